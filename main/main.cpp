@@ -34,6 +34,13 @@
 #include "platform/fs/fs.h"
 #include "platform/store/store.h"
 #include "game/app/main_component.h"
+#include "game/data/game_data_root.h"
+#include "game/data/map_config.h"
+#include "game/data/trigger_config.h"
+#include "game/field/game_world.h"
+#include "game/field/map_object.h"
+#include "game/field/npc_controller.h"
+#include "game/map/map_arrangement.h"
 #include "game/app/startup_wiring.h"
 #include "game/memory/memory_setup.h"
 #include "game/scene/scene_manager.h"
@@ -204,7 +211,61 @@ void TearDown() {
     std::printf("quorvel2: start-up failed, torn down\n");
 }
 
+// The field world as the run left it: the active map and its blocks, the party, the NPCs and the
+// trigger tables with their sequences.
+void ReportFieldWorld() {
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    if (world == nullptr) {
+        std::printf("quorvel2: field world: none\n");
+        return;
+    }
+    const vesk::MapTables& maps = world->GetMapTables();
+    const vesk::MapEntry* active = maps.activeMap < vesk::kMapEntryCount ? &maps.entries[maps.activeMap] : nullptr;
+    vesk::GameDataRoot* root = vesk::GetGameDataRoot();
+    if (active == nullptr || !active->IsUsed()) {
+        std::printf("quorvel2: field map: none\n");
+    } else {
+        const auto* table = root != nullptr ? root->GetTable<vesk::GDSMapConfig>(vesk::GameDataSlot::MapConfig) : nullptr;
+        const vesk::MAP_DATA_INFO* record = table != nullptr ? table->FindMap(active->dataId) : nullptr;
+        char name[64] = "?";
+        if (record != nullptr) vesk::GDSMapConfig::BuildMapName(record, name, sizeof name);
+        const vesk::CMapArrangementParam* arrangement =
+            active->object != nullptr ? vesk::FindArrangementParam(active->object) : nullptr;
+        uint32_t blocks = 0;
+        uint32_t loaded = 0;
+        for (uint32_t i = 0; arrangement != nullptr && i < arrangement->GetBlockCount(); ++i) {
+            ++blocks;
+            if (arrangement->GetBlock(i)->slot != varo::kInvalidMapIndex) ++loaded;
+        }
+        std::printf("quorvel2: field map: %s, %u blocks (%u loaded)\n", name, blocks, loaded);
+    }
+    uint32_t placed = 0;
+    uint32_t built = 0;
+    for (uint32_t slot = 0; slot < vesk::CScnGameWorld::kPartySlotCount; ++slot) {
+        const uint32_t handle = world->GetPartyHandle(slot);
+        if (handle == 0) continue;
+        ++placed;
+        if (world->GetMapObjects().FindMapObjectByHandle(handle) != nullptr) ++built;
+    }
+    std::printf("quorvel2: field party: %u placed, %u built\n", placed, built);
+    const vesk::CCharaNpcController* npcs = vesk::GetNpcController();
+    std::printf("quorvel2: field NPCs: %u built\n", npcs != nullptr ? npcs->GetNpcs().GetCount() : 0u);
+    auto rows = [root](vesk::GameDataSlot slot) {
+        const auto* t = root != nullptr ? root->GetTable<vesk::GDSTriggerConfig>(slot) : nullptr;
+        return t != nullptr && t->IsLoaded() ? t->m_rows.GetCount() : 0u;
+    };
+    auto sequence = [world](uint32_t slot) {
+        varo::vrqCSequence_Res* const* held = world->GetSequenceSlot(slot);
+        return held != nullptr && *held != nullptr && (*held)->IsLoaded() ? "loaded" : "none";
+    };
+    std::printf("quorvel2: field triggers: common %u rows, map %u rows (sequence %s), phase %u rows (sequence %s)\n",
+                rows(vesk::GameDataSlot::CommonTriggerConfig), rows(vesk::GameDataSlot::MapTriggerConfig),
+                sequence(vesk::kWorldSeqMapTrigger), rows(vesk::GameDataSlot::PhaseTriggerConfig),
+                sequence(vesk::kWorldSeqPhaseTrigger));
+}
+
 void ShutdownStore() {
+    ReportFieldWorld();
     std::printf("quorvel2: shut down after %u frames (%u in the field)\n", g_headlessServices.m_frames,
                 g_fieldProbe.fieldFrames);
     if (!g_options.inputScript.empty()) {

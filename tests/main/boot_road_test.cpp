@@ -113,6 +113,16 @@ TEST_F(BootRoad, TheScenesAndStatesFollowTheRoadIntoTheField) {
     for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(scenes[i], expected[i]) << "line " << i;
 }
 
+// The field world the run leaves: the common triggers were read at start-up. The field scene's
+// start-up, phase and map states come with its state machine; until they place the map, the
+// party and the NPCs, the summary says so ("none", 0).
+TEST_F(BootRoad, TheFieldWorldIsReportedAtTheEnd) {
+    EXPECT_EQ(LinesStartingWith(*s_run, "quorvel2: field map: ").size(), 1u);
+    EXPECT_EQ(LinesStartingWith(*s_run, "quorvel2: field party: ").size(), 1u);
+    EXPECT_EQ(LinesStartingWith(*s_run, "quorvel2: field NPCs: ").size(), 1u);
+    EXPECT_EQ(NumberAfter(*s_run, "quorvel2: field triggers: common "), 2);
+}
+
 TEST_F(BootRoad, TheHeapStaysFlatOverTheFieldFrames) {
     const long long early = NumberAfter(*s_run, "heap in use at field frame 120: ");
     const long long late = NumberAfter(*s_run, "heap in use at field frame 360: ");
