@@ -73,6 +73,10 @@ void ReleaseMenuInputControl() {
     if (CMenuController* controller = GetMenuController()) controller->GetMenuInput()->ReleaseInputCtrl();
 }
 
+void SetMenuInputLock(bool locked) {
+    if (CMenuController* controller = GetMenuController()) controller->GetMenuInput()->SetInputLock(locked ? 1 : 0);
+}
+
 void SetRpgInfoQuestButtonVisible(bool show) {
     varo::CMenuObject* window = varo::GetMenuObject("rpg_info_window"_h);
     varo::CMenuLayerObject* layer = window != nullptr ? window->FindLayerObject("main_cmd_quest"_h, 0) : nullptr;

@@ -43,6 +43,8 @@ bool IsTitleInputEnabled();
 // (false without the controller or the mapping), and taken back again.
 bool RestoreMenuInputControl();
 void ReleaseMenuInputControl();
+// While locked, the menus take no input at all (nothing without the controller).
+void SetMenuInputLock(bool locked);
 
 // The field info window ("rpg_info_window"): its quest button layer ("main_cmd_quest") shown or
 // hidden, and its telop flag (0 while the window is not open; a write to a closed window is lost;

@@ -232,7 +232,13 @@ protected:
         plat::input::ResetInputDevices();
         g_storeFolder.reset();
     }
-    void SetUp() override { ASSERT_TRUE(g_started); }
+    // The keys tests press reach the input layer: the menus take none of them unless a test asks
+    // (a title menu up meanwhile would otherwise take them).
+    void SetUp() override {
+        ASSERT_TRUE(g_started);
+        vesk::SetMenuInputLock(true);
+    }
+    void TearDown() override { vesk::SetMenuInputLock(false); }
     static void Frames(uint32_t count) {
         for (uint32_t i = 0; i < count; ++i) ASSERT_TRUE(RunFrame(kFirstFrameTime));
     }
@@ -1456,6 +1462,7 @@ TEST_F(ProgramFrames, TheBootRunsThroughTheMainSceneIntoTheTitle) {
     // The first title's start-up states (save check, logos, the notice that closes itself, the
     // patch notes, closed by the decide key) end at the title menu; a new game chosen there with
     // the keys ends the title and starts the field on the main scene.
+    vesk::SetMenuInputLock(false);
     auto press = [](uint32_t key) {
         plat::input::SetKeyDown(key, true);
         Frames(1);
@@ -1485,6 +1492,10 @@ TEST_F(ProgramFrames, TheBootRunsThroughTheMainSceneIntoTheTitle) {
     press(0x28);  // down: the second item
     EXPECT_EQ(items->m_cursor, 1u);
     press(0x26);  // up: back on the new game
+    EXPECT_EQ(items->m_cursor, 0u);
+    press(0x26);  // up again: a fresh press wraps to the last item, and down comes back
+    EXPECT_EQ(items->m_cursor, static_cast<uint32_t>(items->m_focusCount - 1));
+    press(0x28);
     EXPECT_EQ(items->m_cursor, 0u);
     press(0x0D);  // the title menu's script takes the new game; the title fades out and ends
     for (int i = 0; i < 600 && vesk::FindScene("SceneRpg"_h) == nullptr; ++i) Frames(1);
