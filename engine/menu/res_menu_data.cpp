@@ -1,7 +1,10 @@
 // The menu data resource and its tag readers. Every list shares one record counter that each list
-// head resets; a head never announces more records than the file has entries (a larger count is
-// cut and reported), so a short file cannot ask for a huge zero-filled table. After the walk, a
-// group's base range and a focus group's entry range that leave their tables are cut to them.
+// head resets, so a record is taken only while its own list is the one open (after its head,
+// before its end and another list's head); a record elsewhere is dropped and reported, which also
+// keeps a sorted table sorted. A head never announces more records than the file has entries (a
+// larger count is cut and reported), so a short file cannot ask for a huge zero-filled table.
+// After the walk, a group's base range and a focus group's entry range that leave their tables
+// are cut to them.
 #include "engine/menu/res_menu_data.h"
 
 #include <algorithm>
@@ -37,6 +40,7 @@ int32_t BeginList(CParamCursor& cursor, KeyTable<T> MenuDataLoader::*table) {
     KeyTable<T>& list = loader->*table;
     list.Release();
     loader->counter = 0;
+    loader->openList = &list;
     int32_t count = cursor.GetInt();
     if (count <= 0) return 1;
     if (static_cast<uint32_t>(count) > loader->entryLimit) {
@@ -54,12 +58,26 @@ int32_t BeginList(CParamCursor& cursor, KeyTable<T> MenuDataLoader::*table) {
     return 1;
 }
 
-// The record at the counter, or null (reported) past the announced count.
+// The record at the counter, or null (reported) outside its list: before its list head (another
+// list's head came last, or its list ended), or past the announced count.
 template <class T>
 T* CurrentRecord(CParamCursor& cursor, MenuDataLoader& loader, KeyTable<T>& list) {
+    if (loader.openList != &list) {
+        ReportBadEntry(cursor, "a record outside its list");
+        return nullptr;
+    }
     T* record = list.At(loader.counter);
     if (record == nullptr) ReportBadEntry(cursor, "a record past the %u its list head announced", list.count);
     return record;
+}
+
+// A list end: later records of the list are outside it.
+template <class T>
+int32_t EndList(CParamCursor& cursor, KeyTable<T> MenuDataLoader::*table) {
+    MenuDataLoader* loader = LoaderOf(cursor);
+    if (loader == nullptr) return 0;
+    if (loader->openList == &(loader->*table)) loader->openList = nullptr;
+    return 1;
 }
 
 template <class T>
@@ -132,7 +150,7 @@ int32_t ReadMenuData_MENU_LAYER_INFO_LIST_END(CParamCursor& cursor) {
     MenuDataLoader* loader = LoaderOf(cursor);
     if (loader == nullptr) return 0;
     SortTable(loader->layers, &MENU_LAYER_INFO::layerHash);
-    return 1;
+    return EndList(cursor, &MenuDataLoader::layers);
 }
 
 int32_t ReadMenuData_MENU_LAYER_GROUP_BASE_LIST_BEG(CParamCursor& cursor) {
@@ -155,7 +173,7 @@ int32_t ReadMenuData_MENU_LAYER_GROUP_BASE(CParamCursor& cursor) {
 }
 
 int32_t ReadMenuData_MENU_LAYER_GROUP_BASE_LIST_END(CParamCursor& cursor) {
-    return LoaderOf(cursor) != nullptr ? 1 : 0;
+    return EndList(cursor, &MenuDataLoader::bases);
 }
 
 int32_t ReadMenuData_MENU_LAYER_GROUP_LIST_BEG(CParamCursor& cursor) {
@@ -187,7 +205,7 @@ int32_t ReadMenuData_MENU_LAYER_GROUP_REF_LAYER_GROUP_BASE(CParamCursor& cursor)
 }
 
 int32_t ReadMenuData_MENU_LAYER_GROUP_LIST_END(CParamCursor& cursor) {
-    return LoaderOf(cursor) != nullptr ? 1 : 0;
+    return EndList(cursor, &MenuDataLoader::groups);
 }
 
 int32_t ReadMenuData_MENU_FOCUS_BASE_INFO_LIST_BEG(CParamCursor& cursor) {
@@ -207,7 +225,7 @@ int32_t ReadMenuData_MENU_FOCUS_BASE_INFO(CParamCursor& cursor) {
 }
 
 int32_t ReadMenuData_MENU_FOCUS_BASE_INFO_LIST_END(CParamCursor& cursor) {
-    return LoaderOf(cursor) != nullptr ? 1 : 0;
+    return EndList(cursor, &MenuDataLoader::focusBases);
 }
 
 int32_t ReadMenuData_MENU_FOCUS_GROUP_LIST_BEG(CParamCursor& cursor) {
@@ -240,7 +258,7 @@ int32_t ReadMenuData_MENU_FOCUS_GROUP_LIST_END(CParamCursor& cursor) {
     MenuDataLoader* loader = LoaderOf(cursor);
     if (loader == nullptr) return 0;
     SortTable(loader->focusGroups, &MENU_FOCUS_GROUP::nameHash);
-    return 1;
+    return EndList(cursor, &MenuDataLoader::focusGroups);
 }
 
 int32_t ReadMenuData_MENU_CMD_INFO_LIST_BEG(CParamCursor& cursor) {
@@ -265,7 +283,7 @@ int32_t ReadMenuData_MENU_CMD_INFO(CParamCursor& cursor) {
 }
 
 int32_t ReadMenuData_MENU_CMD_INFO_LIST_END(CParamCursor& cursor) {
-    return LoaderOf(cursor) != nullptr ? 1 : 0;
+    return EndList(cursor, &MenuDataLoader::commands);
 }
 
 CResMenuData::~CResMenuData() {

@@ -184,7 +184,22 @@ TEST_F(ResMenuData, RecordsOutsideTheirListAreDroppedAndAGroupWithoutItsReferenc
     w.Entry("MENU_LAYER_GROUP_REF_LAYER_GROUP_BASE").Int(0).Int(0);
     w.Entry("MENU_CMD_INFO_LIST_BEG").Int(0);
     w.Entry("MENU_CMD_INFO").Int(0).Int(39).Int(27).Str("CMD_ENTER").Int(0).Int(0);
+    // Records after their list's end, or after another list's head, are outside their list: a
+    // sorted table stays sorted (the fuzzer's finding: a later record made lookups miss).
+    w.Entry("MENU_LAYER_INFO_LIST_BEG").Int(3);
+    w.Entry("MENU_LAYER_INFO").Hash("zz").Str("z").Str("z.objb").Int(1);
+    w.Entry("MENU_LAYER_INFO_LIST_END");
+    w.Entry("MENU_LAYER_INFO").Hash("aa").Str("a").Str("a.objb").Int(1);
+    w.Entry("MENU_FOCUS_GROUP_LIST_BEG").Int(1);
+    w.Entry("MENU_LAYER_INFO").Hash("bb").Str("b").Str("b.objb").Int(1);
     ASSERT_TRUE(Load(w.Build()));
+    EXPECT_NE(data.FindLayerInfo("zz"_h), nullptr);
+    EXPECT_EQ(data.FindLayerInfo("aa"_h), nullptr);
+    EXPECT_EQ(data.FindLayerInfo("bb"_h), nullptr);
+    for (uint32_t i = 0; i < data.GetLayerInfoCount(); ++i) {
+        const MENU_LAYER_INFO* info = data.GetLayerInfo(static_cast<int32_t>(i));
+        EXPECT_EQ(data.FindLayerInfo(info->layerHash) != nullptr, info->layerHash != 0);
+    }
     ASSERT_EQ(data.GetFocusBaseInfoCount(), 1u);
     EXPECT_EQ(data.GetFocusBaseInfo(0)->focusAnime, "kept"_h);
     EXPECT_EQ(data.GetLayerGroupCount(), 2u);
