@@ -1066,7 +1066,17 @@ TEST_F(ProgramFrames, TheStartUpComputeShadersLoad) {
 }
 
 // Thousands of frames: after a warm-up the heap does not grow with the frame count.
+// A field an earlier test started goes back to a title, so that its camera controllers leave
+// camera 0 to the test.
+void LeaveField() {
+    for (int i = 0; i < 600 && vesk::FindScene("SceneRpg"_h) != nullptr; ++i) {
+        if (!vesk::HasPendingSceneRequests()) vesk::ReturnToTitleScene();
+        if (!RunFrame(kFirstFrameTime)) return;
+    }
+}
+
 TEST_F(ProgramFrames, TheStartUpMakesFourCamerasAndTheFramesRunTheirControllers) {
+    LeaveField();
     ASSERT_EQ(GetCameraCount(), 4u);
     EXPECT_STREQ(GetCamera(0)->GetName(), "Main Camera");
     EXPECT_STREQ(GetCamera(3)->GetName(), "Camera4");
@@ -1092,6 +1102,7 @@ TEST_F(ProgramFrames, TheStartUpMakesFourCamerasAndTheFramesRunTheirControllers)
 // The field's controllers made by class name on camera 0 in the field's order, the battle switch
 // over the frames, the commands' numbering, and their removal.
 TEST_F(ProgramFrames, TheFieldCamerasRunAndTheBattleCameraTakesOverForABattle) {
+    LeaveField();
     ASSERT_TRUE(vesk::FieldCamerasStart());
     auto* chase = dynamic_cast<vesk::CCameraCtrlChase*>(vesk::FindCameraCtrlByNumber(0));
     auto* battle = dynamic_cast<vesk::CCameraCtrlBattle*>(vesk::FindCameraCtrlByNumber(1));
@@ -1138,6 +1149,7 @@ TEST_F(ProgramFrames, TheFieldCamerasRunAndTheBattleCameraTakesOverForABattle) {
 // The menu camera over the sample menu camera data the start-up loaded: a perspective shot, a
 // second (orthographic) shot, and the camera as it was before the first once it ends.
 TEST_F(ProgramFrames, TheMenuCameraShowsTheSampleShotsAndGivesTheCameraBack) {
+    LeaveField();
     CCamera* camera = GetCamera(0);
     ASSERT_NE(camera, nullptr);
     Frames(1);
@@ -1492,6 +1504,10 @@ vesk::CSceneRpg* EnterField() {
         if (!vesk::PropertyValues::Put("TitleNextState"_h, 0, ParamValue::Int(vesk::kTitleGameStart))) return nullptr;
         for (int i = 0; i < 600 && vesk::FindScene("SceneRpg"_h) == nullptr; ++i) frames(1);
     }
+    // The field is ready once its start-up loads are in; its first state is built in the frame
+    // after.
+    for (int i = 0; i < 600 && vesk::FindScene("SceneRpg"_h) != nullptr && !vesk::FindScene("SceneRpg"_h)->m_ready; ++i)
+        frames(1);
     frames(1);
     return static_cast<vesk::CSceneRpg*>(vesk::FindScene("SceneRpg"_h));
 }
@@ -1588,9 +1604,13 @@ TEST_F(ProgramFrames, ASaveLoadedFromTheTitleStartsTheField) {
     const vesk::CSceneTitle* title = RunToTitleMenu();
     ASSERT_NE(title, nullptr);
     vesk::GameSaveControl& control = vesk::GetGameSaveControl();
+    vesk::GameDataTableSet* data = vesk::GetGameDataContainer();
+    ASSERT_NE(data, nullptr);
+    data->playData.m_Permanent.m_MonuCnt = 42;  // what the save carries
     ASSERT_TRUE(vesk::SaveGame(control, 7, 0, false, nullptr));
     for (int i = 0; i < 20 && vesk::IsAnySaveSlotBusy(control); ++i) Frames(1);
     ASSERT_GT(plat::store::RemoteSize("USERDATA07/data.bin"), 0);
+    data->playData.m_Permanent.m_MonuCnt = 0;
     ASSERT_TRUE(vesk::PropertyValues::Put("TitleNextState"_h, 0, ParamValue::Int(vesk::kTitleLoadMenu)));
     for (int i = 0; i < 300 && title->m_machine.GetCurrentNumber() != vesk::kTitleLoadMenu; ++i) Frames(1);
     ASSERT_EQ(title->m_machine.GetCurrentNumber(), vesk::kTitleLoadMenu);
@@ -1603,9 +1623,12 @@ TEST_F(ProgramFrames, ASaveLoadedFromTheTitleStartsTheField) {
     const vesk::CScene* field = vesk::FindScene("SceneRpg"_h);
     ASSERT_NE(field, nullptr);
     EXPECT_EQ(field->m_pParent, vesk::FindScene("SceneMain"_h));
-    EXPECT_TRUE(vesk::HasLoadedGame(control));
-    // The field that would apply it is a later step: the test applies it, freeing the slot.
-    EXPECT_TRUE(vesk::ApplyLoadedSave(control));
+    // The loaded game waits in the save flow until the field is ready: the field takes it up
+    // then, freeing the slot.
+    for (int i = 0; i < 600 && !field->m_ready; ++i) Frames(1);
+    EXPECT_TRUE(field->m_ready);
+    EXPECT_FALSE(vesk::HasLoadedGame(control));
+    EXPECT_EQ(data->playData.m_Permanent.m_MonuCnt, 42);
     // Back to a title at its menu, as the other tests find the program.
     EXPECT_NE(RunToTitleMenu(), nullptr);
 }
