@@ -213,6 +213,8 @@ protected:
     }
     static void TearDownTestSuite() {
         if (!g_started) return;
+        // A quit from the field leaves models and a map loaded: the teardown deletes each once.
+        LeaveModelAndMapLoaded();
         // Whatever the last frame kicked is finished before the teardown.
         FinishAndPresentFrame(false);
         AppTerm();
@@ -224,6 +226,27 @@ protected:
         g_storeFolder.reset();
     }
     void SetUp() override { ASSERT_TRUE(g_started); }
+    static void LeaveModelAndMapLoaded() {
+        vesk::CModelController* models = vesk::GetModelController();
+        IMapController* maps = GetMapController();
+        vesk::GameDataRoot* root = vesk::GetGameDataRoot();
+        if (models == nullptr || maps == nullptr || root == nullptr) return;
+        vesk::MDL_CREATE_INFO info;
+        info.name = "prop_left_at_exit";
+        info.path = "#/chr/sample/sample.q7sk";
+        info.loadKind = 1;
+        info.memoryArea = 16;
+        EXPECT_NE(models->AddModel(info), nullptr);
+        auto mapTable = [root] { return root->GetTable<vesk::GDSMapConfig>(vesk::GameDataSlot::MapConfig); };
+        for (int i = 0; i < 600 && (mapTable() == nullptr || !mapTable()->IsLoaded()); ++i) RunFrame(kFirstFrameTime);
+        MapCreateInfo map;
+        map.name = "MapLeftAtExit";
+        map.dataId = "sample_map"_h;
+        uint32_t index = kInvalidMapIndex;
+        EXPECT_TRUE(maps->CreateMap(19, &index, map));
+        for (int i = 0; i < 600 && maps->IsAnyMapLoading(); ++i) RunFrame(kFirstFrameTime);
+        EXPECT_NE(maps->GetMapObject(index), nullptr);
+    }
     static void Frames(uint32_t count) {
         for (uint32_t i = 0; i < count; ++i) ASSERT_TRUE(RunFrame(kFirstFrameTime));
     }
