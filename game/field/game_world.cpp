@@ -113,6 +113,10 @@ void CScnGameWorld::ResetVisitMembers() {
 }
 
 void CScnGameWorld::ResetGameWorld() {
+    // The field's map goes with its visit: released here, once (the reset below forgets it).
+    const uint32_t map = m_mapTables.activeMap;
+    varo::IMapController* maps = varo::GetMapController();
+    if (IsMapIndexValid(m_mapTables, map) && maps != nullptr) maps->ReleaseMap(map);
     ResetVisitMembers();
     m_mapObjects.Reset();
     m_targets.Clear();

@@ -174,7 +174,8 @@ public:
     // global controller, and binds the info queues' handlers. False when one cannot be made.
     bool Create();
     // What belongs to one visit of the field back to the construction defaults (called when the
-    // field scene ends); the camera controller becomes the battle camera's.
+    // field scene ends): the world map still shown is released once and forgotten; the camera
+    // controller becomes the battle camera's.
     void ResetGameWorld();
 
     // ---- Map queries: an index above 1023, or an entry without data id, is no map.
