@@ -36,6 +36,7 @@
 #include "game/field/world_events.h"
 #include "game/field/world_hud.h"
 #include "game/map/map_events.h"
+#include "game/map/map_point_light_fade.h"
 #include "game/menu/field_menus.h"
 #include "game/menu/menu_access.h"
 #include "game/model/model_controller.h"
@@ -280,6 +281,7 @@ void CSceneRpg::OnEnd() {
         if (CBehaviorWorld* behavior = GetBehaviorWorld()) behavior->DestroyEntity(world->GetPlayerBehavior());
         world->SetPlayerBehavior(0);
     }
+    GetPointLightFadeList().Clear();
     ReleaseActionConfigs();
     if (world != nullptr) {
         world->SetFieldActive(false);
@@ -290,8 +292,10 @@ void CSceneRpg::OnEnd() {
     for (uint32_t key : kFieldControls) varo::GetInputCtrlList().Remove(key);
     SetPlayerInputControl(nullptr);
     FieldCamerasEnd();
-    // The field managers (the world among them) back to their state before the field.
+    // The field managers (the world among them) and the scene change requests back to their
+    // state before the field.
     ResetGameSystems();
+    GetScnStateTrg().ResetSceneRequests();
 }
 
 void CSceneRpg::WrapWorldMapPosition() {
