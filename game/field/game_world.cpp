@@ -82,6 +82,8 @@ void CScnGameWorld::ResetVisitMembers() {
     for (FieldPartySlot& slot : m_partySlots) slot = FieldPartySlot{};
     m_mapTables.activeMap = varo::kInvalidMapIndex;
     m_areaIndex = -1;
+    m_playerBehavior = 0;
+    m_restarted = 0;
     m_pWorldMapData = nullptr;
     m_preloadedBattleMap = 0;
     m_battleMapTimer = -1.0f;
@@ -98,6 +100,11 @@ void CScnGameWorld::ResetVisitMembers() {
     c.fadeIndex = 0xFFFF;
     c.fadeValue = 2.0f;
     c.fadeDelay = 0.0f;
+    c.lastLight = 0xFFFF;
+    c.lastCameraBlock = -1;
+    c.blockApplied = 0;
+    c.groundStored = 0;
+    c.heightBlendTimer = 0.0f;
     c.overrideSet = 0;
     c.changed = 0;
     m_pendingLeafbookNotice = 0;
@@ -106,6 +113,10 @@ void CScnGameWorld::ResetVisitMembers() {
 }
 
 void CScnGameWorld::ResetGameWorld() {
+    // The field's map goes with its visit: released here, once (the reset below forgets it).
+    const uint32_t map = m_mapTables.activeMap;
+    varo::IMapController* maps = varo::GetMapController();
+    if (IsMapIndexValid(m_mapTables, map) && maps != nullptr) maps->ReleaseMap(map);
     ResetVisitMembers();
     m_mapObjects.Reset();
     m_targets.Clear();

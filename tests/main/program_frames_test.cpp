@@ -149,6 +149,10 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/map/map_object_manager.h"
 #include "game/map/map_object_tables.h"
 #include "game/scene/scene_rpg.h"
+#include "game/scene/field_camera.h"
+#include "game/chara/action_configs.h"
+#include "game/data/act_cfg.h"
+#include "game/battle/battle_manager.h"
 #include "game/data/trigger_config.h"
 #include "game/field/target_objects.h"
 #include "game/menu/talk_icon_menu.h"
@@ -218,6 +222,8 @@ protected:
     }
     static void TearDownTestSuite() {
         if (!g_started) return;
+        // A quit from the field leaves models and a map loaded: the teardown deletes each once.
+        LeaveModelAndMapLoaded();
         // Whatever the last frame kicked is finished before the teardown.
         FinishAndPresentFrame(false);
         AppTerm();
@@ -229,6 +235,27 @@ protected:
         g_storeFolder.reset();
     }
     void SetUp() override { ASSERT_TRUE(g_started); }
+    static void LeaveModelAndMapLoaded() {
+        vesk::CModelController* models = vesk::GetModelController();
+        IMapController* maps = GetMapController();
+        vesk::GameDataRoot* root = vesk::GetGameDataRoot();
+        if (models == nullptr || maps == nullptr || root == nullptr) return;
+        vesk::MDL_CREATE_INFO info;
+        info.name = "prop_left_at_exit";
+        info.path = "#/chr/sample/sample.q7sk";
+        info.loadKind = 1;
+        info.memoryArea = 16;
+        EXPECT_NE(models->AddModel(info), nullptr);
+        auto mapTable = [root] { return root->GetTable<vesk::GDSMapConfig>(vesk::GameDataSlot::MapConfig); };
+        for (int i = 0; i < 600 && (mapTable() == nullptr || !mapTable()->IsLoaded()); ++i) RunFrame(kFirstFrameTime);
+        MapCreateInfo map;
+        map.name = "MapLeftAtExit";
+        map.dataId = "sample_map"_h;
+        uint32_t index = kInvalidMapIndex;
+        EXPECT_TRUE(maps->CreateMap(19, &index, map));
+        for (int i = 0; i < 600 && maps->IsAnyMapLoading(); ++i) RunFrame(kFirstFrameTime);
+        EXPECT_NE(maps->GetMapObject(index), nullptr);
+    }
     static void Frames(uint32_t count) {
         for (uint32_t i = 0; i < count; ++i) ASSERT_TRUE(RunFrame(kFirstFrameTime));
     }
@@ -1071,7 +1098,17 @@ TEST_F(ProgramFrames, TheStartUpComputeShadersLoad) {
 }
 
 // Thousands of frames: after a warm-up the heap does not grow with the frame count.
+// A field an earlier test started goes back to a title, so that its camera controllers leave
+// camera 0 to the test.
+void LeaveField() {
+    for (int i = 0; i < 600 && vesk::FindScene("SceneRpg"_h) != nullptr; ++i) {
+        if (!vesk::HasPendingSceneRequests()) vesk::ReturnToTitleScene();
+        if (!RunFrame(kFirstFrameTime)) return;
+    }
+}
+
 TEST_F(ProgramFrames, TheStartUpMakesFourCamerasAndTheFramesRunTheirControllers) {
+    LeaveField();
     ASSERT_EQ(GetCameraCount(), 4u);
     EXPECT_STREQ(GetCamera(0)->GetName(), "Main Camera");
     EXPECT_STREQ(GetCamera(3)->GetName(), "Camera4");
@@ -1097,6 +1134,7 @@ TEST_F(ProgramFrames, TheStartUpMakesFourCamerasAndTheFramesRunTheirControllers)
 // The field's controllers made by class name on camera 0 in the field's order, the battle switch
 // over the frames, the commands' numbering, and their removal.
 TEST_F(ProgramFrames, TheFieldCamerasRunAndTheBattleCameraTakesOverForABattle) {
+    LeaveField();
     ASSERT_TRUE(vesk::FieldCamerasStart());
     auto* chase = dynamic_cast<vesk::CCameraCtrlChase*>(vesk::FindCameraCtrlByNumber(0));
     auto* battle = dynamic_cast<vesk::CCameraCtrlBattle*>(vesk::FindCameraCtrlByNumber(1));
@@ -1143,6 +1181,7 @@ TEST_F(ProgramFrames, TheFieldCamerasRunAndTheBattleCameraTakesOverForABattle) {
 // The menu camera over the sample menu camera data the start-up loaded: a perspective shot, a
 // second (orthographic) shot, and the camera as it was before the first once it ends.
 TEST_F(ProgramFrames, TheMenuCameraShowsTheSampleShotsAndGivesTheCameraBack) {
+    LeaveField();
     CCamera* camera = GetCamera(0);
     ASSERT_NE(camera, nullptr);
     Frames(1);
@@ -1497,18 +1536,19 @@ vesk::CSceneRpg* EnterField() {
         if (!vesk::PropertyValues::Put("TitleNextState"_h, 0, ParamValue::Int(vesk::kTitleGameStart))) return nullptr;
         for (int i = 0; i < 600 && vesk::FindScene("SceneRpg"_h) == nullptr; ++i) frames(1);
     }
+    // The field is ready once its start-up loads are in; its first state is built in the frame
+    // after.
+    for (int i = 0; i < 600 && vesk::FindScene("SceneRpg"_h) != nullptr && !vesk::FindScene("SceneRpg"_h)->m_ready; ++i)
+        frames(1);
     frames(1);
     return static_cast<vesk::CSceneRpg*>(vesk::FindScene("SceneRpg"_h));
 }
 
-// The field's controls ("FIELD" of the sample input file) as the field scene's control, enabled;
-// null when they cannot be put in place.
-CInputCtrl* InsertFieldControl() {
-    CResInputCtrl* fieldMap = TResListRegistry<CResInputCtrl>::GetGlobalList().FindByHash("FIELD"_h);
-    if (fieldMap == nullptr) return nullptr;
-    CInputCtrl* control = GetInputCtrlList().Insert(CInputCtrlList::kTimerAllocatorId, "RPG_CTRL"_h, fieldMap);
-    if (control != nullptr) control->SetEnabled(true);
-    return control;
+// The field's control ("RPG_CTRL" of the sample input file), which the field's start put in place
+// enabled; null without it.
+CInputCtrl* FieldControl() {
+    CInputCtrl* control = GetInputCtrlList().Find("RPG_CTRL"_h);
+    return control != nullptr && control->IsEnabled() ? control : nullptr;
 }
 
 TEST_F(ProgramFrames, FreeMovementPicksTheTargetInFrontShowsItsIconAndActsOnIt) {
@@ -1536,7 +1576,7 @@ TEST_F(ProgramFrames, FreeMovementPicksTheTargetInFrontShowsItsIconAndActsOnIt) 
     monument.id = 555;
     monument.position = TVector3(0.0f, 0.0f, 1.0f);
     ASSERT_TRUE(vesk::OpenMenuScreen("talk_icon"_h, 0));
-    ASSERT_NE(InsertFieldControl(), nullptr);
+    ASSERT_NE(FieldControl(), nullptr);
 
     vesk::CRpgStateMachine& machine = field->GetMachine();
     vesk::FieldStateContext context = vesk::CRpgStateMachine::MakeStepContext(field, nullptr, 0.0f);
@@ -1593,7 +1633,6 @@ TEST_F(ProgramFrames, FreeMovementPicksTheTargetInFrontShowsItsIconAndActsOnIt) 
 
     context.nextState = vesk::kFieldStateInit;
     machine.Change(context);
-    EXPECT_TRUE(GetInputCtrlList().Remove("RPG_CTRL"_h));
     vesk::CloseMenuScreen("talk_icon"_h);
     world->GetMapObjects().DeleteMapObject(leader);
     world->GetFieldPartySlot(0) = vesk::FieldPartySlot{};
@@ -1607,9 +1646,13 @@ TEST_F(ProgramFrames, ASaveLoadedFromTheTitleStartsTheField) {
     const vesk::CSceneTitle* title = RunToTitleMenu();
     ASSERT_NE(title, nullptr);
     vesk::GameSaveControl& control = vesk::GetGameSaveControl();
+    vesk::GameDataTableSet* data = vesk::GetGameDataContainer();
+    ASSERT_NE(data, nullptr);
+    data->playData.m_Permanent.m_MonuCnt = 42;  // what the save carries
     ASSERT_TRUE(vesk::SaveGame(control, 7, 0, false, nullptr));
     for (int i = 0; i < 20 && vesk::IsAnySaveSlotBusy(control); ++i) Frames(1);
     ASSERT_GT(plat::store::RemoteSize("USERDATA07/data.bin"), 0);
+    data->playData.m_Permanent.m_MonuCnt = 0;
     ASSERT_TRUE(vesk::PropertyValues::Put("TitleNextState"_h, 0, ParamValue::Int(vesk::kTitleLoadMenu)));
     for (int i = 0; i < 300 && title->m_machine.GetCurrentNumber() != vesk::kTitleLoadMenu; ++i) Frames(1);
     ASSERT_EQ(title->m_machine.GetCurrentNumber(), vesk::kTitleLoadMenu);
@@ -1622,9 +1665,12 @@ TEST_F(ProgramFrames, ASaveLoadedFromTheTitleStartsTheField) {
     const vesk::CScene* field = vesk::FindScene("SceneRpg"_h);
     ASSERT_NE(field, nullptr);
     EXPECT_EQ(field->m_pParent, vesk::FindScene("SceneMain"_h));
-    EXPECT_TRUE(vesk::HasLoadedGame(control));
-    // The field that would apply it is a later step: the test applies it, freeing the slot.
-    EXPECT_TRUE(vesk::ApplyLoadedSave(control));
+    // The loaded game waits in the save flow until the field is ready: the field takes it up
+    // then, freeing the slot.
+    for (int i = 0; i < 600 && !field->m_ready; ++i) Frames(1);
+    EXPECT_TRUE(field->m_ready);
+    EXPECT_FALSE(vesk::HasLoadedGame(control));
+    EXPECT_EQ(data->playData.m_Permanent.m_MonuCnt, 42);
     // Back to a title at its menu, as the other tests find the program.
     EXPECT_NE(RunToTitleMenu(), nullptr);
 }
@@ -1635,7 +1681,6 @@ TEST_F(ProgramFrames, ASaveLoadedFromTheTitleStartsTheField) {
 TEST_F(ProgramFrames, TheMapKeyOpensTheMapOnItsReleaseOrAtOnceWhenHeld) {
     vesk::CSceneRpg* field = EnterField();
     ASSERT_NE(field, nullptr);
-    ASSERT_NE(InsertFieldControl(), nullptr);
     vesk::CScnStateTrg& trigger = vesk::GetScnStateTrg();
     trigger.ResetSceneRequests();
     vesk::CRpgStateMachine& machine = field->GetMachine();
@@ -1694,7 +1739,6 @@ TEST_F(ProgramFrames, TheMapKeyOpensTheMapOnItsReleaseOrAtOnceWhenHeld) {
     vesk::SetGlobalBitFlag(&released, 0);
     context.nextState = vesk::kFieldStateInit;
     machine.Change(context);
-    EXPECT_TRUE(GetInputCtrlList().Remove("RPG_CTRL"_h));
     Frames(1);
 }
 
@@ -1774,7 +1818,7 @@ TEST_F(ProgramFrames, AFloorGrowsItsGaugeTakesTheCompassKeyAndFliesTheOrbsInTheE
     vesk::GetRandomDungeonState().dungeonId = "rd_sample"_h;
     floor->floorNumber = 2;
     floor->lastFloor = 9;
-    ASSERT_NE(InsertFieldControl(), nullptr);
+    ASSERT_NE(FieldControl(), nullptr);
 
     vesk::CRpgStateMachine& machine = field->GetMachine();
     vesk::FieldStateContext context = vesk::CRpgStateMachine::MakeStepContext(field, nullptr, 0.0f);
@@ -1812,7 +1856,6 @@ TEST_F(ProgramFrames, AFloorGrowsItsGaugeTakesTheCompassKeyAndFliesTheOrbsInTheE
     boxes.count = savedCount;
     context.nextState = vesk::kFieldStateInit;
     machine.Change(context);
-    EXPECT_TRUE(GetInputCtrlList().Remove("RPG_CTRL"_h));
     vesk::InitRandomDungeonManager();
     env->m_valueSlots[0] = 0.0f;
     env->ClearLoaded();
@@ -2111,6 +2154,255 @@ TEST_F(ProgramFrames, TheFieldSceneRunsItsStepsAndItsStateMachine) {
     EXPECT_TRUE(world->IsFieldActive());
 }
 
+// One frame of the field: in each phase the field scene's own work comes first (the scene
+// manager's type sorts before the steps), then that phase's steps by their numbers. Hidden, only
+// the building and updating steps and the last three run; shown again, all of them.
+TEST_F(ProgramFrames, TheFieldsFrameRunsItsWorkInStepOrder) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::FieldFrameJournal journal;
+    vesk::FieldFrameJournal* previous = vesk::SetFieldFrameJournal(&journal);
+    auto frameMarks = [&journal] {
+        journal.count = 0;
+        journal.dropped = 0;
+        Frames(1);
+        return std::vector<uint8_t>(journal.marks, journal.marks + journal.count);
+    };
+    std::vector<uint8_t> all = {vesk::kFieldMarkPhase1, vesk::kFieldMarkPhase2};
+    for (uint8_t n = 1; n <= 22; ++n) all.push_back(n);
+    for (uint8_t mark : {uint8_t{vesk::kFieldMarkPhase4}, uint8_t{23}, uint8_t{24}, uint8_t{vesk::kFieldMarkPhase8}})
+        all.push_back(mark);
+    EXPECT_EQ(frameMarks(), all);
+    field->SetHidden(true);
+    const std::vector<uint8_t> hidden = {vesk::kFieldMarkPhase1, vesk::kFieldMarkPhase2, 14, 15, 16, 17, 22,
+                                         vesk::kFieldMarkPhase4, 23, 24, vesk::kFieldMarkPhase8};
+    EXPECT_EQ(frameMarks(), hidden);
+    field->SetHidden(false);
+    EXPECT_EQ(frameMarks(), all);
+    EXPECT_EQ(journal.dropped, 0u);
+    vesk::SetFieldFrameJournal(previous);
+}
+
+// The leader of the sample tests: a field object as the controlled member of the party.
+uint32_t MakeLeader(vesk::CScnGameWorld& world, const TVector3& position) {
+    vesk::MAP_OBJECT_DESC info;
+    info.name = "party_leader";
+    const uint32_t leader = world.GetMapObjects().CreateMapObject(info);
+    if (leader == 0) return 0;
+    world.GetFieldPartySlot(0).objectHandle = leader;
+    vesk::GetGameDataContainer()->playData.m_controlledCharaIndex = 0;
+    world.GetMapObjects().FindMapObjectByHandle(leader)->position = position;
+    return leader;
+}
+
+void DropLeader(vesk::CScnGameWorld& world, uint32_t leader) {
+    world.GetMapObjects().DeleteMapObject(leader);
+    world.GetFieldPartySlot(0) = vesk::FieldPartySlot{};
+}
+
+// What the steps and the field's light pass drive each frame: the battle frame (not while an army
+// battle runs), the player's body in the behaviour world, the map winds' gusts and the light
+// manager's removals.
+TEST_F(ProgramFrames, TheFieldsStepsDriveTheirManagersEachFrame) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+
+    auto battle = std::make_unique<vesk::CBattleManager>();
+    vesk::CBattleManager* before = vesk::SetBattleManager(battle.get());
+    Frames(2);
+    EXPECT_EQ(battle->fieldUpdates, 2u);
+    ASSERT_TRUE(vesk::CreateArmyBattleData());
+    Frames(1);
+    EXPECT_EQ(battle->fieldUpdates, 2u);
+    vesk::ReleaseArmyBattleData();
+    vesk::SetBattleManager(before);
+
+    // The field's readiness gave the player a body; the player step keeps it on the leader.
+    vesk::CBehaviorWorld* behavior = vesk::GetBehaviorWorld();
+    ASSERT_NE(behavior, nullptr);
+    vesk::BEHAVIOR_BODY* body = behavior->FindBody(world->GetPlayerBehavior());
+    ASSERT_NE(body, nullptr);
+    EXPECT_EQ(body->player, 1u);
+    const uint32_t leader = MakeLeader(*world, TVector3(4.0f, 0.5f, -2.0f));
+    ASSERT_NE(leader, 0u);
+    Frames(1);
+    EXPECT_FLOAT_EQ(body->position.x, 4.0f);
+    EXPECT_FLOAT_EQ(body->position.z, -2.0f);
+    EXPECT_FLOAT_EQ(body->yieldWeight, 0.0f);
+    DropLeader(*world, leader);
+
+    vesk::CMapWindManager::WIND_SETTING gust;
+    gust.strength = 4.0f;
+    ASSERT_TRUE(vesk::CMapWindManager::AddWind(gust, 900, TVector3(), 0.0f, 0.1f));
+    Frames(1);
+    const vesk::CMapWindManager::SETTING_WIND_INFO* wind = vesk::CMapWindManager::FindWind(900);
+    ASSERT_NE(wind, nullptr);
+    EXPECT_GT(wind->age, 0.0f);
+    Frames(10);
+    EXPECT_EQ(vesk::CMapWindManager::FindWind(900), nullptr);
+
+    CLightManager* lights = GetLightManager();
+    ASSERT_NE(lights, nullptr);
+    const LightIndex light = lights->AddLight(77, CLightObject());
+    ASSERT_TRUE(lights->IsUsed(light));
+    lights->GetLight(light)->m_removeRequest = 1;
+    Frames(1);
+    EXPECT_FALSE(lights->IsUsed(light));
+}
+
+// The field camera: the chase camera follows the player; a battle with a camera target hands the
+// camera to the battle camera, which frames the target; with the battle-camera switch off, or a
+// target whose battle character has gone, the chase camera has it again.
+TEST_F(ProgramFrames, TheFieldCameraHandsTheCameraToTheBattleCameraForABattleFocus) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    auto* chase = dynamic_cast<vesk::CCameraCtrlChase*>(FindCameraComponent("CCameraCtrlChase"_h));
+    auto* battleCamera = dynamic_cast<vesk::CCameraCtrlBattle*>(FindCameraComponent("CCameraCtrlBattle"_h));
+    ASSERT_NE(chase, nullptr);  // made by the field's start
+    ASSERT_NE(battleCamera, nullptr);
+    EXPECT_TRUE(chase->GetEnable());
+    EXPECT_FALSE(battleCamera->GetEnable());
+    const uint32_t leader = MakeLeader(*world, TVector3(0.0f, 0.0f, 0.0f));
+    ASSERT_NE(leader, 0u);
+    vesk::MAP_OBJECT_DESC foeInfo;
+    foeInfo.name = "camera_foe";
+    const uint32_t foe = world->GetMapObjects().CreateMapObject(foeInfo);
+    ASSERT_NE(foe, 0u);
+    world->GetMapObjects().FindMapObjectByHandle(foe)->position = TVector3(0.0f, 0.0f, -6.0f);
+    Frames(2);
+    EXPECT_NEAR(chase->GetChaseRef().x, 0.0f, 0.5f);
+
+    auto battle = std::make_unique<vesk::CBattleManager>();
+    constexpr uint32_t kFoeChara = (1u << 16) | 3u;
+    battle->m_charas[3].inUse = kFoeChara;
+    battle->m_charas[3].objectHandle = foe;
+    battle->m_cameraTargets[0].id = 9;
+    battle->m_cameraTargets[0].chara = kFoeChara;
+    battle->m_cameraTargets[0].mode = 0;
+    battle->m_cameraTargetId = 9;
+    vesk::CBattleManager* before = vesk::SetBattleManager(battle.get());
+    Frames(1);
+    EXPECT_TRUE(battleCamera->GetEnable());
+    EXPECT_FALSE(chase->GetEnable());
+    Frames(30);
+    EXPECT_NEAR(battleCamera->GetTargetPos().z, -6.0f, 0.01f);
+
+    vesk::SetBattleCameraSwitch(0);
+    Frames(1);
+    EXPECT_TRUE(chase->GetEnable());
+    EXPECT_FALSE(battleCamera->GetEnable());
+    vesk::SetBattleCameraSwitch(1);
+    Frames(1);
+    EXPECT_TRUE(battleCamera->GetEnable());
+    battle->m_charas[3].inUse = (2u << 16) | 3u;  // another character in the slot
+    Frames(1);
+    EXPECT_TRUE(chase->GetEnable());
+    EXPECT_FALSE(battleCamera->GetEnable());
+
+    vesk::SetBattleManager(before);
+    world->GetMapObjects().DeleteMapObject(foe);
+    DropLeader(*world, leader);
+    Frames(1);
+}
+
+// The world map "w01" is a torus: the leader one half unit past its east edge comes back at its
+// west edge, and the camera moves with it; on another map nothing wraps.
+TEST_F(ProgramFrames, TheWorldMapWrapsTheLeaderAndTheCameraAtItsEdge) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::MapTables& tables = world->GetMapTables();
+    const uint32_t shown = tables.activeMap;
+    uint32_t slot = 0;
+    while (slot < vesk::kMapEntryCount && tables.entries[slot].IsUsed()) ++slot;
+    ASSERT_LT(slot, vesk::kMapEntryCount);
+    const uint32_t leader = MakeLeader(*world, TVector3(1710.5f, 3.0f, 20.0f));
+    ASSERT_NE(leader, 0u);
+    vesk::MapObject& body = *world->GetMapObjects().FindMapObjectByHandle(leader);
+
+    for (const uint32_t mapId : {"s81"_h.value, "w01"_h.value}) {
+        tables.entries[slot].dataId = mapId;
+        tables.activeMap = slot;
+        body.position = TVector3(1710.5f, 3.0f, 20.0f);
+        const TVector3 eye = GetCamera(0)->GetEye();
+        vesk::CSceneRpg::WrapWorldMapPosition();
+        if (mapId != "w01"_h) {
+            EXPECT_FLOAT_EQ(body.position.x, 1710.5f);
+            EXPECT_FALSE(world->GetCameraFlags().warped);
+            continue;
+        }
+        EXPECT_FLOAT_EQ(body.position.x, -1089.5f);
+        EXPECT_FLOAT_EQ(body.position.y, 3.0f);
+        EXPECT_FLOAT_EQ(body.position.z, 20.0f);
+        ASSERT_TRUE(world->GetCameraFlags().warped);
+        EXPECT_FLOAT_EQ(world->GetCameraFlags().warpEye.x, eye.x - 2800.0f);
+        EXPECT_FLOAT_EQ(world->GetCameraFlags().warpEye.z, eye.z);
+        EXPECT_NEAR(GetCamera(0)->GetEye().x, eye.x - 2800.0f, 0.01f);
+        // The frames go on from there: the next wrap test sees the leader inside the slack.
+        Frames(1);
+        EXPECT_FALSE(world->GetCameraFlags().warped);
+        EXPECT_FLOAT_EQ(body.position.x, -1089.5f);
+    }
+    tables.entries[slot].dataId = 0;
+    tables.activeMap = shown;
+    DropLeader(*world, leader);
+    Frames(1);
+}
+
+// The field's end gives back what its start took: its input controls, the camera controllers,
+// the player's body, the action sets, and the map it showed (released once, with the map's
+// object).
+TEST_F(ProgramFrames, TheFieldsEndGivesBackWhatItsStartTook) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    for (uint32_t control : {"RPG_CTRL"_h.value, "PLAYER_CTRL"_h.value}) {
+        ASSERT_NE(GetInputCtrlList().Find(control), nullptr) << control;
+        EXPECT_TRUE(GetInputCtrlList().Find(control)->IsEnabled());
+    }
+    EXPECT_EQ(vesk::GetPlayerControl().input, GetInputCtrlList().Find("PLAYER_CTRL"_h));
+    for (uint32_t n = 0; n < 7; ++n) EXPECT_NE(vesk::FindCameraCtrlByNumber(n), nullptr) << n;
+    const vesk::CActCfg* base = field->GetActionConfig(vesk::CSceneRpg::kActionBase);
+    ASSERT_NE(base, nullptr);
+    EXPECT_TRUE(base->IsLoaded());  // the sample base action set
+    EXPECT_EQ(base->GetRefCount(), 1u);
+    EXPECT_NE(base->FindAction(1), nullptr);  // STAND
+    const uint32_t body = world->GetPlayerBehavior();
+    ASSERT_NE(vesk::GetBehaviorWorld()->FindEntity(body), nullptr);
+
+    vesk::GameDataRoot* root = vesk::GetGameDataRoot();
+    auto mapTable = [root] { return root->GetTable<vesk::GDSMapConfig>(vesk::GameDataSlot::MapConfig); };
+    for (int i = 0; i < 600 && (mapTable() == nullptr || !mapTable()->IsLoaded()); ++i) Frames(1);
+    MapCreateInfo info;
+    info.name = "ActiveScnMap";
+    info.dataId = "sample_map"_h;
+    uint32_t index = kInvalidMapIndex;
+    ASSERT_TRUE(GetMapController()->CreateMap(19, &index, info));
+    world->RequestWorldMap(index);
+    for (int i = 0; i < 600 && GetMapController()->IsMapLoading(index); ++i) Frames(1);
+    ASSERT_NE(GetMapController()->GetMapObject(index), nullptr);
+
+    LeaveField();
+    EXPECT_EQ(vesk::CurrentFieldScene(), nullptr);
+    EXPECT_FALSE(world->GetMapTables().entries[index].IsUsed());
+    EXPECT_EQ(GetMapController()->GetMapObject(index), nullptr);
+    EXPECT_EQ(world->GetMapTables().activeMap, kInvalidMapIndex);
+    for (uint32_t control : {"RPG_CTRL"_h.value, "PLAYER_CTRL"_h.value}) EXPECT_EQ(GetInputCtrlList().Find(control), nullptr);
+    EXPECT_EQ(vesk::GetPlayerControl().input, nullptr);
+    for (uint32_t n = 0; n < 7; ++n) EXPECT_EQ(vesk::FindCameraCtrlByNumber(n), nullptr) << n;
+    EXPECT_EQ(vesk::GetBehaviorWorld()->FindEntity(body), nullptr);
+    EXPECT_EQ(world->GetPlayerBehavior(), 0u);
+    const vesk::CActCfg* kept = TResListRegistry<vesk::CActCfg>::GetGlobalList().FindByHash("common/action/base_act.cfg.bin"_h);
+    EXPECT_TRUE(kept == nullptr || kept->GetRefCount() == 0);
+    Frames(2);
+}
+
 // The behaviour world is one of the world services; the field's behaviour step ticks it every
 // frame it runs: commands are dispatched and a walker's steering output is written. The step is
 // switched on here as a field scene's start switches it on.
@@ -2155,14 +2447,14 @@ TEST_F(ProgramFrames, TheBootReadsTheCommonNpcFile) {
 }
 
 // The funya manager comes with the game systems and stays for the run. The funya easy-action
-// file it registers for a field visit loads through the frames, and each visit registers it.
+// file the field registers at its start loads through the frames, and each visit registers it.
 TEST_F(ProgramFrames, TheFunyaManagerComesWithTheGameSystemsAndItsActionFileLoadsForEachVisit) {
     EXPECT_TRUE(vesk::IsGameSystemCreated(vesk::kGameSystemFunyaUnits));
     vesk::CFunyaManager* funya = vesk::GetFunyaManager();
     ASSERT_NE(funya, nullptr);
     ASSERT_NE(EnterField(), nullptr);
     for (int visit = 0; visit < 2; ++visit) {
-        funya->LoadFunyaActData();
+        // The field's start has registered the file.
         const uint32_t id = funya->GetCharaManager().GetActDataId();
         ASSERT_EQ(id, static_cast<uint32_t>("funyaCommonAct"_h)) << visit;
         EXPECT_FALSE(funya->LoadFunyaActData());  // once per visit
