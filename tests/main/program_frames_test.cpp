@@ -2447,7 +2447,8 @@ TEST_F(ProgramFrames, TheBootReadsTheCommonNpcFile) {
 }
 
 // The funya manager comes with the game systems and stays for the run. The funya easy-action
-// file the field registers at its start loads through the frames, and each visit registers it.
+// file the field registers at its start loads through the frames, and each visit registers it;
+// the field's funya step takes the manager's requests each frame.
 TEST_F(ProgramFrames, TheFunyaManagerComesWithTheGameSystemsAndItsActionFileLoadsForEachVisit) {
     EXPECT_TRUE(vesk::IsGameSystemCreated(vesk::kGameSystemFunyaUnits));
     vesk::CFunyaManager* funya = vesk::GetFunyaManager();
@@ -2465,6 +2466,11 @@ TEST_F(ProgramFrames, TheFunyaManagerComesWithTheGameSystemsAndItsActionFileLoad
         ASSERT_NE(entry->data, nullptr);
         EXPECT_TRUE(entry->data->IsLoaded());
         EXPECT_EQ(entry->data->types.GetCount(), 2u);
+        // The field's funya step takes the manager's requests every frame.
+        ASSERT_TRUE(funya->QueueFunyaSceneRequest(1, 0));
+        ASSERT_EQ(funya->GetRequests().GetCount(), 1u);
+        Frames(1);
+        EXPECT_EQ(funya->GetRequests().GetCount(), 0u);
 
         ASSERT_TRUE(vesk::RestartFieldScene(true));
         Frames(1);
