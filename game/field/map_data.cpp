@@ -41,7 +41,7 @@ constexpr uint8_t kKingdomMapKind = 7;
 const MAP_DATA_INFO* FindMapRecord(uint32_t mapId) {
     GameDataRoot* root = GetGameDataRoot();
     const auto* maps = root != nullptr ? root->GetTable<GDSMapConfig>(GameDataSlot::MapConfig) : nullptr;
-    return maps != nullptr && maps->IsLoaded() ? maps->FindMap(mapId) : nullptr;
+    return maps != nullptr && maps->IsLoaded() ? maps->FindMapRecord(mapId) : nullptr;
 }
 
 uint32_t CurrentMapId() {
@@ -106,6 +106,21 @@ void ReleaseMapData(CScnGameWorld& world, bool keepEncounters) {
     if (*sequence != nullptr) varo::ReleaseSequenceResource(sequence);
     ReleaseGameDataKingdomMode();
     if (!keepEncounters) ReleaseGameDataEncountBattle();
+}
+
+void ReleaseActiveFieldMap(CScnGameWorld& world) {
+    MapTables& tables = world.GetMapTables();
+    const uint32_t index = tables.activeMap;
+    varo::IMapController* maps = varo::GetMapController();
+    if (maps != nullptr && index < kMapEntryCount && tables.entries[index].IsUsed()) {
+        maps->ReleaseMap(index);
+        if (maps->GetCurrentMap() == index) maps->SetCurrentMap(maps->GetInvalidMapIndex());
+    }
+    tables.activeMap = varo::kInvalidMapIndex;
+}
+
+void SetupMapObjects(CScnGameWorld& world, uint32_t, uint32_t) {
+    RefreshMapObjectConditions(world);
 }
 
 void RefreshMapObjectConditions(CScnGameWorld& world) {

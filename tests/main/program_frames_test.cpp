@@ -1331,8 +1331,11 @@ TEST_F(ProgramFrames, AWholeSaveIsLoadedIntoTheLiveGame) {
     EXPECT_FALSE(vesk::IsPlayControllerBusy());
     EXPECT_EQ(game.playData.m_Permanent.money, 4321);
     EXPECT_EQ(game.flagStatus.GetIntFlag(5), 77);
+    EXPECT_EQ(game.playRun.phaseUpdateMode, vesk::PlayRunState::kPhaseAfterLoad);
     game.playData.m_Permanent.money = money;
     game.flagStatus.SetIntFlag(5, 0);
+    // No field start took the loaded game up: the next field starts a new one.
+    game.playRun = vesk::PlayRunState{};
     plat::store::SetStoreSetting(kept);
 }
 
@@ -1606,6 +1609,7 @@ TEST_F(ProgramFrames, ASaveLoadedFromTheTitleStartsTheField) {
     EXPECT_TRUE(vesk::HasLoadedGame(control));
     // The field that would apply it is a later step: the test applies it, freeing the slot.
     EXPECT_TRUE(vesk::ApplyLoadedSave(control));
+    vesk::GetGameDataContainer()->playRun = vesk::PlayRunState{};
     // Back to a title at its menu, as the other tests find the program.
     EXPECT_NE(RunToTitleMenu(), nullptr);
 }
@@ -1932,18 +1936,19 @@ TEST_F(ProgramFrames, TheFieldSceneRunsItsStepsAndItsStateMachine) {
         EXPECT_EQ(steps[i].GetPhaseMask(), i < 22 ? 0x2u : 0x4u) << steps[i].GetName();
     }
 
-    // The first frame built state 1, which waits for its own step. The head of the request
-    // queue is emptied before the state's step each frame, so only requests filed by the states
-    // and the field's own work in that frame act: one filed between frames is dropped.
+    // The new game's start runs into free movement. The head of the request queue is emptied
+    // before the state's step each frame, so only requests filed by the states and the field's
+    // own work in that frame act: one filed between frames is dropped.
     vesk::CRpgStateMachine& machine = field->GetMachine();
-    EXPECT_EQ(machine.GetCurrentNumber(), vesk::kFieldStateInit);
+    for (int i = 0; i < 600 && machine.GetCurrentNumber() != vesk::kFieldStateMoveMain; ++i) Frames(1);
+    ASSERT_EQ(machine.GetCurrentNumber(), vesk::kFieldStateMoveMain);
     EXPECT_NE(machine.GetState(), nullptr);
     // The request queue lives in the field world the start-up made.
     vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
     ASSERT_NE(world, nullptr);
-    ASSERT_NE(vesk::PushFieldStateRequest(*world, vesk::kFieldRequestPhaseUpdate), nullptr);
+    ASSERT_NE(vesk::PushFieldStateRequest(*world, vesk::kFieldRequestMenu), nullptr);
     Frames(1);
-    EXPECT_EQ(machine.GetCurrentNumber(), vesk::kFieldStateInit);
+    EXPECT_EQ(machine.GetCurrentNumber(), vesk::kFieldStateMoveMain);
     EXPECT_EQ(world->GetStateRequests()[0].state, 0);
 
     // Hidden, only steps 14 to 17 and 22 to 24 run; shown again, every step runs as registered.
