@@ -103,7 +103,10 @@ void ReleaseMapData(CScnGameWorld& world, bool keepEncounters) {
     world.GetMapObjects().ReleaseAllMapObjects();
     ReleaseGameDataMap();
     varo::vrqCSequence_Res** sequence = world.GetSequenceSlot(kWorldSeqMapTrigger);
-    if (*sequence != nullptr) varo::ReleaseSequenceResource(sequence);
+    if (*sequence != nullptr) {
+        world.GetGeneralTriggerRunner().UnbindSequence((*sequence)->GetNameHash());
+        varo::ReleaseSequenceResource(sequence);
+    }
     ReleaseGameDataKingdomMode();
     if (!keepEncounters) ReleaseGameDataEncountBattle();
 }

@@ -20,6 +20,7 @@
 #include "game/field/npc_controller.h"
 #include "game/field/world_camera.h"
 #include "game/menu/field_menus.h"
+#include "game/menu/kingdom_menus.h"
 #include "game/scene/field_core_states.h"
 #include "game/scene/hand_over_common.h"
 #include "game/scene/scene_manager.h"
@@ -31,6 +32,7 @@ namespace vesk {
 namespace field_state_map_init_detail {
 
 constexpr int32_t kJumpToArmyMap = 2;
+constexpr uint8_t kKingdomMapKind = 7;
 
 }  // namespace field_state_map_init_detail
 
@@ -125,6 +127,7 @@ bool MapInitState::Update(FieldStateContext& context) {
         }
     }
     PlaceFieldListener(*world);
+    ShowKingdomGuide(GetMapKind(request.destinationMap) == kKingdomMapKind);
     ResetPartyActions(*world);
     RefreshPartyCharas(*world);
     world->GetMapChange().globalMapReady = 1;

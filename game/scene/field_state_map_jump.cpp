@@ -228,8 +228,15 @@ bool MapJumpState::Update(FieldStateContext& context) {
     }
     WORLD_MAP_CHANGE& change = world->GetMapChange();
     change.jumpWords[0] = change.jumpWords[1] = 0;
+    // The runners start the map empty; the map's own trigger sequence joins the general runner
+    // (the common and quest sequences stay bound).
     world->GetGeneralTriggerRunner().ClearQueues();
     world->GetQuestTriggerRunner().ClearQueues();
+    if (const varo::vrqCSequence_Res* triggers = *world->GetSequenceSlot(kWorldSeqMapTrigger)) {
+        CTriggerScriptRunner& general = world->GetGeneralTriggerRunner();
+        general.UnbindSequence(triggers->GetNameHash());  // a jump within the map binds it once
+        general.BindSequence(triggers->GetNameHash());
+    }
     request.state = kRequestDone;
     StartMapScript(*world, mapId);
 

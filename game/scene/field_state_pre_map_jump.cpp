@@ -274,7 +274,9 @@ void PreMapJumpState::Leave(FieldStateContext&) {
         data->partyStatus.work.battle.encounterId = 0;
         data->partyStatus.work.battle.result = 0;
     }
-    GetEnemyGenerateManagerInstance().SetAllGroupsActive(false);
+    EnemyGenerateManager& enemies = GetEnemyGenerateManagerInstance();
+    enemies.SetAllGroupsActive(false);
+    enemies.battleArea = 0;
     FunyaRequestQueue& funya = GetFunyaRequestQueue();
     if (funya.GetCount() < kFunyaQueueLimit) {
         FUNYA_REQUEST disband;

@@ -203,6 +203,34 @@ TEST_F(FieldCoreStatesTest, TheMapChangeRunsItsStatesByJumpKind) {
     }
 }
 
+// The map's trigger sequence joins the general runner when the map is entered, once, however
+// often the player jumps within the map.
+TEST_F(FieldCoreStatesTest, TheMapsTriggerSequenceJoinsTheGeneralRunnerOnce) {
+    InstallMaps({MapOfKind("field_a", 2)});
+    SetWorldMap("field_a"_h, 2);
+    varo::test::SequenceAsm as;
+    as.Function("RunCmd_Map7");
+    as.Emit(11, kResult, {AInt(1)});
+    m_image = varo::test::BuildSequenceImage(as);
+    varo::vrqCSequence_Res* triggers =
+        varo::TResListRegistry<varo::vrqCSequence_Res>::GetCurrentList()->AddWithKey("map_trigger_test.seq"_h);
+    ASSERT_NE(triggers, nullptr);
+    ASSERT_TRUE(triggers->Parse(36, m_image.data(), static_cast<uint32_t>(m_image.size()), nullptr));
+    triggers->AddRef();
+    *world->GetSequenceSlot(kWorldSeqMapTrigger) = triggers;
+    for (int jump = 0; jump < 2; ++jump) {
+        FileJump("field_a"_h, 1);
+        Enter(kFieldStatePreMapJump);
+        Run();
+        machine.Reset();
+    }
+    const varo::vrqCSequence_Obj& player = world->GetGeneralTriggerRunner().GetStepPlayer();
+    EXPECT_NE(player.FindLabel("RunCmd_Map7"_h), nullptr);
+    EXPECT_EQ(player.GetResources().GetCount(), 1u);
+    world->GetGeneralTriggerRunner().UnbindSequence(triggers->GetNameHash());
+    varo::ReleaseSequenceResource(world->GetSequenceSlot(kWorldSeqMapTrigger));
+}
+
 // A destination the map table does not know is replaced by "z05", reported, never guessed at.
 TEST_F(FieldCoreStatesTest, AnUnknownDestinationFallsBackToZ05WithAReport) {
     InstallMaps({MapOfKind("z05", 2)});
