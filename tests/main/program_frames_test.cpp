@@ -166,6 +166,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/map/random_dungeon_state.h"
 #include "game/map/tbox_sp_effect.h"
 #include "game/effect/game_effect_manager.h"
+#include "game/data/access/item_queries.h"
 
 namespace varo {
 namespace {
@@ -2579,6 +2580,9 @@ TEST_F(ProgramFrames, ALoadedGameComesBackWithinTheRulesAtItsSavedPlace) {
     const vesk::CharaHandle hero = JoinTestHero();
     ASSERT_TRUE(hero);
     data->charaStatus.GetCharaStatus(hero)->nowLv = 150;
+    const vesk::ItemHandle sword = vesk::AddItemToInventory(3001, 1, nullptr);
+    ASSERT_NE(data->inventoryStatus.GetEquipmentRecordOfHandle(sword), nullptr);
+    data->inventoryStatus.GetEquipmentRecordOfHandle(sword)->status.quality[0] = 40;
     data->playData.m_Permanent.m_map_id = hash32("sample_map"_h);
     data->playData.m_Permanent.m_pos[0] = 2.0f;
     data->phaseStatus.SetCurrentPhaseNumber(10000);
@@ -2599,6 +2603,8 @@ TEST_F(ProgramFrames, ALoadedGameComesBackWithinTheRulesAtItsSavedPlace) {
     vesk::SetSaveSceneHost(programHost);
     ASSERT_TRUE(vesk::ApplyLoadedSave(control));
     EXPECT_EQ(data->charaStatus.GetCharaStatus(hero)->nowLv & 0xFFu, 150u);
+    ASSERT_NE(data->inventoryStatus.GetEquipmentRecordOfHandle(sword), nullptr);
+    EXPECT_EQ(data->inventoryStatus.GetEquipmentRecordOfHandle(sword)->status.quality[0], 40u);
     vesk::GetScnStateTrg().ResetSceneRequests();
     vesk::FieldStateContext context = vesk::CRpgStateMachine::MakeStepContext(field, nullptr, 0.0f);
     context.nextState = vesk::kFieldStateInit;
@@ -2607,6 +2613,8 @@ TEST_F(ProgramFrames, ALoadedGameComesBackWithinTheRulesAtItsSavedPlace) {
                                         vesk::kFieldStateMapInit, vesk::kFieldStateMoveMain};
     EXPECT_EQ(RunFieldStates(*field), expected);
     EXPECT_EQ(data->charaStatus.GetCharaStatus(hero)->nowLv & 0xFFu, 120u);
+    ASSERT_NE(data->inventoryStatus.GetEquipmentRecordOfHandle(sword), nullptr);
+    EXPECT_EQ(data->inventoryStatus.GetEquipmentRecordOfHandle(sword)->status.quality[0], 35u);
     uint32_t index = kInvalidMapIndex;
     EXPECT_EQ(CountActiveScnMaps("sample_map"_h, &index), 1u);
     EXPECT_EQ(vesk::GetScnGameWorld()->GetWorldMapIndex(), index);
@@ -2621,6 +2629,7 @@ TEST_F(ProgramFrames, ALoadedGameComesBackWithinTheRulesAtItsSavedPlace) {
     EXPECT_EQ(data->phaseStatus.GetCurrentPhaseNumber(), 10000u);
 
     LeaveTestHero(hero);
+    data->inventoryStatus.RemoveItem(sword, 1);
     vesk::GetScnStateTrg().ResetSceneRequests();
     plat::store::SetStoreSetting(kept);
     data->playRun = vesk::PlayRunState{};
