@@ -121,6 +121,7 @@ void LoadDestinationMapData(CScnGameWorld& world, MapJumpRequest& request, bool 
     varo::ReportBadData({"map jump", varo::kNoDataOffset, "MapConfig", mapToLoad},
                         "the destination map 0x%08x has no map record; \"z05\" is loaded instead", mapToLoad);
     request.destinationMap = kFallbackMap;
+    if (GameDataTableSet* data = GetGameDataContainer()) data->playData.m_Permanent.m_map_id = varo::hash32(kFallbackMap);
     RequestMapData(world, kFallbackMap, keepMapData);
 }
 
@@ -226,12 +227,17 @@ void PreMapJumpState::Leave(FieldStateContext&) {
     } else if (ride == 2 && scene.shipRiding == 0) {
         world->SetAirshipRequest(1);
     }
-    // 3: the members leave the map with nothing running.
+    // 3: the members leave the map standing still and off any ride (the map's set-up places
+    // them again).
     for (uint32_t slot = 0; slot < kFieldPartySlotCount; ++slot) {
         MapObject* object = world->GetMapObjects().FindMapObjectByHandle(world->GetFieldPartySlot(slot).objectHandle);
         if (object == nullptr) continue;
-        object->flags0 &= static_cast<uint8_t>(~(kMapObjectVisible | kMapObjectShown));
-        object->drive = MAP_OBJECT_DRIVE{};
+        MAP_OBJECT_DRIVE& drive = object->drive;
+        drive.moving = 0;
+        drive.turning = 0;
+        drive.moveVector = varo::TVector3();
+        drive.attachParent = 0;
+        drive.attachBone = 0;
     }
     ResetPartyActions(*world);
     // 4-6

@@ -2579,6 +2579,7 @@ TEST_F(ProgramFrames, ALoadedGameComesBackWithinTheRulesAtItsSavedPlace) {
     plat::store::SetStoreSetting(setting);
     const vesk::CharaHandle hero = JoinTestHero();
     ASSERT_TRUE(hero);
+    data->partyStatus.FindPartyMember(hero)->isLeader = true;
     data->charaStatus.GetCharaStatus(hero)->nowLv = 150;
     const vesk::ItemHandle sword = vesk::AddItemToInventory(3001, 1, nullptr);
     ASSERT_NE(data->inventoryStatus.GetEquipmentRecordOfHandle(sword), nullptr);
@@ -2615,6 +2616,11 @@ TEST_F(ProgramFrames, ALoadedGameComesBackWithinTheRulesAtItsSavedPlace) {
     EXPECT_EQ(data->charaStatus.GetCharaStatus(hero)->nowLv & 0xFFu, 120u);
     ASSERT_NE(data->inventoryStatus.GetEquipmentRecordOfHandle(sword), nullptr);
     EXPECT_EQ(data->inventoryStatus.GetEquipmentRecordOfHandle(sword)->status.quality[0], 35u);
+    // The hero leads and stands where the game was saved.
+    const vesk::MapObject* leader = vesk::FindControlledMember(*vesk::GetScnGameWorld());
+    ASSERT_NE(leader, nullptr);
+    EXPECT_EQ(leader->handle, data->partyStatus.FindMemberWork(hero)->words[vesk::kMemberObjectHandle]);
+    EXPECT_FLOAT_EQ(leader->placedPosition.x, 2.0f);
     uint32_t index = kInvalidMapIndex;
     EXPECT_EQ(CountActiveScnMaps("sample_map"_h, &index), 1u);
     EXPECT_EQ(vesk::GetScnGameWorld()->GetWorldMapIndex(), index);
