@@ -13,6 +13,7 @@
 #include "engine/foundation/hash.h"
 #include "game/data/access/chara_status_queries.h"
 #include "game/data/phase_config.h"
+#include "game/effect/game_effect_manager.h"
 #include "game/map/random_dungeon_state.h"
 #include "game/save/chara_status.h"
 #include "game/save/game_save_control.h"
@@ -57,9 +58,9 @@ protected:
         return state != kFieldStateMoveMain && (state < kFieldStateEvent || state == kFieldStateRandomDungeonSetup ||
                                                 state == kFieldStateRandomDungeonInit);
     }
-    std::vector<uint8_t> Run(int limit = 300) {
+    std::vector<uint8_t> Run(int limit = 300, uint8_t stopAt = 0) {
         std::vector<uint8_t> seen{State()};
-        for (int i = 0; i < limit && IsFieldsOwnState(State()); ++i) {
+        for (int i = 0; i < limit && IsFieldsOwnState(State()) && State() != stopAt; ++i) {
             Frame();
             if (State() != seen.back()) seen.push_back(State());
         }
@@ -203,6 +204,19 @@ TEST_F(FieldCoreStatesTest, TheMapChangeRunsItsStatesByJumpKind) {
     }
 }
 
+// Leaving a map takes up the time of day a script set for the next one and drops the battle map
+// kept preloaded for the map left.
+TEST_F(FieldCoreStatesTest, LeavingAMapTakesThePendingTimeAndDropsTheBattleMapPreload) {
+    InstallMaps({MapOfKind("field_a", 2), MapOfKind("field_b", 2)});
+    data->phaseStatus.m_pendingTime = 3600.0f;
+    world->SetPreloadedBattleMap("b01"_h);
+    FileJump("field_b"_h, -1);
+    Enter(kFieldStatePreMapJump);
+    EXPECT_EQ(data->phaseStatus.m_Parmanent.m_EnvInfo.m_game_time, 3600.0f);
+    EXPECT_EQ(data->phaseStatus.m_pendingTime, kGameTimeNone);
+    EXPECT_EQ(world->GetPreloadedBattleMap(), 0u);
+}
+
 // The map's trigger sequence joins the general runner when the map is entered, once, however
 // often the player jumps within the map.
 TEST_F(FieldCoreStatesTest, TheMapsTriggerSequenceJoinsTheGeneralRunnerOnce) {
@@ -257,9 +271,15 @@ TEST_F(FieldCoreStatesTest, ADungeonFloorTakesItsOwnStatesAndLeavingItFiresItsTr
     FireOn({61, 248});
     FileJump("rd_cave"_h, -1);
     Enter(kFieldStatePreMapJump);
-    const std::vector<uint8_t> in{kFieldStatePreMapJump, kFieldStateRandomDungeonSetup, kFieldStateMapJump,
-                                  kFieldStateRandomDungeonInit, kFieldStateMoveMain};
-    EXPECT_EQ(Run(), in);
+    std::vector<uint8_t> in = Run(300, kFieldStateMapJump);
+    // No effect starts from the floor's set-up to the end of the map jump.
+    EXPECT_TRUE(IsGlobalEffectLocked());
+    const std::vector<uint8_t> rest = Run();
+    EXPECT_FALSE(IsGlobalEffectLocked());
+    in.insert(in.end(), rest.begin() + 1, rest.end());
+    const std::vector<uint8_t> expected{kFieldStatePreMapJump, kFieldStateRandomDungeonSetup, kFieldStateMapJump,
+                                        kFieldStateRandomDungeonInit, kFieldStateMoveMain};
+    EXPECT_EQ(in, expected);
     ASSERT_NE(GetRandomDungeonFloor(), nullptr);
     EXPECT_EQ(world->GetMapChange().dungeonArrived, 1);
 
