@@ -12,6 +12,7 @@
 #include "engine/foundation/bad_data.h"
 #include "engine/foundation/hash.h"
 #include "game/data/access/chara_status_queries.h"
+#include "game/data/access/party_phase_operations.h"
 #include "game/data/phase_config.h"
 #include "game/effect/game_effect_manager.h"
 #include "game/map/random_dungeon_state.h"
@@ -165,8 +166,10 @@ TEST_F(FieldCoreStatesTest, ALoadedGameIsBroughtWithinTheRulesAndJumpsToItsSaved
         EXPECT_EQ(jump.destinationMap, static_cast<uint32_t>("saved_map"_h));
         EXPECT_EQ(jump.position[0], 3.0f);
         EXPECT_EQ(jump.yaw, 1.5f);
-        // The loaded game still owes its phase update, of the loaded kind.
+        // The loaded game still owes its phase update, of the loaded kind, though its phase is
+        // the one it was saved in.
         EXPECT_EQ(data->playRun.phaseUpdateMode, PlayRunState::kPhaseAfterLoad);
+        EXPECT_TRUE(IsPhaseChangePending());
         EXPECT_EQ(data->playRun.newGame, 0);
         machine.Reset();
         FreeCharaStatus(hero);
@@ -326,6 +329,7 @@ TEST_F(FieldCoreStatesTest, ALoadedGamesPhaseUpdateSkipsTheCommandsButAdvances) 
     EXPECT_TRUE(TakeFired().empty());
     EXPECT_EQ(data->playRun.phaseUpdateMode, PlayRunState::kPhaseAdvance);
     EXPECT_EQ(data->playRun.phaseUpdateRequested, 0);
+    EXPECT_FALSE(IsPhaseChangePending());
     EXPECT_EQ(world->GetMapChange().autosaveMark, 0);
 }
 
