@@ -12,6 +12,7 @@
 #include "engine/physbody/bone_offset_manager.h"
 #include "game/data/access/map_queries.h"
 #include "game/data/game_data_root.h"
+#include "game/field/map_data.h"
 #include "game/field/world_hud.h"
 #include "game/map/map_events.h"
 #include "game/map/map_layout_set.h"
@@ -80,7 +81,9 @@ bool CScnGameWorld::Create() {
 void CScnGameWorld::ResetVisitMembers() {
     m_stateRequests[0] = FieldStateRequest{};
     for (FieldPartySlot& slot : m_partySlots) slot = FieldPartySlot{};
-    m_mapTables.activeMap = varo::kInvalidMapIndex;
+    // The map the field made goes with it: a map left in the controller would stand beside the
+    // next field's own "ActiveScnMap".
+    ReleaseActiveFieldMap(*this);
     m_areaIndex = -1;
     m_playerBehavior = 0;
     m_restarted = 0;
@@ -110,6 +113,8 @@ void CScnGameWorld::ResetVisitMembers() {
     m_pendingLeafbookNotice = 0;
     m_battleReturn = BATTLE_RETURN_RECORD{};
     m_sceneState = WORLD_SCENE_STATE{};
+    m_mapChange = WORLD_MAP_CHANGE{};
+    c.blend = WORLD_CAMERA_BLEND{};
 }
 
 void CScnGameWorld::ResetGameWorld() {

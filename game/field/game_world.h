@@ -103,6 +103,43 @@ struct CAMERA_PARAM_RECORD {
 };
 static_assert(sizeof(CAMERA_PARAM_RECORD) == 64);
 
+// The world's camera blend: a value eased from its start to its end as the progress runs from 0
+// to 65535 at its speed; a map jump to a battle map zooms the chase camera towards it.
+struct WORLD_CAMERA_BLEND {
+    float start = 0.0f;
+    float end = 0.0f;
+    uint16_t progress = 65535;
+    float speed = 2.0f;
+
+    float Value() const { return start + (end - start) * static_cast<float>(progress) / 65535.0f; }
+    void Set(float value, float blendSpeed) {
+        start = end = value;
+        progress = 65535;
+        speed = blendSpeed;
+    }
+};
+
+// What a map change leaves in the world for the states around it and the field's steps: the map
+// is being changed (set from the old map's release to the new map's set-up), the new map is
+// ready (the world's and the field's global byte), the field-map byte of the maps that are not
+// world, ship or kingdom maps, the two jump words, the four tutorial words, the airship lock,
+// the battle-area clock, the camera the field starts the map with, the random dungeon's arrival
+// mark and the autosave the next map entry owes.
+struct WORLD_MAP_CHANGE {
+    uint8_t mapChanging = 0;
+    uint8_t mapReady = 0;
+    uint8_t globalMapReady = 0;
+    uint8_t fieldMap = 0;
+    uint32_t jumpWords[2] = {};
+    uint32_t tutorialWords[4] = {};
+    uint8_t airshipLock = 0;
+    float battleAreaClock = 0.0f;
+    float startCamera[6] = {};  // eye, then target
+    uint8_t dungeonArrived = 0;
+    // The next map-entry set-up writes the autosave (set by the phase update and the scripts).
+    uint8_t autosaveMark = 0;
+};
+
 // The world's camera values (scripts set the scale group together).
 struct WORLD_CAMERA_VALUES {
     uint32_t controllerHash = 0;  // class name hash of the camera controller in use
@@ -137,6 +174,7 @@ struct WORLD_CAMERA_VALUES {
     float lastCameraHeight = 0.0f;
     float heightBlendTimer = 0.0f;
     uint8_t groundStored = 0;
+    WORLD_CAMERA_BLEND blend;
 };
 
 // The five shared sequence slots of the world, in order.
@@ -332,6 +370,9 @@ public:
     // ---- What the hand-over states and the scenes over the field share (world_scene_state.h)
     WORLD_SCENE_STATE& GetSceneState() { return m_sceneState; }
     const WORLD_SCENE_STATE& GetSceneState() const { return m_sceneState; }
+    // ---- The map change (WORLD_MAP_CHANGE)
+    WORLD_MAP_CHANGE& GetMapChange() { return m_mapChange; }
+    const WORLD_MAP_CHANGE& GetMapChange() const { return m_mapChange; }
     // ---- The two field environment effect players (field_env_effects.h)
     static constexpr uint32_t kEnvEffectPlayers = 2;
     FieldEnvEffects& GetEnvEffects(uint32_t player) { return m_envEffects[player % kEnvEffectPlayers]; }
@@ -397,6 +438,7 @@ private:
     NpcPendingEncounter m_pendingEncounter;
     CObjectFlagPulseTable m_objectFlagPulses;
     WORLD_SCENE_STATE m_sceneState;
+    WORLD_MAP_CHANGE m_mapChange;
     // Random dungeon.
     uint32_t m_funyaBuff = 0;
 };

@@ -174,6 +174,8 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/data/random_dungeon_env_config.h"
 #include "game/map/random_dungeon_state.h"
 #include "game/map/tbox_sp_effect.h"
+#include "game/effect/game_effect_manager.h"
+#include "game/data/access/item_queries.h"
 
 namespace varo {
 namespace {
@@ -1375,8 +1377,11 @@ TEST_F(ProgramFrames, AWholeSaveIsLoadedIntoTheLiveGame) {
     EXPECT_FALSE(vesk::IsPlayControllerBusy());
     EXPECT_EQ(game.playData.m_Permanent.money, 4321);
     EXPECT_EQ(game.flagStatus.GetIntFlag(5), 77);
+    EXPECT_EQ(game.playRun.phaseUpdateMode, vesk::PlayRunState::kPhaseAfterLoad);
     game.playData.m_Permanent.money = money;
     game.flagStatus.SetIntFlag(5, 0);
+    // No field start took the loaded game up: the next field starts a new one.
+    game.playRun = vesk::PlayRunState{};
     plat::store::SetStoreSetting(kept);
 }
 
@@ -1510,6 +1515,26 @@ TEST_F(ProgramFrames, TheBootRunsThroughTheMainSceneIntoTheTitle) {
     EXPECT_EQ(vesk::FindScene("SceneRpg"_h)->m_pParent, main);
 }
 
+// The field's states over the program's frames: each frame's state, each state once, until free
+// movement or a hand-over state (at most `limit` frames); the character builder's part, building
+// the party's field objects, is done by hand every frame.
+std::vector<uint8_t> RunFieldStates(vesk::CSceneRpg& field, int limit = 600) {
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    vesk::CRpgStateMachine& machine = field.GetMachine();
+    std::vector<uint8_t> seen{machine.GetCurrentNumber()};
+    for (int i = 0; i < limit; ++i) {
+        for (const vesk::PartyMemberWork& work : vesk::GetGameDataContainer()->partyStatus.work.members) {
+            vesk::MapObject* object = world->GetMapObjects().FindMapObjectByHandle(work.words[vesk::kMemberObjectHandle]);
+            if (object != nullptr && object->loadState != vesk::kMapObjectLoadReady) object->loadState = vesk::kMapObjectLoadReady;
+        }
+        if (!RunFrame(kFirstFrameTime)) break;
+        const uint8_t state = machine.GetCurrentNumber();
+        if (state != seen.back()) seen.push_back(state);
+        if (state == vesk::kFieldStateMoveMain) break;
+    }
+    return seen;
+}
+
 // Free movement in the booted field: each frame the target step picks the monument in front of
 // the controlled member and shows its talk icon; the act key on the field's control acts on it,
 // which fires the sample data's common monument trigger (and so counts the monument's use).
@@ -1541,7 +1566,10 @@ vesk::CSceneRpg* EnterField() {
     for (int i = 0; i < 600 && vesk::FindScene("SceneRpg"_h) != nullptr && !vesk::FindScene("SceneRpg"_h)->m_ready; ++i)
         frames(1);
     frames(1);
-    return static_cast<vesk::CSceneRpg*>(vesk::FindScene("SceneRpg"_h));
+    auto* field = static_cast<vesk::CSceneRpg*>(vesk::FindScene("SceneRpg"_h));
+    // A field that has just started runs its start into free movement first.
+    if (field != nullptr) RunFieldStates(*field);
+    return field;
 }
 
 // The field's control ("RPG_CTRL" of the sample input file), which the field's start put in place
@@ -1549,6 +1577,14 @@ vesk::CSceneRpg* EnterField() {
 CInputCtrl* FieldControl() {
     CInputCtrl* control = GetInputCtrlList().Find("RPG_CTRL"_h);
     return control != nullptr && control->IsEnabled() ? control : nullptr;
+}
+
+// The field started again and run until it rests in free movement, as the next test finds it.
+void SettleField(vesk::CSceneRpg& field) {
+    vesk::FieldStateContext context = vesk::CRpgStateMachine::MakeStepContext(&field, nullptr, 0.0f);
+    context.nextState = vesk::kFieldStateInit;
+    field.GetMachine().Change(context);
+    RunFieldStates(field);
 }
 
 TEST_F(ProgramFrames, FreeMovementPicksTheTargetInFrontShowsItsIconAndActsOnIt) {
@@ -1631,13 +1667,11 @@ TEST_F(ProgramFrames, FreeMovementPicksTheTargetInFrontShowsItsIconAndActsOnIt) 
     EXPECT_EQ(entered.count, 0u);
     EXPECT_GE(frames, 20);  // about 0.5 s of 1/60 s frames
 
-    context.nextState = vesk::kFieldStateInit;
-    machine.Change(context);
     vesk::CloseMenuScreen("talk_icon"_h);
     world->GetMapObjects().DeleteMapObject(leader);
     world->GetFieldPartySlot(0) = vesk::FieldPartySlot{};
     monument = vesk::MonuInfo{};
-    Frames(1);
+    SettleField(*field);
 }
 
 // A save chosen in the title's load menu is read through the store; the title then ends and the
@@ -1671,6 +1705,7 @@ TEST_F(ProgramFrames, ASaveLoadedFromTheTitleStartsTheField) {
     EXPECT_TRUE(field->m_ready);
     EXPECT_FALSE(vesk::HasLoadedGame(control));
     EXPECT_EQ(data->playData.m_Permanent.m_MonuCnt, 42);
+    vesk::GetGameDataContainer()->playRun = vesk::PlayRunState{};
     // Back to a title at its menu, as the other tests find the program.
     EXPECT_NE(RunToTitleMenu(), nullptr);
 }
@@ -1854,12 +1889,10 @@ TEST_F(ProgramFrames, AFloorGrowsItsGaugeTakesTheCompassKeyAndFliesTheOrbsInTheE
     vesk::StopAllOrbTBoxEvent(id);
     box = saved;
     boxes.count = savedCount;
-    context.nextState = vesk::kFieldStateInit;
-    machine.Change(context);
     vesk::InitRandomDungeonManager();
     env->m_valueSlots[0] = 0.0f;
     env->ClearLoaded();
-    Frames(1);
+    SettleField(*field);
 }
 
 // A phase update that is due counts as a pending scene change even without a request.
@@ -2125,18 +2158,19 @@ TEST_F(ProgramFrames, TheFieldSceneRunsItsStepsAndItsStateMachine) {
         EXPECT_EQ(steps[i].GetPhaseMask(), i < 22 ? 0x2u : 0x4u) << steps[i].GetName();
     }
 
-    // The first frame built state 1, which waits for its own step. The head of the request
-    // queue is emptied before the state's step each frame, so only requests filed by the states
-    // and the field's own work in that frame act: one filed between frames is dropped.
+    // The new game's start runs into free movement. The head of the request queue is emptied
+    // before the state's step each frame, so only requests filed by the states and the field's
+    // own work in that frame act: one filed between frames is dropped.
     vesk::CRpgStateMachine& machine = field->GetMachine();
-    EXPECT_EQ(machine.GetCurrentNumber(), vesk::kFieldStateInit);
+    for (int i = 0; i < 600 && machine.GetCurrentNumber() != vesk::kFieldStateMoveMain; ++i) Frames(1);
+    ASSERT_EQ(machine.GetCurrentNumber(), vesk::kFieldStateMoveMain);
     EXPECT_NE(machine.GetState(), nullptr);
     // The request queue lives in the field world the start-up made.
     vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
     ASSERT_NE(world, nullptr);
-    ASSERT_NE(vesk::PushFieldStateRequest(*world, vesk::kFieldRequestPhaseUpdate), nullptr);
+    ASSERT_NE(vesk::PushFieldStateRequest(*world, vesk::kFieldRequestMenu), nullptr);
     Frames(1);
-    EXPECT_EQ(machine.GetCurrentNumber(), vesk::kFieldStateInit);
+    EXPECT_EQ(machine.GetCurrentNumber(), vesk::kFieldStateMoveMain);
     EXPECT_EQ(world->GetStateRequests()[0].state, 0);
 
     // Hidden, only steps 14 to 17 and 22 to 24 run; shown again, every step runs as registered.
@@ -2737,8 +2771,7 @@ TEST_F(ProgramFrames, EachHandOverFromTheFieldResumesTheStateItLeft) {
     EXPECT_EQ(vesk::FindScene("CSceneAirShip"_h), nullptr);
 
     trigger.ResetSceneRequests();
-    changeTo(vesk::kFieldStateInit);
-    Frames(1);
+    SettleField(*field);
 }
 
 // The event hand-over of the booted field sets the party up again when the event ends: a new
@@ -2988,6 +3021,188 @@ TEST_F(ProgramFrames, TheFieldsBuildStepBuildsRequestedCharactersAndFailsBadOnes
     objects.DeleteMapObject(leader);
     world->GetFieldPartySlot(0).objectHandle = previousLeader;
     Frames(2);
+}
+
+// The used map entries named "ActiveScnMap" and the one of them that shows `mapId`.
+uint32_t CountActiveScnMaps(uint32_t mapId, uint32_t* index) {
+    const vesk::MapTables& tables = vesk::GetScnGameWorld()->GetMapTables();
+    uint32_t count = 0;
+    for (uint32_t i = 0; i < vesk::kMapEntryCount; ++i) {
+        const vesk::MapEntry& entry = tables.entries[i];
+        if (!entry.IsUsed() || std::strcmp(entry.name, "ActiveScnMap") != 0) continue;
+        ++count;
+        if (entry.dataId == mapId && index != nullptr) *index = i;
+    }
+    return count;
+}
+
+// A hero in the party's line-up (not marked as its leader) with its run-time entry.
+vesk::CharaHandle JoinTestHero() {
+    vesk::CGDDPartyStatus& party = vesk::GetGameDataContainer()->partyStatus;
+    const vesk::CharaHandle hero = vesk::CreateCharaStatus(0, "para_test_hero"_h, 1);
+    if (!hero || !party.AddPartyMember(hero, vesk::kPartyCharaRegular) || !party.m_Collection.Add(hero)) return {};
+    return hero;
+}
+
+void LeaveTestHero(vesk::CharaHandle hero) {
+    vesk::CGDDPartyStatus& party = vesk::GetGameDataContainer()->partyStatus;
+    party.RemovePartyMember(hero);
+    party.m_Collection.Remove(hero, -1);
+    vesk::SetupFieldParty(*vesk::GetScnGameWorld(), false);
+    vesk::FreeCharaStatus(hero);
+}
+
+// A new game in the booted field: the start goes through the phase update into free movement,
+// and the line-up the phase asks for gives the hero who joined the lead and a field object.
+TEST_F(ProgramFrames, ANewGameRunsThePhaseUpdateAndTheJoinedHeroLeads) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::GameDataTableSet* data = vesk::GetGameDataContainer();
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    data->playRun = vesk::PlayRunState{};
+    vesk::GetScnStateTrg().ResetSceneRequests();
+    const vesk::CharaHandle hero = JoinTestHero();
+    ASSERT_TRUE(hero);
+    vesk::FieldStateContext context = vesk::CRpgStateMachine::MakeStepContext(field, nullptr, 0.0f);
+    context.nextState = vesk::kFieldStateInit;
+    field->GetMachine().Change(context);
+    const std::vector<uint8_t> expected{vesk::kFieldStateInit, vesk::kFieldStatePhaseUpdate, vesk::kFieldStateMoveMain};
+    EXPECT_EQ(RunFieldStates(*field), expected);
+    EXPECT_EQ(data->phaseStatus.GetCurrentPhaseNumber(), 10000u);
+    EXPECT_EQ(data->playRun.newGame, 1);
+    const vesk::PARTY_CHARA_INFO_P* member = data->partyStatus.FindPartyMember(hero);
+    ASSERT_NE(member, nullptr);
+    EXPECT_TRUE(member->isLeader);
+    const vesk::PartyMemberWork* work = data->partyStatus.FindMemberWork(hero);
+    ASSERT_NE(work, nullptr);
+    const vesk::MapObject* body = world->GetMapObjects().FindMapObjectByHandle(work->words[vesk::kMemberObjectHandle]);
+    ASSERT_NE(body, nullptr);
+    EXPECT_EQ(world->GetFieldPartySlot(0).objectHandle, body->handle);
+    LeaveTestHero(hero);
+}
+
+// A map jump of the booted field to the sample map: the pre-jump, the map jump that makes it the
+// active map "ActiveScnMap" and builds it, the map's set-up, then free movement. The field's end
+// releases the map it made, so that the next field's jump makes the only one.
+TEST_F(ProgramFrames, AMapJumpBuildsTheActiveMapAndTheFieldsEndReleasesIt) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::GetGameDataContainer()->playRun = vesk::PlayRunState{};
+    auto jump = [](vesk::CSceneRpg& scene) {
+        vesk::MapJumpRequest request;
+        vesk::ClearMapJumpRequest(&request);
+        request.destinationMap = "sample_map"_h;
+        request.hasPosition = 1;
+        vesk::GetScnStateTrg().ResetSceneRequests();
+        vesk::GetScnStateTrg().RequestMapJump(request, true);
+        vesk::FieldStateContext context = vesk::CRpgStateMachine::MakeStepContext(&scene, nullptr, 0.0f);
+        context.nextState = vesk::kFieldStatePreMapJump;
+        scene.GetMachine().Change(context);
+        return RunFieldStates(scene);
+    };
+    const std::vector<uint8_t> expected{vesk::kFieldStatePreMapJump, vesk::kFieldStateMapJump,
+                                        vesk::kFieldStateMapInit, vesk::kFieldStateMoveMain};
+    EXPECT_EQ(jump(*field), expected);
+    uint32_t index = kInvalidMapIndex;
+    EXPECT_EQ(CountActiveScnMaps("sample_map"_h, &index), 1u);
+    ASSERT_NE(index, kInvalidMapIndex);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    EXPECT_EQ(world->GetWorldMapIndex(), index);
+    EXPECT_EQ(world->GetMapTables().entries[index].state, vesk::kMapStateCreated);
+    // Done, and taken by free movement's entry.
+    EXPECT_EQ(vesk::GetScnStateTrg().m_mapJump.state, vesk::kRequestNone);
+    EXPECT_FALSE(world->GetMapChange().mapChanging);
+    EXPECT_FALSE(vesk::IsGlobalEffectLocked());
+
+    ASSERT_NE(RunToTitleMenu(), nullptr);
+    EXPECT_EQ(CountActiveScnMaps("sample_map"_h, nullptr), 0u);
+    vesk::CSceneRpg* next = EnterField();
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(jump(*next), expected);
+    EXPECT_EQ(CountActiveScnMaps("sample_map"_h, nullptr), 1u);
+    vesk::GetScnStateTrg().ResetSceneRequests();
+    // Back at the title, the map's model released by the frames that follow.
+    ASSERT_NE(RunToTitleMenu(), nullptr);
+}
+
+// A loaded game whose save breaks the rules (a level above the cap) comes back within them: the
+// field's start brings it up to date and jumps to the saved map (4, 5, 2, then free movement);
+// the phase update free movement asks for then advances it without its commands.
+TEST_F(ProgramFrames, ALoadedGameComesBackWithinTheRulesAtItsSavedPlace) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::GameDataTableSet* data = vesk::GetGameDataContainer();
+    vesk::GameSaveControl& control = vesk::GetGameSaveControl();
+    for (int i = 0; i < 20 && vesk::IsAnySaveSlotBusy(control); ++i) Frames(1);
+    test::TempFolder folder;
+    const plat::store::StoreSetting kept = plat::store::GetStoreSetting();
+    plat::store::StoreSetting setting = kept;
+    setting.saveFolder = folder.Join("remote");
+    plat::store::SetStoreSetting(setting);
+    const vesk::CharaHandle hero = JoinTestHero();
+    ASSERT_TRUE(hero);
+    data->partyStatus.FindPartyMember(hero)->isLeader = true;
+    data->charaStatus.GetCharaStatus(hero)->nowLv = 150;
+    const vesk::ItemHandle sword = vesk::AddItemToInventory(3001, 1, nullptr);
+    ASSERT_NE(data->inventoryStatus.GetEquipmentRecordOfHandle(sword), nullptr);
+    data->inventoryStatus.GetEquipmentRecordOfHandle(sword)->status.quality[0] = 40;
+    data->playData.m_Permanent.m_map_id = hash32("sample_map"_h);
+    data->playData.m_Permanent.m_pos[0] = 2.0f;
+    data->phaseStatus.SetCurrentPhaseNumber(10000);
+    data->phaseStatus.SetNextPhaseNumber(10000);
+    ASSERT_TRUE(vesk::SaveGame(control, 9, 0, false, nullptr));
+    for (int i = 0; i < 20 && vesk::IsAnySaveSlotBusy(control); ++i) Frames(1);
+    data->charaStatus.GetCharaStatus(hero)->nowLv = 1;
+    // The load as the title makes it; the restart it asks for is counted, the loaded game then
+    // taken up by the running field's start.
+    struct : vesk::ISaveSceneHost {
+        void RestartFieldSceneFromLoadedGame() override { ++restarts; }
+        int restarts = 0;
+    } host;
+    vesk::ISaveSceneHost* const programHost = vesk::GetSaveSceneHost();
+    vesk::SetSaveSceneHost(&host);
+    ASSERT_TRUE(vesk::LoadSaveSlot(9));
+    for (int i = 0; i < 20 && !vesk::HasLoadedGame(control); ++i) Frames(1);
+    vesk::SetSaveSceneHost(programHost);
+    ASSERT_TRUE(vesk::ApplyLoadedSave(control));
+    EXPECT_EQ(data->charaStatus.GetCharaStatus(hero)->nowLv & 0xFFu, 150u);
+    ASSERT_NE(data->inventoryStatus.GetEquipmentRecordOfHandle(sword), nullptr);
+    EXPECT_EQ(data->inventoryStatus.GetEquipmentRecordOfHandle(sword)->status.quality[0], 40u);
+    vesk::GetScnStateTrg().ResetSceneRequests();
+    vesk::FieldStateContext context = vesk::CRpgStateMachine::MakeStepContext(field, nullptr, 0.0f);
+    context.nextState = vesk::kFieldStateInit;
+    field->GetMachine().Change(context);
+    const std::vector<uint8_t> expected{vesk::kFieldStateInit, vesk::kFieldStatePreMapJump, vesk::kFieldStateMapJump,
+                                        vesk::kFieldStateMapInit, vesk::kFieldStateMoveMain};
+    EXPECT_EQ(RunFieldStates(*field), expected);
+    EXPECT_EQ(data->charaStatus.GetCharaStatus(hero)->nowLv & 0xFFu, 120u);
+    ASSERT_NE(data->inventoryStatus.GetEquipmentRecordOfHandle(sword), nullptr);
+    EXPECT_EQ(data->inventoryStatus.GetEquipmentRecordOfHandle(sword)->status.quality[0], 35u);
+    // The hero leads and stands where the game was saved.
+    const vesk::MapObject* leader = vesk::FindControlledMember(*vesk::GetScnGameWorld());
+    ASSERT_NE(leader, nullptr);
+    EXPECT_EQ(leader->handle, data->partyStatus.FindMemberWork(hero)->words[vesk::kMemberObjectHandle]);
+    EXPECT_FLOAT_EQ(leader->placedPosition.x, 2.0f);
+    uint32_t index = kInvalidMapIndex;
+    EXPECT_EQ(CountActiveScnMaps("sample_map"_h, &index), 1u);
+    EXPECT_EQ(vesk::GetScnGameWorld()->GetWorldMapIndex(), index);
+    EXPECT_EQ(data->playRun.phaseUpdateMode, vesk::PlayRunState::kPhaseAfterLoad);
+
+    context.nextState = vesk::kFieldStatePhaseUpdate;
+    field->GetMachine().Change(context);
+    const std::vector<uint8_t> update{vesk::kFieldStatePhaseUpdate, vesk::kFieldStateMoveMain};
+    EXPECT_EQ(RunFieldStates(*field), update);
+    EXPECT_EQ(data->playRun.phaseUpdateMode, vesk::PlayRunState::kPhaseAdvance);
+    EXPECT_EQ(data->playRun.phaseUpdateRequested, 0);
+    EXPECT_EQ(data->phaseStatus.GetCurrentPhaseNumber(), 10000u);
+
+    LeaveTestHero(hero);
+    data->inventoryStatus.RemoveItem(sword, 1);
+    vesk::GetScnStateTrg().ResetSceneRequests();
+    plat::store::SetStoreSetting(kept);
+    data->playRun = vesk::PlayRunState{};
+    // Back at the title, the map's model released by the frames that follow.
+    ASSERT_NE(RunToTitleMenu(), nullptr);
 }
 
 }  // namespace
