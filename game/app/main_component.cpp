@@ -496,6 +496,10 @@ void ScenesTerm() {
     SetSaveSceneHost(nullptr);
     ReleaseSceneManager();
     EndMainSceneData();  // a main scene that never started began nothing
+    // The maps and models the world's controllers made hang in the object tree, which the next
+    // step releases whole: the controllers let go of them first, so none is deleted twice.
+    GetGameMapController().ReleaseAllMaps();
+    if (CModelController* models = GetModelController()) models->Term();
 }
 
 void GameListsTerm() {

@@ -41,6 +41,10 @@ void CBattleManager::ClearLists() {
     for (BTL_CMD_INFO& cmd : m_cmds) cmd = BTL_CMD_INFO{};
 }
 
+void CBattleManager::Update(float) {
+    ++fieldUpdates;
+}
+
 void UpdateBattleFrame(CBattleManager& manager, float dt) {
     manager.battleTime += dt;
 }

@@ -86,6 +86,16 @@ struct BTL_DROP_REQUEST {
 
 struct BtlCmdHitRecord;
 
+// A place the field camera frames during a battle: the battle character (its handle), the camera
+// mode (0 the character's body, 1 a point of it such as a bone and its body, 2 the point alone;
+// 255 none) and the point.
+struct BTL_CAMERA_TARGET {
+    uint32_t id = 0;  // 0: a free entry
+    uint32_t chara = 0;
+    uint8_t mode = 255;
+    float position[3] = {};
+};
+
 // A running battle command: its handle (slot in the low 16 bits, a generation above; 0 = free),
 // the command's id, its hit template, three values and a byte its spawned objects carry, and the
 // number of hit objects made for it so far.
@@ -103,6 +113,7 @@ public:
     static constexpr uint32_t kCharaCount = kBtlCharaCount;
     static constexpr uint32_t kCmdCount = 64;
     static constexpr uint32_t kDropRequestCount = 32;
+    static constexpr uint32_t kCameraTargetCount = 8;
 
     // The running command of a handle: non-zero, its slot below 64 and stored with the same 32
     // bits; null otherwise.
@@ -112,6 +123,10 @@ public:
 
     // Clears the command info, command object and hit lists.
     void ClearLists();
+    // The field's battle frame, run by the field scene's battle step every field frame outside an
+    // army battle. Its passes (characters, commands, hits) belong to the battle core; here it
+    // counts the frames it ran.
+    void Update(float dt);
 
     // The first free record becomes the member's battle character: side flags 1 (2 for a role-1
     // member, 4 for the controlled one), the party count raised. 0 when every record is in use or
@@ -162,6 +177,18 @@ public:
     uint8_t cmdObjsVisible = 1;  // the battle command objects' models are shown
     float battleTime = 0.0f;  // the battle's frames, in seconds
     uint32_t lateUpdates = 0;
+    uint32_t fieldUpdates = 0;  // the field frames Update ran
+
+    // ---- What the field camera frames: the camera targets the battle lists and the current one
+    // (by id), the override (mode 1 frames the override target, mode 2 puts the camera at the
+    // override offset from the player) and a timed focus that wins while its timer runs.
+    BTL_CAMERA_TARGET m_cameraTargets[kCameraTargetCount] = {};
+    uint32_t m_cameraTargetId = 0;
+    uint8_t cameraOverrideMode = 0;
+    uint32_t cameraOverrideTarget = 0;
+    float cameraOverrideOffset[3] = {};
+    uint32_t timedFocusTarget = 0;
+    float timedFocusTimer = 0.0f;
 
     BTL_DROP_REQUEST m_dropRequests[kDropRequestCount] = {};
     uint32_t m_dropRequestCount = 0;

@@ -1,6 +1,9 @@
 // The player control record (see player_control.h).
 #include "game/chara/player_control.h"
 
+#include "game/field/field_party.h"
+#include "game/field/map_object.h"
+
 namespace vesk {
 
 namespace {
@@ -19,6 +22,20 @@ void LockPlayerControl(bool lock) {
 void TogglePlayerControlLock() {
     g_playerControl.lock = g_playerControl.lock != 0 ? 0 : 1;
     g_playerControl.justLocked = g_playerControl.lock;
+}
+
+void SetPlayerInputControl(varo::CInputCtrl* control) {
+    g_playerControl.input = control;
+}
+
+void SetLeaderLookAt(CScnGameWorld& world, const varo::TVector3& point, float weight) {
+    if (MapObject* leader = FindControlledMember(world)) {
+        leader->drive.lookAtMode = kCharaLookAtPoint;
+        leader->drive.lookAtPoint = point;
+    }
+    g_playerControl.lookAt = point;
+    g_playerControl.lookAtWeight = weight;
+    g_playerControl.lookAtSet = 1;
 }
 
 }  // namespace vesk

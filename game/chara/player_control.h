@@ -5,7 +5,15 @@
 
 #include <cstdint>
 
+#include "engine/foundation/math_types.h"
+
+namespace varo {
+class CInputCtrl;
+}
+
 namespace vesk {
+
+class CScnGameWorld;
 
 struct PlayerControl {
     uint8_t lock = 0;  // the player's input moves nothing
@@ -14,6 +22,13 @@ struct PlayerControl {
     uint8_t secondMode = 0;
     uint8_t rideHold = 0;  // the ride (ship, airship) stays as it is
     uint8_t facingTalker = 0;  // the player faces the NPC it talks to
+    // The point the leader looks at this frame, how strongly (0: not at all) and whether one was
+    // given.
+    varo::TVector3 lookAt;
+    float lookAtWeight = 0.0f;
+    uint8_t lookAtSet = 0;
+    // The player's own input control for this frame ("PLAYER_CTRL"; null without one).
+    varo::CInputCtrl* input = nullptr;
 };
 
 PlayerControl& GetPlayerControl();
@@ -21,5 +36,10 @@ PlayerControl& GetPlayerControl();
 void LockPlayerControl(bool lock);
 // The lock key: the lock byte toggles; the just-locked byte is set when the lock comes on.
 void TogglePlayerControlLock();
+// The party leader looks at the point: mode 2 and the point in the leader's record (when there is
+// a leader), the point, weight and set byte in the player control record.
+// Hands the player's input control (or none) to the player control for this frame.
+void SetPlayerInputControl(varo::CInputCtrl* control);
+void SetLeaderLookAt(CScnGameWorld& world, const varo::TVector3& point, float weight);
 
 }  // namespace vesk

@@ -206,6 +206,14 @@ public:
     const MAP_DATA_INFO* FindMap(uint32_t mapId) const {
         return IsLoaded() && mapId != 0 ? varo::FindRecordByIndex(m_maps, mapId) : nullptr;
     }
+    // The map of the id: through the index block, or by a walk over the records when the list
+    // has none (records loaded into an area that could not take an index block); null while not
+    // loaded and for id 0.
+    const MAP_DATA_INFO* FindMapRecord(uint32_t mapId) const {
+        if (!IsLoaded() || mapId == 0) return nullptr;
+        if (m_maps.m_pIndex != nullptr) return varo::FindRecordByIndex(m_maps, mapId);
+        return varo::FindRecordById(m_maps, mapId, false);
+    }
     const MAP_BLOCK_MEM_DEF_INFO* FindBlockMemDef(uint8_t blockKind) const {
         return IsLoaded() ? FindRecordById(m_blocks, blockKind) : nullptr;
     }

@@ -121,20 +121,49 @@ struct BattleOutcomeRecord {
 };
 
 // The play status's run-time values the scenes over the field hand each other: the area clock
-// (the largest float while none runs; a battle area's), the map clock, the music an event named,
-// the quest notice, and what a battle's start reads and clears (the party turned around, the
-// weapon gauges' reset, the enemies killed in the area). Never saved.
+// (the largest float while none runs; a battle area's) and the second clock, each with the value
+// a hand-over saved to be put back, the map clock, the music an event named, the quest notice,
+// what a battle's start reads and clears (the party turned around, the weapon gauges' reset, the
+// enemies killed in the area), and the story's phase update: whether one is asked for and of
+// which kind, and a chapter advance a loaded game still owes. Never saved.
 struct PlayRunState {
     static constexpr float kNoClock = 3.402823466e+38f;
     static constexpr uint32_t kAreaKillCapacity = 32;
+    // Kinds of phase update: 0 the story's own advance, 1 after a save was loaded (the phase's
+    // commands are not run again), 2 and 3 forced, 4 and above without the phase's commands.
+    static constexpr uint8_t kPhaseAdvance = 0;
+    static constexpr uint8_t kPhaseAfterLoad = 1;
+    static constexpr uint8_t kPhaseForced = 2;
+    static constexpr uint8_t kPhaseForcedChapter = 3;
+    static constexpr uint8_t kPhaseWithoutCommands = 4;
     float areaClock = kNoClock;
     float mapClock = 0.0f;  // the seconds spent on maps whose record asks for a clock
+    float savedAreaClock = kNoClock;
+    float secondClock = kNoClock;
+    float savedSecondClock = kNoClock;
+    uint8_t phaseUpdateRequested = 0;  // the field runs a phase update at its next chance
+    uint8_t phaseUpdateMode = kPhaseAdvance;
+    uint8_t pendingChapterAdvance = 0;  // 1: to the next chapter's phase 0; 2: a forced update
+    uint8_t newGame = 0;  // the running game was started new (not loaded)
     uint32_t eventMusic = 0;  // name hash of the music an event plays; 0 none
     uint32_t pendingQuestNotice = 0;
     uint8_t turnAround = 0;  // the party faces away from the battle's centre
     uint32_t weaponGaugeReset = 0;  // the front members' weapon gauges start anew
     uint32_t areaKills[kAreaKillCapacity] = {};  // enemy ids killed in the current area
     uint32_t areaKillCount = 0;
+
+    // Each saved clock that holds a value goes back into its clock and the saved value is
+    // forgotten.
+    void RestoreSavedClocks() {
+        if (savedAreaClock != kNoClock) {
+            areaClock = savedAreaClock;
+            savedAreaClock = kNoClock;
+        }
+        if (savedSecondClock != kNoClock) {
+            secondClock = savedSecondClock;
+            savedSecondClock = kNoClock;
+        }
+    }
 };
 
 }  // namespace vesk

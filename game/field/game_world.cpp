@@ -12,6 +12,7 @@
 #include "engine/physbody/bone_offset_manager.h"
 #include "game/data/access/map_queries.h"
 #include "game/data/game_data_root.h"
+#include "game/field/map_data.h"
 #include "game/field/world_hud.h"
 #include "game/map/map_events.h"
 #include "game/map/map_layout_set.h"
@@ -80,8 +81,12 @@ bool CScnGameWorld::Create() {
 void CScnGameWorld::ResetVisitMembers() {
     m_stateRequests[0] = FieldStateRequest{};
     for (FieldPartySlot& slot : m_partySlots) slot = FieldPartySlot{};
-    m_mapTables.activeMap = varo::kInvalidMapIndex;
+    // The map the field made goes with it: a map left in the controller would stand beside the
+    // next field's own "ActiveScnMap".
+    ReleaseActiveFieldMap(*this);
     m_areaIndex = -1;
+    m_playerBehavior = 0;
+    m_restarted = 0;
     m_pWorldMapData = nullptr;
     m_preloadedBattleMap = 0;
     m_battleMapTimer = -1.0f;
@@ -98,14 +103,25 @@ void CScnGameWorld::ResetVisitMembers() {
     c.fadeIndex = 0xFFFF;
     c.fadeValue = 2.0f;
     c.fadeDelay = 0.0f;
+    c.lastLight = 0xFFFF;
+    c.lastCameraBlock = -1;
+    c.blockApplied = 0;
+    c.groundStored = 0;
+    c.heightBlendTimer = 0.0f;
     c.overrideSet = 0;
     c.changed = 0;
     m_pendingLeafbookNotice = 0;
     m_battleReturn = BATTLE_RETURN_RECORD{};
     m_sceneState = WORLD_SCENE_STATE{};
+    m_mapChange = WORLD_MAP_CHANGE{};
+    c.blend = WORLD_CAMERA_BLEND{};
 }
 
 void CScnGameWorld::ResetGameWorld() {
+    // The field's map goes with its visit: released here, once (the reset below forgets it).
+    const uint32_t map = m_mapTables.activeMap;
+    varo::IMapController* maps = varo::GetMapController();
+    if (IsMapIndexValid(m_mapTables, map) && maps != nullptr) maps->ReleaseMap(map);
     ResetVisitMembers();
     m_mapObjects.Reset();
     m_targets.Clear();

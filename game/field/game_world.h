@@ -45,6 +45,10 @@ struct WORLD_CAMERA_FLAGS {
     bool railActive = false;
     bool footPlace = false;
     int8_t railStartTrack = -1;
+    // The world map's wrap moved the camera this frame, to this eye and target.
+    bool warped = false;
+    varo::TVector3 warpEye;
+    varo::TVector3 warpRef;
 };
 
 // One entry of the field state request queue: a request kind (1 phase update, 2 map jump, 3 event,
@@ -99,6 +103,43 @@ struct CAMERA_PARAM_RECORD {
 };
 static_assert(sizeof(CAMERA_PARAM_RECORD) == 64);
 
+// The world's camera blend: a value eased from its start to its end as the progress runs from 0
+// to 65535 at its speed; a map jump to a battle map zooms the chase camera towards it.
+struct WORLD_CAMERA_BLEND {
+    float start = 0.0f;
+    float end = 0.0f;
+    uint16_t progress = 65535;
+    float speed = 2.0f;
+
+    float Value() const { return start + (end - start) * static_cast<float>(progress) / 65535.0f; }
+    void Set(float value, float blendSpeed) {
+        start = end = value;
+        progress = 65535;
+        speed = blendSpeed;
+    }
+};
+
+// What a map change leaves in the world for the states around it and the field's steps: the map
+// is being changed (set from the old map's release to the new map's set-up), the new map is
+// ready (the world's and the field's global byte), the field-map byte of the maps that are not
+// world, ship or kingdom maps, the two jump words, the four tutorial words, the airship lock,
+// the battle-area clock, the camera the field starts the map with, the random dungeon's arrival
+// mark and the autosave the next map entry owes.
+struct WORLD_MAP_CHANGE {
+    uint8_t mapChanging = 0;
+    uint8_t mapReady = 0;
+    uint8_t globalMapReady = 0;
+    uint8_t fieldMap = 0;
+    uint32_t jumpWords[2] = {};
+    uint32_t tutorialWords[4] = {};
+    uint8_t airshipLock = 0;
+    float battleAreaClock = 0.0f;
+    float startCamera[6] = {};  // eye, then target
+    uint8_t dungeonArrived = 0;
+    // The next map-entry set-up writes the autosave (set by the phase update and the scripts).
+    uint8_t autosaveMark = 0;
+};
+
 // The world's camera values (scripts set the scale group together).
 struct WORLD_CAMERA_VALUES {
     uint32_t controllerHash = 0;  // class name hash of the camera controller in use
@@ -110,6 +151,8 @@ struct WORLD_CAMERA_VALUES {
     float fadeValue = 2.0f;
     float fadeDelay = 0.0f;
     uint16_t lightIndex = 0xFFFF;
+    // The area light the field's light step blends towards since it last changed (0xFFFF: none).
+    uint16_t lastLight = 0xFFFF;
     // The override lives until the next frame end; a copy, so it never outlives its giver.
     CAMERA_PARAM_RECORD override{};
     uint8_t overrideSet = 0;
@@ -120,6 +163,18 @@ struct WORLD_CAMERA_VALUES {
     uint8_t interpolation = 0;
     uint8_t blockPointLight = 0;
     uint8_t previousBlockPointLight = 0;
+    // The per-block camera settings: applied while `applyBlockCamera` is set, when the player's
+    // block changes or a camera record changed; `blockApplied` says the last attempt applied one.
+    uint8_t applyBlockCamera = 1;
+    int32_t lastCameraBlock = -1;
+    uint8_t blockApplied = 0;
+    // The vertical follow: the ground height stored while the player stands, the camera height
+    // last fed and the time left of the blend towards the player's height.
+    float groundHeight = 0.0f;
+    float lastCameraHeight = 0.0f;
+    float heightBlendTimer = 0.0f;
+    uint8_t groundStored = 0;
+    WORLD_CAMERA_BLEND blend;
 };
 
 // The five shared sequence slots of the world, in order.
@@ -157,7 +212,8 @@ public:
     // global controller, and binds the info queues' handlers. False when one cannot be made.
     bool Create();
     // What belongs to one visit of the field back to the construction defaults (called when the
-    // field scene ends); the camera controller becomes the battle camera's.
+    // field scene ends): the world map still shown is released once and forgotten; the camera
+    // controller becomes the battle camera's.
     void ResetGameWorld();
 
     // ---- Map queries: an index above 1023, or an entry without data id, is no map.
@@ -190,6 +246,12 @@ public:
     FieldPartySlot& GetControlledPartySlot();
     uint32_t GetPlayerHandle() const { return m_playerHandle; }
     void SetPlayerHandle(uint32_t handle) { m_playerHandle = handle; }
+    // The player's behaviour entity: made when the field is ready, deleted at its end (0: none).
+    uint32_t GetPlayerBehavior() const { return m_playerBehavior; }
+    void SetPlayerBehavior(uint32_t handle) { m_playerBehavior = handle; }
+    // Set when the field started again from the held save data; the field's end clears it.
+    bool IsRestarted() const { return m_restarted != 0; }
+    void SetRestarted(bool on) { m_restarted = on ? 1 : 0; }
     // The follower control block: the members following the controlled one.
     FollowerControl& GetFollowers() { return m_followers; }
     // The field object handle of each field party slot (0: none).
@@ -268,6 +330,9 @@ public:
     // Set while the player rides the airship: the field then resumes into the airship state.
     bool IsAirshipRiding() const { return m_airshipRiding != 0; }
     void SetAirshipRiding(bool on) { m_airshipRiding = on ? 1 : 0; }
+    // While set, the field's post-camera step does not look for an airship landing spot.
+    bool IsAirshipProbeLocked() const { return m_airshipProbeLock != 0; }
+    void SetAirshipProbeLocked(bool on) { m_airshipProbeLock = on ? 1 : 0; }
     uint8_t GetKingdomState() const { return m_kingdomState; }
     void SetKingdomState(uint8_t state) { m_kingdomState = state; }
     // Set while a field scene runs and is shown.
@@ -305,6 +370,9 @@ public:
     // ---- What the hand-over states and the scenes over the field share (world_scene_state.h)
     WORLD_SCENE_STATE& GetSceneState() { return m_sceneState; }
     const WORLD_SCENE_STATE& GetSceneState() const { return m_sceneState; }
+    // ---- The map change (WORLD_MAP_CHANGE)
+    WORLD_MAP_CHANGE& GetMapChange() { return m_mapChange; }
+    const WORLD_MAP_CHANGE& GetMapChange() const { return m_mapChange; }
     // ---- The two field environment effect players (field_env_effects.h)
     static constexpr uint32_t kEnvEffectPlayers = 2;
     FieldEnvEffects& GetEnvEffects(uint32_t player) { return m_envEffects[player % kEnvEffectPlayers]; }
@@ -319,6 +387,8 @@ private:
     FieldPartySlot m_partySlots[kPartySlotCount];
     int32_t m_areaIndex = -1;
     uint32_t m_playerHandle = 0;
+    uint32_t m_playerBehavior = 0;
+    uint8_t m_restarted = 0;
     MapLayoutSet* m_pWorldMapData = nullptr;
     uint32_t m_preloadedBattleMap = 0;
     float m_battleMapTimer = -1.0f;
@@ -350,6 +420,7 @@ private:
     uint8_t m_partyRebuilt = 0;
     uint8_t m_questListChanged = 0;
     uint8_t m_airshipRiding = 0;
+    uint8_t m_airshipProbeLock = 0;
     uint8_t m_fieldActive = 0;
     bool m_partyDefeated = false;
 
@@ -367,6 +438,7 @@ private:
     NpcPendingEncounter m_pendingEncounter;
     CObjectFlagPulseTable m_objectFlagPulses;
     WORLD_SCENE_STATE m_sceneState;
+    WORLD_MAP_CHANGE m_mapChange;
     // Random dungeon.
     uint32_t m_funyaBuff = 0;
 };

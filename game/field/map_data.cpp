@@ -40,14 +40,13 @@ using varo::TVector4;
 
 namespace map_data_detail {
 
-constexpr uint8_t kKingdomMapKind = 7;
 // The announce log's plain text line: its first argument is the text id's hash.
 constexpr uint32_t kInfoKindText = 0;
 
 const MAP_DATA_INFO* FindMapRecord(uint32_t mapId) {
     GameDataRoot* root = GetGameDataRoot();
     const auto* maps = root != nullptr ? root->GetTable<GDSMapConfig>(GameDataSlot::MapConfig) : nullptr;
-    return maps != nullptr && maps->IsLoaded() ? maps->FindMap(mapId) : nullptr;
+    return maps != nullptr && maps->IsLoaded() ? maps->FindMapRecord(mapId) : nullptr;
 }
 
 uint32_t CurrentMapId() {
@@ -96,7 +95,7 @@ bool RequestMapData(CScnGameWorld& world, uint32_t mapId, bool keepEncounters) {
     RequestGameDataMap(&tags.tags);
     varo::vrqCSequence_Res** sequence = world.GetSequenceSlot(kWorldSeqMapTrigger);
     if (*sequence == nullptr) LoadNamedScript(sequence, "MapTriggerSequence"_h, &tags.tags);
-    if (GetMapKind(mapId) == map_data_detail::kKingdomMapKind) {
+    if (GetMapKind(mapId) == kMapKindKingdom) {
         RequestGameDataKingdomMode(nullptr);
         if (CGDDKingdomStatus* kingdom = GetKingdomStatus()) kingdom->SetUpNpcList();
     }
@@ -113,7 +112,10 @@ void ReleaseMapData(CScnGameWorld& world, bool keepEncounters) {
     world.GetMapObjects().ReleaseAllMapObjects();
     ReleaseGameDataMap();
     varo::vrqCSequence_Res** sequence = world.GetSequenceSlot(kWorldSeqMapTrigger);
-    if (*sequence != nullptr) varo::ReleaseSequenceResource(sequence);
+    if (*sequence != nullptr) {
+        world.GetGeneralTriggerRunner().UnbindSequence((*sequence)->GetNameHash());
+        varo::ReleaseSequenceResource(sequence);
+    }
     ReleaseGameDataKingdomMode();
     if (CGDDKingdomStatus* kingdom = GetKingdomStatus()) kingdom->EmptyNpcList();
     if (!keepEncounters) ReleaseGameDataEncountBattle();
@@ -131,7 +133,7 @@ void SetupMapNpcs(CScnGameWorld& world, bool resetEnemies, bool reload) {
 void OnKingdomMapEnter(CScnGameWorld& world, uint32_t mapId) {
     CGDDKingdomStatus* kingdom = GetKingdomStatus();
     if (kingdom == nullptr) return;
-    if (GetMapKind(mapId) == map_data_detail::kKingdomMapKind) {
+    if (GetMapKind(mapId) == kMapKindKingdom) {
         // Vacant land has its records before the clock runs, so nothing configured is missed.
         kingdom->CreateKingdomBuildings();
         RandomizeResidentTags();
@@ -144,6 +146,21 @@ void OnKingdomMapEnter(CScnGameWorld& world, uint32_t mapId) {
     if (!completed) return;
     const uint32_t args[4] = {"sysmes_announce_log_ktech_complete"_h, 0, 0, 0};
     PushWorldInfoMessage(world, kInfoKindText, args, 0);
+}
+
+void ReleaseActiveFieldMap(CScnGameWorld& world) {
+    MapTables& tables = world.GetMapTables();
+    const uint32_t index = tables.activeMap;
+    varo::IMapController* maps = varo::GetMapController();
+    if (maps != nullptr && index < kMapEntryCount && tables.entries[index].IsUsed()) {
+        maps->ReleaseMap(index);
+        if (maps->GetCurrentMap() == index) maps->SetCurrentMap(maps->GetInvalidMapIndex());
+    }
+    tables.activeMap = varo::kInvalidMapIndex;
+}
+
+void SetupMapObjects(CScnGameWorld& world, uint32_t, uint32_t) {
+    RefreshMapObjectConditions(world);
 }
 
 void RefreshMapObjectConditions(CScnGameWorld& world) {

@@ -37,6 +37,13 @@ void SetupMapNpcs(CScnGameWorld& world, bool resetEnemies, bool reload);
 // kingdom's clock is brought up to the play time (at most 3,599,999 s); on "k01" and "k03" a
 // development that has just completed is announced on the world's announce log.
 void OnKingdomMapEnter(CScnGameWorld& world, uint32_t mapId);
+// The world's active map (the "ActiveScnMap" a map jump made) released through the map
+// controller and forgotten, the controller left without a current map; nothing when there is
+// none.
+void ReleaseActiveFieldMap(CScnGameWorld& world);
+// The map objects of the current map set up again for its conditions: their conditions
+// re-checked (RefreshMapObjectConditions), then the placed objects' set-up.
+void SetupMapObjects(CScnGameWorld& world, uint32_t mode, uint32_t option);
 // Asks the current map to re-check its conditions and re-applies the current zone's lights.
 void RefreshMapObjectConditions(CScnGameWorld& world);
 // Mode 2 when the current map's record has flag bit 0, else 1, to the enemy generator (keeping

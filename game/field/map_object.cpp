@@ -135,6 +135,7 @@ void ResetMapObject(MapObject& o) {
     o.escapeDirection = varo::TVector3();
     o.modelFlags = 0;
     o.onSpecialMap = 0;
+    o.lightFlags = 0;
     o.drive = MAP_OBJECT_DRIVE{};
 }
 

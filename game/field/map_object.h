@@ -125,6 +125,8 @@ inline constexpr uint8_t kMapObjectShown = 0x04;
 inline constexpr uint8_t kMapObjectContact = 0x01;  // second byte
 inline constexpr uint8_t kMapObjectCollision = 0x02;  // second byte
 inline constexpr uint8_t kMapObjectBattle = 0x04;  // second byte: the character takes part in battles
+inline constexpr uint8_t kMapObjectLightFollow = 0x80;  // light flags
+inline constexpr uint8_t kMapObjectLightSnap = 0x01;
 
 // A character's fade: the alpha the scenes over the field ask for (the alpha it fades to, the
 // alpha it stands at and the time left of the fade, 0: there), and the effect fade of a weapon or
@@ -215,6 +217,7 @@ struct MAP_OBJECT_DRIVE {
     uint8_t motionDone = 0;
     uint32_t currentMotion = 0;
     uint32_t movementState = 0;
+    uint8_t airborne = 0;  // off the ground (jumping or falling)
     float groundOffset = 0.0f;
     float headYaw = 0.0f;
     float tallness = 0.0f;
@@ -342,6 +345,9 @@ struct MapObject {
     varo::TVector3 escapeDirection;
     uint32_t modelFlags;  // of the creation description, for the character builder
     uint8_t onSpecialMap;  // made on a map of kind 3, 6 or 7
+    // kMapObjectLightFollow: the character's light blends towards the light of the map place it
+    // stands in (its builder sets it); kMapObjectLightSnap: the next blend lands at once.
+    uint8_t lightFlags;
     MAP_OBJECT_DRIVE drive;
 
     bool HasModel() const { return model.serial != 0; }

@@ -31,10 +31,7 @@ constexpr uint32_t kPathCapacity = 256;
 const MAP_DATA_INFO* FindMapRecord(uint32_t mapId) {
     const GameDataRoot* root = GetGameDataRoot();
     const GDSMapConfig* maps = root != nullptr ? root->GetTable<GDSMapConfig>(GameDataSlot::MapConfig) : nullptr;
-    if (maps == nullptr || !maps->IsLoaded() || mapId == 0) return nullptr;
-    // A table whose index block could not be placed is still searched, record by record.
-    if (maps->m_maps.GetIndex() == nullptr) return varo::FindRecordById(maps->m_maps, mapId, false);
-    return maps->FindMap(mapId);
+    return maps != nullptr ? maps->FindMapRecord(mapId) : nullptr;
 }
 
 void Fail(MapEntry& entry) {

@@ -1,6 +1,8 @@
 // The map wind list: creation, adding sources and moving them.
 #include "game/map/map_wind_manager.h"
 
+#include <cmath>
+
 namespace vesk {
 namespace map_wind_detail {
 CMapWindManager::WindList g_windList;
@@ -81,6 +83,25 @@ bool CMapWindManager::UpdateWind(uint32_t key, const varo::TVector3& position, f
     wind->position[3] = value;
     wind->age = 0.0f;
     return false;
+}
+
+void CMapWindManager::UpdateGusts(float dt) {
+    WindList& list = GetList();
+    if (!list.IsCreated()) return;
+    varo::ListNode* node = list.GetHeadNode();
+    while (node != nullptr) {
+        varo::ListNode* const next = list.GetNextNode(node);
+        SETTING_WIND_INFO& wind = *list.GetElement(node);
+        wind.gustPhase += (2.0f * wind.gustAmplitude + 1.0f) * wind.strength * 0.1f * dt;
+        wind.currentStrength = (std::sin(wind.gustPhase) * wind.gustAmplitude + wind.gustBase) * wind.strength;
+        if (wind.gustPhase > 12.5f) wind.gustPhase = 0.0f;
+        if (!(wind.life < 0.0f)) {
+            wind.currentStrength *= 1.0f - (wind.life > 0.0f ? wind.age / wind.life : 1.0f);
+            wind.age += dt;
+            if (wind.age > wind.life) list.Remove(node);
+        }
+        node = next;
+    }
 }
 
 }  // namespace vesk

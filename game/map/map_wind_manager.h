@@ -1,6 +1,7 @@
 // The map's wind sources: one global keyed list of SETTING_WIND_INFO records (capacity 64, memory
 // area 7), made empty by the game systems' start-up. Sources are appended by AddWind (the map's
-// own winds with their index as key and an endless life) and moved by UpdateWind. Main thread.
+// own winds with their index as key and an endless life), moved by UpdateWind and gusted once a
+// frame by UpdateGusts, which also lets a source with a life fade out and go. Main thread.
 #pragma once
 
 #include <cstdint>
@@ -69,6 +70,10 @@ public:
     // is absent, and false after a move (the answer says "absent", not "moved").
     static bool UpdateWind(uint32_t key, const varo::TVector3& position, float value);
     static SETTING_WIND_INFO* FindWind(uint32_t key);
+    // The frame's gust of every source: its phase advances, its current strength swings between
+    // (1 - variation) and 1 times its strength; a source with a life fades with its age and is
+    // removed once its age passes the life.
+    static void UpdateGusts(float dt);
 };
 
 }  // namespace vesk

@@ -198,6 +198,20 @@ struct RandomDungeonSnapshot {
     uint8_t valid = 0;
 };
 
+// Where the player enters a floor when it is not the floor's own arrival point (a return from a
+// battle map or an event): the entry block (position and yaw; all zero when not in use), a
+// second block and the saved entry fields, the last of which is the entry mark. The floor's init
+// uses them once and zeroes them.
+struct RandomDungeonEntry {
+    float block[4] = {};
+    float secondBlock[4] = {};
+    uint8_t savedFields[27] = {};
+    uint8_t mark = 0;
+
+    bool IsBlockInUse() const { return block[0] != 0.0f || block[1] != 0.0f || block[2] != 0.0f || block[3] != 0.0f; }
+};
+static_assert(sizeof(RandomDungeonEntry::savedFields) + sizeof(RandomDungeonEntry::mark) == 28);
+
 struct RandomDungeonManager {
     uint32_t dungeonId = 0;  // CRC-32 of the dungeon name; 0 = none
     uint8_t dungeonKind = 0;
@@ -212,7 +226,8 @@ struct RandomDungeonManager {
     uint8_t status = 0;
     uint32_t startFloor = 1;
     uint8_t progress = 0;  // the game-progress byte at the entry
-    // The dungeon's heads-up waits for the next map-entry set-up (set by the floor start).
+    RandomDungeonEntry entry;
+    // The floor's heads-up menu is opened by free movement's map-entry set-up, not the floor init.
     uint8_t deferredHud = 0;
 };
 

@@ -41,6 +41,16 @@ CPlayData* PlayData() {
     return c != nullptr ? &c->playData : nullptr;
 }
 
+// The live parts hold a loaded game: the field's start-up brings it up to date and then runs the
+// phase update of a loaded game (the phase's commands ran before the game was saved).
+void MarkGameLoaded() {
+    if (CPlayData* play = PlayData()) play->m_loaded = 1;
+    if (GameDataTableSet* data = GetGameDataContainer()) {
+        data->playRun.phaseUpdateMode = PlayRunState::kPhaseAfterLoad;
+        data->playRun.phaseUpdateRequested = 1;
+    }
+}
+
 void ClearErrorRecord(GameSaveControl& control) {
     if (control.errorRecord != nullptr) *control.errorRecord = {};
 }
@@ -503,7 +513,7 @@ bool ApplyLoadedSave(GameSaveControl& control) {
     }
     uint32_t used = 0;
     LoadPlayDataBlocks(slot->buffer, slot->bufferSize, used);
-    if (CPlayData* play = PlayData()) play->m_loaded = 1;
+    MarkGameLoaded();
     FreeSaveSlot(control, slot->requestId);
     if (NeedsPartyCollectionRepair()) RepairPartyCollection();
     return true;
@@ -541,7 +551,7 @@ bool RestorePlayDataSnapshot(GameSaveControl& control) {
         part->CopyIn(at + offset, size, read);
         offset += size;
     }
-    if (CPlayData* play = PlayData()) play->m_loaded = 1;
+    MarkGameLoaded();
     return true;
 }
 

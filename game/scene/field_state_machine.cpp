@@ -1,5 +1,7 @@
 #include "game/scene/field_state_machine.h"
 
+#include "engine/app/store_dialog.h"
+#include "game/data/game_data_root.h"
 #include "game/field/game_world.h"
 #include "game/scene/field_core_states.h"
 #include "game/scene/field_hand_over_states.h"
@@ -93,6 +95,13 @@ uint8_t PopFieldStateRequest(CScnGameWorld& world) {
 uint8_t GetFieldResumeState() {
     const CScnGameWorld* world = GetScnGameWorld();
     return world != nullptr && world->IsAirshipRiding() ? kFieldStateAirShip : kFieldStateMoveMain;
+}
+
+bool IsInstallWaitNeeded() {
+    const GameDataTableSet* data = GetGameDataContainer();
+    if (data == nullptr) return false;
+    if (data->phaseStatus.m_Parmanent.m_currentPhase.chapter_no <= 1) return false;
+    return varo::GetInstallStatus().state != 1;
 }
 
 }  // namespace vesk

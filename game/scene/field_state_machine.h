@@ -66,5 +66,8 @@ FieldStateRequest* PushFieldStateRequest(CScnGameWorld& world, int32_t kind);
 uint8_t PopFieldStateRequest(CScnGameWorld& world);
 // The state every resume of the field goes to: 14 while the player rides the airship, else 3.
 uint8_t GetFieldResumeState();
+// Whether the field must wait for the data installation: the story is past chapter 1 and the
+// install manager still installs.
+bool IsInstallWaitNeeded();
 
 }  // namespace vesk

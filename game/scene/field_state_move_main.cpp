@@ -53,7 +53,6 @@ constexpr uint8_t kVersionChangeTrigger = 120;
 constexpr float kMessageWaitFade = 0.5f;
 constexpr float kDistanceMax = 1000000000.0f;
 constexpr uint16_t kEncounterCountMax = 9999;
-constexpr uint8_t kKingdomMapKind = 7;
 
 constexpr uint32_t kTalkWindowMenu = "talk_window_wevent"_h;
 
@@ -245,7 +244,7 @@ MoveMainState::Step MoveMainState::UpdateRequests(FieldStateContext& context, CS
         m_rideBlocksMenu = 0;
     }
     WORLD_SCENE_STATE& bytes = world.GetSceneState();
-    if (GetMapKind(world.GetWorldMapId()) == kKingdomMapKind && bytes.enterKingdom != 0) {
+    if (GetMapKind(world.GetWorldMapId()) == kMapKindKingdom && bytes.enterKingdom != 0) {
         bytes.enterKingdom = 0;
         context.nextState = kFieldStateKingdom;
         return Step::kFinish;
@@ -382,7 +381,7 @@ bool MoveMainState::UpdateFreeFrame(FieldStateContext& context, CScnGameWorld& w
     bytes.postBattleCooldown -= dt;
     if (!(bytes.postBattleCooldown > 0.0f)) bytes.postBattleCooldown = 0.0f;
 
-    if (GetMapKind(world.GetWorldMapId()) == kKingdomMapKind && IsOn(context.control, "CMD_KINGDOM_MODE"_h)) {
+    if (GetMapKind(world.GetWorldMapId()) == kMapKindKingdom && IsOn(context.control, "CMD_KINGDOM_MODE"_h)) {
         PlayGameSound(GetGameSoundManager(), "sy0001"_h, GAME_SOUND_PARAM{{1.0f, 1.0f, 1.0f}, 0.0f, 0.0f, 0});
         bytes.enterKingdom = 1;
         bytes.enterKingdomHold = 0;

@@ -1,125 +1,256 @@
+// The field's frame steps: the table of the 24 step types (name, phase, whether the step needs a
+// field scene, its answer to the phase walk and its work) and the work of each step.
 #include "game/scene/field_steps.h"
 
 #include <new>
 
+#include "engine/camera/camera_list.h"
+#include "engine/light/light_data.h"
+#include "engine/light/light_manager.h"
 #include "engine/object/component_type.h"
-#include "engine/runtime/frame_clock.h"
+#include "engine/object/map_controller.h"
+#include "engine/pipeline/render_pipeline.h"
+#include "game/app/main_component.h"
+#include "game/army/army_battle_manager.h"
+#include "game/battle/battle_manager.h"
 #include "game/chara/map_object_build.h"
+#include "game/chara/player_control.h"
 #include "game/field/airship_probe.h"
 #include "game/field/behavior_world.h"
 #include "game/field/drop_items.h"
+#include "game/funya/funya_manager.h"
+#include "game/field/field_party.h"
+#include "game/field/game_system_global_param.h"
 #include "game/field/game_world.h"
+#include "game/field/map_object.h"
 #include "game/field/npc_controller.h"
+#include "game/map/map_controller.h"
+#include "game/map/map_point_light_fade.h"
+#include "game/map/map_wind_manager.h"
 #include "game/map/navi_mesh_manager.h"
 #include "game/map/navi_path_queue.h"
 #include "game/scene/scene_rpg.h"
 
 namespace vesk {
 
-namespace {
+namespace field_steps_detail {
 
-// Steps whose managers exist only while a field scene runs: they do nothing without one.
-bool RunWhileFieldScene(varo::CComponentType*, uint32_t) { return false; }
-// Steps that drive managers living beyond the field scene; their managers join as they land.
-bool RunFieldStep(varo::CComponentType*, uint32_t) { return false; }
+FieldFrameJournal* g_journal = nullptr;
 
-// The character builds of the field object table, while a field scene runs.
-bool BuildCharacters(varo::CComponentType*, uint32_t) { return CurrentFieldScene() != nullptr && BuildMapObjects(); }
-
-// The NPC controller's frame: range tests, behaviour steps, perception and NPC events.
-bool UpdateNpcs(varo::CComponentType* type, uint32_t) {
-    UpdateNpcControllerStep(type->GetDeltaTime());
-    return true;
+// ---- 3: the point-light fades of the map's pieces.
+void UpdatePointLightFades(float dt) {
+    GetPointLightFadeList().Update(dt);
 }
 
-// The behaviour world's tick: the walkers' reactions, tasks, sight, separation and steering.
-bool UpdateBehaviorWorld(varo::CComponentType* type, uint32_t) {
-    CBehaviorWorld* world = GetBehaviorWorld();
-    if (world == nullptr) return false;
-    world->Update(type->GetDeltaTime());
-    return true;
+// ---- 5: the NPC controller's frame: range tests, behaviour steps, perception and NPC events.
+void UpdateNpcs(float dt) {
+    UpdateNpcControllerStep(dt);
 }
 
-// Path searches are dispatched, repaired and re-planned once per field frame.
-bool UpdatePathSearches(varo::CComponentType*, uint32_t) {
-    NaviPathSearchQueue& queue = GetNaviMeshManager().GetQueue();
-    if (queue.IsCreated()) queue.Update();
-    return true;
+// ---- 6: the behaviour world's tick: the walkers' reactions, tasks, sight, separation, steering.
+void UpdateBehaviorWorld(float dt) {
+    if (CBehaviorWorld* world = GetBehaviorWorld()) world->Update(dt);
 }
 
-// The one-place step: the entered check areas linger by the frame time.
-bool UpdateOnePlace(varo::CComponentType*, uint32_t) {
+// ---- 7: the funya creatures' field frame.
+void UpdateFunya(float dt) {
+    CFunyaManager* funya = GetFunyaManager();
+    const CScnGameWorld* world = GetScnGameWorld();
+    if (funya == nullptr || world == nullptr) return;
+    funya->UpdateFunyaManager({world->GetSceneState().freeControl, dt});
+}
+
+// ---- 9: the leader's look-at and the player's body in the behaviour world.
+void UpdatePlayer(float) {
     CScnGameWorld* world = GetScnGameWorld();
-    if (world != nullptr) world->GetCheckAreas().Linger(varo::GetFrameTime());
-    return true;
+    if (world == nullptr) return;
+    // The head turns to the current target while it gives a point; else nothing is looked at.
+    CRpgTargetManager& targets = world->GetTargetManager();
+    const CTargetProxy* target = targets.Find(targets.GetCurrentId());
+    const varo::TVector3* point = target != nullptr ? target->GetTargetRootPosition() : nullptr;
+    if (point != nullptr) {
+        SetLeaderLookAt(*world, *point, 0.5f);
+    } else {
+        SetLeaderLookAt(*world, varo::TVector3(), 0.0f);
+    }
+    const MapObject* leader = FindControlledMember(*world);
+    CBehaviorWorld* behavior = GetBehaviorWorld();
+    BEHAVIOR_BODY* body = behavior != nullptr ? behavior->FindBody(world->GetPlayerBehavior()) : nullptr;
+    if (leader == nullptr || body == nullptr) return;
+    body->previousPosition = body->position;
+    body->position = leader->position;
+    body->facing = leader->GetYaw();
+    body->yieldWeight = 0.0f;
+    if (leader->charaSize.valid != 0) {
+        body->spacing = 2.0f * leader->charaSize.radius;
+        body->radius = leader->charaSize.radius;
+        body->eyeHeight = leader->charaSize.height;
+    }
+    body->special = leader->drive.movementState == 7 ? 1 : 0;
+    body->layerBits = 1;
 }
 
-// The drop items: pick-up tests, then the particle sync and the update with the step's time.
-bool UpdateDropItems(varo::CComponentType* type, uint32_t) {
+// ---- 11: the field battle frame, which an army battle replaces with its own.
+void UpdateFieldBattle(float dt) {
+    if (GetArmyBattleManager().IsBattleRunning()) return;
+    if (CBattleManager* battle = GetBattleManager()) battle->Update(dt);
+}
+
+// ---- 12: the drop items: pick-up tests, the particle sync, then their update.
+void UpdateDropItems(float dt) {
     if (CDropItemManager* drops = GetDropItemManager()) {
-        const float dt = type->GetDeltaTime();
         drops->CheckPickup();
         drops->SyncParticles(dt);
         drops->Update(dt);
     }
-    return true;
 }
 
-// After the camera: with a frame time, the airship landing probe (the rail camera and the
-// map-object pass join here as they land).
-bool UpdatePostCamera(varo::CComponentType* type, uint32_t) {
+// ---- 14: the character builds of the object table.
+void BuildCharas(float) { BuildMapObjects(); }
+
+// ---- 17: the map's frame: the frame message to the current map around the leader and the
+// camera (not while the field starts up, changes map or is over).
+void UpdateFieldMap(float) {
     CScnGameWorld* world = GetScnGameWorld();
-    if (world != nullptr && type->GetDeltaTime() != 0.0f) UpdateAirshipLandingProbe(*world);
-    return false;
+    CSceneRpg* field = CurrentFieldScene();
+    if (world == nullptr || field == nullptr) return;
+    const uint8_t state = field->GetMachine().GetCurrentNumber();
+    const MapObject* leader = FindControlledMember(*world);
+    const bool sends = leader != nullptr && state > kFieldStateMapInit && state != kFieldStateGameOver &&
+                       (state < kFieldStatePreMapJump || state > kFieldStatePhaseUpdate);
+    if (!sends) return;
+    const varo::CCamera* camera = varo::GetCamera(0);
+    const varo::TVector3 eye = camera != nullptr ? camera->GetEye() : varo::TVector3();
+    // The effect objects follow the camera, and the leader while a menu shows the field.
+    varo::TVector3 effectPoint = state == kFieldStateMenu ? leader->position : eye;
+    SendFieldFrameMapMessage(state == kFieldStateEvent ? nullptr : &leader->position, eye, &effectPoint);
+}
+
+// ---- 18: path searches are dispatched, repaired and re-planned once per field frame.
+void UpdatePathSearches(float) {
+    NaviPathSearchQueue& queue = GetNaviMeshManager().GetQueue();
+    if (queue.IsCreated()) queue.Update();
+}
+
+// ---- 19: the one-place step: entered check areas linger, the map script's calls run, the
+// area's field effects play.
+void UpdateOnePlace(float dt) {
+    CScnGameWorld* world = GetScnGameWorld();
+    if (world == nullptr) return;
+    world->GetCheckAreas().Linger(dt);
+    varo::LuaScriptSet& script = world->GetScriptSet();
+    if (script.IsSetUp() && script.IsReady()) script.Update();
+    for (uint32_t i = 0; i < CScnGameWorld::kEnvEffectPlayers; ++i) world->GetEnvEffects(i).Update(dt);
+}
+
+// ---- 21: the map's wind sources gust.
+void UpdateWind(float dt) {
+    CMapWindManager::UpdateGusts(dt);
+}
+
+// ---- 23: after the camera: the rail camera's frame mark, then with a frame time the airship
+// landing probe (unless locked).
+void UpdatePostCamera(float dt) {
+    CScnGameWorld* world = GetScnGameWorld();
+    if (world == nullptr) return;
+    world->GetCameraFlags().railActive = false;
+    if (dt != 0.0f && !world->IsAirshipProbeLocked()) UpdateAirshipLandingProbe(*world);
+}
+
+// ---- 24: the area light: the light of the map area the player (else the camera) stands in is
+// blended into the pipeline's light data, or the world's override light when one is set.
+void UpdateFieldLight(float dt) {
+    varo::CCamera* camera = varo::GetCamera(0);
+    CScnGameWorld* world = GetScnGameWorld();
+    CMainComponent* main = FindMainComponent();
+    varo::CRenderPipeline* pipeline = main != nullptr ? main->m_pPipeline : nullptr;
+    if (camera == nullptr || world == nullptr || pipeline == nullptr) return;
+    const MapObject* player = world->GetMapObjects().FindMapObjectByHandle(world->GetPlayerHandle());
+    const varo::TVector3 at = player != nullptr ? player->position : camera->GetEye();
+    const float position[3] = {at.x, at.y, at.z};
+    varo::MapActorResult area;
+    varo::IMapActorController* actors = varo::GetMapActorController();
+    const bool found = actors != nullptr && actors->CalcActorAtPoint(&area, position, 7);
+    WORLD_CAMERA_VALUES& values = world->GetCameraValues();
+    const CGameSystemGlobalParam& params = GetGameSystemGlobalParam();
+    varo::FIELD_LIGHT_STEP step;
+    step.active = pipeline->m_lightData;
+    step.base = pipeline->m_baseLightData;
+    step.areaLightIndex = found ? area.lightSlot : varo::kLightIndexNone;
+    step.overrideLightIndex = values.lightIndex;
+    step.mapLightIndex = step.areaLightIndex;
+    step.immediate = params.isLightUpdateForce || params.isReserveLightUpdateForce;
+    step.dt = dt;
+    varo::FIELD_LIGHT_STATE state{values.lastLight};
+    varo::StepFieldLight(&state, step);
+    values.lastLight = state.rememberedIndex;
 }
 
 struct FieldStepDesc {
     const char* name;
     uint32_t phase;
-    varo::ComponentPreUpdateFn callback;
+    bool needsFieldScene;  // does nothing (and answers false) without a current field scene
+    bool result;  // the answer to the phase walk once the step ran
+    void (*work)(float dt);  // null: the step's manager has no frame work of its own yet
 };
 
 constexpr FieldStepDesc kSteps[kFieldStepCount] = {
-    {"CSceneRpg010::Door", 0x2, RunFieldStep},
-    {"CSceneRpg020::MapGimic", 0x2, RunFieldStep},
-    {"CSceneRpg025::FadeMapPl", 0x2, RunFieldStep},
-    {"CSceneRpg030::MovePoint", 0x2, RunFieldStep},
-    {"CSceneRpg040::NpcCtrl", 0x2, UpdateNpcs},
-    {"CSceneRpg050::Behavior", 0x2, UpdateBehaviorWorld},
-    {"CSceneRpg060::Funya", 0x2, RunFieldStep},
-    {"CSceneRpg070::Party", 0x2, RunFieldStep},
-    {"CSceneRpg080::Player", 0x2, RunFieldStep},
-    {"CSceneRpg090::Generator", 0x2, RunFieldStep},
-    {"CSceneRpg100::Battle", 0x2, RunFieldStep},
-    {"CSceneRpg110::DropItem", 0x2, UpdateDropItems},
-    {"CSceneRpg120::Popup", 0x2, RunFieldStep},
-    {"CSceneRpg130::BuildChara", 0x2, BuildCharacters},
-    {"CSceneRpg140::BuildMap", 0x2, RunWhileFieldScene},
-    {"CSceneRpg150::UpdateChara", 0x2, RunWhileFieldScene},
-    {"CSceneRpg160::UpdateMap", 0x2, RunWhileFieldScene},
-    {"CSceneRpg170::Aster", 0x2, UpdatePathSearches},
-    {"CSceneRpg180::OnePlace", 0x2, UpdateOnePlace},
-    {"CSceneRpg190::Minimap", 0x2, RunFieldStep},
-    {"CSceneRpg200::Wind", 0x2, RunWhileFieldScene},
-    {"CSceneRpg210::pEnd", 0x2, RunFieldStep},
-    {"CSceneRpg310::PostCamera", 0x4, UpdatePostCamera},
-    {"CSceneRpg900::PostStepLightUpdate", 0x4, RunFieldStep},
+    {"CSceneRpg010::Door", 0x2, false, true, nullptr},
+    {"CSceneRpg020::MapGimic", 0x2, false, true, nullptr},
+    {"CSceneRpg025::FadeMapPl", 0x2, false, true, UpdatePointLightFades},
+    {"CSceneRpg030::MovePoint", 0x2, false, true, nullptr},
+    {"CSceneRpg040::NpcCtrl", 0x2, false, true, UpdateNpcs},
+    {"CSceneRpg050::Behavior", 0x2, false, true, UpdateBehaviorWorld},
+    {"CSceneRpg060::Funya", 0x2, false, true, UpdateFunya},
+    {"CSceneRpg070::Party", 0x2, false, true, nullptr},
+    {"CSceneRpg080::Player", 0x2, false, true, UpdatePlayer},
+    {"CSceneRpg090::Generator", 0x2, false, true, nullptr},
+    {"CSceneRpg100::Battle", 0x2, false, true, UpdateFieldBattle},
+    {"CSceneRpg110::DropItem", 0x2, false, true, UpdateDropItems},
+    {"CSceneRpg120::Popup", 0x2, false, true, nullptr},
+    {"CSceneRpg130::BuildChara", 0x2, true, true, BuildCharas},
+    {"CSceneRpg140::BuildMap", 0x2, true, true, nullptr},
+    {"CSceneRpg150::UpdateChara", 0x2, true, true, nullptr},
+    {"CSceneRpg160::UpdateMap", 0x2, true, true, UpdateFieldMap},
+    {"CSceneRpg170::Aster", 0x2, false, true, UpdatePathSearches},
+    {"CSceneRpg180::OnePlace", 0x2, false, true, UpdateOnePlace},
+    {"CSceneRpg190::Minimap", 0x2, false, true, nullptr},
+    {"CSceneRpg200::Wind", 0x2, true, true, UpdateWind},
+    {"CSceneRpg210::pEnd", 0x2, false, false, nullptr},
+    {"CSceneRpg310::PostCamera", 0x4, false, false, UpdatePostCamera},
+    {"CSceneRpg900::PostStepLightUpdate", 0x4, false, false, UpdateFieldLight},
 };
+
+varo::CComponentType* g_types = nullptr;
+
+// The one type callback of the steps: the type's place in the block names its step.
+bool RunFieldStep(varo::CComponentType* type, uint32_t) {
+    const auto index = static_cast<uint32_t>(type - g_types);
+    if (g_types == nullptr || index >= kFieldStepCount) return false;
+    const FieldStepDesc& desc = kSteps[index];
+    if (desc.needsFieldScene && CurrentFieldScene() == nullptr) return false;
+    NoteFieldFrameWork(static_cast<uint8_t>(index + 1));
+    if (desc.work != nullptr) desc.work(type->GetDeltaTime());
+    return desc.result;
+}
 
 struct FieldStepTypes {
     alignas(varo::CComponentType) unsigned char storage[kFieldStepCount * sizeof(varo::CComponentType)];
     varo::CComponentType* types;
     FieldStepTypes() {
         types = reinterpret_cast<varo::CComponentType*>(storage);
+        g_types = types;
         for (uint32_t i = 0; i < kFieldStepCount; ++i) {
             varo::CComponentType* type = ::new (static_cast<void*>(&types[i]))
-                varo::CComponentType(kSteps[i].name, kSteps[i].phase, true, kSteps[i].callback);
+                varo::CComponentType(kSteps[i].name, kSteps[i].phase, true, &RunFieldStep);
             type->SetActivePhaseMask(0);
         }
     }
 };
 
-}  // namespace
+}  // namespace field_steps_detail
+
+using namespace field_steps_detail;
 
 varo::CComponentType* GetFieldStepTypes() {
     // Made at the first field start and kept for the process (types live until exit).
@@ -136,6 +267,21 @@ void SetFieldStepsActive(bool active, bool hideableOnly) {
     for (uint32_t i = 0; i < kFieldStepCount; ++i) {
         if (hideableOnly && !IsFieldStepHideable(i + 1)) continue;
         types[i].SetActivePhaseMask(active ? types[i].GetRegisteredPhaseMask() : 0u);
+    }
+}
+
+FieldFrameJournal* SetFieldFrameJournal(FieldFrameJournal* journal) {
+    FieldFrameJournal* const previous = g_journal;
+    g_journal = journal;
+    return previous;
+}
+
+void NoteFieldFrameWork(uint8_t mark) {
+    if (g_journal == nullptr) return;
+    if (g_journal->count < FieldFrameJournal::kCapacity) {
+        g_journal->marks[g_journal->count++] = mark;
+    } else {
+        ++g_journal->dropped;
     }
 }
 

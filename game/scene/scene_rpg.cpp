@@ -1,26 +1,82 @@
+// The field scene: its start (in the order the field's shared resources depend on each other),
+// its ready test, its per-phase work, the hide and show of its steps, and its end (the start's
+// work undone in reverse dependency order).
 #include "game/scene/scene_rpg.h"
 
 #include <cmath>
 
+#include "engine/camera/camera.h"
+#include "engine/camera/camera_list.h"
+#include "engine/effect/effect_controller.h"
+#include "engine/file/preload_manager.h"
+#include "engine/file/res_list.h"
 #include "engine/foundation/hash.h"
 #include "engine/input/input_ctrl_list.h"
+#include "engine/input/res_input_ctrl.h"
+#include "engine/light/light_manager.h"
+#include "engine/object/map_controller.h"
+#include "engine/object/object.h"
+#include "engine/pipeline/render_pipeline.h"
+#include "game/app/main_component.h"
+#include "game/camera/field_cameras.h"
+#include "game/chara/action_configs.h"
+#include "game/chara/player_control.h"
+#include "game/data/access/key_assign_queries.h"
+#include "game/data/act_cfg.h"
 #include "game/data/data_groups.h"
+#include "game/event/event_controller.h"
+#include "game/field/behavior_world.h"
 #include "game/field/drop_items.h"
+#include "game/field/field_party.h"
+#include "game/data/flag_queries.h"
 #include "game/field/game_system_global_param.h"
 #include "game/field/game_world.h"
-#include "game/field/world_camera.h"
+#include "game/field/map_data.h"
+#include "game/field/map_object.h"
 #include "game/field/world_events.h"
 #include "game/field/world_hud.h"
+#include "game/funya/funya_manager.h"
+#include "game/map/map_events.h"
+#include "game/map/map_point_light_fade.h"
+#include "game/menu/field_menus.h"
+#include "game/menu/menu_access.h"
+#include "game/model/model_controller.h"
+#include "game/save/game_save_control.h"
 #include "game/save/game_system_registry.h"
+#include "game/scene/field_camera.h"
 #include "game/scene/field_steps.h"
+#include "game/scene/scene_creators.h"
+#include "game/scene/scene_manager.h"
+#include "game/scene/scene_state_trg.h"
+#include "game/sound/game_sound_manager.h"
 
 namespace vesk {
 
 using varo::operator""_h;
 
-namespace {
+namespace scene_rpg_detail {
 
 CSceneRpg* g_pCurrentFieldScene = nullptr;
+
+constexpr const char* kActionPaths[CSceneRpg::kActionConfigCount] = {
+    "common/action/base_act.cfg.bin",
+    "common/action/npc_act.cfg.bin",
+    "common/action/enemy_act_base.cfg.bin",
+};
+
+// The models the field keeps preloaded (the ship's model follows the ship jump flag).
+constexpr uint32_t kPreloadModels[] = {
+    "mdl_f30098000"_h, "mdl_f30099000"_h, "mdl_i00210000"_h, "mdl_i00220000"_h, "mdl_i00230000"_h,
+    "mdl_i00240000"_h, "mdl_i00240010"_h, "mdl_i00240020"_h, "mdl_i00240030"_h, "mdl_i00240040"_h,
+    "mdl_i00210010"_h, "mdl_i00220010"_h, "mdl_i00230010"_h, "mdl_i00250000"_h, "mdl_i00250010"_h,
+    "mdl_i00250020"_h, "mdl_i00250030"_h, "mdl_i00250040"_h, "mdl_i00200000"_h, "mdl_i00200010"_h,
+};
+
+// The field's own input controls, inserted at its start and removed at its end.
+constexpr uint32_t kFieldControls[] = {"RPG_CTRL"_h, "PLAYER_CTRL"_h};
+
+// The hidden field's sound level and the time both field sounds take to reach it (and back).
+constexpr float kSoundFadeTime = 0.5f;
 
 varo::CInputCtrl* FindRpgControl() {
     return varo::GetInputCtrlList().Find("RPG_CTRL"_h);
@@ -42,7 +98,30 @@ void StartWorldForField(CScnGameWorld& world) {
         LoadNamedScript(commonTrigger, "SeqResCommonTrigger"_h, &InitTextTagArgs(tags));
     }
     LoadQuestTriggerSequences(world);
-    InitInfoQueues(world);
+}
+
+// The field's input controls from the input-control resources, each inserted (once) and enabled;
+// a control the resources do not have is skipped.
+void InsertFieldControls() {
+    varo::CInputCtrlList& controls = varo::GetInputCtrlList();
+    for (uint32_t key : kFieldControls) {
+        varo::CInputCtrl* control = controls.Find(key);
+        if (control == nullptr) {
+            varo::CResInputCtrl* resource = varo::TResListRegistry<varo::CResInputCtrl>::GetGlobalList().FindByHash(key);
+            if (resource == nullptr) continue;
+            control = controls.Insert(varo::CInputCtrlList::kTimerAllocatorId, key, resource);
+        }
+        if (control != nullptr) control->SetEnabled(true);
+    }
+}
+
+void PreloadFieldModels() {
+    varo::PreLoadManager& preloads = varo::GetPreLoadManager();
+    if (!preloads.GetObjectList().IsCreated()) return;
+    for (uint32_t model : kPreloadModels) preloads.AddObject(model);
+    const uint32_t shipJump = "ship_jump_release"_h;
+    preloads.AddObject(GetGlobalBitFlag(&shipJump) ? "mdl_v00001030"_h : "mdl_v00001020"_h);
+    preloads.AddObject("mdl_v00002000"_h);
 }
 
 // The sequences the runners play, bound once they have loaded.
@@ -59,6 +138,21 @@ bool BindWorldSequences(CScnGameWorld& world) {
     return true;
 }
 
+// The end of the start, once everything is loaded: the player's body joins the behaviour world
+// (the walkers keep their distance to it and notice it).
+void AddPlayerBody(CScnGameWorld& world) {
+    CBehaviorWorld* behavior = GetBehaviorWorld();
+    if (behavior == nullptr || behavior->FindEntity(world.GetPlayerBehavior()) != nullptr) return;
+    const uint32_t handle = behavior->AddWorldObject(0);
+    BEHAVIOR_BODY* body = behavior->GetOrAdd<BEHAVIOR_BODY>(handle, kBehaviorBody);
+    if (body == nullptr) {
+        if (handle != 0) behavior->DestroyEntity(handle);
+        return;
+    }
+    body->player = 1;
+    world.SetPlayerBehavior(handle);
+}
+
 // The field's share of the world at its end: the timers and the field's sequences released, both
 // runners cleared and disabled.
 void EndWorldForField(CScnGameWorld& world) {
@@ -71,7 +165,36 @@ void EndWorldForField(CScnGameWorld& world) {
     ClearAllInfoQueues(world);
 }
 
-}  // namespace
+// The map script's exit call with the current map id, then the script set stopped.
+void ExitMapScript(CScnGameWorld& world) {
+    varo::LuaScriptSet& script = world.GetScriptSet();
+    if (!script.IsSetUp()) return;
+    if (script.IsReady()) {
+        varo::ScriptValue args[varo::LuaCallRequest::kArgCapacity];
+        for (varo::ScriptValue& arg : args) arg = varo::ScriptValue::None();
+        args[0].value.u = world.GetWorldMapId();
+        args[0].type = varo::kScriptUnsigned;
+        script.CallNow("MapExit", args);
+    }
+    script.Term();
+}
+
+void FadeFieldSounds(float volume) {
+    const CGameSoundManager* sound = GetGameSoundManager();
+    if (sound == nullptr) return;
+    for (uint32_t handle : sound->m_fieldSounds) {
+        if (handle != 0) RequestGameSoundVolume(handle, volume, kSoundFadeTime);
+    }
+}
+
+varo::CRenderPipeline* FieldPipeline() {
+    CMainComponent* main = FindMainComponent();
+    return main != nullptr ? main->m_pPipeline : nullptr;
+}
+
+}  // namespace scene_rpg_detail
+
+using namespace scene_rpg_detail;
 
 CSceneRpg* CurrentFieldScene() { return g_pCurrentFieldScene; }
 
@@ -88,25 +211,61 @@ CSceneRpg::~CSceneRpg() {
         SetFieldStepsActive(false, false);
         g_pCurrentFieldScene = nullptr;
     }
+    ReleaseActionConfigs();
+}
+
+void CSceneRpg::ReleaseActionConfigs() {
+    for (CActCfg*& config : m_actions) ReleaseActionConfig(config);
 }
 
 void CSceneRpg::OnStart() {
     m_stepsStarted = 0;
+    CScnGameWorld* world = GetScnGameWorld();
+    // A restart takes the game up again from the play data the save flow holds for it.
+    if (GetFieldRestartFlag()) {
+        if (RestorePlayDataSnapshot(GetGameSaveControl()) && world != nullptr) world->SetRestarted(true);
+    }
+    ClearFieldRestartFlag();
     m_machine.SetPreviousNumber(0);
     m_machine.Reset();
     m_sequencesBound = 0;
-    if (CScnGameWorld* world = GetScnGameWorld()) StartWorldForField(*world);
+    for (uint32_t i = 0; i < kActionConfigCount; ++i) {
+        if (m_actions[i] == nullptr) m_actions[i] = BindActionConfig(kActionPaths[i], kActionAreaId);
+    }
+    if (CFunyaManager* funya = GetFunyaManager()) funya->LoadFunyaActData();
+    if (world != nullptr) StartWorldForField(*world);
+    InsertFieldControls();
+    ApplySavedKeyAssign(0);
+    ApplySavedKeyAssign(1);
+    FieldCamerasStart();
+    PreloadFieldModels();
+    if (world != nullptr) InitInfoQueues(*world);
     m_pSteps = GetFieldStepTypes();
     g_pCurrentFieldScene = this;
     SetFieldStepsActive(true, false);
-    if (CScnGameWorld* world = GetScnGameWorld()) world->SetFieldActive(true);
+    if (world != nullptr) world->SetFieldActive(true);
+    if (!IsMenuScreenOpen("cursor_menu"_h)) OpenMenuScreen("cursor_menu"_h, 1);
+    SetSceneLogoFlag(0);
 }
 
 bool CSceneRpg::IsReady() {
+    for (const CActCfg* config : m_actions) {
+        if (IsActionConfigLoading(config)) return false;
+    }
+    if (const CFunyaManager* funya = GetFunyaManager(); funya != nullptr && funya->IsFunyaActDataLoading()) return false;
     CScnGameWorld* world = GetScnGameWorld();
     if (world != nullptr && m_sequencesBound == 0) {
         if (!BindWorldSequences(*world)) return false;
         m_sequencesBound = 1;
+    }
+    if (GetEventController().IsRunning()) return false;
+    // A game the title loaded waits in the save flow: it becomes the live game here.
+    GameSaveControl& saves = GetGameSaveControl();
+    if (IsSaveRequestRunning(saves)) return false;
+    if (HasLoadedGame(saves)) ApplyLoadedSave(saves);
+    if (world != nullptr) {
+        RefreshAnnounceLog(*world);
+        AddPlayerBody(*world);
     }
     return true;
 }
@@ -115,17 +274,81 @@ void CSceneRpg::OnEnd() {
     SetFieldStepsActive(false, false);
     m_pSteps = nullptr;
     if (g_pCurrentFieldScene == this) g_pCurrentFieldScene = nullptr;
-    if (CScnGameWorld* world = GetScnGameWorld()) {
+    CloseMenuScreen("end_window"_h);
+    CloseMenuScreen("cursor_menu"_h);
+    CScnGameWorld* world = GetScnGameWorld();
+    if (world != nullptr) {
+        ExitMapScript(*world);
+        // The map's data groups and objects are given back once, here (with its encounters).
+        ReleaseMapData(*world, false);
+        if (CBehaviorWorld* behavior = GetBehaviorWorld()) behavior->DestroyEntity(world->GetPlayerBehavior());
+        world->SetPlayerBehavior(0);
+    }
+    GetPointLightFadeList().Clear();
+    ReleaseActionConfigs();
+    if (world != nullptr) {
         world->SetFieldActive(false);
         EndWorldForField(*world);
     }
-    // The field managers (the world among them) back to their state before the field.
+    ReleaseGameDataPhase();
+    ResetPlayDataParts();
+    for (uint32_t key : kFieldControls) varo::GetInputCtrlList().Remove(key);
+    SetPlayerInputControl(nullptr);
+    FieldCamerasEnd();
+    // The field managers (the world among them) and the scene change requests back to their
+    // state before the field.
     ResetGameSystems();
+    GetScnStateTrg().ResetSceneRequests();
 }
 
-void CSceneRpg::UpdatePhase1(float) {}
+void CSceneRpg::WrapWorldMapPosition() {
+    CScnGameWorld* world = GetScnGameWorld();
+    if (world == nullptr || GetModelController() == nullptr || world->GetWorldMapId() != "w01"_h) return;
+    MapObject* leader = FindControlledMember(*world);
+    if (leader == nullptr) return;
+    WORLD_CAMERA_FLAGS& flags = world->GetCameraFlags();
+    flags.warped = false;
+    float x = leader->position.x;
+    float z = leader->position.z;
+    if (!WrapWorldMapPoint(x, z)) return;
+    const varo::TVector3 offset(x - leader->position.x, 0.0f, z - leader->position.z);
+    leader->position.x = x;
+    leader->position.z = z;
+    leader->placed = 1;
+    leader->placedPosition = leader->position;
+    leader->placedYaw = leader->GetYaw();
+    if (varo::CObject* model = GetModelObject(leader->model)) {
+        varo::TVector3 slide = offset;
+        model->SendEvent("SlideWarp"_h, &slide, 1);
+    }
+    if (varo::CCamera* camera = varo::GetCamera(0)) {
+        const varo::TVector3 eye = varo::AddVec3(camera->GetEye(), offset);
+        const varo::TVector3 ref = varo::AddVec3(camera->GetRef(), offset);
+        camera->SendWarpCamera(eye, ref, false);
+        flags.warpEye = eye;
+        flags.warpRef = ref;
+        flags.warped = true;
+    }
+    // Running effects move with the world.
+    if (varo::IParticleController* effects = varo::GetParticleController()) {
+        float moved[3] = {offset.x, offset.y, offset.z};
+        effects->SendEventToTree("MSG_EFFECT_WARP"_h, moved, 3);
+    }
+    if (varo::CRenderPipeline* pipeline = FieldPipeline()) pipeline->m_resetRequest = 1;
+}
+
+void CSceneRpg::UpdatePlayerControl() {
+    SetPlayerInputControl(varo::GetInputCtrlList().Find("PLAYER_CTRL"_h));
+}
+
+void CSceneRpg::UpdatePhase1(float) {
+    NoteFieldFrameWork(kFieldMarkPhase1);
+    WrapWorldMapPosition();
+    UpdatePlayerControl();
+}
 
 void CSceneRpg::UpdatePhase2(float deltaTime) {
+    NoteFieldFrameWork(kFieldMarkPhase2);
     FieldStateContext context = CRpgStateMachine::MakeStepContext(this, FindRpgControl(), deltaTime);
     if (m_machine.GetState() == nullptr) m_machine.StartCurrent(context);
     CScnGameWorld* world = GetScnGameWorld();
@@ -150,20 +373,36 @@ void CSceneRpg::UpdatePhase2(float deltaTime) {
 }
 
 void CSceneRpg::UpdatePhase4(float deltaTime) {
-    // The field camera update; its drop-item lighting pass comes after the characters' light.
-    if (CDropItemManager* drops = GetDropItemManager()) drops->UpdateLighting(deltaTime);
-    // The camera step's end: a camera parameter override given during the frame is used up.
-    if (CScnGameWorld* world = GetScnGameWorld()) ConsumeCameraOverride(*world);
+    NoteFieldFrameWork(kFieldMarkPhase4);
+    UpdateFieldCamera(*this, deltaTime);
 }
 
 void CSceneRpg::UpdatePhase8(float) {
-    // A forced light refresh reserved during the frame is spent by the light pass that follows.
+    NoteFieldFrameWork(kFieldMarkPhase8);
+    // A forced light refresh reserved during the frame is spent by the light step before this.
     GetGameSystemGlobalParam().isReserveLightUpdateForce = false;
+    if (varo::CLightManager* lights = varo::GetLightManager()) lights->Update();
+    if (varo::IMapController* maps = varo::GetMapController()) {
+        maps->SendEventToCurrentMap(&map_event::kOnPrepareDraw, nullptr, 0, 0);
+    }
 }
 
 void CSceneRpg::SetHidden(bool hidden) {
     if (g_pCurrentFieldScene == this) SetFieldStepsActive(!hidden, true);
-    if (CScnGameWorld* world = GetScnGameWorld()) world->SetFieldActive(!hidden);
+    // While the event state plays an event over the field, the drop items keep their pause.
+    const bool eventHolds = m_machine.GetCurrentNumber() == kFieldStateEvent && GetEventController().IsRunning();
+    CScnGameWorld* world = GetScnGameWorld();
+    if (world != nullptr) world->SetFieldActive(!hidden);
+    if (GetScnStateTrg().m_gameOver.state == 2) return;
+    uint32_t popups = GetBattlePopupFlags();
+    SetBattlePopupFlags(hidden ? (popups | kPopupsHidden) : (popups & ~kPopupsHidden));
+    if (world != nullptr) world->SetMapEnable(!hidden, 0);
+    CDropItemManager* drops = GetDropItemManager();
+    if (drops != nullptr && !eventHolds) drops->SetPaused(hidden);
+    FadeFieldSounds(hidden ? GetGameSystemGlobalParam().menuMinVolume : 1.0f);
+    if (!hidden) {
+        if (varo::CRenderPipeline* pipeline = FieldPipeline()) pipeline->m_resetRequest = 1;
+    }
 }
 
 }  // namespace vesk

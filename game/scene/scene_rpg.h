@@ -1,8 +1,12 @@
-// CSceneRpg: the field scene, created by the title's end state and by the field restart. It runs
-// the field game through its state machine (field_state_machine.h), switches the field's 24 frame
+// CSceneRpg: the field scene, created by the title's end state and by the field restart. It binds
+// the field's shared resources at its start (action sets, trigger scripts, input controls, camera
+// controllers, preloaded models), runs the field game through its state machine
+// (field_state_machine.h), the field camera and the light pass, switches the field's 24 frame
 // steps (field_steps.h) on at its start and off at its end, keeps the player on the world map's
-// torus and hides the field's main steps while another scene is shown over it. One field scene
-// exists at a time; CurrentFieldScene names it between its start and its end. Main thread only.
+// torus and hides the field's main steps while another scene is shown over it. Every reference
+// it takes at its start is given back by its end (and again, harmlessly, by its destructor). One
+// field scene exists at a time; CurrentFieldScene names it between its start and its end. Main
+// thread only.
 #pragma once
 
 #include <cstdint>
@@ -16,8 +20,14 @@ class CComponentType;
 
 namespace vesk {
 
+class CActCfg;
+
 class CSceneRpg final : public CGameScene {
 public:
+    // The action sets the field binds, in their order.
+    enum ActionConfig : uint32_t { kActionBase = 0, kActionNpc = 1, kActionEnemy = 2, kActionConfigCount = 3 };
+    static constexpr uint8_t kActionAreaId = 37;
+
     CSceneRpg() = default;
     ~CSceneRpg() override;
 
@@ -35,9 +45,20 @@ public:
     varo::CComponentType* GetSteps() const { return m_pSteps; }
     bool AreStepsStarted() const { return m_stepsStarted != 0; }
     void SetStepsStarted() { m_stepsStarted = 1; }
+    // The bound action set, or null.
+    CActCfg* GetActionConfig(uint32_t which) const {
+        return which < kActionConfigCount ? m_actions[which] : nullptr;
+    }
+
+    // The phase 0x1 work: the world map's wrap, then the player's input control.
+    static void WrapWorldMapPosition();
+    static void UpdatePlayerControl();
 
 private:
+    void ReleaseActionConfigs();
+
     CRpgStateMachine m_machine;
+    CActCfg* m_actions[kActionConfigCount] = {};
     varo::CComponentType* m_pSteps = nullptr;
     uint8_t m_stepsStarted = 0;
     uint8_t m_sequencesBound = 0;  // the world's trigger sequences bound to the runners

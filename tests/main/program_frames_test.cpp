@@ -149,6 +149,10 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/map/map_object_manager.h"
 #include "game/map/map_object_tables.h"
 #include "game/scene/scene_rpg.h"
+#include "game/scene/field_camera.h"
+#include "game/chara/action_configs.h"
+#include "game/data/act_cfg.h"
+#include "game/battle/battle_manager.h"
 #include "game/data/trigger_config.h"
 #include "game/field/target_objects.h"
 #include "game/menu/talk_icon_menu.h"
@@ -174,6 +178,8 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/data/random_dungeon_env_config.h"
 #include "game/map/random_dungeon_state.h"
 #include "game/map/tbox_sp_effect.h"
+#include "game/effect/game_effect_manager.h"
+#include "game/data/access/item_queries.h"
 
 namespace varo {
 namespace {
@@ -222,6 +228,8 @@ protected:
     }
     static void TearDownTestSuite() {
         if (!g_started) return;
+        // A quit from the field leaves models and a map loaded: the teardown deletes each once.
+        LeaveModelAndMapLoaded();
         // Whatever the last frame kicked is finished before the teardown.
         FinishAndPresentFrame(false);
         AppTerm();
@@ -239,6 +247,27 @@ protected:
         vesk::SetMenuInputLock(true);
     }
     void TearDown() override { vesk::SetMenuInputLock(false); }
+    static void LeaveModelAndMapLoaded() {
+        vesk::CModelController* models = vesk::GetModelController();
+        IMapController* maps = GetMapController();
+        vesk::GameDataRoot* root = vesk::GetGameDataRoot();
+        if (models == nullptr || maps == nullptr || root == nullptr) return;
+        vesk::MDL_CREATE_INFO info;
+        info.name = "prop_left_at_exit";
+        info.path = "#/chr/sample/sample.q7sk";
+        info.loadKind = 1;
+        info.memoryArea = 16;
+        EXPECT_NE(models->AddModel(info), nullptr);
+        auto mapTable = [root] { return root->GetTable<vesk::GDSMapConfig>(vesk::GameDataSlot::MapConfig); };
+        for (int i = 0; i < 600 && (mapTable() == nullptr || !mapTable()->IsLoaded()); ++i) RunFrame(kFirstFrameTime);
+        MapCreateInfo map;
+        map.name = "MapLeftAtExit";
+        map.dataId = "sample_map"_h;
+        uint32_t index = kInvalidMapIndex;
+        EXPECT_TRUE(maps->CreateMap(19, &index, map));
+        for (int i = 0; i < 600 && maps->IsAnyMapLoading(); ++i) RunFrame(kFirstFrameTime);
+        EXPECT_NE(maps->GetMapObject(index), nullptr);
+    }
     static void Frames(uint32_t count) {
         for (uint32_t i = 0; i < count; ++i) ASSERT_TRUE(RunFrame(kFirstFrameTime));
     }
@@ -1081,7 +1110,17 @@ TEST_F(ProgramFrames, TheStartUpComputeShadersLoad) {
 }
 
 // Thousands of frames: after a warm-up the heap does not grow with the frame count.
+// A field an earlier test started goes back to a title, so that its camera controllers leave
+// camera 0 to the test.
+void LeaveField() {
+    for (int i = 0; i < 600 && vesk::FindScene("SceneRpg"_h) != nullptr; ++i) {
+        if (!vesk::HasPendingSceneRequests()) vesk::ReturnToTitleScene();
+        if (!RunFrame(kFirstFrameTime)) return;
+    }
+}
+
 TEST_F(ProgramFrames, TheStartUpMakesFourCamerasAndTheFramesRunTheirControllers) {
+    LeaveField();
     ASSERT_EQ(GetCameraCount(), 4u);
     EXPECT_STREQ(GetCamera(0)->GetName(), "Main Camera");
     EXPECT_STREQ(GetCamera(3)->GetName(), "Camera4");
@@ -1107,6 +1146,7 @@ TEST_F(ProgramFrames, TheStartUpMakesFourCamerasAndTheFramesRunTheirControllers)
 // The field's controllers made by class name on camera 0 in the field's order, the battle switch
 // over the frames, the commands' numbering, and their removal.
 TEST_F(ProgramFrames, TheFieldCamerasRunAndTheBattleCameraTakesOverForABattle) {
+    LeaveField();
     ASSERT_TRUE(vesk::FieldCamerasStart());
     auto* chase = dynamic_cast<vesk::CCameraCtrlChase*>(vesk::FindCameraCtrlByNumber(0));
     auto* battle = dynamic_cast<vesk::CCameraCtrlBattle*>(vesk::FindCameraCtrlByNumber(1));
@@ -1153,6 +1193,7 @@ TEST_F(ProgramFrames, TheFieldCamerasRunAndTheBattleCameraTakesOverForABattle) {
 // The menu camera over the sample menu camera data the start-up loaded: a perspective shot, a
 // second (orthographic) shot, and the camera as it was before the first once it ends.
 TEST_F(ProgramFrames, TheMenuCameraShowsTheSampleShotsAndGivesTheCameraBack) {
+    LeaveField();
     CCamera* camera = GetCamera(0);
     ASSERT_NE(camera, nullptr);
     Frames(1);
@@ -1346,8 +1387,11 @@ TEST_F(ProgramFrames, AWholeSaveIsLoadedIntoTheLiveGame) {
     EXPECT_FALSE(vesk::IsPlayControllerBusy());
     EXPECT_EQ(game.playData.m_Permanent.money, 4321);
     EXPECT_EQ(game.flagStatus.GetIntFlag(5), 77);
+    EXPECT_EQ(game.playRun.phaseUpdateMode, vesk::PlayRunState::kPhaseAfterLoad);
     game.playData.m_Permanent.money = money;
     game.flagStatus.SetIntFlag(5, 0);
+    // No field start took the loaded game up: the next field starts a new one.
+    game.playRun = vesk::PlayRunState{};
     plat::store::SetStoreSetting(kept);
 }
 
@@ -1505,6 +1549,26 @@ TEST_F(ProgramFrames, TheBootRunsThroughTheMainSceneIntoTheTitle) {
     EXPECT_EQ(vesk::FindScene("SceneRpg"_h)->m_pParent, main);
 }
 
+// The field's states over the program's frames: each frame's state, each state once, until free
+// movement or a hand-over state (at most `limit` frames); the character builder's part, building
+// the party's field objects, is done by hand every frame.
+std::vector<uint8_t> RunFieldStates(vesk::CSceneRpg& field, int limit = 600) {
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    vesk::CRpgStateMachine& machine = field.GetMachine();
+    std::vector<uint8_t> seen{machine.GetCurrentNumber()};
+    for (int i = 0; i < limit; ++i) {
+        for (const vesk::PartyMemberWork& work : vesk::GetGameDataContainer()->partyStatus.work.members) {
+            vesk::MapObject* object = world->GetMapObjects().FindMapObjectByHandle(work.words[vesk::kMemberObjectHandle]);
+            if (object != nullptr && object->loadState != vesk::kMapObjectLoadReady) object->loadState = vesk::kMapObjectLoadReady;
+        }
+        if (!RunFrame(kFirstFrameTime)) break;
+        const uint8_t state = machine.GetCurrentNumber();
+        if (state != seen.back()) seen.push_back(state);
+        if (state == vesk::kFieldStateMoveMain) break;
+    }
+    return seen;
+}
+
 // Free movement in the booted field: each frame the target step picks the monument in front of
 // the controlled member and shows its talk icon; the act key on the field's control acts on it,
 // which fires the sample data's common monument trigger (and so counts the monument's use).
@@ -1531,18 +1595,30 @@ vesk::CSceneRpg* EnterField() {
         if (!vesk::PropertyValues::Put("TitleNextState"_h, 0, ParamValue::Int(vesk::kTitleGameStart))) return nullptr;
         for (int i = 0; i < 600 && vesk::FindScene("SceneRpg"_h) == nullptr; ++i) frames(1);
     }
+    // The field is ready once its start-up loads are in; its first state is built in the frame
+    // after.
+    for (int i = 0; i < 600 && vesk::FindScene("SceneRpg"_h) != nullptr && !vesk::FindScene("SceneRpg"_h)->m_ready; ++i)
+        frames(1);
     frames(1);
-    return static_cast<vesk::CSceneRpg*>(vesk::FindScene("SceneRpg"_h));
+    auto* field = static_cast<vesk::CSceneRpg*>(vesk::FindScene("SceneRpg"_h));
+    // A field that has just started runs its start into free movement first.
+    if (field != nullptr) RunFieldStates(*field);
+    return field;
 }
 
-// The field's controls ("FIELD" of the sample input file) as the field scene's control, enabled;
-// null when they cannot be put in place.
-CInputCtrl* InsertFieldControl() {
-    CResInputCtrl* fieldMap = TResListRegistry<CResInputCtrl>::GetGlobalList().FindByHash("FIELD"_h);
-    if (fieldMap == nullptr) return nullptr;
-    CInputCtrl* control = GetInputCtrlList().Insert(CInputCtrlList::kTimerAllocatorId, "RPG_CTRL"_h, fieldMap);
-    if (control != nullptr) control->SetEnabled(true);
-    return control;
+// The field's control ("RPG_CTRL" of the sample input file), which the field's start put in place
+// enabled; null without it.
+CInputCtrl* FieldControl() {
+    CInputCtrl* control = GetInputCtrlList().Find("RPG_CTRL"_h);
+    return control != nullptr && control->IsEnabled() ? control : nullptr;
+}
+
+// The field started again and run until it rests in free movement, as the next test finds it.
+void SettleField(vesk::CSceneRpg& field) {
+    vesk::FieldStateContext context = vesk::CRpgStateMachine::MakeStepContext(&field, nullptr, 0.0f);
+    context.nextState = vesk::kFieldStateInit;
+    field.GetMachine().Change(context);
+    RunFieldStates(field);
 }
 
 TEST_F(ProgramFrames, FreeMovementPicksTheTargetInFrontShowsItsIconAndActsOnIt) {
@@ -1570,7 +1646,7 @@ TEST_F(ProgramFrames, FreeMovementPicksTheTargetInFrontShowsItsIconAndActsOnIt) 
     monument.id = 555;
     monument.position = TVector3(0.0f, 0.0f, 1.0f);
     ASSERT_TRUE(vesk::OpenMenuScreen("talk_icon"_h, 0));
-    ASSERT_NE(InsertFieldControl(), nullptr);
+    ASSERT_NE(FieldControl(), nullptr);
 
     vesk::CRpgStateMachine& machine = field->GetMachine();
     vesk::FieldStateContext context = vesk::CRpgStateMachine::MakeStepContext(field, nullptr, 0.0f);
@@ -1625,14 +1701,11 @@ TEST_F(ProgramFrames, FreeMovementPicksTheTargetInFrontShowsItsIconAndActsOnIt) 
     EXPECT_EQ(entered.count, 0u);
     EXPECT_GE(frames, 20);  // about 0.5 s of 1/60 s frames
 
-    context.nextState = vesk::kFieldStateInit;
-    machine.Change(context);
-    EXPECT_TRUE(GetInputCtrlList().Remove("RPG_CTRL"_h));
     vesk::CloseMenuScreen("talk_icon"_h);
     world->GetMapObjects().DeleteMapObject(leader);
     world->GetFieldPartySlot(0) = vesk::FieldPartySlot{};
     monument = vesk::MonuInfo{};
-    Frames(1);
+    SettleField(*field);
 }
 
 // A save chosen in the title's load menu is read through the store; the title then ends and the
@@ -1641,9 +1714,13 @@ TEST_F(ProgramFrames, ASaveLoadedFromTheTitleStartsTheField) {
     const vesk::CSceneTitle* title = RunToTitleMenu();
     ASSERT_NE(title, nullptr);
     vesk::GameSaveControl& control = vesk::GetGameSaveControl();
+    vesk::GameDataTableSet* data = vesk::GetGameDataContainer();
+    ASSERT_NE(data, nullptr);
+    data->playData.m_Permanent.m_MonuCnt = 42;  // what the save carries
     ASSERT_TRUE(vesk::SaveGame(control, 7, 0, false, nullptr));
     for (int i = 0; i < 20 && vesk::IsAnySaveSlotBusy(control); ++i) Frames(1);
     ASSERT_GT(plat::store::RemoteSize("USERDATA07/data.bin"), 0);
+    data->playData.m_Permanent.m_MonuCnt = 0;
     ASSERT_TRUE(vesk::PropertyValues::Put("TitleNextState"_h, 0, ParamValue::Int(vesk::kTitleLoadMenu)));
     for (int i = 0; i < 300 && title->m_machine.GetCurrentNumber() != vesk::kTitleLoadMenu; ++i) Frames(1);
     ASSERT_EQ(title->m_machine.GetCurrentNumber(), vesk::kTitleLoadMenu);
@@ -1656,9 +1733,13 @@ TEST_F(ProgramFrames, ASaveLoadedFromTheTitleStartsTheField) {
     const vesk::CScene* field = vesk::FindScene("SceneRpg"_h);
     ASSERT_NE(field, nullptr);
     EXPECT_EQ(field->m_pParent, vesk::FindScene("SceneMain"_h));
-    EXPECT_TRUE(vesk::HasLoadedGame(control));
-    // The field that would apply it is a later step: the test applies it, freeing the slot.
-    EXPECT_TRUE(vesk::ApplyLoadedSave(control));
+    // The loaded game waits in the save flow until the field is ready: the field takes it up
+    // then, freeing the slot.
+    for (int i = 0; i < 600 && !field->m_ready; ++i) Frames(1);
+    EXPECT_TRUE(field->m_ready);
+    EXPECT_FALSE(vesk::HasLoadedGame(control));
+    EXPECT_EQ(data->playData.m_Permanent.m_MonuCnt, 42);
+    vesk::GetGameDataContainer()->playRun = vesk::PlayRunState{};
     // Back to a title at its menu, as the other tests find the program.
     EXPECT_NE(RunToTitleMenu(), nullptr);
 }
@@ -1669,7 +1750,6 @@ TEST_F(ProgramFrames, ASaveLoadedFromTheTitleStartsTheField) {
 TEST_F(ProgramFrames, TheMapKeyOpensTheMapOnItsReleaseOrAtOnceWhenHeld) {
     vesk::CSceneRpg* field = EnterField();
     ASSERT_NE(field, nullptr);
-    ASSERT_NE(InsertFieldControl(), nullptr);
     vesk::CScnStateTrg& trigger = vesk::GetScnStateTrg();
     trigger.ResetSceneRequests();
     vesk::CRpgStateMachine& machine = field->GetMachine();
@@ -1728,7 +1808,6 @@ TEST_F(ProgramFrames, TheMapKeyOpensTheMapOnItsReleaseOrAtOnceWhenHeld) {
     vesk::SetGlobalBitFlag(&released, 0);
     context.nextState = vesk::kFieldStateInit;
     machine.Change(context);
-    EXPECT_TRUE(GetInputCtrlList().Remove("RPG_CTRL"_h));
     Frames(1);
 }
 
@@ -1808,7 +1887,7 @@ TEST_F(ProgramFrames, AFloorGrowsItsGaugeTakesTheCompassKeyAndFliesTheOrbsInTheE
     vesk::GetRandomDungeonState().dungeonId = "rd_sample"_h;
     floor->floorNumber = 2;
     floor->lastFloor = 9;
-    ASSERT_NE(InsertFieldControl(), nullptr);
+    ASSERT_NE(FieldControl(), nullptr);
 
     vesk::CRpgStateMachine& machine = field->GetMachine();
     vesk::FieldStateContext context = vesk::CRpgStateMachine::MakeStepContext(field, nullptr, 0.0f);
@@ -1844,13 +1923,10 @@ TEST_F(ProgramFrames, AFloorGrowsItsGaugeTakesTheCompassKeyAndFliesTheOrbsInTheE
     vesk::StopAllOrbTBoxEvent(id);
     box = saved;
     boxes.count = savedCount;
-    context.nextState = vesk::kFieldStateInit;
-    machine.Change(context);
-    EXPECT_TRUE(GetInputCtrlList().Remove("RPG_CTRL"_h));
     vesk::InitRandomDungeonManager();
     env->m_valueSlots[0] = 0.0f;
     env->ClearLoaded();
-    Frames(1);
+    SettleField(*field);
 }
 
 // A phase update that is due counts as a pending scene change even without a request.
@@ -2116,18 +2192,19 @@ TEST_F(ProgramFrames, TheFieldSceneRunsItsStepsAndItsStateMachine) {
         EXPECT_EQ(steps[i].GetPhaseMask(), i < 22 ? 0x2u : 0x4u) << steps[i].GetName();
     }
 
-    // The first frame built state 1, which waits for its own step. The head of the request
-    // queue is emptied before the state's step each frame, so only requests filed by the states
-    // and the field's own work in that frame act: one filed between frames is dropped.
+    // The new game's start runs into free movement. The head of the request queue is emptied
+    // before the state's step each frame, so only requests filed by the states and the field's
+    // own work in that frame act: one filed between frames is dropped.
     vesk::CRpgStateMachine& machine = field->GetMachine();
-    EXPECT_EQ(machine.GetCurrentNumber(), vesk::kFieldStateInit);
+    for (int i = 0; i < 600 && machine.GetCurrentNumber() != vesk::kFieldStateMoveMain; ++i) Frames(1);
+    ASSERT_EQ(machine.GetCurrentNumber(), vesk::kFieldStateMoveMain);
     EXPECT_NE(machine.GetState(), nullptr);
     // The request queue lives in the field world the start-up made.
     vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
     ASSERT_NE(world, nullptr);
-    ASSERT_NE(vesk::PushFieldStateRequest(*world, vesk::kFieldRequestPhaseUpdate), nullptr);
+    ASSERT_NE(vesk::PushFieldStateRequest(*world, vesk::kFieldRequestMenu), nullptr);
     Frames(1);
-    EXPECT_EQ(machine.GetCurrentNumber(), vesk::kFieldStateInit);
+    EXPECT_EQ(machine.GetCurrentNumber(), vesk::kFieldStateMoveMain);
     EXPECT_EQ(world->GetStateRequests()[0].state, 0);
 
     // Hidden, only steps 14 to 17 and 22 to 24 run; shown again, every step runs as registered.
@@ -2143,6 +2220,255 @@ TEST_F(ProgramFrames, TheFieldSceneRunsItsStepsAndItsStateMachine) {
         EXPECT_EQ(steps[i].GetPhaseMask(), steps[i].GetRegisteredPhaseMask()) << steps[i].GetName();
     }
     EXPECT_TRUE(world->IsFieldActive());
+}
+
+// One frame of the field: in each phase the field scene's own work comes first (the scene
+// manager's type sorts before the steps), then that phase's steps by their numbers. Hidden, only
+// the building and updating steps and the last three run; shown again, all of them.
+TEST_F(ProgramFrames, TheFieldsFrameRunsItsWorkInStepOrder) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::FieldFrameJournal journal;
+    vesk::FieldFrameJournal* previous = vesk::SetFieldFrameJournal(&journal);
+    auto frameMarks = [&journal] {
+        journal.count = 0;
+        journal.dropped = 0;
+        Frames(1);
+        return std::vector<uint8_t>(journal.marks, journal.marks + journal.count);
+    };
+    std::vector<uint8_t> all = {vesk::kFieldMarkPhase1, vesk::kFieldMarkPhase2};
+    for (uint8_t n = 1; n <= 22; ++n) all.push_back(n);
+    for (uint8_t mark : {uint8_t{vesk::kFieldMarkPhase4}, uint8_t{23}, uint8_t{24}, uint8_t{vesk::kFieldMarkPhase8}})
+        all.push_back(mark);
+    EXPECT_EQ(frameMarks(), all);
+    field->SetHidden(true);
+    const std::vector<uint8_t> hidden = {vesk::kFieldMarkPhase1, vesk::kFieldMarkPhase2, 14, 15, 16, 17, 22,
+                                         vesk::kFieldMarkPhase4, 23, 24, vesk::kFieldMarkPhase8};
+    EXPECT_EQ(frameMarks(), hidden);
+    field->SetHidden(false);
+    EXPECT_EQ(frameMarks(), all);
+    EXPECT_EQ(journal.dropped, 0u);
+    vesk::SetFieldFrameJournal(previous);
+}
+
+// The leader of the sample tests: a field object as the controlled member of the party.
+uint32_t MakeLeader(vesk::CScnGameWorld& world, const TVector3& position) {
+    vesk::MAP_OBJECT_DESC info;
+    info.name = "party_leader";
+    const uint32_t leader = world.GetMapObjects().CreateMapObject(info);
+    if (leader == 0) return 0;
+    world.GetFieldPartySlot(0).objectHandle = leader;
+    vesk::GetGameDataContainer()->playData.m_controlledCharaIndex = 0;
+    world.GetMapObjects().FindMapObjectByHandle(leader)->position = position;
+    return leader;
+}
+
+void DropLeader(vesk::CScnGameWorld& world, uint32_t leader) {
+    world.GetMapObjects().DeleteMapObject(leader);
+    world.GetFieldPartySlot(0) = vesk::FieldPartySlot{};
+}
+
+// What the steps and the field's light pass drive each frame: the battle frame (not while an army
+// battle runs), the player's body in the behaviour world, the map winds' gusts and the light
+// manager's removals.
+TEST_F(ProgramFrames, TheFieldsStepsDriveTheirManagersEachFrame) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+
+    auto battle = std::make_unique<vesk::CBattleManager>();
+    vesk::CBattleManager* before = vesk::SetBattleManager(battle.get());
+    Frames(2);
+    EXPECT_EQ(battle->fieldUpdates, 2u);
+    ASSERT_TRUE(vesk::CreateArmyBattleData());
+    Frames(1);
+    EXPECT_EQ(battle->fieldUpdates, 2u);
+    vesk::ReleaseArmyBattleData();
+    vesk::SetBattleManager(before);
+
+    // The field's readiness gave the player a body; the player step keeps it on the leader.
+    vesk::CBehaviorWorld* behavior = vesk::GetBehaviorWorld();
+    ASSERT_NE(behavior, nullptr);
+    vesk::BEHAVIOR_BODY* body = behavior->FindBody(world->GetPlayerBehavior());
+    ASSERT_NE(body, nullptr);
+    EXPECT_EQ(body->player, 1u);
+    const uint32_t leader = MakeLeader(*world, TVector3(4.0f, 0.5f, -2.0f));
+    ASSERT_NE(leader, 0u);
+    Frames(1);
+    EXPECT_FLOAT_EQ(body->position.x, 4.0f);
+    EXPECT_FLOAT_EQ(body->position.z, -2.0f);
+    EXPECT_FLOAT_EQ(body->yieldWeight, 0.0f);
+    DropLeader(*world, leader);
+
+    vesk::CMapWindManager::WIND_SETTING gust;
+    gust.strength = 4.0f;
+    ASSERT_TRUE(vesk::CMapWindManager::AddWind(gust, 900, TVector3(), 0.0f, 0.1f));
+    Frames(1);
+    const vesk::CMapWindManager::SETTING_WIND_INFO* wind = vesk::CMapWindManager::FindWind(900);
+    ASSERT_NE(wind, nullptr);
+    EXPECT_GT(wind->age, 0.0f);
+    Frames(10);
+    EXPECT_EQ(vesk::CMapWindManager::FindWind(900), nullptr);
+
+    CLightManager* lights = GetLightManager();
+    ASSERT_NE(lights, nullptr);
+    const LightIndex light = lights->AddLight(77, CLightObject());
+    ASSERT_TRUE(lights->IsUsed(light));
+    lights->GetLight(light)->m_removeRequest = 1;
+    Frames(1);
+    EXPECT_FALSE(lights->IsUsed(light));
+}
+
+// The field camera: the chase camera follows the player; a battle with a camera target hands the
+// camera to the battle camera, which frames the target; with the battle-camera switch off, or a
+// target whose battle character has gone, the chase camera has it again.
+TEST_F(ProgramFrames, TheFieldCameraHandsTheCameraToTheBattleCameraForABattleFocus) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    auto* chase = dynamic_cast<vesk::CCameraCtrlChase*>(FindCameraComponent("CCameraCtrlChase"_h));
+    auto* battleCamera = dynamic_cast<vesk::CCameraCtrlBattle*>(FindCameraComponent("CCameraCtrlBattle"_h));
+    ASSERT_NE(chase, nullptr);  // made by the field's start
+    ASSERT_NE(battleCamera, nullptr);
+    EXPECT_TRUE(chase->GetEnable());
+    EXPECT_FALSE(battleCamera->GetEnable());
+    const uint32_t leader = MakeLeader(*world, TVector3(0.0f, 0.0f, 0.0f));
+    ASSERT_NE(leader, 0u);
+    vesk::MAP_OBJECT_DESC foeInfo;
+    foeInfo.name = "camera_foe";
+    const uint32_t foe = world->GetMapObjects().CreateMapObject(foeInfo);
+    ASSERT_NE(foe, 0u);
+    world->GetMapObjects().FindMapObjectByHandle(foe)->position = TVector3(0.0f, 0.0f, -6.0f);
+    Frames(2);
+    EXPECT_NEAR(chase->GetChaseRef().x, 0.0f, 0.5f);
+
+    auto battle = std::make_unique<vesk::CBattleManager>();
+    constexpr uint32_t kFoeChara = (1u << 16) | 3u;
+    battle->m_charas[3].inUse = kFoeChara;
+    battle->m_charas[3].objectHandle = foe;
+    battle->m_cameraTargets[0].id = 9;
+    battle->m_cameraTargets[0].chara = kFoeChara;
+    battle->m_cameraTargets[0].mode = 0;
+    battle->m_cameraTargetId = 9;
+    vesk::CBattleManager* before = vesk::SetBattleManager(battle.get());
+    Frames(1);
+    EXPECT_TRUE(battleCamera->GetEnable());
+    EXPECT_FALSE(chase->GetEnable());
+    Frames(30);
+    EXPECT_NEAR(battleCamera->GetTargetPos().z, -6.0f, 0.01f);
+
+    vesk::SetBattleCameraSwitch(0);
+    Frames(1);
+    EXPECT_TRUE(chase->GetEnable());
+    EXPECT_FALSE(battleCamera->GetEnable());
+    vesk::SetBattleCameraSwitch(1);
+    Frames(1);
+    EXPECT_TRUE(battleCamera->GetEnable());
+    battle->m_charas[3].inUse = (2u << 16) | 3u;  // another character in the slot
+    Frames(1);
+    EXPECT_TRUE(chase->GetEnable());
+    EXPECT_FALSE(battleCamera->GetEnable());
+
+    vesk::SetBattleManager(before);
+    world->GetMapObjects().DeleteMapObject(foe);
+    DropLeader(*world, leader);
+    Frames(1);
+}
+
+// The world map "w01" is a torus: the leader one half unit past its east edge comes back at its
+// west edge, and the camera moves with it; on another map nothing wraps.
+TEST_F(ProgramFrames, TheWorldMapWrapsTheLeaderAndTheCameraAtItsEdge) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::MapTables& tables = world->GetMapTables();
+    const uint32_t shown = tables.activeMap;
+    uint32_t slot = 0;
+    while (slot < vesk::kMapEntryCount && tables.entries[slot].IsUsed()) ++slot;
+    ASSERT_LT(slot, vesk::kMapEntryCount);
+    const uint32_t leader = MakeLeader(*world, TVector3(1710.5f, 3.0f, 20.0f));
+    ASSERT_NE(leader, 0u);
+    vesk::MapObject& body = *world->GetMapObjects().FindMapObjectByHandle(leader);
+
+    for (const uint32_t mapId : {"s81"_h.value, "w01"_h.value}) {
+        tables.entries[slot].dataId = mapId;
+        tables.activeMap = slot;
+        body.position = TVector3(1710.5f, 3.0f, 20.0f);
+        const TVector3 eye = GetCamera(0)->GetEye();
+        vesk::CSceneRpg::WrapWorldMapPosition();
+        if (mapId != "w01"_h) {
+            EXPECT_FLOAT_EQ(body.position.x, 1710.5f);
+            EXPECT_FALSE(world->GetCameraFlags().warped);
+            continue;
+        }
+        EXPECT_FLOAT_EQ(body.position.x, -1089.5f);
+        EXPECT_FLOAT_EQ(body.position.y, 3.0f);
+        EXPECT_FLOAT_EQ(body.position.z, 20.0f);
+        ASSERT_TRUE(world->GetCameraFlags().warped);
+        EXPECT_FLOAT_EQ(world->GetCameraFlags().warpEye.x, eye.x - 2800.0f);
+        EXPECT_FLOAT_EQ(world->GetCameraFlags().warpEye.z, eye.z);
+        EXPECT_NEAR(GetCamera(0)->GetEye().x, eye.x - 2800.0f, 0.01f);
+        // The frames go on from there: the next wrap test sees the leader inside the slack.
+        Frames(1);
+        EXPECT_FALSE(world->GetCameraFlags().warped);
+        EXPECT_FLOAT_EQ(body.position.x, -1089.5f);
+    }
+    tables.entries[slot].dataId = 0;
+    tables.activeMap = shown;
+    DropLeader(*world, leader);
+    Frames(1);
+}
+
+// The field's end gives back what its start took: its input controls, the camera controllers,
+// the player's body, the action sets, and the map it showed (released once, with the map's
+// object).
+TEST_F(ProgramFrames, TheFieldsEndGivesBackWhatItsStartTook) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    for (uint32_t control : {"RPG_CTRL"_h.value, "PLAYER_CTRL"_h.value}) {
+        ASSERT_NE(GetInputCtrlList().Find(control), nullptr) << control;
+        EXPECT_TRUE(GetInputCtrlList().Find(control)->IsEnabled());
+    }
+    EXPECT_EQ(vesk::GetPlayerControl().input, GetInputCtrlList().Find("PLAYER_CTRL"_h));
+    for (uint32_t n = 0; n < 7; ++n) EXPECT_NE(vesk::FindCameraCtrlByNumber(n), nullptr) << n;
+    const vesk::CActCfg* base = field->GetActionConfig(vesk::CSceneRpg::kActionBase);
+    ASSERT_NE(base, nullptr);
+    EXPECT_TRUE(base->IsLoaded());  // the sample base action set
+    EXPECT_EQ(base->GetRefCount(), 1u);
+    EXPECT_NE(base->FindAction(1), nullptr);  // STAND
+    const uint32_t body = world->GetPlayerBehavior();
+    ASSERT_NE(vesk::GetBehaviorWorld()->FindEntity(body), nullptr);
+
+    vesk::GameDataRoot* root = vesk::GetGameDataRoot();
+    auto mapTable = [root] { return root->GetTable<vesk::GDSMapConfig>(vesk::GameDataSlot::MapConfig); };
+    for (int i = 0; i < 600 && (mapTable() == nullptr || !mapTable()->IsLoaded()); ++i) Frames(1);
+    MapCreateInfo info;
+    info.name = "ActiveScnMap";
+    info.dataId = "sample_map"_h;
+    uint32_t index = kInvalidMapIndex;
+    ASSERT_TRUE(GetMapController()->CreateMap(19, &index, info));
+    world->RequestWorldMap(index);
+    for (int i = 0; i < 600 && GetMapController()->IsMapLoading(index); ++i) Frames(1);
+    ASSERT_NE(GetMapController()->GetMapObject(index), nullptr);
+
+    LeaveField();
+    EXPECT_EQ(vesk::CurrentFieldScene(), nullptr);
+    EXPECT_FALSE(world->GetMapTables().entries[index].IsUsed());
+    EXPECT_EQ(GetMapController()->GetMapObject(index), nullptr);
+    EXPECT_EQ(world->GetMapTables().activeMap, kInvalidMapIndex);
+    for (uint32_t control : {"RPG_CTRL"_h.value, "PLAYER_CTRL"_h.value}) EXPECT_EQ(GetInputCtrlList().Find(control), nullptr);
+    EXPECT_EQ(vesk::GetPlayerControl().input, nullptr);
+    for (uint32_t n = 0; n < 7; ++n) EXPECT_EQ(vesk::FindCameraCtrlByNumber(n), nullptr) << n;
+    EXPECT_EQ(vesk::GetBehaviorWorld()->FindEntity(body), nullptr);
+    EXPECT_EQ(world->GetPlayerBehavior(), 0u);
+    const vesk::CActCfg* kept = TResListRegistry<vesk::CActCfg>::GetGlobalList().FindByHash("common/action/base_act.cfg.bin"_h);
+    EXPECT_TRUE(kept == nullptr || kept->GetRefCount() == 0);
+    Frames(2);
 }
 
 // The behaviour world is one of the world services; the field's behaviour step ticks it every
@@ -2189,14 +2515,15 @@ TEST_F(ProgramFrames, TheBootReadsTheCommonNpcFile) {
 }
 
 // The funya manager comes with the game systems and stays for the run. The funya easy-action
-// file it registers for a field visit loads through the frames, and each visit registers it.
+// file the field registers at its start loads through the frames, and each visit registers it;
+// the field's funya step takes the manager's requests each frame.
 TEST_F(ProgramFrames, TheFunyaManagerComesWithTheGameSystemsAndItsActionFileLoadsForEachVisit) {
     EXPECT_TRUE(vesk::IsGameSystemCreated(vesk::kGameSystemFunyaUnits));
     vesk::CFunyaManager* funya = vesk::GetFunyaManager();
     ASSERT_NE(funya, nullptr);
     ASSERT_NE(EnterField(), nullptr);
     for (int visit = 0; visit < 2; ++visit) {
-        funya->LoadFunyaActData();
+        // The field's start has registered the file.
         const uint32_t id = funya->GetCharaManager().GetActDataId();
         ASSERT_EQ(id, static_cast<uint32_t>("funyaCommonAct"_h)) << visit;
         EXPECT_FALSE(funya->LoadFunyaActData());  // once per visit
@@ -2207,6 +2534,11 @@ TEST_F(ProgramFrames, TheFunyaManagerComesWithTheGameSystemsAndItsActionFileLoad
         ASSERT_NE(entry->data, nullptr);
         EXPECT_TRUE(entry->data->IsLoaded());
         EXPECT_EQ(entry->data->types.GetCount(), 2u);
+        // The field's funya step takes the manager's requests every frame.
+        ASSERT_TRUE(funya->QueueFunyaSceneRequest(1, 0));
+        ASSERT_EQ(funya->GetRequests().GetCount(), 1u);
+        Frames(1);
+        EXPECT_EQ(funya->GetRequests().GetCount(), 0u);
 
         ASSERT_TRUE(vesk::RestartFieldScene(true));
         Frames(1);
@@ -2473,8 +2805,7 @@ TEST_F(ProgramFrames, EachHandOverFromTheFieldResumesTheStateItLeft) {
     EXPECT_EQ(vesk::FindScene("CSceneAirShip"_h), nullptr);
 
     trigger.ResetSceneRequests();
-    changeTo(vesk::kFieldStateInit);
-    Frames(1);
+    SettleField(*field);
 }
 
 // The event hand-over of the booted field sets the party up again when the event ends: a new
@@ -2774,6 +3105,188 @@ TEST_F(ProgramFrames, TheFirstChaptersPhaseCommandsJoinTheHeroAndJumpToTheSample
     ReleaseSequenceResource(&phase);
     vesk::ReleaseGameDataPhase();
     Frames(2);
+}
+
+// The used map entries named "ActiveScnMap" and the one of them that shows `mapId`.
+uint32_t CountActiveScnMaps(uint32_t mapId, uint32_t* index) {
+    const vesk::MapTables& tables = vesk::GetScnGameWorld()->GetMapTables();
+    uint32_t count = 0;
+    for (uint32_t i = 0; i < vesk::kMapEntryCount; ++i) {
+        const vesk::MapEntry& entry = tables.entries[i];
+        if (!entry.IsUsed() || std::strcmp(entry.name, "ActiveScnMap") != 0) continue;
+        ++count;
+        if (entry.dataId == mapId && index != nullptr) *index = i;
+    }
+    return count;
+}
+
+// A hero in the party's line-up (not marked as its leader) with its run-time entry.
+vesk::CharaHandle JoinTestHero() {
+    vesk::CGDDPartyStatus& party = vesk::GetGameDataContainer()->partyStatus;
+    const vesk::CharaHandle hero = vesk::CreateCharaStatus(0, "para_test_hero"_h, 1);
+    if (!hero || !party.AddPartyMember(hero, vesk::kPartyCharaRegular) || !party.m_Collection.Add(hero)) return {};
+    return hero;
+}
+
+void LeaveTestHero(vesk::CharaHandle hero) {
+    vesk::CGDDPartyStatus& party = vesk::GetGameDataContainer()->partyStatus;
+    party.RemovePartyMember(hero);
+    party.m_Collection.Remove(hero, -1);
+    vesk::SetupFieldParty(*vesk::GetScnGameWorld(), false);
+    vesk::FreeCharaStatus(hero);
+}
+
+// A new game in the booted field: the start goes through the phase update into free movement,
+// and the line-up the phase asks for gives the hero who joined the lead and a field object.
+TEST_F(ProgramFrames, ANewGameRunsThePhaseUpdateAndTheJoinedHeroLeads) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::GameDataTableSet* data = vesk::GetGameDataContainer();
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    data->playRun = vesk::PlayRunState{};
+    vesk::GetScnStateTrg().ResetSceneRequests();
+    const vesk::CharaHandle hero = JoinTestHero();
+    ASSERT_TRUE(hero);
+    vesk::FieldStateContext context = vesk::CRpgStateMachine::MakeStepContext(field, nullptr, 0.0f);
+    context.nextState = vesk::kFieldStateInit;
+    field->GetMachine().Change(context);
+    const std::vector<uint8_t> expected{vesk::kFieldStateInit, vesk::kFieldStatePhaseUpdate, vesk::kFieldStateMoveMain};
+    EXPECT_EQ(RunFieldStates(*field), expected);
+    EXPECT_EQ(data->phaseStatus.GetCurrentPhaseNumber(), 10000u);
+    EXPECT_EQ(data->playRun.newGame, 1);
+    const vesk::PARTY_CHARA_INFO_P* member = data->partyStatus.FindPartyMember(hero);
+    ASSERT_NE(member, nullptr);
+    EXPECT_TRUE(member->isLeader);
+    const vesk::PartyMemberWork* work = data->partyStatus.FindMemberWork(hero);
+    ASSERT_NE(work, nullptr);
+    const vesk::MapObject* body = world->GetMapObjects().FindMapObjectByHandle(work->words[vesk::kMemberObjectHandle]);
+    ASSERT_NE(body, nullptr);
+    EXPECT_EQ(world->GetFieldPartySlot(0).objectHandle, body->handle);
+    LeaveTestHero(hero);
+}
+
+// A map jump of the booted field to the sample map: the pre-jump, the map jump that makes it the
+// active map "ActiveScnMap" and builds it, the map's set-up, then free movement. The field's end
+// releases the map it made, so that the next field's jump makes the only one.
+TEST_F(ProgramFrames, AMapJumpBuildsTheActiveMapAndTheFieldsEndReleasesIt) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::GetGameDataContainer()->playRun = vesk::PlayRunState{};
+    auto jump = [](vesk::CSceneRpg& scene) {
+        vesk::MapJumpRequest request;
+        vesk::ClearMapJumpRequest(&request);
+        request.destinationMap = "sample_map"_h;
+        request.hasPosition = 1;
+        vesk::GetScnStateTrg().ResetSceneRequests();
+        vesk::GetScnStateTrg().RequestMapJump(request, true);
+        vesk::FieldStateContext context = vesk::CRpgStateMachine::MakeStepContext(&scene, nullptr, 0.0f);
+        context.nextState = vesk::kFieldStatePreMapJump;
+        scene.GetMachine().Change(context);
+        return RunFieldStates(scene);
+    };
+    const std::vector<uint8_t> expected{vesk::kFieldStatePreMapJump, vesk::kFieldStateMapJump,
+                                        vesk::kFieldStateMapInit, vesk::kFieldStateMoveMain};
+    EXPECT_EQ(jump(*field), expected);
+    uint32_t index = kInvalidMapIndex;
+    EXPECT_EQ(CountActiveScnMaps("sample_map"_h, &index), 1u);
+    ASSERT_NE(index, kInvalidMapIndex);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    EXPECT_EQ(world->GetWorldMapIndex(), index);
+    EXPECT_EQ(world->GetMapTables().entries[index].state, vesk::kMapStateCreated);
+    // Done, and taken by free movement's entry.
+    EXPECT_EQ(vesk::GetScnStateTrg().m_mapJump.state, vesk::kRequestNone);
+    EXPECT_FALSE(world->GetMapChange().mapChanging);
+    EXPECT_FALSE(vesk::IsGlobalEffectLocked());
+
+    ASSERT_NE(RunToTitleMenu(), nullptr);
+    EXPECT_EQ(CountActiveScnMaps("sample_map"_h, nullptr), 0u);
+    vesk::CSceneRpg* next = EnterField();
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(jump(*next), expected);
+    EXPECT_EQ(CountActiveScnMaps("sample_map"_h, nullptr), 1u);
+    vesk::GetScnStateTrg().ResetSceneRequests();
+    // Back at the title, the map's model released by the frames that follow.
+    ASSERT_NE(RunToTitleMenu(), nullptr);
+}
+
+// A loaded game whose save breaks the rules (a level above the cap) comes back within them: the
+// field's start brings it up to date and jumps to the saved map (4, 5, 2, then free movement);
+// the phase update free movement asks for then advances it without its commands.
+TEST_F(ProgramFrames, ALoadedGameComesBackWithinTheRulesAtItsSavedPlace) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::GameDataTableSet* data = vesk::GetGameDataContainer();
+    vesk::GameSaveControl& control = vesk::GetGameSaveControl();
+    for (int i = 0; i < 20 && vesk::IsAnySaveSlotBusy(control); ++i) Frames(1);
+    test::TempFolder folder;
+    const plat::store::StoreSetting kept = plat::store::GetStoreSetting();
+    plat::store::StoreSetting setting = kept;
+    setting.saveFolder = folder.Join("remote");
+    plat::store::SetStoreSetting(setting);
+    const vesk::CharaHandle hero = JoinTestHero();
+    ASSERT_TRUE(hero);
+    data->partyStatus.FindPartyMember(hero)->isLeader = true;
+    data->charaStatus.GetCharaStatus(hero)->nowLv = 150;
+    const vesk::ItemHandle sword = vesk::AddItemToInventory(3001, 1, nullptr);
+    ASSERT_NE(data->inventoryStatus.GetEquipmentRecordOfHandle(sword), nullptr);
+    data->inventoryStatus.GetEquipmentRecordOfHandle(sword)->status.quality[0] = 40;
+    data->playData.m_Permanent.m_map_id = hash32("sample_map"_h);
+    data->playData.m_Permanent.m_pos[0] = 2.0f;
+    data->phaseStatus.SetCurrentPhaseNumber(10000);
+    data->phaseStatus.SetNextPhaseNumber(10000);
+    ASSERT_TRUE(vesk::SaveGame(control, 9, 0, false, nullptr));
+    for (int i = 0; i < 20 && vesk::IsAnySaveSlotBusy(control); ++i) Frames(1);
+    data->charaStatus.GetCharaStatus(hero)->nowLv = 1;
+    // The load as the title makes it; the restart it asks for is counted, the loaded game then
+    // taken up by the running field's start.
+    struct : vesk::ISaveSceneHost {
+        void RestartFieldSceneFromLoadedGame() override { ++restarts; }
+        int restarts = 0;
+    } host;
+    vesk::ISaveSceneHost* const programHost = vesk::GetSaveSceneHost();
+    vesk::SetSaveSceneHost(&host);
+    ASSERT_TRUE(vesk::LoadSaveSlot(9));
+    for (int i = 0; i < 20 && !vesk::HasLoadedGame(control); ++i) Frames(1);
+    vesk::SetSaveSceneHost(programHost);
+    ASSERT_TRUE(vesk::ApplyLoadedSave(control));
+    EXPECT_EQ(data->charaStatus.GetCharaStatus(hero)->nowLv & 0xFFu, 150u);
+    ASSERT_NE(data->inventoryStatus.GetEquipmentRecordOfHandle(sword), nullptr);
+    EXPECT_EQ(data->inventoryStatus.GetEquipmentRecordOfHandle(sword)->status.quality[0], 40u);
+    vesk::GetScnStateTrg().ResetSceneRequests();
+    vesk::FieldStateContext context = vesk::CRpgStateMachine::MakeStepContext(field, nullptr, 0.0f);
+    context.nextState = vesk::kFieldStateInit;
+    field->GetMachine().Change(context);
+    const std::vector<uint8_t> expected{vesk::kFieldStateInit, vesk::kFieldStatePreMapJump, vesk::kFieldStateMapJump,
+                                        vesk::kFieldStateMapInit, vesk::kFieldStateMoveMain};
+    EXPECT_EQ(RunFieldStates(*field), expected);
+    EXPECT_EQ(data->charaStatus.GetCharaStatus(hero)->nowLv & 0xFFu, 120u);
+    ASSERT_NE(data->inventoryStatus.GetEquipmentRecordOfHandle(sword), nullptr);
+    EXPECT_EQ(data->inventoryStatus.GetEquipmentRecordOfHandle(sword)->status.quality[0], 35u);
+    // The hero leads and stands where the game was saved.
+    const vesk::MapObject* leader = vesk::FindControlledMember(*vesk::GetScnGameWorld());
+    ASSERT_NE(leader, nullptr);
+    EXPECT_EQ(leader->handle, data->partyStatus.FindMemberWork(hero)->words[vesk::kMemberObjectHandle]);
+    EXPECT_FLOAT_EQ(leader->placedPosition.x, 2.0f);
+    uint32_t index = kInvalidMapIndex;
+    EXPECT_EQ(CountActiveScnMaps("sample_map"_h, &index), 1u);
+    EXPECT_EQ(vesk::GetScnGameWorld()->GetWorldMapIndex(), index);
+    EXPECT_EQ(data->playRun.phaseUpdateMode, vesk::PlayRunState::kPhaseAfterLoad);
+
+    context.nextState = vesk::kFieldStatePhaseUpdate;
+    field->GetMachine().Change(context);
+    const std::vector<uint8_t> update{vesk::kFieldStatePhaseUpdate, vesk::kFieldStateMoveMain};
+    EXPECT_EQ(RunFieldStates(*field), update);
+    EXPECT_EQ(data->playRun.phaseUpdateMode, vesk::PlayRunState::kPhaseAdvance);
+    EXPECT_EQ(data->playRun.phaseUpdateRequested, 0);
+    EXPECT_EQ(data->phaseStatus.GetCurrentPhaseNumber(), 10000u);
+
+    LeaveTestHero(hero);
+    data->inventoryStatus.RemoveItem(sword, 1);
+    vesk::GetScnStateTrg().ResetSceneRequests();
+    plat::store::SetStoreSetting(kept);
+    data->playRun = vesk::PlayRunState{};
+    // Back at the title, the map's model released by the frames that follow.
+    ASSERT_NE(RunToTitleMenu(), nullptr);
 }
 
 }  // namespace

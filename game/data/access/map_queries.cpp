@@ -48,7 +48,7 @@ const MapCaptionEntry* FindMapCaption(const GDSMapCaptionConfig& captions, uint3
 
 uint8_t GetMapKind(const uint32_t& mapId) {
     const auto* maps = LoadedGameTable<GDSMapConfig>(GameDataSlot::MapConfig);
-    const MAP_DATA_INFO* map = maps != nullptr ? maps->FindMap(mapId) : nullptr;
+    const MAP_DATA_INFO* map = maps != nullptr ? maps->FindMapRecord(mapId) : nullptr;
     if (map == nullptr) return 0;
     uint8_t kind = map->kind;
     if (const GameDataTableSet* data = GetGameDataContainer()) {
@@ -94,7 +94,7 @@ void GetDoorModelName(uint32_t& outNameHash, uint8_t doorModelKind) {
 
 const MAP_DATA_INFO* FindMapConfigData(uint32_t mapId) {
     const auto* maps = LoadedGameTable<GDSMapConfig>(GameDataSlot::MapConfig);
-    return maps != nullptr ? maps->FindMap(mapId) : nullptr;
+    return maps != nullptr ? maps->FindMapRecord(mapId) : nullptr;
 }
 
 const char* TakeMapCaption(uint32_t areaId, uint32_t mapId) {

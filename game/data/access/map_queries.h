@@ -12,6 +12,13 @@ namespace vesk {
 struct MAP_DATA_INFO;
 struct NpcBaseRecord;
 
+// Map kinds the field treats apart: the world map, army maps, bases, the kingdom and dungeons.
+inline constexpr uint8_t kMapKindWorld = 3;
+inline constexpr uint8_t kMapKindArmy = 4;
+inline constexpr uint8_t kMapKindBase = 5;
+inline constexpr uint8_t kMapKindKingdom = 7;
+inline constexpr uint8_t kMapKindDungeon = 8;
+
 // The map's kind; 0 without a "MapConfig" record, 1 for a record of kind 0 with no override. An
 // override entry of the map (the previous entry first) with a kind other than 0 wins.
 uint8_t GetMapKind(const uint32_t& mapId);

@@ -382,7 +382,9 @@ uint32_t GetEqualizerEntryValue(uint32_t entry, uint32_t side) {
 
 bool IsPhaseChangePending() {
     GameDataTableSet* c = Data();
-    return c != nullptr && c->phaseStatus.GetCurrentPhaseNumber() != c->phaseStatus.GetNextPhaseNumber();
+    if (c == nullptr) return false;
+    return c->playRun.phaseUpdateRequested != 0 ||
+           c->phaseStatus.GetCurrentPhaseNumber() != c->phaseStatus.GetNextPhaseNumber();
 }
 
 const PHASE_DATA* GetNextPhaseRecord() {

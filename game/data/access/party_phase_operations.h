@@ -70,6 +70,8 @@ void EnableEqualizerEntry(uint32_t entry);
 uint32_t GetEqualizerEntryValue(uint32_t entry, uint32_t side);
 
 // ---- Story phase ----------------------------------------------------------------------------
+// The field owes a phase update: the play status asks for one (a loaded game, a forced update),
+// or the next phase differs from the current one.
 bool IsPhaseChangePending();
 const PHASE_DATA* GetNextPhaseRecord();
 // The next phase follows the current one once its condition holds: the next record of the

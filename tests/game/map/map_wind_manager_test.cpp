@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "tests/support/test_allocator.h"
 
 namespace vesk {
@@ -59,6 +61,31 @@ TEST_F(MapWindTest, SourcesKeepTheirShapeMarginAndGustValues) {
         EXPECT_FLOAT_EQ(w->gustAmplitude, 0.25f);
         EXPECT_EQ(w->life, -1.0f);
     }
+}
+
+// The gust swings the strength within [(1 - v) s, s]; a source with a life fades with its age and
+// leaves the list once its age passes the life; an endless one stays.
+TEST_F(MapWindTest, GustsSwingTheStrengthAndSourcesWithALifeFadeOut) {
+    ASSERT_TRUE(CMapWindManager::AddWind(Setting(0, 10.0f), 1, varo::TVector3(), 0.0f, -1.0f));
+    ASSERT_TRUE(CMapWindManager::AddWind(Setting(0, 10.0f), 2, varo::TVector3(), 0.0f, 1.0f));
+    const CMapWindManager::SETTING_WIND_INFO* endless = CMapWindManager::FindWind(1);
+    CMapWindManager::UpdateGusts(0.5f);
+    // phase = (2 x 0.25 + 1) x 10 x 0.1 x 0.5 = 0.75
+    EXPECT_FLOAT_EQ(endless->gustPhase, 0.75f);
+    EXPECT_FLOAT_EQ(endless->currentStrength, (std::sin(0.75f) * 0.25f + 0.75f) * 10.0f);
+    const CMapWindManager::SETTING_WIND_INFO* fading = CMapWindManager::FindWind(2);
+    ASSERT_NE(fading, nullptr);
+    EXPECT_FLOAT_EQ(fading->currentStrength, endless->currentStrength);  // its age was 0
+    EXPECT_FLOAT_EQ(fading->age, 0.5f);
+    CMapWindManager::UpdateGusts(0.5f);
+    ASSERT_NE(CMapWindManager::FindWind(2), nullptr);  // age 1.0 does not pass a life of 1.0
+    EXPECT_FLOAT_EQ(fading->currentStrength, (std::sin(1.5f) * 0.25f + 0.75f) * 10.0f * 0.5f);
+    for (int i = 0; i < 200; ++i) CMapWindManager::UpdateGusts(0.5f);
+    EXPECT_EQ(CMapWindManager::FindWind(2), nullptr);
+    ASSERT_NE(CMapWindManager::FindWind(1), nullptr);
+    EXPECT_LE(endless->gustPhase, 12.5f);  // the phase restarts past 12.5
+    EXPECT_GE(endless->currentStrength, 5.0f - 1e-4f);  // (1 - 0.5) x 10
+    EXPECT_LE(endless->currentStrength, 10.0f + 1e-4f);
 }
 
 TEST_F(MapWindTest, MapWindsAreAddedOnceAndMovesAnswerAbsence) {

@@ -119,7 +119,8 @@ TEST_F(SceneRpgTest, TheFieldFrameRunsBothTriggerScriptRunners) {
     EXPECT_TRUE(world.IsTriggerScriptRunning());
     field->UpdatePhase2(1.0f / 60.0f);
     EXPECT_FALSE(world.IsTriggerScriptRunning());  // an entry without a label is consumed
-    EXPECT_EQ(field->GetMachine().GetCurrentNumber(), kFieldStateInit);
+    // The first frame built the start state and ran it: a new game goes on to the phase update.
+    EXPECT_EQ(field->GetMachine().GetCurrentNumber(), kFieldStatePhaseUpdate);
     EXPECT_NE(field->GetMachine().GetState(), nullptr);
     // The field's end disables them again.
     ASSERT_TRUE(RequestRemoveSceneByName("SceneRpg"_h));

@@ -1,0 +1,342 @@
+// The field camera's frame (see field_camera.h): character lighting, the per-block camera
+// settings, the battle focus points, the choice between the chase and the battle camera, the
+// vertical follow and what each controller is fed.
+#include "game/scene/field_camera.h"
+
+#include <algorithm>
+
+#include "engine/camera/camera.h"
+#include "engine/camera/camera_list.h"
+#include "engine/foundation/hash.h"
+#include "engine/light/light_data.h"
+#include "engine/object/map_controller.h"
+#include "engine/object/object.h"
+#include "engine/physics/ray_query.h"
+#include "game/battle/battle_manager.h"
+#include "game/camera/camera_ctrl_battle.h"
+#include "game/camera/camera_ctrl_chase.h"
+#include "game/chara/chara_light_data.h"
+#include "game/data/access/map_queries.h"
+#include "game/field/drop_items.h"
+#include "game/field/field_party.h"
+#include "game/field/game_system_global_param.h"
+#include "game/field/game_world.h"
+#include "game/field/map_object.h"
+#include "game/field/world_camera.h"
+#include "game/field/world_objects.h"
+#include "game/map/map_object_tables.h"
+#include "game/model/model_controller.h"
+#include "game/scene/scene_manager.h"
+#include "game/scene/scene_rpg.h"
+
+namespace vesk {
+
+using varo::operator""_h;
+
+namespace field_camera_detail {
+
+uint8_t g_battleCameraSwitch = 1;
+
+constexpr float kPlayerRadius = 1.0f;
+constexpr float kPlayerHeight = 1.5f;
+constexpr float kGroundDropMargin = 0.2f;
+constexpr uint8_t kNoJumpFollowMapKind = 3;
+
+// The scenes over the field during which the camera controllers are left as they are.
+constexpr uint32_t kFrozenCameraScenes[] = {"SceneMenu"_h, "SceneKingdom"_h, "SceneMapTool"_h};
+
+CCharaLightData* FindCharaLight(varo::CObject& object) {
+    for (varo::CObjectLink* link = object.GetFirstProperty(); link != nullptr; link = link->GetNextLink()) {
+        if (auto* light = dynamic_cast<CCharaLightData*>(link)) return light;
+    }
+    return nullptr;
+}
+
+// The light one character follows: the world's override light, else the light of the map place
+// it stands in (with that place's map light object).
+const varo::CLightData* FindFollowedLight(const CScnGameWorld& world, const MapObject& slot, varo::CObject** mapLight) {
+    *mapLight = nullptr;
+    const uint16_t override = world.GetCameraValues().lightIndex;
+    if (override != 0xFFFF) return varo::GetLightData(override);
+    varo::IMapActorController* actors = varo::GetMapActorController();
+    const float point[3] = {slot.position.x, slot.position.y, slot.position.z};
+    varo::MapActorResult area;
+    if (actors == nullptr || !actors->CalcActorAtPoint(&area, point, 0x1005)) return nullptr;
+    if (area.activeMap != nullptr) *mapLight = area.activeMap->owner;
+    return varo::GetLightData(area.lightSlot);
+}
+
+// The player's block for the camera settings: the light slot of the player's map actor, -1
+// without one.
+int32_t PlayerCameraBlock(CScnGameWorld& world) {
+    CAMERA_PARAM_RECORD record;
+    if (!GetCameraParamRecord(world, -1, &record)) return -1;
+    const int32_t actor = GetMapObjectActorIndex(world.GetPlayerHandle());
+    if (actor < 0 || static_cast<uint32_t>(actor) >= kMapActorCount) return -1;
+    const MapActorEntry& entry = world.GetMapTables().actors[actor];
+    return entry.IsUsed() && entry.result.lightSlot != 0xFFFF ? entry.result.lightSlot : -1;
+}
+
+void ApplyBlockCameraSettings(CScnGameWorld& world) {
+    WORLD_CAMERA_VALUES& values = world.GetCameraValues();
+    const int32_t block = PlayerCameraBlock(world);
+    if (values.applyBlockCamera == 0) return;
+    if (!((block != -1 && block != values.lastCameraBlock) || values.changed != 0)) return;
+    auto* chase = dynamic_cast<CCameraCtrlChase*>(varo::FindCameraComponent("CCameraCtrlChase"_h));
+    auto* battle = dynamic_cast<CCameraCtrlBattle*>(varo::FindCameraComponent("CCameraCtrlBattle"_h));
+    values.blockApplied = 0;
+    if (ApplyCameraParams(world, chase, block)) {
+        values.blockApplied = 1;
+        values.lastCameraBlock = block;
+    }
+    ApplyLightCameraParams(world, battle, block);
+}
+
+// The battle character of a handle and its field object, or null: the slot must be below 195
+// and hold the same handle, and the character must have a live field object.
+const MapObject* FocusCharacter(CScnGameWorld& world, CBattleManager& battle, uint32_t handle) {
+    const uint32_t slot = handle & 0xFFFFu;
+    if (handle == 0 || slot >= kBtlCharaCount || battle.m_charas[slot].inUse != handle) return nullptr;
+    return world.GetMapObjects().FindMapObjectByHandle(battle.m_charas[slot].objectHandle);
+}
+
+FIELD_FOCUS_POINT BodyPoint(const MapObject& object) {
+    FIELD_FOCUS_POINT point;
+    point.position = object.position;
+    if (object.charaSize.valid != 0) {
+        point.width = object.charaSize.radius;
+        point.height = object.charaSize.height;
+    }
+    return point;
+}
+
+bool SamePosition(const varo::TVector3& a, const varo::TVector3& b) {
+    return a.x == b.x && a.y == b.y && a.z == b.z;
+}
+
+varo::CCameraCtrl* EnabledCtrl(varo::CCameraCtrl* ctrl) {
+    return ctrl != nullptr && ctrl->GetEnable() ? ctrl : nullptr;
+}
+
+// Hands the camera to the battle controller (with focus points) or back to the chase controller;
+// the other one is switched off.
+void SwitchControllers(CCameraCtrlChase* chase, CCameraCtrlBattle* battle, bool toBattle) {
+    varo::CCamera* camera = varo::GetCamera(0);
+    if (camera == nullptr) return;
+    varo::CCameraCtrl* other = nullptr;
+    if (toBattle) {
+        if (battle != nullptr && !battle->GetEnable()) {
+            if (chase != nullptr) chase->SetEnable(false);
+            battle->SetEnable(true);
+            battle->OnRecalcCamera(*camera, false, false);
+        }
+        other = chase;
+    } else {
+        if (chase != nullptr && !chase->GetEnable()) {
+            chase->SetEnable(true);
+            if (battle != nullptr) battle->SetEnable(false);
+            chase->SyncToCamera();
+        }
+        other = battle;
+    }
+    if (EnabledCtrl(other) != nullptr) other->SetEnable(false);
+}
+
+bool IsSwitchingAllowed() {
+    for (uint32_t scene : kFrozenCameraScenes) {
+        if (FindScene(scene) != nullptr) return false;
+    }
+    return true;
+}
+
+CAMERA_CYLINDER Cylinder(const FIELD_FOCUS_POINT& point) {
+    CAMERA_CYLINDER c;
+    c.position = point.position;
+    c.radius = point.width;
+    c.height = point.height;
+    c.valid = true;
+    return c;
+}
+
+}  // namespace field_camera_detail
+
+using namespace field_camera_detail;
+
+void SetBattleCameraSwitch(uint8_t value) {
+    g_battleCameraSwitch = value;
+}
+
+uint8_t GetBattleCameraSwitch() {
+    return g_battleCameraSwitch;
+}
+
+void UpdateCharacterLighting(CSceneRpg&, float dt) {
+    CScnGameWorld* world = GetScnGameWorld();
+    CGameSystemGlobalParam& params = GetGameSystemGlobalParam();
+    MapObjectTables* tables = world != nullptr ? world->GetMapObjects().GetTables() : nullptr;
+    if (tables != nullptr) {
+        const bool force = params.isLightUpdateForce || params.isReserveCharaLightUpdateForce;
+        for (uint32_t i = 0; i < CMapObjectManager::kObjectCount; ++i) {
+            MapObject& slot = tables->objects.At(i);
+            if (slot.handle == 0 || !slot.HasModel() || (slot.lightFlags & kMapObjectLightFollow) == 0) continue;
+            varo::CObject* object = GetModelObject(slot.model);
+            if (object == nullptr || !object->IsActiveInHierarchy()) continue;
+            CCharaLightData* light = FindCharaLight(*object);
+            if (light == nullptr) continue;
+            varo::CObject* mapLight = nullptr;
+            const varo::CLightData* data = FindFollowedLight(*world, slot, &mapLight);
+            if (data == nullptr) continue;
+            const varo::CHARA_LIGHT_PARAM* target = &data->m_params.chara;
+            if (target != light->m_pFollowBlock) {
+                light->m_pFollowBlock = target;
+                light->m_fadeWeight = 0.0f;
+                light->StoreBaseParams();
+            }
+            float factor;
+            if (force || (slot.lightFlags & kMapObjectLightSnap) != 0) {
+                light->m_fadeWeight = 1.0f;
+                slot.lightFlags = static_cast<uint8_t>(slot.lightFlags & ~kMapObjectLightSnap);
+                factor = 1.0f;
+            } else {
+                light->m_fadeWeight = data->StepFadeCounter(light->m_fadeWeight, dt);
+                factor = varo::EaseInOutQuad(light->m_fadeWeight);
+            }
+            light->UpdateParams(target, factor);
+            light->BindMapLight(mapLight);
+        }
+    }
+    params.isReserveCharaLightUpdateForce = false;
+    if (world != nullptr) ApplyBlockCameraSettings(*world);
+}
+
+uint32_t CollectBattleFocusPoints(CScnGameWorld& world, float dt, FIELD_FOCUS_POINT (&points)[3]) {
+    CBattleManager* battle = GetBattleManager();
+    if (battle == nullptr) return 0;
+    uint32_t chara = 0;
+    uint8_t mode = 255;
+    varo::TVector3 at;
+    for (const BTL_CAMERA_TARGET& target : battle->m_cameraTargets) {
+        if (target.id == 0 || target.id != battle->m_cameraTargetId) continue;
+        chara = target.chara;
+        mode = target.mode;
+        at = varo::TVector3(target.position[0], target.position[1], target.position[2]);
+        break;
+    }
+    if (battle->cameraOverrideMode == 1) {
+        chara = battle->cameraOverrideTarget;
+        mode = 0;
+    }
+    if (battle->timedFocusTimer > 0.0f) {
+        chara = battle->timedFocusTarget;
+        mode = 0;
+        battle->timedFocusTimer -= dt;
+    }
+    const MapObject* object = FocusCharacter(world, *battle, chara);
+    if (object == nullptr) return 0;
+    if (mode == 1 && SamePosition(at, object->position)) mode = 0;
+    switch (mode) {
+        case 0:
+            points[0] = BodyPoint(*object);
+            return 1;
+        case 1: {
+            points[0].position = at;
+            uint32_t count = 1;
+            if (object->charaSize.valid != 0) points[count++] = BodyPoint(*object);
+            return count;
+        }
+        case 2:
+            points[0].position = at;
+            return 1;
+        default:
+            return 0;
+    }
+}
+
+float FollowCameraHeight(CScnGameWorld& world, const varo::TVector3& player, bool airborne, float dt) {
+    WORLD_CAMERA_VALUES& v = world.GetCameraValues();
+    float y = player.y;
+    if (!airborne) {
+        v.groundHeight = y;
+        v.groundStored = 1;
+    } else if (v.groundStored != 0) {
+        v.heightBlendTimer = GetGameSystemGlobalParam().camGroundHeightInterpTime;
+        if (y >= v.groundHeight - kGroundDropMargin) {
+            // The ground under the jump, when it rose since it was stored.
+            const float length = std::max(y, v.groundHeight) - v.groundHeight;
+            varo::RAY_QUERY_INFO query;
+            varo::InitRaycastQuery(query, varo::TVector4(player.x, player.y, player.z, 0.0f),
+                                   varo::TVector4(0.0f, -1.0f, 0.0f, 0.0f), length, nullptr,
+                                   varo::kRayOutDistance | varo::kRayOutPosition, 0.0f);
+            varo::RAY_HIT_RESULT hit;
+            varo::InitHitResult(hit);
+            varo::ClearHitResult(hit);
+            if (length > 0.0f && varo::RaycastQuery(query, &hit, 1) != 0) v.groundHeight = hit.position.y;
+            const float f = GetMapKind(world.GetWorldMapId()) == kNoJumpFollowMapKind
+                                ? 0.0f
+                                : GetGameSystemGlobalParam().camGroundHeightRate;
+            y = v.groundHeight + (y - v.groundHeight) * f;
+        } else {
+            v.groundStored = 0;
+            v.heightBlendTimer = 0.0f;
+        }
+    }
+    if (v.heightBlendTimer > 0.0f) {
+        const float before = v.heightBlendTimer;
+        v.heightBlendTimer -= dt;
+        y = v.lastCameraHeight + (y - v.lastCameraHeight) * dt / before;
+    }
+    v.lastCameraHeight = y;
+    return y;
+}
+
+void UpdateFieldCamera(CSceneRpg& scene, float dt) {
+    UpdateCharacterLighting(scene, dt);
+    CScnGameWorld* world = GetScnGameWorld();
+    if (world == nullptr) return;
+    FIELD_FOCUS_POINT points[3];
+    const uint32_t found = CollectBattleFocusPoints(*world, dt, points);
+    const CBattleManager* battle = GetBattleManager();
+    uint32_t focus = GetBattleCameraSwitch() != 0 ? found : 0;
+    if (battle != nullptr && battle->cameraOverrideMode == 2) focus = 0;
+
+    auto* chase = dynamic_cast<CCameraCtrlChase*>(varo::FindCameraComponent("CCameraCtrlChase"_h));
+    auto* battleCamera = dynamic_cast<CCameraCtrlBattle*>(varo::FindCameraComponent("CCameraCtrlBattle"_h));
+    if (IsSwitchingAllowed()) SwitchControllers(chase, battleCamera, focus > 0);
+
+    const MapObject* player = FindControlledMember(*world);
+    if (player != nullptr) {
+        const float radius = player->charaSize.valid != 0 ? player->charaSize.radius : kPlayerRadius;
+        const float height = player->charaSize.valid != 0 ? player->charaSize.height : kPlayerHeight;
+        varo::TVector3 position = player->position;
+        if (!world->IsAirshipRiding()) position.y = FollowCameraHeight(*world, position, player->drive.airborne != 0, dt);
+        const bool chaseRuns = chase != nullptr && chase->GetEnable() && chase->GetCamera() != nullptr &&
+                               chase->GetCamera()->IsActiveInHierarchy();
+        if (!chaseRuns && battleCamera != nullptr && focus > 0) {
+            CAMERA_CYLINDER body;
+            body.position = position;
+            body.radius = radius;
+            body.height = height;
+            body.valid = true;
+            battleCamera->SetPlayer(body);
+            if (focus == 1) {
+                battleCamera->SetTarget(Cylinder(points[0]));
+            } else if (focus == 2) {
+                battleCamera->SetTargets2(Cylinder(points[0]), Cylinder(points[1]));
+            } else {
+                battleCamera->SetTargets3(Cylinder(points[0]), Cylinder(points[1]), Cylinder(points[2]));
+            }
+        } else if (chase != nullptr && chase->GetApplyCounter() < 1) {
+            CHASE_FOLLOW_SET set;
+            set.position = varo::TVector4(position.x, position.y, position.z, 1.0f);
+            set.yaw = player->GetYaw();
+            set.extra = radius;
+            set.height = height;
+            chase->ApplyFollowSet(set);
+        }
+    }
+    if (CDropItemManager* drops = GetDropItemManager()) drops->UpdateLighting(dt);
+    // The camera step's end: a camera parameter override given during the frame is used up.
+    ConsumeCameraOverride(*world);
+}
+
+}  // namespace vesk

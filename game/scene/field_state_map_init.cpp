@@ -1,0 +1,146 @@
+// Field state 2: the map just built is made ready to walk. Enter sets the party up (the line-up's
+// field objects, the four field slots), re-evaluates the quests, sets the map's NPCs and objects
+// up, places the party at the jump's start and the listener behind the player; Update waits for
+// the party, the NPCs, the enemies and the effects, settles a frame, then gives the camera the
+// map's values and resumes the field (or goes on to the army battle of an army-battle map).
+#include <cmath>
+
+#include "engine/camera/camera.h"
+#include "engine/camera/camera_list.h"
+#include "engine/effect/effect_manager.h"
+#include "game/battle/enemy_generate_manager.h"
+#include "game/data/access/map_queries.h"
+#include "game/data/access/quest_queries.h"
+#include "game/data/map_config.h"
+#include "game/field/check_areas.h"
+#include "game/field/field_party.h"
+#include "game/field/game_world.h"
+#include "game/field/map_data.h"
+#include "game/field/map_object.h"
+#include "game/field/npc_controller.h"
+#include "game/field/world_camera.h"
+#include "game/menu/field_menus.h"
+#include "game/menu/kingdom_menus.h"
+#include "game/scene/field_core_states.h"
+#include "game/scene/hand_over_common.h"
+#include "game/scene/scene_manager.h"
+#include "game/scene/scene_state_trg.h"
+#include "game/sound/game_sound_manager.h"
+
+namespace vesk {
+
+namespace field_state_map_init_detail {
+
+constexpr int32_t kJumpToArmyMap = 2;
+
+}  // namespace field_state_map_init_detail
+
+using namespace field_state_map_init_detail;
+
+bool IsEffectManagerBusy() {
+    varo::IEffectController* effects = varo::GetEffectController();
+    return effects != nullptr && effects->QueryLoadState(0, 0);
+}
+
+void PlaceListenerBehindPlayer(CScnGameWorld& world) {
+    const MapObject* player = FindControlledMember(world);
+    if (player == nullptr) return;
+    const float yaw = player->GetYaw();
+    const float from[3] = {player->position.x, player->position.y, player->position.z};
+    const float to[3] = {from[0] - 2.0f * std::sin(yaw), from[1], from[2] - 2.0f * std::cos(yaw)};
+    float rate = GetFieldListenerRate(world);
+    rate = rate >= 1.0f ? 1.0f : (rate > 0.0f ? rate : 0.0f);
+    SetSoundListener(from, to, rate);
+}
+
+void SetUpMapParty(CScnGameWorld& world) {
+    SetupFieldParty(world, false);
+    SelectFieldPartyMembers(world);
+    ResetPartyActions(world);
+}
+
+void SetUpMapPeopleAndObjects(CScnGameWorld& world, bool npcs) {
+    UpdateQuestStates();
+    if (npcs) {
+        if (CCharaNpcController* controller = GetNpcController()) controller->SetupMapNpcs(false);
+    }
+    SetupMapObjects(world, 0, 0);
+}
+
+void MapInitState::Enter(FieldStateContext&) {
+    TraceSceneState("SceneRpg", kFieldStateMapInit);
+    m_phase = 0;
+    CScnGameWorld* world = GetScnGameWorld();
+    if (world == nullptr) return;
+    const MapJumpRequest& request = GetScnStateTrg().m_mapJump;
+    SetUpMapParty(*world);
+    SetUpMapPeopleAndObjects(*world, request.parameters.jumpKind != kJumpToArmyMap);
+    const varo::TVector4 start = GetMapStartPosition(request);
+    varo::TVector3 followers[3];
+    bool anyFollower = false;
+    for (uint32_t i = 0; i < 3; ++i) {
+        const MAP_CHANGE_FOLLOWER& f = request.parameters.followers[i];
+        followers[i] = varo::TVector3(f.position[0], f.position[1], f.position[2]);
+        anyFollower = anyFollower || f.used != 0;
+    }
+    PlacePartyAroundLeader(*world, varo::TVector3(start.x, start.y, start.z), request.yaw,
+                           anyFollower ? followers : nullptr, false);
+    PlaceListenerBehindPlayer(*world);
+}
+
+bool MapInitState::Update(FieldStateContext& context) {
+    CScnGameWorld* world = GetScnGameWorld();
+    if (world == nullptr) return false;
+    CScnStateTrg& trigger = GetScnStateTrg();
+    const MapJumpRequest& request = trigger.m_mapJump;
+    switch (m_phase) {
+        case 0: {
+            if (IsPartyLoading(*world) || GetEnemyGenerateManagerInstance().IsBusy() || IsNpcControllerLoading() ||
+                IsEffectManagerBusy())
+                return false;
+            const bool eventWaits = trigger.m_event.state == kRequestWaiting;
+            if (!eventWaits || request.warp != 0 || request.musicRefresh != 0) {
+                if (CGameSoundManager* sound = GetGameSoundManager()) sound->UpdateBgm(1, 0);
+            }
+            if (!eventWaits) ResumeFieldMenus();
+            m_phase = 1;
+            return false;
+        }
+        case 1:
+            m_phase = 2;
+            return false;
+        default:
+            break;
+    }
+    if (const MAP_DATA_INFO* record = FindMapConfigData(request.destinationMap)) {
+        const float values[4] = {record->camera[0], record->camera[1], record->camera[2], record->camera[3]};
+        SetFieldCameraParams(*world, values);
+    }
+    if (varo::CCamera* camera = varo::GetCamera(0)) {
+        if (request.warp != 0) {
+            const varo::TVector3 eye(request.cameraEye[0], request.cameraEye[1], request.cameraEye[2]);
+            const varo::TVector3 target(request.cameraTarget[0], request.cameraTarget[1], request.cameraTarget[2]);
+            camera->SendWarpCamera(eye, target, true);
+        } else {
+            camera->SendRecalcCamera(true, false);
+        }
+    }
+    PlaceFieldListener(*world);
+    ShowKingdomGuide(GetMapKind(request.destinationMap) == kMapKindKingdom);
+    ResetPartyActions(*world);
+    RefreshPartyCharas(*world);
+    world->GetMapChange().globalMapReady = 1;
+    context.nextState = request.parameters.jumpKind == kJumpToArmyMap ? static_cast<uint8_t>(kFieldStateArmyBattle)
+                                                                       : GetFieldResumeState();
+    return true;
+}
+
+void MapInitState::Leave(FieldStateContext&) {
+    CScnGameWorld* world = GetScnGameWorld();
+    if (world == nullptr) return;
+    world->GetTargetManager().Clear();
+    CollectTriggerAreas(*world, false);
+    world->GetMapChange().mapChanging = 0;
+}
+
+}  // namespace vesk

@@ -1,0 +1,274 @@
+// Field state 5: the destination becomes the active map. Its Enter releases the map the field
+// showed and asks the map controller for the destination under the name "ActiveScnMap", sets the
+// map's script up and places the player at the jump's layout group; its Update waits while the map
+// and its data load, marks the request done, starts the map's script and names what follows: the
+// battle state for a battle map, free movement for a return without set-up, the dungeon's init
+// on a floor, else the map's set-up (with the map-enter trigger, and the dungeon-left trigger
+// after a dungeon). Every wait returns false; there is no time-out.
+#include <cstring>
+
+#include "engine/foundation/bad_data.h"
+#include "engine/foundation/hash.h"
+#include "engine/file/class_path_resources.h"
+#include "engine/object/map_controller.h"
+#include "engine/effect/effect_manager.h"
+#include "game/data/access/area_path_queries.h"
+#include "game/data/access/map_queries.h"
+#include "game/data/access/phase_advance.h"
+#include "game/data/game_data_root.h"
+#include "game/data/map_config.h"
+#include "game/effect/game_effect_manager.h"
+#include "game/field/field_party.h"
+#include "game/field/game_world.h"
+#include "game/field/map_data.h"
+#include "game/field/map_zones.h"
+#include "game/field/ride_records.h"
+#include "game/field/trigger_scripts.h"
+#include "game/field/world_camera.h"
+#include "game/field/world_services.h"
+#include "game/light/map_light_blend.h"
+#include "game/map/map_events.h"
+#include "game/map/random_dungeon_state.h"
+#include "game/menu/menu_access.h"
+#include "game/scene/field_core_states.h"
+#include "game/scene/scene_manager.h"
+#include "game/scene/scene_state_trg.h"
+#include "game/sound/game_sound_manager.h"
+
+namespace vesk {
+using varo::operator""_h;
+
+namespace field_state_map_jump_detail {
+
+constexpr const char* kActiveMapName = "ActiveScnMap";
+constexpr uint8_t kActiveMapArea = 19;
+constexpr const char* kBattleBank = "#/sound/battle";
+constexpr uint8_t kScriptArea = 36;
+constexpr uint8_t kTriggerMapEntered = 61;
+constexpr uint8_t kTriggerDungeonLeft = 248;
+
+// The battle sound bank the map jumps hold for the maps that fight (kinds 2, 4 and 8).
+bool g_battleBankHeld = false;
+
+CScnStateTrg& Trigger() {
+    return GetScnStateTrg();
+}
+
+varo::ScriptValue UnsignedArgument(uint32_t value) {
+    varo::ScriptValue v = varo::ScriptValue::None();
+    v.value.u = value;
+    v.type = varo::kScriptUnsigned;
+    return v;
+}
+
+void SendMapEvent(uint32_t index, uint32_t hash, void** args, uint32_t count) {
+    if (varo::IMapController* maps = varo::GetMapController()) maps->SendMapEvent(index, &hash, args, count, 1);
+}
+
+// Both trigger runners once, in this frame, after a trigger fired.
+void RunTriggerScriptsNow(CScnGameWorld& world) {
+    world.GetGeneralTriggerRunner().Update();
+    world.GetQuestTriggerRunner().Update();
+}
+
+void HoldBattleBank(uint8_t destinationKind) {
+    CGameSoundManager* sound = GetGameSoundManager();
+    if (sound == nullptr) return;
+    const bool fights = destinationKind == 2 || destinationKind == 4 || destinationKind == 8;
+    if (fights && !g_battleBankHeld) {
+        g_battleBankHeld = sound->LoadSoundBank(kBattleBank);
+    } else if (!fights && g_battleBankHeld) {
+        sound->UnloadSoundBank(kBattleBank);
+        g_battleBankHeld = false;
+    }
+}
+
+// The zone the player stood in is left: the sky and the block point lights go out of every zone.
+void LeaveCurrentZone(CScnGameWorld& world) {
+    FieldMapState& map = world.GetFieldMap();
+    map.previousZoneKey = map.zoneKey;
+    if (map.zoneKey == 0) return;
+    map.zoneKey = 0;
+    FadeBlockPointLights(world, false);
+}
+
+void SetUpMapScript(CScnGameWorld& world, const MAP_DATA_INFO* record) {
+    const char* pathTemplate = varo::GetClassPropertyString("DataNamedPath"_h, "MapScript"_h);
+    varo::LuaScriptSet& script = world.GetScriptSet();
+    if (pathTemplate == nullptr || record == nullptr || script.IsSetUp()) return;
+    char path[kMapScriptPathCapacity];
+    if (!BuildMapScriptPath(pathTemplate, record->code != nullptr ? record->code : "", path)) {
+        varo::ReportBadData({"DataNamedPath", varo::kNoDataOffset, "MapScript", 0},
+                            "the script path of map \"%s\" does not fit %u characters; the map runs without it",
+                            record->code != nullptr ? record->code : "", kMapScriptPathCapacity - 1);
+        return;
+    }
+    varo::LuaScriptSetDesc desc;
+    desc.m_pPath = path;
+    desc.m_scriptAreaId = kScriptArea;
+    desc.m_resourceAreaId = kScriptArea;
+    script.Setup(desc);
+}
+
+void StartMapScript(CScnGameWorld& world, uint32_t mapId) {
+    varo::LuaScriptSet& script = world.GetScriptSet();
+    if (!script.IsSetUp()) return;
+    if (!script.IsStarted()) script.Start();
+    varo::ScriptValue args[4] = {UnsignedArgument(mapId), varo::ScriptValue::None(), varo::ScriptValue::None(),
+                                 varo::ScriptValue::None()};
+    script.CallNow("MapEnter", args);
+    script.QueueCoroutine("MapStep", nullptr, true);
+}
+
+}  // namespace field_state_map_jump_detail
+
+using namespace field_state_map_jump_detail;
+
+bool BuildMapScriptPath(const char* pathTemplate, const char* mapName, char (&out)[kMapScriptPathCapacity]) {
+    out[0] = '\0';
+    if (pathTemplate == nullptr || mapName == nullptr) return false;
+    static constexpr char kTag[] = "<MAP>";
+    static constexpr size_t kTagLength = sizeof kTag - 1;
+    const size_t nameLength = std::strlen(mapName);
+    size_t length = 0;
+    for (const char* at = pathTemplate; *at != '\0';) {
+        const bool tag = std::strncmp(at, kTag, kTagLength) == 0;
+        const char* piece = tag ? mapName : at;
+        const size_t pieceLength = tag ? nameLength : 1;
+        if (length + pieceLength >= kMapScriptPathCapacity) {
+            out[0] = '\0';
+            return false;
+        }
+        std::memcpy(out + length, piece, pieceLength);
+        length += pieceLength;
+        at += tag ? kTagLength : 1;
+    }
+    out[length] = '\0';
+    return true;
+}
+
+void MapJumpState::Enter(FieldStateContext&) {
+    TraceSceneState("SceneRpg", kFieldStateMapJump);
+    m_buildPhase = 0;
+    m_sameMap = 0;
+    m_aiRequested = 0;
+    const MapJumpRequest& request = Trigger().m_mapJump;
+    const MAP_CHANGE_PARAM& parameters = request.parameters;
+    if (parameters.startSoundCue != 0)
+        PlayGameSound(GetGameSoundManager(), parameters.startSoundCue, GAME_SOUND_PARAM{{1.0f, 1.0f, 1.0f}, 0.0f, 0.0f, 0});
+    CScnGameWorld* world = GetScnGameWorld();
+    m_resumeDirectly = parameters.jumpKind == 3 ? 1 : 0;
+    m_toBattleMap = parameters.jumpKind == 0 ? 1 : 0;
+    if (parameters.jumpKind == 1 || world == nullptr) {
+        m_sameMap = 1;
+        return;
+    }
+    m_previousMap = world->GetWorldMapId();
+    varo::IMapController* maps = varo::GetMapController();
+    if (m_previousMap != 0) {
+        world->GetMapChange().mapChanging = 1;
+        GetMapLightBlend().Clear();
+        ReleaseActiveFieldMap(*world);
+        ResetFieldEnvironment(*world);
+    }
+    // The destination: made under its fixed name and made current.
+    varo::MapCreateInfo info;
+    info.name = kActiveMapName;
+    info.dataId = request.destinationMap;
+    uint32_t index = varo::kInvalidMapIndex;
+    if (maps != nullptr && request.destinationMap != 0 && maps->CreateMap(kActiveMapArea, &index, info)) {
+        world->RequestWorldMap(index);
+    }
+    LeaveCurrentZone(*world);
+    const MAP_DATA_INFO* record = FindMapConfigData(request.destinationMap);
+    SetUpMapScript(*world, record);
+    const uint8_t destinationKind = GetMapKind(request.destinationMap);
+    HoldBattleBank(destinationKind);
+    if (request.warp != 0) SetPartyBattleMode(*world, false, false, 0, 0);
+    ApplyMapTypeParams(*world, request.destinationMap);
+    if (request.layoutGroup != 0) {
+        if (const LayoutPoint* group = FindLayoutGroup(request.layoutGroup)) {
+            const varo::TVector3 position(group->x, group->y, group->z);
+            SetPlayerPosition(world->GetMapObjects(), position, &group->yaw);
+        }
+    }
+}
+
+bool MapJumpState::Update(FieldStateContext& context) {
+    CScnGameWorld* world = GetScnGameWorld();
+    MapJumpRequest& request = Trigger().m_mapJump;
+    varo::IMapController* maps = varo::GetMapController();
+    if (world == nullptr) return false;
+    const uint32_t index = world->GetWorldMapIndex();
+    const uint32_t mapId = request.destinationMap;
+    if (m_sameMap == 0) {
+        if (maps != nullptr && index != varo::kInvalidMapIndex && maps->IsMapLoading(index)) return false;
+        if (world->GetScriptSet().IsAnyLoading()) return false;
+        if (m_buildPhase == 0) {
+            const varo::TVector4 start = GetMapStartPosition(request);
+            varo::TVector3 point(start.x, start.y, start.z);
+            void* args[1] = {&point};
+            SendMapEvent(index, map_event::kOnUpdateActiveRange, args, 1);
+            m_buildPhase = 1;
+        }
+        if (maps != nullptr && maps->IsAnyMapLoading()) return false;
+        if (m_buildPhase == 1) {
+            const varo::TVector4 start = GetMapStartPosition(request);
+            varo::TVector3 point(start.x, start.y, start.z);
+            void* args[1] = {&point};
+            SendMapEvent(index, map_event::kOnUpdateLodAndClip, args, 1);
+            m_buildPhase = 2;
+            const uint8_t kind = GetMapKind(mapId);
+            world->GetMapChange().fieldMap = kind != 3 && kind != 6 && kind != 7 ? 1 : 0;
+        }
+    }
+    if (IsMapDataLoading(*world)) return false;
+    if (varo::IEffectController* effects = varo::GetEffectController()) {
+        if (effects->QueryLoadState(0, 0)) return false;
+    }
+    WORLD_MAP_CHANGE& change = world->GetMapChange();
+    change.jumpWords[0] = change.jumpWords[1] = 0;
+    // The runners start the map empty; the map's own trigger sequence joins the general runner
+    // (the common and quest sequences stay bound).
+    world->GetGeneralTriggerRunner().ClearQueues();
+    world->GetQuestTriggerRunner().ClearQueues();
+    if (const varo::vrqCSequence_Res* triggers = *world->GetSequenceSlot(kWorldSeqMapTrigger)) {
+        CTriggerScriptRunner& general = world->GetGeneralTriggerRunner();
+        general.UnbindSequence(triggers->GetNameHash());  // a jump within the map binds it once
+        general.BindSequence(triggers->GetNameHash());
+    }
+    request.state = kRequestDone;
+    StartMapScript(*world, mapId);
+
+    if (m_toBattleMap != 0) {
+        context.nextState = kFieldStateBattle;
+    } else if (m_resumeDirectly != 0) {
+        context.nextState = GetFieldResumeState();
+    } else if (GetRandomDungeonFloor() != nullptr) {
+        context.nextState = kFieldStateRandomDungeonInit;
+    } else {
+        context.nextState = kFieldStateMapInit;
+        if (QueueTriggerCommand(*world, kTriggerMapEntered, mapId, 0)) {
+            RunTriggerScriptsNow(*world);
+            if (!world->IsTriggerScriptRunning()) AdvancePendingPhase();
+        }
+        RandomDungeonManager& dungeon = GetRandomDungeonState();
+        if (dungeon.leftLabyrinth != 0) {
+            dungeon.leftLabyrinth = 0;
+            if (QueueTriggerCommand(*world, kTriggerDungeonLeft, dungeon.dungeonId, mapId)) RunTriggerScriptsNow(*world);
+        }
+    }
+    return true;
+}
+
+void MapJumpState::Leave(FieldStateContext&) {
+    SetMenuVisible("loading_menu"_h, false);
+    CScnGameWorld* world = GetScnGameWorld();
+    if (world != nullptr) {
+        world->GetMapChange().mapReady = 1;
+        if (m_resumeDirectly != 0) RefreshMapObjectConditions(*world);
+    }
+    SetGlobalEffectLock(false);
+}
+
+}  // namespace vesk

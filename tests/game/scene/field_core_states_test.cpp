@@ -1,0 +1,411 @@
+// The field's own states driven frame by frame: the start of a new and of a loaded game, the map
+// change's state sequence by jump kind and with a random dungeon floor, the destination that has
+// no map record, the phase update (its command label within the frame, its trigger, what a
+// loaded game skips, the save a phase asks for) and the map script's path.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/file/res_list.h"
+#include "engine/foundation/bad_data.h"
+#include "engine/foundation/hash.h"
+#include "game/data/access/chara_status_queries.h"
+#include "game/data/access/party_phase_operations.h"
+#include "game/data/phase_config.h"
+#include "game/effect/game_effect_manager.h"
+#include "game/map/random_dungeon_state.h"
+#include "game/save/chara_status.h"
+#include "game/save/game_save_control.h"
+#include "game/scene/field_core_states.h"
+#include "tests/engine/script/sequence_asm.h"
+#include "tests/game/scene/hand_over_fixture.h"
+
+namespace vesk {
+namespace {
+using varo::operator""_h;
+using varo::test::AInt;
+using varo::test::ARef;
+
+constexpr int16_t kResult = 1000;
+constexpr int16_t kTemp0 = 1001;
+constexpr int16_t kLocal0 = 2000;
+
+class FieldCoreStatesTest : public test::HandOverTest {
+protected:
+    void SetUp() override {
+        HandOverTest::SetUp();
+        const auto* sequences = varo::TResListRegistry<varo::vrqCSequence_Res>::GetCurrentList();
+        if (sequences == nullptr || sequences->GetCapacity() == 0) {
+            ASSERT_TRUE(varo::TResListRegistry<varo::vrqCSequence_Res>::CreateResourceList(7, 4));
+            m_ownsSequenceList = true;
+        }
+        data = GetGameDataContainer();
+        ASSERT_NE(data, nullptr);
+    }
+    void TearDown() override {
+        varo::vrqCSequence_Res** slot = world->GetSequenceSlot(kWorldSeqPhase);
+        if (*slot != nullptr) varo::ReleaseSequenceResource(slot);
+        TableOf<GDSPhaseConfig>(GameDataSlot::PhaseConfig)->m_phases.Clear();
+        GetRandomDungeonState().entry = RandomDungeonEntry{};
+        InitRandomDungeonManager();
+        if (m_ownsSequenceList) varo::TResListRegistry<varo::vrqCSequence_Res>::ReleaseList();
+        HandOverTest::TearDown();
+    }
+    // Frames until free movement or a hand-over state comes (at most `limit`); the states the
+    // field went through, each once.
+    static bool IsFieldsOwnState(uint8_t state) {
+        return state != kFieldStateMoveMain && (state < kFieldStateEvent || state == kFieldStateRandomDungeonSetup ||
+                                                state == kFieldStateRandomDungeonInit);
+    }
+    std::vector<uint8_t> Run(int limit = 300, uint8_t stopAt = 0) {
+        std::vector<uint8_t> seen{State()};
+        for (int i = 0; i < limit && IsFieldsOwnState(State()) && State() != stopAt; ++i) {
+            Frame();
+            if (State() != seen.back()) seen.push_back(State());
+        }
+        return seen;
+    }
+    // The phase table: the records in key order.
+    void InstallPhases(std::vector<PHASE_DATA> phases) {
+        auto* table = TableOf<GDSPhaseConfig>(GameDataSlot::PhaseConfig);
+        Install(table, table->m_phases, std::move(phases));
+    }
+    // The phase sequence with the label "PhCmd_1_0": three waits, then it returns 42; with
+    // `forever` it keeps waiting.
+    void InstallPhaseSequence(bool forever) {
+        varo::test::SequenceAsm as;
+        as.Function("PhCmd_1_0");
+        if (forever) {
+            as.Label("top");
+            as.Emit(30, kTemp0, {as.Data("top"), AInt(1)});
+        } else {
+            as.Emit(100, kLocal0, {AInt(3)});
+            as.Label("loop");
+            as.Emit(241, kLocal0);
+            as.Emit(134, kTemp0, {ARef(kLocal0), AInt(0)});
+            as.Emit(30, kTemp0 + 1, {as.Data("loop"), ARef(kTemp0)});
+            as.Emit(11, kResult, {AInt(42)});
+        }
+        m_image = varo::test::BuildSequenceImage(as);
+        varo::vrqCSequence_Res* resource =
+            varo::TResListRegistry<varo::vrqCSequence_Res>::GetCurrentList()->AddWithKey("phase_test.seq"_h);
+        ASSERT_NE(resource, nullptr);
+        ASSERT_TRUE(resource->Parse(36, m_image.data(), static_cast<uint32_t>(m_image.size()), nullptr));
+        resource->AddRef();  // the world's slot holds it
+        *world->GetSequenceSlot(kWorldSeqPhase) = resource;
+    }
+    // Frames of the phase update; the highest value its label returned while it ran.
+    int32_t RunPhaseUpdate() {
+        Enter(kFieldStatePhaseUpdate);
+        int32_t result = 0;
+        for (int i = 0; i < 60 && State() == kFieldStatePhaseUpdate; ++i) {
+            Frame();
+            if (State() != kFieldStatePhaseUpdate) break;
+            const auto* state = static_cast<const PhaseUpdateState*>(machine.GetState());
+            const varo::ExprValue& r = const_cast<varo::vrqCSequence_Obj&>(state->GetSequence()).GetResult();
+            if (r.m_kind == varo::kExprInt && r.m_data.i > result) result = r.m_data.i;
+        }
+        return result;
+    }
+    MAP_DATA_INFO MapOfKind(const char* name, uint8_t kind) {
+        MAP_DATA_INFO map{};
+        map.mapId = varo::CalcNameHash(name);
+        map.code = name;
+        map.kind = kind;
+        return map;
+    }
+    void FileJump(uint32_t destination, int32_t jumpKind) {
+        MapJumpRequest request;
+        ClearMapJumpRequest(&request);
+        request.destinationMap = destination;
+        request.parameters.jumpKind = jumpKind;
+        ASSERT_TRUE(GetScnStateTrg().RequestMapJump(request, true));
+    }
+
+    GameDataTableSet* data = nullptr;
+    std::vector<uint8_t> m_image;
+    bool m_ownsSequenceList = false;
+};
+
+TEST_F(FieldCoreStatesTest, ANewGameStartsAtChapterOneThroughThePhaseUpdate) {
+    data->playRun = PlayRunState{};
+    Enter(kFieldStateInit);
+    const std::vector<uint8_t> expected{kFieldStateInit, kFieldStatePhaseUpdate, kFieldStateMoveMain};
+    EXPECT_EQ(Run(), expected);
+    EXPECT_EQ(data->phaseStatus.GetCurrentPhaseNumber(), 10000u);
+    EXPECT_EQ(data->playRun.newGame, 1);
+    EXPECT_EQ(GetScnStateTrg().m_mapJump.state, kRequestNone);
+}
+
+// A loaded game's levels above the cap come back within it, and the field jumps to the saved map
+// and place (through the install wait once the story is past chapter 1 and data still installs).
+TEST_F(FieldCoreStatesTest, ALoadedGameIsBroughtWithinTheRulesAndJumpsToItsSavedPlace) {
+    InstallMaps({MapOfKind("saved_map", 2)});
+    for (uint16_t chapter : {1, 2}) {
+        const CharaHandle hero = CreateCharaStatus(0, "core_state_hero"_h, 1);
+        ASSERT_TRUE(hero);
+        VS_CHARA_STATUS_P* status = data->charaStatus.GetCharaStatus(hero);
+        ASSERT_NE(status, nullptr);
+        status->nowLv = 150;
+        data->phaseStatus.m_Parmanent.m_currentPhase = {chapter, 0};
+        data->phaseStatus.m_Parmanent.m_nextPhase = {chapter, 0};
+        data->playData.m_Permanent.m_map_id = varo::hash32("saved_map"_h);
+        data->playData.m_Permanent.m_pos[0] = 3.0f;
+        data->playData.m_Permanent.m_pos[3] = 1.5f;
+        data->playRun = PlayRunState{};
+        data->playRun.phaseUpdateMode = PlayRunState::kPhaseAfterLoad;
+        data->playRun.phaseUpdateRequested = 1;
+        GetScnStateTrg().ResetSceneRequests();
+        Enter(kFieldStateInit);
+        Frame();
+        EXPECT_EQ(State(), chapter == 1 ? kFieldStatePreMapJump : kFieldStateInstall) << chapter;
+        EXPECT_EQ(status->nowLv & 0xFFu, 120u);
+        const MapJumpRequest& jump = GetScnStateTrg().m_mapJump;
+        EXPECT_EQ(jump.destinationMap, static_cast<uint32_t>("saved_map"_h));
+        EXPECT_EQ(jump.position[0], 3.0f);
+        EXPECT_EQ(jump.yaw, 1.5f);
+        // The loaded game still owes its phase update, of the loaded kind, though its phase is
+        // the one it was saved in.
+        EXPECT_EQ(data->playRun.phaseUpdateMode, PlayRunState::kPhaseAfterLoad);
+        EXPECT_TRUE(IsPhaseChangePending());
+        EXPECT_EQ(data->playRun.newGame, 0);
+        machine.Reset();
+        FreeCharaStatus(hero);
+    }
+}
+
+// Every map change runs states 4 and 5; the map's set-up (2) follows unless the jump returns
+// without it (kind 3) or goes on to the army battle (kind 2). The request ends done.
+TEST_F(FieldCoreStatesTest, TheMapChangeRunsItsStatesByJumpKind) {
+    InstallMaps({MapOfKind("field_a", 2), MapOfKind("field_b", 2)});
+    SetWorldMap("field_a"_h, 2);
+    InstallMaps({MapOfKind("field_a", 2), MapOfKind("field_b", 2)});
+    FireOn({61});
+    struct Case {
+        int32_t jumpKind;
+        std::vector<uint8_t> states;
+    };
+    const Case cases[] = {
+        {3, {kFieldStatePreMapJump, kFieldStateMapJump, kFieldStateMoveMain}},
+        {-1, {kFieldStatePreMapJump, kFieldStateMapJump, kFieldStateMapInit, kFieldStateMoveMain}},
+        {1, {kFieldStatePreMapJump, kFieldStateMapJump, kFieldStateMapInit, kFieldStateMoveMain}},
+        {2, {kFieldStatePreMapJump, kFieldStateMapJump, kFieldStateMapInit, kFieldStateArmyBattle}},
+    };
+    for (const Case& c : cases) {
+        FileJump("field_b"_h, c.jumpKind);
+        Enter(kFieldStatePreMapJump);
+        EXPECT_EQ(Run(), c.states) << c.jumpKind;
+        if (c.jumpKind != 2) EXPECT_EQ(GetScnStateTrg().m_mapJump.state, kRequestDone) << c.jumpKind;
+        // The map-enter trigger comes with the map's set-up only.
+        const CURRENT_TRIGGER& last = world->GetGeneralTriggerRunner().GetCurrentTrigger();
+        EXPECT_EQ(last.kind == 61 && last.id == static_cast<uint32_t>("field_b"_h), c.jumpKind != 3) << c.jumpKind;
+        machine.Reset();
+        manager->ProcessSceneRequests();
+        GetScnStateTrg().ResetSceneRequests();
+    }
+}
+
+// Leaving a map takes up the time of day a script set for the next one and drops the battle map
+// kept preloaded for the map left.
+TEST_F(FieldCoreStatesTest, LeavingAMapTakesThePendingTimeAndDropsTheBattleMapPreload) {
+    InstallMaps({MapOfKind("field_a", 2), MapOfKind("field_b", 2)});
+    data->phaseStatus.m_pendingTime = 3600.0f;
+    world->SetPreloadedBattleMap("b01"_h);
+    FileJump("field_b"_h, -1);
+    Enter(kFieldStatePreMapJump);
+    EXPECT_EQ(data->phaseStatus.m_Parmanent.m_EnvInfo.m_game_time, 3600.0f);
+    EXPECT_EQ(data->phaseStatus.m_pendingTime, kGameTimeNone);
+    EXPECT_EQ(world->GetPreloadedBattleMap(), 0u);
+}
+
+// The map's trigger sequence joins the general runner when the map is entered, once, however
+// often the player jumps within the map.
+TEST_F(FieldCoreStatesTest, TheMapsTriggerSequenceJoinsTheGeneralRunnerOnce) {
+    InstallMaps({MapOfKind("field_a", 2)});
+    SetWorldMap("field_a"_h, 2);
+    varo::test::SequenceAsm as;
+    as.Function("RunCmd_Map7");
+    as.Emit(11, kResult, {AInt(1)});
+    m_image = varo::test::BuildSequenceImage(as);
+    varo::vrqCSequence_Res* triggers =
+        varo::TResListRegistry<varo::vrqCSequence_Res>::GetCurrentList()->AddWithKey("map_trigger_test.seq"_h);
+    ASSERT_NE(triggers, nullptr);
+    ASSERT_TRUE(triggers->Parse(36, m_image.data(), static_cast<uint32_t>(m_image.size()), nullptr));
+    triggers->AddRef();
+    *world->GetSequenceSlot(kWorldSeqMapTrigger) = triggers;
+    for (int jump = 0; jump < 2; ++jump) {
+        FileJump("field_a"_h, 1);
+        Enter(kFieldStatePreMapJump);
+        Run();
+        machine.Reset();
+    }
+    const varo::vrqCSequence_Obj& player = world->GetGeneralTriggerRunner().GetStepPlayer();
+    EXPECT_NE(player.FindLabel("RunCmd_Map7"_h), nullptr);
+    EXPECT_EQ(player.GetResources().GetCount(), 1u);
+    world->GetGeneralTriggerRunner().UnbindSequence(triggers->GetNameHash());
+    varo::ReleaseSequenceResource(world->GetSequenceSlot(kWorldSeqMapTrigger));
+}
+
+// A destination the map table does not know is replaced by "z05", reported, never guessed at.
+TEST_F(FieldCoreStatesTest, AnUnknownDestinationFallsBackToZ05WithAReport) {
+    InstallMaps({MapOfKind("z05", 2)});
+    FileJump("nowhere"_h, -1);
+    const uint32_t reports = varo::GetBadDataReportCount();
+    Enter(kFieldStatePreMapJump);
+    EXPECT_EQ(GetScnStateTrg().m_mapJump.destinationMap, static_cast<uint32_t>("z05"_h));
+    EXPECT_EQ(varo::GetBadDataReportCount(), reports + 1);
+    char text[160];
+    varo::CopyLastBadDataReport(text, sizeof text);
+    EXPECT_NE(std::strstr(text, "z05"), nullptr) << text;
+    const std::vector<uint8_t> expected{kFieldStatePreMapJump, kFieldStateMapJump, kFieldStateMapInit,
+                                        kFieldStateMoveMain};
+    EXPECT_EQ(Run(), expected);
+}
+
+// A jump onto a dungeon map enters the dungeon: its set-up (11) comes before the map jump and
+// its floor start (12) in place of the map's set-up; leaving it for a field map fires the
+// dungeon-left trigger after the map-enter trigger.
+TEST_F(FieldCoreStatesTest, ADungeonFloorTakesItsOwnStatesAndLeavingItFiresItsTrigger) {
+    InstallMaps({MapOfKind("town", 2), MapOfKind("rd_cave", 8)});
+    SetWorldMap("town"_h, 2);
+    InstallMaps({MapOfKind("town", 2), MapOfKind("rd_cave", 8)});
+    FireOn({61, 248});
+    FileJump("rd_cave"_h, -1);
+    Enter(kFieldStatePreMapJump);
+    std::vector<uint8_t> in = Run(300, kFieldStateMapJump);
+    // No effect starts from the floor's set-up to the end of the map jump.
+    EXPECT_TRUE(IsGlobalEffectLocked());
+    const std::vector<uint8_t> rest = Run();
+    EXPECT_FALSE(IsGlobalEffectLocked());
+    in.insert(in.end(), rest.begin() + 1, rest.end());
+    const std::vector<uint8_t> expected{kFieldStatePreMapJump, kFieldStateRandomDungeonSetup, kFieldStateMapJump,
+                                        kFieldStateRandomDungeonInit, kFieldStateMoveMain};
+    EXPECT_EQ(in, expected);
+    ASSERT_NE(GetRandomDungeonFloor(), nullptr);
+    EXPECT_EQ(world->GetMapChange().dungeonArrived, 1);
+
+    GetScnStateTrg().ResetSceneRequests();
+    FileJump("town"_h, -1);
+    Enter(kFieldStatePreMapJump);
+    const std::vector<uint8_t> out{kFieldStatePreMapJump, kFieldStateMapJump, kFieldStateMapInit, kFieldStateMoveMain};
+    EXPECT_EQ(Run(), out);
+    EXPECT_EQ(GetRandomDungeonFloor(), nullptr);
+    // Each fired trigger runs at once; the one run last is the dungeon's, with its id and the map.
+    const CURRENT_TRIGGER& last = world->GetGeneralTriggerRunner().GetCurrentTrigger();
+    EXPECT_EQ(last.kind, 248);
+    EXPECT_EQ(last.id, GetRandomDungeonState().dungeonId);
+    EXPECT_EQ(last.argument, static_cast<uint32_t>("town"_h));
+}
+
+// The story's own advance: the phase's command label runs to its end within the frame (its waits
+// included), then the phase trigger fires and the next phase is current.
+TEST_F(FieldCoreStatesTest, APhaseAdvanceRunsItsCommandLabelAndTriggerInTheFrame) {
+    InstallPhases({PHASE_DATA{1, 0, 0, 0, 0, nullptr, 0, 0, 0, 0, 0}});
+    InstallPhaseSequence(false);
+    FireOn({60});
+    data->phaseStatus.SetNextPhaseNumber(10000);
+    data->playRun = PlayRunState{};
+    EXPECT_EQ(RunPhaseUpdate(), 42);
+    EXPECT_EQ(State(), kFieldStateMoveMain);
+    EXPECT_EQ(data->phaseStatus.GetCurrentPhaseNumber(), 10000u);
+    EXPECT_EQ(world->GetGeneralTriggerRunner().GetCurrentTrigger().kind, 60);  // run in the frame
+}
+
+// A loaded game's phase update makes the saved phase current without running its commands or its
+// trigger again, and clears the loaded mark.
+TEST_F(FieldCoreStatesTest, ALoadedGamesPhaseUpdateSkipsTheCommandsButAdvances) {
+    InstallPhases({PHASE_DATA{1, 0, 0, 0, 0, nullptr, 0, 0, 0, 0, 0}});
+    InstallPhaseSequence(false);
+    FireOn({60});
+    data->phaseStatus.SetNextPhaseNumber(10000);
+    data->playRun = PlayRunState{};
+    data->playRun.phaseUpdateMode = PlayRunState::kPhaseAfterLoad;
+    data->playRun.phaseUpdateRequested = 1;
+    EXPECT_EQ(RunPhaseUpdate(), 0);
+    EXPECT_EQ(data->phaseStatus.GetCurrentPhaseNumber(), 10000u);
+    EXPECT_EQ(world->GetGeneralTriggerRunner().GetCurrentTrigger().kind, 0);
+    EXPECT_TRUE(TakeFired().empty());
+    EXPECT_EQ(data->playRun.phaseUpdateMode, PlayRunState::kPhaseAdvance);
+    EXPECT_EQ(data->playRun.phaseUpdateRequested, 0);
+    EXPECT_FALSE(IsPhaseChangePending());
+    EXPECT_EQ(world->GetMapChange().autosaveMark, 0);
+}
+
+// A command label that keeps waiting cannot be finished within the frame: it is stopped and
+// reported, and the field goes on.
+TEST_F(FieldCoreStatesTest, ACommandLabelThatKeepsWaitingIsStoppedAndReported) {
+    InstallPhases({PHASE_DATA{1, 0, 0, 0, 0, nullptr, 0, 0, 0, 0, 0}});
+    InstallPhaseSequence(true);
+    data->phaseStatus.SetNextPhaseNumber(10000);
+    data->playRun = PlayRunState{};
+    const uint32_t reports = varo::GetBadDataReportCount();
+    RunPhaseUpdate();
+    EXPECT_EQ(State(), kFieldStateMoveMain);
+    EXPECT_EQ(varo::GetBadDataReportCount(), reports + 1);
+}
+
+// The save a phase's record asks for: kind 1 marks the autosave of the next map entry, kind 2
+// takes the snapshot at once, others neither; a phase without a record marks the autosave.
+TEST_F(FieldCoreStatesTest, APhaseRecordsSaveKindDecidesTheSave) {
+    GameSaveControl& control = GetGameSaveControl();
+    ASSERT_TRUE(InitGameSaveControl(control));
+    struct : ISaveFieldSource {
+        bool GetSaveFieldState(SaveFieldState* out) override {
+            *out = SaveFieldState{};
+            return true;
+        }
+    } field;
+    SetSaveFieldSource(&field);
+    struct Case {
+        bool record;
+        uint8_t saveKind;
+        uint8_t autosave;
+        uint8_t snapshot;
+    };
+    for (const Case& c : {Case{true, 1, 1, 0}, Case{true, 2, 0, 1}, Case{true, 3, 0, 0}, Case{false, 0, 1, 0}}) {
+        TableOf<GDSPhaseConfig>(GameDataSlot::PhaseConfig)->m_phases.Clear();
+        if (c.record) InstallPhases({PHASE_DATA{1, 0, 0, 0, 0, nullptr, 0, 0, 0, c.saveKind, 0}});
+        data->phaseStatus.SetCurrentPhaseNumber(0);
+        data->phaseStatus.SetNextPhaseNumber(10000);
+        data->playRun = PlayRunState{};
+        world->GetMapChange().autosaveMark = 0;
+        control.snapshotValid = 0;
+        Enter(kFieldStatePhaseUpdate);
+        EXPECT_EQ(world->GetMapChange().autosaveMark, c.autosave) << int(c.saveKind) << c.record;
+        EXPECT_EQ(control.snapshotValid, c.snapshot) << int(c.saveKind) << c.record;
+        machine.Reset();
+    }
+    SetSaveFieldSource(nullptr);
+    TermGameSaveControl(control);
+}
+
+// Without a next phase, the phase table's first record becomes it.
+TEST_F(FieldCoreStatesTest, WithoutANextPhaseTheTablesFirstRecordIsTaken) {
+    InstallPhases({PHASE_DATA{2, 5, 0, 0, 0, nullptr, 0, 0, 0, 0, 0}, PHASE_DATA{3, 0, 0, 0, 0, nullptr, 0, 0, 0, 0, 0}});
+    data->phaseStatus.SetCurrentPhaseNumber(0);
+    data->phaseStatus.SetNextPhaseNumber(0);
+    data->playRun = PlayRunState{};
+    data->playRun.phaseUpdateMode = PlayRunState::kPhaseForced;
+    RunPhaseUpdate();
+    EXPECT_EQ(data->phaseStatus.GetCurrentPhaseNumber(), 20005u);
+}
+
+TEST(MapScriptPathTest, TheMapNameReplacesTheTagAndAPathThatDoesNotFitIsRefused) {
+    char out[kMapScriptPathCapacity];
+    EXPECT_TRUE(BuildMapScriptPath("common/map/<MAP>/<MAP>_script.lua.bin", "w01", out));
+    EXPECT_STREQ(out, "common/map/w01/w01_script.lua.bin");
+    const std::string longest(kMapScriptPathCapacity - 1 - 6, 'a');
+    EXPECT_TRUE(BuildMapScriptPath((longest + "/<MAP>").c_str(), "w01", out));  // 127 characters
+    EXPECT_EQ(std::strlen(out), kMapScriptPathCapacity - 1 - 2);
+    const std::string full(kMapScriptPathCapacity - 1 - 4, 'a');
+    EXPECT_TRUE(BuildMapScriptPath((full + "<MAP>").c_str(), "abcd", out));
+    EXPECT_EQ(std::strlen(out), kMapScriptPathCapacity - 1);
+    EXPECT_FALSE(BuildMapScriptPath((full + "<MAP>").c_str(), "abcde", out));
+    EXPECT_STREQ(out, "");  // never a cut path
+    EXPECT_FALSE(BuildMapScriptPath(std::string(kMapScriptPathCapacity, 'b').c_str(), "w01", out));
+}
+
+}  // namespace
+}  // namespace vesk
