@@ -35,12 +35,14 @@
 #include "platform/store/store.h"
 #include "game/app/main_component.h"
 #include "game/data/game_data_root.h"
+#include "game/data/access/map_queries.h"
 #include "game/data/map_config.h"
 #include "game/data/trigger_config.h"
 #include "game/field/game_world.h"
 #include "game/field/map_object.h"
 #include "game/field/npc_controller.h"
 #include "game/map/map_arrangement.h"
+#include "game/scene/scene_rpg.h"
 #include "game/app/startup_wiring.h"
 #include "game/memory/memory_setup.h"
 #include "game/scene/scene_manager.h"
@@ -219,16 +221,19 @@ void ReportFieldWorld() {
         std::printf("quorvel2: field world: none\n");
         return;
     }
+    vesk::CSceneRpg* field = vesk::CurrentFieldScene();
+    if (field != nullptr) std::printf("quorvel2: field state: %u\n", field->GetMachine().GetCurrentNumber());
+    else std::printf("quorvel2: field state: none\n");
     const vesk::MapTables& maps = world->GetMapTables();
     const vesk::MapEntry* active = maps.activeMap < vesk::kMapEntryCount ? &maps.entries[maps.activeMap] : nullptr;
     vesk::GameDataRoot* root = vesk::GetGameDataRoot();
     if (active == nullptr || !active->IsUsed()) {
         std::printf("quorvel2: field map: none\n");
     } else {
-        const auto* table = root != nullptr ? root->GetTable<vesk::GDSMapConfig>(vesk::GameDataSlot::MapConfig) : nullptr;
-        const vesk::MAP_DATA_INFO* record = table != nullptr ? table->FindMap(active->dataId) : nullptr;
-        char name[64] = "?";
-        if (record != nullptr) vesk::GDSMapConfig::BuildMapName(record, name, sizeof name);
+        const vesk::MAP_DATA_INFO* record = vesk::FindMapConfigData(active->dataId);
+        char name[64];
+        if (record != nullptr && record->code != nullptr) std::snprintf(name, sizeof name, "%s", record->code);
+        else std::snprintf(name, sizeof name, "0x%08X", active->dataId);
         const vesk::CMapArrangementParam* arrangement =
             active->object != nullptr ? vesk::FindArrangementParam(active->object) : nullptr;
         uint32_t blocks = 0;
