@@ -98,29 +98,34 @@ TEST_F(BootRoad, TheProgramEndsAfterTheScriptWithStatusZero) {
     EXPECT_TRUE(LinesStartingWith(*s_run, "bad data").empty()) << LinesStartingWith(*s_run, "bad data")[0];
 }
 
-// The road up to the field scene's start. The field scene's own states are not traced yet: the
-// field's start-up and map states come with the field scene's state machine.
+// The road: the main scene, the title's start-up states and its menu (the new game), then the
+// field: its start (1), the first phase (6, whose commands join the hero and ask for the jump),
+// the jump (4, 5) and the map's set-up (2), into free movement (3, which the summary reports).
 TEST_F(BootRoad, TheScenesAndStatesFollowTheRoadIntoTheField) {
     const std::vector<std::string> expected = {
-        "scene: SceneMain started",  "scene: SceneMain ready",     "scene: SceneTitle started",
-        "scene: SceneTitle ready",   "scene: SceneTitle state 1",  "scene: SceneTitle state 2",
+        "scene: SceneMain started",   "scene: SceneMain ready",     "scene: SceneTitle started",
+        "scene: SceneTitle ready",    "scene: SceneTitle state 1",  "scene: SceneTitle state 2",
         "scene: SceneTitle state 10", "scene: SceneTitle state 13", "scene: SceneTitle state 3",
-        "scene: SceneTitle state 6", "scene: SceneTitle state 9",  "scene: SceneTitle ended",
-        "scene: SceneRpg started",   "scene: SceneRpg ready",
+        "scene: SceneTitle state 6",  "scene: SceneTitle state 9",  "scene: SceneTitle ended",
+        "scene: SceneRpg started",    "scene: SceneRpg ready",      "scene: SceneRpg state 1",
+        "scene: SceneRpg state 6",    "scene: SceneRpg state 4",    "scene: SceneRpg state 5",
+        "scene: SceneRpg state 2",
     };
-    const std::vector<std::string> scenes = LinesStartingWith(*s_run, "scene: ");
-    ASSERT_GE(scenes.size(), expected.size());
-    for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(scenes[i], expected[i]) << "line " << i;
+    EXPECT_EQ(LinesStartingWith(*s_run, "scene: "), expected);
+    EXPECT_EQ(NumberAfter(*s_run, "quorvel2: field state: "), 3);
 }
 
-// The field world the run leaves: the common triggers were read at start-up. The field scene's
-// start-up, phase and map states come with its state machine; until they place the map, the
-// party and the NPCs, the summary says so ("none", 0).
-TEST_F(BootRoad, TheFieldWorldIsReportedAtTheEnd) {
-    EXPECT_EQ(LinesStartingWith(*s_run, "quorvel2: field map: ").size(), 1u);
-    EXPECT_EQ(LinesStartingWith(*s_run, "quorvel2: field party: ").size(), 1u);
-    EXPECT_EQ(LinesStartingWith(*s_run, "quorvel2: field NPCs: ").size(), 1u);
-    EXPECT_EQ(NumberAfter(*s_run, "quorvel2: field triggers: common "), 2);
+// The field world the run leaves: the sample map with its near block loaded, the hero placed and
+// built, both villagers built, and the trigger tables of the start-up, the map and the phase
+// with their sequences.
+TEST_F(BootRoad, TheMapsBlocksNpcsAndTriggersAreInTheFieldWorld) {
+    const std::vector<std::string> expected = {
+        "quorvel2: field map: sample_map, 2 blocks (1 loaded)",
+        "quorvel2: field party: 1 placed, 1 built",
+        "quorvel2: field NPCs: 2 built",
+        "quorvel2: field triggers: common 2 rows, map 1 rows (sequence loaded), phase 1 rows (sequence loaded)",
+    };
+    for (const std::string& line : expected) EXPECT_EQ(LinesStartingWith(*s_run, line).size(), 1u) << line;
 }
 
 TEST_F(BootRoad, TheHeapStaysFlatOverTheFieldFrames) {
@@ -130,6 +135,8 @@ TEST_F(BootRoad, TheHeapStaysFlatOverTheFieldFrames) {
     ASSERT_GT(late, 0);
     // Allocator slack only: a leak of a few bytes a frame would show over the 240 frames.
     EXPECT_LE(late, early + 16 * 1024) << "grew from " << early << " to " << late;
+    // Both probes ran: the field had its frames.
+    EXPECT_GT(NumberAfter(*s_run, "quorvel2: shut down after 1600 frames ("), 360);
 }
 
 }  // namespace

@@ -1564,7 +1564,9 @@ std::vector<uint8_t> RunFieldStates(vesk::CSceneRpg& field, int limit = 600) {
         if (!RunFrame(kFirstFrameTime)) break;
         const uint8_t state = machine.GetCurrentNumber();
         if (state != seen.back()) seen.push_back(state);
-        if (state == vesk::kFieldStateMoveMain) break;
+        // A new game's first phase asks for the jump to its map: free movement with a request
+        // waiting goes on into the jump.
+        if (state == vesk::kFieldStateMoveMain && !vesk::GetScnStateTrg().IsSceneChangePending()) break;
     }
     return seen;
 }
@@ -1973,6 +1975,9 @@ TEST_F(ProgramFrames, HeapUseStaysFlatOverThousandsOfFrames) {
 // controllers; an "ActiveScnMap" entry for the sample map's id on the map area is stepped by the
 // frames from the map table's record to a built map whose object is the record's model, loaded.
 TEST_F(ProgramFrames, TheSampleMapLoadsThroughTheFrames) {
+    // A field an earlier test started holds the sample map its new game jumped to; its end
+    // releases it, so that the map made here is the only one.
+    LeaveField();
     IMapController* maps = GetMapController();
     ASSERT_NE(maps, nullptr);
     ASSERT_NE(GetMapActorController(), nullptr);
@@ -2196,7 +2201,10 @@ TEST_F(ProgramFrames, TheFieldSceneRunsItsStepsAndItsStateMachine) {
     // before the state's step each frame, so only requests filed by the states and the field's
     // own work in that frame act: one filed between frames is dropped.
     vesk::CRpgStateMachine& machine = field->GetMachine();
-    for (int i = 0; i < 600 && machine.GetCurrentNumber() != vesk::kFieldStateMoveMain; ++i) Frames(1);
+    auto resting = [&machine] {
+        return machine.GetCurrentNumber() == vesk::kFieldStateMoveMain && !vesk::GetScnStateTrg().IsSceneChangePending();
+    };
+    for (int i = 0; i < 600 && !resting(); ++i) Frames(1);  // past the first phase's map jump
     ASSERT_EQ(machine.GetCurrentNumber(), vesk::kFieldStateMoveMain);
     EXPECT_NE(machine.GetState(), nullptr);
     // The request queue lives in the field world the start-up made.
@@ -2447,12 +2455,15 @@ TEST_F(ProgramFrames, TheFieldsEndGivesBackWhatItsStartTook) {
     vesk::GameDataRoot* root = vesk::GetGameDataRoot();
     auto mapTable = [root] { return root->GetTable<vesk::GDSMapConfig>(vesk::GameDataSlot::MapConfig); };
     for (int i = 0; i < 600 && (mapTable() == nullptr || !mapTable()->IsLoaded()); ++i) Frames(1);
-    MapCreateInfo info;
-    info.name = "ActiveScnMap";
-    info.dataId = "sample_map"_h;
-    uint32_t index = kInvalidMapIndex;
-    ASSERT_TRUE(GetMapController()->CreateMap(19, &index, info));
-    world->RequestWorldMap(index);
+    // The map the new game's jump made, else one made here.
+    uint32_t index = world->GetWorldMapIndex();
+    if (index == kInvalidMapIndex || !world->GetMapTables().entries[index].IsUsed()) {
+        MapCreateInfo info;
+        info.name = "ActiveScnMap";
+        info.dataId = "sample_map"_h;
+        ASSERT_TRUE(GetMapController()->CreateMap(19, &index, info));
+        world->RequestWorldMap(index);
+    }
     for (int i = 0; i < 600 && GetMapController()->IsMapLoading(index); ++i) Frames(1);
     ASSERT_NE(GetMapController()->GetMapObject(index), nullptr);
 
@@ -2808,6 +2819,37 @@ TEST_F(ProgramFrames, EachHandOverFromTheFieldResumesTheStateItLeft) {
     SettleField(*field);
 }
 
+// A hero in the party's line-up (not marked as its leader) with its run-time entry: the one the
+// first chapter's phase commands joined when the story's new game ran, else one joined here.
+// The story's hero leaves the line-up (taking its field object) and joins it again, so that the
+// field makes and places its object anew as for one joined here.
+bool g_testHeroJoinedHere = false;
+
+vesk::CharaHandle JoinTestHero() {
+    vesk::CGDDPartyStatus& party = vesk::GetGameDataContainer()->partyStatus;
+    g_testHeroJoinedHere = false;
+    const vesk::CharaHandle story = party.FindRosterCharaById("para_test_hero"_h);
+    if (story && party.FindPartyMember(story) != nullptr) {
+        party.RemovePartyMember(story);
+        vesk::SetupFieldParty(*vesk::GetScnGameWorld(), false);
+        return party.AddPartyMember(story, vesk::kPartyCharaRegular) ? story : vesk::CharaHandle{};
+    }
+    const vesk::CharaHandle hero = vesk::CreateCharaStatus(0, "para_test_hero"_h, 1);
+    if (!hero || !party.AddPartyMember(hero, vesk::kPartyCharaRegular) || !party.m_Collection.Add(hero)) return {};
+    g_testHeroJoinedHere = true;
+    return hero;
+}
+
+void LeaveTestHero(vesk::CharaHandle hero) {
+    if (!g_testHeroJoinedHere) return;
+    g_testHeroJoinedHere = false;
+    vesk::CGDDPartyStatus& party = vesk::GetGameDataContainer()->partyStatus;
+    party.RemovePartyMember(hero);
+    party.m_Collection.Remove(hero, -1);
+    vesk::SetupFieldParty(*vesk::GetScnGameWorld(), false);
+    vesk::FreeCharaStatus(hero);
+}
+
 // The event hand-over of the booted field sets the party up again when the event ends: a new
 // leader gets its field object ("party_%08x") and leads from slot 0; once it leaves the line-up
 // the next set-up takes the object away.
@@ -2817,10 +2859,9 @@ TEST_F(ProgramFrames, TheEventHandOverSetsThePartyUpForTheField) {
     vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
     ASSERT_NE(world, nullptr);
     vesk::CGDDPartyStatus& party = vesk::GetGameDataContainer()->partyStatus;
-    const vesk::CharaHandle hero = vesk::CreateCharaStatus(0, "para_test_hero"_h, 1);
+    const vesk::CharaHandle hero = JoinTestHero();
     ASSERT_TRUE(hero);
-    ASSERT_TRUE(party.AddPartyMember(hero, vesk::kPartyCharaRegular));
-    ASSERT_TRUE(party.m_Collection.Add(hero));
+    const bool storyHero = !g_testHeroJoinedHere;
     party.FindPartyMember(hero)->isLeader = true;
     world->SetPartyRebuilt(false);
 
@@ -2866,6 +2907,12 @@ TEST_F(ProgramFrames, TheEventHandOverSetsThePartyUpForTheField) {
     vesk::SetupFieldParty(*world, false);
     EXPECT_EQ(world->GetMapObjects().FindMapObjectByHandle(handle), nullptr);
     EXPECT_EQ(party.FindMemberWork(hero), nullptr);
+    if (storyHero) {  // the story's hero comes back for the tests that follow
+        party.AddPartyMember(hero, vesk::kPartyCharaRegular);
+        party.m_Collection.Add(hero);
+        party.FindPartyMember(hero)->isLeader = true;
+    }
+    g_testHeroJoinedHere = false;
     vesk::GetScnStateTrg().ResetSceneRequests();
     // The field is left in its first state, as the other tests find it.
     changeTo(vesk::kFieldStateInit);
@@ -3082,6 +3129,9 @@ TEST_F(ProgramFrames, TheFirstChaptersPhaseCommandsJoinTheHeroAndJumpToTheSample
 
     vesk::GameDataTableSet* data = vesk::GetGameDataContainer();
     ASSERT_NE(data, nullptr);
+    // The story's own join (when a new game ran before) is taken back to see this one.
+    const bool storyHero = static_cast<bool>(data->partyStatus.FindRosterCharaById(kHero));
+    if (storyHero) vesk::RemovePartyMemberAndChara(data->partyStatus.FindRosterCharaById(kHero), true);
     ASSERT_FALSE(data->charaStatus.HasCharaOfParam(0, kHero));
     const vesk::MapJumpRequest keptJump = vesk::GetScnStateTrg().m_mapJump;
     vesk::ClearMapJumpRequest(&vesk::GetScnStateTrg().m_mapJump);
@@ -3100,7 +3150,7 @@ TEST_F(ProgramFrames, TheFirstChaptersPhaseCommandsJoinTheHeroAndJumpToTheSample
     EXPECT_NE(data->partyStatus.FindPartyMember(hero), nullptr);
 
     sequence.Clear();
-    vesk::RemovePartyMemberAndChara(hero, true);
+    if (!storyHero) vesk::RemovePartyMemberAndChara(hero, true);
     vesk::GetScnStateTrg().m_mapJump = keptJump;
     ReleaseSequenceResource(&phase);
     vesk::ReleaseGameDataPhase();
@@ -3120,24 +3170,9 @@ uint32_t CountActiveScnMaps(uint32_t mapId, uint32_t* index) {
     return count;
 }
 
-// A hero in the party's line-up (not marked as its leader) with its run-time entry.
-vesk::CharaHandle JoinTestHero() {
-    vesk::CGDDPartyStatus& party = vesk::GetGameDataContainer()->partyStatus;
-    const vesk::CharaHandle hero = vesk::CreateCharaStatus(0, "para_test_hero"_h, 1);
-    if (!hero || !party.AddPartyMember(hero, vesk::kPartyCharaRegular) || !party.m_Collection.Add(hero)) return {};
-    return hero;
-}
-
-void LeaveTestHero(vesk::CharaHandle hero) {
-    vesk::CGDDPartyStatus& party = vesk::GetGameDataContainer()->partyStatus;
-    party.RemovePartyMember(hero);
-    party.m_Collection.Remove(hero, -1);
-    vesk::SetupFieldParty(*vesk::GetScnGameWorld(), false);
-    vesk::FreeCharaStatus(hero);
-}
-
-// A new game in the booted field: the start goes through the phase update into free movement,
-// and the line-up the phase asks for gives the hero who joined the lead and a field object.
+// A new game in the booted field: the start goes through the phase update into free movement
+// and on, by the first phase's map jump, onto the sample map; the line-up the phase asks for
+// gives the hero who joined the lead and a field object.
 TEST_F(ProgramFrames, ANewGameRunsThePhaseUpdateAndTheJoinedHeroLeads) {
     vesk::CSceneRpg* field = EnterField();
     ASSERT_NE(field, nullptr);
@@ -3150,7 +3185,12 @@ TEST_F(ProgramFrames, ANewGameRunsThePhaseUpdateAndTheJoinedHeroLeads) {
     vesk::FieldStateContext context = vesk::CRpgStateMachine::MakeStepContext(field, nullptr, 0.0f);
     context.nextState = vesk::kFieldStateInit;
     field->GetMachine().Change(context);
-    const std::vector<uint8_t> expected{vesk::kFieldStateInit, vesk::kFieldStatePhaseUpdate, vesk::kFieldStateMoveMain};
+    // The first phase's commands join the hero (already in the party: no second one) and ask
+    // for the jump to the sample map, which free movement takes on.
+    const std::vector<uint8_t> expected{vesk::kFieldStateInit,       vesk::kFieldStatePhaseUpdate,
+                                        vesk::kFieldStateMoveMain,   vesk::kFieldStatePreMapJump,
+                                        vesk::kFieldStateMapJump,    vesk::kFieldStateMapInit,
+                                        vesk::kFieldStateMoveMain};
     EXPECT_EQ(RunFieldStates(*field), expected);
     EXPECT_EQ(data->phaseStatus.GetCurrentPhaseNumber(), 10000u);
     EXPECT_EQ(data->playRun.newGame, 1);
