@@ -31,7 +31,7 @@
 #include "game/field/ship_boarding.h"
 #include "game/field/world_hud.h"
 #include "game/field/world_services.h"
-#include "game/funya/funya_request_queue.h"
+#include "game/funya/funya_manager.h"
 #include "game/map/map_events.h"
 #include "game/map/map_object_manager.h"
 #include "game/map/navi_mesh_manager.h"
@@ -54,9 +54,6 @@ constexpr uint32_t kLoadingMenu = "loading_menu"_h;
 constexpr uint32_t kRideFlag = "ship_airship_ride_flg"_h;
 constexpr uint32_t kBattleMapResources = "MapJumpToBattleMap"_h;
 constexpr float kFadeTime = 0.5f;
-constexpr uint32_t kFunyaDisbandKind = 4;
-constexpr uint32_t kFunyaDisbandCount = 256;
-constexpr uint32_t kFunyaQueueLimit = 512;
 
 uint32_t CurrentMapId() {
     const CScnGameWorld* world = GetScnGameWorld();
@@ -257,12 +254,15 @@ void PreMapJumpState::Leave(FieldStateContext&) {
     if (CDropItemManager* drops = GetDropItemManager()) drops->ClearAll(request.warp != 0);
     ClearBattlePopups();
     if (varo::CObjLuaManager::GetInstance() != nullptr) varo::CObjLuaManager::CollectAll();
+    CFunyaManager* funya = GetFunyaManager();
+    if (funya != nullptr) funya->DisbandFunyaSquadMembers();
     // 8: the NPCs (and the enemy groups unless the map is kept).
     if (CCharaNpcController* npcs = GetNpcController()) npcs->ClearNpcData();
     if (m_keepMapData == 0) GetEnemyGenerateManagerInstance().SetAllGroupsActive(false);
     // 9
     GetMapGimmickManager().activated = 0;
     GetNaviMeshManager().ResetNaviManager();
+    if (funya != nullptr) funya->SetAppearanceLocked(true);  // its map-change mark
     ResetFieldEnvironment(*world);
     if (varo::IEffectController* effects = varo::GetEffectController()) effects->DeleteByTag(1);
     SetGlobalEffectLock(true);
@@ -279,13 +279,7 @@ void PreMapJumpState::Leave(FieldStateContext&) {
     EnemyGenerateManager& enemies = GetEnemyGenerateManagerInstance();
     enemies.SetAllGroupsActive(false);
     enemies.battleArea = 0;
-    FunyaRequestQueue& funya = GetFunyaRequestQueue();
-    if (funya.GetCount() < kFunyaQueueLimit) {
-        FUNYA_REQUEST disband;
-        disband.kind = kFunyaDisbandKind;
-        disband.count = kFunyaDisbandCount;
-        funya.Push(disband);
-    }
+    if (funya != nullptr) funya->QueueFunyaSceneRequest(0, 0);
     SetPartyBattleMode(*world, false, false, 0, 0);
     PurgeDiscardableInfoMessages(world->GetInfoQueue(kInfoQueueGeneralWindow));
 }
