@@ -495,6 +495,9 @@ bool MainComponentSetUpStep() {
 void ScenesTerm() {
     SetSaveSceneHost(nullptr);
     ReleaseSceneManager();
+    // The root object's release next deletes every object under it: the world's models go first,
+    // so the model list never names a freed object when the world is destroyed.
+    if (CModelController* models = GetModelController()) models->DeleteAllModels();
     EndMainSceneData();  // a main scene that never started began nothing
 }
 
