@@ -27,6 +27,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "engine/app/screen_settings.h"
 #include "engine/camera/camera_list.h"
 #include "engine/file/file_load_manager.h"
+#include "engine/file/preload_manager.h"
 #include "engine/file/res_list.h"
 #include "engine/file/res_load_manager.h"
 #include "engine/foundation/allocator.h"
@@ -2081,6 +2082,81 @@ TEST_F(ProgramFrames, TheAchievementRequestsComeWithTheWorldServices) {
         ASSERT_NE(achievements.GetQueueHead(), nullptr);
         EXPECT_EQ(achievements.GetQueueHead()->kind, vesk::CAchievementManager::kRequestRefresh);
     }
+}
+
+// The preload lists over the program's life: the start-up's game systems make both (the object
+// list on area 36 for 128 objects); a preloaded model is a hidden object of the world's model
+// controller in the character areas, active in the frame it was made and switched off once the
+// frames have loaded it; the last release gives its memory back; a field's end (here a restart)
+// empties both lists and its objects go with the frames.
+TEST_F(ProgramFrames, ThePreloadListsComeWithTheWorldServicesAndTheirModelsComeAndGo) {
+    ASSERT_TRUE(vesk::IsGameSystemCreated(vesk::kGameSystemPreLoadObjects));
+    ASSERT_TRUE(vesk::IsGameSystemCreated(vesk::kGameSystemPreLoadRequests));
+    PreLoadManager& preloads = GetPreLoadManager();
+    ASSERT_TRUE(preloads.GetObjectList().IsCreated());
+    EXPECT_EQ(preloads.GetObjectList().GetCapacity(), 128u);
+    ASSERT_TRUE(preloads.GetRequestList().IsCreated());
+    vesk::CModelController* models = vesk::GetModelController();
+    ASSERT_NE(models, nullptr);
+    IAllocator* charaObjects = GetAllocator(15);
+    ASSERT_NE(charaObjects, nullptr);
+    Frames(2);
+    const uint32_t blocksBefore = charaObjects->GetBlockCount();
+
+    constexpr uint32_t kModel = 0x5EED;
+    ASSERT_TRUE(preloads.PreloadObject(kModel, "#/chr/sample/sample.q7sk", kPreLoadKindModel));
+    const PRE_LOAD_DATA* entry = preloads.FindObject(kModel);
+    ASSERT_NE(entry, nullptr);
+    const vesk::MDL_HANDLE handle{entry->objectHandle, entry->objectHandleCheck};
+    CObject* object = models->GetModelObject(handle);
+    ASSERT_NE(object, nullptr);
+    EXPECT_STREQ(object->GetName(), "preload_obj_24301");
+    EXPECT_EQ(object->GetFlags() & (kObjectEnable2 | kObjectDisplay), 0);  // hidden
+    EXPECT_GT(charaObjects->GetBlockCount(), blocksBefore);
+    Frames(1);
+    EXPECT_TRUE(object->HasFlag(kObjectEnabled));  // the frame it was made in
+    for (int i = 0; i < 600 && object->HasFlag(kObjectEnabled); ++i) Frames(1);
+    EXPECT_FALSE(object->HasFlag(kObjectEnabled));
+    EXPECT_FALSE(models->IsModelLoading(handle));
+    ASSERT_NE(GetObjectModel(object), nullptr);
+    EXPECT_TRUE(GetObjectModel(object)->GetSkeleton()->IsLoaded());
+
+    // Shared by two users; the second release destroys it and its memory goes back.
+    ASSERT_TRUE(preloads.PreloadObject(kModel, "#/chr/sample/sample.q7sk", kPreLoadKindModel));
+    preloads.ReleaseObject(kModel);
+    EXPECT_EQ(models->GetModelObject(handle), object);
+    preloads.ReleaseObject(kModel);
+    EXPECT_EQ(preloads.FindObject(kModel), nullptr);
+    EXPECT_EQ(models->GetModelObject(handle), nullptr);
+    Frames(3);
+    EXPECT_EQ(charaObjects->GetBlockCount(), blocksBefore);
+
+    // A field's end empties both lists; the queued destruction runs with the frames.
+    ASSERT_NE(EnterField(), nullptr);
+    ASSERT_TRUE(preloads.PreloadObject(kModel, "#/chr/sample/sample.q7sk", kPreLoadKindModel));
+    const PRE_LOAD_DATA* again = preloads.FindObject(kModel);
+    ASSERT_NE(again, nullptr);
+    const vesk::MDL_HANDLE second{again->objectHandle, again->objectHandleCheck};
+    ASSERT_TRUE(preloads.AddObject("mdl_frames_missing"_h));  // no such model: a request alone
+    EXPECT_EQ(preloads.GetRequestCount(7), 1u);
+    ASSERT_TRUE(vesk::RestartFieldScene(true));
+    Frames(1);
+    for (int i = 0; i < 600 && (vesk::CurrentFieldScene() == nullptr || !vesk::CurrentFieldScene()->m_ready); ++i)
+        Frames(1);
+    EXPECT_EQ(preloads.GetObjectList().GetCount(), 0u);
+    EXPECT_EQ(preloads.GetRequestList().GetCount(), 0u);
+    EXPECT_EQ(preloads.GetRequestCount(7), 0u);
+    EXPECT_EQ(models->GetModelObject(second), nullptr);
+
+    // A model the world still holds at exit: the teardown deletes it once, before the root's
+    // release (otherwise the world's end deleted an object the root had already freed).
+    vesk::MDL_CREATE_INFO info;
+    info.name = "frames_kept_to_exit";
+    info.path = "#/chr/sample/sample.q7sk";
+    info.loadKind = 1;
+    info.memoryArea = 15;
+    ASSERT_NE(models->AddModel(info)->index, -1);
+    Frames(2);
 }
 
 // The field world over the program's life: the start-up's game systems made it and installed it
