@@ -21,6 +21,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 #include "engine/app/app_init.h"
+#include "engine/app/app_main.h"
 #include "engine/app/app_term.h"
 #include "engine/app/frame_loop.h"
 #include "engine/app/frame_services_engine.h"
@@ -110,6 +111,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/menu/menu_kb_gaiji_config.h"
 #include "engine/save/steam_utility.h"
 #include "game/save/game_save_control.h"
+#include "game/save/system_save_data.h"
 #include "game/save/save_load_menu.h"
 #include "game/save/game_system_registry.h"
 #include "game/save/play_controller.h"
@@ -1289,6 +1291,35 @@ TEST_F(ProgramFrames, TheFramesRunASaveAndALoadThroughTheStore) {
     EXPECT_EQ(std::string(static_cast<const char*>(data), size), bytes);
     vesk::CSaveRequestManager::ReleaseRequest(load);
     EXPECT_TRUE(CanEndNow());
+    plat::store::SetStoreSetting(kept);
+}
+
+// The installation's options, saved and read back through the frames, set the application's
+// display settings the renderer reads.
+TEST_F(ProgramFrames, ALoadedSystemFileSetsTheDisplaySettings) {
+    vesk::GameSaveControl& control = vesk::GetGameSaveControl();
+    for (int i = 0; i < 20 && vesk::IsAnySaveSlotBusy(control); ++i) Frames(1);
+    test::TempFolder folder;
+    const plat::store::StoreSetting kept = plat::store::GetStoreSetting();
+    plat::store::StoreSetting setting = kept;
+    setting.saveFolder = folder.Join("remote");
+    plat::store::SetStoreSetting(setting);
+    vesk::CSystemSaveData& system = vesk::GetGameDataContainer()->systemSaveData;
+    const vesk::CSystemSaveData before = system;
+    const AppDisplaySettings display = GetAppDisplaySettings();
+    system.m_TextureQuality = 0;
+    system.m_ShadowQuality = 2;
+    ASSERT_TRUE(vesk::SaveSystemData(control));
+    for (int i = 0; i < 20 && vesk::IsAnySaveSlotBusy(control); ++i) Frames(1);
+    SetAppDisplaySettings({2, 0});
+    system.m_TextureQuality = 1;
+    ASSERT_TRUE(vesk::RequestLoadSystemData(control, false));
+    for (int i = 0; i < 20 && vesk::IsAnySaveSlotBusy(control); ++i) Frames(1);
+    EXPECT_EQ(system.m_TextureQuality, 0);
+    EXPECT_EQ(GetAppDisplaySettings().textureQuality, 0);
+    EXPECT_EQ(GetAppDisplaySettings().shadowSetting, 2);
+    system = before;
+    SetAppDisplaySettings(display);
     plat::store::SetStoreSetting(kept);
 }
 
