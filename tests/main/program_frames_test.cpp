@@ -53,6 +53,8 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "engine/model/res_skeleton.h"
 #include "engine/model/share_anime_list.h"
 #include "engine/movie/active_video_decoder.h"
+#include "engine/sound/sound_manager.h"
+#include "platform/os/message_queue.h"
 #include "engine/movie/cri_sofdec_decoder.h"
 #include "engine/object/class_registry.h"
 #include "engine/object/object.h"
@@ -1038,6 +1040,51 @@ TEST_F(ProgramFrames, TheMainSceneAdvancesTheFades) {
     Frames(6);
     EXPECT_FLOAT_EQ(GetFadeAlpha(fades, kFadeSlotOnDraw), 1.0f);
     ClearFadeSlot(fades, kFadeSlotOnDraw);
+}
+
+// The window losing the focus pauses the movies and every sound; getting it back resumes them.
+TEST_F(ProgramFrames, LosingTheFocusPausesMoviesAndSoundsUntilItComesBack) {
+    auto* decoder = static_cast<CCriSofdecDecoder*>(GetActiveVideoDecoder());
+    ASSERT_NE(decoder, nullptr);
+    const MovieHandle movie = decoder->Play({16, 16, 60.0, 600});
+    CSoundManager& sound = GetSoundManager();
+    const SoundObjectHandle object = sound.AddPlayObject(0x51, 0, 0);
+    ASSERT_FALSE(object.IsNone());
+    Frames(2);
+    ASSERT_TRUE(IsVideoPlaying(movie));
+    auto paused = [&] {
+        const CSoundManager::PlayObject* played = sound.FindPlayObject(object.value);
+        return played != nullptr && played->paused != 0;
+    };
+    // In a window: an exclusive full screen gives itself up (minimised) once it loses the focus.
+    ScreenState& screen = GetScreenState();
+    const uint8_t mode = screen.currentMode;
+    if (mode == 2) {
+        screen.requestedMode = 0;
+        screen.requestedIndex = screen.windowIndex;
+        Frames(2);
+    }
+    ASSERT_NE(screen.currentMode, 2);
+    plat::os::WindowState window = plat::os::GetWindowState();
+    ASSERT_TRUE(window.foreground);
+    window.foreground = false;
+    plat::os::SetWindowState(window);
+    Frames(1);
+    EXPECT_EQ(GetVideoState(movie), kVideoPaused);
+    for (int i = 0; i < 200 && !paused(); ++i) Frames(1);  // the sound thread takes the request
+    EXPECT_TRUE(paused());
+    window.foreground = true;
+    plat::os::SetWindowState(window);
+    Frames(1);
+    EXPECT_TRUE(IsVideoPlaying(movie));
+    for (int i = 0; i < 200 && paused(); ++i) Frames(1);
+    EXPECT_FALSE(paused());
+    ReleaseVideo(movie);
+    if (mode == 2) {
+        screen.requestedMode = 2;
+        screen.requestedIndex = screen.fullScreenIndex;
+        Frames(2);
+    }
 }
 
 // A movie started on the engine's decoder plays from the video utility's frame step on.
