@@ -224,6 +224,7 @@ protected:
         // The teardown destroyed the field world with the other game systems.
         EXPECT_EQ(vesk::GetScnGameWorld(), nullptr);
         EXPECT_FALSE(vesk::IsGameSystemCreated(vesk::kGameSystemFieldWorld));
+        EXPECT_EQ(RelatedAreasOf(15)[1], 0);  // the memory areas' hook went with them
         SetFrameServices(nullptr);
         plat::input::ResetInputDevices();
         g_storeFolder.reset();
@@ -233,6 +234,16 @@ protected:
         for (uint32_t i = 0; i < count; ++i) ASSERT_TRUE(RunFrame(kFirstFrameTime));
     }
 };
+
+// The start-up's memory areas come with their families: a model made in the character objects'
+// area takes its resources from the character resources' area.
+TEST_F(ProgramFrames, TheStartUpInstallsTheAreaFamilies) {
+    const uint8_t* chara = RelatedAreasOf(15);
+    EXPECT_EQ(chara[0], 15);
+    EXPECT_EQ(chara[1], 16);
+    EXPECT_EQ(chara[2], 17);
+    EXPECT_EQ(RelatedAreasOf(20)[0], 19);  // map resources belong to the map objects' family
+}
 
 TEST_F(ProgramFrames, TheStartUpLeavesTheDrawContextsRecordingInParallel) {
     EXPECT_TRUE(GetParallelRecording());
