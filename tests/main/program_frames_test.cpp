@@ -27,6 +27,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "engine/app/frame_services_engine.h"
 #include "engine/app/screen_settings.h"
 #include "engine/camera/camera_list.h"
+#include "engine/config/tag_dispatch.h"
 #include "engine/file/file_load_manager.h"
 #include "engine/file/preload_manager.h"
 #include "engine/file/res_list.h"
@@ -243,6 +244,13 @@ TEST_F(ProgramFrames, TheStartUpInstallsTheAreaFamilies) {
     EXPECT_EQ(chara[1], 16);
     EXPECT_EQ(chara[2], 17);
     EXPECT_EQ(RelatedAreasOf(20)[0], 19);  // map resources belong to the map objects' family
+}
+
+// Every configuration file read after the start-up finds the fallback table and the default
+// reader.
+TEST_F(ProgramFrames, TheStartUpPublishesTheConfigurationReadersGlobals) {
+    EXPECT_EQ(GetGlobalTagTable().count, 1u);
+    EXPECT_EQ(GetProcessDefaultTagReader(), &DefaultTagReaderNoop);
 }
 
 TEST_F(ProgramFrames, TheStartUpLeavesTheDrawContextsRecordingInParallel) {
