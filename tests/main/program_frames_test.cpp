@@ -67,6 +67,10 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "engine/object/object_inline.h"
 #include "engine/foundation/path_text.h"
 #include "platform/physics/clothing.h"
+#include "engine/light/light_data.h"
+#include "engine/light/light_frame_services.h"
+#include "engine/pipeline/frame_uniform.h"
+#include "engine/pipeline/render_pipeline.h"
 #include "engine/pipeline/screen_effect.h"
 #include "engine/pipeline/screen_fade.h"
 #include "engine/render/compute_shader.h"
@@ -106,6 +110,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "tools/assetwriter/navi_mesh_writer.h"
 #include <memory>
 #include "engine/runtime/job_manager.h"
+#include "platform/gfx/gfx.h"
 #include "platform/input/input_devices.h"
 #include <cstring>
 #include "tests/support/error_capture.h"
@@ -1059,6 +1064,30 @@ TEST_F(ProgramFrames, TheMainSceneAdvancesTheFades) {
     Frames(6);
     EXPECT_FLOAT_EQ(GetFadeAlpha(fades, kFadeSlotOnDraw), 1.0f);
     ClearFadeSlot(fades, kFadeSlotOnDraw);
+}
+
+// Each frame the pipeline's active light data fills its own blocks, and the frame uniform holds its
+// fog rows after the pipeline's part: what the scene passes read.
+TEST_F(ProgramFrames, TheFramesUploadTheActiveLightDataAndItsFogRows) {
+    CRenderPipeline& pipeline = GetRenderPipeline();
+    CLightData* light = pipeline.m_lightData;
+    ASSERT_NE(light, nullptr);
+    ASSERT_TRUE(light->HasUniformBlocks());
+    Frames(1);
+    const CUniformBlock* before = light->m_mapLightBlocks.current;
+    Frames(1);
+    const CUniformBlock* mapLight = light->m_mapLightBlocks.current;
+    EXPECT_NE(mapLight, before);  // written again, into the other block
+    ASSERT_NE(mapLight->GetDeviceBuffer(), nullptr);
+    EXPECT_EQ(std::memcmp(mapLight->GetDeviceBuffer()->GetBytes(), &light->m_params.mapLight,
+                          offsetof(MAP_LIGHT_PARAM, shadowMatrices)),
+              0);
+    const CUniformBlock* frame = pipeline.m_frameUniforms.current;
+    ASSERT_NE(frame, nullptr);
+    ASSERT_NE(frame->GetDeviceBuffer(), nullptr);
+    float fog[kLightFogRowFloats];
+    BuildFogRows(light, fog);
+    EXPECT_EQ(std::memcmp(frame->GetDeviceBuffer()->GetBytes() + kFrameUniformPipelineBytes, fog, sizeof(fog)), 0);
 }
 
 // The window losing the focus pauses the movies and every sound; getting it back resumes them.
