@@ -1,7 +1,8 @@
 // Game systems 7 and 8: the preload object list (128 objects on memory area 36) with the game's
-// data and model services, and the preload request list. A field scene's end empties both; the
-// release gives them back, the requests first. The objects' destruction is queued with the world's
-// model controller, which is released after them and deletes whatever is still queued.
+// data and model services, and the preload request list. A field scene's end empties both: the
+// requests' objects go at once (so a field starting in the same frame can make them again under
+// the same names), the destruction of any other listed object is queued with the world's model
+// controller. The release gives both back, before the world.
 #include "engine/file/preload_manager.h"
 #include "game/data/access/preload_game_data.h"
 #include "game/model/preload_model_control.h"
@@ -19,7 +20,9 @@ bool MakeObjectList() {
     return preloads.CreateObjectList(kObjectListArea, kObjectListCapacity);
 }
 void ResetObjectList() {
-    varo::GetPreLoadManager().ClearObjects();
+    varo::PreLoadManager& preloads = varo::GetPreLoadManager();
+    preloads.ClearRequests();  // what the requests hold goes now
+    preloads.ClearObjects();  // anything else is queued
 }
 void ReleaseObjectList() {
     varo::PreLoadManager& preloads = varo::GetPreLoadManager();

@@ -2257,7 +2257,8 @@ TEST_F(ProgramFrames, ThePreloadListsComeWithTheWorldServicesAndTheirModelsComeA
     Frames(3);
     EXPECT_EQ(charaObjects->GetBlockCount(), blocksBefore);
 
-    // A field's end empties both lists; the queued destruction runs with the frames.
+    // A field's end empties both lists; the destruction of an object no request holds is queued
+    // and runs with the frames.
     ASSERT_NE(EnterField(), nullptr);
     ASSERT_TRUE(preloads.PreloadObject(kModel, "#/chr/sample/sample.q7sk", kPreLoadKindModel));
     const PRE_LOAD_DATA* again = preloads.FindObject(kModel);
