@@ -12,6 +12,7 @@
 #include "engine/object/map_controller.h"
 #include "engine/pipeline/screen_fade.h"
 #include "engine/script/obj_lua.h"
+#include "game/camera/field_cameras.h"
 #include "game/battle/enemy_generate_manager.h"
 #include "game/camera/camera_ctrl_chase.h"
 #include "game/chara/player_control.h"
@@ -76,10 +77,6 @@ void StartJumpFade(int32_t colour) {
     varo::StartFade(Fades(), varo::kFadeSlotMain, current, kWhite, kFadeTime, true);
 }
 
-CCameraCtrlChase* FindChase() {
-    return dynamic_cast<CCameraCtrlChase*>(varo::FindCameraComponent("CCameraCtrlChase"_h));
-}
-
 // The jump towards a battle map: the chase camera zooms in towards the world's camera blend while
 // the encounter's transition runs, and the map keeps the resources the battle map reuses.
 void StartBattleMapLeave(CScnGameWorld& world, uint8_t& phase, uint8_t& zoomPending, float& zoomDistance,
@@ -87,7 +84,7 @@ void StartBattleMapLeave(CScnGameWorld& world, uint8_t& phase, uint8_t& zoomPend
     const uint8_t kind = GetMapKind(CurrentMapId());
     if (kind == 2 || kind == kMapKindWorld || kind == kMapKindDungeon) {
         WORLD_CAMERA_BLEND& blend = world.GetCameraValues().blend;
-        const CCameraCtrlChase* chase = FindChase();
+        const CCameraCtrlChase* chase = FindChaseCamera();
         phase = 0;
         zoomPending = 1;
         zoomDistance = chase != nullptr ? chase->GetCamLength() : 0.0f;
@@ -179,7 +176,7 @@ bool PreMapJumpState::Update(FieldStateContext& context) {
     if (request.parameters.jumpKind == 0) SetBattlePopupFlags(GetBattlePopupFlags() | 1u);
     if (m_zoomPending != 0) {
         m_zoomFactor = m_zoomFactor * 0.82f + 0.108f;
-        if (CCameraCtrlChase* chase = FindChase()) chase->SetCamLength(m_zoomDistance * m_zoomFactor);
+        if (CCameraCtrlChase* chase = FindChaseCamera()) chase->SetCamLength(m_zoomDistance * m_zoomFactor);
     }
     if (m_phase == 0) {
         m_elapsed += context.deltaTime;
