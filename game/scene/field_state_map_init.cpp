@@ -99,16 +99,7 @@ void MapInitState::Enter(FieldStateContext&) {
     SetUpMapFunya(request.destinationMap);
     OnKingdomMapEnter(*world, world->GetWorldMapId());
     SetUpMapPeopleAndObjects(*world, request.parameters.jumpKind != kJumpToArmyMap);
-    const varo::TVector4 start = GetMapStartPosition(request);
-    varo::TVector3 followers[3];
-    bool anyFollower = false;
-    for (uint32_t i = 0; i < 3; ++i) {
-        const MAP_CHANGE_FOLLOWER& f = request.parameters.followers[i];
-        followers[i] = varo::TVector3(f.position[0], f.position[1], f.position[2]);
-        anyFollower = anyFollower || f.used != 0;
-    }
-    PlacePartyAroundLeader(*world, varo::TVector3(start.x, start.y, start.z), request.yaw,
-                           anyFollower ? followers : nullptr, false);
+    PlacePartyAtJumpStart(*world, request);
     PlaceListenerBehindPlayer(*world);
 }
 
