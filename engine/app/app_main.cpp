@@ -18,6 +18,7 @@ namespace app_main_detail {
 using varo::operator""_h;
 
 FrameRateSettings g_frameRate;
+AppDisplaySettings g_display;
 AppStages g_stages;
 uint32_t g_appFrames = 0;
 
@@ -34,14 +35,12 @@ void SetFrameRateSettings(const FrameRateSettings& settings) {
     app_main_detail::g_frameRate = settings;
 }
 
-void ApplyFrameRateChoice(int32_t choice) {
-    if (choice == 1) {
-        app_main_detail::g_frameRate = {true, 1};
-    } else if (choice == 0) {
-        app_main_detail::g_frameRate = {true, 2};
-    } else {
-        app_main_detail::g_frameRate = {false, 0};
-    }
+AppDisplaySettings GetAppDisplaySettings() {
+    return app_main_detail::g_display;
+}
+
+void SetAppDisplaySettings(const AppDisplaySettings& settings) {
+    app_main_detail::g_display = settings;
 }
 
 void CFramePacer::Start() {

@@ -17,8 +17,15 @@ struct FrameRateSettings {
 };
 FrameRateSettings GetFrameRateSettings();
 void SetFrameRateSettings(const FrameRateSettings& settings);
-// The player's choice: 1 -> limiting, interval 1; 0 -> limiting, interval 2; else off, 0.
-void ApplyFrameRateChoice(int32_t choice);
+
+// The options' display settings kept for the renderer: the texture quality level and the shadow
+// setting (0..2). The system data's load sets them.
+struct AppDisplaySettings {
+    uint8_t textureQuality = 1;
+    uint16_t shadowSetting = 1;
+};
+AppDisplaySettings GetAppDisplaySettings();
+void SetAppDisplaySettings(const AppDisplaySettings& settings);
 
 // Frame pacing on the performance counter (busy wait, no sleep).
 class CFramePacer {

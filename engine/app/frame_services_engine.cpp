@@ -12,7 +12,9 @@
 #include "engine/input/input_device_set.h"
 #include "engine/render/device_unit.h"
 #include "engine/render/window_unit.h"
+#include "engine/movie/active_video_decoder.h"
 #include "engine/sound/sound_manager.h"
+#include "engine/sound/sound_request.h"
 
 namespace varo {
 
@@ -85,6 +87,19 @@ void CEngineFrameServices::WriteScreenSettings(uint8_t mode, ScreenSize fullScre
     settings.windowWidth = window.width;
     settings.windowHeight = window.height;
     SaveScreenSettings(settings);
+}
+
+void CEngineFrameServices::OnFocusChanged(bool focused) {
+    if (focused) {
+        ResumeAllVideos();
+    } else {
+        PauseAllVideos();
+    }
+    // No object handle: the request is for every sound (nothing is queued before the sound
+    // manager's lists exist).
+    CSoundManager::CueData request;
+    request.kind = focused ? kSoundRequestResume : kSoundRequestPause;
+    GetSoundManager().PushRequest(request);
 }
 
 void CEngineFrameServices::UpdateSound(float clampedFrameTime) {

@@ -26,6 +26,9 @@ public:
     bool IsGameWindowForeground() override;
     // The game's scene requests (its start-up record's scene step; nothing without one).
     void UpdateScenes() override;
+    // Losing the focus pauses every movie and queues a pause of every sound (kind 3); regaining
+    // it resumes them (kind 4).
+    void OnFocusChanged(bool focused) override;
     // The sound manager's per-frame step: its thread (when started) is woken for one update.
     void UpdateSound(float clampedFrameTime) override;
     // The render device's frame steps on the current device unit (nothing without one): the

@@ -617,10 +617,4 @@ const SequenceCommandTable& GetBuiltinSequenceCommands() {
     return seq_cmd::g_builtinTable;
 }
 
-void InitBuiltinSequenceCommands() {
-    // The entries are constant and verified in order at compile time; installing the table is
-    // all that is left of the start-up sort.
-    seq_cmd::g_builtinTable = SequenceCommandTable{seq_cmd::kBuiltinEntries, seq_cmd::kBuiltinCount, nullptr};
-}
-
 }  // namespace varo

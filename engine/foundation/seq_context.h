@@ -124,7 +124,5 @@ extern SequenceCommandLink SequenceCommandLinkRoot;
 
 // The 76 built-in commands (numbers below 1000), sorted, with a null default handler.
 const SequenceCommandTable& GetBuiltinSequenceCommands();
-// The start-up sort of the built-in table (the table is written in order; this keeps it so).
-void InitBuiltinSequenceCommands();
 
 }  // namespace varo

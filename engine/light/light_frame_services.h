@@ -2,8 +2,8 @@
 // reflection probe (reset, clear, the per-frame update with the camera, being told its views
 // exist, release), the omnidirectional shadow's update request, the light data's part of the
 // frame uniform and the light data's frame time step. The reflection probe and the
-// omnidirectional shadow are not built yet: their operations do nothing, and the light data
-// writes nothing after the pipeline's part of the frame uniform. Main thread only.
+// omnidirectional shadow are not built yet: their operations do nothing. The light data's part
+// of the frame uniform is its fog rows. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -26,7 +26,10 @@ void ReleaseReflectionProbe();
 // The pipeline's reset request: the omnidirectional shadow redraws its maps.
 void RequestOmnidirectionalShadowUpdate();
 
-// Writes the light data's part of the frame uniform into `dest` (at most `capacity` bytes).
+inline constexpr uint32_t kLightFogRowFloats = 50;
+
+// Writes the light data's part of the frame uniform into `dest`: its fog rows (BuildFogRows,
+// 200 bytes); nothing without a light data or when `capacity` is smaller.
 void WriteLightFrameUniformPart(const CLightData* light, uint8_t* dest, uint32_t capacity);
 
 // The light data's frame time step: the frame clock's clamped frame time.

@@ -146,9 +146,6 @@ ICustomParamCtrl* SetCustomParamCtrl(ICustomParamCtrl* ctrl);  // returns the pr
 
 // Creates the instance's lists in memory area 7.
 bool InitCustomParamCtrl(uint32_t paramCapacity, uint32_t setCapacity);
-inline bool InitCustomParamLists(uint32_t paramCapacity, uint32_t setCapacity) {
-    return InitCustomParamCtrl(paramCapacity, setCapacity);
-}
 void TermCustomParamCtrl();
 // Start-up: capacities from "CUSTOM_PARAM_NUM" (parameters) and "CUSTOM_PARAM_PARAMETER_NUM"
 // (sets), 2048 each when absent; then the global pointer is set whatever the lists answered.

@@ -90,13 +90,6 @@ CComponentType* GetManagerComponentType(ManagerType type, uint32_t phaseMask) {
     return g_managerTypes[index].get();
 }
 
-void CreateManagerComponentTypes() {
-    for (uint32_t i = 0; i < kManagerTypeCount; ++i) {
-        GetManagerComponentType(static_cast<ManagerType>(i),
-                                manager_types_detail::kManagerTypes[i].phaseMask);
-    }
-}
-
 void DestroyManagerComponentTypes() {
     for (auto& type : manager_types_detail::g_managerTypes) type.reset();
 }

@@ -52,8 +52,6 @@ void SetManagerWork(ManagerType type, ManagerWorkFn work);
 
 // The type getter: created on first use with `phaseMask` (later calls return the same type).
 CComponentType* GetManagerComponentType(ManagerType type, uint32_t phaseMask);
-// Creates every manager type with its start-up mask, in table order.
-void CreateManagerComponentTypes();
 // Destroys the types made so far (tests; they leave the global type list).
 void DestroyManagerComponentTypes();
 

@@ -105,8 +105,10 @@ FRAME_UNIFORM_HEAD MakeFrameUniformHead(const CRenderPipeline& block) {
 }
 
 void UpdateFrameUniform(CRenderPipeline& block) {
+    // The main stage has finalised the active light data with the camera just before (finalising
+    // it again here would rebuild its bases with the world's up); its blocks take it as it is.
     CLightData* light = block.m_lightData;
-    if (light != nullptr) light->Finalize(nullptr);
+    if (light != nullptr) light->Upload(nullptr);
     block.m_frameUniforms.Flip();
     CUniformBlock* current = block.m_frameUniforms.current;
     if (current != nullptr && current->GetDeviceBuffer() != nullptr) {

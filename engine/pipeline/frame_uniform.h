@@ -39,8 +39,9 @@ void ComputeShadowCascades(CRenderPipeline& block, TMatrix44 mainLight[2], TMatr
                            TMatrix44 projections[2], const SHADOW_CAMERA_RECORD& record);
 void ComputeCullCascades(CRenderPipeline& block, TMatrix44 views[2], TMatrix44 projections[2],
                          const SHADOW_CAMERA_RECORD& record);
-// Flips and fills the frame uniform; refreshes the scatter-occlusion request and the character
-// light buffer. A block that cannot be mapped keeps its contents.
+// Uploads the active light data's blocks, flips and fills the frame uniform (the pipeline's 160
+// bytes, then the light data's fog rows); refreshes the scatter-occlusion request and the
+// character light buffer. A block that cannot be mapped keeps its contents.
 void UpdateFrameUniform(CRenderPipeline& block);
 FRAME_UNIFORM_HEAD MakeFrameUniformHead(const CRenderPipeline& block);
 

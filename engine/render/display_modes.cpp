@@ -2,7 +2,6 @@
 // monitors, windowed / full-screen switching, display-mode changes, and window placement.
 #include <vector>
 
-#include "engine/foundation/display_mode_list.h"
 #include "engine/render/device_unit.h"
 #include "engine/render/display_modes.h"
 #include "engine/render/render_target.h"
@@ -49,28 +48,7 @@ bool InSpan(int32_t value, int32_t low, int32_t high) {
     return value >= low && value <= high;
 }
 
-int32_t g_modeSourceOutput = 0;
-
-uint32_t ReadDeviceModeSource(DisplaySize* out, uint32_t capacity) {
-    CDeviceUnitDX11* unit = GetDeviceUnitDX11();
-    if (unit == nullptr) return 0;
-    std::vector<ModeSize> sizes(capacity);
-    const uint32_t count = unit->GetDisplayModes(
-        g_modeSourceOutput, static_cast<uint32_t>(plat::gfx::Format::kR8G8B8A8Unorm), sizes.data(), capacity);
-    for (uint32_t i = 0; i < count; ++i) out[i] = {sizes[i].width, sizes[i].height};
-    return count;
-}
-
 }  // namespace
-
-void InstallDeviceDisplayModeSource(int32_t output) {
-    g_modeSourceOutput = output;
-    SetDisplayModeSource(&ReadDeviceModeSource);
-}
-
-void RemoveDeviceDisplayModeSource() {
-    SetDisplayModeSource(nullptr);
-}
 
 plat::gfx::Output* CDeviceUnitDX11::TakeOutput(int32_t output) const {
     if (output < 0 || m_pAdapter == nullptr) return nullptr;

@@ -1,7 +1,7 @@
-// Display modes on the render device: the screen modes the shell asks for, the default size
-// when an output lists no mode, and the hook that makes the device's mode list the source of
-// the shell's full-screen size list (engine/foundation/display_mode_list.h). The display
-// operations themselves are CDeviceUnitDX11's (device_unit.h). Main thread only.
+// Display modes on the render device: the screen modes the shell asks for and the default size
+// when an output lists no mode (the shell's screen settings hand the device's modes to the
+// full-screen size list). The display operations themselves are CDeviceUnitDX11's
+// (device_unit.h). Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -19,9 +19,5 @@ inline ScreenMode ScreenModeFromValue(uint32_t value) {
 // The shell's list capacity and the size assumed when the output lists no mode at all.
 inline constexpr uint32_t kDisplayModeListCapacity = 256;
 inline constexpr ModeSize kFallbackDisplayMode = {1920, 1080};
-
-// BuildFullscreenList reads the current DX11 unit's R8G8B8A8 modes of `output` from now on.
-void InstallDeviceDisplayModeSource(int32_t output);
-void RemoveDeviceDisplayModeSource();
 
 }  // namespace varo

@@ -81,31 +81,6 @@ void ReleaseDrawingPredicationList() {
     occlusion_detail::g_predicationList.Term();
 }
 
-bool InitPredication(OcclusionQueryEntry* object, uint8_t value, uint8_t kind, plat::gfx::Device* device) {
-    if (object == nullptr) return false;
-    object->userByte = value;
-    object->kind = kind;
-    object->object = nullptr;
-    if (device == nullptr || kind > kOcclusionQuery) return false;
-    plat::gfx::Result result;
-    if (kind == kOcclusionPredicate) {
-        result = device->CreatePredicate(
-            {plat::gfx::QueryKind::kOcclusionPredicate, plat::gfx::query_flags::kPredicateHint},
-            &object->object);
-    } else {
-        result = device->CreateQuery({plat::gfx::QueryKind::kOcclusion, 0}, &object->object);
-    }
-    if (plat::gfx::Failed(result)) object->object = nullptr;
-    return object->object != nullptr;
-}
-
-void ReleasePredication(OcclusionQueryEntry* object) {
-    if (object == nullptr) return;
-    if (object->object != nullptr) object->object->Release();
-    object->object = nullptr;
-    object->kind = kOcclusionReleased;
-}
-
 uint64_t GetOcclusionCount(const OcclusionQueryEntry* object, plat::gfx::Context* context) {
     context = occlusion_detail::ContextOr(context);
     uint64_t samples = 0;

@@ -22,11 +22,6 @@ OcclusionQueryPool& GetPredicationList();
 bool CreateDrawingPredicationList(uint32_t capacity);
 void ReleaseDrawingPredicationList();
 
-// Stores value and kind and creates the object's device predicate (kind 0, with the predicate
-// hint) or occlusion query (kind 1). False, object left without a device object, on failure.
-bool InitPredication(OcclusionQueryEntry* object, uint8_t value, uint8_t kind, plat::gfx::Device* device);
-// Releases the device object and marks the object released (kind 2).
-void ReleasePredication(OcclusionQueryEntry* object);
 // True when the object's data can be read now (8 bytes, no flags) and is not 0. Without a context
 // the render device's immediate context answers.
 bool IsPredicateVisible(const OcclusionQueryEntry* object, plat::gfx::Context* context = nullptr);

@@ -16,7 +16,6 @@
 #include "engine/foundation/hash.h"
 #include "engine/render/render_device.h"
 #include "engine/render/shader_tags.h"
-#include "engine/runtime/error_code.h"
 #include "platform/gfx/gfx.h"
 
 namespace varo {
@@ -764,25 +763,6 @@ void SetShaderLibrary(CShaderLibrary* library) {
 CShaderLibrary& GetStaticShaderLibrary() {
     static CShaderLibrary library;
     return library;
-}
-
-bool LoadShaderLibrary() {
-    CShaderLibrary& library = GetStaticShaderLibrary();
-    SetShaderLibrary(&library);
-    IAllocator* allocator = GetAllocator(kAreaShader);
-    void* data = nullptr;
-    uint32_t size = 0;
-    const char* path = "#/shader/shader_list.cfg.bin";
-    const bool read = allocator != nullptr &&
-                      (g_readShaderFile != nullptr ? g_readShaderFile(path, allocator, &data, &size)
-                                                   : ReadShaderFileDefault(path, allocator, &data, &size));
-    if (!read) {
-        ShowErrorCodeMessage("ErrorCode_Init_NotFoundBootFile"_h, true);
-        return false;
-    }
-    const bool loaded = library.Load(kAreaShader, data, size, "Error"_h);
-    allocator->Free(data);
-    return loaded;
 }
 
 const CShaderLibrary::VS* FindVertexShader(const CShaderLibrary& library, uint32_t nameHash) {

@@ -243,9 +243,6 @@ CShaderLibrary* GetShaderLibrary();
 void SetShaderLibrary(CShaderLibrary* library);
 // The single static library object.
 CShaderLibrary& GetStaticShaderLibrary();
-// Start-up: reads "#/shader/shader_list.cfg.bin" whole and loads it into area 9 with the default
-// effect "Error"; a missing file reports the fatal error "ErrorCode_Init_NotFoundBootFile".
-bool LoadShaderLibrary();
 
 // Lookups by name hash: the element, or null.
 const CShaderLibrary::VS* FindVertexShader(const CShaderLibrary& library, uint32_t nameHash);

@@ -26,8 +26,7 @@ const SortIndexStackHooks kSortIndexHooks{&SortIndex::GetDepth, &SortIndex::PopT
 }  // namespace sort_index_detail
 
 void SortIndex::Reset() {
-    RegisterGlobalTagTable();
-    SetProcessDefaultTagReader(&DefaultTagReaderNoop);
+    InitConfigReaderGlobals();
     SetSortIndexSink(&sort_index_detail::SortIndexSink);
     SetSortIndexStackHooks(&sort_index_detail::kSortIndexHooks);
     sort_index_detail::ReceiverStack& stack = sort_index_detail::t_sortIndexStack;

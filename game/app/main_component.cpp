@@ -456,7 +456,11 @@ namespace main_component_detail {
 // before the job threads start and battle AI jobs evaluate conditions.
 bool MemoryAreasStep() {
     BindConditionRegistries();
-    return SetupMemoryAreas();
+    if (!SetupMemoryAreas()) return false;
+    // Objects, resources and GPU data of one family of areas (the character areas 15, 16, 17 and
+    // the others): the model and animation code picks its heaps by it.
+    varo::InstallRelatedAreasHook(&varo::GetRelatedAreas);
+    return true;
 }
 
 bool HoldFuncWork(uint32_t phase, float) {
@@ -535,6 +539,7 @@ bool FirstSceneStep() {
 }
 
 void MemoryAreasTerm() {
+    varo::InstallRelatedAreasHook(nullptr);
     ShutdownMemoryAreas();
 }
 }  // namespace main_component_detail

@@ -105,4 +105,8 @@ CComponent* FindCameraCtrlByNumber(uint32_t number) {
     return hash != 0 ? FindCameraComponent(hash) : nullptr;
 }
 
+CCameraCtrlChase* FindChaseCamera() {
+    return dynamic_cast<CCameraCtrlChase*>(FindCameraComponent("CCameraCtrlChase"_h));
+}
+
 }  // namespace vesk

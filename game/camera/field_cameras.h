@@ -35,5 +35,7 @@ CRailCamera& GetFieldRailCamera();
 // The controller of the camera commands' list by number (0 chase, 1 battle, 2 interpolation,
 // 3 pick-up, 4 offset, 5 shake, 6 transformation, 7 event, 8 foot-place) on camera 0, or null.
 varo::CComponent* FindCameraCtrlByNumber(uint32_t number);
+// Camera 0's chase controller, or null.
+CCameraCtrlChase* FindChaseCamera();
 
 }  // namespace vesk

@@ -121,8 +121,8 @@ struct BattleOutcomeRecord {
 };
 
 // The play status's run-time values the scenes over the field hand each other: the area clock
-// (the largest float while none runs; a battle area's) and the second clock, each with the value
-// a hand-over saved to be put back, the map clock, the music an event named, the quest notice,
+// (the largest float while none runs; a battle area's) and the second clock (the map's), each
+// with the value a hand-over saved to be put back, the music an event named, the quest notice,
 // what a battle's start reads and clears (the party turned around, the weapon gauges' reset, the
 // enemies killed in the area), and the story's phase update: whether one is asked for and of
 // which kind, and a chapter advance a loaded game still owes. Never saved.
@@ -137,9 +137,8 @@ struct PlayRunState {
     static constexpr uint8_t kPhaseForcedChapter = 3;
     static constexpr uint8_t kPhaseWithoutCommands = 4;
     float areaClock = kNoClock;
-    float mapClock = 0.0f;  // the seconds spent on maps whose record asks for a clock
     float savedAreaClock = kNoClock;
-    float secondClock = kNoClock;
+    float secondClock = kNoClock;  // the map clock: counts on maps whose record asks for a clock
     float savedSecondClock = kNoClock;
     uint8_t phaseUpdateRequested = 0;  // the field runs a phase update at its next chance
     uint8_t phaseUpdateMode = kPhaseAdvance;

@@ -135,9 +135,6 @@ struct WORLD_MAP_CHANGE {
     uint8_t airshipLock = 0;
     float battleAreaClock = 0.0f;
     float startCamera[6] = {};  // eye, then target
-    uint8_t dungeonArrived = 0;
-    // The next map-entry set-up writes the autosave (set by the phase update and the scripts).
-    uint8_t autosaveMark = 0;
 };
 
 // The world's camera values (scripts set the scale group together).

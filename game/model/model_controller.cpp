@@ -190,17 +190,21 @@ void CModelController::Term() {
         if ((m_requests.allocatorId & 0x80) == 0) varo::FreeToAllocator(m_requests.items, m_requests.allocatorId);
     }
     m_requests = ModelRequestArray();
-    if (m_models.GetBuffer() != nullptr) {
-        for (uint16_t slot = m_models.GetUsedHead(); slot < m_models.GetCapacity();) {
-            const uint16_t next = m_models.GetLinks()[slot].next;
-            MDL_OBJECT* entry = m_models.GetElementAt(slot);
-            if (entry->object != nullptr) varo::CObject::Delete(entry->object);
-            entry->object = nullptr;
-            slot = next;
-        }
-        m_models.Release();
-    }
+    DeleteAllModels();
+    if (m_models.GetBuffer() != nullptr) m_models.Release();
     m_pending = false;
+}
+
+void CModelController::DeleteAllModels() {
+    if (m_models.GetBuffer() == nullptr) return;
+    for (uint16_t slot = m_models.GetUsedHead(); slot < m_models.GetCapacity();) {
+        const uint16_t next = m_models.GetLinks()[slot].next;
+        MDL_OBJECT* entry = m_models.GetElementAt(slot);
+        if (entry->object != nullptr) varo::CObject::Delete(entry->object);
+        entry->object = nullptr;
+        slot = next;
+    }
+    m_models.Clear();
 }
 
 MDL_OBJECT* CModelController::Resolve(const MDL_HANDLE& handle) const {

@@ -98,6 +98,9 @@ public:
     bool Init(uint8_t allocatorId, uint16_t capacity, uint32_t requestCapacity);
     // Frees the request items, deletes every model object, releases the list.
     void Term();
+    // Deletes every model's object and frees every slot (the list stays). The program's teardown
+    // calls it before the root object goes, which would otherwise free objects the list still names.
+    void DeleteAllModels();
     bool IsCreated() const { return m_models.GetBuffer() != nullptr; }
 
     // Creation: the entry with its object, then a kind-1 request for its file. The shared empty

@@ -19,6 +19,8 @@ enum GameSystemNumber : uint16_t {
     kGameSystemScreenFade = 4,
     kGameSystemScreenEffect = 5,
     kGameSystemGameDataRoot = 6,
+    kGameSystemPreLoadObjects = 7,
+    kGameSystemPreLoadRequests = 8,
     kGameSystemFunyaUnits = 20,
     kGameSystemSaveControl = 35,
     kGameSystemOrbMission = 38,

@@ -239,6 +239,7 @@ void CSystemSaveData::ApplyOptions(int32_t gameLanguage) const {
     display.is4kMode = m_4kMode;
     display.isHdr = m_HDRMode;
     varo::SetFrameRateSettings({IsFrameLimited(), static_cast<uint8_t>(GetFrameInterval())});
+    varo::SetAppDisplaySettings({m_TextureQuality, GetShadowSetting()});
     varo::ConfigurePadMenuButtons(varo::GetFirstPadArray(), gameLanguage, m_IsFlipEnterCancel);
     varo::CPostEffectGlobalParam& render = varo::GetPostEffectGlobalParam();
     render.qualitySSAO = m_SSAO;

@@ -117,6 +117,11 @@ private:
 // The party of the map: the line-up's field objects made, the four field slots filled, nothing
 // left running from the last map.
 void SetUpMapParty(CScnGameWorld& world);
+// The funya squads on the map `mapId` the party has just reached: acting, their leaders reset to
+// follow, on field maps (kinds 2, 4 and 8); resting, their tasks cleared, elsewhere.
+void SetUpMapFunya(uint32_t mapId);
+// While a funya unit's character is still being built.
+bool IsFunyaBusy();
 // The map's people and things for the quests as they now stand: the quests re-evaluated, then
 // the NPCs (when `npcs`) and the map objects set up.
 void SetUpMapPeopleAndObjects(CScnGameWorld& world, bool npcs);

@@ -18,6 +18,7 @@
 #include "game/menu/info_queue.h"
 #include "game/menu/menu_access.h"
 #include "game/scene/field_hand_over_states.h"
+#include "game/scene/hand_over_common.h"
 #include "game/scene/scene_battle.h"
 #include "game/scene/scene_creators.h"
 #include "game/scene/scene_state_trg.h"
@@ -74,18 +75,7 @@ using namespace field_state_battle_detail;
 void BattleState::Enter(FieldStateContext&) {
     TraceSceneState("SceneRpg", kFieldStateBattle);
     const MapJumpRequest& request = GetScnStateTrg().m_mapJump;
-    if (CScnGameWorld* world = GetScnGameWorld()) {
-        const varo::TVector4 start = GetMapStartPosition(request);
-        varo::TVector3 followers[3];
-        bool anyFollower = false;
-        for (uint32_t i = 0; i < 3; ++i) {
-            const MAP_CHANGE_FOLLOWER& f = request.parameters.followers[i];
-            followers[i] = varo::TVector3(f.position[0], f.position[1], f.position[2]);
-            anyFollower = anyFollower || f.used != 0;
-        }
-        PlacePartyAroundLeader(*world, varo::TVector3(start.x, start.y, start.z), request.yaw,
-                               anyFollower ? followers : nullptr, false);
-    }
+    if (CScnGameWorld* world = GetScnGameWorld()) PlacePartyAtJumpStart(*world, request);
     m_battleScene = CreateScene<CSceneBattle>("SceneBattle");
     SuspendMenuCategory(1, true);
 }

@@ -19,6 +19,8 @@
 #include "game/field/map_object.h"
 #include "game/field/npc_controller.h"
 #include "game/field/world_camera.h"
+#include "game/funya/funya_ctrl_flags.h"
+#include "game/funya/funya_manager.h"
 #include "game/menu/field_menus.h"
 #include "game/menu/kingdom_menus.h"
 #include "game/scene/field_core_states.h"
@@ -57,13 +59,32 @@ void SetUpMapParty(CScnGameWorld& world) {
     SetupFieldParty(world, false);
     SelectFieldPartyMembers(world);
     ResetPartyActions(world);
+    if (CFunyaManager* funya = GetFunyaManager()) funya->UpdatePartyFunyaSquads(false);
+}
+
+// The funya squads on the new map: on field maps (kinds 2, 4, 8) they act and their leaders are
+// reset to follow, unless a scene change takes the field away at once; elsewhere they rest.
+void SetUpMapFunya(uint32_t mapId) {
+    CFunyaManager* funya = GetFunyaManager();
+    if (funya == nullptr) return;
+    const uint8_t kind = GetMapKind(mapId);
+    if (kind == 2 || kind == kMapKindArmy || kind == kMapKindDungeon) {
+        funya->SetTasksSuspended(false);
+        if (!GetScnStateTrg().IsSceneChangePending()) funya->ResetFunyaSquadActions(1);
+    } else {
+        funya->SetTasksSuspended(true);
+        funya->ClearFunyaUnitTasks();
+    }
+}
+
+bool IsFunyaBusy() {
+    const CFunyaManager* funya = GetFunyaManager();
+    return funya != nullptr && funya->IsAnyFunyaUnitBusy();
 }
 
 void SetUpMapPeopleAndObjects(CScnGameWorld& world, bool npcs) {
     UpdateQuestStates();
-    if (npcs) {
-        if (CCharaNpcController* controller = GetNpcController()) controller->SetupMapNpcs(false);
-    }
+    if (npcs) SetupMapNpcs(world, false, false);
     SetupMapObjects(world, 0, 0);
 }
 
@@ -73,18 +94,12 @@ void MapInitState::Enter(FieldStateContext&) {
     CScnGameWorld* world = GetScnGameWorld();
     if (world == nullptr) return;
     const MapJumpRequest& request = GetScnStateTrg().m_mapJump;
+    UpdateCtrlFlag();
     SetUpMapParty(*world);
+    SetUpMapFunya(request.destinationMap);
+    OnKingdomMapEnter(*world, world->GetWorldMapId());
     SetUpMapPeopleAndObjects(*world, request.parameters.jumpKind != kJumpToArmyMap);
-    const varo::TVector4 start = GetMapStartPosition(request);
-    varo::TVector3 followers[3];
-    bool anyFollower = false;
-    for (uint32_t i = 0; i < 3; ++i) {
-        const MAP_CHANGE_FOLLOWER& f = request.parameters.followers[i];
-        followers[i] = varo::TVector3(f.position[0], f.position[1], f.position[2]);
-        anyFollower = anyFollower || f.used != 0;
-    }
-    PlacePartyAroundLeader(*world, varo::TVector3(start.x, start.y, start.z), request.yaw,
-                           anyFollower ? followers : nullptr, false);
+    PlacePartyAtJumpStart(*world, request);
     PlaceListenerBehindPlayer(*world);
 }
 
@@ -95,8 +110,8 @@ bool MapInitState::Update(FieldStateContext& context) {
     const MapJumpRequest& request = trigger.m_mapJump;
     switch (m_phase) {
         case 0: {
-            if (IsPartyLoading(*world) || GetEnemyGenerateManagerInstance().IsBusy() || IsNpcControllerLoading() ||
-                IsEffectManagerBusy())
+            if (IsPartyLoading(*world) || IsFunyaBusy() || GetEnemyGenerateManagerInstance().IsBusy() ||
+                IsNpcControllerLoading() || IsEffectManagerBusy())
                 return false;
             const bool eventWaits = trigger.m_event.state == kRequestWaiting;
             if (!eventWaits || request.warp != 0 || request.musicRefresh != 0) {

@@ -390,8 +390,10 @@ bool MoveMainState::UpdateFreeFrame(FieldStateContext& context, CScnGameWorld& w
 
     if (UpdateMenus(context, world)) return false;
 
-    // The map's clock; a battle area's clock counts in the battle-area step.
-    if (m_hud.mapFlagTimer != 0 && data != nullptr && !battleArea) data->playRun.mapClock += dt;
+    // The map's clock (the play status's second clock, counting while a script runs it); a
+    // battle area's clock counts in the battle-area step.
+    if (m_hud.mapFlagTimer != 0 && data != nullptr && !battleArea && data->playRun.secondClock != PlayRunState::kNoClock)
+        data->playRun.secondClock += dt;
 
     if (IsOn(context.control, "CMD_CTRL_LOCK"_h)) TogglePlayerControlLock();
 

@@ -9,6 +9,8 @@
 #include "engine/foundation/bad_data.h"
 #include "engine/foundation/hash.h"
 #include "engine/script/res_script_kinds.h"
+#include "game/funya/funya_ctrl_flags.h"
+#include "game/funya/funya_manager.h"
 #include "game/battle/enemy_generate_manager.h"
 #include "game/data/access/map_queries.h"
 #include "game/data/access/party_phase_operations.h"
@@ -117,7 +119,7 @@ void PhaseUpdateState::Enter(FieldStateContext&) {
     CScnGameWorld* world = GetScnGameWorld();
     const uint8_t saveKind = record != nullptr ? record->value11 : kSaveAtNextMapEntry;
     if (saveKind == kSaveAtNextMapEntry) {
-        if (world != nullptr) world->GetMapChange().autosaveMark = 1;
+        if (world != nullptr) world->GetSceneState().autosaveMark = 1;
     } else if (saveKind == kSaveSnapshot) {
         SnapshotPlayData(GetGameSaveControl(), kSnapshotOfPhase);
     }
@@ -183,9 +185,11 @@ bool PhaseUpdateState::Update(FieldStateContext& context) {
     ApplyCtrlCharaConfig();
     if (!GetScnStateTrg().IsSceneChangePending()) {
         if (sound != nullptr && (sound->GetBgmCue() != music || sound->GetAmbientCue() != ambient)) sound->UpdateBgm(1, 0);
+        UpdateCtrlFlag();
         run.RestoreSavedClocks();
         SetupFieldParty(*world, true);
         SelectFieldPartyMembers(*world);
+        if (CFunyaManager* funya = GetFunyaManager()) funya->UpdatePartyFunyaSquads(false);
         SetUpMapPeopleAndObjects(*world, true);
         CollectTriggerAreas(*world, false);
         if (GetEnemyGenerateManagerInstance().IsBusy()) m_enemiesPending = 1;
@@ -195,7 +199,7 @@ bool PhaseUpdateState::Update(FieldStateContext& context) {
 }
 
 bool PhaseUpdateState::UpdateWait(FieldStateContext& context, CScnGameWorld& world) {
-    if (IsPartyLoading(world) || GetEnemyGenerateManagerInstance().IsBusy()) return false;
+    if (IsPartyLoading(world) || IsFunyaBusy() || GetEnemyGenerateManagerInstance().IsBusy()) return false;
     if (m_enemiesPending != 0) {
         if (CCharaNpcController* npcs = GetNpcController()) npcs->MarkNpcReloadPending();
         m_enemiesPending = 0;

@@ -12,6 +12,7 @@
 #include "engine/object/map_controller.h"
 #include "engine/pipeline/screen_fade.h"
 #include "engine/script/obj_lua.h"
+#include "game/camera/field_cameras.h"
 #include "game/battle/enemy_generate_manager.h"
 #include "game/camera/camera_ctrl_chase.h"
 #include "game/chara/player_control.h"
@@ -31,7 +32,7 @@
 #include "game/field/ship_boarding.h"
 #include "game/field/world_hud.h"
 #include "game/field/world_services.h"
-#include "game/funya/funya_request_queue.h"
+#include "game/funya/funya_manager.h"
 #include "game/map/map_events.h"
 #include "game/map/map_object_manager.h"
 #include "game/map/navi_mesh_manager.h"
@@ -54,9 +55,6 @@ constexpr uint32_t kLoadingMenu = "loading_menu"_h;
 constexpr uint32_t kRideFlag = "ship_airship_ride_flg"_h;
 constexpr uint32_t kBattleMapResources = "MapJumpToBattleMap"_h;
 constexpr float kFadeTime = 0.5f;
-constexpr uint32_t kFunyaDisbandKind = 4;
-constexpr uint32_t kFunyaDisbandCount = 256;
-constexpr uint32_t kFunyaQueueLimit = 512;
 
 uint32_t CurrentMapId() {
     const CScnGameWorld* world = GetScnGameWorld();
@@ -79,10 +77,6 @@ void StartJumpFade(int32_t colour) {
     varo::StartFade(Fades(), varo::kFadeSlotMain, current, kWhite, kFadeTime, true);
 }
 
-CCameraCtrlChase* FindChase() {
-    return dynamic_cast<CCameraCtrlChase*>(varo::FindCameraComponent("CCameraCtrlChase"_h));
-}
-
 // The jump towards a battle map: the chase camera zooms in towards the world's camera blend while
 // the encounter's transition runs, and the map keeps the resources the battle map reuses.
 void StartBattleMapLeave(CScnGameWorld& world, uint8_t& phase, uint8_t& zoomPending, float& zoomDistance,
@@ -90,7 +84,7 @@ void StartBattleMapLeave(CScnGameWorld& world, uint8_t& phase, uint8_t& zoomPend
     const uint8_t kind = GetMapKind(CurrentMapId());
     if (kind == 2 || kind == kMapKindWorld || kind == kMapKindDungeon) {
         WORLD_CAMERA_BLEND& blend = world.GetCameraValues().blend;
-        const CCameraCtrlChase* chase = FindChase();
+        const CCameraCtrlChase* chase = FindChaseCamera();
         phase = 0;
         zoomPending = 1;
         zoomDistance = chase != nullptr ? chase->GetCamLength() : 0.0f;
@@ -182,7 +176,7 @@ bool PreMapJumpState::Update(FieldStateContext& context) {
     if (request.parameters.jumpKind == 0) SetBattlePopupFlags(GetBattlePopupFlags() | 1u);
     if (m_zoomPending != 0) {
         m_zoomFactor = m_zoomFactor * 0.82f + 0.108f;
-        if (CCameraCtrlChase* chase = FindChase()) chase->SetCamLength(m_zoomDistance * m_zoomFactor);
+        if (CCameraCtrlChase* chase = FindChaseCamera()) chase->SetCamLength(m_zoomDistance * m_zoomFactor);
     }
     if (m_phase == 0) {
         m_elapsed += context.deltaTime;
@@ -257,12 +251,15 @@ void PreMapJumpState::Leave(FieldStateContext&) {
     if (CDropItemManager* drops = GetDropItemManager()) drops->ClearAll(request.warp != 0);
     ClearBattlePopups();
     if (varo::CObjLuaManager::GetInstance() != nullptr) varo::CObjLuaManager::CollectAll();
+    CFunyaManager* funya = GetFunyaManager();
+    if (funya != nullptr) funya->DisbandFunyaSquadMembers();
     // 8: the NPCs (and the enemy groups unless the map is kept).
     if (CCharaNpcController* npcs = GetNpcController()) npcs->ClearNpcData();
     if (m_keepMapData == 0) GetEnemyGenerateManagerInstance().SetAllGroupsActive(false);
     // 9
     GetMapGimmickManager().activated = 0;
     GetNaviMeshManager().ResetNaviManager();
+    if (funya != nullptr) funya->SetAppearanceLocked(true);  // its map-change mark
     ResetFieldEnvironment(*world);
     if (varo::IEffectController* effects = varo::GetEffectController()) effects->DeleteByTag(1);
     SetGlobalEffectLock(true);
@@ -279,13 +276,7 @@ void PreMapJumpState::Leave(FieldStateContext&) {
     EnemyGenerateManager& enemies = GetEnemyGenerateManagerInstance();
     enemies.SetAllGroupsActive(false);
     enemies.battleArea = 0;
-    FunyaRequestQueue& funya = GetFunyaRequestQueue();
-    if (funya.GetCount() < kFunyaQueueLimit) {
-        FUNYA_REQUEST disband;
-        disband.kind = kFunyaDisbandKind;
-        disband.count = kFunyaDisbandCount;
-        funya.Push(disband);
-    }
+    if (funya != nullptr) funya->QueueFunyaSceneRequest(0, 0);
     SetPartyBattleMode(*world, false, false, 0, 0);
     PurgeDiscardableInfoMessages(world->GetInfoQueue(kInfoQueueGeneralWindow));
 }

@@ -7,6 +7,7 @@
 #include "engine/camera/camera.h"
 #include "engine/camera/camera_list.h"
 #include "engine/foundation/hash.h"
+#include "game/funya/funya_ctrl_flags.h"
 #include "game/battle/enemy_generate_manager.h"
 #include "game/data/access/map_queries.h"
 #include "game/data/map_config.h"
@@ -41,8 +42,11 @@ void RandomDungeonInitState::Enter(FieldStateContext&) {
     m_phase = 0;
     CScnGameWorld* world = GetScnGameWorld();
     if (world == nullptr) return;
+    UpdateCtrlFlag();
     m_mapKind = GetMapKind(world->GetWorldMapId());
     SetUpMapParty(*world);
+    SetUpMapFunya(world->GetWorldMapId());
+    OnKingdomMapEnter(*world, world->GetWorldMapId());
     SetUpMapPeopleAndObjects(*world, true);
     RandomDungeonManager& dungeon = GetRandomDungeonState();
     float start[4] = {};
@@ -66,8 +70,8 @@ bool RandomDungeonInitState::Update(FieldStateContext& context) {
     if (world == nullptr) return false;
     CScnStateTrg& trigger = GetScnStateTrg();
     if (m_phase == 0) {
-        if (IsPartyLoading(*world) || GetEnemyGenerateManagerInstance().IsBusy() || IsNpcControllerLoading() ||
-            IsMenuBusy(kDungeonMenu))
+        if (IsPartyLoading(*world) || IsFunyaBusy() || GetEnemyGenerateManagerInstance().IsBusy() ||
+            IsNpcControllerLoading() || IsMenuBusy(kDungeonMenu))
             return false;
         if (trigger.m_event.state != kRequestWaiting) ResumeFieldMenus();
         if (CGameSoundManager* sound = GetGameSoundManager()) sound->UpdateBgm(1, 0);
@@ -100,7 +104,7 @@ void RandomDungeonInitState::Leave(FieldStateContext&) {
     if (world != nullptr) {
         world->GetTargetManager().Clear();
         CollectTriggerAreas(*world, false);
-        world->GetMapChange().dungeonArrived = 1;
+        world->GetSceneState().dungeonArrival = 1;
     }
     if (RandomDungeonFloor* floor = GetRandomDungeonFloor()) ApplyHappeningPartyEffects(*floor);
     PostFloorInitAchievements();

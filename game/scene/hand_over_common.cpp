@@ -8,9 +8,11 @@
 #include "game/field/field_party.h"
 #include "game/field/game_system_global_param.h"
 #include "game/field/game_world.h"
+#include "game/field/map_data.h"
 #include "game/field/map_object.h"
 #include "game/field/npc_controller.h"
 #include "game/field/world_camera.h"
+#include "game/scene/scene_state_trg.h"
 #include "game/sound/game_sound_manager.h"
 
 namespace vesk {
@@ -100,6 +102,19 @@ void LookAtTalkingNpc(CScnGameWorld& world) {
     const CCharaNpcController* npcs = GetNpcController();
     const varo::TVector3* position = npcs != nullptr ? npcs->GetTalkNpcPosition(true) : nullptr;
     if (position != nullptr) SetCameraLookAt(world, position->x, position->y, position->z);
+}
+
+void PlacePartyAtJumpStart(CScnGameWorld& world, const MapJumpRequest& request) {
+    const varo::TVector4 start = GetMapStartPosition(request);
+    varo::TVector3 followers[3];
+    bool anyFollower = false;
+    for (uint32_t i = 0; i < 3; ++i) {
+        const MAP_CHANGE_FOLLOWER& f = request.parameters.followers[i];
+        followers[i] = varo::TVector3(f.position[0], f.position[1], f.position[2]);
+        anyFollower = anyFollower || f.used != 0;
+    }
+    PlacePartyAroundLeader(world, varo::TVector3(start.x, start.y, start.z), request.yaw,
+                           anyFollower ? followers : nullptr, false);
 }
 
 }  // namespace vesk

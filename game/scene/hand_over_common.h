@@ -1,7 +1,8 @@
 // What the field's hand-over states and the scenes over the field share: the screen fade of
 // slot 0 ("FadeMain") toward black or clear, the event fade slot set at once, the sound
-// listener's three placements (field, battle, event), the controlled member's object and the
-// field's look at the NPC the player talks to. Main thread only.
+// listener's three placements (field, battle, event), the controlled member's object, the
+// field's look at the NPC the player talks to and the party placed where a map jump arrives.
+// Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +10,7 @@
 namespace vesk {
 
 class CScnGameWorld;
+struct MapJumpRequest;
 struct MapObject;
 
 // Slot 0 from its current colour to opaque black (or to clear) over `time`.
@@ -38,5 +40,8 @@ MapObject* FindControlledObject();
 // The field's look-at point on the NPC the NPC controller reports as talking (nothing without
 // one).
 void LookAtTalkingNpc(CScnGameWorld& world);
+// The party around its leader at the jump's start position and yaw, the followers at the
+// request's own placements when it has any.
+void PlacePartyAtJumpStart(CScnGameWorld& world, const MapJumpRequest& request);
 
 }  // namespace vesk

@@ -12,6 +12,7 @@
 #include "engine/input/input_ctrl_list.h"
 #include "engine/object/object.h"
 #include "engine/object/param_value.h"
+#include "game/camera/field_cameras.h"
 #include "game/camera/camera_ctrl_chase.h"
 #include "game/effect/game_effect_manager.h"
 #include "game/field/field_party.h"
@@ -32,10 +33,6 @@ constexpr float kAirshipPi = 3.14159265f;
 constexpr float kDegrees = 57.29578f;
 constexpr uint32_t kMessageName = "AIR_SHIP_INPUT"_h;
 constexpr uint32_t kEffectNames[CSceneAirShip::kEffectCount] = {"ee14500"_h, "ee14510"_h, "ee14100"_h, "ee14110"_h};
-
-CCameraCtrlChase* FindChase() {
-    return dynamic_cast<CCameraCtrlChase*>(varo::FindCameraComponent("CCameraCtrlChase"_h));
-}
 
 MapObject* FindAirshipObject() {
     CScnGameWorld* world = GetScnGameWorld();
@@ -81,7 +78,7 @@ void CSceneAirShip::SetLandingView(bool on, bool keepCamera) {
 }
 
 void CSceneAirShip::TakeAirshipCamera() {
-    CCameraCtrlChase* chase = airship_view_detail::FindChase();
+    CCameraCtrlChase* chase = FindChaseCamera();
     if (chase == nullptr) return;
     m_savedInterpRate = chase->GetInterpRate();
     m_cameraActive = 1;
@@ -91,7 +88,7 @@ void CSceneAirShip::TakeAirshipCamera() {
 
 void CSceneAirShip::RestoreChaseCamera() {
     if (GetScnGameWorld() == nullptr) return;
-    if (CCameraCtrlChase* chase = airship_view_detail::FindChase()) chase->RestoreInterpRate();
+    if (CCameraCtrlChase* chase = FindChaseCamera()) chase->RestoreInterpRate();
     m_cameraActive = 0;
 }
 
@@ -115,7 +112,7 @@ void CSceneAirShip::ApplyAirshipCamera(float dt) {
     input.landingComingIn = m_landingView.to == 1.0f && !arrived;
     m_camera = ComputeAirshipCamera(input);
     const float l = (1.0f - std::cos(input.landingView * airship_view_detail::kAirshipPi)) * 0.5f;
-    CCameraCtrlChase* chase = FindChase();
+    CCameraCtrlChase* chase = FindChaseCamera();
     if (chase != nullptr) chase->OverrideInterpRate(0.075f * (1.0f - l) + 0.15f * l);
     const varo::CCamera* camera = varo::GetCamera(0);
     if ((l == 0.0f || m_landingView.to == 0.0f) && camera != nullptr) {
@@ -157,7 +154,7 @@ void CSceneAirShip::UpdatePhase8(float dt) {
     using namespace airship_view_detail;
     CScnGameWorld* world = GetScnGameWorld();
     const MapObject* airship = FindAirshipObject();
-    if (world == nullptr || airship == nullptr || FindChase() == nullptr) return;
+    if (world == nullptr || airship == nullptr || FindChaseCamera() == nullptr) return;
     const WORLD_SCENE_STATE& bytes = world->GetSceneState();
     const AIRSHIP_RIDE_CONTROL& ride = bytes.airshipRide;
     const MapObject* followed = world->GetMapObjects().FindMapObjectByHandle(GetControlledPartyHandle(*world));

@@ -4,6 +4,9 @@
 #include "engine/foundation/hash.h"
 #include "engine/input/input_ctrl_list.h"
 #include "game/army/army_battle_manager.h"
+#include "game/data/army_cmd_data.h"
+#include "game/data/battle_config.h"
+#include "game/data/game_data_root.h"
 #include "game/event/event_talk.h"
 #include "game/field/game_world.h"
 #include "game/field/map_object.h"
@@ -159,6 +162,12 @@ CArmyBtlStateMachine::State* CArmyBtlStateMachine::MakeState(uint8_t number) {
 void CSceneArmyBattle::OnStart() {
     m_machine.SetPreviousNumber(0);
     m_machine.Reset();
+    // The army commands find their effects, bullets, links and reactions once per army battle.
+    if (GameDataRoot* root = GetGameDataRoot()) {
+        GDSArmyBattleCmdData* commands = root->GetTable<GDSArmyBattleCmdData>(GameDataSlot::ArmyBattleCmdConfig);
+        if (commands != nullptr && commands->IsLoaded())
+            commands->LinkArmyCommands(root->GetTable<GDSCmdEffConfig>(GameDataSlot::CmdEffConfig));
+    }
     CreateArmyBattleData();
 }
 

@@ -13,6 +13,7 @@
 #include "engine/menu/menu_object.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/enemy_generate_manager.h"
+#include "game/camera/field_cameras.h"
 #include "game/camera/camera_ctrl_chase.h"
 #include "game/chara/player_control.h"
 #include "game/data/access/chara_se_triggers.h"
@@ -57,10 +58,6 @@ uint32_t CurrentEncounter() {
 BattleOutcomeRecord* Outcome() {
     GameDataTableSet* data = GetGameDataContainer();
     return data != nullptr ? &data->battleOutcome : nullptr;
-}
-
-CCameraCtrlChase* FindChaseCamera() {
-    return dynamic_cast<CCameraCtrlChase*>(varo::FindCameraComponent("CCameraCtrlChase"_h));
 }
 
 void SetHudPair(uint8_t visible, uint8_t hidden) {

@@ -13,6 +13,7 @@
 #include "game/battle/battle_manager.h"
 #include "game/battle/enemy_generate_manager.h"
 #include "game/camera/camera_ctrl_chase.h"
+#include "game/camera/field_cameras.h"
 #include "game/chara/player_control.h"
 #include "game/data/access/item_grants.h"
 #include "game/data/access/money_queries.h"

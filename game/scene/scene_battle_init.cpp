@@ -14,6 +14,7 @@
 #include "game/battle/battle_manager.h"
 #include "game/battle/enemy_generate_manager.h"
 #include "game/camera/camera_ctrl_chase.h"
+#include "game/camera/field_cameras.h"
 #include "game/data/flag_queries.h"
 #include "game/data/game_data_root.h"
 #include "game/data/map_config.h"

@@ -17,7 +17,6 @@ uint32_t CurrentEncounter();
 BattleOutcomeRecord* Outcome();
 // The battle manager's heads-up pair {visible, hidden}; nothing without a battle manager.
 void SetHudPair(uint8_t visible, uint8_t hidden);
-CCameraCtrlChase* FindChaseCamera();
 
 }  // namespace battlescene
 }  // namespace vesk

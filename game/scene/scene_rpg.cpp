@@ -44,6 +44,7 @@
 #include "game/save/game_save_control.h"
 #include "game/save/game_system_registry.h"
 #include "game/scene/field_camera.h"
+#include "game/scene/field_model_preloads.h"
 #include "game/scene/field_steps.h"
 #include "game/scene/scene_creators.h"
 #include "game/scene/scene_manager.h"
@@ -62,14 +63,6 @@ constexpr const char* kActionPaths[CSceneRpg::kActionConfigCount] = {
     "common/action/base_act.cfg.bin",
     "common/action/npc_act.cfg.bin",
     "common/action/enemy_act_base.cfg.bin",
-};
-
-// The models the field keeps preloaded (the ship's model follows the ship jump flag).
-constexpr uint32_t kPreloadModels[] = {
-    "mdl_f30098000"_h, "mdl_f30099000"_h, "mdl_i00210000"_h, "mdl_i00220000"_h, "mdl_i00230000"_h,
-    "mdl_i00240000"_h, "mdl_i00240010"_h, "mdl_i00240020"_h, "mdl_i00240030"_h, "mdl_i00240040"_h,
-    "mdl_i00210010"_h, "mdl_i00220010"_h, "mdl_i00230010"_h, "mdl_i00250000"_h, "mdl_i00250010"_h,
-    "mdl_i00250020"_h, "mdl_i00250030"_h, "mdl_i00250040"_h, "mdl_i00200000"_h, "mdl_i00200010"_h,
 };
 
 // The field's own input controls, inserted at its start and removed at its end.
@@ -113,15 +106,6 @@ void InsertFieldControls() {
         }
         if (control != nullptr) control->SetEnabled(true);
     }
-}
-
-void PreloadFieldModels() {
-    varo::PreLoadManager& preloads = varo::GetPreLoadManager();
-    if (!preloads.GetObjectList().IsCreated()) return;
-    for (uint32_t model : kPreloadModels) preloads.AddObject(model);
-    const uint32_t shipJump = "ship_jump_release"_h;
-    preloads.AddObject(GetGlobalBitFlag(&shipJump) ? "mdl_v00001030"_h : "mdl_v00001020"_h);
-    preloads.AddObject("mdl_v00002000"_h);
 }
 
 // The sequences the runners play, bound once they have loaded.

@@ -21,12 +21,15 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 #include "engine/app/app_init.h"
+#include "engine/app/app_main.h"
 #include "engine/app/app_term.h"
 #include "engine/app/frame_loop.h"
 #include "engine/app/frame_services_engine.h"
 #include "engine/app/screen_settings.h"
 #include "engine/camera/camera_list.h"
+#include "engine/config/tag_dispatch.h"
 #include "engine/file/file_load_manager.h"
+#include "engine/file/preload_manager.h"
 #include "engine/file/res_list.h"
 #include "engine/file/res_load_manager.h"
 #include "engine/foundation/allocator.h"
@@ -52,6 +55,8 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "engine/model/res_skeleton.h"
 #include "engine/model/share_anime_list.h"
 #include "engine/movie/active_video_decoder.h"
+#include "engine/sound/sound_manager.h"
+#include "platform/os/message_queue.h"
 #include "engine/movie/cri_sofdec_decoder.h"
 #include "engine/object/class_registry.h"
 #include "engine/object/object.h"
@@ -63,6 +68,10 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "engine/object/object_inline.h"
 #include "engine/foundation/path_text.h"
 #include "platform/physics/clothing.h"
+#include "engine/light/light_data.h"
+#include "engine/light/light_frame_services.h"
+#include "engine/pipeline/frame_uniform.h"
+#include "engine/pipeline/render_pipeline.h"
 #include "engine/pipeline/screen_effect.h"
 #include "engine/pipeline/screen_fade.h"
 #include "engine/render/compute_shader.h"
@@ -103,6 +112,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "tools/assetwriter/navi_mesh_writer.h"
 #include <memory>
 #include "engine/runtime/job_manager.h"
+#include "platform/gfx/gfx.h"
 #include "platform/input/input_devices.h"
 #include <cstring>
 #include "tests/support/error_capture.h"
@@ -114,6 +124,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/data/flag_queries.h"
 #include "game/field/world_hud.h"
 #include "game/menu/info_queue.h"
+#include "game/save/system_save_data.h"
 #include "game/save/save_load_menu.h"
 #include "game/save/game_system_registry.h"
 #include "game/save/play_controller.h"
@@ -122,6 +133,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "tests/support/temp_folder.h"
 #include "game/menu/menu_access.h"
 #include "game/object/property_values.h"
+#include "game/scene/field_model_preloads.h"
 #include "game/scene/scene_creators.h"
 #include "game/scene/scene_manager.h"
 #include "game/scene/scene_state_trg.h"
@@ -236,6 +248,7 @@ protected:
         // The teardown destroyed the field world with the other game systems.
         EXPECT_EQ(vesk::GetScnGameWorld(), nullptr);
         EXPECT_FALSE(vesk::IsGameSystemCreated(vesk::kGameSystemFieldWorld));
+        EXPECT_EQ(RelatedAreasOf(15)[1], 0);  // the memory areas' hook went with them
         SetFrameServices(nullptr);
         plat::input::ResetInputDevices();
         g_storeFolder.reset();
@@ -272,6 +285,23 @@ protected:
         for (uint32_t i = 0; i < count; ++i) ASSERT_TRUE(RunFrame(kFirstFrameTime));
     }
 };
+
+// The start-up's memory areas come with their families: a model made in the character objects'
+// area takes its resources from the character resources' area.
+TEST_F(ProgramFrames, TheStartUpInstallsTheAreaFamilies) {
+    const uint8_t* chara = RelatedAreasOf(15);
+    EXPECT_EQ(chara[0], 15);
+    EXPECT_EQ(chara[1], 16);
+    EXPECT_EQ(chara[2], 17);
+    EXPECT_EQ(RelatedAreasOf(20)[0], 19);  // map resources belong to the map objects' family
+}
+
+// Every configuration file read after the start-up finds the fallback table and the default
+// reader.
+TEST_F(ProgramFrames, TheStartUpPublishesTheConfigurationReadersGlobals) {
+    EXPECT_EQ(GetGlobalTagTable().count, 1u);
+    EXPECT_EQ(GetProcessDefaultTagReader(), &DefaultTagReaderNoop);
+}
 
 TEST_F(ProgramFrames, TheStartUpLeavesTheDrawContextsRecordingInParallel) {
     EXPECT_TRUE(GetParallelRecording());
@@ -1081,6 +1111,75 @@ TEST_F(ProgramFrames, TheMainSceneAdvancesTheFades) {
     ClearFadeSlot(fades, kFadeSlotOnDraw);
 }
 
+// Each frame the pipeline's active light data fills its own blocks, and the frame uniform holds its
+// fog rows after the pipeline's part: what the scene passes read.
+TEST_F(ProgramFrames, TheFramesUploadTheActiveLightDataAndItsFogRows) {
+    CRenderPipeline& pipeline = GetRenderPipeline();
+    CLightData* light = pipeline.m_lightData;
+    ASSERT_NE(light, nullptr);
+    ASSERT_TRUE(light->HasUniformBlocks());
+    Frames(1);
+    const CUniformBlock* before = light->m_mapLightBlocks.current;
+    Frames(1);
+    const CUniformBlock* mapLight = light->m_mapLightBlocks.current;
+    EXPECT_NE(mapLight, before);  // written again, into the other block
+    ASSERT_NE(mapLight->GetDeviceBuffer(), nullptr);
+    EXPECT_EQ(std::memcmp(mapLight->GetDeviceBuffer()->GetBytes(), &light->m_params.mapLight,
+                          offsetof(MAP_LIGHT_PARAM, shadowMatrices)),
+              0);
+    const CUniformBlock* frame = pipeline.m_frameUniforms.current;
+    ASSERT_NE(frame, nullptr);
+    ASSERT_NE(frame->GetDeviceBuffer(), nullptr);
+    float fog[kLightFogRowFloats];
+    BuildFogRows(light, fog);
+    EXPECT_EQ(std::memcmp(frame->GetDeviceBuffer()->GetBytes() + kFrameUniformPipelineBytes, fog, sizeof(fog)), 0);
+}
+
+// The window losing the focus pauses the movies and every sound; getting it back resumes them.
+TEST_F(ProgramFrames, LosingTheFocusPausesMoviesAndSoundsUntilItComesBack) {
+    auto* decoder = static_cast<CCriSofdecDecoder*>(GetActiveVideoDecoder());
+    ASSERT_NE(decoder, nullptr);
+    const MovieHandle movie = decoder->Play({16, 16, 60.0, 600});
+    CSoundManager& sound = GetSoundManager();
+    const SoundObjectHandle object = sound.AddPlayObject(0x51, 0, 0);
+    ASSERT_FALSE(object.IsNone());
+    Frames(2);
+    ASSERT_TRUE(IsVideoPlaying(movie));
+    auto paused = [&] {
+        const CSoundManager::PlayObject* played = sound.FindPlayObject(object.value);
+        return played != nullptr && played->paused != 0;
+    };
+    // In a window: an exclusive full screen gives itself up (minimised) once it loses the focus.
+    ScreenState& screen = GetScreenState();
+    const uint8_t mode = screen.currentMode;
+    if (mode == 2) {
+        screen.requestedMode = 0;
+        screen.requestedIndex = screen.windowIndex;
+        Frames(2);
+    }
+    ASSERT_NE(screen.currentMode, 2);
+    plat::os::WindowState window = plat::os::GetWindowState();
+    ASSERT_TRUE(window.foreground);
+    window.foreground = false;
+    plat::os::SetWindowState(window);
+    Frames(1);
+    EXPECT_EQ(GetVideoState(movie), kVideoPaused);
+    for (int i = 0; i < 200 && !paused(); ++i) Frames(1);  // the sound thread takes the request
+    EXPECT_TRUE(paused());
+    window.foreground = true;
+    plat::os::SetWindowState(window);
+    Frames(1);
+    EXPECT_TRUE(IsVideoPlaying(movie));
+    for (int i = 0; i < 200 && paused(); ++i) Frames(1);
+    EXPECT_FALSE(paused());
+    ReleaseVideo(movie);
+    if (mode == 2) {
+        screen.requestedMode = 2;
+        screen.requestedIndex = screen.fullScreenIndex;
+        Frames(2);
+    }
+}
+
 // A movie started on the engine's decoder plays from the video utility's frame step on.
 TEST_F(ProgramFrames, TheVideoUtilityAdvancesMovies) {
     auto* decoder = static_cast<CCriSofdecDecoder*>(GetActiveVideoDecoder());
@@ -1344,6 +1443,35 @@ TEST_F(ProgramFrames, TheFramesRunASaveAndALoadThroughTheStore) {
     EXPECT_EQ(std::string(static_cast<const char*>(data), size), bytes);
     vesk::CSaveRequestManager::ReleaseRequest(load);
     EXPECT_TRUE(CanEndNow());
+    plat::store::SetStoreSetting(kept);
+}
+
+// The installation's options, saved and read back through the frames, set the application's
+// display settings the renderer reads.
+TEST_F(ProgramFrames, ALoadedSystemFileSetsTheDisplaySettings) {
+    vesk::GameSaveControl& control = vesk::GetGameSaveControl();
+    for (int i = 0; i < 20 && vesk::IsAnySaveSlotBusy(control); ++i) Frames(1);
+    test::TempFolder folder;
+    const plat::store::StoreSetting kept = plat::store::GetStoreSetting();
+    plat::store::StoreSetting setting = kept;
+    setting.saveFolder = folder.Join("remote");
+    plat::store::SetStoreSetting(setting);
+    vesk::CSystemSaveData& system = vesk::GetGameDataContainer()->systemSaveData;
+    const vesk::CSystemSaveData before = system;
+    const AppDisplaySettings display = GetAppDisplaySettings();
+    system.m_TextureQuality = 0;
+    system.m_ShadowQuality = 2;
+    ASSERT_TRUE(vesk::SaveSystemData(control));
+    for (int i = 0; i < 20 && vesk::IsAnySaveSlotBusy(control); ++i) Frames(1);
+    SetAppDisplaySettings({2, 0});
+    system.m_TextureQuality = 1;
+    ASSERT_TRUE(vesk::RequestLoadSystemData(control, false));
+    for (int i = 0; i < 20 && vesk::IsAnySaveSlotBusy(control); ++i) Frames(1);
+    EXPECT_EQ(system.m_TextureQuality, 0);
+    EXPECT_EQ(GetAppDisplaySettings().textureQuality, 0);
+    EXPECT_EQ(GetAppDisplaySettings().shadowSetting, 2);
+    system = before;
+    SetAppDisplaySettings(display);
     plat::store::SetStoreSetting(kept);
 }
 
@@ -2636,6 +2764,86 @@ TEST_F(ProgramFrames, TheAchievementRequestsComeWithTheWorldServices) {
         ASSERT_NE(achievements.GetQueueHead(), nullptr);
         EXPECT_EQ(achievements.GetQueueHead()->kind, vesk::CAchievementManager::kRequestRefresh);
     }
+}
+
+// The preload lists over the program's life: the start-up's game systems make both (the object
+// list on area 36 for 128 objects); a preloaded model is a hidden object of the world's model
+// controller in the character areas, active in the frame it was made and switched off once the
+// frames have loaded it; the last release gives its memory back; a field's end (here a restart)
+// empties both lists and its objects go with the frames.
+TEST_F(ProgramFrames, ThePreloadListsComeWithTheWorldServicesAndTheirModelsComeAndGo) {
+    ASSERT_TRUE(vesk::IsGameSystemCreated(vesk::kGameSystemPreLoadObjects));
+    ASSERT_TRUE(vesk::IsGameSystemCreated(vesk::kGameSystemPreLoadRequests));
+    PreLoadManager& preloads = GetPreLoadManager();
+    ASSERT_TRUE(preloads.GetObjectList().IsCreated());
+    EXPECT_EQ(preloads.GetObjectList().GetCapacity(), 128u);
+    ASSERT_TRUE(preloads.GetRequestList().IsCreated());
+    vesk::CModelController* models = vesk::GetModelController();
+    ASSERT_NE(models, nullptr);
+    IAllocator* charaObjects = GetAllocator(15);
+    ASSERT_NE(charaObjects, nullptr);
+    Frames(2);
+    const uint32_t blocksBefore = charaObjects->GetBlockCount();
+
+    constexpr uint32_t kModel = 0x5EED;
+    ASSERT_TRUE(preloads.PreloadObject(kModel, "#/chr/sample/sample.q7sk", kPreLoadKindModel));
+    const PRE_LOAD_DATA* entry = preloads.FindObject(kModel);
+    ASSERT_NE(entry, nullptr);
+    const vesk::MDL_HANDLE handle{entry->objectHandle, entry->objectHandleCheck};
+    CObject* object = models->GetModelObject(handle);
+    ASSERT_NE(object, nullptr);
+    EXPECT_STREQ(object->GetName(), "preload_obj_24301");
+    EXPECT_EQ(object->GetFlags() & (kObjectEnable2 | kObjectDisplay), 0);  // hidden
+    EXPECT_GT(charaObjects->GetBlockCount(), blocksBefore);
+    Frames(1);
+    EXPECT_TRUE(object->HasFlag(kObjectEnabled));  // the frame it was made in
+    for (int i = 0; i < 600 && object->HasFlag(kObjectEnabled); ++i) Frames(1);
+    EXPECT_FALSE(object->HasFlag(kObjectEnabled));
+    EXPECT_FALSE(models->IsModelLoading(handle));
+    ASSERT_NE(GetObjectModel(object), nullptr);
+    EXPECT_TRUE(GetObjectModel(object)->GetSkeleton()->IsLoaded());
+
+    // Shared by two users; the second release destroys it and its memory goes back.
+    ASSERT_TRUE(preloads.PreloadObject(kModel, "#/chr/sample/sample.q7sk", kPreLoadKindModel));
+    preloads.ReleaseObject(kModel);
+    EXPECT_EQ(models->GetModelObject(handle), object);
+    preloads.ReleaseObject(kModel);
+    EXPECT_EQ(preloads.FindObject(kModel), nullptr);
+    EXPECT_EQ(models->GetModelObject(handle), nullptr);
+    Frames(3);
+    EXPECT_EQ(charaObjects->GetBlockCount(), blocksBefore);
+
+    // A field's end empties both lists; the destruction of an object no request holds is queued
+    // and runs with the frames.
+    ASSERT_NE(EnterField(), nullptr);
+    ASSERT_TRUE(preloads.PreloadObject(kModel, "#/chr/sample/sample.q7sk", kPreLoadKindModel));
+    const PRE_LOAD_DATA* again = preloads.FindObject(kModel);
+    ASSERT_NE(again, nullptr);
+    const vesk::MDL_HANDLE second{again->objectHandle, again->objectHandleCheck};
+    // Beside the field's own preloads (models the sample data does not have: requests alone).
+    EXPECT_EQ(preloads.GetRequestCount(7), vesk::kFieldModelPreloadCount);
+    ASSERT_TRUE(preloads.AddObject("mdl_frames_missing"_h));  // no such model: a request alone
+    EXPECT_EQ(preloads.GetRequestCount(7), vesk::kFieldModelPreloadCount + 1);
+    ASSERT_TRUE(vesk::RestartFieldScene(true));
+    Frames(1);
+    for (int i = 0; i < 600 && (vesk::CurrentFieldScene() == nullptr || !vesk::CurrentFieldScene()->m_ready); ++i)
+        Frames(1);
+    // The new field's start has asked for its own models again; nothing else is left.
+    EXPECT_EQ(preloads.GetObjectList().GetCount(), 0u);
+    EXPECT_EQ(preloads.GetRequestList().GetCount(), vesk::kFieldModelPreloadCount);
+    EXPECT_EQ(preloads.GetRequestCount(7), vesk::kFieldModelPreloadCount);
+    EXPECT_EQ(preloads.Find("mdl_frames_missing"_h, 7), nullptr);
+    EXPECT_EQ(models->GetModelObject(second), nullptr);
+
+    // A model the world still holds at exit: the teardown deletes it once, before the root's
+    // release (otherwise the world's end deleted an object the root had already freed).
+    vesk::MDL_CREATE_INFO info;
+    info.name = "frames_kept_to_exit";
+    info.path = "#/chr/sample/sample.q7sk";
+    info.loadKind = 1;
+    info.memoryArea = 15;
+    ASSERT_NE(models->AddModel(info)->index, -1);
+    Frames(2);
 }
 
 // The field world over the program's life: the start-up's game systems made it and installed it

@@ -49,21 +49,6 @@ TEST_F(FrameLoopTest, PacingWaitsOnTheCounter) {
     }
 }
 
-TEST(FrameRate, ChoicesMapToLimitingAndInterval) {
-    const FrameRateSettings saved = GetFrameRateSettings();
-    const struct {
-        int32_t choice;
-        bool limiting;
-        uint8_t interval;
-    } cases[] = {{1, true, 1}, {0, true, 2}, {2, false, 0}, {-1, false, 0}};
-    for (const auto& c : cases) {
-        ApplyFrameRateChoice(c.choice);
-        EXPECT_EQ(GetFrameRateSettings().limiting, c.limiting);
-        EXPECT_EQ(GetFrameRateSettings().interval, c.interval);
-    }
-    SetFrameRateSettings(saved);
-}
-
 int g_quickExitCode = -1;
 int g_termCalls = 0;
 bool FailInit() {

@@ -38,8 +38,8 @@ protected:
 };
 
 TEST_F(ManagerTypesTest, TypesRunTheirWorkInTheirPhasesWithoutComponents) {
-    CreateManagerComponentTypes();
-    CComponentType* scene = GetManagerComponentType(ManagerType::kSceneManager, 0);
+    CComponentType* scene = GetManagerComponentType(ManagerType::kSceneManager,
+                                                    GetManagerTypeInfo(ManagerType::kSceneManager).phaseMask);
     EXPECT_EQ(scene->GetPhaseMask(), 0x1CF);
     EXPECT_TRUE(scene->RunsWhenEmpty());
     EXPECT_EQ(scene->GetCount(), 0);

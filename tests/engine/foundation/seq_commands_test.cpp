@@ -444,7 +444,6 @@ TEST_F(SeqFrame, FormatWithAFrameReadsTheDataArea) {
 }
 
 TEST(SequenceCommandTable, BuiltinTableAndLinks) {
-    InitBuiltinSequenceCommands();
     const SequenceCommandTable& builtin = GetBuiltinSequenceCommands();
     EXPECT_EQ(builtin.count, 76u);
     EXPECT_EQ(builtin.defaultHandler, nullptr);

@@ -131,7 +131,7 @@ TEST(CustomParamCtrlLists, CapacitiesFromTheSystemConfiguration) {
     EXPECT_EQ(GetCustomParamCtrlInstance().GetSetList().GetCapacity(), 2048u);
     TermCustomParamCtrl();
 
-    EXPECT_TRUE(InitCustomParamLists(0, 5));
+    EXPECT_TRUE(InitCustomParamCtrl(0, 5));
     EXPECT_FALSE(GetCustomParamCtrlInstance().GetParamList().IsCreated());
     EXPECT_EQ(GetCustomParamCtrlInstance().GetSetList().GetCapacity(), 5u);
     TermCustomParamCtrl();

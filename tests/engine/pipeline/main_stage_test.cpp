@@ -9,6 +9,8 @@
 #include <cstring>
 
 #include "engine/foundation/math.h"
+#include "engine/light/light_data.h"
+#include "engine/light/light_frame_services.h"
 #include "engine/light/light_manager.h"
 #include "engine/pipeline/frame_uniform.h"
 #include "engine/pipeline/option_preset_param.h"
@@ -170,6 +172,10 @@ TEST_F(MainStage, FrameUniformAlternatesBetweenTheDeviceBlocks) {
     ASSERT_NE(first, nullptr);
     const FRAME_UNIFORM_HEAD head1 = MakeFrameUniformHead(*m_block);
     EXPECT_EQ(std::memcmp(first->GetDeviceBuffer()->GetBytes(), &head1, sizeof(head1)), 0);
+    // The light data's fog rows follow the pipeline's part.
+    float fog[kLightFogRowFloats];
+    BuildFogRows(GetCurrentLightData(), fog);
+    EXPECT_EQ(std::memcmp(first->GetDeviceBuffer()->GetBytes() + sizeof(head1), fog, sizeof(fog)), 0);
     EXPECT_EQ(m_block->m_scatterOcclusionRequest, 1);
 
     m_camera.SetEye(TVector3(5.0f, 10.0f, 20.0f));
@@ -183,6 +189,20 @@ TEST_F(MainStage, FrameUniformAlternatesBetweenTheDeviceBlocks) {
     // Last frame's block keeps its contents for the GPU.
     EXPECT_EQ(std::memcmp(first->GetDeviceBuffer()->GetBytes(), &head1, sizeof(head1)), 0);
     EXPECT_EQ(m_block->m_scatterOcclusionRequest, 0);
+}
+
+// The frame's light data keeps the bases the camera gave it: its half-direction basis is built
+// on the camera's up, not the world's.
+TEST_F(MainStage, TheFrameKeepsTheLightBasisOfTheCamera) {
+    m_camera.SetUp(NormalizeVec3(TVector3(0.6f, 0.8f, 0.0f)));
+    SetLightFloats("lightDir", {0.3f, 0.8f, 0.2f});
+    UpdateMainStage(*m_block);
+    CLightData expected;
+    expected.m_params = GetCurrentLightData()->m_params;
+    expected.Finalize(&m_camera);
+    EXPECT_EQ(std::memcmp(&GetCurrentLightData()->m_params.mapLight.lightHalfDirBasis,
+                          &expected.m_params.mapLight.lightHalfDirBasis, sizeof(TMatrix34)),
+              0);
 }
 
 TEST_F(MainStage, WithoutFrameBuffersNothingIsWrittenButTheRequestIsRefreshed) {

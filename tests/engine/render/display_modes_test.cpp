@@ -59,15 +59,6 @@ TEST_F(DisplayModes, ListsProgressiveModesOncePerRefreshRate) {
     EXPECT_EQ(unit->GetDisplayState().outputMask, 0x3u);
 }
 
-TEST_F(DisplayModes, DeviceModesFeedTheFullScreenList) {
-    InstallDeviceDisplayModeSource(1);
-    BuildFullscreenList();
-    RemoveDeviceDisplayModeSource();
-    const DisplaySizeList& list = GetFullscreenList();
-    ASSERT_EQ(list.count, 1u);
-    EXPECT_EQ(list.sizes[0], (DisplaySize{2560, 1440}));
-}
-
 TEST_F(DisplayModes, MonitorsAndOutputs) {
     ModeSize size;
     ASSERT_TRUE(unit->GetMonitorSize(1, &size));

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/test_allocator.h"
+
 #include <vector>
 
 #include "engine/render/draw_context.h"
@@ -214,17 +216,21 @@ TEST_F(OcclusionTest, ReleasedPredicatesGoOneSweepAfterTheRequestIsSeen) {
     EXPECT_EQ(Pass(1).lists[Pass(1).current].GetNodeCount(), 0u);
 }
 
-TEST(Predication, InitAndReleaseOnAnObject) {
+// A query made by the pool answers no samples before it was issued; the pool's end releases it.
+TEST(Predication, APoolQueryBeforeItWasIssued) {
+    TestAllocator heap;
+    AllocatorTableScope areas(&heap, {kAreaConstant});
     plat::gfx::Device device;
-    OcclusionQueryEntry object;
-    ASSERT_TRUE(InitPredication(&object, 9, kOcclusionQuery, &device));
-    EXPECT_EQ(object.userByte, 9);
-    EXPECT_EQ(object.object->GetDesc().kind, plat::gfx::QueryKind::kOcclusion);
-    EXPECT_EQ(GetOcclusionCount(&object, device.GetImmediateContext()), 0u);  // never issued
-    ReleasePredication(&object);
-    EXPECT_EQ(object.kind, kOcclusionReleased);
-    EXPECT_EQ(object.object, nullptr);
-    EXPECT_FALSE(InitPredication(&object, 0, 3, &device));
+    OcclusionQueryPool pool;
+    ASSERT_TRUE(pool.Init(4, device));
+    const OcclusionHandle handle = pool.Create(0x51, 9, kOcclusionQuery);
+    OcclusionQueryEntry* object = pool.Get(handle);
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(object->userByte, 9);
+    EXPECT_EQ(object->object->GetDesc().kind, plat::gfx::QueryKind::kOcclusion);
+    EXPECT_EQ(GetOcclusionCount(object, device.GetImmediateContext()), 0u);  // never issued
+    EXPECT_EQ(pool.Create(0x52, 0, 3).value, 0u);  // no such kind
+    pool.Term();
     EXPECT_EQ(device.GetLiveCount(), 0u);
 }
 

@@ -17,7 +17,6 @@
 #include "engine/foundation/hash.h"
 #include "platform/gfx/shader_blob_writer.h"
 #include "tests/engine/render/render_test_support.h"
-#include "tests/support/error_capture.h"
 #include "tools/cfgwriter/writer.h"
 
 namespace varo {
@@ -267,18 +266,6 @@ TEST_F(ShaderLibraryTest, BadListsAndBaseNames) {
     knobs.truncateAt = 40;
     const std::vector<uint8_t> cut = List(2).Build(knobs);
     EXPECT_FALSE(m_library.Load(9, cut.data(), static_cast<uint32_t>(cut.size()), "Error"_h));
-}
-
-TEST_F(ShaderLibraryTest, StartUpReportsAMissingListAsFatal) {
-    test::ErrorCapture capture;
-    EXPECT_FALSE(LoadShaderLibrary());
-    EXPECT_TRUE(capture.Saw("ErrorCode_Init_NotFoundBootFile"_h, true));
-    Files()["#/shader/shader_list.cfg.bin"] = List(2).Build();
-    EXPECT_TRUE(LoadShaderLibrary());
-    EXPECT_EQ(GetShaderLibrary(), &GetStaticShaderLibrary());
-    EXPECT_EQ(FindShaderEffect("Water"_h), 2);
-    GetShaderLibrary()->Shutdown();
-    SetShaderLibrary(nullptr);
 }
 
 }  // namespace

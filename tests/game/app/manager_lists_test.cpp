@@ -60,23 +60,6 @@ protected:
     varo::test::AllocatorTableScope scope{&alloc, {7, 10, 19}};
 };
 
-TEST_F(ManagerLists, DefaultsWithoutEntriesAndFromTheCanonicalConfiguration) {
-    const ManagerListCapacities c = ReadManagerListCapacities();
-    // In the order of the lists: held functions, cloths, matrix cache, the two custom-parameter
-    // lists, drawing predication, the four effect-manager lists, movie objects, save resources.
-    const uint32_t got[] = {
-        c.holdFunc,           c.cloth,         c.matrixCache,    c.customParam,       c.customParamParameter,
-        c.drawingPredication, c.effectLoadRes, c.effectWaitPlay, c.effectResGrouping, c.effectCulling,
-        c.movieObj,           c.saveRes};
-    const uint32_t expected[] = {64, 128, 4096, 2048, 2048, 4096, 1024, 128, 1024, 512, 2, 1024};
-    for (size_t i = 0; i < std::size(expected); ++i) EXPECT_EQ(got[i], expected[i]) << i;
-    EXPECT_EQ(c.effectObj, 512u);
-
-    const std::string canonical = varo::test::CanonicalSystemConfigText();
-    ASSERT_TRUE(Parse(canonical));
-    EXPECT_EQ(ReadManagerListCapacities().matrixCache, 4096u);
-}
-
 TEST_F(ManagerLists, KeysAreReadIntoTheirOwnListsAndCreationPublishes) {
     ASSERT_TRUE(
         Parse("VSK_DEF_LIST_BEG 8;\n"
@@ -87,10 +70,6 @@ TEST_F(ManagerLists, KeysAreReadIntoTheirOwnListsAndCreationPublishes) {
               "VSK_INFO \"SAVE_RES_NUM\", 3;\n"
               "VSK_INFO \"EFFECT_OBJ_NUM\", -4;\n"
               "VSK_DEF_LIST_END;\n"));
-    const ManagerListCapacities c = ReadManagerListCapacities();
-    EXPECT_EQ(c.customParam, 11u);
-    EXPECT_EQ(c.customParamParameter, 22u);
-    EXPECT_EQ(c.effectObj, 0u);  // negative: none
     ASSERT_TRUE(CreateAsTheStartUp());
     // And not the reverse: ParamData from "CUSTOM_PARAM_NUM", the sets from the other key.
     EXPECT_EQ(varo::GetCustomParamCtrlInstance().GetParamList().GetCapacity(), 11u);
@@ -144,9 +123,6 @@ TEST(ManagerListsCanonical, CreatedInTheConfiguredAreasAndReleasedClean) {
     const std::vector<uint8_t> image = varo::test::CanonicalSystemConfigImage();
     ASSERT_TRUE(varo::ParseSystemConfig(image.data(), static_cast<uint32_t>(image.size())));
     ASSERT_TRUE(SetupMemoryAreas());
-    const ManagerListCapacities c = ReadManagerListCapacities();
-    EXPECT_EQ(c.matrixCache, 4096u);  // the configuration's value
-    EXPECT_EQ(c.cloth, 128u);  // defaults for keys it does not give
     const uint32_t physxBlocks = varo::GetAllocator(varo::kAreaPhysx)->GetBlockCount();
     const uint32_t mapObjBlocks = varo::GetAllocator(19)->GetBlockCount();
     EXPECT_TRUE(CreateAsTheStartUp());

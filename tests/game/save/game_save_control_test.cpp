@@ -286,6 +286,8 @@ TEST_F(GameSaveFlow, TheSystemDataRoundTripsThroughItsSlot) {
     system.m_Bloom = false;
     system.m_AntiAliasing = 7;  // no such mode: the render settings keep theirs
     system.m_SSAO = 2;
+    system.m_TextureQuality = 2;
+    system.m_ShadowQuality = 7;  // no such setting: the first
     ASSERT_TRUE(SaveSystemData(control));
     Frames();
     EXPECT_EQ(control.lastFailure, 0);
@@ -293,6 +295,8 @@ TEST_F(GameSaveFlow, TheSystemDataRoundTripsThroughItsSlot) {
     system.m_BGMVol = 9;
     system.m_IsFlipEnterCancel = false;
     const varo::FrameRateSettings pacing = varo::GetFrameRateSettings();
+    const varo::AppDisplaySettings display = varo::GetAppDisplaySettings();
+    varo::SetAppDisplaySettings({0, 2});
     varo::CPostEffectGlobalParam& render = varo::ResetRenderSettings();
     render.aaType = 2;
     ASSERT_TRUE(RequestLoadSystemData(control, true));
@@ -303,10 +307,13 @@ TEST_F(GameSaveFlow, TheSystemDataRoundTripsThroughItsSlot) {
     // The loaded options reach the program: 30 frames a second, and the render settings.
     EXPECT_TRUE(varo::GetFrameRateSettings().limiting);
     EXPECT_EQ(varo::GetFrameRateSettings().interval, 2);
+    EXPECT_EQ(varo::GetAppDisplaySettings().textureQuality, 2);
+    EXPECT_EQ(varo::GetAppDisplaySettings().shadowSetting, 0);
     EXPECT_EQ(render.settingBloom, 0);
     EXPECT_EQ(render.qualitySSAO, 2);
     EXPECT_EQ(render.aaType, 2);
     varo::SetFrameRateSettings(pacing);
+    varo::SetAppDisplaySettings(display);
     varo::ResetRenderSettings();
 }
 

@@ -8,6 +8,8 @@
 #include "engine/sound/sound_manager.h"
 #include "engine/menu/menu_object.h"
 #include "game/army/army_battle_manager.h"
+#include "game/data/army_cmd_data.h"
+#include "game/data/game_data_root.h"
 #include "game/map/map_object_manager.h"
 #include "game/menu/menu_access.h"
 #include "game/save/play_data.h"
@@ -115,6 +117,27 @@ TEST_F(ArmyBattleTest, ALostMissionWaitsForItsFanfareAndKeepsTheRecordsAsTheySta
     EXPECT_EQ(TakeFired(), std::vector<Fired>{Fired(91, "mi0100"_h, 0)});
     EXPECT_EQ(game.armyMissionFlagStatus.FindArmyIntervalMission("mi0100"_h), nullptr);
     EXPECT_EQ(GetScnStateTrg().m_mapJump.destinationMap, static_cast<uint32_t>("t02"_h));
+}
+
+// The scene's start links the army commands of the loaded table: here a command finds its
+// reaction value.
+TEST_F(ArmyBattleTest, TheScenesStartLinksTheArmyCommands) {
+    GDSArmyBattleCmdData* table = GetGameDataRoot()->GetTable<GDSArmyBattleCmdData>(GameDataSlot::ArmyBattleCmdConfig);
+    ASSERT_NE(table, nullptr);
+    ArmyCmdRecord commands[1] = {};
+    commands[0].cmdId = 5;
+    commands[0].reactionKey = 2;
+    ArmyReactionRecord reactions[1] = {{2, {2, 77}}};
+    table->m_commands.Init(commands, 1);
+    table->m_reactions.Init(reactions, 1);
+    table->MarkLoaded(nullptr, 0);
+    FireOn({90, 91, 201});
+    FileArmyJump(0);
+    Enter(kFieldStateArmyBattle);
+    RunToMain();
+    EXPECT_EQ(commands[0].reactionValue, 77u);
+    table->m_commands.Clear();
+    table->m_reactions.Clear();
 }
 
 }  // namespace

@@ -12,9 +12,12 @@
 #include "engine/foundation/bad_data.h"
 #include "engine/foundation/hash.h"
 #include "game/data/access/chara_status_queries.h"
+#include "game/data/access/map_queries.h"
 #include "game/data/access/party_phase_operations.h"
 #include "game/data/phase_config.h"
 #include "game/effect/game_effect_manager.h"
+#include "game/funya/funya_manager.h"
+#include "game/funya/funya_units.h"
 #include "game/map/random_dungeon_state.h"
 #include "game/save/chara_status.h"
 #include "game/save/game_save_control.h"
@@ -63,10 +66,18 @@ protected:
         std::vector<uint8_t> seen{State()};
         for (int i = 0; i < limit && IsFieldsOwnState(State()) && State() != stopAt; ++i) {
             Frame();
+            NoteTrigger();
             if (State() != seen.back()) seen.push_back(State());
         }
         return seen;
     }
+    // The general runner's current trigger after each frame, kept before free movement's entry
+    // clears it: the trigger run last.
+    void NoteTrigger() {
+        const CURRENT_TRIGGER& current = world->GetGeneralTriggerRunner().GetCurrentTrigger();
+        if (current.kind != 0) m_lastRun = current;
+    }
+    CURRENT_TRIGGER m_lastRun;
     // The phase table: the records in key order.
     void InstallPhases(std::vector<PHASE_DATA> phases) {
         auto* table = TableOf<GDSPhaseConfig>(GameDataSlot::PhaseConfig);
@@ -102,6 +113,7 @@ protected:
         int32_t result = 0;
         for (int i = 0; i < 60 && State() == kFieldStatePhaseUpdate; ++i) {
             Frame();
+            NoteTrigger();
             if (State() != kFieldStatePhaseUpdate) break;
             const auto* state = static_cast<const PhaseUpdateState*>(machine.GetState());
             const varo::ExprValue& r = const_cast<varo::vrqCSequence_Obj&>(state->GetSequence()).GetResult();
@@ -197,14 +209,52 @@ TEST_F(FieldCoreStatesTest, TheMapChangeRunsItsStatesByJumpKind) {
         FileJump("field_b"_h, c.jumpKind);
         Enter(kFieldStatePreMapJump);
         EXPECT_EQ(Run(), c.states) << c.jumpKind;
-        if (c.jumpKind != 2) EXPECT_EQ(GetScnStateTrg().m_mapJump.state, kRequestDone) << c.jumpKind;
+        // Done, and taken by free movement's entry.
+        if (c.jumpKind != 2) EXPECT_EQ(GetScnStateTrg().m_mapJump.state, kRequestNone) << c.jumpKind;
         // The map-enter trigger comes with the map's set-up only.
-        const CURRENT_TRIGGER& last = world->GetGeneralTriggerRunner().GetCurrentTrigger();
+        const CURRENT_TRIGGER last = m_lastRun;
         EXPECT_EQ(last.kind == 61 && last.id == static_cast<uint32_t>("field_b"_h), c.jumpKind != 3) << c.jumpKind;
+        m_lastRun = CURRENT_TRIGGER{};
         machine.Reset();
         manager->ProcessSceneRequests();
         GetScnStateTrg().ResetSceneRequests();
     }
+}
+
+// The map's set-up brings the funya squads along: on a field map their leaders are sent the
+// appear command with "RESET" 1, and the set-up waits while a unit's character is still built.
+TEST_F(FieldCoreStatesTest, TheMapsSetUpResetsTheFunyaLeadersAndWaitsForTheirUnits) {
+    SetWorldMap("field_b"_h, 2);  // the map the jump has just built
+    ClearFunyaUnits();
+    ASSERT_TRUE(CreateFunyaManager());
+    CFunyaManager& funya = *GetFunyaManager();
+    const CharaHandle squad = CreateCharaStatus(1, 0x5001, 1);
+    GetCharaStatus(squad)->status->funyaNum = 1;
+    ASSERT_TRUE(data->partyStatus.SetPartyFunya(squad, 1));
+    funya.UpdatePartyFunyaSquads(false);
+    const uint32_t leader = funya.GetSquad(1)->members[0];
+    ASSERT_NE(GetFunyaUnit(leader), nullptr);
+    FUNYA_CHARA* chara = funya.GetCharaManager().GetChara(GetFunyaUnit(leader)->charaHandle);
+    ASSERT_NE(chara, nullptr);
+    const uint32_t body = AddObject("funya_body", varo::TVector3(0.0f, 0.0f, 0.0f));
+    chara->m_charaHandle = body;
+    Object(body).loadState = kMapObjectLoadBuilding;
+
+    FileJump("field_b"_h, -1);
+    GetScnStateTrg().m_mapJump.state = kRequestRunning;  // as the map change left it
+    Enter(kFieldStateMapInit);
+    const FUNYA_CMD* command = FindFunyaCommand(funya.GetCommandContext(), kFunyaCmdAppear, leader);
+    ASSERT_NE(command, nullptr);
+    EXPECT_EQ(GetCmdParamInt(command->params, "RESET"_h), 1);
+    for (int i = 0; i < 30; ++i) Frame();
+    EXPECT_EQ(State(), kFieldStateMapInit);  // the unit's character is still built
+    Object(body).loadState = 0;
+    EXPECT_EQ(Run().back(), kFieldStateMoveMain);
+    chara->m_charaHandle = 0;
+    machine.Reset();
+    DestroyFunyaManager();
+    ClearFunyaUnits();
+    FreeCharaStatus(squad);
 }
 
 // Leaving a map takes up the time of day a script set for the next one and drops the battle map
@@ -284,7 +334,7 @@ TEST_F(FieldCoreStatesTest, ADungeonFloorTakesItsOwnStatesAndLeavingItFiresItsTr
                                         kFieldStateRandomDungeonInit, kFieldStateMoveMain};
     EXPECT_EQ(in, expected);
     ASSERT_NE(GetRandomDungeonFloor(), nullptr);
-    EXPECT_EQ(world->GetMapChange().dungeonArrived, 1);
+    EXPECT_EQ(world->GetSceneState().dungeonArrival, 0);  // set by the floor's start, taken by free movement
 
     GetScnStateTrg().ResetSceneRequests();
     FileJump("town"_h, -1);
@@ -293,7 +343,7 @@ TEST_F(FieldCoreStatesTest, ADungeonFloorTakesItsOwnStatesAndLeavingItFiresItsTr
     EXPECT_EQ(Run(), out);
     EXPECT_EQ(GetRandomDungeonFloor(), nullptr);
     // Each fired trigger runs at once; the one run last is the dungeon's, with its id and the map.
-    const CURRENT_TRIGGER& last = world->GetGeneralTriggerRunner().GetCurrentTrigger();
+    const CURRENT_TRIGGER& last = m_lastRun;
     EXPECT_EQ(last.kind, 248);
     EXPECT_EQ(last.id, GetRandomDungeonState().dungeonId);
     EXPECT_EQ(last.argument, static_cast<uint32_t>("town"_h));
@@ -310,7 +360,7 @@ TEST_F(FieldCoreStatesTest, APhaseAdvanceRunsItsCommandLabelAndTriggerInTheFrame
     EXPECT_EQ(RunPhaseUpdate(), 42);
     EXPECT_EQ(State(), kFieldStateMoveMain);
     EXPECT_EQ(data->phaseStatus.GetCurrentPhaseNumber(), 10000u);
-    EXPECT_EQ(world->GetGeneralTriggerRunner().GetCurrentTrigger().kind, 60);  // run in the frame
+    EXPECT_EQ(m_lastRun.kind, 60);  // run in the frame
 }
 
 // A loaded game's phase update makes the saved phase current without running its commands or its
@@ -325,12 +375,12 @@ TEST_F(FieldCoreStatesTest, ALoadedGamesPhaseUpdateSkipsTheCommandsButAdvances) 
     data->playRun.phaseUpdateRequested = 1;
     EXPECT_EQ(RunPhaseUpdate(), 0);
     EXPECT_EQ(data->phaseStatus.GetCurrentPhaseNumber(), 10000u);
-    EXPECT_EQ(world->GetGeneralTriggerRunner().GetCurrentTrigger().kind, 0);
+    EXPECT_EQ(m_lastRun.kind, 0);
     EXPECT_TRUE(TakeFired().empty());
     EXPECT_EQ(data->playRun.phaseUpdateMode, PlayRunState::kPhaseAdvance);
     EXPECT_EQ(data->playRun.phaseUpdateRequested, 0);
     EXPECT_FALSE(IsPhaseChangePending());
-    EXPECT_EQ(world->GetMapChange().autosaveMark, 0);
+    EXPECT_EQ(world->GetSceneState().autosaveMark, 0);
 }
 
 // A command label that keeps waiting cannot be finished within the frame: it is stopped and
@@ -370,10 +420,10 @@ TEST_F(FieldCoreStatesTest, APhaseRecordsSaveKindDecidesTheSave) {
         data->phaseStatus.SetCurrentPhaseNumber(0);
         data->phaseStatus.SetNextPhaseNumber(10000);
         data->playRun = PlayRunState{};
-        world->GetMapChange().autosaveMark = 0;
+        world->GetSceneState().autosaveMark = 0;
         control.snapshotValid = 0;
         Enter(kFieldStatePhaseUpdate);
-        EXPECT_EQ(world->GetMapChange().autosaveMark, c.autosave) << int(c.saveKind) << c.record;
+        EXPECT_EQ(world->GetSceneState().autosaveMark, c.autosave) << int(c.saveKind) << c.record;
         EXPECT_EQ(control.snapshotValid, c.snapshot) << int(c.saveKind) << c.record;
         machine.Reset();
     }
