@@ -33,7 +33,12 @@ void WalkTables(const varo::CResMenuData& menu) {
         Read(group->name);
         for (uint32_t b = 0; b < group->baseCount; ++b) Check(menu.GetLayerGroupBase(group->firstBase + b) != nullptr);
         uint32_t index = 0;
-        if (menu.FindLayerGroupIndex(group->nameHash, &index)) Check(index <= i);
+        // The first named group of the hash: this one when it is named (an unnamed one, its
+        // hash given as a number, may have a named one of the same hash after it).
+        if (menu.FindLayerGroupIndex(group->nameHash, &index)) {
+            Check(index < menu.GetLayerGroupCount() && menu.GetLayerGroup(static_cast<int32_t>(index))->nameHash == group->nameHash);
+            Check(group->name == nullptr || index <= i);
+        }
         if (group->nameHash != 0) Check(menu.FindLayerGroup(group->nameHash) != nullptr);
     }
     (void)menu.GetCommonGroup();
