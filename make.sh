@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # One entry for people and CI.
 #   ./make.sh game   installs what is needed, builds the optimised program and runs it headless
-#                    on the sample data
+#                    on the sample data from an empty save folder, with the scripted input that
+#                    takes the title into a new game (data/input/new_game.txt)
 #   ./make.sh test   installs what is needed, checks the module layers, builds with
 #                    AddressSanitizer and UndefinedBehaviorSanitizer and runs every test
 #   ./make.sh layers installs what is needed and checks every include against the module layers
@@ -41,7 +42,9 @@ case "${1:-}" in
         install_deps
         cmake -S . -B build/run -G Ninja -DCMAKE_BUILD_TYPE=Release -DVARO_TESTS=OFF
         cmake --build build/run -j "$jobs"
-        exec build/run/main/quorvel2 --headless --data build/run/data
+        # A second run over a save folder that is not empty would stop at the title's menu with saves.
+        rm -rf build/run/data/save && mkdir -p build/run/data/save
+        exec build/run/main/quorvel2 --headless --data build/run/data --input data/input/new_game.txt
         ;;
     layers)
         install_deps

@@ -1,8 +1,13 @@
 // The program: the process entry (single instance, start-up, paced frames, quick exit). The
 // start-up and the teardown are the shell's step tables with the game's steps installed; every
-// step is printed as it runs. Headless runs end themselves after --frames frames (default 3; 0
-// runs until the quit message) through the end request; --fail STEP makes a start-up step fail;
-// --input FILE replays a scripted input file into the input layer, frame by frame.
+// step, scene and scene state is printed as it runs. Headless runs step their clock by 1/60 s a
+// frame and start a frame only once the file loader has read what earlier frames asked for, so a
+// run on the same data and input goes the same way every time. They end themselves after
+// --frames frames (default 3; 0 runs until the quit message) through the end request; --input
+// FILE replays a scripted input file into the input layer, frame by frame, and its end line ends
+// the run after that frame (then --frames counts only when given); --fail STEP makes a start-up
+// step fail; --save DIR is the store's save folder (default: the data folder's "save").
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -26,11 +31,29 @@
 #include "engine/runtime/startup_log.h"
 #include "engine/runtime/system_config.h"
 #include "engine/runtime/thread_utility.h"
+#include "platform/fs/fs.h"
+#include "platform/store/store.h"
 #include "game/app/main_component.h"
+#include "game/data/game_data_root.h"
+#include "game/data/access/map_queries.h"
+#include "game/data/map_config.h"
+#include "game/data/trigger_config.h"
+#include "game/field/game_world.h"
+#include "game/field/map_object.h"
+#include "game/field/npc_controller.h"
+#include "game/map/map_arrangement.h"
+#include "game/scene/scene_rpg.h"
 #include "game/app/startup_wiring.h"
 #include "game/memory/memory_setup.h"
 #include "game/scene/scene_manager.h"
 #include "platform/input/scripted_input.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer runtime's count of the bytes currently allocated.
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#else
+#include <malloc.h>
+#endif
 
 namespace {
 
@@ -40,8 +63,10 @@ struct Options {
     bool headless = false;
     std::string dataRoot = "data";
     uint32_t frames = 3;  // 0: run until the quit message
+    bool framesGiven = false;
     std::vector<std::string> failSteps;  // start-up steps told to fail (--fail NAME)
     std::string inputScript;  // scripted input file (--input FILE)
+    std::string saveFolder;  // the store's save folder (--save DIR); empty: <data>/save
 };
 
 bool ParseOptions(int argc, char** argv, Options* options) {
@@ -56,8 +81,13 @@ bool ParseOptions(int argc, char** argv, Options* options) {
             options->inputScript = argv[++i];
         } else if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc) {
             options->frames = static_cast<uint32_t>(std::strtoul(argv[++i], nullptr, 10));
+            options->framesGiven = true;
+        } else if (std::strcmp(argv[i], "--save") == 0 && i + 1 < argc) {
+            options->saveFolder = argv[++i];
         } else {
-            std::fprintf(stderr, "usage: quorvel2 [--headless] [--data DIR] [--frames N] [--fail STEP] [--input FILE]\n");
+            std::fprintf(stderr,
+                         "usage: quorvel2 [--headless] [--data DIR] [--frames N] [--fail STEP] [--input FILE] "
+                         "[--save DIR]\n");
             return false;
         }
     }
@@ -99,6 +129,30 @@ struct ExitWitness {
 Options g_options;
 plat::input::ScriptedInput g_inputScript;
 
+// The field frames at which the heap in use is printed: a steady field holds it flat between them.
+constexpr uint32_t kHeapProbeFrames[2] = {120, 360};
+
+size_t HeapInUse() {
+#if defined(__SANITIZE_ADDRESS__)
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    return mallinfo2().uordblks;
+#endif
+}
+
+// Counts the frames the field scene has run and prints the heap in use at the probe frames.
+struct FieldFrameProbe {
+    void AfterFrame() {
+        if (vesk::FindScene("SceneRpg"_h) == nullptr) return;
+        ++fieldFrames;
+        for (uint32_t probe : kHeapProbeFrames) {
+            if (fieldFrames == probe)
+                std::printf("quorvel2: heap in use at field frame %u: %zu bytes\n", probe, HeapInUse());
+        }
+    }
+    uint32_t fieldFrames = 0;
+} g_fieldProbe;
+
 // Counts frames and asks for the end once the headless budget is spent.
 class HeadlessFrameServices final : public varo::CEngineFrameServices {
 public:
@@ -110,13 +164,20 @@ public:
     void UpdateScenes() override {
         CEngineFrameServices::UpdateScenes();
         ++m_frames;
-        if (g_options.frames != 0 && m_frames >= g_options.frames && !varo::IsAppEndRequested()) {
-            varo::RequestAppEnd();
-        }
+        g_fieldProbe.AfterFrame();
+        const bool budgetSpent = g_options.frames != 0 && m_frames >= g_options.frames;
+        const bool scriptEnded = g_inputScript.HasEnd() && m_frames >= g_inputScript.GetEndFrame();
+        if ((budgetSpent || scriptEnded) && !varo::IsAppEndRequested()) varo::RequestAppEnd();
     }
     uint32_t m_frames = 0;
 };
 HeadlessFrameServices g_headlessServices;
+
+// A headless frame: 1/60 s, begun once the loader thread has read everything queued so far.
+double HeadlessFrameTime(double) {
+    plat::fs::WaitLoaderIdle();
+    return 1.0 / 60.0;
+}
 
 bool StartUp() {
     const varo::StartupResult registration = varo::RunStartupRegistration();
@@ -125,6 +186,9 @@ bool StartUp() {
         return false;
     }
     varo::SetSystemConfigDataRoot(g_options.dataRoot.c_str());
+    plat::store::StoreSetting store = plat::store::GetStoreSetting();
+    store.saveFolder = g_options.saveFolder.empty() ? g_options.dataRoot + "/save" : g_options.saveFolder;
+    plat::store::SetStoreSetting(store);
     varo::SetAppGameHooks(vesk::GameStartupHooks());
     for (const std::string& step : g_options.failSteps) {
         if (!varo::StartupLog::Inject(step.c_str())) {
@@ -149,8 +213,66 @@ void TearDown() {
     std::printf("quorvel2: start-up failed, torn down\n");
 }
 
+// The field world as the run left it: the active map and its blocks, the party, the NPCs and the
+// trigger tables with their sequences.
+void ReportFieldWorld() {
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    if (world == nullptr) {
+        std::printf("quorvel2: field world: none\n");
+        return;
+    }
+    vesk::CSceneRpg* field = vesk::CurrentFieldScene();
+    if (field != nullptr) std::printf("quorvel2: field state: %u\n", field->GetMachine().GetCurrentNumber());
+    else std::printf("quorvel2: field state: none\n");
+    const vesk::MapTables& maps = world->GetMapTables();
+    const vesk::MapEntry* active = maps.activeMap < vesk::kMapEntryCount ? &maps.entries[maps.activeMap] : nullptr;
+    vesk::GameDataRoot* root = vesk::GetGameDataRoot();
+    if (active == nullptr || !active->IsUsed()) {
+        std::printf("quorvel2: field map: none\n");
+    } else {
+        const vesk::MAP_DATA_INFO* record = vesk::FindMapConfigData(active->dataId);
+        char name[64];
+        if (record != nullptr && record->code != nullptr) std::snprintf(name, sizeof name, "%s", record->code);
+        else std::snprintf(name, sizeof name, "0x%08X", active->dataId);
+        const vesk::CMapArrangementParam* arrangement =
+            active->object != nullptr ? vesk::FindArrangementParam(active->object) : nullptr;
+        uint32_t blocks = 0;
+        uint32_t loaded = 0;
+        for (uint32_t i = 0; arrangement != nullptr && i < arrangement->GetBlockCount(); ++i) {
+            ++blocks;
+            if (arrangement->GetBlock(i)->slot != varo::kInvalidMapIndex) ++loaded;
+        }
+        std::printf("quorvel2: field map: %s, %u blocks (%u loaded)\n", name, blocks, loaded);
+    }
+    uint32_t placed = 0;
+    uint32_t built = 0;
+    for (uint32_t slot = 0; slot < vesk::CScnGameWorld::kPartySlotCount; ++slot) {
+        const uint32_t handle = world->GetPartyHandle(slot);
+        if (handle == 0) continue;
+        ++placed;
+        if (world->GetMapObjects().FindMapObjectByHandle(handle) != nullptr) ++built;
+    }
+    std::printf("quorvel2: field party: %u placed, %u built\n", placed, built);
+    const vesk::CCharaNpcController* npcs = vesk::GetNpcController();
+    std::printf("quorvel2: field NPCs: %u built\n", npcs != nullptr ? npcs->GetNpcs().GetCount() : 0u);
+    auto rows = [root](vesk::GameDataSlot slot) {
+        const auto* t = root != nullptr ? root->GetTable<vesk::GDSTriggerConfig>(slot) : nullptr;
+        return t != nullptr && t->IsLoaded() ? t->m_rows.GetCount() : 0u;
+    };
+    auto sequence = [world](uint32_t slot) {
+        varo::vrqCSequence_Res* const* held = world->GetSequenceSlot(slot);
+        return held != nullptr && *held != nullptr && (*held)->IsLoaded() ? "loaded" : "none";
+    };
+    std::printf("quorvel2: field triggers: common %u rows, map %u rows (sequence %s), phase %u rows (sequence %s)\n",
+                rows(vesk::GameDataSlot::CommonTriggerConfig), rows(vesk::GameDataSlot::MapTriggerConfig),
+                sequence(vesk::kWorldSeqMapTrigger), rows(vesk::GameDataSlot::PhaseTriggerConfig),
+                sequence(vesk::kWorldSeqPhaseTrigger));
+}
+
 void ShutdownStore() {
-    std::printf("quorvel2: shut down after %u frames\n", g_headlessServices.m_frames);
+    ReportFieldWorld();
+    std::printf("quorvel2: shut down after %u frames (%u in the field)\n", g_headlessServices.m_frames,
+                g_fieldProbe.fieldFrames);
     if (!g_options.inputScript.empty()) {
         std::printf("quorvel2: input script: %u of %u changes replayed\n", g_inputScript.GetAppliedCount(),
                     g_inputScript.GetEventCount());
@@ -191,11 +313,14 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "quorvel2: input script refused: %s\n", error.c_str());
             return 2;
         }
+        // A script with an end line runs to it; a frame budget then counts only when given.
+        if (g_inputScript.HasEnd() && !g_options.framesGiven) g_options.frames = 0;
     }
     varo::AppStages stages;
     stages.init = &StartUp;
     stages.term = &TearDown;
     stages.shutdownStore = &ShutdownStore;
+    if (g_options.headless) stages.frameTime = &HeadlessFrameTime;
     varo::SetAppStages(stages);
     return varo::RunProcessEntry();
 }

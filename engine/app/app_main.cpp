@@ -110,7 +110,8 @@ int32_t AppMain() {
     while (running) {
         ++g_appFrames;
         rate = GetFrameRateSettings();
-        const double frameTime = pacer.Pace(rate.limiting, rate.interval);
+        double frameTime = pacer.Pace(rate.limiting, rate.interval);
+        if (stages.frameTime != nullptr) frameTime = stages.frameTime(frameTime);
         running = RunFrame(static_cast<float>(frameTime), rate.limiting);
     }
     AppExit();

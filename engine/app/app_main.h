@@ -52,6 +52,9 @@ struct AppStages {
     void (*finishPhysics)() = nullptr;  // exit: finish a running simulation step
     void (*destroyDevice)() = nullptr;  // exit: destroy the render device
     void (*shutdownStore)() = nullptr;  // exit: shut the store platform down
+    // The time of the next frame from the measured one (after the pacing wait); none: measured.
+    // A headless run steps a fixed time and may wait here for work in flight.
+    double (*frameTime)(double measured) = nullptr;
 };
 AppStages SetAppStages(const AppStages& stages);
 

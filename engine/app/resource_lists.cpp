@@ -13,6 +13,7 @@
 #include "engine/file/res_ref_anime.h"
 #include "engine/input/res_input_ctrl.h"
 #include "engine/menu/res_font.h"
+#include "engine/menu/res_menu_data.h"
 #include "engine/model/res_anime.h"
 #include "engine/model/res_model_kinds.h"
 #include "engine/physics/res_apex.h"

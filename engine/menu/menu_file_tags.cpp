@@ -15,43 +15,13 @@
 #include "engine/menu/font_style.h"
 #include "engine/menu/menu_camera_data.h"
 #include "engine/menu/res_font.h"
+#include "engine/menu/res_menu_data.h"
 
 namespace varo {
 
 // ---- varo::CResMenuData ----
 
-VARO_PENDING_TAG_READER(ReadMenuData_MENU_LAYER_INFO_LIST_BEG, "varo::CResMenuData",
-                        "MENU_LAYER_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadMenuData_MENU_LAYER_INFO, "varo::CResMenuData", "MENU_LAYER_INFO")
-VARO_PENDING_TAG_READER(ReadMenuData_MENU_LAYER_INFO_LIST_END, "varo::CResMenuData",
-                        "MENU_LAYER_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadMenuData_MENU_LAYER_GROUP_BASE_LIST_BEG, "varo::CResMenuData",
-                        "MENU_LAYER_GROUP_BASE_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadMenuData_MENU_LAYER_GROUP_BASE, "varo::CResMenuData", "MENU_LAYER_GROUP_BASE")
-VARO_PENDING_TAG_READER(ReadMenuData_MENU_LAYER_GROUP_BASE_LIST_END, "varo::CResMenuData",
-                        "MENU_LAYER_GROUP_BASE_LIST_END")
-VARO_PENDING_TAG_READER(ReadMenuData_MENU_LAYER_GROUP_LIST_BEG, "varo::CResMenuData",
-                        "MENU_LAYER_GROUP_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadMenuData_MENU_LAYER_GROUP, "varo::CResMenuData", "MENU_LAYER_GROUP")
-VARO_PENDING_TAG_READER(ReadMenuData_MENU_LAYER_GROUP_LIST_END, "varo::CResMenuData",
-                        "MENU_LAYER_GROUP_LIST_END")
-VARO_PENDING_TAG_READER(ReadMenuData_MENU_LAYER_GROUP_REF_LAYER_GROUP_BASE, "varo::CResMenuData",
-                        "MENU_LAYER_GROUP_REF_LAYER_GROUP_BASE")
-VARO_PENDING_TAG_READER(ReadMenuData_MENU_FOCUS_BASE_INFO_LIST_BEG, "varo::CResMenuData",
-                        "MENU_FOCUS_BASE_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadMenuData_MENU_FOCUS_BASE_INFO, "varo::CResMenuData", "MENU_FOCUS_BASE_INFO")
-VARO_PENDING_TAG_READER(ReadMenuData_MENU_FOCUS_BASE_INFO_LIST_END, "varo::CResMenuData",
-                        "MENU_FOCUS_BASE_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadMenuData_MENU_FOCUS_GROUP_LIST_BEG, "varo::CResMenuData",
-                        "MENU_FOCUS_GROUP_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadMenuData_MENU_FOCUS_GROUP, "varo::CResMenuData", "MENU_FOCUS_GROUP")
-VARO_PENDING_TAG_READER(ReadMenuData_MENU_FOCUS_GROUP_LIST_END, "varo::CResMenuData",
-                        "MENU_FOCUS_GROUP_LIST_END")
-VARO_PENDING_TAG_READER(ReadMenuData_MENU_FOCUS_GROUP_REF_FOCUS_BASE_INFO, "varo::CResMenuData",
-                        "MENU_FOCUS_GROUP_REF_FOCUS_BASE_INFO")
-VARO_PENDING_TAG_READER(ReadMenuData_MENU_CMD_INFO_LIST_BEG, "varo::CResMenuData", "MENU_CMD_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadMenuData_MENU_CMD_INFO, "varo::CResMenuData", "MENU_CMD_INFO")
-VARO_PENDING_TAG_READER(ReadMenuData_MENU_CMD_INFO_LIST_END, "varo::CResMenuData", "MENU_CMD_INFO_LIST_END")
+// Readers: engine/menu/res_menu_data.cpp.
 
 namespace {
 

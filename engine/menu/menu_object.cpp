@@ -1,6 +1,9 @@
 // The menu screen and layer objects and the installed menu controller (see menu_object.h).
 #include "engine/menu/menu_object.h"
 
+#include "engine/foundation/hash.h"
+#include "engine/menu/menu_input.h"
+#include "engine/menu/res_menu_data.h"
 #include "engine/object/setup_callbacks.h"
 
 namespace varo {
@@ -14,7 +17,34 @@ void OnMenuObjectSetUp(CObject* object, const void* setupRecord) {
 }
 }  // namespace menu_object_detail
 
+CMenuObject::~CMenuObject() {
+    if (m_pMenuData != nullptr) m_pMenuData->DecRef();
+    m_pMenuData = nullptr;
+}
+
 void CMenuObject::Reset(uint32_t menuId) {
+    if (m_menuId != 0) {
+        Term();
+        IMenuController* controller = menu_object_detail::g_controller;
+        if (CMenuInput* input = controller != nullptr ? controller->GetMenuInput() : nullptr) {
+            if (input->IsRegistered(m_menuId)) input->Unregister(m_menuId);
+        }
+    }
+    SetMenuData(nullptr);
+    m_eventCallback = nullptr;
+    for (MENU_CTRL_ENTRY& entry : m_ctrlEntries) entry = MENU_CTRL_ENTRY{};
+    for (uint32_t& group : m_groupStack) group = 0;
+    m_groupStackCount = 0;
+    m_ctrlEntryCount = 0;
+    m_ctrlPriority = 0;
+    m_ctrlOrder = 0;
+    m_startGroup = 0;
+    m_cmdInputReady = 0;
+    m_focusInputReady = 0;
+    m_inputHandled = 0;
+    m_keepWhenEmpty = 0;
+    m_enteredByDecide = 0;
+    m_ended = 0;
     m_menuId = menuId;
     if (menuId != 0) ++m_openSerial;
     m_screenState = kWaitingData;
@@ -66,6 +96,9 @@ bool CMenuObject::SetLayerOpen(uint32_t nameHash, uint32_t offset, bool open) {
         layer->m_closing = 1;
         return true;
     }
+    // A layer the menu data knows is made with all its copies.
+    if (layer == nullptr && IsMenuDataLoaded() && m_pMenuData->FindLayerInfo(nameHash) != nullptr)
+        return OpenLayerCopies(nameHash);
     if (layer == nullptr) layer = AddLayerObject(nameHash);
     if (layer == nullptr) return false;
     layer->m_open = 1;
@@ -133,20 +166,344 @@ void CMenuObject::SetAllLayersHidden(uint8_t bits, bool hidden) {
 }
 
 void CMenuObject::Update() {
-    if (m_screenState < kSettingUpLayers) {
-        // The menu data is taken at once: there is no file to wait for in this build.
-        m_screenState = kSettingUpLayers;
+    if (m_screenState == kWaitingData) {
+        if (m_pMenuData != nullptr && !m_pMenuData->IsLoaded()) {
+            // A setting file that could not be read leaves the screen without menu data.
+            if (!m_pMenuData->IsLoadDone()) return;
+            SetMenuData(nullptr);
+        }
+        if (m_pMenuData != nullptr) InitFromMenuData();
+        m_screenState = kInitialising;
     }
+    if (m_screenState == kInitialising) {
+        if (!OnInit()) return;
+        m_screenState = kSettingUpLayers;
+        if (IsMenuDataLoaded()) NotifyEvent(kMevSetupMenu, 0, 0, 0);
+    }
+    if (m_screenState == kRunning) Step();
+    bool hadLayers = false;
     for (CMenuLayerObject& layer : m_layers) {
         if (!layer.IsInUse()) continue;
+        hadLayers = true;
         if (layer.m_closing != 0) {
+            const uint32_t name = layer.m_nameHash;
+            const uint16_t instance = layer.m_instance;
             layer = CMenuLayerObject{};
+            if (instance == 0 && FindCtrlEntry(name) != nullptr) SetCtrlLayerEnable(name, false);
             continue;
         }
         // A layer asked for in this step is set up at the next one.
         if (layer.m_setupPending != 0 && layer.m_setupAge++ != 0) layer.m_setupPending = 0;
+        if (layer.m_setupPending == 0 && layer.m_open != 0 && layer.m_activated == 0) ActivateLayer(layer);
     }
     if (m_screenState == kSettingUpLayers && !IsAnyLayerLoading()) m_screenState = kRunning;
+    // A screen of menu data whose last layer left ends (the owner removes it).
+    bool anyLayer = false;
+    for (const CMenuLayerObject& layer : m_layers) anyLayer = anyLayer || layer.IsInUse();
+    if (hadLayers && !anyLayer && m_keepWhenEmpty == 0 && m_ended == 0 && IsMenuDataLoaded()) {
+        m_ended = 1;
+        NotifyEvent(kMevEndMenu, 0, 0, 0);
+    }
+    if (m_screenState == kRunning) UpdateInputReadiness();
+    UpdateRegistration();
+}
+
+void CMenuObject::SetMenuData(CResMenuData* data) {
+    if (data == m_pMenuData) return;
+    if (data != nullptr) data->AddRef();
+    if (m_pMenuData != nullptr) m_pMenuData->DecRef();
+    m_pMenuData = data;
+}
+
+bool CMenuObject::IsMenuDataLoaded() const {
+    return m_pMenuData != nullptr && m_pMenuData->IsLoaded();
+}
+
+uint32_t CMenuObject::GetLayerInstanceCount(uint32_t layerHash) const {
+    const MENU_LAYER_INFO* info = IsMenuDataLoaded() ? m_pMenuData->FindLayerInfo(layerHash) : nullptr;
+    return info != nullptr && info->instanceCount > 1 ? info->instanceCount : 1;
+}
+
+const CMenuLayerObject* CMenuObject::FindLayerInstance(uint32_t nameHash, uint32_t instance) const {
+    if (nameHash == 0) return nullptr;
+    for (const CMenuLayerObject& layer : m_layers) {
+        if (layer.m_nameHash == nameHash && layer.m_instance == instance) return &layer;
+    }
+    return nullptr;
+}
+
+CMenuLayerObject* CMenuObject::FindLayerInstance(uint32_t nameHash, uint32_t instance) {
+    return const_cast<CMenuLayerObject*>(static_cast<const CMenuObject*>(this)->FindLayerInstance(nameHash, instance));
+}
+
+void CMenuObject::InitFromMenuData() {
+    m_ctrlEntryCount = 0;
+    const uint32_t groups = m_pMenuData->GetFocusGroupCount();
+    for (uint32_t i = 0; i < groups && m_ctrlEntryCount < kCtrlEntryCapacity; ++i) {
+        const MENU_FOCUS_GROUP* group = m_pMenuData->GetFocusGroup(static_cast<int32_t>(i));
+        m_ctrlEntries[m_ctrlEntryCount++] = {group, group->nameHash, 0, 0};
+    }
+    // Layers opened before the data arrived become what the data says: all their copies, with
+    // their focus tables.
+    uint32_t opened[kLayerCapacity];
+    uint32_t openedCount = 0;
+    for (const CMenuLayerObject& layer : m_layers) {
+        if (layer.IsInUse() && layer.m_open != 0 && m_pMenuData->FindLayerInfo(layer.m_nameHash) != nullptr)
+            opened[openedCount++] = layer.m_nameHash;
+    }
+    for (uint32_t i = 0; i < openedCount; ++i) OpenLayerCopies(opened[i]);
+}
+
+bool CMenuObject::OpenLayerCopies(uint32_t layerHash) {
+    const uint32_t copies = GetLayerInstanceCount(layerHash);
+    const MENU_FOCUS_GROUP* focus = IsMenuDataLoaded() ? m_pMenuData->FindFocusGroup(layerHash) : nullptr;
+    bool opened = false;
+    for (uint32_t i = 0; i < copies; ++i) {
+        CMenuLayerObject* layer = FindLayerInstance(layerHash, i);
+        if (layer == nullptr) layer = AddLayerObject(layerHash);
+        if (layer == nullptr) break;  // a full layer table leaves the further copies out
+        layer->m_instance = static_cast<uint16_t>(i);
+        layer->m_focusGroup = focus != nullptr ? layerHash : 0;
+        layer->m_focusCount = focus != nullptr ? static_cast<int16_t>(focus->entryCount) : 0;
+        layer->m_open = 1;
+        layer->m_closing = 0;
+        opened = true;
+    }
+    return opened;
+}
+
+// The base of a layer in the current group or in "common", or null.
+namespace menu_object_detail {
+const MENU_LAYER_GROUP_BASE* FindGroupBase(const CResMenuData& data, const MENU_LAYER_GROUP* group, uint32_t layer) {
+    if (group == nullptr) return nullptr;
+    for (uint32_t i = 0; i < group->baseCount; ++i) {
+        const MENU_LAYER_GROUP_BASE* base = data.GetLayerGroupBase(group->firstBase + static_cast<int32_t>(i));
+        if (base != nullptr && base->layerHash == layer) return base;
+    }
+    return nullptr;
+}
+}  // namespace menu_object_detail
+
+void CMenuObject::ActivateLayer(CMenuLayerObject& layer) {
+    layer.m_activated = 1;
+    if (!IsMenuDataLoaded()) return;
+    NotifyEvent(kMevSetupLayer, layer.m_nameHash, layer.m_nameHash, layer.m_instance);
+    if (layer.m_instance != 0) return;
+    const MENU_LAYER_GROUP_BASE* base =
+        menu_object_detail::FindGroupBase(*m_pMenuData, GetCurrentGroupEntry(), layer.m_nameHash);
+    if (base == nullptr) base = menu_object_detail::FindGroupBase(*m_pMenuData, m_pMenuData->GetCommonGroup(), layer.m_nameHash);
+    if (base != nullptr && base->control) SetCtrlLayerEnable(layer.m_nameHash, true);
+    NotifyEvent(kMevOpenEndLayer, layer.m_nameHash, layer.m_nameHash, layer.m_instance);
+}
+
+const MENU_LAYER_GROUP* CMenuObject::GetCurrentGroupEntry() const {
+    return IsMenuDataLoaded() ? m_pMenuData->FindLayerGroup(GetCurrentGroupHash()) : nullptr;
+}
+
+bool CMenuObject::OpenGroup(uint32_t groupHash) {
+    const MENU_LAYER_GROUP* group = IsMenuDataLoaded() ? m_pMenuData->FindLayerGroup(groupHash) : nullptr;
+    if (group == nullptr) return false;
+    if (GetCurrentGroupHash() != groupHash) {
+        if (m_groupStackCount == kGroupStackCapacity) {
+            for (uint32_t i = 1; i < kGroupStackCapacity; ++i) m_groupStack[i - 1] = m_groupStack[i];
+            --m_groupStackCount;
+        }
+        m_groupStack[m_groupStackCount++] = groupHash;
+    }
+    m_groupLayerCount = 0;
+    for (uint32_t i = 0; i < group->baseCount && m_groupLayerCount < kGroupCapacity; ++i) {
+        const MENU_LAYER_GROUP_BASE* base = m_pMenuData->GetLayerGroupBase(group->firstBase + static_cast<int32_t>(i));
+        if (base != nullptr) m_groupLayers[m_groupLayerCount++] = base->layerHash;
+    }
+    for (const MENU_LAYER_GROUP* opened : {m_pMenuData->GetCommonGroup(), group}) {
+        if (opened == nullptr) continue;
+        for (uint32_t i = 0; i < opened->baseCount; ++i) {
+            const MENU_LAYER_GROUP_BASE* base =
+                m_pMenuData->GetLayerGroupBase(opened->firstBase + static_cast<int32_t>(i));
+            if (base != nullptr && base->autoOpen) OpenLayerCopies(base->layerHash);
+        }
+    }
+    return true;
+}
+
+void CMenuObject::OnSetupMenu() {
+    if (!IsMenuDataLoaded()) return;
+    if (m_startGroup != 0 && OpenGroup(m_startGroup)) return;
+    if (const MENU_LAYER_GROUP* start = m_pMenuData->GetStartGroup()) OpenGroup(start->nameHash);
+}
+
+void CMenuObject::OnCloseMenu() {
+    for (CMenuLayerObject& layer : m_layers) {
+        if (layer.IsInUse()) layer.m_closing = 1;
+    }
+}
+
+const MENU_CTRL_ENTRY* CMenuObject::FindCtrlEntry(uint32_t nameHash) const {
+    if (nameHash == 0) return nullptr;
+    for (uint32_t i = 0; i < m_ctrlEntryCount; ++i) {
+        if (m_ctrlEntries[i].nameHash == nameHash) return &m_ctrlEntries[i];
+    }
+    return nullptr;
+}
+
+bool CMenuObject::IsCtrlTakingInput(uint32_t nameHash) const {
+    const MENU_CTRL_ENTRY* entry = FindCtrlEntry(nameHash);
+    return entry != nullptr && entry->takesInput != 0;
+}
+
+void CMenuObject::SetCtrlLayerEnable(uint32_t nameHash, bool on) {
+    auto* entry = const_cast<MENU_CTRL_ENTRY*>(FindCtrlEntry(nameHash));
+    if (entry == nullptr) return;
+    entry->takesInput = entry->enabled = on ? 1 : 0;
+    UpdateCtrlLayers();
+}
+
+void CMenuObject::UpdateCtrlLayers() {
+    uint16_t top = 0;
+    for (uint32_t i = 0; i < m_ctrlEntryCount; ++i) {
+        const MENU_CTRL_ENTRY& entry = m_ctrlEntries[i];
+        if (entry.enabled != 0 && entry.group != nullptr && entry.group->ctrlPriority > top) top = entry.group->ctrlPriority;
+    }
+    for (uint32_t i = 0; i < m_ctrlEntryCount; ++i) {
+        MENU_CTRL_ENTRY& entry = m_ctrlEntries[i];
+        if (entry.enabled == 0) continue;
+        const uint16_t priority = entry.group != nullptr ? entry.group->ctrlPriority : 0;
+        entry.takesInput = priority >= top ? 1 : 0;
+    }
+}
+
+namespace menu_object_detail {
+// Position p moved to `to` within [0, count): with wrap the ends meet, without it they hold.
+uint32_t StepFocus(int32_t to, int32_t count, bool wrap) {
+    if (to >= count) return static_cast<uint32_t>(wrap ? 0 : count - 1);
+    if (to < 0) return static_cast<uint32_t>(wrap ? count - 1 : 0);
+    return static_cast<uint32_t>(to);
+}
+}  // namespace menu_object_detail
+
+bool CMenuObject::MoveFocusInc(uint32_t layerHash, bool wrap) {
+    CMenuLayerObject* layer = FindLayerInstance(layerHash, 0);
+    if (layer == nullptr || layer->m_focusCount < 1) return false;
+    const uint32_t to = menu_object_detail::StepFocus(static_cast<int32_t>(layer->m_cursor) + 1, layer->m_focusCount, wrap);
+    if (to == layer->m_cursor) return false;
+    layer->m_cursor = to;
+    NotifyEvent(kMevPreloadFocus, layerHash, layerHash, 0);
+    return true;
+}
+
+bool CMenuObject::MoveFocusDec(uint32_t layerHash, bool wrap) {
+    CMenuLayerObject* layer = FindLayerInstance(layerHash, 0);
+    if (layer == nullptr || layer->m_focusCount < 1) return false;
+    const uint32_t to = menu_object_detail::StepFocus(static_cast<int32_t>(layer->m_cursor) - 1, layer->m_focusCount, wrap);
+    if (to == layer->m_cursor) return false;
+    layer->m_cursor = to;
+    NotifyEvent(kMevPreloadFocus, layerHash, layerHash, 0);
+    return true;
+}
+
+void CMenuObject::OnEnter(uint32_t layerHash) {
+    const CMenuLayerObject* first = FindLayerInstance(layerHash, 0);
+    if (first == nullptr) return;
+    const uint32_t n = GetLayerInstanceCount(layerHash) > 1 ? first->m_cursor : 0;
+    const CMenuLayerObject* layer = FindLayerInstance(layerHash, n);
+    // No decide animation is played in this build: a fully open item is decided at once.
+    if (layer != nullptr && layer->IsFullyOpen()) NotifyEvent(kMevDecideFocus, layerHash, layerHash, n);
+}
+
+void CMenuObject::OnDecideFocus(uint32_t layerHash, uint32_t instance) {
+    if (FindLayerInstance(layerHash, instance) == nullptr) return;
+    const CMenuLayerObject* first = FindLayerInstance(layerHash, 0);
+    if (first == nullptr || !IsMenuDataLoaded()) return;
+    const MENU_FOCUS_BASE_INFO* entry = m_pMenuData->GetFocusEntry(first->m_focusGroup, static_cast<int32_t>(first->m_cursor));
+    if (entry == nullptr || entry->target == 0) return;
+    NotifyEvent(kMevChangeLayerGroup, layerHash, entry->target, 0);
+    m_enteredByDecide = 1;
+}
+
+void CMenuObject::OnBack(uint32_t layerHash) {
+    if (FindLayerInstance(layerHash, 0) == nullptr) return;
+    if (m_groupStackCount > 1 && m_groupStack[m_groupStackCount - 2] != 0) {
+        const uint32_t below = m_groupStack[m_groupStackCount - 2];
+        m_groupStackCount = static_cast<uint16_t>(m_groupStackCount - 2);
+        NotifyEvent(kMevChangeLayerGroup, layerHash, below, 0);
+        m_enteredByDecide = 0;
+        return;
+    }
+    if (m_groupStackCount > 0) --m_groupStackCount;
+    OnCloseMenu();
+}
+
+void CMenuObject::OnFunction(uint32_t, uint32_t, uint32_t) {}
+
+void CMenuObject::ChangeLayerGroup(uint32_t groupHash) {
+    const MENU_LAYER_GROUP* group = IsMenuDataLoaded() ? m_pMenuData->FindLayerGroup(groupHash) : nullptr;
+    if (group == nullptr) return;
+    const MENU_LAYER_GROUP* common = m_pMenuData->GetCommonGroup();
+    for (CMenuLayerObject& layer : m_layers) {
+        if (!layer.IsInUse()) continue;
+        if (menu_object_detail::FindGroupBase(*m_pMenuData, group, layer.m_nameHash) != nullptr) continue;
+        if (menu_object_detail::FindGroupBase(*m_pMenuData, common, layer.m_nameHash) != nullptr) continue;
+        layer.m_closing = 1;
+    }
+    OpenGroup(groupHash);
+}
+
+void CMenuObject::NotifyEvent(uint32_t eventId, uint32_t arg0, uint32_t a, uint32_t b) {
+    if (!IsMenuDataLoaded()) return;
+    if (m_eventCallback != nullptr) {
+        m_eventCallback(eventId, this, arg0, a, b);
+        return;
+    }
+    // Without an owner the screen answers its own events at once.
+    switch (eventId) {
+        case kMevSetupMenu: OnSetupMenu(); return;
+        case kMevDecideFocus: OnDecideFocus(a, b); return;
+        case kMevChangeLayerGroup: ChangeLayerGroup(a); return;
+        default: return;
+    }
+}
+
+void CMenuObject::UpdateInputReadiness() {
+    m_inputHandled = 0;
+    m_cmdInputReady = 0;
+    m_focusInputReady = 0;
+    IMenuController* controller = menu_object_detail::g_controller;
+    const CMenuInput* input = controller != nullptr ? controller->GetMenuInput() : nullptr;
+    const uint16_t top = input != nullptr ? input->GetTopPriority() : 0;
+    if ((top != 0 && m_ctrlPriority < top) || GetCurrentGroupHash() == 0 || m_suspended != 0) return;
+    for (uint32_t i = 0; i < m_ctrlEntryCount; ++i) {
+        const MENU_CTRL_ENTRY& entry = m_ctrlEntries[i];
+        if (entry.enabled == 0 || entry.takesInput == 0) continue;
+        for (const CMenuLayerObject& layer : m_layers) {
+            if (layer.m_nameHash != entry.nameHash || !layer.IsInUse()) continue;
+            if (!layer.IsFullyOpen()) {
+                m_focusInputReady = 1;  // focus moves, nothing is decided yet
+                return;
+            }
+        }
+    }
+    if (const MENU_LAYER_GROUP* group = GetCurrentGroupEntry()) {
+        for (uint32_t i = 0; i < group->baseCount; ++i) {
+            const MENU_LAYER_GROUP_BASE* base = m_pMenuData->GetLayerGroupBase(group->firstBase + static_cast<int32_t>(i));
+            if (base == nullptr || !base->wait) continue;
+            const CMenuLayerObject* layer = FindLayerInstance(base->layerHash, 0);
+            if (layer != nullptr && layer->m_open != 0 && !layer->IsFullyOpen()) {
+                m_focusInputReady = 1;
+                return;
+            }
+        }
+    }
+    m_focusInputReady = 1;
+    m_cmdInputReady = 1;
+}
+
+void CMenuObject::UpdateRegistration() {
+    IMenuController* controller = menu_object_detail::g_controller;
+    CMenuInput* input = controller != nullptr ? controller->GetMenuInput() : nullptr;
+    if (input == nullptr || m_menuId == 0) return;
+    const bool registered = input->IsRegistered(m_menuId);
+    if (registered && m_screenState != kRunning) input->Unregister(m_menuId);
+    else if (!registered && m_screenState == kRunning && m_ctrlPriority != 0) input->Register(m_menuId, m_ctrlPriority, m_ctrlOrder);
 }
 
 void IMenuController::OnSetupMenuObject(CObject*, const void*) {}

@@ -1,10 +1,12 @@
 // The menu engine's screen and layer objects as far as the game drives them now: a menu screen
 // (varo::CMenuObject) registered under its menu id holds up to kLayerCapacity layer objects,
-// each found by its layer name hash. A layer asked for starts with its set-up pending and is set
-// up by a later step of its screen (the layout models are not read in this build, so nothing else
-// is waited for); a screen waits for its menu data, sets its layers up and then runs. The menu
-// controller interface lets the engine reach the game's controller; the game installs it once.
-// Main thread only.
+// each found by its layer name hash (and instance). A layer asked for starts with its set-up
+// pending and is set up by a later step of its screen (the layout models are not read in this
+// build, so nothing else is waited for). A screen with a menu data resource waits for it, builds
+// its control entries from the focus groups, opens its start group and takes input through its
+// focus tables and command tables; a screen without one (no setting file) sets its layers up and
+// runs as it is asked. The menu controller interface lets the engine reach the game's controller;
+// the game installs it once. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +14,12 @@
 namespace varo {
 
 class CObject;
+class CMenuInput;
+class CMenuObject;
+class CResMenuData;
+struct MENU_EVENT_DATA;
+struct MENU_FOCUS_GROUP;
+struct MENU_LAYER_GROUP;
 
 // One layer object of a screen.
 class CMenuLayerObject {
@@ -35,14 +43,38 @@ public:
     uint8_t m_updateEnable = 1;
     uint8_t m_drawPriority = 0;  // 0: the layer's default
     uint8_t m_hideBits = 0;  // reasons the layer is hidden, one bit each (none: drawn)
-    uint32_t m_cursor = 0;  // the layer's cursor position
+    uint32_t m_cursor = 0;  // the layer's focus position (instance 0 carries it for a layer of copies)
     uint8_t m_setupAge = 0;  // steps the set-up has been pending
+    uint16_t m_instance = 0;  // which copy of its layer the object is
+    int16_t m_focusCount = 0;  // entries of its focus table
+    uint32_t m_focusGroup = 0;  // its focus table (the focus group of its name), 0 when none
+    uint32_t m_linkLayer = 0;  // the layer whose focus this layer's areas drive, 0 when none
+    uint8_t m_collisionCount = 0;  // pointer areas (none are read in this build)
+    uint8_t m_pointerEnabled = 0;
+    uint8_t m_pointerOver = 0;  // the pointer hit one of its areas this frame
+    uint8_t m_activated = 0;  // its set-up ended while open: told to the screen once
+
+    // Set up, open and not closing.
+    bool IsFullyOpen() const { return IsInUse() && m_open != 0 && m_closing == 0 && m_setupPending == 0; }
 };
+
+// A control entry: one per focus group of the menu data, deciding which layers take input.
+struct MENU_CTRL_ENTRY {
+    const MENU_FOCUS_GROUP* group;
+    uint32_t nameHash;
+    uint8_t takesInput;
+    uint8_t enabled;
+};
+
+// The screen's event sink (the game's controller queues the event as a record).
+using MenuEventCallback = void (*)(uint32_t eventId, CMenuObject* owner, uint32_t arg0, uint32_t a, uint32_t b);
 
 class CMenuObject {
 public:
     static constexpr uint32_t kLayerCapacity = 16;
-    static constexpr uint32_t kGroupCapacity = 8;
+    static constexpr uint32_t kGroupCapacity = 16;
+    static constexpr uint32_t kCtrlEntryCapacity = 8;
+    static constexpr uint32_t kGroupStackCapacity = 8;
     enum ScreenState : uint8_t {
         kWaitingData = 0,
         kInitialising = 1,
@@ -50,12 +82,60 @@ public:
         kRunning = 3,
     };
 
-    virtual ~CMenuObject() = default;
+    virtual ~CMenuObject();
     virtual bool IsSettingUpLayers() const { return m_screenState == kSettingUpLayers; }
     virtual bool IsRunning() const { return m_screenState == kRunning; }
 
-    // Makes the object the screen of `menuId` (0 frees it): no layers, waiting for its data.
+    // Makes the object the screen of `menuId` (0 frees it): no layers, waiting for its data. The
+    // menu data reference and the input registration it held are given back.
     void Reset(uint32_t menuId);
+    // The screen's menu data (one reference taken; null: the screen has none).
+    void SetMenuData(CResMenuData* data);
+    CResMenuData* GetMenuData() const { return m_pMenuData; }
+    // The menu data is there and loaded.
+    bool IsMenuDataLoaded() const;
+    // Copies of the layer in the menu data (1 without data or entry).
+    uint32_t GetLayerInstanceCount(uint32_t layerHash) const;
+    // The layer object of that copy, or null.
+    CMenuLayerObject* FindLayerInstance(uint32_t nameHash, uint32_t instance);
+    const CMenuLayerObject* FindLayerInstance(uint32_t nameHash, uint32_t instance) const;
+
+    // ---- Groups, control entries and focus (screens with menu data) ----
+    // Opens the group: it becomes current (pushed on the group stack) with its member layers,
+    // the auto-open ones (and those of "common") are made with every copy and opened. False when
+    // the menu data lacks the group.
+    virtual bool OpenGroup(uint32_t groupHash);
+    // The start group (or the first group that is not "common") opened. Sent as "MEV_SYS_SETUP_MENU".
+    virtual void OnSetupMenu();
+    // Closes every layer; the screen ends once they have left (unless kept when empty).
+    virtual void OnCloseMenu();
+    const MENU_CTRL_ENTRY* FindCtrlEntry(uint32_t nameHash) const;
+    bool IsCtrlTakingInput(uint32_t nameHash) const;
+    // Takes-input = enabled = on, then the entries of the highest enabled priority take input.
+    void SetCtrlLayerEnable(uint32_t nameHash, bool on);
+    void UpdateCtrlLayers();
+    uint32_t GetCtrlEntryCount() const { return m_ctrlEntryCount; }
+    const MENU_CTRL_ENTRY* GetCtrlEntry(uint32_t i) const { return i < m_ctrlEntryCount ? &m_ctrlEntries[i] : nullptr; }
+    // Focus moves by one on the layer (copy 0), with or without wrapping; true when it moved.
+    virtual bool MoveFocusInc(uint32_t layerHash, bool wrap);
+    virtual bool MoveFocusDec(uint32_t layerHash, bool wrap);
+    // Decides the focused item: "MEV_SYS_DECIDE_FOCUS" for the copy that holds it.
+    virtual void OnEnter(uint32_t layerHash);
+    // A decided item whose focus entry names a group changes to that group.
+    virtual void OnDecideFocus(uint32_t layerHash, uint32_t instance);
+    // Back: the group below on the stack, or, with one group left, the screen closes.
+    virtual void OnBack(uint32_t layerHash);
+    virtual void OnFunction(uint32_t layerHash, uint32_t a, uint32_t b);
+    // Closes the layers the group does not hold and opens the group.
+    virtual void ChangeLayerGroup(uint32_t groupHash);
+    // The current group's record in the menu data, or null.
+    const MENU_LAYER_GROUP* GetCurrentGroupEntry() const;
+    uint32_t GetCurrentGroupHash() const { return m_groupStackCount != 0 ? m_groupStack[m_groupStackCount - 1] : 0; }
+    // Input readiness of this frame (kept by the screen's step): command and focus input.
+    bool CanAcceptCommand() const { return m_cmdInputReady != 0 && m_inputEnable != 0 && m_inputHandled == 0; }
+    bool CanAcceptFocus() const { return m_focusInputReady != 0 && m_inputEnable != 0 && m_inputHandled == 0; }
+    // Tells the owner (when the screen has menu data) through the event callback.
+    void NotifyEvent(uint32_t eventId, uint32_t arg0, uint32_t a, uint32_t b);
     bool IsInUse() const { return m_menuId != 0; }
 
     // The layer object `offset` places after the first of the name, in layer order; null when
@@ -91,10 +171,17 @@ public:
     // Sets or clears the hide bits `bits` of every layer in use.
     void SetAllLayersHidden(uint8_t bits, bool hidden);
 
-    // One step of the screen: the menu data taken (the screen goes on to set its layers up),
-    // then layers asked for in an earlier step are set up and layers asked to close leave;
-    // once no layer is pending the screen runs.
+    // One step of the screen: its menu data waited for and its control entries made (a screen
+    // without menu data goes on at once), then layers asked for in an earlier step are set up and
+    // layers asked to close leave; once no layer is pending the screen runs. A running screen
+    // with a control priority is registered for input and works out its input readiness.
     void Update();
+    // The screen's own work of the frame before its layers are stepped (scripts); nothing here.
+    virtual void Step() {}
+    // Called every step in state 1 until it answers true (a screen's scripts load there).
+    virtual bool OnInit() { return true; }
+    // The screen leaves (Reset to 0 or destruction): what a screen holds of its own goes.
+    virtual void Term() {}
 
     uint32_t m_menuId = 0;
     uint32_t m_openSerial = 0;  // counts the screens this object has been (never reset)
@@ -108,6 +195,30 @@ public:
     CMenuLayerObject m_layers[kLayerCapacity];
     uint32_t m_groupLayers[kGroupCapacity] = {};
     uint32_t m_groupLayerCount = 0;
+
+    CResMenuData* m_pMenuData = nullptr;
+    MenuEventCallback m_eventCallback = nullptr;
+    MENU_CTRL_ENTRY m_ctrlEntries[kCtrlEntryCapacity] = {};
+    uint32_t m_groupStack[kGroupStackCapacity] = {};
+    uint16_t m_groupStackCount = 0;
+    uint16_t m_ctrlEntryCount = 0;
+    uint16_t m_ctrlPriority = 0;  // 0: never registers for input
+    uint16_t m_ctrlOrder = 0;
+    uint32_t m_startGroup = 0;  // 0: the menu data's start group
+    uint8_t m_cmdInputReady = 0;
+    uint8_t m_focusInputReady = 0;
+    uint8_t m_inputHandled = 0;  // an input was dispatched to the screen this frame
+    uint8_t m_keepWhenEmpty = 0;
+    uint8_t m_enteredByDecide = 0;
+    uint8_t m_ended = 0;  // its last layer left: "MEV_SYS_END_MENU" was sent
+
+private:
+    void InitFromMenuData();
+    void ActivateLayer(CMenuLayerObject& layer);
+    void UpdateInputReadiness();
+    void UpdateRegistration();
+    // The layer's copies made (all of them, from the menu data) and opened.
+    bool OpenLayerCopies(uint32_t layerHash);
 };
 
 // The engine's view of the game's menu controller.
@@ -118,6 +229,8 @@ public:
     virtual CMenuObject* GetMenuObject(uint32_t menuId) = 0;
     // A model object made for a menu has been set up from its setup record.
     virtual void OnSetupMenuObject(CObject* object, const void* setupRecord);
+    // The menus' input (registrations by priority); null when the controller keeps none.
+    virtual CMenuInput* GetMenuInput() { return nullptr; }
 };
 
 // The installed controller (null before the game installs one and after it leaves).

@@ -85,11 +85,6 @@ private:
     uint8_t m_tableAllocator = 0;
 };
 
-class CResMenuData : public CResRawData {
-public:
-    using CResRawData::CResRawData;
-};
-
 // The readers of the glyph file's tag table.
 int32_t ReadFont_INF(CParamCursor& cursor);
 int32_t ReadFont_CHR(CParamCursor& cursor);

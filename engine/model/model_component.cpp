@@ -312,6 +312,9 @@ void gmdCObjModelComponent::PreUpdate() {
     CModelObject* object = GetOwnerObject();
     if (object == nullptr) return;
     gmdCObjModel& model = object->GetModel();
+    // A mesh given to a model that was already ready (its build step done) waits in a missing
+    // slot; the set-up poll has to run again, or the slot is never built once its mesh loads.
+    if (!GetEnableBuildStep() && (model.m_missingMask != 0 || model.m_setupPending != 0)) SetEnableBuildStep(true);
     model.m_drawn = 0;
     if (model.IsPoseReady()) {
         for (uint8_t i = 0; i < model.GetSlotCount(); ++i) {

@@ -37,3 +37,24 @@ VARO_SEED_MAKER(input_config) {
     sink.Write("input_config", "every_condition.bin", w.Build());
     if (const std::optional<std::string> text = w.BuildText()) sink.WriteText("input_config", "every_condition.txt", *text);
 }
+
+// Scripted input files: the README's new game run and one with every kind of change.
+VARO_SEED_MAKER(scripted_input) {
+    const std::string sample = varo::fuzz::ReadSampleData("input/new_game.txt");
+    if (sample.empty()) return sink.Fail("no sample scripted input file");
+    sink.WriteText("scripted_input", "new_game.txt", sample);
+    sink.WriteText("scripted_input", "every_change.txt",
+                   "# every kind of change\n"
+                   "3 key RETURN down   # decide\n"
+                   "2 xinput 1 connect\n"
+                   "2 xinput 1 button A down\n"
+                   "2 xinput 1 button 0x3000 up\n"
+                   "2 xinput 1 axis lx -32768\n"
+                   "2 xinput 1 axis rt 255\n"
+                   "3 key 0x0D up\n"
+                   "4 mouse left down\n"
+                   "4 cursor 10 -20\n"
+                   "5 key q down\n"
+                   "6 xinput 1 disconnect\n"
+                   "9 end\n");
+}

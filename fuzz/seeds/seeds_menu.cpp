@@ -70,3 +70,47 @@ VARO_SEED_MAKER(message_text) {
         sink.WriteText("message_text", seed.name, input);
     }
 }
+
+// The sample data's setting files and one with every list, a group without its reference record
+// and commands of several groups.
+VARO_SEED_MAKER(menu_data) {
+    for (const char* name : {"title_menu_win", "general_window"}) {
+        const std::string path = std::string("common/menu/setting/") + name + "_setting.cfg.txt";
+        const std::string sample = varo::fuzz::ReadSampleData(path.c_str());
+        if (sample.empty()) return sink.Fail("no sample menu setting file");
+        sink.WriteConfig("menu_data", name, sample);
+    }
+    sink.WriteConfig("menu_data", "every_list",
+                     "MENU_LAYER_INFO_LIST_BEG 2;\n"
+                     "MENU_LAYER_INFO \"b\", \"b_obj\", \"menu/b.objb\", 3, 1, 2, 100, 50;\n"
+                     "MENU_LAYER_INFO \"a\", \"a_obj\", \"menu/a.objb\", 1;\n"
+                     "MENU_LAYER_INFO_LIST_END;\n"
+                     "MENU_LAYER_GROUP_BASE_LIST_BEG 2;\n"
+                     "MENU_LAYER_GROUP_BASE \"a\", 1, 1, 0, 7, 1;\n"
+                     "MENU_LAYER_GROUP_BASE \"b\", 0, 1, 1;\n"
+                     "MENU_LAYER_GROUP_BASE_LIST_END;\n"
+                     "MENU_LAYER_GROUP_LIST_BEG 3;\n"
+                     "MENU_LAYER_GROUP \"common\", \"common\", 0;\n"
+                     "MENU_LAYER_GROUP_REF_LAYER_GROUP_BASE 0, 1;\n"
+                     "MENU_LAYER_GROUP \"lost\", \"lost\", 1;\n"
+                     "MENU_LAYER_GROUP \"top\", \"top\", 1;\n"
+                     "MENU_LAYER_GROUP_REF_LAYER_GROUP_BASE 1, 1;\n"
+                     "MENU_LAYER_GROUP_LIST_END;\n"
+                     "MENU_FOCUS_BASE_INFO_LIST_BEG 3;\n"
+                     "MENU_FOCUS_BASE_INFO \"f0\", \"top\", 1;\n"
+                     "MENU_FOCUS_BASE_INFO \"f1\", 0, 0;\n"
+                     "MENU_FOCUS_BASE_INFO \"f2\", 0, 0;\n"
+                     "MENU_FOCUS_BASE_INFO_LIST_END;\n"
+                     "MENU_FOCUS_GROUP_LIST_BEG 2;\n"
+                     "MENU_FOCUS_GROUP \"b\", 2;\n"
+                     "MENU_FOCUS_GROUP_REF_FOCUS_BASE_INFO 0, 3;\n"
+                     "MENU_FOCUS_GROUP \"a\", 1;\n"
+                     "MENU_FOCUS_GROUP_REF_FOCUS_BASE_INFO 1, 1;\n"
+                     "MENU_FOCUS_GROUP_LIST_END;\n"
+                     "MENU_CMD_INFO_LIST_BEG 4;\n"
+                     "MENU_CMD_INFO \"b\", \"CMD_DOWN\", 6, \"CMD_FCS_NEXT\", 0, 0;\n"
+                     "MENU_CMD_INFO \"b\", 39, 27, \"CMD_ENTER\", 1, 2, 1;\n"
+                     "MENU_CMD_INFO 0, 56, 28, \"CMD_BACK\", 0, 0;\n"
+                     "MENU_CMD_INFO \"b\", 0, 0, \"\", 0, 0;\n"
+                     "MENU_CMD_INFO_LIST_END;\n");
+}

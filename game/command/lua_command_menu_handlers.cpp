@@ -3,7 +3,9 @@
 // own) and marks its line Built.
 #include "game/command/lua_command_menu_handlers.h"
 
+#include "engine/foundation/hash.h"
 #include "game/command/lua_command_kingdom.h"
+#include "game/object/property_values.h"
 #include "game/save/quest_timer.h"
 
 namespace vesk::cmd_menu {
@@ -25,6 +27,16 @@ bool CMND_QUEST_TIMER_START(varo::LuaCommandContext*, uint32_t) {
 bool CMND_GET_TIMER_QUEST_TIME_STRING(varo::LuaCommandContext* context, uint32_t) {
     char text[kQuestTimerTextCapacity];
     return BuildQuestTimerText(text) && context->PushString(text);
+}
+
+bool CMND_DECIDE_TITLE_MENU(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    // The title reads the choice as "TitleNextState"; a second choice replaces the first.
+    if (argumentCount < 1) return false;
+    constexpr uint32_t kTitleNextState = varo::ConstCrc32("TitleNextState");
+    const int32_t state = context->GetInt() & 0xFF;
+    while (PropertyValues::Remove(kTitleNextState)) {
+    }
+    return PropertyValues::Put(kTitleNextState, 0, varo::ParamValue::Int(state));
 }
 
 }  // namespace vesk::cmd_menu

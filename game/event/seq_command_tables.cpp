@@ -71,6 +71,9 @@ const varo::SequenceCommandTable& GetBattleSeqCommandList() {
 void SetupMainSeqCommands() {
     seq_command_tables_detail::g_mainSeqCommands =
         varo::SequenceCommandLink::Make(&seq_command_tables_detail::kMainList, nullptr);
+    // Sequence files bind their game commands through the engine's root link: the main table is
+    // the chain the root hands them on to.
+    varo::SequenceCommandLinkRoot.next = &seq_command_tables_detail::g_mainSeqCommands;
 }
 varo::SequenceCommandLink& GetMainSeqCommands() {
     return seq_command_tables_detail::g_mainSeqCommands;
@@ -83,6 +86,8 @@ varo::SequenceCommandLink& GetBattleSeqCommands() {
     return seq_command_tables_detail::g_battleSeqCommands;
 }
 void ResetSeqCommandTables() {
+    if (varo::SequenceCommandLinkRoot.next == &seq_command_tables_detail::g_mainSeqCommands)
+        varo::SequenceCommandLinkRoot.next = nullptr;
     seq_command_tables_detail::g_mainSeqCommands = varo::SequenceCommandLink{};
     seq_command_tables_detail::g_battleSeqCommands = varo::SequenceCommandLink{};
 }

@@ -1,7 +1,14 @@
-// The script-driven screen's layer script and its calls.
+// The script-driven screen's group scripts, its main layer script and the calls into them.
 #include "game/menu/lua_menu_object.h"
 
+#include <cstdio>
+
+#include "engine/foundation/bad_data.h"
 #include "engine/foundation/float_convert.h"
+#include "engine/menu/res_menu_data.h"
+#include "engine/script/res_script_kinds.h"
+#include "game/command/lua_command_general.h"
+#include "game/command/lua_command_menu.h"
 
 namespace vesk {
 namespace lua_menu_object_detail {
@@ -27,15 +34,142 @@ bool IsNonZero(const varo::ScriptValue& value) {
     }
 }
 
+// A result read as an integer; false for a value of no number.
+bool AsInt(const varo::ScriptValue& value, int32_t* out) {
+    switch (value.type) {
+        case varo::kScriptInt: *out = value.value.i; return true;
+        case varo::kScriptUnsigned: *out = static_cast<int32_t>(value.value.u); return true;
+        case varo::kScriptFloat: *out = varo::TruncToI32(value.value.f); return true;
+        case varo::kScriptArray: {
+            const auto* first = static_cast<const int32_t*>(value.value.p);
+            if (value.count == 0 || first == nullptr) return false;
+            *out = *first;
+            return true;
+        }
+        default: return false;
+    }
+}
+
+constexpr uint32_t kCommonGroupHash = varo::ConstCrc32("common");
+
 }  // namespace lua_menu_object_detail
 
 void CLuaMenuObject::Term() {
+    for (uint32_t i = 0; i < m_groupScriptCount; ++i) {
+        m_groupScripts[i].script.Release();  // runs "FinalizeMenu" when the script defines it
+        m_groupScripts[i].groupHash = 0;
+        m_groupScripts[i].started = 0;
+    }
+    m_groupScriptCount = 0;
+    m_scriptsRequested = 0;
     m_layerScript.Release();
 }
 
 void CLuaMenuObject::Step() {
-    if (HasLayerScript() && m_layerScript.HasFunction("Step"))
+    if (m_layerScript.GetScript() != nullptr && m_layerScript.HasFunction("Step"))
         m_layerScript.Call("Step", nullptr, 0, nullptr, 0);
+    const uint32_t current = GetCurrentGroupHash();
+    for (uint32_t i = 0; i < m_groupScriptCount; ++i) {
+        GroupScript& group = m_groupScripts[i];
+        if (group.started == 0) continue;
+        if (group.groupHash != current && group.groupHash != lua_menu_object_detail::kCommonGroupHash) continue;
+        if (group.script.HasFunction("Step")) group.script.Call("Step", nullptr, 0, nullptr, 0);
+    }
+}
+
+bool CLuaMenuObject::OnInit() {
+    const varo::CResMenuData* data = GetMenuData();
+    if (data == nullptr || !data->IsLoaded()) return true;
+    if (m_scriptsRequested == 0) {
+        m_scriptsRequested = 1;
+        for (uint32_t g = 0; g < data->GetLayerGroupCount(); ++g) {
+            const varo::MENU_LAYER_GROUP* group = data->GetLayerGroup(static_cast<int32_t>(g));
+            if (!group->hasScript || group->name == nullptr || group->name[0] == '\0') continue;
+            if (m_groupScriptCount == kGroupScriptCapacity) {
+                varo::ReportBadData({"menu data", varo::kNoDataOffset, "MENU_LAYER_GROUP", 0},
+                                    "more than %u groups with scripts; \"%s\" runs without one", kGroupScriptCapacity,
+                                    group->name);
+                continue;
+            }
+            char path[256];
+            std::snprintf(path, sizeof path, "common/script/lua/menu/%s.lua.bin", group->name);
+            GroupScript& entry = m_groupScripts[m_groupScriptCount++];
+            entry.groupHash = group->nameHash;
+            entry.script.Register(kScriptStateArea, kScriptResourceArea);
+            entry.script.SetSource(path, 0);
+        }
+    }
+    // Every requested script must have arrived (or failed) before the screen goes on.
+    for (uint32_t i = 0; i < m_groupScriptCount; ++i) {
+        const varo::CResLua* chunk = m_groupScripts[i].script.GetResource();
+        if (chunk != nullptr && !chunk->IsLoaded() && !chunk->IsLoadDone()) return false;
+    }
+    for (uint32_t i = 0; i < m_groupScriptCount; ++i) {
+        GroupScript& entry = m_groupScripts[i];
+        if (entry.started != 0 || !entry.script.IsSourceReady() || !entry.script.Start()) continue;
+        entry.started = 1;
+        entry.script.WithState(&funcLuaCommand);
+        entry.script.WithState(&funcLuaMenuCommand);
+        entry.script.SetExitFunction("FinalizeMenu");
+        entry.script.SetGlobal("menuObj", Unsigned(m_menuId));
+        if (entry.script.HasFunction("OnInit")) entry.script.Call("OnInit", nullptr, 0, nullptr, 0);
+    }
+    return true;
+}
+
+varo::CObjLua* CLuaMenuObject::CurrentScript() {
+    return const_cast<varo::CObjLua*>(static_cast<const CLuaMenuObject*>(this)->CurrentScript());
+}
+
+const varo::CObjLua* CLuaMenuObject::CurrentScript() const {
+    const uint32_t current = GetCurrentGroupHash();
+    for (uint32_t i = 0; i < m_groupScriptCount; ++i) {
+        if (m_groupScripts[i].groupHash == current && m_groupScripts[i].started != 0) return &m_groupScripts[i].script;
+    }
+    return m_layerScript.GetScript() != nullptr ? &m_layerScript : nullptr;
+}
+
+bool CLuaMenuObject::Handled(const char* name, const varo::ScriptValue* args, int32_t argCount) {
+    return CallLayerFunction(name, args, argCount) == LayerCall::kAccepted;
+}
+
+bool CLuaMenuObject::MoveFocusInc(uint32_t layerHash, bool wrap) {
+    const varo::ScriptValue args[2] = {Integer(wrap ? 1 : 0), Unsigned(layerHash)};
+    if (Handled("MoveFocusInc", args, 2)) return true;
+    return varo::CMenuObject::MoveFocusInc(layerHash, wrap);
+}
+
+bool CLuaMenuObject::MoveFocusDec(uint32_t layerHash, bool wrap) {
+    const varo::ScriptValue args[2] = {Integer(wrap ? 1 : 0), Unsigned(layerHash)};
+    if (Handled("MoveFocusDec", args, 2)) return true;
+    return varo::CMenuObject::MoveFocusDec(layerHash, wrap);
+}
+
+void CLuaMenuObject::OnEnter(uint32_t layerHash) {
+    // A layer of copies passes the focused copy; a single layer passes 0.
+    const varo::CMenuLayerObject* first = FindLayerInstance(layerHash, 0);
+    const uint32_t position = first != nullptr && GetLayerInstanceCount(layerHash) > 1 ? first->m_cursor : 0;
+    const varo::ScriptValue args[2] = {Unsigned(layerHash), Unsigned(position)};
+    if (Handled("OnEnter", args, 2)) return;
+    varo::CMenuObject::OnEnter(layerHash);
+}
+
+void CLuaMenuObject::OnBack(uint32_t layerHash) {
+    const varo::ScriptValue args[1] = {Unsigned(layerHash)};
+    if (Handled("OnBack", args, 1)) return;
+    varo::CMenuObject::OnBack(layerHash);
+}
+
+void CLuaMenuObject::OnDecideFocus(uint32_t layerHash, uint32_t instance) {
+    varo::CMenuObject::OnDecideFocus(layerHash, instance);
+    const varo::ScriptValue args[2] = {Unsigned(layerHash), Unsigned(instance)};
+    CallLayerFunction("OnDecideFocus", args, 2);
+}
+
+void CLuaMenuObject::OnFunction(uint32_t layerHash, uint32_t a, uint32_t b) {
+    const varo::ScriptValue args[2] = {Unsigned(a), Unsigned(b)};
+    CallLayerFunction("OnFunction", args, 2);
+    varo::CMenuObject::OnFunction(layerHash, a, b);
 }
 
 bool CLuaMenuObject::StartLayerScript(const char* fileName, uint8_t stateAreaId, uint8_t resourceAreaId) {
@@ -44,13 +178,32 @@ bool CLuaMenuObject::StartLayerScript(const char* fileName, uint8_t stateAreaId,
     return m_layerScript.Start();
 }
 
+bool CLuaMenuObject::HasLayerScript() const {
+    return CurrentScript() != nullptr;
+}
+
+varo::CObjLua& CLuaMenuObject::GetLayerScript() {
+    varo::CObjLua* script = CurrentScript();
+    return script != nullptr ? *script : m_layerScript;
+}
+
 CLuaMenuObject::LayerCall CLuaMenuObject::CallLayerFunction(const char* name, const varo::ScriptValue* args,
                                                             int32_t argCount) {
-    if (!HasLayerScript()) return LayerCall::kNoScript;
-    if (!m_layerScript.HasFunction(name)) return LayerCall::kRefused;
+    varo::CObjLua* script = CurrentScript();
+    if (script == nullptr) return LayerCall::kNoScript;
+    if (!script->HasFunction(name)) return LayerCall::kRefused;
     varo::ScriptValue result = varo::ScriptValue::None();
-    if (!m_layerScript.Call(name, args, argCount, &result, 1)) return LayerCall::kRefused;
+    if (!script->Call(name, args, argCount, &result, 1)) return LayerCall::kRefused;
     return lua_menu_object_detail::IsNonZero(result) ? LayerCall::kAccepted : LayerCall::kRefused;
+}
+
+bool CLuaMenuObject::CallLayerFunctionInt(const char* name, const varo::ScriptValue* args, int32_t argCount,
+                                          int32_t* out) {
+    varo::CObjLua* script = CurrentScript();
+    if (script == nullptr || out == nullptr || !script->HasFunction(name)) return false;
+    varo::ScriptValue result = varo::ScriptValue::None();
+    if (!script->Call(name, args, argCount, &result, 1)) return false;
+    return lua_menu_object_detail::AsInt(result, out);
 }
 
 varo::ScriptValue CLuaMenuObject::Number(float value) {

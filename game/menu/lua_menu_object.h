@@ -1,47 +1,85 @@
-// CLuaMenuObject: a script-driven screen as the game's screens build on it: the main layer's
-// script object, its per-frame "Step", and typed calls into its functions with a verdict the
-// screens act on (no script object: the call is skipped; a missing function or a zero result:
-// refused). The menu engine sets the layers up and steps the screen. Main thread only.
+// CLuaMenuObject: the game's menu screen, a menu engine screen whose layer groups can each carry
+// a script ("common/script/lua/menu/<group>.lua.bin", loaded while the screen initialises, at
+// most kGroupScriptCapacity of them). The input operations ask the current group's script first
+// ("OnEnter", "OnBack", "MoveFocusInc", ...): a script that answers non-zero has handled the
+// input and the engine's own handling does not run. A screen without scripts behaves exactly as
+// the engine screen. A main layer script can also be started by hand (screens built in code).
+// Typed calls give a verdict the screens act on (no script: skipped; a missing function or a zero
+// result: refused). Main thread only.
 #pragma once
 
 #include <cstdint>
 
 #include "engine/foundation/script_value.h"
+#include "engine/menu/menu_object.h"
 #include "engine/script/obj_lua.h"
 
 namespace vesk {
 
-class CLuaMenuObject {
+class CLuaMenuObject : public varo::CMenuObject {
 public:
     enum class LayerCall : uint8_t { kNoScript, kAccepted, kRefused };
+    static constexpr uint32_t kGroupScriptCapacity = 4;
+    // The memory areas the group scripts run in (state, chunk).
+    static constexpr uint8_t kScriptStateArea = 31;
+    static constexpr uint8_t kScriptResourceArea = 28;
 
     CLuaMenuObject() = default;
-    virtual ~CLuaMenuObject() = default;
+    ~CLuaMenuObject() override { Term(); }
     CLuaMenuObject(const CLuaMenuObject&) = delete;
     CLuaMenuObject& operator=(const CLuaMenuObject&) = delete;
 
-    // Releases the main layer's script.
-    virtual void Term();
-    // The main layer script's "Step" when it defines one.
-    virtual void Step();
+    // Releases every script (a group script's "FinalizeMenu" runs first).
+    void Term() override;
+    // "Step" of the main layer script and of the scripts of the open groups.
+    void Step() override;
+    // Requests the group scripts of the menu data once; true when all have arrived (or failed),
+    // each then started with the general and menu commands, "menuObj" (the menu id) and its
+    // "OnInit".
+    bool OnInit() override;
     // The layers were set up.
     virtual void OnSetupLayer() {}
+
+    bool MoveFocusInc(uint32_t layerHash, bool wrap) override;
+    bool MoveFocusDec(uint32_t layerHash, bool wrap) override;
+    void OnEnter(uint32_t layerHash) override;
+    void OnBack(uint32_t layerHash) override;
+    void OnDecideFocus(uint32_t layerHash, uint32_t instance) override;
+    void OnFunction(uint32_t layerHash, uint32_t a, uint32_t b) override;
 
     // Binds the main layer's script chunk (its memory areas) and runs it; false when the chunk is
     // not ready or fails.
     bool StartLayerScript(const char* fileName, uint8_t stateAreaId, uint8_t resourceAreaId);
-    bool HasLayerScript() const { return m_layerScript.GetScript() != nullptr; }
-    varo::CObjLua& GetLayerScript() { return m_layerScript; }
+    // Whether the screen has a script to call: its current group's, else its main layer script.
+    bool HasLayerScript() const;
+    varo::CObjLua& GetLayerScript();
+    uint32_t GetGroupScriptCount() const { return m_groupScriptCount; }
 
-    // Calls the main layer script's function with the arguments; accepted when the function
-    // exists and its first result is not zero (an array by its first element, a float by its
-    // truncated value).
+    // Calls the current script's function with the arguments; accepted when the function exists
+    // and its first result is not zero (an array by its first element, a float by its truncated
+    // value).
     LayerCall CallLayerFunction(const char* name, const varo::ScriptValue* args, int32_t argCount);
+    // The same with the first result read as an integer; false without the function or result.
+    bool CallLayerFunctionInt(const char* name, const varo::ScriptValue* args, int32_t argCount, int32_t* out);
     static varo::ScriptValue Number(float value);
     static varo::ScriptValue Integer(int32_t value);
     static varo::ScriptValue Unsigned(uint32_t value);
 
 private:
+    struct GroupScript {
+        uint32_t groupHash = 0;
+        varo::CObjLua script;
+        uint8_t started = 0;
+    };
+    // The script of the current group when it has one, else the main layer script.
+    varo::CObjLua* CurrentScript();
+    const varo::CObjLua* CurrentScript() const;
+    // Whether the current script handled the input (a non-zero answer).
+    bool Handled(const char* name, const varo::ScriptValue* args, int32_t argCount);
+
+    GroupScript m_groupScripts[kGroupScriptCapacity];
+    uint32_t m_groupScriptCount = 0;
+    uint8_t m_scriptsRequested = 0;
     varo::CObjLua m_layerScript;
 };
 

@@ -56,7 +56,25 @@ void SetMenuInputEnable(uint32_t menuId, bool enable) {
 }
 
 bool IsTitleInputEnabled() {
-    return varo::GetMenuObject("title_menu_win"_h) == nullptr;
+    CMenuController* controller = GetMenuController();
+    CLuaMenuObject* window = controller != nullptr ? controller->FindScreen("title_menu_win"_h) : nullptr;
+    if (window == nullptr) return true;
+    int32_t enabled = 0;
+    return window->CallLayerFunctionInt("IsInputEnable", nullptr, 0, &enabled) && enabled != 0;
+}
+
+bool RestoreMenuInputControl() {
+    CMenuController* controller = GetMenuController();
+    return controller != nullptr &&
+           controller->GetMenuInput()->SetInputCtrl(varo::CMenuInput::kMenuCtrlKey, varo::CMenuInput::kMenuCtrlKey);
+}
+
+void ReleaseMenuInputControl() {
+    if (CMenuController* controller = GetMenuController()) controller->GetMenuInput()->ReleaseInputCtrl();
+}
+
+void SetMenuInputLock(bool locked) {
+    if (CMenuController* controller = GetMenuController()) controller->GetMenuInput()->SetInputLock(locked ? 1 : 0);
 }
 
 void SetRpgInfoQuestButtonVisible(bool show) {
@@ -104,7 +122,7 @@ bool IsMenuLayerShown(uint32_t menuId, uint32_t layerHash) {
 bool PostMenuBack(uint32_t menuId) {
     CMenuController* controller = GetMenuController();
     if (controller == nullptr || varo::GetMenuObject(menuId) == nullptr) return false;
-    return controller->QueueInput({menuId, 0, 0, "CMD_BACK"_h});
+    return controller->QueueCommand(menuId, 0, "CMD_BACK"_h);
 }
 
 namespace menu_access_detail {

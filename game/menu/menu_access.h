@@ -36,9 +36,15 @@ bool IsMenuBusy(uint32_t menuId);
 void SuspendMenu(uint32_t menuId, bool suspend);
 // The menu's input flag (1: it takes input); nothing without the menu.
 void SetMenuInputEnable(uint32_t menuId, bool enable);
-// The title menu's script's answer to "IsInputEnable": true without "title_menu_win"; false for
-// a menu without a layer script (none is run in this build).
+// The title menu's script's answer to "IsInputEnable": true without "title_menu_win"; false when
+// its current group's script does not answer non-zero.
 bool IsTitleInputEnabled();
+// The menus' input control: "MENU_CTRL" of the input configuration handed to the menu controller
+// (false without the controller or the mapping), and taken back again.
+bool RestoreMenuInputControl();
+void ReleaseMenuInputControl();
+// While locked, the menus take no input at all (nothing without the controller).
+void SetMenuInputLock(bool locked);
 
 // The field info window ("rpg_info_window"): its quest button layer ("main_cmd_quest") shown or
 // hidden, and its telop flag (0 while the window is not open; a write to a closed window is lost;
@@ -58,8 +64,8 @@ bool CreateMenu(uint32_t menuId, uint32_t screenId);
 void SuspendMenuCategory(uint16_t category, bool suspend);
 // Whether the layer exists and is shown (opened and not asked to close).
 bool IsMenuLayerShown(uint32_t menuId, uint32_t layerHash);
-// Queues "CMD_BACK" for the menu (at its first cursor, from the first device) unless the same
-// record waits already; false without the menu or when nothing was queued.
+// Queues "CMD_BACK" for the menu (with no target) unless the same record waits already; false
+// without the menu or when nothing was queued.
 bool PostMenuBack(uint32_t menuId);
 
 // A scene's treatment of the heads-up menus while it shows a menu: mode 1 draws "player_status_

@@ -3,8 +3,11 @@
 
 #include <new>
 
+#include "engine/file/file_access.h"
+#include "engine/file/res_request.h"
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/hash.h"
+#include "engine/menu/res_menu_data.h"
 #include "game/data/game_data_root.h"
 #include "game/data/menu_tables.h"
 
@@ -27,12 +30,28 @@ constexpr FIRST_LAYER kFirstLayers[] = {
     {"option_menu"_h, "option_menu_list"_h},
 };
 
+const GDSMenuCreateConfig* MenuTable() {
+    GameDataRoot* root = GetGameDataRoot();
+    return root != nullptr ? static_cast<const GDSMenuCreateConfig*>(root->GetSlot(GameDataSlot::MenuCreateConfig))
+                           : nullptr;
+}
+
 // The menu table's description of a menu, or null while the table is not loaded.
 const MenuCreateRecord* FindMenuRecord(uint32_t nameHash) {
-    GameDataRoot* root = GetGameDataRoot();
-    const auto* table =
-        root != nullptr ? static_cast<const GDSMenuCreateConfig*>(root->GetSlot(GameDataSlot::MenuCreateConfig)) : nullptr;
+    const GDSMenuCreateConfig* table = MenuTable();
     return table != nullptr ? table->FindMenuCreateRecord(nameHash) : nullptr;
+}
+
+// The menu data of a screen's setting file, requested on `areaId` (screens of one file share it);
+// null when the menu has no setting file in the data.
+varo::CResMenuData* RequestMenuData(const MenuCreateRecord* record, uint8_t areaId) {
+    const GDSMenuCreateConfig* table = MenuTable();
+    char path[GDSMenuCreateConfig::kPathBound];
+    if (table == nullptr || !table->BuildMenuSettingPath(path, sizeof path, record)) return nullptr;
+    if (!varo::FileExists(path)) return nullptr;
+    return varo::RequestResourceByKey<varo::CResMenuData>(
+        varo::CalcNameHash(path), path, nullptr,
+        &varo::ResLoadCallback<&varo::SetupResourceKind<varo::CResMenuData>>, areaId);
 }
 
 template <class T>
@@ -51,13 +70,17 @@ bool CMenuController::Init(uint8_t areaId, uint8_t workAreaId, uint32_t controll
     using namespace menu_controller_detail;
     if (IsInitialized() || controllerCount == 0 || eventCount == 0) return false;
     MENU_OPEN_REQUEST* slots = AllocMenuArray<MENU_OPEN_REQUEST>(controllerCount, workAreaId);
-    varo::CMenuObject* menus =
-        slots != nullptr ? AllocMenuArray<varo::CMenuObject>(controllerCount, workAreaId) : nullptr;
+    CLuaMenuObject* menus = slots != nullptr ? AllocMenuArray<CLuaMenuObject>(controllerCount, workAreaId) : nullptr;
     MENU_CTRL_EVENT* events =
         menus != nullptr ? AllocMenuArray<MENU_CTRL_EVENT>(eventCount, workAreaId) : nullptr;
-    if (events == nullptr) {
+    const bool queues = events != nullptr && m_input.Init(workAreaId, controllerCount) &&
+                        m_queue.Init(workAreaId, eventCount);
+    if (!queues) {
+        m_input.Term();
+        m_queue.Term();
+        if (events != nullptr) varo::FreeToAllocator(events, workAreaId);
         if (menus != nullptr) {
-            for (uint32_t i = 0; i < controllerCount; ++i) menus[i].~CMenuObject();
+            for (uint32_t i = 0; i < controllerCount; ++i) menus[i].~CLuaMenuObject();
             varo::FreeToAllocator(menus, workAreaId);
         }
         if (slots != nullptr) varo::FreeToAllocator(slots, workAreaId);
@@ -76,9 +99,11 @@ bool CMenuController::Init(uint8_t areaId, uint8_t workAreaId, uint32_t controll
 
 void CMenuController::Shutdown() {
     CloseAllScreens();
+    m_queue.Term();
+    m_input.Term();
     if (m_pSlots != nullptr) varo::FreeToAllocator(m_pSlots, m_workAreaId);
     if (m_pMenus != nullptr) {
-        for (uint32_t i = 0; i < m_controllerCount; ++i) m_pMenus[i].~CMenuObject();
+        for (uint32_t i = 0; i < m_controllerCount; ++i) m_pMenus[i].~CLuaMenuObject();
         varo::FreeToAllocator(m_pMenus, m_workAreaId);
     }
     if (m_pEvents != nullptr) varo::FreeToAllocator(m_pEvents, m_workAreaId);
@@ -109,11 +134,90 @@ bool CMenuController::UpdatePhase(uint32_t phase, float stepTime) {
         for (uint32_t i = 0; i < m_controllerCount; ++i) {
             if (m_pMenus[i].IsInUse()) m_pMenus[i].Update();
         }
+        // The input of the frame, after the screens worked out whether they take it.
+        m_input.Translate(m_queue, false);
     }
+    if ((phase & 0x2) != 0) DispatchEvents();
     return true;
 }
 
-varo::CMenuObject* CMenuController::GetMenuObject(uint32_t menuId) {
+void CMenuController::DispatchEvents() {
+    using varo::MENU_EVENT_DATA;
+    // Records queued while one is handled join this drain, up to a queue's worth more.
+    uint32_t budget = m_queue.GetCount() + m_queue.GetCapacity();
+    while (m_queue.GetCount() != 0 && budget-- != 0) {
+        // The record stays queued while it is handled, so an identical copy is refused meanwhile.
+        const MENU_EVENT_DATA record = *m_queue.At(0);
+        if (CLuaMenuObject* screen = FindScreen(record.menu)) DispatchEvent(*screen, record);
+        m_queue.PopFront();
+    }
+}
+
+void CMenuController::DispatchEvent(CLuaMenuObject& screen, const varo::MENU_EVENT_DATA& record) {
+    using namespace varo;
+    if (screen.m_screenState == CMenuObject::kWaitingData) return;
+    const uint16_t top = m_input.GetTopPriority();
+    if (top != 0 && screen.m_ctrlPriority < top) {
+        screen.m_cmdInputReady = 0;
+        screen.m_focusInputReady = 0;
+    }
+    if (record.event == kMevInputCmnd) {
+        const bool accepted = screen.CanAcceptCommand() ||
+                              (record.command == kCmdFunction && record.flag != 0 && screen.CanAcceptFocus());
+        if (!accepted) return;
+    } else if (record.event == kMevInputFocus && !screen.CanAcceptFocus()) {
+        return;
+    }
+    switch (record.event) {
+        case kMevSetupMenu: screen.OnSetupMenu(); return;
+        case kMevCloseMenu: screen.OnCloseMenu(); return;
+        case kMevResumeMenu: screen.Resume(0); return;
+        case kMevSuspendMenu: screen.Suspend(0); return;
+        case kMevInputCmnd:
+            if (record.command == kCmdBack) {
+                screen.m_inputHandled = 1;
+                screen.OnBack(record.target);
+            } else if (record.command == kCmdEnter) {
+                screen.m_inputHandled = 1;
+                screen.OnEnter(record.target);
+            } else if (record.command == kCmdFunction) {
+                screen.m_inputHandled = 1;
+                screen.OnFunction(record.target, record.value1, record.value2);
+            }
+            return;
+        case kMevInputFocus: {
+            const bool fresh = !m_input.IsCommandRepeat(record.command);
+            if (record.command == kCmdFcsBack) {
+                screen.m_inputHandled = 1;
+                screen.MoveFocusDec(record.target, fresh);
+            } else if (record.command == kCmdFcsNext) {
+                screen.m_inputHandled = 1;
+                screen.MoveFocusInc(record.target, fresh);
+            }
+            return;
+        }
+        case kMevDecideFocus:
+            screen.m_inputHandled = 1;
+            screen.OnDecideFocus(record.value1, record.value2);
+            return;
+        case kMevChangeLayerGroup: screen.ChangeLayerGroup(record.value1); return;
+        case kMevSetupLayer: screen.OnSetupLayer(); return;
+        case kMevEndMenu: CloseScreen(record.menu); return;
+        default: return;
+    }
+}
+
+void CMenuController::OnMenuEvent(uint32_t eventId, varo::CMenuObject* owner, uint32_t arg0, uint32_t a, uint32_t b) {
+    CMenuController* controller = GetMenuController();
+    if (controller == nullptr || owner == nullptr) return;
+    controller->m_queue.AddIfNew({owner->m_menuId, arg0, eventId, 0, a, b, 0});
+}
+
+bool CMenuController::QueueCommand(uint32_t menuId, uint32_t target, uint32_t command) {
+    return varo::QueueInputEvent(m_queue, target, menuId, command, 0, 0, 0);
+}
+
+CLuaMenuObject* CMenuController::FindScreen(uint32_t menuId) {
     if (m_pMenus == nullptr || menuId == 0) return nullptr;
     for (uint32_t i = 0; i < m_controllerCount; ++i) {
         if (m_pMenus[i].m_menuId == menuId) return &m_pMenus[i];
@@ -121,29 +225,22 @@ varo::CMenuObject* CMenuController::GetMenuObject(uint32_t menuId) {
     return nullptr;
 }
 
-bool CMenuController::IsNewInput(const MENU_INPUT_DATA& input) const {
-    for (uint32_t i = 0; i < m_inputCount; ++i) {
-        const MENU_INPUT_DATA& queued = m_inputs[i];
-        if (queued.menuId == input.menuId && queued.cursorId == input.cursorId && queued.device == input.device &&
-            queued.command == input.command)
-            return false;
-    }
-    return true;
-}
-
-bool CMenuController::QueueInput(const MENU_INPUT_DATA& input) {
-    if (m_inputCount >= kInputCapacity || !IsNewInput(input)) return false;
-    m_inputs[m_inputCount++] = input;
-    return true;
+varo::CMenuObject* CMenuController::GetMenuObject(uint32_t menuId) {
+    return FindScreen(menuId);
 }
 
 void CMenuController::MakeMenuObject(uint32_t nameHash) {
     for (uint32_t i = 0; i < m_controllerCount; ++i) {
-        varo::CMenuObject& menu = m_pMenus[i];
+        CLuaMenuObject& menu = m_pMenus[i];
         if (menu.IsInUse()) continue;
         menu.Reset(nameHash);
-        if (const MenuCreateRecord* record = menu_controller_detail::FindMenuRecord(nameHash))
+        menu.m_eventCallback = &CMenuController::OnMenuEvent;
+        if (const MenuCreateRecord* record = menu_controller_detail::FindMenuRecord(nameHash)) {
             menu.m_category = record->value8;
+            menu.m_ctrlPriority = static_cast<uint16_t>(record->value4);
+            menu.m_ctrlOrder = static_cast<uint16_t>(record->value5);
+            menu.SetMenuData(menu_controller_detail::RequestMenuData(record, m_areaId));
+        }
         for (const menu_controller_detail::FIRST_LAYER& first : menu_controller_detail::kFirstLayers) {
             if (first.menuId == nameHash) menu.SetLayerOpen(first.layerHash, 0, true);
         }

@@ -1,29 +1,26 @@
 // CMenuController: the game's menu controller, made once at start-up in its memory area and
 // published (also to the engine as its menu controller). It owns the table of open screens (at
 // most kMenuOpenCapacity; a full table opens nothing, a screen already open keeps its value), one
-// menu object per open screen (registered under the screen's name hash, with the first layers
-// its menu is known to open), the controller slots and the menu event queue (both of the sizes
-// the start-up reads, from the work area; a full queue refuses an event). Its phase 0x1 step
-// applies the queued events and then steps every menu object. Shutdown returns everything and is
-// safe twice and on a controller never initialised. Main thread only.
+// screen object per open screen (registered under the screen's name hash; a screen the menu table
+// describes gets its input priority and its setting file's menu data), the controller slots, the
+// queue of open and close requests, the menus' input (registrations by priority and the "MENU_CTRL"
+// control) and the queue of menu event records (both queues of the sizes the start-up reads, from
+// the work area; a full queue refuses a record). Phase 0x1 applies the requests, steps every
+// screen and translates the frame's input; phase 0x2 hands every queued record to its screen.
+// Shutdown returns everything and is safe twice and on a controller never initialised. Main
+// thread only.
 #pragma once
 
 #include <cstdint>
 
+#include "engine/menu/menu_input.h"
 #include "engine/menu/menu_object.h"
+#include "game/menu/lua_menu_object.h"
 #include "game/menu/menu_access.h"
 
 namespace vesk {
 
 enum class MenuEventKind : uint8_t { kOpen = 1, kClose = 2 };
-
-// An input record queued for a menu: its target (menu and cursor), the device and the command.
-struct MENU_INPUT_DATA {
-    uint32_t menuId;
-    uint32_t cursorId;
-    uint32_t device;
-    uint32_t command;  // hash of a "CMD_" name
-};
 
 // A posted request, applied to the screen table by the controller's next phase step.
 struct MENU_CTRL_EVENT {
@@ -50,8 +47,14 @@ public:
     void Shutdown();
     bool IsInitialized() const { return m_pSlots != nullptr; }
 
-    // The per-phase step: phase 0x1 applies the queued events in the order they were posted.
+    // The per-phase step: phase 0x1 applies the posted requests in their order, steps the screens
+    // and translates the input; phase 0x2 dispatches the queued records.
     bool UpdatePhase(uint32_t phase, float stepTime);
+    // Hands the queued records to their screens, first in first out; records queued meanwhile
+    // are handled in the same drain, at most a queue's capacity more of them.
+    void DispatchEvents();
+    // One record to its screen (the acceptance rules, then the operation the event names).
+    void DispatchEvent(CLuaMenuObject& screen, const varo::MENU_EVENT_DATA& record);
     // Queues an open or close for the next phase step; false when the queue is full, the name
     // hash is 0 or the controller is not initialised.
     bool PostEvent(uint32_t nameHash, MenuEventKind kind, uint8_t value);
@@ -75,15 +78,16 @@ public:
 
     // The menu object of an open screen, or null.
     varo::CMenuObject* GetMenuObject(uint32_t menuId) override;
+    CLuaMenuObject* FindScreen(uint32_t menuId);
+    varo::CMenuInput* GetMenuInput() override { return &m_input; }
 
-    // The input records waiting for the menus (at most kInputCapacity); a record equal to one
-    // already queued is not queued again, nor one past the capacity.
-    static constexpr uint32_t kInputCapacity = 16;
-    bool QueueInput(const MENU_INPUT_DATA& input);
-    bool IsNewInput(const MENU_INPUT_DATA& input) const;
-    uint32_t GetInputCount() const { return m_inputCount; }
-    const MENU_INPUT_DATA* GetInputs() const { return m_inputs; }
-    void ClearInputs() { m_inputCount = 0; }
+    // A command record for a menu (target: a focus group or layer of it) unless refused as not
+    // new or the queue is full.
+    bool QueueCommand(uint32_t menuId, uint32_t target, uint32_t command);
+    const varo::CMenuEventQueue& GetEventQueue() const { return m_queue; }
+    void ClearEvents() { m_queue.Clear(); }
+    // The screens' event sink: the event as a record for its screen.
+    static void OnMenuEvent(uint32_t eventId, varo::CMenuObject* owner, uint32_t arg0, uint32_t a, uint32_t b);
 
 private:
     int32_t FindOpen(uint32_t nameHash) const;
@@ -93,10 +97,10 @@ private:
     // The controller slots; the first m_openCount are the open screens in opening order.
     MENU_OPEN_REQUEST* m_pSlots = nullptr;
     uint32_t m_openCount = 0;
-    varo::CMenuObject* m_pMenus = nullptr;  // one per controller slot; in use while registered
+    CLuaMenuObject* m_pMenus = nullptr;  // one per controller slot; in use while registered
     MENU_CTRL_EVENT* m_pEvents = nullptr;
-    MENU_INPUT_DATA m_inputs[kInputCapacity] = {};
-    uint32_t m_inputCount = 0;
+    varo::CMenuInput m_input;
+    varo::CMenuEventQueue m_queue;
     uint32_t m_controllerCount = 0;
     uint32_t m_eventCapacity = 0;
     uint32_t m_eventCount = 0;

@@ -121,6 +121,7 @@ class InitTitleState final : public State {
 public:
     void Enter(Context&) override {
         Trace(kTitleInit);
+        RestoreMenuInputControl();
         StartSystemSaveRequest(1);
         SetEventFadeAtOnce(true);
         m_step = 0;
@@ -521,6 +522,7 @@ public:
         if (m_number == kTitleLoadMenu) {
             const bool chosen = PropertyValues::Get(kLoadSlot) != nullptr;
             if (chosen) {
+                ReleaseMenuInputControl();
                 RequestMusicUpdate();
                 c.scene->m_loadRequest = 1;
                 c.scene->m_loadSlot = 0;
@@ -544,6 +546,7 @@ public:
     void Enter(Context&) override { Trace(kTitleGameStart); }
     bool Update(Context&) override { return true; }
     void Leave(Context& c) override {
+        ReleaseMenuInputControl();
         RequestMusicUpdate();
         c.scene->m_loadRequest = 0;
         c.scene->m_loadSlot = -1;
@@ -691,7 +694,10 @@ public:
         if (c.scene->m_loadRequest == 1 && PropertyValues::Get(kLoadSlot) != nullptr) {
             const int32_t slot = PropertyValues::GetInt(kLoadSlot);
             PropertyValues::Remove(kLoadSlot);
-            if (!LoadSaveSlot(slot)) m_status = 3;
+            if (!LoadSaveSlot(slot)) {
+                m_status = 3;
+                RestoreMenuInputControl();
+            }
             return;
         }
         // The title ends itself by its own reference, so a scene started on top in the same
@@ -703,6 +709,7 @@ public:
         if (IsMenuScreenOpen(kGeneralWindow)) return false;
         if (GetPlayController().error == 0) return m_status != 0;
         ClearPlayControllerError();
+        RestoreMenuInputControl();
         c.scene->m_loadRequest = 0;
         c.scene->m_loadSlot = 0;
         if (Slot0OpaqueOrRunning()) ScreenAtOnce(false);

@@ -104,7 +104,10 @@ bool ParseLine(const std::string& line, bool* hasEvent, ScriptedInput::Event* ev
         *why = "'" + words[1] + "' takes " + std::to_string(n - 2) + " values";
         return false;
     };
-    if (kind == "KEY" || kind == "MOUSE") {
+    if (kind == "END") {
+        if (!count(2)) return false;
+        event->kind = ScriptedInput::Event::kEnd;
+    } else if (kind == "KEY" || kind == "MOUSE") {
         if (!count(4)) return false;
         event->kind = ScriptedInput::Event::kKey;
         const bool key = kind == "KEY";
@@ -199,6 +202,8 @@ void Apply(const ScriptedInput::Event& e) {
             SetXInputSlot(e.target, slot);
             break;
         }
+        case ScriptedInput::Event::kEnd:
+            break;
         case ScriptedInput::Event::kPadAxis: {
             XInputSlot slot = GetXInputSlot(e.target);
             XInputGamepad& g = slot.gamepad;
@@ -221,6 +226,10 @@ bool ScriptedInput::Parse(const std::string& text, std::string* error) {
     std::istringstream in(text);
     std::string line;
     uint32_t number = 0;
+    uint32_t endFrame = kNoEnd;
+    uint32_t endLine = 0;
+    uint32_t latestFrame = 0;
+    uint32_t latestLine = 0;
     while (std::getline(in, line)) {
         ++number;
         bool hasEvent = false;
@@ -231,6 +240,19 @@ bool ScriptedInput::Parse(const std::string& text, std::string* error) {
             return false;
         }
         if (!hasEvent) continue;
+        if (event.kind == Event::kEnd) {
+            if (endFrame != kNoEnd) {
+                if (error != nullptr) *error = "line " + std::to_string(number) + ": a second end line";
+                return false;
+            }
+            endFrame = event.frame;
+            endLine = number;
+            continue;
+        }
+        if (event.frame >= latestFrame) {
+            latestFrame = event.frame;
+            latestLine = number;
+        }
         if (events.size() >= kMaxEvents) {
             if (error != nullptr) *error = "line " + std::to_string(number) + ": more than " +
                                            std::to_string(kMaxEvents) + " changes";
@@ -238,10 +260,17 @@ bool ScriptedInput::Parse(const std::string& text, std::string* error) {
         }
         events.push_back(event);
     }
+    if (endFrame != kNoEnd && !events.empty() && latestFrame > endFrame) {
+        if (error != nullptr)
+            *error = "line " + std::to_string(latestLine) + ": a change after the end line (line " +
+                     std::to_string(endLine) + ")";
+        return false;
+    }
     // Frames may be listed in any order; changes of one frame keep their file order.
     std::stable_sort(events.begin(), events.end(), [](const Event& a, const Event& b) { return a.frame < b.frame; });
     m_events = std::move(events);
     m_next = 0;
+    m_endFrame = endFrame;
     return true;
 }
 

@@ -8,6 +8,8 @@
 //     <frame> xinput <user> button <button> down|up   A, B, X, Y, START, BACK, UP, DOWN, LEFT,
 //                                                     RIGHT, LB, RB, LS, RS, or a mask
 //     <frame> xinput <user> axis <axis> <value>       lx, ly, rx, ry (-32768..32767), lt, rt (0..255)
+//     <frame> end                          the run ends after this frame (at most one such line,
+//                                          no change stamped after it)
 // A file with any malformed line is refused whole with the line's number, so a replay never runs
 // half of what was meant. Changes of one frame apply in file order.
 #pragma once
@@ -31,12 +33,18 @@ public:
     uint32_t GetEventCount() const { return static_cast<uint32_t>(m_events.size()); }
     uint32_t GetAppliedCount() const { return m_next; }
     bool IsFinished() const { return m_next >= m_events.size(); }
+    // The frame of the next change to apply; kNoEnd when every change was applied.
+    uint32_t GetNextFrame() const { return IsFinished() ? kNoEnd : m_events[m_next].frame; }
+    // The frame of the end line; kNoEnd without one.
+    static constexpr uint32_t kNoEnd = 0xFFFFFFFFu;
+    uint32_t GetEndFrame() const { return m_endFrame; }
+    bool HasEnd() const { return m_endFrame != kNoEnd; }
 
     static constexpr uint32_t kMaxEvents = 1u << 20;
     static constexpr uint32_t kMaxFileSize = 16u << 20;
 
     struct Event {
-        enum Kind : uint8_t { kKey, kCursor, kPadConnect, kPadButton, kPadAxis } kind;
+        enum Kind : uint8_t { kKey, kCursor, kPadConnect, kPadButton, kPadAxis, kEnd } kind;
         uint32_t frame;
         uint32_t target;  // virtual key, or pad user
         uint32_t code;  // button mask or axis index
@@ -46,6 +54,7 @@ public:
 private:
     std::vector<Event> m_events;
     uint32_t m_next = 0;
+    uint32_t m_endFrame = kNoEnd;
 };
 
 }  // namespace plat::input

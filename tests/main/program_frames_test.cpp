@@ -174,6 +174,10 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "engine/script/common_module_lua.h"
 #include "engine/menu/menu_object.h"
 #include "engine/script/res_script_kinds.h"
+#include "engine/script/sequence_runner.h"
+#include "game/data/access/party_phase_operations.h"
+#include "game/data/chara_tables.h"
+#include "game/data/data_groups.h"
 #include "game/army/army_battle_manager.h"
 #include "game/event/event_controller.h"
 #include "game/scene/field_hand_over_states.h"
@@ -249,7 +253,13 @@ protected:
         plat::input::ResetInputDevices();
         g_storeFolder.reset();
     }
-    void SetUp() override { ASSERT_TRUE(g_started); }
+    // The keys tests press reach the input layer: the menus take none of them unless a test asks
+    // (a title menu up meanwhile would otherwise take them).
+    void SetUp() override {
+        ASSERT_TRUE(g_started);
+        vesk::SetMenuInputLock(true);
+    }
+    void TearDown() override { vesk::SetMenuInputLock(false); }
     static void LeaveModelAndMapLoaded() {
         vesk::CModelController* models = vesk::GetModelController();
         IMapController* maps = GetMapController();
@@ -1622,12 +1632,21 @@ TEST_F(ProgramFrames, TheBootRunsThroughTheMainSceneIntoTheTitle) {
     EXPECT_TRUE(resident->IsRunning());
 
     // The first title's start-up states (save check, logos, the notice that closes itself, the
-    // patch notes) end at the title menu; a new game chosen there ends the title and starts the
-    // field on the main scene.
+    // patch notes, closed by the decide key) end at the title menu; a new game chosen there with
+    // the keys ends the title and starts the field on the main scene.
+    vesk::SetMenuInputLock(false);
+    auto press = [](uint32_t key) {
+        plat::input::SetKeyDown(key, true);
+        Frames(1);
+        plat::input::SetKeyDown(key, false);
+        Frames(1);
+    };
     const auto* machine = &static_cast<const vesk::CSceneTitle*>(title)->m_machine;
     for (int i = 0; i < 3000 && machine->GetCurrentNumber() != vesk::kTitleMain; ++i) {
-        // A patch notes page stays until the player closes it.
-        if (machine->GetCurrentNumber() == vesk::kTitleShowReleaseNotes) vesk::CloseMenuScreen("general_window"_h);
+        if (machine->GetCurrentNumber() == vesk::kTitleShowReleaseNotes) {
+            const varo::CMenuObject* notes = varo::GetMenuObject("general_window"_h);
+            if (notes != nullptr && notes->CanAcceptCommand()) press(0x0D);
+        }
         Frames(1);
     }
     ASSERT_EQ(machine->GetCurrentNumber(), vesk::kTitleMain);
@@ -1635,7 +1654,22 @@ TEST_F(ProgramFrames, TheBootRunsThroughTheMainSceneIntoTheTitle) {
     // are all done, none left failed.
     EXPECT_FALSE(vesk::IsPlayControllerBusy());
     EXPECT_EQ(vesk::GetPlayController().error, 0);
-    ASSERT_TRUE(vesk::PropertyValues::Put("TitleNextState"_h, 0, ParamValue::Int(vesk::kTitleGameStart)));
+    const auto* scene = static_cast<const vesk::CSceneTitle*>(title);
+    const varo::CMenuObject* window = varo::GetMenuObject(scene->m_menuWindowId);
+    ASSERT_NE(window, nullptr);
+    for (int i = 0; i < 600 && !window->CanAcceptFocus(); ++i) Frames(1);
+    const varo::CMenuLayerObject* items = window->FindLayerInstance(scene->m_menuLayout, 0);
+    ASSERT_NE(items, nullptr);
+    EXPECT_EQ(items->m_cursor, 0u);
+    press(0x28);  // down: the second item
+    EXPECT_EQ(items->m_cursor, 1u);
+    press(0x26);  // up: back on the new game
+    EXPECT_EQ(items->m_cursor, 0u);
+    press(0x26);  // up again: a fresh press wraps to the last item, and down comes back
+    EXPECT_EQ(items->m_cursor, static_cast<uint32_t>(items->m_focusCount - 1));
+    press(0x28);
+    EXPECT_EQ(items->m_cursor, 0u);
+    press(0x0D);  // the title menu's script takes the new game; the title fades out and ends
     for (int i = 0; i < 600 && vesk::FindScene("SceneRpg"_h) == nullptr; ++i) Frames(1);
     Frames(1);
     EXPECT_EQ(vesk::FindScene("SceneTitle"_h), nullptr);
@@ -1658,7 +1692,9 @@ std::vector<uint8_t> RunFieldStates(vesk::CSceneRpg& field, int limit = 600) {
         if (!RunFrame(kFirstFrameTime)) break;
         const uint8_t state = machine.GetCurrentNumber();
         if (state != seen.back()) seen.push_back(state);
-        if (state == vesk::kFieldStateMoveMain) break;
+        // A new game's first phase asks for the jump to its map: free movement with a request
+        // waiting goes on into the jump.
+        if (state == vesk::kFieldStateMoveMain && !vesk::GetScnStateTrg().IsSceneChangePending()) break;
     }
     return seen;
 }
@@ -2067,6 +2103,9 @@ TEST_F(ProgramFrames, HeapUseStaysFlatOverThousandsOfFrames) {
 // controllers; an "ActiveScnMap" entry for the sample map's id on the map area is stepped by the
 // frames from the map table's record to a built map whose object is the record's model, loaded.
 TEST_F(ProgramFrames, TheSampleMapLoadsThroughTheFrames) {
+    // A field an earlier test started holds the sample map its new game jumped to; its end
+    // releases it, so that the map made here is the only one.
+    LeaveField();
     IMapController* maps = GetMapController();
     ASSERT_NE(maps, nullptr);
     ASSERT_NE(GetMapActorController(), nullptr);
@@ -2290,7 +2329,10 @@ TEST_F(ProgramFrames, TheFieldSceneRunsItsStepsAndItsStateMachine) {
     // before the state's step each frame, so only requests filed by the states and the field's
     // own work in that frame act: one filed between frames is dropped.
     vesk::CRpgStateMachine& machine = field->GetMachine();
-    for (int i = 0; i < 600 && machine.GetCurrentNumber() != vesk::kFieldStateMoveMain; ++i) Frames(1);
+    auto resting = [&machine] {
+        return machine.GetCurrentNumber() == vesk::kFieldStateMoveMain && !vesk::GetScnStateTrg().IsSceneChangePending();
+    };
+    for (int i = 0; i < 600 && !resting(); ++i) Frames(1);  // past the first phase's map jump
     ASSERT_EQ(machine.GetCurrentNumber(), vesk::kFieldStateMoveMain);
     EXPECT_NE(machine.GetState(), nullptr);
     // The request queue lives in the field world the start-up made.
@@ -2541,12 +2583,15 @@ TEST_F(ProgramFrames, TheFieldsEndGivesBackWhatItsStartTook) {
     vesk::GameDataRoot* root = vesk::GetGameDataRoot();
     auto mapTable = [root] { return root->GetTable<vesk::GDSMapConfig>(vesk::GameDataSlot::MapConfig); };
     for (int i = 0; i < 600 && (mapTable() == nullptr || !mapTable()->IsLoaded()); ++i) Frames(1);
-    MapCreateInfo info;
-    info.name = "ActiveScnMap";
-    info.dataId = "sample_map"_h;
-    uint32_t index = kInvalidMapIndex;
-    ASSERT_TRUE(GetMapController()->CreateMap(19, &index, info));
-    world->RequestWorldMap(index);
+    // The map the new game's jump made, else one made here.
+    uint32_t index = world->GetWorldMapIndex();
+    if (index == kInvalidMapIndex || !world->GetMapTables().entries[index].IsUsed()) {
+        MapCreateInfo info;
+        info.name = "ActiveScnMap";
+        info.dataId = "sample_map"_h;
+        ASSERT_TRUE(GetMapController()->CreateMap(19, &index, info));
+        world->RequestWorldMap(index);
+    }
     for (int i = 0; i < 600 && GetMapController()->IsMapLoading(index); ++i) Frames(1);
     ASSERT_NE(GetMapController()->GetMapObject(index), nullptr);
 
@@ -2982,6 +3027,37 @@ TEST_F(ProgramFrames, EachHandOverFromTheFieldResumesTheStateItLeft) {
     SettleField(*field);
 }
 
+// A hero in the party's line-up (not marked as its leader) with its run-time entry: the one the
+// first chapter's phase commands joined when the story's new game ran, else one joined here.
+// The story's hero leaves the line-up (taking its field object) and joins it again, so that the
+// field makes and places its object anew as for one joined here.
+bool g_testHeroJoinedHere = false;
+
+vesk::CharaHandle JoinTestHero() {
+    vesk::CGDDPartyStatus& party = vesk::GetGameDataContainer()->partyStatus;
+    g_testHeroJoinedHere = false;
+    const vesk::CharaHandle story = party.FindRosterCharaById("para_test_hero"_h);
+    if (story && party.FindPartyMember(story) != nullptr) {
+        party.RemovePartyMember(story);
+        vesk::SetupFieldParty(*vesk::GetScnGameWorld(), false);
+        return party.AddPartyMember(story, vesk::kPartyCharaRegular) ? story : vesk::CharaHandle{};
+    }
+    const vesk::CharaHandle hero = vesk::CreateCharaStatus(0, "para_test_hero"_h, 1);
+    if (!hero || !party.AddPartyMember(hero, vesk::kPartyCharaRegular) || !party.m_Collection.Add(hero)) return {};
+    g_testHeroJoinedHere = true;
+    return hero;
+}
+
+void LeaveTestHero(vesk::CharaHandle hero) {
+    if (!g_testHeroJoinedHere) return;
+    g_testHeroJoinedHere = false;
+    vesk::CGDDPartyStatus& party = vesk::GetGameDataContainer()->partyStatus;
+    party.RemovePartyMember(hero);
+    party.m_Collection.Remove(hero, -1);
+    vesk::SetupFieldParty(*vesk::GetScnGameWorld(), false);
+    vesk::FreeCharaStatus(hero);
+}
+
 // The event hand-over of the booted field sets the party up again when the event ends: a new
 // leader gets its field object ("party_%08x") and leads from slot 0; once it leaves the line-up
 // the next set-up takes the object away.
@@ -2991,10 +3067,9 @@ TEST_F(ProgramFrames, TheEventHandOverSetsThePartyUpForTheField) {
     vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
     ASSERT_NE(world, nullptr);
     vesk::CGDDPartyStatus& party = vesk::GetGameDataContainer()->partyStatus;
-    const vesk::CharaHandle hero = vesk::CreateCharaStatus(0, "para_test_hero"_h, 1);
+    const vesk::CharaHandle hero = JoinTestHero();
     ASSERT_TRUE(hero);
-    ASSERT_TRUE(party.AddPartyMember(hero, vesk::kPartyCharaRegular));
-    ASSERT_TRUE(party.m_Collection.Add(hero));
+    const bool storyHero = !g_testHeroJoinedHere;
     party.FindPartyMember(hero)->isLeader = true;
     world->SetPartyRebuilt(false);
 
@@ -3040,6 +3115,12 @@ TEST_F(ProgramFrames, TheEventHandOverSetsThePartyUpForTheField) {
     vesk::SetupFieldParty(*world, false);
     EXPECT_EQ(world->GetMapObjects().FindMapObjectByHandle(handle), nullptr);
     EXPECT_EQ(party.FindMemberWork(hero), nullptr);
+    if (storyHero) {  // the story's hero comes back for the tests that follow
+        party.AddPartyMember(hero, vesk::kPartyCharaRegular);
+        party.m_Collection.Add(hero);
+        party.FindPartyMember(hero)->isLeader = true;
+    }
+    g_testHeroJoinedHere = false;
     vesk::GetScnStateTrg().ResetSceneRequests();
     // The field is left in its first state, as the other tests find it.
     changeTo(vesk::kFieldStateInit);
@@ -3231,6 +3312,59 @@ TEST_F(ProgramFrames, TheFieldsBuildStepBuildsRequestedCharactersAndFailsBadOnes
     Frames(2);
 }
 
+// The first chapter's phase data as a change of phase loads it: the group "GameDataPhase" and the
+// chapter's phase sequence by its named path, with the chapter tag. The sequence's "PhCmd_1_0",
+// bound through the main command table, joins the hero to the party and files the map jump to
+// the sample map.
+TEST_F(ProgramFrames, TheFirstChaptersPhaseCommandsJoinTheHeroAndJumpToTheSampleMap) {
+    constexpr uint32_t kHero = "para_test_hero"_h;
+    vesk::GameDataRoot* root = vesk::GetGameDataRoot();
+    ASSERT_NE(root, nullptr);
+    auto params = [root] { return root->GetTable<vesk::GDSCharaParam>(vesk::GameDataSlot::CharaParam); };
+    for (int i = 0; i < 600 && (params() == nullptr || !params()->IsLoaded()); ++i) Frames(1);
+    vesk::TextTagArgs tags;
+    vesk::InitTextTagArgs(tags);
+    tags.Add("CHAPTER"_h, "01");
+    ASSERT_TRUE(vesk::RequestGameDataPhase(&tags));
+    vrqCSequence_Res* phase = nullptr;
+    ASSERT_TRUE(vesk::LoadNamedScript(&phase, "PhaseConfigSequence"_h, &tags));
+    ASSERT_NE(phase, nullptr);
+    for (int i = 0; i < 600 && (vesk::IsGameDataPhaseLoading() || !phase->IsLoaded()); ++i) Frames(1);
+    ASSERT_TRUE(phase->IsLoaded());
+    const auto* triggers = root->GetTable<vesk::GDSTriggerConfig>(vesk::GameDataSlot::PhaseTriggerConfig);
+    ASSERT_NE(triggers, nullptr);
+    EXPECT_NE(triggers->FindTriggerRow(60, 0, 0), nullptr);
+
+    vesk::GameDataTableSet* data = vesk::GetGameDataContainer();
+    ASSERT_NE(data, nullptr);
+    // The story's own join (when a new game ran before) is taken back to see this one.
+    const bool storyHero = static_cast<bool>(data->partyStatus.FindRosterCharaById(kHero));
+    if (storyHero) vesk::RemovePartyMemberAndChara(data->partyStatus.FindRosterCharaById(kHero), true);
+    ASSERT_FALSE(data->charaStatus.HasCharaOfParam(0, kHero));
+    const vesk::MapJumpRequest keptJump = vesk::GetScnStateTrg().m_mapJump;
+    vesk::ClearMapJumpRequest(&vesk::GetScnStateTrg().m_mapJump);
+    vrqCSequence_Obj sequence;
+    ASSERT_TRUE(sequence.Init(2));
+    ASSERT_TRUE(sequence.AddResource(phase->GetNameHash()));
+    ASSERT_TRUE(sequence.Start("PhCmd_1_0"_h));
+    EXPECT_FALSE(sequence.Run());  // to its end within the frame
+    const vesk::MapJumpRequest& jump = vesk::GetScnStateTrg().m_mapJump;
+    EXPECT_EQ(jump.state, vesk::kRequestWaiting);
+    EXPECT_EQ(jump.destinationMap, "sample_map"_h);
+    EXPECT_EQ(jump.hasPosition, 1);
+    EXPECT_TRUE(data->charaStatus.HasCharaOfParam(0, kHero));
+    const vesk::CharaHandle hero = data->partyStatus.FindRosterCharaById(kHero);
+    EXPECT_TRUE(hero);
+    EXPECT_NE(data->partyStatus.FindPartyMember(hero), nullptr);
+
+    sequence.Clear();
+    if (!storyHero) vesk::RemovePartyMemberAndChara(hero, true);
+    vesk::GetScnStateTrg().m_mapJump = keptJump;
+    ReleaseSequenceResource(&phase);
+    vesk::ReleaseGameDataPhase();
+    Frames(2);
+}
+
 // The used map entries named "ActiveScnMap" and the one of them that shows `mapId`.
 uint32_t CountActiveScnMaps(uint32_t mapId, uint32_t* index) {
     const vesk::MapTables& tables = vesk::GetScnGameWorld()->GetMapTables();
@@ -3244,24 +3378,9 @@ uint32_t CountActiveScnMaps(uint32_t mapId, uint32_t* index) {
     return count;
 }
 
-// A hero in the party's line-up (not marked as its leader) with its run-time entry.
-vesk::CharaHandle JoinTestHero() {
-    vesk::CGDDPartyStatus& party = vesk::GetGameDataContainer()->partyStatus;
-    const vesk::CharaHandle hero = vesk::CreateCharaStatus(0, "para_test_hero"_h, 1);
-    if (!hero || !party.AddPartyMember(hero, vesk::kPartyCharaRegular) || !party.m_Collection.Add(hero)) return {};
-    return hero;
-}
-
-void LeaveTestHero(vesk::CharaHandle hero) {
-    vesk::CGDDPartyStatus& party = vesk::GetGameDataContainer()->partyStatus;
-    party.RemovePartyMember(hero);
-    party.m_Collection.Remove(hero, -1);
-    vesk::SetupFieldParty(*vesk::GetScnGameWorld(), false);
-    vesk::FreeCharaStatus(hero);
-}
-
-// A new game in the booted field: the start goes through the phase update into free movement,
-// and the line-up the phase asks for gives the hero who joined the lead and a field object.
+// A new game in the booted field: the start goes through the phase update into free movement
+// and on, by the first phase's map jump, onto the sample map; the line-up the phase asks for
+// gives the hero who joined the lead and a field object.
 TEST_F(ProgramFrames, ANewGameRunsThePhaseUpdateAndTheJoinedHeroLeads) {
     vesk::CSceneRpg* field = EnterField();
     ASSERT_NE(field, nullptr);
@@ -3274,7 +3393,12 @@ TEST_F(ProgramFrames, ANewGameRunsThePhaseUpdateAndTheJoinedHeroLeads) {
     vesk::FieldStateContext context = vesk::CRpgStateMachine::MakeStepContext(field, nullptr, 0.0f);
     context.nextState = vesk::kFieldStateInit;
     field->GetMachine().Change(context);
-    const std::vector<uint8_t> expected{vesk::kFieldStateInit, vesk::kFieldStatePhaseUpdate, vesk::kFieldStateMoveMain};
+    // The first phase's commands join the hero (already in the party: no second one) and ask
+    // for the jump to the sample map, which free movement takes on.
+    const std::vector<uint8_t> expected{vesk::kFieldStateInit,       vesk::kFieldStatePhaseUpdate,
+                                        vesk::kFieldStateMoveMain,   vesk::kFieldStatePreMapJump,
+                                        vesk::kFieldStateMapJump,    vesk::kFieldStateMapInit,
+                                        vesk::kFieldStateMoveMain};
     EXPECT_EQ(RunFieldStates(*field), expected);
     EXPECT_EQ(data->phaseStatus.GetCurrentPhaseNumber(), 10000u);
     EXPECT_EQ(data->playRun.newGame, 1);

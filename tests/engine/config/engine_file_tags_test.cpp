@@ -91,6 +91,8 @@ TEST(EngineFileTags, EveryTagOfAFileReachesTheReaderOfItsOwnTable) {
         if (std::string_view(e.name) == "common/font/font/%s/vsk_font.cfg.bin") continue;
         // The menu camera file binds its readers (tested with the camera table in tests/engine/menu).
         if (std::string_view(e.name) == "common/menu/config/menu_camera_config.cfg.bin") continue;
+        // The menu data readers fill the resource being parsed (tested with it in tests/engine/menu).
+        if (std::string_view(e.name) == "varo::CResMenuData") continue;
         // The input configuration binds its readers (tested with the reader in tests/engine/input).
         if (std::string_view(e.name) == "common/input/input_ctrl.cfg.bin") continue;
         // The motion-event readers fill the resource being loaded (tested with it in tests/engine/model).

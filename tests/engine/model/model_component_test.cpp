@@ -138,6 +138,26 @@ TEST_F(ModelComponentTest, SetUpIsAnnouncedOnceWhenTheLateSkeletonIsBound) {
     EXPECT_EQ(counter->setups, 1);
 }
 
+// A mesh given to a model that is already set up (its first poll done) and still loading waits
+// in a missing slot; the poll runs again with the frames and builds it once it has loaded.
+TEST_F(ModelComponentTest, AMeshGivenAfterTheSetUpIsBuiltOnceItLoads) {
+    CModelObject* obj = MakeModel("m");
+    gmdCObjModel& model = obj->GetModel();
+    model.AttachMesh(0, nullptr);
+    Frames(2);
+    ASSERT_TRUE(Component(obj)->IsSetupDone());
+    m_mesh.SetLoadHandle(1);  // still loading
+    ASSERT_TRUE(model.SetMesh(0, &m_mesh));
+    EXPECT_TRUE(model.IsBusy());
+    Frames(2);
+    EXPECT_TRUE(model.IsBusy());
+    m_mesh.SetLoadHandle(0);
+    Frames(2);
+    EXPECT_FALSE(model.IsBusy());
+    EXPECT_TRUE(model.IsSlotBuilt(0));
+    model.SetMesh(0, nullptr);
+}
+
 TEST_F(ModelComponentTest, ASkeletonOfTheSameBoneCountKeepsTheOwnPose) {
     CModelObject* obj = MakeModel("m", nullptr, false);
     gmdCObjModel& model = obj->GetModel();

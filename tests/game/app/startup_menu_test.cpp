@@ -46,7 +46,7 @@ TEST_F(MenuStartup, DefaultsMakeTheControllerInItsAreaWithItsType) {
     CMenuController* controller = GetMenuController();
     ASSERT_NE(controller, nullptr);
     EXPECT_EQ(objectArea.LiveBlocks(), 1u);
-    EXPECT_EQ(workArea.LiveBlocks(), 3u);  // the slots, the menu objects and the events
+    EXPECT_EQ(workArea.LiveBlocks(), 5u);  // the slots, the menu objects, the requests, the input registrations, the records
     EXPECT_EQ(controller->GetAreaId(), 27);
     EXPECT_EQ(controller->GetWorkAreaId(), 29);
     EXPECT_EQ(controller->GetControllerCount(), 64u);

@@ -63,6 +63,9 @@ TEST_F(SeqCommandTablesTest, ChainsBindOnlyTheIdsOfTheirTables) {
     EXPECT_EQ(main->first, 2000u);
     EXPECT_EQ(main->last, 19900u);
     EXPECT_EQ(main->next, nullptr);
+    // Sequence files bind through the engine's root link, which now leads to the main table.
+    EXPECT_EQ(varo::SequenceCommandLinkRoot.next, main);
+    EXPECT_EQ(varo::SequenceCommandLink::Find(&varo::SequenceCommandLinkRoot, 10000), &seq_cmd::RequestMapJumpCmd);
     EXPECT_EQ(varo::SequenceCommandLink::Find(main, 2000), &seq_cmd::SetObjectPropertyCmd);
     EXPECT_EQ(varo::SequenceCommandLink::Find(main, 2002), nullptr);  // inside the range, no entry
     EXPECT_EQ(varo::SequenceCommandLink::Find(main, 25000), nullptr);  // outside every range
@@ -77,6 +80,7 @@ TEST_F(SeqCommandTablesTest, ChainsBindOnlyTheIdsOfTheirTables) {
     EXPECT_EQ(varo::SequenceCommandLink::Find(battle, 10280), &seq_cmd::RefreshMapSetupCmd);  // via next
 
     ResetSeqCommandTables();
+    EXPECT_EQ(varo::SequenceCommandLinkRoot.next, nullptr);
     EXPECT_EQ(GetMainSeqCommands().table, nullptr);
     EXPECT_EQ(GetBattleSeqCommands().next, nullptr);
 }

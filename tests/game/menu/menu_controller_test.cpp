@@ -1,11 +1,17 @@
 // The menu controller: its arrays from the work area and back, the screen table bounded by both
-// the table and the controller slots, the event queue applied in order by phase 0x1, and the
-// start-up creation and teardown release in its own memory area.
+// the table and the controller slots, the event queue applied in order by phase 0x1, the records
+// dispatched to the screens in phase 0x2, and the start-up creation and teardown release in its
+// own memory area.
 #include "game/menu/menu_controller.h"
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "engine/foundation/hash.h"
+#include "engine/menu/res_menu_data.h"
 #include "tests/support/test_allocator.h"
+#include "tools/cfgwriter/writer.h"
 
 namespace vesk {
 namespace {
@@ -32,7 +38,7 @@ TEST_F(MenuController, InitTakesItsArraysFromTheWorkAreaAndShutdownReturnsThem) 
     EXPECT_EQ(workArea.LiveBlocks(), 0u);
     ASSERT_TRUE(controller.Init(27, 29, 64, 512));
     EXPECT_FALSE(controller.Init(27, 29, 64, 512));  // once
-    EXPECT_EQ(workArea.LiveBlocks(), 3u);  // the slots, the menu objects and the events
+    EXPECT_EQ(workArea.LiveBlocks(), 5u);  // the slots, the menu objects, the requests, the input registrations, the records
     EXPECT_EQ(objectArea.LiveBlocks(), 0u);
     EXPECT_TRUE(controller.OpenScreen(7, 1));
     controller.Shutdown();
@@ -118,6 +124,68 @@ TEST_F(MenuController, CreatedInItsAreaPublishedAndDestroyedOnce) {
     DestroyMenuController();
     EXPECT_EQ(GetMenuController(), nullptr);
     EXPECT_FALSE(own.IsInitialized());
+}
+
+// Dispatch to a screen of menu data: one input a screen a frame (the next waits for the screen's
+// next step), the focus commands as focus moves, a screen still waiting for its data told
+// nothing, and the end of a screen whose last layer closed removing it from the table.
+TEST_F(MenuController, RecordsReachTheirScreenOneInputAFrame) {
+    using varo::operator""_h;
+    cfgw::Writer w;
+    w.Entry("MENU_LAYER_INFO_LIST_BEG").Int(1);
+    w.Entry("MENU_LAYER_INFO").Hash("list").Str("list").Str("list.objb").Int(1);
+    w.Entry("MENU_LAYER_GROUP_BASE_LIST_BEG").Int(1);
+    w.Entry("MENU_LAYER_GROUP_BASE").Hash("list").Int(1).Int(1).Int(0);
+    w.Entry("MENU_LAYER_GROUP_LIST_BEG").Int(1);
+    w.Entry("MENU_LAYER_GROUP").Hash("top").Str("top").Int(0);
+    w.Entry("MENU_LAYER_GROUP_REF_LAYER_GROUP_BASE").Int(0).Int(1);
+    w.Entry("MENU_FOCUS_BASE_INFO_LIST_BEG").Int(3);
+    for (int i = 0; i < 3; ++i) w.Entry("MENU_FOCUS_BASE_INFO").Int(0).Int(0).Int(0);
+    w.Entry("MENU_FOCUS_GROUP_LIST_BEG").Int(1);
+    w.Entry("MENU_FOCUS_GROUP").Hash("list").Int(1);
+    w.Entry("MENU_FOCUS_GROUP_REF_FOCUS_BASE_INFO").Int(0).Int(3);
+    const std::vector<uint8_t> image = w.Build();
+    varo::CResMenuData data;
+    ASSERT_TRUE(varo::CResMenuData::Parse(&data, 29, image.data(), static_cast<uint32_t>(image.size())));
+
+    ASSERT_TRUE(CreateMenuController(27, 29, 4, 16));
+    CMenuController& menus = *GetMenuController();
+    ASSERT_TRUE(menus.OpenScreen("menu"_h, 1));
+    CLuaMenuObject* screen = menus.FindScreen("menu"_h);
+    ASSERT_NE(screen, nullptr);
+    // Waiting for its data, the screen is told nothing.
+    varo::CResMenuData waiting;
+    screen->SetMenuData(&waiting);
+    waiting.SetLoadHandle(1);
+    ASSERT_TRUE(menus.QueueCommand("menu"_h, "list"_h, varo::kCmdBack));
+    menus.UpdatePhase(0x1 | 0x2, 0.0f);
+    EXPECT_EQ(screen->m_screenState, varo::CMenuObject::kWaitingData);
+    EXPECT_EQ(menus.GetEventQueue().GetCount(), 0u);
+    screen->SetMenuData(&data);
+    for (int i = 0; i < 4; ++i) menus.UpdatePhase(0x1 | 0x2, 0.0f);
+    ASSERT_TRUE(screen->IsRunning());
+    ASSERT_TRUE(screen->CanAcceptFocus());
+    const varo::CMenuLayerObject* list = screen->FindLayerInstance("list"_h, 0);
+    ASSERT_NE(list, nullptr);
+
+    ASSERT_TRUE(menus.QueueCommand("menu"_h, "list"_h, varo::kCmdFcsNext));
+    ASSERT_TRUE(menus.QueueCommand("menu"_h, "list"_h, varo::kCmdFcsBack));
+    menus.UpdatePhase(0x2, 0.0f);
+    EXPECT_EQ(list->m_cursor, 1u);  // the second move came in the same frame: dropped
+    menus.UpdatePhase(0x1, 0.0f);  // the screen's step: ready again
+    ASSERT_TRUE(menus.QueueCommand("menu"_h, "list"_h, varo::kCmdFcsBack));
+    menus.UpdatePhase(0x2, 0.0f);
+    EXPECT_EQ(list->m_cursor, 0u);
+
+    // Back with one group closes the screen; once its layer left it ends and leaves the table.
+    menus.UpdatePhase(0x1, 0.0f);
+    ASSERT_TRUE(menus.QueueCommand("menu"_h, "list"_h, varo::kCmdBack));
+    for (int i = 0; i < 3; ++i) menus.UpdatePhase(0x1 | 0x2, 0.0f);
+    EXPECT_FALSE(menus.IsScreenOpen("menu"_h));
+    EXPECT_EQ(menus.FindScreen("menu"_h), nullptr);
+    DestroyMenuController();
+    data.Release();
+    waiting.Release();
 }
 
 }  // namespace

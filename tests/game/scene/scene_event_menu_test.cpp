@@ -150,17 +150,17 @@ TEST_F(SceneFlowTest, AMenuSceneKeepsTheHudBehindItAndFollowsItsWaitLayer) {
 
 // A back command reaches an open menu once; an equal record is not queued twice.
 TEST_F(SceneFlowTest, TheBackActionPostsOneBackCommand) {
-    EXPECT_TRUE(menus.QueueInput({1, 0, 0, 2}));
-    EXPECT_FALSE(menus.QueueInput({1, 0, 0, 2}));  // an equal record waits already
-    menus.ClearInputs();
+    EXPECT_TRUE(menus.QueueCommand(1, 0, 2));
+    EXPECT_FALSE(menus.QueueCommand(1, 0, 2));  // an equal record waits already
+    menus.ClearEvents();
     EXPECT_FALSE(PostMenuBack("shop_menu"_h));  // no such menu
     ASSERT_TRUE(CreateMenu("shop_menu"_h, "shop_top"_h));
     EXPECT_EQ(varo::GetMenuObject("shop_menu"_h)->m_currentScreen, "shop_top"_h);
     EXPECT_TRUE(PostMenuBack("shop_menu"_h));
     EXPECT_FALSE(PostMenuBack("shop_menu"_h));
-    ASSERT_EQ(menus.GetInputCount(), 1u);
-    EXPECT_EQ(menus.GetInputs()[0].command, "CMD_BACK"_h);
-    menus.ClearInputs();
+    ASSERT_EQ(menus.GetEventQueue().GetCount(), 1u);
+    EXPECT_EQ(menus.GetEventQueue().At(0)->command, "CMD_BACK"_h);
+    menus.ClearEvents();
 }
 
 }  // namespace

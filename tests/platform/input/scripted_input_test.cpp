@@ -51,6 +51,17 @@ TEST_F(ScriptedInputTest, ChangesApplyAtTheirFramesInFileOrder) {
     EXPECT_EQ(x, 10);
     EXPECT_EQ(y, -20);
     EXPECT_TRUE(script.IsFinished());
+    EXPECT_FALSE(script.HasEnd());
+}
+
+TEST_F(ScriptedInputTest, AnEndLineNamesTheLastFrameOfTheRun) {
+    std::string error;
+    ASSERT_TRUE(script.Parse("9 end\n2 key A down\n9 key A up\n", &error)) << error;
+    EXPECT_EQ(script.GetEventCount(), 2u);  // the end is no change
+    ASSERT_TRUE(script.HasEnd());
+    EXPECT_EQ(script.GetEndFrame(), 9u);
+    EXPECT_EQ(script.ApplyUpTo(9), 2u);
+    EXPECT_TRUE(script.IsFinished());
 }
 
 TEST_F(ScriptedInputTest, MalformedFilesAreRefusedWhole) {
@@ -73,6 +84,9 @@ TEST_F(ScriptedInputTest, MalformedFilesAreRefusedWhole) {
         {"-1 key A down\n", "line 1: a frame number"},
         {"99999999999 key A down\n", "line 1: a frame number"},
         {"1 cursor 1.5 2\n", "line 1: cursor x and y"},
+        {"1 end now\n", "line 1: 'end' takes 0 values"},
+        {"5 end\n7 end\n", "line 2: a second end line"},
+        {"2 key A down\n3 end\n4 key A up\n", "line 3: a change after the end line (line 2)"},
     };
     ASSERT_TRUE(script.Parse("1 key A down\n", nullptr));
     for (const Case& c : cases) {

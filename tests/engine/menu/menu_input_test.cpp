@@ -1,0 +1,324 @@
+// The menus' input over real devices and screens with menu data: the event queue's "new" rules,
+// a screen's set-up from its data (start group, control entries, focus moves, decide, back), and
+// the frame's translation: only the top priority gets commands, a button one screen used is not
+// used again, a named group's enter hides the default one, and the default group reaches every
+// focus group that takes input.
+#include "engine/menu/menu_input.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <vector>
+
+#include "engine/file/res_list.h"
+#include "engine/foundation/hash.h"
+#include "engine/input/input_ctrl_list.h"
+#include "engine/input/input_device_set.h"
+#include "engine/input/res_input_ctrl.h"
+#include "engine/menu/menu_object.h"
+#include "engine/menu/res_menu_data.h"
+#include "tests/engine/input/input_test_support.h"
+#include "tests/support/test_allocator.h"
+#include "tools/cfgwriter/writer.h"
+
+namespace varo {
+namespace {
+
+constexpr uint8_t kArea = 28;
+constexpr uint32_t kDecideBit = 12;  // a raw pad button of the command tables
+
+TEST(MenuEventQueue, AScreenGetsOneEnterAndOneBackAndNoCopyPerDrain) {
+    test::TestAllocator alloc;
+    test::AllocatorTableScope areas{&alloc, {kArea}};
+    CMenuEventQueue queue;
+    ASSERT_TRUE(queue.Init(kArea, 8));
+    struct Case {
+        MENU_EVENT_DATA record;
+        bool added;
+    };
+    const Case cases[] = {
+        {{1, 10, kMevInputCmnd, kCmdEnter, 0, 0, 0}, true},
+        {{1, 11, kMevInputCmnd, kCmdEnter, 0, 0, 0}, false},  // a second enter, other target
+        {{2, 10, kMevInputCmnd, kCmdEnter, 0, 0, 0}, true},  // another screen
+        {{1, 10, kMevDecideFocus, kCmdEnter, 0, 0, 0}, false},  // enter with a decide
+        {{1, 10, kMevInputFocus, kCmdFcsNext, 0, 0, 0}, true},
+        {{1, 10, kMevInputFocus, kCmdFcsNext, 0, 0, 1}, false},  // a copy (the flag is not compared)
+        {{1, 12, kMevInputFocus, kCmdFcsNext, 0, 0, 0}, true},
+        {{1, 10, kMevInputCmnd, kCmdBack, 0, 0, 0}, true},
+        {{1, 12, kMevInputCmnd, kCmdBack, 5, 0, 0}, false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(queue.AddIfNew(c.record), c.added) << c.record.target;
+    EXPECT_EQ(queue.GetCount(), 5u);
+    // Drained, the same records are new again; a full ring refuses.
+    while (queue.GetCount() != 0) queue.PopFront();
+    for (uint32_t i = 0; i < 8; ++i) EXPECT_TRUE(queue.Add({1, i, kMevFunction, 0, 0, 0, 0}));
+    EXPECT_FALSE(queue.Add({1, 9, kMevFunction, 0, 0, 0, 0}));
+    EXPECT_EQ(queue.At(7)->target, 7u);
+    EXPECT_EQ(queue.At(8), nullptr);
+    // The focus commands become focus records, the others command records.
+    queue.Clear();
+    EXPECT_TRUE(QueueInputEvent(queue, 3, 1, kCmdFcsBack, 0, 0, 0));
+    EXPECT_TRUE(QueueInputEvent(queue, 3, 1, kCmdFcsChange, 0, 0, 0));
+    EXPECT_TRUE(QueueInputEvent(queue, 3, 1, "CMD_OTHER"_h, 0, 0, 0));
+    EXPECT_EQ(queue.At(0)->event, kMevInputFocus);
+    EXPECT_EQ(queue.At(1)->event, kMevChangeFocus);
+    EXPECT_EQ(queue.At(2)->event, kMevInputCmnd);
+    EXPECT_EQ(FindMenuEventId("MEV_SYS_DECIDE_FOCUS"_h), kMevDecideFocus);
+    queue.Term();
+    EXPECT_EQ(alloc.LiveBlocks(), 0u);
+}
+
+// A controller with a few screens and the menus' input, as the engine sees the game's.
+class TestController final : public IMenuController {
+public:
+    CMenuObject* GetMenuObject(uint32_t menuId) override {
+        for (CMenuObject& screen : screens) {
+            if (screen.m_menuId == menuId && menuId != 0) return &screen;
+        }
+        return nullptr;
+    }
+    CMenuInput* GetMenuInput() override { return &input; }
+    CMenuObject screens[3];
+    CMenuInput input;
+};
+
+std::vector<MENU_EVENT_DATA> g_events;
+void RecordEvent(uint32_t event, CMenuObject* owner, uint32_t arg0, uint32_t a, uint32_t b) {
+    g_events.push_back({owner->m_menuId, arg0, event, 0, a, b, 0});
+}
+
+// A screen: the layer "list" of three copies and the layer "side", both controlled and opened
+// with the group "top" (over "common"); focus tables of both; commands by `commands`.
+std::vector<uint8_t> ScreenImage(const std::vector<std::vector<int32_t>>& commands, bool namedEnter = false) {
+    cfgw::Writer w;
+    w.Entry("MENU_LAYER_INFO_LIST_BEG").Int(2);
+    w.Entry("MENU_LAYER_INFO").Hash("list").Str("list").Str("list.objb").Int(3);
+    w.Entry("MENU_LAYER_INFO").Hash("side").Str("side").Str("side.objb").Int(1);
+    w.Entry("MENU_LAYER_INFO_LIST_END");
+    w.Entry("MENU_LAYER_GROUP_BASE_LIST_BEG").Int(2);
+    w.Entry("MENU_LAYER_GROUP_BASE").Hash("list").Int(1).Int(1).Int(0);
+    w.Entry("MENU_LAYER_GROUP_BASE").Hash("side").Int(1).Int(1).Int(0);
+    w.Entry("MENU_LAYER_GROUP_LIST_BEG").Int(2);
+    w.Entry("MENU_LAYER_GROUP").Hash("common").Str("common").Int(0);
+    w.Entry("MENU_LAYER_GROUP_REF_LAYER_GROUP_BASE").Int(1).Int(1);
+    w.Entry("MENU_LAYER_GROUP").Hash("top").Str("top").Int(0);
+    w.Entry("MENU_LAYER_GROUP_REF_LAYER_GROUP_BASE").Int(0).Int(1);
+    w.Entry("MENU_FOCUS_BASE_INFO_LIST_BEG").Int(4);
+    w.Entry("MENU_FOCUS_BASE_INFO").Hash("f0").Int(0).Int(0);
+    w.Entry("MENU_FOCUS_BASE_INFO").Hash("f1").Hash("sub").Int(0);
+    w.Entry("MENU_FOCUS_BASE_INFO").Hash("f2").Int(0).Int(0);
+    w.Entry("MENU_FOCUS_BASE_INFO").Hash("s0").Int(0).Int(0);
+    w.Entry("MENU_FOCUS_GROUP_LIST_BEG").Int(2);
+    w.Entry("MENU_FOCUS_GROUP").Hash("list").Int(1);
+    w.Entry("MENU_FOCUS_GROUP_REF_FOCUS_BASE_INFO").Int(0).Int(3);
+    w.Entry("MENU_FOCUS_GROUP").Hash("side").Int(1);
+    w.Entry("MENU_FOCUS_GROUP_REF_FOCUS_BASE_INFO").Int(3).Int(1);
+    w.Entry("MENU_CMD_INFO_LIST_BEG").Int(static_cast<int32_t>(commands.size() + (namedEnter ? 1 : 0)));
+    if (namedEnter) w.Entry("MENU_CMD_INFO").Hash("side").Int(200).Int(20).Str("CMD_ENTER").Int(0).Int(0);
+    for (const std::vector<int32_t>& c : commands) {
+        // {key input, pad input, command: 0 enter, 1 focus next}
+        w.Entry("MENU_CMD_INFO").Int(0).Int(c[0]).Int(c[1]).Str(c[2] == 0 ? "CMD_ENTER" : "CMD_FCS_NEXT").Int(0).Int(0);
+    }
+    return w.Build();
+}
+
+class MenuInputTest : public test::InputWindowTest {
+protected:
+    void SetUp() override {
+        InputWindowTest::SetUp();
+        ASSERT_TRUE(GetInputCtrlList().Create(kAreaConstant, 4, true));
+        ASSERT_TRUE(TResListRegistry<CResInputCtrl>::CreateResourceList(kAreaConstant, 2));
+        CResInputCtrl* mapping = TResListRegistry<CResInputCtrl>::GetGlobalList().AddWithKey(CMenuInput::kMenuCtrlKey);
+        ASSERT_NE(mapping, nullptr);
+        INPUT_CMD_INFO next{};
+        next.actionHash = "CMD_DOWN"_h;
+        next.padPressed = 1u << 6;
+        next.flags = INPUT_CMD_HAS_PAD;
+        ASSERT_TRUE(mapping->SetData({CMenuInput::kMenuCtrlKey, 0x8, 10, 1, &next}));
+        pads[0] = &pad;
+        array.SetPads(pads, 1);
+        arrays[0] = &array;
+        InputDeviceSetDesc desc;
+        desc.padArrays = arrays;
+        desc.padArrayCount = 1;
+        SetInputDeviceSource(&desc);
+        ASSERT_TRUE(InputDevicesStart());
+        ASSERT_TRUE(controller.input.Init(kArea, 8));
+        ASSERT_TRUE(controller.input.SetInputCtrl(CMenuInput::kMenuCtrlKey, CMenuInput::kMenuCtrlKey));
+        ASSERT_TRUE(queue.Init(kArea, 32));
+        SetCurrentMenuController(&controller);
+        g_events.clear();
+    }
+    void TearDown() override {
+        for (CMenuObject& screen : controller.screens) screen.Reset(0);
+        SetCurrentMenuController(nullptr);
+        controller.input.Term();
+        queue.Term();
+        for (CResMenuData& d : data) d.Release();
+        data.clear();
+        GetInputCtrlList().Release();
+        TResListRegistry<CResInputCtrl>::ReleaseList();
+        InputDevicesStop();
+        SetInputDeviceSource(nullptr);
+        EXPECT_EQ(alloc.LiveBlocks(), 0u);
+        InputWindowTest::TearDown();
+    }
+    // Screen i as menu `id` of the priority and order, on the menu data of `image`, run up.
+    CMenuObject& Screen(uint32_t i, uint32_t id, uint16_t priority, uint16_t order, const std::vector<uint8_t>& image) {
+        CResMenuData& menu = data.emplace_back();
+        EXPECT_TRUE(CResMenuData::Parse(&menu, kArea, image.data(), static_cast<uint32_t>(image.size())));
+        CMenuObject& screen = controller.screens[i];
+        screen.Reset(id);
+        screen.m_ctrlPriority = priority;
+        screen.m_ctrlOrder = order;
+        screen.SetMenuData(&menu);
+        return screen;
+    }
+    // One frame: the devices and controls, the screens' steps, the translation.
+    void Frame(uint32_t held = 0) {
+        pad.buttons = held;
+        InputDevicesUpdate(1.0f / 60.0f);
+        GetInputCtrlList().UpdateAll(1.0f / 60.0f);
+        for (CMenuObject& screen : controller.screens) {
+            if (screen.IsInUse()) screen.Update();
+        }
+        queue.Clear();
+        controller.input.Translate(queue, false);
+    }
+    std::vector<MENU_EVENT_DATA> Queued() const {
+        std::vector<MENU_EVENT_DATA> records;
+        for (uint32_t i = 0; i < queue.GetCount(); ++i) records.push_back(*queue.At(i));
+        return records;
+    }
+
+    test::TestAllocator alloc{"MENUINPUT"};
+    test::AllocatorTableScope areas{&alloc, {kAreaConstant, kAreaTemporary, kInputTimerAllocatorId, kArea}};
+    std::deque<CResMenuData> data;
+    TestController controller;
+    CMenuEventQueue queue;
+    test::ScriptPad pad;
+    CPad* pads[1] = {};
+    CPadArray array;
+    CPadArray* arrays[1] = {};
+};
+
+TEST_F(MenuInputTest, AScreenOpensItsStartGroupMovesItsFocusDecidesAndGoesBack) {
+    CMenuObject& screen = Screen(0, "menu"_h, 0, 0, ScreenImage({}));
+    screen.m_eventCallback = &RecordEvent;
+    Frame();
+    ASSERT_EQ(g_events.size(), 1u);
+    EXPECT_EQ(g_events[0].event, kMevSetupMenu);
+    screen.OnSetupMenu();  // as the owner's dispatch of the event does
+    EXPECT_EQ(screen.GetCurrentGroupHash(), "top"_h);
+    ASSERT_NE(screen.FindLayerInstance("list"_h, 2), nullptr);  // every copy
+    EXPECT_NE(screen.FindLayerInstance("side"_h, 0), nullptr);  // opened with "common"
+    EXPECT_FALSE(screen.IsCtrlTakingInput("list"_h));
+    Frame();
+    Frame();
+    EXPECT_TRUE(screen.IsRunning());
+    // Activated, the controlled layers take input; a screen of priority 0 never registers.
+    EXPECT_TRUE(screen.IsCtrlTakingInput("list"_h));
+    EXPECT_TRUE(screen.IsCtrlTakingInput("side"_h));
+    EXPECT_TRUE(screen.CanAcceptCommand());
+    EXPECT_FALSE(controller.input.IsRegistered("menu"_h));
+
+    // Focus over three entries: with wrap the ends meet, without it they hold.
+    EXPECT_TRUE(screen.MoveFocusDec("list"_h, true));
+    EXPECT_EQ(screen.FindLayerInstance("list"_h, 0)->m_cursor, 2u);
+    EXPECT_FALSE(screen.MoveFocusInc("list"_h, false));
+    EXPECT_TRUE(screen.MoveFocusInc("list"_h, true));
+    EXPECT_TRUE(screen.MoveFocusInc("list"_h, true));
+    EXPECT_EQ(screen.FindLayerInstance("list"_h, 0)->m_cursor, 1u);
+    // Deciding the copy that holds the focus; its entry names the group "sub".
+    g_events.clear();
+    screen.OnEnter("list"_h);
+    ASSERT_FALSE(g_events.empty());
+    EXPECT_EQ(g_events.back().event, kMevDecideFocus);
+    EXPECT_EQ(g_events.back().value2, 1u);
+    screen.OnDecideFocus("list"_h, 1);
+    EXPECT_EQ(g_events.back().event, kMevChangeLayerGroup);
+    EXPECT_EQ(g_events.back().value1, "sub"_h);
+    // Back with one group on the stack closes the screen: once its layers left it ends.
+    g_events.clear();
+    screen.OnBack("list"_h);
+    Frame();
+    EXPECT_EQ(screen.FindLayerInstance("list"_h, 0), nullptr);
+    ASSERT_FALSE(g_events.empty());
+    EXPECT_EQ(g_events.back().event, kMevEndMenu);
+}
+
+TEST_F(MenuInputTest, ALayerOpenedBeforeTheDataArrivedTakesItsCopiesAndFocusTable) {
+    CMenuObject& screen = Screen(0, "menu"_h, 0, 0, ScreenImage({}));
+    CResMenuData* menu = screen.GetMenuData();
+    screen.SetMenuData(nullptr);  // still on its way
+    ASSERT_TRUE(screen.SetLayerOpen("list"_h, 0, true));
+    EXPECT_EQ(screen.FindLayerInstance("list"_h, 1), nullptr);
+    screen.SetMenuData(menu);
+    Frame();
+    for (uint32_t copy = 0; copy < 3; ++copy) {
+        const CMenuLayerObject* layer = screen.FindLayerInstance("list"_h, copy);
+        ASSERT_NE(layer, nullptr) << copy;
+        EXPECT_EQ(layer->m_focusCount, 3) << copy;
+    }
+}
+
+TEST_F(MenuInputTest, OnlyTheTopPriorityGetsCommandsAndAButtonServesOneScreen) {
+    const std::vector<uint8_t> image = ScreenImage({{0, static_cast<int32_t>(kDecideBit), 0}});
+    CMenuObject& low = Screen(0, "low"_h, 3, 9, image);
+    CMenuObject& second = Screen(1, "second"_h, 5, 1, image);
+    CMenuObject& first = Screen(2, "first"_h, 5, 2, image);
+    for (CMenuObject* screen : {&low, &second, &first}) screen->OnSetupMenu();
+    Frame();
+    Frame();
+    Frame();
+    ASSERT_TRUE(first.IsRunning());
+    EXPECT_TRUE(controller.input.IsRegistered("low"_h));
+    Frame(1u << kDecideBit);
+    EXPECT_EQ(controller.input.GetTopPriority(), 5);
+    const std::vector<MENU_EVENT_DATA> records = Queued();
+    // The higher order took the button: one enter, for the first of its input-taking layers.
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].menu, "first"_h);
+    EXPECT_EQ(records[0].command, kCmdEnter);
+    EXPECT_EQ(records[0].event, kMevInputCmnd);
+    // A screen below the top priority is told it takes no input.
+    EXPECT_FALSE(low.CanAcceptCommand());
+    // Held, the button is not pressed again; the lock silences everything.
+    Frame(1u << kDecideBit);
+    EXPECT_TRUE(Queued().empty());
+    controller.input.SetInputLock(1);
+    Frame();
+    Frame(1u << kDecideBit);
+    EXPECT_TRUE(Queued().empty());
+    controller.input.SetInputLock(0);
+    // A screen that left is unregistered at the next translation.
+    first.Reset(0);
+    Frame();
+    Frame(1u << kDecideBit);
+    EXPECT_FALSE(controller.input.IsRegistered("first"_h));
+    ASSERT_EQ(Queued().size(), 1u);
+    EXPECT_EQ(Queued()[0].menu, "second"_h);
+}
+
+TEST_F(MenuInputTest, ANamedEnterHidesTheDefaultEnterAndTheDefaultFocusReachesEveryLayer) {
+    // The action "CMD_DOWN" of the menu control moves the focus; the raw bit decides.
+    CMenuObject& screen = Screen(0, "menu"_h, 5, 0,
+                                  ScreenImage({{0, static_cast<int32_t>(kDecideBit), 0}, {static_cast<int32_t>("CMD_DOWN"_h), 0, 1}}, true));
+    screen.OnSetupMenu();
+    Frame();
+    Frame();
+    Frame();
+    Frame((1u << kDecideBit) | (1u << 6));
+    const std::vector<MENU_EVENT_DATA> records = Queued();
+    // No enter: the group "side" names its own (on inputs that did not fire) and hides the
+    // default one. The focus move goes to both layers that take input.
+    ASSERT_EQ(records.size(), 2u);
+    for (const MENU_EVENT_DATA& r : records) {
+        EXPECT_EQ(r.command, kCmdFcsNext);
+        EXPECT_EQ(r.event, kMevInputFocus);
+    }
+    EXPECT_NE(records[0].target, records[1].target);
+}
+
+}  // namespace
+}  // namespace varo

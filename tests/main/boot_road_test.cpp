@@ -1,0 +1,143 @@
+// The README's run, as the program itself runs it: the built program, headless on the built
+// sample data, from an empty save folder, with the scripted input that takes the title into a new
+// game. It must pass through the main scene, the title's start-up states and its menu into the
+// field scene, one line per scene and state, report no bad data, keep the heap flat over the
+// field frames and end with exit status 0 after the script's end line.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/temp_folder.h"
+
+namespace varo {
+namespace {
+
+std::string BuildPath() {
+    char self[PATH_MAX] = {};
+    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (n <= 0) return {};
+    std::string path(self, static_cast<size_t>(n));
+    path = path.substr(0, path.rfind('/'));
+    return path.substr(0, path.rfind('/'));
+}
+
+std::string SourcePath() {
+    const std::string tests = VARO_TEST_DATA_DIR;  // <source>/tests/data
+    return tests.substr(0, tests.rfind("/tests/data"));
+}
+
+struct ProgramRun {
+    int status = -1;
+    std::vector<std::string> lines;
+};
+
+// Runs the program with its own save and lock folders; every line of its output, in order.
+ProgramRun RunProgram(const std::string& saveFolder, const std::string& lockFolder) {
+    const std::string command = "QUORVEL2_LOCK_DIR='" + lockFolder + "' '" + BuildPath() +
+                                "/main/quorvel2' --headless --data '" + BuildPath() + "/data' --save '" + saveFolder +
+                                "' --input '" + SourcePath() + "/data/input/new_game.txt' 2>&1";
+    ProgramRun run;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) return run;
+    std::string text;
+    char buffer[4096];
+    size_t n = 0;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) text.append(buffer, n);
+    const int status = pclose(pipe);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) run.lines.push_back(line);
+    return run;
+}
+
+std::vector<std::string> LinesStartingWith(const ProgramRun& run, const std::string& prefix) {
+    std::vector<std::string> found;
+    for (const std::string& line : run.lines) {
+        if (line.rfind(prefix, 0) == 0) found.push_back(line);
+    }
+    return found;
+}
+
+// The number after `label` in the first line that holds it, or -1.
+long long NumberAfter(const ProgramRun& run, const std::string& label) {
+    for (const std::string& line : run.lines) {
+        const size_t at = line.find(label);
+        if (at != std::string::npos) return std::atoll(line.c_str() + at + label.size());
+    }
+    return -1;
+}
+
+class BootRoad : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        s_save = new test::TempFolder();
+        s_lock = new test::TempFolder();
+        s_run = new ProgramRun(RunProgram(s_save->Path(), s_lock->Path()));
+    }
+    static void TearDownTestSuite() {
+        delete s_run;
+        delete s_lock;
+        delete s_save;
+    }
+    static inline test::TempFolder* s_save = nullptr;
+    static inline test::TempFolder* s_lock = nullptr;
+    static inline ProgramRun* s_run = nullptr;
+};
+
+TEST_F(BootRoad, TheProgramEndsAfterTheScriptWithStatusZero) {
+    EXPECT_EQ(s_run->status, 0);
+    EXPECT_EQ(NumberAfter(*s_run, "quorvel2: shut down after "), 1600);
+    EXPECT_EQ(LinesStartingWith(*s_run, "quorvel2: input script: 4 of 4 changes replayed").size(), 1u);
+    EXPECT_TRUE(LinesStartingWith(*s_run, "bad data").empty()) << LinesStartingWith(*s_run, "bad data")[0];
+}
+
+// The road: the main scene, the title's start-up states and its menu (the new game), then the
+// field: its start (1), the first phase (6, whose commands join the hero and ask for the jump),
+// the jump (4, 5) and the map's set-up (2), into free movement (3, which the summary reports).
+TEST_F(BootRoad, TheScenesAndStatesFollowTheRoadIntoTheField) {
+    const std::vector<std::string> expected = {
+        "scene: SceneMain started",   "scene: SceneMain ready",     "scene: SceneTitle started",
+        "scene: SceneTitle ready",    "scene: SceneTitle state 1",  "scene: SceneTitle state 2",
+        "scene: SceneTitle state 10", "scene: SceneTitle state 13", "scene: SceneTitle state 3",
+        "scene: SceneTitle state 6",  "scene: SceneTitle state 9",  "scene: SceneTitle ended",
+        "scene: SceneRpg started",    "scene: SceneRpg ready",      "scene: SceneRpg state 1",
+        "scene: SceneRpg state 6",    "scene: SceneRpg state 4",    "scene: SceneRpg state 5",
+        "scene: SceneRpg state 2",
+    };
+    EXPECT_EQ(LinesStartingWith(*s_run, "scene: "), expected);
+    EXPECT_EQ(NumberAfter(*s_run, "quorvel2: field state: "), 3);
+}
+
+// The field world the run leaves: the sample map with its near block loaded, the hero placed and
+// built, both villagers built, and the trigger tables of the start-up, the map and the phase
+// with their sequences.
+TEST_F(BootRoad, TheMapsBlocksNpcsAndTriggersAreInTheFieldWorld) {
+    const std::vector<std::string> expected = {
+        "quorvel2: field map: sample_map, 2 blocks (1 loaded)",
+        "quorvel2: field party: 1 placed, 1 built",
+        "quorvel2: field NPCs: 2 built",
+        "quorvel2: field triggers: common 2 rows, map 1 rows (sequence loaded), phase 1 rows (sequence loaded)",
+    };
+    for (const std::string& line : expected) EXPECT_EQ(LinesStartingWith(*s_run, line).size(), 1u) << line;
+}
+
+TEST_F(BootRoad, TheHeapStaysFlatOverTheFieldFrames) {
+    const long long early = NumberAfter(*s_run, "heap in use at field frame 120: ");
+    const long long late = NumberAfter(*s_run, "heap in use at field frame 360: ");
+    ASSERT_GT(early, 0);
+    ASSERT_GT(late, 0);
+    // Allocator slack only: a leak of a few bytes a frame would show over the 240 frames.
+    EXPECT_LE(late, early + 16 * 1024) << "grew from " << early << " to " << late;
+    // Both probes ran: the field had its frames.
+    EXPECT_GT(NumberAfter(*s_run, "quorvel2: shut down after 1600 frames ("), 360);
+}
+
+}  // namespace
+}  // namespace varo
