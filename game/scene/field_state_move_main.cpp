@@ -41,6 +41,7 @@
 #include "game/scene/event_environment.h"
 #include "game/scene/field_state_move_internal.h"
 #include "game/scene/hand_over_common.h"
+#include "game/scene/scene_manager.h"
 #include "game/scene/scene_state_trg.h"
 #include "game/sound/game_sound_manager.h"
 
@@ -123,6 +124,7 @@ using namespace move_main_detail;
 // ---- Entry ----------------------------------------------------------------------------------
 
 void MoveMainState::Enter(FieldStateContext& context) {
+    TraceSceneState("SceneRpg", kFieldStateMoveMain);
     m_setupDone = 1;
     m_waitFadeStarted = 0;
     m_hud.fadeInTime = -1.0f;

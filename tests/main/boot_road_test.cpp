@@ -100,7 +100,8 @@ TEST_F(BootRoad, TheProgramEndsAfterTheScriptWithStatusZero) {
 
 // The road: the main scene, the title's start-up states and its menu (the new game), then the
 // field: its start (1), the first phase (6, whose commands join the hero and ask for the jump),
-// the jump (4, 5) and the map's set-up (2), into free movement (3, which the summary reports).
+// free movement (3), which takes the jump's request, the jump (4, 5) and the map's set-up (2),
+// and free movement again, where the run ends.
 TEST_F(BootRoad, TheScenesAndStatesFollowTheRoadIntoTheField) {
     const std::vector<std::string> expected = {
         "scene: SceneMain started",   "scene: SceneMain ready",     "scene: SceneTitle started",
@@ -108,8 +109,8 @@ TEST_F(BootRoad, TheScenesAndStatesFollowTheRoadIntoTheField) {
         "scene: SceneTitle state 10", "scene: SceneTitle state 13", "scene: SceneTitle state 3",
         "scene: SceneTitle state 6",  "scene: SceneTitle state 9",  "scene: SceneTitle ended",
         "scene: SceneRpg started",    "scene: SceneRpg ready",      "scene: SceneRpg state 1",
-        "scene: SceneRpg state 6",    "scene: SceneRpg state 4",    "scene: SceneRpg state 5",
-        "scene: SceneRpg state 2",
+        "scene: SceneRpg state 6",    "scene: SceneRpg state 3",    "scene: SceneRpg state 4",
+        "scene: SceneRpg state 5",    "scene: SceneRpg state 2",    "scene: SceneRpg state 3",
     };
     EXPECT_EQ(LinesStartingWith(*s_run, "scene: "), expected);
     EXPECT_EQ(NumberAfter(*s_run, "quorvel2: field state: "), 3);
