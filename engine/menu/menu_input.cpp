@@ -249,7 +249,7 @@ bool CMenuInput::KeyTest(uint32_t input) {
         on = ActionOn(input);
         const CInputCtrl* control = GetInputCtrl();
         const CResInputCtrl* mapping = control != nullptr ? control->GetResource() : nullptr;
-        for (uint32_t i = 0; on && i < mapping->GetCommandCount(); ++i) {
+        for (uint32_t i = 0; on && mapping != nullptr && i < mapping->GetCommandCount(); ++i) {
             const INPUT_CMD_INFO& cmd = mapping->GetCommands()[i];
             if (cmd.actionHash != input || (cmd.flags & INPUT_CMD_HAS_KEYBOARD) == 0) continue;
             for (const KEY_BITMAP* bits : {&cmd.keyHeld, &cmd.keyPressed, &cmd.keyReleased, &cmd.keyNotHeld})
@@ -272,7 +272,7 @@ bool CMenuInput::PadTest(uint32_t input) {
         on = ActionOn(input);
         const CInputCtrl* control = GetInputCtrl();
         const CResInputCtrl* mapping = control != nullptr ? control->GetResource() : nullptr;
-        for (uint32_t i = 0; on && i < mapping->GetCommandCount(); ++i) {
+        for (uint32_t i = 0; on && mapping != nullptr && i < mapping->GetCommandCount(); ++i) {
             const INPUT_CMD_INFO& cmd = mapping->GetCommands()[i];
             if (cmd.actionHash != input || (cmd.flags & INPUT_CMD_HAS_PAD) == 0) continue;
             mask |= cmd.padPressed | cmd.padHeld | cmd.padReleased | cmd.padNotHeld;

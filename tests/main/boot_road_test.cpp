@@ -15,18 +15,10 @@
 #include <vector>
 
 #include "tests/support/temp_folder.h"
+#include "tests/support/test_data.h"
 
 namespace varo {
 namespace {
-
-std::string BuildPath() {
-    char self[PATH_MAX] = {};
-    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-    if (n <= 0) return {};
-    std::string path(self, static_cast<size_t>(n));
-    path = path.substr(0, path.rfind('/'));
-    return path.substr(0, path.rfind('/'));
-}
 
 std::string SourcePath() {
     const std::string tests = VARO_TEST_DATA_DIR;  // <source>/tests/data
@@ -40,8 +32,8 @@ struct ProgramRun {
 
 // Runs the program with its own save and lock folders; every line of its output, in order.
 ProgramRun RunProgram(const std::string& saveFolder, const std::string& lockFolder) {
-    const std::string command = "QUORVEL2_LOCK_DIR='" + lockFolder + "' '" + BuildPath() +
-                                "/main/quorvel2' --headless --data '" + BuildPath() + "/data' --save '" + saveFolder +
+    const std::string command = "QUORVEL2_LOCK_DIR='" + lockFolder + "' '" + test::BuildRootPath() +
+                                "/main/quorvel2' --headless --data '" + test::BuildRootPath() + "/data' --save '" + saveFolder +
                                 "' --input '" + SourcePath() + "/data/input/new_game.txt' 2>&1";
     ProgramRun run;
     FILE* pipe = popen(command.c_str(), "r");

@@ -131,6 +131,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/save/save_request_manager.h"
 #include "platform/store/store.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/test_data.h"
 #include "game/menu/menu_access.h"
 #include "game/object/property_values.h"
 #include "game/scene/field_model_preloads.h"
@@ -198,15 +199,6 @@ namespace {
 
 using varo::operator""_h;
 
-std::string BuildPath() {
-    char self[PATH_MAX] = {};
-    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-    if (n <= 0) return {};
-    std::string path(self, static_cast<size_t>(n));
-    path = path.substr(0, path.rfind('/'));
-    return path.substr(0, path.rfind('/'));
-}
-
 // Bytes the process holds on its heap right now.
 size_t HeapInUse() {
 #if defined(__SANITIZE_ADDRESS__)
@@ -226,7 +218,7 @@ std::unique_ptr<test::TempFolder> g_storeFolder;
 class ProgramFrames : public testing::Test {
 protected:
     static void SetUpTestSuite() {
-        g_dataRoot = BuildPath() + "/data";
+        g_dataRoot = test::BuildRootPath() + "/data";
         ASSERT_EQ(RunStartupRegistration().status, StartupStatus::kOk);
         SetSystemConfigDataRoot(g_dataRoot.c_str());
         g_storeFolder = std::make_unique<test::TempFolder>();

@@ -1,5 +1,8 @@
 #include "tests/support/test_data.h"
 
+#include <unistd.h>
+
+#include <climits>
 #include <fstream>
 #include <sstream>
 
@@ -7,6 +10,15 @@
 #include "tools/cfgwriter/writer.h"
 
 namespace varo::test {
+
+std::string BuildRootPath() {
+    char self[PATH_MAX] = {};
+    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (n <= 0) return {};
+    std::string path(self, static_cast<size_t>(n));
+    path = path.substr(0, path.rfind('/'));
+    return path.substr(0, path.rfind('/'));
+}
 
 std::string ReadTestDataFile(const char* relativePath) {
     std::ifstream in(std::string(VARO_TEST_DATA_DIR) + "/" + relativePath, std::ios::binary);

@@ -9,6 +9,10 @@
 
 namespace varo::test {
 
+// The build folder the running test program belongs to (the folder above the program's own),
+// where the build put the program and the compiled sample data; empty when it cannot be read.
+std::string BuildRootPath();
+
 // Whole file under tests/data (relative path); empty when missing.
 std::string ReadTestDataFile(const char* relativePath);
 

@@ -17,18 +17,10 @@
 
 #include "engine/app/app_term.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/test_data.h"
 
 namespace varo {
 namespace {
-
-std::string BuildPath() {
-    char self[PATH_MAX] = {};
-    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-    if (n <= 0) return {};
-    std::string path(self, static_cast<size_t>(n));
-    path = path.substr(0, path.rfind('/'));
-    return path.substr(0, path.rfind('/'));
-}
 
 struct ProgramRun {
     int exitCode = -1;
@@ -47,7 +39,7 @@ struct ProgramRun {
 
 ProgramRun RunProgram(const test::TempFolder& folder, const std::string& arguments,
                       const std::string& data = {}) {
-    const std::string build = BuildPath();
+    const std::string build = test::BuildRootPath();
     const std::string command = "QUORVEL2_LOCK_DIR=" + folder.Path() + " " + build +
                                 "/main/quorvel2 --headless " + arguments + " --data " +
                                 (data.empty() ? build + "/data" : data) + " >" + folder.Join("out.txt") +
@@ -149,7 +141,7 @@ TEST(AppInitProcess, MissingBootFilesAndOptionalOnes) {
     namespace fs = std::filesystem;
     const fs::path data = fs::path(folder.Path()) / "data";
     fs::create_directories(data / "common/system");
-    fs::copy_file(BuildPath() + "/data/common/system/vsk_config.cfg.bin",
+    fs::copy_file(test::BuildRootPath() + "/data/common/system/vsk_config.cfg.bin",
                   data / "common/system/vsk_config.cfg.bin");
     // No archive list (the store runs, its install directory is unknown): loose files are used.
     // The boot files then stop the start-up one after another, each with the fatal code.
@@ -170,7 +162,7 @@ TEST(AppInitProcess, MissingBootFilesAndOptionalOnes) {
         if (boot.copied == nullptr) continue;
         const fs::path to = data / boot.copied;
         fs::create_directories(to.parent_path());
-        fs::copy(BuildPath() + "/data/" + boot.copied, to, fs::copy_options::recursive);
+        fs::copy(test::BuildRootPath() + "/data/" + boot.copied, to, fs::copy_options::recursive);
     }
     // With both required files (the glyph configuration may stay absent) the start-up reaches the
     // fonts, which need their style file, textures and glyph files.
@@ -182,9 +174,9 @@ TEST(AppInitProcess, MissingBootFilesAndOptionalOnes) {
     EXPECT_EQ(run.exitCode, 1) << run.err;
     EXPECT_EQ(run.Steps("start-up").back(), "FontsAndBootTextures");
     EXPECT_NE(run.err.find("ERROR CODE"), std::string::npos);
-    fs::copy(BuildPath() + "/data/common/font", data / "common/font", fs::copy_options::recursive);
+    fs::copy(test::BuildRootPath() + "/data/common/font", data / "common/font", fs::copy_options::recursive);
     fs::create_directories(data / "dx11");
-    fs::copy(BuildPath() + "/data/dx11/font", data / "dx11/font", fs::copy_options::recursive);
+    fs::copy(test::BuildRootPath() + "/data/dx11/font", data / "dx11/font", fs::copy_options::recursive);
     run = RunProgram(folder, "--frames 1", data.string());
     EXPECT_EQ(run.exitCode, 0) << run.err;
     // Without the system configuration the start-up ends there with the memory-area code.
