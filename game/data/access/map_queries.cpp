@@ -10,6 +10,8 @@
 #include "game/data/npc_talk_config.h"
 #include "game/data/tele_spot_config.h"
 #include "game/event/event_condition.h"
+#include "game/field/game_world.h"
+#include "game/map/map_layout_set.h"
 
 namespace vesk {
 namespace map_queries_detail {
@@ -134,6 +136,13 @@ int32_t FindLayoutIndex(uint32_t value) {
 const NpcBaseRecord* FindNpcRecord(uint32_t npcId) {
     const auto* npcs = LoadedGameTable<GDSNpcConfig>(GameDataSlot::NpcConfig);
     return npcs != nullptr ? npcs->FindNpcBase(npcId) : nullptr;
+}
+
+const MapMinimapInfo* FindSecondaryMapEntry(uint8_t key) {
+    const CScnGameWorld* world = GetScnGameWorld();
+    const MapLayoutSet* data = world != nullptr ? world->GetSecondaryMapData() : nullptr;
+    if (data == nullptr || data->config == nullptr || key == 0) return nullptr;
+    return data->config->minimap.FindMapMinimapInfo(key);
 }
 
 uint8_t CountOpenSkillLearnEntries() {

@@ -1,7 +1,7 @@
 // Map kinds and the small map queries: the kind of a map (its "MapConfig" record's kind byte,
 // overridden by the phase status's map-change history) and the kind sets built on it; door model
-// names, map records, captions, teleport spot positions, layout indexes, NPC records and the
-// count of open skill-learn entries. Tables that are not loaded, id 0 and unknown ids give 0,
+// names, map records, captions, teleport spot positions, layout indexes, NPC records, the loaded
+// map's minimap infos and the count of open skill-learn entries. Tables that are not loaded, id 0 and unknown ids give 0,
 // false, null or -1; nothing is reported. Main thread only.
 #pragma once
 
@@ -10,6 +10,7 @@
 namespace vesk {
 
 struct MAP_DATA_INFO;
+struct MapMinimapInfo;
 struct NpcBaseRecord;
 
 // Map kinds the field treats apart: the world map, army maps, bases, the kingdom and dungeons.
@@ -43,6 +44,9 @@ bool GetTeleSpotLayoutByGroup(float (&outPosition)[3], float& outValue, uint32_t
 // The index of the first "LayoutConfig" point whose id equals the value; -1 when none.
 int32_t FindLayoutIndex(uint32_t value);
 const NpcBaseRecord* FindNpcRecord(uint32_t npcId);
+// The minimap info of the one-byte id in the minimap table of the field world's loaded map; null
+// without a field world, without loaded map data or for id 0.
+const MapMinimapInfo* FindSecondaryMapEntry(uint8_t key);
 // Skill-learn configurations whose condition holds, counted in a byte.
 uint8_t CountOpenSkillLearnEntries();
 

@@ -13,6 +13,9 @@
 #include "game/data/map_config.h"
 #include "game/data/npc_talk_config.h"
 #include "game/data/tele_spot_config.h"
+#include "game/field/game_world.h"
+#include "game/map/map_config_set.h"
+#include "game/map/map_layout_set.h"
 #include "tests/support/play_data_root.h"
 
 namespace vesk {
@@ -191,6 +194,32 @@ TEST_F(MapQueriesTest, CaptionsLayoutIndexesNpcsAndSkillLearnEntries) {
     layouts.m_points.Clear();
     captionTable.m_captions.Clear();
     captionTable.m_entries.Clear();
+}
+
+// The loaded map's minimap infos by their one-byte id: only with a field world whose current map
+// has data, and never for id 0.
+TEST(SecondaryMapEntryTest, FoundInTheLoadedMapsMinimapTable) {
+    EXPECT_EQ(FindSecondaryMapEntry(1), nullptr);  // no field world
+    auto world = std::make_unique<CScnGameWorld>();
+    SetScnGameWorld(world.get());
+    auto config = std::make_unique<MapConfigSet>();
+    MapMinimapInfo infos[2] = {{1, {1, 2, 3, 4}}, {7, {5, 6, 7, 8}}};
+    config->minimap.m_infos.Init(infos, 2);
+    config->minimap.MarkLoaded(nullptr, 0);
+    auto layout = std::make_unique<MapLayoutSet>();
+    layout->config = config.get();
+    world->SetWorldMapData(layout.get());
+    EXPECT_EQ(FindSecondaryMapEntry(7), nullptr);  // no current map yet
+    world->GetMapTables().entries[3].dataId = "m01"_h;
+    world->RequestWorldMap(3);
+    world->SetWorldMapData(layout.get());
+    EXPECT_EQ(FindSecondaryMapEntry(7), &infos[1]);
+    EXPECT_EQ(FindSecondaryMapEntry(2), nullptr);
+    EXPECT_EQ(FindSecondaryMapEntry(0), nullptr);
+    layout->config = nullptr;
+    EXPECT_EQ(FindSecondaryMapEntry(7), nullptr);
+    config->minimap.m_infos.Init(nullptr, 0);
+    SetScnGameWorld(nullptr);
 }
 
 }  // namespace
