@@ -2,7 +2,9 @@
 #include "game/scene/scene_menu.h"
 
 #include "engine/foundation/hash.h"
+#include "engine/camera/camera_list.h"
 #include "engine/input/input_ctrl_list.h"
+#include "engine/light/light_manager.h"
 #include "engine/menu/menu_object.h"
 #include "engine/pipeline/render_pipeline.h"
 #include "engine/pipeline/screen_fade.h"
@@ -10,6 +12,7 @@
 #include "game/field/field_party.h"
 #include "game/field/game_world.h"
 #include "game/funya/funya_manager.h"
+#include "game/menu/field_backdrop.h"
 #include "game/menu/menu_access.h"
 #include "game/scene/scene_manager.h"
 #include "game/scene/view_mode_table.h"
@@ -19,6 +22,34 @@ using varo::operator""_h;
 
 namespace menuscene {
 using Context = StateStepContext<CSceneMenu>;
+
+// The world's current area light: its slot, the light's id and its fade progress.
+void SaveMenuSceneAreaLight(CSceneMenu& s) {
+    s.m_savedLightSlot = -1;
+    const CScnGameWorld* world = GetScnGameWorld();
+    const varo::CLightManager* lights = varo::GetLightManager();
+    if (world == nullptr || lights == nullptr) return;
+    const varo::LightIndex slot = world->GetCameraValues().lastLight;
+    if (!lights->IsUsed(slot)) return;
+    s.m_savedLightSlot = static_cast<int16_t>(slot);
+    s.m_savedLightId = lights->GetLight(slot)->m_id;
+    if (const varo::CLightData* data = varo::GetLightData(slot)) {
+        s.m_savedLightValues[0] = data->m_params.fadeTimeCounter;
+        s.m_savedLightValues[1] = data->m_params.fadeTimeRate;
+    }
+}
+
+void RestoreMenuSceneAreaLight(CSceneMenu& s) {
+    const varo::CLightManager* lights = varo::GetLightManager();
+    if (s.m_savedLightSlot < 0 || lights == nullptr) return;
+    const varo::LightIndex slot = static_cast<varo::LightIndex>(s.m_savedLightSlot);
+    s.m_savedLightSlot = -1;
+    if (!lights->IsUsed(slot) || lights->GetLight(slot)->m_id != s.m_savedLightId) return;
+    if (varo::CLightData* data = varo::GetLightData(slot)) {
+        data->m_params.fadeTimeCounter = s.m_savedLightValues[0];
+        data->m_params.fadeTimeRate = s.m_savedLightValues[1];
+    }
+}
 
 class InitState final : public ISceneState<CSceneMenu> {
 public:
@@ -30,6 +61,7 @@ public:
         s.m_done = 0;
         s.m_refreshMap = 0;
         EnterSceneHudMode(s.m_hudMode, s.m_menuId);
+        SaveMenuSceneAreaLight(s);
         if (const varo::CLightData* global = varo::GetRenderPipeline().m_lightData) {
             varo::CopyObjectParamBlock(global, &s.m_light);
             s.m_lightSaved = 1;
@@ -43,10 +75,23 @@ public:
     bool Update(Context& c) override {
         CSceneMenu& s = *c.scene;
         switch (m_step++) {
-            case 0: return false;  // the backdrop picture is captured this frame
+            case 0:
+                // The next frame's picture becomes the backdrop (with the heads-up drawn behind
+                // the menu, the capture that keeps it).
+                if (s.m_backdrop == 1) varo::GetRenderPipeline().m_captureRequest = s.m_hudMode == 1 ? 2 : 1;
+                return false;
             case 1:
-                if (s.m_backdrop == 1) SetMenuCamera("main_top_3d"_h);
-                if (s.m_backdrop == 1 || s.m_backdrop == 2) SetViewMode(kViewModeMenu, true, 0);
+                if (s.m_backdrop == 1) {
+                    RefreshFieldInfoWindow();
+                    SetViewMode(kViewModeMenu, true, 0);
+                    if (CScnGameWorld* world = GetScnGameWorld(); world != nullptr && world->GetSceneState().menuBackdropMark == 0) {
+                        world->GetSceneState().menuBackdropMark = 1;
+                        s.m_fieldMarkSet = 1;
+                    }
+                    if (varo::FindCameraComponent("CCameraCtrlMenu"_h) == nullptr) SetMenuCamera("main_top_3d"_h);
+                } else if (s.m_backdrop == 2) {
+                    SetViewMode(kViewModeMenu, true, 0);
+                }
                 // Opening the main menu while a message window shows cancels the menu scene.
                 if (s.m_menuId == "main_menu"_h && IsMenuScreenOpen("general_window"_h)) {
                     s.m_restoreNeeded = 1;
@@ -70,6 +115,7 @@ public:
                     static constexpr float kClear[4] = {0.0f, 0.0f, 0.0f, 0.0f};
                     varo::StartFade(varo::GetFadeSlotSet(), varo::kFadeSlotMain, kBlack, kClear, 0.5f, true);
                 }
+                if (s.m_hudMode == 2) SetKingdomCamera();
                 return false;
             default:
                 --m_step;  // this sub-step waits
@@ -92,8 +138,9 @@ public:
     bool Update(Context& c) override {
         CSceneMenu& s = *c.scene;
         if (const varo::CMenuObject* menu = varo::GetMenuObject(s.m_menuId)) {
-            // The menu counts as closed once its wait layer is no longer shown.
-            const bool closed = s.m_waitLayer != 0 && !IsMenuLayerShown(s.m_menuId, s.m_waitLayer);
+            // An open menu counts as closed once its wait layer is no longer shown.
+            const bool open = IsMenuScreenOpen(s.m_menuId);
+            const bool closed = !open || (s.m_waitLayer != 0 && !IsMenuLayerShown(s.m_menuId, s.m_waitLayer));
             if (!closed) {
                 const varo::CInputCtrl* control = varo::GetInputCtrlList().Find("RPG_CTRL"_h);
                 if (s.m_backAction != 0 && menu->m_currentScreen == s.m_screenId && control != nullptr &&
@@ -101,7 +148,7 @@ public:
                     PostMenuBack(s.m_menuId);
                 return false;
             }
-            CloseMenuScreen(s.m_menuId);
+            if (open) CloseMenuScreen(s.m_menuId);
         }
         s.m_done = 1;
         c.nextState = 4;
@@ -137,6 +184,7 @@ public:
         if (!m_removed) {
             LeaveSceneHudMode(s.m_hudMode, s.m_menuId);
             RequestRemoveScene(s.GetRef());  // the scene ends itself, by its own reference
+            if (s.m_backdrop == 1) varo::GetRenderPipeline().m_captureRequest = 0;
         }
         m_removed = true;
         return false;
@@ -180,8 +228,13 @@ void CSceneMenu::OnStart() {
 void CSceneMenu::RestoreAfterMenu() {
     if (m_restoreNeeded == 0) return;
     if (m_backdrop == 1) {
+        RestoreFieldAfterMenu();
         SetViewMode(kViewModeMenu, false, 0);
         EndMenuCamera();
+        if (m_fieldMarkSet != 0) {
+            if (CScnGameWorld* world = GetScnGameWorld()) world->GetSceneState().menuBackdropMark = 0;
+            m_fieldMarkSet = 0;
+        }
         m_restored = 1;
     } else if (m_backdrop == 2) {
         SetViewMode(kViewModeMenu, true, 0);
@@ -190,6 +243,7 @@ void CSceneMenu::RestoreAfterMenu() {
         if (varo::CLightData* global = varo::GetRenderPipeline().m_lightData) varo::CopyObjectParamBlock(&m_light, global);
         m_lightSaved = 0;
     }
+    menuscene::RestoreMenuSceneAreaLight(*this);
     m_restoreNeeded = 0;
 }
 

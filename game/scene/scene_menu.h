@@ -49,9 +49,14 @@ public:
     uint8_t m_refreshMap = 0;
     uint8_t m_restored = 0;
     uint8_t m_noFadeIn = 0;
-    // The global light data as the scene found it, put back when the menu closes.
+    // The global light data as the scene found it, put back when the menu closes; and the
+    // world's current area light with its fade progress, put back while the slot still holds
+    // that light (so a fade the menu interrupted goes on from where it was).
     varo::CLightData m_light;
     uint8_t m_lightSaved = 0;
+    int16_t m_savedLightSlot = -1;
+    uint32_t m_savedLightId = 0;
+    float m_savedLightValues[2] = {};
 };
 
 }  // namespace vesk

@@ -3,9 +3,16 @@
 // cancellation over a message window and its end once the player closed the menu.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "engine/foundation/hash.h"
 #include "engine/foundation/registration.h"
+#include "engine/light/light_data.h"
+#include "engine/light/light_manager.h"
 #include "engine/object/object.h"
+#include "engine/pipeline/render_pipeline.h"
+#include "game/effect/game_effect_manager.h"
+#include "game/field/game_world.h"
 #include "game/event/event_controller.h"
 #include "game/menu/menu_access.h"
 #include "game/menu/menu_controller.h"
@@ -146,6 +153,59 @@ TEST_F(SceneFlowTest, AMenuSceneKeepsTheHudBehindItAndFollowsItsWaitLayer) {
     EXPECT_EQ(varo::GetMenuObject("rpg_info_window"_h)->FindLayerObject("main_cmd_minimap"_h, 0)->m_drawPriority, 0);
     EXPECT_TRUE(GetViewMode(kViewModeMenu).on);  // backdrop 2 leaves it on
     ResetViewModes();
+}
+
+// The 3D backdrop freezes the field behind the menu (the picture captured and kept, no effect
+// starting, the world marked) and brings it back when the menu closes; the area light's fade
+// progress, which the menu's light changes may move, is put back while its slot holds the light
+// the menu found there.
+TEST_F(SceneFlowTest, TheBackdropFreezesTheFieldAndTheAreaLightFadeComesBack) {
+    varo::LIGHT_SLOT slots[4];
+    varo::CLightManager lights;
+    lights.Reset(slots, 4);
+    varo::CLightManager* const previousLights = varo::SetLightManager(&lights);
+    varo::CLightData area;
+    const varo::LightIndex slot = lights.AddLight({&area, 0, varo::CLightData::GetLightDataTypeHash(), 77}, 1);
+    auto world = std::make_unique<CScnGameWorld>();
+    SetScnGameWorld(world.get());
+    world->GetCameraValues().lastLight = slot;
+    area.m_params.fadeTimeCounter = 0.25f;
+    area.m_params.fadeTimeRate = 0.5f;
+    varo::CRenderPipeline& pipeline = varo::GetRenderPipeline();
+    pipeline.m_captureRequest = 0;
+
+    SceneParam params[kSceneParamCount] = {};
+    params[0] = {2, {static_cast<int32_t>("item_menu"_h)}, {}};
+    params[2] = {2, {1}, {}};  // the 3D backdrop
+    params[4] = {2, {1}, {}};  // the heads-up drawn behind the menu
+    CreateScene<CSceneMenu>("SceneMenu", params);
+    Frames(8);
+    ASSERT_TRUE(IsMenuScreenOpen("item_menu"_h));
+    EXPECT_EQ(pipeline.m_captureRequest, 2);
+    EXPECT_TRUE(IsGlobalEffectLocked());
+    EXPECT_EQ(world->GetSceneState().menuBackdropMark, 1);
+    area.m_params.fadeTimeCounter = 1.0f;  // the menu's light finished the fade meanwhile
+    area.m_params.fadeTimeRate = 1.0f;
+    CloseMenuScreen("item_menu"_h);
+    Frames(4);
+    EXPECT_EQ(FindScene("SceneMenu"_h), nullptr);
+    EXPECT_FALSE(IsGlobalEffectLocked());
+    EXPECT_EQ(world->GetSceneState().menuBackdropMark, 0);
+    EXPECT_EQ(pipeline.m_captureRequest, 0);
+    EXPECT_FLOAT_EQ(area.m_params.fadeTimeCounter, 0.25f);
+    EXPECT_FLOAT_EQ(area.m_params.fadeTimeRate, 0.5f);
+
+    // A slot that holds another light by the time the menu closes keeps what it has.
+    CreateScene<CSceneMenu>("SceneMenu", params);
+    Frames(8);
+    lights.GetLight(slot)->m_id = 78;
+    area.m_params.fadeTimeRate = 1.0f;
+    CloseMenuScreen("item_menu"_h);
+    Frames(4);
+    EXPECT_FLOAT_EQ(area.m_params.fadeTimeRate, 1.0f);
+
+    SetScnGameWorld(nullptr);
+    varo::SetLightManager(previousLights);
 }
 
 // A back command reaches an open menu once; an equal record is not queued twice.

@@ -1,0 +1,30 @@
+// Freezing the field behind a full menu and bringing it back (see field_backdrop.h).
+#include "game/menu/field_backdrop.h"
+
+#include "engine/foundation/hash.h"
+#include "engine/pipeline/render_pipeline.h"
+#include "game/battle/battle_manager.h"
+#include "game/effect/game_effect_manager.h"
+#include "game/funya/funya_manager.h"
+#include "game/scene/scene_manager.h"
+
+namespace vesk {
+using varo::operator""_h;
+
+void RefreshFieldInfoWindow() {
+    SetSceneHiddenByName("SceneRpg"_h, true);
+    if (CBattleManager* battle = GetBattleManager()) battle->cmdObjsVisible = 0;
+    if (CFunyaManager* funya = GetFunyaManager()) funya->SetListObjectsActive(false);
+    SetGlobalEffectLock(true);
+    varo::CRenderPipeline& pipeline = varo::GetRenderPipeline();
+    if (pipeline.m_captureRequest == 0) pipeline.m_captureRequest = 1;
+}
+
+void RestoreFieldAfterMenu() {
+    if (CFunyaManager* funya = GetFunyaManager()) funya->SetListObjectsActive(true);
+    SetGlobalEffectLock(false);
+    if (CBattleManager* battle = GetBattleManager()) battle->cmdObjsVisible = 1;
+    SetSceneHiddenByName("SceneRpg"_h, false);
+}
+
+}  // namespace vesk
