@@ -191,6 +191,7 @@ public:
     uint8_t m_active = 1;
     uint8_t m_visible = 1;
     uint16_t m_category = 0;  // the menu table's category (suspended and resumed together)
+    uint8_t m_hideExempt = 0;  // hiding every menu leaves this screen as it is
     uint32_t m_currentScreen = 0;  // the screen shown now (the first screen it was made with)
     CMenuLayerObject m_layers[kLayerCapacity];
     uint32_t m_groupLayers[kGroupCapacity] = {};

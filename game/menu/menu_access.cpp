@@ -113,6 +113,18 @@ void SuspendMenuCategory(uint16_t category, bool suspend) {
     }
 }
 
+void HideAllMenus(bool hide) {
+    const CMenuController* controller = GetMenuController();
+    if (controller == nullptr) return;
+    const MENU_OPEN_REQUEST* screens = controller->GetOpenScreens();
+    for (uint32_t i = 0; i < controller->GetOpenScreenCount(); ++i) {
+        varo::CMenuObject* menu = varo::GetMenuObject(screens[i].nameHash);
+        if (menu == nullptr || menu->m_hideExempt != 0) continue;
+        menu->SetActive(!hide);
+        menu->SetVisible(!hide);
+    }
+}
+
 bool IsMenuLayerShown(uint32_t menuId, uint32_t layerHash) {
     const varo::CMenuObject* menu = varo::GetMenuObject(menuId);
     const varo::CMenuLayerObject* layer = menu != nullptr ? menu->FindLayerObject(layerHash, 0) : nullptr;

@@ -62,6 +62,9 @@ void SetMenuVisible(uint32_t menuId, bool visible);
 bool CreateMenu(uint32_t menuId, uint32_t screenId);
 // Suspends (or resumes) every open menu of a category.
 void SuspendMenuCategory(uint16_t category, bool suspend);
+// Stops (or starts again) the update and the drawing of every open menu that is not exempt
+// from hiding: the field hidden behind a scene, the cut to a battle map.
+void HideAllMenus(bool hide);
 // Whether the layer exists and is shown (opened and not asked to close).
 bool IsMenuLayerShown(uint32_t menuId, uint32_t layerHash);
 // Queues "CMD_BACK" for the menu (with no target) unless the same record waits already; false

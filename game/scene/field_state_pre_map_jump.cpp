@@ -173,7 +173,10 @@ void PreMapJumpState::Enter(FieldStateContext&) {
 
 bool PreMapJumpState::Update(FieldStateContext& context) {
     const MapJumpRequest& request = GetScnStateTrg().m_mapJump;
-    if (request.parameters.jumpKind == 0) SetBattlePopupFlags(GetBattlePopupFlags() | 1u);
+    if (request.parameters.jumpKind == 0) {
+        HideAllMenus(true);
+        SetBattlePopupFlags(GetBattlePopupFlags() | 1u);
+    }
     if (m_zoomPending != 0) {
         m_zoomFactor = m_zoomFactor * 0.82f + 0.108f;
         if (CCameraCtrlChase* chase = FindChaseCamera()) chase->SetCamLength(m_zoomDistance * m_zoomFactor);

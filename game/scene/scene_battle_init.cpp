@@ -26,6 +26,7 @@
 #include "game/field/world_hud.h"
 #include "game/funya/funya_manager.h"
 #include "game/menu/field_menus.h"
+#include "game/menu/menu_access.h"
 #include "game/save/party_status.h"
 #include "game/scene/scene_battle.h"
 #include "game/scene/scene_battle_internal.h"
@@ -264,6 +265,7 @@ bool InitState::UpdateCamera(Context& c) {
         case 1:
             m_timer -= c.deltaTime;
             if (m_timer > 0.0f) return false;
+            HideAllMenus(false);
             SetBattlePopupFlags(GetBattlePopupFlags() & ~kPopupsHidden);
             m_cameraStep = 2;
             return false;

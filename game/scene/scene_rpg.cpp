@@ -378,6 +378,7 @@ void CSceneRpg::SetHidden(bool hidden) {
     CScnGameWorld* world = GetScnGameWorld();
     if (world != nullptr) world->SetFieldActive(!hidden);
     if (GetScnStateTrg().m_gameOver.state == 2) return;
+    HideAllMenus(hidden);
     uint32_t popups = GetBattlePopupFlags();
     SetBattlePopupFlags(hidden ? (popups | kPopupsHidden) : (popups & ~kPopupsHidden));
     if (world != nullptr) world->SetMapEnable(!hidden, 0);

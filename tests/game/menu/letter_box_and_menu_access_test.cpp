@@ -6,6 +6,7 @@
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/registration.h"
+#include "engine/menu/menu_object.h"
 #include "engine/object/component_type.h"
 #include "engine/object/object.h"
 #include "game/menu/draw_letter_box.h"
@@ -76,6 +77,28 @@ TEST(MenuAccess, EndWindowOpensOnceAndTheTableHasALimit) {
     EXPECT_TRUE(OpenMenuScreen(0xABCD, 0));
     ResetMenuOpenRequests();
     EXPECT_EQ(GetMenuOpenRequestCount(), 0u);
+}
+
+// Hiding every menu stops the update and drawing of each open screen but an exempt one; showing
+// starts them again.
+TEST(MenuAccess, HidingAllMenusLeavesExemptScreens) {
+    test::MenuControllerScope menu;
+    ASSERT_TRUE(OpenMenuScreen("item_menu"_h, 1));
+    ASSERT_TRUE(OpenMenuScreen("loading_menu"_h, 1));
+    varo::CMenuObject* item = varo::GetMenuObject("item_menu"_h);
+    varo::CMenuObject* loading = varo::GetMenuObject("loading_menu"_h);
+    ASSERT_NE(item, nullptr);
+    ASSERT_NE(loading, nullptr);
+    loading->m_hideExempt = 1;
+    HideAllMenus(true);
+    EXPECT_EQ(item->m_active, 0);
+    EXPECT_EQ(item->m_visible, 0);
+    EXPECT_EQ(loading->m_active, 1);
+    EXPECT_EQ(loading->m_visible, 1);
+    HideAllMenus(false);
+    EXPECT_EQ(item->m_active, 1);
+    EXPECT_EQ(item->m_visible, 1);
+    ResetMenuOpenRequests();
 }
 
 }  // namespace
