@@ -12,6 +12,7 @@
 #include "engine/file/class_path_resources.h"
 #include "engine/object/map_controller.h"
 #include "engine/effect/effect_manager.h"
+#include "game/battle/btl_ai_config_list.h"
 #include "game/data/access/area_path_queries.h"
 #include "game/data/access/map_queries.h"
 #include "game/data/access/phase_advance.h"
@@ -223,6 +224,12 @@ bool MapJumpState::Update(FieldStateContext& context) {
         }
     }
     if (IsMapDataLoading(*world)) return false;
+    // The party's battle AI settings are asked for once a jump, and the map waits for them.
+    if (m_aiRequested == 0) {
+        LoadPartyBtlAiConfigs();
+        m_aiRequested = 1;
+    }
+    if (const BtlAiConfigList* ai = GetBtlAiConfigList(); ai != nullptr && !ai->IsAllLoaded()) return false;
     if (varo::IEffectController* effects = varo::GetEffectController()) {
         if (effects->QueryLoadState(0, 0)) return false;
     }

@@ -79,6 +79,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "engine/render/gpu_timer.h"
 #include "engine/render/occlusion.h"
 #include "engine/runtime/system_config.h"
+#include "game/battle/btl_ai_config_list.h"
 #include "game/app/main_component.h"
 #include "game/app/startup_wiring.h"
 #include "game/data/flag_config.h"
@@ -2766,6 +2767,9 @@ TEST_F(ProgramFrames, TheAchievementRequestsComeWithTheWorldServices) {
 TEST_F(ProgramFrames, ThePreloadListsComeWithTheWorldServicesAndTheirModelsComeAndGo) {
     ASSERT_TRUE(vesk::IsGameSystemCreated(vesk::kGameSystemPreLoadObjects));
     ASSERT_TRUE(vesk::IsGameSystemCreated(vesk::kGameSystemPreLoadRequests));
+    // The battle AI configuration list comes with them; the sample party's hero names no AI file.
+    ASSERT_NE(vesk::GetBtlAiConfigList(), nullptr);
+    EXPECT_EQ(vesk::GetBtlAiConfigList()->GetCount(), 0u);
     PreLoadManager& preloads = GetPreLoadManager();
     ASSERT_TRUE(preloads.GetObjectList().IsCreated());
     EXPECT_EQ(preloads.GetObjectList().GetCapacity(), 128u);

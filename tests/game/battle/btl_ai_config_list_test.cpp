@@ -1,0 +1,167 @@
+// The battle AI configuration list over the real file layer from a temp data folder: one table
+// per AI name shared by reference count and freed with the last reference, missing files and a
+// full list, the wait for every read, handles, and the clear of the field's end; the AI name of a
+// parameter record from the character parameter table.
+#include "game/battle/btl_ai_config_list.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/file/file_load_manager.h"
+#include "engine/file/res_load_manager.h"
+#include "engine/foundation/hash.h"
+#include "game/data/battle_ai_request.h"
+#include "game/data/chara_tables.h"
+#include "tests/engine/file/file_test_fixture.h"
+#include "tests/support/play_data_root.h"
+
+namespace vesk {
+namespace {
+
+class BtlAiConfigListTest : public ::testing::Test, public varo::test::FileLayerFixture {
+protected:
+    void SetUp() override {
+        cfgw::Writer ai;
+        ai.Entry("BTL_PHASE_DATA_LIST_BEG").Int(1);
+        ai.Entry("BTL_PHASE_DATA").Int(5);
+        const std::vector<uint8_t> image = ai.Build();
+        for (const char* name : {"hero", "wolf"}) {
+            ASSERT_TRUE(folder.Write(std::string("data/common/battle/ai/") + name + "_ai.cfg.bin",
+                                     std::string(image.begin(), image.end())));
+        }
+        varo::IAllocator* entries[varo::kAreaCount] = {};
+        for (uint8_t id : {5, 6, 7, 14, 20}) entries[id] = &alloc;
+        varo::InstallAllocatorTable(entries);
+        Start(0);
+        varo::FILE_LOADER_INIT init;
+        init.requestCount = 8;
+        init.groupCount = 2;
+        init.cacheCount = 2;
+        ASSERT_TRUE(m_files.Initialize(init));
+        m_previousFiles = varo::CResLoadManager::SetFileLoadManager(&m_files);
+        m_previousManager = varo::CResLoadManager::SetCurrent(&m_loads);
+        ASSERT_TRUE(m_loads.Create(7, 8));
+        ASSERT_TRUE(m_list.Create());
+    }
+    void TearDown() override {
+        Finish();
+        m_list.Destroy();
+        m_loads.Release();
+        m_files.Finalize();
+        varo::CResLoadManager::SetCurrent(m_previousManager);
+        varo::CResLoadManager::SetFileLoadManager(m_previousFiles);
+        Stop();
+        EXPECT_EQ(alloc.LiveBlocks(), 0u);
+    }
+    // File layer frames until every listed read has ended.
+    void Finish() {
+        for (int i = 0; i < 20 && !m_list.IsAllLoaded(); ++i) {
+            plat::fs::WaitLoaderIdle();
+            files.Update();
+            m_files.Update();
+        }
+        ASSERT_TRUE(m_list.IsAllLoaded());
+    }
+
+    BtlAiConfigList m_list;
+    varo::FileLoadManager m_files;
+    varo::CResLoadManager m_loads;
+    varo::FileLoadManager* m_previousFiles = nullptr;
+    varo::CResLoadManager* m_previousManager = nullptr;
+};
+
+TEST_F(BtlAiConfigListTest, OneTablePerNameSharedUntilTheLastReferenceGoes) {
+    const uint32_t hero = varo::CalcNameHash("hero");
+    EXPECT_TRUE(m_list.LoadByName("hero"));
+    EXPECT_FALSE(m_list.IsAllLoaded());  // the read is under way
+    EXPECT_TRUE(m_list.LoadByName("hero"));  // a second character of the name: no second table
+    EXPECT_EQ(m_list.GetCount(), 1u);
+    Finish();
+    const VS_BTL_AI_DATA* entry = m_list.Find(hero);
+    ASSERT_NE(entry, nullptr);
+    ASSERT_NE(entry->table, nullptr);
+    EXPECT_TRUE(entry->table->IsLoaded());
+    EXPECT_NE(entry->table->FindAiPhase(5), nullptr);
+    EXPECT_EQ(entry->refCount, 2);
+    EXPECT_EQ(entry->allocatorId, kCharaBattleAIArea);
+    m_list.Release(hero);
+    EXPECT_TRUE(m_list.Contains(hero));  // the other character still holds it
+    m_list.Release(hero);
+    EXPECT_FALSE(m_list.Contains(hero));
+    m_list.Release(hero);  // nothing left: nothing happens
+
+    // A name without a file, or none at all, adds nothing.
+    EXPECT_FALSE(m_list.LoadByName("nobody"));
+    EXPECT_FALSE(m_list.LoadByName(""));
+    EXPECT_FALSE(m_list.LoadByName(nullptr));
+    EXPECT_FALSE(m_list.LoadByName("../escape"));
+    EXPECT_EQ(m_list.GetCount(), 0u);
+}
+
+TEST_F(BtlAiConfigListTest, HandlesNameTheirEntryAndAClearFreesEverything) {
+    ASSERT_TRUE(m_list.LoadByName("hero"));
+    ASSERT_TRUE(m_list.LoadByName("wolf"));
+    Finish();
+    EXPECT_EQ(m_list.Get(0), nullptr);
+    const VS_BTL_AI_DATA* wolf = m_list.Find(varo::CalcNameHash("wolf"));
+    ASSERT_NE(wolf, nullptr);
+    // Exactly one slot's handle names the entry; a slot holding another key finds nothing.
+    uint32_t hits = 0;
+    for (uint64_t slot = 0; slot < BtlAiConfigList::kCapacity; ++slot) {
+        const VS_BTL_AI_DATA* entry = m_list.Get(slot << 32 | wolf->key);
+        EXPECT_TRUE(entry == nullptr || entry == wolf);
+        if (entry != nullptr) ++hits;
+    }
+    EXPECT_EQ(hits, 1u);
+    EXPECT_EQ(m_list.Get(uint64_t{0xFFFF} << 32 | wolf->key), nullptr);
+    m_list.Clear();
+    EXPECT_EQ(m_list.GetCount(), 0u);
+    EXPECT_TRUE(m_list.IsAllLoaded());
+}
+
+TEST_F(BtlAiConfigListTest, AFullListTakesNoNewNameButStillAnswersTrue) {
+    // Fill the list with names that are listed without tables of their own.
+    for (uint32_t i = 0; i < BtlAiConfigList::kCapacity; ++i) {
+        const std::string name = "extra" + std::to_string(i);
+        ASSERT_TRUE(folder.Write("data/common/battle/ai/" + name + "_ai.cfg.bin", "x"));
+    }
+    for (uint32_t i = 0; i < BtlAiConfigList::kCapacity; ++i) {
+        ASSERT_TRUE(m_list.LoadByName(("extra" + std::to_string(i)).c_str()));
+        if (i % 4 == 3) Finish();  // the file layer takes a few requests at a time
+    }
+    Finish();
+    EXPECT_EQ(m_list.GetCount(), BtlAiConfigList::kCapacity);
+    EXPECT_TRUE(m_list.LoadByName("hero"));
+    EXPECT_FALSE(m_list.Contains(varo::CalcNameHash("hero")));
+    EXPECT_EQ(m_list.GetCount(), BtlAiConfigList::kCapacity);
+}
+
+// The AI name of a parameter record: its enemy record's entry wins over its battle parameters'.
+TEST(BtlAiNameTest, TheEnemyEntryWinsOverTheBattleParameters) {
+    test::PlayDataRootFixture data;
+    AiFileNameRecord enemyNames[1] = {{"wolf", varo::CalcNameHash("wolf")}};
+    AiFileNameRecord extNames[2] = {{"hero", varo::CalcNameHash("hero")}, {"other", varo::CalcNameHash("other")}};
+    EnemyParamRecord enemy{};
+    enemy.aiFileNameIndex = 0;
+    BattleParamRecord battle{};
+    battle.aiFileNameIndex = 1;
+    data.SetCharaParams({CHARA_PARAM_INFO{7, 0, &battle, nullptr, nullptr, nullptr, nullptr},
+                         CHARA_PARAM_INFO{8, 0, &battle, nullptr, &enemy, nullptr, nullptr},
+                         CHARA_PARAM_INFO{9, 0, nullptr, nullptr, nullptr, nullptr, nullptr}});
+    GDSCharaParam* table = data.Root().GetTable<GDSCharaParam>(GameDataSlot::CharaParam);
+    table->m_aiFileNames[GDSCharaParam::kEnemyAi].Init(enemyNames, 1);
+    table->m_aiFileNames[GDSCharaParam::kExtAi].Init(extNames, 2);
+    EXPECT_STREQ(GetAiNameOfParam(table->FindById(7)), "other");
+    EXPECT_STREQ(GetAiNameOfParam(table->FindById(8)), "wolf");
+    EXPECT_EQ(GetAiNameOfParam(table->FindById(9)), nullptr);
+    EXPECT_EQ(GetAiKeyOfParam(table->FindById(8)), varo::CalcNameHash("wolf"));
+    EXPECT_EQ(GetAiKeyOfParam(nullptr), 0u);
+    enemy.aiFileNameIndex = 5;  // past the list: the battle parameters' entry
+    EXPECT_STREQ(GetAiNameOfParam(table->FindById(8)), "other");
+    for (auto& list : table->m_aiFileNames) list.Init(nullptr, 0);
+}
+
+}  // namespace
+}  // namespace vesk
