@@ -10,6 +10,7 @@
 #include "engine/menu/res_menu_data.h"
 #include "game/data/game_data_root.h"
 #include "game/data/menu_tables.h"
+#include "game/menu/menu_screen_factory.h"
 
 namespace vesk {
 
@@ -70,24 +71,25 @@ bool CMenuController::Init(uint8_t areaId, uint8_t workAreaId, uint32_t controll
     using namespace menu_controller_detail;
     if (IsInitialized() || controllerCount == 0 || eventCount == 0) return false;
     MENU_OPEN_REQUEST* slots = AllocMenuArray<MENU_OPEN_REQUEST>(controllerCount, workAreaId);
-    CLuaMenuObject* menus = slots != nullptr ? AllocMenuArray<CLuaMenuObject>(controllerCount, workAreaId) : nullptr;
+    CLuaMenuObject** menus = slots != nullptr ? AllocMenuArray<CLuaMenuObject*>(controllerCount, workAreaId) : nullptr;
+    CLuaMenuObject** retired = menus != nullptr ? AllocMenuArray<CLuaMenuObject*>(controllerCount, workAreaId) : nullptr;
     MENU_CTRL_EVENT* events =
-        menus != nullptr ? AllocMenuArray<MENU_CTRL_EVENT>(eventCount, workAreaId) : nullptr;
+        retired != nullptr ? AllocMenuArray<MENU_CTRL_EVENT>(eventCount, workAreaId) : nullptr;
     const bool queues = events != nullptr && m_input.Init(workAreaId, controllerCount) &&
                         m_queue.Init(workAreaId, eventCount);
     if (!queues) {
         m_input.Term();
         m_queue.Term();
         if (events != nullptr) varo::FreeToAllocator(events, workAreaId);
-        if (menus != nullptr) {
-            for (uint32_t i = 0; i < controllerCount; ++i) menus[i].~CLuaMenuObject();
-            varo::FreeToAllocator(menus, workAreaId);
-        }
+        if (retired != nullptr) varo::FreeToAllocator(retired, workAreaId);
+        if (menus != nullptr) varo::FreeToAllocator(menus, workAreaId);
         if (slots != nullptr) varo::FreeToAllocator(slots, workAreaId);
         return false;
     }
     m_pSlots = slots;
     m_pMenus = menus;
+    m_pRetired = retired;
+    m_retiredCount = 0;
     m_pEvents = events;
     m_controllerCount = controllerCount;
     m_eventCapacity = eventCount;
@@ -102,13 +104,14 @@ void CMenuController::Shutdown() {
     m_queue.Term();
     m_input.Term();
     if (m_pSlots != nullptr) varo::FreeToAllocator(m_pSlots, m_workAreaId);
-    if (m_pMenus != nullptr) {
-        for (uint32_t i = 0; i < m_controllerCount; ++i) m_pMenus[i].~CLuaMenuObject();
-        varo::FreeToAllocator(m_pMenus, m_workAreaId);
-    }
+    m_pRunning = nullptr;
+    DestroyRetiredMenuObjects();
+    if (m_pMenus != nullptr) varo::FreeToAllocator(m_pMenus, m_workAreaId);
+    if (m_pRetired != nullptr) varo::FreeToAllocator(m_pRetired, m_workAreaId);
     if (m_pEvents != nullptr) varo::FreeToAllocator(m_pEvents, m_workAreaId);
     m_pSlots = nullptr;
     m_pMenus = nullptr;
+    m_pRetired = nullptr;
     m_pEvents = nullptr;
     m_controllerCount = 0;
     m_eventCapacity = 0;
@@ -119,6 +122,7 @@ bool CMenuController::UpdatePhase(uint32_t phase, float stepTime) {
     (void)stepTime;
     if (!IsInitialized()) return false;
     if ((phase & 0x1) != 0) {
+        DestroyRetiredMenuObjects();
         // An event may post another; those wait for the next step.
         const uint32_t count = m_eventCount;
         for (uint32_t i = 0; i < count; ++i) {
@@ -132,7 +136,11 @@ bool CMenuController::UpdatePhase(uint32_t phase, float stepTime) {
         for (uint32_t i = count; i < m_eventCount; ++i) m_pEvents[i - count] = m_pEvents[i];
         m_eventCount -= count;
         for (uint32_t i = 0; i < m_controllerCount; ++i) {
-            if (m_pMenus[i].IsInUse()) m_pMenus[i].Update();
+            CLuaMenuObject* screen = m_pMenus[i];
+            if (screen == nullptr || !screen->IsInUse()) continue;
+            m_pRunning = screen;
+            screen->Update();
+            m_pRunning = nullptr;
         }
         // The input of the frame, after the screens worked out whether they take it.
         m_input.Translate(m_queue, false);
@@ -148,7 +156,11 @@ void CMenuController::DispatchEvents() {
     while (m_queue.GetCount() != 0 && budget-- != 0) {
         // The record stays queued while it is handled, so an identical copy is refused meanwhile.
         const MENU_EVENT_DATA record = *m_queue.At(0);
-        if (CLuaMenuObject* screen = FindScreen(record.menu)) DispatchEvent(*screen, record);
+        if (CLuaMenuObject* screen = FindScreen(record.menu)) {
+            m_pRunning = screen;
+            DispatchEvent(*screen, record);
+            m_pRunning = nullptr;
+        }
         m_queue.PopFront();
     }
 }
@@ -220,7 +232,7 @@ bool CMenuController::QueueCommand(uint32_t menuId, uint32_t target, uint32_t co
 CLuaMenuObject* CMenuController::FindScreen(uint32_t menuId) {
     if (m_pMenus == nullptr || menuId == 0) return nullptr;
     for (uint32_t i = 0; i < m_controllerCount; ++i) {
-        if (m_pMenus[i].m_menuId == menuId) return &m_pMenus[i];
+        if (m_pMenus[i] != nullptr && m_pMenus[i]->m_menuId == menuId) return m_pMenus[i];
     }
     return nullptr;
 }
@@ -231,8 +243,11 @@ varo::CMenuObject* CMenuController::GetMenuObject(uint32_t menuId) {
 
 void CMenuController::MakeMenuObject(uint32_t nameHash) {
     for (uint32_t i = 0; i < m_controllerCount; ++i) {
-        CLuaMenuObject& menu = m_pMenus[i];
-        if (menu.IsInUse()) continue;
+        if (m_pMenus[i] != nullptr) continue;
+        CLuaMenuObject* screen = CreateMenuScreenObject(nameHash, m_areaId);
+        if (screen == nullptr) return;
+        m_pMenus[i] = screen;
+        CLuaMenuObject& menu = *screen;
         menu.Reset(nameHash);
         menu.m_eventCallback = &CMenuController::OnMenuEvent;
         if (const MenuCreateRecord* record = menu_controller_detail::FindMenuRecord(nameHash)) {
@@ -249,7 +264,37 @@ void CMenuController::MakeMenuObject(uint32_t nameHash) {
 }
 
 void CMenuController::ReleaseMenuObject(uint32_t nameHash) {
-    if (varo::CMenuObject* menu = GetMenuObject(nameHash)) menu->Reset(0);
+    for (uint32_t i = 0; m_pMenus != nullptr && nameHash != 0 && i < m_controllerCount; ++i) {
+        CLuaMenuObject* screen = m_pMenus[i];
+        if (screen == nullptr || screen->m_menuId != nameHash) continue;
+        screen->Reset(0);
+        m_pMenus[i] = nullptr;
+        RetireMenuObject(screen);
+        return;
+    }
+}
+
+void CMenuController::RetireMenuObject(CLuaMenuObject* screen) {
+    // More closes in one step than places: every retired object but the running one goes now.
+    if (m_retiredCount >= m_controllerCount) DestroyRetiredMenuObjects();
+    if (screen != m_pRunning && m_retiredCount >= m_controllerCount) {
+        DestroyMenuScreenObject(screen, m_areaId);
+        return;
+    }
+    m_pRetired[m_retiredCount++] = screen;
+}
+
+void CMenuController::DestroyRetiredMenuObjects() {
+    uint32_t kept = 0;
+    for (uint32_t i = 0; m_pRetired != nullptr && i < m_retiredCount; ++i) {
+        CLuaMenuObject* screen = m_pRetired[i];
+        if (screen == m_pRunning) {
+            m_pRetired[kept++] = screen;
+        } else {
+            DestroyMenuScreenObject(screen, m_areaId);
+        }
+    }
+    m_retiredCount = kept;
 }
 
 bool CMenuController::PostEvent(uint32_t nameHash, MenuEventKind kind, uint8_t value) {
@@ -297,7 +342,13 @@ bool CMenuController::CloseScreen(uint32_t nameHash) {
 void CMenuController::CloseAllScreens() {
     m_openCount = 0;
     for (uint32_t i = 0; i < m_controllerCount && m_pSlots != nullptr; ++i) m_pSlots[i] = {};
-    for (uint32_t i = 0; i < m_controllerCount && m_pMenus != nullptr; ++i) m_pMenus[i].Reset(0);
+    for (uint32_t i = 0; i < m_controllerCount && m_pMenus != nullptr; ++i) {
+        if (CLuaMenuObject* screen = m_pMenus[i]) {
+            screen->Reset(0);
+            m_pMenus[i] = nullptr;
+            RetireMenuObject(screen);
+        }
+    }
 }
 
 CMenuController* GetMenuController() {

@@ -1,8 +1,10 @@
 // CMenuController: the game's menu controller, made once at start-up in its memory area and
 // published (also to the engine as its menu controller). It owns the table of open screens (at
 // most kMenuOpenCapacity; a full table opens nothing, a screen already open keeps its value), one
-// screen object per open screen (registered under the screen's name hash; a screen the menu table
-// describes gets its input priority and its setting file's menu data), the controller slots, the
+// screen object per open screen, of the class its name asks for (registered under the screen's
+// name hash; a screen the menu table describes gets its input priority and its setting file's
+// menu data; a closed screen's object is destroyed at the controller's next step, never while a
+// call into it may still run), the controller slots, the
 // queue of open and close requests, the menus' input (registrations by priority and the "MENU_CTRL"
 // control) and the queue of menu event records (both queues of the sizes the start-up reads, from
 // the work area; a full queue refuses a record). Phase 0x1 applies the requests, steps every
@@ -93,11 +95,17 @@ private:
     int32_t FindOpen(uint32_t nameHash) const;
     void MakeMenuObject(uint32_t nameHash);
     void ReleaseMenuObject(uint32_t nameHash);
+    // A closed screen's object waits here until no call into it can still be running.
+    void RetireMenuObject(CLuaMenuObject* screen);
+    void DestroyRetiredMenuObjects();
 
     // The controller slots; the first m_openCount are the open screens in opening order.
     MENU_OPEN_REQUEST* m_pSlots = nullptr;
     uint32_t m_openCount = 0;
-    CLuaMenuObject* m_pMenus = nullptr;  // one per controller slot; in use while registered
+    CLuaMenuObject** m_pMenus = nullptr;  // the open screens' objects (null: a free place)
+    CLuaMenuObject** m_pRetired = nullptr;  // closed screens' objects not destroyed yet
+    uint32_t m_retiredCount = 0;
+    CLuaMenuObject* m_pRunning = nullptr;  // the screen the controller is calling into now
     MENU_CTRL_EVENT* m_pEvents = nullptr;
     varo::CMenuInput m_input;
     varo::CMenuEventQueue m_queue;

@@ -10,12 +10,9 @@
 #include "game/data/random_dungeon_env_config.h"
 #include "game/map/random_dungeon_state.h"
 #include "game/menu/menu_access.h"
+#include "game/menu/menu_controller.h"
 
 namespace vesk {
-namespace menu_random_dungeon_detail {
-CMenuRandomDungeon g_menu;
-}  // namespace menu_random_dungeon_detail
-
 void CMenuRandomDungeon::Term() {
     m_values = Values{};
     m_ready = 0;
@@ -80,7 +77,9 @@ void CMenuRandomDungeon::OpenFloorInfoNotice(uint8_t value) {
 }
 
 CMenuRandomDungeon* GetRandomDungeonMenu() {
-    return IsMenuScreenOpen(kRandomDungeonMenuName) ? &menu_random_dungeon_detail::g_menu : nullptr;
+    // The controller makes the screen of this name as this class.
+    CMenuController* controller = GetMenuController();
+    return controller != nullptr ? static_cast<CMenuRandomDungeon*>(controller->FindScreen(kRandomDungeonMenuName)) : nullptr;
 }
 
 bool OpenRandomDungeonMenu() {

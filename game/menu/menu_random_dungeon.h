@@ -2,8 +2,8 @@
 // it keeps the values the game writes (dungeon name, floor, danger level and gauge in tenths,
 // momodama, floor topic, compass state, notices), each with the last value its layer script
 // accepted, and hands every changed value to the script's function until the script takes it (a
-// refused value is sent again on the next frame; the others are sent once). One screen object;
-// it exists while its screen is open. Main thread only.
+// refused value is sent again on the next frame; the others are sent once). The menu controller
+// makes the screen as this class and steps it each frame while it is open. Main thread only.
 #pragma once
 
 #include <cstdint>

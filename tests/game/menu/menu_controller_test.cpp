@@ -38,10 +38,14 @@ TEST_F(MenuController, InitTakesItsArraysFromTheWorkAreaAndShutdownReturnsThem) 
     EXPECT_EQ(workArea.LiveBlocks(), 0u);
     ASSERT_TRUE(controller.Init(27, 29, 64, 512));
     EXPECT_FALSE(controller.Init(27, 29, 64, 512));  // once
-    EXPECT_EQ(workArea.LiveBlocks(), 5u);  // the slots, the menu objects, the requests, the input registrations, the records
+    // The slots, the screens' places, the closed screens' places, the requests, the input
+    // registrations, the records.
+    EXPECT_EQ(workArea.LiveBlocks(), 6u);
     EXPECT_EQ(objectArea.LiveBlocks(), 0u);
     EXPECT_TRUE(controller.OpenScreen(7, 1));
+    EXPECT_EQ(objectArea.LiveBlocks(), 1u);  // the screen object, in the controller's own area
     controller.Shutdown();
+    EXPECT_EQ(objectArea.LiveBlocks(), 0u);
     controller.Shutdown();
     EXPECT_EQ(workArea.LiveBlocks(), 0u);
     EXPECT_FALSE(controller.IsScreenOpen(7));
@@ -81,6 +85,28 @@ TEST_F(MenuController, ClosingKeepsTheOpeningOrderAndFreesOneSlot) {
     controller.Shutdown();
     EXPECT_NE(controller.GetOpenScreens(), nullptr);
     EXPECT_EQ(controller.GetOpenScreenCount(), 0u);
+}
+
+// A closed screen's object lives until the controller's next step (a call into it may still be
+// running when it closes); a screen opened again meanwhile gets an object of its own.
+TEST_F(MenuController, AClosedScreensObjectGoesAtTheNextStep) {
+    CMenuController controller;
+    ASSERT_TRUE(controller.Init(27, 29, 2, 4));
+    ASSERT_TRUE(controller.OpenScreen(1, 0));
+    varo::CMenuObject* first = controller.GetMenuObject(1);
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(controller.CloseScreen(1));
+    EXPECT_EQ(objectArea.LiveBlocks(), 1u);  // retired, not destroyed
+    ASSERT_TRUE(controller.OpenScreen(1, 0));
+    EXPECT_EQ(objectArea.LiveBlocks(), 2u);
+    EXPECT_EQ(controller.GetMenuObject(1)->m_menuId, 1u);
+    EXPECT_TRUE(controller.CloseScreen(1));
+    ASSERT_TRUE(controller.OpenScreen(2, 0));
+    EXPECT_TRUE(controller.CloseScreen(2));  // more closes than places in one step
+    EXPECT_LE(objectArea.LiveBlocks(), 2u);
+    controller.UpdatePhase(0x1, 0.0f);
+    EXPECT_EQ(objectArea.LiveBlocks(), 0u);
+    controller.Shutdown();
 }
 
 TEST_F(MenuController, EventsWaitForPhaseOneAndApplyInOrder) {

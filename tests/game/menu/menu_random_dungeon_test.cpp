@@ -154,6 +154,17 @@ TEST_F(MenuRandomDungeonTest, ADungeonWithoutANameTextKeepsTheLastName) {
     EXPECT_EQ(menu->GetValues().dungeonName.value, "dungeon_name"_h);
 }
 
+// The controller makes the screen as the heads-up's class and steps it with its own frames.
+TEST_F(MenuRandomDungeonTest, TheControllersFramesStepTheScreen) {
+    CMenuController* controller = GetMenuController();
+    ASSERT_NE(controller, nullptr);
+    EXPECT_EQ(controller->FindScreen(kRandomDungeonMenuName), menu);
+    menu->OnSetupLayer();
+    RequestHoldCompassGuide();
+    for (int i = 0; i < 4; ++i) controller->UpdatePhase(0x1, 1.0f / 60.0f);
+    EXPECT_EQ(Calls("hold"), 1);
+}
+
 TEST_F(MenuRandomDungeonTest, TwoFloorInfoNoticesInARowAreBothShown) {
     menu->OnSetupLayer();
     OpenFloorInfoNotice(1);

@@ -1,0 +1,45 @@
+// The table of screen classes by layout name (see menu_screen_factory.h).
+#include "game/menu/menu_screen_factory.h"
+
+#include <memory>
+#include <new>
+
+#include "engine/foundation/allocator.h"
+#include "game/menu/lua_menu_object.h"
+#include "game/menu/menu_random_dungeon.h"
+
+namespace vesk {
+namespace menu_screen_factory_detail {
+
+template <class T>
+CLuaMenuObject* MakeScreenOf(uint8_t areaId) {
+    void* memory = varo::AllocateFromAllocator(sizeof(T), areaId, {alignof(T) > 16 ? alignof(T) : 16, 0});
+    return memory != nullptr ? ::new (memory) T() : nullptr;
+}
+
+struct SCREEN_CLASS {
+    uint32_t menuId;
+    CLuaMenuObject* (*make)(uint8_t areaId);
+};
+
+constexpr SCREEN_CLASS kScreenClasses[] = {
+    {kRandomDungeonMenuName, &MakeScreenOf<CMenuRandomDungeon>},
+};
+
+}  // namespace menu_screen_factory_detail
+
+CLuaMenuObject* CreateMenuScreenObject(uint32_t menuId, uint8_t areaId) {
+    using namespace menu_screen_factory_detail;
+    for (const SCREEN_CLASS& entry : kScreenClasses) {
+        if (entry.menuId == menuId) return entry.make(areaId);
+    }
+    return MakeScreenOf<CLuaMenuObject>(areaId);
+}
+
+void DestroyMenuScreenObject(CLuaMenuObject* screen, uint8_t areaId) {
+    if (screen == nullptr) return;
+    std::destroy_at(screen);
+    varo::FreeToAllocator(screen, areaId);
+}
+
+}  // namespace vesk

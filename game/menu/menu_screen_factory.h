@@ -1,0 +1,16 @@
+// The game's menu screens by class: the menu controller makes each screen it opens as the class
+// its layout name asks for (a name without a class of its own gets a plain CLuaMenuObject), in
+// the memory area it is given, and gives it back through the same table. Main thread only.
+#pragma once
+
+#include <cstdint>
+
+namespace vesk {
+
+class CLuaMenuObject;
+
+// Null when the area has no room.
+CLuaMenuObject* CreateMenuScreenObject(uint32_t menuId, uint8_t areaId);
+void DestroyMenuScreenObject(CLuaMenuObject* screen, uint8_t areaId);
+
+}  // namespace vesk
