@@ -6,12 +6,16 @@
 #include "engine/foundation/hash.h"
 #include "engine/pipeline/screen_effect.h"
 #include "engine/pipeline/screen_fade.h"
+#include "game/battle/battle_chara_data.h"
+#include "game/data/access/party_operations.h"
 #include "game/data/flag_queries.h"
+#include "game/data/game_data_root.h"
 #include "game/data/record_lookups.h"
 #include "game/field/game_system_global_param.h"
 #include "game/field/game_world.h"
 #include "game/field/world_hud.h"
 #include "game/menu/info_queue.h"
+#include "game/save/party_status.h"
 #include "game/sound/game_sound_manager.h"
 
 namespace vesk {
@@ -158,6 +162,19 @@ bool EndBattleTransition() {
     float current[4];
     varo::GetFadeColor(fades, 0, current);
     return varo::StartFade(fades, 0, current, kFadeIn, p.inFadeTime, false);
+}
+
+void ResetFrontPartyWeaponGauges() {
+    GameDataTableSet* data = GetGameDataContainer();
+    const CBtlCharaDataTable* table = GetBtlCharaDataTable();
+    if (data == nullptr || table == nullptr) return;
+    CGDDPartyStatus& party = data->partyStatus;
+    for (uint32_t position = 0; position < 3; ++position) {
+        const CharaHandle member = party.m_Collection.handles[position];
+        const PartyMemberWork* work = member ? party.FindMemberWork(member) : nullptr;
+        if (work == nullptr || table->GetBtlCharaData(work->battleDataId) == nullptr) continue;
+        ResetWeaponCharges(member);
+    }
 }
 
 }  // namespace vesk

@@ -23,5 +23,8 @@ void ShowCaption06(bool queueOnly);
 void ShowCaption07();
 // "fadeTypeTime" of types 0-5; any other type reads type 0's.
 float GetFadeTypeTime(uint32_t fadeType);
+// The first three members of the party order whose battle data slot is valid: each weapon of
+// their main hand back to its start charge (0 when none), at most its maximum.
+void ResetFrontPartyWeaponGauges();
 
 }  // namespace vesk

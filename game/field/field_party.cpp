@@ -11,6 +11,7 @@
 #include "engine/physics/ray_query.h"
 #include "game/army/army_battle_manager.h"
 #include "game/battle/battle_chara_data.h"
+#include "game/battle/battle_manager.h"
 #include "game/data/access/map_queries.h"
 #include "game/data/access/party_bonuses.h"
 #include "game/data/access/play_counters.h"
@@ -331,6 +332,21 @@ bool IsPartyLoading(CScnGameWorld& world) {
     if (party == nullptr) return false;
     for (const PartyMemberWork& work : party->work.members) {
         const MapObject* object = world.GetMapObjects().FindMapObjectByHandle(work.words[kMemberObjectHandle]);
+        if (object == nullptr) continue;
+        const int32_t state = object->loadState;
+        if (state == kMapObjectLoadRequested || state == kMapObjectLoadBuilding || state == kMapObjectLoadStaging) return true;
+    }
+    return false;
+}
+
+bool IsFieldPartyChanged(CScnGameWorld& world) {
+    CGDDPartyStatus* party = Party();
+    CBattleManager* battle = GetBattleManager();
+    if (party == nullptr || battle == nullptr) return false;
+    for (const PartyMemberWork& work : party->work.members) {
+        const PARTY_CHARA_INFO_P* member = work.handle ? party->FindPartyMember(work.handle) : nullptr;
+        const BtlCharaWork* chara = member != nullptr && member->isMain ? battle->GetChara(work.battleCharaHandle) : nullptr;
+        const MapObject* object = chara != nullptr ? world.GetMapObjects().FindMapObjectByHandle(chara->objectHandle) : nullptr;
         if (object == nullptr) continue;
         const int32_t state = object->loadState;
         if (state == kMapObjectLoadRequested || state == kMapObjectLoadBuilding || state == kMapObjectLoadStaging) return true;

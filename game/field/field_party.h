@@ -85,6 +85,9 @@ void ShowPartyObjects(CScnGameWorld& world);
 void HidePartyWeapons(CScnGameWorld& world);
 // True while a member's field object is still loading.
 bool IsPartyLoading(CScnGameWorld& world);
+// True while a present member's battle character stands for a field object that is still being
+// loaded (a member joined or rebuilt during the battle); false without a battle manager.
+bool IsFieldPartyChanged(CScnGameWorld& world);
 // On the map "b50", a slot object that fell below -4 is put back at (0, 1, 0).
 void RecoverFallenParty(CScnGameWorld& world);
 // True when there is a present regular member and every one's battle data has no hit points;

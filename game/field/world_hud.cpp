@@ -176,6 +176,12 @@ bool IsCaptionOpen(CScnGameWorld& world) {
     return IsInfoMessageShowing(world.GetInfoQueue(kInfoQueueCaption));
 }
 
+bool KeepShownCaption(CScnGameWorld& world) {
+    InfoQueue& queue = world.GetInfoQueue(kInfoQueueCaption);
+    ShowInfoMessage(queue, 0, false);
+    return queue.shown.data != nullptr;
+}
+
 bool IsGeneralWindowBusy(CScnGameWorld& world) {
     return IsInfoMessageShowing(world.GetInfoQueue(kInfoQueueGeneralWindow));
 }

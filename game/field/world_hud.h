@@ -65,6 +65,9 @@ bool StartQueuedTutorial(CScnGameWorld& world, uint32_t id);
 
 // The caption queue's shown caption is still on screen.
 bool IsCaptionOpen(CScnGameWorld& world);
+// The caption queue's handler keeps its shown caption while it is on screen, else the queue
+// forgets it (nothing new is shown); true when it is kept.
+bool KeepShownCaption(CScnGameWorld& world);
 // The general-window queue shows a message that is still on screen.
 bool IsGeneralWindowBusy(CScnGameWorld& world);
 

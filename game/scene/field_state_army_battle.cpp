@@ -87,9 +87,11 @@ void ArmyBattleState::Leave(FieldStateContext&) {
     CArmyBattleManager& army = GetArmyBattleManager();
     if (world != nullptr) {
         world->GetFieldPartySlot(0) = world->GetSceneState().savedPartySlot;
+        // The party's own player is the object the field follows again.
         if (MapObject* player = FindControlledObject()) {
             player->flags0 |= 0x7;
             player->flags1 |= 0x2;
+            world->SetPlayerHandle(player->handle);
         }
     }
     if (GetScnStateTrg().m_mapJump.parameters.jumpKind == 2) FileArmyReturnJump(army);

@@ -21,6 +21,7 @@
 #include "game/field/game_system_global_param.h"
 #include "game/field/game_world.h"
 #include "game/field/hold_flags.h"
+#include "game/field/map_data.h"
 #include "game/field/map_object.h"
 #include "game/field/npc_controller.h"
 #include "game/field/world_camera.h"
@@ -308,8 +309,12 @@ bool EventState::Update(FieldStateContext& context) {
             if (world != nullptr && m_env.kind != kEventEnvBattle) {
                 SetupFieldParty(*world, false);
                 if (CFunyaManager* funya = GetFunyaManager()) funya->UpdatePartyFunyaSquads(false);
+                RefreshPartyEquipModels(*world);
                 CollectTriggerAreas(*world, false);
             } else if (world != nullptr) {
+                // A battle event changed only what the members wear and what the map generates.
+                RefreshPartyEquipModels(*world);
+                SetEnemyGenerationMode(false);
                 CollectTriggerAreas(*world, false);
             }
             m_enemiesPending = GetEnemyGenerateManagerInstance().IsBusy() ? 1 : 0;

@@ -125,6 +125,8 @@ bool MenuState::Update(FieldStateContext& context) {
     } else if (IsTalkMenu(menuId)) {
         GetPlayerControl().facingTalker = 0;
     }
+    // The menu may have changed what the members wear.
+    if (world != nullptr) RefreshPartyEquipModels(*world);
     uint32_t argument = 0;
     if (GameDataTableSet* data = GetGameDataContainer(); data != nullptr && menuId == "quest_notice"_h) {
         argument = data->playRun.pendingQuestNotice;

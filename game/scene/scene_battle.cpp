@@ -123,6 +123,11 @@ bool MainState::Update(Context& c) {
         if (outcome != nullptr) outcome->defeated = 1;
         return false;
     }
+    // A member still being built for the battle: the battle waits for it.
+    if (world != nullptr && IsFieldPartyChanged(*world)) {
+        RefreshAnnounceLog(*world);
+        return false;
+    }
     if (trigger.m_event.state == kRequestWaiting) {
         c.nextState = kBattleEvent;
         return true;
@@ -138,6 +143,7 @@ bool MainState::Update(Context& c) {
     if (world == nullptr) return false;
     PlaceBattleListener(*world);
     if (IsTutorialQueueBusy(*world)) return false;
+    KeepShownCaption(*world);
     RefreshAnnounceLog(*world);
     if (!IsCaptionOpen(*world)) StartQueuedTutorial(*world, 0);
     ReenableEventTalkWindow();
@@ -228,10 +234,13 @@ void EventState::Enter(Context&) {
     CGameSoundManager* sound = GetGameSoundManager();
     if (sound != nullptr && m_env.stopMusic != 0) RequestGameSoundVolume(sound->GetBgmHandle(), 0.0f, 0.5f);
     if (sound != nullptr && m_env.stopAmbient != 0) RequestGameSoundVolume(sound->GetAmbientHandle(), 0.0f, 0.5f);
-    if (m_env.menuMode != kEventMenusKept && m_env.fadeOut == 0) {
-        SuspendFieldMenus(false);
-        ClearBattlePopups();
-        SetBattlePopupFlags(GetBattlePopupFlags() | kPopupsEvent);
+    if (m_env.menuMode != kEventMenusKept) {
+        if (m_env.fadeOut == 0) {
+            SuspendFieldMenus(false);
+            ClearBattlePopups();
+            SetBattlePopupFlags(GetBattlePopupFlags() | kPopupsEvent);
+        }
+        if (CScnGameWorld* world = GetScnGameWorld()) UpdatePlayerStatusPanel(*world, 0.0f, true);
     }
 }
 

@@ -169,6 +169,10 @@ private:
 // direction of 32 from `random`, 0..31), pushed out to `distance` when closer; the yaw w of the
 // centre's direction is returned in `yaw`.
 varo::TVector3 ChooseBattleCentre(const varo::TVector3* point, float distance, uint32_t random, float& yaw);
+// The translation of the encounter point: the node `pointName` (the map jump's entry point) of
+// the world's active map object, read through the matrix cache. False without the map object,
+// the cache or a point name, and when the cache does not know the map object.
+bool FindEncounterPoint(const CScnGameWorld& world, uint32_t pointName, varo::TVector3& out);
 // The members the formation is chosen for: the party order's present, enabled members that are
 // not guests of kind 2 or 3.
 uint8_t CountFormationMembers();

@@ -9,6 +9,8 @@
 #include "engine/camera/camera_list.h"
 #include "engine/foundation/hash.h"
 #include "engine/menu/menu_object.h"
+#include "engine/object/matrix_cache.h"
+#include "engine/object/object.h"
 #include "engine/runtime/random_channels.h"
 #include "game/battle/battle_global_param.h"
 #include "game/battle/battle_manager.h"
@@ -25,12 +27,14 @@
 #include "game/field/map_object.h"
 #include "game/field/world_hud.h"
 #include "game/funya/funya_manager.h"
+#include "game/map/map_entry_table.h"
 #include "game/menu/field_menus.h"
 #include "game/menu/menu_access.h"
 #include "game/save/party_status.h"
 #include "game/scene/scene_battle.h"
 #include "game/scene/scene_battle_internal.h"
 #include "game/scene/scene_manager.h"
+#include "game/scene/scene_state_trg.h"
 #include "game/sound/game_sound_manager.h"
 
 namespace vesk {
@@ -75,6 +79,21 @@ void SendRecalc(bool a, bool b) {
 }  // namespace init_detail
 
 using namespace init_detail;
+
+bool FindEncounterPoint(const CScnGameWorld& world, uint32_t pointName, varo::TVector3& out) {
+    const MapTables& tables = world.GetMapTables();
+    varo::IMatrixCache* cache = varo::GetMatrixCache();
+    if (cache == nullptr || pointName == 0 || tables.activeMap >= kMapEntryCount) return false;
+    const MapEntry& entry = tables.entries[tables.activeMap];
+    if (!entry.IsUsed() || entry.object == nullptr) return false;
+    uint32_t word = 0;
+    const uint32_t key = static_cast<uint32_t>(entry.object->GetNameCrc());
+    if (!cache->Find(&word, key, pointName) || !varo::MatrixCacheWord::HasSlot(word)) return false;
+    const varo::TMatrix34* m = cache->Get(&word, true);
+    if (m == nullptr) return false;
+    out = varo::TVector3(m->m[0][3], m->m[1][3], m->m[2][3]);
+    return true;
+}
 
 varo::TVector3 ChooseBattleCentre(const varo::TVector3* point, float distance, uint32_t random, float& yaw) {
     if (point != nullptr && (point->x != 0.0f || point->y != 0.0f || point->z != 0.0f)) {
@@ -178,11 +197,15 @@ void InitState::Enter(Context&) {
     }
     const uint32_t encounter = CurrentEncounter();
     const float distance = GetBattleGlobalParam().encountOffsetDistance;
-    // The map's encounter points are not kept in this tree: the centre comes from a random
-    // direction.
-    const uint32_t random = varo::GetRandomChannel(0) != nullptr ? varo::GetRandomChannel(0)->Rand(0) : 0;
+    // The battle faces the map's encounter point; without one, a random direction.
+    varo::TVector3 point;
+    const bool hasPoint = world != nullptr &&
+                          FindEncounterPoint(*world, GetScnStateTrg().m_mapJump.pointName, point) &&
+                          (point.x != 0.0f || point.y != 0.0f || point.z != 0.0f);
+    const uint32_t random =
+        !hasPoint && varo::GetRandomChannel(0) != nullptr ? varo::GetRandomChannel(0)->Rand(0) : 0;
     float w = 0.0f;
-    m_battleCentre = ChooseBattleCentre(nullptr, distance, random, w);
+    m_battleCentre = ChooseBattleCentre(hasPoint ? &point : nullptr, distance, random, w);
     m_facing = varo::TVector3(std::sin(w), 0.0f, std::cos(w));
     m_facingW = 0.0f;
     m_battleYaw = w - kPi;
@@ -272,6 +295,8 @@ bool InitState::UpdateCamera(Context& c) {
         case 2: {
             SetHudPair(0, 1);
             SetPlayerStatusPanelsHidden(true);
+            if (const GameDataTableSet* data = GetGameDataContainer(); data != nullptr && data->playRun.weaponGaugeReset != 0)
+                ResetFrontPartyWeaponGauges();
             if (player != nullptr) {
                 chase->SetCamLength(m_savedCameraDistance);
                 chase->SetRotBaseX(m_savedCameraPitch);
@@ -335,6 +360,7 @@ bool InitState::Update(Context& c) {
             m_step = 1;
             return false;
         case 1:
+            if (world != nullptr) SetPartyBattleMode(*world, true, true, 0, 0);
             SendRecalc(true, false);
             EndBattleTransition();
             if (CGameSoundManager* sound = GetGameSoundManager()) {

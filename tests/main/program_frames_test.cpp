@@ -188,6 +188,8 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/field/hold_flags.h"
 #include "game/scene/scene_airship.h"
 #include "game/scene/scene_battle.h"
+#include "game/save/inventory_status.h"
+#include "game/save/item_status.h"
 #include "game/scene/scene_ship_switching.h"
 #include "game/data/random_dungeon_env_config.h"
 #include "game/map/random_dungeon_state.h"
@@ -3120,6 +3122,62 @@ TEST_F(ProgramFrames, TheEventHandOverSetsThePartyUpForTheField) {
     vesk::GetScnStateTrg().ResetSceneRequests();
     // The field is left in its first state, as the other tests find it.
     changeTo(vesk::kFieldStateInit);
+}
+
+// The battle hand-over of the booted field: the battle's intro switches the party's members to
+// battle mode (the leader's face turns serious) and, while the play data asks for it, starts the
+// front members' weapons at their start charge; then the battle runs its main state.
+TEST_F(ProgramFrames, TheBattleIntroPutsThePartyInBattleModeAndStartsTheWeaponCharges) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::GameDataTableSet* data = vesk::GetGameDataContainer();
+    vesk::CRpgStateMachine& machine = field->GetMachine();
+    auto changeTo = [&](uint8_t state) {
+        vesk::FieldStateContext context = vesk::CRpgStateMachine::MakeStepContext(field, nullptr, 0.0f);
+        context.nextState = state;
+        machine.Change(context);
+    };
+    changeTo(vesk::kFieldStateMoveMain);
+    Frames(2);
+    const vesk::CharaHandle leader = data->partyStatus.m_Collection.handles[0];
+    ASSERT_TRUE(leader);
+    const vesk::PartyMemberWork* work = data->partyStatus.FindMemberWork(leader);
+    ASSERT_NE(work, nullptr);
+    const uint32_t body = work->words[vesk::kMemberObjectHandle];
+    ASSERT_NE(world->GetMapObjects().FindMapObjectByHandle(body), nullptr);
+    // The leader holds the sample sword, its charge spent.
+    const vesk::ItemHandle sword = data->inventoryStatus.AddItem(3001, 1, nullptr);
+    ASSERT_TRUE(sword);
+    ASSERT_TRUE(data->charaStatus.EquipCharaWeaponSet(leader, sword, 0, 0));
+    vesk::ITEM_STATUS& charge = data->inventoryStatus.GetEquipmentRecordOfHandle(sword)->status;
+    charge.powerRate[0] = 100;
+    charge.powerRate[4] = 40;
+    charge.powerVal = 0.0f;
+    data->playRun.weaponGaugeReset = 1;
+    EXPECT_NE(world->GetMapObjects().FindMapObjectByHandle(body)->facial.expression, "SERIOUS"_h);
+
+    changeTo(vesk::kFieldStateBattle);
+    auto battleState = [] {
+        const auto* battle = static_cast<const vesk::CSceneBattle*>(vesk::FindScene("SceneBattle"_h));
+        return battle != nullptr ? battle->m_machine.GetCurrentNumber() : 0;
+    };
+    for (int i = 0; i < 600 && battleState() != vesk::kBattleMain; ++i) Frames(1);
+    EXPECT_EQ(battleState(), vesk::kBattleMain);
+    const vesk::MapObject* object = world->GetMapObjects().FindMapObjectByHandle(body);
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(object->facial.expression, "SERIOUS"_h);
+    EXPECT_FLOAT_EQ(charge.powerVal, 40.0f);
+
+    for (int i = 0; i < 600 && machine.GetCurrentNumber() != vesk::kFieldStateMoveMain; ++i) Frames(1);
+    EXPECT_EQ(machine.GetCurrentNumber(), vesk::kFieldStateMoveMain);
+    data->playRun.weaponGaugeReset = 0;
+    data->charaStatus.UnequipCharaColumn(leader, 0, 0);
+    data->inventoryStatus.RemoveItem(sword, 1);
+    vesk::SetPartyBattleMode(*world, false, true, 0, 0);
+    vesk::GetScnStateTrg().ResetSceneRequests();
+    SettleField(*field);
 }
 
 // The game-system set-up makes the drop items and the field's drop step runs them every frame: a

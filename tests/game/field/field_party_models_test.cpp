@@ -7,7 +7,9 @@
 
 #include "game/chara/map_object_fade.h"
 #include "game/data/chara_model_tables.h"
+#include "game/field/battle_transition.h"
 #include "game/map/random_dungeon_state.h"
+#include "game/save/item_status.h"
 #include "tests/game/field/field_party_fixture.h"
 
 namespace vesk {
@@ -240,6 +242,57 @@ TEST_F(FieldPartyModelsTest, TheEquipmentModelBitAndTheRefreshMarksFollowTheMemb
     RefreshPartyBattleRecords(*world);
     EXPECT_EQ(data.hp, 40u);
     EXPECT_EQ(data.maxHp, 100u);
+}
+
+// The front three of the party order with a battle data slot start their main-hand weapons at
+// the start charge (kept to the maximum); a fourth member keeps its charge.
+TEST_F(FieldPartyModelsTest, TheFrontMembersWeaponsStartAtTheirStartCharge) {
+    const CharaHandle second = AddMember(1, kPartyCharaRegular, true, false);
+    const CharaHandle fourth = AddMember(3, kPartyCharaRegular, true, false);
+    const ItemHandle secondSword = Equip(second, "sword_b", 0, 0);
+    const ItemHandle fourthSword = Equip(fourth, "sword_a", 0, 0);
+    SetupFieldParty(*world, false);
+    auto charge = [&](ItemHandle h) -> ITEM_STATUS& {
+        return root.Data().inventoryStatus.GetEquipmentRecordOfHandle(h)->status;
+    };
+    struct Case {
+        ItemHandle item;
+        uint32_t start;
+        uint32_t maximum;
+        float expected;
+    };
+    const Case cases[] = {{sword, 30, 20, 20.0f}, {secondSword, 0, 20, 0.0f}, {fourthSword, 5, 20, 7.0f}};
+    for (const Case& c : cases) {
+        charge(c.item).powerRate[4] = c.start;
+        charge(c.item).powerRate[0] = c.maximum;
+        charge(c.item).powerVal = 7.0f;
+    }
+    ResetFrontPartyWeaponGauges();
+    for (const Case& c : cases) EXPECT_FLOAT_EQ(charge(c.item).powerVal, c.expected) << c.start;
+    // A member without a valid battle data slot keeps its charge.
+    Work(leader).battleDataId = 0;
+    charge(sword).powerVal = 7.0f;
+    ResetFrontPartyWeaponGauges();
+    EXPECT_FLOAT_EQ(charge(sword).powerVal, 7.0f);
+}
+
+// The party counts as changed while a present member's battle character stands for an object
+// that is still loading.
+TEST_F(FieldPartyModelsTest, ThePartyIsChangedWhileAMembersBattleCharacterStillLoads) {
+    ASSERT_NE(Battle().GetChara(Work(leader).battleCharaHandle), nullptr);
+    for (int32_t state : {kMapObjectLoadRequested, kMapObjectLoadBuilding, kMapObjectLoadStaging}) {
+        Object(body).loadState = state;
+        EXPECT_TRUE(IsFieldPartyChanged(*world)) << state;
+    }
+    Object(body).loadState = kMapObjectLoadReady;
+    EXPECT_FALSE(IsFieldPartyChanged(*world));
+    Object(body).loadState = kMapObjectLoadBuilding;
+    Party().m_InfoPermanent.partyList.m_buffer[0].isMain = false;  // left the party
+    EXPECT_FALSE(IsFieldPartyChanged(*world));
+    Party().m_InfoPermanent.partyList.m_buffer[0].isMain = true;
+    SetBattleManager(nullptr);
+    EXPECT_FALSE(IsFieldPartyChanged(*world));
+    SetBattleManager(m_battle.get());
 }
 
 }  // namespace

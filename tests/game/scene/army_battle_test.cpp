@@ -80,7 +80,9 @@ TEST_F(ArmyBattleTest, AWonMissionReturnsToTheWorldMapAndIsRecorded) {
     Frame();
     EXPECT_TRUE(manager->HasPendingSceneRequests());
     EXPECT_NE(Scene(), nullptr);
+    world->SetPlayerHandle(0x12345);  // the army's own player stood in
     EXPECT_LT(RunUntilResumed(), 4);
+    EXPECT_EQ(world->GetPlayerHandle(), leader);
     EXPECT_EQ(varo::GetMenuObject("player_status_menu"_h)->m_visible, 1);
     EXPECT_EQ(GetArmyBattleManager().m_pData, nullptr);  // released with the scene
     EXPECT_EQ(world->GetPartyHandle(0), leader);

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "engine/foundation/hash.h"
+#include "engine/object/object.h"
 #include "engine/sound/sound_manager.h"
 #include "game/battle/battle_global_param.h"
 #include "game/battle/battle_manager.h"
@@ -16,10 +17,12 @@
 #include "game/data/access/chara_status_queries.h"
 #include "game/field/hold_flags.h"
 #include "game/funya/funya_manager.h"
+#include "game/map/map_entry_table.h"
 #include "game/map/random_dungeon_state.h"
 #include "game/menu/info_queue.h"
 #include "game/menu/menu_access.h"
 #include "game/scene/scene_battle.h"
+#include "tests/game/field/field_world_fixture.h"
 #include "tests/game/scene/hand_over_fixture.h"
 
 namespace vesk {
@@ -223,6 +226,49 @@ TEST_F(BattleSceneTest, AMainMenuRequestLeavesOnlyTheFirstBattleHoldBit) {
     }
 }
 
+// The intro switches the party to battle mode; a member still being built holds the main state
+// (no battle time, no event taken) until it is ready; a caption whose screen has closed is
+// forgotten by its queue.
+TEST_F(BattleSceneTest, TheBattleRunsInBattleModeAndWaitsForAMemberStillBeingBuilt) {
+    const float centre[3] = {};
+    ASSERT_TRUE(GetEnemyGenerateManagerInstance().PlaceEncounter(77, 0.0f, centre));
+    GetEnemyGenerateManagerInstance().FindEncounter(77)->quota = 1;
+    auto battle = std::make_unique<CBattleManager>();
+    SetBattleManager(battle.get());
+    SetWorldMap("b01"_h, 3);
+    const uint32_t leader = AddMember(0, true);
+    FileBattleJump(77);
+    Enter(kFieldStateBattle);
+    RunUntilBattleState(kBattleMain);
+    EXPECT_EQ(Object(leader).facial.expression, "SERIOUS"_h);
+    Frame();
+
+    CAPTION_MESSAGE caption;
+    InfoQueue& captions = world->GetInfoQueue(kInfoQueueCaption);
+    ShowInfoMessage(captions, PushInfoMessage(captions, 0, &caption, 0), false);
+    ASSERT_NE(captions.shown.data, nullptr);
+    CloseMenuScreen("caption_menu"_h);
+    Frame();
+    EXPECT_EQ(captions.shown.data, nullptr);
+
+    // The leader's battle character stands for an object that is built anew.
+    const uint32_t chara = 1u << 16;
+    battle->m_charas[0].inUse = chara;
+    battle->m_charas[0].objectHandle = leader;
+    GetGameDataContainer()->partyStatus.work.members[0].battleCharaHandle = chara;
+    const float& battleTime = GetGameDataContainer()->playData.m_Permanent.m_BattleTime;
+    Object(leader).loadState = kMapObjectLoadBuilding;
+    ASSERT_TRUE(GetScnStateTrg().RequestEvent("ev_in_battle"_h));
+    const float before = battleTime;
+    for (int i = 0; i < 5; ++i) Frame();
+    EXPECT_EQ(Battle()->m_machine.GetCurrentNumber(), kBattleMain);
+    EXPECT_FLOAT_EQ(battleTime, before);
+    Object(leader).loadState = kMapObjectLoadReady;
+    Frame();
+    EXPECT_EQ(Battle()->m_machine.GetCurrentNumber(), kBattleEvent);
+    GetScnStateTrg().ResetSceneRequests();
+}
+
 // The battle's start with a funya squad on the map: its units follow the party and are held
 // hidden, the camera intro waits while one of them is still asked to appear, and the first main
 // frame sends the leader the appear command with "RESET" 1 and queues the hold of every leader.
@@ -353,6 +399,31 @@ TEST_F(BattleFormationTest, ThePartyStandsInItsRowAroundTheBattlesCentre) {
     EXPECT_NEAR(b.position.z - a.position.z, -1.0f * std::sin(w) - 2.0f * std::cos(w), 1e-4f);
     EXPECT_NEAR(b.GetYaw() - a.GetYaw(), 0.5f, 1e-4f);
     RunUntilResumed();
+}
+
+// The encounter point is the node the jump's entry point names on the active map's object, read
+// from the matrix cache; nothing without the map object, its cache entry or a point name.
+class EncounterPointTest : public test::FieldWorldFixture {};
+
+TEST_F(EncounterPointTest, IsTheNodeOfTheEntryPointOnTheActiveMapsObject) {
+    varo::TVector3 point;
+    EXPECT_FALSE(battlescene::FindEncounterPoint(*world, "btlp1"_h, point));  // no active map
+    MapTables& tables = world->GetMapTables();
+    tables.activeMap = 1;
+    tables.entries[1].dataId = "b01"_h;
+    EXPECT_FALSE(battlescene::FindEncounterPoint(*world, "btlp1"_h, point));  // no map object
+    varo::CObject* map = varo::CreateObjectInArea<varo::CObject>(7, "b01_map", nullptr, 0);
+    ASSERT_NE(map, nullptr);
+    tables.entries[1].object = map;
+    map->SetLocalPos(varo::TVector3(3.0f, 0.0f, -20.0f));
+    EXPECT_FALSE(battlescene::FindEncounterPoint(*world, "btlp1"_h, point));  // not in the cache yet
+    map->GetWorldMatrix();  // the map's first frame enters it into the cache
+    EXPECT_FALSE(battlescene::FindEncounterPoint(*world, 0, point));
+    ASSERT_TRUE(battlescene::FindEncounterPoint(*world, "btlp1"_h, point));
+    EXPECT_FLOAT_EQ(point.x, 3.0f);
+    EXPECT_FLOAT_EQ(point.z, -20.0f);
+    tables.entries[1] = MapEntry{};
+    tables.activeMap = varo::kInvalidMapIndex;
 }
 
 TEST(BattleCentre, IsPushedOutToTheOffsetDistanceOrDrawnFromThirtyTwoDirections) {

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "engine/foundation/hash.h"
+#include "game/battle/enemy_generate.h"
 #include "game/data/access/chara_status_queries.h"
 #include "game/data/event_data_config.h"
 #include "game/event/event_controller.h"
@@ -35,13 +36,17 @@ protected:
         EventEnvRecord talk{};
         talk.eventId = static_cast<int32_t>("ev_talk"_h);
         talk.strings[0] = "npc_talk";
+        EventEnvRecord fight{};
+        fight.eventId = static_cast<int32_t>("ev_fight"_h);
+        fight.strings[0] = "ev_fight";
+        fight.value3 = 4;  // a battle event
         EventEnvRecord dark{};
         dark.eventId = static_cast<int32_t>("ev_dark"_h);
         dark.strings[0] = "ev_dark";
         dark.switch6to9[1] = 1;  // the NPCs are hidden when the event starts on a black screen
         auto* table = TableOf<GDSEventEnvConfig>(GameDataSlot::EventEnvConfig);
         // Sorted by id for the table's lookup.
-        std::vector<EventEnvRecord> records{light, talk, dark};
+        std::vector<EventEnvRecord> records{light, talk, fight, dark};
         std::sort(records.begin(), records.end(), [](const EventEnvRecord& a, const EventEnvRecord& b) {
             return static_cast<uint32_t>(a.eventId) < static_cast<uint32_t>(b.eventId);
         });
@@ -85,6 +90,20 @@ TEST_F(FieldEventStateTest, ALightEventHoldsTheCaptionsUntilItsScriptsAreDone) {
     EXPECT_LT(RunUntilResumed(), 5);
     EXPECT_EQ(GetGlobalHoldFlags() & kHoldEventCaption, 0u);
     EXPECT_EQ(GetEventModeWord(), 0u);
+}
+
+// A battle event leaves the party as it stands: at its end the enemy generator takes the map's
+// mode again, keeping what it placed.
+TEST_F(FieldEventStateTest, ABattleEventEndsWithTheMapsEnemyGenerationMode) {
+    GetEnemyGenerateState().mode = 0;
+    GetEnemyGenerateState().keep = 0;
+    ASSERT_TRUE(GetScnStateTrg().RequestEvent("ev_fight"_h));
+    Enter(kFieldStateEvent);
+    for (int i = 0; i < 4; ++i) Frame();
+    GetEventController().End();
+    EXPECT_LT(RunUntilResumed(), 20);
+    EXPECT_EQ(GetEnemyGenerateState().mode, 1);
+    EXPECT_EQ(GetEnemyGenerateState().keep, 1);
 }
 
 // After "npc_talk" the state does not wait for the general window; after another event it does.

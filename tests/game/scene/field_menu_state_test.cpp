@@ -66,10 +66,13 @@ TEST_F(FieldMenuStateTest, EveryClosedMenuFiresTrigger62WithItsArgument) {
     EXPECT_EQ(GetGameDataContainer()->playRun.pendingQuestNotice, 0u);  // taken once
 }
 
-// A closed menu does not give the field back while the party's characters still load.
+// A closed menu does not give the field back while the party's characters still load; it takes
+// the members' equipment models afresh (a member that wears nothing loses its model bit).
 TEST_F(FieldMenuStateTest, AClosedMenuWaitsForThePartysCharactersToLoad) {
     const uint32_t body = AddMember(0, true);
     SelectFieldPartyMembers(*world);
+    PartyMemberWork& work = GetGameDataContainer()->partyStatus.work.members[0];
+    work.flags |= kMemberEquipModel;
     MenuRequest request;
     request.words[0] = "item_menu"_h;
     ASSERT_TRUE(GetScnStateTrg().RequestMenuScene(request));
@@ -82,6 +85,7 @@ TEST_F(FieldMenuStateTest, AClosedMenuWaitsForThePartysCharactersToLoad) {
     EXPECT_NE(FindScene("SceneMenu"_h), nullptr);
     Object(body).loadState = 0;
     EXPECT_LT(RunUntilResumed(), 20);
+    EXPECT_EQ(work.flags & kMemberEquipModel, 0u);
 }
 
 TEST_F(FieldMenuStateTest, AnInnerMenuKeepsItsRequestUntilItsSceneHasGone) {
