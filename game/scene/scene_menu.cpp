@@ -80,7 +80,7 @@ public:
                 // the menu, the capture that keeps it).
                 if (s.m_backdrop == 1) varo::GetRenderPipeline().m_captureRequest = s.m_hudMode == 1 ? 2 : 1;
                 return false;
-            case 1:
+            case 1: {
                 if (s.m_backdrop == 1) {
                     RefreshFieldInfoWindow();
                     SetViewMode(kViewModeMenu, true, 0);
@@ -92,14 +92,18 @@ public:
                 } else if (s.m_backdrop == 2) {
                     SetViewMode(kViewModeMenu, true, 0);
                 }
-                // Opening the main menu while a message window shows cancels the menu scene.
-                if (s.m_menuId == "main_menu"_h && IsMenuScreenOpen("general_window"_h)) {
+                // A party that changed under the menu (a member still being built), or a main menu
+                // opened while a message window shows, cancels the menu scene.
+                CScnGameWorld* world = GetScnGameWorld();
+                const bool partyChanged = world != nullptr && IsFieldPartyChanged(*world) && s.m_menuId != "gameover_menu"_h;
+                if (partyChanged || (s.m_menuId == "main_menu"_h && IsMenuScreenOpen("general_window"_h))) {
                     s.m_restoreNeeded = 1;
                     s.m_done = 1;
                     c.nextState = 4;
                     return true;
                 }
                 return false;
+            }
             case 2:
                 CreateMenu(s.m_menuId, s.m_screenId);
                 return false;
