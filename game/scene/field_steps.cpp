@@ -29,6 +29,7 @@
 #include "game/map/map_wind_manager.h"
 #include "game/map/navi_mesh_manager.h"
 #include "game/map/navi_path_queue.h"
+#include "game/menu/battle_popups.h"
 #include "game/scene/scene_rpg.h"
 
 namespace vesk {
@@ -104,6 +105,9 @@ void UpdateDropItems(float dt) {
         drops->Update(dt);
     }
 }
+
+// ---- 13: the battle popups over characters and places take their frame.
+void UpdateFieldPopups(float dt) { UpdatePopups(dt); }
 
 // ---- 14: the character builds of the object table.
 void BuildCharas(float) { BuildMapObjects(); }
@@ -207,7 +211,7 @@ constexpr FieldStepDesc kSteps[kFieldStepCount] = {
     {"CSceneRpg090::Generator", 0x2, false, true, nullptr},
     {"CSceneRpg100::Battle", 0x2, false, true, UpdateFieldBattle},
     {"CSceneRpg110::DropItem", 0x2, false, true, UpdateDropItems},
-    {"CSceneRpg120::Popup", 0x2, false, true, nullptr},
+    {"CSceneRpg120::Popup", 0x2, false, true, UpdateFieldPopups},
     {"CSceneRpg130::BuildChara", 0x2, true, true, BuildCharas},
     {"CSceneRpg140::BuildMap", 0x2, true, true, nullptr},
     {"CSceneRpg150::UpdateChara", 0x2, true, true, nullptr},
