@@ -9,6 +9,7 @@
 #include "engine/camera/camera.h"
 #include "engine/camera/camera_list.h"
 #include "engine/foundation/hash.h"
+#include "engine/foundation/math.h"
 #include "engine/menu/menu_object.h"
 #include "engine/object/object.h"
 #include "engine/object/search_list.h"
@@ -16,6 +17,7 @@
 #include "game/field/game_world.h"
 #include "game/map/map_object_manager.h"
 #include "game/menu/menu_popup.h"
+#include "game/model/model_controller.h"
 #include "game/save/game_system_registry.h"
 
 namespace vesk {
@@ -62,14 +64,23 @@ PopupCameraFrame TakePopupCameraFrame() {
     return frame;
 }
 
-// The anchor of a live field object (its position, raised by a share of its body height and,
-// toward the camera, moved by its body radius); `out` stays as it is for anything else.
-void GetPopupTargetPosition(varo::TVector3& out, uint32_t target, float heightFactor, bool towardCamera) {
+// The anchor of a live field object (its bone's place on its model, else its position, raised by
+// a share of its body height and, toward the camera, moved by its body radius); `out` stays as it
+// is for anything else.
+void GetPopupTargetPosition(varo::TVector3& out, uint32_t target, uint32_t bone, float heightFactor,
+                            bool towardCamera) {
     const CScnGameWorld* world = GetScnGameWorld();
     const MapObject* object = world != nullptr && target != 0 ? world->GetMapObjects().FindMapObjectByHandle(target)
                                                               : nullptr;
     if (object == nullptr) return;
     varo::TVector3 at = object->position;
+    varo::CObject* model = bone != 0 ? GetModelObject(object->model) : nullptr;
+    if (model != nullptr) {
+        uint32_t cell = 0;
+        const uint32_t node = model->FindNode(bone) & 0xFFFFu;
+        const varo::TMatrix34* matrix = node != 0 && node != 0xFFFFu ? model->GetNodeWorldMatrix(&cell, bone) : nullptr;
+        if (matrix != nullptr) at = varo::TransformPointByMatrix34(*matrix, varo::TVector3());
+    }
     if (object->charaSize.valid != 0) at.y += heightFactor * object->charaSize.height;
     if (towardCamera && object->charaSize.valid != 0) {
         const PopupCameraFrame frame = TakePopupCameraFrame();
@@ -172,7 +183,9 @@ bool SetupBattlePopup(BattlePopup& popup, int32_t kind, SlotHandle handle, uint1
     popup.flags = request.flags;
     popup.extraId = request.extraId;
     popup.text[0] = '\0';
-    if (popup.target != 0) GetPopupTargetPosition(popup.basePosition, popup.target, popup.heightFactor, false);
+    if (popup.target != 0) {
+        GetPopupTargetPosition(popup.basePosition, popup.target, popup.bone, popup.heightFactor, false);
+    }
     popup.animation = 0;
     for (float& offset : popup.scatterOffset) offset = 0.0f;
     popup.position = popup.basePosition;
@@ -195,7 +208,8 @@ void RollPopupOffset(BattlePopup& popup) {
     static constexpr float kA[6] = {0.02f, -0.02f, 0.02f, -0.02f, 0.02f, -0.02f};
     static constexpr float kB[6] = {-0.125f, 0.375f, -0.625f, 0.125f, -0.375f, 0.625f};
     if (popup.target != 0) {
-        GetPopupTargetPosition(popup.basePosition, popup.target, popup.heightFactor, popup.towardCamera != 0);
+        GetPopupTargetPosition(popup.basePosition, popup.target, popup.bone, popup.heightFactor,
+                               popup.towardCamera != 0);
     }
     if (popup.scatter == 0) return;
     const auto random = [](int32_t n) { return varo::GetRandomIntRange(0, 0, n - 1); };

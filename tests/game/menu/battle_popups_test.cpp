@@ -7,6 +7,7 @@
 #include "engine/foundation/hash.h"
 #include "engine/menu/menu_object.h"
 #include "game/menu/menu_popup.h"
+#include "tests/game/field/field_world_fixture.h"
 #include "tests/game/menu/menu_controller_scope.h"
 
 namespace vesk {
@@ -142,6 +143,30 @@ TEST_F(BattlePopupTableTest, TheKindAndFlagsChooseTheLayoutAndSwitches) {
         EXPECT_EQ(popup->depthScale, c.depthScale) << c.kind;
         EXPECT_NE(popup->popupId, 0u);
     }
+}
+
+// A popup over a field character stands at the character, raised by its share of the body height;
+// a target that is not a live field object leaves the request's own position.
+class BattlePopupAnchor : public test::FieldWorldFixture {};
+
+TEST_F(BattlePopupAnchor, APopupStandsOverItsLiveTargetAndElsewhereAtItsPosition) {
+    BattlePopupTable table;
+    ResetBattlePopups(table);
+    const uint32_t chara = AddObject("chara", varo::TVector3(2.0f, 1.0f, -3.0f));
+    Object(chara).charaSize = CHARA_COLLISION_SIZE{1, 0.4f, 1.5f};
+    BattlePopupRequest request;
+    request.target = chara;
+    request.heightFactor = 0.5f;
+    request.position = varo::TVector3(9.0f, 9.0f, 9.0f);
+    const BattlePopup* over = FindBattlePopup(table, AddBattlePopup(table, kPopupExp, request));
+    ASSERT_NE(over, nullptr);
+    EXPECT_FLOAT_EQ(over->basePosition.x, 2.0f);
+    EXPECT_FLOAT_EQ(over->basePosition.y, 1.75f);
+    EXPECT_FLOAT_EQ(over->position.z, -3.0f);
+    request.target = chara + 1;  // no such object
+    const BattlePopup* lost = FindBattlePopup(table, AddBattlePopup(table, kPopupExp, request));
+    EXPECT_FLOAT_EQ(lost->basePosition.y, 9.0f);
+    ClearBattlePopups(table);
 }
 
 TEST(BattlePopupScale, DepthScalesTheWayTheMapKindSays) {
