@@ -2397,11 +2397,13 @@ TEST_F(ProgramFrames, TheFieldsPopupMinimapAndNoticeStepsRunEachFrame) {
     vesk::BattlePopupRequest request;
     request.displayTime = 1.0f;
     field->SetHidden(true);
+    EXPECT_EQ(popups.running, 0u);  // paused with the field
     const vesk::SlotHandle popup = vesk::AddBattlePopup(vesk::kPopupNice, request);
     ASSERT_TRUE(popup);
     Frames(1);
     EXPECT_NE(vesk::FindBattlePopup(popups, popup), nullptr);
     field->SetHidden(false);
+    EXPECT_EQ(popups.running, 1u);
     Frames(1);
     EXPECT_EQ(vesk::FindBattlePopup(popups, popup), nullptr);
 
