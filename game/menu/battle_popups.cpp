@@ -25,7 +25,7 @@ using varo::operator""_h;
 
 namespace battle_popups_detail {
 
-BattlePopupTable g_table;
+BattlePopupTable g_popupTable;
 uint16_t g_popupGeneration = 0;
 uint32_t g_popupNameCounter = 0;
 uint32_t g_rollCounter = 0;  // shared by every popup's scatter roll, 0-5
@@ -102,7 +102,7 @@ bool PopupObjectNameTaken(uint32_t nameHash) {
 
 // The prefix completed by the next value of the name counter (in hexadecimal) until no object of
 // that name exists; a hash of 0 would match free layout instances, so it is never taken.
-uint32_t MakeUniqueObjectName(char* name, size_t size, size_t prefixLength) {
+uint32_t MakeUniquePopupName(char* name, size_t size, size_t prefixLength) {
     for (;;) {
         ++g_popupNameCounter;
         std::snprintf(name + prefixLength, size - prefixLength, "%x", g_popupNameCounter);
@@ -196,7 +196,7 @@ bool SetupBattlePopup(BattlePopup& popup, int32_t kind, SlotHandle handle, uint1
     const uint32_t layout = ChoosePopupLayout(popup);
     char name[64];
     const int prefix = std::snprintf(name, sizeof(name), "popup_obj_%d_%x_", kind, slot);
-    popup.popupId = MakeUniqueObjectName(name, sizeof(name), static_cast<size_t>(prefix));
+    popup.popupId = MakeUniquePopupName(name, sizeof(name), static_cast<size_t>(prefix));
     CMenuPopup* screen = GetMenuPopup();
     if (screen == nullptr) return false;
     popup.layerHash = layout;
@@ -355,15 +355,15 @@ bool PopupHandleCurrent(const BattlePopupTable& table, SlotHandle handle) {
 
 // The table is built and reset with the game's systems, and cleared when they are released.
 bool MakeBattlePopups() {
-    ResetBattlePopups(g_table);
+    ResetBattlePopups(g_popupTable);
     return true;
 }
 void ResetBattlePopupsSystem() {
-    ResetBattlePopups(g_table);
+    ResetBattlePopups(g_popupTable);
 }
 void ReleaseBattlePopups() {
-    ClearBattlePopups(g_table);
-    g_table.running = 0;
+    ClearBattlePopups(g_popupTable);
+    g_popupTable.running = 0;
 }
 const GAME_SYSTEM_HOOKS kBattlePopupHooks{16, "popup and damage-number layers", &MakeBattlePopups,
                                           &ResetBattlePopupsSystem, &ReleaseBattlePopups};
@@ -374,7 +374,7 @@ const CGameSystemRegistrar g_battlePopupRegistrar(kBattlePopupHooks);
 using namespace battle_popups_detail;
 
 BattlePopupTable& GetBattlePopupTable() {
-    return g_table;
+    return g_popupTable;
 }
 
 SlotHandle AddBattlePopup(BattlePopupTable& table, int32_t kind, const BattlePopupRequest& request) {
@@ -401,7 +401,7 @@ SlotHandle AddBattlePopup(BattlePopupTable& table, int32_t kind, const BattlePop
 }
 
 SlotHandle AddBattlePopup(int32_t kind, const BattlePopupRequest& request) {
-    return AddBattlePopup(g_table, kind, request);
+    return AddBattlePopup(g_popupTable, kind, request);
 }
 
 BattlePopupRequest MakeBonePopupRequest(uint32_t target, uint32_t bone, float displayTime) {
@@ -413,11 +413,11 @@ BattlePopupRequest MakeBonePopupRequest(uint32_t target, uint32_t bone, float di
 }
 
 void DismissBattlePopup(SlotHandle handle) {
-    if (PopupHandleCurrent(g_table, handle)) g_table.popups[handle.Slot()].dismissed = 1;
+    if (PopupHandleCurrent(g_popupTable, handle)) g_popupTable.popups[handle.Slot()].dismissed = 1;
 }
 
 void KeepBattlePopupAlive(SlotHandle handle) {
-    if (PopupHandleCurrent(g_table, handle)) g_table.popups[handle.Slot()].keepAlive = 1;
+    if (PopupHandleCurrent(g_popupTable, handle)) g_popupTable.popups[handle.Slot()].keepAlive = 1;
 }
 
 const BattlePopup* FindBattlePopup(const BattlePopupTable& table, SlotHandle handle) {
@@ -443,7 +443,7 @@ void UpdateBattlePopups(BattlePopupTable& table, float dt) {
 }
 
 void UpdatePopups(float dt) {
-    UpdateBattlePopups(g_table, dt);
+    UpdateBattlePopups(g_popupTable, dt);
 }
 
 void ResetBattlePopups(BattlePopupTable& table) {

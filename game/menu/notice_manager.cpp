@@ -52,20 +52,20 @@ void CNoticeManager::UpdateNotices(float dt) {
 
 namespace notice_manager_detail {
 
-CNoticeManager g_notices;
-CNoticeManager* g_published = nullptr;
+CNoticeManager g_noticeStore;
+CNoticeManager* g_noticesPublished = nullptr;
 
 bool MakeNoticeManager() {
-    g_notices = CNoticeManager{};
-    g_published = &g_notices;
+    g_noticeStore = CNoticeManager{};
+    g_noticesPublished = &g_noticeStore;
     return true;
 }
 void ClearNoticeEntries() {
-    if (g_published != nullptr) g_published->ClearEntries();
+    if (g_noticesPublished != nullptr) g_noticesPublished->ClearEntries();
 }
 void ReleaseNoticeManager() {
-    g_notices = CNoticeManager{};
-    g_published = nullptr;
+    g_noticeStore = CNoticeManager{};
+    g_noticesPublished = nullptr;
 }
 const GAME_SYSTEM_HOOKS kNoticeHooks{34, "tutorial and leaf-book notices", &MakeNoticeManager, &ClearNoticeEntries,
                                      &ReleaseNoticeManager};
@@ -74,7 +74,7 @@ const CGameSystemRegistrar g_noticeRegistrar(kNoticeHooks);
 }  // namespace notice_manager_detail
 
 CNoticeManager* GetNoticeManager() {
-    return notice_manager_detail::g_published;
+    return notice_manager_detail::g_noticesPublished;
 }
 
 void UpdateNotices(float dt) {

@@ -96,6 +96,21 @@ TEST_F(BattlePopupTableTest, AFullTableRefusesAndAFinishedPopupsSlotIsTheNextOne
     EXPECT_EQ(table.usedCount, 0u);
 }
 
+TEST_F(BattlePopupTableTest, TheHandleGenerationSkipsZeroAndStartsAgainAtAReset) {
+    BattlePopupRequest request;
+    SlotHandle handle;
+    for (uint32_t i = 0; i < 65535; ++i) {
+        handle = AddBattlePopup(table, kPopupDamage, request);
+        ReleaseBattlePopupSlot(table, handle.Slot());
+    }
+    EXPECT_EQ(handle.Generation(), 65535u);
+    EXPECT_EQ(AddBattlePopup(table, kPopupDamage, request).Generation(), 1u);
+    AddBattlePopup(table, kPopupDamage, request);
+    ResetBattlePopups(table);
+    EXPECT_EQ(table.usedCount, 0u);
+    EXPECT_EQ(AddBattlePopup(table, kPopupDamage, request).Generation(), 1u);
+}
+
 TEST_F(BattlePopupTableTest, ARequestOfTheSameGroupAndKindAddsItsValue) {
     BattlePopupRequest request;
     request.group = 4;
