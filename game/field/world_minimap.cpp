@@ -48,7 +48,8 @@ uint32_t UpdateMinimapMarkers(CScnGameWorld& world) {
     if (minimap == nullptr || npcs == nullptr) return 0;
     uint32_t filed = 0;
     for (const CNpcData& npc : npcs->GetNpcs()) {
-        if (npc.mapObjectHandle == 0 || world.GetMapObjects().FindMapObjectByHandle(npc.mapObjectHandle) == nullptr)
+        if (npc.mapObjectHandle == 0 ||
+            world.GetMapObjects().FindMapObjectByHandle(npc.mapObjectHandle) == nullptr)
             continue;
         const uint32_t icon = GetNpcMinimapIcon(npc.npcId);
         if (icon == 0) continue;

@@ -70,15 +70,16 @@ PopupCameraFrame TakePopupCameraFrame() {
 void GetPopupTargetPosition(varo::TVector3& out, uint32_t target, uint32_t bone, float heightFactor,
                             bool towardCamera) {
     const CScnGameWorld* world = GetScnGameWorld();
-    const MapObject* object = world != nullptr && target != 0 ? world->GetMapObjects().FindMapObjectByHandle(target)
-                                                              : nullptr;
+    const MapObject* object =
+        world != nullptr && target != 0 ? world->GetMapObjects().FindMapObjectByHandle(target) : nullptr;
     if (object == nullptr) return;
     varo::TVector3 at = object->position;
     varo::CObject* model = bone != 0 ? GetModelObject(object->model) : nullptr;
     if (model != nullptr) {
         uint32_t cell = 0;
         const uint32_t node = model->FindNode(bone) & 0xFFFFu;
-        const varo::TMatrix34* matrix = node != 0 && node != 0xFFFFu ? model->GetNodeWorldMatrix(&cell, bone) : nullptr;
+        const varo::TMatrix34* matrix =
+            node != 0 && node != 0xFFFFu ? model->GetNodeWorldMatrix(&cell, bone) : nullptr;
         if (matrix != nullptr) at = varo::TransformPointByMatrix34(*matrix, varo::TVector3());
     }
     if (object->charaSize.valid != 0) at.y += heightFactor * object->charaSize.height;
@@ -239,7 +240,8 @@ bool IsPopupInView(const BattlePopup& popup, const PopupCameraFrame& frame) {
     if (!frame.camera) return true;
     const varo::TVector3& p = popup.position;
     const float px = p.x - frame.eye.x, py = p.y - frame.eye.y, pz = p.z - frame.eye.z;
-    const float lx = frame.ref.x - frame.eye.x, ly = frame.ref.y - frame.eye.y, lz = frame.ref.z - frame.eye.z;
+    const float lx = frame.ref.x - frame.eye.x, ly = frame.ref.y - frame.eye.y,
+                lz = frame.ref.z - frame.eye.z;
     return px * lx + py * ly + pz * lz > 0.0f;
 }
 
@@ -247,7 +249,8 @@ bool IsPopupInView(const BattlePopup& popup, const PopupCameraFrame& frame) {
 void FillPopupContent(BattlePopup& popup) {
     if (popup.kind == kPopupDamage || popup.kind == kPopupExp || popup.kind == kPopupArmyRecovery) {
         // The magnitude in 64 bits: the most negative value has no 32-bit absolute value.
-        std::snprintf(popup.text, sizeof(popup.text), "%lld", std::llabs(static_cast<long long>(popup.value)));
+        std::snprintf(popup.text, sizeof(popup.text), "%lld",
+                      std::llabs(static_cast<long long>(popup.value)));
     }
 }
 
@@ -257,7 +260,8 @@ void FillPopupContent(BattlePopup& popup) {
 bool StepPopupState(BattlePopup& popup, float t, bool visible) {
     CMenuPopup* screen = GetMenuPopup();
     varo::CMenuLayerObject* layer =
-        screen != nullptr ? screen->FindPopupLayer(popup.layerHash, popup.layerInstance, popup.popupId) : nullptr;
+        screen != nullptr ? screen->FindPopupLayer(popup.layerHash, popup.layerInstance, popup.popupId)
+                          : nullptr;
     if (layer == nullptr) return true;
     if (popup.ready == 0) {
         if (!layer->IsInUse() || layer->IsSetupPending()) return false;
@@ -330,8 +334,10 @@ bool StepBattlePopup(BattlePopup& popup, uint32_t hiddenBits, const PopupCameraF
 void ReleasePopupLayer(BattlePopup& popup) {
     if (popup.popupId == 0) return;
     if (CMenuPopup* screen = GetMenuPopup()) {
-        varo::CMenuLayerObject* layer = screen->FindPopupLayer(popup.layerHash, popup.layerInstance, popup.popupId);
-        if (layer != nullptr) layer->m_hideBits = static_cast<uint8_t>(layer->m_hideBits | kPopupLayerReleasedBit);
+        varo::CMenuLayerObject* layer =
+            screen->FindPopupLayer(popup.layerHash, popup.layerInstance, popup.popupId);
+        if (layer != nullptr)
+            layer->m_hideBits = static_cast<uint8_t>(layer->m_hideBits | kPopupLayerReleasedBit);
         screen->FreePopupLayer(popup.layerHash, popup.layerInstance, popup.popupId);
     }
     popup.popupId = popup.layerHash = popup.layerInstance = 0;
@@ -438,7 +444,8 @@ void UpdateBattlePopups(BattlePopupTable& table, float dt) {
     if (table.running == 0) return;
     const PopupCameraFrame frame = TakePopupCameraFrame();
     for (uint16_t slot = 0; slot < BattlePopupTable::kCapacity; ++slot) {
-        if (StepBattlePopup(table.popups[slot], table.hiddenBits, frame, dt)) ReleaseBattlePopupSlot(table, slot);
+        if (StepBattlePopup(table.popups[slot], table.hiddenBits, frame, dt))
+            ReleaseBattlePopupSlot(table, slot);
     }
 }
 

@@ -67,8 +67,8 @@ void ReleaseNoticeManager() {
     g_noticeStore = CNoticeManager{};
     g_noticesPublished = nullptr;
 }
-const GAME_SYSTEM_HOOKS kNoticeHooks{34, "tutorial and leaf-book notices", &MakeNoticeManager, &ClearNoticeEntries,
-                                     &ReleaseNoticeManager};
+const GAME_SYSTEM_HOOKS kNoticeHooks{34, "tutorial and leaf-book notices", &MakeNoticeManager,
+                                     &ClearNoticeEntries, &ReleaseNoticeManager};
 const CGameSystemRegistrar g_noticeRegistrar(kNoticeHooks);
 
 }  // namespace notice_manager_detail
@@ -82,15 +82,41 @@ void UpdateNotices(float dt) {
 }
 
 uint8_t GetSystemOptionByte(const CSystemSaveData& o, uint32_t index) {
-    const uint8_t bytes[] = {o.m_AntiAliasing,   o.m_SSAO,          o.m_TargetSwitch,     o.m_Vibration,
-                             o.m_CameraRevrseUD, o.m_CameraRevrseLR, o.m_CameraAdjustUD,  o.m_CameraAdjustLR,
-                             o.m_BGMVol,         o.m_SEVol,          o.m_VoiceVol,        o.m_CursorSpeed,
-                             o.m_CameraSpeedMouse, o.m_CameraSpeedPad, o.m_VoiceLanguage, o.m_LastLanguageCode,
-                             o.m_SubTitle,       o.m_MinimapRotate,  o.m_4kMode,          o.m_HDRMode,
-                             o.m_Bloom,          o.m_DepthOfField,   o.m_SunShaft,        o.m_ScreenSize,
-                             o.m_Resolution,     o.m_FrameRate,      o.m_MotionBlur,      o.m_SSR,
-                             o.m_ShadowQuality,  o.m_TextureQuality, o.m_AllGraphic,      o.m_EulaAgree,
-                             o.m_BattlePadSetting, o.m_ArmyPadSetting, o.m_LastSaveSlot};
+    const uint8_t bytes[] = {o.m_AntiAliasing,
+                             o.m_SSAO,
+                             o.m_TargetSwitch,
+                             o.m_Vibration,
+                             o.m_CameraRevrseUD,
+                             o.m_CameraRevrseLR,
+                             o.m_CameraAdjustUD,
+                             o.m_CameraAdjustLR,
+                             o.m_BGMVol,
+                             o.m_SEVol,
+                             o.m_VoiceVol,
+                             o.m_CursorSpeed,
+                             o.m_CameraSpeedMouse,
+                             o.m_CameraSpeedPad,
+                             o.m_VoiceLanguage,
+                             o.m_LastLanguageCode,
+                             o.m_SubTitle,
+                             o.m_MinimapRotate,
+                             o.m_4kMode,
+                             o.m_HDRMode,
+                             o.m_Bloom,
+                             o.m_DepthOfField,
+                             o.m_SunShaft,
+                             o.m_ScreenSize,
+                             o.m_Resolution,
+                             o.m_FrameRate,
+                             o.m_MotionBlur,
+                             o.m_SSR,
+                             o.m_ShadowQuality,
+                             o.m_TextureQuality,
+                             o.m_AllGraphic,
+                             o.m_EulaAgree,
+                             o.m_BattlePadSetting,
+                             o.m_ArmyPadSetting,
+                             o.m_LastSaveSlot};
     return index < sizeof(bytes) ? bytes[index] : 0;
 }
 
