@@ -23,9 +23,8 @@ using varo::operator""_h;
 
 namespace npc_guided_detail {
 
-constexpr uint32_t kPopupAlert = 6;
-constexpr uint32_t kPopupReplan = 8;
-constexpr uint32_t kPopupReturn = 9;
+constexpr int32_t kPopupReplan = kPopupDoubleAlert;
+constexpr int32_t kPopupReturn = kPopupQuestion;
 
 uint32_t AiKindOf(const CNpcData& npc) {
     const GDSAiTypeConfig* table = NpcGameTable<GDSAiTypeConfig>(GameDataSlot::AiTypeConfig);
@@ -38,7 +37,7 @@ void ShowHomeMarks(NpcStepInfo& info, BEHAVIOR_HOME& home) {
     CNpcData& npc = *info.npc;
     if (home.state == kHomePursuitRequested && home.pauseTimer <= 0.0f) {
         if (IsMapKindOf367(CurrentNpcMapId())) {
-            AddBattlePopup(kPopupAlert, npc.mapObjectHandle, "c_head"_h, 0.3f);
+            AddBattlePopup(kPopupAlert, MakeBonePopupRequest(npc.mapObjectHandle, "c_head"_h, 0.3f));
             home.pauseTimer = 0.3f;
         } else {
             home.state = kHomeReady;
@@ -46,11 +45,11 @@ void ShowHomeMarks(NpcStepInfo& info, BEHAVIOR_HOME& home) {
         }
     }
     if (home.returning != 0) {
-        AddBattlePopup(kPopupReturn, npc.mapObjectHandle, "c_head"_h, 0.3f);
+        AddBattlePopup(kPopupReturn, MakeBonePopupRequest(npc.mapObjectHandle, "c_head"_h, 0.3f));
         home.returning = 0;
     }
     if (home.state == kHomeSettling && home.crowdReplan != 0) {
-        AddBattlePopup(kPopupReplan, npc.mapObjectHandle, "c_head"_h, 0.3f);
+        AddBattlePopup(kPopupReplan, MakeBonePopupRequest(npc.mapObjectHandle, "c_head"_h, 0.3f));
         home.crowdReplan = 0;
     }
     if (home.state == kHomePursuing) npc.flags2 |= kNpcMotionPending;

@@ -26,6 +26,7 @@ struct MinimapMarkTable {
     static constexpr uint32_t kCapacity = 256;
     MINIMAP_MARK marks[kCapacity];
     uint32_t count = 0;
+    uint32_t serial = 0;  // counts the markers ever filed; a clear keeps it running
     void Clear() {
         for (MINIMAP_MARK& mark : marks) mark = MINIMAP_MARK{};
         count = 0;

@@ -14,7 +14,6 @@ namespace vesk {
 using varo::operator""_h;
 
 namespace {
-uint32_t g_popupFlags = 0;
 uint32_t g_popupClears = 0;
 float g_minimapScale = 1.0f;
 GENERAL_WINDOW_SINGLE g_single;
@@ -60,15 +59,15 @@ void ResumeEventMenus() {
 
 void ClearBattlePopups() {
     ++g_popupClears;
-    ClearPendingBattlePopups();
+    ClearBattlePopups(GetBattlePopupTable());
 }
 
 uint32_t GetBattlePopupFlags() {
-    return g_popupFlags;
+    return GetBattlePopupTable().hiddenBits;
 }
 
 void SetBattlePopupFlags(uint32_t flags) {
-    g_popupFlags = flags;
+    GetBattlePopupTable().hiddenBits = flags;
 }
 
 uint32_t GetBattlePopupClearCount() {

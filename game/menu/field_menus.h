@@ -8,15 +8,13 @@
 
 #include <cstdint>
 
+#include "game/menu/battle_popups.h"
+
 namespace varo {
 class CInputCtrl;
 }
 
 namespace vesk {
-
-// Bits of the battle popups' flag word.
-inline constexpr uint32_t kPopupsHidden = 0x1;
-inline constexpr uint32_t kPopupsEvent = 0x8;
 
 // Category 1 suspended; on maps of kind 2, 4 or 8 the battle manager's heads-up bytes set and
 // category 2 suspended too. Resume undoes both.
@@ -26,7 +24,8 @@ void ResumeFieldMenus();
 void SuspendEventMenus(bool flag);
 void ResumeEventMenus();
 
-// The battle popups: releasing them all, and their flag word.
+// The battle popups of the game's table: releasing them all (counted), and its hidden bits
+// (kPopupsHidden, kPopupsEvent).
 void ClearBattlePopups();
 uint32_t GetBattlePopupFlags();
 void SetBattlePopupFlags(uint32_t flags);

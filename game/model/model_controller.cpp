@@ -156,6 +156,37 @@ varo::CObject* GetModelObject(const MDL_HANDLE& handle) {
     return g_controller != nullptr ? g_controller->GetModelObject(handle) : nullptr;
 }
 
+void UpdateModelCallbacks() {
+    if (g_controller != nullptr) g_controller->UpdateModelCallbacks();
+}
+
+bool CModelController::AddModelCallback(const MDL_HANDLE& handle, ModelObjectCallback callback, void* user) {
+    if (callback == nullptr || Resolve(handle) == nullptr) return false;
+    for (MDL_CALLBACK& entry : m_callbacks) {
+        if (entry.callback == nullptr) {
+            entry = MDL_CALLBACK{handle, callback, user};
+            return true;
+        }
+    }
+    return false;
+}
+
+void CModelController::UpdateModelCallbacks() {
+    for (MDL_CALLBACK& entry : m_callbacks) {
+        if (entry.callback == nullptr) continue;
+        const MDL_OBJECT* model = Resolve(entry.handle);
+        // A callback may delete its own model; it is looked up again at the next step.
+        const bool keep = model != nullptr && model->object != nullptr && entry.callback(model->object, entry.user);
+        if (!keep) entry = MDL_CALLBACK{};
+    }
+}
+
+uint32_t CModelController::GetModelCallbackCount() const {
+    uint32_t count = 0;
+    for (const MDL_CALLBACK& entry : m_callbacks) count += entry.callback != nullptr ? 1 : 0;
+    return count;
+}
+
 CModelController::~CModelController() {
     Term();
 }
@@ -190,6 +221,7 @@ void CModelController::Term() {
         if ((m_requests.allocatorId & 0x80) == 0) varo::FreeToAllocator(m_requests.items, m_requests.allocatorId);
     }
     m_requests = ModelRequestArray();
+    for (MDL_CALLBACK& entry : m_callbacks) entry = MDL_CALLBACK{};
     DeleteAllModels();
     if (m_models.GetBuffer() != nullptr) m_models.Release();
     m_pending = false;

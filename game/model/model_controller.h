@@ -83,6 +83,15 @@ struct ModelRequestArray {
 using ModelList = varo::CListData<MDL_OBJECT, uint32_t, varo::CListDataMemory<1>,
                                   varo::CListDataRefIF<MDL_OBJECT, uint32_t, 1>>;
 
+// A callback on one model's object, run by the callback step while the model lives; it answers
+// whether it wants the next step too.
+using ModelObjectCallback = bool (*)(varo::CObject* object, void* user);
+struct MDL_CALLBACK {
+    MDL_HANDLE handle;
+    ModelObjectCallback callback = nullptr;  // null: a free entry
+    void* user = nullptr;
+};
+
 class CModelController {
 public:
     static constexpr uint8_t kListArea = 7;  // the model list's buffer
@@ -142,6 +151,15 @@ public:
     // Once per frame: runs every queued request in queue order, then compacts the array.
     void ProcessRequests();
 
+    // The per-object callbacks (at most kCallbackCapacity): false for a null callback, a handle
+    // that names no model, or a full table.
+    static constexpr uint32_t kCallbackCapacity = 32;
+    bool AddModelCallback(const MDL_HANDLE& handle, ModelObjectCallback callback, void* user);
+    // The callback step: each callback whose model still has its object runs; a callback that
+    // answers false, and every callback of a model that has gone, is dropped.
+    void UpdateModelCallbacks();
+    uint32_t GetModelCallbackCount() const;
+
     bool IsValid(const MDL_HANDLE& handle) const { return Resolve(handle) != nullptr; }
     MDL_OBJECT* Resolve(const MDL_HANDLE& handle) const;
     const ModelRequestArray& GetRequests() const { return m_requests; }
@@ -156,6 +174,7 @@ private:
     bool RunRequest(ModelRequest& request, MDL_OBJECT& entry);
 
     ModelList m_models;
+    MDL_CALLBACK m_callbacks[kCallbackCapacity];
     uint8_t m_allocatorId = 0;
     ModelRequestArray m_requests;
     uint8_t m_stringAllocatorId = 0;
@@ -169,6 +188,8 @@ char* DuplicateString(const char* text, uint8_t allocatorId);
 CModelController* GetModelController();
 CModelController* SetModelController(CModelController* controller);
 varo::CObject* GetModelObject(const MDL_HANDLE& handle);
+// The callback step of the published controller (nothing without one).
+void UpdateModelCallbacks();
 
 // The file name and extension rules of the requests: false when the path's file name is shorter
 // than 2 characters, ends in '.', or has no '.' after its first character. `outExt` points into

@@ -24,11 +24,14 @@
 #include "game/field/game_world.h"
 #include "game/field/map_object.h"
 #include "game/field/npc_controller.h"
+#include "game/field/world_minimap.h"
 #include "game/map/map_controller.h"
 #include "game/map/map_point_light_fade.h"
 #include "game/map/map_wind_manager.h"
 #include "game/map/navi_mesh_manager.h"
 #include "game/map/navi_path_queue.h"
+#include "game/menu/battle_popups.h"
+#include "game/menu/notice_manager.h"
 #include "game/scene/scene_rpg.h"
 
 namespace vesk {
@@ -105,6 +108,9 @@ void UpdateDropItems(float dt) {
     }
 }
 
+// ---- 13: the battle popups over characters and places take their frame.
+void UpdateFieldPopups(float dt) { UpdatePopups(dt); }
+
 // ---- 14: the character builds of the object table.
 void BuildCharas(float) { BuildMapObjects(); }
 
@@ -143,10 +149,16 @@ void UpdateOnePlace(float dt) {
     for (uint32_t i = 0; i < CScnGameWorld::kEnvEffectPlayers; ++i) world->GetEnvEffects(i).Update(dt);
 }
 
+// ---- 20: the minimap's markers of the field's characters.
+void UpdateFieldMinimap(float dt) { UpdateWorldMinimap(dt); }
+
 // ---- 21: the map's wind sources gust.
 void UpdateWind(float dt) {
     CMapWindManager::UpdateGusts(dt);
 }
+
+// ---- 22: the notices follow the player's option that switches them off.
+void SyncFieldNoticeEnable(float) { SyncNoticeEnableWithOptions(); }
 
 // ---- 23: after the camera: the rail camera's frame mark, then with a frame time the airship
 // landing probe (unless locked).
@@ -207,16 +219,16 @@ constexpr FieldStepDesc kSteps[kFieldStepCount] = {
     {"CSceneRpg090::Generator", 0x2, false, true, nullptr},
     {"CSceneRpg100::Battle", 0x2, false, true, UpdateFieldBattle},
     {"CSceneRpg110::DropItem", 0x2, false, true, UpdateDropItems},
-    {"CSceneRpg120::Popup", 0x2, false, true, nullptr},
+    {"CSceneRpg120::Popup", 0x2, false, true, UpdateFieldPopups},
     {"CSceneRpg130::BuildChara", 0x2, true, true, BuildCharas},
     {"CSceneRpg140::BuildMap", 0x2, true, true, nullptr},
     {"CSceneRpg150::UpdateChara", 0x2, true, true, nullptr},
     {"CSceneRpg160::UpdateMap", 0x2, true, true, UpdateFieldMap},
     {"CSceneRpg170::Aster", 0x2, false, true, UpdatePathSearches},
     {"CSceneRpg180::OnePlace", 0x2, false, true, UpdateOnePlace},
-    {"CSceneRpg190::Minimap", 0x2, false, true, nullptr},
+    {"CSceneRpg190::Minimap", 0x2, false, true, UpdateFieldMinimap},
     {"CSceneRpg200::Wind", 0x2, true, true, UpdateWind},
-    {"CSceneRpg210::pEnd", 0x2, false, false, nullptr},
+    {"CSceneRpg210::pEnd", 0x2, false, false, SyncFieldNoticeEnable},
     {"CSceneRpg310::PostCamera", 0x4, false, false, UpdatePostCamera},
     {"CSceneRpg900::PostStepLightUpdate", 0x4, false, false, UpdateFieldLight},
 };

@@ -19,6 +19,8 @@
 #include "game/field/fix_data.h"
 #include "game/field/game_world.h"
 #include "game/menu/menu_access.h"
+#include "game/menu/notice_manager.h"
+#include "game/model/model_controller.h"
 #include "game/save/achievement_manager.h"
 #include "game/save/play_controller.h"
 #include "game/scene/scene_creators.h"
@@ -107,14 +109,16 @@ void CSceneMain::OnEnd() {
     varo::vrqCSequence_Res** common = scene_main_detail::CommonSequenceSlot();
     if (common != nullptr && *common != nullptr) varo::ReleaseSequenceResource(common);
     varo::CCommonModuleLua::Release();
+    UpdateModelCallbacks();  // the models' last callbacks before the data they read goes
     EndMainSceneData();
     CloseMenuScreen("loading_menu"_h);
     CloseMenuScreen("cursor_menu"_h);
     ResetPlayController();
 }
 
-void CSceneMain::UpdatePhase2(float) {
+void CSceneMain::UpdatePhase2(float dt) {
     varo::GetPreLoadManager().Update();  // the resource preloading step
+    UpdateNotices(dt);
 }
 
 void CSceneMain::UpdatePhase4(float) {
@@ -130,6 +134,7 @@ void CSceneMain::UpdatePhase8(float dt) {
     varo::UpdateFadeSlots(varo::GetFadeSlotSet(), dt);
     if (varo::CScreenEffectController* effects = varo::GetScreenEffectController())
         varo::UpdateScreenEffectsBy(effects, dt);
+    UpdateModelCallbacks();
 }
 
 void CSceneMain::UpdatePhase80(float) {

@@ -2,8 +2,9 @@
 // start builds the game's managers and requests the start-up data; it reports itself ready only
 // once everything the game needs before the title has loaded, and then creates "SceneTitle" with
 // its own parameters (boot mode -1 or 0), or queues its own removal (any other boot mode, or no
-// title could be made). While it exists its phase steps run the fades, screen effects,
-// achievements and music every other scene relies on. Main thread only.
+// title could be made). While it exists its phase steps run the fades, screen effects, the
+// models' callbacks, the notices, achievements and music every other scene relies on. Main
+// thread only.
 #pragma once
 
 #include <cstdint>

@@ -377,6 +377,7 @@ void CSceneRpg::SetHidden(bool hidden) {
     const bool eventHolds = m_machine.GetCurrentNumber() == kFieldStateEvent && GetEventController().IsRunning();
     CScnGameWorld* world = GetScnGameWorld();
     if (world != nullptr) world->SetFieldActive(!hidden);
+    GetBattlePopupTable().running = hidden ? 0 : 1;  // the popups pause with the field
     if (GetScnStateTrg().m_gameOver.state == 2) return;
     HideAllMenus(hidden);
     uint32_t popups = GetBattlePopupFlags();

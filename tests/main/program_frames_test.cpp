@@ -108,6 +108,9 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "engine/object/map_controller.h"
 #include "engine/object/object_flags.h"
 #include "game/map/navi_mesh_manager.h"
+#include "game/menu/battle_popups.h"
+#include "game/menu/field_hud_menus.h"
+#include "game/menu/notice_manager.h"
 #include "game/model/model_controller.h"
 #include "engine/physics/navi_mesh.h"
 #include "tools/assetwriter/navi_mesh_writer.h"
@@ -2380,6 +2383,93 @@ TEST_F(ProgramFrames, TheFieldsFrameRunsItsWorkInStepOrder) {
     EXPECT_EQ(frameMarks(), all);
     EXPECT_EQ(journal.dropped, 0u);
     vesk::SetFieldFrameJournal(previous);
+}
+
+// The field's popup, minimap and notice steps and the main scene's notice and model-callback
+// steps, each frame: a popup filed on the field ends at its first step (the sample has no popup
+// screen) and waits while the field is hidden; an NPC's character gets its minimap marker; the
+// notices follow option byte 11 and run down while enabled; a model's callback runs every frame.
+TEST_F(ProgramFrames, TheFieldsPopupMinimapAndNoticeStepsRunEachFrame) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+
+    vesk::BattlePopupTable& popups = vesk::GetBattlePopupTable();
+    EXPECT_EQ(popups.running, 1u);  // the game systems reset it
+    vesk::BattlePopupRequest request;
+    request.displayTime = 1.0f;
+    field->SetHidden(true);
+    EXPECT_EQ(popups.running, 0u);  // paused with the field
+    const vesk::SlotHandle popup = vesk::AddBattlePopup(vesk::kPopupNice, request);
+    ASSERT_TRUE(popup);
+    Frames(1);
+    EXPECT_NE(vesk::FindBattlePopup(popups, popup), nullptr);
+    field->SetHidden(false);
+    EXPECT_EQ(popups.running, 1u);
+    Frames(1);
+    EXPECT_EQ(vesk::FindBattlePopup(popups, popup), nullptr);
+
+    vesk::CCharaNpcController* npcs = vesk::GetNpcController();
+    ASSERT_NE(npcs, nullptr);
+    vesk::MAP_OBJECT_DESC body;
+    body.name = "frames_minimap_npc";
+    const uint32_t handle = world->GetMapObjects().CreateMapObject(body);
+    ASSERT_NE(handle, 0u);
+    vesk::NpcCreateInfo info;
+    info.npcId = "frames_minimap_npc"_h;
+    info.source.mode = vesk::kNpcSourcePlacement;
+    vesk::CNpcData* npc = npcs->AddNpcData(info);
+    ASSERT_NE(npc, nullptr);
+    npc->mapObjectHandle = handle;
+    const bool wasOpen = vesk::GetFieldMinimap() != nullptr;
+    if (!wasOpen) vesk::SetRpgInfoWindowOpen(true);
+    Frames(1);
+    vesk::MinimapMarkTable* minimap = vesk::GetFieldMinimap();
+    ASSERT_NE(minimap, nullptr);
+    const vesk::MINIMAP_MARK* marker = nullptr;
+    for (const vesk::MINIMAP_MARK& mark : minimap->marks) {
+        if (mark.used != 0 && mark.objectHandle == handle) marker = &mark;
+    }
+    ASSERT_NE(marker, nullptr);
+    EXPECT_EQ(marker->iconHash, "mm_npc"_h);
+    if (!wasOpen) vesk::SetRpgInfoWindowOpen(false);
+    npc->mapObjectHandle = 0;
+    npcs->ReleaseNpc(*npc);
+    world->GetMapObjects().DeleteMapObject(handle);
+
+    vesk::CNoticeManager* notices = vesk::GetNoticeManager();
+    vesk::CSystemSaveData* options = vesk::GetSystemSaveDataPart();
+    ASSERT_NE(notices, nullptr);
+    ASSERT_NE(options, nullptr);
+    const uint8_t saved = options->m_CursorSpeed;
+    options->m_CursorSpeed = 5;
+    Frames(1);
+    EXPECT_EQ(notices->m_enable, 0u);
+    ASSERT_GE(notices->PostNotice(77, 3, 0.001f), 0);
+    Frames(1);
+    EXPECT_NE(notices->FindNotice(77), nullptr);  // disabled: it waits
+    options->m_CursorSpeed = 0;
+    Frames(2);
+    EXPECT_EQ(notices->m_enable, 1u);
+    EXPECT_EQ(notices->FindNotice(77), nullptr);
+    options->m_CursorSpeed = saved;
+    Frames(1);
+
+    vesk::CModelController* models = vesk::GetModelController();
+    ASSERT_NE(models, nullptr);
+    vesk::MDL_CREATE_INFO prop;
+    prop.name = "frames_callback_prop";
+    prop.memoryArea = 16;
+    const vesk::MDL_HANDLE model = *models->AddModel(prop);
+    ASSERT_NE(model.index, -1);
+    int calls = 0;
+    ASSERT_TRUE(models->AddModelCallback(model, [](CObject*, void* user) { return ++*static_cast<int*>(user) < 3; },
+                                         &calls));
+    Frames(5);
+    EXPECT_EQ(calls, 3);
+    EXPECT_TRUE(models->ReleaseModel(model));
+    Frames(1);
 }
 
 // The leader of the sample tests: a field object as the controlled member of the party.

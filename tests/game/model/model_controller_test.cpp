@@ -251,5 +251,44 @@ TEST_F(ModelControllerTest, AMotionEventFileWaitsOnTheMessageQueueToPrepareItsEf
     varo::TResListRegistry<varo::CResMotEvent>::SetCurrentList(previous);
 }
 
+// The callback step runs each model's callbacks while the model lives; a callback that answers
+// false, or whose model went, is dropped.
+TEST_F(ModelControllerTest, TheCallbackStepRunsEachLiveModelsCallbacksUntilTheyStop) {
+    struct Calls {
+        int count = 0;
+        int stopAfter = 100;
+        varo::CObject* last = nullptr;
+    };
+    auto step = [](varo::CObject* object, void* user) {
+        Calls& calls = *static_cast<Calls*>(user);
+        calls.last = object;
+        return ++calls.count < calls.stopAfter;
+    };
+    const MDL_HANDLE a = Add("prop_a");
+    const MDL_HANDLE b = Add("prop_b");
+    Calls onA, onB;
+    onB.stopAfter = 2;
+    EXPECT_FALSE(controller.AddModelCallback(a, nullptr, &onA));
+    EXPECT_FALSE(controller.AddModelCallback(MDL_HANDLE{"none"_h, 3}, step, &onA));
+    ASSERT_TRUE(controller.AddModelCallback(a, step, &onA));
+    ASSERT_TRUE(controller.AddModelCallback(b, step, &onB));
+    CModelController* before = SetModelController(&controller);
+    UpdateModelCallbacks();
+    EXPECT_EQ(onA.last, controller.GetModelObject(a));
+    controller.UpdateModelCallbacks();
+    EXPECT_EQ(onB.count, 2);
+    EXPECT_EQ(controller.GetModelCallbackCount(), 1u);  // b's callback stopped itself
+    ASSERT_TRUE(controller.ReleaseModel(a));
+    controller.ProcessRequests();
+    controller.UpdateModelCallbacks();
+    EXPECT_EQ(onA.count, 2);  // its model had gone: not called, dropped
+    EXPECT_EQ(controller.GetModelCallbackCount(), 0u);
+    SetModelController(before);
+    for (uint32_t i = 0; i < CModelController::kCallbackCapacity; ++i) {
+        ASSERT_TRUE(controller.AddModelCallback(b, step, &onB));
+    }
+    EXPECT_FALSE(controller.AddModelCallback(b, step, &onB));
+}
+
 }  // namespace
 }  // namespace vesk

@@ -1,0 +1,65 @@
+// The minimap markers of the field's NPCs.
+#include "game/field/world_minimap.h"
+
+#include "engine/foundation/hash.h"
+#include "game/data/access/map_queries.h"
+#include "game/data/access/quest_queries.h"
+#include "game/data/npc_talk_config.h"
+#include "game/field/game_world.h"
+#include "game/field/npc_controller.h"
+#include "game/map/map_object_manager.h"
+#include "game/menu/field_hud_menus.h"
+
+namespace vesk {
+using varo::operator""_h;
+
+uint32_t GetNpcMinimapIcon(uint32_t npcId) {
+    const NpcBaseRecord* record = FindNpcRecord(npcId);
+    if (record != nullptr && record->hidden != 0) return 0;
+    const uint32_t fallback = record != nullptr && record->iconName != 0 ? record->iconName : "mm_npc"_h;
+    return GetNpcQuestMarkName(npcId, fallback);
+}
+
+namespace world_minimap_detail {
+
+// The marker of the object, kept when it is there; else a new one in the first free entry.
+bool FileMinimapMarker(MinimapMarkTable& table, uint32_t objectHandle, uint32_t icon) {
+    MINIMAP_MARK* free = nullptr;
+    for (MINIMAP_MARK& mark : table.marks) {
+        if (mark.used != 0 && mark.objectHandle == objectHandle) return false;
+        if (mark.used == 0 && free == nullptr) free = &mark;
+    }
+    if (free == nullptr) return false;
+    *free = MINIMAP_MARK{};
+    free->iconHash = icon;
+    free->order = ++table.serial;
+    free->objectHandle = objectHandle;
+    free->used = 1;
+    free->second = 1;
+    ++table.count;
+    return true;
+}
+
+}  // namespace world_minimap_detail
+
+uint32_t UpdateMinimapMarkers(CScnGameWorld& world) {
+    MinimapMarkTable* minimap = GetFieldMinimap();
+    CCharaNpcController* npcs = GetNpcController();
+    if (minimap == nullptr || npcs == nullptr) return 0;
+    uint32_t filed = 0;
+    for (const CNpcData& npc : npcs->GetNpcs()) {
+        if (npc.mapObjectHandle == 0 ||
+            world.GetMapObjects().FindMapObjectByHandle(npc.mapObjectHandle) == nullptr)
+            continue;
+        const uint32_t icon = GetNpcMinimapIcon(npc.npcId);
+        if (icon == 0) continue;
+        if (world_minimap_detail::FileMinimapMarker(*minimap, npc.mapObjectHandle, icon)) ++filed;
+    }
+    return filed;
+}
+
+void UpdateWorldMinimap(float) {
+    if (CScnGameWorld* world = GetScnGameWorld()) UpdateMinimapMarkers(*world);
+}
+
+}  // namespace vesk

@@ -1,0 +1,21 @@
+// The field's minimap step: once per frame the NPCs with a live field character get their marker
+// in the info window's minimap (one per character: a marker already there is kept as it is, a new
+// one takes the first free entry and the minimap's next serial, a full table drops it). Nothing
+// while the window or its minimap is not open. Main thread only.
+#pragma once
+
+#include <cstdint>
+
+namespace vesk {
+
+class CScnGameWorld;
+
+// The icon of an NPC's marker: its quest mark, else the minimap's NPC icon; 0 for an NPC its
+// configuration keeps off the minimap.
+uint32_t GetNpcMinimapIcon(uint32_t npcId);
+// Markers filed this call.
+uint32_t UpdateMinimapMarkers(CScnGameWorld& world);
+// The field step: the markers of the field world (nothing without one).
+void UpdateWorldMinimap(float dt);
+
+}  // namespace vesk
