@@ -27,9 +27,10 @@ struct MapGimmickManager {
     uint32_t mapInitSlot = 0;  // the map init script's slot while its "Init" runs
     char* mapInitName = nullptr;  // copy of the map init script's type name (area 19); null: none
     int32_t systemWindowResult = 0;
-    uint8_t activated = 0;  // the busy flag: a gimmick action is in progress (recomputed each frame)
+    // The busy flag: a gimmick action is in progress (recomputed each frame); free movement holds
+    // the field's menus and the airship call back while it is set.
+    uint8_t activated = 0;
     uint8_t initStarted = 0;  // the map init script has started for this map (or the map has none)
-    uint8_t captionShown = 0;  // a gimmick's caption is on screen: the field's menus wait
     uint8_t freeMovement = 0;  // touch start: set while the field is in free movement
     uint8_t refreshRequested = 0;  // a map entry asks the gimmicks to refresh
     uint8_t gimmickCameraOn = 0;
