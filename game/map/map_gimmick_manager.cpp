@@ -271,6 +271,13 @@ void ResetMapGimmicks() {
     manager.gimmickCameraOn = 0;
 }
 
+void LeaveMapGimmicks() {
+    ResetMapGimmicks();
+    GetMapGimmickManager().freeMovement = 0;
+    RunMapLeaveScript();
+    ClearMapGimmicks();
+}
+
 void ClearMapGimmicks() {
     MapGimmickManager& manager = GetMapGimmickManager();
     ReleaseAllGimmickScripts(manager.scripts);

@@ -86,6 +86,9 @@ void RunMapLeaveScript();
 // Before a map is left: every script slot released and every gimmick idle; the gimmick camera mark
 // cleared.
 void ResetMapGimmicks();
+// When a map is left: the gimmicks reset, touch start off, the map's leave script started, then
+// the gimmicks cleared.
+void LeaveMapGimmicks();
 // After a map is left and when the field ends: every slot released, every gimmick's name freed and
 // the list emptied.
 void ClearMapGimmicks();

@@ -3190,11 +3190,35 @@ TEST_F(ProgramFrames, TheFieldsGimmickStepRunsAGimmicksActionThroughItsScript) {
     EXPECT_EQ(gimmicks.scripts.activeCount, active - 1);
     EXPECT_EQ(script->inUse, 0u);
 
+    // Leaving the map clears its gimmicks; entering the next runs its init script (the sample map
+    // has none, so the entry is not held), and a gimmick listed after that starts "Init" at once.
     ASSERT_NE(vesk::AddMapGimmick(id, 0, "sample_lever"), 0u);
-    vesk::RefreshMapObjectConditions(*world);
+    vesk::CSceneRpg* field = vesk::CurrentFieldScene();
+    ASSERT_NE(field, nullptr);
+    vesk::MapJumpRequest request;
+    vesk::ClearMapJumpRequest(&request);
+    request.destinationMap = "sample_map"_h;
+    request.hasPosition = 1;
+    vesk::GetScnStateTrg().ResetSceneRequests();
+    vesk::GetScnStateTrg().RequestMapJump(request, true);
+    vesk::FieldStateContext context = vesk::CRpgStateMachine::MakeStepContext(field, nullptr, 0.0f);
+    context.nextState = vesk::kFieldStatePreMapJump;
+    field->GetMachine().Change(context);
+    const std::vector<uint8_t> states = RunFieldStates(*field);
+    ASSERT_FALSE(states.empty());
+    EXPECT_EQ(states.back(), vesk::kFieldStateMoveMain);
+    EXPECT_EQ(vesk::FindMapGimmick(id), nullptr);
+    EXPECT_EQ(gimmicks.initStarted, 1u);
+    ASSERT_NE(vesk::AddMapGimmick(id, 0, "sample_lever"), 0u);
+    script = vesk::GetGimmickScriptSlot(gimmicks.scripts, vesk::FindMapGimmick(id)->scriptSlot);
+    ASSERT_NE(script, nullptr);
+    for (int i = 0; i < 600 && script->runState != vesk::kGimmickScriptFinished; ++i) Frames(1);
+    EXPECT_EQ(script->script.GetGlobal("inits").value.f, 1.0f);
+
     LeaveField();
     EXPECT_EQ(vesk::FindMapGimmick(id), nullptr);
     EXPECT_EQ(gimmicks.scripts.activeCount, 0u);
+    EXPECT_EQ(gimmicks.initStarted, 0u);
 }
 
 // The field's NPC step runs the NPC controller each frame: a villager placed on a two-point
