@@ -26,6 +26,7 @@
 #include "game/field/trigger_scripts.h"
 #include "game/field/world_hud.h"
 #include "game/map/map_events.h"
+#include "game/map/map_gimmick_manager.h"
 #include "game/map/map_object_manager.h"
 #include "game/menu/info_queue.h"
 #include "game/menu/kingdom_menus.h"
@@ -169,6 +170,7 @@ void RefreshMapObjectConditions(CScnGameWorld& world) {
         maps->SendEventToCurrentMap(&hash, nullptr, 0, 1);
     }
     FadeBlockPointLights(world, false);
+    StartMapGimmickInits();
 }
 
 void SetEnemyGenerationMode(bool reset) {

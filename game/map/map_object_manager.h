@@ -11,6 +11,7 @@
 
 #include "engine/foundation/math_types.h"
 #include "engine/physics/ray_query.h"
+#include "game/map/map_gimmick_manager.h"
 #include "game/map/map_object_lists.h"
 
 namespace varo {
@@ -115,44 +116,24 @@ private:
 // The manager of the field world, or null while there is no world.
 CMapObjectManager* GetMapObjectManager();
 
-// The door manager's list (64 doors, area 7) and mode word; the gimmick manager's list (100
-// gimmicks, area 7), its activated flag, whether the map's init script has started, whether a
-// gimmick's caption shows, the free-movement flag and the refresh request. Both
-// lists are made at start-up (with the map controllers) and released at teardown; a map's roots
-// add their door and gimmick when their set-up completes and take them out when released.
+// The door manager's list (64 doors, area 7) and mode word; the gimmick manager is in
+// map_gimmick_manager.h. Both are made at start-up (with the map controllers) and released at
+// teardown; a map's roots add their door and gimmick when their set-up completes and take them
+// out when released.
 struct MapDoorManager {
     MapDoorList doors;
     uint32_t mode = 0;
 };
-struct MapGimmickManager {
-    MapGimmickList gimmicks;
-    uint8_t activated = 0;
-    uint8_t initStarted = 0;
-    uint8_t captionShown = 0;  // a gimmick's caption is on screen: the field's menus wait
-    uint8_t freeMovement = 0;  // set while the field is in free movement
-    uint8_t refreshRequested = 0;  // a map entry asks the gimmicks to refresh
-};
 MapDoorManager& GetMapDoorManager();
-MapGimmickManager& GetMapGimmickManager();
-// Creates both lists (keyed, sorted index); false when either cannot be made.
+// Creates the door list (keyed, sorted index) and the gimmick manager; false when either cannot
+// be made.
 bool InitMapObjectManagers();
-// Both lists emptied (the gimmicks' name copies freed) and released.
+// Both emptied (the gimmicks' name copies freed, their scripts released) and released.
 void TermMapObjectManagers();
 
 // The door nearest to `position` (horizontal distance to its object) among the doors whose
 // object is alive; null when none.
 MAP_DOOR_INFO* FindNearestMapDoor(const varo::TVector3& position);
-// The gimmick of `id`: the listed one, else the one whose configuration record carries `id` as
-// its alias; null for 0 and when neither is listed.
-MAP_GIMMICK_INFO* FindMapGimmick(uint32_t id);
-
-// Lists a gimmick with its object and a copy of its type name (memory area 19), replacing one of
-// the same id, with its global map gimmick flag (that of its configuration record's flag, else
-// of its id). The list position + 1; 0 for id 0, a failed copy or a full list.
-uint32_t AddMapGimmick(uint32_t id, uint32_t objectHandle, const char* typeName);
-// Frees the name copy and removes the gimmick; false when it is not listed.
-bool RemoveMapGimmick(uint32_t id);
-
 // Lists the door of `object` (its CMapDoor `door`): the first configuration record naming the
 // object chooses, by its first row whose condition holds, the door type, whether it stands open
 // (else the door flag in the play data says so) and whether it is locked; without a record or a

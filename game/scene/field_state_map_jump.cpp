@@ -29,6 +29,7 @@
 #include "game/field/world_services.h"
 #include "game/light/map_light_blend.h"
 #include "game/map/map_events.h"
+#include "game/map/map_gimmick_manager.h"
 #include "game/map/random_dungeon_state.h"
 #include "game/menu/menu_access.h"
 #include "game/scene/field_core_states.h"
@@ -169,6 +170,7 @@ void MapJumpState::Enter(FieldStateContext&) {
     if (m_previousMap != 0) {
         world->GetMapChange().mapChanging = 1;
         GetMapLightBlend().Clear();
+        LeaveMapGimmicks();
         ReleaseActiveFieldMap(*world);
         ResetFieldEnvironment(*world);
     }
@@ -230,6 +232,8 @@ bool MapJumpState::Update(FieldStateContext& context) {
         m_aiRequested = 1;
     }
     if (const BtlAiConfigList* ai = GetBtlAiConfigList(); ai != nullptr && !ai->IsAllLoaded()) return false;
+    // The map's own init script runs to its end before the map is entered.
+    if (!RunMapInitScript()) return false;
     if (varo::IEffectController* effects = varo::GetEffectController()) {
         if (effects->QueryLoadState(0, 0)) return false;
     }

@@ -304,8 +304,8 @@ void MoveMainState::UpdateWalkingDistance(const MapObject* player) {
 bool MoveMainState::UpdateAirshipCall(FieldStateContext& context, CScnGameWorld& world, const MapObject* player) {
     if (world.GetSceneState().airshipCallMap == 0 || player == nullptr) return false;
     // The object table's answer: the airship stands ready on this map; never while a gimmick's
-    // caption shows.
-    const bool callable = IsAirshipPresent() && GetMapGimmickManager().captionShown == 0;
+    // action is in progress.
+    const bool callable = IsAirshipPresent() && GetMapGimmickManager().activated == 0;
     if (!callable || !IsOn(context.control, "CMD_AIR_SHIP_MODE"_h) || IsControlLocked()) return false;
     context.nextState = kFieldStateAirShip;
     if (!IsShipAboard(world)) world.SetAirshipRequest(0);

@@ -149,7 +149,7 @@ bool MoveMainState::UpdateMenus(FieldStateContext& context, CScnGameWorld& world
         if (IsOn(control, kMapCommand)) blocked = true;
         if (!IsInBattleArea() && IsOn(control, "CMD_MENU_COMPASS_ON_OFF"_h)) ToggleCompassGuide(false);
     }
-    if (GetMapGimmickManager().captionShown != 0) {
+    if (GetMapGimmickManager().activated != 0) {  // a gimmick's action is in progress
         blocked = true;
         GetMainMenuScreen().mapHoldTime = 0.0f;
     }

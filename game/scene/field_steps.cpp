@@ -26,6 +26,7 @@
 #include "game/field/npc_controller.h"
 #include "game/field/world_minimap.h"
 #include "game/map/map_controller.h"
+#include "game/map/map_gimmick_manager.h"
 #include "game/map/map_point_light_fade.h"
 #include "game/map/map_wind_manager.h"
 #include "game/map/navi_mesh_manager.h"
@@ -39,6 +40,11 @@ namespace vesk {
 namespace field_steps_detail {
 
 FieldFrameJournal* g_journal = nullptr;
+
+// ---- 2: the map's gimmicks: their scripts step and each moves on by its state.
+void UpdateGimmicks(float dt) {
+    UpdateMapGimmicks(dt);
+}
 
 // ---- 3: the point-light fades of the map's pieces.
 void UpdatePointLightFades(float dt) {
@@ -208,7 +214,7 @@ struct FieldStepDesc {
 
 constexpr FieldStepDesc kSteps[kFieldStepCount] = {
     {"CSceneRpg010::Door", 0x2, false, true, nullptr},
-    {"CSceneRpg020::MapGimic", 0x2, false, true, nullptr},
+    {"CSceneRpg020::MapGimic", 0x2, false, true, UpdateGimmicks},
     {"CSceneRpg025::FadeMapPl", 0x2, false, true, UpdatePointLightFades},
     {"CSceneRpg030::MovePoint", 0x2, false, true, nullptr},
     {"CSceneRpg040::NpcCtrl", 0x2, false, true, UpdateNpcs},

@@ -37,6 +37,7 @@
 #include "game/field/world_hud.h"
 #include "game/funya/funya_manager.h"
 #include "game/map/map_events.h"
+#include "game/map/map_gimmick_manager.h"
 #include "game/map/map_point_light_fade.h"
 #include "game/menu/field_menus.h"
 #include "game/menu/menu_access.h"
@@ -263,6 +264,8 @@ void CSceneRpg::OnEnd() {
     CScnGameWorld* world = GetScnGameWorld();
     if (world != nullptr) {
         ExitMapScript(*world);
+        ClearMapGimmicks();
+        RunMapLeaveScript();
         // The map's data groups and objects are given back once, here (with its encounters).
         ReleaseMapData(*world, false);
         if (CBehaviorWorld* behavior = GetBehaviorWorld()) behavior->DestroyEntity(world->GetPlayerBehavior());

@@ -163,6 +163,8 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/field/drop_items.h"
 #include "game/data/access/play_counters.h"
 #include "game/field/map_object.h"
+#include "game/field/map_data.h"
+#include "game/map/map_gimmick_manager.h"
 #include "game/map/map_object_manager.h"
 #include "game/map/map_object_tables.h"
 #include "game/scene/scene_rpg.h"
@@ -3300,6 +3302,75 @@ TEST_F(ProgramFrames, TheFieldsDropStepPicksUpADropBesideTheLeader) {
     drops->SetParticlesInScene(true);
     world->SetPartyHandle(0, previousLeader);
     world->GetMapObjects().DeleteMapObject(leader);
+}
+
+// The field's gimmick step runs the map's gimmicks each frame: a lever listed on the map starts
+// its "Init" at the map's condition refresh; asked to act, it runs "Action" over three frames while
+// the field waits on it, then "End", and is done; removed, it gives its script slot back in the
+// next frame. The field's end clears the gimmicks and their scripts.
+TEST_F(ProgramFrames, TheFieldsGimmickStepRunsAGimmicksActionThroughItsScript) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::MapGimmickManager& gimmicks = vesk::GetMapGimmickManager();
+    const uint32_t id = "sample_lever_gimmick"_h;
+    ASSERT_NE(vesk::AddMapGimmick(id, 0, "sample_lever"), 0u);
+    vesk::RefreshMapObjectConditions(*world);
+    const uint32_t slot = vesk::FindMapGimmick(id)->scriptSlot;
+    vesk::GimmickScriptSlot* script = vesk::GetGimmickScriptSlot(gimmicks.scripts, slot);
+    ASSERT_NE(script, nullptr);
+    EXPECT_EQ(script->ownerId, id);
+    for (int i = 0; i < 600 && script->runState != vesk::kGimmickScriptFinished; ++i) Frames(1);  // the file loads
+    EXPECT_EQ(script->script.GetGlobal("inits").value.f, 1.0f);
+
+    vesk::SetMapGimmickState(id, vesk::kGimmickActionRequested);
+    uint32_t busyFrames = 0;
+    for (int i = 0; i < 600 && vesk::GetMapGimmickState(id) != vesk::kGimmickDone; ++i) {
+        Frames(1);
+        if (gimmicks.activated != 0) ++busyFrames;
+    }
+    ASSERT_EQ(vesk::GetMapGimmickState(id), vesk::kGimmickDone);
+    EXPECT_EQ(busyFrames, 6u);  // named, three frames of "Action", "End" named, "End" run
+    EXPECT_EQ(vesk::FindMapGimmick(id)->scriptSlot, slot);  // one slot from function to function
+    EXPECT_EQ(script->script.GetGlobal("frames").value.f, 3.0f);
+    EXPECT_EQ(script->script.GetGlobal("pulled").value.i, 1);
+    Frames(1);
+    EXPECT_EQ(gimmicks.activated, 0);
+    const uint32_t active = gimmicks.scripts.activeCount;
+    EXPECT_TRUE(vesk::RemoveMapGimmick(id));
+    Frames(1);
+    EXPECT_EQ(gimmicks.scripts.activeCount, active - 1);
+    EXPECT_EQ(script->inUse, 0u);
+
+    // Leaving the map clears its gimmicks; entering the next runs its init script (the sample map
+    // has none, so the entry is not held), and a gimmick listed after that starts "Init" at once.
+    ASSERT_NE(vesk::AddMapGimmick(id, 0, "sample_lever"), 0u);
+    vesk::CSceneRpg* field = vesk::CurrentFieldScene();
+    ASSERT_NE(field, nullptr);
+    vesk::MapJumpRequest request;
+    vesk::ClearMapJumpRequest(&request);
+    request.destinationMap = "sample_map"_h;
+    request.hasPosition = 1;
+    vesk::GetScnStateTrg().ResetSceneRequests();
+    vesk::GetScnStateTrg().RequestMapJump(request, true);
+    vesk::FieldStateContext context = vesk::CRpgStateMachine::MakeStepContext(field, nullptr, 0.0f);
+    context.nextState = vesk::kFieldStatePreMapJump;
+    field->GetMachine().Change(context);
+    const std::vector<uint8_t> states = RunFieldStates(*field);
+    ASSERT_FALSE(states.empty());
+    EXPECT_EQ(states.back(), vesk::kFieldStateMoveMain);
+    EXPECT_EQ(vesk::FindMapGimmick(id), nullptr);
+    EXPECT_EQ(gimmicks.initStarted, 1u);
+    ASSERT_NE(vesk::AddMapGimmick(id, 0, "sample_lever"), 0u);
+    script = vesk::GetGimmickScriptSlot(gimmicks.scripts, vesk::FindMapGimmick(id)->scriptSlot);
+    ASSERT_NE(script, nullptr);
+    for (int i = 0; i < 600 && script->runState != vesk::kGimmickScriptFinished; ++i) Frames(1);
+    EXPECT_EQ(script->script.GetGlobal("inits").value.f, 1.0f);
+
+    LeaveField();
+    EXPECT_EQ(vesk::FindMapGimmick(id), nullptr);
+    EXPECT_EQ(gimmicks.scripts.activeCount, 0u);
+    EXPECT_EQ(gimmicks.initStarted, 0u);
 }
 
 // The field's NPC step runs the NPC controller each frame: a villager placed on a two-point

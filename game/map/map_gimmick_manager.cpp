@@ -1,0 +1,292 @@
+// The map gimmick manager: the gimmick list with its name copies, the gimmicks' state machine and
+// the map's init and leave scripts. A gimmick record only ever asks for the release of a script
+// slot that still carries its own id, so a slot that was freed and lent to another owner meanwhile
+// is never taken from that owner.
+#include "game/map/map_gimmick_manager.h"
+
+#include <cstring>
+
+#include "engine/foundation/allocator.h"
+#include "engine/foundation/hash.h"
+#include "game/data/access/loaded_table_internal.h"
+#include "game/data/flag_queries.h"
+#include "game/data/map_gimmick_config.h"
+
+namespace vesk {
+namespace map_gimmick_manager_detail {
+
+using varo::operator""_h;
+
+constexpr uint8_t kGimmickListArea = 7;
+constexpr uint8_t kGimmickNameArea = 19;
+constexpr uint32_t kMapInitOwner = "ExeMapInitScript"_h;
+constexpr uint32_t kMapLeaveOwner = "ExeMapLeaveScript"_h;
+
+const GDSMapGimmickConfig* GimmickConfig() {
+    return LoadedGameTable<GDSMapGimmickConfig>(GameDataSlot::MapGimmickConfig);
+}
+
+// A copy of `text` on the name area (16-byte aligned); null when the area gives none.
+char* CopyGimmickName(const char* text) {
+    const char* from = text != nullptr ? text : "";
+    const size_t length = std::strlen(from);
+    auto* copy = static_cast<char*>(varo::AllocateFromAllocator(length + 1, kGimmickNameArea, {16}));
+    if (copy != nullptr) std::memcpy(copy, from, length + 1);
+    return copy;
+}
+
+void FreeGimmickName(char*& name) {
+    if (name != nullptr) varo::FreeToAllocator(name, kGimmickNameArea);
+    name = nullptr;
+}
+
+// The slot of the record, when it still runs for the record (or, for id 0, for anyone).
+bool OwnsGimmickSlot(MapGimmickManager& manager, const MAP_GIMMICK_INFO& gimmick) {
+    const GimmickScriptSlot* slot = GetGimmickScriptSlot(manager.scripts, gimmick.scriptSlot);
+    return slot != nullptr && slot->inUse != 0 && (gimmick.id == 0 || gimmick.id == slot->ownerId);
+}
+
+void ReleaseGimmickSlot(MapGimmickManager& manager, MAP_GIMMICK_INFO& gimmick) {
+    if (OwnsGimmickSlot(manager, gimmick)) RequestGimmickScriptRelease(manager.scripts, gimmick.scriptSlot);
+    gimmick.scriptSlot = 0;
+}
+
+uint32_t GimmickPositionOf(const MapGimmickList& list, const MAP_GIMMICK_INFO* element) {
+    const MAP_GIMMICK_INFO* first = list.GetElementAt(0);
+    return element != nullptr && first != nullptr ? static_cast<uint32_t>(element - first) : 0;
+}
+
+bool RemoveGimmickRecord(MapGimmickManager& manager, MAP_GIMMICK_INFO* gimmick) {
+    if (gimmick == nullptr || (gimmick->id == 0 && gimmick->name == nullptr)) return false;
+    ReleaseGimmickSlot(manager, *gimmick);
+    FreeGimmickName(gimmick->name);
+    return manager.gimmicks.RemoveElement(gimmick);
+}
+
+bool IsIdleGimmickState(uint32_t state) {
+    return state == kGimmickIdle || state == kGimmickDone;
+}
+
+}  // namespace map_gimmick_manager_detail
+
+using namespace map_gimmick_manager_detail;
+
+MapGimmickManager& GetMapGimmickManager() {
+    static MapGimmickManager manager;
+    return manager;
+}
+
+bool InitMapGimmickManager() {
+    TermMapGimmickManager();
+    MapGimmickManager& manager = GetMapGimmickManager();
+    const bool listed = manager.gimmicks.Create(kGimmickListArea, kMapGimmickCapacity, true);
+    const bool pooled = InitGimmickScriptPool(manager.scripts);
+    return listed && pooled;
+}
+
+void TermMapGimmickManager() {
+    MapGimmickManager& manager = GetMapGimmickManager();
+    manager.waitingForSystemWindow = 0;
+    manager.systemWindowResult = -1;
+    ClearMapGimmicks();
+    FreeGimmickName(manager.mapInitName);
+    manager.gimmicks.Release();
+    TermGimmickScriptPool(manager.scripts);
+    manager.mapInitSlot = 0;
+    manager.activated = 0;
+    manager.initStarted = 0;
+    manager.gimmickCameraOn = 0;
+}
+
+MAP_GIMMICK_INFO* FindMapGimmick(uint32_t id) {
+    if (id == 0) return nullptr;
+    MapGimmickList& list = GetMapGimmickManager().gimmicks;
+    if (MAP_GIMMICK_INFO* gimmick = list.FindByKey(id)) return gimmick;
+    const GDSMapGimmickConfig* config = GimmickConfig();
+    const MapGimmickRecord* aliased = config != nullptr ? config->FindGimmickByName(id) : nullptr;
+    return aliased != nullptr && aliased->id != 0 ? list.FindByKey(aliased->id) : nullptr;
+}
+
+uint32_t AddMapGimmick(uint32_t id, uint32_t objectHandle, const char* typeName) {
+    if (id == 0) return 0;
+    MapGimmickManager& manager = GetMapGimmickManager();
+    MapGimmickList& list = manager.gimmicks;
+    const GDSMapGimmickConfig* config = GimmickConfig();
+    const MapGimmickRecord* record = config != nullptr ? config->FindMapGimmickRecord(id) : nullptr;
+    const uint32_t flagId = record != nullptr && record->flagName != 0 ? record->flagName : id;
+    char* copy = CopyGimmickName(typeName);
+    if (copy == nullptr) return 0;
+    // A gimmick listed under the same id is replaced; its function runs to its end and its slot
+    // is then given back (it would otherwise stay taken until the map is left).
+    RemoveGimmickRecord(manager, list.FindByKey(id));
+    MAP_GIMMICK_INFO gimmick;
+    gimmick.id = id;
+    gimmick.objectHandle = objectHandle;
+    gimmick.name = copy;
+    gimmick.globalFlag = GetGlobalMapGimmickFlag(&flagId);
+    MAP_GIMMICK_INFO* added = list.GetElement(list.CopyInsert(gimmick));
+    if (added == nullptr) {
+        FreeGimmickName(copy);
+        return 0;
+    }
+    const uint32_t position = GimmickPositionOf(list, added) + 1;
+    if (manager.initStarted != 0) RunMapGimmickFunction(*added, "Init");
+    return position;
+}
+
+bool RemoveMapGimmick(uint32_t id) {
+    MapGimmickManager& manager = GetMapGimmickManager();
+    return id != 0 && RemoveGimmickRecord(manager, manager.gimmicks.FindByKey(id));
+}
+
+bool RemoveMapGimmickAt(uint32_t position) {
+    MapGimmickManager& manager = GetMapGimmickManager();
+    if (position == 0 || position > kMapGimmickCapacity) return false;
+    MAP_GIMMICK_INFO* gimmick = manager.gimmicks.GetElementAt(static_cast<uint16_t>(position - 1));
+    return manager.gimmicks.GetNode(gimmick) != nullptr && RemoveGimmickRecord(manager, gimmick);
+}
+
+uint32_t GetMapGimmickState(uint32_t id) {
+    const MAP_GIMMICK_INFO* gimmick = FindMapGimmick(id);
+    return gimmick != nullptr ? gimmick->activation : 0;
+}
+
+void SetMapGimmickState(uint32_t id, uint32_t state) {
+    MAP_GIMMICK_INFO* gimmick = FindMapGimmick(id);
+    if (gimmick == nullptr) return;
+    gimmick->activation = state;
+    GetMapGimmickManager().activated = 1;
+}
+
+uint32_t CallMapGimmickInit(uint32_t id) {
+    MAP_GIMMICK_INFO* gimmick = FindMapGimmick(id);
+    if (gimmick == nullptr) return 0;
+    if (IsIdleGimmickState(gimmick->activation)) RunMapGimmickFunction(*gimmick, "Init");
+    return gimmick->activation;
+}
+
+uint32_t RunMapGimmickFunction(MAP_GIMMICK_INFO& gimmick, const char* function) {
+    MapGimmickManager& manager = GetMapGimmickManager();
+    if (OwnsGimmickSlot(manager, gimmick)) {
+        SetGimmickScriptFunction(manager.scripts, gimmick.scriptSlot, function);
+        return gimmick.scriptSlot;
+    }
+    ReleaseGimmickSlot(manager, gimmick);
+    const uint32_t slot =
+        StartGimmickScript(manager.scripts, gimmick.id, gimmick.name, function, gimmick.objectHandle, 0);
+    gimmick.scriptSlot = slot;
+    return slot;
+}
+
+void UpdateMapGimmicks(float) {
+    MapGimmickManager& manager = GetMapGimmickManager();
+    manager.activated = 0;
+    StepGimmickScriptPool(manager.scripts);
+    // The ids first: a function started below runs its first step at once, and a script may
+    // change the list while it does.
+    uint32_t ids[kMapGimmickCapacity];
+    uint32_t count = 0;
+    for (const MAP_GIMMICK_INFO& gimmick : manager.gimmicks) {
+        if (count < kMapGimmickCapacity) ids[count++] = gimmick.id;
+    }
+    for (uint32_t i = 0; i < count; ++i) {
+        MAP_GIMMICK_INFO* gimmick = manager.gimmicks.FindByKey(ids[i]);
+        if (gimmick == nullptr) continue;
+        const bool slotBusy = IsGimmickScriptBusy(manager.scripts, gimmick->scriptSlot, gimmick->id, 0, false);
+        switch (gimmick->activation) {
+            case kGimmickCheckRequested:
+                gimmick->activation = kGimmickIdle;
+                RunMapGimmickFunction(*gimmick, "Check");
+                break;
+            case kGimmickActionRequested:
+                if (!slotBusy) {
+                    RunMapGimmickFunction(*gimmick, "Action");
+                    gimmick->activation = kGimmickActionRunning;
+                }
+                break;
+            case kGimmickActionRunning:
+                if (!slotBusy) {
+                    RunMapGimmickFunction(*gimmick, "End");
+                    gimmick->activation = kGimmickEndRunning;
+                }
+                break;
+            case kGimmickEndRunning:
+                if (!slotBusy) gimmick->activation = kGimmickDone;
+                break;
+            default:
+                continue;
+        }
+        if (gimmick->noPlayerLock == 0) manager.activated = 1;
+    }
+}
+
+void StartMapGimmickInits() {
+    MapGimmickManager& manager = GetMapGimmickManager();
+    uint32_t ids[kMapGimmickCapacity];
+    uint32_t count = 0;
+    for (const MAP_GIMMICK_INFO& gimmick : manager.gimmicks) {
+        if (count < kMapGimmickCapacity && IsIdleGimmickState(gimmick.activation)) ids[count++] = gimmick.id;
+    }
+    for (uint32_t i = 0; i < count; ++i) {
+        if (MAP_GIMMICK_INFO* gimmick = manager.gimmicks.FindByKey(ids[i])) RunMapGimmickFunction(*gimmick, "Init");
+    }
+}
+
+bool RunMapInitScript() {
+    MapGimmickManager& manager = GetMapGimmickManager();
+    const GDSMapGimmickConfig* config = GimmickConfig();
+    const MapGimmickRecord* setting = config != nullptr ? config->FindMapGimmickRecord("Setting"_h) : nullptr;
+    const char* type = setting != nullptr ? setting->params[0].GetText() : nullptr;
+    if (type == nullptr) {
+        manager.initStarted = 1;
+        return true;
+    }
+    if (manager.initStarted == 0) {
+        FreeGimmickName(manager.mapInitName);
+        manager.mapInitName = CopyGimmickName(type);
+        if (manager.mapInitName == nullptr) return true;
+        manager.mapInitSlot = StartGimmickScript(manager.scripts, kMapInitOwner, manager.mapInitName, "Init", 0, 0);
+        // Freed as soon as "Init" returns.
+        RequestGimmickScriptRelease(manager.scripts, manager.mapInitSlot);
+    }
+    manager.initStarted = 1;
+    if (IsGimmickScriptBusy(manager.scripts, manager.mapInitSlot, kMapInitOwner, 0, false)) return false;
+    manager.mapInitSlot = 0;
+    return true;
+}
+
+void RunMapLeaveScript() {
+    MapGimmickManager& manager = GetMapGimmickManager();
+    manager.initStarted = 0;
+    if (manager.mapInitName == nullptr) return;
+    const uint32_t slot = StartGimmickScript(manager.scripts, kMapLeaveOwner, manager.mapInitName, "Finalize", 0, 0);
+    RequestGimmickScriptRelease(manager.scripts, slot);
+    FreeGimmickName(manager.mapInitName);
+}
+
+void ResetMapGimmicks() {
+    MapGimmickManager& manager = GetMapGimmickManager();
+    ReleaseAllGimmickScripts(manager.scripts);
+    for (MAP_GIMMICK_INFO& gimmick : manager.gimmicks) gimmick.activation = kGimmickIdle;
+    manager.gimmickCameraOn = 0;
+}
+
+void LeaveMapGimmicks() {
+    ResetMapGimmicks();
+    GetMapGimmickManager().freeMovement = 0;
+    RunMapLeaveScript();
+    ClearMapGimmicks();
+}
+
+void ClearMapGimmicks() {
+    MapGimmickManager& manager = GetMapGimmickManager();
+    ReleaseAllGimmickScripts(manager.scripts);
+    for (MAP_GIMMICK_INFO& gimmick : manager.gimmicks) {
+        gimmick.scriptSlot = 0;
+        FreeGimmickName(gimmick.name);
+    }
+    manager.gimmicks.Clear();
+    manager.mapInitSlot = 0;
+}
+
+}  // namespace vesk

@@ -1,0 +1,96 @@
+// MapGimmickManager: the one manager of the current map's gimmicks, made at start-up and kept for
+// the run. It lists the map's gimmicks (100, keyed by id, each with a copy of its type name from
+// memory area 19), runs each gimmick's "Init", "Check", "Action" and "End" in the script pool
+// (a gimmick keeps its slot from one function to the next while the slot is still its own), runs
+// the map's init and leave scripts, and recomputes every frame whether a gimmick action is in
+// progress (the busy flag free movement waits on). Main thread only.
+#pragma once
+
+#include <cstdint>
+
+#include "game/map/gimmick_script_pool.h"
+#include "game/map/map_object_lists.h"
+
+namespace vesk {
+
+// The gimmick states (MAP_GIMMICK_INFO::activation).
+inline constexpr uint32_t kGimmickIdle = 0;
+inline constexpr uint32_t kGimmickCheckRequested = 1;
+inline constexpr uint32_t kGimmickActionRequested = 2;
+inline constexpr uint32_t kGimmickActionRunning = 3;
+inline constexpr uint32_t kGimmickEndRunning = 4;
+inline constexpr uint32_t kGimmickDone = 5;
+
+struct MapGimmickManager {
+    MapGimmickList gimmicks;
+    GimmickScriptPool scripts;
+    uint32_t mapInitSlot = 0;  // the map init script's slot while its "Init" runs
+    char* mapInitName = nullptr;  // copy of the map init script's type name (area 19); null: none
+    int32_t systemWindowResult = 0;
+    // The busy flag: a gimmick action is in progress (recomputed each frame); free movement holds
+    // the field's menus and the airship call back while it is set.
+    uint8_t activated = 0;
+    uint8_t initStarted = 0;  // the map init script has started for this map (or the map has none)
+    uint8_t freeMovement = 0;  // touch start: set while the field is in free movement
+    uint8_t refreshRequested = 0;  // a map entry asks the gimmicks to refresh
+    uint8_t gimmickCameraOn = 0;
+    uint8_t waitingForSystemWindow = 0;
+};
+MapGimmickManager& GetMapGimmickManager();
+
+// The gimmick list (keyed, sorted index, area 7) and the script pool; false when either cannot be
+// made. Term clears the map's gimmicks and releases both.
+bool InitMapGimmickManager();
+void TermMapGimmickManager();
+
+// The gimmick of `id`: the listed one, else the one whose configuration record carries `id` as
+// its alias; null for 0 and when neither is listed.
+MAP_GIMMICK_INFO* FindMapGimmick(uint32_t id);
+
+// Lists a gimmick with its object and a copy of its type name, replacing one of the same id (whose
+// slot is asked to be released: its function still runs to its end), with its global map gimmick
+// flag (that of its configuration record's flag, else of its id). Once the map's init script has
+// started, the gimmick's "Init" starts at once. The list position + 1; 0 for id 0, a failed copy
+// or a full list.
+uint32_t AddMapGimmick(uint32_t id, uint32_t objectHandle, const char* typeName);
+// Asks for the release of the gimmick's script slot, frees the name copy and removes the gimmick;
+// false when it is not listed. The At form takes a list position + 1.
+bool RemoveMapGimmick(uint32_t id);
+bool RemoveMapGimmickAt(uint32_t position);
+
+// The gimmick's state; 0 when it is not listed.
+uint32_t GetMapGimmickState(uint32_t id);
+// Sets the state and raises the busy flag; nothing for id 0 or a gimmick not listed.
+void SetMapGimmickState(uint32_t id, uint32_t state);
+// Runs the gimmick's "Init" when it is idle (state 0 or 5); its state (0 when not listed).
+uint32_t CallMapGimmickInit(uint32_t id);
+// Names `function` on the gimmick's slot while the slot is still its own; otherwise asks for the
+// old slot's release and starts the function in a new slot. The gimmick's slot number (0 when the
+// start failed).
+uint32_t RunMapGimmickFunction(MAP_GIMMICK_INFO& gimmick, const char* function);
+
+// Once per frame (the field's step "CSceneRpg020::MapGimic"): the script pool steps, then every
+// gimmick moves on by its state: a check runs "Check"; a requested action runs "Action" once the
+// slot is free, then "End", then the gimmick is done. Gimmicks from check to end keep the busy flag
+// raised unless they carry the no-player-lock mark.
+void UpdateMapGimmicks(float dt);
+// The map's condition refresh: "Init" for every gimmick in state 0 or 5 (states unchanged).
+void StartMapGimmickInits();
+// Polled at map entry until true: starts the "Init" of the map's init script (the "Setting"
+// record's first value, a type name) once, and answers true when it has finished, or at once for
+// a map without one.
+bool RunMapInitScript();
+// Clears the started mark and starts the map init script's "Finalize" (its slot released as soon
+// as it returns), then frees the name.
+void RunMapLeaveScript();
+// Before a map is left: every script slot released and every gimmick idle; the gimmick camera mark
+// cleared.
+void ResetMapGimmicks();
+// When a map is left: the gimmicks reset, touch start off, the map's leave script started, then
+// the gimmicks cleared.
+void LeaveMapGimmicks();
+// After a map is left and when the field ends: every slot released, every gimmick's name freed and
+// the list emptied.
+void ClearMapGimmicks();
+
+}  // namespace vesk
