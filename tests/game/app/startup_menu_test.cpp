@@ -46,7 +46,9 @@ TEST_F(MenuStartup, DefaultsMakeTheControllerInItsAreaWithItsType) {
     CMenuController* controller = GetMenuController();
     ASSERT_NE(controller, nullptr);
     EXPECT_EQ(objectArea.LiveBlocks(), 1u);
-    EXPECT_EQ(workArea.LiveBlocks(), 5u);  // the slots, the menu objects, the requests, the input registrations, the records
+    // The slots, the screens' places, the closed screens' places, the requests, the input
+    // registrations, the records.
+    EXPECT_EQ(workArea.LiveBlocks(), 6u);
     EXPECT_EQ(controller->GetAreaId(), 27);
     EXPECT_EQ(controller->GetWorkAreaId(), 29);
     EXPECT_EQ(controller->GetControllerCount(), 64u);
