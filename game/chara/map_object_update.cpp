@@ -5,6 +5,7 @@
 
 #include "engine/camera/camera.h"
 #include "engine/camera/camera_list.h"
+#include "engine/foundation/hash.h"
 #include "engine/foundation/math.h"
 #include "engine/model/model.h"
 #include "engine/model/model_component.h"
@@ -23,6 +24,9 @@
 #include "game/model/model_controller.h"
 
 namespace vesk {
+
+using varo::operator""_h;
+
 namespace map_object_update_detail {
 
 // Enabled, not on its way out, and so up its chain.
@@ -110,6 +114,30 @@ void ApplyCharaAlpha(MapObject& object, varo::CObject* engineObject) {
     fade.time = left > 0.0f ? left : 0.0f;
 }
 
+// The emotions asked of the record go to the character's facial component as named events (it
+// plays them); without the component they wait.
+void ApplyCharaEmotions(MapObject& object, varo::CObject* engineObject) {
+    if (engineObject->FindProperty("CCharaFacial"_h, false) == nullptr) return;
+    FACIAL_STATE& standing = object.facial;
+    if (standing.active != 0) {
+        void* args[2] = {&standing.expression, &standing.weight};
+        engineObject->SendEvent("ChangeDefaultEmotion"_h, args, 2);
+        standing.active = 0;
+    }
+    FACIAL_STATE& emotion = object.facialSecond;
+    if (emotion.active != 0) {
+        if (emotion.expression != 0) {
+            void* args[5] = {&emotion.expression, &emotion.weight, &emotion.blendTime, &emotion.values[0],
+                             &emotion.values[1]};
+            engineObject->SendEvent("ChangeEmotion"_h, args, 5);
+        } else {
+            void* args[1] = {&emotion.blendTime};
+            engineObject->SendEvent("StopEmotion"_h, args, 1);
+        }
+        emotion.active = 0;
+    }
+}
+
 void SetObjectFlag(varo::CObject* engineObject, uint16_t flag, bool on) {
     if (engineObject->HasFlag(flag) != on) engineObject->SetFlag(flag, on);
 }
@@ -156,6 +184,7 @@ void UpdateMapObject(MapObject& object, const MAP_OBJECT_FRAME& frame) {
     const bool active = IsCharaObjectActive(engineObject);
     ApplyCharaWarp(object, engineObject, active);
     ApplyCharaMove(object, engineObject, active, frame.dt);
+    ApplyCharaEmotions(object, engineObject);
     ApplyCharaAlpha(object, engineObject);
     ApplyCharaDisplay(object, engineObject);
 }

@@ -1,9 +1,9 @@
 // The per-frame update of the field's characters: each built record of the object table is kept
-// in step with its model object (visibility, a pending placement, a move request, the alpha
-// fade the scenes ask for, the display bits), then its pending attachment is made and its map
-// actor follows it. Every pending byte of a record is consumed once; a stale model, a missing
-// component or a missing actor makes that part a no-op. The update keeps no state of its own.
-// Main thread only.
+// in step with its model object (visibility, a pending placement, a move request, emotions for
+// its facial component, the alpha fade the scenes ask for, the display bits), then its pending
+// attachment is made and its map actor follows it. Every pending byte of a record is consumed
+// once; a stale model, a missing component or a missing actor makes that part a no-op. The
+// update keeps no state of its own. Main thread only.
 #pragma once
 
 #include <cstdint>

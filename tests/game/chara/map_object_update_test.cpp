@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <new>
+#include <vector>
 
 #include "engine/foundation/hash.h"
 #include "engine/foundation/math.h"
@@ -14,6 +16,7 @@
 #include "engine/model/model_component.h"
 #include "engine/model/model_object.h"
 #include "engine/object/object_flags.h"
+#include "engine/object/property.h"
 #include "game/chara/map_object_attach.h"
 #include "game/chara/map_object_build.h"
 #include "game/chara/map_object_model.h"
@@ -23,6 +26,30 @@ namespace vesk {
 namespace {
 
 using varo::operator""_h;
+
+// Stands in for the facial component: keeps the named events the character is sent.
+class FacialRecorder final : public varo::CProperty {
+public:
+    FacialRecorder() {
+        m_receivesMessages = 1;
+        SetTypeName("CCharaFacial");
+    }
+    bool OnMessage(uint32_t hash, void* argument, int32_t count, const void*) override {
+        void** args = static_cast<void**>(argument);
+        Event event{hash, count, *static_cast<uint32_t*>(args[0]), {}};
+        for (int32_t i = 1; i < count && i < 5; ++i) event.values[i - 1] = *static_cast<float*>(args[i]);
+        if (hash == "StopEmotion"_h) event.values[0] = *static_cast<float*>(args[0]);
+        events.push_back(event);
+        return true;
+    }
+    struct Event {
+        uint32_t hash;
+        int32_t count;
+        uint32_t first;
+        float values[4];
+    };
+    std::vector<Event> events;
+};
 
 constexpr uint32_t kAllApplyBits = varo::kObjectEnabled | varo::kObjectEnable2 | varo::kObjectDisplay;
 
@@ -63,6 +90,7 @@ protected:
 
     CModelController* previousModels = nullptr;
     MAP_OBJECT_FRAME frame;
+    alignas(FacialRecorder) unsigned char facialStorage[sizeof(FacialRecorder)];
 };
 
 TEST_F(MapObjectUpdateTest, TheModelIsEnabledByTheFirstApplyBitAndByTheAttachTargetsActivity) {
@@ -220,6 +248,42 @@ TEST_F(MapObjectUpdateTest, TheDisplayBitsFollowTheApplyBitsTheAlphaTheSceneHide
     Frame();
     Frame();  // the body comes later in the table: its bits are there for the next frame
     EXPECT_FALSE(Model(chara).HasFlag(varo::kObjectDisplay));
+}
+
+TEST_F(MapObjectUpdateTest, EmotionsGoToTheFacialComponentOnceAndWaitWithoutIt) {
+    MapObject& chara = Built("chara");
+    Frame();  // no facial component: the reset's standing emotion waits
+    EXPECT_EQ(chara.facial.active, 1);
+
+    // Made in the fixture's storage: the object it joins destroys it (and frees nothing).
+    FacialRecorder& facial = *::new (static_cast<void*>(facialStorage)) FacialRecorder();
+    Model(chara).PushProperty(&facial);
+    chara.facialSecond = FACIAL_STATE{"ANGRY"_h, 0.5f, 0.2f, {0.7f, 0.9f}, 1};
+    Frame();
+    ASSERT_EQ(facial.events.size(), 2u);
+    EXPECT_EQ(facial.events[0].hash, "ChangeDefaultEmotion"_h);
+    EXPECT_EQ(facial.events[0].count, 2);
+    EXPECT_EQ(facial.events[0].first, "NORMAL"_h);
+    EXPECT_EQ(facial.events[0].values[0], 1.0f);
+    EXPECT_EQ(facial.events[1].hash, "ChangeEmotion"_h);
+    EXPECT_EQ(facial.events[1].count, 5);
+    EXPECT_EQ(facial.events[1].first, "ANGRY"_h);
+    EXPECT_EQ(facial.events[1].values[1], 0.2f);
+    EXPECT_EQ(facial.events[1].values[3], 0.9f);
+    EXPECT_EQ(chara.facial.active, 0);
+    EXPECT_EQ(chara.facialSecond.active, 0);
+    Frame();
+    EXPECT_EQ(facial.events.size(), 2u);  // each request once
+
+    // An emotion of no name stops the emotion with its fade; it never changes to "no emotion".
+    chara.facialSecond.expression = 0;
+    chara.facialSecond.blendTime = 0.4f;
+    chara.facialSecond.active = 1;
+    Frame();
+    ASSERT_EQ(facial.events.size(), 3u);
+    EXPECT_EQ(facial.events[2].hash, "StopEmotion"_h);
+    EXPECT_EQ(facial.events[2].count, 1);
+    EXPECT_EQ(facial.events[2].values[0], 0.4f);
 }
 
 TEST_F(MapObjectUpdateTest, APendingAttachmentWaitsForBothModelsAndAGoneTargetCancelsIt) {
