@@ -17,6 +17,7 @@
 #include "engine/model/res_skeleton.h"
 #include "engine/object/object.h"
 #include "engine/object/object_flags.h"
+#include "game/chara/map_object_attach.h"
 #include "game/chara/map_object_model.h"
 #include "game/data/access/chara_appearance.h"
 #include "game/data/access/chara_file_names.h"
@@ -192,6 +193,8 @@ bool RequestMapObjectLoad(MapObject& object) {
         return false;
     }
     object.model = handle;
+    // A new model hangs where the record's last one hung.
+    if (IsMapObjectAttached(object)) object.attachPending = 1;
     engineObject->SetLocalPos(object.position);
     engineObject->SetLocalRot(varo::TVector4(0.0f, object.rotation.y, 0.0f, varo::CObject::kEulerMarker));
     engineObject->SetLocalScale(object.scale);

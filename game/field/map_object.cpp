@@ -126,6 +126,9 @@ void ResetMapObject(MapObject& o) {
     o.fade = MAP_OBJECT_FADE{};
     o.attachParent = 0;
     o.attachBone = 0;
+    o.attachKind = 0;
+    o.attachPending = 0;
+    o.attachOwnVisibility = 0;
     o.partsReload = 0;
     o.effectsReload = 0;
     o.createValues[0] = o.createValues[1] = 0.0f;
@@ -142,6 +145,7 @@ void ResetMapObject(MapObject& o) {
 void FadeMapObject(MapObject& object, float targetAlpha, float time) {
     object.fade.targetAlpha = targetAlpha;
     object.fade.time = time > 0.0f ? time : 0.0f;
+    object.fade.pending = 1;
     if (time <= 0.0f) object.fade.alpha = targetAlpha;
 }
 

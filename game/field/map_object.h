@@ -129,13 +129,15 @@ inline constexpr uint8_t kMapObjectLightFollow = 0x80;  // light flags
 inline constexpr uint8_t kMapObjectLightSnap = 0x01;
 
 // A character's fade: the alpha the scenes over the field ask for (the alpha it fades to, the
-// alpha it stands at and the time left of the fade, 0: there), and the effect fade of a weapon or
+// alpha it stands at and the time left of the fade, 0: there; `pending` until the character's
+// per-frame update has handed the request to its model), and the effect fade of a weapon or
 // body whose builder gave it one (`present`): fading in (showing) or out with an effect at a
 // height, its end setting the shown bit to the direction.
 struct MAP_OBJECT_FADE {
     float targetAlpha = 1.0f;
     float alpha = 1.0f;
     float time = 0.0f;
+    uint8_t pending = 0;
     uint8_t present = 0;
     uint32_t ownEffects[2] = {};  // the record's own fade-in and fade-out effects (0: none)
     uint8_t running = 0;
@@ -331,9 +333,14 @@ struct MapObject {
     float displayRequest[3];
     uint8_t displayRequestSet;
     MAP_OBJECT_FADE fade;
-    // The object this one hangs on (0: none) and the bone it hangs at.
+    // The object this one hangs on and the bone it hangs at: a field object handle (kind 0, 0:
+    // none) or a map entry index (kind 1, -1: none). `attachPending` until the model hangs there;
+    // `attachOwnVisibility`: the parent's visibility does not count for this one.
     uint32_t attachParent;
     uint32_t attachBone;
+    uint8_t attachKind;
+    uint8_t attachPending;
+    uint8_t attachOwnVisibility;
     // Reloads the character builder owes the record: its changed part models, its effect file.
     uint8_t partsReload;
     uint8_t effectsReload;
@@ -359,7 +366,7 @@ struct MapObject {
 // record's model first when it had one.
 void ResetMapObject(MapObject& object);
 // Asks the character to fade to `targetAlpha` over `time` seconds; a time that is not positive
-// sets the alpha at once. The character's per-frame update plays the fade.
+// sets the alpha at once. The character's per-frame update plays the fade on its model.
 void FadeMapObject(MapObject& object, float targetAlpha, float time);
 
 // ---- The map-object manager's placed-object entry ----

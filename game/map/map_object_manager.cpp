@@ -116,6 +116,8 @@ bool CMapObjectManager::AttachMapObject(uint32_t handle, uint32_t parent, uint32
     if (object == nullptr || FindMapObjectByHandle(parent) == nullptr) return false;
     object->attachParent = parent;
     object->attachBone = boneHash;
+    object->attachKind = 0;
+    object->attachPending = 1;
     return true;
 }
 

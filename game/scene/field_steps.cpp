@@ -14,6 +14,7 @@
 #include "game/army/army_battle_manager.h"
 #include "game/battle/battle_manager.h"
 #include "game/chara/map_object_build.h"
+#include "game/chara/map_object_update.h"
 #include "game/chara/player_control.h"
 #include "game/field/airship_probe.h"
 #include "game/field/behavior_world.h"
@@ -119,6 +120,9 @@ void UpdateFieldPopups(float dt) { UpdatePopups(dt); }
 
 // ---- 14: the character builds of the object table.
 void BuildCharas(float) { BuildMapObjects(); }
+
+// ---- 16: the characters of the object table follow their records; pending attachments.
+void UpdateCharas(float dt) { UpdateFieldCharacters(dt); }
 
 // ---- 17: the map's frame: the frame message to the current map around the leader and the
 // camera (not while the field starts up, changes map or is over).
@@ -228,7 +232,7 @@ constexpr FieldStepDesc kSteps[kFieldStepCount] = {
     {"CSceneRpg120::Popup", 0x2, false, true, UpdateFieldPopups},
     {"CSceneRpg130::BuildChara", 0x2, true, true, BuildCharas},
     {"CSceneRpg140::BuildMap", 0x2, true, true, nullptr},
-    {"CSceneRpg150::UpdateChara", 0x2, true, true, nullptr},
+    {"CSceneRpg150::UpdateChara", 0x2, true, true, UpdateCharas},
     {"CSceneRpg160::UpdateMap", 0x2, true, true, UpdateFieldMap},
     {"CSceneRpg170::Aster", 0x2, false, true, UpdatePathSearches},
     {"CSceneRpg180::OnePlace", 0x2, false, true, UpdateOnePlace},

@@ -3527,6 +3527,77 @@ TEST_F(ProgramFrames, TheFieldsBuildStepBuildsRequestedCharactersAndFailsBadOnes
     Frames(2);
 }
 
+// The character step over the field's frames: a party member asked to fade plays the fade on
+// its model's alpha frame by frame and is no longer drawn once it has faded out; a weapon asked
+// to hang on the member hangs on the member's model once both are built, and follows its alpha.
+TEST_F(ProgramFrames, TheFieldsCharacterStepPlaysAMembersFadeAndHangsItsWeapon) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::CMapObjectManager& objects = world->GetMapObjects();
+    auto requested = [&](const char* name) {
+        vesk::MAP_OBJECT_DESC desc;
+        desc.name = name;
+        desc.flags = kObjectEnabled | kObjectEnable2 | kObjectDisplay;
+        vesk::MapObject* object = objects.FindMapObjectByHandle(objects.CreateMapObject(desc));
+        if (object == nullptr) return uint32_t{0};
+        std::snprintf(object->modelFile, sizeof object->modelFile, "%s", "#/chr/sample/sample.q7sk");
+        object->loadState = vesk::kMapObjectLoadRequested;
+        return object->handle;
+    };
+    const uint32_t member = requested("chara_step_member");
+    const uint32_t weapon = requested("chara_step_weapon");
+    ASSERT_NE(member, 0u);
+    ASSERT_NE(weapon, 0u);
+    const uint32_t previousMember = world->GetFieldPartySlot(0).objectHandle;
+    world->GetFieldPartySlot(0).objectHandle = member;
+    ASSERT_TRUE(objects.AttachMapObject(weapon, member, "c_hand_r"_h));
+    vesk::MapObject& body = *objects.FindMapObjectByHandle(member);
+    vesk::MapObject& held = *objects.FindMapObjectByHandle(weapon);
+    for (int i = 0; i < 600 && (body.loadState != vesk::kMapObjectLoadReady || held.loadState != vesk::kMapObjectLoadReady); ++i)
+        Frames(1);
+    Frames(1);
+    ASSERT_EQ(body.loadState, vesk::kMapObjectLoadReady);
+    ASSERT_EQ(held.loadState, vesk::kMapObjectLoadReady);
+    CObject* bodyModel = vesk::GetModelObject(body.model);
+    CObject* heldModel = vesk::GetModelObject(held.model);
+    ASSERT_NE(bodyModel, nullptr);
+    ASSERT_NE(heldModel, nullptr);
+    EXPECT_EQ(held.attachPending, 0);
+    EXPECT_EQ(heldModel->GetAttachTargetCrc(), body.model.serial);
+    EXPECT_EQ(static_cast<uint32_t>(heldModel->GetAttachNameCrc()), "c_hand_r"_h);
+    EXPECT_TRUE(bodyModel->HasFlag(kObjectDisplay));
+    EXPECT_EQ(body.fade.alpha, 1.0f);
+
+    vesk::FadeMapObject(body, 0.0f, 0.5f);
+    std::vector<float> alphas;
+    for (int i = 0; i < 60 && body.fade.alpha > 0.0f; ++i) {
+        Frames(1);
+        alphas.push_back(body.fade.alpha);
+    }
+    ASSERT_GE(alphas.size(), 10u);  // played over the frames, not at once
+    for (size_t i = 1; i < alphas.size(); ++i) EXPECT_LE(alphas[i], alphas[i - 1]) << i;
+    EXPECT_GT(alphas[alphas.size() / 2], 0.0f);
+    EXPECT_EQ(alphas.back(), 0.0f);
+    EXPECT_EQ(body.fade.time, 0.0f);
+    Frames(2);
+    EXPECT_FALSE(bodyModel->HasFlag(kObjectDisplay));  // faded out: not drawn
+    EXPECT_TRUE(bodyModel->HasFlag(kObjectEnabled));
+    EXPECT_EQ(held.fade.alpha, 0.0f);  // the weapon went with its member
+    EXPECT_FALSE(heldModel->HasFlag(kObjectDisplay));
+
+    vesk::FadeMapObject(body, 1.0f, 0.0f);
+    Frames(2);
+    EXPECT_EQ(body.fade.alpha, 1.0f);
+    EXPECT_TRUE(bodyModel->HasFlag(kObjectDisplay));
+    EXPECT_EQ(held.fade.alpha, 1.0f);
+
+    world->GetFieldPartySlot(0).objectHandle = previousMember;
+    objects.DeleteMapObject(weapon);
+    objects.DeleteMapObject(member);
+    Frames(2);
+}
+
 // The first chapter's phase data as a change of phase loads it: the group "GameDataPhase" and the
 // chapter's phase sequence by its named path, with the chapter tag. The sequence's "PhCmd_1_0",
 // bound through the main command table, joins the hero to the party and files the map jump to

@@ -1,0 +1,65 @@
+// Attachments of field characters (see map_object_attach.h).
+#include "game/chara/map_object_attach.h"
+
+#include "game/field/map_object.h"
+#include "game/map/map_entry_table.h"
+#include "game/map/map_object_manager.h"
+#include "game/model/model_controller.h"
+
+namespace vesk {
+
+bool IsMapObjectAttached(const MapObject& object) {
+    if (object.attachKind == kMapObjectAttachToObject) return object.attachParent != 0;
+    if (object.attachKind == kMapObjectAttachToMap) return object.attachParent != kMapObjectAttachNoMap;
+    return false;
+}
+
+void DetachMapObject(MapObject& object) {
+    if (IsMapObjectAttached(object)) {
+        if (CModelController* models = GetModelController()) models->AttachTo(object.model, MDL_HANDLE{}, 0);
+    }
+    object.attachParent = 0;
+    object.attachBone = 0;
+    object.attachPending = 0;
+    object.attachOwnVisibility = 0;
+    object.attachKind = kMapObjectAttachToObject;
+}
+
+void AttachMapObjectToMap(MapObject& object, uint32_t mapIndex, uint32_t boneHash, bool pending) {
+    if (IsMapObjectAttached(object)) DetachMapObject(object);
+    object.attachKind = kMapObjectAttachToMap;
+    object.attachParent = mapIndex;
+    object.attachBone = boneHash;
+    object.attachPending = pending ? 1 : 0;
+}
+
+void ProcessMapObjectAttach(MapObject& object, CMapObjectManager& objects, MapTables& maps) {
+    if (object.attachPending == 0) return;
+    if (!IsMapObjectAttached(object)) {
+        object.attachPending = 0;
+        return;
+    }
+    MDL_HANDLE parent;
+    if (object.attachKind == kMapObjectAttachToObject) {
+        const MapObject* target = objects.FindMapObjectByHandle(object.attachParent);
+        if (target == nullptr) {  // the target went away: nothing left to hang on
+            object.attachPending = 0;
+            return;
+        }
+        parent = target->model;
+    } else {
+        const MapEntry* entry = object.attachParent < kMapEntryCount ? &maps.entries[object.attachParent] : nullptr;
+        if (entry == nullptr || !entry->IsUsed()) {
+            object.attachPending = 0;
+            return;
+        }
+        parent = entry->model;
+    }
+    CModelController* models = GetModelController();
+    // Either model may still be on its way: the attachment waits for both.
+    if (models == nullptr || models->GetModelObject(object.model) == nullptr || models->GetModelObject(parent) == nullptr)
+        return;
+    if (models->AttachTo(object.model, parent, object.attachBone)) object.attachPending = 0;
+}
+
+}  // namespace vesk

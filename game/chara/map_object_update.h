@@ -1,0 +1,35 @@
+// The per-frame update of the field's characters: each built record of the object table is kept
+// in step with its model object (visibility, a pending placement, a move request, emotions for
+// its facial component, the alpha fade the scenes ask for, the display bits), then its pending
+// attachment is made and its map actor follows it. Every pending byte of a record is consumed
+// once; a stale model, a missing component or a missing actor makes that part a no-op. The
+// update keeps no state of its own. Main thread only.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/foundation/math_types.h"
+
+namespace vesk {
+
+struct MapObject;
+class CMapObjectManager;
+struct MapTables;
+
+// What one frame's character update is given: the step's frame time and the camera's view
+// matrix (the identity without a camera).
+struct MAP_OBJECT_FRAME {
+    float dt = 0.0f;
+    varo::TMatrix44 camera;
+};
+
+// One record's frame (see the file comment). The model object follows the record's three
+// apply bits: bit 0 while it is wanted visible, bits 1 and 2 while it is also drawn.
+void UpdateMapObject(MapObject& object, const MAP_OBJECT_FRAME& frame);
+
+// The frame of the field's characters: the frame context from the camera, then for every record
+// in use its update, its pending attachment and its map actor's position. False without a world.
+bool UpdateFieldCharacters(float dt);
+void UpdateFieldCharacters(CMapObjectManager& objects, MapTables& maps, const MAP_OBJECT_FRAME& frame);
+
+}  // namespace vesk

@@ -1,0 +1,347 @@
+// The field characters' frame on built records whose models come from a world model controller
+// that no frame drives: visibility from the apply bits and the attach target, the placement and
+// the NPC warp, a move request, the fade asked of the record reaching the model's alpha, the
+// display bits, and pending attachments to a field object or a map entry.
+#include "game/chara/map_object_update.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <new>
+#include <vector>
+
+#include "engine/foundation/hash.h"
+#include "engine/foundation/math.h"
+#include "engine/model/model.h"
+#include "engine/model/model_component.h"
+#include "engine/model/model_object.h"
+#include "engine/object/object_flags.h"
+#include "engine/object/property.h"
+#include "game/chara/map_object_attach.h"
+#include "game/chara/map_object_build.h"
+#include "game/chara/map_object_model.h"
+#include "tests/game/field/field_world_fixture.h"
+
+namespace vesk {
+namespace {
+
+using varo::operator""_h;
+
+// Stands in for the facial component: keeps the named events the character is sent.
+class FacialRecorder final : public varo::CProperty {
+public:
+    FacialRecorder() {
+        m_receivesMessages = 1;
+        SetTypeName("CCharaFacial");
+    }
+    bool OnMessage(uint32_t hash, void* argument, int32_t count, const void*) override {
+        void** args = static_cast<void**>(argument);
+        Event event{hash, count, *static_cast<uint32_t*>(args[0]), {}};
+        for (int32_t i = 1; i < count && i < 5; ++i) event.values[i - 1] = *static_cast<float*>(args[i]);
+        if (hash == "StopEmotion"_h) event.values[0] = *static_cast<float*>(args[0]);
+        events.push_back(event);
+        return true;
+    }
+    struct Event {
+        uint32_t hash;
+        int32_t count;
+        uint32_t first;
+        float values[4];
+    };
+    std::vector<Event> events;
+};
+
+constexpr uint32_t kAllApplyBits = varo::kObjectEnabled | varo::kObjectEnable2 | varo::kObjectDisplay;
+
+class MapObjectUpdateTest : public test::FieldWorldFixture {
+protected:
+    void SetUp() override {
+        test::FieldWorldFixture::SetUp();
+        ASSERT_TRUE(world->GetModelController().Init(7, 8, 8));
+        previousModels = SetModelController(&world->GetModelController());
+        frame.dt = 0.5f;
+        frame.camera = varo::GetIdentityMatrix44();
+    }
+    void TearDown() override {
+        world->GetMapObjects().Reset();
+        world->GetModelController().Term();
+        SetModelController(previousModels);
+        test::FieldWorldFixture::TearDown();
+    }
+
+    CModelController& Models() { return world->GetModelController(); }
+    // A built record with a model object (and its model component) of its name.
+    MapObject& Built(const char* name, uint32_t applyFlags = kAllApplyBits) {
+        MapObject& object = Object(AddObject(name, varo::TVector3()));
+        MDL_CREATE_INFO info;
+        info.name = name;
+        info.path = "chr/figure.q7sk";
+        info.loadKind = 1;
+        info.memoryArea = kMapObjectModelArea;
+        object.model = *Models().AddModel(info);
+        Models().ProcessRequests();
+        object.applyFlags = applyFlags;
+        object.loadState = kMapObjectLoadReady;
+        return object;
+    }
+    varo::CObject& Model(const MapObject& object) { return *Models().GetModelObject(object.model); }
+    float Alpha(const MapObject& object) { return varo::GetObjectModel(&Model(object))->m_alpha; }
+    void Frame() { UpdateFieldCharacters(world->GetMapObjects(), world->GetMapTables(), frame); }
+
+    CModelController* previousModels = nullptr;
+    MAP_OBJECT_FRAME frame;
+    alignas(FacialRecorder) unsigned char facialStorage[sizeof(FacialRecorder)];
+};
+
+TEST_F(MapObjectUpdateTest, TheModelIsEnabledByTheFirstApplyBitAndByTheAttachTargetsActivity) {
+    MapObject& body = Built("body");
+    MapObject& weapon = Built("weapon");
+    ASSERT_NE(varo::FindModelComponent(&Model(body)), nullptr);
+    ASSERT_TRUE(world->GetMapObjects().AttachMapObject(weapon.handle, body.handle, "bone"_h));
+    Frame();
+    EXPECT_TRUE(Model(body).HasFlag(varo::kObjectEnabled));
+    EXPECT_TRUE(Model(weapon).HasFlag(varo::kObjectEnabled));
+
+    body.applyFlags = 0;
+    Frame();
+    EXPECT_FALSE(Model(body).HasFlag(varo::kObjectEnabled));
+    EXPECT_FALSE(Model(weapon).HasFlag(varo::kObjectEnabled));  // the body went: so does its weapon
+    weapon.attachOwnVisibility = 1;
+    Frame();
+    EXPECT_TRUE(Model(weapon).HasFlag(varo::kObjectEnabled));
+    body.applyFlags = kAllApplyBits;
+    Frame();
+    EXPECT_TRUE(Model(body).HasFlag(varo::kObjectEnabled));
+
+    // A record that still builds keeps the bits its builder gave the model.
+    MapObject& building = Built("building", 0);
+    building.loadState = kMapObjectLoadStaging;
+    Frame();
+    EXPECT_TRUE(Model(building).HasFlag(varo::kObjectEnabled));
+}
+
+TEST_F(MapObjectUpdateTest, APlacementAndTheNpcWarpMoveRecordAndModelOnceAndWaitWhileHidden) {
+    MapObject& chara = Built("chara", 0);
+    chara.placed = 1;
+    chara.placedPosition = varo::TVector3(1.0f, 2.0f, 3.0f);
+    chara.placedYaw = 0.5f;
+    chara.moveDelta = varo::TVector3(4.0f, 0.0f, 0.0f);
+    Frame();
+    EXPECT_EQ(chara.placed, 1);  // hidden: the placement waits
+    EXPECT_EQ(chara.position.x, 0.0f);
+
+    chara.applyFlags = kAllApplyBits;
+    Frame();
+    EXPECT_EQ(chara.placed, 0);
+    EXPECT_EQ(chara.position.z, 3.0f);
+    EXPECT_EQ(chara.GetYaw(), 0.5f);
+    EXPECT_EQ(Model(chara).GetLocalPos().y, 2.0f);
+    EXPECT_EQ(Model(chara).GetLocalRot().y, 0.5f);
+    EXPECT_EQ(chara.moveDelta.x, 0.0f);  // a move still asked for ends with the warp
+
+    chara.position = varo::TVector3(9.0f, 9.0f, 9.0f);  // the record moves on; no new placement
+    Frame();
+    EXPECT_EQ(Model(chara).GetLocalPos().x, 1.0f);
+
+    chara.drive.warp = 1;
+    chara.drive.warpPosition = varo::TVector3(-1.0f, 0.0f, 5.0f);
+    chara.drive.warpYaw = 1.5f;
+    Frame();
+    EXPECT_EQ(chara.drive.warp, 0);
+    EXPECT_EQ(chara.drive.warpPosition.z, 0.0f);
+    EXPECT_EQ(chara.position.x, -1.0f);
+    EXPECT_EQ(Model(chara).GetLocalPos().z, 5.0f);
+    EXPECT_EQ(Model(chara).GetLocalRot().y, 1.5f);
+}
+
+TEST_F(MapObjectUpdateTest, AMoveRequestMovesByItsVectorAsAVelocityOnce) {
+    MapObject& chara = Built("chara");
+    chara.position = varo::TVector3(1.0f, 0.0f, 1.0f);
+    chara.rotation.y = 0.25f;
+    chara.moveDelta = varo::TVector3(-2.0f, 0.0f, 4.0f);
+    chara.moveRequest = 1;
+    Frame();
+    EXPECT_EQ(chara.moveRequest, 0);
+    EXPECT_FLOAT_EQ(chara.position.x, 0.0f);
+    EXPECT_FLOAT_EQ(chara.position.z, 3.0f);
+    EXPECT_FLOAT_EQ(Model(chara).GetLocalPos().z, 3.0f);
+    EXPECT_EQ(Model(chara).GetLocalRot().y, 0.25f);
+    Frame();  // consumed: no further step
+    EXPECT_FLOAT_EQ(chara.position.z, 3.0f);
+}
+
+TEST_F(MapObjectUpdateTest, AFadeAskedOfTheRecordReachesTheModelsAlphaAndTheRecordFollowsIt) {
+    MapObject& body = Built("body");
+    varo::gmdCObjModelComponent& component = *varo::FindModelComponent(&Model(body));
+    FadeMapObject(body, 0.0f, 0.8f);
+    Frame();
+    EXPECT_EQ(body.fade.pending, 0);
+    EXPECT_EQ(component.m_fadeTarget, 0.0f);
+    EXPECT_EQ(component.m_fadeDuration, 0.8f);
+    EXPECT_EQ(body.fade.time, 0.8f);  // none of it played yet
+    EXPECT_EQ(body.fade.alpha, 1.0f);
+    component.m_fadeElapsed = 0.6f;  // the model's fade plays on in its own phase
+    varo::GetObjectModel(&Model(body))->m_alpha = 0.25f;
+    Frame();
+    EXPECT_EQ(component.m_fadeDuration, 0.8f);  // the request is not made again
+    EXPECT_FLOAT_EQ(body.fade.time, 0.2f);
+    EXPECT_EQ(body.fade.alpha, 0.25f);
+
+    // A fade of no time lands at once; a hidden record's request waits for it to be shown.
+    MapObject& other = Built("other", 0);
+    FadeMapObject(other, 0.5f, 0.0f);
+    Frame();
+    EXPECT_EQ(other.fade.pending, 1);
+    EXPECT_EQ(Alpha(other), 1.0f);
+    other.applyFlags = kAllApplyBits;
+    Frame();
+    EXPECT_EQ(Alpha(other), 0.5f);
+    EXPECT_EQ(other.fade.time, 0.0f);
+
+    // An attached model takes its target's alpha at once, whatever it was asked.
+    ASSERT_TRUE(world->GetMapObjects().AttachMapObject(other.handle, body.handle, "bone"_h));
+    FadeMapObject(other, 1.0f, 2.0f);
+    Frame();
+    EXPECT_EQ(Alpha(other), 0.25f);
+    EXPECT_EQ(other.fade.alpha, 0.25f);
+}
+
+TEST_F(MapObjectUpdateTest, TheDisplayBitsFollowTheApplyBitsTheAlphaTheSceneHideAndTheFadeComponent) {
+    MapObject& chara = Built("chara", varo::kObjectEnabled);
+    Frame();
+    EXPECT_FALSE(Model(chara).HasFlag(varo::kObjectEnable2));
+    EXPECT_FALSE(Model(chara).HasFlag(varo::kObjectDisplay));
+    chara.applyFlags = kAllApplyBits;
+    Frame();
+    EXPECT_TRUE(Model(chara).HasFlag(varo::kObjectEnable2));
+    EXPECT_TRUE(Model(chara).HasFlag(varo::kObjectDisplay));
+
+    struct Case {
+        const char* what;
+        float alpha;
+        uint8_t modelHidden;
+        bool fadeComponent;
+        uint8_t shown;
+        bool drawn;
+    } cases[] = {
+        {"shown", 1.0f, 0, false, 0, true},
+        {"faded out", 0.0f, 0, false, 0, false},
+        {"hidden by a scene", 1.0f, 1, false, 0, false},
+        {"its fade left it hidden", 1.0f, 0, true, 0, false},
+        {"its fade left it shown", 1.0f, 0, true, kMapObjectShown, true},
+    };
+    for (const Case& c : cases) {
+        chara.fade.present = c.fadeComponent ? 1 : 0;
+        chara.flags0 = c.shown;
+        chara.modelHidden = c.modelHidden;
+        FadeMapObject(chara, c.alpha, 0.0f);
+        Frame();
+        EXPECT_EQ(Model(chara).HasFlag(varo::kObjectDisplay), c.drawn) << c.what;
+        EXPECT_TRUE(Model(chara).HasFlag(varo::kObjectEnabled)) << c.what;
+    }
+
+    // Attached: drawn only while its target is drawn.
+    MapObject& body = Built("body", varo::kObjectEnabled);
+    chara.fade.present = 0;
+    chara.modelHidden = 0;
+    ASSERT_TRUE(world->GetMapObjects().AttachMapObject(chara.handle, body.handle, "bone"_h));
+    Frame();
+    Frame();  // the body comes later in the table: its bits are there for the next frame
+    EXPECT_FALSE(Model(chara).HasFlag(varo::kObjectDisplay));
+}
+
+TEST_F(MapObjectUpdateTest, EmotionsGoToTheFacialComponentOnceAndWaitWithoutIt) {
+    MapObject& chara = Built("chara");
+    Frame();  // no facial component: the reset's standing emotion waits
+    EXPECT_EQ(chara.facial.active, 1);
+
+    // Made in the fixture's storage: the object it joins destroys it (and frees nothing).
+    FacialRecorder& facial = *::new (static_cast<void*>(facialStorage)) FacialRecorder();
+    Model(chara).PushProperty(&facial);
+    chara.facialSecond = FACIAL_STATE{"ANGRY"_h, 0.5f, 0.2f, {0.7f, 0.9f}, 1};
+    Frame();
+    ASSERT_EQ(facial.events.size(), 2u);
+    EXPECT_EQ(facial.events[0].hash, "ChangeDefaultEmotion"_h);
+    EXPECT_EQ(facial.events[0].count, 2);
+    EXPECT_EQ(facial.events[0].first, "NORMAL"_h);
+    EXPECT_EQ(facial.events[0].values[0], 1.0f);
+    EXPECT_EQ(facial.events[1].hash, "ChangeEmotion"_h);
+    EXPECT_EQ(facial.events[1].count, 5);
+    EXPECT_EQ(facial.events[1].first, "ANGRY"_h);
+    EXPECT_EQ(facial.events[1].values[1], 0.2f);
+    EXPECT_EQ(facial.events[1].values[3], 0.9f);
+    EXPECT_EQ(chara.facial.active, 0);
+    EXPECT_EQ(chara.facialSecond.active, 0);
+    Frame();
+    EXPECT_EQ(facial.events.size(), 2u);  // each request once
+
+    // An emotion of no name stops the emotion with its fade; it never changes to "no emotion".
+    chara.facialSecond.expression = 0;
+    chara.facialSecond.blendTime = 0.4f;
+    chara.facialSecond.active = 1;
+    Frame();
+    ASSERT_EQ(facial.events.size(), 3u);
+    EXPECT_EQ(facial.events[2].hash, "StopEmotion"_h);
+    EXPECT_EQ(facial.events[2].count, 1);
+    EXPECT_EQ(facial.events[2].values[0], 0.4f);
+}
+
+TEST_F(MapObjectUpdateTest, APendingAttachmentWaitsForBothModelsAndAGoneTargetCancelsIt) {
+    MapObject& body = Built("body");
+    MapObject& weapon = Object(AddObject("weapon", varo::TVector3()));
+    std::snprintf(weapon.modelFile, sizeof weapon.modelFile, "%s", "chr/weapon.q7sk");
+    ASSERT_TRUE(world->GetMapObjects().AttachMapObject(weapon.handle, body.handle, "bone"_h));
+    EXPECT_TRUE(IsMapObjectAttached(weapon));
+    Frame();
+    EXPECT_EQ(weapon.attachPending, 1);  // no model yet
+
+    ASSERT_TRUE(RequestMapObjectLoad(weapon));
+    Frame();
+    EXPECT_EQ(weapon.attachPending, 0);
+    EXPECT_EQ(Model(weapon).GetAttachTargetCrc(), body.model.serial);
+    EXPECT_EQ(static_cast<uint32_t>(Model(weapon).GetAttachNameCrc()), "bone"_h);
+
+    // A rebuilt model hangs where the last one hung.
+    ReleaseMapObjectModel(weapon);
+    Models().ProcessRequests();
+    ASSERT_TRUE(RequestMapObjectLoad(weapon));
+    EXPECT_EQ(weapon.attachPending, 1);
+    Frame();
+    EXPECT_EQ(Model(weapon).GetAttachTargetCrc(), body.model.serial);
+
+    weapon.attachPending = 1;
+    world->GetMapObjects().DeleteMapObject(body.handle);
+    Frame();
+    EXPECT_EQ(weapon.attachPending, 0);  // the target went: cancelled
+
+    DetachMapObject(weapon);
+    EXPECT_FALSE(IsMapObjectAttached(weapon));
+    EXPECT_EQ(Model(weapon).GetAttachTargetCrc(), 0u);
+}
+
+TEST_F(MapObjectUpdateTest, AnAttachmentToAMapEntryNeedsAnEntryInUse) {
+    MapObject& prop = Built("prop");
+    MapObject& door = Built("door_model");
+    MapEntry& entry = world->GetMapTables().entries[5];
+    entry.dataId = "map"_h;
+    entry.model = door.model;
+    entry.object = &Model(door);
+
+    AttachMapObjectToMap(prop, 5, "attp"_h, true);
+    EXPECT_TRUE(IsMapObjectAttached(prop));
+    Frame();
+    EXPECT_EQ(prop.attachPending, 0);
+    EXPECT_EQ(Model(prop).GetAttachTargetCrc(), door.model.serial);
+
+    for (uint32_t index : {6u, 5000u}) {  // an entry not in use, an index past the table
+        AttachMapObjectToMap(prop, index, "attp"_h, true);
+        Frame();
+        EXPECT_EQ(prop.attachPending, 0) << index;
+    }
+    AttachMapObjectToMap(prop, kMapObjectAttachNoMap, 0, true);
+    EXPECT_FALSE(IsMapObjectAttached(prop));
+    entry = MapEntry{};
+}
+
+}  // namespace
+}  // namespace vesk
