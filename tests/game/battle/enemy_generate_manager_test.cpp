@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "game/battle/battle_manager.h"
+#include "game/battle/enemy_groups.h"
 #include "tests/game/field/field_world_fixture.h"
 
 namespace vesk {
@@ -253,6 +254,26 @@ TEST_F(EnemyGenerateTest, ActivationSpreadsOverASharedGroupAndALockRefusesIt) {
     EXPECT_EQ(a.active, 1);
     EXPECT_FALSE(manager->SetGroupActive(1, false));
     EXPECT_FALSE(manager->SetCharaActive(99, true));
+}
+
+// The NPCs' queries answer from the published manager: a slot's group kind and id, its
+// engagement and its activation; nothing without a manager.
+TEST_F(EnemyGenerateTest, TheNpcQueriesReadThePublishedManager) {
+    Group(1, kGenerateGroupSymbol, 0.0f);
+    Group(2, kGenerateGroupField, 0.0f, 14.0f);
+    Slot(10, 1, kGenerateSpawned);
+    Slot(20, 2, kGenerateSpawned).level = 20;
+    EXPECT_EQ(GetEnemyGroupState(10), kGenerateGroupSymbol);
+    EXPECT_EQ(GetEnemyGroupId(20), 2u);
+    EXPECT_EQ(GetEnemyGroupState(99), 0u);
+    EXPECT_TRUE(CanEnemyGroupEngage(20, varo::TVector3(1.0f, 0.0f, 0.0f), 10));
+    EXPECT_FALSE(CanEnemyGroupEngage(20, varo::TVector3(1.0f, 0.0f, 0.0f), 30));
+    SetEnemyCharaActive(20, true);
+    EXPECT_EQ(manager->FindEncounter(2)->groupActive, 1);
+    EnemyGenerateManager* published = SetEnemyGenerateManager(nullptr);
+    EXPECT_EQ(GetEnemyGroupId(20), 0u);
+    EXPECT_FALSE(CanEnemyGroupEngage(20, varo::TVector3(1.0f, 0.0f, 0.0f), 10));
+    SetEnemyGenerateManager(published);
 }
 
 // Arriving 9 from a symbol group's centre takes its symbol away and holds the respawn; an enemy
