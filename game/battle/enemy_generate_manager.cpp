@@ -521,9 +521,11 @@ void EnemyGenerateManager::Update(float dt) {
     }
     // 2: the groups' ranges and the edge of an engaged group's territory. Once the edge is shown
     // the pass stops: later groups keep their range flag of the frame before.
-    for (uint32_t i = 0; i < m_groupListCount && leader != nullptr; ++i) {
+    for (uint32_t i = 0; i < m_groupListCount; ++i) {
         GENERATE_GROUP_INFO& group = m_groupList[i];
-        group.leaderInRange = group.areaA.a > 0.0f && GenerateAreaContains(group.areaA, leader) ? 1 : 0;
+        group.leaderInRange = 0;
+        if (leader == nullptr) continue;
+        if (group.areaA.a > 0.0f && GenerateAreaContains(group.areaA, leader)) group.leaderInRange = 1;
         if (group.groupActive != 0 && group.areaB.a > 0.0f && !GenerateAreaContains(group.areaB, leader)) {
             const uint8_t sizeClass = group.sizeClass != 0 ? group.sizeClass : group.seaGroup != 0 ? 1 : 3;
             const float centre[3] = {group.areaB.x, group.areaB.y, group.areaB.z};

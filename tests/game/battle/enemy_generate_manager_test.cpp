@@ -299,6 +299,24 @@ TEST_F(EnemyGenerateTest, AnArrivalPointClearsNearSymbolsUntilAQuestTarget) {
     EXPECT_EQ(kept.state, kGenerateSpawned);
 }
 
+// The leader in a group's range area is noted each frame, but an engaged group whose territory
+// the leader has left ends the pass: the groups after it keep what they had.
+TEST_F(EnemyGenerateTest, LeavingAnEngagedTerritoryEndsTheRangePass) {
+    GENERATE_GROUP_INFO& engaged = Group(1, kGenerateGroupField, 50.0f, 5.0f);
+    engaged.groupActive = 1;
+    GENERATE_GROUP_INFO& later = Group(2, kGenerateGroupField, 0.0f);
+    later.areaA.kind = AreaShape::kCylinder;
+    later.areaA.a = 10.0f;
+    Frames(1);
+    EXPECT_EQ(later.leaderInRange, 0);
+    engaged.groupActive = 0;
+    Frames(1);
+    EXPECT_EQ(later.leaderInRange, 1);
+    Object(player).position.x = 20.0f;
+    Frames(1);
+    EXPECT_EQ(later.leaderInRange, 0);
+}
+
 // The territory reported is area B, half a unit wider; defeats count against the quota when
 // the group ignores active state, else against its spawns.
 TEST_F(EnemyGenerateTest, TerritoryAndDefeatQueries) {
