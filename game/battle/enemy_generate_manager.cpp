@@ -269,6 +269,14 @@ bool EnemyGenerateManager::CanSpawn(const GENERATE_CHARA_INFO& slot, const GENER
     return group.alive < group.maxAlive;
 }
 
+const GENERATE_CHARA_INFO* EnemyGenerateManager::FindSpawnedCharaOfGroup(uint32_t groupId) const {
+    for (uint32_t i = 0; i < m_charaListCount; ++i) {
+        const GENERATE_CHARA_INFO& slot = m_charaList[i];
+        if (slot.id != 0 && slot.groupId == groupId && slot.fieldObject != 0) return &slot;
+    }
+    return nullptr;
+}
+
 uint32_t EnemyGenerateManager::CountReadyCharas(uint32_t groupId) const {
     uint32_t count = 0;
     for (uint32_t i = 0; i < m_charaListCount; ++i) {

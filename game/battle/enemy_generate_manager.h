@@ -196,6 +196,8 @@ public:
     // Frees the records (slots: their enemy is not touched); the rest keep their order.
     void FreeGenerateGroup(uint32_t groupId);
     void FreeGenerateChara(uint32_t slotId);
+    // The first slot of the group with a field object, or null.
+    const GENERATE_CHARA_INFO* FindSpawnedCharaOfGroup(uint32_t groupId) const;
     uint32_t CountReadyCharas(uint32_t groupId) const;
     // Some slot (of the group, any group for 0) is finished, to be removed, or ready and able to
     // spawn now.

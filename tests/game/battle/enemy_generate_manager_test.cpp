@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "game/battle/battle_manager.h"
+#include "game/battle/enemy_generate.h"
 #include "game/battle/enemy_groups.h"
 #include "tests/game/field/field_world_fixture.h"
 
@@ -270,6 +271,15 @@ TEST_F(EnemyGenerateTest, TheNpcQueriesReadThePublishedManager) {
     EXPECT_FALSE(CanEnemyGroupEngage(20, varo::TVector3(1.0f, 0.0f, 0.0f), 30));
     SetEnemyCharaActive(20, true);
     EXPECT_EQ(manager->FindEncounter(2)->groupActive, 1);
+    // A quest mark finds the group at its territory, standing once an enemy has a field object.
+    const ENEMY_GROUP_ENTRY* entry = FindEnemyGroup(2);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->state, 1);
+    manager->FindChara(20)->fieldObject = player;
+    entry = FindEnemyGroup(2);
+    EXPECT_EQ(entry->state, 2);
+    EXPECT_EQ(entry->leaderObject, player);
+    manager->FindChara(20)->fieldObject = 0;
     EnemyGenerateManager* published = SetEnemyGenerateManager(nullptr);
     EXPECT_EQ(GetEnemyGroupId(20), 0u);
     EXPECT_FALSE(CanEnemyGroupEngage(20, varo::TVector3(1.0f, 0.0f, 0.0f), 10));
