@@ -3154,7 +3154,7 @@ TEST_F(ProgramFrames, TheFieldsDropStepPicksUpADropBesideTheLeader) {
 // The field's generator step runs the published enemy generate manager each frame: a symbol
 // slot made ready near the controlled member is booked as spawned, its field object appears
 // within 80 of its group's centre, and it fades out and is taken away once the member is beyond
-// 90.
+// 90. An engaged field battle group is free movement's battle area while it stays engaged.
 TEST_F(ProgramFrames, TheFieldsGeneratorStepRunsTheEnemySlotsEachFrame) {
     vesk::CSceneRpg* field = EnterField();
     ASSERT_NE(field, nullptr);
@@ -3199,6 +3199,21 @@ TEST_F(ProgramFrames, TheFieldsGeneratorStepRunsTheEnemySlotsEachFrame) {
     for (int i = 0; i < 120 && world->GetMapObjects().FindMapObjectByHandle(handle) != nullptr; ++i) Frames(1);
     EXPECT_EQ(world->GetMapObjects().FindMapObjectByHandle(handle), nullptr);
     EXPECT_EQ(generator->FindChara("frames_symbol"_h)->fieldObject, 0u);
+
+    // Free movement takes the engaged group as its battle area and lets it go when the group
+    // rests again.
+    ASSERT_EQ(field->GetMachine().GetCurrentNumber(), vesk::kFieldStateMoveMain);
+    vesk::GENERATE_GROUP_INFO* fight = generator->AddGenerateGroup("frames_fight"_h, vesk::kGenerateGroupField);
+    ASSERT_NE(fight, nullptr);
+    fight->alive = 1;
+    fight->quota = 1;
+    vesk::PartyBattleStatus& battle = vesk::GetGameDataContainer()->partyStatus.work.battle;
+    ASSERT_TRUE(generator->SetGroupActive(fight->id, true));
+    Frames(2);
+    EXPECT_EQ(battle.encounterId, static_cast<uint32_t>("frames_fight"_h));
+    ASSERT_TRUE(generator->SetGroupActive("frames_fight"_h, false));
+    Frames(2);
+    EXPECT_EQ(battle.encounterId, 0u);
 
     step.SetActivePhaseMask(mask);
     generator->Reset();
