@@ -327,6 +327,27 @@ TEST_F(EnemyGenerateTest, LeavingAnEngagedTerritoryEndsTheRangePass) {
     EXPECT_EQ(later.leaderInRange, 0);
 }
 
+// The five nearest distinct resources of the spawned enemies stay preloaded; one no longer
+// among them is let go and its place taken by the next nearest.
+TEST_F(EnemyGenerateTest, TheFiveNearestSpawnedResourcesStayPreloaded) {
+    Group(1, kGenerateGroupField, 0.0f);
+    for (uint32_t i = 1; i <= 7; ++i) {
+        Slot(10 + i, 1, kGenerateIdle);
+        const uint32_t object = AddObject("enemy", varo::TVector3(static_cast<float>(i), 0.0f, 0.0f));
+        Object(object).charaId = i == 7 ? 101 : 100 + i;  // the farthest shares the nearest's resource
+        ASSERT_NE(manager->MarkCharaSpawned(10 + i, object), nullptr);
+    }
+    manager->PreloadSpawnedResources();
+    const uint32_t five[] = {101, 102, 103, 104, 105};
+    for (uint32_t k = 0; k < 5; ++k) EXPECT_EQ(manager->preloads[k], five[k]);
+    manager->FindChara(13)->state = kGenerateWaiting;  // 103 is no longer spawned
+    manager->PreloadSpawnedResources();
+    const uint32_t next[] = {101, 102, 106, 104, 105};
+    for (uint32_t k = 0; k < 5; ++k) EXPECT_EQ(manager->preloads[k], next[k]);
+    manager->ReleasePreloads();
+    for (uint32_t preload : manager->preloads) EXPECT_EQ(preload, 0u);
+}
+
 // The territory reported is area B, half a unit wider; defeats count against the quota when
 // the group ignores active state, else against its spawns.
 TEST_F(EnemyGenerateTest, TerritoryAndDefeatQueries) {
