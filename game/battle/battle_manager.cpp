@@ -107,6 +107,20 @@ uint32_t CBattleManager::AddPartyChara(const BTL_PARTY_CHARA_REQUEST& request) {
     return chara.inUse;
 }
 
+uint32_t CBattleManager::AddEnemyChara(uint32_t objectHandle, uint32_t generateId) {
+    uint32_t index = 0;
+    while (index < kCharaCount && m_charas[index].inUse != 0) ++index;
+    if (index >= kCharaCount) return 0;
+    BtlCharaWork& chara = m_charas[index];
+    chara = BtlCharaWork{};
+    chara.inUse = battle_manager_detail::NextHandle(index);
+    chara.objectHandle = objectHandle;
+    chara.generateId = generateId;
+    chara.sideFlags = kBtlSideStandard;
+    ++m_enemyCount;
+    return chara.inUse;
+}
+
 bool CBattleManager::DeleteChara(uint32_t handle) {
     BtlCharaWork* chara = GetChara(handle);
     if (chara == nullptr) return false;

@@ -47,6 +47,12 @@ struct BtlCharaWork {
     // The marks a party member's character carries from its member: a kind-2 guest, a guest or a
     // member that joins no battle, a guest of kind 1 or 2.
     uint8_t partyMarks[3] = {};
+    // An enemy of the enemy generate manager: its slot id, whether it is engaged, the request to
+    // bring that flag in line with its slot, and the quest-target mark of the field HUD.
+    uint32_t generateId = 0;
+    uint8_t active = 0;
+    uint8_t activeSync = 0;
+    uint8_t questTarget = 0;
     float hate[kBtlCharaCount] = {};  // how much this character hates each slot's character
 };
 
@@ -132,6 +138,9 @@ public:
     // member, 4 for the controlled one), the party count raised. 0 when every record is in use or
     // the character does not resolve; the generation then does not advance.
     uint32_t AddPartyChara(const BTL_PARTY_CHARA_REQUEST& request);
+    // The first free record becomes an enemy (side 0x40, the enemy count raised) standing for the
+    // generated slot with that field object; 0 when every record is in use.
+    uint32_t AddEnemyChara(uint32_t objectHandle, uint32_t generateId);
     // Frees the record (its counts lowered); false for a stale handle.
     bool DeleteChara(uint32_t handle);
     // The in-use record of a handle: non-zero, its index at most 194 and stored with the same 32

@@ -38,7 +38,8 @@ void AddEnemyQuestNpc(uint32_t id);
 void AddEnemyQuestTarget(uint32_t id);
 // Both lists emptied and the flag cleared.
 void ClearEnemyQuestLists();
-// The group of an id, or null (also for 0).
+// The group of an id, or null (also for 0): a group of the published generate manager (the
+// entry is rebuilt by each call), else one of the groups listed here.
 const ENEMY_GROUP_ENTRY* FindEnemyGroup(uint32_t id);
 
 }  // namespace vesk

@@ -1,9 +1,28 @@
-// The enemy generation manager and its world-service record.
+// The enemy generate manager: its two lists, the slots' frame, activity and engagement, and its
+// world-service record.
 #include "game/battle/enemy_generate_manager.h"
 
+#include <cstdio>
+
+#include "engine/effect/effect_manager.h"
+#include "engine/effect/effect_obj_component.h"
+#include "engine/file/preload_manager.h"
+#include "engine/foundation/bad_data.h"
+#include "engine/foundation/hash.h"
+#include "engine/object/object.h"
+#include "game/battle/battle_manager.h"
+#include "game/data/game_data_root.h"
+#include "game/effect/game_effect_manager.h"
+#include "game/field/field_party.h"
+#include "game/field/game_world.h"
+#include "game/field/map_object.h"
+#include "game/field/trigger_scripts.h"
+#include "game/map/map_object_manager.h"
 #include "game/save/game_system_registry.h"
 
 namespace vesk {
+using varo::operator""_h;
+
 namespace enemy_generate_detail {
 
 EnemyGenerateManager g_manager;
@@ -26,95 +45,894 @@ void ReleaseManager() {
 const GAME_SYSTEM_HOOKS kEnemyGenerate{15, "enemy generation", &ManagerMade, &ResetManager, &ReleaseManager};
 const CGameSystemRegistrar g_registrar(kEnemyGenerate);
 
+// Symbols appear within 80 of their group's centre and vanish beyond 90.
+constexpr float kAppearDistanceSq = 6400.0f;
+constexpr float kVanishDistanceSq = 8100.0f;
+constexpr float kSymbolFadeTime = 0.5f;
+constexpr float kDefaultRespawnTime = 10.0f;
+// The party engages an enemy unless it is this many levels above it or more.
+constexpr int32_t kEngageLevelMargin = -4;
+constexpr uint32_t kPreloadCategory = 2;
+constexpr uint8_t kGroupDefeatedTrigger = 151;
+constexpr uint8_t kGroupClearedTrigger = 152;
+// A finished slot whose enemy the update removed: freed once the update is through with it.
+constexpr uint8_t kFinishedRemoved = 2;
+
+float GenerateHorizontalDistSq(const float* a, const AreaShape& area) {
+    const float dx = a[0] - area.x;
+    const float dz = a[2] - area.z;
+    return dx * dx + dz * dz;
+}
+
+float GenerateDistSq(const float* a, const AreaShape& area) {
+    const float dy = a[1] - area.y;
+    return GenerateHorizontalDistSq(a, area) + dy * dy;
+}
+
+bool GenerateAreaContains(const AreaShape& area, const float* point) {
+    return AreaShape::ContainsPoint(area, varo::TVector3(point[0], point[1], point[2]), 0.0f);
+}
+
+CMapObjectManager* GenerateObjects() {
+    CScnGameWorld* world = GetScnGameWorld();
+    return world != nullptr ? &world->GetMapObjects() : nullptr;
+}
+
+MapObject* GenerateObject(uint32_t handle) {
+    CMapObjectManager* objects = handle != 0 ? GenerateObjects() : nullptr;
+    return objects != nullptr ? objects->FindMapObjectByHandle(handle) : nullptr;
+}
+
+BtlCharaWork* GenerateBattleChara(uint32_t handle) {
+    CBattleManager* battle = handle != 0 ? GetBattleManager() : nullptr;
+    return battle != nullptr ? battle->GetChara(handle) : nullptr;
+}
+
+uint32_t BoundaryEffectName(uint8_t sizeClass) {
+    switch (sizeClass) {
+        case 1: return "ee02020"_h;
+        case 2: return "ee02030"_h;
+        case 3: return "ee02040"_h;
+        default: return 0;
+    }
+}
+
+void FireGenerateTrigger(uint8_t kind, uint32_t id) {
+    CScnGameWorld* world = GetScnGameWorld();
+    const GameDataTableSet* data = GetGameDataContainer();
+    if (world == nullptr) return;
+    QueueTriggerCommand(*world, kind, id, data != nullptr ? data->playData.m_Permanent.m_map_id.value : 0);
+}
+
+// Lowers a count booked by a spawn; a count already at 0 stays there (a booking that does not
+// match its spawn would otherwise wrap and block the group's spawning for good).
+template <class T>
+void LowerGenerateCount(T& count, const char* what, uint32_t groupId) {
+    if (count > 0) {
+        --count;
+        return;
+    }
+    varo::ReportBadData({"enemy generate group", varo::kNoDataOffset, what, groupId},
+                        "a defeat was booked with no enemy counted; the count stays 0");
+}
+
 }  // namespace enemy_generate_detail
 
+using namespace enemy_generate_detail;
+
+void NearEnemyList::Insert(const NEAR_ENEMY_ENTRY& entry) {
+    if (count < kCapacity) {
+        if (farthest < 0 || entries[farthest].distanceSq < entry.distanceSq) farthest = static_cast<int32_t>(count);
+        entries[count++] = entry;
+        return;
+    }
+    if (farthest < 0 || !(entries[farthest].distanceSq > entry.distanceSq)) return;
+    entries[farthest] = entry;
+    farthest = 0;
+    for (uint32_t i = 1; i < count; ++i) {
+        if (entries[i].distanceSq > entries[farthest].distanceSq) farthest = static_cast<int32_t>(i);
+    }
+}
+
+EnemyGenerateManager::EnemyGenerateManager()
+    : m_groupList(std::make_unique<GENERATE_GROUP_INFO[]>(kListCapacity)),
+      m_charaList(std::make_unique<GENERATE_CHARA_INFO[]>(kListCapacity)) {}
+
+EnemyGenerateManager::~EnemyGenerateManager() {
+    ClearMarkers();
+}
+
 void EnemyGenerateManager::Reset() {
-    *this = EnemyGenerateManager{};
-}
-
-bool EnemyGenerateManager::PlaceEncounter(uint32_t encounterId, float yaw, const float (&centre)[3]) {
-    if (encounterId == 0) return false;
-    EnemyEncounter* entry = FindEncounter(encounterId);
-    if (entry == nullptr) {
-        for (EnemyEncounter& free : m_encounters) {
-            if (free.encounterId == 0) {
-                entry = &free;
-                break;
-            }
-        }
-        if (entry == nullptr) return false;
-        *entry = EnemyEncounter{};
-        entry->encounterId = encounterId;
+    for (uint32_t i = 0; i < m_charaListCount; ++i) {
+        if (m_charaList[i].id != 0) RemoveChara(m_charaList[i].id);
+        m_charaList[i] = GENERATE_CHARA_INFO{};
     }
-    entry->yaw = yaw;
-    for (int i = 0; i < 3; ++i) entry->centre[i] = centre[i];
-    placementMark = 1;
-    return true;
+    m_charaListCount = 0;
+    for (uint32_t i = 0; i < m_groupListCount; ++i) m_groupList[i] = GENERATE_GROUP_INFO{};
+    m_groupListCount = 0;
+    ReleasePreloads();
+    generationEnabled = 0;
+    keepSpawned = 1;
+    placementMark = 0;
+    battleArea = 0;
+    mapKind = 0;
+    spawnsChanged = 0;
+    lastActiveGroup = 0;
+    nearEnemies.Clear();
+    ClearMarkers();
+    m_marked = 0;
+    for (uint32_t i = 0; i < m_groupCount; ++i) m_groups[i] = ENEMY_GROUP_INFO{};
+    m_groupCount = 0;
+    for (uint32_t i = 0; i < m_enemyCount; ++i) m_enemies[i] = ENEMY_GENERATE_INFO{};
+    m_enemyCount = 0;
 }
 
-EnemyEncounter* EnemyGenerateManager::FindEncounter(uint32_t encounterId) {
-    if (encounterId == 0) return nullptr;
-    for (EnemyEncounter& entry : m_encounters) {
-        if (entry.encounterId == encounterId) return &entry;
+void EnemyGenerateManager::ClearGroupAreas() {
+    for (uint32_t i = 0; i < m_groupListCount; ++i) {
+        GENERATE_GROUP_INFO& group = m_groupList[i];
+        group.areaA = AreaShape{};
+        group.areaB = AreaShape{};
+        group.areaC = AreaShape{};
+        group.spawnPoints = nullptr;
+        group.formation = nullptr;
+    }
+}
+
+void EnemyGenerateManager::ReleasePreloads() {
+    for (uint32_t& preload : preloads) {
+        if (preload != 0) varo::GetPreLoadManager().Remove(preload, kPreloadCategory);
+        preload = 0;
+    }
+}
+
+// ---- Lists
+
+GENERATE_GROUP_INFO* EnemyGenerateManager::FindEncounter(uint32_t groupId) {
+    if (groupId == 0) return nullptr;
+    for (uint32_t i = 0; i < m_groupListCount; ++i) {
+        if (m_groupList[i].id == groupId) return &m_groupList[i];
     }
     return nullptr;
 }
 
-const EnemyEncounter* EnemyGenerateManager::FindEncounter(uint32_t encounterId) const {
-    if (encounterId == 0) return nullptr;
-    for (const EnemyEncounter& entry : m_encounters) {
-        if (entry.encounterId == encounterId) return &entry;
+const GENERATE_GROUP_INFO* EnemyGenerateManager::FindEncounter(uint32_t groupId) const {
+    return const_cast<EnemyGenerateManager*>(this)->FindEncounter(groupId);
+}
+
+GENERATE_CHARA_INFO* EnemyGenerateManager::FindChara(uint32_t slotId) {
+    if (slotId == 0) return nullptr;
+    for (uint32_t i = 0; i < m_charaListCount; ++i) {
+        if (m_charaList[i].id == slotId) return &m_charaList[i];
     }
     return nullptr;
 }
 
-void EnemyGenerateManager::SetGroupActive(uint32_t encounterId, bool active) {
-    if (EnemyEncounter* entry = FindEncounter(encounterId)) entry->groupActive = active ? 1 : 0;
+const GENERATE_CHARA_INFO* EnemyGenerateManager::FindChara(uint32_t slotId) const {
+    return const_cast<EnemyGenerateManager*>(this)->FindChara(slotId);
 }
 
-void EnemyGenerateManager::SetAllGroupsActive(bool active) {
-    for (EnemyEncounter& entry : m_encounters) {
-        if (entry.encounterId != 0) entry.groupActive = active ? 1 : 0;
+GENERATE_GROUP_INFO* EnemyGenerateManager::AddGenerateGroup(uint32_t groupId, uint32_t kind) {
+    if (groupId == 0 || m_groupListCount >= kListCapacity || FindEncounter(groupId) != nullptr) return nullptr;
+    GENERATE_GROUP_INFO& group = m_groupList[m_groupListCount++];
+    group = GENERATE_GROUP_INFO{};
+    group.id = groupId;
+    group.placementId = groupId;
+    group.kind = kind;
+    return &group;
+}
+
+GENERATE_CHARA_INFO* EnemyGenerateManager::AddGenerateChara(uint32_t slotId, uint32_t groupId) {
+    if (slotId == 0 || m_charaListCount >= kListCapacity || FindChara(slotId) != nullptr) return nullptr;
+    GENERATE_CHARA_INFO& slot = m_charaList[m_charaListCount++];
+    slot = GENERATE_CHARA_INFO{};
+    slot.id = slotId;
+    slot.groupId = groupId;
+    slot.group = FindEncounter(groupId);
+    return &slot;
+}
+
+void EnemyGenerateManager::FreeGenerateGroup(uint32_t groupId) {
+    GENERATE_GROUP_INFO* group = FindEncounter(groupId);
+    if (group == nullptr) return;
+    // Slots cache their group by address: those caches are dropped and found again by id.
+    for (uint32_t i = 0; i < m_charaListCount; ++i) m_charaList[i].group = nullptr;
+    for (uint32_t i = static_cast<uint32_t>(group - m_groupList.get()); i + 1 < m_groupListCount; ++i) {
+        m_groupList[i] = m_groupList[i + 1];
     }
+    m_groupList[--m_groupListCount] = GENERATE_GROUP_INFO{};
 }
 
-bool EnemyGenerateManager::IsQuotaMet(uint32_t encounterId) const {
-    const EnemyEncounter* entry = FindEncounter(encounterId);
-    return entry == nullptr || entry->defeated >= entry->quota;
+void EnemyGenerateManager::FreeGenerateChara(uint32_t slotId) {
+    GENERATE_CHARA_INFO* slot = FindChara(slotId);
+    if (slot == nullptr) return;
+    for (uint32_t i = static_cast<uint32_t>(slot - m_charaList.get()); i + 1 < m_charaListCount; ++i) {
+        m_charaList[i] = m_charaList[i + 1];
+    }
+    m_charaList[--m_charaListCount] = GENERATE_CHARA_INFO{};
 }
 
-uint32_t EnemyGenerateManager::CountActiveEntries(uint32_t encounterId) const {
-    const EnemyEncounter* entry = FindEncounter(encounterId);
-    return entry != nullptr ? entry->activeEntries : 0;
+void EnemyGenerateManager::FreeFinishedCharas() {
+    uint32_t kept = 0;
+    for (uint32_t i = 0; i < m_charaListCount; ++i) {
+        if (m_charaList[i].finished == kFinishedRemoved) continue;
+        if (kept != i) m_charaList[kept] = m_charaList[i];
+        ++kept;
+    }
+    for (uint32_t i = kept; i < m_charaListCount; ++i) m_charaList[i] = GENERATE_CHARA_INFO{};
+    m_charaListCount = kept;
 }
 
-bool EnemyGenerateManager::IsEncounterBusy(uint32_t encounterId) const {
-    const EnemyEncounter* entry = FindEncounter(encounterId);
-    return entry != nullptr && entry->busy != 0;
+bool EnemyGenerateManager::CanSpawn(const GENERATE_CHARA_INFO& slot, const GENERATE_GROUP_INFO& group) {
+    if (slot.ignoreActive == 0 && group.groupActive != 0) return false;
+    if (group.suppressed != 0) return false;
+    if (group.quota > 0 && group.spawned >= group.quota) return false;
+    return group.alive < group.maxAlive;
 }
 
-void EnemyGenerateManager::ReleaseEncounter(uint32_t encounterId) {
-    if (EnemyEncounter* entry = FindEncounter(encounterId)) *entry = EnemyEncounter{};
+const GENERATE_CHARA_INFO* EnemyGenerateManager::FindSpawnedCharaOfGroup(uint32_t groupId) const {
+    for (uint32_t i = 0; i < m_charaListCount; ++i) {
+        const GENERATE_CHARA_INFO& slot = m_charaList[i];
+        if (slot.id != 0 && slot.groupId == groupId && slot.fieldObject != 0) return &slot;
+    }
+    return nullptr;
 }
 
-bool EnemyGenerateManager::IsBusy() const {
-    for (const EnemyEncounter& entry : m_encounters) {
-        if (entry.encounterId != 0 && entry.busy != 0) return true;
+uint32_t EnemyGenerateManager::CountReadyCharas(uint32_t groupId) const {
+    uint32_t count = 0;
+    for (uint32_t i = 0; i < m_charaListCount; ++i) {
+        const GENERATE_CHARA_INFO& slot = m_charaList[i];
+        if (slot.groupId == groupId && slot.finished == 0 && slot.state == kGenerateReady) ++count;
+    }
+    return count;
+}
+
+bool EnemyGenerateManager::HasPendingWork(uint32_t groupId) const {
+    for (uint32_t i = 0; i < m_charaListCount; ++i) {
+        const GENERATE_CHARA_INFO& slot = m_charaList[i];
+        if (groupId != 0 && slot.groupId != groupId) continue;
+        if (slot.finished != 0 || slot.state == kGenerateRemove) return true;
+        if (slot.state != kGenerateReady) continue;
+        const GENERATE_GROUP_INFO* group = FindEncounter(slot.groupId);
+        if (group == nullptr || CanSpawn(slot, *group)) return true;
     }
     return false;
 }
 
-uint32_t EnemyGenerateManager::GetPlayerBattleArea() const {
-    const EnemyEncounter* area = FindEncounter(playerArea);
-    return area != nullptr && area->groupActive != 0 ? playerArea : 0;
+bool EnemyGenerateManager::IsGroupDefeated(uint32_t groupId) const {
+    const GENERATE_GROUP_INFO* group = FindEncounter(groupId);
+    if (group == nullptr) return false;
+    int32_t target = group->spawned;
+    if (group->ignoreActive != 0) {
+        if (group->quota <= 0) return false;
+        target = group->quota;
+    }
+    return group->defeated >= target + group->extraSpawned;
+}
+
+// ---- Encounters
+
+bool EnemyGenerateManager::PlaceEncounter(uint32_t encounterId, float yaw, const float (&centre)[3]) {
+    if (encounterId == 0) return false;
+    GENERATE_GROUP_INFO* group = FindEncounter(encounterId);
+    if (group == nullptr) group = AddGenerateGroup(encounterId, kGenerateGroupFormation);
+    if (group == nullptr) return false;
+    group->areaB.kind = AreaShape::kCylinder;
+    group->areaB.x = centre[0];
+    group->areaB.y = centre[1];
+    group->areaB.z = centre[2];
+    group->areaB.yaw = yaw;
+    placementMark = 1;
+    return true;
+}
+
+bool EnemyGenerateManager::IsQuotaMet(uint32_t encounterId) const {
+    const GENERATE_GROUP_INFO* group = FindEncounter(encounterId);
+    return group == nullptr || group->defeated >= group->quota + group->extraSpawned;
+}
+
+void EnemyGenerateManager::ReleaseEncounter(uint32_t encounterId) {
+    if (FindEncounter(encounterId) == nullptr) return;
+    for (uint32_t i = 0; i < m_charaListCount; ++i) {
+        GENERATE_CHARA_INFO& slot = m_charaList[i];
+        if (slot.groupId != encounterId) continue;
+        slot.finished = 1;
+        slot.group = nullptr;
+    }
+    FreeGenerateGroup(encounterId);
 }
 
 bool EnemyGenerateManager::GetGroupPos(uint32_t encounterId, float (&centre)[3], float& radius) const {
-    const EnemyEncounter* area = FindEncounter(encounterId);
-    radius = area != nullptr ? area->radius : 0.0f;
-    for (int i = 0; i < 3; ++i) centre[i] = area != nullptr ? area->centre[i] : 0.0f;
-    return area != nullptr;
+    const GENERATE_GROUP_INFO* group = FindEncounter(encounterId);
+    const AreaShape area = group != nullptr ? group->areaB : AreaShape{};
+    centre[0] = area.x;
+    centre[1] = area.y;
+    centre[2] = area.z;
+    radius = area.a > 0.0f ? area.a + 0.5f : area.a;
+    return group != nullptr;
 }
+
+// ---- Activity and engagement
+
+void EnemyGenerateManager::ClearHate(const GENERATE_CHARA_INFO& slot) const {
+    if (BtlCharaWork* chara = GenerateBattleChara(slot.battleChara)) {
+        for (float& hate : chara->hate) hate = 0.0f;
+    }
+}
+
+bool EnemyGenerateManager::SetGroupActive(uint32_t groupId, bool active) {
+    GENERATE_GROUP_INFO* group = FindEncounter(groupId);
+    if (group == nullptr || group->locked != 0) return false;
+    group->groupActive = active ? 1 : 0;
+    for (uint32_t i = 0; i < m_charaListCount; ++i) {
+        GENERATE_CHARA_INFO& slot = m_charaList[i];
+        if (slot.groupId != groupId) continue;
+        slot.active = group->groupActive;
+        if (!active) ClearHate(slot);
+    }
+    return true;
+}
+
+void EnemyGenerateManager::SetAllGroupsActive(bool active) {
+    for (uint32_t i = 0; i < m_groupListCount; ++i) m_groupList[i].groupActive = active ? 1 : 0;
+    for (uint32_t i = 0; i < m_charaListCount; ++i) {
+        m_charaList[i].active = active ? 1 : 0;
+        if (!active) ClearHate(m_charaList[i]);
+    }
+}
+
+bool EnemyGenerateManager::SetCharaActive(uint32_t slotId, bool active) {
+    GENERATE_CHARA_INFO* slot = FindChara(slotId);
+    if (slot == nullptr) return false;
+    const uint8_t previous = slot->active;
+    slot->active = active ? 1 : 0;
+    GENERATE_GROUP_INFO* group = FindEncounter(slot->groupId);
+    if (group == nullptr) return false;
+    if (group->locked != 0) {
+        slot->active = previous;
+        return false;
+    }
+    slot->engagedFirst = slot->active;
+    group->groupActive = slot->active;
+    if (group->sharedActivation == 0) return true;
+    for (uint32_t i = 0; i < m_charaListCount; ++i) {
+        GENERATE_CHARA_INFO& other = m_charaList[i];
+        if (other.groupId != slot->groupId) continue;
+        other.active = slot->active;
+        if (&other != slot) other.engagedFirst = 0;
+        if (!active) ClearHate(other);
+    }
+    return true;
+}
+
+uint32_t EnemyGenerateManager::SyncActiveFlags(bool groupsOnly) {
+    CBattleManager* battle = GetBattleManager();
+    if (!groupsOnly && battle != nullptr) {
+        // The party's battle characters, in record order (at most four).
+        uint32_t party[4];
+        uint32_t partyCount = 0;
+        for (uint32_t i = 0; i < kBtlCharaCount && partyCount < 4; ++i) {
+            const BtlCharaWork& chara = battle->m_charas[i];
+            if (chara.inUse != 0 && (chara.sideFlags & kBtlSidePartyMask) != 0) party[partyCount++] = i;
+        }
+        for (uint32_t i = 0; i < m_charaListCount; ++i) {
+            GENERATE_CHARA_INFO& slot = m_charaList[i];
+            BtlCharaWork* chara = battle->GetChara(slot.battleChara);
+            if (chara == nullptr) continue;
+            // An enemy that has come to hate a party member has joined the fight.
+            for (uint32_t m = 0; m < partyCount && slot.active == 0; ++m) {
+                if (chara->hate[party[m]] != 0.0f) SetCharaActive(slot.id, true);
+            }
+            if (chara->active != slot.active || (chara->activeSync != 0 && slot.active != 0)) {
+                chara->activeSync = 0;
+                chara->active = slot.active;
+            }
+        }
+    }
+    uint32_t best = 0;
+    uint8_t bestPriority = 0;
+    for (uint32_t i = 0; i < m_groupListCount; ++i) {
+        GENERATE_GROUP_INFO& group = m_groupList[i];
+        if (group.groupActive == 0) continue;
+        if (group.alive == 0 && group.extraSpawned == group.extraDefeated && group.ignoreActive == 0) {
+            SetGroupActive(group.id, false);
+            continue;
+        }
+        if (best == 0 || group.priority > bestPriority) {
+            best = group.id;
+            bestPriority = group.priority;
+        }
+    }
+    lastActiveGroup = best;
+    return best;
+}
+
+bool EnemyGenerateManager::CanEngage(uint32_t slotId, const float (&point)[3], int32_t partyLevel) const {
+    const GENERATE_CHARA_INFO* slot = FindChara(slotId);
+    const GENERATE_GROUP_INFO* group = slot != nullptr ? FindEncounter(slot->groupId) : nullptr;
+    if (group == nullptr || group->kind != kGenerateGroupField) return false;
+    if (partyLevel >= 0 && group->noLevelCheck == 0 && partyLevel + kEngageLevelMargin >= slot->level) return false;
+    return group->areaB.a <= 0.0f || GenerateAreaContains(group->areaB, point);
+}
+
+uint32_t EnemyGenerateManager::GetTerritoryState(uint32_t groupId, const float (&point)[3]) const {
+    const GENERATE_GROUP_INFO* group = FindEncounter(groupId);
+    if (group == nullptr || group->groupActive == 0) return 0;
+    if (group->fixedTerritory != 0) return 1;
+    return group->areaB.a <= 0.0f || GenerateAreaContains(group->areaB, point) ? 2 : 3;
+}
+
+bool EnemyGenerateManager::IsOutsideTerritory(uint32_t groupId, const float (&point)[3]) const {
+    const GENERATE_GROUP_INFO* group = FindEncounter(groupId);
+    return group != nullptr && group->groupActive != 0 && group->kind == kGenerateGroupField &&
+           group->fixedTerritory == 0 && group->sizeClass == 0 && group->areaC.a > 0.0f &&
+           !GenerateAreaContains(group->areaC, point);
+}
+
+// ---- The frame
+
+void EnemyGenerateManager::SetupMapGroups(uint32_t kind, bool) {
+    generationEnabled = 1;
+    mapKind = kind;
+}
+
+void EnemyGenerateManager::ShowBoundaryEffect(const float (&point)[3], uint8_t sizeClass) {
+    if (boundaryEffect != 0 && varo::GetEffectComponent(boundaryEffect) == nullptr) boundaryEffect = 0;
+    if (boundaryEffect == 0) {
+        const uint32_t name = BoundaryEffectName(sizeClass);
+        if (name == 0) return;
+        varo::EFFECT_PLAY_PARAM request;
+        varo::InitEffectPlayParam(&request);
+        request.effectId = name;
+        request.position = varo::TVector3(point[0], point[1], point[2]);
+        varo::CEffectObjComponent* effect = GetEffectManager().CreateEffect(request);
+        if (effect != nullptr && effect->GetObject() != nullptr) boundaryEffect = effect->GetObject()->GetSearchHandle();
+    }
+    if (varo::CEffectObjComponent* effect = boundaryEffect != 0 ? varo::GetEffectComponent(boundaryEffect) : nullptr) {
+        effect->SetHold(0.0f);
+    }
+}
+
+// The fades the update starts on its field objects run here, one step a frame.
+void EnemyGenerateManager::StepFades(float dt) {
+    for (uint32_t i = 0; i < m_charaListCount; ++i) {
+        MapObject* object = GenerateObject(m_charaList[i].fadeHandle);
+        if (object == nullptr || object->fade.time <= 0.0f) continue;
+        MAP_OBJECT_FADE& fade = object->fade;
+        // A remainder below a microsecond is rounding of the steps: the fade is there.
+        if (dt >= fade.time - 1e-6f) {
+            fade.alpha = fade.targetAlpha;
+            fade.time = 0.0f;
+        } else {
+            fade.alpha += (fade.targetAlpha - fade.alpha) * (dt / fade.time);
+            fade.time -= dt;
+        }
+    }
+}
+
+GENERATE_GROUP_INFO* EnemyGenerateManager::RefreshGroup(GENERATE_CHARA_INFO& slot) {
+    if (slot.group == nullptr || slot.group->id != slot.groupId) slot.group = FindEncounter(slot.groupId);
+    return slot.group;
+}
+
+void EnemyGenerateManager::Update(float dt) {
+    StepFades(dt);
+    // 1: the leader.
+    float leaderPosition[3] = {};
+    const float* leader = nullptr;
+    if (CScnGameWorld* world = GetScnGameWorld()) {
+        if (const MapObject* object = FindControlledMember(*world)) {
+            leaderPosition[0] = object->position.x;
+            leaderPosition[1] = object->position.y;
+            leaderPosition[2] = object->position.z;
+            leader = leaderPosition;
+        }
+    }
+    // 2: the groups' ranges and the edge of an engaged group's territory. Once the edge is shown
+    // the pass stops: later groups keep their range flag of the frame before.
+    for (uint32_t i = 0; i < m_groupListCount; ++i) {
+        GENERATE_GROUP_INFO& group = m_groupList[i];
+        group.leaderInRange = 0;
+        if (leader == nullptr) continue;
+        if (group.areaA.a > 0.0f && GenerateAreaContains(group.areaA, leader)) group.leaderInRange = 1;
+        if (group.groupActive != 0 && group.areaB.a > 0.0f && !GenerateAreaContains(group.areaB, leader)) {
+            const uint8_t sizeClass = group.sizeClass != 0 ? group.sizeClass : group.seaGroup != 0 ? 1 : 3;
+            const float centre[3] = {group.areaB.x, group.areaB.y, group.areaB.z};
+            ShowBoundaryEffect(centre, sizeClass);
+            break;
+        }
+    }
+    // 3, 4: the slots.
+    nearEnemies.Clear();
+    for (uint32_t i = 0; i < m_charaListCount; ++i) UpdateSlot(m_charaList[i], leader, dt);
+    // 6: the quest-target marks follow the spawns.
+    if (spawnsChanged != 0 || markersChanged != 0) {
+        RefreshMarkers();
+        spawnsChanged = 0;
+        markersChanged = 0;
+    }
+    FreeFinishedCharas();
+}
+
+void EnemyGenerateManager::UpdateSlot(GENERATE_CHARA_INFO& slot, const float* leader, float dt) {
+    if (slot.finished == kFinishedRemoved) return;
+    if (slot.finished != 0) {
+        RemoveChara(slot.id);
+        slot.finished = kFinishedRemoved;
+        return;
+    }
+    GENERATE_GROUP_INFO* group = RefreshGroup(slot);
+    if (group != nullptr && group->kind != kGenerateGroupFormation && slot.extra == 0 && generationEnabled == 0) return;
+    MapObject* object = GenerateObject(slot.fieldObject);
+    if (group != nullptr && group->kind == kGenerateGroupSymbol && object != nullptr && leader != nullptr) {
+        const float dx = object->position.x - leader[0];
+        const float dy = object->position.y - leader[1];
+        const float dz = object->position.z - leader[2];
+        nearEnemies.Insert({&slot, slot.fieldObject, 0, dx * dx + dy * dy + dz * dz});
+    }
+    switch (slot.state) {
+        case kGenerateWaiting: {
+            if (group != nullptr && group->ignoreActive != 0) slot.ignoreActive = 1;
+            if (group != nullptr && !CanSpawn(slot, *group)) return;
+            if (slot.respawn == 0) return;
+            bool held = false;
+            if (slot.holdRespawn != 0) {
+                if (group == nullptr || leader == nullptr || GenerateHorizontalDistSq(leader, group->areaB) > kVanishDistanceSq) {
+                    slot.holdRespawn = 0;
+                } else {
+                    held = true;
+                }
+            }
+            slot.respawnTimer -= dt;
+            if (slot.respawnTimer > 0.0f || held) return;
+            const bool outside = group == nullptr || leader == nullptr ||
+                                 !(GenerateDistSq(leader, group->areaC) < group->areaC.a * group->areaC.a);
+            if (!outside) return;
+            slot.state = kGenerateReady;
+            if (slot.ignoreActive != 0) {
+                slot.active = group != nullptr ? group->groupActive : 0;
+                if (slot.active == 0) ClearHate(slot);
+            }
+            return;
+        }
+        case kGenerateReady: {
+            if (group != nullptr && group->ignoreActive != 0) slot.ignoreActive = 1;
+            if (group != nullptr && !CanSpawn(slot, *group) && slot.extra == 0) {
+                slot.state = kGenerateWaiting;
+                return;
+            }
+            if (group != nullptr && group->appearByDistance != 0 && leader != nullptr) {
+                MarkCharaSpawned(slot.id, 0);
+                return;
+            }
+            const uint32_t handle = SpawnChara(slot.id);
+            if (handle == 0) {
+                slot.state = slot.extra != 0 ? kGenerateIdle : kGenerateWaiting;
+                return;
+            }
+            MarkCharaSpawned(slot.id, handle);
+            if (slot.extra != 0 || slot.ignoreActive != 0) {
+                if (CMapObjectManager* objects = GenerateObjects()) objects->UnloadMapObject(handle);
+            }
+            return;
+        }
+        case kGenerateSpawned:
+            if (group != nullptr && leader != nullptr) UpdateSpawnedSlot(slot, *group, leader);
+            return;
+        case kGenerateRemove:
+            RemoveChara(slot.id);
+            OnCharaDefeated(slot.id);
+            return;
+        default:
+            return;
+    }
+}
+
+void EnemyGenerateManager::FadeOutAndRemove(GENERATE_CHARA_INFO& slot) {
+    MapObject* object = GenerateObject(slot.fieldObject);
+    if (object != nullptr && object->fade.alpha >= 1.0f) {
+        slot.fadeHandle = slot.fieldObject;
+        FadeMapObject(*object, 0.0f, kSymbolFadeTime);
+    }
+    if (object == nullptr || object->fade.alpha <= 0.0f || slot.fadeHandle == 0) {
+        RemoveChara(slot.id);
+        slot.fieldObject = 0;
+        slot.fadeHandle = 0;
+    }
+}
+
+void EnemyGenerateManager::UpdateSpawnedSlot(GENERATE_CHARA_INFO& slot, GENERATE_GROUP_INFO& group, const float* leader) {
+    if (keepSpawned == 0) {
+        FadeOutAndRemove(slot);
+        return;
+    }
+    if (group.appearByDistance == 0) return;
+    const float distanceSq = GenerateHorizontalDistSq(leader, group.areaB);
+    if (distanceSq > kVanishDistanceSq) {
+        FadeOutAndRemove(slot);
+    } else if (distanceSq < kAppearDistanceSq) {
+        MapObject* object = GenerateObject(slot.fieldObject);
+        if (object != nullptr) {
+            if (object->fade.alpha <= 0.0f) FadeMapObject(*object, 1.0f, kSymbolFadeTime);
+        } else {
+            // A handle whose object is gone counts as no object: the symbol is made again.
+            slot.fieldObject = 0;
+            slot.fadeHandle = 0;
+            slot.fieldObject = SpawnChara(slot.id);
+            if (slot.fieldObject != 0 && (slot.extra != 0 || slot.ignoreActive != 0)) {
+                if (CMapObjectManager* objects = GenerateObjects()) objects->UnloadMapObject(slot.fieldObject);
+            }
+        }
+    }
+    MapObject* object = GenerateObject(slot.fieldObject);
+    if (object != nullptr && slot.fadeHandle == 0) {
+        slot.fadeHandle = slot.fieldObject;
+        if (distanceSq < kAppearDistanceSq) FadeMapObject(*object, 0.0f, 0.0f);
+    }
+}
+
+void EnemyGenerateManager::PreloadSpawnedResources() {
+    CScnGameWorld* world = GetScnGameWorld();
+    const MapObject* leader = world != nullptr ? FindControlledMember(*world) : nullptr;
+    if (leader == nullptr) return;
+    // The five nearest distinct resources of the spawned enemies.
+    uint32_t chosen[kPreloadCount] = {};
+    float chosenDistance[kPreloadCount] = {};
+    for (uint32_t i = 0; i < m_charaListCount; ++i) {
+        if (m_charaList[i].state != kGenerateSpawned) continue;
+        const MapObject* object = GenerateObject(m_charaList[i].fieldObject);
+        const uint32_t resource = object != nullptr ? object->charaId : 0;
+        if (resource == 0) continue;
+        const float dx = object->position.x - leader->position.x;
+        const float dz = object->position.z - leader->position.z;
+        const float distance = dx * dx + dz * dz;
+        int32_t place = -1;
+        bool known = false;
+        for (uint32_t p = 0; p < kPreloadCount; ++p) {
+            if (chosen[p] == resource) {
+                known = true;
+                if (distance < chosenDistance[p]) chosenDistance[p] = distance;
+            }
+        }
+        if (known) continue;
+        for (uint32_t p = 0; p < kPreloadCount && place < 0; ++p) {
+            if (chosen[p] == 0) place = static_cast<int32_t>(p);
+        }
+        if (place < 0) {
+            for (uint32_t p = 0; p < kPreloadCount; ++p) {
+                if (chosenDistance[p] > distance && (place < 0 || chosenDistance[p] > chosenDistance[place])) {
+                    place = static_cast<int32_t>(p);
+                }
+            }
+        }
+        if (place < 0) continue;
+        chosen[place] = resource;
+        chosenDistance[place] = distance;
+    }
+    varo::PreLoadManager& preloader = varo::GetPreLoadManager();
+    for (uint32_t& held : preloads) {
+        bool kept = false;
+        for (uint32_t c : chosen) kept |= held != 0 && c == held;
+        if (held != 0 && !kept) {
+            preloader.Remove(held, kPreloadCategory);
+            held = 0;
+        }
+    }
+    for (uint32_t c : chosen) {
+        if (c == 0) continue;
+        bool held = false;
+        for (uint32_t p : preloads) held |= p == c;
+        if (held) continue;
+        for (uint32_t& place : preloads) {
+            if (place != 0) continue;
+            preloader.Add(c, kPreloadCategory);
+            place = c;
+            break;
+        }
+    }
+}
+
+// ---- Slots' enemies
+
+uint32_t EnemyGenerateManager::SpawnChara(uint32_t slotId) {
+    GENERATE_CHARA_INFO* slot = FindChara(slotId);
+    CMapObjectManager* objects = GenerateObjects();
+    if (slot == nullptr || objects == nullptr) return 0;
+    GENERATE_GROUP_INFO* group = RefreshGroup(*slot);
+    if (slot->fieldObject != 0) {
+        MapObject* object = objects->FindMapObjectByHandle(slot->fieldObject);
+        if (object == nullptr) return 0;
+        if (object->charaId == slot->charaBaseId) return slot->fieldObject;
+        RemoveChara(slotId);
+        slot->fieldObject = 0;
+        slot->battleChara = 0;
+    }
+    char name[32];
+    std::snprintf(name, sizeof name, "en_%08x_%u", slotId, group != nullptr ? static_cast<unsigned>(group->spawned) : 0u);
+    MAP_OBJECT_DESC desc;
+    desc.name = name;
+    desc.charaId = slot->charaBaseId;
+    desc.kind = 11;
+    const uint32_t handle = objects->CreateMapObject(desc);
+    MapObject* object = objects->FindMapObjectByHandle(handle);
+    if (object == nullptr) return 0;
+    object->position = varo::TVector3(slot->position[0], slot->position[1], slot->position[2]);
+    object->rotation.y = slot->position[3];
+    // A symbol stands on the field without a battle character; the others fight while a battle
+    // manager runs.
+    CBattleManager* battle = GetBattleManager();
+    if (battle != nullptr && (group == nullptr || group->kind != kGenerateGroupSymbol)) {
+        const uint32_t chara = battle->AddEnemyChara(handle, slotId);
+        if (chara == 0) {
+            objects->DeleteMapObject(handle);
+            return 0;
+        }
+        BtlCharaWork* work = battle->GetChara(chara);
+        work->active = slot->active != 0 || slot->spawnEngaged != 0 ? 1 : 0;
+        slot->spawnEngaged = 0;
+        slot->battleChara = chara;
+    }
+    return handle;
+}
+
+GENERATE_CHARA_INFO* EnemyGenerateManager::MarkCharaSpawned(uint32_t slotId, uint32_t fieldObject) {
+    GENERATE_CHARA_INFO* slot = FindChara(slotId);
+    if (slot == nullptr) return nullptr;
+    const bool wasSpawned = slot->state == kGenerateSpawned;
+    slot->state = kGenerateSpawned;
+    slot->fieldObject = fieldObject;
+    slot->fadeHandle = 0;
+    slot->respawnTimer = 0.0f;
+    spawnsChanged = 1;
+    GENERATE_GROUP_INFO* group = RefreshGroup(*slot);
+    if (wasSpawned || group == nullptr) return slot;
+    if (slot->extra != 0) {
+        ++group->extraSpawned;
+        ++group->extraAlive;
+    } else {
+        ++group->spawned;
+        ++group->alive;
+    }
+    return slot;
+}
+
+bool EnemyGenerateManager::RemoveChara(uint32_t slotId) {
+    GENERATE_CHARA_INFO* slot = FindChara(slotId);
+    if (slot == nullptr) return false;
+    spawnsChanged = 1;
+    if (CMapObjectManager* objects = slot->fieldObject != 0 ? GenerateObjects() : nullptr) {
+        objects->DeleteMapObject(slot->fieldObject);
+    }
+    if (CBattleManager* battle = slot->battleChara != 0 ? GetBattleManager() : nullptr) {
+        if (BtlCharaWork* chara = battle->GetChara(slot->battleChara)) {
+            if (CMapObjectManager* objects = GenerateObjects()) objects->DeleteMapObject(chara->objectHandle);
+            battle->DeleteChara(slot->battleChara);
+        }
+    }
+    return true;
+}
+
+void EnemyGenerateManager::ResetSpawnData(GENERATE_CHARA_INFO& slot) const {
+    GENERATE_CHARA_INFO fresh;
+    fresh.group = slot.group;
+    fresh.id = slot.id;
+    fresh.groupId = slot.groupId;
+    fresh.placementId = slot.placementId;
+    fresh.respawn = slot.respawn;
+    fresh.respawnTimer = slot.respawnTimer;
+    fresh.finished = slot.finished;
+    fresh.removeWhenDefeated = slot.removeWhenDefeated;
+    fresh.extra = slot.extra;
+    fresh.ignoreActive = slot.ignoreActive;
+    fresh.spawnEngaged = slot.spawnEngaged;
+    fresh.optionA = slot.optionA;
+    fresh.holdRespawn = slot.holdRespawn;
+    fresh.stationary = slot.stationary;
+    fresh.state = slot.state;
+    slot = fresh;
+}
+
+void EnemyGenerateManager::OnCharaDefeated(uint32_t slotId) {
+    GENERATE_CHARA_INFO* slot = FindChara(slotId);
+    if (slot == nullptr) return;
+    GENERATE_GROUP_INFO* group = RefreshGroup(*slot);
+    if (group != nullptr && slot->fieldObject != 0) {
+        if (slot->extra != 0) {
+            ++group->extraDefeated;
+            LowerGenerateCount(group->extraAlive, "extra alive", group->id);
+        } else {
+            LowerGenerateCount(group->alive, "alive", group->id);
+        }
+        ++group->defeated;
+        if (GENERATE_GROUP_INFO* parent = FindEncounter(group->parentGroupId)) {
+            ++parent->extraDefeated;
+            LowerGenerateCount(parent->extraAlive, "extra alive", parent->id);
+            ++parent->defeated;
+        }
+        if (generationEnabled != 0 && group->alive == 0) FireGenerateTrigger(kGroupDefeatedTrigger, group->placementId);
+        if (group->quota > 0 && group->quota + group->extraSpawned <= group->defeated) {
+            FireGenerateTrigger(kGroupClearedTrigger, group->placementId);
+        }
+    }
+    ResetSpawnData(*slot);
+    if (slot->respawn != 0) {
+        slot->state = kGenerateWaiting;
+        slot->respawnTimer = group != nullptr && group->respawnTime > 0.0f ? group->respawnTime : kDefaultRespawnTime;
+    } else {
+        if (slot->removeWhenDefeated != 0) slot->finished = 1;
+        slot->state = kGenerateIdle;
+    }
+}
+
+void EnemyGenerateManager::ClearNearPoint(const float (&point)[3], bool includeFieldGroups) {
+    for (uint32_t i = 0; i < m_charaListCount; ++i) {
+        GENERATE_CHARA_INFO& slot = m_charaList[i];
+        GENERATE_GROUP_INFO* group = slot.id != 0 && slot.state == kGenerateSpawned ? RefreshGroup(slot) : nullptr;
+        if (group == nullptr) continue;
+        float radiusSq = 0.0f;
+        if (group->kind == kGenerateGroupSymbol) {
+            radiusSq = 100.0f;
+        } else if (group->kind == kGenerateGroupField && includeFieldGroups && group->nearClearEnabled != 0) {
+            radiusSq = group->areaB.a * group->areaB.a;
+            if (!(group->areaB.a > 0.0f)) continue;
+        } else {
+            continue;
+        }
+        if (!(GenerateHorizontalDistSq(point, group->areaB) < radiusSq)) continue;
+        const BtlCharaWork* chara = GenerateBattleChara(slot.battleChara);
+        bool marked = chara != nullptr && chara->questTarget != 0;
+        for (uint32_t m = 0; m < markerCounts[0] && !marked; ++m) marked = markers[0][m] == group->id;
+        if (marked) return;
+        RemoveChara(slot.id);
+        slot.fieldObject = 0;
+        slot.fadeHandle = 0;
+        slot.holdRespawn = 1;
+        if (slot.extra == 0) {
+            LowerGenerateCount(group->alive, "alive", group->id);
+            LowerGenerateCount(group->spawned, "spawned", group->id);
+        }
+        ResetSpawnData(slot);
+        slot.state = kGenerateWaiting;
+    }
+}
+
+bool EnemyGenerateManager::RequestCharaRemove(uint32_t slotId) {
+    GENERATE_CHARA_INFO* slot = FindChara(slotId);
+    if (slot == nullptr) return false;
+    slot->state = kGenerateRemove;
+    return true;
+}
+
+// ---- Markers
+
+void EnemyGenerateManager::AddMarker(uint32_t list, uint32_t id) {
+    if (list >= 3) return;
+    if (markerCounts[list] < kMarkerCapacity) markers[list][markerCounts[list]++] = id;
+    markersChanged = 1;
+}
+
+void EnemyGenerateManager::ClearMarkers() {
+    for (uint32_t& count : markerCounts) count = 0;
+    markersChanged = 0;
+    spawnsChanged = 0;
+}
+
+void EnemyGenerateManager::RefreshMarkers() {
+    if (markersChanged == 0) return;
+    for (uint32_t i = 0; i < m_charaListCount; ++i) {
+        const GENERATE_CHARA_INFO& slot = m_charaList[i];
+        BtlCharaWork* chara = GenerateBattleChara(slot.battleChara);
+        if (chara == nullptr) continue;
+        chara->questTarget = 0;
+        const uint32_t keys[3] = {slot.groupId, slot.id, slot.charaParamId};
+        for (uint32_t list = 0; list < 3 && chara->questTarget == 0; ++list) {
+            for (uint32_t m = 0; m < markerCounts[list]; ++m) {
+                if (markers[list][m] == keys[list]) chara->questTarget = 1;
+            }
+        }
+    }
+}
+
+// ---- The labyrinth's groups
 
 ENEMY_GROUP_INFO* EnemyGenerateManager::FindGroup(uint32_t nameHash) {
     if (nameHash == 0) return nullptr;
@@ -159,6 +977,10 @@ EnemyGenerateManager* SetEnemyGenerateManager(EnemyGenerateManager* manager) {
     EnemyGenerateManager* previous = enemy_generate_detail::g_published;
     enemy_generate_detail::g_published = manager;
     return previous;
+}
+
+void UpdateEnemyGenerator(float dt) {
+    if (EnemyGenerateManager* manager = GetEnemyGenerateManager()) manager->Update(dt);
 }
 
 }  // namespace vesk

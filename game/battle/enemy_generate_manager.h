@@ -1,31 +1,147 @@
-// The enemy generation manager as the battle scene, the field's hand-over states and the labyrinth
-// use it: the encounters placed for a battle (defeat quota, entries still active, generate work
-// still running, groups switched on and off, automatic spawning, the field's battle area), and
-// the enemy groups placed on the current map with the enemies generated for them. It is a world
-// service (made by the game-systems setup, emptied when a field scene ends) and published only
-// while it exists. Fixed capacities: adding to a full list answers null/false. The generation of
-// the enemies themselves (characters, AI, spawning) belongs to the battle AI. Main thread only.
+// The enemy generate manager: every enemy the game places from data. It keeps one record per enemy
+// group (`GENERATE_GROUP_INFO`: counts, three areas, activity) and one per enemy slot of a group
+// (`GENERATE_CHARA_INFO`: life state, the field object and battle character standing for it, the
+// options scripts set). Each field frame `Update` runs the slots through their states (waiting,
+// ready, spawned, removal), tests the leader against the areas and shows the territory's edge.
+// Both lists are keyed by id with a fixed capacity; a full list refuses additions. A slot outlasts
+// its enemy. The manager is a world service (made by the game-systems setup, emptied when a field
+// scene ends) and published only while it exists. Main thread only.
 #pragma once
 
 #include <cstdint>
 
+#include <memory>
+
+#include "game/data/map_config.h"
+
 namespace vesk {
 
-struct EnemyEncounter {
-    uint32_t encounterId = 0;  // 0: a free entry
-    uint16_t quota = 0;  // the defeats that end the battle
-    uint16_t defeated = 0;
-    uint16_t activeEntries = 0;  // generate entries still in their active state (2)
-    uint8_t groupActive = 0;
-    uint8_t busy = 0;  // generate work still runs for it
-    // From the encounter's generate record: the victory caption and music types, and whether
-    // the battle start caption is left out.
-    uint8_t victoryTelopType = 1;
+struct GENERATE_GROUP_INFO;
+
+// Group kinds.
+inline constexpr uint32_t kGenerateGroupField = 1;  // its enemies fight as battle characters on the field
+inline constexpr uint32_t kGenerateGroupSymbol = 2;  // field symbols shown by distance
+inline constexpr uint32_t kGenerateGroupFormation = 3;  // a battle scene's formation
+
+// Slot states.
+enum GenerateCharaState : uint32_t {
+    kGenerateIdle = 0,
+    kGenerateWaiting = 1,
+    kGenerateReady = 2,
+    kGenerateSpawned = 3,
+    kGenerateRemove = 4,
+};
+
+// One enemy slot of a group.
+struct GENERATE_CHARA_INFO {
+    GENERATE_GROUP_INFO* group = nullptr;  // cached; refreshed by id when stale
+    uint32_t id = 0;  // the list key
+    uint32_t groupId = 0;
+    uint32_t placementId = 0;
+    uint8_t respawn = 0;  // waits and spawns again after a defeat
+    float respawnTimer = 0.0f;
+    uint8_t finished = 0;  // removed at the next update
+    uint8_t removeWhenDefeated = 0;
+    uint8_t extra = 0;  // counted in the group's extra counters
+    uint8_t ignoreActive = 0;
+    uint8_t spawnEngaged = 0;
+    uint8_t optionA = 0;
+    uint8_t holdRespawn = 0;  // stays waiting until the leader is 90 away from the group centre
+    uint8_t stationary = 0;
+    uint32_t state = kGenerateIdle;
+    uint32_t fieldObject = 0;  // handle of its field object, 0 when none
+    uint32_t fadeHandle = 0;  // its fade: the field object whose alpha the update drives, 0 none
+    uint32_t encountId = 0;
+    uint32_t charaParamId = 0;
+    uint32_t charaBaseId = 0;  // the model the field object is made with
+    uint8_t level = 0;
+    uint8_t spawnBytes[3] = {};
+    float position[4] = {};  // x, y, z, yaw
+    float spawnExtra[4] = {};
+    uint32_t spawnPointId = 0;
+    uint64_t entryValue = 0;
+    uint32_t battleChara = 0;  // handle of its battle character, 0 when none
+    uint8_t active = 0;  // engaged; mirrors the group's active flag
+    uint8_t noTarget = 0;
+    uint8_t noDamage = 0;
+    uint8_t hitEffectOnNoDamage = 0;
+    uint8_t noDeath = 0;
+    uint8_t summonCmdOut = 0;
+    uint8_t noDisappearOnDeath = 0;
+    uint8_t noHpBar = 0;
+    uint8_t fieldOption = 0;
+    uint8_t optionB = 0;
+    uint8_t optionC = 0;
+    uint8_t engagedFirst = 0;
+    uint32_t summonValue = 0;
+    uint8_t summonBytes[4] = {};
+    float battleFloat = -1.0f;
+    uint32_t summonValue2 = 0;
+    float deathTriggerDelay = 0.0f;
+    uint8_t optionD = 0;
+    uint8_t optionE = 0;
+};
+
+// One enemy group. Area A is its range (the leader in it sets `leaderInRange`), B its battle
+// territory, C its placement area.
+struct GENERATE_GROUP_INFO {
+    uint32_t id = 0;  // the list key
+    uint32_t placementId = 0;  // the id its triggers fire under
+    int16_t quota = 0;  // most own enemies spawned in its life; 0 or less: no limit
+    int16_t maxAlive = 0;
+    int16_t spawned = 0;
+    uint8_t alive = 0;
+    uint8_t extraSpawned = 0;
+    uint8_t extraDefeated = 0;
+    uint8_t extraAlive = 0;
+    int16_t defeated = 0;  // own and extra
+    float respawnTime = 0.0f;  // 10 s when 0 or less
+    uint32_t kind = kGenerateGroupField;
+    uint8_t sharedActivation = 0;
+    uint8_t seaGroup = 0;
+    uint8_t groupActive = 0;  // engaged in battle
+    uint8_t priority = 0;
+    uint8_t leaderInRange = 0;
+    uint8_t appearByDistance = 0;  // enemies appear within 80 and vanish beyond 90 of area B's centre
+    uint8_t suppressed = 0;
+    uint8_t ignoreActive = 0;
+    uint8_t sizeClass = 0;
+    uint8_t noStartTelop = 0;  // the spare byte the field reads when the battle starts: no start caption
+    uint8_t fixedTerritory = 0;
+    uint8_t noLevelCheck = 0;
+    uint8_t nearClearEnabled = 0;
+    uint8_t locked = 0;
+    uint8_t keepOnRefresh = 0;
+    uint8_t encountOption = 0;
+    uint32_t encountValue = 0;
+    uint8_t guardian = 0;
+    uint8_t victoryTelopType = 0;
     uint8_t victoryMusicType = 0;
-    uint8_t noStartTelop = 0;
-    float yaw = 0.0f;
-    float centre[3] = {};
-    float radius = 0.0f;  // the battle area around the centre (0: none)
+    uint8_t spare2 = 0;
+    uint32_t parentGroupId = 0;
+    AreaShape areaA{};
+    AreaShape areaB{};
+    AreaShape areaC{};
+    const void* spawnPoints = nullptr;
+    const void* formation = nullptr;
+};
+// The battle scene and the field's battle areas name a group by its encounter.
+using EnemyEncounter = GENERATE_GROUP_INFO;
+
+// The status display's candidates: the nearest symbols, built anew each update.
+struct NEAR_ENEMY_ENTRY {
+    const GENERATE_CHARA_INFO* slot = nullptr;
+    uint32_t fieldObject = 0;
+    uint8_t questTarget = 0;
+    float distanceSq = -1.0f;
+};
+struct NearEnemyList {
+    static constexpr uint32_t kCapacity = 32;
+    NEAR_ENEMY_ENTRY entries[kCapacity];
+    uint32_t count = 0;
+    int32_t farthest = -1;
+    void Clear() { *this = NearEnemyList{}; }
+    void Insert(const NEAR_ENEMY_ENTRY& entry);
 };
 
 struct ENEMY_GROUP_INFO {
@@ -43,50 +159,129 @@ struct ENEMY_GENERATE_INFO {
 
 class EnemyGenerateManager {
 public:
-    static constexpr uint32_t kEncounterCapacity = 16;
+    static constexpr uint32_t kListCapacity = 7168;
     static constexpr uint32_t kGroupCapacity = 128;
     static constexpr uint32_t kEnemyCapacity = 256;
+    static constexpr uint32_t kPreloadCount = 5;
+    static constexpr uint32_t kMarkerCapacity = 8;
     using EnemyCallback = void (*)(ENEMY_GENERATE_INFO& enemy, int32_t value);
 
-    // Everything emptied, the switches back to their defaults.
-    void Reset();
+    // Both lists made with the full capacity. Each keeps its records in insertion order without
+    // gaps; freeing closes the gap, so list order stays the order records were added.
+    EnemyGenerateManager();
+    ~EnemyGenerateManager();
+    EnemyGenerateManager(const EnemyGenerateManager&) = delete;
+    EnemyGenerateManager& operator=(const EnemyGenerateManager&) = delete;
 
-    // ---- Encounters
-    // Places the encounter around `centre` facing `yaw` (an encounter already placed is placed
-    // again, its counts kept); false when the table is full or the id is 0.
+    // Every slot's enemy removed and the slot freed, every group freed, generation disabled,
+    // keep spawned set, the preloads released; the switches back to their defaults.
+    void Reset();
+    // The three areas and the spawn point and formation records of every group cleared.
+    void ClearGroupAreas();
+    void ReleasePreloads();
+
+    // ---- Lists
+    GENERATE_GROUP_INFO* FindEncounter(uint32_t groupId);
+    const GENERATE_GROUP_INFO* FindEncounter(uint32_t groupId) const;
+    GENERATE_CHARA_INFO* FindChara(uint32_t slotId);
+    const GENERATE_CHARA_INFO* FindChara(uint32_t slotId) const;
+    // A new group of the id (kind 1), or null for 0, an id taken or a full list.
+    GENERATE_GROUP_INFO* AddGenerateGroup(uint32_t groupId, uint32_t kind);
+    // A new slot of the group, or null for 0, an id taken or a full list.
+    GENERATE_CHARA_INFO* AddGenerateChara(uint32_t slotId, uint32_t groupId);
+    uint32_t GetGenerateGroupCount() const { return m_groupListCount; }
+    uint32_t GetGenerateCharaCount() const { return m_charaListCount; }
+    GENERATE_GROUP_INFO& GetGenerateGroup(uint32_t index) { return m_groupList[index]; }
+    GENERATE_CHARA_INFO& GetGenerateChara(uint32_t index) { return m_charaList[index]; }
+    // Frees the records (slots: their enemy is not touched); the rest keep their order.
+    void FreeGenerateGroup(uint32_t groupId);
+    void FreeGenerateChara(uint32_t slotId);
+    // The first slot of the group with a field object, or null.
+    const GENERATE_CHARA_INFO* FindSpawnedCharaOfGroup(uint32_t groupId) const;
+    uint32_t CountReadyCharas(uint32_t groupId) const;
+    // Some slot (of the group, any group for 0) is finished, to be removed, or ready and able to
+    // spawn now.
+    bool HasPendingWork(uint32_t groupId) const;
+    // Defeats reached the target: the spawn quota when the group ignores active state (never with
+    // no quota), else its spawns; extra spawns count on top.
+    bool IsGroupDefeated(uint32_t groupId) const;
+    // The slot may leave the ready state: its group is not engaged (unless the slot ignores that),
+    // not suppressed, below its spawn quota and below its most alive.
+    static bool CanSpawn(const GENERATE_CHARA_INFO& slot, const GENERATE_GROUP_INFO& group);
+
+    // ---- Encounters of the battle scene and the field's battle areas (a group by id)
+    // Places the group `encounterId` (a formation group, made when missing) with its territory
+    // centred at `centre` facing `yaw`; false when the list is full or the id is 0.
     bool PlaceEncounter(uint32_t encounterId, float yaw, const float (&centre)[3]);
-    // The placed encounter of the id; null for 0 or an id not placed.
-    EnemyEncounter* FindEncounter(uint32_t encounterId);
-    const EnemyEncounter* FindEncounter(uint32_t encounterId) const;
-    void SetGroupActive(uint32_t encounterId, bool active);
-    void SetAllGroupsActive(bool active);
-    // The encounter's defeats reached its quota (true for an encounter that is not placed: it
-    // holds nothing to defeat).
+    // The group's defeats reached its spawn quota plus its extra spawns (true without the group:
+    // it holds nothing to defeat).
     bool IsQuotaMet(uint32_t encounterId) const;
-    uint32_t CountActiveEntries(uint32_t encounterId) const;
-    bool IsEncounterBusy(uint32_t encounterId) const;
-    // Frees the encounter's entry.
+    uint32_t CountActiveEntries(uint32_t encounterId) const { return CountReadyCharas(encounterId); }
+    bool IsEncounterBusy(uint32_t encounterId) const { return encounterId != 0 && HasPendingWork(encounterId); }
+    // Frees the group and finishes its slots.
     void ReleaseEncounter(uint32_t encounterId);
     // Releases the enemies marked for release (none are kept marked here).
     void ReleaseMarkedEnemies() { m_marked = 0; }
-    // True while any placed encounter still runs generate work.
-    bool IsBusy() const;
-    // The battle area the player stands in: the encounter the generator's frame step found
-    // around the controlled member (`playerArea`) while it is placed and its group active; 0
-    // otherwise.
-    uint32_t GetPlayerBattleArea() const;
-    // The placement of an encounter's area: its centre and radius; false (radius 0) when it is
-    // not placed.
+    bool IsBusy() const { return HasPendingWork(0); }
+    // Area B of the group: its centre and radius (0.5 larger when positive); false (all zero)
+    // without the group.
     bool GetGroupPos(uint32_t encounterId, float (&centre)[3], float& radius) const;
 
-    uint8_t placementMark = 0;
-    uint8_t autoSpawn = 1;
-    uint8_t battleArea = 0;  // the field's battle area is registered
-    uint8_t mode = 0;  // the generator's mode for the map (1 or 2)
-    uint8_t allowGeneration = 0;  // enemies may be generated around the player
-    uint32_t playerArea = 0;  // written by the generator's frame step
+    // ---- Activity and engagement
+    bool SetGroupActive(uint32_t groupId, bool active);
+    void SetAllGroupsActive(bool active);
+    bool SetCharaActive(uint32_t slotId, bool active);
+    // Brings the battle characters' active flags in line with their slots (unless groups only),
+    // deactivates engaged groups that have nobody left, and answers the engaged group with the
+    // highest priority (the first of equals), 0 when none.
+    uint32_t SyncActiveFlags(bool groupsOnly);
+    // May the slot's enemy start a field battle with the party at the point.
+    bool CanEngage(uint32_t slotId, const float (&point)[3], int32_t partyLevel) const;
+    // 0 absent or not engaged, 1 fixed territory, 2 inside (or no territory), 3 outside.
+    uint32_t GetTerritoryState(uint32_t groupId, const float (&point)[3]) const;
+    bool IsOutsideTerritory(uint32_t groupId, const float (&point)[3]) const;
 
-    // ---- Groups and generated enemies
+    // ---- The frame
+    void Update(float dt);
+    void ShowBoundaryEffect(const float (&point)[3], uint8_t sizeClass);
+    void PreloadSpawnedResources();
+    // Takes the map's groups up for generation: generation enabled, the map's group kind kept.
+    void SetupMapGroups(uint32_t kind, bool keepCommon);
+
+    // ---- Slots' enemies
+    // Makes the slot's field object (and its battle character while a battle runs); the field
+    // object's handle, 0 on failure.
+    uint32_t SpawnChara(uint32_t slotId);
+    // Books the spawn: state 3 with the object; the group's counts rise unless it was spawned.
+    GENERATE_CHARA_INFO* MarkCharaSpawned(uint32_t slotId, uint32_t fieldObject);
+    // Removes the slot's field object and battle character; the handles stay for the caller.
+    bool RemoveChara(uint32_t slotId);
+    // Books a removed enemy in its group and resets the slot's spawn data.
+    void OnCharaDefeated(uint32_t slotId);
+    // Spawned enemies around an arrival point go back to waiting and hold their respawn.
+    void ClearNearPoint(const float (&point)[3], bool includeFieldGroups);
+    bool RequestCharaRemove(uint32_t slotId);
+
+    // ---- Marker lists of the field HUD (group ids, slot ids, character parameter ids)
+    void AddMarker(uint32_t list, uint32_t id);
+    void ClearMarkers();
+    void RefreshMarkers();
+
+    uint8_t placementMark = 0;
+    uint8_t battleArea = 0;  // the field's battle area is registered
+    uint8_t generationEnabled = 0;  // slots may leave the waiting and ready states
+    uint8_t keepSpawned = 1;  // while clear every spawned enemy fades out and is removed
+    uint8_t markersChanged = 0;
+    uint8_t spawnsChanged = 0;
+    uint32_t mapKind = 0;  // the kind the map's groups were taken up with (1 or 2)
+    uint32_t boundaryEffect = 0;  // the territory edge's effect handle, 0 none
+    uint32_t preloads[kPreloadCount] = {};
+    uint32_t markers[3][kMarkerCapacity] = {};
+    uint32_t markerCounts[3] = {};
+    NearEnemyList nearEnemies;
+    uint32_t lastActiveGroup = 0;  // the last answer of SyncActiveFlags
+
+    // ---- Groups and generated enemies of the labyrinth
     // The group of a name hash; null for 0 or an unknown group.
     ENEMY_GROUP_INFO* FindGroup(uint32_t nameHash);
     // A new group (or the existing one, its total replaced); null for 0 or a full list.
@@ -99,7 +294,20 @@ public:
     uint32_t GetEnemyCount() const { return m_enemyCount; }
 
 private:
-    EnemyEncounter m_encounters[kEncounterCapacity];
+    GENERATE_GROUP_INFO* RefreshGroup(GENERATE_CHARA_INFO& slot);
+    void UpdateSlot(GENERATE_CHARA_INFO& slot, const float* leader, float dt);
+    void UpdateSpawnedSlot(GENERATE_CHARA_INFO& slot, GENERATE_GROUP_INFO& group, const float* leader);
+    void FadeOutAndRemove(GENERATE_CHARA_INFO& slot);
+    void ClearHate(const GENERATE_CHARA_INFO& slot) const;
+    void ResetSpawnData(GENERATE_CHARA_INFO& slot) const;
+
+    void FreeFinishedCharas();
+    void StepFades(float dt);
+
+    std::unique_ptr<GENERATE_GROUP_INFO[]> m_groupList;
+    uint32_t m_groupListCount = 0;
+    std::unique_ptr<GENERATE_CHARA_INFO[]> m_charaList;
+    uint32_t m_charaListCount = 0;
     uint32_t m_marked = 0;
     ENEMY_GROUP_INFO m_groups[kGroupCapacity];
     uint32_t m_groupCount = 0;
@@ -113,5 +321,8 @@ EnemyGenerateManager* GetEnemyGenerateManager();
 EnemyGenerateManager& GetEnemyGenerateManagerInstance();
 // Publishes a manager (null: none) and returns the previous one. For the service and tests.
 EnemyGenerateManager* SetEnemyGenerateManager(EnemyGenerateManager* manager);
+
+// The field's generator step: the published manager's frame.
+void UpdateEnemyGenerator(float dt);
 
 }  // namespace vesk

@@ -10,10 +10,11 @@
 
 namespace vesk {
 
+// The kind of the slot's group (1 field battle, 2 symbol, 3 formation; 0 unknown) and its id.
 uint32_t GetEnemyGroupState(uint32_t generateId);
 uint32_t GetEnemyGroupId(uint32_t generateId);
-// Group in state 1, none of its characters blocked, the player's battle value plus the margin
-// below the group's, and the position in the group's area (or the group has none).
+// A field battle enemy, the player's battle value (its level, -1 none) not 4 or more above the
+// enemy's, and the position in the group's territory (or the group has none).
 bool CanEnemyGroupEngage(uint32_t generateId, const varo::TVector3& position, int32_t battleValue);
 void SetEnemyCharaActive(uint32_t generateId, bool active);
 

@@ -9,6 +9,7 @@
 #include "engine/physics/ray_query.h"
 #include "engine/script/res_script_kinds.h"
 #include "game/battle/enemy_generate.h"
+#include "game/battle/enemy_generate_manager.h"
 #include "game/data/access/kingdom_queries.h"
 #include "game/data/access/map_queries.h"
 #include "game/data/data_groups.h"
@@ -177,6 +178,7 @@ void SetEnemyGenerationMode(bool reset) {
     const MAP_DATA_INFO* record = FindMapRecord(CurrentMapId());
     const uint8_t mode = record != nullptr && (record->flags & 1) != 0 ? 2 : 1;
     SetEnemyGenerateMode(mode, !reset);
+    if (EnemyGenerateManager* generator = GetEnemyGenerateManager()) generator->SetupMapGroups(mode, !reset);
 }
 
 bool PostMapCaption(CScnGameWorld& world, uint32_t linkId) {

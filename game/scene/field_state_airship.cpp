@@ -126,7 +126,7 @@ bool AirShipState::Update(FieldStateContext& context) {
             return false;
         }
         RaiseGlobalHoldFlags(kHoldFreeMoveEnded);
-        GetEnemyGenerateManagerInstance().autoSpawn = 0;
+        GetEnemyGenerateManagerInstance().keepSpawned = 0;
         m_hudReady = 1;
     }
     if (m_versionTriggerPending != 0) {
@@ -175,7 +175,7 @@ bool AirShipState::Update(FieldStateContext& context) {
 }
 
 void AirShipState::Leave(FieldStateContext&) {
-    if (m_airshipScene.IsNone()) GetEnemyGenerateManagerInstance().autoSpawn = 1;
+    if (m_airshipScene.IsNone()) GetEnemyGenerateManagerInstance().keepSpawned = 1;
 }
 
 }  // namespace vesk

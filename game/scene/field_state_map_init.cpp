@@ -118,6 +118,12 @@ bool MapInitState::Update(FieldStateContext& context) {
                 if (CGameSoundManager* sound = GetGameSoundManager()) sound->UpdateBgm(1, 0);
             }
             if (!eventWaits) ResumeFieldMenus();
+            // The enemies standing where the party arrives are taken away and wait to come back
+            // (the field battle groups too when the jump asks for it).
+            if (const MapObject* player = FindControlledMember(*world)) {
+                const float at[3] = {player->position.x, player->position.y, player->position.z};
+                GetEnemyGenerateManagerInstance().ClearNearPoint(at, request.enemyOption != 0);
+            }
             m_phase = 1;
             return false;
         }

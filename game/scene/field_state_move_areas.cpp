@@ -57,7 +57,7 @@ void MoveMainState::UpdateBattleAreas(CScnGameWorld& world, float dt) {
     EnemyGenerateManager& generator = GetEnemyGenerateManagerInstance();
     if (data == nullptr) return;
     const uint32_t taken = data->partyStatus.work.battle.encounterId;
-    const uint32_t reported = generator.GetPlayerBattleArea();
+    const uint32_t reported = generator.SyncActiveFlags(false);
     if (taken == 0 && reported != 0) {
         EnterBattleArea(world, reported);
     } else if (taken != 0 && reported == 0) {

@@ -337,6 +337,9 @@ bool MoveMainState::UpdateFreeFrame(FieldStateContext& context, CScnGameWorld& w
         if (IsMenuScreenOpen(kTalkWindowMenu)) SetMenuActive(kTalkWindowMenu, true);
     }
     PreloadFieldBattleMap(world, dt);
+    // The enemy generation step of maps that run the party step: the resources of the spawned
+    // enemies nearest the leader stay preloaded.
+    if (m_hud.mapFlagPartyStep != 0) GetEnemyGenerateManagerInstance().PreloadSpawnedResources();
 
     // A pending encounter jumps to its battle map.
     NpcPendingEncounter& encounter = world.GetPendingEncounter();

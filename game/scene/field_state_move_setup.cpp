@@ -151,7 +151,7 @@ void MoveMainState::RunMapEntrySetup(MoveMainState& state, FieldStateContext&) {
         GetScnStateTrg().RequestMenuScene(request);
     }
 
-    GetEnemyGenerateManagerInstance().allowGeneration = 1;
+    GetEnemyGenerateManagerInstance().keepSpawned = 1;
     world->SetTargetHold(0, false);
     bytes.mapObjectHold = 0;
     QueueFieldStartTriggers(*world);

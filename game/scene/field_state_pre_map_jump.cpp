@@ -105,7 +105,7 @@ void StartBattleMapLeave(CScnGameWorld& world, uint8_t& phase, uint8_t& zoomPend
 // requested; a destination without a map record is replaced by "z05".
 void LoadDestinationMapData(CScnGameWorld& world, MapJumpRequest& request, bool keepMapData, uint32_t mapToLoad) {
     ReleaseMapData(world, keepMapData);
-    GetEnemyGenerateManagerInstance().mode = 0;
+    GetEnemyGenerateManagerInstance().generationEnabled = 0;
     if (RequestMapData(world, mapToLoad, keepMapData)) return;
     static constexpr uint32_t kFallbackMap = "z05"_h;
     varo::ReportBadData({"map jump", varo::kNoDataOffset, "MapConfig", mapToLoad},
@@ -154,8 +154,13 @@ void PreMapJumpState::Enter(FieldStateContext&) {
     if (m_sameMap != 0 || world == nullptr) return;
 
     const uint8_t destinationKind = GetMapKind(request.destinationMap);
-    if (destinationKind != kMapKindWorld && destinationKind != kMapKindArmy && destinationKind != kMapKindBase)
-        GetEnemyGenerateManagerInstance().SetAllGroupsActive(false);
+    if (destinationKind != kMapKindWorld && destinationKind != kMapKindArmy && destinationKind != kMapKindBase) {
+        // The generator lets the map's groups go: no preloads, no generation, no areas.
+        EnemyGenerateManager& generator = GetEnemyGenerateManagerInstance();
+        generator.ReleasePreloads();
+        generator.generationEnabled = 0;
+        generator.ClearGroupAreas();
+    }
     // The random dungeon decides whether the map is loaded: a next floor keeps it.
     float entry[4];
     if (const MapObject* player = FindControlledMember(*world)) {
@@ -258,7 +263,7 @@ void PreMapJumpState::Leave(FieldStateContext&) {
     if (funya != nullptr) funya->DisbandFunyaSquadMembers();
     // 8: the NPCs (and the enemy groups unless the map is kept).
     if (CCharaNpcController* npcs = GetNpcController()) npcs->ClearNpcData();
-    if (m_keepMapData == 0) GetEnemyGenerateManagerInstance().SetAllGroupsActive(false);
+    if (m_keepMapData == 0) GetEnemyGenerateManagerInstance().Reset();
     // 9
     GetMapGimmickManager().activated = 0;
     GetNaviMeshManager().ResetNaviManager();
@@ -278,6 +283,7 @@ void PreMapJumpState::Leave(FieldStateContext&) {
     }
     EnemyGenerateManager& enemies = GetEnemyGenerateManagerInstance();
     enemies.SetAllGroupsActive(false);
+    enemies.SyncActiveFlags(false);
     enemies.battleArea = 0;
     if (funya != nullptr) funya->QueueFunyaSceneRequest(0, 0);
     SetPartyBattleMode(*world, false, false, 0, 0);

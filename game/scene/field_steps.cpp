@@ -13,6 +13,7 @@
 #include "game/app/main_component.h"
 #include "game/army/army_battle_manager.h"
 #include "game/battle/battle_manager.h"
+#include "game/battle/enemy_generate_manager.h"
 #include "game/chara/map_object_build.h"
 #include "game/chara/map_object_update.h"
 #include "game/chara/player_control.h"
@@ -98,6 +99,12 @@ void UpdatePlayer(float) {
     }
     body->special = leader->drive.movementState == 7 ? 1 : 0;
     body->layerBits = 1;
+}
+
+// ---- 10: the enemy generator's frame: the slots' life states, the groups' ranges and the
+// territory's edge.
+void UpdateGenerator(float dt) {
+    UpdateEnemyGenerator(dt);
 }
 
 // ---- 11: the field battle frame, which an army battle replaces with its own.
@@ -226,7 +233,7 @@ constexpr FieldStepDesc kSteps[kFieldStepCount] = {
     {"CSceneRpg060::Funya", 0x2, false, true, UpdateFunya},
     {"CSceneRpg070::Party", 0x2, false, true, nullptr},
     {"CSceneRpg080::Player", 0x2, false, true, UpdatePlayer},
-    {"CSceneRpg090::Generator", 0x2, false, true, nullptr},
+    {"CSceneRpg090::Generator", 0x2, false, true, UpdateGenerator},
     {"CSceneRpg100::Battle", 0x2, false, true, UpdateFieldBattle},
     {"CSceneRpg110::DropItem", 0x2, false, true, UpdateDropItems},
     {"CSceneRpg120::Popup", 0x2, false, true, UpdateFieldPopups},

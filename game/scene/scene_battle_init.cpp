@@ -221,7 +221,7 @@ void InitState::Enter(Context&) {
     } else {
         enemies.SetAllGroupsActive(true);
     }
-    enemies.autoSpawn = 0;
+    enemies.generationEnabled = 0;
 
     CBattleManager* battle = GetBattleManager();
     if (battle != nullptr) {

@@ -172,6 +172,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/chara/action_configs.h"
 #include "game/data/act_cfg.h"
 #include "game/battle/battle_manager.h"
+#include "game/battle/enemy_generate_manager.h"
 #include "game/data/trigger_config.h"
 #include "game/field/target_objects.h"
 #include "game/menu/talk_icon_menu.h"
@@ -3371,6 +3372,77 @@ TEST_F(ProgramFrames, TheFieldsGimmickStepRunsAGimmicksActionThroughItsScript) {
     EXPECT_EQ(vesk::FindMapGimmick(id), nullptr);
     EXPECT_EQ(gimmicks.scripts.activeCount, 0u);
     EXPECT_EQ(gimmicks.initStarted, 0u);
+}
+
+// The field's generator step runs the published enemy generate manager each frame: a symbol
+// slot made ready near the controlled member is booked as spawned, its field object appears
+// within 80 of its group's centre, and it fades out and is taken away once the member is beyond
+// 90. An engaged field battle group is free movement's battle area while it stays engaged.
+TEST_F(ProgramFrames, TheFieldsGeneratorStepRunsTheEnemySlotsEachFrame) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    vesk::EnemyGenerateManager* generator = vesk::GetEnemyGenerateManager();
+    ASSERT_NE(world, nullptr);
+    ASSERT_NE(generator, nullptr);
+    vesk::MAP_OBJECT_DESC info;
+    info.name = "generator_test_leader";
+    const uint32_t leader = world->GetMapObjects().CreateMapObject(info);
+    const uint32_t previousLeader = world->GetFieldPartySlot(0).objectHandle;
+    world->GetFieldPartySlot(0).objectHandle = leader;
+    vesk::GetGameDataContainer()->playData.m_controlledCharaIndex = 0;
+    vesk::GENERATE_GROUP_INFO* group = generator->AddGenerateGroup("frames_symbols"_h, vesk::kGenerateGroupSymbol);
+    ASSERT_NE(group, nullptr);
+    group->appearByDistance = 1;
+    group->maxAlive = 1;
+    group->areaB.kind = vesk::AreaShape::kCylinder;
+    group->areaB.x = 40.0f;
+    vesk::GENERATE_CHARA_INFO* slot = generator->AddGenerateChara("frames_symbol"_h, group->id);
+    ASSERT_NE(slot, nullptr);
+    slot->state = vesk::kGenerateReady;
+    slot->position[0] = 40.0f;
+    const uint8_t enabled = generator->generationEnabled;
+    generator->generationEnabled = 1;
+    varo::CComponentType& step = vesk::GetFieldStepTypes()[9];
+    ASSERT_STREQ(step.GetName(), "CSceneRpg090::Generator");
+    const uint32_t mask = step.GetPhaseMask();
+    step.SetActivePhaseMask(step.GetRegisteredPhaseMask());
+    Frames(2);
+    slot = generator->FindChara("frames_symbol"_h);
+    ASSERT_NE(slot, nullptr);
+    EXPECT_EQ(slot->state, vesk::kGenerateSpawned);
+    const vesk::MapObject* symbol = world->GetMapObjects().FindMapObjectByHandle(slot->fieldObject);
+    ASSERT_NE(symbol, nullptr);
+    EXPECT_EQ(std::strncmp(symbol->name, "en_", 3), 0);
+    EXPECT_FLOAT_EQ(symbol->position.x, 40.0f);
+    EXPECT_EQ(generator->FindEncounter("frames_symbols"_h)->alive, 1);
+
+    const uint32_t handle = slot->fieldObject;
+    world->GetMapObjects().FindMapObjectByHandle(leader)->position.x = -60.0f;
+    for (int i = 0; i < 120 && world->GetMapObjects().FindMapObjectByHandle(handle) != nullptr; ++i) Frames(1);
+    EXPECT_EQ(world->GetMapObjects().FindMapObjectByHandle(handle), nullptr);
+    EXPECT_EQ(generator->FindChara("frames_symbol"_h)->fieldObject, 0u);
+
+    // Free movement takes the engaged group as its battle area and lets it go when the group
+    // rests again.
+    ASSERT_EQ(field->GetMachine().GetCurrentNumber(), vesk::kFieldStateMoveMain);
+    vesk::GENERATE_GROUP_INFO* fight = generator->AddGenerateGroup("frames_fight"_h, vesk::kGenerateGroupField);
+    ASSERT_NE(fight, nullptr);
+    fight->alive = 1;
+    fight->quota = 1;
+    vesk::PartyBattleStatus& battle = vesk::GetGameDataContainer()->partyStatus.work.battle;
+    ASSERT_TRUE(generator->SetGroupActive(fight->id, true));
+    Frames(2);
+    EXPECT_EQ(battle.encounterId, static_cast<uint32_t>("frames_fight"_h));
+    ASSERT_TRUE(generator->SetGroupActive("frames_fight"_h, false));
+    Frames(2);
+    EXPECT_EQ(battle.encounterId, 0u);
+
+    step.SetActivePhaseMask(mask);
+    generator->Reset();
+    generator->generationEnabled = enabled;
+    world->GetFieldPartySlot(0).objectHandle = previousLeader;
+    world->GetMapObjects().DeleteMapObject(leader);
 }
 
 // The field's NPC step runs the NPC controller each frame: a villager placed on a two-point

@@ -11,6 +11,7 @@
 #include "engine/file/res_list.h"
 #include "engine/foundation/bad_data.h"
 #include "engine/foundation/hash.h"
+#include "game/battle/enemy_generate_manager.h"
 #include "game/data/access/chara_status_queries.h"
 #include "game/data/access/map_queries.h"
 #include "game/data/access/party_phase_operations.h"
@@ -268,6 +269,53 @@ TEST_F(FieldCoreStatesTest, LeavingAMapTakesThePendingTimeAndDropsTheBattleMapPr
     EXPECT_EQ(data->phaseStatus.m_Parmanent.m_EnvInfo.m_game_time, 3600.0f);
     EXPECT_EQ(data->phaseStatus.m_pendingTime, kGameTimeNone);
     EXPECT_EQ(world->GetPreloadedBattleMap(), 0u);
+}
+
+// Leaving for another map lets the enemy groups go: generation and the areas at once, the groups
+// with the map's data. A jump within the map keeps them, and its set-up takes the symbols near
+// the arrival point away until the leader has been far from them.
+TEST_F(FieldCoreStatesTest, AMapChangeLetsTheEnemyGroupsGoAndTheArrivalClearsNearSymbols) {
+    InstallMaps({MapOfKind("field_a", 2), MapOfKind("field_b", 2)});
+    SetWorldMap("field_a"_h, 2);
+    EnemyGenerateManager& enemies = GetEnemyGenerateManagerInstance();
+    AddMember(0, true);  // the party's leader stands at the origin
+    data->playData.m_controlledCharaIndex = 0;
+    auto placeSymbol = [&] {
+        GENERATE_GROUP_INFO* group = enemies.AddGenerateGroup(5, kGenerateGroupSymbol);
+        ASSERT_NE(group, nullptr);
+        group->areaB.kind = AreaShape::kCylinder;
+        group->areaB.x = 6.0f;
+        ASSERT_NE(enemies.AddGenerateChara(50, 5), nullptr);
+        ASSERT_NE(enemies.MarkCharaSpawned(50, AddObject("symbol", varo::TVector3(6.0f, 0.0f, 0.0f))), nullptr);
+        enemies.generationEnabled = 1;
+    };
+    placeSymbol();
+    FileJump("field_b"_h, -1);
+    Enter(kFieldStatePreMapJump);
+    EXPECT_EQ(enemies.generationEnabled, 0);
+    EXPECT_EQ(enemies.FindEncounter(5)->areaB.kind, 0);
+    Run();
+    EXPECT_EQ(enemies.GetGenerateGroupCount(), 0u);
+    EXPECT_EQ(enemies.FindChara(50), nullptr);
+    machine.Reset();
+    manager->ProcessSceneRequests();
+    GetScnStateTrg().ResetSceneRequests();
+
+    SetWorldMap("field_b"_h, 2);  // the map the jump has built
+    placeSymbol();
+    const uint32_t symbol = enemies.FindChara(50)->fieldObject;
+    FileJump("field_b"_h, 1);
+    Enter(kFieldStatePreMapJump);
+    Run();
+    const GENERATE_CHARA_INFO* slot = enemies.FindChara(50);
+    ASSERT_NE(slot, nullptr);
+    EXPECT_EQ(slot->state, kGenerateWaiting);
+    EXPECT_EQ(slot->holdRespawn, 1);
+    EXPECT_EQ(world->GetMapObjects().FindMapObjectByHandle(symbol), nullptr);
+    machine.Reset();
+    manager->ProcessSceneRequests();
+    GetScnStateTrg().ResetSceneRequests();
+    enemies.Reset();
 }
 
 // The map's trigger sequence joins the general runner when the map is entered, once, however

@@ -61,15 +61,17 @@ protected:
         UpdateGeneralInfoWindow(*world);
         ASSERT_TRUE(IsGeneralWindowBusy(*world));
     }
-    // An encounter placed as a battle area around x.
+    // A group placed as a battle area around x, one enemy of it standing; the area the
+    // generator reports is the group that is engaged.
     EnemyEncounter& PlaceArea(uint32_t id, float x) {
         EnemyGenerateManager& generator = GetEnemyGenerateManagerInstance();
         const float centre[3] = {x, 0.0f, 0.0f};
         EXPECT_TRUE(generator.PlaceEncounter(id, 0.0f, centre));
         EnemyEncounter& area = *generator.FindEncounter(id);
-        area.groupActive = 1;
+        area.kind = kGenerateGroupField;
         area.quota = 2;
-        area.radius = 5.0f;
+        area.alive = 1;
+        area.areaB.a = 5.0f;
         return area;
     }
 };
@@ -215,7 +217,7 @@ TEST_F(FreeMovementTest, BattleAreasStartKeepEndAndClearTheirFieldBattles) {
     Update();
     TakeFired();
 
-    generator.playerArea = 101;
+    generator.SetGroupActive(101, true);
     Update();
     EXPECT_EQ(status.encounterId, 101u);
     EXPECT_EQ(generator.battleArea, 1);
@@ -223,7 +225,8 @@ TEST_F(FreeMovementTest, BattleAreasStartKeepEndAndClearTheirFieldBattles) {
     Update();
     EXPECT_GT(Data().playRun.areaClock, 0.0f);
 
-    generator.playerArea = 102;  // straight into the next area
+    generator.SetGroupActive(101, false);
+    generator.SetGroupActive(102, true);  // straight into the next area
     Update();
     EXPECT_EQ(status.encounterId, 101u);
     EXPECT_TRUE(TakeFired().empty());
@@ -233,7 +236,7 @@ TEST_F(FreeMovementTest, BattleAreasStartKeepEndAndClearTheirFieldBattles) {
     summon.duration = 60.0f;
     world->GetTimers().Start(world->GetTimers().Set(summon, false));
     ASSERT_EQ(world->GetTimers().CountById(summon.handle.id), 1u);
-    generator.playerArea = 0;
+    generator.SetGroupActive(102, false);
     Update();
     Update();
     EXPECT_EQ(status.encounterId, 0u);
@@ -241,7 +244,7 @@ TEST_F(FreeMovementTest, BattleAreasStartKeepEndAndClearTheirFieldBattles) {
     EXPECT_EQ(world->GetTimers().CountById(summon.handle.id), 0u);
     EXPECT_EQ(Data().playRun.areaClock, PlayRunState::kNoClock);
 
-    generator.playerArea = 102;
+    generator.SetGroupActive(102, true);
     Update();
     ASSERT_EQ(status.encounterId, 102u);
     EXPECT_EQ(TakeFired(), std::vector<Fired>{Fired(165, 102, 0)});  // its script would hold the frame
@@ -249,7 +252,7 @@ TEST_F(FreeMovementTest, BattleAreasStartKeepEndAndClearTheirFieldBattles) {
     Update();
     EXPECT_EQ(status.encounterId, 0u);
     EXPECT_EQ(generator.FindEncounter(102)->groupActive, 0);
-    EXPECT_EQ(generator.GetPlayerBattleArea(), 0u);
+    EXPECT_EQ(generator.SyncActiveFlags(false), 0u);
     TakeFired();
     Update();
     EXPECT_EQ(status.encounterId, 0u);
