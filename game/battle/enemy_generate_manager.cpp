@@ -492,31 +492,13 @@ void EnemyGenerateManager::ShowBoundaryEffect(const float (&point)[3], uint8_t s
     }
 }
 
-// The fades the update starts on its field objects run here, one step a frame.
-void EnemyGenerateManager::StepFades(float dt) {
-    for (uint32_t i = 0; i < m_charaListCount; ++i) {
-        MapObject* object = GenerateObject(m_charaList[i].fadeHandle);
-        if (object == nullptr || object->fade.time <= 0.0f) continue;
-        MAP_OBJECT_FADE& fade = object->fade;
-        // A remainder below a microsecond is rounding of the steps: the fade is there.
-        if (dt >= fade.time - 1e-6f) {
-            fade.alpha = fade.targetAlpha;
-            fade.time = 0.0f;
-        } else {
-            fade.alpha += (fade.targetAlpha - fade.alpha) * (dt / fade.time);
-            fade.time -= dt;
-        }
-    }
-}
-
 GENERATE_GROUP_INFO* EnemyGenerateManager::RefreshGroup(GENERATE_CHARA_INFO& slot) {
     if (slot.group == nullptr || slot.group->id != slot.groupId) slot.group = FindEncounter(slot.groupId);
     return slot.group;
 }
 
 void EnemyGenerateManager::Update(float dt) {
-    StepFades(dt);
-    // 1: the leader.
+    // 1: the leader. (The fades the update starts are played by the character update.)
     float leaderPosition[3] = {};
     const float* leader = nullptr;
     if (CScnGameWorld* world = GetScnGameWorld()) {

@@ -302,7 +302,6 @@ private:
     void ResetSpawnData(GENERATE_CHARA_INFO& slot) const;
 
     void FreeFinishedCharas();
-    void StepFades(float dt);
 
     std::unique_ptr<GENERATE_GROUP_INFO[]> m_groupList;
     uint32_t m_groupListCount = 0;

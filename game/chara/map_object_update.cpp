@@ -89,10 +89,13 @@ void ApplyCharaMove(MapObject& object, varo::CObject* engineObject, bool active,
 // The alpha the scenes asked for goes to the model's fade; an attached character takes its
 // target's alpha at once whenever that differs from its own last alpha. The record then holds
 // the alpha the model stands at and the time left of its fade.
-void ApplyCharaAlpha(MapObject& object, varo::CObject* engineObject) {
+void ApplyCharaAlpha(MapObject& object, varo::CObject* engineObject, float dt) {
     varo::gmdCObjModelComponent* component = varo::FindModelComponent(engineObject);
     varo::gmdCObjModel* model = varo::GetObjectModel(engineObject);
-    if (component == nullptr || model == nullptr) return;
+    if (component == nullptr || model == nullptr) {
+        StepMapObjectFade(object, dt);  // no model to play it: the record's own alpha moves
+        return;
+    }
     MAP_OBJECT_FADE& fade = object.fade;
     float target = model->m_alpha;
     float fadeTime = 0.0f;
@@ -170,9 +173,12 @@ void UpdateCharaActor(const MapObject& object) {
 using namespace map_object_update_detail;
 
 void UpdateMapObject(MapObject& object, const MAP_OBJECT_FRAME& frame) {
-    if (object.loadState != kMapObjectLoadReady) return;
-    varo::CObject* engineObject = GetModelObject(object.model);
-    if (engineObject == nullptr) return;
+    varo::CObject* engineObject = object.loadState == kMapObjectLoadReady ? GetModelObject(object.model) : nullptr;
+    if (engineObject == nullptr) {
+        // A character that has no model (yet) still fades: its record's alpha moves.
+        StepMapObjectFade(object, frame.dt);
+        return;
+    }
     // Visibility: wanted by the record's first apply bit, and by the attach target's activity
     // unless the record's own visibility rules.
     bool wanted = (object.applyFlags & varo::kObjectEnabled) != 0;
@@ -185,7 +191,7 @@ void UpdateMapObject(MapObject& object, const MAP_OBJECT_FRAME& frame) {
     ApplyCharaWarp(object, engineObject, active);
     ApplyCharaMove(object, engineObject, active, frame.dt);
     ApplyCharaEmotions(object, engineObject);
-    ApplyCharaAlpha(object, engineObject);
+    ApplyCharaAlpha(object, engineObject, frame.dt);
     ApplyCharaDisplay(object, engineObject);
 }
 

@@ -149,6 +149,20 @@ void FadeMapObject(MapObject& object, float targetAlpha, float time) {
     if (time <= 0.0f) object.fade.alpha = targetAlpha;
 }
 
+void StepMapObjectFade(MapObject& object, float dt) {
+    MAP_OBJECT_FADE& fade = object.fade;
+    fade.pending = 0;
+    if (fade.time <= 0.0f) return;
+    // A remainder below a microsecond is rounding of the steps: the fade is there.
+    if (dt >= fade.time - 1e-6f) {
+        fade.alpha = fade.targetAlpha;
+        fade.time = 0.0f;
+    } else {
+        fade.alpha += (fade.targetAlpha - fade.alpha) * (dt / fade.time);
+        fade.time -= dt;
+    }
+}
+
 PlacedObjectEntry::~PlacedObjectEntry() {
     std::memset(words, 0, sizeof words);
     byteA = 0;

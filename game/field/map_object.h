@@ -368,6 +368,9 @@ void ResetMapObject(MapObject& object);
 // Asks the character to fade to `targetAlpha` over `time` seconds; a time that is not positive
 // sets the alpha at once. The character's per-frame update plays the fade on its model.
 void FadeMapObject(MapObject& object, float targetAlpha, float time);
+// One frame of a fade that no model plays (the record's alpha moves toward its target over the
+// time left); the character update runs it for characters without a model to fade.
+void StepMapObjectFade(MapObject& object, float dt);
 
 // ---- The map-object manager's placed-object entry ----
 

@@ -11,6 +11,7 @@
 #include "game/battle/battle_manager.h"
 #include "game/battle/enemy_generate.h"
 #include "game/battle/enemy_groups.h"
+#include "game/chara/map_object_update.h"
 #include "tests/game/field/field_world_fixture.h"
 
 namespace vesk {
@@ -51,7 +52,11 @@ protected:
         return *slot;
     }
     void Frames(uint32_t count) {
-        for (uint32_t i = 0; i < count; ++i) manager->Update(kStep);
+        // The generator's step, then the character update, which plays the fades it starts.
+        for (uint32_t i = 0; i < count; ++i) {
+            manager->Update(kStep);
+            UpdateFieldCharacters(kStep);
+        }
     }
     MapObject* Find(uint32_t handle) { return world->GetMapObjects().FindMapObjectByHandle(handle); }
     CBattleManager& PublishBattle() {
@@ -84,8 +89,8 @@ TEST_F(EnemyGenerateTest, ASymbolAppearsWithin80AndVanishesBeyond90) {
     Frames(1);
     MapObject* symbol = Find(slot.fieldObject);
     ASSERT_NE(symbol, nullptr);
-    EXPECT_FLOAT_EQ(symbol->fade.alpha, 0.0f);
-    Frames(5);
+    EXPECT_LE(symbol->fade.alpha, 0.2f);  // at most one step in: the character update plays it
+    Frames(4);
     EXPECT_LT(symbol->fade.alpha, 1.0f);
     Frames(1);
     EXPECT_FLOAT_EQ(symbol->fade.alpha, 1.0f);
