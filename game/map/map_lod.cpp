@@ -10,6 +10,7 @@
 #include "engine/file/res_object.h"
 #include "engine/foundation/bad_data.h"
 #include "engine/foundation/hash.h"
+#include "engine/foundation/math.h"
 #include "engine/model/model.h"
 #include "engine/model/model_object.h"
 #include "engine/object/object.h"

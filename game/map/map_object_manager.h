@@ -115,14 +115,38 @@ private:
 // The manager of the field world, or null while there is no world.
 CMapObjectManager* GetMapObjectManager();
 
-// The door manager's list (64 doors, area 7) and mode word; the gimmick manager's list (100
+// The door manager's list (64 doors, area 7); the gimmick manager's list (100
 // gimmicks, area 7), its activated flag, whether the map's init script has started, whether a
 // gimmick's caption shows, the free-movement flag and the refresh request. Both
 // lists are made at start-up (with the map controllers) and released at teardown; a map's roots
 // add their door and gimmick when their set-up completes and take them out when released.
+// The player's passage through a door (map_door_controller.cpp): the door (0: idle), the party
+// leader's field object, the state (0 started, 1 walking, 3 waiting to open, 4 waiting for the
+// door, 5 locked, 6 done), the approach on the side the leader stood and the timers.
+struct MapDoorPassage {
+    uint32_t door = 0;
+    uint32_t character = 0;  // the leader's field object handle
+    uint32_t state = 0;
+    varo::TVector3 approachPoint;
+    varo::TVector3 approachDirection;
+    float doorYaw = 0.0f;  // the yaw that faces the door
+    float startYaw = 0.0f;
+    float waitTimer = 0.0f;
+    float holdTimer = 0.0f;
+    float walkElapsed = 0.0f;
+    float walkLimit = 0.0f;  // 0: no walk
+    uint32_t motion = 0;  // the character's door motion
+    uint8_t holding = 0;
+    uint8_t backSide = 0;
+    uint8_t locked = 0;
+};
+// The door list, the door nearest to the player (name hash, 0 none), the map the doors belong to
+// and the passage.
 struct MapDoorManager {
     MapDoorList doors;
-    uint32_t mode = 0;
+    uint32_t nearestDoor = 0;
+    uint32_t currentMapId = 0;
+    MapDoorPassage passage;
 };
 struct MapGimmickManager {
     MapGimmickList gimmicks;
@@ -139,8 +163,9 @@ bool InitMapObjectManagers();
 // Both lists emptied (the gimmicks' name copies freed) and released.
 void TermMapObjectManagers();
 
-// The door nearest to `position` (horizontal distance to its object) among the doors whose
-// object is alive; null when none.
+// The door nearest to `position` among the doors whose object is alive and within whose open
+// distance it lies (the first on ties); null when none. Kept as the manager's nearest door. Every
+// open door also learns whether the position is beyond its close distance (its far byte).
 MAP_DOOR_INFO* FindNearestMapDoor(const varo::TVector3& position);
 // The gimmick of `id`: the listed one, else the one whose configuration record carries `id` as
 // its alias; null for 0 and when neither is listed.

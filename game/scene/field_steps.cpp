@@ -25,6 +25,7 @@
 #include "game/field/map_object.h"
 #include "game/field/npc_controller.h"
 #include "game/map/map_controller.h"
+#include "game/map/map_door_controller.h"
 #include "game/map/map_point_light_fade.h"
 #include "game/map/map_wind_manager.h"
 #include "game/map/navi_mesh_manager.h"
@@ -36,6 +37,11 @@ namespace vesk {
 namespace field_steps_detail {
 
 FieldFrameJournal* g_journal = nullptr;
+
+// ---- 1: the map's doors: their scripts, the player's passage, then each door's frame.
+void UpdateDoors(float dt) {
+    UpdateMapDoors(dt);
+}
 
 // ---- 3: the point-light fades of the map's pieces.
 void UpdatePointLightFades(float dt) {
@@ -195,7 +201,7 @@ struct FieldStepDesc {
 };
 
 constexpr FieldStepDesc kSteps[kFieldStepCount] = {
-    {"CSceneRpg010::Door", 0x2, false, true, nullptr},
+    {"CSceneRpg010::Door", 0x2, false, true, UpdateDoors},
     {"CSceneRpg020::MapGimic", 0x2, false, true, nullptr},
     {"CSceneRpg025::FadeMapPl", 0x2, false, true, UpdatePointLightFades},
     {"CSceneRpg030::MovePoint", 0x2, false, true, nullptr},
