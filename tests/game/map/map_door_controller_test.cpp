@@ -2,22 +2,29 @@
 // closed, switching its collision meshes once per motion (at its change timing, else at the
 // motion's end, else at once without a motion), auto doors open near the player and close once
 // it has gone, the configuration re-evaluates the doors, a map change clears them, and the
-// player's passage opens the door from the side the leader stands on or shows it locked.
+// player's passage opens the door from the side the leader stands on or shows it locked; door
+// scripts run their "Step" across frames in 32 slots.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
+#include "engine/file/res_list.h"
+#include "engine/foundation/allocator.h"
 #include "engine/foundation/hash.h"
 #include "engine/model/anime_context.h"
 #include "engine/model/animation.h"
 #include "engine/model/model_object.h"
 #include "engine/model/play_anime.h"
+#include "engine/script/obj_lua.h"
+#include "engine/script/res_script_kinds.h"
 #include "game/data/flag_queries.h"
 #include "game/data/map_door_config.h"
 #include "game/map/map_door_controller.h"
 #include "game/map/map_instance_overrides.h"
 #include "game/map/map_object_properties.h"
 #include "tests/game/field/field_world_fixture.h"
+#include "tests/support/test_allocator.h"
 
 namespace vesk {
 namespace {
@@ -355,6 +362,55 @@ TEST_F(MapDoorPassageTest, APassageWithoutItsDoorOrLeaderEndsAndGivesTheLeaderBa
     UpdateMapDoors(kDt);
     EXPECT_EQ(GetMapDoorManager().passage.state, 6u);
     EXPECT_EQ(world->GetSceneState().passingDoor, 0);
+}
+
+// The door scripts: the chunk is put in place by the test (no file is read).
+class DoorScriptTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_list.CreateResourceList(7, 8));
+        m_previousList = varo::TResListRegistry<varo::CResLua>::SetCurrentList(&m_list);
+        m_previousManager = varo::CObjLuaManager::SetInstance(&m_manager);
+        varo::CResLua* chunk = m_list.AddWithKey(varo::CalcNameHash(kDoorScriptPath));
+        ASSERT_NE(chunk, nullptr);
+        const char* text = "steps = 0\nfunction Step() steps = steps + 1 coroutine.yield() steps = steps + 1 end\n";
+        const uint32_t size = static_cast<uint32_t>(std::strlen(text));
+        void* bytes = varo::AllocateFromAllocator(size, 20);
+        std::memcpy(bytes, text, size);
+        ASSERT_TRUE(chunk->SetData(20, bytes, size));
+        chunk->SetLoadDone();
+    }
+    void TearDown() override {
+        ResetMapDoorController();
+        EXPECT_EQ(GetActiveDoorScriptCount(), 0u);
+        varo::CObjLuaManager::SetInstance(m_previousManager);
+        varo::TResListRegistry<varo::CResLua>::SetCurrentList(m_previousList);
+        m_list.Release();
+        EXPECT_EQ(m_alloc.BadFrees(), 0u);
+    }
+
+    varo::test::TestAllocator m_alloc;
+    varo::test::AllocatorTableScope m_scope{&m_alloc, {7, 19, 20}};
+    varo::TResList<varo::CResLua> m_list;
+    varo::TResList<varo::CResLua>* m_previousList = nullptr;
+    varo::CObjLuaManager m_manager;
+    varo::CObjLuaManager* m_previousManager = nullptr;
+};
+
+TEST_F(DoorScriptTest, ADoorScriptStepsUntilItsStepReturnsAndGivesItsSlotBack) {
+    ASSERT_TRUE(StartDoorScript());  // bound and started at once
+    EXPECT_EQ(GetActiveDoorScriptCount(), 1u);
+    EXPECT_EQ(varo::CObjLuaManager::GetUsedCount(), 1u);
+    UpdateMapDoors(kDt);  // ready
+    UpdateMapDoors(kDt);  // "Step" runs to its yield
+    EXPECT_EQ(GetActiveDoorScriptCount(), 1u);
+    UpdateMapDoors(kDt);  // "Step" returns: the slot is released at once
+    EXPECT_EQ(GetActiveDoorScriptCount(), 0u);
+    EXPECT_EQ(varo::CObjLuaManager::GetUsedCount(), 0u);
+
+    for (uint32_t i = 0; i < kDoorScriptSlots; ++i) ASSERT_TRUE(StartDoorScript()) << i;
+    EXPECT_FALSE(StartDoorScript());  // every slot in use
+    EXPECT_EQ(GetActiveDoorScriptCount(), kDoorScriptSlots);
 }
 
 }  // namespace
