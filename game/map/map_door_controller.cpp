@@ -39,7 +39,7 @@ constexpr uint32_t kDoorLoopFlags = 0;
 constexpr uint32_t kDoorOnceFlags = 0x10;
 constexpr uint8_t kDoorScriptStateArea = 19;
 constexpr uint8_t kDoorScriptResourceArea = 20;
-constexpr float kPi = 3.14159265358979f;
+constexpr float kDoorPi = 3.14159265358979f;
 constexpr float kPassageWalkSpeed = 5.7f;
 constexpr float kPassageLockedHold = 0.75f;
 // A locked passage waits for the character's check motion to end; a character whose motion
@@ -265,7 +265,7 @@ float DoorYawOf(const varo::CObject& object) {
     return std::atan2(-2.0f * (q.z * q.x - q.w * q.y), 1.0f - 2.0f * (q.x * q.x + q.y * q.y));
 }
 
-void Normalise2(float& a, float& b) {
+void NormaliseDoorPair(float& a, float& b) {
     const float length = std::sqrt(a * a + b * b);
     if (length > 0.0f) {
         a /= length;
@@ -689,15 +689,15 @@ bool StartDoorPassage(uint32_t objectNameHash, bool locked, bool* outBackSide) {
     const float distance = props.m_distanceOpenMotion;
     float s = std::sin(yaw);
     float c = std::cos(yaw);
-    Normalise2(s, c);
-    const float side = varo::WrapAngleHalfOpen(yaw + kPi * 0.5f);
+    NormaliseDoorPair(s, c);
+    const float side = varo::WrapAngleHalfOpen(yaw + kDoorPi * 0.5f);
     float h = std::sin(side);
     float l = std::cos(side);
-    Normalise2(h, l);
+    NormaliseDoorPair(h, l);
     const varo::TVector3& at = object->GetLocalPos();
     float dx = at.x - character->position.x;
     float dz = at.z - character->position.z;
-    Normalise2(dx, dz);
+    NormaliseDoorPair(dx, dz);
     const varo::TVector3 front(s, 0.0f, c);
     if (dz * h - dx * l >= 0.0f) {
         passage.approachPoint = varo::TVector3(at.x - s * distance, at.y, at.z - c * distance);
@@ -707,7 +707,7 @@ bool StartDoorPassage(uint32_t objectNameHash, bool locked, bool* outBackSide) {
     } else {
         passage.approachPoint = varo::TVector3(at.x + s * distance, at.y, at.z + c * distance);
         passage.approachDirection = varo::TVector3(-s, 0.0f, -c);
-        passage.doorYaw = varo::WrapAngleHalfOpen(yaw + kPi);
+        passage.doorYaw = varo::WrapAngleHalfOpen(yaw + kDoorPi);
         passage.backSide = 0;
     }
     if (outBackSide != nullptr) *outBackSide = passage.backSide != 0;

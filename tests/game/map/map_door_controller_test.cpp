@@ -3,10 +3,13 @@
 // motion's end, else at once without a motion), auto doors open near the player and close once
 // it has gone, the configuration re-evaluates the doors, a map change clears them, and the
 // player's passage opens the door from the side the leader stands on or shows it locked; door
-// scripts run their "Step" across frames in 32 slots.
+// scripts run their "Step" across frames in 32 slots, and their commands act on the doors by door
+// id or object name.
 #include <gtest/gtest.h>
+#include <lua.hpp>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "engine/file/res_list.h"
@@ -18,6 +21,7 @@
 #include "engine/model/play_anime.h"
 #include "engine/script/obj_lua.h"
 #include "engine/script/res_script_kinds.h"
+#include "game/command/lua_command_map_door.h"
 #include "game/data/flag_queries.h"
 #include "game/data/map_door_config.h"
 #include "game/map/map_door_controller.h"
@@ -362,6 +366,95 @@ TEST_F(MapDoorPassageTest, APassageWithoutItsDoorOrLeaderEndsAndGivesTheLeaderBa
     UpdateMapDoors(kDt);
     EXPECT_EQ(GetMapDoorManager().passage.state, 6u);
     EXPECT_EQ(world->GetSceneState().passingDoor, 0);
+}
+
+// The door commands as a door script calls them.
+class MapDoorCommandsTest : public MapDoorPassageTest {
+protected:
+    void SetUp() override {
+        MapDoorPassageTest::SetUp();
+        L = luaL_newstate();
+        ASSERT_NE(L, nullptr);
+        funcLuaMapDoorCommand(L);
+    }
+    void TearDown() override {
+        lua_close(L);
+        MapDoorPassageTest::TearDown();
+    }
+    // The values the script receives, as text ("false", "true", "3").
+    std::vector<std::string> Run(const char* command, const std::string& args = "") {
+        const std::string code = "return funcLuaMapDoorCommand(" + std::to_string(varo::CalcNameHash(command)) +
+                                 (args.empty() ? "" : ", " + args) + ")";
+        lua_settop(L, 0);
+        EXPECT_EQ(luaL_dostring(L, code.c_str()), 0) << lua_tostring(L, -1);
+        std::vector<std::string> out;
+        for (int i = 1; i <= lua_gettop(L); ++i) {
+            if (lua_isboolean(L, i)) {
+                out.push_back(lua_toboolean(L, i) ? "true" : "false");
+            } else {
+                out.push_back(std::to_string(static_cast<long long>(lua_tonumber(L, i))));
+            }
+        }
+        return out;
+    }
+    using Values = std::vector<std::string>;
+    lua_State* L = nullptr;
+};
+
+TEST_F(MapDoorCommandsTest, TheCommandsFindTheDoorByIdOrNameAndKeepItsFlags) {
+    const uint32_t flag = "door_flag"_h;
+    const std::string byName = std::to_string("door"_h);
+    // No door at all: the queries answer false, the actions change nothing and succeed.
+    EXPECT_EQ(Run("CMND_GET_MAP_DOOR_STATUS", byName), (Values{"false"}));
+    EXPECT_EQ(Run("CMND_MAP_DOOR_CLOSE", byName + ", false"), (Values{"true"}));
+    EXPECT_EQ(Run("CMND_GET_MAP_DOOR_IS_LOCKED", byName), (Values{"false"}));
+    EXPECT_EQ(Run("CMND_MAP_DOOR_OPEN"), (Values{"false"}));  // too few arguments
+    EXPECT_EQ(Run("CMND_ONLY_MAP_DOOR_OPEN", byName + ", true"), (Values{"false"}));
+
+    SetDoorRecord({});  // door id 7 names the door and its flag
+    AddPassageDoor(3.14159265f);
+    EXPECT_EQ(Run("CMND_GET_MAP_DOOR_STATUS", "7"), (Values{"0"}));
+    EXPECT_EQ(Run("CMND_ONLY_MAP_DOOR_OPEN", "7, false, true"), (Values{"true"}));
+    EXPECT_TRUE(GetMapDoorFlag(&flag));
+    EXPECT_TRUE(GetMapDoorFlagSecondBit(&flag));
+    EXPECT_EQ(Run("CMND_GET_MAP_DOOR_STATUS", byName), (Values{"3"}));
+    UpdateMapDoors(kDt);
+    EXPECT_EQ(Door().state, kMapDoorOpen);
+    EXPECT_EQ(Run("CMND_MAP_DOOR_CLOSE", "7, false"), (Values{"true"}));
+    EXPECT_FALSE(GetMapDoorFlag(&flag));
+    EXPECT_FALSE(GetMapDoorFlagSecondBit(&flag));
+    UpdateMapDoors(kDt);
+
+    // Opening with a passage: the leader stands in front, so the flags say opened from the front.
+    SetMapDoorFlags(flag, false, true);
+    EXPECT_EQ(Run("CMND_MAP_DOOR_OPEN", "7"), (Values{"true"}));
+    EXPECT_TRUE(GetMapDoorFlag(&flag));
+    EXPECT_FALSE(GetMapDoorFlagSecondBit(&flag));
+    UpdateMapDoors(kDt);
+    EXPECT_EQ(Run("CMND_GET_MAP_DOOR_CHARA_STATUS"), (Values{"true"}));
+    // A second open while the passage runs starts none and writes no flags.
+    SetMapDoorFlags(flag, false, false);
+    EXPECT_EQ(Run("CMND_MAP_DOOR_OPEN", "7"), (Values{"true"}));
+    EXPECT_FALSE(GetMapDoorFlag(&flag));
+    for (int i = 0; i < 5; ++i) UpdateMapDoors(kDt);
+    EXPECT_EQ(Run("CMND_GET_MAP_DOOR_CHARA_STATUS"), (Values{"false"}));
+
+    // A locked door: its passage leaves the flags alone, and it reports itself locked.
+    CloseMapDoor("door"_h, false);
+    UpdateMapDoors(kDt);
+    Door().locked = 1;
+    EXPECT_EQ(Run("CMND_GET_MAP_DOOR_IS_LOCKED", "7"), (Values{"true"}));
+    EXPECT_EQ(Run("CMND_MAP_DOOR_OPEN", "7"), (Values{"true"}));
+    EXPECT_FALSE(GetMapDoorFlag(&flag));
+    // A door without an open loop on either side counts as locked.
+    Door().locked = 0;
+    EXPECT_EQ(Run("CMND_GET_MAP_DOOR_IS_LOCKED", byName), (Values{"false"}));
+    m_door->m_animeOpenLoopNameCrc = 0;
+    m_door->m_animeRevOpenLoopNameCrc = 0;
+    EXPECT_EQ(Run("CMND_GET_MAP_DOOR_IS_LOCKED", byName), (Values{"true"}));
+    EXPECT_EQ(Run("CMND_SET_DOOR_LOCK_MESSAGE", byName), (Values{"false"}));
+    EXPECT_EQ(Run("CMND_SET_DOOR_LOCK_MESSAGE", byName + ", 0"), (Values{"true"}));
+    EXPECT_EQ(Run("CMND_GET_TARGET_MAP_DOOR_ID"), (Values{"0"}));
 }
 
 // The door scripts: the chunk is put in place by the test (no file is read).
