@@ -452,6 +452,10 @@ bool ApplyMapDoorType(CMapDoor& door, uint32_t typeNameHash) {
     return true;
 }
 
+void CMapDoor::Register() {
+    if (!ApplyMapDoorType(*this, m_doorTypeName)) ApplyMapDoorType(*this, "default"_h);
+}
+
 bool ApplyMapDoorTypeToDoor(uint32_t hash) {
     MAP_DOOR_INFO* door = FindMapDoor(hash);
     return door != nullptr && door->door != nullptr && ApplyMapDoorType(*door->door, hash);

@@ -285,6 +285,28 @@ TEST_F(MapDoorControllerTest, AMapChangeClearsTheDoorsAndTheirFlagsAndAGoneDoorL
     EXPECT_EQ(FindMapDoor("door"_h), nullptr);
 }
 
+TEST_F(MapDoorControllerTest, ANewDoorTakesItsTypeElseTheDefaultType) {
+    MapDoorTypeRecord types[2] = {};
+    types[0].id = "default"_h;
+    types[0].distanceOpen = 3.0f;
+    types[1].id = "heavy"_h;
+    types[1].distanceOpen = 4.5f;
+    types[1].isAuto = 1;
+    auto& table = *root.Root().GetTable<GDSMapDoorTypeConfig>(GameDataSlot::MapDoorTypeConfig);
+    table.m_types.Init(types, 2);
+    table.MarkLoaded(nullptr, 0);
+    auto* holder = varo::CreateObjectInArea<varo::CObject>(kArea, "holder", varo::GetRootObject(), 0);
+    auto* plain = static_cast<CMapDoor*>(varo::CreateRegisteredObject(holder, kArea, "CMapDoor"_h));
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(plain->m_distanceOpen, 3.0f);  // no type of its own: "default"
+    plain->m_doorTypeName = "heavy"_h;
+    plain->Register();
+    EXPECT_EQ(plain->m_distanceOpen, 4.5f);
+    EXPECT_TRUE(plain->m_isAuto);
+    varo::CObject::Delete(holder);
+    varo::FlushPendingDeletes();
+}
+
 // The passage: the leader (the fixture's player at the origin, facing +z) and a door at (0, 0, 5)
 // facing -z (its front is the side of -z), with an approach distance.
 class MapDoorPassageTest : public MapDoorControllerTest {
