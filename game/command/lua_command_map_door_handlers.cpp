@@ -80,8 +80,8 @@ bool CMND_GET_TARGET_MAP_DOOR_ID(varo::LuaCommandContext* context, uint32_t) {
     uint32_t door = 0;
     if (CScnGameWorld* world = GetScnGameWorld()) {
         const CTargetProxy* target = world->GetTargetManager().GetCurrentTarget();
-        if (target != nullptr && target->GetTargetKind() == kTargetKindMapDoor)
-            door = static_cast<const CTargetObjectMapDoor*>(target->GetTarget())->doorId;
+        const auto* side = target != nullptr ? dynamic_cast<const CTargetObjectMapDoor*>(target->GetTarget()) : nullptr;
+        if (side != nullptr) door = side->doorId;
     }
     return context->PushUnsigned(door);
 }

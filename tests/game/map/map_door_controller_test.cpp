@@ -24,6 +24,8 @@
 #include "game/command/lua_command_map_door.h"
 #include "game/data/flag_queries.h"
 #include "game/data/map_door_config.h"
+#include "game/field/rpg_target_manager.h"
+#include "game/field/target_objects.h"
 #include "game/map/map_door_controller.h"
 #include "game/map/map_instance_overrides.h"
 #include "game/map/map_object_properties.h"
@@ -477,6 +479,12 @@ TEST_F(MapDoorCommandsTest, TheCommandsFindTheDoorByIdOrNameAndKeepItsFlags) {
     EXPECT_EQ(Run("CMND_SET_DOOR_LOCK_MESSAGE", byName), (Values{"false"}));
     EXPECT_EQ(Run("CMND_SET_DOOR_LOCK_MESSAGE", byName + ", 0"), (Values{"true"}));
     EXPECT_EQ(Run("CMND_GET_TARGET_MAP_DOOR_ID"), (Values{"0"}));
+    CTargetObjectMapDoor side;
+    side.doorId = "door"_h;
+    CRpgTargetManager& targets = world->GetTargetManager();
+    targets.SetCurrentId(targets.Register(side));
+    EXPECT_EQ(Run("CMND_GET_TARGET_MAP_DOOR_ID"), (Values{byName}));
+    targets.Clear();
 }
 
 // The door scripts: the chunk is put in place by the test (no file is read).
