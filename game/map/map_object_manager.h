@@ -115,11 +115,6 @@ private:
 // The manager of the field world, or null while there is no world.
 CMapObjectManager* GetMapObjectManager();
 
-// The door manager's list (64 doors, area 7); the gimmick manager's list (100
-// gimmicks, area 7), its activated flag, whether the map's init script has started, whether a
-// gimmick's caption shows, the free-movement flag and the refresh request. Both
-// lists are made at start-up (with the map controllers) and released at teardown; a map's roots
-// add their door and gimmick when their set-up completes and take them out when released.
 // The player's passage through a door (map_door_controller.cpp): the door (0: idle), the party
 // leader's field object, the state (0 started, 1 walking, 3 waiting to open, 4 waiting for the
 // door, 5 locked, 6 done), the approach on the side the leader stood and the timers.
@@ -140,8 +135,12 @@ struct MapDoorPassage {
     uint8_t backSide = 0;
     uint8_t locked = 0;
 };
-// The door list, the door nearest to the player (name hash, 0 none), the map the doors belong to
-// and the passage.
+// The door manager: its list (64 doors, area 7), the door nearest to the player (name hash, 0
+// none), the map the doors belong to and the passage; the gimmick manager: its list (100
+// gimmicks, area 7), its activated flag, whether the map's init script has started, whether a
+// gimmick's caption shows, the free-movement flag and the refresh request. Both lists are made at
+// start-up (with the map controllers) and released at teardown; a map's roots add their door and
+// gimmick when their set-up completes and take them out when released.
 struct MapDoorManager {
     MapDoorList doors;
     uint32_t nearestDoor = 0;
