@@ -452,6 +452,16 @@ bool ApplyMapDoorType(CMapDoor& door, uint32_t typeNameHash) {
     return true;
 }
 
+bool ApplyMapDoorSound(CMapDoor& door, uint32_t modelNameHash) {
+    const auto* sounds = LoadedGameTable<GDSMapDoorSoundConfig>(GameDataSlot::MapDoorSoundConfig);
+    const DoorSeGroupRecord* group = sounds != nullptr ? sounds->FindDoorSounds(modelNameHash) : nullptr;
+    if (group == nullptr) return false;
+    door.m_openSoundNameCrc = group->openSound;
+    door.m_closeSoundNameCrc = group->closeSound;
+    door.m_lockSoundNameCrc = group->lockSound;
+    return true;
+}
+
 void CMapDoor::Register() {
     if (!ApplyMapDoorType(*this, m_doorTypeName)) ApplyMapDoorType(*this, "default"_h);
 }

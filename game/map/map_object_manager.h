@@ -189,6 +189,9 @@ bool RemoveMapDoor(uint32_t objectNameHash);
 // Copies a door type record's values into the door's properties; false (the door unchanged)
 // when there is no record for the type.
 bool ApplyMapDoorType(CMapDoor& door, uint32_t typeNameHash);
+// The open, close and lock sounds of the door sound group that the door sound model of
+// `modelNameHash` names; false (the door unchanged) when either record is missing.
+bool ApplyMapDoorSound(CMapDoor& door, uint32_t modelNameHash);
 // Blocks (or frees) the navigation links inside the door's area, a cylinder of the door's open
 // distance standing on the door object's foot as high as the object, in every navigation mesh
 // (or only in `slot` when it is not 0xFFFF). False when the door object is gone.
