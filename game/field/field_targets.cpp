@@ -14,6 +14,7 @@
 #include "game/field/game_world.h"
 #include "game/field/npc_controller.h"
 #include "game/field/target_objects.h"
+#include "game/map/map_door_controller.h"
 #include "game/map/map_layout_set.h"
 #include "game/map/map_object_properties.h"
 #include "game/map/map_object_manager.h"
@@ -177,8 +178,7 @@ void CollectNearestDoor(CRpgTargetManager& targets, const varo::TVector3& player
         door->autoOpenRequest = 1;
         return;
     }
-    const uint32_t mode = GetMapDoorManager().mode;
-    if (door->state != 0 || (mode != 0 && mode != 6)) return;
+    if (door->state != 0 || IsDoorPassageActive()) return;
     const varo::CObject* object = varo::GetObjectSearch()->Get(door->objectHandle);
     for (uint8_t side = 0; side < 2; ++side) {
         CTargetObjectMapDoor target;

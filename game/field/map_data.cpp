@@ -26,6 +26,7 @@
 #include "game/field/npc_controller.h"
 #include "game/field/trigger_scripts.h"
 #include "game/field/world_hud.h"
+#include "game/map/map_door_controller.h"
 #include "game/map/map_events.h"
 #include "game/map/map_gimmick_manager.h"
 #include "game/map/map_object_manager.h"
@@ -171,6 +172,7 @@ void RefreshMapObjectConditions(CScnGameWorld& world) {
         maps->SendEventToCurrentMap(&hash, nullptr, 0, 1);
     }
     FadeBlockPointLights(world, false);
+    ResetMapDoors();
     StartMapGimmickInits();
 }
 

@@ -56,6 +56,7 @@ struct AIRSHIP_CAMERA_DATA {
 struct WORLD_SCENE_STATE {
     // ---- Control
     uint8_t freeControl = 0;  // the player moves freely this frame (the funya step reads it)
+    uint8_t passingDoor = 0;  // the leader is passing through a door (the door controller's passage)
     uint8_t cameraControl[2] = {};  // the chase and the battle camera take the player's input
     uint8_t actionStarted[2] = {};  // the two action-started bytes free movement clears on entry
     float actionTime = 0.0f;  // the float that follows them

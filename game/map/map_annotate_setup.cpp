@@ -248,8 +248,10 @@ void CMapAnnotateParam::CompleteSetUp(const MapConfigSet* config, const MapEntry
         std::memcpy(type, gimmick->m_gimmickType, sizeof gimmick->m_gimmickType);
         if (AddMapGimmick(owner->GetNameCrc(), owner->GetSearchHandle(), type) != 0) m_gimmickId = owner->GetNameCrc();
     }
-    if (auto* door = dynamic_cast<CMapDoor*>(owner->FindProperty("CMapDoor"_h)))
+    if (auto* door = dynamic_cast<CMapDoor*>(owner->FindProperty("CMapDoor"_h))) {
+        ApplyMapDoorSound(*door, varo::CalcNameHash(m_mapName));  // the sounds of the door's model
         SetupMapDoor(GetMapDoorManager().doors, *owner, *door);
+    }
     // The function points of the map entry: those of its data id, then those of its own model.
     if (m_layout != nullptr) {
         const int32_t index = m_entryIndex < kMapEntryCount ? static_cast<int32_t>(m_entryIndex) : -1;

@@ -2,6 +2,7 @@
 // nearest door.
 #include "game/map/map_object_manager.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -14,6 +15,7 @@
 #include "game/chara/map_object_model.h"
 #include "game/field/game_world.h"
 #include "game/field/slot_handle.h"
+#include "game/map/map_object_properties.h"
 #include "game/map/map_object_tables.h"
 
 namespace vesk {
@@ -198,21 +200,28 @@ CMapObjectManager* GetMapObjectManager() {
 }
 
 MAP_DOOR_INFO* FindNearestMapDoor(const varo::TVector3& position) {
+    MapDoorManager& manager = GetMapDoorManager();
+    manager.nearestDoor = 0;
     varo::IObjectSearch* search = varo::GetObjectSearch();
     if (search == nullptr) return nullptr;
     MAP_DOOR_INFO* best = nullptr;
     float bestDistance = 0.0f;
-    for (MAP_DOOR_INFO& door : GetMapDoorManager().doors) {
+    for (MAP_DOOR_INFO& door : manager.doors) {
         const varo::CObject* object = search->Get(door.objectHandle);
-        if (object == nullptr) continue;
-        const float dx = object->GetLocalPos().x - position.x;
-        const float dz = object->GetLocalPos().z - position.z;
-        const float distance = dx * dx + dz * dz;
-        if (best == nullptr || distance < bestDistance) {
+        if (object == nullptr || door.door == nullptr) continue;
+        const varo::TVector3& at = object->GetLocalPos();
+        const float dx = at.x - position.x;
+        const float dy = at.y - position.y;
+        const float dz = at.z - position.z;
+        const float distance = std::sqrt(dx * dx + dy * dy + dz * dz);
+        const float closeDistance = door.door->m_distanceClose;
+        door.far = closeDistance > 0.0f && distance > closeDistance && door.state == 1 ? 1 : 0;
+        if (distance <= door.door->m_distanceOpen && (best == nullptr || distance < bestDistance)) {
             best = &door;
             bestDistance = distance;
         }
     }
+    if (best != nullptr) manager.nearestDoor = best->doorId;
     return best;
 }
 

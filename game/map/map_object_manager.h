@@ -116,13 +116,36 @@ private:
 // The manager of the field world, or null while there is no world.
 CMapObjectManager* GetMapObjectManager();
 
-// The door manager's list (64 doors, area 7) and mode word; the gimmick manager is in
+// The player's passage through a door (map_door_controller.cpp): the door (0: idle), the party
+// leader's field object, the state (0 started, 1 walking, 3 waiting to open, 4 waiting for the
+// door, 5 locked, 6 done), the approach on the side the leader stood and the timers.
+struct MapDoorPassage {
+    uint32_t door = 0;
+    uint32_t character = 0;  // the leader's field object handle
+    uint32_t state = 0;
+    varo::TVector3 approachPoint;
+    varo::TVector3 approachDirection;
+    float doorYaw = 0.0f;  // the yaw that faces the door
+    float startYaw = 0.0f;
+    float waitTimer = 0.0f;
+    float holdTimer = 0.0f;
+    float walkElapsed = 0.0f;
+    float walkLimit = 0.0f;  // 0: no walk
+    uint32_t motion = 0;  // the character's door motion
+    uint8_t holding = 0;
+    uint8_t backSide = 0;
+    uint8_t locked = 0;
+};
+// The door manager: its list (64 doors, area 7), the door nearest to the player (name hash, 0
+// none), the map the doors belong to and the passage; the gimmick manager is in
 // map_gimmick_manager.h. Both are made at start-up (with the map controllers) and released at
 // teardown; a map's roots add their door and gimmick when their set-up completes and take them
 // out when released.
 struct MapDoorManager {
     MapDoorList doors;
-    uint32_t mode = 0;
+    uint32_t nearestDoor = 0;
+    uint32_t currentMapId = 0;
+    MapDoorPassage passage;
 };
 MapDoorManager& GetMapDoorManager();
 // Creates the door list (keyed, sorted index) and the gimmick manager; false when either cannot
@@ -131,8 +154,9 @@ bool InitMapObjectManagers();
 // Both emptied (the gimmicks' name copies freed, their scripts released) and released.
 void TermMapObjectManagers();
 
-// The door nearest to `position` (horizontal distance to its object) among the doors whose
-// object is alive; null when none.
+// The door nearest to `position` among the doors whose object is alive and within whose open
+// distance it lies (the first on ties); null when none. Kept as the manager's nearest door. Every
+// open door also learns whether the position is beyond its close distance (its far byte).
 MAP_DOOR_INFO* FindNearestMapDoor(const varo::TVector3& position);
 // Lists the door of `object` (its CMapDoor `door`): the first configuration record naming the
 // object chooses, by its first row whose condition holds, the door type, whether it stands open
@@ -146,6 +170,9 @@ bool RemoveMapDoor(uint32_t objectNameHash);
 // Copies a door type record's values into the door's properties; false (the door unchanged)
 // when there is no record for the type.
 bool ApplyMapDoorType(CMapDoor& door, uint32_t typeNameHash);
+// The open, close and lock sounds of the door sound group that the door sound model of
+// `modelNameHash` names; false (the door unchanged) when either record is missing.
+bool ApplyMapDoorSound(CMapDoor& door, uint32_t modelNameHash);
 // Blocks (or frees) the navigation links inside the door's area, a cylinder of the door's open
 // distance standing on the door object's foot as high as the object, in every navigation mesh
 // (or only in `slot` when it is not 0xFFFF). False when the door object is gone.

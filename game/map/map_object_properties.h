@@ -23,6 +23,8 @@ class CMapDoor : public varo::TAddPropertyCreator<CMapDoor, varo::CProperty> {
 public:
     VARO_PROPERTY_TABLE_DECLARE();
     CMapDoor();
+    // Takes the values of its door type, else of the type "default" (nothing when neither exists).
+    void Register() override;
 
     uint32_t m_doorTypeName = 0;
     bool m_isHavePull = false;

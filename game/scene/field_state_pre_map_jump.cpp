@@ -33,6 +33,7 @@
 #include "game/field/world_hud.h"
 #include "game/field/world_services.h"
 #include "game/funya/funya_manager.h"
+#include "game/map/map_door_controller.h"
 #include "game/map/map_events.h"
 #include "game/map/map_object_manager.h"
 #include "game/map/navi_mesh_manager.h"
@@ -263,7 +264,11 @@ void PreMapJumpState::Leave(FieldStateContext&) {
     if (funya != nullptr) funya->DisbandFunyaSquadMembers();
     // 8: the NPCs (and the enemy groups unless the map is kept).
     if (CCharaNpcController* npcs = GetNpcController()) npcs->ClearNpcData();
-    if (m_keepMapData == 0) GetEnemyGenerateManagerInstance().Reset();
+    if (m_keepMapData == 0) {
+        GetEnemyGenerateManagerInstance().Reset();
+        // Another map's doors (and their map-local flags) go; the same map keeps them.
+        SetMapDoorMap(request.destinationMap);
+    }
     // 9
     GetMapGimmickManager().activated = 0;
     GetNaviMeshManager().ResetNaviManager();

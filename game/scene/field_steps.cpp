@@ -28,6 +28,7 @@
 #include "game/field/npc_controller.h"
 #include "game/field/world_minimap.h"
 #include "game/map/map_controller.h"
+#include "game/map/map_door_controller.h"
 #include "game/map/map_gimmick_manager.h"
 #include "game/map/map_point_light_fade.h"
 #include "game/map/map_wind_manager.h"
@@ -42,6 +43,11 @@ namespace vesk {
 namespace field_steps_detail {
 
 FieldFrameJournal* g_journal = nullptr;
+
+// ---- 1: the map's doors: their scripts, the player's passage, then each door's frame.
+void UpdateDoors(float dt) {
+    UpdateMapDoors(dt);
+}
 
 // ---- 2: the map's gimmicks: their scripts step and each moves on by its state.
 void UpdateGimmicks(float dt) {
@@ -224,7 +230,7 @@ struct FieldStepDesc {
 };
 
 constexpr FieldStepDesc kSteps[kFieldStepCount] = {
-    {"CSceneRpg010::Door", 0x2, false, true, nullptr},
+    {"CSceneRpg010::Door", 0x2, false, true, UpdateDoors},
     {"CSceneRpg020::MapGimic", 0x2, false, true, UpdateGimmicks},
     {"CSceneRpg025::FadeMapPl", 0x2, false, true, UpdatePointLightFades},
     {"CSceneRpg030::MovePoint", 0x2, false, true, nullptr},

@@ -36,6 +36,7 @@
 #include "game/field/world_events.h"
 #include "game/field/world_hud.h"
 #include "game/funya/funya_manager.h"
+#include "game/map/map_door_controller.h"
 #include "game/map/map_events.h"
 #include "game/map/map_gimmick_manager.h"
 #include "game/map/map_point_light_fade.h"
@@ -271,6 +272,9 @@ void CSceneRpg::OnEnd() {
         if (CBehaviorWorld* behavior = GetBehaviorWorld()) behavior->DestroyEntity(world->GetPlayerBehavior());
         world->SetPlayerBehavior(0);
     }
+    // The map's doors go with it; the next field starts without a current door map.
+    ResetMapDoorController();
+    GetMapDoorManager().currentMapId = 0;
     GetPointLightFadeList().Clear();
     ReleaseActionConfigs();
     if (world != nullptr) {

@@ -164,6 +164,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/data/access/play_counters.h"
 #include "game/field/map_object.h"
 #include "game/field/map_data.h"
+#include "game/map/map_door_controller.h"
 #include "game/map/map_gimmick_manager.h"
 #include "game/map/map_object_manager.h"
 #include "game/map/map_object_tables.h"
@@ -2723,6 +2724,32 @@ TEST_F(ProgramFrames, TheFieldsBehaviourStepTicksTheBehaviourWorld) {
     EXPECT_NEAR(body->push.x, 1.0f, 1e-5f);
     world->DestroyEntity(walker);
     step.SetActivePhaseMask(mask);
+}
+
+// The field's door step over the program's frames: a door listed on the running field opens in
+// the frames after it is asked to (the frame that starts the opening, the one that ends it, as it
+// has no motion), closes the same way, and leaves the list once its object is gone.
+TEST_F(ProgramFrames, TheFieldsDoorStepRunsTheMapsDoors) {
+    ASSERT_NE(EnterField(), nullptr);
+    ASSERT_STREQ(vesk::GetFieldStepTypes()[0].GetName(), "CSceneRpg010::Door");
+    ASSERT_NE(vesk::GetFieldStepTypes()[0].GetPhaseMask(), 0u);
+    auto* object = CreateObjectInArea<CModelObject>(19, "pf_door", nullptr, 0);
+    ASSERT_NE(object, nullptr);
+    auto* door = dynamic_cast<vesk::CMapDoor*>(CreateRegisteredObject(object, 19, "CMapDoor"_h));
+    ASSERT_NE(door, nullptr);
+    door->m_distanceOpen = 2.0f;
+    vesk::MAP_DOOR_INFO* listed = vesk::SetupMapDoor(vesk::GetMapDoorManager().doors, *object, *door);
+    ASSERT_NE(listed, nullptr);
+    vesk::RequestMapDoorOpen("pf_door"_h, false);
+    Frames(2);
+    ASSERT_NE(vesk::FindMapDoor("pf_door"_h), nullptr);
+    EXPECT_EQ(vesk::FindMapDoor("pf_door"_h)->state, vesk::kMapDoorOpen);
+    vesk::CloseMapDoor("pf_door"_h, false);
+    Frames(1);
+    EXPECT_EQ(vesk::FindMapDoor("pf_door"_h)->state, vesk::kMapDoorClosed);
+    CObject::Delete(object);
+    Frames(2);
+    EXPECT_EQ(vesk::FindMapDoor("pf_door"_h), nullptr);
 }
 
 // The main scene's resident data reads the common NPC file once through the file loader; its

@@ -197,6 +197,7 @@ TEST_F(FieldTargetsTest, TheNearestDoorGivesTwoTargetsOrAsksToOpenItself) {
     near->SetLocalScale(varo::TVector3(1.0f, 3.0f, 1.0f));
     far->SetLocalPos(varo::TVector3(0.0f, 0.0f, 9.0f));
     CMapDoor props;
+    props.m_distanceOpen = 20.0f;  // both doors lie within it
     MAP_DOOR_INFO a;
     a.doorId = 1;
     a.objectHandle = near->GetSearchHandle();
@@ -206,17 +207,17 @@ TEST_F(FieldTargetsTest, TheNearestDoorGivesTwoTargetsOrAsksToOpenItself) {
     b.objectHandle = far->GetSearchHandle();
     doors.doors.CopyInsert(b);
     doors.doors.CopyInsert(a);
-    doors.mode = 6;
+    doors.passage.state = 6;
     Collect();
     ASSERT_EQ(Kinds(), (std::vector<uint8_t>{8, 8}));
     EXPECT_EQ(Target<CTargetObjectMapDoor>(0).doorId, 1u);
     EXPECT_EQ(Target<CTargetObjectMapDoor>(0).backSide, 0);
     EXPECT_EQ(Target<CTargetObjectMapDoor>(1).backSide, 1);
     EXPECT_EQ(Target<CTargetObjectMapDoor>(1).reachHeight, 3.0f);
-    doors.mode = 2;
+    doors.passage.state = 2;
     Collect();
     EXPECT_TRUE(Kinds().empty());
-    doors.mode = 0;
+    doors.passage.state = 0;
     props.m_isAuto = true;
     Collect();
     EXPECT_TRUE(Kinds().empty());

@@ -142,6 +142,24 @@ TEST_F(MapAnnotateSetupTest, GimmickListReplacesSameIdsAndRefusesWhenFull) {
     EXPECT_NE(AddMapGimmick(999, 0, "g"), 0u);  // room again; the manager's end frees every copy
 }
 
+TEST_F(MapAnnotateSetupTest, TheDoorTakesTheSoundsOfItsModel) {
+    DoorSeModelRecord model{"map_piece"_h, "creak"_h};
+    DoorSeGroupRecord group{"creak"_h, "se_open"_h, "se_close"_h, "se_lock"_h};
+    auto& sounds = *data.Root().GetTable<GDSMapDoorSoundConfig>(GameDataSlot::MapDoorSoundConfig);
+    sounds.m_models.Init(&model, 1);
+    sounds.m_groups.Init(&group, 1);
+    sounds.MarkLoaded(nullptr, 0);
+    ASSERT_NE(Build(), nullptr);
+    EXPECT_EQ(m_doorProperty->m_openSoundNameCrc, static_cast<uint32_t>("se_open"_h));
+    EXPECT_EQ(m_doorProperty->m_closeSoundNameCrc, static_cast<uint32_t>("se_close"_h));
+    EXPECT_EQ(m_doorProperty->m_lockSoundNameCrc, static_cast<uint32_t>("se_lock"_h));
+    EXPECT_EQ(m_doorProperty->m_unlockSoundNameCrc, 0u);
+    EXPECT_FALSE(ApplyMapDoorSound(*m_doorProperty, "other_model"_h));  // no such model: unchanged
+    EXPECT_EQ(m_doorProperty->m_openSoundNameCrc, static_cast<uint32_t>("se_open"_h));
+    sounds.ClearLists();
+    data.Unload(GameDataSlot::MapDoorSoundConfig);
+}
+
 TEST_F(MapAnnotateSetupTest, TheDoorTakesItsStateFromTheFirstRowThatHoldsElseFromTheFlags) {
     const uint32_t doorFlag = "door_flag"_h;
     struct Case {
