@@ -15,6 +15,7 @@
 #include "game/field/field_party.h"
 #include "game/field/game_system_global_param.h"
 #include "game/field/game_world.h"
+#include "game/field/map_data.h"
 #include "game/field/npc_controller.h"
 #include "game/field/world_camera.h"
 #include "game/map/random_dungeon_floor.h"
