@@ -14,6 +14,7 @@
 #include "game/army/army_battle_manager.h"
 #include "game/battle/battle_manager.h"
 #include "game/chara/map_object_build.h"
+#include "game/chara/party_followers.h"
 #include "game/chara/player_control.h"
 #include "game/field/airship_probe.h"
 #include "game/field/behavior_world.h"
@@ -59,6 +60,9 @@ void UpdateFunya(float dt) {
     if (funya == nullptr || world == nullptr) return;
     funya->UpdateFunyaManager({world->GetSceneState().freeControl, dt});
 }
+
+// ---- 8: the party's followers keep to the leader while party control is on.
+void UpdatePartyStep(float dt) { UpdatePartyFollowers(dt); }
 
 // ---- 9: the leader's look-at and the player's body in the behaviour world.
 void UpdatePlayer(float) {
@@ -202,7 +206,7 @@ constexpr FieldStepDesc kSteps[kFieldStepCount] = {
     {"CSceneRpg040::NpcCtrl", 0x2, false, true, UpdateNpcs},
     {"CSceneRpg050::Behavior", 0x2, false, true, UpdateBehaviorWorld},
     {"CSceneRpg060::Funya", 0x2, false, true, UpdateFunya},
-    {"CSceneRpg070::Party", 0x2, false, true, nullptr},
+    {"CSceneRpg070::Party", 0x2, false, true, UpdatePartyStep},
     {"CSceneRpg080::Player", 0x2, false, true, UpdatePlayer},
     {"CSceneRpg090::Generator", 0x2, false, true, nullptr},
     {"CSceneRpg100::Battle", 0x2, false, true, UpdateFieldBattle},
