@@ -14,6 +14,7 @@
 #include "game/army/army_battle_manager.h"
 #include "game/battle/battle_manager.h"
 #include "game/chara/map_object_build.h"
+#include "game/chara/move_points.h"
 #include "game/chara/party_followers.h"
 #include "game/chara/player_control.h"
 #include "game/field/airship_probe.h"
@@ -42,6 +43,9 @@ FieldFrameJournal* g_journal = nullptr;
 void UpdatePointLightFades(float dt) {
     GetPointLightFadeList().Update(dt);
 }
+
+// ---- 4: the move-point list: the objects' walks and jumps to their points.
+void UpdateMovePointStep(float dt) { UpdateMovePoints(dt); }
 
 // ---- 5: the NPC controller's frame: range tests, behaviour steps, perception and NPC events.
 void UpdateNpcs(float dt) {
@@ -202,7 +206,7 @@ constexpr FieldStepDesc kSteps[kFieldStepCount] = {
     {"CSceneRpg010::Door", 0x2, false, true, nullptr},
     {"CSceneRpg020::MapGimic", 0x2, false, true, nullptr},
     {"CSceneRpg025::FadeMapPl", 0x2, false, true, UpdatePointLightFades},
-    {"CSceneRpg030::MovePoint", 0x2, false, true, nullptr},
+    {"CSceneRpg030::MovePoint", 0x2, false, true, UpdateMovePointStep},
     {"CSceneRpg040::NpcCtrl", 0x2, false, true, UpdateNpcs},
     {"CSceneRpg050::Behavior", 0x2, false, true, UpdateBehaviorWorld},
     {"CSceneRpg060::Funya", 0x2, false, true, UpdateFunya},
