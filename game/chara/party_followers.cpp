@@ -217,6 +217,9 @@ void FieldParty::RefreshMembers(CScnGameWorld& world) {
     for (uint32_t slot = 0; slot < kFieldPartySlotCount; ++slot) {
         const uint32_t handle = world.GetPartyHandle(slot);
         if (handle == 0) continue;
+        bool seen = false;  // one object in two slots is one member
+        for (uint32_t before = 0; before < slot; ++before) seen = seen || world.GetPartyHandle(before) == handle;
+        if (seen) continue;
         if (FieldPartyMember* known = FindMemberByHandle(handle)) {
             known->isLeader = handle == leaderHandle ? 1 : 0;
             ++counted;

@@ -142,6 +142,11 @@ TEST_F(PartyFollowersTest, JoiningMembersReformIntoTheSideSlotsBehindTheLeader) 
     ASSERT_NE(record(right), nullptr);
     EXPECT_EQ(record(right)->present, 1u);
     EXPECT_EQ(record(right)->memberId, CharaHandle::Make(2, 0).value);
+    // One object in two slots (a ridden vehicle's) is one member.
+    world->GetFieldPartySlot(3).objectHandle = right;
+    Run(1);
+    EXPECT_EQ(party().memberCount, 3u);
+    world->GetFieldPartySlot(3).objectHandle = 0;
     // A member whose object leaves its slot loses its entry and its follower record.
     world->GetFieldPartySlot(2).objectHandle = 0;
     Run(1);
