@@ -11,11 +11,14 @@
 #include "engine/foundation/math.h"
 #include "engine/physics/ray_query.h"
 #include "game/chara/party_followers.h"
+#include "game/chara/party_navi_list.h"
 #include "game/data/access/map_queries.h"
 #include "game/field/field_party.h"
 #include "game/field/game_world.h"
 #include "game/field/map_object.h"
 #include "game/map/map_object_manager.h"
+#include "game/map/navi_mesh_manager.h"
+#include "game/map/navi_types.h"
 
 namespace vesk {
 
@@ -124,6 +127,7 @@ void FieldParty::UpdateMember(CScnGameWorld& world, FieldPartyMember& member, fl
     }
 
     RunStateHandler(world, member, *object, dt);
+    FollowPath(member, *object);
     CheckLost(world, member, *object);
     if (member.jumpState == 0) CheckObstacle(member, *object);
     KeepApart(world, member, *object, dt);
@@ -376,10 +380,66 @@ void FieldParty::CheckLost(CScnGameWorld&, FieldPartyMember& member, MapObject& 
         }
     }
     if (!lost || member.lostQueued != 0) return;
+    GetPartyNaviList().Remove(member.objectHandle);
     FieldPartyRequest request;
     request.kind = kPartyRequestWarpAlongTrail;
     request.member = member.objectHandle;
     if (AddRequest(request)) member.lostQueued = 1;
+}
+
+void FieldParty::FollowPath(FieldPartyMember& member, MapObject& object) {
+    const uint32_t handle = member.objectHandle;
+    PartyNaviList& list = GetPartyNaviList();
+    auto drop = [&] {
+        list.SetInUse(handle, false);
+        member.pathBest = 1.0e30f;
+        member.pathStuck = 0;
+    };
+    if (member.hasGoal == 0 || member.moveClass == kFollowerStand) {
+        drop();
+        return;
+    }
+    CMapNaviMeshManager& mesh = GetNaviMeshManager();
+    const varo::TVector3 ahead = varo::AddVec3(object.position, varo::ScaleVec3(member.moveDir, 5.0f));
+    if (!mesh.IsPosOnAnyNaviNode(object.position) && !mesh.IsPosOnAnyNaviNode(member.goal) && !mesh.IsPosOnAnyNaviNode(ahead)) {
+        drop();
+        return;
+    }
+    if (!list.GetInUse(handle)) list.SetGoal(handle, member.goal);
+    const varo::TVector3 toGoal = Flat(varo::SubVec3(member.goal, object.position));
+    const float goalDistance = varo::LengthVec3(toGoal);
+    const varo::TVector3 from(object.position.x, object.position.y + 0.5f, object.position.z);
+    const bool blocked = goalDistance > 0.0f && FollowerRayBlocked(from, varo::ScaleVec3(toGoal, 1.0f / goalDistance), goalDistance * 2.0f);
+    if (blocked && list.GetRoute(handle) != 0) list.Prioritise(handle);
+    const NAVI_PATH_REQUEST* route = list.IsRouteReady(handle) ? mesh.GetNaviRequest(list.GetRoute(handle)) : nullptr;
+    if (!blocked || route == nullptr) {
+        drop();
+        return;
+    }
+    NAVI_PATH_REQUEST& request = *mesh.GetNaviRequest(list.GetRoute(handle));
+    while (request.currentWaypoint < request.waypointCount && request.currentWaypoint < kNaviRouteWaypoints) {
+        const varo::TVector4& p = request.waypoints[request.currentWaypoint].position;
+        const varo::TVector3 point(p.x, p.y, p.z);
+        const float d2 = FlatDistSq(point, object.position);
+        const float dy = point.y - object.position.y;
+        if (d2 > 144.0f || std::fabs(dy) > 2.0f) break;
+        if (d2 < 0.36f && dy > -2.0f) {  // passed
+            ++request.currentWaypoint;
+            member.pathBest = 1.0e30f;
+            member.pathStuck = 0;
+            continue;
+        }
+        if (d2 < member.pathBest) {
+            member.pathBest = d2;
+            member.pathStuck = 0;
+        } else if (++member.pathStuck > 2) {
+            break;
+        }
+        list.SetInUse(handle, true);
+        member.wantedDir = FlatDir(varo::SubVec3(point, object.position));
+        return;
+    }
+    drop();
 }
 
 void FieldParty::CheckObstacle(FieldPartyMember& member, MapObject& object) {

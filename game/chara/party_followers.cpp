@@ -10,6 +10,7 @@
 #include "engine/physics/ray_query.h"
 #include "engine/runtime/random_channels.h"
 #include "game/chara/follower_control.h"
+#include "game/chara/party_navi_list.h"
 #include "game/data/game_data_root.h"
 #include "game/field/field_party.h"
 #include "game/field/game_world.h"
@@ -210,6 +211,7 @@ void FieldParty::RefreshMembers(CScnGameWorld& world) {
     };
     for (uint32_t i = 0; i < kMembers; ++i) {
         if (members[i].objectHandle == 0 || inSlots(members[i].objectHandle)) continue;
+        GetPartyNaviList().Remove(members[i].objectHandle);
         members[i] = FieldPartyMember{};
         followers.followers[i] = FollowerRecord{};
     }
@@ -281,6 +283,8 @@ void FieldParty::Update(CScnGameWorld& world, float dt) {
         return object != nullptr && member.isLeader == 0 && member.heldByEvent == 0 && scene.mapObjectHold == 0 &&
                IsFullyLoaded(*object);
     };
+    // The routes advance once a frame, before the members move.
+    GetPartyNaviList().Update(world);
     for (FieldPartyMember& member : members) {
         if (member.objectHandle == 0) continue;
         if (movable(member, objects.FindMapObjectByHandle(member.objectHandle))) UpdateMember(world, member, dt);
@@ -307,11 +311,13 @@ void FieldParty::SetEnabled(CScnGameWorld& world, bool on) {
     enabled = on ? 1 : 0;
     if (on) return;
     GetNaviMeshManager().ResetNaviRequests();
+    GetPartyNaviList().Clear();
     Clear();
     for (FollowerRecord& record : world.GetFollowers().followers) record = FollowerRecord{};
 }
 
 void FieldParty::Clear() {
+    GetPartyNaviList().Destroy();
     const uint8_t keepEnabled = enabled;
     varo::IRand* random = m_random;
     Init();

@@ -127,6 +127,9 @@ struct FieldPartyMember {
     float sideTimer = 0.0f;
     varo::TVector3 sidePush;
     uint8_t backingOff = 0;
+    // Path following: the route is followed while the direct way to the goal is blocked.
+    float pathBest = 1.0e30f;
+    uint32_t pathStuck = 0;
     uint8_t lostQueued = 0;
     // Jump state: 0 none, 1 start, 2 held.
     uint32_t jumpState = 0;
@@ -227,6 +230,7 @@ private:
     void KeepApart(CScnGameWorld& world, FieldPartyMember& member, MapObject& object, float dt);
     void CheckLost(CScnGameWorld& world, FieldPartyMember& member, MapObject& object);
     void CheckObstacle(FieldPartyMember& member, MapObject& object);
+    void FollowPath(FieldPartyMember& member, MapObject& object);
 
     varo::IRand* m_random = nullptr;
 };
