@@ -456,17 +456,60 @@ void FieldParty::CheckObstacle(FieldPartyMember& member, MapObject& object) {
     AddRequest(request);
 }
 
-void FieldParty::KeepApart(CScnGameWorld& world, FieldPartyMember& member, MapObject& object, float) {
+void FieldParty::KeepApart(CScnGameWorld& world, FieldPartyMember& member, MapObject& object, float dt) {
     member.push = varo::TVector3();
+    const varo::TVector3 facing = YawForward(object.GetYaw());
+    const float ownRadius = object.charaSize.valid != 0 ? object.charaSize.radius : 0.5f;
+    const varo::TVector3 dir = FlatDir(member.wantedDir);
+    const float probe = member.moveClass == kFollowerWalk ? 1.0f : 1.5f;
+    bool stop = false;
+    bool sidestep = false;
     for (const FieldPartyMember& other : members) {
         if (&other == &member || other.objectHandle == 0) continue;
         const MapObject* body = world.GetMapObjects().FindMapObjectByHandle(other.objectHandle);
         if (body == nullptr) continue;
         const varo::TVector3 away = Flat(varo::SubVec3(object.position, body->position));
         const float d = varo::LengthVec3(away);
-        if (!(d > 0.0f) || d >= kApartLimit) continue;
-        const float strength = (kApartLimit - d) / kApartLimit * 0.1f * 5.0f;
-        member.push = varo::AddVec3(member.push, varo::ScaleVec3(away, strength / d));
+        if (d > 0.0f && d < kApartLimit) {
+            const float strength = (kApartLimit - d) / kApartLimit * 0.1f * 5.0f;
+            member.push = varo::AddVec3(member.push, varo::ScaleVec3(away, strength / d));
+        }
+        // Two waiting members too close: the one behind gives way.
+        if (member.state == kFollowerWait && other.state == kFollowerWait && d < 2.0f &&
+            varo::DotVec3(facing, varo::ScaleVec3(away, -1.0f)) > 0.0f && d > 0.0f) {
+            member.moveClass = kFollowerWalk;
+            member.wantedDir = varo::ScaleVec3(away, 1.0f / d);
+        }
+        // The way ahead runs into another member.
+        if (member.moveClass == kFollowerStand || !(varo::LengthVec3(dir) > 0.0f)) continue;
+        const varo::TVector3 rel = Flat(varo::SubVec3(body->position, object.position));
+        float along = varo::DotVec3(rel, dir);
+        along = along < 0.0f ? 0.0f : (along > probe ? probe : along);
+        const varo::TVector3 nearest = varo::ScaleVec3(dir, along);
+        const float otherRadius = body->charaSize.valid != 0 ? body->charaSize.radius : 0.5f;
+        if (varo::LengthVec3(varo::SubVec3(rel, nearest)) > ownRadius + otherRadius + 0.1f || !(along > 0.0f)) continue;
+        if (other.isLeader != 0 || other.state != kFollowerFollow) {
+            stop = true;
+        } else {
+            sidestep = true;
+        }
+    }
+    if (stop) {
+        member.moveClass = kFollowerStand;
+        member.wantedDir = varo::TVector3();
+    } else if (sidestep && member.sideTimer <= 0.0f) {
+        // Sideways, to the side the goal does not lie on.
+        varo::TVector3 side(dir.z, 0.0f, -dir.x);
+        if (member.hasGoal != 0 && varo::DotVec3(side, Flat(varo::SubVec3(member.goal, object.position))) > 0.0f) {
+            side = varo::ScaleVec3(side, -1.0f);
+        }
+        member.sidePush = varo::ScaleVec3(side, 0.5f);
+        member.sideTimer = 1.2f;
+    }
+    if (member.sideTimer > 0.0f) {
+        member.sideTimer -= dt;
+        member.push = varo::AddVec3(member.push, member.sidePush);
+        if (member.sideTimer <= 0.0f) member.sidePush = varo::TVector3();
     }
 }
 

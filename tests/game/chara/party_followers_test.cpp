@@ -7,7 +7,10 @@
 
 #include <cmath>
 
+#include "engine/camera/camera.h"
+#include "engine/camera/camera_list.h"
 #include "engine/foundation/random.h"
+#include "engine/object/object_inline.h"
 #include "game/save/party_status.h"
 #include "tests/game/field/field_world_fixture.h"
 
@@ -180,6 +183,26 @@ TEST_F(PartyFollowersTest, FollowersKeepBehindAWalkingLeader) {
     }
 }
 
+// A follower at its slot beside a standing leader goes idle, wanders now and then near its spot,
+// and falls in again once the leader walks on.
+TEST_F(PartyFollowersTest, AnIdleFollowerWandersNearItsSpotAndFallsInWhenTheLeaderWalks) {
+    const uint32_t a = AddFollower(1, varo::TVector3(0.0f, 0.0f, -1.5f));
+    Run(60);
+    EXPECT_EQ(party().FindMemberByHandle(a)->state, kFollowerIdle);
+    const varo::TVector3 spot = Object(a).position;
+    float farthest = 0.0f;
+    // Two wanders at least (each after 15 to 45 s); one that heads into the leader stops.
+    for (uint32_t f = 0; f < 100 * 60; ++f) {
+        Run(1);
+        farthest = std::fmax(farthest, FlatDistance(Object(a).position, spot));
+    }
+    EXPECT_GT(farthest, 0.5f);
+    EXPECT_LT(farthest, 12.0f);
+    Walk(3.0f, 90);
+    EXPECT_EQ(party().FindMemberByHandle(a)->state, kFollowerFollow);
+    EXPECT_EQ(Object(a).drive.moving, 1u);
+}
+
 // A member more than 50 units from the leader is lost: it comes back at a point of the leader's
 // trail at least sqrt(3) from the leader and from the other members, facing the leader.
 TEST_F(PartyFollowersTest, ALostMemberComesBackOnTheLeadersTrail) {
@@ -199,6 +222,28 @@ TEST_F(PartyFollowersTest, ALostMemberComesBackOnTheLeadersTrail) {
     EXPECT_EQ(Object(a).drive.warp, 1u);
     const float facing = std::atan2(leader.x - at.x, leader.z - at.z);
     EXPECT_NEAR(std::remainder(Object(a).drive.warpYaw - facing, 6.2831853f), 0.0f, 0.05f);
+}
+
+// Over 20 units from the leader a member is lost when the camera cannot see it: one 25 units
+// away behind the camera is teleported, one 25 units away in view with a clear line is not.
+TEST_F(PartyFollowersTest, AFarMemberBehindTheCameraIsTeleportedAndOneInViewIsNot) {
+    Object(player).position = varo::TVector3(0.0f, 0.0f, -12.0f);
+    Run(2);
+    Walk(3.0f, 240);  // the leader walks to z = 0, leaving its trail
+    varo::CCamera* camera = varo::CreateObjectInArea<varo::CCamera>(7, "camera", nullptr, 0);
+    ASSERT_NE(camera, nullptr);
+    camera->SetEye(varo::TVector3(0.0f, 3.0f, -6.0f));
+    camera->SetRef(varo::TVector3(0.0f, 1.0f, 0.0f));
+    varo::CCamera* const cameras[varo::kCameraListSize] = {camera, nullptr, nullptr, nullptr};
+    varo::SetUpCameraList(cameras);
+    const uint32_t behind = AddFollower(1, varo::TVector3(0.0f, 0.0f, -25.0f));
+    const uint32_t inView = AddFollower(2, varo::TVector3(3.0f, 0.0f, 25.0f));
+    Run(2);
+    EXPECT_EQ(Object(behind).drive.warp, 1u);
+    EXPECT_LT(FlatDistance(Object(behind).position, Object(player).position), 20.0f);
+    EXPECT_EQ(Object(inView).drive.warp, 0u);
+    EXPECT_GT(FlatDistance(Object(inView).position, Object(player).position), 20.0f);
+    varo::ClearCameraList();
 }
 
 // A talk turns the member to its partner and then plays the talk stance; the end lets it follow.
