@@ -258,6 +258,11 @@ void FieldParty::UpdateFollow(CScnGameWorld& world, FieldPartyMember& member, Ma
             member.backingOff = member.stayFormation;
         } else if (ahead && !(r2 > (member.stayFormation != 0 ? 0.25f : 4.0f))) {
             member.hasGoal = 0;
+            const varo::TVector3 toLeader = Flat(varo::SubVec3(leaderPos, object.position));
+            if (member.stayFormation != 0 && std::fabs(varo::WrapAnglePi(YawOf(toLeader) - object.GetYaw())) > kQuarterTurn) {
+                member.turnOnly = 1;
+                member.facingYaw = YawOf(toLeader);
+            }
         }
     }
     if (speed == 0) {
@@ -271,6 +276,26 @@ void FieldParty::UpdateFollow(CScnGameWorld& world, FieldPartyMember& member, Ma
             speed = g2 > 0.04f ? kFollowerWalk : kFollowerStand;
         }
         member.wantedDir = speed == kFollowerStand ? varo::TVector3() : FlatDir(varo::SubVec3(member.goal, object.position));
+    }
+    if (member.stayFormation != 0) {
+        // Keeping the formation: stand while close, walk or run back to the slot otherwise.
+        const varo::TVector3 recent(frameRing[0].x - frameRing[2].x, 0.0f, frameRing[0].z - frameRing[2].z);
+        const bool leaderFast = frameCount > 2 && varo::LengthVec3(recent) >= 3.2f / 19.0f;
+        const float g2 = member.hasGoal != 0 ? FlatDistSq(member.goal, object.position) : 0.0f;
+        if (r2 <= 0.6f * far2) {
+            if (member.backingOff == 0) {
+                if (g2 > 1.44f * k) {
+                    speed = r2 >= near2 && leaderFast ? kFollowerRun : kFollowerWalk;
+                } else {
+                    speed = kFollowerStand;
+                }
+            }
+        } else {
+            speed = r2 > far2 || leaderFast ? kFollowerRun : kFollowerWalk;
+        }
+        member.wantedDir = speed == kFollowerStand || member.hasGoal == 0 ? varo::TVector3()
+                                                                          : FlatDir(varo::SubVec3(member.goal, object.position));
+        if (member.hasGoal == 0) speed = kFollowerStand;
     }
     member.moveClass = speed;
 }
@@ -544,7 +569,8 @@ void FieldParty::SendMemberOrders(CScnGameWorld& world, FieldPartyMember& member
     if (member.moveClass == kFollowerStand) member.moveDir = varo::TVector3();
 
     varo::TVector3 move = varo::ScaleVec3(member.moveDir, member.moveClass == kFollowerWalk ? 0.5f : 1.0f);
-    move = varo::AddVec3(move, varo::ScaleVec3(member.push, 0.5f));
+    // Keeping apart bends a move; it does not start one.
+    if (member.moveClass != kFollowerStand) move = varo::AddVec3(move, varo::ScaleVec3(member.push, 0.5f));
     const bool moving = varo::LengthVec3(move) > 0.0f;
     drive.moving = moving ? 1 : 0;
     drive.moveVector = move;

@@ -203,6 +203,24 @@ TEST_F(PartyFollowersTest, AnIdleFollowerWandersNearItsSpotAndFallsInWhenTheLead
     EXPECT_EQ(Object(a).drive.moving, 1u);
 }
 
+// On a map of kind 3 the followers keep the formation: they stand while near their slots and walk
+// or run back to them as the leader goes on.
+TEST_F(PartyFollowersTest, OnAKindThreeMapFollowersKeepTheFormation) {
+    SetWorldMap(0x5151, 3);
+    const uint32_t a = AddFollower(1, varo::TVector3(0.0f, 0.0f, -1.0f));
+    Run(30);
+    const FieldPartyMember& member = *party().FindMemberByHandle(a);
+    EXPECT_EQ(member.state, kFollowerFollow);
+    EXPECT_EQ(member.stayFormation, 1u);
+    EXPECT_EQ(Object(a).drive.moving, 0u);  // close enough to its slot
+    Walk(3.0f, 300);
+    EXPECT_LT(FlatDistance(Object(a).position, Object(player).position), 5.0f);
+    EXPECT_LT(Object(a).position.z, Object(player).position.z);
+    Run(120);
+    EXPECT_EQ(Object(a).drive.moving, 0u);
+    EXPECT_LT(FlatDistance(Object(a).position, Object(player).position), 3.0f);
+}
+
 // A member more than 50 units from the leader is lost: it comes back at a point of the leader's
 // trail at least sqrt(3) from the leader and from the other members, facing the leader.
 TEST_F(PartyFollowersTest, ALostMemberComesBackOnTheLeadersTrail) {
@@ -244,6 +262,29 @@ TEST_F(PartyFollowersTest, AFarMemberBehindTheCameraIsTeleportedAndOneInViewIsNo
     EXPECT_EQ(Object(inView).drive.warp, 0u);
     EXPECT_GT(FlatDistance(Object(inView).position, Object(player).position), 20.0f);
     varo::ClearCameraList();
+}
+
+// A warp request for far members puts each one farther than the distance at its slot beside the
+// leader, facing away from it; a near one stays.
+TEST_F(PartyFollowersTest, FarMembersWarpToTheirSlotsBesideTheLeader) {
+    Object(player).rotation.y = 1.5707963f;  // facing +x
+    const uint32_t far = AddFollower(1, varo::TVector3(-9.0f, 0.0f, 3.0f));
+    const uint32_t near = AddFollower(2, varo::TVector3(-1.0f, 0.0f, 1.0f));
+    Run(1);
+    const uint8_t slot = party().FindMemberByHandle(far)->formationSlot;
+    party().RequestWarpIfFar(*world, Object(player).position, 4.0f, 0);
+    party().RequestWarpIfFar(*world, Object(player).position, 4.0f, 0);  // once per member
+    EXPECT_EQ(party().GetRequestCount(), 1u);
+    const varo::TVector3 nearWas = Object(near).position;
+    party().Update(*world, kDt);
+    const varo::TVector3 expected = party().FormationPoint(slot, 1.0f);
+    EXPECT_NEAR(Object(far).drive.warpPosition.x, expected.x, 1e-4f);
+    EXPECT_NEAR(Object(far).drive.warpPosition.z, expected.z, 1e-4f);
+    EXPECT_EQ(Object(far).drive.warp, 1u);
+    const float away = std::atan2(expected.x, expected.z);
+    EXPECT_NEAR(std::remainder(Object(far).drive.warpYaw - away, 6.2831853f), 0.0f, 1e-4f);
+    EXPECT_EQ(Object(near).drive.warp, 0u);
+    EXPECT_LT(FlatDistance(Object(near).position, nearWas), 0.2f);
 }
 
 // A talk turns the member to its partner and then plays the talk stance; the end lets it follow.
