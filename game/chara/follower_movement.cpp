@@ -67,15 +67,20 @@ float AngleBetween(const varo::TVector3& a, const varo::TVector3& b) {
     return std::acos(c);
 }
 
-bool FollowerRayBlocked(const varo::TVector3& from, const varo::TVector3& dir, float length) {
+// The first hit of a ray shorter than `length` (distance and normal), or false.
+bool FollowerRayHit(const varo::TVector3& from, const varo::TVector3& dir, float length, varo::RAY_HIT_RESULT* out) {
     if (!(length > 0.0f)) return false;
     const uint32_t filter[4] = {kFollowerRayFilter, 0, 0, 0};
     varo::RAY_QUERY_INFO ray;
     varo::InitRaycastQuery(ray, varo::TVector4(from.x, from.y, from.z, 1.0f), varo::TVector4(dir.x, dir.y, dir.z, 0.0f),
-                           length, filter, varo::kRayOutDistance, 0.0f);
+                           length, filter, varo::kRayOutDistance | varo::kRayOutNormal, 0.0f);
+    varo::InitHitResult(*out);
+    return varo::RaycastAny(ray, *out) && out->distance < length;
+}
+
+bool FollowerRayBlocked(const varo::TVector3& from, const varo::TVector3& dir, float length) {
     varo::RAY_HIT_RESULT hit;
-    varo::InitHitResult(hit);
-    return varo::RaycastAny(ray, hit) && hit.distance < length;
+    return FollowerRayHit(from, dir, length, &hit);
 }
 
 }  // namespace follower_movement_detail
@@ -471,7 +476,16 @@ void FieldParty::CheckObstacle(FieldPartyMember& member, MapObject& object) {
     if (member.moveClass == kFollowerStand) return;
     const varo::TVector3 facing = YawForward(object.GetYaw());
     const varo::TVector3 low(object.position.x, object.position.y + 0.5f, object.position.z);
-    if (!FollowerRayBlocked(low, facing, 3.0f)) return;
+    varo::RAY_HIT_RESULT first;
+    if (!FollowerRayHit(low, facing, 3.0f, &first)) return;
+    // Aimed at the ground 2 units ahead: a hit no farther on a surface of at most 45 degrees is a
+    // slope to walk up, not an obstacle.
+    const varo::TVector3 toGround = varo::NormalizeVec3(varo::TVector3(facing.x * 2.0f, -0.5f, facing.z * 2.0f));
+    varo::RAY_HIT_RESULT second;
+    if (FollowerRayHit(low, toGround, 3.0f, &second) && second.distance <= first.distance &&
+        std::acos(std::fmin(1.0f, std::fabs(second.normal.y))) <= kQuarterTurn) {
+        return;
+    }
     const varo::TVector3 high(object.position.x, object.position.y + 1.5f, object.position.z);
     if (FollowerRayBlocked(high, facing, 3.0f)) return;
     // A low obstacle: the member may have to jump it.
@@ -577,6 +591,7 @@ void FieldParty::SendMemberOrders(CScnGameWorld& world, FieldPartyMember& member
     drive.moveMode = member.moveClass == kFollowerRun ? 3 : 2;
     drive.turning = member.turnOnly;
     drive.yaw = moving ? YawOf(move) : (member.turnOnly != 0 ? member.facingYaw : object->GetYaw());
+    // The member looks at the leader's head.
     drive.lookAtMode = kCharaLookAtObject;
     drive.lookAtTarget = leaderHandle;
     drive.lookAtBone = kHeadBone;
