@@ -26,39 +26,39 @@ using varo::operator""_h;
 
 namespace follower_movement_detail {
 
-constexpr float kBehindAngle = 1.8849558f;  // 108 degrees
-constexpr float kHeadingWide = 0.12566371f;
-constexpr float kHeadingNarrow = 0.06283186f;
-constexpr float kQuarterTurn = 0.7853982f;
-constexpr float kOneDegree = 0.017453292f;
-constexpr float kReverseTurn = 2.1991148f;
-constexpr float kTurnRate = 8.377581f;  // radians a second of a turn-only order
-constexpr float kWaitTime = 0.3f;  // an idle member's delay before it falls in again
-constexpr float kLostFarSq = 400.0f;
-constexpr float kLostVeryFarSq = 2500.0f;
-constexpr float kApartLimit = 1.5f;
+constexpr float kFollowerBehindAngle = 1.8849558f;  // 108 degrees
+constexpr float kFollowerHeadingWide = 0.12566371f;
+constexpr float kFollowerHeadingNarrow = 0.06283186f;
+constexpr float kFollowerQuarterTurn = 0.7853982f;
+constexpr float kFollowerOneDegree = 0.017453292f;
+constexpr float kFollowerReverseTurn = 2.1991148f;
+constexpr float kFollowerTurnRate = 8.377581f;  // radians a second of a turn-only order
+constexpr float kFollowerWaitTime = 0.3f;  // an idle member's delay before it falls in again
+constexpr float kFollowerLostFarSq = 400.0f;
+constexpr float kFollowerLostVeryFarSq = 2500.0f;
+constexpr float kFollowerApartLimit = 1.5f;
 constexpr uint32_t kFollowerRayFilter = 0x101;
-constexpr uint32_t kTalkStance = "立ち1会話1L"_h;
-constexpr uint32_t kHeadBone = "c_head"_h;
+constexpr uint32_t kFollowerTalkStance = "立ち1会話1L"_h;
+constexpr uint32_t kFollowerHeadBone = "c_head"_h;
 
-float FlatDistSq(const varo::TVector3& a, const varo::TVector3& b) {
+float FollowerFlatDistSq(const varo::TVector3& a, const varo::TVector3& b) {
     const float dx = a.x - b.x;
     const float dz = a.z - b.z;
     return dx * dx + dz * dz;
 }
 
-varo::TVector3 Flat(const varo::TVector3& v) { return varo::TVector3(v.x, 0.0f, v.z); }
+varo::TVector3 FollowerFlat(const varo::TVector3& v) { return varo::TVector3(v.x, 0.0f, v.z); }
 
-varo::TVector3 FlatDir(const varo::TVector3& v) {
-    const varo::TVector3 flat = Flat(v);
+varo::TVector3 FollowerFlatDir(const varo::TVector3& v) {
+    const varo::TVector3 flat = FollowerFlat(v);
     return varo::LengthVec3(flat) > 0.0f ? varo::NormalizeVec3(flat) : varo::TVector3();
 }
 
-varo::TVector3 YawForward(float yaw) { return varo::TVector3(std::sin(yaw), 0.0f, std::cos(yaw)); }
+varo::TVector3 FollowerForward(float yaw) { return varo::TVector3(std::sin(yaw), 0.0f, std::cos(yaw)); }
 
-float YawOf(const varo::TVector3& dir) { return std::atan2(dir.x, dir.z); }
+float FollowerYawOf(const varo::TVector3& dir) { return std::atan2(dir.x, dir.z); }
 
-float AngleBetween(const varo::TVector3& a, const varo::TVector3& b) {
+float FollowerAngleBetween(const varo::TVector3& a, const varo::TVector3& b) {
     const float la = varo::LengthVec3(a);
     const float lb = varo::LengthVec3(b);
     if (!(la > 0.0f) || !(lb > 0.0f)) return 0.0f;
@@ -105,7 +105,7 @@ void FieldParty::UpdateMember(CScnGameWorld& world, FieldPartyMember& member, fl
             float best = 0.0f;
             member.nearestSlot = kFollowerNoSlot;
             for (uint32_t slot = 0; slot + 1 < memberCount && slot < 3; ++slot) {
-                member.slotDistances[slot] = FlatDistSq(object->position, FormationPoint(slot, 1.0f));
+                member.slotDistances[slot] = FollowerFlatDistSq(object->position, FormationPoint(slot, 1.0f));
                 if (member.nearestSlot == kFollowerNoSlot || member.slotDistances[slot] < best) {
                     best = member.slotDistances[slot];
                     member.nearestSlot = static_cast<uint8_t>(slot);
@@ -122,7 +122,7 @@ void FieldParty::UpdateMember(CScnGameWorld& world, FieldPartyMember& member, fl
         AddRequest(reform);
     }
     if (leaderMode == kLeaderStill && member.state == kFollowerFollow && member.stayFormation == 0 &&
-        member.moveClass != kFollowerStand && varo::DotVec3(Flat(member.moveDir), Flat(varo::SubVec3(leaderPos, object->position))) < 0.0f) {
+        member.moveClass != kFollowerStand && varo::DotVec3(FollowerFlat(member.moveDir), FollowerFlat(varo::SubVec3(leaderPos, object->position))) < 0.0f) {
         member.state = kFollowerIdle;
         member.stateChanged = 1;
         member.moveClass = kFollowerStand;
@@ -162,13 +162,13 @@ void FieldParty::DecideState(CScnGameWorld& world, FieldPartyMember& member, Map
     } else if (member.state != kFollowerFollow) {
         // A member left behind falls in again once the leader moves on, or when it is beside or
         // ahead of the leader and out of reach.
-        const varo::TVector3 toMember = Flat(varo::SubVec3(object.position, leaderPos));
+        const varo::TVector3 toMember = FollowerFlat(varo::SubVec3(object.position, leaderPos));
         const bool leaderMoving = leaderMode == kLeaderWalking || leaderMode == kLeaderRunning;
-        const bool beside = AngleBetween(YawForward(leaderYaw), toMember) < kBehindAngle;
-        const bool far = FlatDistSq(object.position, leaderPos) > member.followNear * member.followNear;
+        const bool beside = FollowerAngleBetween(FollowerForward(leaderYaw), toMember) < kFollowerBehindAngle;
+        const bool far = FollowerFlatDistSq(object.position, leaderPos) > member.followNear * member.followNear;
         if (leaderMoving || (beside && far)) {
             member.idleTimer += dt;
-            if (member.idleTimer > kWaitTime) {
+            if (member.idleTimer > kFollowerWaitTime) {
                 member.state = kFollowerFollow;
                 member.hasGoal = 0;
                 member.idleTimer = 0.0f;
@@ -213,11 +213,11 @@ void FieldParty::UpdateFollow(CScnGameWorld& world, FieldPartyMember& member, Ma
     const float k = member.stayFormation != 0 ? 0.6f : 1.0f;
     const float far2 = member.followFar * member.followFar;
     const float near2 = member.followNear * member.followNear;
-    const float r2 = FlatDistSq(leaderPos, object.position);
-    const varo::TVector3 toMember = Flat(varo::SubVec3(object.position, leaderPos));
+    const float r2 = FollowerFlatDistSq(leaderPos, object.position);
+    const varo::TVector3 toMember = FollowerFlat(varo::SubVec3(object.position, leaderPos));
     const bool leaderMoving = leaderMode == kLeaderWalking || leaderMode == kLeaderRunning;
-    const varo::TVector3 forward = YawForward(leaderYaw);
-    const varo::TVector3 motion = FlatDir(leaderDelta);
+    const varo::TVector3 forward = FollowerForward(leaderYaw);
+    const varo::TVector3 motion = FollowerFlatDir(leaderDelta);
     const varo::TVector3 motionDir = leaderMoving && varo::LengthVec3(motion) > 0.0f ? motion : forward;
     const bool ahead = r2 > far2 && varo::DotVec3(toMember, motionDir) > 0.0f && varo::DotVec3(toMember, forward) > 0.0f;
     const uint32_t slot = member.formationSlot < 3 ? member.formationSlot : 0;
@@ -225,25 +225,25 @@ void FieldParty::UpdateFollow(CScnGameWorld& world, FieldPartyMember& member, Ma
     uint8_t speed = 0;
     member.backingOff = 0;
 
-    const bool behindSlot = varo::DotVec3(Flat(varo::SubVec3(formation, object.position)), motionDir) > 0.0f;
+    const bool behindSlot = varo::DotVec3(FollowerFlat(varo::SubVec3(formation, object.position)), motionDir) > 0.0f;
     if (!ahead && leaderMoving && r2 <= far2 && behindSlot) {
         // Falls in behind the leader's motion: the member walks the way the leader goes.
         varo::TVector3 along = motionDir;
-        const float error = AngleBetween(member.moveDir, along);
-        if (error > kHeadingWide) {
+        const float error = FollowerAngleBetween(member.moveDir, along);
+        if (error > kFollowerHeadingWide) {
             member.headingTimer += dt;
-        } else if (error > kHeadingNarrow) {
+        } else if (error > kFollowerHeadingNarrow) {
             member.headingTimer += dt * 0.5f;
         } else {
             member.headingTimer = 0.0f;
         }
         if (member.headingTimer > 0.6f) {
-            along = FlatDir(varo::TVector3(along.x + Random01() * 0.4f - 0.2f, 0.0f, along.z + Random01() * 0.4f - 0.2f));
+            along = FollowerFlatDir(varo::TVector3(along.x + Random01() * 0.4f - 0.2f, 0.0f, along.z + Random01() * 0.4f - 0.2f));
             member.headingTimer = 0.0f;
         }
         // Towards the slot as well, so that the member closes up on it while walking.
-        const varo::TVector3 toSlot = Flat(varo::SubVec3(formation, object.position));
-        member.wantedDir = FlatDir(varo::AddVec3(along, varo::ScaleVec3(toSlot, 0.25f)));
+        const varo::TVector3 toSlot = FollowerFlat(varo::SubVec3(formation, object.position));
+        member.wantedDir = FollowerFlatDir(varo::AddVec3(along, varo::ScaleVec3(toSlot, 0.25f)));
         member.goal = formation;
         member.hasGoal = 1;
         if (leaderMode == kLeaderRunning || r2 >= 1.5f * far2) {
@@ -256,22 +256,22 @@ void FieldParty::UpdateFollow(CScnGameWorld& world, FieldPartyMember& member, Ma
         member.runTimer = 0.0f;
         member.goal = formation;
         member.hasGoal = 1;
-        if (ahead && FlatDistSq(object.position, formation) <= 1.21f * k) {
+        if (ahead && FollowerFlatDistSq(object.position, formation) <= 1.21f * k) {
             // Too close in front: step back beyond the slot.
-            member.goal = varo::AddVec3(formation, Flat(varo::SubVec3(formation, object.position)));
+            member.goal = varo::AddVec3(formation, FollowerFlat(varo::SubVec3(formation, object.position)));
             speed = kFollowerWalk;
             member.backingOff = member.stayFormation;
         } else if (ahead && !(r2 > (member.stayFormation != 0 ? 0.25f : 4.0f))) {
             member.hasGoal = 0;
-            const varo::TVector3 toLeader = Flat(varo::SubVec3(leaderPos, object.position));
-            if (member.stayFormation != 0 && std::fabs(varo::WrapAnglePi(YawOf(toLeader) - object.GetYaw())) > kQuarterTurn) {
+            const varo::TVector3 toLeader = FollowerFlat(varo::SubVec3(leaderPos, object.position));
+            if (member.stayFormation != 0 && std::fabs(varo::WrapAnglePi(FollowerYawOf(toLeader) - object.GetYaw())) > kFollowerQuarterTurn) {
                 member.turnOnly = 1;
-                member.facingYaw = YawOf(toLeader);
+                member.facingYaw = FollowerYawOf(toLeader);
             }
         }
     }
     if (speed == 0) {
-        const float g2 = member.hasGoal != 0 ? FlatDistSq(member.goal, object.position) : 0.0f;
+        const float g2 = member.hasGoal != 0 ? FollowerFlatDistSq(member.goal, object.position) : 0.0f;
         const bool kind3Map = GetMapKind(world.GetWorldMapId()) == 3;
         if (member.moveClass == kFollowerWalk) {
             speed = g2 > (kind3Map ? 0.1f : 1.5f) * far2 ? kFollowerRun : (g2 < 0.04f ? kFollowerStand : kFollowerWalk);
@@ -280,13 +280,13 @@ void FieldParty::UpdateFollow(CScnGameWorld& world, FieldPartyMember& member, Ma
         } else {
             speed = g2 > 0.04f ? kFollowerWalk : kFollowerStand;
         }
-        member.wantedDir = speed == kFollowerStand ? varo::TVector3() : FlatDir(varo::SubVec3(member.goal, object.position));
+        member.wantedDir = speed == kFollowerStand ? varo::TVector3() : FollowerFlatDir(varo::SubVec3(member.goal, object.position));
     }
     if (member.stayFormation != 0) {
         // Keeping the formation: stand while close, walk or run back to the slot otherwise.
         const varo::TVector3 recent(frameRing[0].x - frameRing[2].x, 0.0f, frameRing[0].z - frameRing[2].z);
         const bool leaderFast = frameCount > 2 && varo::LengthVec3(recent) >= 3.2f / 19.0f;
-        const float g2 = member.hasGoal != 0 ? FlatDistSq(member.goal, object.position) : 0.0f;
+        const float g2 = member.hasGoal != 0 ? FollowerFlatDistSq(member.goal, object.position) : 0.0f;
         if (r2 <= 0.6f * far2) {
             if (member.backingOff == 0) {
                 if (g2 > 1.44f * k) {
@@ -299,19 +299,19 @@ void FieldParty::UpdateFollow(CScnGameWorld& world, FieldPartyMember& member, Ma
             speed = r2 > far2 || leaderFast ? kFollowerRun : kFollowerWalk;
         }
         member.wantedDir = speed == kFollowerStand || member.hasGoal == 0 ? varo::TVector3()
-                                                                          : FlatDir(varo::SubVec3(member.goal, object.position));
+                                                                          : FollowerFlatDir(varo::SubVec3(member.goal, object.position));
         if (member.hasGoal == 0) speed = kFollowerStand;
     }
     member.moveClass = speed;
 }
 
 void FieldParty::UpdateIdle(FieldPartyMember& member, MapObject& object, float dt) {
-    const varo::TVector3 toLeader = Flat(varo::SubVec3(leaderPos, object.position));
+    const varo::TVector3 toLeader = FollowerFlat(varo::SubVec3(leaderPos, object.position));
     member.lookTimer -= dt;
     if (member.lookTimer > 0.0f && member.lookTimer <= 1.0f && varo::LengthVec3(toLeader) > 0.0f) {
         member.turnOnly = 1;
-        member.facingYaw = YawOf(toLeader);
-    } else if (member.lookTimer <= 0.0f && std::fabs(varo::WrapAnglePi(YawOf(toLeader) - object.GetYaw())) > 0.1f) {
+        member.facingYaw = FollowerYawOf(toLeader);
+    } else if (member.lookTimer <= 0.0f && std::fabs(varo::WrapAnglePi(FollowerYawOf(toLeader) - object.GetYaw())) > 0.1f) {
         member.lookTimer = (Random01() + 1.0f) * 2.0f;
     }
     if (member.wanderChance > 0.0f) {
@@ -319,13 +319,13 @@ void FieldParty::UpdateIdle(FieldPartyMember& member, MapObject& object, float d
         if (member.wanderTimer <= 0.0f) {
             member.wanderTimer = 15.0f + Random01() * 30.0f;
             member.wanderWalk = 1.0f + Random01() * 2.0f;
-            if (FlatDistSq(object.position, member.wanderSpot) <= 2.0f) {
+            if (FollowerFlatDistSq(object.position, member.wanderSpot) <= 2.0f) {
                 const float yaw = Random01() * 6.2831853f;
-                member.wanderDir = YawForward(yaw);
+                member.wanderDir = FollowerForward(yaw);
             } else {
-                const varo::TVector3 back = FlatDir(varo::SubVec3(member.wanderSpot, object.position));
+                const varo::TVector3 back = FollowerFlatDir(varo::SubVec3(member.wanderSpot, object.position));
                 const float spread = Random01() * 2.4f - 1.2f;
-                member.wanderDir = FlatDir(varo::TVector3(back.x + back.z * spread, 0.0f, back.z - back.x * spread));
+                member.wanderDir = FollowerFlatDir(varo::TVector3(back.x + back.z * spread, 0.0f, back.z - back.x * spread));
             }
         }
     }
@@ -342,28 +342,28 @@ void FieldParty::UpdateIdle(FieldPartyMember& member, MapObject& object, float d
 
 void FieldParty::UpdateWaitOrEscort(FieldPartyMember& member, MapObject& object, float dt) {
     const float outer = member.state == kFollowerWait ? 4.0f : 25.0f;
-    const float r2 = FlatDistSq(leaderPos, object.position);
+    const float r2 = FollowerFlatDistSq(leaderPos, object.position);
     if (r2 > outer) {
         const uint32_t slot = member.formationSlot < 3 ? member.formationSlot : 0;
         member.goal = FormationPoint(slot, 1.0f);
         member.hasGoal = 1;
         member.moveClass = kFollowerWalk;
-        member.wantedDir = FlatDir(varo::SubVec3(member.goal, object.position));
+        member.wantedDir = FollowerFlatDir(varo::SubVec3(member.goal, object.position));
         member.faceTimer = 0.0f;
         return;
     }
     member.moveClass = kFollowerStand;
     member.wantedDir = varo::TVector3();
-    const varo::TVector3 toLeader = Flat(varo::SubVec3(leaderPos, object.position));
-    const float error = std::fabs(varo::WrapAnglePi(YawOf(toLeader) - object.GetYaw()));
+    const varo::TVector3 toLeader = FollowerFlat(varo::SubVec3(leaderPos, object.position));
+    const float error = std::fabs(varo::WrapAnglePi(FollowerYawOf(toLeader) - object.GetYaw()));
     if (member.faceTimer > 0.0f) {
         member.faceTimer -= dt;
         member.turnOnly = 1;
-        member.facingYaw = YawOf(toLeader);
-        if (error < kOneDegree) member.faceTimer = 0.0f;
+        member.facingYaw = FollowerYawOf(toLeader);
+        if (error < kFollowerOneDegree) member.faceTimer = 0.0f;
     } else {
         member.idleTimer += dt;
-        if (error > kQuarterTurn || member.idleTimer > 1.0f) {
+        if (error > kFollowerQuarterTurn || member.idleTimer > 1.0f) {
             member.faceTimer = 2.0f;
             member.idleTimer = 0.0f;
         }
@@ -375,29 +375,29 @@ void FieldParty::UpdateTalk(CScnGameWorld& world, FieldPartyMember& member, MapO
     member.wantedDir = varo::TVector3();
     const MapObject* partner = world.GetMapObjects().FindMapObjectByHandle(member.talkPartner);
     const varo::TVector3 at = partner != nullptr ? partner->position : leaderPos;
-    const varo::TVector3 toPartner = Flat(varo::SubVec3(at, object.position));
+    const varo::TVector3 toPartner = FollowerFlat(varo::SubVec3(at, object.position));
     if (!(varo::LengthVec3(toPartner) > 0.0f)) return;
-    const float error = std::fabs(varo::WrapAnglePi(YawOf(toPartner) - object.GetYaw()));
-    if (error >= kOneDegree) {
+    const float error = std::fabs(varo::WrapAnglePi(FollowerYawOf(toPartner) - object.GetYaw()));
+    if (error >= kFollowerOneDegree) {
         member.turnOnly = 1;
-        member.facingYaw = YawOf(toPartner);
+        member.facingYaw = FollowerYawOf(toPartner);
         return;
     }
-    if (member.talkMotion != kTalkStance) {
-        member.talkMotion = kTalkStance;
-        object.drive.motionHash = kTalkStance;
+    if (member.talkMotion != kFollowerTalkStance) {
+        member.talkMotion = kFollowerTalkStance;
+        object.drive.motionHash = kFollowerTalkStance;
         object.drive.motionPending = 1;
     }
 }
 
 void FieldParty::CheckLost(CScnGameWorld&, FieldPartyMember& member, MapObject& object) {
-    const float r2 = FlatDistSq(leaderPos, object.position);
-    if (!(r2 > kLostFarSq)) {
+    const float r2 = FollowerFlatDistSq(leaderPos, object.position);
+    if (!(r2 > kFollowerLostFarSq)) {
         member.lostQueued = 0;
         member.warped = 0;
         return;
     }
-    bool lost = r2 > kLostVeryFarSq;
+    bool lost = r2 > kFollowerLostVeryFarSq;
     if (const varo::CCamera* camera = varo::GetCamera(0); camera != nullptr && !lost) {
         const varo::TVector3 eye = camera->GetEye();
         const varo::TVector3 view = varo::SubVec3(camera->GetRef(), eye);
@@ -436,7 +436,7 @@ void FieldParty::FollowPath(FieldPartyMember& member, MapObject& object) {
         return;
     }
     if (!list.GetInUse(handle)) list.SetGoal(handle, member.goal);
-    const varo::TVector3 toGoal = Flat(varo::SubVec3(member.goal, object.position));
+    const varo::TVector3 toGoal = FollowerFlat(varo::SubVec3(member.goal, object.position));
     const float goalDistance = varo::LengthVec3(toGoal);
     const varo::TVector3 from(object.position.x, object.position.y + 0.5f, object.position.z);
     const bool blocked = goalDistance > 0.0f && FollowerRayBlocked(from, varo::ScaleVec3(toGoal, 1.0f / goalDistance), goalDistance * 2.0f);
@@ -450,7 +450,7 @@ void FieldParty::FollowPath(FieldPartyMember& member, MapObject& object) {
     while (request.currentWaypoint < request.waypointCount && request.currentWaypoint < kNaviRouteWaypoints) {
         const varo::TVector4& p = request.waypoints[request.currentWaypoint].position;
         const varo::TVector3 point(p.x, p.y, p.z);
-        const float d2 = FlatDistSq(point, object.position);
+        const float d2 = FollowerFlatDistSq(point, object.position);
         const float dy = point.y - object.position.y;
         if (d2 > 144.0f || std::fabs(dy) > 2.0f) break;
         if (d2 < 0.36f && dy > -2.0f) {  // passed
@@ -466,7 +466,7 @@ void FieldParty::FollowPath(FieldPartyMember& member, MapObject& object) {
             break;
         }
         list.SetInUse(handle, true);
-        member.wantedDir = FlatDir(varo::SubVec3(point, object.position));
+        member.wantedDir = FollowerFlatDir(varo::SubVec3(point, object.position));
         return;
     }
     drop();
@@ -474,7 +474,7 @@ void FieldParty::FollowPath(FieldPartyMember& member, MapObject& object) {
 
 void FieldParty::CheckObstacle(FieldPartyMember& member, MapObject& object) {
     if (member.moveClass == kFollowerStand) return;
-    const varo::TVector3 facing = YawForward(object.GetYaw());
+    const varo::TVector3 facing = FollowerForward(object.GetYaw());
     const varo::TVector3 low(object.position.x, object.position.y + 0.5f, object.position.z);
     varo::RAY_HIT_RESULT first;
     if (!FollowerRayHit(low, facing, 3.0f, &first)) return;
@@ -483,7 +483,7 @@ void FieldParty::CheckObstacle(FieldPartyMember& member, MapObject& object) {
     const varo::TVector3 toGround = varo::NormalizeVec3(varo::TVector3(facing.x * 2.0f, -0.5f, facing.z * 2.0f));
     varo::RAY_HIT_RESULT second;
     if (FollowerRayHit(low, toGround, 3.0f, &second) && second.distance <= first.distance &&
-        std::acos(std::fmin(1.0f, std::fabs(second.normal.y))) <= kQuarterTurn) {
+        std::acos(std::fmin(1.0f, std::fabs(second.normal.y))) <= kFollowerQuarterTurn) {
         return;
     }
     const varo::TVector3 high(object.position.x, object.position.y + 1.5f, object.position.z);
@@ -497,9 +497,9 @@ void FieldParty::CheckObstacle(FieldPartyMember& member, MapObject& object) {
 
 void FieldParty::KeepApart(CScnGameWorld& world, FieldPartyMember& member, MapObject& object, float dt) {
     member.push = varo::TVector3();
-    const varo::TVector3 facing = YawForward(object.GetYaw());
+    const varo::TVector3 facing = FollowerForward(object.GetYaw());
     const float ownRadius = object.charaSize.valid != 0 ? object.charaSize.radius : 0.5f;
-    const varo::TVector3 dir = FlatDir(member.wantedDir);
+    const varo::TVector3 dir = FollowerFlatDir(member.wantedDir);
     const float probe = member.moveClass == kFollowerWalk ? 1.0f : 1.5f;
     bool stop = false;
     bool sidestep = false;
@@ -507,10 +507,10 @@ void FieldParty::KeepApart(CScnGameWorld& world, FieldPartyMember& member, MapOb
         if (&other == &member || other.objectHandle == 0) continue;
         const MapObject* body = world.GetMapObjects().FindMapObjectByHandle(other.objectHandle);
         if (body == nullptr) continue;
-        const varo::TVector3 away = Flat(varo::SubVec3(object.position, body->position));
+        const varo::TVector3 away = FollowerFlat(varo::SubVec3(object.position, body->position));
         const float d = varo::LengthVec3(away);
-        if (d > 0.0f && d < kApartLimit) {
-            const float strength = (kApartLimit - d) / kApartLimit * 0.1f * 5.0f;
+        if (d > 0.0f && d < kFollowerApartLimit) {
+            const float strength = (kFollowerApartLimit - d) / kFollowerApartLimit * 0.1f * 5.0f;
             member.push = varo::AddVec3(member.push, varo::ScaleVec3(away, strength / d));
         }
         // Two waiting members too close: the one behind gives way.
@@ -521,7 +521,7 @@ void FieldParty::KeepApart(CScnGameWorld& world, FieldPartyMember& member, MapOb
         }
         // The way ahead runs into another member.
         if (member.moveClass == kFollowerStand || !(varo::LengthVec3(dir) > 0.0f)) continue;
-        const varo::TVector3 rel = Flat(varo::SubVec3(body->position, object.position));
+        const varo::TVector3 rel = FollowerFlat(varo::SubVec3(body->position, object.position));
         float along = varo::DotVec3(rel, dir);
         along = along < 0.0f ? 0.0f : (along > probe ? probe : along);
         const varo::TVector3 nearest = varo::ScaleVec3(dir, along);
@@ -539,7 +539,7 @@ void FieldParty::KeepApart(CScnGameWorld& world, FieldPartyMember& member, MapOb
     } else if (sidestep && member.sideTimer <= 0.0f) {
         // Sideways, to the side the goal does not lie on.
         varo::TVector3 side(dir.z, 0.0f, -dir.x);
-        if (member.hasGoal != 0 && varo::DotVec3(side, Flat(varo::SubVec3(member.goal, object.position))) > 0.0f) {
+        if (member.hasGoal != 0 && varo::DotVec3(side, FollowerFlat(varo::SubVec3(member.goal, object.position))) > 0.0f) {
             side = varo::ScaleVec3(side, -1.0f);
         }
         member.sidePush = varo::ScaleVec3(side, 0.5f);
@@ -573,10 +573,10 @@ void FieldParty::SendMemberOrders(CScnGameWorld& world, FieldPartyMember& member
         member.dirTimer = 0.5f;
         if (!(varo::LengthVec3(member.wantedDir) > 0.0f)) {
             member.moveDir = varo::TVector3();
-        } else if (forced || AngleBetween(member.moveDir, member.wantedDir) >= kReverseTurn) {
+        } else if (forced || FollowerAngleBetween(member.moveDir, member.wantedDir) >= kFollowerReverseTurn) {
             member.moveDir = member.wantedDir;
         } else {
-            member.moveDir = FlatDir(varo::AddVec3(varo::ScaleVec3(member.moveDir, 0.9f), varo::ScaleVec3(member.wantedDir, 0.1f)));
+            member.moveDir = FollowerFlatDir(varo::AddVec3(varo::ScaleVec3(member.moveDir, 0.9f), varo::ScaleVec3(member.wantedDir, 0.1f)));
         }
     }
     member.stateChanged = 0;
@@ -590,19 +590,19 @@ void FieldParty::SendMemberOrders(CScnGameWorld& world, FieldPartyMember& member
     drive.moveVector = move;
     drive.moveMode = member.moveClass == kFollowerRun ? 3 : 2;
     drive.turning = member.turnOnly;
-    drive.yaw = moving ? YawOf(move) : (member.turnOnly != 0 ? member.facingYaw : object->GetYaw());
+    drive.yaw = moving ? FollowerYawOf(move) : (member.turnOnly != 0 ? member.facingYaw : object->GetYaw());
     // The member looks at the leader's head.
     drive.lookAtMode = kCharaLookAtObject;
     drive.lookAtTarget = leaderHandle;
-    drive.lookAtBone = kHeadBone;
+    drive.lookAtBone = kFollowerHeadBone;
 
     // The stand-in for the character movement: the order moves and turns the object.
     if (moving) {
         object->position = varo::AddVec3(object->position, varo::ScaleVec3(move, kStandInRunSpeed * dt));
-        object->rotation.y = YawOf(move);
+        object->rotation.y = FollowerYawOf(move);
     } else if (member.turnOnly != 0) {
         const float error = varo::WrapAnglePi(member.facingYaw - object->GetYaw());
-        const float step = kTurnRate * dt;
+        const float step = kFollowerTurnRate * dt;
         object->rotation.y = varo::WrapAnglePi(object->GetYaw() + (std::fabs(error) <= step ? error : std::copysign(step, error)));
     }
 }

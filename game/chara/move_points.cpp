@@ -19,16 +19,16 @@ using varo::operator""_h;
 namespace move_points_detail {
 
 constexpr uint16_t kGameSystemMovePoints = 31;
-constexpr float kArriveSq = 0.01f;
-constexpr float kTimeOut = 5.0f;
-constexpr float kMaxYawStep = 0.6f;
-constexpr float kTwoGravity = 19.6f;
-constexpr uint32_t kRideJump = "RIDE_JUMP"_h;
+constexpr float kMovePointArriveSq = 0.01f;
+constexpr float kMovePointTimeOut = 5.0f;
+constexpr float kMovePointMaxYawStep = 0.6f;
+constexpr float kMovePointTwoGravity = 19.6f;
+constexpr uint32_t kMovePointRideJump = "RIDE_JUMP"_h;
 
-CharaMoveRequestList g_list;
-bool g_created = false;
+CharaMoveRequestList g_movePointList;
+bool g_movePointsMade = false;
 
-float FlatLength(const varo::TVector3& v) { return std::sqrt(v.x * v.x + v.z * v.z); }
+float MovePointFlatLength(const varo::TVector3& v) { return std::sqrt(v.x * v.x + v.z * v.z); }
 
 // What a finished object gives back: it no longer walks for the list.
 void ReleaseMoveDrive(MapObject& object) {
@@ -37,19 +37,19 @@ void ReleaseMoveDrive(MapObject& object) {
 }
 
 bool MakeMovePoints() {
-    g_list.Init();
-    g_created = true;
+    g_movePointList.Init();
+    g_movePointsMade = true;
     return true;
 }
 
 void ReleaseMovePoints() {
-    g_list.Term();
-    g_created = false;
+    g_movePointList.Term();
+    g_movePointsMade = false;
 }
 
 const GAME_SYSTEM_HOOKS kMovePoints{kGameSystemMovePoints, "move point list", &MakeMovePoints, nullptr,
                                     &ReleaseMovePoints};
-const CGameSystemRegistrar g_registrar(kMovePoints);
+const CGameSystemRegistrar g_movePointsRegistrar(kMovePoints);
 
 }  // namespace move_points_detail
 
@@ -136,7 +136,7 @@ void CharaMoveRequestList::Step(CScnGameWorld& world, CharaMoveRequest& request,
         request.start = object->position;
         if (request.speed != 0.0f) {
             const varo::TVector3 d = varo::SubVec3(request.target, request.start);
-            const float distance = request.ballistic != 0 ? FlatLength(d) : varo::LengthVec3(d);
+            const float distance = request.ballistic != 0 ? MovePointFlatLength(d) : varo::LengthVec3(d);
             request.duration = distance / request.speed;
         }
         if (request.jumpStart != 0) request.jumpPhase = 1;
@@ -146,10 +146,10 @@ void CharaMoveRequestList::Step(CScnGameWorld& world, CharaMoveRequest& request,
     if (request.walkMode != 0) {
         varo::TVector3 to = varo::SubVec3(request.target, object->position);
         to.y = 0.0f;
-        const float remaining = FlatLength(to);
-        if (remaining * remaining < kArriveSq) {
+        const float remaining = MovePointFlatLength(to);
+        if (remaining * remaining < kMovePointArriveSq) {
             request.state = kCharaMoveDone;
-        } else if (request.elapsed > request.duration + kTimeOut) {
+        } else if (request.elapsed > request.duration + kMovePointTimeOut) {
             request.state = kCharaMoveFailed;
         } else {
             // The walk stands in for the character's own walk to the point.
@@ -166,7 +166,7 @@ void CharaMoveRequestList::Step(CScnGameWorld& world, CharaMoveRequest& request,
                       request.start.z + (request.target.z - request.start.z) * u);
     if (request.ballistic != 0) {
         const float t = std::fmin(request.elapsed, request.duration);
-        at.y = request.start.y + std::sqrt(2.0f * request.apex * kTwoGravity) * t - kGravity * t * t;
+        at.y = request.start.y + std::sqrt(2.0f * request.apex * kMovePointTwoGravity) * t - kGravity * t * t;
     } else if (request.keepHeight != 0 && request.target.y > request.start.y) {
         at.y = object->position.y;
     } else {
@@ -176,7 +176,7 @@ void CharaMoveRequestList::Step(CScnGameWorld& world, CharaMoveRequest& request,
     const float dz = request.target.z - request.start.z;
     if (dx != 0.0f || dz != 0.0f) {
         const float turn = varo::WrapAnglePi(std::atan2(dx, dz) - object->GetYaw());
-        object->rotation.y = varo::WrapAnglePi(object->GetYaw() + std::fmax(-kMaxYawStep, std::fmin(kMaxYawStep, turn)));
+        object->rotation.y = varo::WrapAnglePi(object->GetYaw() + std::fmax(-kMovePointMaxYawStep, std::fmin(kMovePointMaxYawStep, turn)));
     }
     object->position = at;
     if (u >= 1.0f) request.state = kCharaMoveDone;
@@ -237,7 +237,7 @@ bool CharaMoveRequestList::BuildRideJumpRequest(CScnGameWorld& world, CharaMoveR
     out.handle = handle;
     out.start = object->position;
     out.target = target;
-    out.action = kRideJump;
+    out.action = kMovePointRideJump;
     out.active = 1;
     out.keepHeight = 0;
     out.walkMode = 0;
@@ -247,14 +247,14 @@ bool CharaMoveRequestList::BuildRideJumpRequest(CScnGameWorld& world, CharaMoveR
     const float rise = target.y - out.start.y;
     const float apex = std::fmax(minApex, rise);
     out.apex = apex;
-    const float time = (std::sqrt(std::fmax(apex - rise, 0.0f)) + std::sqrt(std::fmax(apex, 0.0f))) * std::sqrt(2.0f / kTwoGravity);
+    const float time = (std::sqrt(std::fmax(apex - rise, 0.0f)) + std::sqrt(std::fmax(apex, 0.0f))) * std::sqrt(2.0f / kMovePointTwoGravity);
     if (!(time > 0.0f)) return false;
-    out.speed = FlatLength(varo::SubVec3(target, out.start)) / time;
+    out.speed = MovePointFlatLength(varo::SubVec3(target, out.start)) / time;
     if (out.speed == 0.0f) out.duration = time;
     return true;
 }
 
-CharaMoveRequestList* GetMovePointList() { return g_created ? &g_list : nullptr; }
+CharaMoveRequestList* GetMovePointList() { return g_movePointsMade ? &g_movePointList : nullptr; }
 
 void UpdateMovePoints(float dt) {
     CharaMoveRequestList* list = GetMovePointList();

@@ -23,20 +23,20 @@ namespace vesk {
 
 namespace party_followers_detail {
 
-constexpr float kModeMoveDistance = 0.378f;
-constexpr float kModeRunDistance = 3.2f;
-constexpr float kTrailStep = 1.0f;
-constexpr float kTrailFarSq = 2500.0f;
-constexpr float kTrailNearSq = 3.0f;
+constexpr float kLeaderMoveDistance = 0.378f;
+constexpr float kLeaderRunDistance = 3.2f;
+constexpr float kLeaderTrailStep = 1.0f;
+constexpr float kLeaderTrailFarSq = 2500.0f;
+constexpr float kLeaderTrailNearSq = 3.0f;
 constexpr uint32_t kPartyRayFilter = 0x101;
 
-float HorizontalDistSq(const varo::TVector3& a, const varo::TVector3& b) {
+float PartyFlatDistSq(const varo::TVector3& a, const varo::TVector3& b) {
     const float dx = a.x - b.x;
     const float dz = a.z - b.z;
     return dx * dx + dz * dz;
 }
 
-varo::TVector3 RotateByYaw(const varo::TVector3& offset, float yaw) {
+varo::TVector3 RotatePartyOffset(const varo::TVector3& offset, float yaw) {
     const float c = std::cos(yaw);
     const float s = std::sin(yaw);
     return varo::TVector3(offset.x * c + offset.z * s, offset.y, -offset.x * s + offset.z * c);
@@ -54,21 +54,21 @@ float PartyRayDistance(const varo::TVector3& from, const varo::TVector3& dir, fl
     return hit.distance;
 }
 
-bool IsLoadingState(int64_t state) { return state >= 1 && state <= 3; }
+bool IsPartyLoadState(int64_t state) { return state >= 1 && state <= 3; }
 
 // The object and every part and extra resource of it are out of their load states 1 to 3.
-bool IsFullyLoaded(const MapObject& object) {
-    if (IsLoadingState(object.loadState)) return false;
+bool IsFollowerFullyLoaded(const MapObject& object) {
+    if (IsPartyLoadState(object.loadState)) return false;
     for (const MAP_OBJECT_PART_SLOT& part : object.parts.records) {
-        if (IsLoadingState(part.loadState)) return false;
+        if (IsPartyLoadState(part.loadState)) return false;
     }
     for (const MAP_OBJECT_RES_SLOT& res : object.resources.records) {
-        if (IsLoadingState(res.loadState)) return false;
+        if (IsPartyLoadState(res.loadState)) return false;
     }
     return true;
 }
 
-void ShiftRing(varo::TVector4* ring, uint32_t& count, uint32_t capacity) {
+void ShiftLeaderRing(varo::TVector4* ring, uint32_t& count, uint32_t capacity) {
     const uint32_t grown = count < capacity ? count + 1 : capacity;
     for (uint32_t i = grown - 1; i > 0; --i) ring[i] = ring[i - 1];
     count = grown;
@@ -139,7 +139,7 @@ varo::TVector3 FieldParty::FormationOffset(uint32_t count, uint32_t slot) {
 }
 
 varo::TVector3 FieldParty::FormationPoint(uint32_t slot, float scale) const {
-    const varo::TVector3 offset = RotateByYaw(FormationOffset(memberCount, slot), leaderYaw);
+    const varo::TVector3 offset = RotatePartyOffset(FormationOffset(memberCount, slot), leaderYaw);
     return varo::TVector3(leaderPos.x + offset.x * scale, leaderPos.y + offset.y * scale, leaderPos.z + offset.z * scale);
 }
 
@@ -151,7 +151,7 @@ void FieldParty::UpdateLeaderRings(const varo::TVector3& position, float dt) {
         frameRing[0] = frameRing[1] = now;
         frameCount = 2;
     } else {
-        ShiftRing(frameRing, frameCount, kRingSize);
+        ShiftLeaderRing(frameRing, frameCount, kRingSize);
         frameRing[0] = now;
     }
     if (trailCount == 0) {
@@ -160,7 +160,7 @@ void FieldParty::UpdateLeaderRings(const varo::TVector3& position, float dt) {
     } else {
         // The newest entry moves with the leader; a point is left behind each unit it goes.
         const varo::TVector3 left(trail[1].x, trail[1].y, trail[1].z);
-        if (varo::LengthVec3(varo::SubVec3(position, left)) > kTrailStep) ShiftRing(trail, trailCount, kRingSize);
+        if (varo::LengthVec3(varo::SubVec3(position, left)) > kLeaderTrailStep) ShiftLeaderRing(trail, trailCount, kRingSize);
         trail[0] = now;
     }
     const varo::TVector4& oldest = frameRing[frameCount - 1];
@@ -168,7 +168,7 @@ void FieldParty::UpdateLeaderRings(const varo::TVector3& position, float dt) {
     const float d = varo::LengthVec3(leaderDelta);
     switch (leaderMode) {
     case kLeaderStill:
-        if (d > kModeMoveDistance) {
+        if (d > kLeaderMoveDistance) {
             modeTimer += dt;
             if (modeTimer > 1.0f) {
                 leaderMode = kLeaderWalking;
@@ -180,8 +180,8 @@ void FieldParty::UpdateLeaderRings(const varo::TVector3& position, float dt) {
         break;
     case kLeaderWalking:
     case kLeaderRunning:
-        leaderMode = d > kModeRunDistance ? kLeaderRunning : kLeaderWalking;
-        if (d >= kModeMoveDistance) {
+        leaderMode = d > kLeaderRunDistance ? kLeaderRunning : kLeaderWalking;
+        if (d >= kLeaderMoveDistance) {
             modeTimer = 0.0f;
         } else {
             modeTimer += dt;
@@ -281,7 +281,7 @@ void FieldParty::Update(CScnGameWorld& world, float dt) {
     if (scene.shipRiding != 0 || world.IsAirshipRiding()) return;
     auto movable = [&](const FieldPartyMember& member, const MapObject* object) {
         return object != nullptr && member.isLeader == 0 && member.heldByEvent == 0 && scene.mapObjectHold == 0 &&
-               IsFullyLoaded(*object);
+               IsFollowerFullyLoaded(*object);
     };
     // The routes advance once a frame, before the members move.
     GetPartyNaviList().Update(world);
@@ -366,7 +366,7 @@ void FieldParty::RequestWarpIfFar(CScnGameWorld& world, const varo::TVector3& po
     for (const FieldPartyMember& member : members) {
         if (member.objectHandle == 0 || (memberId != 0 && member.memberId != memberId)) continue;
         const MapObject* object = world.GetMapObjects().FindMapObjectByHandle(member.objectHandle);
-        if (object == nullptr || !(HorizontalDistSq(object->position, pos) > dist * dist)) continue;
+        if (object == nullptr || !(PartyFlatDistSq(object->position, pos) > dist * dist)) continue;
         FieldPartyRequest request;
         request.kind = kPartyRequestWarpToFormation;
         request.member = member.objectHandle;
@@ -532,8 +532,8 @@ void FieldParty::Reform(CScnGameWorld& world) {
         if (a != nullptr && b != nullptr) {
             const varo::TVector3 left = FormationPoint(0, 1.0f);
             const varo::TVector3 right = FormationPoint(1, 1.0f);
-            const float keep = HorizontalDistSq(a->position, left) + HorizontalDistSq(b->position, right);
-            const float swap = HorizontalDistSq(a->position, right) + HorizontalDistSq(b->position, left);
+            const float keep = PartyFlatDistSq(a->position, left) + PartyFlatDistSq(b->position, right);
+            const float swap = PartyFlatDistSq(a->position, right) + PartyFlatDistSq(b->position, left);
             if (swap < keep) {
                 followers[0]->formationSlot = 1;
                 followers[1]->formationSlot = 0;
@@ -549,7 +549,7 @@ void FieldParty::CheckStuck(CScnGameWorld& world, FieldPartyMember& member) {
     if (object == nullptr) return;
     varo::TVector3 dir = member.moveDir;
     dir.y = 0.0f;
-    if (!(varo::LengthVec3(dir) > 0.0f)) dir = RotateByYaw(varo::TVector3(0.0f, 0.0f, 1.0f), object->GetYaw());
+    if (!(varo::LengthVec3(dir) > 0.0f)) dir = RotatePartyOffset(varo::TVector3(0.0f, 0.0f, 1.0f), object->GetYaw());
     dir = varo::NormalizeVec3(dir);
     const varo::TVector3 from(object->position.x, object->position.y + 0.5f, object->position.z);
     constexpr float kSide = 0.2617994f;
@@ -567,18 +567,18 @@ void FieldParty::WarpAlongTrail(CScnGameWorld& world, FieldPartyMember& member) 
     CMapObjectManager& objects = world.GetMapObjects();
     for (uint32_t i = 1; i < trailCount; ++i) {
         const varo::TVector3 point(trail[i].x, trail[i].y, trail[i].z);
-        const float toLeader = HorizontalDistSq(point, leaderPos);
-        if (toLeader > kTrailFarSq || toLeader < kTrailNearSq) continue;
+        const float toLeader = PartyFlatDistSq(point, leaderPos);
+        if (toLeader > kLeaderTrailFarSq || toLeader < kLeaderTrailNearSq) continue;
         bool taken = false;
         for (const FieldPartyMember& other : members) {
             if (&other == &member || other.objectHandle == 0) continue;
             const MapObject* body = objects.FindMapObjectByHandle(other.objectHandle);
-            if (body != nullptr && HorizontalDistSq(body->position, point) < kTrailNearSq) taken = true;
+            if (body != nullptr && PartyFlatDistSq(body->position, point) < kLeaderTrailNearSq) taken = true;
         }
         if (taken) continue;
         varo::TVector3 target = point;
         if (std::fabs(point.y - leaderPos.y) > 2.0f && member.formationSlot < 3) {
-            const varo::TVector3 offset = RotateByYaw(FormationOffset(memberCount, member.formationSlot), leaderYaw + 3.14159265f);
+            const varo::TVector3 offset = RotatePartyOffset(FormationOffset(memberCount, member.formationSlot), leaderYaw + 3.14159265f);
             const float length = varo::LengthVec3(offset);
             const varo::TVector3 from(leaderPos.x, leaderPos.y + 0.5f, leaderPos.z);
             if (length > 0.0f) {
@@ -603,10 +603,10 @@ void FieldParty::WarpAlongTrail(CScnGameWorld& world, FieldPartyMember& member) 
 void FieldParty::WarpToFormation(CScnGameWorld& world, FieldPartyMember& member) {
     if (world.GetMapObjects().FindMapObjectByHandle(member.objectHandle) == nullptr) return;
     const uint32_t slot = member.formationSlot < 3 ? member.formationSlot : 0;
-    varo::TVector3 offset = RotateByYaw(FormationOffset(memberCount, slot), leaderYaw);
+    varo::TVector3 offset = RotatePartyOffset(FormationOffset(memberCount, slot), leaderYaw);
     float length = varo::LengthVec3(offset);
     if (!(length > 0.0f)) {
-        offset = RotateByYaw(varo::TVector3(0.0f, 0.0f, -1.5f), leaderYaw);
+        offset = RotatePartyOffset(varo::TVector3(0.0f, 0.0f, -1.5f), leaderYaw);
         length = 1.5f;
     }
     const varo::TVector3 from(leaderPos.x, leaderPos.y + 0.5f, leaderPos.z);
