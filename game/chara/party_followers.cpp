@@ -456,6 +456,12 @@ void FieldParty::TeleportIn(CScnGameWorld& world, FieldPartyMember& member) {
     StopMember(member);
 }
 
+void FieldParty::TeleportAllIn(CScnGameWorld& world, bool all) {
+    for (FieldPartyMember& member : members) {
+        if (member.objectHandle != 0 && (all || member.warpTimer <= 0.0f)) TeleportIn(world, member);
+    }
+}
+
 void FieldParty::RunRequests(CScnGameWorld& world) {
     // A request may queue another; those wait for the next frame.
     const uint32_t count = requestCount;

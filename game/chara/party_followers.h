@@ -177,6 +177,8 @@ public:
     void EndEventHold(CScnGameWorld& world, uint32_t memberHandle);
     void ClearGuestFlags();
     void TeleportIn(CScnGameWorld& world, FieldPartyMember& member);
+    // TeleportIn for every member whose warp timer has run out, or for all of them.
+    void TeleportAllIn(CScnGameWorld& world, bool all);
 
     FieldPartyMember* FindMemberByHandle(uint32_t objectHandle);
     FieldPartyMember* FindMemberById(uint32_t memberId);
