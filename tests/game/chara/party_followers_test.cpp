@@ -285,6 +285,11 @@ TEST_F(PartyFollowersTest, FarMembersWarpToTheirSlotsBesideTheLeader) {
     EXPECT_NEAR(std::remainder(Object(far).drive.warpYaw - away, 6.2831853f), 0.0f, 1e-4f);
     EXPECT_EQ(Object(near).drive.warp, 0u);
     EXPECT_LT(FlatDistance(Object(near).position, nearWas), 0.2f);
+    // Everyone at once: each member lands on its own warp target.
+    party().FindMemberByHandle(near)->warpPosition = varo::TVector3(5.0f, 0.0f, 5.0f);
+    party().TeleportAllIn(*world, true);
+    EXPECT_FLOAT_EQ(Object(near).position.x, 5.0f);
+    EXPECT_EQ(Object(near).drive.warp, 1u);
 }
 
 // A talk turns the member to its partner and then plays the talk stance; the end lets it follow.
