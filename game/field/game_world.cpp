@@ -81,6 +81,8 @@ bool CScnGameWorld::Create() {
 void CScnGameWorld::ResetVisitMembers() {
     m_stateRequests[0] = FieldStateRequest{};
     for (FieldPartySlot& slot : m_partySlots) slot = FieldPartySlot{};
+    m_fieldParty.Clear();
+    m_followers = FollowerControl{};
     // The map the field made goes with it: a map left in the controller would stand beside the
     // next field's own "ActiveScnMap".
     ReleaseActiveFieldMap(*this);

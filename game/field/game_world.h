@@ -13,6 +13,7 @@
 #include "engine/script/lua_script_set.h"
 #include "engine/script/res_script_kinds.h"
 #include "game/chara/follower_control.h"
+#include "game/chara/party_followers.h"
 #include "game/event/event_request_queue.h"
 #include "game/field/body_collision.h"
 #include "game/field/check_areas.h"
@@ -251,6 +252,8 @@ public:
     void SetRestarted(bool on) { m_restarted = on ? 1 : 0; }
     // The follower control block: the members following the controlled one.
     FollowerControl& GetFollowers() { return m_followers; }
+    // The followers' control: formation, requests and teleports of the members (party_followers.h).
+    FieldParty& GetFieldParty() { return m_fieldParty; }
     // The field object handle of each field party slot (0: none).
     uint32_t GetPartyHandle(uint32_t slot) const { return slot < kPartySlotCount ? m_partySlots[slot].objectHandle : 0; }
     void SetPartyHandle(uint32_t slot, uint32_t handle) {
@@ -403,6 +406,7 @@ private:
     BATTLE_RETURN_RECORD m_battleReturn;
     uint8_t m_panelCloseRequest = 0;
     FollowerControl m_followers;
+    FieldParty m_fieldParty;
     EventRequestQueue m_eventRequests;
     FieldEnvEffects m_envEffects[kEnvEffectPlayers];
     CHARA_HIT_FLASH m_hitFlashes[kHitFlashCount];

@@ -5,6 +5,7 @@
 
 #include "engine/foundation/bad_data.h"
 #include "engine/foundation/float_convert.h"
+#include "engine/foundation/hash.h"
 #include "engine/menu/res_menu_data.h"
 #include "engine/script/res_script_kinds.h"
 #include "game/command/lua_command_general.h"

@@ -16,6 +16,8 @@
 #include "game/battle/enemy_generate_manager.h"
 #include "game/chara/map_object_build.h"
 #include "game/chara/map_object_update.h"
+#include "game/chara/move_points.h"
+#include "game/chara/party_followers.h"
 #include "game/chara/player_control.h"
 #include "game/field/airship_probe.h"
 #include "game/field/behavior_world.h"
@@ -59,6 +61,9 @@ void UpdatePointLightFades(float dt) {
     GetPointLightFadeList().Update(dt);
 }
 
+// ---- 4: the move-point list: the objects' walks and jumps to their points.
+void UpdateMovePointStep(float dt) { UpdateMovePoints(dt); }
+
 // ---- 5: the NPC controller's frame: range tests, behaviour steps, perception and NPC events.
 void UpdateNpcs(float dt) {
     UpdateNpcControllerStep(dt);
@@ -76,6 +81,9 @@ void UpdateFunya(float dt) {
     if (funya == nullptr || world == nullptr) return;
     funya->UpdateFunyaManager({world->GetSceneState().freeControl, dt});
 }
+
+// ---- 8: the party's followers keep to the leader while party control is on.
+void UpdatePartyStep(float dt) { UpdatePartyFollowers(dt); }
 
 // ---- 9: the leader's look-at and the player's body in the behaviour world.
 void UpdatePlayer(float) {
@@ -233,11 +241,11 @@ constexpr FieldStepDesc kSteps[kFieldStepCount] = {
     {"CSceneRpg010::Door", 0x2, false, true, UpdateDoors},
     {"CSceneRpg020::MapGimic", 0x2, false, true, UpdateGimmicks},
     {"CSceneRpg025::FadeMapPl", 0x2, false, true, UpdatePointLightFades},
-    {"CSceneRpg030::MovePoint", 0x2, false, true, nullptr},
+    {"CSceneRpg030::MovePoint", 0x2, false, true, UpdateMovePointStep},
     {"CSceneRpg040::NpcCtrl", 0x2, false, true, UpdateNpcs},
     {"CSceneRpg050::Behavior", 0x2, false, true, UpdateBehaviorWorld},
     {"CSceneRpg060::Funya", 0x2, false, true, UpdateFunya},
-    {"CSceneRpg070::Party", 0x2, false, true, nullptr},
+    {"CSceneRpg070::Party", 0x2, false, true, UpdatePartyStep},
     {"CSceneRpg080::Player", 0x2, false, true, UpdatePlayer},
     {"CSceneRpg090::Generator", 0x2, false, true, UpdateGenerator},
     {"CSceneRpg100::Battle", 0x2, false, true, UpdateFieldBattle},

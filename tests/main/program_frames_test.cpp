@@ -190,6 +190,8 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/army/army_battle_manager.h"
 #include "game/event/event_controller.h"
 #include "game/scene/field_hand_over_states.h"
+#include "game/chara/move_points.h"
+#include "game/chara/party_followers.h"
 #include "game/chara/player_control.h"
 #include "game/field/field_party.h"
 #include "game/field/hold_flags.h"
@@ -3298,6 +3300,128 @@ TEST_F(ProgramFrames, TheBattleIntroPutsThePartyInBattleModeAndStartsTheWeaponCh
     vesk::SetPartyBattleMode(*world, false, true, 0, 0);
     vesk::GetScnStateTrg().ResetSceneRequests();
     SettleField(*field);
+}
+
+// The field's party step keeps the followers with their leader: two members joined beside the
+// hero stand behind it in the party slots, and while the leader walks on for ten seconds they
+// walk after it, each staying behind it within reach and apart from the other.
+TEST_F(ProgramFrames, TheFieldsPartyStepKeepsTheFollowersBehindAWalkingLeader) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    ASSERT_TRUE(world->GetFieldParty().IsEnabled());
+    vesk::CGDDPartyStatus& party = vesk::GetGameDataContainer()->partyStatus;
+    const vesk::CharaHandle hero = JoinTestHero();
+    ASSERT_TRUE(hero);
+    party.FindPartyMember(hero)->isLeader = true;
+    party.FindPartyMember(hero)->isMain = true;
+    vesk::CharaHandle friends[2];
+    for (vesk::CharaHandle& member : friends) {
+        member = vesk::CreateCharaStatus(0, "para_test_hero"_h, 1);
+        ASSERT_TRUE(member);
+        ASSERT_TRUE(party.AddPartyMember(member, vesk::kPartyCharaRegular));
+        ASSERT_TRUE(party.m_Collection.Add(member));
+        party.FindPartyMember(member)->isMain = true;
+    }
+    // The party walks (a ship ride other tests left would hold it), and this map shows the leader
+    // alone: the two walk it as plain field objects of their entries.
+    const uint8_t shipRiding = world->GetSceneState().shipRiding;
+    world->GetSceneState().shipRiding = 0;
+    vesk::SetupFieldParty(*world, false);
+    uint32_t friendObjects[2] = {};
+    for (uint32_t i = 0; i < 2; ++i) {
+        vesk::MAP_OBJECT_DESC info;
+        info.name = i == 0 ? "party_follower_a" : "party_follower_b";
+        friendObjects[i] = world->GetMapObjects().CreateMapObject(info);
+        vesk::PartyMemberWork* work = party.FindMemberWork(friends[i]);
+        ASSERT_NE(work, nullptr);
+        work->words[vesk::kMemberObjectHandle] = friendObjects[i];
+    }
+    vesk::MapObject* hero0 = world->GetMapObjects().FindMapObjectByHandle(party.FindMemberWork(hero)->words[vesk::kMemberObjectHandle]);
+    ASSERT_NE(hero0, nullptr);
+    for (uint32_t i = 0; i < 2; ++i) {
+        world->GetMapObjects().FindMapObjectByHandle(friendObjects[i])->position =
+            vesk::PlaceFollowerOffset(hero0->position, hero0->GetYaw(), i + 1);
+    }
+    vesk::SelectFieldPartyMembers(*world);
+    auto objectOf = [&](vesk::CharaHandle member) -> vesk::MapObject* {
+        const vesk::PartyMemberWork* work = party.FindMemberWork(member);
+        return work != nullptr ? world->GetMapObjects().FindMapObjectByHandle(work->words[vesk::kMemberObjectHandle])
+                               : nullptr;
+    };
+    vesk::MapObject* leader = vesk::FindControlledMember(*world);
+    ASSERT_NE(leader, nullptr);
+    ASSERT_EQ(leader, objectOf(hero));
+    ASSERT_NE(objectOf(friends[0]), nullptr);
+    ASSERT_NE(objectOf(friends[1]), nullptr);
+    for (int i = 0; i < 600 && leader->loadState != vesk::kMapObjectLoadReady; ++i) Frames(1);
+    ASSERT_EQ(leader->loadState, vesk::kMapObjectLoadReady);
+    Frames(30);
+    EXPECT_EQ(world->GetFieldParty().memberCount, 3u);
+
+    const TVector3 start = leader->position;
+    leader->rotation.y = 0.0f;
+    for (int i = 0; i < 600; ++i) {
+        leader->position.z += 3.0f * kFirstFrameTime;
+        Frames(1);
+    }
+    EXPECT_EQ(world->GetFieldParty().leaderMode, vesk::kLeaderWalking);
+    const TVector3 at = leader->position;
+    for (vesk::CharaHandle member : friends) {
+        const vesk::MapObject* follower = objectOf(member);
+        EXPECT_LT(follower->position.z, at.z);
+        EXPECT_GT(follower->position.z, start.z + 20.0f);
+        EXPECT_LT(std::hypot(follower->position.x - at.x, follower->position.z - at.z), 7.0f);
+        EXPECT_EQ(follower->drive.lookAtTarget, leader->handle);
+    }
+    const TVector3 a = objectOf(friends[0])->position;
+    const TVector3 b = objectOf(friends[1])->position;
+    EXPECT_GT(std::hypot(a.x - b.x, a.z - b.z), 0.5f);
+
+    leader->position = start;
+    for (vesk::CharaHandle member : friends) {
+        party.RemovePartyMember(member);
+        party.m_Collection.Remove(member, -1);
+    }
+    vesk::SetupFieldParty(*world, false);
+    for (vesk::CharaHandle member : friends) vesk::FreeCharaStatus(member);
+    for (uint32_t object : friendObjects) world->GetMapObjects().DeleteMapObject(object);
+    LeaveTestHero(hero);
+    world->GetSceneState().shipRiding = shipRiding;
+    Frames(1);
+}
+
+// The move-point list comes with the game systems and the field's move-point step runs it: an
+// object sent to a point walks there and is let go.
+TEST_F(ProgramFrames, TheFieldsMovePointStepWalksAnObjectToItsPoint) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::CharaMoveRequestList* list = vesk::GetMovePointList();
+    ASSERT_NE(list, nullptr);
+    vesk::MAP_OBJECT_DESC info;
+    info.name = "move_point_walker";
+    const uint32_t walker = world->GetMapObjects().CreateMapObject(info);
+    ASSERT_NE(walker, 0u);
+    vesk::MapObject* object = world->GetMapObjects().FindMapObjectByHandle(walker);
+    object->position = TVector3(0.0f, 0.0f, 0.0f);
+    vesk::CharaMoveRequest request;
+    request.key = walker;
+    request.handle = walker;
+    request.target = TVector3(2.0f, 0.0f, 1.0f);
+    request.speed = 2.0f;
+    request.walkMode = 1;
+    const uint32_t index = list->Add(request);
+    ASSERT_NE(index, 0u);
+    Frames(2);
+    EXPECT_FALSE(list->IsObjectFree(walker));
+    EXPECT_EQ(object->drive.moving, 1u);
+    for (int i = 0; i < 120 && !list->IsDone(index); ++i) Frames(1);
+    EXPECT_TRUE(list->IsDone(index));
+    EXPECT_NEAR(object->position.x, 2.0f, 0.1f);
+    EXPECT_NEAR(object->position.z, 1.0f, 0.1f);
+    EXPECT_EQ(object->drive.moving, 0u);
+    world->GetMapObjects().DeleteMapObject(walker);
 }
 
 // The game-system set-up makes the drop items and the field's drop step runs them every frame: a
