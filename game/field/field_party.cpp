@@ -184,11 +184,18 @@ bool SelectFieldPartyMembers(CScnGameWorld& world) {
     if (party != nullptr) {
         const MapObjectTables* rides = std::as_const(world.GetMapObjects()).GetTables();
         uint32_t stored = 0;
+        CharaHandle storedHandles[kFieldPartySlotCount] = {};
         for (uint32_t position = 0; position < 7 && stored < kFieldPartySlotCount; ++position) {
             const CharaHandle handle = OrderAt(*party, position);
             const PARTY_CHARA_INFO_P* member = handle ? party->FindPartyMember(handle) : nullptr;
             const PartyMemberWork* work = handle ? party->FindMemberWork(handle) : nullptr;
             if (member == nullptr || work == nullptr || work->words[kMemberObjectHandle] == 0) continue;
+            // A handle the order names twice (a damaged save, a stale entry) is one member: a
+            // second slot would make the leader follow itself.
+            bool placed = false;
+            for (uint32_t i = 0; i < stored; ++i) placed = placed || storedHandles[i] == handle;
+            if (placed) continue;
+            storedHandles[stored] = handle;
             FieldPartySlot& slot = world.GetFieldPartySlot(stored);
             slot.objectHandle = work->words[kMemberObjectHandle];
             if (stored == 0 && rides != nullptr && rides->ship.aboard != 0) slot.objectHandle = rides->ship.objectHandle;

@@ -127,6 +127,9 @@ bool SetCharaSeriousMode(CScnGameWorld& world, uint32_t handle, bool serious, ui
             break;
         }
         SetFacialExpression(*object, serious ? "SERIOUS"_h : "NORMAL"_h, 1.0f);
+        // The stance asked for is the character's from now on: nothing else takes the message
+        // up yet, and with the old stance kept the face could never turn back.
+        object->weaponStance = serious ? 1 : 0;
     }
     ApplyPartyWeaponStance(world, handle, serious, applyArgument, false, false, 0, false);
     return true;

@@ -1816,7 +1816,9 @@ TEST_F(ProgramFrames, FreeMovementPicksTheTargetInFrontShowsItsIconAndActsOnIt) 
     vesk::MapObject& body = *world->GetMapObjects().FindMapObjectByHandle(leader);
     body.rotation.y = 3.14159265f;
     Frames(1);
-    EXPECT_EQ(targets.GetCurrentId(), 0u);
+    // (A party member following behind may be in front now; the monument is not.)
+    EXPECT_TRUE(targets.GetCurrentTarget() == nullptr ||
+                targets.GetCurrentTarget()->GetTargetKind() != vesk::kTargetKindMonu);
     // A surface the leader touches is entered; once no longer touched it lingers half a second
     // in the one-place step and is then let go.
     body.charaSize.valid = 1;
@@ -3594,6 +3596,9 @@ TEST_F(ProgramFrames, TheFieldsGeneratorStepRunsTheEnemySlotsEachFrame) {
     generator->generationEnabled = enabled;
     world->GetFieldPartySlot(0).objectHandle = previousLeader;
     world->GetMapObjects().DeleteMapObject(leader);
+    // The area's captions have no screen to close them in this program: the next test must not
+    // find them waiting.
+    vesk::ClearAllInfoQueues(*world);
 }
 
 // The field's NPC step runs the NPC controller each frame: a villager placed on a two-point

@@ -75,6 +75,18 @@ TEST_F(FieldPartyTest, TheFirstFourMembersWithObjectsFillTheSlots) {
     EXPECT_EQ(world->GetFieldPartySlot(1).objectHandle, c);
 }
 
+// A party order that names one member twice (a damaged save) gives that member one slot: the
+// leader never becomes a follower of itself.
+TEST_F(FieldPartyTest, AMemberTheOrderNamesTwiceTakesOneSlot) {
+    const uint32_t a = AddMember(0, kPartyCharaRegular, true, true, true);
+    const uint32_t b = AddMember(1, kPartyCharaRegular, true, false, true);
+    Party().m_Collection.handles[2] = Party().m_Collection.handles[0];
+    EXPECT_TRUE(SelectFieldPartyMembers(*world));
+    EXPECT_EQ(world->GetFieldPartySlot(0).objectHandle, a);
+    EXPECT_EQ(world->GetFieldPartySlot(1).objectHandle, b);
+    EXPECT_EQ(world->GetFieldPartySlot(2).objectHandle, 0u);
+}
+
 TEST_F(FieldPartyTest, FollowersStandBehindTheLeaderTurnedWithIt) {
     const varo::TVector3 at(10.0f, 1.0f, 20.0f);
     struct Case {
