@@ -87,6 +87,9 @@ struct ArrangementBlock {
     float floorScale[3] = {0.01f, 0.01f, 0.01f};
     float floorRotation[4] = {0, 0, 0, 10};
     float floorPosition[3] = {0, 0, 0};
+    // The key of the zone the block belongs to (0: none); the field's lights and sky follow the
+    // zone of the block the leader stands in.
+    uint32_t zoneKey = 0;
 };
 
 // Id index entry: block id and its block entry.

@@ -23,6 +23,7 @@
 #include "game/field/game_system_global_param.h"
 #include "game/field/game_world.h"
 #include "game/field/map_object.h"
+#include "game/field/map_zones.h"
 #include "game/field/npc_controller.h"
 #include "game/map/map_controller.h"
 #include "game/map/map_point_light_fade.h"
@@ -108,8 +109,12 @@ void UpdateDropItems(float dt) {
 // ---- 14: the character builds of the object table.
 void BuildCharas(float) { BuildMapObjects(); }
 
+// ---- 15: the map entries being created take their next step.
+void BuildMap(float) { GetGameMapController().Build(); }
+
 // ---- 17: the map's frame: the frame message to the current map around the leader and the
-// camera (not while the field starts up, changes map or is over).
+// camera (not while the field starts up, changes map or is over), the map actors, the zone of the
+// leader's block (not while a menu shows the field) and the sky's place under the camera.
 void UpdateFieldMap(float) {
     CScnGameWorld* world = GetScnGameWorld();
     CSceneRpg* field = CurrentFieldScene();
@@ -118,12 +123,18 @@ void UpdateFieldMap(float) {
     const MapObject* leader = FindControlledMember(*world);
     const bool sends = leader != nullptr && state > kFieldStateMapInit && state != kFieldStateGameOver &&
                        (state < kFieldStatePreMapJump || state > kFieldStatePhaseUpdate);
-    if (!sends) return;
     const varo::CCamera* camera = varo::GetCamera(0);
     const varo::TVector3 eye = camera != nullptr ? camera->GetEye() : varo::TVector3();
-    // The effect objects follow the camera, and the leader while a menu shows the field.
-    varo::TVector3 effectPoint = state == kFieldStateMenu ? leader->position : eye;
-    SendFieldFrameMapMessage(state == kFieldStateEvent ? nullptr : &leader->position, eye, &effectPoint);
+    if (sends) {
+        // The effect objects follow the camera, and the leader while a menu shows the field.
+        varo::TVector3 effectPoint = state == kFieldStateMenu ? leader->position : eye;
+        // The message is followed by the map actors' calculation.
+        SendFieldFrameMapMessage(state == kFieldStateEvent ? nullptr : &leader->position, eye, &effectPoint);
+    } else if (varo::IMapActorController* actors = varo::GetMapActorController()) {
+        actors->CalcAllActors();
+    }
+    if (leader != nullptr && state != kFieldStateMenu) FollowLeaderBlockZone(*world, FindMapBlockAt(leader->position));
+    world->GetFieldMap().sky.SetCentre(eye.x, eye.z);
 }
 
 // ---- 18: path searches are dispatched, repaired and re-planned once per field frame.
@@ -209,7 +220,7 @@ constexpr FieldStepDesc kSteps[kFieldStepCount] = {
     {"CSceneRpg110::DropItem", 0x2, false, true, UpdateDropItems},
     {"CSceneRpg120::Popup", 0x2, false, true, nullptr},
     {"CSceneRpg130::BuildChara", 0x2, true, true, BuildCharas},
-    {"CSceneRpg140::BuildMap", 0x2, true, true, nullptr},
+    {"CSceneRpg140::BuildMap", 0x2, true, true, BuildMap},
     {"CSceneRpg150::UpdateChara", 0x2, true, true, nullptr},
     {"CSceneRpg160::UpdateMap", 0x2, true, true, UpdateFieldMap},
     {"CSceneRpg170::Aster", 0x2, false, true, UpdatePathSearches},
