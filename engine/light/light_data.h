@@ -103,6 +103,7 @@ void ApplyCharaWind(const CLightData* light, CHARA_LIGHT_PARAM* chara, const TVe
 void FinalizeAllLightData(const CCamera* camera);
 void UpdateAllLightDataTime(float dt);
 void ResetAllLightDataTime();
+// Every live light data but the influence itself uploads with it.
 void UploadAllLightData(const CLightData* influence);
 
 // The field scene's light step, as one call. The caller finds the area light index (area of

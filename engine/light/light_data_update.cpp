@@ -359,8 +359,11 @@ void ResetAllLightDataTime() {
 }
 
 void UploadAllLightData(const CLightData* influence) {
-    light_data_update_detail::ForEachLiveLightData(
-        [influence](CLightData* light, const LIGHT_SLOT&) { light->Upload(influence); });
+    // The influence is the pipeline's active light data, which the frame uniform uploads itself;
+    // a map may bind it to a slot too, and a second upload would flip its blocks back.
+    light_data_update_detail::ForEachLiveLightData([influence](CLightData* light, const LIGHT_SLOT&) {
+        if (light != influence) light->Upload(influence);
+    });
 }
 
 void StepFieldLight(FIELD_LIGHT_STATE* state, const FIELD_LIGHT_STEP& step) {

@@ -30,6 +30,7 @@
 #include "game/map/map_wind_manager.h"
 #include "game/map/navi_mesh_manager.h"
 #include "game/map/navi_path_queue.h"
+#include "game/map/oneplace_step.h"
 #include "game/scene/scene_rpg.h"
 
 namespace vesk {
@@ -143,12 +144,14 @@ void UpdatePathSearches(float) {
     if (queue.IsCreated()) queue.Update();
 }
 
-// ---- 19: the one-place step: entered check areas linger, the map script's calls run, the
+// ---- 19: the one-place step: entered check areas linger, the placed objects around the leader
+// are kept (their effects held, shown near and let go far), the map script's calls run, the
 // area's field effects play.
 void UpdateOnePlace(float dt) {
     CScnGameWorld* world = GetScnGameWorld();
     if (world == nullptr) return;
     world->GetCheckAreas().Linger(dt);
+    UpdateOnePlaceObjects(*world);
     varo::LuaScriptSet& script = world->GetScriptSet();
     if (script.IsSetUp() && script.IsReady()) script.Update();
     for (uint32_t i = 0; i < CScnGameWorld::kEnvEffectPlayers; ++i) world->GetEnvEffects(i).Update(dt);

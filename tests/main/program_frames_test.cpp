@@ -2515,6 +2515,38 @@ TEST_F(ProgramFrames, TheMapFrameTakesTheZoneOfTheLeadersBlockAndPutsTheSkyUnder
     Frames(1);
 }
 
+// The one-place step over the program's frames: a placed ship shows while the leader is near it
+// and hides once the leader is far away.
+TEST_F(ProgramFrames, TheOnePlaceStepShowsThePlacedShipNearTheLeader) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::MapObjectTables* tables = world->GetMapObjects().GetTables();
+    ASSERT_NE(tables, nullptr);
+    const uint32_t leader = MakeLeader(*world, TVector3(300.0f, 0.0f, 300.0f));
+    ASSERT_NE(leader, 0u);
+    vesk::MAP_OBJECT_DESC desc;
+    desc.name = "frames_ship";
+    const uint32_t hull = world->GetMapObjects().CreateMapObject(desc);
+    ASSERT_NE(hull, 0u);
+    vesk::ShipInfo& ship = tables->ship;
+    const vesk::ShipInfo saved = ship;
+    ship.objectHandle = hull;
+    ship.position = TVector3(320.0f, 0.0f, 300.0f);
+    ship.present = 1;
+    vesk::MapObject* object = world->GetMapObjects().FindMapObjectByHandle(hull);
+    object->flags0 &= static_cast<uint8_t>(~vesk::kMapObjectVisible);
+    Frames(1);
+    EXPECT_NE(object->flags0 & vesk::kMapObjectVisible, 0);
+    world->GetMapObjects().FindMapObjectByHandle(leader)->position = TVector3(400.0f, 0.0f, 300.0f);
+    Frames(1);
+    EXPECT_EQ(object->flags0 & vesk::kMapObjectVisible, 0);
+    ship = saved;
+    world->GetMapObjects().DeleteMapObject(hull);
+    DropLeader(*world, leader);
+    Frames(1);
+}
+
 // The field camera: the chase camera follows the player; a battle with a camera target hands the
 // camera to the battle camera, which frames the target; with the battle-camera switch off, or a
 // target whose battle character has gone, the chase camera has it again.

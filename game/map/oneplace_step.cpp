@@ -1,0 +1,119 @@
+// The one-place step's holds and its range pass over the placed-object tables.
+#include "game/map/oneplace_step.h"
+
+#include "engine/effect/effect_manager.h"
+#include "engine/effect/effect_obj_fade.h"
+#include "engine/foundation/hash.h"
+#include "engine/object/object.h"
+#include "game/chara/map_object_model.h"
+#include "game/field/field_party.h"
+#include "game/field/game_world.h"
+#include "game/map/map_object_tables.h"
+
+namespace vesk {
+
+using varo::operator""_h;
+
+namespace oneplace_step_detail {
+
+constexpr uint32_t kTeleSpotEffect = "ee03400"_h;
+
+// An effect nobody holds ends: holding it means a fade-out that ends at once, renewed each frame.
+void HoldPlacedEffect(uint32_t handle, float seconds) {
+    varo::GetEffectController()->SetFadeOut(handle, seconds);
+}
+
+float OnePlaceDistanceSq(const varo::TVector3& a, const varo::TVector3& b) {
+    const float dx = a.x - b.x;
+    const float dz = a.z - b.z;
+    return dx * dx + dz * dz;
+}
+
+// A spot's effect let go far away: it fades out over its fade property's time (found only, never
+// added) and is held until then.
+void FadeOutSpotEffect(uint32_t handle) {
+    float time = 0.0f;
+    varo::CObject* object = varo::GetEffectObject(handle);
+    varo::CObjectLink* link = object != nullptr ? object->FindProperty("CEffectObjFadeProperty"_h) : nullptr;
+    if (auto* fade = dynamic_cast<varo::CEffectObjFadeProperty*>(link)) {
+        varo::StartEffectFade(*fade);
+        time = fade->m_fadeOutTime;
+    }
+    HoldPlacedEffect(handle, time);
+}
+
+uint32_t PlaySpotEffect(const varo::TVector3& position) {
+    varo::EFFECT_PLAY_PARAM request;
+    varo::InitEffectPlayParam(&request);
+    request.effectId = kTeleSpotEffect;
+    request.position = position;
+    varo::CEffectObjComponent* component = varo::CreateEffect(request);
+    const varo::CObject* object = component != nullptr ? component->GetObject() : nullptr;
+    return object != nullptr ? object->GetSearchHandle() : 0;
+}
+
+void UpdateTeleSpots(TeleSpotTable& spots, const varo::TVector3& leader) {
+    for (uint32_t i = 0; i < TeleSpotTable::kCapacity; ++i) {
+        TeleSpotInfo& spot = spots.records[i];
+        if (spot.id == 0 || spot.disabled != 0) continue;
+        const float d = OnePlaceDistanceSq(leader, spot.position);
+        if (d > kOnePlaceFarSq) {
+            if (spot.effectHandle != 0) FadeOutSpotEffect(spot.effectHandle);
+            spot.effectHandle = 0;
+        } else if (spot.effectHandle != 0) {
+            HoldPlacedEffect(spot.effectHandle, 0.0f);
+        } else if (d < kOnePlaceNearSq) {
+            // A failed play leaves the handle 0: the next frame tries again.
+            spot.effectHandle = PlaySpotEffect(spot.position);
+            if (spot.effectHandle != 0) HoldPlacedEffect(spot.effectHandle, 0.0f);
+        }
+    }
+}
+
+void UpdateShipVisibility(CMapObjectManager& objects, const ShipInfo& ship, const varo::TVector3& leader) {
+    if (ship.present == 0) return;
+    MapObject* object = objects.FindMapObjectByHandle(ship.objectHandle);
+    if (object == nullptr) return;
+    const float d = OnePlaceDistanceSq(leader, ship.position);
+    if (d < kOnePlaceNearSq) object->flags0 |= kMapObjectVisible;
+    if (d > kOnePlaceFarSq) object->flags0 &= static_cast<uint8_t>(~kMapObjectVisible);
+}
+
+}  // namespace oneplace_step_detail
+
+void HoldMonumentEffects(MapObjectTables& tables) {
+    for (uint32_t i = 0; i < MonuTable::kCapacity; ++i) {
+        const MonuInfo& monument = tables.monuments.records[i];
+        if (monument.effectHandle != 0) oneplace_step_detail::HoldPlacedEffect(monument.effectHandle, 0.0f);
+    }
+}
+
+void HoldRandomDungeonObjEffects(MapObjectTables& tables) {
+    for (uint32_t i = 0; i < RandomDungeonObjTable::kCapacity; ++i) {
+        const RandomDungeonObjInfo& object = tables.dungeonObjects.records[i];
+        // The used byte: a statue once used glows no more.
+        if (object.objectType != RandomDungeonObjInfo::kHealStation || object.noCallback != 0) continue;
+        if (object.effectHandle != 0) oneplace_step_detail::HoldPlacedEffect(object.effectHandle, 0.0f);
+    }
+}
+
+void UpdatePlacedObjectsByRange(CScnGameWorld& world) {
+    const MapObject* leader = FindControlledMember(world);
+    CMapObjectManager& objects = world.GetMapObjects();
+    MapObjectTables* tables = objects.IsCreated() ? objects.GetTables() : nullptr;
+    if (leader == nullptr || tables == nullptr) return;
+    const varo::TVector3 at = leader->position;
+    oneplace_step_detail::UpdateTeleSpots(tables->teleSpots, at);
+    oneplace_step_detail::UpdateShipVisibility(objects, tables->ship, at);
+}
+
+void UpdateOnePlaceObjects(CScnGameWorld& world) {
+    CMapObjectManager& objects = world.GetMapObjects();
+    MapObjectTables* tables = objects.IsCreated() ? objects.GetTables() : nullptr;
+    if (tables == nullptr) return;
+    HoldMonumentEffects(*tables);
+    HoldRandomDungeonObjEffects(*tables);
+    UpdatePlacedObjectsByRange(world);
+}
+
+}  // namespace vesk

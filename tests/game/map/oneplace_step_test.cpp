@@ -1,0 +1,139 @@
+// The one-place step over the placed-object tables: monument and unused healing-statue effects
+// are held every frame; a teleport spot's effect is played near the leader, held in the band and
+// faded out far away; the ship shows near and hides far, keeping its state in between.
+#include "game/map/oneplace_step.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "engine/effect/effect_obj_fade.h"
+#include "engine/foundation/hash.h"
+#include "engine/foundation/registration.h"
+#include "game/field/game_world.h"
+#include "game/map/map_object_manager.h"
+#include "game/map/map_object_tables.h"
+#include "tests/game/map/fake_effects.h"
+#include "tests/support/play_data_root.h"
+
+namespace vesk::test {
+namespace {
+
+using varo::operator""_h;
+using varo::TVector3;
+
+class OnePlaceStepTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // The effects' fade property is made by class name.
+        ASSERT_EQ(varo::RunStartupRegistration().status, varo::StartupStatus::kOk);
+        SetScnGameWorld(&world);
+        tables = world.GetMapObjects().GetTables();
+        ASSERT_NE(tables, nullptr);
+        MAP_OBJECT_DESC desc;
+        desc.name = "leader";
+        leader = world.GetMapObjects().CreateMapObject(desc);
+        world.GetFieldPartySlot(0).objectHandle = leader;
+        data.Data().playData.m_controlledCharaIndex = 0;
+    }
+    void TearDown() override { SetScnGameWorld(nullptr); }
+    void MoveLeader(float x, float z) { world.GetMapObjects().FindMapObjectByHandle(leader)->position = TVector3(x, 5.0f, z); }
+    bool Held(uint32_t handle) const {
+        return std::find(effects.fadedOut.begin(), effects.fadedOut.end(), handle) != effects.fadedOut.end();
+    }
+
+    PlayDataRootFixture data;
+    FakeEffects effects;
+    CScnGameWorld world;
+    MapObjectTables* tables = nullptr;
+    uint32_t leader = 0;
+};
+
+TEST_F(OnePlaceStepTest, MonumentAndUnusedStatueEffectsAreHeldEachFrame) {
+    tables->monuments.At(4).effectHandle = 41;
+    RandomDungeonObjInfo* objects = tables->dungeonObjects.Data();
+    objects[0].objectType = RandomDungeonObjInfo::kHealStation;
+    objects[0].effectHandle = 51;
+    objects[1].objectType = RandomDungeonObjInfo::kHealStation;
+    objects[1].effectHandle = 52;
+    objects[1].noCallback = 1;  // used
+    objects[2].objectType = RandomDungeonObjInfo::kNextFloorDoor;
+    objects[2].effectHandle = 53;
+    UpdateOnePlaceObjects(world);
+    EXPECT_EQ(effects.fadedOut, (std::vector<uint32_t>{41, 51}));
+}
+
+TEST_F(OnePlaceStepTest, ATeleportSpotShowsItsEffectNearAndLetsItFadeFar) {
+    TeleSpotInfo& spot = tables->teleSpots.At(2);
+    spot.id = "spot"_h;
+    spot.position = TVector3(0.0f, 0.0f, 0.0f);
+    TeleSpotInfo& activated = tables->teleSpots.At(3);
+    activated.id = "done"_h;
+    activated.disabled = 1;
+
+    MoveLeader(50.0f, 0.0f);  // in the band, no effect yet: nothing starts
+    UpdatePlacedObjectsByRange(world);
+    EXPECT_TRUE(effects.played.empty());
+    MoveLeader(30.0f, 30.0f);  // 42.4 units: near (the height is not counted)
+    UpdatePlacedObjectsByRange(world);
+    ASSERT_EQ(effects.played, (std::vector<uint32_t>{"ee03400"_h}));  // only the active spot
+    const uint32_t shown = spot.effectHandle;
+    ASSERT_NE(shown, 0u);
+    EXPECT_TRUE(Held(shown));
+    effects.fadedOut.clear();
+    MoveLeader(50.0f, 0.0f);  // back in the band: kept and held
+    UpdatePlacedObjectsByRange(world);
+    EXPECT_EQ(spot.effectHandle, shown);
+    EXPECT_TRUE(Held(shown));
+
+    // Far: the effect's fade starts and the effect is held for it, then let go.
+    varo::CEffectObjFadeProperty* fade = varo::AddEffectObjFadeProperty(effects.GetEffectObject(shown));
+    ASSERT_NE(fade, nullptr);
+    fade->m_fadeOutTime = 0.5f;
+    effects.fadedOut.clear();
+    MoveLeader(56.0f, 0.0f);
+    UpdatePlacedObjectsByRange(world);
+    EXPECT_EQ(spot.effectHandle, 0u);
+    EXPECT_TRUE(fade->IsStarted());
+    EXPECT_TRUE(Held(shown));
+
+    // A refused play leaves the spot without an effect; the next near frame tries again.
+    effects.refuse = true;
+    MoveLeader(0.0f, 0.0f);
+    UpdatePlacedObjectsByRange(world);
+    EXPECT_EQ(spot.effectHandle, 0u);
+    effects.refuse = false;
+    UpdatePlacedObjectsByRange(world);
+    EXPECT_NE(spot.effectHandle, 0u);
+}
+
+TEST_F(OnePlaceStepTest, ThePlacedShipShowsNearAndHidesFarWithTheBandBetween) {
+    MAP_OBJECT_DESC desc;
+    desc.name = "ship";
+    ShipInfo& ship = tables->ship;
+    ship.objectHandle = world.GetMapObjects().CreateMapObject(desc);
+    ship.position = TVector3(100.0f, 0.0f, 0.0f);
+    MapObject* object = world.GetMapObjects().FindMapObjectByHandle(ship.objectHandle);
+    ASSERT_NE(object, nullptr);
+    MoveLeader(60.0f, 0.0f);  // 40 units
+    UpdatePlacedObjectsByRange(world);
+    EXPECT_EQ(object->flags0 & kMapObjectVisible, 0);  // not placed: left alone
+    ship.present = 1;
+    UpdatePlacedObjectsByRange(world);
+    EXPECT_NE(object->flags0 & kMapObjectVisible, 0);
+    MoveLeader(50.0f, 0.0f);  // 50 units: in the band
+    UpdatePlacedObjectsByRange(world);
+    EXPECT_NE(object->flags0 & kMapObjectVisible, 0);
+    MoveLeader(40.0f, 0.0f);
+    UpdatePlacedObjectsByRange(world);
+    EXPECT_EQ(object->flags0 & kMapObjectVisible, 0);
+
+    // Without a leader the pass does nothing.
+    world.GetFieldPartySlot(0).objectHandle = 0;
+    MoveLeader(100.0f, 0.0f);
+    UpdatePlacedObjectsByRange(world);
+    EXPECT_EQ(object->flags0 & kMapObjectVisible, 0);
+}
+
+}  // namespace
+}  // namespace vesk::test
