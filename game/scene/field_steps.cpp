@@ -13,6 +13,7 @@
 #include "game/app/main_component.h"
 #include "game/army/army_battle_manager.h"
 #include "game/battle/battle_manager.h"
+#include "game/camera/field_cameras.h"
 #include "game/chara/map_object_build.h"
 #include "game/chara/player_control.h"
 #include "game/field/airship_probe.h"
@@ -162,12 +163,12 @@ void UpdateWind(float dt) {
     CMapWindManager::UpdateGusts(dt);
 }
 
-// ---- 23: after the camera: the rail camera's frame mark, then with a frame time the airship
-// landing probe (unless locked).
+// ---- 23: after the camera: the rail camera on the leader's block, then with a frame time the
+// airship landing probe (unless locked).
 void UpdatePostCamera(float dt) {
     CScnGameWorld* world = GetScnGameWorld();
     if (world == nullptr) return;
-    world->GetCameraFlags().railActive = false;
+    UpdateFieldRailCamera(*world, GetFieldRailCamera(), dt);
     if (dt != 0.0f && !world->IsAirshipProbeLocked()) UpdateAirshipLandingProbe(*world);
 }
 

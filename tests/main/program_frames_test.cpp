@@ -2450,8 +2450,8 @@ TEST_F(ProgramFrames, TheFieldsStepsDriveTheirManagersEachFrame) {
 
 // The map frame over the field's sample map: the leader walking from the near block into the far
 // one takes the far block's zone (the previous kept, the block point lights released and made
-// again); with the lights following the leader the sky snaps to its next switch. The sky stands
-// under the camera.
+// again); with the lights following the leader the sky snaps to its next switch. A rail on the
+// leader's block runs the rail camera unless it is switched off. The sky stands under the camera.
 TEST_F(ProgramFrames, TheMapFrameTakesTheZoneOfTheLeadersBlockAndPutsTheSkyUnderTheCamera) {
     vesk::CSceneRpg* field = EnterField();
     ASSERT_NE(field, nullptr);
@@ -2495,6 +2495,19 @@ TEST_F(ProgramFrames, TheMapFrameTakesTheZoneOfTheLeadersBlockAndPutsTheSkyUnder
     EXPECT_EQ(zones.lightFollow, 0u);  // the switch spent it
     EXPECT_TRUE(zones.sky.IsSnapRequested());
     EXPECT_TRUE(zones.blockLights.IsApplied());
+
+    // A rail on the leader's block: with the rail camera switched off a restart request waits;
+    // switched on, the rail camera runs on the block and takes the request.
+    vesk::WORLD_CAMERA_FLAGS& cameraFlags = world->GetCameraFlags();
+    far->railCode = 0x10;
+    cameraFlags.railOff = true;
+    cameraFlags.railRestart = true;
+    Frames(1);
+    EXPECT_TRUE(cameraFlags.railRestart);
+    cameraFlags.railOff = false;
+    Frames(1);
+    EXPECT_FALSE(cameraFlags.railRestart);
+    far->railCode = 0;
 
     // Once the camera has caught up with the leader, the sky stands under it on the ground.
     Frames(60);
