@@ -70,6 +70,30 @@ void UpdateTeleSpots(TeleSpotTable& spots, const varo::TVector3& leader) {
     }
 }
 
+bool IsModelBuilt(const MapObject& object) {
+    return object.loadState == kMapObjectLoadBuilding || object.loadState == kMapObjectLoadStaging ||
+           object.loadState == kMapObjectLoadReady;
+}
+
+// Near: the model is asked for unless it is built or being built. Far: a built model is released.
+void KeepHitableModel(CMapObjectManager& objects, uint32_t handle, bool near) {
+    MapObject* object = objects.FindMapObjectByHandle(handle);
+    if (object == nullptr) return;
+    if (near && !IsModelBuilt(*object)) object->loadState = kMapObjectLoadRequested;
+    if (!near && IsModelBuilt(*object)) ReleaseMapObjectModel(*object);
+}
+
+void UpdateHitables(CMapObjectManager& objects, HitableObjTable& hitables, const varo::TVector3& leader) {
+    for (uint32_t i = 0; i < HitableObjTable::kCapacity; ++i) {
+        HitableObjInfo& prop = hitables.records[i];
+        if (prop.id == 0 || prop.broken != 0) continue;
+        const float d = OnePlaceDistanceSq(leader, prop.position);
+        if (d >= kOnePlaceNearSq && d <= kOnePlaceFarSq) continue;
+        KeepHitableModel(objects, prop.intactHandle, d < kOnePlaceNearSq);
+        KeepHitableModel(objects, prop.brokenHandle, d < kOnePlaceNearSq);
+    }
+}
+
 void UpdateShipVisibility(CMapObjectManager& objects, const ShipInfo& ship, const varo::TVector3& leader) {
     if (ship.present == 0) return;
     MapObject* object = objects.FindMapObjectByHandle(ship.objectHandle);
@@ -97,6 +121,31 @@ void HoldRandomDungeonObjEffects(MapObjectTables& tables) {
     }
 }
 
+void UpdateHitableFadeOuts(CScnGameWorld& world, float dt) {
+    CMapObjectManager& objects = world.GetMapObjects();
+    MapObjectTables* tables = objects.IsCreated() ? objects.GetTables() : nullptr;
+    if (tables == nullptr) return;
+    for (uint32_t i = 0; i < HitableObjTable::kCapacity; ++i) {
+        HitableObjInfo& prop = tables->hitables.records[i];
+        if (prop.id == 0) continue;
+        if (prop.value >= 0.0f) {
+            prop.value -= dt;
+            MapObject* pieces = objects.FindMapObjectByHandle(prop.brokenHandle);
+            if (prop.value < 1.0f && pieces != nullptr && pieces->fade.alpha == pieces->fade.targetAlpha) {
+                FadeMapObject(*pieces, 0.0f, prop.value);
+            }
+            if (prop.value < 0.0f) prop.expired = 1;
+        }
+        if (prop.expired != 0 && prop.brokenHandle != 0) {
+            if (MapObject* pieces = objects.FindMapObjectByHandle(prop.brokenHandle)) {
+                ReleaseMapObjectModel(*pieces);
+                ResetMapObject(*pieces);
+            }
+            prop.brokenHandle = 0;
+        }
+    }
+}
+
 void UpdatePlacedObjectsByRange(CScnGameWorld& world) {
     const MapObject* leader = FindControlledMember(world);
     CMapObjectManager& objects = world.GetMapObjects();
@@ -104,13 +153,15 @@ void UpdatePlacedObjectsByRange(CScnGameWorld& world) {
     if (leader == nullptr || tables == nullptr) return;
     const varo::TVector3 at = leader->position;
     oneplace_step_detail::UpdateTeleSpots(tables->teleSpots, at);
+    oneplace_step_detail::UpdateHitables(objects, tables->hitables, at);
     oneplace_step_detail::UpdateShipVisibility(objects, tables->ship, at);
 }
 
-void UpdateOnePlaceObjects(CScnGameWorld& world) {
+void UpdateOnePlaceObjects(CScnGameWorld& world, float dt) {
     CMapObjectManager& objects = world.GetMapObjects();
     MapObjectTables* tables = objects.IsCreated() ? objects.GetTables() : nullptr;
     if (tables == nullptr) return;
+    UpdateHitableFadeOuts(world, dt);
     HoldMonumentEffects(*tables);
     HoldRandomDungeonObjEffects(*tables);
     UpdatePlacedObjectsByRange(world);

@@ -152,7 +152,7 @@ void UpdateOnePlace(float dt) {
     CScnGameWorld* world = GetScnGameWorld();
     if (world == nullptr) return;
     world->GetCheckAreas().Linger(dt);
-    UpdateOnePlaceObjects(*world);
+    UpdateOnePlaceObjects(*world, dt);
     varo::LuaScriptSet& script = world->GetScriptSet();
     if (script.IsSetUp() && script.IsReady()) script.Update();
     for (uint32_t i = 0; i < CScnGameWorld::kEnvEffectPlayers; ++i) world->GetEnvEffects(i).Update(dt);

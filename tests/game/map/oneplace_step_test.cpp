@@ -1,6 +1,7 @@
 // The one-place step over the placed-object tables: monument and unused healing-statue effects
 // are held every frame; a teleport spot's effect is played near the leader, held in the band and
-// faded out far away; the ship shows near and hides far, keeping its state in between.
+// faded out far away; a hitable prop's models are asked for near and released far, and its broken
+// pieces fade out and go; the ship shows near and hides far, keeping its state in between.
 #include "game/map/oneplace_step.h"
 
 #include <gtest/gtest.h>
@@ -59,7 +60,7 @@ TEST_F(OnePlaceStepTest, MonumentAndUnusedStatueEffectsAreHeldEachFrame) {
     objects[1].noCallback = 1;  // used
     objects[2].objectType = RandomDungeonObjInfo::kNextFloorDoor;
     objects[2].effectHandle = 53;
-    UpdateOnePlaceObjects(world);
+    UpdateOnePlaceObjects(world, 0.0f);
     EXPECT_EQ(effects.fadedOut, (std::vector<uint32_t>{41, 51}));
 }
 
@@ -105,6 +106,64 @@ TEST_F(OnePlaceStepTest, ATeleportSpotShowsItsEffectNearAndLetsItFadeFar) {
     effects.refuse = false;
     UpdatePlacedObjectsByRange(world);
     EXPECT_NE(spot.effectHandle, 0u);
+}
+
+TEST_F(OnePlaceStepTest, AHitablePropsModelsAreAskedForNearAndReleasedFar) {
+    HitableObjInfo& prop = tables->hitables.At(5);
+    prop.id = "pot"_h;
+    prop.position = TVector3(0.0f, 0.0f, 0.0f);
+    MAP_OBJECT_DESC desc;
+    desc.name = "pot_whole";
+    prop.intactHandle = world.GetMapObjects().CreateMapObject(desc);
+    desc.name = "pot_broken";
+    prop.brokenHandle = world.GetMapObjects().CreateMapObject(desc);
+    MapObject* whole = world.GetMapObjects().FindMapObjectByHandle(prop.intactHandle);
+    MapObject* pieces = world.GetMapObjects().FindMapObjectByHandle(prop.brokenHandle);
+    ASSERT_NE(whole, nullptr);
+    ASSERT_NE(pieces, nullptr);
+    pieces->loadState = kMapObjectLoadStaging;  // already being built: left alone
+    MoveLeader(44.0f, 0.0f);
+    UpdatePlacedObjectsByRange(world);
+    EXPECT_EQ(whole->loadState, kMapObjectLoadRequested);
+    EXPECT_EQ(pieces->loadState, kMapObjectLoadStaging);
+    whole->loadState = kMapObjectLoadReady;
+    MoveLeader(50.0f, 0.0f);  // the band keeps what there is
+    UpdatePlacedObjectsByRange(world);
+    EXPECT_EQ(whole->loadState, kMapObjectLoadReady);
+    MoveLeader(60.0f, 0.0f);
+    UpdatePlacedObjectsByRange(world);
+    EXPECT_EQ(whole->loadState, kMapObjectLoadNone);
+    EXPECT_EQ(pieces->loadState, kMapObjectLoadNone);
+    prop.broken = 1;  // a broken prop is the fade-out's business
+    MoveLeader(0.0f, 0.0f);
+    UpdatePlacedObjectsByRange(world);
+    EXPECT_EQ(whole->loadState, kMapObjectLoadNone);
+}
+
+TEST_F(OnePlaceStepTest, BrokenPiecesFadeOutInTheirLastSecondAndAreThenReleased) {
+    HitableObjInfo& prop = tables->hitables.At(0);
+    prop.id = "pot"_h;
+    MAP_OBJECT_DESC desc;
+    desc.name = "pot_broken";
+    prop.brokenHandle = world.GetMapObjects().CreateMapObject(desc);
+    const uint32_t handle = prop.brokenHandle;
+    MapObject* pieces = world.GetMapObjects().FindMapObjectByHandle(handle);
+    ASSERT_NE(pieces, nullptr);
+    prop.broken = 1;
+    prop.value = HitableObjInfo::kBrokenValue;
+    UpdateHitableFadeOuts(world, 1.5f);
+    EXPECT_FLOAT_EQ(pieces->fade.targetAlpha, 1.0f);  // 1.5 s left: no fade yet
+    UpdateHitableFadeOuts(world, 0.6f);
+    EXPECT_FLOAT_EQ(pieces->fade.targetAlpha, 0.0f);
+    EXPECT_NEAR(pieces->fade.time, 0.9f, 1e-5f);
+    EXPECT_FLOAT_EQ(pieces->fade.alpha, 1.0f);
+    UpdateHitableFadeOuts(world, 0.5f);
+    EXPECT_NEAR(pieces->fade.time, 0.9f, 1e-5f);  // the running fade is not asked for again
+    EXPECT_EQ(prop.expired, 0u);
+    UpdateHitableFadeOuts(world, 0.5f);
+    EXPECT_EQ(prop.expired, 1u);
+    EXPECT_EQ(prop.brokenHandle, 0u);
+    EXPECT_NE(pieces->handle, handle);  // the record was reset
 }
 
 TEST_F(OnePlaceStepTest, ThePlacedShipShowsNearAndHidesFarWithTheBandBetween) {
