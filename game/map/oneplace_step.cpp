@@ -146,6 +146,24 @@ void UpdateHitableFadeOuts(CScnGameWorld& world, float dt) {
     }
 }
 
+void UpdateShipPlaceRecord(CScnGameWorld& world) {
+    CMapObjectManager& objects = world.GetMapObjects();
+    MapObjectTables* tables = objects.IsCreated() ? objects.GetTables() : nullptr;
+    if (tables == nullptr || tables->ship.present == 0) return;
+    ShipInfo& ship = tables->ship;
+    const MapObject* object = objects.FindMapObjectByHandle(ship.objectHandle);
+    if (object == nullptr) return;
+    if (object->placed != 0) {
+        ship.position = object->placedPosition;
+        ship.rotation = varo::TVector4(0.0f, object->placedYaw, 0.0f, RideInfo::kYawOnlyMarker);
+        ship.scale = varo::TVector3(1.0f, 1.0f, 1.0f);
+    } else {
+        ship.position = object->position;
+        ship.rotation = varo::TVector4(object->rotation.x, object->rotation.y, object->rotation.z, RideInfo::kYawOnlyMarker);
+        ship.scale = object->scale;
+    }
+}
+
 void UpdatePlacedObjectsByRange(CScnGameWorld& world) {
     const MapObject* leader = FindControlledMember(world);
     CMapObjectManager& objects = world.GetMapObjects();
@@ -164,6 +182,7 @@ void UpdateOnePlaceObjects(CScnGameWorld& world, float dt) {
     UpdateHitableFadeOuts(world, dt);
     HoldMonumentEffects(*tables);
     HoldRandomDungeonObjEffects(*tables);
+    UpdateShipPlaceRecord(world);
     UpdatePlacedObjectsByRange(world);
 }
 

@@ -27,6 +27,10 @@ void HoldRandomDungeonObjEffects(MapObjectTables& tables);
 // fade out (over the time left), and once it has run out their model is released and the record
 // forgets them.
 void UpdateHitableFadeOuts(CScnGameWorld& world, float dt);
+// The ship's record follows its object: a placement still pending on the object (its position
+// and yaw, unit scale), else the object's position, rotation and scale. Nothing while the ship
+// is not placed or its object is gone.
+void UpdateShipPlaceRecord(CScnGameWorld& world);
 // The range pass around the controlled member; nothing without one or without the tables.
 void UpdatePlacedObjectsByRange(CScnGameWorld& world);
 // The placed-object work of the one-place step, in its order.

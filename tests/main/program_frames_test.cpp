@@ -2548,6 +2548,7 @@ TEST_F(ProgramFrames, TheOnePlaceStepShowsThePlacedShipNearTheLeader) {
     ship.position = TVector3(320.0f, 0.0f, 300.0f);
     ship.present = 1;
     vesk::MapObject* object = world->GetMapObjects().FindMapObjectByHandle(hull);
+    object->position = ship.position;  // the record follows its object
     object->flags0 &= static_cast<uint8_t>(~vesk::kMapObjectVisible);
     Frames(1);
     EXPECT_NE(object->flags0 & vesk::kMapObjectVisible, 0);

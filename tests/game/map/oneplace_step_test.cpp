@@ -187,6 +187,22 @@ TEST_F(OnePlaceStepTest, ThePlacedShipShowsNearAndHidesFarWithTheBandBetween) {
     UpdatePlacedObjectsByRange(world);
     EXPECT_EQ(object->flags0 & kMapObjectVisible, 0);
 
+    // The record follows the ship's object: a pending placement first, else the object's place.
+    object->position = TVector3(7.0f, 0.0f, 8.0f);
+    object->rotation = TVector3(0.0f, 1.5f, 0.0f);
+    object->scale = TVector3(2.0f, 2.0f, 2.0f);
+    UpdateShipPlaceRecord(world);
+    EXPECT_FLOAT_EQ(ship.position.x, 7.0f);
+    EXPECT_FLOAT_EQ(ship.GetYaw(), 1.5f);
+    EXPECT_FLOAT_EQ(ship.scale.y, 2.0f);
+    object->placed = 1;
+    object->placedPosition = TVector3(-3.0f, 1.0f, 4.0f);
+    object->placedYaw = 0.25f;
+    UpdateShipPlaceRecord(world);
+    EXPECT_FLOAT_EQ(ship.position.x, -3.0f);
+    EXPECT_FLOAT_EQ(ship.GetYaw(), 0.25f);
+    EXPECT_FLOAT_EQ(ship.scale.y, 1.0f);
+
     // Without a leader the pass does nothing.
     world.GetFieldPartySlot(0).objectHandle = 0;
     MoveLeader(100.0f, 0.0f);
