@@ -42,10 +42,10 @@ void FadeOutSpotEffect(uint32_t handle) {
     HoldPlacedEffect(handle, time);
 }
 
-uint32_t PlaySpotEffect(const varo::TVector3& position) {
+uint32_t PlayPlacedEffect(uint32_t effectId, const varo::TVector3& position) {
     varo::EFFECT_PLAY_PARAM request;
     varo::InitEffectPlayParam(&request);
-    request.effectId = kTeleSpotEffect;
+    request.effectId = effectId;
     request.position = position;
     varo::CEffectObjComponent* component = varo::CreateEffect(request);
     const varo::CObject* object = component != nullptr ? component->GetObject() : nullptr;
@@ -64,7 +64,7 @@ void UpdateTeleSpots(TeleSpotTable& spots, const varo::TVector3& leader) {
             HoldPlacedEffect(spot.effectHandle, 0.0f);
         } else if (d < kOnePlaceNearSq) {
             // A failed play leaves the handle 0: the next frame tries again.
-            spot.effectHandle = PlaySpotEffect(spot.position);
+            spot.effectHandle = PlayPlacedEffect(kTeleSpotEffect, spot.position);
             if (spot.effectHandle != 0) HoldPlacedEffect(spot.effectHandle, 0.0f);
         }
     }
@@ -91,6 +91,42 @@ void UpdateHitables(CMapObjectManager& objects, HitableObjTable& hitables, const
         if (d >= kOnePlaceNearSq && d <= kOnePlaceFarSq) continue;
         KeepHitableModel(objects, prop.intactHandle, d < kOnePlaceNearSq);
         KeepHitableModel(objects, prop.brokenHandle, d < kOnePlaceNearSq);
+    }
+}
+
+// The effect an item spot (box kinds 3 to 6) shows while the leader is near.
+uint32_t ItemSpotEffect(uint8_t kind) {
+    switch (kind) {
+        case 3:
+            return "ee03020"_h;
+        case 4:
+            return "ee03040"_h;
+        case 5:
+            return "ee03030"_h;
+        default:
+            return "ee03010"_h;
+    }
+}
+
+// Far: a built box model is released and a spot's effect fades out. Nearer: an unopened item
+// spot shows its effect; a model box asks for its model once the leader is near.
+void UpdateTreasureBoxes(CMapObjectManager& objects, TBoxTable& boxes, const varo::TVector3& leader) {
+    for (uint32_t i = 0; i < TBoxTable::kCapacity; ++i) {
+        TBoxInfo& box = boxes.records[i];
+        if (box.id == 0) continue;
+        const float d = OnePlaceDistanceSq(leader, box.position);
+        MapObject* object = objects.FindMapObjectByHandle(box.objectHandle);
+        if (d > kOnePlaceFarSq) {
+            if (object != nullptr && IsModelBuilt(*object)) ReleaseMapObjectModel(*object);
+            if (box.effectHandle != 0) FadeOutSpotEffect(box.effectHandle);
+            box.effectHandle = 0;
+        } else if (box.boxType >= 3 && box.boxType <= 6) {
+            if (box.opened != 0) continue;
+            if (box.effectHandle == 0) box.effectHandle = PlayPlacedEffect(ItemSpotEffect(box.boxType), box.position);
+            if (box.effectHandle != 0) HoldPlacedEffect(box.effectHandle, 0.0f);
+        } else if (d < kOnePlaceNearSq && object != nullptr && !IsModelBuilt(*object)) {
+            object->loadState = kMapObjectLoadRequested;
+        }
     }
 }
 
@@ -170,6 +206,7 @@ void UpdatePlacedObjectsByRange(CScnGameWorld& world) {
     MapObjectTables* tables = objects.IsCreated() ? objects.GetTables() : nullptr;
     if (leader == nullptr || tables == nullptr) return;
     const varo::TVector3 at = leader->position;
+    oneplace_step_detail::UpdateTreasureBoxes(objects, tables->tboxes, at);
     oneplace_step_detail::UpdateTeleSpots(tables->teleSpots, at);
     oneplace_step_detail::UpdateHitables(objects, tables->hitables, at);
     oneplace_step_detail::UpdateShipVisibility(objects, tables->ship, at);

@@ -1,6 +1,7 @@
 // The one-place step over the placed-object tables: monument and unused healing-statue effects
 // are held every frame; a teleport spot's effect is played near the leader, held in the band and
-// faded out far away; a hitable prop's models are asked for near and released far, and its broken
+// faded out far away; a treasure box's model is asked for near and released far, an item spot
+// shows the effect of its kind; a hitable prop's models are asked for near and released far, and its broken
 // pieces fade out and go; the ship shows near and hides far, keeping its state in between.
 #include "game/map/oneplace_step.h"
 
@@ -106,6 +107,42 @@ TEST_F(OnePlaceStepTest, ATeleportSpotShowsItsEffectNearAndLetsItFadeFar) {
     effects.refuse = false;
     UpdatePlacedObjectsByRange(world);
     EXPECT_NE(spot.effectHandle, 0u);
+}
+
+TEST_F(OnePlaceStepTest, BoxModelsComeNearAndGoFarAndItemSpotsShowTheirKindsEffect) {
+    MAP_OBJECT_DESC desc;
+    desc.name = "tbox";
+    TBoxInfo& box = tables->tboxes.At(0);
+    box.id = "box"_h;
+    box.objectHandle = world.GetMapObjects().CreateMapObject(desc);
+    MapObject* model = world.GetMapObjects().FindMapObjectByHandle(box.objectHandle);
+    ASSERT_NE(model, nullptr);
+    TBoxInfo& spot = tables->tboxes.At(1);
+    spot.id = "spot"_h;
+    spot.boxType = 4;
+    spot.position = TVector3(10.0f, 0.0f, 0.0f);
+    TBoxInfo& taken = tables->tboxes.At(2);
+    taken.id = "taken"_h;
+    taken.boxType = 3;
+    taken.opened = 1;
+
+    MoveLeader(50.0f, 0.0f);  // the box in the band, the spot within reach
+    UpdatePlacedObjectsByRange(world);
+    EXPECT_EQ(model->loadState, kMapObjectLoadNone);
+    ASSERT_EQ(effects.played, (std::vector<uint32_t>{"ee03040"_h}));  // kind 4; the opened spot shows none
+    const uint32_t shown = spot.effectHandle;
+    ASSERT_NE(shown, 0u);
+    EXPECT_TRUE(Held(shown));
+    MoveLeader(30.0f, 0.0f);
+    UpdatePlacedObjectsByRange(world);
+    EXPECT_EQ(model->loadState, kMapObjectLoadRequested);
+    EXPECT_EQ(spot.effectHandle, shown);
+    EXPECT_EQ(effects.played.size(), 1u);
+    model->loadState = kMapObjectLoadReady;
+    MoveLeader(70.0f, 0.0f);  // both far (the spot 60 units away)
+    UpdatePlacedObjectsByRange(world);
+    EXPECT_EQ(model->loadState, kMapObjectLoadNone);
+    EXPECT_EQ(spot.effectHandle, 0u);
 }
 
 TEST_F(OnePlaceStepTest, AHitablePropsModelsAreAskedForNearAndReleasedFar) {
