@@ -52,7 +52,7 @@ uint32_t PlayPlacedEffect(uint32_t effectId, const varo::TVector3& position) {
     return object != nullptr ? object->GetSearchHandle() : 0;
 }
 
-void UpdateTeleSpots(TeleSpotTable& spots, const varo::TVector3& leader) {
+void UpdateTeleSpotsByRange(TeleSpotTable& spots, const varo::TVector3& leader) {
     for (uint32_t i = 0; i < TeleSpotTable::kCapacity; ++i) {
         TeleSpotInfo& spot = spots.records[i];
         if (spot.id == 0 || spot.disabled != 0) continue;
@@ -70,7 +70,7 @@ void UpdateTeleSpots(TeleSpotTable& spots, const varo::TVector3& leader) {
     }
 }
 
-bool IsModelBuilt(const MapObject& object) {
+bool IsPlacedModelBuilt(const MapObject& object) {
     return object.loadState == kMapObjectLoadBuilding || object.loadState == kMapObjectLoadStaging ||
            object.loadState == kMapObjectLoadReady;
 }
@@ -79,11 +79,11 @@ bool IsModelBuilt(const MapObject& object) {
 void KeepHitableModel(CMapObjectManager& objects, uint32_t handle, bool near) {
     MapObject* object = objects.FindMapObjectByHandle(handle);
     if (object == nullptr) return;
-    if (near && !IsModelBuilt(*object)) object->loadState = kMapObjectLoadRequested;
-    if (!near && IsModelBuilt(*object)) ReleaseMapObjectModel(*object);
+    if (near && !IsPlacedModelBuilt(*object)) object->loadState = kMapObjectLoadRequested;
+    if (!near && IsPlacedModelBuilt(*object)) ReleaseMapObjectModel(*object);
 }
 
-void UpdateHitables(CMapObjectManager& objects, HitableObjTable& hitables, const varo::TVector3& leader) {
+void UpdateHitablesByRange(CMapObjectManager& objects, HitableObjTable& hitables, const varo::TVector3& leader) {
     for (uint32_t i = 0; i < HitableObjTable::kCapacity; ++i) {
         HitableObjInfo& prop = hitables.records[i];
         if (prop.id == 0 || prop.broken != 0) continue;
@@ -110,21 +110,21 @@ uint32_t ItemSpotEffect(uint8_t kind) {
 
 // Far: a built box model is released and a spot's effect fades out. Nearer: an unopened item
 // spot shows its effect; a model box asks for its model once the leader is near.
-void UpdateTreasureBoxes(CMapObjectManager& objects, TBoxTable& boxes, const varo::TVector3& leader) {
+void UpdateTreasureBoxesByRange(CMapObjectManager& objects, TBoxTable& boxes, const varo::TVector3& leader) {
     for (uint32_t i = 0; i < TBoxTable::kCapacity; ++i) {
         TBoxInfo& box = boxes.records[i];
         if (box.id == 0) continue;
         const float d = OnePlaceDistanceSq(leader, box.position);
         MapObject* object = objects.FindMapObjectByHandle(box.objectHandle);
         if (d > kOnePlaceFarSq) {
-            if (object != nullptr && IsModelBuilt(*object)) ReleaseMapObjectModel(*object);
+            if (object != nullptr && IsPlacedModelBuilt(*object)) ReleaseMapObjectModel(*object);
             if (box.effectHandle != 0) FadeOutSpotEffect(box.effectHandle);
             box.effectHandle = 0;
         } else if (box.boxType >= 3 && box.boxType <= 6) {
             if (box.opened != 0) continue;
             if (box.effectHandle == 0) box.effectHandle = PlayPlacedEffect(ItemSpotEffect(box.boxType), box.position);
             if (box.effectHandle != 0) HoldPlacedEffect(box.effectHandle, 0.0f);
-        } else if (d < kOnePlaceNearSq && object != nullptr && !IsModelBuilt(*object)) {
+        } else if (d < kOnePlaceNearSq && object != nullptr && !IsPlacedModelBuilt(*object)) {
             object->loadState = kMapObjectLoadRequested;
         }
     }
@@ -206,9 +206,9 @@ void UpdatePlacedObjectsByRange(CScnGameWorld& world) {
     MapObjectTables* tables = objects.IsCreated() ? objects.GetTables() : nullptr;
     if (leader == nullptr || tables == nullptr) return;
     const varo::TVector3 at = leader->position;
-    oneplace_step_detail::UpdateTreasureBoxes(objects, tables->tboxes, at);
-    oneplace_step_detail::UpdateTeleSpots(tables->teleSpots, at);
-    oneplace_step_detail::UpdateHitables(objects, tables->hitables, at);
+    oneplace_step_detail::UpdateTreasureBoxesByRange(objects, tables->tboxes, at);
+    oneplace_step_detail::UpdateTeleSpotsByRange(tables->teleSpots, at);
+    oneplace_step_detail::UpdateHitablesByRange(objects, tables->hitables, at);
     oneplace_step_detail::UpdateShipVisibility(objects, tables->ship, at);
 }
 

@@ -112,7 +112,7 @@ void UpdateDropItems(float dt) {
 void BuildCharas(float) { BuildMapObjects(); }
 
 // ---- 15: the map entries being created take their next step.
-void BuildMap(float) { GetGameMapController().Build(); }
+void BuildFieldMapEntries(float) { GetGameMapController().Build(); }
 
 // ---- 17: the map's frame: the frame message to the current map around the leader and the
 // camera (not while the field starts up, changes map or is over), the map actors, the zone of the
@@ -224,7 +224,7 @@ constexpr FieldStepDesc kSteps[kFieldStepCount] = {
     {"CSceneRpg110::DropItem", 0x2, false, true, UpdateDropItems},
     {"CSceneRpg120::Popup", 0x2, false, true, nullptr},
     {"CSceneRpg130::BuildChara", 0x2, true, true, BuildCharas},
-    {"CSceneRpg140::BuildMap", 0x2, true, true, BuildMap},
+    {"CSceneRpg140::BuildMap", 0x2, true, true, BuildFieldMapEntries},
     {"CSceneRpg150::UpdateChara", 0x2, true, true, nullptr},
     {"CSceneRpg160::UpdateMap", 0x2, true, true, UpdateFieldMap},
     {"CSceneRpg170::Aster", 0x2, false, true, UpdatePathSearches},
