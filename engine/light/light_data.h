@@ -101,8 +101,11 @@ void ApplyCharaWind(const CLightData* light, CHARA_LIGHT_PARAM* chara, const TVe
 
 // Walks over the live light-data slots of the light manager, in index order.
 void FinalizeAllLightData(const CCamera* camera);
-void UpdateAllLightDataTime(float dt);
+// The time step of every live light data but `except` (dt, or 0 for a slot that does not follow
+// time).
+void UpdateAllLightDataTime(float dt, const CLightData* except = nullptr);
 void ResetAllLightDataTime();
+// Every live light data but the influence itself uploads with it.
 void UploadAllLightData(const CLightData* influence);
 
 // The field scene's light step, as one call. The caller finds the area light index (area of

@@ -347,9 +347,9 @@ void FinalizeAllLightData(const CCamera* camera) {
         [camera](CLightData* light, const LIGHT_SLOT&) { light->Finalize(camera); });
 }
 
-void UpdateAllLightDataTime(float dt) {
-    light_data_update_detail::ForEachLiveLightData([dt](CLightData* light, const LIGHT_SLOT& slot) {
-        light->UpdateTime(slot.light.m_timeFlag != 0 ? dt : 0.0f);
+void UpdateAllLightDataTime(float dt, const CLightData* except) {
+    light_data_update_detail::ForEachLiveLightData([dt, except](CLightData* light, const LIGHT_SLOT& slot) {
+        if (light != except) light->UpdateTime(slot.light.m_timeFlag != 0 ? dt : 0.0f);
     });
 }
 
@@ -359,8 +359,11 @@ void ResetAllLightDataTime() {
 }
 
 void UploadAllLightData(const CLightData* influence) {
-    light_data_update_detail::ForEachLiveLightData(
-        [influence](CLightData* light, const LIGHT_SLOT&) { light->Upload(influence); });
+    // The influence is the pipeline's active light data, which the frame uniform uploads itself;
+    // a map may bind it to a slot too, and a second upload would flip its blocks back.
+    light_data_update_detail::ForEachLiveLightData([influence](CLightData* light, const LIGHT_SLOT&) {
+        if (light != influence) light->Upload(influence);
+    });
 }
 
 void StepFieldLight(FIELD_LIGHT_STATE* state, const FIELD_LIGHT_STEP& step) {
@@ -394,7 +397,8 @@ void StepFieldLight(FIELD_LIGHT_STATE* state, const FIELD_LIGHT_STEP& step) {
         CLensFlare::CopyLightParams(&step.active->m_lensFlare, &mapLight->m_lensFlare);
     }
     if (step.dt > 0.0f) step.active->UpdateTime(step.dt);
-    UpdateAllLightDataTime(step.dt);
+    // The active light data, which a map may have bound to a slot as well, has had its step.
+    UpdateAllLightDataTime(step.dt, step.active);
 }
 
 }  // namespace varo

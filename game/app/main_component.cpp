@@ -72,6 +72,7 @@
 #include "game/object/property_values.h"
 #include "game/save/play_controller.h"
 #include "game/scene/scene_creators.h"
+#include "game/scene/scene_rpg.h"
 #include "game/scene/scene_manager.h"
 #include "platform/gfx/gfx_factory.h"
 #include "platform/os/message_queue.h"
@@ -221,8 +222,11 @@ void CMainComponent::UpdatePhase01() {
     if (CModelController* models = GetModelController()) models->ProcessRequests();
     // The play controller's requests finish here, also while the main scene still waits for them.
     StepPlayController();
-    // 14: the map entries being created take their next step.
-    if (varo::IMapController* maps = varo::GetMapController()) maps->Update();
+    // 14: the map entries being created take their next step; while a field scene runs, its own
+    // map build step does it (once a frame).
+    if (CurrentFieldScene() == nullptr) {
+        if (varo::IMapController* maps = varo::GetMapController()) maps->Update();
+    }
 }
 
 namespace main_component_detail {

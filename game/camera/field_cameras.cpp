@@ -8,6 +8,11 @@
 #include "game/camera/camera_ctrl_interpolate.h"
 #include "game/camera/rail_camera.h"
 #include "game/data/name_lists.h"
+#include "game/field/field_party.h"
+#include "game/field/game_world.h"
+#include "game/field/map_object.h"
+#include "game/field/map_zones.h"
+#include "game/map/map_arrangement.h"
 
 namespace vesk {
 
@@ -98,6 +103,18 @@ void FieldCamerasEnd() {
 
 CRailCamera& GetFieldRailCamera() {
     return Rail();
+}
+
+void UpdateFieldRailCamera(CScnGameWorld& world, CRailCamera& rail, float dt) {
+    WORLD_CAMERA_FLAGS& flags = world.GetCameraFlags();
+    flags.railActive = false;
+    const MapObject* leader = FindControlledMember(world);
+    const ArrangementBlock* block = leader != nullptr ? FindMapBlockAt(leader->position) : nullptr;
+    if (block == nullptr || block->id == 0 || block->index >= kNoBlockIndex || block->railCode == 0) return;
+    if (flags.railOff) return;
+    if (flags.railRestart) rail.RequestRestart();
+    rail.Update(block->railCode, leader->position, dt);
+    if (!rail.IsRestartPending()) flags.railRestart = false;
 }
 
 CComponent* FindCameraCtrlByNumber(uint32_t number) {

@@ -16,6 +16,7 @@ namespace vesk {
 class CCameraCtrlChase;
 class CCameraCtrlBattle;
 class CRailCamera;
+class CScnGameWorld;
 
 // Creates the chase (enabled), battle, interpolation (default rates), pick-up, offset,
 // transformation and shake controllers, the others disabled, then sets up the field's rail camera
@@ -31,6 +32,11 @@ void FieldCamerasSetBattle(bool inBattle);
 void FieldCamerasEnd();
 // The field's rail camera (set up by FieldCamerasStart).
 CRailCamera& GetFieldRailCamera();
+// The rail camera's frame after the field camera: the world's rail-used mark is cleared; when the
+// controlled member stands in a map block with a rail and the world's rail-off switch is clear,
+// the rail camera follows it along the block's rail (a pending restart request of the world is
+// handed to the rail camera first, and cleared once the rail camera has taken it).
+void UpdateFieldRailCamera(CScnGameWorld& world, CRailCamera& rail, float dt);
 
 // The controller of the camera commands' list by number (0 chase, 1 battle, 2 interpolation,
 // 3 pick-up, 4 offset, 5 shake, 6 transformation, 7 event, 8 foot-place) on camera 0, or null.

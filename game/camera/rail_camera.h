@@ -77,6 +77,11 @@ public:
     void CollectKeyFrames();
     varo::TVector3 SampleTrack(uint16_t track, float frame, bool flat) const;
 
+    // The next update on a rail jumps onto it without blending in (the field asks for it after a
+    // warp or a map entry); the request stays until an update on a rail takes it.
+    void RequestRestart() { m_snap = true; }
+    bool IsRestartPending() const { return m_snap; }
+
     float GetFrame() const { return m_frame; }
     float GetBlend() const { return m_blend; }
     bool IsClosed() const { return m_closed; }

@@ -44,6 +44,8 @@ struct WORLD_CAMERA_FLAGS {
     bool production = false;
     bool railOff = false;
     bool railActive = false;
+    // The next rail camera update jumps onto the rail (kept until the rail camera takes it).
+    bool railRestart = false;
     bool footPlace = false;
     int8_t railStartTrack = -1;
     // The world map's wrap moved the camera this frame, to this eye and target.

@@ -163,9 +163,10 @@ public:
     uint32_t blocks[2][4] = {};
     uint16_t halves[6] = {};
     uint8_t money = 0;
-    uint8_t byteA = 0;
+    uint8_t broken = 0;  // 1 once broken
+    uint8_t expired = 0;  // 1 once the broken pieces have faded out
     uint16_t halfA = 0;
-    float value = -1.0f;  // 3.0 once broken
+    float value = -1.0f;  // the time left of the broken pieces: 3.0 once broken, -1 before
 };
 
 // The mission flag's data record: its first word is the flag id.

@@ -3,8 +3,11 @@
 
 #include "engine/object/map_controller.h"
 #include "game/data/map_env_data_config.h"
+#include "game/field/game_system_global_param.h"
 #include "game/field/game_world.h"
 #include "game/light/map_light_blend.h"
+#include "game/map/map_arrangement.h"
+#include "game/map/map_entry_table.h"
 #include "game/map/map_events.h"
 #include "game/map/map_layout_set.h"
 
@@ -52,6 +55,9 @@ void FadeBlockPointLights(CScnGameWorld& world, bool instant) {
         const bool delivered = IsValidMapIndex(mapIndex) && SendToMap(mapIndex, map_event::kOnSetSkyModelInfo, args, 2);
         if (!delivered) GetMapLightBlend().Reset(0.0f);
         zones.blockLights.Reset();
+        // Out of every zone (a map change among others): the next map frame takes the leader's
+        // block afresh, whatever block it saw before.
+        zones.lightBlock = FieldMapState::kNoLightBlock;
         return;
     }
     const MapLayoutSet* data = world.GetSecondaryMapData();
@@ -108,6 +114,30 @@ void RefreshBlockLightSet(CScnGameWorld& world) {
     FieldMapState& zones = world.GetFieldMap();
     zones.blockLights.Reset();
     zones.blockLights.Apply();
+}
+
+const ArrangementBlock* FindMapBlockAt(const varo::TVector3& point) {
+    varo::IMapActorController* actors = varo::GetMapActorController();
+    const float position[3] = {point.x, point.y, point.z};
+    varo::MapActorResult result;
+    if (actors == nullptr || !actors->CalcActorAtPoint(&result, position, kActorMembership)) return nullptr;
+    return static_cast<const ArrangementBlock*>(result.blockEntry);
+}
+
+bool FollowLeaderBlockZone(CScnGameWorld& world, const ArrangementBlock* leaderBlock) {
+    FieldMapState& zones = world.GetFieldMap();
+    if (leaderBlock == nullptr || leaderBlock->index >= FieldMapState::kNoLightBlock || leaderBlock->id == 0) return false;
+    if (leaderBlock->index == zones.lightBlock) return false;
+    zones.lightBlock = leaderBlock->index;
+    if (leaderBlock->zoneKey == zones.zoneKey) return false;
+    // The switch clears the light-follow byte: it is read before.
+    const bool follow = zones.lightFollow != 0;
+    SetZoneKey(world, leaderBlock->zoneKey);
+    if (follow) {
+        GetGameSystemGlobalParam().isReserveLightUpdateForce = true;
+        zones.sky.RequestSnap();
+    }
+    return true;
 }
 
 }  // namespace vesk

@@ -87,6 +87,12 @@ struct ArrangementBlock {
     float floorScale[3] = {0.01f, 0.01f, 0.01f};
     float floorRotation[4] = {0, 0, 0, 10};
     float floorPosition[3] = {0, 0, 0};
+    // The key of the zone the block belongs to (0: none); the field's lights and sky follow the
+    // zone of the block the leader stands in.
+    uint32_t zoneKey = 0;
+    // The block's rail camera code (0: none; the rail number is code >> 4): the field camera runs
+    // on the block's rail while the leader stands in it.
+    uint32_t railCode = 0;
 };
 
 // Id index entry: block id and its block entry.

@@ -153,7 +153,7 @@ bool CMapController::IsAnyMapLoading() {
     return false;
 }
 
-bool CMapController::Update() {
+bool CMapController::Build() {
     MapTables* tables = GetMapTables();
     if (tables == nullptr) return true;
     for (uint32_t i = 0; i < kMapEntryCount; ++i) {

@@ -22,7 +22,11 @@ public:
     bool IsKindLoading(uint8_t kind) override;
     bool IsMapLoading(uint32_t index) override;
     bool IsAnyMapLoading() override;
-    bool Update() override;
+    // The engine's frame call: the same step as Build.
+    bool Update() override { return Build(); }
+    // The field's map build step: every used entry being created (states 1 to 3) takes its next
+    // creation step, in table order. Always true.
+    bool Build();
     bool ReleaseMap(uint32_t index) override;
     bool ReleaseAllMaps() override;
     bool CollectReleasedMaps() override;

@@ -213,8 +213,11 @@ void StepMapEntryCreation(MapTables& tables, uint32_t index) {
     MapEntry& entry = tables.entries[index];
     if (!entry.IsUsed() || !entry.IsLoading()) return;
     if (entry.state == kMapStateRequested) {
+        // The work starts at the next step: a map released and asked for again in one frame
+        // (a map change) finds its old model gone by then, not still holding its name.
         entry.state = kMapStateCreating;
         entry.creationStep = kStepFindModel;
+        return;
     }
     switch (entry.creationStep) {
         case kStepFindModel:

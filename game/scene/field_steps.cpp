@@ -14,6 +14,7 @@
 #include "game/army/army_battle_manager.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/enemy_generate_manager.h"
+#include "game/camera/field_cameras.h"
 #include "game/chara/map_object_build.h"
 #include "game/chara/map_object_update.h"
 #include "game/chara/move_points.h"
@@ -27,6 +28,7 @@
 #include "game/field/game_system_global_param.h"
 #include "game/field/game_world.h"
 #include "game/field/map_object.h"
+#include "game/field/map_zones.h"
 #include "game/field/npc_controller.h"
 #include "game/field/world_minimap.h"
 #include "game/map/map_controller.h"
@@ -38,6 +40,7 @@
 #include "game/map/navi_path_queue.h"
 #include "game/menu/battle_popups.h"
 #include "game/menu/notice_manager.h"
+#include "game/map/oneplace_step.h"
 #include "game/scene/scene_rpg.h"
 
 namespace vesk {
@@ -142,11 +145,15 @@ void UpdateFieldPopups(float dt) { UpdatePopups(dt); }
 // ---- 14: the character builds of the object table.
 void BuildCharas(float) { BuildMapObjects(); }
 
+// ---- 15: the map entries being created take their next step.
+void BuildFieldMapEntries(float) { GetGameMapController().Build(); }
+
 // ---- 16: the characters of the object table follow their records; pending attachments.
 void UpdateCharas(float dt) { UpdateFieldCharacters(dt); }
 
 // ---- 17: the map's frame: the frame message to the current map around the leader and the
-// camera (not while the field starts up, changes map or is over).
+// camera (not while the field starts up, changes map or is over), the map actors, the zone of the
+// leader's block (not while a menu shows the field) and the sky's place under the camera.
 void UpdateFieldMap(float) {
     CScnGameWorld* world = GetScnGameWorld();
     CSceneRpg* field = CurrentFieldScene();
@@ -155,12 +162,18 @@ void UpdateFieldMap(float) {
     const MapObject* leader = FindControlledMember(*world);
     const bool sends = leader != nullptr && state > kFieldStateMapInit && state != kFieldStateGameOver &&
                        (state < kFieldStatePreMapJump || state > kFieldStatePhaseUpdate);
-    if (!sends) return;
     const varo::CCamera* camera = varo::GetCamera(0);
     const varo::TVector3 eye = camera != nullptr ? camera->GetEye() : varo::TVector3();
-    // The effect objects follow the camera, and the leader while a menu shows the field.
-    varo::TVector3 effectPoint = state == kFieldStateMenu ? leader->position : eye;
-    SendFieldFrameMapMessage(state == kFieldStateEvent ? nullptr : &leader->position, eye, &effectPoint);
+    if (sends) {
+        // The effect objects follow the camera, and the leader while a menu shows the field.
+        varo::TVector3 effectPoint = state == kFieldStateMenu ? leader->position : eye;
+        // The message is followed by the map actors' calculation.
+        SendFieldFrameMapMessage(state == kFieldStateEvent ? nullptr : &leader->position, eye, &effectPoint);
+    } else if (varo::IMapActorController* actors = varo::GetMapActorController()) {
+        actors->CalcAllActors();
+    }
+    if (leader != nullptr && state != kFieldStateMenu) FollowLeaderBlockZone(*world, FindMapBlockAt(leader->position));
+    world->GetFieldMap().sky.SetCentre(eye.x, eye.z);
 }
 
 // ---- 18: path searches are dispatched, repaired and re-planned once per field frame.
@@ -169,12 +182,14 @@ void UpdatePathSearches(float) {
     if (queue.IsCreated()) queue.Update();
 }
 
-// ---- 19: the one-place step: entered check areas linger, the map script's calls run, the
+// ---- 19: the one-place step: entered check areas linger, the placed objects around the leader
+// are kept (their effects held, shown near and let go far), the map script's calls run, the
 // area's field effects play.
 void UpdateOnePlace(float dt) {
     CScnGameWorld* world = GetScnGameWorld();
     if (world == nullptr) return;
     world->GetCheckAreas().Linger(dt);
+    UpdateOnePlaceObjects(*world, dt);
     varo::LuaScriptSet& script = world->GetScriptSet();
     if (script.IsSetUp() && script.IsReady()) script.Update();
     for (uint32_t i = 0; i < CScnGameWorld::kEnvEffectPlayers; ++i) world->GetEnvEffects(i).Update(dt);
@@ -191,12 +206,12 @@ void UpdateWind(float dt) {
 // ---- 22: the notices follow the player's option that switches them off.
 void SyncFieldNoticeEnable(float) { SyncNoticeEnableWithOptions(); }
 
-// ---- 23: after the camera: the rail camera's frame mark, then with a frame time the airship
-// landing probe (unless locked).
+// ---- 23: after the camera: the rail camera on the leader's block, then with a frame time the
+// airship landing probe (unless locked).
 void UpdatePostCamera(float dt) {
     CScnGameWorld* world = GetScnGameWorld();
     if (world == nullptr) return;
-    world->GetCameraFlags().railActive = false;
+    UpdateFieldRailCamera(*world, GetFieldRailCamera(), dt);
     if (dt != 0.0f && !world->IsAirshipProbeLocked()) UpdateAirshipLandingProbe(*world);
 }
 
@@ -252,7 +267,7 @@ constexpr FieldStepDesc kSteps[kFieldStepCount] = {
     {"CSceneRpg110::DropItem", 0x2, false, true, UpdateDropItems},
     {"CSceneRpg120::Popup", 0x2, false, true, UpdateFieldPopups},
     {"CSceneRpg130::BuildChara", 0x2, true, true, BuildCharas},
-    {"CSceneRpg140::BuildMap", 0x2, true, true, nullptr},
+    {"CSceneRpg140::BuildMap", 0x2, true, true, BuildFieldMapEntries},
     {"CSceneRpg150::UpdateChara", 0x2, true, true, UpdateCharas},
     {"CSceneRpg160::UpdateMap", 0x2, true, true, UpdateFieldMap},
     {"CSceneRpg170::Aster", 0x2, false, true, UpdatePathSearches},

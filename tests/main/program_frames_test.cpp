@@ -2549,6 +2549,119 @@ TEST_F(ProgramFrames, TheFieldsStepsDriveTheirManagersEachFrame) {
     EXPECT_FALSE(lights->IsUsed(light));
 }
 
+// The map frame over the field's sample map: the leader walking from the near block into the far
+// one takes the far block's zone (the previous kept, the block point lights released and made
+// again); with the lights following the leader the sky snaps to its next switch. A rail on the
+// leader's block runs the rail camera unless it is switched off. The sky stands under the camera.
+TEST_F(ProgramFrames, TheMapFrameTakesTheZoneOfTheLeadersBlockAndPutsTheSkyUnderTheCamera) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    IMapController* maps = GetMapController();
+    ASSERT_NE(maps, nullptr);
+    vesk::CMapArrangementParam* arrangement =
+        vesk::FindArrangementParam(maps->GetMapObject(world->GetWorldMapIndex()));
+    ASSERT_NE(arrangement, nullptr);
+    vesk::ArrangementBlock* near = arrangement->FindBlock("bk00_sample_map"_h);
+    vesk::ArrangementBlock* far = arrangement->FindBlock("bk01_sample_map"_h);
+    ASSERT_NE(near, nullptr);
+    ASSERT_NE(far, nullptr);
+    // The sample blocks carry no zone of their own.
+    near->zoneKey = "zone_near"_h;
+    far->zoneKey = "zone_far"_h;
+    vesk::FieldMapState& zones = world->GetFieldMap();
+    // Out of every zone (as after a map change), the next map frame takes the leader's block
+    // afresh.
+    vesk::SetZoneKey(*world, 0);
+    EXPECT_EQ(zones.lightBlock, vesk::FieldMapState::kNoLightBlock);
+    const uint32_t leader = MakeLeader(*world, TVector3(0.0f, 0.0f, 0.0f));
+    ASSERT_NE(leader, 0u);
+    for (int i = 0; i < 120 && zones.zoneKey != near->zoneKey; ++i) Frames(1);
+    EXPECT_EQ(zones.zoneKey, near->zoneKey);
+    EXPECT_EQ(zones.lightBlock, near->index);
+    EXPECT_TRUE(zones.blockLights.IsApplied());
+
+    zones.lightFollow = 1;
+    EXPECT_FALSE(zones.sky.IsSnapRequested());
+    world->GetMapObjects().FindMapObjectByHandle(leader)->position = TVector3(200.0f, 0.0f, 0.0f);
+    for (int i = 0; i < 300 && zones.zoneKey != far->zoneKey; ++i) Frames(1);
+    EXPECT_EQ(zones.zoneKey, far->zoneKey);
+    EXPECT_EQ(zones.previousZoneKey, near->zoneKey);
+    EXPECT_EQ(zones.lightBlock, far->index);
+    // The field's map build step made the far block's map.
+    ASSERT_NE(far->slot, kInvalidMapIndex);
+    for (int i = 0; i < 300 && maps->IsMapLoading(far->slot); ++i) Frames(1);
+    EXPECT_EQ(world->GetMapTables().entries[far->slot].state, vesk::kMapStateCreated);
+    EXPECT_EQ(zones.lightFollow, 0u);  // the switch spent it
+    EXPECT_TRUE(zones.sky.IsSnapRequested());
+    EXPECT_TRUE(zones.blockLights.IsApplied());
+
+    // A rail on the leader's block: with the rail camera switched off a restart request waits;
+    // switched on, the rail camera runs on the block and takes the request.
+    vesk::WORLD_CAMERA_FLAGS& cameraFlags = world->GetCameraFlags();
+    far->railCode = 0x10;
+    cameraFlags.railOff = true;
+    cameraFlags.railRestart = true;
+    Frames(1);
+    EXPECT_TRUE(cameraFlags.railRestart);
+    cameraFlags.railOff = false;
+    Frames(1);
+    EXPECT_FALSE(cameraFlags.railRestart);
+    far->railCode = 0;
+
+    // Once the camera has caught up with the leader, the sky stands under it on the ground.
+    Frames(60);
+    const CCamera* camera = GetCamera(0);
+    ASSERT_NE(camera, nullptr);
+    const TVector3 eye = camera->GetEye();
+    Frames(1);
+    EXPECT_NEAR(zones.sky.GetPosition().x, eye.x, 0.05f);
+    EXPECT_NEAR(zones.sky.GetPosition().z, eye.z, 0.05f);
+    EXPECT_FLOAT_EQ(zones.sky.GetPosition().y, 0.0f);
+    EXPECT_GT(zones.sky.GetPosition().x, 100.0f);
+
+    DropLeader(*world, leader);
+    near->zoneKey = 0;
+    far->zoneKey = 0;
+    vesk::SetZoneKey(*world, 0);
+    zones.sky.Clear();
+    Frames(1);
+}
+
+// The one-place step over the program's frames: a placed ship shows while the leader is near it
+// and hides once the leader is far away.
+TEST_F(ProgramFrames, TheOnePlaceStepShowsThePlacedShipNearTheLeader) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::MapObjectTables* tables = world->GetMapObjects().GetTables();
+    ASSERT_NE(tables, nullptr);
+    const uint32_t leader = MakeLeader(*world, TVector3(300.0f, 0.0f, 300.0f));
+    ASSERT_NE(leader, 0u);
+    vesk::MAP_OBJECT_DESC desc;
+    desc.name = "frames_ship";
+    const uint32_t hull = world->GetMapObjects().CreateMapObject(desc);
+    ASSERT_NE(hull, 0u);
+    vesk::ShipInfo& ship = tables->ship;
+    const vesk::ShipInfo saved = ship;
+    ship.objectHandle = hull;
+    ship.position = TVector3(320.0f, 0.0f, 300.0f);
+    ship.present = 1;
+    vesk::MapObject* object = world->GetMapObjects().FindMapObjectByHandle(hull);
+    object->position = ship.position;  // the record follows its object
+    object->flags0 &= static_cast<uint8_t>(~vesk::kMapObjectVisible);
+    Frames(1);
+    EXPECT_NE(object->flags0 & vesk::kMapObjectVisible, 0);
+    world->GetMapObjects().FindMapObjectByHandle(leader)->position = TVector3(400.0f, 0.0f, 300.0f);
+    Frames(1);
+    EXPECT_EQ(object->flags0 & vesk::kMapObjectVisible, 0);
+    ship = saved;
+    world->GetMapObjects().DeleteMapObject(hull);
+    DropLeader(*world, leader);
+    Frames(1);
+}
+
 // The field camera: the chase camera follows the player; a battle with a camera target hands the
 // camera to the battle camera, which frames the target; with the battle-camera switch off, or a
 // target whose battle character has gone, the chase camera has it again.

@@ -249,6 +249,34 @@ TEST_F(LightDataTest, FieldStepBlendsTowardsTheAreaLightOverItsFade) {
     EXPECT_EQ(source.m_params.fadeTimeRate, 1.0f);
 }
 
+// The field step's time: the active light data steps once even when a map bound it to a slot;
+// the custom lights step with the frame, or by 0 when they do not follow time.
+TEST_F(LightDataTest, FieldStepAdvancesEachLightsTimeOnce) {
+    CLightData active;
+    CLightData base;
+    CLightData follows;
+    CLightData still;
+    for (CLightData* light : {&active, &follows, &still}) light->m_params.mapCloudShadowSpeed = 1.0f;
+    AddLightData(&active);
+    AddLightData(&follows);
+    const LightIndex stillIndex = AddLightData(&still);
+    GetLightManager()->GetSlots()[stillIndex].light.m_timeFlag = 0;
+    FIELD_LIGHT_STATE state;
+    FIELD_LIGHT_STEP step;
+    step.active = &active;
+    step.base = &base;
+    step.dt = 0.25f;
+    StepFieldLight(&state, step);
+    EXPECT_FLOAT_EQ(active.m_params.mapLight.mapCloudTime, 0.25f);
+    EXPECT_FLOAT_EQ(active.m_params.lastDeltaTime, 0.25f);
+    EXPECT_FLOAT_EQ(follows.m_params.mapLight.mapCloudTime, 0.25f);
+    EXPECT_FLOAT_EQ(still.m_params.mapLight.mapCloudTime, 0.0f);
+    step.dt = 0.0f;  // a paused frame moves no light's time
+    StepFieldLight(&state, step);
+    EXPECT_FLOAT_EQ(active.m_params.mapLight.mapCloudTime, 0.25f);
+    EXPECT_FLOAT_EQ(follows.m_params.mapLight.mapCloudTime, 0.25f);
+}
+
 TEST_F(LightDataTest, FieldStepOverrideAndUnusedArea) {
     CLightData source;
     CLightData active;

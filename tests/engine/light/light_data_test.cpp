@@ -158,6 +158,25 @@ TEST_F(LightDataTest, FailedBlocksLeaveTheLightListedWithoutUpload) {
     EXPECT_EQ(Live(), 0u);
 }
 
+// The pass over the live slots skips the influence: bound to a slot as well, the active light
+// data would flip its blocks a second time in the frame.
+TEST_F(LightDataTest, UploadingAllLightDataLeavesTheInfluenceToItsOwnUpload) {
+    CLightData active;
+    CLightData area;
+    active.Register();
+    area.Register();
+    ASSERT_TRUE(active.HasUniformBlocks());
+    AddLightData(&active);
+    AddLightData(&area);
+    const CUniformBlock* activeBefore = active.m_mapLightBlocks.current;
+    const CUniformBlock* areaBefore = area.m_mapLightBlocks.current;
+    UploadAllLightData(&active);
+    EXPECT_EQ(active.m_mapLightBlocks.current, activeBefore);
+    EXPECT_NE(area.m_mapLightBlocks.current, areaBefore);
+    active.Detach();
+    area.Detach();
+}
+
 TEST_F(LightDataTest, FadeCounterEasesToOne) {
     CLightData light;
     light.m_params.fadeTime = 2.0f;

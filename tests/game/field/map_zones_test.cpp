@@ -12,8 +12,10 @@
 
 #include "engine/foundation/hash.h"
 #include "game/data/map_env_data_config.h"
+#include "game/field/game_system_global_param.h"
 #include "game/field/game_world.h"
 #include "game/light/map_light_blend.h"
+#include "game/map/map_arrangement.h"
 #include "game/map/map_config_set.h"
 #include "game/map/map_events.h"
 #include "game/map/map_layout_set.h"
@@ -190,6 +192,57 @@ TEST_F(MapZonesTest, LeavingEveryZoneBringsTheSkyBackAndKeepsTheLightFollow) {
     EXPECT_EQ(blend.GetStartCount(), 1u);
     EXPECT_EQ(blend.GetFadeTime(), 0.0f);
     blend.Clear();
+}
+
+// The map frame's zone follow: only a valid block other than the one taken last is taken; its
+// key switches the zone when it differs; a switch while the lights follow the leader forces the
+// area light and snaps the sky.
+TEST_F(MapZonesTest, TheLeadersBlockGivesTheZoneOnceWhenItIsAnotherValidBlock) {
+    CScnGameWorld& w = *world;
+    FieldMapState& zones = w.GetFieldMap();
+    CGameSystemGlobalParam& params = GetGameSystemGlobalParam();
+    params.isReserveLightUpdateForce = false;
+    auto block = [](uint16_t index, uint32_t id, uint32_t key) {
+        ArrangementBlock b;
+        b.index = index;
+        b.id = id;
+        b.zoneKey = key;
+        return b;
+    };
+    const ArrangementBlock outside = block(kNoBlockIndex, 5, 10);
+    const ArrangementBlock unused = block(3, 0, 10);
+    EXPECT_FALSE(FollowLeaderBlockZone(w, nullptr));
+    EXPECT_FALSE(FollowLeaderBlockZone(w, &outside));
+    EXPECT_FALSE(FollowLeaderBlockZone(w, &unused));
+    EXPECT_EQ(zones.lightBlock, FieldMapState::kNoLightBlock);
+    EXPECT_EQ(zones.zoneKey, 0u);
+
+    const ArrangementBlock first = block(2, 5, 10);
+    EXPECT_TRUE(FollowLeaderBlockZone(w, &first));
+    EXPECT_EQ(zones.zoneKey, 10u);
+    EXPECT_EQ(zones.lightBlock, 2u);
+    EXPECT_FALSE(params.isReserveLightUpdateForce);  // the lights did not follow
+    EXPECT_FALSE(zones.sky.IsSnapRequested());
+    maps.sent.clear();
+    zones.zoneKey = 30;  // set elsewhere: the same block is not looked at again
+    EXPECT_FALSE(FollowLeaderBlockZone(w, &first));
+    EXPECT_EQ(zones.zoneKey, 30u);
+    zones.zoneKey = 10;
+    const ArrangementBlock sameZone = block(4, 6, 10);
+    EXPECT_FALSE(FollowLeaderBlockZone(w, &sameZone));
+    EXPECT_EQ(zones.lightBlock, 4u);
+    EXPECT_TRUE(maps.sent.empty());
+
+    zones.lightFollow = 1;
+    const ArrangementBlock second = block(7, 8, 20);
+    EXPECT_TRUE(FollowLeaderBlockZone(w, &second));
+    EXPECT_EQ(zones.zoneKey, 20u);
+    EXPECT_EQ(zones.previousZoneKey, 10u);
+    ASSERT_EQ(Fades().size(), 2u);
+    EXPECT_EQ(Fades()[1].values, (std::vector<float>{0.9f, 3.0f}));  // from a zone: with the fade time
+    EXPECT_TRUE(params.isReserveLightUpdateForce);
+    EXPECT_TRUE(zones.sky.IsSnapRequested());
+    params.isReserveLightUpdateForce = false;
 }
 
 }  // namespace

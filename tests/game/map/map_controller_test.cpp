@@ -305,6 +305,10 @@ TEST_F(MapControllerTest, AMapWithoutARecordIsBuiltThroughItsRoot) {
     info.transform = transform;
     uint32_t child = 0;
     ASSERT_TRUE(m_maps.CreateMap(19, &child, info));
+    // The first build step only takes the request: the root is asked from the next one on.
+    EXPECT_TRUE(m_maps.Build());
+    EXPECT_EQ(m_tables->entries[child].state, kMapStateCreating);
+    EXPECT_EQ(rootLink->Count(map_event::kCtrlOnCreateOther), 0u);
     for (int i = 0; i < 8 && m_maps.IsMapLoading(child); ++i) m_maps.Update();
     const MapEntry& entry = m_tables->entries[child];
     EXPECT_EQ(entry.state, kMapStateCreated);

@@ -1,0 +1,226 @@
+// The one-place step's holds and its range pass over the placed-object tables.
+#include "game/map/oneplace_step.h"
+
+#include "engine/effect/effect_manager.h"
+#include "engine/effect/effect_obj_fade.h"
+#include "engine/foundation/hash.h"
+#include "engine/object/object.h"
+#include "game/chara/map_object_model.h"
+#include "game/field/field_party.h"
+#include "game/field/game_world.h"
+#include "game/map/map_object_tables.h"
+
+namespace vesk {
+
+using varo::operator""_h;
+
+namespace oneplace_step_detail {
+
+constexpr uint32_t kTeleSpotEffect = "ee03400"_h;
+
+// An effect nobody holds ends: holding it means a fade-out that ends at once, renewed each frame.
+void HoldPlacedEffect(uint32_t handle, float seconds) {
+    varo::GetEffectController()->SetFadeOut(handle, seconds);
+}
+
+float OnePlaceDistanceSq(const varo::TVector3& a, const varo::TVector3& b) {
+    const float dx = a.x - b.x;
+    const float dz = a.z - b.z;
+    return dx * dx + dz * dz;
+}
+
+// A spot's effect let go far away: it fades out over its fade property's time (found only, never
+// added) and is held until then.
+void FadeOutSpotEffect(uint32_t handle) {
+    float time = 0.0f;
+    varo::CObject* object = varo::GetEffectObject(handle);
+    varo::CObjectLink* link = object != nullptr ? object->FindProperty("CEffectObjFadeProperty"_h) : nullptr;
+    if (auto* fade = dynamic_cast<varo::CEffectObjFadeProperty*>(link)) {
+        varo::StartEffectFade(*fade);
+        time = fade->m_fadeOutTime;
+    }
+    HoldPlacedEffect(handle, time);
+}
+
+uint32_t PlayPlacedEffect(uint32_t effectId, const varo::TVector3& position) {
+    varo::EFFECT_PLAY_PARAM request;
+    varo::InitEffectPlayParam(&request);
+    request.effectId = effectId;
+    request.position = position;
+    varo::CEffectObjComponent* component = varo::CreateEffect(request);
+    const varo::CObject* object = component != nullptr ? component->GetObject() : nullptr;
+    return object != nullptr ? object->GetSearchHandle() : 0;
+}
+
+void UpdateTeleSpotsByRange(TeleSpotTable& spots, const varo::TVector3& leader) {
+    for (uint32_t i = 0; i < TeleSpotTable::kCapacity; ++i) {
+        TeleSpotInfo& spot = spots.records[i];
+        if (spot.id == 0 || spot.disabled != 0) continue;
+        const float d = OnePlaceDistanceSq(leader, spot.position);
+        if (d > kOnePlaceFarSq) {
+            if (spot.effectHandle != 0) FadeOutSpotEffect(spot.effectHandle);
+            spot.effectHandle = 0;
+        } else if (spot.effectHandle != 0) {
+            HoldPlacedEffect(spot.effectHandle, 0.0f);
+        } else if (d < kOnePlaceNearSq) {
+            // A failed play leaves the handle 0: the next frame tries again.
+            spot.effectHandle = PlayPlacedEffect(kTeleSpotEffect, spot.position);
+            if (spot.effectHandle != 0) HoldPlacedEffect(spot.effectHandle, 0.0f);
+        }
+    }
+}
+
+bool IsPlacedModelBuilt(const MapObject& object) {
+    return object.loadState == kMapObjectLoadBuilding || object.loadState == kMapObjectLoadStaging ||
+           object.loadState == kMapObjectLoadReady;
+}
+
+// Near: the model is asked for unless it is built or being built. Far: a built model is released.
+void KeepHitableModel(CMapObjectManager& objects, uint32_t handle, bool near) {
+    MapObject* object = objects.FindMapObjectByHandle(handle);
+    if (object == nullptr) return;
+    if (near && !IsPlacedModelBuilt(*object)) object->loadState = kMapObjectLoadRequested;
+    if (!near && IsPlacedModelBuilt(*object)) ReleaseMapObjectModel(*object);
+}
+
+void UpdateHitablesByRange(CMapObjectManager& objects, HitableObjTable& hitables, const varo::TVector3& leader) {
+    for (uint32_t i = 0; i < HitableObjTable::kCapacity; ++i) {
+        HitableObjInfo& prop = hitables.records[i];
+        if (prop.id == 0 || prop.broken != 0) continue;
+        const float d = OnePlaceDistanceSq(leader, prop.position);
+        if (d >= kOnePlaceNearSq && d <= kOnePlaceFarSq) continue;
+        KeepHitableModel(objects, prop.intactHandle, d < kOnePlaceNearSq);
+        KeepHitableModel(objects, prop.brokenHandle, d < kOnePlaceNearSq);
+    }
+}
+
+// The effect an item spot (box kinds 3 to 6) shows while the leader is near.
+uint32_t ItemSpotEffect(uint8_t kind) {
+    switch (kind) {
+        case 3:
+            return "ee03020"_h;
+        case 4:
+            return "ee03040"_h;
+        case 5:
+            return "ee03030"_h;
+        default:
+            return "ee03010"_h;
+    }
+}
+
+// Far: a built box model is released and a spot's effect fades out. Nearer: an unopened item
+// spot shows its effect; a model box asks for its model once the leader is near.
+void UpdateTreasureBoxesByRange(CMapObjectManager& objects, TBoxTable& boxes, const varo::TVector3& leader) {
+    for (uint32_t i = 0; i < TBoxTable::kCapacity; ++i) {
+        TBoxInfo& box = boxes.records[i];
+        if (box.id == 0) continue;
+        const float d = OnePlaceDistanceSq(leader, box.position);
+        MapObject* object = objects.FindMapObjectByHandle(box.objectHandle);
+        if (d > kOnePlaceFarSq) {
+            if (object != nullptr && IsPlacedModelBuilt(*object)) ReleaseMapObjectModel(*object);
+            if (box.effectHandle != 0) FadeOutSpotEffect(box.effectHandle);
+            box.effectHandle = 0;
+        } else if (box.boxType >= 3 && box.boxType <= 6) {
+            if (box.opened != 0) continue;
+            if (box.effectHandle == 0) box.effectHandle = PlayPlacedEffect(ItemSpotEffect(box.boxType), box.position);
+            if (box.effectHandle != 0) HoldPlacedEffect(box.effectHandle, 0.0f);
+        } else if (d < kOnePlaceNearSq && object != nullptr && !IsPlacedModelBuilt(*object)) {
+            object->loadState = kMapObjectLoadRequested;
+        }
+    }
+}
+
+void UpdateShipVisibility(CMapObjectManager& objects, const ShipInfo& ship, const varo::TVector3& leader) {
+    if (ship.present == 0) return;
+    MapObject* object = objects.FindMapObjectByHandle(ship.objectHandle);
+    if (object == nullptr) return;
+    const float d = OnePlaceDistanceSq(leader, ship.position);
+    if (d < kOnePlaceNearSq) object->flags0 |= kMapObjectVisible;
+    if (d > kOnePlaceFarSq) object->flags0 &= static_cast<uint8_t>(~kMapObjectVisible);
+}
+
+}  // namespace oneplace_step_detail
+
+void HoldMonumentEffects(MapObjectTables& tables) {
+    for (uint32_t i = 0; i < MonuTable::kCapacity; ++i) {
+        const MonuInfo& monument = tables.monuments.records[i];
+        if (monument.effectHandle != 0) oneplace_step_detail::HoldPlacedEffect(monument.effectHandle, 0.0f);
+    }
+}
+
+void HoldRandomDungeonObjEffects(MapObjectTables& tables) {
+    for (uint32_t i = 0; i < RandomDungeonObjTable::kCapacity; ++i) {
+        const RandomDungeonObjInfo& object = tables.dungeonObjects.records[i];
+        // The used byte: a statue once used glows no more.
+        if (object.objectType != RandomDungeonObjInfo::kHealStation || object.noCallback != 0) continue;
+        if (object.effectHandle != 0) oneplace_step_detail::HoldPlacedEffect(object.effectHandle, 0.0f);
+    }
+}
+
+void UpdateHitableFadeOuts(CScnGameWorld& world, float dt) {
+    CMapObjectManager& objects = world.GetMapObjects();
+    MapObjectTables* tables = objects.IsCreated() ? objects.GetTables() : nullptr;
+    if (tables == nullptr) return;
+    for (uint32_t i = 0; i < HitableObjTable::kCapacity; ++i) {
+        HitableObjInfo& prop = tables->hitables.records[i];
+        if (prop.id == 0) continue;
+        if (prop.value >= 0.0f) {
+            prop.value -= dt;
+            MapObject* pieces = objects.FindMapObjectByHandle(prop.brokenHandle);
+            if (prop.value < 1.0f && pieces != nullptr && pieces->fade.alpha == pieces->fade.targetAlpha) {
+                FadeMapObject(*pieces, 0.0f, prop.value);
+            }
+            if (prop.value < 0.0f) prop.expired = 1;
+        }
+        if (prop.expired != 0 && prop.brokenHandle != 0) {
+            if (MapObject* pieces = objects.FindMapObjectByHandle(prop.brokenHandle)) {
+                ReleaseMapObjectModel(*pieces);
+                ResetMapObject(*pieces);
+            }
+            prop.brokenHandle = 0;
+        }
+    }
+}
+
+void UpdateShipPlaceRecord(CScnGameWorld& world) {
+    CMapObjectManager& objects = world.GetMapObjects();
+    MapObjectTables* tables = objects.IsCreated() ? objects.GetTables() : nullptr;
+    if (tables == nullptr || tables->ship.present == 0) return;
+    ShipInfo& ship = tables->ship;
+    const MapObject* object = objects.FindMapObjectByHandle(ship.objectHandle);
+    if (object == nullptr) return;
+    if (object->placed != 0) {
+        ship.position = object->placedPosition;
+        ship.rotation = varo::TVector4(0.0f, object->placedYaw, 0.0f, RideInfo::kYawOnlyMarker);
+        ship.scale = varo::TVector3(1.0f, 1.0f, 1.0f);
+    } else {
+        ship.position = object->position;
+        ship.rotation = varo::TVector4(object->rotation.x, object->rotation.y, object->rotation.z, RideInfo::kYawOnlyMarker);
+        ship.scale = object->scale;
+    }
+}
+
+void UpdatePlacedObjectsByRange(CScnGameWorld& world) {
+    const MapObject* leader = FindControlledMember(world);
+    CMapObjectManager& objects = world.GetMapObjects();
+    MapObjectTables* tables = objects.IsCreated() ? objects.GetTables() : nullptr;
+    if (leader == nullptr || tables == nullptr) return;
+    const varo::TVector3 at = leader->position;
+    oneplace_step_detail::UpdateTreasureBoxesByRange(objects, tables->tboxes, at);
+    oneplace_step_detail::UpdateTeleSpotsByRange(tables->teleSpots, at);
+    oneplace_step_detail::UpdateHitablesByRange(objects, tables->hitables, at);
+    oneplace_step_detail::UpdateShipVisibility(objects, tables->ship, at);
+}
+
+void UpdateOnePlaceObjects(CScnGameWorld& world, float dt) {
+    CMapObjectManager& objects = world.GetMapObjects();
+    MapObjectTables* tables = objects.IsCreated() ? objects.GetTables() : nullptr;
+    if (tables == nullptr) return;
+    UpdateHitableFadeOuts(world, dt);
+    HoldMonumentEffects(*tables);
+    HoldRandomDungeonObjEffects(*tables);
+    UpdateShipPlaceRecord(world);
+    UpdatePlacedObjectsByRange(world);
+}
+
+}  // namespace vesk
