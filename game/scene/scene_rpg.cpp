@@ -16,6 +16,7 @@
 #include "engine/light/light_manager.h"
 #include "engine/object/map_controller.h"
 #include "engine/object/object.h"
+#include "engine/physbody/bone_offset_manager.h"
 #include "engine/pipeline/render_pipeline.h"
 #include "game/app/main_component.h"
 #include "game/camera/field_cameras.h"
@@ -24,6 +25,9 @@
 #include "game/data/access/key_assign_queries.h"
 #include "game/data/act_cfg.h"
 #include "game/data/data_groups.h"
+#include "game/data/effect_define_config.h"
+#include "game/data/game_data_root.h"
+#include "game/data/map_caption_config.h"
 #include "game/event/event_controller.h"
 #include "game/field/behavior_world.h"
 #include "game/field/drop_items.h"
@@ -39,6 +43,7 @@
 #include "game/map/map_door_controller.h"
 #include "game/map/map_events.h"
 #include "game/map/map_gimmick_manager.h"
+#include "game/map/map_object_lists.h"
 #include "game/map/map_point_light_fade.h"
 #include "game/menu/field_menus.h"
 #include "game/menu/menu_access.h"
@@ -173,6 +178,21 @@ void FadeFieldSounds(float volume) {
     }
 }
 
+template <class T>
+const T* FieldGameTable(GameDataSlot slot) {
+    const GameDataRoot* root = GetGameDataRoot();
+    return root != nullptr ? root->GetTable<T>(slot) : nullptr;
+}
+
+// Effects placed in the current map's pieces are drawn only while the field is shown.
+void SetMapEffectObjectsShown(bool shown) {
+    varo::IMapController* maps = varo::GetMapController();
+    if (maps == nullptr) return;
+    uint8_t show = shown ? 1 : 0;
+    void* args[1] = {&show};
+    maps->SendEventToCurrentMap(&map_event::kOnSetDrawEffectObject, args, 1, 0);
+}
+
 varo::CRenderPipeline* FieldPipeline() {
     CMainComponent* main = FindMainComponent();
     return main != nullptr ? main->m_pPipeline : nullptr;
@@ -198,6 +218,7 @@ CSceneRpg::~CSceneRpg() {
         g_pCurrentFieldScene = nullptr;
     }
     ReleaseActionConfigs();
+    ReleaseFieldEffectTextures(m_effectTextures);
 }
 
 void CSceneRpg::ReleaseActionConfigs() {
@@ -219,8 +240,10 @@ void CSceneRpg::OnStart() {
         if (m_actions[i] == nullptr) m_actions[i] = BindActionConfig(kActionPaths[i], kActionAreaId);
     }
     if (CFunyaManager* funya = GetFunyaManager()) funya->LoadFunyaActData();
+    HoldFieldEffectTextures(m_effectTextures, FieldGameTable<GDSEffectConfig>(GameDataSlot::EffectConfig));
     if (world != nullptr) StartWorldForField(*world);
     InsertFieldControls();
+    RestoreMenuInputControl();
     ApplySavedKeyAssign(0);
     ApplySavedKeyAssign(1);
     FieldCamerasStart();
@@ -230,6 +253,7 @@ void CSceneRpg::OnStart() {
     g_pCurrentFieldScene = this;
     SetFieldStepsActive(true, false);
     if (world != nullptr) world->SetFieldActive(true);
+    RegisterFieldColShapes(FieldGameTable<GDSMapColShapeTypeConfig>(GameDataSlot::MapColShapeTypeConfig));
     if (!IsMenuScreenOpen("cursor_menu"_h)) OpenMenuScreen("cursor_menu"_h, 1);
     SetSceneLogoFlag(0);
 }
@@ -262,6 +286,7 @@ void CSceneRpg::OnEnd() {
     if (g_pCurrentFieldScene == this) g_pCurrentFieldScene = nullptr;
     CloseMenuScreen("end_window"_h);
     CloseMenuScreen("cursor_menu"_h);
+    varo::GetBoneOffsetManager().Clear();
     CScnGameWorld* world = GetScnGameWorld();
     if (world != nullptr) {
         ExitMapScript(*world);
@@ -272,11 +297,13 @@ void CSceneRpg::OnEnd() {
         if (CBehaviorWorld* behavior = GetBehaviorWorld()) behavior->DestroyEntity(world->GetPlayerBehavior());
         world->SetPlayerBehavior(0);
     }
+    ReleaseColShapes(GetColShapeList());
     // The map's doors go with it; the next field starts without a current door map.
     ResetMapDoorController();
     GetMapDoorManager().currentMapId = 0;
     GetPointLightFadeList().Clear();
     ReleaseActionConfigs();
+    ReleaseFieldEffectTextures(m_effectTextures);
     if (world != nullptr) {
         world->SetFieldActive(false);
         EndWorldForField(*world);
@@ -284,8 +311,12 @@ void CSceneRpg::OnEnd() {
     ReleaseGameDataPhase();
     ResetPlayDataParts();
     for (uint32_t key : kFieldControls) varo::GetInputCtrlList().Remove(key);
+    ReleaseMenuInputControl();
     SetPlayerInputControl(nullptr);
     FieldCamerasEnd();
+    // The next field opens its info window's minimap again; the heads-up menus wait suspended.
+    SetMenuLayerOpen("rpg_info_window"_h, "main_cmd_minimap"_h, 0, false);
+    SuspendFieldMenus(true);
     // The field managers (the world among them) and the scene change requests back to their
     // state before the field.
     ResetGameSystems();
@@ -391,6 +422,8 @@ void CSceneRpg::SetHidden(bool hidden) {
     SetBattlePopupFlags(hidden ? (popups | kPopupsHidden) : (popups & ~kPopupsHidden));
     if (world != nullptr) world->SetMapEnable(!hidden, 0);
     CDropItemManager* drops = GetDropItemManager();
+    if (world != nullptr) SetFieldPartyDisplay(*world, !hidden);
+    SetMapEffectObjectsShown(!hidden);
     if (drops != nullptr && !eventHolds) drops->SetPaused(hidden);
     FadeFieldSounds(hidden ? GetGameSystemGlobalParam().menuMinVolume : 1.0f);
     if (!hidden) {

@@ -107,6 +107,8 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/data/map_wind_config.h"
 #include "engine/object/map_controller.h"
 #include "engine/object/object_flags.h"
+#include "engine/menu/menu_input.h"
+#include "game/map/map_object_lists.h"
 #include "game/map/navi_mesh_manager.h"
 #include "game/menu/battle_popups.h"
 #include "game/menu/field_hud_menus.h"
@@ -2814,6 +2816,38 @@ TEST_F(ProgramFrames, TheFieldsEndGivesBackWhatItsStartTook) {
     const vesk::CActCfg* kept = TResListRegistry<vesk::CActCfg>::GetGlobalList().FindByHash("common/action/base_act.cfg.bin"_h);
     EXPECT_TRUE(kept == nullptr || kept->GetRefCount() == 0);
     Frames(2);
+}
+
+// The field takes the menus' input control at its start (and the title after it its own); hidden, its
+// party is not displayed (the character step keeps running and applies the record's bits), shown
+// again it is; its end empties the collision shape list it filled.
+TEST_F(ProgramFrames, TheFieldHoldsTheMenuControlHidesItsPartyAndEmptiesItsShapesAtTheEnd) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    ASSERT_NE(GetInputCtrlList().Find(CMenuInput::kMenuCtrlKey), nullptr);
+    EXPECT_TRUE(GetInputCtrlList().Find(CMenuInput::kMenuCtrlKey)->IsEnabled());
+
+    vesk::MapObject* leader = world->GetMapObjects().FindMapObjectByHandle(world->GetPartyHandle(0));
+    ASSERT_NE(leader, nullptr);
+    const uint32_t shownBits = kObjectEnable2 | kObjectDisplay;
+    field->SetHidden(true);
+    Frames(2);
+    EXPECT_EQ(leader->applyFlags & shownBits, 0u);
+    if (CObject* model = vesk::GetModelObject(leader->model)) EXPECT_FALSE(model->HasFlag(kObjectDisplay));
+    field->SetHidden(false);
+    Frames(2);
+    EXPECT_EQ(leader->applyFlags & shownBits, shownBits);
+    if (CObject* model = vesk::GetModelObject(leader->model)) EXPECT_TRUE(model->HasFlag(kObjectDisplay));
+
+    // A shape a map piece listed while the field ran.
+    ASSERT_TRUE(vesk::RegisterColShape(vesk::GetColShapeList(), "pf_shape"_h, "pf_shape.pxcol"));
+    LeaveField();
+    ASSERT_EQ(vesk::CurrentFieldScene(), nullptr);
+    EXPECT_EQ(vesk::GetColShapeList().FindByKey("pf_shape"_h), nullptr);
+    // The title the end went to takes the menus' control again for its own menus.
+    EXPECT_NE(GetInputCtrlList().Find(CMenuInput::kMenuCtrlKey), nullptr);
 }
 
 // The behaviour world is one of the world services; the field's behaviour step ticks it every

@@ -5,13 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/file/res_list.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/registration.h"
 #include "engine/object/component_type.h"
+#include "engine/object/map_controller.h"
 #include "engine/object/object.h"
 #include "engine/runtime/job_manager.h"
 #include "game/field/game_world.h"
+#include "game/map/map_events.h"
 #include "game/map/navi_mesh_manager.h"
 #include "game/map/navi_path_queue.h"
 #include "game/scene/field_steps.h"
@@ -170,6 +174,50 @@ TEST_F(SceneRpgTest, OnlyTheCurrentFieldSwitchesTheSteps) {
     CSceneRpg other;
     other.SetHidden(false);
     EXPECT_FALSE(AnyStepActive());
+}
+
+// The current map's effect objects are told to hide with the field and to show with it again
+// (the show byte first, no identifiers: every effect object).
+class EffectShowMaps : public varo::IMapController {
+public:
+    void Term() override {}
+    bool CreateMap(uint8_t, uint32_t*, const varo::MapCreateInfo&) override { return false; }
+    bool CreateMapKept(uint8_t, uint32_t*, const varo::MapCreateInfo&) override { return false; }
+    bool IsKindLoading(uint8_t) override { return false; }
+    bool IsMapLoading(uint32_t) override { return false; }
+    bool IsAnyMapLoading() override { return false; }
+    bool Update() override { return true; }
+    bool ReleaseMap(uint32_t) override { return true; }
+    bool ReleaseAllMaps() override { return true; }
+    bool CollectReleasedMaps() override { return true; }
+    varo::CObject* GetMapObject(uint32_t) override { return nullptr; }
+    uint32_t FindMapByName(const uint32_t*) override { return 0; }
+    uint8_t SendEventToCurrentMap(const uint32_t* hash, void** args, uint32_t count, uint8_t) override {
+        if (*hash == map_event::kOnSetDrawEffectObject) {
+            EXPECT_EQ(count, 1u);
+            shows.push_back(count >= 1 ? *static_cast<const uint8_t*>(args[0]) : 0xFF);
+        }
+        return 1;
+    }
+    uint8_t SendMapMessage(uint32_t, varo::MapMessageBatch*, uint8_t) override { return 0; }
+    uint8_t SendMapEvent(uint32_t, const uint32_t*, void**, uint32_t, uint8_t) override { return 0; }
+    uint32_t GetCurrentMap() override { return 0; }
+    void SetCurrentMap(uint32_t) override {}
+    uint32_t GetInvalidMapIndex() override { return 0xFFFF; }
+    std::vector<uint8_t> shows;
+};
+
+TEST_F(SceneRpgTest, HidingTheFieldHidesTheMapsEffectObjectsAndShowingShowsThem) {
+    EffectShowMaps maps;
+    varo::IMapController* previous = varo::SetMapController(&maps);
+    CSceneRpg* field = StartField();
+    ASSERT_NE(field, nullptr);
+    field->SetHidden(true);
+    field->SetHidden(false);
+    EXPECT_EQ(maps.shows, (std::vector<uint8_t>{0, 1}));
+    ASSERT_TRUE(RequestRemoveSceneByName("SceneRpg"_h));
+    manager->ProcessSceneRequests();
+    varo::SetMapController(previous);
 }
 
 TEST(WorldMapWrapTest, WrapsOnlyBeyondTheSlack) {

@@ -1,0 +1,99 @@
+// The field scene's held effect textures and shapes and the party's display switch (see
+// field_scene_holds.h).
+#include "game/scene/field_scene_holds.h"
+
+#include "engine/file/class_path_resources.h"
+#include "engine/foundation/bad_data.h"
+#include "engine/model/model_requests.h"
+#include "engine/object/object.h"
+#include "engine/object/object_flags.h"
+#include "engine/render/res_texture.h"
+#include "game/data/data_groups.h"
+#include "game/data/effect_define_config.h"
+#include "game/data/map_caption_config.h"
+#include "game/field/field_party.h"
+#include "game/field/game_world.h"
+#include "game/field/map_object.h"
+#include "game/map/map_object_lists.h"
+#include "game/model/model_controller.h"
+
+namespace vesk {
+
+namespace field_scene_holds_detail {
+
+bool IsEffectTextureHeld(const FieldEffectTextures& held, const varo::CResTexture* texture) {
+    for (uint32_t i = 0; i < held.count; ++i) {
+        if (held.textures[i] == texture) return true;
+    }
+    return false;
+}
+
+}  // namespace field_scene_holds_detail
+
+using namespace field_scene_holds_detail;
+
+uint32_t HoldFieldEffectTextures(FieldEffectTextures& held, const GDSEffectConfig* table) {
+    if (table == nullptr || !table->IsLoaded()) return 0;
+    uint32_t added = 0;
+    const TRecordList<EffectTextureRecord>& records = table->m_textures;
+    for (uint32_t i = 0; i < records.GetCount(); ++i) {
+        const char* name = records.Data()[i].name;
+        if (name == nullptr || name[0] == '\0') continue;
+        char path[256];
+        TextTagArgs tags;
+        if (!varo::ExpandPathTemplate(path, sizeof path, name, &InitTextTagArgs(tags))) {
+            varo::ReportBadData({.source = "EffectConfig", .record = "EFF_TEX_DEF_INFO"},
+                                "texture name \"%s\" does not fit a path", name);
+            continue;
+        }
+        varo::CResTexture* texture = varo::RequestTextureLoad(FieldEffectTextures::kAreaId, path, false);
+        if (texture == nullptr || IsEffectTextureHeld(held, texture)) continue;
+        if (held.count == FieldEffectTextures::kCapacity) {
+            varo::ReportBadData({.source = "EffectConfig", .record = "EFF_TEX_DEF_INFO"},
+                                "more than %u effect textures; \"%s\" and the rest are not held",
+                                FieldEffectTextures::kCapacity, name);
+            break;
+        }
+        texture->AddRef();
+        held.textures[held.count++] = texture;
+        ++added;
+    }
+    return added;
+}
+
+void ReleaseFieldEffectTextures(FieldEffectTextures& held) {
+    for (uint32_t i = 0; i < held.count; ++i) {
+        if (held.textures[i] != nullptr && held.textures[i]->GetRefCount() != 0) held.textures[i]->DecRef();
+        held.textures[i] = nullptr;
+    }
+    held.count = 0;
+}
+
+uint32_t RegisterFieldColShapes(const GDSMapColShapeTypeConfig* table) {
+    if (table == nullptr || !table->IsLoaded()) return 0;
+    ColShapeList& shapes = GetColShapeList();
+    uint32_t added = 0;
+    for (uint32_t i = 0; i < table->m_types.GetCount(); ++i) {
+        const MapColShapeTypeRecord& record = table->m_types.Data()[i];
+        if (RegisterColShape(shapes, record.nameHash, record.text)) ++added;
+    }
+    return added;
+}
+
+void SetFieldPartyDisplay(CScnGameWorld& world, bool shown) {
+    constexpr uint32_t kBits = varo::kObjectEnable2 | varo::kObjectDisplay;
+    for (uint32_t slot = 0; slot < CScnGameWorld::kPartySlotCount; ++slot) {
+        MapObject* object = world.GetMapObjects().FindMapObjectByHandle(world.GetPartyHandle(slot));
+        if (object == nullptr) continue;
+        // The record's bits are what the character update applies each frame (it runs while the
+        // field is hidden), so they are switched even when the model object exists already.
+        object->applyFlags = shown ? (object->applyFlags | kBits) : (object->applyFlags & ~kBits);
+        varo::CObject* model = object->loadState == kMapObjectLoadReady ? GetModelObject(object->model) : nullptr;
+        if (model != nullptr) {
+            model->SetFlag(varo::kObjectEnable2, shown);
+            model->SetFlag(varo::kObjectDisplay, shown);
+        }
+    }
+}
+
+}  // namespace vesk
