@@ -13,10 +13,12 @@
 #include "engine/object/object.h"
 #include "engine/physics/ray_query.h"
 #include "game/battle/battle_manager.h"
+#include "game/battle/enemy_generate_manager.h"
 #include "game/camera/camera_ctrl_battle.h"
 #include "game/camera/camera_ctrl_chase.h"
 #include "game/chara/chara_light_data.h"
 #include "game/data/access/map_queries.h"
+#include "game/data/game_data_root.h"
 #include "game/field/drop_items.h"
 #include "game/field/field_party.h"
 #include "game/field/game_system_global_param.h"
@@ -24,6 +26,7 @@
 #include "game/field/map_object.h"
 #include "game/field/world_camera.h"
 #include "game/field/world_objects.h"
+#include "game/map/map_gimmick_manager.h"
 #include "game/map/map_object_tables.h"
 #include "game/model/model_controller.h"
 #include "game/scene/scene_manager.h"
@@ -41,6 +44,8 @@ constexpr float kPlayerRadius = 1.0f;
 constexpr float kPlayerHeight = 1.5f;
 constexpr float kGroundDropMargin = 0.2f;
 constexpr uint8_t kNoJumpFollowMapKind = 3;
+constexpr float kFixedViewYaw = 3.1415927f;
+constexpr uint32_t kNoSecondaryChara = 0xFFFFFFFFu;
 
 // The scenes over the field during which the camera controllers are left as they are.
 constexpr uint32_t kFrozenCameraScenes[] = {"SceneMenu"_h, "SceneKingdom"_h, "SceneMapTool"_h};
@@ -110,6 +115,53 @@ FIELD_FOCUS_POINT BodyPoint(const MapObject& object) {
     return point;
 }
 
+// The play data's current encounter id (0 without game data) and its enemy group (null when the
+// generate manager does not list it).
+uint32_t FieldCameraEncounterId() {
+    const GameDataTableSet* data = GetGameDataContainer();
+    return data != nullptr ? data->partyStatus.work.battle.encounterId : 0;
+}
+
+const GENERATE_GROUP_INFO* FieldCameraEncounterGroup(uint32_t encounter) {
+    EnemyGenerateManager* generator = GetEnemyGenerateManager();
+    return encounter != 0 && generator != nullptr ? generator->FindEncounter(encounter) : nullptr;
+}
+
+// A new encounter chooses the battle camera class (the group names none, so the battle camera's
+// own) and applies the block's battle camera values once.
+void ChooseEncounterCamera(CScnGameWorld& world) {
+    WORLD_CAMERA_VALUES& values = world.GetCameraValues();
+    const uint32_t encounter = FieldCameraEncounterId();
+    if (encounter == 0 || encounter == values.lastEncounter) return;
+    if (FieldCameraEncounterGroup(encounter) != nullptr) {
+        values.battleCameraClass = "CCameraCtrlBattle"_h;
+        auto* battle = dynamic_cast<CCameraCtrlBattle*>(varo::FindCameraComponent(values.battleCameraClass));
+        ApplyLightCameraParams(world, battle, PlayerCameraBlock(world));
+    }
+    values.lastEncounter = encounter;
+}
+
+const BTL_CAMERA_TARGET* FindFieldCameraTarget(const CBattleManager& battle, uint32_t id) {
+    if (id == 0) return nullptr;
+    for (const BTL_CAMERA_TARGET& target : battle.m_cameraTargets) {
+        if (target.id == id) return &target;
+    }
+    return nullptr;
+}
+
+// The wind at the character's place goes to its cloth and its secondary motion, so both sway
+// with the light it stands in.
+void PassCharacterWind(varo::CObject& object, const varo::CLightData* light) {
+    varo::CObjectLink* cloth = object.FindProperty("CPhysicsClothComponent"_h);
+    varo::CObjectLink* sway = object.FindProperty("CDynamicAnimeComponent"_h);
+    if (cloth == nullptr && sway == nullptr) return;
+    const varo::TMatrix34& m = object.GetWorldMatrix();
+    const varo::TVector3 wind = varo::SampleWindAt(light, varo::TVector3(m.m[0][3], m.m[1][3], m.m[2][3]));
+    float v[3] = {wind.x, wind.y, wind.z};
+    if (cloth != nullptr) object.SendEventToLink(cloth, "SetWind"_h, v, 1);
+    if (sway != nullptr) object.SendEventToLink(sway, "SetWind"_h, v, 1);
+}
+
 bool SamePosition(const varo::TVector3& a, const varo::TVector3& b) {
     return a.x == b.x && a.y == b.y && a.z == b.z;
 }
@@ -142,11 +194,12 @@ void SwitchControllers(CCameraCtrlChase* chase, CCameraCtrlBattle* battle, bool 
     if (EnabledCtrl(other) != nullptr) other->SetEnable(false);
 }
 
+// A scene over the field, or a gimmick holding its own camera, keeps the controllers as they are.
 bool IsSwitchingAllowed() {
     for (uint32_t scene : kFrozenCameraScenes) {
         if (FindScene(scene) != nullptr) return false;
     }
-    return true;
+    return GetMapGimmickManager().gimmickCameraOn == 0;
 }
 
 CAMERA_CYLINDER Cylinder(const FIELD_FOCUS_POINT& point) {
@@ -156,6 +209,24 @@ CAMERA_CYLINDER Cylinder(const FIELD_FOCUS_POINT& point) {
     c.height = point.height;
     c.valid = true;
     return c;
+}
+
+// The chase camera's offset (in override mode 2 the battle's override point less the player, else
+// the world's camera offset) and, on the kingdom map, the fixed view yaw.
+CHASE_FIELD_EXTRAS ChaseExtras(CScnGameWorld& world, const CBattleManager* battle, const varo::TVector3& player) {
+    CHASE_FIELD_EXTRAS extras;
+    const float* offset = world.GetCameraValues().offset;
+    if (battle != nullptr && battle->cameraOverrideMode == 2) {
+        const float* at = battle->cameraOverrideOffset;
+        extras.offset = varo::TVector3(at[0] - player.x, at[1] - player.y, at[2] - player.z);
+    } else {
+        extras.offset = varo::TVector3(offset[0], offset[1], offset[2]);
+    }
+    if (GetMapKind(world.GetWorldMapId()) == kMapKindKingdom) {
+        extras.fixedYaw = kFixedViewYaw;
+        extras.fixedYawSet = 1;
+    }
+    return extras;
 }
 
 }  // namespace field_camera_detail
@@ -203,10 +274,14 @@ void UpdateCharacterLighting(CSceneRpg&, float dt) {
             }
             light->UpdateParams(target, factor);
             light->BindMapLight(mapLight);
+            PassCharacterWind(*object, data);
         }
     }
     params.isReserveCharaLightUpdateForce = false;
-    if (world != nullptr) ApplyBlockCameraSettings(*world);
+    if (world != nullptr) {
+        ChooseEncounterCamera(*world);
+        ApplyBlockCameraSettings(*world);
+    }
 }
 
 uint32_t CollectBattleFocusPoints(CScnGameWorld& world, float dt, FIELD_FOCUS_POINT (&points)[3]) {
@@ -230,6 +305,20 @@ uint32_t CollectBattleFocusPoints(CScnGameWorld& world, float dt, FIELD_FOCUS_PO
         chara = battle->timedFocusTarget;
         mode = 0;
         battle->timedFocusTimer -= dt;
+    }
+    if (chara == 0) {
+        // No target yet: a field group's encounter frames the secondary target, otherwise it is
+        // framed only inside its area (with its own point).
+        const GENERATE_GROUP_INFO* group = FieldCameraEncounterGroup(FieldCameraEncounterId());
+        const bool fieldGroup = group != nullptr && group->kind == kGenerateGroupField;
+        if (fieldGroup || battle->secondaryTargetArea != 0) {
+            const BTL_CAMERA_TARGET* secondary = FindFieldCameraTarget(*battle, battle->secondaryTargetId);
+            chara = secondary != nullptr && secondary->chara != 0 ? secondary->chara : kNoSecondaryChara;
+            mode = secondary != nullptr ? secondary->mode : 255;
+            if (!fieldGroup && secondary != nullptr) {
+                at = varo::TVector3(secondary->position[0], secondary->position[1], secondary->position[2]);
+            }
+        }
     }
     const MapObject* object = FocusCharacter(world, *battle, chara);
     if (object == nullptr) return 0;
@@ -332,6 +421,7 @@ void UpdateFieldCamera(CSceneRpg& scene, float dt) {
             set.extra = radius;
             set.height = height;
             chase->ApplyFollowSet(set);
+            chase->ApplyFieldExtras(ChaseExtras(*world, battle, position));
         }
     }
     if (CDropItemManager* drops = GetDropItemManager()) drops->UpdateLighting(dt);

@@ -2602,6 +2602,87 @@ TEST_F(ProgramFrames, TheFieldCameraHandsTheCameraToTheBattleCameraForABattleFoc
     Frames(1);
 }
 
+// A field group's encounter chooses the battle camera class once and frames the battle's
+// secondary target without an area; a gimmick holding the camera freezes the choice; the chase
+// camera takes the world's camera offset, or in override mode 2 the override point less the
+// player.
+TEST_F(ProgramFrames, TheFieldCameraFramesAnEncountersSecondaryTargetAndHoldsForAGimmick) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    vesk::EnemyGenerateManager* generator = vesk::GetEnemyGenerateManager();
+    ASSERT_NE(world, nullptr);
+    ASSERT_NE(generator, nullptr);
+    auto* chase = dynamic_cast<vesk::CCameraCtrlChase*>(FindCameraComponent("CCameraCtrlChase"_h));
+    auto* battleCamera = dynamic_cast<vesk::CCameraCtrlBattle*>(FindCameraComponent("CCameraCtrlBattle"_h));
+    ASSERT_NE(chase, nullptr);
+    ASSERT_NE(battleCamera, nullptr);
+    const uint32_t leader = MakeLeader(*world, TVector3(0.0f, 0.0f, 0.0f));
+    ASSERT_NE(leader, 0u);
+    vesk::MAP_OBJECT_DESC foeInfo;
+    foeInfo.name = "second_foe";
+    const uint32_t foe = world->GetMapObjects().CreateMapObject(foeInfo);
+    ASSERT_NE(foe, 0u);
+    world->GetMapObjects().FindMapObjectByHandle(foe)->position = TVector3(0.0f, 0.0f, -6.0f);
+
+    auto battle = std::make_unique<vesk::CBattleManager>();
+    constexpr uint32_t kFoeChara = (1u << 16) | 5u;
+    battle->m_charas[5].inUse = kFoeChara;
+    battle->m_charas[5].objectHandle = foe;
+    battle->m_cameraTargets[1].id = 12;
+    battle->m_cameraTargets[1].chara = kFoeChara;
+    battle->m_cameraTargets[1].mode = 0;
+    battle->secondaryTargetId = 12;  // no current target, no area
+    vesk::CBattleManager* before = vesk::SetBattleManager(battle.get());
+    Frames(1);
+    EXPECT_TRUE(chase->GetEnable());
+
+    vesk::GENERATE_GROUP_INFO* fight = generator->AddGenerateGroup("camera_fight"_h, vesk::kGenerateGroupField);
+    ASSERT_NE(fight, nullptr);
+    fight->alive = 1;
+    fight->quota = 1;
+    ASSERT_TRUE(generator->SetGroupActive("camera_fight"_h, true));
+    Frames(2);
+    const vesk::WORLD_CAMERA_VALUES& values = world->GetCameraValues();
+    EXPECT_EQ(values.lastEncounter, static_cast<uint32_t>("camera_fight"_h));
+    EXPECT_EQ(values.battleCameraClass, static_cast<uint32_t>("CCameraCtrlBattle"_h));
+    EXPECT_TRUE(battleCamera->GetEnable());
+    EXPECT_FALSE(chase->GetEnable());
+
+    // The gimmick's camera holds the battle camera although its focus has gone.
+    vesk::GetMapGimmickManager().gimmickCameraOn = 1;
+    battle->secondaryTargetId = 0;
+    Frames(2);
+    EXPECT_TRUE(battleCamera->GetEnable());
+    vesk::GetMapGimmickManager().gimmickCameraOn = 0;
+    Frames(1);
+    EXPECT_TRUE(chase->GetEnable());
+    EXPECT_FALSE(battleCamera->GetEnable());
+
+    world->GetCameraValues().offset[0] = 1.0f;
+    world->GetCameraValues().offset[2] = 2.0f;
+    Frames(1);
+    EXPECT_FLOAT_EQ(chase->GetFieldExtras().offset.x, 1.0f);
+    EXPECT_FLOAT_EQ(chase->GetFieldExtras().offset.z, 2.0f);
+    EXPECT_EQ(chase->GetFieldExtras().fixedYawSet, 0u);  // not the kingdom map
+    battle->cameraOverrideMode = 2;
+    battle->cameraOverrideOffset[0] = 5.0f;
+    battle->cameraOverrideOffset[2] = -4.0f;
+    const TVector3 at = world->GetMapObjects().FindMapObjectByHandle(leader)->position;
+    Frames(1);
+    EXPECT_NEAR(chase->GetFieldExtras().offset.x, 5.0f - at.x, 1e-3f);
+    EXPECT_NEAR(chase->GetFieldExtras().offset.z, -4.0f - at.z, 1e-3f);
+
+    world->GetCameraValues().offset[0] = 0.0f;
+    world->GetCameraValues().offset[2] = 0.0f;
+    ASSERT_TRUE(generator->SetGroupActive("camera_fight"_h, false));
+    generator->FreeGenerateGroup("camera_fight"_h);
+    vesk::SetBattleManager(before);
+    world->GetMapObjects().DeleteMapObject(foe);
+    DropLeader(*world, leader);
+    Frames(1);
+}
+
 // The world map "w01" is a torus: the leader one half unit past its east edge comes back at its
 // west edge, and the camera moves with it; on another map nothing wraps.
 TEST_F(ProgramFrames, TheWorldMapWrapsTheLeaderAndTheCameraAtItsEdge) {
