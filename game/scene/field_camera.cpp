@@ -149,19 +149,6 @@ const BTL_CAMERA_TARGET* FindFieldCameraTarget(const CBattleManager& battle, uin
     return nullptr;
 }
 
-// The wind at the character's place goes to its cloth and its secondary motion, so both sway
-// with the light it stands in.
-void PassCharacterWind(varo::CObject& object, const varo::CLightData* light) {
-    varo::CObjectLink* cloth = object.FindProperty("CPhysicsClothComponent"_h);
-    varo::CObjectLink* sway = object.FindProperty("CDynamicAnimeComponent"_h);
-    if (cloth == nullptr && sway == nullptr) return;
-    const varo::TMatrix34& m = object.GetWorldMatrix();
-    const varo::TVector3 wind = varo::SampleWindAt(light, varo::TVector3(m.m[0][3], m.m[1][3], m.m[2][3]));
-    float v[3] = {wind.x, wind.y, wind.z};
-    if (cloth != nullptr) object.SendEventToLink(cloth, "SetWind"_h, v, 1);
-    if (sway != nullptr) object.SendEventToLink(sway, "SetWind"_h, v, 1);
-}
-
 bool SamePosition(const varo::TVector3& a, const varo::TVector3& b) {
     return a.x == b.x && a.y == b.y && a.z == b.z;
 }
@@ -239,6 +226,17 @@ void SetBattleCameraSwitch(uint8_t value) {
 
 uint8_t GetBattleCameraSwitch() {
     return g_battleCameraSwitch;
+}
+
+void PassCharacterWind(varo::CObject& object, const varo::CLightData* light) {
+    varo::CObjectLink* cloth = object.FindProperty("CPhysicsClothComponent"_h);
+    varo::CObjectLink* sway = object.FindProperty("CDynamicAnimeComponent"_h);
+    if (cloth == nullptr && sway == nullptr) return;
+    const varo::TMatrix34& m = object.GetWorldMatrix();
+    const varo::TVector3 wind = varo::SampleWindAt(light, varo::TVector3(m.m[0][3], m.m[1][3], m.m[2][3]));
+    float v[3] = {wind.x, wind.y, wind.z};
+    if (cloth != nullptr) object.SendEventToLink(cloth, "SetWind"_h, v, 1);
+    if (sway != nullptr) object.SendEventToLink(sway, "SetWind"_h, v, 1);
 }
 
 void UpdateCharacterLighting(CSceneRpg&, float dt) {
@@ -393,6 +391,11 @@ void UpdateFieldCamera(CSceneRpg& scene, float dt) {
     if (IsSwitchingAllowed()) SwitchControllers(chase, battleCamera, focus > 0);
 
     const MapObject* player = FindControlledMember(*world);
+    if (battle != nullptr && battle->cameraOverrideMode == 1 && focus > 0 && battle->cameraOverridePlayer != 0) {
+        if (const MapObject* stand = world->GetMapObjects().FindMapObjectByHandle(battle->cameraOverridePlayer)) {
+            player = stand;
+        }
+    }
     if (player != nullptr) {
         const float radius = player->charaSize.valid != 0 ? player->charaSize.radius : kPlayerRadius;
         const float height = player->charaSize.valid != 0 ? player->charaSize.height : kPlayerHeight;

@@ -2649,6 +2649,23 @@ TEST_F(ProgramFrames, TheFieldCameraFramesAnEncountersSecondaryTargetAndHoldsFor
     EXPECT_TRUE(battleCamera->GetEnable());
     EXPECT_FALSE(chase->GetEnable());
 
+    // Override mode 1 frames the override target with the override player in the leader's place.
+    vesk::MAP_OBJECT_DESC standInfo;
+    standInfo.name = "camera_stand";
+    const uint32_t stand = world->GetMapObjects().CreateMapObject(standInfo);
+    ASSERT_NE(stand, 0u);
+    world->GetMapObjects().FindMapObjectByHandle(stand)->position = TVector3(7.0f, 0.0f, 7.0f);
+    battle->cameraOverrideMode = 1;
+    battle->cameraOverrideTarget = kFoeChara;
+    battle->cameraOverridePlayer = stand;
+    Frames(1);
+    EXPECT_FLOAT_EQ(battleCamera->GetPlayer().position.x, 7.0f);
+    battle->cameraOverridePlayer = 0;
+    Frames(1);
+    EXPECT_NEAR(battleCamera->GetPlayer().position.x, 0.0f, 0.5f);
+    battle->cameraOverrideMode = 0;
+    world->GetMapObjects().DeleteMapObject(stand);
+
     // The gimmick's camera holds the battle camera although its focus has gone.
     vesk::GetMapGimmickManager().gimmickCameraOn = 1;
     battle->secondaryTargetId = 0;
@@ -2681,6 +2698,31 @@ TEST_F(ProgramFrames, TheFieldCameraFramesAnEncountersSecondaryTargetAndHoldsFor
     world->GetMapObjects().DeleteMapObject(foe);
     DropLeader(*world, leader);
     Frames(1);
+}
+
+// A character's cloth and secondary motion both take the wind of its light at its place; an
+// object with neither is left alone.
+TEST_F(ProgramFrames, ACharactersClothAndSwayTakeTheWindOfItsLight) {
+    CLightData light;
+    light.m_params.fog.windInfo1.repeateWidth = 1000.0f;
+    light.m_params.fog.windInfo1.speedMin = 2.0f;
+    CObject* figure = CreateObjectInArea<CObject>(7, "wind_figure", nullptr, 0);
+    ASSERT_NE(figure, nullptr);
+    vesk::PassCharacterWind(*figure, &light);  // nothing to take it
+    auto* cloth = dynamic_cast<CPhysicsClothComponent*>(
+        CreateRegisteredObject(figure, figure->GetMemHandle(), "CPhysicsClothComponent"_h));
+    auto* sway = dynamic_cast<CDynamicAnimeComponent*>(
+        CreateRegisteredObject(figure, figure->GetMemHandle(), "CDynamicAnimeComponent"_h));
+    ASSERT_NE(cloth, nullptr);
+    ASSERT_NE(sway, nullptr);
+    vesk::PassCharacterWind(*figure, &light);
+    const TVector3 wind = SampleWindAt(&light, TVector3(0.0f, 0.0f, 0.0f));
+    ASSERT_GE(wind.z, 2.0f);
+    EXPECT_FLOAT_EQ(cloth->m_wind_velocity.z, wind.z);
+    EXPECT_FLOAT_EQ(sway->m_wind_velocity.z, wind.z);
+    EXPECT_EQ(sway->m_wind_velocity.x, 0.0f);
+    CObject::Delete(figure);
+    FlushPendingDeletes();
 }
 
 // The world map "w01" is a torus: the leader one half unit past its east edge comes back at its
