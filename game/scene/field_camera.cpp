@@ -9,6 +9,7 @@
 #include "engine/camera/camera_list.h"
 #include "engine/foundation/hash.h"
 #include "engine/light/light_data.h"
+#include "engine/model/model_object.h"
 #include "engine/object/map_controller.h"
 #include "engine/object/object.h"
 #include "engine/physics/ray_query.h"
@@ -147,6 +148,33 @@ const BTL_CAMERA_TARGET* FindFieldCameraTarget(const CBattleManager& battle, uin
         if (target.id == id) return &target;
     }
     return nullptr;
+}
+
+// The world place of the bone a character hangs at on its parent (a field object), while the
+// parent's model has that bone.
+bool FocusBonePosition(CScnGameWorld& world, const MapObject& object, varo::TVector3* out) {
+    if (object.attachBone == 0 || object.attachKind != 0 || object.attachParent == 0) return false;
+    const MapObject* parent = world.GetMapObjects().FindMapObjectByHandle(object.attachParent);
+    varo::CObject* model = parent != nullptr && parent->HasModel() ? GetModelObject(parent->model) : nullptr;
+    if (model == nullptr || model->FindNode(object.attachBone) == 0) return false;
+    uint32_t cell = 0;
+    const varo::TMatrix34* m = model->GetNodeWorldMatrix(&cell, object.attachBone);
+    if (m == nullptr) return false;
+    *out = varo::TVector3(m->m[0][3], m->m[1][3], m->m[2][3]);
+    return true;
+}
+
+// A point sized by half its model's box (the default size while the box is empty).
+FIELD_FOCUS_POINT ModelSizedPoint(varo::CObject& model, const varo::TVector3& at) {
+    FIELD_FOCUS_POINT point;
+    point.position = at;
+    if (auto* shaped = dynamic_cast<varo::CModelObject*>(&model)) {
+        const varo::TVector3& lo = shaped->GetModel().m_boxMin;
+        const varo::TVector3& hi = shaped->GetModel().m_boxMax;
+        if (hi.x > lo.x) point.width = (hi.x - lo.x) * 0.5f;
+        if (hi.y > lo.y) point.height = (hi.y - lo.y) * 0.5f;
+    }
+    return point;
 }
 
 bool SamePosition(const varo::TVector3& a, const varo::TVector3& b) {
@@ -320,17 +348,31 @@ uint32_t CollectBattleFocusPoints(CScnGameWorld& world, float dt, FIELD_FOCUS_PO
     }
     const MapObject* object = FocusCharacter(world, *battle, chara);
     if (object == nullptr) return 0;
-    if (mode == 1 && SamePosition(at, object->position)) mode = 0;
+    varo::CObject* model = object->HasModel() ? GetModelObject(object->model) : nullptr;
+    bool boneFocus = false;
+    if (model != nullptr && (mode == 0 || mode == 1)) {
+        varo::TVector3 bone;
+        if (FocusBonePosition(world, *object, &bone)) {
+            at = bone;
+            boneFocus = true;
+        }
+    }
+    if (mode == 1 || boneFocus) {
+        // The point (or bone) with the body beside it; a point that is the body itself, or a
+        // character without a model to size it, is the body alone.
+        if (model == nullptr || (!boneFocus && SamePosition(at, object->position))) {
+            points[0] = BodyPoint(*object);
+            return 1;
+        }
+        points[0] = ModelSizedPoint(*model, at);
+        uint32_t count = 1;
+        if (object->charaSize.valid != 0) points[count++] = BodyPoint(*object);
+        return count;
+    }
     switch (mode) {
         case 0:
             points[0] = BodyPoint(*object);
             return 1;
-        case 1: {
-            points[0].position = at;
-            uint32_t count = 1;
-            if (object->charaSize.valid != 0) points[count++] = BodyPoint(*object);
-            return count;
-        }
         case 2:
             points[0].position = at;
             return 1;

@@ -2700,6 +2700,87 @@ TEST_F(ProgramFrames, TheFieldCameraFramesAnEncountersSecondaryTargetAndHoldsFor
     Frames(1);
 }
 
+// A focus character that hangs on another's bone is framed at that bone, sized by half its model's
+// box; a point target on a character with a model is the point, then the body beside it.
+TEST_F(ProgramFrames, TheBattleFocusFramesTheBoneAFocusCharacterHangsAt) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::CMapObjectManager& objects = world->GetMapObjects();
+    auto requested = [&](const char* name) {
+        vesk::MAP_OBJECT_DESC desc;
+        desc.name = name;
+        desc.flags = kObjectEnabled | kObjectEnable2 | kObjectDisplay;
+        vesk::MapObject* object = objects.FindMapObjectByHandle(objects.CreateMapObject(desc));
+        if (object == nullptr) return uint32_t{0};
+        std::snprintf(object->modelFile, sizeof object->modelFile, "%s", "#/chr/sample/sample.q7sk");
+        object->loadState = vesk::kMapObjectLoadRequested;
+        return object->handle;
+    };
+    const uint32_t rider = requested("focus_rider");
+    const uint32_t held = requested("focus_held");
+    ASSERT_NE(rider, 0u);
+    ASSERT_NE(held, 0u);
+    ASSERT_TRUE(objects.AttachMapObject(held, rider, "c_hand_r"_h));
+    vesk::MapObject& body = *objects.FindMapObjectByHandle(rider);
+    vesk::MapObject& item = *objects.FindMapObjectByHandle(held);
+    for (int i = 0; i < 600 && (body.loadState != vesk::kMapObjectLoadReady || item.loadState != vesk::kMapObjectLoadReady); ++i)
+        Frames(1);
+    Frames(1);
+    ASSERT_EQ(item.loadState, vesk::kMapObjectLoadReady);
+    body.placed = 1;  // the rider stands away from the origin, so its bone does too
+    body.placedPosition = TVector3(4.0f, 0.0f, 9.0f);
+    Frames(2);
+    CObject* bodyModel = vesk::GetModelObject(body.model);
+    auto* itemModel = dynamic_cast<CModelObject*>(vesk::GetModelObject(item.model));
+    ASSERT_NE(bodyModel, nullptr);
+    ASSERT_NE(itemModel, nullptr);
+    uint32_t cell = 0;
+    const TMatrix34* hand = bodyModel->GetNodeWorldMatrix(&cell, "c_hand_r"_h);
+    ASSERT_NE(hand, nullptr);
+    ASSERT_NE(hand->m[2][3], item.position.z);  // the bone is not the record's own place
+
+    auto battle = std::make_unique<vesk::CBattleManager>();
+    constexpr uint32_t kHeld = (1u << 16) | 2u;
+    constexpr uint32_t kRider = (1u << 16) | 6u;
+    battle->m_charas[2].inUse = kHeld;
+    battle->m_charas[2].objectHandle = held;
+    battle->m_charas[6].inUse = kRider;
+    battle->m_charas[6].objectHandle = rider;
+    battle->m_cameraTargets[0].id = 4;
+    battle->m_cameraTargets[0].chara = kHeld;
+    battle->m_cameraTargets[0].mode = 0;
+    battle->m_cameraTargetId = 4;
+    vesk::CBattleManager* before = vesk::SetBattleManager(battle.get());
+    vesk::FIELD_FOCUS_POINT points[3];
+    ASSERT_EQ(vesk::CollectBattleFocusPoints(*world, 0.0f, points), item.charaSize.valid != 0 ? 2u : 1u);
+    EXPECT_FLOAT_EQ(points[0].position.x, hand->m[0][3]);
+    EXPECT_FLOAT_EQ(points[0].position.y, hand->m[1][3]);
+    EXPECT_FLOAT_EQ(points[0].position.z, hand->m[2][3]);
+    const gmdCObjModel& shape = itemModel->GetModel();
+    if (shape.m_boxMax.y > shape.m_boxMin.y) {
+        EXPECT_FLOAT_EQ(points[0].height, (shape.m_boxMax.y - shape.m_boxMin.y) * 0.5f);
+    }
+
+    // The rider hangs on nothing: a point target frames the point, then its body when it has a size.
+    body.charaSize.valid = 1;
+    body.charaSize.radius = 0.7f;
+    body.charaSize.height = 1.8f;
+    battle->m_cameraTargets[0].chara = kRider;
+    battle->m_cameraTargets[0].mode = 1;
+    battle->m_cameraTargets[0].position[0] = body.position.x + 3.0f;
+    battle->m_cameraTargets[0].position[2] = body.position.z;
+    ASSERT_EQ(vesk::CollectBattleFocusPoints(*world, 0.0f, points), 2u);
+    EXPECT_FLOAT_EQ(points[0].position.x, body.position.x + 3.0f);
+    EXPECT_FLOAT_EQ(points[1].width, 0.7f);
+    EXPECT_FLOAT_EQ(points[1].height, 1.8f);
+
+    vesk::SetBattleManager(before);
+    objects.DeleteMapObject(held);
+    objects.DeleteMapObject(rider);
+    Frames(2);
+}
+
 // A character's cloth and secondary motion both take the wind of its light at its place; an
 // object with neither is left alone.
 TEST_F(ProgramFrames, ACharactersClothAndSwayTakeTheWindOfItsLight) {

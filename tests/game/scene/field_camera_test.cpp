@@ -1,6 +1,6 @@
 // The field camera's parts that stand alone: the vertical follow through a jump and a fall, and
-// the battle focus points of a camera target (the character's body, a point with the body, a
-// point alone) with the targets that give none.
+// the battle focus points of a camera target (the character's body, a point without a model to
+// size it, a point alone) with the targets that give none, and the secondary target.
 #include "game/scene/field_camera.h"
 
 #include <gtest/gtest.h>
@@ -76,7 +76,7 @@ TEST_F(FieldCameraTest, ACameraTargetGivesItsFocusPointsOnlyForItsLiveCharacter)
     };
     const Case cases[] = {
         {0, kChara, 1, 0.0f, 0.8f},  // the body
-        {1, kChara, 2, 1.6f, 0.5f},  // the point, then the body
+        {1, kChara, 1, 0.0f, 0.8f},  // no model to size the point: the body alone
         {2, kChara, 1, 1.6f, 0.5f},  // the point alone
         {7, kChara, 0, 0.0f, 0.0f},  // no such mode
         {0, (2u << 16) | 7u, 0, 0.0f, 0.0f},  // another character in the slot
