@@ -198,6 +198,13 @@ public:
     float cameraOverrideOffset[3] = {};
     uint32_t timedFocusTarget = 0;
     float timedFocusTimer = 0.0f;
+    // The camera target (by id) framed when no other gives a character: on a field group's
+    // encounter always, elsewhere while `secondaryTargetArea` is set.
+    uint32_t secondaryTargetId = 0;
+    uint8_t secondaryTargetArea = 0;
+    // In override mode 1 the battle camera frames this field object (a handle; 0 none) in place
+    // of the party leader.
+    uint32_t cameraOverridePlayer = 0;
 
     BTL_DROP_REQUEST m_dropRequests[kDropRequestCount] = {};
     uint32_t m_dropRequestCount = 0;

@@ -46,6 +46,7 @@ public:
     void SetInterpRateOverride(float rate) { m_interpOverride = rate; }
     void SetUserControl(bool on) { m_userControl = on; }
 
+    const CAMERA_CYLINDER& GetPlayer() const { return m_player; }
     const varo::TVector3& GetCharaPos() const { return m_vCharaPos; }
     const varo::TVector3& GetTargetPos() const { return m_vTargetPos; }
     float GetTargetLength() const { return m_fTargetLength; }

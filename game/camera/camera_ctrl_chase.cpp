@@ -243,6 +243,7 @@ void CCameraCtrlChase::Update(CCamera& camera) {
             base.y += (m_secondPoint.y - base.y) * m_fCameraRefCenterRateY;
         }
         base = AddVec3(base, m_vCameraRefOffset);
+        base = AddVec3(base, m_fieldExtras.offset);
         base.y += over * m_fRotXOverRefOffsetY;
         m_chaseRef = base;
     }
@@ -313,6 +314,7 @@ void CCameraCtrlChase::Update(CCamera& camera) {
     m_goal.distance = m_fCamLength - over * m_fRotXOverCamOffsetLength;
     m_goal.pitch = ClampAngleRange(m_goal.pitch, -m_fRotMaxX, -m_fRotMinX);
     if (m_yawLimits[0] != m_yawLimits[1]) m_goal.yaw = ClampAngleRange(m_goal.yaw, m_yawLimits[0], m_yawLimits[1]);
+    if (m_fieldExtras.fixedYawSet != 0) m_goal.yaw = WrapAnglePi(m_fieldExtras.fixedYaw);
 
     // The sideways shift in the camera's own axes, stopped short of walls.
     if (!IsZero(m_vLocalPosOffset)) {

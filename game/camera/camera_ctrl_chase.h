@@ -28,6 +28,15 @@ struct CHASE_FOLLOW_SET {
     uint8_t autoTurn = 1;
 };
 
+// What the field adds to the follow set each frame: an offset the reference moves by (a scripted
+// camera place, or a battle's override offset from the player), and a yaw the camera is held at
+// (the kingdom's fixed view) while `fixedYawSet`.
+struct CHASE_FIELD_EXTRAS {
+    varo::TVector3 offset;
+    float fixedYaw = 0.0f;
+    uint8_t fixedYawSet = 0;
+};
+
 class CCameraCtrlChase : public varo::TAddPropertyCreator<CCameraCtrlChase, varo::CCameraCtrl> {
 public:
     CCameraCtrlChase() = default;
@@ -53,6 +62,9 @@ public:
     void OverrideInterpRate(float rate);
     // Copies the set (the camera picks it up at its next update) and zeroes the apply counter.
     void ApplyFollowSet(const CHASE_FOLLOW_SET& set);
+    // Replaces the field's extras (taken up at the next update like the follow set).
+    void ApplyFieldExtras(const CHASE_FIELD_EXTRAS& extras) { m_fieldExtras = extras; }
+    const CHASE_FIELD_EXTRAS& GetFieldExtras() const { return m_fieldExtras; }
     // A camera parameter record's values: the eye's offset, the reference offset, the distance
     // and the pitch's base, lower and upper limits (radians).
     void ApplyMapCameraParams(const varo::TVector3& posOffset, const varo::TVector3& refOffset, float length,
@@ -118,6 +130,7 @@ private:
     bool m_secondPointActive = false;
     bool m_autoRotation = true;
     int32_t m_applyCounter = 0;
+    CHASE_FIELD_EXTRAS m_fieldExtras;
 
     float m_fCameraRefMinOffset = 0.5f;
     float m_fCameraRefMaxOffset = 1.0f;

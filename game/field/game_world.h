@@ -174,6 +174,11 @@ struct WORLD_CAMERA_VALUES {
     float lastCameraHeight = 0.0f;
     float heightBlendTimer = 0.0f;
     uint8_t groundStored = 0;
+    // The chase camera's offset from the player (zero: none).
+    float offset[3] = {};
+    // The encounter the battle camera class was last chosen for, and that class's name hash.
+    uint32_t lastEncounter = 0;
+    uint32_t battleCameraClass = 0;
     WORLD_CAMERA_BLEND blend;
 };
 

@@ -9,14 +9,17 @@
 #include "engine/camera/camera_list.h"
 #include "engine/foundation/hash.h"
 #include "engine/light/light_data.h"
+#include "engine/model/model_object.h"
 #include "engine/object/map_controller.h"
 #include "engine/object/object.h"
 #include "engine/physics/ray_query.h"
 #include "game/battle/battle_manager.h"
+#include "game/battle/enemy_generate_manager.h"
 #include "game/camera/camera_ctrl_battle.h"
 #include "game/camera/camera_ctrl_chase.h"
 #include "game/chara/chara_light_data.h"
 #include "game/data/access/map_queries.h"
+#include "game/data/game_data_root.h"
 #include "game/field/drop_items.h"
 #include "game/field/field_party.h"
 #include "game/field/game_system_global_param.h"
@@ -24,6 +27,7 @@
 #include "game/field/map_object.h"
 #include "game/field/world_camera.h"
 #include "game/field/world_objects.h"
+#include "game/map/map_gimmick_manager.h"
 #include "game/map/map_object_tables.h"
 #include "game/model/model_controller.h"
 #include "game/scene/scene_manager.h"
@@ -41,6 +45,8 @@ constexpr float kPlayerRadius = 1.0f;
 constexpr float kPlayerHeight = 1.5f;
 constexpr float kGroundDropMargin = 0.2f;
 constexpr uint8_t kNoJumpFollowMapKind = 3;
+constexpr float kFixedViewYaw = 3.1415927f;
+constexpr uint32_t kNoSecondaryChara = 0xFFFFFFFFu;
 
 // The scenes over the field during which the camera controllers are left as they are.
 constexpr uint32_t kFrozenCameraScenes[] = {"SceneMenu"_h, "SceneKingdom"_h, "SceneMapTool"_h};
@@ -110,6 +116,67 @@ FIELD_FOCUS_POINT BodyPoint(const MapObject& object) {
     return point;
 }
 
+// The play data's current encounter id (0 without game data) and its enemy group (null when the
+// generate manager does not list it).
+uint32_t FieldCameraEncounterId() {
+    const GameDataTableSet* data = GetGameDataContainer();
+    return data != nullptr ? data->partyStatus.work.battle.encounterId : 0;
+}
+
+const GENERATE_GROUP_INFO* FieldCameraEncounterGroup(uint32_t encounter) {
+    EnemyGenerateManager* generator = GetEnemyGenerateManager();
+    return encounter != 0 && generator != nullptr ? generator->FindEncounter(encounter) : nullptr;
+}
+
+// A new encounter chooses the battle camera class (the group names none, so the battle camera's
+// own) and applies the block's battle camera values once.
+void ChooseEncounterCamera(CScnGameWorld& world) {
+    WORLD_CAMERA_VALUES& values = world.GetCameraValues();
+    const uint32_t encounter = FieldCameraEncounterId();
+    if (encounter == 0 || encounter == values.lastEncounter) return;
+    if (FieldCameraEncounterGroup(encounter) != nullptr) {
+        values.battleCameraClass = "CCameraCtrlBattle"_h;
+        auto* battle = dynamic_cast<CCameraCtrlBattle*>(varo::FindCameraComponent(values.battleCameraClass));
+        ApplyLightCameraParams(world, battle, PlayerCameraBlock(world));
+    }
+    values.lastEncounter = encounter;
+}
+
+const BTL_CAMERA_TARGET* FindFieldCameraTarget(const CBattleManager& battle, uint32_t id) {
+    if (id == 0) return nullptr;
+    for (const BTL_CAMERA_TARGET& target : battle.m_cameraTargets) {
+        if (target.id == id) return &target;
+    }
+    return nullptr;
+}
+
+// The world place of the bone a character hangs at on its parent (a field object), while the
+// parent's model has that bone.
+bool FocusBonePosition(CScnGameWorld& world, const MapObject& object, varo::TVector3* out) {
+    if (object.attachBone == 0 || object.attachKind != 0 || object.attachParent == 0) return false;
+    const MapObject* parent = world.GetMapObjects().FindMapObjectByHandle(object.attachParent);
+    varo::CObject* model = parent != nullptr && parent->HasModel() ? GetModelObject(parent->model) : nullptr;
+    if (model == nullptr || model->FindNode(object.attachBone) == 0) return false;
+    uint32_t cell = 0;
+    const varo::TMatrix34* m = model->GetNodeWorldMatrix(&cell, object.attachBone);
+    if (m == nullptr) return false;
+    *out = varo::TVector3(m->m[0][3], m->m[1][3], m->m[2][3]);
+    return true;
+}
+
+// A point sized by half its model's box (the default size while the box is empty).
+FIELD_FOCUS_POINT ModelSizedPoint(varo::CObject& model, const varo::TVector3& at) {
+    FIELD_FOCUS_POINT point;
+    point.position = at;
+    if (auto* shaped = dynamic_cast<varo::CModelObject*>(&model)) {
+        const varo::TVector3& lo = shaped->GetModel().m_boxMin;
+        const varo::TVector3& hi = shaped->GetModel().m_boxMax;
+        if (hi.x > lo.x) point.width = (hi.x - lo.x) * 0.5f;
+        if (hi.y > lo.y) point.height = (hi.y - lo.y) * 0.5f;
+    }
+    return point;
+}
+
 bool SamePosition(const varo::TVector3& a, const varo::TVector3& b) {
     return a.x == b.x && a.y == b.y && a.z == b.z;
 }
@@ -142,11 +209,12 @@ void SwitchControllers(CCameraCtrlChase* chase, CCameraCtrlBattle* battle, bool 
     if (EnabledCtrl(other) != nullptr) other->SetEnable(false);
 }
 
+// A scene over the field, or a gimmick holding its own camera, keeps the controllers as they are.
 bool IsSwitchingAllowed() {
     for (uint32_t scene : kFrozenCameraScenes) {
         if (FindScene(scene) != nullptr) return false;
     }
-    return true;
+    return GetMapGimmickManager().gimmickCameraOn == 0;
 }
 
 CAMERA_CYLINDER Cylinder(const FIELD_FOCUS_POINT& point) {
@@ -156,6 +224,24 @@ CAMERA_CYLINDER Cylinder(const FIELD_FOCUS_POINT& point) {
     c.height = point.height;
     c.valid = true;
     return c;
+}
+
+// The chase camera's offset (in override mode 2 the battle's override point less the player, else
+// the world's camera offset) and, on the kingdom map, the fixed view yaw.
+CHASE_FIELD_EXTRAS ChaseExtras(CScnGameWorld& world, const CBattleManager* battle, const varo::TVector3& player) {
+    CHASE_FIELD_EXTRAS extras;
+    const float* offset = world.GetCameraValues().offset;
+    if (battle != nullptr && battle->cameraOverrideMode == 2) {
+        const float* at = battle->cameraOverrideOffset;
+        extras.offset = varo::TVector3(at[0] - player.x, at[1] - player.y, at[2] - player.z);
+    } else {
+        extras.offset = varo::TVector3(offset[0], offset[1], offset[2]);
+    }
+    if (GetMapKind(world.GetWorldMapId()) == kMapKindKingdom) {
+        extras.fixedYaw = kFixedViewYaw;
+        extras.fixedYawSet = 1;
+    }
+    return extras;
 }
 
 }  // namespace field_camera_detail
@@ -168,6 +254,17 @@ void SetBattleCameraSwitch(uint8_t value) {
 
 uint8_t GetBattleCameraSwitch() {
     return g_battleCameraSwitch;
+}
+
+void PassCharacterWind(varo::CObject& object, const varo::CLightData* light) {
+    varo::CObjectLink* cloth = object.FindProperty("CPhysicsClothComponent"_h);
+    varo::CObjectLink* sway = object.FindProperty("CDynamicAnimeComponent"_h);
+    if (cloth == nullptr && sway == nullptr) return;
+    const varo::TMatrix34& m = object.GetWorldMatrix();
+    const varo::TVector3 wind = varo::SampleWindAt(light, varo::TVector3(m.m[0][3], m.m[1][3], m.m[2][3]));
+    float v[3] = {wind.x, wind.y, wind.z};
+    if (cloth != nullptr) object.SendEventToLink(cloth, "SetWind"_h, v, 1);
+    if (sway != nullptr) object.SendEventToLink(sway, "SetWind"_h, v, 1);
 }
 
 void UpdateCharacterLighting(CSceneRpg&, float dt) {
@@ -203,10 +300,14 @@ void UpdateCharacterLighting(CSceneRpg&, float dt) {
             }
             light->UpdateParams(target, factor);
             light->BindMapLight(mapLight);
+            PassCharacterWind(*object, data);
         }
     }
     params.isReserveCharaLightUpdateForce = false;
-    if (world != nullptr) ApplyBlockCameraSettings(*world);
+    if (world != nullptr) {
+        ChooseEncounterCamera(*world);
+        ApplyBlockCameraSettings(*world);
+    }
 }
 
 uint32_t CollectBattleFocusPoints(CScnGameWorld& world, float dt, FIELD_FOCUS_POINT (&points)[3]) {
@@ -231,19 +332,47 @@ uint32_t CollectBattleFocusPoints(CScnGameWorld& world, float dt, FIELD_FOCUS_PO
         mode = 0;
         battle->timedFocusTimer -= dt;
     }
+    if (chara == 0) {
+        // No target yet: a field group's encounter frames the secondary target, otherwise it is
+        // framed only inside its area (with its own point).
+        const GENERATE_GROUP_INFO* group = FieldCameraEncounterGroup(FieldCameraEncounterId());
+        const bool fieldGroup = group != nullptr && group->kind == kGenerateGroupField;
+        if (fieldGroup || battle->secondaryTargetArea != 0) {
+            const BTL_CAMERA_TARGET* secondary = FindFieldCameraTarget(*battle, battle->secondaryTargetId);
+            chara = secondary != nullptr && secondary->chara != 0 ? secondary->chara : kNoSecondaryChara;
+            mode = secondary != nullptr ? secondary->mode : 255;
+            if (!fieldGroup && secondary != nullptr) {
+                at = varo::TVector3(secondary->position[0], secondary->position[1], secondary->position[2]);
+            }
+        }
+    }
     const MapObject* object = FocusCharacter(world, *battle, chara);
     if (object == nullptr) return 0;
-    if (mode == 1 && SamePosition(at, object->position)) mode = 0;
+    varo::CObject* model = object->HasModel() ? GetModelObject(object->model) : nullptr;
+    bool boneFocus = false;
+    if (model != nullptr && (mode == 0 || mode == 1)) {
+        varo::TVector3 bone;
+        if (FocusBonePosition(world, *object, &bone)) {
+            at = bone;
+            boneFocus = true;
+        }
+    }
+    if (mode == 1 || boneFocus) {
+        // The point (or bone) with the body beside it; a point that is the body itself, or a
+        // character without a model to size it, is the body alone.
+        if (model == nullptr || (!boneFocus && SamePosition(at, object->position))) {
+            points[0] = BodyPoint(*object);
+            return 1;
+        }
+        points[0] = ModelSizedPoint(*model, at);
+        uint32_t count = 1;
+        if (object->charaSize.valid != 0) points[count++] = BodyPoint(*object);
+        return count;
+    }
     switch (mode) {
         case 0:
             points[0] = BodyPoint(*object);
             return 1;
-        case 1: {
-            points[0].position = at;
-            uint32_t count = 1;
-            if (object->charaSize.valid != 0) points[count++] = BodyPoint(*object);
-            return count;
-        }
         case 2:
             points[0].position = at;
             return 1;
@@ -304,6 +433,11 @@ void UpdateFieldCamera(CSceneRpg& scene, float dt) {
     if (IsSwitchingAllowed()) SwitchControllers(chase, battleCamera, focus > 0);
 
     const MapObject* player = FindControlledMember(*world);
+    if (battle != nullptr && battle->cameraOverrideMode == 1 && focus > 0 && battle->cameraOverridePlayer != 0) {
+        if (const MapObject* stand = world->GetMapObjects().FindMapObjectByHandle(battle->cameraOverridePlayer)) {
+            player = stand;
+        }
+    }
     if (player != nullptr) {
         const float radius = player->charaSize.valid != 0 ? player->charaSize.radius : kPlayerRadius;
         const float height = player->charaSize.valid != 0 ? player->charaSize.height : kPlayerHeight;
@@ -332,6 +466,7 @@ void UpdateFieldCamera(CSceneRpg& scene, float dt) {
             set.extra = radius;
             set.height = height;
             chase->ApplyFollowSet(set);
+            chase->ApplyFieldExtras(ChaseExtras(*world, battle, position));
         }
     }
     if (CDropItemManager* drops = GetDropItemManager()) drops->UpdateLighting(dt);

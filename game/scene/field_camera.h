@@ -10,6 +10,11 @@
 
 #include "engine/foundation/math_types.h"
 
+namespace varo {
+class CObject;
+class CLightData;
+}  // namespace varo
+
 namespace vesk {
 
 class CSceneRpg;
@@ -36,6 +41,10 @@ float FollowCameraHeight(CScnGameWorld& world, const varo::TVector3& player, boo
 // The battle-camera switch the battle scripts set: while 0 the battle camera is never chosen.
 void SetBattleCameraSwitch(uint8_t value);
 uint8_t GetBattleCameraSwitch();
+
+// The wind of `light` at the object's place, handed to its cloth and its secondary motion (each
+// when it has one) so both sway with the light the character stands in.
+void PassCharacterWind(varo::CObject& object, const varo::CLightData* light);
 
 void UpdateCharacterLighting(CSceneRpg& scene, float dt);
 void UpdateFieldCamera(CSceneRpg& scene, float dt);

@@ -2721,6 +2721,210 @@ TEST_F(ProgramFrames, TheFieldCameraHandsTheCameraToTheBattleCameraForABattleFoc
     Frames(1);
 }
 
+// A field group's encounter chooses the battle camera class once and frames the battle's
+// secondary target without an area; a gimmick holding the camera freezes the choice; the chase
+// camera takes the world's camera offset, or in override mode 2 the override point less the
+// player.
+TEST_F(ProgramFrames, TheFieldCameraFramesAnEncountersSecondaryTargetAndHoldsForAGimmick) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    vesk::EnemyGenerateManager* generator = vesk::GetEnemyGenerateManager();
+    ASSERT_NE(world, nullptr);
+    ASSERT_NE(generator, nullptr);
+    auto* chase = dynamic_cast<vesk::CCameraCtrlChase*>(FindCameraComponent("CCameraCtrlChase"_h));
+    auto* battleCamera = dynamic_cast<vesk::CCameraCtrlBattle*>(FindCameraComponent("CCameraCtrlBattle"_h));
+    ASSERT_NE(chase, nullptr);
+    ASSERT_NE(battleCamera, nullptr);
+    const uint32_t leader = MakeLeader(*world, TVector3(0.0f, 0.0f, 0.0f));
+    ASSERT_NE(leader, 0u);
+    vesk::MAP_OBJECT_DESC foeInfo;
+    foeInfo.name = "second_foe";
+    const uint32_t foe = world->GetMapObjects().CreateMapObject(foeInfo);
+    ASSERT_NE(foe, 0u);
+    world->GetMapObjects().FindMapObjectByHandle(foe)->position = TVector3(0.0f, 0.0f, -6.0f);
+
+    auto battle = std::make_unique<vesk::CBattleManager>();
+    constexpr uint32_t kFoeChara = (1u << 16) | 5u;
+    battle->m_charas[5].inUse = kFoeChara;
+    battle->m_charas[5].objectHandle = foe;
+    battle->m_cameraTargets[1].id = 12;
+    battle->m_cameraTargets[1].chara = kFoeChara;
+    battle->m_cameraTargets[1].mode = 0;
+    battle->secondaryTargetId = 12;  // no current target, no area
+    vesk::CBattleManager* before = vesk::SetBattleManager(battle.get());
+    Frames(1);
+    EXPECT_TRUE(chase->GetEnable());
+
+    vesk::GENERATE_GROUP_INFO* fight = generator->AddGenerateGroup("camera_fight"_h, vesk::kGenerateGroupField);
+    ASSERT_NE(fight, nullptr);
+    fight->alive = 1;
+    fight->quota = 1;
+    ASSERT_TRUE(generator->SetGroupActive("camera_fight"_h, true));
+    Frames(2);
+    const vesk::WORLD_CAMERA_VALUES& values = world->GetCameraValues();
+    EXPECT_EQ(values.lastEncounter, static_cast<uint32_t>("camera_fight"_h));
+    EXPECT_EQ(values.battleCameraClass, static_cast<uint32_t>("CCameraCtrlBattle"_h));
+    EXPECT_TRUE(battleCamera->GetEnable());
+    EXPECT_FALSE(chase->GetEnable());
+
+    // Override mode 1 frames the override target with the override player in the leader's place.
+    vesk::MAP_OBJECT_DESC standInfo;
+    standInfo.name = "camera_stand";
+    const uint32_t stand = world->GetMapObjects().CreateMapObject(standInfo);
+    ASSERT_NE(stand, 0u);
+    world->GetMapObjects().FindMapObjectByHandle(stand)->position = TVector3(7.0f, 0.0f, 7.0f);
+    battle->cameraOverrideMode = 1;
+    battle->cameraOverrideTarget = kFoeChara;
+    battle->cameraOverridePlayer = stand;
+    Frames(1);
+    EXPECT_FLOAT_EQ(battleCamera->GetPlayer().position.x, 7.0f);
+    battle->cameraOverridePlayer = 0;
+    Frames(1);
+    EXPECT_NEAR(battleCamera->GetPlayer().position.x, 0.0f, 0.5f);
+    battle->cameraOverrideMode = 0;
+    world->GetMapObjects().DeleteMapObject(stand);
+
+    // The gimmick's camera holds the battle camera although its focus has gone.
+    vesk::GetMapGimmickManager().gimmickCameraOn = 1;
+    battle->secondaryTargetId = 0;
+    Frames(2);
+    EXPECT_TRUE(battleCamera->GetEnable());
+    vesk::GetMapGimmickManager().gimmickCameraOn = 0;
+    Frames(1);
+    EXPECT_TRUE(chase->GetEnable());
+    EXPECT_FALSE(battleCamera->GetEnable());
+
+    world->GetCameraValues().offset[0] = 1.0f;
+    world->GetCameraValues().offset[2] = 2.0f;
+    Frames(1);
+    EXPECT_FLOAT_EQ(chase->GetFieldExtras().offset.x, 1.0f);
+    EXPECT_FLOAT_EQ(chase->GetFieldExtras().offset.z, 2.0f);
+    EXPECT_EQ(chase->GetFieldExtras().fixedYawSet, 0u);  // not the kingdom map
+    battle->cameraOverrideMode = 2;
+    battle->cameraOverrideOffset[0] = 5.0f;
+    battle->cameraOverrideOffset[2] = -4.0f;
+    const TVector3 at = world->GetMapObjects().FindMapObjectByHandle(leader)->position;
+    Frames(1);
+    EXPECT_NEAR(chase->GetFieldExtras().offset.x, 5.0f - at.x, 1e-3f);
+    EXPECT_NEAR(chase->GetFieldExtras().offset.z, -4.0f - at.z, 1e-3f);
+
+    world->GetCameraValues().offset[0] = 0.0f;
+    world->GetCameraValues().offset[2] = 0.0f;
+    ASSERT_TRUE(generator->SetGroupActive("camera_fight"_h, false));
+    generator->FreeGenerateGroup("camera_fight"_h);
+    vesk::SetBattleManager(before);
+    world->GetMapObjects().DeleteMapObject(foe);
+    DropLeader(*world, leader);
+    Frames(1);
+}
+
+// A focus character that hangs on another's bone is framed at that bone, sized by half its model's
+// box; a point target on a character with a model is the point, then the body beside it.
+TEST_F(ProgramFrames, TheBattleFocusFramesTheBoneAFocusCharacterHangsAt) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::CMapObjectManager& objects = world->GetMapObjects();
+    auto requested = [&](const char* name) {
+        vesk::MAP_OBJECT_DESC desc;
+        desc.name = name;
+        desc.flags = kObjectEnabled | kObjectEnable2 | kObjectDisplay;
+        vesk::MapObject* object = objects.FindMapObjectByHandle(objects.CreateMapObject(desc));
+        if (object == nullptr) return uint32_t{0};
+        std::snprintf(object->modelFile, sizeof object->modelFile, "%s", "#/chr/sample/sample.q7sk");
+        object->loadState = vesk::kMapObjectLoadRequested;
+        return object->handle;
+    };
+    const uint32_t rider = requested("focus_rider");
+    const uint32_t held = requested("focus_held");
+    ASSERT_NE(rider, 0u);
+    ASSERT_NE(held, 0u);
+    ASSERT_TRUE(objects.AttachMapObject(held, rider, "c_hand_r"_h));
+    vesk::MapObject& body = *objects.FindMapObjectByHandle(rider);
+    vesk::MapObject& item = *objects.FindMapObjectByHandle(held);
+    for (int i = 0; i < 600 && (body.loadState != vesk::kMapObjectLoadReady || item.loadState != vesk::kMapObjectLoadReady); ++i)
+        Frames(1);
+    Frames(1);
+    ASSERT_EQ(item.loadState, vesk::kMapObjectLoadReady);
+    body.placed = 1;  // the rider stands away from the origin, so its bone does too
+    body.placedPosition = TVector3(4.0f, 0.0f, 9.0f);
+    Frames(2);
+    CObject* bodyModel = vesk::GetModelObject(body.model);
+    auto* itemModel = dynamic_cast<CModelObject*>(vesk::GetModelObject(item.model));
+    ASSERT_NE(bodyModel, nullptr);
+    ASSERT_NE(itemModel, nullptr);
+    uint32_t cell = 0;
+    const TMatrix34* hand = bodyModel->GetNodeWorldMatrix(&cell, "c_hand_r"_h);
+    ASSERT_NE(hand, nullptr);
+    ASSERT_NE(hand->m[2][3], item.position.z);  // the bone is not the record's own place
+
+    auto battle = std::make_unique<vesk::CBattleManager>();
+    constexpr uint32_t kHeld = (1u << 16) | 2u;
+    constexpr uint32_t kRider = (1u << 16) | 6u;
+    battle->m_charas[2].inUse = kHeld;
+    battle->m_charas[2].objectHandle = held;
+    battle->m_charas[6].inUse = kRider;
+    battle->m_charas[6].objectHandle = rider;
+    battle->m_cameraTargets[0].id = 4;
+    battle->m_cameraTargets[0].chara = kHeld;
+    battle->m_cameraTargets[0].mode = 0;
+    battle->m_cameraTargetId = 4;
+    vesk::CBattleManager* before = vesk::SetBattleManager(battle.get());
+    vesk::FIELD_FOCUS_POINT points[3];
+    ASSERT_EQ(vesk::CollectBattleFocusPoints(*world, 0.0f, points), item.charaSize.valid != 0 ? 2u : 1u);
+    EXPECT_FLOAT_EQ(points[0].position.x, hand->m[0][3]);
+    EXPECT_FLOAT_EQ(points[0].position.y, hand->m[1][3]);
+    EXPECT_FLOAT_EQ(points[0].position.z, hand->m[2][3]);
+    const gmdCObjModel& shape = itemModel->GetModel();
+    if (shape.m_boxMax.y > shape.m_boxMin.y) {
+        EXPECT_FLOAT_EQ(points[0].height, (shape.m_boxMax.y - shape.m_boxMin.y) * 0.5f);
+    }
+
+    // The rider hangs on nothing: a point target frames the point, then its body when it has a size.
+    body.charaSize.valid = 1;
+    body.charaSize.radius = 0.7f;
+    body.charaSize.height = 1.8f;
+    battle->m_cameraTargets[0].chara = kRider;
+    battle->m_cameraTargets[0].mode = 1;
+    battle->m_cameraTargets[0].position[0] = body.position.x + 3.0f;
+    battle->m_cameraTargets[0].position[2] = body.position.z;
+    ASSERT_EQ(vesk::CollectBattleFocusPoints(*world, 0.0f, points), 2u);
+    EXPECT_FLOAT_EQ(points[0].position.x, body.position.x + 3.0f);
+    EXPECT_FLOAT_EQ(points[1].width, 0.7f);
+    EXPECT_FLOAT_EQ(points[1].height, 1.8f);
+
+    vesk::SetBattleManager(before);
+    objects.DeleteMapObject(held);
+    objects.DeleteMapObject(rider);
+    Frames(2);
+}
+
+// A character's cloth and secondary motion both take the wind of its light at its place; an
+// object with neither is left alone.
+TEST_F(ProgramFrames, ACharactersClothAndSwayTakeTheWindOfItsLight) {
+    CLightData light;
+    light.m_params.fog.windInfo1.repeateWidth = 1000.0f;
+    light.m_params.fog.windInfo1.speedMin = 2.0f;
+    CObject* figure = CreateObjectInArea<CObject>(7, "wind_figure", nullptr, 0);
+    ASSERT_NE(figure, nullptr);
+    vesk::PassCharacterWind(*figure, &light);  // nothing to take it
+    auto* cloth = dynamic_cast<CPhysicsClothComponent*>(
+        CreateRegisteredObject(figure, figure->GetMemHandle(), "CPhysicsClothComponent"_h));
+    auto* sway = dynamic_cast<CDynamicAnimeComponent*>(
+        CreateRegisteredObject(figure, figure->GetMemHandle(), "CDynamicAnimeComponent"_h));
+    ASSERT_NE(cloth, nullptr);
+    ASSERT_NE(sway, nullptr);
+    vesk::PassCharacterWind(*figure, &light);
+    const TVector3 wind = SampleWindAt(&light, TVector3(0.0f, 0.0f, 0.0f));
+    ASSERT_GE(wind.z, 2.0f);
+    EXPECT_FLOAT_EQ(cloth->m_wind_velocity.z, wind.z);
+    EXPECT_FLOAT_EQ(sway->m_wind_velocity.z, wind.z);
+    EXPECT_EQ(sway->m_wind_velocity.x, 0.0f);
+    CObject::Delete(figure);
+    FlushPendingDeletes();
+}
+
 // The world map "w01" is a torus: the leader one half unit past its east edge comes back at its
 // west edge, and the camera moves with it; on another map nothing wraps.
 TEST_F(ProgramFrames, TheWorldMapWrapsTheLeaderAndTheCameraAtItsEdge) {

@@ -79,6 +79,28 @@ TEST_F(ChaseTest, WithoutADirectionNeitherAngleSwings) {
     EXPECT_NEAR(m_chase->GetGoal().yaw, 0.0f, 1e-5f);
 }
 
+// The field's extras: the offset moves the reference by itself, the fixed yaw holds the goal's
+// yaw against a facing swing; extras without either change nothing.
+TEST_F(ChaseTest, TheFieldOffsetMovesTheReferenceAndAFixedYawHoldsTheGoal) {
+    Follow(TVector3(0.0f, 0.0f, 0.0f), {}, TVector3(1.0f, 0.0f, 0.0f));
+    m_chase->SyncToCamera();
+    CHASE_FIELD_EXTRAS extras;
+    extras.offset = TVector3(2.0f, 0.5f, -3.0f);
+    extras.fixedYaw = kPi;
+    extras.fixedYawSet = 1;
+    m_chase->ApplyFieldExtras(extras);
+    RunCtrlFrame();
+    EXPECT_NEAR(m_chase->GetChaseRef().x, 2.0f, 1e-5f);
+    EXPECT_NEAR(m_chase->GetChaseRef().y, 1.95f + 0.5f, 1e-5f);
+    EXPECT_NEAR(m_chase->GetChaseRef().z, -3.0f, 1e-5f);
+    EXPECT_NEAR(std::fabs(m_chase->GetGoal().yaw), kPi, 1e-5f);  // the facing swing is overridden
+
+    m_chase->ApplyFieldExtras(CHASE_FIELD_EXTRAS{});
+    RunCtrlFrame();
+    EXPECT_NEAR(m_chase->GetChaseRef().x, 0.0f, 1e-5f);
+    EXPECT_LT(std::fabs(m_chase->GetGoal().yaw), kPi - 0.01f);  // the swing acts again
+}
+
 TEST_F(ChaseTest, RotateCameraTurnsUntilWithinThreeDegreesAndIsGated) {
     Follow(TVector3(0.0f, -1.95f, 0.0f));
     m_chase->SetEnable(false);

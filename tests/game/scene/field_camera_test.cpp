@@ -1,6 +1,6 @@
 // The field camera's parts that stand alone: the vertical follow through a jump and a fall, and
-// the battle focus points of a camera target (the character's body, a point with the body, a
-// point alone) with the targets that give none.
+// the battle focus points of a camera target (the character's body, a point without a model to
+// size it, a point alone) with the targets that give none, and the secondary target.
 #include "game/scene/field_camera.h"
 
 #include <gtest/gtest.h>
@@ -76,7 +76,7 @@ TEST_F(FieldCameraTest, ACameraTargetGivesItsFocusPointsOnlyForItsLiveCharacter)
     };
     const Case cases[] = {
         {0, kChara, 1, 0.0f, 0.8f},  // the body
-        {1, kChara, 2, 1.6f, 0.5f},  // the point, then the body
+        {1, kChara, 1, 0.0f, 0.8f},  // no model to size the point: the body alone
         {2, kChara, 1, 1.6f, 0.5f},  // the point alone
         {7, kChara, 0, 0.0f, 0.0f},  // no such mode
         {0, (2u << 16) | 7u, 0, 0.0f, 0.0f},  // another character in the slot
@@ -100,6 +100,50 @@ TEST_F(FieldCameraTest, ACameraTargetGivesItsFocusPointsOnlyForItsLiveCharacter)
     world.GetMapObjects().DeleteMapObject(foe);
     FIELD_FOCUS_POINT points[3];
     EXPECT_EQ(CollectBattleFocusPoints(world, 0.0f, points), 0u);
+    SetBattleManager(before);
+}
+
+// Without a current camera target the secondary target is framed only inside its area (no
+// encounter here), with its own point; an id naming no target gives no focus.
+TEST_F(FieldCameraTest, TheSecondaryTargetIsFramedInsideItsAreaOnly) {
+    MAP_OBJECT_DESC desc;
+    desc.name = "second";
+    const uint32_t foe = world.GetMapObjects().CreateMapObject(desc);
+    ASSERT_NE(foe, 0u);
+    auto battle = std::make_unique<CBattleManager>();
+    CBattleManager* before = SetBattleManager(battle.get());
+    constexpr uint32_t kChara = (1u << 16) | 4u;
+    battle->m_charas[4].inUse = kChara;
+    battle->m_charas[4].objectHandle = foe;
+    BTL_CAMERA_TARGET& target = battle->m_cameraTargets[5];
+    target.id = 8;
+    target.chara = kChara;
+    target.mode = 2;
+    target.position[1] = 3.5f;
+
+    struct Case {
+        uint32_t id;
+        uint8_t area;
+        uint32_t points;
+    };
+    const Case cases[] = {{8, 0, 0}, {8, 1, 1}, {9, 1, 0}, {0, 1, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "id " << c.id << " area " << int(c.area));
+        battle->secondaryTargetId = c.id;
+        battle->secondaryTargetArea = c.area;
+        FIELD_FOCUS_POINT points[3];
+        ASSERT_EQ(CollectBattleFocusPoints(world, 0.0f, points), c.points);
+        if (c.points != 0) EXPECT_FLOAT_EQ(points[0].position.y, 3.5f);
+    }
+    // A current target wins over the secondary one.
+    battle->m_cameraTargets[0] = target;
+    battle->m_cameraTargets[0].id = 2;
+    battle->m_cameraTargets[0].mode = 0;
+    battle->m_cameraTargetId = 2;
+    battle->secondaryTargetId = 8;
+    FIELD_FOCUS_POINT points[3];
+    ASSERT_EQ(CollectBattleFocusPoints(world, 0.0f, points), 1u);
+    EXPECT_FLOAT_EQ(points[0].position.y, 0.0f);  // the body, not the secondary point
     SetBattleManager(before);
 }
 
