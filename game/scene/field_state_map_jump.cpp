@@ -10,6 +10,7 @@
 #include "engine/foundation/bad_data.h"
 #include "engine/foundation/hash.h"
 #include "engine/file/class_path_resources.h"
+#include "engine/file/res_data_registry.h"
 #include "engine/object/map_controller.h"
 #include "engine/effect/effect_manager.h"
 #include "game/battle/btl_ai_config_list.h"
@@ -52,6 +53,7 @@ constexpr uint8_t kScriptArea = 36;
 constexpr uint8_t kTriggerMapEntered = 61;
 constexpr uint8_t kTriggerDungeonLeft = 248;
 constexpr uint32_t kOffsetCameraNumber = 4;
+constexpr uint32_t kBattleMapResources = "MapJumpToBattleMap"_h;
 
 // The battle sound bank the map jumps hold for the maps that fight (kinds 2, 4 and 8).
 bool g_battleBankHeld = false;
@@ -245,10 +247,12 @@ bool MapJumpState::Update(FieldStateContext& context) {
     }
     WORLD_MAP_CHANGE& change = world->GetMapChange();
     change.jumpWords[0] = change.jumpWords[1] = 0;
-    // A turned camera, or the way into an army map, starts without an offset left running.
+    // A turned camera, or the way into an army map, starts without an offset left running, and
+    // the resources the old map kept for a battle map are let go.
     const bool intoArmyMap = GetMapKind(mapId) == kMapKindArmy && GetMapKind(m_previousMap) != kMapKindArmy;
     if (request.parameters.cameraTurn != 0 || (m_sameMap == 0 && intoArmyMap)) {
         if (auto* offset = dynamic_cast<CCameraCtrlOffset*>(FindCameraCtrlByNumber(kOffsetCameraNumber))) offset->Reset();
+        varo::CSaveRes::RemoveGroup(kBattleMapResources);
     }
     // The runners start the map empty; the map's own trigger sequence joins the general runner
     // (the common and quest sequences stay bound).

@@ -181,6 +181,8 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/scene/scene_creators.h"
 #include "game/sound/game_sound_manager.h"
 #include "game/camera/camera_ctrl_offset.h"
+#include "engine/file/res_data_registry.h"
+#include "engine/file/res_raw_data.h"
 #include "game/map/gimmick_effects.h"
 #include "engine/script/common_module_lua.h"
 #include "engine/menu/menu_object.h"
@@ -3847,7 +3849,7 @@ TEST_F(ProgramFrames, AMapJumpBuildsTheActiveMapAndTheFieldsEndReleasesIt) {
 // A map jump through the frames: the sound manager is marked as changing maps from the old map's
 // leave until the new map is active, a field battle's volume does not outlive the map, the
 // navigation takes the destination's cost factor (0.5 for the sample map, kind 0) and a turned
-// camera starts without the offset that was running.
+// camera starts without the offset that was running or the resources kept for a battle map.
 TEST_F(ProgramFrames, AMapJumpMarksTheSoundChangeDropsTheBattleVolumeAndTheRunningOffset) {
     vesk::CSceneRpg* field = EnterField();
     ASSERT_NE(field, nullptr);
@@ -3863,6 +3865,10 @@ TEST_F(ProgramFrames, AMapJumpMarksTheSoundChangeDropsTheBattleVolumeAndTheRunni
     const float centre[3] = {0.0f, 0.0f, 0.0f};
     ASSERT_TRUE(vesk::RegisterBattleAreaEffect(centre, 6.0f));
     vesk::GetNaviMeshManager().SetCostFactor(1.0f);
+    // A resource the map kept for a battle map.
+    struct Kept : varo::CResRawData {};
+    Kept kept;
+    ASSERT_TRUE(varo::CSaveRes::Add(&kept, "MapJumpToBattleMap"_h));
 
     vesk::MapJumpRequest request;
     vesk::ClearMapJumpRequest(&request);
@@ -3894,6 +3900,8 @@ TEST_F(ProgramFrames, AMapJumpMarksTheSoundChangeDropsTheBattleVolumeAndTheRunni
     EXPECT_EQ(vesk::FindGimmickEffect("battle_area"_h), nullptr);
     EXPECT_FLOAT_EQ(vesk::GetNaviMeshManager().GetCostFactor(), 0.5f);
     EXPECT_FALSE(offset->IsPlaying());
+    EXPECT_EQ(kept.GetRefCount(), 0u);
+    varo::CSaveRes::RemoveGroup("MapJumpToBattleMap"_h);
     vesk::GetScnStateTrg().ResetSceneRequests();
 }
 
