@@ -53,7 +53,7 @@ constexpr uint8_t kScriptArea = 36;
 constexpr uint8_t kTriggerMapEntered = 61;
 constexpr uint8_t kTriggerDungeonLeft = 248;
 constexpr uint32_t kOffsetCameraNumber = 4;
-constexpr uint32_t kBattleMapResources = "MapJumpToBattleMap"_h;
+constexpr uint32_t kKeptBattleMapResources = "MapJumpToBattleMap"_h;
 
 // The battle sound bank the map jumps hold for the maps that fight (kinds 2, 4 and 8).
 bool g_battleBankHeld = false;
@@ -252,7 +252,7 @@ bool MapJumpState::Update(FieldStateContext& context) {
     const bool intoArmyMap = GetMapKind(mapId) == kMapKindArmy && GetMapKind(m_previousMap) != kMapKindArmy;
     if (request.parameters.cameraTurn != 0 || (m_sameMap == 0 && intoArmyMap)) {
         if (auto* offset = dynamic_cast<CCameraCtrlOffset*>(FindCameraCtrlByNumber(kOffsetCameraNumber))) offset->Reset();
-        varo::CSaveRes::RemoveGroup(kBattleMapResources);
+        varo::CSaveRes::RemoveGroup(kKeptBattleMapResources);
     }
     // The runners start the map empty; the map's own trigger sequence joins the general runner
     // (the common and quest sequences stay bound).
