@@ -91,6 +91,18 @@ void CCameraCtrlOffset::Hold(float seconds) {
     m_holdActive = true;
 }
 
+void CCameraCtrlOffset::Reset() {
+    for (uint32_t i = 0; i < kSlotCount; ++i) {
+        m_slots[i] = CAMERA_OFFSET_RECORD{};
+        m_remaining[i] = 0.0f;
+        m_offsets[i] = 0.0f;
+        m_previous[i] = 0.0f;
+    }
+    m_holdTime = 0.0f;
+    m_holdActive = false;
+    m_enable = 0;
+}
+
 bool CCameraCtrlOffset::Play(const CAMERA_OFFSET_RECORD& record, int32_t slot) {
     if (slot < 0 || slot >= static_cast<int32_t>(kSlotCount)) return false;
     if (record.inEase < 0 || record.inEase >= kEaseCount || record.outEase < 0 || record.outEase >= kEaseCount)

@@ -40,6 +40,9 @@ public:
     bool IsPlaying() const;
     // "CMND_OFFSET_CAM_HOLD": stretches the hold of the running slots.
     void Hold(float seconds);
+    // Every slot stopped and forgotten (its key too), no hold, the controller off; the next
+    // offset starts from the camera as it stands.
+    void Reset();
 
     float GetRemaining(uint32_t slot) const { return slot < kSlotCount ? m_remaining[slot] : 0.0f; }
     float GetOffset(uint32_t slot) const { return slot < kSlotCount ? m_offsets[slot] : 0.0f; }

@@ -184,6 +184,10 @@ public:
     NaviPathSearchQueue& GetQueue() { return m_queue; }
     float GetAgentHeight() const { return m_agentHeight; }
     void SetAgentHeight(float height) { m_agentHeight = height; }
+    // The map's navigation cost factor: a map jump sets it by the destination's kind (wide maps
+    // weigh more than towns and dungeons).
+    float GetCostFactor() const { return m_costFactor; }
+    void SetCostFactor(float factor) { m_costFactor = factor; }
 
 private:
     bool ViewOf(uint32_t slot, varo::NaviMeshView* out) const;
@@ -198,6 +202,7 @@ private:
     uint16_t m_freeSlots[kNaviMeshSlots] = {};  // freed slots, reused from the front
     uint32_t m_freeCount = 0;
     float m_agentHeight = kDefaultAgentHeight;
+    float m_costFactor = 1.0f;
     NaviPathSearchQueue m_queue;
     CMapNaviExEdge m_exEdges;
 };

@@ -15,6 +15,7 @@
 #include "engine/object/search_list.h"
 #include "engine/runtime/random_channels.h"
 #include "game/field/game_world.h"
+#include "game/field/map_object.h"
 #include "game/map/map_object_manager.h"
 #include "game/menu/menu_popup.h"
 #include "game/model/model_controller.h"

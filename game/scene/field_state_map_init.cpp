@@ -9,6 +9,9 @@
 #include "engine/camera/camera_list.h"
 #include "engine/effect/effect_manager.h"
 #include "game/battle/enemy_generate_manager.h"
+#include "game/camera/camera_ctrl_chase.h"
+#include "game/camera/camera_ctrl_pickup.h"
+#include "game/camera/field_cameras.h"
 #include "game/data/access/map_queries.h"
 #include "game/data/access/quest_queries.h"
 #include "game/data/map_config.h"
@@ -34,6 +37,21 @@ namespace vesk {
 namespace field_state_map_init_detail {
 
 constexpr int32_t kJumpToArmyMap = 2;
+constexpr uint32_t kPickUpCameraNumber = 3;
+
+// A pick-up shot still running from the old map ends, whoever started it.
+void EndMapPickUpCamera() {
+    if (auto* pickUp = dynamic_cast<CCameraCtrlPickUp*>(FindCameraCtrlByNumber(kPickUpCameraNumber))) pickUp->End(0);
+}
+
+// A turned jump: the chase camera goes round behind the player as the player now faces (its yaw
+// plus pi), at the chase camera's base pitch, at once.
+void TurnChaseCameraBehindPlayer(CScnGameWorld& world, varo::CCamera& camera) {
+    CCameraCtrlChase* chase = FindChaseCamera();
+    const MapObject* player = FindControlledMember(world);
+    if (chase == nullptr || player == nullptr) return;
+    chase->OnRotateCamera(camera, chase->GetRotBaseX(), player->GetYaw(), true);
+}
 
 }  // namespace field_state_map_init_detail
 
@@ -113,6 +131,7 @@ bool MapInitState::Update(FieldStateContext& context) {
             if (IsPartyLoading(*world) || IsFunyaBusy() || GetEnemyGenerateManagerInstance().IsBusy() ||
                 IsNpcControllerLoading() || IsEffectManagerBusy())
                 return false;
+            EndMapPickUpCamera();
             const bool eventWaits = trigger.m_event.state == kRequestWaiting;
             if (!eventWaits || request.warp != 0 || request.musicRefresh != 0) {
                 if (CGameSoundManager* sound = GetGameSoundManager()) sound->UpdateBgm(1, 0);
@@ -144,6 +163,7 @@ bool MapInitState::Update(FieldStateContext& context) {
             camera->SendWarpCamera(eye, target, true);
         } else {
             camera->SendRecalcCamera(true, false);
+            if (request.parameters.cameraTurn != 0) TurnChaseCameraBehindPlayer(*world, *camera);
         }
     }
     PlaceFieldListener(*world);

@@ -10,9 +10,12 @@
 #include "engine/foundation/bad_data.h"
 #include "engine/foundation/hash.h"
 #include "engine/file/class_path_resources.h"
+#include "engine/file/res_data_registry.h"
 #include "engine/object/map_controller.h"
 #include "engine/effect/effect_manager.h"
 #include "game/battle/btl_ai_config_list.h"
+#include "game/camera/camera_ctrl_offset.h"
+#include "game/camera/field_cameras.h"
 #include "game/data/access/area_path_queries.h"
 #include "game/data/access/map_queries.h"
 #include "game/data/access/phase_advance.h"
@@ -30,6 +33,7 @@
 #include "game/light/map_light_blend.h"
 #include "game/map/map_events.h"
 #include "game/map/map_gimmick_manager.h"
+#include "game/map/navi_mesh_manager.h"
 #include "game/map/random_dungeon_state.h"
 #include "game/menu/menu_access.h"
 #include "game/scene/field_core_states.h"
@@ -48,6 +52,8 @@ constexpr const char* kBattleBank = "#/sound/battle";
 constexpr uint8_t kScriptArea = 36;
 constexpr uint8_t kTriggerMapEntered = 61;
 constexpr uint8_t kTriggerDungeonLeft = 248;
+constexpr uint32_t kOffsetCameraNumber = 4;
+constexpr uint32_t kKeptBattleMapResources = "MapJumpToBattleMap"_h;
 
 // The battle sound bank the map jumps hold for the maps that fight (kinds 2, 4 and 8).
 bool g_battleBankHeld = false;
@@ -189,6 +195,8 @@ void MapJumpState::Enter(FieldStateContext&) {
     HoldBattleBank(destinationKind);
     if (request.warp != 0) SetPartyBattleMode(*world, false, false, 0, 0);
     ApplyMapTypeParams(*world, request.destinationMap);
+    const bool wideMap = destinationKind == kMapKindWorld || destinationKind == kMapKindKingdom;
+    GetNaviMeshManager().SetCostFactor(wideMap ? 2.0f : 0.5f);
     if (request.layoutGroup != 0) {
         if (const LayoutPoint* group = FindLayoutGroup(request.layoutGroup)) {
             const varo::TVector3 position(group->x, group->y, group->z);
@@ -239,6 +247,13 @@ bool MapJumpState::Update(FieldStateContext& context) {
     }
     WORLD_MAP_CHANGE& change = world->GetMapChange();
     change.jumpWords[0] = change.jumpWords[1] = 0;
+    // A turned camera, or the way into an army map, starts without an offset left running, and
+    // the resources the old map kept for a battle map are let go.
+    const bool intoArmyMap = GetMapKind(mapId) == kMapKindArmy && GetMapKind(m_previousMap) != kMapKindArmy;
+    if (request.parameters.cameraTurn != 0 || (m_sameMap == 0 && intoArmyMap)) {
+        if (auto* offset = dynamic_cast<CCameraCtrlOffset*>(FindCameraCtrlByNumber(kOffsetCameraNumber))) offset->Reset();
+        varo::CSaveRes::RemoveGroup(kKeptBattleMapResources);
+    }
     // The runners start the map empty; the map's own trigger sequence joins the general runner
     // (the common and quest sequences stay bound).
     world->GetGeneralTriggerRunner().ClearQueues();
@@ -274,6 +289,7 @@ bool MapJumpState::Update(FieldStateContext& context) {
 
 void MapJumpState::Leave(FieldStateContext&) {
     SetMenuVisible("loading_menu"_h, false);
+    if (CGameSoundManager* sound = GetGameSoundManager()) sound->SetMapChangeMark(false);
     CScnGameWorld* world = GetScnGameWorld();
     if (world != nullptr) {
         world->GetMapChange().mapReady = 1;

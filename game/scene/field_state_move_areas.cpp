@@ -16,6 +16,7 @@
 #include "game/field/world_events.h"
 #include "game/field/world_hud.h"
 #include "game/funya/funya_manager.h"
+#include "game/map/gimmick_effects.h"
 #include "game/menu/info_queue.h"
 #include "game/scene/field_state_move_internal.h"
 #include "game/scene/field_state_move_main.h"
@@ -46,6 +47,22 @@ void PostFunyaBattleEnd() {
 // The funya squads take up their battle stance in an area (1) or leave it (0).
 void SetFunyaBattleMode(int32_t mode) {
     if (CFunyaManager* funya = GetFunyaManager()) funya->ResetFunyaSquadActions(mode);
+}
+
+// The battle manager fights inside the area (the controlled member leaving it ends the battle);
+// radius 0 lets the area go.
+void SetBattleManagerArea(const float (&centre)[3], float radius) {
+    CBattleManager* battle = GetBattleManager();
+    if (battle == nullptr) return;
+    for (uint32_t i = 0; i < 3; ++i) battle->areaCentre[i] = centre[i];
+    battle->areaRadius = radius;
+}
+
+// The area's end: its volume leaves the gimmick effects and the battle manager forgets it.
+void ReleaseBattleAreaVolume() {
+    UnregisterBattleAreaEffect();
+    static constexpr float kNoCentre[3] = {0.0f, 0.0f, 0.0f};
+    SetBattleManagerArea(kNoCentre, 0.0f);
 }
 
 }  // namespace field_state_move_areas_detail
@@ -88,11 +105,16 @@ void MoveMainState::EnterBattleArea(CScnGameWorld& world, uint32_t areaId) {
     if (!taken) PlayRandomTalk(kAreaRandomTalk, areaId, 0);
     const EnemyEncounter* area = generator.FindEncounter(areaId);
     if (area == nullptr || area->noStartTelop == 0) ShowCaption06(taken);
-    float centre[3];
+    float centre[3] = {};
     float radius = 0.0f;
     generator.GetGroupPos(areaId, centre, radius);
-    // The area's gimmick effect "battle_area" and its collisions stand for a radius above 0.
-    if (radius > 0.0f) generator.battleArea = 1;
+    // The area's volume (the gimmick effect "battle_area" and its collisions) stands for a
+    // radius above 0; the battle manager fights inside any area with a radius.
+    if (radius > 0.0f) {
+        generator.battleArea = 1;
+        RegisterBattleAreaEffect(centre, radius);
+    }
+    if (radius != 0.0f) SetBattleManagerArea(centre, radius);
     SetTempBitFlag(&kSkipVictoryCaption, 0);
     SetTempByteFlag(&kVictoryTelopType, area != nullptr ? area->victoryTelopType : 1);
     SetTempByteFlag(&kVictoryBgmType, area != nullptr ? area->victoryMusicType : 0);
@@ -119,6 +141,7 @@ void MoveMainState::LeaveBattleArea(CScnGameWorld& world) {
     PurgeDiscardableInfoMessages(world.GetInfoQueue(kInfoQueueGeneralWindow));
     UpdatePlayerStatusPanel(world, 0.0f, true);
     ShowVictoryCaption(0.0f);
+    ReleaseBattleAreaVolume();
     GetEnemyGenerateManagerInstance().battleArea = 0;
 }
 
@@ -142,6 +165,7 @@ void MoveMainState::ClearBattleArea(CScnGameWorld& world, uint32_t) {
     SetPartyBattleMode(world, false, true, 0, 0);
     UpdatePlayerStatusPanel(world, 0.0f, true);
     ShowCaption07();
+    ReleaseBattleAreaVolume();
     generator.battleArea = 0;
 }
 

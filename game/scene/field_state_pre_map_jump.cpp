@@ -13,6 +13,7 @@
 #include "engine/pipeline/screen_fade.h"
 #include "engine/script/obj_lua.h"
 #include "game/camera/field_cameras.h"
+#include "game/battle/battle_manager.h"
 #include "game/battle/enemy_generate_manager.h"
 #include "game/camera/camera_ctrl_chase.h"
 #include "game/chara/player_control.h"
@@ -34,6 +35,7 @@
 #include "game/field/world_services.h"
 #include "game/funya/funya_manager.h"
 #include "game/map/map_door_controller.h"
+#include "game/map/gimmick_effects.h"
 #include "game/map/map_events.h"
 #include "game/map/map_object_manager.h"
 #include "game/map/navi_mesh_manager.h"
@@ -46,6 +48,7 @@
 #include "game/scene/hand_over_common.h"
 #include "game/scene/scene_manager.h"
 #include "game/scene/scene_state_trg.h"
+#include "game/sound/game_sound_manager.h"
 
 namespace vesk {
 using varo::operator""_h;
@@ -129,6 +132,7 @@ void PreMapJumpState::Enter(FieldStateContext&) {
     CScnStateTrg& trigger = GetScnStateTrg();
     MapJumpRequest& request = trigger.m_mapJump;
     trigger.m_menu = MenuRequest{};
+    if (CGameSoundManager* sound = GetGameSoundManager()) sound->SetMapChangeMark(true);
     CScnGameWorld* world = GetScnGameWorld();
     GameDataTableSet* data = GetGameDataContainer();
     if (world != nullptr) CloseShownRealtimeHint(*world);
@@ -290,6 +294,10 @@ void PreMapJumpState::Leave(FieldStateContext&) {
     enemies.SetAllGroupsActive(false);
     enemies.SyncActiveFlags(false);
     enemies.battleArea = 0;
+    // A field battle's area does not outlive its map: its volume goes and the battle manager
+    // forgets it.
+    UnregisterBattleAreaEffect();
+    if (CBattleManager* battle = GetBattleManager()) battle->areaRadius = 0.0f;
     if (funya != nullptr) funya->QueueFunyaSceneRequest(0, 0);
     SetPartyBattleMode(*world, false, false, 0, 0);
     PurgeDiscardableInfoMessages(world->GetInfoQueue(kInfoQueueGeneralWindow));

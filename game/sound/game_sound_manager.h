@@ -120,6 +120,9 @@ public:
     void SetEventMarks(bool on) { m_eventMarks[0] = m_eventMarks[1] = on ? 1 : 0; }
     void ClearEventMark() { m_eventMarks[0] = 0; }
     uint8_t GetEventMark(uint32_t i) const { return i < 2 ? m_eventMarks[i] : 0; }
+    // Set while the field changes maps: from the old map's leave until the new map is active.
+    void SetMapChangeMark(bool on) { m_mapChange = on ? 1 : 0; }
+    bool IsMapChanging() const { return m_mapChange != 0; }
 
     // The listener placed between two points at a factor (0: at the first, 1: at the second).
     struct Listener {
@@ -171,6 +174,7 @@ private:
     uint32_t m_ambientHandle = 0;
     float m_ambientStopFade = 0.0f;
     uint8_t m_eventMarks[2] = {};
+    uint8_t m_mapChange = 0;
     Listener m_listener{};
     uint32_t m_listenerCount = 0;
 

@@ -182,6 +182,10 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/scene/scene_main.h"
 #include "game/scene/scene_creators.h"
 #include "game/sound/game_sound_manager.h"
+#include "game/camera/camera_ctrl_offset.h"
+#include "engine/file/res_data_registry.h"
+#include "engine/file/res_raw_data.h"
+#include "game/map/gimmick_effects.h"
 #include "engine/script/common_module_lua.h"
 #include "engine/menu/menu_object.h"
 #include "engine/script/res_script_kinds.h"
@@ -4320,6 +4324,65 @@ TEST_F(ProgramFrames, AMapJumpBuildsTheActiveMapAndTheFieldsEndReleasesIt) {
     vesk::GetScnStateTrg().ResetSceneRequests();
     // Back at the title, the map's model released by the frames that follow.
     ASSERT_NE(RunToTitleMenu(), nullptr);
+}
+
+// A map jump through the frames: the sound manager is marked as changing maps from the old map's
+// leave until the new map is active, a field battle's volume does not outlive the map, the
+// navigation takes the destination's cost factor (0.5 for the sample map, kind 0) and a turned
+// camera starts without the offset that was running or the resources kept for a battle map.
+TEST_F(ProgramFrames, AMapJumpMarksTheSoundChangeDropsTheBattleVolumeAndTheRunningOffset) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::GetGameDataContainer()->playRun = vesk::PlayRunState{};
+    vesk::CGameSoundManager* sound = vesk::GetGameSoundManager();
+    ASSERT_NE(sound, nullptr);
+    auto* offset = dynamic_cast<vesk::CCameraCtrlOffset*>(vesk::FindCameraCtrlByNumber(4));
+    ASSERT_NE(offset, nullptr);
+    vesk::CAMERA_OFFSET_RECORD shot;
+    shot.target = 3.0f;
+    shot.holdTime = 1000.0f;
+    ASSERT_TRUE(offset->Play(shot, 0));
+    const float centre[3] = {0.0f, 0.0f, 0.0f};
+    ASSERT_TRUE(vesk::RegisterBattleAreaEffect(centre, 6.0f));
+    vesk::GetNaviMeshManager().SetCostFactor(1.0f);
+    // A resource the map kept for a battle map.
+    struct Kept : varo::CResRawData {};
+    Kept kept;
+    ASSERT_TRUE(varo::CSaveRes::Add(&kept, "MapJumpToBattleMap"_h));
+
+    vesk::MapJumpRequest request;
+    vesk::ClearMapJumpRequest(&request);
+    request.destinationMap = "sample_map"_h;
+    request.hasPosition = 1;
+    request.parameters.cameraTurn = 1;
+    vesk::GetScnStateTrg().ResetSceneRequests();
+    vesk::GetScnStateTrg().RequestMapJump(request, true);
+    vesk::FieldStateContext context = vesk::CRpgStateMachine::MakeStepContext(field, nullptr, 0.0f);
+    context.nextState = vesk::kFieldStatePreMapJump;
+    field->GetMachine().Change(context);
+    EXPECT_TRUE(sound->IsMapChanging());
+    bool markedWhileBuilding = false;
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    for (int i = 0; i < 600 && field->GetMachine().GetCurrentNumber() != vesk::kFieldStateMoveMain; ++i) {
+        for (const vesk::PartyMemberWork& work : vesk::GetGameDataContainer()->partyStatus.work.members) {
+            vesk::MapObject* object = world->GetMapObjects().FindMapObjectByHandle(work.words[vesk::kMemberObjectHandle]);
+            if (object != nullptr) object->loadState = vesk::kMapObjectLoadReady;
+        }
+        if (field->GetMachine().GetCurrentNumber() == vesk::kFieldStateMapJump) markedWhileBuilding = sound->IsMapChanging();
+        if (field->GetMachine().GetCurrentNumber() == vesk::kFieldStateMapInit) {
+            EXPECT_FALSE(sound->IsMapChanging());
+        }
+        ASSERT_TRUE(RunFrame(kFirstFrameTime));
+    }
+    ASSERT_EQ(field->GetMachine().GetCurrentNumber(), vesk::kFieldStateMoveMain);
+    EXPECT_TRUE(markedWhileBuilding);
+    EXPECT_FALSE(sound->IsMapChanging());
+    EXPECT_EQ(vesk::FindGimmickEffect("battle_area"_h), nullptr);
+    EXPECT_FLOAT_EQ(vesk::GetNaviMeshManager().GetCostFactor(), 0.5f);
+    EXPECT_FALSE(offset->IsPlaying());
+    EXPECT_EQ(kept.GetRefCount(), 0u);
+    varo::CSaveRes::RemoveGroup("MapJumpToBattleMap"_h);
+    vesk::GetScnStateTrg().ResetSceneRequests();
 }
 
 // A loaded game whose save breaks the rules (a level above the cap) comes back within them: the

@@ -5,10 +5,14 @@
 // (tests/main).
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "engine/foundation/hash.h"
+#include "game/battle/battle_manager.h"
 #include "game/battle/enemy_generate_manager.h"
 #include "game/field/hold_flags.h"
 #include "game/field/world_hud.h"
+#include "game/map/gimmick_effects.h"
 #include "game/map/map_object_tables.h"
 #include "game/menu/info_queue.h"
 #include "game/menu/menu_access.h"
@@ -203,25 +207,51 @@ TEST_F(FreeMovementTest, TheWalkingCountersCountHorizontalDistanceUpToTheirCap) 
     EXPECT_EQ(p.m_WalkLen, 1000000000.0f);
 }
 
-// Entering an area starts its field battle (trigger 165, the area registered, its clock);
-// walking from it straight into another keeps the first; leaving ends it and every summoned
-// helper's timer; a cleared area ends its battle and does not start again while its groups rest.
+// Entering an area starts its field battle (trigger 165, the area registered with its volume
+// and the battle manager's area, its clock); walking from it straight into another keeps the
+// first; leaving ends it, its volume and every summoned helper's timer; a cleared area ends its
+// battle and does not start again while its groups rest.
 TEST_F(FreeMovementTest, BattleAreasStartKeepEndAndClearTheirFieldBattles) {
     FireOn({165});
     PlaceArea(101, 0.0f);
     PlaceArea(102, 20.0f);
     ASSERT_TRUE(world->GetTimers().Create(36, 4));
+    auto owned = std::make_unique<CBattleManager>();
+    CBattleManager& battle = *owned;
+    struct Restore {
+        CBattleManager* previous;
+        ~Restore() { SetBattleManager(previous); }
+    } restore{SetBattleManager(&battle)};
+    ClearGimmickEffects();
     EnemyGenerateManager& generator = GetEnemyGenerateManagerInstance();
     PartyBattleStatus& status = Data().partyStatus.work.battle;
     StartFreeMovement();
     Update();
     TakeFired();
+    auto expectVolumeAt = [&](float x) {
+        const GIMMICK_EFFECT_ENTRY* volume = FindGimmickEffect("battle_area"_h);
+        ASSERT_NE(volume, nullptr);
+        EXPECT_FLOAT_EQ(volume->centre[0], x);
+        EXPECT_FLOAT_EQ(volume->extents[0], 5.5f);
+        EXPECT_FLOAT_EQ(volume->extents[1], 15.0f);
+        EXPECT_FLOAT_EQ(volume->extents[2], 5.5f);
+        EXPECT_EQ(volume->enabled, 1);
+        EXPECT_EQ(volume->collisionsCreated, 1);
+        EXPECT_FLOAT_EQ(battle.areaCentre[0], x);
+        EXPECT_FLOAT_EQ(battle.areaRadius, 5.5f);
+    };
+    auto expectNoVolume = [&] {
+        EXPECT_EQ(FindGimmickEffect("battle_area"_h), nullptr);
+        EXPECT_EQ(GetGimmickEffectList().count, 0u);
+        EXPECT_EQ(battle.areaRadius, 0.0f);
+    };
 
     generator.SetGroupActive(101, true);
     Update();
     EXPECT_EQ(status.encounterId, 101u);
     EXPECT_EQ(generator.battleArea, 1);
     EXPECT_EQ(TakeFired(), std::vector<Fired>{Fired(165, 101, 0)});
+    expectVolumeAt(0.0f);
     Update();
     EXPECT_GT(Data().playRun.areaClock, 0.0f);
 
@@ -230,6 +260,7 @@ TEST_F(FreeMovementTest, BattleAreasStartKeepEndAndClearTheirFieldBattles) {
     Update();
     EXPECT_EQ(status.encounterId, 101u);
     EXPECT_TRUE(TakeFired().empty());
+    expectVolumeAt(0.0f);
 
     TIMER_PARAM summon;
     summon.handle.id = "SummonTemporaryTimer"_h;
@@ -243,16 +274,19 @@ TEST_F(FreeMovementTest, BattleAreasStartKeepEndAndClearTheirFieldBattles) {
     EXPECT_EQ(generator.battleArea, 0);
     EXPECT_EQ(world->GetTimers().CountById(summon.handle.id), 0u);
     EXPECT_EQ(Data().playRun.areaClock, PlayRunState::kNoClock);
+    expectNoVolume();
 
     generator.SetGroupActive(102, true);
     Update();
     ASSERT_EQ(status.encounterId, 102u);
     EXPECT_EQ(TakeFired(), std::vector<Fired>{Fired(165, 102, 0)});  // its script would hold the frame
+    expectVolumeAt(20.0f);
     generator.FindEncounter(102)->defeated = 2;  // the quota is met, no enemy left active
     Update();
     EXPECT_EQ(status.encounterId, 0u);
     EXPECT_EQ(generator.FindEncounter(102)->groupActive, 0);
     EXPECT_EQ(generator.SyncActiveFlags(false), 0u);
+    expectNoVolume();
     TakeFired();
     Update();
     EXPECT_EQ(status.encounterId, 0u);
