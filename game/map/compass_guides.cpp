@@ -29,9 +29,11 @@ constexpr uint32_t kAttachMode = 5;
 constexpr uint32_t kResearch[6] = {"ktech4107_01"_h, "ktech4107_02"_h, "ktech4108_01"_h,
                                    "ktech4108_02"_h, "ktech4109_01"_h, "ktech4109_02"_h};
 
-// Half the player character's height; its character parameters are not held by the field
-// records, so the guides sit at the default height.
-constexpr float kGuideHeight = 1.0f;
+// The guides ring the player at half its character's height (1 for a record without a
+// character's collision size).
+float GuideHeight(const MapObject& player) {
+    return player.charaSize.valid != 0 ? player.charaSize.height * 0.5f : 1.0f;
+}
 
 struct Player {
     CScnGameWorld* world = nullptr;
@@ -69,7 +71,7 @@ void PlayInto(GuideEffectSlot& slot, uint32_t effectId, const MapObject& player,
     varo::EFFECT_PLAY_PARAM request;
     varo::InitEffectPlayParam(&request);
     request.effectId = effectId;
-    request.position = varo::TVector3(0.0f, kGuideHeight, 0.0f);
+    request.position = varo::TVector3(0.0f, GuideHeight(player), 0.0f);
     request.attachTarget = player.nameHash;
     request.transformMode = kAttachMode;
     varo::CEffectObjComponent* component = varo::CreateEffect(request);
@@ -84,7 +86,7 @@ void Reattach(const GuideEffectSlot& slot, const MapObject& player) {
     if (slot.active == 0) return;
     if (varo::CObject* object = varo::GetEffectObject(slot.effectHandle)) {
         object->SetAttachKey(player.nameHash, 0);
-        object->SetLocalPos(varo::TVector3(0.0f, kGuideHeight, 0.0f));
+        object->SetLocalPos(varo::TVector3(0.0f, GuideHeight(player), 0.0f));
     }
 }
 

@@ -16,6 +16,7 @@
 #include "game/field/world_events.h"
 #include "game/field/world_hud.h"
 #include "game/funya/funya_manager.h"
+#include "game/map/random_dungeon_floor.h"
 #include "game/menu/info_queue.h"
 #include "game/scene/field_state_move_internal.h"
 #include "game/scene/field_state_move_main.h"
@@ -120,6 +121,7 @@ void MoveMainState::LeaveBattleArea(CScnGameWorld& world) {
     UpdatePlayerStatusPanel(world, 0.0f, true);
     ShowVictoryCaption(0.0f);
     GetEnemyGenerateManagerInstance().battleArea = 0;
+    QueueFloorClearTrigger(world);
 }
 
 void MoveMainState::ClearBattleArea(CScnGameWorld& world, uint32_t) {

@@ -148,16 +148,22 @@ TEST_F(CompassGuidesTest, SwitchingOffFadesEveryGuideAndSwitchingOnRestartsThemA
     EXPECT_EQ(floor->exitGuide.fadeTime, 0.0f);
 }
 
+// The guides sit at half the character's height (1 without one) and move to a new leader's.
 TEST_F(CompassGuidesTest, ANewPlayerTakesEveryGuideInTheSameFrame) {
     floor->exitGuideRange = 999;
     StartCompassGuides(*floor);
     UpdateCompassGuides(*floor, 0.0f);
+    EXPECT_FLOAT_EQ(effects.GetEffectObject(floor->exitGuide.effectHandle)->GetLocalPos().y, 1.0f);
     const uint32_t other = AddObject("other");
+    MapObject* tall = world.GetMapObjects().FindMapObjectByHandle(other);
+    tall->charaSize.valid = 1;
+    tall->charaSize.height = 3.0f;
     world.GetFieldPartySlot(0).objectHandle = other;
     UpdateCompassGuides(*floor, 0.0f);
     EXPECT_EQ(floor->lastPlayerHandle, other);
     for (const GuideEffectSlot* slot : {&floor->exitGuide, &floor->baseGuide}) {
         EXPECT_EQ(effects.GetEffectObject(slot->effectHandle)->GetAttachTargetCrc(), "other"_h);
+        EXPECT_FLOAT_EQ(effects.GetEffectObject(slot->effectHandle)->GetLocalPos().y, 1.5f);
     }
 }
 
