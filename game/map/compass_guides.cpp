@@ -11,6 +11,7 @@
 #include "engine/object/object.h"
 #include "game/battle/battle_manager.h"
 #include "game/data/access/kingdom_research.h"
+#include "game/data/game_data_root.h"
 #include "game/field/field_party.h"
 #include "game/field/game_world.h"
 #include "game/map/map_object_manager.h"
@@ -187,7 +188,7 @@ void ToggleCompassGuide(bool keepHidden) {
 
 void StartCompassGuides(RandomDungeonFloor& floor) {
     const Player player = FindPlayer();
-    if (floor.compassOn == 0 || GetBattleManager() != nullptr || player.object == nullptr) return;
+    if (floor.compassOn == 0 || IsFieldBattleRunning() || player.object == nullptr) return;
     if (floor.lastPlayerHandle == 0) floor.lastPlayerHandle = player.handle;
     const MapObject& p = *player.object;
     if (floor.boxGuideRange != 0) {
@@ -222,6 +223,20 @@ void StartCompassGuides(RandomDungeonFloor& floor) {
     }
     if (!(floor.baseGuide.active != 0 && Plays(floor.baseGuide)))
         PlayInto(floor.baseGuide, kBaseEffect, p, 0);
+}
+
+bool IsFieldBattleRunning() {
+    const GameDataTableSet* data = GetGameDataContainer();
+    const bool inArea = data != nullptr && data->partyStatus.work.battle.encounterId != 0;
+    return inArea || GetBattleManager() != nullptr;
+}
+
+void HideCompassGuidesForBattle() {
+    if (RandomDungeonFloor* floor = GetRandomDungeonFloor()) HideCompassGuides(*floor, false);
+}
+
+void RestartCompassGuidesAfterBattle() {
+    if (RandomDungeonFloor* floor = GetRandomDungeonFloor()) StartCompassGuides(*floor);
 }
 
 void HideCompassGuides(RandomDungeonFloor& floor, bool immediate) {

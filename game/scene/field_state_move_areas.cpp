@@ -16,6 +16,7 @@
 #include "game/field/world_events.h"
 #include "game/field/world_hud.h"
 #include "game/funya/funya_manager.h"
+#include "game/map/compass_guides.h"
 #include "game/map/random_dungeon_floor.h"
 #include "game/menu/info_queue.h"
 #include "game/scene/field_state_move_internal.h"
@@ -99,6 +100,7 @@ void MoveMainState::EnterBattleArea(CScnGameWorld& world, uint32_t areaId) {
     SetTempByteFlag(&kVictoryBgmType, area != nullptr ? area->victoryMusicType : 0);
     SetPartyBattleMode(world, true, true, 0, 0);
     SetFunyaBattleMode(1);
+    HideCompassGuidesForBattle();
     PlayCharaSeTrigger(kCharaSeBattleStart, 0, 0, true);
 }
 
@@ -121,6 +123,7 @@ void MoveMainState::LeaveBattleArea(CScnGameWorld& world) {
     UpdatePlayerStatusPanel(world, 0.0f, true);
     ShowVictoryCaption(0.0f);
     GetEnemyGenerateManagerInstance().battleArea = 0;
+    RestartCompassGuidesAfterBattle();
     QueueFloorClearTrigger(world);
 }
 
@@ -145,6 +148,7 @@ void MoveMainState::ClearBattleArea(CScnGameWorld& world, uint32_t) {
     UpdatePlayerStatusPanel(world, 0.0f, true);
     ShowCaption07();
     generator.battleArea = 0;
+    RestartCompassGuidesAfterBattle();
 }
 
 }  // namespace vesk
