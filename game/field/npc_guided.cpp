@@ -155,10 +155,8 @@ uint32_t RunNpcGuided(NpcStepInfo& info) {
             if (smoothing) info.slot = kNpcSlotTurn;
         }
     }
-    if (smoothing) {
-        if (info.lookTarget == 0) EaseGuideLookAt(info, npc, way, moving);
-        npc.lookAtActive = 1;
-    }
+    if (smoothing && info.lookTarget == 0) EaseGuideLookAt(info, npc, way, moving);
+    npc.lookAtActive = smoothing ? 1 : 0;
     if (BEHAVIOR_WATCH* watch = world->FindWatch(handle)) {
         if (watch->band == kWatchFree) info.slot = kNpcSlotTalk;
         if (watch->watched != 0) {

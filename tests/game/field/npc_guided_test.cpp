@@ -60,7 +60,6 @@ TEST_F(NpcGuidedTest, ALookTargetHoldsThePointAndNoSmoothingLeavesItOff) {
     Step(0x51);
     EXPECT_EQ(npc.lookAtActive, 1);
     EXPECT_FLOAT_EQ(npc.guideLookAt.z, 0.0f);
-    npc.lookAtActive = 0;
     npc.aiType = 0;  // a plain guided NPC turns at once and has no look-at point
     Step();
     EXPECT_EQ(npc.lookAtActive, 0);
