@@ -269,7 +269,8 @@ public:
     // 8. Look-at and face.
     uint8_t lookAtGiven = 0;
     varo::TVector3 lookAtPosition;
-    uint8_t lookAtActive = 0;
+    uint8_t lookAtActive = 0;  // a guided NPC looks at guideLookAt
+    varo::TVector3 guideLookAt;  // where a guided NPC's eyes go, eased frame by frame
     uint32_t lookAtHashes[2] = {};  // target id, bone hash ("SET_LOOK_AT")
     float motionBlendTime = 0.0f;
     int16_t layoutIndex = -1;

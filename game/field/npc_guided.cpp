@@ -94,6 +94,17 @@ void RefillRouteRing(NpcStepInfo& info, BEHAVIOR_ROUTE& route) {
     RestoreNpcActType(*info.controller, npc);
 }
 
+// Where a smoothly turning NPC looks without a look target: 10 ahead along its way, the slope
+// kept within +-0.6, a little below eye level; eased quickly while it stands, slowly while it walks.
+void EaseGuideLookAt(const NpcStepInfo& info, CNpcData& npc, const varo::TVector3& direction, bool moving) {
+    const float slope = std::fmax(-0.6f, std::fmin(direction.y, 0.6f));
+    const varo::TVector3 ahead(info.position.x + direction.x * 10.0f,
+                               info.position.y + info.height + slope * 10.0f - 0.2f,
+                               info.position.z + direction.z * 10.0f);
+    const float keep = moving ? 0.98f : 0.7f;
+    npc.guideLookAt = Add3(Scale3(npc.guideLookAt, keep), Scale3(ahead, 1.0f - keep));
+}
+
 }  // namespace npc_guided_detail
 
 using namespace npc_guided_detail;
@@ -110,6 +121,8 @@ uint32_t RunNpcGuided(NpcStepInfo& info) {
     BEHAVIOR_STEER* steer = world->FindSteer(handle);
     if (baseWander && home != nullptr) ShowHomeMarks(info, *home);
     const varo::TVector3 facing = FacingDirection(info.yaw);
+    varo::TVector3 way = facing;
+    bool moving = false;
     if (steer != nullptr) {
         const varo::TVector3 desired = home != nullptr ? steer->wantedDirection : body->moveDirection;
         varo::TVector3 direction = desired;
@@ -123,6 +136,8 @@ uint32_t RunNpcGuided(NpcStepInfo& info) {
             const float heading = NpcHeading(info.position, info.context->focusPosition);
             if (NpcAngleDifference(heading, info.yaw) > 35.0f * kNpcDegree) TurnTo(info, heading, smoothing);
         }
+        way = direction;
+        moving = steer->moveFlag != 0 && !hold;
         if (steer->moveFlag != 0 && !hold) {
             steer->stuckTime = IsBodyStanding(*body) ? steer->stuckTime + info.dt : 0.0f;
             info.target = Add3(info.position, direction);
@@ -140,6 +155,8 @@ uint32_t RunNpcGuided(NpcStepInfo& info) {
             if (smoothing) info.slot = kNpcSlotTurn;
         }
     }
+    if (smoothing && info.lookTarget == 0) EaseGuideLookAt(info, npc, way, moving);
+    npc.lookAtActive = smoothing ? 1 : 0;
     if (BEHAVIOR_WATCH* watch = world->FindWatch(handle)) {
         if (watch->band == kWatchFree) info.slot = kNpcSlotTalk;
         if (watch->watched != 0) {

@@ -154,7 +154,10 @@ void BuildMotionRequest(NpcStepInfo& info, CNpcData& npc, bool leftMoveKind) {
     const bool lookOn = (npc.flags & (facing ? kNpcLookAtFacing : kNpcLookAt)) != 0;
     if (lookOn) {
         const uint32_t target = npc.lookAtHashes[0] != 0 ? npc.lookAtHashes[0] : info.lookTarget;
-        if (npc.lookAtGiven != 0 && npc.lookAtActive != 0) {
+        if (npc.lookAtActive != 0) {
+            request.lookAtMode = kCharaLookAtPoint;
+            request.lookAtPosition = npc.guideLookAt;
+        } else if (npc.lookAtGiven != 0) {
             request.lookAtMode = kCharaLookAtPoint;
             request.lookAtPosition = npc.lookAtPosition;
         } else if (target != 0) {

@@ -11,6 +11,7 @@
 #include "engine/object/object.h"
 #include "game/battle/battle_manager.h"
 #include "game/data/access/kingdom_research.h"
+#include "game/data/game_data_root.h"
 #include "game/field/field_party.h"
 #include "game/field/game_world.h"
 #include "game/map/map_object_manager.h"
@@ -29,9 +30,11 @@ constexpr uint32_t kAttachMode = 5;
 constexpr uint32_t kResearch[6] = {"ktech4107_01"_h, "ktech4107_02"_h, "ktech4108_01"_h,
                                    "ktech4108_02"_h, "ktech4109_01"_h, "ktech4109_02"_h};
 
-// Half the player character's height; its character parameters are not held by the field
-// records, so the guides sit at the default height.
-constexpr float kGuideHeight = 1.0f;
+// The guides ring the player at half its character's height (1 for a record without a
+// character's collision size).
+float GuideHeight(const MapObject& player) {
+    return player.charaSize.valid != 0 ? player.charaSize.height * 0.5f : 1.0f;
+}
 
 struct Player {
     CScnGameWorld* world = nullptr;
@@ -69,7 +72,7 @@ void PlayInto(GuideEffectSlot& slot, uint32_t effectId, const MapObject& player,
     varo::EFFECT_PLAY_PARAM request;
     varo::InitEffectPlayParam(&request);
     request.effectId = effectId;
-    request.position = varo::TVector3(0.0f, kGuideHeight, 0.0f);
+    request.position = varo::TVector3(0.0f, GuideHeight(player), 0.0f);
     request.attachTarget = player.nameHash;
     request.transformMode = kAttachMode;
     varo::CEffectObjComponent* component = varo::CreateEffect(request);
@@ -84,7 +87,7 @@ void Reattach(const GuideEffectSlot& slot, const MapObject& player) {
     if (slot.active == 0) return;
     if (varo::CObject* object = varo::GetEffectObject(slot.effectHandle)) {
         object->SetAttachKey(player.nameHash, 0);
-        object->SetLocalPos(varo::TVector3(0.0f, kGuideHeight, 0.0f));
+        object->SetLocalPos(varo::TVector3(0.0f, GuideHeight(player), 0.0f));
     }
 }
 
@@ -185,7 +188,7 @@ void ToggleCompassGuide(bool keepHidden) {
 
 void StartCompassGuides(RandomDungeonFloor& floor) {
     const Player player = FindPlayer();
-    if (floor.compassOn == 0 || GetBattleManager() != nullptr || player.object == nullptr) return;
+    if (floor.compassOn == 0 || IsFieldBattleRunning() || player.object == nullptr) return;
     if (floor.lastPlayerHandle == 0) floor.lastPlayerHandle = player.handle;
     const MapObject& p = *player.object;
     if (floor.boxGuideRange != 0) {
@@ -220,6 +223,20 @@ void StartCompassGuides(RandomDungeonFloor& floor) {
     }
     if (!(floor.baseGuide.active != 0 && Plays(floor.baseGuide)))
         PlayInto(floor.baseGuide, kBaseEffect, p, 0);
+}
+
+bool IsFieldBattleRunning() {
+    const GameDataTableSet* data = GetGameDataContainer();
+    const bool inArea = data != nullptr && data->partyStatus.work.battle.encounterId != 0;
+    return inArea || GetBattleManager() != nullptr;
+}
+
+void HideCompassGuidesForBattle() {
+    if (RandomDungeonFloor* floor = GetRandomDungeonFloor()) HideCompassGuides(*floor, false);
+}
+
+void RestartCompassGuidesAfterBattle() {
+    if (RandomDungeonFloor* floor = GetRandomDungeonFloor()) StartCompassGuides(*floor);
 }
 
 void HideCompassGuides(RandomDungeonFloor& floor, bool immediate) {

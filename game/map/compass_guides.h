@@ -26,6 +26,13 @@ void HideCompassGuides(RandomDungeonFloor& floor, bool immediate);
 void UpdateCompassGuides(RandomDungeonFloor& floor, float dt);
 // Any of the six guide researches is done.
 bool HasCompassResearch();
+// A field battle runs while the party stands in a battle area (its encounter is set) or a battle
+// manager exists.
+bool IsFieldBattleRunning();
+// The field battle's start fades the floor's guides out; its end makes them again. Nothing
+// without a floor record.
+void HideCompassGuidesForBattle();
+void RestartCompassGuidesAfterBattle();
 // which 2: the exit slot, 3: the statue slot, to {handle, active}; others do nothing.
 void SetGuideSlotHandle(RandomDungeonFloor& floor, uint32_t handle, uint32_t which);
 

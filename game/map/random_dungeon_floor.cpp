@@ -12,6 +12,7 @@
 #include "game/data/access/kingdom_research.h"
 #include "game/data/access/loaded_table_internal.h"
 #include "game/data/access/map_queries.h"
+#include "game/data/access/party_operations.h"
 #include "game/data/access/money_queries.h"
 #include "game/data/access/random_dungeon_queries.h"
 #include "game/data/data_groups.h"
@@ -20,6 +21,7 @@
 #include "game/data/random_dungeon_env_config.h"
 #include "game/field/field_party.h"
 #include "game/field/game_world.h"
+#include "game/field/trigger_scripts.h"
 #include "game/map/labyrinth_rules.h"
 #include "game/map/random_dungeon_state.h"
 #include "game/scene/scene_state_trg.h"
@@ -112,6 +114,9 @@ void QueueOrSet(uint32_t index) {
 }
 
 // Happening 51: every party member with battle data back to full hit and magic points.
+// The full recovery's charge of every weapon gauge (far more than any gauge holds).
+constexpr float kRecoveryWeaponCharge = 1000.0f;
+
 void RecoverParty() {
     GameDataTableSet* data = GetGameDataContainer();
     CBtlCharaDataTable* table = GetBtlCharaDataTable();
@@ -124,6 +129,7 @@ void RecoverParty() {
             static_cast<uint32_t>(std::min<uint64_t>(uint64_t{battle->hp} + battle->maxHp, battle->maxHp));
         battle->mp =
             std::min(battle->mp + static_cast<float>(battle->maxMp), static_cast<float>(battle->maxMp));
+        ChargeWeaponGauges(member.handle, kRecoveryWeaponCharge);
     }
 }
 
@@ -464,6 +470,14 @@ void PostDungeonClearAchievements() {
 void PostFloorInitAchievements() {
     if (IsLabyrinthDungeon()) return;
     CheckTrophyConditions(kTrophyKindFloor, false, 1, 0, false);
+}
+
+bool QueueFloorClearTrigger(CScnGameWorld& world) {
+    constexpr uint8_t kFloorClearTrigger = 249;
+    const RandomDungeonManager& m = GetRandomDungeonState();
+    const RandomDungeonFloor* f = m.floor;
+    if (f == nullptr || (f->floorNumber != f->lastFloor && f->bossFloorA == 0)) return false;
+    return QueueTriggerCommand(world, kFloorClearTrigger, m.dungeonId, 0);
 }
 
 // ---- Map jumps ---------------------------------------------------------------------------------------

@@ -13,6 +13,7 @@
 namespace vesk {
 
 struct RandomDungeonFloor;
+class CScnGameWorld;
 
 // The dungeon record's fields as this code reads them: the clear flag is the second hash, the
 // dungeon name's text the third, the last-floor bytes by game progress the three kind bytes
@@ -60,6 +61,10 @@ void DrawFloorItem(RandomDungeonFloor& floor);
 void PostDungeonClearAchievements();
 // The dungeon init state's floor trophy (type 27; not in "r11").
 void PostFloorInitAchievements();
+// At the end of a field battle: on the last floor or on the first boss floor, trigger kind 249 with
+// the dungeon id is queued (the dungeon's script decides what clearing it means). True when a
+// trigger row took it; false without a floor, on any other floor or when no row takes it.
+bool QueueFloorClearTrigger(CScnGameWorld& world);
 
 // Map jumps through the scene's request, taken only while it is free: to a map at a position; to
 // where the player entered from; to the snapshot's map (else the dungeon at a zero position).

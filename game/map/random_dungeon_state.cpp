@@ -394,7 +394,7 @@ void UpdateRandomDungeonFloor(float dt) {
     UpdateDangerGauge(dt);
     UpdateRandomDungeonHud();
     UpdateCompassGuides(*f, dt);
-    if (HasCompassResearch() && GetBattleManager() == nullptr) RequestHoldCompassGuide();
+    if (HasCompassResearch() && !IsFieldBattleRunning()) RequestHoldCompassGuide();
 }
 
 void AddRandomDungeonPinkSoul(uint32_t amount) {

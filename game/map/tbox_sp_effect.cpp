@@ -22,6 +22,7 @@
 #include "game/map/map_object_tables.h"
 #include "game/map/random_dungeon_state.h"
 #include "game/menu/menu_random_dungeon.h"
+#include "game/model/model_controller.h"
 
 namespace vesk {
 namespace tbox_effect_detail {
@@ -96,6 +97,30 @@ void SetAuraSegments(varo::CEffectObjComponent& aura, uint32_t in, uint32_t loop
     }
 }
 
+// The box's motion for a stage of the aura, blended in over 0.3 s.
+void RequestBoxMotion(uint32_t boxHandle, uint32_t motion) {
+    CScnGameWorld* world = GetScnGameWorld();
+    MapObject* box = world != nullptr && boxHandle != 0 ? world->GetMapObjects().FindMapObjectByHandle(boxHandle) : nullptr;
+    if (box == nullptr) return;
+    MAP_OBJECT_DRIVE& drive = box->drive;
+    drive.motionHash = motion;
+    drive.blendTime = 0.3f;
+    drive.motionModeFlag = 0;
+    drive.motionRestart = 1;
+    drive.motionPending = 1;
+}
+
+// The world position of a node of an object's model; false without the model or the node.
+bool FindModelNodePosition(const MapObject& object, uint32_t node, TVector3& out) {
+    varo::CObject* model = GetModelObject(object.model);
+    if (model == nullptr) return false;
+    uint32_t cell = 0;
+    const varo::TMatrix34* m = model->GetNodeWorldMatrix(&cell, node);
+    if (m == nullptr) return false;
+    out = TVector3(m->m[0][3], m->m[1][3], m->m[2][3]);
+    return true;
+}
+
 const CmdEffBulletInfo* FindFlightRecord() {
     const auto* config = LoadedGameTable<GDSCmdEffConfig>(GameDataSlot::CmdEffConfig);
     return config != nullptr ? config->FindBullet("funya_absorb"_h) : nullptr;
@@ -165,10 +190,12 @@ uint32_t CRandomDungeonTBoxSPEffect::Start(const RD_TBOX_EFF_INFO& request) {
                 const TVector3 away = Normalised(TVector3(leader->position.x - box->position.x, 0.0f,
                                                           leader->position.z - box->position.z));
                 effect->startCentre = Add(leader->position, Scale(away, 0.4f));
+                // The swarm forms above the leader's head.
+                if (leader->charaSize.valid != 0) effect->startCentre.y += leader->charaSize.height + 0.5f;
             }
             effect->boxPosition = box->position;
-            // The box model's node "c_atc10" is not reachable from the field records: the
-            // destination stays at the origin, as for a box whose model lacks the node.
+            // The particles end in the box's mouth; a model without the node leaves the origin.
+            FindModelNodePosition(*box, "c_atc10"_h, effect->destination);
         }
     }
     ScheduleParticles(*effect, Random());
@@ -272,9 +299,16 @@ void CRandomDungeonTBoxSPEffect::StepAura(RD_TBOX_EFF_INFO& effect, float dt) {
     if (effect.auraHandle == 0 && effect.stage == 1) {
         // Tried again every frame of stage 1 until the effect manager plays it.
         effect.auraHandle = Play(kAuraEffect, effect.boxPosition);
+        if (effect.auraHandle != 0) RequestBoxMotion(effect.boxHandle, "立ち3L"_h);
     } else if (aura != nullptr && effect.stage != effect.previousStage) {
-        if (effect.stage == 2) SetAuraSegments(*aura, "in2"_h, "loop2"_h, "out2"_h);
-        if (effect.stage == 3) SetAuraSegments(*aura, "in3"_h, "loop3"_h, "out3"_h);
+        if (effect.stage == 2) {
+            SetAuraSegments(*aura, "in2"_h, "loop2"_h, "out2"_h);
+            RequestBoxMotion(effect.boxHandle, "立ち4L"_h);
+        }
+        if (effect.stage == 3) {
+            SetAuraSegments(*aura, "in3"_h, "loop3"_h, "out3"_h);
+            RequestBoxMotion(effect.boxHandle, "立ち5L"_h);
+        }
     }
     // The end: one frame after the last particle arrived. An aura that vanished (or was never
     // played) does not hold the effect open.

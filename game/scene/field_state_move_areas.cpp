@@ -16,7 +16,9 @@
 #include "game/field/world_events.h"
 #include "game/field/world_hud.h"
 #include "game/funya/funya_manager.h"
+#include "game/map/compass_guides.h"
 #include "game/map/gimmick_effects.h"
+#include "game/map/random_dungeon_floor.h"
 #include "game/menu/info_queue.h"
 #include "game/scene/field_state_move_internal.h"
 #include "game/scene/field_state_move_main.h"
@@ -120,6 +122,7 @@ void MoveMainState::EnterBattleArea(CScnGameWorld& world, uint32_t areaId) {
     SetTempByteFlag(&kVictoryBgmType, area != nullptr ? area->victoryMusicType : 0);
     SetPartyBattleMode(world, true, true, 0, 0);
     SetFunyaBattleMode(1);
+    HideCompassGuidesForBattle();
     PlayCharaSeTrigger(kCharaSeBattleStart, 0, 0, true);
 }
 
@@ -143,6 +146,8 @@ void MoveMainState::LeaveBattleArea(CScnGameWorld& world) {
     ShowVictoryCaption(0.0f);
     ReleaseBattleAreaVolume();
     GetEnemyGenerateManagerInstance().battleArea = 0;
+    RestartCompassGuidesAfterBattle();
+    QueueFloorClearTrigger(world);
 }
 
 void MoveMainState::ClearBattleArea(CScnGameWorld& world, uint32_t) {
@@ -167,6 +172,7 @@ void MoveMainState::ClearBattleArea(CScnGameWorld& world, uint32_t) {
     ShowCaption07();
     ReleaseBattleAreaVolume();
     generator.battleArea = 0;
+    RestartCompassGuidesAfterBattle();
 }
 
 }  // namespace vesk

@@ -139,6 +139,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_data.h"
 #include "game/menu/menu_access.h"
+#include "game/menu/menu_random_dungeon.h"
 #include "game/object/property_values.h"
 #include "game/scene/field_model_preloads.h"
 #include "game/scene/scene_creators.h"
@@ -2035,10 +2036,17 @@ TEST_F(ProgramFrames, AFloorGrowsItsGaugeTakesTheCompassKeyAndFliesTheOrbsInTheE
     vesk::FieldStateContext context = vesk::CRpgStateMachine::MakeStepContext(field, nullptr, 0.0f);
     context.nextState = vesk::kFieldStateMoveMain;
     machine.Change(context);
+    ASSERT_TRUE(vesk::OpenRandomDungeonMenu());
     Frames(30);
     EXPECT_GT(floor->dangerGauge, 0.2f);  // about half a second of frames
     EXPECT_LT(floor->dangerGauge, 1.0f);
     EXPECT_EQ(floor->compassOn, 0);
+    // The floor's step hands its values to the heads-up screen the menu controller made.
+    const vesk::CMenuRandomDungeon* hud = vesk::GetRandomDungeonMenu();
+    ASSERT_NE(hud, nullptr);
+    EXPECT_EQ(hud->GetValues().floor.value, 2);
+    EXPECT_EQ(hud->GetValues().dangerLevel.value, floor->dangerLevel);
+    EXPECT_EQ(hud->GetValues().gaugeTenths.value, static_cast<int16_t>(std::floor(floor->dangerGauge * 10.0f)));
     plat::input::SetKeyDown(0x43, true);
     Frames(1);
     plat::input::SetKeyDown(0x43, false);
@@ -2065,6 +2073,7 @@ TEST_F(ProgramFrames, AFloorGrowsItsGaugeTakesTheCompassKeyAndFliesTheOrbsInTheE
     vesk::StopAllOrbTBoxEvent(id);
     box = saved;
     boxes.count = savedCount;
+    vesk::CloseMenuScreen(vesk::kRandomDungeonMenuName);
     vesk::InitRandomDungeonManager();
     env->m_valueSlots[0] = 0.0f;
     env->ClearLoaded();

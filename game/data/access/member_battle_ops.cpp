@@ -126,6 +126,10 @@ void SetWeaponChargeRatio(CharaHandle handle, float ratio) {
     ForEachWeaponOfSetA(handle, [ratio](ITEM_STATUS& s) { SetItemStatusPowerRatio(&s, ratio); });
 }
 
+void ChargeWeaponGauges(CharaHandle handle, float units) {
+    ForEachWeaponOfSetA(handle, [units](ITEM_STATUS& s) { ChargeItemStatusPower(&s, units); });
+}
+
 uint32_t GetEquippedItemId(CharaHandle handle, int32_t set, int32_t index) {
     const CharaListEntry* entry = GetCharaStatus(handle);
     if (NormalizeWeaponSet(set) < 0 || index > 2 || entry == nullptr) return 0;

@@ -57,6 +57,9 @@ void StoreWeaponChoice(CharaHandle handle, int32_t set);
 // data.
 void ResetWeaponCharges(CharaHandle handle);
 void SetWeaponChargeRatio(CharaHandle handle, float ratio);
+// Charges each weapon of set A by the units (its charge rate x 0.01 per unit, at most its
+// maximum). Nothing without the battle character data.
+void ChargeWeaponGauges(CharaHandle handle, float units);
 // The item id of weapon [index] of set 0 (A) or 1 (B), or of the set's current weapon for a
 // negative index; 0 for an invalid set, an index above 2, a stale handle or an empty place.
 uint32_t GetEquippedItemId(CharaHandle handle, int32_t set, int32_t index);

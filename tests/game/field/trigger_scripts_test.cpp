@@ -21,6 +21,7 @@
 #include "game/data/quest_config.h"
 #include "game/data/trigger_config.h"
 #include "game/field/game_world.h"
+#include "game/map/random_dungeon_floor.h"
 #include "game/map/random_dungeon_state.h"
 #include "tests/engine/script/sequence_asm.h"
 #include "tests/support/test_allocator.h"
@@ -327,6 +328,30 @@ TEST_F(TriggerScriptsTest, TheCurrentTriggerCommandsPushIdArgumentAndKind) {
     EXPECT_EQ(lua_tounsigned(L, 3), 33u);
     SetScnGameWorld(previous);
     lua_close(L);
+}
+
+// The end of a field battle on the dungeon's last floor or its first boss floor queues kind 249
+// with the dungeon id; on any other floor nothing is queued.
+TEST_F(TriggerScriptsTest, AFieldBattleEndsTheLastOrBossFloorWithTheDungeonsTrigger) {
+    SetRows(GameDataSlot::CommonTriggerConfig, {{249, 0, 1, 0, "rd01"_h, 0, nullptr}});
+    EXPECT_FALSE(QueueFloorClearTrigger(*world));  // no floor
+    const float zero[4] = {};
+    ASSERT_TRUE(EnterRandomDungeon("m01"_h, zero));
+    RandomDungeonManager& m = GetRandomDungeonState();
+    m.dungeonId = "rd01"_h;
+    m.floor->lastFloor = 5;
+    m.floor->floorNumber = 3;
+    EXPECT_FALSE(QueueFloorClearTrigger(*world));
+    m.floor->bossFloorA = 1;
+    EXPECT_TRUE(QueueFloorClearTrigger(*world));
+    m.floor->bossFloorA = 0;
+    m.floor->floorNumber = 5;
+    EXPECT_TRUE(QueueFloorClearTrigger(*world));
+    EXPECT_EQ(General().GetRingEntry(1).nameHash, static_cast<uint32_t>("RunCmd_Common1"_h));
+    EXPECT_EQ(General().GetRingEntry(1).kind, 249);
+    m.dungeonId = "rd02"_h;  // no row for another dungeon
+    EXPECT_FALSE(QueueFloorClearTrigger(*world));
+    ReleaseRandomDungeonFloor();
 }
 
 }  // namespace

@@ -148,16 +148,46 @@ TEST_F(CompassGuidesTest, SwitchingOffFadesEveryGuideAndSwitchingOnRestartsThemA
     EXPECT_EQ(floor->exitGuide.fadeTime, 0.0f);
 }
 
+// A field battle (the party in a battle area) fades the guides out and keeps new ones from
+// starting; its end makes the ended ones again.
+TEST_F(CompassGuidesTest, AFieldBattleHidesTheGuidesAndItsEndBringsThemBack) {
+    floor->exitGuideRange = 999;
+    PartyBattleStatus& battle = data.Data().partyStatus.work.battle;
+    battle.encounterId = 101;
+    EXPECT_TRUE(IsFieldBattleRunning());
+    StartCompassGuides(*floor);
+    EXPECT_TRUE(effects.played.empty());
+    battle.encounterId = 0;
+    EXPECT_FALSE(IsFieldBattleRunning());
+    RestartCompassGuidesAfterBattle();
+    ASSERT_EQ(floor->exitGuide.active, 1);
+    HideCompassGuidesForBattle();
+    EXPECT_EQ(effects.fadedOut.size(), 2u);
+    EXPECT_EQ(floor->exitGuide.faded, 1);
+    effects.Vanish(floor->exitGuide.effectHandle);
+    effects.Vanish(floor->baseGuide.effectHandle);
+    RestartCompassGuidesAfterBattle();
+    EXPECT_EQ(floor->exitGuide.faded, 0);
+    EXPECT_EQ(effects.LiveOf("ee02510"_h).size(), 1u);
+    EXPECT_EQ(effects.LiveOf("ee02500"_h).size(), 1u);
+}
+
+// The guides sit at half the character's height (1 without one) and move to a new leader's.
 TEST_F(CompassGuidesTest, ANewPlayerTakesEveryGuideInTheSameFrame) {
     floor->exitGuideRange = 999;
     StartCompassGuides(*floor);
     UpdateCompassGuides(*floor, 0.0f);
+    EXPECT_FLOAT_EQ(effects.GetEffectObject(floor->exitGuide.effectHandle)->GetLocalPos().y, 1.0f);
     const uint32_t other = AddObject("other");
+    MapObject* tall = world.GetMapObjects().FindMapObjectByHandle(other);
+    tall->charaSize.valid = 1;
+    tall->charaSize.height = 3.0f;
     world.GetFieldPartySlot(0).objectHandle = other;
     UpdateCompassGuides(*floor, 0.0f);
     EXPECT_EQ(floor->lastPlayerHandle, other);
     for (const GuideEffectSlot* slot : {&floor->exitGuide, &floor->baseGuide}) {
         EXPECT_EQ(effects.GetEffectObject(slot->effectHandle)->GetAttachTargetCrc(), "other"_h);
+        EXPECT_FLOAT_EQ(effects.GetEffectObject(slot->effectHandle)->GetLocalPos().y, 1.5f);
     }
 }
 

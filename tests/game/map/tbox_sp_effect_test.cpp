@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "game/field/game_world.h"
 #include "game/map/map_object_manager.h"
@@ -173,9 +174,17 @@ TEST_F(TBoxEffectTest, TheCountRunsDownAndTheAuraGrowsWithTheAbsorbedOrbs) {
     uint16_t highestStage = 0;
     int32_t last = 600;
     uint32_t frames = 0;
+    // The box takes one motion per stage of its aura.
+    MAP_OBJECT_DRIVE& box = world.GetMapObjects().FindMapObjectByHandle(effect.boxHandle)->drive;
+    std::vector<uint32_t> motions;
     while (floor->tboxEffect.IsRunning(id) && frames < 3000) {
         floor->tboxEffect.Update(1.0f / 60.0f);
         ++frames;
+        if (box.motionPending != 0) {
+            motions.push_back(box.motionHash);
+            EXPECT_FLOAT_EQ(box.blendTime, 0.3f);
+            box.motionPending = 0;
+        }
         EXPECT_LE(floor->momodama, last);
         last = floor->momodama;
         if (effect.state == Effect::kRunning && effect.elapsed < duration) {
@@ -187,10 +196,33 @@ TEST_F(TBoxEffectTest, TheCountRunsDownAndTheAuraGrowsWithTheAbsorbedOrbs) {
     EXPECT_EQ(effect.state, Effect::kEnded);
     EXPECT_EQ(effect.stage, 4);
     EXPECT_EQ(highestStage, 3);  // kind 3 reaches the third stage
+    EXPECT_EQ(motions, (std::vector<uint32_t>{"立ち3L"_h, "立ち4L"_h, "立ち5L"_h}));
     EXPECT_EQ(floor->momodama, 0);
     EXPECT_FALSE(floor->tboxEffect.IsRunning(id));  // ended, though not yet removed
     EXPECT_NE(floor->tboxEffect.GetEffect(id), nullptr);
     EXPECT_EQ(effects.LiveOf("ee03080"_h).size(), 40u);
+}
+
+// The swarm forms 0.4 behind the leader, seen from the box, above the leader's head.
+TEST_F(TBoxEffectTest, TheSwarmFormsAboveTheLeaderOnTheFarSideFromTheBox) {
+    data.Data().playData.m_controlledCharaIndex = 0;
+    MAP_OBJECT_DESC desc;
+    desc.name = "leader";
+    const uint32_t handle = world.GetMapObjects().CreateMapObject(desc);
+    world.GetFieldPartySlot(0).objectHandle = handle;
+    MapObject& leader = *world.GetMapObjects().FindMapObjectByHandle(handle);
+    leader.position = varo::TVector3(0.0f, 1.0f, 4.0f);
+    leader.charaSize.valid = 1;
+    leader.charaSize.height = 1.6f;
+    floor->momodama = 50;
+    const uint32_t id = RunAllOrbTBoxEvent("box"_h);
+    ASSERT_NE(id, 0u);
+    const Effect::RD_TBOX_EFF_INFO& effect = *floor->tboxEffect.GetEffect(id);
+    EXPECT_FLOAT_EQ(effect.startCentre.x, 0.0f);
+    EXPECT_FLOAT_EQ(effect.startCentre.y, 1.0f + 1.6f + 0.5f);
+    EXPECT_FLOAT_EQ(effect.startCentre.z, 4.4f);
+    // A box model without the node "c_atc10" leaves the destination at the origin.
+    EXPECT_FLOAT_EQ(effect.destination.x + effect.destination.y + effect.destination.z, 0.0f);
 }
 
 TEST_F(TBoxEffectTest, TheEffectEndsEvenWhenItsAuraVanished) {

@@ -14,6 +14,7 @@
 #include "game/field/world_hud.h"
 #include "game/map/gimmick_effects.h"
 #include "game/map/map_object_tables.h"
+#include "game/map/random_dungeon_state.h"
 #include "game/menu/info_queue.h"
 #include "game/menu/menu_access.h"
 #include "game/scene/field_state_move_main.h"
@@ -291,6 +292,35 @@ TEST_F(FreeMovementTest, BattleAreasStartKeepEndAndClearTheirFieldBattles) {
     Update();
     EXPECT_EQ(status.encounterId, 0u);
     EXPECT_TRUE(TakeFired().empty());
+}
+
+// Leaving a battle area on a dungeon's last floor queues the dungeon's floor-clear trigger 249;
+// on an ordinary floor only the area's own triggers fire.
+TEST_F(FreeMovementTest, LeavingABattleAreaOnTheLastFloorQueuesTheDungeonsTrigger) {
+    FireOn({165, 249});
+    PlaceArea(101, 0.0f);
+    ASSERT_TRUE(world->GetTimers().Create(36, 4));
+    const float entry[4] = {};
+    ASSERT_TRUE(EnterRandomDungeon("town"_h, entry));
+    RandomDungeonManager& dungeon = GetRandomDungeonState();
+    dungeon.dungeonId = "rd_frames"_h;
+    dungeon.floor->floorNumber = 2;
+    dungeon.floor->lastFloor = 3;
+    EnemyGenerateManager& generator = GetEnemyGenerateManagerInstance();
+    StartFreeMovement();
+    Update();
+    for (const uint8_t floor : {2, 3}) {
+        dungeon.floor->floorNumber = floor;
+        generator.SetGroupActive(101, true);
+        Update();
+        EXPECT_EQ(TakeFired(), std::vector<Fired>{Fired(165, 101, 0)});
+        generator.SetGroupActive(101, false);
+        Update();
+        const std::vector<Fired> expected =
+            floor == 3 ? std::vector<Fired>{Fired(249, "rd_frames"_h, 0)} : std::vector<Fired>{};
+        EXPECT_EQ(TakeFired(), expected) << int{floor};
+    }
+    InitRandomDungeonManager();
 }
 
 // The end of free movement holds the walkers (0x01) and the battle core (0x08, and 0x10 unless

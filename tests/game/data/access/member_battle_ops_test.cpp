@@ -143,8 +143,18 @@ TEST_F(MemberBattleOpsTest, ChargesKeepBetweenStartAndMaximum) {
     EXPECT_FLOAT_EQ(b.powerVal, 20.0f);
     SetWeaponChargeRatio(m_hero, 2.0f);
     EXPECT_FLOAT_EQ(b.powerVal, 30.0f);
+    // A charge adds its rate per unit and stops at the maximum.
+    a.powerVal = 0.0f;
+    a.powerUpTime = 5;
+    ChargeWeaponGauges(m_hero, 2.0f);
+    EXPECT_FLOAT_EQ(a.powerVal, 0.1f);
+    ChargeWeaponGauges(m_hero, 1000.0f);
+    EXPECT_FLOAT_EQ(a.powerVal, 20.0f);
+    a.powerVal = 0.0f;
     SetBtlCharaDataTable(nullptr);
     ResetWeaponCharges(m_hero);
+    ChargeWeaponGauges(m_hero, 1000.0f);
+    EXPECT_FLOAT_EQ(a.powerVal, 0.0f);
     EXPECT_FLOAT_EQ(b.powerVal, 30.0f);
 }
 
