@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/camera/camera.h"
+#include "engine/camera/camera_list.h"
 #include "engine/foundation/hash.h"
 #include "engine/physics/ray_query.h"
 #include "game/data/flag_queries.h"
@@ -22,6 +24,7 @@
 #include "game/field/world_objects.h"
 #include "game/map/map_object_manager.h"
 #include "game/menu/field_menus.h"
+#include "game/scene/scene_state_trg.h"
 #include "game/save/achievement_manager.h"
 #include "game/save/play_data.h"
 #include "game/sound/game_sound_manager.h"
@@ -37,6 +40,8 @@ constexpr uint16_t kShipAchievements = 4;
 constexpr uint16_t kAirshipAchievements = 5;
 constexpr uint32_t kGroundGroups = 0x0101;
 constexpr float kDown[3] = {0.0f, -1.0f, 0.0f};
+constexpr uint8_t kAirshipStateAboard = 1;
+constexpr uint8_t kAirshipStateLeaving = 4;
 
 class PhysicsCasts final : public IBoardingCasts {
 public:
@@ -301,16 +306,103 @@ bool BoardShip(CScnGameWorld& world, bool aboard) {
 }
 
 bool SetAirshipAboard(CScnGameWorld& world, bool aboard) {
-    if (IsShipRidden() || !IsAirshipPresent()) return false;
+    CMapObjectManager& objects = world.GetMapObjects();
+    AirShipInfo* airship = objects.IsCreated() ? objects.GetAirShip() : nullptr;
+    if (IsShipRidden() || airship == nullptr || !IsAirshipPresent()) return false;
+    airship->aboard = aboard ? 1 : 0;
+    airship->state = aboard ? kAirshipStateAboard : kAirshipStateLeaving;
     GetGameSoundManagerInstance().SetRefresh();
     SetRideFlag(aboard ? kRideAirship : kRideOnFoot);
     world.SetAirshipRiding(aboard);
-    if (aboard) RequestCategoryAchievements(kAirshipAchievements);
+    MapObject* vessel = objects.FindMapObjectByHandle(airship->objectHandle);
+    if (vessel == nullptr) return true;
+    if (!aboard) {
+        vessel->moveRequest = 0;
+        SetShipObjectCollision(*vessel, false);
+        return true;
+    }
+    // From the controlled member, or where the pending jump puts the party when it has no object.
+    const MapObject* member = FindControlledMember(world);
+    float start[3];
+    float yaw = 0.0f;
+    if (member != nullptr) {
+        start[0] = member->position.x;
+        start[1] = member->position.y;
+        start[2] = member->position.z;
+        yaw = member->GetYaw();
+    } else {
+        std::memcpy(start, GetScnStateTrg().m_mapJump.position, sizeof start);
+    }
+    if (const varo::CCamera* camera = varo::GetCamera(0)) {
+        const varo::TVector3& eye = camera->GetEye();
+        const varo::TVector3& ref = camera->GetRef();
+        if (ref.x != eye.x || ref.z != eye.z) yaw = std::atan2(ref.x - eye.x, ref.z - eye.z);
+    }
+    const bool sized = vessel->charaSize.valid != 0;
+    const float radius = sized ? vessel->charaSize.radius : 0.5f;
+    const float halfHeight = sized ? vessel->charaSize.height * 0.5f : 1.0f;
+    float place[3];
+    ComputeAirshipPlacement(start, yaw, radius, halfHeight, GetBoardingCasts(), place);
+    vessel->position = varo::TVector3(place[0], place[1], place[2]);
+    vessel->rotation.y = yaw;
+    PlaceShipMember(*vessel, place, yaw);
+    airship->position = vessel->position;
+    airship->rotation.y = yaw;
+    SetShipObjectVisible(*vessel, true);
+    vessel->displayRequest[0] = vessel->displayRequest[1] = vessel->displayRequest[2] = 0.0f;
+    vessel->displayRequestSet = 1;
+    return true;
+}
+
+bool SetAirshipPartyDisplay(CScnGameWorld& world, bool aboard) {
+    CMapObjectManager& objects = world.GetMapObjects();
+    if (aboard) {
+        for (uint32_t i = 0; i < CScnGameWorld::kPartySlotCount; ++i) {
+            if (MapObject* member = objects.FindMapObjectByHandle(world.GetPartyHandle(i))) SetShipObjectVisible(*member, false);
+        }
+    }
+    SelectFieldPartyMembers(world);
+    if (!aboard) {
+        const WORLD_SCENE_STATE& bytes = world.GetSceneState();
+        for (uint32_t i = 0; i < CScnGameWorld::kPartySlotCount; ++i) {
+            MapObject* member = objects.FindMapObjectByHandle(world.GetPartyHandle(i));
+            if (member == nullptr) continue;
+            PlaceShipMember(*member, bytes.landingPoint, bytes.airshipYaw);
+            SetShipObjectCollision(*member, false);
+        }
+    }
+    return true;
+}
+
+bool SetAirshipRideDisplay(CScnGameWorld& world, bool aboard, bool) {
+    CMapObjectManager& objects = world.GetMapObjects();
+    if (aboard) {
+        RequestCategoryAchievements(kAirshipAchievements);
+    } else {
+        for (uint32_t i = 0; i < CScnGameWorld::kPartySlotCount; ++i) {
+            MapObject* member = objects.FindMapObjectByHandle(world.GetPartyHandle(i));
+            if (member == nullptr) continue;
+            SetShipObjectVisible(*member, true);
+            StopMapObjectFade(*member);
+            member->fade.time = 0.0f;
+            member->displayRequest[0] = 1.0f;
+            member->displayRequest[1] = 1.0f;
+            member->displayRequest[2] = 0.0f;
+            member->displayRequestSet = 1;
+        }
+        AirShipInfo* airship = objects.IsCreated() ? objects.GetAirShip() : nullptr;
+        if (MapObject* vessel = airship != nullptr ? objects.FindMapObjectByHandle(airship->objectHandle) : nullptr) {
+            SetShipObjectCollision(*vessel, true);
+            SetShipObjectVisible(*vessel, false);
+        }
+    }
+    RefreshMapObjectConditions(world);
     return true;
 }
 
 bool LeaveAirship(CScnGameWorld& world) {
-    return SetAirshipAboard(world, false);
+    return SetAirshipAboard(world, false) && SetAirshipPartyDisplay(world, false) &&
+           SetAirshipRideDisplay(world, false, false);
 }
 
 void SetAirshipRequest(CScnGameWorld& world, uint8_t value) {

@@ -72,8 +72,20 @@ bool SetShipAboard(CScnGameWorld& world, bool aboard, bool holdPosition);
 // condition refresh.
 bool SetShipRideDisplay(CScnGameWorld& world, bool aboard, bool holdPosition);
 bool BoardShip(CScnGameWorld& world, bool aboard);
-// The airship: false while none is present or the ship is ridden.
+// The airship: false while none is present or the ship is ridden. Its record takes aboard and
+// the state (1 aboard, 4 leaving), the ride flag 2 or 0. Boarding sets the airship's object down
+// on the ground one unit ahead of the controlled member (the pending jump's place without one),
+// facing the camera's way (the member's without a camera), shown with a display request of
+// zeros; leaving takes its move request and collision.
 bool SetAirshipAboard(CScnGameWorld& world, bool aboard);
+// Boarding hides the party's objects; both ways the slots are refilled; leaving places them at
+// the landing point with the airship's yaw, without collision. True.
+bool SetAirshipPartyDisplay(CScnGameWorld& world, bool aboard);
+// Boarding asks for the achievements of category 5 still locked; leaving shows the party (fades
+// stopped, display requests {1, 1, 0}) and hides the airship with its collision on. Then the
+// map's condition refresh. True.
+bool SetAirshipRideDisplay(CScnGameWorld& world, bool aboard, bool holdPosition);
+// The three above for leaving, stopping at the first that fails.
 bool LeaveAirship(CScnGameWorld& world);
 // The airship request byte: set or cleared, but left alone while the ship is ridden.
 void SetAirshipRequest(CScnGameWorld& world, uint8_t value);

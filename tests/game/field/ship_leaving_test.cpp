@@ -1,12 +1,14 @@
 // Boarding and leaving the ship with a real party: what boarding takes from the party's objects,
 // where leaving sets the party down (the disembark point found along the ship's landing ray, the
 // ship's record and the scene bytes holding it), what held positions keep, and the display side
-// that puts the controlled member at the point and gives everyone back collision and display.
+// that puts the controlled member at the point and gives everyone back collision and display;
+// the airship set down ahead of the member and the party set down at its landing point.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <deque>
 
+#include "engine/camera/camera_list.h"
 #include "engine/foundation/hash.h"
 #include "game/field/map_object.h"
 #include "game/field/ride_records.h"
@@ -153,6 +155,46 @@ TEST_F(ShipLeavingTest, BoardingHidesThePartyAndTheShipTakesTheFirstSlot) {
     EXPECT_EQ(world->GetFieldPartySlot(0).objectHandle, Ship().objectHandle);
     Ship().present = 0;
     EXPECT_FALSE(SetShipRideDisplay(*world, false, false));
+}
+
+// The called airship comes down one unit ahead of the controlled member; leaving sets the party
+// down at the landing point, shows it and hides the airship.
+TEST_F(ShipLeavingTest, TheAirshipLandsAheadOfTheMemberAndLeavingSetsThePartyDown) {
+    ASSERT_EQ(varo::GetCamera(0), nullptr);  // the member's own facing counts
+    Ship().present = 0;
+    AirShipInfo& airship = Tables().airShip;
+    airship.objectHandle = AddObject("AirShip", varo::TVector3(50.0f, 0.0f, 50.0f));
+    airship.present = 1;
+    BOARDING_HIT ground;
+    ground.distance = 998.0f;
+    ground.point[1] = 2.0f;
+    casts.answers = {ground};  // then nothing ahead
+    ASSERT_TRUE(SetAirshipAboard(*world, true));
+    const MapObject& vessel = Object(airship.objectHandle);
+    EXPECT_FLOAT_EQ(vessel.position.x, 1.0f);  // the leader stands at (1, 0, 0) facing +z
+    EXPECT_FLOAT_EQ(vessel.position.y, 2.0f);
+    EXPECT_FLOAT_EQ(vessel.position.z, 1.0f);
+    EXPECT_EQ(vessel.placed, 1);
+    EXPECT_NE(vessel.flags0 & kMapObjectVisible, 0);
+    EXPECT_EQ(vessel.displayRequestSet, 1);
+    EXPECT_FLOAT_EQ(vessel.displayRequest[0], 0.0f);
+    EXPECT_EQ(airship.state, 1);
+    EXPECT_TRUE(world->IsAirshipRiding());
+
+    world->GetSceneState().landingPoint[0] = 7.0f;
+    world->GetSceneState().airshipYaw = 1.25f;
+    ASSERT_TRUE(LeaveAirship(*world));
+    EXPECT_EQ(airship.state, 4);
+    EXPECT_FALSE(world->IsAirshipRiding());
+    for (CharaHandle member : {leader, follower}) {
+        const MapObject& object = Member(member);
+        EXPECT_FLOAT_EQ(object.placedPosition.x, 7.0f);
+        EXPECT_FLOAT_EQ(object.placedYaw, 1.25f);
+        EXPECT_NE(object.flags0 & kMapObjectVisible, 0);
+        EXPECT_FLOAT_EQ(object.displayRequest[0], 1.0f);
+    }
+    EXPECT_EQ(vessel.flags0 & kMapObjectVisible, 0);
+    EXPECT_NE(vessel.flags1 & kMapObjectCollision, 0);
 }
 
 }  // namespace
