@@ -35,12 +35,35 @@ NAVI_MESH_NODE_HDL NearestNaviNode(const varo::TVector3& position, float radius,
                                                 kind);
 }
 
-NAVI_PATH_REQUEST* TakeBodyNaviRequest(BEHAVIOR_BODY* body) {
-    if (body == nullptr) return nullptr;
+NAVI_PATH_REQUEST* TakeNaviRequest(uint32_t& handle) {
     CMapNaviMeshManager& manager = GetNaviMeshManager();
-    if (NAVI_PATH_REQUEST* request = manager.GetNaviRequest(body->naviRequest)) return request;
-    body->naviRequest = manager.RequestRoute();
-    return manager.GetNaviRequest(body->naviRequest);
+    if (NAVI_PATH_REQUEST* request = manager.GetNaviRequest(handle)) return request;
+    handle = manager.RequestRoute();
+    return manager.GetNaviRequest(handle);
+}
+
+NAVI_PATH_REQUEST* TakeBodyNaviRequest(BEHAVIOR_BODY* body) {
+    return body != nullptr ? TakeNaviRequest(body->naviRequest) : nullptr;
+}
+
+float KeepNaviPathLength(uint32_t& handle, const BEHAVIOR_BODY& from, const varo::TVector3& goal) {
+    NAVI_PATH_REQUEST* request = FindBehaviorNaviRequest(handle);
+    if (request == nullptr) return -1.0f;
+    if (request->state.load() == kNaviRequestIdle) {
+        StartBodyNaviSearch(*request, from, goal);
+        return -1.0f;
+    }
+    if (!IsNaviRequestFinished(*request)) return -1.0f;
+    const float dx = request->targetPosition.x - goal.x;
+    const float dz = request->targetPosition.z - goal.z;
+    if (dx * dx + dz * dz > 0.01f) {
+        // The goal moved on: the next call searches afresh.
+        GetNaviMeshManager().ReleaseNaviRequest(handle);
+        handle = 0;
+        return -1.0f;
+    }
+    UpdateBodyNaviGoal(handle, from.position);
+    return RemainingPathLength(*request, from.position);
 }
 
 void StartBodyNaviSearch(NAVI_PATH_REQUEST& request, const BEHAVIOR_BODY& body, const varo::TVector3& goal) {

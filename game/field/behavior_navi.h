@@ -22,8 +22,16 @@ bool CurrentNaviNodeFlags(uint32_t handle, uint8_t* flags);
 // The nearest node to the position.
 NAVI_MESH_NODE_HDL NearestNaviNode(const varo::TVector3& position, float radius, uint8_t kind);
 
+// The request of `handle`, taken from the queue into it when it names none; null when the
+// queue hands none out.
+NAVI_PATH_REQUEST* TakeNaviRequest(uint32_t& handle);
 // The body's request, taken from the queue when it has none; null when the queue hands none out.
 NAVI_PATH_REQUEST* TakeBodyNaviRequest(BEHAVIOR_BODY* body);
+// A search from the body toward the goal kept in the request of `handle`: started when idle;
+// once finished, the length of its path from the body on (0 when it found none), the body's
+// place passed on. -1 while it searches, when `handle` names no request, or when the goal has
+// moved (the request is then given back and `handle` cleared for a fresh one).
+float KeepNaviPathLength(uint32_t& handle, const BEHAVIOR_BODY& from, const varo::TVector3& goal);
 // Fills an idle request from the body (start at its position, search height foot offset + 2,
 // radius the navigation radius or the radius, its kind) toward the goal and queues it.
 void StartBodyNaviSearch(NAVI_PATH_REQUEST& request, const BEHAVIOR_BODY& body, const varo::TVector3& goal);

@@ -160,15 +160,20 @@ int32_t WalkTask(const uint32_t* handlePtr, void* user, float dt) {
         }
         if (waypoint != nullptr) {
             if (watch->bandLock == 0) {
-                // Ahead on the way: the watched one is nearer the waypoint than the walker.
-                const float theirs = DistXZ(watched->position, waypoint->position);
+                // Ahead on the way: the watched one's own way to the waypoint is shorter than the
+                // walker's. Its way is a path search of its own; without navigation (the queue
+                // hands out no request) it is the straight line. While that search runs the band
+                // stays as it is.
+                const float theirs = TakeNaviRequest(watch->pathRequest) != nullptr
+                                         ? KeepNaviPathLength(watch->pathRequest, *watched, waypoint->position)
+                                         : DistXZ(watched->position, waypoint->position);
                 const NAVI_PATH_REQUEST* own = FindBehaviorNaviRequest(body->naviRequest);
                 const float mine = own != nullptr && IsNaviRequestFinished(*own)
                                        ? RemainingPathLength(*own, body->position)
                                        : DistXZ(body->position, waypoint->position);
                 if (theirs > 0.0f && theirs < mine) {
                     watch->band = kWatchAhead;
-                } else if (watch->band == kWatchAhead) {
+                } else if (theirs >= 0.0f && watch->band == kWatchAhead) {
                     watch->band = 0;
                 }
             } else {

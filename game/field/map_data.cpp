@@ -19,6 +19,7 @@
 #include "game/data/layout_group.h"
 #include "game/data/map_caption_config.h"
 #include "game/data/map_config.h"
+#include "game/data/map_tables.h"
 #include "game/field/field_party.h"
 #include "game/field/game_world.h"
 #include "game/field/map_object.h"
@@ -245,10 +246,23 @@ bool UseMapLink(uint32_t linkId, uint32_t index, bool skipJump) {
             std::snprintf(type, sizeof type, "%u", destination->kind);
             tags.tags.Add("MAP_TYPE"_h, type);
             PrecedeLoad(preload->pre_load_id.value, &tags.tags);
+            RequestLinkPreLoadList(linkId, varo::CalcNameHash(preload->name), varo::CalcNameHash(named->to),
+                                   &tags.tags);
         }
     }
     // The answer is whether a walk started or a door motion played; neither has run here.
     return false;
+}
+
+uint32_t RequestLinkPreLoadList(uint32_t linkId, uint32_t linkName, uint32_t destinationMap,
+                                const varo::TextTagArgs* tags) {
+    GameDataRoot* root = GetGameDataRoot();
+    const auto* table = root != nullptr ? root->GetTable<GDSMapPreLoadConfig>(GameDataSlot::MapPreLoadConfig) : nullptr;
+    if (table == nullptr) return 0;
+    for (const uint32_t key : {linkId, linkName, destinationMap}) {
+        if (table->PreloadMapFiles(key, tags)) return key;
+    }
+    return 0;
 }
 
 varo::TVector4 GetMapStartPosition(const MapJumpRequest& request) {

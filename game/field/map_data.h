@@ -59,6 +59,11 @@ uint32_t OnMapLinkTrigger(uint32_t kind, uint32_t linkId, uint32_t argument, uin
 // The jump of a link (unless skipped) and its preloads; true when a walk started or a door
 // motion played.
 bool UseMapLink(uint32_t linkId, uint32_t index, bool skipJump);
+// The "MapPreLoadConfig" files of a link warmed with the tags: the entry of the link id, else of
+// the name hash of the link it preloads, else of its destination map; the key whose entry was
+// taken, 0 when none has one.
+uint32_t RequestLinkPreLoadList(uint32_t linkId, uint32_t linkName, uint32_t destinationMap,
+                                const varo::TextTagArgs* tags);
 // The caption of the current map's link on the caption queue; false when there is none.
 bool PostMapCaption(CScnGameWorld& world, uint32_t linkId);
 

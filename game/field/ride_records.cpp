@@ -77,6 +77,7 @@ void ShipInfo::ClearRideState() {
     RideInfo::ClearRideState();
     berthPosition = varo::TVector3();
     berthYaw = 0.0f;
+    berthValue = 0.0f;
     landingKnown = 0;
 }
 

@@ -55,8 +55,12 @@ public:
     void Reset() override;
     void ClearRideState() override;
 
+    // The ray along which the party looks for the shore when it leaves (vectors A and B).
+    varo::TVector3& LandingRayOrigin() { return vectorA; }
+    varo::TVector3& LandingRayDirection() { return vectorB; }
     varo::TVector3 berthPosition;  // the disembark point
     float berthYaw = 0.0f;
+    float berthValue = 0.0f;  // the surface float the disembark point's ground gave
     uint8_t landingKnown = 0;  // a place to leave the ship is known
     uint8_t jumpRelease = 0;  // the ship's second form ("ob03011")
 };

@@ -5,17 +5,28 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/camera/camera.h"
+#include "engine/camera/camera_list.h"
 #include "engine/foundation/hash.h"
 #include "engine/physics/ray_query.h"
 #include "game/data/flag_queries.h"
 #include "game/data/game_data_root.h"
 #include "game/data/trophy_config.h"
+#include "game/chara/map_object_fade.h"
+#include "game/field/field_party.h"
+#include "game/field/game_system_global_param.h"
 #include "game/field/game_world.h"
+#include "game/field/map_data.h"
+#include "game/field/map_object.h"
 #include "game/field/ride_records.h"
 #include "game/field/trigger_scripts.h"
 #include "game/field/world_hud.h"
 #include "game/field/world_objects.h"
+#include "game/map/map_object_manager.h"
+#include "game/menu/field_menus.h"
+#include "game/scene/scene_state_trg.h"
 #include "game/save/achievement_manager.h"
+#include "game/save/play_data.h"
 #include "game/sound/game_sound_manager.h"
 
 namespace vesk {
@@ -29,6 +40,8 @@ constexpr uint16_t kShipAchievements = 4;
 constexpr uint16_t kAirshipAchievements = 5;
 constexpr uint32_t kGroundGroups = 0x0101;
 constexpr float kDown[3] = {0.0f, -1.0f, 0.0f};
+constexpr uint8_t kAirshipStateAboard = 1;
+constexpr uint8_t kAirshipStateLeaving = 4;
 
 class PhysicsCasts final : public IBoardingCasts {
 public:
@@ -65,6 +78,47 @@ uint32_t ExitId(uint32_t exitNumber) {
 bool IsShipRidden() {
     return GetRideFlag() == kRideShip;
 }
+
+IBoardingCasts* g_boardingCasts = nullptr;
+
+IBoardingCasts& GetBoardingCasts();
+
+void SetShipObjectCollision(MapObject& object, bool on) {
+    object.flags1 = static_cast<uint8_t>(on ? object.flags1 | kMapObjectCollision : object.flags1 & ~kMapObjectCollision);
+}
+
+void SetShipObjectVisible(MapObject& object, bool on) {
+    object.flags0 = static_cast<uint8_t>(on ? object.flags0 | kMapObjectVisible : object.flags0 & ~kMapObjectVisible);
+}
+
+// The ship's own place, facing its way, as the point to leave it by (float 0, exit 0).
+DISEMBARK_POINT DisembarkAtShip(const ShipInfo& ship) {
+    DISEMBARK_POINT point;
+    point.position[0] = ship.position.x;
+    point.position[1] = ship.position.y;
+    point.position[2] = ship.position.z;
+    point.yaw = ship.GetYaw();
+    point.exitId = ExitId(0);
+    return point;
+}
+
+// The disembark point kept by the ship's record (its saved place names the exit) and by the
+// world's scene bytes, where the ship switch walks the party to.
+void SetShipBerth(CScnGameWorld& world, ShipInfo& ship, const DISEMBARK_POINT& point) {
+    ship.berthPosition = varo::TVector3(point.position[0], point.position[1], point.position[2]);
+    ship.berthYaw = point.yaw;
+    ship.berthValue = point.value;
+    ship.savedPlace[1] = point.exitId;
+    WORLD_SCENE_STATE& bytes = world.GetSceneState();
+    std::memcpy(bytes.disembarkPoint, point.position, sizeof point.position);
+    bytes.disembarkYaw = point.yaw;
+}
+
+void PlaceShipMember(MapObject& member, const float (&place)[3], float yaw) {
+    member.placedPosition = varo::TVector3(place[0], place[1], place[2]);
+    member.placedYaw = yaw;
+    member.placed = 1;
+}
 }  // namespace ship_boarding_detail
 
 using namespace ship_boarding_detail;
@@ -72,6 +126,16 @@ using namespace ship_boarding_detail;
 IBoardingCasts& GetPhysicsBoardingCasts() {
     static PhysicsCasts casts;
     return casts;
+}
+
+IBoardingCasts* SetBoardingCasts(IBoardingCasts* casts) {
+    IBoardingCasts* previous = g_boardingCasts;
+    g_boardingCasts = casts;
+    return previous;
+}
+
+IBoardingCasts& ship_boarding_detail::GetBoardingCasts() {
+    return g_boardingCasts != nullptr ? *g_boardingCasts : GetPhysicsBoardingCasts();
 }
 
 DISEMBARK_POINT ComputeShipDisembarkPoint(const float (&shipPosition)[3], float shipYaw, bool landingKnown,
@@ -154,19 +218,85 @@ void NoteShipBoarded(CScnGameWorld& world) {
     QueueTriggerCommand(world, kTriggerKindShipBoarded, 0, 0);
 }
 
-bool SetShipAboard(CScnGameWorld& world, bool aboard, bool) {
+bool SetShipAboard(CScnGameWorld& world, bool aboard, bool holdPosition) {
     // The ship's record starts its ride, stores aboard and sets the ride flag (0 or 1).
     CMapObjectManager& objects = world.GetMapObjects();
     ShipInfo* ship = objects.IsCreated() ? objects.GetShip() : nullptr;
     if (ship == nullptr || !SetRideAboard(*ship, aboard)) return false;
     GetGameSoundManagerInstance().SetRefresh();
-    if (!aboard && GetShownRealtimeHint(world) == kShipHint) CloseShownRealtimeHint(world);
+    WORLD_SCENE_STATE& bytes = world.GetSceneState();
+    const float shipPlace[3] = {ship->position.x, ship->position.y, ship->position.z};
+    // The party jumps on and off at the ship's own place.
+    std::memcpy(bytes.shipDeckPoint, shipPlace, sizeof shipPlace);
+    if (aboard) {
+        for (uint32_t i = 0; i < CScnGameWorld::kPartySlotCount; ++i) {
+            if (MapObject* member = objects.FindMapObjectByHandle(world.GetPartyHandle(i))) SetShipObjectCollision(*member, false);
+        }
+        SetShipBerth(world, *ship, DisembarkAtShip(*ship));
+        return true;
+    }
+    if (GameDataTableSet* data = GetGameDataContainer()) {
+        float* saved = data->playData.m_Permanent.m_pos;
+        std::memcpy(saved, shipPlace, sizeof shipPlace);
+        saved[3] = ship->GetYaw();
+    }
+    if (GetShownRealtimeHint(world) == kShipHint) CloseShownRealtimeHint(world);
+    if (MapObject* vessel = objects.FindMapObjectByHandle(ship->objectHandle)) SetShipObjectCollision(*vessel, false);
+    SelectFieldPartyMembers(world);
+    const MapObject* leader = FindControlledMember(world);
+    const float radius = leader != nullptr && leader->charaSize.valid != 0 ? leader->charaSize.radius : 0.5f;
+    const float origin[3] = {ship->LandingRayOrigin().x, ship->LandingRayOrigin().y, ship->LandingRayOrigin().z};
+    const float direction[3] = {ship->LandingRayDirection().x, ship->LandingRayDirection().y,
+                                ship->LandingRayDirection().z};
+    const DISEMBARK_POINT point = ComputeShipDisembarkPoint(shipPlace, ship->GetYaw(), ship->landingKnown != 0,
+                                                            holdPosition, origin, direction, radius,
+                                                            GetBoardingCasts());
+    SetShipBerth(world, *ship, point);
+    for (uint32_t i = 0; i < CScnGameWorld::kPartySlotCount; ++i) {
+        MapObject* member = objects.FindMapObjectByHandle(world.GetPartyHandle(i));
+        if (member == nullptr) continue;
+        SetShipObjectVisible(*member, true);
+        SetShipObjectCollision(*member, false);
+        if (!holdPosition) PlaceShipMember(*member, shipPlace, point.yaw);
+    }
     return true;
 }
 
-bool SetShipRideDisplay(CScnGameWorld& world, bool aboard, bool) {
+bool SetShipRideDisplay(CScnGameWorld& world, bool aboard, bool holdPosition) {
     if (!IsShipPresent()) return false;
-    if (aboard) NoteShipBoarded(world);
+    CMapObjectManager& objects = world.GetMapObjects();
+    ShipInfo* ship = objects.IsCreated() ? objects.GetShip() : nullptr;
+    if (ship == nullptr) return false;
+    if (aboard) {
+        for (uint32_t i = 0; i < CScnGameWorld::kPartySlotCount; ++i) {
+            if (MapObject* member = objects.FindMapObjectByHandle(world.GetPartyHandle(i))) SetShipObjectVisible(*member, false);
+        }
+        if (MapObject* vessel = objects.FindMapObjectByHandle(ship->objectHandle)) SetShipObjectCollision(*vessel, true);
+        SelectFieldPartyMembers(world);
+        NoteShipBoarded(world);
+    } else {
+        const uint32_t controlled = GetControlledPartyHandle(world);
+        const float berth[3] = {ship->berthPosition.x, ship->berthPosition.y, ship->berthPosition.z};
+        for (uint32_t i = 0; i < CScnGameWorld::kPartySlotCount; ++i) {
+            const uint32_t handle = world.GetPartyHandle(i);
+            MapObject* member = objects.FindMapObjectByHandle(handle);
+            if (member == nullptr) continue;
+            if (handle == controlled && !holdPosition) {
+                PlaceShipMember(*member, berth, ship->berthYaw);
+                member->moveRequest = 0;
+                member->moveDelta = varo::TVector3();
+            }
+            SetShipObjectCollision(*member, true);
+            StopMapObjectFade(*member);
+            member->fade.time = 0.0f;
+            member->displayRequest[0] = 1.0f;
+            member->displayRequest[1] = 1.0f;
+            member->displayRequest[2] = 0.0f;
+            member->displayRequestSet = 1;
+        }
+    }
+    SetFieldMinimapScale(aboard ? GetGameSystemGlobalParam().shipMiniMapScale : 1.0f);
+    RefreshMapObjectConditions(world);
     return true;
 }
 
@@ -176,16 +306,103 @@ bool BoardShip(CScnGameWorld& world, bool aboard) {
 }
 
 bool SetAirshipAboard(CScnGameWorld& world, bool aboard) {
-    if (IsShipRidden() || !IsAirshipPresent()) return false;
+    CMapObjectManager& objects = world.GetMapObjects();
+    AirShipInfo* airship = objects.IsCreated() ? objects.GetAirShip() : nullptr;
+    if (IsShipRidden() || airship == nullptr || !IsAirshipPresent()) return false;
+    airship->aboard = aboard ? 1 : 0;
+    airship->state = aboard ? kAirshipStateAboard : kAirshipStateLeaving;
     GetGameSoundManagerInstance().SetRefresh();
     SetRideFlag(aboard ? kRideAirship : kRideOnFoot);
     world.SetAirshipRiding(aboard);
-    if (aboard) RequestCategoryAchievements(kAirshipAchievements);
+    MapObject* vessel = objects.FindMapObjectByHandle(airship->objectHandle);
+    if (vessel == nullptr) return true;
+    if (!aboard) {
+        vessel->moveRequest = 0;
+        SetShipObjectCollision(*vessel, false);
+        return true;
+    }
+    // From the controlled member, or where the pending jump puts the party when it has no object.
+    const MapObject* member = FindControlledMember(world);
+    float start[3];
+    float yaw = 0.0f;
+    if (member != nullptr) {
+        start[0] = member->position.x;
+        start[1] = member->position.y;
+        start[2] = member->position.z;
+        yaw = member->GetYaw();
+    } else {
+        std::memcpy(start, GetScnStateTrg().m_mapJump.position, sizeof start);
+    }
+    if (const varo::CCamera* camera = varo::GetCamera(0)) {
+        const varo::TVector3& eye = camera->GetEye();
+        const varo::TVector3& ref = camera->GetRef();
+        if (ref.x != eye.x || ref.z != eye.z) yaw = std::atan2(ref.x - eye.x, ref.z - eye.z);
+    }
+    const bool sized = vessel->charaSize.valid != 0;
+    const float radius = sized ? vessel->charaSize.radius : 0.5f;
+    const float halfHeight = sized ? vessel->charaSize.height * 0.5f : 1.0f;
+    float place[3];
+    ComputeAirshipPlacement(start, yaw, radius, halfHeight, GetBoardingCasts(), place);
+    vessel->position = varo::TVector3(place[0], place[1], place[2]);
+    vessel->rotation.y = yaw;
+    PlaceShipMember(*vessel, place, yaw);
+    airship->position = vessel->position;
+    airship->rotation.y = yaw;
+    SetShipObjectVisible(*vessel, true);
+    vessel->displayRequest[0] = vessel->displayRequest[1] = vessel->displayRequest[2] = 0.0f;
+    vessel->displayRequestSet = 1;
+    return true;
+}
+
+bool SetAirshipPartyDisplay(CScnGameWorld& world, bool aboard) {
+    CMapObjectManager& objects = world.GetMapObjects();
+    if (aboard) {
+        for (uint32_t i = 0; i < CScnGameWorld::kPartySlotCount; ++i) {
+            if (MapObject* member = objects.FindMapObjectByHandle(world.GetPartyHandle(i))) SetShipObjectVisible(*member, false);
+        }
+    }
+    SelectFieldPartyMembers(world);
+    if (!aboard) {
+        const WORLD_SCENE_STATE& bytes = world.GetSceneState();
+        for (uint32_t i = 0; i < CScnGameWorld::kPartySlotCount; ++i) {
+            MapObject* member = objects.FindMapObjectByHandle(world.GetPartyHandle(i));
+            if (member == nullptr) continue;
+            PlaceShipMember(*member, bytes.landingPoint, bytes.airshipYaw);
+            SetShipObjectCollision(*member, false);
+        }
+    }
+    return true;
+}
+
+bool SetAirshipRideDisplay(CScnGameWorld& world, bool aboard, bool) {
+    CMapObjectManager& objects = world.GetMapObjects();
+    if (aboard) {
+        RequestCategoryAchievements(kAirshipAchievements);
+    } else {
+        for (uint32_t i = 0; i < CScnGameWorld::kPartySlotCount; ++i) {
+            MapObject* member = objects.FindMapObjectByHandle(world.GetPartyHandle(i));
+            if (member == nullptr) continue;
+            SetShipObjectVisible(*member, true);
+            StopMapObjectFade(*member);
+            member->fade.time = 0.0f;
+            member->displayRequest[0] = 1.0f;
+            member->displayRequest[1] = 1.0f;
+            member->displayRequest[2] = 0.0f;
+            member->displayRequestSet = 1;
+        }
+        AirShipInfo* airship = objects.IsCreated() ? objects.GetAirShip() : nullptr;
+        if (MapObject* vessel = airship != nullptr ? objects.FindMapObjectByHandle(airship->objectHandle) : nullptr) {
+            SetShipObjectCollision(*vessel, true);
+            SetShipObjectVisible(*vessel, false);
+        }
+    }
+    RefreshMapObjectConditions(world);
     return true;
 }
 
 bool LeaveAirship(CScnGameWorld& world) {
-    return SetAirshipAboard(world, false);
+    return SetAirshipAboard(world, false) && SetAirshipPartyDisplay(world, false) &&
+           SetAirshipRideDisplay(world, false, false);
 }
 
 void SetAirshipRequest(CScnGameWorld& world, uint8_t value) {

@@ -33,6 +33,9 @@ public:
 };
 // The casts through the physics scene query (the field's ground and wall groups).
 IBoardingCasts& GetPhysicsBoardingCasts();
+// The casts the boarding operations use: the physics ones unless others are installed (null
+// puts the physics ones back). Answers the ones installed before.
+IBoardingCasts* SetBoardingCasts(IBoardingCasts* casts);
 
 struct DISEMBARK_POINT {
     float position[3] = {};
@@ -54,12 +57,35 @@ void ComputeAirshipPlacement(const float (&start)[3], float yaw, float radius, f
 uint8_t GetRideFlag();
 void SetRideFlag(uint8_t value);
 
-// The ship: false (nothing changes) while no ship is present.
+// The ship: false (nothing changes) while no ship is present. Both ways the ship's place is the
+// deck point of the world's scene bytes. Boarding takes the collision from the party's objects
+// and makes the ship's place the disembark point. Leaving saves the ship's place as the field
+// position, closes the ship's hint, refills the slots and sets the disembark point along the
+// ship's landing ray (unless the positions are held); the party's objects become visible
+// without collision and, unless held, are placed at the ship facing the disembark point. The
+// disembark point goes to the ship's record and the scene bytes.
 bool SetShipAboard(CScnGameWorld& world, bool aboard, bool holdPosition);
+// Boarding hides the party's objects, gives the ship its collision and visibility, refills the
+// slots and notes the boarding (NoteShipBoarded); leaving puts the controlled member at the
+// disembark point (unless held) and gives every member its collision back, its fade stopped and
+// a display request {1, 1, 0}. Then the minimap scale (the ship's while aboard) and the map's
+// condition refresh.
 bool SetShipRideDisplay(CScnGameWorld& world, bool aboard, bool holdPosition);
 bool BoardShip(CScnGameWorld& world, bool aboard);
-// The airship: false while none is present or the ship is ridden.
+// The airship: false while none is present or the ship is ridden. Its record takes aboard and
+// the state (1 aboard, 4 leaving), the ride flag 2 or 0. Boarding sets the airship's object down
+// on the ground one unit ahead of the controlled member (the pending jump's place without one),
+// facing the camera's way (the member's without a camera), shown with a display request of
+// zeros; leaving takes its move request and collision.
 bool SetAirshipAboard(CScnGameWorld& world, bool aboard);
+// Boarding hides the party's objects; both ways the slots are refilled; leaving places them at
+// the landing point with the airship's yaw, without collision. True.
+bool SetAirshipPartyDisplay(CScnGameWorld& world, bool aboard);
+// Boarding asks for the achievements of category 5 still locked; leaving shows the party (fades
+// stopped, display requests {1, 1, 0}) and hides the airship with its collision on. Then the
+// map's condition refresh. True.
+bool SetAirshipRideDisplay(CScnGameWorld& world, bool aboard, bool holdPosition);
+// The three above for leaving, stopping at the first that fails.
 bool LeaveAirship(CScnGameWorld& world);
 // The airship request byte: set or cleared, but left alone while the ship is ridden.
 void SetAirshipRequest(CScnGameWorld& world, uint8_t value);

@@ -15,13 +15,19 @@
 #include "game/data/access/map_queries.h"
 #include "game/data/list_readers.h"
 #include "game/effect/shared_effect_params.h"
+#include "game/chara/map_object_fade.h"
+#include "game/field/game_world.h"
+#include "game/field/map_object.h"
 #include "game/field/world_objects.h"
+#include "game/map/map_object_manager.h"
 
 namespace vesk {
 using varo::operator""_h;
 
 namespace world_camera_detail {
 constexpr int32_t kOverrideFrames = 2;
+constexpr uint32_t kTeleportInEffect = "Teleport_In"_h;
+constexpr uint32_t kTeleportOutEffect = "Teleport_Out"_h;
 
 // The map camera block of a light data as a record (its vectors carry their fourth word).
 void MakeRecord(const varo::LIGHT_PARAMS& p, CAMERA_PARAM_RECORD* out) {
@@ -206,11 +212,28 @@ void UpdateWorldFadeDelay(CScnGameWorld& world, float frameTime) {
     delay = delay > frameTime ? delay - frameTime : 0.0f;
 }
 
-void PlayTeleportEffect(CScnGameWorld&, uint32_t objectHandle, bool show, bool, uint32_t) {
-    if (!IsMapObjectLive(objectHandle)) return;
-    // Field objects have no fade component to run the teleport effects on yet: the object is
-    // shown or hidden at once.
-    SetMapObjectShown(objectHandle, show);
+void PlayTeleportEffect(CScnGameWorld& world, uint32_t objectHandle, bool show, bool noEffect, uint32_t) {
+    MapObject* object = world.GetMapObjects().FindMapObjectByHandle(objectHandle);
+    if (object == nullptr) return;
+    const bool shownNow = (object->flags0 & kMapObjectShown) != 0;
+    const int32_t direction = GetMapObjectFadeDirection(*object);
+    // A fade already running the asked way plays its effect again; one running the other way
+    // falls through and is stopped with the state set at once.
+    const bool again = direction >= 0 && (direction == 1) == show;
+    if (!noEffect && HasMapObjectFade(*object) && (shownNow != show || again)) {
+        uint32_t effect = world_camera_detail::kTeleportInEffect;
+        float height = 0.0f;
+        if (show) {
+            if (object->charaSize.valid != 0) height = object->charaSize.height;
+        } else {
+            effect = object->fade.ownEffects[1] != 0 ? object->fade.ownEffects[1] : world_camera_detail::kTeleportOutEffect;
+        }
+        // The fade's end (EndMapObjectFade) sets the shown bit to its direction.
+        if (StartMapObjectFade(*object, show, effect, height)) return;
+    }
+    object->flags0 = static_cast<uint8_t>(show ? object->flags0 | kMapObjectShown : object->flags0 & ~kMapObjectShown);
+    StopMapObjectFade(*object);
+    object->fade.showing = show ? 1 : 0;
 }
 
 }  // namespace vesk

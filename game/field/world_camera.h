@@ -66,8 +66,11 @@ void SetBlockPointLightState(CScnGameWorld& world, uint8_t state);
 // Counts the world's fade delay down (not below 0).
 void UpdateWorldFadeDelay(CScnGameWorld& world, float frameTime);
 
-// Shows or hides a field object; stale handles are ignored. Without a fade to run (no effects
-// asked, or none available) the object's shown bit changes at once.
+// Shows or hides a field object; stale handles are ignored. An object with a fade component
+// fades with "Teleport_In" (at its collision height) or its own hide effect, else
+// "Teleport_Out", when the shown state changes or a fade runs the asked way already; the fade's
+// end sets the shown bit. Without a fade to run (no effects asked, no component, or nothing to
+// change) the shown bit changes at once and any running fade stops.
 void PlayTeleportEffect(CScnGameWorld& world, uint32_t objectHandle, bool show, bool noEffect, uint32_t effectId);
 
 }  // namespace vesk

@@ -207,6 +207,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/save/inventory_status.h"
 #include "game/save/item_status.h"
 #include "game/scene/scene_ship_switching.h"
+#include "game/field/ride_records.h"
 #include "game/data/random_dungeon_env_config.h"
 #include "game/map/random_dungeon_state.h"
 #include "game/map/tbox_sp_effect.h"
@@ -4472,6 +4473,51 @@ TEST_F(ProgramFrames, ALoadedGameComesBackWithinTheRulesAtItsSavedPlace) {
     data->playRun = vesk::PlayRunState{};
     // Back at the title, the map's model released by the frames that follow.
     ASSERT_NE(RunToTitleMenu(), nullptr);
+}
+
+// Leaving the ship through the field's own ship switch: free movement takes the world's ship
+// request to the switch scene, whose start leaves the ship; the party is walked from the ship's
+// place (the deck point) to the disembark point, which without a known landing is the ship's own
+// place, and the ride flag goes back to on foot.
+TEST_F(ProgramFrames, TheShipSwitchSetsThePartyDownAtTheShip) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::CRpgStateMachine& machine = field->GetMachine();
+    ASSERT_EQ(machine.GetCurrentNumber(), vesk::kFieldStateMoveMain);
+    vesk::CMapObjectManager& objects = world->GetMapObjects();
+    vesk::ShipInfo* ship = objects.GetShip();
+    ASSERT_NE(ship, nullptr);
+    vesk::MAP_OBJECT_DESC desc;
+    desc.name = "frames_ship";
+    ship->objectHandle = objects.CreateMapObject(desc);
+    ASSERT_NE(ship->objectHandle, 0u);
+    ship->position = varo::TVector3(12.0f, 0.0f, -4.0f);
+    ship->rotation.y = 0.75f;
+    ship->present = 1;
+    ship->aboard = 1;
+    world->GetSceneState().shipRiding = 1;
+    world->SetShipRequest(2);
+    bool switched = false;
+    for (int i = 0; i < 600; ++i) {
+        ASSERT_TRUE(RunFrame(kFirstFrameTime));
+        switched = switched || vesk::FindScene("CSceneShipSwitching"_h) != nullptr;
+        if (switched && vesk::FindScene("CSceneShipSwitching"_h) == nullptr) break;
+    }
+    ASSERT_TRUE(switched);
+    EXPECT_EQ(vesk::FindScene("CSceneShipSwitching"_h), nullptr);
+    const vesk::WORLD_SCENE_STATE& bytes = world->GetSceneState();
+    EXPECT_EQ(bytes.shipRiding, 0);
+    EXPECT_EQ(ship->aboard, 0);
+    EXPECT_FLOAT_EQ(bytes.shipDeckPoint[0], 12.0f);
+    EXPECT_FLOAT_EQ(bytes.disembarkPoint[0], 12.0f);
+    EXPECT_FLOAT_EQ(bytes.disembarkPoint[2], -4.0f);
+    EXPECT_FLOAT_EQ(bytes.disembarkYaw, 0.75f);
+    EXPECT_FLOAT_EQ(ship->berthPosition.x, 12.0f);
+    EXPECT_FLOAT_EQ(vesk::GetGameDataContainer()->playData.m_Permanent.m_pos[0], 12.0f);  // the ship's place saved
+    objects.DeleteMapObject(ship->objectHandle);
+    ship->Reset();
 }
 
 }  // namespace

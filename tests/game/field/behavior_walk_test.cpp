@@ -1,14 +1,22 @@
 // The walk task, its route ring and the watch bands: an empty ring stands, a waypoint is walked
 // to and left at once when its wait is 0, the watched player holds the walker in the far bands
-// (it only turns), the near band's release distance, and the chatter trigger's spacing.
+// (it only turns), the near band's release distance, the chatter trigger's spacing, and the
+// watched one ahead on the way by a path search of its own.
 #include "game/field/behavior_walk.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <memory>
+#include <vector>
 
 #include "game/field/behavior_geometry.h"
 #include "game/field/behavior_handlers.h"
+#include "engine/physics/navi_mesh.h"
+#include "engine/runtime/job_manager.h"
+#include "game/map/navi_mesh_manager.h"
+#include "tools/assetwriter/navi_mesh_writer.h"
 #include "tests/game/field/behavior_fixture.h"
 
 namespace vesk {
@@ -192,6 +200,81 @@ TEST_F(BehaviorWalkTest, ChatterFiresEveryTenToTwentySeconds) {
         EXPECT_GE(times[i] - times[i - 1], 9.95f);
         EXPECT_LE(times[i] - times[i - 1], 20.05f);
     }
+}
+
+// With navigation the watched one's way to the waypoint is a path search of its own: standing
+// near the waypoint across a gap the mesh does not bridge it is not ahead (no path), while on
+// the walker's own ground a shorter path puts it ahead.
+class BehaviorWatchPathTest : public BehaviorWalkTest {
+protected:
+    void SetUp() override {
+        BehaviorWalkTest::SetUp();
+        ASSERT_TRUE(m_jobs.CreateJobManager(16, 0, 16));
+        NaviPathSearchQueueDesc desc;
+        desc.requestSlots = 8;
+        desc.cacheEntries = 2;
+        desc.capacity = 256;
+        desc.meshSlots = 8;
+        desc.jobs = &m_jobs;
+        desc.manager = &GetNaviMeshManager();
+        ASSERT_TRUE(GetNaviMeshManager().Init(desc));
+        // Two strips a unit apart: z 0-1 and z 2-3, x 0-10.
+        for (float z : {0.0f, 2.0f}) {
+            const std::vector<uint8_t> bytes =
+                assetwriter::WriteNaviMesh(assetwriter::MakeNaviGrid(10, 1, 1.0f, {0, 0, z}, false, false));
+            varo::ALLOC_REQUEST request{bytes.size(), 16, 0};
+            void* block = alloc.Allocate(request);
+            std::memcpy(block, bytes.data(), bytes.size());
+            m_meshes.push_back(std::make_unique<varo::CResNaviMesh>(1));
+            ASSERT_TRUE(m_meshes.back()->SetData(20, block, static_cast<uint32_t>(bytes.size())));
+            m_navis.push_back(std::make_unique<varo::CMapMeshNavi>());
+            m_navis.back()->SetResource(m_meshes.back().get());
+            GetNaviMeshManager().AddMesh(m_navis.back().get());
+        }
+        world.FindBody(walker)->position = TVector3(0.5f, 0, 0.5f);
+        watch = world.GetOrAdd<BEHAVIOR_WATCH>(walker, kBehaviorWatch);
+        watched = Walker(TVector3(9.5f, 0, 2.5f));
+        watch->watched = watched;
+        watch->nearSq = watch->nearReleaseSq = 0.25f;
+        watch->middleSq = watch->middleReleaseSq = watch->farSq = watch->farReleaseSq = 400.0f;
+        watch->losTimer = 10.0f;
+        watch->chatterTimer = 100.0f;
+        watch->visible = 1;
+        BEHAVIOR_WAYPOINT* w = AddWaypoint(route);
+        w->position = TVector3(9.5f, 0, 0.5f);
+        w->arrivalRadius = 0.5f;
+    }
+    void TearDown() override {
+        TermNaviManager();
+        m_navis.clear();
+        m_meshes.clear();
+        m_jobs.DestroyJobManager();
+        BehaviorWalkTest::TearDown();
+    }
+    // Two frames of the walk with the searches run between them.
+    void WalkWithSearches() {
+        Walk();
+        GetNaviMeshManager().GetQueue().Update();
+        GetNaviMeshManager().GetQueue().WaitAll();
+        Walk();
+    }
+    BEHAVIOR_WATCH* watch = nullptr;
+    uint32_t watched = 0;
+    varo::CJobManager m_jobs;
+    std::vector<std::unique_ptr<varo::CResNaviMesh>> m_meshes;
+    std::vector<std::unique_ptr<varo::CMapMeshNavi>> m_navis;
+};
+
+TEST_F(BehaviorWatchPathTest, TheWatchedOneIsAheadOnlyByAPathOfItsOwn) {
+    WalkWithSearches();  // two units from the waypoint in a straight line, but no way there
+    EXPECT_NE(watch->pathRequest, 0u);
+    EXPECT_NE(watch->band, kWatchAhead);
+
+    GetNaviMeshManager().ReleaseNaviRequest(watch->pathRequest);
+    watch->pathRequest = 0;
+    world.FindBody(watched)->position = TVector3(7.5f, 0, 0.5f);
+    WalkWithSearches();  // two units along the walker's strip: nearer than the walker's nine
+    EXPECT_EQ(watch->band, kWatchAhead);
 }
 
 }  // namespace

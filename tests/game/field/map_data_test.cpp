@@ -16,6 +16,7 @@
 #include "game/data/func_point_config.h"
 #include "game/data/layout_group.h"
 #include "game/data/map_config.h"
+#include "game/data/map_tables.h"
 #include "game/field/game_world.h"
 #include "game/field/map_object.h"
 #include "game/field/world_hud.h"
@@ -138,6 +139,28 @@ TEST_F(MapDataTablesTest, OnlyAnOrdinaryLinkToAnOrdinaryMapMarksItsDestinationFo
         UseMapLink("door_a"_h, 0, false);
         EXPECT_EQ(GetScnStateTrg().m_mapJump.state, kRequestWaiting);
         EXPECT_EQ(world.GetSceneState().autosaveMap, c.expected) << int(c.kind) << c.areaJump;
+    }
+}
+
+// A link's preload list is the link's own entry, else that of the link it preloads, else that of
+// its destination map; a table without any of them (or not loaded) requests nothing.
+TEST_F(MapDataTablesTest, ALinksPreloadListFallsBackFromTheLinkToItsNameToItsMap) {
+    GDSMapPreLoadConfig& table = *data.Root().GetTable<GDSMapPreLoadConfig>(GameDataSlot::MapPreLoadConfig);
+    const uint32_t link = 10, name = 20, map = 30;
+    EXPECT_EQ(RequestLinkPreLoadList(link, name, map, nullptr), 0u);  // not loaded
+    struct Case {
+        std::vector<uint32_t> ids;  // sorted, as the reader leaves them
+        uint32_t expected;
+    };
+    for (const Case& c : {Case{{10, 20, 30}, link}, Case{{20, 30}, name}, Case{{30}, map}, Case{{11, 40}, 0}}) {
+        std::vector<MapPreLoadRecord> records;
+        for (uint32_t id : c.ids) records.push_back(MapPreLoadRecord{id, 0, nullptr});
+        TRecordList<MapPreLoadRecord> staged;
+        staged.Init(records.data(), static_cast<uint32_t>(records.size()));
+        table.AdoptLoadedLists(staged, nullptr);
+        table.MarkLoaded(nullptr, 0);
+        EXPECT_EQ(RequestLinkPreLoadList(link, name, map, nullptr), c.expected) << c.ids.size();
+        table.ClearLists();
     }
 }
 

@@ -8,7 +8,10 @@
 #include "engine/foundation/hash.h"
 #include "game/army/army_battle_manager.h"
 #include "game/camera/camera_ctrl_chase.h"
+#include "game/chara/map_object_fade.h"
 #include "game/effect/shared_effect_params.h"
+#include "game/field/map_object.h"
+#include "game/map/map_object_manager.h"
 #include "tests/game/field/world_fixture.h"
 
 namespace vesk {
@@ -110,6 +113,48 @@ TEST_F(WorldCameraTest, TheTuningFactorComesFromItsSwitches) {
     EXPECT_FLOAT_EQ(GetMapTuningFactor(*world, true, false, false), 3.0f);
     EXPECT_FLOAT_EQ(GetMapTuningFactor(*world, false, true, false), 4.0f);
     EXPECT_FLOAT_EQ(GetMapTuningFactor(*world, false, false, false), 5.0f);  // no map: not of kind 3, 6, 7
+}
+
+// With a fade component the object fades with the teleport effects and takes the new state only
+// at the fade's end; asking the other way mid-fade, asking with no effect, or an object without
+// the component changes the shown bit at once. A stale handle changes nothing.
+TEST_F(WorldCameraTest, TeleportEffectsFadeOnlyObjectsThatCanFade) {
+    MAP_OBJECT_DESC desc;
+    desc.name = "guard";
+    const uint32_t handle = world->GetMapObjects().CreateMapObject(desc);
+    MapObject& guard = *world->GetMapObjects().FindMapObjectByHandle(handle);
+    const auto shown = [&] { return (guard.flags0 & kMapObjectShown) != 0; };
+    guard.flags0 = static_cast<uint8_t>(guard.flags0 & ~kMapObjectShown);
+    PlayTeleportEffect(*world, handle, true, false, 0);  // no component: at once
+    EXPECT_TRUE(shown());
+
+    AddMapObjectFade(guard);
+    guard.charaSize = CHARA_COLLISION_SIZE{1, 0.4f, 1.6f};
+    PlayTeleportEffect(*world, handle, false, false, 0);
+    EXPECT_EQ(GetMapObjectFadeDirection(guard), 0);
+    EXPECT_EQ(guard.fade.effectId, "Teleport_Out"_h);
+    EXPECT_TRUE(shown());  // until the fade ends
+    PlayTeleportEffect(*world, handle, true, false, 0);  // the other way mid-fade
+    EXPECT_FALSE(IsMapObjectFading(guard));
+    EXPECT_TRUE(shown());
+
+    guard.fade.ownEffects[1] = 0x77;
+    PlayTeleportEffect(*world, handle, false, false, 0);
+    EXPECT_EQ(guard.fade.effectId, 0x77u);  // its own hide effect
+    EndMapObjectFade(guard);
+    EXPECT_FALSE(shown());
+    PlayTeleportEffect(*world, handle, true, false, 0);
+    EXPECT_EQ(guard.fade.effectId, "Teleport_In"_h);
+    EXPECT_FLOAT_EQ(guard.fade.height, 1.6f);
+    PlayTeleportEffect(*world, handle, true, false, 0);  // the same way again: still fading in
+    EXPECT_EQ(GetMapObjectFadeDirection(guard), 1);
+    EXPECT_FALSE(shown());
+
+    PlayTeleportEffect(*world, handle, true, true, 0);  // no effect asked
+    EXPECT_FALSE(IsMapObjectFading(guard));
+    EXPECT_TRUE(shown());
+    PlayTeleportEffect(*world, 0xDEADBEEFu, false, true, 0);  // stale
+    EXPECT_TRUE(shown());
 }
 
 }  // namespace
