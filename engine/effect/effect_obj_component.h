@@ -54,6 +54,10 @@ public:
     // The alpha its owner fades the effect to (1 opaque); the draw multiplies it in.
     float GetAlpha() const { return m_alpha; }
     void SetAlpha(float alpha) { m_alpha = alpha; }
+    // Whether owners that fade the effect in may move their fade on (set from creation); while
+    // clear such a fade holds where it is.
+    bool GetFadeFlag() const { return m_fadeFlag != 0; }
+    void SetFadeFlag(bool on) { m_fadeFlag = on ? 1 : 0; }
 
 private:
     CResEffectBase* m_pResource = nullptr;
@@ -78,6 +82,7 @@ private:
     uint8_t m_setUp = 0;
     uint8_t m_warpDisabled = 0;
     float m_alpha = 1.0f;
+    uint8_t m_fadeFlag = 1;
 };
 
 // The object's effect component (the first in its property list), or null.

@@ -298,7 +298,7 @@ void FieldEnvEffects::UpdateAreaSlot(FieldEnvSlot& slot, const FieldEnvReference
     if (slot.state == kFieldEnvFadingIn) {
         if (slot.fade.duration == slot.fade.elapsed) {
             slot.state = kFieldEnvSteady;
-        } else {
+        } else if (slot.effect->GetFadeFlag()) {
             slot.fade.Advance((m_running & 2) != 0 ? dt : 0.0f);
         }
         slot.fadeValue = static_cast<float>(slot.fade.progress) / 65535.0f;

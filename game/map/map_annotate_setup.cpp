@@ -191,6 +191,11 @@ bool CMapAnnotateParam::StepToCreate() {
         if (m_lodBuilt == 0) {
             BuildLevelsOfDetail();
             SetUpInstancedMeshes();
+            // A culled map without instances is tested as one box: it takes fresh occlusion
+            // slots keyed by its model object, unless the object file keeps the ones it has.
+            varo::gmdCObjModel* meshes = varo::GetObjectModel(model);
+            if (m_instances == nullptr && m_culling != 0 && !m_noOcclusionCulling && meshes != nullptr)
+                meshes->ReacquireMatrixCache(model->GetNameCrc());
             m_lodBuilt = 1;
         }
         // 9.

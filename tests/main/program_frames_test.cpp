@@ -2232,6 +2232,12 @@ TEST_F(ProgramFrames, TheSampleMapLoadsThroughTheFrames) {
     ASSERT_NE(rock, nullptr);
     EXPECT_TRUE(rock->IsComplete());
     EXPECT_EQ(rock->GetGimmickId(), 0u);
+    // The block culls its child, which has no instances: its model took occlusion slots.
+    const varo::gmdCObjModel* rockModel = varo::GetObjectModel(rock->GetModelObject());
+    ASSERT_NE(rockModel, nullptr);
+    EXPECT_EQ(rock->GetInstanceCount(), 0u);
+    EXPECT_NE(rockModel->m_predication[0], 0u);
+    EXPECT_NE(rockModel->m_predication[1], 0u);
     EXPECT_TRUE(vesk::GetMapGimmickManager().gimmicks.IsCreated());
     EXPECT_TRUE(vesk::GetMapDoorManager().doors.IsCreated());
     EXPECT_EQ(vesk::GetMapGimmickManager().gimmicks.GetCount(), 0u);

@@ -226,8 +226,14 @@ TEST_F(FieldEnvEffectsTest, AreaEffectsFollowTheLeaderAndTheCameraAndFadeOutWhen
     const FieldEnvSlot& slot = m_effects.GetAreaSlot(0);
     ASSERT_EQ(slot.effectId, 55u);
     EXPECT_EQ(slot.state, kFieldEnvFadingIn);
+    // The fade-in moves on only while the effect's fade flag is set.
+    slot.effect->SetFadeFlag(false);
+    m_effects.Update(0.25f);
+    EXPECT_EQ(slot.fade.elapsed, 0.0f);
+    slot.effect->SetFadeFlag(true);
     camera->SetEye(varo::TVector3(11.0f, 20.0f, 30.0f));
     m_effects.Update(0.25f);
+    EXPECT_EQ(slot.fade.elapsed, 0.25f);
     EXPECT_EQ(varo::FindObjectBySearchHandle(slot.particleObject)->GetLocalPos().x, 11.0f);
     m_effects.Stop();
     EXPECT_EQ(slot.state, kFieldEnvFadingOut);

@@ -12,6 +12,8 @@
 #include "engine/foundation/registration.h"
 #include "engine/model/model_object.h"
 #include "engine/object/object.h"
+#include "engine/render/occlusion.h"
+#include "engine/render/render_device.h"
 #include "game/data/flag_queries.h"
 #include "game/data/map_door_config.h"
 #include "game/data/map_gimmick_config.h"
@@ -19,6 +21,7 @@
 #include "game/map/map_events.h"
 #include "game/map/map_object_manager.h"
 #include "game/map/map_object_properties.h"
+#include "platform/gfx/gfx.h"
 #include "tests/support/play_data_root.h"
 
 namespace vesk {
@@ -72,7 +75,7 @@ protected:
         doors.MarkLoaded(nullptr, 0);
     }
     // The map object with a gimmick and a door and its annotation root, set up to completion.
-    CMapAnnotateParam* Build(const char* gimmickType = "lever") {
+    CMapAnnotateParam* Build(const char* gimmickType = "lever", uint8_t culling = 0, bool keepMatrixCache = false) {
         m_object = varo::CreateObjectInArea<varo::CModelObject>(kArea, "map_piece", nullptr, 0);
         m_object->SetLocalPos(varo::TVector3(4.0f, 1.0f, -2.0f));
         auto* gimmick = static_cast<CMapGimmick*>(varo::CreateRegisteredObject(m_object, kArea, "CMapGimmick"_h));
@@ -81,6 +84,9 @@ protected:
         m_doorProperty->m_doorTypeName = "slide"_h;
         auto* root = static_cast<CMapAnnotateParam*>(varo::CreateRegisteredObject(m_object, kArea, "CMapAnnotateParam"_h));
         if (root == nullptr) return nullptr;
+        root->m_noOcclusionCulling = keepMatrixCache;
+        void* cull[1] = {&culling};
+        root->OnMessage(map_event::kCtrlOnSetCulling, cull, 1, nullptr);
         MDL_HANDLE model{1, 0};
         uint32_t id = "map_piece"_h;
         void* args[4] = {&model, &id, const_cast<char*>("map_piece"), const_cast<char*>("")};
@@ -208,6 +214,36 @@ TEST_F(MapAnnotateSetupTest, TheDoorTakesItsStateFromTheFirstRowThatHoldsElseFro
         EXPECT_EQ(GetMapDoorManager().doors.FindByKey("map_piece"_h), nullptr);
         data.Unload(GameDataSlot::MapDoorConfig);
     }
+}
+
+}  // namespace
+}  // namespace vesk
+
+namespace vesk {
+namespace {
+
+// A culled map takes fresh occlusion slots for its model once set up; an unculled one, or one
+// whose object file keeps its cache, keeps none.
+TEST_F(MapAnnotateSetupTest, ACulledMapTakesOcclusionSlotsForItsModel) {
+    struct Case {
+        uint8_t culling;
+        bool keep;
+        bool slots;
+    };
+    plat::gfx::Device device;
+    varo::SetRenderDeviceObjects({&device, device.GetImmediateContext(), nullptr});
+    ASSERT_TRUE(varo::CreateDrawingPredicationList(8));
+    for (const Case c : {Case{1, false, true}, Case{0, false, false}, Case{1, true, false}}) {
+        SCOPED_TRACE(testing::Message() << int(c.culling) << c.keep);
+        ASSERT_NE(Build("lever", c.culling, c.keep), nullptr);
+        const varo::gmdCObjModel* model = varo::GetObjectModel(m_object);
+        ASSERT_NE(model, nullptr);
+        EXPECT_EQ(model->m_predication[0] != 0 && model->m_predication[1] != 0, c.slots);
+        varo::CObject::Delete(m_object);
+        m_object = nullptr;
+    }
+    varo::ReleaseDrawingPredicationList();
+    varo::SetRenderDeviceObjects({});
 }
 
 }  // namespace
