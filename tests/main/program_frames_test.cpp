@@ -4499,7 +4499,12 @@ TEST_F(ProgramFrames, TheShipSwitchSetsThePartyDownAtTheShip) {
     desc.name = "frames_ship";
     ship->objectHandle = objects.CreateMapObject(desc);
     ASSERT_NE(ship->objectHandle, 0u);
-    ship->position = varo::TVector3(12.0f, 0.0f, -4.0f);
+    // The ship's record follows its field object each frame: the object is where the ship lies.
+    vesk::MapObject* shipObject = objects.FindMapObjectByHandle(ship->objectHandle);
+    ASSERT_NE(shipObject, nullptr);
+    shipObject->position = varo::TVector3(12.0f, 0.0f, -4.0f);
+    shipObject->rotation.y = 0.75f;
+    ship->position = shipObject->position;
     ship->rotation.y = 0.75f;
     ship->present = 1;
     ship->aboard = 1;
