@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/camera/camera_list.h"
 #include "engine/camera/camera_pushback.h"
 #include "engine/foundation/euler.h"
 #include "engine/foundation/math.h"
@@ -64,6 +65,10 @@ VARO_PROPERTY_TABLE(CCameraCtrlPickUp, CComponent::PropertyTable()){
     VARO_PROP(m_reset),
 } VARO_PROPERTY_TABLE_END;
 // clang-format on
+
+void EndPickUpCamera() {
+    SendMainCameraEvent("EndPickUpCamera"_h);
+}
 
 CCameraCtrlPickUp::CCameraCtrlPickUp() : m_targetNullCenter("c_c1"_h), m_targetNullHead("c_head"_h) {}
 

@@ -1,7 +1,11 @@
 // The event scene and its three states (see scene_event.h).
 #include "game/scene/scene_event.h"
 
+#include "engine/pipeline/screen_fade.h"
+#include "game/camera/camera_ctrl_pickup.h"
+#include "game/camera/event_play_cameras.h"
 #include "game/event/event_controller.h"
+#include "game/field/game_world.h"
 #include "game/scene/scene_manager.h"
 #include "game/scene/scene_state_trg.h"
 #include "game/scene/view_mode_table.h"
@@ -22,14 +26,35 @@ public:
     }
     void Leave(Context& c) override {
         c.scene->m_loaded = 1;
+        StartEventPlay(c.scene->m_chained != 0);
         c.nextState = 2;
     }
 };
+
+// The event takes the camera from a running battle pick-up shot: the shot ends, the world's
+// pick-up block returns to its defaults and the shot's white flash fades out (a clear slot stays
+// clear: the fade is not forced).
+void EndBattlePickUpShot() {
+    CScnGameWorld* world = GetScnGameWorld();
+    if (world == nullptr || world->GetSceneState().pickUpCamera == 0) return;
+    EndPickUpCamera();
+    world->GetSceneState().pickUpCamera = 0;
+    WORLD_CAMERA_VALUES& block = world->GetCameraValues();
+    block.scales[0] = block.scales[1] = 1.0f;
+    block.fadeObject = nullptr;
+    block.fadeIndex = 0xFFFF;
+    block.fadeValue = 2.0f;
+    block.fadeDelay = 0.0f;
+    static constexpr float kOpaqueWhite[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    static constexpr float kClearWhite[4] = {1.0f, 1.0f, 1.0f, 0.0f};
+    varo::StartFade(varo::GetFadeSlotSet(), varo::kFadeSlotOnDraw, kOpaqueWhite, kClearWhite, 0.5f, false);
+}
 
 class MainState final : public ISceneState<CSceneEvent> {
 public:
     void Enter(Context&) override {
         TraceSceneState("SceneEvent", 2);
+        EndBattlePickUpShot();
         GetEventController().ClearStartMark();
     }
     bool Update(Context& c) override {
@@ -41,6 +66,7 @@ public:
             return true;
         }
         c.scene->m_chained = 0;
+        ReleaseEventCameras();
         SetViewMode(kViewModeEvent, false, 0);
         c.nextState = 3;
         return true;
@@ -85,6 +111,8 @@ void CSceneEvent::OnEnd() {
 }
 
 void CSceneEvent::UpdatePhase2(float dt) {
+    const CScnGameWorld* world = GetScnGameWorld();
+    if (world != nullptr && world->GetSceneState().freeControl == 0) GetEventPlayCameras().follow = EVENT_CAMERA_FOLLOW{};
     auto context = CEventStateMachine::MakeStepContext(this, nullptr, dt);
     m_machine.Step(context);
 }

@@ -11,6 +11,11 @@
 #include "engine/light/light_manager.h"
 #include "engine/object/object.h"
 #include "engine/pipeline/render_pipeline.h"
+#include "engine/pipeline/screen_fade.h"
+#include "game/camera/camera_ctrl_chase.h"
+#include "game/camera/camera_ctrl_event.h"
+#include "game/camera/camera_ctrl_pickup.h"
+#include "game/camera/event_play_cameras.h"
 #include "game/effect/game_effect_manager.h"
 #include "game/field/game_world.h"
 #include "game/event/event_controller.h"
@@ -22,6 +27,7 @@
 #include "game/scene/scene_state_trg.h"
 #include "engine/menu/menu_object.h"
 #include "game/scene/view_mode_table.h"
+#include "tests/game/camera/camera_target_fixture.h"
 #include "tests/support/test_allocator.h"
 
 namespace vesk {
@@ -82,6 +88,108 @@ TEST_F(SceneFlowTest, AnEventWaitsForItsStartPlaysThroughAChainAndRemovesItself)
     GetEventController().End();
     Frames(3);
     EXPECT_EQ(FindScene("SceneEvent"_h), nullptr);
+}
+
+// An event over a battle's pick-up shot, on camera 0 with the chase, pick-up and event
+// controllers: the shot and its white flash end when the event plays, the event records the chase
+// camera, a chain starts its cut camera afresh, and the event's end switches its camera off.
+class EventCameraFlowTest : public test::ProductionCameraTest {
+protected:
+    void SetUp() override {
+        ProductionCameraTest::SetUp();
+        varo::RunStartupRegistration();
+        ASSERT_TRUE(StartSceneManager());
+        previousWorld = SetScnGameWorld(&world);
+        varo::InitFadeSlots(&fades);
+        varo::SetFadeSlotSet(&fades);
+        GetScnStateTrg().ResetSceneRequests();
+        GetEventController().End();
+        GetEventPlayCameras() = EVENT_PLAY_CAMERAS{};
+        chase = AddCtrl<CCameraCtrlChase>(m_cameras[0]);
+        pickUp = AddCtrl<CCameraCtrlPickUp>(m_cameras[0]);
+        eventCamera = AddCtrl<CCameraCtrlEvent>(m_cameras[0]);
+        MakeTarget("boss", varo::TVector3(0.0f, 0.0f, 0.0f));
+    }
+    void TearDown() override {
+        ReleaseSceneManager();
+        varo::FlushPendingDeletes();
+        GetEventController().End();
+        GetScnStateTrg().ResetSceneRequests();
+        varo::SetFadeSlotSet(nullptr);
+        SetScnGameWorld(previousWorld);
+        ProductionCameraTest::TearDown();
+    }
+    void Frames(int count) {
+        for (int i = 0; i < count; ++i) {
+            GetSceneManager()->ProcessSceneRequests();
+            GetSceneManager()->StepScenesForPhase(0x2, 1.0f / 30.0f);
+        }
+    }
+    varo::test::AllocatorTableScope sceneAreas{&m_alloc, {29}};
+    CScnGameWorld world;
+    CScnGameWorld* previousWorld = nullptr;
+    varo::FADE_SLOT_SET fades{};
+    CCameraCtrlChase* chase = nullptr;
+    CCameraCtrlPickUp* pickUp = nullptr;
+    CCameraCtrlEvent* eventCamera = nullptr;
+};
+
+TEST_F(EventCameraFlowTest, ThePlayTakesTheCameraFromAPickUpShotAndGivesItUpAtTheEnd) {
+    const float white[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    varo::StartFade(&fades, varo::kFadeSlotOnDraw, white, white, 0.0f, true);
+    ASSERT_TRUE(pickUp->Play(6.0f, "boss"_h, 1.0f, 0, false));
+    world.GetSceneState().pickUpCamera = 1;
+    world.GetCameraValues().scales[0] = 3.0f;
+    world.GetCameraValues().fadeIndex = 4;
+    GetEventPlayCameras().follow.offset = varo::TVector3(1.0f, 2.0f, 3.0f);
+    GetEventPlayCameras().follow.followWords[1] = 9;
+
+    ASSERT_TRUE(GetScnStateTrg().RequestEvent("EV_OPENING"_h));
+    const SceneRef ref = CreateScene<CSceneEvent>("SceneEvent");
+    world.GetSceneState().freeControl = 1;  // the player still moves: the follow block stays
+    Frames(2);
+    auto* scene = static_cast<CSceneEvent*>(GetSceneByRef(ref));
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(GetEventPlayCameras().follow.followWords[1], 9u);
+    EXPECT_TRUE(pickUp->GetEnable());  // the shot runs on while the event loads
+    world.GetSceneState().freeControl = 0;
+    scene->m_startAllowed = 1;
+    Frames(2);
+    ASSERT_EQ(scene->m_machine.GetCurrentNumber(), 2);
+    EXPECT_FLOAT_EQ(GetEventPlayCameras().follow.offset.y, 0.0f);
+    EXPECT_EQ(GetEventPlayCameras().follow.followWords[1], 0u);
+    EXPECT_EQ(GetEventPlayCameras().chaseActive, 1);
+    EXPECT_EQ(GetEventPlayCameras().battleActive, 0);
+    EXPECT_FALSE(pickUp->GetEnable());
+    EXPECT_FALSE(world.GetCameraFlags().production);
+    EXPECT_EQ(world.GetSceneState().pickUpCamera, 0);
+    EXPECT_FLOAT_EQ(world.GetCameraValues().scales[0], 1.0f);
+    EXPECT_EQ(world.GetCameraValues().fadeIndex, 0xFFFF);
+    EXPECT_FLOAT_EQ(world.GetCameraValues().fadeValue, 2.0f);
+    EXPECT_FLOAT_EQ(fades.slots[varo::kFadeSlotOnDraw].to[3], 0.0f);
+    EXPECT_FLOAT_EQ(fades.slots[varo::kFadeSlotOnDraw].timer.duration, 0.5f);
+    EXPECT_FLOAT_EQ(varo::GetFadeAlpha(&fades, varo::kFadeSlotOnDraw), 1.0f);  // fades from opaque
+
+    // A chain starts the next event's cut camera afresh; no pick-up shot: no new flash.
+    varo::ClearFadeSlot(&fades, varo::kFadeSlotOnDraw);
+    GetEventPlayCameras().cut.set = 1;
+    GetEventController().SetPreparing(true);
+    Frames(1);
+    GetEventController().SetPreparing(false);
+    Frames(2);
+    ASSERT_EQ(scene->m_machine.GetCurrentNumber(), 2);
+    EXPECT_EQ(GetEventPlayCameras().cut.set, 0);
+    EXPECT_FALSE(fades.slots[varo::kFadeSlotOnDraw].timer.IsBusy());
+
+    EXPECT_TRUE(eventCamera->GetEnable());
+    GetEventPlayCameras().follow.followWords[0] = 5;
+    world.GetSceneState().freeControl = 1;
+    GetEventController().End();
+    Frames(3);
+    EXPECT_EQ(FindScene("SceneEvent"_h), nullptr);
+    EXPECT_FALSE(eventCamera->GetEnable());
+    EXPECT_TRUE(chase->GetEnable());
+    EXPECT_EQ(GetEventPlayCameras().follow.followWords[0], 0u);
 }
 
 SceneRef MakeMenu(uint32_t menuId, int32_t screenType, uint8_t backdrop) {
