@@ -105,9 +105,11 @@ protected:
         GetScnStateTrg().ResetSceneRequests();
         GetEventController().End();
         GetEventPlayCameras() = EVENT_PLAY_CAMERAS{};
-        chase = AddCtrl<CCameraCtrlChase>(m_cameras[0]);
-        pickUp = AddCtrl<CCameraCtrlPickUp>(m_cameras[0]);
-        eventCamera = AddCtrl<CCameraCtrlEvent>(m_cameras[0]);
+        // Made by class name, as the field and the event make them, so they are found by it.
+        chase = dynamic_cast<CCameraCtrlChase*>(varo::AddMainCameraComponent("CCameraCtrlChase"_h));
+        pickUp = dynamic_cast<CCameraCtrlPickUp*>(varo::AddMainCameraComponent("CCameraCtrlPickUp"_h));
+        eventCamera = dynamic_cast<CCameraCtrlEvent*>(varo::AddMainCameraComponent("CCameraCtrlEvent"_h));
+        ASSERT_TRUE(chase != nullptr && pickUp != nullptr && eventCamera != nullptr);
         MakeTarget("boss", varo::TVector3(0.0f, 0.0f, 0.0f));
     }
     void TearDown() override {
@@ -125,7 +127,7 @@ protected:
             GetSceneManager()->StepScenesForPhase(0x2, 1.0f / 30.0f);
         }
     }
-    varo::test::AllocatorTableScope sceneAreas{&m_alloc, {29}};
+    varo::test::AllocatorTableScope sceneAreas{&m_alloc, {kArea, 29, varo::CCamera::kAllocatorId}};
     CScnGameWorld world;
     CScnGameWorld* previousWorld = nullptr;
     varo::FADE_SLOT_SET fades{};
