@@ -127,6 +127,17 @@ bool CMenuObject::IsGroupLoading() const {
     return false;
 }
 
+void CMenuObject::ResetLayerGroups() {
+    for (uint32_t& entry : m_groupStack) entry = 0;
+    m_groupStackCount = 0;
+    m_groupLayerCount = 0;
+    for (uint32_t i = 0; i < m_ctrlEntryCount; ++i) {
+        m_ctrlEntries[i].takesInput = 0;
+        m_ctrlEntries[i].enabled = 0;
+    }
+    for (CMenuLayerObject& layer : m_layers) layer.m_cursor = 0;
+}
+
 bool CMenuObject::IsBusy() const {
     for (const CMenuLayerObject& layer : m_layers) {
         if (layer.IsInUse() && (layer.IsSetupPending() || layer.m_closing != 0)) return true;

@@ -159,6 +159,10 @@ public:
     bool IsGroupLoading() const;
     // True while any layer in use is busy: its set-up pending or its closing asked for.
     bool IsBusy() const;
+    // Forgets the screen's layer groups: the group stack and the current group emptied, every
+    // control entry's input flags cleared and every layer's focus position back to 0. The layer
+    // objects themselves stay.
+    void ResetLayerGroups();
 
     void Suspend(uint8_t mode);
     void Resume(uint8_t mode);

@@ -5,13 +5,18 @@
 #include "engine/pipeline/render_pipeline.h"
 #include "game/battle/battle_manager.h"
 #include "game/effect/game_effect_manager.h"
+#include "game/field/game_world.h"
+#include "game/field/map_zones.h"
 #include "game/funya/funya_manager.h"
+#include "game/menu/rpg_info_window.h"
 #include "game/scene/scene_manager.h"
 
 namespace vesk {
 using varo::operator""_h;
 
 void RefreshFieldInfoWindow() {
+    // The info window names the area the controlled member stands in (the world's current zone).
+    if (const CScnGameWorld* world = GetScnGameWorld()) SetRpgInfoAreaName(GetCurrentZoneAreaId(*world));
     SetSceneHiddenByName("SceneRpg"_h, true);
     if (CBattleManager* battle = GetBattleManager()) battle->cmdObjsVisible = 0;
     if (CFunyaManager* funya = GetFunyaManager()) funya->SetListObjectsActive(false);

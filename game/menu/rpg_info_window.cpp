@@ -10,6 +10,7 @@
 #include "game/field/game_world.h"
 #include "game/field/world_hud.h"
 #include "game/menu/info_queue.h"
+#include "game/menu/map_name_text.h"
 #include "game/menu/menu_access.h"
 
 namespace vesk {
@@ -24,6 +25,8 @@ struct RpgInfoState {
     RPG_INFO_WINDOW_DATA data{};
     uint8_t telopFlag = 0;
     uint8_t buttonRequest = 0;
+    uint32_t areaId = 0;
+    const varo::NounInfoRecord* areaName = nullptr;
 };
 RpgInfoState g_state;
 
@@ -63,6 +66,23 @@ void SetRpgInfoTelopFlag(uint8_t value) {
 uint8_t GetRpgInfoTelopFlag() {
     const RpgInfoState* state = State();
     return state != nullptr ? state->telopFlag : 0;
+}
+
+void SetRpgInfoAreaName(uint32_t areaId) {
+    RpgInfoState* state = State();
+    if (state == nullptr) return;
+    state->areaId = areaId;
+    state->areaName = GetAreaNameWord(areaId);
+}
+
+uint32_t GetRpgInfoAreaId() {
+    const RpgInfoState* state = State();
+    return state != nullptr ? state->areaId : 0;
+}
+
+const varo::NounInfoRecord* GetRpgInfoAreaName() {
+    const RpgInfoState* state = State();
+    return state != nullptr ? state->areaName : nullptr;
 }
 
 bool GetRpgInfoQuestButton(bool navigated) {

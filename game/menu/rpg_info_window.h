@@ -1,13 +1,17 @@
 // The field info window "rpg_info_window" as the game writes it: the state block of its quest
-// area (banner text, quest title line, quest progress line and four flags), its telop flag, the
-// quest button's refresh request, the quest title banner it shows on the world's caption queue,
-// and the mode of the random dungeon's floor-info notice (0 while a floor is shown, 1 after
-// leaving it). The quest state belongs to the open window: a window opened again starts cleared,
+// area (banner text, quest title line, quest progress line and four flags), the area name it
+// shows, its telop flag, the quest button's refresh request, the quest title banner it shows on
+// the world's caption queue, and the mode of the random dungeon's floor-info notice (0 while a
+// floor is shown, 1 after leaving it). The quest state belongs to the open window: a window opened again starts cleared,
 // and while none is open there is no block (writes are skipped, reads see null or 0). Main
 // thread only.
 #pragma once
 
 #include <cstdint>
+
+namespace varo {
+struct NounInfoRecord;
+}
 
 namespace vesk {
 
@@ -43,6 +47,12 @@ void ClearRpgInfoQuestButtonRequest();
 // events while none runs marks it the quest button's caption and raises the telop flag. False
 // without the window or the field world, or when the queue refused it.
 bool ShowQuestTitleTelop(bool waitForEvent);
+
+// The area name the window shows: the area id and its name word (null without a word). Setting
+// it does nothing without the window; reads see 0 and null then.
+void SetRpgInfoAreaName(uint32_t areaId);
+uint32_t GetRpgInfoAreaId();
+const varo::NounInfoRecord* GetRpgInfoAreaName();
 
 // The floor-info notice mode the window reads when it draws.
 void SetFloorInfoNotice(uint8_t mode);

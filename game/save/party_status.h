@@ -217,6 +217,10 @@ struct PartyWork {
     const void* cachedRecord;
     uint8_t reserved4[8];
     PartyBattleStatus battle;
+    // Where the controlled member stood (x, y, z, yaw) when a full menu opened over the field, and
+    // the byte the menu code raises while one is open; the menu scene clears it when it restores.
+    float menuPosRot[4];
+    uint8_t menuByte;
 };
 
 class CGDDPartyStatus : public CGDDSerialize {

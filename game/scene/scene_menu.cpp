@@ -12,8 +12,12 @@
 #include "game/field/field_party.h"
 #include "game/field/game_world.h"
 #include "game/funya/funya_manager.h"
+#include "game/data/game_data_root.h"
+#include "game/field/map_object.h"
 #include "game/menu/field_backdrop.h"
+#include "game/menu/main_menu_screen.h"
 #include "game/menu/menu_access.h"
+#include "game/menu/menu_model_keeper.h"
 #include "game/scene/scene_manager.h"
 #include "game/scene/view_mode_table.h"
 
@@ -22,6 +26,24 @@ using varo::operator""_h;
 
 namespace menuscene {
 using Context = StateStepContext<CSceneMenu>;
+
+CGDDPartyStatus* MenuScenePartyStatus() {
+    GameDataTableSet* data = GetGameDataContainer();
+    return data != nullptr ? &data->partyStatus : nullptr;
+}
+
+// Where the controlled member stands when the menu opens, kept in the party status.
+void KeepMenuSceneMemberPlace() {
+    CGDDPartyStatus* party = MenuScenePartyStatus();
+    CScnGameWorld* world = GetScnGameWorld();
+    if (party == nullptr || world == nullptr) return;
+    const MapObject* member = FindControlledMember(*world);
+    if (member == nullptr) return;
+    party->work.menuPosRot[0] = member->position.x;
+    party->work.menuPosRot[1] = member->position.y;
+    party->work.menuPosRot[2] = member->position.z;
+    party->work.menuPosRot[3] = member->rotation.y;
+}
 
 // The world's current area light: its slot, the light's id and its fade progress.
 void SaveMenuSceneAreaLight(CSceneMenu& s) {
@@ -66,6 +88,7 @@ public:
             varo::CopyObjectParamBlock(global, &s.m_light);
             s.m_lightSaved = 1;
         }
+        KeepMenuSceneMemberPlace();
         if (s.m_screenId == "map_main"_h || s.m_screenId == "map_telespot"_h) {
             s.m_refreshMap = 1;
         } else if (s.m_screenId == "army_briefing_top"_h) {
@@ -120,6 +143,7 @@ public:
                     varo::StartFade(varo::GetFadeSlotSet(), varo::kFadeSlotMain, kBlack, kClear, 0.5f, true);
                 }
                 if (s.m_hudMode == 2) SetKingdomCamera();
+                if ((s.m_flags & 0x1) != 0) GetMenuModelKeeper().keep = 1;
                 return false;
             default:
                 --m_step;  // this sub-step waits
@@ -145,6 +169,12 @@ public:
             // An open menu counts as closed once its wait layer is no longer shown.
             const bool open = IsMenuScreenOpen(s.m_menuId);
             const bool closed = !open || (s.m_waitLayer != 0 && !IsMenuLayerShown(s.m_menuId, s.m_waitLayer));
+            // The main menu brings the field back at its own closing step, before the scene ends.
+            if (s.m_menuId == "main_menu"_h && GetMainMenuScreen().closingStep == kMainMenuCloseRestore) {
+                s.RestoreAfterMenu();
+                GetMainMenuScreen().closingStep = kMainMenuCloseRestored;
+                s.m_refreshMap = 1;
+            }
             if (!closed) {
                 const varo::CInputCtrl* control = varo::GetInputCtrlList().Find("RPG_CTRL"_h);
                 if (s.m_backAction != 0 && menu->m_currentScreen == s.m_screenId && control != nullptr &&
@@ -187,6 +217,7 @@ public:
         s.RestoreAfterMenu();
         if (!m_removed) {
             LeaveSceneHudMode(s.m_hudMode, s.m_menuId);
+            GetMenuModelKeeper().keep = 0;
             RequestRemoveScene(s.GetRef());  // the scene ends itself, by its own reference
             if (s.m_backdrop == 1) varo::GetRenderPipeline().m_captureRequest = 0;
         }
@@ -230,6 +261,7 @@ void CSceneMenu::OnStart() {
 }
 
 void CSceneMenu::RestoreAfterMenu() {
+    if (CGDDPartyStatus* party = menuscene::MenuScenePartyStatus()) party->work.menuByte = 0;
     if (m_restoreNeeded == 0) return;
     if (m_backdrop == 1) {
         RestoreFieldAfterMenu();
@@ -253,7 +285,11 @@ void CSceneMenu::RestoreAfterMenu() {
 
 void CSceneMenu::OnEnd() {
     RestoreAfterMenu();
-    m_refreshMap = 0;
+    if (m_refreshMap != 0) {
+        if (varo::CMenuObject* menu = varo::GetMenuObject(m_menuId)) menu->ResetLayerGroups();
+        m_refreshMap = 0;
+    }
+    GetMenuModelKeeper().keep = 0;
 }
 
 void CSceneMenu::UpdatePhase2(float dt) {

@@ -16,11 +16,15 @@
 #include "game/camera/camera_ctrl_event.h"
 #include "game/camera/camera_ctrl_pickup.h"
 #include "game/camera/event_play_cameras.h"
+#include "game/data/game_data_root.h"
 #include "game/effect/game_effect_manager.h"
 #include "game/field/game_world.h"
+#include "game/field/map_object.h"
 #include "game/event/event_controller.h"
+#include "game/menu/main_menu_screen.h"
 #include "game/menu/menu_access.h"
 #include "game/menu/menu_controller.h"
+#include "game/menu/menu_model_keeper.h"
 #include "game/scene/scene_creators.h"
 #include "game/scene/scene_event.h"
 #include "game/scene/scene_menu.h"
@@ -316,6 +320,97 @@ TEST_F(SceneFlowTest, TheBackdropFreezesTheFieldAndTheAreaLightFadeComesBack) {
 
     SetScnGameWorld(nullptr);
     varo::SetLightManager(previousLights);
+}
+
+// The main menu brings the field back at its own closing step, while it still closes, and the
+// end does not restore a second time; the controlled member's place is kept in the party status
+// while the menu runs, the party's menu byte is cleared by the restore, and a menu asking for
+// its 3D models to be kept holds the keeper until the scene ends.
+TEST_F(SceneFlowTest, TheMainMenuRestoresAtItsClosingStepAndKeepsItsModelsUntilTheEnd) {
+    ASSERT_TRUE(SetupGameData());
+    auto world = std::make_unique<CScnGameWorld>();
+    SetScnGameWorld(world.get());
+    MAP_OBJECT_DESC desc;
+    desc.name = "leader";
+    const uint32_t leader = world->GetMapObjects().CreateMapObject(desc);
+    ASSERT_NE(leader, 0u);
+    MapObject& body = *world->GetMapObjects().FindMapObjectByHandle(leader);
+    body.position = varo::TVector3(3.0f, 1.0f, -2.0f);
+    body.rotation.y = 0.75f;
+    world->GetFieldPartySlot(0).objectHandle = leader;
+    GetGameDataContainer()->playData.m_controlledCharaIndex = 0;
+    PartyWork& party = GetGameDataContainer()->partyStatus.work;
+    party.menuByte = 1;
+    GetMainMenuScreen().closingStep = 0;
+
+    SceneParam params[kSceneParamCount] = {};
+    params[0] = {2, {static_cast<int32_t>("main_menu"_h)}, {}};
+    params[2] = {2, {1}, {}};  // the 3D backdrop
+    params[6] = {2, {1}, {}};  // keep the menu's 3D models
+    const SceneRef ref = CreateScene<CSceneMenu>("SceneMenu", params);
+    Frames(8);
+    const auto* scene = static_cast<const CSceneMenu*>(GetSceneByRef(ref));
+    ASSERT_NE(scene, nullptr);
+    ASSERT_EQ(scene->m_machine.GetCurrentNumber(), 2);
+    EXPECT_EQ(GetMenuModelKeeper().keep, 1);
+    EXPECT_FLOAT_EQ(party.menuPosRot[0], 3.0f);
+    EXPECT_FLOAT_EQ(party.menuPosRot[1], 1.0f);
+    EXPECT_FLOAT_EQ(party.menuPosRot[2], -2.0f);
+    EXPECT_FLOAT_EQ(party.menuPosRot[3], 0.75f);
+    EXPECT_TRUE(IsGlobalEffectLocked());
+
+    GetMainMenuScreen().closingStep = kMainMenuCloseRestore;
+    Frames(1);
+    EXPECT_EQ(GetMainMenuScreen().closingStep, kMainMenuCloseRestored);
+    EXPECT_FALSE(IsGlobalEffectLocked());
+    EXPECT_EQ(world->GetSceneState().menuBackdropMark, 0);
+    EXPECT_EQ(scene->m_restored, 1);
+    EXPECT_EQ(scene->m_refreshMap, 1);
+    EXPECT_EQ(party.menuByte, 0);
+    EXPECT_TRUE(IsMenuScreenOpen("main_menu"_h));  // still closing
+    EXPECT_EQ(GetMenuModelKeeper().keep, 1);
+
+    SetGlobalEffectLock(true);  // something else locks meanwhile: the end leaves it alone
+    CloseMenuScreen("main_menu"_h);
+    Frames(4);
+    EXPECT_EQ(FindScene("SceneMenu"_h), nullptr);
+    EXPECT_TRUE(IsGlobalEffectLocked());
+    EXPECT_EQ(GetMenuModelKeeper().keep, 0);
+    SetGlobalEffectLock(false);
+    GetMainMenuScreen().closingStep = 0;
+
+    SetScnGameWorld(nullptr);
+    world.reset();
+    ShutdownGameData();
+}
+
+// A map menu scene removed while its menu is still up leaves the menu without its layer groups
+// (no group, no input, focus back at the start) and gives the model keeper up.
+TEST_F(SceneFlowTest, AMapMenuSceneEndedUnderItsMenuResetsTheMenusLayerGroups) {
+    SceneParam params[kSceneParamCount] = {};
+    params[0] = {2, {static_cast<int32_t>("map_menu"_h)}, {}};
+    params[1] = {2, {static_cast<int32_t>("map_main"_h)}, {}};
+    params[6] = {2, {1}, {}};
+    const SceneRef ref = CreateScene<CSceneMenu>("SceneMenu", params);
+    Frames(8);
+    varo::CMenuObject* menu = varo::GetMenuObject("map_menu"_h);
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(SetMenuLayerOpen("map_menu"_h, "map_cursor"_h, 0, true));
+    const uint32_t group[] = {"map_cursor"_h};
+    menu->SetCurrentGroup(group, 1);
+    menu->m_groupStack[0] = "map_top"_h;
+    menu->m_groupStackCount = 1;
+    menu->FindLayerObject("map_cursor"_h, 0)->m_cursor = 3;
+    EXPECT_EQ(GetMenuModelKeeper().keep, 1);
+
+    RequestRemoveScene(ref);
+    Frames(2);
+    EXPECT_EQ(FindScene("SceneMenu"_h), nullptr);
+    EXPECT_FALSE(menu->HasCurrentGroup());
+    EXPECT_EQ(menu->GetCurrentGroupHash(), 0u);
+    EXPECT_EQ(menu->FindLayerObject("map_cursor"_h, 0)->m_cursor, 0u);
+    EXPECT_EQ(GetMenuModelKeeper().keep, 0);
+    CloseMenuScreen("map_menu"_h);
 }
 
 // A back command reaches an open menu once; an equal record is not queued twice.
