@@ -193,8 +193,7 @@ bool CMenuEulaView::BuildLayerLines(varo::CMenuLayerObject& layer) {
         ReleaseLines();
         return false;
     }
-    // The template's settings are copied before any creation: the pool may move nothing, but the
-    // template is only read through its handle.
+    // Every line takes the template's settings; the copy keeps them while lines are created.
     const varo::CMenuTextObject style = *tmpl;
     float top = 0.0f;
     for (uint32_t i = 0; i < m_lineCount; ++i) {
