@@ -18,6 +18,7 @@ void OnMenuObjectSetUp(CObject* object, const void* setupRecord) {
 }  // namespace menu_object_detail
 
 CMenuObject::~CMenuObject() {
+    for (CMenuLayerObject& layer : m_layers) ReleaseMenuLayerTexts(layer);
     if (m_pMenuData != nullptr) m_pMenuData->DecRef();
     m_pMenuData = nullptr;
 }
@@ -54,7 +55,10 @@ void CMenuObject::Reset(uint32_t menuId) {
     m_visible = 1;
     m_category = 0;
     m_currentScreen = 0;
-    for (CMenuLayerObject& layer : m_layers) layer = CMenuLayerObject{};
+    for (CMenuLayerObject& layer : m_layers) {
+        ReleaseMenuLayerTexts(layer);
+        layer = CMenuLayerObject{};
+    }
     m_groupLayerCount = 0;
 }
 
@@ -81,6 +85,7 @@ CMenuLayerObject* CMenuObject::AddLayerObject(uint32_t nameHash) {
     if (nameHash == 0) return nullptr;
     for (CMenuLayerObject& layer : m_layers) {
         if (layer.IsInUse()) continue;
+        ReleaseMenuLayerTexts(layer);
         layer = CMenuLayerObject{};
         layer.m_nameHash = nameHash;
         layer.m_setupPending = 1;
@@ -199,6 +204,7 @@ void CMenuObject::Update() {
         if (layer.m_closing != 0) {
             const uint32_t name = layer.m_nameHash;
             const uint16_t instance = layer.m_instance;
+            ReleaseMenuLayerTexts(layer);
             layer = CMenuLayerObject{};
             if (instance == 0 && FindCtrlEntry(name) != nullptr) SetCtrlLayerEnable(name, false);
             continue;

@@ -11,9 +11,12 @@
 
 #include <cstdint>
 
+#include "engine/menu/menu_layer_parts.h"
+
 namespace varo {
 
 class CObject;
+class gmdCObjModel;
 class CMenuInput;
 class CMenuObject;
 class CResMenuData;
@@ -53,6 +56,10 @@ public:
     uint8_t m_pointerEnabled = 0;
     uint8_t m_pointerOver = 0;  // the pointer hit one of its areas this frame
     uint8_t m_activated = 0;  // its set-up ended while open: told to the screen once
+    gmdCObjModel* m_pModel = nullptr;  // the layer's layout model (not owned), null while none
+    MENU_LAYER_VIEW m_view;  // model to screen coordinates
+    MENU_CLIP_RECT m_clip;  // the layer's clip component
+    MENU_CLIP_RECT m_modelClip;  // the clip settings of its model parts
 
     // Set up, open and not closing.
     bool IsFullyOpen() const { return IsInUse() && m_open != 0 && m_closing == 0 && m_setupPending == 0; }
@@ -236,6 +243,12 @@ public:
     virtual void OnSetupMenuObject(CObject* object, const void* setupRecord);
     // The menus' input (registrations by priority); null when the controller keeps none.
     virtual CMenuInput* GetMenuInput() { return nullptr; }
+    // Entry `index` of text `textId` in the menu's text table, in the menu's language; null when
+    // the table or the entry is missing.
+    virtual const char* GetMenuText(uint32_t menuId, uint32_t textId, uint32_t index) {
+        (void)menuId, (void)textId, (void)index;
+        return nullptr;
+    }
 };
 
 // The installed controller (null before the game installs one and after it leaves).

@@ -8,6 +8,10 @@
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/registration.h"
+#include "engine/input/input_ctrl.h"
+#include "engine/menu/menu_input.h"
+#include "engine/menu/menu_object.h"
+#include "engine/model/model.h"
 #include "engine/object/class_registry.h"
 #include "engine/object/property.h"
 
@@ -16,6 +20,16 @@ using varo::operator""_h;
 
 namespace menu_eula_view_detail {
 constexpr uint8_t kAreaId = 13;
+// Parts of the agreement layer that stay outside the clip rectangle.
+constexpr uint32_t kEulaUnclippedTexts[] = {"_text_title"_h, "_text_bottun01"_h, "_text_bottun01_on"_h,
+                                            "_text_bottun02"_h, "_text_bottun02_on"_h};
+
+float EulaStickValue() {
+    varo::IMenuController* controller = varo::GetCurrentMenuController();
+    varo::CMenuInput* input = controller != nullptr ? controller->GetMenuInput() : nullptr;
+    const varo::CInputCtrl* ctrl = input != nullptr ? input->GetInputCtrl() : nullptr;
+    return ctrl != nullptr ? ctrl->GetActionAxis("CMD_FREE_MOVE_RY"_h) : 0.0f;
+}
 }  // namespace menu_eula_view_detail
 
 uint32_t SplitEulaLines(const char* text, EULA_LINE* lines, uint32_t capacity) {
@@ -114,6 +128,7 @@ bool CMenuEulaView::OnMessage(uint32_t hash, void* argument, int32_t count, cons
 }
 
 void CMenuEulaView::ReleaseLines() {
+    for (uint32_t i = 0; m_pLines != nullptr && i < m_lineCount; ++i) varo::ReleaseMenuText(m_pLines[i].text);
     if (m_pLines != nullptr) varo::FreeToAllocator(m_pLines, menu_eula_view_detail::kAreaId);
     if (m_pText != nullptr) varo::FreeToAllocator(m_pText, menu_eula_view_detail::kAreaId);
     m_pLines = nullptr;
@@ -156,14 +171,127 @@ bool CMenuEulaView::BuildLines(const char* const (&entries)[7], float lineHeight
     return true;
 }
 
-void CMenuEulaView::UpdatePhase02() {
-    // The layer that carries the text comes from the menu engine's layer objects; until one is
-    // found the view stays not set up and tries again each frame. Scrolling is allowed only in
-    // frames the owner enabled.
-    m_scroll_enable = false;
+varo::CMenuLayerObject* CMenuEulaView::FindLayer() const {
+    varo::CMenuObject* menu = varo::GetMenuObject(m_menuObjName);
+    return menu != nullptr ? menu->FindLayerObject(m_menuLayerName, m_menuLayerIdx) : nullptr;
 }
 
-void CMenuEulaView::UpdatePhase08() {}
+bool CMenuEulaView::BuildLayerLines(varo::CMenuLayerObject& layer) {
+    if (m_pLines != nullptr || m_pText != nullptr) {
+        ReleaseLines();
+        return false;
+    }
+    m_template = varo::FindMenuText(layer, "_text_mess"_h, 0);
+    const varo::CMenuTextObject* tmpl = varo::GetMenuText(m_template);
+    if (tmpl == nullptr) return false;
+    const char* entries[7] = {};
+    varo::IMenuController* controller = varo::GetCurrentMenuController();
+    for (uint32_t i = 0; i < 7 && controller != nullptr; ++i) entries[i] = controller->GetMenuText(m_menuObjName, m_textId, i);
+    const varo::BONE_POSE* bone = varo::GetMenuLayerBonePose(layer, m_scrollBoneIndex);
+    const float lineHeight = varo::MeasureMenuTextHeight(tmpl->style, 1.0f, "", 0);
+    if (!BuildLines(entries, lineHeight, tmpl->boxHeight, bone != nullptr ? bone->translation.y : 0.0f)) {
+        ReleaseLines();
+        return false;
+    }
+    // Every line takes the template's settings; the copy keeps them while lines are created.
+    const varo::CMenuTextObject style = *tmpl;
+    float top = 0.0f;
+    for (uint32_t i = 0; i < m_lineCount; ++i) {
+        EULA_LINE& line = m_pLines[i];
+        line.height = varo::MeasureMenuTextHeight(style.style, 1.0f, m_pText + line.offset, line.length);
+        char name[16];
+        std::snprintf(name, sizeof(name), "eulaText_%03u", static_cast<unsigned>(i));
+        line.text = varo::CreateMenuText(layer, varo::CalcNameHash(name));
+        if (varo::CMenuTextObject* text = varo::GetMenuText(line.text)) {
+            text->style = style.style;
+            text->scale = 1.0f;
+            text->posX = style.posX;
+            text->posY = style.posY - top;
+            text->boxWidth = style.boxWidth;
+            text->text = m_pText + line.offset;
+            text->textLength = line.length;
+        }
+        top += line.height;
+    }
+    m_scroll.Start(m_scroll.startY, top, style.boxHeight);
+    m_fScrollOffsetArea = m_scroll.range;
+    m_fScrollBaseArea = m_scroll.baseArea;
+    return true;
+}
+
+void CMenuEulaView::UpdateClipRect(varo::CMenuLayerObject& layer) {
+    using namespace menu_eula_view_detail;
+    varo::MENU_CLIP_RECT rect;
+    if (!varo::GetMenuLayerBoneRect(layer, varo::FindMenuLayerBone(layer, m_scissorAreaBone), &rect)) return;
+    m_fScissorRectX = rect.x;
+    m_fScissorRectY = rect.y;
+    m_fScissorRectW = rect.w;
+    m_fScissorRectH = rect.h;
+    varo::ApplyMenuLayerClip(layer, rect);
+    for (uint32_t name : kEulaUnclippedTexts) {
+        for (uint32_t k = 0;; ++k) {
+            varo::CMenuTextObject* text = varo::GetMenuText(varo::FindMenuText(layer, name, k));
+            if (text == nullptr) break;
+            text->clip.enabled = 0;
+        }
+    }
+}
+
+void CMenuEulaView::UpdateScrollBar(varo::CMenuLayerObject& layer) {
+    if (layer.m_pModel == nullptr) return;
+    layer.m_pModel->SetMeshVisible(m_scrollMeshName, true);
+    const varo::BONE_POSE* track = varo::GetMenuLayerBonePose(layer, varo::FindMenuLayerBone(layer, m_scrollMeshName));
+    varo::BONE_POSE* knob = varo::GetMenuLayerBonePose(layer, varo::FindMenuLayerBone(layer, m_scrollBoneName));
+    if (knob == nullptr) return;
+    float y = 0.0f, scaleY = 0.0f;
+    if (!m_scroll.KnobPose(m_knobStartY, track != nullptr ? track->scale.y : 1.0f, &y, &scaleY)) return;
+    knob->translation.y = y;
+    knob->scale.y = scaleY;
+}
+
+void CMenuEulaView::UpdateLineVisibility() {
+    const varo::CMenuTextObject* tmpl = varo::GetMenuText(m_template);
+    const float box = tmpl != nullptr ? tmpl->boxHeight : 0.0f;
+    float top = 0.0f;
+    for (uint32_t i = 0; i < m_lineCount; ++i) {
+        if (varo::CMenuTextObject* text = varo::GetMenuText(m_pLines[i].text)) {
+            text->visible = IsEulaLineShown(top, m_pLines[i].height, m_scroll.offset, box) ? 1 : 0;
+        }
+        top += m_pLines[i].height;
+    }
+}
+
+void CMenuEulaView::Layout(varo::CMenuLayerObject& layer) {
+    UpdateClipRect(layer);
+    UpdateScrollBar(layer);
+}
+
+void CMenuEulaView::UpdatePhase02() {
+    // Until the layer and its model are there the view stays not set up and tries again each
+    // frame; scrolling is allowed only in frames the owner enabled.
+    varo::CMenuLayerObject* layer = FindLayer();
+    if (layer != nullptr && m_isSetup == 0 && varo::IsMenuLayerModelReady(*layer)) {
+        m_scrollBoneIndex = varo::FindMenuLayerBone(*layer, m_scrollBasePosBone);
+        UpdateClipRect(*layer);
+        if (m_scrollBoneIndex != 0xFFFF && BuildLayerLines(*layer)) {
+            const varo::BONE_POSE* knob =
+                varo::GetMenuLayerBonePose(*layer, varo::FindMenuLayerBone(*layer, m_scrollBoneName));
+            m_knobStartY = knob != nullptr ? knob->translation.y : 0.0f;
+            Layout(*layer);
+            m_isSetup = 1;
+        }
+    } else if (layer != nullptr && m_isSetup == 1 && m_scroll_enable) {
+        m_scroll.Scroll(menu_eula_view_detail::EulaStickValue(), m_fScrollMoveValue);
+        if (varo::BONE_POSE* bone = varo::GetMenuLayerBonePose(*layer, m_scrollBoneIndex)) bone->translation.y = m_scroll.y;
+    }
+    m_scroll_enable = false;
+    if (m_isSetup == 1) UpdateLineVisibility();
+}
+
+void CMenuEulaView::UpdatePhase08() {
+    if (m_isSetup != 1) return;
+    if (varo::CMenuLayerObject* layer = FindLayer()) Layout(*layer);
+}
 
 bool CompleteMenuEulaViewClass() {
     const uint32_t hash = "CMenuEulaView"_h;

@@ -11,15 +11,21 @@
 
 #include "engine/object/class_registry.h"
 #include "engine/object/component.h"
+#include "engine/menu/menu_layer_parts.h"
 #include "engine/object/component_type.h"
+
+namespace varo {
+class CMenuLayerObject;
+}
 
 namespace vesk {
 
-// One line of the joined text: its first character, its length and its height.
+// One line of the joined text: its first character, its length, its height and its text object.
 struct EULA_LINE {
     uint32_t offset = 0;
     uint32_t length = 0;
     float height = 0.0f;
+    varo::MenuTextHandle text = 0;
 };
 
 // Splits `text` at every backslash-"n" pair into `lines` (at most `capacity`); answers the number
@@ -90,8 +96,19 @@ public:
     int8_t m_isSetup = 0;
     bool m_scroll_enable = false;
 
+    // The layer the properties name (menu object, layer, offset), or null.
+    varo::CMenuLayerObject* FindLayer() const;
+    uint16_t GetScrollBoneIndex() const { return m_scrollBoneIndex; }
+
 private:
     void ReleaseLines();
+    // The lines built on the layer from the template "_text_mess" and the menu's text; false
+    // (nothing built) without template, or when lines existed and were released instead.
+    bool BuildLayerLines(varo::CMenuLayerObject& layer);
+    void UpdateClipRect(varo::CMenuLayerObject& layer);
+    void UpdateScrollBar(varo::CMenuLayerObject& layer);
+    void UpdateLineVisibility();
+    void Layout(varo::CMenuLayerObject& layer);
 
     uint16_t m_scrollBoneIndex = 0xFFFF;
     float m_knobStartY = 0.0f;
@@ -100,6 +117,7 @@ private:
     char* m_pText = nullptr;
     EulaScroll m_scroll;
     uint32_t m_textId;
+    varo::MenuTextHandle m_template = 0;
 };
 
 // Completes the class's registration, so menu data can create the view by its class name (a
