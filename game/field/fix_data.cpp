@@ -3,6 +3,7 @@
 
 #include "engine/effect/effect_manager.h"
 #include "engine/foundation/hash.h"
+#include "game/battle/cmd_eff_scripts.h"
 #include "game/data/game_data_root.h"
 #include "game/data/menu_tables.h"
 #include "game/field/game_world.h"
@@ -58,6 +59,7 @@ bool LoadFixData() {
     using namespace fix_data_detail;
     g_held = true;
     varo::PreBuildEffectGroup(kFixGroup);
+    AcquireCmdEffScripts();
     OpenResidentMenus();
     // The common NPC record, read once for the whole run.
     if (CCharaNpcController* npcs = GetNpcController(); npcs != nullptr && !npcs->IsTemplateLoaded())
@@ -78,6 +80,7 @@ void ReleaseFixData() {
     varo::ReleaseEffectGroup(kFixGroup);
     g_held = false;
     if (CCharaNpcController* npcs = GetNpcController()) npcs->ReleaseNpcTemplate();
+    ReleaseCmdEffScripts();
 }
 
 bool IsFixDataHeld() {
