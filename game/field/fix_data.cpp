@@ -9,6 +9,7 @@
 #include "game/field/game_world.h"
 #include "game/field/npc_controller.h"
 #include "game/menu/menu_access.h"
+#include "game/menu/menu_icon_manager.h"
 #include "game/menu/menu_loading.h"
 #include "game/save/achievement_manager.h"
 
@@ -64,17 +65,20 @@ bool LoadFixData() {
     // The common NPC record, read once for the whole run.
     if (CCharaNpcController* npcs = GetNpcController(); npcs != nullptr && !npcs->IsTemplateLoaded())
         npcs->LoadCommonNpcFile();
+    LoadListedIconGroups();
     return GetAchievementManager().InitializeAchievements();
 }
 
 bool IsFixDataLoading() {
     if (IsNpcControllerLoading()) return true;
     if (varo::QueryEffectLoadState(fix_data_detail::kResidentLoads, 0)) return true;
-    return GetScnGameWorld() != nullptr && !AreResidentMenusReady();
+    if (GetScnGameWorld() != nullptr && !AreResidentMenusReady()) return true;
+    return IsListedIconGroupLoading();
 }
 
 void ReleaseFixData() {
     using namespace fix_data_detail;
+    ReleaseListedIconGroups();
     // The menus the controller made go with the resident data.
     ResetMenuOpenRequests();
     varo::ReleaseEffectGroup(kFixGroup);
