@@ -61,10 +61,10 @@ bool LoadFixData() {
     g_held = true;
     varo::PreBuildEffectGroup(kFixGroup);
     AcquireCmdEffScripts();
-    OpenResidentMenus();
     // The common NPC record, read once for the whole run.
     if (CCharaNpcController* npcs = GetNpcController(); npcs != nullptr && !npcs->IsTemplateLoaded())
         npcs->LoadCommonNpcFile();
+    OpenResidentMenus();
     LoadListedIconGroups();
     return GetAchievementManager().InitializeAchievements();
 }
@@ -81,9 +81,9 @@ void ReleaseFixData() {
     ReleaseListedIconGroups();
     // The menus the controller made go with the resident data.
     ResetMenuOpenRequests();
+    if (CCharaNpcController* npcs = GetNpcController()) npcs->ReleaseNpcTemplate();
     varo::ReleaseEffectGroup(kFixGroup);
     g_held = false;
-    if (CCharaNpcController* npcs = GetNpcController()) npcs->ReleaseNpcTemplate();
     ReleaseCmdEffScripts();
 }
 
