@@ -184,6 +184,11 @@ void CreateMenuIconManager() {
 void DestroyMenuIconManager() {
     using namespace menu_icon_manager_detail;
     if (!g_iconManagerMade) return;
+    // Groups still held give their textures back rather than keep them referenced for good.
+    for (const varo::ResourceGroupRef::Entry& entry : g_iconManager.m_groups.entries) {
+        const uint32_t groupId = entry.groupId;
+        while (groupId != 0 && g_iconManager.GetIconGroupUses(groupId) != 0) g_iconManager.ReleaseIconGroup(groupId);
+    }
     if (varo::GetResourceGroupRef() == &g_iconManager.m_groups) varo::SetResourceGroupRef(nullptr);
     varo::SetResourceGroupHooks(nullptr, nullptr);
     g_iconManagerMade = false;

@@ -27,7 +27,8 @@ public:
 };
 
 // Made with the menu controller at start-up (publishing its group table to the menu engine) and
-// gone at its teardown; null before and after. Both are safe twice.
+// gone at its teardown (groups still held are released then); null before and after. Both are
+// safe twice.
 void CreateMenuIconManager();
 void DestroyMenuIconManager();
 CMenuIconManager* GetMenuIconManager();

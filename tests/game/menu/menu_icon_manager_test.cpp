@@ -93,8 +93,11 @@ TEST(MenuIconManager, ListedGroupsHoldTheirTexturesByUseCount) {
     EXPECT_EQ(manager->GetIconGroupUses("item"_h), 0u);
     EXPECT_EQ(item->GetRefCount(), 0u);
     EXPECT_EQ(base->GetRefCount(), 0u);
+    LoadListedIconGroups();  // held at the teardown: the manager gives the textures back
+    EXPECT_EQ(base->GetRefCount(), 3u);
 
     DestroyMenuIconManager();
+    EXPECT_EQ(base->GetRefCount(), 0u);
     EXPECT_EQ(GetMenuIconManager(), nullptr);
     EXPECT_EQ(varo::GetResourceGroupRef(), nullptr);
     table->m_pIconPath = nullptr;
