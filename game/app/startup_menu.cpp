@@ -1,14 +1,15 @@
 // The menu controller at start-up (made in its memory area with the counts of the system
-// configuration, published, its phase work installed) and the menu releases of the teardown:
-// the controller, and the published keyboard glyph configuration, which the start-up loads from
-// its file. Each release is safe on what
-// was never made and safe twice.
+// configuration, published, its phase work installed, the menu icon manager made with it) and
+// the menu releases of the teardown: the controller with the icon manager, and the published
+// keyboard glyph configuration, which the start-up loads from its file. Each release is safe on
+// what was never made and safe twice.
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/hash.h"
 #include "engine/object/manager_types.h"
 #include "engine/runtime/system_config.h"
 #include "game/app/startup_wiring.h"
 #include "game/menu/menu_controller.h"
+#include "game/menu/menu_icon_manager.h"
 #include "game/menu/menu_kb_gaiji_config.h"
 
 namespace vesk {
@@ -30,6 +31,7 @@ bool MenuControllerStartStep() {
         "MENU_CTRL_EVENT_NUM"_h, static_cast<int32_t>(CMenuController::kDefaultEventCount));
     const bool made = CreateMenuController(varo::kAreaMenuObj, varo::kAreaMenuResGpu, controllers, events);
     varo::SetManagerWork(varo::ManagerType::kMenuController, made ? &d::MenuControllerPhase : nullptr);
+    if (made) CreateMenuIconManager();
     const bool typed = varo::GetManagerComponentType(varo::ManagerType::kMenuController,
                                                      CMenuController::kPhaseMask) != nullptr;
     return made && typed;
@@ -38,6 +40,7 @@ bool MenuControllerStartStep() {
 void MenuControllerTermStep() {
     varo::SetManagerWork(varo::ManagerType::kMenuController, nullptr);
     DestroyMenuController();
+    DestroyMenuIconManager();
 }
 
 void KbGlyphConfigTermStep() {

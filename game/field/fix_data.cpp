@@ -3,11 +3,13 @@
 
 #include "engine/effect/effect_manager.h"
 #include "engine/foundation/hash.h"
+#include "game/battle/cmd_eff_scripts.h"
 #include "game/data/game_data_root.h"
 #include "game/data/menu_tables.h"
 #include "game/field/game_world.h"
 #include "game/field/npc_controller.h"
 #include "game/menu/menu_access.h"
+#include "game/menu/menu_icon_manager.h"
 #include "game/menu/menu_loading.h"
 #include "game/save/achievement_manager.h"
 
@@ -58,26 +60,31 @@ bool LoadFixData() {
     using namespace fix_data_detail;
     g_held = true;
     varo::PreBuildEffectGroup(kFixGroup);
-    OpenResidentMenus();
+    AcquireCmdEffScripts();
     // The common NPC record, read once for the whole run.
     if (CCharaNpcController* npcs = GetNpcController(); npcs != nullptr && !npcs->IsTemplateLoaded())
         npcs->LoadCommonNpcFile();
+    OpenResidentMenus();
+    LoadListedIconGroups();
     return GetAchievementManager().InitializeAchievements();
 }
 
 bool IsFixDataLoading() {
     if (IsNpcControllerLoading()) return true;
     if (varo::QueryEffectLoadState(fix_data_detail::kResidentLoads, 0)) return true;
-    return GetScnGameWorld() != nullptr && !AreResidentMenusReady();
+    if (GetScnGameWorld() != nullptr && !AreResidentMenusReady()) return true;
+    return IsListedIconGroupLoading();
 }
 
 void ReleaseFixData() {
     using namespace fix_data_detail;
+    ReleaseListedIconGroups();
     // The menus the controller made go with the resident data.
     ResetMenuOpenRequests();
+    if (CCharaNpcController* npcs = GetNpcController()) npcs->ReleaseNpcTemplate();
     varo::ReleaseEffectGroup(kFixGroup);
     g_held = false;
-    if (CCharaNpcController* npcs = GetNpcController()) npcs->ReleaseNpcTemplate();
+    ReleaseCmdEffScripts();
 }
 
 bool IsFixDataHeld() {

@@ -2,9 +2,9 @@
 // main scene requests it once at its start, waits while it loads and releases it at its end: the
 // effect group "Fix", the resident menus ("MenuCreateConfig" rows with the ninth flag, the one
 // its readers leave to the game) and the trophy table of the achievements. The wait holds while
-// the world exists and the menu table has not loaded. The command effect scripts, the common NPC
-// file and the menu icon groups join it when their owners (battle commands, the NPC controller,
-// the menu icon manager) exist. Main thread only.
+// the world exists and the menu table has not loaded. With them go the command effect scripts,
+// the common NPC file and, while the menu icon manager exists, its listed icon groups. Main
+// thread only.
 #pragma once
 
 namespace vesk {

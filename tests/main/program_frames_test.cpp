@@ -180,6 +180,9 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/data/trigger_config.h"
 #include "game/field/target_objects.h"
 #include "game/menu/talk_icon_menu.h"
+#include "engine/menu/resource_group.h"
+#include "game/field/fix_data.h"
+#include "game/menu/menu_icon_manager.h"
 #include "game/scene/scene_main.h"
 #include "game/scene/scene_creators.h"
 #include "game/sound/game_sound_manager.h"
@@ -1398,6 +1401,24 @@ TEST_F(ProgramFrames, TheStartUpLoadsTheKeyboardGlyphTable) {
     EXPECT_STREQ(glyphs.GetKeyGlyph(0, 1), "[Enter]");
     EXPECT_STREQ(glyphs.GetKeyGlyph(1, 0), "[Space]");
     EXPECT_STREQ(glyphs.GetKeyGlyph(1, 2), "[Esc]");
+}
+
+// The menu icon manager comes with the menu controller and lends the menu engine its group
+// table; once the main scene is ready its resident data is held and nothing of it still loads.
+TEST_F(ProgramFrames, TheStartUpMakesTheMenuIconManagerAndTheMainSceneHoldsTheResidentData) {
+    const vesk::CMenuIconManager* icons = vesk::GetMenuIconManager();
+    ASSERT_NE(icons, nullptr);
+    EXPECT_EQ(varo::GetResourceGroupRef(), &icons->m_groups);
+    const vesk::CScene* main = nullptr;
+    for (int i = 0; i < 600; ++i) {
+        main = vesk::FindScene("SceneMain"_h);
+        if (main != nullptr && main->m_ready) break;
+        Frames(1);
+    }
+    ASSERT_NE(main, nullptr);
+    ASSERT_TRUE(main->m_ready);
+    EXPECT_TRUE(vesk::IsFixDataHeld());
+    EXPECT_FALSE(vesk::IsListedIconGroupLoading());
 }
 
 // The store platform layer starts with the program; each frame runs its pump, which delivers
