@@ -13,6 +13,7 @@
 #include "game/battle/battle_manager.h"
 #include "game/battle/enemy_generate_manager.h"
 #include "game/camera/camera_ctrl_chase.h"
+#include "game/camera/camera_ctrl_pickup.h"
 #include "game/camera/field_cameras.h"
 #include "game/chara/player_control.h"
 #include "game/data/access/item_grants.h"
@@ -114,9 +115,14 @@ void EndEventState::StartVictory(Context&) {
     CScnGameWorld* world = GetScnGameWorld();
     const CBattleGlobalParam& params = GetBattleGlobalParam();
     if (battle != nullptr) EndBattleActions(*battle);
-    if (varo::FindCameraComponent("CCameraCtrlPickUp"_h) != nullptr && world != nullptr) {
-        world->GetSceneState().listenerOverride = 0;
-        world->GetSceneState().pickUpCamera = 0;
+    if (varo::CComponent* found = varo::FindCameraComponent("CCameraCtrlPickUp"_h)) {
+        // A close-up left running would hold the camera past the battle: it is ended whatever its
+        // owner, which clears its target, offsets, rate and node handles and disables it.
+        if (auto* pickUp = dynamic_cast<CCameraCtrlPickUp*>(found)) pickUp->End(0);
+        if (world != nullptr) {
+            world->GetSceneState().listenerOverride = 0;
+            world->GetSceneState().pickUpCamera = 0;
+        }
     }
     if (CGameSoundManager* sound = GetGameSoundManager()) {
         StopGameSound(sound->GetBgmHandle(), kMusicStopFade);

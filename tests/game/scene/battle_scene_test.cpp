@@ -1,17 +1,20 @@
 // The battle scene through the field's battle state: a won battle's victory sequence and the jump
 // back to the field with triggers 171 and 172, the fanfare's 15-second limit, a negative post-
-// victory wait, the escape that waits for its caption, the hold bits a main-menu request leaves;
+// victory wait, a pick-up shot ended by the victory, the escape that waits for its caption, the hold bits a main-menu request leaves;
 // and the battle centre's choice.
 #include <gtest/gtest.h>
 
 #include <cmath>
 
+#include "engine/camera/camera.h"
+#include "engine/camera/camera_list.h"
 #include "engine/foundation/hash.h"
 #include "engine/object/object.h"
 #include "engine/sound/sound_manager.h"
 #include "game/battle/battle_global_param.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/enemy_generate_manager.h"
+#include "game/camera/camera_ctrl_pickup.h"
 #include "game/data/map_config.h"
 #include "game/data/quest_tables.h"
 #include "game/data/access/chara_status_queries.h"
@@ -24,6 +27,7 @@
 #include "game/scene/scene_battle.h"
 #include "tests/game/field/field_world_fixture.h"
 #include "tests/game/scene/hand_over_fixture.h"
+#include "tests/support/test_allocator.h"
 
 namespace vesk {
 namespace {
@@ -145,6 +149,57 @@ TEST_F(BattleSceneTest, ANegativePostVictoryWaitDoesNotHoldTheVictory) {
     outcome.eventWaitTime = -3.0f;
     EXPECT_LT(RunUntilBattleState(kBattleEnd), 200);
     EXPECT_EQ(outcome.eventWait, 0);
+    RunUntilResumed();
+}
+
+// A battle with camera 0 up and a pick-up controller on it, made by class name as the field makes it.
+class BattlePickUpTest : public BattleSceneTest {
+protected:
+    void SetUp() override {
+        BattleSceneTest::SetUp();
+        ASSERT_TRUE(varo::InitObjectSystem(256, 64, 64));
+        root = varo::CreateObjectInArea<varo::CObject>(7, "root", nullptr, 0);
+        cameras[0] = varo::CreateObjectInArea<varo::CCamera>(varo::CCamera::kAllocatorId, "Main Camera", root, 0);
+        varo::SetUpCameraList(cameras);
+        pickUp = dynamic_cast<CCameraCtrlPickUp*>(varo::AddMainCameraComponent("CCameraCtrlPickUp"_h));
+        ASSERT_NE(pickUp, nullptr);
+        pickUp->SetEnable(false);  // the field makes it disabled
+    }
+    void TearDown() override {
+        varo::ClearCameraList();
+        varo::CObject::Delete(root);  // the scene manager's objects go with it below
+        varo::TermObjectSystem();
+        BattleSceneTest::TearDown();
+    }
+    varo::test::TestAllocator cameraAlloc{"CAMTEST"};
+    // The world's areas stay on the world's allocator; the camera's memory comes from its own.
+    varo::test::AllocatorTableScope cameraAreas{{{3, &alloc}, {6, &alloc}, {7, &alloc}, {8, &alloc}, {14, &alloc},
+                                                 {36, &alloc}, {varo::CCamera::kAllocatorId, &cameraAlloc}}};
+    varo::CObject* root = nullptr;
+    varo::CCamera* cameras[varo::kCameraListSize] = {};
+    CCameraCtrlPickUp* pickUp = nullptr;
+};
+
+// A close-up a script left running, under its own owner key, is ended when the victory starts.
+TEST_F(BattlePickUpTest, TheVictoryEndsAPickUpShotWhateverItsOwner) {
+    FileBattleJump(0);
+    Enter(kFieldStateBattle);
+    RunUntilBattleState(kBattleEndEvent);
+    ASSERT_TRUE(pickUp->Play(6.0f, "boss"_h, 2.0f, "lua_command"_h, true));
+    pickUp->SetHeightOffset(0.5f);
+    pickUp->SetAlternateCentre("c_spine"_h);
+    world->GetSceneState().pickUpCamera = 1;
+    world->GetSceneState().listenerOverride = 1;
+    for (int i = 0; i < 3; ++i) Frame();
+    EXPECT_FALSE(pickUp->GetEnable());
+    EXPECT_EQ(pickUp->GetTargetNameCrc(), 0u);
+    EXPECT_EQ(pickUp->GetOwnerKey(), 0u);
+    EXPECT_FLOAT_EQ(pickUp->GetRefInterpRate(), 0.1f);
+    EXPECT_FLOAT_EQ(pickUp->GetTime(), 0.0f);
+    EXPECT_EQ(world->GetSceneState().pickUpCamera, 0);
+    EXPECT_EQ(world->GetSceneState().listenerOverride, 0);
+    // A new shot from any owner starts afresh.
+    EXPECT_TRUE(pickUp->Play(1.0f, "hero"_h, 1.0f, "other"_h, false));
     RunUntilResumed();
 }
 
