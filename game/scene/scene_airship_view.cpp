@@ -7,6 +7,7 @@
 #include "engine/camera/camera_list.h"
 #include "engine/effect/effect_manager.h"
 #include "engine/effect/effect_obj_component.h"
+#include "engine/foundation/euler.h"
 #include "engine/foundation/hash.h"
 #include "engine/input/input_ctrl.h"
 #include "engine/input/input_ctrl_list.h"
@@ -113,13 +114,24 @@ void CSceneAirShip::ApplyAirshipCamera(float dt) {
     m_camera = ComputeAirshipCamera(input);
     const float l = (1.0f - std::cos(input.landingView * airship_view_detail::kAirshipPi)) * 0.5f;
     CCameraCtrlChase* chase = FindChaseCamera();
-    if (chase != nullptr) chase->OverrideInterpRate(0.075f * (1.0f - l) + 0.15f * l);
     const varo::CCamera* camera = varo::GetCamera(0);
-    if ((l == 0.0f || m_landingView.to == 0.0f) && camera != nullptr) {
+    if (camera != nullptr) {
         const varo::TVector3& eye = camera->GetEye();
         const varo::TVector3& ref = camera->GetRef();
-        m_heading = WrapPi(std::atan2(ref.x - eye.x, ref.z - eye.z));
+        const varo::TVector3 forward(ref.x - eye.x, ref.y - eye.y, ref.z - eye.z);
+        if (l == 0.0f || m_landingView.to == 0.0f) {
+            m_heading = WrapPi(std::atan2(forward.x, forward.z));
+        } else if (chase != nullptr) {
+            // The landing view swings the camera from the flight heading round to the airship's
+            // yaw: the forward vector turned about the vertical, its pitch kept.
+            const float turn = varo::LerpAngle(m_heading, yaw, l) - std::atan2(forward.x, forward.z);
+            const float c = std::cos(turn);
+            const float sn = std::sin(turn);
+            chase->SetDirection(varo::TVector3(forward.x * c + forward.z * sn, forward.y, forward.z * c - forward.x * sn));
+        }
     }
+    // After any turn, which gives the chase camera its own rate back.
+    if (chase != nullptr) chase->OverrideInterpRate(0.075f * (1.0f - l) + 0.15f * l);
     if (arrived) m_yaw = yaw;
     bytes.airshipCamera = m_camera;
     ++bytes.airshipCameraApplied;
