@@ -46,6 +46,17 @@ float WrapPi(float a) {
     return a;
 }
 
+// The landing mark's loop: "loop" where the airship can land, "loop2" where it cannot; started
+// only when it changes, so a running loop is not restarted every frame.
+void PlayAirshipMarkLoop(varo::CEffectObjComponent& effect, uint32_t motion) {
+    if (effect.GetCurrentStage() == 1 && effect.GetStage(1).motionHash == motion) return;
+    effect.SetStage(1, motion, 1);
+    effect.SetCurrentStage(1);
+    const varo::EFFECT_MODEL_OPS& ops = varo::GetEffectModelOps();
+    if (ops.playMotion != nullptr && effect.GetObject() != nullptr)
+        effect.SetPlayHandle(ops.playMotion(effect.GetObject(), motion, 0));
+}
+
 }  // namespace airship_view_detail
 
 AIRSHIP_CAMERA_SETTING ComputeAirshipCamera(const AIRSHIP_CAMERA_INPUT& in) {
@@ -197,7 +208,10 @@ void CSceneAirShip::UpdatePhase8(float dt) {
         if (i == 0) at = varo::TVector3(bytes.landingProbePoint[0], bytes.landingProbePoint[1], bytes.landingProbePoint[2]);
         if (i == 1) at = varo::TVector3(bytes.landingPoint[0], bytes.landingPoint[1], bytes.landingPoint[2]);
         if (varo::CObject* object = effect->GetObject()) object->SetLocalPos(at);
-        if (i == 0) effect->SetAlpha(m_hudBlend.GetValue());
+        if (i == 0) {
+            PlayAirshipMarkLoop(*effect, bytes.landable != 0 ? "loop"_h : "loop2"_h);
+            effect->SetAlpha(m_hudBlend.GetValue());
+        }
         if (i == 1) effect->SetAlpha(m_hudBlend.GetValue() * m_spin);
     }
 }
