@@ -139,6 +139,7 @@ void ResetMapObject(MapObject& o) {
     o.modelFlags = 0;
     o.onSpecialMap = 0;
     o.lightFlags = 0;
+    o.stateWord = 0;
     o.drive = MAP_OBJECT_DRIVE{};
 }
 

@@ -127,6 +127,7 @@ inline constexpr uint8_t kMapObjectCollision = 0x02;  // second byte
 inline constexpr uint8_t kMapObjectBattle = 0x04;  // second byte: the character takes part in battles
 inline constexpr uint8_t kMapObjectLightFollow = 0x80;  // light flags
 inline constexpr uint8_t kMapObjectLightSnap = 0x01;
+inline constexpr uint32_t kMapObjectStateRiding = 0x1;  // state word
 
 // A character's fade: the alpha the scenes over the field ask for (the alpha it fades to, the
 // alpha it stands at and the time left of the fade, 0: there; `pending` until the character's
@@ -194,6 +195,10 @@ struct MAP_OBJECT_DRIVE {
     uint8_t motionRestart = 0;
     uint8_t motionPending = 0;
     float blendTime = -1.0f;  // -1: unchanged
+    // An action request: its parameter word and the serial that tells a new request from the
+    // last (the member's action serial, raised for each request; -1 or 0 before the first).
+    uint32_t actionParameter = 0;
+    int32_t actionSerial = 0;
     uint8_t lookAtMode = kCharaLookAtNone;
     uint32_t lookAtTarget = 0;  // a field object handle
     uint32_t lookAtBone = 0;
@@ -355,6 +360,9 @@ struct MapObject {
     // kMapObjectLightFollow: the character's light blends towards the light of the map place it
     // stands in (its builder sets it); kMapObjectLightSnap: the next blend lands at once.
     uint8_t lightFlags;
+    // The character state word the state rules are matched against; bit 0: riding (the airship
+    // while the party is aboard).
+    uint32_t stateWord;
     MAP_OBJECT_DRIVE drive;
 
     bool HasModel() const { return model.serial != 0; }

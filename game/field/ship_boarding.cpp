@@ -410,18 +410,27 @@ void SetAirshipRequest(CScnGameWorld& world, uint8_t value) {
     world.SetAirshipRequest(value);
 }
 
+// The airship object is in its riding state while the party is aboard.
+static void MarkAirshipRiding(CScnGameWorld& world, bool boarding) {
+    world.SetAirshipRiding(boarding);
+    MapObject* airship = world.GetMapObjects().FindMapObjectByHandle(world.GetSceneState().airshipObject);
+    if (airship == nullptr) return;
+    if (boarding) airship->stateWord |= kMapObjectStateRiding;
+    else airship->stateWord &= ~kMapObjectStateRiding;
+}
+
 bool StartAirshipRide(CScnGameWorld&, bool boarding) {
     SetRideFlag(boarding ? kRideAirship : kRideOnFoot);
     return true;
 }
 
 bool EndAirshipRide(CScnGameWorld& world, bool boarding) {
-    world.SetAirshipRiding(boarding);
+    MarkAirshipRiding(world, boarding);
     return true;
 }
 
 bool FinishAirshipRide(CScnGameWorld& world, bool boarding, bool) {
-    world.SetAirshipRiding(boarding);
+    MarkAirshipRiding(world, boarding);
     if (!boarding) SetRideFlag(kRideOnFoot);
     return true;
 }

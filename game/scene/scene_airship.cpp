@@ -14,8 +14,10 @@
 #include "game/field/ship_boarding.h"
 #include "game/field/trigger_scripts.h"
 #include "game/field/world_hud.h"
+#include "game/funya/chara_state_rules.h"
 #include "game/menu/field_menus.h"
 #include "game/scene/scene_manager.h"
+#include "game/scene/view_mode_table.h"
 #include "game/sound/game_sound_manager.h"
 
 namespace vesk {
@@ -67,6 +69,31 @@ void FadeDistantMembers(CScnGameWorld& world, float time) {
         const float dz = member->position.z - leader->position.z;
         if (dx * dx + dy * dy + dz * dz > 100.0f) FadeMapObject(*member, 0.0f, time);
     }
+}
+
+// The controlled member calls the airship: a motion request with a new action serial (from -1
+// or 0 it becomes 1), which the scene keeps.
+void PostAirshipCallAction(CScnGameWorld& world, int32_t& keptSerial) {
+    MapObject* member = FindControlledMember(world);
+    if (member == nullptr) return;
+    MAP_OBJECT_DRIVE& drive = member->drive;
+    drive.actionSerial = drive.actionSerial <= 0 ? 1 : drive.actionSerial + 1;
+    keptSerial = drive.actionSerial;
+    drive.motionHash = "呼ぶ1"_h;
+    drive.actionParameter = 16;
+    drive.motionRestart = 1;
+    drive.motionPending = 1;
+}
+
+// The view-mode table as a state rule: entry i on with its bit word is level i.
+CHARA_STATE_RULE AirshipViewModeRule() {
+    CHARA_STATE_RULE rule;
+    for (uint32_t i = 0; i < kViewModeEntries; ++i) {
+        const VIEW_MODE_ENTRY entry = GetViewMode(i);
+        rule.levels[i].present = entry.on;
+        rule.levels[i].mask = entry.bits;
+    }
+    return rule;
 }
 
 }  // namespace airship_detail
@@ -286,8 +313,7 @@ bool CSceneAirShip::RunAirshipTransition(float dt) {
             t.blend.interp.kind = 2;
             t.blend.interp.parameter = 2.0f;
             t.blend.StartFade(1.0f, p.airShipLandDownTime);
-            // The controlled member calls the airship: a new action serial (from -1 or 0 it is 1).
-            if (boarding) m_actionSerial = m_actionSerial <= 0 ? 1 : m_actionSerial + 1;
+            if (boarding) PostAirshipCallAction(*world, m_actionSerial);
             FadeDistantMembers(*world, p.airShipPlayerLandingOnRate * p.airShipLandDownTime * 0.8f);
             t.step = 2;
             break;
@@ -396,8 +422,13 @@ void CSceneAirShip::UpdatePhase2(float dt) {
     m_machine.Step(context);
     m_command = 0;
     const bool waitingForView = m_hudBlend.to == 1.0f && m_landingView.interp.progress != varo::kEaseFinished;
+    if (waitingForView) return;
     CScnGameWorld* world = GetScnGameWorld();
-    if (!waitingForView && world != nullptr && FindAirship(*world) != nullptr) m_hudBlend.interp.Advance(dt);
+    const MapObject* airship = world != nullptr ? FindAirship(*world) : nullptr;
+    // The HUD blend holds while a screen that takes the view over hides the riding airship.
+    if (airship == nullptr || (airship->stateWord & kMapObjectStateRiding) == 0) return;
+    if (MatchCharaStateRule(AirshipViewModeRule(), airship->stateWord) != 0) return;
+    m_hudBlend.interp.Advance(dt);
 }
 
 }  // namespace vesk

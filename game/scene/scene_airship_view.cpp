@@ -7,6 +7,7 @@
 #include "engine/camera/camera_list.h"
 #include "engine/effect/effect_manager.h"
 #include "engine/effect/effect_obj_component.h"
+#include "engine/foundation/euler.h"
 #include "engine/foundation/hash.h"
 #include "engine/input/input_ctrl.h"
 #include "engine/input/input_ctrl_list.h"
@@ -43,6 +44,17 @@ float WrapPi(float a) {
     while (a > kAirshipPi) a -= 2.0f * kAirshipPi;
     while (a < -kAirshipPi) a += 2.0f * kAirshipPi;
     return a;
+}
+
+// The landing mark's loop: "loop" where the airship can land, "loop2" where it cannot; started
+// only when it changes, so a running loop is not restarted every frame.
+void PlayAirshipMarkLoop(varo::CEffectObjComponent& effect, uint32_t motion) {
+    if (effect.GetCurrentStage() == 1 && effect.GetStage(1).motionHash == motion) return;
+    effect.SetStage(1, motion, 1);
+    effect.SetCurrentStage(1);
+    const varo::EFFECT_MODEL_OPS& ops = varo::GetEffectModelOps();
+    if (ops.playMotion != nullptr && effect.GetObject() != nullptr)
+        effect.SetPlayHandle(ops.playMotion(effect.GetObject(), motion, 0));
 }
 
 }  // namespace airship_view_detail
@@ -113,13 +125,24 @@ void CSceneAirShip::ApplyAirshipCamera(float dt) {
     m_camera = ComputeAirshipCamera(input);
     const float l = (1.0f - std::cos(input.landingView * airship_view_detail::kAirshipPi)) * 0.5f;
     CCameraCtrlChase* chase = FindChaseCamera();
-    if (chase != nullptr) chase->OverrideInterpRate(0.075f * (1.0f - l) + 0.15f * l);
     const varo::CCamera* camera = varo::GetCamera(0);
-    if ((l == 0.0f || m_landingView.to == 0.0f) && camera != nullptr) {
+    if (camera != nullptr) {
         const varo::TVector3& eye = camera->GetEye();
         const varo::TVector3& ref = camera->GetRef();
-        m_heading = WrapPi(std::atan2(ref.x - eye.x, ref.z - eye.z));
+        const varo::TVector3 forward(ref.x - eye.x, ref.y - eye.y, ref.z - eye.z);
+        if (l == 0.0f || m_landingView.to == 0.0f) {
+            m_heading = WrapPi(std::atan2(forward.x, forward.z));
+        } else if (chase != nullptr) {
+            // The landing view swings the camera from the flight heading round to the airship's
+            // yaw: the forward vector turned about the vertical, its pitch kept.
+            const float turn = varo::LerpAngle(m_heading, yaw, l) - std::atan2(forward.x, forward.z);
+            const float c = std::cos(turn);
+            const float sn = std::sin(turn);
+            chase->SetDirection(varo::TVector3(forward.x * c + forward.z * sn, forward.y, forward.z * c - forward.x * sn));
+        }
     }
+    // After any turn, which gives the chase camera its own rate back.
+    if (chase != nullptr) chase->OverrideInterpRate(0.075f * (1.0f - l) + 0.15f * l);
     if (arrived) m_yaw = yaw;
     bytes.airshipCamera = m_camera;
     ++bytes.airshipCameraApplied;
@@ -185,7 +208,10 @@ void CSceneAirShip::UpdatePhase8(float dt) {
         if (i == 0) at = varo::TVector3(bytes.landingProbePoint[0], bytes.landingProbePoint[1], bytes.landingProbePoint[2]);
         if (i == 1) at = varo::TVector3(bytes.landingPoint[0], bytes.landingPoint[1], bytes.landingPoint[2]);
         if (varo::CObject* object = effect->GetObject()) object->SetLocalPos(at);
-        if (i == 0) effect->SetAlpha(m_hudBlend.GetValue());
+        if (i == 0) {
+            PlayAirshipMarkLoop(*effect, bytes.landable != 0 ? "loop"_h : "loop2"_h);
+            effect->SetAlpha(m_hudBlend.GetValue());
+        }
         if (i == 1) effect->SetAlpha(m_hudBlend.GetValue() * m_spin);
     }
 }

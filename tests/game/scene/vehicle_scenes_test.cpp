@@ -13,6 +13,7 @@
 #include "game/menu/field_menus.h"
 #include "game/scene/scene_airship.h"
 #include "game/scene/scene_ship_switching.h"
+#include "game/scene/view_mode_table.h"
 #include "tests/game/scene/hand_over_fixture.h"
 
 namespace vesk {
@@ -23,6 +24,7 @@ class VehicleScenesTest : public test::HandOverTest {
 protected:
     void TearDown() override {
         GetGameSystemGlobalParam() = CGameSystemGlobalParam{};
+        ResetViewModes();
         HandOverTest::TearDown();
     }
     CSceneAirShip* Airship() { return static_cast<CSceneAirShip*>(FindScene("CSceneAirShip"_h)); }
@@ -141,6 +143,7 @@ TEST_F(VehicleScenesTest, TheTakeOffFadesTheAirshipInAndFarMembersOut) {
     world->SetPartyHandle(0, AddObject("leader", varo::TVector3(0.0f, 0.0f, 0.0f)));
     world->SetPartyHandle(1, AddObject("near", varo::TVector3(6.0f, 0.0f, 8.0f)));  // 10 away
     world->SetPartyHandle(2, AddObject("far", varo::TVector3(10.0f, 0.0f, 1.0f)));
+    Object(world->GetPartyHandle(0)).drive.actionSerial = -1;
     Enter(kFieldStateAirShip);
     for (int i = 0; i < 10 && (Airship() == nullptr || Airship()->m_transition.step < 2); ++i) Frame();
     ASSERT_EQ(Airship()->m_transition.step, 2);
@@ -152,7 +155,42 @@ TEST_F(VehicleScenesTest, TheTakeOffFadesTheAirshipInAndFarMembersOut) {
     const MAP_OBJECT_FADE& far = Object(world->GetPartyHandle(2)).fade;
     EXPECT_FLOAT_EQ(far.targetAlpha, 0.0f);
     EXPECT_FLOAT_EQ(far.time, p.airShipPlayerLandingOnRate * p.airShipLandDownTime * 0.8f);
-    EXPECT_FLOAT_EQ(Object(world->GetPartyHandle(0)).fade.targetAlpha, 1.0f);
+    const MapObject& leader = Object(world->GetPartyHandle(0));
+    EXPECT_FLOAT_EQ(leader.fade.targetAlpha, 1.0f);
+    // The controlled member calls the airship, with the first action serial.
+    EXPECT_EQ(leader.drive.motionHash, "呼ぶ1"_h);
+    EXPECT_EQ(leader.drive.motionPending, 1);
+    EXPECT_EQ(leader.drive.actionParameter, 16u);
+    EXPECT_EQ(leader.drive.actionSerial, 1);
+    EXPECT_EQ(Airship()->m_actionSerial, 1);
+}
+
+// The HUD blend moves only while the airship is ridden and no screen in the view-mode table
+// takes the view over a riding object.
+TEST_F(VehicleScenesTest, TheHudBlendHoldsWhileTheViewModeTableCoversTheRidingAirship) {
+    GetGameSystemGlobalParam().airShipLandDownTime = 0.0f;
+    world->GetSceneState().airshipObject = AddObject("airship", varo::TVector3(0.0f, 30.0f, 0.0f));
+    Enter(kFieldStateAirShip);
+    for (int i = 0; i < 100 && AirshipState() != kAirShipMain; ++i) Frame();
+    ASSERT_EQ(AirshipState(), kAirShipMain);
+    MapObject& airship = Object(world->GetSceneState().airshipObject);
+    EXPECT_EQ(airship.stateWord & kMapObjectStateRiding, kMapObjectStateRiding);
+    struct Case {
+        bool viewOn;
+        uint32_t bits;
+        bool riding;
+        bool moves;
+    };
+    for (const Case& c : {Case{false, 0, true, true}, Case{true, 0x1, true, false}, Case{true, 0x2, true, true},
+                          Case{true, 0, true, false}, Case{false, 0, false, false}}) {
+        ResetViewModes();
+        if (c.viewOn) SetViewMode(kViewModeAirship, true, c.bits);
+        if (!c.riding) airship.stateWord &= ~kMapObjectStateRiding;
+        Airship()->m_hudBlend.Init(1.0f);
+        Airship()->m_hudBlend.StartFade(0.0f, 0.2f);
+        Frame();
+        EXPECT_EQ(Airship()->m_hudBlend.GetValue() < 1.0f, c.moves) << c.viewOn << " " << c.bits << " " << c.riding;
+    }
 }
 
 TEST_F(VehicleScenesTest, ThePartyJumpsOntoTheShipAndOffItAgain) {
