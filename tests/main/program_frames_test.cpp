@@ -2535,6 +2535,18 @@ uint32_t MakeLeader(vesk::CScnGameWorld& world, const TVector3& position) {
     return leader;
 }
 
+// A shown field object asking for the sample character's model: the character step builds it.
+uint32_t RequestSampleCharacter(vesk::CMapObjectManager& objects, const char* name) {
+    vesk::MAP_OBJECT_DESC desc;
+    desc.name = name;
+    desc.flags = kObjectEnabled | kObjectEnable2 | kObjectDisplay;
+    vesk::MapObject* object = objects.FindMapObjectByHandle(objects.CreateMapObject(desc));
+    if (object == nullptr) return 0;
+    std::snprintf(object->modelFile, sizeof object->modelFile, "%s", "#/chr/sample/sample.q7sk");
+    object->loadState = vesk::kMapObjectLoadRequested;
+    return object->handle;
+}
+
 void DropLeader(vesk::CScnGameWorld& world, uint32_t leader) {
     world.GetMapObjects().DeleteMapObject(leader);
     world.GetFieldPartySlot(0) = vesk::FieldPartySlot{};
@@ -2867,16 +2879,7 @@ TEST_F(ProgramFrames, TheBattleFocusFramesTheBoneAFocusCharacterHangsAt) {
     vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
     ASSERT_NE(world, nullptr);
     vesk::CMapObjectManager& objects = world->GetMapObjects();
-    auto requested = [&](const char* name) {
-        vesk::MAP_OBJECT_DESC desc;
-        desc.name = name;
-        desc.flags = kObjectEnabled | kObjectEnable2 | kObjectDisplay;
-        vesk::MapObject* object = objects.FindMapObjectByHandle(objects.CreateMapObject(desc));
-        if (object == nullptr) return uint32_t{0};
-        std::snprintf(object->modelFile, sizeof object->modelFile, "%s", "#/chr/sample/sample.q7sk");
-        object->loadState = vesk::kMapObjectLoadRequested;
-        return object->handle;
-    };
+    auto requested = [&](const char* name) { return RequestSampleCharacter(objects, name); };
     const uint32_t rider = requested("focus_rider");
     const uint32_t held = requested("focus_held");
     ASSERT_NE(rider, 0u);
@@ -4155,16 +4158,7 @@ TEST_F(ProgramFrames, TheFieldsCharacterStepPlaysAMembersFadeAndHangsItsWeapon) 
     vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
     ASSERT_NE(world, nullptr);
     vesk::CMapObjectManager& objects = world->GetMapObjects();
-    auto requested = [&](const char* name) {
-        vesk::MAP_OBJECT_DESC desc;
-        desc.name = name;
-        desc.flags = kObjectEnabled | kObjectEnable2 | kObjectDisplay;
-        vesk::MapObject* object = objects.FindMapObjectByHandle(objects.CreateMapObject(desc));
-        if (object == nullptr) return uint32_t{0};
-        std::snprintf(object->modelFile, sizeof object->modelFile, "%s", "#/chr/sample/sample.q7sk");
-        object->loadState = vesk::kMapObjectLoadRequested;
-        return object->handle;
-    };
+    auto requested = [&](const char* name) { return RequestSampleCharacter(objects, name); };
     const uint32_t member = requested("chara_step_member");
     const uint32_t weapon = requested("chara_step_weapon");
     ASSERT_NE(member, 0u);
