@@ -72,8 +72,11 @@ bool CMenuLayerObject::SetupCheck() {
     using namespace menu_layer_object_detail;
     if (m_loading == 0) return true;
     auto* resource = m_model != nullptr ? static_cast<CResObject*>(m_model->m_pResObject) : nullptr;
-    if (m_model == nullptr || resource == nullptr || (resource->IsLoadDone() && !resource->IsLoaded())) {
-        // The object file could not be read: the layer goes on without a model.
+    const bool unreadable = resource == nullptr || (resource->IsLoadDone() && !resource->IsLoaded());
+    // Set up from its file without making a model: nothing will ever come.
+    const bool modelless = m_model != nullptr && m_model->HasFlag(kObjectResSetUp) && FindModelComponent(m_model) == nullptr;
+    if (m_model == nullptr || unreadable || modelless) {
+        // The layout model cannot come: the layer goes on without one.
         if (m_model != nullptr) CObject::Delete(m_model);
         m_model = nullptr;
         m_loading = 0;
@@ -522,12 +525,18 @@ void CMenuObject::Resume(uint8_t) {
 
 void CMenuObject::SetActive(bool active) {
     m_active = active ? 1 : 0;
-    for (CMenuLayerObject& layer : m_layers) layer.m_updateEnable = m_active;
+    for (CMenuLayerObject& layer : m_layers) {
+        layer.m_updateEnable = m_active;
+        if (layer.IsInUse()) layer.SetUpdateStopped(active, CMenuLayerObject::kBitScreenOff);
+    }
 }
 
 void CMenuObject::SetVisible(bool visible) {
     m_visible = visible ? 1 : 0;
-    for (CMenuLayerObject& layer : m_layers) layer.m_visible = m_visible;
+    for (CMenuLayerObject& layer : m_layers) {
+        layer.m_visible = m_visible;
+        if (layer.IsInUse()) layer.SetHidden(visible, CMenuLayerObject::kBitScreenOff);
+    }
 }
 
 void CMenuObject::SetDrawPriority(uint8_t priority) {

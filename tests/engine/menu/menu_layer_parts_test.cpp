@@ -15,6 +15,7 @@
 #include "engine/model/model.h"
 #include "engine/model/res_skeleton.h"
 #include "engine/object/object.h"
+#include "engine/object/object_flags.h"
 #include "tests/support/test_allocator.h"
 #include "tools/assetwriter/skeleton_writer.h"
 
@@ -128,15 +129,15 @@ protected:
         contents.entries = first;
         contents.entryCount = count;
         ASSERT_TRUE(resource.Setup(kAreaNotOwned, contents));
-        object->m_pResObject = &resource;
+        if (object != nullptr) object->m_pResObject = &resource;
     }
     void TearDown() override {
         ReleaseMenuLayerParts(*layer);
         layer->m_model = nullptr;
         layer->m_pModel = nullptr;
         menu.Reset(0);
-        object->m_pResObject = nullptr;
-        CObject::Delete(object);
+        if (object != nullptr) object->m_pResObject = nullptr;
+        if (object != nullptr) CObject::Delete(object);
         FlushPendingDeletes();
         TermObjectSystem();
         ResetObjectRoots();
@@ -223,6 +224,32 @@ TEST_F(MenuLayerBuild, TheFirstListOfANodeConfiguresItsAreaAndTheLayerListsApply
     EXPECT_EQ(area.isCommand, 1);
     EXPECT_EQ(area.priority, 3);
     EXPECT_FALSE(CreateMenuCollisionArea(*layer, 40, nullptr, nullptr, &area));
+}
+
+// A layout model that can never come (its file did not load, or its set-up made no model) is
+// given up: the layer goes on without one instead of loading for ever.
+TEST_F(MenuLayerBuild, ALayoutModelThatCannotComeIsGivenUp) {
+    layer->m_pModel = nullptr;
+    layer->m_loading = 1;
+    object->m_pResObject = &resource;
+    resource.SetLoadDone(true);  // done, nothing loaded
+    EXPECT_TRUE(layer->SetupCheck());
+    EXPECT_EQ(layer->GetModelObject(), nullptr);
+    EXPECT_FALSE(layer->IsLoading());
+    object = nullptr;  // deleted with the layer's hold on it
+
+    CObject* second = CreateObjectInArea<CObject>(7, "layout2", nullptr, 0);
+    ASSERT_NE(second, nullptr);
+    Use(entries, 2);
+    second->m_pResObject = &resource;
+    layer->m_model = second;
+    layer->m_loading = 1;
+    EXPECT_FALSE(layer->SetupCheck());  // still on its way
+    EXPECT_EQ(layer->GetModelObject(), second);
+    second->SetFlag(kObjectResSetUp, true);  // set up, and no model came of it
+    EXPECT_TRUE(layer->SetupCheck());
+    EXPECT_EQ(layer->GetModelObject(), nullptr);
+    EXPECT_FALSE(layer->IsLoading());
 }
 
 }  // namespace

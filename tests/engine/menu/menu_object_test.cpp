@@ -166,6 +166,18 @@ TEST_F(MenuLayerTracks, FocusRangeChangesAreToldAtTheNextStep) {
     EXPECT_EQ(layer->m_cursor, 1u);
 }
 
+TEST_F(MenuLayerTracks, TheScreenSwitchesSetTheirOwnBitBesideTheLayersReasons) {
+    menu.SetVisible(false);
+    menu.SetActive(false);
+    EXPECT_EQ(layer->m_drawOffBits, CMenuLayerObject::kBitScreenOff);
+    EXPECT_EQ(layer->m_updateOffBits, CMenuLayerObject::kBitScreenOff);
+    layer->SetHidden(false, CMenuLayerObject::kBitDeactivated);
+    menu.SetVisible(true);
+    menu.SetActive(true);
+    EXPECT_EQ(layer->m_drawOffBits, CMenuLayerObject::kBitDeactivated);  // its own reason stays
+    EXPECT_EQ(layer->m_updateOffBits, 0u);
+}
+
 TEST_F(MenuLayerTracks, ADecideRunsOnlyOnAnOpenLayerWithAStateSetAndEndsOnce) {
     layer->m_stateSet = "state"_h;
     layer->RequestDecide();  // closed
