@@ -139,7 +139,7 @@ constexpr uint32_t kDefaultTextFont = "inventory_category_font"_h;
 constexpr uint32_t kParentLayerCollision = "PARENT_LAYER_COLLISION"_h;
 constexpr uint32_t kMouseChangesFocus = "MOUSE_ON_CHAMGE_FOCUS"_h;
 
-const CResObject* ModelResource(const CObject* model) {
+const CResObject* LayerModelResource(const CObject* model) {
     return model != nullptr ? static_cast<const CResObject*>(model->m_pResObject) : nullptr;
 }
 
@@ -159,7 +159,7 @@ void ForEachLayerNode(const CResSkeleton& skeleton, Fn&& fn) {
     }
 }
 
-bool StartsWith(const char* text, const char* prefix) {
+bool LayerNodeHasPrefix(const char* text, const char* prefix) {
     return std::strncmp(text, prefix, std::strlen(prefix)) == 0;
 }
 
@@ -171,7 +171,7 @@ void* AllocLayerParts(size_t bytes, uint8_t heapId) {
 
 // Every list of the setting keyed by `key`, in order.
 template <class Fn>
-void ForEachListOf(const ResObjectEntry* setting, uint32_t key, Fn&& fn) {
+void ForEachLayerSettingList(const ResObjectEntry* setting, uint32_t key, Fn&& fn) {
     const uint32_t count = GetMenuSettingListCount(setting);
     for (uint32_t i = 0; i < count; ++i) {
         const MENU_SETTING_LIST list = GetMenuSettingList(setting, i);
@@ -195,7 +195,7 @@ void CreateLayerText(CMenuLayerObject& layer, const CResSkeleton& skeleton, uint
     if (setting == nullptr && layer.FindSetting(kTextSetting) == nullptr) {
         text->style.fontId = kDefaultTextFont;
     } else {
-        ForEachListOf(setting, nameHash, [&](const MENU_SETTING_LIST& list) {
+        ForEachLayerSettingList(setting, nameHash, [&](const MENU_SETTING_LIST& list) {
             if (list.Count() == 0) return;
             text->style.fontId = static_cast<uint32_t>(list.Int(0));
             // Mixed values whose second is a float make a talk-window text.
@@ -226,7 +226,7 @@ bool FindLayerNode(const CResSkeleton& skeleton, uint32_t nodeHash, uint16_t* no
 
 // The node and every following node whose parent lies at or after it (its subtree in stored order).
 template <class Fn>
-void ForEachInSubtree(const CResSkeleton& skeleton, uint16_t start, Fn&& fn) {
+void ForEachLayerSubtreeNode(const CResSkeleton& skeleton, uint16_t start, Fn&& fn) {
     fn(start);
     for (uint32_t node = start + 1u; node < skeleton.GetBoneCount(); ++node) {
         const uint16_t parent = skeleton.GetParent(static_cast<uint16_t>(node));
@@ -243,7 +243,7 @@ uint32_t MENU_SETTING_LIST::TypeOf(uint32_t i) const {
 }
 
 const ResObjectEntry* FindMenuModelSetting(const CObject* model, uint32_t settingHash) {
-    const CResObject* resource = menu_layer_parts_detail::ModelResource(model);
+    const CResObject* resource = menu_layer_parts_detail::LayerModelResource(model);
     if (resource == nullptr || settingHash == 0) return nullptr;
     const ResObjectEntry* entries = resource->GetEntries();
     for (uint32_t i = 0; entries != nullptr && i < resource->GetEntryCount(); ++i) {
@@ -281,8 +281,8 @@ void BuildMenuLayerParts(CMenuLayerObject& layer) {
     if (skeleton == nullptr || !layer.HasModelSettings()) return;
     uint32_t textNodes = 0, collisionNodes = 0;
     ForEachLayerNode(*skeleton, [&](uint16_t, const char* name) {
-        if (StartsWith(name, kMenuTextNodePrefix)) ++textNodes;
-        else if (StartsWith(name, kMenuCollisionNodePrefix)) ++collisionNodes;
+        if (LayerNodeHasPrefix(name, kMenuTextNodePrefix)) ++textNodes;
+        else if (LayerNodeHasPrefix(name, kMenuCollisionNodePrefix)) ++collisionNodes;
     });
     if (textNodes != 0) {
         layer.m_texts = static_cast<MENU_LAYER_TEXT*>(AllocLayerParts(sizeof(MENU_LAYER_TEXT) * textNodes, layer.m_heapId));
@@ -290,7 +290,7 @@ void BuildMenuLayerParts(CMenuLayerObject& layer) {
     }
     const ResObjectEntry* textSetting = layer.FindSetting(kTextSetting);
     ForEachLayerNode(*skeleton, [&](uint16_t node, const char* name) {
-        if (StartsWith(name, kMenuTextNodePrefix)) CreateLayerText(layer, *skeleton, node, name, textSetting);
+        if (LayerNodeHasPrefix(name, kMenuTextNodePrefix)) CreateLayerText(layer, *skeleton, node, name, textSetting);
     });
     SortLayerTexts(layer);
     if (collisionNodes == 0) return;
@@ -299,7 +299,7 @@ void BuildMenuLayerParts(CMenuLayerObject& layer) {
     if (layer.m_areas == nullptr) return;
     const ResObjectEntry* collisionSetting = layer.FindSetting(kCollisionSetting);
     ForEachLayerNode(*skeleton, [&](uint16_t node, const char* name) {
-        if (!StartsWith(name, kMenuCollisionNodePrefix) || layer.m_areaCount >= collisionNodes) return;
+        if (!LayerNodeHasPrefix(name, kMenuCollisionNodePrefix) || layer.m_areaCount >= collisionNodes) return;
         if (CreateMenuCollisionArea(layer, node, collisionSetting, nullptr, &layer.m_areas[layer.m_areaCount]))
             ++layer.m_areaCount;
     });
@@ -408,7 +408,7 @@ void SetMenuNodeVisibleInTree(CMenuLayerObject& layer, uint32_t nodeHash, bool o
     const CResSkeleton* skeleton = LayerSkeleton(layer);
     uint16_t start = 0;
     if (!layer.CanAnimate() || skeleton == nullptr || !FindLayerNode(*skeleton, nodeHash, &start)) return;
-    ForEachInSubtree(*skeleton, start,
+    ForEachLayerSubtreeNode(*skeleton, start,
                      [&](uint16_t node) { layer.m_pModel->SetMeshVisible(skeleton->GetBoneNameHash(node), on); });
 }
 
@@ -417,7 +417,7 @@ void SetMenuTextVisibleInTree(CMenuLayerObject& layer, uint32_t nodeHash, bool o
     const CResSkeleton* skeleton = LayerSkeleton(layer);
     uint16_t start = 0;
     if (skeleton == nullptr || !FindLayerNode(*skeleton, nodeHash, &start)) return;
-    ForEachInSubtree(*skeleton, start,
+    ForEachLayerSubtreeNode(*skeleton, start,
                      [&](uint16_t node) { SetMenuLayerTextVisible(layer, skeleton->GetBoneNameHash(node), on); });
 }
 

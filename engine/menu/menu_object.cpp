@@ -30,7 +30,7 @@ void OnMenuObjectSetUp(CObject* object, const void* setupRecord) {
 namespace menu_layer_object_detail {
 constexpr uint32_t kSetupDoneEvent = "CMenuLayerObjectSetupDone"_h;
 
-using Track = MENU_LAYER_TRACK;
+using LayerTrack = MENU_LAYER_TRACK;
 }  // namespace menu_layer_object_detail
 
 void CMenuLayerObject::Init(CMenuObject* menu) {
@@ -122,23 +122,23 @@ void CMenuLayerObject::PostStep() {
 }
 
 void CMenuLayerObject::StepOpenTrack(uint32_t c) {
-    using menu_layer_object_detail::Track;
-    Track& t = m_tracks[c];
-    if (m_immediate != 0 && t.request != 0) t.state = Track::kIdle;
+    using menu_layer_object_detail::LayerTrack;
+    LayerTrack& t = m_tracks[c];
+    if (m_immediate != 0 && t.request != 0) t.state = LayerTrack::kIdle;
     switch (t.state) {
-        case Track::kIdle:
+        case LayerTrack::kIdle:
             if (t.request != 0) {
                 if (c == 0) SetDisabled(true, kBitNotOpened);
-                t.state = Track::kPlayingIn;
+                t.state = LayerTrack::kPlayingIn;
                 t.request = 0;
             } else {
                 t.playOut = 0;
             }
             break;
-        case Track::kPlayingIn:
+        case LayerTrack::kPlayingIn:
             if (c == 0) SetHidden(true, kBitNotOpened);
             // Without a menu animation the in part has ended at once.
-            t.state = Track::kHeld;
+            t.state = LayerTrack::kHeld;
             t.request = 0;
             if (c == 0) {
                 NotifyLayerEvent(kMevOpenEndLayer);
@@ -147,7 +147,7 @@ void CMenuLayerObject::StepOpenTrack(uint32_t c) {
                 SetHidden(false, kBitDeactivated);
             }
             break;
-        case Track::kHeld:
+        case LayerTrack::kHeld:
             if (t.playOut == 0) {
                 t.request = 0;
                 break;
@@ -156,12 +156,12 @@ void CMenuLayerObject::StepOpenTrack(uint32_t c) {
                 NotifyLayerEvent(kMevActiveLayer);
                 SetHidden(true, kBitDeactivated);
             }
-            t.state = Track::kPlayingOut;
+            t.state = LayerTrack::kPlayingOut;
             break;
-        case Track::kPlayingOut:
-            if (m_immediate != 0 && t.request != 0) t.state = Track::kIdle;
+        case LayerTrack::kPlayingOut:
+            if (m_immediate != 0 && t.request != 0) t.state = LayerTrack::kIdle;
             t.playOut = 0;
-            t.state = Track::kIdle;
+            t.state = LayerTrack::kIdle;
             if (c == 0) NotifyLayerEvent(kMevCloseEndLayer);
             break;
         default: break;
@@ -169,30 +169,30 @@ void CMenuLayerObject::StepOpenTrack(uint32_t c) {
 }
 
 void CMenuLayerObject::StepDecideTrack(uint32_t c) {
-    using menu_layer_object_detail::Track;
-    Track& t = m_tracks[c];
-    if (m_immediate != 0 && t.request != 0) t.state = Track::kIdle;
+    using menu_layer_object_detail::LayerTrack;
+    LayerTrack& t = m_tracks[c];
+    if (m_immediate != 0 && t.request != 0) t.state = LayerTrack::kIdle;
     switch (t.state) {
-        case Track::kIdle:
+        case LayerTrack::kIdle:
             if (t.request != 0) {
-                t.state = Track::kPlayingIn;
+                t.state = LayerTrack::kPlayingIn;
                 t.request = 0;
             } else {
                 t.playOut = 0;
             }
             break;
-        case Track::kPlayingIn:
-            t.state = Track::kHeld;
+        case LayerTrack::kPlayingIn:
+            t.state = LayerTrack::kHeld;
             t.request = 0;
             break;
-        case Track::kHeld:
+        case LayerTrack::kHeld:
             if (t.playOut == 0) t.request = 0;
-            else t.state = Track::kPlayingOut;
+            else t.state = LayerTrack::kPlayingOut;
             break;
-        case Track::kPlayingOut:
+        case LayerTrack::kPlayingOut:
             // No cursor control moves in this build, so the decide ends with its animation.
             t.playOut = 0;
-            t.state = Track::kIdle;
+            t.state = LayerTrack::kIdle;
             if (c == 3) NotifyLayerEvent(kMevDecideFocus);
             break;
         default: break;
@@ -200,12 +200,12 @@ void CMenuLayerObject::StepDecideTrack(uint32_t c) {
 }
 
 void CMenuLayerObject::RequestOpen(uint8_t restart) {
-    using menu_layer_object_detail::Track;
-    Track& t = m_tracks[0];
+    using menu_layer_object_detail::LayerTrack;
+    LayerTrack& t = m_tracks[0];
     m_closedMark = 0;
     t.request = 1;
     if (restart != 0) {
-        t.state = Track::kIdle;
+        t.state = LayerTrack::kIdle;
         t.playOut = 0;
     }
     if (m_immediate != 0) {
@@ -215,28 +215,28 @@ void CMenuLayerObject::RequestOpen(uint8_t restart) {
 }
 
 void CMenuLayerObject::RequestClose(uint8_t instant) {
-    using menu_layer_object_detail::Track;
-    Track& t = m_tracks[0];
+    using menu_layer_object_detail::LayerTrack;
+    LayerTrack& t = m_tracks[0];
     m_closedMark = 1;
     t.playOut = 1;
     if (instant != 0) {
-        t.state = Track::kHeld;
+        t.state = LayerTrack::kHeld;
         SetDisabled(true, kBitNotOpened);
     }
     if (m_immediate != 0) t.request = 0;
 }
 
 void CMenuLayerObject::RequestActivate() {
-    using menu_layer_object_detail::Track;
-    Track& t = m_tracks[1];
+    using menu_layer_object_detail::LayerTrack;
+    LayerTrack& t = m_tracks[1];
     t.request = 0;
-    if (t.state == Track::kPlayingIn || t.state == Track::kHeld) t.playOut = 1;
+    if (t.state == LayerTrack::kPlayingIn || t.state == LayerTrack::kHeld) t.playOut = 1;
 }
 
 void CMenuLayerObject::RequestDeactivate() {
-    using menu_layer_object_detail::Track;
-    Track& t = m_tracks[1];
-    if (t.playOut != 0 || t.state != Track::kHeld) t.request = 1;
+    using menu_layer_object_detail::LayerTrack;
+    LayerTrack& t = m_tracks[1];
+    if (t.playOut != 0 || t.state != LayerTrack::kHeld) t.request = 1;
 }
 
 void CMenuLayerObject::CancelClose() {
@@ -260,9 +260,9 @@ void CMenuLayerObject::FinishClose() {
 }
 
 void CMenuLayerObject::RequestDecide() {
-    using menu_layer_object_detail::Track;
-    const bool open = m_tracks[0].state == Track::kHeld && m_tracks[0].playOut == 0;
-    if (!open || m_tracks[3].state != Track::kIdle || m_tracks[3].request != 0 || m_stateSet == 0) return;
+    using menu_layer_object_detail::LayerTrack;
+    const bool open = m_tracks[0].state == LayerTrack::kHeld && m_tracks[0].playOut == 0;
+    if (!open || m_tracks[3].state != LayerTrack::kIdle || m_tracks[3].request != 0 || m_stateSet == 0) return;
     for (uint32_t c : {3u, 4u}) {
         m_tracks[c].request = 1;
         m_tracks[c].playOut = 1;

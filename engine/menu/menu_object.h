@@ -1,8 +1,10 @@
 // The menu engine's screen and layer objects as far as the game drives them now: a menu screen
 // (varo::CMenuObject) registered under its menu id holds up to kLayerCapacity layer objects,
 // each found by its layer name hash (and instance). A layer asked for starts with its set-up
-// pending and is set up by a later step of its screen (the layout models are not read in this
-// build, so nothing else is waited for). A screen with a menu data resource waits for it, builds
+// pending: a layer whose menu data names a layout model file is set up once that model is (and
+// builds its parts from it), any other layer by a later step of its screen. No layout model
+// carries menu animations yet, so every track phase ends at once. A screen with a menu data
+// resource waits for it, builds
 // its control entries from the focus groups, opens its start group and takes input through its
 // focus tables and command tables; a screen without one (no setting file) sets its layers up and
 // runs as it is asked. The menu controller interface lets the engine reach the game's controller;
