@@ -395,6 +395,36 @@ MENU_COLLISION_AREA* FindMenuCollisionArea(CMenuLayerObject& layer, uint32_t nam
     return nullptr;
 }
 
+bool SetMenuAreaEnable(CMenuLayerObject& layer, uint32_t nameHash, uint8_t value) {
+    MENU_COLLISION_AREA* area = FindMenuCollisionArea(layer, nameHash);
+    if (area == nullptr) return false;
+    area->enable = value;
+    return true;
+}
+
+void SetMenuAllAreasEnable(CMenuLayerObject& layer, uint8_t value) {
+    for (uint32_t i = 0; layer.m_areas != nullptr && i < layer.m_areaCount; ++i) layer.m_areas[i].enable = value;
+}
+
+bool SetMenuAreaCommand(CMenuLayerObject& layer, uint32_t nameHash, uint8_t isCommand, uint32_t value1,
+                        uint32_t value2) {
+    MENU_COLLISION_AREA* area = FindMenuCollisionArea(layer, nameHash);
+    if (area == nullptr) return false;
+    area->isCommand = isCommand;
+    area->command1 = value1;
+    area->command2 = value2;
+    return true;
+}
+
+bool SetMenuLayerTextFont(CMenuLayerObject& layer, uint32_t nameHash, uint32_t fontId) {
+    if (nameHash == 0 || fontId == 0) return false;
+    const MENU_LAYER_TEXT* entry = FindMenuLayerText(layer, nameHash);
+    CMenuTextObject* object = entry != nullptr ? GetMenuText(entry->text) : nullptr;
+    if (object == nullptr) return false;
+    object->style.fontId = fontId;
+    return true;
+}
+
 void SetMenuNodeVisible(CMenuLayerObject& layer, uint32_t nodeHash, bool on) {
     if (layer.CanAnimate() && layer.m_pModel != nullptr) layer.m_pModel->SetMeshVisible(nodeHash, on);
 }

@@ -170,6 +170,15 @@ bool CreateMenuCollisionArea(CMenuLayerObject& layer, uint16_t node, const ResOb
                              MENU_COLLISION_AREA* out);
 // The first area with that name hash, or null.
 MENU_COLLISION_AREA* FindMenuCollisionArea(CMenuLayerObject& layer, uint32_t nameHash);
+// The enable flag of the first area of the name, or of every area; the command of the first area
+// of the name. False when there is no such area.
+bool SetMenuAreaEnable(CMenuLayerObject& layer, uint32_t nameHash, uint8_t value);
+void SetMenuAllAreasEnable(CMenuLayerObject& layer, uint8_t value);
+bool SetMenuAreaCommand(CMenuLayerObject& layer, uint32_t nameHash, uint8_t isCommand, uint32_t value1,
+                        uint32_t value2);
+// The text's font style (its font is looked up by the style when drawn); nothing for hash 0 or
+// font id 0.
+bool SetMenuLayerTextFont(CMenuLayerObject& layer, uint32_t nameHash, uint32_t fontId);
 
 // Node visibility through the model's mesh visibility (only when the layer can animate): one
 // node, or the node and every node after it in stored order whose parent lies at or after it.

@@ -246,6 +246,17 @@ void CMenuLayerObject::CancelClose() {
     m_tracks[0].playOut = 0;
 }
 
+void CMenuLayerObject::ShowNow() {
+    if (!CanAnimate()) return;
+    SetHidden(true, kBitNotOpened);
+    SetDisabled(true, kBitNotOpened);
+    m_tracks[0].state = MENU_LAYER_TRACK::kHeld;
+}
+
+void CMenuLayerObject::SetModelFlag40(bool on) {
+    if (m_model != nullptr) m_model->SetFlag(kObjectTimeIndependent, !on);
+}
+
 void CMenuLayerObject::ForceClose() {
     if (!CanAnimate()) return;
     SetHidden(false, kBitNotOpened);

@@ -84,6 +84,8 @@ public:
     void RequestActivate();
     void RequestDeactivate();
     void CancelClose();
+    // Open at once (when the layer can animate): drawn, shown, track 0 held.
+    void ShowNow();
     void ForceClose();
     void FinishClose();
     // Decide on tracks 3 and 4 (only while open without a close request, with a state set).
@@ -109,6 +111,8 @@ public:
 
     // ---- Model access ----
     CObject* GetModelObject() const { return m_model; }
+    // Clears (on) or sets the model object's flag 0x40.
+    void SetModelFlag40(bool on);
     // The layer can play its animations: it has a model object that is set up and not busy.
     // No menu animation component exists in this build, so every animation counts as ended.
     bool CanAnimate() const;

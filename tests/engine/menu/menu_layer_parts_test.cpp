@@ -188,6 +188,8 @@ TEST_F(MenuLayerBuild, TextsTakeTheirFontFromTheirListAndAreFoundByNameHash) {
     EXPECT_TRUE(SetMenuLayerText(*layer, "_text_a"_h, "hello"));
     EXPECT_EQ(Text("_text_a")->textLength, 5u);
     EXPECT_FALSE(SetMenuLayerText(*layer, "missing"_h, "x"));
+    EXPECT_TRUE(SetMenuLayerTextFont(*layer, "_text_b"_h, 9));
+    EXPECT_EQ(Text("_text_b")->style.fontId, 9u);
 
     // Without a text setting every text takes the default style; building again replaces the parts.
     const uint32_t texts = GetMenuTextCount();
@@ -224,6 +226,15 @@ TEST_F(MenuLayerBuild, TheFirstListOfANodeConfiguresItsAreaAndTheLayerListsApply
     EXPECT_EQ(area.isCommand, 1);
     EXPECT_EQ(area.priority, 3);
     EXPECT_FALSE(CreateMenuCollisionArea(*layer, 40, nullptr, nullptr, &area));
+    // The area operations find the first area of the name.
+    SetMenuAllAreasEnable(*layer, 0);
+    EXPECT_TRUE(SetMenuAreaEnable(*layer, "_col_y"_h, 1));
+    EXPECT_EQ(FindMenuCollisionArea(*layer, "_col_x"_h)->enable, 0);
+    EXPECT_EQ(FindMenuCollisionArea(*layer, "_col_y"_h)->enable, 1);
+    EXPECT_TRUE(SetMenuAreaCommand(*layer, "_col_y"_h, 1, 4, 5));
+    EXPECT_EQ(FindMenuCollisionArea(*layer, "_col_y"_h)->command2, 5u);
+    EXPECT_FALSE(SetMenuAreaEnable(*layer, "missing"_h, 1));
+    EXPECT_FALSE(SetMenuLayerTextFont(*layer, "_text_a"_h, 0));
 }
 
 // A layout model that can never come (its file did not load, or its set-up made no model) is
