@@ -159,7 +159,7 @@ void CMenuLayerObject::StepOpenTrack(uint32_t c) {
             t.state = LayerTrack::kPlayingOut;
             break;
         case LayerTrack::kPlayingOut:
-            if (m_immediate != 0 && t.request != 0) t.state = LayerTrack::kIdle;
+            // (An immediate layer asked to open went idle above.)
             t.playOut = 0;
             t.state = LayerTrack::kIdle;
             if (c == 0) NotifyLayerEvent(kMevCloseEndLayer);
