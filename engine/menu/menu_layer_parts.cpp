@@ -1,10 +1,17 @@
-// Layer models, clips and the text object pool (see menu_layer_parts.h).
+// Layer models, clips, the text object pool and the parts built from a layout model (see
+// menu_layer_parts.h).
 #include "engine/menu/menu_layer_parts.h"
 
 #include <cmath>
+#include <cstring>
 
+#include "engine/file/res_object.h"
+#include "engine/foundation/allocator.h"
+#include "engine/foundation/hash.h"
 #include "engine/menu/menu_object.h"
 #include "engine/model/model.h"
+#include "engine/model/res_skeleton.h"
+#include "engine/object/object.h"
 
 namespace varo {
 
@@ -117,6 +124,331 @@ void ApplyMenuLayerClip(CMenuLayerObject& layer, const MENU_CLIP_RECT& rect) {
     for (CMenuTextObject& text : g_menuTexts) {
         if (text.layer == &layer) text.clip = clip;
     }
+}
+
+}  // namespace varo
+
+// ---- Named settings and the parts built from the layout model ----
+
+namespace varo {
+
+namespace menu_layer_parts_detail {
+constexpr uint32_t kTextSetting = "MenuTextSetting"_h;
+constexpr uint32_t kCollisionSetting = "MenuCollisionSetting"_h;
+constexpr uint32_t kDefaultTextFont = "inventory_category_font"_h;
+constexpr uint32_t kParentLayerCollision = "PARENT_LAYER_COLLISION"_h;
+constexpr uint32_t kMouseChangesFocus = "MOUSE_ON_CHAMGE_FOCUS"_h;
+
+const CResObject* LayerModelResource(const CObject* model) {
+    return model != nullptr ? static_cast<const CResObject*>(model->m_pResObject) : nullptr;
+}
+
+// The skeleton of the layer's model and its node names, or null.
+const CResSkeleton* LayerSkeleton(const CMenuLayerObject& layer) {
+    return layer.m_pModel != nullptr ? layer.m_pModel->GetSkeleton() : nullptr;
+}
+
+// The name of every node in order, from the skeleton's name block (which is checked at load).
+template <class Fn>
+void ForEachLayerNode(const CResSkeleton& skeleton, Fn&& fn) {
+    const char* name = skeleton.GetNodeNameBlock();
+    if (name == nullptr) return;
+    for (uint16_t node = 0; node < skeleton.GetBoneCount(); ++node) {
+        fn(node, name);
+        name += std::strlen(name) + 1;
+    }
+}
+
+bool LayerNodeHasPrefix(const char* text, const char* prefix) {
+    return std::strncmp(text, prefix, std::strlen(prefix)) == 0;
+}
+
+void* AllocLayerParts(size_t bytes, uint8_t heapId) {
+    void* p = AllocateFromAllocator(bytes, heapId);
+    if (p != nullptr) std::memset(p, 0, bytes);
+    return p;
+}
+
+// Every list of the setting keyed by `key`, in order.
+template <class Fn>
+void ForEachLayerSettingList(const ResObjectEntry* setting, uint32_t key, Fn&& fn) {
+    const uint32_t count = GetMenuSettingListCount(setting);
+    for (uint32_t i = 0; i < count; ++i) {
+        const MENU_SETTING_LIST list = GetMenuSettingList(setting, i);
+        if (list.key == key) fn(list);
+    }
+}
+
+void CreateLayerText(CMenuLayerObject& layer, const CResSkeleton& skeleton, uint16_t node, const char* nodeName,
+                     const ResObjectEntry* setting) {
+    const uint32_t nameHash = CalcNameHash(nodeName);
+    const MenuTextHandle handle = CreateMenuText(layer, nameHash);
+    CMenuTextObject* text = GetMenuText(handle);
+    if (text == nullptr) return;
+    // The node's bind pose places the text: its translation the position, its scale the box.
+    const BONE_POSE pose = skeleton.GetBindPose(node);
+    text->posX = pose.translation.x;
+    text->posY = pose.translation.y;
+    text->boxWidth = std::fabs(pose.scale.x);
+    text->boxHeight = std::fabs(pose.scale.y);
+    uint32_t kind = 1;
+    if (setting == nullptr && layer.FindSetting(kTextSetting) == nullptr) {
+        text->style.fontId = kDefaultTextFont;
+    } else {
+        ForEachLayerSettingList(setting, nameHash, [&](const MENU_SETTING_LIST& list) {
+            if (list.Count() == 0) return;
+            text->style.fontId = static_cast<uint32_t>(list.Int(0));
+            // Mixed values whose second is a float make a talk-window text.
+            if (list.IsMixed() && list.Count() >= 2 && list.TypeOf(1) == kParamFloat) kind = 2;
+        });
+    }
+    if (layer.m_textCount < layer.m_textCapacity) layer.m_texts[layer.m_textCount++] = {handle, nameHash, kind};
+}
+
+void SortLayerTexts(CMenuLayerObject& layer) {
+    // Insertion sort: stable, and the table holds one entry per text node.
+    for (uint32_t i = 1; i < layer.m_textCount; ++i) {
+        const MENU_LAYER_TEXT entry = layer.m_texts[i];
+        uint32_t j = i;
+        for (; j > 0 && layer.m_texts[j - 1].nameHash > entry.nameHash; --j) layer.m_texts[j] = layer.m_texts[j - 1];
+        layer.m_texts[j] = entry;
+    }
+    layer.m_textsSorted = 1;
+}
+
+// The node's number and name, by the node's name hash; false when absent.
+bool FindLayerNode(const CResSkeleton& skeleton, uint32_t nodeHash, uint16_t* node) {
+    const uint16_t found = skeleton.FindBone(nodeHash);
+    if (found == 0xFFFF) return false;
+    *node = found;
+    return true;
+}
+
+// The node and every following node whose parent lies at or after it (its subtree in stored order).
+template <class Fn>
+void ForEachLayerSubtreeNode(const CResSkeleton& skeleton, uint16_t start, Fn&& fn) {
+    fn(start);
+    for (uint32_t node = start + 1u; node < skeleton.GetBoneCount(); ++node) {
+        const uint16_t parent = skeleton.GetParent(static_cast<uint16_t>(node));
+        if (parent == 0xFFFF || parent < start) break;
+        fn(static_cast<uint16_t>(node));
+    }
+}
+}  // namespace menu_layer_parts_detail
+
+uint32_t MENU_SETTING_LIST::TypeOf(uint32_t i) const {
+    if (i >= Count()) return kParamNone;
+    if (const ParamValue* values = value->GetValues()) return values[i].m_type;
+    return value->m_type;
+}
+
+const ResObjectEntry* FindMenuModelSetting(const CObject* model, uint32_t settingHash) {
+    const CResObject* resource = menu_layer_parts_detail::LayerModelResource(model);
+    if (resource == nullptr || settingHash == 0) return nullptr;
+    const ResObjectEntry* entries = resource->GetEntries();
+    for (uint32_t i = 0; entries != nullptr && i < resource->GetEntryCount(); ++i) {
+        if (entries[i].nameHash == settingHash) return &entries[i];
+    }
+    return nullptr;
+}
+
+uint32_t GetMenuSettingListCount(const ResObjectEntry* setting) {
+    return setting != nullptr && setting->properties.records != nullptr ? setting->properties.count : 0;
+}
+
+MENU_SETTING_LIST GetMenuSettingList(const ResObjectEntry* setting, uint32_t i) {
+    if (i >= GetMenuSettingListCount(setting)) return {};
+    const ResObjectProperty& record = setting->properties.records[i];
+    return {record.nameHash, &record.value};
+}
+
+void ReleaseMenuLayerParts(CMenuLayerObject& layer) {
+    for (uint32_t i = 0; layer.m_texts != nullptr && i < layer.m_textCount; ++i) ReleaseMenuText(layer.m_texts[i].text);
+    if (layer.m_texts != nullptr) FreeToAllocator(layer.m_texts, layer.m_heapId);
+    if (layer.m_areas != nullptr) FreeToAllocator(layer.m_areas, layer.m_heapId);
+    layer.m_texts = nullptr;
+    layer.m_textCount = 0;
+    layer.m_textCapacity = 0;
+    layer.m_textsSorted = 0;
+    layer.m_areas = nullptr;
+    layer.m_areaCount = 0;
+}
+
+void BuildMenuLayerParts(CMenuLayerObject& layer) {
+    using namespace menu_layer_parts_detail;
+    ReleaseMenuLayerParts(layer);
+    const CResSkeleton* skeleton = LayerSkeleton(layer);
+    if (skeleton == nullptr || !layer.HasModelSettings()) return;
+    uint32_t textNodes = 0, collisionNodes = 0;
+    ForEachLayerNode(*skeleton, [&](uint16_t, const char* name) {
+        if (LayerNodeHasPrefix(name, kMenuTextNodePrefix)) ++textNodes;
+        else if (LayerNodeHasPrefix(name, kMenuCollisionNodePrefix)) ++collisionNodes;
+    });
+    if (textNodes != 0) {
+        layer.m_texts = static_cast<MENU_LAYER_TEXT*>(AllocLayerParts(sizeof(MENU_LAYER_TEXT) * textNodes, layer.m_heapId));
+        layer.m_textCapacity = layer.m_texts != nullptr ? textNodes : 0;
+    }
+    const ResObjectEntry* textSetting = layer.FindSetting(kTextSetting);
+    ForEachLayerNode(*skeleton, [&](uint16_t node, const char* name) {
+        if (LayerNodeHasPrefix(name, kMenuTextNodePrefix)) CreateLayerText(layer, *skeleton, node, name, textSetting);
+    });
+    SortLayerTexts(layer);
+    if (collisionNodes == 0) return;
+    layer.m_areas =
+        static_cast<MENU_COLLISION_AREA*>(AllocLayerParts(sizeof(MENU_COLLISION_AREA) * collisionNodes, layer.m_heapId));
+    if (layer.m_areas == nullptr) return;
+    const ResObjectEntry* collisionSetting = layer.FindSetting(kCollisionSetting);
+    ForEachLayerNode(*skeleton, [&](uint16_t node, const char* name) {
+        if (!LayerNodeHasPrefix(name, kMenuCollisionNodePrefix) || layer.m_areaCount >= collisionNodes) return;
+        if (CreateMenuCollisionArea(layer, node, collisionSetting, nullptr, &layer.m_areas[layer.m_areaCount]))
+            ++layer.m_areaCount;
+    });
+}
+
+const MENU_LAYER_TEXT* FindMenuLayerText(const CMenuLayerObject& layer, uint32_t nameHash) {
+    if (layer.m_texts == nullptr || layer.m_textCount == 0) return nullptr;
+    if (layer.m_textsSorted != 0 && layer.m_textCount > 1) {
+        uint32_t low = 0, high = layer.m_textCount;
+        while (low < high) {
+            const uint32_t mid = low + (high - low) / 2;
+            if (layer.m_texts[mid].nameHash < nameHash) low = mid + 1;
+            else high = mid;
+        }
+        return low < layer.m_textCount && layer.m_texts[low].nameHash == nameHash ? &layer.m_texts[low] : nullptr;
+    }
+    for (uint32_t i = 0; i < layer.m_textCount; ++i) {
+        if (layer.m_texts[i].nameHash == nameHash) return &layer.m_texts[i];
+    }
+    return nullptr;
+}
+
+bool SetMenuLayerText(CMenuLayerObject& layer, uint32_t nameHash, const char* text) {
+    const MENU_LAYER_TEXT* entry = FindMenuLayerText(layer, nameHash);
+    CMenuTextObject* object = entry != nullptr ? GetMenuText(entry->text) : nullptr;
+    if (object == nullptr) return false;
+    object->text = text;
+    object->textLength = text != nullptr ? static_cast<uint32_t>(std::strlen(text)) : 0;
+    return true;
+}
+
+bool SetMenuLayerTextVisible(CMenuLayerObject& layer, uint32_t nameHash, bool on) {
+    const MENU_LAYER_TEXT* entry = FindMenuLayerText(layer, nameHash);
+    CMenuTextObject* object = entry != nullptr ? GetMenuText(entry->text) : nullptr;
+    if (object == nullptr) return false;
+    object->visible = on ? 1 : 0;
+    return true;
+}
+
+bool CreateMenuCollisionArea(CMenuLayerObject& layer, uint16_t node, const ResObjectEntry* setting, const char* name,
+                             MENU_COLLISION_AREA* out) {
+    using namespace menu_layer_parts_detail;
+    const CResSkeleton* skeleton = LayerSkeleton(layer);
+    if (skeleton == nullptr || out == nullptr || node >= skeleton->GetBoneCount()) return false;
+    const char* nodeName = nullptr;
+    ForEachLayerNode(*skeleton, [&](uint16_t n, const char* text) {
+        if (n == node) nodeName = text;
+    });
+    MENU_COLLISION_AREA area;
+    area.nodeFlag = skeleton->GetBoneFlags(node);
+    area.nodeIndex = node;
+    area.nameHash = CalcNameHash(name != nullptr ? name : nodeName);
+    // Lists are keyed by the layout's own node name, also when another name was given.
+    const uint32_t nodeKey = nodeName != nullptr ? CalcNameHash(nodeName) : skeleton->GetBoneNameHash(node);
+    if (setting == nullptr) setting = layer.FindSetting(kCollisionSetting);
+    bool configured = false;
+    const uint32_t lists = GetMenuSettingListCount(setting);
+    for (uint32_t i = 0; i < lists; ++i) {
+        const MENU_SETTING_LIST list = GetMenuSettingList(setting, i);
+        if (list.key == kParentLayerCollision && list.Count() != 0) {
+            layer.m_linkLayer = static_cast<uint32_t>(list.Int(0));
+            layer.m_linkInstance = 0;
+        } else if (list.key == kMouseChangesFocus && list.Count() != 0) {
+            layer.m_mouseChangesFocus = list.Int(0) != 0 ? 1 : 0;
+        } else if (list.key == nodeKey && !configured) {
+            configured = true;
+            const uint32_t n = list.Count();
+            area.focusPos = static_cast<int16_t>(n > 0 ? list.Int(0) : -1);
+            area.priority = static_cast<int16_t>(n > 1 ? list.Int(1) : 0);
+            const int32_t kind = n > 2 ? list.Int(2) : 1;
+            if (kind == 2) {
+                area.secondary = 0;
+                area.isCommand = 0;
+                area.dragNode = 0;
+                area.command1 = static_cast<uint32_t>(list.Int(3));
+                area.command2 = static_cast<uint32_t>(list.Int(4));
+            } else {
+                area.isCommand = kind == 1 ? 1 : 0;
+                area.secondary = list.Int(3) != 0 ? 1 : 0;
+                area.dragNode = static_cast<uint32_t>(list.Int(4));
+            }
+            area.further = list.Int(5) != 0 ? 1 : 0;
+        }
+    }
+    *out = area;
+    return true;
+}
+
+MENU_COLLISION_AREA* FindMenuCollisionArea(CMenuLayerObject& layer, uint32_t nameHash) {
+    for (uint32_t i = 0; layer.m_areas != nullptr && i < layer.m_areaCount; ++i) {
+        if (layer.m_areas[i].nameHash == nameHash) return &layer.m_areas[i];
+    }
+    return nullptr;
+}
+
+bool SetMenuAreaEnable(CMenuLayerObject& layer, uint32_t nameHash, uint8_t value) {
+    MENU_COLLISION_AREA* area = FindMenuCollisionArea(layer, nameHash);
+    if (area == nullptr) return false;
+    area->enable = value;
+    return true;
+}
+
+void SetMenuAllAreasEnable(CMenuLayerObject& layer, uint8_t value) {
+    for (uint32_t i = 0; layer.m_areas != nullptr && i < layer.m_areaCount; ++i) layer.m_areas[i].enable = value;
+}
+
+bool SetMenuAreaCommand(CMenuLayerObject& layer, uint32_t nameHash, uint8_t isCommand, uint32_t value1,
+                        uint32_t value2) {
+    MENU_COLLISION_AREA* area = FindMenuCollisionArea(layer, nameHash);
+    if (area == nullptr) return false;
+    area->isCommand = isCommand;
+    area->command1 = value1;
+    area->command2 = value2;
+    return true;
+}
+
+bool SetMenuLayerTextFont(CMenuLayerObject& layer, uint32_t nameHash, uint32_t fontId) {
+    if (nameHash == 0 || fontId == 0) return false;
+    const MENU_LAYER_TEXT* entry = FindMenuLayerText(layer, nameHash);
+    CMenuTextObject* object = entry != nullptr ? GetMenuText(entry->text) : nullptr;
+    if (object == nullptr) return false;
+    object->style.fontId = fontId;
+    return true;
+}
+
+void SetMenuNodeVisible(CMenuLayerObject& layer, uint32_t nodeHash, bool on) {
+    if (layer.CanAnimate() && layer.m_pModel != nullptr) layer.m_pModel->SetMeshVisible(nodeHash, on);
+}
+
+bool IsMenuNodeVisible(const CMenuLayerObject& layer, uint32_t nodeHash) {
+    return layer.m_pModel != nullptr && layer.m_pModel->IsMeshVisible(0, nodeHash);
+}
+
+void SetMenuNodeVisibleInTree(CMenuLayerObject& layer, uint32_t nodeHash, bool on) {
+    using namespace menu_layer_parts_detail;
+    const CResSkeleton* skeleton = LayerSkeleton(layer);
+    uint16_t start = 0;
+    if (!layer.CanAnimate() || skeleton == nullptr || !FindLayerNode(*skeleton, nodeHash, &start)) return;
+    ForEachLayerSubtreeNode(*skeleton, start,
+                     [&](uint16_t node) { layer.m_pModel->SetMeshVisible(skeleton->GetBoneNameHash(node), on); });
+}
+
+void SetMenuTextVisibleInTree(CMenuLayerObject& layer, uint32_t nodeHash, bool on) {
+    using namespace menu_layer_parts_detail;
+    const CResSkeleton* skeleton = LayerSkeleton(layer);
+    uint16_t start = 0;
+    if (skeleton == nullptr || !FindLayerNode(*skeleton, nodeHash, &start)) return;
+    ForEachLayerSubtreeNode(*skeleton, start,
+                     [&](uint16_t node) { SetMenuLayerTextVisible(layer, skeleton->GetBoneNameHash(node), on); });
 }
 
 }  // namespace varo

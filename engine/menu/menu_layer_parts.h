@@ -1,18 +1,23 @@
-// The parts of a menu layer that menu components reach: the layer's model (not owned by the layer)
-// with its bone lookup and bone rectangles, the layer's clip rectangles, and text objects placed on
-// a layer. Text objects live in one fixed pool and are reached by handle (index and serial), so a
-// handle kept after its object went (released, or its layer left) finds nothing. A text object
-// points at text its creator keeps alive. Main thread only.
+// The parts of a menu layer that menu components reach: the layer's model with its bone lookup and
+// bone rectangles, the layer's clip rectangles, text objects placed on a layer, and the parts a
+// layer builds from its layout model once it has loaded (one text per text node, one collision
+// area per collision node, read through the model's named settings). Text objects live in one
+// fixed pool and are reached by handle (index and serial), so a handle kept after its object went
+// (released, or its layer left) finds nothing. A text object points at text its creator keeps
+// alive. Main thread only.
 #pragma once
 
 #include <cstdint>
 
 #include "engine/model/bone_pose.h"
+#include "engine/object/param_value.h"
 
 namespace varo {
 
 class CMenuLayerObject;
+class CObject;
 class gmdCObjModel;
+struct ResObjectEntry;
 
 struct MENU_CLIP_RECT {
     float x = 0.0f;
@@ -87,5 +92,100 @@ float MeasureMenuTextHeight(const MENU_TEXT_STYLE& style, float scale, const cha
 // The rectangle, clip flag set, given to the layer's own clip, its model's and every text object
 // of the layer.
 void ApplyMenuLayerClip(CMenuLayerObject& layer, const MENU_CLIP_RECT& rect);
+
+// ---- Named settings of a layout model ----
+// A setting is an entry of the model object's resource named like the setting ("MenuTextSetting",
+// "MenuCollisionSetting", ...); each of its parameters is one value list: the parameter's name
+// hash is the list's key, its value (one value, several of one type, or an array of mixed
+// values) the list's values.
+struct MENU_SETTING_LIST {
+    uint32_t key = 0;
+    const ParamValue* value = nullptr;  // null: no list
+
+    uint32_t Count() const { return value != nullptr ? value->m_count : 0; }
+    // Several values of different types (an array of typed values).
+    bool IsMixed() const { return value != nullptr && value->m_type == kParamArray; }
+    // The type of value i (kParamNone past the end).
+    uint32_t TypeOf(uint32_t i) const;
+    int32_t Int(uint32_t i) const { return i < Count() ? value->GetInt(i) : 0; }
+    float Float(uint32_t i) const { return i < Count() ? value->GetFloat(i) : 0.0f; }
+};
+// The model object's setting of that name hash (linear search of its resource's entries); null
+// without model, resource or entry.
+const ResObjectEntry* FindMenuModelSetting(const CObject* model, uint32_t settingHash);
+uint32_t GetMenuSettingListCount(const ResObjectEntry* setting);
+// List i of the setting (an empty record past the end).
+MENU_SETTING_LIST GetMenuSettingList(const ResObjectEntry* setting, uint32_t i);
+
+// ---- Parts built from the layout model ----
+// Nodes of the layout are the bones of the model's skeleton, by name: a bone whose name starts
+// with "_text_" is a text node, one whose name starts with "_col_" a collision node.
+inline constexpr const char* kMenuTextNodePrefix = "_text_";
+inline constexpr const char* kMenuCollisionNodePrefix = "_col_";
+
+// One entry of a layer's text table: the text object, its name hash and kind (1 plain text,
+// 2 talk-window text).
+struct MENU_LAYER_TEXT {
+    MenuTextHandle text = 0;
+    uint32_t nameHash = 0;
+    uint32_t kind = 0;
+};
+
+// One pointer area of a layer, made for a collision node.
+struct MENU_COLLISION_AREA {
+    uint32_t drawOrder = 10;
+    uint8_t nodeFlag = 0;
+    uint16_t nodeIndex = 0;
+    uint32_t nameHash = 0;
+    uint32_t cameraHash = 0;
+    int16_t focusPos = -1;
+    int16_t priority = 0;
+    uint8_t secondary = 0;
+    uint8_t isCommand = 0;
+    uint32_t dragNode = 0;
+    uint32_t command1 = 0;
+    uint32_t command2 = 0;
+    uint8_t further = 0;
+    uint8_t enable = 1;
+};
+
+// Builds the layer's parts from its loaded model (nothing when the model object has no resource
+// entries, i.e. no settings): the text table with one text per text node, sorted by name hash,
+// and the collision areas. The font of a text: with no "MenuTextSetting", the style
+// "inventory_category_font"; else the first value of the lists keyed by the node's name hash
+// (none: no font). Parts a layer held are released first.
+void BuildMenuLayerParts(CMenuLayerObject& layer);
+// Frees the text table (and its texts) and the area array.
+void ReleaseMenuLayerParts(CMenuLayerObject& layer);
+// The text table entry of that name hash (bisection when sorted and holding more than one entry,
+// else a walk); null when absent.
+const MENU_LAYER_TEXT* FindMenuLayerText(const CMenuLayerObject& layer, uint32_t nameHash);
+// The text's string (its owner keeps it alive) and its visible flag; false without the text.
+bool SetMenuLayerText(CMenuLayerObject& layer, uint32_t nameHash, const char* text);
+bool SetMenuLayerTextVisible(CMenuLayerObject& layer, uint32_t nameHash, bool on);
+// A collision area for a node with the defaults (not added to the layer's area list), configured
+// from `setting` (the model's "MenuCollisionSetting" when null); `name` replaces the node's name
+// for the area's name hash. False for a node outside the skeleton.
+bool CreateMenuCollisionArea(CMenuLayerObject& layer, uint16_t node, const ResObjectEntry* setting, const char* name,
+                             MENU_COLLISION_AREA* out);
+// The first area with that name hash, or null.
+MENU_COLLISION_AREA* FindMenuCollisionArea(CMenuLayerObject& layer, uint32_t nameHash);
+// The enable flag of the first area of the name, or of every area; the command of the first area
+// of the name. False when there is no such area.
+bool SetMenuAreaEnable(CMenuLayerObject& layer, uint32_t nameHash, uint8_t value);
+void SetMenuAllAreasEnable(CMenuLayerObject& layer, uint8_t value);
+bool SetMenuAreaCommand(CMenuLayerObject& layer, uint32_t nameHash, uint8_t isCommand, uint32_t value1,
+                        uint32_t value2);
+// The text's font style (its font is looked up by the style when drawn); nothing for hash 0 or
+// font id 0.
+bool SetMenuLayerTextFont(CMenuLayerObject& layer, uint32_t nameHash, uint32_t fontId);
+
+// Node visibility through the model's mesh visibility (only when the layer can animate): one
+// node, or the node and every node after it in stored order whose parent lies at or after it.
+void SetMenuNodeVisible(CMenuLayerObject& layer, uint32_t nodeHash, bool on);
+bool IsMenuNodeVisible(const CMenuLayerObject& layer, uint32_t nodeHash);
+void SetMenuNodeVisibleInTree(CMenuLayerObject& layer, uint32_t nodeHash, bool on);
+// The visible flag of the text of every text node in that subtree.
+void SetMenuTextVisibleInTree(CMenuLayerObject& layer, uint32_t nodeHash, bool on);
 
 }  // namespace varo

@@ -1,9 +1,17 @@
 // The menu screen and layer objects and the installed menu controller (see menu_object.h).
 #include "engine/menu/menu_object.h"
 
+#include "engine/file/file_access.h"
+#include "engine/file/res_object.h"
 #include "engine/foundation/hash.h"
 #include "engine/menu/menu_input.h"
 #include "engine/menu/res_menu_data.h"
+#include "engine/model/model.h"
+#include "engine/model/model_component.h"
+#include "engine/model/model_object.h"
+#include "engine/model/model_setup.h"
+#include "engine/object/object.h"
+#include "engine/object/object_flags.h"
 #include "engine/object/setup_callbacks.h"
 
 namespace varo {
@@ -17,8 +25,375 @@ void OnMenuObjectSetUp(CObject* object, const void* setupRecord) {
 }
 }  // namespace menu_object_detail
 
+// ---- The layer object ----
+
+namespace menu_layer_object_detail {
+constexpr uint32_t kSetupDoneEvent = "CMenuLayerObjectSetupDone"_h;
+
+using LayerTrack = MENU_LAYER_TRACK;
+}  // namespace menu_layer_object_detail
+
+void CMenuLayerObject::Init(CMenuObject* menu) {
+    m_menu = menu;
+    for (MENU_LAYER_TRACK& track : m_tracks) track = MENU_LAYER_TRACK{};
+    m_linkLayer = 0;
+    m_linkInstance = 0;
+    m_updateOffBits = 0;
+    m_drawOffBits = 0;
+    m_disableBits = 0;
+    m_focusCount = 0;
+    m_focusGroup = 0;
+    m_cursor = 0;
+    m_stateSet = 0;
+    m_hold = 0;
+    m_loading = 0;
+    m_immediate = 0;
+    m_preloadCtrlPending = 0;
+    m_preloadFocusPending = 0;
+    m_pressedArea = -1;
+}
+
+bool CMenuLayerObject::Load(uint8_t heapId, uint8_t secondHeapId, uint8_t modelHeapId, const char* objectName,
+                            const char* path) {
+    // A file that is not there would leave the layer loading for ever: it goes on without a model.
+    if (path == nullptr || path[0] == '\0' || !FileExists(path)) return false;
+    if (m_model == nullptr) {
+        CObject* object = CreateModelObjectFromFile(heapId, modelHeapId, secondHeapId, objectName, path, nullptr, 0);
+        if (object == nullptr) return false;
+        m_model = object;
+    }
+    m_heapId = heapId;
+    SetHidden(false, kBitNotOpened);
+    m_loading = 1;
+    return true;
+}
+
+bool CMenuLayerObject::SetupCheck() {
+    using namespace menu_layer_object_detail;
+    if (m_loading == 0) return true;
+    auto* resource = m_model != nullptr ? static_cast<CResObject*>(m_model->m_pResObject) : nullptr;
+    const bool unreadable = resource == nullptr || (resource->IsLoadDone() && !resource->IsLoaded());
+    // Set up from its file without making a model: nothing will ever come.
+    const bool modelless = m_model != nullptr && m_model->HasFlag(kObjectResSetUp) && FindModelComponent(m_model) == nullptr;
+    if (m_model == nullptr || unreadable || modelless) {
+        // The layout model cannot come: the layer goes on without one.
+        if (m_model != nullptr) CObject::Delete(m_model);
+        m_model = nullptr;
+        m_loading = 0;
+        return true;
+    }
+    const gmdCObjModelComponent* component = FindModelComponent(m_model);
+    gmdCObjModel* model = GetObjectModel(m_model);
+    if (component == nullptr || !component->IsSetupDone() || model == nullptr || model->IsBusy()) return false;
+    if (!model->IsPoseReady() && !model->ResetPose()) return false;
+    m_pModel = model;
+    BuildMenuLayerParts(*this);
+    m_loading = 0;
+    NotifyLayerEvent(kMevSetupLayer);
+    // The model's components learn their layer: {menu id, layer hash, instance}.
+    uint32_t ids[3] = {GetMenuId(), m_nameHash, m_instance};
+    m_model->SendEvent(kSetupDoneEvent, ids, 3);
+    return true;
+}
+
+void CMenuLayerObject::Release() {
+    ReleaseMenuLayerParts(*this);
+    ReleaseMenuLayerTexts(*this);
+    if (m_model != nullptr) CObject::Delete(m_model);
+    m_model = nullptr;
+    m_pModel = nullptr;
+}
+
+void CMenuLayerObject::PostStep() {
+    SetupCheck();
+    if (m_loading != 0) return;
+    StepOpenTrack(0);
+    StepOpenTrack(1);
+    StepDecideTrack(3);
+    StepDecideTrack(4);
+    if (m_preloadCtrlPending != 0) {
+        m_preloadCtrlPending = 0;
+        NotifyLayerEvent(kMevPreloadCtrl);
+    }
+    if (m_preloadFocusPending != 0) {
+        m_preloadFocusPending = 0;
+        NotifyLayerEvent(kMevPreloadFocus);
+    }
+}
+
+void CMenuLayerObject::StepOpenTrack(uint32_t c) {
+    using menu_layer_object_detail::LayerTrack;
+    LayerTrack& t = m_tracks[c];
+    if (m_immediate != 0 && t.request != 0) t.state = LayerTrack::kIdle;
+    switch (t.state) {
+        case LayerTrack::kIdle:
+            if (t.request != 0) {
+                if (c == 0) SetDisabled(true, kBitNotOpened);
+                t.state = LayerTrack::kPlayingIn;
+                t.request = 0;
+            } else {
+                t.playOut = 0;
+            }
+            break;
+        case LayerTrack::kPlayingIn:
+            if (c == 0) SetHidden(true, kBitNotOpened);
+            // Without a menu animation the in part has ended at once.
+            t.state = LayerTrack::kHeld;
+            t.request = 0;
+            if (c == 0) {
+                NotifyLayerEvent(kMevOpenEndLayer);
+            } else {
+                NotifyLayerEvent(kMevDeactiveLayer);
+                SetHidden(false, kBitDeactivated);
+            }
+            break;
+        case LayerTrack::kHeld:
+            if (t.playOut == 0) {
+                t.request = 0;
+                break;
+            }
+            if (c == 1) {
+                NotifyLayerEvent(kMevActiveLayer);
+                SetHidden(true, kBitDeactivated);
+            }
+            t.state = LayerTrack::kPlayingOut;
+            break;
+        case LayerTrack::kPlayingOut:
+            // (An immediate layer asked to open went idle above.)
+            t.playOut = 0;
+            t.state = LayerTrack::kIdle;
+            if (c == 0) NotifyLayerEvent(kMevCloseEndLayer);
+            break;
+        default: break;
+    }
+}
+
+void CMenuLayerObject::StepDecideTrack(uint32_t c) {
+    using menu_layer_object_detail::LayerTrack;
+    LayerTrack& t = m_tracks[c];
+    if (m_immediate != 0 && t.request != 0) t.state = LayerTrack::kIdle;
+    switch (t.state) {
+        case LayerTrack::kIdle:
+            if (t.request != 0) {
+                t.state = LayerTrack::kPlayingIn;
+                t.request = 0;
+            } else {
+                t.playOut = 0;
+            }
+            break;
+        case LayerTrack::kPlayingIn:
+            t.state = LayerTrack::kHeld;
+            t.request = 0;
+            break;
+        case LayerTrack::kHeld:
+            if (t.playOut == 0) t.request = 0;
+            else t.state = LayerTrack::kPlayingOut;
+            break;
+        case LayerTrack::kPlayingOut:
+            // No cursor control moves in this build, so the decide ends with its animation.
+            t.playOut = 0;
+            t.state = LayerTrack::kIdle;
+            if (c == 3) NotifyLayerEvent(kMevDecideFocus);
+            break;
+        default: break;
+    }
+}
+
+void CMenuLayerObject::RequestOpen(uint8_t restart) {
+    using menu_layer_object_detail::LayerTrack;
+    LayerTrack& t = m_tracks[0];
+    m_closedMark = 0;
+    t.request = 1;
+    if (restart != 0) {
+        t.state = LayerTrack::kIdle;
+        t.playOut = 0;
+    }
+    if (m_immediate != 0) {
+        SetDisabled(true, kBitNotOpened);
+        t.playOut = 0;
+    }
+}
+
+void CMenuLayerObject::RequestClose(uint8_t instant) {
+    using menu_layer_object_detail::LayerTrack;
+    LayerTrack& t = m_tracks[0];
+    m_closedMark = 1;
+    t.playOut = 1;
+    if (instant != 0) {
+        t.state = LayerTrack::kHeld;
+        SetDisabled(true, kBitNotOpened);
+    }
+    if (m_immediate != 0) t.request = 0;
+}
+
+void CMenuLayerObject::RequestActivate() {
+    using menu_layer_object_detail::LayerTrack;
+    LayerTrack& t = m_tracks[1];
+    t.request = 0;
+    if (t.state == LayerTrack::kPlayingIn || t.state == LayerTrack::kHeld) t.playOut = 1;
+}
+
+void CMenuLayerObject::RequestDeactivate() {
+    using menu_layer_object_detail::LayerTrack;
+    LayerTrack& t = m_tracks[1];
+    if (t.playOut != 0 || t.state != LayerTrack::kHeld) t.request = 1;
+}
+
+void CMenuLayerObject::CancelClose() {
+    if (m_keptOpen != 0) return;
+    m_closedMark = 0;
+    m_tracks[0].state = MENU_LAYER_TRACK::kIdle;
+    m_tracks[0].playOut = 0;
+}
+
+void CMenuLayerObject::ShowNow() {
+    if (!CanAnimate()) return;
+    SetHidden(true, kBitNotOpened);
+    SetDisabled(true, kBitNotOpened);
+    m_tracks[0].state = MENU_LAYER_TRACK::kHeld;
+}
+
+void CMenuLayerObject::SetModelFlag40(bool on) {
+    if (m_model != nullptr) m_model->SetFlag(kObjectTimeIndependent, !on);
+}
+
+void CMenuLayerObject::ForceClose() {
+    if (!CanAnimate()) return;
+    SetHidden(false, kBitNotOpened);
+    m_tracks[0].request = 0;
+    m_tracks[0].playOut = 0;
+    m_tracks[0].state = MENU_LAYER_TRACK::kIdle;
+}
+
+void CMenuLayerObject::FinishClose() {
+    SetHidden(false, kBitNotOpened);
+    SetDisabled(false, kBitNotOpened);
+}
+
+void CMenuLayerObject::RequestDecide() {
+    using menu_layer_object_detail::LayerTrack;
+    const bool open = m_tracks[0].state == LayerTrack::kHeld && m_tracks[0].playOut == 0;
+    if (!open || m_tracks[3].state != LayerTrack::kIdle || m_tracks[3].request != 0 || m_stateSet == 0) return;
+    for (uint32_t c : {3u, 4u}) {
+        m_tracks[c].request = 1;
+        m_tracks[c].playOut = 1;
+    }
+}
+
+void CMenuLayerObject::ApplyBits(uint32_t bits, uint16_t flag) {
+    if (m_model != nullptr) m_model->SetFlag(flag, bits == 0);
+}
+
+void CMenuLayerObject::SetUpdateStopped(bool on, uint32_t bit) {
+    m_updateOffBits = on ? m_updateOffBits & ~bit : m_updateOffBits | bit;
+    ApplyBits(m_updateOffBits, kObjectEnable2);
+}
+
+void CMenuLayerObject::SetHidden(bool on, uint32_t bit) {
+    m_drawOffBits = on ? m_drawOffBits & ~bit : m_drawOffBits | bit;
+    ApplyBits(m_drawOffBits, kObjectDisplay);
+}
+
+void CMenuLayerObject::SetDisabled(bool on, uint32_t bit) {
+    m_disableBits = on ? m_disableBits & ~bit : m_disableBits | bit;
+    ApplyBits(m_disableBits, kObjectEnabled);
+}
+
+namespace menu_layer_object_detail {
+bool ModelFlagHolds(const CObject* model, uint16_t flag) {
+    return model != nullptr && model->HasFlag(flag) && !model->HasFlag(kObjectPendingDelete) &&
+           model->IsActiveInHierarchy();
+}
+}  // namespace menu_layer_object_detail
+
+bool CMenuLayerObject::IsUpdating() const {
+    return menu_layer_object_detail::ModelFlagHolds(m_model, kObjectEnable2);
+}
+
+bool CMenuLayerObject::IsDrawn() const {
+    return menu_layer_object_detail::ModelFlagHolds(m_model, kObjectDisplay);
+}
+
+bool CMenuLayerObject::IsShown() const {
+    return menu_layer_object_detail::ModelFlagHolds(m_model, kObjectEnabled);
+}
+
+void CMenuLayerObject::SetFocusRange(uint32_t groupHash, int16_t count) {
+    bool changed = false;
+    if (groupHash != m_focusGroup) {
+        m_focusGroup = groupHash;
+        m_preloadCtrlPending = 1;
+        changed = true;
+    }
+    if (count != m_focusCount) {
+        m_focusCount = count;
+        changed = true;
+    }
+    if (changed) {
+        m_preloadFocusPending = 1;
+        m_stateSet = 0;
+    }
+    if (m_focusGroup != 0 && m_focusCount > 0 && static_cast<int32_t>(m_cursor) >= m_focusCount) {
+        m_cursor = static_cast<uint32_t>(m_focusCount - 1);
+        m_preloadFocusPending = 1;
+    }
+}
+
+bool CMenuLayerObject::SetFocusPos(int32_t position, bool wrap) {
+    if (m_focusGroup == 0 || m_focusCount < 1) return false;
+    int32_t to = position;
+    if (to >= m_focusCount) to = wrap ? 0 : m_focusCount - 1;
+    else if (to < 0) to = wrap ? m_focusCount - 1 : 0;
+    if (static_cast<uint32_t>(to) == m_cursor) return false;
+    m_cursor = static_cast<uint32_t>(to);
+    m_preloadFocusPending = 1;
+    return true;
+}
+
+bool CMenuLayerObject::MoveFocusBy(int32_t delta, bool wrap) {
+    const MENU_LAYER_TRACK& decide = m_tracks[3];
+    if (decide.state != MENU_LAYER_TRACK::kIdle || decide.request != 0) return false;
+    return SetFocusPos(static_cast<int32_t>(m_cursor) + delta, wrap);
+}
+
+void CMenuLayerObject::ResetFocus() {
+    m_cursor = 0;
+    m_stateSet = 0;
+}
+
+void CMenuLayerObject::SetStateAnimation(uint32_t setHash) {
+    // The state animations belong to the menu animation component, which no model has yet.
+    (void)setHash;
+}
+
+bool CMenuLayerObject::CanAnimate() const {
+    if (m_model == nullptr) return false;
+    const gmdCObjModelComponent* component = FindModelComponent(m_model);
+    const gmdCObjModel* model = GetObjectModel(m_model);
+    return component != nullptr && component->IsSetupDone() && model != nullptr && !model->IsBusy();
+}
+
+const ResObjectEntry* CMenuLayerObject::FindSetting(uint32_t settingHash) const {
+    return FindMenuModelSetting(m_model, settingHash);
+}
+
+bool CMenuLayerObject::HasModelSettings() const {
+    const auto* resource = m_model != nullptr ? static_cast<const CResObject*>(m_model->m_pResObject) : nullptr;
+    return resource != nullptr && resource->GetEntryCount() != 0;
+}
+
+uint32_t CMenuLayerObject::GetMenuId() const {
+    return m_menu != nullptr ? m_menu->m_menuId : 0;
+}
+
+void CMenuLayerObject::NotifyLayerEvent(uint32_t eventId, uint32_t a) {
+    if (m_menu != nullptr) m_menu->NotifyEvent(eventId, m_nameHash, a != 0 ? a : m_nameHash, m_instance);
+}
+
+// ---- The screen ----
+
 CMenuObject::~CMenuObject() {
-    for (CMenuLayerObject& layer : m_layers) ReleaseMenuLayerTexts(layer);
+    for (CMenuLayerObject& layer : m_layers) layer.Release();
     if (m_pMenuData != nullptr) m_pMenuData->DecRef();
     m_pMenuData = nullptr;
 }
@@ -56,7 +431,7 @@ void CMenuObject::Reset(uint32_t menuId) {
     m_category = 0;
     m_currentScreen = 0;
     for (CMenuLayerObject& layer : m_layers) {
-        ReleaseMenuLayerTexts(layer);
+        layer.Release();
         layer = CMenuLayerObject{};
     }
     m_groupLayerCount = 0;
@@ -85,8 +460,9 @@ CMenuLayerObject* CMenuObject::AddLayerObject(uint32_t nameHash) {
     if (nameHash == 0) return nullptr;
     for (CMenuLayerObject& layer : m_layers) {
         if (layer.IsInUse()) continue;
-        ReleaseMenuLayerTexts(layer);
+        layer.Release();
         layer = CMenuLayerObject{};
+        layer.Init(this);
         layer.m_nameHash = nameHash;
         layer.m_setupPending = 1;
         return &layer;
@@ -160,12 +536,18 @@ void CMenuObject::Resume(uint8_t) {
 
 void CMenuObject::SetActive(bool active) {
     m_active = active ? 1 : 0;
-    for (CMenuLayerObject& layer : m_layers) layer.m_updateEnable = m_active;
+    for (CMenuLayerObject& layer : m_layers) {
+        layer.m_updateEnable = m_active;
+        if (layer.IsInUse()) layer.SetUpdateStopped(active, CMenuLayerObject::kBitScreenOff);
+    }
 }
 
 void CMenuObject::SetVisible(bool visible) {
     m_visible = visible ? 1 : 0;
-    for (CMenuLayerObject& layer : m_layers) layer.m_visible = m_visible;
+    for (CMenuLayerObject& layer : m_layers) {
+        layer.m_visible = m_visible;
+        if (layer.IsInUse()) layer.SetHidden(visible, CMenuLayerObject::kBitScreenOff);
+    }
 }
 
 void CMenuObject::SetDrawPriority(uint8_t priority) {
@@ -204,13 +586,16 @@ void CMenuObject::Update() {
         if (layer.m_closing != 0) {
             const uint32_t name = layer.m_nameHash;
             const uint16_t instance = layer.m_instance;
-            ReleaseMenuLayerTexts(layer);
+            layer.Release();
             layer = CMenuLayerObject{};
             if (instance == 0 && FindCtrlEntry(name) != nullptr) SetCtrlLayerEnable(name, false);
             continue;
         }
-        // A layer asked for in this step is set up at the next one.
-        if (layer.m_setupPending != 0 && layer.m_setupAge++ != 0) layer.m_setupPending = 0;
+        // A layer with a model is set up once its model is; one without at the step after the
+        // one that asked for it.
+        if (layer.m_setupPending != 0 && layer.m_loading != 0) layer.SetupCheck();
+        if (layer.m_setupPending != 0 && layer.m_model != nullptr) layer.m_setupPending = layer.m_loading;
+        else if (layer.m_setupPending != 0 && layer.m_setupAge++ != 0) layer.m_setupPending = 0;
         if (layer.m_setupPending == 0 && layer.m_open != 0 && layer.m_activated == 0) ActivateLayer(layer);
     }
     if (m_screenState == kSettingUpLayers && !IsAnyLayerLoading()) m_screenState = kRunning;
@@ -223,6 +608,12 @@ void CMenuObject::Update() {
     }
     if (m_screenState == kRunning) UpdateInputReadiness();
     UpdateRegistration();
+}
+
+void CMenuObject::PostStep() {
+    for (CMenuLayerObject& layer : m_layers) {
+        if (layer.IsInUse()) layer.PostStep();
+    }
 }
 
 void CMenuObject::SetMenuData(CResMenuData* data) {
@@ -284,6 +675,7 @@ bool CMenuObject::OpenLayerCopies(uint32_t layerHash) {
         layer->m_focusCount = focus != nullptr ? static_cast<int16_t>(focus->entryCount) : 0;
         layer->m_open = 1;
         layer->m_closing = 0;
+        LoadLayerModel(*layer);
         opened = true;
     }
     return opened;
@@ -301,16 +693,33 @@ const MENU_LAYER_GROUP_BASE* FindGroupBase(const CResMenuData& data, const MENU_
 }
 }  // namespace menu_object_detail
 
+void CMenuObject::LoadLayerModel(CMenuLayerObject& layer) {
+    if (layer.m_model != nullptr || !IsMenuDataLoaded()) return;
+    const MENU_LAYER_INFO* info = m_pMenuData->FindLayerInfo(layer.m_nameHash);
+    if (info == nullptr) return;
+    layer.Load(m_layerHeapId, m_layerModelHeapId, m_layerModelHeapId, info->objectName, info->resourcePath);
+}
+
 void CMenuObject::ActivateLayer(CMenuLayerObject& layer) {
     layer.m_activated = 1;
+    if (layer.m_model != nullptr) {
+        // Its tracks open it; their end is told by the layer's own step.
+        layer.RequestOpen(0);
+    } else {
+        // Nothing to animate: the layer is open at once.
+        layer.SetDisabled(true, CMenuLayerObject::kBitNotOpened);
+        layer.SetHidden(true, CMenuLayerObject::kBitNotOpened);
+        layer.m_tracks[0].state = MENU_LAYER_TRACK::kHeld;
+    }
     if (!IsMenuDataLoaded()) return;
-    NotifyEvent(kMevSetupLayer, layer.m_nameHash, layer.m_nameHash, layer.m_instance);
+    // A layer with a model told its set-up itself.
+    if (layer.m_model == nullptr) NotifyEvent(kMevSetupLayer, layer.m_nameHash, layer.m_nameHash, layer.m_instance);
     if (layer.m_instance != 0) return;
     const MENU_LAYER_GROUP_BASE* base =
         menu_object_detail::FindGroupBase(*m_pMenuData, GetCurrentGroupEntry(), layer.m_nameHash);
     if (base == nullptr) base = menu_object_detail::FindGroupBase(*m_pMenuData, m_pMenuData->GetCommonGroup(), layer.m_nameHash);
     if (base != nullptr && base->control) SetCtrlLayerEnable(layer.m_nameHash, true);
-    NotifyEvent(kMevOpenEndLayer, layer.m_nameHash, layer.m_nameHash, layer.m_instance);
+    if (layer.m_model == nullptr) NotifyEvent(kMevOpenEndLayer, layer.m_nameHash, layer.m_nameHash, layer.m_instance);
 }
 
 const MENU_LAYER_GROUP* CMenuObject::GetCurrentGroupEntry() const {

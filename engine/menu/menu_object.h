@@ -1,8 +1,10 @@
 // The menu engine's screen and layer objects as far as the game drives them now: a menu screen
 // (varo::CMenuObject) registered under its menu id holds up to kLayerCapacity layer objects,
 // each found by its layer name hash (and instance). A layer asked for starts with its set-up
-// pending and is set up by a later step of its screen (the layout models are not read in this
-// build, so nothing else is waited for). A screen with a menu data resource waits for it, builds
+// pending: a layer whose menu data names a layout model file is set up once that model is (and
+// builds its parts from it), any other layer by a later step of its screen. No layout model
+// carries menu animations yet, so every track phase ends at once. A screen with a menu data
+// resource waits for it, builds
 // its control entries from the focus groups, opens its start group and takes input through its
 // focus tables and command tables; a screen without one (no setting file) sets its layers up and
 // runs as it is asked. The menu controller interface lets the engine reach the game's controller;
@@ -17,6 +19,7 @@ namespace varo {
 
 class CObject;
 class gmdCObjModel;
+struct ResObjectEntry;
 class CMenuInput;
 class CMenuObject;
 class CResMenuData;
@@ -24,19 +27,107 @@ struct MENU_EVENT_DATA;
 struct MENU_FOCUS_GROUP;
 struct MENU_LAYER_GROUP;
 
-// One layer object of a screen.
+// One track of a layer: a small state machine that plays an animation in and out. Track 0 opens
+// and closes the layer (idle: closed, held: open), track 1 deactivates and reactivates it (idle:
+// active, held: deactivated), track 2 is kept but never stepped, tracks 3 and 4 play the decide
+// animation.
+struct MENU_LAYER_TRACK {
+    static constexpr uint8_t kIdle = 255;
+    static constexpr uint8_t kPlayingIn = 0;
+    static constexpr uint8_t kHeld = 1;
+    static constexpr uint8_t kPlayingOut = 2;
+    uint8_t state = kIdle;
+    uint8_t request = 0;  // starts the in part from idle
+    uint8_t playOut = 0;  // starts the out part from held
+};
+
+// One layer object of a screen. A layer whose menu data names a layout model file asks for the
+// model when its screen opens it (Load) and stays loading until the model is set up (SetupCheck,
+// which then builds the layer's parts); a layer without a model file is set up by its screen's
+// next step. Every frame of a running screen steps its tracks (PostStep). The layer owns its
+// model object and its parts: Release gives them back before the element is reused.
 class CMenuLayerObject {
 public:
     static constexpr uint8_t kActive = 255;
     static constexpr uint8_t kDeactivating = 0;
     static constexpr uint8_t kDeactivated = 1;
     static constexpr uint8_t kReactivating = 2;
+    static constexpr uint32_t kTrackCount = 5;
+    // Reason bits of the draw-off, update-off and disable bit sets.
+    static constexpr uint32_t kBitNotOpened = 0x1;  // draw-off: not opened yet; disable: closed
+    static constexpr uint32_t kBitDeactivated = 0x2;  // draw-off: deactivated
+    static constexpr uint32_t kBitScreenOff = 0x20;  // the screen's SetActive / SetVisible
 
     bool IsInUse() const { return m_nameHash != 0; }
     bool IsSetupPending() const { return m_setupPending != 0; }
 
-    uint32_t m_nameHash = 0;  // 0: the object is free
-    uint8_t m_setupPending = 0;  // set when the layer asks for its model; cleared once set up
+    // ---- Life ----
+    // Owner and tracks reset, bit sets, focus and pending flags cleared (the list element state).
+    void Init(CMenuObject* menu);
+    // Asks for the layout model object `objectName` of the object file `path` (the file must be
+    // there). False, nothing changed, without a path or file or when the object cannot be made;
+    // else the layer is loading and not drawn until opened.
+    bool Load(uint8_t heapId, uint8_t secondHeapId, uint8_t modelHeapId, const char* objectName, const char* path);
+    // Finishes the set-up once the model is there: the layer's parts built, "MEV_SYS_SETUP_LAYER"
+    // sent. True when the layer is set up (now or before). A model whose files could not be read
+    // is given up: the layer goes on without one.
+    bool SetupCheck();
+    // The parts, the texts and the model object given back; the component pointers cleared.
+    void Release();
+    // The frame's work: the set-up check, then the tracks and the pending preload events.
+    void PostStep();
+    bool IsLoading() const { return m_loading != 0; }
+
+    // ---- Requests ----
+    void RequestOpen(uint8_t restart);
+    void RequestClose(uint8_t instant);
+    void RequestActivate();
+    void RequestDeactivate();
+    void CancelClose();
+    // Open at once (when the layer can animate): drawn, shown, track 0 held.
+    void ShowNow();
+    void ForceClose();
+    void FinishClose();
+    // Decide on tracks 3 and 4 (only while open without a close request, with a state set).
+    void RequestDecide();
+    // Track 0 idle: the layer is closed; held without play-out: fully open.
+    bool IsClosed() const { return m_tracks[0].state == MENU_LAYER_TRACK::kIdle; }
+    bool IsOpened() const { return m_tracks[0].state == MENU_LAYER_TRACK::kHeld && m_tracks[0].playOut == 0; }
+
+    // ---- Bit sets (on = true clears the reason bit) ----
+    void SetUpdateStopped(bool on, uint32_t bit);
+    void SetHidden(bool on, uint32_t bit);
+    void SetDisabled(bool on, uint32_t bit);
+    bool IsUpdating() const;
+    bool IsDrawn() const;
+    bool IsShown() const;
+
+    // ---- Focus ----
+    void SetFocusRange(uint32_t groupHash, int16_t count);
+    bool SetFocusPos(int32_t position, bool wrap);
+    bool MoveFocusBy(int32_t delta, bool wrap);
+    void ResetFocus();
+    void SetStateAnimation(uint32_t setHash);
+
+    // ---- Model access ----
+    CObject* GetModelObject() const { return m_model; }
+    // Clears (on) or sets the model object's flag 0x40.
+    void SetModelFlag40(bool on);
+    // The layer can play its animations: it has a model object that is set up and not busy.
+    // No menu animation component exists in this build, so every animation counts as ended.
+    bool CanAnimate() const;
+    bool IsAnimationEnd(uint32_t, uint32_t, uint32_t) const { return true; }
+    bool IsAnimationEndAll(uint32_t, uint32_t) const { return true; }
+    // The entry of the model's setting table with that hash, or null.
+    const ResObjectEntry* FindSetting(uint32_t settingHash) const;
+    bool HasModelSettings() const;
+    uint32_t GetMenuId() const;
+    bool IsCursorMoving() const { return false; }
+    // The event through the screen: args {layer hash}, a (the layer hash when 0), b the instance.
+    void NotifyLayerEvent(uint32_t eventId, uint32_t a = 0);
+
+    uint32_t m_nameHash = 0;  // the layer-name hash (the list key); 0: the object is free
+    uint8_t m_setupPending = 0;  // set when the layer is asked for; cleared once set up
     uint8_t m_activeState = kActive;
     uint8_t m_deactivateRequest = 0;
     uint8_t m_reactivateRequest = 0;
@@ -52,17 +143,54 @@ public:
     int16_t m_focusCount = 0;  // entries of its focus table
     uint32_t m_focusGroup = 0;  // its focus table (the focus group of its name), 0 when none
     uint32_t m_linkLayer = 0;  // the layer whose focus this layer's areas drive, 0 when none
-    uint8_t m_collisionCount = 0;  // pointer areas (none are read in this build)
-    uint8_t m_pointerEnabled = 0;
+    uint32_t m_linkInstance = 0;
+    uint8_t m_collisionCount = 0;  // pointer areas the pointer hit test walks
+    uint8_t m_pointerEnabled = 1;
     uint8_t m_pointerOver = 0;  // the pointer hit one of its areas this frame
     uint8_t m_activated = 0;  // its set-up ended while open: told to the screen once
-    gmdCObjModel* m_pModel = nullptr;  // the layer's layout model (not owned), null while none
+    gmdCObjModel* m_pModel = nullptr;  // the model of m_model once set up (null while none)
     MENU_LAYER_VIEW m_view;  // model to screen coordinates
     MENU_CLIP_RECT m_clip;  // the layer's clip component
     MENU_CLIP_RECT m_modelClip;  // the clip settings of its model parts
 
+    CMenuObject* m_menu = nullptr;  // the owning screen
+    CObject* m_model = nullptr;  // the layout model object (owned), null without a model
+    MENU_LAYER_TRACK m_tracks[kTrackCount];
+    uint32_t m_updateOffBits = 0;  // the model updates only while 0 (object flag 0x2)
+    uint32_t m_drawOffBits = 0;  // the model is drawn only while 0 (object flag 0x4)
+    uint32_t m_disableBits = 0;  // the model is active only while 0 (object flag 0x1)
+    uint32_t m_stateSet = 0;  // motion set of the current focus state animation, 0: none
+    MENU_LAYER_TEXT* m_texts = nullptr;  // the text table (from the model's heap)
+    uint32_t m_textCount = 0;
+    uint32_t m_textCapacity = 0;
+    MENU_COLLISION_AREA* m_areas = nullptr;  // one per collision node (from the model's heap)
+    uint32_t m_areaCount = 0;
+    int32_t m_pressedArea = -1;
+    int32_t m_pendingDrawType = 0;
+    int32_t m_resetDrawType = 0;
+    uint8_t m_heapId = 0;  // where the parts' memory comes from (the model's heap)
+    uint8_t m_hold = 0;
+    uint8_t m_loading = 0;  // model asked for and not set up yet
+    uint8_t m_immediate = 0;  // requests cut running animations short
+    uint8_t m_preloadCtrlPending = 0;
+    uint8_t m_preloadFocusPending = 0;
+    uint8_t m_common = 0;
+    uint8_t m_closedMark = 0;
+    uint8_t m_suspended = 0;
+    uint8_t m_canSuspend = 1;
+    uint8_t m_textsSorted = 0;
+    uint8_t m_mouseChangesFocus = 1;
+    uint8_t m_keptOpen = 0;
+
     // Set up, open and not closing.
     bool IsFullyOpen() const { return IsInUse() && m_open != 0 && m_closing == 0 && m_setupPending == 0; }
+
+private:
+    // One step of track 0 or 1, of track 3 and of track 4.
+    void StepOpenTrack(uint32_t c);
+    void StepDecideTrack(uint32_t c);
+    // The object flag follows its bit set: set when the whole set is 0.
+    void ApplyBits(uint32_t bits, uint16_t flag);
 };
 
 // A control entry: one per focus group of the menu data, deciding which layers take input.
@@ -187,6 +315,8 @@ public:
     // layers asked to close leave; once no layer is pending the screen runs. A running screen
     // with a control priority is registered for input and works out its input readiness.
     void Update();
+    // The frame's layer work after the screens' steps: every layer in use runs its PostStep.
+    void PostStep();
     // The screen's own work of the frame before its layers are stepped (scripts); nothing here.
     virtual void Step() {}
     // Called every step in state 1 until it answers true (a screen's scripts load there).
@@ -223,10 +353,15 @@ public:
     uint8_t m_keepWhenEmpty = 0;
     uint8_t m_enteredByDecide = 0;
     uint8_t m_ended = 0;  // its last layer left: "MEV_SYS_END_MENU" was sent
+    // Where its layers' model objects and their resources come from.
+    uint8_t m_layerHeapId = 27;
+    uint8_t m_layerModelHeapId = 29;
 
 private:
     void InitFromMenuData();
     void ActivateLayer(CMenuLayerObject& layer);
+    // The layer's layout model asked for, when the menu data names a model file for it.
+    void LoadLayerModel(CMenuLayerObject& layer);
     void UpdateInputReadiness();
     void UpdateRegistration();
     // The layer's copies made (all of them, from the menu data) and opened.

@@ -146,6 +146,16 @@ bool CMenuController::UpdatePhase(uint32_t phase, float stepTime) {
         m_input.Translate(m_queue, false);
     }
     if ((phase & 0x2) != 0) DispatchEvents();
+    if ((phase & 0x4) != 0) {
+        // The layers' frame: their set-up checks, tracks and pending events.
+        for (uint32_t i = 0; i < m_controllerCount; ++i) {
+            CLuaMenuObject* screen = m_pMenus[i];
+            if (screen == nullptr || !screen->IsInUse()) continue;
+            m_pRunning = screen;
+            screen->PostStep();
+            m_pRunning = nullptr;
+        }
+    }
     return true;
 }
 

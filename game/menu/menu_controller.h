@@ -8,7 +8,8 @@
 // queue of open and close requests, the menus' input (registrations by priority and the "MENU_CTRL"
 // control) and the queue of menu event records (both queues of the sizes the start-up reads, from
 // the work area; a full queue refuses a record). Phase 0x1 applies the requests, steps every
-// screen and translates the frame's input; phase 0x2 hands every queued record to its screen.
+// screen and translates the frame's input; phase 0x2 hands every queued record to its screen;
+// phase 0x4 runs the frame's work of every screen's layers.
 // Shutdown returns everything and is safe twice and on a controller never initialised. Main
 // thread only.
 #pragma once
@@ -50,7 +51,8 @@ public:
     bool IsInitialized() const { return m_pSlots != nullptr; }
 
     // The per-phase step: phase 0x1 applies the posted requests in their order, steps the screens
-    // and translates the input; phase 0x2 dispatches the queued records.
+    // and translates the input; phase 0x2 dispatches the queued records; phase 0x4 steps the
+    // screens' layers (PostStep).
     bool UpdatePhase(uint32_t phase, float stepTime);
     // Hands the queued records to their screens, first in first out; records queued meanwhile
     // are handled in the same drain, at most a queue's capacity more of them.

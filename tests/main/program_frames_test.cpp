@@ -192,6 +192,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/map/gimmick_effects.h"
 #include "engine/script/common_module_lua.h"
 #include "engine/menu/menu_object.h"
+#include "game/menu/menu_eula_view.h"
 #include "engine/script/res_script_kinds.h"
 #include "engine/script/sequence_runner.h"
 #include "game/data/access/party_phase_operations.h"
@@ -1871,6 +1872,63 @@ TEST_F(ProgramFrames, FreeMovementPicksTheTargetInFrontShowsItsIconAndActsOnIt) 
     world->GetFieldPartySlot(0) = vesk::FieldPartySlot{};
     monument = vesk::MonuInfo{};
     SettleField(*field);
+}
+
+// The title's agreement state opens the agreement menu: its layer asks for the layout model the
+// menu data names, the frames set the model up, the layer builds its parts from it (a text per
+// text node, the agree button's area from the collision setting) and opens, and the agreement
+// view on the model learns its layer and sets itself up on it. Closing the menu ends the state
+// with the agreement recorded.
+TEST_F(ProgramFrames, TheTitleAgreementMenuLoadsItsLayoutAndSetsUpItsView) {
+    const vesk::CSceneTitle* title = RunToTitleMenu();
+    ASSERT_NE(title, nullptr);
+    ASSERT_TRUE(vesk::PropertyValues::Put("TitleNextState"_h, 0, ParamValue::Int(vesk::kTitleEndUserLicense)));
+    for (int i = 0; i < 300 && title->m_machine.GetCurrentNumber() != vesk::kTitleEndUserLicense; ++i) Frames(1);
+    ASSERT_EQ(title->m_machine.GetCurrentNumber(), vesk::kTitleEndUserLicense);
+    CMenuLayerObject* layer = nullptr;
+    vesk::CMenuEulaView* view = nullptr;
+    for (int i = 0; i < 600 && (view == nullptr || view->m_isSetup != 1 || !layer->IsOpened()); ++i) {
+        Frames(1);
+        CMenuObject* menu = GetMenuObject("end_user_license_menu"_h);
+        layer = menu != nullptr ? menu->FindLayerObject("end_user_license"_h, 0) : nullptr;
+        CObject* model = layer != nullptr ? layer->GetModelObject() : nullptr;
+        view = model != nullptr ? static_cast<vesk::CMenuEulaView*>(model->FindProperty("CMenuEulaView"_h)) : nullptr;
+    }
+    ASSERT_NE(layer, nullptr);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->m_isSetup, 1);
+    EXPECT_FALSE(layer->IsLoading());
+    EXPECT_FALSE(layer->IsSetupPending());
+    EXPECT_TRUE(layer->IsOpened());
+    EXPECT_TRUE(layer->IsShown());
+    EXPECT_TRUE(layer->IsDrawn());
+    EXPECT_EQ(view->m_menuObjName, "end_user_license_menu"_h);
+    EXPECT_EQ(view->m_menuLayerName, "end_user_license"_h);
+    EXPECT_EQ(view->FindLayer(), layer);
+    EXPECT_EQ(view->m_fScissorRectW, 640.0f);  // the scissor area node's extent
+    EXPECT_EQ(view->m_fScissorRectH, 400.0f);
+    // Two text nodes, sorted by name hash; the message text is the view's template.
+    ASSERT_EQ(layer->m_textCount, 2u);
+    EXPECT_LT(layer->m_texts[0].nameHash, layer->m_texts[1].nameHash);
+    const MENU_LAYER_TEXT* message = FindMenuLayerText(*layer, "_text_mess"_h);
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(FindMenuText(*layer, "_text_mess"_h, 0), message->text);
+    const CMenuTextObject* text = GetMenuText(message->text);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->boxHeight, 400.0f);
+    EXPECT_EQ(text->style.fontId, "inventory_category_font"_h);  // the model has no text setting
+    ASSERT_EQ(layer->m_areaCount, 1u);
+    EXPECT_EQ(layer->m_areas[0].nameHash, "_col_agree"_h);
+    EXPECT_EQ(layer->m_areas[0].focusPos, 0);
+    EXPECT_EQ(layer->m_areas[0].priority, 1);
+    EXPECT_EQ(layer->m_areas[0].isCommand, 1);
+
+    vesk::CloseMenuScreen("end_user_license_menu"_h);
+    for (int i = 0; i < 300 && title->m_machine.GetCurrentNumber() == vesk::kTitleEndUserLicense; ++i) Frames(1);
+    EXPECT_EQ(title->m_machine.GetCurrentNumber(), vesk::kTitleSaveMessage);
+    EXPECT_EQ(title->m_agreementAccepted, 1);
+    EXPECT_EQ(GetMenuObject("end_user_license_menu"_h), nullptr);
+    EXPECT_NE(RunToTitleMenu(), nullptr);
 }
 
 // A save chosen in the title's load menu is read through the store; the title then ends and the

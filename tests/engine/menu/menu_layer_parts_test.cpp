@@ -1,13 +1,23 @@
 // Text objects on menu layers: handles go stale once their object is released or its layer
-// leaves, a full pool refuses, lookups by name and offset, and heights by line.
+// leaves, a full pool refuses, lookups by name and offset, and heights by line. The parts a layer
+// builds from its layout model: a text per text node with its font from the text setting, the
+// collision areas configured by the first list of their node, subtree visibility.
 #include "engine/menu/menu_layer_parts.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
+#include "engine/file/res_object.h"
+#include "engine/foundation/allocator.h"
 #include "engine/foundation/hash.h"
 #include "engine/menu/menu_object.h"
+#include "engine/model/model.h"
+#include "engine/model/res_skeleton.h"
+#include "engine/object/object.h"
+#include "engine/object/object_flags.h"
+#include "tests/support/test_allocator.h"
+#include "tools/assetwriter/skeleton_writer.h"
 
 namespace varo {
 namespace {
@@ -71,6 +81,186 @@ TEST(MenuLayerParts, BonesNeedAModelWithAPose) {
     EXPECT_EQ(GetMenuLayerBonePose(layer, 0), nullptr);
     MENU_CLIP_RECT rect;
     EXPECT_FALSE(GetMenuLayerBoneRect(layer, 0, &rect));
+}
+
+// A layer whose model has the nodes root, _text_b, _col_x, group (with _text_c under it),
+// _text_a and _col_y, and a resource with a text and a collision setting.
+class MenuLayerBuild : public ::testing::Test {
+protected:
+    static constexpr uint8_t kModelArea = 21;
+    static ResObjectProperty Prop(const char* key, ParamValue value) { return {CalcNameHash(key), 0, value, 0}; }
+    void SetUp() override {
+        ASSERT_TRUE(InitObjectSystem(64, 16, 16));
+        object = CreateObjectInArea<CObject>(7, "layout", nullptr, 0);
+        ASSERT_NE(object, nullptr);
+        assetwriter::SkeletonSpec spec;
+        spec.bones = {{.name = "root"},
+                      {.name = "_text_b", .parent = 0, .scale = {50, 20, 1}, .translation = {1, 2, 0}},
+                      {.name = "_col_x", .parent = 0},
+                      {.name = "group", .parent = 0},
+                      {.name = "_text_c", .parent = 3},
+                      {.name = "_text_a", .parent = 0},
+                      {.name = "_col_y", .parent = 0}};
+        spec.withNames = true;
+        image = assetwriter::WriteSkeleton(spec).Emit(false);
+        ASSERT_TRUE(skeleton.Setup(kAreaNotOwned, image.data(), static_cast<uint32_t>(image.size())));
+        ASSERT_TRUE(model.SetSkeleton(&skeleton));
+        textLists[0] = Prop("_text_a", ParamValue::Int(5));
+        mixed[0] = ParamValue::Int(6);
+        mixed[1] = ParamValue::Float(0.5f);
+        textLists[1] = Prop("_text_c", ParamValue::Values(mixed, 2));
+        colLists[0] = Prop("_col_x", ParamValue::Array32(kParamInt, first, 5));
+        colLists[1] = Prop("_col_x", ParamValue::Array32(kParamInt, second, 3));  // not the first: ignored
+        colLists[2] = Prop("PARENT_LAYER_COLLISION", ParamValue::UInt("other"_h));
+        colLists[3] = Prop("MOUSE_ON_CHAMGE_FOCUS", ParamValue::Int(0));
+        entries[0].nameHash = entries[0].classHash = "MenuTextSetting"_h;
+        entries[0].properties = {textLists, 2, 0};
+        entries[1].nameHash = entries[1].classHash = "MenuCollisionSetting"_h;
+        entries[1].properties = {colLists, 4, 0};
+        menu.Reset("menu"_h);
+        layer = menu.AddLayerObject("layer"_h);
+        layer->m_heapId = kModelArea;
+        layer->m_model = object;
+        layer->m_pModel = &model;
+    }
+    void Use(ResObjectEntry* first, uint32_t count) {
+        resource.Release();
+        ResObjectContents contents;
+        contents.entries = first;
+        contents.entryCount = count;
+        ASSERT_TRUE(resource.Setup(kAreaNotOwned, contents));
+        if (object != nullptr) object->m_pResObject = &resource;
+    }
+    void TearDown() override {
+        ReleaseMenuLayerParts(*layer);
+        layer->m_model = nullptr;
+        layer->m_pModel = nullptr;
+        menu.Reset(0);
+        if (object != nullptr) object->m_pResObject = nullptr;
+        if (object != nullptr) CObject::Delete(object);
+        FlushPendingDeletes();
+        TermObjectSystem();
+        ResetObjectRoots();
+        resource.Release();
+        EXPECT_EQ(alloc.LiveBlocks(), 0u);
+    }
+    const CMenuTextObject* Text(const char* name) {
+        const MENU_LAYER_TEXT* entry = FindMenuLayerText(*layer, CalcNameHash(name));
+        return entry != nullptr ? GetMenuText(entry->text) : nullptr;
+    }
+
+    test::TestAllocator alloc{"MENUBUILD"};
+    test::AllocatorTableScope areas{&alloc, {kAreaConstant, 7, kModelArea}};
+    CObject* object = nullptr;
+    std::vector<uint8_t> image;
+    CResSkeleton skeleton;
+    gmdCObjModel model{kModelArea};
+    CResObject resource;
+    ParamValue mixed[2];
+    const int32_t first[5] = {2, 3, 2, 11, 12};
+    const int32_t second[3] = {7, 7, 1};
+    ResObjectProperty textLists[2];
+    ResObjectProperty colLists[4];
+    ResObjectEntry entries[2];
+    CMenuObject menu;
+    CMenuLayerObject* layer = nullptr;
+};
+
+TEST_F(MenuLayerBuild, TextsTakeTheirFontFromTheirListAndAreFoundByNameHash) {
+    Use(entries, 2);
+    BuildMenuLayerParts(*layer);
+    ASSERT_EQ(layer->m_textCount, 3u);
+    EXPECT_EQ(layer->m_textsSorted, 1);
+    for (uint32_t i = 1; i < layer->m_textCount; ++i) EXPECT_LT(layer->m_texts[i - 1].nameHash, layer->m_texts[i].nameHash);
+    ASSERT_NE(Text("_text_a"), nullptr);
+    EXPECT_EQ(Text("_text_a")->style.fontId, 5u);
+    EXPECT_EQ(Text("_text_b")->style.fontId, 0u);  // the setting has no list for it: no font
+    EXPECT_EQ(Text("_text_b")->boxWidth, 50.0f);
+    EXPECT_EQ(Text("_text_b")->posY, 2.0f);
+    EXPECT_EQ(Text("_text_c")->style.fontId, 6u);
+    EXPECT_EQ(FindMenuLayerText(*layer, "_text_c"_h)->kind, 2u);  // mixed values, a float second
+    EXPECT_EQ(FindMenuLayerText(*layer, "_text_a"_h)->kind, 1u);
+    EXPECT_EQ(FindMenuLayerText(*layer, "_col_x"_h), nullptr);
+    // The subtree of "group" holds only _text_c.
+    SetMenuTextVisibleInTree(*layer, "group"_h, false);
+    EXPECT_EQ(Text("_text_c")->visible, 0);
+    EXPECT_EQ(Text("_text_a")->visible, 1);
+    EXPECT_TRUE(SetMenuLayerText(*layer, "_text_a"_h, "hello"));
+    EXPECT_EQ(Text("_text_a")->textLength, 5u);
+    EXPECT_FALSE(SetMenuLayerText(*layer, "missing"_h, "x"));
+    EXPECT_TRUE(SetMenuLayerTextFont(*layer, "_text_b"_h, 9));
+    EXPECT_EQ(Text("_text_b")->style.fontId, 9u);
+
+    // Without a text setting every text takes the default style; building again replaces the parts.
+    const uint32_t texts = GetMenuTextCount();
+    Use(&entries[1], 1);
+    BuildMenuLayerParts(*layer);
+    EXPECT_EQ(GetMenuTextCount(), texts);
+    EXPECT_EQ(Text("_text_b")->style.fontId, "inventory_category_font"_h);
+}
+
+TEST_F(MenuLayerBuild, TheFirstListOfANodeConfiguresItsAreaAndTheLayerListsApply) {
+    Use(entries, 2);
+    BuildMenuLayerParts(*layer);
+    ASSERT_EQ(layer->m_areaCount, 2u);
+    const MENU_COLLISION_AREA* x = FindMenuCollisionArea(*layer, "_col_x"_h);
+    ASSERT_NE(x, nullptr);
+    EXPECT_EQ(x->focusPos, 2);
+    EXPECT_EQ(x->priority, 3);
+    EXPECT_EQ(x->isCommand, 0);  // kind 2: command values instead
+    EXPECT_EQ(x->command1, 11u);
+    EXPECT_EQ(x->command2, 12u);
+    EXPECT_EQ(x->nodeIndex, 2u);
+    const MENU_COLLISION_AREA* y = FindMenuCollisionArea(*layer, "_col_y"_h);
+    ASSERT_NE(y, nullptr);
+    EXPECT_EQ(y->focusPos, -1);  // no list: the defaults
+    EXPECT_EQ(y->priority, 0);
+    EXPECT_EQ(y->isCommand, 0);
+    EXPECT_EQ(layer->m_linkLayer, "other"_h);
+    EXPECT_EQ(layer->m_mouseChangesFocus, 0);
+    // A list without a kind makes a command area; another name gives the area its hash.
+    MENU_COLLISION_AREA area;
+    colLists[0] = Prop("_col_y", ParamValue::Array32(kParamInt, first, 2));
+    ASSERT_TRUE(CreateMenuCollisionArea(*layer, 6, nullptr, "renamed", &area));
+    EXPECT_EQ(area.nameHash, "renamed"_h);
+    EXPECT_EQ(area.isCommand, 1);
+    EXPECT_EQ(area.priority, 3);
+    EXPECT_FALSE(CreateMenuCollisionArea(*layer, 40, nullptr, nullptr, &area));
+    // The area operations find the first area of the name.
+    SetMenuAllAreasEnable(*layer, 0);
+    EXPECT_TRUE(SetMenuAreaEnable(*layer, "_col_y"_h, 1));
+    EXPECT_EQ(FindMenuCollisionArea(*layer, "_col_x"_h)->enable, 0);
+    EXPECT_EQ(FindMenuCollisionArea(*layer, "_col_y"_h)->enable, 1);
+    EXPECT_TRUE(SetMenuAreaCommand(*layer, "_col_y"_h, 1, 4, 5));
+    EXPECT_EQ(FindMenuCollisionArea(*layer, "_col_y"_h)->command2, 5u);
+    EXPECT_FALSE(SetMenuAreaEnable(*layer, "missing"_h, 1));
+    EXPECT_FALSE(SetMenuLayerTextFont(*layer, "_text_a"_h, 0));
+}
+
+// A layout model that can never come (its file did not load, or its set-up made no model) is
+// given up: the layer goes on without one instead of loading for ever.
+TEST_F(MenuLayerBuild, ALayoutModelThatCannotComeIsGivenUp) {
+    layer->m_pModel = nullptr;
+    layer->m_loading = 1;
+    object->m_pResObject = &resource;
+    resource.SetLoadDone(true);  // done, nothing loaded
+    EXPECT_TRUE(layer->SetupCheck());
+    EXPECT_EQ(layer->GetModelObject(), nullptr);
+    EXPECT_FALSE(layer->IsLoading());
+    object = nullptr;  // deleted with the layer's hold on it
+
+    CObject* second = CreateObjectInArea<CObject>(7, "layout2", nullptr, 0);
+    ASSERT_NE(second, nullptr);
+    Use(entries, 2);
+    second->m_pResObject = &resource;
+    layer->m_model = second;
+    layer->m_loading = 1;
+    EXPECT_FALSE(layer->SetupCheck());  // still on its way
+    EXPECT_EQ(layer->GetModelObject(), second);
+    second->SetFlag(kObjectResSetUp, true);  // set up, and no model came of it
+    EXPECT_TRUE(layer->SetupCheck());
+    EXPECT_EQ(layer->GetModelObject(), nullptr);
+    EXPECT_FALSE(layer->IsLoading());
 }
 
 }  // namespace

@@ -1,13 +1,20 @@
 // Menu screen and layer objects: layer lookup by name and offset, a full layer table, opening and
-// closing layers through the screen's steps, the busy test; and the object set-up hook's menu
-// step, which reaches the installed controller only after a model set-up that worked.
+// closing layers through the screen's steps, the busy test; the layer tracks and their events;
+// and the object set-up hook's menu step, which reaches the installed controller only after a
+// model set-up that worked.
 #include "engine/menu/menu_object.h"
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/foundation/hash.h"
 #include "engine/foundation/registration.h"
+#include "engine/menu/menu_input.h"
+#include "engine/menu/res_menu_data.h"
 #include "engine/object/setup_callbacks.h"
+#include "tests/support/test_allocator.h"
+#include "tools/cfgwriter/writer.h"
 
 namespace varo {
 namespace {
@@ -38,6 +45,154 @@ TEST(MenuObject, LayersAreFoundByNameAndOffsetAndLeaveWhenClosed) {
     menu.Update();
     EXPECT_EQ(menu.FindLayerObject("b"_h, 0), nullptr);
     EXPECT_FALSE(menu.SetLayerOpen("b"_h, 0, false));
+}
+
+// A layer without a model on a screen with menu data, its events recorded. Without a menu
+// animation every phase of a track counts as ended, so each takes one step.
+struct LayerEvent {
+    uint32_t event;
+    uint32_t a;
+    uint32_t b;
+    bool operator==(const LayerEvent&) const = default;
+};
+std::vector<LayerEvent> g_layerEvents;
+
+class MenuLayerTracks : public ::testing::Test {
+protected:
+    static constexpr uint8_t kArea = 28;
+    void SetUp() override {
+        cfgw::Writer w;
+        w.Entry("MENU_LAYER_INFO_LIST_BEG").Int(1);
+        w.Entry("MENU_LAYER_INFO").Hash("l").Str("l").Str("").Int(1);
+        w.Entry("MENU_LAYER_INFO_LIST_END");
+        const std::vector<uint8_t> image = w.Build();
+        ASSERT_TRUE(CResMenuData::Parse(&data, kArea, image.data(), static_cast<uint32_t>(image.size())));
+        menu.Reset("menu"_h);
+        menu.SetMenuData(&data);
+        menu.m_eventCallback = [](uint32_t event, CMenuObject*, uint32_t, uint32_t a, uint32_t b) {
+            g_layerEvents.push_back({event, a, b});
+        };
+        layer = menu.AddLayerObject("l"_h);
+        ASSERT_NE(layer, nullptr);
+        layer->m_instance = 2;
+        g_layerEvents.clear();
+    }
+    void TearDown() override {
+        menu.Reset(0);
+        data.Release();
+        EXPECT_EQ(alloc.LiveBlocks(), 0u);
+    }
+    // Steps until nothing changes any more, the events of those steps.
+    std::vector<LayerEvent> Steps(int count) {
+        g_layerEvents.clear();
+        for (int i = 0; i < count; ++i) layer->PostStep();
+        return g_layerEvents;
+    }
+    LayerEvent Event(uint32_t id) const { return {id, "l"_h, 2}; }
+
+    test::TestAllocator alloc{"MENULAYER"};
+    test::AllocatorTableScope areas{&alloc, {kArea}};
+    CResMenuData data;
+    CMenuObject menu;
+    CMenuLayerObject* layer = nullptr;
+};
+
+TEST_F(MenuLayerTracks, OpenAndCloseRunThroughTheirPhasesAndTellTheirEnds) {
+    EXPECT_TRUE(layer->IsClosed());
+    layer->RequestOpen(0);
+    EXPECT_TRUE(Steps(1).empty());  // playing in
+    EXPECT_EQ(layer->m_tracks[0].state, MENU_LAYER_TRACK::kPlayingIn);
+    EXPECT_EQ(Steps(1), std::vector<LayerEvent>{Event(kMevOpenEndLayer)});
+    EXPECT_TRUE(layer->IsOpened());
+    EXPECT_EQ(layer->m_drawOffBits & CMenuLayerObject::kBitNotOpened, 0u);
+    EXPECT_TRUE(Steps(3).empty());  // held stays held
+    layer->RequestClose(0);
+    EXPECT_EQ(layer->m_closedMark, 1);
+    EXPECT_EQ(Steps(2), std::vector<LayerEvent>{Event(kMevCloseEndLayer)});
+    EXPECT_TRUE(layer->IsClosed());
+    EXPECT_EQ(layer->m_tracks[0].playOut, 0);
+}
+
+TEST_F(MenuLayerTracks, AnOpenDuringTheCloseOfAnImmediateLayerCutsTheCloseShort) {
+    layer->m_immediate = 1;
+    layer->RequestOpen(0);
+    Steps(2);
+    ASSERT_TRUE(layer->IsOpened());
+    layer->RequestClose(0);
+    Steps(1);
+    ASSERT_EQ(layer->m_tracks[0].state, MENU_LAYER_TRACK::kPlayingOut);
+    layer->RequestOpen(0);
+    // No close end: the layer went idle and opens again.
+    EXPECT_EQ(Steps(2), std::vector<LayerEvent>{Event(kMevOpenEndLayer)});
+    EXPECT_TRUE(layer->IsOpened());
+}
+
+TEST_F(MenuLayerTracks, DeactivationHidesTheLayerUntilItIsReactivated) {
+    layer->RequestDeactivate();
+    EXPECT_EQ(Steps(2), std::vector<LayerEvent>{Event(kMevDeactiveLayer)});
+    EXPECT_NE(layer->m_drawOffBits & CMenuLayerObject::kBitDeactivated, 0u);
+    layer->RequestDeactivate();  // fully deactivated already: nothing asked again
+    EXPECT_EQ(layer->m_tracks[1].request, 0);
+    layer->RequestActivate();
+    EXPECT_EQ(Steps(2), std::vector<LayerEvent>{Event(kMevActiveLayer)});
+    EXPECT_EQ(layer->m_drawOffBits & CMenuLayerObject::kBitDeactivated, 0u);
+    EXPECT_EQ(layer->m_tracks[1].state, MENU_LAYER_TRACK::kIdle);
+}
+
+TEST_F(MenuLayerTracks, FocusRangeChangesAreToldAtTheNextStep) {
+    struct Case {
+        uint32_t group;
+        int16_t count;
+        std::vector<LayerEvent> events;
+    };
+    const Case cases[] = {
+        {"g"_h, 3, {Event(kMevPreloadCtrl), Event(kMevPreloadFocus)}},  // a new group
+        {"g"_h, 5, {Event(kMevPreloadFocus)}},  // only a new count
+        {"g"_h, 5, {}},  // no change
+    };
+    for (const Case& c : cases) {
+        layer->SetFocusRange(c.group, c.count);
+        EXPECT_EQ(Steps(1), c.events) << c.count;
+    }
+    // A position past a smaller count is pulled back onto its last entry.
+    ASSERT_TRUE(layer->SetFocusPos(4, false));
+    Steps(1);
+    layer->SetFocusRange("g"_h, 2);
+    EXPECT_EQ(layer->m_cursor, 1u);
+    EXPECT_FALSE(layer->SetFocusPos(7, false));  // held at the end: unchanged
+    EXPECT_TRUE(layer->SetFocusPos(2, true));  // wraps to 0
+    EXPECT_EQ(layer->m_cursor, 0u);
+    EXPECT_TRUE(layer->MoveFocusBy(-1, true));
+    EXPECT_EQ(layer->m_cursor, 1u);
+}
+
+TEST_F(MenuLayerTracks, TheScreenSwitchesSetTheirOwnBitBesideTheLayersReasons) {
+    menu.SetVisible(false);
+    menu.SetActive(false);
+    EXPECT_EQ(layer->m_drawOffBits, CMenuLayerObject::kBitScreenOff);
+    EXPECT_EQ(layer->m_updateOffBits, CMenuLayerObject::kBitScreenOff);
+    layer->SetHidden(false, CMenuLayerObject::kBitDeactivated);
+    menu.SetVisible(true);
+    menu.SetActive(true);
+    EXPECT_EQ(layer->m_drawOffBits, CMenuLayerObject::kBitDeactivated);  // its own reason stays
+    EXPECT_EQ(layer->m_updateOffBits, 0u);
+}
+
+TEST_F(MenuLayerTracks, ADecideRunsOnlyOnAnOpenLayerWithAStateSetAndEndsOnce) {
+    layer->m_stateSet = "state"_h;
+    layer->RequestDecide();  // closed
+    EXPECT_EQ(layer->m_tracks[3].request, 0);
+    layer->RequestOpen(0);
+    Steps(2);
+    layer->m_stateSet = 0;
+    layer->RequestDecide();  // no state set
+    EXPECT_EQ(layer->m_tracks[3].request, 0);
+    layer->m_stateSet = "state"_h;
+    layer->RequestDecide();
+    EXPECT_FALSE(layer->MoveFocusBy(1, true));  // no focus moves while a decide is asked for
+    EXPECT_EQ(Steps(4), std::vector<LayerEvent>{Event(kMevDecideFocus)});
+    EXPECT_EQ(layer->m_tracks[3].state, MENU_LAYER_TRACK::kIdle);
+    EXPECT_EQ(layer->m_tracks[4].state, MENU_LAYER_TRACK::kIdle);
 }
 
 class RecordingController final : public IMenuController {
