@@ -1,12 +1,15 @@
-// The minimap markers of the field's NPCs.
+// The minimap markers of the field's NPCs and the minimap's floor switch.
 #include "game/field/world_minimap.h"
 
 #include "engine/foundation/hash.h"
 #include "game/data/access/map_queries.h"
 #include "game/data/access/quest_queries.h"
+#include "game/data/map_minimap_config.h"
 #include "game/data/npc_talk_config.h"
+#include "game/data/table_query.h"
 #include "game/field/game_world.h"
 #include "game/field/npc_controller.h"
+#include "game/map/map_layout_set.h"
 #include "game/map/map_object_manager.h"
 #include "game/menu/field_hud_menus.h"
 
@@ -40,7 +43,29 @@ bool FileMinimapMarker(MinimapMarkTable& table, uint32_t objectHandle, uint32_t 
     return true;
 }
 
+
+bool IsOtherFloorOpen(const GDSMapMinimap& config, uint32_t area, int32_t floor) {
+    const MapMinimapOverwriteGroup* group = config.FindMapMinimapOverwriteGroup(area);
+    if (group == nullptr) return false;
+    for (uint32_t i = 0; i < group->count; ++i) {
+        const MapMinimapOverwriteInfo* record = config.m_overwrites.At(static_cast<int32_t>(uint32_t{group->first} + i));
+        if (record == nullptr || record->condition == nullptr) continue;
+        if (record->value != floor && ConditionHolds(record->condition)) return true;
+    }
+    return false;
+}
+
 }  // namespace world_minimap_detail
+
+void RefreshMinimapFloorSwitch(CScnGameWorld& world) {
+    MinimapMarkTable* minimap = GetFieldMinimap();
+    if (minimap == nullptr) return;
+    const MapLayoutSet* layout = world.GetSecondaryMapData();
+    const MapConfigSet* config = layout != nullptr ? layout->config : nullptr;
+    const bool open = config != nullptr && (minimap->area & 0xFFu) != 0 &&
+                      world_minimap_detail::IsOtherFloorOpen(config->minimap, minimap->area, minimap->floor);
+    minimap->floorSwitch = open ? 1 : 0;
+}
 
 uint32_t UpdateMinimapMarkers(CScnGameWorld& world) {
     MinimapMarkTable* minimap = GetFieldMinimap();
@@ -59,7 +84,10 @@ uint32_t UpdateMinimapMarkers(CScnGameWorld& world) {
 }
 
 void UpdateWorldMinimap(float) {
-    if (CScnGameWorld* world = GetScnGameWorld()) UpdateMinimapMarkers(*world);
+    CScnGameWorld* world = GetScnGameWorld();
+    if (world == nullptr) return;
+    RefreshMinimapFloorSwitch(*world);
+    UpdateMinimapMarkers(*world);
 }
 
 }  // namespace vesk

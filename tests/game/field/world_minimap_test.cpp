@@ -4,8 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "game/map/map_config_set.h"
+#include "game/map/map_layout_set.h"
 #include "game/menu/field_hud_menus.h"
 #include "tests/game/field/field_world_fixture.h"
+#include "tests/support/condition_text.h"
+#include "tools/cfgwriter/writer.h"
 
 namespace vesk {
 namespace {
@@ -56,6 +63,69 @@ TEST_F(WorldMinimapTest, AFullMarkerTableDropsTheNewMarker) {
     const uint32_t body = AddNpcWithBody(1);
     EXPECT_EQ(UpdateMinimapMarkers(*world), 0u);
     EXPECT_EQ(MarkOf(body), nullptr);
+    SetRpgInfoWindowOpen(false);
+}
+
+// The floor switch of the shown area: an overwrite record of another floor whose condition holds
+// opens it; the shown floor, a failing condition, a record without one, positions past the list,
+// area 0 and a map without data never do.
+TEST_F(WorldMinimapTest, TheFloorSwitchOpensForAnotherFloorWhoseConditionHolds) {
+    const std::string holds = test::ConditionTextPushing(1);
+    const std::string never = test::ConditionTextPushing(0);
+    cfgw::Writer w;
+    w.Entry("MAP_MINIMAP_OVERWRITE_INFO_LIST_BEG").Int(5);
+    w.Entry("MAP_MINIMAP_OVERWRITE_INFO").Int(1).Str(holds);  // area 3, the shown floor
+    w.Entry("MAP_MINIMAP_OVERWRITE_INFO").Int(2).Str(never);
+    w.Entry("MAP_MINIMAP_OVERWRITE_INFO").Int(2).Str("");  // no condition: never counts
+    w.Entry("MAP_MINIMAP_OVERWRITE_INFO").Int(4).Str(holds);  // area 5
+    w.Entry("MAP_MINIMAP_OVERWRITE_INFO").Int(7).Str(holds);  // no group takes it
+    w.Entry("MAP_MINIMAP_OVERWRITE_INFO_LIST_END");
+    w.Entry("MAP_MINIMAP_OVERWRITE_REF_LIST_BEG").Int(3);
+    w.Entry("MAP_MINIMAP_OVERWRITE_REF").Int(3);
+    w.Entry("MAP_MINIMAP_OVERWRITE_REF_REF_INFO").Int(0).Int(3);
+    w.Entry("MAP_MINIMAP_OVERWRITE_REF").Int(5);
+    w.Entry("MAP_MINIMAP_OVERWRITE_REF_REF_INFO").Int(3).Int(1);
+    w.Entry("MAP_MINIMAP_OVERWRITE_REF").Int(6);
+    w.Entry("MAP_MINIMAP_OVERWRITE_REF_REF_INFO").Int(4).Int(9);  // runs past the list
+    w.Entry("MAP_MINIMAP_OVERWRITE_REF_LIST_END");
+    std::vector<uint8_t> image = w.Build({});
+    MapConfigSet config;
+    ASSERT_TRUE(GDSMapMinimap::GetLoadCallback()(14, &config.minimap, image.data(), static_cast<uint32_t>(image.size())));
+    MapLayoutSet layout;
+    layout.config = &config;
+    SetWorldMap("m01"_h, 1);
+    world->SetWorldMapData(&layout);
+    SetRpgInfoWindowOpen(true);
+    MinimapMarkTable& minimap = *GetFieldMinimap();
+
+    struct Case {
+        uint32_t area;
+        int32_t floor;
+        uint8_t expected;
+    };
+    const Case cases[] = {
+        {3, 1, 0},      // the only holding record is the shown floor
+        {3, 2, 1},      // floor 1 holds and is another floor
+        {0x103, 2, 1},  // only the low byte names the area
+        {5, 1, 1},
+        {5, 4, 0},
+        {6, 1, 1},      // the record inside the list counts, the rest is skipped
+        {0x100, 1, 0},  // area 0
+        {9, 1, 0},      // no group
+    };
+    for (const Case& c : cases) {
+        minimap.area = c.area;
+        minimap.floor = c.floor;
+        minimap.floorSwitch = 1 - c.expected;
+        UpdateWorldMinimap(0.016f);
+        EXPECT_EQ(minimap.floorSwitch, c.expected) << c.area << " " << c.floor;
+    }
+    world->GetMapTables().activeMap = varo::kInvalidMapIndex;  // no map data: closed
+    minimap.area = 3;
+    minimap.floor = 2;
+    RefreshMinimapFloorSwitch(*world);
+    EXPECT_EQ(minimap.floorSwitch, 0u);
+    world->SetWorldMapData(nullptr);
     SetRpgInfoWindowOpen(false);
 }
 
