@@ -1,9 +1,11 @@
-// The minimap markers of the field's NPCs and the minimap's floor switch.
+// The minimap markers of the field's NPCs and army flags, and the minimap's floor switch.
 #include "game/field/world_minimap.h"
 
 #include "engine/foundation/hash.h"
+#include "game/army/army_battle_manager.h"
 #include "game/data/access/map_queries.h"
 #include "game/data/access/quest_queries.h"
+#include "game/data/game_data_root.h"
 #include "game/data/map_minimap_config.h"
 #include "game/data/npc_talk_config.h"
 #include "game/data/table_query.h"
@@ -11,6 +13,7 @@
 #include "game/field/npc_controller.h"
 #include "game/map/map_layout_set.h"
 #include "game/map/map_object_manager.h"
+#include "game/map/map_object_tables.h"
 #include "game/menu/field_hud_menus.h"
 
 namespace vesk {
@@ -43,6 +46,21 @@ bool FileMinimapMarker(MinimapMarkTable& table, uint32_t objectHandle, uint32_t 
     return true;
 }
 
+
+// The army flag icon of the flag records bound to the object: cleared when one of their
+// missions is; 0 when no record is bound to it.
+uint32_t ArmyFlagIcon(const MapObjectTables& tables, uint32_t objectHandle) {
+    GameDataTableSet* data = GetGameDataContainer();
+    bool bound = false;
+    for (const ArmyMissionFlagInfo& flag : tables.armyFlags.records) {
+        if (!flag.IsTarget() || flag.objectHandle != objectHandle) continue;
+        bound = true;
+        const VS_ARMY_MISSION_FLAG_INST_DATA* pop =
+            data != nullptr ? data->armyMissionFlagStatus.FindArmyMissionPop(flag.FlagId()) : nullptr;
+        if (pop != nullptr && IsArmyMissionCleared(pop->missionId.value)) return "mm_army_flag_clear"_h;
+    }
+    return bound ? static_cast<uint32_t>("mm_army_flag"_h) : 0;
+}
 
 bool IsOtherFloorOpen(const GDSMapMinimap& config, uint32_t area, int32_t floor) {
     const MapMinimapOverwriteGroup* group = config.FindMapMinimapOverwriteGroup(area);
@@ -79,6 +97,14 @@ uint32_t UpdateMinimapMarkers(CScnGameWorld& world) {
         const uint32_t icon = GetNpcMinimapIcon(npc.npcId);
         if (icon == 0) continue;
         if (world_minimap_detail::FileMinimapMarker(*minimap, npc.mapObjectHandle, icon)) ++filed;
+    }
+    // The army flags standing on the map, by the flag records bound to live field objects.
+    if (const MapObjectTables* tables = world.GetMapObjects().GetTables()) {
+        for (const ArmyMissionFlagInfo& flag : tables->armyFlags.records) {
+            if (!flag.IsTarget() || world.GetMapObjects().FindMapObjectByHandle(flag.objectHandle) == nullptr) continue;
+            const uint32_t icon = world_minimap_detail::ArmyFlagIcon(*tables, flag.objectHandle);
+            if (world_minimap_detail::FileMinimapMarker(*minimap, flag.objectHandle, icon)) ++filed;
+        }
     }
     return filed;
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "game/field/layout_records.h"
 #include "game/map/map_config_set.h"
 #include "game/map/map_layout_set.h"
 #include "game/menu/field_hud_menus.h"
@@ -127,6 +128,43 @@ TEST_F(WorldMinimapTest, TheFloorSwitchOpensForAnotherFloorWhoseConditionHolds) 
     EXPECT_EQ(minimap.floorSwitch, 0u);
     world->SetWorldMapData(nullptr);
     SetRpgInfoWindowOpen(false);
+}
+
+// Army flags: a flag record bound to a live field object gives "mm_army_flag", or the cleared
+// icon once the mission its flag offers is among the cleared ones; a record whose object is gone
+// or that is not placed gives none, and a marker already there keeps its icon.
+TEST_F(WorldMinimapTest, ArmyFlagsTakeTheirIconFromTheirMission) {
+    const ARMY_MISSION_FLAG_DATA open{"flag_a"_h};
+    const ARMY_MISSION_FLAG_DATA done{"flag_b"_h};
+    const uint32_t openBody = AddObject("flag_a", varo::TVector3(2.0f, 0.0f, 0.0f));
+    const uint32_t doneBody = AddObject("flag_b", varo::TVector3(3.0f, 0.0f, 0.0f));
+    auto bind = [&](uint32_t i, const ARMY_MISSION_FLAG_DATA* data, uint32_t handle, uint32_t placed) {
+        ArmyMissionFlagInfo& flag = Tables().armyFlags.records[i];
+        flag.data = data;
+        flag.objectHandle = handle;
+        flag.placed = placed;
+    };
+    bind(0, &open, openBody, 1);
+    bind(1, &done, doneBody, 1);
+    bind(2, &open, doneBody + 0x10000u, 1);  // a stale handle
+    bind(3, &done, openBody, 0);  // not placed
+    CGDDArmyMissionFlagStatus& status = root.Data().armyMissionFlagStatus;
+    ASSERT_TRUE(status.AddArmyMissionPop({varo::hash32("flag_a"_h), varo::hash32("mi0100"_h)}));
+    ASSERT_TRUE(status.AddArmyMissionPop({varo::hash32("flag_b"_h), varo::hash32("mi0200"_h)}));
+    status.AddArmyIntervalMission({varo::hash32("mi0200"_h), 5});
+    SetRpgInfoWindowOpen(true);
+    EXPECT_EQ(UpdateMinimapMarkers(*world), 2u);
+    ASSERT_NE(MarkOf(openBody), nullptr);
+    EXPECT_EQ(MarkOf(openBody)->iconHash, "mm_army_flag"_h);
+    ASSERT_NE(MarkOf(doneBody), nullptr);
+    EXPECT_EQ(MarkOf(doneBody)->iconHash, "mm_army_flag_clear"_h);
+
+    status.AddArmyIntervalMission({varo::hash32("mi0100"_h), 6});
+    EXPECT_EQ(UpdateMinimapMarkers(*world), 0u);
+    EXPECT_EQ(MarkOf(openBody)->iconHash, "mm_army_flag"_h);  // not refreshed
+    SetRpgInfoWindowOpen(false);
+    status.ResetArmyMissionFlagStatus();
+    for (uint32_t i = 0; i < 4; ++i) bind(i, nullptr, 0, 0);
 }
 
 }  // namespace
