@@ -73,7 +73,8 @@ bool ShowRpgInfoWindow() {
     }
     RPG_INFO_WINDOW_DATA* window = GetRpgInfoWindowData();
     if (window == nullptr) return false;
-    ClearRpgInfoQuestArea();
+    window->titleLine[0] = '\0';
+    window->progressLine[0] = '\0';
     window->questShown = 1;
     const char* title = naviId != 0 ? GetQuestTitleTextById(naviId) : nullptr;
     varo::CopyWholeChars(window->titleLine, sizeof window->titleLine, title != nullptr ? title : "");

@@ -37,8 +37,8 @@ struct HudTrackedNpcs {
 void UpdateFieldHud(CScnGameWorld& world, uint32_t shownArea, bool mapMenuMode, HudTrackedNpcs* tracked = nullptr);
 // The quest captions of the info window: the navigated quest's title and progress (a request
 // named by the id alone shows its purpose line); when nothing is navigated or the quest shows
-// nothing, the quest area is cleared and shows the navigated quest's title (empty without one)
-// over the story phase's purpose line with its highlights. True when the window showed the
+// nothing, the quest area's two lines show the navigated quest's title (empty without one) over
+// the story phase's purpose line with its highlights. True when the window showed the
 // navigated quest or has its quest button.
 bool ShowRpgInfoWindow();
 // The info window's refresh byte set; its state block, or null while it is not open.

@@ -194,8 +194,8 @@ TEST_F(QuestInfoDisplayTest, AnAcceptedRequestShowsItsTitleAndPurpose) {
 }
 
 // The window's quest captions: the navigated quest when it shows something, else the cleared
-// quest area with the navigated quest's title (empty without one) over the story phase's purpose
-// line, highlighted for the window; no window shows nothing.
+// quest area's lines with the navigated quest's title (empty without one) over the story phase's
+// purpose line, highlighted for the window; no window shows nothing.
 TEST_F(QuestInfoDisplayTest, TheInfoWindowShowsTheNavigatedQuestElseTheStoryPurpose) {
     SetTexts(GameDataSlot::PhaseText, {{"ph_go", "Go to <HL1>town</HL1>"}});
     std::vector<PHASE_DATA> phases(1, PHASE_DATA{});
@@ -226,7 +226,7 @@ TEST_F(QuestInfoDisplayTest, TheInfoWindowShowsTheNavigatedQuestElseTheStoryPurp
     EXPECT_STREQ(Window().titleLine, "");
     EXPECT_STREQ(Window().progressLine, "Go to [CL]town[C]");
     EXPECT_EQ(Window().questShown, 1);
-    EXPECT_EQ(Window().storyStyle, 0);  // the area was cleared
+    EXPECT_EQ(Window().storyStyle, 1);  // only the two lines are rewritten
     EXPECT_EQ(GetRpgInfoQuestButtonRequest(), 1);
 
     Navigate("q1"_h);
