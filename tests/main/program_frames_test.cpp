@@ -171,6 +171,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/map/map_gimmick_manager.h"
 #include "game/map/map_object_manager.h"
 #include "game/map/map_object_tables.h"
+#include "game/field/layout_records.h"
 #include "game/scene/scene_rpg.h"
 #include "game/scene/field_camera.h"
 #include "game/chara/action_configs.h"
@@ -4602,6 +4603,44 @@ TEST_F(ProgramFrames, TheShipSwitchSetsThePartyDownAtTheShip) {
     EXPECT_FLOAT_EQ(vesk::GetGameDataContainer()->playData.m_Permanent.m_pos[0], 12.0f);  // the ship's place saved
     objects.DeleteMapObject(ship->objectHandle);
     ship->Reset();
+}
+
+// The minimap step each frame: an army flag whose record is bound to a live field object gets
+// its marker, and the floor-switch byte is taken afresh (no area shown: closed).
+TEST_F(ProgramFrames, TheMinimapStepMarksArmyFlagsAndRefreshesTheFloorSwitch) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::CMapObjectManager& objects = world->GetMapObjects();
+    vesk::MAP_OBJECT_DESC desc;
+    desc.name = "frames_army_flag";
+    const uint32_t handle = objects.CreateMapObject(desc);
+    ASSERT_NE(handle, 0u);
+    ASSERT_NE(objects.GetTables(), nullptr);
+    const vesk::ARMY_MISSION_FLAG_DATA data{"frames_flag"_h};
+    vesk::ArmyMissionFlagInfo& flag = objects.GetTables()->armyFlags.records[31];
+    flag.data = &data;
+    flag.placed = 1;
+    flag.objectHandle = handle;
+    const bool wasOpen = vesk::GetFieldMinimap() != nullptr;
+    if (!wasOpen) vesk::SetRpgInfoWindowOpen(true);
+    vesk::MinimapMarkTable* minimap = vesk::GetFieldMinimap();
+    ASSERT_NE(minimap, nullptr);
+    const uint32_t area = minimap->area;
+    minimap->area = 0;
+    minimap->floorSwitch = 1;
+    Frames(1);
+    EXPECT_EQ(minimap->floorSwitch, 0u);
+    const vesk::MINIMAP_MARK* marker = nullptr;
+    for (const vesk::MINIMAP_MARK& mark : minimap->marks) {
+        if (mark.used != 0 && mark.objectHandle == handle) marker = &mark;
+    }
+    ASSERT_NE(marker, nullptr);
+    EXPECT_EQ(marker->iconHash, "mm_army_flag"_h);
+    minimap->area = area;
+    if (!wasOpen) vesk::SetRpgInfoWindowOpen(false);
+    flag = vesk::ArmyMissionFlagInfo{};
+    objects.DeleteMapObject(handle);
 }
 
 }  // namespace
