@@ -3129,6 +3129,8 @@ TEST_F(ProgramFrames, TheFieldsEndGivesBackWhatItsStartTook) {
 // party is not displayed (the character step keeps running and applies the record's bits), shown
 // again it is; its end empties the collision shape list it filled.
 TEST_F(ProgramFrames, TheFieldHoldsTheMenuControlHidesItsPartyAndEmptiesItsShapesAtTheEnd) {
+    // A field of its own start: a field an earlier case left running may have no party.
+    LeaveField();
     vesk::CSceneRpg* field = EnterField();
     ASSERT_NE(field, nullptr);
     vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
