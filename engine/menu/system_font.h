@@ -91,6 +91,7 @@ public:
     // Alignment flags of the default setting.
     virtual uint32_t GetAlign() const { return m_defaultSetting.codeBits; }
     const FontGlyphInfo* GetGlyphInfo() const { return &m_glyphInfo; }
+    void SetGlyphInfo(const FontGlyphInfo& info) { m_glyphInfo = info; }
     const TextDrawSetting* GetDefaultSetting() const { return &m_defaultSetting; }
 
     // Size of the text laid out with a setting built from these values.
