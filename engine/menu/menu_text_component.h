@@ -9,6 +9,7 @@
 
 #include <cstdint>
 
+#include "engine/camera/camera.h"
 #include "engine/menu/font_style.h"
 #include "engine/menu/menu_layer_parts.h"
 #include "engine/object/class_registry.h"
@@ -19,8 +20,8 @@ namespace varo {
 class CComponentType;
 class CSystemFont;
 
+// Screen alignment code of a text (one byte); the screen fit mode is SCREEN_STRETCH.
 using SCREEN_ALIGN = uint8_t;
-using SCREEN_STRETCH = uint32_t;
 
 class CMenuText : public TAddPropertyCreator<CMenuText, TComponent<CMenuText>> {
 public:
@@ -135,7 +136,7 @@ public:
     float m_drawAreaHeight = 0.0f;
     bool m_drawAreaFlag = false;
     SCREEN_ALIGN m_screenAlign = 0;
-    SCREEN_STRETCH m_screenStretch = 0;
+    SCREEN_STRETCH m_screenStretch = kScreenStretchNone;
     float m_lastTranslation[3] = {0.0f, 0.0f, 0.0f};
     float m_scale[3] = {1.0f, 1.0f, 1.0f};
     float m_offset[3] = {0.0f, 0.0f, 0.0f};
