@@ -78,20 +78,24 @@ CComponentType* CMenuText::StaticComponentType() {
 }
 
 CMenuText::~CMenuText() {
-    if (m_stringHandle != 0 && m_font != nullptr) m_font->ReleaseString(m_stringHandle);
-    m_stringHandle = 0;
-    m_message = nullptr;
+    ReleaseHeldString();
     DropLayerText();
 }
 
-void CMenuText::Detach() {
+void CMenuText::ReleaseHeldString() {
     if (m_stringHandle != 0) {
-        // The bound font owns the entry; the id is the fallback when the pointer was never set.
+        // The entry goes back to the font that made it, even when another font was bound since
+        // (a font that does not own the entry refuses it, which would leak the entry).
         CSystemFont* font = m_font != nullptr ? m_font : FindFont(m_fontstyle);
-        if (font != nullptr) font->ReleaseString(m_stringHandle);
+        if (font == nullptr || !font->ReleaseString(m_stringHandle)) ReleaseFontString(m_stringHandle);
+        m_releasedHandle = m_stringHandle;
     }
     m_stringHandle = 0;
     m_message = nullptr;
+}
+
+void CMenuText::Detach() {
+    ReleaseHeldString();
     DropLayerText();
     CComponent::Detach();
 }
@@ -111,12 +115,7 @@ void CMenuText::SetString(const char* text) {
     // A text taken from the entry itself must outlive the entry's release.
     const bool aliases = hasText && menu_text_component_detail::PointsIntoMessage(*this, text);
     const uint32_t created = aliases ? m_font->CreateString(m_position[0], m_position[1], text, m_convertText != 0) : 0;
-    if (m_stringHandle != 0) {
-        m_font->ReleaseString(m_stringHandle);
-        m_releasedHandle = m_stringHandle;
-        m_stringHandle = 0;
-        m_message = nullptr;
-    }
+    ReleaseHeldString();
     if (hasText) {
         m_stringHandle = aliases ? created : m_font->CreateString(m_position[0], m_position[1], text, m_convertText != 0);
         m_message = m_font->GetString(m_stringHandle);

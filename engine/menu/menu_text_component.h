@@ -145,6 +145,7 @@ public:
     uint8_t m_drawStateFlag = 0;
 
 private:
+    void ReleaseHeldString();
     void DropLayerText();
     MenuTextHandle m_layerText = 0;
 };

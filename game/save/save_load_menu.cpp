@@ -589,6 +589,21 @@ CMenuSaveLoad::~CMenuSaveLoad() {
     if (save_load_menu_detail::g_pSaveLoadScreen == this) save_load_menu_detail::g_pSaveLoadScreen = nullptr;
 }
 
+void CMenuSaveLoad::OnBack(uint32_t layerHash) {
+    if (layerHash == "save_load_list"_h && m_pListView != nullptr) {
+        m_pListView->Back();
+        return;
+    }
+    CLuaMenuObject::OnBack(layerHash);
+}
+
+void CMenuSaveLoad::OnSetupLayer() {
+    CLuaMenuObject::OnSetupLayer();
+    if (FindLayerObject("save_load_guide"_h, 0) == nullptr) return;
+    const varo::ScriptValue mode = Integer(GetSaveLoadScreenState().loadMode != 0 ? 0 : 1);
+    CallLayerFunction("UpdateSaveLoadButtonGuide", &mode, 1);
+}
+
 const SaveLoadRow* CMenuSaveLoad::GetSelectedRow() const {
     if (m_pListView == nullptr || m_pListView->GetCursor() < 0) return nullptr;
     const varo::CMenuLayerObject* list = FindLayerObject("save_load_list"_h, 0);

@@ -174,6 +174,11 @@ public:
     CMenuSaveLoad();
     ~CMenuSaveLoad() override;
 
+    // Back on "save_load_list" is the list view's cancel; other layers go to the screen's own.
+    void OnBack(uint32_t layerHash) override;
+    // The guide layer's script learns the mode: "UpdateSaveLoadButtonGuide" (1 save, 0 load).
+    void OnSetupLayer() override;
+
     void AttachListView(CMenuSaveLoadListView* view) { m_pListView = view; }
     CMenuSaveLoadListView* GetListView() const { return m_pListView; }
     // The row under the cursor of "save_load_list"; null without a list view, without a cursor

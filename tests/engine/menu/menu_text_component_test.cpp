@@ -81,6 +81,16 @@ TEST_F(MenuTextTest, SetStringOwnsOneEntryAndANullTextIsTheEmptyText) {
         EXPECT_FALSE(text.IsDrawable());
     }
 
+    // A font bound over a held entry: the next string still gives the old entry back.
+    ASSERT_TRUE(CreateSystemFonts(2));
+    font = GetSystemFont(0);
+    text.SetFont(GetSystemFont(1), 5);
+    text.SetString("ab");  // the entry of the old font
+    text.SetFont(GetSystemFont(0), 0);
+    text.SetString("cd");
+    EXPECT_EQ(GetFontStringCount(), 1u);
+    text.SetString(nullptr);
+
     // A full entry list: the text stays empty and is not drawn.
     CMenuText others[8];
     for (CMenuText& other : others) {

@@ -310,6 +310,11 @@ TEST_F(SaveLoadMenu, RowTextsAndTheConfirmCommandShowTheRowsAsRead) {
     EXPECT_EQ(shown(0, "_tex_title"), "Save 02");
     EXPECT_EQ(shown(3, "_tex_title"), "Save 05");
 
+    // Back on the list is the list's cancel.
+    screen->OnBack(varo::CalcNameHash("save_load_list"));
+    EXPECT_EQ(view.GetScreenState(), 15);
+    EXPECT_EQ(host.sounds, std::vector<std::string>{"sy0006"});
+
     screen->AttachListView(nullptr);
     view.Detach();
     lua_close(L);
