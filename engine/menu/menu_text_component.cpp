@@ -11,6 +11,7 @@
 #include "engine/menu/menu_render.h"
 #include "engine/menu/system_font.h"
 #include "engine/object/component_type.h"
+#include "engine/object/param_value.h"
 
 namespace varo {
 namespace menu_text_component_detail {
@@ -25,17 +26,14 @@ void CompleteMenuTextClass() {
 VARO_STARTUP_RECORD(kMenuTextClassRecord, StartupKind::kClassRegistration, kStartupRankEngine,
                     &CompleteMenuTextClass, nullptr, nullptr);
 
-// A write into the message pointer, whole or in part, sets the string it then points at.
+// A value written into the message from data sets the string through SetString, and only a text
+// value does: raw bytes or a pointer value would let data choose the address the text reads.
 bool CopyMenuTextMessageIn(const PropertyDesc* desc, void* object, const void* source, uint32_t length,
                            uint32_t offset) {
-    auto* text = static_cast<CMenuText*>(object);
-    constexpr uint32_t kPointerBytes = sizeof(const char*);
-    if (source == nullptr || offset >= kPointerBytes || desc == nullptr) return false;
-    uint32_t bytes = length == 0 ? kPointerBytes - offset : length;
-    if (bytes > kPointerBytes - offset) bytes = kPointerBytes - offset;
-    const char* merged = text->m_message;
-    std::memcpy(reinterpret_cast<uint8_t*>(&merged) + offset, source, bytes);
-    text->SetString(merged);
+    if (desc == nullptr || source == nullptr || length != 0 || offset != 0) return false;
+    const auto* value = static_cast<const ParamValue*>(source);  // a value record comes whole
+    if (value->m_type != kParamText) return false;
+    static_cast<CMenuText*>(object)->SetString(value->GetText());
     return true;
 }
 
@@ -150,7 +148,7 @@ void CMenuText::StepShowString() {
     if (t < m_ftimeShowStep) return;
     if (!(m_ftimeShowStep > 0.0f)) {
         // No time per step: everything at once.
-        m_cntShowString = m_numShowString;
+        m_cntShowString = -1;
         m_fcntShowStep = 0.0f;
         return;
     }

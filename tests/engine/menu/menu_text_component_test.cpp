@@ -141,6 +141,10 @@ TEST_F(MenuTextTest, ShowStepAdvancesByWholeStepsAndStopsAtTheEnd) {
     text.SetShowAnimation(false);
     text.StepShowString();
     EXPECT_EQ(text.m_cntShowString, 0);
+    text.SetShowAnimation(true);
+    text.m_ftimeShowStep = 0.0f;  // no time per step: all shown at once
+    text.StepShowString();
+    EXPECT_EQ(text.m_cntShowString, -1);
 }
 
 TEST_F(MenuTextTest, DrawPushesFadedColoursAlphaAreaPlacementAndClip) {
@@ -271,9 +275,14 @@ TEST_F(MenuTextTest, PropertyWritesOfTheMessageSetTheString) {
     text.SetFontId(0);
     const PropertyDescTable* table = text.GetPropertyTable();
     const char* written = "from data";
-    ASSERT_TRUE(table->SetRawByHash("m_message"_h, &text, &written, sizeof written));
+    ASSERT_TRUE(table->SetValueByHash("m_message"_h, &text, ParamValue::Text(written)));
     EXPECT_STREQ(text.GetMessage(), "from data");
     EXPECT_NE(text.GetMessage(), written);  // the font's own copy
+    // Data never picks the address: raw pointer bytes and pointer values are refused.
+    const char* other = "raw";
+    EXPECT_FALSE(table->SetRawByHash("m_message"_h, &text, &other, sizeof other));
+    EXPECT_FALSE(table->SetValueByHash("m_message"_h, &text, ParamValue::Pointer(other)));
+    EXPECT_STREQ(text.GetMessage(), "from data");
     const uint32_t id = 99;
     ASSERT_TRUE(table->SetRawByHash("m_fontstyle"_h, &text, &id, sizeof id));
     EXPECT_EQ(text.m_fontstyle, 99u);
