@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -180,8 +181,17 @@ TEST_F(MenuTextTest, DrawPushesFadedColoursAlphaAreaPlacementAndClip) {
     EXPECT_EQ(entry->drawCount, 1u);
 
     text.SetFade(0.0f);
-    text.SetAlpha(1.0f);
     EXPECT_EQ(text.FadeColor(0x80C0FF10u), 0x80C0FF10u);
+    // Alpha outside [0, 1] (or not a number) gives a byte of its nearest end, never a wrapped one.
+    const struct {
+        float alpha;
+        uint32_t byte;
+    } kAlphas[] = {{2.0f, 0xFF}, {-1.0f, 0x00}, {std::nanf(""), 0x00}, {1.0f, 0xFF}};
+    for (const auto& a : kAlphas) {
+        text.SetAlpha(a.alpha);
+        text.Draw();
+        EXPECT_EQ(Entry(text)->setting.main.colour & 0xFFu, a.byte) << a.alpha;
+    }
 
     // A world-space font takes the whole transform and no screen position.
     FontGlyphInfo world = *font->GetGlyphInfo();
@@ -200,7 +210,7 @@ TEST_F(MenuTextTest, DrawPushesFadedColoursAlphaAreaPlacementAndClip) {
     // An invisible text is not drawn.
     text.SetVisible(false);
     text.Draw();
-    EXPECT_EQ(Entry(text)->drawCount, 2u);
+    EXPECT_EQ(Entry(text)->drawCount, 6u);
 }
 
 TEST_F(MenuTextTest, VisibleTextsEnterTheRenderListWhileItHasRoom) {
@@ -243,6 +253,11 @@ TEST_F(MenuTextTest, LineCountsSkipColourTagsAndCountTabsAndBreaks) {
         EXPECT_EQ(text.CountLineCharacters(c.text, nullptr, &bytes), c.characters) << c.text;
         EXPECT_EQ(bytes, c.bytes) << c.text;
     }
+    TextDrawSetting shiftJis = *font->GetDefaultSetting();
+    shiftJis.codeValue = 1;
+    int32_t sjisBytes = 0;
+    EXPECT_EQ(text.CountLineCharacters("\x82\xA0" "a\nb", &shiftJis, &sjisBytes), 3);  // two-byte lead
+    EXPECT_EQ(sjisBytes, 4);
     int32_t lines = 0;
     EXPECT_EQ(text.CountLinesAndColumns(&lines), 0);  // no message
     text.SetString("ab\ncd");
