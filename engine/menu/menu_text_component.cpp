@@ -82,10 +82,10 @@ CMenuText::~CMenuText() {
 
 void CMenuText::ReleaseHeldString() {
     if (m_stringHandle != 0) {
-        // The entry goes back to the font that made it, even when another font was bound since
-        // (a font that does not own the entry refuses it, which would leak the entry).
-        CSystemFont* font = m_font != nullptr ? m_font : FindFont(m_fontstyle);
-        if (font == nullptr || !font->ReleaseString(m_stringHandle)) ReleaseFontString(m_stringHandle);
+        // The entry goes back to the shared list by its handle, whichever font made it: a font
+        // bound since would refuse it (and leak it), and a text that outlives the fonts (the list
+        // already gone) must not reach a font at all.
+        if (FindFontString(m_stringHandle) != nullptr) ReleaseFontString(m_stringHandle);
         m_releasedHandle = m_stringHandle;
     }
     m_stringHandle = 0;

@@ -337,5 +337,14 @@ TEST_F(MenuTextTest, LayerTextPartsAreFoundByNameUntilEitherSideGoes) {
     ReleaseMenuLayerTexts(layer);
 }
 
+TEST_F(MenuTextTest, ATextThatOutlivesTheFontsLetsGoOfItsEntryQuietly) {
+    auto* text = new CMenuText();
+    text->SetFontId(0);
+    text->SetString("kept past the fonts");
+    ReleaseFontUtility();  // the string list and the fonts go first
+    delete text;  // must not reach the destroyed font
+    EXPECT_EQ(GetFontStringCount(), 0u);
+}
+
 }  // namespace
 }  // namespace varo
