@@ -303,9 +303,9 @@ uint32_t CSystemFont::MeasureLines(const char* text, const TextDrawSetting& sett
         const system_font_detail::FontLineWalk walk = system_font_detail::WalkFontLine(at, encoding);
         uint32_t cells = static_cast<uint32_t>(walk.count) - (walk.broke ? 1 : 0);
         if (walk.bytes == 0) cells = 0;  // an empty text is one empty line
-        const uint32_t pieces = wrap && cells > perLine ? (cells + perLine - 1) / perLine : 1;
-        for (uint32_t piece = 0; piece < pieces; ++piece) {
-            const uint32_t n = wrap && cells > perLine ? (piece + 1 < pieces ? perLine : cells - piece * perLine) : cells;
+        const uint32_t segments = wrap && cells > perLine ? (cells + perLine - 1) / perLine : 1;
+        for (uint32_t segment = 0; segment < segments; ++segment) {
+            const uint32_t n = wrap && cells > perLine ? (segment + 1 < segments ? perLine : cells - segment * perLine) : cells;
             const float w = n == 0 ? 0.0f : static_cast<float>(n) * cellX + static_cast<float>(n - 1) * spacing;
             ++lines;
             if (setting.measuredLine == 0 || static_cast<uint32_t>(setting.measuredLine) == lines) {

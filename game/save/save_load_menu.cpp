@@ -10,6 +10,7 @@
 #include "engine/menu/menu_text_component.h"
 #include "game/data/chara_tables.h"
 #include "game/data/data_groups.h"
+#include "game/data/quest_config.h"
 #include "game/data/record_lookups.h"
 #include "game/menu/map_name_text.h"
 #include "game/menu/menu_access.h"
