@@ -15,6 +15,7 @@
 namespace varo {
 
 class CMenuLayerObject;
+class CMenuText;
 class CObject;
 class gmdCObjModel;
 struct ResObjectEntry;
@@ -69,6 +70,7 @@ struct CMenuTextObject {
     uint8_t visible = 1;
     MENU_CLIP_RECT clip;
     uint16_t serial = 0;
+    CMenuText* part = nullptr;  // the text component of a text part (not owned), null for a plain text
 };
 
 using MenuTextHandle = uint32_t;  // 0: none

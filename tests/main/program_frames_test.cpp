@@ -107,7 +107,11 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/data/map_wind_config.h"
 #include "engine/object/map_controller.h"
 #include "engine/object/object_flags.h"
+#include "engine/menu/font_utility.h"
 #include "engine/menu/menu_input.h"
+#include "engine/menu/menu_render.h"
+#include "engine/menu/menu_text_component.h"
+#include "engine/menu/system_font.h"
 #include "game/map/map_object_lists.h"
 #include "game/map/navi_mesh_manager.h"
 #include "game/menu/battle_popups.h"
@@ -2402,6 +2406,35 @@ TEST_F(ProgramFrames, TheMapObjectClassesAreMadeByName) {
     EXPECT_EQ(vesk::CFadeMapPointLight::GetNodeCount(), lights + 1);
     CObject::Delete(holder);
     EXPECT_EQ(vesk::CFadeMapPointLight::GetNodeCount(), lights);
+    Frames(1);
+}
+
+// A menu text made by its class name on an object runs in the program's frames: its show step
+// follows the frame time, the menu render list draws it into its font entry each frame, and
+// deleting the object gives the entry back.
+TEST_F(ProgramFrames, AMenuTextShowsItsStringThroughTheFramesAndTheMenuRenderList) {
+    ASSERT_NE(GetCurrentMenuRender(), nullptr);
+    ASSERT_NE(GetSystemFont(0), nullptr);
+    CObject* holder = CreateObjectInArea<CObject>(7, "menu_text_holder", nullptr, 0);
+    ASSERT_NE(holder, nullptr);
+    auto* text = dynamic_cast<CMenuText*>(CreateRegisteredObject(holder, holder->GetMemHandle(), "CMenuText"_h));
+    ASSERT_NE(text, nullptr);
+    text->SetFontId(GetSystemFont(0)->GetFontId());
+    ASSERT_NE(text->GetFont(), nullptr);
+    text->SetString("a text shown one character at a time");
+    const uint32_t handle = text->GetStringHandle();
+    ASSERT_NE(handle, 0u);
+    text->m_cntShowString = 0;
+    Frames(3);
+    EXPECT_GT(text->m_cntShowString, 0);
+    EXPECT_LT(text->m_cntShowString, text->m_numShowString);
+    const CSystemFont::DATA* entry = FindFontString(handle);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_GE(entry->drawCount, 2u);
+    EXPECT_EQ(entry->showCount, text->m_cntShowString);
+    CObject::Delete(holder);
+    FlushPendingDeletes();
+    EXPECT_EQ(FindFontString(handle), nullptr);
     Frames(1);
 }
 
