@@ -143,6 +143,32 @@ void DetachFromKeeper(CBattleManager& manager, const BTL_CMD_OBJ& object) {
     }
 }
 
+// The model's world position; false without a model.
+bool CmdObjModelPosition(const BTL_CMD_OBJ& object, float (&out)[3]) {
+    varo::CObject* model = object.hasModel != 0 ? CmdObjModel(object) : nullptr;
+    if (model == nullptr) return false;
+    const varo::TMatrix34& m = model->GetWorldMatrix();
+    out[0] = m.m[0][3], out[1] = m.m[1][3], out[2] = m.m[2][3];
+    return true;
+}
+
+template <class Accept>
+BTL_CMD_OBJ* FindNearestCmdObjOf(CBattleManager& manager, const float (&position)[3], float range, Accept accept) {
+    BTL_CMD_OBJ* best = nullptr;
+    float bestSq = range * range;
+    for (BTL_CMD_OBJ* o = manager.m_cmdObjList.First(); o != nullptr; o = manager.m_cmdObjList.Next(o)) {
+        float at[3];
+        if (!accept(*o) || !CmdObjModelPosition(*o, at)) continue;
+        const float dx = at[0] - position[0], dy = at[1] - position[1], dz = at[2] - position[2];
+        const float sq = dx * dx + dy * dy + dz * dz;
+        if (sq <= bestSq) {
+            if (best == nullptr || sq < bestSq) best = o;
+            bestSq = sq;
+        }
+    }
+    return best;
+}
+
 }  // namespace battle_cmd_obj_detail
 
 using namespace battle_cmd_obj_detail;
@@ -480,6 +506,42 @@ bool PulseCmdObj(CBattleManager& manager, uint32_t key) {
     if (o == nullptr) return false;
     o->pulse = 1;
     return true;
+}
+
+BTL_CMD_OBJ* GetCmdObj(CBattleManager& manager, uint32_t handle) {
+    return manager.m_cmdObjList.Get(handle);
+}
+
+BTL_CMD_OBJ* FindNearestCmdObjModel(CBattleManager& manager, const float (&position)[3], uint32_t mask, float range) {
+    return FindNearestCmdObjOf(manager, position, range, [mask](const BTL_CMD_OBJ& o) { return (o.cmdFlags & mask) != 0; });
+}
+
+BTL_CMD_OBJ* FindNearestGuardCmdObj(CBattleManager& manager, const float (&position)[3], float range) {
+    return FindNearestCmdObjOf(manager, position, range, [](const BTL_CMD_OBJ& o) { return o.guardShapeCount != 0; });
+}
+
+bool FindCmdObjArea(CBattleManager& manager, bool partySide, uint32_t owner, CMD_OBJ_AREA& out, uint32_t kind) {
+    const uint32_t side = partySide ? kCmdObjMaskEnemySide : kCmdObjMaskPartySide;
+    for (BTL_CMD_OBJ* o = manager.m_cmdObjList.First(); o != nullptr; o = manager.m_cmdObjList.Next(o)) {
+        if (o->active == 0) continue;
+        const bool areaMatch = kind == 2   ? (o->areaA != 0 || o->areaB != 0)
+                               : kind == 1 ? o->areaB != 0
+                                           : (o->areaA == 0 && o->areaB == 0);
+        if (!areaMatch) continue;
+        const COL_INFO* shape = o->hitColKey != 0 ? manager.m_colList.FindEntry(o->hitColKey) : nullptr;
+        if (shape == nullptr || shape->shapeKind != kColSphere) continue;
+        const uint32_t who = o->owner != 0 ? o->owner : static_cast<uint32_t>(o->funyaSquad);
+        if (owner != 0 && who != owner) continue;
+        if ((shape->mask & side) != side) continue;
+        out.owner = o->owner;
+        out.shapeKind = shape->shapeKind;
+        for (uint32_t i = 0; i < 4; ++i) out.size[i] = shape->params[i];
+        out.position[0] = shape->transform.m[0][3];
+        out.position[1] = shape->transform.m[1][3];
+        out.position[2] = shape->transform.m[2][3];
+        return true;
+    }
+    return false;
 }
 
 }  // namespace vesk

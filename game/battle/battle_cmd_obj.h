@@ -218,5 +218,24 @@ uint32_t CountLiveCmdObjsOfCmd(CBattleManager& manager, uint32_t cmdHandle);
 bool HasCmdObjOfCmdId(CBattleManager& manager, uint32_t cmdId);
 // Sets `pulse` on the first object of the key; false when there is none.
 bool PulseCmdObj(CBattleManager& manager, uint32_t key);
+// The object of a handle, or null.
+BTL_CMD_OBJ* GetCmdObj(CBattleManager& manager, uint32_t handle);
+// The object with a model whose command flags share a bit with `mask` and whose model is nearest
+// to `position` within `range`; null when none is.
+BTL_CMD_OBJ* FindNearestCmdObjModel(CBattleManager& manager, const float (&position)[3], uint32_t mask, float range);
+// The same over the objects with guard shapes.
+BTL_CMD_OBJ* FindNearestGuardCmdObj(CBattleManager& manager, const float (&position)[3], float range);
+
+// An area an AI condition found: its owner, its sphere and where it is.
+struct CMD_OBJ_AREA {
+    uint32_t owner = 0;
+    uint8_t shapeKind = 0;
+    float size[4] = {};
+    float position[3] = {};
+};
+// The first active object whose area flags match `kind` (2: either area flag, 1: the second, 0:
+// neither), whose first hit shape is a sphere, whose owner (its funya squad without one) is
+// `owner` (any for 0) and whose mask covers the side (41 for the party side, 18 otherwise).
+bool FindCmdObjArea(CBattleManager& manager, bool partySide, uint32_t owner, CMD_OBJ_AREA& out, uint32_t kind);
 
 }  // namespace vesk

@@ -308,6 +308,50 @@ TEST_F(BattleCmdObjTest, ClearingSparesPersistentObjectsAndQueriesCountByKeyAndC
     EXPECT_EQ(manager->m_colList.GetCount(), 0u);
 }
 
+TEST_F(BattleCmdObjTest, AreasAndNearestObjectsAreFoundForTheAi) {
+    BTL_CMD_OBJ_REQ zone = Sphere("zone"_h, 3.0f);
+    zone.owner = 0x10005u;
+    zone.areaB = 1;
+    zone.mask = kCmdObjMaskBothSides;
+    SpawnBtlCmdObj(*manager, zone);
+    BTL_CMD_OBJ_REQ plain = Sphere("plain"_h, 6.0f);
+    plain.mask = kCmdObjMaskPartySide;
+    SpawnBtlCmdObj(*manager, plain);
+    struct Case {
+        bool partySide;
+        uint32_t owner;
+        uint32_t kind;
+        float x;  // 0: none found
+    };
+    for (const Case& c : {Case{true, 0, 2, 3.0f}, Case{false, 0x10005u, 1, 3.0f}, Case{true, 0x10006u, 1, 0.0f},
+                          Case{false, 0, 0, 6.0f}, Case{true, 0, 0, 0.0f}}) {
+        CMD_OBJ_AREA area;
+        EXPECT_EQ(FindCmdObjArea(*manager, c.partySide, c.owner, area, c.kind), c.x != 0.0f) << c.kind;
+        if (c.x != 0.0f) EXPECT_FLOAT_EQ(area.position[0], c.x) << c.kind;
+        if (c.x != 0.0f) EXPECT_FLOAT_EQ(area.size[0], 1.0f);
+    }
+
+    varo::CObject* nearModel = MakeObject("near");
+    nearModel->SetLocalPos(varo::TVector3(1.0f, 0.0f, 0.0f));
+    varo::CObject* farModel = MakeObject("far");
+    farModel->SetLocalPos(varo::TVector3(4.0f, 0.0f, 0.0f));
+    BTL_CMD_OBJ_REQ a = Sphere("far"_h);
+    a.hasModel = 1;
+    a.model = farModel->GetSearchHandle();
+    a.hitParam.attrFlags = 0x20;
+    BTL_CMD_OBJ* far = SpawnBtlCmdObj(*manager, a);
+    a.key = "near"_h;
+    a.model = nearModel->GetSearchHandle();
+    a.hitParam.attrFlags = 0x40;
+    BTL_CMD_OBJ* near = SpawnBtlCmdObj(*manager, a);
+    const float origin[3] = {0.0f, 0.0f, 0.0f};
+    EXPECT_EQ(FindNearestCmdObjModel(*manager, origin, 0x60, 10.0f), near);
+    EXPECT_EQ(FindNearestCmdObjModel(*manager, origin, 0x20, 10.0f), far);
+    EXPECT_EQ(FindNearestCmdObjModel(*manager, origin, 0x20, 3.0f), nullptr);  // beyond the range
+    EXPECT_EQ(FindNearestGuardCmdObj(*manager, origin, 10.0f), nullptr);  // none has guard shapes
+    EXPECT_EQ(GetCmdObj(*manager, near->handle), near);
+}
+
 TEST(CmdObjNames, AKeyIsTheHashOfTheFormattedNameAndACutNameHasNone) {
     EXPECT_EQ(MakeCmdObjKey("cmdObj_%08x_%02u", 0x10002u, 3u), varo::HashName("cmdObj_00010002_03"));
     EXPECT_EQ(MakeCmdObjKey("%s", ""), 0u);
