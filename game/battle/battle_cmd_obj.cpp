@@ -11,6 +11,7 @@
 #include "engine/foundation/hash.h"
 #include "engine/model/animation.h"
 #include "engine/object/object.h"
+#include "engine/object/param_value.h"
 #include "engine/object/search_list.h"
 #include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
@@ -397,8 +398,9 @@ void UpdateCmdObjs(CBattleManager& manager, float dt) {
             o->deleted = 1;
             o->hited = 0;
             if (varo::CObject* model = CmdObjModel(*o)) {
-                const uint32_t values[3] = {o->lastHitBy, o->lastHitOwner, 1};
-                model->SendEvent("OnObjHited"_h, nullptr, 3, 0, values, 3);
+                varo::ParamValue args[3] = {varo::ParamValue::UInt(o->lastHitBy), varo::ParamValue::UInt(o->lastHitOwner),
+                                            varo::ParamValue::Int(1)};
+                model->SendEvent("OnObjHited"_h, args, 3);
             }
         }
         if (o->pulsed != 0) {

@@ -10,7 +10,10 @@
 #include <vector>
 
 #include "engine/foundation/bad_data.h"
+#include "engine/foundation/allocator.h"
 #include "engine/foundation/hash.h"
+#include "engine/object/param_value.h"
+#include "engine/object/property.h"
 #include "engine/object/search_list.h"
 #include "game/battle/battle_manager.h"
 #include "game/collision/col_collection.h"
@@ -193,6 +196,39 @@ TEST_F(BattleCmdObjTest, AKeptObjectEndsInTheFirstUpdateNobodyKeptItAndLeavesIts
     UpdateCmdObjs(*manager, 0.016f);  // not kept this frame
     EXPECT_EQ(FindCmdObjByKey(*manager, "kept"_h), nullptr);
     EXPECT_EQ(manager->GetChara(owner)->cmdObjSlots[2], 0u);
+}
+
+// What a struck object's model hears.
+class HitedLog final : public varo::CProperty {
+public:
+    HitedLog() { m_receivesMessages = 1; }
+    bool OnMessage(uint32_t hash, void* argument, int32_t count, const void*) override {
+        if (hash != "OnObjHited"_h || count != 3) return false;
+        const auto* args = static_cast<const varo::ParamValue*>(argument);
+        heard = {static_cast<uint32_t>(args[0].GetInt()), static_cast<uint32_t>(args[1].GetInt()),
+                 static_cast<uint32_t>(args[2].GetInt())};
+        return true;
+    }
+    std::vector<uint32_t> heard;
+};
+
+TEST_F(BattleCmdObjTest, AStruckObjectTellsItsModelWhoHitItAndEnds) {
+    varo::CObject* model = MakeObject("struck");
+    auto* log = new (varo::AllocateFromAllocator(sizeof(HitedLog), 7, varo::ALLOC_ALIGN{16, 0})) HitedLog();
+    log->SetMemHandle(7);
+    model->PushProperty(log);
+    BTL_CMD_OBJ_REQ r = Sphere("struck"_h);
+    r.hasModel = 1;
+    r.model = model->GetSearchHandle();
+    BTL_CMD_OBJ* o = SpawnBtlCmdObj(*manager, r);
+    UpdateCmdObjs(*manager, 0.016f);
+    EXPECT_TRUE(log->heard.empty());
+    o->lastHitBy = 0x1234u;
+    o->lastHitOwner = 0x10002u;
+    o->hited = 1;
+    UpdateCmdObjs(*manager, 0.016f);
+    EXPECT_EQ(log->heard, (std::vector<uint32_t>{0x1234u, 0x10002u, 1u}));
+    EXPECT_EQ(FindCmdObjByKey(*manager, "struck"_h), nullptr);
 }
 
 TEST_F(BattleCmdObjTest, ObjectsWithoutTheirModelAreDeleted) {
