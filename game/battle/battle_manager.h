@@ -117,6 +117,7 @@ struct BTL_CMD_INFO {
     uint32_t values[3] = {};
     uint8_t byteValue = 0;
     uint32_t hitObjectCount = 0;
+    uint32_t eventObjCount = 0;  // the event objects made for it, which number their names
 };
 
 class CBattleManager {

@@ -167,6 +167,31 @@ uint32_t CreateEventHitCmdObjs(CBattleManager& manager, const BtlCharaWork* owne
     return CreateEventHitCmdObjsOfCount(manager, owner, effect, param, effect != nullptr ? CountEventHitEvents(effect) : 0);
 }
 
+BTL_CMD_OBJ* SpawnCmdEffObj(CBattleManager& manager, varo::CObject* effect, const CBattleCmdEffParam& param,
+                            uint32_t index, bool pulsed) {
+    if (effect == nullptr) return nullptr;
+    const BtlCharaWork* owner = manager.GetChara(param.m_owner);
+    const BTL_CMD_INFO* cmd = manager.GetCmdInfo(param.m_cmdHandle);
+    BTL_CMD_OBJ_REQ request;
+    InitBtlCmdObjReq(request);
+    request.key = MakeCmdObjKey("cmdEff%08x_%08x_%02u_%02u", uint32_t(effect->GetNameCrc()), param.m_cmdHandle, index,
+                                cmd != nullptr ? cmd->eventObjCount : 0u);
+    request.owner = param.m_owner;
+    request.cmdHandle = param.m_cmdHandle;
+    request.cmdId = param.m_cmdId;
+    request.target = param.m_target;
+    request.funyaSquad = param.m_funyaSquad;
+    request.hitParam = param.m_hitParam;
+    request.dataParamId = param.m_dataParam;
+    request.sideFlags = owner != nullptr ? owner->sideFlags : param.m_funyaSquad != 0 ? 0x0Bu : 0u;
+    request.mask = GetCmdObjCollisionMask(param.m_hitParam, request.sideFlags);
+    request.pulsed = pulsed ? 1 : 0;
+    if (pulsed) request.active = 0;
+    if (!FillCmdObjShapesFromModel(request, effect, param.m_hitPart)) return nullptr;
+    if (param.m_guardSet != 0) FillCmdObjGuardShapesFromModel(request, effect, param.m_guardSet);
+    return SpawnBtlCmdObj(manager, request);
+}
+
 BTL_CMD_OBJ* SpawnCmdObjForChara(CBattleManager& manager, uint32_t key, uint32_t ownerHandle, const BtlHitParam& block,
                                  varo::CObject* model, uint32_t setId) {
     const BtlCharaWork* owner = manager.GetChara(ownerHandle);

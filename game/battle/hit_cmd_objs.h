@@ -48,6 +48,12 @@ uint32_t CreateEventHitCmdObjsOfCount(CBattleManager& manager, const BtlCharaWor
 // alive for this frame. False for a bad slot, zero ids or an owner without a model.
 bool EnsureCharaHitCmdObj(CBattleManager& manager, uint32_t ownerHandle, uint32_t cmdId, uint32_t setId,
                           uint32_t slot);
+// One event object of a command effect object outside a running command, named
+// "cmdEff<effect name>_<command>_<index>_<event objects of the command>": owner, command, target
+// and block from the effect's parameter, hit shapes from its hit part and guard shapes from its
+// guard set. Null when the effect has no such hit shape set or the list is full.
+BTL_CMD_OBJ* SpawnCmdEffObj(CBattleManager& manager, varo::CObject* effect, const CBattleCmdEffParam& param,
+                            uint32_t index, bool pulsed);
 // A hit object under a given key for a live character.
 BTL_CMD_OBJ* SpawnCmdObjForChara(CBattleManager& manager, uint32_t key, uint32_t ownerHandle, const BtlHitParam& block,
                                  varo::CObject* model, uint32_t setId);

@@ -224,6 +224,56 @@ TEST_F(HitCmdObjTest, AMotionWithoutEventsGivesOneOpenObjectWithTheMotionWindow)
     EXPECT_EQ(manager->m_cmdObjList.GetCount(), 0u);
 }
 
+TEST_F(HitCmdObjTest, ACommandEffectObjectsEventObjectTakesItsParameterAndItsShapeSets) {
+    CBattleCmdEffParam* param = nullptr;
+    varo::CObject* effect = Effect(param);
+    auto* c = dynamic_cast<CColCollection*>(effect->FindProperty("CColCollection"_h, true));
+    AddColSet(*c, "guard_set"_h, {{"shield"_h, 0, {0, 0, 1, 0}}});
+    BTL_CMD_INFO& cmd = manager->m_cmds[1];
+    cmd.handle = 0x00020001u;
+    cmd.eventObjCount = 4;
+    param->m_cmdHandle = cmd.handle;
+    param->m_cmdId = 4711;
+    param->m_funyaSquad = 3;
+    param->m_guardSet = "guard_set"_h;
+    param->m_target = BTL_CMD_TARGET{0x10009u, 0, 1};
+    BTL_CMD_OBJ* o = SpawnCmdEffObj(*manager, effect, *param, 2, true);
+    ASSERT_NE(o, nullptr);
+    EXPECT_EQ(o->key, MakeCmdObjKey("cmdEff%08x_%08x_%02u_%02u", uint32_t(effect->GetNameCrc()), 0x00020001u, 2u, 4u));
+    EXPECT_EQ(o->pulsed, 1);
+    EXPECT_EQ(o->active, 0);
+    EXPECT_EQ(o->funyaSquad, 3);
+    EXPECT_EQ(o->target.handle, 0x10009u);
+    EXPECT_EQ(o->guardShapeCount, 1u);
+    EXPECT_EQ(o->guardSetId, "guard_set"_h);
+    EXPECT_EQ(manager->m_colList.FindEntry(o->guardColKey)->group, kCmdObjGuardSideFlags);
+    // A squad without an owner is on the party's side: its hits look for the enemies.
+    EXPECT_EQ(manager->m_colList.FindEntry(o->hitColKey)->mask, kCmdObjMaskEnemySide);
+    param->m_hitPart = "no_such_set"_h;
+    EXPECT_EQ(SpawnCmdEffObj(*manager, effect, *param, 3, true), nullptr);
+}
+
+TEST_F(HitCmdObjTest, AKeptHitObjectNeedsASlotIdsAndAnOwnerWithAModel) {
+    const uint32_t owner = manager->AddEnemyChara(0, 1);  // no field object, so no model
+    struct Case {
+        uint32_t owner, cmdId, setId, slot;
+    };
+    for (const Case& c : {Case{owner, 5, "cmn_hit"_h, 6}, Case{owner, 0, "cmn_hit"_h, 0}, Case{owner, 5, 0, 0},
+                          Case{owner + 0x10000u, 5, "cmn_hit"_h, 0}, Case{owner, 5, "cmn_hit"_h, 0}}) {
+        EXPECT_FALSE(EnsureCharaHitCmdObj(*manager, c.owner, c.cmdId, c.setId, c.slot)) << c.slot;
+    }
+    EXPECT_EQ(manager->m_cmdObjList.GetCount(), 0u);
+    // A character's object under a key needs a live owner too.
+    varo::CModelObject* model = Model("chara");
+    AddColSet(*collection, "cmn_hit"_h, {{"fist"_h, "arm"_h, {0, 0, 0, 0}}});
+    EXPECT_EQ(SpawnCmdObjForChara(*manager, "k"_h, owner + 0x10000u, block, model, "cmn_hit"_h), nullptr);
+    BTL_CMD_OBJ* o = SpawnCmdObjForChara(*manager, "k"_h, owner, block, model, "cmn_hit"_h);
+    ASSERT_NE(o, nullptr);
+    EXPECT_EQ(o->key, "k"_h);
+    EXPECT_EQ(o->hasModel, 1);
+    EXPECT_EQ(o->model, model->GetSearchHandle());
+}
+
 // The command effect's spawned object through the running command of a published manager: the
 // property names the command's owner and definition, and its hit object carries the command.
 TEST(CmdEffHitObjects, AnAttachedEffectObjectMakesItsHitObjectForTheRunningCommand) {
