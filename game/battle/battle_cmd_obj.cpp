@@ -418,10 +418,7 @@ void UpdateCmdObjs(CBattleManager& manager, float dt) {
             // Every object of the key goes with it; the walk resumes after the last of them.
             const uint32_t key = o->key;
             while (next != nullptr && next->key == key) next = list.Next(next);
-            manager.DeleteCmdObjs(key);
-            if (g_cmdObjHitList != nullptr && g_cmdObjHitList->removeEntriesByKey != nullptr) {
-                g_cmdObjHitList->removeEntriesByKey(manager, key);
-            }
+            manager.DeleteCmdObjsAndHits(key);
         } else {
             UpdateCmdObjCollision(manager, *o);
         }
@@ -445,6 +442,14 @@ uint32_t CBattleManager::DeleteCmdObjs(uint32_t key) {
         DeleteCmdObj(*this, o);
         ++removed;
         o = next;
+    }
+    return removed;
+}
+
+uint32_t CBattleManager::DeleteCmdObjsAndHits(uint32_t key) {
+    const uint32_t removed = DeleteCmdObjs(key);
+    if (g_cmdObjHitList != nullptr && g_cmdObjHitList->removeEntriesByKey != nullptr) {
+        g_cmdObjHitList->removeEntriesByKey(*this, key);
     }
     return removed;
 }

@@ -148,6 +148,8 @@ public:
     // Deletes every command object of the key (each released and detached from its keeper); the
     // number deleted.
     uint32_t DeleteCmdObjs(uint32_t key);
+    // The same, and the hit entries of the key with them.
+    uint32_t DeleteCmdObjsAndHits(uint32_t key);
     // The field's battle frame, run by the field scene's battle step every field frame outside an
     // army battle. The passes built so far run in the frame's order: the command objects' motion
     // windows and update, then the collision tests of the battle collision list.

@@ -182,6 +182,10 @@ TEST_F(BattleCmdObjTest, AnImmediateObjectRegistersItsHitOnceAndIsGone) {
     EXPECT_EQ(HitListLog::ranges, std::vector<uint32_t>{"now"_h});
     EXPECT_EQ(HitListLog::removed, std::vector<uint32_t>{"now"_h});
     EXPECT_EQ(FindCmdObjByKey(*manager, "now"_h), nullptr);
+    // Deleting a key by hand takes its hit entries too.
+    SpawnBtlCmdObj(*manager, Sphere("hand"_h));
+    EXPECT_EQ(manager->DeleteCmdObjsAndHits("hand"_h), 1u);
+    EXPECT_EQ(HitListLog::removed.back(), "hand"_h);
 }
 
 TEST_F(BattleCmdObjTest, AKeptObjectEndsInTheFirstUpdateNobodyKeptItAndLeavesItsKeepersSlot) {
