@@ -190,8 +190,9 @@ const CmdObjHitListFns* SetCmdObjHitListFns(const CmdObjHitListFns* fns);
 // does not fit, which is reported).
 uint32_t MakeCmdObjKey(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
-// The object, or null when the list is full, the request asks for a model command object (not
-// started: none exist yet).
+// The object, or null when the list is full or the request names a model command object (such
+// objects run scripts that cannot be started yet, so they never start). Shapes that do not fit
+// the collision list leave the object without them (key 0).
 BTL_CMD_OBJ* SpawnBtlCmdObj(CBattleManager& manager, const BTL_CMD_OBJ_REQ& request);
 
 // The per-frame update of every object (the battle frame's command-object pass).

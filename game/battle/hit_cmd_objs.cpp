@@ -1,6 +1,6 @@
-// The hit command objects built from a model's collision shape sets. Shapes
-// are placed where their bones are at the spawn; a set larger than a request holds is cut to it
-// and reported, so no request is written past its end.
+// The hit command objects built from a model's collision shape sets. Shapes are placed where
+// their bones are at the spawn; a set larger than a request holds is cut to it and reported, so
+// no request is written past its end.
 #include "game/battle/hit_cmd_objs.h"
 
 #include <cmath>
