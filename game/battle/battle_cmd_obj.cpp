@@ -10,6 +10,8 @@
 #include "engine/foundation/bad_data.h"
 #include "engine/foundation/hash.h"
 #include "engine/model/animation.h"
+#include "engine/model/res_anime.h"
+#include "engine/model/share_anime_list.h"
 #include "engine/object/object.h"
 #include "engine/object/param_value.h"
 #include "engine/object/search_list.h"
@@ -117,10 +119,45 @@ void UpdateCmdObjCollision(CBattleManager& manager, BTL_CMD_OBJ& object) {
     }
 }
 
-// The keyed window track of a shape set in a motion: the model's keyed tracks are not readable
-// yet, so no motion has one and the window stays open, as for a motion without the track.
-uint16_t ReadCmdObjMotionKeys(varo::CObject*, uint32_t, uint32_t, BTL_CMD_OBJ_KEY*, uint16_t, int16_t& track) {
+// The keyed window track of a shape set in the entry's motion: the track of the target named by
+// the set in the visibility animation the entry resolved, its keys {frame, on} (at most
+// `capacity`). No such track gives no keys and track -1.
+uint16_t ReadCmdObjMotionKeys(varo::CObject* model, const varo::gmdCObjPlayAnime::PLAY_MANAGE_INFO* entry,
+                              uint32_t setId, BTL_CMD_OBJ_KEY* keys, uint16_t capacity, int16_t& track) {
     track = -1;
+    constexpr uint32_t kVisibilityKind = 3;
+    varo::gmdCAnimation* animation = varo::FindAnimation(model);
+    if (animation == nullptr || entry == nullptr || setId == 0 || entry->m_kindRef[kVisibilityKind] == 0) return 0;
+    varo::gmdCShareObjAnimeList* lists[4] = {};
+    animation->GetKindLists(lists);
+    varo::gmdCShareObjAnimeList::RES_DATA* element = nullptr;
+    uint16_t motion = 0;
+    uint32_t motionHash = 0;
+    const varo::gmdCShareObjAnimeList* list = lists[kVisibilityKind];
+    // The channel may still name the motion played before: only the entry's own motion counts.
+    if (list == nullptr || !list->Resolve(entry->m_kindRef[kVisibilityKind], &element, &motion) ||
+        !list->GetMotionInformation(entry->m_kindRef[kVisibilityKind], nullptr, nullptr, &motionHash) ||
+        motionHash != entry->m_motionHash || element->m_pAnime == nullptr || !element->m_pAnime->IsLoaded()) {
+        return 0;
+    }
+    const varo::CResAnime& anime = *element->m_pAnime;
+    if (motion >= anime.GetMotionCount()) return 0;
+    const uint16_t target = anime.FindTarget(setId);
+    const varo::ANIME_MOTION& m = anime.GetMotion(motion);
+    for (uint32_t t = 0; t < m.trackCount && t < 0x7FFF; ++t) {
+        const varo::ANIME_TRACK& record = anime.GetTrack(m.FirstTrack() + t);
+        if (record.target != target || record.curveCount == 0) continue;
+        const varo::ANIME_CURVE& curve = anime.GetCurve(record.FirstCurve());
+        const uint16_t count = curve.keyCount < capacity ? curve.keyCount : capacity;
+        const uint16_t* times = anime.GetKeyTimes(curve);
+        const uint8_t* data = anime.GetKeyData(curve);
+        for (uint16_t i = 0; i < count; ++i) {
+            keys[i].time = float(times[i]);
+            keys[i].on = data[size_t{i} * curve.stride] != 0 ? 1 : 0;
+        }
+        track = static_cast<int16_t>(t);
+        return count;
+    }
     return 0;
 }
 
@@ -357,16 +394,19 @@ void UpdateCmdObjHitWindows(CBattleManager&, BTL_CMD_OBJ& object) {
     varo::gmdCObjPlayAnime* player = animation != nullptr ? animation->GetPlayer() : nullptr;
     const varo::gmdCObjPlayAnime::PLAY_MANAGE_INFO* entry = player != nullptr ? player->FindMainEntry() : nullptr;
     const uint32_t motion = entry != nullptr ? entry->m_motionHash : 0;
-    const float time = entry != nullptr && entry->m_frameRate > 0.0f
-                           ? (entry->m_frame - float(entry->m_startFrame)) / entry->m_frameRate
-                           : 0.0f;
-    if (motion != object.hitTrackMotion) {
-        // A new motion: its keys are read again from the start.
-        object.hitTrackMotion = motion;
-        object.hitKeyPos = object.guardKeyPos = 0;
-        object.hitKeyCount = ReadCmdObjMotionKeys(model, motion, object.colSetId, object.hitKeys, kCmdObjHitKeyMax,
+    const float time = entry != nullptr ? entry->m_frame : 0.0f;  // in the keys' unit, frames
+    // A new motion is read again from its start; a motion whose track was not found yet (its
+    // visibility channel may resolve a frame later) is looked up again.
+    const bool changed = motion != object.hitTrackMotion;
+    object.hitTrackMotion = motion;
+    if (changed || object.hitTrack < 0) {
+        object.hitKeyPos = 0;
+        object.hitKeyCount = ReadCmdObjMotionKeys(model, entry, object.colSetId, object.hitKeys, kCmdObjHitKeyMax,
                                                   object.hitTrack);
-        object.guardKeyCount = ReadCmdObjMotionKeys(model, motion, object.guardSetId, object.guardKeys,
+    }
+    if (changed || object.guardTrack < 0) {
+        object.guardKeyPos = 0;
+        object.guardKeyCount = ReadCmdObjMotionKeys(model, entry, object.guardSetId, object.guardKeys,
                                                     kCmdObjGuardKeyMax, object.guardTrack);
     }
     if (object.hitShapeCount != 0 && object.motionWindow != 0) {
