@@ -37,12 +37,25 @@ BTL_CMD_INFO* CBattleManager::GetCmdInfo(uint32_t handle) {
     return &m_cmds[slot];
 }
 
-void CBattleManager::ClearLists() {
-    for (BTL_CMD_INFO& cmd : m_cmds) cmd = BTL_CMD_INFO{};
+CBattleManager::~CBattleManager() {
+    DestroyCmdObjList(*this);
+    if (m_colList.IsCreated()) m_colList.Release();
 }
 
-void CBattleManager::Update(float) {
+bool CBattleManager::CreateLists(uint8_t areaId) {
+    return m_colList.IsCreated() || m_colList.Create(areaId, kColListCapacity);
+}
+
+void CBattleManager::ClearLists() {
+    for (BTL_CMD_INFO& cmd : m_cmds) cmd = BTL_CMD_INFO{};
+    ClearCmdObjs(*this, false);
+}
+
+void CBattleManager::Update(float dt) {
     ++fieldUpdates;
+    UpdateAllCmdObjHitWindows(*this);
+    UpdateCmdObjs(*this, dt);
+    m_colList.UpdateHits(dt);
 }
 
 void UpdateBattleFrame(CBattleManager& manager, float dt) {

@@ -180,6 +180,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/scene/field_camera.h"
 #include "game/chara/action_configs.h"
 #include "game/data/act_cfg.h"
+#include "game/battle/battle_cmd_obj.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/enemy_generate_manager.h"
 #include "game/data/trigger_config.h"
@@ -4676,6 +4677,35 @@ TEST_F(ProgramFrames, TheMinimapStepMarksArmyFlagsAndRefreshesTheFloorSwitch) {
     if (!wasOpen) vesk::SetRpgInfoWindowOpen(false);
     flag = vesk::ArmyMissionFlagInfo{};
     objects.DeleteMapObject(handle);
+// The field's battle step runs the published battle manager's frame: a command object with a
+// short life goes within the frames, its shapes with it, while one kept for ever stays.
+TEST_F(ProgramFrames, TheFieldsBattleStepUpdatesTheBattleCommandObjects) {
+    ASSERT_NE(EnterField(), nullptr);
+    auto battle = std::make_unique<vesk::CBattleManager>();
+    ASSERT_TRUE(battle->CreateLists(7));
+    vesk::CBattleManager* previous = vesk::SetBattleManager(battle.get());
+    vesk::BTL_CMD_OBJ_REQ request;
+    vesk::InitBtlCmdObjReq(request);
+    request.key = "short"_h;
+    request.life = 0.05f;
+    request.active = 1;
+    request.shapes[0].kind = vesk::kColSphere;
+    request.shapes[0].size[0] = 1.0f;
+    request.shapeCount = 1;
+    const vesk::BTL_CMD_OBJ* brief = vesk::SpawnBtlCmdObj(*battle, request);
+    ASSERT_NE(brief, nullptr);
+    const uint32_t shapes = brief->hitColKey;
+    request.key = "kept"_h;
+    request.life = -1.0f;
+    vesk::BTL_CMD_OBJ* kept = vesk::SpawnBtlCmdObj(*battle, request);
+    const uint32_t before = battle->fieldUpdates;
+    Frames(10);
+    EXPECT_GT(battle->fieldUpdates, before);
+    EXPECT_EQ(vesk::FindCmdObjByKey(*battle, "short"_h), nullptr);
+    EXPECT_FALSE(battle->m_colList.IsValidHandle(shapes));
+    EXPECT_EQ(vesk::FindCmdObjByKey(*battle, "kept"_h), kept);
+    EXPECT_GT(kept->activeTime, 0.0f);
+    vesk::SetBattleManager(previous);
 }
 
 }  // namespace
