@@ -2,6 +2,7 @@
 #include "game/battle/battle_chara_data.h"
 
 #include "engine/foundation/float_convert.h"
+#include "game/battle/btl_add_status_table.h"
 #include "game/data/access/chara_status_queries.h"
 #include "game/data/game_data_root.h"
 #include "game/save/game_system_registry.h"
@@ -32,13 +33,22 @@ void ReleaseTable() {
     g_table.Clear();
     g_published = nullptr;
 }
+// The added-status record a slot owns is freed with the slot.
+void FreeAddStatusSlot(const BtlCharaData& data) {
+    if (data.addStatusSlot == 0) return;
+    if (BtlAddStatusTable* statuses = GetBtlAddStatusTable()) statuses->ClearCharaByHandle(data.addStatusSlot);
+}
+
 const GAME_SYSTEM_HOOKS kBattleCharaData{13, "battle character data", &TableMade, &ClearTable, &ReleaseTable};
 const CGameSystemRegistrar g_registrar(kBattleCharaData);
 
 }  // namespace battle_chara_data_detail
 
 void CBtlCharaDataTable::Clear() {
-    for (BtlCharaData& slot : m_slots) slot = BtlCharaData{};
+    for (BtlCharaData& slot : m_slots) {
+        if (slot.number != 0) battle_chara_data_detail::FreeAddStatusSlot(slot);
+        slot = BtlCharaData{};
+    }
     for (BtlStatusClass& status : m_statusClasses) status = BtlStatusClass{};
 }
 
@@ -52,9 +62,11 @@ const BtlCharaData* CBtlCharaDataTable::GetBtlCharaData(uint32_t id) const {
 
 bool CBtlCharaDataTable::BindBtlCharaData(uint32_t id, CharaHandle chara) {
     if (id == 0 || id >= kSlotCount || GetCharaStatus(chara) == nullptr) return false;
+    if (m_slots[id].number == id) battle_chara_data_detail::FreeAddStatusSlot(m_slots[id]);
     m_slots[id] = BtlCharaData{};
     m_slots[id].number = static_cast<uint16_t>(id);
     m_slots[id].chara = chara;
+    if (BtlAddStatusTable* statuses = GetBtlAddStatusTable()) m_slots[id].addStatusSlot = statuses->AllocChara(id);
     SetupBtlCharaData(id);
     return true;
 }
@@ -67,7 +79,10 @@ uint32_t CBtlCharaDataTable::CreateBtlCharaData(CharaHandle chara) {
 }
 
 void CBtlCharaDataTable::ReleaseBtlCharaData(uint32_t id) {
-    if (BtlCharaData* data = GetBtlCharaData(id)) *data = BtlCharaData{};
+    BtlCharaData* data = GetBtlCharaData(id);
+    if (data == nullptr) return;
+    battle_chara_data_detail::FreeAddStatusSlot(*data);
+    *data = BtlCharaData{};
 }
 
 void CBtlCharaDataTable::RefreshBtlCharaData(uint32_t id) {
