@@ -49,7 +49,6 @@ void CBtlCharaDataTable::Clear() {
         if (slot.number != 0) battle_chara_data_detail::FreeAddStatusSlot(slot);
         slot = BtlCharaData{};
     }
-    for (BtlStatusClass& status : m_statusClasses) status = BtlStatusClass{};
 }
 
 BtlCharaData* CBtlCharaDataTable::GetBtlCharaData(uint32_t id) {
@@ -129,12 +128,6 @@ void CBtlCharaDataTable::RecalcBtlCharaPassives(uint32_t id) {
 bool CBtlCharaDataTable::AddBtlCharaExp(uint32_t id, uint32_t amount) {
     const BtlCharaData* data = GetBtlCharaData(id);
     return data != nullptr && AddCharaExp(data->chara, amount);
-}
-
-const BtlStatusClass* CBtlCharaDataTable::GetRunningStatus(const BtlCharaData& data) const {
-    const uint32_t index = data.statusSlotId & 0xFFFFu;
-    if (data.statusSlotId == 0 || index >= kSlotCount || m_statusClasses[index].id != data.statusSlotId) return nullptr;
-    return &m_statusClasses[index];
 }
 
 CBtlCharaDataTable* GetBtlCharaDataTable() {

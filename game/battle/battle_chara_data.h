@@ -12,13 +12,6 @@
 
 namespace vesk {
 
-// A running status of a battle character: its own id (the low 16 bits index the table) and its
-// 128-bit class mask.
-struct BtlStatusClass {
-    uint32_t id = 0;
-    uint32_t classMask[4] = {};
-};
-
 struct BtlCharaData {
     uint16_t number = 0;  // repeats the slot's index while valid
     uint32_t maxHp = 0;
@@ -39,7 +32,7 @@ class CBtlCharaDataTable {
 public:
     static constexpr uint32_t kSlotCount = 256;
 
-    // Every slot and running status cleared (their added-status records freed): no slot is valid.
+    // Every slot cleared (their added-status records freed): no slot is valid.
     void Clear();
     // The slot of a battle character id, or null (0, 256 and above, or a slot that does not
     // repeat it).
@@ -68,11 +61,7 @@ public:
     // Experience for the slot's character (the playable characters' rule); true when its level
     // rose.
     bool AddBtlCharaExp(uint32_t id, uint32_t amount);
-    // The slot's running status when it exists (its index below 256 and the entry repeats it).
-    const BtlStatusClass* GetRunningStatus(const BtlCharaData& data) const;
-
     BtlCharaData m_slots[kSlotCount];
-    BtlStatusClass m_statusClasses[kSlotCount];
 };
 
 // The published table, or null while the world services do not hold one.

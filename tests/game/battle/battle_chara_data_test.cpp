@@ -10,6 +10,7 @@
 
 #include "engine/foundation/hash.h"
 #include "game/battle/battle_manager.h"
+#include "game/battle/btl_add_status_table.h"
 #include "game/data/access/chara_status_queries.h"
 #include "game/data/chara_tables.h"
 #include "game/data/item_config.h"
@@ -126,6 +127,38 @@ TEST_F(BattleCharaDataTest, PartyMembersGetBattleDataAndBattleCharacters) {
     request.charaHandle = m_hero;
     for (BtlCharaWork& chara : manager->m_charas) chara.inUse = chara.inUse != 0 ? chara.inUse : 1;
     EXPECT_EQ(manager->AddPartyChara(request), 0u);
+}
+
+// Each slot owns a record of the added-status table while it lives; the record knows the slot's
+// battle character while it has one.
+TEST_F(BattleCharaDataTest, EachSlotOwnsAnAddedStatusRecordThatFollowsItsBattleCharacter) {
+    EXPECT_EQ(m_table.GetBtlCharaData(m_table.CreateBtlCharaData(m_hero))->addStatusSlot, 0u);  // no table
+    m_table.Clear();
+    auto statuses = std::make_unique<BtlAddStatusTable>();
+    BtlAddStatusTable* previousStatuses = SetBtlAddStatusTable(statuses.get());
+    CBtlCharaDataTable* previous = SetBtlCharaDataTable(&m_table);
+    const uint32_t id = m_table.CreateBtlCharaData(m_hero);
+    const uint32_t record = m_table.GetBtlCharaData(id)->addStatusSlot;
+    ASSERT_NE(statuses->GetChara(record), nullptr);
+    EXPECT_EQ(statuses->GetChara(record)->charaDataHandle, id);
+    // Binding the slot again gives it a fresh record.
+    ASSERT_TRUE(m_table.BindBtlCharaData(id, m_hero));
+    EXPECT_EQ(statuses->GetChara(record), nullptr);
+    const uint32_t rebound = m_table.GetBtlCharaData(id)->addStatusSlot;
+    ASSERT_NE(statuses->GetChara(rebound), nullptr);
+
+    auto manager = std::make_unique<CBattleManager>();
+    BTL_PARTY_CHARA_REQUEST request;
+    request.charaHandle = m_hero;
+    request.dataHandle = id;
+    const uint32_t chara = manager->AddPartyChara(request);
+    EXPECT_EQ(statuses->GetChara(rebound)->battleHandle, chara);
+    EXPECT_TRUE(manager->DeleteChara(chara));
+    EXPECT_EQ(statuses->GetChara(rebound)->battleHandle, 0u);
+    m_table.ReleaseBtlCharaData(id);
+    EXPECT_EQ(statuses->GetChara(rebound), nullptr);
+    SetBtlCharaDataTable(previous);
+    SetBtlAddStatusTable(previousStatuses);
 }
 
 TEST_F(BattleCharaDataTest, PassivesComeFromTheWornPieces) {
