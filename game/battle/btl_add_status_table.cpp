@@ -105,6 +105,7 @@ BtlAddStatusTable g_addStTable;
 
 bool MakeAddStTable() {
     g_addStTable.Init();
+    if (!g_addStTable.IsTimerListCreated()) return false;  // no memory for its timers: absent
     g_addStPublished = &g_addStTable;
     return true;
 }
@@ -627,13 +628,28 @@ void UpdateStatusEffects(float dt) {
     if (g_addStPublished != nullptr) g_addStPublished->Update(dt);
 }
 
-bool EndRemovableStatusEffects(uint32_t battleCharaHandle) {
+namespace btl_add_status_detail {
+// The published table's record of a battle character's data, or 0.
+uint32_t AddStRecordOfBattleChara(uint32_t battleCharaHandle) {
     CBattleManager* battle = GetBattleManager();
     const BtlCharaWork* slot = battle != nullptr && battleCharaHandle != 0 ? battle->GetChara(battleCharaHandle) : nullptr;
     const BtlCharaData* data = AddStSlotData(slot);
-    if (g_addStPublished == nullptr || data == nullptr || g_addStPublished->GetChara(data->addStatusSlot) == nullptr) return false;
-    g_addStPublished->EndRemovableStatuses(data->addStatusSlot);
-    return true;
+    if (g_addStPublished == nullptr || data == nullptr || g_addStPublished->GetChara(data->addStatusSlot) == nullptr)
+        return 0;
+    return data->addStatusSlot;
+}
+}  // namespace btl_add_status_detail
+
+bool EndRemovableStatusEffects(uint32_t battleCharaHandle) {
+    const uint32_t record = AddStRecordOfBattleChara(battleCharaHandle);
+    if (record != 0) g_addStPublished->EndRemovableStatuses(record);
+    return record != 0;
+}
+
+bool RemoveListedStatusEffects(uint32_t battleCharaHandle) {
+    const uint32_t record = AddStRecordOfBattleChara(battleCharaHandle);
+    if (record != 0) g_addStPublished->RemoveListedStatuses(record);
+    return record != 0;
 }
 
 }  // namespace vesk

@@ -193,5 +193,7 @@ void UpdateStatusEffects(float dt);
 // Ends the removable statuses of the battle character's add-status record (through its battle
 // character data); false when the handle resolves to no record.
 bool EndRemovableStatusEffects(uint32_t battleCharaHandle);
+// The same for the listed statuses (RemoveListedStatuses), as a field event begins.
+bool RemoveListedStatusEffects(uint32_t battleCharaHandle);
 
 }  // namespace vesk

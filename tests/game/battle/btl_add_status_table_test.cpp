@@ -370,7 +370,7 @@ TEST_F(BtlAddStatusTableTest, ListedAndRemovableRemovalsTakeOnlyRemovableStatuse
     EXPECT_EQ(UsedEntries(), 0u);
 }
 
-TEST_F(BtlAddStatusTableTest, TheBattleEscapeEndsTheRemovableStatusesOfABattleCharacter) {
+TEST_F(BtlAddStatusTableTest, TheEscapeAndFieldEventsEndTheStatusesOfABattleCharacter) {
     EnterBattle();
     data->m_slots[kDataSlot].addStatusSlot = owner;
     records.Add(1, {{.statusId = 20}}, kAddStatusGroupRemovable);
@@ -383,6 +383,13 @@ TEST_F(BtlAddStatusTableTest, TheBattleEscapeEndsTheRemovableStatusesOfABattleCh
     EXPECT_TRUE(EndRemovableStatusEffects(kOwnerBattle));
     UpdateStatusEffects(kDt);
     EXPECT_FALSE(table->HasStatus(owner, 20));
+    EXPECT_TRUE(table->HasStatus(owner, 21));
+    // A field event takes the listed ones (status 5 here) at once.
+    records.Add(3, {{.statusId = 5}}, kAddStatusGroupRemovable);
+    ASSERT_TRUE(Add(3));
+    EXPECT_FALSE(RemoveListedStatusEffects(kGiverBattle));  // its data has no record
+    EXPECT_TRUE(RemoveListedStatusEffects(kOwnerBattle));
+    EXPECT_FALSE(table->HasStatusEntry(owner, 3));
     EXPECT_TRUE(table->HasStatus(owner, 21));
 }
 
