@@ -10,7 +10,9 @@
 #include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_add_status_hooks.h"
+#include "game/data/chara_tables.h"
 #include "game/data/game_data_root.h"
+#include "game/data/record_lookups.h"
 #include "game/field/game_world.h"
 #include "game/field/trigger_scripts.h"
 #include "game/save/game_system_registry.h"
@@ -77,6 +79,14 @@ uint32_t AddStSlotParamId(const BtlCharaWork* slot) {
     const BtlCharaData* data = AddStSlotData(slot);
     return data != nullptr ? data->paramHash : 0;
 }
+// The character code of a record's character: the base record of its battle data's parameter.
+uint32_t AddStCharaCode(const BTL_ADD_STATUS_CHARA& record) {
+    const CBtlCharaDataTable* table = GetBtlCharaDataTable();
+    const BtlCharaData* data = table != nullptr ? table->GetBtlCharaData(record.charaDataHandle) : nullptr;
+    const CHARA_PARAM_INFO* param = data != nullptr && data->paramHash != 0 ? GetCharaParam(data->paramHash) : nullptr;
+    return param != nullptr ? param->charaBaseId : 0;
+}
+
 uint32_t AddStEnemyGroup() {
     const GameDataTableSet* data = GetGameDataContainer();
     return data != nullptr ? data->partyStatus.work.battle.encounterId : 0;
@@ -355,6 +365,10 @@ void BtlAddStatusTable::StartTouched(BTL_ADD_STATUS_CHARA& record, BTL_ADD_STATU
         timer.args[3] = static_cast<uint32_t>(&entry - record.entries);
         entry.timer = m_timers.Set(timer, false);
         m_timers.Start(entry.timer);
+    }
+    // Character "ce22001" lets go of its hold statuses when it takes status 10 or 56.
+    if ((entry.statusId == 10 || entry.statusId == 56) && AddStCharaCode(record) == varo::ConstCrc32("ce22001")) {
+        for (int32_t held : {15, 19, 24, 25, 26, 27, 28}) RemoveStatusId(record, held, true);
     }
     if (entry.firstOfId != 0 && slot != nullptr && (slot->sideFlags & kBtlSideParty) != 0) {
         const AddStatusDisplayRecord* display =

@@ -15,6 +15,7 @@
 #include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_add_status_hooks.h"
+#include "tests/support/play_data_root.h"
 #include "tests/support/test_allocator.h"
 
 namespace vesk {
@@ -412,6 +413,28 @@ TEST_F(BtlAddStatusTableTest, StartHooksAddAndRemoveStatusesAndADataLoopStops) {
     EXPECT_TRUE(table->HasStatusEntry(owner, 11));
     EXPECT_TRUE(Add(4));
     EXPECT_TRUE(table->HasStatusEntry(owner, 4));
+}
+
+TEST_F(BtlAddStatusTableTest, StatusTenOnCharacterCe22001RemovesItsHoldStatuses) {
+    test::PlayDataRootFixture game;
+    game.SetCharaParams({{"para_a"_h, "ce22001"_h, nullptr}, {"para_b"_h, "ce22002"_h, nullptr}});
+    records.Add(1, {{.statusId = 15}, {.statusId = 24}, {.statusId = 30}});
+    records.Add(2, {{.statusId = 10}});
+    for (uint32_t param : {"para_a"_h, "para_b"_h}) {
+        SCOPED_TRACE(param);
+        data->m_slots[kDataSlot].paramHash = param;
+        ASSERT_TRUE(Add(1));
+        table->Update(kDt);
+        ASSERT_TRUE(Add(2));
+        table->Update(kDt);  // the start work of status 10
+        table->Update(kDt);  // the released entries gone
+        const bool freed = param == "para_a"_h;
+        EXPECT_EQ(table->HasStatus(owner, 15), !freed);
+        EXPECT_EQ(table->HasStatus(owner, 24), !freed);
+        EXPECT_TRUE(table->HasStatus(owner, 30));
+        EXPECT_TRUE(table->HasStatus(owner, 10));
+        table->RemoveAll(owner, true);
+    }
 }
 
 TEST_F(BtlAddStatusTableTest, RecordsComeAndGoByGenerationAndStaleHandlesDoNothing) {
