@@ -7,6 +7,7 @@
 
 #include "engine/foundation/hash.h"
 #include "engine/foundation/math.h"
+#include "engine/object/object.h"
 #include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_add_status_hooks.h"
@@ -14,7 +15,9 @@
 #include "game/data/game_data_root.h"
 #include "game/data/record_lookups.h"
 #include "game/field/game_world.h"
+#include "game/field/map_object.h"
 #include "game/field/trigger_scripts.h"
+#include "game/model/model_controller.h"
 #include "game/save/game_system_registry.h"
 
 namespace vesk {
@@ -85,6 +88,21 @@ uint32_t AddStCharaCode(const BTL_ADD_STATUS_CHARA& record) {
     const BtlCharaData* data = table != nullptr ? table->GetBtlCharaData(record.charaDataHandle) : nullptr;
     const CHARA_PARAM_INFO* param = data != nullptr && data->paramHash != 0 ? GetCharaParam(data->paramHash) : nullptr;
     return param != nullptr ? param->charaBaseId : 0;
+}
+
+// The model object of a battle character's field object, or null.
+varo::CObject* AddStSlotModel(const BtlCharaWork* slot) {
+    CScnGameWorld* world = GetScnGameWorld();
+    const MapObject* object = slot != nullptr && world != nullptr && slot->objectHandle != 0
+                                  ? world->GetMapObjects().FindMapObjectByHandle(slot->objectHandle)
+                                  : nullptr;
+    return object != nullptr && object->HasModel() ? GetModelObject(object->model) : nullptr;
+}
+
+// Statuses 10 and 56 change the model's step scale while they last: their end puts it back.
+void ResetAddStStepScale(const BtlCharaWork* slot, int32_t statusId) {
+    if (statusId != 10 && statusId != 56) return;
+    if (varo::CObject* model = AddStSlotModel(slot)) model->SetStepScale(1.0f);
 }
 
 uint32_t AddStEnemyGroup() {
@@ -237,6 +255,7 @@ void BtlAddStatusTable::ReleaseEntry(uint32_t battleHandle, BTL_ADD_STATUS_ENTRY
     const BtlCharaWork* slot = battle != nullptr && battleHandle != 0 ? battle->GetChara(battleHandle) : nullptr;
     const BtlCharaData* data = AddStSlotData(slot);
     RunAddStEndHook(data != nullptr ? data->addStatusSlot : 0, entry, false);
+    ResetAddStStepScale(slot, entry.statusId);
     entry.visualHandle = 0xFFFFFFFFu;
     if (entry.timer != kInvalidTimerHandle) m_timers.End(entry.timer, false);
     entry.timer = kInvalidTimerHandle;
@@ -392,6 +411,7 @@ void BtlAddStatusTable::Update(float dt) {
             if (!IsAddStEntryUsed(entry)) continue;
             if (entry.ending != 0) {
                 RunAddStEndHook(record.handle, entry, false);
+                ResetAddStStepScale(AddStBattleSlot(record), entry.statusId);
                 FreeEntry(entry);
                 continue;
             }
