@@ -15,6 +15,7 @@
 #include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_add_status_hooks.h"
+#include "tests/game/field/field_world_fixture.h"
 #include "tests/support/play_data_root.h"
 #include "tests/support/test_allocator.h"
 
@@ -258,6 +259,20 @@ TEST_F(BtlAddStatusTableTest, RefreshAndAccumulateRestartTheTimerWithTheLongerTi
     }
 }
 
+TEST_F(BtlAddStatusTableTest, ShorteningTakesTimeOffTheMaskedStatusesOnly) {
+    records.Add(1, {{.statusId = 2, .durationKind = 1, .duration = 10.0f}, {.statusId = 66, .durationKind = 1, .duration = 10.0f}});
+    ASSERT_TRUE(Add(1));
+    table->Update(kDt);
+    varo::Bits128 mask;
+    mask.word[1] = uint64_t{1} << (66 - 64);
+    table->ShortenStatusTimers(Owner(), 4.0f, mask);
+    EXPECT_FLOAT_EQ(table->GetTimers().Get(EntryOf(66)->timer)->remaining, 6.0f);
+    EXPECT_FLOAT_EQ(table->GetTimers().Get(EntryOf(2)->timer)->remaining, 10.0f);
+    for (int i = 0; i < 6; ++i) table->Update(kDt);
+    EXPECT_FALSE(table->HasStatus(owner, 66));
+    EXPECT_TRUE(table->HasStatus(owner, 2));
+}
+
 TEST_F(BtlAddStatusTableTest, ATimedStatusTicksAtOnceUnlessItsRowWaitsOneInterval) {
     // 5 % of 1000 HP per tick, every 3 s, for 100 s.
     records.Add(1, {{.statusId = 1, .durationKind = 1, .duration = 100.0f, .power = 5.0f, .interval = 3.0f,
@@ -491,6 +506,45 @@ TEST(BtlAddStatusHooks, TheThreeTablesHoldTheirNamesOnly) {
     EXPECT_EQ(FindStatusDealHook("EndVacuum"_h), nullptr);
     EXPECT_EQ(FindStatusStartHook("EndUnderGround"_h), nullptr);
     EXPECT_EQ(FindStatusStartHook(0), nullptr);
+}
+
+// In a battle the table tells the field's triggers of every status put on a battle character
+// (kind 182: its parameter id and the add-status id); outside battle it tells nothing.
+class BtlAddStatusWorldTest : public test::FieldWorldFixture {};
+
+TEST_F(BtlAddStatusWorldTest, AStatusOnABattleCharacterFiresTrigger182) {
+    AcceptTriggers({182});
+    Records records;
+    g_records = &records;
+    records.Add(31, {{.statusId = 4}});
+    auto table = std::make_unique<BtlAddStatusTable>();
+    auto data = std::make_unique<CBtlCharaDataTable>();
+    auto battle = std::make_unique<CBattleManager>();
+    table->SetSource({&FindTestRecord, nullptr});
+    BtlAddStatusTable* previousTable = SetBtlAddStatusTable(table.get());
+    CBtlCharaDataTable* previousData = SetBtlCharaDataTable(data.get());
+    CBattleManager* previousBattle = SetBattleManager(battle.get());
+    const uint32_t record = table->AllocChara(kDataSlot);
+    data->m_slots[kDataSlot].number = kDataSlot;
+    data->m_slots[kDataSlot].paramHash = "para_owner"_h;
+    data->m_slots[kDataSlot].addStatusSlot = record;
+    BTL_ADD_STATUS_REQ request;
+    request.addStatusId = 31;
+    ASSERT_TRUE(table->AddStatus(record, request, false));
+    EXPECT_TRUE(TakeQueued().empty());  // not a battle character yet
+    battle->m_charas[3].inUse = kOwnerBattle;
+    battle->m_charas[3].dataHandle = kDataSlot;
+    table->SetBattleHandle(record, kOwnerBattle);
+    ASSERT_TRUE(table->AddStatus(record, request, false));
+    const std::vector<TRIGGER_SCRIPT_ENTRY> queued = TakeQueued();
+    ASSERT_EQ(queued.size(), 1u);
+    EXPECT_EQ(queued[0].kind, 182);
+    EXPECT_EQ(queued[0].id, static_cast<uint32_t>("para_owner"_h));
+    EXPECT_EQ(queued[0].argument, 31u);
+    SetBattleManager(previousBattle);
+    SetBtlCharaDataTable(previousData);
+    SetBtlAddStatusTable(previousTable);
+    g_records = nullptr;
 }
 
 }  // namespace
