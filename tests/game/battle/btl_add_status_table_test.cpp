@@ -330,6 +330,22 @@ TEST_F(BtlAddStatusTableTest, ATimedOutStatusRunsItsEndHookFromTheTimerAndAgainO
     EXPECT_EQ(UsedEntries(), 0u);
 }
 
+TEST_F(BtlAddStatusTableTest, AnEntryMarkedEndingTakesItsTimerWithIt) {
+    EnterBattle();
+    records.Add(1, {{.statusId = 7, .durationKind = 1, .duration = 3.0f, .endHook = "DelMpReset"_h}});
+    ASSERT_TRUE(Add(1, kGiverBattle));
+    table->Update(kDt);
+    ASSERT_EQ(table->GetTimers().GetCount(), 1u);
+    table->MarkEntryEndingByHandle(owner, *EntryOf(7));
+    table->Update(kDt);  // released, with its end hook
+    EXPECT_FLOAT_EQ(GiverMp(), 0.0f);
+    EXPECT_EQ(UsedEntries(), 0u);
+    EXPECT_EQ(table->GetTimers().GetCount(), 0u);  // its timer went with it
+    GiverMp() = 50.0f;
+    for (int i = 0; i < 4; ++i) table->Update(kDt);
+    EXPECT_FLOAT_EQ(GiverMp(), 50.0f);  // no time-out for an entry that has ended
+}
+
 TEST_F(BtlAddStatusTableTest, RemovalsEndThroughTheNextUpdateExceptTheMealStatusWithRecompute) {
     EnterBattle();
     records.Add(1, {{.statusId = 32, .endHook = "DelMpReset"_h}});
