@@ -39,8 +39,9 @@ public:
     BtlCharaData* GetBtlCharaData(uint32_t id);
     const BtlCharaData* GetBtlCharaData(uint32_t id) const;
     // Makes slot `id` (1-255) mirror the character and fills it from its status, with a record of
-    // the published added-status table of its own (the slot's earlier one freed); false for an id
-    // out of range or a character that does not resolve.
+    // the published added-status table of its own (the slot's earlier one freed) holding the
+    // statuses the status saved; false for an id out of range or a character that does not
+    // resolve.
     bool BindBtlCharaData(uint32_t id, CharaHandle chara);
     // The first free slot (1-255) bound to the character; 0 when every slot is in use or the
     // character does not resolve.
@@ -50,7 +51,8 @@ public:
     // The slot's points written back into its character's status, then the slot refilled from it
     // (new maxima, the points kept within them): a refresh that loses no damage.
     void RefreshBtlCharaData(uint32_t id);
-    // The slot's hit and magic points back into its character's status.
+    // The slot's hit and magic points back into its character's status, and its persisting added
+    // statuses into the status's saved list (while the slot has a record).
     void WriteBackBtlCharaData(uint32_t id);
     // The slot refilled from its character's status (maxima, current points, parameter), then
     // its passives recomputed.
