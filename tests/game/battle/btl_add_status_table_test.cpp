@@ -31,7 +31,7 @@ constexpr uint32_t kOwnerBattle = 0x10000 | 3;  // battle character slot 3
 constexpr uint32_t kGiverBattle = 0x10000 | 4;
 
 // One parameter row as the table reader fills it.
-struct RowSpec {
+struct RowFields {
     int32_t statusId = 1;
     uint8_t stackMode = kAddStatusStackSeparate;
     uint8_t durationKind = 0;
@@ -44,22 +44,22 @@ struct RowSpec {
     std::vector<int32_t> startArgs = {};
 };
 
-AddStatusParam MakeRow(const RowSpec& spec) {
+AddStatusParam MakeRow(const RowFields& fields) {
     AddStatusParam row;
     std::memset(static_cast<void*>(&row), 0, sizeof(row));
-    row.value1 = static_cast<uint32_t>(spec.statusId);
-    row.value2 = spec.stackMode;
-    row.value3 = spec.durationKind;
-    row.value4 = spec.duration;
-    row.value5 = spec.power;
-    row.value6 = spec.interval;
-    row.flag10 = spec.noImmediateTick;
-    row.last = static_cast<uint8_t>(spec.group);
-    row.functions[0].nameHash = spec.startHook;
-    row.functions[1].nameHash = spec.endHook;
-    row.functions[2].nameHash = spec.dealHook;
-    for (size_t i = 0; i < spec.startArgs.size() && i < 4; ++i) {
-        row.functions[0].params[i] = varo::ParamValue::Int(spec.startArgs[i]);
+    row.value1 = static_cast<uint32_t>(fields.statusId);
+    row.value2 = fields.stackMode;
+    row.value3 = fields.durationKind;
+    row.value4 = fields.duration;
+    row.value5 = fields.power;
+    row.value6 = fields.interval;
+    row.flag10 = fields.noImmediateTick;
+    row.last = static_cast<uint8_t>(fields.group);
+    row.functions[0].nameHash = fields.startHook;
+    row.functions[1].nameHash = fields.endHook;
+    row.functions[2].nameHash = fields.dealHook;
+    for (size_t i = 0; i < fields.startArgs.size() && i < 4; ++i) {
+        row.functions[0].params[i] = varo::ParamValue::Int(fields.startArgs[i]);
         row.functions[0].paramCount = static_cast<uint8_t>(i + 1);
     }
     return row;
@@ -69,9 +69,9 @@ AddStatusParam MakeRow(const RowSpec& spec) {
 struct Records {
     std::map<uint32_t, std::vector<AddStatusParam>> rows;
     std::map<uint32_t, AddStatusRecord> records;
-    void Add(uint32_t id, std::vector<RowSpec> specs, uint32_t flags = 0) {
+    void Add(uint32_t id, std::vector<RowFields> rowList, uint32_t flags = 0) {
         std::vector<AddStatusParam>& list = rows[id];
-        for (const RowSpec& spec : specs) list.push_back(MakeRow(spec));
+        for (const RowFields& fields : rowList) list.push_back(MakeRow(fields));
         records[id] = AddStatusRecord{id, flags, list.data(), static_cast<uint8_t>(list.size())};
     }
 };
