@@ -79,6 +79,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "engine/render/gpu_timer.h"
 #include "engine/render/occlusion.h"
 #include "engine/runtime/system_config.h"
+#include "game/battle/btl_add_status_table.h"
 #include "game/battle/btl_ai_config_list.h"
 #include "game/app/main_component.h"
 #include "game/app/startup_wiring.h"
@@ -4706,6 +4707,55 @@ TEST_F(ProgramFrames, TheFieldsBattleStepUpdatesTheBattleCommandObjects) {
     EXPECT_EQ(vesk::FindCmdObjByKey(*battle, "kept"_h), kept);
     EXPECT_GT(kept->activeTime, 0.0f);
     vesk::SetBattleManager(previous);
+// A timed status put on a character in free movement: the program's added-status table (made
+// with the game systems) counts it down with the field's frames and ends it, its status bit
+// with it. The sample data has no status table, so the test hands the table one record.
+const vesk::AddStatusRecord* FindFramesTestStatus(uint32_t id) {
+    static vesk::AddStatusParam row = [] {
+        vesk::AddStatusParam r;
+        std::memset(static_cast<void*>(&r), 0, sizeof(r));
+        r.value1 = 12;  // status id
+        r.value2 = vesk::kAddStatusStackSeparate;
+        r.value3 = 1;  // timed
+        r.value4 = 0.5f;  // seconds
+        r.value5 = 10.0f;
+        r.value6 = 100.0f;
+        return r;
+    }();
+    static const vesk::AddStatusRecord record{4711, 0, &row, 1};
+    return id == record.id ? &record : nullptr;
+}
+
+TEST_F(ProgramFrames, FreeMovementEndsATimedStatusThroughTheFrames) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::BtlAddStatusTable* statuses = vesk::GetBtlAddStatusTable();
+    ASSERT_NE(statuses, nullptr);
+    ASSERT_TRUE(statuses->IsTimerListCreated());
+    vesk::CRpgStateMachine& machine = field->GetMachine();
+    vesk::FieldStateContext context = vesk::CRpgStateMachine::MakeStepContext(field, nullptr, 0.0f);
+    context.nextState = vesk::kFieldStateMoveMain;
+    machine.Change(context);
+    Frames(1);
+    statuses->SetSource({&FindFramesTestStatus, nullptr});
+    const uint32_t chara = statuses->AllocChara(0);
+    ASSERT_NE(chara, 0u);
+    vesk::BTL_ADD_STATUS_REQ request;
+    request.addStatusId = 4711;
+    ASSERT_TRUE(statuses->AddStatus(chara, request, true));
+    EXPECT_TRUE(statuses->HasStatus(chara, 12));
+    int frames = 0;
+    while (statuses->HasStatusEntry(chara, 4711) && frames < 300) {
+        Frames(1);
+        ++frames;
+    }
+    EXPECT_FALSE(statuses->HasStatusEntry(chara, 4711));
+    EXPECT_FALSE(statuses->HasStatus(chara, 12));
+    EXPECT_GE(frames, 25);  // about half a second of 1/60 s frames
+    EXPECT_LE(frames, 40);
+    statuses->ClearCharaByHandle(chara);
+    statuses->SetSource({});
+    SettleField(*field);
 }
 
 }  // namespace
