@@ -175,6 +175,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/scene/field_camera.h"
 #include "game/chara/action_configs.h"
 #include "game/chara/chara_act_param.h"
+#include "game/chara/control_input_state.h"
 #include "game/data/act_cfg.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/enemy_generate_manager.h"
@@ -4572,6 +4573,7 @@ TEST_F(ProgramFrames, TheFramesWriteThePartysMoveAndLookRequestsIntoTheirActionP
     vesk::MapObject* leader = objects.FindMapObjectByHandle(party.FindMemberWork(hero)->words[vesk::kMemberObjectHandle]);
     ASSERT_NE(leader, nullptr);
     EXPECT_NE(leader->buildFlags[0] & 0x02, 0);  // the party's members are characters with actions
+    EXPECT_NE(vesk::GetControlInputState(), nullptr);  // made with the game data
     // The friend walks as a character with actions of the leader's model.
     vesk::MAP_OBJECT_DESC info;
     info.name = "party_acting_friend";
