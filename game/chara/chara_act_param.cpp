@@ -17,7 +17,7 @@ using varo::operator""_h;
 
 namespace chara_act_param_detail {
 
-constexpr uint32_t kClassHash = "CCharaActParam"_h;
+constexpr uint32_t kCharaActParamClassHash = "CCharaActParam"_h;
 
 // Build flags of a field character that concern its action parameters.
 constexpr uint8_t kBuildAWithActions = 0x02;
@@ -26,11 +26,11 @@ constexpr uint32_t kKindFirstSwitch = 0x1;
 constexpr uint32_t kKindSecondSwitch = 0x4;
 constexpr uint32_t kKindTurning = 0x380;
 
-void CompleteAtStartup() {
+void CompleteCharaActParamAtStartup() {
     CompleteCharaActParamClass();
 }
 VARO_STARTUP_RECORD(kCharaActParamRecord, varo::StartupKind::kClassRegistration, varo::kStartupRankGame,
-                    &CompleteAtStartup, nullptr, nullptr);
+                    &CompleteCharaActParamAtStartup, nullptr, nullptr);
 
 // Adds or updates the numbered entry; false when it is new and the table is full.
 bool SetNumberedEnableEntry(CHARA_MOVE_BLOCK& block, uint32_t number, bool state, bool fromKind5) {
@@ -53,7 +53,7 @@ bool SetNumberedEnableEntry(CHARA_MOVE_BLOCK& block, uint32_t number, bool state
 }  // namespace chara_act_param_detail
 
 bool CompleteCharaActParamClass() {
-    return varo::CompleteAndBindClass<CCharaActParam>(chara_act_param_detail::kClassHash);
+    return varo::CompleteAndBindClass<CCharaActParam>(chara_act_param_detail::kCharaActParamClassHash);
 }
 
 CCharaActParam::CCharaActParam() : m_centerNameCrc("c_c2"_h) {
@@ -215,13 +215,13 @@ bool CCharaActParam::SetEnableFlags(int32_t kind, uint32_t number, bool state, f
 
 CCharaActParam* FindCharaActParam(varo::CObject* object) {
     if (object == nullptr) return nullptr;
-    return dynamic_cast<CCharaActParam*>(object->FindProperty(chara_act_param_detail::kClassHash, false));
+    return dynamic_cast<CCharaActParam*>(object->FindProperty(chara_act_param_detail::kCharaActParamClassHash, false));
 }
 
 CCharaActParam* FindOrAddCharaActParam(varo::CObject* object) {
     if (object == nullptr) return nullptr;
     if (CCharaActParam* found = FindCharaActParam(object)) return found;
-    return dynamic_cast<CCharaActParam*>(object->FindProperty(chara_act_param_detail::kClassHash, true));
+    return dynamic_cast<CCharaActParam*>(object->FindProperty(chara_act_param_detail::kCharaActParamClassHash, true));
 }
 
 CCharaActParam* SetupMapObjectActParam(const MapObject& object, varo::CObject* engineObject) {

@@ -14,11 +14,11 @@ using varo::operator""_h;
 
 namespace chara_ctrl_action_detail {
 
-void CompleteAtStartup() {
+void CompleteCharaCtrlActionAtStartup() {
     CompleteCharaCtrlActionClass();
 }
 VARO_STARTUP_RECORD(kCharaCtrlActionRecord, varo::StartupKind::kClassRegistration, varo::kStartupRankGame,
-                    &CompleteAtStartup, nullptr, nullptr);
+                    &CompleteCharaCtrlActionAtStartup, nullptr, nullptr);
 
 // Enabled and not on its way out, with the second enable bit, here and up to a root object.
 bool IsCtrlOwnerLive(const varo::CObject* owner) {

@@ -15,11 +15,11 @@ using varo::operator""_h;
 
 namespace chara_mot_event_detail {
 
-void CompleteAtStartup() {
+void CompleteCharaMotEventAtStartup() {
     CompleteCharaMotEventClass();
 }
 VARO_STARTUP_RECORD(kCharaMotEventRecord, varo::StartupKind::kClassRegistration, varo::kStartupRankGame,
-                    &CompleteAtStartup, nullptr, nullptr);
+                    &CompleteCharaMotEventAtStartup, nullptr, nullptr);
 
 struct NamedMotionEvent {
     const char* name;

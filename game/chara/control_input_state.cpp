@@ -34,8 +34,8 @@ constexpr uint32_t kInputCommandHashes[kInputCommandCount] = {
     "CMD_BTL_PALLET_CHANGE_D"_h,
 };
 
-alignas(ControlInputState) unsigned char g_stateMemory[sizeof(ControlInputState)];
-ControlInputState* g_state = nullptr;
+alignas(ControlInputState) unsigned char g_controlInputMemory[sizeof(ControlInputState)];
+ControlInputState* g_controlInputState = nullptr;
 
 }  // namespace control_input_state_detail
 
@@ -74,13 +74,13 @@ int32_t FindInputCommandIndex(uint32_t nameHash) {
 
 ControlInputState* CreateControlInputState() {
     using namespace control_input_state_detail;
-    if (g_state != nullptr) g_state->~ControlInputState();
-    g_state = ::new (g_stateMemory) ControlInputState();
-    return g_state;
+    if (g_controlInputState != nullptr) g_controlInputState->~ControlInputState();
+    g_controlInputState = ::new (g_controlInputMemory) ControlInputState();
+    return g_controlInputState;
 }
 
 ControlInputState* GetControlInputState() {
-    return control_input_state_detail::g_state;
+    return control_input_state_detail::g_controlInputState;
 }
 
 }  // namespace vesk
