@@ -6,6 +6,7 @@
 
 #include "engine/foundation/math.h"
 #include "engine/foundation/registration.h"
+#include "engine/object/component.h"
 #include "engine/object/object.h"
 #include "engine/object/property.h"
 #include "game/field/map_object.h"
@@ -20,7 +21,9 @@ namespace chara_act_param_detail {
 constexpr uint32_t kCharaActParamClassHash = "CCharaActParam"_h;
 
 // Build flags of a field character that concern its action parameters.
+constexpr uint8_t kBuildAControlAction = 0x01;
 constexpr uint8_t kBuildAWithActions = 0x02;
+constexpr uint32_t kCtrlActionClassHash = "CCharaCtrlAction"_h;
 constexpr uint8_t kBuildCActParamOnly = 0x10;
 constexpr uint32_t kKindFirstSwitch = 0x1;
 constexpr uint32_t kKindSecondSwitch = 0x4;
@@ -227,6 +230,12 @@ CCharaActParam* FindOrAddCharaActParam(varo::CObject* object) {
 CCharaActParam* SetupMapObjectActParam(const MapObject& object, varo::CObject* engineObject) {
     using namespace chara_act_param_detail;
     if (engineObject == nullptr) return nullptr;
+    if ((object.buildFlags[0] & kBuildAControlAction) != 0) {
+        auto* control = dynamic_cast<varo::CComponent*>(engineObject->FindProperty(kCtrlActionClassHash, false));
+        if (control == nullptr)
+            control = dynamic_cast<varo::CComponent*>(engineObject->FindProperty(kCtrlActionClassHash, true));
+        if (control != nullptr) control->SetEnable(true);
+    }
     if ((object.buildFlags[0] & kBuildAWithActions) != 0) {
         CCharaActParam* param = FindOrAddCharaActParam(engineObject);
         if (param == nullptr) return nullptr;

@@ -234,9 +234,10 @@ CCharaActParam* FindCharaActParam(varo::CObject* object);
 // The owner's action parameters, made by class name when it has none; null when they cannot be.
 CCharaActParam* FindOrAddCharaActParam(varo::CObject* object);
 
-// The builder's part for a built field character with actions (build flag A bit 1) or asked to
-// carry them anyway (C bit 4, movement state cleared): the parameters on its model object with
-// their builder switches from the record's kind. Null when the character gets none.
+// The builder's part for a built field character: the control action (build flag A bit 0,
+// enabled), then for a character with actions (A bit 1) or one asked to carry them anyway (C bit
+// 4, movement state cleared) the action parameters on its model object, with their builder
+// switches from the record's kind. The parameters, or null when the character gets none.
 CCharaActParam* SetupMapObjectActParam(const MapObject& object, varo::CObject* engineObject);
 // The action parameters of a built field character's model, or null.
 CCharaActParam* FindMapObjectActParam(const MapObject& object);

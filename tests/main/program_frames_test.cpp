@@ -4599,6 +4599,8 @@ TEST_F(ProgramFrames, TheFramesWriteThePartysMoveAndLookRequestsIntoTheirActionP
     ASSERT_NE(leaderParam, nullptr);
     ASSERT_NE(followerParam, nullptr);
     EXPECT_EQ(leaderParam->m_firstSwitch, 1);  // the party's kind has bit 0
+    EXPECT_NE(vesk::GetModelObject(leader->model)->FindProperty("CCharaCtrlAction"_h), nullptr);
+    EXPECT_EQ(vesk::GetModelObject(follower->model)->FindProperty("CCharaCtrlAction"_h), nullptr);
 
     leader->rotation.y = 0.0f;
     const float followerStart = follower->position.z;

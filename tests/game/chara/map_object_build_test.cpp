@@ -16,6 +16,7 @@
 #include "engine/model/res_skeleton.h"
 #include "engine/object/object_flags.h"
 #include "game/chara/chara_act_param.h"
+#include "game/chara/chara_ctrl_action.h"
 #include "game/chara/map_object_model.h"
 #include "game/data/chara_model_tables.h"
 #include "game/data/chara_tables.h"
@@ -265,7 +266,8 @@ TEST_F(MapObjectBuildTest, TheBuildPassStepsOnlyRecordsThatLoad) {
 }
 
 // Once its model is in, a character with actions (A bit 1) carries action parameters with its
-// kind's switches; C bit 4 alone gives them with a cleared movement state; others get none.
+// kind's switches; C bit 4 alone gives them with a cleared movement state; others get none. A
+// bit 0 adds the control action, enabled.
 TEST_F(MapObjectBuildTest, ACharacterWithActionsGetsItsActionParametersWithItsKindsSwitches) {
     struct Case {
         const char* name;
@@ -289,8 +291,13 @@ TEST_F(MapObjectBuildTest, ACharacterWithActionsGetsItsActionParametersWithItsKi
         LoadModel(object);
         Steps(object, 1);
         ASSERT_EQ(object.buildStep, kMapObjectBuildFinish) << c.name;
-        CCharaActParam* param = FindCharaActParam(Models().GetModelObject(object.model));
+        varo::CObject* model = Models().GetModelObject(object.model);
+        CCharaActParam* param = FindCharaActParam(model);
         ASSERT_EQ(param != nullptr, c.has) << c.name;
+        // A bit 0: the control action, enabled.
+        auto* control = dynamic_cast<CCharaCtrlAction*>(model->FindProperty(varo::CalcNameHash("CCharaCtrlAction")));
+        EXPECT_EQ(control != nullptr, (c.a & 1) != 0) << c.name;
+        if (control != nullptr) EXPECT_TRUE(control->GetEnable()) << c.name;
         if (param != nullptr) {
             EXPECT_EQ(param->m_firstSwitch, c.first) << c.name;
             EXPECT_EQ(param->m_secondSwitch, c.second) << c.name;
