@@ -180,6 +180,8 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/scene/scene_rpg.h"
 #include "game/scene/field_camera.h"
 #include "game/chara/action_configs.h"
+#include "game/chara/chara_act_param.h"
+#include "game/chara/control_input_state.h"
 #include "game/data/act_cfg.h"
 #include "game/battle/battle_cmd_obj.h"
 #include "game/battle/battle_manager.h"
@@ -4756,6 +4758,103 @@ TEST_F(ProgramFrames, FreeMovementEndsATimedStatusThroughTheFrames) {
     statuses->ClearCharaByHandle(chara);
     statuses->SetSource({});
     SettleField(*field);
+// The party's characters are built with their action parameters, and the frames fill them: a
+// follower made as a character with actions carries its walk after the leader as its move
+// request (direction, speed, facing, state) and its look at the leader's head, and the leader's
+// parameters look at the point the player's target gives and stop looking without one.
+TEST_F(ProgramFrames, TheFramesWriteThePartysMoveAndLookRequestsIntoTheirActionParameters) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::CGDDPartyStatus& party = vesk::GetGameDataContainer()->partyStatus;
+    const vesk::CharaHandle hero = JoinTestHero();
+    ASSERT_TRUE(hero);
+    party.FindPartyMember(hero)->isLeader = true;
+    party.FindPartyMember(hero)->isMain = true;
+    const vesk::CharaHandle friendHandle = vesk::CreateCharaStatus(0, "para_test_hero"_h, 1);
+    ASSERT_TRUE(friendHandle);
+    ASSERT_TRUE(party.AddPartyMember(friendHandle, vesk::kPartyCharaRegular));
+    ASSERT_TRUE(party.m_Collection.Add(friendHandle));
+    party.FindPartyMember(friendHandle)->isMain = true;
+    const uint8_t shipRiding = world->GetSceneState().shipRiding;
+    world->GetSceneState().shipRiding = 0;
+    vesk::SetupFieldParty(*world, false);
+    vesk::CMapObjectManager& objects = world->GetMapObjects();
+    vesk::MapObject* leader = objects.FindMapObjectByHandle(party.FindMemberWork(hero)->words[vesk::kMemberObjectHandle]);
+    ASSERT_NE(leader, nullptr);
+    EXPECT_NE(leader->buildFlags[0] & 0x02, 0);  // the party's members are characters with actions
+    EXPECT_NE(vesk::GetControlInputState(), nullptr);  // made with the game data
+    // The friend walks as a character with actions of the leader's model.
+    vesk::MAP_OBJECT_DESC info;
+    info.name = "party_acting_friend";
+    info.modelHash = leader->modelId;
+    info.flags = 0x7;
+    info.flags0 = 0x02;
+    const uint32_t friendObject = objects.CreateMapObject(info);
+    vesk::MapObject* follower = objects.FindMapObjectByHandle(friendObject);
+    ASSERT_NE(follower, nullptr);
+    follower->position = vesk::PlaceFollowerOffset(leader->position, leader->GetYaw(), 1);
+    follower->loadState = vesk::kMapObjectLoadRequested;
+    party.FindMemberWork(friendHandle)->words[vesk::kMemberObjectHandle] = friendObject;
+    vesk::SelectFieldPartyMembers(*world);
+    ASSERT_EQ(vesk::FindControlledMember(*world), leader);
+    for (int i = 0; i < 600 && (leader->loadState != vesk::kMapObjectLoadReady ||
+                                follower->loadState != vesk::kMapObjectLoadReady); ++i) {
+        Frames(1);
+    }
+    ASSERT_EQ(leader->loadState, vesk::kMapObjectLoadReady);
+    ASSERT_EQ(follower->loadState, vesk::kMapObjectLoadReady);
+    vesk::CCharaActParam* leaderParam = vesk::FindMapObjectActParam(*leader);
+    vesk::CCharaActParam* followerParam = vesk::FindMapObjectActParam(*follower);
+    ASSERT_NE(leaderParam, nullptr);
+    ASSERT_NE(followerParam, nullptr);
+    EXPECT_EQ(leaderParam->m_firstSwitch, 1);  // the party's kind has bit 0
+    EXPECT_NE(vesk::GetModelObject(leader->model)->FindProperty("CCharaCtrlAction"_h), nullptr);
+    EXPECT_EQ(vesk::GetModelObject(follower->model)->FindProperty("CCharaCtrlAction"_h), nullptr);
+
+    leader->rotation.y = 0.0f;
+    const float followerStart = follower->position.z;
+    int walking = 0;
+    for (int i = 0; i < 300; ++i) {
+        leader->position.z += 3.0f * kFirstFrameTime;
+        Frames(1);
+        if (followerParam->m_moveState < vesk::kCharaMoveWalk) continue;
+        ++walking;
+        // The request is the order of the frame: a unit direction, its speed and the facing along it.
+        EXPECT_NEAR(varo::LengthVec3(followerParam->m_moveDir), 1.0f, 1e-4f);
+        EXPECT_GT(followerParam->m_moveSpeed, 0.0f);
+        EXPECT_NEAR(followerParam->m_moveRot.y, std::atan2(followerParam->m_moveDir.x, followerParam->m_moveDir.z), 1e-5f);
+    }
+    EXPECT_GT(walking, 100);
+    EXPECT_GT(followerParam->m_moveDir.z, 0.5f);  // after the leader, along +z
+    EXPECT_EQ(followerParam->m_lookAtRequest, 1);
+    EXPECT_EQ(followerParam->m_lookAtTarget, leader->handle);
+    EXPECT_EQ(followerParam->m_lookAtPart, "c_head"_h);
+    EXPECT_GT(follower->position.z, followerStart + 8.0f);  // the stand-in still moves it
+
+    // The player's look-at reaches the leader's parameters; without a target it stops.
+    vesk::SetLeaderLookAt(*world, TVector3(1.0f, 2.0f, 3.0f), 0.5f);
+    EXPECT_EQ(leaderParam->m_lookAtRequest, 1);
+    EXPECT_EQ(leaderParam->m_lookAtPosFlag, 1);
+    EXPECT_FLOAT_EQ(leaderParam->m_lookAtPos.z, 3.0f);
+    // The player step's own look-at of the frame (the current target's point, or none).
+    Frames(1);
+    const vesk::PlayerControl& control = vesk::GetPlayerControl();
+    ASSERT_EQ(control.lookAtSet, 1);
+    EXPECT_EQ(leaderParam->m_lookAtRequest, control.lookAtWeight > 0.0f ? 1 : 0);
+    EXPECT_EQ(leaderParam->m_lookAtPos.x, control.lookAtWeight > 0.0f ? control.lookAt.x : 0.0f);
+    vesk::SetLeaderLookAt(*world, TVector3(1.0f, 2.0f, 3.0f), 0.0f);
+    EXPECT_EQ(leaderParam->m_lookAtRequest, 0);
+    EXPECT_EQ(leaderParam->m_lookAtPosFlag, 0);
+
+    party.RemovePartyMember(friendHandle);
+    party.m_Collection.Remove(friendHandle, -1);
+    vesk::SetupFieldParty(*world, false);
+    vesk::FreeCharaStatus(friendHandle);
+    objects.DeleteMapObject(friendObject);
+    LeaveTestHero(hero);
+    world->GetSceneState().shipRiding = shipRiding;
+    Frames(1);
 }
 
 }  // namespace
