@@ -330,13 +330,6 @@ CMenuText* FindMenuLayerTextPart(const CMenuLayerObject& layer, uint32_t nameHas
     return entry != nullptr ? entry->part : nullptr;
 }
 
-bool SetMenuLayerText(const CMenuLayerObject& layer, uint32_t nameHash, const char* text) {
-    CMenuText* part = FindMenuLayerTextPart(layer, nameHash);
-    if (part == nullptr) return false;
-    part->SetString(text);
-    return true;
-}
-
 bool SetMenuLayerTextNumber(const CMenuLayerObject& layer, uint32_t nameHash, uint32_t value, uint32_t digits) {
     CMenuText* part = FindMenuLayerTextPart(layer, nameHash);
     if (part == nullptr) return false;

@@ -156,8 +156,8 @@ private:
 MenuTextHandle AddMenuLayerTextPart(const CMenuLayerObject& layer, uint32_t nameHash, CMenuText* text);
 // The layer's `offset`-th text part of the name, or null (none, or a plain text object).
 CMenuText* FindMenuLayerTextPart(const CMenuLayerObject& layer, uint32_t nameHash, uint32_t offset = 0);
-// SetString / SetNumber on the layer's text part of the name; false when the layer has none.
-bool SetMenuLayerText(const CMenuLayerObject& layer, uint32_t nameHash, const char* text);
+// SetNumber on the layer's text part of the name; false when the layer has none. (A string goes
+// through SetMenuLayerText, which serves both the layout's texts and these parts.)
 bool SetMenuLayerTextNumber(const CMenuLayerObject& layer, uint32_t nameHash, uint32_t value, uint32_t digits);
 
 }  // namespace varo

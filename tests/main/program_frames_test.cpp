@@ -4680,6 +4680,8 @@ TEST_F(ProgramFrames, TheMinimapStepMarksArmyFlagsAndRefreshesTheFloorSwitch) {
     if (!wasOpen) vesk::SetRpgInfoWindowOpen(false);
     flag = vesk::ArmyMissionFlagInfo{};
     objects.DeleteMapObject(handle);
+}
+
 // The field's battle step runs the published battle manager's frame: a command object with a
 // short life goes within the frames, its shapes with it, while one kept for ever stays.
 TEST_F(ProgramFrames, TheFieldsBattleStepUpdatesTheBattleCommandObjects) {
@@ -4709,6 +4711,8 @@ TEST_F(ProgramFrames, TheFieldsBattleStepUpdatesTheBattleCommandObjects) {
     EXPECT_EQ(vesk::FindCmdObjByKey(*battle, "kept"_h), kept);
     EXPECT_GT(kept->activeTime, 0.0f);
     vesk::SetBattleManager(previous);
+}
+
 // A timed status put on a character in free movement: the program's added-status table (made
 // with the game systems) counts it down with the field's frames and ends it, its status bit
 // with it. The sample data has no status table, so the test hands the table one record.
@@ -4758,6 +4762,8 @@ TEST_F(ProgramFrames, FreeMovementEndsATimedStatusThroughTheFrames) {
     statuses->ClearCharaByHandle(chara);
     statuses->SetSource({});
     SettleField(*field);
+}
+
 // The party's characters are built with their action parameters, and the frames fill them: a
 // follower made as a character with actions carries its walk after the leader as its move
 // request (direction, speed, facing, state) and its look at the leader's head, and the leader's
