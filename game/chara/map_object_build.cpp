@@ -18,6 +18,7 @@
 #include "engine/object/object.h"
 #include "engine/object/object_flags.h"
 #include "game/chara/map_object_attach.h"
+#include "game/chara/map_object_collision.h"
 #include "game/chara/map_object_model.h"
 #include "game/data/access/chara_appearance.h"
 #include "game/data/access/chara_file_names.h"
@@ -118,6 +119,7 @@ void StepComponents(MapObject& object) {
         FailBuild(object, "the model did not load");
         return;
     }
+    AddMapObjectBody(object, models->GetModelObject(object.model));
     object.loadState = kMapObjectLoadStaging;
     object.buildStep = kMapObjectBuildFinish;
 }
