@@ -12,7 +12,6 @@
 #include "engine/object/property.h"
 #include "engine/physics/contact_reports.h"
 #include "engine/physics/physx_manager.h"
-#include "engine/physics/ray_query.h"
 #include "engine/runtime/frame_clock.h"
 #include "game/chara/chara_param.h"
 #include "platform/physics/physics_objects.h"
@@ -36,6 +35,26 @@ constexpr uint32_t kCharaColRayFlagsSnap = 2;
 constexpr uint32_t kCharaColRayFlagsGround = 1;
 
 void (*g_postWalkHook)() = nullptr;
+
+// The probes of the collision update: shapes sharing a bit of the probe's word 0 block, the
+// character's own controller never does, everything else is passed through.
+class CharaColProbeFilter final : public plat::physics::QueryFilterCallback {
+public:
+    explicit CharaColProbeFilter(const plat::physics::RigidActor* own) : m_own(own) {}
+    plat::physics::QueryHitType PreFilter(const plat::physics::FilterData& query, const plat::physics::Shape& shape,
+                                          const plat::physics::RigidActor& actor, uint32_t*) override {
+        if (&actor == m_own) return plat::physics::QueryHitType::kNone;
+        return (query.word0 & shape.GetQueryFilterData().word0) != 0 ? plat::physics::QueryHitType::kBlock
+                                                                     : plat::physics::QueryHitType::kNone;
+    }
+    plat::physics::QueryHitType PostFilter(const plat::physics::FilterData&,
+                                           const plat::physics::QueryHit&) override {
+        return plat::physics::QueryHitType::kBlock;
+    }
+
+private:
+    const plat::physics::RigidActor* m_own;
+};
 
 varo::TVector3 CharaColFlat(const varo::TVector3& v) {
     return varo::TVector3(v.x, 0.0f, v.z);
@@ -288,21 +307,23 @@ void CCharaCollision::WriteOwnerPosition(const varo::TVector3& position) {
 
 CCharaCollision::GroundRay CCharaCollision::CastDown(const varo::TVector3& from, float length, uint32_t filterWord,
                                                      uint32_t queryFlags, float sweepRadius) const {
+    (void)queryFlags;
     GroundRay out;
     if (!(length > 0.0f)) return out;
-    const uint32_t words[4] = {filterWord, 0, 0, 0};
-    varo::RAY_QUERY_INFO query;
-    varo::InitRaycastQuery(query, varo::TVector4(from.x, from.y, from.z, 1.0f), varo::TVector4(0.0f, -1.0f, 0.0f, 0.0f),
-                           length, words, varo::kRayOutDistance | varo::kRayOutPosition | varo::kRayOutNormal,
-                           sweepRadius);
-    query.queryFlags = queryFlags;
-    if (sweepRadius > 0.0f) query.sweep = 1;
-    varo::RAY_HIT_RESULT hit;
-    varo::InitHitResult(hit);
-    if (varo::RaycastQuery(query, &hit, 1) == 0) return out;
+    CharaColProbeFilter filter(m_platform.ownActor);
+    plat::physics::QueryFilterData data;
+    data.data = plat::physics::FilterData{filterWord, 0, 0, 0};
+    data.flags = plat::physics::kQueryStatic | plat::physics::kQueryDynamic | plat::physics::kQueryPrefilter;
+    plat::physics::QueryBuffer hits;
+    const varo::TVector3 down(0.0f, -1.0f, 0.0f);
+    const bool hit = sweepRadius > 0.0f
+                         ? varo::SphereSweep(hits, from, down, length, sweepRadius, &data, &filter,
+                                             plat::physics::kHitDefault, nullptr)
+                         : varo::Raycast(hits, from, down, length, &data, &filter, plat::physics::kHitDefault, nullptr);
+    if (!hit || !hits.hasBlock) return out;
     out.hit = true;
-    out.distance = hit.distance;
-    out.position = varo::TVector3(hit.position.x, hit.position.y, hit.position.z);
+    out.distance = hits.block.distance;
+    out.position = varo::TVector3(hits.block.position.x, hits.block.position.y, hits.block.position.z);
     return out;
 }
 
