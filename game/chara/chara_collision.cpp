@@ -531,7 +531,10 @@ void CCharaCollision::PushOutOfBox(varo::TVector3* foot) const {
     if (!(std::fabs(local.x) <= hx + r && local.y >= -hy - r && local.y <= 0.9f * hy + r &&
           std::fabs(local.z) <= hz + r))
         return;
-    const plat::physics::Vec3 cornersLocal[4] = {{-hx, 0.0f, -hz}, {-hx, 0.0f, hz}, {hx, 0.0f, hz}, {hx, 0.0f, -hz}};
+    // The footprint's corners at the foot's height in the box's frame: the inside test and the
+    // distances to the edges are then taken across the footprint, not through the box.
+    const float at = local.y;
+    const plat::physics::Vec3 cornersLocal[4] = {{-hx, at, -hz}, {-hx, at, hz}, {hx, at, hz}, {hx, at, -hz}};
     varo::TVector3 corners[4];
     for (uint32_t i = 0; i < 4; ++i) {
         const plat::physics::Vec3 w = centre + q.Rotate(cornersLocal[i]);

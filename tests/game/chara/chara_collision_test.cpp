@@ -266,6 +266,37 @@ TEST_F(CharaBodyTest, APlatformIsAKinematicBodyWhoseMoveIsMeasuredFrameToFrame) 
     raft->Release();
 }
 
+// A character whose foot is inside the footprint of a box it touches (a moving-floor contact) is
+// pushed out past the nearer edge by its radius; a foot exactly on an edge line has no way out
+// and stays where it is, never at a position that is not a number.
+TEST_F(CharaBodyTest, AFootInsideATouchedBoxIsPushedOutAndOneOnItsEdgeStays) {
+    ASSERT_TRUE(varo::InitContactReports(10, 4));
+    const struct {
+        float footX;
+        float expectX;
+    } cases[] = {{0.8f, 1.4f}, {1.0f, 1.0f}, {1.2f, 1.4f}};
+    for (const auto& c : cases) {
+        CCharaCollision* body = MakeBody("hero", TVector3(c.footX, 0, 0), 0);
+        ASSERT_NE(body->GetController(), nullptr);
+        varo::ContactReportBuffer& front = *varo::GetContactReportStore().front;
+        varo::PhysXContactEntry& entry = front.contacts.entries[0];
+        entry = varo::PhysXContactEntry{};
+        entry.sides[0].actor = body->GetController()->GetActor();
+        entry.sides[1].shapeKind = varo::kContactShapeBox;
+        entry.sides[1].size[0] = entry.sides[1].size[1] = entry.sides[1].size[2] = 1.0f;
+        entry.sides[1].position[1] = -0.5f;
+        entry.sides[1].filterWords[0] = kCharaMovingFloorBit;
+        front.contacts.count = 1;
+        Step(body);
+        EXPECT_TRUE(std::isfinite(Pos(body).x)) << c.footX;
+        EXPECT_NEAR(Pos(body).x, c.expectX, 1e-5f) << c.footX;
+        EXPECT_EQ(Pos(body).z, 0.0f) << c.footX;
+        front.contacts.count = 0;
+        body->Detach();
+    }
+    varo::TermContactReports();
+}
+
 // ---- the callbacks of a move ----
 
 TEST(CharaColHitReport, ResetRecordsAndTheGroundHitOfAFullList) {
