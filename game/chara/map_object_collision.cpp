@@ -5,6 +5,7 @@
 #include "engine/foundation/math.h"
 #include "engine/object/class_registry.h"
 #include "engine/object/object.h"
+#include "game/chara/chara_alpha_state.h"
 #include "game/chara/chara_collision.h"
 #include "game/chara/chara_param.h"
 #include "game/field/game_world.h"
@@ -49,6 +50,9 @@ void AddMapObjectBody(MapObject& object, varo::CObject* engineObject) {
 
     const MAP_OBJECT_BODY_FLAGS flags = GetMapObjectBodyFlags(object);
     if (flags.collision == 0) return;
+    // The walking characters' outlines fade with them.
+    if (engineObject->FindProperty("CCharaAlphaState"_h, false) == nullptr)
+        varo::CreateRegisteredObject(engineObject, 0, "CCharaAlphaState"_h);
     CCharaCollision* body = FindCharaCollision(engineObject);
     if (body == nullptr) body = CreateCharaCollision(engineObject, 0);
     if (body == nullptr) return;

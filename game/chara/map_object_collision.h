@@ -33,8 +33,9 @@ struct MAP_OBJECT_BODY_FLAGS {
 // gets no body.
 MAP_OBJECT_BODY_FLAGS GetMapObjectBodyFlags(const MapObject& object);
 // The builder's component step: the character parameters (kept when present, the character id
-// stored), then the collision body when the flags ask for one: its controller, filter, enable,
-// always-move, the warp to the record's position and the ground snap.
+// stored), then for a walking character its outline fade (CCharaAlphaState) and its collision
+// body: its controller, filter, enable, always-move, the warp to the record's position and the
+// ground snap.
 void AddMapObjectBody(MapObject& object, varo::CObject* engineObject);
 // The record's body with a controller, or null.
 CCharaCollision* FindMapObjectBody(const MapObject& object);

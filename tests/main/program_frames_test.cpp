@@ -2914,6 +2914,7 @@ TEST_F(ProgramFrames, AWalkingCharacterStandsOnTheFloorThroughItsCollisionBody) 
     CObject* model = vesk::GetModelObject(walker->model);
     ASSERT_NE(model, nullptr);
     ASSERT_NE(vesk::FindCharaParam(model), nullptr);
+    EXPECT_NE(model->FindProperty("CCharaAlphaState"_h, false), nullptr);
     vesk::CCharaCollision* body = vesk::FindCharaCollision(model);
     ASSERT_NE(body, nullptr);
     ASSERT_NE(body->GetController(), nullptr);
