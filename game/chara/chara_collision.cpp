@@ -73,6 +73,22 @@ float CharaColYawOf(const varo::TVector4& r) {
     return varo::MatrixToEuler(r).y;
 }
 
+// Releases the component's controller while the manager that made it still lists it; a
+// controller whose manager already went (the physics shut down first) is only forgotten.
+void ReleaseCharaColController(plat::physics::Controller** controller) {
+    if (*controller == nullptr) return;
+    varo::PhysXManager* physics = varo::GetPhysXManager();
+    plat::physics::ControllerManager* manager = physics != nullptr ? physics->controllerManager : nullptr;
+    bool listed = false;
+    for (uint32_t i = 0; manager != nullptr && i < manager->GetNbControllers() && !listed; ++i)
+        listed = manager->GetController(i) == *controller;
+    if (listed) {
+        varo::ReleaseController(controller);
+    } else {
+        *controller = nullptr;
+    }
+}
+
 // The post-walk of the type: every component that ran, after all of them moved.
 void CharaColPostWalk(varo::CComponentType* type, uint32_t phase) {
     if ((phase & varo::kPhase02) == 0 || type == nullptr) return;
@@ -164,11 +180,11 @@ varo::CComponentType* CCharaCollision::StaticComponentType() {
 }
 
 CCharaCollision::~CCharaCollision() {
-    varo::ReleaseController(&m_record.controller);
+    ReleaseCharaColController(&m_record.controller);
 }
 
 void CCharaCollision::Detach() {
-    varo::ReleaseController(&m_record.controller);
+    ReleaseCharaColController(&m_record.controller);
     varo::CComponent::Detach();
 }
 
@@ -184,7 +200,7 @@ bool CCharaCollision::OnMessage(uint32_t hash, void*, int32_t, const void*) {
 }
 
 void CCharaCollision::CreateController(uint8_t gravity) {
-    varo::ReleaseController(&m_record.controller);
+    ReleaseCharaColController(&m_record.controller);
     if (CCharaParam* param = FindCharaParam(GetObject())) {
         if (m_radius == 0.0f) m_radius = param->m_width;
         if (m_height == 0.0f) m_height = param->m_height;

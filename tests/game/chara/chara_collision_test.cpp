@@ -110,6 +110,18 @@ TEST_F(CharaBodyTest, TheControllerTakesTheParameterSizesAndTheSetUpValues) {
     EXPECT_EQ(record->controllerManager->GetNbControllers(), before - 1);
 }
 
+// A body that outlives the physics (its shut-down came first) forgets its controller instead of
+// releasing it a second time.
+TEST_F(CharaBodyTest, ABodyWhosePhysicsShutDownFirstOnlyForgetsItsController) {
+    CCharaCollision* body = MakeBody("late", TVector3(0, 1, 0), 1);
+    ASSERT_NE(body->GetController(), nullptr);
+    material->Release();
+    material = nullptr;
+    varo::PhysXManager::Term();
+    body->Detach();
+    EXPECT_EQ(body->GetController(), nullptr);
+}
+
 TEST_F(CharaBodyTest, TheSpawnSnapLandsOnGroundOrLeavesTheCharacterAirborneWhereItWasPut) {
     Floor();
     CCharaCollision* body = MakeBody("hero", TVector3(1, 0.7f, 2), 0);
