@@ -229,6 +229,26 @@ TEST_F(CharaBodyTest, ASlideOffSurfaceHoldsTheCharacterBrieflyThenItSlides) {
     EXPECT_GT(body->GetSlideSurfaceTime(), 0.15f);
 }
 
+// Standing still, a character moves only when it can ride (mask bit 0x4000) and a platform is
+// under it: the move it then makes every frame is what lets the platform carry it.
+TEST_F(CharaBodyTest, AStillCharacterOverAPlatformStillMovesWhenItCanRide) {
+    Floor({0x4001});
+    const struct {
+        uint32_t mask;
+        float x;
+        bool moves;
+    } cases[] = {{kCharaColMaskRider, 0.0f, true}, {kCharaColMaskDefault, 2.0f, false}, {kCharaColMaskRider, 40.0f, false}};
+    for (const auto& c : cases) {
+        CCharaCollision* body = MakeBody("rider", TVector3(c.x, 0, 0), 0);
+        body->SetAlwaysMove(false);
+        body->SetCharaControllerFilter(c.mask);
+        Step(body);
+        // A move of nothing touches nothing; no move leaves the ground flag the update assumes.
+        EXPECT_EQ(body->GetCollisionFlags() == 0, c.moves) << c.mask << " at " << c.x;
+        body->Detach();
+    }
+}
+
 TEST_F(CharaBodyTest, TheTypeRunsThePostWalkAfterItsUpdates) {
     Floor();
     CCharaCollision* body = MakeBody("hero", TVector3(0, 1, 0), 1);
