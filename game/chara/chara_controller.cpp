@@ -21,7 +21,7 @@ CCharaController g_charaController;
 
 constexpr uint32_t kCharaTableSlots = CMapObjectManager::kObjectCount;
 
-MapObject* CharaOf(uint32_t handle) {
+MapObject* CharaControllerRecordOf(uint32_t handle) {
     CScnGameWorld* world = GetScnGameWorld();
     return world != nullptr ? world->GetMapObjects().FindMapObjectByHandle(handle) : nullptr;
 }
@@ -60,7 +60,7 @@ bool CCharaController::Create(uint32_t* outHandle, const varo::CharaCreateReques
     desc.flags = PackCharaCreateFlags(request.flags);
     desc.words[0] = 2;  // the state the record starts its creation in
     const uint32_t handle = world->GetMapObjects().CreateMapObject(desc);
-    if (MapObject* object = CharaOf(handle)) object->scale = varo::TVector3(1.0f, 1.0f, 1.0f);
+    if (MapObject* object = CharaControllerRecordOf(handle)) object->scale = varo::TVector3(1.0f, 1.0f, 1.0f);
     // The created handle goes back to the caller, which could not reach its character otherwise.
     if (outHandle != nullptr) *outHandle = handle;
     return handle != 0;
@@ -78,7 +78,7 @@ void CCharaController::UpdateAll() {
 
 uint32_t CCharaController::AddResource(uint32_t handle, const varo::CharaResourceRequest& request) {
     if ((handle & 0xFFFFu) >= kCharaTableSlots) return kCharaTableSlots;
-    MapObject* object = CharaOf(handle);
+    MapObject* object = CharaControllerRecordOf(handle);
     if (object == nullptr || request.kind == 0 || request.fileName == nullptr) return 0;
     // The first free extra slot takes the file; the character's builder loads it.
     for (MAP_OBJECT_RES_SLOT& slot : object->resources.records) {
@@ -94,14 +94,14 @@ uint32_t CCharaController::AddResource(uint32_t handle, const varo::CharaResourc
 }
 
 bool CCharaController::IsLoading(uint32_t handle) {
-    const MapObject* object = CharaOf(handle);
+    const MapObject* object = CharaControllerRecordOf(handle);
     return object != nullptr && IsMapObjectLoading(*object);
 }
 
 uint32_t CCharaController::PlayMotion(uint32_t* outPlay, uint32_t handle, uint32_t motionHash, int32_t flags,
                                       float blendTime, uint8_t option) {
     if (outPlay != nullptr) *outPlay = 0;
-    const MapObject* object = CharaOf(handle);
+    const MapObject* object = CharaControllerRecordOf(handle);
     CModelController* models = GetModelController();
     if (object == nullptr || models == nullptr || !object->HasModel()) return 0;
     const uint32_t play = models->PlayAnime(object->model, motionHash, flags, blendTime, option, -1);
@@ -110,7 +110,7 @@ uint32_t CCharaController::PlayMotion(uint32_t* outPlay, uint32_t handle, uint32
 }
 
 varo::CObject* CCharaController::GetModelObject(uint32_t handle) {
-    const MapObject* object = CharaOf(handle);
+    const MapObject* object = CharaControllerRecordOf(handle);
     CModelController* models = GetModelController();
     if (object == nullptr || models == nullptr || !object->HasModel()) return nullptr;
     return models->GetModelObject(object->model);

@@ -1,8 +1,10 @@
 // The field character's body: the character parameters every built character carries and the
 // collision body (CCharaCollision) of the characters that walk the field. The record's position
 // is the wanted position: each frame the character update hands it to the model object, the
-// collision component turns it into a controller move, and after the move the record takes the
-// resolved foot position back. A record without a body keeps its position as written.
+// collision component turns it into a controller move, and after the move the record takes what
+// the body changed (wanted to resolved, and a platform's turn) on top of whatever was asked of it
+// since, so no request written between the two is lost. A record without a body keeps its
+// position as written.
 #pragma once
 
 #include <cstdint>
@@ -42,7 +44,8 @@ CCharaCollision* FindMapObjectBody(const MapObject& object);
 // The character update's hand-over: the body follows the record's collision switch, and the
 // record's position and yaw are where the body goes next (a placement warps it there).
 void PlaceMapObjectBody(MapObject& object, varo::CObject* engineObject, bool warp);
-// After the bodies moved: every built record with a body takes its resolved position and yaw.
+// After the bodies moved: every built record with a body takes the body's change of position and
+// yaw since the hand-over.
 void TakeMapObjectBodyPositions();
 
 }  // namespace vesk
