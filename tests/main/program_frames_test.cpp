@@ -63,6 +63,8 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "engine/physbody/physics_cloth.h"
 #include "engine/physbody/physics_cloth_component.h"
 #include "engine/physics/res_apex.h"
+#include "engine/physics/physx_manager.h"
+#include "engine/physics/physx_scene_ops.h"
 #include "engine/file/res_request.h"
 #include "engine/model/model_object.h"
 #include "engine/object/object_inline.h"
@@ -182,6 +184,8 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/chara/action_configs.h"
 #include "game/chara/chara_act_param.h"
 #include "game/chara/control_input_state.h"
+#include "game/chara/chara_collision.h"
+#include "game/chara/chara_param.h"
 #include "game/data/act_cfg.h"
 #include "game/battle/battle_cmd_obj.h"
 #include "game/battle/battle_manager.h"
@@ -2966,6 +2970,78 @@ TEST_F(ProgramFrames, TheFieldCameraFramesAnEncountersSecondaryTargetAndHoldsFor
     world->GetMapObjects().DeleteMapObject(foe);
     DropLeader(*world, leader);
     Frames(1);
+}
+
+// A walking character built by the field's build step stands in the physics world on its body:
+// its spawn snap puts it on the floor under it, gravity holds it there frame after frame, and the
+// positions the record asks for become moves that the floor carries and a wall stops, with the
+// record taking back where the body came to stand.
+TEST_F(ProgramFrames, AWalkingCharacterStandsOnTheFloorThroughItsCollisionBody) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    PhysXManager* physics = GetPhysXManager();
+    ASSERT_NE(physics, nullptr);
+    using namespace plat::physics;
+    const TVector3 spot(40.0f, 30.0f, 40.0f);  // away from the sample map's other characters
+    Material* material = CreatePhysXMaterial(0.5f, 0.5f, 0.0f);
+    ASSERT_NE(material, nullptr);
+    RigidActor* pieces[2] = {RigidStatic::Create(Pose{{spot.x, spot.y - 0.5f, spot.z}}),
+                             RigidStatic::Create(Pose{{spot.x + 3.5f, spot.y + 2.0f, spot.z}})};
+    const Geometry shapes[2] = {Geometry::Box({6.0f, 0.5f, 6.0f}), Geometry::Box({0.5f, 2.0f, 6.0f})};
+    for (int i = 0; i < 2; ++i) {
+        Shape* shape = pieces[i]->CreateShape(shapes[i], *material, 0x0B);
+        ASSERT_NE(shape, nullptr);
+        shape->SetQueryFilterData(FilterData{0x1});
+        ASSERT_TRUE(AddActorToScene(*pieces[i]));
+    }
+    material->Release();
+
+    vesk::CMapObjectManager& objects = world->GetMapObjects();
+    const uint32_t handle = RequestSampleCharacter(objects, "body_walker");
+    vesk::MapObject* walker = objects.FindMapObjectByHandle(handle);
+    ASSERT_NE(walker, nullptr);
+    walker->kind = 11;  // a walking character: party members and field enemies
+    walker->flags1 |= vesk::kMapObjectCollision;
+    walker->createByte = 0x0C;  // snap at the spawn, gravity
+    walker->position = TVector3(spot.x, spot.y + 0.8f, spot.z);
+    for (int i = 0; i < 600 && walker->loadState != vesk::kMapObjectLoadReady; ++i) Frames(1);
+    ASSERT_EQ(walker->loadState, vesk::kMapObjectLoadReady);
+    CObject* model = vesk::GetModelObject(walker->model);
+    ASSERT_NE(model, nullptr);
+    ASSERT_NE(vesk::FindCharaParam(model), nullptr);
+    EXPECT_NE(model->FindProperty("CCharaAlphaState"_h, false), nullptr);
+    vesk::CCharaCollision* body = vesk::FindCharaCollision(model);
+    ASSERT_NE(body, nullptr);
+    ASSERT_NE(body->GetController(), nullptr);
+    EXPECT_EQ(body->GetMaskWord(), vesk::kCharaColMaskDefault);
+    Frames(30);
+    EXPECT_EQ(body->GetCharaColState(), vesk::kCharaColStateGrounded);
+    EXPECT_NEAR(walker->position.y, spot.y, 0.05f);
+    EXPECT_NEAR(model->GetLocalPos().y, spot.y, 0.05f);
+
+    // Walking towards the wall (its face at x + 3): carried over the floor, stopped at the wall by
+    // its radius.
+    for (int i = 0; i < 120; ++i) {
+        walker->position.x += 4.0f * kFirstFrameTime;
+        Frames(1);
+    }
+    EXPECT_TRUE(body->IsSideHit());
+    Frames(2);  // the last step asked for is resolved too
+    // The body is as wide as its character parameters say (their default for this character).
+    const float stop = spot.x + 3.0f - body->m_radius;
+    EXPECT_EQ(body->m_radius, vesk::FindCharaParam(model)->m_width);
+    EXPECT_GT(walker->position.x, stop - 0.2f);
+    EXPECT_LT(walker->position.x, stop + 0.01f);
+    EXPECT_NEAR(walker->position.y, spot.y, 0.05f);
+    EXPECT_EQ(body->GetCharaColState(), vesk::kCharaColStateGrounded);
+
+    objects.DeleteMapObject(handle);
+    Frames(1);
+    for (RigidActor* piece : pieces) {
+        RemoveActorFromScene(*piece);
+        piece->Release();
+    }
 }
 
 // A focus character that hangs on another's bone is framed at that bone, sized by half its model's
