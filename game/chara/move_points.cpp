@@ -36,19 +36,8 @@ void ReleaseMoveDrive(MapObject& object) {
     object.drive.moveVector = varo::TVector3();
 }
 
-bool MakeMovePoints() {
-    g_movePointList.Init();
-    g_movePointsMade = true;
-    return true;
-}
-
-void ReleaseMovePoints() {
-    g_movePointList.Term();
-    g_movePointsMade = false;
-}
-
-const GAME_SYSTEM_HOOKS kMovePoints{kGameSystemMovePoints, "move point list", &MakeMovePoints, nullptr,
-                                    &ReleaseMovePoints};
+const GAME_SYSTEM_HOOKS kMovePoints{kGameSystemMovePoints, "move point list", &CreateMovePointList, nullptr,
+                                    &ReleaseMovePointList};
 const CGameSystemRegistrar g_movePointsRegistrar(kMovePoints);
 
 }  // namespace move_points_detail
@@ -252,6 +241,17 @@ bool CharaMoveRequestList::BuildRideJumpRequest(CScnGameWorld& world, CharaMoveR
     out.speed = MovePointFlatLength(varo::SubVec3(target, out.start)) / time;
     if (out.speed == 0.0f) out.duration = time;
     return true;
+}
+
+bool CreateMovePointList() {
+    g_movePointList.Init();
+    g_movePointsMade = true;
+    return true;
+}
+
+void ReleaseMovePointList() {
+    g_movePointList.Term();
+    g_movePointsMade = false;
 }
 
 CharaMoveRequestList* GetMovePointList() { return g_movePointsMade ? &g_movePointList : nullptr; }

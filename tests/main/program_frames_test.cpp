@@ -35,6 +35,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/bad_data.h"
 #include "engine/object/class_registry.h"
+#include "engine/object/global_param.h"
 #include "engine/object/object_inline.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/math.h"
@@ -82,6 +83,9 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/battle/btl_ai_config_list.h"
 #include "game/app/main_component.h"
 #include "game/app/startup_wiring.h"
+#include "game/chara/chara_move_nanim.h"
+#include "game/chara/chara_move_settings.h"
+#include "game/chara/move_points.h"
 #include "game/data/flag_config.h"
 #include "game/data/game_data_root.h"
 #include "game/data/item_config.h"
@@ -115,6 +119,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/menu/notice_manager.h"
 #include "game/model/model_controller.h"
 #include "engine/physics/navi_mesh.h"
+#include "tools/assetwriter/anime_writer.h"
 #include "tools/assetwriter/navi_mesh_writer.h"
 #include <memory>
 #include "engine/runtime/job_manager.h"
@@ -607,7 +612,7 @@ TEST_F(ProgramFrames, APathSearchRequestCompletesThroughTheFrames) {
     vesk::CMapNaviMeshManager& navi = vesk::GetNaviMeshManager();
     vesk::NaviPathSearchQueue& queue = navi.GetQueue();
     ASSERT_TRUE(queue.IsCreated());
-    const std::vector<uint8_t> bytes = assetwriter::WriteNaviMesh(assetwriter::MakeNaviGrid(4, 1, 1.0f, {0, 0, 0}, false, false));
+    const std::vector<uint8_t> bytes = ::assetwriter::WriteNaviMesh(::assetwriter::MakeNaviGrid(4, 1, 1.0f, {0, 0, 0}, false, false));
     void* block = AllocateFromAllocator(bytes.size(), 20, ALLOC_ALIGN{16, 0});
     ASSERT_NE(block, nullptr);
     std::memcpy(block, bytes.data(), bytes.size());
@@ -2343,6 +2348,36 @@ TEST_F(ProgramFrames, TheMapObjectClassesAreMadeByName) {
     EXPECT_EQ(vesk::CFadeMapPointLight::GetNodeCount(), lights + 1);
     CObject::Delete(holder);
     EXPECT_EQ(vesk::CFadeMapPointLight::GetNodeCount(), lights);
+    Frames(1);
+}
+
+// The movement classes come from the program's start-up: both components are made by name (the
+// path component waiting disabled), the U-turn set answers the one record, and a path set up and
+// started is carried along by the frames' phase 0x1.
+TEST_F(ProgramFrames, ThePathComponentCarriesItsObjectThroughTheFrames) {
+    const varo::GlobalParamRegistration* uturn = varo::FindGlobalParam("CCharaCalcMoveParam"_h);
+    ASSERT_NE(uturn, nullptr);
+    EXPECT_EQ(uturn->m_getInstance(), &vesk::GetCharaCalcMoveParam());
+    CObject* holder = CreateObjectInArea<CObject>(19, "path_walker", nullptr, 0);
+    ASSERT_NE(holder, nullptr);
+    EXPECT_NE(dynamic_cast<vesk::CCharaMoveCtrl*>(CreateRegisteredObject(holder, 19, "CCharaMoveCtrl"_h)), nullptr);
+    auto* path = dynamic_cast<vesk::CCharaMoveNAnimComp*>(CreateRegisteredObject(holder, 19, "CCharaMoveNAnimComp"_h));
+    ASSERT_NE(path, nullptr);
+    EXPECT_FALSE(path->GetEnable());
+    varo::assetwriter::AnimeSpec spec;
+    spec.targets = {"rail"};
+    spec.motions = {{.name = "path", .start = 0, .end = 10,
+                     .tracks = {{"rail", {{.kind = 14, .components = 3, .times = {0, 10}, .keys = {{0, 0, 0}, {0, 0, 6}}}}}}}};
+    std::vector<uint8_t> bytes = varo::assetwriter::WriteAnime(spec).Emit(false);
+    CResAnime anime;
+    ASSERT_TRUE(anime.Setup(kAreaNotOwned, bytes.data(), static_cast<uint32_t>(bytes.size())));
+    path->Setup(vesk::CharaMoveNAnimSetup{&anime, "path"_h, "rail"_h, nullptr, nullptr, 2.0f});
+    path->StartFromNearest();
+    for (int i = 0; i < 120 && path->GetEnable(); ++i) Frames(1);
+    EXPECT_FALSE(path->GetEnable());  // the path's end finished it
+    EXPECT_FLOAT_EQ(path->GetProgress(), 1.0f);
+    EXPECT_GT(holder->GetLocalPos().z, 3.0f);
+    CObject::Delete(holder);
     Frames(1);
 }
 
@@ -4526,12 +4561,22 @@ TEST_F(ProgramFrames, TheShipSwitchSetsThePartyDownAtTheShip) {
     world->GetSceneState().shipRiding = 1;
     world->SetShipRequest(2);
     bool switched = false;
+    bool flown = false;  // the leader's jump ran in the field's move-point list
+    vesk::CharaMoveRequestList* movePoints = vesk::GetMovePointList();
+    ASSERT_NE(movePoints, nullptr);
+    const uint32_t leader = world->GetPartyHandle(0);
     for (int i = 0; i < 600; ++i) {
         ASSERT_TRUE(RunFrame(kFirstFrameTime));
         switched = switched || vesk::FindScene("CSceneShipSwitching"_h) != nullptr;
+        flown = flown || (leader != 0 && !movePoints->IsObjectFree(leader));
         if (switched && vesk::FindScene("CSceneShipSwitching"_h) == nullptr) break;
     }
     ASSERT_TRUE(switched);
+    ASSERT_NE(objects.FindMapObjectByHandle(leader), nullptr);
+    {
+        EXPECT_TRUE(flown);
+        EXPECT_TRUE(movePoints->IsObjectFree(leader));
+    }
     EXPECT_EQ(vesk::FindScene("CSceneShipSwitching"_h), nullptr);
     const vesk::WORLD_SCENE_STATE& bytes = world->GetSceneState();
     EXPECT_EQ(bytes.shipRiding, 0);
