@@ -3554,7 +3554,15 @@ TEST_F(ProgramFrames, EachHandOverFromTheFieldResumesTheStateItLeft) {
         EXPECT_EQ(vesk::FindScene(h.scene), nullptr) << h.name;
         EXPECT_EQ(vesk::FindScene("SceneRpg"_h), field) << h.name;
         EXPECT_TRUE(resumed()) << h.name;
-        EXPECT_TRUE(fieldAsLeft() == before) << h.name;
+        FieldAsLeft after = fieldAsLeft();
+        if (h.state == vesk::kFieldStateShipSwitching) {
+            // Boarding fades the party out with their jumps (the ship carries them unseen); the
+            // member is shown again for the hand-overs that follow.
+            EXPECT_FLOAT_EQ(after.playerAlpha, 0.0f);
+            after.playerAlpha = before.playerAlpha;
+            if (vesk::MapObject* player = vesk::FindControlledMember(*world)) vesk::FadeMapObject(*player, 1.0f, 0.0f);
+        }
+        EXPECT_TRUE(after == before) << h.name;
         trigger.ResetSceneRequests();
     }
     // A menu closed while the party rides the airship resumes airship flight.
