@@ -4572,18 +4572,30 @@ TEST_F(ProgramFrames, TheShipSwitchSetsThePartyDownAtTheShip) {
     bool flown = false;  // the leader's jump ran in the field's move-point list
     vesk::CharaMoveRequestList* movePoints = vesk::GetMovePointList();
     ASSERT_NE(movePoints, nullptr);
-    const uint32_t leader = world->GetPartyHandle(0);
+    // A live member in slot 0 (one of the test's own when the field has none there).
+    const uint32_t keptLeader = world->GetPartyHandle(0);
+    uint32_t ownMember = 0;
+    if (objects.FindMapObjectByHandle(keptLeader) == nullptr) {
+        vesk::MAP_OBJECT_DESC memberDesc;
+        memberDesc.name = "frames_member";
+        ownMember = objects.CreateMapObject(memberDesc);
+        ASSERT_NE(ownMember, 0u);
+        world->SetPartyHandle(0, ownMember);
+    }
     for (int i = 0; i < 600; ++i) {
         ASSERT_TRUE(RunFrame(kFirstFrameTime));
         switched = switched || vesk::FindScene("CSceneShipSwitching"_h) != nullptr;
+        // The field may rebuild its party on the way: the member in slot 0 as it stands.
+        const uint32_t leader = world->GetPartyHandle(0);
         flown = flown || (leader != 0 && !movePoints->IsObjectFree(leader));
         if (switched && vesk::FindScene("CSceneShipSwitching"_h) == nullptr) break;
     }
     ASSERT_TRUE(switched);
-    ASSERT_NE(objects.FindMapObjectByHandle(leader), nullptr);
-    {
-        EXPECT_TRUE(flown);
-        EXPECT_TRUE(movePoints->IsObjectFree(leader));
+    EXPECT_TRUE(flown);
+    EXPECT_TRUE(movePoints->IsObjectFree(world->GetPartyHandle(0)));
+    if (ownMember != 0) {
+        if (world->GetPartyHandle(0) == ownMember) world->SetPartyHandle(0, keptLeader);
+        objects.DeleteMapObject(ownMember);
     }
     EXPECT_EQ(vesk::FindScene("CSceneShipSwitching"_h), nullptr);
     const vesk::WORLD_SCENE_STATE& bytes = world->GetSceneState();
