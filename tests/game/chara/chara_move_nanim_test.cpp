@@ -163,6 +163,19 @@ TEST_F(CharaMoveNAnimTest, TheUpdateBlendsTowardTheNodeAndFinishesAtTheEnd) {
     EXPECT_FALSE(m_comp->GetEnable());
 }
 
+// An owner whose rotation is a quaternion has its yaw read from it and written back as angles.
+TEST_F(CharaMoveNAnimTest, AQuaternionOwnerRotationIsReadAndWrittenBackAsAngles) {
+    SetUpPath(0.0f);
+    m_comp->SetProgress(1.0f);  // the node's yaw is 1 there
+    m_comp->SetProgressSpeed(0.0f);
+    m_owner->SetLocalRot(TVector4(0.0f, std::sin(0.25f), 0.0f, std::cos(0.25f)));  // yaw 0.5
+    m_comp->SetEnable(true);
+    m_comp->SetTimes(kDt, 1.0f);
+    m_comp->UpdatePhase01();
+    EXPECT_EQ(m_owner->GetLocalRot().w, 10.0f);
+    EXPECT_NEAR(m_owner->GetLocalRot().y, 0.5f + 0.3f * 0.5f, 1e-4f);
+}
+
 TEST_F(CharaMoveNAnimTest, ALongStepBlendsTheWholeWayAndNoFurther) {
     SetUpPath(0.0f);
     m_owner->SetLocalPos(TVector3(0.0f, 0.0f, 4.0f));
