@@ -136,6 +136,17 @@ TEST_F(CharaWalkToTest, AGoneObjectResetsTheRecordAndAFullListStillEnds) {
     walk.Update(kDt);
     EXPECT_EQ(walk.moveEntry, 0u);
     EXPECT_TRUE(walk.IsIdle());
+    list->Clear();
+
+    // Nothing to rise to or clear (no apex, the same height): no flight, the character is there.
+    CharaWalkToDesc flat = Desc(player, varo::TVector3(2.0f, Object(player).position.y, 1.0f));
+    flat.minApex = 0.0f;
+    ASSERT_TRUE(walk.Start(flat));
+    walk.Update(kDt);
+    EXPECT_EQ(walk.moveEntry, 0u);
+    EXPECT_FLOAT_EQ(Object(player).position.x, 2.0f);
+    EXPECT_FLOAT_EQ(Object(player).position.z, 1.0f);
+    EXPECT_TRUE(walk.IsIdle());
 }
 
 // The record's request lands and its slot is freed; another object's request takes the slot
