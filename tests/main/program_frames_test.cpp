@@ -35,6 +35,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/bad_data.h"
 #include "engine/object/class_registry.h"
+#include "engine/object/global_param.h"
 #include "engine/object/object_inline.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/math.h"
@@ -85,6 +86,9 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/battle/btl_ai_config_list.h"
 #include "game/app/main_component.h"
 #include "game/app/startup_wiring.h"
+#include "game/chara/chara_move_nanim.h"
+#include "game/chara/chara_move_settings.h"
+#include "game/chara/move_points.h"
 #include "game/data/flag_config.h"
 #include "game/data/game_data_root.h"
 #include "game/data/item_config.h"
@@ -122,6 +126,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/menu/notice_manager.h"
 #include "game/model/model_controller.h"
 #include "engine/physics/navi_mesh.h"
+#include "tools/assetwriter/anime_writer.h"
 #include "tools/assetwriter/navi_mesh_writer.h"
 #include <memory>
 #include "engine/runtime/job_manager.h"
@@ -621,7 +626,7 @@ TEST_F(ProgramFrames, APathSearchRequestCompletesThroughTheFrames) {
     vesk::CMapNaviMeshManager& navi = vesk::GetNaviMeshManager();
     vesk::NaviPathSearchQueue& queue = navi.GetQueue();
     ASSERT_TRUE(queue.IsCreated());
-    const std::vector<uint8_t> bytes = assetwriter::WriteNaviMesh(assetwriter::MakeNaviGrid(4, 1, 1.0f, {0, 0, 0}, false, false));
+    const std::vector<uint8_t> bytes = ::assetwriter::WriteNaviMesh(::assetwriter::MakeNaviGrid(4, 1, 1.0f, {0, 0, 0}, false, false));
     void* block = AllocateFromAllocator(bytes.size(), 20, ALLOC_ALIGN{16, 0});
     ASSERT_NE(block, nullptr);
     std::memcpy(block, bytes.data(), bytes.size());
@@ -2443,6 +2448,35 @@ TEST_F(ProgramFrames, AMenuTextShowsItsStringThroughTheFramesAndTheMenuRenderLis
     CObject::Delete(holder);
     FlushPendingDeletes();
     EXPECT_EQ(FindFontString(handle), nullptr);
+}
+
+// The movement classes come from the program's start-up: both components are made by name (the
+// path component waiting disabled), the U-turn set answers the one record, and a path set up and
+// started is carried along by the frames' phase 0x1.
+TEST_F(ProgramFrames, ThePathComponentCarriesItsObjectThroughTheFrames) {
+    const varo::GlobalParamRegistration* uturn = varo::FindGlobalParam("CCharaCalcMoveParam"_h);
+    ASSERT_NE(uturn, nullptr);
+    EXPECT_EQ(uturn->m_getInstance(), &vesk::GetCharaCalcMoveParam());
+    CObject* holder = CreateObjectInArea<CObject>(19, "path_walker", nullptr, 0);
+    ASSERT_NE(holder, nullptr);
+    EXPECT_NE(dynamic_cast<vesk::CCharaMoveCtrl*>(CreateRegisteredObject(holder, 19, "CCharaMoveCtrl"_h)), nullptr);
+    auto* path = dynamic_cast<vesk::CCharaMoveNAnimComp*>(CreateRegisteredObject(holder, 19, "CCharaMoveNAnimComp"_h));
+    ASSERT_NE(path, nullptr);
+    EXPECT_FALSE(path->GetEnable());
+    varo::assetwriter::AnimeSpec spec;
+    spec.targets = {"rail"};
+    spec.motions = {{.name = "path", .start = 0, .end = 10,
+                     .tracks = {{"rail", {{.kind = 14, .components = 3, .times = {0, 10}, .keys = {{0, 0, 0}, {0, 0, 6}}}}}}}};
+    std::vector<uint8_t> bytes = varo::assetwriter::WriteAnime(spec).Emit(false);
+    CResAnime anime;
+    ASSERT_TRUE(anime.Setup(kAreaNotOwned, bytes.data(), static_cast<uint32_t>(bytes.size())));
+    path->Setup(vesk::CharaMoveNAnimSetup{&anime, "path"_h, "rail"_h, nullptr, nullptr, 2.0f});
+    path->StartFromNearest();
+    for (int i = 0; i < 120 && path->GetEnable(); ++i) Frames(1);
+    EXPECT_FALSE(path->GetEnable());  // the path's end finished it
+    EXPECT_FLOAT_EQ(path->GetProgress(), 1.0f);
+    EXPECT_GT(holder->GetLocalPos().z, 3.0f);
+    CObject::Delete(holder);
     Frames(1);
 }
 
@@ -3693,7 +3727,15 @@ TEST_F(ProgramFrames, EachHandOverFromTheFieldResumesTheStateItLeft) {
         EXPECT_EQ(vesk::FindScene(h.scene), nullptr) << h.name;
         EXPECT_EQ(vesk::FindScene("SceneRpg"_h), field) << h.name;
         EXPECT_TRUE(resumed()) << h.name;
-        EXPECT_TRUE(fieldAsLeft() == before) << h.name;
+        FieldAsLeft after = fieldAsLeft();
+        if (h.state == vesk::kFieldStateShipSwitching) {
+            // Boarding fades the party out with their jumps (the ship carries them unseen); the
+            // member is shown again for the hand-overs that follow.
+            EXPECT_FLOAT_EQ(after.playerAlpha, 0.0f);
+            after.playerAlpha = before.playerAlpha;
+            if (vesk::MapObject* player = vesk::FindControlledMember(*world)) vesk::FadeMapObject(*player, 1.0f, 0.0f);
+        }
+        EXPECT_TRUE(after == before) << h.name;
         trigger.ResetSceneRequests();
     }
     // A menu closed while the party rides the airship resumes airship flight.
@@ -4700,12 +4742,34 @@ TEST_F(ProgramFrames, TheShipSwitchSetsThePartyDownAtTheShip) {
     world->GetSceneState().shipRiding = 1;
     world->SetShipRequest(2);
     bool switched = false;
+    bool flown = false;  // the leader's jump ran in the field's move-point list
+    vesk::CharaMoveRequestList* movePoints = vesk::GetMovePointList();
+    ASSERT_NE(movePoints, nullptr);
+    // A live member in slot 0 (one of the test's own when the field has none there).
+    const uint32_t keptLeader = world->GetPartyHandle(0);
+    uint32_t ownMember = 0;
+    if (objects.FindMapObjectByHandle(keptLeader) == nullptr) {
+        vesk::MAP_OBJECT_DESC memberDesc;
+        memberDesc.name = "frames_member";
+        ownMember = objects.CreateMapObject(memberDesc);
+        ASSERT_NE(ownMember, 0u);
+        world->SetPartyHandle(0, ownMember);
+    }
     for (int i = 0; i < 600; ++i) {
         ASSERT_TRUE(RunFrame(kFirstFrameTime));
         switched = switched || vesk::FindScene("CSceneShipSwitching"_h) != nullptr;
+        // The field may rebuild its party on the way: the member in slot 0 as it stands.
+        const uint32_t leader = world->GetPartyHandle(0);
+        flown = flown || (leader != 0 && !movePoints->IsObjectFree(leader));
         if (switched && vesk::FindScene("CSceneShipSwitching"_h) == nullptr) break;
     }
     ASSERT_TRUE(switched);
+    EXPECT_TRUE(flown);
+    EXPECT_TRUE(movePoints->IsObjectFree(world->GetPartyHandle(0)));
+    if (ownMember != 0) {
+        if (world->GetPartyHandle(0) == ownMember) world->SetPartyHandle(0, keptLeader);
+        objects.DeleteMapObject(ownMember);
+    }
     EXPECT_EQ(vesk::FindScene("CSceneShipSwitching"_h), nullptr);
     const vesk::WORLD_SCENE_STATE& bytes = world->GetSceneState();
     EXPECT_EQ(bytes.shipRiding, 0);
