@@ -8,6 +8,8 @@
 #include "engine/model/model.h"
 #include "engine/model/model_component.h"
 #include "engine/model/model_object.h"
+#include "game/chara/chara_collision.h"
+#include "game/chara/map_object_collision.h"
 #include "game/chara/move_points.h"
 #include "game/field/game_world.h"
 #include "game/field/map_object.h"
@@ -134,10 +136,8 @@ void CharaWalkTo::Update(CScnGameWorld* world, float dt) {
 }
 
 void ApplyCharaWallSkipFilter(MapObject& object, bool skipWalls) {
-    // The controller's filter belongs to the character's collision body, which these records do
-    // not reach yet.
-    (void)object;
-    (void)skipWalls;
+    // The filter is the character's collision body's; a character without one has no walls to skip.
+    if (CCharaCollision* body = FindMapObjectBody(object)) body->SetSkipWallFilter(skipWalls);
 }
 
 float& AvoidObstacleMargin() {

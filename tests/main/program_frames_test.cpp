@@ -191,6 +191,8 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/chara/control_input_state.h"
 #include "game/chara/chara_collision.h"
 #include "game/chara/chara_param.h"
+#include "game/chara/chara_walk_to.h"
+#include "game/chara/chara_col_callbacks.h"
 #include "game/data/act_cfg.h"
 #include "game/battle/battle_cmd_obj.h"
 #include "game/battle/battle_manager.h"
@@ -3069,6 +3071,12 @@ TEST_F(ProgramFrames, AWalkingCharacterStandsOnTheFloorThroughItsCollisionBody) 
     EXPECT_LT(walker->position.x, stop + 0.01f);
     EXPECT_NEAR(walker->position.y, spot.y, 0.05f);
     EXPECT_EQ(body->GetCharaColState(), vesk::kCharaColStateGrounded);
+
+    // A scripted jump lets the body's moves pass wall shapes and gives the plain filter back.
+    vesk::ApplyCharaWallSkipFilter(*walker, true);
+    EXPECT_EQ(body->GetRecord().filterCallback, &vesk::GetSkipColWallCallback());
+    vesk::ApplyCharaWallSkipFilter(*walker, false);
+    EXPECT_EQ(body->GetRecord().filterCallback, nullptr);
 
     objects.DeleteMapObject(handle);
     Frames(1);
