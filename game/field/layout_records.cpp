@@ -73,4 +73,11 @@ void FillFuncPointRecord(FuncPointInfo& record, FuncPointSource source, uint8_t 
     }
 }
 
+uint8_t HasActiveEntryOfKind5(const RandomDungeonObjTable& table) {
+    for (const RandomDungeonObjInfo& object : table.records) {
+        if (object.IsTarget() && object.objectType == RandomDungeonObjInfo::kHealStation) return object.noCallback;
+    }
+    return 0;
+}
+
 }  // namespace vesk

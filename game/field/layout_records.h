@@ -275,4 +275,8 @@ using ArmyMissionFlagTable = TFixedRecordTable<ArmyMissionFlagInfo, 32>;
 using FuncPointTable = TFixedRecordTable<FuncPointInfo, 256>;
 using LayoutTimerTable = TFixedRecordTable<LAYOUT_TIMER_ENTRY, 48>;
 
+// The used byte of the first healing statue the floor shows (a record with an object), 0 when
+// it shows none: a statue once used asks for no compass pointer.
+uint8_t HasActiveEntryOfKind5(const RandomDungeonObjTable& table);
+
 }  // namespace vesk

@@ -171,6 +171,9 @@ public:
 
     // ---- per frame ----
     void UpdateNpcController(float dt);
+    // Every NPC character whose appearance parts differ from the game status's for its character
+    // is unloaded and built again with its parts and effect files (the reload wait set); true when
+    // any was. The game status keeps one appearance set, used on every map kind.
     bool RefreshNpcModels();
     void PollNpcModelReload();
     bool IsNpcReloadPending() const { return m_reloadPending != 0 || m_reloadWait != 0; }

@@ -350,6 +350,8 @@ bool CCharaNpcController::RefreshNpcModels() {
         UnloadMapObject(*character);
         character->rootPosition = varo::TVector3();
         for (uint32_t i = 0; i < 4; ++i) character->drive.lookParts[i] = parts[i];
+        LoadMapObjectParts(*character);
+        LoadMapObjectEffectFiles(*character);
         m_reloadWait = 1;
         reloaded = true;
     }

@@ -228,6 +228,9 @@ void CCharaNpcController::UpdateNpcController(float dt) {
     const NpcUpdateContext context = MakeUpdateContext(dt);
     UpdateNpcs(context);
     UpdateNpcEvents(context);
+    // A character whose appearance the game status changed (a costume, a story change) is built
+    // again before the reload wait is tested.
+    RefreshNpcModels();
     PollNpcModelReload();
 }
 

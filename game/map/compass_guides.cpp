@@ -209,9 +209,10 @@ void StartCompassGuides(RandomDungeonFloor& floor) {
             }
         }
     }
-    // The statue's pointer, unless a script slot in state 5 holds the field (none is kept by the
-    // field records yet).
-    if (floor.layout.statueCount != 0 && floor.statueGuideRange != 0) {
+    // The statue's pointer, unless the floor's statue has been used.
+    const MapObjectTables* tables = player.world->GetMapObjects().GetTables();
+    const bool statueUsed = tables != nullptr && HasActiveEntryOfKind5(tables->dungeonObjects) != 0;
+    if (floor.layout.statueCount != 0 && floor.statueGuideRange != 0 && !statueUsed) {
         if (floor.statueGuide.active == 0 || !Plays(floor.statueGuide))
             PlayInto(floor.statueGuide, kStatueEffect, p, 0);
     }

@@ -89,6 +89,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/chara/chara_move_nanim.h"
 #include "game/chara/chara_move_settings.h"
 #include "game/chara/move_points.h"
+#include "game/data/access/chara_appearance.h"
 #include "game/data/flag_config.h"
 #include "game/data/game_data_root.h"
 #include "game/data/item_config.h"
@@ -5009,6 +5010,64 @@ TEST_F(ProgramFrames, TheFramesWriteThePartysMoveAndLookRequestsIntoTheirActionP
     LeaveTestHero(hero);
     world->GetSceneState().shipRiding = shipRiding;
     Frames(1);
+}
+
+// The NPC step rebuilds an NPC character whose appearance parts the game status no longer gives
+// (as after a costume change): the built villager of sample character 102 is unloaded and built
+// again with the status's parts while the field waits on the reload; an unchanged one is left.
+TEST_F(ProgramFrames, TheNpcStepRebuildsACharacterWhoseAppearanceChanged) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    vesk::CCharaNpcController* npcs = vesk::GetNpcController();
+    ASSERT_NE(world, nullptr);
+    ASSERT_NE(npcs, nullptr);
+    vesk::CMapObjectManager& objects = world->GetMapObjects();
+    vesk::MAP_OBJECT_DESC info;
+    info.name = "reload_test_leader";
+    const uint32_t leader = objects.CreateMapObject(info);
+    const uint32_t previousLeader = world->GetFieldPartySlot(0).objectHandle;
+    world->GetFieldPartySlot(0).objectHandle = leader;
+    vesk::GetGameDataContainer()->playData.m_controlledCharaIndex = 0;
+    vesk::NpcRoutePoint point;
+    point.x = 1.0f;
+    point.z = 2.0f;
+    vesk::NpcPlacement placement;
+    placement.npcId = "npc_frames_reload"_h;
+    placement.characterId = 102;
+    placement.record.points = &point;
+    placement.record.pointCount = 1;
+    ASSERT_TRUE(npcs->CreateNpcFromPlacement(placement));
+    const vesk::CNpcData* npc = npcs->FindNpcData(placement.npcId);
+    ASSERT_NE(npc, nullptr);
+    varo::CComponentType& npcStep = vesk::GetFieldStepTypes()[4];
+    const uint32_t mask = npcStep.GetPhaseMask();
+    npcStep.SetActivePhaseMask(npcStep.GetRegisteredPhaseMask());
+    auto character = [&] { return objects.FindMapObjectByHandle(npc->mapObjectHandle); };
+    auto built = [&] { return character() != nullptr && character()->loadState == vesk::kMapObjectLoadReady; };
+    for (int i = 0; i < 600 && (!built() || npcs->IsNpcReloadPending()); ++i) Frames(1);
+    ASSERT_TRUE(built());
+    for (int i = 0; i < 3; ++i) {  // the status still gives the parts it was built with
+        Frames(1);
+        EXPECT_TRUE(built());
+        EXPECT_FALSE(npcs->IsNpcReloadPending());
+    }
+
+    uint32_t parts[4] = {};
+    vesk::GetCharaLookParts(parts, 102);
+    character()->drive.lookParts[0] = parts[0] + 1;  // built with a part the status no longer gives
+    Frames(1);
+    EXPECT_NE(character()->loadState, vesk::kMapObjectLoadReady);
+    EXPECT_EQ(character()->drive.lookParts[0], parts[0]);
+    EXPECT_TRUE(npcs->IsNpcReloadPending());
+    for (int i = 0; i < 600 && (!built() || npcs->IsNpcReloadPending()); ++i) Frames(1);
+    EXPECT_TRUE(built());
+    EXPECT_FALSE(npcs->IsNpcReloadPending());
+    npcStep.SetActivePhaseMask(mask);
+
+    npcs->RemoveNpc(placement.npcId);
+    objects.DeleteMapObject(leader);
+    world->GetFieldPartySlot(0).objectHandle = previousLeader;
+    Frames(2);
 }
 
 }  // namespace

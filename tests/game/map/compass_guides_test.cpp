@@ -213,5 +213,33 @@ TEST_F(CompassGuidesTest, PointersTurnTowardTheirTargetAndLeaveWithTheirBox) {
     EXPECT_EQ(floor->exitGuide.active, 0);
 }
 
+// A floor whose healing statue has been used gets no statue pointer; a statue not yet used, or
+// a used record without an object, leaves the pointer to be made.
+TEST_F(CompassGuidesTest, AUsedHealingStatueGetsNoPointer) {
+    RandomDungeonObjTable& objects = world.GetMapObjects().GetTables()->dungeonObjects;
+    EXPECT_EQ(HasActiveEntryOfKind5(objects), 0);
+    RandomDungeonObjInfo& door = objects.At(0);
+    door.objectType = RandomDungeonObjInfo::kNextFloorDoor;
+    door.objectHandle = 40;
+    door.noCallback = 1;
+    RandomDungeonObjInfo& gone = objects.At(1);
+    gone.objectType = RandomDungeonObjInfo::kHealStation;
+    gone.noCallback = 1;  // no object: not on this floor
+    RandomDungeonObjInfo& statue = objects.At(2);
+    statue.objectType = RandomDungeonObjInfo::kHealStation;
+    statue.objectHandle = 41;
+    EXPECT_EQ(HasActiveEntryOfKind5(objects), 0);
+    floor->statueGuideRange = 30;
+    floor->layout.statueCount = 1;
+    statue.noCallback = 1;
+    EXPECT_EQ(HasActiveEntryOfKind5(objects), 1);
+    StartCompassGuides(*floor);
+    EXPECT_EQ(floor->statueGuide.active, 0);
+    EXPECT_EQ(floor->baseGuide.active, 1);  // the statue is still researched and counted
+    statue.noCallback = 0;
+    StartCompassGuides(*floor);
+    EXPECT_EQ(floor->statueGuide.active, 1);
+}
+
 }  // namespace
 }  // namespace vesk::test
