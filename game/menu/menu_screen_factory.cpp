@@ -6,6 +6,7 @@
 
 #include "engine/foundation/allocator.h"
 #include "game/menu/lua_menu_object.h"
+#include "game/menu/main/main_menu.h"
 #include "game/menu/menu_random_dungeon.h"
 
 namespace vesk {
@@ -24,6 +25,7 @@ struct SCREEN_CLASS {
 
 constexpr SCREEN_CLASS kScreenClasses[] = {
     {kRandomDungeonMenuName, &MakeScreenOf<CMenuRandomDungeon>},
+    {kMainMenuName, &MakeScreenOf<CMainMenu>},
 };
 
 }  // namespace menu_screen_factory_detail
