@@ -6,7 +6,6 @@
 #include "engine/foundation/hash.h"
 #include "engine/input/input_ctrl_list.h"
 #include "engine/input/res_input_ctrl.h"
-#include "engine/pipeline/render_pipeline.h"
 #include "game/camera/camera_ctrl_menu.h"
 #include "game/command/lua_command_main_menu.h"
 #include "game/data/access/key_assign_queries.h"
@@ -169,7 +168,6 @@ void CMainMenu::StartClose() {
     if (m_updatePartyOnClose != 0) RefreshFieldParty();
     GetMainMenuScreen().closingStep = kCloseWaitParty;
     m_closing = 1;
-    varo::GetRenderPipeline().m_captureRequest = 0;
     m_inputEnable = 0;
 }
 
