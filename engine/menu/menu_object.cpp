@@ -586,9 +586,12 @@ void CMenuObject::Update() {
         if (layer.m_closing != 0) {
             const uint32_t name = layer.m_nameHash;
             const uint16_t instance = layer.m_instance;
+            const bool opened = layer.m_activated != 0;
+            if (opened) OnCloseLayer(name, instance);
             layer.Release();
             layer = CMenuLayerObject{};
             if (instance == 0 && FindCtrlEntry(name) != nullptr) SetCtrlLayerEnable(name, false);
+            if (opened) OnCloseEndLayer(name, instance);
             continue;
         }
         // A layer with a model is set up once its model is; one without at the step after the
@@ -702,6 +705,7 @@ void CMenuObject::LoadLayerModel(CMenuLayerObject& layer) {
 
 void CMenuObject::ActivateLayer(CMenuLayerObject& layer) {
     layer.m_activated = 1;
+    OnOpenLayer(layer.m_nameHash, layer.m_instance);
     if (layer.m_model != nullptr) {
         // Its tracks open it; their end is told by the layer's own step.
         layer.RequestOpen(0);

@@ -261,6 +261,11 @@ public:
     // Back: the group below on the stack, or, with one group left, the screen closes.
     virtual void OnBack(uint32_t layerHash);
     virtual void OnFunction(uint32_t layerHash, uint32_t a, uint32_t b);
+    // A layer copy was set up and opened; a layer copy that had opened is asked to leave (it is
+    // still there), and has left (its object is free again). Nothing here.
+    virtual void OnOpenLayer(uint32_t layerHash, uint32_t instance) { (void)layerHash, (void)instance; }
+    virtual void OnCloseLayer(uint32_t layerHash, uint32_t instance) { (void)layerHash, (void)instance; }
+    virtual void OnCloseEndLayer(uint32_t layerHash, uint32_t instance) { (void)layerHash, (void)instance; }
     // Closes the layers the group does not hold and opens the group.
     virtual void ChangeLayerGroup(uint32_t groupHash);
     // The current group's record in the menu data, or null.

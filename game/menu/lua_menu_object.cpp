@@ -173,6 +173,27 @@ void CLuaMenuObject::OnFunction(uint32_t layerHash, uint32_t a, uint32_t b) {
     varo::CMenuObject::OnFunction(layerHash, a, b);
 }
 
+void CLuaMenuObject::OnOpenLayer(uint32_t layerHash, uint32_t instance) {
+    const varo::ScriptValue args[2] = {Unsigned(layerHash), Unsigned(instance)};
+    CallLayerFunction("OnOpenLayer", args, 2);
+}
+
+void CLuaMenuObject::OnCloseLayer(uint32_t layerHash, uint32_t instance) {
+    const varo::ScriptValue args[2] = {Unsigned(layerHash), Unsigned(instance)};
+    CallLayerFunction("OnCloseLayer", args, 2);
+}
+
+void CLuaMenuObject::OnCloseEndLayer(uint32_t layerHash, uint32_t instance) {
+    const varo::ScriptValue args[2] = {Unsigned(layerHash), Unsigned(instance)};
+    CallLayerFunction("OnCloseEndLayer", args, 2);
+}
+
+void CLuaMenuObject::AddGroupScriptCommands(varo::LuaStateFunction registrar) {
+    for (uint32_t i = 0; i < m_groupScriptCount; ++i) {
+        if (m_groupScripts[i].started != 0) m_groupScripts[i].script.WithState(registrar);
+    }
+}
+
 bool CLuaMenuObject::StartLayerScript(const char* fileName, uint8_t stateAreaId, uint8_t resourceAreaId) {
     m_layerScript.Register(stateAreaId, resourceAreaId);
     if (!m_layerScript.SetSource(fileName, 0)) return false;

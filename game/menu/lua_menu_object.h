@@ -46,6 +46,10 @@ public:
     void OnBack(uint32_t layerHash) override;
     void OnDecideFocus(uint32_t layerHash, uint32_t instance) override;
     void OnFunction(uint32_t layerHash, uint32_t a, uint32_t b) override;
+    // The current group's "OnOpenLayer", "OnCloseLayer" and "OnCloseEndLayer" (layer, copy).
+    void OnOpenLayer(uint32_t layerHash, uint32_t instance) override;
+    void OnCloseLayer(uint32_t layerHash, uint32_t instance) override;
+    void OnCloseEndLayer(uint32_t layerHash, uint32_t instance) override;
 
     // Binds the main layer's script chunk (its memory areas) and runs it; false when the chunk is
     // not ready or fails.
@@ -64,6 +68,10 @@ public:
     static varo::ScriptValue Number(float value);
     static varo::ScriptValue Integer(int32_t value);
     static varo::ScriptValue Unsigned(uint32_t value);
+
+protected:
+    // Gives every started group script the commands of one more category.
+    void AddGroupScriptCommands(varo::LuaStateFunction registrar);
 
 private:
     struct GroupScript {

@@ -7,6 +7,7 @@
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/hash.h"
 #include "game/menu/lua_menu_object.h"
+#include "game/menu/main/main_menu.h"
 #include "game/menu/menu_random_dungeon.h"
 #include "game/save/save_load_menu.h"
 
@@ -27,6 +28,7 @@ struct SCREEN_CLASS {
 constexpr SCREEN_CLASS kScreenClasses[] = {
     {kRandomDungeonMenuName, &MakeScreenOf<CMenuRandomDungeon>},
     {varo::ConstCrc32("save_load_menu"), &MakeScreenOf<CMenuSaveLoad>},
+    {kMainMenuName, &MakeScreenOf<CMainMenu>},
 };
 
 }  // namespace menu_screen_factory_detail

@@ -214,6 +214,10 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "engine/script/common_module_lua.h"
 #include "engine/menu/menu_object.h"
 #include "game/menu/menu_eula_view.h"
+#include "game/menu/main/main_menu.h"
+#include "game/menu/main_menu_screen.h"
+#include "game/scene/scene_menu.h"
+#include "game/menu/menu_controller.h"
 #include "engine/script/res_script_kinds.h"
 #include "engine/script/sequence_runner.h"
 #include "game/data/access/party_phase_operations.h"
@@ -4887,6 +4891,16 @@ TEST_F(ProgramFrames, FreeMovementEndsATimedStatusThroughTheFrames) {
     vesk::BtlAddStatusTable* statuses = vesk::GetBtlAddStatusTable();
     ASSERT_NE(statuses, nullptr);
     ASSERT_TRUE(statuses->IsTimerListCreated());
+}
+
+// The menu key in free movement opens the main menu on its top page through the menu scene; the
+// cancel on its command list closes it in steps, and at the step the menu scene waits for
+// the field comes back, the screen closes and free movement resumes.
+TEST_F(ProgramFrames, TheMenuKeyOpensTheMainMenuAndItsCloseStepsBringTheFieldBack) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CScnStateTrg& trigger = vesk::GetScnStateTrg();
+    trigger.ResetSceneRequests();
     vesk::CRpgStateMachine& machine = field->GetMachine();
     vesk::FieldStateContext context = vesk::CRpgStateMachine::MakeStepContext(field, nullptr, 0.0f);
     context.nextState = vesk::kFieldStateMoveMain;
@@ -5068,6 +5082,56 @@ TEST_F(ProgramFrames, TheNpcStepRebuildsACharacterWhoseAppearanceChanged) {
     objects.DeleteMapObject(leader);
     world->GetFieldPartySlot(0).objectHandle = previousLeader;
     Frames(2);
+}
+
+    Frames(3);
+    ASSERT_EQ(machine.GetCurrentNumber(), vesk::kFieldStateMoveMain);
+    vesk::CGameSoundManager* sound = vesk::GetGameSoundManager();
+    ASSERT_NE(sound, nullptr);
+
+    plat::input::SetKeyDown(0x49, true);  // I: the main menu
+    Frames(1);
+    plat::input::SetKeyDown(0x49, false);
+    vesk::CMainMenu* menu = nullptr;
+    for (int i = 0; i < 120 && (menu == nullptr || !menu->IsCtrlTakingInput("main_cmd"_h)); ++i) {
+        Frames(1);
+        menu = vesk::FindMainMenu();
+    }
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(machine.GetCurrentNumber(), vesk::kFieldStateMenu);
+    EXPECT_TRUE(menu->IsRunning());
+    EXPECT_EQ(menu->GetCurrentGroupHash(), "main_top"_h);
+    EXPECT_TRUE(vesk::IsMenuLayerShown(vesk::kMainMenuName, "main_bg"_h));
+    const auto* scene = static_cast<const vesk::CSceneMenu*>(vesk::FindScene("SceneMenu"_h));
+    ASSERT_NE(scene, nullptr);
+    for (int i = 0; i < 30 && scene->m_machine.GetCurrentNumber() != 2; ++i) Frames(1);
+    ASSERT_EQ(scene->m_machine.GetCurrentNumber(), 2);
+    EXPECT_EQ(scene->m_restored, 0);
+
+    const uint32_t playsBefore = sound->GetPlayCount();
+    // Cancel on the command list, as the menu input turns it into a record.
+    ASSERT_TRUE(vesk::GetMenuController()->QueueCommand(vesk::kMainMenuName, "main_cmd"_h, "CMD_BACK"_h));
+    Frames(1);
+    EXPECT_TRUE(menu->IsClosing());
+    EXPECT_NE(sound->GetPlayCount(), playsBefore);
+    // The field comes back at the scene's step, while the screen still closes.
+    bool restoredWhileOpen = false;
+    for (int i = 0; i < 20 && vesk::GetMainMenuScreen().closingStep != 0; ++i) {
+        Frames(1);
+        if (scene->m_restored != 0 && vesk::IsMenuScreenOpen(vesk::kMainMenuName)) restoredWhileOpen = true;
+    }
+    EXPECT_TRUE(restoredWhileOpen);
+    EXPECT_EQ(vesk::GetMainMenuScreen().closingStep, 0);
+    int frames = 0;
+    while (machine.GetCurrentNumber() == vesk::kFieldStateMenu && frames < 120) {
+        Frames(1);
+        ++frames;
+    }
+    EXPECT_FALSE(vesk::IsMenuScreenOpen(vesk::kMainMenuName));
+    EXPECT_EQ(vesk::FindScene("SceneMenu"_h), nullptr);
+    EXPECT_EQ(machine.GetCurrentNumber(), vesk::kFieldStateMoveMain);
+    trigger.ResetSceneRequests();
+    SettleField(*field);
 }
 
 }  // namespace

@@ -1,0 +1,316 @@
+// The main menu screen: its open and close sequences, item selection and shared selection (see
+// main_menu.h).
+#include "game/menu/main/main_menu.h"
+
+#include "engine/file/res_list.h"
+#include "engine/foundation/hash.h"
+#include "engine/input/input_ctrl_list.h"
+#include "engine/input/res_input_ctrl.h"
+#include "game/camera/camera_ctrl_menu.h"
+#include "game/command/lua_command_main_menu.h"
+#include "game/data/access/key_assign_queries.h"
+#include "game/data/game_data_root.h"
+#include "game/field/field_party.h"
+#include "game/field/game_world.h"
+#include "game/funya/funya_manager.h"
+#include "game/menu/main_menu_screen.h"
+#include "game/menu/menu_controller.h"
+#include "game/object/property_values.h"
+#include "game/sound/game_sound_manager.h"
+
+namespace vesk {
+namespace main_menu_screen_detail {
+
+using varo::operator""_h;
+
+constexpr uint32_t kMainBgLayer = "main_bg"_h;
+constexpr uint32_t kMainCmdLayer = "main_cmd"_h;
+constexpr uint32_t kHelpListHeadLayer = "help_listhead"_h;
+constexpr uint32_t kHelpTopGroup = "help_top"_h;
+constexpr uint32_t kArmyBattleCtrl = "ARMY_BATTLE_CTRL"_h;
+constexpr uint32_t kArmyBattleKeyScheme = 2;
+constexpr uint32_t kMainBackFunction = "main_back"_h;
+constexpr uint32_t kItemSelectProperty = "INVENTORY_SELECT_SINGLE_ITEMID"_h;
+constexpr uint8_t kDrawPriorityBehind = 3;
+
+void PlayMainMenuSound(uint32_t cue) {
+    PlayGameSound(GetGameSoundManager(), cue, GAME_SOUND_PARAM{{1.0f, 1.0f, 1.0f}, 0.0f, 0.0f, 0});
+}
+
+const CGDDPartyStatus* MainMenuPartyStatus() {
+    const GameDataTableSet* data = GetGameDataContainer();
+    return data != nullptr ? &data->partyStatus : nullptr;
+}
+
+// The army battle controls the help page explains: the control made active (from its resource
+// when it is not) with the player's saved keys, or its default keys.
+void EnableArmyBattleControls() {
+    varo::CInputCtrlList& controls = varo::GetInputCtrlList();
+    varo::CInputCtrl* control = controls.Find(kArmyBattleCtrl);
+    if (control == nullptr) {
+        varo::CResInputCtrl* resource =
+            varo::TResListRegistry<varo::CResInputCtrl>::GetGlobalList().FindByHash(kArmyBattleCtrl);
+        if (resource != nullptr) control = controls.Insert(varo::CInputCtrlList::kTimerAllocatorId, kArmyBattleCtrl, resource);
+    }
+    if (control == nullptr) return;
+    control->SetEnabled(true);
+    ApplySavedKeyAssign(kArmyBattleKeyScheme);  // falls back to the default keys itself
+}
+
+void DisableArmyBattleControls() {
+    varo::CInputCtrlList& controls = varo::GetInputCtrlList();
+    if (varo::CInputCtrl* control = controls.Find(kArmyBattleCtrl)) control->SetEnabled(false);
+    controls.Remove(kArmyBattleCtrl);
+}
+
+}  // namespace main_menu_screen_detail
+
+using namespace main_menu_screen_detail;
+
+CMainMenu::CMainMenu() {
+    // A screen made anew starts outside any close, whatever an earlier one left behind.
+    GetMainMenuScreen().closingStep = kCloseIdle;
+}
+
+CMainMenu::~CMainMenu() {
+    WithdrawItemSelectRequest();
+}
+
+void CMainMenu::Term() {
+    WithdrawItemSelectRequest();
+    if (m_closing != 0) GetMainMenuScreen().closingStep = kCloseIdle;
+    m_closing = 0;
+    m_bgEffectHandle = 0;
+    CLuaMenuObject::Term();
+}
+
+void CMainMenu::Step() {
+    CLuaMenuObject::Step();
+    if (m_closing != 0) StepClose();
+}
+
+bool CMainMenu::OnInit() {
+    if (!CLuaMenuObject::OnInit()) return false;
+    AddGroupScriptCommands(&funcLuaMainMenuCommand);
+    return true;
+}
+
+void CMainMenu::OnSetupMenu() {
+    if (m_startGroup == 0) m_startGroup = m_currentScreen;
+    CLuaMenuObject::OnSetupMenu();
+}
+
+void CMainMenu::OnFunction(uint32_t layerHash, uint32_t a, uint32_t b) {
+    if (a != kMainBackFunction) {
+        CLuaMenuObject::OnFunction(layerHash, a, b);
+        return;
+    }
+    if (m_mainBackEnabled == 0) return;
+    const varo::ScriptValue args[1] = {Integer(static_cast<int32_t>(layerHash))};
+    int32_t handled = 0;
+    if (CallLayerFunctionInt("OnBack", args, 1, &handled) && handled != 0) return;
+    StartClose();
+}
+
+void CMainMenu::OnBack(uint32_t layerHash) {
+    if (layerHash == kMainCmdLayer) {
+        StartClose();
+        return;
+    }
+    CLuaMenuObject::OnBack(layerHash);
+}
+
+void CMainMenu::OnOpenLayer(uint32_t layerHash, uint32_t instance) {
+    CLuaMenuObject::OnOpenLayer(layerHash, instance);
+    if (layerHash == kHelpListHeadLayer) {
+        // Opened from the kingdom's help shortcut, the page starts where that help points.
+        if (m_startGroup == kHelpTopGroup && HasLayerScript() && GetLayerScript().HasFunction("InitFromKingdomHelp"))
+            GetLayerScript().Call("InitFromKingdomHelp", nullptr, 0, nullptr, 0);
+        EnableArmyBattleControls();
+        return;
+    }
+    if (layerHash != kMainBgLayer) return;
+    ResetDrawPriority();
+    m_updatePartyOnClose = 1;
+    m_saveDataLoaded = 0;
+    m_partyModelsChanged = 0;
+    if (m_playOpenSound != 0) PlayMainMenuSound("sy0001"_h);
+    // A silenced open lasts for this open only.
+    m_playOpenSound = 1;
+}
+
+void CMainMenu::OnCloseLayer(uint32_t layerHash, uint32_t instance) {
+    CLuaMenuObject::OnCloseLayer(layerHash, instance);
+    // (The battle item list's close would resume a paused battle; the battle keeps no pause
+    // request yet.)
+    if (layerHash == kMainBgLayer && m_updatePartyOnClose != 0) RefreshFieldParty();
+    if (layerHash == kHelpListHeadLayer) DisableArmyBattleControls();
+}
+
+void CMainMenu::OnCloseEndLayer(uint32_t layerHash, uint32_t instance) {
+    CLuaMenuObject::OnCloseEndLayer(layerHash, instance);
+    if (layerHash == kMainBgLayer) m_bgEffectHandle = 0;
+}
+
+void CMainMenu::RefreshFieldParty() {
+    CScnGameWorld* world = GetScnGameWorld();
+    if (world == nullptr) return;
+    const bool rebuilt = SetupFieldParty(*world, true);
+    SelectFieldPartyMembers(*world);
+    MarkPartyMembersDirty(*world);
+    RefreshPartyEquipModels(*world);
+    m_partyModelsChanged = rebuilt ? 1 : 0;
+}
+
+void CMainMenu::StartClose() {
+    if (m_closing != 0) return;
+    PlayMainMenuSound("sy0006"_h);
+    if (m_updatePartyOnClose != 0) RefreshFieldParty();
+    GetMainMenuScreen().closingStep = kCloseWaitParty;
+    m_closing = 1;
+    m_inputEnable = 0;
+}
+
+void CMainMenu::StepClose() {
+    MAIN_MENU_SCREEN& record = GetMainMenuScreen();
+    switch (record.closingStep) {
+        case kCloseWaitParty: {
+            if (CScnGameWorld* world = GetScnGameWorld()) {
+                if (IsPartyLoading(*world) || IsPartyWeaponLoading(*world)) return;
+            }
+            if (const CFunyaManager* funya = GetFunyaManager(); funya != nullptr && funya->IsAnyFunyaUnitBusy()) return;
+            record.closingStep = kCloseFadeOut;
+            return;
+        }
+        case kCloseFadeOut:
+            // The menu characters and the background effect belong to the page set-up; with none
+            // there is nothing to fade.
+            record.closingStep = kCloseWaitFade;
+            return;
+        case kCloseWaitFade:
+            SetDrawPriority(kDrawPriorityBehind);
+            EndMenuCamera();
+            record.closingStep = kCloseWaitScene;
+            return;
+        case kCloseWaitScene:
+            return;
+        case kCloseFinish:
+            m_updatePartyOnClose = 0;
+            m_inputEnable = 1;
+            OnCloseMenu();
+            m_closing = 0;
+            m_partyModelsChanged = 0;
+            record.closingStep = kCloseIdle;
+            return;
+        default:
+            // The step was reset under a running close (another screen closed ours): it ends.
+            m_closing = 0;
+            m_inputEnable = 1;
+            return;
+    }
+}
+
+void CMainMenu::FinishClose() {
+    GetMainMenuScreen().closingStep = kCloseFinish;
+}
+
+uint8_t CMainMenu::GetCloseState() const {
+    return GetMainMenuScreen().closingStep;
+}
+
+bool CMainMenu::BeginItemSelect(const ITEM_SELECT_REQUEST& request, ItemSelectCallback callback, void* user) {
+    if (request.itemId != 0 || request.selectKind != 0 || request.requestId != 0) {
+        m_itemSelectRequest = request;
+        PropertyValueList* list = PropertyValues::GetList();
+        if (list == nullptr) return false;
+        const varo::ParamValue value = varo::ParamValue::Pointer(&m_itemSelectRequest);
+        if (!ReplacePropertyValue(*list, kItemSelectProperty, value)) {
+            // A full list refuses: another owner's values are never dropped for this one.
+            PROPERTY_VALUE element;
+            element.m_nameHash = kItemSelectProperty;
+            element.m_group = static_cast<int32_t>(kMainMenuName);
+            element.m_value = value;
+            if (AddPropertyValue(*list, element) == nullptr) return false;
+        }
+    }
+    if (request.selectKind == 1) {
+        m_playOpenSound = 0;
+        PlayMainMenuSound("sy0029"_h);
+    } else if (request.selectKind == 20) {
+        m_playOpenSound = 0;
+    }
+    m_itemSelectResultId = 0;
+    m_itemSelectResultHandle = 0;
+    m_itemSelectCallback = callback;
+    m_itemSelectUser = user;
+    m_itemSelectActive = 1;
+    return true;
+}
+
+void CMainMenu::SetItemSelectResult(uint32_t itemHandle, uint32_t itemId) {
+    m_itemSelectActive = 0;
+    m_itemSelectResultId = itemId;
+    m_itemSelectResultHandle = itemHandle;
+    ItemSelectCallback callback = m_itemSelectCallback;
+    void* user = m_itemSelectUser;
+    m_itemSelectCallback = nullptr;
+    m_itemSelectUser = nullptr;
+    if (callback != nullptr) callback(&m_itemSelectResultHandle, &m_itemSelectResultId, user);
+}
+
+void CMainMenu::WithdrawItemSelectRequest() {
+    PropertyValueList* list = PropertyValues::GetList();
+    if (list == nullptr) return;
+    const PROPERTY_VALUE* element = FindPropertyValue(*list, kItemSelectProperty);
+    if (element != nullptr && element->m_value.m_type == varo::kParamPointer &&
+        element->m_value.GetPointer() == &m_itemSelectRequest)
+        RemovePropertyValue(*list, kItemSelectProperty);
+}
+
+uint32_t CMainMenu::GetSelectedMemberHandle() const {
+    const CGDDPartyStatus* party = MainMenuPartyStatus();
+    if (party == nullptr || m_selectedMember >= 7) return 0;
+    return party->m_Collection.handles[m_selectedMember].value;
+}
+
+uint32_t CMainMenu::GetSelectedMemberBattleHandle() const {
+    const uint32_t handle = GetSelectedMemberHandle();
+    const CGDDPartyStatus* party = MainMenuPartyStatus();
+    if (handle == 0 || party == nullptr) return 0;
+    for (const PartyMemberWork& member : party->work.members) {
+        if (member.handle.value == handle) return member.battleCharaHandle;
+    }
+    return 0;
+}
+
+CMainMenu* FindMainMenu() {
+    CMenuController* controller = GetMenuController();
+    return controller != nullptr ? dynamic_cast<CMainMenu*>(controller->FindScreen(kMainMenuName)) : nullptr;
+}
+
+bool OpenItemSelectMenu(uint32_t itemId, ItemSelectCallback callback, void* user, uint8_t selectKind,
+                        int32_t minLevel, int32_t maxLevel, int32_t requiredValue, uint8_t skipSpecial,
+                        uint32_t requestId, int32_t argument, uint8_t strict) {
+    CMainMenu* menu = FindMainMenu();
+    if (menu == nullptr) return false;
+    ITEM_SELECT_REQUEST request;
+    request.itemId = itemId;
+    request.selectKind = selectKind;
+    request.minLevel = minLevel;
+    request.maxLevel = maxLevel;
+    request.requiredValue = requiredValue;
+    request.requestId = requestId;
+    request.argument = argument;
+    request.skipSpecial = skipSpecial;
+    request.strict = strict;
+    return menu->BeginItemSelect(request, callback, user);
+}
+
+int32_t SetItemSelectResult(uint32_t itemHandle, uint32_t itemId) {
+    CMainMenu* menu = FindMainMenu();
+    if (menu == nullptr) return 0;
+    menu->SetItemSelectResult(itemHandle, itemId);
+    return 1;
+}
+
+}  // namespace vesk

@@ -1,0 +1,317 @@
+// The main menu screen made by the menu controller: its close steps with the menu scene's answer,
+// the open sound and its one-open silence, "main_back" against Back on the command list, the item
+// selection's request and result, and the page selection commands as a layer script calls them.
+#include "game/menu/main/main_menu.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "engine/file/res_list.h"
+#include "engine/foundation/allocator.h"
+#include "engine/foundation/hash.h"
+#include "engine/runtime/thread_utility.h"
+#include "engine/script/obj_lua.h"
+#include "engine/script/res_script_kinds.h"
+#include "game/command/lua_command_main_menu.h"
+#include "game/menu/main_menu_screen.h"
+#include "game/menu/menu_controller.h"
+#include "game/object/property_values.h"
+#include "game/sound/game_sound_manager.h"
+#include "tests/support/play_data_root.h"
+
+namespace vesk::test {
+namespace {
+
+using varo::operator""_h;
+
+// OnBack answers `back_answer`; Cmd runs one main menu command and hands its results back.
+constexpr const char* kLayerScript = R"(
+back_answer = 0
+backs = 0
+function OnBack(layer) backs = backs + 1 return back_answer end
+function Cmd(hash, a, b) return funcLuaMainMenuCommand(hash, a, b) end
+function Cmd1(hash, a) return funcLuaMainMenuCommand(hash, a) end
+function Cmd0(hash) return funcLuaMainMenuCommand(hash) end
+function CmdFalse(hash) return funcLuaMainMenuCommand(hash, false) end
+)";
+
+class MainMenuTest : public ::testing::Test {
+protected:
+    static constexpr uint8_t kStateArea = 19;
+    static constexpr uint8_t kChunkArea = 15;
+
+    void SetUp() override {
+        ASSERT_TRUE(varo::InitThreadSystem());
+        ASSERT_TRUE(GetGameSoundManagerInstance().Start(GAME_SOUND_INIT{4, 4, 1, 4, 4, 2}));
+        ASSERT_TRUE(PropertyValues::Create(4));
+        ASSERT_TRUE(CreateMenuController(7, 7, 8, 8));
+        ASSERT_TRUE(m_list.CreateResourceList(7, 8));
+        m_previousList = varo::TResListRegistry<varo::CResLua>::SetCurrentList(&m_list);
+        m_previousManager = varo::CObjLuaManager::SetInstance(&m_manager);
+        varo::CResLua* chunk = m_list.AddWithKey(varo::CalcNameHash("main.lua"));
+        ASSERT_NE(chunk, nullptr);
+        const uint32_t size = static_cast<uint32_t>(std::strlen(kLayerScript));
+        void* bytes = varo::AllocateFromAllocator(size, kChunkArea);
+        std::memcpy(bytes, kLayerScript, size);
+        ASSERT_TRUE(chunk->SetData(kChunkArea, bytes, size));
+        chunk->SetLoadDone();
+        ASSERT_TRUE(GetMenuController()->OpenScreen(kMainMenuName, 1));
+        menu = FindMainMenu();
+        ASSERT_NE(menu, nullptr);
+        ASSERT_TRUE(menu->StartLayerScript("main.lua", kStateArea, kChunkArea));
+        menu->GetLayerScript().WithState(&funcLuaMainMenuCommand);
+        ASSERT_TRUE(menu->SetLayerOpen("main_bg"_h, 0, true));
+        ASSERT_TRUE(menu->SetLayerOpen("main_cmd"_h, 0, true));
+        Frames(3);
+    }
+    void TearDown() override {
+        if (menu != nullptr) menu->Term();
+        DestroyMenuController();
+        varo::CObjLuaManager::SetInstance(m_previousManager);
+        varo::TResListRegistry<varo::CResLua>::SetCurrentList(m_previousList);
+        m_list.Release();
+        PropertyValues::Release();
+        GetGameSoundManagerInstance().Stop();
+        varo::TermThreadSystem();
+        GetMainMenuScreen() = MAIN_MENU_SCREEN{};
+    }
+    void Frames(int count) {
+        for (int i = 0; i < count; ++i) GetMenuController()->UpdatePhase(CMenuController::kPhaseMask, 1.0f / 60.0f);
+    }
+    // The sound played since `before` plays, or 0.
+    static uint32_t LastSoundSince(uint32_t before) {
+        const CGameSoundManager* sound = GetGameSoundManager();
+        return sound->GetPlayCount() != before ? sound->GetLastPlay().soundId : 0;
+    }
+    static uint32_t Plays() { return GetGameSoundManager()->GetPlayCount(); }
+    void SetScriptNumber(const char* name, float value) {
+        ASSERT_TRUE(menu->GetLayerScript().SetGlobal(name, CLuaMenuObject::Number(value)));
+    }
+    int32_t ScriptInt(const char* name) {
+        const varo::ScriptValue v = menu->GetLayerScript().GetGlobal(name);
+        return v.type == varo::kScriptFloat ? static_cast<int32_t>(v.value.f) : v.value.i;
+    }
+    // A command through the script: its first result as an integer (a boolean as 0 or 1).
+    int32_t Command(const char* name, const varo::ScriptValue* args, int32_t count) {
+        varo::ScriptValue call[3] = {CLuaMenuObject::Unsigned(varo::CalcNameHash(name))};
+        for (int32_t i = 0; i < count; ++i) call[i + 1] = args[i];
+        static const char* const kFunctions[3] = {"Cmd0", "Cmd1", "Cmd"};
+        varo::ScriptValue result = varo::ScriptValue::None();
+        EXPECT_TRUE(menu->GetLayerScript().Call(kFunctions[count], call, count + 1, &result, 1)) << name;
+        if (result.type == varo::kScriptFloat) return static_cast<int32_t>(result.value.f);
+        return result.value.i;
+    }
+    int32_t Command(const char* name, float a) {
+        const varo::ScriptValue args[1] = {CLuaMenuObject::Number(a)};
+        return Command(name, args, 1);
+    }
+
+    PlayDataRootFixture data;
+    CMainMenu* menu = nullptr;
+
+private:
+    varo::TResList<varo::CResLua> m_list;
+    varo::TResList<varo::CResLua>* m_previousList = nullptr;
+    varo::CObjLuaManager m_manager;
+    varo::CObjLuaManager* m_previousManager = nullptr;
+};
+
+TEST_F(MainMenuTest, BackOnTheCommandListClosesInStepsThatWaitForTheMenuScene) {
+    ASSERT_TRUE(menu->IsRunning());
+    const uint32_t before = Plays();
+    menu->OnBack("main_cmd"_h);
+    EXPECT_EQ(LastSoundSince(before), "sy0006"_h);
+    EXPECT_EQ(ScriptInt("backs"), 0);  // the command list does not ask the script
+    EXPECT_EQ(menu->GetCloseState(), CMainMenu::kCloseWaitParty);
+    EXPECT_EQ(menu->m_inputEnable, 0);
+    // One step a frame up to the menu scene's step, which holds.
+    for (uint8_t expected : {CMainMenu::kCloseFadeOut, CMainMenu::kCloseWaitFade, CMainMenu::kCloseWaitScene,
+                             CMainMenu::kCloseWaitScene, CMainMenu::kCloseWaitScene}) {
+        Frames(1);
+        EXPECT_EQ(menu->GetCloseState(), expected);
+    }
+    EXPECT_NE(menu->FindLayerObject("main_bg"_h, 0), nullptr);
+    menu->OnBack("main_cmd"_h);  // a second close while closing starts nothing
+    EXPECT_EQ(menu->GetCloseState(), CMainMenu::kCloseWaitScene);
+
+    menu->FinishClose();
+    Frames(1);
+    EXPECT_EQ(menu->GetCloseState(), CMainMenu::kCloseIdle);
+    EXPECT_FALSE(menu->IsClosing());
+    EXPECT_EQ(menu->m_inputEnable, 1);
+    EXPECT_EQ(menu->m_updatePartyOnClose, 0);
+    Frames(1);
+    EXPECT_EQ(menu->FindLayerObject("main_bg"_h, 0), nullptr);
+    EXPECT_EQ(menu->FindLayerObject("main_cmd"_h, 0), nullptr);
+}
+
+TEST_F(MainMenuTest, MainBackAsksTheScriptAndCanBeSwitchedOffWhileBackStillCloses) {
+    SetScriptNumber("back_answer", 1);
+    menu->OnFunction("main_cmd"_h, "main_back"_h, 0);
+    EXPECT_EQ(ScriptInt("backs"), 1);
+    EXPECT_FALSE(menu->IsClosing());  // the script handled it
+
+    const varo::ScriptValue hash = CLuaMenuObject::Unsigned(varo::CalcNameHash("SET_MAIN_BACK_ENABLE"));
+    ASSERT_TRUE(menu->GetLayerScript().Call("CmdFalse", &hash, 1, nullptr, 0));
+    EXPECT_EQ(menu->m_mainBackEnabled, 0);
+    SetScriptNumber("back_answer", 0);
+    menu->OnFunction("main_cmd"_h, "main_back"_h, 0);
+    EXPECT_EQ(ScriptInt("backs"), 1);  // not even asked
+    EXPECT_FALSE(menu->IsClosing());
+    menu->OnBack("main_cmd"_h);
+    EXPECT_TRUE(menu->IsClosing());
+}
+
+TEST_F(MainMenuTest, MainBackClosesWhenTheScriptLeavesIt) {
+    menu->OnFunction("main_cmd"_h, "main_back"_h, 0);
+    EXPECT_EQ(ScriptInt("backs"), 1);
+    EXPECT_TRUE(menu->IsClosing());
+}
+
+// A kind-1 selection sounds at once and silences the next open only.
+TEST_F(MainMenuTest, AnItemSelectionOfKindOneSilencesOneOpen) {
+    auto reopen = [this] {
+        menu->SetLayerOpen("main_bg"_h, 0, false);
+        Frames(1);
+        const uint32_t before = Plays();
+        menu->SetLayerOpen("main_bg"_h, 0, true);
+        Frames(2);
+        return LastSoundSince(before);
+    };
+    EXPECT_EQ(reopen(), "sy0001"_h);
+    const uint32_t before = Plays();
+    ASSERT_TRUE(OpenItemSelectMenu(0, nullptr, nullptr, 1, -1, -1, 0, 0, 0, 0, 0));
+    EXPECT_EQ(LastSoundSince(before), "sy0029"_h);
+    EXPECT_EQ(reopen(), 0u);
+    EXPECT_EQ(reopen(), "sy0001"_h);
+}
+
+struct CallbackLog {
+    int calls = 0;
+    uint32_t handle = 0;
+    uint32_t id = 0;
+};
+void RecordSelection(const uint32_t* handle, const uint32_t* id, void* user) {
+    auto* log = static_cast<CallbackLog*>(user);
+    ++log->calls;
+    log->handle = *handle;
+    log->id = *id;
+}
+
+TEST_F(MainMenuTest, AnItemSelectionPublishesItsRequestAndCallsBackOnce) {
+    constexpr uint32_t kProperty = "INVENTORY_SELECT_SINGLE_ITEMID"_h;
+    CallbackLog log;
+    // Nothing asked for: no request published, but the callback is armed.
+    ASSERT_TRUE(OpenItemSelectMenu(0, &RecordSelection, &log, 0, -1, -1, 0, 0, 0, 0, 1));
+    EXPECT_EQ(PropertyValues::Get(kProperty), nullptr);
+    EXPECT_TRUE(menu->IsItemSelectActive());
+
+    ASSERT_TRUE(OpenItemSelectMenu(42, &RecordSelection, &log, 19, 3, 9, 0, 1, 0, 0, 1));
+    const PROPERTY_VALUE* value = PropertyValues::Get(kProperty);
+    ASSERT_NE(value, nullptr);
+    const auto* request = static_cast<const ITEM_SELECT_REQUEST*>(value->m_value.GetPointer());
+    EXPECT_EQ(request->itemId, 42u);
+    EXPECT_EQ(request->selectKind, 19);
+    EXPECT_EQ(request->maxLevel, 9);
+    EXPECT_EQ(value->m_group, static_cast<int32_t>(kMainMenuName));
+    // A second request replaces the entry rather than adding one.
+    ASSERT_TRUE(OpenItemSelectMenu(43, &RecordSelection, &log, 0, -1, -1, 0, 0, 0, 0, 0));
+    EXPECT_EQ(PropertyValues::GetList()->GetCount(), 1u);
+
+    EXPECT_EQ(SetItemSelectResult(0x1234, 43), 1);
+    EXPECT_EQ(log.calls, 1);
+    EXPECT_EQ(log.handle, 0x1234u);
+    EXPECT_EQ(log.id, 43u);
+    EXPECT_FALSE(menu->IsItemSelectActive());
+    SetItemSelectResult(0x9999, 7);
+    EXPECT_EQ(log.calls, 1);  // the callback was used up
+    EXPECT_EQ(menu->GetItemSelectResultId(), 7u);
+
+    // The screen's end takes its request back: nothing is left pointing into it.
+    menu->Term();
+    EXPECT_EQ(PropertyValues::Get(kProperty), nullptr);
+}
+
+TEST_F(MainMenuTest, AFullPropertyListRefusesTheRequestAndKeepsTheOthersValues) {
+    for (uint32_t i = 0; i < 4; ++i) ASSERT_TRUE(PropertyValues::Put(100 + i, 0, varo::ParamValue::Int(1)));
+    CallbackLog log;
+    EXPECT_FALSE(OpenItemSelectMenu(42, &RecordSelection, &log, 0, -1, -1, 0, 0, 0, 0, 0));
+    EXPECT_NE(PropertyValues::Get(100), nullptr);
+    EXPECT_FALSE(menu->IsItemSelectActive());
+    SetItemSelectResult(1, 2);
+    EXPECT_EQ(log.calls, 0);
+}
+
+TEST_F(MainMenuTest, WithoutTheScreenTheItemSelectionIsRefused) {
+    GetMenuController()->CloseScreen(kMainMenuName);
+    menu = nullptr;
+    EXPECT_FALSE(OpenItemSelectMenu(42, nullptr, nullptr, 0, -1, -1, 0, 0, 0, 0, 0));
+    EXPECT_EQ(SetItemSelectResult(1, 2), 0);
+}
+
+TEST_F(MainMenuTest, TheSelectionCommandsClampAndAnswer) {
+    struct Case {
+        const char* setter;
+        float value;
+        uint16_t CMainMenu::*member;
+        uint16_t stored;
+    };
+    const Case cases[] = {
+        {"CMND_SET_SELECT_SKILL_SLOT", 2, &CMainMenu::m_selectedSkillSlot, 2},
+        {"CMND_SET_SELECT_SKILL_SLOT", 7, &CMainMenu::m_selectedSkillSlot, 3},
+        {"CMND_SET_SELECT_SKILL_SLOT", -1, &CMainMenu::m_selectedSkillSlot, 3},
+        {"CMND_SET_SELECT_DODIV_SLOT", 5, &CMainMenu::m_selectedDodivSlot, 4},
+        {"CMND_SET_SELECT_DODIV_SLOT", 4, &CMainMenu::m_selectedDodivSlot, 4},
+        {"CMND_SET_SELECT_HEAD_TYPE_IDX", 70000, &CMainMenu::m_headTypeIndex, 70000 & 0xFFFF},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Command(c.setter, c.value), 1) << c.setter;
+        EXPECT_EQ(menu->*c.member, c.stored) << c.setter << " " << c.value;
+    }
+    menu->m_selectedSkillSlot = 2;
+    EXPECT_EQ(Command("CMND_GET_SELECT_SKILL_SLOT", nullptr, 0), 2);
+    EXPECT_EQ(Command("CMND_GET_SELECT_INVENTORY_EQUIP_SLOT", 4), 5);
+    EXPECT_EQ(Command("CMND_GET_SELECT_INVENTORY_EQUIP_SLOT", 5), 6);
+    EXPECT_EQ(Command("CMND_SET_SELECT_INVENTORY_HDL", 0x20001), 1);
+    EXPECT_EQ(menu->m_selectedItem, 0x20001u);
+    // A hash the table lacks answers false and touches nothing.
+    EXPECT_EQ(Command("CMND_NOT_A_MAIN_MENU_COMMAND", 1), 0);
+    EXPECT_EQ(menu->m_selectedSkillSlot, 2);
+}
+
+TEST_F(MainMenuTest, TheSelectedMembersItemIsTheWornOneOrARegisteredWeapon) {
+    CGDDCharaStatus& charas = data.Data().charaStatus;
+    const CharaHandle hero = charas.AddChara(0, "cp00010"_h.value);
+    ASSERT_TRUE(hero);
+    VS_CHARA_STATUS_P& status = *charas.GetCharaStatus(hero);
+    status.equip_hadle[0].value = 0x100;
+    status.equip_hadle[4].value = 0x104;
+    status.wepon_slotHdl_main[2].value = 0x202;
+    status.wepon_slotHdl_sub[1].value = 0x301;
+    data.Data().partyStatus.m_Collection.handles[1] = hero;
+    menu->m_selectedMember = 1;
+    EXPECT_EQ(static_cast<uint32_t>(Command("CMND_GET_SELECT_CHARA_HDL", nullptr, 0)), hero.value);
+
+    struct Case {
+        float slot;
+        float subIndex;  // < 0: not passed
+        uint32_t item;
+    };
+    const Case cases[] = {
+        {0, -1, 0x100}, {0, 2, 0x202}, {1, 1, 0x301}, {0, 128, 0x100},
+        {4, -1, 0x104}, {4, 0, 0x104}, {6, -1, 0},    {0, 3, 0},  // no registered place
+    };
+    for (const Case& c : cases) {
+        const varo::ScriptValue args[2] = {CLuaMenuObject::Number(c.slot), CLuaMenuObject::Number(c.subIndex)};
+        EXPECT_EQ(static_cast<uint32_t>(Command("CMND_GET_SELECT_CHARA_INVENTORY_HDL", args, c.subIndex < 0 ? 1 : 2)),
+                  c.item)
+            << c.slot << "/" << c.subIndex;
+    }
+    charas.ReleaseChara(hero);
+    const varo::ScriptValue slot0[1] = {CLuaMenuObject::Number(0)};
+    EXPECT_EQ(Command("CMND_GET_SELECT_CHARA_INVENTORY_HDL", slot0, 1), 0);  // a stale entry
+}
+
+}  // namespace
+}  // namespace vesk::test
