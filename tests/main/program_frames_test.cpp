@@ -189,6 +189,10 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/scene/field_camera.h"
 #include "game/chara/action_configs.h"
 #include "game/chara/chara_act_param.h"
+#include "game/menu/main/main_menu.h"
+#include "game/menu/main_menu_screen.h"
+#include "game/scene/scene_menu.h"
+#include "game/menu/menu_controller.h"
 #include "game/chara/control_input_state.h"
 #include "game/chara/chara_collision.h"
 #include "game/chara/chara_param.h"
@@ -214,10 +218,6 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "engine/script/common_module_lua.h"
 #include "engine/menu/menu_object.h"
 #include "game/menu/menu_eula_view.h"
-#include "game/menu/main/main_menu.h"
-#include "game/menu/main_menu_screen.h"
-#include "game/scene/scene_menu.h"
-#include "game/menu/menu_controller.h"
 #include "engine/script/res_script_kinds.h"
 #include "engine/script/sequence_runner.h"
 #include "game/data/access/party_phase_operations.h"
@@ -4891,16 +4891,6 @@ TEST_F(ProgramFrames, FreeMovementEndsATimedStatusThroughTheFrames) {
     vesk::BtlAddStatusTable* statuses = vesk::GetBtlAddStatusTable();
     ASSERT_NE(statuses, nullptr);
     ASSERT_TRUE(statuses->IsTimerListCreated());
-}
-
-// The menu key in free movement opens the main menu on its top page through the menu scene; the
-// cancel on its command list closes it in steps, and at the step the menu scene waits for
-// the field comes back, the screen closes and free movement resumes.
-TEST_F(ProgramFrames, TheMenuKeyOpensTheMainMenuAndItsCloseStepsBringTheFieldBack) {
-    vesk::CSceneRpg* field = EnterField();
-    ASSERT_NE(field, nullptr);
-    vesk::CScnStateTrg& trigger = vesk::GetScnStateTrg();
-    trigger.ResetSceneRequests();
     vesk::CRpgStateMachine& machine = field->GetMachine();
     vesk::FieldStateContext context = vesk::CRpgStateMachine::MakeStepContext(field, nullptr, 0.0f);
     context.nextState = vesk::kFieldStateMoveMain;
@@ -5084,6 +5074,18 @@ TEST_F(ProgramFrames, TheNpcStepRebuildsACharacterWhoseAppearanceChanged) {
     Frames(2);
 }
 
+// The menu key in free movement opens the main menu on its top page through the menu scene; the
+// cancel on its command list closes it in steps, and at the step the menu scene waits for
+// the field comes back, the screen closes and free movement resumes.
+TEST_F(ProgramFrames, TheMenuKeyOpensTheMainMenuAndItsCloseStepsBringTheFieldBack) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CScnStateTrg& trigger = vesk::GetScnStateTrg();
+    trigger.ResetSceneRequests();
+    vesk::CRpgStateMachine& machine = field->GetMachine();
+    vesk::FieldStateContext context = vesk::CRpgStateMachine::MakeStepContext(field, nullptr, 0.0f);
+    context.nextState = vesk::kFieldStateMoveMain;
+    machine.Change(context);
     Frames(3);
     ASSERT_EQ(machine.GetCurrentNumber(), vesk::kFieldStateMoveMain);
     vesk::CGameSoundManager* sound = vesk::GetGameSoundManager();
