@@ -55,6 +55,15 @@ varo::CResMenuData* RequestMenuData(const MenuCreateRecord* record, uint8_t area
         &varo::ResLoadCallback<&varo::SetupResourceKind<varo::CResMenuData>>, areaId);
 }
 
+// The screen's text file in the current language, when its menu has text and the table names the
+// text folder; a menu without its file in the data goes on without texts.
+void RequestMenuTexts(CLuaMenuObject& screen, const MenuCreateRecord* record, uint8_t areaId) {
+    const GDSMenuCreateConfig* table = MenuTable();
+    char path[GDSMenuCreateConfig::kPathBound];
+    if (table == nullptr || !table->BuildMenuTextPath(path, sizeof path, record)) return;
+    screen.BindTextResource(path, areaId);
+}
+
 template <class T>
 T* AllocMenuArray(uint32_t count, uint8_t areaId) {
     void* memory =
@@ -251,6 +260,11 @@ varo::CMenuObject* CMenuController::GetMenuObject(uint32_t menuId) {
     return FindScreen(menuId);
 }
 
+const char* CMenuController::GetMenuText(uint32_t menuId, uint32_t textId, uint32_t index) {
+    const CLuaMenuObject* screen = textId != 0 ? FindScreen(menuId) : nullptr;
+    return screen != nullptr ? screen->FindMenuText(textId, index) : nullptr;
+}
+
 void CMenuController::MakeMenuObject(uint32_t nameHash) {
     for (uint32_t i = 0; i < m_controllerCount; ++i) {
         if (m_pMenus[i] != nullptr) continue;
@@ -265,6 +279,7 @@ void CMenuController::MakeMenuObject(uint32_t nameHash) {
             menu.m_ctrlPriority = static_cast<uint16_t>(record->value4);
             menu.m_ctrlOrder = static_cast<uint16_t>(record->value5);
             menu.SetMenuData(menu_controller_detail::RequestMenuData(record, m_areaId));
+            menu_controller_detail::RequestMenuTexts(menu, record, m_areaId);
         }
         for (const menu_controller_detail::FIRST_LAYER& first : menu_controller_detail::kFirstLayers) {
             if (first.menuId == nameHash) menu.SetLayerOpen(first.layerHash, 0, true);

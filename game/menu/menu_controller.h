@@ -2,8 +2,8 @@
 // published (also to the engine as its menu controller). It owns the table of open screens (at
 // most kMenuOpenCapacity; a full table opens nothing, a screen already open keeps its value), one
 // screen object per open screen, of the class its name asks for (registered under the screen's
-// name hash; a screen the menu table describes gets its input priority and its setting file's
-// menu data; a closed screen's object is destroyed at the controller's next step, never while a
+// name hash; a screen the menu table describes gets its input priority, its setting file's
+// menu data and, for a menu with text, its text file in the current language; a closed screen's object is destroyed at the controller's next step, never while a
 // call into it may still run), the controller slots, the
 // queue of open and close requests, the menus' input (registrations by priority and the "MENU_CTRL"
 // control) and the queue of menu event records (both queues of the sizes the start-up reads, from
@@ -83,6 +83,9 @@ public:
     // The menu object of an open screen, or null.
     varo::CMenuObject* GetMenuObject(uint32_t menuId) override;
     CLuaMenuObject* FindScreen(uint32_t menuId);
+    // Entry `index` of text `textId` in the text file of the screen of `menuId` (read when the
+    // screen was made, in the current language); null without the screen, its file or the entry.
+    const char* GetMenuText(uint32_t menuId, uint32_t textId, uint32_t index) override;
     varo::CMenuInput* GetMenuInput() override { return &m_input; }
 
     // A command record for a menu (target: a focus group or layer of it) unless refused as not

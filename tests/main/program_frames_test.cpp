@@ -1923,11 +1923,30 @@ TEST_F(ProgramFrames, TheTitleAgreementMenuLoadsItsLayoutAndSetsUpItsView) {
     EXPECT_EQ(layer->m_areas[0].priority, 1);
     EXPECT_EQ(layer->m_areas[0].isCommand, 1);
 
+    // The agreement's lines come from the menu's text file in the current language, read with the
+    // screen: the entries joined, one line per "\n" pair, a line running on across entries.
+    IMenuController* controller = GetCurrentMenuController();
+    ASSERT_NE(controller, nullptr);
+    const char* first = controller->GetMenuText("end_user_license_menu"_h, "main_text_en"_h, 1);
+    ASSERT_NE(first, nullptr);
+    EXPECT_STREQ(first, "By choosing Agree you accept ");
+    EXPECT_EQ(controller->GetMenuText("end_user_license_menu"_h, "main_text_en"_h, 7), nullptr);
+    EXPECT_EQ(controller->GetMenuText("title_menu_win"_h, "main_text_en"_h, 0), nullptr);
+    ASSERT_EQ(view->GetLineCount(), 6u);
+    const vesk::EULA_LINE& line = view->GetLines()[2];
+    EXPECT_EQ(std::string(view->GetText() + line.offset, line.length),
+              "By choosing Agree you accept these sample terms.");
+    const CMenuTextObject* shown = GetMenuText(line.text);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(std::string(shown->text, shown->textLength), "By choosing Agree you accept these sample terms.");
+    EXPECT_EQ(shown->style.fontId, text->style.fontId);  // the template's settings
+
     vesk::CloseMenuScreen("end_user_license_menu"_h);
     for (int i = 0; i < 300 && title->m_machine.GetCurrentNumber() == vesk::kTitleEndUserLicense; ++i) Frames(1);
     EXPECT_EQ(title->m_machine.GetCurrentNumber(), vesk::kTitleSaveMessage);
     EXPECT_EQ(title->m_agreementAccepted, 1);
     EXPECT_EQ(GetMenuObject("end_user_license_menu"_h), nullptr);
+    EXPECT_EQ(controller->GetMenuText("end_user_license_menu"_h, "main_text_en"_h, 1), nullptr);
     EXPECT_NE(RunToTitleMenu(), nullptr);
 }
 
