@@ -93,7 +93,6 @@ void CLuaMenuObject::ReleaseTextResource() {
     varo::ReleaseResourceReference(&m_textResource);
     // The next screen this object becomes may ask for its own text file.
     m_textResource.SetLoadDone(false);
-    m_textResource.SetNameHash(0);
     m_textRequested = 0;
 }
 

@@ -139,6 +139,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_data.h"
 #include "game/menu/menu_access.h"
+#include "game/menu/menu_controller.h"
 #include "game/menu/menu_random_dungeon.h"
 #include "game/object/property_values.h"
 #include "game/scene/field_model_preloads.h"
@@ -1947,6 +1948,30 @@ TEST_F(ProgramFrames, TheTitleAgreementMenuLoadsItsLayoutAndSetsUpItsView) {
     EXPECT_EQ(title->m_agreementAccepted, 1);
     EXPECT_EQ(GetMenuObject("end_user_license_menu"_h), nullptr);
     EXPECT_EQ(controller->GetMenuText("end_user_license_menu"_h, "main_text_en"_h, 1), nullptr);
+    EXPECT_NE(RunToTitleMenu(), nullptr);
+}
+
+// A screen that ends while its text file is still on its way ends that load: nothing is delivered
+// into the screen after it has gone, and the menu made again reads its file afresh.
+TEST_F(ProgramFrames, AMenuEndedWhileItsTextFileLoadsEndsTheLoad) {
+    ASSERT_NE(RunToTitleMenu(), nullptr);
+    vesk::CMenuController* controller = vesk::GetMenuController();
+    CResLoadManager* loads = CResLoadManager::GetCurrent();
+    ASSERT_NE(controller, nullptr);
+    ASSERT_NE(loads, nullptr);
+    const uint32_t menuId = "end_user_license_menu"_h;
+    ASSERT_TRUE(controller->OpenScreen(menuId, 0));
+    EXPECT_NE(loads->Find(menuId), nullptr);  // the text file is asked for with the screen
+    ASSERT_TRUE(controller->CloseScreen(menuId));
+    EXPECT_EQ(loads->Find(menuId), nullptr);
+    Frames(5);  // the closed screen's object goes; a stray delivery would reach freed memory
+    EXPECT_EQ(controller->GetMenuText(menuId, "main_text_en"_h, 0), nullptr);
+
+    ASSERT_TRUE(controller->OpenScreen(menuId, 0));
+    for (int i = 0; i < 60 && controller->GetMenuText(menuId, "main_text_en"_h, 5) == nullptr; ++i) Frames(1);
+    EXPECT_STREQ(controller->GetMenuText(menuId, "main_text_en"_h, 5), "Choose Agree to go on.\\n");
+    ASSERT_TRUE(controller->CloseScreen(menuId));
+    Frames(2);
     EXPECT_NE(RunToTitleMenu(), nullptr);
 }
 
