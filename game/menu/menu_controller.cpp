@@ -79,6 +79,8 @@ bool CMenuController::Init(uint8_t areaId, uint8_t workAreaId, uint32_t controll
                            uint32_t eventCount) {
     using namespace menu_controller_detail;
     if (IsInitialized() || controllerCount == 0 || eventCount == 0) return false;
+    // The timers come from the controller's own area; the list is built once.
+    if (!m_timers.IsCreated() && !m_timers.Create(areaId, kMenuTimerCapacity)) return false;
     MENU_OPEN_REQUEST* slots = AllocMenuArray<MENU_OPEN_REQUEST>(controllerCount, workAreaId);
     CLuaMenuObject** menus = slots != nullptr ? AllocMenuArray<CLuaMenuObject*>(controllerCount, workAreaId) : nullptr;
     CLuaMenuObject** retired = menus != nullptr ? AllocMenuArray<CLuaMenuObject*>(controllerCount, workAreaId) : nullptr;
@@ -93,8 +95,10 @@ bool CMenuController::Init(uint8_t areaId, uint8_t workAreaId, uint32_t controll
         if (retired != nullptr) varo::FreeToAllocator(retired, workAreaId);
         if (menus != nullptr) varo::FreeToAllocator(menus, workAreaId);
         if (slots != nullptr) varo::FreeToAllocator(slots, workAreaId);
+        m_timers.Release();
         return false;
     }
+    m_timersRunning = true;
     m_pSlots = slots;
     m_pMenus = menus;
     m_pRetired = retired;
@@ -125,10 +129,10 @@ void CMenuController::Shutdown() {
     m_controllerCount = 0;
     m_eventCapacity = 0;
     m_eventCount = 0;
+    m_timers.Release();
 }
 
 bool CMenuController::UpdatePhase(uint32_t phase, float stepTime) {
-    (void)stepTime;
     if (!IsInitialized()) return false;
     if ((phase & 0x1) != 0) {
         DestroyRetiredMenuObjects();
@@ -154,7 +158,11 @@ bool CMenuController::UpdatePhase(uint32_t phase, float stepTime) {
         // The input of the frame, after the screens worked out whether they take it.
         m_input.Translate(m_queue, false);
     }
-    if ((phase & 0x2) != 0) DispatchEvents();
+    if ((phase & 0x2) != 0) {
+        // A screen waiting for its timer learns that it fired before its records come.
+        if (m_timersRunning) m_timers.UpdateTimers(stepTime);
+        DispatchEvents();
+    }
     if ((phase & 0x4) != 0) {
         // The layers' frame: their set-up checks, tracks and pending events.
         for (uint32_t i = 0; i < m_controllerCount; ++i) {
@@ -374,6 +382,41 @@ void CMenuController::CloseAllScreens() {
             RetireMenuObject(screen);
         }
     }
+}
+
+TimerHandle CMenuController::AddTimer(const TIMER_PARAM& param) {
+    const TimerHandle handle = m_timers.Set(param, true);
+    m_timers.Start(handle);
+    return handle;
+}
+
+void CMenuController::StopTimer(const TimerHandle& handle) {
+    m_timers.Stop(handle);
+}
+
+void CMenuController::RestartTimer(const TimerHandle& handle) {
+    m_timers.Start(handle);
+}
+
+void CMenuController::EndTimerNow(const TimerHandle& handle) {
+    m_timers.End(handle, false);
+}
+
+TimerHandle AddMenuTimer(const TIMER_PARAM& param) {
+    CMenuController* controller = GetMenuController();
+    return controller != nullptr ? controller->AddTimer(param) : kInvalidTimerHandle;
+}
+
+void StopMenuTimer(const TimerHandle& handle) {
+    if (CMenuController* controller = GetMenuController()) controller->StopTimer(handle);
+}
+
+void RestartMenuTimer(const TimerHandle& handle) {
+    if (CMenuController* controller = GetMenuController()) controller->RestartTimer(handle);
+}
+
+void EndMenuTimerNow(const TimerHandle& handle) {
+    if (CMenuController* controller = GetMenuController()) controller->EndTimerNow(handle);
 }
 
 CMenuController* GetMenuController() {
