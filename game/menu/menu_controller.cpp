@@ -8,6 +8,7 @@
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/hash.h"
 #include "engine/menu/res_menu_data.h"
+#include "engine/object/class_registry.h"
 #include "game/data/game_data_root.h"
 #include "game/data/menu_tables.h"
 #include "game/menu/menu_screen_factory.h"
@@ -266,6 +267,17 @@ CLuaMenuObject* CMenuController::FindScreen(uint32_t menuId) {
 
 varo::CMenuObject* CMenuController::GetMenuObject(uint32_t menuId) {
     return FindScreen(menuId);
+}
+
+void CMenuController::OnSetupMenuObject(varo::CObject* object, const void* setupRecord) {
+    (void)setupRecord;
+    AttachSliceProperty(object);
+}
+
+void CMenuController::AttachSliceProperty(varo::CObject* object) {
+    using varo::operator""_h;
+    // Allocator 0: the property's memory comes from the object's own area.
+    if (object != nullptr) varo::CreateRegisteredObject(object, 0, "CMenuSliceProperty"_h);
 }
 
 const char* CMenuController::GetMenuText(uint32_t menuId, uint32_t textId, uint32_t index) {

@@ -105,6 +105,11 @@ public:
     // screen was made, in the current language); null without the screen, its file or the entry.
     const char* GetMenuText(uint32_t menuId, uint32_t textId, uint32_t index) override;
     varo::CMenuInput* GetMenuInput() override { return &m_input; }
+    // A menu layer's model object was set up from its model resource: it gets its slice property.
+    void OnSetupMenuObject(varo::CObject* object, const void* setupRecord) override;
+    // Adds the slice property component to the object, made by class name through the class
+    // registry (nothing while the registry cannot make the class); nothing for a null object.
+    static void AttachSliceProperty(varo::CObject* object);
 
     // A command record for a menu (target: a focus group or layer of it) unless refused as not
     // new or the queue is full.
