@@ -32,26 +32,39 @@ struct TextDrawSetting {
     uint32_t rubyValue;
     uint16_t lineValue1;
     uint16_t lineValue2;
-    uint32_t codeBits;
-    uint32_t codeValue;
-    uint8_t reserved1;
-    uint32_t reserved2[8];
-    float depth;
+    uint32_t codeBits;  // alignment: bits 0-3 horizontal (0 left, 1 centre, 2 right), 4-7 vertical
+    uint32_t codeValue;  // encoding: 0 UTF-8, any other Shift-JIS
+    uint8_t screenAlign;  // SCREEN_ALIGN code
+    uint32_t screenStretch;  // SCREEN_STRETCH fit mode
+    float drawAreaWidth;  // wrap and fit width, 0 none
+    float drawAreaHeight;  // fit height, 0 none
+    int32_t clipX;
+    int32_t clipY;
+    int32_t clipWidth;
+    int32_t clipHeight;
+    int32_t measuredLine;  // a size query measures only this line (1-based); 0 all
+    float depth;  // world units per pixel of a world-space font
     uint16_t gaijiValue;
-    uint8_t codeFlag1;
+    uint8_t codeFlag1;  // wrap at the draw area width
     uint8_t rubiFlag1;
     uint8_t rubiFlag2;
     uint8_t billFlag;
-    uint8_t reserved3[2];
-    uint8_t codeByte;
-    uint8_t codeFlag2;
+    uint8_t clipOn;
+    uint8_t drawState;  // copied into the draw context's render state
+    uint8_t codeByte;  // tab size
+    uint8_t codeFlag2;  // shrink to fit the draw area
 };
+using TEXT_DRAW_SETTING = TextDrawSetting;
 
 // The defaults every style starts from: sizes 20, colours 0xFFFFFFFF with edge 0x000000FF,
 // depth 0.01, CODE byte 4, everything else 0.
 void InitTextDrawSetting(TextDrawSetting* setting);
 inline void CopyTextDrawSetting(TextDrawSetting* destination, const TextDrawSetting& source) {
     *destination = source;
+}
+inline TextDrawSetting* CopyTextDrawSetting(TextDrawSetting* destination, const TextDrawSetting* source) {
+    if (destination != nullptr && source != nullptr) *destination = *source;
+    return destination;
 }
 
 // One style as read. The font pointer, the two 16-bit values and the tail word are left 0 for

@@ -2,6 +2,7 @@
 // knows exactly what exists.
 #include "engine/menu/font_utility.h"
 
+#include <cstring>
 #include <new>
 
 #include "engine/foundation/allocator.h"
@@ -30,6 +31,13 @@ uint32_t g_systemFontCount = 0;
 CSystemGaiji* g_systemGaiji = nullptr;
 uint32_t g_systemGaijiCount = 0;
 uint32_t g_fontLayoutValue = kFontLayoutCommon;
+uint16_t g_fontStringSerial = 0;  // shared by every entry; skips 0
+
+void FreeFontStringText(CSystemFont::DATA& entry) {
+    if (entry.text != nullptr) FreeToAllocator(entry.text, g_fontGlyphCache.area);
+    entry.text = nullptr;
+    entry.textCapacity = 0;
+}
 
 struct GaijiRow {
     const char* name;
@@ -125,6 +133,7 @@ bool CreateGlyphCache(uint32_t entries, uint8_t areaId) {
 
 void ReleaseGlyphCache() {
     using namespace font_utility_detail;
+    for (uint32_t i = 0; i < g_fontGlyphCache.capacity; ++i) FreeFontStringText(g_fontGlyphCache.entries[i]);
     if (g_fontGlyphCache.entries != nullptr) FreeToAllocator(g_fontGlyphCache.entries, g_fontGlyphCache.area);
     g_fontGlyphCache = GlyphCache{};
 }
@@ -132,6 +141,51 @@ void ReleaseGlyphCache() {
 uint32_t GetGlyphCacheCapacity() {
     using namespace font_utility_detail;
     return g_fontGlyphCache.capacity;
+}
+
+CSystemFont::DATA* AcquireFontString(const char* text) {
+    using namespace font_utility_detail;
+    if (text == nullptr) return nullptr;
+    for (uint32_t i = 0; i < g_fontGlyphCache.capacity; ++i) {
+        CSystemFont::DATA& entry = g_fontGlyphCache.entries[i];
+        if (entry.handle != 0) continue;
+        const uint64_t length = std::strlen(text);
+        if (length >= 0xFFFFFFFFu) return nullptr;
+        char* copy = static_cast<char*>(AllocateFromAllocator(length + 1, g_fontGlyphCache.area, {16, 0}));
+        if (copy == nullptr) return nullptr;
+        std::memcpy(copy, text, length + 1);
+        std::memset(static_cast<void*>(&entry), 0, sizeof entry);
+        g_fontStringSerial = static_cast<uint16_t>(g_fontStringSerial + 1 == 0x10000 ? 1 : g_fontStringSerial + 1);
+        entry.handle = (static_cast<uint32_t>(g_fontStringSerial) << 16) | (i + 1);
+        entry.text = copy;
+        entry.textCapacity = static_cast<uint32_t>(length + 1);
+        return &entry;
+    }
+    return nullptr;
+}
+
+CSystemFont::DATA* FindFontString(uint32_t handle) {
+    using namespace font_utility_detail;
+    const uint32_t slot = (handle & 0xFFFFu) - 1;
+    if (handle == 0 || slot >= g_fontGlyphCache.capacity) return nullptr;
+    CSystemFont::DATA& entry = g_fontGlyphCache.entries[slot];
+    return entry.handle == handle ? &entry : nullptr;
+}
+
+bool ReleaseFontString(uint32_t handle) {
+    using namespace font_utility_detail;
+    CSystemFont::DATA* entry = FindFontString(handle);
+    if (entry == nullptr) return false;
+    FreeFontStringText(*entry);
+    std::memset(static_cast<void*>(entry), 0, sizeof *entry);
+    return true;
+}
+
+uint32_t GetFontStringCount() {
+    using namespace font_utility_detail;
+    uint32_t count = 0;
+    for (uint32_t i = 0; i < g_fontGlyphCache.capacity; ++i) count += g_fontGlyphCache.entries[i].handle != 0 ? 1 : 0;
+    return count;
 }
 
 FontStyleRecord* AllocFontStyleRecords(uint32_t count) {

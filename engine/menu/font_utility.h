@@ -37,6 +37,15 @@ uint32_t GetGlyphCacheOverride();
 bool CreateGlyphCache(uint32_t entries, uint8_t areaId);
 void ReleaseGlyphCache();
 uint32_t GetGlyphCacheCapacity();
+// The string entries live in the glyph cache; each holds a copy of its text in the cache's area.
+// A new entry (zeroed, its handle set, the text copied): null when every entry is taken, the text
+// is null or its copy cannot be had.
+CSystemFont::DATA* AcquireFontString(const char* text);
+// The live entry of a handle, else null (0, stale or out of range).
+CSystemFont::DATA* FindFontString(uint32_t handle);
+// Frees the entry and its text; false for a handle that names none.
+bool ReleaseFontString(uint32_t handle);
+uint32_t GetFontStringCount();
 
 // ---- The font set's style records ----
 // A new zeroed array of count records (area 7); the earlier one is released first.

@@ -9,6 +9,7 @@
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/hash.h"
 #include "engine/menu/menu_object.h"
+#include "engine/menu/menu_text_component.h"
 #include "engine/model/model.h"
 #include "engine/model/res_skeleton.h"
 #include "engine/object/object.h"
@@ -322,10 +323,15 @@ const MENU_LAYER_TEXT* FindMenuLayerText(const CMenuLayerObject& layer, uint32_t
     return nullptr;
 }
 
-bool SetMenuLayerText(CMenuLayerObject& layer, uint32_t nameHash, const char* text) {
+bool SetMenuLayerText(const CMenuLayerObject& layer, uint32_t nameHash, const char* text) {
+    // The layout's own text of the name, else a text part that joined the layer by name.
     const MENU_LAYER_TEXT* entry = FindMenuLayerText(layer, nameHash);
-    CMenuTextObject* object = entry != nullptr ? GetMenuText(entry->text) : nullptr;
+    CMenuTextObject* object = GetMenuText(entry != nullptr ? entry->text : FindMenuText(layer, nameHash, 0));
     if (object == nullptr) return false;
+    if (object->part != nullptr) {
+        object->part->SetString(text);  // a menu text component keeps its own copy
+        return true;
+    }
     object->text = text;
     object->textLength = text != nullptr ? static_cast<uint32_t>(std::strlen(text)) : 0;
     return true;

@@ -15,6 +15,7 @@
 namespace varo {
 
 class CMenuLayerObject;
+class CMenuText;
 class CObject;
 class gmdCObjModel;
 struct ResObjectEntry;
@@ -69,6 +70,7 @@ struct CMenuTextObject {
     uint8_t visible = 1;
     MENU_CLIP_RECT clip;
     uint16_t serial = 0;
+    CMenuText* part = nullptr;  // the text component of a text part (not owned), null for a plain text
 };
 
 using MenuTextHandle = uint32_t;  // 0: none
@@ -160,8 +162,9 @@ void ReleaseMenuLayerParts(CMenuLayerObject& layer);
 // The text table entry of that name hash (bisection when sorted and holding more than one entry,
 // else a walk); null when absent.
 const MENU_LAYER_TEXT* FindMenuLayerText(const CMenuLayerObject& layer, uint32_t nameHash);
-// The text's string (its owner keeps it alive) and its visible flag; false without the text.
-bool SetMenuLayerText(CMenuLayerObject& layer, uint32_t nameHash, const char* text);
+// The text's string and its visible flag; false without the text. The layout's own texts hold the
+// pointer (its owner keeps it alive); a menu text component joined as a part copies the string.
+bool SetMenuLayerText(const CMenuLayerObject& layer, uint32_t nameHash, const char* text);
 bool SetMenuLayerTextVisible(CMenuLayerObject& layer, uint32_t nameHash, bool on);
 // A collision area for a node with the defaults (not added to the layer's area list), configured
 // from `setting` (the model's "MenuCollisionSetting" when null); `name` replaces the node's name

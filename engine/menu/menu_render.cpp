@@ -60,7 +60,53 @@ bool CMenuRender::Append(const RENDER_INIT_INFO& info) {
     return true;
 }
 
+uint32_t CMenuRender::DrawPass(uint32_t pass, bool depthEntries) {
+    uint16_t order[kEntryCount];
+    uint32_t count = 0;
+    for (uint32_t i = 0; i < m_entryCount; ++i) {
+        const RENDER_INIT_INFO& entry = m_entries[i];
+        if (entry.m_skip != 0 || entry.m_pass != pass || ((entry.m_depthEntry & 1u) != 0) != depthEntries) continue;
+        const uint32_t value = entry.m_sortValue;
+        uint32_t at = count;  // the tail unless a place is found
+        if (count == 0 || value <= m_entries[order[0]].m_sortValue) {
+            at = 0;
+        } else {
+            for (uint32_t k = 0; k + 1 < count; ++k) {
+                if (m_entries[order[k]].m_sortValue <= value && value <= m_entries[order[k + 1]].m_sortValue) {
+                    at = k + 1;
+                    break;
+                }
+            }
+        }
+        for (uint32_t k = count; k > at; --k) order[k] = order[k - 1];
+        order[at] = static_cast<uint16_t>(i);
+        ++count;
+    }
+    if (depthEntries) {
+        // Within each run of one sort value, deepest first.
+        for (uint32_t k = 0; k < count; ++k) {
+            uint32_t deepest = k;
+            for (uint32_t j = k + 1; j < count && m_entries[order[j]].m_sortValue == m_entries[order[k]].m_sortValue; ++j) {
+                if (m_entries[order[j]].m_depth > m_entries[order[deepest]].m_depth) deepest = j;
+            }
+            const uint16_t swap = order[k];
+            order[k] = order[deepest];
+            order[deepest] = swap;
+        }
+    }
+    for (uint32_t k = 0; k < count; ++k) {
+        if (CComponent* component = m_entries[order[k]].m_pComponent) component->UpdatePhase80();
+    }
+    return count;
+}
+
+void CMenuRender::UpdatePhase80() {
+    DrawPass(2, true);
+    DrawPass(2, false);
+}
+
 void CMenuRender::UpdatePhase100() {
+    DrawPass(3, false);
     m_entryCount = 0;
 }
 

@@ -47,7 +47,14 @@ public:
     bool Setup(const SETUP_INFO* setup);
     // Appends one request while enabled and not full; false when it was dropped.
     bool Append(const RENDER_INIT_INFO& info);
-    // After the last menu pass of the frame: the list starts empty again.
+    // Draws the entries of one pass whose depth bit matches: by sort value ascending (an entry
+    // goes before the first entry whose value is not below its own, so equal values draw in
+    // reverse list order), world-placed runs of equal value deepest first. An entry with a
+    // component is drawn by that component's phase 0x80 operation. The number drawn.
+    uint32_t DrawPass(uint32_t pass, bool depthEntries);
+    // Pass 2: the world-placed entries, then the others.
+    void UpdatePhase80() override;
+    // Pass 3, then the list starts empty again.
     void UpdatePhase100() override;
     // Leaves the object: inactive, and no longer the current menu render.
     void Detach() override;

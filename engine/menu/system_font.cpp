@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/file/res_load_manager.h"
+#include "engine/menu/font_utility.h"
 #include "engine/file/res_request.h"
 #include "engine/foundation/hash.h"
 #include "engine/render/res_texture.h"
@@ -54,8 +55,91 @@ void CSystemGaiji::Release() {
     m_enabled = 0;
 }
 
+namespace system_font_detail {
+
+struct FontLineWalk {
+    int32_t count = 0;
+    int32_t bytes = 0;
+    bool broke = false;  // ended at a line break (counted in `count`)
+};
+
+// Bytes of the character at `p` (0 at the terminator); a sequence cut by the terminator ends there.
+int32_t FontCharBytes(const uint8_t* p, int32_t encoding) {
+    if (p[0] == 0) return 0;
+    int32_t length = 1;
+    if (encoding == 0) {
+        const uint8_t lead = p[0];
+        if ((lead & 0xC0u) == 0xC0u && (lead & 0xF8u) != 0xF8u) length = (lead & 0xF0u) == 0xF0u ? 4 : (lead & 0xE0u) == 0xE0u ? 3 : 2;
+    } else if (((p[0] >= 0x81u && p[0] <= 0x9Fu) || p[0] >= 0xE0u) && p[1] != 0) {
+        length = 2;
+    }
+    for (int32_t i = 1; i < length; ++i) {
+        if (p[i] == 0) return i;
+    }
+    return length;
+}
+
+// Characters between an opening bracket at `open` and the next closing one; -1 when no bracket
+// closes it. `inner` receives the bytes between the brackets.
+int32_t FontTagLength(const uint8_t* open, int32_t encoding, int32_t* inner) {
+    int32_t at = 1;
+    int32_t characters = 0;
+    while (open[at] != 0 && open[at] != ']') {
+        at += FontCharBytes(open + at, encoding);
+        ++characters;
+    }
+    if (open[at] != ']') return -1;
+    *inner = at - 1;
+    return characters;
+}
+
+FontLineWalk WalkFontLine(const char* text, int32_t encoding) {
+    FontLineWalk walk;
+    const auto* p = reinterpret_cast<const uint8_t*>(text != nullptr ? text : "");
+    int32_t at = 0;
+    while (p[at] != 0) {
+        const uint8_t c = p[at];
+        if (c == '\n' || (c == '\\' && p[at + 1] == 'n') || c == '\r') {
+            at += c == '\n' ? 1 : (c == '\r' && p[at + 1] != '\n') ? 1 : 2;
+            ++walk.count;
+            walk.broke = true;
+            break;
+        }
+        if (c == '[') {
+            int32_t inner = 0;
+            const int32_t length = FontTagLength(p + at, encoding, &inner);
+            if (length >= 0) {
+                const char* tag = reinterpret_cast<const char*>(p + at + 1);
+                const bool colour = (tag[0] == '#' && (length == 1 || length == 7)) ||
+                                    (tag[0] == 'C' && (length == 1 || length == 2));
+                const bool wbr = length == 3 && std::strncmp(tag, "WBR", 3) == 0;
+                const bool tab = length == 3 && std::strncmp(tag, "TAB", 3) == 0;
+                if (colour || wbr || tab || tag[0] == '$') {
+                    walk.count += tab || tag[0] == '$' ? 1 : 0;
+                    at += inner + 2;
+                    continue;
+                }
+            }
+        }
+        at += FontCharBytes(p + at, encoding);
+        ++walk.count;
+    }
+    walk.bytes = at;
+    if (walk.count < 1) walk.count = 1;
+    return walk;
+}
+
+}  // namespace system_font_detail
+
+int32_t CountFontLineCharacters(const char* text, int32_t encoding, int32_t* bytes) {
+    const system_font_detail::FontLineWalk walk = system_font_detail::WalkFontLine(text, encoding);
+    if (bytes != nullptr) *bytes = walk.bytes;
+    return walk.count;
+}
+
 CSystemFont::CSystemFont() {
     InitTextDrawSetting(&m_style);
+    InitTextDrawSetting(&m_defaultSetting);
 }
 
 bool CSystemFont::Setup(const SystemGaijiTable& gaiji, const FontStyleRecord* style) {
@@ -63,16 +147,20 @@ bool CSystemFont::Setup(const SystemGaijiTable& gaiji, const FontStyleRecord* st
     m_gaiji = gaiji;
     if (style == nullptr) {
         InitTextDrawSetting(&m_style);
+        InitTextDrawSetting(&m_defaultSetting);
         m_resource = nullptr;
         m_fontId = 0;
+        m_glyphInfo.fontId = 0;
         m_technique = 0;
         m_setUp = 1;
         return true;
     }
     if (style->font == nullptr) return false;
     CopyTextDrawSetting(&m_style, style->setting);
+    CopyTextDrawSetting(&m_defaultSetting, style->setting);
     m_resource = static_cast<CResFont*>(style->font);
     m_fontId = style->styleNameHash;
+    m_glyphInfo.fontId = m_fontId;
     m_technique = style->value0;
     m_setUp = 1;
     return true;
@@ -85,6 +173,187 @@ bool CSystemFont::RegisterTextTag(const char* open, const char* close) {
     std::strcpy(m_openTag, open);
     std::strcpy(m_closeTag, close);
     return true;
+}
+
+// ---- String entries ----
+
+int32_t CSystemFont::CountCharacters(const char* text) const {
+    const int32_t encoding = static_cast<int32_t>(m_defaultSetting.codeValue);
+    const char* at = text != nullptr ? text : "";
+    int32_t total = 0;
+    do {
+        const system_font_detail::FontLineWalk walk = system_font_detail::WalkFontLine(at, encoding);
+        total += walk.count;
+        at += walk.bytes;
+    } while (*at != '\0');
+    return total > 0 ? total : 1;
+}
+
+const CSystemFont::DATA* CSystemFont::FindString(uint32_t handle) const {
+    const DATA* entry = FindFontString(handle);
+    return entry != nullptr && entry->owner == this ? entry : nullptr;
+}
+
+namespace system_font_detail {
+// The entry of the font for a setter, or null.
+CSystemFont::DATA* MutableFontString(const CSystemFont* font, uint32_t handle) {
+    CSystemFont::DATA* entry = FindFontString(handle);
+    return entry != nullptr && entry->owner == font ? entry : nullptr;
+}
+}  // namespace system_font_detail
+
+uint32_t CSystemFont::CreateString(float x, float y, const char* text, bool convert) {
+    (void)convert;  // no text converter is installed in this build
+    DATA* entry = AcquireFontString(text);
+    if (entry == nullptr) return 0;
+    entry->owner = this;
+    CopyTextDrawSetting(&entry->setting, m_style);
+    for (uint32_t i = 0; i < 16; ++i) entry->matrix[i] = i % 5 == 0 ? 1.0f : 0.0f;
+    entry->posX = x;
+    entry->posY = y;
+    entry->posWeight = 0.0f;
+    entry->showCount = -1;
+    entry->glyphInfo = m_glyphInfo;
+    return entry->handle;
+}
+
+bool CSystemFont::ReleaseString(uint32_t handle) {
+    return FindString(handle) != nullptr && ReleaseFontString(handle);
+}
+
+const char* CSystemFont::GetString(uint32_t handle) const {
+    const DATA* entry = FindString(handle);
+    return entry != nullptr ? entry->text : nullptr;
+}
+
+#define VARO_FONT_ENTRY_SETTER(body)                                                       \
+    DATA* entry = system_font_detail::MutableFontString(this, handle);                     \
+    if (entry == nullptr) return false;                                                    \
+    body;                                                                                  \
+    return true
+
+bool CSystemFont::SetStringDrawArea(uint32_t handle, float width, float height) {
+    VARO_FONT_ENTRY_SETTER((entry->setting.drawAreaWidth = width, entry->setting.drawAreaHeight = height));
+}
+bool CSystemFont::SetStringColor(uint32_t handle, uint32_t colour) {
+    VARO_FONT_ENTRY_SETTER(entry->setting.main.colour = colour);
+}
+bool CSystemFont::SetStringRubyColor(uint32_t handle, uint32_t colour) {
+    VARO_FONT_ENTRY_SETTER(entry->setting.ruby.colour = colour);
+}
+bool CSystemFont::SetStringBorderColor(uint32_t handle, uint32_t colour) {
+    VARO_FONT_ENTRY_SETTER((entry->setting.main.futiColour = colour, entry->setting.ruby.futiColour = colour));
+}
+bool CSystemFont::SetStringMatrix(uint32_t handle, const float* matrix) {
+    if (matrix == nullptr) return false;
+    VARO_FONT_ENTRY_SETTER(std::memcpy(entry->matrix, matrix, sizeof entry->matrix));
+}
+bool CSystemFont::SetStringPos(uint32_t handle, float x, float y, float weight) {
+    VARO_FONT_ENTRY_SETTER((entry->posX = x, entry->posY = y, entry->posWeight = weight));
+}
+bool CSystemFont::SetStringWorldScale(uint32_t handle, float scale) {
+    VARO_FONT_ENTRY_SETTER(entry->setting.depth = scale);
+}
+bool CSystemFont::SetStringShowCount(uint32_t handle, int32_t count) {
+    VARO_FONT_ENTRY_SETTER(entry->showCount = count);
+}
+bool CSystemFont::SetStringClip(uint32_t handle, bool on) {
+    VARO_FONT_ENTRY_SETTER(entry->setting.clipOn = on ? 1 : 0);
+}
+bool CSystemFont::SetStringClipRect(uint32_t handle, int32_t x, int32_t y, int32_t width, int32_t height) {
+    VARO_FONT_ENTRY_SETTER((entry->setting.clipX = x, entry->setting.clipY = y, entry->setting.clipWidth = width,
+                            entry->setting.clipHeight = height));
+}
+bool CSystemFont::SetStringScreenAlign(uint32_t handle, uint8_t align) {
+    VARO_FONT_ENTRY_SETTER(entry->setting.screenAlign = align);
+}
+bool CSystemFont::SetStringScreenStretch(uint32_t handle, uint32_t stretch) {
+    VARO_FONT_ENTRY_SETTER(entry->setting.screenStretch = stretch);
+}
+bool CSystemFont::DrawString(uint32_t handle) {
+    // The glyphs are drawn by the render side; here the entry is queued with the current
+    // draw-state flag.
+    VARO_FONT_ENTRY_SETTER((entry->setting.drawState = m_style.drawState, ++entry->drawCount));
+}
+
+#undef VARO_FONT_ENTRY_SETTER
+
+// ---- Layout ----
+
+uint32_t CSystemFont::MeasureLines(const char* text, const TextDrawSetting& setting, uint16_t* width,
+                                   uint16_t* height) const {
+    if (width != nullptr) *width = 0;
+    if (height != nullptr) *height = 0;
+    if (text == nullptr) return 0;
+    const float cellX = static_cast<float>(setting.main.sizeX);
+    const float spacing = static_cast<float>(setting.lineValue1);
+    const float lineHeight = static_cast<float>(setting.main.sizeY);
+    const float lineSpacing = static_cast<float>(setting.lineValue2);
+    const bool wrap = setting.codeFlag1 != 0 && setting.drawAreaWidth > 0.0f;
+    uint32_t perLine = 0;
+    if (wrap) {
+        const float cells = (setting.drawAreaWidth + spacing) / (cellX + spacing > 0.0f ? cellX + spacing : 1.0f);
+        perLine = cells >= 1.0f ? static_cast<uint32_t>(cells) : 1;
+    }
+    uint32_t lines = 0;
+    float widest = 0.0f;
+    const char* at = text;
+    const int32_t encoding = static_cast<int32_t>(setting.codeValue);
+    do {
+        const system_font_detail::FontLineWalk walk = system_font_detail::WalkFontLine(at, encoding);
+        uint32_t cells = static_cast<uint32_t>(walk.count) - (walk.broke ? 1 : 0);
+        if (walk.bytes == 0) cells = 0;  // an empty text is one empty line
+        const uint32_t segments = wrap && cells > perLine ? (cells + perLine - 1) / perLine : 1;
+        for (uint32_t segment = 0; segment < segments; ++segment) {
+            const uint32_t n = wrap && cells > perLine ? (segment + 1 < segments ? perLine : cells - segment * perLine) : cells;
+            const float w = n == 0 ? 0.0f : static_cast<float>(n) * cellX + static_cast<float>(n - 1) * spacing;
+            ++lines;
+            if (setting.measuredLine == 0 || static_cast<uint32_t>(setting.measuredLine) == lines) {
+                if (w > widest) widest = w;
+            }
+        }
+        at += walk.bytes;
+    } while (*at != '\0');
+    const uint32_t shownLines = setting.measuredLine != 0 ? 1 : lines;
+    float h = static_cast<float>(shownLines) * lineHeight + static_cast<float>(shownLines - 1) * lineSpacing;
+    float w = widest;
+    if (setting.codeFlag2 != 0) {
+        // Shrink to fit: one factor for both directions, never enlarging.
+        float factor = 1.0f;
+        if (setting.drawAreaWidth > 0.0f && w > setting.drawAreaWidth) factor = setting.drawAreaWidth / w;
+        if (setting.drawAreaHeight > 0.0f && h * factor > setting.drawAreaHeight) factor = setting.drawAreaHeight / h;
+        w *= factor;
+        h *= factor;
+    }
+    if (width != nullptr) *width = static_cast<uint16_t>(w < 65535.0f ? w : 65535.0f);
+    if (height != nullptr) *height = static_cast<uint16_t>(h < 65535.0f ? h : 65535.0f);
+    return lines;
+}
+
+bool CSystemFont::Measure(const char* text, uint16_t* width, uint16_t* height, uint16_t sizeX, uint16_t sizeY,
+                          bool wrap, float areaWidth, float areaHeight) const {
+    TextDrawSetting setting = m_style;
+    setting.main.sizeX = sizeX;
+    setting.main.sizeY = sizeY;
+    setting.codeFlag1 = wrap ? 1 : 0;
+    setting.drawAreaWidth = areaWidth;
+    setting.drawAreaHeight = areaHeight;
+    setting.measuredLine = 0;
+    return MeasureLines(text, setting, width, height) != 0;
+}
+
+bool CSystemFont::MeasureWithSetting(const char* text, uint16_t* width, uint16_t* height,
+                                     const TextDrawSetting& setting, float widthLimit) const {
+    TextDrawSetting limited = setting;
+    if (widthLimit > 0.0f) limited.drawAreaWidth = widthLimit;
+    return MeasureLines(text, limited, width, height) != 0;
+}
+
+uint16_t CSystemFont::GetLineHeight(uint32_t handle) const {
+    const DATA* entry = FindString(handle);
+    if (entry == nullptr) return 0;
+    const uint32_t h = uint32_t{entry->setting.main.sizeY} + entry->setting.lineValue2;
+    return static_cast<uint16_t>(h < 0xFFFFu ? h : 0xFFFFu);
 }
 
 }  // namespace varo

@@ -28,6 +28,19 @@ uint32_t DefaultFontColour(uint8_t colour);
 // P 10, L 11), 0 for any other letter.
 uint8_t FontColourLetterNumber(char letter);
 
+// What a font draws from, copied into each of its string entries. A world-placement word that is
+// not 0 means the text component hands the entry a whole transform.
+struct FontGlyphInfo {
+    const void* source = nullptr;
+    uint16_t paramA = 0;
+    uint16_t paramB = 0;
+    uint32_t word = 0;
+    uint32_t worldPlacement = 0;
+    uint32_t fontId = 0;
+};
+
+// The font interface the menu texts talk to. A string entry is named by a 32-bit handle (0 never
+// names one); every entry operation ignores a stale or zero handle and answers false.
 class CFont {
 public:
     CFont() = default;
@@ -41,9 +54,68 @@ public:
     FontColorFn GetColorCallback() const { return m_colorCallback; }
     uint32_t LookupColour(uint8_t colour) const { return m_colorCallback(colour); }
 
+    // Characters of the text as the font lays it out with its default setting; at least 1.
+    virtual int32_t CountCharacters(const char* text) const = 0;
+    // A new entry with the current setting, show count -1 and a copy of the text; 0 when the
+    // entry list is full or the text cannot be stored.
+    virtual uint32_t CreateString(float x, float y, const char* text, bool convert) = 0;
+    virtual bool ReleaseString(uint32_t handle) = 0;
+    // The entry's own copy of its text, null when none.
+    virtual const char* GetString(uint32_t handle) const { (void)handle; return nullptr; }
+
+    virtual bool SetStringDrawArea(uint32_t handle, float width, float height) = 0;
+    virtual bool SetStringColor(uint32_t handle, uint32_t colour) = 0;
+    virtual bool SetStringRubyColor(uint32_t handle, uint32_t colour) { (void)handle, (void)colour; return true; }
+    // The main and the ruby border colour.
+    virtual bool SetStringBorderColor(uint32_t handle, uint32_t colour) = 0;
+    // 16 floats: the entry's transform.
+    virtual bool SetStringMatrix(uint32_t handle, const float* matrix) = 0;
+    // Weight 1 places on the screen, 0 with the transform.
+    virtual bool SetStringPos(uint32_t handle, float x, float y, float weight) = 0;
+    virtual bool SetStringWorldScale(uint32_t handle, float scale) = 0;
+    virtual bool SetStringShowCount(uint32_t handle, int32_t count) = 0;
+    virtual bool SetStringClip(uint32_t handle, bool on) = 0;
+    virtual bool SetStringClipRect(uint32_t handle, int32_t x, int32_t y, int32_t width, int32_t height) = 0;
+    virtual bool SetStringScreenAlign(uint32_t handle, uint8_t align) = 0;
+    virtual bool SetStringScreenStretch(uint32_t handle, uint32_t stretch) = 0;
+    // The current setting's draw-state flag.
+    virtual void SetDrawState(uint8_t flag) = 0;
+    // Queues the entry for drawing.
+    virtual bool DrawString(uint32_t handle) = 0;
+
+    virtual uint32_t GetColor() const = 0;
+    virtual uint32_t GetRubyColor() const { return 0; }
+    virtual uint32_t GetBorderColor() const { return 0; }
+    virtual uint16_t GetSizeX() const = 0;
+    virtual uint16_t GetSizeY() const = 0;
+    // Alignment flags of the default setting.
+    virtual uint32_t GetAlign() const { return m_defaultSetting.codeBits; }
+    const FontGlyphInfo* GetGlyphInfo() const { return &m_glyphInfo; }
+    void SetGlyphInfo(const FontGlyphInfo& info) { m_glyphInfo = info; }
+    const TextDrawSetting* GetDefaultSetting() const { return &m_defaultSetting; }
+
+    // Size of the text laid out with a setting built from these values.
+    virtual bool Measure(const char* text, uint16_t* width, uint16_t* height, uint16_t sizeX, uint16_t sizeY,
+                         bool wrap, float areaWidth, float areaHeight) const = 0;
+    // Size of the text laid out with that setting (width limit 0: none); true when it has a line.
+    // A null text gives width 0 and false.
+    virtual bool MeasureWithSetting(const char* text, uint16_t* width, uint16_t* height,
+                                    const TextDrawSetting& setting, float widthLimit) const = 0;
+
+protected:
+    FontGlyphInfo m_glyphInfo;
+    TextDrawSetting m_defaultSetting{};
+
 private:
     FontColorFn m_colorCallback = &DefaultFontColour;
 };
+
+// The number of characters of the first line of `text` (at least 1); `bytes` receives the bytes
+// consumed, line break included. Tags are bracketed: colour tags and WBR count nothing, TAB one
+// character, a tag starting with $ is skipped and its closing bracket counts one. A line ends at
+// LF, CR LF, a lone CR or the two characters backslash and n; the break counts as one character.
+// `encoding` 0 reads UTF-8, any other Shift-JIS.
+int32_t CountFontLineCharacters(const char* text, int32_t encoding, int32_t* bytes);
 
 class CSystemGaiji {
 public:
@@ -82,12 +154,22 @@ struct SystemGaijiTable {
 
 class CSystemFont : public CFont {
 public:
-    // One string of the shared string list.
+    // One string of the shared string list (zero: a free entry).
     struct DATA {
         uint32_t handle;
         uint8_t keep;
         uint8_t pooledText;
         char* text;
+        uint32_t textCapacity;
+        const CSystemFont* owner;
+        TextDrawSetting setting;
+        float matrix[16];
+        float posX;
+        float posY;
+        float posWeight;
+        int32_t showCount;
+        uint32_t drawCount;  // times queued for drawing
+        FontGlyphInfo glyphInfo;
     };
 
     CSystemFont();
@@ -99,6 +181,45 @@ public:
     // Registers the opening and closing names of the text tag pair the font's filter handles
     // (each up to 15 characters). False for a null or longer name.
     bool RegisterTextTag(const char* open, const char* close);
+
+    int32_t CountCharacters(const char* text) const override;
+    uint32_t CreateString(float x, float y, const char* text, bool convert) override;
+    bool ReleaseString(uint32_t handle) override;
+    const char* GetString(uint32_t handle) const override;
+    bool SetStringDrawArea(uint32_t handle, float width, float height) override;
+    bool SetStringColor(uint32_t handle, uint32_t colour) override;
+    bool SetStringRubyColor(uint32_t handle, uint32_t colour) override;
+    bool SetStringBorderColor(uint32_t handle, uint32_t colour) override;
+    bool SetStringMatrix(uint32_t handle, const float* matrix) override;
+    bool SetStringPos(uint32_t handle, float x, float y, float weight) override;
+    bool SetStringWorldScale(uint32_t handle, float scale) override;
+    bool SetStringShowCount(uint32_t handle, int32_t count) override;
+    bool SetStringClip(uint32_t handle, bool on) override;
+    bool SetStringClipRect(uint32_t handle, int32_t x, int32_t y, int32_t width, int32_t height) override;
+    bool SetStringScreenAlign(uint32_t handle, uint8_t align) override;
+    bool SetStringScreenStretch(uint32_t handle, uint32_t stretch) override;
+    void SetDrawState(uint8_t flag) override { m_style.drawState = flag; }
+    bool DrawString(uint32_t handle) override;
+    uint32_t GetColor() const override { return m_style.main.colour; }
+    uint32_t GetRubyColor() const override { return m_style.ruby.colour; }
+    uint32_t GetBorderColor() const override { return m_style.main.futiColour; }
+    uint16_t GetSizeX() const override { return m_style.main.sizeX; }
+    uint16_t GetSizeY() const override { return m_style.main.sizeY; }
+    bool Measure(const char* text, uint16_t* width, uint16_t* height, uint16_t sizeX, uint16_t sizeY, bool wrap,
+                 float areaWidth, float areaHeight) const override;
+    bool MeasureWithSetting(const char* text, uint16_t* width, uint16_t* height, const TextDrawSetting& setting,
+                            float widthLimit) const override;
+    // The layout: every character one cell of the main size plus the character spacing, lines of
+    // the main height plus the line spacing, wrapped at the draw area width when wrap is on;
+    // the measured line, when not 0, alone. A fit setting shrinks the size into the draw area.
+    // Returns the number of lines (0 for a null text).
+    uint32_t MeasureLines(const char* text, const TextDrawSetting& setting, uint16_t* width, uint16_t* height) const;
+    // Height of one line of the entry's setting; 0 for a stale handle.
+    uint16_t GetLineHeight(uint32_t handle) const;
+    // The live entry of this font, or null.
+    const DATA* FindString(uint32_t handle) const;
+    // The current setting (new entries copy it).
+    TextDrawSetting& GetCurrentSetting() { return m_style; }
 
     bool IsSetUp() const { return m_setUp != 0; }
     uint32_t GetFontId() const { return m_fontId; }

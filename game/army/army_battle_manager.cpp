@@ -25,6 +25,11 @@ CArmyBattleManager& GetArmyBattleManager() {
     return manager;
 }
 
+bool IsArmyMissionCleared(uint32_t missionId) {
+    GameDataTableSet* data = GetGameDataContainer();
+    return missionId != 0 && data != nullptr && data->armyMissionFlagStatus.FindArmyIntervalMission(missionId) != nullptr;
+}
+
 uint32_t GetArmyPlayerChara() {
     const CArmyBattleData* data = GetArmyBattleManager().m_pData;
     return data != nullptr ? data->playerObjectHandle : 0;

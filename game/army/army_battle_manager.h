@@ -62,6 +62,9 @@ public:
 };
 
 CArmyBattleManager& GetArmyBattleManager();
+// Whether the mission is among the army's cleared missions (the mission flag status's clear
+// records); false for 0 or without the play data.
+bool IsArmyMissionCleared(uint32_t missionId);
 // The object handle of the running army battle's own player character; 0 between battles or
 // while it has none.
 uint32_t GetArmyPlayerChara();

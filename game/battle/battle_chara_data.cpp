@@ -1,7 +1,10 @@
 // The battle character data table and its world-service record.
 #include "game/battle/battle_chara_data.h"
 
+#include <iterator>
+
 #include "engine/foundation/float_convert.h"
+#include "game/battle/btl_add_status_table.h"
 #include "game/data/access/chara_status_queries.h"
 #include "game/data/game_data_root.h"
 #include "game/save/game_system_registry.h"
@@ -32,14 +35,58 @@ void ReleaseTable() {
     g_table.Clear();
     g_published = nullptr;
 }
+// The added-status record a slot owns is freed with the slot.
+void FreeAddStatusSlot(const BtlCharaData& data) {
+    if (data.addStatusSlot == 0) return;
+    if (BtlAddStatusTable* statuses = GetBtlAddStatusTable()) statuses->ClearCharaByHandle(data.addStatusSlot);
+}
+
+// The statuses a character keeps between battles go back onto its new record: each saved
+// {add-status id, power, time} as power and duration overrides, not applied at once.
+void RestoreSavedStatuses(const BtlCharaData& data, const VS_CHARA_STATUS_P& status) {
+    BtlAddStatusTable* statuses = GetBtlAddStatusTable();
+    if (statuses == nullptr || statuses->GetChara(data.addStatusSlot) == nullptr) return;
+    for (const BTL_PARAM_ADD_STATUS& saved : status.addStatus) {
+        if (saved.statusId == 0) continue;
+        BTL_ADD_STATUS_REQ request;
+        request.addStatusId = saved.statusId;
+        request.powerOverride = saved.val;
+        request.durationOverride = saved.time;
+        statuses->AddStatus(data.addStatusSlot, request, false);
+    }
+}
+
+// The character's saved-status list rebuilt from its live statuses that persist (in entry order,
+// the time left on a timer or else the duration); the meal goes when no meal status is kept.
+void SaveStatuses(const BtlCharaData& data, VS_CHARA_STATUS_P& status) {
+    constexpr int32_t kMealStatus = 32;
+    BtlAddStatusTable* statuses = GetBtlAddStatusTable();
+    const BTL_ADD_STATUS_CHARA* record = statuses != nullptr ? statuses->GetChara(data.addStatusSlot) : nullptr;
+    if (record == nullptr) return;
+    uint32_t count = 0;
+    bool meal = false;
+    for (const BTL_ADD_STATUS_ENTRY& entry : record->entries) {
+        if (entry.handle == 0 || entry.ending != 0 || entry.group == nullptr) continue;
+        if ((entry.group->flags & kAddStatusGroupPersist) == 0 || count >= std::size(status.addStatus)) continue;
+        const TIMER_INFO* timer = statuses->GetTimers().Get(entry.timer);
+        status.addStatus[count++] = BTL_PARAM_ADD_STATUS{entry.addStatusId, entry.power,
+                                                         timer != nullptr ? timer->remaining : entry.duration};
+        meal = meal || entry.statusId == kMealStatus;
+    }
+    for (uint32_t i = count; i < std::size(status.addStatus); ++i) status.addStatus[i] = BTL_PARAM_ADD_STATUS{};
+    if (!meal) status.nowCookId = 0;
+}
+
 const GAME_SYSTEM_HOOKS kBattleCharaData{13, "battle character data", &TableMade, &ClearTable, &ReleaseTable};
 const CGameSystemRegistrar g_registrar(kBattleCharaData);
 
 }  // namespace battle_chara_data_detail
 
 void CBtlCharaDataTable::Clear() {
-    for (BtlCharaData& slot : m_slots) slot = BtlCharaData{};
-    for (BtlStatusClass& status : m_statusClasses) status = BtlStatusClass{};
+    for (BtlCharaData& slot : m_slots) {
+        if (slot.number != 0) battle_chara_data_detail::FreeAddStatusSlot(slot);
+        slot = BtlCharaData{};
+    }
 }
 
 BtlCharaData* CBtlCharaDataTable::GetBtlCharaData(uint32_t id) {
@@ -52,9 +99,13 @@ const BtlCharaData* CBtlCharaDataTable::GetBtlCharaData(uint32_t id) const {
 
 bool CBtlCharaDataTable::BindBtlCharaData(uint32_t id, CharaHandle chara) {
     if (id == 0 || id >= kSlotCount || GetCharaStatus(chara) == nullptr) return false;
+    if (m_slots[id].number == id) battle_chara_data_detail::FreeAddStatusSlot(m_slots[id]);
     m_slots[id] = BtlCharaData{};
     m_slots[id].number = static_cast<uint16_t>(id);
     m_slots[id].chara = chara;
+    if (BtlAddStatusTable* statuses = GetBtlAddStatusTable()) m_slots[id].addStatusSlot = statuses->AllocChara(id);
+    if (const CharaListEntry* entry = battle_chara_data_detail::EntryOf(m_slots[id]))
+        battle_chara_data_detail::RestoreSavedStatuses(m_slots[id], *entry->status);
     SetupBtlCharaData(id);
     return true;
 }
@@ -67,7 +118,10 @@ uint32_t CBtlCharaDataTable::CreateBtlCharaData(CharaHandle chara) {
 }
 
 void CBtlCharaDataTable::ReleaseBtlCharaData(uint32_t id) {
-    if (BtlCharaData* data = GetBtlCharaData(id)) *data = BtlCharaData{};
+    BtlCharaData* data = GetBtlCharaData(id);
+    if (data == nullptr) return;
+    battle_chara_data_detail::FreeAddStatusSlot(*data);
+    *data = BtlCharaData{};
 }
 
 void CBtlCharaDataTable::RefreshBtlCharaData(uint32_t id) {
@@ -81,6 +135,7 @@ void CBtlCharaDataTable::WriteBackBtlCharaData(uint32_t id) {
     if (entry == nullptr) return;
     entry->status->nowHp = data->hp;
     entry->status->nowMp = data->mp > 0.0f ? varo::TruncToU32(data->mp) : 0u;
+    battle_chara_data_detail::SaveStatuses(*data, *entry->status);
 }
 
 void CBtlCharaDataTable::SetupBtlCharaData(uint32_t id) {
@@ -114,12 +169,6 @@ void CBtlCharaDataTable::RecalcBtlCharaPassives(uint32_t id) {
 bool CBtlCharaDataTable::AddBtlCharaExp(uint32_t id, uint32_t amount) {
     const BtlCharaData* data = GetBtlCharaData(id);
     return data != nullptr && AddCharaExp(data->chara, amount);
-}
-
-const BtlStatusClass* CBtlCharaDataTable::GetRunningStatus(const BtlCharaData& data) const {
-    const uint32_t index = data.statusSlotId & 0xFFFFu;
-    if (data.statusSlotId == 0 || index >= kSlotCount || m_statusClasses[index].id != data.statusSlotId) return nullptr;
-    return &m_statusClasses[index];
 }
 
 CBtlCharaDataTable* GetBtlCharaDataTable() {

@@ -12,13 +12,6 @@
 
 namespace vesk {
 
-// A running status of a battle character: its own id (the low 16 bits index the table) and its
-// 128-bit class mask.
-struct BtlStatusClass {
-    uint32_t id = 0;
-    uint32_t classMask[4] = {};
-};
-
 struct BtlCharaData {
     uint16_t number = 0;  // repeats the slot's index while valid
     uint32_t maxHp = 0;
@@ -27,6 +20,7 @@ struct BtlCharaData {
     float mp = 0.0f;
     uint32_t paramHash = 0;
     uint32_t statusSlotId = 0;  // the running status, 0 for none
+    uint32_t addStatusSlot = 0;  // its record in the added-status table, 0 for none
     int32_t expBonus = 0;  // the member's own experience bonus, percent
     int32_t partyBonus[4] = {};  // what the member adds to party bonus values 0, 3, 4 and 7
     float weaponRecast = 0.0f;  // the weapon-change recast timer
@@ -38,24 +32,27 @@ class CBtlCharaDataTable {
 public:
     static constexpr uint32_t kSlotCount = 256;
 
-    // Every slot and running status cleared: no slot is valid.
+    // Every slot cleared (their added-status records freed): no slot is valid.
     void Clear();
     // The slot of a battle character id, or null (0, 256 and above, or a slot that does not
     // repeat it).
     BtlCharaData* GetBtlCharaData(uint32_t id);
     const BtlCharaData* GetBtlCharaData(uint32_t id) const;
-    // Makes slot `id` (1-255) mirror the character and fills it from its status; false for an id
-    // out of range or a character that does not resolve.
+    // Makes slot `id` (1-255) mirror the character and fills it from its status, with a record of
+    // the published added-status table of its own (the slot's earlier one freed) holding the
+    // statuses the status saved; false for an id out of range or a character that does not
+    // resolve.
     bool BindBtlCharaData(uint32_t id, CharaHandle chara);
     // The first free slot (1-255) bound to the character; 0 when every slot is in use or the
     // character does not resolve.
     uint32_t CreateBtlCharaData(CharaHandle chara);
-    // The slot cleared; nothing for an id that names no slot.
+    // The slot cleared and its added-status record freed; nothing for an id that names no slot.
     void ReleaseBtlCharaData(uint32_t id);
     // The slot's points written back into its character's status, then the slot refilled from it
     // (new maxima, the points kept within them): a refresh that loses no damage.
     void RefreshBtlCharaData(uint32_t id);
-    // The slot's hit and magic points back into its character's status.
+    // The slot's hit and magic points back into its character's status, and its persisting added
+    // statuses into the status's saved list (while the slot has a record).
     void WriteBackBtlCharaData(uint32_t id);
     // The slot refilled from its character's status (maxima, current points, parameter), then
     // its passives recomputed.
@@ -66,11 +63,7 @@ public:
     // Experience for the slot's character (the playable characters' rule); true when its level
     // rose.
     bool AddBtlCharaExp(uint32_t id, uint32_t amount);
-    // The slot's running status when it exists (its index below 256 and the entry repeats it).
-    const BtlStatusClass* GetRunningStatus(const BtlCharaData& data) const;
-
     BtlCharaData m_slots[kSlotCount];
-    BtlStatusClass m_statusClasses[kSlotCount];
 };
 
 // The published table, or null while the world services do not hold one.

@@ -6,6 +6,7 @@
 #include "engine/foundation/registration.h"
 #include "engine/object/object.h"
 #include "game/battle/battle_manager.h"
+#include "game/battle/hit_cmd_objs.h"
 #include "game/data/cmd_eff_config.h"
 
 namespace vesk {
@@ -21,17 +22,25 @@ void BuildBtlHitParam(uint32_t shooterId, const BtlCmdHitRecord* hitTemplate, Bt
     out.hit = hitTemplate;
 }
 
-uint32_t FireCmdHitEvent(const BtlCmdHitRecord*, varo::CObject*, CBattleCmdEffParam&) {
-    return 0;
+CBattleCmdEffParam::CBattleCmdEffParam() : m_hitPart("cmn_hit"_h) {}
+
+uint32_t FireCmdHitEvent(const BtlCmdHitRecord*, varo::CObject* object, CBattleCmdEffParam& property) {
+    CBattleManager* manager = GetBattleManager();
+    if (manager == nullptr) return 0;
+    return CreateEventHitCmdObjs(*manager, manager->GetChara(property.m_owner), object, property);
 }
 
 bool AttachCmdEffParam(const CmdEffSpawnContext& context, varo::CObject* object) {
     CBattleCmdEffParam* property = FindOrAddCmdEffParam(object);
     BTL_CMD_INFO* cmd = context.manager != nullptr ? context.manager->GetCmdInfo(context.cmdHandle) : nullptr;
     if (property == nullptr || cmd == nullptr) return true;
-    BuildBtlHitParam(context.effectId, cmd->hitTemplate, property->hitParam);
+    BuildBtlHitParam(context.effectId, cmd->hitTemplate, property->m_hitParam);
+    SetBtlHitParamCommand(property->m_hitParam, cmd->cmdId);
     property->shooterId = context.effectId;
-    property->cmdId = cmd->cmdId;
+    property->m_cmdId = cmd->cmdId;
+    property->m_cmdHandle = cmd->handle;
+    property->m_owner = cmd->owner;
+    property->m_cmdDefine = context.define;
     property->record = context.record;
     for (uint32_t i = 0; i < 3; ++i) property->cmdValues[i] = cmd->values[i];
     property->cmdByte = cmd->byteValue;
@@ -39,12 +48,10 @@ bool AttachCmdEffParam(const CmdEffSpawnContext& context, varo::CObject* object)
     const uint32_t made = FireCmdHitEvent(cmd->hitTemplate, object, *property);
     if (made != 0) {
         cmd->hitObjectCount += made;
-        uint32_t written = 0;
-        for (CmdHitObject* hit : property->hitObjects) {
-            if (written == made) break;
-            if (hit == nullptr) continue;
-            hit->cmdId = cmd->cmdId;
-            ++written;
+        CBattleManager* objects = GetBattleManager();
+        for (uint32_t i = 0; i < made && i < CBattleCmdEffParam::kEventObjCount; ++i) {
+            BTL_CMD_OBJ* hit = objects != nullptr ? objects->m_cmdObjList.Get(property->m_eventObjs[i]) : nullptr;
+            if (hit != nullptr) hit->cmdId = cmd->cmdId;
         }
     }
     return true;

@@ -9,6 +9,7 @@
 
 #include "engine/object/class_registry.h"
 #include "engine/object/object_link.h"
+#include "game/battle/btl_hit_param.h"
 
 namespace varo {
 class CObject;
@@ -19,30 +20,37 @@ namespace vesk {
 class CBattleManager;
 struct BtlCmdHitRecord;
 struct CmdEffBulletInfo;
-
-// The block a hit is judged with: the shooter and the command's hit template.
-struct BtlHitParam {
-    uint32_t shooterId = 0;
-    const BtlCmdHitRecord* hit = nullptr;
-};
-
-// A hit object made for a command: it keeps the command's id.
-struct CmdHitObject {
-    uint32_t cmdId = 0;
-};
+struct CmdEffDefineInfo;
 
 class CBattleCmdEffParam : public varo::TAddPropertyCreator<CBattleCmdEffParam, varo::CProperty> {
 public:
-    static constexpr uint32_t kHitObjectCount = 8;
+    static constexpr uint32_t kEventObjCount = 32;
 
-    BtlHitParam hitParam;
+    CBattleCmdEffParam();
+
+    const CmdEffDefineInfo* m_cmdDefine = nullptr;
+    // The command objects made for the effect's "OnEventHit" events, by handle (an object may be
+    // gone before its effect); an entry stays 0 where a spawn failed.
+    uint32_t m_eventObjs[kEventObjCount] = {};
+    uint32_t m_cmdHandle = 0;
+    uint32_t m_cmdId = 0;
+    uint32_t m_hitPart = 0;  // the effect model's shape set used as hit shapes ("cmn_hit")
+    uint32_t m_guardSet = 0;  // 0: none
+    uint32_t m_dataParam = 0;
+    int16_t m_funyaSquad = 0;
+    uint32_t m_owner = 0;  // battle character handle
+    BTL_CMD_TARGET m_target;
+    BtlHitParam m_hitParam;
+    uint32_t m_repeatMotion = 0;
+    uint16_t m_repeatCount = 0;
+    uint8_t m_repeat = 0;
+    float m_elapsed = 0.0f;
+
     uint32_t shooterId = 0;
-    uint32_t cmdId = 0;
     const CmdEffBulletInfo* record = nullptr;
     uint32_t cmdValues[3] = {};
     uint8_t cmdByte = 0;
     int32_t recordValue = 0;
-    CmdHitObject* hitObjects[kHitObjectCount] = {};
 };
 
 // What the command bullet code passes for each spawned object.
@@ -51,14 +59,15 @@ struct CmdEffSpawnContext {
     uint32_t effectId = 0;  // the spawning effect
     uint32_t cmdHandle = 0;  // the running command the effect belongs to
     const CmdEffBulletInfo* record = nullptr;  // null allowed
+    const CmdEffDefineInfo* define = nullptr;  // the effect's definition, null allowed
 };
 
 // The object's CBattleCmdEffParam, made when it has none; null without an object.
 CBattleCmdEffParam* FindOrAddCmdEffParam(varo::CObject* object);
 // The hit block of a template for a shooter.
 void BuildBtlHitParam(uint32_t shooterId, const BtlCmdHitRecord* hitTemplate, BtlHitParam& out);
-// Raises the command's hit event for the object; the number of hit objects made. The battle
-// command objects that answer it are not built yet, so it makes none.
+// Raises the command's hit event for the object: its "OnEventHit" hit objects in the published
+// battle manager, for the property's owner. The number made (0 without a manager).
 uint32_t FireCmdHitEvent(const BtlCmdHitRecord* hitList, varo::CObject* object, CBattleCmdEffParam& property);
 // Fills the object's command-effect property from the running command of the context; always
 // true (an unknown command leaves only the property added).

@@ -2,6 +2,7 @@
 #include "game/battle/battle_manager.h"
 
 #include "game/battle/battle_chara_data.h"
+#include "game/battle/btl_add_status_table.h"
 #include "game/data/access/chara_status_queries.h"
 #include "game/data/chara_tables.h"
 
@@ -11,6 +12,21 @@ namespace battle_manager_detail {
 CBattleManager* g_manager = nullptr;
 // One generation for every record the managers hand out; never 0 when used.
 uint16_t g_generation = 0;
+
+// The added-status record of a battle character's data follows it into and out of its slot
+// (only a record that still names this slot is cleared).
+void TellAddStatusSlot(uint16_t dataHandle, uint32_t battleHandle, bool entering) {
+    const CBtlCharaDataTable* data = GetBtlCharaDataTable();
+    const BtlCharaData* slot = data != nullptr ? data->GetBtlCharaData(dataHandle) : nullptr;
+    BtlAddStatusTable* statuses = GetBtlAddStatusTable();
+    BTL_ADD_STATUS_CHARA* record = slot != nullptr && statuses != nullptr ? statuses->GetChara(slot->addStatusSlot) : nullptr;
+    if (record == nullptr) return;
+    if (entering) {
+        record->battleHandle = battleHandle;
+    } else if (record->battleHandle == battleHandle) {
+        record->battleHandle = 0;
+    }
+}
 
 uint32_t NextHandle(uint32_t index) {
     if (g_generation == 0) g_generation = 1;
@@ -37,12 +53,25 @@ BTL_CMD_INFO* CBattleManager::GetCmdInfo(uint32_t handle) {
     return &m_cmds[slot];
 }
 
-void CBattleManager::ClearLists() {
-    for (BTL_CMD_INFO& cmd : m_cmds) cmd = BTL_CMD_INFO{};
+CBattleManager::~CBattleManager() {
+    DestroyCmdObjList(*this);
+    if (m_colList.IsCreated()) m_colList.Release();
 }
 
-void CBattleManager::Update(float) {
+bool CBattleManager::CreateLists(uint8_t areaId) {
+    return m_colList.IsCreated() || m_colList.Create(areaId, kColListCapacity);
+}
+
+void CBattleManager::ClearLists() {
+    for (BTL_CMD_INFO& cmd : m_cmds) cmd = BTL_CMD_INFO{};
+    ClearCmdObjs(*this, false);
+}
+
+void CBattleManager::Update(float dt) {
     ++fieldUpdates;
+    UpdateAllCmdObjHitWindows(*this);
+    UpdateCmdObjs(*this, dt);
+    m_colList.UpdateHits(dt);
 }
 
 void UpdateBattleFrame(CBattleManager& manager, float dt) {
@@ -104,6 +133,7 @@ uint32_t CBattleManager::AddPartyChara(const BTL_PARTY_CHARA_REQUEST& request) {
     chara.charaId = param->paramId;
     chara.sideFlags = request.controlled != 0 ? kBtlSideControlled : request.role1 != 0 ? kBtlSidePartyRole1 : kBtlSideParty;
     ++m_partyCount;
+    battle_manager_detail::TellAddStatusSlot(chara.dataHandle, chara.inUse, true);
     return chara.inUse;
 }
 
@@ -129,6 +159,7 @@ bool CBattleManager::DeleteChara(uint32_t handle) {
     } else if ((chara->sideFlags & kBtlSideEnemyMask) != 0) {
         if (m_enemyCount > 0) --m_enemyCount;
     }
+    battle_manager_detail::TellAddStatusSlot(chara->dataHandle, handle, false);
     const uint32_t index = handle & 0xFFFFu;
     actionRunning[index] = 0;
     standRequests[index] = 0;

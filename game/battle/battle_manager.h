@@ -1,13 +1,15 @@
 // The battle manager as far as the game-data queries, the field's drop items and the battle scene
 // read it: the 195 battle-character records in order, each naming its slot of the battle character
-// data, the running battle commands by handle, the pick-up requests the drop items leave for the
-// battle, and the bytes the battle scene sets and clears (heads-up, intro, escape, the battle
-// area). It is published while a battle runs (null otherwise). The battle's own per-frame work,
-// beyond what the scene's frame asks of it here, lives with the battle core.
+// data, the running battle commands by handle, the battle command objects with the battle
+// collision list their shapes live in, the pick-up requests the drop items leave for the battle,
+// and the bytes the battle scene sets and clears (heads-up, intro, escape, the battle area). It is
+// published while a battle runs (null otherwise). Its frame runs the passes built so far.
 #pragma once
 
 #include <cstdint>
 
+#include "game/battle/battle_cmd_obj.h"
+#include "game/collision/col_info.h"
 #include "game/save/play_handles.h"
 
 namespace vesk {
@@ -53,6 +55,8 @@ struct BtlCharaWork {
     uint8_t active = 0;
     uint8_t activeSync = 0;
     uint8_t questTarget = 0;
+    // The command objects the character keeps alive frame by frame (handles; 0 empty).
+    uint32_t cmdObjSlots[6] = {};
     float hate[kBtlCharaCount] = {};  // how much this character hates each slot's character
 };
 
@@ -103,15 +107,17 @@ struct BTL_CAMERA_TARGET {
 };
 
 // A running battle command: its handle (slot in the low 16 bits, a generation above; 0 = free),
-// the command's id, its hit template, three values and a byte its spawned objects carry, and the
+// the command's id, the battle character running it, its hit template, three values and a byte its spawned objects carry, and the
 // number of hit objects made for it so far.
 struct BTL_CMD_INFO {
     uint32_t handle = 0;
     uint32_t cmdId = 0;
+    uint32_t owner = 0;  // the battle character running it
     const BtlCmdHitRecord* hitTemplate = nullptr;
     uint32_t values[3] = {};
     uint8_t byteValue = 0;
     uint32_t hitObjectCount = 0;
+    uint32_t eventObjCount = 0;  // the event objects made for it, which number their names
 };
 
 class CBattleManager {
@@ -127,11 +133,26 @@ public:
     // The in-use battle character whose field object is `objectHandle` (never for 0), or null.
     BtlCharaWork* FindCharaByObject(uint32_t objectHandle);
 
+    static constexpr uint32_t kColListCapacity = 256;
+
+    CBattleManager() = default;
+    // Releases the command objects and the collision list.
+    ~CBattleManager();
+    CBattleManager(const CBattleManager&) = delete;
+    CBattleManager& operator=(const CBattleManager&) = delete;
+
+    // Makes the battle collision list (256 entries) in memory area `areaId`; false when it cannot.
+    bool CreateLists(uint8_t areaId);
     // Clears the command info, command object and hit lists.
     void ClearLists();
+    // Deletes every command object of the key (each released and detached from its keeper); the
+    // number deleted.
+    uint32_t DeleteCmdObjs(uint32_t key);
+    // The same, and the hit entries of the key with them.
+    uint32_t DeleteCmdObjsAndHits(uint32_t key);
     // The field's battle frame, run by the field scene's battle step every field frame outside an
-    // army battle. Its passes (characters, commands, hits) belong to the battle core; here it
-    // counts the frames it ran.
+    // army battle. The passes built so far run in the frame's order: the command objects' motion
+    // windows and update, then the collision tests of the battle collision list.
     void Update(float dt);
 
     // The first free record becomes the member's battle character: side flags 1 (2 for a role-1
@@ -149,6 +170,8 @@ public:
 
     BtlCharaWork m_charas[kCharaCount] = {};
     BTL_CMD_INFO m_cmds[kCmdCount] = {};
+    CBtlCmdObjList m_cmdObjList;
+    CColInfoList m_colList;
     uint32_t m_partyCount = 0;  // records with a side flag of 0x0F
     uint32_t m_enemyCount = 0;  // records with a side flag of 0x70
     BTL_REPORT_BYTES m_reports;

@@ -52,6 +52,21 @@ constexpr auto kTriggerCalls = Sorted(std::to_array<NamedRow<BtlTriggerCallDesc>
     {varo::ConstCrc32("PlayDummy"), {0, kCallNotBuilt}},
     {varo::ConstCrc32("PlayMomoEvent"), {0, kCallNotBuilt}},
 }));
+// The summon routines the summon data names; an unknown name has none.
+constexpr SummonHookFn kSummonNotBuilt = varo::kNotBuiltHandler<SummonHookFn>;
+constexpr auto kSummonRoutines = Sorted(std::to_array<NamedRow<SummonHookFn>>({
+    {varo::ConstCrc32("ce00200_boss_spawn_first"), kSummonNotBuilt},
+    {varo::ConstCrc32("ce00200_boss_spawn"), kSummonNotBuilt},
+    {varo::ConstCrc32("guest_spawn"), kSummonNotBuilt},
+    {varo::ConstCrc32("guest_spawn_from_party"), kSummonNotBuilt},
+    {varo::ConstCrc32("cb00020_summon"), kSummonNotBuilt},
+    {varo::ConstCrc32("cb00430_summon"), kSummonNotBuilt},
+    {varo::ConstCrc32("cp00050_turret_summon"), kSummonNotBuilt},
+    {varo::ConstCrc32("cp00050_repair_kit_summon"), kSummonNotBuilt},
+    {varo::ConstCrc32("dodiv02_030_turret_summon"), kSummonNotBuilt},
+    {varo::ConstCrc32("dodiv02_030_turret_summon_lv2"), kSummonNotBuilt},
+    {varo::ConstCrc32("dodiv02_040_turret_summon"), kSummonNotBuilt},
+}));
 constexpr auto kPartsChecks = Sorted(std::to_array<NamedRow<BtlPartsCheckFn>>({
     {varo::ConstCrc32("CheckHPRate"), kPartsNotBuilt},
     {varo::ConstCrc32("CheckTempBitFlag"), kPartsNotBuilt},
@@ -64,8 +79,9 @@ BattleHookFn FindBattleHook(uint32_t) {
     return &DefaultHook;
 }
 
-SummonHookFn FindSummonHook(uint32_t) {
-    return &DefaultHook;
+SummonHookFn FindSummonHook(uint32_t nameHash) {
+    static constexpr SummonHookFn kNone = nullptr;
+    return FindOr(kSummonRoutines, nameHash, kNone);
 }
 
 BtlTriggerCheckFn FindBtlTriggerCheck(const uint32_t* nameHash) {

@@ -2,7 +2,7 @@
 // hooks of command combos, summon hooks, trigger checks and calls, and parts checks. Each table is
 // constant, sorted by name hash at compile time and bisected, so lookups need no start-up step.
 // A hash that a table does not hold gives that table's default entry (a check that fails, a hook
-// that does nothing, a call descriptor of the refused kind). Functions whose battle code is not
+// that does nothing, a call descriptor of the refused kind; no summon routine). Functions whose battle code is not
 // written yet are the shared not-built handler: they answer 0 and touch nothing.
 #pragma once
 
@@ -31,6 +31,7 @@ struct BtlTriggerCallDesc {
 inline constexpr uint32_t kBtlTriggerCallRefused = 13;
 
 BattleHookFn FindBattleHook(uint32_t nameHash);
+// The summon routine of one of the eleven names the summon data may give; null for any other.
 SummonHookFn FindSummonHook(uint32_t nameHash);
 BtlTriggerCheckFn FindBtlTriggerCheck(const uint32_t* nameHash);
 // Fills *out (when not null); false when the resulting kind is 13.

@@ -59,6 +59,44 @@ static_assert(KindsUniqueAndNonZero());
 
 constexpr varo::NameNumberTable<uint8_t> kActionKindTable{kActionKindRows.data(), kActionKindCount, 0};
 static_assert(varo::FindNameNumber(kActionKindTable, "CIRCLE"_h) == 11);
+
+// Symbolic names by kind: the kinds are dense (1..34), so the row of kind k is k - 1.
+constexpr const char* kActionKindSymbols[kActionKindCount] = {
+    "ACT_ID_STAND",           "ACT_ID_IDLE",       "ACT_ID_WALK_IN",         "ACT_ID_WALK",
+    "ACT_ID_WALK_OUT",        "ACT_ID_RUN_IN",     "ACT_ID_RUN",             "ACT_ID_RUN_OUT",
+    "ACT_ID_RUN_TURN",        "ACT_ID_TURN",       "ACT_ID_CIRCLE",          "ACT_ID_AVOID_MOVE",
+    "ACT_ID_CLIMB_OVER_WALL", "ACT_ID_DOWN",       "ACT_ID_DOWN_OUT",        "ACT_ID_JUMP",
+    "ACT_ID_JUMP_IN",         "ACT_ID_JUMP_OUT",   "ACT_ID_JUMP_WALK",       "ACT_ID_JUMP_RUN",
+    "ACT_ID_SLIDER",          "ACT_ID_ATTACK",     "ACT_ID_GUARD",           "ACT_ID_DAMAGE",
+    "ACT_ID_AVOID",           "ACT_ID_RECOVERY",   "ACT_ID_STATUS_IN",       "ACT_ID_STATUS_OUT",
+    "ACT_ID_GUARD_REACTION",  "ACT_ID_GUARD_REACTION_REFLECT", "ACT_ID_WATER_PUSH", "ACT_ID_WIN",
+    "ACT_ID_END_BATTLE",      "ACT_ID_FREE",
+};
+
+using MotionRow = varo::NameNumberRow<const char*>;
+#define VESK_MOTION_ROW(text) MotionRow{text##_h, text}
+constexpr auto kMotionNameRows = varo::MakeSortedNameRows<const char*, kMotionNameCount>({{
+    VESK_MOTION_ROW("STAND"), VESK_MOTION_ROW("IDLE"), VESK_MOTION_ROW("WALK_IN"), VESK_MOTION_ROW("WALK"),
+    VESK_MOTION_ROW("WALK_OUT"), VESK_MOTION_ROW("RUN_IN"), VESK_MOTION_ROW("RUN"), VESK_MOTION_ROW("RUN_OUT"),
+    VESK_MOTION_ROW("RUN_TURN"), VESK_MOTION_ROW("TURN"), VESK_MOTION_ROW("CIRCLE"), VESK_MOTION_ROW("AVOID_MOVE"),
+    VESK_MOTION_ROW("CLIMB_OVER_WALL"),
+    VESK_MOTION_ROW("戦1遠隔攻撃1入"), VESK_MOTION_ROW("戦1溜め遠隔1L"), VESK_MOTION_ROW("戦1溜め遠隔攻撃1"),
+    VESK_MOTION_ROW("戦1遠隔攻撃1戻"), VESK_MOTION_ROW("戦1溜め遠隔攻撃1戻"), VESK_MOTION_ROW("コンボ戦1攻撃1"),
+    VESK_MOTION_ROW("コンボ戦1攻撃2"), VESK_MOTION_ROW("コンボ戦1攻撃3"), VESK_MOTION_ROW("コンボ戦1攻撃4"),
+    VESK_MOTION_ROW("コンボ戦1遠隔攻撃1"), VESK_MOTION_ROW("戦1ステップ前1L"), VESK_MOTION_ROW("戦1出現1入"),
+    VESK_MOTION_ROW("戦1魔法1入"), VESK_MOTION_ROW("戦1魔法1L"), VESK_MOTION_ROW("戦1魔法1戻"),
+    VESK_MOTION_ROW("戦1技1入"), VESK_MOTION_ROW("戦1技1L"), VESK_MOTION_ROW("戦1技1戻"),
+    VESK_MOTION_ROW("戦1技2入"), VESK_MOTION_ROW("戦1技2L"), VESK_MOTION_ROW("戦1技2戻"),
+    VESK_MOTION_ROW("戦1技3入"), VESK_MOTION_ROW("戦1技3L"), VESK_MOTION_ROW("戦1技3戻"),
+    VESK_MOTION_ROW("戦1技4入"), VESK_MOTION_ROW("戦1技4L"), VESK_MOTION_ROW("戦1技4戻"),
+    VESK_MOTION_ROW("戦1技5入"), VESK_MOTION_ROW("戦1技5L"), VESK_MOTION_ROW("戦1技5戻"),
+    VESK_MOTION_ROW("戦1技6入"), VESK_MOTION_ROW("戦1技6L"), VESK_MOTION_ROW("戦1技6戻"),
+    VESK_MOTION_ROW("戦1技7入"), VESK_MOTION_ROW("戦1技7L"), VESK_MOTION_ROW("戦1技7戻"),
+    VESK_MOTION_ROW("戦1技8入"), VESK_MOTION_ROW("戦1技8L"), VESK_MOTION_ROW("戦1技8戻"),
+}});
+#undef VESK_MOTION_ROW
+static_assert(varo::NameTableHashesUnique(kMotionNameRows.data(), kMotionNameCount));
+constexpr varo::NameNumberTable<const char*> kMotionNameTable{kMotionNameRows.data(), kMotionNameCount, nullptr};
 }  // namespace action_kind_detail
 
 const varo::NameNumberTable<uint8_t>& GetActionKindTable() {
@@ -67,6 +105,16 @@ const varo::NameNumberTable<uint8_t>& GetActionKindTable() {
 
 uint8_t FindActionKind(uint32_t nameHash) {
     return varo::FindNameNumber(action_kind_detail::kActionKindTable, nameHash);
+}
+
+const char* ActIdToName(uint32_t id) {
+    const uint32_t kind = id & 0xFFu;
+    if (kind == 0 || kind > kActionKindCount) return nullptr;
+    return action_kind_detail::kActionKindSymbols[kind - 1];
+}
+
+const char* MotionHashToName(uint32_t motionHash) {
+    return varo::FindNameNumber(action_kind_detail::kMotionNameTable, motionHash);
 }
 
 ActionNameResolution ResolveActionName(uint32_t nameHash) {

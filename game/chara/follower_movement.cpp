@@ -10,6 +10,7 @@
 #include "engine/foundation/hash.h"
 #include "engine/foundation/math.h"
 #include "engine/physics/ray_query.h"
+#include "game/chara/chara_act_param.h"
 #include "game/chara/party_followers.h"
 #include "game/chara/party_navi_list.h"
 #include "game/data/access/map_queries.h"
@@ -596,6 +597,12 @@ void FieldParty::SendMemberOrders(CScnGameWorld& world, FieldPartyMember& member
     drive.lookAtTarget = leaderHandle;
     drive.lookAtBone = kFollowerHeadBone;
 
+    // The action parameters carry the order as the frame's move request.
+    if (CCharaActParam* param = FindMapObjectActParam(*object)) {
+        const float facing = !moving && member.turnOnly != 0 ? member.facingYaw : object->GetYaw();
+        WriteCharaMoveRequest(*param, object->position, facing, move, static_cast<uint8_t>(member.moveClass), 1.0f);
+        WriteCharaLookAt(*param, drive.lookAtMode, drive.lookAtTarget, drive.lookAtBone, drive.lookAtPoint);
+    }
     // The stand-in for the character movement: the order moves and turns the object.
     if (moving) {
         object->position = varo::AddVec3(object->position, varo::ScaleVec3(move, kStandInRunSpeed * dt));

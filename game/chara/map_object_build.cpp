@@ -17,7 +17,9 @@
 #include "engine/model/res_skeleton.h"
 #include "engine/object/object.h"
 #include "engine/object/object_flags.h"
+#include "game/chara/chara_act_param.h"
 #include "game/chara/map_object_attach.h"
+#include "game/chara/map_object_collision.h"
 #include "game/chara/map_object_model.h"
 #include "game/data/access/chara_appearance.h"
 #include "game/data/access/chara_file_names.h"
@@ -118,6 +120,9 @@ void StepComponents(MapObject& object) {
         FailBuild(object, "the model did not load");
         return;
     }
+    // The components of a character with actions.
+    SetupMapObjectActParam(object, models->GetModelObject(object.model));
+    AddMapObjectBody(object, models->GetModelObject(object.model));
     object.loadState = kMapObjectLoadStaging;
     object.buildStep = kMapObjectBuildFinish;
 }

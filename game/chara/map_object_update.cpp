@@ -14,6 +14,7 @@
 #include "engine/object/object.h"
 #include "engine/object/object_flags.h"
 #include "game/chara/map_object_attach.h"
+#include "game/chara/map_object_collision.h"
 #include "game/chara/map_object_fade.h"
 #include "game/field/game_world.h"
 #include "game/field/map_object.h"
@@ -188,8 +189,11 @@ void UpdateMapObject(MapObject& object, const MAP_OBJECT_FRAME& frame) {
     // A hidden character keeps its requests until it is shown again.
     if (!wanted) return;
     const bool active = IsCharaObjectActive(engineObject);
+    const bool warp = object.placed != 0 || object.drive.warp != 0;
     ApplyCharaWarp(object, engineObject, active);
     ApplyCharaMove(object, engineObject, active, frame.dt);
+    // A character with a collision body goes where its record now wants it through its body.
+    if (active) PlaceMapObjectBody(object, engineObject, warp);
     ApplyCharaEmotions(object, engineObject);
     ApplyCharaAlpha(object, engineObject, frame.dt);
     ApplyCharaDisplay(object, engineObject);

@@ -24,6 +24,8 @@ constexpr float kMovePointTimeOut = 5.0f;
 constexpr float kMovePointMaxYawStep = 0.6f;
 constexpr float kMovePointTwoGravity = 19.6f;
 constexpr uint32_t kMovePointRideJump = "RIDE_JUMP"_h;
+constexpr uint32_t kMovePointWalkMode = 4;
+constexpr uint32_t kMovePointDefaultMoveMode = 2;
 
 CharaMoveRequestList g_movePointList;
 bool g_movePointsMade = false;
@@ -33,22 +35,12 @@ float MovePointFlatLength(const varo::TVector3& v) { return std::sqrt(v.x * v.x 
 // What a finished object gives back: it no longer walks for the list.
 void ReleaseMoveDrive(MapObject& object) {
     object.drive.moving = 0;
+    object.drive.moveMode = kMovePointDefaultMoveMode;
     object.drive.moveVector = varo::TVector3();
 }
 
-bool MakeMovePoints() {
-    g_movePointList.Init();
-    g_movePointsMade = true;
-    return true;
-}
-
-void ReleaseMovePoints() {
-    g_movePointList.Term();
-    g_movePointsMade = false;
-}
-
-const GAME_SYSTEM_HOOKS kMovePoints{kGameSystemMovePoints, "move point list", &MakeMovePoints, nullptr,
-                                    &ReleaseMovePoints};
+const GAME_SYSTEM_HOOKS kMovePoints{kGameSystemMovePoints, "move point list", &CreateMovePointList, nullptr,
+                                    &ReleaseMovePointList};
 const CGameSystemRegistrar g_movePointsRegistrar(kMovePoints);
 
 }  // namespace move_points_detail
@@ -152,10 +144,12 @@ void CharaMoveRequestList::Step(CScnGameWorld& world, CharaMoveRequest& request,
         } else if (request.elapsed > request.duration + kMovePointTimeOut) {
             request.state = kCharaMoveFailed;
         } else {
-            // The walk stands in for the character's own walk to the point.
-            const float step = std::fmin(request.speed * dt, remaining);
+            // The walk request the character's movement reads: the way left, walked in mode 4.
             object->drive.moving = 1;
-            object->drive.moveVector = varo::ScaleVec3(to, 1.0f / remaining);
+            object->drive.moveMode = kMovePointWalkMode;
+            object->drive.moveVector = to;
+            // Until that movement runs, the list walks the object itself.
+            const float step = std::fmin(request.speed * dt, remaining);
             object->position = varo::AddVec3(object->position, varo::ScaleVec3(to, step / remaining));
             object->rotation.y = std::atan2(to.x, to.z);
         }
@@ -252,6 +246,17 @@ bool CharaMoveRequestList::BuildRideJumpRequest(CScnGameWorld& world, CharaMoveR
     out.speed = MovePointFlatLength(varo::SubVec3(target, out.start)) / time;
     if (out.speed == 0.0f) out.duration = time;
     return true;
+}
+
+bool CreateMovePointList() {
+    g_movePointList.Init();
+    g_movePointsMade = true;
+    return true;
+}
+
+void ReleaseMovePointList() {
+    g_movePointList.Term();
+    g_movePointsMade = false;
 }
 
 CharaMoveRequestList* GetMovePointList() { return g_movePointsMade ? &g_movePointList : nullptr; }

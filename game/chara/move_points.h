@@ -84,6 +84,10 @@ private:
 
 // The list while the game systems exist, else null.
 CharaMoveRequestList* GetMovePointList();
+// What the list's game system does at its creation and release (fixtures without the whole set
+// of game systems call them too).
+bool CreateMovePointList();
+void ReleaseMovePointList();
 // The step "CSceneRpg030::MovePoint": the list advanced by dt in the field world.
 void UpdateMovePoints(float dt);
 

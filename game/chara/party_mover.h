@@ -1,11 +1,13 @@
 // A party mover: one member's jump from one point to another (onto or off a ship or the airship),
-// played on the member's field object with a start delay and a fade of the member's alpha. The
-// jump takes kJumpTime seconds along a parabola whose middle stands the order's jump height above
-// the start (at least the rise to the target). A mover without an order, or whose object has gone, is
-// idle. Main thread only.
+// with a start delay and a fade of the member's alpha, played as a jump-to record: the move-point
+// list flies the member along a ballistic line whose apex stands at least the order's jump height
+// above the start (and at least the rise to the target), and the member's alpha fades to the
+// order's end alpha. A mover without an order, or whose object has gone, is idle. Main thread only.
 #pragma once
 
 #include <cstdint>
+
+#include "game/chara/chara_walk_to.h"
 
 namespace vesk {
 
@@ -25,23 +27,18 @@ struct MoveOrder {
 
 class CPartyMover {
 public:
-    static constexpr float kJumpTime = 0.6f;
-
+    // Starts the order's record; an order whose object is not live leaves the mover idle.
     void Start(const MoveOrder& order);
     void Clear();
-    // Moves the object one step; the jump ends (the mover idle) at the target.
+    // One step of the record; the mover is idle once the jump is done and the fade has ended.
     void Advance(CScnGameWorld& world, float dt);
-    bool IsIdle() const { return m_active == 0; }
+    bool IsIdle() const { return m_walk.IsIdle(); }
     const MoveOrder& GetOrder() const { return m_order; }
-    // The member's alpha as the fade stands (1 before it starts).
-    float GetAlpha() const { return m_alpha; }
+    const CharaWalkTo& GetRecord() const { return m_walk; }
 
 private:
     MoveOrder m_order;
-    float m_time = 0.0f;
-    float m_alpha = 1.0f;
-    float m_startAlpha = 1.0f;
-    uint8_t m_active = 0;
+    CharaWalkTo m_walk;
 };
 
 }  // namespace vesk

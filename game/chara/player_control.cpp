@@ -1,6 +1,7 @@
 // The player control record (see player_control.h).
 #include "game/chara/player_control.h"
 
+#include "game/chara/chara_act_param.h"
 #include "game/field/field_party.h"
 #include "game/field/map_object.h"
 
@@ -32,6 +33,9 @@ void SetLeaderLookAt(CScnGameWorld& world, const varo::TVector3& point, float we
     if (MapObject* leader = FindControlledMember(world)) {
         leader->drive.lookAtMode = kCharaLookAtPoint;
         leader->drive.lookAtPoint = point;
+        // The leader's action parameters look while there is a weight to look with.
+        if (CCharaActParam* param = FindMapObjectActParam(*leader))
+            WriteCharaLookAt(*param, weight > 0.0f ? kCharaLookAtPoint : kCharaLookAtNone, 0, 0, point);
     }
     g_playerControl.lookAt = point;
     g_playerControl.lookAtWeight = weight;

@@ -110,6 +110,19 @@ bool CMND_SYSTEM_IS_SAVE_ENABLE_AT_MAINMENU(varo::LuaCommandContext* context, ui
     return context->PushBool(enabled);
 }
 
+// The confirm text of the save screen's selected row: the slot, its caption and its save date
+// put into the text's tags. Without a text argument the empty text goes back.
+bool CMND_SAVE_LOAD_CONFIRM_TEXT_CONVERT(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    if (argumentCount < 1) {
+        context->PushString("");
+        return false;
+    }
+    const char* text = context->GetString(0);
+    char converted[1024];
+    if (!ConvertSaveLoadConfirmText(converted, sizeof converted, text)) return false;
+    return context->PushString(converted);
+}
+
 bool CMND_SYSTEM_IS_SAVE_WORKING(varo::LuaCommandContext* context, uint32_t) {
     return context->PushBool(IsSaveLoadScreenWorking());
 }

@@ -8,6 +8,7 @@
 #include "engine/file/res_load_manager.h"
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/hash.h"
+#include "game/chara/control_input_state.h"
 #include "game/data/data_groups.h"
 
 namespace vesk {
@@ -241,6 +242,7 @@ bool SetupGameData() {
         return false;
     }
     g_root = ::new (block) GameDataRoot();
+    CreateControlInputState();  // the player's input state comes with the game data
     return SetupGameDataRoot(*g_root);
 }
 

@@ -1,10 +1,16 @@
 // The field heads-up display's quest marks and icons.
 #include "game/field/field_hud.h"
 
+#include "engine/menu/noun_grammar.h"
 #include "game/battle/enemy_generate.h"
 #include "game/data/access/map_queries.h"
+#include "game/data/access/party_phase_operations.h"
+#include "game/data/access/quest_texts.h"
 #include "game/data/game_data_root.h"
+#include "game/data/record_lookups.h"
 #include "game/menu/field_hud_menus.h"
+#include "game/menu/rpg_info_window.h"
+#include "game/save/quest_status.h"
 #include "game/menu/talk_icon_menu.h"
 
 namespace vesk {
@@ -53,6 +59,30 @@ void UpdateFieldHud(CScnGameWorld& world, uint32_t shownArea, bool mapMenuMode, 
     for (uint32_t k = 0; k < held; ++k) {
         if (snapshot[k] != 0) talk->RemoveMarkerIcon(snapshot[k]);
     }
+}
+
+bool ShowRpgInfoWindow() {
+    const CGDDQuestStatus* status = GetQuestStatus();
+    const uint32_t naviId = status != nullptr ? status->m_Permanent.QuestNaviId.value : 0;
+    if (naviId != 0 && status != nullptr) {
+        const QuestDataRecord* quest = FindQuestRecord(naviId);
+        // A request is not a quest record: its id alone names it.
+        const bool shown = quest != nullptr ? RefreshQuestInfoDisplay(quest, status->GetQuestPhase(quest->kind, quest->number), false)
+                                            : ShowZaduzoravQuestInfo(naviId);
+        if (shown) return true;
+    }
+    RPG_INFO_WINDOW_DATA* window = GetRpgInfoWindowData();
+    if (window == nullptr) return false;
+    window->titleLine[0] = '\0';
+    window->progressLine[0] = '\0';
+    window->questShown = 1;
+    const char* title = naviId != 0 ? GetQuestTitleTextById(naviId) : nullptr;
+    varo::CopyWholeChars(window->titleLine, sizeof window->titleLine, title != nullptr ? title : "");
+    SetQuestTextHighlightMode(1);
+    char purpose[kQuestLineCapacity];
+    ConvertHighlightTags(purpose, GetPhasePurposeText());
+    varo::CopyWholeChars(window->progressLine, sizeof window->progressLine, purpose);
+    return GetRpgInfoQuestButton(false);
 }
 
 RPG_INFO_WINDOW_STATE* MarkRpgInfoWindowDirty() {

@@ -1,7 +1,8 @@
 // The field heads-up display's quest marks: UpdateFieldHud rebuilds the minimap's quest marks and
 // the quest icons over the villagers from the quest data, when the map menu shows an area or when
 // quests, phases, maps, scripts or menus change (not every frame). Nothing changes while the
-// field info window or its minimap is not open. Main thread only.
+// field info window or its minimap is not open. ShowRpgInfoWindow fills the window's quest
+// captions. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -34,6 +35,12 @@ struct HudTrackedNpcs {
 // lists kept on maps of kind 4 and emptied on the others, the tracked NPCs' icons set and every
 // icon the talk-icon menu held before that no target claimed removed.
 void UpdateFieldHud(CScnGameWorld& world, uint32_t shownArea, bool mapMenuMode, HudTrackedNpcs* tracked = nullptr);
+// The quest captions of the info window: the navigated quest's title and progress (a request
+// named by the id alone shows its purpose line); when nothing is navigated or the quest shows
+// nothing, the quest area's two lines show the navigated quest's title (empty without one) over
+// the story phase's purpose line with its highlights. True when the window showed the
+// navigated quest or has its quest button.
+bool ShowRpgInfoWindow();
 // The info window's refresh byte set; its state block, or null while it is not open.
 RPG_INFO_WINDOW_STATE* MarkRpgInfoWindowDirty();
 // A talk icon at the position for the id; false while the menu is not open or takes none.

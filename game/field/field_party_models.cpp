@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "engine/foundation/hash.h"
+#include "game/battle/btl_add_status_table.h"
 #include "game/battle/battle_manager.h"
 #include "game/chara/map_object_model.h"
 #include "game/data/access/chara_status_queries.h"
@@ -116,6 +117,8 @@ bool SetPartyBattleMode(CScnGameWorld& world, bool on, bool applyFace, uint32_t 
                 anyWasOn = anyWasOn || chara->battleMode != 0;
                 chara->battleMode = on ? 1 : 0;
             }
+            // Leaving battle-ready mode ends the member's removable statuses.
+            if (!on) EndRemovableStatusEffects(work->battleCharaHandle);
             if (applyFace) SetCharaSeriousMode(world, object->handle, on, faceArgument, 0, faceExtra);
         }
     }

@@ -161,8 +161,7 @@ struct WORLD_CAMERA_VALUES {
     uint8_t changed = 0;
     float lookAt[3] = {};
     uint8_t interpolation = 0;
-    uint8_t blockPointLight = 0;
-    uint8_t previousBlockPointLight = 0;
+    // The block point-light state (current and previous) is the field map's zone key pair.
     // The per-block camera settings: applied while `applyBlockCamera` is set, when the player's
     // block changes or a camera record changed; `blockApplied` says the last attempt applied one.
     uint8_t applyBlockCamera = 1;

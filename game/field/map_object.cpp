@@ -111,6 +111,7 @@ void ResetMapObject(MapObject& o) {
     o.resolvedModelId = 0;
     o.kind = 0;
     o.flags0 = 0;
+    std::memset(o.buildFlags, 0, sizeof o.buildFlags);
     o.flags1 = 0;
     o.rootPosition = varo::TVector3();
     o.placed = 0;

@@ -321,6 +321,9 @@ struct MapObject {
     uint32_t kind;  // object kind of the creation description
     uint8_t flags0;  // kMapObjectVisible, kMapObjectWeaponShownNow, kMapObjectShown
     uint8_t flags1;  // kMapObjectContact, kMapObjectCollision
+    // The character builder's flags A-D, taken from the creation's three flag bytes as they were
+    // given (A, B, C; D none): the run-time bits that later share flags0 and flags1 do not count.
+    uint8_t buildFlags[4];
     // The root node's translation, cached while the record has a model.
     varo::TVector3 rootPosition;
     // A placement the next update applies (position and yaw).

@@ -5,6 +5,7 @@
 #include "game/data/map_env_data_config.h"
 #include "game/field/game_system_global_param.h"
 #include "game/field/game_world.h"
+#include "game/field/world_camera.h"
 #include "game/light/map_light_blend.h"
 #include "game/map/map_arrangement.h"
 #include "game/map/map_entry_table.h"
@@ -132,7 +133,7 @@ bool FollowLeaderBlockZone(CScnGameWorld& world, const ArrangementBlock* leaderB
     if (leaderBlock->zoneKey == zones.zoneKey) return false;
     // The switch clears the light-follow byte: it is read before.
     const bool follow = zones.lightFollow != 0;
-    SetZoneKey(world, leaderBlock->zoneKey);
+    SetBlockPointLightState(world, leaderBlock->zoneKey);
     if (follow) {
         GetGameSystemGlobalParam().isReserveLightUpdateForce = true;
         zones.sky.RequestSnap();

@@ -65,7 +65,7 @@ void RefreshBlockLightSet(CScnGameWorld& world);
 const ArrangementBlock* FindMapBlockAt(const varo::TVector3& point);
 // The map frame's zone follow, for the block the leader stands in (null: none): when that block
 // is not the one taken last and is a valid block (index below 1024, in use), it is taken, and
-// when its zone key differs from the current one the key is switched (SetZoneKey). When the key
+// when its zone key differs from the current one the key is switched (SetBlockPointLightState). When the key
 // changed while the light-follow byte was set, the area light is forced to its new value at once
 // ("isReserveLightUpdateForce") and the sky snaps to its next switch. True when the key changed.
 bool FollowLeaderBlockZone(CScnGameWorld& world, const ArrangementBlock* leaderBlock);

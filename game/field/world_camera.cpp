@@ -18,6 +18,7 @@
 #include "game/chara/map_object_fade.h"
 #include "game/field/game_world.h"
 #include "game/field/map_object.h"
+#include "game/field/map_zones.h"
 #include "game/field/world_objects.h"
 #include "game/map/map_object_manager.h"
 
@@ -201,10 +202,11 @@ void SetWorldLightIndex(CScnGameWorld& world, uint16_t index) {
     current = index;
 }
 
-void SetBlockPointLightState(CScnGameWorld& world, uint8_t state) {
-    WORLD_CAMERA_VALUES& values = world.GetCameraValues();
-    values.previousBlockPointLight = values.blockPointLight;
-    if (state != values.blockPointLight) values.blockPointLight = state;
+void SetBlockPointLightState(CScnGameWorld& world, uint32_t state) {
+    FieldMapState& zones = world.GetFieldMap();
+    zones.previousZoneKey = zones.zoneKey;
+    // Only a change fades: the same state again leaves running fades alone.
+    if (state != zones.zoneKey) SetZoneKey(world, state);
 }
 
 void UpdateWorldFadeDelay(CScnGameWorld& world, float frameTime) {

@@ -62,7 +62,10 @@ float GetMapTuningFactor(CScnGameWorld& world, bool first, bool second, bool uni
 uint16_t GetCurrentLightIndex(const CScnGameWorld& world);
 // A previous index within the light list is released first.
 void SetWorldLightIndex(CScnGameWorld& world, uint16_t index);
-void SetBlockPointLightState(CScnGameWorld& world, uint8_t state);
+// The block point-light state is the zone key of the leader's block: the old one is remembered
+// as the previous key, and a different one is taken with the fade of the block point lights
+// (at once when coming from no zone).
+void SetBlockPointLightState(CScnGameWorld& world, uint32_t state);
 // Counts the world's fade delay down (not below 0).
 void UpdateWorldFadeDelay(CScnGameWorld& world, float frameTime);
 

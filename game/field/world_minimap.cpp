@@ -1,13 +1,19 @@
-// The minimap markers of the field's NPCs.
+// The minimap markers of the field's NPCs and army flags, and the minimap's floor switch.
 #include "game/field/world_minimap.h"
 
 #include "engine/foundation/hash.h"
+#include "game/army/army_battle_manager.h"
 #include "game/data/access/map_queries.h"
 #include "game/data/access/quest_queries.h"
+#include "game/data/game_data_root.h"
+#include "game/data/map_minimap_config.h"
 #include "game/data/npc_talk_config.h"
+#include "game/data/table_query.h"
 #include "game/field/game_world.h"
 #include "game/field/npc_controller.h"
+#include "game/map/map_layout_set.h"
 #include "game/map/map_object_manager.h"
+#include "game/map/map_object_tables.h"
 #include "game/menu/field_hud_menus.h"
 
 namespace vesk {
@@ -40,7 +46,44 @@ bool FileMinimapMarker(MinimapMarkTable& table, uint32_t objectHandle, uint32_t 
     return true;
 }
 
+
+// The army flag icon of the flag records bound to the object: cleared when one of their
+// missions is; 0 when no record is bound to it.
+uint32_t ArmyFlagIcon(const MapObjectTables& tables, uint32_t objectHandle) {
+    GameDataTableSet* data = GetGameDataContainer();
+    bool bound = false;
+    for (const ArmyMissionFlagInfo& flag : tables.armyFlags.records) {
+        if (!flag.IsTarget() || flag.objectHandle != objectHandle) continue;
+        bound = true;
+        const VS_ARMY_MISSION_FLAG_INST_DATA* pop =
+            data != nullptr ? data->armyMissionFlagStatus.FindArmyMissionPop(flag.FlagId()) : nullptr;
+        if (pop != nullptr && IsArmyMissionCleared(pop->missionId.value)) return "mm_army_flag_clear"_h;
+    }
+    return bound ? static_cast<uint32_t>("mm_army_flag"_h) : 0;
+}
+
+bool IsOtherFloorOpen(const GDSMapMinimap& config, uint32_t area, int32_t floor) {
+    const MapMinimapOverwriteGroup* group = config.FindMapMinimapOverwriteGroup(area);
+    if (group == nullptr) return false;
+    for (uint32_t i = 0; i < group->count; ++i) {
+        const MapMinimapOverwriteInfo* record = config.m_overwrites.At(static_cast<int32_t>(uint32_t{group->first} + i));
+        if (record == nullptr || record->condition == nullptr) continue;
+        if (record->value != floor && ConditionHolds(record->condition)) return true;
+    }
+    return false;
+}
+
 }  // namespace world_minimap_detail
+
+void RefreshMinimapFloorSwitch(CScnGameWorld& world) {
+    MinimapMarkTable* minimap = GetFieldMinimap();
+    if (minimap == nullptr) return;
+    const MapLayoutSet* layout = world.GetSecondaryMapData();
+    const MapConfigSet* config = layout != nullptr ? layout->config : nullptr;
+    const bool open = config != nullptr && (minimap->area & 0xFFu) != 0 &&
+                      world_minimap_detail::IsOtherFloorOpen(config->minimap, minimap->area, minimap->floor);
+    minimap->floorSwitch = open ? 1 : 0;
+}
 
 uint32_t UpdateMinimapMarkers(CScnGameWorld& world) {
     MinimapMarkTable* minimap = GetFieldMinimap();
@@ -55,11 +98,22 @@ uint32_t UpdateMinimapMarkers(CScnGameWorld& world) {
         if (icon == 0) continue;
         if (world_minimap_detail::FileMinimapMarker(*minimap, npc.mapObjectHandle, icon)) ++filed;
     }
+    // The army flags standing on the map, by the flag records bound to live field objects.
+    if (const MapObjectTables* tables = world.GetMapObjects().GetTables()) {
+        for (const ArmyMissionFlagInfo& flag : tables->armyFlags.records) {
+            if (!flag.IsTarget() || world.GetMapObjects().FindMapObjectByHandle(flag.objectHandle) == nullptr) continue;
+            const uint32_t icon = world_minimap_detail::ArmyFlagIcon(*tables, flag.objectHandle);
+            if (world_minimap_detail::FileMinimapMarker(*minimap, flag.objectHandle, icon)) ++filed;
+        }
+    }
     return filed;
 }
 
 void UpdateWorldMinimap(float) {
-    if (CScnGameWorld* world = GetScnGameWorld()) UpdateMinimapMarkers(*world);
+    CScnGameWorld* world = GetScnGameWorld();
+    if (world == nullptr) return;
+    RefreshMinimapFloorSwitch(*world);
+    UpdateMinimapMarkers(*world);
 }
 
 }  // namespace vesk

@@ -1,4 +1,6 @@
-// The field's minimap step: once per frame the NPCs with a live field character get their marker
+// The field's minimap step: once per frame the floor-switch byte is refreshed and the NPCs with
+// a live field character, and the army flags whose flag record is bound to a live field object
+// ("mm_army_flag", "mm_army_flag_clear" once a bound flag's mission is cleared), get their marker
 // in the info window's minimap (one per character: a marker already there is kept as it is, a new
 // one takes the first free entry and the minimap's next serial, a full table drops it). Nothing
 // while the window or its minimap is not open. Main thread only.
@@ -13,9 +15,14 @@ class CScnGameWorld;
 // The icon of an NPC's marker: its quest mark, else the minimap's NPC icon; 0 for an NPC its
 // configuration keeps off the minimap.
 uint32_t GetNpcMinimapIcon(uint32_t npcId);
+// The minimap's floor-switch byte: set when an overwrite record of the shown area (the world
+// map's minimap configuration, by the area number's low byte; area 0 has none) has a condition
+// that holds and a floor other than the shown one. Records without a condition never count;
+// positions outside the record list are skipped. Nothing while the minimap is not open.
+void RefreshMinimapFloorSwitch(CScnGameWorld& world);
 // Markers filed this call.
 uint32_t UpdateMinimapMarkers(CScnGameWorld& world);
-// The field step: the markers of the field world (nothing without one).
+// The field step: the markers and the floor switch of the field world (nothing without one).
 void UpdateWorldMinimap(float dt);
 
 }  // namespace vesk

@@ -90,6 +90,9 @@ uint32_t CMapObjectManager::CreateMapObject(const MAP_OBJECT_DESC& desc) {
         object.createValues[0] = desc.values[0];
         object.createValues[1] = desc.values[1];
         object.createByte = desc.byteValue;
+        object.buildFlags[0] = desc.flags0;
+        object.buildFlags[1] = desc.flags1;
+        object.buildFlags[2] = desc.byteValue;
         ++m_tables->objects.count;
         return object.handle;
     }

@@ -27,6 +27,11 @@ struct MinimapMarkTable {
     MINIMAP_MARK marks[kCapacity];
     uint32_t count = 0;
     uint32_t serial = 0;  // counts the markers ever filed; a clear keeps it running
+    // The map part the minimap shows: its area number (the low byte counts) and floor id, and
+    // whether another floor of that area can be switched to now.
+    uint32_t area = 0;
+    int32_t floor = 0;
+    uint8_t floorSwitch = 0;
     void Clear() {
         for (MINIMAP_MARK& mark : marks) mark = MINIMAP_MARK{};
         count = 0;

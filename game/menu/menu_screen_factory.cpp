@@ -5,8 +5,10 @@
 #include <new>
 
 #include "engine/foundation/allocator.h"
+#include "engine/foundation/hash.h"
 #include "game/menu/lua_menu_object.h"
 #include "game/menu/menu_random_dungeon.h"
+#include "game/save/save_load_menu.h"
 
 namespace vesk {
 namespace menu_screen_factory_detail {
@@ -24,6 +26,7 @@ struct SCREEN_CLASS {
 
 constexpr SCREEN_CLASS kScreenClasses[] = {
     {kRandomDungeonMenuName, &MakeScreenOf<CMenuRandomDungeon>},
+    {varo::ConstCrc32("save_load_menu"), &MakeScreenOf<CMenuSaveLoad>},
 };
 
 }  // namespace menu_screen_factory_detail

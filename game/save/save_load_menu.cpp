@@ -4,8 +4,15 @@
 #include <cstring>
 
 #include "engine/foundation/hash.h"
+#include "engine/foundation/text_format.h"
 #include "engine/input/input_ctrl.h"
 #include "engine/menu/menu_object.h"
+#include "engine/menu/menu_text_component.h"
+#include "game/data/chara_tables.h"
+#include "game/data/data_groups.h"
+#include "game/data/quest_config.h"
+#include "game/data/record_lookups.h"
+#include "game/menu/map_name_text.h"
 #include "game/menu/menu_access.h"
 #include "game/save/game_save_control.h"
 #include "game/save/system_save_data.h"
@@ -124,6 +131,7 @@ bool CMenuSaveLoadListView::Prepare() {
             }
             CSaveRequestManager::ReleaseRequest(m_requestId);
             m_requestId = 0;
+            m_redrawItems = true;
             m_state = kWaitAutosave;
             return false;
         }
@@ -224,6 +232,7 @@ void CMenuSaveLoadListView::Read() {
     CSaveRequestManager::ReleaseRequest(m_requestId);
     m_requestId = 0;
     m_host.RedrawItems();
+    m_redrawItems = true;
     m_readerPhase = 0;
 }
 
@@ -259,6 +268,15 @@ void CMenuSaveLoadListView::MoveCursor(int32_t delta) {
 void CMenuSaveLoadListView::Update(float frameTime) {
     if (m_state == kClosed) return;
     if (m_state >= kWaitAutosave) Read();
+    if (m_itemCount != 0 && m_cursor >= 0) {
+        // The items follow the cursor: it stays among the shown rows.
+        uint8_t first = m_firstShown;
+        if (m_cursor < first) first = static_cast<uint8_t>(m_cursor);
+        if (m_cursor >= first + m_itemCount) first = static_cast<uint8_t>(m_cursor - m_itemCount + 1);
+        if (first != m_firstShown) m_redrawItems = true;
+        m_firstShown = first;
+    }
+    if (m_redrawItems) FillItems();
     if (!m_prepared) {
         Prepare();
         return;
@@ -427,6 +445,210 @@ void CMenuSaveLoadListView::Update(float frameTime) {
         default:
             return;
     }
+}
+
+bool CMenuSaveLoadListView::BindItemLayer(uint32_t item, uint32_t layerHash, uint16_t instance) {
+    if (item >= kItemCapacity) return false;
+    m_items[item] = {layerHash, instance};
+    m_itemCount = 0;
+    for (uint32_t i = 0; i < kItemCapacity; ++i)
+        if (m_items[i].layerHash != 0) m_itemCount = static_cast<uint8_t>(i + 1);
+    m_redrawItems = true;
+    return true;
+}
+
+void CMenuSaveLoadListView::FillItems() {
+    using varo::operator""_h;
+    m_redrawItems = false;
+    varo::CMenuObject* screen = varo::GetMenuObject("save_load_menu"_h);
+    if (screen == nullptr) return;
+    for (uint32_t i = 0; i < m_itemCount; ++i) {
+        const uint32_t row = m_firstShown + i;
+        const varo::CMenuLayerObject* layer =
+            m_items[i].layerHash != 0 ? screen->FindLayerInstance(m_items[i].layerHash, m_items[i].instance) : nullptr;
+        if (layer != nullptr && row < m_rowCount) FillSaveLoadItem(*layer, m_rows[row]);
+    }
+}
+
+namespace save_load_menu_detail {
+
+const char* SaveLoadText(const char* id) {
+    const char* text = GetSystemTextString(varo::CalcNameHash(id));
+    return text != nullptr ? text : "";
+}
+
+// The system text `id` with its tags replaced from the table, into out[size].
+void ExpandSaveLoadText(char* out, uint32_t size, const char* id, const varo::NamedTagEntry* tags, uint32_t count) {
+    varo::NamedTagTable table{tags, count};
+    varo::ReplaceDelimitedText(out, size, SaveLoadText(id), varo::kNamedTagDesc, &table);
+}
+
+// "sysmes_time_hms" of hours ("%u"), minutes and seconds ("%02u").
+void FormatSaveLoadHms(char* out, uint32_t size, uint32_t hours, uint32_t minutes, uint32_t seconds) {
+    char h[16], m[16], sec[16];
+    varo::FormatToBuffer(h, sizeof h, "%u", hours);
+    varo::FormatToBuffer(m, sizeof m, "%02u", minutes);
+    varo::FormatToBuffer(sec, sizeof sec, "%02u", seconds);
+    const varo::NamedTagEntry tags[] = {{"HOUR"_h, h}, {"MINUTE"_h, m}, {"SECOND"_h, sec}};
+    ExpandSaveLoadText(out, size, "sysmes_time_hms", tags, 3);
+}
+
+void SetSaveLoadItemText(const varo::CMenuLayerObject& item, const char* part, const char* text) {
+    varo::SetMenuLayerText(item, varo::CalcNameHash(part), text);
+}
+
+constexpr const char* kSaveLoadItemTexts[] = {"_tex_title", "_tex_day",      "_tex_time_title",
+                                              "_tex_time",  "_tex_area",     "_tex_chap_fnt",
+                                              "_tex_sjct",  "_tex_ver_fnt",  "_tex_ver"};
+
+}  // namespace save_load_menu_detail
+
+void FillSaveLoadItem(const varo::CMenuLayerObject& item, const SaveLoadRow& row) {
+    using namespace save_load_menu_detail;
+    for (const char* part : kSaveLoadItemTexts) SetSaveLoadItemText(item, part, "");
+    char name[32];
+    for (uint32_t member = 1; member <= 7; ++member) {
+        varo::FormatToBuffer(name, sizeof name, "_text_fnt_lv0%u", member);
+        SetSaveLoadItemText(item, name, "");
+        varo::FormatToBuffer(name, sizeof name, "_text_num_lv0%u", member);
+        SetSaveLoadItemText(item, name, "");
+    }
+    const SaveSlotSummary& s = row.summary;
+    char text[256];
+    MakeSaveCaption(text, sizeof text < 128 ? sizeof text : 128, row.Slot());
+    SetSaveLoadItemText(item, "_tex_title", text);
+    const uint8_t state = s.menuData[1];
+    if (s.menuData[0] == 0) return;  // no data: the caption alone
+    if (state == kRowBroken) {
+        SetSaveLoadItemText(item, "_tex_title", SaveLoadText("sysmes_save_broken"));
+        return;
+    }
+    if (state != kRowShown && state != kRowTooNew) return;  // not read yet
+
+    SetSaveLoadItemText(item, "_tex_ver_fnt", SaveLoadText("sysmes_txt_version"));
+    char major[16], minor[16];
+    varo::FormatToBuffer(major, sizeof major, "%u", static_cast<uint32_t>(s.releaseAppVersion));
+    varo::FormatToBuffer(minor, sizeof minor, "%02u", static_cast<uint32_t>(s.minorAppVersion));
+    const varo::NamedTagEntry version[] = {{"VALUE1"_h, major}, {"VALUE2"_h, minor}};
+    ExpandSaveLoadText(text, sizeof text, "sysmes_txt_version_number", version, 2);
+    SetSaveLoadItemText(item, "_tex_ver", text);
+    char year[16], month[16], day[16], ymd[96], hms[96];
+    varo::FormatToBuffer(year, sizeof year, "%u", static_cast<uint32_t>(s.year));
+    varo::FormatToBuffer(month, sizeof month, "%u", static_cast<uint32_t>(s.month));
+    varo::FormatToBuffer(day, sizeof day, "%u", static_cast<uint32_t>(s.day));
+    const varo::NamedTagEntry date[] = {{"YEAR"_h, year}, {"MONTH"_h, month}, {"DAY"_h, day}};
+    ExpandSaveLoadText(ymd, sizeof ymd, "sysmes_time_ymd", date, 3);
+    FormatSaveLoadHms(hms, sizeof hms, s.hour, s.minute, s.second);
+    varo::FormatToBuffer(text, sizeof text, "%s  %s", ymd, hms);
+    SetSaveLoadItemText(item, "_tex_day", text);
+    if (state == kRowTooNew) {
+        SetSaveLoadItemText(item, "_tex_title", SaveLoadText("sysmes_save_version_error"));
+        return;
+    }
+
+    SetSaveLoadItemText(item, "_tex_time_title", SaveLoadText("sysmes_txt_playtime"));
+    FormatSaveLoadHms(text, sizeof text, s.playHours, s.playMinutes, s.playSeconds);
+    SetSaveLoadItemText(item, "_tex_time", text);
+    for (uint32_t i = 0; i < 7; ++i) {
+        if (s.memberIds[i] == 0 || GetCharaBase(s.memberIds[i]) == nullptr) continue;
+        if (s.memberIds[i] == "ns00130"_h || s.memberLevels[i] == 0) continue;
+        varo::FormatToBuffer(name, sizeof name, "_text_fnt_lv0%u", i + 1);
+        SetSaveLoadItemText(item, name, SaveLoadText("sysmes_txt_lv"));
+        char level[16];
+        varo::FormatToBuffer(level, sizeof level, "%u", static_cast<uint32_t>(s.memberLevels[i]));
+        const varo::NamedTagEntry tags[] = {{"VALUE1"_h, level}};
+        varo::NamedTagTable table{tags, 1};
+        varo::ReplaceDelimitedText(text, sizeof text, "<VALUE1>", varo::kNamedTagDesc, &table);
+        varo::FormatToBuffer(name, sizeof name, "_text_num_lv0%u", i + 1);
+        SetSaveLoadItemText(item, name, text);
+    }
+    const char* area = GetMapNameText(s.mapId, static_cast<uint8_t>(s.envId), s.fieldType);
+    SetSaveLoadItemText(item, "_tex_area", area != nullptr ? area : "");
+    char chapter[16];
+    varo::FormatToBuffer(chapter, sizeof chapter, "%u", static_cast<uint32_t>(s.chapter));
+    const varo::NamedTagEntry chapterTag[] = {{"VALUE1"_h, chapter}};
+    ExpandSaveLoadText(text, sizeof text, "sysmes_txt_chapter", chapterTag, 1);
+    SetSaveLoadItemText(item, "_tex_chap_fnt", text);
+    if (s.saveMode != 0) {
+        ExpandSaveLoadText(text, sizeof text, "sysmes_txt_chapter_save", chapterTag, 1);
+        SetSaveLoadItemText(item, "_tex_sjct", text);
+    } else if (const QuestDataRecord* quest = FindQuestRecord(s.storyQuestId)) {
+        const char* title = GetQuestTitleText(quest->nameTextId);
+        SetSaveLoadItemText(item, "_tex_sjct", title != nullptr ? title : "");
+    }
+}
+
+namespace save_load_menu_detail {
+CMenuSaveLoad* g_pSaveLoadScreen = nullptr;
+}
+
+CMenuSaveLoad::CMenuSaveLoad() {
+    save_load_menu_detail::g_pSaveLoadScreen = this;
+}
+
+CMenuSaveLoad::~CMenuSaveLoad() {
+    if (save_load_menu_detail::g_pSaveLoadScreen == this) save_load_menu_detail::g_pSaveLoadScreen = nullptr;
+}
+
+void CMenuSaveLoad::OnBack(uint32_t layerHash) {
+    if (layerHash == "save_load_list"_h && m_pListView != nullptr) {
+        m_pListView->Back();
+        return;
+    }
+    CLuaMenuObject::OnBack(layerHash);
+}
+
+void CMenuSaveLoad::OnSetupLayer() {
+    CLuaMenuObject::OnSetupLayer();
+    if (FindLayerObject("save_load_guide"_h, 0) == nullptr) return;
+    const varo::ScriptValue mode = Integer(GetSaveLoadScreenState().loadMode != 0 ? 0 : 1);
+    CallLayerFunction("UpdateSaveLoadButtonGuide", &mode, 1);
+}
+
+const SaveLoadRow* CMenuSaveLoad::GetSelectedRow() const {
+    if (m_pListView == nullptr || m_pListView->GetCursor() < 0) return nullptr;
+    const varo::CMenuLayerObject* list = FindLayerObject("save_load_list"_h, 0);
+    if (list == nullptr || list->m_open == 0 || list->m_closing != 0 || list->m_hideBits != 0 || m_visible == 0)
+        return nullptr;
+    return m_pListView->GetRow(static_cast<uint32_t>(m_pListView->GetCursor()));
+}
+
+CMenuSaveLoad* GetSaveLoadScreen() {
+    CMenuSaveLoad* screen = save_load_menu_detail::g_pSaveLoadScreen;
+    return screen != nullptr && varo::GetMenuObject("save_load_menu"_h) == screen ? screen : nullptr;
+}
+
+bool ConvertSaveLoadConfirmText(char* out, uint32_t capacity, const char* text) {
+    if (out == nullptr || capacity == 0) return false;
+    out[0] = '\0';
+    const CMenuSaveLoad* screen = GetSaveLoadScreen();
+    const SaveLoadRow* row = screen != nullptr ? screen->GetSelectedRow() : nullptr;
+    if (text == nullptr || row == nullptr) return false;
+    const SaveSlotSummary& s = row->summary;
+    char caption[128], value1[16], fileName[160], year[16], month[16], day[16], hour[16], minute[16], second[24];
+    MakeSaveCaption(caption, sizeof caption, row->Slot());
+    varo::FormatToBuffer(value1, sizeof value1, "%02d", row->Slot() + 1);
+    varo::FormatToBuffer(fileName, sizeof fileName, "[#D2FFA6]%s", caption);
+    varo::FormatToBuffer(year, sizeof year, "%u", static_cast<uint32_t>(s.year));
+    varo::FormatToBuffer(month, sizeof month, "%u", static_cast<uint32_t>(s.month));
+    varo::FormatToBuffer(day, sizeof day, "%u", static_cast<uint32_t>(s.day));
+    varo::FormatToBuffer(hour, sizeof hour, "%u", static_cast<uint32_t>(s.hour));
+    varo::FormatToBuffer(minute, sizeof minute, "%02u", static_cast<uint32_t>(s.minute));
+    // The colour the file name opens closes after the seconds.
+    varo::FormatToBuffer(second, sizeof second, "%02u[#]", static_cast<uint32_t>(s.second));
+    varo::TextTagArgs tags;
+    InitTextTagArgs(tags);
+    tags.Add("VALUE1"_h, value1);
+    tags.Add("FILE_NAME"_h, fileName);
+    tags.Add("YEAR"_h, year);
+    tags.Add("MONTH"_h, month);
+    tags.Add("DAY"_h, day);
+    tags.Add("HOUR"_h, hour);
+    tags.Add("MINUTE"_h, minute);
+    tags.Add("SECOND"_h, second);
+    varo::NamedTagTable table{tags.entries, tags.count};
+    varo::ReplaceDelimitedText(out, capacity, text, varo::kNamedTagDesc, &table);
+    return true;
 }
 
 bool LoadSlotFromMenu(GameSaveControl& control, int8_t slot) {

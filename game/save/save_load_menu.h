@@ -10,11 +10,13 @@
 
 #include <cstdint>
 
+#include "game/menu/lua_menu_object.h"
 #include "game/save/save_request_manager.h"
 #include "game/save/save_summary.h"
 
 namespace varo {
 class CInputCtrl;
+class CMenuLayerObject;
 }
 
 namespace vesk {
@@ -78,6 +80,7 @@ class CMenuSaveLoadListView {
 public:
     static constexpr uint8_t kUserRows = 32;
     static constexpr uint8_t kNoRow = 255;
+    static constexpr uint32_t kItemCapacity = 8;
 
     struct Setting {
         bool loadMode = false;
@@ -111,6 +114,13 @@ public:
     bool IsInputEnabled() const { return m_inputEnabled; }
     // The loading icon of a row shows while it exists and is not yet read.
     bool IsLoadingIconShown(uint32_t row) const;
+    // The list item `item` is the layer copy (layer hash, instance) of "save_load_menu"; its texts
+    // show the row at the list's first shown row + item, filled again whenever a row was read or
+    // the list scrolled. Layer hash 0 unbinds; items beyond kItemCapacity are refused.
+    bool BindItemLayer(uint32_t item, uint32_t layerHash, uint16_t instance);
+    uint8_t GetFirstShownRow() const { return m_firstShown; }
+    // Fills every bound item whose layer exists now.
+    void FillItems();
 
 private:
     void Read();
@@ -141,7 +151,50 @@ private:
     bool m_saveRefused = false;  // the game save could not even start
     SAVE_SLOT_PRESENCE m_presence = {};
     uint32_t m_requestId = 0;  // the view's running save request
+    struct ItemBinding {
+        uint32_t layerHash = 0;
+        uint16_t instance = 0;
+    };
+    ItemBinding m_items[kItemCapacity];
+    uint8_t m_itemCount = 0;  // bound items: one past the last bound
+    uint8_t m_firstShown = 0;
+    bool m_redrawItems = false;
 };
+
+// Writes a row's texts into the text parts of one list item layer: every text cleared, then the
+// slot caption, and for a read row the date, version, play time, party levels, area, chapter and
+// subject; a broken row says so, one of a newer data version too. Texts that the system text
+// table lacks are empty.
+void FillSaveLoadItem(const varo::CMenuLayerObject& item, const SaveLoadRow& row);
+
+// The "save_load_menu" screen: the screen the list view works in. Its list view is attached by
+// whoever sets the list up and detached before it goes.
+class CMenuSaveLoad : public CLuaMenuObject {
+public:
+    CMenuSaveLoad();
+    ~CMenuSaveLoad() override;
+
+    // Back on "save_load_list" is the list view's cancel; other layers go to the screen's own.
+    void OnBack(uint32_t layerHash) override;
+    // The guide layer's script learns the mode: "UpdateSaveLoadButtonGuide" (1 save, 0 load).
+    void OnSetupLayer() override;
+
+    void AttachListView(CMenuSaveLoadListView* view) { m_pListView = view; }
+    CMenuSaveLoadListView* GetListView() const { return m_pListView; }
+    // The row under the cursor of "save_load_list"; null without a list view, without a cursor
+    // or while the list layer is not shown.
+    const SaveLoadRow* GetSelectedRow() const;
+
+private:
+    CMenuSaveLoadListView* m_pListView = nullptr;
+};
+// The screen registered as "save_load_menu" now, or null.
+CMenuSaveLoad* GetSaveLoadScreen();
+
+// The confirm text of the selected row: `text` with VALUE1 (slot number + 1), FILE_NAME (the
+// slot's caption in colour), YEAR, MONTH, DAY, HOUR, MINUTE and SECOND (closing the colour)
+// replaced, into out[capacity]. False (out empty) without the screen or a selected row.
+bool ConvertSaveLoadConfirmText(char* out, uint32_t capacity, const char* text);
 
 // The slot the menu left for the scene: a slot above 31 is refused; a negative one loads the
 // autosave, any other that user slot.

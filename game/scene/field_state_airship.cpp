@@ -8,6 +8,7 @@
 #include "engine/foundation/hash.h"
 #include "engine/input/input_ctrl.h"
 #include "engine/object/param_value.h"
+#include "game/battle/btl_add_status_table.h"
 #include "game/battle/enemy_generate_manager.h"
 #include "game/chara/player_control.h"
 #include "game/data/game_data_root.h"
@@ -171,6 +172,7 @@ bool AirShipState::Update(FieldStateContext& context) {
         }
         if (control->IsActionOn("CMD_CTRL_LOCK"_h)) TogglePlayerControlLock();
     }
+    UpdateStatusEffects(context.deltaTime);
     return false;
 }
 

@@ -4,6 +4,7 @@
 // resumes free movement. A new event of a chain (a higher event index) is prepared again.
 #include "engine/foundation/hash.h"
 #include "game/battle/battle_manager.h"
+#include "game/battle/btl_add_status_table.h"
 #include "game/battle/enemy_generate_manager.h"
 #include "game/chara/map_object_model.h"
 #include "game/chara/player_control.h"
@@ -178,6 +179,13 @@ void EventState::Enter(FieldStateContext&) {
         battle->resultFields[0] = 0;
         battle->resultFields[1] = 1;
         battle->resultFields[2] = 0;
+    }
+    // An event inside a battle area takes the party's listed statuses off.
+    const GameDataTableSet* data = GetGameDataContainer();
+    CScnGameWorld* eventWorld = GetScnGameWorld();
+    if (data != nullptr && data->partyStatus.work.battle.encounterId != 0 && eventWorld != nullptr) {
+        for (uint32_t slot = 0; slot < kFieldPartySlotCount; ++slot)
+            RemoveListedStatusEffects(eventWorld->GetFieldPartySlot(slot).battleCharaHandle);
     }
     m_eventScene = CreateScene<CSceneEvent>("SceneEvent");
     CScnStateTrg& trigger = GetScnStateTrg();

@@ -8,6 +8,7 @@
 #include "engine/foundation/hash.h"
 #include "engine/input/input_ctrl.h"
 #include "game/battle/battle_manager.h"
+#include "game/battle/btl_add_status_table.h"
 #include "game/battle/enemy_generate_manager.h"
 #include "game/chara/player_control.h"
 #include "game/data/access/chara_se_triggers.h"
@@ -403,6 +404,7 @@ bool MoveMainState::UpdateFreeFrame(FieldStateContext& context, CScnGameWorld& w
     if (IsOn(context.control, "CMD_CTRL_LOCK"_h)) TogglePlayerControlLock();
 
     UpdateBattleAreas(world, dt);
+    UpdateStatusEffects(dt);
 
     if (CDropItemManager* drops = GetDropItemManager()) {
         if (drops->IsStashChanged()) drops->FlushDropStash(GetControlledPartyHandle(world));

@@ -12,6 +12,7 @@
 #include "engine/input/input_ctrl_list.h"
 #include "engine/menu/menu_object.h"
 #include "game/battle/battle_manager.h"
+#include "game/battle/btl_add_status_table.h"
 #include "game/battle/enemy_generate_manager.h"
 #include "game/camera/field_cameras.h"
 #include "game/camera/camera_ctrl_chase.h"
@@ -168,6 +169,7 @@ bool MainState::Update(Context& c) {
             GetPlayerControl().lock = GetPlayerControl().justLocked = 0;
         }
         if (GameDataTableSet* data = GetGameDataContainer()) data->playData.m_Permanent.m_BattleTime += c.deltaTime;
+        UpdateStatusEffects(c.deltaTime);
         if (battle != nullptr) UpdateBattleLate(*battle, c.deltaTime);
         return false;
     }

@@ -141,6 +141,7 @@ private:
     float m_runTime = 0.0f;
     float m_totalTime = 0.0f;
     uint8_t m_captionShown = 0;
+    uint8_t m_statusCleared = 0;
 };
 
 class EndState final : public State {

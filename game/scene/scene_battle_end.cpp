@@ -11,6 +11,7 @@
 #include "engine/camera/camera_list.h"
 #include "game/battle/battle_global_param.h"
 #include "game/battle/battle_manager.h"
+#include "game/battle/btl_add_status_table.h"
 #include "game/battle/enemy_generate_manager.h"
 #include "game/camera/camera_ctrl_chase.h"
 #include "game/camera/camera_ctrl_pickup.h"
@@ -23,6 +24,7 @@
 #include "game/data/special_monster_config.h"
 #include "game/field/battle_transition.h"
 #include "game/field/drop_items.h"
+#include "game/field/field_party.h"
 #include "game/field/game_system_global_param.h"
 #include "game/field/game_world.h"
 #include "game/field/map_object.h"
@@ -279,6 +281,7 @@ void EscapeEventState::Enter(Context&) {
     m_cameraStep = 0;
     m_runTime = params.escapeFadeTime;
     m_captionShown = 0;
+    m_statusCleared = 0;
     m_totalTime = params.escapeEventTime + params.escapeFadeTime;
     SetAnnounceLogPriority(true);
 }
@@ -292,6 +295,12 @@ bool EscapeEventState::Update(Context& c) {
         player->modelHidden = 1;
         player->flags1 = static_cast<uint8_t>(player->flags1 & ~0x3u);
         player->escapeRun = 1;
+    }
+    // The controlled member's removable statuses end once, as it runs off.
+    if (m_statusCleared == 0) {
+        m_statusCleared = 1;
+        const uint32_t slot = world != nullptr ? GetControlledPartySlot(*world) : kFieldPartySlotCount;
+        if (slot < kFieldPartySlotCount) EndRemovableStatusEffects(world->GetFieldPartySlot(slot).battleCharaHandle);
     }
     if (m_captionShown == 0 && world != nullptr && !IsCaptionOpen(*world)) {
         ShowCaption07();

@@ -11,6 +11,7 @@
 #include "engine/file/preload_manager.h"
 #include "engine/file/res_list.h"
 #include "engine/foundation/hash.h"
+#include "engine/foundation/math.h"
 #include "engine/input/input_ctrl_list.h"
 #include "engine/input/res_input_ctrl.h"
 #include "engine/light/light_manager.h"

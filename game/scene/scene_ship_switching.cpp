@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "game/chara/chara_walk_to.h"
+#include "game/chara/move_points.h"
 #include "game/field/field_party.h"
 #include "game/field/game_system_global_param.h"
 #include "game/field/game_world.h"
@@ -30,7 +32,8 @@ void CSceneShipSwitching::OnStart() {
 
 void CSceneShipSwitching::UpdatePhase2(float dt) {
     CScnGameWorld* world = GetScnGameWorld();
-    if (world == nullptr) return;
+    // The jumps are the move-point list's to fly: nothing runs without it.
+    if (world == nullptr || GetMovePointList() == nullptr) return;
     m_timer += dt;
     const WORLD_SCENE_STATE& bytes = world->GetSceneState();
     if (m_phase == kShipSwitchStart) {
@@ -83,6 +86,12 @@ void CSceneShipSwitching::UpdatePhase2(float dt) {
     }
     if (m_timer < kSwitchTime || !idle) return;
     for (CPartyMover& mover : m_movers) mover.Clear();
+    // The jumps let the members pass through walls; their controllers get the plain filter back.
+    for (uint32_t i = 0; i < kMoverCount; ++i) {
+        if (MapObject* object = world->GetMapObjects().FindMapObjectByHandle(world->GetPartyHandle(i))) {
+            ApplyCharaWallSkipFilter(*object, false);
+        }
+    }
     FinishShipSwitch(*world, m_boarding != 0);
     m_phase = kShipSwitchFinished;
     TraceSceneState("CSceneShipSwitching", m_phase);

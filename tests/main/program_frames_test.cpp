@@ -35,6 +35,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/bad_data.h"
 #include "engine/object/class_registry.h"
+#include "engine/object/global_param.h"
 #include "engine/object/object_inline.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/math.h"
@@ -63,6 +64,8 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "engine/physbody/physics_cloth.h"
 #include "engine/physbody/physics_cloth_component.h"
 #include "engine/physics/res_apex.h"
+#include "engine/physics/physx_manager.h"
+#include "engine/physics/physx_scene_ops.h"
 #include "engine/file/res_request.h"
 #include "engine/model/model_object.h"
 #include "engine/object/object_inline.h"
@@ -79,9 +82,13 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "engine/render/gpu_timer.h"
 #include "engine/render/occlusion.h"
 #include "engine/runtime/system_config.h"
+#include "game/battle/btl_add_status_table.h"
 #include "game/battle/btl_ai_config_list.h"
 #include "game/app/main_component.h"
 #include "game/app/startup_wiring.h"
+#include "game/chara/chara_move_nanim.h"
+#include "game/chara/chara_move_settings.h"
+#include "game/chara/move_points.h"
 #include "game/data/flag_config.h"
 #include "game/data/game_data_root.h"
 #include "game/data/item_config.h"
@@ -107,7 +114,11 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/data/map_wind_config.h"
 #include "engine/object/map_controller.h"
 #include "engine/object/object_flags.h"
+#include "engine/menu/font_utility.h"
 #include "engine/menu/menu_input.h"
+#include "engine/menu/menu_render.h"
+#include "engine/menu/menu_text_component.h"
+#include "engine/menu/system_font.h"
 #include "game/map/map_object_lists.h"
 #include "game/map/navi_mesh_manager.h"
 #include "game/menu/battle_popups.h"
@@ -115,6 +126,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/menu/notice_manager.h"
 #include "game/model/model_controller.h"
 #include "engine/physics/navi_mesh.h"
+#include "tools/assetwriter/anime_writer.h"
 #include "tools/assetwriter/navi_mesh_writer.h"
 #include <memory>
 #include "engine/runtime/job_manager.h"
@@ -172,10 +184,18 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/map/map_gimmick_manager.h"
 #include "game/map/map_object_manager.h"
 #include "game/map/map_object_tables.h"
+#include "game/field/layout_records.h"
 #include "game/scene/scene_rpg.h"
 #include "game/scene/field_camera.h"
 #include "game/chara/action_configs.h"
+#include "game/chara/chara_act_param.h"
+#include "game/chara/control_input_state.h"
+#include "game/chara/chara_collision.h"
+#include "game/chara/chara_param.h"
+#include "game/chara/chara_walk_to.h"
+#include "game/chara/chara_col_callbacks.h"
 #include "game/data/act_cfg.h"
+#include "game/battle/battle_cmd_obj.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/enemy_generate_manager.h"
 #include "game/data/trigger_config.h"
@@ -609,7 +629,7 @@ TEST_F(ProgramFrames, APathSearchRequestCompletesThroughTheFrames) {
     vesk::CMapNaviMeshManager& navi = vesk::GetNaviMeshManager();
     vesk::NaviPathSearchQueue& queue = navi.GetQueue();
     ASSERT_TRUE(queue.IsCreated());
-    const std::vector<uint8_t> bytes = assetwriter::WriteNaviMesh(assetwriter::MakeNaviGrid(4, 1, 1.0f, {0, 0, 0}, false, false));
+    const std::vector<uint8_t> bytes = ::assetwriter::WriteNaviMesh(::assetwriter::MakeNaviGrid(4, 1, 1.0f, {0, 0, 0}, false, false));
     void* block = AllocateFromAllocator(bytes.size(), 20, ALLOC_ALIGN{16, 0});
     ASSERT_NE(block, nullptr);
     std::memcpy(block, bytes.data(), bytes.size());
@@ -2448,6 +2468,64 @@ TEST_F(ProgramFrames, TheMapObjectClassesAreMadeByName) {
     Frames(1);
 }
 
+// A menu text made by its class name on an object runs in the program's frames: its show step
+// follows the frame time, the menu render list draws it into its font entry each frame, and
+// deleting the object gives the entry back.
+TEST_F(ProgramFrames, AMenuTextShowsItsStringThroughTheFramesAndTheMenuRenderList) {
+    ASSERT_NE(GetCurrentMenuRender(), nullptr);
+    ASSERT_NE(GetSystemFont(0), nullptr);
+    CObject* holder = CreateObjectInArea<CObject>(7, "menu_text_holder", nullptr, 0);
+    ASSERT_NE(holder, nullptr);
+    auto* text = dynamic_cast<CMenuText*>(CreateRegisteredObject(holder, holder->GetMemHandle(), "CMenuText"_h));
+    ASSERT_NE(text, nullptr);
+    text->SetFontId(GetSystemFont(0)->GetFontId());
+    ASSERT_NE(text->GetFont(), nullptr);
+    text->SetString("a text shown one character at a time");
+    const uint32_t handle = text->GetStringHandle();
+    ASSERT_NE(handle, 0u);
+    text->m_cntShowString = 0;
+    Frames(3);
+    EXPECT_GT(text->m_cntShowString, 0);
+    EXPECT_LT(text->m_cntShowString, text->m_numShowString);
+    const CSystemFont::DATA* entry = FindFontString(handle);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_GE(entry->drawCount, 2u);
+    EXPECT_EQ(entry->showCount, text->m_cntShowString);
+    CObject::Delete(holder);
+    FlushPendingDeletes();
+    EXPECT_EQ(FindFontString(handle), nullptr);
+}
+
+// The movement classes come from the program's start-up: both components are made by name (the
+// path component waiting disabled), the U-turn set answers the one record, and a path set up and
+// started is carried along by the frames' phase 0x1.
+TEST_F(ProgramFrames, ThePathComponentCarriesItsObjectThroughTheFrames) {
+    const varo::GlobalParamRegistration* uturn = varo::FindGlobalParam("CCharaCalcMoveParam"_h);
+    ASSERT_NE(uturn, nullptr);
+    EXPECT_EQ(uturn->m_getInstance(), &vesk::GetCharaCalcMoveParam());
+    CObject* holder = CreateObjectInArea<CObject>(19, "path_walker", nullptr, 0);
+    ASSERT_NE(holder, nullptr);
+    EXPECT_NE(dynamic_cast<vesk::CCharaMoveCtrl*>(CreateRegisteredObject(holder, 19, "CCharaMoveCtrl"_h)), nullptr);
+    auto* path = dynamic_cast<vesk::CCharaMoveNAnimComp*>(CreateRegisteredObject(holder, 19, "CCharaMoveNAnimComp"_h));
+    ASSERT_NE(path, nullptr);
+    EXPECT_FALSE(path->GetEnable());
+    varo::assetwriter::AnimeSpec spec;
+    spec.targets = {"rail"};
+    spec.motions = {{.name = "path", .start = 0, .end = 10,
+                     .tracks = {{"rail", {{.kind = 14, .components = 3, .times = {0, 10}, .keys = {{0, 0, 0}, {0, 0, 6}}}}}}}};
+    std::vector<uint8_t> bytes = varo::assetwriter::WriteAnime(spec).Emit(false);
+    CResAnime anime;
+    ASSERT_TRUE(anime.Setup(kAreaNotOwned, bytes.data(), static_cast<uint32_t>(bytes.size())));
+    path->Setup(vesk::CharaMoveNAnimSetup{&anime, "path"_h, "rail"_h, nullptr, nullptr, 2.0f});
+    path->StartFromNearest();
+    for (int i = 0; i < 120 && path->GetEnable(); ++i) Frames(1);
+    EXPECT_FALSE(path->GetEnable());  // the path's end finished it
+    EXPECT_FLOAT_EQ(path->GetProgress(), 1.0f);
+    EXPECT_GT(holder->GetLocalPos().z, 3.0f);
+    CObject::Delete(holder);
+    Frames(1);
+}
+
 // The field scene over the program's frames: started by a new game, it names itself the current
 // field scene, switches its 24 frame steps on in their numbered order, builds its first state and
 // changes state at the next frame when a request is filed; hiding stops only the main steps.
@@ -2974,6 +3052,84 @@ TEST_F(ProgramFrames, TheFieldCameraFramesAnEncountersSecondaryTargetAndHoldsFor
     Frames(1);
 }
 
+// A walking character built by the field's build step stands in the physics world on its body:
+// its spawn snap puts it on the floor under it, gravity holds it there frame after frame, and the
+// positions the record asks for become moves that the floor carries and a wall stops, with the
+// record taking back where the body came to stand.
+TEST_F(ProgramFrames, AWalkingCharacterStandsOnTheFloorThroughItsCollisionBody) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    PhysXManager* physics = GetPhysXManager();
+    ASSERT_NE(physics, nullptr);
+    using namespace plat::physics;
+    const TVector3 spot(40.0f, 30.0f, 40.0f);  // away from the sample map's other characters
+    Material* material = CreatePhysXMaterial(0.5f, 0.5f, 0.0f);
+    ASSERT_NE(material, nullptr);
+    RigidActor* pieces[2] = {RigidStatic::Create(Pose{{spot.x, spot.y - 0.5f, spot.z}}),
+                             RigidStatic::Create(Pose{{spot.x + 3.5f, spot.y + 2.0f, spot.z}})};
+    const Geometry shapes[2] = {Geometry::Box({6.0f, 0.5f, 6.0f}), Geometry::Box({0.5f, 2.0f, 6.0f})};
+    for (int i = 0; i < 2; ++i) {
+        Shape* shape = pieces[i]->CreateShape(shapes[i], *material, 0x0B);
+        ASSERT_NE(shape, nullptr);
+        shape->SetQueryFilterData(FilterData{0x1});
+        ASSERT_TRUE(AddActorToScene(*pieces[i]));
+    }
+    material->Release();
+
+    vesk::CMapObjectManager& objects = world->GetMapObjects();
+    const uint32_t handle = RequestSampleCharacter(objects, "body_walker");
+    vesk::MapObject* walker = objects.FindMapObjectByHandle(handle);
+    ASSERT_NE(walker, nullptr);
+    walker->kind = 11;  // a walking character: party members and field enemies
+    walker->flags1 |= vesk::kMapObjectCollision;
+    walker->createByte = 0x0C;  // snap at the spawn, gravity
+    walker->position = TVector3(spot.x, spot.y + 0.8f, spot.z);
+    for (int i = 0; i < 600 && walker->loadState != vesk::kMapObjectLoadReady; ++i) Frames(1);
+    ASSERT_EQ(walker->loadState, vesk::kMapObjectLoadReady);
+    CObject* model = vesk::GetModelObject(walker->model);
+    ASSERT_NE(model, nullptr);
+    ASSERT_NE(vesk::FindCharaParam(model), nullptr);
+    EXPECT_NE(model->FindProperty("CCharaAlphaState"_h, false), nullptr);
+    vesk::CCharaCollision* body = vesk::FindCharaCollision(model);
+    ASSERT_NE(body, nullptr);
+    ASSERT_NE(body->GetController(), nullptr);
+    EXPECT_EQ(body->GetMaskWord(), vesk::kCharaColMaskDefault);
+    Frames(30);
+    EXPECT_EQ(body->GetCharaColState(), vesk::kCharaColStateGrounded);
+    EXPECT_NEAR(walker->position.y, spot.y, 0.05f);
+    EXPECT_NEAR(model->GetLocalPos().y, spot.y, 0.05f);
+
+    // Walking towards the wall (its face at x + 3): carried over the floor, stopped at the wall by
+    // its radius.
+    for (int i = 0; i < 120; ++i) {
+        walker->position.x += 4.0f * kFirstFrameTime;
+        Frames(1);
+    }
+    EXPECT_TRUE(body->IsSideHit());
+    Frames(2);  // the last step asked for is resolved too
+    // The body is as wide as its character parameters say (their default for this character).
+    const float stop = spot.x + 3.0f - body->m_radius;
+    EXPECT_EQ(body->m_radius, vesk::FindCharaParam(model)->m_width);
+    EXPECT_GT(walker->position.x, stop - 0.2f);
+    EXPECT_LT(walker->position.x, stop + 0.01f);
+    EXPECT_NEAR(walker->position.y, spot.y, 0.05f);
+    EXPECT_EQ(body->GetCharaColState(), vesk::kCharaColStateGrounded);
+
+    // A scripted jump lets the body's moves pass wall shapes and gives the plain filter back.
+    vesk::ApplyCharaWallSkipFilter(*walker, true);
+    EXPECT_EQ(body->GetRecord().filterCallback, &vesk::GetSkipColWallCallback());
+    vesk::ApplyCharaWallSkipFilter(*walker, false);
+    EXPECT_EQ(body->GetRecord().filterCallback, nullptr);
+
+    objects.DeleteMapObject(handle);
+    Frames(1);
+    for (RigidActor* piece : pieces) {
+        RemoveActorFromScene(*piece);
+        piece->Release();
+    }
+}
+
 // A focus character that hangs on another's bone is framed at that bone, sized by half its model's
 // box; a point target on a character with a model is the point, then the body beside it.
 TEST_F(ProgramFrames, TheBattleFocusFramesTheBoneAFocusCharacterHangsAt) {
@@ -3172,6 +3328,8 @@ TEST_F(ProgramFrames, TheFieldsEndGivesBackWhatItsStartTook) {
 // party is not displayed (the character step keeps running and applies the record's bits), shown
 // again it is; its end empties the collision shape list it filled.
 TEST_F(ProgramFrames, TheFieldHoldsTheMenuControlHidesItsPartyAndEmptiesItsShapesAtTheEnd) {
+    // A field of its own start: a field an earlier case left running may have no party.
+    LeaveField();
     vesk::CSceneRpg* field = EnterField();
     ASSERT_NE(field, nullptr);
     vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
@@ -3621,7 +3779,15 @@ TEST_F(ProgramFrames, EachHandOverFromTheFieldResumesTheStateItLeft) {
         EXPECT_EQ(vesk::FindScene(h.scene), nullptr) << h.name;
         EXPECT_EQ(vesk::FindScene("SceneRpg"_h), field) << h.name;
         EXPECT_TRUE(resumed()) << h.name;
-        EXPECT_TRUE(fieldAsLeft() == before) << h.name;
+        FieldAsLeft after = fieldAsLeft();
+        if (h.state == vesk::kFieldStateShipSwitching) {
+            // Boarding fades the party out with their jumps (the ship carries them unseen); the
+            // member is shown again for the hand-overs that follow.
+            EXPECT_FLOAT_EQ(after.playerAlpha, 0.0f);
+            after.playerAlpha = before.playerAlpha;
+            if (vesk::MapObject* player = vesk::FindControlledMember(*world)) vesk::FadeMapObject(*player, 1.0f, 0.0f);
+        }
+        EXPECT_TRUE(after == before) << h.name;
         trigger.ResetSceneRequests();
     }
     // A menu closed while the party rides the airship resumes airship flight.
@@ -4628,12 +4794,34 @@ TEST_F(ProgramFrames, TheShipSwitchSetsThePartyDownAtTheShip) {
     world->GetSceneState().shipRiding = 1;
     world->SetShipRequest(2);
     bool switched = false;
+    bool flown = false;  // the leader's jump ran in the field's move-point list
+    vesk::CharaMoveRequestList* movePoints = vesk::GetMovePointList();
+    ASSERT_NE(movePoints, nullptr);
+    // A live member in slot 0 (one of the test's own when the field has none there).
+    const uint32_t keptLeader = world->GetPartyHandle(0);
+    uint32_t ownMember = 0;
+    if (objects.FindMapObjectByHandle(keptLeader) == nullptr) {
+        vesk::MAP_OBJECT_DESC memberDesc;
+        memberDesc.name = "frames_member";
+        ownMember = objects.CreateMapObject(memberDesc);
+        ASSERT_NE(ownMember, 0u);
+        world->SetPartyHandle(0, ownMember);
+    }
     for (int i = 0; i < 600; ++i) {
         ASSERT_TRUE(RunFrame(kFirstFrameTime));
         switched = switched || vesk::FindScene("CSceneShipSwitching"_h) != nullptr;
+        // The field may rebuild its party on the way: the member in slot 0 as it stands.
+        const uint32_t leader = world->GetPartyHandle(0);
+        flown = flown || (leader != 0 && !movePoints->IsObjectFree(leader));
         if (switched && vesk::FindScene("CSceneShipSwitching"_h) == nullptr) break;
     }
     ASSERT_TRUE(switched);
+    EXPECT_TRUE(flown);
+    EXPECT_TRUE(movePoints->IsObjectFree(world->GetPartyHandle(0)));
+    if (ownMember != 0) {
+        if (world->GetPartyHandle(0) == ownMember) world->SetPartyHandle(0, keptLeader);
+        objects.DeleteMapObject(ownMember);
+    }
     EXPECT_EQ(vesk::FindScene("CSceneShipSwitching"_h), nullptr);
     const vesk::WORLD_SCENE_STATE& bytes = world->GetSceneState();
     EXPECT_EQ(bytes.shipRiding, 0);
@@ -4646,6 +4834,225 @@ TEST_F(ProgramFrames, TheShipSwitchSetsThePartyDownAtTheShip) {
     EXPECT_FLOAT_EQ(vesk::GetGameDataContainer()->playData.m_Permanent.m_pos[0], 12.0f);  // the ship's place saved
     objects.DeleteMapObject(ship->objectHandle);
     ship->Reset();
+}
+
+// The minimap step each frame: an army flag whose record is bound to a live field object gets
+// its marker, and the floor-switch byte is taken afresh (no area shown: closed).
+TEST_F(ProgramFrames, TheMinimapStepMarksArmyFlagsAndRefreshesTheFloorSwitch) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::CMapObjectManager& objects = world->GetMapObjects();
+    vesk::MAP_OBJECT_DESC desc;
+    desc.name = "frames_army_flag";
+    const uint32_t handle = objects.CreateMapObject(desc);
+    ASSERT_NE(handle, 0u);
+    ASSERT_NE(objects.GetTables(), nullptr);
+    const vesk::ARMY_MISSION_FLAG_DATA data{"frames_flag"_h};
+    vesk::ArmyMissionFlagInfo& flag = objects.GetTables()->armyFlags.records[31];
+    flag.data = &data;
+    flag.placed = 1;
+    flag.objectHandle = handle;
+    const bool wasOpen = vesk::GetFieldMinimap() != nullptr;
+    if (!wasOpen) vesk::SetRpgInfoWindowOpen(true);
+    vesk::MinimapMarkTable* minimap = vesk::GetFieldMinimap();
+    ASSERT_NE(minimap, nullptr);
+    const uint32_t area = minimap->area;
+    minimap->area = 0;
+    minimap->floorSwitch = 1;
+    Frames(1);
+    EXPECT_EQ(minimap->floorSwitch, 0u);
+    const vesk::MINIMAP_MARK* marker = nullptr;
+    for (const vesk::MINIMAP_MARK& mark : minimap->marks) {
+        if (mark.used != 0 && mark.objectHandle == handle) marker = &mark;
+    }
+    ASSERT_NE(marker, nullptr);
+    EXPECT_EQ(marker->iconHash, "mm_army_flag"_h);
+    minimap->area = area;
+    if (!wasOpen) vesk::SetRpgInfoWindowOpen(false);
+    flag = vesk::ArmyMissionFlagInfo{};
+    objects.DeleteMapObject(handle);
+}
+
+// The field's battle step runs the published battle manager's frame: a command object with a
+// short life goes within the frames, its shapes with it, while one kept for ever stays.
+TEST_F(ProgramFrames, TheFieldsBattleStepUpdatesTheBattleCommandObjects) {
+    ASSERT_NE(EnterField(), nullptr);
+    auto battle = std::make_unique<vesk::CBattleManager>();
+    ASSERT_TRUE(battle->CreateLists(7));
+    vesk::CBattleManager* previous = vesk::SetBattleManager(battle.get());
+    vesk::BTL_CMD_OBJ_REQ request;
+    vesk::InitBtlCmdObjReq(request);
+    request.key = "short"_h;
+    request.life = 0.05f;
+    request.active = 1;
+    request.shapes[0].kind = vesk::kColSphere;
+    request.shapes[0].size[0] = 1.0f;
+    request.shapeCount = 1;
+    const vesk::BTL_CMD_OBJ* brief = vesk::SpawnBtlCmdObj(*battle, request);
+    ASSERT_NE(brief, nullptr);
+    const uint32_t shapes = brief->hitColKey;
+    request.key = "kept"_h;
+    request.life = -1.0f;
+    vesk::BTL_CMD_OBJ* kept = vesk::SpawnBtlCmdObj(*battle, request);
+    const uint32_t before = battle->fieldUpdates;
+    Frames(10);
+    EXPECT_GT(battle->fieldUpdates, before);
+    EXPECT_EQ(vesk::FindCmdObjByKey(*battle, "short"_h), nullptr);
+    EXPECT_FALSE(battle->m_colList.IsValidHandle(shapes));
+    EXPECT_EQ(vesk::FindCmdObjByKey(*battle, "kept"_h), kept);
+    EXPECT_GT(kept->activeTime, 0.0f);
+    vesk::SetBattleManager(previous);
+}
+
+// A timed status put on a character in free movement: the program's added-status table (made
+// with the game systems) counts it down with the field's frames and ends it, its status bit
+// with it. The sample data has no status table, so the test hands the table one record.
+const vesk::AddStatusRecord* FindFramesTestStatus(uint32_t id) {
+    static vesk::AddStatusParam row = [] {
+        vesk::AddStatusParam r;
+        std::memset(static_cast<void*>(&r), 0, sizeof(r));
+        r.value1 = 12;  // status id
+        r.value2 = vesk::kAddStatusStackSeparate;
+        r.value3 = 1;  // timed
+        r.value4 = 0.5f;  // seconds
+        r.value5 = 10.0f;
+        r.value6 = 100.0f;
+        return r;
+    }();
+    static const vesk::AddStatusRecord record{4711, 0, &row, 1};
+    return id == record.id ? &record : nullptr;
+}
+
+TEST_F(ProgramFrames, FreeMovementEndsATimedStatusThroughTheFrames) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::BtlAddStatusTable* statuses = vesk::GetBtlAddStatusTable();
+    ASSERT_NE(statuses, nullptr);
+    ASSERT_TRUE(statuses->IsTimerListCreated());
+    vesk::CRpgStateMachine& machine = field->GetMachine();
+    vesk::FieldStateContext context = vesk::CRpgStateMachine::MakeStepContext(field, nullptr, 0.0f);
+    context.nextState = vesk::kFieldStateMoveMain;
+    machine.Change(context);
+    Frames(1);
+    statuses->SetSource({&FindFramesTestStatus, nullptr});
+    const uint32_t chara = statuses->AllocChara(0);
+    ASSERT_NE(chara, 0u);
+    vesk::BTL_ADD_STATUS_REQ request;
+    request.addStatusId = 4711;
+    ASSERT_TRUE(statuses->AddStatus(chara, request, true));
+    EXPECT_TRUE(statuses->HasStatus(chara, 12));
+    int frames = 0;
+    while (statuses->HasStatusEntry(chara, 4711) && frames < 300) {
+        Frames(1);
+        ++frames;
+    }
+    EXPECT_FALSE(statuses->HasStatusEntry(chara, 4711));
+    EXPECT_FALSE(statuses->HasStatus(chara, 12));
+    EXPECT_GE(frames, 25);  // about half a second of 1/60 s frames
+    EXPECT_LE(frames, 40);
+    statuses->ClearCharaByHandle(chara);
+    statuses->SetSource({});
+    SettleField(*field);
+}
+
+// The party's characters are built with their action parameters, and the frames fill them: a
+// follower made as a character with actions carries its walk after the leader as its move
+// request (direction, speed, facing, state) and its look at the leader's head, and the leader's
+// parameters look at the point the player's target gives and stop looking without one.
+TEST_F(ProgramFrames, TheFramesWriteThePartysMoveAndLookRequestsIntoTheirActionParameters) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::CGDDPartyStatus& party = vesk::GetGameDataContainer()->partyStatus;
+    const vesk::CharaHandle hero = JoinTestHero();
+    ASSERT_TRUE(hero);
+    party.FindPartyMember(hero)->isLeader = true;
+    party.FindPartyMember(hero)->isMain = true;
+    const vesk::CharaHandle friendHandle = vesk::CreateCharaStatus(0, "para_test_hero"_h, 1);
+    ASSERT_TRUE(friendHandle);
+    ASSERT_TRUE(party.AddPartyMember(friendHandle, vesk::kPartyCharaRegular));
+    ASSERT_TRUE(party.m_Collection.Add(friendHandle));
+    party.FindPartyMember(friendHandle)->isMain = true;
+    const uint8_t shipRiding = world->GetSceneState().shipRiding;
+    world->GetSceneState().shipRiding = 0;
+    vesk::SetupFieldParty(*world, false);
+    vesk::CMapObjectManager& objects = world->GetMapObjects();
+    vesk::MapObject* leader = objects.FindMapObjectByHandle(party.FindMemberWork(hero)->words[vesk::kMemberObjectHandle]);
+    ASSERT_NE(leader, nullptr);
+    EXPECT_NE(leader->buildFlags[0] & 0x02, 0);  // the party's members are characters with actions
+    EXPECT_NE(vesk::GetControlInputState(), nullptr);  // made with the game data
+    // The friend walks as a character with actions of the leader's model.
+    vesk::MAP_OBJECT_DESC info;
+    info.name = "party_acting_friend";
+    info.modelHash = leader->modelId;
+    info.flags = 0x7;
+    info.flags0 = 0x02;
+    const uint32_t friendObject = objects.CreateMapObject(info);
+    vesk::MapObject* follower = objects.FindMapObjectByHandle(friendObject);
+    ASSERT_NE(follower, nullptr);
+    follower->position = vesk::PlaceFollowerOffset(leader->position, leader->GetYaw(), 1);
+    follower->loadState = vesk::kMapObjectLoadRequested;
+    party.FindMemberWork(friendHandle)->words[vesk::kMemberObjectHandle] = friendObject;
+    vesk::SelectFieldPartyMembers(*world);
+    ASSERT_EQ(vesk::FindControlledMember(*world), leader);
+    for (int i = 0; i < 600 && (leader->loadState != vesk::kMapObjectLoadReady ||
+                                follower->loadState != vesk::kMapObjectLoadReady); ++i) {
+        Frames(1);
+    }
+    ASSERT_EQ(leader->loadState, vesk::kMapObjectLoadReady);
+    ASSERT_EQ(follower->loadState, vesk::kMapObjectLoadReady);
+    vesk::CCharaActParam* leaderParam = vesk::FindMapObjectActParam(*leader);
+    vesk::CCharaActParam* followerParam = vesk::FindMapObjectActParam(*follower);
+    ASSERT_NE(leaderParam, nullptr);
+    ASSERT_NE(followerParam, nullptr);
+    EXPECT_EQ(leaderParam->m_firstSwitch, 1);  // the party's kind has bit 0
+    EXPECT_NE(vesk::GetModelObject(leader->model)->FindProperty("CCharaCtrlAction"_h), nullptr);
+    EXPECT_EQ(vesk::GetModelObject(follower->model)->FindProperty("CCharaCtrlAction"_h), nullptr);
+
+    leader->rotation.y = 0.0f;
+    const float followerStart = follower->position.z;
+    int walking = 0;
+    for (int i = 0; i < 300; ++i) {
+        leader->position.z += 3.0f * kFirstFrameTime;
+        Frames(1);
+        if (followerParam->m_moveState < vesk::kCharaMoveWalk) continue;
+        ++walking;
+        // The request is the order of the frame: a unit direction, its speed and the facing along it.
+        EXPECT_NEAR(varo::LengthVec3(followerParam->m_moveDir), 1.0f, 1e-4f);
+        EXPECT_GT(followerParam->m_moveSpeed, 0.0f);
+        EXPECT_NEAR(followerParam->m_moveRot.y, std::atan2(followerParam->m_moveDir.x, followerParam->m_moveDir.z), 1e-5f);
+    }
+    EXPECT_GT(walking, 100);
+    EXPECT_GT(followerParam->m_moveDir.z, 0.5f);  // after the leader, along +z
+    EXPECT_EQ(followerParam->m_lookAtRequest, 1);
+    EXPECT_EQ(followerParam->m_lookAtTarget, leader->handle);
+    EXPECT_EQ(followerParam->m_lookAtPart, "c_head"_h);
+    EXPECT_GT(follower->position.z, followerStart + 8.0f);  // the stand-in still moves it
+
+    // The player's look-at reaches the leader's parameters; without a target it stops.
+    vesk::SetLeaderLookAt(*world, TVector3(1.0f, 2.0f, 3.0f), 0.5f);
+    EXPECT_EQ(leaderParam->m_lookAtRequest, 1);
+    EXPECT_EQ(leaderParam->m_lookAtPosFlag, 1);
+    EXPECT_FLOAT_EQ(leaderParam->m_lookAtPos.z, 3.0f);
+    // The player step's own look-at of the frame (the current target's point, or none).
+    Frames(1);
+    const vesk::PlayerControl& control = vesk::GetPlayerControl();
+    ASSERT_EQ(control.lookAtSet, 1);
+    EXPECT_EQ(leaderParam->m_lookAtRequest, control.lookAtWeight > 0.0f ? 1 : 0);
+    EXPECT_EQ(leaderParam->m_lookAtPos.x, control.lookAtWeight > 0.0f ? control.lookAt.x : 0.0f);
+    vesk::SetLeaderLookAt(*world, TVector3(1.0f, 2.0f, 3.0f), 0.0f);
+    EXPECT_EQ(leaderParam->m_lookAtRequest, 0);
+    EXPECT_EQ(leaderParam->m_lookAtPosFlag, 0);
+
+    party.RemovePartyMember(friendHandle);
+    party.m_Collection.Remove(friendHandle, -1);
+    vesk::SetupFieldParty(*world, false);
+    vesk::FreeCharaStatus(friendHandle);
+    objects.DeleteMapObject(friendObject);
+    LeaveTestHero(hero);
+    world->GetSceneState().shipRiding = shipRiding;
+    Frames(1);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "engine/foundation/hash.h"
 #include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_global_param.h"
+#include "game/battle/btl_add_status_table.h"
 #include "game/data/access/loaded_table_internal.h"
 #include "game/data/battle_cmd.h"
 #include "game/data/battle_passive_skill.h"
@@ -84,9 +85,9 @@ bool ViewOf(const BtlCharaData* data, PassiveConditionChara& out) {
     out.hp = data->hp;
     out.mp = data->mp;
     out.paramHash = data->paramHash;
-    const CBtlCharaDataTable* table = GetBtlCharaDataTable();
-    const BtlStatusClass* status = table != nullptr ? table->GetRunningStatus(*data) : nullptr;
-    out.statusClassBits = status != nullptr ? status->classMask[0] : 0u;
+    const BtlAddStatusTable* statuses = GetBtlAddStatusTable();
+    const varo::Bits128 set = statuses != nullptr ? statuses->GetStatusSet(data->addStatusSlot) : varo::Bits128{};
+    out.statusClassBits = static_cast<uint32_t>(set.word[0]);
     return true;
 }
 

@@ -42,7 +42,7 @@ struct PassiveConditionChara {
     uint32_t hp = 0;
     float mp = 0.0f;
     uint32_t paramHash = 0;
-    // The class mask (low 32 bits) of the character's running status; 0 when none runs.
+    // Status ids 0-31 of the character's added statuses (bit n: status id n is on it).
     uint32_t statusClassBits = 0;
 };
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/file/res_list.h"
 #include "engine/file/res_load_manager.h"
 #include "engine/foundation/hash.h"
@@ -51,6 +53,49 @@ TEST(MenuRender, SetupMakesItCurrentWithTheStartupShaders) {
     render->Setup(&GetMenuRenderStartupSetup());
     delete render;  // leaving for good also stops it being current
     EXPECT_EQ(GetCurrentMenuRender(), nullptr);
+}
+
+// A part that records when the list draws it.
+class DrawnPart : public CComponent {
+public:
+    DrawnPart(std::string* log, char name) : m_log(log), m_name(name) {}
+    void UpdatePhase80() override { m_log->push_back(m_name); }
+    CComponentType* GetComponentType() override { return nullptr; }
+
+private:
+    std::string* m_log;
+    char m_name;
+};
+
+TEST(MenuRender, PassesDrawBySortValueEqualValuesInReverseAndDepthRunsDeepestFirst) {
+    auto* render = new CMenuRender();
+    ASSERT_TRUE(render->Setup(&GetMenuRenderStartupSetup()));
+    std::string log;
+    DrawnPart a(&log, 'A'), b(&log, 'B'), c(&log, 'C'), d(&log, 'D'), e(&log, 'E'), w(&log, 'W'), x(&log, 'X'),
+        late(&log, 'L');
+    const auto add = [&](CComponent* part, uint32_t sort, uint32_t pass, uint32_t depthBit, float depth) {
+        CMenuRender::RENDER_INIT_INFO info;
+        info.m_pComponent = part;
+        info.m_sortValue = sort;
+        info.m_pass = pass;
+        info.m_depthEntry = depthBit;
+        info.m_depth = depth;
+        ASSERT_TRUE(render->Append(info));
+    };
+    add(&a, 5, 2, 0, 0.0f);
+    add(&b, 5, 2, 0, 0.0f);
+    add(&c, 5, 2, 0, 0.0f);
+    add(&d, 1, 2, 0, 0.0f);
+    add(&e, 9, 2, 0, 0.0f);
+    add(&w, 3, 2, 1, 1.0f);  // world-placed: drawn first, the deeper one before
+    add(&x, 3, 2, 1, 4.0f);
+    add(&late, 0, 3, 0, 0.0f);
+    render->UpdatePhase80();
+    EXPECT_EQ(log, "XWDCBAE");
+    render->UpdatePhase100();
+    EXPECT_EQ(log, "XWDCBAEL");
+    EXPECT_EQ(render->GetEntryCount(), 0u);
+    delete render;
 }
 
 TEST(MenuSimpleAnimeConfig, KeyedByBaseNameRequestedOnceAndCancelledAtTeardown) {

@@ -10,6 +10,7 @@
 
 #include "engine/foundation/hash.h"
 #include "game/battle/battle_manager.h"
+#include "game/battle/btl_add_status_table.h"
 #include "game/data/access/chara_status_queries.h"
 #include "game/data/chara_tables.h"
 #include "game/data/item_config.h"
@@ -126,6 +127,90 @@ TEST_F(BattleCharaDataTest, PartyMembersGetBattleDataAndBattleCharacters) {
     request.charaHandle = m_hero;
     for (BtlCharaWork& chara : manager->m_charas) chara.inUse = chara.inUse != 0 ? chara.inUse : 1;
     EXPECT_EQ(manager->AddPartyChara(request), 0u);
+}
+
+// Each slot owns a record of the added-status table while it lives; the record knows the slot's
+// battle character while it has one.
+TEST_F(BattleCharaDataTest, EachSlotOwnsAnAddedStatusRecordThatFollowsItsBattleCharacter) {
+    EXPECT_EQ(m_table.GetBtlCharaData(m_table.CreateBtlCharaData(m_hero))->addStatusSlot, 0u);  // no table
+    m_table.Clear();
+    auto statuses = std::make_unique<BtlAddStatusTable>();
+    BtlAddStatusTable* previousStatuses = SetBtlAddStatusTable(statuses.get());
+    CBtlCharaDataTable* previous = SetBtlCharaDataTable(&m_table);
+    const uint32_t id = m_table.CreateBtlCharaData(m_hero);
+    const uint32_t record = m_table.GetBtlCharaData(id)->addStatusSlot;
+    ASSERT_NE(statuses->GetChara(record), nullptr);
+    EXPECT_EQ(statuses->GetChara(record)->charaDataHandle, id);
+    // Binding the slot again gives it a fresh record.
+    ASSERT_TRUE(m_table.BindBtlCharaData(id, m_hero));
+    EXPECT_EQ(statuses->GetChara(record), nullptr);
+    const uint32_t rebound = m_table.GetBtlCharaData(id)->addStatusSlot;
+    ASSERT_NE(statuses->GetChara(rebound), nullptr);
+
+    auto manager = std::make_unique<CBattleManager>();
+    BTL_PARTY_CHARA_REQUEST request;
+    request.charaHandle = m_hero;
+    request.dataHandle = id;
+    const uint32_t chara = manager->AddPartyChara(request);
+    EXPECT_EQ(statuses->GetChara(rebound)->battleHandle, chara);
+    EXPECT_TRUE(manager->DeleteChara(chara));
+    EXPECT_EQ(statuses->GetChara(rebound)->battleHandle, 0u);
+    m_table.ReleaseBtlCharaData(id);
+    EXPECT_EQ(statuses->GetChara(rebound), nullptr);
+    SetBtlCharaDataTable(previous);
+    SetBtlAddStatusTable(previousStatuses);
+}
+
+// Statuses that persist (record 1: timed, status 6) and one that does not (record 2, status 7).
+const AddStatusRecord* FindKeptStatus(uint32_t id) {
+    static AddStatusParam rows[2] = {};
+    rows[0].value1 = 6;
+    rows[0].value3 = 1;
+    rows[0].value4 = 10.0f;
+    rows[0].value5 = 4.0f;
+    rows[0].value6 = 100.0f;
+    rows[1].value1 = 7;
+    rows[1].value6 = 100.0f;
+    static const AddStatusRecord records[2] = {{1, kAddStatusGroupPersist, &rows[0], 1}, {2, 0, &rows[1], 1}};
+    return id == 1 || id == 2 ? &records[id - 1] : nullptr;
+}
+
+// A status that persists is written into the character's status with its time left, and comes
+// back on the character's next battle data; one that does not persist is lost.
+TEST_F(BattleCharaDataTest, PersistingStatusesTravelThroughTheCharacterStatus) {
+    auto statuses = std::make_unique<BtlAddStatusTable>();
+    statuses->SetSource({&FindKeptStatus, nullptr});
+    statuses->Init();
+    ASSERT_TRUE(statuses->IsTimerListCreated());
+    BtlAddStatusTable* previousStatuses = SetBtlAddStatusTable(statuses.get());
+    const uint32_t id = m_table.CreateBtlCharaData(m_hero);
+    const uint32_t record = m_table.GetBtlCharaData(id)->addStatusSlot;
+    for (uint32_t key : {1u, 2u}) {
+        BTL_ADD_STATUS_REQ request;
+        request.addStatusId = key;
+        ASSERT_TRUE(statuses->AddStatus(record, request, false));
+    }
+    for (int i = 0; i < 4; ++i) statuses->Update(1.0f);  // the timer starts, then 3 s go by
+    Status().nowCookId = 0x77;
+    m_table.WriteBackBtlCharaData(id);
+    EXPECT_EQ(Status().addStatus[0].statusId, 1u);
+    EXPECT_FLOAT_EQ(Status().addStatus[0].val, 4.0f);
+    EXPECT_FLOAT_EQ(Status().addStatus[0].time, 7.0f);
+    EXPECT_EQ(Status().addStatus[1].statusId, 0u);
+    EXPECT_EQ(Status().nowCookId, 0u);  // no meal status kept
+
+    m_table.ReleaseBtlCharaData(id);
+    const uint32_t again = m_table.CreateBtlCharaData(m_hero);
+    const uint32_t restored = m_table.GetBtlCharaData(again)->addStatusSlot;
+    EXPECT_TRUE(statuses->HasStatusEntry(restored, 1));
+    EXPECT_FALSE(statuses->HasStatusEntry(restored, 2));
+    statuses->Update(1.0f);
+    const BTL_ADD_STATUS_CHARA* chara = statuses->GetChara(restored);
+    const TIMER_INFO* timer = statuses->GetTimers().Get(chara->entries[0].timer);
+    ASSERT_NE(timer, nullptr);
+    EXPECT_FLOAT_EQ(timer->remaining, 7.0f);
+    statuses->Term();
+    SetBtlAddStatusTable(previousStatuses);
 }
 
 TEST_F(BattleCharaDataTest, PassivesComeFromTheWornPieces) {

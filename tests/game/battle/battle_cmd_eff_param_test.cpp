@@ -43,9 +43,9 @@ TEST_F(BattleCmdEffParamTest, ASpawnedObjectCarriesTheRunningCommandsValues) {
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(shot->FindProperty("CBattleCmdEffParam"_h), p);  // one property only
     EXPECT_EQ(p->shooterId, 77u);
-    EXPECT_EQ(p->hitParam.shooterId, 77u);
-    EXPECT_EQ(p->hitParam.hit, &hit);
-    EXPECT_EQ(p->cmdId, 4711u);
+    EXPECT_EQ(p->m_hitParam.shooterId, 77u);
+    EXPECT_EQ(p->m_hitParam.hit, &hit);
+    EXPECT_EQ(p->m_cmdId, 4711u);
     EXPECT_EQ(p->cmdValues[2], 3u);
     EXPECT_EQ(p->cmdByte, 9);
     EXPECT_EQ(p->recordValue, -2);
@@ -57,7 +57,7 @@ TEST_F(BattleCmdEffParamTest, ASpawnedObjectCarriesTheRunningCommandsValues) {
     EXPECT_TRUE(AttachCmdEffParam(context, other));
     CBattleCmdEffParam* q = FindOrAddCmdEffParam(other);
     ASSERT_NE(q, nullptr);
-    EXPECT_EQ(q->cmdId, 0u);
+    EXPECT_EQ(q->m_cmdId, 0u);
     EXPECT_EQ(manager.GetCmdInfo(0), nullptr);
     EXPECT_EQ(manager.GetCmdInfo(0x00030040u), nullptr);  // slot 64: past the table
 }

@@ -15,6 +15,8 @@
 #include "engine/model/model_object.h"
 #include "engine/model/res_skeleton.h"
 #include "engine/object/object_flags.h"
+#include "game/chara/chara_act_param.h"
+#include "game/chara/chara_ctrl_action.h"
 #include "game/chara/map_object_model.h"
 #include "game/data/chara_model_tables.h"
 #include "game/data/chara_tables.h"
@@ -261,6 +263,53 @@ TEST_F(MapObjectBuildTest, TheBuildPassStepsOnlyRecordsThatLoad) {
     SetScnGameWorld(nullptr);
     EXPECT_FALSE(BuildMapObjects());
     SetScnGameWorld(world.get());
+}
+
+// Once its model is in, a character with actions (A bit 1) carries action parameters with its
+// kind's switches; C bit 4 alone gives them with a cleared movement state; others get none. A
+// bit 0 adds the control action, enabled.
+TEST_F(MapObjectBuildTest, ACharacterWithActionsGetsItsActionParametersWithItsKindsSwitches) {
+    struct Case {
+        const char* name;
+        uint8_t a, c;
+        uint32_t kind;
+        bool has;
+        uint8_t first, second, turning;
+    };
+    const Case cases[] = {
+        {"act_party", 0xBF, 0, 11, true, 1, 0, 0},
+        {"act_turning", 0x02, 0, 0x104, true, 0, 1, 1},
+        {"act_only_c", 0x00, 0x10, 0x5, true, 0, 0, 0},
+        {"act_none", 0xFD, 0xEF, 0x385, false, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        MapObject& object = Requested(c.name, "", 0, 102);
+        object.buildFlags[0] = c.a;
+        object.buildFlags[2] = c.c;
+        object.kind = c.kind;
+        Steps(object, 3);
+        LoadModel(object);
+        Steps(object, 1);
+        ASSERT_EQ(object.buildStep, kMapObjectBuildFinish) << c.name;
+        varo::CObject* model = Models().GetModelObject(object.model);
+        CCharaActParam* param = FindCharaActParam(model);
+        ASSERT_EQ(param != nullptr, c.has) << c.name;
+        // A bit 0: the control action, enabled.
+        auto* control = dynamic_cast<CCharaCtrlAction*>(model->FindProperty(varo::CalcNameHash("CCharaCtrlAction")));
+        EXPECT_EQ(control != nullptr, (c.a & 1) != 0) << c.name;
+        if (control != nullptr) EXPECT_TRUE(control->GetEnable()) << c.name;
+        if (param != nullptr) {
+            EXPECT_EQ(param->m_firstSwitch, c.first) << c.name;
+            EXPECT_EQ(param->m_secondSwitch, c.second) << c.name;
+            EXPECT_EQ(param->m_turningSwitch, c.turning) << c.name;
+            EXPECT_EQ(param->m_moveState, 0) << c.name;
+            EXPECT_EQ(param->m_centerNameCrc, varo::CalcNameHash("c_c2"));
+        }
+        Steps(object, 2);
+        ASSERT_EQ(object.loadState, kMapObjectLoadReady);
+        EXPECT_EQ(FindMapObjectActParam(object), param) << c.name;
+        ReleaseMapObjectModel(object);
+    }
 }
 
 }  // namespace

@@ -93,6 +93,9 @@ TEST_F(MovePointsTest, WalksOfOneObjectRunInTurnAndAStuckWalkTimesOut) {
     Run(2);
     EXPECT_GT(Object(a).position.x, 0.0f);
     EXPECT_FLOAT_EQ(Object(a).position.z, 0.0f);  // the second waits
+    // The walk request: the way left to the point, in walk mode 4.
+    EXPECT_EQ(Object(a).drive.moveMode, 4u);
+    EXPECT_GT(Object(a).drive.moveVector.x, 0.9f);
     for (uint32_t i = 0; i < 60 && !list.IsDone(first); ++i) Run(1);
     EXPECT_TRUE(list.IsDone(first));
     EXPECT_FALSE(list.IsDone(second));
@@ -101,6 +104,7 @@ TEST_F(MovePointsTest, WalksOfOneObjectRunInTurnAndAStuckWalkTimesOut) {
     EXPECT_TRUE(list.IsDone(second));
     EXPECT_NEAR(Object(a).position.z, 1.0f, 0.1f);
     EXPECT_EQ(Object(a).drive.moving, 0u);
+    EXPECT_EQ(Object(a).drive.moveMode, 2u);
 
     // Speed 0 with no duration: it never gets there.
     const uint32_t stuck = list.Add(Walk(a, varo::TVector3(9.0f, 0.0f, 9.0f), 0.0f));

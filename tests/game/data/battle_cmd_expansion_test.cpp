@@ -44,7 +44,7 @@ cfgw::Writer File() {
     w.Entry("SUMMON_INFO_DATA_LIST_BEG").Int(2);
     w.Entry("SUMMON_INFO_DATA").Int(9).Int(2).Int(3).Int(4).Int(5).Int(6).Int(7).Int(1).Int(0).Int(3).Str("Name");
     w.Entry("SUMMON_INFO_DATA_SPOT").Int(260).Int(1).Float(2.5f).Str("front");
-    w.Entry("SUMMON_INFO_DATA_UNIQUE").Str("SummonHook").Int(1).Float(2).Str("").Int(4).Int(5);  // one too many
+    w.Entry("SUMMON_INFO_DATA_UNIQUE").Str("guest_spawn").Int(1).Float(2).Str("").Int(4).Int(5);  // one too many
     w.Entry("SUMMON_INFO_DATA").Int(3).Int(0).Int(0).Int(0).Int(0).Int(0).Int(0);
     w.Entry("SUMMON_INFO_DATA_SPOT").Int(1).Int(0);  // no spot parameters
     w.Entry("SUMMON_INFO_DATA").Int(4).Int(0).Int(0).Int(0).Int(0).Int(0).Int(0);  // past the count

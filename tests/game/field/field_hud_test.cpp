@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "engine/foundation/hash.h"
+#include "engine/foundation/seq_context.h"
 #include "game/battle/enemy_generate.h"
 #include "game/data/map_config.h"
+#include "game/event/seq_command_handlers.h"
 #include "game/field/game_world.h"
 #include "game/menu/field_hud_menus.h"
 #include "game/menu/menu_access.h"
@@ -95,6 +97,20 @@ TEST_F(FieldHudTest, TrackedNpcsKeepTheirIconsAndTheEnemyListsFollowTheMapKind) 
     ASSERT_NE(placed, nullptr);
     EXPECT_EQ(placed->position[1], 2.0f);
     EXPECT_EQ(placed->showMode, 1u);
+}
+
+// The script's minimap refresh rebuilds the marks of the field world's open minimap.
+TEST_F(FieldHudTest, TheScriptsMinimapRefreshRebuildsTheMarks) {
+    CScnGameWorld* previous = SetScnGameWorld(&world);
+    SetRpgInfoWindowOpen(true);
+    GetFieldMinimap()->marks[3].used = 1;
+    GetFieldMinimap()->count = 1;
+    varo::ExprContext frame;
+    varo::ExprValue result{};
+    EXPECT_EQ(seq_cmd::RefreshMinimapCmd(&result, frame, nullptr, 0), seq_cmd::kSeqCommandDone);
+    EXPECT_EQ(result.ToInt(), 1);
+    EXPECT_EQ(GetFieldMinimap()->count, 0u);
+    SetScnGameWorld(previous);
 }
 
 }  // namespace

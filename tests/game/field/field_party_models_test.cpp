@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <memory>
 #include <vector>
 
+#include "game/battle/btl_add_status_table.h"
 #include "game/chara/map_object_fade.h"
 #include "game/data/chara_model_tables.h"
 #include "game/field/battle_transition.h"
@@ -124,6 +126,18 @@ TEST_F(FieldPartyModelsTest, AWeaponWithAFadeComponentFadesAndShowsWhenTheFadeEn
     EXPECT_FALSE(Shown(first));
 }
 
+// A removable status (id 20) for the battle-ready mode's end.
+const AddStatusRecord* FindStanceStatus(uint32_t id) {
+    static AddStatusParam row = [] {
+        AddStatusParam r{};
+        r.value1 = 20;
+        r.value6 = 100.0f;
+        return r;
+    }();
+    static const AddStatusRecord record{3, kAddStatusGroupRemovable, &row, 1};
+    return id == record.id ? &record : nullptr;
+}
+
 TEST_F(FieldPartyModelsTest, TheBattleModeReachesTheMembersBattleCharactersAndFaces) {
     const CharaHandle scared = AddMember(1, kPartyCharaRegular, true, false);
     Party().m_InfoPermanent.partyList.m_buffer[1].subInfo_isScared = true;
@@ -139,7 +153,17 @@ TEST_F(FieldPartyModelsTest, TheBattleModeReachesTheMembersBattleCharactersAndFa
     EXPECT_EQ(Object(body).messages[0].argument, 9u);
     EXPECT_EQ(Battle().m_reports.startReports[0], 0);  // a new battle's reports
 
-    // Off: everyone, a battle of the labyrinth floor counted down, the finished byte cleared.
+    // Off: everyone, a battle of the labyrinth floor counted down, the finished byte cleared, the
+    // members' removable statuses ended.
+    auto statuses = std::make_unique<BtlAddStatusTable>();
+    statuses->SetSource({&FindStanceStatus, nullptr});
+    BtlAddStatusTable* previousStatuses = SetBtlAddStatusTable(statuses.get());
+    BtlCharaData* leadData = Data().GetBtlCharaData(lead.dataHandle);
+    ASSERT_NE(leadData, nullptr);
+    leadData->addStatusSlot = statuses->AllocChara(lead.dataHandle);
+    BTL_ADD_STATUS_REQ request;
+    request.addStatusId = 3;
+    ASSERT_TRUE(statuses->AddStatus(leadData->addStatusSlot, request, true));
     RandomDungeonFloor floor;
     floor.battleCount = 1;
     GetRandomDungeonState().floor = &floor;
@@ -150,6 +174,8 @@ TEST_F(FieldPartyModelsTest, TheBattleModeReachesTheMembersBattleCharactersAndFa
     EXPECT_EQ(other.battleMode, 0);
     EXPECT_EQ(floor.battleCount, 0);
     EXPECT_EQ(Battle().m_reports.finished, 0);
+    EXPECT_FALSE(statuses->HasStatusEntry(leadData->addStatusSlot, 3));
+    SetBtlAddStatusTable(previousStatuses);
     EXPECT_TRUE(SetPartyBattleMode(*world, false, false, 0, 0));
     EXPECT_EQ(floor.battleCount, 0);  // not below 0
     GetRandomDungeonState().floor = nullptr;

@@ -130,7 +130,8 @@ TEST_F(FieldPartySetupTest, TheMapDecidesWhoIsShownAndWhoFights) {
         for (const CharaHandle member : members) FreeCharaStatus(member);
         Party().Reset();
         Data().Clear();
-        *m_battle = CBattleManager{};
+        m_battle = std::make_unique<CBattleManager>();
+        SetBattleManager(m_battle.get());
     }
 }
 

@@ -136,6 +136,8 @@ TEST_F(MapObjectManagerTest, TheResetFreesEveryObjectAndKeepsHandlesStale) {
     EXPECT_EQ(object->kind, 3u);  // what the users start the record with
     EXPECT_EQ(object->flags0, 0xBF);
     EXPECT_EQ(object->flags1, 0x02);
+    EXPECT_EQ(object->buildFlags[0], 0xBF);  // the builder's flags keep the creation's bytes
+    EXPECT_EQ(object->buildFlags[1], 0x02);
     desc = MAP_OBJECT_DESC{};
     desc.name = "monu_00000001";
     MapObjectTables& t = *manager.GetTables();

@@ -14,6 +14,7 @@
 #include "game/data/map_env_data_config.h"
 #include "game/field/game_system_global_param.h"
 #include "game/field/game_world.h"
+#include "game/field/world_camera.h"
 #include "game/light/map_light_blend.h"
 #include "game/map/map_arrangement.h"
 #include "game/map/map_config_set.h"
@@ -243,6 +244,30 @@ TEST_F(MapZonesTest, TheLeadersBlockGivesTheZoneOnceWhenItIsAnotherValidBlock) {
     EXPECT_TRUE(params.isReserveLightUpdateForce);
     EXPECT_TRUE(zones.sky.IsSnapRequested());
     params.isReserveLightUpdateForce = false;
+}
+
+// The world's block point-light state is the zone key: the same state again only moves the
+// previous key up and leaves the fades alone; a new one fades the zone lights (at once from no
+// zone, with the fade times from another zone).
+TEST_F(MapZonesTest, TheBlockPointLightStateFadesOnlyWhenItChanges) {
+    CScnGameWorld& w = *world;
+    FieldMapState& zones = w.GetFieldMap();
+    SetBlockPointLightState(w, 10);
+    ASSERT_EQ(Fades().size(), 2u);
+    EXPECT_EQ(Fades()[0].values, (std::vector<float>{1.0f, 0.0f}));
+    EXPECT_EQ(zones.zoneKey, 10u);
+    EXPECT_EQ(zones.previousZoneKey, 0u);
+
+    maps.sent.clear();
+    SetBlockPointLightState(w, 10);
+    EXPECT_TRUE(maps.sent.empty());
+    EXPECT_EQ(zones.previousZoneKey, 10u);
+
+    SetBlockPointLightState(w, 20);
+    ASSERT_EQ(Fades().size(), 2u);
+    EXPECT_EQ(Fades()[0].values, (std::vector<float>{0.2f, 2.0f}));
+    EXPECT_EQ(zones.zoneKey, 20u);
+    EXPECT_EQ(zones.previousZoneKey, 10u);
 }
 
 }  // namespace

@@ -4,8 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "game/field/layout_records.h"
+#include "game/map/map_config_set.h"
+#include "game/map/map_layout_set.h"
 #include "game/menu/field_hud_menus.h"
 #include "tests/game/field/field_world_fixture.h"
+#include "tests/support/condition_text.h"
+#include "tools/cfgwriter/writer.h"
 
 namespace vesk {
 namespace {
@@ -57,6 +65,106 @@ TEST_F(WorldMinimapTest, AFullMarkerTableDropsTheNewMarker) {
     EXPECT_EQ(UpdateMinimapMarkers(*world), 0u);
     EXPECT_EQ(MarkOf(body), nullptr);
     SetRpgInfoWindowOpen(false);
+}
+
+// The floor switch of the shown area: an overwrite record of another floor whose condition holds
+// opens it; the shown floor, a failing condition, a record without one, positions past the list,
+// area 0 and a map without data never do.
+TEST_F(WorldMinimapTest, TheFloorSwitchOpensForAnotherFloorWhoseConditionHolds) {
+    const std::string holds = test::ConditionTextPushing(1);
+    const std::string never = test::ConditionTextPushing(0);
+    cfgw::Writer w;
+    w.Entry("MAP_MINIMAP_OVERWRITE_INFO_LIST_BEG").Int(5);
+    w.Entry("MAP_MINIMAP_OVERWRITE_INFO").Int(1).Str(holds);  // area 3, the shown floor
+    w.Entry("MAP_MINIMAP_OVERWRITE_INFO").Int(2).Str(never);
+    w.Entry("MAP_MINIMAP_OVERWRITE_INFO").Int(2).Str("");  // no condition: never counts
+    w.Entry("MAP_MINIMAP_OVERWRITE_INFO").Int(4).Str(holds);  // area 5
+    w.Entry("MAP_MINIMAP_OVERWRITE_INFO").Int(7).Str(holds);  // no group takes it
+    w.Entry("MAP_MINIMAP_OVERWRITE_INFO_LIST_END");
+    w.Entry("MAP_MINIMAP_OVERWRITE_REF_LIST_BEG").Int(3);
+    w.Entry("MAP_MINIMAP_OVERWRITE_REF").Int(3);
+    w.Entry("MAP_MINIMAP_OVERWRITE_REF_REF_INFO").Int(0).Int(3);
+    w.Entry("MAP_MINIMAP_OVERWRITE_REF").Int(5);
+    w.Entry("MAP_MINIMAP_OVERWRITE_REF_REF_INFO").Int(3).Int(1);
+    w.Entry("MAP_MINIMAP_OVERWRITE_REF").Int(6);
+    w.Entry("MAP_MINIMAP_OVERWRITE_REF_REF_INFO").Int(4).Int(9);  // runs past the list
+    w.Entry("MAP_MINIMAP_OVERWRITE_REF_LIST_END");
+    std::vector<uint8_t> image = w.Build({});
+    MapConfigSet config;
+    ASSERT_TRUE(GDSMapMinimap::GetLoadCallback()(14, &config.minimap, image.data(), static_cast<uint32_t>(image.size())));
+    MapLayoutSet layout;
+    layout.config = &config;
+    SetWorldMap("m01"_h, 1);
+    world->SetWorldMapData(&layout);
+    SetRpgInfoWindowOpen(true);
+    MinimapMarkTable& minimap = *GetFieldMinimap();
+
+    struct Case {
+        uint32_t area;
+        int32_t floor;
+        uint8_t expected;
+    };
+    const Case cases[] = {
+        {3, 1, 0},      // the only holding record is the shown floor
+        {3, 2, 1},      // floor 1 holds and is another floor
+        {0x103, 2, 1},  // only the low byte names the area
+        {5, 1, 1},
+        {5, 4, 0},
+        {6, 1, 1},      // the record inside the list counts, the rest is skipped
+        {0x100, 1, 0},  // area 0
+        {9, 1, 0},      // no group
+    };
+    for (const Case& c : cases) {
+        minimap.area = c.area;
+        minimap.floor = c.floor;
+        minimap.floorSwitch = 1 - c.expected;
+        UpdateWorldMinimap(0.016f);
+        EXPECT_EQ(minimap.floorSwitch, c.expected) << c.area << " " << c.floor;
+    }
+    world->GetMapTables().activeMap = varo::kInvalidMapIndex;  // no map data: closed
+    minimap.area = 3;
+    minimap.floor = 2;
+    RefreshMinimapFloorSwitch(*world);
+    EXPECT_EQ(minimap.floorSwitch, 0u);
+    world->SetWorldMapData(nullptr);
+    SetRpgInfoWindowOpen(false);
+}
+
+// Army flags: a flag record bound to a live field object gives "mm_army_flag", or the cleared
+// icon once the mission its flag offers is among the cleared ones; a record whose object is gone
+// or that is not placed gives none, and a marker already there keeps its icon.
+TEST_F(WorldMinimapTest, ArmyFlagsTakeTheirIconFromTheirMission) {
+    const ARMY_MISSION_FLAG_DATA open{"flag_a"_h};
+    const ARMY_MISSION_FLAG_DATA done{"flag_b"_h};
+    const uint32_t openBody = AddObject("flag_a", varo::TVector3(2.0f, 0.0f, 0.0f));
+    const uint32_t doneBody = AddObject("flag_b", varo::TVector3(3.0f, 0.0f, 0.0f));
+    auto bind = [&](uint32_t i, const ARMY_MISSION_FLAG_DATA* data, uint32_t handle, uint32_t placed) {
+        ArmyMissionFlagInfo& flag = Tables().armyFlags.records[i];
+        flag.data = data;
+        flag.objectHandle = handle;
+        flag.placed = placed;
+    };
+    bind(0, &open, openBody, 1);
+    bind(1, &done, doneBody, 1);
+    bind(2, &open, doneBody + 0x10000u, 1);  // a stale handle
+    bind(3, &done, openBody, 0);  // not placed
+    CGDDArmyMissionFlagStatus& status = root.Data().armyMissionFlagStatus;
+    ASSERT_TRUE(status.AddArmyMissionPop({varo::hash32("flag_a"_h), varo::hash32("mi0100"_h)}));
+    ASSERT_TRUE(status.AddArmyMissionPop({varo::hash32("flag_b"_h), varo::hash32("mi0200"_h)}));
+    status.AddArmyIntervalMission({varo::hash32("mi0200"_h), 5});
+    SetRpgInfoWindowOpen(true);
+    EXPECT_EQ(UpdateMinimapMarkers(*world), 2u);
+    ASSERT_NE(MarkOf(openBody), nullptr);
+    EXPECT_EQ(MarkOf(openBody)->iconHash, "mm_army_flag"_h);
+    ASSERT_NE(MarkOf(doneBody), nullptr);
+    EXPECT_EQ(MarkOf(doneBody)->iconHash, "mm_army_flag_clear"_h);
+
+    status.AddArmyIntervalMission({varo::hash32("mi0100"_h), 6});
+    EXPECT_EQ(UpdateMinimapMarkers(*world), 0u);
+    EXPECT_EQ(MarkOf(openBody)->iconHash, "mm_army_flag"_h);  // not refreshed
+    SetRpgInfoWindowOpen(false);
+    status.ResetArmyMissionFlagStatus();
+    for (uint32_t i = 0; i < 4; ++i) bind(i, nullptr, 0, 0);
 }
 
 }  // namespace

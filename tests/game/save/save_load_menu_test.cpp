@@ -5,10 +5,14 @@
 #include <gtest/gtest.h>
 #include <lua.hpp>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/foundation/hash.h"
+#include "engine/menu/font_utility.h"
+#include "engine/menu/menu_object.h"
+#include "engine/menu/menu_text_component.h"
 #include "engine/save/save_controller_steam.h"
 #include "game/command/lua_command_general.h"
 #include "game/menu/menu_access.h"
@@ -204,6 +208,121 @@ TEST_F(SaveLoadMenu, SaveModeSavesIntoTheChosenRowAndReadsItAgain) {
     EXPECT_EQ(host.sounds, std::vector<std::string>{"sy0006"});
     ASSERT_TRUE(RunTo(0));
     EXPECT_EQ(host.closed, std::vector<std::string>{"save_load_menu"});  // the menus stay open
+}
+
+// What the rows show goes into the text parts of the list's item layers, and the confirm text
+// command, run as the scripts run it, fills its tags from the row under the cursor.
+TEST_F(SaveLoadMenu, RowTextsAndTheConfirmCommandShowTheRowsAsRead) {
+    SetTexts(GameDataSlot::SystemText, {{"sysmes_save_manualsave", "Save <VALUE1>"},
+                                        {"sysmes_save_autosave", "Autosave"},
+                                        {"sysmes_save_broken", "Broken"},
+                                        {"sysmes_time_ymd", "<YEAR>/<MONTH>/<DAY>"},
+                                        {"sysmes_time_hms", "<HOUR>:<MINUTE>:<SECOND>"},
+                                        {"sysmes_txt_version", "Ver."},
+                                        {"sysmes_txt_version_number", "<VALUE1>.<VALUE2>"},
+                                        {"sysmes_txt_playtime", "Time"},
+                                        {"sysmes_txt_chapter", "Chapter <VALUE1>"}});
+    CPlayData::PERMANENT& p = Data().playData.m_Permanent;
+    p.m_save_month = 4;
+    p.m_save_day = 9;
+    p.m_save_hour = 7;
+    p.m_save_minute = 5;
+    p.m_save_second = 3;
+    p.m_play_time = 3 * 3600 + 2 * 60 + 1;
+    p.release_app_version = 1;
+    p.minor_app_version = 4;
+    WriteSlot("USERDATA01/data.bin", 1, 2, 2024);
+    ASSERT_TRUE(plat::store::RemoteWrite("USERDATA02/data.bin", "not a save", 10));
+
+    ASSERT_TRUE(varo::CreateGlyphCache(64, 7));
+    ASSERT_TRUE(varo::CreateSystemFonts(1));
+    ASSERT_TRUE(varo::GetSystemFont(0)->Setup({}, nullptr));
+    CMenuController menus;
+    ASSERT_TRUE(menus.Init(7, 7, 8, 8));
+    SetMenuController(&menus);
+    lua_State* L = luaL_newstate();
+    ASSERT_NE(L, nullptr);
+    funcLuaCommand(L);
+    auto run = [&](const char* command, const std::string& args) {
+        const std::string code = "return funcLuaCommand(" + std::to_string(varo::CalcNameHash(command)) + args + ")";
+        lua_settop(L, 0);
+        EXPECT_EQ(luaL_dostring(L, code.c_str()), 0) << lua_tostring(L, -1);
+        return lua_type(L, 1) == LUA_TSTRING ? std::string(lua_tostring(L, 1))
+                                              : std::string(lua_toboolean(L, 1) != 0 ? "true" : "false");
+    };
+    const std::string confirm = ", \"<FILE_NAME> <VALUE1> <YEAR>-<MONTH>-<DAY> <HOUR>:<MINUTE>:<SECOND>\"";
+    EXPECT_EQ(run("CMND_SAVE_LOAD_CONFIRM_TEXT_CONVERT", confirm), "false");  // no screen
+    EXPECT_EQ(run("CMND_SYSTEM_LOAD", ""), "true");
+    CMenuSaveLoad* screen = GetSaveLoadScreen();
+    ASSERT_NE(screen, nullptr);
+
+    // Four item layers with their text parts.
+    const char* const kParts[] = {"_tex_title", "_tex_day", "_tex_time", "_tex_ver", "_tex_chap_fnt"};
+    const char* const kItems[] = {"sl_item0", "sl_item1", "sl_item2", "sl_item3"};
+    std::vector<std::unique_ptr<varo::CMenuText>> texts;
+    for (uint32_t i = 0; i < 4; ++i) {
+        ASSERT_TRUE(screen->SetLayerOpen(varo::CalcNameHash(kItems[i]), 0, true));
+        const varo::CMenuLayerObject* item = screen->FindLayerObject(varo::CalcNameHash(kItems[i]), 0);
+        ASSERT_NE(item, nullptr);
+        for (const char* part : kParts) {
+            texts.push_back(std::make_unique<varo::CMenuText>());
+            texts.back()->SetFontId(0);
+            ASSERT_NE(varo::AddMenuLayerTextPart(*item, varo::CalcNameHash(part), texts.back().get()), 0u);
+        }
+        ASSERT_TRUE(view.BindItemLayer(i, varo::CalcNameHash(kItems[i]), 0));
+    }
+    auto shown = [&](uint32_t item, const char* part) {
+        const varo::CMenuLayerObject* layer = screen->FindLayerObject(varo::CalcNameHash(kItems[item]), 0);
+        const varo::CMenuText* text = varo::FindMenuLayerTextPart(*layer, varo::CalcNameHash(part));
+        return std::string(text != nullptr && text->GetMessage() != nullptr ? text->GetMessage() : "");
+    };
+
+    ASSERT_TRUE(view.Setup(GetSaveLoadScreenSetting()));
+    screen->AttachListView(&view);
+    ASSERT_TRUE(RunTo(5));
+    for (int i = 0; i < 100; ++i) Frame();
+    EXPECT_EQ(shown(0, "_tex_title"), "Autosave");  // missing: the caption alone
+    EXPECT_EQ(shown(0, "_tex_day"), "");
+    EXPECT_EQ(shown(1, "_tex_title"), "Save 01");
+    EXPECT_EQ(shown(2, "_tex_title"), "Save 02");
+    EXPECT_EQ(shown(2, "_tex_day"), "2024/4/9  7:05:03");
+    EXPECT_EQ(shown(2, "_tex_time"), "3:02:01");
+    EXPECT_EQ(shown(2, "_tex_ver"), "1.04");
+    EXPECT_EQ(shown(2, "_tex_chap_fnt"), "Chapter 0");
+    EXPECT_EQ(shown(3, "_tex_title"), "Broken");
+    EXPECT_EQ(shown(3, "_tex_day"), "");
+
+    // The list layer hidden: no selected row. Shown: the cursor's row.
+    MoveTo(2);
+    varo::CMenuLayerObject* list = screen->FindLayerObject(varo::CalcNameHash("save_load_list"), 0);
+    ASSERT_NE(list, nullptr);  // the screen asks for its list at once
+    list->m_hideBits = 1;
+    EXPECT_EQ(run("CMND_SAVE_LOAD_CONFIRM_TEXT_CONVERT", confirm), "false");
+    list->m_hideBits = 0;
+    EXPECT_EQ(run("CMND_SAVE_LOAD_CONFIRM_TEXT_CONVERT", confirm), "[#D2FFA6]Save 02 02 2024-4-9 7:05:03[#]");
+    EXPECT_EQ(run("CMND_SAVE_LOAD_CONFIRM_TEXT_CONVERT", ""), "");  // no text: the empty text
+    EXPECT_EQ(run("CMND_SAVE_LOAD_CONFIRM_TEXT_CONVERT", ", nil"), "false");
+
+    // Scrolling down shows later rows in the same items.
+    MoveTo(5);
+    Frame();
+    EXPECT_EQ(view.GetFirstShownRow(), 2);
+    EXPECT_EQ(shown(0, "_tex_title"), "Save 02");
+    EXPECT_EQ(shown(3, "_tex_title"), "Save 05");
+
+    // Back on the list is the list's cancel.
+    screen->OnBack(varo::CalcNameHash("save_load_list"));
+    EXPECT_EQ(view.GetScreenState(), 15);
+    EXPECT_EQ(host.sounds, std::vector<std::string>{"sy0006"});
+
+    screen->AttachListView(nullptr);
+    view.Detach();
+    lua_close(L);
+    texts.clear();
+    SetMenuController(nullptr);
+    menus.Shutdown();
+    GetSaveLoadScreenState() = {};
+    varo::ReleaseFontUtility();
 }
 
 // The scripts open the screen in save mode (with its save mode and shown map) or in load mode,

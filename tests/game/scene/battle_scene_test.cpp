@@ -1,6 +1,7 @@
 // The battle scene through the field's battle state: a won battle's victory sequence and the jump
 // back to the field with triggers 171 and 172, the fanfare's 15-second limit, a negative post-
-// victory wait, a pick-up shot ended by the victory, the escape that waits for its caption, the hold bits a main-menu request leaves;
+// victory wait, a pick-up shot ended by the victory, the escape that waits for its caption and ends the
+// leader's removable statuses, the hold bits a main-menu request leaves;
 // and the battle centre's choice.
 #include <gtest/gtest.h>
 
@@ -12,7 +13,9 @@
 #include "engine/object/object.h"
 #include "engine/sound/sound_manager.h"
 #include "game/battle/battle_global_param.h"
+#include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
+#include "game/battle/btl_add_status_table.h"
 #include "game/battle/enemy_generate_manager.h"
 #include "game/camera/camera_ctrl_pickup.h"
 #include "game/data/map_config.h"
@@ -203,6 +206,16 @@ TEST_F(BattlePickUpTest, TheVictoryEndsAPickUpShotWhateverItsOwner) {
     RunUntilResumed();
 }
 
+// Two untimed statuses for the escape: 1 may be removed (status id 20), 2 may not (21).
+const AddStatusRecord* FindEscapeStatus(uint32_t id) {
+    static AddStatusParam rows[2] = {};
+    rows[0].value1 = 20;
+    rows[1].value1 = 21;
+    rows[0].value6 = rows[1].value6 = 100.0f;
+    static const AddStatusRecord records[2] = {{1, kAddStatusGroupRemovable, &rows[0], 1}, {2, 0, &rows[1], 1}};
+    return id == 1 || id == 2 ? &records[id - 1] : nullptr;
+}
+
 TEST_F(BattleSceneTest, TheEscapeWaitsForItsCaptionAndThenForItsTime) {
     CBattleGlobalParam& params = GetBattleGlobalParam();
     params.escapeEventTime = 1.0f;
@@ -215,11 +228,30 @@ TEST_F(BattleSceneTest, TheEscapeWaitsForItsCaptionAndThenForItsTime) {
     SetBattleManager(battle.get());
     SetWorldMap("b01"_h, 3);
     const uint32_t leader = AddMember(0, true);
+    // The leader's battle character carries a removable and a lasting status.
+    auto statuses = std::make_unique<BtlAddStatusTable>();
+    auto data = std::make_unique<CBtlCharaDataTable>();
+    statuses->SetSource({&FindEscapeStatus, nullptr});
+    BtlAddStatusTable* previousStatuses = SetBtlAddStatusTable(statuses.get());
+    CBtlCharaDataTable* previousData = SetBtlCharaDataTable(data.get());
+    const uint32_t record = statuses->AllocChara(7);
+    data->m_slots[7].number = 7;
+    data->m_slots[7].addStatusSlot = record;
+    battle->m_charas[0].inUse = 0x10000;
+    battle->m_charas[0].dataHandle = 7;
+    for (uint32_t id : {1u, 2u}) {
+        BTL_ADD_STATUS_REQ request;
+        request.addStatusId = id;
+        ASSERT_TRUE(statuses->AddStatus(record, request, false));
+    }
     FileBattleJump(77);
     Enter(kFieldStateBattle);
     RunUntilBattleState(kBattleMain);
     for (int i = 0; i < 5; ++i) Frame();
     EXPECT_EQ(Battle()->m_machine.GetCurrentNumber(), kBattleMain);
+    EXPECT_TRUE(statuses->HasStatus(record, 20));  // the main state's frames took them in
+    EXPECT_TRUE(statuses->HasStatus(record, 21));
+    world->GetFieldPartySlot(0).battleCharaHandle = 0x10000;
     closeCaptions = false;
     // Another caption is on screen when the party escapes.
     CAPTION_MESSAGE caption;
@@ -250,6 +282,12 @@ TEST_F(BattleSceneTest, TheEscapeWaitsForItsCaptionAndThenForItsTime) {
     EXPECT_FLOAT_EQ(runner.fade.alpha, 1.0f);
     EXPECT_LT(RunUntilResumed(), 40);
     EXPECT_FALSE(GetGameDataContainer()->battleOutcome.FinishedWell());
+    // The escape ended the removable status (the field's frames released it) and kept the other.
+    EXPECT_FALSE(statuses->HasStatusEntry(record, 1));
+    EXPECT_TRUE(statuses->HasStatusEntry(record, 2));
+    world->GetFieldPartySlot(0) = FieldPartySlot{};
+    SetBtlAddStatusTable(previousStatuses);
+    SetBtlCharaDataTable(previousData);
 }
 
 // Leaving the battle for the main menu leaves only hold bit 0x08; any other way out 0x08 and 0x10.

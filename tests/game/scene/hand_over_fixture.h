@@ -2,7 +2,8 @@
 // manager, a menu controller, the fade slots, the property values and the world's trigger
 // runners; a field state machine driven as the field scene drives it (the state's step, then at
 // most one change: a popped request or the finished state's successor), the scenes over it stepped
-// in their phases, and the triggers fired read back from the general runner's ring.
+// in their phases, and the triggers fired read back from the general runner's ring. The move-point
+// list exists and steps each frame, as the field's own step does.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include "engine/foundation/registration.h"
 #include "engine/object/object.h"
 #include "engine/pipeline/screen_fade.h"
+#include "game/chara/move_points.h"
 #include "game/chara/player_control.h"
 #include "game/data/trigger_config.h"
 #include "game/event/event_controller.h"
@@ -47,10 +49,12 @@ protected:
         ASSERT_TRUE(PropertyValues::Create(16));
         ASSERT_TRUE(world->GetGeneralTriggerRunner().Init(8));
         InitInfoQueues(*world);
+        ASSERT_TRUE(CreateMovePointList());
         ResetShared();
     }
     void TearDown() override {
         machine.Reset();
+        ReleaseMovePointList();
         ReleaseSceneManager();
         varo::FlushPendingDeletes();
         SetMenuController(nullptr);
@@ -103,6 +107,7 @@ protected:
     void Frame(float dt = kFrame) {
         menus.UpdatePhase(0x1, dt);
         manager->ProcessSceneRequests();
+        UpdateMovePoints(dt);  // the field's move-point step
         manager->StepScenesForPhase(0x2, dt);
         if (machine.GetCurrentNumber() != kFieldStateMoveMain && machine.GetState() != nullptr) {
             auto context = CRpgStateMachine::MakeStepContext(nullptr, nullptr, dt);

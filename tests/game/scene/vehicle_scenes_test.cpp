@@ -2,12 +2,16 @@
 // (taken only by its name, with apply), both keys in the landing view (a landing where the spot
 // can be landed on, normal flight again where it cannot), a landing asked for before the view has
 // come in, the flight's triggers 115 and 114 and its end into free movement, a descent of no
-// length; the party's jumps onto and off the ship with the minimap's scale and trigger 116.
+// length, the flight's added-status step; the party's jumps onto and off the ship with the
+// minimap's scale and trigger 116.
 #include <gtest/gtest.h>
+
+#include <memory>
 
 #include "engine/foundation/hash.h"
 #include "engine/input/input_ctrl.h"
 #include "engine/object/param_value.h"
+#include "game/battle/btl_add_status_table.h"
 #include "game/field/game_system_global_param.h"
 #include "game/field/map_object.h"
 #include "game/menu/field_menus.h"
@@ -109,6 +113,39 @@ TEST_F(VehicleScenesTest, TheFlightFiresItsTriggersAndEndsIntoFreeMovementOnceLa
     Frame();
     EXPECT_EQ(FindScene("CSceneAirShip"_h), nullptr);
     EXPECT_FLOAT_EQ(GetFieldMinimapScale(), 1.0f);
+}
+
+// One untimed status (id 9) for the flight's status step.
+const AddStatusRecord* FindFlightStatus(uint32_t id) {
+    static AddStatusParam row = [] {
+        AddStatusParam r{};
+        r.value1 = 9;
+        r.value6 = 100.0f;
+        return r;
+    }();
+    static const AddStatusRecord record{5, 0, &row, 1};
+    return id == record.id ? &record : nullptr;
+}
+
+// The flight's frames run the added-status step: a status marked ending is released by them.
+TEST_F(VehicleScenesTest, TheFlightsFramesReleaseAnEndedStatus) {
+    auto statuses = std::make_unique<BtlAddStatusTable>();
+    statuses->SetSource({&FindFlightStatus, nullptr});
+    BtlAddStatusTable* previous = SetBtlAddStatusTable(statuses.get());
+    const uint32_t record = statuses->AllocChara(1);
+    BTL_ADD_STATUS_REQ request;
+    request.addStatusId = 5;
+    ASSERT_TRUE(statuses->AddStatus(record, request, true));
+    world->SetAirshipRiding(true);
+    Enter(kFieldStateAirShip);
+    for (int i = 0; i < 8; ++i) Frame();
+    TakeFired();
+    ASSERT_EQ(State(), kFieldStateAirShip);
+    EXPECT_TRUE(statuses->RemoveStatusIdByHandle(record, 9, false));
+    EXPECT_TRUE(statuses->HasStatus(record, 9));  // until a status step releases it
+    Frame();
+    EXPECT_FALSE(statuses->HasStatus(record, 9));
+    SetBtlAddStatusTable(previous);
 }
 
 // With "airShipLandDownTime" not positive the airship stands at its target in the first step.

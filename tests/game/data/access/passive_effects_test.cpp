@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <set>
 #include <vector>
 
 #include "engine/foundation/hash.h"
 #include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_global_param.h"
+#include "game/battle/btl_add_status_table.h"
 #include "game/data/battle_cmd.h"
 #include "tests/support/passive_table.h"
 #include "tests/support/play_data_root.h"
@@ -135,8 +137,20 @@ TEST(PassiveEffectsTest, SkillEffectsAddWithoutTheirConditionalOnes) {
     EXPECT_EQ(acc.sums[12], 5);
 }
 
-// The record form reads its condition from the effect and the battle data, the running status
-// from the published battle character data.
+// A "BattleAddStatus" record putting status id 1 (a weakening one) on a character.
+const AddStatusRecord* FindWeakeningStatus(uint32_t id) {
+    static AddStatusParam row = [] {
+        AddStatusParam r{};
+        r.value1 = 1;
+        r.value6 = 100.0f;
+        return r;
+    }();
+    static const AddStatusRecord record{9, 0, &row, 1};
+    return id == record.id ? &record : nullptr;
+}
+
+// The record form reads its condition from the effect and the battle data, the statuses from the
+// published added-status table.
 TEST(PassiveEffectsTest, RecordConditionsReadTheBattleData) {
     test::PlayDataRootFixture data;
     CBtlCharaDataTable table;
@@ -144,7 +158,10 @@ TEST(PassiveEffectsTest, RecordConditionsReadTheBattleData) {
     BtlCharaData actor;
     actor.maxHp = 100;
     actor.hp = 25;
-    actor.statusSlotId = 0x10004;
+    auto statuses = std::make_unique<BtlAddStatusTable>();
+    statuses->SetSource({&FindWeakeningStatus, nullptr});
+    BtlAddStatusTable* previousStatuses = SetBtlAddStatusTable(statuses.get());
+    actor.addStatusSlot = statuses->AllocChara(1);
     PassiveEffectRecord low{};
     low.value8 = 1;  // at most the threshold's percentage of hit points
     low.picked2 = 30;
@@ -155,9 +172,14 @@ TEST(PassiveEffectsTest, RecordConditionsReadTheBattleData) {
     PassiveEffectRecord weakened{};
     weakened.value8 = 6;
     EXPECT_FALSE(IsPassiveConditionMet(weakened, PassiveBattleContext{&actor}));
-    table.m_statusClasses[4] = BtlStatusClass{0x10004, {0x2, 0, 0, 0}};
+    BTL_ADD_STATUS_REQ request;
+    request.addStatusId = 9;
+    ASSERT_TRUE(statuses->AddStatus(actor.addStatusSlot, request, true));
     EXPECT_TRUE(IsPassiveConditionMet(weakened, PassiveBattleContext{&actor}));
-    table.m_statusClasses[4].id = 0x20004;  // another status in that slot now
+    // The record freed and taken again by another character: the old handle reads nothing.
+    statuses->ClearCharaByHandle(actor.addStatusSlot);
+    const uint32_t other = statuses->AllocChara(2);
+    ASSERT_TRUE(statuses->AddStatus(other, request, true));
     EXPECT_FALSE(IsPassiveConditionMet(weakened, PassiveBattleContext{&actor}));
     PassiveEffectRecord effect{};
     effect.value6 = 9;
@@ -167,6 +189,7 @@ TEST(PassiveEffectsTest, RecordConditionsReadTheBattleData) {
     EXPECT_EQ(acc.sums[2], 4);
     EXPECT_EQ(acc.sums[3], 4);
     SetBtlCharaDataTable(previous);
+    SetBtlAddStatusTable(previousStatuses);
 }
 
 }  // namespace

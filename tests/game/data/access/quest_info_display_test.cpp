@@ -8,11 +8,15 @@
 #include <vector>
 
 #include "engine/foundation/hash.h"
+#include "engine/foundation/seq_context.h"
 #include "game/data/access/item_grants.h"
 #include "game/data/access/quest_texts.h"
 #include "game/data/chara_tables.h"
+#include "game/data/phase_config.h"
 #include "game/data/quest_config.h"
+#include "game/event/seq_command_handlers.h"
 #include "game/data/zaduzorav_quest_config.h"
+#include "game/field/field_hud.h"
 #include "game/field/game_world.h"
 #include "game/field/world_hud.h"
 #include "game/menu/info_queue.h"
@@ -187,6 +191,53 @@ TEST_F(QuestInfoDisplayTest, AnAcceptedRequestShowsItsTitleAndPurpose) {
     EXPECT_STREQ(Window().progressLine, "2 down");
     EXPECT_EQ(accepted.info.count, 3);
     table.ClearLists();
+}
+
+// The window's quest captions: the navigated quest when it shows something, else the cleared
+// quest area's lines with the navigated quest's title (empty without one) over the story phase's
+// purpose line, highlighted for the window; no window shows nothing.
+TEST_F(QuestInfoDisplayTest, TheInfoWindowShowsTheNavigatedQuestElseTheStoryPurpose) {
+    SetTexts(GameDataSlot::PhaseText, {{"ph_go", "Go to <HL1>town</HL1>"}});
+    std::vector<PHASE_DATA> phases(1, PHASE_DATA{});
+    phases[0].major = 1;
+    phases[0].minor = 2;
+    phases[0].textCount = 1;
+    std::vector<PHASE_PURPOSE_TEXT> texts = {{static_cast<int32_t>("ph_go"_h), nullptr}};
+    GDSPhaseConfig& config = *Root().GetTable<GDSPhaseConfig>(GameDataSlot::PhaseConfig);
+    config.m_phases.Init(phases.data(), 1);
+    config.m_texts.Init(texts.data(), 1);
+    config.MarkLoaded(nullptr, 0);
+    Data().phaseStatus.SetCurrentPhaseNumber(10002);
+
+    Navigate("q1"_h);
+    Data().playData.m_Permanent.m_clearSubQstNum = 1;
+    ASSERT_TRUE(ShowRpgInfoWindow());
+    EXPECT_STREQ(Window().titleLine, "Lost Ring");
+    EXPECT_STREQ(Window().progressLine, "[CL]1/3[C]");
+    EXPECT_EQ(GetRpgInfoQuestButtonRequest(), 2);
+
+    Navigate(0);
+    Window().storyStyle = 1;
+    // The script's refresh of the window shows the same captions.
+    varo::ExprContext frame;
+    varo::ExprValue result{};
+    EXPECT_EQ(seq_cmd::RefreshInfoWindowCmd(&result, frame, nullptr, 0), seq_cmd::kSeqCommandDone);
+    EXPECT_EQ(result.ToInt(), 1);
+    EXPECT_STREQ(Window().titleLine, "");
+    EXPECT_STREQ(Window().progressLine, "Go to [CL]town[C]");
+    EXPECT_EQ(Window().questShown, 1);
+    EXPECT_EQ(Window().storyStyle, 1);  // only the two lines are rewritten
+    EXPECT_EQ(GetRpgInfoQuestButtonRequest(), 1);
+
+    Navigate("q1"_h);
+    Data().questStatus.SetQuestPhase(0, 1, 3);  // a phase without a record shows nothing of its own
+    ASSERT_TRUE(ShowRpgInfoWindow());
+    EXPECT_STREQ(Window().titleLine, "Lost Ring");
+    EXPECT_STREQ(Window().progressLine, "Go to [CL]town[C]");
+
+    CloseMenuScreen("rpg_info_window"_h);
+    EXPECT_FALSE(ShowRpgInfoWindow());
+    config.ClearLists();
 }
 
 }  // namespace

@@ -1,0 +1,242 @@
+// Battle command objects: what a battle command puts into the world for a while (a hit volume on
+// a weapon bone, a volume following a model, a zone, a wall, a struck object). Each is one
+// BTL_CMD_OBJ of the battle manager's 256-slot list, named by a key (a name hash several objects
+// may share: every key lookup and every deletion visits all of them) and addressed by a handle
+// whose low half is a global serial (never 0) and whose high half is the slot. Its hit and guard
+// shapes live in the battle collision list under keys the object keeps; deleting an object
+// removes them. Main thread only, inside the battle frame.
+#pragma once
+
+#include <cstdint>
+
+#include "game/battle/btl_hit_param.h"
+#include "game/collision/col_info.h"
+
+namespace varo {
+class CObject;
+}
+
+namespace vesk {
+
+class CBattleManager;
+
+inline constexpr uint32_t kCmdObjHitShapeMax = 8;
+inline constexpr uint32_t kCmdObjGuardShapeMax = 4;
+inline constexpr uint32_t kCmdObjHitKeyMax = 16;
+inline constexpr uint32_t kCmdObjGuardKeyMax = 8;
+// The collision group every command object shape is registered with.
+inline constexpr uint32_t kCmdObjColGroup = 4;
+// The side flags of guard shapes made from a model's guard set.
+inline constexpr uint32_t kCmdObjGuardSideFlags = 24;
+
+// One shape of a spawn request: position, yaw, the sub id it reports, its kind and size (as the
+// collision list reads them).
+struct BTL_CMD_OBJ_SHAPE {
+    float x = 0.0f, y = 0.0f, z = 0.0f;
+    float rotation = 0.0f;
+    uint32_t subId = 0;
+    uint8_t kind = 0;
+    float size[4] = {};
+};
+
+// A key of a motion track: from `time` on the window is `on`.
+struct BTL_CMD_OBJ_KEY {
+    float time = 0.0f;
+    uint8_t on = 0;
+};
+
+// The script-driven model part of a model command object: its map object handle is non-zero
+// while it runs.
+struct BTL_CMD_OBJ_MODEL {
+    uint32_t mapObject = 0;
+    uint8_t state = 0;
+};
+
+struct BTL_CMD_OBJ {
+    uint32_t key = 0;
+    uint32_t handle = 0;  // serial low, slot high; 0: a free slot
+    float activeTime = 0.0f;
+    float offsetX = 0.0f, offsetY = 0.0f, offsetZ = 0.0f;
+    float offsetYaw = 0.0f;
+    uint32_t owner = 0;
+    uint32_t cmdId = 0;
+    uint32_t cmdHandle = 0;
+    BTL_CMD_TARGET target;
+    int16_t funyaSquad = 0;
+    uint32_t model = 0;  // the model object's search handle, 0 none
+    uint32_t colSetId = 0;
+    uint32_t colSetId2 = 0;
+    uint32_t hitTrackMotion = 0;
+    int16_t hitTrack = -1;
+    int16_t guardTrack = -1;
+    BTL_CMD_OBJ_KEY hitKeys[kCmdObjHitKeyMax] = {};
+    BTL_CMD_OBJ_KEY guardKeys[kCmdObjGuardKeyMax] = {};
+    uint16_t hitKeyPos = 0, hitKeyCount = 0, guardKeyPos = 0, guardKeyCount = 0;
+    float life = -1.0f;
+    BTL_CMD_OBJ_MODEL modelObj;
+    uint32_t charaData = 0;
+    uint32_t hitColKey = 0;  // the collision list handle of the hit shapes, 0 none
+    uint32_t hitShapeCount = 0;
+    uint32_t guardColKey = 0;
+    uint32_t guardShapeCount = 0;
+    uint32_t guardSetId = 0;
+    uint32_t lastHitBy = 0, lastHitOwner = 0;
+    BtlHitParam hitParam;
+    uint32_t cmdFlags = 0;
+    uint8_t active = 0;
+    uint8_t hitWindow = 0;
+    uint8_t hasModel = 0;
+    uint8_t pulsed = 0;
+    uint8_t pulse = 0;
+    uint8_t noRehit = 0, noRehit2 = 0;
+    uint8_t immediate = 0;
+    uint8_t requestFlagA = 0;
+    uint8_t motionWindow = 0;
+    uint8_t guardWindow = 0;
+    uint8_t requestFlagB = 0;
+    uint8_t onHitActParam = 0;
+    uint8_t selfApply = 0;
+    uint8_t keepAlive = 0;
+    uint8_t keptAlive = 0;
+    uint8_t persistent = 0;
+    uint8_t singleShape = 0;
+    uint8_t areaA = 0, areaB = 0;
+    uint8_t follows = 0;
+    uint8_t requestFlagC = 0;
+    uint8_t ending = 0;
+    uint8_t deleted = 0;
+    uint8_t hited = 0;
+};
+
+// The spawn request (InitBtlCmdObjReq gives its defaults).
+struct BTL_CMD_OBJ_REQ {
+    uint32_t key = 0;
+    uint32_t cmdHandle = 0;
+    uint32_t cmdId = 0;
+    uint32_t owner = 0;
+    uint32_t sideFlags = 0;  // the owner's
+    uint32_t mask = 0;  // collision mask of the hit shapes
+    BTL_CMD_TARGET target;
+    const void* cmdObjRecord = nullptr;  // the command object table record of a model command object
+    int16_t funyaSquad = 0;
+    BTL_CMD_OBJ_SHAPE shapes[kCmdObjHitShapeMax];
+    uint32_t shapeCount = 0;
+    BTL_CMD_OBJ_SHAPE guardShapes[kCmdObjGuardShapeMax];
+    uint32_t guardShapeCount = 0;
+    uint32_t guardSideFlags = 0;
+    BtlHitParam hitParam;
+    ColHitFn contact = nullptr;  // null: the default contact of command objects
+    uint8_t hasModel = 0, pulsed = 0, active = 0, noRehit = 0, requestFlagC = 0, immediate = 0;
+    uint8_t requestFlagA = 0, requestFlagB = 0, motionWindow = 0, selfApply = 0, persistent = 0;
+    uint8_t singleShape = 0, areaA = 0, areaB = 0, follows = 0;
+    uint32_t model = 0;
+    uint32_t colSetId = 0;
+    uint32_t colSetId2 = 0;
+    uint32_t guardSetId = 0;
+    uint32_t dataParamId = 0;  // parameter id of the object's own battle character data, 0 none
+    float life = -1.0f;
+    float offsetX = 0.0f, offsetY = 0.0f, offsetZ = 0.0f, offsetYaw = 0.0f;
+    // A place and a 16-byte block the object starts from (each only with its has-byte).
+    uint8_t hasPosition = 0;
+    float position[3] = {};
+    uint8_t hasBlock = 0;
+    uint8_t block[16] = {};
+};
+
+void InitBtlCmdObjReq(BTL_CMD_OBJ_REQ& request);
+
+// The 256 command objects in list order (spawn order), with the handle serial.
+class CBtlCmdObjList {
+public:
+    static constexpr uint32_t kCapacity = 256;
+
+    // A cleared object at the tail with a new handle; null when full.
+    BTL_CMD_OBJ* Add();
+    // Frees the object's slot (nothing for an object not in the list).
+    void Remove(BTL_CMD_OBJ* object);
+    BTL_CMD_OBJ* First();
+    BTL_CMD_OBJ* Next(const BTL_CMD_OBJ* object);
+    // The first object of the key in list order, then the next one of the same key.
+    BTL_CMD_OBJ* FindByKey(uint32_t key);
+    BTL_CMD_OBJ* NextOfKey(const BTL_CMD_OBJ* object);
+    // The object of the handle: the slot in the high half holds it with the same 32 bits.
+    BTL_CMD_OBJ* Get(uint32_t handle);
+    uint32_t GetCount() const { return m_count; }
+    bool IsFull() const { return m_count >= kCapacity; }
+
+private:
+    static constexpr uint16_t kNone = 0xFFFF;
+    uint16_t SlotOf(const BTL_CMD_OBJ* object) const;
+
+    BTL_CMD_OBJ m_objs[kCapacity];
+    uint16_t m_next[kCapacity] = {};
+    uint16_t m_prev[kCapacity] = {};
+    uint16_t m_head = kNone;
+    uint16_t m_tail = kNone;
+    uint32_t m_count = 0;
+};
+
+// The hit list's share of command objects: the hit range an immediate object registers, and the
+// removal of the hit entries of a key. Installed by the hit list; without it an immediate object
+// registers nothing and no entries exist to remove.
+struct CmdObjHitListFns {
+    void (*registerHitRange)(CBattleManager& manager, const BTL_CMD_OBJ& object) = nullptr;
+    void (*removeEntriesByKey)(CBattleManager& manager, uint32_t key) = nullptr;
+};
+// Installs the functions (null: none) and returns the previous ones.
+const CmdObjHitListFns* SetCmdObjHitListFns(const CmdObjHitListFns* fns);
+
+// The key of an object name: the name hash of the formatted text (0 for an empty text or one that
+// does not fit, which is reported).
+uint32_t MakeCmdObjKey(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// The object, or null when the list is full or the request names a model command object (such
+// objects run scripts that cannot be started yet, so they never start). Shapes that do not fit
+// the collision list leave the object without them (key 0).
+BTL_CMD_OBJ* SpawnBtlCmdObj(CBattleManager& manager, const BTL_CMD_OBJ_REQ& request);
+
+// The per-frame update of every object (the battle frame's command-object pass).
+void UpdateCmdObjs(CBattleManager& manager, float dt);
+// The motion hit windows of one object and of every object.
+void UpdateCmdObjHitWindows(CBattleManager& manager, BTL_CMD_OBJ& object);
+void UpdateAllCmdObjHitWindows(CBattleManager& manager);
+// The motion key walk of a hit window: from `pos`, the keys reached by `time` move the cursor;
+// the window is the last reached key's `on` (closed before the first of two or more keys, open
+// with fewer). For guard windows (`anyReached`) it is open when a key reached in this walk,
+// including the one under the cursor, is on, or when there are no keys.
+bool WalkCmdObjKeys(const BTL_CMD_OBJ_KEY* keys, uint16_t count, uint16_t& pos, float time, bool anyReached);
+
+// Releases the object's shapes and data and removes it (its kept-object slot cleared first).
+void DeleteCmdObj(CBattleManager& manager, BTL_CMD_OBJ* object);
+// Spares persistent objects with `sparePersistent`.
+void ClearCmdObjs(CBattleManager& manager, bool sparePersistent);
+void DestroyCmdObjList(CBattleManager& manager);
+
+BTL_CMD_OBJ* FindCmdObjByKey(CBattleManager& manager, uint32_t key);
+// Objects of the key; with `liveOnly` those not ending.
+uint32_t CountCmdObjsByKey(CBattleManager& manager, uint32_t key, bool liveOnly);
+uint32_t CountLiveCmdObjsOfCmd(CBattleManager& manager, uint32_t cmdHandle);
+bool HasCmdObjOfCmdId(CBattleManager& manager, uint32_t cmdId);
+// Sets `pulse` on the first object of the key; false when there is none.
+bool PulseCmdObj(CBattleManager& manager, uint32_t key);
+// The object of a handle, or null.
+BTL_CMD_OBJ* GetCmdObj(CBattleManager& manager, uint32_t handle);
+// The object with a model whose command flags share a bit with `mask` and whose model is nearest
+// to `position` within `range`; null when none is.
+BTL_CMD_OBJ* FindNearestCmdObjModel(CBattleManager& manager, const float (&position)[3], uint32_t mask, float range);
+// The same over the objects with guard shapes.
+BTL_CMD_OBJ* FindNearestGuardCmdObj(CBattleManager& manager, const float (&position)[3], float range);
+
+// An area an AI condition found: its owner, its sphere and where it is.
+struct CMD_OBJ_AREA {
+    uint32_t owner = 0;
+    uint8_t shapeKind = 0;
+    float size[4] = {};
+    float position[3] = {};
+};
+// The first active object whose area flags match `kind` (2: either area flag, 1: the second, 0:
+// neither), whose first hit shape is a sphere, whose owner (its funya squad without one) is
+// `owner` (any for 0) and whose mask covers the side (41 for the party side, 18 otherwise).
+bool FindCmdObjArea(CBattleManager& manager, bool partySide, uint32_t owner, CMD_OBJ_AREA& out, uint32_t kind);
+
+}  // namespace vesk

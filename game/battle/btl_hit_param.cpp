@@ -1,0 +1,43 @@
+// The hit parameter block's command record and the collision mask its volumes take.
+#include "game/battle/btl_hit_param.h"
+
+#include "game/data/battle_cmd.h"
+#include "game/data/game_data_root.h"
+
+namespace vesk {
+
+uint8_t GetBtlHitFirstFilter(const BtlHitParam& block) {
+    return block.steffs != nullptr && block.steffCount != 0 ? block.steffs->byteValue : 0;
+}
+
+uint32_t GetCmdObjCollisionMask(const BtlHitParam& block, uint32_t sideFlags) {
+    const bool partySide = (sideFlags & 0x0Bu) != 0;
+    const uint32_t opposing = partySide ? kCmdObjMaskEnemySide : kCmdObjMaskPartySide;
+    const uint32_t own = partySide ? kCmdObjMaskPartySide : kCmdObjMaskEnemySide;
+    if (block.steffs == nullptr || block.steffCount == 0) return opposing;
+    switch (GetBtlHitFirstFilter(block)) {
+    case 1: case 2: case 4: case 6: case 10: return opposing;
+    case 3: case 5: case 7: return own;
+    case 8: case 9: return kCmdObjMaskBothSides;
+    default: return 0;
+    }
+}
+
+void SetBtlHitParamCommand(BtlHitParam& block, uint32_t cmdId) {
+    block.cmd = nullptr;
+    block.steffs = nullptr;
+    block.steffCount = 0;
+    const GameDataRoot* root = GetGameDataRoot();
+    const GDSBattleCmd* table = root != nullptr ? root->GetTable<GDSBattleCmd>(GameDataSlot::BattleCmd) : nullptr;
+    if (table == nullptr || !table->IsLoaded() || cmdId == 0) return;
+    const BtlCmdRecord* cmd = table->FindBattleCommand(cmdId);
+    if (cmd == nullptr) return;
+    block.cmd = cmd;
+    block.steffs = table->GetSteff(*cmd, 0);
+    // Only the entries that lie in the loaded list count: a run cut by the list's end is shorter.
+    uint8_t count = 0;
+    while (count < cmd->steffCount && table->GetSteff(*cmd, count) != nullptr) ++count;
+    block.steffCount = block.steffs != nullptr ? count : 0;
+}
+
+}  // namespace vesk

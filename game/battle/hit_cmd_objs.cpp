@@ -1,0 +1,237 @@
+// The hit command objects built from a model's collision shape sets. Shapes are placed where
+// their bones are at the spawn; a set larger than a request holds is cut to it and reported, so
+// no request is written past its end.
+#include "game/battle/hit_cmd_objs.h"
+
+#include <cmath>
+
+#include "engine/foundation/bad_data.h"
+#include "engine/foundation/hash.h"
+#include "engine/model/animation.h"
+#include "engine/object/object.h"
+#include "game/battle/battle_cmd_eff_param.h"
+#include "game/battle/battle_manager.h"
+#include "game/collision/col_collection.h"
+#include "game/data/battle_cmd.h"
+#include "game/data/cmd_eff_config.h"
+#include "game/data/game_data_root.h"
+#include "game/field/game_world.h"
+#include "game/field/map_object.h"
+#include "game/model/model_controller.h"
+
+namespace vesk {
+namespace hit_cmd_objs_detail {
+
+using varo::operator""_h;
+
+// Copies up to `capacity` shapes of the set; the count copied, with the set's id reported once
+// per call when it holds more.
+uint32_t CopyColSetShapes(varo::CObject* model, uint32_t setId, BTL_CMD_OBJ_SHAPE* out, uint32_t capacity,
+                          bool& found) {
+    found = false;
+    CColCollection* collection = model != nullptr ? FindColCollection(model) : nullptr;
+    COL_GROUP_INFO* set = collection != nullptr && setId != 0 ? collection->FindColSetByName(setId) : nullptr;
+    if (set == nullptr) return 0;
+    found = true;
+    uint32_t count = set->colInfoNum;
+    if (count > capacity) {
+        varo::ReportBadData(varo::DataPlace{model->GetName()}, "shape set %08x holds %u shapes, %u used", setId, count,
+                            capacity);
+        count = capacity;
+    }
+    for (uint32_t i = 0; i < count; ++i) {
+        BTL_CMD_OBJ_SHAPE& shape = out[i];
+        shape = BTL_CMD_OBJ_SHAPE{};
+        COL_GROUP_MEMBER* member = set->GetMember(i);
+        const COL_PART_INFO* part = member != nullptr ? member->part : nullptr;
+        if (part == nullptr) continue;  // a member naming no part keeps its place, empty
+        // A shape bound to a bone sits where the bone is now; an unbound one at its offset.
+        const varo::TMatrix34 m = part->nodeHandle != 0 ? ColShape::GetWorldMatrix(*part) : MakeColIdentity();
+        const varo::TVector4& o = part->offsetPos;
+        shape.x = m.m[0][0] * o.x + m.m[0][1] * o.y + m.m[0][2] * o.z + m.m[0][3];
+        shape.y = m.m[1][0] * o.x + m.m[1][1] * o.y + m.m[1][2] * o.z + m.m[1][3];
+        shape.z = m.m[2][0] * o.x + m.m[2][1] * o.y + m.m[2][2] * o.z + m.m[2][3];
+        shape.rotation = std::atan2(m.m[0][2], m.m[2][2]) + part->offsetRot.y;
+        shape.subId = part->partNameCrc;
+        shape.kind = part->shapeType;
+        for (uint32_t p = 0; p < 4; ++p) shape.size[p] = part->params[p];
+    }
+    return count;
+}
+
+// The model object of a battle character's field object, or null.
+varo::CObject* BtlCharaModelObject(const BtlCharaWork& chara) {
+    CScnGameWorld* world = GetScnGameWorld();
+    const MapObject* object =
+        world != nullptr && chara.objectHandle != 0 ? world->GetMapObjects().FindMapObjectByHandle(chara.objectHandle)
+                                                    : nullptr;
+    return object != nullptr && object->HasModel() ? GetModelObject(object->model) : nullptr;
+}
+
+uint32_t CountEventHitEvents(varo::CObject* effect) {
+    varo::gmdCAnimation* animation = varo::FindAnimation(effect);
+    varo::gmdCObjPlayAnime* player = animation != nullptr ? animation->GetPlayer() : nullptr;
+    const varo::gmdCObjPlayAnime::PLAY_MANAGE_INFO* entry = player != nullptr ? player->FindMainEntry() : nullptr;
+    if (entry == nullptr) return 0;
+    const uint32_t motion = entry->m_motionHash;
+    const uint32_t count = animation->GetMotionEvents(nullptr, 0, motion, "OnEventHit"_h);
+    return count < kEventHitObjMax ? count : kEventHitObjMax;
+}
+
+}  // namespace hit_cmd_objs_detail
+
+using namespace hit_cmd_objs_detail;
+
+bool FillCmdObjShapesFromModel(BTL_CMD_OBJ_REQ& request, varo::CObject* model, uint32_t setId) {
+    bool found = false;
+    const uint32_t count = CopyColSetShapes(model, setId, request.shapes, kCmdObjHitShapeMax, found);
+    if (!found) return false;
+    request.model = model->GetSearchHandle();
+    request.colSetId = setId;
+    request.shapeCount = count;
+    request.hasModel = 1;
+    return true;
+}
+
+bool FillCmdObjGuardShapesFromModel(BTL_CMD_OBJ_REQ& request, varo::CObject* model, uint32_t guardSetId) {
+    bool found = false;
+    const uint32_t count = CopyColSetShapes(model, guardSetId, request.guardShapes, kCmdObjGuardShapeMax, found);
+    if (!found) return false;
+    request.guardSetId = guardSetId;
+    request.guardShapeCount = count;
+    request.guardSideFlags = kCmdObjGuardSideFlags;
+    return true;
+}
+
+BTL_CMD_OBJ* SpawnHitCmdObj(CBattleManager& manager, const BtlCharaWork* owner, const BtlHitParam& block,
+                            varo::CObject* model, uint32_t setId, bool split, uint32_t index) {
+    if (model == nullptr || block.cmd == nullptr) return nullptr;
+    const uint32_t ownerHandle = owner != nullptr ? owner->inUse : 0;
+    const uint32_t sideFlags = owner != nullptr ? owner->sideFlags : 0x0Bu;
+    BTL_CMD_OBJ_REQ request;
+    InitBtlCmdObjReq(request);
+    request.key = MakeCmdObjKey("cmdHIT_%08x_%08x_%02u", ownerHandle, model->GetSearchHandle(), index);
+    request.owner = ownerHandle;
+    request.cmdId = static_cast<uint32_t>(block.cmd->cmdId);
+    request.hitParam = block;
+    request.sideFlags = sideFlags;
+    request.mask = GetCmdObjCollisionMask(block, sideFlags);
+    request.pulsed = split ? 1 : 0;
+    if (split) request.active = 0;
+    if (!FillCmdObjShapesFromModel(request, model, setId)) return nullptr;
+    return SpawnBtlCmdObj(manager, request);
+}
+
+uint32_t CreateEventHitCmdObjsOfCount(CBattleManager& manager, const BtlCharaWork* owner, varo::CObject* effect,
+                                      CBattleCmdEffParam& param, uint32_t count) {
+    if (effect == nullptr || param.m_hitPart == 0 || param.m_hitParam.cmd == nullptr || param.m_cmdDefine == nullptr) {
+        return 0;
+    }
+    if (count > kEventHitObjMax) count = kEventHitObjMax;
+    if (count == 0) {
+        BTL_CMD_OBJ* object = SpawnHitCmdObj(manager, owner, param.m_hitParam, effect, param.m_hitPart, false, 0);
+        param.m_eventObjs[0] = object != nullptr ? object->handle : 0;
+        if (object == nullptr) return 1;
+        object->active = 1;
+        if (param.m_cmdDefine->callbackId == "CB_CommandCreate"_h && object->hitColKey != 0) {
+            // The creation callback's objects are told apart by their collision entries.
+            for (varo::ListNode* n = manager.m_colList.Find(ColHandleKey(object->hitColKey)); n != nullptr;
+                 n = manager.m_colList.NextSameKey(n)) {
+                if (COL_INFO* entry = manager.m_colList.GetElement(n)) entry->flags[0] |= 0x02;
+            }
+        }
+        object->motionWindow = 1;
+        return 1;
+    }
+    const BTL_HIT_PROPERTY* property = param.m_hitParam.property;
+    const float rate = property != nullptr ? property->shareRate : 0.0f;
+    const bool byRate = rate > 0.0f && count > 1;
+    for (uint32_t i = 0; i < count; ++i) {
+        BTL_CMD_OBJ* object = SpawnHitCmdObj(manager, owner, param.m_hitParam, effect, param.m_hitPart, true, i);
+        param.m_eventObjs[i] = object != nullptr ? object->handle : 0;
+        if (object == nullptr) continue;
+        object->deleted = 0;
+        if (count > 1) {
+            BTL_HIT_SHARE& share = object->hitParam.share;
+            const bool last = i == count - 1;
+            share.share = byRate ? (last ? rate : (1.0f - rate) / float(count - 1)) : 1.0f / float(count);
+            share.lastHit = last ? 1 : 0;
+            share.multiHit = 1;
+        }
+    }
+    return count;
+}
+
+uint32_t CreateEventHitCmdObjs(CBattleManager& manager, const BtlCharaWork* owner, varo::CObject* effect,
+                               CBattleCmdEffParam& param) {
+    return CreateEventHitCmdObjsOfCount(manager, owner, effect, param, effect != nullptr ? CountEventHitEvents(effect) : 0);
+}
+
+BTL_CMD_OBJ* SpawnCmdEffObj(CBattleManager& manager, varo::CObject* effect, const CBattleCmdEffParam& param,
+                            uint32_t index, bool pulsed) {
+    if (effect == nullptr) return nullptr;
+    const BtlCharaWork* owner = manager.GetChara(param.m_owner);
+    const BTL_CMD_INFO* cmd = manager.GetCmdInfo(param.m_cmdHandle);
+    BTL_CMD_OBJ_REQ request;
+    InitBtlCmdObjReq(request);
+    request.key = MakeCmdObjKey("cmdEff%08x_%08x_%02u_%02u", uint32_t(effect->GetNameCrc()), param.m_cmdHandle, index,
+                                cmd != nullptr ? cmd->eventObjCount : 0u);
+    request.owner = param.m_owner;
+    request.cmdHandle = param.m_cmdHandle;
+    request.cmdId = param.m_cmdId;
+    request.target = param.m_target;
+    request.funyaSquad = param.m_funyaSquad;
+    request.hitParam = param.m_hitParam;
+    request.dataParamId = param.m_dataParam;
+    request.sideFlags = owner != nullptr ? owner->sideFlags : param.m_funyaSquad != 0 ? 0x0Bu : 0u;
+    request.mask = GetCmdObjCollisionMask(param.m_hitParam, request.sideFlags);
+    request.pulsed = pulsed ? 1 : 0;
+    if (pulsed) request.active = 0;
+    if (!FillCmdObjShapesFromModel(request, effect, param.m_hitPart)) return nullptr;
+    if (param.m_guardSet != 0) FillCmdObjGuardShapesFromModel(request, effect, param.m_guardSet);
+    return SpawnBtlCmdObj(manager, request);
+}
+
+BTL_CMD_OBJ* SpawnCmdObjForChara(CBattleManager& manager, uint32_t key, uint32_t ownerHandle, const BtlHitParam& block,
+                                 varo::CObject* model, uint32_t setId) {
+    const BtlCharaWork* owner = manager.GetChara(ownerHandle);
+    if (owner == nullptr || model == nullptr || block.cmd == nullptr) return nullptr;
+    BTL_CMD_OBJ_REQ request;
+    InitBtlCmdObjReq(request);
+    request.key = key;
+    request.owner = ownerHandle;
+    request.cmdId = static_cast<uint32_t>(block.cmd->cmdId);
+    request.hitParam = block;
+    request.sideFlags = owner->sideFlags;
+    request.mask = GetCmdObjCollisionMask(block, owner->sideFlags);
+    if (!FillCmdObjShapesFromModel(request, model, setId)) return nullptr;
+    return SpawnBtlCmdObj(manager, request);
+}
+
+bool EnsureCharaHitCmdObj(CBattleManager& manager, uint32_t ownerHandle, uint32_t cmdId, uint32_t setId,
+                          uint32_t slot) {
+    if (slot >= 6 || cmdId == 0 || setId == 0) return false;
+    BtlCharaWork* owner = manager.GetChara(ownerHandle);
+    varo::CObject* model = owner != nullptr ? BtlCharaModelObject(*owner) : nullptr;
+    if (model == nullptr) return false;
+    BTL_CMD_OBJ* object = manager.m_cmdObjList.Get(owner->cmdObjSlots[slot]);
+    if (object == nullptr) {
+        // The block of the command as the character deals it; the attacker's own values join it
+        // when the damage calculation takes them.
+        BtlHitParam block;
+        block.shooterId = ownerHandle;
+        SetBtlHitParamCommand(block, cmdId);
+        const GameDataRoot* root = GetGameDataRoot();
+        const GDSBattleCmd* table = root != nullptr ? root->GetTable<GDSBattleCmd>(GameDataSlot::BattleCmd) : nullptr;
+        if (table != nullptr && block.cmd != nullptr) block.hit = table->GetHit(*block.cmd);
+        object = SpawnHitCmdObj(manager, owner, block, model, setId, false, slot);
+        owner->cmdObjSlots[slot] = object != nullptr ? object->handle : 0;
+    }
+    if (object != nullptr) {
+        object->keepAlive = 1;
+        object->keptAlive = 1;
+    }
+    return true;
+}
+
+}  // namespace vesk

@@ -1,0 +1,61 @@
+// Hit command objects: short-lived battle command objects that carry a hit parameter block and
+// take their hit volumes from a model's collision shape set. One object per "OnEventHit" event of
+// an effect's motion (the damage shared out between them), a character's own kept hit object, a
+// generic object for a character. Each routine returns null, false or 0 for a stale handle, a missing model or shape
+// set, or a full command object list; nothing is half made.
+#pragma once
+
+#include <cstdint>
+
+#include "game/battle/battle_cmd_obj.h"
+
+namespace varo {
+class CObject;
+}
+
+namespace vesk {
+
+class CBattleCmdEffParam;
+class CBattleManager;
+struct BtlCharaWork;
+
+// Most "OnEventHit" objects one effect makes.
+inline constexpr uint32_t kEventHitObjMax = 32;
+
+// The request's hit shapes from the model's shape set `setId` (a name hash): its model, set id,
+// shape count (at most eight; a larger set is cut and reported) and each shape's kind, size and
+// placement by its bone; sets `hasModel`. False without a collection, for id 0 or a missing set.
+bool FillCmdObjShapesFromModel(BTL_CMD_OBJ_REQ& request, varo::CObject* model, uint32_t setId);
+// The same for the guard shapes (at most four, guard side flags 24, `guardSetId`); neither the
+// model nor `hasModel` is set.
+bool FillCmdObjGuardShapesFromModel(BTL_CMD_OBJ_REQ& request, varo::CObject* model, uint32_t guardSetId);
+
+// One hit object named "cmdHIT_<owner>_<model>_<index>" with its shapes from the model's set;
+// with `split` it is pulsed and starts inactive. The owner may be null (side flags 0x0B then).
+BTL_CMD_OBJ* SpawnHitCmdObj(CBattleManager& manager, const BtlCharaWork* owner, const BtlHitParam& block,
+                            varo::CObject* model, uint32_t setId, bool split, uint32_t index);
+// The effect's "OnEventHit" objects: one per event of its current motion (at most 32), or one
+// object open with the motion window when the motion has none. The number made (1 when a single
+// object was tried); 0 when the effect, its parameter, hit part, command record or command
+// effect definition is missing.
+uint32_t CreateEventHitCmdObjs(CBattleManager& manager, const BtlCharaWork* owner, varo::CObject* effect,
+                               CBattleCmdEffParam& param);
+// The same for a count the caller found (a repeated motion counts its events again).
+uint32_t CreateEventHitCmdObjsOfCount(CBattleManager& manager, const BtlCharaWork* owner, varo::CObject* effect,
+                                      CBattleCmdEffParam& param, uint32_t count);
+
+// The owner's kept hit object of slot 0-5 (made from the command when the slot is empty), kept
+// alive for this frame. False for a bad slot, zero ids or an owner without a model.
+bool EnsureCharaHitCmdObj(CBattleManager& manager, uint32_t ownerHandle, uint32_t cmdId, uint32_t setId,
+                          uint32_t slot);
+// One event object of a command effect object outside a running command, named
+// "cmdEff<effect name>_<command>_<index>_<event objects of the command>": owner, command, target
+// and block from the effect's parameter, hit shapes from its hit part and guard shapes from its
+// guard set. Null when the effect has no such hit shape set or the list is full.
+BTL_CMD_OBJ* SpawnCmdEffObj(CBattleManager& manager, varo::CObject* effect, const CBattleCmdEffParam& param,
+                            uint32_t index, bool pulsed);
+// A hit object under a given key for a live character.
+BTL_CMD_OBJ* SpawnCmdObjForChara(CBattleManager& manager, uint32_t key, uint32_t ownerHandle, const BtlHitParam& block,
+                                 varo::CObject* model, uint32_t setId);
+
+}  // namespace vesk

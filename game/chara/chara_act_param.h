@@ -1,0 +1,256 @@
+// CCharaActParam: the meeting place of a character's action, control, movement and collision
+// code. It has no update of its own: each value is written by one side and read by another
+// within the frame (what the action wants of the movement, what movement and collision report
+// back, the jump and walk tuning, one-frame exchange flags). The tuning entries (upper-case
+// property names) come from the character's stored properties and survive InitCharaActParam;
+// everything else returns to its defaults there. Main thread only; plain data without locks.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/foundation/hash.h"
+#include "engine/foundation/math_types.h"
+#include "engine/object/class_registry.h"
+#include "engine/object/object_link.h"
+
+namespace varo {
+class CObject;
+}
+
+namespace vesk {
+
+struct MapObject;
+
+// The move command block: what a move command asks of the movement side.
+struct CHARA_MOVE_COMMAND {
+    static constexpr uint32_t kFlagNotDirect = 16;
+    uint32_t target = 0;
+    float speedValue = 0.0f;
+    uint32_t flags = 0;  // 0 direct, kFlagNotDirect otherwise
+    uint16_t value = 0;
+    uint8_t reserved[50] = {};
+};
+static_assert(sizeof(CHARA_MOVE_COMMAND) == 64);
+
+// One numbered enable entry of the movement block (the motion events' enable switches).
+struct CHARA_ENABLE_ENTRY {
+    uint32_t number = 0;
+    uint8_t flag = 0;
+    uint8_t fromKind5 = 0;
+};
+
+// Tuning and exchange values of the movement side; InitCharaActParam keeps the whole block.
+struct CHARA_MOVE_BLOCK {
+    static constexpr uint32_t kEnableEntries = 8;
+    float firstValue = 1.5f;
+    float baseSpeedRate = 1.0f;
+    float frameValue = 0.0f;  // set to -1.0 each frame by the action
+    uint8_t frameBytes[4] = {};  // cleared each frame by the action
+    uint8_t recovery[4] = {};
+    uint8_t refreshRequest = 0;
+    uint8_t stepClearRequest = 0;
+    uint8_t enableFlags[4] = {};  // the four single switches of SetEnableFlags kinds 1..4
+    float enableValue = 0.0f;  // the value of kind 3
+    CHARA_ENABLE_ENTRY entries[kEnableEntries];
+    uint32_t entryCount = 0;
+};
+
+// Kinds of CCharaActParam::SetEnableFlags.
+inline constexpr int32_t kCharaEnableAll = -1;
+inline constexpr int32_t kCharaEnableNumbered = 0;
+inline constexpr int32_t kCharaEnableNumberedKind5 = 5;
+
+// The movement states of the state byte.
+inline constexpr uint8_t kCharaMoveStand = 1;
+inline constexpr uint8_t kCharaMoveWalk = 2;
+inline constexpr uint8_t kCharaMoveRun = 3;
+
+class CCharaActParam : public varo::TAddPropertyCreator<CCharaActParam, varo::CProperty> {
+public:
+    static constexpr uint8_t kMoveCommandTarget = 5;
+    static constexpr uint32_t kNodeValid = 0x80000000u;
+
+    CCharaActParam();
+    VARO_PROPERTY_TABLE_DECLARE();
+
+    // Returns the exchange state to its defaults; keeps the tuning, the centre node name, the
+    // acceleration start speed, the attack mode, the jump wish, the fall-off state, the
+    // surroundings' material, the first builder switch and the movement block.
+    void InitCharaActParam();
+    // A move command (5) towards `target`: flags 0 when direct, else 16.
+    void SetMoveCommand(uint32_t target, bool direct, float speedValue, uint32_t value);
+    // The world matrix of the owner's centre node (m_centerNameCrc); the node handle is kept with
+    // bit 31 set when the node exists. Null without an owner or without that node.
+    const varo::TMatrix34* GetAttachedNodeMatrix();
+    // The motion events' enable switches: kinds 0 and 5 set (or add) the numbered entry, 1..4 set
+    // one single switch (3 also its value), -1 all four (and, enabling, the numbered entry;
+    // disabling, clears the numbered entries). False when the kind is unknown or a new numbered
+    // entry finds the table full (the entries stay as they were).
+    bool SetEnableFlags(int32_t kind, uint32_t number, bool state, float value);
+
+    // ---- accessors ----
+    float GetJumpHeight() const { return m_jumpHeight; }
+    void SetJumpHeight(float v) { m_jumpHeight = v; }
+    float GetJumpRate() const { return m_jumpRate; }
+    void SetJumpRate(float v) { m_jumpRate = v; }
+    bool IsWantJump() const { return m_isWantJump; }
+    void SetWantJump(bool v) { m_isWantJump = v; }
+    float GetSideValue(uint32_t i) const { return i < 2 ? m_sideValues[i] : 0.0f; }
+    void SetSideValues(float a, float b) { m_sideValues[0] = a, m_sideValues[1] = b; }
+    float GetMoveSpeed() const { return m_moveSpeed; }
+    void SetMoveSpeed(float v) { m_moveSpeed = v; }
+    float GetMoveSpeedRate() const { return m_moveSpeedRate; }
+    void SetMoveSpeedRate(float v) { m_moveSpeedRate = v; }
+    const varo::TVector3& GetMoveDir() const { return m_moveDir; }
+    void SetMoveDir(const varo::TVector3& v) { m_moveDir = v; }
+    uint8_t GetCharaColState() const { return m_charaColState; }
+    void SetCharaColState(uint8_t v) { m_charaColState = v; }
+    bool IsFallOff() const { return m_isFallOff; }
+    void SetFallOff(bool v) { m_isFallOff = v; }
+    uint8_t GetPublishedByte(uint32_t i) const { return i < 3 ? m_publishedBytes[i] : 0; }
+    void SetPublishedByte(uint32_t i, uint8_t v) {
+        if (i < 3) m_publishedBytes[i] = v;
+    }
+    float GetMotChangeWaterDepth() const { return m_motChangeWaterDepth; }
+
+    // ---- the exchange fields, in memory order ----
+    uint8_t m_moveCommand = 0;  // kMoveCommandTarget: a move command is given
+    uint8_t m_commandByte = 0;
+    uint8_t m_currentActId = 0;  // the current action part's id, published every frame
+    varo::TVector3 m_refPosition;  // the goal position exchanged with the movement side
+    varo::TVector3 m_moveDir;
+    varo::TVector3 m_moveRot;  // y: the wanted facing (radians)
+    varo::TVector3 m_colNormal;
+    float m_moveSpeed = 0.0f;
+    float m_moveSpeedRate = 1.0f;
+    float m_moveRotSpeed = 9.0f;
+    float m_overrideValues[2] = {-1.0f, -1.0f};  // -1: none
+    float m_actionTime = 0.0f;
+    float m_limits[2] = {-1.0f, -1.0f};
+    uint32_t m_counter = 0;
+    uint8_t m_stateBytes[3] = {0, 0, 1};  // [1]: the present condition's air move direction
+    uint8_t m_isMoving = 0;
+    uint8_t m_isNoJump = 0;
+    uint8_t m_isFlyMode = 0;
+    uint8_t m_offGroundRequest = 0;  // makes m_isFallOff true
+    uint8_t m_actionSwitches[4] = {};
+    varo::TVector3 m_exchangeA;
+    float m_thirdOverride = 1.0f;
+    uint8_t m_bytesB[2] = {};
+    uint8_t m_firstSwitch = 0;  // builder: kind bit 0
+    bool m_isAttackMode = false;
+    bool m_isTargetMode = false;
+    bool m_isLookAtNoLimit = false;
+    uint8_t m_stepBytes[2] = {};
+    uint8_t m_guardFlag = 0;
+    uint8_t m_downFlag = 0;
+    uint8_t m_publishedFlag = 0;
+    uint8_t m_downActionFlag = 0;
+    uint8_t m_guardCommandFlag = 0;
+    bool m_isWantJump = false;
+    bool m_isFallOff = false;
+    uint8_t m_jumpCompanion = 0;
+    uint8_t m_jumpRequest = 0;
+    varo::TVector3 m_exchangeB;
+    float m_jumpHeight = 0.0f;
+    float m_jumpRate = 1.0f;
+    float m_jumpMoveHeight = 0.0f;
+    float m_fallValue = 0.0f;
+    uint8_t m_charaColState = 0;
+    uint8_t m_charaColGroundType = 0;
+    uint32_t m_charaColGroundMat = 0;
+    uint32_t m_charaColEnvMat = 0;
+    uint8_t m_colExchange[4] = {};  // [0] is cleared every frame by the action
+    uint32_t m_stateFlags[4] = {};  // 128 status bits; bit 23 marks the guard state
+    uint8_t m_publishedFlags2[2] = {};
+    uint8_t m_refreshRequest = 0;  // asks the action to refresh the field object
+    uint8_t m_publishedByteA = 0;
+    uint8_t m_battleEnd = 0;
+    varo::hash32 m_centerNameCrc;
+    uint32_t m_centerNode = 0;  // bit 31: valid
+    varo::hash32 m_targetNameCrc;
+    varo::hash32 m_targetPartsNameCrc;
+    // The look-at wish the action reads.
+    uint32_t m_lookAtTarget = 0;
+    varo::hash32 m_lookAtPart;
+    uint8_t m_lookAtRequest = 0;
+    uint8_t m_lookAtPosFlag = 0;
+    varo::TVector3 m_lookAtPos;
+    CHARA_MOVE_COMMAND m_moveCommandBlock;
+    uint8_t m_publishedBytes[3] = {};
+    uint32_t m_value = 0;
+    uint32_t m_moveCommandValue = 0;
+    float m_moveAccelInitSpeed = 0.01f;
+    float m_moveAccelWait = 1.0f;
+    float m_moveDecelWait = 1.0f;
+    float m_sideValues[2] = {};  // set to 3.0 each frame by the action
+    float m_aerialDropValue = 0.0f;
+    uint8_t m_aerialDropFlag = 0;
+    CHARA_MOVE_BLOCK m_moveBlock;
+    uint32_t m_publishedValue = 0;
+    uint32_t m_fpMode = 0;  // name hash of the movement mode ("FLY_MODE", ...)
+    uint8_t m_turningSwitch = 0;  // builder: (kind & 0x380) != 0
+    uint8_t m_byteC = 0;
+    uint8_t m_secondSwitch = 0;  // builder: kind bit 2
+    float m_valueD = 0.0f;
+    float m_scale = 1.0f;
+    float m_limit = 17.0f;
+    // The jump and walk tuning, in memory order.
+    float m_jumpHeightTune = -0.7f;  // "JUMP_HEIGHT"
+    float m_jumpHeightRow = -10.0f;  // "JUMP_HEIGHT_ROW"
+    float m_jumpHeightW = -0.3f;  // "JUMP_HEIGHT_W"
+    float m_jumpHeightRowW = -4.5f;  // "JUMP_HEIGHT_ROW_W"
+    float m_jumpDownMoveLimit = -10.0f;  // "JUMP_DOWN_MOVE_LIMIT"
+    float m_walkStartDuration = 0.95f;  // "WALK_START_DURATION"
+    float m_actJumpDownMoveLimit = -0.7f;  // "ACT_JUMP_DOWN_MOVE_LIMIT"
+    float m_motChangeWaterDepth = 0.3f;  // "MOT_CHANGE_WATER_DEPTH"
+    uint8_t m_jumpInAirMaxNum = 1;  // "JUMP_IN_AIR_MAX_NUM"
+    uint8_t m_hitImminent = 0;
+    uint8_t m_hitByte = 0;
+    float m_fallTimer = 0.0f;
+    // Further exchange fields of the movement side and the action player.
+    varo::TVector3 m_exchangeC[3];
+    float m_exchangeValues[4] = {};
+    uint16_t m_exchangeHalf = 0;
+    uint8_t m_hitAhead = 0;
+    uint8_t m_moveState = 0;  // the movement state byte: 1 stand, 2 walk, 3 run
+    uint8_t m_footSide = 0;
+    uint8_t m_winFlag = 0;
+    uint8_t m_endBattleRequest = 0;
+    uint8_t m_ctrlFlag = 0;
+    uint8_t m_restartFlag = 0;
+    uint8_t m_oneShotChange = 0;
+    uint8_t m_cmdStartFlags[2] = {};
+    float m_flyHeight = 0.0f;
+    float m_victoryTimer = 0.0f;
+    float m_chainedActFrame = 0.0f;
+    uint32_t m_battleCmdHandle = 0;
+};
+
+bool CompleteCharaActParamClass();
+
+// The owner's action parameters, or null.
+CCharaActParam* FindCharaActParam(varo::CObject* object);
+// The owner's action parameters, made by class name when it has none; null when they cannot be.
+CCharaActParam* FindOrAddCharaActParam(varo::CObject* object);
+
+// The builder's part for a built field character: the control action (build flag A bit 0,
+// enabled), then for a character with actions (A bit 1) or one asked to carry them anyway (C bit
+// 4, movement state cleared) the action parameters on its model object, with their builder
+// switches from the record's kind. The parameters, or null when the character gets none.
+CCharaActParam* SetupMapObjectActParam(const MapObject& object, varo::CObject* engineObject);
+// The action parameters of a built field character's model, or null.
+CCharaActParam* FindMapObjectActParam(const MapObject& object);
+
+// A movement request handed to the action parameters: the goal one unit step along the move,
+// the move's unit direction, its length as the speed with `speedRate`, and the facing along the
+// move (the current yaw for a zero move, which leaves the character standing).
+void WriteCharaMoveRequest(CCharaActParam& param, const varo::TVector3& position, float yaw,
+                           const varo::TVector3& move, uint8_t moveState, float speedRate);
+
+// The look-at wish of a driver: mode 1 an object (a field object handle) and its part, mode 2 a
+// position; any other mode asks for no look-at.
+void WriteCharaLookAt(CCharaActParam& param, uint8_t mode, uint32_t target, uint32_t part,
+                      const varo::TVector3& position);
+
+}  // namespace vesk

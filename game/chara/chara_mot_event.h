@@ -1,0 +1,71 @@
+// CCharaMotEvent: the property that turns the motion events a character's animation delivers
+// into game behaviour. It owns no state; its one table of 109 {event name hash, handler} rows is
+// built once on first use (hashed, then sorted ascending by hash) and every event bisects it.
+// An event without a row, or whose handler is not bound yet, does nothing and answers false.
+// Also the reading of an event's typed arguments into MotEventArgs. Main thread (the
+// animation's update thread).
+#pragma once
+
+#include <cstdint>
+
+#include "engine/object/class_registry.h"
+#include "engine/object/object_link.h"
+
+namespace varo {
+class CObject;
+struct ParamValue;
+}  // namespace varo
+
+namespace vesk {
+
+// (owner, argument list, argument count) -> handled.
+using MotionEventHandler = bool (*)(varo::CObject* owner, const varo::ParamValue* args, uint32_t count);
+
+struct MotionEventEntry {
+    uint32_t nameHash = 0;
+    MotionEventHandler handler = nullptr;
+    const char* name = nullptr;
+};
+
+struct MotionEventTable {
+    const MotionEventEntry* entries = nullptr;
+    uint16_t count = 0;
+    MotionEventHandler defaultHandler = nullptr;
+};
+
+inline constexpr uint16_t kMotionEventCount = 109;
+
+// The table, built on the first call (thread-safe) and read only afterwards.
+const MotionEventTable& GetMotionEventTable();
+// The row of the event, or null.
+const MotionEventEntry* FindMotionEventEntry(uint32_t nameHash);
+// The event's handler, or the table's default (none).
+MotionEventHandler FindMotionEventHandler(uint32_t nameHash);
+
+class CCharaMotEvent : public varo::TAddPropertyCreator<CCharaMotEvent, varo::CProperty> {
+public:
+    CCharaMotEvent();
+    // The motion events: the handler of the name with the owner and the arguments (an array of
+    // `count` typed values); false without one.
+    bool OnMessage(uint32_t hash, void* argument, int32_t count, const void* values) override;
+    bool SendEvent(uint32_t hash, const varo::ParamValue* args, uint32_t count);
+};
+
+bool CompleteCharaMotEventClass();
+
+// The typed arguments of a motion event as a handler reads them: the first argument's data and
+// element count, an integer from the second, five floats from the third (its first, fifth,
+// second, third and fourth element) and an integer from the fourth.
+struct MotEventArgs {
+    const void* data = nullptr;
+    uint32_t count = 0;
+    int32_t integerA = 0;
+    float vector[5] = {};
+    int32_t integerB = 0;
+};
+
+// Reads as many of the four arguments as `count` gives (none for 0 or a null list); elements a
+// short third argument lacks read as 0. Returns the number of arguments read.
+uint32_t ReadMotEventArgs(MotEventArgs& args, const varo::ParamValue* values, uint32_t count);
+
+}  // namespace vesk

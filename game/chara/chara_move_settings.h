@@ -1,0 +1,82 @@
+// How a character moves on the ground, as data: the movement component's settings (jump, climbing
+// over walls, jump-attack steps) with their defaults, the U-turn angles every character shares
+// (CharaCalcMoveParam, whose derived cosines and radians are recomputed by every write, so they
+// always agree with the degrees), and the rotation conversions the movement and its animation
+// coupling use. The movement's per-frame work lives with the movement, not here.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/foundation/math_types.h"
+#include "engine/object/class_registry.h"
+#include "engine/object/component.h"
+#include "engine/object/property.h"
+
+namespace vesk {
+
+// The character's movement component. Its frame work (phase 0x2) is the movement's; this class
+// holds the settings, the type and the lifetime (one live object counted per instance).
+class CCharaMoveCtrl
+    : public varo::TAddPropertyCreator<CCharaMoveCtrl, varo::TComponent<CCharaMoveCtrl>> {
+public:
+    VARO_PROPERTY_TABLE_DECLARE();
+    static varo::CComponentType* StaticComponentType();
+
+    // The settings as properties (the first name keeps its stored spelling).
+    float m_junmp_y = 0.0f;
+    // The current jump's state: the movement writes these before it reads them.
+    float m_jump_time = 0.0f;
+    float m_jump_origin_y = 0.0f;
+    float m_jump_velocity_y = 0.0f;
+    float m_climb_over_wall_accel_speed = 10.0f;
+    float m_climb_over_wall_init_speed = 3.0f;
+    float m_climb_over_wall_height = 0.5f;
+    float m_climb_over_wall_check_time = 0.1f;
+    float JUMP_ATK_STEP_RATE_UP = 0.3f;
+    float JUMP_ATK_STEP_RATE_DOWN = 0.3f;
+    float JUMP_ATK_STEP_RATE_RATE = 10.0f;
+    float JUMP_ATK_INTR_TIME = 16.0f;
+    float JUMP_ATK_MOVE_INTR_TIME = 8.0f;
+
+    // Working values of the movement (not properties).
+    float m_atkIntrTime = 16.0f;
+    float m_atkMoveIntrTime = 8.0f;
+    float m_factors[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    // The owner's other components, looked up by the movement's first run.
+    varo::CComponent* m_pAction = nullptr;
+    varo::CComponent* m_pActParam = nullptr;
+    varo::CComponent* m_pCollision = nullptr;
+    varo::CComponent* m_pModel = nullptr;
+};
+
+// The U-turn angles: three degree values seen as properties and their derived forms.
+struct CharaCalcMoveParam {
+    float m_standUturnDeg;
+    float m_runUturnDeg;
+    float m_uturnOffBankDeg;
+    float standUturnCos;  // cos of m_standUturnDeg
+    float runUturnCos;  // cos of m_runUturnDeg
+    float uturnOffBankRad;  // m_uturnOffBankDeg in radians
+
+    static const varo::PropertyDescTable* PropertyTable();
+};
+
+// The one record, from program start.
+CharaCalcMoveParam& GetCharaCalcMoveParam();
+
+// The U-turn test's use of the record: false while |bank| is at or above the bank limit; else the
+// cosine between facing and input must be at or below the stand (standing) or run cosine.
+bool IsUturnAngle(const CharaCalcMoveParam& param, float cosFacingToInput, float bank, bool running);
+
+// ---- rotation conversions: a fourth float of exactly 10 marks x, y, z as Euler angles ----
+
+// The rotation as a quaternion: Euler angles through MakeQuatFromEulerZYX, else copied.
+varo::TVector4 RotationToQuat(const varo::TVector4& rotation);
+// The rotation as the Euler angles MatrixToEulerAngles reads back from its matrix.
+varo::TVector3 RotationToMatrixAngles(const varo::TVector4& rotation);
+// Pitch (x), yaw (y) and roll (z) read from the rotation part of m; at m[1][2] = +-1 the roll
+// takes the whole turn about the remaining axis and the yaw is 0.
+varo::TVector3 MatrixToYawPitchRoll(const varo::TMatrix34& m);
+float MaxComponent(const varo::TVector3& v);
+
+}  // namespace vesk

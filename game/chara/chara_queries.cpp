@@ -1,0 +1,92 @@
+// Motion and party queries (see chara_queries.h).
+#include "game/chara/chara_queries.h"
+
+#include "engine/model/animation.h"
+#include "engine/model/play_anime.h"
+#include "engine/model/share_anime_list.h"
+#include "engine/object/object.h"
+#include "game/data/game_data_root.h"
+#include "game/field/field_party.h"
+#include "game/field/game_world.h"
+#include "game/field/map_object.h"
+#include "game/map/map_object_manager.h"
+#include "game/map/map_object_tables.h"
+#include "game/save/party_status.h"
+
+namespace vesk {
+
+namespace chara_queries_detail {
+
+// The play entry of the handle (its stored serial must match the handle's), or null.
+const varo::PLAY_MANAGE_INFO* FindPlayEntryOfModel(uint32_t playHandle, varo::CObject* model) {
+    varo::gmdCAnimation* animation = varo::FindAnimation(model);
+    const varo::gmdCObjPlayAnime* player = animation != nullptr ? animation->GetPlayer() : nullptr;
+    return player != nullptr && playHandle != 0 ? player->GetEntry(playHandle) : nullptr;
+}
+
+// The motion of the hash in the animation's lists (its motion files first, then its own), or 0.
+uint32_t FindLoadedMotion(uint32_t motionHash, varo::CObject* model, const varo::gmdCShareObjAnimeList** outList) {
+    varo::gmdCAnimation* animation = varo::FindAnimation(model);
+    if (animation == nullptr || motionHash == 0) return 0;
+    for (uint32_t slot = 0; slot <= varo::gmdCAnimation::kOwnSlot; ++slot) {
+        const uint32_t handle = animation->FindTrackMotion(nullptr, slot, motionHash);
+        if (handle == 0) continue;
+        if (outList != nullptr) *outList = animation->GetAnimeList(slot);
+        return handle;
+    }
+    return 0;
+}
+
+}  // namespace chara_queries_detail
+
+using namespace chara_queries_detail;
+
+bool IsMotionPlayFinished(uint32_t playHandle, varo::CObject* model) {
+    const varo::PLAY_MANAGE_INFO* entry = FindPlayEntryOfModel(playHandle, model);
+    return entry != nullptr && entry->m_reachedEnd != 0;
+}
+
+bool HasMotionPlay(uint32_t playHandle, varo::CObject* model) {
+    return FindPlayEntryOfModel(playHandle, model) != nullptr;
+}
+
+bool HasMotion(uint32_t motionHash, varo::CObject* model) {
+    return FindLoadedMotion(motionHash, model, nullptr) != 0;
+}
+
+const varo::ANIME_MOTION* GetMotionData(uint32_t motionHash, varo::CObject* model) {
+    const varo::gmdCShareObjAnimeList* list = nullptr;
+    const uint32_t handle = FindLoadedMotion(motionHash, model, &list);
+    const varo::ANIME_INDEX_RECORD* record = nullptr;
+    const varo::ANIME_MOTION* motion = nullptr;
+    uint32_t name = 0;
+    if (handle == 0 || list == nullptr || !list->GetMotionInformation(handle, &record, &motion, &name)) return nullptr;
+    return motion;
+}
+
+MapObject* FindPartyMemberObject(uint32_t nameHash) {
+    CScnGameWorld* world = GetScnGameWorld();
+    GameDataTableSet* data = GetGameDataContainer();
+    if (world == nullptr || data == nullptr) return nullptr;
+    for (const PartyMemberWork& work : data->partyStatus.work.members) {
+        if (!work.handle) continue;
+        MapObject* object = world->GetMapObjects().FindMapObjectByHandle(work.words[kMemberObjectHandle]);
+        if (object != nullptr && object->nameHash == nameHash) return object;
+    }
+    return nullptr;
+}
+
+void SetFieldObjectHidden(uint32_t key, bool hidden) {
+    CScnGameWorld* world = GetScnGameWorld();
+    MapObjectTables* tables = world != nullptr && key != 0 && world->GetMapObjects().IsCreated()
+                                  ? world->GetMapObjects().GetTables()
+                                  : nullptr;
+    if (tables == nullptr) return;
+    for (MapObject& object : tables->objects.records) {
+        if (object.handle == 0 || (object.nameHash != key && object.handle != key)) continue;
+        object.modelHidden = hidden ? 1 : 0;
+        return;
+    }
+}
+
+}  // namespace vesk

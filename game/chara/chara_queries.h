@@ -1,0 +1,35 @@
+// Small questions about a character's motions and the field party's characters, asked by the
+// action players, battle, movement and menus. Each only reads shared tables (the model's
+// animation component, the field object table, the party's member entries), except the hidden
+// switch, which writes the one record it finds. Main thread only.
+#pragma once
+
+#include <cstdint>
+
+namespace varo {
+class CObject;
+struct ANIME_MOTION;
+}  // namespace varo
+
+namespace vesk {
+
+struct MapObject;
+
+// Whether the play entry of the handle has reached its end; false without the model, its
+// animation component or a live entry of that handle.
+bool IsMotionPlayFinished(uint32_t playHandle, varo::CObject* model);
+// Whether the animation component has a live play entry of that handle.
+bool HasMotionPlay(uint32_t playHandle, varo::CObject* model);
+// Whether the animation's loaded motions hold one of that name hash.
+bool HasMotion(uint32_t motionHash, varo::CObject* model);
+// That motion's record in the loaded animation, or null.
+const varo::ANIME_MOTION* GetMotionData(uint32_t motionHash, varo::CObject* model);
+
+// The field object of the first party member (in entry order) whose object lives and carries
+// that name hash; null when none.
+MapObject* FindPartyMemberObject(uint32_t nameHash);
+// Hides (or shows again) the first field object whose name hash or handle is `key`; nothing for
+// 0 or when no object matches.
+void SetFieldObjectHidden(uint32_t key, bool hidden);
+
+}  // namespace vesk

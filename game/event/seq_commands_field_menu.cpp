@@ -1,0 +1,19 @@
+// Built sequence command handlers: field minimap, map-menu mask, currency exchange and leaf book.
+// The family's other commands answer "not handled" until they are built here.
+#include "game/event/seq_command_handlers.h"
+
+#include "game/field/field_hud.h"
+#include "game/field/game_world.h"
+#include "game/menu/field_hud_menus.h"
+
+namespace vesk::seq_cmd {
+
+// The heads-up marks rebuilt for no shown area while the info window's minimap is open.
+int32_t RefreshMinimapCmd(varo::ExprValue* result, varo::ExprContext&, const varo::ExprValue*, uint32_t) {
+    CScnGameWorld* world = GetScnGameWorld();
+    if (world != nullptr && GetFieldMinimap() != nullptr) UpdateFieldHud(*world, 0, false);
+    result->SetInt(1);
+    return kSeqCommandDone;
+}
+
+}  // namespace vesk::seq_cmd

@@ -1,0 +1,567 @@
+// The added-status table: stack modes and groups, the frame (deal ticks, timers, releases), the
+// removals and what their hooks see, stale handles, and the hook tables. The hooks observed are
+// real ones: slip damage on a battle character data slot outside battle, and the giver's MP
+// reset of a battle character.
+#include "game/battle/btl_add_status_table.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "engine/foundation/hash.h"
+#include "game/battle/battle_chara_data.h"
+#include "game/battle/battle_manager.h"
+#include "game/battle/btl_add_status_hooks.h"
+#include "tests/game/field/field_world_fixture.h"
+#include "tests/support/play_data_root.h"
+#include "tests/support/test_allocator.h"
+
+namespace vesk {
+namespace {
+
+using varo::operator""_h;
+
+constexpr float kDt = 1.0f;
+constexpr uint32_t kDataSlot = 5;  // the owner's battle character data
+constexpr uint32_t kGiverDataSlot = 6;
+constexpr uint32_t kOwnerBattle = 0x10000 | 3;  // battle character slot 3
+constexpr uint32_t kGiverBattle = 0x10000 | 4;
+
+// One parameter row as the table reader fills it.
+struct RowFields {
+    int32_t statusId = 1;
+    uint8_t stackMode = kAddStatusStackSeparate;
+    uint8_t durationKind = 0;
+    float duration = 0.0f;
+    float power = 10.0f;
+    float interval = 100.0f;
+    uint8_t noImmediateTick = 0;
+    int8_t group = 0;
+    uint32_t startHook = 0, endHook = 0, dealHook = 0;
+    std::vector<int32_t> startArgs = {};
+};
+
+AddStatusParam MakeRow(const RowFields& fields) {
+    AddStatusParam row;
+    std::memset(static_cast<void*>(&row), 0, sizeof(row));
+    row.value1 = static_cast<uint32_t>(fields.statusId);
+    row.value2 = fields.stackMode;
+    row.value3 = fields.durationKind;
+    row.value4 = fields.duration;
+    row.value5 = fields.power;
+    row.value6 = fields.interval;
+    row.flag10 = fields.noImmediateTick;
+    row.last = static_cast<uint8_t>(fields.group);
+    row.functions[0].nameHash = fields.startHook;
+    row.functions[1].nameHash = fields.endHook;
+    row.functions[2].nameHash = fields.dealHook;
+    for (size_t i = 0; i < fields.startArgs.size() && i < 4; ++i) {
+        row.functions[0].params[i] = varo::ParamValue::Int(fields.startArgs[i]);
+        row.functions[0].paramCount = static_cast<uint8_t>(i + 1);
+    }
+    return row;
+}
+
+// The "BattleAddStatus" records the table reads in these tests.
+struct Records {
+    std::map<uint32_t, std::vector<AddStatusParam>> rows;
+    std::map<uint32_t, AddStatusRecord> records;
+    void Add(uint32_t id, std::vector<RowFields> rowList, uint32_t flags = 0) {
+        std::vector<AddStatusParam>& list = rows[id];
+        for (const RowFields& fields : rowList) list.push_back(MakeRow(fields));
+        records[id] = AddStatusRecord{id, flags, list.data(), static_cast<uint8_t>(list.size())};
+    }
+};
+Records* g_records = nullptr;
+const AddStatusRecord* FindTestRecord(uint32_t id) {
+    auto it = g_records->records.find(id);
+    return it != g_records->records.end() ? &it->second : nullptr;
+}
+
+class BtlAddStatusTableTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        g_records = &records;
+        table->SetSource({&FindTestRecord, nullptr});
+        table->Init();
+        ASSERT_TRUE(table->IsTimerListCreated());
+        previousTable = SetBtlAddStatusTable(table.get());
+        previousData = SetBtlCharaDataTable(data.get());
+        owner = table->AllocChara(kDataSlot);
+        ASSERT_NE(owner, 0u);
+        BtlCharaData& slot = data->m_slots[kDataSlot];
+        slot.number = kDataSlot;
+        slot.maxHp = 1000;
+        slot.hp = 1000;
+        slot.addStatusSlot = owner;
+    }
+    void TearDown() override {
+        table->Term();
+        SetBtlAddStatusTable(previousTable);
+        SetBtlCharaDataTable(previousData);
+        SetBattleManager(previousBattle);
+        g_records = nullptr;
+    }
+    // The owner and a giver become battle characters of a running battle; the giver has 50 MP.
+    void EnterBattle() {
+        BtlCharaWork& self = battle->m_charas[kOwnerBattle & 0xFFFF];
+        self.inUse = kOwnerBattle;
+        self.dataHandle = kDataSlot;
+        BtlCharaWork& giver = battle->m_charas[kGiverBattle & 0xFFFF];
+        giver.inUse = kGiverBattle;
+        giver.dataHandle = kGiverDataSlot;
+        data->m_slots[kGiverDataSlot].number = kGiverDataSlot;
+        data->m_slots[kGiverDataSlot].mp = 50.0f;
+        previousBattle = SetBattleManager(battle.get());
+        table->SetBattleHandle(owner, kOwnerBattle);
+    }
+    float& GiverMp() { return data->m_slots[kGiverDataSlot].mp; }
+    bool Add(uint32_t id, uint32_t giver = 0, float durationOverride = 0.0f, float powerOverride = 0.0f) {
+        BTL_ADD_STATUS_REQ request;
+        request.addStatusId = id;
+        request.giver = giver;
+        request.durationOverride = durationOverride;
+        request.powerOverride = powerOverride;
+        return table->AddStatus(owner, request, false);
+    }
+    BTL_ADD_STATUS_CHARA& Owner() { return *table->GetChara(owner); }
+    uint32_t UsedEntries() {
+        uint32_t count = 0;
+        for (const BTL_ADD_STATUS_ENTRY& entry : Owner().entries) count += entry.handle != 0 ? 1 : 0;
+        return count;
+    }
+    BTL_ADD_STATUS_ENTRY* EntryOf(int32_t statusId) {
+        for (BTL_ADD_STATUS_ENTRY& entry : Owner().entries) {
+            if (entry.handle != 0 && entry.statusId == statusId) return &entry;
+        }
+        return nullptr;
+    }
+    uint32_t Hp() const { return data->m_slots[kDataSlot].hp; }
+
+    varo::test::TestAllocator allocator;
+    varo::test::AllocatorTableScope areas{&allocator, {kAddStatusTimerArea}};
+    Records records;
+    std::unique_ptr<BtlAddStatusTable> table = std::make_unique<BtlAddStatusTable>();
+    std::unique_ptr<CBtlCharaDataTable> data = std::make_unique<CBtlCharaDataTable>();
+    std::unique_ptr<CBattleManager> battle = std::make_unique<CBattleManager>();
+    BtlAddStatusTable* previousTable = nullptr;
+    CBtlCharaDataTable* previousData = nullptr;
+    CBattleManager* previousBattle = nullptr;
+    uint32_t owner = 0;
+};
+
+TEST_F(BtlAddStatusTableTest, StackModesDecideBetweenRefusingReturningAndStacking) {
+    struct Case {
+        const char* name;
+        uint8_t mode;
+        uint32_t firstGiver, secondGiver;
+        bool secondAdded;
+        uint32_t entries;
+        float powerSum;  // after an update
+    };
+    const Case cases[] = {
+        {"refuse", kAddStatusStackRefuse, 0, 0, false, 1, 10.0f},
+        {"separate", kAddStatusStackSeparate, 0, 0, true, 2, 20.0f},
+        {"refresh", kAddStatusStackRefresh, 0, 0, true, 1, 10.0f},
+        {"accumulate", kAddStatusStackAccumulate, 0, 0, true, 1, 20.0f},
+        {"same giver", kAddStatusStackPerGiver, 7, 7, true, 1, 10.0f},
+        {"other giver", kAddStatusStackPerGiver, 7, 8, true, 2, 20.0f},
+    };
+    uint32_t id = 100;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        table->RemoveAll(owner, true);
+        records.Add(++id, {{.statusId = 4, .stackMode = c.mode}});
+        ASSERT_TRUE(Add(id, c.firstGiver));
+        EXPECT_EQ(Add(id, c.secondGiver), c.secondAdded);
+        EXPECT_EQ(UsedEntries(), c.entries);
+        table->Update(kDt);
+        EXPECT_FLOAT_EQ(table->GetStatusPowerSum(owner, 4), c.powerSum);
+        EXPECT_FLOAT_EQ(table->GetStatusPower(owner, 4, 0, 0), c.powerSum);
+        EXPECT_TRUE(table->HasStatus(owner, 4));
+        EXPECT_TRUE(table->HasStatusEntry(owner, id));
+    }
+}
+
+TEST_F(BtlAddStatusTableTest, AGroupHeldByAnotherStatusRefusesEvenWhileItsHolderEnds) {
+    records.Add(1, {{.statusId = 3, .group = 2}});
+    records.Add(2, {{.statusId = 4, .group = 2}});
+    records.Add(3, {{.statusId = 5, .group = 2}, {.statusId = 6, .group = 0}});
+    ASSERT_TRUE(Add(1));
+    EXPECT_FALSE(Add(2));
+    table->RemoveStatusId(Owner(), 3, false);  // ending, not yet released
+    EXPECT_FALSE(Add(2));
+    // A record with another row still adds that row.
+    EXPECT_TRUE(Add(3));
+    EXPECT_EQ(EntryOf(5), nullptr);
+    EXPECT_NE(EntryOf(6), nullptr);
+    table->Update(kDt);  // the holder is released
+    EXPECT_TRUE(Add(2));
+}
+
+TEST_F(BtlAddStatusTableTest, TheSeventeenthEntryIsRefusedAndBadRequestsChangeNothing) {
+    records.Add(1, {{.statusId = 2}});
+    records.Add(2, {{.statusId = 75}});
+    records.Add(3, {{.statusId = 2, .durationKind = 1, .duration = 0.0f}});
+    records.Add(4, {});
+    for (int i = 0; i < 16; ++i) ASSERT_TRUE(Add(1));
+    EXPECT_FALSE(Add(1));
+    table->RemoveAll(owner, true);
+    EXPECT_FALSE(Add(0));
+    EXPECT_FALSE(Add(999));  // not in the table
+    EXPECT_FALSE(Add(2));  // status id above 74
+    EXPECT_FALSE(Add(3));  // timed without a duration
+    EXPECT_TRUE(Add(3, 0, 2.0f));  // ... unless the request gives one
+    EXPECT_FALSE(Add(4));  // no rows
+    BTL_ADD_STATUS_REQ request;
+    request.addStatusId = 1;
+    EXPECT_FALSE(table->AddStatus(0, request, true));
+    EXPECT_FALSE(table->AddStatus(owner + 0x10000, request, true));  // another generation
+}
+
+TEST_F(BtlAddStatusTableTest, AddingAtOnceCountsANewEntrysPowerOnce) {
+    records.Add(1, {{.statusId = 9, .power = 25.0f}});
+    BTL_ADD_STATUS_REQ request;
+    request.addStatusId = 1;
+    ASSERT_TRUE(table->AddStatus(owner, request, true));
+    EXPECT_FLOAT_EQ(table->GetStatusPowerSum(owner, 9), 25.0f);
+    table->Update(kDt);
+    EXPECT_FLOAT_EQ(table->GetStatusPowerSum(owner, 9), 25.0f);
+}
+
+TEST_F(BtlAddStatusTableTest, RefreshAndAccumulateRestartTheTimerWithTheLongerTime) {
+    records.Add(1, {{.statusId = 2, .stackMode = kAddStatusStackRefresh, .durationKind = 1, .duration = 10.0f}});
+    records.Add(2, {{.statusId = 3, .stackMode = kAddStatusStackAccumulate, .durationKind = 1, .duration = 10.0f}});
+    for (uint32_t id : {1u, 2u}) {
+        SCOPED_TRACE(id);
+        const int32_t statusId = id == 1 ? 2 : 3;
+        ASSERT_TRUE(Add(id));
+        table->Update(kDt);  // the timer starts at 10
+        for (int i = 0; i < 4; ++i) table->Update(kDt);
+        const TIMER_INFO* timer = table->GetTimers().Get(EntryOf(statusId)->timer);
+        ASSERT_NE(timer, nullptr);
+        EXPECT_FLOAT_EQ(timer->remaining, 6.0f);
+        // The restart takes the longer of the entry's duration and the time left (5 s once this
+        // update has counted): refresh takes a given duration, accumulate keeps its own.
+        auto remainingAfterReAdd = [&](float duration) {
+            EXPECT_TRUE(Add(id, 0, duration));
+            table->Update(kDt);
+            const TIMER_INFO* t = table->GetTimers().Get(EntryOf(statusId)->timer);
+            return t != nullptr ? t->remaining : -1.0f;
+        };
+        EXPECT_FLOAT_EQ(remainingAfterReAdd(3.0f), id == 1 ? 5.0f : 10.0f);
+        EXPECT_FLOAT_EQ(remainingAfterReAdd(20.0f), id == 1 ? 20.0f : 10.0f);
+        EXPECT_EQ(UsedEntries(), 1u);
+        table->RemoveAll(owner, true);
+    }
+}
+
+TEST_F(BtlAddStatusTableTest, ShorteningTakesTimeOffTheMaskedStatusesOnly) {
+    records.Add(1, {{.statusId = 2, .durationKind = 1, .duration = 10.0f}, {.statusId = 66, .durationKind = 1, .duration = 10.0f}});
+    ASSERT_TRUE(Add(1));
+    table->Update(kDt);
+    varo::Bits128 mask;
+    mask.word[1] = uint64_t{1} << (66 - 64);
+    table->ShortenStatusTimers(Owner(), 4.0f, mask);
+    EXPECT_FLOAT_EQ(table->GetTimers().Get(EntryOf(66)->timer)->remaining, 6.0f);
+    EXPECT_FLOAT_EQ(table->GetTimers().Get(EntryOf(2)->timer)->remaining, 10.0f);
+    for (int i = 0; i < 6; ++i) table->Update(kDt);
+    EXPECT_FALSE(table->HasStatus(owner, 66));
+    EXPECT_TRUE(table->HasStatus(owner, 2));
+}
+
+TEST_F(BtlAddStatusTableTest, ATimedStatusTicksAtOnceUnlessItsRowWaitsOneInterval) {
+    // 5 % of 1000 HP per tick, every 3 s, for 100 s.
+    records.Add(1, {{.statusId = 1, .durationKind = 1, .duration = 100.0f, .power = 5.0f, .interval = 3.0f,
+                     .dealHook = "DealSlipDamage"_h}});
+    records.Add(2, {{.statusId = 1, .durationKind = 1, .duration = 100.0f, .power = 5.0f, .interval = 3.0f,
+                     .noImmediateTick = 1, .dealHook = "DealSlipDamage"_h}});
+    for (uint32_t id : {1u, 2u}) {
+        SCOPED_TRACE(id);
+        data->m_slots[kDataSlot].hp = 1000;
+        ASSERT_TRUE(Add(id));
+        std::vector<uint32_t> hp;
+        for (int i = 0; i < 4; ++i) {
+            table->Update(kDt);
+            hp.push_back(Hp());
+        }
+        if (id == 1) {
+            EXPECT_EQ(hp, (std::vector<uint32_t>{1000, 950, 950, 950}));
+        } else {
+            EXPECT_EQ(hp, (std::vector<uint32_t>{1000, 1000, 950, 950}));
+        }
+        table->RemoveAll(owner, true);
+    }
+}
+
+TEST_F(BtlAddStatusTableTest, SlipDamageOutsideBattleNeverTakesTheLastPoint) {
+    struct Case {
+        uint32_t hp;
+        float power;
+        uint32_t after;
+    };
+    const Case cases[] = {{1000, 5.0f, 950}, {30, 5.0f, 1}, {1, 5.0f, 1}, {0, 5.0f, 0}, {500, -5.0f, 500}, {500, 0.01f, 500}};
+    records.Add(1, {{.statusId = 1, .interval = 0.0f, .dealHook = "DealSlipDamage"_h}});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.hp);
+        data->m_slots[kDataSlot].hp = c.hp;
+        ASSERT_TRUE(Add(1, 0, 0.0f, c.power > 0.0f ? c.power : 0.0f));
+        if (c.power < 0.0f) EntryOf(1)->power = c.power;
+        table->Update(kDt);
+        EXPECT_EQ(Hp(), c.after);
+        table->RemoveAll(owner, true);
+    }
+}
+
+TEST_F(BtlAddStatusTableTest, ATimedOutStatusRunsItsEndHookFromTheTimerAndAgainOnRelease) {
+    EnterBattle();
+    records.Add(1, {{.statusId = 7, .durationKind = 1, .duration = 2.0f, .endHook = "DelMpReset"_h}});
+    ASSERT_TRUE(Add(1, kGiverBattle));
+    table->Update(kDt);  // timer starts at 2
+    table->Update(kDt);
+    EXPECT_FLOAT_EQ(GiverMp(), 50.0f);
+    EXPECT_TRUE(table->HasStatus(owner, 7));
+    table->Update(kDt);  // runs out: the timer's end hook, then the entry is released
+    EXPECT_FLOAT_EQ(GiverMp(), 0.0f);
+    EXPECT_FALSE(table->HasStatus(owner, 7));
+    EXPECT_EQ(UsedEntries(), 0u);
+}
+
+TEST_F(BtlAddStatusTableTest, AnEntryMarkedEndingTakesItsTimerWithIt) {
+    EnterBattle();
+    records.Add(1, {{.statusId = 7, .durationKind = 1, .duration = 3.0f, .endHook = "DelMpReset"_h}});
+    ASSERT_TRUE(Add(1, kGiverBattle));
+    table->Update(kDt);
+    ASSERT_EQ(table->GetTimers().GetCount(), 1u);
+    table->MarkEntryEndingByHandle(owner, *EntryOf(7));
+    table->Update(kDt);  // released, with its end hook
+    EXPECT_FLOAT_EQ(GiverMp(), 0.0f);
+    EXPECT_EQ(UsedEntries(), 0u);
+    EXPECT_EQ(table->GetTimers().GetCount(), 0u);  // its timer went with it
+    GiverMp() = 50.0f;
+    for (int i = 0; i < 4; ++i) table->Update(kDt);
+    EXPECT_FLOAT_EQ(GiverMp(), 50.0f);  // no time-out for an entry that has ended
+}
+
+TEST_F(BtlAddStatusTableTest, RemovalsEndThroughTheNextUpdateExceptTheMealStatusWithRecompute) {
+    EnterBattle();
+    records.Add(1, {{.statusId = 32, .endHook = "DelMpReset"_h}});
+    records.Add(2, {{.statusId = 33, .endHook = "DelMpReset"_h}});
+    ASSERT_TRUE(Add(1, kGiverBattle));
+    ASSERT_TRUE(Add(2, kGiverBattle));
+    table->Update(kDt);
+    // The meal status with recompute goes at once, without its end hook.
+    EXPECT_TRUE(table->RemoveStatusIdByHandle(owner, 32, true));
+    EXPECT_EQ(EntryOf(32), nullptr);
+    EXPECT_FALSE(table->HasStatus(owner, 32));
+    // Another status is only marked: it still counts until the update releases it.
+    EXPECT_TRUE(table->RemoveStatusByKeyByHandle(owner, 2, false));
+    EXPECT_TRUE(table->HasStatus(owner, 33));
+    EXPECT_FALSE(table->HasStatusEntry(owner, 2));
+    EXPECT_FLOAT_EQ(GiverMp(), 50.0f);
+    table->Update(kDt);
+    EXPECT_FLOAT_EQ(GiverMp(), 0.0f);
+    EXPECT_FALSE(table->HasStatus(owner, 33));
+    EXPECT_FALSE(table->RemoveStatusIdByHandle(owner, 33, true));
+    // Without recompute the meal status ends like any other.
+    GiverMp() = 50.0f;
+    ASSERT_TRUE(Add(1, kGiverBattle));
+    EXPECT_TRUE(table->RemoveStatusIdByHandle(owner, 32, false));
+    table->Update(kDt);
+    EXPECT_FLOAT_EQ(GiverMp(), 0.0f);
+}
+
+TEST_F(BtlAddStatusTableTest, ListedAndRemovableRemovalsTakeOnlyRemovableStatuses) {
+    EnterBattle();
+    records.Add(1, {{.statusId = 5, .endHook = "DelMpReset"_h}}, kAddStatusGroupRemovable);
+    records.Add(2, {{.statusId = 5}});  // same status id, not removable
+    records.Add(3, {{.statusId = 20, .endHook = "DelMpReset"_h}}, kAddStatusGroupRemovable);  // not listed
+    ASSERT_TRUE(Add(1, kGiverBattle));
+    ASSERT_TRUE(Add(2));
+    ASSERT_TRUE(Add(3, kGiverBattle));
+    table->Update(kDt);
+    table->RemoveListedStatuses(owner);
+    EXPECT_FLOAT_EQ(GiverMp(), 0.0f);  // released at once, with its end hook
+    EXPECT_FALSE(table->HasStatusEntry(owner, 1));
+    EXPECT_FALSE(table->HasStatusEntry(owner, 2));  // marked ending through its status id
+    EXPECT_TRUE(table->HasStatusEntry(owner, 3));
+    table->Update(kDt);
+    EXPECT_EQ(UsedEntries(), 1u);
+
+    // The removable removal: the end hook at once and again when the update frees the entry.
+    GiverMp() = 50.0f;
+    table->EndRemovableStatuses(owner);
+    EXPECT_FLOAT_EQ(GiverMp(), 0.0f);
+    EXPECT_EQ(UsedEntries(), 1u);
+    GiverMp() = 50.0f;
+    table->Update(kDt);
+    EXPECT_FLOAT_EQ(GiverMp(), 0.0f);
+    EXPECT_EQ(UsedEntries(), 0u);
+}
+
+TEST_F(BtlAddStatusTableTest, TheEscapeAndFieldEventsEndTheStatusesOfABattleCharacter) {
+    EnterBattle();
+    data->m_slots[kDataSlot].addStatusSlot = owner;
+    records.Add(1, {{.statusId = 20}}, kAddStatusGroupRemovable);
+    records.Add(2, {{.statusId = 21}});
+    ASSERT_TRUE(Add(1));
+    ASSERT_TRUE(Add(2));
+    table->Update(kDt);
+    EXPECT_FALSE(EndRemovableStatusEffects(0));
+    EXPECT_FALSE(EndRemovableStatusEffects(kOwnerBattle + 0x10000));  // stale
+    EXPECT_TRUE(EndRemovableStatusEffects(kOwnerBattle));
+    UpdateStatusEffects(kDt);
+    EXPECT_FALSE(table->HasStatus(owner, 20));
+    EXPECT_TRUE(table->HasStatus(owner, 21));
+    // A field event takes the listed ones (status 5 here) at once.
+    records.Add(3, {{.statusId = 5}}, kAddStatusGroupRemovable);
+    ASSERT_TRUE(Add(3));
+    EXPECT_FALSE(RemoveListedStatusEffects(kGiverBattle));  // its data has no record
+    EXPECT_TRUE(RemoveListedStatusEffects(kOwnerBattle));
+    EXPECT_FALSE(table->HasStatusEntry(owner, 3));
+    EXPECT_TRUE(table->HasStatus(owner, 21));
+}
+
+TEST_F(BtlAddStatusTableTest, StartHooksAddAndRemoveStatusesAndADataLoopStops) {
+    records.Add(10, {{.statusId = 10}});
+    records.Add(11, {{.statusId = 11}});
+    records.Add(1, {{.statusId = 1, .startHook = "StartAddStatus"_h, .startArgs = {10, 0, 11}}});
+    records.Add(2, {{.statusId = 2, .startHook = "CheckDelStatus"_h, .startArgs = {10}}});
+    records.Add(3, {{.statusId = 3, .startHook = "ReplacementStatus"_h, .startArgs = {11}}});
+    // A refreshing status whose start hook adds itself again.
+    records.Add(4, {{.statusId = 4, .stackMode = kAddStatusStackRefresh, .startHook = "StartAddStatus"_h, .startArgs = {4}}});
+    ASSERT_TRUE(Add(1));
+    EXPECT_TRUE(table->HasStatusEntry(owner, 10));
+    EXPECT_TRUE(table->HasStatusEntry(owner, 11));
+    ASSERT_TRUE(Add(2));
+    EXPECT_FALSE(table->HasStatusEntry(owner, 10));
+    // Status 11 is held: the replacing status removes itself and adds 11 again.
+    ASSERT_TRUE(Add(3));
+    EXPECT_FALSE(table->HasStatusEntry(owner, 3));
+    EXPECT_TRUE(table->HasStatusEntry(owner, 11));
+    EXPECT_TRUE(Add(4));
+    EXPECT_TRUE(table->HasStatusEntry(owner, 4));
+}
+
+TEST_F(BtlAddStatusTableTest, StatusTenOnCharacterCe22001RemovesItsHoldStatuses) {
+    test::PlayDataRootFixture game;
+    game.SetCharaParams({{"para_a"_h, "ce22001"_h, nullptr}, {"para_b"_h, "ce22002"_h, nullptr}});
+    records.Add(1, {{.statusId = 15}, {.statusId = 24}, {.statusId = 30}});
+    records.Add(2, {{.statusId = 10}});
+    for (uint32_t param : {"para_a"_h, "para_b"_h}) {
+        SCOPED_TRACE(param);
+        data->m_slots[kDataSlot].paramHash = param;
+        ASSERT_TRUE(Add(1));
+        table->Update(kDt);
+        ASSERT_TRUE(Add(2));
+        table->Update(kDt);  // the start work of status 10
+        table->Update(kDt);  // the released entries gone
+        const bool freed = param == "para_a"_h;
+        EXPECT_EQ(table->HasStatus(owner, 15), !freed);
+        EXPECT_EQ(table->HasStatus(owner, 24), !freed);
+        EXPECT_TRUE(table->HasStatus(owner, 30));
+        EXPECT_TRUE(table->HasStatus(owner, 10));
+        table->RemoveAll(owner, true);
+    }
+}
+
+TEST_F(BtlAddStatusTableTest, RecordsComeAndGoByGenerationAndStaleHandlesDoNothing) {
+    records.Add(1, {{.statusId = 8, .durationKind = 1, .duration = 5.0f}});
+    ASSERT_TRUE(Add(1));
+    table->Update(kDt);
+    ASSERT_EQ(table->GetTimers().GetCount(), 1u);
+    const uint32_t old = owner;
+    table->ClearCharaByHandle(owner);
+    EXPECT_EQ(table->GetChara(old), nullptr);
+    EXPECT_FALSE(table->HasStatus(old, 8));
+    table->Update(kDt);  // the ended timer goes without calling back
+    EXPECT_EQ(table->GetTimers().GetCount(), 0u);
+    owner = table->AllocChara(kDataSlot);
+    EXPECT_EQ(owner & 0xFFFF, old & 0xFFFF);  // the lowest free record again
+    EXPECT_NE(owner, old);
+    EXPECT_FALSE(table->RemoveAll(old, true));
+    EXPECT_FLOAT_EQ(table->GetStatusPowerSum(old, 8), 0.0f);
+    EXPECT_EQ(table->GetFlagByte(old), 0);
+    std::vector<uint32_t> handles;
+    for (uint32_t h = table->AllocChara(1); h != 0; h = table->AllocChara(1)) handles.push_back(h);
+    EXPECT_EQ(handles.size(), kAddStatusCharaCount - 1);
+}
+
+TEST_F(BtlAddStatusTableTest, GroupFlagsAndTheStatusSetFollowTheLiveEntries) {
+    records.Add(1, {{.statusId = 70}}, kAddStatusGroupFlagA | kAddStatusGroupFlagC);
+    records.Add(2, {{.statusId = 2}}, kAddStatusGroupFlagB);
+    ASSERT_TRUE(Add(1));
+    ASSERT_TRUE(Add(2));
+    table->Update(kDt);
+    EXPECT_EQ(table->GetFlagByte(owner), 1);
+    EXPECT_EQ(table->GetFlagB(owner), 1);
+    EXPECT_EQ(table->GetFlagC(owner), 1);
+    varo::Bits128 high;
+    high.word[1] = uint64_t{1} << (70 - 64);
+    EXPECT_TRUE(table->HasStatusMask(owner, high));
+    EXPECT_TRUE(table->HasAnyStatusOf(owner, 1));
+    table->RemoveStatusGroup(owner, 1, false);
+    table->Update(kDt);
+    EXPECT_FALSE(table->HasStatusMask(owner, high));
+    EXPECT_EQ(table->GetFlagByte(owner), 0);
+    EXPECT_EQ(table->GetFlagB(owner), 1);
+    EXPECT_FALSE(table->HasStatus(owner, 75));
+    EXPECT_FALSE(table->HasStatus(owner, -1));
+}
+
+TEST(BtlAddStatusHooks, TheThreeTablesHoldTheirNamesOnly) {
+    EXPECT_NE(FindStatusStartHook("MpReset"_h), nullptr);
+    EXPECT_NE(FindStatusStartHook("StartBindAddStatus"_h), nullptr);
+    EXPECT_NE(FindStatusEndHook("EndUnderGroud"_h), nullptr);
+    EXPECT_NE(FindStatusEndHook("DelSlipDamageCmdObjandMpReset"_h), nullptr);
+    EXPECT_NE(FindStatusDealHook("DealGhostWallHeal"_h), nullptr);
+    EXPECT_EQ(FindStatusEndHook("MpReset"_h), nullptr);
+    EXPECT_EQ(FindStatusDealHook("EndVacuum"_h), nullptr);
+    EXPECT_EQ(FindStatusStartHook("EndUnderGround"_h), nullptr);
+    EXPECT_EQ(FindStatusStartHook(0), nullptr);
+}
+
+// In a battle the table tells the field's triggers of every status put on a battle character
+// (kind 182: its parameter id and the add-status id); outside battle it tells nothing.
+class BtlAddStatusWorldTest : public test::FieldWorldFixture {};
+
+TEST_F(BtlAddStatusWorldTest, AStatusOnABattleCharacterFiresTrigger182) {
+    AcceptTriggers({182});
+    Records records;
+    g_records = &records;
+    records.Add(31, {{.statusId = 4}});
+    auto table = std::make_unique<BtlAddStatusTable>();
+    auto data = std::make_unique<CBtlCharaDataTable>();
+    auto battle = std::make_unique<CBattleManager>();
+    table->SetSource({&FindTestRecord, nullptr});
+    BtlAddStatusTable* previousTable = SetBtlAddStatusTable(table.get());
+    CBtlCharaDataTable* previousData = SetBtlCharaDataTable(data.get());
+    CBattleManager* previousBattle = SetBattleManager(battle.get());
+    const uint32_t record = table->AllocChara(kDataSlot);
+    data->m_slots[kDataSlot].number = kDataSlot;
+    data->m_slots[kDataSlot].paramHash = "para_owner"_h;
+    data->m_slots[kDataSlot].addStatusSlot = record;
+    BTL_ADD_STATUS_REQ request;
+    request.addStatusId = 31;
+    ASSERT_TRUE(table->AddStatus(record, request, false));
+    EXPECT_TRUE(TakeQueued().empty());  // not a battle character yet
+    battle->m_charas[3].inUse = kOwnerBattle;
+    battle->m_charas[3].dataHandle = kDataSlot;
+    table->SetBattleHandle(record, kOwnerBattle);
+    ASSERT_TRUE(table->AddStatus(record, request, false));
+    const std::vector<TRIGGER_SCRIPT_ENTRY> queued = TakeQueued();
+    ASSERT_EQ(queued.size(), 1u);
+    EXPECT_EQ(queued[0].kind, 182);
+    EXPECT_EQ(queued[0].id, static_cast<uint32_t>("para_owner"_h));
+    EXPECT_EQ(queued[0].argument, 31u);
+    SetBattleManager(previousBattle);
+    SetBtlCharaDataTable(previousData);
+    SetBtlAddStatusTable(previousTable);
+    g_records = nullptr;
+}
+
+}  // namespace
+}  // namespace vesk
