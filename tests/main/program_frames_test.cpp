@@ -1898,11 +1898,25 @@ TEST_F(ProgramFrames, FreeMovementPicksTheTargetInFrontShowsItsIconAndActsOnIt) 
 // The title's agreement state opens the agreement menu: its layer asks for the layout model the
 // menu data names, the frames set the model up, the layer builds its parts from it (a text per
 // text node, the agree button's area from the collision setting) and opens, and the agreement
-// view on the model learns its layer and sets itself up on it. Closing the menu ends the state
-// with the agreement recorded.
+// view on the model learns its layer and sets itself up on it, with its lines from the menu's
+// text file. Closing the menu ends the state with the agreement recorded.
 TEST_F(ProgramFrames, TheTitleAgreementMenuLoadsItsLayoutAndSetsUpItsView) {
     const vesk::CSceneTitle* title = RunToTitleMenu();
     ASSERT_NE(title, nullptr);
+    // A screen that ends while its text file is still on its way ends that load, so nothing is
+    // delivered into it once it has gone (it ends before its layers ask for their layout model).
+    vesk::CMenuController* menus = vesk::GetMenuController();
+    CResLoadManager* loads = CResLoadManager::GetCurrent();
+    ASSERT_NE(menus, nullptr);
+    ASSERT_NE(loads, nullptr);
+    ASSERT_TRUE(menus->OpenScreen("end_user_license_menu"_h, 0));
+    EXPECT_NE(loads->Find("end_user_license_menu"_h), nullptr);  // asked for with the screen
+    ASSERT_TRUE(menus->CloseScreen("end_user_license_menu"_h));
+    EXPECT_EQ(loads->Find("end_user_license_menu"_h), nullptr);
+    Frames(5);  // the closed screen's object goes; a stray delivery would reach freed memory
+    EXPECT_EQ(menus->GetMenuText("end_user_license_menu"_h, "main_text_en"_h, 0), nullptr);
+    ASSERT_EQ(RunToTitleMenu(), title);
+
     ASSERT_TRUE(vesk::PropertyValues::Put("TitleNextState"_h, 0, ParamValue::Int(vesk::kTitleEndUserLicense)));
     for (int i = 0; i < 300 && title->m_machine.GetCurrentNumber() != vesk::kTitleEndUserLicense; ++i) Frames(1);
     ASSERT_EQ(title->m_machine.GetCurrentNumber(), vesk::kTitleEndUserLicense);
@@ -1968,30 +1982,6 @@ TEST_F(ProgramFrames, TheTitleAgreementMenuLoadsItsLayoutAndSetsUpItsView) {
     EXPECT_EQ(title->m_agreementAccepted, 1);
     EXPECT_EQ(GetMenuObject("end_user_license_menu"_h), nullptr);
     EXPECT_EQ(controller->GetMenuText("end_user_license_menu"_h, "main_text_en"_h, 1), nullptr);
-    EXPECT_NE(RunToTitleMenu(), nullptr);
-}
-
-// A screen that ends while its text file is still on its way ends that load: nothing is delivered
-// into the screen after it has gone, and the menu made again reads its file afresh.
-TEST_F(ProgramFrames, AMenuEndedWhileItsTextFileLoadsEndsTheLoad) {
-    ASSERT_NE(RunToTitleMenu(), nullptr);
-    vesk::CMenuController* controller = vesk::GetMenuController();
-    CResLoadManager* loads = CResLoadManager::GetCurrent();
-    ASSERT_NE(controller, nullptr);
-    ASSERT_NE(loads, nullptr);
-    const uint32_t menuId = "end_user_license_menu"_h;
-    ASSERT_TRUE(controller->OpenScreen(menuId, 0));
-    EXPECT_NE(loads->Find(menuId), nullptr);  // the text file is asked for with the screen
-    ASSERT_TRUE(controller->CloseScreen(menuId));
-    EXPECT_EQ(loads->Find(menuId), nullptr);
-    Frames(5);  // the closed screen's object goes; a stray delivery would reach freed memory
-    EXPECT_EQ(controller->GetMenuText(menuId, "main_text_en"_h, 0), nullptr);
-
-    ASSERT_TRUE(controller->OpenScreen(menuId, 0));
-    for (int i = 0; i < 60 && controller->GetMenuText(menuId, "main_text_en"_h, 5) == nullptr; ++i) Frames(1);
-    EXPECT_STREQ(controller->GetMenuText(menuId, "main_text_en"_h, 5), "Choose Agree to go on.\\n");
-    ASSERT_TRUE(controller->CloseScreen(menuId));
-    Frames(2);
     EXPECT_NE(RunToTitleMenu(), nullptr);
 }
 
