@@ -3,6 +3,10 @@
 
 #include <cstdio>
 
+#include "engine/file/file_access.h"
+#include "engine/file/file_load_manager.h"
+#include "engine/file/registered_resource.h"
+#include "engine/file/res_load_manager.h"
 #include "engine/foundation/bad_data.h"
 #include "engine/foundation/float_convert.h"
 #include "engine/foundation/hash.h"
@@ -64,6 +68,41 @@ void CLuaMenuObject::Term() {
     m_groupScriptCount = 0;
     m_scriptsRequested = 0;
     m_layerScript.Release();
+    ReleaseTextResource();
+}
+
+bool CLuaMenuObject::BindTextResource(const char* path, uint8_t areaId) {
+    if (m_menuId == 0 || m_textRequested != 0 || path == nullptr || path[0] == '\0') return false;
+    if (!varo::FileExists(path)) return false;
+    m_textResource.SetNameHash(m_menuId);
+    m_textResource.SetLoadCallback(varo::CResText::GetLoadCallback());
+    if (!varo::AcquireResource(areaId, &m_textResource, path)) return false;
+    m_textRequested = 1;
+    return true;
+}
+
+void CLuaMenuObject::ReleaseTextResource() {
+    if (m_textRequested == 0) return;
+    // A load still on its way would deliver into a screen that is going: it ends here.
+    if (!m_textResource.IsLoadDone() && m_textResource.GetLoadHandle() != 0) {
+        varo::CResLoadManager::GetFiles().Cancel(m_textResource.GetLoadHandle());
+        if (varo::CResLoadManager* loads = varo::CResLoadManager::GetCurrent())
+            loads->Remove(m_textResource.GetNameHash(), true);
+        m_textResource.SetLoadDone();
+    }
+    varo::ReleaseResourceReference(&m_textResource);
+    // The next screen this object becomes may ask for its own text file.
+    m_textResource.SetLoadDone(false);
+    m_textRequested = 0;
+}
+
+const varo::CResText* CLuaMenuObject::GetTextResource() const {
+    return m_textRequested != 0 && m_textResource.IsLoaded() ? &m_textResource : nullptr;
+}
+
+const char* CLuaMenuObject::FindMenuText(uint32_t textId, uint32_t index) const {
+    const varo::CResText* table = GetTextResource();
+    return table != nullptr ? table->FindText(textId, index) : nullptr;
 }
 
 void CLuaMenuObject::Step() {

@@ -5,11 +5,14 @@
 // input and the engine's own handling does not run. A screen without scripts behaves exactly as
 // the engine screen. A main layer script can also be started by hand (screens built in code).
 // Typed calls give a verdict the screens act on (no script: skipped; a missing function or a zero
-// result: refused). Main thread only.
+// result: refused). A screen may hold its text resource (a text table file of its own, read in
+// the screen's memory area); the screen's end drops it, ending a load still on its way. Main
+// thread only.
 #pragma once
 
 #include <cstdint>
 
+#include "engine/file/res_text.h"
 #include "engine/foundation/script_value.h"
 #include "engine/menu/menu_object.h"
 #include "engine/script/obj_lua.h"
@@ -59,6 +62,17 @@ public:
     varo::CObjLua& GetLayerScript();
     uint32_t GetGroupScriptCount() const { return m_groupScriptCount; }
 
+    // Asks for the screen's text file `path` into its text resource, keyed by the screen's menu
+    // id, with memory from `areaId`. False (nothing asked) without a menu id or path, when the
+    // file is not there, when a text file was asked for already, or when the load cannot start.
+    bool BindTextResource(const char* path, uint8_t areaId);
+    // Drops the text resource (a load still running ends first); safe when none was asked for.
+    void ReleaseTextResource();
+    // The screen's text table once it has loaded, else null.
+    const varo::CResText* GetTextResource() const;
+    // Entry `index` (the variant) of text `textId` in the screen's text table, or null.
+    const char* FindMenuText(uint32_t textId, uint32_t index) const;
+
     // Calls the current script's function with the arguments; accepted when the function exists
     // and its first result is not zero (an array by its first element, a float by its truncated
     // value).
@@ -89,6 +103,8 @@ private:
     uint32_t m_groupScriptCount = 0;
     uint8_t m_scriptsRequested = 0;
     varo::CObjLua m_layerScript;
+    varo::CResText m_textResource;
+    uint8_t m_textRequested = 0;
 };
 
 }  // namespace vesk

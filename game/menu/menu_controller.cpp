@@ -8,6 +8,7 @@
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/hash.h"
 #include "engine/menu/res_menu_data.h"
+#include "engine/object/class_registry.h"
 #include "game/data/game_data_root.h"
 #include "game/data/menu_tables.h"
 #include "game/menu/menu_screen_factory.h"
@@ -55,6 +56,15 @@ varo::CResMenuData* RequestMenuData(const MenuCreateRecord* record, uint8_t area
         &varo::ResLoadCallback<&varo::SetupResourceKind<varo::CResMenuData>>, areaId);
 }
 
+// The screen's text file in the current language, when its menu has text and the table names the
+// text folder; a menu without its file in the data goes on without texts.
+void RequestMenuTexts(CLuaMenuObject& screen, const MenuCreateRecord* record, uint8_t areaId) {
+    const GDSMenuCreateConfig* table = MenuTable();
+    char path[GDSMenuCreateConfig::kPathBound];
+    if (table == nullptr || !table->BuildMenuTextPath(path, sizeof path, record)) return;
+    screen.BindTextResource(path, areaId);
+}
+
 template <class T>
 T* AllocMenuArray(uint32_t count, uint8_t areaId) {
     void* memory =
@@ -70,6 +80,8 @@ bool CMenuController::Init(uint8_t areaId, uint8_t workAreaId, uint32_t controll
                            uint32_t eventCount) {
     using namespace menu_controller_detail;
     if (IsInitialized() || controllerCount == 0 || eventCount == 0) return false;
+    // The timers come from the controller's own area; the list is built once.
+    if (!m_timers.IsCreated() && !m_timers.Create(areaId, kMenuTimerCapacity)) return false;
     MENU_OPEN_REQUEST* slots = AllocMenuArray<MENU_OPEN_REQUEST>(controllerCount, workAreaId);
     CLuaMenuObject** menus = slots != nullptr ? AllocMenuArray<CLuaMenuObject*>(controllerCount, workAreaId) : nullptr;
     CLuaMenuObject** retired = menus != nullptr ? AllocMenuArray<CLuaMenuObject*>(controllerCount, workAreaId) : nullptr;
@@ -84,8 +96,10 @@ bool CMenuController::Init(uint8_t areaId, uint8_t workAreaId, uint32_t controll
         if (retired != nullptr) varo::FreeToAllocator(retired, workAreaId);
         if (menus != nullptr) varo::FreeToAllocator(menus, workAreaId);
         if (slots != nullptr) varo::FreeToAllocator(slots, workAreaId);
+        m_timers.Release();
         return false;
     }
+    m_timersRunning = true;
     m_pSlots = slots;
     m_pMenus = menus;
     m_pRetired = retired;
@@ -116,10 +130,10 @@ void CMenuController::Shutdown() {
     m_controllerCount = 0;
     m_eventCapacity = 0;
     m_eventCount = 0;
+    m_timers.Release();
 }
 
 bool CMenuController::UpdatePhase(uint32_t phase, float stepTime) {
-    (void)stepTime;
     if (!IsInitialized()) return false;
     if ((phase & 0x1) != 0) {
         DestroyRetiredMenuObjects();
@@ -145,7 +159,11 @@ bool CMenuController::UpdatePhase(uint32_t phase, float stepTime) {
         // The input of the frame, after the screens worked out whether they take it.
         m_input.Translate(m_queue, false);
     }
-    if ((phase & 0x2) != 0) DispatchEvents();
+    if ((phase & 0x2) != 0) {
+        // A screen waiting for its timer learns that it fired before its records come.
+        if (m_timersRunning) m_timers.UpdateTimers(stepTime);
+        DispatchEvents();
+    }
     if ((phase & 0x4) != 0) {
         // The layers' frame: their set-up checks, tracks and pending events.
         for (uint32_t i = 0; i < m_controllerCount; ++i) {
@@ -251,6 +269,22 @@ varo::CMenuObject* CMenuController::GetMenuObject(uint32_t menuId) {
     return FindScreen(menuId);
 }
 
+void CMenuController::OnSetupMenuObject(varo::CObject* object, const void* setupRecord) {
+    (void)setupRecord;
+    AttachSliceProperty(object);
+}
+
+void CMenuController::AttachSliceProperty(varo::CObject* object) {
+    using varo::operator""_h;
+    // Allocator 0: the property's memory comes from the object's own area.
+    if (object != nullptr) varo::CreateRegisteredObject(object, 0, "CMenuSliceProperty"_h);
+}
+
+const char* CMenuController::GetMenuText(uint32_t menuId, uint32_t textId, uint32_t index) {
+    const CLuaMenuObject* screen = textId != 0 ? FindScreen(menuId) : nullptr;
+    return screen != nullptr ? screen->FindMenuText(textId, index) : nullptr;
+}
+
 void CMenuController::MakeMenuObject(uint32_t nameHash) {
     for (uint32_t i = 0; i < m_controllerCount; ++i) {
         if (m_pMenus[i] != nullptr) continue;
@@ -265,6 +299,7 @@ void CMenuController::MakeMenuObject(uint32_t nameHash) {
             menu.m_ctrlPriority = static_cast<uint16_t>(record->value4);
             menu.m_ctrlOrder = static_cast<uint16_t>(record->value5);
             menu.SetMenuData(menu_controller_detail::RequestMenuData(record, m_areaId));
+            menu_controller_detail::RequestMenuTexts(menu, record, m_areaId);
         }
         for (const menu_controller_detail::FIRST_LAYER& first : menu_controller_detail::kFirstLayers) {
             if (first.menuId == nameHash) menu.SetLayerOpen(first.layerHash, 0, true);
@@ -359,6 +394,41 @@ void CMenuController::CloseAllScreens() {
             RetireMenuObject(screen);
         }
     }
+}
+
+TimerHandle CMenuController::AddTimer(const TIMER_PARAM& param) {
+    const TimerHandle handle = m_timers.Set(param, true);
+    m_timers.Start(handle);
+    return handle;
+}
+
+void CMenuController::StopTimer(const TimerHandle& handle) {
+    m_timers.Stop(handle);
+}
+
+void CMenuController::RestartTimer(const TimerHandle& handle) {
+    m_timers.Start(handle);
+}
+
+void CMenuController::EndTimerNow(const TimerHandle& handle) {
+    m_timers.End(handle, false);
+}
+
+TimerHandle AddMenuTimer(const TIMER_PARAM& param) {
+    CMenuController* controller = GetMenuController();
+    return controller != nullptr ? controller->AddTimer(param) : kInvalidTimerHandle;
+}
+
+void StopMenuTimer(const TimerHandle& handle) {
+    if (CMenuController* controller = GetMenuController()) controller->StopTimer(handle);
+}
+
+void RestartMenuTimer(const TimerHandle& handle) {
+    if (CMenuController* controller = GetMenuController()) controller->RestartTimer(handle);
+}
+
+void EndMenuTimerNow(const TimerHandle& handle) {
+    if (CMenuController* controller = GetMenuController()) controller->EndTimerNow(handle);
 }
 
 CMenuController* GetMenuController() {

@@ -2,14 +2,16 @@
 // published (also to the engine as its menu controller). It owns the table of open screens (at
 // most kMenuOpenCapacity; a full table opens nothing, a screen already open keeps its value), one
 // screen object per open screen, of the class its name asks for (registered under the screen's
-// name hash; a screen the menu table describes gets its input priority and its setting file's
-// menu data; a closed screen's object is destroyed at the controller's next step, never while a
+// name hash; a screen the menu table describes gets its input priority, its setting file's
+// menu data and, for a menu with text, its text file in the current language; a closed screen's object is destroyed at the controller's next step, never while a
 // call into it may still run), the controller slots, the
 // queue of open and close requests, the menus' input (registrations by priority and the "MENU_CTRL"
 // control) and the queue of menu event records (both queues of the sizes the start-up reads, from
 // the work area; a full queue refuses a record). Phase 0x1 applies the requests, steps every
 // screen and translates the frame's input; phase 0x2 hands every queued record to its screen;
-// phase 0x4 runs the frame's work of every screen's layers.
+// phase 0x4 runs the frame's work of every screen's layers. The screens' countdown timers
+// (kMenuTimerCapacity, from the controller's own area) count down in phase 0x2 before the records
+// are handed out.
 // Shutdown returns everything and is safe twice and on a controller never initialised. Main
 // thread only.
 #pragma once
@@ -20,6 +22,7 @@
 #include "engine/menu/menu_object.h"
 #include "game/menu/lua_menu_object.h"
 #include "game/menu/menu_access.h"
+#include "game/timer/timer_list.h"
 
 namespace vesk {
 
@@ -37,6 +40,7 @@ public:
     static constexpr uint32_t kPhaseMask = 0x4F;
     static constexpr uint32_t kDefaultControllerCount = 64;
     static constexpr uint32_t kDefaultEventCount = 512;
+    static constexpr uint32_t kMenuTimerCapacity = 4;
 
     CMenuController() = default;
     ~CMenuController() override { Shutdown(); }
@@ -46,7 +50,8 @@ public:
     // Keeps the object's area and takes the slot and event arrays from `workAreaId`. False (and
     // nothing kept) for a zero count or a failed allocation, or when already initialised.
     bool Init(uint8_t areaId, uint8_t workAreaId, uint32_t controllerCount, uint32_t eventCount);
-    // Closes every screen, drops the queued events and frees both arrays.
+    // Closes every screen, drops the queued events and frees both arrays; the timer list is
+    // released (its running switch stays as it was).
     void Shutdown();
     bool IsInitialized() const { return m_pSlots != nullptr; }
 
@@ -63,6 +68,19 @@ public:
     // hash is 0 or the controller is not initialised.
     bool PostEvent(uint32_t nameHash, MenuEventKind kind, uint8_t value);
     uint32_t GetEventCount() const { return m_eventCount; }
+
+    // The screens' countdown timers. Add makes a timer (or, for a handle that names a live one,
+    // changes it) and starts it; the invalid handle when the list is full or not built. A handle
+    // that does not name a live timer is ignored by the others. Stop and Restart clear and set
+    // its running flag; EndNow finishes it at the next count-down without its end callback.
+    TimerHandle AddTimer(const TIMER_PARAM& param);
+    void StopTimer(const TimerHandle& handle);
+    void RestartTimer(const TimerHandle& handle);
+    void EndTimerNow(const TimerHandle& handle);
+    const TimerList& GetTimers() const { return m_timers; }
+    // While off, phase 0x2 does not count the timers down.
+    void SetTimersRunning(bool running) { m_timersRunning = running; }
+    bool AreTimersRunning() const { return m_timersRunning; }
 
     // Screens open at once. Each open screen holds one controller slot (the slots in use are the
     // open screens, in the order they opened); a screen without a free slot does not open.
@@ -83,7 +101,15 @@ public:
     // The menu object of an open screen, or null.
     varo::CMenuObject* GetMenuObject(uint32_t menuId) override;
     CLuaMenuObject* FindScreen(uint32_t menuId);
+    // Entry `index` of text `textId` in the text file of the screen of `menuId` (read when the
+    // screen was made, in the current language); null without the screen, its file or the entry.
+    const char* GetMenuText(uint32_t menuId, uint32_t textId, uint32_t index) override;
     varo::CMenuInput* GetMenuInput() override { return &m_input; }
+    // A menu layer's model object was set up from its model resource: it gets its slice property.
+    void OnSetupMenuObject(varo::CObject* object, const void* setupRecord) override;
+    // Adds the slice property component to the object, made by class name through the class
+    // registry (nothing while the registry cannot make the class); nothing for a null object.
+    static void AttachSliceProperty(varo::CObject* object);
 
     // A command record for a menu (target: a focus group or layer of it) unless refused as not
     // new or the queue is full.
@@ -116,7 +142,15 @@ private:
     uint32_t m_eventCount = 0;
     uint8_t m_areaId = 0;
     uint8_t m_workAreaId = 0;
+    TimerList m_timers;
+    bool m_timersRunning = false;
 };
+
+// The published controller's timers: the invalid handle, or nothing, without a controller.
+TimerHandle AddMenuTimer(const TIMER_PARAM& param);
+void StopMenuTimer(const TimerHandle& handle);
+void RestartMenuTimer(const TimerHandle& handle);
+void EndMenuTimerNow(const TimerHandle& handle);
 
 // The published controller (null before the start-up made it and after the teardown).
 CMenuController* GetMenuController();

@@ -152,6 +152,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_data.h"
 #include "game/menu/menu_access.h"
+#include "game/menu/menu_controller.h"
 #include "game/menu/menu_random_dungeon.h"
 #include "game/object/property_values.h"
 #include "game/scene/field_model_preloads.h"
@@ -1902,11 +1903,25 @@ TEST_F(ProgramFrames, FreeMovementPicksTheTargetInFrontShowsItsIconAndActsOnIt) 
 // The title's agreement state opens the agreement menu: its layer asks for the layout model the
 // menu data names, the frames set the model up, the layer builds its parts from it (a text per
 // text node, the agree button's area from the collision setting) and opens, and the agreement
-// view on the model learns its layer and sets itself up on it. Closing the menu ends the state
-// with the agreement recorded.
+// view on the model learns its layer and sets itself up on it, with its lines from the menu's
+// text file. Closing the menu ends the state with the agreement recorded.
 TEST_F(ProgramFrames, TheTitleAgreementMenuLoadsItsLayoutAndSetsUpItsView) {
     const vesk::CSceneTitle* title = RunToTitleMenu();
     ASSERT_NE(title, nullptr);
+    // A screen that ends while its text file is still on its way ends that load, so nothing is
+    // delivered into it once it has gone (it ends before its layers ask for their layout model).
+    vesk::CMenuController* menus = vesk::GetMenuController();
+    CResLoadManager* loads = CResLoadManager::GetCurrent();
+    ASSERT_NE(menus, nullptr);
+    ASSERT_NE(loads, nullptr);
+    ASSERT_TRUE(menus->OpenScreen("end_user_license_menu"_h, 0));
+    EXPECT_NE(loads->Find("end_user_license_menu"_h), nullptr);  // asked for with the screen
+    ASSERT_TRUE(menus->CloseScreen("end_user_license_menu"_h));
+    EXPECT_EQ(loads->Find("end_user_license_menu"_h), nullptr);
+    Frames(5);  // the closed screen's object goes; a stray delivery would reach freed memory
+    EXPECT_EQ(menus->GetMenuText("end_user_license_menu"_h, "main_text_en"_h, 0), nullptr);
+    ASSERT_EQ(RunToTitleMenu(), title);
+
     ASSERT_TRUE(vesk::PropertyValues::Put("TitleNextState"_h, 0, ParamValue::Int(vesk::kTitleEndUserLicense)));
     for (int i = 0; i < 300 && title->m_machine.GetCurrentNumber() != vesk::kTitleEndUserLicense; ++i) Frames(1);
     ASSERT_EQ(title->m_machine.GetCurrentNumber(), vesk::kTitleEndUserLicense);
@@ -1948,11 +1963,30 @@ TEST_F(ProgramFrames, TheTitleAgreementMenuLoadsItsLayoutAndSetsUpItsView) {
     EXPECT_EQ(layer->m_areas[0].priority, 1);
     EXPECT_EQ(layer->m_areas[0].isCommand, 1);
 
+    // The agreement's lines come from the menu's text file in the current language, read with the
+    // screen: the entries joined, one line per "\n" pair, a line running on across entries.
+    IMenuController* controller = GetCurrentMenuController();
+    ASSERT_NE(controller, nullptr);
+    const char* first = controller->GetMenuText("end_user_license_menu"_h, "main_text_en"_h, 1);
+    ASSERT_NE(first, nullptr);
+    EXPECT_STREQ(first, "By choosing Agree you accept ");
+    EXPECT_EQ(controller->GetMenuText("end_user_license_menu"_h, "main_text_en"_h, 7), nullptr);
+    EXPECT_EQ(controller->GetMenuText("title_menu_win"_h, "main_text_en"_h, 0), nullptr);
+    ASSERT_EQ(view->GetLineCount(), 6u);
+    const vesk::EULA_LINE& line = view->GetLines()[2];
+    EXPECT_EQ(std::string(view->GetText() + line.offset, line.length),
+              "By choosing Agree you accept these sample terms.");
+    const CMenuTextObject* shown = GetMenuText(line.text);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(std::string(shown->text, shown->textLength), "By choosing Agree you accept these sample terms.");
+    EXPECT_EQ(shown->style.fontId, text->style.fontId);  // the template's settings
+
     vesk::CloseMenuScreen("end_user_license_menu"_h);
     for (int i = 0; i < 300 && title->m_machine.GetCurrentNumber() == vesk::kTitleEndUserLicense; ++i) Frames(1);
     EXPECT_EQ(title->m_machine.GetCurrentNumber(), vesk::kTitleSaveMessage);
     EXPECT_EQ(title->m_agreementAccepted, 1);
     EXPECT_EQ(GetMenuObject("end_user_license_menu"_h), nullptr);
+    EXPECT_EQ(controller->GetMenuText("end_user_license_menu"_h, "main_text_en"_h, 1), nullptr);
     EXPECT_NE(RunToTitleMenu(), nullptr);
 }
 

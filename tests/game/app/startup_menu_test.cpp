@@ -45,7 +45,7 @@ TEST_F(MenuStartup, DefaultsMakeTheControllerInItsAreaWithItsType) {
     ASSERT_TRUE(MenuControllerStartStep());
     CMenuController* controller = GetMenuController();
     ASSERT_NE(controller, nullptr);
-    EXPECT_EQ(objectArea.LiveBlocks(), 1u);
+    EXPECT_EQ(objectArea.LiveBlocks(), 2u);  // the controller and its timer list
     // The slots, the screens' places, the closed screens' places, the requests, the input
     // registrations, the records.
     EXPECT_EQ(workArea.LiveBlocks(), 6u);

@@ -9,7 +9,11 @@
 #include <vector>
 
 #include "engine/foundation/hash.h"
+#include "engine/foundation/registration.h"
 #include "engine/menu/res_menu_data.h"
+#include "engine/object/class_registry.h"
+#include "engine/object/object.h"
+#include "engine/object/res_property.h"
 #include "tests/support/test_allocator.h"
 #include "tools/cfgwriter/writer.h"
 
@@ -41,9 +45,10 @@ TEST_F(MenuController, InitTakesItsArraysFromTheWorkAreaAndShutdownReturnsThem) 
     // The slots, the screens' places, the closed screens' places, the requests, the input
     // registrations, the records.
     EXPECT_EQ(workArea.LiveBlocks(), 6u);
-    EXPECT_EQ(objectArea.LiveBlocks(), 0u);
+    const uint32_t timerBlocks = objectArea.LiveBlocks();  // the timer list, in the controller's own area
+    EXPECT_GT(timerBlocks, 0u);
     EXPECT_TRUE(controller.OpenScreen(7, 1));
-    EXPECT_EQ(objectArea.LiveBlocks(), 1u);  // the screen object, in the controller's own area
+    EXPECT_EQ(objectArea.LiveBlocks(), timerBlocks + 1);  // the screen object, there too
     controller.Shutdown();
     EXPECT_EQ(objectArea.LiveBlocks(), 0u);
     controller.Shutdown();
@@ -92,20 +97,21 @@ TEST_F(MenuController, ClosingKeepsTheOpeningOrderAndFreesOneSlot) {
 TEST_F(MenuController, AClosedScreensObjectGoesAtTheNextStep) {
     CMenuController controller;
     ASSERT_TRUE(controller.Init(27, 29, 2, 4));
+    const uint32_t timerBlocks = objectArea.LiveBlocks();
     ASSERT_TRUE(controller.OpenScreen(1, 0));
     varo::CMenuObject* first = controller.GetMenuObject(1);
     ASSERT_NE(first, nullptr);
     EXPECT_TRUE(controller.CloseScreen(1));
-    EXPECT_EQ(objectArea.LiveBlocks(), 1u);  // retired, not destroyed
+    EXPECT_EQ(objectArea.LiveBlocks(), timerBlocks + 1);  // retired, not destroyed
     ASSERT_TRUE(controller.OpenScreen(1, 0));
-    EXPECT_EQ(objectArea.LiveBlocks(), 2u);
+    EXPECT_EQ(objectArea.LiveBlocks(), timerBlocks + 2);
     EXPECT_EQ(controller.GetMenuObject(1)->m_menuId, 1u);
     EXPECT_TRUE(controller.CloseScreen(1));
     ASSERT_TRUE(controller.OpenScreen(2, 0));
     EXPECT_TRUE(controller.CloseScreen(2));  // more closes than places in one step
-    EXPECT_LE(objectArea.LiveBlocks(), 2u);
+    EXPECT_LE(objectArea.LiveBlocks(), timerBlocks + 2);
     controller.UpdatePhase(0x1, 0.0f);
-    EXPECT_EQ(objectArea.LiveBlocks(), 0u);
+    EXPECT_EQ(objectArea.LiveBlocks(), timerBlocks);
     controller.Shutdown();
 }
 
@@ -135,7 +141,7 @@ TEST_F(MenuController, CreatedInItsAreaPublishedAndDestroyedOnce) {
     ASSERT_NE(made, nullptr);
     EXPECT_TRUE(CreateMenuController(27, 29, 64, 512));  // kept
     EXPECT_EQ(GetMenuController(), made);
-    EXPECT_EQ(objectArea.LiveBlocks(), 1u);
+    EXPECT_GT(objectArea.LiveBlocks(), 1u);  // the controller and its timer list
     EXPECT_EQ(made->GetControllerCount(), 64u);
     EXPECT_EQ(made->GetEventCapacity(), 512u);
     DestroyMenuController();
@@ -150,6 +156,109 @@ TEST_F(MenuController, CreatedInItsAreaPublishedAndDestroyedOnce) {
     DestroyMenuController();
     EXPECT_EQ(GetMenuController(), nullptr);
     EXPECT_FALSE(own.IsInitialized());
+}
+
+// The screens' timers: added running, counted down by phase 0x2 by the step time before the
+// records are handed out, stopped and restarted, ended at once without their end callback; a
+// handle of a timer that is gone changes nothing, and without a controller nothing is made.
+TEST_F(MenuController, TimersCountDownInPhaseTwoByTheirHandles) {
+    static int ended = 0;
+    ended = 0;
+    EXPECT_EQ(AddMenuTimer({}), kInvalidTimerHandle);
+    ASSERT_TRUE(CreateMenuController(27, 29, 4, 16));
+    CMenuController& menus = *GetMenuController();
+    ASSERT_TRUE(menus.AreTimersRunning());
+    TIMER_PARAM param;
+    param.handle.id = 0x51;
+    param.duration = 1.0f;
+    param.endCallback = [](uint32_t*, uintptr_t) { ++ended; return kTimerEndRemove; };
+    const TimerHandle a = AddMenuTimer(param);
+    ASSERT_NE(a, kInvalidTimerHandle);
+    EXPECT_TRUE(menus.GetTimers().IsRunning(a));
+    menus.UpdatePhase(0x1 | 0x4, 5.0f);  // other phases leave the timers alone
+    EXPECT_EQ(menus.GetTimers().Get(a)->remaining, 1.0f);
+    StopMenuTimer(a);
+    menus.UpdatePhase(0x2, 0.5f);
+    EXPECT_EQ(menus.GetTimers().Get(a)->remaining, 1.0f);
+    RestartMenuTimer(a);
+    menus.UpdatePhase(0x2, 0.5f);
+    EXPECT_EQ(menus.GetTimers().Get(a)->remaining, 0.5f);
+    menus.UpdatePhase(0x2, 0.5f);
+    EXPECT_EQ(ended, 1);
+    EXPECT_EQ(menus.GetTimers().Get(a), nullptr);
+    StopMenuTimer(a);  // gone: ignored
+    EXPECT_EQ(menus.GetTimers().GetCount(), 0u);
+
+    const TimerHandle b = AddMenuTimer(param);
+    EndMenuTimerNow(b);
+    menus.UpdatePhase(0x2, 0.0f);
+    EXPECT_EQ(ended, 1);  // ended without its callback
+    EXPECT_EQ(menus.GetTimers().GetCount(), 0u);
+    for (uint32_t i = 0; i < CMenuController::kMenuTimerCapacity; ++i) {
+        param.handle = {0x60 + i, 0xFFFF, 0xFFFF};
+        EXPECT_NE(AddMenuTimer(param), kInvalidTimerHandle);
+    }
+    param.handle = {0x70, 0xFFFF, 0xFFFF};
+    EXPECT_EQ(AddMenuTimer(param), kInvalidTimerHandle);  // full
+    menus.SetTimersRunning(false);
+    menus.UpdatePhase(0x2, 5.0f);
+    EXPECT_EQ(ended, 1);  // stopped switch: nothing counted down
+    EXPECT_EQ(menus.GetTimers().GetCount(), CMenuController::kMenuTimerCapacity);
+    DestroyMenuController();
+    EXPECT_EQ(AddMenuTimer(param), kInvalidTimerHandle);
+}
+
+// A stand-in for the slice property, made for its class name by the registry's create override.
+class CSliceStandIn : public varo::TAddPropertyCreator<CSliceStandIn, varo::CProperty> {
+public:
+    VARO_PROPERTY_TABLE_DECLARE();
+    int32_t m_unused = 0;
+};
+// clang-format off
+VARO_PROPERTY_TABLE(CSliceStandIn, CProperty::PropertyTable()){
+    VARO_PROP(m_unused),
+} VARO_PROPERTY_TABLE_END;
+// clang-format on
+varo::CResProperty* g_sliceAnswer = nullptr;
+varo::CResProperty* SliceOverride(uint32_t hash, uint8_t) {
+    using varo::operator""_h;
+    return hash == "CMenuSliceProperty"_h ? g_sliceAnswer : nullptr;
+}
+
+// A menu model object the engine reports as set up gets the slice property once the registry can
+// make it; while it cannot, and for no object, nothing happens.
+TEST_F(MenuController, AMenuModelObjectSetUpGetsItsSliceProperty) {
+    using varo::operator""_h;
+    ASSERT_EQ(varo::RunStartupRegistration().status, varo::StartupStatus::kOk);
+    varo::CObject* object = varo::CreateObjectInArea<varo::CObject>(27, "menu_model", nullptr, 0);
+    ASSERT_NE(object, nullptr);
+    varo::ClassRegistryList list;
+    varo::ClassRegistration registration;
+    varo::RegisterClassPool(list, &registration, "CMenuSliceProperty", &CSliceStandIn::Create,
+                            sizeof(CSliceStandIn), 0);
+    CSliceStandIn::BindRegistration(&registration);
+    CMenuController controller;
+    ASSERT_TRUE(controller.Init(27, 29, 1, 1));
+
+    controller.OnSetupMenuObject(nullptr, nullptr);
+    controller.OnSetupMenuObject(object, nullptr);  // the program's registry cannot make it yet
+    EXPECT_EQ(object->FindProperty("CMenuSliceProperty"_h), nullptr);
+    varo::CResProperty answer;
+    answer.m_pRegistration = &registration;
+    g_sliceAnswer = &answer;
+    const varo::ClassCreateOverrideFn previous = varo::SetCreateOverride(&SliceOverride);
+    controller.OnSetupMenuObject(object, nullptr);
+    varo::SetCreateOverride(previous);
+    varo::CObjectLink* link = object->FindProperty("CMenuSliceProperty"_h);
+    ASSERT_NE(link, nullptr);
+    EXPECT_NE(dynamic_cast<CSliceStandIn*>(link), nullptr);
+
+    controller.Shutdown();
+    varo::CObject::Delete(object);
+    varo::ResetObjectRoots();
+    varo::ReleaseAllClassPools(list);
+    CSliceStandIn::BindRegistration(nullptr);
+    g_sliceAnswer = nullptr;
 }
 
 // Dispatch to a screen of menu data: one input a screen a frame (the next waits for the screen's
