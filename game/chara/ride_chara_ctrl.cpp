@@ -18,6 +18,8 @@
 #include "game/chara/player_control.h"
 #include "game/field/game_world.h"
 #include "game/field/map_object.h"
+#include "game/field/ride_records.h"
+#include "game/field/world_scene_state.h"
 #include "game/map/map_object_manager.h"
 #include "game/model/model_controller.h"
 
@@ -106,6 +108,18 @@ bool ReadSlideWarp(void* argument, int32_t count, TVector3* out) {
     std::memcpy(v, argument, sizeof v);
     *out = TVector3(v[0], v[1], v[2]);
     return true;
+}
+
+// The world's airship ride record while this vehicle is the field's airship (the airship record
+// or the scene's airship object names it), else null.
+AIRSHIP_RIDE_CONTROL* FindWorldAirshipRide(uint32_t riderHandle) {
+    CScnGameWorld* world = GetScnGameWorld();
+    if (world == nullptr || riderHandle == 0) return nullptr;
+    CMapObjectManager& objects = world->GetMapObjects();
+    const AirShipInfo* record = objects.IsCreated() ? objects.GetAirShip() : nullptr;
+    const bool named = (record != nullptr && record->objectHandle == riderHandle) ||
+                       world->GetSceneState().airshipObject == riderHandle;
+    return named ? &world->GetSceneState().airshipRide : nullptr;
 }
 
 void CompleteRideClasses() {
@@ -526,6 +540,14 @@ void CRideCharaAirShipCtrl::UpdatePhase02() {
         m_velocity = TVector3();
         m_flightPos = position;
     }
+    // The airship scene's ride record: its mode is the drive mode, its first factor the speed
+    // factor, and while it does not follow the player the follow point is held.
+    AIRSHIP_RIDE_CONTROL* ride = FindWorldAirshipRide(m_riderHandle);
+    if (ride != nullptr) {
+        m_driveMode = ride->mode <= kRideDriveReverse ? ride->mode : kRideDriveForward;
+        m_speedFactor = ride->speedFactors[0];
+        if (ride->follow == 0) m_inputFlags |= kRideInputHold;
+    }
     const bool holding = (m_inputFlags & kRideInputHold) != 0;
     const float yaw = m_bodyRot.y;
     const TVector3 forward = Forward(yaw);
@@ -687,6 +709,13 @@ void CRideCharaAirShipCtrl::UpdatePhase02() {
     else m_act = kActStand;
     const float along = varo::DotVec3(m_moveDir, Forward(newYaw)) * RideRatio(m_speed_moved, m_speed_max);
     m_highSpeedFactor = std::sqrt(std::max(0.0f, std::min(1.0f, along) - 0.8f) * 5.0000005f);
+    // What the flight view shows: the speed against the top speed and the accepted dash.
+    if (ride != nullptr) {
+        ride->present = 1;
+        ride->speed = m_speed;
+        ride->maxSpeed = m_speed_max;
+        ride->dash = m_is_dash ? 1 : 0;
+    }
 }
 
 void CRideCharaAirShipCtrl::UpdatePhase04() {

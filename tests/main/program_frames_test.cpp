@@ -89,6 +89,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/chara/chara_move_nanim.h"
 #include "game/chara/chara_move_settings.h"
 #include "game/chara/move_points.h"
+#include "game/chara/ride_chara_ctrl.h"
 #include "game/data/flag_config.h"
 #include "game/data/game_data_root.h"
 #include "game/data/item_config.h"
@@ -222,6 +223,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/event/event_controller.h"
 #include "game/scene/field_hand_over_states.h"
 #include "game/chara/move_points.h"
+#include "game/chara/ride_chara_ctrl.h"
 #include "game/chara/party_followers.h"
 #include "game/chara/player_control.h"
 #include "game/field/field_party.h"
@@ -5008,6 +5010,80 @@ TEST_F(ProgramFrames, TheFramesWriteThePartysMoveAndLookRequestsIntoTheirActionP
     objects.DeleteMapObject(friendObject);
     LeaveTestHero(hero);
     world->GetSceneState().shipRiding = shipRiding;
+    Frames(1);
+}
+
+// The field's vehicles: the builder gives a ship-kind and an airship-kind character their ride
+// controllers, and the frames move each vehicle by its controller (record and model together);
+// the airship's controller follows the airship scene's ride record and reports its speed there.
+TEST_F(ProgramFrames, TheShipAndTheAirshipMoveUnderTheirRideControllersThroughTheFrames) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::CMapObjectManager& objects = world->GetMapObjects();
+    const uint32_t hull = RequestSampleCharacter(objects, "frames_ride_ship");
+    const uint32_t balloon = RequestSampleCharacter(objects, "frames_ride_airship");
+    vesk::MapObject* ship = objects.FindMapObjectByHandle(hull);
+    vesk::MapObject* air = objects.FindMapObjectByHandle(balloon);
+    ASSERT_NE(ship, nullptr);
+    ASSERT_NE(air, nullptr);
+    ship->modelFlags = vesk::kMapObjectKindShip;
+    air->modelFlags = vesk::kMapObjectKindAirship;
+    air->position = TVector3(0.0f, 20.0f, 0.0f);
+    for (int i = 0; i < 600 && (ship->loadState != vesk::kMapObjectLoadReady || air->loadState != vesk::kMapObjectLoadReady); ++i)
+        Frames(1);
+    ASSERT_EQ(ship->loadState, vesk::kMapObjectLoadReady);
+    ASSERT_EQ(air->loadState, vesk::kMapObjectLoadReady);
+    auto* shipCtrl = dynamic_cast<vesk::CRideCharaShipCtrl*>(vesk::FindMapObjectRideCtrl(*ship));
+    auto* airCtrl = dynamic_cast<vesk::CRideCharaAirShipCtrl*>(vesk::FindMapObjectRideCtrl(*air));
+    ASSERT_NE(shipCtrl, nullptr);
+    ASSERT_NE(airCtrl, nullptr);
+    EXPECT_TRUE(shipCtrl->GetEnable());
+    EXPECT_EQ(shipCtrl->GetRiderHandle(), hull);
+    EXPECT_EQ(airCtrl->GetRiderHandle(), balloon);
+
+    vesk::AirShipInfo& record = objects.GetTables()->airShip;
+    const uint32_t savedAirship = record.objectHandle;
+    const vesk::AIRSHIP_RIDE_CONTROL savedRide = world->GetSceneState().airshipRide;
+    record.objectHandle = balloon;  // the field's airship
+    vesk::AIRSHIP_RIDE_CONTROL& ride = world->GetSceneState().airshipRide;
+    ride = vesk::AIRSHIP_RIDE_CONTROL{};
+
+    shipCtrl->m_speed_max = 8.0f;
+    shipCtrl->m_accel_up = 16.0f;
+    shipCtrl->m_rot_speed = 2.0f;
+    airCtrl->m_speed_max = 10.0f;
+    airCtrl->m_accel_up = 20.0f;
+    airCtrl->m_rot_speed = 2.0f;
+    // Both steered through their records, as a scene steers any character.
+    ship->drive.moving = 1;
+    ship->drive.moveVector = TVector3(0.0f, 0.0f, 1.0f);
+    air->drive.moving = 1;
+    air->drive.moveVector = TVector3(0.0f, 0.0f, 1.0f);
+    const TVector3 shipStart = ship->position;
+    const TVector3 airStart = air->position;
+    Frames(60);
+    EXPECT_GT(ship->position.z, shipStart.z + 2.0f);
+    EXPECT_NEAR(vesk::GetModelObject(ship->model)->GetLocalPos().z, ship->position.z, 1e-4f);
+    EXPECT_NE(shipCtrl->m_act, vesk::CRideCharaShipCtrl::kActStand);
+    EXPECT_GT(air->position.z, airStart.z + 1.0f);
+    EXPECT_EQ(ride.present, 1u);
+    EXPECT_GT(ride.speed, 0.0f);
+    EXPECT_FLOAT_EQ(ride.maxSpeed, 10.0f);
+
+    // Not following the player: the airship holds its place.
+    ride.follow = 0;
+    Frames(2);
+    const TVector3 held = air->position;
+    Frames(10);
+    EXPECT_NEAR(air->position.z, held.z, 1e-3f);
+
+    ship->drive.moving = 0;
+    air->drive.moving = 0;
+    record.objectHandle = savedAirship;
+    ride = savedRide;
+    objects.DeleteMapObject(hull);
+    objects.DeleteMapObject(balloon);
     Frames(1);
 }
 
