@@ -122,6 +122,20 @@ AIRSHIP_RIDE_CONTROL* FindWorldAirshipRide(uint32_t riderHandle) {
     return named ? &world->GetSceneState().airshipRide : nullptr;
 }
 
+// The vehicles' motions by kind: standing, moving, moving fast, jumping.
+constexpr const char* kRideMotionNames[4] = {"立ち1L", "歩き1L", "走り1L", "ジャンプ1入"};
+constexpr uint32_t kRideJumpMotionFlags = 16;
+
+// Starts the motion of `act` on the rider's model with the blend given; false without a model
+// controller, a rider model or that motion.
+bool PlayRideMotion(const MapObject* rider, uint8_t act, float blend) {
+    CModelController* models = GetModelController();
+    if (models == nullptr || rider == nullptr || !rider->HasModel() || act > 3) return false;
+    const uint32_t flags = act == 3 ? kRideJumpMotionFlags : 0;
+    return models->PlayAnime(rider->model, varo::CalcNameHash(kRideMotionNames[act]), static_cast<int32_t>(flags), blend,
+                             0, 0) != 0;
+}
+
 void CompleteRideClasses() {
     varo::CompleteAndBindClass<CRideCharaShipCtrl>("CRideCharaShipCtrl"_h);
     varo::CompleteAndBindClass<CRideCharaAirShipCtrl>("CRideCharaAirShipCtrl"_h);
@@ -451,6 +465,11 @@ void CRideCharaShipCtrl::UpdatePhase02() {
     else if (h > m_high_speed_threthold * m_speed_max) m_act = kActRun;
     else if (h > 0.0f) m_act = kActWalk;
     else m_act = kActStand;
+    if (m_act != m_playedAct || m_motionRefresh != 0) {
+        const float blend = m_act == kActJump ? 0.0f : (m_act > m_playedAct ? 0.3f : 0.5f);
+        PlayRideMotion(FindRider(), m_act, blend);
+        m_playedAct = m_act;
+    }
     m_motionRefresh = 0;
 }
 
@@ -533,6 +552,7 @@ void CRideCharaAirShipCtrl::UpdatePhase02() {
         m_is_dash = false;
         Reset();
         m_act = kActStand;
+        m_playedAct = 0xFF;  // the motion starts again
     }
     const TVector3 position = owner->GetLocalPos();
     // 2. Too far from the flight point: start over from the object.
@@ -707,6 +727,10 @@ void CRideCharaAirShipCtrl::UpdatePhase02() {
     if (m_speed > m_high_speed_threthold * m_speed_max) m_act = kActRun;
     else if (m_speed > 0.0f) m_act = kActWalk;
     else m_act = kActStand;
+    if (m_act != m_playedAct) {
+        PlayRideMotion(FindRider(), m_act, 0.2f);
+        m_playedAct = m_act;
+    }
     const float along = varo::DotVec3(m_moveDir, Forward(newYaw)) * RideRatio(m_speed_moved, m_speed_max);
     m_highSpeedFactor = std::sqrt(std::max(0.0f, std::min(1.0f, along) - 0.8f) * 5.0000005f);
     // What the flight view shows: the speed against the top speed and the accepted dash.

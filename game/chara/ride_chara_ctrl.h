@@ -145,7 +145,8 @@ public:
     // Working values.
     uint8_t m_movedLatch = 1;
     uint8_t m_motionRefresh = 0;
-    uint8_t m_riderJump = 0;  // the rider's jump flag: set in the frames the ship jumps a segment
+    uint8_t m_riderJump = 0;
+    uint8_t m_playedAct = 0xFF;  // the motion kind last started (none yet)  // the rider's jump flag: set in the frames the ship jumps a segment
     float m_bob = 0.0f;
     float m_pitch = 0.0f;
     float m_roll = 0.0f;
@@ -223,6 +224,7 @@ public:
     uint8_t m_restart = 0;
     uint8_t m_wasHolding = 0;
     uint8_t m_started = 0;
+    uint8_t m_playedAct = 0xFF;
     float m_flightSpeed = 0.0f;  // signed: negative going backward
 };
 
