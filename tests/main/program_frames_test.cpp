@@ -5087,5 +5087,66 @@ TEST_F(ProgramFrames, TheShipAndTheAirshipMoveUnderTheirRideControllersThroughTh
     Frames(1);
 }
 
+// While the party sails under the player's control, a ship on a tilted surface drifts down it;
+// on a surface tilted by less than a degree it stays where it is.
+TEST_F(ProgramFrames, ARiddenShipDriftsDownASlopeButNotOnANearlyFlatSurface) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    ASSERT_NE(GetPhysXManager(), nullptr);
+    using namespace plat::physics;
+    Material* material = CreatePhysXMaterial(0.5f, 0.5f, 0.0f);
+    ASSERT_NE(material, nullptr);
+    vesk::CMapObjectManager& objects = world->GetMapObjects();
+    const float tilts[2] = {10.0f, 0.5f};  // degrees about z: the surfaces fall toward -x
+    RigidActor* slopes[2] = {};
+    vesk::MapObject* ships[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        const TVector3 spot(-200.0f, 30.0f, -200.0f + 60.0f * static_cast<float>(i));
+        const float half = tilts[i] * 0.017453292f * 0.5f;
+        slopes[i] = RigidStatic::Create(Pose{{spot.x, spot.y - 0.5f, spot.z}, Quat(0.0f, 0.0f, std::sin(half), std::cos(half))});
+        Shape* shape = slopes[i]->CreateShape(Geometry::Box({10.0f, 0.5f, 10.0f}), *material, 0x0B);
+        ASSERT_NE(shape, nullptr);
+        shape->SetQueryFilterData(FilterData{0x1});
+        ASSERT_TRUE(AddActorToScene(*slopes[i]));
+        ships[i] = objects.FindMapObjectByHandle(RequestSampleCharacter(objects, i == 0 ? "frames_ship_steep" : "frames_ship_flat"));
+        ASSERT_NE(ships[i], nullptr);
+        ships[i]->modelFlags = vesk::kMapObjectKindShip;
+        ships[i]->position = spot;
+    }
+    material->Release();
+    for (int i = 0; i < 600 && (ships[0]->loadState != vesk::kMapObjectLoadReady || ships[1]->loadState != vesk::kMapObjectLoadReady); ++i)
+        Frames(1);
+    ASSERT_EQ(ships[0]->loadState, vesk::kMapObjectLoadReady);
+    ASSERT_EQ(ships[1]->loadState, vesk::kMapObjectLoadReady);
+    const uint8_t savedRiding = world->GetSceneState().shipRiding;
+    const uint8_t savedLock = vesk::GetPlayerControl().lock;
+    world->GetSceneState().shipRiding = 1;
+    vesk::GetPlayerControl().lock = 0;
+    TVector3 start[2];
+    for (int i = 0; i < 2; ++i) {
+        auto* ctrl = dynamic_cast<vesk::CRideCharaShipCtrl*>(vesk::FindMapObjectRideCtrl(*ships[i]));
+        ASSERT_NE(ctrl, nullptr);
+        ctrl->m_speed_max = 8.0f;
+        start[i] = ships[i]->position;
+    }
+    Frames(60);
+    EXPECT_LT(ships[0]->position.x, start[0].x - 0.3f);  // down the slope
+    EXPECT_NEAR(ships[0]->position.z, start[0].z, 1e-3f);
+    EXPECT_NEAR(ships[1]->position.x, start[1].x, 1e-4f);
+    EXPECT_NEAR(ships[1]->position.z, start[1].z, 1e-4f);
+
+    world->GetSceneState().shipRiding = savedRiding;
+    vesk::GetPlayerControl().lock = savedLock;
+    for (int i = 0; i < 2; ++i) {
+        objects.DeleteMapObject(ships[i]->handle);
+    }
+    Frames(1);
+    for (RigidActor* slope : slopes) {
+        RemoveActorFromScene(*slope);
+        slope->Release();
+    }
+}
+
 }  // namespace
 }  // namespace varo
