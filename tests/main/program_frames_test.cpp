@@ -224,6 +224,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/scene/field_hand_over_states.h"
 #include "game/chara/move_points.h"
 #include "game/chara/ride_chara_ctrl.h"
+#include "game/field/ship_boarding.h"
 #include "game/chara/party_followers.h"
 #include "game/chara/player_control.h"
 #include "game/field/field_party.h"
@@ -5070,6 +5071,19 @@ TEST_F(ProgramFrames, TheShipAndTheAirshipMoveUnderTheirRideControllersThroughTh
     EXPECT_EQ(ride.present, 1u);
     EXPECT_GT(ride.speed, 0.0f);
     EXPECT_FLOAT_EQ(ride.maxSpeed, 10.0f);
+
+    // Boarding starts the ship's ride from a standstill where it lies.
+    vesk::ShipInfo& shipRecord = objects.GetTables()->ship;
+    const vesk::ShipInfo savedShip = shipRecord;
+    shipRecord.objectHandle = hull;
+    shipRecord.present = 1;
+    ship->drive.moving = 0;
+    ASSERT_GT(shipCtrl->GetSpeed(), 0.0f);
+    ASSERT_TRUE(vesk::SetShipAboard(*world, true, false));
+    EXPECT_EQ(shipCtrl->GetSpeed(), 0.0f);
+    EXPECT_EQ(shipCtrl->m_movedLatch, 0u);
+    shipRecord = savedShip;
+    vesk::SetRideFlag(vesk::kRideOnFoot);
 
     // Not following the player: the airship holds its place.
     ride.follow = 0;
