@@ -675,6 +675,13 @@ void CRideCharaAirShipCtrl::UpdatePhase02() {
         }
     }
     m_flightPos = varo::AddVec3(m_flightPos, varo::ScaleVec3(move, dt));
+    // Ground under the next point: the flight passes over it, never into it.
+    {
+        varo::RAY_HIT_RESULT ground;
+        const TVector3 above(m_flightPos.x, m_flightPos.y + 100.0f, m_flightPos.z);
+        if (RideRay(above, TVector3(0.0f, -1.0f, 0.0f), 100.0f, kRideAirWord, &ground) && ground.position.y > m_flightPos.y)
+            m_flightPos.y = ground.position.y;
+    }
     m_flightPos.y = std::min(m_flightPos.y, m_height_limit);
     m_bodyRot = varo::TVector4(pitch, newYaw, m_bodyRot.z, 10.0f);
     // 9. The body is towed toward the flight point; holding keeps it in place.

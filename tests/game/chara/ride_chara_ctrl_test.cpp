@@ -292,6 +292,31 @@ TEST_F(RideCharaCtrlTest, TheAirshipFliesTowardItsInputAndTowsTheBodyUnderTheHei
     EXPECT_EQ(air->GetSpeed(), 0.0f);
 }
 
+TEST_F(RideCharaCtrlTest, TheAirshipFlightPassesOverRisingGroundAndBelowTheHeightLimit) {
+    using plat::physics::Geometry;
+    using plat::physics::Pose;
+    using plat::physics::Quat;
+    // Ground rising 20 degrees toward +z, its surface at height 0 where z is 30.
+    const float slope = std::tan(20.0f * 0.017453292f);
+    const float half = -10.0f * 0.017453292f;
+    AddStatic(Geometry::Box({50.0f, 0.5f, 60.0f}), Pose({0.0f, -0.5f / std::cos(2.0f * half), 30.0f}, Quat(std::sin(half), 0.0f, 0.0f, std::cos(half))),
+              {0x1000});
+    CRideCharaAirShipCtrl* air = Make<CRideCharaAirShipCtrl>("CRideCharaAirShipCtrl");
+    ASSERT_NE(air, nullptr);
+    air->m_speed_max = 10.0f;
+    air->m_accel_up = 100.0f;
+    air->m_height_limit = 8.0f;
+    model->SetLocalPos(TVector3(0.0f, 2.0f, 0.0f));
+    for (int i = 0; i < 300; ++i) {
+        Frame(*air, TVector3(0.0f, 0.0f, 1.0f));
+        const float surface = (air->m_flightPos.z - 30.0f) * slope;
+        if (surface < air->m_height_limit) ASSERT_GE(air->m_flightPos.y, surface - 0.05f) << i;
+        ASSERT_LE(model->GetLocalPos().y, 8.0f);
+    }
+    EXPECT_GT(air->m_flightPos.z, 40.0f);  // it flew on up the slope
+    EXPECT_GT(model->GetLocalPos().y, 2.0f);
+}
+
 TEST_F(RideCharaCtrlTest, AnAirshipWithoutSettingsNeverWritesNaN) {
     CRideCharaAirShipCtrl* air = Make<CRideCharaAirShipCtrl>("CRideCharaAirShipCtrl");
     ASSERT_NE(air, nullptr);
