@@ -1,9 +1,12 @@
 // The ride controllers of the player's ship and airship: a component on the vehicle's model
-// object that moves it instead of a movement component. The scenes and the player's control hand
-// it the frame's steering (input vector, brake, dash, drive mode) after its phase-0x1 update has
-// cleared the last frame's; phase 0x2 turns that into the vehicle's speed, yaw and position (the
-// model object and the rider record both take them); phase 0x4 tilts the model through its root
-// node "c_gbl" and measures what the vehicle really moved. Every ratio over a tuning value that
+// object that moves it instead of a movement component. Phase 0x1 clears the last frame's
+// steering and takes the frame's from the vehicle's record (its drive's move vector while the
+// drive is moving: field steps run after the controller in the frame, so what they write there
+// steers the next frame); SetInput between phases 0x1 and 0x2 adds brake, dash and flags. The
+// airship also follows the world's airship ride record and reports its speed there. Phase 0x2
+// turns the steering into the vehicle's speed, yaw and position (the model object and the rider
+// record both take them); phase 0x4 tilts the model through its root node "c_gbl" and measures
+// what the vehicle really moved. Every ratio over a tuning value that
 // may be 0 (the defaults) reads 0 instead of dividing, so a controller without its resource
 // settings stands still and never writes NaN. Main thread only.
 #pragma once
