@@ -52,11 +52,11 @@ float RideRatio(float num, float den) {
     return den != 0.0f ? num / den : 0.0f;
 }
 
-float HorizontalLength(const TVector3& v) {
+float RideHorizontalLength(const TVector3& v) {
     return std::sqrt(v.x * v.x + v.z * v.z);
 }
 
-TVector3 Forward(float yaw) {
+TVector3 RideForward(float yaw) {
     return TVector3(std::sin(yaw), 0.0f, std::cos(yaw));
 }
 
@@ -97,12 +97,12 @@ void TiltRideRoot(varo::CObject* owner, uint16_t bone, float pitch, float roll, 
     if (height != nullptr) pose.translation.y = *height;
 }
 
-void ShiftBy(TVector3& v, const TVector3& d) {
+void RideShiftBy(TVector3& v, const TVector3& d) {
     v = varo::AddVec3(v, d);
 }
 
 // The three floats of a "SlideWarp": a vector argument, or three float arguments.
-bool ReadSlideWarp(void* argument, int32_t count, TVector3* out) {
+bool RideReadSlideWarp(void* argument, int32_t count, TVector3* out) {
     if (argument == nullptr || (count != 1 && count < 3)) return false;
     float v[3];
     std::memcpy(v, argument, sizeof v);
@@ -254,7 +254,7 @@ void CRideCharaCtrlBase::UpdatePhase04() {
     const varo::CObject* owner = GetObject();
     const float dt = GetDeltaTime();
     if (owner == nullptr || dt <= 0.0f) return;
-    const float along = varo::DotVec3(Forward(OwnerYaw()), varo::SubVec3(owner->GetLocalPos(), m_prevPosition));
+    const float along = varo::DotVec3(RideForward(OwnerYaw()), varo::SubVec3(owner->GetLocalPos(), m_prevPosition));
     m_speed = std::max(0.0f, along) / dt;
 }
 
@@ -318,11 +318,11 @@ CRideCharaShipCtrl::CRideCharaShipCtrl() {
 bool CRideCharaShipCtrl::OnMessage(uint32_t hash, void* argument, int32_t count, const void*) {
     if (hash == "SlideWarp"_h) {
         TVector3 d;
-        if (!ReadSlideWarp(argument, count, &d)) return true;
-        ShiftBy(m_prevPosition, d);
-        ShiftBy(m_shipPrevPosition, d);
-        ShiftBy(m_jumpStart, d);
-        ShiftBy(m_jumpEnd, d);
+        if (!RideReadSlideWarp(argument, count, &d)) return true;
+        RideShiftBy(m_prevPosition, d);
+        RideShiftBy(m_shipPrevPosition, d);
+        RideShiftBy(m_jumpStart, d);
+        RideShiftBy(m_jumpEnd, d);
         return true;
     }
     // The wake effects' curve messages are answered; their particle parameters need the effect
@@ -357,7 +357,7 @@ TVector3 CRideCharaShipCtrl::UpdateJumpSteer(const TVector3& position) {
     if (m_state != kStateApproach && m_state != kStateOnSegment) return TVector3();
     TVector3 to = varo::SubVec3(m_jumpEnd, position);
     to.y = 0.0f;
-    const float length = HorizontalLength(to);
+    const float length = RideHorizontalLength(to);
     return length > 0.0f ? varo::ScaleVec3(to, 1.0f / length) : TVector3();
 }
 
@@ -374,7 +374,7 @@ void CRideCharaShipCtrl::UpdatePhase02() {
     const TVector3 steer = UpdateJumpSteer(position);
     const TVector3 input = m_state != kStateFree ? steer : m_input;
     // 2. Heading and wanted speed.
-    const float inputLength = HorizontalLength(input);
+    const float inputLength = RideHorizontalLength(input);
     float f = inputLength > 0.0f ? std::atan2(input.x, input.z) : a;
     const bool braking = m_is_break_enable && m_brake != 0;
     float w = std::min(inputLength, 1.0f) * m_speed_max;
@@ -391,7 +391,7 @@ void CRideCharaShipCtrl::UpdatePhase02() {
     if (braking) h = std::max(b - dt * m_accel_brake, w);
     else if (b < w) h = std::min(b + dt * m_accel_up, w);
     else h = std::max(b - dt * m_accel_down, w);
-    const TVector3 velocity = varo::ScaleVec3(Forward(f), (b + h) * 0.5f * m_speedFactor);
+    const TVector3 velocity = varo::ScaleVec3(RideForward(f), (b + h) * 0.5f * m_speedFactor);
     // 6. The surface under the ship.
     TVector3 n;
     const CCharaCollision* body = FindCharaCollision(owner);
@@ -412,7 +412,7 @@ void CRideCharaShipCtrl::UpdatePhase02() {
             m_drift[0] = m_drift[1] = 0.0f;
         } else {
             const float s = std::max(0.0f, kRideFlatNormalY - n.y) / kRideFlatNormalY;
-            const float nh = HorizontalLength(n);
+            const float nh = RideHorizontalLength(n);
             const float ux = nh > 0.0f ? n.x / nh : 0.0f;
             const float uz = nh > 0.0f ? n.z / nh : 0.0f;
             const float targetLength = 8.0f * std::sqrt(s);
@@ -443,7 +443,7 @@ void CRideCharaShipCtrl::UpdatePhase02() {
         const float turnRate = RideRatio(varo::WrapAnglePi(a - f), dt * m_rot_speed);
         const float rollTarget = std::min(turnRate, 1.0f) * m_rot_z_max * ratio;
         float pitchTarget = 0.0f;
-        if (n.x != 0.0f || n.y != 0.0f || n.z != 0.0f) pitchTarget = std::atan2(varo::DotVec3(n, Forward(f)), n.y);
+        if (n.x != 0.0f || n.y != 0.0f || n.z != 0.0f) pitchTarget = std::atan2(varo::DotVec3(n, RideForward(f)), n.y);
         m_roll = EaseAngle(m_roll, rollTarget, m_rot_z_intp_time, dt);
         m_pitch = EaseAngle(m_pitch, pitchTarget, m_rot_z_intp_time, dt);
     }
@@ -503,7 +503,7 @@ bool CRideCharaShipCtrl::CanStartJump(const TVector3& start, const TVector3& end
     const TVector3 d = varo::SubVec3(end, start);
     const float length = varo::LengthVec3(d);
     if (!(length > 0.0f)) return false;
-    return varo::DotVec3(varo::ScaleVec3(d, 1.0f / length), Forward(OwnerYaw())) >= kRideJumpCos;
+    return varo::DotVec3(varo::ScaleVec3(d, 1.0f / length), RideForward(OwnerYaw())) >= kRideJumpCos;
 }
 
 // ---- airship ----
@@ -515,11 +515,11 @@ CRideCharaAirShipCtrl::CRideCharaAirShipCtrl() {
 bool CRideCharaAirShipCtrl::OnMessage(uint32_t hash, void* argument, int32_t count, const void*) {
     if (hash == "SlideWarp"_h) {
         TVector3 d;
-        if (!ReadSlideWarp(argument, count, &d)) return true;
-        ShiftBy(m_prevPosition, d);
-        ShiftBy(m_airPrevPosition, d);
-        ShiftBy(m_anchor, d);
-        ShiftBy(m_flightPos, d);
+        if (!RideReadSlideWarp(argument, count, &d)) return true;
+        RideShiftBy(m_prevPosition, d);
+        RideShiftBy(m_airPrevPosition, d);
+        RideShiftBy(m_anchor, d);
+        RideShiftBy(m_flightPos, d);
         return true;
     }
     return hash == "CB_AirShip"_h;
@@ -570,7 +570,7 @@ void CRideCharaAirShipCtrl::UpdatePhase02() {
     }
     const bool holding = (m_inputFlags & kRideInputHold) != 0;
     const float yaw = m_bodyRot.y;
-    const TVector3 forward = Forward(yaw);
+    const TVector3 forward = RideForward(yaw);
     // 3. The lead is let go or held.
     if (!holding && m_wasHolding != 0) {
         m_velocity = varo::ScaleVec3(forward, m_flightSpeed);
@@ -580,11 +580,11 @@ void CRideCharaAirShipCtrl::UpdatePhase02() {
     }
     m_wasHolding = holding ? 1 : 0;
     // 4. Turn mode, dash, brake.
-    const float inputLength = std::min(HorizontalLength(m_input), 1.0f);
+    const float inputLength = std::min(RideHorizontalLength(m_input), 1.0f);
     float turnFactor = 1.0f;
     m_turnMode = 1;
     if (m_driveMode == kRideDriveReverse && inputLength > 0.0f) {
-        const TVector3 dir(m_input.x / HorizontalLength(m_input), 0.0f, m_input.z / HorizontalLength(m_input));
+        const TVector3 dir(m_input.x / RideHorizontalLength(m_input), 0.0f, m_input.z / RideHorizontalLength(m_input));
         const float dot = varo::DotVec3(dir, forward);
         if (dot > 0.70710677f) {
             m_turnMode = 1;
@@ -660,7 +660,7 @@ void CRideCharaAirShipCtrl::UpdatePhase02() {
     }
     // The move: the mean of the old and the new speed along the heading, the pitch lifting it.
     const float mean = (old + s) * 0.5f;
-    const TVector3 heading = Forward(newYaw);
+    const TVector3 heading = RideForward(newYaw);
     TVector3 move(heading.x * std::cos(pitch) * mean, -std::sin(pitch) * mean, heading.z * std::cos(pitch) * mean);
     // 8. Near-vertical faces ahead slow the flight (not below 0.3 of the top speed) and stop it.
     const float moveLength = varo::LengthVec3(move) * dt;
@@ -705,7 +705,7 @@ void CRideCharaAirShipCtrl::UpdatePhase02() {
     next.y = std::min(next.y, m_height_limit);
     float ownerYaw = OwnerYaw();
     const TVector3 moved = varo::SubVec3(next, position);
-    if (HorizontalLength(moved) > 1e-4f) {
+    if (RideHorizontalLength(moved) > 1e-4f) {
         const float moveYaw = std::atan2(moved.x, moved.z);
         const float facing = m_flightSpeed < 0.0f ? varo::WrapAnglePi(moveYaw + kRidePi) : moveYaw;
         ownerYaw = varo::LerpAngle(ownerYaw, facing, std::min(1.0f, dt * 10.0f));
@@ -738,7 +738,7 @@ void CRideCharaAirShipCtrl::UpdatePhase02() {
         PlayRideMotion(FindRider(), m_act, 0.2f);
         m_playedAct = m_act;
     }
-    const float along = varo::DotVec3(m_moveDir, Forward(newYaw)) * RideRatio(m_speed_moved, m_speed_max);
+    const float along = varo::DotVec3(m_moveDir, RideForward(newYaw)) * RideRatio(m_speed_moved, m_speed_max);
     m_highSpeedFactor = std::sqrt(std::max(0.0f, std::min(1.0f, along) - 0.8f) * 5.0000005f);
     // What the flight view shows: the speed against the top speed and the accepted dash.
     if (ride != nullptr) {
@@ -766,7 +766,7 @@ void CRideCharaAirShipCtrl::UpdatePhase04() {
     if (m_started != 0) {
         const TVector3 external = varo::SubVec3(position, m_anchor);
         if (external.x != 0.0f || external.y != 0.0f || external.z != 0.0f) {
-            ShiftBy(m_flightPos, external);
+            RideShiftBy(m_flightPos, external);
             m_anchor = position;
         }
     }
