@@ -279,13 +279,13 @@ bool CRideCharaCtrlBase::SetJumpSegment(const TVector3& start, const TVector3& e
 
 void CRideCharaCtrlBase::SetRider(MapObject* record) {
     if (m_riderHandle != 0 || record == nullptr || record->handle == 0) return;
-    m_pRider = record;
     m_riderHandle = record->handle;
 }
 
 MapObject* CRideCharaCtrlBase::FindRider() const {
-    if (m_pRider == nullptr || m_pRider->handle != m_riderHandle) return nullptr;
-    return m_pRider;
+    CScnGameWorld* world = GetScnGameWorld();
+    if (world == nullptr || m_riderHandle == 0 || !world->GetMapObjects().IsCreated()) return nullptr;
+    return world->GetMapObjects().FindMapObjectByHandle(m_riderHandle);
 }
 
 float CRideCharaCtrlBase::OwnerYaw() const {

@@ -84,7 +84,7 @@ public:
     uint32_t GetRiderHandle() const { return m_riderHandle; }
 
 protected:
-    // The rider record while it is still the one handed over (its handle unchanged), else null.
+    // The rider record while the world's table still holds its handle, else null.
     MapObject* FindRider() const;
     // Writes the owner's position and yaw, and the rider record's.
     void WriteOwnerPlacement(const varo::TVector3& position, float yaw);
@@ -101,9 +101,8 @@ protected:
     varo::TVector3 m_jumpEnd;
     float m_jumpLength = 0.0f;
     varo::TVector3 m_jumpDir;
-    // The rider record is held by its handle: a record reset and reused for another object is
-    // never written through a stale pointer.
-    MapObject* m_pRider = nullptr;
+    // The rider record is held by its handle and looked up in the world's table: a record reset
+    // and reused, or a table already gone, is never written through a stale pointer.
     uint32_t m_riderHandle = 0;
     uint32_t m_frameWord = 0;
     float m_speedFactor = 1.0f;
