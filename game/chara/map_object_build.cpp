@@ -21,6 +21,7 @@
 #include "game/chara/map_object_attach.h"
 #include "game/chara/map_object_collision.h"
 #include "game/chara/map_object_model.h"
+#include "game/chara/ride_chara_ctrl.h"
 #include "game/data/access/chara_appearance.h"
 #include "game/data/access/chara_file_names.h"
 #include "game/field/chara_slots.h"
@@ -122,6 +123,7 @@ void StepComponents(MapObject& object) {
     }
     // The components of a character with actions.
     SetupMapObjectActParam(object, models->GetModelObject(object.model));
+    AddMapObjectRideCtrl(object, models->GetModelObject(object.model));  // a ship or the airship
     AddMapObjectBody(object, models->GetModelObject(object.model));
     object.loadState = kMapObjectLoadStaging;
     object.buildStep = kMapObjectBuildFinish;

@@ -5,6 +5,7 @@
 
 #include "engine/file/preload_manager.h"
 #include "engine/foundation/hash.h"
+#include "game/chara/ride_chara_ctrl.h"
 #include "game/data/flag_queries.h"
 #include "game/field/map_object.h"
 #include "game/field/ship_boarding.h"
@@ -129,6 +130,7 @@ void SetShipPresent(CMapObjectManager& manager, bool present) {
         MAP_OBJECT_DESC desc;
         desc.name = "ship";
         desc.modelHash = jump ? "ob03011"_h : "ob03010"_h;
+        desc.modelFlags = kMapObjectKindShip;  // moved by its ride controller
         ship->objectHandle = manager.CreateMapObject(desc);
         ship->jumpRelease = jump ? 1 : 0;
         object = manager.FindMapObjectByHandle(ship->objectHandle);
@@ -161,6 +163,7 @@ bool MakeAirShipObject(CMapObjectManager& manager) {
     MAP_OBJECT_DESC desc;
     desc.name = "AirShip";
     desc.modelHash = "ob03000"_h;
+    desc.modelFlags = kMapObjectKindAirship;
     airShip->objectHandle = manager.CreateMapObject(desc);
     MapObject* object = manager.FindMapObjectByHandle(airShip->objectHandle);
     if (object == nullptr) return false;

@@ -13,6 +13,7 @@
 #include "game/data/game_data_root.h"
 #include "game/data/trophy_config.h"
 #include "game/chara/map_object_fade.h"
+#include "game/chara/ride_chara_ctrl.h"
 #include "game/field/field_party.h"
 #include "game/field/game_system_global_param.h"
 #include "game/field/game_world.h"
@@ -233,6 +234,13 @@ bool SetShipAboard(CScnGameWorld& world, bool aboard, bool holdPosition) {
             if (MapObject* member = objects.FindMapObjectByHandle(world.GetPartyHandle(i))) SetShipObjectCollision(*member, false);
         }
         SetShipBerth(world, *ship, DisembarkAtShip(*ship));
+        // The ride starts from a standstill where the ship lies.
+        if (const MapObject* vessel = objects.FindMapObjectByHandle(ship->objectHandle)) {
+            if (CRideCharaCtrlBase* ride = FindMapObjectRideCtrl(*vessel)) {
+                ride->Reset();
+                ride->Restart();
+            }
+        }
         return true;
     }
     if (GameDataTableSet* data = GetGameDataContainer()) {
@@ -351,6 +359,7 @@ bool SetAirshipAboard(CScnGameWorld& world, bool aboard) {
     SetShipObjectVisible(*vessel, true);
     vessel->displayRequest[0] = vessel->displayRequest[1] = vessel->displayRequest[2] = 0.0f;
     vessel->displayRequestSet = 1;
+    if (CRideCharaCtrlBase* ride = FindMapObjectRideCtrl(*vessel)) ride->Restart();  // flies on from its new place
     return true;
 }
 

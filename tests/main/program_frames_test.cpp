@@ -243,6 +243,9 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/map/tbox_sp_effect.h"
 #include "game/effect/game_effect_manager.h"
 #include "game/data/access/item_queries.h"
+#include "game/chara/ride_chara_ctrl.h"
+#include "game/chara/ride_chara_ctrl.h"
+#include "game/field/ship_boarding.h"
 
 namespace varo {
 namespace {
@@ -5168,6 +5171,154 @@ TEST_F(ProgramFrames, TheMenuKeyOpensTheMainMenuAndItsCloseStepsBringTheFieldBac
     EXPECT_EQ(machine.GetCurrentNumber(), vesk::kFieldStateMoveMain);
     trigger.ResetSceneRequests();
     SettleField(*field);
+}
+
+// The field's vehicles: the builder gives a ship-kind and an airship-kind character their ride
+// controllers, and the frames move each vehicle by its controller (record and model together);
+// the airship's controller follows the airship scene's ride record and reports its speed there.
+TEST_F(ProgramFrames, TheShipAndTheAirshipMoveUnderTheirRideControllersThroughTheFrames) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::CMapObjectManager& objects = world->GetMapObjects();
+    const uint32_t hull = RequestSampleCharacter(objects, "frames_ride_ship");
+    const uint32_t balloon = RequestSampleCharacter(objects, "frames_ride_airship");
+    vesk::MapObject* ship = objects.FindMapObjectByHandle(hull);
+    vesk::MapObject* air = objects.FindMapObjectByHandle(balloon);
+    ASSERT_NE(ship, nullptr);
+    ASSERT_NE(air, nullptr);
+    ship->modelFlags = vesk::kMapObjectKindShip;
+    air->modelFlags = vesk::kMapObjectKindAirship;
+    air->position = TVector3(0.0f, 20.0f, 0.0f);
+    for (int i = 0; i < 600 && (ship->loadState != vesk::kMapObjectLoadReady || air->loadState != vesk::kMapObjectLoadReady); ++i)
+        Frames(1);
+    ASSERT_EQ(ship->loadState, vesk::kMapObjectLoadReady);
+    ASSERT_EQ(air->loadState, vesk::kMapObjectLoadReady);
+    auto* shipCtrl = dynamic_cast<vesk::CRideCharaShipCtrl*>(vesk::FindMapObjectRideCtrl(*ship));
+    auto* airCtrl = dynamic_cast<vesk::CRideCharaAirShipCtrl*>(vesk::FindMapObjectRideCtrl(*air));
+    ASSERT_NE(shipCtrl, nullptr);
+    ASSERT_NE(airCtrl, nullptr);
+    EXPECT_TRUE(shipCtrl->GetEnable());
+    EXPECT_EQ(shipCtrl->GetRiderHandle(), hull);
+    EXPECT_EQ(airCtrl->GetRiderHandle(), balloon);
+
+    vesk::AirShipInfo& record = objects.GetTables()->airShip;
+    const uint32_t savedAirship = record.objectHandle;
+    const vesk::AIRSHIP_RIDE_CONTROL savedRide = world->GetSceneState().airshipRide;
+    record.objectHandle = balloon;  // the field's airship
+    vesk::AIRSHIP_RIDE_CONTROL& ride = world->GetSceneState().airshipRide;
+    ride = vesk::AIRSHIP_RIDE_CONTROL{};
+
+    shipCtrl->m_speed_max = 8.0f;
+    shipCtrl->m_accel_up = 16.0f;
+    shipCtrl->m_rot_speed = 2.0f;
+    airCtrl->m_speed_max = 10.0f;
+    airCtrl->m_accel_up = 20.0f;
+    airCtrl->m_rot_speed = 2.0f;
+    // Both steered through their records, as a scene steers any character.
+    ship->drive.moving = 1;
+    ship->drive.moveVector = TVector3(0.0f, 0.0f, 1.0f);
+    air->drive.moving = 1;
+    air->drive.moveVector = TVector3(0.0f, 0.0f, 1.0f);
+    const TVector3 shipStart = ship->position;
+    const TVector3 airStart = air->position;
+    Frames(60);
+    EXPECT_GT(ship->position.z, shipStart.z + 2.0f);
+    EXPECT_NEAR(vesk::GetModelObject(ship->model)->GetLocalPos().z, ship->position.z, 1e-4f);
+    EXPECT_NE(shipCtrl->m_act, vesk::CRideCharaShipCtrl::kActStand);
+    EXPECT_GT(air->position.z, airStart.z + 1.0f);
+    EXPECT_EQ(ride.present, 1u);
+    EXPECT_GT(ride.speed, 0.0f);
+    EXPECT_FLOAT_EQ(ride.maxSpeed, 10.0f);
+
+    // Boarding starts the ship's ride from a standstill where it lies.
+    vesk::ShipInfo& shipRecord = objects.GetTables()->ship;
+    const vesk::ShipInfo savedShip = shipRecord;
+    shipRecord.objectHandle = hull;
+    shipRecord.present = 1;
+    ship->drive.moving = 0;
+    ASSERT_GT(shipCtrl->GetSpeed(), 0.0f);
+    ASSERT_TRUE(vesk::SetShipAboard(*world, true, false));
+    EXPECT_EQ(shipCtrl->GetSpeed(), 0.0f);
+    EXPECT_EQ(shipCtrl->m_movedLatch, 0u);
+    shipRecord = savedShip;
+    vesk::SetRideFlag(vesk::kRideOnFoot);
+
+    // Not following the player: the airship holds its place.
+    ride.follow = 0;
+    Frames(2);
+    const TVector3 held = air->position;
+    Frames(10);
+    EXPECT_NEAR(air->position.z, held.z, 1e-3f);
+
+    ship->drive.moving = 0;
+    air->drive.moving = 0;
+    record.objectHandle = savedAirship;
+    ride = savedRide;
+    objects.DeleteMapObject(hull);
+    objects.DeleteMapObject(balloon);
+    Frames(1);
+}
+
+// While the party sails under the player's control, a ship on a tilted surface drifts down it;
+// on a surface tilted by less than a degree it stays where it is.
+TEST_F(ProgramFrames, ARiddenShipDriftsDownASlopeButNotOnANearlyFlatSurface) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    ASSERT_NE(GetPhysXManager(), nullptr);
+    using namespace plat::physics;
+    Material* material = CreatePhysXMaterial(0.5f, 0.5f, 0.0f);
+    ASSERT_NE(material, nullptr);
+    vesk::CMapObjectManager& objects = world->GetMapObjects();
+    const float tilts[2] = {10.0f, 0.5f};  // degrees about z: the surfaces fall toward -x
+    RigidActor* slopes[2] = {};
+    vesk::MapObject* ships[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        const TVector3 spot(-200.0f, 30.0f, -200.0f + 60.0f * static_cast<float>(i));
+        const float half = tilts[i] * 0.017453292f * 0.5f;
+        slopes[i] = RigidStatic::Create(Pose{{spot.x, spot.y - 0.5f, spot.z}, Quat(0.0f, 0.0f, std::sin(half), std::cos(half))});
+        Shape* shape = slopes[i]->CreateShape(Geometry::Box({10.0f, 0.5f, 10.0f}), *material, 0x0B);
+        ASSERT_NE(shape, nullptr);
+        shape->SetQueryFilterData(FilterData{0x1});
+        ASSERT_TRUE(AddActorToScene(*slopes[i]));
+        ships[i] = objects.FindMapObjectByHandle(RequestSampleCharacter(objects, i == 0 ? "frames_ship_steep" : "frames_ship_flat"));
+        ASSERT_NE(ships[i], nullptr);
+        ships[i]->modelFlags = vesk::kMapObjectKindShip;
+        ships[i]->position = spot;
+    }
+    material->Release();
+    for (int i = 0; i < 600 && (ships[0]->loadState != vesk::kMapObjectLoadReady || ships[1]->loadState != vesk::kMapObjectLoadReady); ++i)
+        Frames(1);
+    ASSERT_EQ(ships[0]->loadState, vesk::kMapObjectLoadReady);
+    ASSERT_EQ(ships[1]->loadState, vesk::kMapObjectLoadReady);
+    const uint8_t savedRiding = world->GetSceneState().shipRiding;
+    const uint8_t savedLock = vesk::GetPlayerControl().lock;
+    world->GetSceneState().shipRiding = 1;
+    vesk::GetPlayerControl().lock = 0;
+    TVector3 start[2];
+    for (int i = 0; i < 2; ++i) {
+        auto* ctrl = dynamic_cast<vesk::CRideCharaShipCtrl*>(vesk::FindMapObjectRideCtrl(*ships[i]));
+        ASSERT_NE(ctrl, nullptr);
+        ctrl->m_speed_max = 8.0f;
+        start[i] = ships[i]->position;
+    }
+    Frames(60);
+    EXPECT_LT(ships[0]->position.x, start[0].x - 0.3f);  // down the slope
+    EXPECT_NEAR(ships[0]->position.z, start[0].z, 1e-3f);
+    EXPECT_NEAR(ships[1]->position.x, start[1].x, 1e-4f);
+    EXPECT_NEAR(ships[1]->position.z, start[1].z, 1e-4f);
+
+    world->GetSceneState().shipRiding = savedRiding;
+    vesk::GetPlayerControl().lock = savedLock;
+    for (int i = 0; i < 2; ++i) {
+        objects.DeleteMapObject(ships[i]->handle);
+    }
+    Frames(1);
+    for (RigidActor* slope : slopes) {
+        RemoveActorFromScene(*slope);
+        slope->Release();
+    }
 }
 
 }  // namespace
