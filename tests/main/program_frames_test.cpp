@@ -244,7 +244,6 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/effect/game_effect_manager.h"
 #include "game/data/access/item_queries.h"
 #include "game/chara/ride_chara_ctrl.h"
-#include "game/chara/ride_chara_ctrl.h"
 #include "game/field/ship_boarding.h"
 
 namespace varo {
