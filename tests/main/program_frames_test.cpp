@@ -188,6 +188,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/scene/field_camera.h"
 #include "game/chara/action_configs.h"
 #include "game/chara/chara_act_param.h"
+#include "game/chara/chara_action.h"
 #include "game/chara/control_input_state.h"
 #include "game/chara/chara_collision.h"
 #include "game/chara/chara_param.h"
@@ -3245,7 +3246,7 @@ TEST_F(ProgramFrames, TheFieldsEndGivesBackWhatItsStartTook) {
     const vesk::CActCfg* base = field->GetActionConfig(vesk::CSceneRpg::kActionBase);
     ASSERT_NE(base, nullptr);
     EXPECT_TRUE(base->IsLoaded());  // the sample base action set
-    EXPECT_EQ(base->GetRefCount(), 1u);
+    EXPECT_GE(base->GetRefCount(), 1u);  // the field's own, and one for each character holding it
     EXPECT_NE(base->FindAction(1), nullptr);  // STAND
     const uint32_t body = world->GetPlayerBehavior();
     ASSERT_NE(vesk::GetBehaviorWorld()->FindEntity(body), nullptr);
@@ -5009,6 +5010,80 @@ TEST_F(ProgramFrames, TheFramesWriteThePartysMoveAndLookRequestsIntoTheirActionP
     LeaveTestHero(hero);
     world->GetSceneState().shipRiding = shipRiding;
     Frames(1);
+}
+
+
+// A character built with actions by the field plays its action set's motions through the frames:
+// standing plays the standing action's looped motion on the main track; a motion the field
+// record asks for plays once through the action component, the record learns when it has ended,
+// and the character stands again.
+TEST_F(ProgramFrames, AFieldCharacterWithActionsPlaysItsActionsMotionsThroughTheFrames) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::CMapObjectManager& objects = world->GetMapObjects();
+    const uint32_t handle = RequestSampleCharacter(objects, "action_player");
+    ASSERT_NE(handle, 0u);
+    vesk::MapObject& chara = *objects.FindMapObjectByHandle(handle);
+    chara.buildFlags[0] |= 0x02;  // a character with actions
+    chara.modelFile[0] = '\0';
+    chara.modelId = 102;  // the sample figure with its motions
+    for (int i = 0; i < 600 && chara.loadState != vesk::kMapObjectLoadReady; ++i) Frames(1);
+    ASSERT_EQ(chara.loadState, vesk::kMapObjectLoadReady);
+    CObject* model = vesk::GetModelObject(chara.model);
+    ASSERT_NE(model, nullptr);
+    vesk::CCharaAction* action = vesk::FindCharaAction(model);
+    ASSERT_NE(action, nullptr);
+    EXPECT_TRUE(action->GetEnable());
+    ASSERT_NE(action->GetActCfg(), nullptr);
+    EXPECT_EQ(action->GetActCfg()->GetNameHash(), "common/action/base_act.cfg.bin"_h);
+
+    gmdCAnimation* animation = FindAnimation(model);
+    ASSERT_NE(animation, nullptr);
+    auto mainEntry = [&]() -> const PLAY_MANAGE_INFO* {
+        gmdCObjPlayAnime* player = animation->GetPlayer();
+        return player != nullptr && action->GetMainMotionHandle() != 0 ? player->GetEntry(action->GetMainMotionHandle())
+                                                                       : nullptr;
+    };
+    for (int i = 0; i < 120 && action->GetCurrentPart().actionId == 0; ++i) Frames(1);
+    EXPECT_TRUE(action->IsMotionsDetected());
+    EXPECT_EQ(action->GetCurrentPart().actionId, vesk::kActIdStand);
+    ASSERT_NE(mainEntry(), nullptr);
+    EXPECT_EQ(mainEntry()->m_motionHash, "idle"_h);
+    EXPECT_EQ(mainEntry()->m_track, 0);
+    EXPECT_EQ(mainEntry()->m_playFlags & vesk::kActPlayOnce, 0u);  // the standing action loops
+    EXPECT_TRUE(action->IsMotionStarted());
+    const float frameBefore = mainEntry()->m_frame;
+    Frames(3);
+    ASSERT_NE(mainEntry(), nullptr);
+    EXPECT_NE(mainEntry()->m_frame, frameBefore);  // played by the frames
+    EXPECT_EQ(vesk::FindCharaActParam(model)->m_currentActId, vesk::kActIdStand);
+
+    // The record's motion request: played once as a named action.
+    chara.drive.motionHash = "wave"_h;
+    chara.drive.motionModeFlag = 1;
+    chara.drive.motionPending = 1;
+    Frames(2);
+    EXPECT_EQ(chara.drive.motionPending, 0);
+    EXPECT_EQ(chara.drive.currentMotion, "wave"_h);
+    EXPECT_EQ(chara.drive.motionDone, 0);
+    EXPECT_EQ(action->GetCurrentPart().category, vesk::kActCategoryNamed);
+    ASSERT_NE(mainEntry(), nullptr);
+    EXPECT_EQ(mainEntry()->m_motionHash, "wave"_h);
+    EXPECT_NE(mainEntry()->m_playFlags & vesk::kActPlayOnce, 0u);
+    const uint32_t serial = action->m_recordSerial;
+    EXPECT_EQ(action->QueryActionState(serial, true), 2);
+    EXPECT_EQ(action->QueryActionState(serial + 1, true), 1);  // never handed out: pending
+    for (int i = 0; i < 240 && chara.drive.motionDone == 0; ++i) Frames(1);
+    EXPECT_EQ(chara.drive.motionDone, 1);  // the wave (one second) has played out
+    Frames(2);
+    EXPECT_EQ(action->GetCurrentPart().actionId, vesk::kActIdStand);
+    ASSERT_NE(mainEntry(), nullptr);
+    EXPECT_EQ(mainEntry()->m_motionHash, "idle"_h);
+    EXPECT_EQ(action->QueryActionState(serial, true), 3);
+
+    objects.DeleteMapObject(handle);
+    Frames(2);
 }
 
 }  // namespace
