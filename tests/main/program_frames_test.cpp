@@ -189,6 +189,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/chara/action_configs.h"
 #include "game/chara/chara_act_param.h"
 #include "game/chara/chara_action.h"
+#include "game/chara/chara_action_state.h"
 #include "game/chara/control_input_state.h"
 #include "game/chara/chara_collision.h"
 #include "game/chara/chara_param.h"
@@ -5081,6 +5082,12 @@ TEST_F(ProgramFrames, AFieldCharacterWithActionsPlaysItsActionsMotionsThroughThe
     ASSERT_NE(mainEntry(), nullptr);
     EXPECT_EQ(mainEntry()->m_motionHash, "idle"_h);
     EXPECT_EQ(action->QueryActionState(serial, true), 3);
+
+    // The field's reset stops what plays; the character stands again from its next frames.
+    vesk::ResetCharaActionState(chara);
+    EXPECT_EQ(action->GetCurrentPart().actionId, 0);
+    Frames(2);
+    EXPECT_EQ(action->GetCurrentPart().actionId, vesk::kActIdStand);
 
     objects.DeleteMapObject(handle);
     Frames(2);
