@@ -13,6 +13,7 @@
 #include "engine/model/look_at.h"
 #include "engine/model/model.h"
 #include "engine/model/model_object.h"
+#include "engine/model/res_mot_event.h"
 #include "engine/object/component_type.h"
 #include "engine/object/object.h"
 #include "engine/object/property.h"
@@ -450,6 +451,22 @@ void CCharaAction::PublishFacingAndModel(float dt) {
     p->m_currentActId = m_current.actionId;
     p->m_publishedValue = m_frame.publishedValue;
     m_hitImminent = 0;
+    // Hit timing of an attack motion: its "OnEventHit" time t; imminent in [t - window, t).
+    if (m_current.category == kActCategoryBattle && GetAttackPhaseClass() == 4) {
+        varo::gmdCAnimation* animation = GetAnimation();
+        const varo::gmdCObjPlayAnime* player = animation != nullptr ? animation->GetPlayer() : nullptr;
+        const varo::PLAY_MANAGE_INFO* entry = player != nullptr && m_mainMotion != 0 ? player->GetEntry(m_mainMotion) : nullptr;
+        const varo::MOT_EVENT* hit =
+            entry != nullptr ? animation->FindFirstMotionEvent(m_current.playingMotion, "OnEventHit"_h) : nullptr;
+        if (hit != nullptr && entry->m_frameRate > 0.0f) {
+            const float length = (static_cast<float>(entry->m_endFrame) - static_cast<float>(entry->m_startFrame)) / entry->m_frameRate;
+            const float t = length * (static_cast<float>(hit->start) / 65535.0f);
+            const float now = m_current.actionTime;
+            m_hitImminent = now >= t - kCharaActHitWindow && now < t ? 1 : 0;
+            p->m_hitImminent = m_hitImminent;
+            p->m_hitAhead = t > now ? 1 : 0;
+        }
+    }
     p->m_stepBytes[0] = m_stepBytes[0];
     p->m_stepBytes[1] = m_stepBytes[1];
     p->m_fallValue = m_fallValue;
@@ -509,6 +526,11 @@ bool CCharaAction::IsBattleOver() const {
 bool CCharaAction::IsLyingDown() const {
     if (CharaActDownFlag(m_pActParam) || CharaActFlagSet(m_frame.condition.flags[kActFlagDeath])) return false;
     return m_current.actionId == kActIdDown || m_current.actionId == kActIdDownOut;
+}
+
+bool CCharaAction::HasBeenDownLonger(bool first) const {
+    if (!CharaActDownFlag(m_pActParam) || m_current.actionId != kActIdDown) return false;
+    return m_current.actionTime > (first ? kCharaActDownTimeThird : kCharaActDownTimeSecond);
 }
 
 bool CCharaAction::IsDown() const {

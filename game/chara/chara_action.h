@@ -257,6 +257,8 @@ public:
     // ---- queries ----
     bool IsBattleOver() const;
     bool IsLyingDown() const;
+    // Down for longer than the battle's first (0.25 s) or second (0.15 s) down time.
+    bool HasBeenDownLonger(bool first) const;
     bool CanBeControlled() const;
     bool IsMotionNearlyDone() const;
     bool MayTakeInput(bool flag) const;
