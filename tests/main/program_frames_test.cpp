@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <climits>
 #include <cmath>
@@ -127,6 +128,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/model/model_controller.h"
 #include "engine/physics/navi_mesh.h"
 #include "tools/assetwriter/anime_writer.h"
+#include "tools/cfgwriter/writer.h"
 #include "tools/assetwriter/navi_mesh_writer.h"
 #include <memory>
 #include "engine/runtime/job_manager.h"
@@ -5091,6 +5093,95 @@ TEST_F(ProgramFrames, AFieldCharacterWithActionsPlaysItsActionsMotionsThroughThe
 
     objects.DeleteMapObject(handle);
     Frames(2);
+}
+
+
+// A sequence over the frames: its first step loops the wave until the motion has wrapped three
+// times (not at its first wrap), then the second step plays the step
+// motion once, and with no step left the action ends and the character stands again.
+TEST_F(ProgramFrames, AFieldCharactersSequenceStepEndsOnItsMotionsThirdWrap) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::CMapObjectManager& objects = world->GetMapObjects();
+    const uint32_t handle = RequestSampleCharacter(objects, "sequence_player");
+    ASSERT_NE(handle, 0u);
+    vesk::MapObject& chara = *objects.FindMapObjectByHandle(handle);
+    chara.buildFlags[0] |= 0x02;
+    chara.modelFile[0] = '\0';
+    chara.modelId = 102;
+    for (int i = 0; i < 600 && chara.loadState != vesk::kMapObjectLoadReady; ++i) Frames(1);
+    ASSERT_EQ(chara.loadState, vesk::kMapObjectLoadReady);
+    CObject* model = vesk::GetModelObject(chara.model);
+    vesk::CCharaAction* action = vesk::FindCharaAction(model);
+    ASSERT_NE(action, nullptr);
+
+    cfgw::Writer w;
+    w.Entry("ACT_LIST_BEGIN").Int(3);
+    w.Entry("SET_ACT_BEGIN").Str("STAND");
+    w.Entry("MOT_NAME").Str("idle");
+    w.Entry("IS_LOOP").Int(1);
+    w.Entry("SET_ACT_END");
+    w.Entry("SET_ACT_BEGIN").Str("WAVE_LOOP");
+    w.Entry("MOT_NAME").Str("wave");
+    w.Entry("IS_LOOP").Int(1);
+    w.Entry("SET_ACT_END");
+    w.Entry("SET_ACT_BEGIN").Str("STEP_ONCE");
+    w.Entry("MOT_NAME").Str("step");
+    w.Entry("SET_ACT_END");
+    w.Entry("ACT_LIST_END");
+    w.Entry("ACT_SEQ_LIST_BEGIN").Int(1);
+    w.Entry("ACT_SEQ_BEGIN").Int(static_cast<int32_t>("WAVE_THREE"_h));
+    w.Entry("PLAY_ACT").Int(static_cast<int32_t>("WAVE_LOOP"_h)).Float(0.0f).Int(3).Float(0.0f);
+    w.Entry("PLAY_ACT").Int(static_cast<int32_t>("STEP_ONCE"_h)).Float(0.0f).Int(0).Float(0.0f);
+    w.Entry("ACT_SEQ_END");
+    w.Entry("ACT_SEQ_LIST_END");
+    const std::vector<uint8_t> image = w.Build();
+    auto set = std::make_unique<vesk::CActCfg>("frames_sequence_act"_h);
+    set->SetAreaId(vesk::CSceneRpg::kActionAreaId);
+    ASSERT_TRUE(vesk::LoadActCfg(set.get(), 0, image.data(), static_cast<uint32_t>(image.size())));
+    set->m_loaded = 1;
+    ASSERT_TRUE(action->SetActCfg(set.get()));
+    for (int i = 0; i < 120 && action->GetCurrentPart().actionId != vesk::kActIdStand; ++i) Frames(1);
+    ASSERT_EQ(action->GetCurrentPart().actionId, vesk::kActIdStand);
+
+    const uint32_t serial = action->RequestNamedAction("WAVE_THREE"_h, false, false);
+    Frames(1);
+    const vesk::ActionPart& part = action->GetCurrentPart();
+    ASSERT_EQ(part.mode, vesk::kActModeSequence);
+    EXPECT_EQ(part.stepIndex, 0);
+    EXPECT_EQ(part.playingMotion, "wave"_h);
+    gmdCObjPlayAnime* player = FindAnimation(model)->GetPlayer();
+    ASSERT_NE(player, nullptr);
+    const PLAY_MANAGE_INFO* wave = player->GetEntry(action->GetMainMotionHandle());
+    ASSERT_NE(wave, nullptr);
+    const uint8_t startLoops = wave->m_loopCount;
+    int frames = 0;
+    std::vector<uint8_t> wrapsAtStep;
+    while (frames < 600 && part.stepIndex == 0 && action->GetCurrentPart().serial == serial) {
+        Frames(1);
+        ++frames;
+        const PLAY_MANAGE_INFO* entry = player->GetEntry(action->GetMainMotionHandle());
+        if (entry != nullptr && entry->m_motionHash == "wave"_h) wrapsAtStep.push_back(static_cast<uint8_t>(entry->m_loopCount - startLoops));
+    }
+    EXPECT_EQ(part.stepIndex, 1);  // the second step took over
+    EXPECT_EQ(action->QueryActionState(serial, false), 2);
+    ASSERT_FALSE(wrapsAtStep.empty());
+    // It ended as the action saw the third wrap: not before, and at most one frame after (the
+    // animation may advance after the action within a frame).
+    EXPECT_GE(wrapsAtStep.back(), 2);
+    EXPECT_LE(std::count(wrapsAtStep.begin(), wrapsAtStep.end(), uint8_t{3}), 1);
+    EXPECT_EQ(std::count(wrapsAtStep.begin(), wrapsAtStep.end(), uint8_t{4}), 0);
+    EXPECT_GE(frames, 150);  // about three seconds of a one-second motion
+    EXPECT_EQ(part.playingMotion, "step"_h);
+    for (int i = 0; i < 240 && action->GetCurrentPart().actionId != vesk::kActIdStand; ++i) Frames(1);
+    EXPECT_EQ(action->GetCurrentPart().actionId, vesk::kActIdStand);
+    EXPECT_EQ(action->QueryActionState(serial, true), 3);
+
+    objects.DeleteMapObject(handle);
+    Frames(2);
+    EXPECT_EQ(set->GetRefCount(), 0u);  // the character gave its reference back
+    set->Release();
 }
 
 }  // namespace
