@@ -212,6 +212,12 @@ uint32_t CCharaAction::RequestNamedAction(uint32_t nameHash, bool once, bool res
     return m_request.serial;
 }
 
+void CCharaAction::EndNamedAction() {
+    if (m_current.category != kActCategoryNamed) return;
+    m_current.cancelable = 1;
+    m_current.endOnFinish = 1;
+}
+
 void CCharaAction::ResetCharaActionState() {
     if (varo::gmdCAnimation* animation = GetAnimation(); animation != nullptr && animation->GetPlayer() != nullptr) {
         if (m_secondMotion != 0) animation->GetPlayer()->Stop(m_secondMotion, false);
@@ -651,7 +657,21 @@ bool ApplyMapObjectActionRequest(MapObject& object, varo::CObject* engineObject)
     CCharaAction* action = FindCharaAction(engineObject);
     if (action == nullptr || action->GetReadyActCfg() == nullptr) return false;
     MAP_OBJECT_DRIVE& drive = object.drive;
-    if (drive.motionPending != 0 && drive.motionHash != 0) {
+    const ActionPart& current = action->GetCurrentPart();
+    const bool namedPlays = current.category == kActCategoryNamed && current.actionId != 0 && current.cancelable == 0;
+    if (drive.motionPending != 0 && drive.motionHash == 0) {
+        // No motion asked for: an explicit motion still playing gives way to the movement.
+        drive.motionPending = 0;
+        drive.motionRestart = 0;
+        if (namedPlays) action->EndNamedAction();
+        return true;
+    }
+    if (drive.motionPending != 0 && drive.motionRestart == 0 && namedPlays && current.requestedName == drive.motionHash) {
+        // Asked again for the motion that plays: it plays on.
+        drive.motionPending = 0;
+        return true;
+    }
+    if (drive.motionPending != 0) {
         const uint32_t serial = action->RequestNamedAction(drive.motionHash, drive.motionModeFlag != 0, drive.motionRestart != 0);
         action->m_recordSerial = serial;
         drive.motionPending = 0;

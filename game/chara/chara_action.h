@@ -226,6 +226,8 @@ public:
     uint32_t RequestNamedAction(uint32_t nameHash, bool once, bool restart);
     // 1 pending, 2 playing, 3 ended.
     uint8_t QueryActionState(uint32_t serial, bool checkMotion) const;
+    // A playing named action counts as ended: the next frame decides anew.
+    void EndNamedAction();
 
     // ---- the sequence player ----
     bool StartSequenceStep(ActionPart& part, float blendFrames);

@@ -5076,6 +5076,10 @@ TEST_F(ProgramFrames, AFieldCharacterWithActionsPlaysItsActionsMotionsThroughThe
     EXPECT_NE(mainEntry()->m_playFlags & vesk::kActPlayOnce, 0u);
     const uint32_t serial = action->m_recordSerial;
     EXPECT_EQ(action->QueryActionState(serial, true), 2);
+    chara.drive.motionPending = 1;  // asked again while it plays: it plays on
+    Frames(1);
+    EXPECT_EQ(chara.drive.motionPending, 0);
+    EXPECT_EQ(action->m_recordSerial, serial);
     EXPECT_EQ(action->QueryActionState(serial + 1, true), 1);  // never handed out: pending
     for (int i = 0; i < 240 && chara.drive.motionDone == 0; ++i) Frames(1);
     EXPECT_EQ(chara.drive.motionDone, 1);  // the wave (one second) has played out
@@ -5084,6 +5088,17 @@ TEST_F(ProgramFrames, AFieldCharacterWithActionsPlaysItsActionsMotionsThroughThe
     ASSERT_NE(mainEntry(), nullptr);
     EXPECT_EQ(mainEntry()->m_motionHash, "idle"_h);
     EXPECT_EQ(action->QueryActionState(serial, true), 3);
+
+    // A request without a motion ends an explicit motion early.
+    chara.drive.motionHash = "wave"_h;
+    chara.drive.motionPending = 1;
+    Frames(2);
+    ASSERT_EQ(action->GetCurrentPart().category, vesk::kActCategoryNamed);
+    chara.drive.motionHash = 0;
+    chara.drive.motionPending = 1;
+    Frames(2);
+    EXPECT_EQ(chara.drive.motionPending, 0);
+    EXPECT_EQ(action->GetCurrentPart().actionId, vesk::kActIdStand);
 
     // The field's reset stops what plays; the character stands again from its next frames.
     vesk::ResetCharaActionState(chara);
