@@ -96,7 +96,6 @@ const CActInterpData* CCharaAction::FindActionInterp(const ActionPart& previous,
         const uint32_t froms[3] = {previous.playingMotion, fromAction, 0};
         for (uint32_t pass = 0; pass < 3; ++pass) {
             for (const CActInterpData& entry : set->m_interps) {
-                if (entry.mode == 0) continue;
                 const bool motions = entry.kind == 1;
                 if (pass == 0 && !motions) continue;
                 if (pass != 0 && motions) continue;

@@ -1,7 +1,8 @@
 // The action component's sequence player and queries on a set read from a small action file, with
 // no animation (so no step's motion starts): steps that cannot start are passed over, a held step
 // waits for its release, a time limit ends a step but not in the frame it started, the attack
-// phase tables, the state of a serial, and the two bounded queues.
+// phase tables, the interpolation between two parts, the state of a serial, and the two bounded
+// queues.
 #include "game/chara/chara_action.h"
 
 #include <gtest/gtest.h>
@@ -23,11 +24,20 @@ class CharaActionTest : public ::testing::Test {
 protected:
     void SetUp() override {
         cfgw::Writer w;
-        w.Entry("ACT_LIST_BEGIN").Int(1);
+        w.Entry("ACT_LIST_BEGIN").Int(3);
         w.Entry("SET_ACT_BEGIN").Str("ATTACK");
         w.Entry("MOT_NAME").Str("atk");
         w.Entry("SET_ACT_END");
+        for (const char* name : {"STAND", "WALK"}) {
+            w.Entry("SET_ACT_BEGIN").Str(name);
+            w.Entry("MOT_NAME").Str(name[0] == 'S' ? "idle" : "walkm");
+            w.Entry("SET_ACT_END");
+        }
         w.Entry("ACT_LIST_END");
+        w.Entry("ACT_INTERP_LIST_BEGIN").Int(1).Int(1);
+        w.Entry("ACT_INTERP_ACT").Str("STAND").Str("WALK").Float(8.0f);
+        w.Entry("ACT_INTERP_BETWEEN_MOT").Str("idle").Str("turn").Str("walkm").Float(4.0f);
+        w.Entry("ACT_INTERP_LIST_END");
         w.Entry("ACT_SEQ_LIST_BEGIN").Int(4);
         // Only SET_VISIBLE steps.
         w.Entry("ACT_SEQ_BEGIN").Int(static_cast<int32_t>("seq_visible"_h));
@@ -179,6 +189,34 @@ TEST_F(CharaActionTest, TheHitQueueAndTheOwnMotionsAreBounded) {
     EXPECT_TRUE(action.AddExtMotion(100, 300));  // an existing key takes its new motion
     EXPECT_EQ(action.SubstituteMotion(100), 300u);
     EXPECT_EQ(action.SubstituteMotion(999), 999u);  // no own motion: the standard one
+}
+
+
+// The interpolation between two parts: an entry between their motions first, else between their
+// actions; none for a pair the table does not name.
+TEST_F(CharaActionTest, TheInterpolationIsFoundByMotionsFirstThenByActions) {
+    ActionPart previous, next;
+    InitActionPart(previous);
+    InitActionPart(next);
+    previous.actionId = kActIdStand;
+    previous.actionData = action.FindActionData(kActIdStand);
+    previous.playingMotion = "idle"_h;
+    next.actionData = action.FindActionData("WALK"_h);
+    ASSERT_NE(next.actionData, nullptr);
+    EXPECT_EQ(next.actionData, action.FindActionData(kActIdWalk));  // a standard name is its id
+    next.actionId = kActIdWalk;
+    next.motion = "walkm"_h;
+    const CActInterpData* found = action.FindActionInterp(previous, next);
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->frames, 4.0f);
+    EXPECT_EQ(found->via, "turn"_h);
+    previous.playingMotion = "other"_h;
+    found = action.FindActionInterp(previous, next);
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->frames, 8.0f);
+    next.actionData = action.FindActionData(kActIdAttack);
+    next.actionId = kActIdAttack;
+    EXPECT_EQ(action.FindActionInterp(previous, next), nullptr);
 }
 
 }  // namespace
