@@ -5106,6 +5106,17 @@ TEST_F(ProgramFrames, AFieldCharacterWithActionsPlaysItsActionsMotionsThroughThe
     Frames(2);
     EXPECT_EQ(action->GetCurrentPart().actionId, vesk::kActIdStand);
 
+    // The townspeople's set: its own walk, the standing action from its base set.
+    ASSERT_TRUE(action->AcquireActCfg("common/action/npc_act.cfg.bin"_h));
+    ASSERT_NE(action->GetReadyActCfg(), nullptr);
+    ASSERT_NE(action->FindActionData(vesk::kActIdWalk), nullptr);
+    EXPECT_FLOAT_EQ(action->FindActionData(vesk::kActIdWalk)->moveSpeed, 1.2f);
+    ASSERT_NE(action->FindActionData(vesk::kActIdStand), nullptr);
+    EXPECT_EQ(action->FindActionData(vesk::kActIdStand)->motions[0].nameHash, "idle"_h);
+    EXPECT_EQ(action->FindActionData(vesk::kActIdRun), nullptr);
+    EXPECT_FALSE(action->AcquireActCfg("common/action/no_such_act.cfg.bin"_h));  // the set held stays
+    EXPECT_EQ(action->GetActCfg()->GetNameHash(), "common/action/npc_act.cfg.bin"_h);
+
     objects.DeleteMapObject(handle);
     Frames(2);
 }
