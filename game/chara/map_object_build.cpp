@@ -18,6 +18,7 @@
 #include "engine/object/object.h"
 #include "engine/object/object_flags.h"
 #include "game/chara/chara_act_param.h"
+#include "game/chara/chara_action.h"
 #include "game/chara/map_object_attach.h"
 #include "game/chara/map_object_collision.h"
 #include "game/chara/map_object_model.h"
@@ -124,6 +125,7 @@ void StepComponents(MapObject& object) {
     // The components of a character with actions.
     SetupMapObjectActParam(object, models->GetModelObject(object.model));
     AddMapObjectRideCtrl(object, models->GetModelObject(object.model));  // a ship or the airship
+    SetupMapObjectAction(object, models->GetModelObject(object.model));
     AddMapObjectBody(object, models->GetModelObject(object.model));
     object.loadState = kMapObjectLoadStaging;
     object.buildStep = kMapObjectBuildFinish;
@@ -141,6 +143,7 @@ void StepFinish(MapObject& object) {
     const uint16_t flags = static_cast<uint16_t>((engineObject->GetFlags() & ~kAppliedObjectFlags) |
                                                  (object.applyFlags & kAppliedObjectFlags));
     engineObject->SetFlags(flags);
+    EnableMapObjectAction(object, engineObject);
     object.buildStep = kMapObjectBuildDone;
 }
 

@@ -13,6 +13,7 @@
 #include "engine/object/map_controller.h"
 #include "engine/object/object.h"
 #include "engine/object/object_flags.h"
+#include "game/chara/chara_action.h"
 #include "game/chara/map_object_attach.h"
 #include "game/chara/map_object_collision.h"
 #include "game/chara/map_object_fade.h"
@@ -192,6 +193,7 @@ void UpdateMapObject(MapObject& object, const MAP_OBJECT_FRAME& frame) {
     const bool warp = object.placed != 0 || object.drive.warp != 0;
     ApplyCharaWarp(object, engineObject, active);
     ApplyCharaMove(object, engineObject, active, frame.dt);
+    ApplyMapObjectActionRequest(object, engineObject);
     // A character with a collision body goes where its record now wants it through its body.
     if (active) PlaceMapObjectBody(object, engineObject, warp);
     ApplyCharaEmotions(object, engineObject);

@@ -245,6 +245,10 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/data/access/item_queries.h"
 #include "game/chara/ride_chara_ctrl.h"
 #include "game/field/ship_boarding.h"
+#include <algorithm>
+#include "tools/cfgwriter/writer.h"
+#include "game/chara/chara_action.h"
+#include "game/chara/chara_action_state.h"
 
 namespace varo {
 namespace {
@@ -3286,7 +3290,7 @@ TEST_F(ProgramFrames, TheFieldsEndGivesBackWhatItsStartTook) {
     const vesk::CActCfg* base = field->GetActionConfig(vesk::CSceneRpg::kActionBase);
     ASSERT_NE(base, nullptr);
     EXPECT_TRUE(base->IsLoaded());  // the sample base action set
-    EXPECT_EQ(base->GetRefCount(), 1u);
+    EXPECT_GE(base->GetRefCount(), 1u);  // the field's own, and one for each character holding it
     EXPECT_NE(base->FindAction(1), nullptr);  // STAND
     const uint32_t body = world->GetPlayerBehavior();
     ASSERT_NE(vesk::GetBehaviorWorld()->FindEntity(body), nullptr);
@@ -5318,6 +5322,201 @@ TEST_F(ProgramFrames, ARiddenShipDriftsDownASlopeButNotOnANearlyFlatSurface) {
         RemoveActorFromScene(*slope);
         slope->Release();
     }
+}
+
+
+// A character built with actions by the field plays its action set's motions through the frames:
+// standing plays the standing action's looped motion on the main track; a motion the field
+// record asks for plays once through the action component, the record learns when it has ended,
+// and the character stands again.
+TEST_F(ProgramFrames, AFieldCharacterWithActionsPlaysItsActionsMotionsThroughTheFrames) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::CMapObjectManager& objects = world->GetMapObjects();
+    const uint32_t handle = RequestSampleCharacter(objects, "action_player");
+    ASSERT_NE(handle, 0u);
+    vesk::MapObject& chara = *objects.FindMapObjectByHandle(handle);
+    chara.buildFlags[0] |= 0x02;  // a character with actions
+    chara.modelFile[0] = '\0';
+    chara.modelId = 102;  // the sample figure with its motions
+    for (int i = 0; i < 600 && chara.loadState != vesk::kMapObjectLoadReady; ++i) Frames(1);
+    ASSERT_EQ(chara.loadState, vesk::kMapObjectLoadReady);
+    CObject* model = vesk::GetModelObject(chara.model);
+    ASSERT_NE(model, nullptr);
+    vesk::CCharaAction* action = vesk::FindCharaAction(model);
+    ASSERT_NE(action, nullptr);
+    EXPECT_TRUE(action->GetEnable());
+    ASSERT_NE(action->GetActCfg(), nullptr);
+    EXPECT_EQ(action->GetActCfg()->GetNameHash(), "common/action/base_act.cfg.bin"_h);
+
+    gmdCAnimation* animation = FindAnimation(model);
+    ASSERT_NE(animation, nullptr);
+    auto mainEntry = [&]() -> const PLAY_MANAGE_INFO* {
+        gmdCObjPlayAnime* player = animation->GetPlayer();
+        return player != nullptr && action->GetMainMotionHandle() != 0 ? player->GetEntry(action->GetMainMotionHandle())
+                                                                       : nullptr;
+    };
+    for (int i = 0; i < 120 && action->GetCurrentPart().actionId == 0; ++i) Frames(1);
+    EXPECT_TRUE(action->IsMotionsDetected());
+    EXPECT_EQ(action->GetCurrentPart().actionId, vesk::kActIdStand);
+    ASSERT_NE(mainEntry(), nullptr);
+    EXPECT_EQ(mainEntry()->m_motionHash, "idle"_h);
+    EXPECT_EQ(mainEntry()->m_track, 0);
+    EXPECT_EQ(mainEntry()->m_playFlags & vesk::kActPlayOnce, 0u);  // the standing action loops
+    EXPECT_TRUE(action->IsMotionStarted());
+    const float frameBefore = mainEntry()->m_frame;
+    Frames(3);
+    ASSERT_NE(mainEntry(), nullptr);
+    EXPECT_NE(mainEntry()->m_frame, frameBefore);  // played by the frames
+    EXPECT_EQ(vesk::FindCharaActParam(model)->m_currentActId, vesk::kActIdStand);
+
+    // The record's motion request: played once as a named action.
+    chara.drive.motionHash = "wave"_h;
+    chara.drive.motionModeFlag = 1;
+    chara.drive.motionPending = 1;
+    Frames(2);
+    EXPECT_EQ(chara.drive.motionPending, 0);
+    EXPECT_EQ(chara.drive.currentMotion, "wave"_h);
+    EXPECT_EQ(chara.drive.motionDone, 0);
+    EXPECT_EQ(action->GetCurrentPart().category, vesk::kActCategoryNamed);
+    ASSERT_NE(mainEntry(), nullptr);
+    EXPECT_EQ(mainEntry()->m_motionHash, "wave"_h);
+    EXPECT_NE(mainEntry()->m_playFlags & vesk::kActPlayOnce, 0u);
+    const uint32_t serial = action->m_recordSerial;
+    EXPECT_EQ(action->QueryActionState(serial, true), 2);
+    chara.drive.motionPending = 1;  // asked again while it plays: it plays on
+    Frames(1);
+    EXPECT_EQ(chara.drive.motionPending, 0);
+    EXPECT_EQ(action->m_recordSerial, serial);
+    EXPECT_EQ(action->QueryActionState(serial + 1, true), 1);  // never handed out: pending
+    for (int i = 0; i < 240 && chara.drive.motionDone == 0; ++i) Frames(1);
+    EXPECT_EQ(chara.drive.motionDone, 1);  // the wave (one second) has played out
+    Frames(2);
+    EXPECT_EQ(action->GetCurrentPart().actionId, vesk::kActIdStand);
+    ASSERT_NE(mainEntry(), nullptr);
+    EXPECT_EQ(mainEntry()->m_motionHash, "idle"_h);
+    EXPECT_EQ(action->QueryActionState(serial, true), 3);
+
+    // A request without a motion ends an explicit motion early.
+    chara.drive.motionHash = "wave"_h;
+    chara.drive.motionPending = 1;
+    Frames(2);
+    ASSERT_EQ(action->GetCurrentPart().category, vesk::kActCategoryNamed);
+    chara.drive.motionHash = 0;
+    chara.drive.motionPending = 1;
+    Frames(2);
+    EXPECT_EQ(chara.drive.motionPending, 0);
+    EXPECT_EQ(action->GetCurrentPart().actionId, vesk::kActIdStand);
+
+    // The field's reset stops what plays; the character stands again from its next frames.
+    vesk::ResetCharaActionState(chara);
+    EXPECT_EQ(action->GetCurrentPart().actionId, 0);
+    Frames(2);
+    EXPECT_EQ(action->GetCurrentPart().actionId, vesk::kActIdStand);
+
+    // The townspeople's set: its own walk, the standing action from its base set.
+    ASSERT_TRUE(action->AcquireActCfg("common/action/npc_act.cfg.bin"_h));
+    ASSERT_NE(action->GetReadyActCfg(), nullptr);
+    ASSERT_NE(action->FindActionData(vesk::kActIdWalk), nullptr);
+    EXPECT_FLOAT_EQ(action->FindActionData(vesk::kActIdWalk)->moveSpeed, 1.2f);
+    ASSERT_NE(action->FindActionData(vesk::kActIdStand), nullptr);
+    EXPECT_EQ(action->FindActionData(vesk::kActIdStand)->motions[0].nameHash, "idle"_h);
+    EXPECT_EQ(action->FindActionData(vesk::kActIdRun), nullptr);
+    EXPECT_FALSE(action->AcquireActCfg("common/action/no_such_act.cfg.bin"_h));  // the set held stays
+    EXPECT_EQ(action->GetActCfg()->GetNameHash(), "common/action/npc_act.cfg.bin"_h);
+
+    objects.DeleteMapObject(handle);
+    Frames(2);
+}
+
+
+// A sequence over the frames: its first step loops the wave until the motion has wrapped three
+// times (not at its first wrap), then the second step plays the step
+// motion once, and with no step left the action ends and the character stands again.
+TEST_F(ProgramFrames, AFieldCharactersSequenceStepEndsOnItsMotionsThirdWrap) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::CMapObjectManager& objects = world->GetMapObjects();
+    const uint32_t handle = RequestSampleCharacter(objects, "sequence_player");
+    ASSERT_NE(handle, 0u);
+    vesk::MapObject& chara = *objects.FindMapObjectByHandle(handle);
+    chara.buildFlags[0] |= 0x02;
+    chara.modelFile[0] = '\0';
+    chara.modelId = 102;
+    for (int i = 0; i < 600 && chara.loadState != vesk::kMapObjectLoadReady; ++i) Frames(1);
+    ASSERT_EQ(chara.loadState, vesk::kMapObjectLoadReady);
+    CObject* model = vesk::GetModelObject(chara.model);
+    vesk::CCharaAction* action = vesk::FindCharaAction(model);
+    ASSERT_NE(action, nullptr);
+
+    cfgw::Writer w;
+    w.Entry("ACT_LIST_BEGIN").Int(3);
+    w.Entry("SET_ACT_BEGIN").Str("STAND");
+    w.Entry("MOT_NAME").Str("idle");
+    w.Entry("IS_LOOP").Int(1);
+    w.Entry("SET_ACT_END");
+    w.Entry("SET_ACT_BEGIN").Str("WAVE_LOOP");
+    w.Entry("MOT_NAME").Str("wave");
+    w.Entry("IS_LOOP").Int(1);
+    w.Entry("SET_ACT_END");
+    w.Entry("SET_ACT_BEGIN").Str("STEP_ONCE");
+    w.Entry("MOT_NAME").Str("step");
+    w.Entry("SET_ACT_END");
+    w.Entry("ACT_LIST_END");
+    w.Entry("ACT_SEQ_LIST_BEGIN").Int(1);
+    w.Entry("ACT_SEQ_BEGIN").Int(static_cast<int32_t>("WAVE_THREE"_h));
+    w.Entry("PLAY_ACT").Int(static_cast<int32_t>("WAVE_LOOP"_h)).Float(0.0f).Int(3).Float(0.0f);
+    w.Entry("PLAY_ACT").Int(static_cast<int32_t>("STEP_ONCE"_h)).Float(0.0f).Int(0).Float(0.0f);
+    w.Entry("ACT_SEQ_END");
+    w.Entry("ACT_SEQ_LIST_END");
+    const std::vector<uint8_t> image = w.Build();
+    auto set = std::make_unique<vesk::CActCfg>("frames_sequence_act"_h);
+    set->SetAreaId(vesk::CSceneRpg::kActionAreaId);
+    ASSERT_TRUE(vesk::LoadActCfg(set.get(), 0, image.data(), static_cast<uint32_t>(image.size())));
+    set->m_loaded = 1;
+    ASSERT_TRUE(action->SetActCfg(set.get()));
+    for (int i = 0; i < 120 && action->GetCurrentPart().actionId != vesk::kActIdStand; ++i) Frames(1);
+    ASSERT_EQ(action->GetCurrentPart().actionId, vesk::kActIdStand);
+
+    const uint32_t serial = action->RequestNamedAction("WAVE_THREE"_h, false, false);
+    Frames(1);
+    const vesk::ActionPart& part = action->GetCurrentPart();
+    ASSERT_EQ(part.mode, vesk::kActModeSequence);
+    EXPECT_EQ(part.stepIndex, 0);
+    EXPECT_EQ(part.playingMotion, "wave"_h);
+    gmdCObjPlayAnime* player = FindAnimation(model)->GetPlayer();
+    ASSERT_NE(player, nullptr);
+    const PLAY_MANAGE_INFO* wave = player->GetEntry(action->GetMainMotionHandle());
+    ASSERT_NE(wave, nullptr);
+    const uint8_t startLoops = wave->m_loopCount;
+    int frames = 0;
+    std::vector<uint8_t> wrapsAtStep;
+    while (frames < 600 && part.stepIndex == 0 && action->GetCurrentPart().serial == serial) {
+        Frames(1);
+        ++frames;
+        const PLAY_MANAGE_INFO* entry = player->GetEntry(action->GetMainMotionHandle());
+        if (entry != nullptr && entry->m_motionHash == "wave"_h) wrapsAtStep.push_back(static_cast<uint8_t>(entry->m_loopCount - startLoops));
+    }
+    EXPECT_EQ(part.stepIndex, 1);  // the second step took over
+    EXPECT_EQ(action->QueryActionState(serial, false), 2);
+    ASSERT_FALSE(wrapsAtStep.empty());
+    // It ended as the action saw the third wrap: not before, and at most one frame after (the
+    // animation may advance after the action within a frame).
+    EXPECT_GE(wrapsAtStep.back(), 2);
+    EXPECT_LE(std::count(wrapsAtStep.begin(), wrapsAtStep.end(), uint8_t{3}), 1);
+    EXPECT_EQ(std::count(wrapsAtStep.begin(), wrapsAtStep.end(), uint8_t{4}), 0);
+    EXPECT_GE(frames, 150);  // about three seconds of a one-second motion
+    EXPECT_EQ(part.playingMotion, "step"_h);
+    for (int i = 0; i < 240 && action->GetCurrentPart().actionId != vesk::kActIdStand; ++i) Frames(1);
+    EXPECT_EQ(action->GetCurrentPart().actionId, vesk::kActIdStand);
+    EXPECT_EQ(action->QueryActionState(serial, true), 3);
+
+    objects.DeleteMapObject(handle);
+    Frames(2);
+    EXPECT_EQ(set->GetRefCount(), 0u);  // the character gave its reference back
+    set->Release();
 }
 
 }  // namespace

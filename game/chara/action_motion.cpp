@@ -1,0 +1,344 @@
+// Action start and motion playback of CCharaAction: an action's data copied into its part, the
+// blend taken from the interpolation table, and one motion, a blended pair or a main motion with
+// extra motions started on the owner's animation. Nothing plays without an animation component
+// or a loaded set; a motion the model lacks gives a 0 handle and a part whose motion did not start.
+#include <cmath>
+
+#include "engine/file/res_list.h"
+#include "engine/foundation/hash.h"
+#include "engine/model/animation.h"
+#include "engine/model/play_anime.h"
+#include "engine/object/object.h"
+#include "game/chara/chara_act_param.h"
+#include "game/chara/chara_action.h"
+#include "game/chara/chara_queries.h"
+
+namespace vesk {
+using varo::operator""_h;
+
+namespace action_motion_detail {
+
+constexpr uint8_t kActMotTrackMain = 0;
+constexpr uint8_t kActMotTrackSecond = 1;
+constexpr uint8_t kActMotTrackExtra = 20;
+
+// The base set of a set (its BASE_ACT_CFG names the base's file), or null.
+const CActCfg* ActMotBaseSet(const CActCfg* set) {
+    if (set == nullptr || set->m_baseActCfg == 0) return nullptr;
+    const CActCfg* base = nullptr;
+    if (varo::TResList<CActCfg>* list = varo::TResListRegistry<CActCfg>::GetCurrentList())
+        base = list->FindByHash(set->m_baseActCfg);
+    if (base == nullptr) base = varo::TResListRegistry<CActCfg>::GetGlobalList().FindByHash(set->m_baseActCfg);
+    return base != nullptr && base != set && base->IsLoaded() ? base : nullptr;
+}
+
+// The main track's entry of a handle, or null.
+varo::PLAY_MANAGE_INFO* ActMotEntry(varo::gmdCAnimation* animation, uint32_t handle) {
+    varo::gmdCObjPlayAnime* player = animation != nullptr ? animation->GetPlayer() : nullptr;
+    return player != nullptr && handle != 0 ? player->GetEntry(handle) : nullptr;
+}
+
+float ActMotBlendSeconds(float frames) {
+    return frames > 0.0f ? frames / CCharaAction::kBlendFramesPerSecond : 0.0f;
+}
+
+}  // namespace action_motion_detail
+
+using namespace action_motion_detail;
+
+// ---- look-ups into the set ----
+
+const CBasicActData* CCharaAction::FindActionData(uint32_t nameOrId) const {
+    const CActCfg* set = GetReadyActCfg();
+    if (set == nullptr || nameOrId == 0) return nullptr;
+    // A standard action name stands for its id.
+    const uint8_t id = nameOrId > kActIdFree ? ActNameToId(nameOrId) : static_cast<uint8_t>(nameOrId);
+    const uint32_t key = id != 0 ? id : nameOrId;
+    // The base chain is followed a bounded number of times (a set naming itself ends it).
+    for (uint32_t depth = 0; set != nullptr && depth < 4; ++depth, set = ActMotBaseSet(set)) {
+        if (const CBasicActData* found = set->FindAction(key)) return found;
+    }
+    return nullptr;
+}
+
+const CSeqAction* CCharaAction::FindSeqAction(uint32_t key) const {
+    const CActCfg* set = GetReadyActCfg();
+    for (uint32_t depth = 0; set != nullptr && key != 0 && depth < 4; ++depth, set = ActMotBaseSet(set)) {
+        if (const CSeqAction* found = set->m_sequences.FindByKey(key)) return found;
+    }
+    return nullptr;
+}
+
+const CScriptAction* CCharaAction::FindScriptAction(uint32_t key) const {
+    const CActCfg* set = GetReadyActCfg();
+    for (uint32_t depth = 0; set != nullptr && key != 0 && depth < 4; ++depth, set = ActMotBaseSet(set)) {
+        if (const CScriptAction* found = set->m_scripts.FindByKey(key)) return found;
+    }
+    return nullptr;
+}
+
+const ACT_MULTI_MOT_INFO* CCharaAction::FindMultiMotInfo(uint32_t key) const {
+    const CActCfg* set = GetReadyActCfg();
+    for (uint32_t depth = 0; set != nullptr && key != 0 && depth < 4; ++depth, set = ActMotBaseSet(set)) {
+        if (const ACT_MULTI_MOT_INFO* found = set->m_multiMotions.FindByKey(key)) return found;
+    }
+    return nullptr;
+}
+
+const CActInterpData* CCharaAction::FindActionInterp(const ActionPart& previous, const ActionPart& next) const {
+    const CActCfg* set = GetReadyActCfg();
+    if (set == nullptr) return nullptr;
+    const uint32_t fromAction = previous.actionData != nullptr ? previous.actionData->actionId : previous.actionId;
+    const uint32_t toAction = next.actionData != nullptr ? next.actionData->actionId : next.actionId;
+    const uint32_t toMotion = next.motion;
+    // Entries between motions, then between actions, then from any action; then the base's.
+    for (uint32_t depth = 0; set != nullptr && depth < 4; ++depth, set = ActMotBaseSet(set)) {
+        const uint32_t froms[3] = {previous.playingMotion, fromAction, 0};
+        for (uint32_t pass = 0; pass < 3; ++pass) {
+            for (const CActInterpData& entry : set->m_interps) {
+                const bool motions = entry.kind == 1;
+                if (pass == 0 && !motions) continue;
+                if (pass != 0 && motions) continue;
+                if (pass == 0 && froms[0] == 0) continue;
+                const uint32_t to = motions ? toMotion : toAction;
+                if (entry.from == froms[pass] && entry.to == to) return &entry;
+            }
+        }
+    }
+    return nullptr;
+}
+
+// ---- motion state ----
+
+bool CCharaAction::IsMainMotionOver() {
+    varo::PLAY_MANAGE_INFO* entry = ActMotEntry(GetAnimation(), m_mainMotion);
+    if (m_motionStarted == 0 || entry == nullptr || entry->m_motionHash == 0) return true;
+    return entry->m_reachedEnd != 0;
+}
+
+bool CCharaAction::DidMainMotionWrap() {
+    varo::PLAY_MANAGE_INFO* entry = ActMotEntry(GetAnimation(), m_mainMotion);
+    if (entry == nullptr) return false;
+    if (m_lastLoopMotion != m_mainMotion) {
+        m_lastLoopMotion = m_mainMotion;
+        m_lastLoopCount = entry->m_loopCount;
+        return false;
+    }
+    const bool wrapped = entry->m_loopCount != m_lastLoopCount;
+    m_lastLoopCount = entry->m_loopCount;
+    return wrapped;
+}
+
+// ---- playing ----
+
+uint32_t CCharaAction::PlayActionMotion(uint32_t nameHash, uint32_t flags, float blendFrames, float chainStart) {
+    varo::gmdCAnimation* animation = GetAnimation();
+    varo::gmdCObjPlayAnime* player = animation != nullptr ? animation->GetPlayer() : nullptr;
+    if (player == nullptr || nameHash == 0) return 0;
+    const uint32_t motion = SubstituteMotion(nameHash);
+    if (varo::PLAY_MANAGE_INFO* running = ActMotEntry(animation, m_mainMotion)) {
+        if (running->m_motionHash != motion || (flags & kActPlayRestart) != 0) {
+            m_previousMainMotion = running->m_motionHash;
+        } else {
+            // The same motion without a restart keeps running; only its play-once bit follows.
+            running->m_playFlags = (running->m_playFlags & ~kActPlayOnce) | (flags & kActPlayOnce);
+            m_sameMotion = 1;
+            return m_mainMotion;
+        }
+    }
+    if (player->FindMainEntry() == nullptr) blendFrames = 0.0f;
+    uint32_t handle = 0;
+    animation->PlayAnime(&handle, motion, flags, kActMotTrackMain, 0, 0);
+    m_mainMotion = handle;
+    if (m_secondMotion != 0) {
+        player->Stop(m_secondMotion, true);
+        m_secondMotion = 0;
+    }
+    animation->SetBlend(ActMotBlendSeconds(blendFrames), (flags & kActPlayBlend) != 0 ? 1 : 0);
+    if (chainStart >= 0.0f && handle != 0)
+        animation->SeekToMotionEvent(handle, "OnEventChainMotStart"_h, chainStart);
+    if (m_current.actionId == kActIdStatusIn && ((m_frame.condition.state[0] & 0x400) != 0 ||
+                                                 (m_frame.condition.state[0] & (1ull << 56)) != 0) && handle != 0)
+        animation->SeekToMotionEvent(handle, "OnEventStateMotStart"_h, 0.0f);
+    varo::PLAY_MANAGE_INFO* entry = ActMotEntry(animation, handle);
+    if (entry != nullptr) {
+        m_motionId = entry->m_motionHash;
+        m_motionProgress = entry->GetNormalizedPosition();
+        animation->SeekToMotionEvent(handle, "OnEventMotStartForce"_h, 0.0f);
+    }
+    m_motionStarted = handle != 0 && HasMotion(motion, GetObject()) ? 1 : 0;
+    m_sameMotion = entry != nullptr && entry->m_motionHash == motion ? 1 : 0;
+    return handle;
+}
+
+uint32_t CCharaAction::PlayMultiMotion(uint32_t nameHash, const ACT_MULTI_MOT_INFO& info, uint32_t flags,
+                                       float blendFrames) {
+    const uint32_t main = PlayActionMotion(nameHash, flags, blendFrames, -1.0f);
+    varo::gmdCAnimation* animation = GetAnimation();
+    varo::gmdCObjPlayAnime* player = animation != nullptr ? animation->GetPlayer() : nullptr;
+    varo::PLAY_MANAGE_INFO* mainEntry = ActMotEntry(animation, main);
+    if (player == nullptr || mainEntry == nullptr) return main;
+    mainEntry->m_groupLeader = 1;
+    const uint32_t count = info.count < ACT_MULTI_MOT_INFO::kMotionCapacity ? info.count : ACT_MULTI_MOT_INFO::kMotionCapacity;
+    for (uint32_t i = 0; i < count; ++i) {
+        if (info.motions[i] == 0) continue;
+        uint32_t handle = 0;
+        animation->PlayAnime(&handle, SubstituteMotion(info.motions[i]), flags, static_cast<uint8_t>(kActMotTrackExtra + i), 0, 0);
+        varo::PLAY_MANAGE_INFO* extra = ActMotEntry(animation, handle);
+        if (extra == nullptr) continue;
+        extra->m_syncParent = main;
+        extra->m_syncMotionHash = nameHash;
+        extra->m_reachedEnd = 0;
+        extra->m_weight = i == 0 ? 1.0f : 0.0f;
+        extra->m_followParent = (info.flags & ACT_MULTI_MOT_INFO::kSyncRate) != 0 ? 1 : 0;
+        if ((flags & kActPlaySyncPosition) != 0) {
+            const float span = static_cast<float>(extra->m_endFrame) - static_cast<float>(extra->m_startFrame);
+            extra->m_frame = extra->m_startFrame + span * mainEntry->GetNormalizedPosition();
+        }
+    }
+    return main;
+}
+
+float CCharaAction::PlayBlendMotions(uint32_t nameHash, uint32_t secondHash, float weight, uint32_t flags,
+                                     float blendFrames) {
+    varo::gmdCAnimation* animation = GetAnimation();
+    varo::gmdCObjPlayAnime* player = animation != nullptr ? animation->GetPlayer() : nullptr;
+    if (player == nullptr) return 0.0f;
+    const uint32_t motion = SubstituteMotion(nameHash);
+    if (varo::PLAY_MANAGE_INFO* running = ActMotEntry(animation, m_mainMotion);
+        running != nullptr && running->m_motionHash == motion && (flags & kActPlayRestart) == 0)
+        return 1.0f - weight;
+    const bool hadEntry = player->FindMainEntry() != nullptr;
+    uint32_t first = 0, second = 0;
+    animation->PlayAnime(&first, motion, flags, kActMotTrackMain, 0, 0);
+    animation->PlayAnime(&second, SubstituteMotion(secondHash), flags, kActMotTrackSecond, 0, 0);
+    if (varo::PLAY_MANAGE_INFO* a = ActMotEntry(animation, first)) a->m_weight = weight;
+    if (varo::PLAY_MANAGE_INFO* b = ActMotEntry(animation, second)) b->m_weight = 1.0f - weight;
+    m_mainMotion = first;
+    m_secondMotion = second;
+    animation->SetBlend(hadEntry ? ActMotBlendSeconds(blendFrames) : 0.0f, (flags & kActPlayBlend) != 0 ? 1 : 0);
+    m_motionStarted = first != 0 && second != 0 ? 1 : 0;
+    return 1.0f - weight;
+}
+
+bool CCharaAction::PlayWeaponMotion(ActionPart&) {
+    // Field characters hold no battle weapon object: there is none to play on.
+    return false;
+}
+
+bool CCharaAction::PlayActionInPart(ActionPart& part, uint32_t nameHash, float blendFrames, bool loopPhase) {
+    const CBasicActData* data = FindActionData(nameHash);
+    part.playedData = data;
+    part.motionsUsed = 0;
+    if (const CScriptAction* script = FindScriptAction(nameHash)) {
+        // Script actions run through the script object; without one the step counts as failed.
+        part.scriptAction = script;
+        part.scriptFailed = 1;
+        return true;
+    }
+    const ActionPart& from = part.playingMotion != 0 ? part : m_previous;
+    float blend = blendFrames;
+    if (data != nullptr) {
+        const uint64_t attr = data->attributes;
+        part.lockMove = (attr & kActAttrLockMove) != 0 ? 1 : 0;
+        if (part.lockMove == 0) part.moveDir = m_MoveDir;
+        if (data->moveSpeed >= 0.0f) part.moveSpeed = data->moveSpeed;
+        if (data->moveTurnSpeed >= 0.0f) part.rotationSpeed = data->moveTurnSpeed;
+        if (m_pActParam != nullptr) {
+            if (data->fpModeHash != 0 && data->fpModeOn != 0) m_pActParam->m_fpMode = data->fpModeHash;
+            else if (data->fpModeHash != 0 && m_pActParam->m_fpMode == data->fpModeHash) m_pActParam->m_fpMode = 0;
+        }
+        if (data->downTime > 0.0f) {
+            m_downTime = data->downTime;
+            part.condition.flags[kActFlagDown] = 2;
+        }
+        if ((attr & kActAttrJump) != 0) {
+            part.jump = 1;
+            m_jumpHeight = m_jumpScale != 0.0f ? data->jumpOrFly * m_jumpScale : data->jumpOrFly;
+            if (part.category == kActCategoryHit) part.endsAtFlyTopAndGround = 1;
+        } else {
+            part.jump = 0;
+        }
+        if (m_pActParam != nullptr) {
+            if (m_pActParam->m_fpMode != "FLY_MODE"_h) m_pActParam->m_flyHeight = 0.0f;
+            else if (m_pActParam->m_jumpHeight > 0.0f) m_pActParam->m_flyHeight = m_pActParam->m_jumpHeight;
+            if ((attr & kActAttrFly) != 0) {
+                m_pActParam->m_fpMode = "FLY_MODE"_h;
+                if (data->jumpOrFly != 0.0f) m_pActParam->m_flyHeight = data->jumpOrFly;
+            }
+        }
+        ActionPart target = part;
+        target.motion = data->motions[0].nameHash;
+        target.actionData = data;
+        if (const CActInterpData* interp = FindActionInterp(from, target)) {
+            if (interp->frames > 0.0f) blend = interp->frames;
+            if (interp->via != 0) part.betweenMotion = interp->via;
+        }
+        uint32_t flags = (attr & kActAttrLoop) != 0 ? 0 : kActPlayOnce;
+        if ((attr & kActAttrRestart) != 0 || part.restart != 0) flags |= kActPlayRestart;
+        const uint32_t count = data->motionCount < CBasicActData::kMotionCapacity ? data->motionCount : CBasicActData::kMotionCapacity;
+        for (uint32_t i = 0; i < count; ++i) {
+            const CActMotion& entry = data->motions[i];
+            if (entry.nameHash == 0) break;
+            uint32_t entryFlags = flags;
+            if (entry.flag != 0) entryFlags &= ~kActPlayOnce;
+            if (const ACT_MULTI_MOT_INFO* info = FindMultiMotInfo(entry.nameHash)) {
+                part.motionsUsed |= static_cast<uint8_t>(1u << i);
+                PlayMultiMotion(entry.nameHash, *info, entryFlags, blend);
+            } else {
+                PlayActionMotion(entry.nameHash, entryFlags, blend, part.chainStartTime);
+            }
+        }
+        part.visible = data->visible;
+        part.playingMotion = data->motions[0].nameHash;
+    } else {
+        part.lockMove = part.forceMoveSpeed = part.jump = 0;
+        part.forcedMoveSpeed = -1.0f;
+        uint32_t flags = loopPhase ? 0 : kActPlayOnce;
+        if (part.restart != 0) flags |= kActPlayRestart;
+        PlayActionMotion(nameHash, flags, blend, -1.0f);
+        part.playingMotion = nameHash;
+    }
+    part.started = 1;
+    PlayWeaponMotion(part);
+    return m_motionStarted != 0;
+}
+
+void CCharaAction::StartPartAction(ActionPart& part, float blendFrames, uint8_t interpKind) {
+    if (part.mode == kActModeScript) {
+        part.scriptFailed = 1;  // no script object runs it
+        return;
+    }
+    if (part.mode == kActModeSequence) {
+        StartSequenceStep(part, blendFrames);
+        return;
+    }
+    const uint32_t motion = part.betweenMotion != 0 ? part.betweenMotion : part.motion;
+    uint32_t flags = 0;
+    if (part.blendOverride == 0) {
+        // A looped action plays on; anything else (a between motion, a named one-shot) once.
+        const bool looped = part.actionData != nullptr ? (part.actionData->attributes & kActAttrLoop) != 0 && part.betweenMotion == 0
+                                                       : part.playOnce == 0 && part.category != kActCategoryNamed;
+        if (!looped && !(part.defaultStand != 0 && part.betweenMotion == 0)) flags |= kActPlayOnce;
+        if (part.actionData == nullptr && part.category == kActCategoryNamed && part.playOnce == 0) flags &= ~kActPlayOnce;
+        if (interpKind == 2) flags |= kActPlayBlend;
+        if (interpKind == 3) flags |= kActPlayBlend | kActPlaySyncPosition;
+    }
+    if (part.restart != 0 || (part.actionData != nullptr && (part.actionData->attributes & kActAttrRestart) != 0))
+        flags |= kActPlayRestart;
+    if (part.forcedMove != 0 && part.forcedMoveDuration < 0.0f) flags |= kActPlayRestart | kActPlayOnce;
+    if (part.noBlend != 0 || m_suppressBlend != 0) flags &= ~kActPlayBlend;
+    if (const ACT_MULTI_MOT_INFO* info = FindMultiMotInfo(motion)) {
+        part.motionsUsed |= 1;
+        PlayMultiMotion(motion, *info, flags, blendFrames);
+    } else if (part.secondMotion != 0 && part.betweenMotion == 0) {
+        PlayBlendMotions(motion, part.secondMotion, 1.0f - part.secondMotionWeight, flags, blendFrames);
+    } else {
+        PlayActionMotion(motion, flags, blendFrames, -1.0f);
+    }
+    part.playingMotion = motion;
+    part.started = 1;
+    PlayWeaponMotion(part);
+}
+
+}  // namespace vesk

@@ -1,0 +1,697 @@
+// The character action component: its life, its frame update and what it publishes (see
+// chara_action.h). The sequence player is in action_sequence.cpp, the motion start in
+// action_motion.cpp.
+#include "game/chara/chara_action.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "engine/file/res_list.h"
+#include "engine/foundation/hash.h"
+#include "engine/foundation/registration.h"
+#include "engine/model/animation.h"
+#include "engine/model/look_at.h"
+#include "engine/model/model.h"
+#include "engine/model/model_object.h"
+#include "engine/model/res_mot_event.h"
+#include "engine/object/component_type.h"
+#include "engine/object/object.h"
+#include "engine/object/property.h"
+#include "game/chara/chara_act_param.h"
+#include "game/chara/chara_collision.h"
+#include "game/chara/chara_param.h"
+#include "game/chara/chara_queries.h"
+#include "game/field/map_object.h"
+#include "game/model/model_controller.h"
+
+namespace vesk {
+using varo::operator""_h;
+
+namespace chara_action_detail {
+
+constexpr uint8_t kCharaActBuildAWithActions = 0x02;
+constexpr uint8_t kCharaActBuildALookAt = 0x80;
+constexpr uint8_t kCharaActBuildDLookAt = 0x20;
+constexpr float kCharaActMinTurnLimit = 0.5235988f;  // 30 degrees
+constexpr float kCharaActNearlyDone = 0.9f;
+// The battle timing block: the hit-imminent window and the two down times.
+constexpr float kCharaActHitWindow = 1.0f / 3.0f;
+constexpr float kCharaActDownTimeSecond = 0.15f;
+constexpr float kCharaActDownTimeThird = 0.25f;
+
+// The standard names whose presence in the motion set switches the seven motion flags.
+struct CharaActMotionFlagRow {
+    bool CCharaAction::*flag;
+    const char* names[4];
+};
+const CharaActMotionFlagRow kCharaActMotionFlags[] = {
+    {&CCharaAction::m_isEnableIdling,
+     {"戦1立ち1アイドリング1", "戦1立ち2アイドリング1", "戦1立ち3アイドリング1", "立ち1アイドリング1"}},
+    {&CCharaAction::m_isEnableFrontStep, {"戦1ステップ前1"}},
+    {&CCharaAction::m_isEnableBackStep, {"戦1ステップ後1"}},
+    {&CCharaAction::m_isEnableAvoidStep, {"戦1回避1"}},
+    {&CCharaAction::m_isEnableGuard, {"戦1ガード1L"}},
+    {&CCharaAction::m_isEnableBackWalk, {"戦1歩き2L"}},
+    {&CCharaAction::m_isEnableDownOut,
+     {"戦1吹っ飛び前倒1戻", "戦1吹っ飛び後倒1戻", "吹っ飛び前倒1戻", "吹っ飛び後倒1戻"}},
+};
+
+bool CharaActFlagSet(uint8_t value) {
+    return value == 2;
+}
+
+}  // namespace chara_action_detail
+
+using namespace chara_action_detail;
+
+void InitActionPart(ActionPart& part) {
+    part = ActionPart{};
+    part.condition.comboNum = 0xFFFF;  // -1: any combo
+    part.stepFlags = kActStepPending;
+}
+
+VARO_PROPERTY_TABLE(CCharaAction, varo::CComponent::PropertyTable()){
+    VARO_PROP(m_isBattleChara),
+    VARO_PROP(m_MoveDir),
+    VARO_PROP(m_MoveSpeed),
+    VARO_PROP(m_MoveLevel),
+    VARO_PROP(m_CurrentRot),
+    VARO_PROP(m_runStopTurnAngle),
+    VARO_PROP(m_runStopJudgeTime),
+    VARO_PROP(m_jumpDirOffsetHeight),
+    VARO_PROP(m_isEnableIdling),
+    VARO_PROP(m_isEnableFrontStep),
+    VARO_PROP(m_isEnableBackStep),
+    VARO_PROP(m_isEnableAvoidStep),
+    VARO_PROP(m_isEnableGuard),
+    VARO_PROP(m_isEnableBackWalk),
+    VARO_PROP(m_isEnableDownOut),
+} VARO_PROPERTY_TABLE_END;
+
+varo::CComponentType* CCharaAction::StaticComponentType() {
+    static varo::CComponentType s_type("CCharaAction", varo::kPhase02);
+    return &s_type;
+}
+
+CCharaAction::CCharaAction() {
+    InitActionPart(m_request);
+    InitActionPart(m_current);
+    InitActionPart(m_previous);
+    m_enable = 1;
+}
+
+CCharaAction::~CCharaAction() {
+    DropActCfg();
+}
+
+void CCharaAction::DropActCfg() {
+    if (m_pActCfg != nullptr) m_pActCfg->DecRef();
+    m_pActCfg = nullptr;
+}
+
+void CCharaAction::Detach() {
+    DropActCfg();
+    m_extMotionCount = 0;
+    varo::CComponent::Detach();
+}
+
+void CCharaAction::Setup() {
+    m_CurrentRot = varo::TVector3();
+    m_MoveDir = varo::TVector3();
+    m_MoveLevel = 0;
+    m_MoveSpeed = 0.0f;
+    m_stepBytes[0] = m_stepBytes[1] = 0;
+    m_wantJump = m_flyFlag = m_keepMoving = 0;
+    m_moveSpeedRate = 1.0f;
+    m_frame = ActionFrameState{};
+    m_serialCounter = 0;
+    m_endedSerial = 0;
+    m_highestCurrentSerial = 0;
+    InitActionPart(m_request);
+    InitActionPart(m_current);
+    InitActionPart(m_previous);
+    m_jumpHeight = 0.5f;
+    m_jumpRate = 1.0f;
+    m_stateCopy[0] = m_stateCopy[1] = 0;
+    m_reservedTime = -1.0f;
+    m_motionsDetected = 0;
+    for (const CharaActMotionFlagRow& row : kCharaActMotionFlags) this->*row.flag = false;
+    for (HitReactionRequest& slot : m_hitReactions) slot = HitReactionRequest{};
+    m_hitReactionCount = 0;
+    varo::CObject* owner = GetObject();
+    m_pCharaParam = FindCharaParam(owner);
+    m_pActParam = FindOrAddCharaActParam(owner);
+    if (m_pActParam != nullptr) m_pActParam->SetPublishedByte(2, 1);
+}
+
+void CCharaAction::BindModelComponents() {
+    if (m_lookAtBound != 0) return;
+    varo::CObject* owner = GetObject();
+    if (owner == nullptr) return;
+    m_lookAtBound = 1;
+    m_pLookAt = dynamic_cast<varo::gmdCLookAtComponent*>(owner->FindProperty("gmdCLookAtComponent"_h, false));
+    if (m_pCollision == nullptr) m_pCollision = FindCharaCollision(owner);
+    if (m_pAnimation == nullptr) m_pAnimation = varo::FindAnimation(owner);
+}
+
+varo::gmdCAnimation* CCharaAction::GetAnimation() {
+    if (m_pAnimation == nullptr) m_pAnimation = varo::FindAnimation(GetObject());
+    return m_pAnimation;
+}
+
+CActCfg* AcquireListedActCfg(uint32_t nameHash) {
+    if (nameHash == 0) return nullptr;
+    CActCfg* found = nullptr;
+    if (varo::TResList<CActCfg>* list = varo::TResListRegistry<CActCfg>::GetCurrentList())
+        found = list->FindByHash(nameHash);
+    if (found == nullptr) found = varo::TResListRegistry<CActCfg>::GetGlobalList().FindByHash(nameHash);
+    if (found != nullptr) found->AddRef();
+    return found;
+}
+
+bool CCharaAction::AcquireActCfg(uint32_t nameHash) {
+    CActCfg* found = AcquireListedActCfg(nameHash);
+    if (found == nullptr) return false;
+    DropActCfg();
+    m_pActCfg = found;
+    return true;
+}
+
+bool CCharaAction::SetActCfg(CActCfg* config) {
+    if (config == nullptr) return false;
+    config->AddRef();
+    DropActCfg();
+    m_pActCfg = config;
+    return true;
+}
+
+CActCfg* CCharaAction::GetReadyActCfg() const {
+    if (m_pActCfg == nullptr || !m_pActCfg->IsLoaded() || m_pActCfg->GetRefCount() == 0) return nullptr;
+    return m_pActCfg;
+}
+
+bool CCharaAction::AddHitReaction(const HitReactionRequest& request) {
+    if (m_hitReactionCount >= kHitReactionCapacity) return false;
+    m_hitReactions[m_hitReactionCount++] = request;
+    return true;
+}
+
+uint32_t CCharaAction::NextActionSerial() {
+    m_serialCounter = m_serialCounter == UINT32_MAX ? 1 : m_serialCounter + 1;
+    return m_serialCounter;
+}
+
+uint32_t CCharaAction::RequestNamedAction(uint32_t nameHash, bool once, bool restart) {
+    if (nameHash == 0) return 0;
+    InitActionPart(m_request);
+    m_request.serial = NextActionSerial();
+    m_request.category = kActCategoryNamed;
+    m_request.requestedName = nameHash;
+    m_request.playOnce = once ? 1 : 0;
+    m_request.restart = restart ? 1 : 0;
+    return m_request.serial;
+}
+
+void CCharaAction::EndNamedAction() {
+    if (m_current.category != kActCategoryNamed) return;
+    m_current.cancelable = 1;
+    m_current.endOnFinish = 1;
+}
+
+void CCharaAction::ResetCharaActionState() {
+    if (varo::gmdCAnimation* animation = GetAnimation(); animation != nullptr && animation->GetPlayer() != nullptr) {
+        if (m_secondMotion != 0) animation->GetPlayer()->Stop(m_secondMotion, false);
+    }
+    m_secondMotion = 0;
+    InitActionPart(m_current);
+    InitActionPart(m_previous);
+    InitActionPart(m_request);
+    m_frame = ActionFrameState{};
+}
+
+bool CCharaAction::AddExtMotion(uint32_t key, uint32_t value) {
+    for (uint32_t i = 0; i < m_extMotionCount; ++i) {
+        if (m_extMotions[i].key == key) {
+            m_extMotions[i].value = value;
+            return true;
+        }
+    }
+    if (key == 0 || m_extMotionCount >= kExtMotionCapacity) return false;
+    m_extMotions[m_extMotionCount++] = ExtMotion{key, value};
+    return true;
+}
+
+uint32_t CCharaAction::SubstituteMotion(uint32_t motionHash) const {
+    for (uint32_t i = 0; i < m_extMotionCount; ++i) {
+        if (m_extMotions[i].key == motionHash && m_extMotions[i].value != 0) return m_extMotions[i].value;
+    }
+    return motionHash;
+}
+
+// ---- the frame ----
+
+void CCharaAction::DetectMotionAvailability() {
+    varo::CObject* owner = GetObject();
+    for (const CharaActMotionFlagRow& row : kCharaActMotionFlags) {
+        for (const char* name : row.names) {
+            if (name != nullptr && HasMotion(varo::CalcNameHash(name), owner)) this->*row.flag = true;
+        }
+    }
+}
+
+// The situation of this frame: the owner's facing, how the movement side moves the character,
+// and a movement request when that changes or nothing plays.
+void CCharaAction::TakeSnapshot(float) {
+    varo::CObject* owner = GetObject();
+    const varo::TVector4& rot = owner->GetLocalRot();
+    m_frame.rotation = varo::TVector3(rot.x, rot.y, rot.z);
+    m_frame.newInput = 0;
+    m_frame.startMode = 0;
+    const uint8_t moveState = m_pActParam != nullptr ? m_pActParam->m_moveState : 0;
+    // What the driver asked of the movement this frame is what the action passes on.
+    if (m_pActParam != nullptr) {
+        m_MoveDir = m_pActParam->m_moveDir;
+        m_MoveSpeed = m_pActParam->m_moveSpeed;
+        m_baseSpeedRate = m_pActParam->m_moveSpeedRate;
+    }
+    m_frame.condition.moveLv = moveState;
+    m_frame.colState = m_pCollision != nullptr ? m_pCollision->GetCharaColState() : 0;
+    m_frame.motionRunning[1] = m_frame.motionRunning[0];
+    m_frame.motionRunning[0] = m_mainMotion != 0 && !IsMainMotionOver() ? 1 : 0;
+    varo::gmdCAnimation* animation = GetAnimation();
+    m_frame.blendDone =
+        animation == nullptr || animation->GetPlayer() == nullptr || !animation->GetPlayer()->IsBlending() ? 1 : 0;
+    // A named request is kept until it plays; movement asks again when its state changes, or
+    // when nothing (or a movement action that has ended) plays.
+    const bool movementPlays = m_current.actionId != 0 && m_current.category <= kActCategoryMove2;
+    const bool idle = m_current.actionId == 0 || (m_current.cancelable != 0 && m_current.category == kActCategoryNamed);
+    if ((movementPlays && moveState != m_frame.lastMoveState) || idle) {
+        m_frame.newInput = m_request.category == kActCategoryNamed && m_request.serial > m_highestCurrentSerial ? 0 : 1;
+        m_frame.startMode = kActCategoryMove;
+    }
+    m_frame.lastMoveState = moveState;
+}
+
+// The decision for movement requests: the standing, walking or running action of the state the
+// movement side reports; the action playing already stays.
+void CCharaAction::DecideAction() {
+    if (m_request.category == kActCategoryNamed) {
+        const uint8_t id = ActNameToId(m_request.requestedName);
+        m_request.actionId = id != 0 ? id : kActIdFree;
+        m_request.motion = m_request.requestedName;
+        return;
+    }
+    if (m_request.category != kActCategoryMove && m_request.category != kActCategoryMove2) return;
+    uint8_t id = kActIdStand;
+    if (m_frame.condition.moveLv == kCharaMoveWalk) id = kActIdWalk;
+    if (m_frame.condition.moveLv == kCharaMoveRun) id = kActIdRun;
+    if (FindActionData(id) == nullptr && id != kActIdStand) id = FindActionData(kActIdWalk) != nullptr ? kActIdWalk : kActIdStand;
+    const bool same = id == m_current.actionId && m_current.category == m_request.category && m_current.cancelable == 0;
+    if (same || FindActionData(id) == nullptr) {
+        m_request.actionId = 0;
+        return;
+    }
+    m_request.actionId = id;
+    if (m_request.serial == 0) m_request.serial = NextActionSerial();
+    m_request.motion = id;
+    m_request.keepMove = id != kActIdStand ? 1 : 0;
+}
+
+// The change: the playing part becomes the previous one, the request the playing one, and its
+// action starts.
+void CCharaAction::ChangeAction() {
+    const CActCfg* config = GetReadyActCfg();
+    if (config == nullptr) return;
+    if (m_current.serial != 0 && m_current.serial != m_request.serial && m_current.serial > m_endedSerial)
+        m_endedSerial = m_current.serial;
+    m_previous = m_current;
+    m_current = m_request;
+    InitActionPart(m_request);
+    m_current.condition.moveLv = m_frame.condition.moveLv;
+    const uint32_t key = m_current.motion;
+    if (const CBasicActData* data = FindActionData(key)) {
+        m_current.actionData = data;
+        m_current.motion = data->motions[0].nameHash;
+        m_current.motionRate = data->motions[0].rate;
+        if (data->motionCount > 1) m_current.secondMotion = data->motions[1].nameHash;
+        m_current.moveSpeed = data->moveSpeed;
+    }
+    if (m_current.serial > m_highestCurrentSerial) m_highestCurrentSerial = m_current.serial;
+    const uint32_t bindKey = m_current.requestedName != 0 ? m_current.requestedName : m_current.motion;
+    if (const CScriptAction* script = FindScriptAction(bindKey)) {
+        m_current.mode = kActModeScript;
+        m_current.scriptAction = script;
+    } else if (const CSeqAction* sequence = FindSeqAction(bindKey)) {
+        m_current.mode = kActModeSequence;
+        m_current.sequence = sequence;
+        m_current.stepTotal = static_cast<uint8_t>(sequence->parts.GetCount());
+    }
+    const CActInterpData* interp = FindActionInterp(m_previous, m_current);
+    const float blend = interp != nullptr && interp->frames > 0.0f ? interp->frames : config->m_settings.defaultInterpFrames;
+    if (interp != nullptr && interp->via != 0 && m_current.mode == kActModePlain) m_current.betweenMotion = interp->via;
+    StartPartAction(m_current, blend, interp != nullptr ? interp->mode : 1);
+    // A named request that names no action of the set plays its motion as it stands.
+    if (m_current.actionData == nullptr && m_current.mode == kActModePlain && m_current.category == kActCategoryNamed) {
+        m_current.endOnFinish = m_current.playOnce;
+    }
+}
+
+void CCharaAction::UpdateCurrentAction(float dt) {
+    m_current.actionTime += dt;
+    if (m_current.holdTime > 0.0f) m_current.holdTime = std::fmax(0.0f, m_current.holdTime - dt);
+    if (m_current.mode == kActModeSequence) SequenceFrameStep(m_current, dt);
+    // A between motion that is over hands over to the action's own motion.
+    if (m_current.betweenMotion != 0 && m_current.betweenMotionDone == 0 && IsMainMotionOver()) {
+        m_current.betweenMotion = 0;
+        m_current.betweenMotionDone = 1;
+        StartPartAction(m_current, GetReadyActCfg()->m_settings.defaultInterpFrames, 1);
+    }
+}
+
+void CCharaAction::UpdatePhase02() {
+    const float dt = GetDeltaTime();
+    if (GetReadyActCfg() == nullptr || GetObject() == nullptr) return;
+    if (m_scriptSetupState == 0) return;
+    if (m_forcedFpMode != 0 && m_pActParam != nullptr) m_pActParam->m_fpMode = m_forcedFpMode;
+    if (m_motionsDetected == 0) {
+        varo::gmdCAnimation* animation = GetAnimation();
+        if (animation == nullptr || animation->IsLoading() || !animation->IsReady()) return;
+        DetectMotionAvailability();
+        m_motionsDetected = 1;
+    }
+    TakeSnapshot(dt);
+    m_CurrentRot = m_frame.rotation;
+    m_jumpHeight = m_frame.jumpHeight;
+    m_stepBytes[1] = 0;
+    m_sideValues[0] = m_sideValues[1] = 3.0f;
+    m_jumpRate = 1.0f;
+    m_wantJump = 0;
+    m_flyFlag = 0;
+    m_fallTimer = 0.0f;
+    m_current.hitEvent = 0;
+    const bool rebuild = m_request.serial == 0 ||
+                         (m_request.serial != m_current.serial && m_request.serial <= m_endedSerial) ||
+                         (m_request.serial == m_current.serial && m_current.cancelable != 0 && m_current.endOnFinish != 0) ||
+                         m_frame.newInput != 0;
+    if (rebuild && !(m_request.category == kActCategoryNamed && m_request.serial > m_highestCurrentSerial)) {
+        InitActionPart(m_request);
+        m_request.category = m_frame.startMode;
+        m_request.inputValue = m_frame.inputValue;
+    }
+    if (m_current.actionId != 0 && TestActionEnd()) {
+        // The knock-back state goes with the action; a request made by the player itself goes too.
+        if (m_current.serial > m_endedSerial) m_endedSerial = m_current.serial;
+    }
+    m_hitReactionCount = 0;  // no hit reactions are taken on the field
+    if (m_request.category != 0) DecideAction();
+    if (m_request.actionId != 0) ChangeAction();
+    if (m_current.actionId != 0) {
+        UpdateCurrentAction(dt);
+        if (m_current.mode == kActModeSequence) m_current.stepFlags &= ~kActStepStartedThisFrame;
+        m_stateCopy[0] = m_frame.condition.state[0];
+        m_stateCopy[1] = m_frame.condition.state[1];
+    }
+    PublishMovement();
+    PublishFacingAndModel(dt);
+}
+
+void CCharaAction::PublishMovement() {
+    CCharaActParam* p = m_pActParam;
+    if (p == nullptr) return;
+    if (p->m_isNoJump != 0) m_jumpHeight = 0.0f;
+    p->m_isWantJump = m_wantJump != 0;
+    p->m_moveSpeed = m_MoveSpeed;
+    p->m_moveSpeedRate = m_baseSpeedRate * m_moveSpeedRate;
+    p->m_moveDir = m_MoveDir;
+    p->m_jumpHeight = m_jumpHeight;
+    p->m_jumpRate = m_jumpRate;
+    p->m_sideValues[0] = m_sideValues[0];
+    p->m_sideValues[1] = m_sideValues[1];
+    p->m_charaColState = m_frame.colState;
+    p->m_downActionFlag = CharaActFlagSet(m_current.condition.flags[kActFlagDown]) ? 1 : 0;
+    for (uint32_t i = 0; i < 4; ++i) p->m_actionSwitches[i] = m_current.switches[i];
+    const bool still = m_current.unsetValues[1] < 0.0f && m_current.category != kActCategoryHit && m_current.keepMove == 0 &&
+                       m_keepMoving == 0;
+    p->m_isMoving = still ? 0 : 1;
+    m_keepMoving = 0;
+    p->m_isNoJump = m_current.noJump;
+    for (uint32_t i = 0; i < 2; ++i)
+        p->m_overrideValues[i] = m_current.overrideEnabled[i] != 0 ? m_current.overrideValues[i] : -1.0f;
+    p->m_thirdOverride = m_current.overrideEnabled[2] != 0 ? m_current.overrideValues[2] : -1.0f;
+    p->m_moveBlock.frameValue = -1.0f;
+    for (uint8_t& b : p->m_moveBlock.frameBytes) b = 0;
+    const bool fly = p->m_fpMode == "FLY_MODE"_h;
+    p->m_isFallOff = p->m_isNoJump != 0 || fly || p->m_offGroundRequest != 0 || m_flyFlag != 0;
+    p->m_isFlyMode = fly ? 1 : 0;
+}
+
+void CCharaAction::PublishFacingAndModel(float dt) {
+    varo::CObject* owner = GetObject();
+    CCharaActParam* p = m_pActParam;
+    // The facing the player chose goes back to the owner.
+    const varo::TVector4 rot(m_CurrentRot.x, m_CurrentRot.y, m_CurrentRot.z, varo::CObject::kEulerMarker);
+    const varo::TVector4& was = owner->GetLocalRot();
+    if (std::memcmp(&rot, &was, sizeof rot) != 0) owner->SetLocalRot(rot);
+    if (p == nullptr) return;
+    p->m_hitImminent = 0;
+    p->m_currentActId = m_current.actionId;
+    p->m_publishedValue = m_frame.publishedValue;
+    m_hitImminent = 0;
+    // Hit timing of an attack motion: its "OnEventHit" time t; imminent in [t - window, t).
+    if (m_current.category == kActCategoryBattle && GetAttackPhaseClass() == 4) {
+        varo::gmdCAnimation* animation = GetAnimation();
+        const varo::gmdCObjPlayAnime* player = animation != nullptr ? animation->GetPlayer() : nullptr;
+        const varo::PLAY_MANAGE_INFO* entry = player != nullptr && m_mainMotion != 0 ? player->GetEntry(m_mainMotion) : nullptr;
+        const varo::MOT_EVENT* hit =
+            entry != nullptr ? animation->FindFirstMotionEvent(m_current.playingMotion, "OnEventHit"_h) : nullptr;
+        if (hit != nullptr && entry->m_frameRate > 0.0f) {
+            const float length = (static_cast<float>(entry->m_endFrame) - static_cast<float>(entry->m_startFrame)) / entry->m_frameRate;
+            const float t = length * (static_cast<float>(hit->start) / 65535.0f);
+            const float now = m_current.actionTime;
+            m_hitImminent = now >= t - kCharaActHitWindow && now < t ? 1 : 0;
+            p->m_hitImminent = m_hitImminent;
+            p->m_hitAhead = t > now ? 1 : 0;
+        }
+    }
+    p->m_stepBytes[0] = m_stepBytes[0];
+    p->m_stepBytes[1] = m_stepBytes[1];
+    p->m_fallValue = m_fallValue;
+    if (p->m_moveBlock.stepClearRequest != 0) {
+        p->m_moveBlock.stepClearRequest = 0;
+        p->m_stepBytes[0] = 0;
+        m_stepBytes[0] = 0;
+    }
+    p->m_guardFlag = 0;
+    p->m_guardCommandFlag = 0;
+    if (m_current.category == kActCategoryBattle)
+        p->m_guardFlag = m_current.battleCommandName == "normal_guard"_h ? 1 : 0;
+    else
+        p->m_guardFlag = (p->m_stateFlags[0] & (1u << 23)) != 0 ? 1 : 0;
+    if (p->m_jumpRequest != 0 && m_wantJump == 0) {
+        p->m_jumpRequest = 0;
+        p->m_jumpCompanion = 0;
+        p->m_counter = 0;
+    }
+    // The action's mesh switches hold every frame.
+    if (const CBasicActData* data = m_current.actionData; data != nullptr && data->meshSwitchCount != 0) {
+        if (varo::gmdCObjModel* model = varo::GetObjectModel(owner)) {
+            const uint32_t count = data->meshSwitchCount < CBasicActData::kMeshSwitchCapacity
+                                       ? data->meshSwitchCount
+                                       : CBasicActData::kMeshSwitchCapacity;
+            for (uint32_t i = 0; i < count; ++i)
+                model->SetMeshVisible(data->meshSwitches[i].nameHash, data->meshSwitches[i].on != 0);
+        }
+    }
+    p->m_actionTime = m_current.actionTime;
+    p->m_stateBytes[1] = m_frame.condition.airMoveDir;
+    static const uint32_t kAerials[] = {"cp00010_hard_aerial01"_h, "cp00020_hard_aerial01"_h, "cp00060_hard_aerial01"_h};
+    bool aerial = false;
+    for (uint32_t name : kAerials) aerial = aerial || m_current.battleCommandName == name;
+    if (aerial && GetAttackPhaseClass() == 3) {
+        p->m_aerialDropValue -= dt * 300.0f;
+        p->m_aerialDropFlag = 1;
+    } else {
+        p->m_aerialDropValue = 0.0f;
+        p->m_aerialDropFlag = 0;
+    }
+    p->m_fallTimer = m_fallTimer;
+}
+
+// ---- queries ----
+
+namespace chara_action_detail {
+bool CharaActDownFlag(const CCharaActParam* p) {
+    return p != nullptr && p->m_downFlag != 0;
+}
+}  // namespace chara_action_detail
+
+bool CCharaAction::IsBattleOver() const {
+    return m_current.actionId == kActIdEndBattle || (m_pActParam != nullptr && m_pActParam->m_battleEnd != 0);
+}
+
+bool CCharaAction::IsLyingDown() const {
+    if (CharaActDownFlag(m_pActParam) || CharaActFlagSet(m_frame.condition.flags[kActFlagDeath])) return false;
+    return m_current.actionId == kActIdDown || m_current.actionId == kActIdDownOut;
+}
+
+bool CCharaAction::HasBeenDownLonger(bool first) const {
+    if (!CharaActDownFlag(m_pActParam) || m_current.actionId != kActIdDown) return false;
+    return m_current.actionTime > (first ? kCharaActDownTimeThird : kCharaActDownTimeSecond);
+}
+
+bool CCharaAction::IsDown() const {
+    if (CharaActDownFlag(m_pActParam) || CharaActFlagSet(m_frame.condition.flags[kActFlagDeath])) return false;
+    return m_current.actionId == kActIdDown || m_current.actionId == kActIdDownOut ||
+           (m_current.actionId == kActIdDamage && m_current.damageStage == 4);
+}
+
+bool CCharaAction::CanBeControlled() const {
+    if (CharaActDownFlag(m_pActParam)) return false;
+    const CActConditionData& c = m_frame.condition;
+    if (CharaActFlagSet(c.flags[kActFlagGuard]) || CharaActFlagSet(c.flags[kActFlagDown])) return false;
+    if ((c.state[0] & ((1ull << 0) | (1ull << 8) | (1ull << 23))) != 0) return false;
+    const uint8_t id = m_current.actionId;
+    if (id != kActIdDown && id != kActIdDownOut && id != kActIdGuardReactionReflect)
+        return m_current.category != kActCategoryHit;
+    if (m_pActParam == nullptr) return false;
+    for (uint8_t b : m_pActParam->m_moveBlock.recovery) {
+        if (b != 0) return true;
+    }
+    return false;
+}
+
+bool CCharaAction::MayTakeInput(bool flag) const {
+    if (m_current.actionId == kActIdWin) return false;
+    return m_current.category == 0 || (m_current.category == kActCategoryMove && !flag);
+}
+
+namespace chara_action_detail {
+// The attack phase of the current step of a part; 8 without one.
+uint8_t CharaActCurrentPhase(const ActionPart& part) {
+    if (part.mode != kActModeSequence) return 8;
+    const SEQ_ACT_PART* step = GetSequenceStep(part.sequence, part.stepIndex);
+    return step != nullptr ? GetAttackPhase(static_cast<uint32_t>(step->action)) : 8;
+}
+}  // namespace chara_action_detail
+
+bool CCharaAction::IsInLoopPhase() const {
+    const uint8_t phase = CharaActCurrentPhase(m_current);
+    return phase == 2 || phase == 4 || phase == 6;
+}
+
+bool CCharaAction::IsInAttackStart() const {
+    return CharaActCurrentPhase(m_current) == 0;
+}
+
+uint8_t CCharaAction::GetAttackPhaseClass() const {
+    static constexpr uint8_t kClasses[9] = {1, 2, 2, 3, 3, 4, 4, 5, 0};
+    return kClasses[CharaActCurrentPhase(m_current)];
+}
+
+bool CCharaAction::IsMotionNearlyDone() const {
+    const uint8_t phase = CharaActCurrentPhase(m_current);
+    if (phase < 8) {
+        for (uint32_t later = phase + 1u; later < 8; ++later) {
+            if (m_current.attackPhaseActions[later] != 0) return false;
+        }
+    }
+    if (m_current.stepLimit > 0.0f) return m_current.stepTime / m_current.stepLimit >= kCharaActNearlyDone;
+    auto* self = const_cast<CCharaAction*>(this);
+    varo::gmdCAnimation* animation = self->GetAnimation();
+    const varo::gmdCObjPlayAnime* player = animation != nullptr ? animation->GetPlayer() : nullptr;
+    const varo::PLAY_MANAGE_INFO* entry = player != nullptr && m_mainMotion != 0 ? player->GetEntry(m_mainMotion) : nullptr;
+    if (entry == nullptr) return false;
+    return m_current.stepLimit == 0.0f && entry->GetNormalizedPosition() >= kCharaActNearlyDone;
+}
+
+float CCharaAction::GetTurnLimit() const {
+    const CActCfg* config = GetReadyActCfg();
+    if (config == nullptr) return kCharaActMinTurnLimit;
+    const ActSetSettings& s = config->m_settings;
+    const float angle = s.circleTurnMinAngle > 0.0f ? s.circleTurnMinAngle : s.turnMinAngles[0];
+    return angle < kCharaActMinTurnLimit ? kCharaActMinTurnLimit : angle;
+}
+
+// ---- class and builder ----
+
+CCharaAction* FindCharaAction(varo::CObject* object) {
+    if (object == nullptr) return nullptr;
+    for (varo::CObjectLink* link = object->GetFirstProperty(); link != nullptr; link = link->GetNextLink()) {
+        if (auto* action = dynamic_cast<CCharaAction*>(link)) return action;
+    }
+    return nullptr;
+}
+
+CCharaAction* FindOrAddCharaAction(varo::CObject* object) {
+    if (object == nullptr) return nullptr;
+    if (CCharaAction* found = FindCharaAction(object)) return found;
+    varo::CProperty* made = varo::CreateRegisteredObject(object, 0, "CCharaAction"_h);
+    if (made == nullptr)
+        made = varo::CreateFromClassPool(object, 0, varo::FindClassRegistration("CCharaAction"_h), true, nullptr);
+    return dynamic_cast<CCharaAction*>(made);
+}
+
+bool CompleteCharaActionClass() {
+    return varo::CompleteAndBindClass<CCharaAction>("CCharaAction"_h);
+}
+
+CCharaAction* SetupMapObjectAction(const MapObject& object, varo::CObject* engineObject) {
+    if (engineObject == nullptr || (object.buildFlags[0] & kCharaActBuildAWithActions) == 0) return nullptr;
+    CCharaAction* action = FindOrAddCharaAction(engineObject);
+    if (action == nullptr) return nullptr;
+    action->Setup();
+    action->AcquireActCfg(varo::CalcNameHash(kFieldCharaActCfgPath));
+    action->SetEnable(false);
+    return action;
+}
+
+void EnableMapObjectAction(const MapObject& object, varo::CObject* engineObject) {
+    CCharaAction* action = FindCharaAction(engineObject);
+    if (action == nullptr) return;
+    action->SetEnable(true);
+    if ((object.buildFlags[0] & kCharaActBuildALookAt) != 0 && (object.buildFlags[3] & kCharaActBuildDLookAt) != 0)
+        action->BindModelComponents();
+}
+
+bool ApplyMapObjectActionRequest(MapObject& object, varo::CObject* engineObject) {
+    CCharaAction* action = FindCharaAction(engineObject);
+    if (action == nullptr || action->GetReadyActCfg() == nullptr) return false;
+    MAP_OBJECT_DRIVE& drive = object.drive;
+    const ActionPart& current = action->GetCurrentPart();
+    const bool namedPlays = current.category == kActCategoryNamed && current.actionId != 0 && current.cancelable == 0;
+    if (drive.motionPending != 0 && drive.motionHash == 0) {
+        // No motion asked for: an explicit motion still playing gives way to the movement.
+        drive.motionPending = 0;
+        drive.motionRestart = 0;
+        if (namedPlays) action->EndNamedAction();
+        return true;
+    }
+    if (drive.motionPending != 0 && drive.motionRestart == 0 && namedPlays && current.requestedName == drive.motionHash) {
+        // Asked again for the motion that plays: it plays on.
+        drive.motionPending = 0;
+        return true;
+    }
+    if (drive.motionPending != 0) {
+        const uint32_t serial = action->RequestNamedAction(drive.motionHash, drive.motionModeFlag != 0, drive.motionRestart != 0);
+        action->m_recordSerial = serial;
+        drive.motionPending = 0;
+        drive.motionRestart = 0;
+        drive.currentMotion = drive.motionHash;
+        drive.motionDone = 0;
+        return true;
+    }
+    // What the request's serial says of the motion asked for.
+    if (action->m_recordSerial != 0 && drive.currentMotion != 0 && drive.motionDone == 0)
+        drive.motionDone = action->QueryActionState(action->m_recordSerial, true) == 3 ? 1 : 0;
+    return true;
+}
+
+namespace chara_action_detail {
+void CompleteCharaActionAtStartup() {
+    CompleteCharaActionClass();
+}
+VARO_STARTUP_RECORD(kCharaActionRecord, varo::StartupKind::kClassRegistration, varo::kStartupRankGame,
+                    &CompleteCharaActionAtStartup, nullptr, nullptr);
+}  // namespace chara_action_detail
+
+}  // namespace vesk

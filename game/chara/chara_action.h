@@ -1,0 +1,405 @@
+// CCharaAction: the component that plays a character's actions from its action set. It keeps
+// three action parts (the request, the one playing and the one before it), turns the playing
+// part into motions on the owner's gmdCAnimation (one motion, a blended pair, or a main motion
+// with extra motions on further tracks), steps sequences of PLAY_ACT steps, and publishes what
+// the movement side needs into the owner's CCharaActParam every frame. Callers learn through the
+// serial of a request whether it is pending, playing or over. The update does nothing until the
+// set is loaded and held and the animation has read its motions. Main thread only (phase 0x2).
+#pragma once
+
+#include <cstdint>
+
+#include "engine/foundation/math_types.h"
+#include "engine/object/class_registry.h"
+#include "engine/object/component.h"
+#include "game/data/act_cfg.h"
+
+namespace varo {
+class CObject;
+class gmdCAnimation;
+class gmdCLookAtComponent;
+class gmdCObjModelIK;
+}  // namespace varo
+
+namespace vesk {
+
+class CCharaActParam;
+class CCharaAction;
+class CCharaCollision;
+class CCharaParam;
+struct MapObject;
+
+// The action ids the player tests by number.
+inline constexpr uint8_t kActIdStand = 1, kActIdIdle = 2, kActIdWalk = 4, kActIdRun = 7, kActIdDamage = 13,
+                         kActIdDown = 14, kActIdDownOut = 15, kActIdAttack = 22, kActIdStatusIn = 27,
+                         kActIdStatusOut = 28, kActIdGuardReactionReflect = 30, kActIdWin = 32,
+                         kActIdEndBattle = 33, kActIdFree = 34;
+
+// What asked for an action.
+inline constexpr uint8_t kActCategoryMove = 1, kActCategoryMove2 = 2, kActCategoryBattle = 3,
+                         kActCategoryHit = 4, kActCategoryNamed = 5;
+
+// Play flags of gmdCAnimation::PlayAnime the action player uses.
+inline constexpr uint32_t kActPlayBlend = 0x2, kActPlaySyncPosition = 0x8, kActPlayOnce = 0x10,
+                          kActPlayRestart = 0x20;
+
+// A part's modes.
+inline constexpr uint8_t kActModePlain = 0, kActModeSequence = 1, kActModeScript = 2;
+
+// Step flag bits of an action part.
+inline constexpr uint8_t kActStepPending = 0x1, kActStepStartedThisFrame = 0x2, kActStepHeld = 0x4;
+
+// The step attribute bits the player reads.
+inline constexpr uint16_t kSeqAttrMoveFront = 0x4, kSeqAttrQuickTurn = 0x80, kSeqAttrUpdateAction = 0x100,
+                          kSeqAttrNeutral = 0x200, kSeqAttrFlyTopY = 0x400;
+
+// The frame state the update's snapshot fills and the player reads.
+struct ActionFrameState {
+    varo::TVector3 rotation;  // the owner's local rotation
+    CActConditionData condition{};  // the present situation
+    uint8_t newInput = 0;
+    uint8_t startMode = 0;  // category of a request the snapshot makes; 0 none
+    uint32_t inputValue = 0;
+    float jumpHeight = 0.5f;
+    uint32_t publishedValue = 0;
+    uint8_t colState = 0;
+    uint8_t motionRunning[2] = {};  // this frame, last frame
+    uint8_t blendDone = 1;  // the component's motion blend has finished
+    uint8_t passedTop = 0;  // the vertical motion passed its top this frame
+    uint8_t passedTopDuringAction = 0;
+    uint8_t lastMoveState = 0;
+};
+
+// One hit reaction, filled by the battle code.
+struct HitReactionRequest {
+    varo::TVector3 position;
+    varo::TVector3 direction;
+    uint8_t strength = 0;
+    uint8_t flags = 0;
+    uint8_t level = 0;
+};
+
+struct ActionPart;
+// An end check of a sequence step: true when the step is over.
+using SeqEndCheckFn = bool (*)(CCharaAction& action, ActionPart& part, const ActionFrameState& frame, float dt);
+using SeqStepHookFn = void (*)(varo::CObject* owner, ActionPart& part, float dt);
+
+// The record of an action while it is requested, played and remembered.
+struct ActionPart {
+    const CSeqAction* sequence = nullptr;
+    SeqStepHookFn stepHook = nullptr;
+    SeqEndCheckFn endCheck = nullptr;
+    float stepTime = 0.0f;
+    float stepLimit = 0.0f;
+    uint8_t loopCount = 0;
+    uint8_t stepIndex = 0;
+    uint8_t stepTotal = 0;
+    uint8_t stepFlags = 0;
+    const CScriptAction* scriptAction = nullptr;
+    uint8_t scriptFailed = 0;
+    uint32_t serial = 0;
+    uint8_t category = 0;
+    uint8_t actionId = 0;
+    uint32_t betweenMotion = 0;
+    uint32_t motion = 0;
+    uint32_t secondMotion = 0;
+    float motionRate = 0.0f;
+    float secondMotionRate = 0.0f;
+    uint32_t playingMotion = 0;
+    uint32_t requestedName = 0;
+    uint32_t inputValue = 0;
+    uint32_t target = 0;
+    uint32_t battleCommandName = 0;
+    uint32_t attackPhaseActions[8] = {};
+    float attackPhaseTimes[7] = {};
+    SeqEndCheckFn attackMoveEndCheck = nullptr;
+    CActConditionData condition{};
+    varo::TVector3 moveDir;
+    float moveSpeed = 0.0f;
+    float secondMotionWeight = 0.0f;
+    float forcedMoveDuration = 0.0f;
+    float forcedMoveSpeed = -1.0f;
+    float rotationSpeed = -1.0f;
+    float turnRatio = -1.0f;
+    float chainStartTime = -1.0f;
+    float unsetValues[3] = {-1.0f, -1.0f, -1.0f};
+    float ikWeight = 1.0f;
+    float furtherWeight = 1.0f;
+    const CBasicActData* actionData = nullptr;
+    const CBasicActData* playedData = nullptr;
+    uint8_t mode = kActModePlain;
+    float actionTime = 0.0f;
+    float holdTime = 0.0f;
+    float sliderBalance = 0.5f;
+    uint8_t ikFlags[2] = {1, 1};
+    uint8_t betweenMotionDone = 0;
+    uint8_t motionsUsed = 0;
+    uint8_t jump = 0;
+    uint8_t forcedMove = 0;
+    uint8_t quickTurn = 0;
+    uint8_t started = 0;
+    uint8_t defaultStand = 0;
+    uint8_t updateAction = 0;
+    uint8_t neutral = 0;
+    uint8_t restart = 0;
+    uint8_t playOnce = 0;  // a named request asked for a motion played once
+    uint8_t lockMove = 0;
+    uint8_t moveFront = 0;
+    uint8_t forceMove = 0;
+    uint8_t forceMoveSpeed = 0;
+    uint8_t forceRotationSpeed = 0;
+    uint8_t noMotionMove = 0;
+    uint8_t noMotionRotation = 0;
+    uint8_t addMotionMove = 0;
+    uint8_t visible = 1;
+    uint8_t endsAtFlyTopAndGround = 0;
+    uint8_t arrived = 0;
+    uint8_t arrivedLastFrame = 0;
+    uint8_t cancelable = 0;
+    uint8_t endOnFinish = 0;
+    uint8_t attackMoveLoop = 0;
+    uint8_t targetHandedOver = 0;
+    uint8_t blendOverride = 0;
+    uint8_t noBlend = 0;
+    uint8_t loopPhase = 0;
+    uint8_t hitEvent = 0;
+    uint8_t keepMove = 0;
+    uint8_t noJump = 0;
+    uint8_t refresh = 0;
+    uint8_t switches[4] = {};
+    uint8_t overrideEnabled[3] = {};
+    float overrideValues[3] = {};
+    uint8_t damageStage = 0;
+};
+
+// Clears a part to its unset state (the values and flags it starts with).
+void InitActionPart(ActionPart& part);
+
+// The attack phase of a step's action name: 0 "ATTACK_IN" … 7 "ATTACK_END", 8 any other.
+uint8_t GetAttackPhase(uint32_t nameHash);
+// The end check of that name, or null.
+SeqEndCheckFn FindSeqEndCheck(uint32_t nameHash);
+// The step n of a sequence in file order, or null beyond its steps.
+const SEQ_ACT_PART* GetSequenceStep(const CSeqAction* sequence, uint32_t n);
+
+class CCharaAction : public varo::TAddPropertyCreator<CCharaAction, varo::TComponent<CCharaAction>> {
+public:
+    static constexpr uint32_t kHitReactionCapacity = 16;
+    static constexpr uint32_t kExtMotionCapacity = 12;
+    // Blend frames are counted at this rate.
+    static constexpr float kBlendFramesPerSecond = 30.0f;
+
+    VARO_PROPERTY_TABLE_DECLARE();
+    static varo::CComponentType* StaticComponentType();
+
+    CCharaAction();
+    ~CCharaAction() override;
+    // Drops the set reference, then leaves the owner as every component does.
+    void Detach() override;
+    void UpdatePhase02() override;
+
+    // ---- life ----
+    // The builder's set-up once the component exists: everything back to its start state, the
+    // owner's CCharaParam and CCharaActParam (made when absent) bound.
+    void Setup();
+    // Binds the owner's look-at, IK, collision and animation components (once).
+    void BindModelComponents();
+    // Takes a reference on the listed set of that name hash (the one held before is dropped);
+    // false when no such set is listed.
+    bool AcquireActCfg(uint32_t nameHash);
+    // Holds `config` (one reference taken, the one held before dropped); false for none.
+    bool SetActCfg(CActCfg* config);
+    // The held set when loaded and referenced, else null.
+    CActCfg* GetReadyActCfg() const;
+    CActCfg* GetActCfg() const { return m_pActCfg; }
+    // Stops whatever plays, without touching bindings or the set.
+    void ResetCharaActionState();
+    // Queues a hit reaction; false when the queue is full (the reaction is dropped).
+    bool AddHitReaction(const HitReactionRequest& request);
+    uint32_t GetHitReactionCount() const { return m_hitReactionCount; }
+
+    // ---- requests and serials ----
+    // The next serial: counter + 1, 0 skipped.
+    uint32_t NextActionSerial();
+    // A named action (an action name of the set, or a motion name played as it is): its serial.
+    // `once` plays a motion-only request without looping; `restart` replays a running motion.
+    uint32_t RequestNamedAction(uint32_t nameHash, bool once, bool restart);
+    // 1 pending, 2 playing, 3 ended.
+    uint8_t QueryActionState(uint32_t serial, bool checkMotion) const;
+    // A playing named action counts as ended: the next frame decides anew.
+    void EndNamedAction();
+
+    // ---- the sequence player ----
+    bool StartSequenceStep(ActionPart& part, float blendFrames);
+    void AdvanceStep(ActionPart& part);
+    void SequenceFrameStep(ActionPart& part, float dt);
+    bool TestActionEnd();
+    bool HasNextAttackPhase(const ActionPart& part, uint8_t* outPhase) const;
+    bool IsStepTimed() const;
+    void SetAttackHold(bool hold);
+
+    // ---- action start and motions ----
+    bool PlayActionInPart(ActionPart& part, uint32_t nameHash, float blendFrames, bool loopPhase);
+    void StartPartAction(ActionPart& part, float blendFrames, uint8_t interpKind);
+    uint32_t PlayActionMotion(uint32_t nameHash, uint32_t flags, float blendFrames, float chainStart);
+    uint32_t PlayMultiMotion(uint32_t nameHash, const ACT_MULTI_MOT_INFO& info, uint32_t flags, float blendFrames);
+    float PlayBlendMotions(uint32_t nameHash, uint32_t secondHash, float weight, uint32_t flags, float blendFrames);
+    bool PlayWeaponMotion(ActionPart& part);
+    const CActInterpData* FindActionInterp(const ActionPart& previous, const ActionPart& next) const;
+    // The action data of a name (or action id), the set's base chain included; null while the
+    // set is not loaded.
+    const CBasicActData* FindActionData(uint32_t nameOrId) const;
+    const CSeqAction* FindSeqAction(uint32_t key) const;
+    const CScriptAction* FindScriptAction(uint32_t key) const;
+    const ACT_MULTI_MOT_INFO* FindMultiMotInfo(uint32_t key) const;
+    // The motion to play for a standard motion name (the character's own motions first).
+    uint32_t SubstituteMotion(uint32_t motionHash) const;
+    bool AddExtMotion(uint32_t key, uint32_t value);
+
+    // ---- queries ----
+    bool IsBattleOver() const;
+    bool IsLyingDown() const;
+    // Down for longer than the battle's first (0.25 s) or second (0.15 s) down time.
+    bool HasBeenDownLonger(bool first) const;
+    bool CanBeControlled() const;
+    bool IsMotionNearlyDone() const;
+    bool MayTakeInput(bool flag) const;
+    bool IsInLoopPhase() const;
+    bool IsInAttackStart() const;
+    uint8_t GetAttackPhaseClass() const;
+    bool IsDown() const;
+    float GetTurnLimit() const;
+
+    // ---- state ----
+    const ActionPart& GetRequestPart() const { return m_request; }
+    const ActionPart& GetCurrentPart() const { return m_current; }
+    const ActionPart& GetPreviousPart() const { return m_previous; }
+    ActionPart& RequestPart() { return m_request; }
+    ActionPart& CurrentPart() { return m_current; }
+    ActionFrameState& FrameState() { return m_frame; }
+    uint32_t GetMainMotionHandle() const { return m_mainMotion; }
+    uint32_t GetSecondMotionHandle() const { return m_secondMotion; }
+    uint32_t GetMotionId() const { return m_motionId; }
+    bool IsMotionStarted() const { return m_motionStarted != 0; }
+    bool IsSameMotion() const { return m_sameMotion != 0; }
+    bool IsMotionsDetected() const { return m_motionsDetected != 0; }
+    uint32_t GetEndedSerial() const { return m_endedSerial; }
+    CCharaActParam* GetActParam() const { return m_pActParam; }
+    varo::gmdCAnimation* GetAnimation();
+    // Whether the main motion is over (a play-once motion at its end, or none playing).
+    bool IsMainMotionOver();
+    // Whether the main motion wrapped around since the last frame.
+    bool DidMainMotionWrap();
+
+    // Properties (their names are those of the table).
+    bool m_isBattleChara = false;
+    varo::TVector3 m_MoveDir;
+    float m_MoveSpeed = 0.0f;
+    char m_MoveLevel = 0;
+    varo::TVector3 m_CurrentRot;
+    float m_runStopTurnAngle = 135.0f;
+    float m_runStopJudgeTime = 1.0f;
+    float m_jumpDirOffsetHeight = 10.0f;
+    bool m_isEnableIdling = false;
+    bool m_isEnableFrontStep = false;
+    bool m_isEnableBackStep = false;
+    bool m_isEnableAvoidStep = false;
+    bool m_isEnableGuard = false;
+    bool m_isEnableBackWalk = false;
+    bool m_isEnableDownOut = false;
+
+    // Further values of the player.
+    float m_moveSpeedRate = 1.0f;
+    float m_baseSpeedRate = 1.0f;  // the driver's speed rate of this frame
+    float m_jumpHeight = 0.5f;
+    float m_jumpRate = 1.0f;
+    float m_jumpScale = 0.0f;
+    float m_fallValue = 0.0f;
+    float m_fallTimer = 0.0f;
+    float m_downTime = 0.0f;
+    uint8_t m_stepBytes[2] = {};
+    float m_sideValues[2] = {3.0f, 3.0f};
+    uint32_t m_forcedFpMode = 0;
+    uint8_t m_wantJump = 0;
+    uint8_t m_flyFlag = 0;
+    uint8_t m_keepMoving = 0;
+    uint8_t m_moveLevelChangeEnds = 0;
+    uint8_t m_cancelSequence = 0;
+    uint8_t m_scriptStop = 0;
+    uint8_t m_suppressBlend = 0;
+    uint8_t m_hitImminent = 0;
+    uint8_t m_hitAhead = 0;
+    uint64_t m_stateCopy[2] = {};
+    float m_reservedTime = -1.0f;
+    uint32_t m_recordSerial = 0;  // the serial of the field record's last motion request
+
+private:
+    void DetectMotionAvailability();
+    void TakeSnapshot(float dt);
+    void DecideAction();
+    void ChangeAction();
+    void UpdateCurrentAction(float dt);
+    void PublishMovement();
+    void PublishFacingAndModel(float dt);
+    void DropActCfg();
+
+    ActionFrameState m_frame;
+    ActionPart m_request;
+    ActionPart m_current;
+    ActionPart m_previous;
+    uint32_t m_serialCounter = 0;
+    uint32_t m_endedSerial = 0;
+    uint32_t m_highestCurrentSerial = 0;
+    CActCfg* m_pActCfg = nullptr;
+    struct ExtMotion {
+        uint32_t key = 0;
+        uint32_t value = 0;
+    };
+    ExtMotion m_extMotions[kExtMotionCapacity];
+    uint32_t m_extMotionCount = 0;
+    uint32_t m_mainMotion = 0;
+    uint32_t m_secondMotion = 0;
+    uint32_t m_previousMainMotion = 0;
+    uint32_t m_motionId = 0;
+    float m_motionProgress = 0.0f;
+    uint8_t m_motionStarted = 0;
+    uint8_t m_sameMotion = 0;
+    uint8_t m_lastLoopCount = 0;
+    uint32_t m_lastLoopMotion = 0;
+    CCharaParam* m_pCharaParam = nullptr;
+    CCharaActParam* m_pActParam = nullptr;
+    varo::gmdCLookAtComponent* m_pLookAt = nullptr;
+    varo::gmdCObjModelIK* m_pModelIK = nullptr;
+    CCharaCollision* m_pCollision = nullptr;
+    varo::gmdCAnimation* m_pAnimation = nullptr;
+    uint8_t m_lookAtBound = 0;
+    uint8_t m_scriptSetupState = 1;  // no script: nothing to set up
+    uint8_t m_motionsDetected = 0;
+    HitReactionRequest m_hitReactions[kHitReactionCapacity];
+    uint32_t m_hitReactionCount = 0;
+};
+
+bool CompleteCharaActionClass();
+
+// The owner's action component, or null.
+CCharaAction* FindCharaAction(varo::CObject* object);
+// The owner's action component, made by class name when absent; null when it cannot be.
+CCharaAction* FindOrAddCharaAction(varo::CObject* object);
+
+// The listed action set of that name hash with one reference taken, or null.
+CActCfg* AcquireListedActCfg(uint32_t nameHash);
+
+// The action set the field gives its characters with actions.
+inline constexpr const char* kFieldCharaActCfgPath = "common/action/base_act.cfg.bin";
+
+// The builder's part: a character with actions gets an action component holding its action set,
+// set up and disabled until its model is ready. Null when it gets none.
+CCharaAction* SetupMapObjectAction(const MapObject& object, varo::CObject* engineObject);
+// The model is ready: the component runs (its model components bound when the look-at is wanted).
+void EnableMapObjectAction(const MapObject& object, varo::CObject* engineObject);
+// The record's motion request goes to the action component as a named action; the record then
+// learns from the serial which motion plays and when it has ended. False (nothing done) for a
+// character without one.
+bool ApplyMapObjectActionRequest(MapObject& object, varo::CObject* engineObject);
+
+}  // namespace vesk
