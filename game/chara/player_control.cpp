@@ -14,6 +14,7 @@
 #include "game/chara/player_requests.h"
 #include "game/data/access/map_queries.h"
 #include "game/field/field_party.h"
+#include "game/funya/funya_ctrl_flags.h"
 #include "game/field/game_world.h"
 #include "game/field/map_object.h"
 #include "game/field/rpg_target_manager.h"
@@ -34,6 +35,8 @@ constexpr float kLookWeight = 0.5f;
 constexpr float kMoveBitThreshold = 0.1f;
 constexpr float kTurnBlendDot = 0.5f;  // cos 60 degrees
 constexpr float kMoveBlendTime = 0.04f;
+// The global control flags that forbid jumping (features 0 and 9).
+constexpr uint32_t kJumpLockFlags = (1u << 0) | (1u << 9);
 
 CCharaCtrlAction* FindPlayerCtrlAction(const MapObject& member) {
     varo::CObject* model = GetModelObject(member.model);
@@ -210,7 +213,7 @@ void FieldPlayerCtrl::UpdateJump(MapObject& member, const PlayerInputState& inpu
     if (action == nullptr || param == nullptr || input.palletShown != 0) return;
     if (param->m_charaColState == 2) jumpArmed = 0;  // airborne
     if (input.IsOff(kCmdJump)) jumpArmed = 1;
-    if (jumpArmed == 0 || mapKind == 6) return;
+    if (jumpArmed == 0 || mapKind == 6 || (GetFunyaCtrlFlagWord() & player_control_detail::kJumpLockFlags) != 0) return;
     if (input.IsPressed(kCmdJump)) {
         RequestCtrlActJump(*action, true, 0.0f, 0.0f);
         jumpHoldTime = 0.0f;

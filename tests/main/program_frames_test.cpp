@@ -188,6 +188,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/scene/field_camera.h"
 #include "game/chara/action_configs.h"
 #include "game/chara/chara_act_param.h"
+#include "game/chara/chara_ctrl_action.h"
 #include "game/chara/control_input_state.h"
 #include "game/chara/chara_collision.h"
 #include "game/chara/chara_param.h"
@@ -5033,6 +5034,7 @@ TEST_F(ProgramFrames, AHeldMoveKeyGivesTheLeaderAMoveRequestThroughThePlayerStep
     ASSERT_NE(leader, nullptr);
     for (int i = 0; i < 600 && leader->loadState != vesk::kMapObjectLoadReady; ++i) Frames(1);
     ASSERT_EQ(leader->loadState, vesk::kMapObjectLoadReady);
+    vesk::SetFieldPartyDisplay(*world, true);  // shown and animated, as the field shows its party
     vesk::CCharaActParam* param = vesk::FindMapObjectActParam(*leader);
     ASSERT_NE(param, nullptr);
     ASSERT_EQ(field->GetMachine().GetCurrentNumber(), vesk::kFieldStateMoveMain);
@@ -5066,6 +5068,23 @@ TEST_F(ProgramFrames, AHeldMoveKeyGivesTheLeaderAMoveRequestThroughThePlayerStep
     EXPECT_FALSE(vesk::GetPlayerInputState().IsOn(vesk::kCmdMoveFront));
     EXPECT_EQ(leader->drive.moving, 0);
     EXPECT_EQ(control.moving, 0);
+
+    // The jump key: a pressed jump on the member's control action, then, held, a jump of the
+    // held power.
+    auto* action = dynamic_cast<vesk::CCharaCtrlAction*>(vesk::GetModelObject(leader->model)->FindProperty("CCharaCtrlAction"_h));
+    ASSERT_NE(action, nullptr);
+    action->ClearCommands();
+    plat::input::SetKeyDown(' ', true);
+    Frames(2);
+    plat::input::SetKeyDown(' ', false);
+    ASSERT_EQ(action->GetCommandCount(), 2u);
+    EXPECT_EQ(action->GetSlot(0).kind, vesk::kCtrlCommandJump);
+    EXPECT_EQ(action->GetSlot(0).argument[4], 1);  // pressed
+    EXPECT_EQ(action->GetSlot(1).kind, vesk::kCtrlCommandJump);
+    EXPECT_EQ(action->GetSlot(1).argument[4], 0);
+    Frames(1);
+    EXPECT_EQ(action->GetCommandCount(), 2u);
+    action->ClearCommands();
 
     LeaveTestHero(hero);
     world->GetSceneState().shipRiding = shipRiding;
