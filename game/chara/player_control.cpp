@@ -252,18 +252,18 @@ bool FieldPlayerCtrl::ReadMove(CScnGameWorld& world, MapObject& member, const Pl
         if (std::fabs(sy) >= kMoveBitThreshold) bits |= sy > 0.0f ? 4 : 8;
     }
     const float m = varo::LengthVec3(v);
-    const bool input_ = m > 0.0f && std::isfinite(m);
-    const varo::TVector3 d = input_ ? varo::ScaleVec3(v, 1.0f / m) : varo::TVector3();
+    const bool hasInput = m > 0.0f && std::isfinite(m);
+    const varo::TVector3 d = hasInput ? varo::ScaleVec3(v, 1.0f / m) : varo::TVector3();
     bool result = false;
     if (moving == 0) {
-        if (input_) {
+        if (hasInput) {
             moveDir = d;
             moveMag = m;
             moveHold = kMoveHoldTime;
             moveBits = bits;
             result = true;
         }
-    } else if (input_) {
+    } else if (hasInput) {
         const float dot = varo::DotVec3(d, moveDir);
         if (dot >= kTurnBlendDot) {
             const float k = dt / (dt + kMoveBlendTime);
