@@ -1,9 +1,17 @@
 // The control input state: the one record the player's control action reads its input from,
 // one pressed byte and one command entry per input command in the order of the 37-command list,
 // three stick vectors and two input records. Made with the game data; main thread only.
+// PlayerInputState is the same input as the player's control reads it: the 37 named actions
+// sampled once per frame from "PLAYER_CTRL" (pressed, on, off, released), the move vector, the
+// camera turn of the stick or the mouse, the analog triggers as buttons and the palette state.
+// Its per-frame bytes hold from one sample to the next.
 #pragma once
 
 #include <cstdint>
+
+namespace varo {
+class CInputCtrl;
+}
 
 namespace vesk {
 
@@ -46,7 +54,192 @@ void CopyInputCommandHashes(uint32_t (&out)[kInputCommandCount]);
 // The index of a command in the list, or -1.
 int32_t FindInputCommandIndex(uint32_t nameHash);
 
+// ---- The player input state ----------------------------------------------------------------
+
+// The action indexes, in the order of the command list.
+enum PlayerInputAction : uint32_t {
+    kCmdMoveX = 0,
+    kCmdMoveY = 1,
+    kCmdMoveFront = 2,
+    kCmdMoveBack = 3,
+    kCmdMoveLeft = 4,
+    kCmdMoveRight = 5,
+    kCmdMoveWalk = 6,
+    kCmdCameraReset = 7,
+    kCmdCameraReverse = 8,
+    kCmdJump = 9,
+    kCmdBtlPallet = 10,
+    kCmdBtlSwitchPallet = 11,
+    kCmdCharaChangeU = 16,
+    kCmdCharaChangeD = 17,
+    kCmdAttack = 18,
+    kCmdHardAttack = 19,
+    kCmdSubAttack = 20,
+    kCmdAvoid = 22,
+    kCmdBtlOrderFunyaSuport = 33,
+    kCmdAirShipDash = 34,
+    kCmdBtlPalletChangeU = 35,
+    kCmdBtlPalletChangeD = 36,
+};
+
+inline constexpr uint8_t kInputActionUnmapped = 255;
+
+struct ActionState {
+    uint8_t wasOn = 0;  // on in the previous frame
+    uint8_t pressed = 0;  // went on this frame
+    uint8_t on = 0;
+    uint8_t off = 1;
+    uint8_t released = 0;  // went off this frame
+};
+static_assert(sizeof(ActionState) == 5);
+
+// An analog trigger read as a button: it presses when it leaves 0 or rises by more than 0.5
+// within its last ten samples, and releases at 0 or after falling by more than 0.5.
+struct TriggerButton {
+    static constexpr uint32_t kHistory = 60;
+    static constexpr uint32_t kWindow = 10;
+    static constexpr float kSwing = 0.5f;
+    ActionState state;
+    float history[kHistory] = {};  // newest first
+    uint32_t count = 0;
+    float windowMin = -1.0f;  // -1: unset
+    float windowMax = -1.0f;
+
+    void Update(float value);
+};
+
+// What the devices give one sample: the control's state mask and the axes behind "CMD_MOVE_X"
+// and "CMD_MOVE_Y", the active pad's right stick and triggers, and the mouse (when there is one
+// with a position: the position and this frame's motion).
+struct PlayerInputDevices {
+    uint64_t onBits = 0;
+    float moveAxisX = 0.0f;
+    float moveAxisY = 0.0f;
+    float rightStickX = 0.0f;
+    float rightStickY = 0.0f;
+    float leftTrigger = 0.0f;
+    float rightTrigger = 0.0f;
+    bool hasMouse = false;
+    int16_t mouseX = -1;
+    int16_t mouseY = -1;
+    int16_t mouseMotionX = 0;
+    int16_t mouseMotionY = 0;
+};
+
+// The settings a sample reads: the camera speed options (0..10, 5 neutral) with their tuning
+// steps, the inversion options, mouse look, whether an encounter runs, and where the palette's
+// open byte is kept (null: nowhere).
+struct PlayerInputSettings {
+    uint8_t mouseCameraSpeed = 5;
+    uint8_t padCameraSpeed = 5;
+    float mouseCameraRate = 0.8f;
+    float padCameraRate = 0.8f;
+    bool invertHorizontal = false;
+    bool invertVertical = false;
+    bool mouseLook = true;
+    bool inEncounter = false;
+    bool* palletOpenStore = nullptr;
+};
+
+struct PlayerInputState {
+    static constexpr uint32_t kActions = kInputCommandCount;
+    static constexpr float kStickDeadZone = 0.15f;  // squared length
+
+    // Every action state, both triggers, the flags, the camera devices and the palette cleared;
+    // all vectors zero; the mapping is looked up again at the next sample.
+    void Init();
+    // The frame's sample from the control (null: no input this frame) and the devices.
+    void Sample(const varo::CInputCtrl* control, const PlayerInputSettings& settings);
+    // The same from given device values (the mapping must have been resolved or given).
+    void SampleDevices(const PlayerInputDevices& devices, const PlayerInputSettings& settings);
+    // Each action's bit number in the control's state mask (255 when the control lacks it).
+    void ResolveMapping(const varo::CInputCtrl& control);
+    void SetActionBits(const uint8_t (&bits)[kActions]);
+
+    bool IsPressed(uint32_t i) const { return i < kActions && actions[i].pressed != 0; }
+    bool IsOn(uint32_t i) const { return i < kActions && actions[i].on != 0; }
+    bool IsOff(uint32_t i) const { return i >= kActions || actions[i].off != 0; }
+    bool IsReleased(uint32_t i) const {
+        return i < kActions && (actions[i].released != 0 || (actions[i].wasOn != 0 && actions[i].off != 0));
+    }
+    ActionState GetState(uint32_t i) const { return i < kActions ? actions[i] : ActionState{}; }
+    // Both off; j = 37 asks about i alone.
+    bool IsOffBoth(uint32_t i, uint32_t j) const { return IsOff(i) && (j == kActions || IsOff(j)); }
+    bool IsAnyMoveOn() const;
+    bool IsAnyMoveOrCameraInput() const;
+    bool IsAnyActionPressed() const;
+    bool IsCharaChangeDown() const { return IsCharaChange(kCmdCharaChangeD, kCmdBtlPalletChangeD); }
+    bool IsCharaChangeUp() const { return IsCharaChange(kCmdCharaChangeU, kCmdBtlPalletChangeU); }
+    bool IsPalletPageDown() const { return IsPalletPage(kCmdCharaChangeD, kCmdBtlPalletChangeD); }
+    bool IsPalletPageUp() const { return IsPalletPage(kCmdCharaChangeU, kCmdBtlPalletChangeU); }
+
+    // The field state's own move vector: kept at the length of the move input when there is one.
+    void SetOverrideMove(bool on, float x, float y);
+    void SetInputBlocked(bool blocked) { inputBlocked = blocked ? 1 : 0; }
+    void SetCursorMode(uint8_t mode, bool used) {
+        cursorMode = mode;
+        if (mode != 0) cursorUsed = used ? 1 : 0;
+    }
+    uint8_t GetCursorMode() const { return cursorMode; }
+    void ResetPalletPage() {
+        if (palletPage == 1) palletPage = 0;
+    }
+    // Stores the position and moves the mouse's cursor there.
+    void SetCursorPosition(int16_t x, int16_t y);
+    void ReadCursorPosition(int16_t& x, int16_t& y) const {
+        x = cursorX;
+        y = cursorY;
+    }
+    // Another state mask; the per-frame bytes are cleared.
+    void BindControl(uint64_t mask);
+    void GetMoveVector(bool negate, float& x, float& y) const {
+        x = negate ? -moveX : moveX;
+        y = negate ? -moveY : moveY;
+    }
+    // The action bit numbers, the mask, the vectors, the flags and every action state cleared.
+    void Clear();
+
+    uint8_t actionBit[kActions] = {};
+    uint64_t onBits = 0;
+    float moveX = 0.0f, moveY = 0.0f;
+    float stickCamX = 0.0f, stickCamY = 0.0f;
+    int16_t cursorX = -1, cursorY = -1;  // the mouse's position of the previous frame
+    float mouseCamX = 0.0f, mouseCamY = 0.0f;
+    ActionState actions[kActions];
+    TriggerButton leftTrigger, rightTrigger;
+    uint8_t mappingResolved = 0;
+    uint8_t moveStickActive = 0;
+    uint32_t cameraDevice = 0;  // 0 none, 1 stick, 2 mouse
+    uint32_t lastCameraDevice = 0;
+    float cameraTurnX = 0.0f, cameraTurnY = 0.0f;
+    float prevMoveX = 0.0f, prevMoveY = 0.0f;
+    float overrideMoveX = 0.0f, overrideMoveY = 0.0f;
+    uint8_t overrideMove = 0;
+    uint8_t cameraHold = 0;
+    uint8_t inputBlocked = 0;
+    uint8_t pedigreeStyle = 0;
+    uint8_t cursorMode = 0;
+    uint8_t cursorUsed = 0;
+    uint8_t palletOpen = 0;
+    uint8_t palletShown = 0;
+    uint8_t palletPage = 0;
+
+private:
+    void StartFrame();
+    void ReadDevices(const PlayerInputDevices& devices, const PlayerInputSettings& settings);
+    void UpdatePallet(const PlayerInputSettings& settings);
+    bool IsCharaChange(uint32_t change, uint32_t palletChange) const;
+    bool IsPalletPage(uint32_t change, uint32_t palletChange) const;
+};
+
+// The one player input state of the run.
+PlayerInputState& GetPlayerInputState();
+// The sample settings of this moment: the system options' camera speeds and inversion, the
+// encounter of the party and the play data's palette byte.
+PlayerInputSettings GetPlayerInputSettings();
+
 // Makes (or makes again) the one state at game-data set-up; GetControlInputState is null before.
+// The player input state is initialised with it.
 ControlInputState* CreateControlInputState();
 ControlInputState* GetControlInputState();
 

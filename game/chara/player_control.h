@@ -1,6 +1,10 @@
 // The player control record: the bytes the scenes and field states set to hold the player's
 // character and camera while something else has the game (a menu, an event, a battle's intro).
 // The character's own control reads them each frame. One record for the run; main thread only.
+// FieldPlayerCtrl, one inside the field world, is that control: each frame it turns the player
+// input state into the controlled member's orders (its move vector, jumps, the head's look-at,
+// the camera's reset and reverse). Every step first finds the member's live map object and does
+// nothing without one.
 #pragma once
 
 #include <cstdint>
@@ -30,6 +34,72 @@ struct PlayerControl {
     // The player's own input control for this frame ("PLAYER_CTRL"; null without one).
     varo::CInputCtrl* input = nullptr;
 };
+
+struct MapObject;
+struct PlayerInputState;
+
+class FieldPlayerCtrl {
+public:
+    static constexpr float kMoveHoldTime = 0.1f;
+    static constexpr float kJumpHoldMax = 0.15f;
+    static constexpr float kJumpHoldRate = 6.6666665f;  // 1 / kJumpHoldMax
+
+    // Back to the initial values.
+    void Reset() { *this = FieldPlayerCtrl{}; }
+    // Head look-ats of the controlled member for this frame (`time` seconds, repeated by Update
+    // while it lasts); `keep` makes it the look the member comes back to.
+    void LookAtPosition(CScnGameWorld& world, const varo::TVector3& pos, bool keep, uint8_t option, float time);
+    // Returns the node hash looked at ("c_head"); 0 without a live member.
+    uint32_t LookAtObject(CScnGameWorld& world, uint32_t handle, bool keep, uint8_t option, float time);
+    void ResetLook();
+    bool IsPalletCommandMode(const CScnGameWorld& world, const PlayerInputState& input) const;
+    // The frame's control.
+    void Update(CScnGameWorld& world, PlayerInputState& input, float dt);
+    // The move input turned into the member's move; true when it moves this frame.
+    bool ReadMove(CScnGameWorld& world, MapObject& member, const PlayerInputState& input, bool walk, bool allowed,
+                  float dt);
+
+    varo::TVector3 moveDir;
+    float moveMag = 0.0f;
+    float moveHold = 0.0f;
+    uint8_t moveBits = 0;  // 1 right, 2 left, 4 forward, 8 back
+    uint8_t enabled = 0;
+    uint8_t moving = 0;
+    uint8_t suspended = 0;
+    uint8_t reverseStick = 0;
+    uint8_t autoLocked = 0;
+    uint8_t walk = 0;
+    uint8_t lookRequested = 0;
+    varo::TVector3 lookPos;
+    uint8_t keepPosLook = 0;
+    uint32_t lookObject = 0;
+    uint8_t keepObjLook = 0;
+    float lookTime = 0.0f;
+    uint8_t lookIsPos = 0;
+    uint8_t lookOption = 0;
+    float jumpScale = 1.0f;
+    float weaponTimer = 0.0f;
+    uint8_t weaponChanged = 0;
+    int8_t weaponSlot = -1;
+    uint32_t weaponMember = 0;
+    uint8_t jumpArmed = 0;
+    uint32_t palletChara = 0;
+    // Seconds the jump button has been held, at most kJumpHoldMax.
+    float jumpHoldTime = 0.0f;
+    // The kept looks (0: none).
+    varo::TVector3 keptLookPos;
+    uint32_t keptLookObject = 0;
+
+private:
+    void ApplyLookPosition(MapObject& member, const varo::TVector3& pos, uint8_t option);
+    void ApplyLookObject(MapObject& member, uint32_t handle, uint8_t option);
+    void UpdateLook(CScnGameWorld& world, float dt);
+    void UpdateJump(MapObject& member, const PlayerInputState& input, uint8_t mapKind, float dt);
+};
+
+// The field's player step: the frame's look-at (the current target's point, when it gives
+// one), then the world's player control with the player input state.
+void RunFieldPlayerCtrl(CScnGameWorld& world, float dt);
 
 PlayerControl& GetPlayerControl();
 // Locks or unlocks the player's input (the just-locked byte cleared).

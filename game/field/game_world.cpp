@@ -83,6 +83,7 @@ void CScnGameWorld::ResetVisitMembers() {
     for (FieldPartySlot& slot : m_partySlots) slot = FieldPartySlot{};
     m_fieldParty.Clear();
     m_followers = FollowerControl{};
+    m_playerCtrl.Reset();
     // The map the field made goes with it: a map left in the controller would stand beside the
     // next field's own "ActiveScnMap".
     ReleaseActiveFieldMap(*this);

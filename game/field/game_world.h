@@ -14,6 +14,7 @@
 #include "engine/script/res_script_kinds.h"
 #include "game/chara/follower_control.h"
 #include "game/chara/party_followers.h"
+#include "game/chara/player_control.h"
 #include "game/event/event_request_queue.h"
 #include "game/field/body_collision.h"
 #include "game/field/check_areas.h"
@@ -260,6 +261,8 @@ public:
     FollowerControl& GetFollowers() { return m_followers; }
     // The followers' control: formation, requests and teleports of the members (party_followers.h).
     FieldParty& GetFieldParty() { return m_fieldParty; }
+    // The player's control of the controlled member (player_control.h).
+    FieldPlayerCtrl& GetPlayerCtrl() { return m_playerCtrl; }
     // The field object handle of each field party slot (0: none).
     uint32_t GetPartyHandle(uint32_t slot) const { return slot < kPartySlotCount ? m_partySlots[slot].objectHandle : 0; }
     void SetPartyHandle(uint32_t slot, uint32_t handle) {
@@ -413,6 +416,7 @@ private:
     uint8_t m_panelCloseRequest = 0;
     FollowerControl m_followers;
     FieldParty m_fieldParty;
+    FieldPlayerCtrl m_playerCtrl;
     EventRequestQueue m_eventRequests;
     FieldEnvEffects m_envEffects[kEnvEffectPlayers];
     CHARA_HIT_FLASH m_hitFlashes[kHitFlashCount];

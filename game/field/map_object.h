@@ -199,6 +199,10 @@ struct MAP_OBJECT_DRIVE {
     // last (the member's action serial, raised for each request; -1 or 0 before the first).
     uint32_t actionParameter = 0;
     int32_t actionSerial = 0;
+    // The player's move input of this frame: its direction bits (1 right, 2 left, 4 forward, 8
+    // back), and the option byte of the player's look-at.
+    uint8_t moveBits = 0;
+    uint8_t lookAtOption = 0;
     uint8_t lookAtMode = kCharaLookAtNone;
     uint32_t lookAtTarget = 0;  // a field object handle
     uint32_t lookAtBone = 0;

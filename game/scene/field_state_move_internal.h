@@ -24,6 +24,8 @@ inline void SetFreeControl(CScnGameWorld& world, bool on) {
     WORLD_SCENE_STATE& bytes = world.GetSceneState();
     bytes.freeControl = on ? 1 : 0;
     bytes.cameraControl[0] = bytes.cameraControl[1] = on ? 1 : 0;
+    // The player's control moves the controlled member while the movement is free.
+    world.GetPlayerCtrl().enabled = on ? 1 : 0;
 }
 
 // The play status holds the battle area the player stands in.

@@ -88,19 +88,12 @@ void UpdateFunya(float dt) {
 // ---- 8: the party's followers keep to the leader while party control is on.
 void UpdatePartyStep(float dt) { UpdatePartyFollowers(dt); }
 
-// ---- 9: the leader's look-at and the player's body in the behaviour world.
-void UpdatePlayer(float) {
+// ---- 9: the player's control of the controlled member (look-at, move, jump, camera), then the
+// player's body in the behaviour world.
+void UpdatePlayer(float dt) {
     CScnGameWorld* world = GetScnGameWorld();
     if (world == nullptr) return;
-    // The head turns to the current target while it gives a point; else nothing is looked at.
-    CRpgTargetManager& targets = world->GetTargetManager();
-    const CTargetProxy* target = targets.Find(targets.GetCurrentId());
-    const varo::TVector3* point = target != nullptr ? target->GetTargetRootPosition() : nullptr;
-    if (point != nullptr) {
-        SetLeaderLookAt(*world, *point, 0.5f);
-    } else {
-        SetLeaderLookAt(*world, varo::TVector3(), 0.0f);
-    }
+    RunFieldPlayerCtrl(*world, dt);
     const MapObject* leader = FindControlledMember(*world);
     CBehaviorWorld* behavior = GetBehaviorWorld();
     BEHAVIOR_BODY* body = behavior != nullptr ? behavior->FindBody(world->GetPlayerBehavior()) : nullptr;

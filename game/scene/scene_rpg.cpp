@@ -22,6 +22,7 @@
 #include "game/app/main_component.h"
 #include "game/camera/field_cameras.h"
 #include "game/chara/action_configs.h"
+#include "game/chara/control_input_state.h"
 #include "game/chara/player_control.h"
 #include "game/data/access/key_assign_queries.h"
 #include "game/data/act_cfg.h"
@@ -361,7 +362,10 @@ void CSceneRpg::WrapWorldMapPosition() {
 }
 
 void CSceneRpg::UpdatePlayerControl() {
-    SetPlayerInputControl(varo::GetInputCtrlList().Find("PLAYER_CTRL"_h));
+    varo::CInputCtrl* control = varo::GetInputCtrlList().Find("PLAYER_CTRL"_h);
+    SetPlayerInputControl(control);
+    // The player's input is sampled once, before the field's steps read it.
+    GetPlayerInputState().Sample(control, GetPlayerInputSettings());
 }
 
 void CSceneRpg::UpdatePhase1(float) {

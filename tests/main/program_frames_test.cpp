@@ -249,6 +249,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "tools/cfgwriter/writer.h"
 #include "game/chara/chara_action.h"
 #include "game/chara/chara_action_state.h"
+#include "game/chara/chara_ctrl_action.h"
 
 namespace varo {
 namespace {
@@ -5517,6 +5518,85 @@ TEST_F(ProgramFrames, AFieldCharactersSequenceStepEndsOnItsMotionsThirdWrap) {
     Frames(2);
     EXPECT_EQ(set->GetRefCount(), 0u);  // the character gave its reference back
     set->Release();
+}
+
+// A move key held through the program's input layer reaches the player's control: the field's
+// sample of "PLAYER_CTRL" sees the front key on, and the player step gives the controlled member
+// its move (a forward move on its record, a move request in its action parameters) through the
+// frames; let go, the member stops after its short hold.
+TEST_F(ProgramFrames, AHeldMoveKeyGivesTheLeaderAMoveRequestThroughThePlayerStep) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::CGDDPartyStatus& party = vesk::GetGameDataContainer()->partyStatus;
+    const vesk::CharaHandle hero = JoinTestHero();
+    ASSERT_TRUE(hero);
+    party.FindPartyMember(hero)->isLeader = true;
+    party.FindPartyMember(hero)->isMain = true;
+    const uint8_t shipRiding = world->GetSceneState().shipRiding;
+    world->GetSceneState().shipRiding = 0;
+    vesk::SetupFieldParty(*world, false);
+    vesk::SelectFieldPartyMembers(*world);
+    vesk::MapObject* leader = vesk::FindControlledMember(*world);
+    ASSERT_NE(leader, nullptr);
+    for (int i = 0; i < 600 && leader->loadState != vesk::kMapObjectLoadReady; ++i) Frames(1);
+    ASSERT_EQ(leader->loadState, vesk::kMapObjectLoadReady);
+    vesk::SetFieldPartyDisplay(*world, true);  // shown and animated, as the field shows its party
+    vesk::CCharaActParam* param = vesk::FindMapObjectActParam(*leader);
+    ASSERT_NE(param, nullptr);
+    ASSERT_EQ(field->GetMachine().GetCurrentNumber(), vesk::kFieldStateMoveMain);
+    vesk::LockPlayerControl(false);
+    Frames(2);
+    const vesk::FieldPlayerCtrl& control = world->GetPlayerCtrl();
+    EXPECT_EQ(control.enabled, 1);
+    EXPECT_EQ(leader->drive.moving, 0);
+
+    plat::input::SetKeyDown('W', true);
+    int moved = 0;
+    for (int i = 0; i < 20; ++i) {
+        Frames(1);
+        EXPECT_TRUE(vesk::GetPlayerInputState().IsOn(vesk::kCmdMoveFront));
+        if (leader->drive.moving == 0) continue;
+        ++moved;
+        EXPECT_EQ(leader->drive.moveBits, 4);  // forward
+        // A full push; the camera turning after the member bends it a little.
+        const float length = varo::LengthVec3(leader->drive.moveVector);
+        EXPECT_GT(length, 0.95f);
+        EXPECT_LE(length, 1.0f + 1e-5f);
+        EXPECT_EQ(leader->drive.moveVector.y, 0.0f);
+        EXPECT_GE(param->m_moveState, vesk::kCharaMoveWalk);
+        EXPECT_NEAR(varo::LengthVec3(param->m_moveDir), 1.0f, 1e-4f);
+        EXPECT_NEAR(param->m_moveDir.x, leader->drive.moveVector.x / length, 1e-5f);
+        EXPECT_NEAR(param->m_moveRot.y, std::atan2(param->m_moveDir.x, param->m_moveDir.z), 1e-5f);
+    }
+    EXPECT_EQ(moved, 20);
+    plat::input::SetKeyDown('W', false);
+    Frames(12);  // past the 0.1 s the last direction is held
+    EXPECT_FALSE(vesk::GetPlayerInputState().IsOn(vesk::kCmdMoveFront));
+    EXPECT_EQ(leader->drive.moving, 0);
+    EXPECT_EQ(control.moving, 0);
+
+    // The jump key: a pressed jump on the member's control action, then, held, a jump of the
+    // held power.
+    auto* action = dynamic_cast<vesk::CCharaCtrlAction*>(vesk::GetModelObject(leader->model)->FindProperty("CCharaCtrlAction"_h));
+    ASSERT_NE(action, nullptr);
+    action->ClearCommands();
+    plat::input::SetKeyDown(' ', true);
+    Frames(2);
+    plat::input::SetKeyDown(' ', false);
+    ASSERT_EQ(action->GetCommandCount(), 2u);
+    EXPECT_EQ(action->GetSlot(0).kind, vesk::kCtrlCommandJump);
+    EXPECT_EQ(action->GetSlot(0).argument[4], 1);  // pressed
+    EXPECT_EQ(action->GetSlot(1).kind, vesk::kCtrlCommandJump);
+    EXPECT_EQ(action->GetSlot(1).argument[4], 0);
+    Frames(1);
+    EXPECT_EQ(action->GetCommandCount(), 2u);
+    action->ClearCommands();
+
+    LeaveTestHero(hero);
+    world->GetSceneState().shipRiding = shipRiding;
+    Frames(1);
 }
 
 }  // namespace

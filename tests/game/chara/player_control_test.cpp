@@ -1,0 +1,205 @@
+// The field's player control on a small field world: timed and kept look-ats of the controlled
+// member, the move smoothing (the short hold after a release, blended small turns, held sharp
+// turns), the walk halving only without a deflected stick, the gates of the frame, and the jump
+// request's power and payload.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "engine/foundation/hash.h"
+#include "engine/foundation/math.h"
+#include "engine/object/object_flags.h"
+#include "game/chara/chara_act_param.h"
+#include "game/chara/chara_ctrl_action.h"
+#include "game/chara/control_input_state.h"
+#include "game/chara/player_control.h"
+#include "game/chara/player_requests.h"
+#include "tests/game/field/field_world_fixture.h"
+
+namespace vesk {
+namespace {
+
+using varo::operator""_h;
+using varo::TVector3;
+
+class FieldPlayerCtrlTest : public test::FieldWorldFixture {
+protected:
+    void SetUp() override {
+        test::FieldWorldFixture::SetUp();
+        input.Init();
+    }
+    MapObject& Member() { return Object(player); }
+    // One frame of move input (x right, y forward) through the move reading.
+    void Step(float x, float y, float dt = 0.03f, bool walking = false) {
+        input.moveX = x;
+        input.moveY = y;
+        ctrl.moving = ctrl.ReadMove(*world, Member(), input, walking, true, dt) ? 1 : 0;
+    }
+    void ExpectMove(float x, float z) {
+        EXPECT_EQ(Member().drive.moving, 1);
+        EXPECT_NEAR(Member().drive.moveVector.x, x, 1e-4f);
+        EXPECT_NEAR(Member().drive.moveVector.z, z, 1e-4f);
+    }
+
+    FieldPlayerCtrl ctrl;
+    PlayerInputState input;
+};
+
+TEST_F(FieldPlayerCtrlTest, ATimedLookAtRunsItsTimeThenTheKeptLookComesBack) {
+    const TVector3 kept(1.0f, 2.0f, 3.0f), timed(-4.0f, 0.0f, 5.0f);
+    ctrl.LookAtPosition(*world, kept, true, 0, 0.0f);
+    ctrl.Update(*world, input, 0.02f);
+    EXPECT_EQ(Member().drive.lookAtMode, kCharaLookAtPoint);
+    EXPECT_FLOAT_EQ(Member().drive.lookAtPoint.z, 3.0f);
+
+    ctrl.LookAtPosition(*world, timed, false, 3, 0.05f);
+    for (int frame = 0; frame < 2; ++frame) {
+        ctrl.Update(*world, input, 0.02f);
+        EXPECT_FLOAT_EQ(Member().drive.lookAtPoint.x, -4.0f) << frame;
+        EXPECT_EQ(Member().drive.lookAtOption, 3);
+    }
+    ctrl.Update(*world, input, 0.02f);
+    EXPECT_EQ(Member().drive.lookAtMode, kCharaLookAtPoint);
+    EXPECT_FLOAT_EQ(Member().drive.lookAtPoint.x, 1.0f);
+    EXPECT_EQ(ctrl.lookTime, 0.0f);
+
+    // An object look is kept in place of the position look; without any look the head rests.
+    const uint32_t other = AddObject("other", TVector3(0.0f, 0.0f, 4.0f));
+    EXPECT_EQ(ctrl.LookAtObject(*world, other, true, 0, 0.0f), "c_head"_h);
+    EXPECT_EQ(ctrl.keepPosLook, 0);
+    ctrl.Update(*world, input, 0.02f);
+    EXPECT_EQ(Member().drive.lookAtMode, kCharaLookAtObject);
+    EXPECT_EQ(Member().drive.lookAtTarget, other);
+    ctrl.ResetLook();
+    ctrl.Update(*world, input, 0.02f);
+    ctrl.Update(*world, input, 0.02f);
+    EXPECT_EQ(Member().drive.lookAtMode, kCharaLookAtNone);
+
+    // A stale member handle: nothing is looked at and nothing breaks.
+    world->GetFieldPartySlot(0).objectHandle = 0xDEAD0001u;
+    EXPECT_EQ(ctrl.LookAtObject(*world, other, true, 0, 0.0f), 0u);
+    ctrl.Update(*world, input, 0.02f);
+}
+
+TEST_F(FieldPlayerCtrlTest, ReleasingKeepsTheLastDirectionBrieflySmallTurnsBlendSharpTurnsWait) {
+    Step(0.0f, 1.0f);
+    ExpectMove(0.0f, 1.0f);
+    EXPECT_EQ(Member().drive.moveBits, 4);
+    // Let go: 0.1 s more in the last direction (three frames of 0.03 s), then a stop.
+    for (int frame = 0; frame < 3; ++frame) {
+        Step(0.0f, 0.0f);
+        ExpectMove(0.0f, 1.0f);
+    }
+    Step(0.0f, 0.0f);
+    EXPECT_EQ(Member().drive.moving, 0);
+    EXPECT_EQ(ctrl.moving, 0);
+
+    // A 45 degree turn blends at once: k = 0.03 / 0.07.
+    Step(0.0f, 1.0f);
+    const float s = std::sqrt(0.5f);
+    Step(s, s);
+    const float k = 0.03f / 0.07f;
+    const TVector3 w(s * k, 0.0f, 1.0f + (s - 1.0f) * k);
+    ExpectMove(w.x, w.z);  // magnitude max(|w|, 0.707) = |w|
+    EXPECT_EQ(Member().drive.moveBits, 1 | 4);
+
+    // A turn of 90 degrees keeps the old way while the hold lasts, then takes the new one.
+    Step(0.0f, 1.0f);
+    for (int i = 0; i < 10; ++i) Step(0.0f, 1.0f);
+    const TVector3 before = Member().drive.moveVector;
+    for (int frame = 0; frame < 3; ++frame) {
+        Step(-1.0f, 0.0f);
+        ExpectMove(before.x, before.z);
+    }
+    Step(-1.0f, 0.0f);
+    ExpectMove(-1.0f, 0.0f);
+    EXPECT_EQ(Member().drive.moveBits, 2);
+
+    // Walking halves the move; a small stick push below 0.1 sets no direction bit.
+    for (int frame = 0; frame < 4; ++frame) Step(0.0f, 0.0f);
+    ASSERT_EQ(ctrl.moving, 0);
+    Step(-0.05f, 0.5f, 0.03f, true);
+    EXPECT_NEAR(varo::LengthVec3(Member().drive.moveVector), 0.5f, 1e-5f);
+    EXPECT_EQ(Member().drive.moveBits, 4);
+}
+
+TEST_F(FieldPlayerCtrlTest, TheWalkKeyHalvesOnlyWithoutADeflectedStickAndTheFrameNeedsControl) {
+    world->GetSceneState().shipRiding = 1;  // a ride lets a member without control action through
+    input.actions[kCmdMoveWalk].on = 1;
+    input.actions[kCmdMoveWalk].off = 0;
+    input.moveY = 1.0f;
+    ctrl.Update(*world, input, 0.03f);
+    EXPECT_EQ(Member().drive.moving, 0);  // not enabled
+    ctrl.enabled = 1;
+    ctrl.suspended = 1;
+    ctrl.Update(*world, input, 0.03f);
+    EXPECT_EQ(Member().drive.moving, 0);
+    ctrl.suspended = 0;
+    ctrl.Update(*world, input, 0.03f);
+    EXPECT_EQ(ctrl.walk, 1);
+    EXPECT_NEAR(varo::LengthVec3(Member().drive.moveVector), 0.5f, 1e-5f);
+    input.moveStickActive = 1;
+    ctrl.Update(*world, input, 0.03f);
+    EXPECT_EQ(ctrl.walk, 0);
+    EXPECT_NEAR(varo::LengthVec3(Member().drive.moveVector), 1.0f, 1e-5f);
+    // The field state's override move stands for the stick.
+    input.overrideMove = 1;
+    input.overrideMoveX = 0.5f;
+    ctrl.Update(*world, input, 0.5f);
+    ExpectMove(0.5f, 0.0f);
+    // Without ride or control action the member gets nothing.
+    world->GetSceneState().shipRiding = 0;
+    Member().drive.moving = 0;
+    ctrl.Update(*world, input, 0.03f);
+    EXPECT_EQ(Member().drive.moving, 0);
+}
+
+TEST(CtrlActJumpPowerTest, TheMapKindPicksTheHeightPairAndAGivenPowerWins) {
+    struct Case {
+        uint8_t kind;
+        float t, power, expected;
+    };
+    // High 10, low 2; the W pair 6 and 1.
+    const Case cases[] = {
+        {2, 0.0f, 0.0f, 2.0f}, {8, 1.0f, 0.0f, 10.0f}, {3, 0.5f, 0.0f, 3.5f}, {7, 1.0f, 0.0f, 6.0f},
+        {1, 1.0f, 0.0f, 7.0f}, {0, 0.5f, 0.0f, 4.2f},  {2, 0.5f, -1.0f, -1.0f},
+    };
+    for (const Case& c : cases) {
+        EXPECT_FLOAT_EQ(CtrlActJumpPower(10.0f, 2.0f, 6.0f, 1.0f, c.kind, c.t, c.power), c.expected)
+            << int(c.kind) << " " << c.t;
+    }
+}
+
+TEST_F(FieldPlayerCtrlTest, AJumpRequestQueuesItsPowerAndPressedByteOnlyWithActionParameters) {
+    varo::CObject* owner = varo::CreateObjectInArea<varo::CObject>(7, "chara", nullptr, 0);
+    ASSERT_NE(owner, nullptr);
+    owner->SetFlag(varo::kObjectEnable2, true);
+    CCharaCtrlAction action;
+    action.SetObject(owner);
+    EXPECT_FALSE(RequestCtrlActJump(action, true, 0.0f, 0.0f));  // no action parameters yet
+    CtrlActMoveRecord record;
+    record.move = TVector3(0.0f, 0.0f, 2.0f);
+    EXPECT_FALSE(AddCtrlActMoveRequest(action, record));
+    CCharaActParam* param = FindOrAddCharaActParam(owner);
+    ASSERT_NE(param, nullptr);
+    param->m_jumpHeightTune = 10.0f;
+    param->m_jumpHeightRow = 2.0f;
+    ASSERT_TRUE(RequestCtrlActJump(action, false, 1.0f, 0.0f));
+    ASSERT_EQ(action.GetCommandCount(), 1u);
+    const CTRL_COMMAND_SLOT& slot = action.GetSlot(0);
+    EXPECT_EQ(slot.kind, kCtrlCommandJump);
+    float power = 0.0f;
+    std::memcpy(&power, slot.argument, sizeof power);
+    EXPECT_FLOAT_EQ(power, 7.0f);  // no map: the pair at 0.7
+    EXPECT_EQ(slot.argument[4], 0);
+    // The move lands in the parameters as the frame's move request.
+    ASSERT_TRUE(AddCtrlActMoveRequest(action, record));
+    EXPECT_EQ(param->m_moveState, kCharaMoveRun);
+    EXPECT_FLOAT_EQ(param->m_moveDir.z, 1.0f);
+    EXPECT_FLOAT_EQ(param->m_moveSpeed, 2.0f);
+    action.SetObject(nullptr);
+}
+
+}  // namespace
+}  // namespace vesk
