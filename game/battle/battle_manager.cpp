@@ -1,15 +1,112 @@
-// The published battle manager and its record accessors.
+// The battle manager's life (game system 12: made and set up with the game systems, reset when a
+// field scene ends, released at the teardown), its frame and its record accessors.
 #include "game/battle/battle_manager.h"
 
+#include "engine/camera/camera_list.h"
+#include "engine/foundation/hash.h"
 #include "game/battle/battle_chara_data.h"
+#include "game/battle/battle_global_param.h"
 #include "game/battle/btl_add_status_table.h"
+#include "game/camera/camera_ctrl_super_saiyan.h"
 #include "game/data/access/chara_status_queries.h"
 #include "game/data/chara_tables.h"
+#include "game/save/game_system_registry.h"
 
 namespace vesk {
+using varo::operator""_h;
+
 namespace battle_manager_detail {
 
 CBattleManager* g_manager = nullptr;
+CBattleManager g_instance;
+
+bool MakeBattleManager() {
+    g_instance.Init();
+    g_manager = &g_instance;
+    return true;
+}
+void ResetBattleManager() {
+    g_instance.Reset();
+}
+void ReleaseBattleManager() {
+    g_instance.Term();
+    if (g_manager == &g_instance) g_manager = nullptr;
+}
+const GAME_SYSTEM_HOOKS kBattleManagerHooks{12, "battle command data", &MakeBattleManager, &ResetBattleManager,
+                                            &ReleaseBattleManager};
+const CGameSystemRegistrar g_battleManagerRegistrar(kBattleManagerHooks);
+
+// Pass 1, the super-mode camera shot: while it plays with a request pending, the request's sides
+// are held by the camera and every record's protection bytes are saved (and raised when asked);
+// the first frame it no longer plays gives every saved copy back once.
+void UpdateSuperModeCameraPass(CBattleManager& m) {
+    auto* camera = dynamic_cast<CCameraCtrlSuperSaiyan*>(varo::FindCameraComponent("CCameraCtrlSuperSaiyan"_h));
+    if (camera == nullptr) return;
+    const bool playing = camera->IsRunningShot();
+    if (playing && m.m_superMode.pending != 0) {
+        for (BtlCharaWork& chara : m.m_charas) {
+            if (chara.inUse == 0) continue;
+            if ((chara.sideFlags & m.m_superMode.sideMask) != 0) chara.cameraHold = 1;
+            if (chara.protectSaved == 0) {
+                for (uint32_t i = 0; i < 5; ++i) chara.savedProtect[i] = chara.protect[i];
+                chara.protectSaved = 1;
+            }
+            if (m.m_superMode.protect != 0) {
+                for (uint8_t& b : chara.protect) b = 1;
+            }
+        }
+        m.m_superModeActive = 1;
+        m.m_superMode = CBattleManager::SUPER_MODE_REQUEST{};
+    }
+    if (playing || m.m_superModeActive == 0) return;
+    for (BtlCharaWork& chara : m.m_charas) {
+        if (chara.inUse == 0) continue;
+        chara.cameraHold = 0;
+        if (chara.protectSaved != 0) {
+            for (uint32_t i = 0; i < 5; ++i) chara.protect[i] = chara.savedProtect[i];
+            chara.protectSaved = 0;
+        }
+    }
+    m.m_superModeActive = 0;
+}
+
+// Pass 2, the share of the character upkeep built so far: battle time of active enemies and of
+// the controlled character (restarted from 0 on the manager's request), then the countdown.
+void UpdateCharaUpkeepPass(CBattleManager& m, float dt) {
+    for (BtlCharaWork& chara : m.m_charas) {
+        if (chara.inUse == 0) continue;
+        if ((chara.sideFlags & kBtlSideEnemyMask) != 0) {
+            if (chara.active != 0) chara.battleTime += dt;
+        } else if ((chara.sideFlags & kBtlSideControlled) != 0) {
+            if (chara.active != 0) chara.battleTime += dt;
+            if (m.m_controlledTimeReset != 0) {
+                chara.battleTime = 0.0f;
+                m.m_controlledBattleTime = 0.0f;
+                m.m_controlledTimeReset = 0;
+            }
+        }
+    }
+    m.m_countdown = m.m_countdown > dt ? m.m_countdown - dt : 0.0f;
+}
+
+// Pass 10: the battle timers count down (their fire and end callbacks run) only while enabled.
+void UpdateBattleTimersPass(CBattleManager& m, float dt) {
+    TimerList& timers = m.GetTimers();
+    if (timers.IsCreated() && timers.IsUpdateEnabled()) timers.UpdateTimers(dt);
+}
+
+// The scene words, the escape and the super-mode state as set-up leaves them.
+void ClearSceneWords(CBattleManager& m) {
+    m.escaping = 0;
+    m.escapeTimer = 0.0f;
+    m.escapeStep = 0;
+    m.escapeFlag = 0;
+    m.m_superMode = CBattleManager::SUPER_MODE_REQUEST{};
+    m.m_superModeActive = 0;
+    m.m_countdown = 0.0f;
+    m.m_controlledTimeReset = 0;
+    m.m_dropRequestCount = 0;
+}
 // One generation for every record the managers hand out; never 0 when used.
 uint16_t g_generation = 0;
 
@@ -56,6 +153,84 @@ BTL_CMD_INFO* CBattleManager::GetCmdInfo(uint32_t handle) {
 CBattleManager::~CBattleManager() {
     DestroyCmdObjList(*this);
     if (m_colList.IsCreated()) m_colList.Release();
+    if (m_eventList.IsCreated()) m_eventList.Release();
+    m_timerList.Release();
+}
+
+bool CBattleManager::Init() {
+    using namespace battle_manager_detail;
+    for (BtlCharaWork& chara : m_charas) chara = BtlCharaWork{};
+    for (BTL_CMD_INFO& cmd : m_cmds) cmd = BTL_CMD_INFO{};
+    m_partyCount = m_enemyCount = 0;
+    const CBattleGlobalParam& tuning = GetBattleGlobalParam();
+    bool sound = CreateLists(kAreaId);
+    m_colReady = m_colList.IsCreated() ? 1 : 0;
+    if (!m_timerList.IsCreated()) {
+        if (m_timerList.Create(kAreaId, tuning.timeEventMaxNum)) {
+            m_timerList.SetUpdateEnabled(true);
+            m_timerSerial = 0;
+        } else {
+            sound = false;
+        }
+    }
+    if (!m_eventList.IsCreated()) sound = m_eventList.Create(kAreaId, tuning.eventListMaxNum, false) && sound;
+    m_eventSerial = 0;
+    ClearSceneWords(*this);
+    targetRange = tuning.targetEnableRange;
+    return sound;
+}
+
+void CBattleManager::DeleteAllCharas() {
+    for (BtlCharaWork& chara : m_charas) {
+        if (chara.inUse != 0) DeleteChara(chara.inUse);
+    }
+    m_partyCount = m_enemyCount = 0;
+}
+
+void CBattleManager::Reset() {
+    // The field's objects outlive the battle characters that stood for them.
+    for (BtlCharaWork& chara : m_charas) {
+        if (chara.inUse != 0) chara.objectHandle = 0;
+    }
+    DeleteAllCharas();
+    ClearLists();
+    if (m_timerList.IsCreated()) m_timerList.RemoveAll();
+    if (m_colList.IsCreated()) m_colList.Clear();
+    if (m_eventList.IsCreated()) m_eventList.Clear();
+    battle_manager_detail::ClearSceneWords(*this);
+}
+
+void CBattleManager::Term() {
+    for (BtlCharaWork& chara : m_charas) {
+        if (chara.inUse != 0) chara.objectHandle = 0;
+    }
+    DeleteAllCharas();
+    DestroyCmdObjList(*this);
+    for (BTL_CMD_INFO& cmd : m_cmds) cmd = BTL_CMD_INFO{};
+    m_timerList.Release();
+    if (m_eventList.IsCreated()) m_eventList.Release();
+    if (m_colList.IsCreated()) m_colList.Release();
+    m_colReady = 0;
+}
+
+bool CBattleManager::AddBtlEvent(uint32_t type, uint32_t chara, uint32_t second, uint64_t value) {
+    if (!m_eventList.IsCreated() || m_eventList.IsFull()) return false;
+    if (m_eventSerial == 0) m_eventSerial = 1;
+    BTL_EVENT_DATA event;
+    event.serial = m_eventSerial;
+    event.type = type;
+    event.chara = chara;
+    event.second = second;
+    event.values[0] = BTL_EVENT_VALUE{value, 1, 1};
+    event.valid = 1;
+    if (m_eventList.CopyInsert(event) == nullptr) return false;
+    ++m_eventSerial;
+    return true;
+}
+
+bool CBattleManager::IsAvoidCounterActive(const BtlCharaWork& chara) const {
+    const TIMER_INFO* timer = m_timerList.IsCreated() ? m_timerList.Get(chara.avoidCounterTimer) : nullptr;
+    return timer != nullptr && (timer->flags & kTimerRunning) != 0;
 }
 
 bool CBattleManager::CreateLists(uint8_t areaId) {
@@ -68,10 +243,20 @@ void CBattleManager::ClearLists() {
 }
 
 void CBattleManager::Update(float dt) {
+    using namespace battle_manager_detail;
     ++fieldUpdates;
-    UpdateAllCmdObjHitWindows(*this);
+    // The sixteen passes in their fixed order; later passes see what earlier ones wrote this
+    // frame. Passes whose owners are not built yet hold their place as comments.
+    UpdateSuperModeCameraPass(*this);  // 1 super-mode camera
+    UpdateCharaUpkeepPass(*this, dt);  // 2 character upkeep
+    // 3 automatic weapon switch, 4 footing, 5 hate and targets, 6 escape gauge, 7 character life
+    // cycle, 8 battle events, 9 commands: not built yet.
+    UpdateBattleTimersPass(*this, dt);  // 10 battle timers
+    // 11 character collision shapes: not built yet.
+    UpdateAllCmdObjHitWindows(*this);  // 12 command objects
     UpdateCmdObjs(*this, dt);
-    m_colList.UpdateHits(dt);
+    if (m_colList.IsCreated()) m_colList.UpdateHits(dt);  // 13 collision tests
+    // 14 hits, 15 heads-up bridge, 16 full-force visual: not built yet.
 }
 
 void UpdateBattleFrame(CBattleManager& manager, float dt) {
@@ -132,6 +317,8 @@ uint32_t CBattleManager::AddPartyChara(const BTL_PARTY_CHARA_REQUEST& request) {
     chara.dataHandle = static_cast<uint16_t>(request.dataHandle);
     chara.charaId = param->paramId;
     chara.sideFlags = request.controlled != 0 ? kBtlSideControlled : request.role1 != 0 ? kBtlSidePartyRole1 : kBtlSideParty;
+    // The controlled character's battle time outlives its record.
+    if (request.controlled != 0) chara.battleTime = m_controlledBattleTime;
     ++m_partyCount;
     battle_manager_detail::TellAddStatusSlot(chara.dataHandle, chara.inUse, true);
     return chara.inUse;
@@ -159,6 +346,7 @@ bool CBattleManager::DeleteChara(uint32_t handle) {
     } else if ((chara->sideFlags & kBtlSideEnemyMask) != 0) {
         if (m_enemyCount > 0) --m_enemyCount;
     }
+    if ((chara->sideFlags & kBtlSideControlled) != 0) m_controlledBattleTime = chara->battleTime;
     battle_manager_detail::TellAddStatusSlot(chara->dataHandle, handle, false);
     const uint32_t index = handle & 0xFFFFu;
     actionRunning[index] = 0;

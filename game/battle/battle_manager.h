@@ -1,16 +1,19 @@
-// The battle manager as far as the game-data queries, the field's drop items and the battle scene
-// read it: the 195 battle-character records in order, each naming its slot of the battle character
-// data, the running battle commands by handle, the battle command objects with the battle
-// collision list their shapes live in, the pick-up requests the drop items leave for the battle,
-// and the bytes the battle scene sets and clears (heads-up, intro, escape, the battle area). It is
-// published while a battle runs (null otherwise). Its frame runs the passes built so far.
+// The battle manager: the 195 battle-character records in order, each naming its slot of the
+// battle character data, the running battle commands by handle, the battle command objects with
+// the battle collision list their shapes live in, the battle timers, the battle event queue, the
+// pick-up requests the drop items leave for the battle, and the bytes the battle scene sets and
+// clears (heads-up, intro, escape, the battle area). One instance lives from the game-systems
+// setup to the teardown (a field battle is told by the play state's battle group, not by the
+// manager); its frame runs every field frame outside an army battle.
 #pragma once
 
 #include <cstdint>
 
+#include "engine/foundation/list_data.h"
 #include "game/battle/battle_cmd_obj.h"
 #include "game/collision/col_info.h"
 #include "game/save/play_handles.h"
+#include "game/timer/timer_list.h"
 
 namespace vesk {
 
@@ -58,6 +61,14 @@ struct BtlCharaWork {
     // The command objects the character keeps alive frame by frame (handles; 0 empty).
     uint32_t cmdObjSlots[6] = {};
     float hate[kBtlCharaCount] = {};  // how much this character hates each slot's character
+    // The super-mode camera shot: the camera-hold byte, the five protection bytes and the copy
+    // of them the shot saved (with its flag) to give back when the shot ends.
+    uint8_t cameraHold = 0;
+    uint8_t protect[5] = {};
+    uint8_t savedProtect[5] = {};
+    uint8_t protectSaved = 0;
+    float battleTime = 0.0f;  // seconds spent active in battle
+    TimerHandle avoidCounterTimer = kInvalidTimerHandle;
 };
 
 // A party member's battle character: its field object, character, battle data, whether the
@@ -120,9 +131,45 @@ struct BTL_CMD_INFO {
     uint32_t eventObjCount = 0;  // the event objects made for it, which number their names
 };
 
+// A typed value of a battle event: {8 bytes of data, type code, element count}. Producers fill
+// the first of the four as {value, type 1, count 1}.
+struct BTL_EVENT_VALUE {
+    uint64_t data = 0;
+    uint32_t type = 0;
+    uint32_t count = 0;
+};
+
+// One queued battle event: its serial, type (1..9), the battle character and a second handle,
+// a word producers leave 0, four values and the valid byte.
+struct BtlEventData {
+    uint32_t serial = 0;
+    uint32_t type = 0;
+    uint32_t chara = 0;
+    uint32_t second = 0;
+    uint32_t reserved = 0;
+    BTL_EVENT_VALUE values[4] = {};
+    uint8_t valid = 0;
+    static constexpr auto kListKey = &BtlEventData::serial;
+};
+
 class CBattleManager {
 public:
     static constexpr uint32_t kCharaCount = kBtlCharaCount;
+    static constexpr uint8_t kAreaId = 7;
+
+    using BTL_EVENT_DATA = BtlEventData;
+    using EventList = varo::CListData<BTL_EVENT_DATA, unsigned int, varo::CListDataMemory<1>,
+                                      varo::CListDataDataIF<BTL_EVENT_DATA, unsigned int, 1>>;
+
+    // The super-mode camera request the script command leaves: the sides whose characters the
+    // camera holds, whether their protection bytes are raised, whether the field world holds,
+    // and pending until the shot plays.
+    struct SUPER_MODE_REQUEST {
+        uint32_t sideMask = 0;
+        uint8_t protect = 0;
+        uint8_t hold = 0;
+        uint8_t pending = 0;
+    };
     static constexpr uint32_t kCmdCount = 64;
     static constexpr uint32_t kDropRequestCount = 32;
     static constexpr uint32_t kCameraTargetCount = 8;
@@ -136,13 +183,34 @@ public:
     static constexpr uint32_t kColListCapacity = 256;
 
     CBattleManager() = default;
-    // Releases the command objects and the collision list.
+    // Releases the command objects, the collision, event and timer lists.
     ~CBattleManager();
     CBattleManager(const CBattleManager&) = delete;
     CBattleManager& operator=(const CBattleManager&) = delete;
 
+    // Set-up after construction: every record free, the collision list (256), the timer list
+    // ("timeEventMaxNum", built once, counting while enabled) and the event list
+    // ("eventListMaxNum") from memory area 7, the scene words, escape and super-mode state
+    // cleared. False when a list has no memory (the manager then runs without it).
+    bool Init();
+    // Back to the state after Init without giving list memory back: every battle character
+    // deleted (their field objects survive a field scene's end), the command and command object
+    // lists, the hit entries, the timers, collision entries and events emptied.
+    void Reset();
+    // Everything given back: the characters, then every list.
+    void Term();
+    // Deletes every battle character (both counts 0 at the end).
+    void DeleteAllCharas();
+
     // Makes the battle collision list (256 entries) in memory area `areaId`; false when it cannot.
     bool CreateLists(uint8_t areaId);
+
+    // Queues a battle event {type, character, second handle, first value}; the next serial (never
+    // 0) is taken only when the list had room. False when it is full or not built.
+    bool AddBtlEvent(uint32_t type, uint32_t chara, uint32_t second, uint64_t value);
+    TimerList& GetTimers() { return m_timerList; }
+    // True while the record's avoid-counter timer is live.
+    bool IsAvoidCounterActive(const BtlCharaWork& chara) const;
     // Clears the command info, command object and hit lists.
     void ClearLists();
     // Deletes every command object of the key (each released and detached from its keeper); the
@@ -172,6 +240,19 @@ public:
     BTL_CMD_INFO m_cmds[kCmdCount] = {};
     CBtlCmdObjList m_cmdObjList;
     CColInfoList m_colList;
+    uint8_t m_colReady = 0;  // the collision list was built at set-up
+    // The battle timers: built once, counted down by the frame while enabled.
+    TimerList m_timerList;
+    uint32_t m_timerSerial = 0;
+    EventList m_eventList;
+    uint32_t m_eventSerial = 0;  // given to the next event; 0 becomes 1 before use
+    SUPER_MODE_REQUEST m_superMode;
+    uint8_t m_superModeActive = 0;
+    float m_countdown = 0.0f;  // lowered by the frame time down to 0
+    // The controlled character's battle time kept while it has no record, and the request to
+    // start it from 0.
+    float m_controlledBattleTime = 0.0f;
+    uint8_t m_controlledTimeReset = 0;
     uint32_t m_partyCount = 0;  // records with a side flag of 0x0F
     uint32_t m_enemyCount = 0;  // records with a side flag of 0x70
     BTL_REPORT_BYTES m_reports;

@@ -1,0 +1,163 @@
+// The battle manager's life and frame: set-up builds the timer and event lists from the tuning,
+// the frame counts battle timers down only while the list is enabled, the event queue refuses
+// when full without using a serial, the record table's handles and its full state, the super-mode
+// and a reset that empties everything but keeps its lists.
+#include "game/battle/battle_manager.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/foundation/hash.h"
+#include "game/battle/battle_global_param.h"
+#include "tests/engine/physics/object_physics_fixture.h"
+
+namespace vesk {
+namespace {
+
+using varo::operator""_h;
+
+class BattleManagerTest : public varo::test::ObjectPhysicsFixture {
+protected:
+    void SetUp() override {
+        ObjectPhysicsFixture::SetUp();
+        manager = std::make_unique<CBattleManager>();
+    }
+    void TearDown() override {
+        manager.reset();
+        SetBattleGlobalParamDefaults();
+        ObjectPhysicsFixture::TearDown();
+    }
+
+    static int32_t CountFire(uint32_t*, uintptr_t user) {
+        ++*reinterpret_cast<int32_t*>(user);
+        return 0;
+    }
+    // A running battle timer of `seconds` whose end callback counts into `ends`.
+    TimerHandle StartTimer(float seconds, int32_t& ends) {
+        TIMER_PARAM param;
+        param.handle.id = "PickUpCameraTimer"_h;
+        param.duration = seconds;
+        param.endCallback = &CountFire;
+        param.userData = reinterpret_cast<uintptr_t>(&ends);
+        const TimerHandle handle = manager->GetTimers().Set(param, false);
+        manager->GetTimers().Start(handle);
+        return handle;
+    }
+
+    std::unique_ptr<CBattleManager> manager;
+};
+
+TEST_F(BattleManagerTest, InitBuildsItsListsFromTheTuningAndTheFrameCountsTimersOnlyWhileEnabled) {
+    GetBattleGlobalParam().timeEventMaxNum = 5;
+    GetBattleGlobalParam().eventListMaxNum = 3;
+    ASSERT_TRUE(manager->Init());
+    EXPECT_TRUE(manager->GetTimers().IsCreated());
+    EXPECT_TRUE(manager->GetTimers().IsUpdateEnabled());
+    EXPECT_EQ(manager->GetTimers().GetCapacity(), 5);
+    EXPECT_EQ(manager->m_eventList.GetCapacity(), 3);
+    EXPECT_EQ(manager->m_colReady, 1);
+
+    int32_t ends = 0;
+    StartTimer(0.5f, ends);
+    manager->GetTimers().SetUpdateEnabled(false);
+    for (int i = 0; i < 10; ++i) manager->Update(0.1f);
+    EXPECT_EQ(ends, 0);
+    EXPECT_FLOAT_EQ(manager->GetTimers().FindFirst("PickUpCameraTimer"_h)->remaining, 0.5f);
+    manager->GetTimers().SetUpdateEnabled(true);
+    for (int i = 0; i < 6; ++i) manager->Update(0.1f);
+    EXPECT_EQ(ends, 1);
+    EXPECT_EQ(manager->GetTimers().FindFirst("PickUpCameraTimer"_h), nullptr);
+
+    // A second set-up keeps the timer list it built (a changed capacity reaches new managers only).
+    GetBattleGlobalParam().timeEventMaxNum = 9;
+    manager->Init();
+    EXPECT_EQ(manager->GetTimers().GetCapacity(), 5);
+}
+
+TEST_F(BattleManagerTest, AFullEventQueueRefusesWithoutUsingASerial) {
+    GetBattleGlobalParam().eventListMaxNum = 2;
+    ASSERT_TRUE(manager->Init());
+    EXPECT_TRUE(manager->AddBtlEvent(3, 0x10000, 0, 77));
+    EXPECT_TRUE(manager->AddBtlEvent(4, 0x10000, 0, 78));
+    EXPECT_FALSE(manager->AddBtlEvent(5, 0x10000, 0, 79));
+    EXPECT_EQ(manager->m_eventSerial, 3u);
+    const CBattleManager::BTL_EVENT_DATA* first = manager->m_eventList.FindByKey(1);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->type, 3u);
+    EXPECT_EQ(first->values[0].data, 77u);
+    EXPECT_EQ(first->values[0].type, 1u);
+    EXPECT_EQ(first->valid, 1);
+    // Without a list nothing is stored.
+    CBattleManager bare;
+    EXPECT_FALSE(bare.AddBtlEvent(1, 0, 0, 0));
+}
+
+TEST_F(BattleManagerTest, TheRecordTableFillsAtItsCapacityAndAFreedIndexComesBackWithANewHandle) {
+    ASSERT_TRUE(manager->Init());
+    uint32_t handles[kBtlCharaCount];
+    for (uint32_t i = 0; i < kBtlCharaCount; ++i) {
+        handles[i] = manager->AddEnemyChara(100 + i, i);
+        ASSERT_NE(handles[i], 0u);
+        EXPECT_EQ(handles[i] & 0xFFFFu, i);
+    }
+    EXPECT_EQ(manager->AddEnemyChara(999, 999), 0u);
+    EXPECT_EQ(manager->m_enemyCount, kBtlCharaCount);
+    ASSERT_TRUE(manager->DeleteChara(handles[7]));
+    EXPECT_FALSE(manager->DeleteChara(handles[7]));
+    const uint32_t again = manager->AddEnemyChara(5, 5);
+    EXPECT_EQ(again & 0xFFFFu, 7u);
+    EXPECT_NE(again, handles[7]);
+    EXPECT_EQ(manager->GetChara(handles[7]), nullptr);
+    // The generation did not move on the refused add: the re-used index took the next one.
+    uint32_t expected = ((handles[kBtlCharaCount - 1] >> 16) + 1) & 0xFFFFu;
+    if (expected == 0) expected = 1;
+    EXPECT_EQ(again >> 16, expected);
+}
+
+TEST_F(BattleManagerTest, ResetDeletesEveryRecordAndEmptiesTheListsItKeeps) {
+    ASSERT_TRUE(manager->Init());
+    const uint32_t enemy = manager->AddEnemyChara(100, 1);
+    ASSERT_NE(enemy, 0u);
+    int32_t ends = 0;
+    StartTimer(1.0f, ends);
+    ASSERT_TRUE(manager->AddBtlEvent(1, enemy, 0, 0));
+    manager->escaping = 1;
+    manager->Reset();
+    EXPECT_EQ(manager->GetChara(enemy), nullptr);
+    EXPECT_EQ(manager->m_enemyCount, 0u);
+    EXPECT_EQ(manager->GetTimers().GetCount(), 0u);
+    EXPECT_TRUE(manager->GetTimers().IsCreated());
+    EXPECT_EQ(manager->m_eventList.GetCount(), 0u);
+    EXPECT_TRUE(manager->m_eventList.IsCreated());
+    EXPECT_EQ(manager->escaping, 0);
+    EXPECT_EQ(ends, 0);  // a reset drops timers without their callbacks
+    manager->Term();
+    EXPECT_FALSE(manager->GetTimers().IsCreated());
+    EXPECT_FALSE(manager->m_eventList.IsCreated());
+}
+
+TEST_F(BattleManagerTest, TheControlledCharactersBattleTimeOutlivesItsRecord) {
+    ASSERT_TRUE(manager->Init());
+    BtlCharaWork& chara = manager->m_charas[0];
+    chara.inUse = 0x10000;
+    chara.sideFlags = kBtlSideControlled;
+    chara.active = 1;
+    manager->m_partyCount = 1;
+    manager->Update(0.25f);
+    manager->Update(0.25f);
+    EXPECT_FLOAT_EQ(chara.battleTime, 0.5f);
+    ASSERT_TRUE(manager->DeleteChara(0x10000));
+    EXPECT_FLOAT_EQ(manager->m_controlledBattleTime, 0.5f);
+    // The reset request starts it from 0 in the next frame.
+    chara.inUse = 0x20000;
+    chara.sideFlags = kBtlSideControlled;
+    chara.battleTime = 0.5f;
+    manager->m_controlledTimeReset = 1;
+    manager->Update(0.1f);
+    EXPECT_FLOAT_EQ(chara.battleTime, 0.0f);
+    EXPECT_EQ(manager->m_controlledTimeReset, 0);
+}
+
+}  // namespace
+}  // namespace vesk
