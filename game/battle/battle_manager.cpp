@@ -2,7 +2,10 @@
 // field scene ends, released at the teardown), its frame and its record accessors.
 #include "game/battle/battle_manager.h"
 
+#include <cmath>
+
 #include "engine/camera/camera_list.h"
+#include "engine/foundation/float_convert.h"
 #include "engine/foundation/hash.h"
 #include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_global_param.h"
@@ -10,6 +13,8 @@
 #include "game/camera/camera_ctrl_super_saiyan.h"
 #include "game/data/access/chara_status_queries.h"
 #include "game/data/chara_tables.h"
+#include "game/data/game_data_root.h"
+#include "game/field/game_system_global_param.h"
 #include "game/save/game_system_registry.h"
 
 namespace vesk {
@@ -70,6 +75,27 @@ void UpdateSuperModeCameraPass(CBattleManager& m) {
     m.m_superModeActive = 0;
 }
 
+// The special-command stock of party AI members: in mode 2 one more each period up to the
+// maximum; in the other modes an empty stock refills to the maximum after a whole period.
+void UpdateBtlCmdStock(BtlCharaWork& chara, float dt) {
+    if (chara.cmdStockMode == 2) {
+        if (chara.cmdStock >= chara.cmdStockMax) return;
+        chara.cmdStockTimer += dt;
+        while (chara.cmdStockPeriod > 0.0f && chara.cmdStockTimer >= chara.cmdStockPeriod &&
+               chara.cmdStock < chara.cmdStockMax) {
+            ++chara.cmdStock;
+            chara.cmdStockTimer -= chara.cmdStockPeriod;
+        }
+        if (chara.cmdStock >= chara.cmdStockMax) chara.cmdStockTimer = 0.0f;
+    } else if (chara.cmdStock == 0) {
+        chara.cmdStockTimer += dt;
+        if (chara.cmdStockTimer >= chara.cmdStockPeriod) {
+            chara.cmdStock = chara.cmdStockMax;
+            chara.cmdStockTimer = chara.cmdStockPeriod;
+        }
+    }
+}
+
 // Pass 2, the share of the character upkeep built so far: battle time of active enemies and of
 // the controlled character (restarted from 0 on the manager's request), then the countdown.
 void UpdateCharaUpkeepPass(CBattleManager& m, float dt) {
@@ -85,8 +111,14 @@ void UpdateCharaUpkeepPass(CBattleManager& m, float dt) {
                 m.m_controlledTimeReset = 0;
             }
         }
+        if ((chara.sideFlags & kBtlSidePartyAiMask) != 0) UpdateBtlCmdStock(chara, dt);
     }
     m.m_countdown = m.m_countdown > dt ? m.m_countdown - dt : 0.0f;
+}
+
+bool IsFieldBattleGroupNamed() {
+    const GameDataTableSet* data = GetGameDataContainer();
+    return data != nullptr && data->partyStatus.work.battle.encounterId != 0;
 }
 
 // Pass 10: the battle timers count down (their fire and end callbacks run) only while enabled.
@@ -228,6 +260,66 @@ bool CBattleManager::AddBtlEvent(uint32_t type, uint32_t chara, uint32_t second,
     return true;
 }
 
+void CBattleManager::UpdateNaturalRecovery(float dt) {
+    CBtlCharaDataTable* table = GetBtlCharaDataTable();
+    if (table == nullptr) return;
+    const bool inBattle = battle_manager_detail::IsFieldBattleGroupNamed();
+    const float mpPerSecond = GetBattleGlobalParam().mpRecoveryAmountAuto;
+    const float alertPercent = GetGameSystemGlobalParam().dyingAlertHP;
+    for (BtlCharaWork& chara : m_charas) {
+        if (chara.inUse == 0 || (chara.sideFlags & kBtlSidePartyAiMask) == 0) continue;
+        BtlCharaData* data = table->GetBtlCharaData(chara.dataHandle);
+        if (data == nullptr) continue;
+        if (inBattle) {
+            const float mp = data->mp + mpPerSecond * dt;
+            data->mp = mp < static_cast<float>(data->maxMp) ? mp : static_cast<float>(data->maxMp);
+            continue;
+        }
+        const float cap = alertPercent * static_cast<float>(data->maxHp) / 100.0f;
+        const float hp = static_cast<float>(data->hp);
+        if (data->hp == 0 || hp > cap || chara.down != 0) {
+            chara.hpRecoveryFraction = 0.0f;
+            continue;
+        }
+        chara.hpRecoveryFraction += cap * 0.2f * dt;
+        const float whole = std::floor(chara.hpRecoveryFraction);
+        chara.hpRecoveryFraction -= whole;
+        // At most what is missing to the cap, and 1 while the cap is less than 1 above the HP.
+        const float missing = cap - hp;
+        const float allowed = missing >= 1.0f ? std::floor(missing) : missing > 0.0f ? 1.0f : 0.0f;
+        const uint32_t gain = varo::TruncToU32(whole < allowed ? whole : allowed);
+        const uint32_t room = data->maxHp > data->hp ? data->maxHp - data->hp : 0u;
+        data->hp += gain < room ? gain : room;
+    }
+}
+
+BtlCharaWork* CBattleManager::GetCharaByIndex(uint32_t index) {
+    return index < kCharaCount && m_charas[index].inUse != 0 ? &m_charas[index] : nullptr;
+}
+
+BtlCharaWork* CBattleManager::FindCharaByParam(uint32_t paramId) {
+    if (paramId == 0) return nullptr;
+    for (BtlCharaWork& chara : m_charas) {
+        if (chara.inUse != 0 && chara.charaId == paramId) return &chara;
+    }
+    return nullptr;
+}
+
+BtlCharaWork* CBattleManager::FindCharaByGenerateId(uint32_t generateId) {
+    if (generateId == 0) return nullptr;
+    for (BtlCharaWork& chara : m_charas) {
+        if (chara.inUse != 0 && chara.generateId == generateId) return &chara;
+    }
+    return nullptr;
+}
+
+BtlCharaWork* CBattleManager::FindCharaBySide(uint32_t mask) {
+    for (BtlCharaWork& chara : m_charas) {
+        if (chara.inUse != 0 && (chara.sideFlags & mask) != 0) return &chara;
+    }
+    return nullptr;
+}
+
 bool CBattleManager::IsAvoidCounterActive(const BtlCharaWork& chara) const {
     const TIMER_INFO* timer = m_timerList.IsCreated() ? m_timerList.Get(chara.avoidCounterTimer) : nullptr;
     return timer != nullptr && (timer->flags & kTimerRunning) != 0;
@@ -319,6 +411,12 @@ uint32_t CBattleManager::AddPartyChara(const BTL_PARTY_CHARA_REQUEST& request) {
     chara.sideFlags = request.controlled != 0 ? kBtlSideControlled : request.role1 != 0 ? kBtlSidePartyRole1 : kBtlSideParty;
     // The controlled character's battle time outlives its record.
     if (request.controlled != 0) chara.battleTime = m_controlledBattleTime;
+    // Its special-command stock: full, one more each 3 s for most characters, all at once for
+    // two of them.
+    chara.cmdStock = chara.cmdStockMax = 5;
+    chara.cmdStockPeriod = 3.0f;
+    const bool allAtOnce = chara.charaId == "para_cp00020"_h || chara.charaId == "para_cp00030"_h;
+    chara.cmdStockMode = allAtOnce ? 1 : 2;
     ++m_partyCount;
     battle_manager_detail::TellAddStatusSlot(chara.dataHandle, chara.inUse, true);
     return chara.inUse;

@@ -32,6 +32,7 @@ enum BtlCharaSide : uint32_t {
 };
 inline constexpr uint32_t kBtlSidePartyMask = 0x0F;
 inline constexpr uint32_t kBtlSideEnemyMask = 0x70;
+inline constexpr uint32_t kBtlSidePartyAiMask = 0x0B;  // the party side but the controlled one
 
 // One battle character. Its handle (`inUse`) holds the slot index in the low 16 bits and a
 // generation above; 0 is a free record.
@@ -69,6 +70,14 @@ struct BtlCharaWork {
     uint8_t protectSaved = 0;
     float battleTime = 0.0f;  // seconds spent active in battle
     TimerHandle avoidCounterTimer = kInvalidTimerHandle;
+    // The special-command stock of a party AI member: stock, maximum, refill period (seconds),
+    // mode (2 one at a time, else all at once when empty) and timer.
+    uint16_t cmdStock = 0;
+    uint16_t cmdStockMax = 0;
+    float cmdStockPeriod = 0.0f;
+    uint8_t cmdStockMode = 0;
+    float cmdStockTimer = 0.0f;
+    float hpRecoveryFraction = 0.0f;  // natural recovery's HP not yet whole
 };
 
 // A party member's battle character: its field object, character, battle data, whether the
@@ -209,6 +218,16 @@ public:
     // 0) is taken only when the list had room. False when it is full or not built.
     bool AddBtlEvent(uint32_t type, uint32_t chara, uint32_t second, uint64_t value);
     TimerList& GetTimers() { return m_timerList; }
+    // The natural recovery of party members other than the controlled one (run each frame by the
+    // battle scene's main state and free movement): MP while a field battle runs, outside one the
+    // slow HP recovery of members at or below the dying-alert share of their maximum.
+    void UpdateNaturalRecovery(float dt);
+    // The first in-use record of an index (at most 194), of a parameter, of a generated slot (never
+    // for 0), or sharing a side flag with the mask; null otherwise.
+    BtlCharaWork* GetCharaByIndex(uint32_t index);
+    BtlCharaWork* FindCharaByParam(uint32_t paramId);
+    BtlCharaWork* FindCharaByGenerateId(uint32_t generateId);
+    BtlCharaWork* FindCharaBySide(uint32_t mask);
     // True while the record's avoid-counter timer is live.
     bool IsAvoidCounterActive(const BtlCharaWork& chara) const;
     // Clears the command info, command object and hit lists.

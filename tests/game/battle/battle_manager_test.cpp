@@ -1,7 +1,8 @@
 // The battle manager's life and frame: set-up builds the timer and event lists from the tuning,
 // the frame counts battle timers down only while the list is enabled, the event queue refuses
 // when full without using a serial, the record table's handles and its full state, the super-mode
-// and a reset that empties everything but keeps its lists.
+// a reset that empties everything but keeps its lists, the party AI members' special-command
+// stock, and natural recovery in and out of a field battle.
 #include "game/battle/battle_manager.h"
 
 #include <gtest/gtest.h>
@@ -9,8 +10,11 @@
 #include <memory>
 
 #include "engine/foundation/hash.h"
+#include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_global_param.h"
+#include "game/field/game_system_global_param.h"
 #include "tests/engine/physics/object_physics_fixture.h"
+#include "tests/support/play_data_root.h"
 
 namespace vesk {
 namespace {
@@ -157,6 +161,94 @@ TEST_F(BattleManagerTest, TheControlledCharactersBattleTimeOutlivesItsRecord) {
     manager->Update(0.1f);
     EXPECT_FLOAT_EQ(chara.battleTime, 0.0f);
     EXPECT_EQ(manager->m_controlledTimeReset, 0);
+}
+
+// The stock by mode: mode 2 gains one per period up to the maximum; mode 1 stays empty for a
+// whole period and then refills at once. The controlled character keeps its stock.
+TEST_F(BattleManagerTest, ThePartyAiMembersCommandStockRefillsByItsMode) {
+    struct Case {
+        uint32_t side;
+        uint8_t mode;
+        uint16_t start;
+        float seconds;
+        uint16_t expected;
+    };
+    const Case cases[] = {
+        {kBtlSideParty, 2, 0, 3.05f, 1},  {kBtlSideParty, 2, 3, 9.5f, 5},      {kBtlSidePartyRole1, 1, 0, 2.9f, 0},
+        {kBtlSidePartyRole1, 1, 0, 3.05f, 5}, {kBtlSideControlled, 2, 0, 9.5f, 0},
+    };
+    for (const Case& c : cases) {
+        BtlCharaWork& chara = manager->m_charas[0];
+        chara = BtlCharaWork{};
+        chara.inUse = 0x10000;
+        chara.sideFlags = c.side;
+        chara.cmdStockMode = c.mode;
+        chara.cmdStock = c.start;
+        chara.cmdStockMax = 5;
+        chara.cmdStockPeriod = 3.0f;
+        for (float t = 0.0f; t + 0.05f <= c.seconds + 1e-4f; t += 0.05f) manager->Update(0.05f);
+        EXPECT_EQ(chara.cmdStock, c.expected) << "side " << c.side << " mode " << int{c.mode} << " " << c.seconds;
+    }
+}
+
+class NaturalRecoveryTest : public testing::Test {
+protected:
+    void SetUp() override {
+        previous = SetBtlCharaDataTable(&table);
+        manager = std::make_unique<CBattleManager>();
+        BtlCharaData& data = table.m_slots[1];
+        data.number = 1;
+        data.maxHp = 100;
+        data.maxMp = 50;
+        BtlCharaWork& chara = manager->m_charas[0];
+        chara.inUse = 0x10000;
+        chara.sideFlags = kBtlSideParty;
+        chara.dataHandle = 1;
+        GetGameSystemGlobalParam().dyingAlertHP = 20.0f;
+    }
+    void TearDown() override {
+        SetBtlCharaDataTable(previous);
+        SetBattleGlobalParamDefaults();
+    }
+    void Run(float seconds) {
+        for (float t = 0.0f; t + 0.25f <= seconds + 1e-4f; t += 0.25f) manager->UpdateNaturalRecovery(0.25f);
+    }
+
+    test::PlayDataRootFixture root;
+    CBtlCharaDataTable table;
+    CBtlCharaDataTable* previous = nullptr;
+    std::unique_ptr<CBattleManager> manager;
+};
+
+TEST_F(NaturalRecoveryTest, AHurtMemberRecoversToTheAlertShareOutsideBattleOnly) {
+    BtlCharaData& data = table.m_slots[1];
+    data.hp = 1;
+    Run(1.0f);
+    EXPECT_EQ(data.hp, 5u);  // 20 % of 100 x 0.2 per second
+    Run(10.0f);
+    EXPECT_EQ(data.hp, 20u);  // stops at the share
+    // At 0 HP, or for the controlled character, nothing comes back.
+    data.hp = 0;
+    Run(2.0f);
+    EXPECT_EQ(data.hp, 0u);
+    data.hp = 3;
+    manager->m_charas[0].sideFlags = kBtlSideControlled;
+    Run(2.0f);
+    EXPECT_EQ(data.hp, 3u);
+}
+
+TEST_F(NaturalRecoveryTest, InAFieldBattleMembersRegainMagicPointsAndNoHitPoints) {
+    BtlCharaData& data = table.m_slots[1];
+    data.hp = 1;
+    data.mp = 0.0f;
+    GetBattleGlobalParam().mpRecoveryAmountAuto = 10.0f;
+    root.Data().partyStatus.work.battle.encounterId = 101;
+    Run(1.0f);
+    EXPECT_NEAR(data.mp, 10.0f, 1e-3f);
+    EXPECT_EQ(data.hp, 1u);
+    Run(10.0f);
+    EXPECT_FLOAT_EQ(data.mp, 50.0f);  // not beyond the maximum
+    root.Data().partyStatus.work.battle.encounterId = 0;
 }
 
 }  // namespace
