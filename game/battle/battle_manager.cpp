@@ -14,7 +14,10 @@
 #include "game/data/access/chara_status_queries.h"
 #include "game/data/chara_tables.h"
 #include "game/data/game_data_root.h"
+#include "game/field/field_party.h"
 #include "game/field/game_system_global_param.h"
+#include "game/field/game_world.h"
+#include "game/field/map_object.h"
 #include "game/save/game_system_registry.h"
 
 namespace vesk {
@@ -121,6 +124,23 @@ bool IsFieldBattleGroupNamed() {
     return data != nullptr && data->partyStatus.work.battle.encounterId != 0;
 }
 
+// Pass 6, the escape gauge: the range state of the controlled character against the battle area
+// the field took (no battle group: 0; no radius or within it: 2; beyond it: 3).
+void UpdateEscapeGaugePass(CBattleManager& m, float dt) {
+    m.gaugeEscaping = 0;
+    if (m.escapeDisabled != 0) return;
+    CScnGameWorld* world = GetScnGameWorld();
+    const MapObject* player = world != nullptr ? FindControlledMember(*world) : nullptr;
+    if (player == nullptr) return;
+    uint8_t state = 0;
+    if (IsFieldBattleGroupNamed()) {
+        const float dx = player->position.x - m.areaCentre[0];
+        const float dz = player->position.z - m.areaCentre[2];
+        state = m.areaRadius <= 0.0f || dx * dx + dz * dz <= m.areaRadius * m.areaRadius ? 2 : 3;
+    }
+    StepEscapeGauge(m, state, 0.0f, dt);
+}
+
 // Pass 10: the battle timers count down (their fire and end callbacks run) only while enabled.
 void UpdateBattleTimersPass(CBattleManager& m, float dt) {
     TimerList& timers = m.GetTimers();
@@ -130,6 +150,8 @@ void UpdateBattleTimersPass(CBattleManager& m, float dt) {
 // The scene words, the escape and the super-mode state as set-up leaves them.
 void ClearSceneWords(CBattleManager& m) {
     m.escaping = 0;
+    m.escapeDisabled = m.gaugeEscaping = m.escapeAllowed = m.lastRangeState = 0;
+    m.escapeGauge = m.escapeWait = 0.0f;
     m.escapeTimer = 0.0f;
     m.escapeStep = 0;
     m.escapeFlag = 0;
@@ -341,8 +363,9 @@ void CBattleManager::Update(float dt) {
     // frame. Passes whose owners are not built yet hold their place as comments.
     UpdateSuperModeCameraPass(*this);  // 1 super-mode camera
     UpdateCharaUpkeepPass(*this, dt);  // 2 character upkeep
-    // 3 automatic weapon switch, 4 footing, 5 hate and targets, 6 escape gauge, 7 character life
-    // cycle, 8 battle events, 9 commands: not built yet.
+    // 3 automatic weapon switch, 4 footing, 5 hate and targets: not built yet.
+    UpdateEscapeGaugePass(*this, dt);  // 6 escape gauge
+    // 7 character life cycle, 8 battle events, 9 commands: not built yet.
     UpdateBattleTimersPass(*this, dt);  // 10 battle timers
     // 11 character collision shapes: not built yet.
     UpdateAllCmdObjHitWindows(*this);  // 12 command objects
@@ -359,8 +382,27 @@ void UpdateBattleLate(CBattleManager& manager, float) {
     ++manager.lateUpdates;
 }
 
+void StepEscapeGauge(CBattleManager& m, uint8_t rangeState, float escapePercent, float dt) {
+    const CBattleGlobalParam& tuning = GetBattleGlobalParam();
+    m.lastRangeState = rangeState;
+    m.gaugeEscaping = rangeState == 3 ? 1 : 0;
+    if (m.gaugeEscaping != 0 && m.escapeAllowed != 0) {
+        if (m.escapeWait < tuning.enableEscapeCount) {
+            m.escapeWait += dt;
+        } else {
+            m.escapeGauge += (1.0f - escapePercent / 100.0f) * dt;
+        }
+        return;
+    }
+    m.escapeGauge -= dt;
+    if (m.escapeGauge <= 0.0f) m.escapeGauge = m.escapeWait = 0.0f;
+}
+
 bool IsBattleLeft(const CBattleManager& manager, const float (&p)[3]) {
     if (manager.escapeFlag != 0) return true;
+    if (manager.gaugeEscaping != 0 && manager.escapeAllowed != 0 &&
+        manager.escapeGauge >= GetBattleGlobalParam().encountEscapeCount)
+        return true;
     if (manager.areaRadius <= 0.0f) return false;
     const float dx = p[0] - manager.areaCentre[0];
     const float dz = p[2] - manager.areaCentre[2];

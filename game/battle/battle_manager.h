@@ -268,6 +268,15 @@ public:
     SUPER_MODE_REQUEST m_superMode;
     uint8_t m_superModeActive = 0;
     float m_countdown = 0.0f;  // lowered by the frame time down to 0
+    // The escape gauge the frame fills while the controlled character runs out of the battle
+    // area: disabled, gauge and wait (seconds), escaping this frame, allowed, the last range
+    // state (0 no battle group, 2 inside its range or no range, 3 outside).
+    uint8_t escapeDisabled = 0;
+    float escapeGauge = 0.0f;
+    float escapeWait = 0.0f;
+    uint8_t gaugeEscaping = 0;
+    uint8_t escapeAllowed = 0;
+    uint8_t lastRangeState = 0;
     // The controlled character's battle time kept while it has no record, and the request to
     // start it from 0.
     float m_controlledBattleTime = 0.0f;
@@ -337,9 +346,13 @@ public:
 // One frame of the battle (its clock) and its late step.
 void UpdateBattleFrame(CBattleManager& manager, float dt);
 void UpdateBattleLate(CBattleManager& manager, float dt);
-// True when the controlled member stands beyond the battle area's radius + 1, or the escape
-// flag is set.
+// True when the controlled member stands beyond the battle area's radius + 1, the escape flag is
+// set, or the escape gauge, escaping and allowed, has reached "encountEscapeCount".
 bool IsBattleLeft(const CBattleManager& manager, const float (&memberPosition)[3]);
+// The escape gauge's frame for a range state (0 no battle group, 2 inside, 3 outside): the gauge
+// rises by (1 - escape percent / 100) per second once escaping has lasted "enableEscapeCount"
+// seconds, and otherwise falls by the frame time (the wait restarts only when it reaches 0).
+void StepEscapeGauge(CBattleManager& manager, uint8_t rangeState, float escapePercent, float dt);
 // A stand request for every live battle character with a running action.
 void EndBattleActions(CBattleManager& manager);
 // The battle core's clean-up at a victory.

@@ -2,7 +2,7 @@
 // the frame counts battle timers down only while the list is enabled, the event queue refuses
 // when full without using a serial, the record table's handles and its full state, the super-mode
 // a reset that empties everything but keeps its lists, the party AI members' special-command
-// stock, and natural recovery in and out of a field battle.
+// stock, natural recovery in and out of a field battle, and the escape gauge.
 #include "game/battle/battle_manager.h"
 
 #include <gtest/gtest.h>
@@ -189,6 +189,37 @@ TEST_F(BattleManagerTest, ThePartyAiMembersCommandStockRefillsByItsMode) {
         for (float t = 0.0f; t + 0.05f <= c.seconds + 1e-4f; t += 0.05f) manager->Update(0.05f);
         EXPECT_EQ(chara.cmdStock, c.expected) << "side " << c.side << " mode " << int{c.mode} << " " << c.seconds;
     }
+}
+
+// Escaping (outside the range) with escape allowed: the wait runs first, then the gauge rises
+// with the escape percentage taken off; back inside it falls by the frame time and the wait
+// restarts only once it is empty. The full gauge leaves the battle.
+TEST_F(BattleManagerTest, TheEscapeGaugeWaitsThenRisesAndFallsBackInside) {
+    GetBattleGlobalParam().enableEscapeCount = 0.5f;
+    GetBattleGlobalParam().encountEscapeCount = 1.0f;
+    manager->escapeAllowed = 1;
+    for (int i = 0; i < 4; ++i) StepEscapeGauge(*manager, 3, 50.0f, 0.125f);
+    EXPECT_FLOAT_EQ(manager->escapeGauge, 0.0f);
+    EXPECT_FLOAT_EQ(manager->escapeWait, 0.5f);
+    for (int i = 0; i < 8; ++i) StepEscapeGauge(*manager, 3, 50.0f, 0.125f);
+    EXPECT_FLOAT_EQ(manager->escapeGauge, 0.5f);
+    EXPECT_EQ(manager->gaugeEscaping, 1);
+    StepEscapeGauge(*manager, 2, 50.0f, 0.25f);
+    EXPECT_FLOAT_EQ(manager->escapeGauge, 0.25f);
+    EXPECT_FLOAT_EQ(manager->escapeWait, 0.5f);  // not empty yet: the wait stays
+    StepEscapeGauge(*manager, 3, 0.0f, 0.5f);
+    EXPECT_FLOAT_EQ(manager->escapeGauge, 0.75f);  // no new wait
+    StepEscapeGauge(*manager, 2, 0.0f, 1.0f);
+    EXPECT_FLOAT_EQ(manager->escapeGauge, 0.0f);
+    EXPECT_FLOAT_EQ(manager->escapeWait, 0.0f);
+
+    const float inside[3] = {0.0f, 0.0f, 0.0f};
+    for (int i = 0; i < 4; ++i) StepEscapeGauge(*manager, 3, 0.0f, 0.125f);
+    for (int i = 0; i < 8; ++i) StepEscapeGauge(*manager, 3, 0.0f, 0.125f);
+    EXPECT_FLOAT_EQ(manager->escapeGauge, 1.0f);
+    EXPECT_TRUE(IsBattleLeft(*manager, inside));
+    manager->escapeAllowed = 0;
+    EXPECT_FALSE(IsBattleLeft(*manager, inside));
 }
 
 class NaturalRecoveryTest : public testing::Test {
