@@ -147,6 +147,31 @@ void UpdateBattleTimersPass(CBattleManager& m, float dt) {
     if (timers.IsCreated() && timers.IsUpdateEnabled()) timers.UpdateTimers(dt);
 }
 
+// Takes the handle out of a summon queue: later entries move up, the last becomes empty; the
+// removed entry's timer handle is dropped, its timer is not ended.
+template <uint32_t N>
+void RemoveFromSummonQueue(BTL_SUMMON_QUEUE<N>& queue, uint32_t handle) {
+    uint32_t out = 0;
+    for (uint32_t in = 0; in < N; ++in) {
+        if (queue.handles[in] == handle) continue;
+        queue.handles[out] = queue.handles[in];
+        queue.timers[out] = queue.timers[in];
+        ++out;
+    }
+    for (; out < N; ++out) {
+        queue.handles[out] = 0;
+        queue.timers[out] = TimerHandle{0, 0xFFFF, 0xFFFF};
+    }
+}
+
+template <uint32_t N>
+void EmptySummonQueue(BTL_SUMMON_QUEUE<N>& queue) {
+    for (uint32_t i = 0; i < N; ++i) {
+        queue.handles[i] = 0;
+        queue.timers[i] = TimerHandle{0, 0xFFFF, 0xFFFF};
+    }
+}
+
 // The scene words, the escape and the super-mode state as set-up leaves them.
 void ClearSceneWords(CBattleManager& m) {
     m.escaping = 0;
@@ -160,6 +185,7 @@ void ClearSceneWords(CBattleManager& m) {
     m.m_countdown = 0.0f;
     m.m_controlledTimeReset = 0;
     m.m_dropRequestCount = 0;
+    m.ClearSummonRegistry();
 }
 // One generation for every record the managers hand out; never 0 when used.
 uint16_t g_generation = 0;
@@ -342,6 +368,49 @@ BtlCharaWork* CBattleManager::FindCharaBySide(uint32_t mask) {
     return nullptr;
 }
 
+template <uint32_t N>
+void CBattleManager::PushSummon(BTL_SUMMON_QUEUE<N>& queue, uint32_t handle, const TimerHandle& timer) {
+    uint32_t free = 0;
+    while (free < N && queue.handles[free] != 0) ++free;
+    if (free == N) {
+        if (m_timerList.IsCreated()) m_timerList.End(queue.timers[0], true);
+        for (uint32_t i = 1; i < N; ++i) {
+            queue.handles[i - 1] = queue.handles[i];
+            queue.timers[i - 1] = queue.timers[i];
+        }
+        free = N - 1;
+    }
+    queue.handles[free] = handle;
+    queue.timers[free] = timer;
+}
+template void CBattleManager::PushSummon<3>(BTL_SUMMON_QUEUE<3>&, uint32_t, const TimerHandle&);
+template void CBattleManager::PushSummon<8>(BTL_SUMMON_QUEUE<8>&, uint32_t, const TimerHandle&);
+
+void CBattleManager::SetSingleSummon(uint32_t handle, const TimerHandle& timer) {
+    if (m_singleSummon.handles[0] != 0 && m_timerList.IsCreated()) m_timerList.End(m_singleSummon.timers[0], true);
+    m_singleSummon.handles[0] = handle;
+    m_singleSummon.timers[0] = timer;
+}
+
+void CBattleManager::ClearSummonRegistry() {
+    using namespace battle_manager_detail;
+    EmptySummonQueue(m_summonQueue);
+    EmptySummonQueue(m_singleSummon);
+    for (auto& queue : m_summonQueues) EmptySummonQueue(queue);
+}
+
+void CBattleManager::DeleteTempCharas() {
+    for (BtlCharaWork& chara : m_charas) {
+        if (chara.inUse != 0 && chara.sideFlags == kBtlSideTemp) DeleteChara(chara.inUse);
+    }
+}
+
+void CBattleManager::DeleteTempCharasOfParam(uint32_t paramId) {
+    for (BtlCharaWork& chara : m_charas) {
+        if (chara.inUse != 0 && chara.sideFlags == kBtlSideTemp && chara.charaId == paramId) DeleteChara(chara.inUse);
+    }
+}
+
 bool CBattleManager::IsAvoidCounterActive(const BtlCharaWork& chara) const {
     const TIMER_INFO* timer = m_timerList.IsCreated() ? m_timerList.Get(chara.avoidCounterTimer) : nullptr;
     return timer != nullptr && (timer->flags & kTimerRunning) != 0;
@@ -481,6 +550,9 @@ uint32_t CBattleManager::AddEnemyChara(uint32_t objectHandle, uint32_t generateI
 bool CBattleManager::DeleteChara(uint32_t handle) {
     BtlCharaWork* chara = GetChara(handle);
     if (chara == nullptr) return false;
+    battle_manager_detail::RemoveFromSummonQueue(m_summonQueue, handle);
+    battle_manager_detail::RemoveFromSummonQueue(m_singleSummon, handle);
+    for (auto& queue : m_summonQueues) battle_manager_detail::RemoveFromSummonQueue(queue, handle);
     if ((chara->sideFlags & kBtlSidePartyMask) != 0) {
         if (m_partyCount > 0) --m_partyCount;
     } else if ((chara->sideFlags & kBtlSideEnemyMask) != 0) {

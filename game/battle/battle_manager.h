@@ -140,6 +140,16 @@ struct BTL_CMD_INFO {
     uint32_t eventObjCount = 0;  // the event objects made for it, which number their names
 };
 
+// A queue of temporary summons: their battle character handles, then as many timer handles. An
+// empty entry is {0, {0, -1, -1}}. A full queue given a new entry ends its oldest entry's timer
+// (with the end callback), moves the others down and puts the new one last.
+template <uint32_t N>
+struct BTL_SUMMON_QUEUE {
+    static constexpr uint32_t kCount = N;
+    uint32_t handles[N] = {};
+    TimerHandle timers[N] = {};
+};
+
 // A typed value of a battle event: {8 bytes of data, type code, element count}. Producers fill
 // the first of the four as {value, type 1, count 1}.
 struct BTL_EVENT_VALUE {
@@ -217,6 +227,16 @@ public:
     // Queues a battle event {type, character, second handle, first value}; the next serial (never
     // 0) is taken only when the list had room. False when it is full or not built.
     bool AddBtlEvent(uint32_t type, uint32_t chara, uint32_t second, uint64_t value);
+    // The temporary summon registry (three queues and a single entry): a new entry of a queue, a
+    // new single entry (the previous one's timer ended), and the whole registry emptied. Deleting
+    // a battle character takes it out of every queue (the gap closed, its timer left running).
+    template <uint32_t N>
+    void PushSummon(BTL_SUMMON_QUEUE<N>& queue, uint32_t handle, const TimerHandle& timer);
+    void SetSingleSummon(uint32_t handle, const TimerHandle& timer);
+    void ClearSummonRegistry();
+    // Deletes every temporary summon (side flags exactly 8), or only those of a parameter.
+    void DeleteTempCharas();
+    void DeleteTempCharasOfParam(uint32_t paramId);
     TimerList& GetTimers() { return m_timerList; }
     // The natural recovery of party members other than the controlled one (run each frame by the
     // battle scene's main state and free movement): MP while a field battle runs, outside one the
@@ -265,6 +285,9 @@ public:
     uint32_t m_timerSerial = 0;
     EventList m_eventList;
     uint32_t m_eventSerial = 0;  // given to the next event; 0 becomes 1 before use
+    BTL_SUMMON_QUEUE<3> m_summonQueue;
+    BTL_SUMMON_QUEUE<1> m_singleSummon;
+    BTL_SUMMON_QUEUE<8> m_summonQueues[2];
     SUPER_MODE_REQUEST m_superMode;
     uint8_t m_superModeActive = 0;
     float m_countdown = 0.0f;  // lowered by the frame time down to 0

@@ -2,7 +2,7 @@
 // the frame counts battle timers down only while the list is enabled, the event queue refuses
 // when full without using a serial, the record table's handles and its full state, the super-mode
 // a reset that empties everything but keeps its lists, the party AI members' special-command
-// stock, natural recovery in and out of a field battle, and the escape gauge.
+// stock, natural recovery in and out of a field battle, the escape gauge and the summon queues.
 #include "game/battle/battle_manager.h"
 
 #include <gtest/gtest.h>
@@ -220,6 +220,43 @@ TEST_F(BattleManagerTest, TheEscapeGaugeWaitsThenRisesAndFallsBackInside) {
     EXPECT_TRUE(IsBattleLeft(*manager, inside));
     manager->escapeAllowed = 0;
     EXPECT_FALSE(IsBattleLeft(*manager, inside));
+}
+
+// A full queue pushes its oldest entry out with its timer ended (end callback); deleting a summon
+// from the middle keeps the later ones in order, empties the last entry and leaves the removed
+// entry's timer running; a new single entry ends the previous one's timer.
+TEST_F(BattleManagerTest, SummonQueuesPushOutTheOldestAndCloseTheGapOfADeletedSummon) {
+    ASSERT_TRUE(manager->Init());
+    int32_t ends[10] = {};
+    uint32_t handles[9];
+    TimerHandle timers[9];
+    for (uint32_t i = 0; i < 9; ++i) {
+        handles[i] = manager->AddEnemyChara(100 + i, 0);
+        timers[i] = StartTimer(10.0f, ends[i]);
+    }
+    auto& queue = manager->m_summonQueues[1];
+    for (uint32_t i = 0; i < 8; ++i) manager->PushSummon(queue, handles[i], timers[i]);
+    manager->PushSummon(queue, handles[8], timers[8]);
+    manager->Update(0.0f);  // ended timers are handled by the next update
+    EXPECT_EQ(ends[0], 1);
+    EXPECT_EQ(queue.handles[0], handles[1]);
+    EXPECT_EQ(queue.handles[7], handles[8]);
+
+    ASSERT_TRUE(manager->DeleteChara(handles[4]));
+    const uint32_t expected[8] = {handles[1], handles[2], handles[3], handles[5], handles[6], handles[7], handles[8], 0};
+    for (uint32_t i = 0; i < 8; ++i) EXPECT_EQ(queue.handles[i], expected[i]) << i;
+    EXPECT_EQ(queue.timers[7], (TimerHandle{0, 0xFFFF, 0xFFFF}));
+    EXPECT_EQ(queue.timers[3], timers[5]);
+    manager->Update(0.0f);
+    EXPECT_EQ(ends[4], 0);
+    EXPECT_NE(manager->GetTimers().Get(timers[4]), nullptr);
+
+    manager->SetSingleSummon(handles[1], timers[1]);
+    manager->SetSingleSummon(handles[2], timers[2]);
+    manager->Update(0.0f);
+    EXPECT_EQ(ends[1], 1);
+    EXPECT_EQ(ends[2], 0);
+    EXPECT_EQ(manager->m_singleSummon.handles[0], handles[2]);
 }
 
 class NaturalRecoveryTest : public testing::Test {
