@@ -411,6 +411,27 @@ void CBattleManager::DeleteTempCharasOfParam(uint32_t paramId) {
     }
 }
 
+bool CBattleManager::IsAnyCharaLoading() const {
+    auto loading = [](int64_t state) {
+        return state == kMapObjectLoadRequested || state == kMapObjectLoadBuilding || state == kMapObjectLoadStaging;
+    };
+    CScnGameWorld* world = GetScnGameWorld();
+    if (world == nullptr) return false;
+    for (const BtlCharaWork& chara : m_charas) {
+        const MapObject* object =
+            chara.inUse != 0 ? world->GetMapObjects().FindMapObjectByHandle(chara.objectHandle) : nullptr;
+        if (object == nullptr) continue;
+        if (loading(object->loadState)) return true;
+        for (const MAP_OBJECT_PART_SLOT& part : object->parts.records) {
+            if (loading(part.loadState)) return true;
+        }
+        for (const MAP_OBJECT_RES_SLOT& resource : object->resources.records) {
+            if (loading(resource.loadState)) return true;
+        }
+    }
+    return false;
+}
+
 bool CBattleManager::IsAvoidCounterActive(const BtlCharaWork& chara) const {
     const TIMER_INFO* timer = m_timerList.IsCreated() ? m_timerList.Get(chara.avoidCounterTimer) : nullptr;
     return timer != nullptr && (timer->flags & kTimerRunning) != 0;

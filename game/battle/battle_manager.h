@@ -248,6 +248,9 @@ public:
     BtlCharaWork* FindCharaByParam(uint32_t paramId);
     BtlCharaWork* FindCharaByGenerateId(uint32_t generateId);
     BtlCharaWork* FindCharaBySide(uint32_t mask);
+    // True while the field object of a record, one of its part slots or one of its resource
+    // slots is requested, building or staging (the battle scene's start waits for it).
+    bool IsAnyCharaLoading() const;
     // True while the record's avoid-counter timer is live.
     bool IsAvoidCounterActive(const BtlCharaWork& chara) const;
     // Clears the command info, command object and hit lists.

@@ -13,6 +13,8 @@
 #include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_global_param.h"
 #include "game/field/game_system_global_param.h"
+#include "game/field/game_world.h"
+#include "game/field/map_object.h"
 #include "tests/engine/physics/object_physics_fixture.h"
 #include "tests/support/play_data_root.h"
 
@@ -257,6 +259,33 @@ TEST_F(BattleManagerTest, SummonQueuesPushOutTheOldestAndCloseTheGapOfADeletedSu
     EXPECT_EQ(ends[1], 1);
     EXPECT_EQ(ends[2], 0);
     EXPECT_EQ(manager->m_singleSummon.handles[0], handles[2]);
+}
+
+// A record's field object, any of its part slots or any of its resource slots still loading keeps
+// the battle waiting; a free record's object does not count.
+TEST_F(BattleManagerTest, ACharaIsLoadingWhileItsObjectOrAnyOfItsSlotsLoads) {
+    auto world = std::make_unique<CScnGameWorld>();
+    CScnGameWorld* previous = SetScnGameWorld(world.get());
+    MAP_OBJECT_DESC info;
+    info.name = "loading_enemy";
+    const uint32_t handle = world->GetMapObjects().CreateMapObject(info);
+    MapObject* object = world->GetMapObjects().FindMapObjectByHandle(handle);
+    ASSERT_NE(object, nullptr);
+    object->loadState = kMapObjectLoadNone;
+    const uint32_t chara = manager->AddEnemyChara(handle, 0);
+    EXPECT_FALSE(manager->IsAnyCharaLoading());
+    object->parts.records[4].loadState = kMapObjectLoadStaging;
+    EXPECT_TRUE(manager->IsAnyCharaLoading());
+    object->parts.records[4].loadState = kMapObjectLoadNone;
+    object->resources.records[19].loadState = kMapObjectLoadRequested;
+    EXPECT_TRUE(manager->IsAnyCharaLoading());
+    object->resources.records[19].loadState = kMapObjectLoadNone;
+    object->loadState = kMapObjectLoadBuilding;
+    EXPECT_TRUE(manager->IsAnyCharaLoading());
+    manager->DeleteChara(chara);
+    EXPECT_FALSE(manager->IsAnyCharaLoading());
+    world->GetMapObjects().DeleteMapObject(handle);
+    SetScnGameWorld(previous);
 }
 
 class NaturalRecoveryTest : public testing::Test {
