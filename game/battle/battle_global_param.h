@@ -1,7 +1,7 @@
 // CBattleGlobalParam: the battle tuning values that data and scripts set by name through the
 // global parameter registry. Its defaults are written before the main code: everything 0 except
-// the unison gauge per point, 1, the victory caption delays {0, 5, 0} s, and the drop-item times
-// and radii.
+// the unison gauge per point, 1, the victory caption delays {0, 5, 0} s, the drop-item times
+// and radii, the battle manager's list capacities (32 each), the escape times and the MP recovery.
 #pragma once
 
 #include <cstdint>
@@ -29,6 +29,15 @@ struct CBattleGlobalParam {
     // When the victory clears a production camera's event: 1 at once, 2 after 0.6 s.
     uint8_t endCameraEventType = 0;
     float targetEnableRange = 0.0f;
+    // Capacities of the battle manager's event, timer and character part lists (read when a
+    // manager is built).
+    uint32_t eventListMaxNum = 32;
+    uint32_t timeEventMaxNum = 32;
+    uint32_t charaPartMaxNum = 32;
+    // The escape gauge: seconds of escaping before it fills, and the gauge that leaves the battle.
+    float enableEscapeCount = 0.8f;
+    float encountEscapeCount = 3.0f;
+    float mpRecoveryAmountAuto = 10.0f;  // MP a party AI member regains per second in battle
     // The victory caption's delay by the victory music type.
     float victoryTelopDelay[3] = {0.0f, 5.0f, 0.0f};
     // Drop items: pick-up delays (seconds), the age after which a collected drop flies fast, and

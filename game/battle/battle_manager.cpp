@@ -1,15 +1,192 @@
-// The published battle manager and its record accessors.
+// The battle manager's life (game system 12: made and set up with the game systems, reset when a
+// field scene ends, released at the teardown), its frame and its record accessors.
 #include "game/battle/battle_manager.h"
 
+#include <cmath>
+
+#include "engine/camera/camera_list.h"
+#include "engine/foundation/float_convert.h"
+#include "engine/foundation/hash.h"
 #include "game/battle/battle_chara_data.h"
+#include "game/battle/battle_global_param.h"
 #include "game/battle/btl_add_status_table.h"
+#include "game/camera/camera_ctrl_super_saiyan.h"
 #include "game/data/access/chara_status_queries.h"
 #include "game/data/chara_tables.h"
+#include "game/data/game_data_root.h"
+#include "game/field/field_party.h"
+#include "game/field/game_system_global_param.h"
+#include "game/field/game_world.h"
+#include "game/field/map_object.h"
+#include "game/save/game_system_registry.h"
 
 namespace vesk {
+using varo::operator""_h;
+
 namespace battle_manager_detail {
 
 CBattleManager* g_manager = nullptr;
+CBattleManager g_instance;
+
+bool MakeBattleManager() {
+    g_instance.Init();
+    g_manager = &g_instance;
+    return true;
+}
+void ResetBattleManager() {
+    g_instance.Reset();
+}
+void ReleaseBattleManager() {
+    g_instance.Term();
+    if (g_manager == &g_instance) g_manager = nullptr;
+}
+const GAME_SYSTEM_HOOKS kBattleManagerHooks{12, "battle command data", &MakeBattleManager, &ResetBattleManager,
+                                            &ReleaseBattleManager};
+const CGameSystemRegistrar g_battleManagerRegistrar(kBattleManagerHooks);
+
+// Pass 1, the super-mode camera shot: while it plays with a request pending, the request's sides
+// are held by the camera and every record's protection bytes are saved (and raised when asked);
+// the first frame it no longer plays gives every saved copy back once.
+void UpdateSuperModeCameraPass(CBattleManager& m) {
+    auto* camera = dynamic_cast<CCameraCtrlSuperSaiyan*>(varo::FindCameraComponent("CCameraCtrlSuperSaiyan"_h));
+    if (camera == nullptr) return;
+    const bool playing = camera->IsRunningShot();
+    if (playing && m.m_superMode.pending != 0) {
+        for (BtlCharaWork& chara : m.m_charas) {
+            if (chara.inUse == 0) continue;
+            if ((chara.sideFlags & m.m_superMode.sideMask) != 0) chara.cameraHold = 1;
+            if (chara.protectSaved == 0) {
+                for (uint32_t i = 0; i < 5; ++i) chara.savedProtect[i] = chara.protect[i];
+                chara.protectSaved = 1;
+            }
+            if (m.m_superMode.protect != 0) {
+                for (uint8_t& b : chara.protect) b = 1;
+            }
+        }
+        m.m_superModeActive = 1;
+        m.m_superMode = CBattleManager::SUPER_MODE_REQUEST{};
+    }
+    if (playing || m.m_superModeActive == 0) return;
+    for (BtlCharaWork& chara : m.m_charas) {
+        if (chara.inUse == 0) continue;
+        chara.cameraHold = 0;
+        if (chara.protectSaved != 0) {
+            for (uint32_t i = 0; i < 5; ++i) chara.protect[i] = chara.savedProtect[i];
+            chara.protectSaved = 0;
+        }
+    }
+    m.m_superModeActive = 0;
+}
+
+// The special-command stock of party AI members: in mode 2 one more each period up to the
+// maximum; in the other modes an empty stock refills to the maximum after a whole period.
+void UpdateBtlCmdStock(BtlCharaWork& chara, float dt) {
+    if (chara.cmdStockMode == 2) {
+        if (chara.cmdStock >= chara.cmdStockMax) return;
+        chara.cmdStockTimer += dt;
+        while (chara.cmdStockPeriod > 0.0f && chara.cmdStockTimer >= chara.cmdStockPeriod &&
+               chara.cmdStock < chara.cmdStockMax) {
+            ++chara.cmdStock;
+            chara.cmdStockTimer -= chara.cmdStockPeriod;
+        }
+        if (chara.cmdStock >= chara.cmdStockMax) chara.cmdStockTimer = 0.0f;
+    } else if (chara.cmdStock == 0) {
+        chara.cmdStockTimer += dt;
+        if (chara.cmdStockTimer >= chara.cmdStockPeriod) {
+            chara.cmdStock = chara.cmdStockMax;
+            chara.cmdStockTimer = chara.cmdStockPeriod;
+        }
+    }
+}
+
+// Pass 2, the share of the character upkeep built so far: battle time of active enemies and of
+// the controlled character (restarted from 0 on the manager's request), then the countdown.
+void UpdateCharaUpkeepPass(CBattleManager& m, float dt) {
+    for (BtlCharaWork& chara : m.m_charas) {
+        if (chara.inUse == 0) continue;
+        if ((chara.sideFlags & kBtlSideEnemyMask) != 0) {
+            if (chara.active != 0) chara.battleTime += dt;
+        } else if ((chara.sideFlags & kBtlSideControlled) != 0) {
+            if (chara.active != 0) chara.battleTime += dt;
+            if (m.m_controlledTimeReset != 0) {
+                chara.battleTime = 0.0f;
+                m.m_controlledBattleTime = 0.0f;
+                m.m_controlledTimeReset = 0;
+            }
+        }
+        if ((chara.sideFlags & kBtlSidePartyAiMask) != 0) UpdateBtlCmdStock(chara, dt);
+    }
+    m.m_countdown = m.m_countdown > dt ? m.m_countdown - dt : 0.0f;
+}
+
+bool IsFieldBattleGroupNamed() {
+    const GameDataTableSet* data = GetGameDataContainer();
+    return data != nullptr && data->partyStatus.work.battle.encounterId != 0;
+}
+
+// Pass 6, the escape gauge: the range state of the controlled character against the battle area
+// the field took (no battle group: 0; no radius or within it: 2; beyond it: 3).
+void UpdateEscapeGaugePass(CBattleManager& m, float dt) {
+    m.gaugeEscaping = 0;
+    if (m.escapeDisabled != 0) return;
+    CScnGameWorld* world = GetScnGameWorld();
+    const MapObject* player = world != nullptr ? FindControlledMember(*world) : nullptr;
+    if (player == nullptr) return;
+    uint8_t state = 0;
+    if (IsFieldBattleGroupNamed()) {
+        const float dx = player->position.x - m.areaCentre[0];
+        const float dz = player->position.z - m.areaCentre[2];
+        state = m.areaRadius <= 0.0f || dx * dx + dz * dz <= m.areaRadius * m.areaRadius ? 2 : 3;
+    }
+    StepEscapeGauge(m, state, 0.0f, dt);
+}
+
+// Pass 10: the battle timers count down (their fire and end callbacks run) only while enabled.
+void UpdateBattleTimersPass(CBattleManager& m, float dt) {
+    TimerList& timers = m.GetTimers();
+    if (timers.IsCreated() && timers.IsUpdateEnabled()) timers.UpdateTimers(dt);
+}
+
+// Takes the handle out of a summon queue: later entries move up, the last becomes empty; the
+// removed entry's timer handle is dropped, its timer is not ended.
+template <uint32_t N>
+void RemoveFromSummonQueue(BTL_SUMMON_QUEUE<N>& queue, uint32_t handle) {
+    uint32_t out = 0;
+    for (uint32_t in = 0; in < N; ++in) {
+        if (queue.handles[in] == handle) continue;
+        queue.handles[out] = queue.handles[in];
+        queue.timers[out] = queue.timers[in];
+        ++out;
+    }
+    for (; out < N; ++out) {
+        queue.handles[out] = 0;
+        queue.timers[out] = TimerHandle{0, 0xFFFF, 0xFFFF};
+    }
+}
+
+template <uint32_t N>
+void EmptySummonQueue(BTL_SUMMON_QUEUE<N>& queue) {
+    for (uint32_t i = 0; i < N; ++i) {
+        queue.handles[i] = 0;
+        queue.timers[i] = TimerHandle{0, 0xFFFF, 0xFFFF};
+    }
+}
+
+// The scene words, the escape and the super-mode state as set-up leaves them.
+void ClearSceneWords(CBattleManager& m) {
+    m.escaping = 0;
+    m.escapeDisabled = m.gaugeEscaping = m.escapeAllowed = m.lastRangeState = 0;
+    m.escapeGauge = m.escapeWait = 0.0f;
+    m.escapeTimer = 0.0f;
+    m.escapeStep = 0;
+    m.escapeFlag = 0;
+    m.m_superMode = CBattleManager::SUPER_MODE_REQUEST{};
+    m.m_superModeActive = 0;
+    m.m_countdown = 0.0f;
+    m.m_controlledTimeReset = 0;
+    m.m_dropRequestCount = 0;
+    m.ClearSummonRegistry();
+}
 // One generation for every record the managers hand out; never 0 when used.
 uint16_t g_generation = 0;
 
@@ -56,6 +233,208 @@ BTL_CMD_INFO* CBattleManager::GetCmdInfo(uint32_t handle) {
 CBattleManager::~CBattleManager() {
     DestroyCmdObjList(*this);
     if (m_colList.IsCreated()) m_colList.Release();
+    if (m_eventList.IsCreated()) m_eventList.Release();
+    m_timerList.Release();
+}
+
+bool CBattleManager::Init() {
+    using namespace battle_manager_detail;
+    for (BtlCharaWork& chara : m_charas) chara = BtlCharaWork{};
+    for (BTL_CMD_INFO& cmd : m_cmds) cmd = BTL_CMD_INFO{};
+    m_partyCount = m_enemyCount = 0;
+    const CBattleGlobalParam& tuning = GetBattleGlobalParam();
+    bool sound = CreateLists(kAreaId);
+    m_colReady = m_colList.IsCreated() ? 1 : 0;
+    if (!m_timerList.IsCreated()) {
+        if (m_timerList.Create(kAreaId, tuning.timeEventMaxNum)) {
+            m_timerList.SetUpdateEnabled(true);
+            m_timerSerial = 0;
+        } else {
+            sound = false;
+        }
+    }
+    if (!m_eventList.IsCreated()) sound = m_eventList.Create(kAreaId, tuning.eventListMaxNum, false) && sound;
+    m_eventSerial = 0;
+    ClearSceneWords(*this);
+    targetRange = tuning.targetEnableRange;
+    return sound;
+}
+
+void CBattleManager::DeleteAllCharas() {
+    for (BtlCharaWork& chara : m_charas) {
+        if (chara.inUse != 0) DeleteChara(chara.inUse);
+    }
+    m_partyCount = m_enemyCount = 0;
+}
+
+void CBattleManager::Reset() {
+    // The field's objects outlive the battle characters that stood for them.
+    for (BtlCharaWork& chara : m_charas) {
+        if (chara.inUse != 0) chara.objectHandle = 0;
+    }
+    DeleteAllCharas();
+    ClearLists();
+    if (m_timerList.IsCreated()) m_timerList.RemoveAll();
+    if (m_colList.IsCreated()) m_colList.Clear();
+    if (m_eventList.IsCreated()) m_eventList.Clear();
+    battle_manager_detail::ClearSceneWords(*this);
+}
+
+void CBattleManager::Term() {
+    for (BtlCharaWork& chara : m_charas) {
+        if (chara.inUse != 0) chara.objectHandle = 0;
+    }
+    DeleteAllCharas();
+    DestroyCmdObjList(*this);
+    for (BTL_CMD_INFO& cmd : m_cmds) cmd = BTL_CMD_INFO{};
+    m_timerList.Release();
+    if (m_eventList.IsCreated()) m_eventList.Release();
+    if (m_colList.IsCreated()) m_colList.Release();
+    m_colReady = 0;
+}
+
+bool CBattleManager::AddBtlEvent(uint32_t type, uint32_t chara, uint32_t second, uint64_t value) {
+    if (!m_eventList.IsCreated() || m_eventList.IsFull()) return false;
+    if (m_eventSerial == 0) m_eventSerial = 1;
+    BTL_EVENT_DATA event;
+    event.serial = m_eventSerial;
+    event.type = type;
+    event.chara = chara;
+    event.second = second;
+    event.values[0] = BTL_EVENT_VALUE{value, 1, 1};
+    event.valid = 1;
+    if (m_eventList.CopyInsert(event) == nullptr) return false;
+    ++m_eventSerial;
+    return true;
+}
+
+void CBattleManager::UpdateNaturalRecovery(float dt) {
+    CBtlCharaDataTable* table = GetBtlCharaDataTable();
+    if (table == nullptr) return;
+    const bool inBattle = battle_manager_detail::IsFieldBattleGroupNamed();
+    const float mpPerSecond = GetBattleGlobalParam().mpRecoveryAmountAuto;
+    const float alertPercent = GetGameSystemGlobalParam().dyingAlertHP;
+    for (BtlCharaWork& chara : m_charas) {
+        if (chara.inUse == 0 || (chara.sideFlags & kBtlSidePartyAiMask) == 0) continue;
+        BtlCharaData* data = table->GetBtlCharaData(chara.dataHandle);
+        if (data == nullptr) continue;
+        if (inBattle) {
+            const float mp = data->mp + mpPerSecond * dt;
+            data->mp = mp < static_cast<float>(data->maxMp) ? mp : static_cast<float>(data->maxMp);
+            continue;
+        }
+        const float cap = alertPercent * static_cast<float>(data->maxHp) / 100.0f;
+        const float hp = static_cast<float>(data->hp);
+        if (data->hp == 0 || hp > cap || chara.down != 0) {
+            chara.hpRecoveryFraction = 0.0f;
+            continue;
+        }
+        chara.hpRecoveryFraction += cap * 0.2f * dt;
+        const float whole = std::floor(chara.hpRecoveryFraction);
+        chara.hpRecoveryFraction -= whole;
+        // At most what is missing to the cap, and 1 while the cap is less than 1 above the HP.
+        const float missing = cap - hp;
+        const float allowed = missing >= 1.0f ? std::floor(missing) : missing > 0.0f ? 1.0f : 0.0f;
+        const uint32_t gain = varo::TruncToU32(whole < allowed ? whole : allowed);
+        const uint32_t room = data->maxHp > data->hp ? data->maxHp - data->hp : 0u;
+        data->hp += gain < room ? gain : room;
+    }
+}
+
+BtlCharaWork* CBattleManager::GetCharaByIndex(uint32_t index) {
+    return index < kCharaCount && m_charas[index].inUse != 0 ? &m_charas[index] : nullptr;
+}
+
+BtlCharaWork* CBattleManager::FindCharaByParam(uint32_t paramId) {
+    if (paramId == 0) return nullptr;
+    for (BtlCharaWork& chara : m_charas) {
+        if (chara.inUse != 0 && chara.charaId == paramId) return &chara;
+    }
+    return nullptr;
+}
+
+BtlCharaWork* CBattleManager::FindCharaByGenerateId(uint32_t generateId) {
+    if (generateId == 0) return nullptr;
+    for (BtlCharaWork& chara : m_charas) {
+        if (chara.inUse != 0 && chara.generateId == generateId) return &chara;
+    }
+    return nullptr;
+}
+
+BtlCharaWork* CBattleManager::FindCharaBySide(uint32_t mask) {
+    for (BtlCharaWork& chara : m_charas) {
+        if (chara.inUse != 0 && (chara.sideFlags & mask) != 0) return &chara;
+    }
+    return nullptr;
+}
+
+template <uint32_t N>
+void CBattleManager::PushSummon(BTL_SUMMON_QUEUE<N>& queue, uint32_t handle, const TimerHandle& timer) {
+    uint32_t free = 0;
+    while (free < N && queue.handles[free] != 0) ++free;
+    if (free == N) {
+        if (m_timerList.IsCreated()) m_timerList.End(queue.timers[0], true);
+        for (uint32_t i = 1; i < N; ++i) {
+            queue.handles[i - 1] = queue.handles[i];
+            queue.timers[i - 1] = queue.timers[i];
+        }
+        free = N - 1;
+    }
+    queue.handles[free] = handle;
+    queue.timers[free] = timer;
+}
+template void CBattleManager::PushSummon<3>(BTL_SUMMON_QUEUE<3>&, uint32_t, const TimerHandle&);
+template void CBattleManager::PushSummon<8>(BTL_SUMMON_QUEUE<8>&, uint32_t, const TimerHandle&);
+
+void CBattleManager::SetSingleSummon(uint32_t handle, const TimerHandle& timer) {
+    if (m_singleSummon.handles[0] != 0 && m_timerList.IsCreated()) m_timerList.End(m_singleSummon.timers[0], true);
+    m_singleSummon.handles[0] = handle;
+    m_singleSummon.timers[0] = timer;
+}
+
+void CBattleManager::ClearSummonRegistry() {
+    using namespace battle_manager_detail;
+    EmptySummonQueue(m_summonQueue);
+    EmptySummonQueue(m_singleSummon);
+    for (auto& queue : m_summonQueues) EmptySummonQueue(queue);
+}
+
+void CBattleManager::DeleteTempCharas() {
+    for (BtlCharaWork& chara : m_charas) {
+        if (chara.inUse != 0 && chara.sideFlags == kBtlSideTemp) DeleteChara(chara.inUse);
+    }
+}
+
+void CBattleManager::DeleteTempCharasOfParam(uint32_t paramId) {
+    for (BtlCharaWork& chara : m_charas) {
+        if (chara.inUse != 0 && chara.sideFlags == kBtlSideTemp && chara.charaId == paramId) DeleteChara(chara.inUse);
+    }
+}
+
+bool CBattleManager::IsAnyCharaLoading() const {
+    auto loading = [](int64_t state) {
+        return state == kMapObjectLoadRequested || state == kMapObjectLoadBuilding || state == kMapObjectLoadStaging;
+    };
+    CScnGameWorld* world = GetScnGameWorld();
+    if (world == nullptr) return false;
+    for (const BtlCharaWork& chara : m_charas) {
+        const MapObject* object =
+            chara.inUse != 0 ? world->GetMapObjects().FindMapObjectByHandle(chara.objectHandle) : nullptr;
+        if (object == nullptr) continue;
+        if (loading(object->loadState)) return true;
+        for (const MAP_OBJECT_PART_SLOT& part : object->parts.records) {
+            if (loading(part.loadState)) return true;
+        }
+        for (const MAP_OBJECT_RES_SLOT& resource : object->resources.records) {
+            if (loading(resource.loadState)) return true;
+        }
+    }
+    return false;
+}
+
+bool CBattleManager::IsAvoidCounterActive(const BtlCharaWork& chara) const {
+    const TIMER_INFO* timer = m_timerList.IsCreated() ? m_timerList.Get(chara.avoidCounterTimer) : nullptr;
+    return timer != nullptr && (timer->flags & kTimerRunning) != 0;
 }
 
 bool CBattleManager::CreateLists(uint8_t areaId) {
@@ -68,10 +447,21 @@ void CBattleManager::ClearLists() {
 }
 
 void CBattleManager::Update(float dt) {
+    using namespace battle_manager_detail;
     ++fieldUpdates;
-    UpdateAllCmdObjHitWindows(*this);
+    // The sixteen passes in their fixed order; later passes see what earlier ones wrote this
+    // frame. Passes whose owners are not built yet hold their place as comments.
+    UpdateSuperModeCameraPass(*this);  // 1 super-mode camera
+    UpdateCharaUpkeepPass(*this, dt);  // 2 character upkeep
+    // 3 automatic weapon switch, 4 footing, 5 hate and targets: not built yet.
+    UpdateEscapeGaugePass(*this, dt);  // 6 escape gauge
+    // 7 character life cycle, 8 battle events, 9 commands: not built yet.
+    UpdateBattleTimersPass(*this, dt);  // 10 battle timers
+    // 11 character collision shapes: not built yet.
+    UpdateAllCmdObjHitWindows(*this);  // 12 command objects
     UpdateCmdObjs(*this, dt);
-    m_colList.UpdateHits(dt);
+    if (m_colList.IsCreated()) m_colList.UpdateHits(dt);  // 13 collision tests
+    // 14 hits, 15 heads-up bridge, 16 full-force visual: not built yet.
 }
 
 void UpdateBattleFrame(CBattleManager& manager, float dt) {
@@ -82,8 +472,27 @@ void UpdateBattleLate(CBattleManager& manager, float) {
     ++manager.lateUpdates;
 }
 
+void StepEscapeGauge(CBattleManager& m, uint8_t rangeState, float escapePercent, float dt) {
+    const CBattleGlobalParam& tuning = GetBattleGlobalParam();
+    m.lastRangeState = rangeState;
+    m.gaugeEscaping = rangeState == 3 ? 1 : 0;
+    if (m.gaugeEscaping != 0 && m.escapeAllowed != 0) {
+        if (m.escapeWait < tuning.enableEscapeCount) {
+            m.escapeWait += dt;
+        } else {
+            m.escapeGauge += (1.0f - escapePercent / 100.0f) * dt;
+        }
+        return;
+    }
+    m.escapeGauge -= dt;
+    if (m.escapeGauge <= 0.0f) m.escapeGauge = m.escapeWait = 0.0f;
+}
+
 bool IsBattleLeft(const CBattleManager& manager, const float (&p)[3]) {
     if (manager.escapeFlag != 0) return true;
+    if (manager.gaugeEscaping != 0 && manager.escapeAllowed != 0 &&
+        manager.escapeGauge >= GetBattleGlobalParam().encountEscapeCount)
+        return true;
     if (manager.areaRadius <= 0.0f) return false;
     const float dx = p[0] - manager.areaCentre[0];
     const float dz = p[2] - manager.areaCentre[2];
@@ -132,6 +541,14 @@ uint32_t CBattleManager::AddPartyChara(const BTL_PARTY_CHARA_REQUEST& request) {
     chara.dataHandle = static_cast<uint16_t>(request.dataHandle);
     chara.charaId = param->paramId;
     chara.sideFlags = request.controlled != 0 ? kBtlSideControlled : request.role1 != 0 ? kBtlSidePartyRole1 : kBtlSideParty;
+    // The controlled character's battle time outlives its record.
+    if (request.controlled != 0) chara.battleTime = m_controlledBattleTime;
+    // Its special-command stock: full, one more each 3 s for most characters, all at once for
+    // two of them.
+    chara.cmdStock = chara.cmdStockMax = 5;
+    chara.cmdStockPeriod = 3.0f;
+    const bool allAtOnce = chara.charaId == "para_cp00020"_h || chara.charaId == "para_cp00030"_h;
+    chara.cmdStockMode = allAtOnce ? 1 : 2;
     ++m_partyCount;
     battle_manager_detail::TellAddStatusSlot(chara.dataHandle, chara.inUse, true);
     return chara.inUse;
@@ -154,11 +571,15 @@ uint32_t CBattleManager::AddEnemyChara(uint32_t objectHandle, uint32_t generateI
 bool CBattleManager::DeleteChara(uint32_t handle) {
     BtlCharaWork* chara = GetChara(handle);
     if (chara == nullptr) return false;
+    battle_manager_detail::RemoveFromSummonQueue(m_summonQueue, handle);
+    battle_manager_detail::RemoveFromSummonQueue(m_singleSummon, handle);
+    for (auto& queue : m_summonQueues) battle_manager_detail::RemoveFromSummonQueue(queue, handle);
     if ((chara->sideFlags & kBtlSidePartyMask) != 0) {
         if (m_partyCount > 0) --m_partyCount;
     } else if ((chara->sideFlags & kBtlSideEnemyMask) != 0) {
         if (m_enemyCount > 0) --m_enemyCount;
     }
+    if ((chara->sideFlags & kBtlSideControlled) != 0) m_controlledBattleTime = chara->battleTime;
     battle_manager_detail::TellAddStatusSlot(chara->dataHandle, handle, false);
     const uint32_t index = handle & 0xFFFFu;
     actionRunning[index] = 0;

@@ -1,16 +1,19 @@
-// The battle manager as far as the game-data queries, the field's drop items and the battle scene
-// read it: the 195 battle-character records in order, each naming its slot of the battle character
-// data, the running battle commands by handle, the battle command objects with the battle
-// collision list their shapes live in, the pick-up requests the drop items leave for the battle,
-// and the bytes the battle scene sets and clears (heads-up, intro, escape, the battle area). It is
-// published while a battle runs (null otherwise). Its frame runs the passes built so far.
+// The battle manager: the 195 battle-character records in order, each naming its slot of the
+// battle character data, the running battle commands by handle, the battle command objects with
+// the battle collision list their shapes live in, the battle timers, the battle event queue, the
+// pick-up requests the drop items leave for the battle, and the bytes the battle scene sets and
+// clears (heads-up, intro, escape, the battle area). One instance lives from the game-systems
+// setup to the teardown (a field battle is told by the play state's battle group, not by the
+// manager); its frame runs every field frame outside an army battle.
 #pragma once
 
 #include <cstdint>
 
+#include "engine/foundation/list_data.h"
 #include "game/battle/battle_cmd_obj.h"
 #include "game/collision/col_info.h"
 #include "game/save/play_handles.h"
+#include "game/timer/timer_list.h"
 
 namespace vesk {
 
@@ -29,6 +32,7 @@ enum BtlCharaSide : uint32_t {
 };
 inline constexpr uint32_t kBtlSidePartyMask = 0x0F;
 inline constexpr uint32_t kBtlSideEnemyMask = 0x70;
+inline constexpr uint32_t kBtlSidePartyAiMask = 0x0B;  // the party side but the controlled one
 
 // One battle character. Its handle (`inUse`) holds the slot index in the low 16 bits and a
 // generation above; 0 is a free record.
@@ -58,6 +62,22 @@ struct BtlCharaWork {
     // The command objects the character keeps alive frame by frame (handles; 0 empty).
     uint32_t cmdObjSlots[6] = {};
     float hate[kBtlCharaCount] = {};  // how much this character hates each slot's character
+    // The super-mode camera shot: the camera-hold byte, the five protection bytes and the copy
+    // of them the shot saved (with its flag) to give back when the shot ends.
+    uint8_t cameraHold = 0;
+    uint8_t protect[5] = {};
+    uint8_t savedProtect[5] = {};
+    uint8_t protectSaved = 0;
+    float battleTime = 0.0f;  // seconds spent active in battle
+    TimerHandle avoidCounterTimer = kInvalidTimerHandle;
+    // The special-command stock of a party AI member: stock, maximum, refill period (seconds),
+    // mode (2 one at a time, else all at once when empty) and timer.
+    uint16_t cmdStock = 0;
+    uint16_t cmdStockMax = 0;
+    float cmdStockPeriod = 0.0f;
+    uint8_t cmdStockMode = 0;
+    float cmdStockTimer = 0.0f;
+    float hpRecoveryFraction = 0.0f;  // natural recovery's HP not yet whole
 };
 
 // A party member's battle character: its field object, character, battle data, whether the
@@ -120,9 +140,55 @@ struct BTL_CMD_INFO {
     uint32_t eventObjCount = 0;  // the event objects made for it, which number their names
 };
 
+// A queue of temporary summons: their battle character handles, then as many timer handles. An
+// empty entry is {0, {0, -1, -1}}. A full queue given a new entry ends its oldest entry's timer
+// (with the end callback), moves the others down and puts the new one last.
+template <uint32_t N>
+struct BTL_SUMMON_QUEUE {
+    static constexpr uint32_t kCount = N;
+    uint32_t handles[N] = {};
+    TimerHandle timers[N] = {};
+};
+
+// A typed value of a battle event: {8 bytes of data, type code, element count}. Producers fill
+// the first of the four as {value, type 1, count 1}.
+struct BTL_EVENT_VALUE {
+    uint64_t data = 0;
+    uint32_t type = 0;
+    uint32_t count = 0;
+};
+
+// One queued battle event: its serial, type (1..9), the battle character and a second handle,
+// a word producers leave 0, four values and the valid byte.
+struct BtlEventData {
+    uint32_t serial = 0;
+    uint32_t type = 0;
+    uint32_t chara = 0;
+    uint32_t second = 0;
+    uint32_t reserved = 0;
+    BTL_EVENT_VALUE values[4] = {};
+    uint8_t valid = 0;
+    static constexpr auto kListKey = &BtlEventData::serial;
+};
+
 class CBattleManager {
 public:
     static constexpr uint32_t kCharaCount = kBtlCharaCount;
+    static constexpr uint8_t kAreaId = 7;
+
+    using BTL_EVENT_DATA = BtlEventData;
+    using EventList = varo::CListData<BTL_EVENT_DATA, unsigned int, varo::CListDataMemory<1>,
+                                      varo::CListDataDataIF<BTL_EVENT_DATA, unsigned int, 1>>;
+
+    // The super-mode camera request the script command leaves: the sides whose characters the
+    // camera holds, whether their protection bytes are raised, whether the field world holds,
+    // and pending until the shot plays.
+    struct SUPER_MODE_REQUEST {
+        uint32_t sideMask = 0;
+        uint8_t protect = 0;
+        uint8_t hold = 0;
+        uint8_t pending = 0;
+    };
     static constexpr uint32_t kCmdCount = 64;
     static constexpr uint32_t kDropRequestCount = 32;
     static constexpr uint32_t kCameraTargetCount = 8;
@@ -136,13 +202,57 @@ public:
     static constexpr uint32_t kColListCapacity = 256;
 
     CBattleManager() = default;
-    // Releases the command objects and the collision list.
+    // Releases the command objects, the collision, event and timer lists.
     ~CBattleManager();
     CBattleManager(const CBattleManager&) = delete;
     CBattleManager& operator=(const CBattleManager&) = delete;
 
+    // Set-up after construction: every record free, the collision list (256), the timer list
+    // ("timeEventMaxNum", built once, counting while enabled) and the event list
+    // ("eventListMaxNum") from memory area 7, the scene words, escape and super-mode state
+    // cleared. False when a list has no memory (the manager then runs without it).
+    bool Init();
+    // Back to the state after Init without giving list memory back: every battle character
+    // deleted (their field objects survive a field scene's end), the command and command object
+    // lists, the hit entries, the timers, collision entries and events emptied.
+    void Reset();
+    // Everything given back: the characters, then every list.
+    void Term();
+    // Deletes every battle character (both counts 0 at the end).
+    void DeleteAllCharas();
+
     // Makes the battle collision list (256 entries) in memory area `areaId`; false when it cannot.
     bool CreateLists(uint8_t areaId);
+
+    // Queues a battle event {type, character, second handle, first value}; the next serial (never
+    // 0) is taken only when the list had room. False when it is full or not built.
+    bool AddBtlEvent(uint32_t type, uint32_t chara, uint32_t second, uint64_t value);
+    // The temporary summon registry (three queues and a single entry): a new entry of a queue, a
+    // new single entry (the previous one's timer ended), and the whole registry emptied. Deleting
+    // a battle character takes it out of every queue (the gap closed, its timer left running).
+    template <uint32_t N>
+    void PushSummon(BTL_SUMMON_QUEUE<N>& queue, uint32_t handle, const TimerHandle& timer);
+    void SetSingleSummon(uint32_t handle, const TimerHandle& timer);
+    void ClearSummonRegistry();
+    // Deletes every temporary summon (side flags exactly 8), or only those of a parameter.
+    void DeleteTempCharas();
+    void DeleteTempCharasOfParam(uint32_t paramId);
+    TimerList& GetTimers() { return m_timerList; }
+    // The natural recovery of party members other than the controlled one (run each frame by the
+    // battle scene's main state and free movement): MP while a field battle runs, outside one the
+    // slow HP recovery of members at or below the dying-alert share of their maximum.
+    void UpdateNaturalRecovery(float dt);
+    // The first in-use record of an index (at most 194), of a parameter, of a generated slot (never
+    // for 0), or sharing a side flag with the mask; null otherwise.
+    BtlCharaWork* GetCharaByIndex(uint32_t index);
+    BtlCharaWork* FindCharaByParam(uint32_t paramId);
+    BtlCharaWork* FindCharaByGenerateId(uint32_t generateId);
+    BtlCharaWork* FindCharaBySide(uint32_t mask);
+    // True while the field object of a record, one of its part slots or one of its resource
+    // slots is requested, building or staging (the battle scene's start waits for it).
+    bool IsAnyCharaLoading() const;
+    // True while the record's avoid-counter timer is live.
+    bool IsAvoidCounterActive(const BtlCharaWork& chara) const;
     // Clears the command info, command object and hit lists.
     void ClearLists();
     // Deletes every command object of the key (each released and detached from its keeper); the
@@ -172,6 +282,31 @@ public:
     BTL_CMD_INFO m_cmds[kCmdCount] = {};
     CBtlCmdObjList m_cmdObjList;
     CColInfoList m_colList;
+    uint8_t m_colReady = 0;  // the collision list was built at set-up
+    // The battle timers: built once, counted down by the frame while enabled.
+    TimerList m_timerList;
+    uint32_t m_timerSerial = 0;
+    EventList m_eventList;
+    uint32_t m_eventSerial = 0;  // given to the next event; 0 becomes 1 before use
+    BTL_SUMMON_QUEUE<3> m_summonQueue;
+    BTL_SUMMON_QUEUE<1> m_singleSummon;
+    BTL_SUMMON_QUEUE<8> m_summonQueues[2];
+    SUPER_MODE_REQUEST m_superMode;
+    uint8_t m_superModeActive = 0;
+    float m_countdown = 0.0f;  // lowered by the frame time down to 0
+    // The escape gauge the frame fills while the controlled character runs out of the battle
+    // area: disabled, gauge and wait (seconds), escaping this frame, allowed, the last range
+    // state (0 no battle group, 2 inside its range or no range, 3 outside).
+    uint8_t escapeDisabled = 0;
+    float escapeGauge = 0.0f;
+    float escapeWait = 0.0f;
+    uint8_t gaugeEscaping = 0;
+    uint8_t escapeAllowed = 0;
+    uint8_t lastRangeState = 0;
+    // The controlled character's battle time kept while it has no record, and the request to
+    // start it from 0.
+    float m_controlledBattleTime = 0.0f;
+    uint8_t m_controlledTimeReset = 0;
     uint32_t m_partyCount = 0;  // records with a side flag of 0x0F
     uint32_t m_enemyCount = 0;  // records with a side flag of 0x70
     BTL_REPORT_BYTES m_reports;
@@ -237,9 +372,13 @@ public:
 // One frame of the battle (its clock) and its late step.
 void UpdateBattleFrame(CBattleManager& manager, float dt);
 void UpdateBattleLate(CBattleManager& manager, float dt);
-// True when the controlled member stands beyond the battle area's radius + 1, or the escape
-// flag is set.
+// True when the controlled member stands beyond the battle area's radius + 1, the escape flag is
+// set, or the escape gauge, escaping and allowed, has reached "encountEscapeCount".
 bool IsBattleLeft(const CBattleManager& manager, const float (&memberPosition)[3]);
+// The escape gauge's frame for a range state (0 no battle group, 2 inside, 3 outside): the gauge
+// rises by (1 - escape percent / 100) per second once escaping has lasted "enableEscapeCount"
+// seconds, and otherwise falls by the frame time (the wait restarts only when it reaches 0).
+void StepEscapeGauge(CBattleManager& manager, uint8_t rangeState, float escapePercent, float dt);
 // A stand request for every live battle character with a running action.
 void EndBattleActions(CBattleManager& manager);
 // The battle core's clean-up at a victory.

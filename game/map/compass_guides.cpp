@@ -9,7 +9,6 @@
 #include "engine/model/animation.h"
 #include "engine/model/play_anime.h"
 #include "engine/object/object.h"
-#include "game/battle/battle_manager.h"
 #include "game/data/access/kingdom_research.h"
 #include "game/data/game_data_root.h"
 #include "game/field/field_party.h"
@@ -228,8 +227,9 @@ void StartCompassGuides(RandomDungeonFloor& floor) {
 
 bool IsFieldBattleRunning() {
     const GameDataTableSet* data = GetGameDataContainer();
-    const bool inArea = data != nullptr && data->partyStatus.work.battle.encounterId != 0;
-    return inArea || GetBattleManager() != nullptr;
+    // The battle manager lives for the whole run: only the play state's battle group tells a
+    // running field battle.
+    return data != nullptr && data->partyStatus.work.battle.encounterId != 0;
 }
 
 void HideCompassGuidesForBattle() {

@@ -405,6 +405,7 @@ bool MoveMainState::UpdateFreeFrame(FieldStateContext& context, CScnGameWorld& w
 
     UpdateBattleAreas(world, dt);
     UpdateStatusEffects(dt);
+    if (CBattleManager* battle = GetBattleManager()) battle->UpdateNaturalRecovery(dt);
 
     if (CDropItemManager* drops = GetDropItemManager()) {
         if (drops->IsStashChanged()) drops->FlushDropStash(GetControlledPartyHandle(world));

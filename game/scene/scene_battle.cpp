@@ -170,6 +170,7 @@ bool MainState::Update(Context& c) {
         }
         if (GameDataTableSet* data = GetGameDataContainer()) data->playData.m_Permanent.m_BattleTime += c.deltaTime;
         UpdateStatusEffects(c.deltaTime);
+        if (battle != nullptr) battle->UpdateNaturalRecovery(c.deltaTime);
         if (battle != nullptr) UpdateBattleLate(*battle, c.deltaTime);
         return false;
     }

@@ -356,6 +356,7 @@ bool InitState::Update(Context& c) {
     switch (m_step) {
         case 0:
             if (world != nullptr && IsPartyLoading(*world)) return false;
+            if (const CBattleManager* battle = GetBattleManager(); battle != nullptr && battle->IsAnyCharaLoading()) return false;
             if (const CFunyaManager* funya = GetFunyaManager(); funya != nullptr && funya->IsAnyFunyaUnitBusy()) return false;
             m_step = 1;
             return false;

@@ -250,6 +250,8 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/chara/chara_action.h"
 #include "game/chara/chara_action_state.h"
 #include "game/chara/chara_ctrl_action.h"
+#include "game/battle/battle_global_param.h"
+#include "game/map/compass_guides.h"
 
 namespace varo {
 namespace {
@@ -5597,6 +5599,82 @@ TEST_F(ProgramFrames, AHeldMoveKeyGivesTheLeaderAMoveRequestThroughThePlayerStep
     LeaveTestHero(hero);
     world->GetSceneState().shipRiding = shipRiding;
     Frames(1);
+}
+
+        EXPECT_EQ(vesk::GetBattleManager(), nullptr);  // released with them
+
+// The battle manager is one of the game systems: the program makes it at start-up with its
+// battle timers, and the field's battle step runs its frame every field frame. Entering a battle
+// area through the frames makes a field battle (told by the play state, not by the manager): a
+// battle timer set meanwhile ends through the battle frames, and leaving the area clears the
+// battle's command objects while the manager stays. The field scene's end resets it (its
+// records deleted) and the teardown releases it.
+int32_t CountBattleTimerEnd(uint32_t*, uintptr_t user) {
+    ++*reinterpret_cast<int32_t*>(user);
+    return vesk::kTimerEndRemove;
+}
+
+TEST_F(ProgramFrames, TheBattleManagerComesWithTheGameSystemsAndItsFrameRunsTheFieldBattle) {
+    EXPECT_TRUE(vesk::IsGameSystemCreated(12));
+    vesk::CBattleManager* battle = vesk::GetBattleManager();
+    ASSERT_NE(battle, nullptr);
+    EXPECT_TRUE(battle->GetTimers().IsCreated());
+    EXPECT_TRUE(battle->GetTimers().IsUpdateEnabled());
+    EXPECT_EQ(battle->GetTimers().GetCapacity(), vesk::GetBattleGlobalParam().timeEventMaxNum);
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    ASSERT_EQ(vesk::GetBattleManager(), battle);
+    uint32_t updates = battle->fieldUpdates;
+    Frames(2);
+    EXPECT_GT(battle->fieldUpdates, updates);  // outside a battle too
+    EXPECT_FALSE(vesk::IsFieldBattleRunning());
+
+    ASSERT_EQ(field->GetMachine().GetCurrentNumber(), vesk::kFieldStateMoveMain);
+    vesk::EnemyGenerateManager* generator = vesk::GetEnemyGenerateManager();
+    ASSERT_NE(generator, nullptr);
+    vesk::GENERATE_GROUP_INFO* fight = generator->AddGenerateGroup("frames_battle"_h, vesk::kGenerateGroupField);
+    ASSERT_NE(fight, nullptr);
+    fight->alive = 1;
+    fight->quota = 1;
+    ASSERT_TRUE(generator->SetGroupActive(fight->id, true));
+    Frames(2);
+    const vesk::PartyBattleStatus& status = vesk::GetGameDataContainer()->partyStatus.work.battle;
+    ASSERT_EQ(status.encounterId, static_cast<uint32_t>("frames_battle"_h));
+    EXPECT_TRUE(vesk::IsFieldBattleRunning());
+
+    int32_t ends = 0;
+    vesk::TIMER_PARAM param;
+    param.handle.id = "PickUpCameraTimer"_h;
+    param.duration = 0.05f;
+    param.endCallback = &CountBattleTimerEnd;
+    param.userData = reinterpret_cast<uintptr_t>(&ends);
+    const vesk::TimerHandle timer = battle->GetTimers().Set(param, false);
+    ASSERT_TRUE(battle->GetTimers().Start(timer));
+    vesk::BTL_CMD_OBJ_REQ request;
+    vesk::InitBtlCmdObjReq(request);
+    request.key = "frames_battle_obj"_h;
+    request.life = -1.0f;
+    ASSERT_NE(vesk::SpawnBtlCmdObj(*battle, request), nullptr);
+    updates = battle->fieldUpdates;
+    Frames(10);
+    EXPECT_GE(battle->fieldUpdates, updates + 10);
+    EXPECT_EQ(ends, 1);
+    EXPECT_EQ(battle->GetTimers().FindFirst("PickUpCameraTimer"_h), nullptr);
+    EXPECT_NE(vesk::FindCmdObjByKey(*battle, "frames_battle_obj"_h), nullptr);
+
+    ASSERT_TRUE(generator->SetGroupActive("frames_battle"_h, false));
+    Frames(2);
+    EXPECT_EQ(status.encounterId, 0u);
+    EXPECT_FALSE(vesk::IsFieldBattleRunning());
+    EXPECT_EQ(vesk::FindCmdObjByKey(*battle, "frames_battle_obj"_h), nullptr);
+    EXPECT_EQ(vesk::GetBattleManager(), battle);
+    generator->Reset();
+
+    // The field scene's end resets the game systems: no battle record is left behind.
+    LeaveField();
+    EXPECT_EQ(vesk::GetBattleManager(), battle);
+    for (const vesk::BtlCharaWork& chara : battle->m_charas) EXPECT_EQ(chara.inUse, 0u);
+    EXPECT_EQ(battle->m_partyCount + battle->m_enemyCount, 0u);
 }
 
 }  // namespace

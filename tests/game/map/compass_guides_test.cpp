@@ -3,8 +3,10 @@
 // pointers whose box or effect is gone.
 #include "game/map/compass_guides.h"
 
+#include <memory>
 #include <gtest/gtest.h>
 
+#include "game/battle/battle_manager.h"
 #include "game/field/game_world.h"
 #include "game/map/map_object_manager.h"
 #include "game/map/map_object_tables.h"
@@ -159,6 +161,11 @@ TEST_F(CompassGuidesTest, AFieldBattleHidesTheGuidesAndItsEndBringsThemBack) {
     EXPECT_TRUE(effects.played.empty());
     battle.encounterId = 0;
     EXPECT_FALSE(IsFieldBattleRunning());
+    // The battle manager lives for the whole run: published outside a battle area it is no battle.
+    auto manager = std::make_unique<CBattleManager>();
+    CBattleManager* previous = SetBattleManager(manager.get());
+    EXPECT_FALSE(IsFieldBattleRunning());
+    SetBattleManager(previous);
     RestartCompassGuidesAfterBattle();
     ASSERT_EQ(floor->exitGuide.active, 1);
     HideCompassGuidesForBattle();
