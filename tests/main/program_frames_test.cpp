@@ -299,6 +299,7 @@ protected:
         // The teardown destroyed the field world with the other game systems.
         EXPECT_EQ(vesk::GetScnGameWorld(), nullptr);
         EXPECT_FALSE(vesk::IsGameSystemCreated(vesk::kGameSystemFieldWorld));
+        EXPECT_EQ(vesk::GetBattleManager(), nullptr);  // released with them
         EXPECT_EQ(RelatedAreasOf(15)[1], 0);  // the memory areas' hook went with them
         SetFrameServices(nullptr);
         plat::input::ResetInputDevices();
@@ -5600,8 +5601,6 @@ TEST_F(ProgramFrames, AHeldMoveKeyGivesTheLeaderAMoveRequestThroughThePlayerStep
     world->GetSceneState().shipRiding = shipRiding;
     Frames(1);
 }
-
-        EXPECT_EQ(vesk::GetBattleManager(), nullptr);  // released with them
 
 // The battle manager is one of the game systems: the program makes it at start-up with its
 // battle timers, and the field's battle step runs its frame every field frame. Entering a battle
