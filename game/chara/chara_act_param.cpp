@@ -168,6 +168,24 @@ void CCharaActParam::InitCharaActParam() {
     m_cmdStartFlags[0] = m_cmdStartFlags[1] = 0;
     m_flyHeight = m_victoryTimer = m_chainedActFrame = 0.0f;
     m_battleCmdHandle = 0;
+    m_ctrlMode = kCharaCtrlByRequests;
+    m_moveLocked = 0;
+    for (uint8_t& b : m_moveOptions) b = 0;
+    m_lookTargetOption = m_jumpBlocked = m_landKind = m_jumpRequested = m_jumpForced = 0;
+    m_jumpCount = 0;
+    m_pendingJump = m_triggerOnMove = m_triggerOnJump = m_stanceB = m_actionTrigger = 0;
+    m_jumpTime = 0.0f;
+    m_cmdSerial = 0;
+    m_ctrlCommand = CHARA_CTRL_COMMAND{};
+    m_jumpHeightInput = 0.0f;
+    m_liftCancel = m_jumpFlag = m_jumpAttack = 0;
+    m_jumpAttackStepTime = 0.0f;
+    m_climbing = 0;
+    m_climbTime = 0.0f;
+    m_climbDir = varo::TVector3();
+    m_absoluteHeight = m_verticalSpeed = 0.0f;
+    m_verticalSpeedOn = 0;
+    m_actionKind = 0;
 }
 
 void CCharaActParam::SetMoveCommand(uint32_t target, bool direct, float speedValue, uint32_t value) {

@@ -78,5 +78,9 @@ varo::TVector3 RotationToMatrixAngles(const varo::TVector4& rotation);
 // takes the whole turn about the remaining axis and the yaw is 0.
 varo::TVector3 MatrixToYawPitchRoll(const varo::TMatrix34& m);
 float MaxComponent(const varo::TVector3& v);
+// The yaw of a rotation (Euler angles: their y; a quaternion: the turn about Y of its forward).
+float GetRotationYaw(const varo::TVector4& rotation);
+// The unit forward axis (0, 0, 1) turned by a rotation.
+varo::TVector3 GetRotationForward(const varo::TVector4& rotation);
 
 }  // namespace vesk
