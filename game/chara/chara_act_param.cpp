@@ -9,6 +9,8 @@
 #include "engine/object/component.h"
 #include "engine/object/object.h"
 #include "engine/object/property.h"
+#include "game/chara/chara_move_settings.h"
+#include "game/chara/map_object_collision.h"
 #include "game/field/map_object.h"
 #include "game/model/model_controller.h"
 
@@ -25,6 +27,8 @@ constexpr uint8_t kBuildAControlAction = 0x01;
 constexpr uint8_t kBuildAWithActions = 0x02;
 constexpr uint32_t kCtrlActionClassHash = "CCharaCtrlAction"_h;
 constexpr uint8_t kBuildCActParamOnly = 0x10;
+constexpr uint8_t kBuildDMoveEnabled = 0x10;
+constexpr uint32_t kMoveCtrlClassHash = "CCharaMoveCtrl"_h;
 constexpr uint32_t kKindFirstSwitch = 0x1;
 constexpr uint32_t kKindSecondSwitch = 0x4;
 constexpr uint32_t kKindTurning = 0x380;
@@ -260,6 +264,11 @@ CCharaActParam* SetupMapObjectActParam(const MapObject& object, varo::CObject* e
         param->m_turningSwitch = (object.kind & kKindTurning) != 0 ? 1 : 0;
         param->m_firstSwitch = (object.kind & kKindFirstSwitch) != 0 ? 1 : 0;
         param->m_secondSwitch = (object.kind & kKindSecondSwitch) != 0 ? 1 : 0;
+        // The movement that carries out the parameters' move request.
+        auto* move = dynamic_cast<varo::CComponent*>(engineObject->FindProperty(kMoveCtrlClassHash, false));
+        if (move == nullptr) move = dynamic_cast<varo::CComponent*>(engineObject->FindProperty(kMoveCtrlClassHash, true));
+        if (move != nullptr) move->SetEnable((object.buildFlags[3] & kBuildDMoveEnabled) != 0);
+        SetCharaMoveCtrlMovedHook(&TakeMapObjectMovedPosition);
         return param;
     }
     if ((object.buildFlags[2] & kBuildCActParamOnly) == 0) return nullptr;

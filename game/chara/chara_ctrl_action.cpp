@@ -16,6 +16,8 @@
 #include "game/chara/chara_move_settings.h"
 #include "game/data/access/map_queries.h"
 #include "game/field/game_world.h"
+#include "game/field/map_object.h"
+#include "game/model/model_controller.h"
 
 namespace vesk {
 
@@ -223,6 +225,15 @@ bool CompleteCharaCtrlActionClass() {
 
 CCharaCtrlAction* FindCharaCtrlAction(varo::CObject* object) {
     return object != nullptr ? dynamic_cast<CCharaCtrlAction*>(object->FindProperty("CCharaCtrlAction"_h, false)) : nullptr;
+}
+
+CCharaCtrlAction* FindMapObjectMoveRequests(const MapObject& object) {
+    if (object.loadState != kMapObjectLoadReady) return nullptr;
+    varo::CObject* model = GetModelObject(object.model);
+    CCharaCtrlAction* action = FindCharaCtrlAction(model);
+    if (action == nullptr || !action->GetEnable()) return nullptr;
+    auto* move = dynamic_cast<CCharaMoveCtrl*>(model->FindProperty("CCharaMoveCtrl"_h, false));
+    return move != nullptr && move->GetEnable() ? action : nullptr;
 }
 
 float GetCtrlJumpProbeLength() {

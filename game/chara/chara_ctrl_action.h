@@ -149,6 +149,11 @@ bool CompleteCharaCtrlActionClass();
 // The owner's control action, or null.
 CCharaCtrlAction* FindCharaCtrlAction(varo::CObject* object);
 
+struct MapObject;
+// The control action of a built field character whose movement component runs (both enabled):
+// its controllers post requests there instead of moving the record. Null otherwise.
+CCharaCtrlAction* FindMapObjectMoveRequests(const MapObject& object);
+
 // Length of the ground probe cast under a pressed jump (not above 0: none); 0.3 at start.
 float GetCtrlJumpProbeLength();
 void SetCtrlJumpProbeLength(float length);

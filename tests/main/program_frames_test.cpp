@@ -188,6 +188,8 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/scene/field_camera.h"
 #include "game/chara/action_configs.h"
 #include "game/chara/chara_act_param.h"
+#include "game/chara/chara_ctrl_action.h"
+#include "game/chara/map_object_collision.h"
 #include "game/chara/control_input_state.h"
 #include "game/chara/chara_collision.h"
 #include "game/chara/chara_param.h"
@@ -5000,6 +5002,92 @@ TEST_F(ProgramFrames, TheFramesWriteThePartysMoveAndLookRequestsIntoTheirActionP
     vesk::SetLeaderLookAt(*world, TVector3(1.0f, 2.0f, 3.0f), 0.0f);
     EXPECT_EQ(leaderParam->m_lookAtRequest, 0);
     EXPECT_EQ(leaderParam->m_lookAtPosFlag, 0);
+
+    party.RemovePartyMember(friendHandle);
+    party.m_Collection.Remove(friendHandle, -1);
+    vesk::SetupFieldParty(*world, false);
+    vesk::FreeCharaStatus(friendHandle);
+    objects.DeleteMapObject(friendObject);
+    LeaveTestHero(hero);
+    world->GetSceneState().shipRiding = shipRiding;
+    Frames(1);
+}
+
+// The chain of a follower's walk through its character's components: its order becomes a move
+// request of its control action, the action's frame turns the request into the action parameters,
+// the movement component moves the wanted position at the request's speed and the collision body
+// resolves it, and the record follows the body.
+TEST_F(ProgramFrames, AFollowersOrderMovesItThroughItsControlActionMovementAndBody) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::CGDDPartyStatus& party = vesk::GetGameDataContainer()->partyStatus;
+    const vesk::CharaHandle hero = JoinTestHero();
+    ASSERT_TRUE(hero);
+    party.FindPartyMember(hero)->isLeader = true;
+    party.FindPartyMember(hero)->isMain = true;
+    const vesk::CharaHandle friendHandle = vesk::CreateCharaStatus(0, "para_test_hero"_h, 1);
+    ASSERT_TRUE(friendHandle);
+    ASSERT_TRUE(party.AddPartyMember(friendHandle, vesk::kPartyCharaRegular));
+    ASSERT_TRUE(party.m_Collection.Add(friendHandle));
+    party.FindPartyMember(friendHandle)->isMain = true;
+    const uint8_t shipRiding = world->GetSceneState().shipRiding;
+    world->GetSceneState().shipRiding = 0;
+    vesk::SetupFieldParty(*world, false);
+    vesk::CMapObjectManager& objects = world->GetMapObjects();
+    vesk::MapObject* leader = objects.FindMapObjectByHandle(party.FindMemberWork(hero)->words[vesk::kMemberObjectHandle]);
+    ASSERT_NE(leader, nullptr);
+    EXPECT_NE(leader->buildFlags[3] & 0x10, 0);  // the party's members are built with a running movement
+    // The friend: a walking character (a body) with its control action and a running movement.
+    vesk::MAP_OBJECT_DESC info;
+    info.name = "party_moving_friend";
+    info.modelHash = leader->modelId;
+    info.flags = 0x7;
+    info.kind = 11;
+    info.flags0 = 0x03;
+    info.flags1 = leader->flags1;
+    info.buildFlagsD = 0x10;
+    const uint32_t friendObject = objects.CreateMapObject(info);
+    vesk::MapObject* follower = objects.FindMapObjectByHandle(friendObject);
+    ASSERT_NE(follower, nullptr);
+    follower->position = vesk::PlaceFollowerOffset(leader->position, leader->GetYaw(), 1);
+    follower->loadState = vesk::kMapObjectLoadRequested;
+    party.FindMemberWork(friendHandle)->words[vesk::kMemberObjectHandle] = friendObject;
+    vesk::SelectFieldPartyMembers(*world);
+    for (int i = 0; i < 600 && (leader->loadState != vesk::kMapObjectLoadReady ||
+                                follower->loadState != vesk::kMapObjectLoadReady); ++i) {
+        Frames(1);
+    }
+    ASSERT_EQ(follower->loadState, vesk::kMapObjectLoadReady);
+    vesk::CCharaCtrlAction* requests = vesk::FindMapObjectMoveRequests(*follower);
+    ASSERT_NE(requests, nullptr);
+    varo::CObject* model = vesk::GetModelObject(follower->model);
+    auto* movement = dynamic_cast<vesk::CCharaMoveCtrl*>(model->FindProperty("CCharaMoveCtrl"_h, false));
+    ASSERT_NE(movement, nullptr);
+    vesk::CCharaCollision* body = vesk::FindMapObjectBody(*follower);
+    ASSERT_NE(body, nullptr);
+    vesk::CCharaActParam* param = vesk::FindMapObjectActParam(*follower);
+    ASSERT_NE(param, nullptr);
+    Frames(5);
+
+    leader->rotation.y = 0.0f;
+    const float followerStart = follower->position.z;
+    int moving = 0;
+    for (int i = 0; i < 300; ++i) {
+        leader->position.z += 3.0f * kFirstFrameTime;
+        Frames(1);
+        // The frame's order waits in the queue; the next frame's dispatch empties it.
+        EXPECT_LE(requests->GetRequestCount(), 1u);
+        if (param->m_moveState < vesk::kCharaMoveWalk) continue;
+        ++moving;
+        EXPECT_FLOAT_EQ(param->m_moveSpeed, vesk::GetCtrlStandInMoveSpeed(param->m_moveState));
+        // The body resolved the wanted position and the record took it.
+        EXPECT_NEAR(model->GetLocalPos().z, follower->position.z, 1e-3f);
+    }
+    EXPECT_GT(moving, 100);
+    EXPECT_GT(movement->GetCurrentSpeed(), 0.0f);
+    EXPECT_GT(follower->position.z, followerStart + 8.0f);
+    EXPECT_LT(follower->position.z, leader->position.z);  // behind its leader
 
     party.RemovePartyMember(friendHandle);
     party.m_Collection.Remove(friendHandle, -1);
