@@ -5016,7 +5016,8 @@ TEST_F(ProgramFrames, TheFramesWriteThePartysMoveAndLookRequestsIntoTheirActionP
 // The chain of a follower's walk through its character's components: its order becomes a move
 // request of its control action, the action's frame turns the request into the action parameters,
 // the movement component moves the wanted position at the request's speed and the collision body
-// resolves it, and the record follows the body.
+// resolves it, and the record follows the body; a move-point walk of such a character goes the
+// same way at its own speed.
 TEST_F(ProgramFrames, AFollowersOrderMovesItThroughItsControlActionMovementAndBody) {
     ASSERT_NE(EnterField(), nullptr);
     vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
@@ -5088,6 +5089,41 @@ TEST_F(ProgramFrames, AFollowersOrderMovesItThroughItsControlActionMovementAndBo
     EXPECT_GT(movement->GetCurrentSpeed(), 0.0f);
     EXPECT_GT(follower->position.z, followerStart + 8.0f);
     EXPECT_LT(follower->position.z, leader->position.z);  // behind its leader
+
+    // A move-point walk of such a character (outside the party) takes the same road: requests
+    // carried out by the movement at the walk's speed.
+    info.name = "move_point_mover";
+    const uint32_t walkerObject = objects.CreateMapObject(info);
+    vesk::MapObject* walker = objects.FindMapObjectByHandle(walkerObject);
+    ASSERT_NE(walker, nullptr);
+    walker->position = varo::AddVec3(leader->position, TVector3(3.0f, 0.0f, 0.0f));
+    walker->loadState = vesk::kMapObjectLoadRequested;
+    for (int i = 0; i < 600 && vesk::FindMapObjectMoveRequests(*walker) == nullptr; ++i) Frames(1);
+    ASSERT_NE(vesk::FindMapObjectMoveRequests(*walker), nullptr);
+    vesk::CCharaActParam* walkerParam = vesk::FindMapObjectActParam(*walker);
+    ASSERT_NE(walkerParam, nullptr);
+    Frames(3);
+    vesk::CharaMoveRequestList* list = vesk::GetMovePointList();
+    ASSERT_NE(list, nullptr);
+    vesk::CharaMoveRequest walk;
+    walk.key = walk.handle = walkerObject;
+    walk.target = varo::AddVec3(walker->position, TVector3(2.0f, 0.0f, 0.0f));
+    walk.speed = 2.0f;
+    walk.walkMode = 1;
+    const uint32_t index = list->Add(walk);
+    ASSERT_NE(index, 0u);
+    int walked = 0;
+    for (int i = 0; i < 240 && !list->IsDone(index); ++i) {
+        Frames(1);
+        if (walkerParam->m_moveState < vesk::kCharaMoveWalk) continue;
+        ++walked;
+        EXPECT_NEAR(walkerParam->m_moveSpeed * walkerParam->m_moveSpeedRate, 2.0f, 1e-3f);
+    }
+    EXPECT_TRUE(list->IsDone(index));
+    EXPECT_GT(walked, 30);
+    EXPECT_NEAR(walker->position.x, walk.target.x, 0.1f);
+    EXPECT_NEAR(vesk::GetModelObject(walker->model)->GetLocalPos().x, walker->position.x, 0.1f);
+    objects.DeleteMapObject(walkerObject);
 
     party.RemovePartyMember(friendHandle);
     party.m_Collection.Remove(friendHandle, -1);
