@@ -261,7 +261,9 @@ CCharaCtrlAction::CCharaCtrlAction() {
 // ---- the queue ----
 
 uint8_t* CCharaCtrlAction::BtlAiReqList::AddRequest(uint32_t kind) {
-    if (count >= kSlots) return nullptr;
+    // A kind without a handler would hold a counted entry that dispatch cannot run (kind 0 would
+    // even look free): refused.
+    if (count >= kSlots || kind == kCtrlActFree || kind >= kCtrlActKindCount) return nullptr;
     CtrlActRequest* entry = entries[count].kind == kCtrlActFree ? &entries[count] : FindFreeRequest();
     if (entry == nullptr) return nullptr;
     entry->kind = kind;

@@ -97,7 +97,8 @@ public:
         uint32_t count = 0;
         CtrlActRequest entries[kSlots];
 
-        // The payload of a new entry of `kind`, or null (count at 32, or no free entry).
+        // The payload of a new entry of `kind`, or null (count at 32, no free entry, or a kind
+        // outside 1..6).
         uint8_t* AddRequest(uint32_t kind);
         // The typed adds: true when queued.
         bool Add(const CtrlActMoveRequest& request);

@@ -47,8 +47,11 @@ protected:
     CCharaCtrlAction* action = nullptr;
 };
 
-TEST_F(CtrlActionTest, AddsTakeTheEntryAtTheCountOrTheFirstFreeAndAFullQueueRefuses) {
+TEST_F(CtrlActionTest, AddsTakeTheEntryAtTheCountOrTheFirstFreeAndAFullQueueOrUnknownKindRefuses) {
     CCharaCtrlAction::BtlAiReqList list;
+    EXPECT_EQ(list.AddRequest(kCtrlActFree), nullptr);
+    EXPECT_EQ(list.AddRequest(kCtrlActKindCount), nullptr);
+    EXPECT_EQ(list.count, 0u);
     for (uint32_t i = 0; i < CCharaCtrlAction::kSlots; ++i) ASSERT_NE(list.AddRequest(kCtrlActStance), nullptr) << i;
     EXPECT_EQ(list.AddRequest(kCtrlActStance), nullptr);
     EXPECT_EQ(list.FindFreeRequest(), nullptr);
