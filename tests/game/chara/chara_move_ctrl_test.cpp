@@ -120,6 +120,34 @@ TEST_F(CharaMoveCtrlTest, AJumpStartsTheBodysLiftWithFramesByItsHeight) {
     EXPECT_FLOAT_EQ(param->m_jumpHeight, 0.0f);
 }
 
+TEST_F(CharaMoveCtrlTest, AJumpAttackStepsAlongTheFacingAtItsRateAndStopsWhenItEnds) {
+    CCharaMoveCtrl* move = MakeMover(TVector3(0, 1, 0), true);
+    ASSERT_NE(move, nullptr);
+    owner->SetLocalRot(varo::TVector4(0.0f, 0.5f, 0.0f, varo::CObject::kEulerMarker));
+    param->m_moveDir = TVector3(1, 0, 0);  // not followed during the attack
+    param->m_moveSpeed = 4.0f;
+    param->m_instantSpeed = 1;
+    param->m_jumpAttack = 1;
+    param->m_jumpAttackStepTime = 0.5f;
+    Step(move);
+    // The step time is over at once (the attack's clock starts at 8 s): the end rate, 0.05 while
+    // the last frame had no jump height.
+    const float s = 0.05f * kDt * 4.0f;
+    EXPECT_NEAR(owner->GetLocalPos().x, std::sin(0.5f) * s, 1e-6f);
+    EXPECT_NEAR(owner->GetLocalPos().z, std::cos(0.5f) * s, 1e-6f);
+    // Without a step time the attack holds the character.
+    param->m_jumpAttackStepTime = 0.0f;
+    const TVector3 held = owner->GetLocalPos();
+    Step(move);
+    EXPECT_FLOAT_EQ(owner->GetLocalPos().z, held.z);
+    // The frame the attack ends also stands still, and the walk goes on after it.
+    param->m_jumpAttack = 0;
+    Step(move);
+    EXPECT_FLOAT_EQ(owner->GetLocalPos().x, held.x);
+    Step(move);
+    EXPECT_NEAR(owner->GetLocalPos().x, held.x + 4.0f * kDt, 1e-5f);
+}
+
 TEST_F(CharaMoveCtrlTest, TheWallProbeTakesOnlySteepMeshFacesBelowTheLimit) {
     CCharaMoveCtrl* move = MakeMover(TVector3(0, 0, 0));
     ASSERT_NE(move, nullptr);
