@@ -9,6 +9,8 @@
 #include "engine/object/component.h"
 #include "engine/object/object.h"
 #include "engine/object/property.h"
+#include "game/chara/chara_move_settings.h"
+#include "game/chara/map_object_collision.h"
 #include "game/field/map_object.h"
 #include "game/model/model_controller.h"
 
@@ -25,6 +27,8 @@ constexpr uint8_t kBuildAControlAction = 0x01;
 constexpr uint8_t kBuildAWithActions = 0x02;
 constexpr uint32_t kCtrlActionClassHash = "CCharaCtrlAction"_h;
 constexpr uint8_t kBuildCActParamOnly = 0x10;
+constexpr uint8_t kBuildDMoveEnabled = 0x10;
+constexpr uint32_t kMoveCtrlClassHash = "CCharaMoveCtrl"_h;
 constexpr uint32_t kKindFirstSwitch = 0x1;
 constexpr uint32_t kKindSecondSwitch = 0x4;
 constexpr uint32_t kKindTurning = 0x380;
@@ -168,6 +172,24 @@ void CCharaActParam::InitCharaActParam() {
     m_cmdStartFlags[0] = m_cmdStartFlags[1] = 0;
     m_flyHeight = m_victoryTimer = m_chainedActFrame = 0.0f;
     m_battleCmdHandle = 0;
+    m_ctrlMode = kCharaCtrlByRequests;
+    m_moveLocked = 0;
+    for (uint8_t& b : m_moveOptions) b = 0;
+    m_lookTargetOption = m_jumpBlocked = m_landKind = m_jumpRequested = m_jumpForced = 0;
+    m_jumpCount = 0;
+    m_pendingJump = m_triggerOnMove = m_triggerOnJump = m_stanceB = m_actionTrigger = 0;
+    m_jumpTime = 0.0f;
+    m_cmdSerial = 0;
+    m_ctrlCommand = CHARA_CTRL_COMMAND{};
+    m_jumpHeightInput = 0.0f;
+    m_liftCancel = m_jumpFlag = m_jumpAttack = 0;
+    m_jumpAttackStepTime = 0.0f;
+    m_climbing = 0;
+    m_climbTime = 0.0f;
+    m_climbDir = varo::TVector3();
+    m_absoluteHeight = m_verticalSpeed = 0.0f;
+    m_verticalSpeedOn = 0;
+    m_actionKind = 0;
 }
 
 void CCharaActParam::SetMoveCommand(uint32_t target, bool direct, float speedValue, uint32_t value) {
@@ -242,6 +264,11 @@ CCharaActParam* SetupMapObjectActParam(const MapObject& object, varo::CObject* e
         param->m_turningSwitch = (object.kind & kKindTurning) != 0 ? 1 : 0;
         param->m_firstSwitch = (object.kind & kKindFirstSwitch) != 0 ? 1 : 0;
         param->m_secondSwitch = (object.kind & kKindSecondSwitch) != 0 ? 1 : 0;
+        // The movement that carries out the parameters' move request.
+        auto* move = dynamic_cast<varo::CComponent*>(engineObject->FindProperty(kMoveCtrlClassHash, false));
+        if (move == nullptr) move = dynamic_cast<varo::CComponent*>(engineObject->FindProperty(kMoveCtrlClassHash, true));
+        if (move != nullptr) move->SetEnable((object.buildFlags[3] & kBuildDMoveEnabled) != 0);
+        SetCharaMoveCtrlMovedHook(&TakeMapObjectMovedPosition);
         return param;
     }
     if ((object.buildFlags[2] & kBuildCActParamOnly) == 0) return nullptr;

@@ -55,6 +55,26 @@ struct CHARA_MOVE_BLOCK {
     uint32_t entryCount = 0;
 };
 
+// The command block a control action's command request fills.
+struct CHARA_CTRL_COMMAND {
+    uint32_t actionId = 0;
+    uint32_t value = 0;
+    uint32_t id = 0;
+    uint8_t byte2 = 0;
+    uint32_t wordA = 0;
+    uint8_t byte0 = 0;
+    uint8_t byte3 = 0;
+    uint32_t wordB = 0;
+    uint32_t target = 0;
+    uint32_t targetValue = 0;
+    uint8_t targetOption = 0;
+};
+
+// The control modes of CCharaActParam::m_ctrlMode.
+inline constexpr uint8_t kCharaCtrlByRequests = 1;
+inline constexpr uint8_t kCharaCtrlByScript = 2;
+inline constexpr uint8_t kCharaCtrlByCommand = 3;
+
 // Kinds of CCharaActParam::SetEnableFlags.
 inline constexpr int32_t kCharaEnableAll = -1;
 inline constexpr int32_t kCharaEnableNumbered = 0;
@@ -225,6 +245,55 @@ public:
     float m_victoryTimer = 0.0f;
     float m_chainedActFrame = 0.0f;
     uint32_t m_battleCmdHandle = 0;
+
+    // What the control action's requests asked this frame (the goal is m_refPosition).
+    uint8_t m_ctrlMode = kCharaCtrlByRequests;
+    uint8_t m_moveLocked = 0;
+    uint8_t m_moveOptions[4] = {};  // [0], [2], [3]: the move request's option bytes; cleared each frame
+    uint8_t m_lookTargetOption = 0;
+    uint8_t m_jumpBlocked = 0;
+    uint8_t m_landKind = 0;
+    uint8_t m_jumpRequested = 0;
+    uint8_t m_jumpForced = 0;
+    int8_t m_jumpCount = 0;  // negative: presses still allowed in the air
+    uint8_t m_pendingJump = 0;
+    uint8_t m_triggerOnMove = 0;
+    uint8_t m_triggerOnJump = 0;
+    uint8_t m_stanceB = 0;
+    uint8_t m_actionTrigger = 0;
+    float m_jumpTime = 0.0f;
+    uint32_t m_cmdSerial = 0;
+    CHARA_CTRL_COMMAND m_ctrlCommand;
+
+    // What the movement reads beyond the direction and speed: rates, root motion, hover, jumps,
+    // climbing and overrides.
+    float m_liftAccelWait = 0.0f;  // used while a lift runs and m_liftRateSwitch is set (when > 0)
+    float m_liftDecelWait = 0.0f;
+    uint8_t m_liftRateSwitch = 0;
+    uint8_t m_instantSpeed = 0;
+    float m_rootDistanceScale = -1.0f;  // negative: unscaled
+    float m_rootRotationScale = -1.0f;
+    float m_rootSpeedScale = -1.0f;
+    uint8_t m_rootInPlace = 0;
+    uint8_t m_rootKeepRotation = 1;
+    uint8_t m_rootKeepTranslation = 1;
+    uint8_t m_rootAddToSpeed = 0;
+    uint8_t m_rootReplaceDirection = 0;
+    uint8_t m_faceMoveDirection = 0;
+    uint8_t m_hover = 0;
+    float m_hoverHeight = 0.0f;
+    float m_jumpHeightInput = 0.0f;
+    uint8_t m_liftCancel = 0;
+    uint8_t m_jumpFlag = 0;  // cleared with a cancelled lift
+    uint8_t m_jumpAttack = 0;
+    float m_jumpAttackStepTime = 0.0f;
+    uint8_t m_climbing = 0;
+    float m_climbTime = 0.0f;
+    varo::TVector3 m_climbDir;
+    float m_absoluteHeight = 0.0f;  // non-zero: the wanted height
+    float m_verticalSpeed = 0.0f;
+    uint8_t m_verticalSpeedOn = 0;
+    uint8_t m_actionKind = 0;
 };
 
 bool CompleteCharaActParamClass();

@@ -104,6 +104,7 @@ public:
     bool IsLiftRising() const { return m_liftRising != 0; }
     bool HasLiftLanded() const { return m_liftLanded != 0; }
     float GetLiftTarget() const { return m_liftTarget; }
+    float GetLiftFrames() const { return m_liftFrames; }
     float GetSlideSurfaceTime() const { return m_slideSurfaceTime; }
     bool HasNearestHit() const { return m_nearestHitValid != 0; }
     const CCharaColHitReport& GetHitReport() const { return m_hitReport; }

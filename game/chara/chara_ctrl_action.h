@@ -1,34 +1,90 @@
-// CCharaCtrlAction: the component through which a character's controllers hand it their orders.
-// It keeps a queue of 32 command slots (a kind, 0 = free, and up to 128 bytes of argument) and a
-// count; posting takes the slot at the count when free, else the first free one, and refuses a
-// full queue or an owner that is not active and animated up its chain. What the frame does with
-// the queue belongs to the control action's update. Main thread only.
+// CCharaCtrlAction: the component through which a character's controllers (player input, party
+// followers, battle AI and commands, scripts, gimmicks) hand it their orders. Controllers never
+// write the action parameters: they add requests to the 32-entry queue BtlAiReqList, and once per
+// frame (phase 0x2) the component empties the queue into the owner's CCharaActParam, in index
+// order, later requests overwriting earlier ones. Requests live one frame. Main thread only; no
+// allocation per request.
 #pragma once
 
 #include <cstdint>
 
+#include "engine/foundation/math_types.h"
 #include "engine/object/class_registry.h"
 #include "engine/object/component.h"
 #include "engine/object/component_type.h"
 
 namespace vesk {
 
-struct CTRL_COMMAND_SLOT {
-    static constexpr uint32_t kArgumentBytes = 128;
-    uint32_t kind = 0;  // 0: free
-    uint8_t argument[kArgumentBytes];
+class CCharaActParam;
+
+enum CtrlActRequestKind : uint32_t {
+    kCtrlActFree = 0,
+    kCtrlActMove = 1,
+    kCtrlActPriorityMove = 2,
+    kCtrlActJump = 3,
+    kCtrlActLookTarget = 4,
+    kCtrlActStance = 5,
+    kCtrlActCommand = 6,
+    kCtrlActKindCount = 7,
 };
 
-// The record of a kind-6 command: five words, six further values and four bytes.
-struct CTRL_COMMAND_RECORD {
-    uint32_t words[5] = {};
-    uint32_t values[6] = {};
+// Kinds 1 and 2: a world move vector (its length decides walk or run), a yaw offset used when
+// the vector is zero, a speed scale (not above 0: 1.0), a look target when the handle is set.
+struct CtrlActMoveRequest {
+    float x = 0.0f, y = 0.0f, z = 0.0f;
+    float yawOffset = 0.0f;
+    float speedScale = 0.0f;
+    uint32_t targetHandle = 0;
+    uint32_t targetPart = 0;
+    uint8_t options[4] = {};
+};
+
+struct CtrlActJumpRequest {
+    float power = 0.0f;
+    uint8_t pressed = 0;
+};
+
+struct CtrlActLookTargetRequest {
+    uint32_t targetHandle = 0;  // 0: none
+    uint32_t targetPart = 0;
+    uint8_t targetOption = 0;
+};
+
+struct CtrlActStanceRequest {
+    uint8_t stanceA = 0;
+    uint8_t stanceB = 0;
+    uint8_t actionTrigger = 0;
+};
+
+struct CtrlActCommandRequest {
+    uint32_t actionId = 0;
+    uint32_t serial = 0;  // written by RequestCommand
+    uint32_t commandId = 0;  // 0: the request is ignored
+    uint32_t commandValue = 0;
+    uint32_t targetKey = 0;
+    uint32_t targetValue = 0;
+    uint32_t targetLookupKind = 0;
+    uint8_t targetOption = 0;
+    uint32_t wordA = 0;
+    float yawOffset = 0.0f;
+    uint32_t wordB = 0;
     uint8_t bytes[4] = {};
 };
-static_assert(sizeof(CTRL_COMMAND_RECORD) == 48);
 
-inline constexpr uint32_t kCtrlCommandJump = 3;
-inline constexpr uint32_t kCtrlCommandRecord = 6;
+struct CtrlActRequest {
+    static constexpr uint32_t kPayloadBytes = 64;
+    uint32_t kind = kCtrlActFree;
+    alignas(4) uint8_t payload[kPayloadBytes];
+};
+static_assert(sizeof(CtrlActCommandRequest) <= CtrlActRequest::kPayloadBytes);
+
+// The frame's move result the handlers write (on the update's stack).
+struct CtrlActMoveResult {
+    varo::TVector4 move;  // starts as the zero vector
+    float yawOffset = 0.0f;
+    uint32_t smallMoveFrames = 0;
+    uint8_t moving = 0;
+};
 
 class CCharaCtrlAction
     : public varo::TAddPropertyCreator<CCharaCtrlAction, varo::TComponent<CCharaCtrlAction>> {
@@ -36,26 +92,75 @@ public:
     static constexpr uint32_t kSlots = 32;
     static varo::CComponentType* StaticComponentType();
 
+    // The request queue: a count of entries added since the last dispatch and 32 entries.
+    struct BtlAiReqList {
+        uint32_t count = 0;
+        CtrlActRequest entries[kSlots];
+
+        // The payload of a new entry of `kind`, or null (count at 32, no free entry, or a kind
+        // outside 1..6).
+        uint8_t* AddRequest(uint32_t kind);
+        // The typed adds: true when queued.
+        bool Add(const CtrlActMoveRequest& request);
+        bool AddPriorityMove(const CtrlActMoveRequest& request);
+        bool AddLookTarget(const CtrlActLookTargetRequest& request);
+        bool AddStance(const CtrlActStanceRequest& request);
+        bool AddCommand(const CtrlActCommandRequest& request);
+        bool AddJump(const CtrlActJumpRequest& request);
+        void ClearRequests();
+        CtrlActRequest* FindFreeRequest();
+    };
+
     CCharaCtrlAction();
+    void UpdatePhase02() override;
 
-    // Kind 3 with its 8-byte argument; kind 6 with the record copied field by field. True when a
-    // slot was taken.
-    bool PostCommand3(const uint8_t (&argument)[8]);
-    bool PostCommand6(const CTRL_COMMAND_RECORD& record);
+    // The typed adds of the queue, for controllers (true when queued).
+    bool AddMove(const CtrlActMoveRequest& request) { return m_requests.Add(request); }
+    bool AddPriorityMove(const CtrlActMoveRequest& request) { return m_requests.AddPriorityMove(request); }
+    bool AddLookTarget(const CtrlActLookTargetRequest& request) { return m_requests.AddLookTarget(request); }
+    // The stance switch of a field character ("NORMAL" / "SERIOUS").
+    bool AddStance(const CtrlActStanceRequest& request) { return m_requests.AddStance(request); }
+    // A jump: `t` the held fraction 0..1 between the character's low and high jump (the pair of
+    // the current map's kind), `power` when non-zero replaces it. Needs the cached action
+    // parameters and a live owner.
+    bool RequestJump(bool pressed, float t, float power);
+    // A command with the next serial; the serial is returned even when nothing was queued.
+    uint32_t RequestCommand(const CtrlActCommandRequest& request);
+    void ClearRequests() { m_requests.ClearRequests(); }
+    CtrlActRequest* FindFreeRequest() { return m_requests.FindFreeRequest(); }
 
-    uint32_t GetCommandCount() const { return m_count; }
-    const CTRL_COMMAND_SLOT& GetSlot(uint32_t index) const { return m_slots[index < kSlots ? index : 0]; }
-    // Empties the queue (count 0, every kind 0).
-    void ClearCommands();
+    const BtlAiReqList& GetRequests() const { return m_requests; }
+    uint32_t GetRequestCount() const { return m_requests.count; }
+    uint32_t GetSmallMoveFrames() const { return m_smallMoveFrames; }
+    CCharaActParam* GetActParam() const { return m_actParam; }
 
 private:
-    // The slot a new command goes to, or null (owner not active and animated, queue full).
-    CTRL_COMMAND_SLOT* TakeSlot();
+    // The owner's action parameters, looked up until found.
+    CCharaActParam* FindActParam();
+    void Dispatch(CCharaActParam& param, CtrlActMoveResult& result);
 
-    uint32_t m_count = 0;
-    CTRL_COMMAND_SLOT m_slots[kSlots];
+    uint32_t m_smallMoveFrames = 0;
+    CCharaActParam* m_actParam = nullptr;
+    // The command serials (the character's action player keeps none in this tree).
+    uint32_t m_commandSerial = 0;
+    BtlAiReqList m_requests;
 };
 
 bool CompleteCharaCtrlActionClass();
+// The owner's control action, or null.
+CCharaCtrlAction* FindCharaCtrlAction(varo::CObject* object);
+
+struct MapObject;
+// The control action of a built field character whose movement component runs (both enabled):
+// its controllers post requests there instead of moving the record. Null otherwise.
+CCharaCtrlAction* FindMapObjectMoveRequests(const MapObject& object);
+
+// Length of the ground probe cast under a pressed jump (not above 0: none); 0.3 at start.
+float GetCtrlJumpProbeLength();
+void SetCtrlJumpProbeLength(float length);
+
+// The speed a move state asks for when no action player gives the character's motion speeds:
+// running 6 units a second, walking half, standing none.
+float GetCtrlStandInMoveSpeed(uint8_t moveState);
 
 }  // namespace vesk

@@ -123,6 +123,22 @@ varo::TVector3 MatrixToYawPitchRoll(const varo::TMatrix34& m) {
     return varo::TVector3(-s * varo::kHalfPi, 0.0f, std::atan2(m.m[0][1], m.m[0][0]));
 }
 
+varo::TVector3 GetRotationForward(const varo::TVector4& rotation) {
+    varo::TMatrix34 m = varo::GetIdentityMatrix34();
+    if (rotation.w == varo::kEulerRotationMarker) {
+        m = varo::EulerToMatrix34(varo::TVector3(rotation.x, rotation.y, rotation.z));
+    } else {
+        varo::QuatToMatrix34(m, rotation);
+    }
+    return varo::TVector3(m.m[0][2], m.m[1][2], m.m[2][2]);
+}
+
+float GetRotationYaw(const varo::TVector4& rotation) {
+    if (rotation.w == varo::kEulerRotationMarker) return rotation.y;
+    const varo::TVector3 forward = GetRotationForward(rotation);
+    return std::atan2(forward.x, forward.z);
+}
+
 float MaxComponent(const varo::TVector3& v) {
     return std::fmax(v.x, std::fmax(v.y, v.z));
 }

@@ -14,13 +14,49 @@
 
 namespace vesk {
 
-// The character's movement component. Its frame work (phase 0x2) is the movement's; this class
-// holds the settings, the type and the lifetime (one live object counted per instance).
+class CCharaActParam;
+class CCharaCollision;
+class CCharaParam;
+
+// What a climb's probes look for: a wall ahead of the foot and room on its top.
+struct ClimbProbeRequest {
+    varo::TVector3 origin;
+    varo::TVector3 direction;  // horizontal unit
+    float length = 0.0f;
+    float radius = 0.0f;
+    float height = 0.0f;
+};
+
+struct ClimbProbeResult {
+    uint8_t found = 0;
+    float distance = -1.0f;
+    float wallTop = 0.0f;
+};
+
+// The character's movement component: each phase-0x2 update turns the move request of the
+// owner's action parameters (direction, speed, rates, root-motion and jump flags) into the owner's
+// wanted position, which the collision body then resolves. It holds the settings (properties),
+// the working values of a jump, a jump attack and a climb, and the siblings it found.
 class CCharaMoveCtrl
     : public varo::TAddPropertyCreator<CCharaMoveCtrl, varo::TComponent<CCharaMoveCtrl>> {
 public:
     VARO_PROPERTY_TABLE_DECLARE();
     static varo::CComponentType* StaticComponentType();
+
+    void UpdatePhase02() override;
+    // One climb step: raises `position` while a climb runs; true while it does.
+    bool ClimbOverWall(varo::TVector3* position, const varo::TVector3& direction, float distance);
+    // The wall ahead: a triangle-mesh face steep enough (|normal.y| < 0.643) whose highest corner
+    // lies less than `heightLimit` above the foot.
+    bool ClimbWallProbe(ClimbProbeResult* result, const varo::TVector3& foot, const ClimbProbeRequest& request,
+                        float heightLimit) const;
+    // Room on the wall's top: ground just past the face and a free capsule standing on it.
+    bool ClimbTopProbe(const ClimbProbeRequest& request, float wallTop, uint32_t filterWord) const;
+
+    float GetCurrentSpeed() const { return m_currentSpeed; }
+    float GetHoverCorrection() const { return m_hoverCorrection; }
+    float GetClimbSpeed() const { return m_climbSpeed; }
+    uint8_t IsClimbBlocked() const { return m_climbBlocked; }
 
     // The settings as properties (the first name keeps its stored spelling).
     float m_junmp_y = 0.0f;
@@ -39,15 +75,31 @@ public:
     float JUMP_ATK_MOVE_INTR_TIME = 8.0f;
 
     // Working values of the movement (not properties).
+    uint8_t m_prevWantJump = 0;
+    uint8_t m_prevJumpAttack = 0;
+    float m_prevJumpY = 0.0f;
+    float m_currentSpeed = 0.0f;
+    float m_hoverCorrection = 0.0f;
     float m_atkIntrTime = 16.0f;
-    float m_atkMoveIntrTime = 8.0f;
+    float m_atkMoveIntrTime = 8.0f;  // the jump attack's time since its step began
+    // [2], [3]: the jump attack's step rate at its start and at its end.
     float m_factors[4] = {1.0f, 1.0f, 1.0f, 1.0f};
-    // The owner's other components, looked up by the movement's first run.
-    varo::CComponent* m_pAction = nullptr;
-    varo::CComponent* m_pActParam = nullptr;
-    varo::CComponent* m_pCollision = nullptr;
-    varo::CComponent* m_pModel = nullptr;
+    float m_climbSpeed = 0.0f;  // 0: not climbing
+    float m_wallContactTime = 0.0f;
+    float m_wallTop = 0.0f;
+    uint8_t m_climbBlocked = 0;
+    varo::TVector3 m_rootTranslation;
+    uint8_t m_rootKeepVertical = 0xFF;  // what the animation's root node was set with; 0xFF: not yet
+    // The owner's other parts, looked up by the movement's first runs.
+    CCharaParam* m_pParam = nullptr;
+    CCharaActParam* m_pActParam = nullptr;
+    CCharaCollision* m_pCollision = nullptr;
 };
+
+// Called when the movement moved its owner's wanted position by `move` (the field hands the move
+// on to the character's record); null: none.
+using CharaMoveCtrlMovedHook = void (*)(varo::CObject* owner, const varo::TVector3& move);
+void SetCharaMoveCtrlMovedHook(CharaMoveCtrlMovedHook hook);
 
 // The U-turn angles: three degree values seen as properties and their derived forms.
 struct CharaCalcMoveParam {
@@ -78,5 +130,9 @@ varo::TVector3 RotationToMatrixAngles(const varo::TVector4& rotation);
 // takes the whole turn about the remaining axis and the yaw is 0.
 varo::TVector3 MatrixToYawPitchRoll(const varo::TMatrix34& m);
 float MaxComponent(const varo::TVector3& v);
+// The yaw of a rotation (Euler angles: their y; a quaternion: the turn about Y of its forward).
+float GetRotationYaw(const varo::TVector4& rotation);
+// The unit forward axis (0, 0, 1) turned by a rotation.
+varo::TVector3 GetRotationForward(const varo::TVector4& rotation);
 
 }  // namespace vesk

@@ -1,8 +1,9 @@
 // The movement of one follower: the state decision, the state's handler choosing a goal and a
 // speed class, the formation slot, lost and blocked members, keeping apart, and the orders of the
-// frame. The orders go to the character's drive record; until the character movement applies
-// drives, the follower is also moved here by its order (kStandInRunSpeed), so it never stands
-// still while its leader walks away.
+// frame. The orders go to the character's drive record; a character with a control action and a
+// running movement component gets them as move requests, which its movement carries out. Any
+// other follower is moved here by its order (kStandInRunSpeed), so it never stands still while its
+// leader walks away.
 #include <cmath>
 
 #include "engine/camera/camera.h"
@@ -11,6 +12,7 @@
 #include "engine/foundation/math.h"
 #include "engine/physics/ray_query.h"
 #include "game/chara/chara_act_param.h"
+#include "game/chara/chara_ctrl_action.h"
 #include "game/chara/party_followers.h"
 #include "game/chara/party_navi_list.h"
 #include "game/data/access/map_queries.h"
@@ -82,6 +84,18 @@ bool FollowerRayHit(const varo::TVector3& from, const varo::TVector3& dir, float
 bool FollowerRayBlocked(const varo::TVector3& from, const varo::TVector3& dir, float length) {
     varo::RAY_HIT_RESULT hit;
     return FollowerRayHit(from, dir, length, &hit);
+}
+
+// The record faces along its move, or turns towards a turn-only order's yaw at the turn rate.
+void TurnFollowerRecord(MapObject& object, const FieldPartyMember& member, const varo::TVector3& move, bool moving,
+                        float dt) {
+    if (moving) {
+        object.rotation.y = FollowerYawOf(move);
+    } else if (member.turnOnly != 0) {
+        const float error = varo::WrapAnglePi(member.facingYaw - object.GetYaw());
+        const float step = kFollowerTurnRate * dt;
+        object.rotation.y = varo::WrapAnglePi(object.GetYaw() + (std::fabs(error) <= step ? error : std::copysign(step, error)));
+    }
 }
 
 }  // namespace follower_movement_detail
@@ -597,21 +611,29 @@ void FieldParty::SendMemberOrders(CScnGameWorld& world, FieldPartyMember& member
     drive.lookAtTarget = leaderHandle;
     drive.lookAtBone = kFollowerHeadBone;
 
+    // A character with its control action and movement gets the order as a move request; the
+    // movement carries it out and the body resolves it. The others keep the stand-in below.
+    if (CCharaCtrlAction* requests = FindMapObjectMoveRequests(*object)) {
+        CtrlActMoveRequest request;
+        request.x = move.x;
+        request.y = move.y;
+        request.z = move.z;
+        requests->AddMove(request);
+        if (CCharaActParam* param = FindMapObjectActParam(*object))
+            WriteCharaLookAt(*param, drive.lookAtMode, drive.lookAtTarget, drive.lookAtBone, drive.lookAtPoint);
+        TurnFollowerRecord(*object, member, move, moving, dt);
+        return;
+    }
     // The action parameters carry the order as the frame's move request.
     if (CCharaActParam* param = FindMapObjectActParam(*object)) {
         const float facing = !moving && member.turnOnly != 0 ? member.facingYaw : object->GetYaw();
         WriteCharaMoveRequest(*param, object->position, facing, move, static_cast<uint8_t>(member.moveClass), 1.0f);
         WriteCharaLookAt(*param, drive.lookAtMode, drive.lookAtTarget, drive.lookAtBone, drive.lookAtPoint);
     }
-    // The stand-in for the character movement: the order moves and turns the object.
-    if (moving) {
-        object->position = varo::AddVec3(object->position, varo::ScaleVec3(move, kStandInRunSpeed * dt));
-        object->rotation.y = FollowerYawOf(move);
-    } else if (member.turnOnly != 0) {
-        const float error = varo::WrapAnglePi(member.facingYaw - object->GetYaw());
-        const float step = kFollowerTurnRate * dt;
-        object->rotation.y = varo::WrapAnglePi(object->GetYaw() + (std::fabs(error) <= step ? error : std::copysign(step, error)));
-    }
+    // The stand-in for the character movement (objects without a control action and a running
+    // movement component): the order moves the object.
+    if (moving) object->position = varo::AddVec3(object->position, varo::ScaleVec3(move, kStandInRunSpeed * dt));
+    TurnFollowerRecord(*object, member, move, moving, dt);
 }
 
 }  // namespace vesk

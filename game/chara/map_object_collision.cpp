@@ -83,6 +83,16 @@ void PlaceMapObjectBody(MapObject& object, varo::CObject* engineObject, bool war
     if (warp) body->RequestWarpToOwner();
 }
 
+void TakeMapObjectMovedPosition(varo::CObject* owner, const varo::TVector3& move) {
+    CScnGameWorld* world = GetScnGameWorld();
+    if (owner == nullptr || world == nullptr || !world->GetMapObjects().IsCreated()) return;
+    for (MapObject& object : world->GetMapObjects().GetTables()->objects.records) {
+        if (object.handle == 0 || object.loadState != kMapObjectLoadReady || GetModelObject(object.model) != owner) continue;
+        object.position = varo::AddVec3(object.position, move);
+        return;
+    }
+}
+
 void TakeMapObjectBodyPositions() {
     CScnGameWorld* world = GetScnGameWorld();
     if (world == nullptr || !world->GetMapObjects().IsCreated()) return;

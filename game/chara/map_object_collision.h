@@ -47,5 +47,8 @@ void PlaceMapObjectBody(MapObject& object, varo::CObject* engineObject, bool war
 // After the bodies moved: every built record with a body takes the body's change of position and
 // yaw since the hand-over.
 void TakeMapObjectBodyPositions();
+// The movement component moved a character's model object: its record takes the move (the body
+// then resolves the wanted position from there).
+void TakeMapObjectMovedPosition(varo::CObject* owner, const varo::TVector3& move);
 
 }  // namespace vesk

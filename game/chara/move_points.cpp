@@ -7,6 +7,8 @@
 
 #include "engine/foundation/hash.h"
 #include "engine/foundation/math.h"
+#include "game/chara/chara_act_param.h"
+#include "game/chara/chara_ctrl_action.h"
 #include "game/field/game_world.h"
 #include "game/field/map_object.h"
 #include "game/map/map_object_manager.h"
@@ -148,10 +150,19 @@ void CharaMoveRequestList::Step(CScnGameWorld& world, CharaMoveRequest& request,
             object->drive.moving = 1;
             object->drive.moveMode = kMovePointWalkMode;
             object->drive.moveVector = to;
-            // Until that movement runs, the list walks the object itself.
             const float step = std::fmin(request.speed * dt, remaining);
-            object->position = varo::AddVec3(object->position, varo::ScaleVec3(to, step / remaining));
             object->rotation.y = std::atan2(to.x, to.z);
+            // A character with a control action and a running movement walks through them, at the
+            // request's speed (no further than the way left); any other object is walked here.
+            if (CCharaCtrlAction* requests = FindMapObjectMoveRequests(*object)) {
+                CtrlActMoveRequest move;
+                move.x = to.x / remaining;
+                move.z = to.z / remaining;
+                move.speedScale = dt > 0.0f ? step / dt / GetCtrlStandInMoveSpeed(kCharaMoveRun) : 0.0f;
+                if (move.speedScale > 0.0f) requests->AddMove(move);
+            } else {
+                object->position = varo::AddVec3(object->position, varo::ScaleVec3(to, step / remaining));
+            }
         }
         return;
     }

@@ -11,7 +11,6 @@
 #include "game/chara/chara_act_param.h"
 #include "game/chara/chara_ctrl_action.h"
 #include "game/chara/control_input_state.h"
-#include "game/chara/player_requests.h"
 #include "game/data/access/map_queries.h"
 #include "game/field/field_party.h"
 #include "game/funya/funya_ctrl_flags.h"
@@ -215,7 +214,7 @@ void FieldPlayerCtrl::UpdateJump(MapObject& member, const PlayerInputState& inpu
     if (input.IsOff(kCmdJump)) jumpArmed = 1;
     if (jumpArmed == 0 || mapKind == 6 || (GetFunyaCtrlFlagWord() & player_control_detail::kJumpLockFlags) != 0) return;
     if (input.IsPressed(kCmdJump)) {
-        RequestCtrlActJump(*action, true, 0.0f, 0.0f);
+        action->RequestJump(true, 0.0f, 0.0f);
         jumpHoldTime = 0.0f;
         jumpScale = 1.0f;
         return;
@@ -223,7 +222,7 @@ void FieldPlayerCtrl::UpdateJump(MapObject& member, const PlayerInputState& inpu
     if (input.IsOn(kCmdJump)) {
         const float held = jumpHoldTime;
         jumpHoldTime = std::fmin(jumpHoldTime + dt, kJumpHoldMax);
-        RequestCtrlActJump(*action, false, held * kJumpHoldRate * jumpScale, 0.0f);
+        action->RequestJump(false, held * kJumpHoldRate * jumpScale, 0.0f);
     }
 }
 
@@ -301,9 +300,11 @@ bool FieldPlayerCtrl::ReadMove(CScnGameWorld& world, MapObject& member, const Pl
     drive.moveVector = move;
     drive.moveBits = moveBits;
     if (CCharaCtrlAction* action = FindPlayerCtrlAction(member)) {
-        CtrlActMoveRecord record;
-        record.move = move;
-        AddCtrlActMoveRequest(*action, record);
+        CtrlActMoveRequest request;
+        request.x = move.x;
+        request.y = move.y;
+        request.z = move.z;
+        action->AddMove(request);
     }
     return true;
 }

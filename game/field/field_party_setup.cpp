@@ -43,6 +43,7 @@ constexpr int32_t kMapNoGuests = 0x8;
 constexpr uint32_t kPartyObjectKind = 11;
 constexpr uint8_t kPartyFlags0 = 191;
 constexpr uint8_t kPartyFlags1 = 0xFB;
+constexpr uint8_t kPartyBuildFlagsD = 0x10;  // the members' movement component runs
 constexpr uint32_t kPartySetMasks[2] = {0x70EC387, 0x6058005};
 
 // What the map shows of the party.
@@ -280,6 +281,7 @@ bool CreateMemberObject(CScnGameWorld& world, CGDDPartyStatus& party, const PART
     desc.words[5] = 0;
     desc.kind = kPartyObjectKind;
     desc.flags0 = kPartyFlags0;
+    desc.buildFlagsD = kPartyBuildFlagsD;
     desc.flags1 = static_cast<uint8_t>(kPartyFlags1 | (rule.battleCharas ? kMapObjectBattle : 0));
     desc.byteValue = 6;
     desc.values[1] = 1.0f;

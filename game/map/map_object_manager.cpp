@@ -93,6 +93,7 @@ uint32_t CMapObjectManager::CreateMapObject(const MAP_OBJECT_DESC& desc) {
         object.buildFlags[0] = desc.flags0;
         object.buildFlags[1] = desc.flags1;
         object.buildFlags[2] = desc.byteValue;
+        object.buildFlags[3] = desc.buildFlagsD;
         ++m_tables->objects.count;
         return object.handle;
     }

@@ -45,6 +45,7 @@ struct MAP_OBJECT_DESC {
     uint32_t words[6] = {};
     float values[2] = {};
     uint8_t byteValue = 0;
+    uint8_t buildFlagsD = 0;  // the builder's fourth flag byte (bit 4: the movement enabled)
 };
 
 // The airship landing spot the field's probe found this frame, kept for the landing mark and the

@@ -252,6 +252,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/chara/chara_ctrl_action.h"
 #include "game/battle/battle_global_param.h"
 #include "game/map/compass_guides.h"
+#include "game/chara/map_object_collision.h"
 
 namespace varo {
 namespace {
@@ -5557,21 +5558,25 @@ TEST_F(ProgramFrames, AHeldMoveKeyGivesTheLeaderAMoveRequestThroughThePlayerStep
 
     plat::input::SetKeyDown('W', true);
     int moved = 0;
+    varo::TVector3 asked;  // the move the step asked for in the frame before
     for (int i = 0; i < 20; ++i) {
         Frames(1);
         EXPECT_TRUE(vesk::GetPlayerInputState().IsOn(vesk::kCmdMoveFront));
         if (leader->drive.moving == 0) continue;
-        ++moved;
+        // The control action hands the frame's request to the parameters in the next frame.
+        if (moved++ > 0) {
+            EXPECT_GE(param->m_moveState, vesk::kCharaMoveWalk);
+            EXPECT_NEAR(varo::LengthVec3(param->m_moveDir), 1.0f, 1e-4f);
+            EXPECT_NEAR(param->m_moveDir.x, asked.x / varo::LengthVec3(asked), 1e-5f);
+            EXPECT_NEAR(param->m_moveRot.y, std::atan2(param->m_moveDir.x, param->m_moveDir.z), 1e-5f);
+        }
         EXPECT_EQ(leader->drive.moveBits, 4);  // forward
         // A full push; the camera turning after the member bends it a little.
         const float length = varo::LengthVec3(leader->drive.moveVector);
         EXPECT_GT(length, 0.95f);
         EXPECT_LE(length, 1.0f + 1e-5f);
         EXPECT_EQ(leader->drive.moveVector.y, 0.0f);
-        EXPECT_GE(param->m_moveState, vesk::kCharaMoveWalk);
-        EXPECT_NEAR(varo::LengthVec3(param->m_moveDir), 1.0f, 1e-4f);
-        EXPECT_NEAR(param->m_moveDir.x, leader->drive.moveVector.x / length, 1e-5f);
-        EXPECT_NEAR(param->m_moveRot.y, std::atan2(param->m_moveDir.x, param->m_moveDir.z), 1e-5f);
+        asked = leader->drive.moveVector;
     }
     EXPECT_EQ(moved, 20);
     plat::input::SetKeyDown('W', false);
@@ -5580,22 +5585,28 @@ TEST_F(ProgramFrames, AHeldMoveKeyGivesTheLeaderAMoveRequestThroughThePlayerStep
     EXPECT_EQ(leader->drive.moving, 0);
     EXPECT_EQ(control.moving, 0);
 
-    // The jump key: a pressed jump on the member's control action, then, held, a jump of the
-    // held power.
+    // The jump key: a pressed jump in the member's control action queue, then, held, a jump of
+    // the held power; each frame's requests are handed to the action parameters the next frame.
     auto* action = dynamic_cast<vesk::CCharaCtrlAction*>(vesk::GetModelObject(leader->model)->FindProperty("CCharaCtrlAction"_h));
     ASSERT_NE(action, nullptr);
-    action->ClearCommands();
+    auto queuedJump = [&](uint8_t pressed) {
+        const vesk::CCharaCtrlAction::BtlAiReqList& queue = action->GetRequests();
+        for (const vesk::CtrlActRequest& entry : queue.entries) {
+            vesk::CtrlActJumpRequest jump;
+            std::memcpy(&jump, entry.payload, sizeof jump);
+            if (entry.kind == vesk::kCtrlActJump && jump.pressed == pressed) return true;
+        }
+        return false;
+    };
     plat::input::SetKeyDown(' ', true);
-    Frames(2);
-    plat::input::SetKeyDown(' ', false);
-    ASSERT_EQ(action->GetCommandCount(), 2u);
-    EXPECT_EQ(action->GetSlot(0).kind, vesk::kCtrlCommandJump);
-    EXPECT_EQ(action->GetSlot(0).argument[4], 1);  // pressed
-    EXPECT_EQ(action->GetSlot(1).kind, vesk::kCtrlCommandJump);
-    EXPECT_EQ(action->GetSlot(1).argument[4], 0);
     Frames(1);
-    EXPECT_EQ(action->GetCommandCount(), 2u);
-    action->ClearCommands();
+    EXPECT_TRUE(queuedJump(1));
+    Frames(1);
+    EXPECT_FALSE(queuedJump(1));  // handed over
+    EXPECT_TRUE(queuedJump(0));   // held
+    plat::input::SetKeyDown(' ', false);
+    Frames(2);
+    EXPECT_FALSE(queuedJump(0));
 
     LeaveTestHero(hero);
     world->GetSceneState().shipRiding = shipRiding;
@@ -5674,6 +5685,128 @@ TEST_F(ProgramFrames, TheBattleManagerComesWithTheGameSystemsAndItsFrameRunsTheF
     EXPECT_EQ(vesk::GetBattleManager(), battle);
     for (const vesk::BtlCharaWork& chara : battle->m_charas) EXPECT_EQ(chara.inUse, 0u);
     EXPECT_EQ(battle->m_partyCount + battle->m_enemyCount, 0u);
+}
+
+// The chain of a follower's walk through its character's components: its order becomes a move
+// request of its control action, the action's frame turns the request into the action parameters,
+// the movement component moves the wanted position at the request's speed and the collision body
+// resolves it, and the record follows the body; a move-point walk of such a character goes the
+// same way at its own speed.
+TEST_F(ProgramFrames, AFollowersOrderMovesItThroughItsControlActionMovementAndBody) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::CGDDPartyStatus& party = vesk::GetGameDataContainer()->partyStatus;
+    const vesk::CharaHandle hero = JoinTestHero();
+    ASSERT_TRUE(hero);
+    party.FindPartyMember(hero)->isLeader = true;
+    party.FindPartyMember(hero)->isMain = true;
+    const vesk::CharaHandle friendHandle = vesk::CreateCharaStatus(0, "para_test_hero"_h, 1);
+    ASSERT_TRUE(friendHandle);
+    ASSERT_TRUE(party.AddPartyMember(friendHandle, vesk::kPartyCharaRegular));
+    ASSERT_TRUE(party.m_Collection.Add(friendHandle));
+    party.FindPartyMember(friendHandle)->isMain = true;
+    const uint8_t shipRiding = world->GetSceneState().shipRiding;
+    world->GetSceneState().shipRiding = 0;
+    vesk::SetupFieldParty(*world, false);
+    vesk::CMapObjectManager& objects = world->GetMapObjects();
+    vesk::MapObject* leader = objects.FindMapObjectByHandle(party.FindMemberWork(hero)->words[vesk::kMemberObjectHandle]);
+    ASSERT_NE(leader, nullptr);
+    EXPECT_NE(leader->buildFlags[3] & 0x10, 0);  // the party's members are built with a running movement
+    // The friend: a walking character (a body) with its control action and a running movement.
+    vesk::MAP_OBJECT_DESC info;
+    info.name = "party_moving_friend";
+    info.modelHash = leader->modelId;
+    info.flags = 0x7;
+    info.kind = 11;
+    info.flags0 = 0x03;
+    info.flags1 = leader->flags1;
+    info.buildFlagsD = 0x10;
+    const uint32_t friendObject = objects.CreateMapObject(info);
+    vesk::MapObject* follower = objects.FindMapObjectByHandle(friendObject);
+    ASSERT_NE(follower, nullptr);
+    follower->position = vesk::PlaceFollowerOffset(leader->position, leader->GetYaw(), 1);
+    follower->loadState = vesk::kMapObjectLoadRequested;
+    party.FindMemberWork(friendHandle)->words[vesk::kMemberObjectHandle] = friendObject;
+    vesk::SelectFieldPartyMembers(*world);
+    for (int i = 0; i < 600 && (leader->loadState != vesk::kMapObjectLoadReady ||
+                                follower->loadState != vesk::kMapObjectLoadReady); ++i) {
+        Frames(1);
+    }
+    ASSERT_EQ(follower->loadState, vesk::kMapObjectLoadReady);
+    vesk::CCharaCtrlAction* requests = vesk::FindMapObjectMoveRequests(*follower);
+    ASSERT_NE(requests, nullptr);
+    varo::CObject* model = vesk::GetModelObject(follower->model);
+    auto* movement = dynamic_cast<vesk::CCharaMoveCtrl*>(model->FindProperty("CCharaMoveCtrl"_h, false));
+    ASSERT_NE(movement, nullptr);
+    vesk::CCharaCollision* body = vesk::FindMapObjectBody(*follower);
+    ASSERT_NE(body, nullptr);
+    vesk::CCharaActParam* param = vesk::FindMapObjectActParam(*follower);
+    ASSERT_NE(param, nullptr);
+    Frames(5);
+
+    leader->rotation.y = 0.0f;
+    const float followerStart = follower->position.z;
+    int moving = 0;
+    for (int i = 0; i < 300; ++i) {
+        leader->position.z += 3.0f * kFirstFrameTime;
+        Frames(1);
+        // The frame's order waits in the queue; the next frame's dispatch empties it.
+        EXPECT_LE(requests->GetRequestCount(), 1u);
+        if (param->m_moveState < vesk::kCharaMoveWalk) continue;
+        ++moving;
+        EXPECT_FLOAT_EQ(param->m_moveSpeed, vesk::GetCtrlStandInMoveSpeed(param->m_moveState));
+        // The body resolved the wanted position and the record took it.
+        EXPECT_NEAR(model->GetLocalPos().z, follower->position.z, 1e-3f);
+    }
+    EXPECT_GT(moving, 100);
+    EXPECT_GT(movement->GetCurrentSpeed(), 0.0f);
+    EXPECT_GT(follower->position.z, followerStart + 8.0f);
+    EXPECT_LT(follower->position.z, leader->position.z);  // behind its leader
+
+    // A move-point walk of such a character (outside the party) takes the same road: requests
+    // carried out by the movement at the walk's speed.
+    info.name = "move_point_mover";
+    const uint32_t walkerObject = objects.CreateMapObject(info);
+    vesk::MapObject* walker = objects.FindMapObjectByHandle(walkerObject);
+    ASSERT_NE(walker, nullptr);
+    walker->position = varo::AddVec3(leader->position, TVector3(3.0f, 0.0f, 0.0f));
+    walker->loadState = vesk::kMapObjectLoadRequested;
+    for (int i = 0; i < 600 && vesk::FindMapObjectMoveRequests(*walker) == nullptr; ++i) Frames(1);
+    ASSERT_NE(vesk::FindMapObjectMoveRequests(*walker), nullptr);
+    vesk::CCharaActParam* walkerParam = vesk::FindMapObjectActParam(*walker);
+    ASSERT_NE(walkerParam, nullptr);
+    Frames(3);
+    vesk::CharaMoveRequestList* list = vesk::GetMovePointList();
+    ASSERT_NE(list, nullptr);
+    vesk::CharaMoveRequest walk;
+    walk.key = walk.handle = walkerObject;
+    walk.target = varo::AddVec3(walker->position, TVector3(2.0f, 0.0f, 0.0f));
+    walk.speed = 2.0f;
+    walk.walkMode = 1;
+    const uint32_t index = list->Add(walk);
+    ASSERT_NE(index, 0u);
+    int walked = 0;
+    for (int i = 0; i < 240 && !list->IsDone(index); ++i) {
+        Frames(1);
+        if (walkerParam->m_moveState < vesk::kCharaMoveWalk) continue;
+        ++walked;
+        EXPECT_NEAR(walkerParam->m_moveSpeed * walkerParam->m_moveSpeedRate, 2.0f, 1e-3f);
+    }
+    EXPECT_TRUE(list->IsDone(index));
+    EXPECT_GT(walked, 30);
+    EXPECT_NEAR(walker->position.x, walk.target.x, 0.1f);
+    EXPECT_NEAR(vesk::GetModelObject(walker->model)->GetLocalPos().x, walker->position.x, 0.1f);
+    objects.DeleteMapObject(walkerObject);
+
+    party.RemovePartyMember(friendHandle);
+    party.m_Collection.Remove(friendHandle, -1);
+    vesk::SetupFieldParty(*world, false);
+    vesk::FreeCharaStatus(friendHandle);
+    objects.DeleteMapObject(friendObject);
+    LeaveTestHero(hero);
+    world->GetSceneState().shipRiding = shipRiding;
+    Frames(1);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The pieces of the control action and the motion events that stand apart: the input state and
-// its command list, the control action's bounded command queue and its owner test, the sorted
-// motion-event table and the reading of an event's typed arguments (short ones included).
+// its command list, the sorted motion-event table and the reading of an event's typed arguments
+// (short ones included).
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -8,7 +8,6 @@
 #include "engine/foundation/hash.h"
 #include "engine/object/object_flags.h"
 #include "engine/object/param_value.h"
-#include "game/chara/chara_ctrl_action.h"
 #include "game/chara/chara_mot_event.h"
 #include "game/chara/control_input_state.h"
 #include "tests/engine/object/object_fixture.h"
@@ -51,56 +50,6 @@ TEST(ControlInputStateTest, TheStateResetsToZeroAndTheCommandListKeepsItsOrder) 
     for (uint32_t i = 0; i < kInputCommandCount; ++i) EXPECT_EQ(FindInputCommandIndex(hashes[i]), int32_t(i));
     EXPECT_EQ(FindInputCommandIndex("CMD_BTL_SKILL_05"_h), -1);
     EXPECT_EQ(FindInputCommandIndex(0), -1);
-}
-
-class CtrlActionQueueTest : public varo::test::ObjectSystemTest {};
-
-TEST_F(CtrlActionQueueTest, CommandsTakeTheSlotAtTheCountOrTheFirstFreeAndAFullQueueRefuses) {
-    varo::CObject* owner = Make("chara");
-    ASSERT_TRUE(owner->IsActiveInHierarchy());
-    CCharaCtrlAction action;
-    action.SetObject(owner);
-    const uint8_t jump[8] = {1, 0, 0, 0, 0x00, 0x00, 0x80, 0x3F};
-    ASSERT_TRUE(action.PostCommand3(jump));
-    EXPECT_EQ(action.GetSlot(0).kind, kCtrlCommandJump);
-    EXPECT_EQ(std::memcmp(action.GetSlot(0).argument, jump, 8), 0);
-
-    CTRL_COMMAND_RECORD record;
-    for (uint32_t i = 0; i < 5; ++i) record.words[i] = 100 + i;
-    for (uint32_t i = 0; i < 6; ++i) record.values[i] = 200 + i;
-    record.bytes[3] = 0xAB;
-    ASSERT_TRUE(action.PostCommand6(record));
-    const CTRL_COMMAND_SLOT& slot = action.GetSlot(1);
-    EXPECT_EQ(slot.kind, kCtrlCommandRecord);
-    uint32_t word = 0;
-    std::memcpy(&word, slot.argument + 4 * 4, 4);
-    EXPECT_EQ(word, 104u);
-    std::memcpy(&word, slot.argument + 5 * 4, 4);
-    EXPECT_EQ(word, 200u);
-    EXPECT_EQ(slot.argument[11 * 4 + 3], 0xAB);
-    EXPECT_EQ(action.GetCommandCount(), 2u);
-
-    for (uint32_t i = 2; i < CCharaCtrlAction::kSlots; ++i) ASSERT_TRUE(action.PostCommand3(jump)) << i;
-    EXPECT_FALSE(action.PostCommand3(jump));
-    EXPECT_FALSE(action.PostCommand6(record));
-    EXPECT_EQ(action.GetCommandCount(), CCharaCtrlAction::kSlots);
-
-    // Below the count, the slot at the count is taken when free, else the first free one.
-    action.ClearCommands();
-    ASSERT_TRUE(action.PostCommand3(jump));
-    ASSERT_TRUE(action.PostCommand3(jump));
-    EXPECT_EQ(action.GetCommandCount(), 2u);
-    EXPECT_EQ(action.GetSlot(2).kind, 0u);
-
-    // An owner that is not active, or whose second enable bit is off, takes no command.
-    owner->SetFlag(varo::kObjectEnable2, false);
-    EXPECT_FALSE(action.PostCommand3(jump));
-    owner->SetFlag(varo::kObjectEnable2, true);
-    owner->SetFlag(varo::kObjectEnabled, false);
-    EXPECT_FALSE(action.PostCommand6(record));
-    EXPECT_EQ(action.GetCommandCount(), 2u);
-    action.SetObject(nullptr);
-    EXPECT_FALSE(action.PostCommand3(jump));
 }
 
 TEST(MotionEventTableTest, TheTableIsSortedAndFindsEveryEventAndNothingElse) {

@@ -14,7 +14,6 @@
 #include "game/chara/chara_ctrl_action.h"
 #include "game/chara/control_input_state.h"
 #include "game/chara/player_control.h"
-#include "game/chara/player_requests.h"
 #include "tests/game/field/field_world_fixture.h"
 
 namespace vesk {
@@ -155,49 +154,42 @@ TEST_F(FieldPlayerCtrlTest, TheWalkKeyHalvesOnlyWithoutADeflectedStickAndTheFram
     EXPECT_EQ(Member().drive.moving, 0);
 }
 
-TEST(CtrlActJumpPowerTest, TheMapKindPicksTheHeightPairAndAGivenPowerWins) {
-    struct Case {
-        uint8_t kind;
-        float t, power, expected;
-    };
-    // High 10, low 2; the W pair 6 and 1.
-    const Case cases[] = {
-        {2, 0.0f, 0.0f, 2.0f}, {8, 1.0f, 0.0f, 10.0f}, {3, 0.5f, 0.0f, 3.5f}, {7, 1.0f, 0.0f, 6.0f},
-        {1, 1.0f, 0.0f, 7.0f}, {0, 0.5f, 0.0f, 4.2f},  {2, 0.5f, -1.0f, -1.0f},
-    };
-    for (const Case& c : cases) {
-        EXPECT_FLOAT_EQ(CtrlActJumpPower(10.0f, 2.0f, 6.0f, 1.0f, c.kind, c.t, c.power), c.expected)
-            << int(c.kind) << " " << c.t;
-    }
-}
-
+// The player's jumps and moves go into the control action's request queue: a jump only with
+// action parameters, its power from the held fraction between the heights (no map: the pair at
+// 0.7) unless a power is given, its pressed byte kept; a move as a plain move request.
 TEST_F(FieldPlayerCtrlTest, AJumpRequestQueuesItsPowerAndPressedByteOnlyWithActionParameters) {
     varo::CObject* owner = varo::CreateObjectInArea<varo::CObject>(7, "chara", nullptr, 0);
     ASSERT_NE(owner, nullptr);
     owner->SetFlag(varo::kObjectEnable2, true);
     CCharaCtrlAction action;
     action.SetObject(owner);
-    EXPECT_FALSE(RequestCtrlActJump(action, true, 0.0f, 0.0f));  // no action parameters yet
-    CtrlActMoveRecord record;
-    record.move = TVector3(0.0f, 0.0f, 2.0f);
-    EXPECT_FALSE(AddCtrlActMoveRequest(action, record));
+    EXPECT_FALSE(action.RequestJump(true, 0.0f, 0.0f));  // no action parameters yet
     CCharaActParam* param = FindOrAddCharaActParam(owner);
     ASSERT_NE(param, nullptr);
     param->m_jumpHeightTune = 10.0f;
     param->m_jumpHeightRow = 2.0f;
-    ASSERT_TRUE(RequestCtrlActJump(action, false, 1.0f, 0.0f));
-    ASSERT_EQ(action.GetCommandCount(), 1u);
-    const CTRL_COMMAND_SLOT& slot = action.GetSlot(0);
-    EXPECT_EQ(slot.kind, kCtrlCommandJump);
-    float power = 0.0f;
-    std::memcpy(&power, slot.argument, sizeof power);
-    EXPECT_FLOAT_EQ(power, 7.0f);  // no map: the pair at 0.7
-    EXPECT_EQ(slot.argument[4], 0);
-    // The move lands in the parameters as the frame's move request.
-    ASSERT_TRUE(AddCtrlActMoveRequest(action, record));
-    EXPECT_EQ(param->m_moveState, kCharaMoveRun);
-    EXPECT_FLOAT_EQ(param->m_moveDir.z, 1.0f);
-    EXPECT_FLOAT_EQ(param->m_moveSpeed, 2.0f);
+    struct Case {
+        bool pressed;
+        float t, power, expected;
+    };
+    const Case cases[] = {{false, 1.0f, 0.0f, 7.0f}, {true, 0.5f, 0.0f, 4.2f}, {false, 0.5f, -1.0f, -1.0f}};
+    for (const Case& c : cases) {
+        action.ClearRequests();
+        ASSERT_TRUE(action.RequestJump(c.pressed, c.t, c.power));
+        ASSERT_EQ(action.GetRequestCount(), 1u);
+        const CtrlActRequest& entry = action.GetRequests().entries[0];
+        EXPECT_EQ(entry.kind, kCtrlActJump);
+        CtrlActJumpRequest jump;
+        std::memcpy(&jump, entry.payload, sizeof jump);
+        EXPECT_FLOAT_EQ(jump.power, c.expected) << c.t;
+        EXPECT_EQ(jump.pressed, c.pressed ? 1 : 0);
+    }
+    action.ClearRequests();
+    CtrlActMoveRequest move;
+    move.z = 2.0f;
+    ASSERT_TRUE(action.AddMove(move));
+    EXPECT_EQ(action.GetRequests().entries[0].kind, kCtrlActMove);
+    action.ClearRequests();
     action.SetObject(nullptr);
 }
 
