@@ -21,6 +21,7 @@
 #include "game/chara/map_object_attach.h"
 #include "game/chara/map_object_collision.h"
 #include "game/chara/map_object_fade.h"
+#include "game/data/act_cfg.h"
 #include "game/field/game_world.h"
 #include "game/field/map_object.h"
 #include "game/field/world_objects.h"
@@ -125,6 +126,11 @@ bool HandCharaMoveToComponents(const MapObject& object, varo::CObject* engineObj
 void ApplyCharaMove(MapObject& object, varo::CObject* engineObject, bool active, float dt) {
     if (object.moveRequest == 0) return;
     object.moveRequest = 0;
+    // A character whose action set forbids moving drops what it is asked.
+    if (const CCharaAction* action = FindCharaAction(engineObject)) {
+        const CActCfg* set = action->GetReadyActCfg();
+        if (set != nullptr && (set->m_settings.flags & kActSetNoMove) != 0) return;
+    }
     if (HandCharaMoveToComponents(object, engineObject, active)) return;
     object.position.x += object.moveDelta.x * dt;
     object.position.y += object.moveDelta.y * dt;

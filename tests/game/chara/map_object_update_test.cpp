@@ -25,6 +25,7 @@
 #include "game/chara/map_object_attach.h"
 #include "game/chara/map_object_build.h"
 #include "game/chara/map_object_model.h"
+#include "game/data/act_cfg.h"
 #include "tests/game/field/field_world_fixture.h"
 
 namespace vesk {
@@ -96,6 +97,8 @@ protected:
     CModelController* previousModels = nullptr;
     MAP_OBJECT_FRAME frame;
     alignas(FacialRecorder) unsigned char facialStorage[sizeof(FacialRecorder)];
+    // Outlives the records' teardown, which gives back the references the actions hold.
+    CActCfg actionSet{"update_test_act"_h};
 };
 
 TEST_F(MapObjectUpdateTest, TheModelIsEnabledByTheFirstApplyBitAndByTheAttachTargetsActivity) {
@@ -201,6 +204,18 @@ TEST_F(MapObjectUpdateTest, AMoveRequestGoesToTheControlActionOrTheActionParamet
     EXPECT_EQ(param->m_moveState, kCharaMoveRun);
     EXPECT_FLOAT_EQ(param->m_moveSpeed, 5.0f);
     EXPECT_FLOAT_EQ(param->m_moveSpeedRate, 0.5f);
+
+    // An action set that forbids moving drops the request.
+    actionSet.m_loaded = 1;
+    actionSet.m_settings.flags = kActSetNoMove;
+    ASSERT_TRUE(FindCharaAction(&Model(acting))->SetActCfg(&actionSet));
+    param->m_moveDir = varo::TVector3();
+    acting.moveRequest = 1;
+    Frame();
+    EXPECT_EQ(acting.moveRequest, 0);
+    EXPECT_EQ(param->m_moveDir.z, 0.0f);
+    EXPECT_EQ(acting.position.x, 1.0f);
+    actionSet.m_settings.flags = 0;
 
     // A zero vector: the goal is where the record stands, facing its yaw, standing.
     param->m_moveSpeed = 7.0f;
