@@ -1,6 +1,7 @@
 // The field characters' frame on built records whose models come from a world model controller
 // that no frame drives: visibility from the apply bits and the attach target, the placement and
-// the NPC warp, a move request, the fade asked of the record reaching the model's alpha, the
+// the NPC warp, a move request (the record's own or handed to the control action or the action
+// parameters), the fade asked of the record reaching the model's alpha, the
 // display bits, and pending attachments to a field object or a map entry.
 #include "game/chara/map_object_update.h"
 
