@@ -3,6 +3,8 @@
 // gave it, or its load would never complete; its pending requests wait for the build.
 #include "game/chara/map_object_update.h"
 
+#include <cmath>
+
 #include "engine/camera/camera.h"
 #include "engine/camera/camera_list.h"
 #include "engine/foundation/hash.h"
@@ -13,10 +15,13 @@
 #include "engine/object/map_controller.h"
 #include "engine/object/object.h"
 #include "engine/object/object_flags.h"
+#include "game/chara/chara_act_param.h"
 #include "game/chara/chara_action.h"
+#include "game/chara/chara_ctrl_action.h"
 #include "game/chara/map_object_attach.h"
 #include "game/chara/map_object_collision.h"
 #include "game/chara/map_object_fade.h"
+#include "game/data/act_cfg.h"
 #include "game/field/game_world.h"
 #include "game/field/map_object.h"
 #include "game/field/world_objects.h"
@@ -73,15 +78,60 @@ void ApplyCharaWarp(MapObject& object, varo::CObject* engineObject, bool active)
     object.position = object.placedPosition;
     object.rotation.y = object.placedYaw;
     object.placed = 0;
-    if (active) PlaceCharaObject(engineObject, object);
+    if (active) {
+        PlaceCharaObject(engineObject, object);
+        // What the character's action player was doing belongs to where it stood.
+        if (CCharaAction* action = FindCharaAction(engineObject)) action->ResetCharaActionState();
+    }
     object.moveDelta = varo::TVector3();
 }
 
-// A move request with no movement component to take it: the record moves by its move vector as
-// a velocity, and the model object follows while active.
+// A move request handed to the character's own movement: the control action's queue (while its
+// owner takes part in the frame and animates), else the action player's goal. False when the
+// character has neither, and the record moves itself.
+bool HandCharaMoveToComponents(const MapObject& object, varo::CObject* engineObject, bool active) {
+    const varo::TVector3& move = object.moveDelta;
+    const float length = varo::LengthVec3(move);
+    if (CCharaCtrlAction* control = FindCharaCtrlAction(engineObject)) {
+        if (active && engineObject->HasFlag(varo::kObjectEnable2)) {
+            CtrlActMoveRequest request;
+            request.x = move.x;
+            request.y = move.y;
+            request.z = move.z;
+            request.speedScale = object.drive.speedScale;
+            control->AddMove(request);
+        }
+        return true;
+    }
+    CCharaAction* action = FindCharaAction(engineObject);
+    CCharaActParam* param = FindCharaActParam(engineObject);
+    if (action == nullptr || param == nullptr) return false;
+    const varo::TVector3 dir = length > 0.0f ? varo::ScaleVec3(move, 1.0f / length) : varo::TVector3();
+    param->m_refPosition = varo::AddVec3(object.position, dir);
+    param->m_moveDir = dir;
+    param->m_moveRot.y = object.rotation.y;
+    param->m_moveState = kCharaMoveStand;
+    if (length > 0.0f) {
+        param->m_moveRot.y = std::atan2(dir.x, dir.z);
+        param->m_moveState = object.drive.moveMode >= kCharaMoveRun ? kCharaMoveRun : kCharaMoveWalk;
+        param->m_moveSpeed = length;
+        param->m_moveSpeedRate = object.drive.speedScale;
+    }
+    return true;
+}
+
+// A move request: the character's movement components take it when it has them; else the record
+// moves by its move vector as a velocity, and the model object follows while active. A vehicle's
+// ride controller steers by its drive's move vector itself.
 void ApplyCharaMove(MapObject& object, varo::CObject* engineObject, bool active, float dt) {
     if (object.moveRequest == 0) return;
     object.moveRequest = 0;
+    // A character whose action set forbids moving drops what it is asked.
+    if (const CCharaAction* action = FindCharaAction(engineObject)) {
+        const CActCfg* set = action->GetReadyActCfg();
+        if (set != nullptr && (set->m_settings.flags & kActSetNoMove) != 0) return;
+    }
+    if (HandCharaMoveToComponents(object, engineObject, active)) return;
     object.position.x += object.moveDelta.x * dt;
     object.position.y += object.moveDelta.y * dt;
     object.position.z += object.moveDelta.z * dt;

@@ -230,7 +230,8 @@ using ActList = varo::CListData<T, unsigned int, varo::CListDataMemory<1>, IF>;
 
 // Set-wide flag bits.
 inline constexpr uint32_t kActSetEnableCircle = 0x400, kActSetThresholdTurnWalk = 0x8000,
-                          kActSetPlayExtMot = 0x10000, kActSetGuardReactionReflect = 0x20000;
+                          kActSetPlayExtMot = 0x10000, kActSetGuardReactionReflect = 0x20000,
+                          kActSetNoMove = 0x100000;
 
 // The set-wide settings, with the values a set starts with.
 struct ActSetSettings {

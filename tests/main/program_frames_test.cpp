@@ -5809,5 +5809,65 @@ TEST_F(ProgramFrames, AFollowersOrderMovesItThroughItsControlActionMovementAndBo
     Frames(1);
 }
 
+
+// A character's move request in its record reaches its control action's queue in the field's
+// character step; its movement then walks it, not the record's own step.
+TEST_F(ProgramFrames, AMoveRequestOfTheRecordWalksTheCharacterThroughItsControlActionAndMovement) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    const vesk::CharaHandle hero = JoinTestHero();
+    ASSERT_TRUE(hero);
+    vesk::CGDDPartyStatus& party = vesk::GetGameDataContainer()->partyStatus;
+    party.FindPartyMember(hero)->isLeader = true;
+    party.FindPartyMember(hero)->isMain = true;
+    const uint8_t shipRiding = world->GetSceneState().shipRiding;
+    world->GetSceneState().shipRiding = 0;
+    vesk::SetupFieldParty(*world, false);
+    vesk::CMapObjectManager& objects = world->GetMapObjects();
+    vesk::MapObject* leader = objects.FindMapObjectByHandle(party.FindMemberWork(hero)->words[vesk::kMemberObjectHandle]);
+    ASSERT_NE(leader, nullptr);
+    vesk::MAP_OBJECT_DESC info;
+    info.name = "record_move_walker";
+    info.modelHash = leader->modelId;
+    info.flags = 0x7;
+    info.kind = 11;
+    info.flags0 = 0x03;
+    info.flags1 = leader->flags1;
+    info.buildFlagsD = 0x10;
+    const uint32_t walkerObject = objects.CreateMapObject(info);
+    vesk::MapObject* walker = objects.FindMapObjectByHandle(walkerObject);
+    ASSERT_NE(walker, nullptr);
+    walker->position = varo::AddVec3(leader->position, TVector3(3.0f, 0.0f, 0.0f));
+    walker->loadState = vesk::kMapObjectLoadRequested;
+    for (int i = 0; i < 600 && vesk::FindMapObjectMoveRequests(*walker) == nullptr; ++i) Frames(1);
+    vesk::CCharaCtrlAction* requests = vesk::FindMapObjectMoveRequests(*walker);
+    ASSERT_NE(requests, nullptr);
+    vesk::CCharaActParam* param = vesk::FindMapObjectActParam(*walker);
+    ASSERT_NE(param, nullptr);
+    Frames(3);
+    EXPECT_LT(param->m_moveState, vesk::kCharaMoveWalk);  // nobody asks it to move
+
+    const float start = walker->position.z;
+    int walking = 0;
+    for (int i = 0; i < 60; ++i) {
+        walker->moveDelta = TVector3(0.0f, 0.0f, 1.0f);
+        walker->moveRequest = 1;
+        Frames(1);
+        EXPECT_EQ(walker->moveRequest, 0);
+        EXPECT_LE(requests->GetRequestCount(), 1u);
+        if (param->m_moveState >= vesk::kCharaMoveWalk) ++walking;
+    }
+    EXPECT_GT(walking, 30);
+    EXPECT_GT(param->m_moveDir.z, 0.9f);
+    EXPECT_GT(walker->position.z, start + 0.5f);
+    EXPECT_NEAR(vesk::GetModelObject(walker->model)->GetLocalPos().z, walker->position.z, 1e-3f);
+
+    objects.DeleteMapObject(walkerObject);
+    LeaveTestHero(hero);
+    world->GetSceneState().shipRiding = shipRiding;
+    Frames(1);
+}
+
 }  // namespace
 }  // namespace varo

@@ -1,11 +1,13 @@
 // The field characters' frame on built records whose models come from a world model controller
 // that no frame drives: visibility from the apply bits and the attach target, the placement and
-// the NPC warp, a move request, the fade asked of the record reaching the model's alpha, the
+// the NPC warp, a move request (the record's own or handed to the control action or the action
+// parameters), the fade asked of the record reaching the model's alpha, the
 // display bits, and pending attachments to a field object or a map entry.
 #include "game/chara/map_object_update.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <new>
 #include <vector>
@@ -16,10 +18,15 @@
 #include "engine/model/model_component.h"
 #include "engine/model/model_object.h"
 #include "engine/object/object_flags.h"
+#include "engine/object/class_registry.h"
 #include "engine/object/property.h"
+#include "game/chara/chara_act_param.h"
+#include "game/chara/chara_action.h"
+#include "game/chara/chara_ctrl_action.h"
 #include "game/chara/map_object_attach.h"
 #include "game/chara/map_object_build.h"
 #include "game/chara/map_object_model.h"
+#include "game/data/act_cfg.h"
 #include "tests/game/field/field_world_fixture.h"
 
 namespace vesk {
@@ -91,6 +98,8 @@ protected:
     CModelController* previousModels = nullptr;
     MAP_OBJECT_FRAME frame;
     alignas(FacialRecorder) unsigned char facialStorage[sizeof(FacialRecorder)];
+    // Outlives the records' teardown, which gives back the references the actions hold.
+    CActCfg actionSet{"update_test_act"_h};
 };
 
 TEST_F(MapObjectUpdateTest, TheModelIsEnabledByTheFirstApplyBitAndByTheAttachTargetsActivity) {
@@ -168,6 +177,95 @@ TEST_F(MapObjectUpdateTest, AMoveRequestMovesByItsVectorAsAVelocityOnce) {
     EXPECT_EQ(Model(chara).GetLocalRot().y, 0.25f);
     Frame();  // consumed: no further step
     EXPECT_FLOAT_EQ(chara.position.z, 3.0f);
+}
+
+// The character's movement components take a move request in place of the record: the control
+// action's queue while its owner animates, else the action player's goal in its parameters.
+TEST_F(MapObjectUpdateTest, AMoveRequestGoesToTheControlActionOrTheActionParametersInsteadOfTheRecord) {
+    CompleteCharaActParamClass();
+    CompleteCharaActionClass();
+    CompleteCharaCtrlActionClass();
+    MapObject& acting = Built("acting");
+    ASSERT_NE(FindOrAddCharaAction(&Model(acting)), nullptr);
+    CCharaActParam* param = FindOrAddCharaActParam(&Model(acting));
+    ASSERT_NE(param, nullptr);
+    acting.position = varo::TVector3(1.0f, 0.0f, 1.0f);
+    acting.rotation.y = 0.25f;
+    acting.drive.moveMode = 3;
+    acting.drive.speedScale = 0.5f;
+    acting.moveDelta = varo::TVector3(3.0f, 0.0f, 4.0f);
+    acting.moveRequest = 1;
+    Frame();
+    EXPECT_EQ(acting.moveRequest, 0);
+    EXPECT_EQ(acting.position.x, 1.0f);  // the movement moves it, not the record
+    EXPECT_FLOAT_EQ(param->m_refPosition.x, 1.6f);
+    EXPECT_FLOAT_EQ(param->m_refPosition.z, 1.8f);
+    EXPECT_FLOAT_EQ(param->m_moveDir.z, 0.8f);
+    EXPECT_FLOAT_EQ(param->m_moveRot.y, std::atan2(3.0f, 4.0f));
+    EXPECT_EQ(param->m_moveState, kCharaMoveRun);
+    EXPECT_FLOAT_EQ(param->m_moveSpeed, 5.0f);
+    EXPECT_FLOAT_EQ(param->m_moveSpeedRate, 0.5f);
+
+    // An action set that forbids moving drops the request.
+    actionSet.m_loaded = 1;
+    actionSet.m_settings.flags = kActSetNoMove;
+    ASSERT_TRUE(FindCharaAction(&Model(acting))->SetActCfg(&actionSet));
+    param->m_moveDir = varo::TVector3();
+    acting.moveRequest = 1;
+    Frame();
+    EXPECT_EQ(acting.moveRequest, 0);
+    EXPECT_EQ(param->m_moveDir.z, 0.0f);
+    EXPECT_EQ(acting.position.x, 1.0f);
+    actionSet.m_settings.flags = 0;
+
+    // A zero vector: the goal is where the record stands, facing its yaw, standing.
+    param->m_moveSpeed = 7.0f;
+    acting.moveDelta = varo::TVector3();
+    acting.moveRequest = 1;
+    Frame();
+    EXPECT_EQ(param->m_refPosition.x, 1.0f);
+    EXPECT_EQ(param->m_moveDir.z, 0.0f);
+    EXPECT_EQ(param->m_moveRot.y, 0.25f);
+    EXPECT_EQ(param->m_moveState, kCharaMoveStand);
+    EXPECT_EQ(param->m_moveSpeed, 7.0f);
+
+    MapObject& controlled = Built("controlled");
+    FindOrAddCharaActParam(&Model(controlled));
+    auto* control = dynamic_cast<CCharaCtrlAction*>(
+        varo::CreateRegisteredObject(&Model(controlled), kMapObjectModelArea, "CCharaCtrlAction"_h));
+    ASSERT_NE(control, nullptr);
+    control->ClearRequests();
+    controlled.moveDelta = varo::TVector3(0.0f, 0.0f, 2.0f);
+    controlled.moveRequest = 1;
+    Frame();
+    ASSERT_EQ(control->GetRequestCount(), 1u);
+    EXPECT_EQ(control->GetRequests().entries[0].kind, kCtrlActMove);
+    EXPECT_EQ(controlled.position.z, 0.0f);
+    // Not animating (flag bit 1 off): the request is consumed without a command.
+    controlled.applyFlags = varo::kObjectEnabled | varo::kObjectDisplay;
+    Frame();
+    ASSERT_FALSE(Model(controlled).HasFlag(varo::kObjectEnable2));
+    control->ClearRequests();
+    controlled.moveRequest = 1;
+    Frame();
+    EXPECT_EQ(controlled.moveRequest, 0);
+    EXPECT_EQ(control->GetRequestCount(), 0u);
+    EXPECT_EQ(controlled.position.z, 0.0f);
+}
+
+// A warp puts the action player back to its start: what it played belonged to where it stood.
+TEST_F(MapObjectUpdateTest, AWarpResetsTheActionPlayersParts) {
+    CompleteCharaActionClass();
+    MapObject& chara = Built("chara");
+    CCharaAction* action = FindOrAddCharaAction(&Model(chara));
+    ASSERT_NE(action, nullptr);
+    action->CurrentPart().actionId = kActIdWalk;
+    Frame();
+    EXPECT_EQ(action->GetCurrentPart().actionId, kActIdWalk);  // no warp: it plays on
+    chara.placed = 1;
+    chara.placedPosition = varo::TVector3(2.0f, 0.0f, 0.0f);
+    Frame();
+    EXPECT_EQ(action->GetCurrentPart().actionId, 0);
 }
 
 TEST_F(MapObjectUpdateTest, AFadeAskedOfTheRecordReachesTheModelsAlphaAndTheRecordFollowsIt) {
