@@ -3676,6 +3676,9 @@ TEST_F(ProgramFrames, TheFieldWorldLivesForTheRunAndTheFieldsEndResetsItsVisit) 
 // the party rides the airship the resume goes to airship flight instead, which the world's request
 // for a landing at once ends into free movement.
 TEST_F(ProgramFrames, EachHandOverFromTheFieldResumesTheStateItLeft) {
+    // A field of its own start: what an earlier case left in a running field (an encounter, a
+    // battle manager swapped in and back) must not decide how its battle ends.
+    LeaveField();
     vesk::CSceneRpg* field = EnterField();
     ASSERT_NE(field, nullptr);
     vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
