@@ -34,6 +34,7 @@ VARO_PROPERTY_TABLE(CBattleGlobalParam, nullptr){
     VARO_PROP(encountEscapeCount),
     VARO_PROP(mpRecoveryAmountAuto),
     VARO_PROP(victoryTelopDelay),
+    VARO_PROP(niceBallLifeTime),
     VARO_PROP(niceBallEnableGetTime),
     VARO_PROP(dropItemEnableGetTime),
     VARO_PROP(treasureEnableGetTime),

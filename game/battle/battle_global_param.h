@@ -1,7 +1,8 @@
 // CBattleGlobalParam: the battle tuning values that data and scripts set by name through the
 // global parameter registry. Its defaults are written before the main code: everything 0 except
-// the unison gauge per point, 1, the victory caption delays {0, 5, 0} s, the drop-item times
-// and radii, the battle manager's list capacities (32 each), the escape times and the MP recovery.
+// the unison gauge per point, 1, the victory caption delays {0, 5, 0} s, the drop-item times,
+// lifetime and radii, the battle manager's list capacities (32 each), the escape times and the
+// MP recovery.
 #pragma once
 
 #include <cstdint>
@@ -42,6 +43,7 @@ struct CBattleGlobalParam {
     float victoryTelopDelay[3] = {0.0f, 5.0f, 0.0f};
     // Drop items: pick-up delays (seconds), the age after which a collected drop flies fast, and
     // the pick-up radii of souls and golden balls and of nice balls.
+    float niceBallLifeTime = 10.0f;  // a nice ball's life, seconds (also of the battle's dropped pick-ups)
     float niceBallEnableGetTime = 1.5f;
     float dropItemEnableGetTime = 1.5f;
     float treasureEnableGetTime = 1.8f;

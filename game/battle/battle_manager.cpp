@@ -14,6 +14,7 @@
 #include "game/data/access/chara_status_queries.h"
 #include "game/data/chara_tables.h"
 #include "game/data/game_data_root.h"
+#include "game/field/drop_items.h"
 #include "game/field/field_party.h"
 #include "game/field/game_system_global_param.h"
 #include "game/field/game_world.h"
@@ -435,6 +436,22 @@ bool CBattleManager::IsAnyCharaLoading() const {
 bool CBattleManager::IsAvoidCounterActive(const BtlCharaWork& chara) const {
     const TIMER_INFO* timer = m_timerList.IsCreated() ? m_timerList.Get(chara.avoidCounterTimer) : nullptr;
     return timer != nullptr && (timer->flags & kTimerRunning) != 0;
+}
+
+bool CBattleManager::DropAtChara(uint32_t handle, int32_t kind) {
+    if (kind != DROP_KIND_PINK_SOUL && kind != DROP_KIND_NICE_BALL) return false;
+    const BtlCharaWork* chara = GetChara(handle);
+    CScnGameWorld* world = GetScnGameWorld();
+    CDropItemManager* drops = GetDropItemManager();
+    if (chara == nullptr || chara->objectHandle == 0 || world == nullptr || drops == nullptr) return false;
+    const MapObject* object = world->GetMapObjects().FindMapObjectByHandle(chara->objectHandle);
+    if (object == nullptr) return false;
+    DROP_ITEM_SPAWN_INFO request;
+    request.owner = object->handle;
+    request.position = object->position;
+    request.lifetime = GetBattleGlobalParam().niceBallLifeTime;
+    request.kind = kind;
+    return drops->SpawnDropItem(request);
 }
 
 bool CBattleManager::CreateLists(uint8_t areaId) {

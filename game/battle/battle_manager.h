@@ -272,6 +272,11 @@ public:
     // The first free record becomes an enemy (side 0x40, the enemy count raised) standing for the
     // generated slot with that field object; 0 when every record is in use.
     uint32_t AddEnemyChara(uint32_t objectHandle, uint32_t generateId);
+    // A pick-up dropped where a battle character's field object stands (owned by that object,
+    // living "niceBallLifeTime" seconds): kind 7 (pink soul) or 5 (nice ball) only. False for
+    // another kind, a stale handle, a character without a field object, no drop-item manager or
+    // a drop the manager refused.
+    bool DropAtChara(uint32_t handle, int32_t kind);
     // Frees the record (its counts lowered); false for a stale handle.
     bool DeleteChara(uint32_t handle);
     // The in-use record of a handle: non-zero, its index at most 194 and stored with the same 32

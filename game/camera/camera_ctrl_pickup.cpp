@@ -66,10 +66,6 @@ VARO_PROPERTY_TABLE(CCameraCtrlPickUp, CComponent::PropertyTable()){
 } VARO_PROPERTY_TABLE_END;
 // clang-format on
 
-void EndPickUpCamera() {
-    SendMainCameraEvent("EndPickUpCamera"_h);
-}
-
 CCameraCtrlPickUp::CCameraCtrlPickUp() : m_targetNullCenter("c_c1"_h), m_targetNullHead("c_head"_h) {}
 
 void CCameraCtrlPickUp::ResetHandles() {

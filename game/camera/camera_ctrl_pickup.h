@@ -79,7 +79,4 @@ private:
 
 bool CompleteCameraCtrlPickUpClass();
 
-// Stops the battle's pick-up shot: "EndPickUpCamera" (owner key 0) to the controllers of camera 0.
-void EndPickUpCamera();
-
 }  // namespace vesk

@@ -2,7 +2,8 @@
 #include "game/scene/scene_event.h"
 
 #include "engine/pipeline/screen_fade.h"
-#include "game/camera/camera_ctrl_pickup.h"
+#include "game/battle/battle_manager.h"
+#include "game/battle/battle_pickup_camera.h"
 #include "game/camera/event_play_cameras.h"
 #include "game/event/event_controller.h"
 #include "game/field/game_world.h"
@@ -31,13 +32,13 @@ public:
     }
 };
 
-// The event takes the camera from a running battle pick-up shot: the shot ends, the world's
-// pick-up block returns to its defaults and the shot's white flash fades out (a clear slot stays
-// clear: the fade is not forced).
+// The event takes the camera from a running battle pick-up shot: the shot ends (a shot still
+// waiting on its battle timer is cancelled with it), the world's pick-up block returns to its
+// defaults and the shot's white flash fades out (a clear slot stays clear: the fade is not forced).
 void EndBattlePickUpShot() {
     CScnGameWorld* world = GetScnGameWorld();
     if (world == nullptr || world->GetSceneState().pickUpCamera == 0) return;
-    EndPickUpCamera();
+    EndPickUpCamera(GetBattleManager(), 0);
     world->GetSceneState().pickUpCamera = 0;
     WORLD_CAMERA_VALUES& block = world->GetCameraValues();
     block.scales[0] = block.scales[1] = 1.0f;

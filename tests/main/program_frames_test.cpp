@@ -253,6 +253,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/battle/battle_global_param.h"
 #include "game/map/compass_guides.h"
 #include "game/chara/map_object_collision.h"
+#include "game/battle/battle_pickup_camera.h"
 
 namespace varo {
 namespace {
@@ -5869,6 +5870,54 @@ TEST_F(ProgramFrames, AMoveRequestOfTheRecordWalksTheCharacterThroughItsControlA
     objects.DeleteMapObject(walkerObject);
     LeaveTestHero(hero);
     world->GetSceneState().shipRiding = shipRiding;
+    Frames(1);
+}
+
+// The battle's delayed shots run on its timers through the program's frames: a defeat shot's
+// timer fires after its delay and slows the field world, one cancelled before it is due never
+// does. A pick-up falls where a battle character's field object stands, only of the two kinds
+// the battle drops that way.
+TEST_F(ProgramFrames, TheBattleTimersPlayTheDefeatSlowMotionAndDropsFallAtABattleCharacter) {
+    vesk::CBattleManager* battle = vesk::GetBattleManager();
+    ASSERT_NE(battle, nullptr);
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    TimeScaleFade& fade = world->GetTimeScaleFade();
+    InitTimeScale(1.0f);
+    vesk::TimerList& timers = battle->GetTimers();
+    ASSERT_NE(vesk::StartPickUpCameraTimer(*battle, "frames_defeat"_h), vesk::kInvalidTimerHandle);
+    for (int i = 0; i < 120 && timers.CountById("PickUpCameraTimer"_h) != 0; ++i) Frames(1);
+    EXPECT_EQ(timers.CountById("PickUpCameraTimer"_h), 0u);
+    EXPECT_NEAR(fade.GetValue(), 0.1f, 1e-4f);
+
+    InitTimeScale(1.0f);
+    ASSERT_NE(vesk::StartPickUpCameraTimer(*battle, "frames_defeat"_h), vesk::kInvalidTimerHandle);
+    Frames(1);
+    vesk::EndPickUpCamera(battle, 0);
+    Frames(30);
+    EXPECT_EQ(timers.CountById("PickUpCameraTimer"_h), 0u);
+    EXPECT_FLOAT_EQ(fade.GetValue(), 1.0f);
+
+    const vesk::MapObject* player = world->GetMapObjects().FindMapObjectByHandle(world->GetPlayerHandle());
+    ASSERT_NE(player, nullptr);
+    vesk::CDropItemManager* drops = vesk::GetDropItemManager();
+    ASSERT_NE(drops, nullptr);
+    const uint32_t chara = battle->AddEnemyChara(player->handle, 0);
+    ASSERT_NE(chara, 0u);
+    const int32_t balls = drops->GetDropCountOfKind(vesk::DROP_KIND_NICE_BALL);
+    ASSERT_TRUE(battle->DropAtChara(chara, vesk::DROP_KIND_NICE_BALL));
+    EXPECT_EQ(drops->GetDropCountOfKind(vesk::DROP_KIND_NICE_BALL), balls + 1);
+    const vesk::DROP_ITEM_OBJECT* drop = drops->FindDrop(drops->GetSerialCounter() - 1);
+    ASSERT_NE(drop, nullptr);
+    EXPECT_EQ(drop->kind, vesk::DROP_KIND_NICE_BALL);
+    EXPECT_FLOAT_EQ(drop->lifetime, vesk::GetBattleGlobalParam().niceBallLifeTime);
+    const int32_t souls = drops->GetDropCountOfKind(vesk::DROP_KIND_SOUL);
+    EXPECT_FALSE(battle->DropAtChara(chara, vesk::DROP_KIND_SOUL));
+    EXPECT_EQ(drops->GetDropCountOfKind(vesk::DROP_KIND_SOUL), souls);
+    ASSERT_TRUE(battle->DeleteChara(chara));
+    EXPECT_FALSE(battle->DropAtChara(chara, vesk::DROP_KIND_PINK_SOUL));  // a stale handle
+    drops->ClearAll(false);
     Frames(1);
 }
 

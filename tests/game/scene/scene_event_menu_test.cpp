@@ -12,6 +12,8 @@
 #include "engine/object/object.h"
 #include "engine/pipeline/render_pipeline.h"
 #include "engine/pipeline/screen_fade.h"
+#include "game/battle/battle_manager.h"
+#include "game/battle/battle_pickup_camera.h"
 #include "game/camera/camera_ctrl_chase.h"
 #include "game/camera/camera_ctrl_event.h"
 #include "game/camera/camera_ctrl_pickup.h"
@@ -196,6 +198,33 @@ TEST_F(EventCameraFlowTest, ThePlayTakesTheCameraFromAPickUpShotAndGivesItUpAtTh
     EXPECT_FALSE(eventCamera->GetEnable());
     EXPECT_TRUE(chase->GetEnable());
     EXPECT_EQ(GetEventPlayCameras().follow.followWords[0], 0u);
+}
+
+// A defeat shot still waiting on its battle timer when an event takes the camera is cancelled:
+// it never plays over the event.
+TEST_F(EventCameraFlowTest, TheEventCancelsADefeatShotStillWaitingOnItsBattleTimer) {
+    CBattleManager battle;
+    ASSERT_TRUE(battle.GetTimers().Create(kArea, 4));
+    CBattleManager* previous = SetBattleManager(&battle);
+    ASSERT_TRUE(pickUp->Play(6.0f, "boss"_h, 1.0f, 0, false));
+    world.GetSceneState().pickUpCamera = 1;
+    ASSERT_NE(StartPickUpCameraTimer(battle, "boss"_h), kInvalidTimerHandle);
+
+    ASSERT_TRUE(GetScnStateTrg().RequestEvent("EV_OPENING"_h));
+    const SceneRef ref = CreateScene<CSceneEvent>("SceneEvent");
+    Frames(2);
+    auto* scene = static_cast<CSceneEvent*>(GetSceneByRef(ref));
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(battle.GetTimers().CountById("PickUpCameraTimer"_h), 1u);  // still loading
+    scene->m_startAllowed = 1;
+    Frames(2);
+    ASSERT_EQ(scene->m_machine.GetCurrentNumber(), 2);
+    EXPECT_FALSE(pickUp->GetEnable());
+    battle.GetTimers().UpdateTimers(1.0f);
+    EXPECT_EQ(battle.GetTimers().FindFirst("PickUpCameraTimer"_h), nullptr);
+    EXPECT_FALSE(pickUp->GetEnable());
+    EXPECT_FLOAT_EQ(world.GetTimeScaleFade().GetValue(), 1.0f);
+    SetBattleManager(previous);
 }
 
 SceneRef MakeMenu(uint32_t menuId, int32_t screenType, uint8_t backdrop) {
