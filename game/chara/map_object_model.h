@@ -8,9 +8,14 @@ namespace vesk {
 
 struct MapObject;
 
-// Queues the release of the record's model, empties its part and resource slots and leaves it
-// with no model, load state 0 and no build step. A record without a model only loses its slots.
+// Queues the release of the record's model, frees its map actor, empties its part and resource
+// slots and leaves it with no model, load state 0 and no build step. A record without a model only loses its slots.
 void ReleaseMapObjectModel(MapObject& object);
+// Registers the character's map actor as its model is made (a record whose build flags keep it
+// off the map actors gets none) and places it where the record stands; an actor it still had
+// goes first. A full actor table leaves it without one (-1). Removing frees it and leaves -1.
+void AddMapObjectActor(MapObject& object);
+void RemoveMapObjectActor(MapObject& object);
 // Releases the record's model and asks for it to be built again (load state 1).
 void UnloadMapObject(MapObject& object);
 // Asks the character builder to reload the character's changed part models, or its effect event

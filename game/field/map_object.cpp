@@ -109,6 +109,7 @@ void ResetMapObject(MapObject& o) {
     o.charaSize = CHARA_COLLISION_SIZE{};
     o.buildStep = 0;
     o.resolvedModelId = 0;
+    o.actorId = -1;
     o.kind = 0;
     o.flags0 = 0;
     std::memset(o.buildFlags, 0, sizeof o.buildFlags);

@@ -320,6 +320,8 @@ struct MapObject {
     // record's own file).
     int32_t buildStep;
     uint32_t resolvedModelId;
+    // The map actor the builder registered with the model (-1 none); it goes with the model.
+    int32_t actorId;
 
     // ---- Written by the field's users of the table; a reset clears them all ----
     uint32_t kind;  // object kind of the creation description

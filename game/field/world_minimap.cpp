@@ -3,6 +3,7 @@
 
 #include "engine/foundation/hash.h"
 #include "game/army/army_battle_manager.h"
+#include "game/battle/battle_manager.h"
 #include "game/data/access/map_queries.h"
 #include "game/data/access/quest_queries.h"
 #include "game/data/game_data_root.h"
@@ -10,7 +11,9 @@
 #include "game/data/npc_talk_config.h"
 #include "game/data/table_query.h"
 #include "game/field/game_world.h"
+#include "game/field/map_object.h"
 #include "game/field/npc_controller.h"
+#include "game/map/map_entry_table.h"
 #include "game/map/map_layout_set.h"
 #include "game/map/map_object_manager.h"
 #include "game/map/map_object_tables.h"
@@ -62,6 +65,31 @@ uint32_t ArmyFlagIcon(const MapObjectTables& tables, uint32_t objectHandle) {
     return bound ? static_cast<uint32_t>("mm_army_flag"_h) : 0;
 }
 
+constexpr uint32_t kMinimapNpcKinds = 0x1000004;
+constexpr uint32_t kMinimapEnemyKinds = 0x380;
+constexpr uint8_t kMinimapNoEnemyMapKind = 3;
+
+// An enemy's icon: the middle boss or the large boss by its battle character's rank, else the
+// plain enemy icon.
+uint32_t EnemyMinimapIcon(uint32_t objectHandle) {
+    CBattleManager* battle = GetBattleManager();
+    const BtlCharaWork* chara = battle != nullptr ? battle->FindCharaByObject(objectHandle) : nullptr;
+    const uint32_t side = chara != nullptr ? chara->sideFlags : 0;
+    if ((side & kBtlSideMidRank) != 0) return "mm_boss_m"_h;
+    if ((side & kBtlSideBoss) != 0) return "mm_boss_l"_h;
+    return "mm_enemy_m"_h;
+}
+
+// An enemy is marked while its map actor stands on the floor the minimap shows and either the
+// actor's own marker byte or its map's ready byte is set.
+bool IsEnemyMarkedOnFloor(const MapTables& maps, int32_t actorIndex, const MinimapMarkTable& minimap) {
+    if (actorIndex < 0 || static_cast<uint32_t>(actorIndex) >= kMapActorCount) return false;
+    const MapActorEntry& actor = maps.actors[actorIndex];
+    if (!actor.IsUsed() || actor.result.floor != static_cast<int32_t>(minimap.area)) return false;
+    const varo::ActiveMapRecord* map = actor.result.activeMap;
+    return actor.marker != 0 || (map != nullptr && map->ready != 0);
+}
+
 bool IsOtherFloorOpen(const GDSMapMinimap& config, uint32_t area, int32_t floor) {
     const MapMinimapOverwriteGroup* group = config.FindMapMinimapOverwriteGroup(area);
     if (group == nullptr) return false;
@@ -97,6 +125,20 @@ uint32_t UpdateMinimapMarkers(CScnGameWorld& world) {
         const uint32_t icon = GetNpcMinimapIcon(npc.npcId);
         if (icon == 0) continue;
         if (world_minimap_detail::FileMinimapMarker(*minimap, npc.mapObjectHandle, icon)) ++filed;
+    }
+    // The enemies on the map, by their field characters' map actors (none on maps of kind 3).
+    const MapObjectTables* objects = world.GetMapObjects().GetTables();
+    const MapTables* maps = GetMapTables();
+    if (objects != nullptr && maps != nullptr && GetMapKind(world.GetWorldMapId()) != world_minimap_detail::kMinimapNoEnemyMapKind) {
+        for (const MapObject& object : objects->objects.records) {
+            if (object.handle == 0 || object.actorId == -1) continue;
+            if ((object.kind & world_minimap_detail::kMinimapNpcKinds) != 0 ||
+                (object.kind & world_minimap_detail::kMinimapEnemyKinds) == 0)
+                continue;
+            if (!world_minimap_detail::IsEnemyMarkedOnFloor(*maps, object.actorId, *minimap)) continue;
+            const uint32_t icon = world_minimap_detail::EnemyMinimapIcon(object.handle);
+            if (world_minimap_detail::FileMinimapMarker(*minimap, object.handle, icon)) ++filed;
+        }
     }
     // The army flags standing on the map, by the flag records bound to live field objects.
     if (const MapObjectTables* tables = world.GetMapObjects().GetTables()) {

@@ -1,5 +1,7 @@
 // The field's minimap step: once per frame the floor-switch byte is refreshed and the NPCs with
-// a live field character, and the army flags whose flag record is bound to a live field object
+// a live field character, the enemies whose field character's map actor stands on the shown floor
+// ("mm_enemy_m", "mm_boss_m" or "mm_boss_l" by their battle rank; none on maps of kind 3), and the
+// army flags whose flag record is bound to a live field object
 // ("mm_army_flag", "mm_army_flag_clear" once a bound flag's mission is cleared), get their marker
 // in the info window's minimap (one per character: a marker already there is kept as it is, a new
 // one takes the first free entry and the minimap's next serial, a full table drops it). Nothing

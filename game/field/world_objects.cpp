@@ -76,9 +76,9 @@ bool GetMapObjectCollisionSize(uint32_t handle, float* radius, float* halfHeight
     return true;
 }
 
-int32_t GetMapObjectActorIndex(uint32_t) {
-    // The records keep no map actor of their own yet.
-    return -1;
+int32_t GetMapObjectActorIndex(uint32_t handle) {
+    const MapObject* object = Live(handle);
+    return object != nullptr ? object->actorId : -1;
 }
 
 bool IsShipPresent() {
