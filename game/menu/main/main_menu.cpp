@@ -2,10 +2,12 @@
 // main_menu.h).
 #include "game/menu/main/main_menu.h"
 
+#include "engine/effect/effect_manager.h"
 #include "engine/file/res_list.h"
 #include "engine/foundation/hash.h"
 #include "engine/input/input_ctrl_list.h"
 #include "engine/input/res_input_ctrl.h"
+#include "engine/runtime/frame_clock.h"
 #include "game/camera/camera_ctrl_menu.h"
 #include "game/command/lua_command_main_menu.h"
 #include "game/data/access/key_assign_queries.h"
@@ -32,6 +34,7 @@ constexpr uint32_t kArmyBattleKeyScheme = 2;
 constexpr uint32_t kMainBackFunction = "main_back"_h;
 constexpr uint32_t kItemSelectProperty = "INVENTORY_SELECT_SINGLE_ITEMID"_h;
 constexpr uint8_t kDrawPriorityBehind = 3;
+constexpr float kBgEffectFadeTime = 0.1f;
 
 void PlayMainMenuSound(uint32_t cue) {
     PlayGameSound(GetGameSoundManager(), cue, GAME_SOUND_PARAM{{1.0f, 1.0f, 1.0f}, 0.0f, 0.0f, 0});
@@ -77,15 +80,19 @@ CMainMenu::~CMainMenu() {
 }
 
 void CMainMenu::Term() {
+    UnregisterAllMenuCharas(true);
     WithdrawItemSelectRequest();
     if (m_closing != 0) GetMainMenuScreen().closingStep = kCloseIdle;
     m_closing = 0;
     m_bgEffectHandle = 0;
+    m_bgEffectFading = 0;
     CLuaMenuObject::Term();
 }
 
 void CMainMenu::Step() {
     CLuaMenuObject::Step();
+    UpdateMenuCharas();
+    if (IsRunning()) UpdateBgEffect();
     if (m_closing != 0) StepClose();
 }
 
@@ -143,13 +150,20 @@ void CMainMenu::OnCloseLayer(uint32_t layerHash, uint32_t instance) {
     CLuaMenuObject::OnCloseLayer(layerHash, instance);
     // (The battle item list's close would resume a paused battle; the battle keeps no pause
     // request yet.)
-    if (layerHash == kMainBgLayer && m_updatePartyOnClose != 0) RefreshFieldParty();
+    if (layerHash == kMainBgLayer) {
+        UnregisterAllMenuCharas(false);
+        if (m_updatePartyOnClose != 0) RefreshFieldParty();
+    }
     if (layerHash == kHelpListHeadLayer) DisableArmyBattleControls();
 }
 
 void CMainMenu::OnCloseEndLayer(uint32_t layerHash, uint32_t instance) {
     CLuaMenuObject::OnCloseEndLayer(layerHash, instance);
-    if (layerHash == kMainBgLayer) m_bgEffectHandle = 0;
+    if (layerHash == kMainBgLayer) {
+        UnregisterAllMenuCharas(true);
+        m_bgEffectHandle = 0;
+        m_bgEffectFading = 0;
+    }
 }
 
 void CMainMenu::RefreshFieldParty() {
@@ -183,11 +197,20 @@ void CMainMenu::StepClose() {
             return;
         }
         case kCloseFadeOut:
-            // The menu characters and the background effect belong to the page set-up; with none
-            // there is nothing to fade.
+            UnregisterAllMenuCharas(false);
+            if (m_bgEffectHandle != 0 && m_bgEffectFading == 0 && varo::GetEffectComponent(m_bgEffectHandle) != nullptr) {
+                varo::SetEffectFadeOut(m_bgEffectHandle, kBgEffectFadeTime);
+                m_bgEffectFading = 1;
+                m_bgEffectFadeLeft = kBgEffectFadeTime;
+            }
             record.closingStep = kCloseWaitFade;
             return;
         case kCloseWaitFade:
+            if (m_bgEffectFadeLeft > 0.0f) {
+                m_bgEffectFadeLeft -= varo::GetFrameTime();
+                if (m_bgEffectFadeLeft > 0.0f) return;
+            }
+            UnregisterAllMenuCharas(true);
             SetDrawPriority(kDrawPriorityBehind);
             EndMenuCamera();
             record.closingStep = kCloseWaitScene;

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "engine/foundation/hash.h"
+#include "engine/foundation/math_types.h"
 #include "game/menu/lua_menu_object.h"
 
 namespace vesk {
@@ -29,6 +30,61 @@ struct ITEM_SELECT_REQUEST {
     uint8_t skipSpecial = 0;
     uint8_t strict = 0;
 };
+
+// One 3D character the menu shows: a party member or Funya made as a field object under a menu
+// name, with at most one weapon model hung on it, driven by the page scripts. Records are
+// addressed as (tag, n-th used record with that tag in slot order).
+struct MAIN_MENU_CHARA_INFO {
+    // Kept by a reset: the creation a deferred record still owes.
+    uint32_t pendingBaseId = 0;
+    float creationWait = 0.0f;
+    uint32_t creationFlags = 0;  // 0x400 party members, 0x460 Funya (0x20 or 0x40: a Funya model)
+    // Reset to these defaults on release.
+    varo::TVector3 position;
+    varo::TVector3 baseRotation;
+    float yawOffset = 0.0f;
+    float scale = 1.0f;
+    uint32_t tag = 0;
+    uint32_t charaHandle = 0;  // 0: registered by base id
+    uint32_t weaponItemOverride = 0;  // item handle whose weapon to show instead of the worn one
+    uint32_t modelHandle = 0;
+    uint32_t weaponHandles[2] = {};  // main (0) and second (1) weapon objects
+    float drawWait = 0.0f;
+    float alpha = 1.0f;
+    uint32_t firstMotion = 0;
+    uint32_t firstNextMotion = varo::ConstCrc32("立ち1L");
+    float firstBlend = 0.0f;
+    uint8_t firstMotionSlot = 0;
+    uint8_t weaponChoice = 255;  // registered weapon 0-2 of the slot; 255 the worn one
+    uint8_t used = 0;
+    uint8_t firstMotionPlayed = 0;
+    uint8_t lookAtCamera = 0;
+    uint8_t stickTurning = 0;
+    uint8_t mainWeaponRequested = 0;
+    uint8_t secondWeaponRequested = 0;
+    uint8_t mainWeaponShown = 0;
+    uint8_t secondWeaponShown = 0;
+    uint8_t fadeOutRequested = 0;
+    uint8_t fadeOutDone = 0;
+    uint8_t creationPending = 0;
+    uint8_t clothResetRequested = 0;
+    // The motion that follows the one playing (0: none), and the play it waits on.
+    uint32_t queuedNextMotion = 0;
+    uint32_t playHandle = 0;
+    uint8_t playSlot = 0;
+};
+
+// What one frame of the menu characters is given: the frame time, the global time scale, the
+// camera's eye (when there is a camera) and the right stick's horizontal value.
+struct MENU_CHARA_FRAME {
+    float dt = 0.0f;
+    float timeScale = 1.0f;
+    bool hasCamera = false;
+    varo::TVector3 cameraEye;
+    float stickX = 0.0f;
+};
+
+inline constexpr uint32_t kMainMenuCharaCount = 10;
 
 // Called once with the chosen entry: (item handle, item id, user data).
 using ItemSelectCallback = void (*)(const uint32_t* itemHandle, const uint32_t* itemId, void* user);
@@ -83,6 +139,52 @@ public:
     uint32_t GetItemSelectResultId() const { return m_itemSelectResultId; }
     uint32_t GetItemSelectResultHandle() const { return m_itemSelectResultHandle; }
 
+    // ---- Menu characters ----
+    // The first free record takes the character (base id, creation flags, tag): created now, or
+    // after 0.1 s of frames when deferred. Null when all ten records are used.
+    MAIN_MENU_CHARA_INFO* RegisterMenuChara(uint32_t tag, uint32_t baseId, uint32_t flags, bool deferred);
+    // The same for a character status handle (its base record's id); null for 0 or a handle
+    // without a base record.
+    MAIN_MENU_CHARA_INFO* RegisterMenuCharaByHandle(uint32_t tag, uint32_t charaHandle, uint32_t flags, bool deferred);
+    // Party members by kind ("select_one", "main_party", "main_party_all"), creation flags
+    // 0x400; the number registered.
+    uint32_t RegisterPartyMenuCharas(uint32_t kind, uint32_t tag, bool deferred);
+    // The field object "main_menu_chara_%d" of the record; false without the object table or a
+    // free slot (the record then stays pending).
+    bool CreateMenuCharaModel(MAIN_MENU_CHARA_INFO& record, uint32_t index);
+    MAIN_MENU_CHARA_INFO* FindMenuChara(uint32_t tag, uint32_t n);
+    // The record's position written to its model object at once (the frames write it anyway).
+    void ApplyMenuCharaPosition(const MAIN_MENU_CHARA_INFO& record);
+    // Copies `record` over the n-th record with the tag; false when there is none.
+    bool OverwriteMenuChara(uint32_t tag, uint32_t n, const MAIN_MENU_CHARA_INFO& record);
+    // Hangs the weapon model of slot 0 (main) or 1 (second) on the record's model; an existing
+    // object of the same model file is kept. False without the character, item or model.
+    bool AttachMenuCharaWeapon(MAIN_MENU_CHARA_INFO& record, uint32_t slot);
+    // 0 or 1: that weapon object deleted and its shown flag cleared; 2: both.
+    void ReleaseMenuCharaWeapon(MAIN_MENU_CHARA_INFO& record, uint32_t which);
+    // Weapons and model deleted, the record reset (free).
+    void ReleaseMenuChara(MAIN_MENU_CHARA_INFO& record);
+    // Every used record (with the tag; tag 0 does nothing): released now, or faded out.
+    void UnregisterAllMenuCharas(bool immediate);
+    void UnregisterMenuCharaTag(uint32_t tag, bool immediate);
+    // The two display flags of every loaded model cleared (hide) or set; the frames rewrite the
+    // second from the draw wait, so a lasting hide rests on the first.
+    void HideMenuCharas(bool hide);
+    // The script's motion requests; false when the kind is outside 1-5.
+    void PlayMenuCharaMotionEx(MAIN_MENU_CHARA_INFO& record, uint32_t motion, float blend, uint32_t nextMotion,
+                               bool resetOnChange);
+    bool PlayMenuCharaMotion(MAIN_MENU_CHARA_INFO& record, uint32_t kind, float blend);
+    // Whether the loaded model's motion set has the motion / plays it now.
+    bool MenuCharaHasMotion(const MAIN_MENU_CHARA_INFO& record, uint32_t motion) const;
+    bool IsMenuCharaPlayingMotion(const MAIN_MENU_CHARA_INFO& record, uint32_t motion) const;
+    // One frame: from the frame clock, the main camera and the first pad; the second form is
+    // given them (tests).
+    void UpdateMenuCharas();
+    void UpdateMenuCharas(const MENU_CHARA_FRAME& frame);
+    // The background effect "ee99000" facing the menu camera while "main_bg" is open.
+    void UpdateBgEffect();
+    const MAIN_MENU_CHARA_INFO& GetMenuChara(uint32_t index) const { return m_menuCharas[index < kMainMenuCharaCount ? index : 0]; }
+
     // ---- Selection the pages share ----
     // The character at party order [selected member] and that member's battle character; 0
     // without party data.
@@ -109,6 +211,15 @@ private:
     // Takes the published request out of the property values when it is still ours.
     void WithdrawItemSelectRequest();
 
+    // The motion request on the record's model: the motion (or the stand-by when the model lacks
+    // it), then the next one (likewise) once it has played.
+    void PlayMenuCharaRequest(MAIN_MENU_CHARA_INFO& record, uint32_t motion, uint32_t nextMotion, float blend,
+                              uint8_t slot);
+    void StepMenuChara(MAIN_MENU_CHARA_INFO& record, const MENU_CHARA_FRAME& frame);
+
+    MAIN_MENU_CHARA_INFO m_menuCharas[kMainMenuCharaCount];
+    uint8_t m_bgEffectFading = 0;
+    float m_bgEffectFadeLeft = 0.0f;  // the close waits for the background effect's fade
     ITEM_SELECT_REQUEST m_itemSelectRequest;
     ItemSelectCallback m_itemSelectCallback = nullptr;
     void* m_itemSelectUser = nullptr;
