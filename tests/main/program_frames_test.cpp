@@ -26,6 +26,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "engine/app/frame_loop.h"
 #include "engine/app/frame_services_engine.h"
 #include "engine/app/screen_settings.h"
+#include "engine/camera/camera.h"
 #include "engine/camera/camera_list.h"
 #include "engine/config/tag_dispatch.h"
 #include "engine/file/file_load_manager.h"
@@ -5919,6 +5920,83 @@ TEST_F(ProgramFrames, TheBattleTimersPlayTheDefeatSlowMotionAndDropsFallAtABattl
     EXPECT_FALSE(battle->DropAtChara(chara, vesk::DROP_KIND_PINK_SOUL));  // a stale handle
     drops->ClearAll(false);
     Frames(1);
+}
+
+// The main menu's top page shows the main party in 3D: the page's script registers the members
+// as menu characters when the background opens, the frames create each one's field object after
+// the deferral, hang the main weapon's model on its hand, place it at the script's position and
+// turn it toward the camera; the menu's close releases every one of those objects.
+TEST_F(ProgramFrames, TheMainMenuShowsThePartysMenuCharactersWithTheirWeaponsAndReleasesThemAtTheClose) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::GameDataTableSet* data = vesk::GetGameDataContainer();
+    vesk::CScnStateTrg& trigger = vesk::GetScnStateTrg();
+    trigger.ResetSceneRequests();
+    vesk::CRpgStateMachine& machine = field->GetMachine();
+    vesk::FieldStateContext context = vesk::CRpgStateMachine::MakeStepContext(field, nullptr, 0.0f);
+    context.nextState = vesk::kFieldStateMoveMain;
+    machine.Change(context);
+    Frames(3);
+    ASSERT_EQ(machine.GetCurrentNumber(), vesk::kFieldStateMoveMain);
+    const vesk::CharaHandle leader = data->partyStatus.m_Collection.handles[0];
+    ASSERT_TRUE(leader);
+    const vesk::ItemHandle sword = data->inventoryStatus.AddItem(3001, 1, nullptr);
+    ASSERT_TRUE(sword);
+    ASSERT_TRUE(data->charaStatus.EquipCharaWeaponSet(leader, sword, 0, 0));
+
+    plat::input::SetKeyDown(0x49, true);  // I: the main menu
+    Frames(1);
+    plat::input::SetKeyDown(0x49, false);
+    vesk::CMainMenu* menu = nullptr;
+    for (int i = 0; i < 120 && (menu == nullptr || !menu->IsCtrlTakingInput("main_cmd"_h)); ++i) {
+        Frames(1);
+        menu = vesk::FindMainMenu();
+    }
+    ASSERT_NE(menu, nullptr);
+    vesk::CMapObjectManager& objects = world->GetMapObjects();
+    const vesk::MAIN_MENU_CHARA_INFO& chara = menu->GetMenuChara(0);
+    ASSERT_EQ(chara.used, 1);
+    EXPECT_EQ(chara.tag, "main_top"_h);
+    EXPECT_EQ(chara.charaHandle, leader.value);
+    auto loaded = [&objects](uint32_t handle) {
+        const vesk::MapObject* object = objects.FindMapObjectByHandle(handle);
+        return object != nullptr && object->loadState == vesk::kMapObjectLoadReady;
+    };
+    for (int i = 0; i < 600 && !(loaded(chara.modelHandle) && loaded(chara.weaponHandles[0])); ++i) Frames(1);
+    ASSERT_TRUE(loaded(chara.modelHandle));
+    ASSERT_TRUE(loaded(chara.weaponHandles[0]));
+    Frames(3);  // the draw wait counts from the frame its weapon is there
+    const uint32_t body = chara.modelHandle;
+    const uint32_t weapon = chara.weaponHandles[0];
+    const vesk::MapObject* model = objects.FindMapObjectByHandle(body);
+    EXPECT_STREQ(model->name, "main_menu_chara_0");
+    EXPECT_FLOAT_EQ(model->position.x, -1.2f);
+    EXPECT_EQ(chara.mainWeaponShown, 1);
+    EXPECT_EQ(chara.firstMotionPlayed, 1);
+    const varo::CCamera* camera = varo::GetCamera(0);
+    ASSERT_NE(camera, nullptr);
+    const TVector3 eye = camera->GetEye();
+    EXPECT_NEAR(chara.yawOffset, std::atan2(eye.x + 1.2f, eye.z), 1e-4f);
+    EXPECT_NE(model->applyFlags & varo::kObjectDisplay, 0u);  // its draw wait has run out
+    const vesk::MapObject* held = objects.FindMapObjectByHandle(weapon);
+    char name[32];
+    std::snprintf(name, sizeof name, "menu_wp_%08x_w0", leader.value);
+    EXPECT_STREQ(held->name, name);
+    EXPECT_NE(std::string(held->modelFile).find("sample_chara.objb"), std::string::npos);
+    EXPECT_EQ(held->attachParent, body);
+    EXPECT_EQ(held->attachBone, "r_wph1"_h);
+
+    ASSERT_TRUE(vesk::GetMenuController()->QueueCommand(vesk::kMainMenuName, "main_cmd"_h, "CMD_BACK"_h));
+    for (int i = 0; i < 120 && machine.GetCurrentNumber() == vesk::kFieldStateMenu; ++i) Frames(1);
+    EXPECT_EQ(machine.GetCurrentNumber(), vesk::kFieldStateMoveMain);
+    EXPECT_EQ(objects.FindMapObjectByHandle(body), nullptr);
+    EXPECT_EQ(objects.FindMapObjectByHandle(weapon), nullptr);
+    data->charaStatus.UnequipCharaColumn(leader, 0, 0);
+    data->inventoryStatus.RemoveItem(sword, 1);
+    trigger.ResetSceneRequests();
+    SettleField(*field);
 }
 
 }  // namespace
