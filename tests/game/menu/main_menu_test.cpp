@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <initializer_list>
 
 #include "engine/file/res_list.h"
 #include "engine/foundation/allocator.h"
@@ -25,7 +26,8 @@ namespace {
 
 using varo::operator""_h;
 
-// OnBack answers `back_answer`; Cmd runs one main menu command and hands its results back.
+// OnBack answers `back_answer`; Cmd runs one main menu command and hands its results back (CmdN
+// with any arguments, the strings "T" and "F" passed as booleans).
 constexpr const char* kLayerScript = R"(
 back_answer = 0
 backs = 0
@@ -34,6 +36,9 @@ function Cmd(hash, a, b) return funcLuaMainMenuCommand(hash, a, b) end
 function Cmd1(hash, a) return funcLuaMainMenuCommand(hash, a) end
 function Cmd0(hash) return funcLuaMainMenuCommand(hash) end
 function CmdFalse(hash) return funcLuaMainMenuCommand(hash, false) end
+local function Arg(v) if v == "T" then return true elseif v == "F" then return false end return v end
+local function Args(n, v, ...) if n == 0 then return end return Arg(v), Args(n - 1, ...) end
+function CmdN(...) return funcLuaMainMenuCommand(Args(select("#", ...), ...)) end
 )";
 
 class MainMenuTest : public ::testing::Test {
@@ -99,6 +104,24 @@ protected:
         static const char* const kFunctions[3] = {"Cmd0", "Cmd1", "Cmd"};
         varo::ScriptValue result = varo::ScriptValue::None();
         EXPECT_TRUE(menu->GetLayerScript().Call(kFunctions[count], call, count + 1, &result, 1)) << name;
+        if (result.type == varo::kScriptFloat) return static_cast<int32_t>(result.value.f);
+        return result.value.i;
+    }
+    // A script boolean for CommandN.
+    static varo::ScriptValue Flag(bool on) {
+        varo::ScriptValue v{};
+        v.value.s = on ? "T" : "F";
+        v.type = varo::kScriptString;
+        v.count = 1;
+        return v;
+    }
+    // A command with up to seven arguments of any script type.
+    int32_t CommandN(const char* name, std::initializer_list<varo::ScriptValue> args) {
+        varo::ScriptValue call[8] = {CLuaMenuObject::Unsigned(varo::CalcNameHash(name))};
+        int32_t count = 1;
+        for (const varo::ScriptValue& arg : args) call[count++] = arg;
+        varo::ScriptValue result = varo::ScriptValue::None();
+        EXPECT_TRUE(menu->GetLayerScript().Call("CmdN", call, count, &result, 1)) << name;
         if (result.type == varo::kScriptFloat) return static_cast<int32_t>(result.value.f);
         return result.value.i;
     }
@@ -311,6 +334,152 @@ TEST_F(MainMenuTest, TheSelectedMembersItemIsTheWornOneOrARegisteredWeapon) {
     charas.ReleaseChara(hero);
     const varo::ScriptValue slot0[1] = {CLuaMenuObject::Number(0)};
     EXPECT_EQ(Command("CMND_GET_SELECT_CHARA_INVENTORY_HDL", slot0, 1), 0);  // a stale entry
+}
+
+// The menu character commands on records that wait for their field objects (no field world
+// here): which argument lists register, and what the records then hold.
+TEST_F(MainMenuTest, TheMenuCharaRegistrationCommandsRefuseMissingArguments) {
+    using V = varo::ScriptValue;
+    auto n = [](float value) { return CLuaMenuObject::Number(value); };
+    const V yes = Flag(true);
+    const V no = Flag(false);
+    struct Case {
+        const char* command;
+        std::initializer_list<V> args;
+        int32_t answer;
+        uint32_t flags;  // of the new record; 0: none registered
+    };
+    const Case cases[] = {
+        {"REGIST_MENU_CHARA", {n(5), n(0x10)}, 0, 0},
+        {"REGIST_MENU_CHARA", {n(5), n(0x10), n(0)}, 0, 0},  // handle 0
+        {"REGIST_MENU_CHARA", {n(5), n(0x10), n(101), no}, 1, 0},
+        {"REGIST_MENU_CHARA", {n(5), n(0x10), n(101), yes}, 1, 0x10},
+        {"REGIST_MENU_CHARA_FUNYA", {n(5)}, 0, 0},
+        {"REGIST_MENU_CHARA_FUNYA", {n(5), n(0)}, 0, 0},
+        {"REGIST_MENU_CHARA_FUNYA", {n(5), n(102), yes}, 1, 0x460},
+        {"REGIST_MENU_CHARA_FUNYA", {n(5), n(0x20001)}, 1, 0},  // no such character
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(CommandN(c.command, c.args), c.answer) << c.command << " " << c.args.size();
+        const MAIN_MENU_CHARA_INFO* record = menu->FindMenuChara(5, 0);
+        EXPECT_EQ(record != nullptr ? record->creationFlags : 0u, c.flags) << c.command << " " << c.args.size();
+        menu->UnregisterAllMenuCharas(true);
+    }
+}
+
+TEST_F(MainMenuTest, TheMenuCharaRecordsAreTenAndAddressedByTagInSlotOrder) {
+    for (uint32_t i = 0; i < kMainMenuCharaCount; ++i)
+        ASSERT_NE(menu->RegisterMenuChara(i % 2 == 0 ? 7 : 8, 101, 0x400, false), nullptr) << i;
+    // The eleventh finds no record; the command still answers true.
+    EXPECT_EQ(menu->RegisterMenuChara(7, 101, 0x400, false), nullptr);
+    EXPECT_EQ(CommandN("REGIST_MENU_CHARA", {CLuaMenuObject::Number(9), CLuaMenuObject::Number(0x10),
+                                             CLuaMenuObject::Number(101), Flag(true)}),
+              1);
+    EXPECT_EQ(menu->FindMenuChara(9, 0), nullptr);
+    // Nothing was made (no field world), so every record still waits for its object.
+    EXPECT_EQ(menu->GetMenuChara(9).creationPending, 1);
+
+    // Slot 0 freed and taken again by a later registration: it is tag 7's first record again.
+    MAIN_MENU_CHARA_INFO* first = menu->FindMenuChara(7, 0);
+    ASSERT_EQ(first, &menu->GetMenuChara(0));
+    EXPECT_EQ(menu->FindMenuChara(7, 1), &menu->GetMenuChara(2));
+    EXPECT_EQ(menu->FindMenuChara(7, 5), nullptr);
+    menu->ReleaseMenuChara(*first);
+    EXPECT_EQ(first->used, 0);
+    EXPECT_EQ(menu->FindMenuChara(7, 0), &menu->GetMenuChara(2));
+    ASSERT_EQ(menu->RegisterMenuChara(7, 102, 0x460, true), &menu->GetMenuChara(0));
+    EXPECT_EQ(menu->FindMenuChara(7, 0), &menu->GetMenuChara(0));
+    EXPECT_EQ(menu->FindMenuChara(7, 1), &menu->GetMenuChara(2));
+
+    // Unregistering: tag 0 touches nothing; otherwise a fade, or at once.
+    EXPECT_EQ(CommandN("UNREGIST_MENU_CHARA_TAG_ALL", {CLuaMenuObject::Number(0), Flag(true)}), 1);
+    EXPECT_NE(menu->FindMenuChara(8, 0), nullptr);
+    EXPECT_EQ(CommandN("UNREGIST_MENU_CHARA_TAG_ALL", {CLuaMenuObject::Number(8)}), 1);
+    EXPECT_EQ(menu->FindMenuChara(8, 4)->fadeOutRequested, 1);
+    EXPECT_EQ(menu->FindMenuChara(7, 0)->fadeOutRequested, 0);
+    EXPECT_EQ(CommandN("UNREGIST_MENU_CHARA_ALL", {Flag(true)}), 1);
+    for (uint32_t i = 0; i < kMainMenuCharaCount; ++i) EXPECT_EQ(menu->GetMenuChara(i).used, 0) << i;
+}
+
+TEST_F(MainMenuTest, SetMenuCharaInfoWritesTheNamedProperty) {
+    using V = varo::ScriptValue;
+    auto n = [](float value) { return CLuaMenuObject::Number(value); };
+    auto h = [](const char* name) { return CLuaMenuObject::Unsigned(varo::CalcNameHash(name)); };
+    ASSERT_NE(menu->RegisterMenuChara(3, 101, 0x400, true), nullptr);
+    MAIN_MENU_CHARA_INFO& record = *menu->RegisterMenuChara(3, 101, 0x400, true);  // index 1
+    auto set = [&](const char* property, std::initializer_list<V> values) {
+        std::vector<V> args = {n(3), n(1), h(property)};
+        args.insert(args.end(), values.begin(), values.end());
+        varo::ScriptValue call[8] = {CLuaMenuObject::Unsigned(varo::CalcNameHash("SET_MENU_CHARA_INFO"))};
+        for (size_t i = 0; i < args.size(); ++i) call[i + 1] = args[i];
+        varo::ScriptValue result = V::None();
+        EXPECT_TRUE(menu->GetLayerScript().Call("CmdN", call, static_cast<int32_t>(args.size() + 1), &result, 1));
+        EXPECT_EQ(result.value.i, 1) << property;
+    };
+    set("vPos", {n(1.5f), n(-2), n(3)});
+    EXPECT_EQ(record.position.x, 1.5f);
+    EXPECT_EQ(record.position.y, -2.0f);
+    EXPECT_EQ(record.position.z, 3.0f);
+    set("addRot", {n(0.5f)});
+    EXPECT_EQ(record.yawOffset, 0.5f);
+    set("vScale", {n(2)});
+    EXPECT_EQ(record.scale, 2.0f);
+    set("isLookAtCamera", {Flag(true)});
+    set("isControll", {Flag(true)});
+    EXPECT_EQ(record.lookAtCamera, 1);
+    EXPECT_EQ(record.stickTurning, 1);
+    set("isReserveAddWeaponMain", {n(2)});
+    EXPECT_EQ(record.mainWeaponRequested, 1);
+    EXPECT_EQ(record.weaponChoice, 2);
+    set("isReserveAddWeaponSub", {});  // replaces the main request, choice back to the worn one
+    EXPECT_EQ(record.mainWeaponRequested, 0);
+    EXPECT_EQ(record.secondWeaponRequested, 1);
+    EXPECT_EQ(record.weaponChoice, 255);
+    set("invEquipHdl", {n(0x30004)});
+    EXPECT_EQ(record.weaponItemOverride, 0x30004u);
+    set("isReserveWeaponCancel", {});
+    EXPECT_EQ(record.secondWeaponRequested, 0);
+    EXPECT_EQ(record.weaponItemOverride, 0u);
+    set("fDrawWaitTime", {n(0.25f)});
+    EXPECT_EQ(record.drawWait, 0.25f);
+    set("firstMotName", {h("walk")});
+    set("firstNextMotName", {h("run")});
+    set("firstPlayMotSlot", {n(2)});
+    EXPECT_EQ(record.firstMotion, varo::CalcNameHash("walk"));
+    EXPECT_EQ(record.firstNextMotion, varo::CalcNameHash("run"));
+    EXPECT_EQ(record.firstMotionSlot, 2);
+    const MAIN_MENU_CHARA_INFO before = record;
+    set("notAProperty", {n(9)});
+    EXPECT_EQ(std::memcmp(&before, &record, sizeof record), 0);
+    EXPECT_EQ(menu->GetMenuChara(0).scale, 1.0f);  // only the addressed record changed
+}
+
+// Motions asked of a character whose model is not there yet become its first motion; the kind
+// form refuses kinds outside 1-5 and tag 0.
+TEST_F(MainMenuTest, MotionRequestsBeforeTheModelBecomeTheFirstMotion) {
+    auto n = [](float value) { return CLuaMenuObject::Number(value); };
+    auto h = [](const char* name) { return CLuaMenuObject::Unsigned(varo::CalcNameHash(name)); };
+    MAIN_MENU_CHARA_INFO& record = *menu->RegisterMenuChara(4, 101, 0x400, true);
+    EXPECT_EQ(CommandN("PLAY_MENU_CHARA_MOTION_EX", {n(4), n(0), h("jump"), n(0.2f), h("land")}), 1);
+    EXPECT_EQ(record.firstMotion, varo::CalcNameHash("jump"));
+    EXPECT_EQ(record.firstNextMotion, varo::CalcNameHash("land"));
+    EXPECT_FLOAT_EQ(record.firstBlend, 0.2f);
+    EXPECT_EQ(CommandN("PLAY_MENU_CHARA_MOTION_EX", {n(4), n(0), h("wave")}), 1);
+    EXPECT_EQ(record.firstMotion, 0u);
+    EXPECT_EQ(record.firstNextMotion, varo::CalcNameHash("wave"));
+    EXPECT_FLOAT_EQ(record.firstBlend, 0.0f);
+
+    struct Case {
+        float tag;
+        float kind;
+        int32_t answer;
+    };
+    for (const Case& c : {Case{4, 0, 0}, Case{4, 6, 0}, Case{0, 3, 0}, Case{4, 1, 1}, Case{4, 5, 1}, Case{9, 2, 1}})
+        EXPECT_EQ(CommandN("PLAY_MENU_CHARA_MOTION", {n(c.tag), n(0), n(c.kind), n(0.1f)}), c.answer)
+            << c.tag << "/" << c.kind;
+    EXPECT_EQ(CommandN("IS_MENU_CHARA_EXIST_ANIME", {n(4), n(0), h("wave")}), 0);  // still loading
+    EXPECT_EQ(CommandN("IS_MENU_CHARA_PLAY_ANIME", {n(4), n(0), h("wave")}), 0);
+    EXPECT_EQ(CommandN("DELETE_MENU_CHARA_WEAPON", {n(4), n(0)}), 1);
 }
 
 }  // namespace
