@@ -27,6 +27,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "engine/app/frame_services_engine.h"
 #include "engine/app/screen_settings.h"
 #include "engine/camera/camera.h"
+#include "engine/runtime/frame_clock.h"
 #include "engine/camera/camera_list.h"
 #include "engine/config/tag_dispatch.h"
 #include "engine/file/file_load_manager.h"
@@ -5996,6 +5997,113 @@ TEST_F(ProgramFrames, TheMainMenuShowsThePartysMenuCharactersWithTheirWeaponsAnd
     data->charaStatus.UnequipCharaColumn(leader, 0, 0);
     data->inventoryStatus.RemoveItem(sword, 1);
     trigger.ResetSceneRequests();
+    SettleField(*field);
+}
+
+// The menu characters' frames on real models: a deferred record is made in the first frame after
+// 0.1 s, the right stick turns a model by a fixed step whatever its deflection and the turn wraps
+// past a full circle, a fade-out takes three frames before the record is released, and a second
+// weapon asked for replaces the main weapon's object.
+TEST_F(ProgramFrames, TheMainMenuCharactersFramesCreateTurnFadeAndSwapWeapons) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::GameDataTableSet* data = vesk::GetGameDataContainer();
+    vesk::GetScnStateTrg().ResetSceneRequests();
+    vesk::CRpgStateMachine& machine = field->GetMachine();
+    vesk::FieldStateContext context = vesk::CRpgStateMachine::MakeStepContext(field, nullptr, 0.0f);
+    context.nextState = vesk::kFieldStateMoveMain;
+    machine.Change(context);
+    Frames(3);
+    const vesk::CharaHandle leader = data->partyStatus.m_Collection.handles[0];
+    ASSERT_TRUE(leader);
+    const vesk::ItemHandle sword = data->inventoryStatus.AddItem(3001, 1, nullptr);
+    ASSERT_TRUE(data->charaStatus.EquipCharaWeaponSet(leader, sword, 0, 0));
+    plat::input::SetKeyDown(0x49, true);  // I: the main menu
+    Frames(1);
+    plat::input::SetKeyDown(0x49, false);
+    vesk::CMainMenu* menu = nullptr;
+    for (int i = 0; i < 120 && (menu == nullptr || !menu->IsCtrlTakingInput("main_cmd"_h)); ++i) {
+        Frames(1);
+        menu = vesk::FindMainMenu();
+    }
+    ASSERT_NE(menu, nullptr);
+    menu->UnregisterAllMenuCharas(true);
+    vesk::CMapObjectManager& objects = world->GetMapObjects();
+    auto loaded = [&objects](uint32_t handle) {
+        const vesk::MapObject* object = objects.FindMapObjectByHandle(handle);
+        return object != nullptr && object->loadState == vesk::kMapObjectLoadReady;
+    };
+
+    vesk::MAIN_MENU_CHARA_INFO* chara = menu->RegisterMenuChara(0x77, 101, 0x400, true);
+    ASSERT_EQ(chara, &menu->GetMenuChara(0));
+    float waitBefore = 0.0f;
+    for (int i = 0; i < 30 && chara->creationPending != 0; ++i) {
+        waitBefore = chara->creationWait;
+        Frames(1);
+    }
+    ASSERT_EQ(chara->creationPending, 0);
+    EXPECT_LE(waitBefore, 0.1f);
+    EXPECT_GT(waitBefore + varo::GetFrameTime(), 0.1f);
+    for (int i = 0; i < 600 && !loaded(chara->modelHandle); ++i) Frames(1);
+    ASSERT_TRUE(loaded(chara->modelHandle));
+    Frames(3);
+
+    chara->stickTurning = 1;
+    vesk::MENU_CHARA_FRAME frame;
+    struct Turn {
+        float stick;
+        float startYaw;
+        float yaw;
+    };
+    const Turn turns[] = {{0.5f, 0.0f, 0.04f}, {1.0f, 0.04f, 0.08f}, {-0.3f, 0.08f, 0.04f},
+                          {0.0f, 0.04f, 0.04f}, {1.0f, 6.2731855f, 0.0f}};  // past 2 pi: 0
+    for (const Turn& t : turns) {
+        chara->yawOffset = t.startYaw;
+        frame.stickX = t.stick;
+        menu->UpdateMenuCharas(frame);
+        EXPECT_NEAR(chara->yawOffset, t.yaw, 1e-5f) << t.stick << " from " << t.startYaw;
+    }
+    const vesk::MapObject* body = objects.FindMapObjectByHandle(chara->modelHandle);
+    EXPECT_FLOAT_EQ(body->rotation.y, chara->baseRotation.y + chara->yawOffset);
+    chara->stickTurning = 0;
+
+    const uint32_t bodyHandle = chara->modelHandle;
+    menu->UnregisterMenuCharaTag(0x77, false);
+    for (float alpha : {0.6f, 0.2f}) {
+        Frames(1);
+        EXPECT_NEAR(chara->alpha, alpha, 1e-5f);
+        EXPECT_EQ(chara->used, 1);
+    }
+    Frames(1);
+    EXPECT_EQ(chara->used, 0);
+    EXPECT_EQ(objects.FindMapObjectByHandle(bodyHandle), nullptr);
+
+    vesk::MAIN_MENU_CHARA_INFO* member = menu->RegisterMenuCharaByHandle(0x78, leader.value, 0x400, false);
+    ASSERT_NE(member, nullptr);
+    member->mainWeaponRequested = 1;
+    for (int i = 0; i < 600 && !loaded(member->weaponHandles[0]); ++i) Frames(1);
+    ASSERT_TRUE(loaded(member->weaponHandles[0]));
+    const uint32_t mainWeapon = member->weaponHandles[0];
+    // The same weapon asked for again keeps its object.
+    EXPECT_TRUE(menu->AttachMenuCharaWeapon(*member, 0));
+    EXPECT_EQ(member->weaponHandles[0], mainWeapon);
+    member->secondWeaponRequested = 1;
+    Frames(1);
+    EXPECT_EQ(objects.FindMapObjectByHandle(mainWeapon), nullptr);
+    EXPECT_EQ(member->weaponHandles[0], 0u);
+    EXPECT_EQ(member->mainWeaponShown, 0);
+    EXPECT_EQ(member->secondWeaponShown, 1);
+    EXPECT_EQ(member->weaponHandles[1], 0u);  // the sword has no second weapon model
+
+    menu->UnregisterAllMenuCharas(true);
+    ASSERT_TRUE(vesk::GetMenuController()->QueueCommand(vesk::kMainMenuName, "main_cmd"_h, "CMD_BACK"_h));
+    for (int i = 0; i < 120 && machine.GetCurrentNumber() == vesk::kFieldStateMenu; ++i) Frames(1);
+    EXPECT_EQ(machine.GetCurrentNumber(), vesk::kFieldStateMoveMain);
+    data->charaStatus.UnequipCharaColumn(leader, 0, 0);
+    data->inventoryStatus.RemoveItem(sword, 1);
+    vesk::GetScnStateTrg().ResetSceneRequests();
     SettleField(*field);
 }
 

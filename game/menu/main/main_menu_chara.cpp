@@ -143,6 +143,12 @@ varo::TVector4 MenuBgLookAtQuaternion(const varo::TVector3& from, const varo::TV
     return varo::TVector4(cy * sp, sy * cp, -sy * sp, cy * cp);
 }
 
+// Every cloth of the model starts again from its rest pose.
+void ResetMenuCharaCloth(varo::CObject* model) {
+    uint8_t mode = 0;  // a full reset
+    model->SendEvent("ResetCloth"_h, &mode, 1);
+}
+
 void SetMenuCharaDisplayBit(MapObject& object, uint32_t bit, bool on) {
     object.applyFlags = on ? (object.applyFlags | bit) : (object.applyFlags & ~bit);
 }
@@ -484,6 +490,7 @@ void CMainMenu::StepMenuChara(MAIN_MENU_CHARA_INFO& record, const MENU_CHARA_FRA
     if (record.firstMotionPlayed == 0) {
         const uint32_t first = record.firstMotion != 0 ? record.firstMotion : record.firstNextMotion;
         const uint32_t next = record.firstMotion != 0 ? record.firstNextMotion : 0;
+        ResetMenuCharaCloth(model);
         if (model->FindProperty("CCharaReflectionProbe"_h, false) == nullptr) varo::AddCharaReflectionProbe(model);
         PlayMenuCharaRequest(record, first, next, record.firstBlend, record.firstMotionSlot);
         record.firstMotionPlayed = 1;
@@ -497,7 +504,10 @@ void CMainMenu::StepMenuChara(MAIN_MENU_CHARA_INFO& record, const MENU_CHARA_FRA
             record.queuedNextMotion = 0;
         }
     }
-    record.clothResetRequested = 0;
+    if (record.clothResetRequested != 0) {
+        ResetMenuCharaCloth(model);
+        record.clothResetRequested = 0;
+    }
 
     object->position = record.position;
     if (record.scale != object->scale.x || record.scale != object->scale.y || record.scale != object->scale.z)
