@@ -7,6 +7,7 @@
 #include "engine/foundation/hash.h"
 #include "engine/input/input_ctrl_list.h"
 #include "engine/input/res_input_ctrl.h"
+#include "engine/pipeline/render_pipeline.h"
 #include "engine/runtime/frame_clock.h"
 #include "game/camera/camera_ctrl_menu.h"
 #include "game/command/lua_command_main_menu.h"
@@ -35,6 +36,14 @@ constexpr uint32_t kMainBackFunction = "main_back"_h;
 constexpr uint32_t kItemSelectProperty = "INVENTORY_SELECT_SINGLE_ITEMID"_h;
 constexpr uint8_t kDrawPriorityBehind = 3;
 constexpr float kBgEffectFadeTime = 0.1f;
+
+// The render pipeline's environment for the menu characters (their reflection probe), set up
+// while the background is open; the pipeline takes the request at its next frame.
+constexpr uint32_t kMenuCharaEnvironmentSetUp = 1;
+constexpr uint32_t kMenuCharaEnvironmentRelease = 2;
+void RequestMenuCharaEnvironment(uint32_t request) {
+    varo::GetRenderPipeline().m_reflectionProbeRequest = request;
+}
 
 void PlayMainMenuSound(uint32_t cue) {
     PlayGameSound(GetGameSoundManager(), cue, GAME_SOUND_PARAM{{1.0f, 1.0f, 1.0f}, 0.0f, 0.0f, 0});
@@ -81,6 +90,7 @@ CMainMenu::~CMainMenu() {
 
 void CMainMenu::Term() {
     UnregisterAllMenuCharas(true);
+    ReleaseMenuCharaEnvironment();
     WithdrawItemSelectRequest();
     if (m_closing != 0) GetMainMenuScreen().closingStep = kCloseIdle;
     m_closing = 0;
@@ -138,6 +148,8 @@ void CMainMenu::OnOpenLayer(uint32_t layerHash, uint32_t instance) {
     }
     if (layerHash != kMainBgLayer) return;
     ResetDrawPriority();
+    RequestMenuCharaEnvironment(kMenuCharaEnvironmentSetUp);
+    m_menuCharaEnvironment = 1;
     m_updatePartyOnClose = 1;
     m_saveDataLoaded = 0;
     m_partyModelsChanged = 0;
@@ -161,9 +173,17 @@ void CMainMenu::OnCloseEndLayer(uint32_t layerHash, uint32_t instance) {
     CLuaMenuObject::OnCloseEndLayer(layerHash, instance);
     if (layerHash == kMainBgLayer) {
         UnregisterAllMenuCharas(true);
+        ReleaseMenuCharaEnvironment();
         m_bgEffectHandle = 0;
         m_bgEffectFading = 0;
     }
+}
+
+void CMainMenu::ReleaseMenuCharaEnvironment() {
+    // Only an environment this screen asked for is given back.
+    if (m_menuCharaEnvironment == 0) return;
+    RequestMenuCharaEnvironment(kMenuCharaEnvironmentRelease);
+    m_menuCharaEnvironment = 0;
 }
 
 void CMainMenu::RefreshFieldParty() {

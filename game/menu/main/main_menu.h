@@ -208,6 +208,8 @@ public:
 private:
     // The field party rebuilt from what the menu changed.
     void RefreshFieldParty();
+    // The render pipeline's menu character environment given back when this screen set it up.
+    void ReleaseMenuCharaEnvironment();
     // Takes the published request out of the property values when it is still ours.
     void WithdrawItemSelectRequest();
 
@@ -220,6 +222,7 @@ private:
     MAIN_MENU_CHARA_INFO m_menuCharas[kMainMenuCharaCount];
     uint8_t m_bgEffectFading = 0;
     float m_bgEffectFadeLeft = 0.0f;  // the close waits for the background effect's fade
+    uint8_t m_menuCharaEnvironment = 0;  // 1 while the pipeline holds the menu character environment
     ITEM_SELECT_REQUEST m_itemSelectRequest;
     ItemSelectCallback m_itemSelectCallback = nullptr;
     void* m_itemSelectUser = nullptr;

@@ -14,6 +14,7 @@
 #include "engine/runtime/thread_utility.h"
 #include "engine/script/obj_lua.h"
 #include "engine/script/res_script_kinds.h"
+#include "engine/pipeline/render_pipeline.h"
 #include "game/command/lua_command_main_menu.h"
 #include "game/menu/main_menu_screen.h"
 #include "game/menu/menu_controller.h"
@@ -480,6 +481,21 @@ TEST_F(MainMenuTest, MotionRequestsBeforeTheModelBecomeTheFirstMotion) {
     EXPECT_EQ(CommandN("IS_MENU_CHARA_EXIST_ANIME", {n(4), n(0), h("wave")}), 0);  // still loading
     EXPECT_EQ(CommandN("IS_MENU_CHARA_PLAY_ANIME", {n(4), n(0), h("wave")}), 0);
     EXPECT_EQ(CommandN("DELETE_MENU_CHARA_WEAPON", {n(4), n(0)}), 1);
+}
+
+// The background's open asks the render pipeline for the menu characters' environment and its
+// close gives it back (the characters go at once); a screen that holds none gives nothing back.
+TEST_F(MainMenuTest, TheBackgroundHoldsTheMenuCharaEnvironmentWhileOpen) {
+    varo::CRenderPipeline& pipeline = varo::GetRenderPipeline();
+    EXPECT_EQ(pipeline.m_reflectionProbeRequest, 1u);
+    ASSERT_NE(menu->RegisterMenuChara(2, 101, 0x400, true), nullptr);
+    menu->SetLayerOpen("main_bg"_h, 0, false);
+    for (int i = 0; i < 5 && menu->FindLayerObject("main_bg"_h, 0) != nullptr; ++i) Frames(1);
+    EXPECT_EQ(pipeline.m_reflectionProbeRequest, 2u);
+    EXPECT_EQ(menu->FindMenuChara(2, 0), nullptr);
+    pipeline.m_reflectionProbeRequest = 0;
+    menu->Term();
+    EXPECT_EQ(pipeline.m_reflectionProbeRequest, 0u);
 }
 
 }  // namespace
