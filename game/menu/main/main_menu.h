@@ -4,7 +4,9 @@
 // closes in steps: StartClose, then one step a frame until step 4, where the menu scene brings
 // the field back and answers with FinishClose; step 5 closes the screen. The closing step lives in
 // the main menu screen's record (main_menu_screen.h), which the menu scene reads. While a close
-// runs the screen takes no input. Main thread only.
+// runs the screen takes no input. The pages' 3D characters (main_menu_chara.cpp) live only while
+// "main_bg" is open: its close fades them, its close end, close step 3 and Term release them.
+// Main thread only.
 #pragma once
 
 #include <cstdint>

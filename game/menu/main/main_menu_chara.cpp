@@ -143,7 +143,8 @@ varo::TVector4 MenuBgLookAtQuaternion(const varo::TVector3& from, const varo::TV
     return varo::TVector4(cy * sp, sy * cp, -sy * sp, cy * cp);
 }
 
-// Every cloth of the model starts again from its rest pose.
+// Every cloth of the model starts again from its rest pose, and its secondary motion settles
+// with its full count of sub-steps.
 void ResetMenuCharaCloth(varo::CObject* model) {
     uint8_t mode = 0;  // a full reset
     model->SendEvent("ResetCloth"_h, &mode, 1);
@@ -490,6 +491,8 @@ void CMainMenu::StepMenuChara(MAIN_MENU_CHARA_INFO& record, const MENU_CHARA_FRA
     if (record.firstMotionPlayed == 0) {
         const uint32_t first = record.firstMotion != 0 ? record.firstMotion : record.firstNextMotion;
         const uint32_t next = record.firstMotion != 0 ? record.firstNextMotion : 0;
+        // The character takes its light at once, its cloth and secondary motion settle anew.
+        object->lightFlags |= kMapObjectLightSnap;
         ResetMenuCharaCloth(model);
         if (model->FindProperty("CCharaReflectionProbe"_h, false) == nullptr) varo::AddCharaReflectionProbe(model);
         PlayMenuCharaRequest(record, first, next, record.firstBlend, record.firstMotionSlot);
