@@ -88,7 +88,7 @@ uint32_t MenuCharaMotionOrStand(uint32_t motion, varo::CObject* model) {
 
 // The item of weapon slot 0 or 1 of a character: a registered weapon by choice (below 128), else
 // the worn one; when the choice names no record, the worn one.
-ItemHandle WeaponItemOfSlot(CharaHandle chara, uint32_t slot, uint8_t choice) {
+ItemHandle MenuCharaWeaponItem(CharaHandle chara, uint32_t slot, uint8_t choice) {
     const CharaListEntry* entry = GetCharaStatus(chara);
     if (entry == nullptr || entry->status == nullptr || slot > kMenuCharaSecondWeaponSlot) return ItemHandle{};
     const VS_CHARA_STATUS_P& status = *entry->status;
@@ -100,7 +100,7 @@ ItemHandle WeaponItemOfSlot(CharaHandle chara, uint32_t slot, uint8_t choice) {
 }
 
 // The "TYPE" tag of a weapon motion file is filled with "510"; other tags stay.
-bool BuildWeaponMotionFile(char* out, uint32_t capacity, uint32_t motionId) {
+bool BuildMenuWeaponMotionFile(char* out, uint32_t capacity, uint32_t motionId) {
     const GDSCharaMotion* motions = LoadedGameTable<GDSCharaMotion>(GameDataSlot::CharaMotion);
     char raw[kCharaPathCapacity] = {};
     if (motions == nullptr || motionId == 0 || !motions->BuildMotionSetPath(raw, sizeof raw, motionId, false)) return false;
@@ -275,7 +275,7 @@ bool CMainMenu::AttachMenuCharaWeapon(MAIN_MENU_CHARA_INFO& record, uint32_t slo
     const CHARA_BASE_INFO* base = GetCharaBaseOfStatus(CharaHandle{record.charaHandle});
     if (base == nullptr) return false;
     const ItemHandle item = record.weaponItemOverride != 0 ? ItemHandle{record.weaponItemOverride}
-                                                           : WeaponItemOfSlot(CharaHandle{record.charaHandle}, slot,
+                                                           : MenuCharaWeaponItem(CharaHandle{record.charaHandle}, slot,
                                                                               record.weaponChoice);
     const ItemEquipmentRecord* equipment = GetKind30RecordOfHandle(item);
     if (equipment == nullptr) return false;
@@ -313,7 +313,7 @@ bool CMainMenu::AttachMenuCharaWeapon(MAIN_MENU_CHARA_INFO& record, uint32_t slo
     std::snprintf(weapon->modelFile, sizeof weapon->modelFile, "%s", path);
     weapon->scale = varo::TVector3(1.0f, 1.0f, 1.0f);
     char motionFile[kCharaPathCapacity];
-    if (BuildWeaponMotionFile(motionFile, sizeof motionFile, motionId)) AddMenuWeaponMotionFile(*weapon, motionFile);
+    if (BuildMenuWeaponMotionFile(motionFile, sizeof motionFile, motionId)) AddMenuWeaponMotionFile(*weapon, motionFile);
     RequestMenuCharaBuild(*weapon);
     uint32_t bone = 0;
     if (base->charaId == kMenuCharaSpecialBaseId) {

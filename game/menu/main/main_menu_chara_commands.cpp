@@ -13,17 +13,17 @@ namespace main_menu_chara_commands_detail {
 
 using varo::operator""_h;
 
-constexpr uint32_t kFunyaCreationFlags = 0x460;
+constexpr uint32_t kMenuFunyaCreationFlags = 0x460;
 
 // The record named by the next two arguments (tag, index), or null.
-MAIN_MENU_CHARA_INFO* NextMenuChara(CMainMenu* menu, varo::LuaCommandContext* context) {
+MAIN_MENU_CHARA_INFO* NextScriptMenuChara(CMainMenu* menu, varo::LuaCommandContext* context) {
     const uint32_t tag = context->GetNumber();
     const uint32_t index = static_cast<uint32_t>(context->GetInt());
     return menu != nullptr ? menu->FindMenuChara(tag, index) : nullptr;
 }
 
 // (tag, handle) registers by handle; (tag, base id, flag) by base id when the flag is true.
-bool RegisterMenuCharaFrom(varo::LuaCommandContext* context, uint32_t remaining, uint32_t tag, uint32_t flags) {
+bool RegisterScriptMenuChara(varo::LuaCommandContext* context, uint32_t remaining, uint32_t tag, uint32_t flags) {
     const uint32_t value = context->GetNumber();
     if (remaining == 1) {
         if (value == 0) return false;
@@ -37,7 +37,7 @@ bool RegisterMenuCharaFrom(varo::LuaCommandContext* context, uint32_t remaining,
     return true;
 }
 
-void SetWeaponRequest(MAIN_MENU_CHARA_INFO& record, bool second, varo::LuaCommandContext* context) {
+void SetMenuCharaWeaponRequest(MAIN_MENU_CHARA_INFO& record, bool second, varo::LuaCommandContext* context) {
     record.weaponChoice = context->HasMore() ? static_cast<uint8_t>(context->GetInt()) : 255;
     record.mainWeaponRequested = second ? 0 : 1;
     record.secondWeaponRequested = second ? 1 : 0;
@@ -58,19 +58,19 @@ bool REGIST_MENU_CHARA_PARTY(varo::LuaCommandContext* context, uint32_t) {
 bool REGIST_MENU_CHARA_FUNYA(varo::LuaCommandContext* context, uint32_t argumentCount) {
     if (argumentCount < 2) return false;
     const uint32_t tag = context->GetNumber();
-    return RegisterMenuCharaFrom(context, argumentCount - 1, tag, kFunyaCreationFlags);
+    return RegisterScriptMenuChara(context, argumentCount - 1, tag, kMenuFunyaCreationFlags);
 }
 
 bool REGIST_MENU_CHARA(varo::LuaCommandContext* context, uint32_t argumentCount) {
     if (argumentCount < 3) return false;
     const uint32_t tag = context->GetNumber();
     const uint32_t flags = context->GetNumber();
-    return RegisterMenuCharaFrom(context, argumentCount - 2, tag, flags);
+    return RegisterScriptMenuChara(context, argumentCount - 2, tag, flags);
 }
 
 bool SET_MENU_CHARA_INFO(varo::LuaCommandContext* context, uint32_t) {
     CMainMenu* menu = FindMainMenu();
-    MAIN_MENU_CHARA_INFO* record = NextMenuChara(menu, context);
+    MAIN_MENU_CHARA_INFO* record = NextScriptMenuChara(menu, context);
     const uint32_t property = context->GetNumber();
     if (record == nullptr) return true;
     switch (property) {
@@ -95,10 +95,10 @@ bool SET_MENU_CHARA_INFO(varo::LuaCommandContext* context, uint32_t) {
             record->stickTurning = context->GetBool() ? 1 : 0;
             break;
         case "isReserveAddWeaponMain"_h:
-            SetWeaponRequest(*record, false, context);
+            SetMenuCharaWeaponRequest(*record, false, context);
             break;
         case "isReserveAddWeaponSub"_h:
-            SetWeaponRequest(*record, true, context);
+            SetMenuCharaWeaponRequest(*record, true, context);
             break;
         case "isReserveWeaponCancel"_h:
             record->mainWeaponRequested = 0;
@@ -129,13 +129,13 @@ bool SET_MENU_CHARA_INFO(varo::LuaCommandContext* context, uint32_t) {
 
 bool DELETE_MENU_CHARA_WEAPON(varo::LuaCommandContext* context, uint32_t) {
     CMainMenu* menu = FindMainMenu();
-    if (MAIN_MENU_CHARA_INFO* record = NextMenuChara(menu, context)) menu->ReleaseMenuCharaWeapon(*record, 2);
+    if (MAIN_MENU_CHARA_INFO* record = NextScriptMenuChara(menu, context)) menu->ReleaseMenuCharaWeapon(*record, 2);
     return true;
 }
 
 bool PLAY_MENU_CHARA_MOTION_EX(varo::LuaCommandContext* context, uint32_t) {
     CMainMenu* menu = FindMainMenu();
-    MAIN_MENU_CHARA_INFO* record = NextMenuChara(menu, context);
+    MAIN_MENU_CHARA_INFO* record = NextScriptMenuChara(menu, context);
     const uint32_t motion = context->GetNumber();
     const float blend = context->HasMore() ? context->GetFloat() : 0.0f;
     const uint32_t next = context->HasMore() ? context->GetNumber() : 0;
@@ -158,14 +158,14 @@ bool PLAY_MENU_CHARA_MOTION(varo::LuaCommandContext* context, uint32_t) {
 
 bool IS_MENU_CHARA_EXIST_ANIME(varo::LuaCommandContext* context, uint32_t) {
     CMainMenu* menu = FindMainMenu();
-    const MAIN_MENU_CHARA_INFO* record = NextMenuChara(menu, context);
+    const MAIN_MENU_CHARA_INFO* record = NextScriptMenuChara(menu, context);
     const uint32_t motion = context->GetNumber();
     return context->PushBool(record != nullptr && menu->MenuCharaHasMotion(*record, motion));
 }
 
 bool IS_MENU_CHARA_PLAY_ANIME(varo::LuaCommandContext* context, uint32_t) {
     CMainMenu* menu = FindMainMenu();
-    const MAIN_MENU_CHARA_INFO* record = NextMenuChara(menu, context);
+    const MAIN_MENU_CHARA_INFO* record = NextScriptMenuChara(menu, context);
     const uint32_t motion = context->GetNumber();
     return context->PushBool(record != nullptr && menu->IsMenuCharaPlayingMotion(*record, motion));
 }
