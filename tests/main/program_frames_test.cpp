@@ -27,6 +27,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "engine/app/frame_services_engine.h"
 #include "engine/app/screen_settings.h"
 #include "engine/camera/camera.h"
+#include "engine/effect/effect_manager.h"
 #include "engine/runtime/frame_clock.h"
 #include "engine/camera/camera_list.h"
 #include "engine/config/tag_dispatch.h"
@@ -5923,6 +5924,46 @@ TEST_F(ProgramFrames, TheBattleTimersPlayTheDefeatSlowMotionAndDropsFallAtABattl
     Frames(1);
 }
 
+// Hands every effect request to the running controller, except the main menu's background
+// effect, whose requests it keeps (the sample data has no such effect to play).
+class MainMenuBgEffectRecorder final : public IEffectController {
+public:
+    explicit MainMenuBgEffectRecorder(IEffectController* real) : m_real(real) {}
+    void Clear() override { m_real->Clear(); }
+    void UpdateResources(float t) override { m_real->UpdateResources(t); }
+    void Update(float t) override { m_real->Update(t); }
+    void PostUpdate() override { m_real->PostUpdate(); }
+    void PreDraw() override { m_real->PreDraw(); }
+    CResEffectBase* PreBuild(const EFFECT_PREBUILD_KEY& key) override { return m_real->PreBuild(key); }
+    CEffectObjComponent* CreateEffect(const EFFECT_PLAY_PARAM& request) override {
+        if (request.effectId != "ee99000"_h) return m_real->CreateEffect(request);
+        ++requests;
+        last = request;
+        return nullptr;
+    }
+    CResEffectBase* FindEffectResource(uint32_t id) override { return m_real->FindEffectResource(id); }
+    CObject* GetEffectObject(uint32_t handle) override { return m_real->GetEffectObject(handle); }
+    CEffectObjComponent* GetEffectComponent(uint32_t handle) override { return m_real->GetEffectComponent(handle); }
+    bool PreBuildGroup(uint32_t group) override { return m_real->PreBuildGroup(group); }
+    CResEffectBase* PreBuildById(uint32_t id) override { return m_real->PreBuildById(id); }
+    void ReleaseEffectResource(uint32_t id) override { m_real->ReleaseEffectResource(id); }
+    void ReleaseAllEffectResources() override { m_real->ReleaseAllEffectResources(); }
+    void ReleaseEffectGroup(uint32_t group) override { m_real->ReleaseEffectGroup(group); }
+    void SetFadeOut(uint32_t handle, float seconds) override { m_real->SetFadeOut(handle, seconds); }
+    void SetFlagsByTag(uint32_t flags, bool set, uint32_t mask) override { m_real->SetFlagsByTag(flags, set, mask); }
+    bool QueryLoadState(uint32_t kind, uint32_t id) override { return m_real->QueryLoadState(kind, id); }
+    void DeleteByTag(uint32_t mask) override { m_real->DeleteByTag(mask); }
+    void SendEventByTag(uint32_t mask, uint32_t event, void* argument, int32_t count) override {
+        m_real->SendEventByTag(mask, event, argument, count);
+    }
+
+    uint32_t requests = 0;
+    EFFECT_PLAY_PARAM last;
+
+private:
+    IEffectController* m_real;
+};
+
 // The main menu's top page shows the main party in 3D: the page's script registers the members
 // as menu characters when the background opens, the frames create each one's field object after
 // the deferral, hang the main weapon's model on its hand, place it at the script's position and
@@ -5946,6 +5987,11 @@ TEST_F(ProgramFrames, TheMainMenuShowsThePartysMenuCharactersWithTheirWeaponsAnd
     const vesk::ItemHandle sword = data->inventoryStatus.AddItem(3001, 1, nullptr);
     ASSERT_TRUE(sword);
     ASSERT_TRUE(data->charaStatus.EquipCharaWeaponSet(leader, sword, 0, 0));
+    MainMenuBgEffectRecorder effects(GetEffectController());
+    struct RestoreEffects {
+        IEffectController* previous;
+        ~RestoreEffects() { SetEffectController(previous); }
+    } restoreEffects{SetEffectController(&effects)};
 
     plat::input::SetKeyDown(0x49, true);  // I: the main menu
     Frames(1);
@@ -5988,6 +6034,18 @@ TEST_F(ProgramFrames, TheMainMenuShowsThePartysMenuCharactersWithTheirWeaponsAnd
     EXPECT_NE(std::string(held->modelFile).find("sample_chara.objb"), std::string::npos);
     EXPECT_EQ(held->attachParent, body);
     EXPECT_EQ(held->attachBone, "r_wph1"_h);
+    // The background effect is asked for at the origin, its +Z turned toward the menu camera
+    // (asked again each frame while it does not play).
+    EXPECT_GT(effects.requests, 1u);
+    EXPECT_EQ(effects.last.flagA, 9);
+    EXPECT_EQ(effects.last.position.x, 0.0f);
+    const TVector4 q = effects.last.rotation;
+    const TVector3 forward(2.0f * (q.x * q.z + q.w * q.y), 2.0f * (q.y * q.z - q.w * q.x),
+                           1.0f - 2.0f * (q.x * q.x + q.y * q.y));
+    const float eyeLength = std::sqrt(eye.x * eye.x + eye.y * eye.y + eye.z * eye.z);
+    EXPECT_NEAR(forward.x, eye.x / eyeLength, 1e-4f);
+    EXPECT_NEAR(forward.y, eye.y / eyeLength, 1e-4f);
+    EXPECT_NEAR(forward.z, eye.z / eyeLength, 1e-4f);
 
     ASSERT_TRUE(vesk::GetMenuController()->QueueCommand(vesk::kMainMenuName, "main_cmd"_h, "CMD_BACK"_h));
     for (int i = 0; i < 120 && machine.GetCurrentNumber() == vesk::kFieldStateMenu; ++i) Frames(1);
