@@ -112,12 +112,13 @@ bool BuildMenuWeaponMotionFile(char* out, uint32_t capacity, uint32_t motionId) 
 
 // Asks the model for one more extra file (an animation) through a free resource slot.
 void AddMenuWeaponMotionFile(MapObject& object, const char* path) {
-    for (MAP_OBJECT_RES_SLOT& slot : object.resources.records) {
-        if (slot.name[0] != '\0' && slot.loadState != 0) continue;
+    for (uint32_t i = 0; i < MapObject::kResourceSlots; ++i) {
+        MAP_OBJECT_RES_SLOT& slot = object.resources.records[i];
+        if (slot.name[0] != '\0') continue;
         slot = MAP_OBJECT_RES_SLOT{};
         std::snprintf(slot.name, sizeof slot.name, "%s", path);
         slot.loadState = kCharaSlotRequested;
-        ++object.resources.count;
+        if (object.resources.count < i + 1) object.resources.count = i + 1;
         return;
     }
 }
