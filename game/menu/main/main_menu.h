@@ -169,8 +169,8 @@ public:
     // Every used record (with the tag; tag 0 does nothing): released now, or faded out.
     void UnregisterAllMenuCharas(bool immediate);
     void UnregisterMenuCharaTag(uint32_t tag, bool immediate);
-    // The two display flags of every loaded model cleared (hide) or set; the frames rewrite the
-    // second from the draw wait, so a lasting hide rests on the first.
+    // The two display flags of every live model object cleared (hide) or set; the frames rewrite
+    // the second from the draw wait, so a lasting hide rests on the first.
     void HideMenuCharas(bool hide);
     // The script's motion requests; false when the kind is outside 1-5.
     void PlayMenuCharaMotionEx(MAIN_MENU_CHARA_INFO& record, uint32_t motion, float blend, uint32_t nextMotion,

@@ -374,8 +374,9 @@ void CMainMenu::UnregisterMenuCharaTag(uint32_t tag, bool immediate) {
 
 void CMainMenu::HideMenuCharas(bool hide) {
     for (MAIN_MENU_CHARA_INFO& record : m_menuCharas) {
+        // A model still loading takes the bits too: its builder hands them to the model.
         MapObject* object = record.used != 0 ? MenuCharaObject(record.modelHandle) : nullptr;
-        if (object == nullptr || object->loadState != kMapObjectLoadReady) continue;
+        if (object == nullptr) continue;
         SetMenuCharaDisplayBit(*object, varo::kObjectEnable2, !hide);
         SetMenuCharaDisplayBit(*object, varo::kObjectDisplay, !hide);
     }

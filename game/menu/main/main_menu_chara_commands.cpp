@@ -1,11 +1,12 @@
-// The "funcLuaMainMenuCommand" handlers that drive the main menu's 3D characters. Each finds the
-// main menu screen; a (tag, index) pair names a record through FindMenuChara, and a missing
-// screen or record makes the command do nothing and answer true, unless its arguments are
-// refused (those answer false).
+// The "funcLuaMainMenuCommand" handlers that drive the main menu's 3D characters, and the general
+// menu command that hides them. Each finds the main menu screen; a (tag, index) pair names a
+// record through FindMenuChara, and a missing screen or record makes the command do nothing and
+// answer true, unless its arguments are refused (those answer false).
 #include <cstdint>
 
 #include "engine/foundation/hash.h"
 #include "game/command/lua_command_main_menu_handlers.h"
+#include "game/command/lua_command_menu_handlers.h"
 #include "game/menu/main/main_menu.h"
 
 namespace vesk::cmd_main_menu {
@@ -184,3 +185,14 @@ bool UNREGIST_MENU_CHARA_TAG_ALL(varo::LuaCommandContext* context, uint32_t) {
 }
 
 }  // namespace vesk::cmd_main_menu
+
+namespace vesk::cmd_menu {
+
+// The general menu command that hides (true) or shows the main menu's 3D characters.
+bool CMND_HIDE_MAINMENU_MENU_CHARA(varo::LuaCommandContext* context, uint32_t) {
+    const bool hide = context->GetBool();
+    if (CMainMenu* menu = FindMainMenu()) menu->HideMenuCharas(hide);
+    return true;
+}
+
+}  // namespace vesk::cmd_menu

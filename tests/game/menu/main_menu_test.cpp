@@ -15,7 +15,12 @@
 #include "engine/script/obj_lua.h"
 #include "engine/script/res_script_kinds.h"
 #include "engine/pipeline/render_pipeline.h"
+#include "engine/object/object_flags.h"
 #include "game/command/lua_command_main_menu.h"
+#include "game/command/lua_command_menu.h"
+#include "game/field/game_world.h"
+#include "game/field/map_object.h"
+#include "game/map/map_object_manager.h"
 #include "game/menu/main_menu_screen.h"
 #include "game/menu/menu_controller.h"
 #include "game/object/property_values.h"
@@ -40,6 +45,7 @@ function CmdFalse(hash) return funcLuaMainMenuCommand(hash, false) end
 local function Arg(v) if v == "T" then return true elseif v == "F" then return false end return v end
 local function Args(n, v, ...) if n == 0 then return end return Arg(v), Args(n - 1, ...) end
 function CmdN(...) return funcLuaMainMenuCommand(Args(select("#", ...), ...)) end
+function MenuN(...) return funcLuaMenuCommand(Args(select("#", ...), ...)) end
 )";
 
 class MainMenuTest : public ::testing::Test {
@@ -496,6 +502,46 @@ TEST_F(MainMenuTest, TheBackgroundHoldsTheMenuCharaEnvironmentWhileOpen) {
     pipeline.m_reflectionProbeRequest = 0;
     menu->Term();
     EXPECT_EQ(pipeline.m_reflectionProbeRequest, 0u);
+}
+
+// With a field world the records make their field objects at once ("main_menu_chara_<slot>");
+// the general menu command hides them through the two display bits even while they load, and
+// shows them again.
+TEST_F(MainMenuTest, TheMenuCharactersAreFieldObjectsTheHideCommandSwitchesOff) {
+    CScnGameWorld world;
+    CScnGameWorld* const previous = SetScnGameWorld(&world);
+    menu->GetLayerScript().WithState(&funcLuaMenuCommand);
+    ASSERT_NE(menu->RegisterMenuChara(6, 101, 0x400, false), nullptr);
+    MAIN_MENU_CHARA_INFO& second = *menu->RegisterMenuChara(6, 102, 0x460, false);
+    const MapObject* object = world.GetMapObjects().FindMapObjectByHandle(second.modelHandle);
+    ASSERT_NE(object, nullptr);
+    EXPECT_STREQ(object->name, "main_menu_chara_1");
+    EXPECT_EQ(object->charaId, 102u);
+    EXPECT_EQ(object->modelFlags, 0x460u);
+    EXPECT_EQ(object->loadState, kMapObjectLoadRequested);
+    EXPECT_EQ(second.creationPending, 0);
+    EXPECT_FLOAT_EQ(second.drawWait, 0.02f);
+    constexpr uint32_t kBits = varo::kObjectEnable2 | varo::kObjectDisplay;
+    auto hide = [this](bool on) {
+        varo::ScriptValue call[2] = {CLuaMenuObject::Unsigned(varo::CalcNameHash("CMND_HIDE_MAINMENU_MENU_CHARA")),
+                                     Flag(on)};
+        varo::ScriptValue result = varo::ScriptValue::None();
+        ASSERT_TRUE(menu->GetLayerScript().Call("MenuN", call, 2, &result, 1));
+        EXPECT_EQ(result.value.i, 1);
+    };
+    hide(true);
+    EXPECT_EQ(object->applyFlags & kBits, 0u);
+    hide(false);
+    EXPECT_EQ(object->applyFlags & kBits, kBits);
+
+    // Releasing deletes the object; a record reset keeps only its creation fields.
+    const uint32_t handle = second.modelHandle;
+    menu->ReleaseMenuChara(second);
+    EXPECT_EQ(world.GetMapObjects().FindMapObjectByHandle(handle), nullptr);
+    EXPECT_EQ(second.modelHandle, 0u);
+    EXPECT_EQ(second.creationFlags, 0x460u);
+    menu->UnregisterAllMenuCharas(true);
+    SetScnGameWorld(previous);
 }
 
 }  // namespace
