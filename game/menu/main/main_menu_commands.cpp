@@ -1,7 +1,7 @@
 // The built "funcLuaMainMenuCommand" handlers: the selection the main menu's pages share. Each
 // finds the main menu screen of the menu controller; without it a setter does nothing and
-// answers true, and the getters that name a fallback push it. The commands that draw panels or
-// move menu characters answer false until their pages exist.
+// answers true, and the getters that name a fallback push it. The menu characters' commands are
+// in main_menu_chara_commands.cpp; those that draw panels answer false until their pages exist.
 #include <cstdint>
 
 #include "game/command/lua_command_main_menu_handlers.h"
