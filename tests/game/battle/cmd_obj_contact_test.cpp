@@ -1,0 +1,167 @@
+// Command object contacts through the battle collision list: a shape touching a character body
+// registers a range and ends the object (not through a pass-through body), the no-hit flag and
+// the objects one may not strike, zones marking characters, and executed hits on command objects.
+#include "game/battle/cmd_obj_contact.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/foundation/hash.h"
+#include "game/battle/battle_chara_data.h"
+#include "game/battle/battle_manager.h"
+#include "tests/support/test_allocator.h"
+
+namespace vesk {
+namespace {
+
+using varo::operator""_h;
+
+class CmdObjContactTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        manager = std::make_unique<CBattleManager>();
+        ASSERT_TRUE(manager->CreateLists(7));
+        previous = SetBattleManager(manager.get());
+        enemy = manager->AddEnemyChara(0, 1);
+        ASSERT_NE(enemy, 0u);
+    }
+    void TearDown() override {
+        SetBattleManager(previous);
+        manager.reset();
+    }
+    // A body of the battle character: a sphere of radius 1 at x, enemy category, flags[0].
+    uint32_t Body(uint32_t chara, float x, uint32_t kind = kBtlColCharaBody, uint8_t flags = 0, uint32_t part = 0) {
+        HIT_COL_REGIST_INFO r;
+        InitHitColRegistInfo(&r);
+        r.ownerId = chara;
+        r.secondId = part;
+        r.positionSource = kind;
+        r.transform.m[0][3] = x;
+        r.group = 0x20;  // an enemy body
+        r.shapeKind = kColSphere;
+        r.params[0] = 1.0f;
+        r.enable = 1;
+        r.userWords[0] = chara;
+        uint32_t handle = 0;
+        manager->m_colList.AddShapes(&handle, &r, 1);
+        if (flags != 0) manager->m_colList.FindEntry(handle)->flags[0] = flags;
+        return handle;
+    }
+    BTL_CMD_OBJ* Swing(uint32_t key, float x, ColHitFn contact = nullptr) {
+        BTL_CMD_OBJ_REQ r;
+        InitBtlCmdObjReq(r);
+        r.key = key;
+        r.owner = 0x77;
+        r.cmdHandle = 3;
+        r.cmdId = 1200;
+        r.mask = kCmdObjMaskEnemySide;
+        r.active = 1;
+        r.shapes[0].x = x;
+        r.shapes[0].kind = kColSphere;
+        r.shapes[0].size[0] = 1.0f;
+        r.shapeCount = 1;
+        r.contact = contact;
+        return SpawnBtlCmdObj(*manager, r);
+    }
+    varo::test::TestAllocator allocator;
+    varo::test::AllocatorTableScope areas{&allocator};
+    std::unique_ptr<CBattleManager> manager;
+    CBattleManager* previous = nullptr;
+    uint32_t enemy = 0;
+};
+
+TEST_F(CmdObjContactTest, AShapeTouchingABodyRegistersARangeAndEndsTheObject) {
+    Body(enemy, 0.0f, kBtlColCharaBody, 0, 9);
+    BTL_CMD_OBJ* swing = Swing("swing"_h, 1.5f);
+    manager->m_colList.UpdateHits(1.0f / 60);
+    BtlHitManager& hits = manager->m_hitManager;
+    ASSERT_EQ(hits.m_rangeList.GetCount(), 1u);
+    const BTL_HIT_INFO_RANGE& range = *hits.m_rangeList.begin();
+    EXPECT_EQ(range.key, UNIQUE_HIT_HDL::Range(0x77, enemy, kHitTargetChara, "swing"_h));
+    EXPECT_EQ(range.targetSub, 9u);
+    EXPECT_EQ(range.cmdId, 1200u);
+    EXPECT_EQ(range.cmdHandle, 3u);
+    EXPECT_FLOAT_EQ(range.hitPos[0], 1.5f);
+    EXPECT_EQ(range.shapeKind, kColSphere);
+    EXPECT_EQ(swing->ending, 1);
+    // Away from the body nothing touches.
+    BTL_CMD_OBJ* far = Swing("far"_h, 10.0f);
+    manager->m_colList.UpdateHits(1.0f / 60);
+    EXPECT_EQ(far->ending, 0);
+}
+
+TEST_F(CmdObjContactTest, PassThroughKeepsTheObjectAndNoHitOrAStaleTargetRegistersNothing) {
+    struct Case {
+        const char* name;
+        uint32_t chara;  // 0: the test's enemy
+        uint8_t flags;
+        uint8_t ending;
+        uint32_t ranges;
+    };
+    const Case cases[] = {
+        {"pass-through", 0, kBtlColPassThrough, 0, 1},
+        {"no hit", 0, kBtlColNoHit, 1, 0},
+        {"stale character", 0x7FFF0001u, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        manager->m_colList.Clear();
+        manager->m_hitManager.Clear();
+        ClearCmdObjs(*manager, false);
+        Body(c.chara != 0 ? c.chara : enemy, 0.0f, kBtlColCharaBody, c.flags);
+        BTL_CMD_OBJ* swing = Swing("swing"_h, 1.5f);
+        manager->m_colList.UpdateHits(1.0f / 60);
+        EXPECT_EQ(swing->ending, c.ending);
+        EXPECT_EQ(manager->m_hitManager.m_rangeList.GetCount(), c.ranges);
+    }
+}
+
+TEST_F(CmdObjContactTest, ZonesMarkTheCharactersStandingInThem) {
+    Body(enemy, 0.0f);
+    Swing("avoid"_h, 0.5f, &OnAvoidZoneContact);
+    Swing("zone"_h, -0.5f, &OnZoneContact);
+    manager->m_colList.UpdateHits(1.0f / 60);
+    const BTL_CHARA_ZONE& zone = manager->GetChara(enemy)->zone;
+    EXPECT_EQ(zone.avoidTrigger, 1);
+    EXPECT_EQ(zone.inZone, 1);
+    EXPECT_FLOAT_EQ(zone.position[0], -0.5f);
+    EXPECT_EQ(zone.shapeKind, kColSphere);
+    EXPECT_FLOAT_EQ(zone.shapeSize[0], 1.0f);
+    EXPECT_EQ(manager->m_hitManager.m_rangeList.GetCount(), 0u);  // zones strike nobody
+}
+
+TEST_F(CmdObjContactTest, AStruckObjectWithHitPointsLeftSurvivesAndAtZeroGoesAtItsNextUpdate) {
+    CBtlCharaDataTable table;
+    CBtlCharaDataTable* previousTable = SetBtlCharaDataTable(&table);
+    table.m_slots[5].number = 5;
+    table.m_slots[5].hp = 100;
+    table.m_slots[5].maxHp = 100;
+    BTL_CMD_OBJ* wall = Swing("wall"_h, 50.0f);
+    wall->charaData = 5;
+    const float at[3] = {1, 2, 3};
+    CMD_OBJ_HIT_VALUES values;
+    values.value = 42;
+    EXPECT_TRUE(OnCmdObjHitByAttack("wall"_h, enemy, values, BtlHitParam{}, BTL_CMD_TARGET{}, 60, at));
+    EXPECT_EQ(table.m_slots[5].hp, 40u);
+    EXPECT_EQ(wall->hited, 0);
+    UpdateCmdObjs(*manager, 0.016f);
+    ASSERT_EQ(FindCmdObjByKey(*manager, "wall"_h), wall);
+    EXPECT_TRUE(OnCmdObjHitByAttack("wall"_h, enemy, values, BtlHitParam{}, BTL_CMD_TARGET{}, 60, at));
+    EXPECT_EQ(table.m_slots[5].hp, 0u);
+    EXPECT_EQ(wall->hited, 1);
+    EXPECT_EQ(wall->lastHitOwner, enemy);
+    EXPECT_EQ(wall->lastHitBy, 42u);
+    wall->charaData = 0;  // the table goes before the object
+    UpdateCmdObjs(*manager, 0.016f);
+    EXPECT_EQ(FindCmdObjByKey(*manager, "wall"_h), nullptr);
+    // An object without data goes at any hit; an unknown key takes none.
+    Swing("plain"_h, 50.0f);
+    EXPECT_TRUE(OnCmdObjHitByAttack("plain"_h, enemy, values, BtlHitParam{}, BTL_CMD_TARGET{}, 0, at));
+    EXPECT_EQ(FindCmdObjByKey(*manager, "plain"_h)->hited, 1);
+    EXPECT_FALSE(OnCmdObjHitByAttack("none"_h, enemy, values, BtlHitParam{}, BTL_CMD_TARGET{}, 0, at));
+    SetBtlCharaDataTable(previousTable);
+}
+
+}  // namespace
+}  // namespace vesk
