@@ -117,6 +117,51 @@ TEST_F(CmdObjContactTest, PassThroughKeepsTheObjectAndNoHitOrAStaleTargetRegiste
     }
 }
 
+TEST_F(CmdObjContactTest, AShapeStrikesAnotherCommandsObjectButNeverOneOfItsOwnCommand) {
+    // A guard shape (object category) of another object, with a model handle to strike.
+    auto guard = [&](uint32_t key, uint32_t cmdHandle) {
+        BTL_CMD_OBJ_REQ r;
+        InitBtlCmdObjReq(r);
+        r.key = key;
+        r.cmdHandle = cmdHandle;
+        r.guardShapes[0].kind = kColSphere;
+        r.guardShapes[0].size[0] = 1.0f;
+        r.guardShapeCount = 1;
+        r.guardSideFlags = kCmdObjGuardSideFlags;
+        r.guardSetId = 0x55;
+        BTL_CMD_OBJ* o = SpawnBtlCmdObj(*manager, r);
+        o->model = 0x1234;  // never resolves: the struck object is named, not its model
+        return o;
+    };
+    struct Case {
+        const char* name;
+        uint32_t guardCmd;
+        uint32_t guardFlags;
+        uint32_t ranges;
+    };
+    const Case cases[] = {
+        {"another command's object", 8, 0, 1},
+        {"an object of the same command", 3, 0, 0},
+        {"a protected object", 8, 0x20000, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        manager->m_hitManager.Clear();
+        ClearCmdObjs(*manager, false);
+        BTL_CMD_OBJ* shield = guard("shield"_h, c.guardCmd);
+        shield->cmdFlags = c.guardFlags;
+        Swing("swing"_h, 1.5f);
+        manager->m_colList.UpdateHits(1.0f / 60);
+        ASSERT_EQ(manager->m_hitManager.m_rangeList.GetCount(), c.ranges);
+        if (c.ranges == 0) continue;
+        const BTL_HIT_INFO_RANGE& range = *manager->m_hitManager.m_rangeList.begin();
+        EXPECT_EQ(range.targetKind, kHitTargetCmdObj);
+        EXPECT_EQ(range.targetId, "shield"_h);
+        EXPECT_EQ(range.targetSub, 0x55u);
+        EXPECT_EQ(range.targetModel, 0x1234u);
+    }
+}
+
 TEST_F(CmdObjContactTest, ZonesMarkTheCharactersStandingInThem) {
     Body(enemy, 0.0f);
     Swing("avoid"_h, 0.5f, &OnAvoidZoneContact);
