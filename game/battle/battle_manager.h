@@ -93,6 +93,7 @@ struct BtlCharaWork {
     uint8_t dead = 0;
     uint8_t dying = 0;  // set while the death sequence runs
     BTL_CHARA_ZONE zone;
+    uint32_t bodyColKey = 0;  // its body shapes in the battle collision list (a handle), 0 none
 };
 
 // A party member's battle character: its field object, character, battle data, whether the

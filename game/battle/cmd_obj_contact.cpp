@@ -3,6 +3,8 @@
 // contacts first); a rule that refuses the contact leaves the lists untouched.
 #include "game/battle/cmd_obj_contact.h"
 
+#include <cmath>
+
 #include "engine/foundation/hash.h"
 #include "engine/object/object.h"
 #include "engine/object/param_value.h"
@@ -11,6 +13,8 @@
 #include "game/battle/battle_cmd_eff_param.h"
 #include "game/battle/battle_cmd_obj.h"
 #include "game/battle/battle_manager.h"
+#include "game/field/game_world.h"
+#include "game/field/map_object.h"
 
 namespace vesk {
 namespace cmd_obj_contact_detail {
@@ -85,6 +89,62 @@ bool FillContactTarget(CBattleManager& manager, const BTL_CMD_OBJ& attacking, co
             hit.targetKind = kHitTargetCmdObj;
             return true;
         }
+    }
+    return false;
+}
+
+const MapObject* ContactMapObject(const BtlCharaWork& chara) {
+    CScnGameWorld* world = GetScnGameWorld();
+    return world != nullptr && chara.objectHandle != 0 ? world->GetMapObjects().FindMapObjectByHandle(chara.objectHandle)
+                                                       : nullptr;
+}
+
+// The horizontal push that takes a probe circle (centre x, z, radius r) out of a wall entry's
+// sphere or box; false when they do not overlap.
+bool WallPushOfEntry(const COL_INFO& wall, float x, float z, float r, float (&push)[3]) {
+    const varo::TMatrix34& m = wall.transform;
+    if (wall.shapeKind == kColSphere) {
+        const float dx = x - m.m[0][3], dz = z - m.m[2][3];
+        const float reach = wall.params[0] + r;
+        const float d = std::sqrt(dx * dx + dz * dz);
+        if (d >= reach) return false;
+        const float ux = d > 1e-6f ? dx / d : 1.0f, uz = d > 1e-6f ? dz / d : 0.0f;
+        push[0] = ux * (reach - d);
+        push[2] = uz * (reach - d);
+        return true;
+    }
+    if (wall.shapeKind == kColBox || wall.shapeKind == kColBox2) {
+        // Box frame: X along the first column, Z along the third; the centre lies `depth` ahead.
+        float ax = m.m[0][0], az = m.m[2][0];
+        float bx = m.m[0][2], bz = m.m[2][2];
+        const float al = std::sqrt(ax * ax + az * az), bl = std::sqrt(bx * bx + bz * bz);
+        if (al < 1e-6f || bl < 1e-6f) return false;
+        ax /= al, az /= al, bx /= bl, bz /= bl;
+        const float cx = m.m[0][3] + wall.params[1] * bx, cz = m.m[2][3] + wall.params[1] * bz;
+        const float lx = (x - cx) * ax + (z - cz) * az;
+        const float lz = (x - cx) * bx + (z - cz) * bz;
+        const float hw = wall.params[0] + r, hd = wall.params[1] + r;
+        if (std::fabs(lx) >= hw || std::fabs(lz) >= hd) return false;
+        // The overshoot to each side face; the push goes to the nearest face, its direction the
+        // mean of the two nearest faces' normals.
+        const float gaps[4] = {hw - lx, hw + lx, hd - lz, hd + lz};
+        const float normals[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+        int first = 0, second = -1;
+        for (int i = 1; i < 4; ++i) {
+            if (gaps[i] < gaps[first]) first = i;
+        }
+        for (int i = 0; i < 4; ++i) {
+            if (i != first && (second < 0 || gaps[i] < gaps[second])) second = i;
+        }
+        float nx = normals[first][0], nz = normals[first][1];
+        if (gaps[second] <= gaps[first] + 1e-4f) {
+            nx = (nx + normals[second][0]) * 0.5f;
+            nz = (nz + normals[second][1]) * 0.5f;
+        }
+        const float depth = gaps[first];
+        push[0] = (nx * ax + nz * bx) * depth;
+        push[2] = (nx * az + nz * bz) * depth;
+        return true;
     }
     return false;
 }
@@ -243,6 +303,58 @@ bool OnCmdObjHitByAttack(uint32_t objectKey, uint32_t attacker, const CMD_OBJ_HI
     object->lastHitBy = values.value;
     object->hited = 1;
     return true;
+}
+
+bool PushOutOfCmdObjWalls(CBattleManager& manager, const BtlCharaWork& chara, const float (&start)[3],
+                          const float (&movement)[3], CMD_OBJ_PUSH& out) {
+    using namespace cmd_obj_contact_detail;
+    out = CMD_OBJ_PUSH{};
+    const MapObject* self = ContactMapObject(chara);
+    if (self == nullptr || manager.m_cmdObjList.GetCount() == 0) return false;
+    const float radius = (self->charaSize.valid != 0 ? self->charaSize.radius : 0.0f) + 1.0f;
+    const float x = start[0] + movement[0], z = start[2] + movement[2];
+    const bool partySide = (chara.sideFlags & kBtlSidePartyMask) != 0;
+    for (BTL_CMD_OBJ* o = manager.m_cmdObjList.First(); o != nullptr; o = manager.m_cmdObjList.Next(o)) {
+        if (o->active == 0 || o->deleted != 0 || o->immediate != 0 || o->hitColKey == 0) continue;
+        // Enemy walls stop the party; the others stop everybody else.
+        const BtlCharaWork* owner = manager.GetChara(o->owner);
+        const bool enemyWall = owner != nullptr && (owner->sideFlags & kBtlSideEnemyMask) != 0;
+        if (enemyWall != partySide) continue;
+        const COL_INFO* entry = manager.m_colList.FindEntry(o->hitColKey);
+        if (entry == nullptr) continue;
+        float push[3] = {};
+        if (WallPushOfEntry(*entry, x, z, radius, push)) {
+            for (int i = 0; i < 3; ++i) out.push[i] = push[i];
+            out.owner = o->owner;
+            return true;
+        }
+    }
+    return true;
+}
+
+bool CheckCharaReach(CBattleManager& manager, const BtlCharaWork& a, const BtlCharaWork& b, float distance) {
+    using namespace cmd_obj_contact_detail;
+    const MapObject* pa = ContactMapObject(a);
+    const MapObject* pb = ContactMapObject(b);
+    if (distance < 0.0f || pa == nullptr || pb == nullptr) return false;
+    const float dx = pa->position.x - pb->position.x, dy = pa->position.y - pb->position.y,
+                dz = pa->position.z - pb->position.z;
+    if (dx * dx + dy * dy + dz * dz > distance * distance) return true;
+    if (b.bodyColKey == 0 || !manager.m_colList.IsCreated()) return false;
+    HIT_COL_REGIST_INFO probe;
+    InitHitColRegistInfo(&probe);
+    probe.secondId = "Check"_h;
+    probe.positionSource = kColPosTransform;
+    probe.transform.m[0][3] = pa->position.x;
+    probe.transform.m[1][3] = pa->position.y;
+    probe.transform.m[2][3] = pa->position.z;
+    probe.shapeKind = kColSphere;
+    probe.params[0] = distance;
+    uint32_t handle = 0;
+    if (manager.m_colList.AddShapes(&handle, &probe, 1) == 0) return false;  // no room: by distance alone
+    const bool touches = manager.m_colList.TestOwners(handle, b.bodyColKey, nullptr);
+    manager.m_colList.Remove(handle);
+    return !touches;
 }
 
 }  // namespace vesk

@@ -13,6 +13,7 @@
 
 namespace vesk {
 
+class CBattleManager;
 struct BTL_CMD_OBJ;
 struct BtlCharaWork;
 
@@ -70,5 +71,21 @@ struct CMD_OBJ_HIT_VALUES {
 bool OnCmdObjHitByAttack(uint32_t objectKey, uint32_t attacker, const CMD_OBJ_HIT_VALUES& values,
                          const BtlHitParam& block, const BTL_CMD_TARGET& target, uint32_t damage,
                          const float (&position)[3]);
+
+// Command objects as walls: the push that takes a character's probe (its map object's radius + 1
+// at start + movement) out of the walls of the opposite side, and the wall's owner. False without
+// the character's map object or without command objects; a probe that touches no wall gets a zero
+// push and true.
+struct CMD_OBJ_PUSH {
+    float push[3] = {};
+    uint32_t owner = 0;
+};
+bool PushOutOfCmdObjWalls(CBattleManager& manager, const BtlCharaWork& chara, const float (&start)[3],
+                          const float (&movement)[3], CMD_OBJ_PUSH& out);
+
+// True when B is out of A's reach: farther apart than `distance`, or (when B has body shapes) a
+// probe sphere of that radius at A does not touch B's body. False for a negative distance or a
+// character without a map object.
+bool CheckCharaReach(CBattleManager& manager, const BtlCharaWork& a, const BtlCharaWork& b, float distance);
 
 }  // namespace vesk

@@ -1,15 +1,20 @@
 // Command object contacts through the battle collision list: a shape touching a character body
 // registers a range and ends the object (not through a pass-through body), the no-hit flag and
-// the objects one may not strike, zones marking characters, and executed hits on command objects.
+// the objects one may not strike, zones marking characters, executed hits on command objects,
+// command objects as walls of one side, and the reach test between two characters.
 #include "game/battle/cmd_obj_contact.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "engine/foundation/hash.h"
 #include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
+#include "game/field/game_world.h"
+#include "game/field/map_object.h"
+#include "tests/engine/physics/object_physics_fixture.h"
 #include "tests/support/test_allocator.h"
 
 namespace vesk {
@@ -206,6 +211,108 @@ TEST_F(CmdObjContactTest, AStruckObjectWithHitPointsLeftSurvivesAndAtZeroGoesAtI
     EXPECT_EQ(FindCmdObjByKey(*manager, "plain"_h)->hited, 1);
     EXPECT_FALSE(OnCmdObjHitByAttack("none"_h, enemy, values, BtlHitParam{}, BTL_CMD_TARGET{}, 0, at));
     SetBtlCharaDataTable(previousTable);
+}
+
+// Characters standing in a game world, for the walls and the reach test.
+class CmdObjWallTest : public varo::test::ObjectPhysicsFixture {
+protected:
+    void SetUp() override {
+        ObjectPhysicsFixture::SetUp();
+        world = std::make_unique<CScnGameWorld>();
+        previousWorld = SetScnGameWorld(world.get());
+        manager = std::make_unique<CBattleManager>();
+        ASSERT_TRUE(manager->CreateLists(7));
+    }
+    void TearDown() override {
+        manager.reset();
+        for (uint32_t handle : objects) world->GetMapObjects().DeleteMapObject(handle);
+        SetScnGameWorld(previousWorld);
+        world.reset();
+        ObjectPhysicsFixture::TearDown();
+    }
+    BtlCharaWork& Chara(float x, uint32_t side) {
+        MAP_OBJECT_DESC info;
+        info.name = objects.empty() ? "wall_test_a" : (objects.size() == 1 ? "wall_test_b" : "wall_test_c");
+        const uint32_t handle = world->GetMapObjects().CreateMapObject(info);
+        objects.push_back(handle);
+        world->GetMapObjects().FindMapObjectByHandle(handle)->position = varo::TVector3(x, 0.0f, 0.0f);
+        BtlCharaWork* chara = manager->GetChara(manager->AddEnemyChara(handle, 0));
+        chara->sideFlags = side;
+        return *chara;
+    }
+    void Wall(uint32_t owner, uint8_t kind, float a, float b) {
+        BTL_CMD_OBJ_REQ r;
+        InitBtlCmdObjReq(r);
+        r.key = "wall"_h;
+        r.owner = owner;
+        r.active = 1;
+        r.shapes[0].kind = kind;
+        r.shapes[0].size[0] = a;
+        r.shapes[0].size[1] = b;
+        r.shapes[0].size[2] = 2.0f;
+        r.shapeCount = 1;
+        ASSERT_NE(SpawnBtlCmdObj(*manager, r), nullptr);
+    }
+    std::unique_ptr<CScnGameWorld> world;
+    CScnGameWorld* previousWorld = nullptr;
+    std::vector<uint32_t> objects;
+    std::unique_ptr<CBattleManager> manager;
+};
+
+TEST_F(CmdObjWallTest, AnEnemyWallPushesThePartyOutOfItsShapeAndLeavesEnemiesAlone) {
+    BtlCharaWork& builder = Chara(0.0f, kBtlSideStandard);
+    BtlCharaWork& member = Chara(0.0f, kBtlSideParty);
+    BtlCharaWork& other = Chara(0.0f, kBtlSideStandard);
+    const float still[3] = {0.0f, 0.0f, 0.0f};
+    CMD_OBJ_PUSH out;
+    EXPECT_FALSE(PushOutOfCmdObjWalls(*manager, member, {0.5f, 0.0f, 0.0f}, still, out));  // no objects yet
+    Wall(builder.inUse, kColSphere, 2.0f, 0.0f);
+    ASSERT_TRUE(PushOutOfCmdObjWalls(*manager, member, {0.5f, 0.0f, 0.0f}, still, out));
+    EXPECT_FLOAT_EQ(out.push[0], 2.5f);  // out to radius 2 + probe radius 1
+    EXPECT_FLOAT_EQ(out.push[2], 0.0f);
+    EXPECT_EQ(out.owner, builder.inUse);
+    ASSERT_TRUE(PushOutOfCmdObjWalls(*manager, other, {0.5f, 0.0f, 0.0f}, still, out));
+    EXPECT_FLOAT_EQ(out.push[0], 0.0f);
+    EXPECT_EQ(out.owner, 0u);
+    // Beyond the wall the probe meets nothing; the movement counts.
+    ASSERT_TRUE(PushOutOfCmdObjWalls(*manager, member, {5.0f, 0.0f, 0.0f}, still, out));
+    EXPECT_FLOAT_EQ(out.push[0], 0.0f);
+    ASSERT_TRUE(PushOutOfCmdObjWalls(*manager, member, {5.0f, 0.0f, 0.0f}, {-3.0f, 0.0f, 0.0f}, out));
+    EXPECT_GT(out.push[0], 0.0f);
+    // A box pushes towards its nearest side face.
+    ClearCmdObjs(*manager, false);
+    Wall(builder.inUse, kColBox, 1.0f, 1.0f);  // half extents 1 x 1, centred one unit ahead on Z
+    ASSERT_TRUE(PushOutOfCmdObjWalls(*manager, member, {0.2f, 0.0f, 1.0f}, still, out));
+    EXPECT_FLOAT_EQ(out.push[0], 1.8f);
+    EXPECT_FLOAT_EQ(out.push[2], 0.0f);
+    BtlCharaWork lost = member;
+    lost.objectHandle = 0;
+    EXPECT_FALSE(PushOutOfCmdObjWalls(*manager, lost, {0.2f, 0.0f, 1.0f}, still, out));
+}
+
+TEST_F(CmdObjWallTest, ReachIsDistanceAndWithABodyTheProbeTouchingIt) {
+    BtlCharaWork& a = Chara(0.0f, kBtlSideParty);
+    BtlCharaWork& b = Chara(5.0f, kBtlSideStandard);
+    EXPECT_TRUE(CheckCharaReach(*manager, a, b, 3.0f));  // farther apart
+    EXPECT_FALSE(CheckCharaReach(*manager, a, b, 6.0f));  // near, no body to test
+    EXPECT_FALSE(CheckCharaReach(*manager, a, b, -1.0f));
+    HIT_COL_REGIST_INFO body;
+    InitHitColRegistInfo(&body);
+    body.positionSource = kBtlColCharaBody;
+    body.group = 0x20;
+    body.shapeKind = kColSphere;
+    body.params[0] = 1.0f;
+    body.enable = 1;
+    body.transform.m[0][3] = 5.0f;
+    manager->m_colList.AddShapes(&b.bodyColKey, &body, 1);
+    const uint32_t entries = manager->m_colList.GetCount();
+    EXPECT_FALSE(CheckCharaReach(*manager, a, b, 6.0f));  // the probe touches the body
+    EXPECT_EQ(manager->m_colList.GetCount(), entries);  // the probe is gone again
+    // A body standing away from its object (a large creature's part) is out of a short reach.
+    manager->m_colList.Remove(b.bodyColKey);
+    body.transform.m[0][3] = 20.0f;
+    manager->m_colList.AddShapes(&b.bodyColKey, &body, 1);
+    EXPECT_TRUE(CheckCharaReach(*manager, a, b, 6.0f));
 }
 
 }  // namespace
