@@ -94,6 +94,7 @@ struct BtlCharaWork {
     uint8_t dying = 0;  // set while the death sequence runs
     BTL_CHARA_ZONE zone;
     uint32_t bodyColKey = 0;  // its body shapes in the battle collision list (a handle), 0 none
+    uint32_t lastAttackCmd = 0;  // the command whose object touched it last
 };
 
 // A party member's battle character: its field object, character, battle data, whether the
@@ -364,6 +365,7 @@ public:
     uint8_t actionRunning[kCharaCount] = {};
     uint8_t standRequests[kCharaCount] = {};
     uint8_t closed = 0;  // the battle core closed the battle (victory)
+    uint8_t noHit = 0;  // while set, no contact of a command object hits a battle character
     uint8_t cmdObjsVisible = 1;  // the battle command objects' models are shown
     float battleTime = 0.0f;  // the battle's frames, in seconds
     uint32_t lateUpdates = 0;

@@ -13,6 +13,7 @@
 #include "game/battle/battle_cmd_eff_param.h"
 #include "game/battle/battle_cmd_obj.h"
 #include "game/battle/battle_manager.h"
+#include "game/battle/btl_add_status_table.h"
 #include "game/field/game_world.h"
 #include "game/field/map_object.h"
 
@@ -47,6 +48,16 @@ varo::CObject* ContactModel(const BTL_CMD_OBJ& object) {
     return object.model != 0 ? varo::FindObjectBySearchHandle(object.model) : nullptr;
 }
 
+// A character under status 43 takes no hit from command objects.
+bool HasUnhittableStatus(const BtlCharaWork& chara) {
+    constexpr int32_t kUnhittableStatus = 43;
+    const CBtlCharaDataTable* data = GetBtlCharaDataTable();
+    const BtlCharaData* slot = data != nullptr ? data->GetBtlCharaData(chara.dataHandle) : nullptr;
+    const BtlAddStatusTable* statuses = GetBtlAddStatusTable();
+    return slot != nullptr && slot->addStatusSlot != 0 && statuses != nullptr &&
+           statuses->HasStatus(slot->addStatusSlot, kUnhittableStatus);
+}
+
 // The target of a contact, written into the record; false when the contact hits nothing.
 bool FillContactTarget(CBattleManager& manager, const BTL_CMD_OBJ& attacking, const COL_INFO& other,
                        BTL_HIT_INFO& hit) {
@@ -55,6 +66,8 @@ bool FillContactTarget(CBattleManager& manager, const BTL_CMD_OBJ& attacking, co
         if (kind == kBtlColCharaBody) {
             BtlCharaWork* target = manager.GetChara(other.userWords[0]);
             if (target == nullptr) return false;
+            if (manager.noHit != 0 || HasUnhittableStatus(*target)) return false;
+            target->lastAttackCmd = attacking.cmdHandle;
             hit.targetId = target->inUse;
             hit.targetSub = other.secondId;
             hit.targetKind = kHitTargetChara;

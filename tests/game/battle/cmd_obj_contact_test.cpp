@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/foundation/hash.h"
@@ -90,6 +91,7 @@ TEST_F(CmdObjContactTest, AShapeTouchingABodyRegistersARangeAndEndsTheObject) {
     EXPECT_FLOAT_EQ(range.hitPos[0], 1.5f);
     EXPECT_EQ(range.shapeKind, kColSphere);
     EXPECT_EQ(swing->ending, 1);
+    EXPECT_EQ(manager->GetChara(enemy)->lastAttackCmd, 3u);
     // Away from the body nothing touches.
     BTL_CMD_OBJ* far = Swing("far"_h, 10.0f);
     manager->m_colList.UpdateHits(1.0f / 60);
@@ -108,6 +110,7 @@ TEST_F(CmdObjContactTest, PassThroughKeepsTheObjectAndNoHitOrAStaleTargetRegiste
         {"pass-through", 0, kBtlColPassThrough, 0, 1},
         {"no hit", 0, kBtlColNoHit, 1, 0},
         {"stale character", 0x7FFF0001u, 0, 0, 0},
+        {"the battle's no-hit byte", 0, 0, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -116,6 +119,7 @@ TEST_F(CmdObjContactTest, PassThroughKeepsTheObjectAndNoHitOrAStaleTargetRegiste
         ClearCmdObjs(*manager, false);
         Body(c.chara != 0 ? c.chara : enemy, 0.0f, kBtlColCharaBody, c.flags);
         BTL_CMD_OBJ* swing = Swing("swing"_h, 1.5f);
+        manager->noHit = std::string(c.name) == "the battle's no-hit byte" ? 1 : 0;
         manager->m_colList.UpdateHits(1.0f / 60);
         EXPECT_EQ(swing->ending, c.ending);
         EXPECT_EQ(manager->m_hitManager.m_rangeList.GetCount(), c.ranges);
