@@ -137,6 +137,31 @@ TEST_F(BtlHitManagerTest, HitsPerContactFollowThePropertysHitsAndLife) {
     }
 }
 
+TEST_F(BtlHitManagerTest, ALiveRangeFollowsThePartTouchedLast) {
+    BTL_HIT_PROPERTY property;
+    property.maxHits = 1;
+    BTL_HIT_INFO body = Contact(0x20001, 0x100, &property);
+    ASSERT_TRUE(hits().RegisterBtlHitRange(body));
+    BTL_HIT_INFO arm = body;
+    arm.targetSub = 11;
+    arm.otherShape = 0xA;
+    arm.contactPoint[1] = 2.0f;
+    ASSERT_TRUE(hits().RegisterBtlHitRange(arm));
+    BTL_HIT_INFO leg = arm;
+    leg.targetSub = 12;
+    leg.contactPoint[1] = 3.0f;
+    ASSERT_TRUE(hits().RegisterBtlHitRange(leg));
+    ASSERT_EQ(hits().m_rangeList.GetCount(), 1u);
+    const BTL_HIT_INFO_RANGE& range = *hits().m_rangeList.begin();
+    EXPECT_EQ(range.targetSub, 12u);
+    EXPECT_EQ(range.otherShape, 0xAu);
+    EXPECT_FLOAT_EQ(range.contactPoint[1], 3.0f);
+    EXPECT_EQ(range.aliveCount, 3);
+    hits().Update(0.1f);
+    ASSERT_EQ(HitLog::hits.size(), 1u);
+    EXPECT_EQ(HitLog::hits[0].targetSub, 12u);
+}
+
 TEST_F(BtlHitManagerTest, AnObjectTakesAtMostItsTargetsAndAnExecutedHitWaitsAndRepeats) {
     BTL_HIT_PROPERTY property;
     property.maxTargets = 3;
