@@ -171,6 +171,25 @@ TEST_F(CmdObjContactTest, AShapeStrikesAnotherCommandsObjectButNeverOneOfItsOwnC
     }
 }
 
+TEST_F(CmdObjContactTest, ABeamCollectsItsContactsAndRegistersThemAfterThePass) {
+    const uint32_t second = manager->AddEnemyChara(0, 2);
+    const uint32_t third = manager->AddEnemyChara(0, 3);
+    Body(enemy, -2.0f);
+    Body(second, 0.0f);
+    Body(third, 2.0f, kBtlColCharaBody, kBtlColNoHit);
+    BTL_CMD_OBJ* beam = Swing("beam"_h, 0.0f);
+    COL_INFO* entry = manager->m_colList.FindEntry(beam->hitColKey);
+    entry->params[0] = 5.0f;
+    entry->begin = &OnBeamBegin;
+    entry->end = &OnBeamEnd;
+    GetBeamContactBuffer().count = 7;  // left over from another pass: emptied at the start
+    manager->m_colList.UpdateHits(1.0f / 60);
+    EXPECT_EQ(GetBeamContactBuffer().count, 0u);
+    EXPECT_EQ(manager->m_hitManager.m_rangeList.GetCount(), 2u);  // the no-hit body is skipped
+    EXPECT_EQ(manager->m_hitManager.CountHitHistory(0x77, BTL_CMD_TARGET{enemy, 0, kHitTargetChara}, "beam"_h), 1u);
+    EXPECT_EQ(manager->m_hitManager.CountHitHistory(0x77, BTL_CMD_TARGET{second, 0, kHitTargetChara}, "beam"_h), 1u);
+}
+
 TEST_F(CmdObjContactTest, ZonesMarkTheCharactersStandingInThem) {
     Body(enemy, 0.0f);
     Swing("avoid"_h, 0.5f, &OnAvoidZoneContact);
