@@ -257,6 +257,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/map/compass_guides.h"
 #include "game/chara/map_object_collision.h"
 #include "game/battle/battle_pickup_camera.h"
+#include "game/battle/cmd_obj_contact.h"
 
 namespace varo {
 namespace {
@@ -6163,6 +6164,59 @@ TEST_F(ProgramFrames, TheMainMenuCharactersFramesCreateTurnFadeAndSwapWeapons) {
     data->inventoryStatus.RemoveItem(sword, 1);
     vesk::GetScnStateTrg().ResetSceneRequests();
     SettleField(*field);
+}
+
+// A command object's shape touching a battle character's body in the battle collision list: the
+// field's battle frames turn the contact into a hit range, the range into an executed hit, and
+// hand that hit to the manager's on-hit callback, once for a property that allows one hit.
+struct FramesHitLog {
+    static inline std::vector<vesk::BTL_HIT_INFO_EXE> hits;
+    static void OnHit(vesk::BTL_HIT_INFO_EXE hit, vesk::CBattleManager*) { hits.push_back(hit); }
+};
+
+TEST_F(ProgramFrames, ACommandObjectTouchingABattleCharacterDeliversAHitThroughTheBattleFrames) {
+    ASSERT_NE(EnterField(), nullptr);
+    auto battle = std::make_unique<vesk::CBattleManager>();
+    ASSERT_TRUE(battle->CreateLists(7));
+    vesk::CBattleManager* previous = vesk::SetBattleManager(battle.get());
+    FramesHitLog::hits.clear();
+    battle->m_hitManager.m_onHit = &FramesHitLog::OnHit;
+    const uint32_t enemy = battle->AddEnemyChara(0, 1);
+    ASSERT_NE(enemy, 0u);
+    vesk::HIT_COL_REGIST_INFO body;
+    vesk::InitHitColRegistInfo(&body);
+    body.ownerId = enemy;
+    body.positionSource = vesk::kBtlColCharaBody;
+    body.group = 0x20;
+    body.shapeKind = vesk::kColSphere;
+    body.params[0] = 1.0f;
+    body.enable = 1;
+    body.userWords[0] = enemy;
+    ASSERT_NE(battle->m_colList.AddShapes(nullptr, &body, 1), 0u);
+
+    vesk::BTL_HIT_PROPERTY once;
+    once.maxHits = 1;
+    vesk::BTL_CMD_OBJ_REQ request;
+    vesk::InitBtlCmdObjReq(request);
+    request.key = "framesSwing"_h;
+    request.owner = 0x99;
+    request.mask = vesk::kCmdObjMaskEnemySide;
+    request.active = 1;
+    request.hitParam.property = &once;
+    request.shapes[0].x = 1.5f;
+    request.shapes[0].kind = vesk::kColSphere;
+    request.shapes[0].size[0] = 1.0f;
+    request.shapeCount = 1;
+    vesk::BTL_CMD_OBJ* swing = vesk::SpawnBtlCmdObj(*battle, request);
+    ASSERT_NE(swing, nullptr);
+    Frames(10);
+    ASSERT_EQ(FramesHitLog::hits.size(), 1u);
+    EXPECT_EQ(FramesHitLog::hits[0].targetId, enemy);
+    EXPECT_EQ(FramesHitLog::hits[0].targetKind, vesk::kHitTargetChara);
+    EXPECT_EQ(FramesHitLog::hits[0].attacker, 0x99u);
+    EXPECT_EQ(FramesHitLog::hits[0].attackerKey, "framesSwing"_h);
+    EXPECT_EQ(swing->ending, 1);
+    vesk::SetBattleManager(previous);
 }
 
 }  // namespace
