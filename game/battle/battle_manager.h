@@ -78,6 +78,45 @@ struct BtlCharaWork {
     uint8_t cmdStockMode = 0;
     float cmdStockTimer = 0.0f;
     float hpRecoveryFraction = 0.0f;  // natural recovery's HP not yet whole
+
+    // ---- What a hit reads and leaves (damage, hit application, reactions, hit stop).
+    uint8_t dead = 0;
+    uint8_t dying = 0;
+    float dyingDelay = 0.0f;
+    uint8_t erased = 0;
+    uint8_t guarding = 0;
+    uint8_t guardStance = 0;
+    float guardTime = 0.0f;  // seconds its guard has lasted
+    uint8_t invincible = 0;
+    float hpFloorPercent = -1.0f;  // -1 none, 0 one HP
+    float reactThreshold[2] = {};  // {break-gauge value that breaks, active while above 0}
+    uint8_t reactionResistance = 0;
+    uint8_t enchant[6] = {};  // element enchants 0-5
+    uint8_t capReactionAt3 = 0;
+    uint8_t ignoreReactions = 0;
+    uint8_t immune = 0;
+    uint8_t immuneKeepsResult = 0;
+    uint8_t noDamageToBoss = 0;  // as an attacker: no damage to side 0x10
+    uint8_t markHit = 0;  // as an attacker: every hit shows its effect
+    uint8_t miasma = 0;  // a miasma enemy
+    uint8_t cannotDie = 0;
+    uint8_t mayDie = 0;  // a party member may fall to 0 HP
+    uint8_t playerOnlyKill = 0;  // only the controlled character takes the last HP
+    uint8_t hidePopups = 0;
+    uint8_t noReaction = 0;
+    uint8_t actionLock = 0;
+    uint8_t noDeathReaction = 0;
+    int32_t stat10Bonus = 0;
+    float reactionGauge = 0.0f;  // 0-100
+    float breakGauge = 0.0f;  // what is left of the break gauge
+    uint8_t breakGaugeActive = 0;
+    uint8_t breakCount = 0;  // at most 7
+    uint8_t byteFlag = 0;
+    uint32_t lastAttacker = 0;
+    // The hit stop the character's animation holds: stop, reset and elapsed seconds.
+    float hitStop = 0.0f;
+    float hitStopReset = 0.0f;
+    float hitStopElapsed = 0.0f;
 };
 
 // A party member's battle character: its field object, character, battle data, whether the
