@@ -21,11 +21,25 @@ struct BTL_CMD_TARGET {
     uint32_t kind = 0;
 };
 
-// The resolved hit property of a block: the share its last object takes when a hit is split, and
-// whether the property hits its target directly (no volume).
+// The hit property of a block (the BattleHit record it points to, or that record with the hit
+// setting's overrides applied): whether it hits its target directly (no volume), how many targets
+// and hits one command object may take, how long a range lives and waits, and the share the last
+// object of a split hit takes.
 struct BTL_HIT_PROPERTY {
-    float shareRate = 0.0f;
+    uint32_t id = 0;
     uint8_t targeted = 0;
+    uint8_t flag5 = 0;
+    uint8_t flag6 = 0;
+    uint8_t maxTargets = 0;
+    uint8_t flag8 = 0;
+    uint8_t maxHits = 0;
+    float life = 0.0f;
+    float firstDelay = 0.0f;
+    float value20 = 0.0f;
+    float exeDelay = 0.0f;
+    uint32_t value28 = 0;
+    int32_t value32 = 0;
+    float shareRate = 0.0f;
 };
 
 // The share tail: the part of the damage one object of a split hit deals, whether it is the last
