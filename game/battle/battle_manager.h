@@ -11,6 +11,7 @@
 
 #include "engine/foundation/list_data.h"
 #include "game/battle/battle_cmd_obj.h"
+#include "game/battle/btl_reaction.h"
 #include "game/collision/col_info.h"
 #include "game/save/play_handles.h"
 #include "game/timer/timer_list.h"
@@ -407,6 +408,25 @@ public:
     // In override mode 1 the battle camera frames this field object (a handle; 0 none) in place
     // of the party leader.
     uint32_t cameraOverridePlayer = 0;
+
+    // ---- What the hits of the battle leave: the stage-1 dodiv hit count with up to 10 distinct
+    // targets, the controlled character's hits, the stage-2 dodiv count, enemies defeated, the
+    // word cleared when a party member takes damage, each character's pending reaction requests
+    // (emptied at the start of each frame's hit pass) and the last rumble asked of the pad.
+    static constexpr uint32_t kDodivTargetCount = 10;
+    int16_t dodivHitCount = 0;
+    uint32_t dodivTargets[kDodivTargetCount] = {};
+    uint16_t dodivTargetCount = 0;
+    uint32_t playerHitCount = 0;
+    int16_t dodivStage2Count = 0;
+    int16_t enemiesDefeated = 0;
+    uint32_t recentlyDamaged = 0;
+    BTL_REACTION_QUEUE m_reactionQueues[kCharaCount];
+    struct RUMBLE_REQUEST {
+        float duration = 0.0f;
+        float strength[2] = {};
+        uint32_t count = 0;
+    } lastRumble;
 
     BTL_DROP_REQUEST m_dropRequests[kDropRequestCount] = {};
     uint32_t m_dropRequestCount = 0;

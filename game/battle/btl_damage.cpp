@@ -412,6 +412,25 @@ bool IsDamageOverTime(uint32_t cmdHash) {
 
 }  // namespace btl_damage_detail
 
+BTL_HIT_SUBJECT MakeBtlHitSubject(const BTL_HIT_INFO& hit) {
+    BTL_HIT_SUBJECT subject;
+    subject.cmdHash = hit.cmdId;
+    subject.modelHandle = hit.attackerModel;
+    subject.attacker = hit.attacker;
+    subject.targetId = hit.targetId;
+    subject.targetPartId = hit.targetSub;
+    subject.targetKind = hit.targetKind;
+    subject.cmdObjData = hit.targetData;
+    subject.funyaSlot = hit.funyaSquad;
+    subject.playerSource = hit.playerSource;
+    return subject;
+}
+
+uint8_t CalcBtlHitResult(CBattleManager& manager, BTL_DAMAGE_RESULT& result, const BTL_HIT_INFO_EXE& hit,
+                         const BtlHitParam& block) {
+    return CalcBtlHitResult(manager, result, MakeBtlHitSubject(hit), block);
+}
+
 uint8_t CalcBtlHitResult(CBattleManager& manager, BTL_DAMAGE_RESULT& r, const BTL_HIT_SUBJECT& hit,
                          const BtlHitParam& block) {
     const CBattleGlobalParam& g = GetBattleGlobalParam();

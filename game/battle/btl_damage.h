@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "engine/foundation/math_types.h"
+#include "game/battle/btl_hit_info.h"
 #include "game/battle/status_effect_hooks.h"
 
 namespace vesk {
@@ -100,16 +101,14 @@ struct BTL_HIT_SUBJECT {
     uint32_t attacker = 0;
     uint32_t targetId = 0;
     uint32_t targetPartId = 0;
-    uint8_t targetKind = 0;
+    uint32_t targetKind = 0;
     uint32_t cmdObjData = 0;
     int16_t funyaSlot = 0;
     uint8_t playerSource = 0;
 };
 
-inline constexpr uint8_t kHitTargetChara = 1;
-inline constexpr uint8_t kHitTargetFunya = 2;
-inline constexpr uint8_t kHitTargetObject = 4;
-inline constexpr uint8_t kHitTargetCmdObj = 6;
+// The subject of an executed hit record (its command id is the command's name hash).
+BTL_HIT_SUBJECT MakeBtlHitSubject(const BTL_HIT_INFO& hit);
 
 // What a status-effect handler is handed with the result.
 struct BTL_STEFF_CONTEXT {
@@ -173,6 +172,8 @@ BtlSteffLookupFn SetBtlSteffLookup(BtlSteffLookupFn lookup);
 // untouched but for the status slot fields) for a stale attacker-independent target, or when no
 // handler ran.
 uint8_t CalcBtlHitResult(CBattleManager& manager, BTL_DAMAGE_RESULT& result, const BTL_HIT_SUBJECT& hit,
+                         const BtlHitParam& block);
+uint8_t CalcBtlHitResult(CBattleManager& manager, BTL_DAMAGE_RESULT& result, const BTL_HIT_INFO_EXE& hit,
                          const BtlHitParam& block);
 
 // The status set bit of a result's tried statuses.
