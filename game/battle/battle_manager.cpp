@@ -466,6 +466,8 @@ void CBattleManager::ClearLists() {
 void CBattleManager::Update(float dt) {
     using namespace battle_manager_detail;
     ++fieldUpdates;
+    // Reaction requests are pending for one frame: the frame's hits queue them anew.
+    for (BTL_REACTION_QUEUE& queue : m_reactionQueues) queue.count = 0;
     // The sixteen passes in their fixed order; later passes see what earlier ones wrote this
     // frame. Passes whose owners are not built yet hold their place as comments.
     UpdateSuperModeCameraPass(*this);  // 1 super-mode camera
