@@ -11,6 +11,7 @@
 
 #include "engine/foundation/list_data.h"
 #include "game/battle/battle_cmd_obj.h"
+#include "game/battle/btl_hit_manager.h"
 #include "game/battle/btl_reaction.h"
 #include "game/collision/col_info.h"
 #include "game/save/play_handles.h"
@@ -34,6 +35,17 @@ enum BtlCharaSide : uint32_t {
 inline constexpr uint32_t kBtlSidePartyMask = 0x0F;
 inline constexpr uint32_t kBtlSideEnemyMask = 0x70;
 inline constexpr uint32_t kBtlSidePartyAiMask = 0x0B;  // the party side but the controlled one
+
+// What zones tell a battle character standing in them: an avoid zone's trigger and model handle,
+// and a script zone's place and shape.
+struct BTL_CHARA_ZONE {
+    uint8_t avoidTrigger = 0;
+    uint32_t avoidModel = 0;
+    uint8_t inZone = 0;
+    float position[3] = {};
+    uint8_t shapeKind = 0;
+    float shapeSize[4] = {};
+};
 
 // One battle character. Its handle (`inUse`) holds the slot index in the low 16 bits and a
 // generation above; 0 is a free record.
@@ -79,10 +91,11 @@ struct BtlCharaWork {
     uint8_t cmdStockMode = 0;
     float cmdStockTimer = 0.0f;
     float hpRecoveryFraction = 0.0f;  // natural recovery's HP not yet whole
+    uint8_t dead = 0;
+    uint8_t dying = 0;  // set while the death sequence runs
+    BTL_CHARA_ZONE zone;
 
     // ---- What a hit reads and leaves (damage, hit application, reactions, hit stop).
-    uint8_t dead = 0;
-    uint8_t dying = 0;
     float dyingDelay = 0.0f;
     uint8_t erased = 0;
     uint8_t guarding = 0;
@@ -249,12 +262,12 @@ public:
 
     // Set-up after construction: every record free, the collision list (256), the timer list
     // ("timeEventMaxNum", built once, counting while enabled) and the event list
-    // ("eventListMaxNum") from memory area 7, the scene words, escape and super-mode state
-    // cleared. False when a list has no memory (the manager then runs without it).
+    // ("eventListMaxNum") and the hit lists from memory area 7, the scene words, escape and
+    // super-mode state cleared. False when a list has no memory (the manager then runs without it).
     bool Init();
     // Back to the state after Init without giving list memory back: every battle character
     // deleted (their field objects survive a field scene's end), the command and command object
-    // lists, the hit entries, the timers, collision entries and events emptied.
+    // lists, the hit lists, the timers, collision entries and events emptied.
     void Reset();
     // Everything given back: the characters, then every list.
     void Term();
@@ -302,7 +315,8 @@ public:
     uint32_t DeleteCmdObjsAndHits(uint32_t key);
     // The field's battle frame, run by the field scene's battle step every field frame outside an
     // army battle. The passes built so far run in the frame's order: the command objects' motion
-    // windows and update, then the collision tests of the battle collision list.
+    // windows and update, the collision tests of the battle collision list (the command objects'
+    // contacts register hit ranges), then the hits.
     void Update(float dt);
 
     // The first free record becomes the member's battle character: side flags 1 (2 for a role-1
@@ -327,6 +341,7 @@ public:
     BTL_CMD_INFO m_cmds[kCmdCount] = {};
     CBtlCmdObjList m_cmdObjList;
     CColInfoList m_colList;
+    BtlHitManager m_hitManager;
     uint8_t m_colReady = 0;  // the collision list was built at set-up
     // The battle timers: built once, counted down by the frame while enabled.
     TimerList m_timerList;
