@@ -9,6 +9,7 @@
 #include "game/battle/btl_damage.h"
 #include "game/battle/btl_hit_effect.h"
 #include "game/battle/btl_reaction.h"
+#include "game/battle/cmd_obj_contact.h"
 #include "game/data/access/play_counters.h"
 #include "game/field/game_world.h"
 #include "game/field/trigger_scripts.h"
@@ -146,9 +147,15 @@ void ApplyBtlHitEvent(BTL_HIT_INFO_EXE hit, CBattleManager* managerPtr) {
             attackerData->mp = mp < static_cast<float>(attackerData->maxMp) ? mp : static_cast<float>(attackerData->maxMp);
         }
     }
-    // 7. A command object takes the hit's shake and the attacker's stop only.
+    // 7. A struck command object takes the hit, and the attacker's stop follows.
     if (hit.targetKind == kHitTargetCmdObj) {
         if (attacker != nullptr) {
+            CMD_OBJ_HIT_VALUES values;
+            values.value = hit.attackerKey;
+            values.cmdHandle = hit.cmdHandle;
+            const BTL_CMD_TARGET struck{hit.targetId, hit.targetSub, hit.targetKind};
+            OnCmdObjHitByAttack(hit.targetId, hit.attacker, values, block, struck,
+                                r.hpDamage > 0 ? static_cast<uint32_t>(r.hpDamage) : 0u, contact);
             ApplyBtlHitStop(attacker, block, cmdHash, r.reactionLevel, attr != nullptr ? attr->hitStopLevel : 0, true);
         }
         return;

@@ -12,11 +12,13 @@
 #include "engine/runtime/random_channels.h"
 #include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_global_param.h"
+#include "game/battle/battle_cmd_obj.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_damage.h"
 #include "game/battle/btl_hit_effect.h"
 #include "game/battle/btl_reaction.h"
 #include "game/data/battle_cmd.h"
+#include "tests/engine/physics/object_physics_fixture.h"
 
 namespace vesk {
 namespace {
@@ -37,9 +39,10 @@ StatusEffectHook HitApplyTestLookup(uint32_t id) {
     return nullptr;
 }
 
-class BtlHitApplyTest : public ::testing::Test {
+class BtlHitApplyTest : public varo::test::ObjectPhysicsFixture {
 public:
     void SetUp() override {
+        ObjectPhysicsFixture::SetUp();
         SetBattleGlobalParamDefaults();
         GetBattleGlobalParam().damageRandomPercent = 0;
         previousLookup = SetBtlSteffLookup(&HitApplyTestLookup);
@@ -63,9 +66,11 @@ public:
         varo::SeedRandomChannels(7);
     }
     void TearDown() override {
+        manager.reset();
         SetBtlCharaDataTable(previousTable);
         SetBtlSteffLookup(previousLookup);
         SetBattleGlobalParamDefaults();
+        ObjectPhysicsFixture::TearDown();
     }
     uint32_t AddFighter(uint16_t slot, uint32_t side) {
         const uint32_t handle = manager->AddEnemyChara(0, 0);
@@ -201,6 +206,27 @@ TEST_F(BtlHitApplyTest, RumbleOnTheControlledCharacterAndHitStopOnTheAttacker) {
     EXPECT_FLOAT_EQ(manager->lastRumble.duration, 0.2f);
     EXPECT_FLOAT_EQ(manager->lastRumble.strength[0], 0.7f);
     EXPECT_FLOAT_EQ(Work(target).hitStop, 0.0f);  // hits on the party never stop by reaction
+}
+
+TEST_F(BtlHitApplyTest, AStruckCommandObjectTakesTheHitAndTheAttackerStops) {
+    ASSERT_TRUE(manager->CreateLists(7));
+    CBattleManager* previous = SetBattleManager(manager.get());
+    BTL_CMD_OBJ_REQ request;
+    InitBtlCmdObjReq(request);
+    request.key = "wall"_h;
+    request.life = -1.0f;
+    BTL_CMD_OBJ* wall = SpawnBtlCmdObj(*manager, request);
+    ASSERT_NE(wall, nullptr);
+    BTL_HIT_ATTR attr;
+    attr.hitStopLevel = 2;
+    hit.hitParam.attr = &attr;
+    hit.targetKind = kHitTargetCmdObj;
+    hit.targetId = "wall"_h;
+    Apply();
+    EXPECT_EQ(wall->hited, 1);
+    EXPECT_FLOAT_EQ(Work(attacker).hitStop, 0.062f);
+    EXPECT_EQ(Data(2).hp, 1000u);  // no battle character was struck
+    SetBattleManager(previous);
 }
 
 TEST(BtlHitApplyRules, PopupFlagsByResult) {
