@@ -191,6 +191,7 @@ struct BTL_CMD_INFO {
     uint8_t byteValue = 0;
     uint32_t hitObjectCount = 0;
     uint32_t eventObjCount = 0;  // the event objects made for it, which number their names
+    uint8_t triggerFired = 0;  // one of its hits fired a battle trigger rule
 };
 
 // A queue of temporary summons: their battle character handles, then as many timer handles. An

@@ -9,6 +9,7 @@
 #include "game/battle/btl_damage.h"
 #include "game/battle/btl_hit_effect.h"
 #include "game/battle/btl_reaction.h"
+#include "game/battle/btl_trigger.h"
 #include "game/battle/cmd_obj_contact.h"
 #include "game/data/access/play_counters.h"
 #include "game/field/game_world.h"
@@ -285,9 +286,23 @@ void ApplyBtlHitEvent(BTL_HIT_INFO_EXE hit, CBattleManager* managerPtr) {
         if (enemyTarget) ++manager.enemiesDefeated;
     }
 
-    // 21. Triggers: damage fires the character-damaged trigger.
+    // 21. Triggers: damage fires the character-damaged trigger, then the battle trigger rules run
+    // on the hit; a rule that fired marks the attacker's command.
     if (damage > 0) {
         if (CScnGameWorld* world = GetScnGameWorld()) QueueTriggerCommand(*world, kTriggerKindCharaDamaged, target->charaId, 0);
+    }
+    BTL_TRIGGER_EVENT event;
+    event.kind = kBtlTriggerEventHit;
+    event.owner = hit.attacker;
+    event.cmdId = cmdHash;
+    event.targetId = hit.targetId;
+    event.targetKind = hit.targetKind;
+    event.partId = hit.targetSub;
+    event.funyaSquad = hit.funyaSquad;
+    event.result = &r;
+    BTL_TRIGGER_ACTION actions;
+    if (ExecBtlTriggerRules(&manager, event, &actions)) {
+        if (BTL_CMD_INFO* cmd = manager.GetCmdInfo(hit.cmdHandle)) cmd->triggerFired = 1;
     }
     // 24. A break of the break gauge.
     if (r.reactThreshold != 0) {
@@ -304,6 +319,7 @@ void ApplyBtlHitEvent(BTL_HIT_INFO_EXE hit, CBattleManager* managerPtr) {
     reaction.targetData = data;
     reaction.attr = attr;
     reaction.cmdHash = cmdHash;
+    reaction.actions = &actions;
     for (int i = 0; i < 3; ++i) reaction.contact[i] = contact[i];
     reaction.partyWiped = wiped ? 1 : 0;
     BTL_REACTION_REQUEST request;

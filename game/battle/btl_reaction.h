@@ -40,7 +40,11 @@ struct BTL_REACTION_REQUEST {
     uint8_t reaction7 = 0;
 };
 
-// What the trigger rules (and the counter step) ask of a hit's reaction.
+// What the trigger rules (and the counter step) ask of a hit's reaction. The actions write: a
+// counter ("PlayCounterCmd": command and ready), a command for the owner ("PlayChangeCmd": the
+// action command; "PlayForceCmd": the same with call command set), a break ("PlayBreakEvent":
+// stun), a blow-off ("PlayBlowOff": force knockdown), a damage level ("DamageLvSetting": the
+// reaction level override) and a chance time ("PlayChanceTimeEvent").
 struct BTL_TRIGGER_ACTION {
     uint32_t counterCmd = 0;
     uint32_t actionCmd = 0;
@@ -50,6 +54,7 @@ struct BTL_TRIGGER_ACTION {
     uint8_t forceKnockdown = 0;
     uint8_t callCmd = 0;
     uint32_t reactionLevelOverride = 0;  // 0 none
+    uint8_t chanceTime = 0;
 };
 
 struct BTL_REACTION_QUEUE {
