@@ -361,9 +361,9 @@ int32_t BtlStFunyaAttack(void* resultPtr, const void* contextPtr) {
         if (!(b > a * 0.03f)) b = a * 0.03f > 1.0f ? a * 0.03f : 1.0f;
         damage = b * randomFactor;
     }
-    const uint8_t element = r.element < 6 ? r.element : 0;
+    const float elementRate = r.element < 6 ? set.rates[4 + r.element] : 1.0f;
     r.hpDamage = TruncDamage(static_cast<float>(r.hpDamage) +
-                             static_cast<float>(TruncDamage(damage * 0.01f * set.rates[1] * set.rates[4 + element])));
+                             static_cast<float>(TruncDamage(damage * 0.01f * set.rates[1] * elementRate)));
     r.forceHitEffect = 1;
     r.funyaNoKill = 1;
     r.funyaHit = 1;
@@ -547,9 +547,10 @@ uint8_t CalcBtlHitResult(CBattleManager& manager, BTL_DAMAGE_RESULT& r, const BT
             r.hpDamage = TruncDamage(static_cast<float>(r.hpDamage) * GetDifficultyDamageRate(attacker, target, c.difficulty));
             if ((hit.funyaSlot != 0 || block.funyaFlag != 0) && r.funyaHit == 0) {
                 const FUNYA_SQUAD_RATES set = GetFunyaSquadRates(hit.funyaSlot != 0 ? hit.funyaSlot : block.funyaSlot);
-                const uint8_t element = r.element < 6 ? r.element : 5;
+                // Element 6 (none) has no rate of its own in the set: it keeps 1.0.
+                const float elementRate = r.element < 6 ? set.rates[4 + r.element] : 1.0f;
                 r.hpDamage = TruncDamage(static_cast<float>(TruncDamage(static_cast<float>(r.hpDamage) * set.rates[1])) *
-                                         set.rates[4 + element]);
+                                         elementRate);
             }
             if (target != nullptr && (target->sideFlags & 0x0Bu) != 0 && (target->sideFlags & kBtlSideControlled) == 0) {
                 r.hpDamage = TruncDamage(static_cast<float>(r.hpDamage) * g.partyDamageRate);

@@ -1,6 +1,8 @@
 // ApplyBtlHitEvent and the small rules it is built from.
 #include "game/battle/btl_hit_apply.h"
 
+#include <cmath>
+
 #include "engine/foundation/hash.h"
 #include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_global_param.h"
@@ -13,6 +15,7 @@
 #include "game/battle/cmd_obj_contact.h"
 #include "game/data/access/play_counters.h"
 #include "game/field/game_world.h"
+#include "game/field/map_object.h"
 #include "game/field/trigger_scripts.h"
 #include "game/menu/battle_popups.h"
 #include "game/save/play_data.h"
@@ -71,6 +74,43 @@ void RequestHitRumble(CBattleManager& manager, uint8_t level) {
     manager.lastRumble.strength[0] = level == 4 ? 0.7f : 0.0f;
     manager.lastRumble.strength[1] = 1.0f;
     ++manager.lastRumble.count;
+}
+
+const MapObject* FindHitChara(const BtlCharaWork* chara) {
+    CScnGameWorld* world = GetScnGameWorld();
+    if (world == nullptr || chara == nullptr || chara->objectHandle == 0) return nullptr;
+    return world->GetMapObjects().FindMapObjectByHandle(chara->objectHandle);
+}
+
+// The direction, knock-up and break rules the hit application adds to a built request.
+void CompleteHitReaction(BTL_REACTION_REQUEST& q, const BTL_DAMAGE_RESULT& r, const BTL_HIT_INFO_EXE& hit,
+                         const BtlCharaWork* attacker, const BtlCharaWork& target) {
+    const MapObject* own = FindHitChara(&target);
+    if (hit.cmdId == "ce02600_blast_pressure"_h) {
+        const MapObject* from = FindHitChara(attacker);
+        q.directionKind = 2;
+        q.level = 4;
+        if (from != nullptr) {
+            q.direction[0] = std::sin(from->rotation.y);
+            q.direction[1] = 0.0f;
+            q.direction[2] = std::cos(from->rotation.y);
+        }
+    } else if (hit.hitParam.kinds.attackKind == 23 && own != nullptr) {
+        const float d[3] = {hit.contactPoint[0] - own->position.x, hit.contactPoint[1] - own->position.y,
+                            hit.contactPoint[2] - own->position.z};
+        const float length = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+        if (length > 1e-6f) {
+            q.directionKind = 1;
+            for (int i = 0; i < 3; ++i) q.direction[i] = d[i] / length;
+        }
+    }
+    // A target broken three times takes no direction any more.
+    if (target.breakCount >= 3) q.directionKind = 0;
+    if (r.lethal != 0 && (target.sideFlags & kBtlSideEnemyMask) != 0 && target.breakCount < 3 &&
+        hit.hitParam.kinds.secondKind == 2) {
+        q.level = 4;
+        q.deathKnockUp = 1;
+    }
 }
 
 }  // namespace btl_hit_apply_detail
@@ -325,7 +365,17 @@ void ApplyBtlHitEvent(BTL_HIT_INFO_EXE hit, CBattleManager* managerPtr) {
     BTL_REACTION_REQUEST request;
     request.partId = hit.targetSub;
     BuildBtlReactionRequest(r, reaction, request, target);
+    CompleteHitReaction(request, r, hit, attacker, *target);
     QueueBtlReactionRequest(queue, request);
+    // 28. On the harder difficulties a heavy reaction leaves the down bonus status.
+    const CGDDPlayData* play = GetPlayData();
+    const uint8_t difficulty = play != nullptr ? play->m_Permanent.m_GameDifficulty : 0;
+    if ((difficulty == 1 || difficulty == 2) && request.level >= 4 && statuses != nullptr && data->addStatusSlot != 0) {
+        BTL_ADD_STATUS_REQ down;
+        down.addStatusId = "status_add_down_react_val"_h;
+        down.giver = attacker != nullptr ? attacker->inUse : 0;
+        statuses->AddStatus(data->addStatusSlot, down, true);
+    }
     // 29. The popup.
     const uint32_t flags = GetBtlHitPopupFlags(r, target->sideFlags, shownHp);
     if (flags != 0 && target->hidePopups == 0) ShowHitPopup(*target, shownHp != 0 ? shownHp : shownMp, flags);

@@ -2,8 +2,10 @@
 #include "game/battle/btl_hit_effect.h"
 
 #include "engine/foundation/hash.h"
+#include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_global_param.h"
 #include "game/battle/battle_manager.h"
+#include "game/battle/btl_add_status_table.h"
 #include "game/battle/btl_damage.h"
 #include "game/battle/btl_hit_param.h"
 
@@ -114,7 +116,13 @@ void PlayBtlHitEffect(const BTL_HIT_EFFECT_CONTEXT& c, uint32_t* effectId) {
     }
     // 6. Guard flashes.
     if (r.guarded != 0) {
-        PlayBtlEffect(r.justGuarded != 0 ? "default_just_guard"_h : "default_guard"_h, c.contact);
+        const BtlAddStatusTable* statuses = GetBtlAddStatusTable();
+        const bool magicGuard = statuses != nullptr && c.targetData != nullptr && c.targetData->addStatusSlot != 0 &&
+                                statuses->HasStatusEntry(c.targetData->addStatusSlot, "status_magic_guard"_h);
+        PlayBtlEffect(magicGuard           ? "default_magic_guard"_h
+                      : r.justGuarded != 0 ? "default_just_guard"_h
+                                           : "default_guard"_h,
+                      c.contact);
         if (r.guardCrush != 0) PlayBtlEffect("default_guard_reaction"_h, c.contact);
     }
     // 7. A hit the target is hard against.
