@@ -146,5 +146,13 @@ uint32_t GetCmdObjCollisionMask(const BtlHitParam& block, uint32_t sideFlags);
 // The block's battle command record and its status-effect run, from the loaded battle command
 // table; left empty for an unknown id or without a table.
 void SetBtlHitParamCommand(BtlHitParam& block, uint32_t cmdId);
+// The block of a command from a template: the template's values (attacker values, rates, element,
+// kinds, attribute, scale) copied, then the command's record and status-effect run set from the
+// loaded table (none for id 0 or an unknown id). Returns `out`.
+BtlHitParam* BuildBtlHitParam(uint32_t cmdId, const BtlHitParam& templateBlock, BtlHitParam& out);
+// The attacker's values of a hit: its effective stats 2, 4 and 3 as physical, magic and third
+// power, its level and its status set at this moment (rates stay as they are while weapons give
+// none). Nothing for a handle without battle data.
+void CalcAttackerParams(uint32_t cmdId, uint32_t attackerHandle, BtlHitParam& out);
 
 }  // namespace vesk

@@ -272,6 +272,27 @@ TEST_F(BtlDamageTest, TheRandomSpreadStaysWithinItsPercentAndAZeroChanceStillCri
     EXPECT_LT(criticals, 80);
 }
 
+TEST_F(BtlDamageTest, AttackerParamsTakeTheEffectiveStatsAndLevel) {
+    CBattleManager* previous = SetBattleManager(manager.get());
+    AttackerData().stats[2] = 120;
+    AttackerData().passiveRate[2] = 150;
+    AttackerData().stats[3] = 7;
+    AttackerData().stats[4] = 40;
+    AttackerData().level = 33;
+    BtlHitParam built;
+    built.attackRate = 2.0f;
+    CalcAttackerParams(0, attacker, built);
+    EXPECT_EQ(built.physPower, 180u);
+    EXPECT_EQ(built.thirdPower, 7u);
+    EXPECT_EQ(built.magicPower, 40u);
+    EXPECT_EQ(built.level, 33u);
+    EXPECT_FLOAT_EQ(built.attackRate, 2.0f);  // rates are left as they are
+    BtlHitParam stale;
+    CalcAttackerParams(0, attacker + 0x10000, stale);
+    EXPECT_EQ(stale.physPower, 0u);
+    SetBattleManager(previous);
+}
+
 TEST(BtlDamageRates, DifficultyRatesFollowSidesRanksAndMiasma) {
     SetBattleGlobalParamDefaults();
     BtlCharaWork party{};
