@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 
 #include "engine/runtime/random_channels.h"
@@ -14,6 +15,7 @@
 #include "game/battle/battle_global_param.h"
 #include "game/battle/battle_cmd_obj.h"
 #include "game/battle/battle_manager.h"
+#include "game/battle/btl_add_status_table.h"
 #include "game/battle/btl_damage.h"
 #include "game/battle/btl_hit_effect.h"
 #include "game/battle/btl_reaction.h"
@@ -227,6 +229,64 @@ TEST_F(BtlHitApplyTest, AStruckCommandObjectTakesTheHitAndTheAttackerStops) {
     EXPECT_FLOAT_EQ(Work(attacker).hitStop, 0.062f);
     EXPECT_EQ(Data(2).hp, 1000u);  // no battle character was struck
     SetBattleManager(previous);
+}
+
+// A status record that freezes (status 10) for ten seconds.
+const AddStatusRecord* FindFreezeRecord(uint32_t id) {
+    static AddStatusParam row = [] {
+        AddStatusParam r;
+        std::memset(static_cast<void*>(&r), 0, sizeof(r));
+        r.value1 = 10;
+        r.value2 = kAddStatusStackSeparate;
+        r.value3 = 1;
+        r.value4 = 10.0f;
+        return r;
+    }();
+    static const AddStatusRecord record{"freeze"_h, 0, &row, 1};
+    return id == record.id ? &record : nullptr;
+}
+
+TEST_F(BtlHitApplyTest, FrozenTargetsFallToHeavyOrBurningHitsAndBreaksDuringASummonChargeStun) {
+    auto statuses = std::make_unique<BtlAddStatusTable>();
+    statuses->SetSource({&FindFreezeRecord, nullptr});
+    statuses->Init();
+    BtlAddStatusTable* previous = SetBtlAddStatusTable(statuses.get());
+    Data(2).addStatusSlot = statuses->AllocChara(2);
+    BTL_ADD_STATUS_REQ freeze;
+    freeze.addStatusId = "freeze"_h;
+    ASSERT_TRUE(statuses->AddStatus(Data(2).addStatusSlot, freeze, true));
+    BTL_REACTION_CONTEXT context;
+    context.targetData = &Data(2);
+    const auto build = [&](uint8_t level, uint8_t fire) {
+        BTL_DAMAGE_RESULT r;
+        r.hpDamage = 10;
+        r.hpComputed = 1;
+        r.reactionLevel = level;
+        r.fireTick = fire;
+        BTL_REACTION_REQUEST q;
+        BuildBtlReactionRequest(r, context, q, &Work(target));
+        return q;
+    };
+    const BTL_REACTION_REQUEST light = build(1, 0);
+    EXPECT_EQ(light.level, 0);
+    EXPECT_EQ(light.noReaction, 1);
+    EXPECT_EQ(light.fall, 0);
+    const BTL_REACTION_REQUEST burnt = build(1, 1);
+    EXPECT_EQ(burnt.fall, 1);
+    EXPECT_EQ(burnt.noReaction, 0);
+
+    BTL_DAMAGE_RESULT broken;
+    broken.reactThreshold = 1;
+    broken.guarded = 1;
+    context.targetCmdHash = "ce2xxxx_samon_charge_C8"_h;
+    BTL_REACTION_REQUEST q;
+    BuildBtlReactionRequest(broken, context, q, &Work(target));
+    EXPECT_EQ(q.level, 4);
+    EXPECT_EQ(q.shown, 1);
+    EXPECT_EQ(broken.guarded, 0);
+    EXPECT_TRUE(BtlEffectLogHas("summon_charge_break"_h));
+    SetBtlAddStatusTable(previous);
+    statuses->Term();
 }
 
 TEST(BtlHitApplyRules, PopupFlagsByResult) {
