@@ -396,6 +396,15 @@ void ReactionPowerPair(const BTL_STEFF_CONTEXT& c, int32_t& power, int32_t& resi
                      : 0;
 }
 
+// Status 63 (armour) keeps a heavy reaction down to a flinch while the power does not pass the
+// resistance plus the status's power.
+bool ArmourHolds(const BtlCharaData* data, int32_t power, int32_t resistance) {
+    if (!TargetHasStatus(data, 63)) return false;
+    const BtlAddStatusTable* table = GetBtlAddStatusTable();
+    const float armour = table != nullptr ? table->GetStatusPowerSum(data->addStatusSlot, 63) : 0.0f;
+    return static_cast<float>(power) <= static_cast<float>(resistance) + armour;
+}
+
 void ClearHitDamage(BTL_DAMAGE_RESULT& r, bool clearComputed) {
     r.hpDamage = 0;
     r.reactValue = 0;
@@ -512,6 +521,7 @@ uint8_t CalcBtlHitResult(CBattleManager& manager, BTL_DAMAGE_RESULT& r, const BT
             if (resistance <= power) {
                 if (attrLevel < 7) r.reactionMargin[(attrLevel - 1) / 3] = static_cast<uint8_t>(std::min(power - resistance, 255));
                 r.reactionLevel = attrLevel < 4 ? attrLevel : 4;
+                if (r.reactionLevel == 4 && ArmourHolds(c.targetData, power, resistance)) r.reactionLevel = 1;
                 if (r.reactionLevel == 4) {
                     r.knockdown = 1;
                     r.guarded = 0;
@@ -600,6 +610,7 @@ uint8_t CalcBtlHitResult(CBattleManager& manager, BTL_DAMAGE_RESULT& r, const BT
                         const int32_t margin = power - resistance;
                         if (level < 7) r.reactionMargin[(level - 1) / 3] = static_cast<uint8_t>(std::min(margin, 255));
                         r.reactionLevel = margin == 0 ? 0 : (level < 4 ? level : 4);
+                        if (r.reactionLevel == 4 && ArmourHolds(c.targetData, power, resistance)) r.reactionLevel = 1;
                     }
                 }
                 if (target->ignoreReactions != 0) r.reactionLevel = 0;
