@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <memory>
 
@@ -14,11 +15,14 @@
 #include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_global_param.h"
 #include "game/battle/battle_manager.h"
+#include "game/battle/btl_add_status_table.h"
 #include "game/battle/btl_hit_param.h"
 #include "game/data/battle_cmd.h"
 
 namespace vesk {
 namespace {
+
+using varo::operator""_h;
 
 StatusEffectHook DamageTestLookup(uint32_t id) {
     switch (id) {
@@ -291,6 +295,46 @@ TEST_F(BtlDamageTest, AttackerParamsTakeTheEffectiveStatsAndLevel) {
     CalcAttackerParams(0, attacker + 0x10000, stale);
     EXPECT_EQ(stale.physPower, 0u);
     SetBattleManager(previous);
+}
+
+const AddStatusRecord* FindArmourRecord(uint32_t id) {
+    static AddStatusParam row = [] {
+        AddStatusParam r;
+        std::memset(static_cast<void*>(&r), 0, sizeof(r));
+        r.value1 = 63;
+        r.value2 = kAddStatusStackSeparate;
+        r.value4 = 10.0f;
+        r.value5 = 100.0f;  // armour power
+        return r;
+    }();
+    static const AddStatusRecord record{"armour"_h, 0, &row, 1};
+    return id == record.id ? &record : nullptr;
+}
+
+TEST_F(BtlDamageTest, ArmourKeepsAHeavyReactionToAFlinchUntilThePowerPassesIt) {
+    attr.reactionLevel = 4;
+    attr.reactionPowerBonus = 50;
+    block.attr = &attr;
+    BTL_DAMAGE_RESULT heavy;
+    Calc(heavy);
+    EXPECT_EQ(heavy.reactionLevel, 4);
+    auto statuses = std::make_unique<BtlAddStatusTable>();
+    statuses->SetSource({&FindArmourRecord, nullptr});
+    statuses->Init();
+    BtlAddStatusTable* previous = SetBtlAddStatusTable(statuses.get());
+    TargetData().addStatusSlot = statuses->AllocChara(2);
+    BTL_ADD_STATUS_REQ armour;
+    armour.addStatusId = "armour"_h;
+    ASSERT_TRUE(statuses->AddStatus(TargetData().addStatusSlot, armour, true));
+    BTL_DAMAGE_RESULT held;
+    Calc(held);
+    EXPECT_EQ(held.reactionLevel, 1);
+    attr.reactionPowerBonus = 150;
+    BTL_DAMAGE_RESULT passed;
+    Calc(passed);
+    EXPECT_EQ(passed.reactionLevel, 4);
+    SetBtlAddStatusTable(previous);
+    statuses->Term();
 }
 
 TEST(BtlDamageRates, DifficultyRatesFollowSidesRanksAndMiasma) {
