@@ -10,6 +10,7 @@
 #include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_global_param.h"
 #include "game/battle/btl_add_status_table.h"
+#include "game/battle/btl_hit_apply.h"
 #include "game/camera/camera_ctrl_super_saiyan.h"
 #include "game/data/access/chara_status_queries.h"
 #include "game/data/chara_tables.h"
@@ -458,6 +459,7 @@ bool CBattleManager::DropAtChara(uint32_t handle, int32_t kind) {
 bool CBattleManager::CreateLists(uint8_t areaId) {
     // The hit lists come with the collision list: contacts register into them.
     const bool hits = m_hitManager.Init(this);
+    m_hitManager.m_onHit = &ApplyBtlHitEvent;  // every executed hit is applied, with this manager
     return (m_colList.IsCreated() || m_colList.Create(areaId, kColListCapacity)) && hits;
 }
 
@@ -470,6 +472,8 @@ void CBattleManager::ClearLists() {
 void CBattleManager::Update(float dt) {
     using namespace battle_manager_detail;
     ++fieldUpdates;
+    // Reaction requests are pending for one frame: the frame's hits queue them anew.
+    for (BTL_REACTION_QUEUE& queue : m_reactionQueues) queue.count = 0;
     // The sixteen passes in their fixed order; later passes see what earlier ones wrote this
     // frame. Passes whose owners are not built yet hold their place as comments.
     UpdateSuperModeCameraPass(*this);  // 1 super-mode camera

@@ -12,6 +12,7 @@
 #include "engine/foundation/list_data.h"
 #include "game/battle/battle_cmd_obj.h"
 #include "game/battle/btl_hit_manager.h"
+#include "game/battle/btl_reaction.h"
 #include "game/collision/col_info.h"
 #include "game/save/play_handles.h"
 #include "game/timer/timer_list.h"
@@ -95,6 +96,43 @@ struct BtlCharaWork {
     BTL_CHARA_ZONE zone;
     uint32_t bodyColKey = 0;  // its body shapes in the battle collision list (a handle), 0 none
     uint32_t lastAttackCmd = 0;  // the command whose object touched it last
+
+    // ---- What a hit reads and leaves (damage, hit application, reactions, hit stop).
+    float dyingDelay = 0.0f;
+    uint8_t erased = 0;
+    uint8_t guarding = 0;
+    uint8_t guardStance = 0;
+    float guardTime = 0.0f;  // seconds its guard has lasted
+    uint8_t invincible = 0;
+    float hpFloorPercent = -1.0f;  // -1 none, 0 one HP
+    float reactThreshold[2] = {};  // {break-gauge value that breaks, active while above 0}
+    uint8_t reactionResistance = 0;
+    uint8_t enchant[6] = {};  // element enchants 0-5
+    uint8_t capReactionAt3 = 0;
+    uint8_t ignoreReactions = 0;
+    uint8_t immune = 0;
+    uint8_t immuneKeepsResult = 0;
+    uint8_t noDamageToBoss = 0;  // as an attacker: no damage to side 0x10
+    uint8_t markHit = 0;  // as an attacker: every hit shows its effect
+    uint8_t miasma = 0;  // a miasma enemy
+    uint8_t cannotDie = 0;
+    uint8_t mayDie = 0;  // a party member may fall to 0 HP
+    uint8_t playerOnlyKill = 0;  // only the controlled character takes the last HP
+    uint8_t hidePopups = 0;
+    uint8_t noReaction = 0;
+    uint8_t actionLock = 0;
+    uint8_t noDeathReaction = 0;
+    int32_t stat10Bonus = 0;
+    float reactionGauge = 0.0f;  // 0-100
+    float breakGauge = 0.0f;  // what is left of the break gauge
+    uint8_t breakGaugeActive = 0;
+    uint8_t breakCount = 0;  // at most 7
+    uint8_t byteFlag = 0;
+    uint32_t lastAttacker = 0;
+    // The hit stop the character's animation holds: stop, reset and elapsed seconds.
+    float hitStop = 0.0f;
+    float hitStopReset = 0.0f;
+    float hitStopElapsed = 0.0f;
 };
 
 // A party member's battle character: its field object, character, battle data, whether the
@@ -155,6 +193,7 @@ struct BTL_CMD_INFO {
     uint8_t byteValue = 0;
     uint32_t hitObjectCount = 0;
     uint32_t eventObjCount = 0;  // the event objects made for it, which number their names
+    uint8_t triggerFired = 0;  // one of its hits fired a battle trigger rule
 };
 
 // A queue of temporary summons: their battle character handles, then as many timer handles. An
@@ -388,6 +427,25 @@ public:
     // In override mode 1 the battle camera frames this field object (a handle; 0 none) in place
     // of the party leader.
     uint32_t cameraOverridePlayer = 0;
+
+    // ---- What the hits of the battle leave: the stage-1 dodiv hit count with up to 10 distinct
+    // targets, the controlled character's hits, the stage-2 dodiv count, enemies defeated, the
+    // word cleared when a party member takes damage, each character's pending reaction requests
+    // (emptied at the start of each frame's hit pass) and the last rumble asked of the pad.
+    static constexpr uint32_t kDodivTargetCount = 10;
+    int16_t dodivHitCount = 0;
+    uint32_t dodivTargets[kDodivTargetCount] = {};
+    uint16_t dodivTargetCount = 0;
+    uint32_t playerHitCount = 0;
+    int16_t dodivStage2Count = 0;
+    int16_t enemiesDefeated = 0;
+    uint32_t recentlyDamaged = 0;
+    BTL_REACTION_QUEUE m_reactionQueues[kCharaCount];
+    struct RUMBLE_REQUEST {
+        float duration = 0.0f;
+        float strength[2] = {};
+        uint32_t count = 0;
+    } lastRumble;
 
     BTL_DROP_REQUEST m_dropRequests[kDropRequestCount] = {};
     uint32_t m_dropRequestCount = 0;
