@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstring>
+#include <functional>
 
 #include "engine/config/cfg_reader.h"
 #include "engine/config/param_cursor.h"
@@ -146,6 +147,7 @@ void CResText::ClearLists() {
     m_texts.Clear();
     m_nouns.Clear();
     m_pStrings = nullptr;
+    m_stringBytes = 0;
 }
 
 ResDataLoadFn CResText::GetLoadCallback() {
@@ -187,6 +189,7 @@ bool LoadTextTable(CResData* resource, uint8_t areaId, const void* image, uint32
     MoveRecordList(table->m_texts, stage.texts);
     MoveRecordList(table->m_nouns, stage.nouns);
     table->m_pStrings = stage.strings;
+    table->m_stringBytes = stage.strings != nullptr ? stringBytes : 0;
     table->SetAllocatorId(areaId);
     table->MarkLoaded(&ReleaseTextTable, stage.totalBytes);
     FinishNounRecords(*table);
@@ -204,22 +207,89 @@ void ReleaseTextTable(uint8_t areaId, CResData* resource) {
     table->ClearLists();
 }
 
+void SplitWordForms(NounInfoRecord& record, char* writable, uint32_t size) {
+    // The case tags in the order of forms 8-19.
+    static constexpr char kCaseTags[12][5] = {"RUSN", "RUSG", "RUSD", "RUSA", "RUSI", "RUSP",
+                                              "RUPN", "RUPG", "RUPD", "RUPA", "RUPI", "RUPP"};
+    for (uint32_t i = NounInfoRecord::kFileFormCount; i < NounInfoRecord::kFormCount; ++i) record.forms[i] = nullptr;
+    record.derivedFlags = 0;
+    const char* text = record.forms[0];
+    const bool inBlock = text != nullptr && writable != nullptr && text >= writable && text < writable + size;
+    const uint32_t length = inBlock ? static_cast<uint32_t>(strnlen(text, static_cast<size_t>(writable + size - text))) : 0;
+    // No tags, no memory of ours to cut them in, or too short to hold a tag: one form.
+    if (text == nullptr || text[0] != '<' || !inBlock || length <= 5) {
+        record.forms[8] = text;
+        return;
+    }
+    char* s = writable + (text - writable);
+    for (uint32_t i = 0; i + 5 < length;) {
+        if (s[i] != '<' || s[i + 5] != '>') {
+            ++i;
+            continue;
+        }
+        const char* tag = s + i + 1;
+        int32_t form = -1;
+        for (uint32_t k = 0; k < 12; ++k) {
+            if (std::memcmp(tag, kCaseTags[k], 4) == 0) form = static_cast<int32_t>(k);
+        }
+        uint8_t flag = 0;
+        if (std::memcmp(tag, "RUBA", 4) == 0) flag = 0x1;
+        if (std::memcmp(tag, "RUAN", 4) == 0) flag = 0x2;
+        if (form < 0 && flag == 0) {
+            ++i;
+            continue;
+        }
+        const char* piece = s + i + 6;
+        if (form >= 0) {
+            record.forms[8 + form] = piece;
+            if (form == 0) record.forms[0] = piece;
+            if (form == 6) record.forms[1] = piece;
+        }
+        record.derivedFlags |= flag;
+        s[i] = '\0';  // ends the previous piece
+        i += 6;
+    }
+}
+
 void FinishNounRecords(CResText& table) {
     NounInfoRecord* nouns = table.m_nouns.m_pRecords;
-    if (nouns == nullptr) return;
     const uint32_t count = table.m_nouns.m_count;
-    for (uint32_t i = 1; i < count; ++i) {
-        const char* form0 = nouns[i].forms[0];
-        if (form0 == nullptr) continue;
+    if (nouns == nullptr || count == 0) return;
+    const uint8_t areaId = table.GetAllocatorId() & kAreaIdMask;
+    auto* source = static_cast<uint32_t*>(AllocateFromAllocator(uint64_t{count} * sizeof(uint32_t), areaId));
+    if (source == nullptr) {
+        // Without room to find the shared strings none is split (a shared one split twice would
+        // lose its forms): every word keeps its whole text.
+        for (uint32_t i = 0; i < count; ++i) nouns[i].forms[8] = nouns[i].forms[0];
+        return;
+    }
+    // Strings of one file come in address order, so a form 0 above every earlier one is new and
+    // only one at or below the highest seen can be shared (the very same pointer).
+    const char* highest = "";
+    for (uint32_t i = 0; i < count; ++i) {
+        source[i] = i;
+        const char* form0 = nouns[i].forms[0] != nullptr ? nouns[i].forms[0] : "";
+        if (i == 0 || std::less<const char*>{}(highest, form0)) {
+            highest = form0;
+            continue;
+        }
         for (uint32_t j = 0; j < i; ++j) {
-            // The same string-table text: the same pointer into the table's copy.
-            if (nouns[j].forms[0] == form0) {
-                std::memcpy(nouns[i].forms, nouns[j].forms, sizeof(nouns[i].forms));
-                nouns[i].derivedFlags = nouns[j].derivedFlags;
+            if (nouns[j].forms[0] == nouns[i].forms[0]) {
+                source[i] = j;
                 break;
             }
         }
     }
+    for (uint32_t i = 0; i < count; ++i) {
+        if (source[i] < i) {
+            // The earlier record is prepared already: its string must not be split again.
+            std::memcpy(nouns[i].forms, nouns[source[i]].forms, sizeof(nouns[i].forms));
+            nouns[i].derivedFlags = nouns[source[i]].derivedFlags;
+        } else {
+            SplitWordForms(nouns[i], table.m_pStrings, table.m_stringBytes);
+        }
+    }
+    FreeToAllocator(source, areaId);
 }
 
 }  // namespace varo
