@@ -5,7 +5,6 @@
 
 #include <array>
 #include <cstring>
-#include <functional>
 
 #include "engine/config/cfg_reader.h"
 #include "engine/config/param_cursor.h"
@@ -52,6 +51,9 @@ int32_t BeginList(CParamCursor& cursor, TRecordList<T>& list) {
     list.Init(static_cast<T*>(block), block != nullptr ? static_cast<uint32_t>(count) : 0);
     return block != nullptr ? 1 : 0;
 }
+
+// Marks a noun record whose forms are prepared while the table is finished (cleared after).
+constexpr uint8_t kNounPrepared = 0x80;
 
 int32_t ReadTextInfoBegin(CParamCursor& cursor) {
     TextTableStage* stage = StageOf(cursor);
@@ -252,44 +254,27 @@ void SplitWordForms(NounInfoRecord& record, char* writable, uint32_t size) {
 }
 
 void FinishNounRecords(CResText& table) {
+    using namespace res_text_detail;
     NounInfoRecord* nouns = table.m_nouns.m_pRecords;
     const uint32_t count = table.m_nouns.m_count;
-    if (nouns == nullptr || count == 0) return;
-    const uint8_t areaId = table.GetAllocatorId() & kAreaIdMask;
-    auto* source = static_cast<uint32_t*>(AllocateFromAllocator(uint64_t{count} * sizeof(uint32_t), areaId));
-    if (source == nullptr) {
-        // Without room to find the shared strings none is split (a shared one split twice would
-        // lose its forms): every word keeps its whole text.
-        for (uint32_t i = 0; i < count; ++i) nouns[i].forms[8] = nouns[i].forms[0];
-        return;
-    }
-    // Strings of one file come in address order, so a form 0 above every earlier one is new and
-    // only one at or below the highest seen can be shared (the very same pointer).
-    const char* highest = "";
-    for (uint32_t i = 0; i < count; ++i) {
-        source[i] = i;
-        const char* form0 = nouns[i].forms[0] != nullptr ? nouns[i].forms[0] : "";
-        if (i == 0 || std::less<const char*>{}(highest, form0)) {
-            highest = form0;
-            continue;
-        }
-        for (uint32_t j = 0; j < i; ++j) {
-            if (nouns[j].forms[0] == nouns[i].forms[0]) {
-                source[i] = j;
-                break;
-            }
+    if (nouns == nullptr) return;
+    // Each record in order is split, unless an earlier record with the very same form 0 string
+    // (the same pointer) gave it its forms already: splitting edits the string, so a shared one
+    // is split once and its forms copied to every later record that holds it. The mark keeps the
+    // records done so far; no memory is taken.
+    for (uint32_t j = 0; j < count; ++j) {
+        if ((nouns[j].derivedFlags & kNounPrepared) != 0) continue;
+        const char* original = nouns[j].forms[0];
+        SplitWordForms(nouns[j], table.m_pStrings, table.m_stringBytes);
+        nouns[j].derivedFlags |= kNounPrepared;
+        if (original == nullptr) continue;
+        for (uint32_t k = j + 1; k < count; ++k) {
+            if ((nouns[k].derivedFlags & kNounPrepared) != 0 || nouns[k].forms[0] != original) continue;
+            std::memcpy(nouns[k].forms, nouns[j].forms, sizeof(nouns[k].forms));
+            nouns[k].derivedFlags = nouns[j].derivedFlags;
         }
     }
-    for (uint32_t i = 0; i < count; ++i) {
-        if (source[i] < i) {
-            // The earlier record is prepared already: its string must not be split again.
-            std::memcpy(nouns[i].forms, nouns[source[i]].forms, sizeof(nouns[i].forms));
-            nouns[i].derivedFlags = nouns[source[i]].derivedFlags;
-        } else {
-            SplitWordForms(nouns[i], table.m_pStrings, table.m_stringBytes);
-        }
-    }
-    FreeToAllocator(source, areaId);
+    for (uint32_t i = 0; i < count; ++i) nouns[i].derivedFlags &= static_cast<uint8_t>(~kNounPrepared);
 }
 
 }  // namespace varo
