@@ -6,6 +6,7 @@
 #include "engine/foundation/hash.h"
 #include "engine/foundation/text_format.h"
 #include "engine/input/input_ctrl.h"
+#include "engine/menu/grammar_text.h"
 #include "engine/menu/menu_input.h"
 #include "engine/menu/menu_object.h"
 #include "engine/runtime/frame_clock.h"
@@ -622,7 +623,9 @@ void FillSaveLoadItem(const varo::CMenuLayerObject& item, const SaveLoadRow& row
         SetSaveLoadItemText(item, name, text);
     }
     const char* area = GetMapNameText(s.mapId, static_cast<uint8_t>(s.envId), s.fieldType);
-    SetSaveLoadItemText(item, "_tex_area", area != nullptr ? area : "");
+    char areaText[128];
+    varo::FormatNameByGrammar(areaText, sizeof areaText, nullptr, area);
+    SetSaveLoadItemText(item, "_tex_area", areaText);
     char chapter[16];
     varo::FormatToBuffer(chapter, sizeof chapter, "%u", static_cast<uint32_t>(s.chapter));
     const varo::NamedTagEntry chapterTag[] = {{"VALUE1"_h, chapter}};
