@@ -191,6 +191,20 @@ void CMenuGeneralWindow::OnCloseEndLayer(uint32_t layerHash, uint32_t instance) 
     if (callback != nullptr) callback(static_cast<int8_t>(m_result), m_user);
 }
 
+bool OpenGeneralWindow(const GENERAL_WINDOW_REQUEST& request) {
+    CMenuGeneralWindow* screen = GetGeneralWindowMenu(true);
+    if (screen == nullptr) return false;
+    if (screen->IsWindowOpen()) {
+        if (!request.replace) return false;
+        screen->CloseWindow();
+    }
+    if (request.message != nullptr) {
+        if (request.yesNo) screen->OpenYesNo(*request.message);
+        else screen->OpenSingle(*request.message);
+    }
+    return true;
+}
+
 CMenuGeneralWindow* GetGeneralWindowMenu(bool input) {
     varo::CMenuObject* screen = varo::GetMenuObject(input ? "general_window_ctrl"_h : "general_window"_h);
     return static_cast<CMenuGeneralWindow*>(screen);

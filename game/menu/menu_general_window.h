@@ -89,6 +89,19 @@ private:
     uint8_t m_appearAtOnce = 0;
 };
 
+// What OpenGeneralWindow takes: the message (null: nothing to open; the number and sort forms are
+// not built), whether it asks yes or no, and whether an open window may be closed for it.
+struct GENERAL_WINDOW_REQUEST {
+    const GENERAL_WINDOW_MSG* message = nullptr;
+    bool withBackground = false;
+    bool yesNo = false;
+    bool replace = false;
+};
+// Opens the request's window on "general_window_ctrl". False when that screen is not open, or a
+// window is open and the request may not replace it; a replaced window is forgotten without its
+// callback. True otherwise, also when the open itself failed.
+bool OpenGeneralWindow(const GENERAL_WINDOW_REQUEST& request);
+
 // "general_window_ctrl" with input, else "general_window"; "window_ctrl". Null when the screen is
 // not open.
 CMenuGeneralWindow* GetGeneralWindowMenu(bool input);

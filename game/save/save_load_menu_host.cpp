@@ -68,10 +68,13 @@ void CSaveLoadMenuHost::OpenWindow(const SaveLoadWindow& window) {
     message.head.closeCallback = &CSaveLoadMenuHost::OnWindowClosed;
     message.head.user = this;
     message.backResult = 1;
-    CMenuGeneralWindow* screen = OpenMenuScreen(kWindowScreen, 1) ? GetGeneralWindowMenu(true) : nullptr;
-    const bool opened =
-        screen != nullptr && (window.yesNo ? screen->OpenYesNo(message) : screen->OpenSingle(message));
-    if (opened && screen->IsWindowOpen()) return;
+    GENERAL_WINDOW_REQUEST request;
+    request.message = &message;
+    request.yesNo = window.yesNo;
+    request.replace = true;
+    const bool opened = OpenMenuScreen(kWindowScreen, 1) && OpenGeneralWindow(request);
+    CMenuGeneralWindow* screen = GetGeneralWindowMenu(true);
+    if (opened && screen != nullptr && screen->IsWindowOpen()) return;
     // Nothing can show the window (no window screen, or no layer for it): a question is never
     // answered "yes" unasked, a message counts as read.
     if (!window.replaceable) m_answer = window.yesNo ? 1 : 0;

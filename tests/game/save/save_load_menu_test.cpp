@@ -384,10 +384,15 @@ TEST(SaveLoadScreen, TheHostsWindowsThatCannotBeShownAreNeverAnsweredYes) {
     }
     EXPECT_EQ(host.GetWindowCount(), 3u);
     // The window screen itself: opened, it takes the request, but without a script it shows none.
+    GENERAL_WINDOW_MSG message;
+    GENERAL_WINDOW_REQUEST request;
+    request.message = &message;
+    request.yesNo = true;
+    EXPECT_FALSE(OpenGeneralWindow(request));  // no window screen
     ASSERT_TRUE(OpenMenuScreen(varo::CalcNameHash("general_window_ctrl"), 1));
+    EXPECT_TRUE(OpenGeneralWindow(request));
     CMenuGeneralWindow* window = GetGeneralWindowMenu(true);
     ASSERT_NE(window, nullptr);
-    GENERAL_WINDOW_MSG message;
     message.initialFocus = 1;
     message.backResult = 1;
     EXPECT_TRUE(window->OpenYesNo(message));
