@@ -306,6 +306,16 @@ bool ListSetScrollRatio(MENU_LIST_SCROLL& s, float ratio) {
     return true;
 }
 
+float ListDragKnob(float& dragY, float pointerDeltaY, float baseY, float endY) {
+    dragY -= pointerDeltaY;
+    const float low = endY < baseY ? endY : baseY;
+    const float high = endY < baseY ? baseY : endY;
+    if (dragY < low) dragY = low;
+    if (dragY > high) dragY = high;
+    if (endY == baseY) return 0.0f;
+    return (dragY - baseY) / (endY - baseY);
+}
+
 float ListKnobRatio(const MENU_LIST_SCROLL& s) {
     const int32_t count = s.itemCount > 1 ? s.itemCount : 1;
     const float ratio = static_cast<float>(s.lineNum * s.viewNum) / static_cast<float>(count);

@@ -81,6 +81,10 @@ float ListStepAnimation(MENU_LIST_SCROLL& s, float frameTime);
 // pulled into the window; true when anything moved).
 float ListGetScrollRatio(const MENU_LIST_SCROLL& s);
 bool ListSetScrollRatio(MENU_LIST_SCROLL& s, float ratio);
+// One frame of a knob drag: the drag position moves against the pointer's y change and is held
+// between the knob's end and base positions; the knob position to scroll to, as a ratio in [0, 1]
+// (0 when base and end coincide).
+float ListDragKnob(float& dragY, float pointerDeltaY, float baseY, float endY);
 // Knob length in [0.01, 1]: the visible fraction of the list.
 float ListKnobRatio(const MENU_LIST_SCROLL& s);
 bool ListIsSlotVisible(const MENU_LIST_SCROLL& s, int32_t slot);

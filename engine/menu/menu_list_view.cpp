@@ -5,6 +5,9 @@
 #include <cmath>
 
 #include "engine/foundation/text_format.h"
+#include "engine/input/input_device_set.h"
+#include "engine/input/keyboard_types.h"
+#include "engine/input/mouse.h"
 #include "engine/menu/menu_input.h"
 #include "engine/menu/menu_object.h"
 
@@ -199,6 +202,7 @@ void CMenuListView::Update(float frameTime) {
     }
 
     UpdateNewIconPositions();
+    DragScrollBar();
     UpdateScrollBarPos();
     UpdateCountTexts();
     OnUpdate(*list);
@@ -400,6 +404,38 @@ void CMenuListView::UpdateScrollBarPos() {
     CMenuLayerObject* list = GetListLayerObject();
     if (list == nullptr || m_bones[kKnobBone] == kNoBone) return;
     if (BONE_POSE* knob = GetMenuLayerBonePose(*list, m_bones[kKnobBone])) knob->translation.y = m_knobY;
+}
+
+void CMenuListView::DragScrollBar() {
+    CMenuLayerObject* list = GetListLayerObject();
+    const CMouse* mouse = GetMouse();
+    if (list == nullptr || mouse == nullptr || m_bones[kTrackBone] == kNoBone || m_knobRatio >= 1.0f) {
+        m_dragging = 0;
+        return;
+    }
+    if (m_dragging != 0 && (mouse->GetReleasedButtons() & MOUSE_LEFT) != 0) m_dragging = 0;
+    CMenuObject* screen = GetOwnerScreen();
+    if (screen == nullptr || screen->m_inputEnable == 0 || screen->m_inputHandled != 0 || !CanInput()) return;
+    const MouseCursorPos* cursor = mouse->GetCursorPosition();
+    if (cursor == nullptr) return;
+    m_pointerBefore[0] = m_pointerNow[0];
+    m_pointerBefore[1] = m_pointerNow[1];
+    m_pointerNow[0] = cursor->x;
+    m_pointerNow[1] = cursor->y;
+    if (m_dragging == 0) {
+        // A press on the track starts a drag at the knob where it is.
+        MENU_CLIP_RECT track;
+        if (!GetMenuLayerBoneRect(*list, m_bones[kTrackBone], &track)) return;
+        const float x = static_cast<float>(m_pointerNow[0]);
+        const float y = static_cast<float>(m_pointerNow[1]);
+        const bool over = x >= track.x && x < track.x + track.w && y >= track.y && y < track.y + track.h;
+        if (!over || (mouse->GetPressedButtons() & MOUSE_LEFT) == 0) return;
+        m_dragging = 1;
+        m_dragY = m_knobY;
+        return;
+    }
+    const float delta = static_cast<float>(m_pointerNow[1] - m_pointerBefore[1]);
+    SetScrollRatio(ListDragKnob(m_dragY, delta, m_knobBaseY, m_knobEndY));
 }
 
 // ---- Count texts ----

@@ -90,6 +90,10 @@ public:
     void UpdateNewIcon(int32_t slot, bool show, uint32_t kind);
     void UpdateScrollBarSize(bool initialise);
     void UpdateScrollBarPos();
+    // Mouse dragging of the knob along the scroll bar's track (only with a track, a knob shorter
+    // than the track and a mouse).
+    void DragScrollBar();
+    bool IsDraggingKnob() const { return m_dragging != 0; }
     void UpdateCountTexts();
     void UpdateNewIconPositions();
     void UpdateScissorRect();
@@ -155,6 +159,9 @@ protected:
     float m_knobBaseY = 0.0f;
     float m_knobEndY = 0.0f;
     float m_knobY = 0.0f;
+    float m_dragY = 0.0f;
+    int32_t m_pointerNow[2] = {};
+    int32_t m_pointerBefore[2] = {};
     uint16_t m_bones[6] = {0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
     uint8_t m_setUp = 0;
     uint8_t m_scissorActive = 0;
@@ -166,6 +173,7 @@ protected:
     uint8_t m_decided = 0;
     uint8_t m_skipResetup = 0;
     uint8_t m_layoutForced = 0;
+    uint8_t m_dragging = 0;
     char m_countText[16] = {};
     char m_allText[16] = {};
 };

@@ -190,6 +190,17 @@ TEST(MenuListScroll, TheKnobFollowsTheScrollRowAndDragsItBack) {
     EXPECT_FLOAT_EQ(ListKnobRatio(MakeList(100000, 3, 0, 4)), 0.01f);
 }
 
+TEST(MenuListScroll, ADraggedKnobNeverLeavesItsBaseOrEnd) {
+    float drag = 0.0f;  // the knob at its base; the end lies 3 below it
+    EXPECT_FLOAT_EQ(ListDragKnob(drag, 1.0f, 0.0f, -3.0f), 1.0f / 3.0f);
+    EXPECT_FLOAT_EQ(ListDragKnob(drag, 10.0f, 0.0f, -3.0f), 1.0f);
+    EXPECT_FLOAT_EQ(drag, -3.0f);
+    EXPECT_FLOAT_EQ(ListDragKnob(drag, -20.0f, 0.0f, -3.0f), 0.0f);
+    EXPECT_FLOAT_EQ(drag, 0.0f);
+    EXPECT_FLOAT_EQ(ListDragKnob(drag, 1.0f, 2.0f, 2.0f), 0.0f);  // a knob as long as its track
+    EXPECT_FLOAT_EQ(drag, 2.0f);
+}
+
 TEST(MenuListScroll, SlotsShownAreTheWindowsRowsModuloTheSlotRows) {
     MENU_LIST_SCROLL s = MakeList(10, 6, 1, 7);
     s.scrollRow = -1;  // rows 0..5 shown, in slots 0..5
