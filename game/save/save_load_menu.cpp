@@ -121,6 +121,11 @@ bool CMenuSaveLoadListView::Setup(const Setting& setting) {
     if (!m_host.IsMenuOpen("main_menu") && !m_host.IsMenuOpen("system_menu")) {
         m_host.SuspendField();  // opened from the field
         m_fieldSuspended = true;
+        // The field's menus may be stopped: this one updates and draws.
+        if (varo::CMenuObject* screen = GetOwnerScreen()) {
+            screen->SetActive(true);
+            screen->SetVisible(true);
+        }
     }
     m_state = kWaitList;
     return m_requestId != 0;
