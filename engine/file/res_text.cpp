@@ -52,6 +52,9 @@ int32_t BeginList(CParamCursor& cursor, TRecordList<T>& list) {
     return block != nullptr ? 1 : 0;
 }
 
+// Marks a noun record whose forms are prepared while the table is finished (cleared after).
+constexpr uint8_t kNounPrepared = 0x80;
+
 int32_t ReadTextInfoBegin(CParamCursor& cursor) {
     TextTableStage* stage = StageOf(cursor);
     return stage != nullptr ? BeginList(cursor, stage->texts) : 0;
@@ -146,6 +149,7 @@ void CResText::ClearLists() {
     m_texts.Clear();
     m_nouns.Clear();
     m_pStrings = nullptr;
+    m_stringBytes = 0;
 }
 
 ResDataLoadFn CResText::GetLoadCallback() {
@@ -187,6 +191,7 @@ bool LoadTextTable(CResData* resource, uint8_t areaId, const void* image, uint32
     MoveRecordList(table->m_texts, stage.texts);
     MoveRecordList(table->m_nouns, stage.nouns);
     table->m_pStrings = stage.strings;
+    table->m_stringBytes = stage.strings != nullptr ? stringBytes : 0;
     table->SetAllocatorId(areaId);
     table->MarkLoaded(&ReleaseTextTable, stage.totalBytes);
     FinishNounRecords(*table);
@@ -204,22 +209,72 @@ void ReleaseTextTable(uint8_t areaId, CResData* resource) {
     table->ClearLists();
 }
 
+void SplitWordForms(NounInfoRecord& record, char* writable, uint32_t size) {
+    // The case tags in the order of forms 8-19.
+    static constexpr char kCaseTags[12][5] = {"RUSN", "RUSG", "RUSD", "RUSA", "RUSI", "RUSP",
+                                              "RUPN", "RUPG", "RUPD", "RUPA", "RUPI", "RUPP"};
+    for (uint32_t i = NounInfoRecord::kFileFormCount; i < NounInfoRecord::kFormCount; ++i) record.forms[i] = nullptr;
+    record.derivedFlags = 0;
+    const char* text = record.forms[0];
+    const bool inBlock = text != nullptr && writable != nullptr && text >= writable && text < writable + size;
+    const uint32_t length = inBlock ? static_cast<uint32_t>(strnlen(text, static_cast<size_t>(writable + size - text))) : 0;
+    // No tags, no memory of ours to cut them in, or too short to hold a tag: one form.
+    if (text == nullptr || text[0] != '<' || !inBlock || length <= 5) {
+        record.forms[8] = text;
+        return;
+    }
+    char* s = writable + (text - writable);
+    for (uint32_t i = 0; i + 5 < length;) {
+        if (s[i] != '<' || s[i + 5] != '>') {
+            ++i;
+            continue;
+        }
+        const char* tag = s + i + 1;
+        int32_t form = -1;
+        for (uint32_t k = 0; k < 12; ++k) {
+            if (std::memcmp(tag, kCaseTags[k], 4) == 0) form = static_cast<int32_t>(k);
+        }
+        uint8_t flag = 0;
+        if (std::memcmp(tag, "RUBA", 4) == 0) flag = 0x1;
+        if (std::memcmp(tag, "RUAN", 4) == 0) flag = 0x2;
+        if (form < 0 && flag == 0) {
+            ++i;
+            continue;
+        }
+        const char* piece = s + i + 6;
+        if (form >= 0) {
+            record.forms[8 + form] = piece;
+            if (form == 0) record.forms[0] = piece;
+            if (form == 6) record.forms[1] = piece;
+        }
+        record.derivedFlags |= flag;
+        s[i] = '\0';  // ends the previous piece
+        i += 6;
+    }
+}
+
 void FinishNounRecords(CResText& table) {
+    using namespace res_text_detail;
     NounInfoRecord* nouns = table.m_nouns.m_pRecords;
-    if (nouns == nullptr) return;
     const uint32_t count = table.m_nouns.m_count;
-    for (uint32_t i = 1; i < count; ++i) {
-        const char* form0 = nouns[i].forms[0];
-        if (form0 == nullptr) continue;
-        for (uint32_t j = 0; j < i; ++j) {
-            // The same string-table text: the same pointer into the table's copy.
-            if (nouns[j].forms[0] == form0) {
-                std::memcpy(nouns[i].forms, nouns[j].forms, sizeof(nouns[i].forms));
-                nouns[i].derivedFlags = nouns[j].derivedFlags;
-                break;
-            }
+    if (nouns == nullptr) return;
+    // Each record in order is split, unless an earlier record with the very same form 0 string
+    // (the same pointer) gave it its forms already: splitting edits the string, so a shared one
+    // is split once and its forms copied to every later record that holds it. The mark keeps the
+    // records done so far; no memory is taken.
+    for (uint32_t j = 0; j < count; ++j) {
+        if ((nouns[j].derivedFlags & kNounPrepared) != 0) continue;
+        const char* original = nouns[j].forms[0];
+        SplitWordForms(nouns[j], table.m_pStrings, table.m_stringBytes);
+        nouns[j].derivedFlags |= kNounPrepared;
+        if (original == nullptr) continue;
+        for (uint32_t k = j + 1; k < count; ++k) {
+            if ((nouns[k].derivedFlags & kNounPrepared) != 0 || nouns[k].forms[0] != original) continue;
+            std::memcpy(nouns[k].forms, nouns[j].forms, sizeof(nouns[k].forms));
+            nouns[k].derivedFlags = nouns[j].derivedFlags;
         }
     }
+    for (uint32_t i = 0; i < count; ++i) nouns[i].derivedFlags &= static_cast<uint8_t>(~kNounPrepared);
 }
 
 }  // namespace varo

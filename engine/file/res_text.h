@@ -29,7 +29,9 @@ struct TextInfoRecord {
 };
 
 // One "NOUN_INFO" record: forms 0-7 from the file, 8-19 taken out of form 0 when the table is
-// finished; the grammar flags pack the numbers e (bits 0-1), f (2), g (3) and the optional l (4).
+// finished (form 0 "<RUSN>a<RUSG>b..." gives form 0 and 8 "a", form 9 "b"; forms 0 and 1 become
+// the "RUSN" and "RUPN" forms); the derived flags are bit 0 for "<RUBA>", bit 1 for "<RUAN>".
+// The grammar flags pack the numbers e (bits 0-1), f (2), g (3) and the optional l (4).
 struct NounInfoRecord {
     static constexpr uint32_t kFormCount = 20;
     static constexpr uint32_t kFileFormCount = 8;
@@ -67,6 +69,7 @@ public:
     TRecordList<TextInfoRecord> m_texts;
     TRecordList<NounInfoRecord> m_nouns;
     char* m_pStrings = nullptr;
+    uint32_t m_stringBytes = 0;  // size of the string block
 };
 
 // Fills `resource` from a binary text-table image with memory from `areaId`; the load callback
@@ -76,8 +79,13 @@ bool LoadTextTable(CResData* resource, uint8_t areaId, const void* image, uint32
 // The release callback: gives the two lists and the strings back (unless bit 7), clears the
 // loaded state and the contents.
 void ReleaseTextTable(uint8_t areaId, CResData* resource);
-// Shares forms between noun records: a record whose form 0 is the same string as an earlier
-// record's takes that record's twenty forms and derived flags.
+// Prepares the noun records once after loading: a record whose form 0 is the same string as an
+// earlier record's takes that record's twenty forms and derived flags (the string is split once,
+// since splitting edits it); every other record's form 0 is split into its case forms.
 void FinishNounRecords(CResText& table);
+// Clears forms 8-19 and the derived flags, then splits form 0 in place (tags cut out by
+// terminators). `writable`..`writable + size` is the memory the split may edit: a form 0 outside
+// it is kept whole as form 8.
+void SplitWordForms(NounInfoRecord& record, char* writable, uint32_t size);
 
 }  // namespace varo

@@ -388,4 +388,13 @@ bool ExpandGrammarText(char* out, uint32_t capacity, const char* source, const c
     return copied && !passes.cut;
 }
 
+bool FormatNameByGrammar(char* out, uint32_t capacity, const NounInfoRecord* word, const char* plainName) {
+    if (out == nullptr || capacity == 0) return false;
+    out[0] = '\0';
+    if (word == nullptr && plainName == nullptr) return true;
+    NAME_INFO info;
+    info.keepIndefinite = 1;
+    return ExpandNounTag(out, capacity, "<*>", "*", word, plainName, 1, &info);
+}
+
 }  // namespace varo

@@ -76,4 +76,10 @@ bool ExpandGrammarText(char* out, uint32_t capacity, const char* source, const c
                        const NounInfoRecord* word, const char* plainName, uint8_t capitalise,
                        const char* conditionName, const char* countName, uint32_t count);
 
+// An object's name as the grammar writes it into a sentence: the noun tag "<*>" expanded with the
+// word (or the plain name), capitalised ("<Cap>name</Cap>"), keeping an indefinite article. The
+// case tables of German and Russian are not built, so their nominative tags would stay in the
+// text: every language takes the main singular form. Empty with neither word nor name.
+bool FormatNameByGrammar(char* out, uint32_t capacity, const NounInfoRecord* word, const char* plainName);
+
 }  // namespace varo

@@ -21,6 +21,7 @@ class CObject;
 class gmdCObjModel;
 struct ResObjectEntry;
 class CMenuInput;
+class CMenuListView;
 class CMenuObject;
 class CResMenuData;
 struct MENU_EVENT_DATA;
@@ -57,6 +58,7 @@ public:
     static constexpr uint32_t kBitNotOpened = 0x1;  // draw-off: not opened yet; disable: closed
     static constexpr uint32_t kBitDeactivated = 0x2;  // draw-off: deactivated
     static constexpr uint32_t kBitScreenOff = 0x20;  // the screen's SetActive / SetVisible
+    static constexpr uint32_t kBitListHidden = 0x40;  // draw-off: a list view slot without an item
 
     bool IsInUse() const { return m_nameHash != 0; }
     bool IsSetupPending() const { return m_setupPending != 0; }
@@ -181,6 +183,7 @@ public:
     uint8_t m_textsSorted = 0;
     uint8_t m_mouseChangesFocus = 1;
     uint8_t m_keptOpen = 0;
+    CMenuListView* m_listView = nullptr;  // the list view set up on this layer (not owned), null when none
 
     // Set up, open and not closing.
     bool IsFullyOpen() const { return IsInUse() && m_open != 0 && m_closing == 0 && m_setupPending == 0; }

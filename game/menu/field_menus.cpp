@@ -8,6 +8,7 @@
 #include "game/field/game_world.h"
 #include "game/menu/battle_popups.h"
 #include "game/menu/menu_access.h"
+#include "game/menu/menu_general_window.h"
 #include "game/scene/scene_state_trg.h"
 
 namespace vesk {
@@ -101,7 +102,19 @@ bool PollSystemMenuRequest(const varo::CInputCtrl* control) {
 
 bool OpenGeneralWindowSingle(const GENERAL_WINDOW_SINGLE& message) {
     g_single = message;
-    return OpenMenuScreen("general_window_ctrl"_h, 1);
+    if (!OpenMenuScreen("general_window_ctrl"_h, 1)) return false;
+    // The window screen shows the message: its text, the title and the kind for its script.
+    if (CMenuGeneralWindow* window = GetGeneralWindowMenu(true)) {
+        GENERAL_WINDOW_MSG single;
+        single.head.textId = message.textHash;
+        single.head.values[0] = message.titleHash;
+        single.scriptByteA = static_cast<int8_t>(message.kind);
+        GENERAL_WINDOW_REQUEST request;
+        request.message = &single;
+        request.replace = true;
+        OpenGeneralWindow(request);
+    }
+    return true;
 }
 
 bool IsGeneralWindowSingleOpen() {

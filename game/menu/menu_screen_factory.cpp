@@ -8,6 +8,7 @@
 #include "engine/foundation/hash.h"
 #include "game/menu/lua_menu_object.h"
 #include "game/menu/main/main_menu.h"
+#include "game/menu/menu_general_window.h"
 #include "game/menu/menu_random_dungeon.h"
 #include "game/save/save_load_menu.h"
 
@@ -29,6 +30,9 @@ constexpr SCREEN_CLASS kScreenClasses[] = {
     {kRandomDungeonMenuName, &MakeScreenOf<CMenuRandomDungeon>},
     {varo::ConstCrc32("save_load_menu"), &MakeScreenOf<CMenuSaveLoad>},
     {kMainMenuName, &MakeScreenOf<CMainMenu>},
+    {varo::ConstCrc32("general_window_ctrl"), &MakeScreenOf<CMenuGeneralWindow>},
+    {varo::ConstCrc32("general_window"), &MakeScreenOf<CMenuGeneralWindow>},
+    {varo::ConstCrc32("window_ctrl"), &MakeScreenOf<CMenuGeneralWindow>},
 };
 
 }  // namespace menu_screen_factory_detail

@@ -6,7 +6,10 @@
 #include "engine/foundation/hash.h"
 #include "engine/foundation/text_format.h"
 #include "engine/input/input_ctrl.h"
+#include "engine/menu/grammar_text.h"
+#include "engine/menu/menu_input.h"
 #include "engine/menu/menu_object.h"
+#include "engine/runtime/frame_clock.h"
 #include "engine/menu/menu_text_component.h"
 #include "game/data/chara_tables.h"
 #include "game/data/data_groups.h"
@@ -57,7 +60,43 @@ CMenuSaveLoadListView::CMenuSaveLoadListView(ISaveLoadMenuHost& host, GameSaveCo
     : m_host(host), m_control(control), m_pInput(input) {}
 
 CMenuSaveLoadListView::~CMenuSaveLoadListView() {
-    Detach();
+    CMenuSaveLoadListView::Detach();
+}
+
+void CMenuSaveLoadListView::SelectRow(int32_t row) {
+    SetSelectIndex(row);
+}
+
+uint8_t CMenuSaveLoadListView::GetFirstShownRow() const {
+    if (m_owner == 0) return m_firstShown;
+    const int32_t first = varo::CMenuListView::GetFirstShownRow();
+    return static_cast<uint8_t>(first < 0 ? 0 : first);
+}
+
+bool CMenuSaveLoadListView::OnSetup(varo::CMenuLayerObject&) {
+    Setup(GetSaveLoadScreenSetting());
+    return true;
+}
+
+bool CMenuSaveLoadListView::OnSetupEnd(varo::CMenuLayerObject&) {
+    return Prepare();
+}
+
+bool CMenuSaveLoadListView::SetupItem(varo::CMenuLayerObject& item, int32_t index, bool changed) {
+    if (index < 0 || index >= m_rowCount) return false;
+    if (changed || m_redrawItems) FillSaveLoadItem(item, m_rows[index]);
+    return true;
+}
+
+bool CMenuSaveLoadListView::OnUpdate(varo::CMenuLayerObject&) {
+    m_redrawItems = false;  // the layout has filled every shown item
+    return true;
+}
+
+bool CMenuSaveLoadListView::OnDecide() {
+    varo::CMenuListView::OnDecide();
+    m_decideFinished = 1;
+    return false;
 }
 
 bool CMenuSaveLoadListView::Setup(const Setting& setting) {
@@ -73,14 +112,20 @@ bool CMenuSaveLoadListView::Setup(const Setting& setting) {
     m_priorityRow = kNoRow;
     m_readerPhase = 0;
     m_busy = 0;
-    m_cursor = 0;
+    varo::ListScrollSetup(m_scroll);
+    varo::ListReset(m_scroll, m_rowCount);
     m_prepared = false;
-    m_inputEnabled = false;
+    SetInputEnable(false);
     m_closeMainMenu = false;
     m_loadChosen = false;
     if (!m_host.IsMenuOpen("main_menu") && !m_host.IsMenuOpen("system_menu")) {
         m_host.SuspendField();  // opened from the field
         m_fieldSuspended = true;
+        // The field's menus may be stopped: this one updates and draws.
+        if (varo::CMenuObject* screen = GetOwnerScreen()) {
+            screen->SetActive(true);
+            screen->SetVisible(true);
+        }
     }
     m_state = kWaitList;
     return m_requestId != 0;
@@ -92,6 +137,7 @@ void CMenuSaveLoadListView::Detach() {
     if (m_fieldSuspended) m_host.ResumeField();
     m_fieldSuspended = false;
     m_state = kClosed;
+    varo::CMenuListView::Detach();
 }
 
 int32_t CMenuSaveLoadListView::FindRowOfSlot(int32_t slot) const {
@@ -142,7 +188,8 @@ bool CMenuSaveLoadListView::Prepare() {
             if (slot < 0) slot = system != nullptr ? system->m_LastSaveSlot : 0;
             const int32_t row = FindRowOfSlot(slot);
             if (row >= 0 && m_rows[row].Exists() != 0) {
-                m_cursor = row;
+                SelectRow(m_rowCount - 1);
+                SelectRow(row);
                 m_priorityRow = static_cast<uint8_t>(row);
             } else {
                 m_priorityRow = 0;
@@ -159,11 +206,11 @@ bool CMenuSaveLoadListView::Prepare() {
                 const SaveSlotSummary& last = m_rows[m_priorityRow].summary;
                 const bool notOlder = DateValue(autosave) > DateValue(last) ||
                                       (DateValue(autosave) == DateValue(last) && TimeValue(autosave) >= TimeValue(last));
-                if (m_rows[0].Exists() != 0 && notOlder) m_cursor = 0;
+                if (m_rows[0].Exists() != 0 && notOlder) SelectRow(0);
             }
-            if (m_cursor >= m_rowCount) m_cursor = m_rowCount - 1;
+            RefreshSelect(false);
             if (m_host.IsFadeBlack()) m_host.FadeIn(0.5f);
-            const int32_t first = m_cursor < 0 ? 0 : m_cursor;
+            const int32_t first = GetCursor() < 0 ? 0 : GetCursor();
             m_priorityRow = static_cast<uint8_t>(first < m_rowCount - 5 ? first : m_rowCount - 5);
             if (m_readerPhase == 3) m_readerPhase = 0;
             SaveLoadWindow check;
@@ -171,7 +218,7 @@ bool CMenuSaveLoadListView::Prepare() {
             check.replaceable = true;
             m_host.OpenWindow(check);
             m_waitTimer = 0.5f;
-            m_inputEnabled = false;
+            SetInputEnable(false);
             m_state = kFirstWait;
             m_prepared = true;
             return true;
@@ -243,45 +290,59 @@ void CMenuSaveLoadListView::OpenWindow(const SaveLoadWindow& window, uint8_t yes
     m_state = kWindowOpen;
 }
 
-void CMenuSaveLoadListView::Decide() {
-    if (m_state != kChoosing) return;
-    m_inputEnabled = false;
-    m_priorityRow = m_cursor < 0 ? kNoRow : static_cast<uint8_t>(m_cursor);
-    m_decideFinished = 1;
+bool CMenuSaveLoadListView::Decide() {
+    if (m_state != kChoosing) return false;
+    SetInputEnable(false);
+    m_priorityRow = GetCursor() < 0 ? kNoRow : static_cast<uint8_t>(GetCursor());
+    m_decideFinished = 0;
     m_state = kDecided;
+    // On its list layer the list decides; a view without one decides at once.
+    if (m_owner != 0 && IsSetUp()) return varo::CMenuListView::Decide();
+    return OnDecide();
 }
 
 void CMenuSaveLoadListView::Back() {
     if (m_state != kChoosing) return;
     m_host.PlaySound("sy0006");
-    m_inputEnabled = false;
+    SetInputEnable(false);
     m_host.FadeOut(0.5f);
     m_state = kClosing;
 }
 
 void CMenuSaveLoadListView::MoveCursor(int32_t delta) {
-    if (m_state != kChoosing || !m_inputEnabled) return;
-    const int32_t next = m_cursor + delta;
-    if (next >= 0 && next < m_rowCount) m_cursor = next;
+    if (m_state != kChoosing || m_inputEnabled == 0) return;
+    if (m_owner != 0) {
+        // On its list layer the list moves its cursor (and window), one row at a time.
+        const int32_t steps = delta < 0 ? -delta : delta;
+        for (int32_t i = 0; i < steps; ++i) varo::CMenuListView::MoveCursor(delta > 0, false);
+        return;
+    }
+    const int32_t next = GetCursor() + delta;
+    if (next >= 0 && next < m_rowCount) SelectRow(next);
 }
 
 void CMenuSaveLoadListView::Update(float frameTime) {
+    varo::CMenuListView::Update(frameTime);
     if (m_state == kClosed) return;
     if (m_state >= kWaitAutosave) Read();
-    if (m_itemCount != 0 && m_cursor >= 0) {
-        // The items follow the cursor: it stays among the shown rows.
-        uint8_t first = m_firstShown;
-        if (m_cursor < first) first = static_cast<uint8_t>(m_cursor);
-        if (m_cursor >= first + m_itemCount) first = static_cast<uint8_t>(m_cursor - m_itemCount + 1);
-        if (first != m_firstShown) m_redrawItems = true;
-        m_firstShown = first;
+    const int32_t cursor = GetCursor();
+    if (m_owner == 0) {
+        if (m_itemCount != 0 && cursor >= 0) {
+            // The bound items follow the cursor: it stays among the shown rows.
+            uint8_t first = m_firstShown;
+            if (cursor < first) first = static_cast<uint8_t>(cursor);
+            if (cursor >= first + m_itemCount) first = static_cast<uint8_t>(cursor - m_itemCount + 1);
+            if (first != m_firstShown) m_redrawItems = true;
+            m_firstShown = first;
+        }
+        if (m_redrawItems) FillItems();
     }
-    if (m_redrawItems) FillItems();
     if (!m_prepared) {
-        Prepare();
+        // On its list layer the list's set-up runs the preparation.
+        if (m_owner == 0) Prepare();
         return;
     }
-    if (m_state == kChoosing && m_inputEnabled && m_pInput != nullptr) {
+    if (m_state == kChoosing && m_inputEnabled != 0 && m_pInput != nullptr) {
         if (m_pInput->IsActionOn("CMD_UP"_h)) MoveCursor(-1);
         if (m_pInput->IsActionOn("CMD_DOWN"_h)) MoveCursor(1);
         if (m_pInput->IsActionOn("CMD_ENTER"_h)) Decide();
@@ -305,16 +366,16 @@ void CMenuSaveLoadListView::Update(float frameTime) {
             m_host.CloseWindow();
             m_priorityRow = 0;
             if (m_readerPhase == 3) m_readerPhase = 0;
-            m_inputEnabled = true;
+            SetInputEnable(true);
             m_state = kChoosing;
             return;
         }
         case kDecided: {
-            if (m_cursor < 0 || m_cursor >= m_rowCount) {
+            if (cursor < 0 || cursor >= m_rowCount) {
                 m_state = kBackToList;
                 return;
             }
-            SaveLoadRow& row = m_rows[m_cursor];
+            SaveLoadRow& row = m_rows[cursor];
             if (!row.IsRead()) return;  // decided on a row still being read: it is read first
             m_priorityRow = 0;
             if (m_readerPhase == 3) m_readerPhase = 0;
@@ -351,7 +412,7 @@ void CMenuSaveLoadListView::Update(float frameTime) {
             saving.text = "sysmes_save_window_msg_06";
             saving.replaceable = true;
             m_host.OpenWindow(saving);
-            m_rows[m_cursor].SaveMark() = 1;
+            if (cursor >= 0 && cursor < m_rowCount) m_rows[cursor].SaveMark() = 1;
             m_waitTimer = 0.5f;
             m_state = kSaveStart;
             return;
@@ -410,7 +471,11 @@ void CMenuSaveLoadListView::Update(float frameTime) {
             return OpenWindow(saved, kBackToList, kBackToList);
         }
         case kLoadChosen:
-            m_host.SetLoadSlotValue(m_rows[m_cursor].Slot());
+            if (cursor < 0 || cursor >= m_rowCount) {
+                m_state = kBackToList;  // no row to hand over (never the autosave by default)
+                return;
+            }
+            m_host.SetLoadSlotValue(m_rows[cursor].Slot());
             m_loadChosen = true;
             m_closeMainMenu = m_host.IsMenuOpen("main_menu");
             m_host.FadeOut(0.5f);
@@ -425,7 +490,7 @@ void CMenuSaveLoadListView::Update(float frameTime) {
         case kBackToList:
             m_state = kChoosing;
             m_busy = 0;
-            m_inputEnabled = true;
+            SetInputEnable(true);
             return;
         case kClosing: {
             if (!m_host.IsFadeDone() || m_requestId != 0) {
@@ -563,7 +628,9 @@ void FillSaveLoadItem(const varo::CMenuLayerObject& item, const SaveLoadRow& row
         SetSaveLoadItemText(item, name, text);
     }
     const char* area = GetMapNameText(s.mapId, static_cast<uint8_t>(s.envId), s.fieldType);
-    SetSaveLoadItemText(item, "_tex_area", area != nullptr ? area : "");
+    char areaText[128];
+    varo::FormatNameByGrammar(areaText, sizeof areaText, nullptr, area);
+    SetSaveLoadItemText(item, "_tex_area", areaText);
     char chapter[16];
     varo::FormatToBuffer(chapter, sizeof chapter, "%u", static_cast<uint32_t>(s.chapter));
     const varo::NamedTagEntry chapterTag[] = {{"VALUE1"_h, chapter}};
@@ -582,12 +649,65 @@ namespace save_load_menu_detail {
 CMenuSaveLoad* g_pSaveLoadScreen = nullptr;
 }
 
-CMenuSaveLoad::CMenuSaveLoad() {
+CMenuSaveLoad::CMenuSaveLoad() : m_ownView(m_host, GetGameSaveControl(), nullptr) {
     save_load_menu_detail::g_pSaveLoadScreen = this;
+    // The list's shape: one column of rows, a window of five with a slot for each, so that a
+    // move past the window's edge moves the window at once.
+    m_ownView.m_listItemName = kItemLayer;
+    varo::MENU_LIST_SCROLL& scroll = m_ownView.Scroll();
+    scroll.viewNum = kVisibleRows;
+    scroll.locatorNum = kVisibleRows;
+    scroll.lineNum = 1;
+    scroll.viewStart = 0;
+    scroll.moveLoop = 1;
 }
 
 CMenuSaveLoad::~CMenuSaveLoad() {
+    if (m_pListView == &m_ownView) m_ownView.Detach();
+    m_pListView = nullptr;
     if (save_load_menu_detail::g_pSaveLoadScreen == this) save_load_menu_detail::g_pSaveLoadScreen = nullptr;
+}
+
+void CMenuSaveLoad::Term() {
+    if (m_pListView == &m_ownView) {
+        m_pListView = nullptr;
+        m_ownView.Detach();
+    }
+    CLuaMenuObject::Term();
+}
+
+void CMenuSaveLoad::Step() {
+    CLuaMenuObject::Step();
+    if (m_pListView == &m_ownView) m_ownView.Update(varo::GetFrameTime());
+}
+
+void CMenuSaveLoad::OnOpenLayer(uint32_t layerHash, uint32_t instance) {
+    CLuaMenuObject::OnOpenLayer(layerHash, instance);
+    if (layerHash != "save_load_list"_h || instance != 0 || m_pListView != nullptr) return;
+    // The list layer is there: the screen's own list view is set up on it, reading the menus'
+    // input control.
+    varo::IMenuController* controller = varo::GetCurrentMenuController();
+    varo::CMenuInput* input = controller != nullptr ? controller->GetMenuInput() : nullptr;
+    m_ownView.SetInputCtrl(input != nullptr ? input->GetInputCtrl() : nullptr);
+    m_pListView = &m_ownView;
+    m_ownView.OnEvent(varo::CMenuListView::kEventSetupDone, m_menuId, layerHash, instance);
+}
+
+bool CMenuSaveLoad::MoveFocusInc(uint32_t layerHash, bool wrap) {
+    if (layerHash != "save_load_list"_h || m_pListView == nullptr) return CLuaMenuObject::MoveFocusInc(layerHash, wrap);
+    m_pListView->MoveCursor(1);
+    return true;
+}
+
+bool CMenuSaveLoad::MoveFocusDec(uint32_t layerHash, bool wrap) {
+    if (layerHash != "save_load_list"_h || m_pListView == nullptr) return CLuaMenuObject::MoveFocusDec(layerHash, wrap);
+    m_pListView->MoveCursor(-1);
+    return true;
+}
+
+void CMenuSaveLoad::OnEnter(uint32_t layerHash) {
+    if (layerHash != "save_load_list"_h || m_pListView == nullptr) return CLuaMenuObject::OnEnter(layerHash);
+    m_pListView->Decide();
 }
 
 void CMenuSaveLoad::OnBack(uint32_t layerHash) {

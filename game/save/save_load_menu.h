@@ -4,13 +4,16 @@
 // newer data version "too new"), and the screen states from the first wait through choosing,
 // the confirm windows, the save itself and the hand-over of a chosen slot to the scene that
 // loads it. What it shows and asks of the menus, windows, fades and sounds goes through
-// ISaveLoadMenuHost; decide, back and the cursor come from the menu's input control. Main
-// thread only.
+// ISaveLoadMenuHost; decide, back and the cursor come from the menu's input control. The view is
+// the menu list view of the screen's list layer: the rows are its items, its cursor and window
+// are the list's. Main thread only.
 #pragma once
 
 #include <cstdint>
 
+#include "engine/menu/menu_list_view.h"
 #include "game/menu/lua_menu_object.h"
+#include "game/menu/menu_general_window.h"
 #include "game/save/save_request_manager.h"
 #include "game/save/save_summary.h"
 
@@ -76,7 +79,7 @@ protected:
     ~ISaveLoadMenuHost() = default;
 };
 
-class CMenuSaveLoadListView {
+class CMenuSaveLoadListView : public varo::CMenuListView {
 public:
     static constexpr uint8_t kUserRows = 32;
     static constexpr uint8_t kNoRow = 255;
@@ -89,7 +92,7 @@ public:
     };
 
     CMenuSaveLoadListView(ISaveLoadMenuHost& host, GameSaveControl& control, varo::CInputCtrl* input);
-    ~CMenuSaveLoadListView();
+    ~CMenuSaveLoadListView() override;
     CMenuSaveLoadListView(const CMenuSaveLoadListView&) = delete;
     CMenuSaveLoadListView& operator=(const CMenuSaveLoadListView&) = delete;
 
@@ -97,34 +100,48 @@ public:
     bool Setup(const Setting& setting);
     // Called until it answers true.
     bool Prepare();
-    // One frame: the background reader, the preparation until it is done, input, then the
-    // screen state.
-    void Update(float frameTime);
+    // One frame: the list view's own update, the background reader, the preparation until it is
+    // done, input, then the screen state.
+    void Update(float frameTime) override;
     // The list's decide and back (from the input, or the menu's "OnBack"): only while choosing.
-    void Decide();
+    bool Decide() override;
     void Back();
+    // The cursor moved by rows (within the list; the list view's moves once it is set up).
     void MoveCursor(int32_t delta);
     // Closes the view: the field resumes, a running request is let go.
-    void Detach();
+    void Detach() override;
+    // The input control the view reads its cursor, decide and back from (null: none).
+    void SetInputCtrl(varo::CInputCtrl* input) { m_pInput = input; }
+
+    // ---- The list view's operations ----
+    bool OnSetup(varo::CMenuLayerObject& list) override;
+    bool OnSetupEnd(varo::CMenuLayerObject& list) override;
+    bool SetupItem(varo::CMenuLayerObject& item, int32_t index, bool changed) override;
+    bool OnUpdate(varo::CMenuLayerObject& list) override;
+    bool OnDecide() override;
+    int32_t GetItemCount() override { return m_rowCount; }
 
     uint8_t GetRowCount() const { return m_rowCount; }
     SaveLoadRow* GetRow(uint32_t row) { return row < m_rowCount ? &m_rows[row] : nullptr; }
-    int32_t GetCursor() const { return m_cursor; }
+    // The row under the cursor; -1 before the rows are made.
+    int32_t GetCursor() const { return m_scroll.itemCount > 0 ? GetCursorIndex() : -1; }
     uint8_t GetScreenState() const { return m_state; }
-    bool IsInputEnabled() const { return m_inputEnabled; }
+    bool IsInputEnabled() const { return m_inputEnabled != 0; }
     // The loading icon of a row shows while it exists and is not yet read.
     bool IsLoadingIconShown(uint32_t row) const;
     // The list item `item` is the layer copy (layer hash, instance) of "save_load_menu"; its texts
     // show the row at the list's first shown row + item, filled again whenever a row was read or
     // the list scrolled. Layer hash 0 unbinds; items beyond kItemCapacity are refused.
     bool BindItemLayer(uint32_t item, uint32_t layerHash, uint16_t instance);
-    uint8_t GetFirstShownRow() const { return m_firstShown; }
+    uint8_t GetFirstShownRow() const;
     // Fills every bound item whose layer exists now.
     void FillItems();
 
 private:
     void Read();
     void OpenWindow(const SaveLoadWindow& window, uint8_t yesState, uint8_t otherState);
+    // The cursor on a row (the window following it).
+    void SelectRow(int32_t row);
     int32_t FindRowOfSlot(int32_t slot) const;
     uint8_t CountReadFrom(uint8_t first, uint8_t count) const;
 
@@ -140,8 +157,6 @@ private:
     uint8_t m_readerPhase = 0;
     uint8_t m_busy = 0;
     float m_waitTimer = 0.0f;
-    int32_t m_cursor = -1;
-    bool m_inputEnabled = false;
     bool m_fieldSuspended = false;
     bool m_closeMainMenu = false;
     bool m_loadChosen = false;
@@ -167,12 +182,56 @@ private:
 // table lacks are empty.
 void FillSaveLoadItem(const varo::CMenuLayerObject& item, const SaveLoadRow& row);
 
-// The "save_load_menu" screen: the screen the list view works in. Its list view is attached by
-// whoever sets the list up and detached before it goes.
+// The program's host of the save screen: the menus through the menu controller, the field scene
+// through scene requests, the windows through the general window "general_window_ctrl" (its
+// answer is what its close reports), the fades on the main fade slot, sounds through the game's
+// sound manager and the chosen slot into the global named values.
+class CSaveLoadMenuHost final : public ISaveLoadMenuHost {
+public:
+    bool IsMenuOpen(const char* name) override;
+    void CloseMenu(const char* name) override;
+    void SuspendField() override;
+    void ResumeField() override;
+    void OpenWindow(const SaveLoadWindow& window) override;
+    void CloseWindow() override;
+    int32_t GetWindowAnswer() override { return m_answer; }
+    bool IsFadeBlack() override;
+    bool IsFadeDone() override;
+    void FadeIn(float seconds) override;
+    void FadeOut(float seconds) override;
+    void PlaySound(const char* name) override;
+    void SetLoadSlotValue(int32_t slot) override;
+    void RedrawItems() override {}
+
+    // The last window asked for and how many were.
+    const SaveLoadWindow& GetLastWindow() const { return m_lastWindow; }
+    uint32_t GetWindowCount() const { return m_windowCount; }
+
+private:
+    static void OnWindowClosed(int32_t result, void* user);
+    SaveLoadWindow m_lastWindow;
+    uint32_t m_windowCount = 0;
+    int32_t m_answer = -1;
+    bool m_replaceable = false;  // the open window is one later windows replace
+    bool m_fieldSuspended = false;
+};
+
+// The "save_load_menu" screen: the screen the list view works in. Its own list view is set up on
+// the list layer when that layer opens (unless one was attached) and stepped with the screen.
 class CMenuSaveLoad : public CLuaMenuObject {
 public:
+    // The list's item layer (one copy per slot) and its window.
+    static constexpr uint32_t kItemLayer = varo::ConstCrc32("save_load_list_item");
+    static constexpr int32_t kVisibleRows = 5;
+
     CMenuSaveLoad();
     ~CMenuSaveLoad() override;
+    void Term() override;
+    void Step() override;
+    void OnOpenLayer(uint32_t layerHash, uint32_t instance) override;
+    bool MoveFocusInc(uint32_t layerHash, bool wrap) override;
+    bool MoveFocusDec(uint32_t layerHash, bool wrap) override;
+    void OnEnter(uint32_t layerHash) override;
 
     // Back on "save_load_list" is the list view's cancel; other layers go to the screen's own.
     void OnBack(uint32_t layerHash) override;
@@ -185,8 +244,13 @@ public:
     // or while the list layer is not shown.
     const SaveLoadRow* GetSelectedRow() const;
 
+    CMenuSaveLoadListView& GetOwnListView() { return m_ownView; }
+    const CSaveLoadMenuHost& GetHost() const { return m_host; }
+
 private:
     CMenuSaveLoadListView* m_pListView = nullptr;
+    CSaveLoadMenuHost m_host;
+    CMenuSaveLoadListView m_ownView;
 };
 // The screen registered as "save_load_menu" now, or null.
 CMenuSaveLoad* GetSaveLoadScreen();

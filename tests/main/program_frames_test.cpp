@@ -6279,5 +6279,83 @@ TEST_F(ProgramFrames, AnExecutedHitInTheBattleFrameLowersTheTargetsHpByItsDamage
     vesk::SetBattleManager(previous);
 }
 
+// The title's load screen makes its list view on its list layer, with one item layer copy per
+// row of its window; the menus' own input control moves the cursor through the frames (the window
+// follows it), and deciding on a saved row asks through the general window. No window script
+// gives the question a layer to be shown in, so it is answered "no": nothing is loaded and the
+// list takes input again.
+TEST_F(ProgramFrames, TheLoadScreensListScrollsWithTheMenuInputAndReadsItsConfirm) {
+    const vesk::CSceneTitle* title = RunToTitleMenu();
+    ASSERT_NE(title, nullptr);
+    test::TempFolder folder;
+    const plat::store::StoreSetting kept = plat::store::GetStoreSetting();
+    plat::store::StoreSetting setting = kept;
+    setting.saveFolder = folder.Join("remote");
+    plat::store::SetStoreSetting(setting);
+    vesk::GameSaveControl& control = vesk::GetGameSaveControl();
+    ASSERT_TRUE(vesk::SaveGame(control, 5, 0, false, nullptr));
+    for (int i = 0; i < 20 && vesk::IsAnySaveSlotBusy(control); ++i) Frames(1);
+    ASSERT_GT(plat::store::RemoteSize("USERDATA05/data.bin"), 0);
+
+    vesk::GetSaveLoadScreenState().loadMode = 1;
+    ASSERT_TRUE(vesk::PropertyValues::Put("TitleNextState"_h, 0, ParamValue::Int(vesk::kTitleLoadMenu)));
+    vesk::CMenuSaveLoad* screen = nullptr;
+    for (int i = 0; i < 300 && (screen == nullptr || screen->GetOwnListView().GetScreenState() != 5); ++i) {
+        Frames(1);
+        screen = vesk::GetSaveLoadScreen();
+    }
+    ASSERT_NE(screen, nullptr);
+    vesk::CMenuSaveLoadListView& view = screen->GetOwnListView();
+    ASSERT_EQ(view.GetScreenState(), 5);
+    EXPECT_EQ(screen->GetListView(), &view);
+    EXPECT_TRUE(view.IsSetUp());
+    EXPECT_EQ(view.GetScroll().itemCount, 33);  // the autosave row and 32 user slots
+    for (uint32_t slot = 0; slot < vesk::CMenuSaveLoad::kVisibleRows; ++slot) {
+        const CMenuLayerObject* item = screen->FindLayerInstance(vesk::CMenuSaveLoad::kItemLayer, slot);
+        ASSERT_NE(item, nullptr) << slot;
+        EXPECT_EQ(item->m_visible, 1) << slot;  // a row in every slot
+    }
+    view.SetSelectIndex(0);  // from the top of the list
+
+    plat::input::ScriptedInput script;
+    std::string error;
+    std::string lines;
+    for (uint32_t press = 0; press < 6; ++press) {
+        lines += std::to_string(2 + press * 3) + " key DOWN down\n" + std::to_string(3 + press * 3) + " key DOWN up\n";
+    }
+    lines += "22 key RETURN down\n23 key RETURN up\n";
+    ASSERT_TRUE(script.Parse(lines, &error)) << error;
+    const uint32_t windowsBefore = screen->GetHost().GetWindowCount();
+    for (uint32_t frame = 1; frame <= 21; ++frame) {
+        script.ApplyUpTo(frame);
+        Frames(1);
+    }
+    EXPECT_EQ(view.GetCursor(), 6);  // the row of slot 5
+    EXPECT_EQ(view.GetFirstShownRow(), 2);  // the window of five rows followed the cursor
+    EXPECT_EQ(view.GetScroll().cursorSlot, 1);
+    for (uint32_t frame = 22; frame <= 60 && screen->GetHost().GetWindowCount() == windowsBefore; ++frame) {
+        script.ApplyUpTo(frame);
+        Frames(1);
+    }
+    script.ApplyUpTo(23);  // the key let go
+    EXPECT_TRUE(script.IsFinished());
+    ASSERT_EQ(screen->GetHost().GetWindowCount(), windowsBefore + 1);
+    EXPECT_STREQ(screen->GetHost().GetLastWindow().text, "sysmes_save_window_msg_04");
+    EXPECT_TRUE(screen->GetHost().GetLastWindow().yesNo);
+    for (int i = 0; i < 10 && view.GetScreenState() != 5; ++i) Frames(1);
+    EXPECT_EQ(view.GetScreenState(), 5);
+    EXPECT_TRUE(view.IsInputEnabled());
+    EXPECT_EQ(vesk::PropertyValues::Get("SaveLoadMenu_LoadSlot"_h), nullptr);
+    EXPECT_FALSE(vesk::IsMenuScreenOpen("general_window_ctrl"_h));
+
+    // Back closes the screen; the title goes on.
+    screen->OnBack("save_load_list"_h);
+    for (int i = 0; i < 120 && vesk::GetSaveLoadScreen() != nullptr; ++i) Frames(1);
+    EXPECT_EQ(vesk::GetSaveLoadScreen(), nullptr);
+    vesk::GetSaveLoadScreenState() = {};
+    plat::store::SetStoreSetting(kept);
+    EXPECT_NE(RunToTitleMenu(), nullptr);
+}
+
 }  // namespace
 }  // namespace varo

@@ -120,6 +120,35 @@ TEST_F(ResTextTest, NounsWithTheSameFormZeroShareTheirForms) {
     EXPECT_STREQ(table.FindNoun("Second"_h, 0)->forms[1], "f1");
 }
 
+TEST_F(ResTextTest, CaseFormsAreCutOutOfFormZeroOnceForSharedStrings) {
+    cfgw::Writer w;
+    w.Entry("NOUN_INFO_BEGIN").Int(4);
+    Noun(w, "Tagged", 0, "<RUSN>dom<RUSG>doma<RUBA><RUPN>doma", false);
+    Noun(w, "Plain", 0, "house", false);
+    Noun(w, "Again", 0, "<RUSN>dom<RUSG>doma<RUBA><RUPN>doma", false);  // the same string
+    Noun(w, "Short", 0, "<RUS", false);
+    ASSERT_TRUE(Load(w));
+    const NounInfoRecord* tagged = table.FindNoun("Tagged"_h, 0);
+    const NounInfoRecord* again = table.FindNoun("Again"_h, 0);
+    ASSERT_NE(tagged, nullptr);
+    ASSERT_NE(again, nullptr);
+    EXPECT_STREQ(tagged->forms[0], "dom");
+    EXPECT_STREQ(tagged->forms[8], "dom");
+    EXPECT_STREQ(tagged->forms[9], "doma");
+    EXPECT_STREQ(tagged->forms[1], "doma");  // the RUPN form
+    EXPECT_STREQ(tagged->forms[14], "doma");
+    EXPECT_EQ(tagged->forms[10], nullptr);
+    EXPECT_EQ(tagged->derivedFlags, 0x1);
+    for (uint32_t i = 0; i < NounInfoRecord::kFormCount; ++i) EXPECT_EQ(again->forms[i], tagged->forms[i]) << i;
+    EXPECT_EQ(again->derivedFlags, tagged->derivedFlags);
+    const NounInfoRecord* plain = table.FindNoun("Plain"_h, 0);
+    EXPECT_STREQ(plain->forms[0], "house");
+    EXPECT_EQ(plain->forms[8], plain->forms[0]);
+    EXPECT_STREQ(plain->forms[1], "f1");
+    EXPECT_STREQ(table.FindNoun("Short"_h, 0)->forms[8], "<RUS");
+    EXPECT_EQ(alloc.LiveBlocks(), 2u);  // the nouns and the strings: the scratch went back
+}
+
 TEST_F(ResTextTest, RefusedAndDamagedFilesChangeNothing) {
     cfgw::Writer good;
     good.Entry("TEXT_INFO_BEGIN").Int(1);

@@ -108,5 +108,19 @@ TEST(GrammarText, TheNounTagTakesTheFormItsPrefixAsksFor) {
               "'");
 }
 
+TEST(GrammarText, ANameByGrammarIsTheCapitalisedMainForm) {
+    NounInfoRecord word{};
+    word.forms[0] = "Haus";
+    word.forms[2] = "ein ";
+    char out[64];
+    ASSERT_TRUE(FormatNameByGrammar(out, sizeof out, &word, "ignored"));
+    EXPECT_STREQ(out, "<Cap>Haus</Cap>");  // no article
+    ASSERT_TRUE(FormatNameByGrammar(out, sizeof out, nullptr, "Forest Path"));
+    EXPECT_STREQ(out, "<Cap>Forest Path</Cap>");
+    ASSERT_TRUE(FormatNameByGrammar(out, sizeof out, nullptr, nullptr));
+    EXPECT_STREQ(out, "");
+    EXPECT_FALSE(FormatNameByGrammar(out, 0, &word, nullptr));
+}
+
 }  // namespace
 }  // namespace varo

@@ -359,5 +359,52 @@ TEST(SaveLoadScreen, TheScriptCommandsOpenItAndAskForIt) {
     GetSaveLoadScreenState() = {};
 }
 
+// The program's host asks its windows through the general window "general_window_ctrl". A window
+// that nothing can show (no window script names a layer for it) is never answered "yes": a
+// question reads "no", a message counts as read, and a message later windows replace waits.
+TEST(SaveLoadScreen, TheHostsWindowsThatCannotBeShownAreNeverAnsweredYes) {
+    test::PlayDataRootFixture data;
+    CMenuController menus;
+    ASSERT_TRUE(menus.Init(7, 7, 8, 8));
+    SetMenuController(&menus);
+    CSaveLoadMenuHost host;
+    struct Case {
+        SaveLoadWindow window;
+        int32_t answer;
+    } cases[] = {
+        {{"sysmes_save_window_msg_01", "", "", true, true, false}, 1},
+        {{"sysmes_save_window_msg_05", "", "", false, false, false}, 0},
+        {{"systems_save_data_check", "", "", false, false, true}, -1},
+    };
+    for (const Case& c : cases) {
+        host.OpenWindow(c.window);
+        EXPECT_EQ(host.GetWindowAnswer(), c.answer) << c.window.text;
+        EXPECT_STREQ(host.GetLastWindow().text, c.window.text);
+        EXPECT_FALSE(IsMenuScreenOpen(varo::CalcNameHash("general_window_ctrl")));  // nothing left open
+    }
+    EXPECT_EQ(host.GetWindowCount(), 3u);
+    // The window screen itself: opened, it takes the request, but without a script it shows none.
+    GENERAL_WINDOW_MSG message;
+    GENERAL_WINDOW_REQUEST request;
+    request.message = &message;
+    request.yesNo = true;
+    EXPECT_FALSE(OpenGeneralWindow(request));  // no window screen
+    ASSERT_TRUE(OpenMenuScreen(varo::CalcNameHash("general_window_ctrl"), 1));
+    EXPECT_TRUE(OpenGeneralWindow(request));
+    CMenuGeneralWindow* window = GetGeneralWindowMenu(true);
+    ASSERT_NE(window, nullptr);
+    message.initialFocus = 1;
+    message.backResult = 1;
+    EXPECT_TRUE(window->OpenYesNo(message));
+    EXPECT_FALSE(window->IsWindowOpen());
+    EXPECT_TRUE(window->CanOpen());
+    EXPECT_EQ(window->GetFocusedButton(), 1);
+    EXPECT_EQ(window->GetResultByte(), 1);
+    EXPECT_FALSE(window->IsSingle());
+    EXPECT_EQ(GetGeneralWindowMenu(false), nullptr);  // "general_window" is not open
+    SetMenuController(nullptr);
+    menus.Shutdown();
+}
+
 }  // namespace
 }  // namespace vesk

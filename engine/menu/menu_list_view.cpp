@@ -1,0 +1,527 @@
+// The menu list view component: set-up on its list layer, the frame's work, the item layout, the
+// cursor operations and what surrounds the items (scroll bar, new marks, count texts, scissor).
+#include "engine/menu/menu_list_view.h"
+
+#include <cmath>
+
+#include "engine/foundation/text_format.h"
+#include "engine/input/input_device_set.h"
+#include "engine/input/keyboard_types.h"
+#include "engine/input/mouse.h"
+#include "engine/menu/menu_input.h"
+#include "engine/menu/menu_object.h"
+
+namespace varo {
+namespace menu_list_view_detail {
+
+enum ListBone : uint32_t { kStartBone, kFocusBone, kListBone, kKnobBone, kTrackBone, kBgBone };
+constexpr uint16_t kNoBone = 0xFFFF;
+
+// Not open: closed with no open asked for.
+bool IsListLayerIdle(const CMenuLayerObject& layer) {
+    return layer.m_open == 0 || (layer.IsClosed() && layer.m_tracks[0].request == 0);
+}
+
+// A layer with a layout model needs its pose; a layer without one lays its items out by index.
+bool IsListLayerReady(const CMenuLayerObject& layer) {
+    return layer.m_model == nullptr ? layer.m_loading == 0 : IsMenuLayerModelReady(layer);
+}
+
+void SetListItemShown(CMenuLayerObject& item, bool shown) {
+    item.m_visible = shown ? 1 : 0;
+    item.SetHidden(shown, CMenuLayerObject::kBitListHidden);
+}
+
+}  // namespace menu_list_view_detail
+
+using namespace menu_list_view_detail;
+
+CMenuObject* CMenuListView::GetOwnerScreen() const {
+    return m_owner != 0 ? GetMenuObject(m_owner) : nullptr;
+}
+
+CMenuLayerObject* CMenuListView::GetListLayerObject() const {
+    CMenuObject* screen = GetOwnerScreen();
+    return screen != nullptr ? screen->FindLayerInstance(m_listLayer, m_listInstance) : nullptr;
+}
+
+CMenuLayerObject* CMenuListView::GetItemLayerObject(int32_t slot) const {
+    CMenuObject* screen = GetOwnerScreen();
+    if (screen == nullptr || slot < 0 || m_listItemName == 0) return nullptr;
+    return screen->FindLayerInstance(m_listItemName, static_cast<uint32_t>(slot));
+}
+
+// ---- Events and set-up ----
+
+bool CMenuListView::OnEvent(uint32_t eventHash, uint32_t menuId, uint32_t layerHash, uint32_t instance) {
+    if (eventHash == kEventSetupDone) {
+        Setup(menuId, layerHash, instance);
+        return true;
+    }
+    if (eventHash == kEventOpenStart) {
+        m_suspended = 0;
+        if (m_skipResetup == 0) Setup(m_owner, m_listLayer, m_listInstance);
+        m_skipResetup = 0;
+        return true;
+    }
+    if (eventHash == kEventCloseStart) {
+        m_suspended = 1;
+        HideNewIcons();
+        return true;
+    }
+    return false;
+}
+
+void CMenuListView::Setup(uint32_t menuId, uint32_t layerHash, uint32_t instance) {
+    m_setUp = 0;
+    m_owner = menuId;
+    m_listLayer = layerHash;
+    m_listInstance = instance;
+    CMenuObject* screen = GetOwnerScreen();
+    CMenuLayerObject* list = GetListLayerObject();
+    if (screen == nullptr || list == nullptr || !IsListLayerReady(*list)) return;
+    for (uint16_t& bone : m_bones) bone = kNoBone;
+    if (list->m_model != nullptr) {
+        m_bones[kStartBone] = FindMenuLayerBone(*list, m_locatorStartName);
+        if (m_bones[kStartBone] == kNoBone) {
+            m_bones[kStartBone] = 0;
+            return;
+        }
+        m_bones[kFocusBone] = FindMenuLayerBone(*list, m_focusBoneName);
+        m_bones[kListBone] = FindMenuLayerBone(*list, m_listBoneName);
+        m_bones[kKnobBone] = FindMenuLayerBone(*list, m_scrollPoseName);
+        m_bones[kTrackBone] = FindMenuLayerBone(*list, m_scrollMeshName);
+        m_bones[kBgBone] = FindMenuLayerBone(*list, m_scrollBgMeshName);
+    }
+    ListScrollSetup(m_scroll);
+    UpdateScrollBarSize(m_scrollBarInit != 0);
+    UpdateScrollBarPos();
+    m_scrollBarInit = 0;
+    ResetList();
+    if (m_bones[kListBone] != kNoBone) {
+        SetMenuNodeVisibleInTree(*list, m_listBoneName, false);
+        if (m_focusBoneName != 0) SetMenuNodeVisibleInTree(*list, m_focusBoneName, false);
+    }
+    if (m_isScissorCheck != 0) {
+        m_isScissorCheck = 0;
+        UpdateScissorRect();
+        if (m_scissorRect.x >= 1.0f && m_scissorRect.y >= 1.0f && m_scissorRect.w >= 1.0f && m_scissorRect.h >= 1.0f)
+            m_scissorActive = 1;
+    }
+    for (int32_t slot = 0; slot < m_scroll.locatorNum; ++slot) {
+        if (GetItemLayerObject(slot) != nullptr) continue;
+        if (screen->IsMenuDataLoaded()) {
+            // A layer the menu data knows comes with all its copies.
+            screen->SetLayerOpen(m_listItemName, 0, true);
+            continue;
+        }
+        CMenuLayerObject* item = screen->AddLayerObject(m_listItemName);
+        if (item == nullptr) break;  // a full layer table: the set-up waits on the missing slots
+        item->m_instance = static_cast<uint16_t>(slot);
+        item->m_open = 1;
+    }
+    list->m_listView = this;
+    OnSetup(*list);
+}
+
+void CMenuListView::Detach() {
+    HideNewIcons();
+    CMenuObject* screen = GetOwnerScreen();
+    if (screen != nullptr && m_listItemName != 0) {
+        for (int32_t slot = 0; slot < m_scroll.locatorNum; ++slot) {
+            if (screen->FindLayerInstance(m_listItemName, static_cast<uint32_t>(slot)) == nullptr) continue;
+            screen->FindLayerInstance(m_listItemName, static_cast<uint32_t>(slot))->m_closing = 1;
+        }
+    }
+    if (CMenuLayerObject* list = GetListLayerObject(); list != nullptr && list->m_listView == this)
+        list->m_listView = nullptr;
+    m_setUp = 0;
+}
+
+// ---- The frame ----
+
+void CMenuListView::Update(float frameTime) {
+    CMenuLayerObject* list = GetListLayerObject();
+    if (list == nullptr || !IsListLayerReady(*list)) return;
+    if (m_setUp == 0) {
+        if (m_scissorActive != 0) UpdateScissorRect();
+        for (int32_t slot = 0; slot < m_scroll.locatorNum; ++slot) {
+            CMenuLayerObject* item = GetItemLayerObject(slot);
+            if (item == nullptr || item->m_loading != 0 || item->IsSetupPending() || !IsItemReady(*item)) return;
+            if (m_focusBoneName != 0)
+                SetMenuNodeVisibleInTree(*item, m_focusBoneName, slot == 0 && m_scroll.itemCount > 0);
+            if (m_scissorActive != 0) ApplyScissor(*item);
+            if (item->m_areaCount != 0) {
+                // Its areas drive the list and take input with the list's focus group.
+                item->m_linkLayer = m_listLayer;
+                item->m_linkInstance = m_listInstance;
+            }
+        }
+        if (!OnSetupEnd(*list)) return;
+        SendListEvent(kListCmdSetupEnd, 0);
+        m_setUp = 1;
+    }
+    if (IsListLayerIdle(*list)) return;
+
+    const int32_t count = GetItemCount();
+    if (count != m_scroll.itemCount || m_refreshForced != 0) {
+        m_refreshForced = 0;
+        ListRefresh(m_scroll, count);
+        ShowFocusNodes();
+        m_layoutForced = 1;
+        UpdateScrollBarSize(false);
+        m_textsDirty = 1;
+    }
+
+    m_offsetFraction = ListStepAnimation(m_scroll, frameTime);
+    if (m_bones[kListBone] != kNoBone) {
+        const BONE_POSE* start = GetMenuLayerBonePose(*list, m_bones[kStartBone]);
+        const BONE_POSE* next = GetMenuLayerBonePose(*list, static_cast<uint16_t>(m_bones[kStartBone] + 1));
+        BONE_POSE* bone = GetMenuLayerBonePose(*list, m_bones[kListBone]);
+        if (start != nullptr && bone != nullptr) {
+            const float pitchX = next != nullptr ? next->translation.x - start->translation.x : 0.0f;
+            const float pitchY = next != nullptr ? next->translation.y - start->translation.y : 0.0f;
+            bone->translation.x = start->translation.x + (m_moveVert != 0 ? 0.0f : m_offsetFraction * pitchX);
+            bone->translation.y = start->translation.y + (m_moveVert != 0 ? m_offsetFraction * pitchY : 0.0f);
+            bone->translation.z = start->translation.z;
+        }
+    }
+
+    if (m_scissorActive != 0) UpdateScissorRect();
+    const bool changed = m_layoutForced != 0 || m_scroll.scrollRow != m_scroll.prevScrollRow;
+    LayoutItems(changed);
+    m_scroll.prevScrollRow = m_scroll.scrollRow;
+    m_layoutForced = 0;
+
+    const int32_t index = m_scroll.itemCount > 0 ? ListCursorIndex(m_scroll) : -1;
+    if (index != m_scroll.lastIndex || changed || m_scroll.updateIndex != 0) SendListEvent(kListCmdUpdateIndex, index);
+    m_scroll.updateIndex = 0;
+    if (m_scroll.deferredRefocus != 0) {
+        m_scroll.deferredRefocus = 0;
+        FocusItem(m_scroll.cursorRow, m_scroll.cursorColumn, true);
+    }
+
+    UpdateNewIconPositions();
+    DragScrollBar();
+    UpdateScrollBarPos();
+    UpdateCountTexts();
+    OnUpdate(*list);
+    m_scroll.lastIndex = index;
+
+    for (uint32_t kind = 0; kind < kNewIconKinds; ++kind) {
+        if (m_pendingMarkOff[kind] < 0) continue;
+        UpdateNewIcon(m_pendingMarkOff[kind], false, kind);
+        m_pendingMarkOff[kind] = -1;
+    }
+}
+
+void CMenuListView::LayoutItems(bool changed) {
+    CMenuObject* screen = GetOwnerScreen();
+    CMenuLayerObject* list = GetListLayerObject();
+    if (screen == nullptr || list == nullptr || !IsListLayerReady(*list)) return;
+    const bool listOpen = list->m_open != 0 && list->m_closing == 0;
+    const bool listClosing = list->m_tracks[0].state == MENU_LAYER_TRACK::kPlayingOut || list->m_closing != 0;
+    for (int32_t row = 0; row < m_scroll.slotRows; ++row) {
+        for (int32_t column = 0; column < m_scroll.lineNum; ++column) {
+            const int32_t index = m_scroll.lineNum * (row + m_scroll.scrollRow) + column;
+            CMenuLayerObject* item = GetItemLayerObject(ListSlotOf(m_scroll, index));
+            if (item == nullptr) continue;
+            if (listOpen || listClosing) {
+                if (listClosing && item->m_open != 0 && item->m_closing == 0 && item->m_tracks[0].playOut == 0) {
+                    screen->NotifyEvent(kMevCloseLayer, item->m_nameHash, item->m_nameHash, item->m_instance);
+                } else if (!listClosing && item->IsClosed() && item->m_tracks[0].request == 0 &&
+                           item->m_model != nullptr) {
+                    screen->NotifyEvent(kMevOpenLayer, item->m_nameHash, item->m_nameHash, item->m_instance);
+                }
+            }
+            const bool inList = index >= 0 && index < m_scroll.itemCount;
+            item->m_pointerEnabled = inList ? 1 : 0;
+            if (index < 0 || (!inList && m_isEmptyDraw == 0)) {
+                SetListItemShown(*item, false);
+            } else {
+                SetListItemShown(*item, true);
+                SetupItem(*item, index, changed);
+            }
+            if (m_scissorActive != 0) ApplyScissor(*item);
+        }
+    }
+}
+
+// ---- Cursor ----
+
+bool CMenuListView::CanInput() const {
+    if (m_scroll.moving != 0 || m_suspended != 0 || m_setUp == 0 || m_decided != 0) return false;
+    return m_inputEnabled != 0;
+}
+
+void CMenuListView::NotifyMove(const MENU_LIST_MOVE& move, bool forward) {
+    ShowFocusNodes();
+    if (!move.changed) return;
+    if (CMenuLayerObject* list = GetListLayerObject())
+        OnListCommand(*list, forward ? kCmdFcsNext : kCmdFcsBack);
+}
+
+void CMenuListView::AutoOffNewIcons(const MENU_LIST_MOVE& move) {
+    const int32_t lastSlot = ListSlotOf(m_scroll, m_scroll.lastIndex);
+    if (m_scroll.lastIndex < 0 || lastSlot == m_scroll.cursorSlot) return;
+    if (move.wrapped && m_scroll.itemCount / m_scroll.lineNum >= m_scroll.viewNum) return;
+    for (uint32_t kind = 0; kind < kNewIconKinds; ++kind) {
+        if (m_isAutoOffNewIcon[kind] != 0) m_pendingMarkOff[kind] = lastSlot;
+    }
+}
+
+bool CMenuListView::MoveCursor(bool forward, bool noLoop) {
+    if (GetListLayerObject() == nullptr || !CanInput()) return false;
+    const MENU_LIST_MOVE move = ListMoveCursor(m_scroll, forward, noLoop);
+    AutoOffNewIcons(move);
+    NotifyMove(move, forward);
+    return move.changed;
+}
+
+bool CMenuListView::MovePage(bool forward) {
+    if (GetListLayerObject() == nullptr || !CanInput()) return false;
+    const MENU_LIST_MOVE move = ListMovePage(m_scroll, forward);
+    NotifyMove(move, forward);
+    return move.changed;
+}
+
+bool CMenuListView::ScrollLine(bool forward) {
+    if (GetListLayerObject() == nullptr || !CanInput()) return false;
+    const MENU_LIST_MOVE move = ListScrollLine(m_scroll, forward);
+    NotifyMove(move, forward);
+    return move.changed;
+}
+
+bool CMenuListView::MoveColumn(bool forward) {
+    if (GetListLayerObject() == nullptr || !CanInput()) return false;
+    const MENU_LIST_MOVE move = ListMoveColumn(m_scroll, forward);
+    AutoOffNewIcons(move);
+    NotifyMove(move, forward);
+    return move.changed;
+}
+
+void CMenuListView::SetSelectIndex(int32_t index) {
+    ListSetSelectIndex(m_scroll, index);
+    ShowFocusNodes();
+}
+
+void CMenuListView::RefreshSelect(bool reset) {
+    if (reset) {
+        ResetList();
+    } else if (ListCursorIndex(m_scroll) >= m_scroll.itemCount) {
+        SetSelectIndex(ListCursorIndex(m_scroll) - 1);
+    }
+}
+
+void CMenuListView::ResetList() {
+    ListReset(m_scroll, GetItemCount());
+    UpdateScrollBarSize(false);
+    UpdateScrollBarPos();
+    ShowFocusNodes();
+}
+
+void CMenuListView::FocusItem(int32_t row, int32_t column, bool showFocus) {
+    ListFocusItem(m_scroll, row, column, showFocus);
+    ShowFocusNodes();
+}
+
+void CMenuListView::ShowFocusNodes() {
+    if (m_focusBoneName == 0) return;
+    for (int32_t slot = 0; slot < m_scroll.locatorNum; ++slot) {
+        CMenuLayerObject* item = GetItemLayerObject(slot);
+        if (item == nullptr) continue;
+        SetMenuNodeVisibleInTree(*item, m_focusBoneName, slot == m_scroll.cursorSlot && m_scroll.showFocus != 0);
+    }
+}
+
+bool CMenuListView::SetCursorBySlot(int32_t slot) {
+    if (GetListLayerObject() == nullptr || !ListSetCursorBySlot(m_scroll, slot)) return false;
+    ShowFocusNodes();
+    if (CMenuLayerObject* list = GetListLayerObject()) OnListCommand(*list, kCmdFcsNext);
+    return true;
+}
+
+void CMenuListView::SetInputEnable(bool on) {
+    m_inputEnabled = on ? 1 : 0;
+    for (int32_t slot = 0; slot < m_scroll.locatorNum; ++slot) {
+        if (CMenuLayerObject* item = GetItemLayerObject(slot)) item->m_pointerEnabled = m_inputEnabled;
+    }
+}
+
+bool CMenuListView::SetTab(int32_t index) {
+    if (!SelectTab(index)) return false;
+    m_tabIndex = index;
+    m_refreshForced = 1;
+    m_textsDirty = 1;
+    return true;
+}
+
+bool CMenuListView::Decide() {
+    if (m_scroll.itemCount == 0) return true;
+    CMenuLayerObject* list = GetListLayerObject();
+    if (list == nullptr) return false;
+    // No cursor control plays a decide animation here: the decide is at once.
+    const bool result = OnDecide();
+    OnListCommand(*list, kCmdEnter);
+    return result;
+}
+
+bool CMenuListView::OnDecide() {
+    if (CMenuObject* screen = GetOwnerScreen()) screen->m_inputHandled = 1;
+    SendListEvent(kListCmdDecide, ListCursorIndex(m_scroll));
+    return false;
+}
+
+void CMenuListView::SendListEvent(uint32_t commandHash, int32_t value) {
+    if (m_isSendMenuEventEnable == 0) return;
+    CMenuObject* screen = GetOwnerScreen();
+    if (screen != nullptr) screen->NotifyEvent(kMevListCtrlMenu, m_listLayer, commandHash, static_cast<uint32_t>(value));
+}
+
+// ---- Scroll bar ----
+
+void CMenuListView::SetScrollRatio(float ratio) {
+    if (ListSetScrollRatio(m_scroll, ratio)) ShowFocusNodes();
+}
+
+void CMenuListView::UpdateScrollBarSize(bool initialise) {
+    m_knobRatio = ListKnobRatio(m_scroll);
+    CMenuLayerObject* list = GetListLayerObject();
+    if (list == nullptr || m_bones[kKnobBone] == kNoBone || m_bones[kTrackBone] == kNoBone) return;
+    BONE_POSE* knob = GetMenuLayerBonePose(*list, m_bones[kKnobBone]);
+    const BONE_POSE* track = GetMenuLayerBonePose(*list, m_bones[kTrackBone]);
+    if (knob == nullptr || track == nullptr) return;
+    if (initialise) m_knobBaseY = knob->translation.y;
+    knob->scale.y = m_knobRatio;
+    m_knobEndY = m_knobBaseY - (1.0f - m_knobRatio) * track->scale.y;
+    const bool shown = m_knobRatio < 1.0f || m_isScrollFullDraw != 0;
+    SetMenuNodeVisible(*list, m_scrollMeshName, shown);
+    if (m_scrollBgMeshName != 0) SetMenuNodeVisible(*list, m_scrollBgMeshName, shown);
+}
+
+void CMenuListView::UpdateScrollBarPos() {
+    m_knobY = m_knobBaseY + GetScrollRatio() * (m_knobEndY - m_knobBaseY);
+    CMenuLayerObject* list = GetListLayerObject();
+    if (list == nullptr || m_bones[kKnobBone] == kNoBone) return;
+    if (BONE_POSE* knob = GetMenuLayerBonePose(*list, m_bones[kKnobBone])) knob->translation.y = m_knobY;
+}
+
+void CMenuListView::DragScrollBar() {
+    CMenuLayerObject* list = GetListLayerObject();
+    const CMouse* mouse = GetMouse();
+    if (list == nullptr || mouse == nullptr || m_bones[kTrackBone] == kNoBone || m_knobRatio >= 1.0f) {
+        m_dragging = 0;
+        return;
+    }
+    if (m_dragging != 0 && (mouse->GetReleasedButtons() & MOUSE_LEFT) != 0) m_dragging = 0;
+    CMenuObject* screen = GetOwnerScreen();
+    if (screen == nullptr || screen->m_inputEnable == 0 || screen->m_inputHandled != 0 || !CanInput()) return;
+    const MouseCursorPos* cursor = mouse->GetCursorPosition();
+    if (cursor == nullptr) return;
+    m_pointerBefore[0] = m_pointerNow[0];
+    m_pointerBefore[1] = m_pointerNow[1];
+    m_pointerNow[0] = cursor->x;
+    m_pointerNow[1] = cursor->y;
+    if (m_dragging == 0) {
+        // A press on the track starts a drag at the knob where it is.
+        MENU_CLIP_RECT track;
+        if (!GetMenuLayerBoneRect(*list, m_bones[kTrackBone], &track)) return;
+        const float x = static_cast<float>(m_pointerNow[0]);
+        const float y = static_cast<float>(m_pointerNow[1]);
+        const bool over = x >= track.x && x < track.x + track.w && y >= track.y && y < track.y + track.h;
+        if (!over || (mouse->GetPressedButtons() & MOUSE_LEFT) == 0) return;
+        m_dragging = 1;
+        m_dragY = m_knobY;
+        return;
+    }
+    const float delta = static_cast<float>(m_pointerNow[1] - m_pointerBefore[1]);
+    SetScrollRatio(ListDragKnob(m_dragY, delta, m_knobBaseY, m_knobEndY));
+}
+
+// ---- Count texts ----
+
+void CMenuListView::UpdateCountTexts() {
+    if (m_itemNumTextName == 0 || m_itemAllNumTextName == 0 || m_itemNumSepTextName == 0 || m_textsDirty == 0) return;
+    CMenuLayerObject* list = GetListLayerObject();
+    if (list == nullptr) return;
+    m_textsDirty = 0;
+    if (m_itemAllNumParam == 0) {
+        SetMenuLayerText(*list, m_itemNumTextName, "");
+        SetMenuLayerText(*list, m_itemAllNumTextName, "");
+        SetMenuLayerText(*list, m_itemNumSepTextName, "");
+        return;
+    }
+    const uint32_t count = m_scroll.itemCount > 0 ? static_cast<uint32_t>(m_scroll.itemCount) : 0;
+    FormatToBuffer(m_countText, sizeof m_countText, "%u", count < m_itemAllNumParam ? count : m_itemAllNumParam);
+    FormatToBuffer(m_allText, sizeof m_allText, "%u", m_itemAllNumParam);
+    SetMenuLayerText(*list, m_itemNumTextName, m_countText);
+    SetMenuLayerText(*list, m_itemAllNumTextName, m_allText);
+    SetMenuLayerText(*list, m_itemNumSepTextName, "/");
+}
+
+// ---- New marks ----
+
+namespace menu_list_view_detail {
+CMenuLayerObject* FindNewMark(const CMenuListView& view, uint32_t menuName, uint32_t layerName, int32_t slot) {
+    CMenuObject* screen = menuName != 0 ? GetMenuObject(menuName) : view.GetOwnerScreen();
+    if (screen == nullptr || layerName == 0 || slot < 0) return nullptr;
+    return screen->FindLayerInstance(layerName, static_cast<uint32_t>(slot));
+}
+}  // namespace menu_list_view_detail
+
+void CMenuListView::HideNewIcons() {
+    for (uint32_t kind = 0; kind < kNewIconKinds; ++kind) {
+        if (m_newIconName[kind] == 0 || m_newIconBoneName[kind] == 0) continue;
+        for (int32_t slot = 0; slot < m_scroll.locatorNum; ++slot) {
+            CMenuLayerObject* mark = FindNewMark(*this, m_newIconObjName[kind], m_newIconName[kind], slot);
+            if (mark == nullptr) continue;
+            mark->ForceClose();
+            SetListItemShown(*mark, false);
+        }
+    }
+}
+
+void CMenuListView::UpdateNewIcon(int32_t slot, bool show, uint32_t kind) {
+    if (m_setUp == 0 || kind >= kNewIconKinds || GetItemLayerObject(slot) == nullptr) return;
+    if (m_newIconName[kind] == 0 || m_newIconBoneName[kind] == 0) return;
+    CMenuLayerObject* mark = FindNewMark(*this, m_newIconObjName[kind], m_newIconName[kind], slot);
+    if (mark == nullptr) return;
+    if (!IsSlotVisible(slot) || m_suspended != 0) {
+        if (mark->IsDrawn()) SetListItemShown(*mark, false);
+        return;
+    }
+    if (mark->IsClosed() && mark->m_tracks[0].request == 0) mark->RequestOpen(0);
+    SetListItemShown(*mark, show);
+}
+
+void CMenuListView::UpdateNewIconPositions() {
+    for (uint32_t kind = 0; kind < kNewIconKinds; ++kind) {
+        if (m_newIconName[kind] == 0 || m_newIconBoneName[kind] == 0) continue;
+        for (int32_t slot = 0; slot < m_scroll.locatorNum; ++slot) {
+            if (!IsSlotVisible(slot)) {
+                UpdateNewIcon(slot, false, kind);
+                continue;
+            }
+            CMenuLayerObject* mark = FindNewMark(*this, m_newIconObjName[kind], m_newIconName[kind], slot);
+            if (mark != nullptr && m_scissorActive != 0) ApplyScissor(*mark);
+        }
+    }
+}
+
+// ---- Scissor ----
+
+void CMenuListView::UpdateScissorRect() {
+    // The list layer's layout carries no scissor node in this build: the rectangle stays as its
+    // properties set it.
+}
+
+void CMenuListView::ApplyScissor(CMenuLayerObject& layer) {
+    MENU_CLIP_RECT rect;
+    rect.x = std::round(m_scissorRect.x);
+    rect.y = std::round(m_scissorRect.y);
+    rect.w = std::round(m_scissorRect.w);
+    rect.h = std::round(m_scissorRect.h);
+    ApplyMenuLayerClip(layer, rect);
+}
+
+}  // namespace varo

@@ -1,0 +1,181 @@
+// CMenuListView: turns one layer of a menu screen (the list layer) into a scrolling list or grid
+// of items. The items are copies of an item layer (one per slot), recycled as the list scrolls:
+// item n is shown in slot n mod (slot count). The view owns the cursor and the scroll (see
+// menu_list_scroll.h), the focus mark, the scroll bar, the new-item marks, the item-count texts
+// and the scissor; game views derive from it and answer the item count and fill each item. Every
+// operation finds its screen by menu id and its layers by name and instance, and does nothing
+// once they are gone. Main thread only.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/foundation/hash.h"
+#include "engine/menu/menu_layer_parts.h"
+#include "engine/menu/menu_list_scroll.h"
+
+namespace varo {
+
+class CMenuObject;
+class CMenuLayerObject;
+
+class CMenuListView {
+public:
+    // List commands, carried by list events as their name hash.
+    static constexpr uint32_t kListCmdSetupEnd = "LIST_CMD_SETUP_END"_h;
+    static constexpr uint32_t kListCmdUpdateIndex = "LIST_CMD_UPDATE_INDEX"_h;
+    static constexpr uint32_t kListCmdEnter = "LIST_CMD_ENTER"_h;
+    static constexpr uint32_t kListCmdDecide = "LIST_CMD_DECIDE"_h;
+    // The layer events the view answers.
+    static constexpr uint32_t kEventSetupDone = "CMenuLayerObjectSetupDone"_h;
+    static constexpr uint32_t kEventOpenStart = "CMenuLayerObjectOpenStart"_h;
+    static constexpr uint32_t kEventCloseStart = "CMenuLayerObjectCloseStart"_h;
+    static constexpr uint32_t kNewIconKinds = 2;
+
+    CMenuListView() = default;
+    virtual ~CMenuListView() = default;
+    CMenuListView(const CMenuListView&) = delete;
+    CMenuListView& operator=(const CMenuListView&) = delete;
+
+    // ---- Component operations ----
+    // The new marks hidden, every item layer copy of the owner screen closed.
+    virtual void Detach();
+    // "CMenuLayerObjectSetupDone" with {menu id, layer hash, instance} sets the view up;
+    // "CMenuLayerObjectOpenStart" ends a suspension (and sets up again); "CMenuLayerObjectCloseStart"
+    // suspends it. False for any other event.
+    virtual bool OnEvent(uint32_t eventHash, uint32_t menuId, uint32_t layerHash, uint32_t instance);
+    // The frame's work: set-up completion, refresh, animation, layout, list events, marks, knob.
+    virtual void Update(float frameTime);
+
+    // ---- Operations game views override ----
+    virtual bool SetCursorBySlot(int32_t slot);
+    virtual bool OnSetup(CMenuLayerObject& list) { (void)list; return true; }
+    virtual bool IsItemReady(CMenuLayerObject& item) { (void)item; return true; }
+    virtual bool OnSetupEnd(CMenuLayerObject& list) { (void)list; return true; }
+    virtual bool SetupItem(CMenuLayerObject& item, int32_t index, bool changed) {
+        (void)item, (void)index, (void)changed;
+        return false;
+    }
+    virtual bool OnUpdate(CMenuLayerObject& list) { (void)list; return false; }
+    virtual bool Decide();
+    virtual bool OnDecide();
+    virtual int32_t GetItemCount() { return 0; }
+    virtual int32_t GetTabCount() { return 1; }
+    virtual void SendListEvent(uint32_t commandHash, int32_t value);
+    virtual bool SelectTab(int32_t index) { (void)index; return true; }
+    // The screen's command callback: "CMD_FCS_NEXT" / "CMD_FCS_BACK" after a cursor move and
+    // "CMD_ENTER" after a decide, with the list layer. Nothing here.
+    virtual void OnListCommand(CMenuLayerObject& list, uint32_t command) { (void)list, (void)command; }
+
+    // ---- Cursor ----
+    bool CanInput() const;
+    bool MoveCursor(bool forward, bool noLoop);
+    bool MovePage(bool forward);
+    bool ScrollLine(bool forward);
+    bool MoveColumn(bool forward);
+    void SetSelectIndex(int32_t index);
+    void RefreshSelect(bool reset);
+    void ResetList();
+    void FocusItem(int32_t row, int32_t column, bool showFocus);
+    void SetInputEnable(bool on);
+    bool SetTab(int32_t index);
+    int32_t GetCursorIndex() const { return ListCursorIndex(m_scroll); }
+    // The first item row of the window.
+    int32_t GetFirstShownRow() const { return m_scroll.scrollRow + m_scroll.viewStart; }
+
+    // ---- Scroll bar, new marks, count texts, scissor ----
+    float GetScrollRatio() const { return ListGetScrollRatio(m_scroll); }
+    void SetScrollRatio(float ratio);
+    bool IsSlotVisible(int32_t slot) const { return ListIsSlotVisible(m_scroll, slot); }
+    void HideNewIcons();
+    void UpdateNewIcon(int32_t slot, bool show, uint32_t kind);
+    void UpdateScrollBarSize(bool initialise);
+    void UpdateScrollBarPos();
+    // Mouse dragging of the knob along the scroll bar's track (only with a track, a knob shorter
+    // than the track and a mouse).
+    void DragScrollBar();
+    bool IsDraggingKnob() const { return m_dragging != 0; }
+    void UpdateCountTexts();
+    void UpdateNewIconPositions();
+    void UpdateScissorRect();
+    void ApplyScissor(CMenuLayerObject& layer);
+
+    // ---- State ----
+    bool IsSetUp() const { return m_setUp != 0; }
+    bool IsSuspended() const { return m_suspended != 0; }
+    bool IsDecided() const { return m_decided != 0; }
+    const MENU_LIST_SCROLL& GetScroll() const { return m_scroll; }
+    MENU_LIST_SCROLL& Scroll() { return m_scroll; }
+    uint32_t GetOwnerMenu() const { return m_owner; }
+    uint32_t GetListLayer() const { return m_listLayer; }
+    // The owner screen, the list layer object and the item layer copy of a slot (null when gone).
+    CMenuObject* GetOwnerScreen() const;
+    CMenuLayerObject* GetListLayerObject() const;
+    CMenuLayerObject* GetItemLayerObject(int32_t slot) const;
+    float GetListOffset() const { return m_offsetFraction; }
+    float GetKnobRatio() const { return m_knobRatio; }
+    float GetKnobY() const { return m_knobY; }
+
+    // ---- Properties (set from the list layer's menu data, or by the view that owns them) ----
+    MENU_LIST_SCROLL m_scroll;
+    uint32_t m_locatorStartName = 0;  // "mLocatorStartName"
+    uint32_t m_focusBoneName = 0;  // "mFocusBoneName"
+    uint32_t m_listBoneName = 0;  // "mListBoneName"
+    uint32_t m_listItemName = 0;  // "mListItemName"
+    uint32_t m_csrMeshName = 0;  // "mCsrMeshName"
+    MENU_CLIP_RECT m_scissorRect;  // "mScissorRectX" .. "mScissorRectH"
+    uint32_t m_scrollPoseName = 0;  // "mScrollLocatorPoseName": the knob
+    uint32_t m_scrollMeshName = 0;  // "mScrollLocatorMeshName": the track
+    uint32_t m_scrollBgMeshName = 0;  // "mScrollLocatorBgMeshName"
+    uint32_t m_itemNumTextName = 0;  // "mListItemNumTextName"
+    uint32_t m_itemAllNumTextName = 0;  // "mListItemAllNumTextName"
+    uint32_t m_itemNumSepTextName = 0;  // "mListItemNumSepTextName"
+    uint32_t m_itemAllNumParam = 0;  // "mListItemAllNumParam": 0 clears the count texts
+    uint32_t m_newIconObjName[kNewIconKinds] = {};  // menu holding the mark layer, 0: the owner
+    uint32_t m_newIconName[kNewIconKinds] = {};
+    uint32_t m_newIconBoneName[kNewIconKinds] = {};
+    uint32_t m_isAutoOffNewIcon[kNewIconKinds] = {1, 1};
+    uint32_t m_attachLocName[kNewIconKinds] = {};
+    uint8_t m_moveVert = 0;  // "mMoveVert"
+    uint8_t m_isScissorCheck = 1;  // "mIsScissorCheck"
+    uint8_t m_isEmptyDraw = 0;  // "mIsEmptyDraw"
+    uint8_t m_isScrollFullDraw = 1;  // "mIsScrollFullDraw"
+    uint8_t m_isSendMenuEventEnable = 0;  // "mIsSendMenuEventEnable"
+
+protected:
+    // The set-up on the list layer (again after a suspension).
+    void Setup(uint32_t menuId, uint32_t layerHash, uint32_t instance);
+    void LayoutItems(bool changed);
+    void NotifyMove(const MENU_LIST_MOVE& move, bool forward);
+    void AutoOffNewIcons(const MENU_LIST_MOVE& move);
+    void ShowFocusNodes();
+
+    uint32_t m_owner = 0;
+    uint32_t m_listLayer = 0;
+    uint32_t m_listInstance = 0;
+    int32_t m_pendingMarkOff[kNewIconKinds] = {-1, -1};
+    int32_t m_tabIndex = 0;
+    float m_offsetFraction = 0.0f;
+    float m_knobRatio = 1.0f;
+    float m_knobBaseY = 0.0f;
+    float m_knobEndY = 0.0f;
+    float m_knobY = 0.0f;
+    float m_dragY = 0.0f;
+    int32_t m_pointerNow[2] = {};
+    int32_t m_pointerBefore[2] = {};
+    uint16_t m_bones[6] = {0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
+    uint8_t m_setUp = 0;
+    uint8_t m_scissorActive = 0;
+    uint8_t m_inputEnabled = 1;
+    uint8_t m_suspended = 0;
+    uint8_t m_refreshForced = 1;
+    uint8_t m_scrollBarInit = 1;
+    uint8_t m_textsDirty = 1;
+    uint8_t m_decided = 0;
+    uint8_t m_skipResetup = 0;
+    uint8_t m_layoutForced = 0;
+    uint8_t m_dragging = 0;
+    char m_countText[16] = {};
+    char m_allText[16] = {};
+};
+
+}  // namespace varo

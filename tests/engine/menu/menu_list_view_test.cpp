@@ -1,0 +1,159 @@
+// The list view component on a screen's list layer (a layer without a layout model): the item
+// layer copies it asks for, the layout that recycles them as the window moves, the cursor's
+// notifications, the refresh of a changed item count, an empty list, and the count texts.
+#include "engine/menu/menu_list_view.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/foundation/hash.h"
+#include "engine/menu/menu_input.h"
+#include "engine/menu/menu_object.h"
+
+namespace varo {
+namespace {
+
+class OneScreenController final : public IMenuController {
+public:
+    CMenuObject* GetMenuObject(uint32_t menuId) override { return menuId == screen.m_menuId ? &screen : nullptr; }
+    CMenuObject screen;
+};
+
+class CountingListView final : public CMenuListView {
+public:
+    int32_t GetItemCount() override { return count; }
+    bool SetupItem(CMenuLayerObject& item, int32_t index, bool) override {
+        shown.emplace_back(item.m_instance, index);
+        return true;
+    }
+    bool OnDecide() override {
+        ++decides;
+        return CMenuListView::OnDecide();
+    }
+    void OnListCommand(CMenuLayerObject&, uint32_t command) override { commands.push_back(command); }
+
+    int32_t count = 10;
+    int32_t decides = 0;
+    std::vector<std::pair<uint32_t, int32_t>> shown;  // (slot, item index) of the last frames
+    std::vector<uint32_t> commands;
+};
+
+class MenuListViewTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetCurrentMenuController(&controller);
+        controller.screen.Reset("list_menu"_h);
+        ASSERT_TRUE(controller.screen.SetLayerOpen("list"_h, 0, true));
+        view.m_listItemName = "item"_h;
+        view.m_scroll.viewNum = 4;
+        view.m_scroll.locatorNum = 4;
+        view.m_scroll.moveLoop = 0;
+    }
+    void TearDown() override {
+        view.Detach();
+        controller.screen.Reset(0);
+        SetCurrentMenuController(nullptr);
+    }
+    void Step(int frames = 1) {
+        for (int i = 0; i < frames; ++i) {
+            view.shown.clear();
+            controller.screen.Update();
+            controller.screen.PostStep();
+            view.Update(1.0f / 30.0f);
+        }
+    }
+    // Until the list layer is open, then the view is set up on it.
+    void SetUpView() {
+        Step(3);
+        ASSERT_TRUE(view.OnEvent(CMenuListView::kEventSetupDone, "list_menu"_h, "list"_h, 0));
+        Step(3);
+        ASSERT_TRUE(view.IsSetUp());
+    }
+    int32_t ShownIn(uint32_t slot) const {
+        for (const auto& [s, index] : view.shown)
+            if (s == slot) return index;
+        return -1;
+    }
+
+    OneScreenController controller;
+    CountingListView view;
+};
+
+TEST_F(MenuListViewTest, ItemCopiesAreMadeAndRecycledAsTheWindowMoves) {
+    SetUpView();
+    for (uint32_t slot = 0; slot < 4; ++slot) {
+        const CMenuLayerObject* item = controller.screen.FindLayerInstance("item"_h, slot);
+        ASSERT_NE(item, nullptr) << slot;
+        EXPECT_EQ(ShownIn(slot), static_cast<int32_t>(slot));
+    }
+    EXPECT_EQ(controller.screen.FindLayerObject("list"_h, 0)->m_listView, &view);
+    for (int i = 0; i < 4; ++i) EXPECT_TRUE(view.MoveCursor(true, false));
+    EXPECT_EQ(view.GetCursorIndex(), 4);
+    EXPECT_EQ(view.commands, std::vector<uint32_t>(4, kCmdFcsNext));
+    Step();
+    EXPECT_EQ(view.GetFirstShownRow(), 1);
+    EXPECT_EQ(ShownIn(0), 4);  // item 4 takes the slot item 0 left
+    EXPECT_EQ(ShownIn(1), 1);
+    // The last row: no wrap with the loop off, and no notification.
+    view.SetSelectIndex(9);
+    EXPECT_FALSE(view.MoveCursor(true, false));
+    EXPECT_EQ(view.commands.size(), 4u);
+    // Refused while input is off.
+    view.SetInputEnable(false);
+    EXPECT_FALSE(view.MoveCursor(false, false));
+    EXPECT_EQ(controller.screen.FindLayerInstance("item"_h, 0)->m_pointerEnabled, 0);
+}
+
+TEST_F(MenuListViewTest, AShrunkCountPullsTheCursorBackAndAnEmptyListHidesItsItems) {
+    SetUpView();
+    view.SetSelectIndex(9);
+    view.count = 3;
+    Step();
+    EXPECT_EQ(view.GetCursorIndex(), 2);
+    EXPECT_EQ(controller.screen.FindLayerInstance("item"_h, 3)->m_visible, 0);  // past the last item
+    EXPECT_EQ(controller.screen.FindLayerInstance("item"_h, 3)->m_pointerEnabled, 0);
+
+    view.count = 0;
+    Step();
+    EXPECT_EQ(view.GetScroll().lastIndex, -1);
+    EXPECT_EQ(view.GetScroll().showFocus, 0);
+    for (uint32_t slot = 0; slot < 4; ++slot) EXPECT_EQ(controller.screen.FindLayerInstance("item"_h, slot)->m_visible, 0);
+    EXPECT_TRUE(view.Decide());
+    EXPECT_EQ(view.decides, 0);  // nothing to decide
+    view.count = 2;
+    Step();
+    EXPECT_FALSE(view.Decide());
+    EXPECT_EQ(view.decides, 1);
+    EXPECT_EQ(view.commands.back(), kCmdEnter);
+}
+
+TEST_F(MenuListViewTest, CountTextsShowTheCountUpToTheTotal) {
+    const CMenuLayerObject* list = nullptr;
+    view.m_itemNumTextName = "num"_h;
+    view.m_itemAllNumTextName = "all"_h;
+    view.m_itemNumSepTextName = "sep"_h;
+    view.m_itemAllNumParam = 99;
+    view.count = 120;
+    Step(3);
+    list = controller.screen.FindLayerObject("list"_h, 0);
+    ASSERT_NE(list, nullptr);
+    const MenuTextHandle texts[] = {CreateMenuText(*list, "num"_h), CreateMenuText(*list, "all"_h),
+                                    CreateMenuText(*list, "sep"_h)};
+    SetUpView();
+    auto text = [&](uint32_t i) { return std::string(GetMenuText(texts[i])->text); };
+    EXPECT_EQ(text(0), "99");
+    EXPECT_EQ(text(1), "99");
+    EXPECT_EQ(text(2), "/");
+    view.m_itemAllNumParam = 0;
+    view.SetTab(0);  // forces a refresh: the texts are drawn again
+    Step();
+    EXPECT_EQ(text(0), "");
+    EXPECT_EQ(text(2), "");
+    for (MenuTextHandle handle : texts) ReleaseMenuText(handle);
+}
+
+}  // namespace
+}  // namespace varo
