@@ -319,7 +319,8 @@ void CCharaAction::StartPartAction(ActionPart& part, float blendFrames, uint8_t 
         // A looped action plays on; anything else (a between motion, a named one-shot) once.
         const bool looped = part.actionData != nullptr ? (part.actionData->attributes & kActAttrLoop) != 0 && part.betweenMotion == 0
                                                        : part.playOnce == 0 && part.category != kActCategoryNamed;
-        if (!looped && !(part.defaultStand != 0 && part.betweenMotion == 0)) flags |= kActPlayOnce;
+        const bool standing = part.defaultStand != 0 && part.betweenMotion == 0 && part.category != kActCategoryNamed;
+        if (!looped && !standing) flags |= kActPlayOnce;
         if (part.actionData == nullptr && part.category == kActCategoryNamed && part.playOnce == 0) flags &= ~kActPlayOnce;
         if (interpKind == 2) flags |= kActPlayBlend;
         if (interpKind == 3) flags |= kActPlayBlend | kActPlaySyncPosition;
