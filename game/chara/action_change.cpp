@@ -217,10 +217,11 @@ bool CCharaAction::ChangeAction() {
                 cur.betweenMotionDone = 0;
                 cur.repeat = 1;
                 outcome = kChange;
+            } else if (req.serial != 0 && req.serial != cur.serial) {
+                // A request of its own serial replaces even an action that cannot be cancelled.
+                outcome = kChange;
             } else if ((turnWalk && cur.actionId == kActIdTurn) || !c) {
                 outcome = req.secondMotion != 0 ? kSecond : kNothing;
-            } else if (req.serial != 0 && req.serial != cur.serial) {
-                outcome = kChange;
             } else if (cur.defaultStand == 0 && req.actionId != cur.actionId) {
                 outcome = kChange;
             } else if (req.motion != cur.motion || req.target != cur.target || req.targetPart != cur.targetPart ||

@@ -330,7 +330,8 @@ void CCharaAction::DecideMovementAction(uint8_t& id, uint32_t& name) {
     // 5.-8. Jumps and landing.
     const bool jumpAsked = m_incoming.jump != 0 || (m_pActParam != nullptr && m_pActParam->m_jumpForced != 0);
     const uint8_t ground = m_pCollision != nullptr ? m_pCollision->GetCharaColState() : 1;
-    if (jumpAsked && cur != kActIdJumpIn) {
+    // A set without jump actions does not jump (an action it lacks would play nothing).
+    if (jumpAsked && cur != kActIdJumpIn && (has(kActIdJumpIn) || has(kActIdJump) || c.ground == 4)) {
         if (c.ground == 4) {
             id = kActIdSlider;
             r.blendOverrideFrames = 0.1f * kBlendFramesPerSecond;
@@ -445,6 +446,9 @@ void CCharaAction::DecideMovementAction(uint8_t& id, uint32_t& name) {
     }
     // 12. Climbing is reported by the collision's edge probe, which the field does not run.
     // 13. Walking or running.
+    // A set without a run walks, one without a walk stands: an action it lacks would play nothing.
+    if (level >= kCharaMoveRun && !has(kActIdRun) && !has(kActIdRunIn)) level = has(kActIdWalk) ? kCharaMoveWalk : kCharaMoveStand;
+    if (level == kCharaMoveWalk && !has(kActIdWalk) && !has(kActIdWalkIn)) level = kCharaMoveStand;
     if (level == kCharaMoveWalk) {
         id = (!wasMoving && has(kActIdWalkIn)) ? kActIdWalkIn : kActIdWalk;
         r.moveSpeed = kDecideWalkSpeed;

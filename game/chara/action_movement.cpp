@@ -8,6 +8,7 @@
 #include "engine/foundation/hash.h"
 #include "engine/foundation/math.h"
 #include "engine/object/object.h"
+#include "engine/object/search_list.h"
 #include "game/chara/chara_act_param.h"
 #include "game/chara/chara_action.h"
 #include "game/chara/chara_collision.h"
@@ -75,8 +76,23 @@ void CCharaAction::UpdateActionMovement(float dt) {
     varo::TVector3 vector = varo::SubVec3(m_frame.goalPosition, position);
     float facing = m_turning != 0 ? m_turnGoal : rotation.y;
     // 3. A target to face or approach.
-    if ((part.turnToTarget != 0 || part.moveToTarget != 0) && part.target != 0) {
-        // Targets are looked up by the battle's target list; the field keeps none.
+    varo::TVector3 targetPosition;
+    float targetRadius = 0.0f;
+    bool moveToTarget = false;
+    if (GetPartTargetPosition(part, &targetPosition, &targetRadius)) {
+        const varo::TVector3 to = varo::SubVec3(targetPosition, position);
+        const varo::TVector3 flat(to.x, 0.0f, to.z);
+        const float distance = varo::LengthVec3(flat);
+        if (part.turnToTarget != 0) {
+            facing = distance > 0.0f ? std::atan2(flat.x, flat.z) : rotation.y;
+            if (m_turning != 0) m_turnGoal = facing;
+        }
+        if (part.moveToTarget != 0) {
+            // Short of the target by both radii, never behind the character.
+            const float reach = std::fmax(distance - (targetRadius + MoveCharaRadius(m_pCharaParam)), 0.0f);
+            m_moveGoal = distance > 0.0f ? varo::AddVec3(position, varo::ScaleVec3(flat, reach / distance)) : position;
+            moveToTarget = true;
+        }
     }
     // 6.-7. The direction.
     bool forcedDone = false;
@@ -120,6 +136,11 @@ void CCharaAction::UpdateActionMovement(float dt) {
     } else {
         // The decision's goal; walking and running face where they go.
         if (level >= 2 && m_turning == 0) facing = m_frame.wantedRotation.y;
+    }
+    if (!forcedDone && moveToTarget) {
+        vector = varo::SubVec3(m_moveGoal, position);
+        vector.y = 0.0f;
+        level = 3;
     }
     if (!forcedDone && level < 2 && (part.forceMove != 0)) {
         vector = varo::ScaleVec3(MoveForward(0.0f, rotation.y), kMoveAheadDistance);
@@ -199,6 +220,15 @@ void CCharaAction::UpdateActionMovement(float dt) {
     // 19. The rotation step.
     m_CurrentRot = RotateTowards(varo::TVector3(rotation.x, facing, rotation.z), rotationSpeed, dt);
     m_rotationSpeedUsed = rotationSpeed;
+}
+
+bool CCharaAction::GetPartTargetPosition(const ActionPart& part, varo::TVector3* position, float* radius) const {
+    if ((part.turnToTarget == 0 && part.moveToTarget == 0) || part.target == 0) return false;
+    varo::CObject* target = varo::FindObjectBySearchHandle(part.target);
+    if (target == nullptr) return false;
+    *position = target->GetLocalPos();
+    *radius = MoveCharaRadius(FindCharaParam(target));
+    return true;
 }
 
 void CCharaAction::ApplyKnockBackMove(float dt) {

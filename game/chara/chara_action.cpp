@@ -19,6 +19,7 @@
 #include "engine/object/component_type.h"
 #include "engine/object/object.h"
 #include "engine/object/property.h"
+#include "engine/runtime/random_channels.h"
 #include "game/chara/chara_act_param.h"
 #include "game/chara/chara_collision.h"
 #include "game/chara/chara_param.h"
@@ -146,6 +147,7 @@ void CCharaAction::Setup() {
     m_turning = 0;
     m_turnGoal = 0.0f;
     m_turnSpeedFactor = 1.0f;
+    m_idleTimer = -1.0f;
     varo::CObject* owner = GetObject();
     m_pCharaParam = FindCharaParam(owner);
     m_pActParam = FindOrAddCharaActParam(owner);
@@ -401,6 +403,30 @@ void CCharaAction::TakeSnapshot(float dt) {
         m_incoming.jump = jump;
     }
     if (m_incoming.serial == 0 && m_incoming.category != kActCategoryHit) m_incoming.category = kActCategoryMove;
+    // 15. Idling: standing still long enough plays the set's IDLE, then the timer is armed anew.
+    if (m_isEnableIdling && p != nullptr) {
+        const CActCfg* config = GetReadyActCfg();
+        const float first = config != nullptr ? config->m_settings.idleTimes[0] : 7.0f;
+        const float second = config != nullptr ? config->m_settings.idleTimes[1] : 17.0f;
+        auto rearm = [&]() {
+            varo::IRand* random = varo::GetRandomChannel(0);
+            const float r = random != nullptr ? random->RandFloat() : 0.0f;
+            m_idleTimer = first + (second - first) * r;
+        };
+        const bool still = m_incoming.serial == 0 && m_incoming.category == kActCategoryMove &&
+                           p->m_moveState <= kCharaMoveStand && m_current.actionId == kActIdStand && !p->m_isAttackMode;
+        if (m_idleTimer < 0.0f) {
+            rearm();
+        } else if (still) {
+            m_idleTimer -= dt;
+            if (m_idleTimer <= 0.0f) {
+                if (HasActionMotion(kActIdIdle, 0)) RequestNamedAction(kActIdIdle, false, false);
+                rearm();
+            }
+        } else if (m_idleTimer < first) {
+            rearm();
+        }
+    }
     f.snapshotTaken = 1;
 }
 
@@ -535,6 +561,8 @@ void CCharaAction::PublishFacingAndModel(float dt) {
     // The facing the player chose goes back to the owner.
     const varo::TVector4 rot(m_CurrentRot.x, m_CurrentRot.y, m_CurrentRot.z, varo::CObject::kEulerMarker);
     const varo::TVector4& was = owner->GetLocalRot();
+    m_turnedThisFrame = std::fabs(varo::WrapAnglePi(m_CurrentRot.y - m_frame.rotation.y)) > 1e-6f ? 1 : 0;
+    m_publishedYaw = m_CurrentRot.y;
     if (std::memcmp(&rot, &was, sizeof rot) != 0) owner->SetLocalRot(rot);
     if (p == nullptr) return;
     p->m_hitImminent = 0;
@@ -626,7 +654,7 @@ bool CCharaAction::HasBeenDownLonger(bool first) const {
 bool CCharaAction::IsDown() const {
     if (CharaActDownFlag(m_pActParam) || CharaActFlagSet(m_frame.condition.flags[kActFlagDeath])) return false;
     return m_current.actionId == kActIdDown || m_current.actionId == kActIdDownOut ||
-           (m_current.actionId == kActIdDamage && m_current.damageStage == 4);
+           (m_current.actionId == kActIdDamage && (m_current.damageStage == 4 || m_current.condition.damageLv == 4));
 }
 
 bool CCharaAction::CanBeControlled() const {
@@ -740,6 +768,12 @@ void EnableMapObjectAction(const MapObject& object, varo::CObject* engineObject)
 bool ApplyMapObjectActionRequest(MapObject& object, varo::CObject* engineObject) {
     CCharaAction* action = FindCharaAction(engineObject);
     if (action == nullptr || action->GetReadyActCfg() == nullptr) return false;
+    // The record takes the facing the action turned its model to (the record places the model).
+    if (action->m_turnedThisFrame != 0 && engineObject != nullptr &&
+        std::fabs(varo::WrapAnglePi(engineObject->GetLocalRot().y - action->m_publishedYaw)) < 1e-5f) {
+        object.rotation.y = action->m_publishedYaw;
+        action->m_turnedThisFrame = 0;
+    }
     MAP_OBJECT_DRIVE& drive = object.drive;
     const ActionPart& current = action->GetCurrentPart();
     const bool namedPlays = current.category == kActCategoryNamed && current.actionId != 0 && current.cancelable == 0;

@@ -430,6 +430,8 @@ public:
     void UpdateCurrentAction(float dt);
     void UpdateActionMovement(float dt);
     varo::TVector3 RotateTowards(const varo::TVector3& goal, float speed, float dt) const;
+    // The target a part turns or moves to: its position and radius; false without one.
+    bool GetPartTargetPosition(const ActionPart& part, varo::TVector3* position, float* radius) const;
     void ApplyKnockBackMove(float dt);
     bool CanControlInterrupt() const;
     bool CanRecoverFromDown() const;
@@ -533,6 +535,8 @@ public:
     uint64_t m_stateCopy[2] = {};
     float m_reservedTime = -1.0f;
     uint32_t m_recordSerial = 0;  // the serial of the field record's last motion request
+    uint8_t m_turnedThisFrame = 0;  // the action turned its owner in its last update
+    float m_publishedYaw = 0.0f;
 
 private:
     void DetectMotionAvailability();
@@ -599,6 +603,7 @@ private:
     float m_turnRate = 0.0f;
     float m_previousYaw = 0.0f;
     uint32_t m_leanMotions[2] = {};
+    float m_idleTimer = -1.0f;  // negative: not armed yet
 };
 
 bool CompleteCharaActionClass();
