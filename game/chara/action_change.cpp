@@ -66,12 +66,12 @@ void CCharaAction::SetupRequestAction(ActionPart& part, uint8_t actionId, uint32
     // 2.-3. The key and its data.
     part.requestedName = name;
     const uint32_t key = name != 0 ? name : actionId;
-    const CBasicActData* data = key != 0 ? FindActionData(key) : nullptr;
+    const CBasicActData* data = key != 0 ? FindActionData(key, &part.condition) : nullptr;
     // 4. A turn the model cannot show is walked.
     if (config != nullptr && (config->m_settings.flags & kChangeCfgTurnWalk) != 0 && actionId == kActIdTurn) {
         const uint32_t motion = data != nullptr ? SubstituteMotion(data->motions[0].nameHash) : 0;
         if (owner != nullptr && (motion == 0 || !HasMotion(motion, owner))) {
-            if (const CBasicActData* walk = FindActionData(kActIdWalk)) data = walk;
+            if (const CBasicActData* walk = FindActionData(kActIdWalk, &part.condition)) data = walk;
         }
         part.defaultStand = 0;
     }

@@ -201,7 +201,7 @@ bool CCharaAction::PrepareKnockBack() {
 // ---- the decision ----
 
 bool CCharaAction::HasActionMotion(uint8_t actionId, uint32_t name) const {
-    const CBasicActData* data = FindActionData(name != 0 ? name : actionId);
+    const CBasicActData* data = FindActionData(name != 0 ? name : actionId, &m_frame.condition);
     if (data == nullptr || data->motions[0].nameHash == 0) return false;
     varo::CObject* owner = GetObject();
     // Without a model to ask, the set's word is taken.

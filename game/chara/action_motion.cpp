@@ -9,6 +9,7 @@
 #include "engine/model/animation.h"
 #include "engine/model/play_anime.h"
 #include "engine/object/object.h"
+#include "game/chara/action_condition.h"
 #include "game/chara/chara_act_param.h"
 #include "game/chara/chara_action.h"
 #include "game/chara/chara_queries.h"
@@ -49,14 +50,25 @@ using namespace action_motion_detail;
 // ---- look-ups into the set ----
 
 const CBasicActData* CCharaAction::FindActionData(uint32_t nameOrId) const {
+    return FindActionData(nameOrId, nullptr);
+}
+
+const CBasicActData* CCharaAction::FindActionData(uint32_t nameOrId, const CActConditionData* state) const {
     const CActCfg* set = GetReadyActCfg();
     if (set == nullptr || nameOrId == 0) return nullptr;
     // A standard action name stands for its id.
     const uint8_t id = nameOrId > kActIdFree ? ActNameToId(nameOrId) : static_cast<uint8_t>(nameOrId);
     const uint32_t key = id != 0 ? id : nameOrId;
-    // The base chain is followed a bounded number of times (a set naming itself ends it).
+    // The base chain is followed a bounded number of times (a set naming itself ends it). The
+    // variants of one action are kept most demanding first: the first that matches is taken.
     for (uint32_t depth = 0; set != nullptr && depth < 4; ++depth, set = ActMotBaseSet(set)) {
-        if (const CBasicActData* found = set->FindAction(key)) return found;
+        if (state == nullptr) {
+            if (const CBasicActData* found = set->FindAction(key)) return found;
+            continue;
+        }
+        for (const CBasicActData& action : set->m_actions) {
+            if (action.actionId == key && MatchActCondition(action.condition, *state)) return &action;
+        }
     }
     return nullptr;
 }

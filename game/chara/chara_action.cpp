@@ -20,6 +20,7 @@
 #include "engine/object/object.h"
 #include "engine/object/property.h"
 #include "engine/runtime/random_channels.h"
+#include "game/chara/action_condition.h"
 #include "game/chara/chara_act_param.h"
 #include "game/chara/chara_collision.h"
 #include "game/chara/chara_param.h"
@@ -279,6 +280,7 @@ void CCharaAction::TakeSnapshot(float dt) {
     varo::CObject* owner = GetObject();
     CCharaActParam* p = m_pActParam;
     ActionFrameState& f = m_frame;
+    if (f.snapshotTaken == 0) SetDefaultActState(f.condition);
     // 1. Position and rotation.
     const varo::TVector4& rot = owner->GetLocalRot();
     f.rotation = varo::TVector3(rot.x, rot.y, rot.z);
@@ -317,6 +319,10 @@ void CCharaAction::TakeSnapshot(float dt) {
     f.motionRunning[1] = f.motionRunning[0];
     f.motionRunning[0] = f.motionLoopEnd == 0 ? 1 : 0;
     CActConditionData& c = f.condition;
+    // What a decision wrote for its own request does not carry into this frame's.
+    c.moveDir = 0;
+    c.turnType = 0;
+    c.circleRad = 0.0f;
     if (p != nullptr) {
         // 5. Overrides of the action parameters.
         f.forcedChange = p->m_oneShotChange;

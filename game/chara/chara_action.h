@@ -392,6 +392,8 @@ public:
     // The action data of a name (or action id), the set's base chain included; null while the
     // set is not loaded.
     const CBasicActData* FindActionData(uint32_t nameOrId) const;
+    // The first variant whose condition matches the state (null state: the first variant).
+    const CBasicActData* FindActionData(uint32_t nameOrId, const CActConditionData* state) const;
     const CSeqAction* FindSeqAction(uint32_t key) const;
     const CScriptAction* FindScriptAction(uint32_t key) const;
     const ACT_MULTI_MOT_INFO* FindMultiMotInfo(uint32_t key) const;
