@@ -617,7 +617,15 @@ bool CCharaAction::DecideAction() {
             float hitYaw = h.hitYawOrX;
             if (h.directionMode == 2) {
                 c.moveDir = 4;
-                if (std::fabs(varo::WrapAnglePi(hitYaw - yaw)) < kDecidePi * 0.5f) c.moveDir = 8;
+                if (std::fabs(varo::WrapAnglePi(hitYaw - yaw)) < kDecidePi * 0.5f) {
+                    // Hit from behind: the back turns square to the hit.
+                    c.moveDir = 8;
+                    if (!keepFacing) {
+                        m_frame.rotation.y = varo::WrapAnglePi(hitYaw);
+                        m_frame.wantedRotation.y = m_frame.rotation.y;
+                        r.updateAction = 1;
+                    }
+                }
             } else if (h.directionMode == 1) {
                 const varo::TVector3 push = varo::NormalizeVec3(
                     varo::SubVec3(m_frame.position, varo::TVector3(h.hitYawOrX, h.hitY, h.hitZ)));
@@ -637,6 +645,7 @@ bool CCharaAction::DecideAction() {
             if (!keepFacing && h.directionMode == 2 && c.moveDir == 4) {
                 // A reaction that faces the attacker turns to it at once.
                 m_frame.rotation.y = varo::WrapAnglePi(hitYaw + kDecidePi);
+                m_frame.wantedRotation.y = m_frame.rotation.y;
                 r.updateAction = 1;
             }
             c.moveLv = kCharaMoveStand;

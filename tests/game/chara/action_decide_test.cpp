@@ -155,6 +155,44 @@ TEST_F(ActionDecideTest, RequestsAndHitsDecideTheAction) {
     }
 }
 
+TEST_F(ActionDecideTest, AHitsDirectionAgainstTheFacingGivesTheReactionsMoveDirection) {
+    const struct {
+        const char* what;
+        uint32_t mode;
+        float yawOrX, z;
+        uint8_t moveDir;
+        float facingAfter;
+    } cases[] = {
+        {"a yaw within 90 degrees of the facing: from behind, turned square to it", 2, 0.5f, 0.0f, 8, 0.5f},
+        {"a yaw against the facing: from the front, turned to face it", 2, 0.75f * kPi, 0.0f, 4, -0.25f * kPi},
+        {"a hit position straight behind pushes forward: back", 1, 0.0f, -2.0f, 8, 0.0f},
+        {"a hit position in front", 1, 0.0f, 2.0f, 4, 0.0f},
+        {"a hit position at the side", 1, 2.0f, 0.0f, 2, 0.0f},
+        {"from behind by mode", 3, 0.0f, 0.0f, 8, 0.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<CCharaAction> action = Make();
+        Current(*action, kActIdStand);
+        HitReactionRequest hit;
+        hit.reactionKind = 1;
+        hit.damageLevel = 1;
+        hit.directionMode = c.mode;
+        hit.hitYawOrX = c.yawOrX;
+        hit.hitZ = c.z;
+        action->AddHitReaction(hit);
+        ASSERT_EQ(Decide(*action), kActIdDamage);
+        const uint8_t dir = action->GetRequestPart().condition.moveDir;
+        if (c.moveDir == 2) {
+            EXPECT_TRUE(dir == 1 || dir == 2) << int(dir);  // left or right by the side
+        } else {
+            EXPECT_EQ(dir, c.moveDir);
+        }
+        EXPECT_EQ(action->GetRequestPart().condition.moveLv, 1);
+        EXPECT_NEAR(action->FrameState().rotation.y, c.facingAfter, 1e-5f);
+    }
+}
+
 TEST_F(ActionDecideTest, TheStrongerOfTwoHitsInAFrameBecomesThePendingReaction) {
     HitReactionRequest weak;
     weak.reactionKind = 1;
