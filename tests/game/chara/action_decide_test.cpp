@@ -12,6 +12,7 @@
 #include <lua.hpp>
 
 #include "engine/foundation/hash.h"
+#include "engine/foundation/math.h"
 #include "engine/script/lua_script.h"
 #include "game/chara/chara_action.h"
 #include "tests/support/test_allocator.h"
@@ -398,6 +399,28 @@ TEST_F(ActionDecideTest, AScriptActionSetsItsParametersAndAMissingFunctionFails)
         EXPECT_TRUE(action->BindActionScript());
     }
     script.Release();
+}
+
+TEST_F(ActionDecideTest, ARunLeansIntoASteadyTurnAndIgnoresASnap) {
+    const float dt = 1.0f / 60.0f;
+    const struct {
+        float degreesPerSecond;
+        float lean;
+    } cases[] = {{30.0f, 0.142f}, {-30.0f, -0.142f}, {10.0f, 0.0f}, {400.0f, 0.0f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.degreesPerSecond);
+        std::unique_ptr<CCharaAction> action = Make();
+        Current(*action, kActIdRun);
+        for (int frame = 0; frame < 600; ++frame) {
+            action->m_CurrentRot.y = varo::WrapAnglePi(action->m_CurrentRot.y + c.degreesPerSecond * kPi / 180.0f * dt);
+            action->UpdateRunLean(dt);
+        }
+        EXPECT_NEAR(action->GetLean(), c.lean, 0.01f);
+        // Out of the run the lean returns to 0.
+        Current(*action, kActIdStand);
+        for (int frame = 0; frame < 60; ++frame) action->UpdateRunLean(dt);
+        EXPECT_EQ(action->GetLean(), 0.0f);
+    }
 }
 
 }  // namespace
