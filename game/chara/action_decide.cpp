@@ -700,6 +700,11 @@ bool CCharaAction::DecideAction() {
     if (keptMoveSpeed > 0.0f && (r.actionData == nullptr || r.actionData->moveSpeed <= 0.0f)) r.moveSpeed = keptMoveSpeed;
     if (keptRotationSpeed > 0.0f) r.rotationSpeed = keptRotationSpeed;
     r.serial = in.serial;
+    // A standard action the set does not have would play nothing: the current action stays.
+    if (id != 0 && name == 0 && r.actionData == nullptr && r.mode == kActModePlain) {
+        r.actionId = 0;
+        return false;
+    }
     return id != 0;
 }
 

@@ -327,6 +327,7 @@ void CCharaAction::TakeSnapshot(float dt) {
         // 5. Overrides of the action parameters.
         f.forcedChange = p->m_oneShotChange;
         f.moveSpeedOverride = -1.0f;  // the parameters carry no speed override of their own
+        m_baseSpeedRate = p->m_moveSpeedRate;  // the driver's rate, handed on with the action's
         f.rotationSpeed = p->m_moveRotSpeed;
         // 8. What the drivers asked for.
         f.lastMoveDir = f.moveDir;
