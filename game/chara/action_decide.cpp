@@ -6,6 +6,7 @@
 
 #include "engine/foundation/hash.h"
 #include "engine/foundation/math.h"
+#include "engine/model/shake_component.h"
 #include "engine/object/object.h"
 #include "engine/object/search_list.h"
 #include "game/chara/chara_act_param.h"
@@ -27,6 +28,7 @@ constexpr float kDecideWalkSpeed = 1.26f;
 constexpr float kDecideRunSpeed = 5.7f;
 constexpr float kDecideJumpSpeed = 7.8f;
 constexpr float kDecideOutActionTime = 0.5f;
+constexpr float kDecideShakeTime = 0.15f;
 constexpr float kDecideRunDropTime = 0.1f;
 constexpr uint32_t kDecideCfgTurnActions = 0x4, kDecideCfgNoKnockBack = 0x200, kDecideCfgCircle = 0x400,
                    kDecideCfgStayDown = 0x40000, kDecideCfgKeepFacing = 0x1;
@@ -130,8 +132,16 @@ void CCharaAction::TakeHitReactions() {
     }
     m_hitReactionCount = 0;
     (void)heavy;
-    if (anyReaction && anyShake) {
-        // The shake component belongs to the battle's characters; field characters have none.
+    // A reaction shakes the character (its shake component, when it has one), larger ones less.
+    if (anyReaction && anyShake && GetObject() != nullptr) {
+        auto* shake = dynamic_cast<varo::CShakeComponent*>(GetObject()->FindProperty("CShakeComponent"_h, false));
+        if (shake != nullptr) {
+            const float size = m_pCharaParam != nullptr ? m_pCharaParam->m_height : 1.0f;
+            float strength = 0.1f - std::fmin(std::fmax(size - 1.5f, 0.0f), 0.5f) * 0.05f;
+            if (m_incoming.category == kActCategoryHit) strength *= 1.0f + static_cast<float>(pending.damageLevel) / 6.0f;
+            const float args[2] = {kDecideShakeTime, strength};
+            shake->OnMessage("Shake"_h, const_cast<float*>(args), 2, nullptr);
+        }
     }
     if (m_incoming.category != kActCategoryHit || m_frame.hasPending == 0) return;
     if (pending.reactionKind != 0) {

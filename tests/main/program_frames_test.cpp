@@ -247,6 +247,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/field/ship_boarding.h"
 #include <algorithm>
 #include "tools/cfgwriter/writer.h"
+#include "engine/model/shake_component.h"
 #include "game/chara/chara_action.h"
 #include "game/chara/chara_action_state.h"
 #include "game/chara/chara_ctrl_action.h"
@@ -6039,6 +6040,20 @@ TEST_F(ProgramFrames, AFieldCharactersRequestsDecideAndChangeItsActionThroughThe
     EXPECT_EQ(action->GetCurrentPart().actionId, vesk::kActIdWalk);
     EXPECT_GT(frames, 10);  // the step (two thirds of a second) played out first
     EXPECT_EQ(action->QueryActionState(second, true), 3);
+
+    // A hit queued by the battle side is taken in the next frame: the character shakes; the set
+    // has no DAMAGE, so the action it plays stays.
+    auto* shake = dynamic_cast<CShakeComponent*>(model->FindProperty("CShakeComponent"_h, true));
+    ASSERT_NE(shake, nullptr);
+    vesk::HitReactionRequest hit;
+    hit.reactionKind = 1;
+    hit.damageLevel = 2;
+    const uint32_t playing = action->GetCurrentPart().serial;
+    EXPECT_TRUE(action->AddHitReaction(hit));
+    move(TVector3(0.0f, 0.0f, 1.0f), 1);
+    EXPECT_EQ(action->GetHitReactionCount(), 0u);
+    EXPECT_GT(shake->GetRemainingTime(), 0.0f);
+    EXPECT_EQ(action->GetCurrentPart().serial, playing);
 
     objects.DeleteMapObject(walkerObject);
     LeaveTestHero(hero);
