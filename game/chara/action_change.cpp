@@ -293,6 +293,11 @@ void CCharaAction::ApplyChangeSetup(bool) {
                                                                                     : m_jumpHeight;
     }
     cur.jumpStart = 0;
+    // The move acceleration starts with the action.
+    m_accelOn = cur.actionData != nullptr && cur.actionData->accelSet != 0 ? 1 : 0;
+    m_accelValue = m_accelOn != 0 ? cur.actionData->accelStart : 1.0f;
+    m_accelEnd = m_accelOn != 0 ? cur.actionData->accelEnd : 1.0f;
+    m_accelSlope = m_accelOn != 0 ? cur.actionData->accelSlope : 0.0f;
     // 6. Victory.
     if (cur.actionId == kActIdWin && p != nullptr) {
         p->m_victoryTimer = 0.0f;

@@ -187,6 +187,13 @@ void CCharaAction::UpdateActionMovement(float dt) {
             m_turnGoal = facing;
         }
     }
+    // 14. The acceleration: the speed takes the factor before it grows towards its end value.
+    if (m_accelOn != 0) {
+        speed *= m_accelValue;
+        m_accelValue += m_accelSlope * dt;
+        if ((m_accelSlope >= 0.0f && m_accelValue > m_accelEnd) || (m_accelSlope < 0.0f && m_accelValue < m_accelEnd))
+            m_accelValue = m_accelEnd;
+    }
     // 15. The results.
     m_MoveLevel = static_cast<char>(hasDirection ? level - 1 : 0);
     m_MoveDir = dir;

@@ -606,6 +606,11 @@ private:
     float m_previousYaw = 0.0f;
     uint32_t m_leanMotions[2] = {};
     float m_idleTimer = -1.0f;  // negative: not armed yet
+    // The move acceleration of the current action: its speed factor grows to its end value.
+    uint8_t m_accelOn = 0;
+    float m_accelValue = 1.0f;
+    float m_accelEnd = 1.0f;
+    float m_accelSlope = 0.0f;
 };
 
 bool CompleteCharaActionClass();

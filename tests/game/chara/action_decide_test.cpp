@@ -42,6 +42,7 @@ protected:
             w.Entry("SET_ACT_BEGIN").Str(a.name);
             w.Entry("MOT_NAME").Str(a.motion);
             if (std::string(a.name) == "ADJUSTED") w.Entry("ACT_ATTR").Str("MOVE_SPEED_ADJUSTED");
+            if (std::string(a.name) == "RUN") w.Entry("ACT_MOVE_ACCEL").Float(0.0f).Float(1.0f).Float(0.5f);
             w.Entry("SET_ACT_END");
         }
         w.Entry("ACT_LIST_END");
@@ -420,6 +421,23 @@ TEST_F(ActionDecideTest, ARunLeansIntoASteadyTurnAndIgnoresASnap) {
         Current(*action, kActIdStand);
         for (int frame = 0; frame < 60; ++frame) action->UpdateRunLean(dt);
         EXPECT_EQ(action->GetLean(), 0.0f);
+    }
+}
+
+TEST_F(ActionDecideTest, AnAcceleratingRunReachesItsSpeedOverItsAccelerationTime) {
+    std::unique_ptr<CCharaAction> action = Make();
+    ActionFrameState& frame = action->FrameState();
+    frame.condition.moveLv = 3;
+    frame.goalPosition = varo::TVector3(0.0f, 0.0f, 100.0f);
+    action->SetupRequestAction(action->RequestPart(), kActIdRun, 0);
+    ASSERT_TRUE(action->ChangeAction());  // nothing played: the change is at once
+    ASSERT_EQ(action->GetCurrentPart().actionId, kActIdRun);
+    const float dt = 0.1f;
+    const float expected[] = {0.0f, 0.2f, 0.4f, 0.6f, 0.8f, 1.0f, 1.0f};
+    for (float factor : expected) {
+        SCOPED_TRACE(factor);
+        action->UpdateActionMovement(dt);
+        EXPECT_NEAR(action->m_MoveSpeed, 5.7f * factor, 1e-4f);
     }
 }
 
