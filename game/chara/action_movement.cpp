@@ -264,6 +264,10 @@ void CCharaAction::FaceCurrentDirection() {
     m_current.moveDir = MoveForward(m_frame.rotation.x, m_frame.rotation.y);
 }
 
+void CCharaAction::ClearActParamMoveLevel() {
+    if (m_pActParam != nullptr) m_pActParam->m_moveState = 0;
+}
+
 uint8_t CCharaAction::GetDamageLevel() const {
     return m_current.actionId == kActIdDamage ? m_current.condition.damageLv : 0;
 }

@@ -440,6 +440,8 @@ public:
     bool IsVictoryPending() const;
     void FaceCurrentDirection();
     uint8_t GetDamageLevel() const;
+    // The action parameters' move level back to 0 (nobody asks for a move).
+    void ClearActParamMoveLevel();
     // The change of the next frame is asked for now (a hit, a script).
     void RequestChange() { m_changeRequest = 1; }
     const ActionIncoming& GetIncoming() const { return m_incoming; }
