@@ -6055,6 +6055,22 @@ TEST_F(ProgramFrames, AFieldCharactersRequestsDecideAndChangeItsActionThroughThe
     EXPECT_GT(shake->GetRemainingTime(), 0.0f);
     EXPECT_EQ(action->GetCurrentPart().serial, playing);
 
+    // A standing character asked once to face a quarter turn away turns there over frames (the
+    // set has no turn actions: it walks while it turns) and stands again, without moving.
+    for (int i = 0; i < 30 && action->GetCurrentPart().actionId != vesk::kActIdStand; ++i) Frames(1);
+    ASSERT_EQ(action->GetCurrentPart().actionId, vesk::kActIdStand);
+    const float from = model->GetLocalRot().y;
+    const TVector3 at = walker->position;
+    vesk::CtrlActMoveRequest face;
+    face.yawOffset = 1.5707963f;
+    requests->AddMove(face);
+    Frames(3);
+    EXPECT_TRUE(action->GetCurrentPart().actionId == vesk::kActIdWalk || action->IsTurning());
+    Frames(40);
+    EXPECT_NEAR(varo::WrapAnglePi(model->GetLocalRot().y - (from + 1.5707963f)), 0.0f, 0.06f);
+    EXPECT_EQ(action->GetCurrentPart().actionId, vesk::kActIdStand);
+    EXPECT_NEAR(varo::LengthVec3(varo::SubVec3(walker->position, at)), 0.0f, 0.05f);
+
     objects.DeleteMapObject(walkerObject);
     LeaveTestHero(hero);
     world->GetSceneState().shipRiding = shipRiding;
