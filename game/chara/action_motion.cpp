@@ -10,6 +10,7 @@
 #include "engine/model/play_anime.h"
 #include "engine/object/object.h"
 #include "game/chara/action_kind.h"
+#include "game/chara/action_condition.h"
 #include "game/chara/chara_act_param.h"
 #include "game/chara/chara_action.h"
 #include "game/chara/chara_queries.h"
@@ -50,14 +51,25 @@ using namespace action_motion_detail;
 // ---- look-ups into the set ----
 
 const CBasicActData* CCharaAction::FindActionData(uint32_t nameOrId) const {
+    return FindActionData(nameOrId, nullptr);
+}
+
+const CBasicActData* CCharaAction::FindActionData(uint32_t nameOrId, const CActConditionData* state) const {
     const CActCfg* set = GetReadyActCfg();
     if (set == nullptr || nameOrId == 0) return nullptr;
     // A standard action name stands for its id.
     const uint8_t id = nameOrId > kActIdFree ? ActNameToId(nameOrId) : static_cast<uint8_t>(nameOrId);
     const uint32_t key = id != 0 ? id : nameOrId;
-    // The base chain is followed a bounded number of times (a set naming itself ends it).
+    // The base chain is followed a bounded number of times (a set naming itself ends it). The
+    // variants of one action are kept most demanding first: the first that matches is taken.
     for (uint32_t depth = 0; set != nullptr && depth < 4; ++depth, set = ActMotBaseSet(set)) {
-        if (const CBasicActData* found = set->FindAction(key)) return found;
+        if (state == nullptr) {
+            if (const CBasicActData* found = set->FindAction(key)) return found;
+            continue;
+        }
+        for (const CBasicActData& action : set->m_actions) {
+            if (action.actionId == key && MatchActCondition(action.condition, *state)) return &action;
+        }
     }
     return nullptr;
 }
@@ -320,7 +332,8 @@ void CCharaAction::StartPartAction(ActionPart& part, float blendFrames, uint8_t 
         // A looped action plays on; anything else (a between motion, a named one-shot) once.
         const bool looped = part.actionData != nullptr ? (part.actionData->attributes & kActAttrLoop) != 0 && part.betweenMotion == 0
                                                        : part.playOnce == 0 && part.category != kActCategoryNamed;
-        if (!looped && !(part.defaultStand != 0 && part.betweenMotion == 0)) flags |= kActPlayOnce;
+        const bool standing = part.defaultStand != 0 && part.betweenMotion == 0 && part.category != kActCategoryNamed;
+        if (!looped && !standing) flags |= kActPlayOnce;
         if (part.actionData == nullptr && part.category == kActCategoryNamed && part.playOnce == 0) flags &= ~kActPlayOnce;
         if (interpKind == 2) flags |= kActPlayBlend;
         if (interpKind == 3) flags |= kActPlayBlend | kActPlaySyncPosition;

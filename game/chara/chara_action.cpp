@@ -8,9 +8,11 @@
 
 #include "engine/file/res_list.h"
 #include "engine/foundation/hash.h"
+#include "engine/foundation/math.h"
 #include "engine/foundation/registration.h"
 #include "engine/model/animation.h"
 #include "engine/model/look_at.h"
+#include "engine/model/play_anime.h"
 #include "engine/model/model.h"
 #include "engine/model/model_object.h"
 #include "engine/model/res_mot_event.h"
@@ -18,6 +20,8 @@
 #include "engine/object/object.h"
 #include "engine/object/property.h"
 #include "game/chara/action_kind.h"
+#include "engine/runtime/random_channels.h"
+#include "game/chara/action_condition.h"
 #include "game/chara/chara_act_param.h"
 #include "game/chara/chara_collision.h"
 #include "game/chara/chara_param.h"
@@ -139,6 +143,13 @@ void CCharaAction::Setup() {
     for (const CharaActMotionFlagRow& row : kCharaActMotionFlags) this->*row.flag = false;
     for (HitReactionRequest& slot : m_hitReactions) slot = HitReactionRequest{};
     m_hitReactionCount = 0;
+    m_incoming = ActionIncoming{};
+    m_knockBack = KnockBack{};
+    m_changeRequest = 0;
+    m_turning = 0;
+    m_turnGoal = 0.0f;
+    m_turnSpeedFactor = 1.0f;
+    m_idleTimer = -1.0f;
     varo::CObject* owner = GetObject();
     m_pCharaParam = FindCharaParam(owner);
     m_pActParam = FindOrAddCharaActParam(owner);
@@ -204,13 +215,13 @@ uint32_t CCharaAction::NextActionSerial() {
 
 uint32_t CCharaAction::RequestNamedAction(uint32_t nameHash, bool once, bool restart) {
     if (nameHash == 0) return 0;
-    InitActionPart(m_request);
-    m_request.serial = NextActionSerial();
-    m_request.category = kActCategoryNamed;
-    m_request.requestedName = nameHash;
-    m_request.playOnce = once ? 1 : 0;
-    m_request.restart = restart ? 1 : 0;
-    return m_request.serial;
+    m_incoming = ActionIncoming{};
+    m_incoming.serial = NextActionSerial();
+    m_incoming.category = kActCategoryNamed;
+    m_incoming.name = nameHash;
+    m_incoming.once = once ? 1 : 0;
+    m_incoming.restart = restart ? 1 : 0;
+    return m_incoming.serial;
 }
 
 void CCharaAction::EndNamedAction() {
@@ -228,6 +239,10 @@ void CCharaAction::ResetCharaActionState() {
     InitActionPart(m_previous);
     InitActionPart(m_request);
     m_frame = ActionFrameState{};
+    m_incoming = ActionIncoming{};
+    m_knockBack = KnockBack{};
+    m_changeRequest = 0;
+    m_turning = 0;
 }
 
 bool CCharaAction::AddExtMotion(uint32_t key, uint32_t value) {
@@ -260,119 +275,208 @@ void CCharaAction::DetectMotionAvailability() {
     }
 }
 
-// The situation of this frame: the owner's facing, how the movement side moves the character,
-// and a movement request when that changes or nothing plays.
-void CCharaAction::TakeSnapshot(float) {
+// The situation of this frame: where the character is and faces, what the drivers ask of it, the
+// state of its main motion, and the condition the actions are chosen under.
+void CCharaAction::TakeSnapshot(float dt) {
     varo::CObject* owner = GetObject();
+    CCharaActParam* p = m_pActParam;
+    ActionFrameState& f = m_frame;
+    if (f.snapshotTaken == 0) SetDefaultActState(f.condition);
+    // 1. Position and rotation.
     const varo::TVector4& rot = owner->GetLocalRot();
-    m_frame.rotation = varo::TVector3(rot.x, rot.y, rot.z);
-    m_frame.newInput = 0;
-    m_frame.startMode = 0;
-    const uint8_t moveState = m_pActParam != nullptr ? m_pActParam->m_moveState : 0;
-    // What the driver asked of the movement this frame is what the action passes on.
-    if (m_pActParam != nullptr) {
-        m_MoveDir = m_pActParam->m_moveDir;
-        m_MoveSpeed = m_pActParam->m_moveSpeed;
-        m_baseSpeedRate = m_pActParam->m_moveSpeedRate;
+    f.rotation = varo::TVector3(rot.x, rot.y, rot.z);
+    f.previousPosition = f.snapshotTaken != 0 ? f.position : owner->GetLocalPos();
+    f.position = owner->GetLocalPos();
+    // 2. Per-frame flags.
+    f.mayChange = 1;
+    f.newInput = 0;
+    f.startMode = 0;
+    // 3. The character's own standing motion.
+    if (m_pCharaParam == nullptr) m_pCharaParam = FindCharaParam(owner);
+    if (m_pCharaParam != nullptr) {
+        f.defaultStandMotion = m_pCharaParam->m_baseActNameCrc.value;
+        f.defaultStandBlend = m_pCharaParam->m_baseActInterp;
+        f.defaultStandFlag = m_pCharaParam->m_isBaseActInterp ? 1 : 0;
     }
-    m_frame.condition.moveLv = moveState;
-    m_frame.colState = m_pCollision != nullptr ? m_pCollision->GetCharaColState() : 0;
-    m_frame.motionRunning[1] = m_frame.motionRunning[0];
-    m_frame.motionRunning[0] = m_mainMotion != 0 && !IsMainMotionOver() ? 1 : 0;
+    // 4. The main motion.
     varo::gmdCAnimation* animation = GetAnimation();
-    m_frame.blendDone =
-        animation == nullptr || animation->GetPlayer() == nullptr || !animation->GetPlayer()->IsBlending() ? 1 : 0;
-    // A named request is kept until it plays; movement asks again when its state changes, or
-    // when nothing (or a movement action that has ended) plays.
-    const bool movementPlays = m_current.actionId != 0 && m_current.category <= kActCategoryMove2;
-    const bool idle = m_current.actionId == 0 || (m_current.cancelable != 0 && m_current.category == kActCategoryNamed);
-    if ((movementPlays && moveState != m_frame.lastMoveState) || idle) {
-        m_frame.newInput = m_request.category == kActCategoryNamed && m_request.serial > m_highestCurrentSerial ? 0 : 1;
-        m_frame.startMode = kActCategoryMove;
+    varo::gmdCObjPlayAnime* player = animation != nullptr ? animation->GetPlayer() : nullptr;
+    f.blendingLastFrame = f.blending;
+    f.blending = player != nullptr && player->IsBlending() ? 1 : 0;
+    m_frame.blendDone = f.blending != 0 ? 0 : 1;
+    const varo::PLAY_MANAGE_INFO* entry = player != nullptr && m_mainMotion != 0 ? player->GetEntry(m_mainMotion) : nullptr;
+    if (entry != nullptr && entry->m_motionHash != 0 && entry->m_endFrame > entry->m_startFrame) {
+        const float progress = entry->GetNormalizedPosition();
+        f.motionLoopEnd = entry->m_reachedEnd != 0 ? 1 : 0;
+        f.motionWrapped = m_motionId == entry->m_motionHash && progress < f.motionProgress ? 1 : 0;
+        m_motionId = entry->m_motionHash;
+        f.motionProgress = progress;
+    } else {
+        m_motionId = 0;
+        f.motionProgress = 1.0f;
+        f.motionLoopEnd = 1;
+        f.motionWrapped = 0;
     }
-    m_frame.lastMoveState = moveState;
-}
-
-// The decision for movement requests: the standing, walking or running action of the state the
-// movement side reports; the action playing already stays.
-void CCharaAction::DecideAction() {
-    if (m_request.category == kActCategoryNamed) {
-        const uint8_t id = ActNameToId(m_request.requestedName);
-        m_request.actionId = id != 0 ? id : kActIdFree;
-        m_request.motion = m_request.requestedName;
-        return;
+    f.motionRunning[1] = f.motionRunning[0];
+    f.motionRunning[0] = f.motionLoopEnd == 0 ? 1 : 0;
+    CActConditionData& c = f.condition;
+    // What a decision wrote for its own request does not carry into this frame's.
+    c.moveDir = 0;
+    c.turnType = 0;
+    c.circleRad = 0.0f;
+    if (p != nullptr) {
+        // 5. Overrides of the action parameters.
+        f.forcedChange = p->m_oneShotChange;
+        f.moveSpeedOverride = -1.0f;  // the parameters carry no speed override of their own
+        m_baseSpeedRate = p->m_moveSpeedRate;  // the driver's rate, handed on with the action's
+        f.rotationSpeed = p->m_moveRotSpeed;
+        // 8. What the drivers asked for.
+        f.lastMoveDir = f.moveDir;
+        f.moveDir = p->m_moveDir;
+        f.goalPosition = p->m_refPosition;
+        f.wantedRotation = p->m_moveRot;
+        f.wantedRotationSet = f.snapshotTaken != 0 && std::fabs(varo::WrapAnglePi(p->m_moveRot.y - f.rotation.y)) > 1e-4f ? 1 : 0;
+        // 9. The victory timer runs down.
+        if (p->m_victoryTimer > 0.0f) p->m_victoryTimer = std::fmax(0.0f, p->m_victoryTimer - dt);
+        // 10. The condition.
+        c.moveLv = p->m_moveState;
+        c.flags[kActFlagBattle] = p->m_isAttackMode ? 2 : 1;
+        c.flags[kActFlagLock] = p->m_isTargetMode ? 2 : 1;
+        c.flags[kActFlagGuard] = p->m_guardFlag != 0 ? 2 : 1;
+        c.flags[kActFlagDeath] = p->m_downFlag != 0 ? 2 : 1;
+        c.flags[kActFlagReqEndBattleAct] = p->m_endBattleRequest != 0 ? 2 : 1;
+        c.flags[kActFlagBreakPart] = c.flags[kActFlagHitFunyaSpecial] = c.flags[kActFlagGuardBreak] = 1;
+        c.flags[kActFlagGimmickReact] = c.flags[kActFlagChargeBreak] = 1;
+        c.ground = p->m_charaColGroundType;
+        c.jump = static_cast<uint8_t>(m_lastFoot + 1);
+        c.longRangeAtkCount = m_jumpAttackCount & 1u;
+        c.nowMotName = m_current.playingMotion;
+        c.fpMode = p->m_fpMode;
+        const uint64_t state[2] = {static_cast<uint64_t>(p->m_stateFlags[0]) | (static_cast<uint64_t>(p->m_stateFlags[1]) << 32),
+                                   static_cast<uint64_t>(p->m_stateFlags[2]) | (static_cast<uint64_t>(p->m_stateFlags[3]) << 32)};
+        for (uint32_t i = 0; i < 2; ++i) {
+            c.changeState[i] = state[i] & ~f.lastState[i];
+            c.deleteState[i] = f.lastState[i] & ~state[i];
+            c.state[i] = state[i];
+        }
+        // 6. A command of the control action is a named request of its own serial.
+        if (p->m_ctrlMode == kCharaCtrlByCommand && p->m_cmdSerial != 0 && p->m_cmdSerial != m_lastCommandSerial) {
+            m_lastCommandSerial = p->m_cmdSerial;
+            if (p->m_ctrlCommand.actionId != 0) {
+                m_incoming = ActionIncoming{};
+                m_incoming.serial = NextActionSerial();
+                m_incoming.category = kActCategoryNamed;
+                m_incoming.name = p->m_ctrlCommand.actionId;
+                m_incoming.once = 1;
+            }
+        }
+        // The jump the control asked for this frame.
+        m_incoming.jump = p->m_jumpRequested;
+    } else {
+        c.moveLv = 0;
     }
-    if (m_request.category != kActCategoryMove && m_request.category != kActCategoryMove2) return;
-    uint8_t id = kActIdStand;
-    if (m_frame.condition.moveLv == kCharaMoveWalk) id = kActIdWalk;
-    if (m_frame.condition.moveLv == kCharaMoveRun) id = kActIdRun;
-    if (FindActionData(id) == nullptr && id != kActIdStand) id = FindActionData(kActIdWalk) != nullptr ? kActIdWalk : kActIdStand;
-    const bool same = id == m_current.actionId && m_current.category == m_request.category && m_current.cancelable == 0;
-    if (same || FindActionData(id) == nullptr) {
-        m_request.actionId = 0;
-        return;
+    // 11. Down time runs out.
+    if (c.flags[kActFlagDown] == 2 && m_current.actionId == kActIdDown && c.flags[kActFlagDeath] != 2 &&
+        m_current.actionTime >= (m_downTime > 0.0f ? m_downTime : 0.2f)) {
+        c.flags[kActFlagDown] = 1;
+        m_downTime = 0.0f;
+    } else if (c.flags[kActFlagRevival] == 2) {
+        c.flags[kActFlagDown] = 1;
+        m_downTime = 0.0f;
     }
-    m_request.actionId = id;
-    if (m_request.serial == 0) m_request.serial = NextActionSerial();
-    m_request.motion = id;
-    m_request.keepMove = id != kActIdStand ? 1 : 0;
-}
-
-// The change: the playing part becomes the previous one, the request the playing one, and its
-// action starts.
-void CCharaAction::ChangeAction() {
-    const CActCfg* config = GetReadyActCfg();
-    if (config == nullptr) return;
-    if (m_current.serial != 0 && m_current.serial != m_request.serial && m_current.serial > m_endedSerial)
-        m_endedSerial = m_current.serial;
-    m_previous = m_current;
-    m_current = m_request;
-    InitActionPart(m_request);
-    m_current.condition.moveLv = m_frame.condition.moveLv;
-    const uint32_t key = m_current.motion;
-    if (const CBasicActData* data = FindActionData(key)) {
-        m_current.actionData = data;
-        m_current.motion = data->motions[0].nameHash;
-        m_current.motionRate = data->motions[0].rate;
-        if (data->motionCount > 1) m_current.secondMotion = data->motions[1].nameHash;
-        m_current.moveSpeed = data->moveSpeed;
+    c.flags[kActFlagRevival] = 1;
+    // 12. Ground and air.
+    const uint8_t colState = m_pCollision != nullptr ? m_pCollision->GetCharaColState() : 1;
+    c.colState = colState;
+    m_frame.colState = m_pCollision != nullptr ? colState : 0;  // published: 0 while no body is bound
+    f.airMoveDirLast = c.airMoveDir;
+    if (c.ground != 4) {
+        if (colState != kCharaColStateAirborne) {
+            c.airMoveDir = 0;
+        } else {
+            c.airMoveDir = f.previousPosition.y + dt * m_jumpDirOffsetHeight > f.position.y ? 2 : 1;
+        }
     }
-    if (m_current.serial > m_highestCurrentSerial) m_highestCurrentSerial = m_current.serial;
-    const uint32_t bindKey = m_current.requestedName != 0 ? m_current.requestedName : m_current.motion;
-    if (const CScriptAction* script = FindScriptAction(bindKey)) {
-        m_current.mode = kActModeScript;
-        m_current.scriptAction = script;
-    } else if (const CSeqAction* sequence = FindSeqAction(bindKey)) {
-        m_current.mode = kActModeSequence;
-        m_current.sequence = sequence;
-        m_current.stepTotal = static_cast<uint8_t>(sequence->parts.GetCount());
+    f.verticalTop = f.airMoveDirLast == 1 && c.airMoveDir == 2 ? 1 : 0;
+    if (f.verticalTop != 0) {
+        f.passedTop = 1;
+        f.passedTopDuringAction = 1;
     }
-    const CActInterpData* interp = FindActionInterp(m_previous, m_current);
-    const float blend = interp != nullptr && interp->frames > 0.0f ? interp->frames : config->m_settings.defaultInterpFrames;
-    if (interp != nullptr && interp->via != 0 && m_current.mode == kActModePlain) m_current.betweenMotion = interp->via;
-    StartPartAction(m_current, blend, interp != nullptr ? interp->mode : 1);
-    // A named request that names no action of the set plays its motion as it stands.
-    if (m_current.actionData == nullptr && m_current.mode == kActModePlain && m_current.category == kActCategoryNamed) {
-        m_current.endOnFinish = m_current.playOnce;
+    if (colState != kCharaColStateAirborne) f.noGroundBelow = 0;
+    // An incoming request that has played becomes a plain movement request again.
+    if (m_incoming.serial != 0 && m_incoming.serial <= m_highestCurrentSerial &&
+        (m_incoming.serial != m_current.serial || (m_current.cancelable != 0 && m_current.endOnFinish != 0))) {
+        const uint8_t jump = m_incoming.jump;
+        m_incoming = ActionIncoming{};
+        m_incoming.jump = jump;
     }
+    if (m_incoming.serial == 0 && m_incoming.category != kActCategoryHit) m_incoming.category = kActCategoryMove;
+    // 15. Idling: standing still long enough plays the set's IDLE, then the timer is armed anew.
+    if (m_isEnableIdling && p != nullptr) {
+        const CActCfg* config = GetReadyActCfg();
+        const float first = config != nullptr ? config->m_settings.idleTimes[0] : 7.0f;
+        const float second = config != nullptr ? config->m_settings.idleTimes[1] : 17.0f;
+        auto rearm = [&]() {
+            varo::IRand* random = varo::GetRandomChannel(0);
+            const float r = random != nullptr ? random->RandFloat() : 0.0f;
+            m_idleTimer = first + (second - first) * r;
+        };
+        const bool still = m_incoming.serial == 0 && m_incoming.category == kActCategoryMove &&
+                           p->m_moveState <= kCharaMoveStand && m_current.actionId == kActIdStand && !p->m_isAttackMode;
+        if (m_idleTimer < 0.0f) {
+            rearm();
+        } else if (still) {
+            m_idleTimer -= dt;
+            if (m_idleTimer <= 0.0f) {
+                if (HasActionMotion(kActIdIdle, 0)) RequestNamedAction(kActIdIdle, false, false);
+                rearm();
+            }
+        } else if (m_idleTimer < first) {
+            rearm();
+        }
+    }
+    f.snapshotTaken = 1;
 }
 
 void CCharaAction::UpdateCurrentAction(float dt) {
-    m_current.actionTime += dt;
-    if (m_current.holdTime > 0.0f) m_current.holdTime = std::fmax(0.0f, m_current.holdTime - dt);
-    if (m_current.mode == kActModeSequence) SequenceFrameStep(m_current, dt);
+    ActionPart& part = m_current;
+    part.actionTime += dt;
+    if (part.holdTime > 0.0f) part.holdTime = std::fmax(0.0f, part.holdTime - dt);
+    // 3. An update time makes the action cancelable once it has passed.
+    if (part.cancelable == 0 && part.actionData != nullptr && (part.actionData->attributes & kActAttrUpdateTime) != 0 &&
+        part.actionTime >= part.actionData->updateTime)
+        part.cancelable = 1;
+    if (part.mode == kActModeSequence) SequenceFrameStep(part, dt);
     // A between motion that is over hands over to the action's own motion.
-    if (m_current.betweenMotion != 0 && m_current.betweenMotionDone == 0 && IsMainMotionOver()) {
-        m_current.betweenMotion = 0;
-        m_current.betweenMotionDone = 1;
-        StartPartAction(m_current, GetReadyActCfg()->m_settings.defaultInterpFrames, 1);
+    if (part.betweenMotion != 0 && part.betweenMotionDone == 0 && IsMainMotionOver()) {
+        part.betweenMotion = 0;
+        part.betweenMotionDone = 1;
+        StartPartAction(part, GetReadyActCfg()->m_settings.defaultInterpFrames, 1);
     }
+    if (part.jump != 0) m_wantJump = part.jumpStart != 0 || part.actionTime <= dt ? 1 : m_wantJump;
+    // 7. Weights, movement, script, lean.
+    UpdateMultiMotionWeights(dt);
+    if (part.scriptAction == nullptr) {
+        UpdateActionMovement(dt);
+        ApplyKnockBackMove(dt);
+    } else if (part.scriptResult.normalMovement == 0) {
+        ScriptActionStep(dt);
+    } else {
+        part.scriptResult = ActionPart::ScriptResult{};
+        part.scriptResult.normalMovement = 1;
+        if (!RunScriptAction(part)) {
+            part.scriptFailed = 1;
+            return;
+        }
+        UpdateActionMovement(dt);
+    }
+    UpdateRunLean(dt);
 }
 
 void CCharaAction::UpdatePhase02() {
     const float dt = GetDeltaTime();
     if (GetReadyActCfg() == nullptr || GetObject() == nullptr) return;
-    if (m_scriptSetupState == 0) return;
+    if (!BindActionScript()) return;
     if (m_forcedFpMode != 0 && m_pActParam != nullptr) m_pActParam->m_fpMode = m_forcedFpMode;
     if (m_motionsDetected == 0) {
         varo::gmdCAnimation* animation = GetAnimation();
@@ -390,30 +494,43 @@ void CCharaAction::UpdatePhase02() {
     m_flyFlag = 0;
     m_fallTimer = 0.0f;
     m_current.hitEvent = 0;
+    // The request is made anew unless it still waits to be played.
     const bool rebuild = m_request.serial == 0 ||
                          (m_request.serial != m_current.serial && m_request.serial <= m_endedSerial) ||
                          (m_request.serial == m_current.serial && m_current.cancelable != 0 && m_current.endOnFinish != 0) ||
                          m_frame.newInput != 0;
-    if (rebuild && !(m_request.category == kActCategoryNamed && m_request.serial > m_highestCurrentSerial)) {
+    if (rebuild) {
         InitActionPart(m_request);
-        m_request.category = m_frame.startMode;
+        m_request.category = m_incoming.category != 0 ? m_incoming.category : kActCategoryMove;
         m_request.inputValue = m_frame.inputValue;
     }
     if (m_current.actionId != 0 && TestActionEnd()) {
-        // The knock-back state goes with the action; a request made by the player itself goes too.
         if (m_current.serial > m_endedSerial) m_endedSerial = m_current.serial;
+        m_knockBack = KnockBack{};
     }
-    m_hitReactionCount = 0;  // no hit reactions are taken on the field
+    TakeHitReactions();
     if (m_request.category != 0) DecideAction();
     if (m_request.actionId != 0) ChangeAction();
     if (m_current.actionId != 0) {
         UpdateCurrentAction(dt);
         if (m_current.mode == kActModeSequence) m_current.stepFlags &= ~kActStepStartedThisFrame;
+        m_frame.lastState[0] = m_frame.condition.state[0];
+        m_frame.lastState[1] = m_frame.condition.state[1];
         m_stateCopy[0] = m_frame.condition.state[0];
         m_stateCopy[1] = m_frame.condition.state[1];
+    } else {
+        m_MoveSpeed = 0.0f;
+        m_MoveLevel = 0;
     }
+    if (m_incoming.category == kActCategoryHit && m_frame.hasPending == 0) m_incoming.category = kActCategoryMove;
     PublishMovement();
     PublishFacingAndModel(dt);
+    // A driver that asks for no facing of its own keeps the one reached.
+    if (m_pActParam != nullptr) {
+        m_pActParam->m_moveRot = m_CurrentRot;
+        m_pActParam->m_refPosition = m_frame.position;
+        m_pActParam->m_jumpRequested = 0;
+    }
 }
 
 void CCharaAction::PublishMovement() {
@@ -452,6 +569,8 @@ void CCharaAction::PublishFacingAndModel(float dt) {
     // The facing the player chose goes back to the owner.
     const varo::TVector4 rot(m_CurrentRot.x, m_CurrentRot.y, m_CurrentRot.z, varo::CObject::kEulerMarker);
     const varo::TVector4& was = owner->GetLocalRot();
+    m_turnedThisFrame = std::fabs(varo::WrapAnglePi(m_CurrentRot.y - m_frame.rotation.y)) > 1e-6f ? 1 : 0;
+    m_publishedYaw = m_CurrentRot.y;
     if (std::memcmp(&rot, &was, sizeof rot) != 0) owner->SetLocalRot(rot);
     if (p == nullptr) return;
     p->m_hitImminent = 0;
@@ -543,7 +662,7 @@ bool CCharaAction::HasBeenDownLonger(bool first) const {
 bool CCharaAction::IsDown() const {
     if (CharaActDownFlag(m_pActParam) || CharaActFlagSet(m_frame.condition.flags[kActFlagDeath])) return false;
     return m_current.actionId == kActIdDown || m_current.actionId == kActIdDownOut ||
-           (m_current.actionId == kActIdDamage && m_current.damageStage == 4);
+           (m_current.actionId == kActIdDamage && (m_current.damageStage == 4 || m_current.condition.damageLv == 4));
 }
 
 bool CCharaAction::CanBeControlled() const {
@@ -657,6 +776,12 @@ void EnableMapObjectAction(const MapObject& object, varo::CObject* engineObject)
 bool ApplyMapObjectActionRequest(MapObject& object, varo::CObject* engineObject) {
     CCharaAction* action = FindCharaAction(engineObject);
     if (action == nullptr || action->GetReadyActCfg() == nullptr) return false;
+    // The record takes the facing the action turned its model to (the record places the model).
+    if (action->m_turnedThisFrame != 0 && engineObject != nullptr &&
+        std::fabs(varo::WrapAnglePi(engineObject->GetLocalRot().y - action->m_publishedYaw)) < 1e-5f) {
+        object.rotation.y = action->m_publishedYaw;
+        action->m_turnedThisFrame = 0;
+    }
     MAP_OBJECT_DRIVE& drive = object.drive;
     const ActionPart& current = action->GetCurrentPart();
     const bool namedPlays = current.category == kActCategoryNamed && current.actionId != 0 && current.cancelable == 0;

@@ -19,6 +19,7 @@ class CObject;
 class gmdCAnimation;
 class gmdCLookAtComponent;
 class gmdCObjModelIK;
+class CLuaScript;
 }  // namespace varo
 
 namespace vesk {
@@ -30,9 +31,13 @@ class CCharaParam;
 struct MapObject;
 
 // The action ids the player tests by number.
-inline constexpr uint8_t kActIdStand = 1, kActIdIdle = 2, kActIdWalk = 4, kActIdRun = 7, kActIdDamage = 13,
-                         kActIdDown = 14, kActIdDownOut = 15, kActIdAttack = 22, kActIdStatusIn = 27,
-                         kActIdStatusOut = 28, kActIdGuardReactionReflect = 30, kActIdWin = 32,
+inline constexpr uint8_t kActIdStand = 1, kActIdIdle = 2, kActIdWalkIn = 3, kActIdWalk = 4, kActIdWalkOut = 5,
+                         kActIdRunIn = 6, kActIdRun = 7, kActIdRunOut = 8, kActIdRunTurn = 9, kActIdTurn = 10,
+                         kActIdCircle = 11, kActIdClimbOverWall = 13, kActIdDown = 14, kActIdDownOut = 15,
+                         kActIdJump = 16, kActIdJumpIn = 17, kActIdJumpOut = 18, kActIdSlider = 21,
+                         kActIdAttack = 22, kActIdGuard = 23, kActIdDamage = 24, kActIdAvoid = 25,
+                         kActIdStatusIn = 27, kActIdStatusOut = 28, kActIdGuardReaction = 29,
+                         kActIdGuardReactionReflect = 30, kActIdWaterPush = 31, kActIdWin = 32,
                          kActIdEndBattle = 33, kActIdFree = 34;
 
 // What asked for an action.
@@ -53,9 +58,94 @@ inline constexpr uint8_t kActStepPending = 0x1, kActStepStartedThisFrame = 0x2, 
 inline constexpr uint16_t kSeqAttrMoveFront = 0x4, kSeqAttrQuickTurn = 0x80, kSeqAttrUpdateAction = 0x100,
                           kSeqAttrNeutral = 0x200, kSeqAttrFlyTopY = 0x400;
 
+// One hit reaction, filled by the battle code. Taking it into the pending reaction copies every
+// field up to the last flag byte; the down time and the override flag are read from the queue.
+struct HitReactionRequest {
+    uint32_t attacker = 0;
+    uint32_t unusedWord = 0;
+    uint32_t partName = 0;  // for a part break
+    uint8_t heavyShake = 0;
+    uint32_t directionMode = 0;  // 0 none, 1 position given, 2 yaw given, 3 from behind
+    float hitYawOrX = 0.0f;
+    float hitY = 0.0f;
+    float hitZ = 0.0f;
+    uint64_t stateMask[2] = {};
+    uint8_t unusedByte = 0;
+    uint8_t damageLevel = 0;
+    uint8_t knockBackIndex = 0;
+    uint8_t reactionKind = 0;  // 1 damage
+    uint8_t guard = 0, avoid = 0, counter = 0, fatal = 0, forced = 0, afterForced = 0, noKnockBack = 0,
+            notReactable = 0, asksChange = 0, changeState = 0, deleteState = 0, partBreak = 0, specialHit = 0,
+            guardReaction = 0, guardBreak = 0, soft = 0, gimmickHit = 0, flyModeBreak = 0, critical = 0,
+            reflect = 0, chargeBreak = 0, waterPush = 0, guarded = 0, knockDown = 0, reviveCheck = 0,
+            noShake = 0, skillHit = 0;
+    float downTime = 0.0f;
+    uint8_t overrideFlag = 0;
+};
+
+// The request an outside caller hands the player (a named action, a command, a move); serial 0
+// is a plain movement request made anew each frame.
+struct ActionIncoming {
+    uint32_t serial = 0;
+    uint8_t category = kActCategoryMove;
+    uint32_t name = 0;
+    uint8_t once = 0;
+    uint8_t restart = 0;
+    uint8_t endOnFinish = 0;
+    uint8_t jump = 0;
+    uint8_t moveToPosition = 0;
+    float forcedMoveDuration = 0.0f;
+    float arcHeight = 0.0f;
+    float arcExponent = 1.0f;
+    varo::TVector3 destination;
+    float requestedSpeed = 0.0f;
+    uint8_t speedMode = 0;  // 0 move speed, 1 rotation speed, 2 adjusted
+    uint8_t freezeDirection = 0;
+    uint8_t noBlend = 0;
+    uint8_t updateAction = 0;
+    uint8_t lookAt[2] = {};
+    uint32_t target = 0;
+    uint32_t targetPart = 0;
+    uint8_t targetMode = 0;
+    uint32_t commandName = 0;
+    uint32_t commandHandle = 0;
+    uint8_t chain = 0;
+    float timeScale = 1.0f;
+};
+
 // The frame state the update's snapshot fills and the player reads.
 struct ActionFrameState {
     varo::TVector3 rotation;  // the owner's local rotation
+    varo::TVector3 position;
+    varo::TVector3 previousPosition;
+    float moveSpeedOverride = -1.0f;
+    float rotationSpeed = 9.0f;
+    uint32_t defaultStandMotion = 0;
+    float defaultStandBlend = 0.0f;
+    uint8_t defaultStandFlag = 0;
+    varo::TVector3 goalPosition;  // the decision's destination
+    varo::TVector3 moveDir;  // requested move direction
+    varo::TVector3 lastMoveDir;
+    varo::TVector3 wantedRotation;
+    uint8_t wantedRotationSet = 0;  // a driver asked for a facing this frame
+    float jumpDistance = 0.0f;
+    HitReactionRequest pending;  // the hit reaction taken this frame
+    uint8_t hasPending = 0;
+    float motionProgress = 1.0f;
+    uint8_t motionLoopEnd = 1;
+    uint8_t motionWrapped = 0;
+    uint8_t blending = 0;
+    uint8_t blendingLastFrame = 0;
+    uint8_t forcedChange = 0;
+    uint8_t mayChange = 1;
+    uint8_t endRequest = 0;
+    uint8_t stopTurning = 0;
+    uint8_t stopMark = 0;
+    uint8_t verticalTop = 0;
+    uint8_t noGroundBelow = 0;
+    uint8_t airMoveDirLast = 0;
+    uint64_t lastState[2] = {};
+    float lastWantedYaw = 0.0f;
     CActConditionData condition{};  // the present situation
     uint8_t newInput = 0;
     uint8_t startMode = 0;  // category of a request the snapshot makes; 0 none
@@ -67,17 +157,15 @@ struct ActionFrameState {
     uint8_t blendDone = 1;  // the component's motion blend has finished
     uint8_t passedTop = 0;  // the vertical motion passed its top this frame
     uint8_t passedTopDuringAction = 0;
+    uint8_t snapshotTaken = 0;
     uint8_t lastMoveState = 0;
 };
 
-// One hit reaction, filled by the battle code.
-struct HitReactionRequest {
-    varo::TVector3 position;
-    varo::TVector3 direction;
-    uint8_t strength = 0;
-    uint8_t flags = 0;
-    uint8_t level = 0;
-};
+
+// Whether a new hit record is of the pending one's class, and whether it outranks it (the rules
+// that choose this frame's pending reaction).
+bool HitReactionSameClass(const HitReactionRequest& pending, const HitReactionRequest& next);
+bool HitReactionOutranks(const HitReactionRequest& pending, const HitReactionRequest& next);
 
 struct ActionPart;
 // An end check of a sequence step: true when the step is over.
@@ -170,6 +258,61 @@ struct ActionPart {
     uint8_t overrideEnabled[3] = {};
     float overrideValues[3] = {};
     uint8_t damageStage = 0;
+    // What the decision and the change set up.
+    uint8_t standFlags = 0;  // bit 0 blends, bit 1 the stand motion's second flag
+    float blendFrames = 0.0f;
+    uint8_t repeat = 0;
+    uint8_t waitMotionEnd = 0;
+    uint8_t allowCategoryChange = 0;
+    uint8_t nextActChain = 0;
+    uint8_t noChangeMotion = 0;
+    uint8_t turnToTarget = 0;
+    uint8_t moveToTarget = 0;
+    uint8_t adjustMoveLength = 0;
+    uint8_t motionDirFromRotation = 0;
+    uint8_t rotMotTurn = 0;
+    uint8_t interpForceMove = 0;
+    uint8_t motMoveY = 0;
+    uint8_t jumpStart = 0;
+    uint8_t forceTurnSide = 0;  // 1 left, 2 right
+    uint8_t changeRequested = 0;
+    uint8_t victory = 0;
+    uint8_t lookAt[2] = {};
+    uint32_t targetPart = 0;
+    uint8_t targetMode = 0;
+    uint32_t commandHandle = 0;
+    float jumpValue = 0.0f;
+    float jumpDistance = 0.0f;
+    float targetYaw = 0.0f;
+    float rotationTime = 0.0f;
+    float blendOverrideFrames = -1.0f;
+    varo::TVector3 startPosition;
+    varo::TVector3 destination;
+    varo::TVector3 wantedRotation;
+    float forcedMoveExponent = 1.0f;
+    float forcedMoveArcHeight = 0.0f;
+    float approach = 0.0f;
+    uint8_t approachOn = 0;
+    uint8_t turningToGoal = 0;
+    // The result block a script action fills each call.
+    struct ScriptResult {
+        varo::TVector3 goal;
+        varo::TVector3 moveDir;
+        varo::TVector3 rotationGoal;
+        varo::TVector3 fixedTarget;
+        float fixedTargetYaw = 0.0f;
+        float moveSpeed = 0.0f;
+        float scale = 1.0f;
+        float turnRatio = 0.0f;
+        float jumpHeight = 0.0f;
+        float jumpValue = 0.0f;
+        uint32_t jumpFlagWord = 0;
+        float flyHeight = 0.0f;
+        uint8_t goalMode = 0;
+        uint8_t rotMotTurn = 0, motMoveY = 0, jump = 0, jumpFlag = 0, fly = 0, visible = 0, fixedTargetOn = 0,
+                fixedTargetYawOnly = 0, noMotionMove = 0, addMotionMove = 0, interpForceMove = 0,
+                forceMoveSpeed = 0, forceRotationSpeed = 0, normalMovement = 0;
+    } scriptResult;
 };
 
 // Clears a part to its unset state (the values and flags it starts with).
@@ -249,6 +392,8 @@ public:
     // The action data of a name (or action id), the set's base chain included; null while the
     // set is not loaded.
     const CBasicActData* FindActionData(uint32_t nameOrId) const;
+    // The first variant whose condition matches the state (null state: the first variant).
+    const CBasicActData* FindActionData(uint32_t nameOrId, const CActConditionData* state) const;
     const CSeqAction* FindSeqAction(uint32_t key) const;
     const CScriptAction* FindScriptAction(uint32_t key) const;
     const ACT_MULTI_MOT_INFO* FindMultiMotInfo(uint32_t key) const;
@@ -269,6 +414,68 @@ public:
     uint8_t GetAttackPhaseClass() const;
     bool IsDown() const;
     float GetTurnLimit() const;
+
+    // ---- decision, change and movement ----
+    // The hit records queued this frame: the strongest becomes the pending reaction.
+    void TakeHitReactions();
+    // The action the requests and the pending reaction ask for, set up in the request part;
+    // false when nothing new was asked.
+    bool DecideAction();
+    // Whether the action data for the name (or the id) names a motion the model has.
+    bool HasActionMotion(uint8_t actionId, uint32_t name) const;
+    // Turns an action id and optional name into a fully described request.
+    void SetupRequestAction(ActionPart& part, uint8_t actionId, uint32_t name);
+    // True when the request replaced the current action.
+    bool ChangeAction();
+    float GetAdjustedMoveSpeed() const;
+    void SetAdjustedMoveSpeed(float speed) { m_adjustedMoveSpeed = speed; }
+    void UpdateCurrentAction(float dt);
+    void UpdateActionMovement(float dt);
+    varo::TVector3 RotateTowards(const varo::TVector3& goal, float speed, float dt) const;
+    // The target a part turns or moves to: its position and radius; false without one.
+    bool GetPartTargetPosition(const ActionPart& part, varo::TVector3* position, float* radius) const;
+    void ApplyKnockBackMove(float dt);
+    bool CanControlInterrupt() const;
+    bool CanRecoverFromDown() const;
+    bool IsVictoryPending() const;
+    void FaceCurrentDirection();
+    uint8_t GetDamageLevel() const;
+    // The action parameters' move level back to 0 (nobody asks for a move).
+    void ClearActParamMoveLevel();
+    // The change of the next frame is asked for now (a hit, a script).
+    void RequestChange() { m_changeRequest = 1; }
+    const ActionIncoming& GetIncoming() const { return m_incoming; }
+    // A plain move to a destination over `duration` seconds along an arc (the route-less forced move).
+    uint32_t RequestMoveToPosition(const varo::TVector3& destination, float duration, float arcHeight, float exponent);
+
+    // ---- script actions ----
+    // The character's action script (not owned; null for none): its functions drive script actions.
+    void SetActionScript(varo::CLuaScript* script, bool ready);
+    bool BindActionScript();
+    bool IsScriptFunction(const char* name) const;
+    bool RunScriptAction(ActionPart& part);
+    void ScriptActionStep(float dt);
+
+    // ---- multi-motion weights and lean ----
+    void UpdateMultiMotionWeights(float dt);
+    void UpdateRunLean(float dt);
+    void ClearLeanMotions();
+    float GetLean() const { return m_lean; }
+
+    // The knock-back of the running reaction.
+    struct KnockBack {
+        uint8_t level = 0;
+        float distance = 0.0f;
+        float duration = 0.0f;
+        float elapsed = 0.0f;
+        float values[2] = {};
+        uint8_t bytes[2] = {};
+        float pushYaw = 0.0f;
+        float factor = 0.0f;
+    };
+    const KnockBack& GetKnockBack() const { return m_knockBack; }
+    bool IsTurning() const { return m_turning != 0; }
+    float GetTurnGoal() const { return m_turnGoal; }
 
     // ---- state ----
     const ActionPart& GetRequestPart() const { return m_request; }
@@ -332,13 +539,15 @@ public:
     uint64_t m_stateCopy[2] = {};
     float m_reservedTime = -1.0f;
     uint32_t m_recordSerial = 0;  // the serial of the field record's last motion request
+    uint8_t m_turnedThisFrame = 0;  // the action turned its owner in its last update
+    float m_publishedYaw = 0.0f;
 
 private:
     void DetectMotionAvailability();
     void TakeSnapshot(float dt);
-    void DecideAction();
-    void ChangeAction();
-    void UpdateCurrentAction(float dt);
+    void DecideMovementAction(uint8_t& id, uint32_t& name);
+    bool PrepareKnockBack();
+    void ApplyChangeSetup(bool shifted);
     void PublishMovement();
     void PublishFacingAndModel(float dt);
     void DropActCfg();
@@ -377,6 +586,33 @@ private:
     uint8_t m_motionsDetected = 0;
     HitReactionRequest m_hitReactions[kHitReactionCapacity];
     uint32_t m_hitReactionCount = 0;
+    ActionIncoming m_incoming;
+    uint32_t m_lastCommandSerial = 0;
+    uint8_t m_changeRequest = 0;
+    float m_adjustedMoveSpeed = -1.0f;
+    uint8_t m_turning = 0;
+    float m_turnGoal = 0.0f;
+    float m_turnSpeedFactor = 1.0f;
+    uint8_t m_distanceScaleChanged = 0;
+    uint8_t m_lastFoot = 0;
+    uint8_t m_jumpAttackCount = 0;
+    uint8_t m_targetApproach = 0;
+    varo::TVector3 m_moveGoal;
+    float m_rotationSpeedUsed = 0.0f;
+    KnockBack m_knockBack;
+    varo::CLuaScript* m_pScript = nullptr;
+    uint8_t m_scriptReady = 0;
+    uint8_t m_scriptBound = 0;
+    float m_lean = 0.0f;
+    float m_turnRate = 0.0f;
+    float m_previousYaw = 0.0f;
+    uint32_t m_leanMotions[2] = {};
+    float m_idleTimer = -1.0f;  // negative: not armed yet
+    // The move acceleration of the current action: its speed factor grows to its end value.
+    uint8_t m_accelOn = 0;
+    float m_accelValue = 1.0f;
+    float m_accelEnd = 1.0f;
+    float m_accelSlope = 0.0f;
 };
 
 bool CompleteCharaActionClass();

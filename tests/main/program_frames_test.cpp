@@ -260,6 +260,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/battle/cmd_obj_contact.h"
 #include "game/battle/battle_chara_data.h"
 #include "game/battle/btl_damage.h"
+#include "engine/model/shake_component.h"
 
 namespace varo {
 namespace {
@@ -6355,6 +6356,161 @@ TEST_F(ProgramFrames, TheLoadScreensListScrollsWithTheMenuInputAndReadsItsConfir
     vesk::GetSaveLoadScreenState() = {};
     plat::store::SetStoreSetting(kept);
     EXPECT_NE(RunToTitleMenu(), nullptr);
+}
+
+// A field character with actions decides its action from its control action's requests every
+// frame: standing it plays the set's STAND, a move request makes it WALK (the walk motion, the
+// set's walk speed, turning towards the move at its turn speed), and without requests it stands
+// again. A command request plays its named motion once; move requests do not cut it short, and
+// the character walks when it is over.
+TEST_F(ProgramFrames, AFieldCharactersRequestsDecideAndChangeItsActionThroughTheFrames) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    const uint8_t shipRiding = world->GetSceneState().shipRiding;
+    world->GetSceneState().shipRiding = 0;
+    const vesk::CharaHandle hero = JoinTestHero();
+    ASSERT_TRUE(hero);
+    vesk::CGDDPartyStatus& party = vesk::GetGameDataContainer()->partyStatus;
+    party.FindPartyMember(hero)->isLeader = true;
+    party.FindPartyMember(hero)->isMain = true;
+    vesk::SetupFieldParty(*world, false);
+    vesk::CMapObjectManager& objects = world->GetMapObjects();
+    vesk::MapObject* leader = objects.FindMapObjectByHandle(party.FindMemberWork(hero)->words[vesk::kMemberObjectHandle]);
+    ASSERT_NE(leader, nullptr);
+    vesk::MAP_OBJECT_DESC info;
+    info.name = "decide_walker";
+    info.modelHash = 102;  // the sample figure: idle, wave and step
+    info.flags = 0x7;
+    info.kind = 11;
+    info.flags0 = 0x03;
+    info.flags1 = leader->flags1;
+    info.buildFlagsD = 0x10;
+    const uint32_t walkerObject = objects.CreateMapObject(info);
+    vesk::MapObject* walker = objects.FindMapObjectByHandle(walkerObject);
+    ASSERT_NE(walker, nullptr);
+    walker->modelFile[0] = '\0';
+    walker->modelId = 102;
+    walker->position = varo::AddVec3(leader->position, TVector3(3.0f, 0.0f, 0.0f));
+    walker->loadState = vesk::kMapObjectLoadRequested;
+    for (int i = 0; i < 600 && vesk::FindMapObjectMoveRequests(*walker) == nullptr; ++i) Frames(1);
+    vesk::CCharaCtrlAction* requests = vesk::FindMapObjectMoveRequests(*walker);
+    ASSERT_NE(requests, nullptr);
+    CObject* model = vesk::GetModelObject(walker->model);
+    ASSERT_NE(model, nullptr);
+    vesk::CCharaAction* action = vesk::FindCharaAction(model);
+    ASSERT_NE(action, nullptr);
+    for (int i = 0; i < 120 && action->GetCurrentPart().actionId == 0; ++i) Frames(1);
+    auto mainMotion = [&]() -> uint32_t {
+        gmdCAnimation* animation = FindAnimation(model);
+        gmdCObjPlayAnime* player = animation != nullptr ? animation->GetPlayer() : nullptr;
+        const PLAY_MANAGE_INFO* entry =
+            player != nullptr && action->GetMainMotionHandle() != 0 ? player->GetEntry(action->GetMainMotionHandle()) : nullptr;
+        return entry != nullptr ? entry->m_motionHash : 0;
+    };
+    auto move = [&](const TVector3& delta, int frames) {
+        for (int i = 0; i < frames; ++i) {
+            walker->moveDelta = delta;
+            walker->moveRequest = 1;
+            Frames(1);
+        }
+    };
+    Frames(3);
+    EXPECT_EQ(action->GetCurrentPart().actionId, vesk::kActIdStand);
+    EXPECT_EQ(mainMotion(), "idle"_h);
+    const float yaw0 = model->GetLocalRot().y;
+
+    // Along +x: the walk is decided and played, and the facing turns towards the move.
+    const float start = walker->position.x;
+    move(TVector3(1.0f, 0.0f, 0.0f), 3);  // the control action hands the request over the next frame
+    EXPECT_EQ(action->GetCurrentPart().actionId, vesk::kActIdWalk);  // a run, walked: the set has no RUN
+    EXPECT_EQ(mainMotion(), "step"_h);
+    const float turning = model->GetLocalRot().y;
+    move(TVector3(1.0f, 0.0f, 0.0f), 40);
+    EXPECT_EQ(action->GetCurrentPart().actionId, vesk::kActIdWalk);
+    const float facing = model->GetLocalRot().y;
+    EXPECT_NEAR(varo::WrapAnglePi(facing - 1.5707963f), 0.0f, 0.05f);
+    if (std::fabs(varo::WrapAnglePi(yaw0 - 1.5707963f)) > 0.5f)
+        EXPECT_GT(std::fabs(varo::WrapAnglePi(turning - 1.5707963f)), 0.05f);  // turned over frames, not at once
+    EXPECT_NEAR(action->GetCurrentPart().moveSpeed, 2.0f, 1e-5f);  // the set's WALK speed
+    EXPECT_GT(walker->position.x, start + 0.5f);
+    const uint32_t walkSerial = action->GetCurrentPart().serial;
+    move(TVector3(1.0f, 0.0f, 0.0f), 3);
+    EXPECT_EQ(action->GetCurrentPart().serial, walkSerial);  // the same request does not restart it
+    EXPECT_NEAR(walker->rotation.y, facing, 1e-4f);  // the record keeps the facing the action reached
+
+    // No more requests: it stands.
+    Frames(8);
+    EXPECT_EQ(action->GetCurrentPart().actionId, vesk::kActIdStand);
+    EXPECT_EQ(mainMotion(), "idle"_h);
+    EXPECT_EQ(action->GetPreviousPart().actionId, vesk::kActIdWalk);
+    const float stopped = walker->position.x;
+    Frames(5);
+    EXPECT_NEAR(walker->position.x, stopped, 0.05f);
+
+    // A command request plays its motion once; moves asked meanwhile wait for its end.
+    vesk::CtrlActCommandRequest command;
+    command.actionId = "wave"_h;
+    command.commandId = 1;
+    requests->RequestCommand(command);
+    Frames(3);
+    EXPECT_EQ(action->GetCurrentPart().actionId, vesk::kActIdFree);
+    EXPECT_EQ(action->GetCurrentPart().requestedName, "wave"_h);
+    EXPECT_EQ(mainMotion(), "wave"_h);
+    const uint32_t serial = action->GetCurrentPart().serial;
+    EXPECT_EQ(action->QueryActionState(serial, true), 2);
+    move(TVector3(0.0f, 0.0f, 1.0f), 5);
+    EXPECT_EQ(action->GetCurrentPart().serial, serial);
+    EXPECT_EQ(mainMotion(), "wave"_h);
+    // A request of its own serial does replace it.
+    const uint32_t second = action->RequestNamedAction("step"_h, true, false);
+    Frames(1);
+    EXPECT_EQ(action->GetCurrentPart().serial, second);
+    EXPECT_EQ(mainMotion(), "step"_h);
+    EXPECT_EQ(action->QueryActionState(serial, true), 3);
+    int frames = 0;
+    while (frames < 120 && action->GetCurrentPart().actionId != vesk::kActIdWalk) {
+        move(TVector3(0.0f, 0.0f, 1.0f), 1);
+        ++frames;
+    }
+    EXPECT_EQ(action->GetCurrentPart().actionId, vesk::kActIdWalk);
+    EXPECT_GT(frames, 10);  // the step (two thirds of a second) played out first
+    EXPECT_EQ(action->QueryActionState(second, true), 3);
+
+    // A hit queued by the battle side is taken in the next frame: the character shakes; the set
+    // has no DAMAGE, so the action it plays stays.
+    auto* shake = dynamic_cast<CShakeComponent*>(model->FindProperty("CShakeComponent"_h, true));
+    ASSERT_NE(shake, nullptr);
+    vesk::HitReactionRequest hit;
+    hit.reactionKind = 1;
+    hit.damageLevel = 2;
+    const uint32_t playing = action->GetCurrentPart().serial;
+    EXPECT_TRUE(action->AddHitReaction(hit));
+    move(TVector3(0.0f, 0.0f, 1.0f), 1);
+    EXPECT_EQ(action->GetHitReactionCount(), 0u);
+    EXPECT_GT(shake->GetRemainingTime(), 0.0f);
+    EXPECT_EQ(action->GetCurrentPart().serial, playing);
+
+    // A standing character asked once to face a quarter turn away turns there over frames (the
+    // set has no turn actions: it walks while it turns) and stands again, without moving.
+    for (int i = 0; i < 30 && action->GetCurrentPart().actionId != vesk::kActIdStand; ++i) Frames(1);
+    ASSERT_EQ(action->GetCurrentPart().actionId, vesk::kActIdStand);
+    const float from = model->GetLocalRot().y;
+    const TVector3 at = walker->position;
+    vesk::CtrlActMoveRequest face;
+    face.yawOffset = 1.5707963f;
+    requests->AddMove(face);
+    Frames(3);
+    EXPECT_TRUE(action->GetCurrentPart().actionId == vesk::kActIdWalk || action->IsTurning());
+    Frames(40);
+    EXPECT_NEAR(varo::WrapAnglePi(model->GetLocalRot().y - (from + 1.5707963f)), 0.0f, 0.06f);
+    EXPECT_EQ(action->GetCurrentPart().actionId, vesk::kActIdStand);
+    EXPECT_NEAR(varo::LengthVec3(varo::SubVec3(walker->position, at)), 0.0f, 0.05f);
+
+    objects.DeleteMapObject(walkerObject);
+    LeaveTestHero(hero);
+    world->GetSceneState().shipRiding = shipRiding;
+    Frames(1);
 }
 
 }  // namespace

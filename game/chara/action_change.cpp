@@ -1,0 +1,348 @@
+// The action change of CCharaAction: the request set-up that turns an action id and name into a
+// fully described request part (data, motions, attribute flags, speeds, sequence or script), and
+// the change that decides whether that request replaces the current action, shifts the parts and
+// starts the new current action. A request that does not replace the current one leaves every
+// part as it was (only its second motion may be taken over).
+#include <cmath>
+
+#include "engine/foundation/hash.h"
+#include "engine/foundation/math.h"
+#include "engine/model/animation.h"
+#include "engine/model/play_anime.h"
+#include "engine/object/object.h"
+#include "game/chara/chara_act_param.h"
+#include "game/chara/chara_action.h"
+#include "game/chara/chara_param.h"
+#include "game/chara/chara_queries.h"
+
+namespace vesk {
+using varo::operator""_h;
+
+namespace action_change_detail {
+
+constexpr float kChangePartySpeed = 3.75f;
+constexpr uint32_t kChangeCfgTurnWalk = 0x8000;
+// Attribute bits the set-up reads beyond those the readers name.
+constexpr uint64_t kChangeAttrForceMoveSpeed = 0x8, kChangeAttrForceRotSpeed = 0x10, kChangeAttrForceMove = 0x20,
+                   kChangeAttrMoveFront = 0x400, kChangeAttrSpeedAdjusted = 0x800, kChangeAttrNoCancel = 0x1000,
+                   kChangeAttrNoChangeMot = 0x2000, kChangeAttrNeutral = 0x4000, kChangeAttrQuickTurn = 0x8000,
+                   kChangeAttrTurnTarget = 0x10000, kChangeAttrMoveTarget = 0x40000,
+                   kChangeAttrAdjustMoveLength = 0x80000, kChangeAttrMotDirNowRot = 0x800000,
+                   kChangeAttrMotMoveY = 0x1000000, kChangeAttrRotMotTurn = 0x2000000,
+                   kChangeAttrNoMotMove = 0x4000000, kChangeAttrNoMotRot = 0x8000000,
+                   kChangeAttrAddMotMove = 0x100000000, kChangeAttrInterpForceMove = 0x200000000;
+
+bool ChangeFlagYes(uint8_t flag) {
+    return flag == 2;
+}
+
+// A party character outside battle moves at one speed whatever the action says.
+bool ChangeIsPartyOutsideBattle(const CActConditionData& c) {
+    return (c.chrType & 1) != 0 && c.flags[kActFlagBattle] != 2;
+}
+
+}  // namespace action_change_detail
+
+using namespace action_change_detail;
+
+float CCharaAction::GetAdjustedMoveSpeed() const {
+    if (ChangeIsPartyOutsideBattle(m_frame.condition)) return kChangePartySpeed;
+    return std::fmin(std::fmax(m_adjustedMoveSpeed, 1.0f), 5.0f);
+}
+
+void CCharaAction::SetupRequestAction(ActionPart& part, uint8_t actionId, uint32_t name) {
+    part.actionId = actionId;
+    const CActCfg* config = GetReadyActCfg();
+    varo::CObject* owner = GetObject();
+    // 1. The character's own standing motion replaces the set's, when its model has it.
+    if (actionId == kActIdStand && part.condition.ground == 0 && (name == 0 || part.cancelable != 0) &&
+        m_frame.defaultStandMotion != 0 && owner != nullptr && HasMotion(m_frame.defaultStandMotion, owner)) {
+        name = m_frame.defaultStandMotion;
+        part.blendFrames = m_frame.defaultStandBlend;
+        part.standFlags = static_cast<uint8_t>((m_frame.defaultStandBlend > 0.0f ? 1 : 0) |
+                                               (m_frame.defaultStandFlag != 0 ? 2 : 0));
+        part.defaultStand = 1;
+    }
+    // 2.-3. The key and its data.
+    part.requestedName = name;
+    const uint32_t key = name != 0 ? name : actionId;
+    const CBasicActData* data = key != 0 ? FindActionData(key, &part.condition) : nullptr;
+    // 4. A turn the model cannot show is walked.
+    if (config != nullptr && (config->m_settings.flags & kChangeCfgTurnWalk) != 0 && actionId == kActIdTurn) {
+        const uint32_t motion = data != nullptr ? SubstituteMotion(data->motions[0].nameHash) : 0;
+        if (owner != nullptr && (motion == 0 || !HasMotion(motion, owner))) {
+            if (const CBasicActData* walk = FindActionData(kActIdWalk, &part.condition)) data = walk;
+        }
+        part.defaultStand = 0;
+    }
+    // 5. Motions.
+    part.actionData = data;
+    if (data != nullptr) {
+        part.motion = data->motions[0].nameHash;
+        part.motionRate = data->motions[0].rate;
+        if (data->motionCount > 1) {
+            part.secondMotion = data->motions[1].nameHash;
+            part.secondMotionRate = data->motions[1].rate;
+            part.secondMotionWeight = data->motions[1].rate;
+        }
+    } else {
+        part.motion = key;
+    }
+    // 6.-12. What the data's attributes ask for.
+    if (data != nullptr) {
+        const uint64_t a = data->attributes;
+        if ((a & kChangeAttrNoCancel) != 0) part.cancelable = 0;
+        if ((a & kActAttrRestart) != 0) part.restart = 1;
+        // A move speed of 0 is the reader's unset value: the level's speed applies.
+        if (data->moveSpeed > 0.0f) part.moveSpeed = data->moveSpeed;
+        if (data->moveTurnSpeed > 0.0f) part.rotationSpeed = data->moveTurnSpeed;
+        part.forceMoveSpeed = (a & kChangeAttrForceMoveSpeed) != 0 ? 1 : 0;
+        part.forcedMoveSpeed = part.forceMoveSpeed != 0 && part.forcedMoveSpeed >= 0.0f ? part.moveSpeed : -1.0f;
+        part.forceRotationSpeed = (a & kChangeAttrForceRotSpeed) != 0 ? 1 : 0;
+        part.moveFront |= (a & kChangeAttrMoveFront) != 0 ? 1 : 0;
+        part.forceMove |= (a & kChangeAttrForceMove) != 0 ? 1 : 0;
+        part.neutral |= (a & kChangeAttrNeutral) != 0 ? 1 : 0;
+        part.noChangeMotion |= (a & kChangeAttrNoChangeMot) != 0 ? 1 : 0;
+        part.quickTurn |= (a & kChangeAttrQuickTurn) != 0 ? 1 : 0;
+        part.turnToTarget |= (a & kChangeAttrTurnTarget) != 0 ? 1 : 0;
+        part.moveToTarget |= (a & kChangeAttrMoveTarget) != 0 ? 1 : 0;
+        part.adjustMoveLength |= (a & kChangeAttrAdjustMoveLength) != 0 ? 1 : 0;
+        part.motionDirFromRotation |= (a & kChangeAttrMotDirNowRot) != 0 ? 1 : 0;
+        part.noMotionMove |= (a & kChangeAttrNoMotMove) != 0 ? 1 : 0;
+        part.noMotionRotation |= (a & kChangeAttrNoMotRot) != 0 ? 1 : 0;
+        part.addMotionMove |= (a & kChangeAttrAddMotMove) != 0 ? 1 : 0;
+        part.rotMotTurn |= (a & kChangeAttrRotMotTurn) != 0 ? 1 : 0;
+        part.interpForceMove = (a & kChangeAttrInterpForceMove) != 0 ? 1 : 0;
+        part.motMoveY = (a & kChangeAttrMotMoveY) != 0 ? 1 : 0;
+        // 8. A motion move rate turns the circle's radius into a turn ratio.
+        if (data->motMoveRate != 0.0f) part.turnRatio = part.condition.circleRad / data->motMoveRate;
+        part.forceTurnSide = data->forcedTurn == 1 || data->forcedTurn == 2 ? static_cast<uint8_t>(data->forcedTurn) : 0;
+        // 9. The adjusted speed.
+        if ((a & kChangeAttrSpeedAdjusted) != 0) {
+            if (m_adjustedMoveSpeed >= 0.0f || ChangeIsPartyOutsideBattle(part.condition)) {
+                part.moveSpeed = ChangeIsPartyOutsideBattle(part.condition)
+                                     ? kChangePartySpeed
+                                     : std::fmin(std::fmax(m_adjustedMoveSpeed, 1.0f), 5.0f);
+            }
+            part.forceMoveSpeed = 1;
+        }
+        // 10.-11. Jumps and down time.
+        if ((a & kActAttrJump) != 0) {
+            part.jump = 1;
+            part.cancelable = 0;
+            part.jumpStart = 1;
+        }
+        if (data->downTime > 0.0f) {
+            m_downTime = data->downTime;
+            part.condition.flags[kActFlagDown] = 2;
+        }
+    }
+    // 12. The set's default turn speed.
+    if (part.rotationSpeed < 0.0f && config != nullptr && config->m_settings.defaultMoveTurnSpeed > 0.0f)
+        part.rotationSpeed = config->m_settings.defaultMoveTurnSpeed;
+    // 7. A chained next action.
+    if (varo::gmdCAnimation* animation = GetAnimation(); animation != nullptr && part.motion != 0 &&
+                                                          animation->FindFirstMotionEvent(part.motion, "OnEventNextActChainMotStart"_h) != nullptr)
+        part.nextActChain = 1;
+    // 13. Binding to a script or a sequence.
+    part.scriptAction = nullptr;
+    part.sequence = nullptr;
+    part.mode = kActModePlain;
+    if (const CScriptAction* script = FindScriptAction(part.motion)) {
+        part.scriptAction = script;
+        part.mode = kActModeScript;
+        part.scriptResult = ActionPart::ScriptResult{};
+        part.scriptFailed = 0;
+    } else if (const CSeqAction* sequence = FindSeqAction(part.motion)) {
+        part.mode = kActModeSequence;
+        part.sequence = sequence;
+        part.stepTotal = static_cast<uint8_t>(sequence->parts.GetCount());
+        part.stepIndex = 0;
+    } else if (name != 0 && part.actionData == nullptr) {
+        // A named request keyed by a script or sequence name binds under that name too.
+        if (const CScriptAction* named = FindScriptAction(name)) {
+            part.scriptAction = named;
+            part.mode = kActModeScript;
+            part.scriptResult = ActionPart::ScriptResult{};
+        } else if (const CSeqAction* seq = FindSeqAction(name)) {
+            part.mode = kActModeSequence;
+            part.sequence = seq;
+            part.stepTotal = static_cast<uint8_t>(seq->parts.GetCount());
+        }
+    }
+    // 14. The character's motion replacements.
+    part.motion = SubstituteMotion(part.motion);
+}
+
+bool CCharaAction::ChangeAction() {
+    const CActCfg* config = GetReadyActCfg();
+    if (config == nullptr) return false;
+    ActionPart& cur = m_current;
+    ActionPart& req = m_request;
+    const bool turnWalk = (config->m_settings.flags & kChangeCfgTurnWalk) != 0;
+    const bool endedFrame = m_frame.motionLoopEnd != 0 || m_frame.motionWrapped != 0;
+    enum { kNothing, kChange, kSecond } outcome = kNothing;
+    if (cur.actionId == 0 || m_motionStarted == 0) {
+        outcome = kChange;
+    } else {
+        bool c = cur.cancelable != 0 ||
+                 (cur.allowCategoryChange != 0 && req.category != cur.category);
+        c = c && m_frame.mayChange != 0;
+        if (m_frame.forcedChange != 0 || (cur.actionId == kActIdIdle && req.category == kActCategoryHit)) {
+            c = true;
+            m_frame.mayChange = 1;
+        } else if (cur.waitMotionEnd != 0 && !endedFrame) {
+            c = false;
+            m_frame.mayChange = 0;
+        }
+        bool decided = false;
+        if (cur.neutral != 0 && !endedFrame && req.category == cur.category &&
+            req.condition.moveLv == cur.condition.moveLv && req.requestedName == cur.requestedName &&
+            req.actionId != kActIdJumpIn) {
+            c = false;
+        } else if (m_frame.mayChange != 0 && c) {
+            if (req.actionId != cur.actionId) {
+                if (turnWalk && cur.actionId == kActIdTurn && req.motion == cur.motion) req.restart = 1;
+                outcome = kChange;
+                decided = true;
+            } else if (!(req.motion == cur.motion && req.repeat == 0)) {
+                outcome = kChange;
+                decided = true;
+            }
+        }
+        if (!decided) {
+            if (m_changeRequest != 0) {
+                outcome = kChange;
+            } else if (cur.betweenMotionDone != 0) {
+                cur.betweenMotionDone = 0;
+                cur.repeat = 1;
+                outcome = kChange;
+            } else if (req.serial != 0 && req.serial != cur.serial) {
+                // A request of its own serial replaces even an action that cannot be cancelled.
+                outcome = kChange;
+            } else if ((turnWalk && cur.actionId == kActIdTurn) || !c) {
+                outcome = req.secondMotion != 0 ? kSecond : kNothing;
+            } else if (cur.defaultStand == 0 && req.actionId != cur.actionId) {
+                outcome = kChange;
+            } else if (req.motion != cur.motion || req.target != cur.target || req.targetPart != cur.targetPart ||
+                       req.lookAt[0] != cur.lookAt[0] || req.lookAt[1] != cur.lookAt[1] ||
+                       req.forcedMove != cur.forcedMove) {
+                outcome = kChange;
+            } else {
+                outcome = req.secondMotion != 0 ? kSecond : kNothing;
+            }
+        }
+    }
+    if (outcome == kNothing) return false;
+    if (outcome == kSecond) {
+        if (req.secondMotion == cur.secondMotion && req.secondMotionWeight == cur.secondMotionWeight) return false;
+        cur.secondMotion = req.secondMotion;
+        cur.secondMotionWeight = req.secondMotionWeight;
+        if (varo::gmdCAnimation* animation = GetAnimation(); animation != nullptr && animation->GetPlayer() != nullptr) {
+            if (varo::PLAY_MANAGE_INFO* a = animation->GetPlayer()->GetEntry(m_mainMotion)) a->m_weight = 1.0f - cur.secondMotionWeight;
+            if (varo::PLAY_MANAGE_INFO* b = animation->GetPlayer()->GetEntry(m_secondMotion)) b->m_weight = cur.secondMotionWeight;
+        }
+        return false;
+    }
+    // The gates: an action that ends only when finished, and one that cannot be cancelled.
+    if (cur.actionId != 0 && m_motionStarted != 0) {
+        if (cur.endOnFinish != 0 && cur.cancelable == 0 && req.serial == 0) return false;
+        if (cur.cancelable == 0 && m_changeRequest == 0 && req.serial == 0 &&
+            (cur.allowCategoryChange == 0 || req.category == cur.category) &&
+            (cur.repeat == 0 || req.actionId != cur.actionId))
+            return false;
+    }
+    // The shift.
+    if (cur.serial != 0 && cur.serial != req.serial && cur.serial > m_endedSerial) m_endedSerial = cur.serial;
+    m_previous = cur;
+    cur = req;
+    InitActionPart(req);
+    m_targetApproach = 0;
+    cur.startPosition = m_frame.position;
+    cur.changeRequested = m_changeRequest;
+    m_changeRequest = 0;
+    ApplyChangeSetup(true);
+    return true;
+}
+
+// The set-up after the parts shifted: serials, jumps, blend and chain frames, and the start of the
+// new current action.
+void CCharaAction::ApplyChangeSetup(bool) {
+    ActionPart& cur = m_current;
+    const ActionPart& prev = m_previous;
+    const CActCfg* config = GetReadyActCfg();
+    CCharaActParam* p = m_pActParam;
+    // 1. A weapon switch carries over.
+    // 2. From a jump into RUN the foot changes sides.
+    if ((prev.actionId == kActIdJump || prev.actionId == kActIdJumpOut) && cur.actionId == kActIdRun && p != nullptr)
+        p->m_footSide = m_lastFoot != 0 ? 0 : 1;
+    // 3. Forced moves and quick turns turn the character.
+    if (cur.forceMove != 0 || cur.quickTurn != 0) {
+        m_turning = 1;
+        m_turnGoal = cur.targetYaw;
+        cur.quickTurn = 0;
+    }
+    // 4. Serials.
+    if (cur.serial == 0) cur.serial = NextActionSerial();
+    if (cur.serial > m_highestCurrentSerial) m_highestCurrentSerial = cur.serial;
+    if (prev.serial > m_highestCurrentSerial) m_highestCurrentSerial = prev.serial;
+    // 5. Jump height.
+    if (cur.jump != 0) {
+        m_jumpHeight = cur.actionData != nullptr && cur.actionData->jumpOrFly > 0.0f ? cur.actionData->jumpOrFly
+                       : cur.jumpValue > 0.0f                                       ? cur.jumpValue
+                                                                                    : m_jumpHeight;
+    }
+    cur.jumpStart = 0;
+    // The move acceleration starts with the action.
+    m_accelOn = cur.actionData != nullptr && cur.actionData->accelSet != 0 ? 1 : 0;
+    m_accelValue = m_accelOn != 0 ? cur.actionData->accelStart : 1.0f;
+    m_accelEnd = m_accelOn != 0 ? cur.actionData->accelEnd : 1.0f;
+    m_accelSlope = m_accelOn != 0 ? cur.actionData->accelSlope : 0.0f;
+    // 6. Victory.
+    if (cur.actionId == kActIdWin && p != nullptr) {
+        p->m_victoryTimer = 0.0f;
+        p->m_winFlag = 1;
+    }
+    // 7.-9. Blend frames, the interpolation kind and the chain start.
+    float blend = 0.0f;
+    uint8_t kind = 1;
+    if (cur.noBlend == 0) {
+        const CActInterpData* interp = FindActionInterp(prev, cur);
+        blend = interp != nullptr && interp->frames > 0.0f ? interp->frames
+                : config != nullptr                          ? config->m_settings.defaultInterpFrames
+                                                             : 0.0f;
+        if (interp != nullptr) {
+            kind = interp->mode;
+            if (interp->via != 0 && cur.mode == kActModePlain) cur.betweenMotion = interp->via;
+        }
+        if (cur.standFlags & 1) blend = cur.blendFrames;
+    }
+    if (cur.actionId == kActIdStatusIn && ((cur.condition.state[0] & 0x400) != 0 || (cur.condition.state[0] & (1ull << 56)) != 0)) {
+        kind = 2;
+        blend = 0.0f;
+    }
+    if (cur.blendOverrideFrames >= 0.0f) blend = cur.blendOverrideFrames;
+    if ((prev.actionId == kActIdJump || prev.actionId == kActIdJumpOut) && cur.actionId == kActIdRun) {
+        cur.chainStartTime = 0.0f;
+    } else if (cur.actionId != kActIdGuardReactionReflect && cur.category != kActCategoryBattle) {
+        cur.chainStartTime = -1.0f;
+    }
+    StartPartAction(cur, blend, kind);
+    // 12.-21. The state that goes with particular actions.
+    if (cur.category == kActCategoryBattle && prev.actionId == kActIdJump && m_jumpAttackCount < 255) ++m_jumpAttackCount;
+    if (cur.actionId == kActIdDamage && ChangeFlagYes(cur.condition.flags[kActFlagCritical]) && prev.actionId == kActIdDown &&
+        m_downTime >= prev.actionTime)
+        m_downTime -= prev.actionTime + 1.0f;
+    if (cur.actionId == kActIdStatusIn && (cur.condition.state[0] & (0x400 | (1ull << 56))) != 0) UpdateCurrentAction(0.5f);
+    if (cur.category != kActCategoryBattle && cur.actionId != kActIdJump) m_jumpAttackCount = 0;
+    if (p != nullptr) {
+        const CActConditionData& c = cur.condition;
+        if ((cur.actionId == kActIdDamage && c.damageLv == 4) || (c.changeState[0] & (0x400 | 0x200 | 0x1 | (1ull << 56))) != 0)
+            if (p->m_fpMode == "FLY_MODE"_h) p->m_fpMode = 0;
+        if (prev.actionId == kActIdWin && cur.actionId != kActIdWin) p->m_winFlag = 0;
+        if (cur.actionId == kActIdDamage && ChangeFlagYes(c.flags[kActFlagDown])) p->m_downActionFlag = 1;
+        p->m_oneShotChange = 0;
+    }
+}
+
+}  // namespace vesk

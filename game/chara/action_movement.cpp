@@ -1,0 +1,275 @@
+// Movement and turning of CCharaAction: every frame the playing action's wishes (a target to face
+// or approach, a forced move along an arc, its own direction, the decision's goal) become the
+// move direction, level and speed the movement controller applies, and the facing turns towards
+// its goal at the action's turn speed. The goal is never passed: a step shorter than the speed
+// allows slows to reach it exactly.
+#include <cmath>
+
+#include "engine/foundation/hash.h"
+#include "engine/foundation/math.h"
+#include "engine/object/object.h"
+#include "engine/object/search_list.h"
+#include "game/chara/chara_act_param.h"
+#include "game/chara/chara_action.h"
+#include "game/chara/chara_collision.h"
+#include "game/chara/chara_param.h"
+
+namespace vesk {
+using varo::operator""_h;
+
+namespace action_movement_detail {
+
+constexpr float kMovePi = 3.14159265f;
+constexpr float kMoveTurnDone = 0.0523599f;  // 3 degrees
+constexpr float kMoveWalkSpeed = 1.26f;
+constexpr float kMoveRunSpeed = 5.7f;
+constexpr float kMoveAheadDistance = 5.0f;
+constexpr uint32_t kMoveCfgNoMoveWhileBlending = 0x8, kMoveCfgNoMove = 0x200;
+
+varo::TVector3 MoveForward(float pitch, float yaw) {
+    const float c = std::cos(pitch);
+    return varo::TVector3(std::sin(yaw) * c, -std::sin(pitch), std::cos(yaw) * c);
+}
+
+float MoveCharaRadius(const CCharaParam* param) {
+    return param != nullptr ? param->m_width : 0.0f;
+}
+
+}  // namespace action_movement_detail
+
+using namespace action_movement_detail;
+
+varo::TVector3 CCharaAction::RotateTowards(const varo::TVector3& goal, float speed, float dt) const {
+    const CActCfg* config = GetReadyActCfg();
+    if (m_turning != 0) {
+        const float quick = config != nullptr ? config->m_settings.quickTurnSpeed : 0.0f;
+        speed = std::fmax(quick, speed) * m_turnSpeedFactor;
+    }
+    const float step = speed * dt;
+    const float from[3] = {m_frame.rotation.x, m_frame.rotation.y, m_frame.rotation.z};
+    const float to[3] = {goal.x, goal.y, goal.z};
+    float out[3];
+    for (uint32_t i = 0; i < 3; ++i) {
+        const float diff = varo::WrapAnglePi(to[i] - from[i]);
+        if (step < std::fabs(diff)) {
+            float sense = diff > 0.0f ? 1.0f : -1.0f;
+            if (m_current.forceTurnSide == 1) sense = -1.0f;
+            if (m_current.forceTurnSide == 2) sense = 1.0f;
+            out[i] = varo::WrapAnglePi(from[i] + sense * step);
+        } else {
+            out[i] = to[i];
+        }
+    }
+    return varo::TVector3(out[0], out[1], out[2]);
+}
+
+void CCharaAction::UpdateActionMovement(float dt) {
+    ActionPart& part = m_current;
+    CCharaActParam* p = m_pActParam;
+    const CActCfg* config = GetReadyActCfg();
+    const uint32_t cfgFlags = config != nullptr ? config->m_settings.flags : 0;
+    const varo::TVector3 position = m_frame.position;
+    const varo::TVector3 rotation = m_frame.rotation;
+    // 1. The start.
+    m_moveGoal = position;
+    uint8_t level = m_frame.condition.moveLv != 0 ? m_frame.condition.moveLv : 1;
+    varo::TVector3 vector = varo::SubVec3(m_frame.goalPosition, position);
+    float facing = m_turning != 0 ? m_turnGoal : rotation.y;
+    // 3. A target to face or approach.
+    varo::TVector3 targetPosition;
+    float targetRadius = 0.0f;
+    bool moveToTarget = false;
+    if (GetPartTargetPosition(part, &targetPosition, &targetRadius)) {
+        const varo::TVector3 to = varo::SubVec3(targetPosition, position);
+        const varo::TVector3 flat(to.x, 0.0f, to.z);
+        const float distance = varo::LengthVec3(flat);
+        if (part.turnToTarget != 0) {
+            facing = distance > 0.0f ? std::atan2(flat.x, flat.z) : rotation.y;
+            if (m_turning != 0) m_turnGoal = facing;
+        }
+        if (part.moveToTarget != 0) {
+            // Short of the target by both radii, never behind the character.
+            const float reach = std::fmax(distance - (targetRadius + MoveCharaRadius(m_pCharaParam)), 0.0f);
+            m_moveGoal = distance > 0.0f ? varo::AddVec3(position, varo::ScaleVec3(flat, reach / distance)) : position;
+            moveToTarget = true;
+        }
+    }
+    // 6.-7. The direction.
+    bool forcedDone = false;
+    if (part.forcedMove != 0) {
+        float e = part.forcedMoveDuration > 0.0f ? part.actionTime / part.forcedMoveDuration : m_frame.motionProgress;
+        if (e >= 1.0f) {
+            e = 1.0f;
+            part.cancelable = 1;
+        }
+        const varo::TVector3 span = varo::SubVec3(part.destination, part.startPosition);
+        varo::TVector3 point = varo::AddVec3(part.startPosition, varo::ScaleVec3(span, e));
+        if (e < 1.0f) {
+            float height = part.startPosition.y + span.y * e;
+            if (part.forcedMoveExponent != 0.0f) height = part.startPosition.y + span.y * std::pow(e, part.forcedMoveExponent);
+            if (part.forcedMoveArcHeight != 0.0f)
+                height += part.forcedMoveArcHeight *
+                          std::pow(1.0f - std::fabs(2.0f * e - 1.0f), part.forcedMoveExponent != 0.0f ? part.forcedMoveExponent : 1.0f);
+            point.y = height;
+        }
+        vector = varo::SubVec3(point, position);
+        level = 3;
+        m_turning = 0;
+        m_turnGoal = 0.0f;
+        m_turnSpeedFactor = 1.0f;
+        forcedDone = true;
+        if (varo::LengthVec3(vector) > 0.0f) {
+            const varo::TVector3 flat(vector.x, 0.0f, vector.z);
+            if (varo::LengthVec3(flat) > 0.0f) facing = std::atan2(flat.x, flat.z);
+        }
+    } else if (part.lockMove != 0) {
+        vector = part.moveDir;
+        level = part.condition.moveLv != 0 ? part.condition.moveLv : level;
+        if (part.turnToTarget == 0 && varo::LengthVec3(vector) > 0.0f) facing = std::atan2(vector.x, vector.z);
+    } else if (part.moveFront != 0) {
+        vector = varo::ScaleVec3(MoveForward(rotation.x, rotation.y), kMoveAheadDistance);
+        level = 3;
+    } else if (part.updateAction != 0 && (part.category == kActCategoryHit || part.category == kActCategoryNamed)) {
+        vector = varo::ScaleVec3(part.moveDir, kMoveAheadDistance);
+        level = part.condition.moveLv != 0 ? part.condition.moveLv : level;
+        facing = part.wantedRotation.y;
+    } else {
+        // The decision's goal; walking and running face where they go.
+        if (level >= 2 && m_turning == 0) facing = m_frame.wantedRotation.y;
+    }
+    if (!forcedDone && moveToTarget) {
+        vector = varo::SubVec3(m_moveGoal, position);
+        vector.y = 0.0f;
+        level = 3;
+    }
+    if (!forcedDone && level < 2 && (part.forceMove != 0)) {
+        vector = varo::ScaleVec3(MoveForward(0.0f, rotation.y), kMoveAheadDistance);
+        level = 3;
+    }
+    if (part.betweenMotion != 0 && m_previous.condition.moveLv != 0) level = m_previous.condition.moveLv;
+    // 8. The speed.
+    float speed = 0.0f;
+    if (part.forcedMoveSpeed >= 0.0f && level >= 2) {
+        speed = part.forcedMoveSpeed;
+    } else if (part.moveSpeed > 0.0f) {
+        speed = part.moveSpeed;
+    } else {
+        speed = level == 2 ? kMoveWalkSpeed : level == 3 ? kMoveRunSpeed : 0.0f;
+    }
+    // 9. The direction and its length.
+    varo::TVector3 dir;
+    float length = 0.0f;
+    bool hasDirection = false;
+    if (varo::LengthVec3(vector) > 0.0f && level > 1) {
+        length = varo::LengthVec3(vector);
+        dir = varo::ScaleVec3(vector, 1.0f / length);
+        hasDirection = true;
+    } else if (m_pCollision != nullptr && m_pCollision->IsLiftActive() && (p == nullptr || p->m_moveLocked == 0)) {
+        dir = varo::LengthVec3(m_MoveDir) > 0.0f ? varo::NormalizeVec3(m_MoveDir) : MoveForward(0.0f, rotation.y);
+        speed = 0.0f;
+    } else {
+        dir = MoveForward(0.0f, rotation.y);
+        length = 0.0f;
+    }
+    // 10. The override of the action parameters.
+    if (m_frame.moveSpeedOverride > 0.0f) speed = m_frame.moveSpeedOverride;
+    // 12. The goal is not passed.
+    if (hasDirection && dt > 0.0f && length < speed * dt && !forcedDone) speed = length / dt;
+    if (forcedDone && dt > 0.0f) speed = length / dt;
+    // 13. Turning ends within 3 degrees of its goal.
+    if (m_turning != 0) {
+        if (std::fabs(varo::WrapAnglePi(facing - rotation.y)) < kMoveTurnDone) {
+            m_turning = 0;
+            m_turnSpeedFactor = 1.0f;
+            part.quickTurn = 0;
+            if (m_distanceScaleChanged != 0) m_distanceScaleChanged = 0;
+        } else {
+            m_turnGoal = facing;
+        }
+    }
+    // 14. The acceleration: the speed takes the factor before it grows towards its end value.
+    if (m_accelOn != 0) {
+        speed *= m_accelValue;
+        m_accelValue += m_accelSlope * dt;
+        if ((m_accelSlope >= 0.0f && m_accelValue > m_accelEnd) || (m_accelSlope < 0.0f && m_accelValue < m_accelEnd))
+            m_accelValue = m_accelEnd;
+    }
+    // 15. The results.
+    m_MoveLevel = static_cast<char>(hasDirection ? level - 1 : 0);
+    m_MoveDir = dir;
+    m_MoveSpeed = hasDirection || forcedDone ? speed * m_moveSpeedRate : 0.0f;
+    // 16. The turn speed.
+    float rotationSpeed = m_frame.rotationSpeed;
+    if (part.rotationSpeed >= 0.0f) {
+        rotationSpeed = part.rotationTime > 0.0f && part.actionTime >= part.rotationTime ? 0.0f : part.rotationSpeed;
+    } else if (config != nullptr && config->m_settings.defaultMoveTurnSpeed > 0.0f) {
+        rotationSpeed = config->m_settings.defaultMoveTurnSpeed;
+    }
+    if (m_frame.blending != 0 && (cfgFlags & kMoveCfgNoMoveWhileBlending) != 0) {
+        m_MoveSpeed = 0.0f;
+        m_MoveLevel = 0;
+        rotationSpeed = 0.0f;
+    }
+    // 17. No-turn flags hold the facing.
+    if (part.rotMotTurn != 0 || m_frame.stopTurning != 0) {
+        facing = rotation.y;
+        m_turning = 0;
+    }
+    // 18. A set that never moves.
+    if ((cfgFlags & kMoveCfgNoMove) != 0) {
+        m_MoveSpeed = 0.0f;
+        m_MoveLevel = 0;
+        facing = rotation.y;
+        m_turning = 0;
+        part.quickTurn = 0;
+        rotationSpeed = 0.0f;
+    }
+    // 19. The rotation step.
+    m_CurrentRot = RotateTowards(varo::TVector3(rotation.x, facing, rotation.z), rotationSpeed, dt);
+    m_rotationSpeedUsed = rotationSpeed;
+}
+
+bool CCharaAction::GetPartTargetPosition(const ActionPart& part, varo::TVector3* position, float* radius) const {
+    if ((part.turnToTarget == 0 && part.moveToTarget == 0) || part.target == 0) return false;
+    varo::CObject* target = varo::FindObjectBySearchHandle(part.target);
+    if (target == nullptr) return false;
+    *position = target->GetLocalPos();
+    *radius = MoveCharaRadius(FindCharaParam(target));
+    return true;
+}
+
+void CCharaAction::ApplyKnockBackMove(float dt) {
+    const CActCfg* config = GetReadyActCfg();
+    KnockBack& k = m_knockBack;
+    if (dt <= 0.0f || k.level == 0 || k.duration <= 0.0f || k.elapsed >= k.duration) return;
+    if (config != nullptr && (config->m_settings.flags & kMoveCfgNoMove) != 0) return;
+    const float p0 = k.elapsed / k.duration;
+    k.elapsed += dt;
+    const float p = std::fmin(k.elapsed / k.duration, 1.0f);
+    const float eased = (1.0f - (1.0f - p) * (1.0f - p)) - (1.0f - (1.0f - p0) * (1.0f - p0));
+    const float pushSpeed = eased / dt * k.distance;
+    const varo::TVector3 push(std::sin(k.pushYaw) * pushSpeed, 0.0f, std::cos(k.pushYaw) * pushSpeed);
+    const varo::TVector3 own = varo::ScaleVec3(m_MoveDir, m_MoveSpeed * p);
+    const varo::TVector3 sum = varo::AddVec3(push, own);
+    const float length = varo::LengthVec3(sum);
+    m_MoveSpeed = length;
+    if (length > 0.0f) m_MoveDir = varo::ScaleVec3(sum, 1.0f / length);
+    m_keepMoving = 1;
+}
+
+void CCharaAction::FaceCurrentDirection() {
+    m_current.turnToTarget = 0;
+    m_current.rotationSpeed = 0.0f;
+    m_current.forceRotationSpeed = 0;
+    m_current.moveDir = MoveForward(m_frame.rotation.x, m_frame.rotation.y);
+}
+
+void CCharaAction::ClearActParamMoveLevel() {
+    if (m_pActParam != nullptr) m_pActParam->m_moveState = 0;
+}
+
+uint8_t CCharaAction::GetDamageLevel() const {
+    return m_current.actionId == kActIdDamage ? m_current.condition.damageLv : 0;
+}
+
+}  // namespace vesk

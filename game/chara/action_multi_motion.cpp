@@ -1,0 +1,164 @@
+// Multi-motion weights and the run lean of CCharaAction. An action whose motion has a multi-motion
+// record plays extra motions on tracks 20.. beside its main motion; every frame the record's rule
+// name sets their weights (standing against moving, stairs up and down, the fixed pairs). A run
+// leans into its turns through two additive motions whose weight follows the smoothed turn rate.
+// Every weight stays in [0, 1]; a missing entry is left alone.
+#include <cmath>
+
+#include "engine/foundation/hash.h"
+#include "engine/foundation/math.h"
+#include "engine/model/animation.h"
+#include "engine/model/play_anime.h"
+#include "engine/object/object.h"
+#include "game/chara/chara_act_param.h"
+#include "game/chara/chara_action.h"
+#include "game/chara/chara_param.h"
+#include "game/chara/chara_queries.h"
+
+namespace vesk {
+using varo::operator""_h;
+
+namespace action_multi_motion_detail {
+
+constexpr float kMultiPi = 3.14159265f;
+constexpr uint8_t kMultiTrackExtra = 20;
+constexpr uint8_t kMultiLeanTracks[2] = {100, 110};
+constexpr float kMultiFunyaStep = 0.05f;
+constexpr float kMultiStairsAngle = 0.34906585f;  // 20 degrees
+constexpr float kMultiCosStairs = 0.9396926f;
+constexpr float kMultiLeanStart = 15.0f * kMultiPi / 180.0f;
+constexpr float kMultiLeanFull = 80.0f * kMultiPi / 180.0f;
+
+float MultiClamp01(float v) {
+    return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v);
+}
+
+}  // namespace action_multi_motion_detail
+
+using namespace action_multi_motion_detail;
+
+void CCharaAction::UpdateMultiMotionWeights(float dt) {
+    ActionPart& part = m_current;
+    if (part.motionsUsed == 0) return;
+    varo::gmdCAnimation* animation = GetAnimation();
+    varo::gmdCObjPlayAnime* player = animation != nullptr ? animation->GetPlayer() : nullptr;
+    const ACT_MULTI_MOT_INFO* info = FindMultiMotInfo(part.playingMotion);
+    if (player == nullptr || info == nullptr) return;
+    varo::PLAY_MANAGE_INFO* entries[ACT_MULTI_MOT_INFO::kMotionCapacity] = {};
+    const uint32_t count = info->count < ACT_MULTI_MOT_INFO::kMotionCapacity ? info->count : ACT_MULTI_MOT_INFO::kMotionCapacity;
+    for (uint32_t i = 0; i < count; ++i) entries[i] = player->FindEntryOn(static_cast<uint8_t>(kMultiTrackExtra + i), 0);
+    auto set = [&](uint32_t i, float w) {
+        if (i < count && entries[i] != nullptr) entries[i]->m_weight = MultiClamp01(w);
+    };
+    auto get = [&](uint32_t i) { return i < count && entries[i] != nullptr ? entries[i]->m_weight : 0.0f; };
+    const uint32_t rule = info->secondName;
+    if (rule == "GUARD_MOVE"_h || rule == "TALK_MUL"_h || rule == "STAND_FLY"_h || rule == "CHUDAIN_BOMBER"_h ||
+        rule == "MANTICORE_TURN_TAIL"_h) {
+        set(0, 1.0f);
+        set(1, 1.0f);
+        if (rule == "MANTICORE_TURN_TAIL"_h && count > 1 && entries[1] != nullptr) entries[1]->m_speed = 3.5f;
+    } else if (rule == "ABSORP_FUNYA"_h || rule == "ABSORP_FUNYA_MOVE"_h) {
+        const uint32_t standing = rule == "ABSORP_FUNYA"_h ? 0 : 1;
+        const uint32_t moving = 1 - standing;
+        const uint8_t level = m_frame.condition.moveLv;
+        const uint8_t previousLevel = m_previous.condition.moveLv;
+        if (m_request.condition.moveLv == 0 && (previousLevel == 2 || previousLevel == 3) && part.actionTime <= dt) {
+            set(standing, 0.0f);
+            set(moving, 1.0f);
+        } else if (level == 2 || level == 3) {
+            const float w = std::fmin(get(moving) + kMultiFunyaStep, 1.0f);
+            set(moving, w);
+            set(standing, 1.0f - w);
+        } else {
+            const float w = std::fmin(get(standing) + kMultiFunyaStep, 1.0f);
+            set(standing, w);
+            set(moving, 1.0f - w);
+        }
+    } else if (rule == "STAIRS"_h) {
+        const float base = part.actionData != nullptr && part.actionData->moveSpeed > 0.0f ? part.actionData->moveSpeed : 0.0f;
+        const float s1 = info->rates[0] >= 0.0f ? info->rates[0] : base;
+        const float s2 = info->rates[1] >= 0.0f ? info->rates[1] : base;
+        const float s3 = info->rates[2] >= 0.0f ? info->rates[2] : base;
+        float v = 0.0f;
+        if (count > 1 && m_pActParam != nullptr && varo::LengthVec3(m_MoveDir) > 0.0f) {
+            // The slope along the move: the ground normal leaning against the move climbs.
+            const varo::TVector3 n = m_pActParam->m_colNormal;
+            const float along = -varo::DotVec3(n, varo::NormalizeVec3(varo::TVector3(m_MoveDir.x, 0.0f, m_MoveDir.z)));
+            const float angle = std::asin(std::fmax(-1.0f, std::fmin(1.0f, along)));
+            v = angle / kMultiStairsAngle;
+            if (get(0) < 1.0f) {
+                const float u = get(1) > 0.0f ? -get(1) : get(2);
+                v = u + (v - u) * 6.0f * dt;
+            }
+            v = std::fmax(-1.0f, std::fmin(1.0f, v));
+            if (m_frame.blending != 0 && v != 0.0f) v = v > 0.0f ? 1.0f : -1.0f;
+        }
+        const float w0 = 1.0f - std::fabs(v), w1 = std::fmax(-v, 0.0f), w2 = std::fmax(v, 0.0f);
+        set(0, w0);
+        set(1, w1);
+        set(2, w2);
+        float speed = w0 * s1 + w1 * s2 + w2 * s3;
+        if (std::fabs(v) >= 1.0f) speed *= kMultiCosStairs;
+        part.moveSpeed = speed;
+    }
+}
+
+void CCharaAction::ClearLeanMotions() {
+    varo::gmdCAnimation* animation = GetAnimation();
+    varo::gmdCObjPlayAnime* player = animation != nullptr ? animation->GetPlayer() : nullptr;
+    for (uint32_t& handle : m_leanMotions) {
+        if (player != nullptr && handle != 0) player->Stop(handle, false);
+        handle = 0;
+    }
+    m_lean = 0.0f;
+}
+
+void CCharaAction::UpdateRunLean(float dt) {
+    if (dt <= 0.0f) return;
+    varo::gmdCAnimation* animation = GetAnimation();
+    varo::gmdCObjPlayAnime* player = animation != nullptr ? animation->GetPlayer() : nullptr;
+    varo::PLAY_MANAGE_INFO* main = player != nullptr && m_mainMotion != 0 ? player->GetEntry(m_mainMotion) : nullptr;
+    // The turn this frame.
+    const float yaw = m_CurrentRot.y;
+    float h = varo::WrapAnglePi(yaw - m_previousYaw);
+    m_previousYaw = yaw;
+    const bool attack = m_pActParam != nullptr && m_pActParam->m_isAttackMode;
+    if (m_current.actionId == kActIdRun && !attack) {
+        if (std::fabs(h) / dt > 2.0f * kMultiPi) h = 0.0f;
+        const bool growing = (m_turnRate >= 0.0f) == (h >= 0.0f) && std::fabs(m_turnRate) <= std::fabs(h / dt);
+        const float k = growing ? 0.5f : 0.25f;
+        m_turnRate = (m_turnRate * k + h) / (k + dt);
+        const float a = std::fabs(m_turnRate);
+        if (a > kMultiLeanFull) m_turnRate = m_turnRate > 0.0f ? kMultiLeanFull : -kMultiLeanFull;
+        float target = 0.0f;
+        if (a > kMultiLeanStart) {
+            const float b = std::fmin((a - kMultiLeanStart) / (kMultiLeanFull - kMultiLeanStart), 1.0f);
+            target = (m_turnRate > 0.0f ? 1.0f : -1.0f) * b * (b + 1.0f) * 0.5f;
+        }
+        float e = 3.0f * (m_pCharaParam != nullptr ? m_pCharaParam->m_deltaBankRate : 0.1f);
+        if ((m_lean >= 0.0f) == (target >= 0.0f) && std::fabs(target) >= std::fabs(m_lean))
+            e *= m_lean * m_lean * (1.0f - 0.15f * 0.1f) + 0.15f * 0.1f;
+        else
+            e *= 2.0f;
+        m_lean += (target - m_lean) * std::fmin(std::pow(e, 1.0f / (60.0f * dt)), 1.0f);
+    } else {
+        m_turnRate = 0.0f;
+        const float step = 60.0f * dt * (m_pCharaParam != nullptr ? m_pCharaParam->m_addBankRate : 0.01f);
+        m_lean = m_lean > 0.0f ? std::fmax(0.0f, m_lean - step) : std::fmin(0.0f, m_lean + step);
+    }
+    if (main == nullptr) return;
+    // The lean motions follow the main motion when the model has them.
+    static const uint32_t kLeanNames[2] = {varo::CalcNameHash("走り1加算左1"), varo::CalcNameHash("走り1加算右1")};
+    for (uint32_t i = 0; i < 2; ++i) {
+        if (m_leanMotions[i] == 0 && HasMotion(kLeanNames[i], GetObject()))
+            animation->PlayAnime(&m_leanMotions[i], kLeanNames[i], 0, kMultiLeanTracks[i], 0, 0);
+        varo::PLAY_MANAGE_INFO* lean = m_leanMotions[i] != 0 ? player->GetEntry(m_leanMotions[i]) : nullptr;
+        if (lean == nullptr) continue;
+        const float span = static_cast<float>(lean->m_endFrame) - static_cast<float>(lean->m_startFrame);
+        lean->m_frame = lean->m_startFrame + span * main->GetNormalizedPosition();
+        lean->m_weight = i == 0 ? (m_lean >= 0.0f ? std::fabs(m_lean) : 0.0f) : (m_lean < 0.0f ? std::fabs(m_lean) : 0.0f);
+    }
+    if (m_leanMotions[0] != 0 || m_leanMotions[1] != 0) main->m_weight = 1.0f - std::fabs(m_lean);
+}
+
+}  // namespace vesk

@@ -1,0 +1,143 @@
+// Script-driven actions of CCharaAction: an action whose motion name keys a script record of the
+// set runs a Lua function of the character's action script every frame. The function fills the
+// part's result block (through the action commands), which moves and turns the character. Every
+// call is protected: a script that is not loaded, a missing function or an error marks the part
+// script-failed, which ends the action at its next end test.
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include <lua.hpp>
+
+#include "engine/foundation/hash.h"
+#include "engine/foundation/math.h"
+#include "engine/foundation/script_value.h"
+#include "engine/object/object.h"
+#include "engine/script/lua_script.h"
+#include "game/chara/chara_act_param.h"
+#include "game/chara/chara_action.h"
+#include "game/chara/chara_param.h"
+#include "game/command/lua_command_action.h"
+#include "game/command/lua_command_battle.h"
+#include "game/command/lua_command_camera.h"
+#include "game/command/lua_command_effect.h"
+#include "game/command/lua_command_general.h"
+
+namespace vesk {
+
+namespace action_script_detail {
+
+constexpr float kScriptTurnGoalEpsilon = 1e-6f;
+
+void ScriptSetNumberGlobal(lua_State* L, const char* name, lua_Number value) {
+    lua_pushnumber(L, value);
+    lua_setglobal(L, name);
+}
+
+}  // namespace action_script_detail
+
+using namespace action_script_detail;
+
+void CCharaAction::SetActionScript(varo::CLuaScript* script, bool ready) {
+    m_pScript = script;
+    m_scriptReady = ready ? 1 : 0;
+    m_scriptBound = 0;
+}
+
+bool CCharaAction::BindActionScript() {
+    if (m_pScript == nullptr || m_scriptBound != 0) return true;
+    lua_State* L = m_pScript->GetState();
+    if (m_scriptReady == 0 || L == nullptr) return false;
+    funcLuaCommand(L);
+    funcLuaCameraCommand(L);
+    funcLuaActionCommand(L);
+    funcLuaBattleCommand(L);
+    funcLuaEffectCommand(L);
+    varo::CObject* owner = GetObject();
+    ScriptSetNumberGlobal(L, "g_obj_hdl", owner != nullptr ? owner->GetSearchHandle() : 0);
+    ScriptSetNumberGlobal(L, "g_obj_name_crc",
+                          owner != nullptr && owner->GetName() != nullptr ? varo::CalcNameHash(owner->GetName()) : 0);
+    m_scriptBound = 1;
+    return true;
+}
+
+bool CCharaAction::IsScriptFunction(const char* name) const {
+    if (m_pScript == nullptr || m_pScript->GetState() == nullptr || name == nullptr || name[0] == '\0') return false;
+    lua_State* L = m_pScript->GetState();
+    const int top = lua_gettop(L);
+    lua_getglobal(L, name);
+    const bool function = lua_type(L, -1) == LUA_TFUNCTION;
+    lua_settop(L, top);
+    return function;
+}
+
+bool CCharaAction::RunScriptAction(ActionPart& part) {
+    const CScriptAction* script = part.scriptAction;
+    if (script == nullptr || script->string == nullptr || !IsScriptFunction(script->string)) return false;
+    lua_State* L = m_pScript->GetState();
+    const uint32_t count = script->argCount < CScriptAction::kArgCapacity ? script->argCount : CScriptAction::kArgCapacity;
+    for (uint32_t i = 0; i < count; ++i) {
+        char name[24];
+        std::snprintf(name, sizeof name, "g_ext_param_%02u", i);
+        const CScriptAction::Arg& arg = script->args[i];
+        if (arg.type == 1) {
+            float value = 0.0f;
+            std::memcpy(&value, &arg.value, sizeof value);
+            ScriptSetNumberGlobal(L, name, static_cast<lua_Number>(value));
+        } else {
+            ScriptSetNumberGlobal(L, name, static_cast<lua_Number>(static_cast<int32_t>(arg.value)));
+        }
+    }
+    return varo::CallLuaFunction(L, script->string, nullptr, 0, nullptr, 0);
+}
+
+void CCharaAction::ScriptActionStep(float dt) {
+    ActionPart& part = m_current;
+    ActionPart::ScriptResult& r = part.scriptResult;
+    // 1. The call.
+    r = ActionPart::ScriptResult{};
+    if (!RunScriptAction(part)) {
+        part.scriptFailed = 1;
+        return;
+    }
+    // 2. Goal and speed.
+    m_moveGoal = r.goal;
+    m_MoveSpeed = r.moveSpeed;
+    varo::TVector3 rotationGoal = r.rotationGoal;
+    if (r.goalMode != 0) {
+        // 3. Head for the goal.
+        const varo::TVector3 to = varo::SubVec3(r.goal, m_frame.position);
+        const varo::TVector3 flat(to.x, 0.0f, to.z);
+        m_MoveDir = varo::LengthVec3(to) > 0.0f ? varo::NormalizeVec3(to) : varo::TVector3();
+        rotationGoal = m_frame.rotation;
+        if (varo::LengthVec3(flat) > kScriptTurnGoalEpsilon) rotationGoal.y = std::atan2(flat.x, flat.z);
+        part.turningToGoal = 1;
+    } else {
+        // 4. The block's own direction.
+        m_MoveDir = r.moveDir;
+    }
+    const float speed = part.rotationSpeed >= 0.0f ? part.rotationSpeed : m_frame.rotationSpeed;
+    m_CurrentRot = RotateTowards(rotationGoal, speed, dt);
+    m_MoveLevel = m_MoveSpeed > 0.0f ? 1 : 0;
+    // 5. Flags into the part and the component.
+    part.visible |= r.visible;
+    part.rotMotTurn |= r.rotMotTurn;
+    if (r.rotMotTurn != 0) part.turnRatio = r.turnRatio;
+    part.motMoveY = r.motMoveY;
+    if (r.jump != 0) {
+        m_wantJump = 1;
+        m_jumpHeight = r.jumpHeight;
+        part.jumpValue = r.jumpValue;
+    }
+    if (r.fly != 0 && m_pActParam != nullptr) {
+        m_pActParam->m_fpMode = varo::CalcNameHash("FLY_MODE");
+        m_pActParam->m_flyHeight = r.flyHeight;
+    }
+    part.noMotionMove = r.noMotionMove;
+    part.addMotionMove = r.addMotionMove;
+    part.interpForceMove = r.interpForceMove;
+    part.forceMoveSpeed = r.forceMoveSpeed;
+    part.forceRotationSpeed = r.forceRotationSpeed;
+}
+
+}  // namespace vesk
