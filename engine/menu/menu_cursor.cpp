@@ -133,7 +133,10 @@ bool CMenuCursorCtrl::Setup() {
     if (node < 0) return false;
     const MESH_RES_DATA* data = model->GetPart(0)->m_pMesh->GetMeshData();
     if (static_cast<uint32_t>(node) >= data->geometry.primitiveCount) return false;
-    m_matIdx = data->geometry.primitives[node].materialIndex;
+    // A node's material is the one whose parameter blocks it draws with (32-byte blocks, four per
+    // material of eight vectors).
+    constexpr uint32_t kBlocksPerMaterial = kMaterialParamVectors * sizeof(TVector4) / 32u;
+    m_matIdx = static_cast<uint16_t>(data->geometry.primitives[node].firstParamBlock / kBlocksPerMaterial);
     for (uint16_t i = 0; i < m_copyCount; ++i) {
         CMenuLayerObject* copy = menu->FindLayerObject(m_refLayerName, i);
         MESH_PART_INFO* part = copy != nullptr ? CursorMaterialPart(copy->m_pModel) : nullptr;

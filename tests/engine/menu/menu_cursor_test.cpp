@@ -55,8 +55,8 @@ protected:
         for (int i = 0; i < 4; ++i) menu.Update();
         nodes[0] = "body"_h;
         nodes[1] = "_cursor"_h;
-        primitives[0].materialIndex = 0;
-        primitives[1].materialIndex = 1;
+        primitives[0].firstParamBlock = 0;
+        primitives[1].firstParamBlock = 4;  // material 1's blocks
         for (TVector4& v : values) v = TVector4(0.0f, 0.0f, 0.0f, 0.0f);
         meshData.materialCount = 2;
         meshData.materialValues = values;
