@@ -5,6 +5,7 @@
 #include "engine/file/res_object.h"
 #include "engine/foundation/hash.h"
 #include "engine/menu/menu_input.h"
+#include "engine/menu/menu_rate_anime.h"
 #include "engine/menu/menu_render.h"
 #include "engine/menu/res_menu_data.h"
 #include "engine/model/model.h"
@@ -90,6 +91,7 @@ bool CMenuLayerObject::SetupCheck() {
     m_pModel = model;
     BuildMenuLayerParts(*this);
     SetupRenderComponent();
+    BuildMenuRateGauges(m_model, m_heapId);
     m_loading = 0;
     NotifyLayerEvent(kMevSetupLayer);
     // The model's components learn their layer: {menu id, layer hash, instance}.

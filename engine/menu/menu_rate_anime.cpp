@@ -5,6 +5,7 @@
 #include "engine/foundation/hash.h"
 #include "engine/foundation/registration.h"
 #include "engine/menu/menu_anime.h"
+#include "engine/menu/menu_layer_parts.h"
 #include "engine/model/animation.h"
 #include "engine/model/play_anime.h"
 #include "engine/object/component_type.h"
@@ -244,6 +245,21 @@ void CMenuRateAnimeCtrl::UpdatePhase02() {
             else if (entry.mode == kModeEaseOut || entry.mode == kModeEaseIn) EasedStep(entry, t);
         }
     }
+}
+
+uint32_t BuildMenuRateGauges(CObject* model, uint8_t allocatorId) {
+    const ResObjectEntry* setting = FindMenuModelSetting(model, "MenuRateSetting"_h);
+    const uint32_t lists = GetMenuSettingListCount(setting);
+    if (lists == 0) return 0;
+    auto* gauges = static_cast<CMenuRateAnimeCtrl*>(model->FindProperty("CMenuRateAnimeCtrl"_h, true));
+    if (gauges == nullptr || !gauges->CreateEntries(allocatorId, lists)) return 0;
+    for (uint32_t i = 0; i < lists; ++i) {
+        const MENU_SETTING_LIST list = GetMenuSettingList(setting, i);
+        const auto name = [&list](uint32_t v) { return static_cast<uint32_t>(list.Int(v)); };
+        if (!gauges->AddEntry(list.key, name(0), name(1), name(2))) break;
+        gauges->Setup(gauges->GetEntry(gauges->GetEntryCount() - 1), 0);
+    }
+    return gauges->GetEntryCount();
 }
 
 }  // namespace varo

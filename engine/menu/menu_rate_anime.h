@@ -14,6 +14,7 @@
 namespace varo {
 
 class CComponentType;
+class CObject;
 
 class CMenuRateAnimeCtrl : public TAddPropertyCreator<CMenuRateAnimeCtrl, TComponent<CMenuRateAnimeCtrl>> {
 public:
@@ -67,6 +68,7 @@ public:
     bool IsTrackActive(const RateAnimeEntry* entry, int32_t track) const;
 
     uint32_t GetEntryCount() const { return m_count; }
+    RateAnimeEntry* GetEntry(uint32_t i) { return i < m_count ? &m_entries[i] : nullptr; }
 
 private:
     void FreeEntries();
@@ -78,5 +80,10 @@ private:
     uint32_t m_capacity = 0;
     uint32_t m_count = 0;
 };
+
+// The gauges the layout model's "MenuRateSetting" names (its first entry with lists): one per
+// list, keyed by the list's key, posing the animations of its first three values; the model's
+// gauge component is made when it has none. The number of gauges made (0 without a setting).
+uint32_t BuildMenuRateGauges(CObject* model, uint8_t allocatorId);
 
 }  // namespace varo

@@ -9,6 +9,7 @@
 
 #include <cmath>
 
+#include "engine/file/res_object.h"
 #include "engine/menu/menu_anime.h"
 #include "engine/model/animation.h"
 #include "engine/model/anime_context.h"
@@ -141,6 +142,32 @@ TEST_F(MenuRateAnimeTest, MovesRunBySpeedOrEasedAndAWaitingTrackHoldsItsEntry) {
     rates->RetargetTrack0(entry, 0.5f);
     EXPECT_EQ(entry->mode, CMenuRateAnimeCtrl::kModeSpeed);
     EXPECT_EQ(entry->tracks[0].from, 1.0f);
+}
+
+TEST_F(MenuRateAnimeTest, TheModelsRateSettingMakesOneGaugePerList) {
+    EXPECT_EQ(BuildMenuRateGauges(object, kArea), 0u);  // no setting
+    const int32_t names[2] = {int32_t("bar_a"_h), int32_t("bar_b"_h)};
+    ResObjectProperty lists[2] = {{"hp"_h, 0, ParamValue::Array32(kParamInt, names, 2), 0},
+                                  {"mp"_h, 0, ParamValue::Int(int32_t("bar_c"_h)), 0}};
+    ResObjectEntry entry;
+    entry.nameHash = entry.classHash = "MenuRateSetting"_h;
+    entry.properties = {lists, 2, 0};
+    ResObjectContents contents;
+    contents.entries = &entry;
+    contents.entryCount = 1;
+    CResObject resource;
+    ASSERT_TRUE(resource.Setup(kAreaNotOwned, contents));
+    object->m_pResObject = &resource;
+    EXPECT_EQ(BuildMenuRateGauges(object, kArea), 2u);
+    object->m_pResObject = nullptr;
+    CMenuRateAnimeCtrl::RateAnimeEntry* hp = rates->FindEntry("hp"_h);
+    ASSERT_NE(hp, nullptr);
+    EXPECT_EQ(hp->tracks[1].nameHash, "bar_b"_h);
+    EXPECT_EQ(hp->tracks[2].nameHash, 0u);  // a missing value
+    EXPECT_TRUE(rates->IsTrackActive(hp, 0));
+    EXPECT_FALSE(rates->IsTrackActive(hp, 2));
+    EXPECT_EQ(rates->GetTrackRate(rates->FindEntry("mp"_h), 0), 1.0f);
+    resource.Release();
 }
 
 TEST_F(MenuRateAnimeTest, LayerAnimationsChainOpenIntoIdleAndResetAFinishedClose) {
