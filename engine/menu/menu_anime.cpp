@@ -1,8 +1,12 @@
 // The menu layer animation component (see menu_anime.h).
 #include "engine/menu/menu_anime.h"
 
+#include <cstdlib>
+
 #include "engine/foundation/hash.h"
 #include "engine/foundation/registration.h"
+#include "engine/menu/menu_layer_parts.h"
+#include "engine/object/class_registry.h"
 #include "engine/model/animation.h"
 #include "engine/model/play_anime.h"
 #include "engine/model/share_anime_list.h"
@@ -146,6 +150,30 @@ void CMenuAnimation::UpdatePhase02() {
             ResetMotionPlayEntry(e);
         }
     }
+}
+
+int32_t CMenuAnimation::GetParam(uint32_t nameHash, uint32_t element) const {
+    const ResObjectEntry* group = FindMenuModelSetting(GetObject(), "CMenuAnimation"_h);
+    const uint32_t count = GetMenuSettingListCount(group);
+    for (uint32_t i = 0; i < count; ++i) {
+        const MENU_SETTING_LIST list = GetMenuSettingList(group, i);
+        if (list.key != nameHash) continue;
+        if (element >= list.Count()) return 0;
+        if (list.TypeOf(element) == kParamText) {
+            const char* text = list.Count() == 1 ? list.value->GetText() : nullptr;
+            return text != nullptr ? static_cast<int32_t>(std::strtol(text, nullptr, 10)) : 0;
+        }
+        return list.Int(element);
+    }
+    return 0;
+}
+
+CComponent* AddMenuSimpleAnimation(CObject* object) {
+    if (object == nullptr) return nullptr;
+    constexpr uint32_t kClass = "CMenuSimpleAnimation"_h;
+    if (CObjectLink* existing = object->FindProperty(kClass)) return static_cast<CComponent*>(existing);
+    CProperty* made = CreateRegisteredObject(object, object->GetMemHandle(), kClass);
+    return made != nullptr && made != GetNullLink() ? static_cast<CComponent*>(made) : nullptr;
 }
 
 }  // namespace varo

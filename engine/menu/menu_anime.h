@@ -16,6 +16,7 @@
 namespace varo {
 
 class CComponentType;
+class CObject;
 class gmdCAnimation;
 class gmdCShareObjAnimeList;
 
@@ -52,11 +53,18 @@ public:
     // without motion data.
     bool FindMotionIndex(uint32_t motionHash, uint16_t* index);
     uint32_t GetTrackName(uint32_t track) const { return track < 3 ? m_nameMotOpen[track] : 0; }
+    // Element `element` of the value named `nameHash` in the owner's parameter group
+    // "CMenuAnimation" as an integer (a float truncated, a text parsed); 0 when missing.
+    int32_t GetParam(uint32_t nameHash, uint32_t element) const;
 
     uint32_t m_nameMotOpen[3];
 
 private:
     gmdCAnimation* m_pAnimation = nullptr;
 };
+
+// The object's simple animations: the one it has, else one made through the class registry;
+// null when none can be made.
+CComponent* AddMenuSimpleAnimation(CObject* object);
 
 }  // namespace varo

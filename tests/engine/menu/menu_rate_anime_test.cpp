@@ -196,6 +196,31 @@ TEST_F(MenuRateAnimeTest, LayerAnimationsChainOpenIntoIdleAndResetAFinishedClose
     EXPECT_EQ(open->m_motionHash, "loop"_h);  // followed without a call from the screen
     EXPECT_FALSE(menuAnimation->IsEnd(2, 1, 0));
 
+    // Its parameters come from the model's group of its name; with simple animations a set that
+    // the model does not name plays in set 0.
+    EXPECT_EQ(menuAnimation->GetParam("speed"_h, 0), 0);  // no group
+    ASSERT_NE(AddMenuSimpleAnimation(object), nullptr);
+    EXPECT_EQ(AddMenuSimpleAnimation(object), AddMenuSimpleAnimation(object));  // the one it has
+    EXPECT_EQ(menuAnimation->FindMotionSet("Battle"_h), 0u);
+    const int32_t values[2] = {3, 9};
+    ResObjectProperty lists[2] = {{"speed"_h, 0, ParamValue::Array32(kParamInt, values, 2), 0},
+                                  {"delay"_h, 0, ParamValue::Text("12"), 0}};
+    ResObjectEntry entry;
+    entry.nameHash = entry.classHash = "CMenuAnimation"_h;
+    entry.properties = {lists, 2, 0};
+    ResObjectContents contents;
+    contents.entries = &entry;
+    contents.entryCount = 1;
+    CResObject resource;
+    ASSERT_TRUE(resource.Setup(kAreaNotOwned, contents));
+    object->m_pResObject = &resource;
+    EXPECT_EQ(menuAnimation->GetParam("speed"_h, 1), 9);
+    EXPECT_EQ(menuAnimation->GetParam("speed"_h, 2), 0);
+    EXPECT_EQ(menuAnimation->GetParam("delay"_h, 0), 12);
+    EXPECT_EQ(menuAnimation->GetParam("none"_h, 0), 0);
+    object->m_pResObject = nullptr;
+    resource.Release();
+
     menuAnimation->Play(3, 2, 0);
     PLAY_MANAGE_INFO* close = player->FindEntryOn(3, 0);
     ASSERT_NE(close, nullptr);
