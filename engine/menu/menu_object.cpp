@@ -5,6 +5,8 @@
 #include "engine/file/res_object.h"
 #include "engine/foundation/hash.h"
 #include "engine/menu/menu_input.h"
+#include "engine/menu/menu_rate_anime.h"
+#include "engine/menu/menu_render.h"
 #include "engine/menu/res_menu_data.h"
 #include "engine/model/model.h"
 #include "engine/model/model_component.h"
@@ -88,12 +90,24 @@ bool CMenuLayerObject::SetupCheck() {
     if (!model->IsPoseReady() && !model->ResetPose()) return false;
     m_pModel = model;
     BuildMenuLayerParts(*this);
+    SetupRenderComponent();
+    BuildMenuRateGauges(m_model, m_heapId);
     m_loading = 0;
     NotifyLayerEvent(kMevSetupLayer);
     // The model's components learn their layer: {menu id, layer hash, instance}.
     uint32_t ids[3] = {GetMenuId(), m_nameHash, m_instance};
     m_model->SendEvent(kSetupDoneEvent, ids, 3);
     return true;
+}
+
+void CMenuLayerObject::SetupRenderComponent() {
+    auto* render = m_model != nullptr ? static_cast<CMenuRenderComponent*>(m_model->FindProperty("CMenuRenderComponent"_h))
+                                      : nullptr;
+    if (render == nullptr) return;
+    const CResMenuData* data = m_menu != nullptr ? m_menu->GetMenuData() : nullptr;
+    const MENU_LAYER_INFO* info = data != nullptr ? data->FindLayerInfo(m_nameHash) : nullptr;
+    if (info != nullptr) render->ApplyLayerPlacement(info->screenAlignH, info->screenAlignV, info->safeRateH, info->safeRateV);
+    render->SetupFromModel();
 }
 
 void CMenuLayerObject::Release() {

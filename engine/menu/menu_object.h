@@ -189,6 +189,8 @@ public:
     bool IsFullyOpen() const { return IsInUse() && m_open != 0 && m_closing == 0 && m_setupPending == 0; }
 
 private:
+    // The model's render component placed from the layer's menu data, then set up from the model.
+    void SetupRenderComponent();
     // One step of track 0 or 1, of track 3 and of track 4.
     void StepOpenTrack(uint32_t c);
     void StepDecideTrack(uint32_t c);

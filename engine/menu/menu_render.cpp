@@ -1,8 +1,17 @@
 // The menu renderer component: its type, class registration, set-up and render list.
 #include "engine/menu/menu_render.h"
 
+#include <cstdlib>
+
+#include "engine/file/res_object.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/registration.h"
+#include "engine/menu/menu_camera_data.h"
+#include "engine/menu/menu_layer_parts.h"
+#include "engine/model/model_component.h"
+#include "engine/object/object.h"
+#include "engine/object/object_flags.h"
+#include "engine/object/param_value.h"
 
 namespace varo {
 namespace menu_render_detail {
@@ -21,6 +30,78 @@ void CompleteMenuRenderClass() {
                                   static_cast<uint32_t>(sizeof(CMenuRender)))) {
         CMenuRender::BindRegistration(FindClassRegistration("CMenuRender"_h));
     }
+}
+
+void CompleteMenuRenderComponentClass() {
+    using varo::operator""_h;
+    CompleteAndBindClass<CMenuRenderComponent>("CMenuRenderComponent"_h);
+}
+
+VARO_STARTUP_RECORD(kMenuRenderComponentClassRecord, StartupKind::kClassRegistration, kStartupRankEngine,
+                    &CompleteMenuRenderComponentClass, nullptr, nullptr);
+
+// Writing 0 into the draw type through the property table stores 2, the main menu pass.
+bool CopyMenuDrawTypeIn(const PropertyDesc* desc, void* object, const void* source, uint32_t length,
+                        uint32_t offset) {
+    if (!CopyFieldIn(desc, object, source, length, offset)) return false;
+    auto* component = static_cast<CMenuRenderComponent*>(object);
+    if (component->m_drawType == 0) component->m_drawType = 2;
+    return true;
+}
+
+// A setting list's single value as a number (a float truncated, a text parsed) or as a name hash
+// (a text hashed, a number taken as the hash itself).
+int32_t MenuRenderSettingInt(const MENU_SETTING_LIST& list) {
+    if (list.Count() == 0) return 0;
+    if (list.TypeOf(0) == kParamText) {
+        const char* text = list.value->GetText();
+        return text != nullptr ? static_cast<int32_t>(std::strtol(text, nullptr, 10)) : 0;
+    }
+    return list.Int(0);
+}
+
+uint32_t MenuRenderSettingHash(const MENU_SETTING_LIST& list) {
+    if (list.Count() == 0) return 0;
+    if (list.TypeOf(0) == kParamText) {
+        const char* text = list.value->GetText();
+        return text != nullptr ? CalcNameHash(text) : 0;
+    }
+    return static_cast<uint32_t>(list.Int(0));
+}
+
+struct MenuRenderNamedValue {
+    uint32_t name;
+    float value;
+};
+
+constexpr MenuRenderNamedValue kMenuHAligns[] = {{"left"_h, 1}, {"center"_h, 2}, {"right"_h, 3}};
+constexpr MenuRenderNamedValue kMenuVAligns[] = {{"top"_h, 4}, {"middle"_h, 8}, {"bottom"_h, 12}};
+constexpr MenuRenderNamedValue kMenuSafeRates[] = {{"safeAreaRateType_0"_h, 0.0f},
+                                                   {"safeAreaRateType_1"_h, 0.25f},
+                                                   {"safeAreaRateType_2"_h, 0.5f},
+                                                   {"safeAreaRateType_3"_h, 0.75f},
+                                                   {"safeAreaRateType_4"_h, 1.0f}};
+constexpr MenuRenderNamedValue kMenuStretches[] = {{"default"_h, 0}, {"fit"_h, 1},      {"horizontal"_h, 2},
+                                                   {"vertical"_h, 3}, {"overscan"_h, 4}, {"direct"_h, 5}};
+
+template <size_t N>
+bool FindMenuRenderNamed(const MenuRenderNamedValue (&table)[N], uint32_t name, float* out) {
+    for (const MenuRenderNamedValue& entry : table) {
+        if (entry.name == name) {
+            *out = entry.value;
+            return true;
+        }
+    }
+    return false;
+}
+
+// Active, not on its way out and shown on itself and every ancestor.
+bool IsMenuRenderOwnerShown(const CObject* object) {
+    if (object == nullptr || !object->IsActiveInHierarchy()) return false;
+    for (const CObject* o = object; o != nullptr; o = o->GetParent()) {
+        if (o->HasFlag(kObjectPendingDelete) || !o->HasFlag(kObjectDisplay)) return false;
+    }
+    return true;
 }
 
 VARO_STARTUP_RECORD(kMenuRenderClassRecord, StartupKind::kClassRegistration, kStartupRankEngine,
@@ -114,6 +195,122 @@ void CMenuRender::Detach() {
     CComponent::Detach();
     m_active = 0;
     if (menu_render_detail::g_pCurrentMenuRender == this) menu_render_detail::g_pCurrentMenuRender = nullptr;
+}
+
+// ---- The layer model's render component ----
+
+// clang-format off
+VARO_PROPERTY_TABLE(CMenuRenderComponent, CComponent::PropertyTable()){
+    VARO_PROP(m_InitInfo),
+    VARO_PROP(m_drawPriority),
+    VARO_PROP_NAMED(m_drawType, "m_drawType", ::varo::CopyFieldOut,
+                    &::varo::menu_render_detail::CopyMenuDrawTypeIn),
+    VARO_PROP(m_cameraName),
+    VARO_PROP(m_screenHAlign),
+    VARO_PROP(m_screenVAlign),
+    VARO_PROP(m_safeAreaRateH),
+    VARO_PROP(m_safeAreaRateV),
+    VARO_PROP(m_screenStretch),
+    VARO_PROP(m_isZSort),
+    VARO_PROP(m_isMerge),
+} VARO_PROPERTY_TABLE_END;
+// clang-format on
+
+CComponentType* CMenuRenderComponent::StaticComponentType() {
+    static CComponentType s_type("CMenuRenderComponent", kPhaseMask);
+    return &s_type;
+}
+
+void CMenuRenderComponent::Register() {
+    TComponent<CMenuRenderComponent>::Register();
+    m_effectiveDrawType = m_drawType;
+    if (gmdCObjModelComponent* model = FindModelComponent(GetObject())) model->m_joinRenderList = 0;
+}
+
+void CMenuRenderComponent::ApplyLayerPlacement(uint16_t alignH, uint16_t alignV, float rateH, float rateV) {
+    if (m_screenHAlign == kUnsetAlign || m_screenVAlign == kUnsetAlign) {
+        m_screenHAlign = alignH;
+        m_screenVAlign = alignV;
+    }
+    if (m_safeAreaRateH == kUnsetRate || m_safeAreaRateV == kUnsetRate) {
+        m_safeAreaRateH = rateH;
+        m_safeAreaRateV = rateV;
+    }
+}
+
+void CMenuRenderComponent::SetupFromModel() {
+    if (m_effectiveDrawType == 0) m_effectiveDrawType = 2;
+    m_InitInfo = CMenuRender::RENDER_INIT_INFO{};
+    m_InitInfo.m_pass = 2;
+    m_InitInfo.m_depthEntry = 0;
+    // The model component may have come after this one: the model leaves the scene draw here too.
+    if (gmdCObjModelComponent* model = FindModelComponent(GetObject())) model->m_joinRenderList = 0;
+    ReadModelSetting();
+    Apply();
+}
+
+void CMenuRenderComponent::ReadModelSetting() {
+    using namespace menu_render_detail;
+    const ResObjectEntry* setting = FindMenuModelSetting(GetObject(), "MenuRenderSetting"_h);
+    if (setting == nullptr) return;
+    bool drawTypeGiven = false;
+    const uint32_t count = GetMenuSettingListCount(setting);
+    for (uint32_t i = 0; i < count; ++i) {
+        const MENU_SETTING_LIST list = GetMenuSettingList(setting, i);
+        if (list.Count() == 0) continue;
+        float named = 0.0f;
+        switch (list.key) {
+            case "priority"_h: m_drawPriority = static_cast<uint32_t>(MenuRenderSettingInt(list)); break;
+            case "drawType"_h:
+                m_drawType = static_cast<uint32_t>(MenuRenderSettingInt(list));
+                drawTypeGiven = true;
+                break;
+            case "ZSortEnabled"_h: m_isZSort = MenuRenderSettingInt(list) != 0; break;
+            case "cameraName"_h: m_cameraName = MenuRenderSettingHash(list); break;
+            case "screenHorizontalAlign"_h:
+                if (FindMenuRenderNamed(kMenuHAligns, MenuRenderSettingHash(list), &named)) m_screenHAlign = static_cast<uint16_t>(named);
+                break;
+            case "screenVerticalAlign"_h:
+                if (FindMenuRenderNamed(kMenuVAligns, MenuRenderSettingHash(list), &named)) m_screenVAlign = static_cast<uint16_t>(named);
+                break;
+            case "safeAreaRateH"_h:
+                if (FindMenuRenderNamed(kMenuSafeRates, MenuRenderSettingHash(list), &named)) m_safeAreaRateH = named;
+                break;
+            case "safeAreaRateV"_h:
+                if (FindMenuRenderNamed(kMenuSafeRates, MenuRenderSettingHash(list), &named)) m_safeAreaRateV = named;
+                break;
+            case "screenStretch"_h:
+                if (FindMenuRenderNamed(kMenuStretches, MenuRenderSettingHash(list), &named)) m_screenStretch = static_cast<uint16_t>(named);
+                break;
+            case "useMergeMesh"_h: m_isMerge = MenuRenderSettingInt(list) != 0; break;
+            default: break;
+        }
+    }
+    // A setting that names no draw type draws in the main pass, whatever the property said.
+    if (!drawTypeGiven) m_drawType = 2;
+}
+
+uint32_t CMenuRenderComponent::Apply() {
+    CObject* owner = GetObject();
+    if (owner == nullptr) return 0;
+    m_InitInfo.m_pModel = owner;
+    if (m_InitInfo.m_pCameraSetting == nullptr && m_cameraName != 0) {
+        m_InitInfo.m_pCameraSetting = CResMenuCameraData::GetInstance().FindCamera(m_cameraName);
+    }
+    m_InitInfo.m_sortValue = m_drawPriority;
+    m_InitInfo.m_pass = m_drawType != 0 ? m_drawType : 2;
+    m_InitInfo.m_depthEntry = m_isZSort ? 1u : 0u;
+    return m_InitInfo.m_pass;
+}
+
+void CMenuRenderComponent::UpdatePhase08() {
+    CObject* owner = GetObject();
+    const gmdCObjModelComponent* model = FindModelComponent(owner);
+    if (!menu_render_detail::IsMenuRenderOwnerShown(owner) || model == nullptr || !model->IsSetupDone()) return;
+    Apply();
+    CMenuRender* render = GetCurrentMenuRender();
+    if (render == nullptr || !render->IsEnabled() || render->GetEntryCount() >= CMenuRender::kEntryCount) return;
+    render->Append(m_InitInfo);
 }
 
 CMenuRender* GetCurrentMenuRender() {

@@ -10,6 +10,7 @@
 #include "engine/object/class_registry.h"
 #include "engine/object/component.h"
 #include "engine/object/component_type.h"
+#include "engine/object/object_link.h"
 
 namespace varo {
 
@@ -29,6 +30,8 @@ public:
         uint32_t m_depthEntry = 0;  // bit 0: world-placed, sorted by depth
         float m_depth = 0.0f;
         uint8_t m_skip = 0;
+
+        static constexpr bool kPropertyPlainValue = true;
     };
 
     // The start-up record: the shader names of the renderer's draws, in slot order.
@@ -76,6 +79,60 @@ private:
     uint16_t m_cameraIndex = 0;
     uint8_t m_enabled = 1;
     float m_renderScale = 1.0f;
+};
+
+// CMenuRenderComponent: the component every menu layer model carries. It takes the model out of
+// the scene's draw, keeps how the model is placed on the screen (alignment, stretch, safe area,
+// merged meshes), which menu camera sees it and in which menu pass and order it is drawn, and
+// queues one request a frame into the current menu render while its object is shown. The
+// placement is kept here, where the menu drawing reads it: the model has no fields of its own for
+// it.
+class CMenuRenderComponent : public TAddPropertyCreator<CMenuRenderComponent, TComponent<CMenuRenderComponent>> {
+public:
+    static constexpr uint32_t kPhaseMask = kPhase08;
+    static constexpr uint16_t kUnsetAlign = 100;
+    static constexpr float kUnsetRate = 100.0f;
+    enum : uint16_t { kAlignLeft = 1, kAlignCenter = 2, kAlignRight = 3, kAlignTop = 4, kAlignMiddle = 8, kAlignBottom = 12 };
+
+    VARO_PROPERTY_TABLE_DECLARE();
+    static CComponentType* StaticComponentType();
+
+    CMenuRenderComponent() { m_InitInfo.m_pass = 2; }
+
+    // Joins its type, takes the draw type and takes the owner's model out of the scene draw.
+    void Register() override;
+    // After the layer's placement from its menu data: the request reset (pass 2, no z-sort), the
+    // model's "MenuRenderSetting" read, the settings applied.
+    void SetupFromModel();
+    // Fills the request (and the camera, looked up once) and the placement; the request's draw
+    // type, 0 without an owner.
+    uint32_t Apply();
+    // Queues the request while the owner is active, shown and its model loaded.
+    void UpdatePhase08() override;
+    bool IsAlignSet() const { return m_screenHAlign != kUnsetAlign && m_screenVAlign != kUnsetAlign; }
+    bool IsRateSet() const { return m_safeAreaRateH != kUnsetRate && m_safeAreaRateV != kUnsetRate; }
+    // The layer info's placement, taken while the component's own is still unset.
+    void ApplyLayerPlacement(uint16_t alignH, uint16_t alignV, float rateH, float rateV);
+    // Alignment as one byte: low two bits horizontal, the next two vertical.
+    uint8_t GetScreenAlign() const { return static_cast<uint8_t>((m_screenVAlign | m_screenHAlign) & 0xFF); }
+    const CMenuRender::RENDER_INIT_INFO& GetRequest() const { return m_InitInfo; }
+    uint32_t GetEffectiveDrawType() const { return m_effectiveDrawType; }
+
+    CMenuRender::RENDER_INIT_INFO m_InitInfo;
+    uint32_t m_drawPriority = 20;
+    uint32_t m_drawType = 0;  // 0 stands for 2
+    uint32_t m_cameraName = 0;
+    uint16_t m_screenHAlign = kUnsetAlign;
+    uint16_t m_screenVAlign = kUnsetAlign;
+    float m_safeAreaRateH = kUnsetRate;
+    float m_safeAreaRateV = kUnsetRate;
+    uint16_t m_screenStretch = 0;
+    bool m_isZSort = false;
+    bool m_isMerge = true;
+
+private:
+    void ReadModelSetting();
+    uint32_t m_effectiveDrawType = 0;
 };
 
 // The current menu render (null before a set-up and after it left its object).

@@ -261,6 +261,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/battle/battle_chara_data.h"
 #include "game/battle/btl_damage.h"
 #include "engine/model/shake_component.h"
+#include "engine/menu/menu_cursor.h"
 
 namespace varo {
 namespace {
@@ -6511,6 +6512,63 @@ TEST_F(ProgramFrames, AFieldCharactersRequestsDecideAndChangeItsActionThroughThe
     LeaveTestHero(hero);
     world->GetSceneState().shipRiding = shipRiding;
     Frames(1);
+}
+
+TEST_F(ProgramFrames, TheAgreementLayerIsQueuedForTheMenuRendererAndItsCursorBlinks) {
+    ASSERT_NE(RunToTitleMenu(), nullptr);
+    vesk::CMenuController* menus = vesk::GetMenuController();
+    ASSERT_NE(menus, nullptr);
+    ASSERT_TRUE(menus->OpenScreen("end_user_license_menu"_h, 0));
+    CMenuLayerObject* layer = nullptr;
+    CMenuCursorCtrl* cursor = nullptr;
+    for (int i = 0; i < 600 && (cursor == nullptr || !cursor->m_isSetupEnd || !layer->IsOpened()); ++i) {
+        Frames(1);
+        CMenuObject* menu = GetMenuObject("end_user_license_menu"_h);
+        layer = menu != nullptr ? menu->FindLayerObject("end_user_license"_h, 0) : nullptr;
+        CObject* model = layer != nullptr ? layer->GetModelObject() : nullptr;
+        cursor = model != nullptr ? static_cast<CMenuCursorCtrl*>(model->FindProperty("CMenuCursorCtrl"_h)) : nullptr;
+    }
+    ASSERT_NE(cursor, nullptr);
+    ASSERT_TRUE(cursor->m_isSetupEnd);
+    ASSERT_TRUE(layer->IsOpened());
+    EXPECT_EQ(cursor->m_menuObjName, "end_user_license_menu"_h);  // learnt from the layer's set-up
+    EXPECT_EQ(cursor->m_layerName, "end_user_license"_h);
+    EXPECT_EQ(cursor->GetCopyCount(), 1u);
+
+    // The layout leaves the scene's draw: its render component queues it for the menu renderer.
+    CObject* model = layer->GetModelObject();
+    const auto* render = static_cast<CMenuRenderComponent*>(model->FindProperty("CMenuRenderComponent"_h));
+    ASSERT_NE(render, nullptr);
+    EXPECT_EQ(render->GetRequest().m_pModel, model);
+    EXPECT_EQ(render->GetRequest().m_pass, 2u);
+    EXPECT_EQ(render->GetRequest().m_sortValue, 20u);
+    const gmdCObjModelComponent* component = FindModelComponent(model);
+    ASSERT_NE(component, nullptr);
+    EXPECT_EQ(component->m_joinRenderList, 0);
+
+    // While the agreement waits for input the cursor's frame blinks: its alpha moves between
+    // the lowest blink value and 1 from frame to frame.
+    MESH_PART_INFO* part = layer->m_pModel->GetPart(0);
+    ASSERT_NE(part, nullptr);
+    ASSERT_NE(part->m_pMaterialParams, nullptr);
+    const TVector4& colour = part->m_pMaterialParams[size_t{cursor->m_matIdx} * kMaterialParamVectors];
+    Frames(20);  // past the fade-in the opening started
+    std::vector<float> alphas;
+    for (int i = 0; i < 20; ++i) {
+        Frames(1);
+        alphas.push_back(colour.w);
+    }
+    EXPECT_FLOAT_EQ(colour.y, 0.8f);  // the cursor colour
+    float lowest = 1.0f, highest = 0.0f;
+    for (float a : alphas) lowest = std::fmin(lowest, a), highest = std::fmax(highest, a);
+    EXPECT_GE(lowest, 0.5f);
+    EXPECT_LE(highest, 1.0f);
+    EXPECT_GT(highest - lowest, 0.05f);
+    EXPECT_TRUE(layer->m_pModel->IsMeshVisible(0, "body"_h));
+
+    ASSERT_TRUE(menus->CloseScreen("end_user_license_menu"_h));
+    for (int i = 0; i < 300 && GetMenuObject("end_user_license_menu"_h) != nullptr; ++i) Frames(1);
+    EXPECT_EQ(GetMenuObject("end_user_license_menu"_h), nullptr);
 }
 
 }  // namespace
