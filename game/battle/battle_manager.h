@@ -78,6 +78,12 @@ struct BtlCharaWork {
     uint8_t cmdStockMode = 0;
     float cmdStockTimer = 0.0f;
     float hpRecoveryFraction = 0.0f;  // natural recovery's HP not yet whole
+    // What the character's own motions switch for a while: it cannot die, NPC attacks on it
+    // cannot kill, binding abnormal states do not take, and its hit setting.
+    uint8_t noDeath = 0;
+    uint8_t noDeadNpcAttack = 0;
+    uint8_t bindAbnormalResist = 0;
+    uint8_t hitSetting = 0;
 };
 
 // A party member's battle character: its field object, character, battle data, whether the
