@@ -201,6 +201,11 @@ bool CompleteCharaMotEventClass() {
     return varo::CompleteAndBindClass<CCharaMotEvent>("CCharaMotEvent"_h);
 }
 
+CCharaMotEvent* FindOrAddCharaMotEvent(varo::CObject* object) {
+    if (object == nullptr) return nullptr;
+    return dynamic_cast<CCharaMotEvent*>(object->FindProperty("CCharaMotEvent"_h, true));
+}
+
 CCharaMotEvent::CCharaMotEvent() {
     m_receivesMessages = 1;
 }

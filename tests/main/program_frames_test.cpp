@@ -253,6 +253,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/battle/battle_global_param.h"
 #include "game/map/compass_guides.h"
 #include "game/chara/map_object_collision.h"
+#include "game/chara/chara_mot_event.h"
 #include "game/battle/battle_pickup_camera.h"
 
 namespace varo {
@@ -5919,6 +5920,57 @@ TEST_F(ProgramFrames, TheBattleTimersPlayTheDefeatSlowMotionAndDropsFallAtABattl
     EXPECT_FALSE(battle->DropAtChara(chara, vesk::DROP_KIND_PINK_SOUL));  // a stale handle
     drops->ClearAll(false);
     Frames(1);
+}
+
+// The sample figure's wave carries motion events: played through the frames, its keys reach the
+// character's motion-event property, which writes the action parameters over the key's range.
+TEST_F(ProgramFrames, AFieldCharactersMotionEventsWriteItsActionParametersThroughTheFrames) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::CMapObjectManager& objects = world->GetMapObjects();
+    const uint32_t handle = RequestSampleCharacter(objects, "mot_event_player");
+    ASSERT_NE(handle, 0u);
+    vesk::MapObject& chara = *objects.FindMapObjectByHandle(handle);
+    chara.buildFlags[0] |= 0x02;  // a character with actions
+    chara.modelFile[0] = '\0';
+    chara.modelId = 102;  // the sample figure with its motions and their events
+    for (int i = 0; i < 600 && chara.loadState != vesk::kMapObjectLoadReady; ++i) Frames(1);
+    ASSERT_EQ(chara.loadState, vesk::kMapObjectLoadReady);
+    CObject* model = vesk::GetModelObject(chara.model);
+    ASSERT_NE(model, nullptr);
+    EXPECT_NE(model->FindProperty("CCharaMotEvent"_h), nullptr);  // given by the builder
+    vesk::CCharaActParam* param = vesk::FindCharaActParam(model);
+    ASSERT_NE(param, nullptr);
+    vesk::CCharaAction* action = vesk::FindCharaAction(model);
+    ASSERT_NE(action, nullptr);
+    for (int i = 0; i < 120 && action->GetCurrentPart().actionId == 0; ++i) Frames(1);
+    Frames(10);  // the idle carries no events
+    EXPECT_FLOAT_EQ(param->m_motEvent.moveSpeedScale, 1.0f);
+    EXPECT_EQ(param->m_motEvent.skillInput, 0);
+
+    chara.drive.motionHash = "wave"_h;
+    chara.drive.motionModeFlag = 1;
+    chara.drive.motionPending = 1;
+    // Inside the scale key the value climbs from 0.5 toward 1 frame by frame.
+    float lowest = 2.0f;
+    bool climbed = false;
+    float previous = -1.0f;
+    for (int i = 0; i < 240 && chara.drive.motionDone == 0; ++i) {
+        Frames(1);
+        const float scale = param->m_motEvent.moveSpeedScale;
+        if (scale < 1.0f) {
+            lowest = std::min(lowest, scale);
+            if (previous >= 0.0f && scale > previous) climbed = true;
+            previous = scale;
+        }
+    }
+    EXPECT_EQ(chara.drive.motionDone, 1);
+    EXPECT_GE(lowest, 0.5f);
+    EXPECT_LT(lowest, 0.6f);
+    EXPECT_TRUE(climbed);
+    EXPECT_FLOAT_EQ(param->m_motEvent.moveSpeedScale, 1.0f);  // the key's end value stays
+    EXPECT_EQ(param->m_motEvent.skillInput, 1);
 }
 
 }  // namespace
