@@ -5,7 +5,9 @@
 #include "engine/foundation/hash.h"
 #include "engine/object/object.h"
 #include "engine/object/param_value.h"
+#include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
+#include "game/battle/btl_add_status_table.h"
 #include "game/chara/chara_act_param.h"
 #include "game/chara/chara_mot_event_handlers.h"
 #include "game/chara/chara_param.h"
@@ -40,6 +42,13 @@ bool FireBattleTriggerOrTalk(uint8_t triggerKind, uint32_t talkKind, uint32_t id
     if (world != nullptr && QueueTriggerCommand(*world, triggerKind, id, argument)) return true;
     PlayRandomTalk(talkKind, id, argument);
     return true;
+}
+
+// The added-status record of the battle character's data slot (0 for none).
+uint32_t AddStatusSlotOf(const BtlCharaWork& chara) {
+    CBtlCharaDataTable* data = GetBtlCharaDataTable();
+    const BtlCharaData* slot = data != nullptr ? data->GetBtlCharaData(chara.dataHandle) : nullptr;
+    return slot != nullptr ? slot->addStatusSlot : 0;
 }
 
 }  // namespace chara_mot_event_battle_detail
@@ -88,6 +97,54 @@ bool OnMotEventBattleActTrigger(varo::CObject* owner, const varo::ParamValue* ar
     const BtlCharaWork* chara = FindMotEventCommandChara(owner);
     if (command == nullptr || chara == nullptr) return false;
     return FireBattleTriggerOrTalk(kTriggerCommandUsed, kTalkCommandUsed, chara->charaId, command->cmdId);
+}
+
+bool OnMotEventAddStatus(varo::CObject* owner, const varo::ParamValue* args, uint32_t count) {
+    const MotEventCall call = MakeMotEventCall(owner, args, count);
+    BtlCharaWork* chara = FindMotEventBattleChara(owner);
+    if (chara == nullptr || !call.Has(0)) return false;
+    if (call.Has(1)) {
+        switch (call.Int(1)) {
+            case 0:  // wet enough: the wetness component is not part of this tree, so never
+            case 1:  // a broken part: the battle keeps no parts yet, so never
+                return true;
+            case 2:
+                if (!call.Has(2) || static_cast<uint32_t>(call.Int(2)) != chara->charaId) return true;
+                break;
+            default:
+                return true;
+        }
+    }
+    BtlAddStatusTable* statuses = GetBtlAddStatusTable();
+    const uint32_t slot = AddStatusSlotOf(*chara);
+    if (statuses == nullptr || slot == 0) return false;
+    BTL_ADD_STATUS_REQ request;
+    request.addStatusId = static_cast<uint32_t>(call.Int(0));
+    request.giver = chara->inUse;
+    statuses->AddStatus(slot, request, false);
+    return true;
+}
+
+bool OnMotEventDelAddStatus(varo::CObject* owner, const varo::ParamValue* args, uint32_t count) {
+    const MotEventCall call = MakeMotEventCall(owner, args, count);
+    BtlCharaWork* chara = FindMotEventBattleChara(owner);
+    BtlAddStatusTable* statuses = GetBtlAddStatusTable();
+    if (chara == nullptr || statuses == nullptr || !call.Has(0)) return false;
+    const uint32_t slot = AddStatusSlotOf(*chara);
+    if (slot == 0) return false;
+    statuses->RemoveStatusByKeyByHandle(slot, static_cast<uint32_t>(call.Int(0)), true);
+    return true;
+}
+
+bool OnMotEventBtlCtrlStop(varo::CObject* owner, const varo::ParamValue* args, uint32_t count) {
+    const MotEventCall call = MakeMotEventCall(owner, args, count);
+    CBattleManager* battle = GetBattleManager();
+    if (owner == nullptr || battle == nullptr || call.paramCount < 3) return false;
+    battle->m_ctrlStop.value = static_cast<uint32_t>(call.Int(0));
+    battle->m_ctrlStop.flagA = call.Int(1) != 0 ? 1 : 0;
+    battle->m_ctrlStop.flagB = call.Int(2) != 0 ? 1 : 0;
+    battle->m_ctrlStop.requested = 1;
+    return true;
 }
 
 }  // namespace vesk

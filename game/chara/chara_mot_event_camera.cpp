@@ -13,6 +13,7 @@
 #include "engine/object/object.h"
 #include "engine/object/param_value.h"
 #include "engine/object/search_list.h"
+#include "engine/pipeline/render_pipeline.h"
 #include "game/app/hold_func.h"
 #include "game/army/army_battle_manager.h"
 #include "game/chara/chara_mot_event_handlers.h"
@@ -27,6 +28,9 @@ namespace chara_mot_event_camera_detail {
 constexpr uint32_t kFlagDrivesPlayerCamera = 0x200;  // field object kind: acts like the leader
 
 uint8_t g_slowActive = 0;
+// The pipeline's motion blur as the first motion-blur key found it.
+float g_motionBlurBase[2] = {};
+uint8_t g_motionBlurSaved = 0;
 
 uint64_t CameraFloatWord(float value) {
     uint32_t bits;
@@ -102,6 +106,28 @@ varo::ScriptValue HoldFloat(float value) {
     v.type = varo::kScriptFloat;
     v.count = 1;
     return v;
+}
+
+bool MotionBlurHoldStart(uint32_t, const varo::ScriptValue*, uint16_t) {
+    if (g_motionBlurSaved == 0) {
+        const varo::CRenderPipeline& pipeline = varo::GetRenderPipeline();
+        g_motionBlurBase[0] = pipeline.m_motionBlurScale;
+        g_motionBlurBase[1] = pipeline.m_motionBlurAlpha;
+        g_motionBlurSaved = 1;
+    }
+    return true;
+}
+
+// Arguments: the scale, the alpha, the play ratio, the key's start and end.
+bool MotionBlurHoldUpdate(uint32_t, const varo::ScriptValue* arguments, uint16_t count) {
+    if (arguments == nullptr || count < 5) return false;
+    const float w = MotionBlurKeyWeight(arguments[2].value.f, arguments[3].value.f, arguments[4].value.f);
+    const float scale = g_motionBlurBase[0] + w * (arguments[0].value.f - g_motionBlurBase[0]);
+    const float alpha = g_motionBlurBase[1] + w * (arguments[1].value.f - g_motionBlurBase[1]);
+    varo::CRenderPipeline& pipeline = varo::GetRenderPipeline();
+    pipeline.UpsertEffectSource(varo::EFFECT_SOURCE::Float1("motionBlurScale"_h, scale));
+    pipeline.UpsertEffectSource(varo::EFFECT_SOURCE::Float1("motionBlurAlpha"_h, alpha));
+    return true;
 }
 
 }  // namespace chara_mot_event_camera_detail
@@ -225,6 +251,30 @@ bool OnMotEventChangeLookAtPreset(varo::CObject* owner, const varo::ParamValue* 
         default:
             return true;
     }
+}
+
+float MotionBlurKeyWeight(float current, float start, float end) {
+    if (!(end > start)) return 1.0f;
+    float t = (current - start) / (end - start);
+    t = t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t);
+    return 1.0f - 4.0f * (t - 0.5f) * (t - 0.5f);
+}
+
+bool OnMotEventMotionBlur(varo::CObject* owner, const varo::ParamValue* args, uint32_t count) {
+    const MotEventCall call = MakeMotEventCall(owner, args, count);
+    if (call.paramCount < 2 || !call.HasTiming()) return false;
+    // One key for every character and no end: the base values are saved by the first key only,
+    // and later frames of any key only update the overrides.
+    HOLD_FUNC_REQUEST request = MakeHoldFuncRequest("EV_MOTION_BLUR"_h);
+    request.start = &MotionBlurHoldStart;
+    request.update = &MotionBlurHoldUpdate;
+    request.arguments[0] = HoldFloat(call.Float(0));
+    request.arguments[1] = HoldFloat(call.Float(1));
+    request.arguments[2] = HoldFloat(call.Current());
+    request.arguments[3] = HoldFloat(call.KeyStart());
+    request.arguments[4] = HoldFloat(call.KeyEnd());
+    request.argumentCount = 5;
+    return AddHoldFunc(GetHoldFuncList(), request) != 0;
 }
 
 }  // namespace vesk

@@ -98,6 +98,9 @@ bool OnMotEventBtlSetBindAbnormalResist(varo::CObject*, const varo::ParamValue*,
 bool OnMotEventDeleteBattleChara(varo::CObject*, const varo::ParamValue*, uint32_t);
 bool OnMotEventSettingHitFlag(varo::CObject*, const varo::ParamValue*, uint32_t);
 bool OnMotEventBattleActTrigger(varo::CObject*, const varo::ParamValue*, uint32_t);
+bool OnMotEventAddStatus(varo::CObject*, const varo::ParamValue*, uint32_t);
+bool OnMotEventDelAddStatus(varo::CObject*, const varo::ParamValue*, uint32_t);
+bool OnMotEventBtlCtrlStop(varo::CObject*, const varo::ParamValue*, uint32_t);
 
 // ---- camera, time and screen (chara_mot_event_camera.cpp) ----
 bool OnMotEventCamaraShake(varo::CObject*, const varo::ParamValue*, uint32_t);
@@ -105,6 +108,10 @@ bool OnMotEventCamaraPickup(varo::CObject*, const varo::ParamValue*, uint32_t);
 bool OnMotEventCamaraOffset(varo::CObject*, const varo::ParamValue*, uint32_t);
 bool OnMotEventChangeLookAtPreset(varo::CObject*, const varo::ParamValue*, uint32_t);
 bool OnMotEventSlow(varo::CObject*, const varo::ParamValue*, uint32_t);
+bool OnMotEventMotionBlur(varo::CObject*, const varo::ParamValue*, uint32_t);
+// The motion-blur weight of a key at the play ratio: 0 at both ends, 1 in the middle; a point
+// key (end <= start) weighs 1 and a ratio outside the key counts as its nearer end.
+float MotionBlurKeyWeight(float current, float start, float end);
 
 // ---- effects, meshes and sound (chara_mot_event_effect.cpp) ----
 bool OnMotEventFoot(varo::CObject*, const varo::ParamValue*, uint32_t);

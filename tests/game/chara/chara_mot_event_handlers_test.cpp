@@ -255,5 +255,21 @@ TEST_F(MotEventHandlerTest, CancelRulesFillTheNumberedListAndClearTheEnableFlags
     EXPECT_EQ(param->m_motEvent.keyEnable2, 1);
 }
 
+TEST(MotionBlurKeyWeightTest, StrongestInTheMiddleBaseAtTheEndsAndNeverOutsideZeroToOne) {
+    struct Case {
+        float current, start, end, weight;
+    };
+    const Case cases[] = {
+        {0.2f, 0.2f, 0.6f, 0.0f}, {0.4f, 0.2f, 0.6f, 1.0f}, {0.6f, 0.2f, 0.6f, 0.0f}, {0.3f, 0.2f, 0.6f, 0.75f},
+        {0.9f, 0.2f, 0.6f, 0.0f},  // past the key: its end
+        {0.1f, 0.2f, 0.6f, 0.0f},  // before it: its start
+        {0.5f, 0.5f, 0.5f, 1.0f},  // a point key has no range to divide by
+        {0.5f, 0.6f, 0.2f, 1.0f},
+    };
+    for (const Case& c : cases) {
+        EXPECT_NEAR(MotionBlurKeyWeight(c.current, c.start, c.end), c.weight, 1e-5f) << c.current << " " << c.start;
+    }
+}
+
 }  // namespace
 }  // namespace vesk
