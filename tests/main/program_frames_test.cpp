@@ -253,6 +253,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/battle/battle_global_param.h"
 #include "game/map/compass_guides.h"
 #include "game/chara/map_object_collision.h"
+#include "game/camera/camera_ctrl_shake.h"
 #include "game/chara/chara_mot_event.h"
 #include "game/battle/battle_pickup_camera.h"
 
@@ -5923,7 +5924,8 @@ TEST_F(ProgramFrames, TheBattleTimersPlayTheDefeatSlowMotionAndDropsFallAtABattl
 }
 
 // The sample figure's wave carries motion events: played through the frames, its keys reach the
-// character's motion-event property, which writes the action parameters over the key's range.
+// character's motion-event property, which writes the action parameters over the key's range
+// and shakes the camera.
 TEST_F(ProgramFrames, AFieldCharactersMotionEventsWriteItsActionParametersThroughTheFrames) {
     ASSERT_NE(EnterField(), nullptr);
     vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
@@ -5956,8 +5958,13 @@ TEST_F(ProgramFrames, AFieldCharactersMotionEventsWriteItsActionParametersThroug
     float lowest = 2.0f;
     bool climbed = false;
     float previous = -1.0f;
+    auto* shake = dynamic_cast<vesk::CCameraCtrlShake*>(FindCameraComponent("CCameraCtrlShake"_h));
+    ASSERT_NE(shake, nullptr);
+    EXPECT_FALSE(shake->IsPlaying());
+    bool shook = false;
     for (int i = 0; i < 240 && chara.drive.motionDone == 0; ++i) {
         Frames(1);
+        shook = shook || shake->IsPlaying();
         const float scale = param->m_motEvent.moveSpeedScale;
         if (scale < 1.0f) {
             lowest = std::min(lowest, scale);
@@ -5971,6 +5978,7 @@ TEST_F(ProgramFrames, AFieldCharactersMotionEventsWriteItsActionParametersThroug
     EXPECT_TRUE(climbed);
     EXPECT_FLOAT_EQ(param->m_motEvent.moveSpeedScale, 1.0f);  // the key's end value stays
     EXPECT_EQ(param->m_motEvent.skillInput, 1);
+    EXPECT_TRUE(shook);  // the point key at the wave's middle reached the camera
 }
 
 }  // namespace
