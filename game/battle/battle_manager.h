@@ -84,6 +84,8 @@ struct BtlCharaWork {
     uint8_t noDeadNpcAttack = 0;
     uint8_t bindAbnormalResist = 0;
     uint8_t hitSetting = 0;
+    // The special-technique timer (its slow-motion window) of the battle timer list.
+    TimerHandle specialTimer = kInvalidTimerHandle;
 };
 
 // A party member's battle character: its field object, character, battle data, whether the

@@ -5,16 +5,20 @@
 #include "engine/foundation/hash.h"
 #include "engine/object/object.h"
 #include "engine/object/param_value.h"
+#include "engine/model/model_component.h"
 #include "game/battle/battle_manager.h"
 #include "game/chara/action_kind.h"
 #include "game/chara/chara_act_param.h"
 #include "game/chara/chara_action.h"
 #include "game/chara/chara_mot_event_handlers.h"
+#include "game/data/access/chara_skills.h"
 #include "game/field/field_party.h"
 #include "game/field/game_world.h"
 #include "game/field/map_object.h"
 
 namespace vesk {
+
+using varo::operator""_h;
 
 namespace chara_mot_event_act_detail {
 
@@ -270,6 +274,35 @@ bool OnMotEventDodiv01StepBeforeAttack(varo::CObject* owner, const varo::ParamVa
     CHARA_MOT_EVENT_STATE* state = MotEventStateOf(owner);
     if (state == nullptr) return false;
     state->stepBeforeAttack = 1;
+    return true;
+}
+
+bool OnMotEventBattleHitOffDodiv01Step(varo::CObject* owner, const varo::ParamValue* args, uint32_t count) {
+    if (FindCharaActParam(owner) == nullptr) return false;
+    const BtlCharaWork* chara = FindMotEventCommandChara(owner);
+    if (chara == nullptr) return false;
+    if (GetContentSkillOfChara(chara->charaHandle, "hkh_030"_h, false) == nullptr) return true;
+    return OnMotEventBattleHitOff(owner, args, count);
+}
+
+bool OnMotEventMoveSpeedScaleDodiv01(varo::CObject* owner, const varo::ParamValue* args, uint32_t count) {
+    const BtlCharaWork* chara = FindMotEventBattleChara(owner);
+    CBattleManager* battle = GetBattleManager();
+    if (chara == nullptr || battle == nullptr || !battle->GetTimers().IsRunning(chara->specialTimer)) return false;
+    return OnMotEventMoveSpeedScale(owner, args, count);
+}
+
+bool OnMotEventDodiv01SlowEnd(varo::CObject* owner, const varo::ParamValue*, uint32_t) {
+    const BtlCharaWork* chara = FindMotEventBattleChara(owner);
+    CBattleManager* battle = GetBattleManager();
+    if (chara == nullptr || battle == nullptr) return false;
+    TimerList& timers = battle->GetTimers();
+    if (timers.IsRunning(chara->specialTimer)) timers.End(chara->specialTimer, true);
+    return true;
+}
+
+bool OnMotEventSetInitPose(varo::CObject* owner, const varo::ParamValue*, uint32_t) {
+    if (varo::gmdCObjModelComponent* model = varo::FindModelComponent(owner)) model->m_bReserveInitPose = 1;
     return true;
 }
 

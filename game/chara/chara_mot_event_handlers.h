@@ -90,6 +90,10 @@ bool OnMotEventWeaponVisibleOff(varo::CObject*, const varo::ParamValue*, uint32_
 bool OnMotEventWeaponVisibleHold(varo::CObject*, const varo::ParamValue*, uint32_t);
 bool OnMotEventBattleHitOff(varo::CObject*, const varo::ParamValue*, uint32_t);
 bool OnMotEventDodiv01StepBeforeAttack(varo::CObject*, const varo::ParamValue*, uint32_t);
+bool OnMotEventBattleHitOffDodiv01Step(varo::CObject*, const varo::ParamValue*, uint32_t);
+bool OnMotEventMoveSpeedScaleDodiv01(varo::CObject*, const varo::ParamValue*, uint32_t);
+bool OnMotEventDodiv01SlowEnd(varo::CObject*, const varo::ParamValue*, uint32_t);
+bool OnMotEventSetInitPose(varo::CObject*, const varo::ParamValue*, uint32_t);
 
 // ---- battle character state (chara_mot_event_battle.cpp) ----
 bool OnMotEventBtlNoDeath(varo::CObject*, const varo::ParamValue*, uint32_t);
@@ -119,6 +123,7 @@ bool OnMotEventVisibleMesh(varo::CObject*, const varo::ParamValue*, uint32_t);
 bool OnMotEventUpdateMeshGroup(varo::CObject*, const varo::ParamValue*, uint32_t);
 bool OnMotEventSEPlay(varo::CObject*, const varo::ParamValue*, uint32_t);
 bool OnMotEventDown(varo::CObject*, const varo::ParamValue*, uint32_t);
+bool OnMotEventVisibleMeshHold(varo::CObject*, const varo::ParamValue*, uint32_t);
 
 // ---- Funya, army and field (chara_mot_event_field.cpp) ----
 bool OnMotEventRemoveAbsorbFunya(varo::CObject*, const varo::ParamValue*, uint32_t);

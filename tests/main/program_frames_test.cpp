@@ -253,6 +253,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/battle/battle_global_param.h"
 #include "game/map/compass_guides.h"
 #include "game/chara/map_object_collision.h"
+#include "engine/app/time_scale_fade.h"
 #include "game/camera/camera_ctrl_shake.h"
 #include "game/chara/chara_mot_event.h"
 #include "game/battle/battle_pickup_camera.h"
@@ -5979,6 +5980,65 @@ TEST_F(ProgramFrames, AFieldCharactersMotionEventsWriteItsActionParametersThroug
     EXPECT_FLOAT_EQ(param->m_motEvent.moveSpeedScale, 1.0f);  // the key's end value stays
     EXPECT_EQ(param->m_motEvent.skillInput, 1);
     EXPECT_TRUE(shook);  // the point key at the wave's middle reached the camera
+}
+
+// Motion events sent to a field character while the field runs: the slow motion is refused to a
+// character that is neither the leader nor marked to act like it; marked, it lasts while its key
+// is sent each frame and ends in the first hold pass after a frame without it. The battle
+// switches reach the character's battle character, which the last event removes from the battle.
+TEST_F(ProgramFrames, MotionEventsDriveTheTimeScaleAndTheCharactersBattleCharacter) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::CMapObjectManager& objects = world->GetMapObjects();
+    const uint32_t handle = RequestSampleCharacter(objects, "mot_event_actor");
+    ASSERT_NE(handle, 0u);
+    vesk::MapObject& chara = *objects.FindMapObjectByHandle(handle);
+    chara.modelFile[0] = '\0';
+    chara.modelId = 102;
+    for (int i = 0; i < 600 && chara.loadState != vesk::kMapObjectLoadReady; ++i) Frames(1);
+    ASSERT_EQ(chara.loadState, vesk::kMapObjectLoadReady);
+    ASSERT_NE(vesk::GetControlledPartyHandle(*world), chara.handle);
+    vesk::CCharaMotEvent* events = vesk::FindOrAddCharaMotEvent(vesk::GetModelObject(chara.model));
+    ASSERT_NE(events, nullptr);
+    ParamValue keyParams[3] = {ParamValue::Float(0.25f), ParamValue::Float(0.0f), ParamValue::Float(0.0f)};
+    const float timing[5] = {0.5f, 1.0f, 0.0f, 1.0f, 0.4f};
+    ParamValue args[4] = {ParamValue::Values(keyParams, 3), ParamValue::UInt("attack"_h),
+                          ParamValue::Array32(kParamFloat, timing, 5), ParamValue::UInt(1)};
+
+    Frames(1);
+    EXPECT_FLOAT_EQ(GetTimeScale(), 1.0f);
+    EXPECT_FALSE(events->SendEvent("OnEventSlow"_h, args, 4));
+    Frames(1);
+    EXPECT_FLOAT_EQ(GetTimeScale(), 1.0f);
+    chara.kind |= 0x200;  // drives the player's camera and time like the leader
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(events->SendEvent("OnEventSlow"_h, args, 4));
+        Frames(1);
+        EXPECT_FLOAT_EQ(GetTimeScale(), 0.25f) << i;
+    }
+    Frames(2);  // the key is no longer crossed
+    EXPECT_FLOAT_EQ(GetTimeScale(), 1.0f);
+    chara.kind &= ~0x200u;
+
+    vesk::CBattleManager* battle = vesk::GetBattleManager();
+    ASSERT_NE(battle, nullptr);
+    ParamValue on[1] = {ParamValue::Int(1)};
+    ParamValue onArgs[4] = {ParamValue::Values(on, 1), ParamValue::UInt("attack"_h),
+                            ParamValue::Array32(kParamFloat, timing, 5), ParamValue::UInt(1)};
+    EXPECT_FALSE(events->SendEvent("OnEventBtlNoDeath"_h, onArgs, 4));  // no battle character yet
+    const uint32_t battleChara = battle->AddEnemyChara(chara.handle, 0);
+    ASSERT_NE(battleChara, 0u);
+    EXPECT_TRUE(events->SendEvent("OnEventBtlNoDeath"_h, onArgs, 4));
+    EXPECT_TRUE(events->SendEvent("OnEventBtlSetBindAbnormalResist"_h, onArgs, 4));
+    ASSERT_NE(battle->GetChara(battleChara), nullptr);
+    EXPECT_EQ(battle->GetChara(battleChara)->noDeath, 1);
+    EXPECT_EQ(battle->GetChara(battleChara)->bindAbnormalResist, 1);
+    EXPECT_EQ(battle->GetChara(battleChara)->noDeadNpcAttack, 0);
+    EXPECT_TRUE(events->SendEvent("OnEventDeleteBattleChara"_h, onArgs, 4));
+    EXPECT_EQ(battle->GetChara(battleChara), nullptr);
+    EXPECT_FALSE(events->SendEvent("OnEventDeleteBattleChara"_h, onArgs, 4));
+    Frames(1);
 }
 
 }  // namespace
