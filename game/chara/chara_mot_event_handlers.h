@@ -95,6 +95,10 @@ bool OnMotEventMoveSpeedScaleDodiv01(varo::CObject*, const varo::ParamValue*, ui
 bool OnMotEventDodiv01SlowEnd(varo::CObject*, const varo::ParamValue*, uint32_t);
 bool OnMotEventSetInitPose(varo::CObject*, const varo::ParamValue*, uint32_t);
 
+// ---- hits (chara_mot_event_hit.cpp) ----
+bool OnMotEventHit(varo::CObject*, const varo::ParamValue*, uint32_t);
+bool OnMotEventCreateHitCmdObj(varo::CObject*, const varo::ParamValue*, uint32_t);
+
 // ---- battle character state (chara_mot_event_battle.cpp) ----
 bool OnMotEventBtlNoDeath(varo::CObject*, const varo::ParamValue*, uint32_t);
 bool OnMotEventBtlNoDeadNpcAttack(varo::CObject*, const varo::ParamValue*, uint32_t);

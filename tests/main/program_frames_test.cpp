@@ -5994,11 +5994,14 @@ TEST_F(ProgramFrames, MotionEventsDriveTheTimeScaleAndTheCharactersBattleCharact
     const uint32_t handle = RequestSampleCharacter(objects, "mot_event_actor");
     ASSERT_NE(handle, 0u);
     vesk::MapObject& chara = *objects.FindMapObjectByHandle(handle);
+    chara.buildFlags[0] |= 0x02;  // a character with actions
     chara.modelFile[0] = '\0';
     chara.modelId = 102;
     for (int i = 0; i < 600 && chara.loadState != vesk::kMapObjectLoadReady; ++i) Frames(1);
     ASSERT_EQ(chara.loadState, vesk::kMapObjectLoadReady);
     ASSERT_NE(vesk::GetControlledPartyHandle(*world), chara.handle);
+    vesk::CCharaActParam* param = vesk::FindCharaActParam(vesk::GetModelObject(chara.model));
+    ASSERT_NE(param, nullptr);
     vesk::CCharaMotEvent* events = vesk::FindOrAddCharaMotEvent(vesk::GetModelObject(chara.model));
     ASSERT_NE(events, nullptr);
     ParamValue keyParams[3] = {ParamValue::Float(0.25f), ParamValue::Float(0.0f), ParamValue::Float(0.0f)};
@@ -6035,6 +6038,23 @@ TEST_F(ProgramFrames, MotionEventsDriveTheTimeScaleAndTheCharactersBattleCharact
     EXPECT_EQ(battle->GetChara(battleChara)->noDeath, 1);
     EXPECT_EQ(battle->GetChara(battleChara)->bindAbnormalResist, 1);
     EXPECT_EQ(battle->GetChara(battleChara)->noDeadNpcAttack, 0);
+    // A hit needs the running command of the action parameters and a slot below 4.
+    ParamValue slot[1] = {ParamValue::Int(0)};
+    ParamValue hitArgs[4] = {ParamValue::Values(slot, 1), ParamValue::UInt("attack"_h),
+                             ParamValue::Array32(kParamFloat, timing, 5), ParamValue::UInt(1)};
+    EXPECT_FALSE(events->SendEvent("OnEventHit"_h, hitArgs, 4));
+    vesk::BTL_CMD_INFO& command = battle->m_cmds[5];
+    ASSERT_EQ(command.handle, 0u);
+    command = vesk::BTL_CMD_INFO{};
+    command.handle = 0x00070005u;
+    command.cmdId = "cmd_test"_h;
+    command.owner = battleChara;
+    param->m_battleCmdHandle = command.handle;
+    EXPECT_TRUE(events->SendEvent("OnEventHit"_h, hitArgs, 4));
+    slot[0] = ParamValue::Int(4);
+    EXPECT_FALSE(events->SendEvent("OnEventHit"_h, hitArgs, 4));
+    command = vesk::BTL_CMD_INFO{};
+    param->m_battleCmdHandle = 0;
     EXPECT_TRUE(events->SendEvent("OnEventDeleteBattleChara"_h, onArgs, 4));
     EXPECT_EQ(battle->GetChara(battleChara), nullptr);
     EXPECT_FALSE(events->SendEvent("OnEventDeleteBattleChara"_h, onArgs, 4));
