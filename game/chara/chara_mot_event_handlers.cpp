@@ -10,6 +10,9 @@
 #include "game/field/field_party.h"
 #include "game/field/game_world.h"
 #include "game/field/map_object.h"
+#include "game/map/map_object_manager.h"
+#include "game/map/map_object_tables.h"
+#include "game/model/model_controller.h"
 
 namespace vesk {
 
@@ -50,7 +53,15 @@ MotEventCall MakeMotEventCall(varo::CObject* owner, const varo::ParamValue* args
 MapObject* FindMotEventFieldObject(varo::CObject* owner) {
     CScnGameWorld* world = GetScnGameWorld();
     if (owner == nullptr || world == nullptr) return nullptr;
-    return world->GetMapObjects().FindMapObjectById(owner->GetNameCrc());
+    CMapObjectManager& objects = world->GetMapObjects();
+    if (MapObject* named = objects.FindMapObjectById(owner->GetNameCrc())) return named;
+    // A record whose id is not its name: the one whose model is the owner.
+    MapObjectTables* tables = objects.IsCreated() ? objects.GetTables() : nullptr;
+    if (tables == nullptr) return nullptr;
+    for (MapObject& record : tables->objects.records) {
+        if (record.handle != 0 && GetModelObject(record.model) == owner) return &record;
+    }
+    return nullptr;
 }
 
 BtlCharaWork* FindMotEventBattleChara(varo::CObject* owner) {

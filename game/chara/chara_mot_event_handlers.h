@@ -47,7 +47,8 @@ struct MotEventCall {
 
 MotEventCall MakeMotEventCall(varo::CObject* owner, const varo::ParamValue* args, uint32_t count);
 
-// The owner's field object (the field world's record whose id is the owner's name), or null.
+// The owner's field object (the field world's record whose id is the owner's name, else the
+// one whose model the owner is), or null.
 MapObject* FindMotEventFieldObject(varo::CObject* owner);
 // The in-use battle character standing for the owner's field object, or null.
 BtlCharaWork* FindMotEventBattleChara(varo::CObject* owner);

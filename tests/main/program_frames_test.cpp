@@ -5985,7 +5985,8 @@ TEST_F(ProgramFrames, AFieldCharactersMotionEventsWriteItsActionParametersThroug
 // Motion events sent to a field character while the field runs: the slow motion is refused to a
 // character that is neither the leader nor marked to act like it; marked, it lasts while its key
 // is sent each frame and ends in the first hold pass after a frame without it. The battle
-// switches reach the character's battle character, which the last event removes from the battle.
+// switches and a command's hit reach the character's battle character, which the last event
+// removes from the battle; a held mesh hiding ends like the slow motion.
 TEST_F(ProgramFrames, MotionEventsDriveTheTimeScaleAndTheCharactersBattleCharacter) {
     ASSERT_NE(EnterField(), nullptr);
     vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
@@ -6023,6 +6024,26 @@ TEST_F(ProgramFrames, MotionEventsDriveTheTimeScaleAndTheCharactersBattleCharact
     Frames(2);  // the key is no longer crossed
     EXPECT_FLOAT_EQ(GetTimeScale(), 1.0f);
     chara.kind &= ~0x200u;
+
+    // A mesh hidden while its key lasts shows again once the key is no longer crossed.
+    gmdCObjModel* figure = GetObjectModel(vesk::GetModelObject(chara.model));
+    ASSERT_NE(figure, nullptr);
+    ASSERT_TRUE(figure->IsMeshVisible(0, "body"_h));
+    ParamValue hide[2] = {ParamValue::Text("body"), ParamValue::Int(0)};
+    ParamValue hideArgs[4] = {ParamValue::Values(hide, 2), ParamValue::UInt("attack"_h),
+                              ParamValue::Array32(kParamFloat, timing, 5), ParamValue::UInt(1)};
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(events->SendEvent("OnEventVisibleMeshHold"_h, hideArgs, 4));
+        Frames(1);
+        EXPECT_FALSE(figure->IsMeshVisible(0, "body"_h)) << i;
+    }
+    Frames(2);
+    EXPECT_TRUE(figure->IsMeshVisible(0, "body"_h));
+    ASSERT_TRUE(events->SendEvent("OnEventVisibleMesh"_h, hideArgs, 4));
+    EXPECT_FALSE(figure->IsMeshVisible(0, "body"_h));
+    hideArgs[0] = ParamValue::Values(hide, 1);  // without the flag: shown
+    ASSERT_TRUE(events->SendEvent("OnEventVisibleMesh"_h, hideArgs, 4));
+    EXPECT_TRUE(figure->IsMeshVisible(0, "body"_h));
 
     vesk::CBattleManager* battle = vesk::GetBattleManager();
     ASSERT_NE(battle, nullptr);
