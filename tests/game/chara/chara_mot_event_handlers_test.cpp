@@ -255,6 +255,49 @@ TEST_F(MotEventHandlerTest, CancelRulesFillTheNumberedListAndClearTheEnableFlags
     EXPECT_EQ(param->m_motEvent.keyEnable2, 1);
 }
 
+TEST_F(MotEventHandlerTest, EventsWithoutWhatTheyActOnOrWithTooFewParametersRefuse) {
+    struct Case {
+        const char* event;
+        std::vector<ParamValue> params;
+    };
+    // No field world, battle, camera component or hold list here: nothing may be reached.
+    const Case refused[] = {
+        {"OnEventCamaraShake", {I(0), F(0.3f), I(1), I(2), I(3)}},  // neither 3 nor 8 parameters
+        {"OnEventCamaraShake", {}},
+        {"OnEventCamaraPickup", {}},
+        {"OnEventCamaraOffset", {I(0), F(1.0f), F(1.0f), I(1), F(1.0f), F(1.0f), I(1)}},  // no field object
+        {"OnEventSlow", {F(0.2f), F(0.1f), F(0.0f)}},
+        {"OnEventSlow", {F(0.2f)}},
+        {"OnEventMotionBlur", {F(1.0f)}},
+        {"OnEventChangeLookAtPreset", {I(0), ParamValue::Text("face")}},  // no look-at component
+        {"OnEventBtlNoDeath", {I(1)}},
+        {"OnEventDeleteBattleChara", {}},
+        {"OnEventAddStatus", {I(3)}},
+        {"OnEventBtlCtrlStop", {I(1), I(1), I(1)}},
+        {"OnEventHit", {I(0)}},
+        {"OnEventCreateHitCmdObj", {ParamValue::Text("COL_NAME"), ParamValue::Text("cmd_hit")}},
+        {"OnEventUpdateMeshGroup", {}},
+        {"OnEventSEPlay", {I(0)}},
+        {"OnEventFoot", {}},
+        {"OnEventChangeTempMapBitFlg", {}},
+        {"OnEventVisibleMeshHold", {}},
+    };
+    for (const Case& c : refused) {
+        EXPECT_FALSE(Send(varo::CalcNameHash(c.event), Delivery(c.params))) << c.event << " " << c.params.size();
+    }
+    // Events that have nothing to do still answer true.
+    const Case tolerated[] = {
+        {"OnEventVisibleMesh", {}}, {"OnEventDown", {}}, {"OnEventSetInitPose", {}}, {"OnEventRemoveAbsorbFunya", {}},
+    };
+    for (const Case& c : tolerated) EXPECT_TRUE(Send(varo::CalcNameHash(c.event), Delivery(c.params))) << c.event;
+    // The foot of limbs 0 and 1 is remembered; another limb leaves it.
+    param->m_footSide = 0;
+    EXPECT_TRUE(Send("OnEventFoot"_h, Delivery({I(1)})));
+    EXPECT_EQ(param->m_footSide, 1);
+    EXPECT_TRUE(Send("OnEventFoot"_h, Delivery({I(4)})));
+    EXPECT_EQ(param->m_footSide, 1);
+}
+
 TEST(MotionBlurKeyWeightTest, StrongestInTheMiddleBaseAtTheEndsAndNeverOutsideZeroToOne) {
     struct Case {
         float current, start, end, weight;
