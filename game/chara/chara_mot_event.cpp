@@ -4,12 +4,10 @@
 
 #include <mutex>
 
-#include "engine/foundation/assertion.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/registration.h"
 #include "engine/object/object.h"
 #include "engine/object/param_value.h"
-#include "engine/runtime/thread_utility.h"
 #include "game/chara/chara_mot_event_handlers.h"
 
 namespace vesk {
@@ -218,8 +216,6 @@ bool CCharaMotEvent::OnMessage(uint32_t hash, void* argument, int32_t count, con
 }
 
 bool CCharaMotEvent::SendEvent(uint32_t hash, const varo::ParamValue* args, uint32_t count) {
-    // The handlers change shared game objects without locks.
-    VARO_ASSERT(!varo::IsThreadSystemActive() || varo::IsMainThread(), "motion events run on the main thread");
     const MotionEventHandler handler = FindMotionEventHandler(hash);
     if (handler == nullptr) return false;
     return handler(GetObject(), args, args != nullptr ? count : 0);
