@@ -129,7 +129,6 @@ struct CHARA_MOT_EVENT_STATE {
     CHARA_MOT_HIDE weaponHold;
     uint8_t battleHitOff = 0;
     uint8_t stepBeforeAttack = 0;
-    uint8_t actionState = 0;  // read: the action state the weapon hide's stance reset tests (32)
     int32_t mapAreaValue = 0;  // read by the map gimmick event
     uint32_t mapAreaIndex = 0;
 };

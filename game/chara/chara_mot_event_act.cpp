@@ -239,8 +239,9 @@ bool OnMotEventWeaponVisibleOff(varo::CObject* owner, const varo::ParamValue* ar
     CCharaActParam* param = FindCharaActParam(owner);
     if (param == nullptr) return false;
     WriteMotEventHide(param->m_motEvent.weaponHide, MakeMotEventCall(owner, args, count));
-    // An attack that hides the weapon puts the character back into its normal stance.
-    if (param->m_motEvent.actionState == 32 && param->m_isAttackMode) {
+    // A victory that hides the weapon in attack mode puts the character back into its normal
+    // stance.
+    if (param->m_currentActId == kActIdWin && param->m_isAttackMode) {
         MapObject* object = FindMotEventFieldObject(owner);
         CScnGameWorld* world = GetScnGameWorld();
         if (object != nullptr && world != nullptr && FindMotEventBattleChara(owner) != nullptr) {
