@@ -80,7 +80,7 @@ const NamedMotionEvent kMotionEventNames[kMotionEventCount] = {
     {"OnEventCamaraShake", &OnMotEventCamaraShake},
     {"OnEventCamaraPickup", &OnMotEventCamaraPickup},
     {"OnEventCamaraOffset", &OnMotEventCamaraOffset},
-    {"OnEventCamaraSuperSaiyan"},
+    {"OnEventCamaraSuperSaiyan", &OnMotEventCamaraSuperSaiyan},
     {"OnEventAbsorbFunya"},
     {"OnEventDeleteAbsorbFunya"},
     {"OnEventAssignMoveRate", &OnMotEventAssignMoveRate},

@@ -16,7 +16,12 @@
 #include "engine/pipeline/render_pipeline.h"
 #include "game/app/hold_func.h"
 #include "game/army/army_battle_manager.h"
+#include "game/battle/battle_manager.h"
+#include "game/camera/camera_ctrl_super_saiyan.h"
 #include "game/chara/chara_mot_event_handlers.h"
+#include "game/data/flag_queries.h"
+#include "game/field/game_world.h"
+#include "game/field/trigger_scripts.h"
 #include "game/field/map_object.h"
 
 namespace vesk {
@@ -26,6 +31,9 @@ using varo::operator""_h;
 namespace chara_mot_event_camera_detail {
 
 constexpr uint32_t kFlagDrivesPlayerCamera = 0x200;  // field object kind: acts like the leader
+constexpr uint8_t kTriggerTransformShot = 176;
+constexpr uint32_t kSaiyanHeadCount = 6;  // gate, three flags, the once-only flag, the time
+constexpr uint32_t kSaiyanKeyValues = 7;
 
 uint8_t g_slowActive = 0;
 // The pipeline's motion blur as the first motion-blur key found it.
@@ -275,6 +283,39 @@ bool OnMotEventMotionBlur(varo::CObject* owner, const varo::ParamValue* args, ui
     request.arguments[4] = HoldFloat(call.KeyEnd());
     request.argumentCount = 5;
     return AddHoldFunc(GetHoldFuncList(), request) != 0;
+}
+
+bool OnMotEventCamaraSuperSaiyan(varo::CObject* owner, const varo::ParamValue* args, uint32_t count) {
+    const MotEventCall call = MakeMotEventCall(owner, args, count);
+    const MapObject* object = FindMotEventFieldObject(owner);
+    if (object == nullptr || call.paramCount < kSaiyanHeadCount + kSaiyanKeyValues) return false;
+    if (call.Int(0) == 0 && !PassesMotEventPlayerGate(object, false)) return false;
+    const uint32_t onceFlag = call.Hash(4);
+    if (GetTempBitFlag(&onceFlag)) return false;  // the sequence has played
+    auto* shot = dynamic_cast<CCameraCtrlSuperSaiyan*>(varo::FindCameraComponent("CCameraCtrlSuperSaiyan"_h));
+    if (shot == nullptr) return false;
+    if (!shot->IsRunningShot()) {
+        // Set up with the controller off, so that it takes the keys; the key's three flags and
+        // time value have no place in the controller yet.
+        if (!shot->Prepare(owner->GetNameCrc(), 0.0f, 0, false, false, false, false, false)) return false;
+        const uint32_t rest = call.paramCount - kSaiyanHeadCount;
+        if (rest % kSaiyanKeyValues == 0) {
+            const uint32_t keys = rest / kSaiyanKeyValues;
+            for (uint32_t k = 0; k < keys && k < CCameraCtrlSuperSaiyan::kKeyCount; ++k) {
+                const uint32_t p = kSaiyanHeadCount + k * kSaiyanKeyValues;
+                shot->SetKeyDegrees(k, call.Float(p), call.Float(p + 1), call.Float(p + 2), call.Float(p + 3),
+                                    call.Float(p + 4), call.Float(p + 5), call.Int(p + 6));
+            }
+        }
+        if (CBattleManager* battle = GetBattleManager()) {
+            const BtlCharaWork* chara = FindMotEventBattleChara(owner);
+            if (chara == nullptr) return false;
+            if (CScnGameWorld* world = GetScnGameWorld()) QueueTriggerCommand(*world, kTriggerTransformShot, chara->charaId, 0);
+        }
+        SetTempBitFlag(&onceFlag, 1);
+    }
+    shot->Request();
+    return true;
 }
 
 }  // namespace vesk

@@ -118,6 +118,7 @@ bool OnMotEventCamaraOffset(varo::CObject*, const varo::ParamValue*, uint32_t);
 bool OnMotEventChangeLookAtPreset(varo::CObject*, const varo::ParamValue*, uint32_t);
 bool OnMotEventSlow(varo::CObject*, const varo::ParamValue*, uint32_t);
 bool OnMotEventMotionBlur(varo::CObject*, const varo::ParamValue*, uint32_t);
+bool OnMotEventCamaraSuperSaiyan(varo::CObject*, const varo::ParamValue*, uint32_t);
 // The motion-blur weight of a key at the play ratio: 0 at both ends, 1 in the middle; a point
 // key (end <= start) weighs 1 and a ratio outside the key counts as its nearer end.
 float MotionBlurKeyWeight(float current, float start, float end);

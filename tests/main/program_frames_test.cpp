@@ -255,6 +255,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/chara/map_object_collision.h"
 #include "engine/app/time_scale_fade.h"
 #include "game/camera/camera_ctrl_shake.h"
+#include "game/camera/camera_ctrl_super_saiyan.h"
 #include "game/chara/chara_mot_event.h"
 #include "game/battle/battle_pickup_camera.h"
 
@@ -6076,6 +6077,28 @@ TEST_F(ProgramFrames, MotionEventsDriveTheTimeScaleAndTheCharactersBattleCharact
     EXPECT_FALSE(events->SendEvent("OnEventHit"_h, hitArgs, 4));
     command = vesk::BTL_CMD_INFO{};
     param->m_battleCmdHandle = 0;
+    // The transformation shot of one key, asked for by any character (gate 1): started once,
+    // then requested each frame while the key lasts.
+    auto* shot = dynamic_cast<vesk::CCameraCtrlSuperSaiyan*>(FindCameraComponent("CCameraCtrlSuperSaiyan"_h));
+    ASSERT_NE(shot, nullptr);
+    ParamValue saiyan[13] = {ParamValue::Int(1),   ParamValue::Int(0),     ParamValue::Int(0),
+                             ParamValue::Int(0),   ParamValue::Int(0),     ParamValue::Float(1.0f),
+                             ParamValue::Float(3.0f), ParamValue::Float(30.0f), ParamValue::Float(10.0f),
+                             ParamValue::Float(45.0f), ParamValue::Float(0.0f), ParamValue::Float(0.5f),
+                             ParamValue::Int(1)};
+    ParamValue saiyanArgs[4] = {ParamValue::Values(saiyan, 12), ParamValue::UInt("attack"_h),
+                                ParamValue::Array32(kParamFloat, timing, 5), ParamValue::UInt(1)};
+    EXPECT_FALSE(events->SendEvent("OnEventCamaraSuperSaiyan"_h, saiyanArgs, 4));  // 12: too few
+    saiyanArgs[0] = ParamValue::Values(saiyan, 13);
+    ASSERT_TRUE(events->SendEvent("OnEventCamaraSuperSaiyan"_h, saiyanArgs, 4));
+    EXPECT_TRUE(shot->IsRunning());
+    Frames(1);
+    ASSERT_TRUE(events->SendEvent("OnEventCamaraSuperSaiyan"_h, saiyanArgs, 4));
+    Frames(1);
+    EXPECT_EQ(shot->GetKeyCount(), 1);
+    Frames(4);  // no longer asked for: the shot ends
+    EXPECT_FALSE(shot->IsRunning());
+
     EXPECT_TRUE(events->SendEvent("OnEventDeleteBattleChara"_h, onArgs, 4));
     EXPECT_EQ(battle->GetChara(battleChara), nullptr);
     EXPECT_FALSE(events->SendEvent("OnEventDeleteBattleChara"_h, onArgs, 4));

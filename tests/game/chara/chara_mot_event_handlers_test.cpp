@@ -192,7 +192,7 @@ TEST_F(MotEventHandlerTest, ActionParameterEventsWriteTheirWindows) {
     EXPECT_FALSE(Send("OnEventSetFpMode"_h, Delivery()));
     // Known but not served yet, and unknown names: false, nothing changed.
     param->InitCharaActParam();
-    EXPECT_FALSE(Send("OnEventCamaraSuperSaiyan"_h, Delivery({I(0)})));
+    EXPECT_FALSE(Send("OnEventIkRate"_h, Delivery({ParamValue::Text("ALL"), F(0.5f), I(1)})));
     EXPECT_FALSE(Send("OnEventSomethingElse"_h, Delivery({I(1)})));
     EXPECT_EQ(param->m_motEvent.keyInput, 0);
 }
