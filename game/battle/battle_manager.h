@@ -133,6 +133,13 @@ struct BtlCharaWork {
     float hitStop = 0.0f;
     float hitStopReset = 0.0f;
     float hitStopElapsed = 0.0f;
+    // What the character's own motions switch for a while (with cannotDie above): NPC attacks
+    // on it cannot kill, binding abnormal states do not take, and its hit setting.
+    uint8_t noDeadNpcAttack = 0;
+    uint8_t bindAbnormalResist = 0;
+    uint8_t hitSetting = 0;
+    // The special-technique timer (its slow-motion window) of the battle timer list.
+    TimerHandle specialTimer = kInvalidTimerHandle;
 };
 
 // A party member's battle character: its field object, character, battle data, whether the
@@ -355,6 +362,14 @@ public:
     BTL_SUMMON_QUEUE<1> m_singleSummon;
     BTL_SUMMON_QUEUE<8> m_summonQueues[2];
     SUPER_MODE_REQUEST m_superMode;
+    // The battle-control stop a motion asks for: its value, two flags and the request mark.
+    struct CTRL_STOP_REQUEST {
+        uint32_t value = 0;
+        uint8_t flagA = 0;
+        uint8_t flagB = 0;
+        uint8_t requested = 0;
+    };
+    CTRL_STOP_REQUEST m_ctrlStop;
     uint8_t m_superModeActive = 0;
     float m_countdown = 0.0f;  // lowered by the frame time down to 0
     // The escape gauge the frame fills while the controlled character runs out of the battle

@@ -105,6 +105,7 @@ VARO_PROPERTY_TABLE(CCharaActParam, varo::CProperty::PropertyTable()){
 // clang-format on
 
 void CCharaActParam::InitCharaActParam() {
+    m_motEvent = CHARA_MOT_EVENT_STATE{};
     m_moveCommand = 0;
     m_commandByte = 0;
     m_currentActId = 0;

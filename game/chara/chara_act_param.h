@@ -85,6 +85,54 @@ inline constexpr uint8_t kCharaMoveStand = 1;
 inline constexpr uint8_t kCharaMoveWalk = 2;
 inline constexpr uint8_t kCharaMoveRun = 3;
 
+// A hide or hold wish of a motion event: asked this key, the flag and the two values the action
+// player reads.
+struct CHARA_MOT_HIDE {
+    uint8_t request = 0;
+    uint8_t flag = 0;
+    int32_t values[2] = {};
+};
+
+// What the motion events of the playing motions ask of the action player, the control and the
+// movement: input and cancel windows, homing and look-at switches, movement scales and the hide
+// wishes. Written only by the motion-event handlers; InitCharaActParam returns it to these values.
+struct CHARA_MOT_EVENT_STATE {
+    uint8_t keyInput = 0;
+    uint8_t keyEnable2 = 0;
+    uint8_t keyEnable3 = 0;
+    uint8_t skillInput = 0;
+    uint8_t cancelLock = 0;  // read: keeps the second enable flag through a cancel rule
+    uint8_t nextChain = 0;
+    uint8_t nextChainActId = 0;
+    float nextChainProgress = 0.0f;
+    uint8_t turnRequest = 0;
+    uint8_t turnFlag = 0;
+    float turnValue = -1.0f;
+    uint8_t chaseRequest = 0;
+    float chaseDistance = 1.5f;
+    uint8_t lookAtDisabled = 0;
+    float multiMotWeightEnd = 0.0f;
+    uint8_t longRangeHomingStopped = 0;
+    uint8_t targetLenRequest = 0;
+    uint8_t targetLenFlag = 0;
+    float targetLenRates[3] = {1.0f, 0.7f, 1.5f};  // near, middle, far
+    float assignedMoveRate = -1.0f;
+    float moveSpeedScale = 1.0f;
+    uint8_t jumpAttackFall = 0;
+    uint8_t chargeCancel = 0;
+    uint8_t footType = 0;
+    uint8_t waitEffMoveStart = 0;
+    uint8_t charaCollisionOff = 0;
+    uint8_t visibleRequest = 0;
+    CHARA_MOT_HIDE charaHide;
+    CHARA_MOT_HIDE weaponHide;
+    CHARA_MOT_HIDE weaponHold;
+    uint8_t battleHitOff = 0;
+    uint8_t stepBeforeAttack = 0;
+    int32_t mapAreaValue = 0;  // read by the map gimmick event
+    uint32_t mapAreaIndex = 0;
+};
+
 class CCharaActParam : public varo::TAddPropertyCreator<CCharaActParam, varo::CProperty> {
 public:
     static constexpr uint8_t kMoveCommandTarget = 5;
@@ -294,6 +342,7 @@ public:
     float m_verticalSpeed = 0.0f;
     uint8_t m_verticalSpeedOn = 0;
     uint8_t m_actionKind = 0;
+    CHARA_MOT_EVENT_STATE m_motEvent;
 };
 
 bool CompleteCharaActParamClass();

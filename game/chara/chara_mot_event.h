@@ -53,6 +53,10 @@ public:
 
 bool CompleteCharaMotEventClass();
 
+// The object's motion-event property, made by class name when it has none; null without an
+// object or when it cannot be made. The character builder gives one to every field character.
+CCharaMotEvent* FindOrAddCharaMotEvent(varo::CObject* object);
+
 // The typed arguments of a motion event as a handler reads them: the first argument's data and
 // element count, an integer from the second, five floats from the third (its first, fifth,
 // second, third and fourth element) and an integer from the fourth.

@@ -19,6 +19,7 @@
 #include "engine/object/object_flags.h"
 #include "game/chara/chara_act_param.h"
 #include "game/chara/chara_action.h"
+#include "game/chara/chara_mot_event.h"
 #include "game/chara/map_object_attach.h"
 #include "game/chara/map_object_collision.h"
 #include "game/chara/map_object_model.h"
@@ -127,6 +128,7 @@ void StepComponents(MapObject& object) {
     AddMapObjectRideCtrl(object, models->GetModelObject(object.model));  // a ship or the airship
     SetupMapObjectAction(object, models->GetModelObject(object.model));
     AddMapObjectBody(object, models->GetModelObject(object.model));
+    FindOrAddCharaMotEvent(models->GetModelObject(object.model));  // its motions' events
     object.loadState = kMapObjectLoadStaging;
     object.buildStep = kMapObjectBuildFinish;
 }

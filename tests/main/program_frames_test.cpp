@@ -262,6 +262,10 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/battle/btl_damage.h"
 #include "engine/model/shake_component.h"
 #include "engine/menu/menu_cursor.h"
+#include "engine/app/time_scale_fade.h"
+#include "game/camera/camera_ctrl_shake.h"
+#include "game/camera/camera_ctrl_super_saiyan.h"
+#include "game/chara/chara_mot_event.h"
 
 namespace varo {
 namespace {
@@ -6569,6 +6573,186 @@ TEST_F(ProgramFrames, TheAgreementLayerIsQueuedForTheMenuRendererAndItsCursorBli
     ASSERT_TRUE(menus->CloseScreen("end_user_license_menu"_h));
     for (int i = 0; i < 300 && GetMenuObject("end_user_license_menu"_h) != nullptr; ++i) Frames(1);
     EXPECT_EQ(GetMenuObject("end_user_license_menu"_h), nullptr);
+}
+
+// The sample figure's wave carries motion events: played through the frames, its keys reach the
+// character's motion-event property, which writes the action parameters over the key's range
+// and shakes the camera.
+TEST_F(ProgramFrames, AFieldCharactersMotionEventsWriteItsActionParametersThroughTheFrames) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::CMapObjectManager& objects = world->GetMapObjects();
+    const uint32_t handle = RequestSampleCharacter(objects, "mot_event_player");
+    ASSERT_NE(handle, 0u);
+    vesk::MapObject& chara = *objects.FindMapObjectByHandle(handle);
+    chara.buildFlags[0] |= 0x02;  // a character with actions
+    chara.modelFile[0] = '\0';
+    chara.modelId = 102;  // the sample figure with its motions and their events
+    for (int i = 0; i < 600 && chara.loadState != vesk::kMapObjectLoadReady; ++i) Frames(1);
+    ASSERT_EQ(chara.loadState, vesk::kMapObjectLoadReady);
+    CObject* model = vesk::GetModelObject(chara.model);
+    ASSERT_NE(model, nullptr);
+    EXPECT_NE(model->FindProperty("CCharaMotEvent"_h), nullptr);  // given by the builder
+    vesk::CCharaActParam* param = vesk::FindCharaActParam(model);
+    ASSERT_NE(param, nullptr);
+    vesk::CCharaAction* action = vesk::FindCharaAction(model);
+    ASSERT_NE(action, nullptr);
+    for (int i = 0; i < 120 && action->GetCurrentPart().actionId == 0; ++i) Frames(1);
+    Frames(10);  // the idle carries no events
+    EXPECT_FLOAT_EQ(param->m_motEvent.moveSpeedScale, 1.0f);
+    EXPECT_EQ(param->m_motEvent.skillInput, 0);
+
+    chara.drive.motionHash = "wave"_h;
+    chara.drive.motionModeFlag = 1;
+    chara.drive.motionPending = 1;
+    // Inside the scale key the value climbs from 0.5 toward 1 frame by frame.
+    float lowest = 2.0f;
+    bool climbed = false;
+    float previous = -1.0f;
+    auto* shake = dynamic_cast<vesk::CCameraCtrlShake*>(FindCameraComponent("CCameraCtrlShake"_h));
+    ASSERT_NE(shake, nullptr);
+    EXPECT_FALSE(shake->IsPlaying());
+    bool shook = false;
+    for (int i = 0; i < 240 && chara.drive.motionDone == 0; ++i) {
+        Frames(1);
+        shook = shook || shake->IsPlaying();
+        const float scale = param->m_motEvent.moveSpeedScale;
+        if (scale < 1.0f) {
+            lowest = std::min(lowest, scale);
+            if (previous >= 0.0f && scale > previous) climbed = true;
+            previous = scale;
+        }
+    }
+    EXPECT_EQ(chara.drive.motionDone, 1);
+    EXPECT_GE(lowest, 0.5f);
+    EXPECT_LT(lowest, 0.6f);
+    EXPECT_TRUE(climbed);
+    EXPECT_FLOAT_EQ(param->m_motEvent.moveSpeedScale, 1.0f);  // the key's end value stays
+    EXPECT_EQ(param->m_motEvent.skillInput, 1);
+    EXPECT_TRUE(shook);  // the point key at the wave's middle reached the camera
+}
+
+// Motion events sent to a field character while the field runs: the slow motion is refused to a
+// character that is neither the leader nor marked to act like it; marked, it lasts while its key
+// is sent each frame and ends in the first hold pass after a frame without it. The battle
+// switches and a command's hit reach the character's battle character, which the last event
+// removes from the battle; a held mesh hiding ends like the slow motion.
+TEST_F(ProgramFrames, MotionEventsDriveTheTimeScaleAndTheCharactersBattleCharacter) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::CMapObjectManager& objects = world->GetMapObjects();
+    const uint32_t handle = RequestSampleCharacter(objects, "mot_event_actor");
+    ASSERT_NE(handle, 0u);
+    vesk::MapObject& chara = *objects.FindMapObjectByHandle(handle);
+    chara.buildFlags[0] |= 0x02;  // a character with actions
+    chara.modelFile[0] = '\0';
+    chara.modelId = 102;
+    for (int i = 0; i < 600 && chara.loadState != vesk::kMapObjectLoadReady; ++i) Frames(1);
+    ASSERT_EQ(chara.loadState, vesk::kMapObjectLoadReady);
+    ASSERT_NE(vesk::GetControlledPartyHandle(*world), chara.handle);
+    vesk::CCharaActParam* param = vesk::FindCharaActParam(vesk::GetModelObject(chara.model));
+    ASSERT_NE(param, nullptr);
+    vesk::CCharaMotEvent* events = vesk::FindOrAddCharaMotEvent(vesk::GetModelObject(chara.model));
+    ASSERT_NE(events, nullptr);
+    ParamValue keyParams[3] = {ParamValue::Float(0.25f), ParamValue::Float(0.0f), ParamValue::Float(0.0f)};
+    const float timing[5] = {0.5f, 1.0f, 0.0f, 1.0f, 0.4f};
+    ParamValue args[4] = {ParamValue::Values(keyParams, 3), ParamValue::UInt("attack"_h),
+                          ParamValue::Array32(kParamFloat, timing, 5), ParamValue::UInt(1)};
+
+    Frames(1);
+    EXPECT_FLOAT_EQ(GetTimeScale(), 1.0f);
+    EXPECT_FALSE(events->SendEvent("OnEventSlow"_h, args, 4));
+    Frames(1);
+    EXPECT_FLOAT_EQ(GetTimeScale(), 1.0f);
+    chara.kind |= 0x200;  // drives the player's camera and time like the leader
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(events->SendEvent("OnEventSlow"_h, args, 4));
+        Frames(1);
+        EXPECT_FLOAT_EQ(GetTimeScale(), 0.25f) << i;
+    }
+    Frames(2);  // the key is no longer crossed
+    EXPECT_FLOAT_EQ(GetTimeScale(), 1.0f);
+    chara.kind &= ~0x200u;
+
+    // A mesh hidden while its key lasts shows again once the key is no longer crossed.
+    gmdCObjModel* figure = GetObjectModel(vesk::GetModelObject(chara.model));
+    ASSERT_NE(figure, nullptr);
+    ASSERT_TRUE(figure->IsMeshVisible(0, "body"_h));
+    ParamValue hide[2] = {ParamValue::Text("body"), ParamValue::Int(0)};
+    ParamValue hideArgs[4] = {ParamValue::Values(hide, 2), ParamValue::UInt("attack"_h),
+                              ParamValue::Array32(kParamFloat, timing, 5), ParamValue::UInt(1)};
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(events->SendEvent("OnEventVisibleMeshHold"_h, hideArgs, 4));
+        Frames(1);
+        EXPECT_FALSE(figure->IsMeshVisible(0, "body"_h)) << i;
+    }
+    Frames(2);
+    EXPECT_TRUE(figure->IsMeshVisible(0, "body"_h));
+    ASSERT_TRUE(events->SendEvent("OnEventVisibleMesh"_h, hideArgs, 4));
+    EXPECT_FALSE(figure->IsMeshVisible(0, "body"_h));
+    hideArgs[0] = ParamValue::Values(hide, 1);  // without the flag: shown
+    ASSERT_TRUE(events->SendEvent("OnEventVisibleMesh"_h, hideArgs, 4));
+    EXPECT_TRUE(figure->IsMeshVisible(0, "body"_h));
+
+    vesk::CBattleManager* battle = vesk::GetBattleManager();
+    ASSERT_NE(battle, nullptr);
+    ParamValue on[1] = {ParamValue::Int(1)};
+    ParamValue onArgs[4] = {ParamValue::Values(on, 1), ParamValue::UInt("attack"_h),
+                            ParamValue::Array32(kParamFloat, timing, 5), ParamValue::UInt(1)};
+    EXPECT_FALSE(events->SendEvent("OnEventBtlNoDeath"_h, onArgs, 4));  // no battle character yet
+    const uint32_t battleChara = battle->AddEnemyChara(chara.handle, 0);
+    ASSERT_NE(battleChara, 0u);
+    EXPECT_TRUE(events->SendEvent("OnEventBtlNoDeath"_h, onArgs, 4));
+    EXPECT_TRUE(events->SendEvent("OnEventBtlSetBindAbnormalResist"_h, onArgs, 4));
+    ASSERT_NE(battle->GetChara(battleChara), nullptr);
+    EXPECT_EQ(battle->GetChara(battleChara)->cannotDie, 1);
+    EXPECT_EQ(battle->GetChara(battleChara)->bindAbnormalResist, 1);
+    EXPECT_EQ(battle->GetChara(battleChara)->noDeadNpcAttack, 0);
+    // A hit needs the running command of the action parameters and a slot below 4.
+    ParamValue slot[1] = {ParamValue::Int(0)};
+    ParamValue hitArgs[4] = {ParamValue::Values(slot, 1), ParamValue::UInt("attack"_h),
+                             ParamValue::Array32(kParamFloat, timing, 5), ParamValue::UInt(1)};
+    EXPECT_FALSE(events->SendEvent("OnEventHit"_h, hitArgs, 4));
+    vesk::BTL_CMD_INFO& command = battle->m_cmds[5];
+    ASSERT_EQ(command.handle, 0u);
+    command = vesk::BTL_CMD_INFO{};
+    command.handle = 0x00070005u;
+    command.cmdId = "cmd_test"_h;
+    command.owner = battleChara;
+    param->m_battleCmdHandle = command.handle;
+    EXPECT_TRUE(events->SendEvent("OnEventHit"_h, hitArgs, 4));
+    slot[0] = ParamValue::Int(4);
+    EXPECT_FALSE(events->SendEvent("OnEventHit"_h, hitArgs, 4));
+    command = vesk::BTL_CMD_INFO{};
+    param->m_battleCmdHandle = 0;
+    // The transformation shot of one key, asked for by any character (gate 1): started once,
+    // then requested each frame while the key lasts.
+    auto* shot = dynamic_cast<vesk::CCameraCtrlSuperSaiyan*>(FindCameraComponent("CCameraCtrlSuperSaiyan"_h));
+    ASSERT_NE(shot, nullptr);
+    ParamValue saiyan[13] = {ParamValue::Int(1),   ParamValue::Int(0),     ParamValue::Int(0),
+                             ParamValue::Int(0),   ParamValue::Int(0),     ParamValue::Float(1.0f),
+                             ParamValue::Float(3.0f), ParamValue::Float(30.0f), ParamValue::Float(10.0f),
+                             ParamValue::Float(45.0f), ParamValue::Float(0.0f), ParamValue::Float(0.5f),
+                             ParamValue::Int(1)};
+    ParamValue saiyanArgs[4] = {ParamValue::Values(saiyan, 12), ParamValue::UInt("attack"_h),
+                                ParamValue::Array32(kParamFloat, timing, 5), ParamValue::UInt(1)};
+    EXPECT_FALSE(events->SendEvent("OnEventCamaraSuperSaiyan"_h, saiyanArgs, 4));  // 12: too few
+    saiyanArgs[0] = ParamValue::Values(saiyan, 13);
+    ASSERT_TRUE(events->SendEvent("OnEventCamaraSuperSaiyan"_h, saiyanArgs, 4));
+    EXPECT_TRUE(shot->IsRunning());
+    Frames(1);
+    ASSERT_TRUE(events->SendEvent("OnEventCamaraSuperSaiyan"_h, saiyanArgs, 4));
+    Frames(1);
+    EXPECT_EQ(shot->GetKeyCount(), 1);
+    Frames(4);  // no longer asked for: the shot ends
+    EXPECT_FALSE(shot->IsRunning());
+
+    EXPECT_TRUE(events->SendEvent("OnEventDeleteBattleChara"_h, onArgs, 4));
+    EXPECT_EQ(battle->GetChara(battleChara), nullptr);
+    EXPECT_FALSE(events->SendEvent("OnEventDeleteBattleChara"_h, onArgs, 4));
+    Frames(1);
 }
 
 }  // namespace

@@ -1,0 +1,138 @@
+// The handlers of the motion-event table and what they share: the reading of a key's parameters,
+// the owner lookups (action parameters, field object, battle character, command) and the
+// sub-frame fraction. A handler is a plain function (owner, the four dispatch values, their
+// count) -> handled; it tolerates every missing component and then changes nothing. Main thread.
+#pragma once
+
+#include <cstdint>
+
+#include "game/chara/chara_mot_event.h"
+
+namespace varo {
+class CObject;
+struct ParamValue;
+}  // namespace varo
+
+namespace vesk {
+
+class CCharaActParam;
+class CBattleManager;
+struct BtlCharaWork;
+struct BTL_CMD_INFO;
+struct MapObject;
+
+// One motion event as its handler reads it: the owner, the key's parameter list and the timing.
+struct MotEventCall {
+    varo::CObject* owner = nullptr;
+    const varo::ParamValue* args = nullptr;
+    uint32_t argCount = 0;
+    const varo::ParamValue* params = nullptr;
+    uint32_t paramCount = 0;
+    MotEventArgs unpacked;  // the timing ratios are -1 when the dispatch gave none
+
+    bool Has(uint32_t i) const { return params != nullptr && i < paramCount; }
+    // Parameter i as an integer (a text parameter as its name hash, a float truncated toward
+    // zero), or `fallback` when the key has no such parameter.
+    int32_t Int(uint32_t i, int32_t fallback = 0) const;
+    uint32_t Hash(uint32_t i, uint32_t fallback = 0) const { return static_cast<uint32_t>(Int(i, static_cast<int32_t>(fallback))); }
+    float Float(uint32_t i, float fallback = 0.0f) const;
+    // Whether parameter i is present and holds a float.
+    bool IsFloat(uint32_t i) const;
+    bool HasTiming() const { return argCount >= 3; }
+    float Current() const { return unpacked.vector[0]; }
+    float Previous() const { return unpacked.vector[1]; }
+    float KeyStart() const { return unpacked.vector[3]; }
+    float KeyEnd() const { return unpacked.vector[4]; }
+};
+
+MotEventCall MakeMotEventCall(varo::CObject* owner, const varo::ParamValue* args, uint32_t count);
+
+// The owner's field object (the field world's record whose id is the owner's name, else the
+// one whose model the owner is), or null.
+MapObject* FindMotEventFieldObject(varo::CObject* owner);
+// The in-use battle character standing for the owner's field object, or null.
+BtlCharaWork* FindMotEventBattleChara(varo::CObject* owner);
+// The running command of the owner's action parameters and the battle character it names (a
+// handle that is stale counts as none); null when either is missing.
+BTL_CMD_INFO* FindMotEventCommand(varo::CObject* owner);
+BtlCharaWork* FindMotEventCommandChara(varo::CObject* owner);
+// Whether the field object is the party's controlled member (the leader).
+bool IsMotEventPartyLeader(const MapObject* object);
+// The part of this frame's step that lay before the key began (1 without timing).
+float MotEventSubFrameFraction(const MotEventCall& call);
+// The position of the play ratio inside the key: (current - start) / (end - start), a current
+// ratio below the start (a looped motion) counting as the end, capped at 1 when `capped`; 0 for
+// a point key.
+float MotEventKeyPosition(const MotEventCall& call, bool capped = true);
+
+// ---- action parameters (chara_mot_event_act.cpp) ----
+bool OnMotEventEnableKey(varo::CObject*, const varo::ParamValue*, uint32_t);
+bool OnMotEventEnableKeySkill(varo::CObject*, const varo::ParamValue*, uint32_t);
+bool OnMotEventMotCancel(varo::CObject*, const varo::ParamValue*, uint32_t);
+bool OnMotEventReadByActionPlayer(varo::CObject*, const varo::ParamValue*, uint32_t);
+bool OnMotEventNextActChainMotStart(varo::CObject*, const varo::ParamValue*, uint32_t);
+bool OnMotEventTurnTarget(varo::CObject*, const varo::ParamValue*, uint32_t);
+bool OnMotEventChaseMoveTarget(varo::CObject*, const varo::ParamValue*, uint32_t);
+bool OnMotEventDisableLookAtTarget(varo::CObject*, const varo::ParamValue*, uint32_t);
+bool OnMotEventMultiMotWeightEnd(varo::CObject*, const varo::ParamValue*, uint32_t);
+bool OnMotEventStopLongRangeHoming(varo::CObject*, const varo::ParamValue*, uint32_t);
+bool OnMotEventAdjustTargetLenRate(varo::CObject*, const varo::ParamValue*, uint32_t);
+bool OnMotEventAssignMoveRate(varo::CObject*, const varo::ParamValue*, uint32_t);
+bool OnMotEventMoveSpeedScale(varo::CObject*, const varo::ParamValue*, uint32_t);
+bool OnMotEventJumpAttackFall(varo::CObject*, const varo::ParamValue*, uint32_t);
+bool OnMotEventChargeCancel(varo::CObject*, const varo::ParamValue*, uint32_t);
+bool OnMotEventFootType(varo::CObject*, const varo::ParamValue*, uint32_t);
+bool OnMotEventSetFpMode(varo::CObject*, const varo::ParamValue*, uint32_t);
+bool OnMotEventWaitEffMoveStart(varo::CObject*, const varo::ParamValue*, uint32_t);
+bool OnMotEventCharaCollisionOff(varo::CObject*, const varo::ParamValue*, uint32_t);
+bool OnMotEventVisible(varo::CObject*, const varo::ParamValue*, uint32_t);
+bool OnMotEventCharaVisibleOff(varo::CObject*, const varo::ParamValue*, uint32_t);
+bool OnMotEventWeaponVisibleOff(varo::CObject*, const varo::ParamValue*, uint32_t);
+bool OnMotEventWeaponVisibleHold(varo::CObject*, const varo::ParamValue*, uint32_t);
+bool OnMotEventBattleHitOff(varo::CObject*, const varo::ParamValue*, uint32_t);
+bool OnMotEventDodiv01StepBeforeAttack(varo::CObject*, const varo::ParamValue*, uint32_t);
+bool OnMotEventBattleHitOffDodiv01Step(varo::CObject*, const varo::ParamValue*, uint32_t);
+bool OnMotEventMoveSpeedScaleDodiv01(varo::CObject*, const varo::ParamValue*, uint32_t);
+bool OnMotEventDodiv01SlowEnd(varo::CObject*, const varo::ParamValue*, uint32_t);
+bool OnMotEventSetInitPose(varo::CObject*, const varo::ParamValue*, uint32_t);
+
+// ---- hits (chara_mot_event_hit.cpp) ----
+bool OnMotEventHit(varo::CObject*, const varo::ParamValue*, uint32_t);
+bool OnMotEventCreateHitCmdObj(varo::CObject*, const varo::ParamValue*, uint32_t);
+
+// ---- battle character state (chara_mot_event_battle.cpp) ----
+bool OnMotEventBtlNoDeath(varo::CObject*, const varo::ParamValue*, uint32_t);
+bool OnMotEventBtlNoDeadNpcAttack(varo::CObject*, const varo::ParamValue*, uint32_t);
+bool OnMotEventBtlSetBindAbnormalResist(varo::CObject*, const varo::ParamValue*, uint32_t);
+bool OnMotEventDeleteBattleChara(varo::CObject*, const varo::ParamValue*, uint32_t);
+bool OnMotEventSettingHitFlag(varo::CObject*, const varo::ParamValue*, uint32_t);
+bool OnMotEventBattleActTrigger(varo::CObject*, const varo::ParamValue*, uint32_t);
+bool OnMotEventAddStatus(varo::CObject*, const varo::ParamValue*, uint32_t);
+bool OnMotEventDelAddStatus(varo::CObject*, const varo::ParamValue*, uint32_t);
+bool OnMotEventBtlCtrlStop(varo::CObject*, const varo::ParamValue*, uint32_t);
+
+// ---- camera, time and screen (chara_mot_event_camera.cpp) ----
+bool OnMotEventCamaraShake(varo::CObject*, const varo::ParamValue*, uint32_t);
+bool OnMotEventCamaraPickup(varo::CObject*, const varo::ParamValue*, uint32_t);
+bool OnMotEventCamaraOffset(varo::CObject*, const varo::ParamValue*, uint32_t);
+bool OnMotEventChangeLookAtPreset(varo::CObject*, const varo::ParamValue*, uint32_t);
+bool OnMotEventSlow(varo::CObject*, const varo::ParamValue*, uint32_t);
+bool OnMotEventMotionBlur(varo::CObject*, const varo::ParamValue*, uint32_t);
+bool OnMotEventCamaraSuperSaiyan(varo::CObject*, const varo::ParamValue*, uint32_t);
+// The motion-blur weight of a key at the play ratio: 0 at both ends, 1 in the middle; a point
+// key (end <= start) weighs 1 and a ratio outside the key counts as its nearer end.
+float MotionBlurKeyWeight(float current, float start, float end);
+
+// ---- effects, meshes and sound (chara_mot_event_effect.cpp) ----
+bool OnMotEventFoot(varo::CObject*, const varo::ParamValue*, uint32_t);
+bool OnMotEventVisibleMesh(varo::CObject*, const varo::ParamValue*, uint32_t);
+bool OnMotEventUpdateMeshGroup(varo::CObject*, const varo::ParamValue*, uint32_t);
+bool OnMotEventSEPlay(varo::CObject*, const varo::ParamValue*, uint32_t);
+bool OnMotEventDown(varo::CObject*, const varo::ParamValue*, uint32_t);
+bool OnMotEventVisibleMeshHold(varo::CObject*, const varo::ParamValue*, uint32_t);
+
+// ---- Funya, army and field (chara_mot_event_field.cpp) ----
+bool OnMotEventRemoveAbsorbFunya(varo::CObject*, const varo::ParamValue*, uint32_t);
+bool OnMotEventChangeTempMapBitFlg(varo::CObject*, const varo::ParamValue*, uint32_t);
+
+}  // namespace vesk

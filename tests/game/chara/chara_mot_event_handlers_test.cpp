@@ -1,0 +1,318 @@
+// The motion-event handlers reached through the property's dispatch, with the four values the
+// animation component delivers: the parameter reading, the action-parameter windows (a table of
+// events), the interpolations over a key's range and the owners that lack what a handler needs.
+#include "game/chara/chara_mot_event_handlers.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+#include "engine/foundation/hash.h"
+#include "engine/foundation/registration.h"
+#include "engine/object/param_value.h"
+#include "game/chara/chara_act_param.h"
+#include "game/chara/chara_mot_event.h"
+#include "tests/engine/object/object_fixture.h"
+
+namespace vesk {
+namespace {
+
+using varo::operator""_h;
+using varo::ParamValue;
+
+// One delivery: the key's parameters and its timing {current, duration, start, end, previous}.
+struct Delivery {
+    std::vector<ParamValue> params;
+    float timing[5] = {0.5f, 1.0f, 0.0f, 1.0f, 0.4f};
+    ParamValue args[4];
+
+    Delivery(std::vector<ParamValue> p = {}) : params(std::move(p)) {}
+    Delivery& At(float current, float previous, float start, float end) {
+        timing[0] = current;
+        timing[4] = previous;
+        timing[2] = start;
+        timing[3] = end;
+        return *this;
+    }
+    const ParamValue* Args() {
+        args[0] = params.empty() ? ParamValue{0, varo::kParamArray, 0}
+                                 : ParamValue::Values(params.data(), static_cast<uint32_t>(params.size()));
+        args[1] = ParamValue::UInt("attack01"_h);
+        args[2] = ParamValue::Array32(varo::kParamFloat, timing, 5);
+        args[3] = ParamValue::UInt(0x00010001u);
+        return args;
+    }
+};
+
+ParamValue I(int32_t v) {
+    return ParamValue::Int(v);
+}
+ParamValue F(float v) {
+    return ParamValue::Float(v);
+}
+
+class MotEventHandlerTest : public varo::test::ObjectSystemTest {
+protected:
+    void SetUp() override {
+        varo::test::ObjectSystemTest::SetUp();
+        ASSERT_EQ(varo::RunStartupRegistration().status, varo::StartupStatus::kOk);
+        owner = Make("chara");
+        param = FindOrAddCharaActParam(owner);
+        ASSERT_NE(param, nullptr);
+        bare = Make("prop");
+        events.SetObject(owner);
+    }
+    void TearDown() override {
+        events.SetObject(nullptr);
+        varo::test::ObjectSystemTest::TearDown();
+    }
+    bool Send(uint32_t event, Delivery d, varo::CObject* to = nullptr) {
+        CCharaMotEvent& target = to == nullptr ? events : other;
+        if (to != nullptr) other.SetObject(to);
+        const bool handled = target.SendEvent(event, d.Args(), 4);
+        other.SetObject(nullptr);
+        return handled;
+    }
+
+    varo::CObject* owner = nullptr;
+    varo::CObject* bare = nullptr;
+    CCharaActParam* param = nullptr;
+    CCharaMotEvent events;
+    CCharaMotEvent other;
+};
+
+TEST_F(MotEventHandlerTest, ParametersReadByTheirTypeAndTheTimingUnpacks) {
+    const char* name = "r_l4";
+    Delivery d({I(7), F(-2.9f), ParamValue::Text(name), ParamValue::UInt(0xFFFFFFFFu)});
+    d.At(0.6f, 0.2f, 0.4f, 0.8f);
+    const MotEventCall call = MakeMotEventCall(owner, d.Args(), 4);
+    ASSERT_EQ(call.paramCount, 4u);
+    EXPECT_EQ(call.Int(0), 7);
+    EXPECT_EQ(call.Int(1), -2);  // a float truncated toward zero
+    EXPECT_FLOAT_EQ(call.Float(0), 7.0f);
+    EXPECT_EQ(call.Hash(2), "r_l4"_h);  // names from the motion files are texts
+    EXPECT_EQ(call.Hash(3), 0xFFFFFFFFu);
+    EXPECT_EQ(call.Int(4, -5), -5);  // past the list: the fallback
+    EXPECT_TRUE(call.IsFloat(1));
+    EXPECT_FALSE(call.IsFloat(0));
+    EXPECT_FLOAT_EQ(call.KeyStart(), 0.4f);
+    EXPECT_FLOAT_EQ(call.KeyEnd(), 0.8f);
+    EXPECT_FLOAT_EQ(MotEventKeyPosition(call), 0.5f);
+    EXPECT_FLOAT_EQ(MotEventSubFrameFraction(call), 0.5f);  // (0.4 - 0.2) / (0.6 - 0.2)
+
+    // A key without parameters, and a dispatch without timing.
+    Delivery none;
+    const MotEventCall empty = MakeMotEventCall(owner, none.Args(), 4);
+    EXPECT_EQ(empty.paramCount, 0u);
+    EXPECT_FALSE(empty.Has(0));
+    const MotEventCall one = MakeMotEventCall(owner, d.Args(), 1);
+    EXPECT_FALSE(one.HasTiming());
+    EXPECT_FLOAT_EQ(MotEventSubFrameFraction(one), 1.0f);
+    EXPECT_FLOAT_EQ(one.KeyStart(), -1.0f);
+    // A key already running before the step lay wholly before it.
+    d.At(0.6f, 0.5f, 0.4f, 0.8f);
+    EXPECT_FLOAT_EQ(MotEventSubFrameFraction(MakeMotEventCall(owner, d.Args(), 4)), 0.0f);
+}
+
+TEST_F(MotEventHandlerTest, ActionParameterEventsWriteTheirWindows) {
+    struct Case {
+        const char* event;
+        std::vector<ParamValue> params;
+        std::function<void(const CHARA_MOT_EVENT_STATE&, const CCharaActParam&)> check;
+    };
+    const std::vector<Case> cases = {
+        {"OnEventEnableKey", {}, [](auto& s, auto&) { EXPECT_EQ(s.keyInput, 1); }},
+        {"OnEventEnableKey", {I(0), I(1), I(1)},
+         [](auto& s, auto&) {
+             EXPECT_EQ(s.keyInput, 0);  // set, then cleared by p0 in the same event
+             EXPECT_EQ(s.keyEnable2, 1);
+             EXPECT_EQ(s.keyEnable3, 1);
+         }},
+        {"OnEventEnableKeySkill", {}, [](auto& s, auto&) { EXPECT_EQ(s.skillInput, 1); }},
+        {"OnEventChaseMoveTarget", {}, [](auto& s, auto&) {
+             EXPECT_EQ(s.chaseRequest, 1);
+             EXPECT_FLOAT_EQ(s.chaseDistance, 1.5f);
+         }},
+        {"OnEventChaseMoveTarget", {F(3.0f)}, [](auto& s, auto&) { EXPECT_FLOAT_EQ(s.chaseDistance, 3.0f); }},
+        {"OnEventAssignMoveRate", {I(2)}, [](auto& s, auto&) { EXPECT_FLOAT_EQ(s.assignedMoveRate, -1.0f); }},
+        {"OnEventAssignMoveRate", {F(0.8f)}, [](auto& s, auto&) { EXPECT_FLOAT_EQ(s.assignedMoveRate, 0.8f); }},
+        {"OnEventMultiMotWeightEnd", {F(0.25f)}, [](auto& s, auto&) { EXPECT_FLOAT_EQ(s.multiMotWeightEnd, 0.25f); }},
+        {"OnEventJumpAttackFall", {I(3)}, [](auto& s, auto&) { EXPECT_EQ(s.jumpAttackFall, 1); }},
+        {"OnEventFootType", {I(4)}, [](auto& s, auto&) { EXPECT_EQ(s.footType, 4); }},
+        {"OnEventFootType", {}, [](auto& s, auto&) { EXPECT_EQ(s.footType, 0); }},
+        {"OnEventSetFpMode", {ParamValue::Text("FLY_MODE")}, [](auto&, auto& p) { EXPECT_EQ(p.m_fpMode, "FLY_MODE"_h); }},
+        {"OnEventSetFpMode", {ParamValue::Text("FLY_MODE"), I(0)}, [](auto&, auto& p) { EXPECT_EQ(p.m_fpMode, 0u); }},
+        {"OnEventCharaVisibleOff", {I(1), I(5), I(6)},
+         [](auto& s, auto&) {
+             EXPECT_EQ(s.charaHide.request, 1);
+             EXPECT_EQ(s.charaHide.flag, 1);
+             EXPECT_EQ(s.charaHide.values[0], 5);
+             EXPECT_EQ(s.charaHide.values[1], 6);
+         }},
+        {"OnEventWeaponVisibleHold", {I(0)}, [](auto& s, auto&) {
+             EXPECT_EQ(s.weaponHold.request, 1);
+             EXPECT_EQ(s.weaponHold.flag, 0);
+         }},
+        {"OnEventBattleHitOff", {}, [](auto& s, auto&) { EXPECT_EQ(s.battleHitOff, 1); }},
+        {"OnEventDisableLookAtTarget", {}, [](auto& s, auto&) { EXPECT_EQ(s.lookAtDisabled, 1); }},
+        {"OnEventChargeCancel", {}, [](auto& s, auto&) { EXPECT_EQ(s.chargeCancel, 1); }},
+        {"OnEventAdjustTargetLenRate", {F(0.9f), F(0.6f), I(1)},
+         [](auto& s, auto&) {
+             EXPECT_EQ(s.targetLenRequest, 1);
+             EXPECT_FLOAT_EQ(s.targetLenRates[0], 0.9f);
+             EXPECT_FLOAT_EQ(s.targetLenRates[1], 0.6f);
+             EXPECT_FLOAT_EQ(s.targetLenRates[2], 1.5f);  // the default where an integer stands
+             EXPECT_EQ(s.targetLenFlag, 0);  // a flag needs at least four parameters
+         }},
+        {"OnEventAdjustTargetLenRate", {F(0.9f), F(0.6f), F(2.0f), I(1)},
+         [](auto& s, auto&) {
+             EXPECT_FLOAT_EQ(s.targetLenRates[2], 2.0f);
+             EXPECT_EQ(s.targetLenFlag, 1);
+         }},
+        {"OnEventChainMotStart", {I(1)}, [](auto& s, auto&) { EXPECT_EQ(s.keyInput, 0); }},
+    };
+    for (const Case& c : cases) {
+        param->InitCharaActParam();
+        EXPECT_TRUE(Send(varo::CalcNameHash(c.event), Delivery(c.params))) << c.event;
+        c.check(param->m_motEvent, *param);
+        if (::testing::Test::HasFailure()) {
+            ADD_FAILURE() << "in case " << c.event;
+            return;
+        }
+    }
+    // Without action parameters only the two tolerant events answer true.
+    const char* tolerant[] = {"OnEventStopLongRangeHoming", "OnEventCharaCollisionOff", "OnEventInputRot"};
+    for (const char* e : tolerant) EXPECT_TRUE(Send(varo::CalcNameHash(e), Delivery(), bare)) << e;
+    const char* strict[] = {"OnEventEnableKey", "OnEventMoveSpeedScale", "OnEventMotCancel", "OnEventFootType",
+                            "OnEventTurnTarget", "OnEventCharaVisibleOff"};
+    for (const char* e : strict) EXPECT_FALSE(Send(varo::CalcNameHash(e), Delivery({I(1)}), bare)) << e;
+    // Events that need parameters refuse a key without them.
+    EXPECT_FALSE(Send("OnEventMotCancel"_h, Delivery()));
+    EXPECT_FALSE(Send("OnEventSetFpMode"_h, Delivery()));
+    // Known but not served yet, and unknown names: false, nothing changed.
+    param->InitCharaActParam();
+    EXPECT_FALSE(Send("OnEventIkRate"_h, Delivery({ParamValue::Text("ALL"), F(0.5f), I(1)})));
+    EXPECT_FALSE(Send("OnEventSomethingElse"_h, Delivery({I(1)})));
+    EXPECT_EQ(param->m_motEvent.keyInput, 0);
+}
+
+TEST_F(MotEventHandlerTest, MoveSpeedScaleFollowsTheKeyAndALoopedRatioCountsAsItsEnd) {
+    struct Case {
+        std::vector<ParamValue> params;
+        float current, start, end;
+        float expected;
+    };
+    const Case cases[] = {
+        {{F(0.5f)}, 0.3f, 0.2f, 0.6f, 0.5f},  // one value: the same on every frame
+        {{F(0.5f)}, 0.6f, 0.2f, 0.6f, 0.5f},
+        {{F(0.5f), F(1.0f)}, 0.4f, 0.2f, 0.6f, 0.75f},  // the middle of the key
+        {{F(0.5f), F(1.0f)}, 0.6f, 0.2f, 0.6f, 1.0f},
+        {{F(0.5f), F(1.0f)}, 0.9f, 0.2f, 0.6f, 1.0f},  // past the end: capped
+        {{F(0.5f), F(1.0f)}, 0.1f, 0.2f, 0.6f, 1.0f},  // wrapped below the start: the end
+        {{F(0.5f), F(1.0f)}, 0.3f, 0.3f, 0.3f, 0.5f},  // a point key: the start value
+        {{}, 0.3f, 0.2f, 0.6f, 1.0f},
+    };
+    for (const Case& c : cases) {
+        Delivery d(c.params);
+        d.At(c.current, c.current - 0.05f, c.start, c.end);
+        ASSERT_TRUE(Send("OnEventMoveSpeedScale"_h, d));
+        EXPECT_FLOAT_EQ(param->m_motEvent.moveSpeedScale, c.expected) << c.current << " " << c.params.size();
+    }
+}
+
+TEST_F(MotEventHandlerTest, TheNextChainTakesItsActionAndProgressAndEndsPastTheKey) {
+    Delivery d({I(1), ParamValue::Text("RUN")});
+    d.At(0.5f, 0.4f, 0.25f, 0.75f);
+    ASSERT_TRUE(Send("OnEventNextActChainMotStart"_h, d));
+    EXPECT_EQ(param->m_motEvent.nextChain, 1);
+    EXPECT_EQ(param->m_motEvent.nextChainActId, 7);
+    EXPECT_FLOAT_EQ(param->m_motEvent.nextChainProgress, 0.5f);
+    d.At(0.9f, 0.7f, 0.25f, 0.75f);  // the frame stepped past the key's end
+    ASSERT_TRUE(Send("OnEventNextActChainMotStart"_h, d));
+    EXPECT_EQ(param->m_motEvent.nextChain, 0);
+}
+
+TEST_F(MotEventHandlerTest, CancelRulesFillTheNumberedListAndClearTheEnableFlags) {
+    param->m_motEvent.keyEnable2 = 1;
+    param->m_motEvent.keyEnable3 = 1;
+    ASSERT_TRUE(Send("OnEventMotCancel"_h, Delivery({I(1), I(0), I(12)})));
+    ASSERT_EQ(param->m_moveBlock.entryCount, 1u);
+    EXPECT_EQ(param->m_moveBlock.entries[0].number, 12u);
+    EXPECT_EQ(param->m_moveBlock.entries[0].flag, 1);
+    EXPECT_EQ(param->m_motEvent.keyEnable3, 1);  // an enabling rule keeps the third flag
+    EXPECT_EQ(param->m_motEvent.keyEnable2, 0);  // no cancel lock
+    // The same id again replaces its value; a disabling rule without id clears the third flag.
+    ASSERT_TRUE(Send("OnEventMotCancel"_h, Delivery({I(0), I(0), I(12)})));
+    EXPECT_EQ(param->m_moveBlock.entryCount, 1u);
+    EXPECT_EQ(param->m_moveBlock.entries[0].flag, 0);
+    ASSERT_TRUE(Send("OnEventMotCancel"_h, Delivery({I(0)})));
+    EXPECT_EQ(param->m_motEvent.keyEnable3, 0);
+    // With the lock the second flag survives.
+    param->m_motEvent.cancelLock = 1;
+    param->m_motEvent.keyEnable2 = 1;
+    ASSERT_TRUE(Send("OnEventMotCancel"_h, Delivery({I(1), I(2)})));
+    EXPECT_EQ(param->m_motEvent.keyEnable2, 1);
+}
+
+TEST_F(MotEventHandlerTest, EventsWithoutWhatTheyActOnOrWithTooFewParametersRefuse) {
+    struct Case {
+        const char* event;
+        std::vector<ParamValue> params;
+    };
+    // No field world, battle, camera component or hold list here: nothing may be reached.
+    const Case refused[] = {
+        {"OnEventCamaraShake", {I(0), F(0.3f), I(1), I(2), I(3)}},  // neither 3 nor 8 parameters
+        {"OnEventCamaraShake", {}},
+        {"OnEventCamaraPickup", {}},
+        {"OnEventCamaraOffset", {I(0), F(1.0f), F(1.0f), I(1), F(1.0f), F(1.0f), I(1)}},  // no field object
+        {"OnEventSlow", {F(0.2f), F(0.1f), F(0.0f)}},
+        {"OnEventSlow", {F(0.2f)}},
+        {"OnEventMotionBlur", {F(1.0f)}},
+        {"OnEventChangeLookAtPreset", {I(0), ParamValue::Text("face")}},  // no look-at component
+        {"OnEventBtlNoDeath", {I(1)}},
+        {"OnEventDeleteBattleChara", {}},
+        {"OnEventAddStatus", {I(3)}},
+        {"OnEventBtlCtrlStop", {I(1), I(1), I(1)}},
+        {"OnEventHit", {I(0)}},
+        {"OnEventCreateHitCmdObj", {ParamValue::Text("COL_NAME"), ParamValue::Text("cmd_hit")}},
+        {"OnEventUpdateMeshGroup", {}},
+        {"OnEventSEPlay", {I(0)}},
+        {"OnEventFoot", {}},
+        {"OnEventChangeTempMapBitFlg", {}},
+        {"OnEventVisibleMeshHold", {}},
+    };
+    for (const Case& c : refused) {
+        EXPECT_FALSE(Send(varo::CalcNameHash(c.event), Delivery(c.params))) << c.event << " " << c.params.size();
+    }
+    // Events that have nothing to do still answer true.
+    const Case tolerated[] = {
+        {"OnEventVisibleMesh", {}}, {"OnEventDown", {}}, {"OnEventSetInitPose", {}}, {"OnEventRemoveAbsorbFunya", {}},
+    };
+    for (const Case& c : tolerated) EXPECT_TRUE(Send(varo::CalcNameHash(c.event), Delivery(c.params))) << c.event;
+    // The foot of limbs 0 and 1 is remembered; another limb leaves it.
+    param->m_footSide = 0;
+    EXPECT_TRUE(Send("OnEventFoot"_h, Delivery({I(1)})));
+    EXPECT_EQ(param->m_footSide, 1);
+    EXPECT_TRUE(Send("OnEventFoot"_h, Delivery({I(4)})));
+    EXPECT_EQ(param->m_footSide, 1);
+}
+
+TEST(MotionBlurKeyWeightTest, StrongestInTheMiddleBaseAtTheEndsAndNeverOutsideZeroToOne) {
+    struct Case {
+        float current, start, end, weight;
+    };
+    const Case cases[] = {
+        {0.2f, 0.2f, 0.6f, 0.0f}, {0.4f, 0.2f, 0.6f, 1.0f}, {0.6f, 0.2f, 0.6f, 0.0f}, {0.3f, 0.2f, 0.6f, 0.75f},
+        {0.9f, 0.2f, 0.6f, 0.0f},  // past the key: its end
+        {0.1f, 0.2f, 0.6f, 0.0f},  // before it: its start
+        {0.5f, 0.5f, 0.5f, 1.0f},  // a point key has no range to divide by
+        {0.5f, 0.6f, 0.2f, 1.0f},
+    };
+    for (const Case& c : cases) {
+        EXPECT_NEAR(MotionBlurKeyWeight(c.current, c.start, c.end), c.weight, 1e-5f) << c.current << " " << c.start;
+    }
+}
+
+}  // namespace
+}  // namespace vesk
