@@ -5575,9 +5575,11 @@ TEST_F(ProgramFrames, AHeldMoveKeyGivesTheLeaderAMoveRequestThroughThePlayerStep
             EXPECT_NEAR(param->m_moveRot.y, std::atan2(param->m_moveDir.x, param->m_moveDir.z), 1e-5f);
         }
         EXPECT_EQ(leader->drive.moveBits, 4);  // forward
-        // A full push; the camera turning after the member bends it a little.
+        // A full push. The camera swinging to the settings of the block the member's map actor
+        // stands in turns the push with it, and a turning push is blended: its length is the
+        // larger of the blend and the turn's cosine, a little under 1 while the camera swings.
         const float length = varo::LengthVec3(leader->drive.moveVector);
-        EXPECT_GT(length, 0.95f);
+        EXPECT_GT(length, 0.85f);
         EXPECT_LE(length, 1.0f + 1e-5f);
         EXPECT_EQ(leader->drive.moveVector.y, 0.0f);
         asked = leader->drive.moveVector;
@@ -5918,6 +5920,64 @@ TEST_F(ProgramFrames, TheBattleTimersPlayTheDefeatSlowMotionAndDropsFallAtABattl
     ASSERT_TRUE(battle->DeleteChara(chara));
     EXPECT_FALSE(battle->DropAtChara(chara, vesk::DROP_KIND_PINK_SOUL));  // a stale handle
     drops->ClearAll(false);
+    Frames(1);
+}
+
+// A field enemy built by the field's build step takes a map actor as its model is made, and the
+// minimap step marks it by that actor on the floor the minimap shows (by its battle character's
+// rank); deleting the enemy frees its actor.
+TEST_F(ProgramFrames, ABuiltFieldEnemyGetsAMapActorAndItsMinimapMarker) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::CMapObjectManager& objects = world->GetMapObjects();
+    const uint32_t handle = RequestSampleCharacter(objects, "frames_marked_foe");
+    vesk::MapObject* foe = objects.FindMapObjectByHandle(handle);
+    ASSERT_NE(foe, nullptr);
+    foe->kind = 0x80;  // a field enemy
+    foe->position = TVector3(45.0f, 0.0f, -45.0f);
+    EXPECT_EQ(foe->actorId, -1);
+    for (int i = 0; i < 600 && foe->loadState != vesk::kMapObjectLoadReady; ++i) Frames(1);
+    ASSERT_EQ(foe->loadState, vesk::kMapObjectLoadReady);
+    const int32_t actorIndex = foe->actorId;
+    ASSERT_GE(actorIndex, 0);
+    ASSERT_LT(static_cast<uint32_t>(actorIndex), vesk::kMapActorCount);
+    const vesk::MapActorEntry& actor = world->GetMapTables().actors[actorIndex];
+    ASSERT_TRUE(actor.IsUsed());
+    EXPECT_EQ(actor.flags & 0x7u, 0x5u);  // map membership and light, no floor probe
+    EXPECT_FLOAT_EQ(actor.position[0], 45.0f);
+
+    vesk::CBattleManager* battle = vesk::GetBattleManager();
+    ASSERT_NE(battle, nullptr);
+    const uint32_t chara = battle->AddEnemyChara(handle, 0);
+    ASSERT_NE(chara, 0u);
+    battle->GetChara(chara)->sideFlags |= vesk::kBtlSideMidRank;
+    const bool wasOpen = vesk::GetFieldMinimap() != nullptr;
+    if (!wasOpen) vesk::SetRpgInfoWindowOpen(true);
+    Frames(1);
+    vesk::MinimapMarkTable* minimap = vesk::GetFieldMinimap();
+    ASSERT_NE(minimap, nullptr);
+    auto markerOf = [&]() -> const vesk::MINIMAP_MARK* {
+        for (const vesk::MINIMAP_MARK& mark : minimap->marks) {
+            if (mark.used != 0 && mark.objectHandle == handle) return &mark;
+        }
+        return nullptr;
+    };
+    const uint32_t area = minimap->area;
+    minimap->area = static_cast<uint32_t>(actor.result.floor + 1);  // another floor: no marker
+    Frames(1);
+    EXPECT_EQ(markerOf(), nullptr);
+    minimap->area = static_cast<uint32_t>(actor.result.floor);
+    Frames(1);
+    const vesk::MINIMAP_MARK* marker = markerOf();
+    ASSERT_NE(marker, nullptr);
+    EXPECT_EQ(marker->iconHash, "mm_boss_m"_h);
+    minimap->area = area;
+    if (!wasOpen) vesk::SetRpgInfoWindowOpen(false);
+
+    ASSERT_TRUE(battle->DeleteChara(chara));
+    objects.DeleteMapObject(handle);
+    EXPECT_FALSE(world->GetMapTables().actors[actorIndex].IsUsed());
     Frames(1);
 }
 
