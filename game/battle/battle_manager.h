@@ -369,6 +369,21 @@ public:
     // of the party leader.
     uint32_t cameraOverridePlayer = 0;
 
+    // ---- The player's battle orders: the support gauge (it may be filled, the boost, its value,
+    // the battle character that filled it last, filled in this frame), the surfing partner (on,
+    // its battle character), and the last character change the player control handed over
+    // (direction 1 up, 2 down; the new controlled battle character and the ground it stands on).
+    uint8_t supportGaugeOn = 0;
+    uint8_t supportBoost = 0;
+    float supportGauge = 0.0f;
+    uint32_t supportChara = 0;
+    uint8_t supportCharging = 0;
+    uint8_t surfingPartnerOn = 0;
+    uint32_t surfingPartner = 0;
+    uint8_t charaChangeDirection = 0;
+    uint32_t charaChangeChara = 0;
+    float charaChangeGround[3] = {};
+
     BTL_DROP_REQUEST m_dropRequests[kDropRequestCount] = {};
     uint32_t m_dropRequestCount = 0;
     uint32_t m_dropRequestSerial = 0;
