@@ -115,6 +115,7 @@ struct BTL_DROP_REQUEST {
 };
 
 struct BtlCmdHitRecord;
+struct BtlCmdRequest;
 
 // A place the field camera frames during a battle: the battle character (its handle), the camera
 // mode (0 the character's body, 1 a point of it such as a bone and its body, 2 the point alone;
@@ -282,9 +283,13 @@ public:
     // The in-use record of a handle: non-zero, its index at most 194 and stored with the same 32
     // bits; null otherwise.
     BtlCharaWork* GetChara(uint32_t handle);
+    // Validates a command request and starts the command for its actor (see
+    // battle_player_orders.h); false, with nothing changed, when it is refused.
+    bool CheckCmdRequest(uint32_t* outCmd, const BtlCmdRequest& request);
 
     BtlCharaWork m_charas[kCharaCount] = {};
     BTL_CMD_INFO m_cmds[kCmdCount] = {};
+    uint32_t m_cmdGeneration = 0;  // the last running command's generation
     CBtlCmdObjList m_cmdObjList;
     CColInfoList m_colList;
     uint8_t m_colReady = 0;  // the collision list was built at set-up

@@ -13,6 +13,38 @@ namespace vesk {
 class CBattleManager;
 struct BTL_CMD_INFO;
 
+// Whom a command aims at: kind 1 a battle character, its handle (-1 none), a part id and an
+// option byte.
+struct BtlCmdTarget {
+    uint32_t kind = 0;
+    uint32_t handle = 0xFFFFFFFFu;
+    uint32_t part = 0;
+    uint8_t option = 0;
+};
+
+// A command request of a battle character: the command's name hash, its target, the palette
+// slot (-1 none) and option, the actor's option byte, flags, the direction relative to the
+// actor's facing (radians) and twelve sub-entries.
+struct BtlCmdRequest {
+    static constexpr uint32_t kSubEntryCount = 12;
+    uint32_t actor = 0;
+    uint32_t cmdId = 0;
+    BtlCmdTarget target;
+    int32_t slot = -1;
+    uint8_t paletteOption = 0;
+    uint8_t option = 0;
+    uint32_t flags = 0;
+    float angle = 0.0f;
+    uint32_t subEntries[kSubEntryCount] = {};
+};
+
+// Back to an empty request: twelve empty sub-entries, no target (handle -1).
+void InitBtlCmdRequest(BtlCmdRequest& request);
+// What CBattleManager::CheckCmdRequest accepts: a named command of a live battle character that
+// can act and runs no other command, while one of the 64 running-command records is free. The
+// accepted command takes the first free record (a new generation in the high 16 bits) with its
+// id, owner, target handle (values[0]), slot (values[1]), flags (values[2]) and option byte.
+
 // The running command of a battle character (a live handle), or null.
 BTL_CMD_INFO* FindRunningBtlCmd(CBattleManager& manager, uint32_t chara);
 // The gauge is being filled by `chara` in this frame.

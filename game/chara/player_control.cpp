@@ -51,7 +51,52 @@ constexpr uint8_t kCharaChangeUp = 1;
 constexpr uint8_t kCharaChangeDown = 2;
 // Battle control results.
 constexpr uint32_t kBattleResultNone = 0;
+constexpr uint32_t kBattleResultGuardPressed = 2;
+constexpr uint32_t kBattleResultGuardHeld = 3;
+constexpr uint32_t kBattleResultAvoid = 4;
 constexpr uint32_t kBattleResultCharaChanged = 5;
+// "CMD_GUARD" in the player's action list, and the control flag that forbids attacks (the guard
+// and the avoid with them).
+constexpr uint32_t kBattleCmdGuard = 21;
+constexpr uint32_t kAttackLockFlag = 1u << 1;
+constexpr uint32_t kGuardStateWord = 0;
+constexpr uint32_t kGuardStateBit = 1u << 23;
+constexpr float kPi = 3.14159265f;
+
+// The stick turned into the world by the camera's horizontal view (stick forward along it, stick
+// right to its right), negated while the controls are reversed.
+varo::TVector3 CameraStickVector(const PlayerInputState& input, bool reversed) {
+    const float sx = reversed ? -input.moveX : input.moveX;
+    const float sy = reversed ? -input.moveY : input.moveY;
+    varo::TVector3 forward(0.0f, 0.0f, 1.0f);
+    if (const varo::CCamera* camera = varo::GetCamera(0)) {
+        varo::TVector3 view = varo::SubVec3(camera->GetRef(), camera->GetEye());
+        view.y = 0.0f;
+        const float length = varo::LengthVec3(view);
+        if (length > 1e-6f && std::isfinite(length)) forward = varo::ScaleVec3(view, 1.0f / length);
+    }
+    const varo::TVector3 right(forward.z, 0.0f, -forward.x);
+    return varo::AddVec3(varo::ScaleVec3(right, sx), varo::ScaleVec3(forward, sy));
+}
+
+// An angle brought into [-pi, pi].
+float WrapBattleAngle(float angle) {
+    if (!std::isfinite(angle)) return 0.0f;
+    angle = std::remainder(angle, 2.0f * kPi);
+    return angle;
+}
+
+// The command request of the player's battle character aimed `angle` off its facing; false
+// when the manager refuses it.
+bool RequestPlayerCommand(CBattleManager& battle, const BtlCharaWork& chara, uint32_t cmdId, float angle) {
+    BtlCmdRequest request;
+    InitBtlCmdRequest(request);
+    request.actor = chara.inUse;
+    request.cmdId = cmdId;
+    request.angle = angle;
+    uint32_t cmd = 0;
+    return battle.CheckCmdRequest(&cmd, request);
+}
 
 // The ground straight under `from` within the depth; false when there is none.
 bool FindCharaChangeGround(const varo::TVector3& from, varo::TVector3& ground) {
@@ -359,8 +404,44 @@ uint32_t FieldPlayerCtrl::UpdateBattle(CScnGameWorld& world, PlayerInputState& i
     using namespace player_control_detail;
     if (GetBattleManager() == nullptr || FindPlayerBattleChara(world) == nullptr) return kBattleResultNone;
     if (ChangeChara(world, input)) return kBattleResultCharaChanged;
+    if ((GetFunyaCtrlFlagWord() & kAttackLockFlag) == 0) {
+        if (input.IsPressed(kCmdAvoid) && RequestAvoid(world, input, false)) return kBattleResultAvoid;
+        const bool guardPressed = input.IsPressed(kBattleCmdGuard);
+        if ((guardPressed || input.IsOn(kBattleCmdGuard)) && RequestGuard(world, input))
+            return guardPressed ? kBattleResultGuardPressed : kBattleResultGuardHeld;
+    }
     UpdateSupportGauge(input, dt);
     return kBattleResultNone;
+}
+
+bool FieldPlayerCtrl::RequestAvoid(CScnGameWorld& world, const PlayerInputState& input, bool forced) {
+    using namespace player_control_detail;
+    CBattleManager* battle = GetBattleManager();
+    const MapObject* member = FindControlledMember(world);
+    const BtlCharaWork* chara = FindPlayerBattleChara(world);
+    if (battle == nullptr || member == nullptr || chara == nullptr) return false;
+    if (!forced && IsBtlCharaIncapacitated(*chara)) return false;
+    const float facing = member->rotation.y;
+    const varo::TVector3 v = CameraStickVector(input, reverseStick != 0);
+    const bool hasInput = varo::LengthVec3(v) > 0.0f;
+    const float direction = hasInput ? std::atan2(v.x, v.z) : facing;
+    return RequestPlayerCommand(*battle, *chara, "avoid_step_front"_h, WrapBattleAngle(direction - facing));
+}
+
+bool FieldPlayerCtrl::RequestGuard(CScnGameWorld& world, const PlayerInputState& input) {
+    using namespace player_control_detail;
+    CBattleManager* battle = GetBattleManager();
+    MapObject* member = FindControlledMember(world);
+    const BtlCharaWork* chara = FindPlayerBattleChara(world);
+    if (battle == nullptr || member == nullptr || chara == nullptr || IsBtlCharaIncapacitated(*chara)) return false;
+    if (const CCharaActParam* param = FindMapObjectActParam(*member);
+        param != nullptr && (param->m_stateFlags[kGuardStateWord] & kGuardStateBit) != 0)
+        return false;  // already guarding
+    if (const BTL_CMD_INFO* running = FindRunningBtlCmd(*battle, chara->inUse); running != nullptr) return false;
+    const float facing = member->rotation.y;
+    const varo::TVector3 v = CameraStickVector(input, reverseStick != 0);
+    const float angle = varo::LengthVec3(v) > 0.0f ? WrapBattleAngle(std::atan2(v.x, v.z) - facing) : 0.0f;
+    return RequestPlayerCommand(*battle, *chara, "normal_guard"_h, angle);
 }
 
 bool FieldPlayerCtrl::UpdateSupportGauge(const PlayerInputState& input, float dt) {

@@ -56,7 +56,7 @@ public:
     // The frame's control.
     void Update(CScnGameWorld& world, PlayerInputState& input, float dt);
     // The battle control of the maps where battles run (kinds 2, 4 and 8), once per frame: the
-    // character change, then the support gauge. Result 0 nothing, 1 a command issued, 2 guard
+    // character change, the avoid (tried before the guard), the guard, then the support gauge. Result 0 nothing, 1 a command issued, 2 guard
     // pressed, 3 guard held, 4 avoid, 5 the controlled member changed.
     uint32_t UpdateBattle(CScnGameWorld& world, PlayerInputState& input, float dt);
     // The change of the controlled member by "CMD_CHARA_CHANGE_U" (up) or "CMD_CHARA_CHANGE_D"
@@ -72,6 +72,11 @@ public:
     // dt (times the boost factor while boosted) within [0, maximum]. True when it was filled
     // this frame (the funya order then waits).
     bool UpdateSupportGauge(const PlayerInputState& input, float dt);
+    // The avoid and guard commands of the controlled member's battle character, aimed by the
+    // camera-relative stick (the avoid without input along its facing); true when the battle
+    // manager accepted the command. Without `forced` the avoid needs a character that can act.
+    bool RequestAvoid(CScnGameWorld& world, const PlayerInputState& input, bool forced);
+    bool RequestGuard(CScnGameWorld& world, const PlayerInputState& input);
     // The weapon choice forgotten: slot -1, the member 0, the global weapon slot 255.
     void ClearWeaponChoice();
     // The move input turned into the member's move; true when it moves this frame.

@@ -1,8 +1,8 @@
 // The field's player control on a small field world: timed and kept look-ats of the controlled
 // member, the move smoothing (the short hold after a release, blended small turns, held sharp
 // turns), the walk halving only without a deflected stick, the gates of the frame, and the jump
-// request's power and payload, the support gauge held in a battle and the battle control's
-// hand-over to another member.
+// request's power and payload, the support gauge held in a battle, the battle control's avoid
+// and guard and its hand-over to another member.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -267,6 +267,66 @@ TEST_F(FieldPlayerCtrlTest, HandingOverTheBattleControlMovesTheControlledMark) {
     EXPECT_EQ(battle.charaChangeDirection, 1);
     EXPECT_EQ(battle.charaChangeChara, second);
     EXPECT_FLOAT_EQ(battle.charaChangeGround[1], -0.5f);
+}
+
+// The battle control tries the avoid before the guard: both pressed in one frame give the avoid
+// (result 4) and no guard; the guard alone gives 2 when pressed and 3 while held, and none while
+// the character already runs a command. The manager takes a command only from a live, able
+// character with a free record.
+TEST_F(FieldPlayerCtrlTest, TheBattleControlTriesTheAvoidBeforeTheGuard) {
+    auto battle = std::make_unique<CBattleManager>();
+    CBattleManager* before = SetBattleManager(battle.get());
+    const uint32_t chara = battle->AddEnemyChara(player, 0);
+    ASSERT_NE(chara, 0u);
+    constexpr uint32_t kGuard = 21;  // "CMD_GUARD"
+    const auto set = [&](uint32_t action, bool pressed, bool on) {
+        input.actions[action].pressed = pressed ? 1 : 0;
+        input.actions[action].on = on ? 1 : 0;
+        input.actions[action].off = on ? 0 : 1;
+    };
+    const auto running = [&]() -> uint32_t {
+        const BTL_CMD_INFO* cmd = FindRunningBtlCmd(*battle, chara);
+        return cmd != nullptr ? cmd->cmdId : 0;
+    };
+    const auto endCommands = [&] {
+        for (BTL_CMD_INFO& cmd : battle->m_cmds) cmd = BTL_CMD_INFO{};
+    };
+    set(kCmdAvoid, true, true);
+    set(kGuard, true, true);
+    EXPECT_EQ(ctrl.UpdateBattle(*world, input, 0.02f), 4u);
+    EXPECT_EQ(running(), "avoid_step_front"_h);
+    endCommands();
+    set(kCmdAvoid, false, false);
+    EXPECT_EQ(ctrl.UpdateBattle(*world, input, 0.02f), 2u);
+    EXPECT_EQ(running(), "normal_guard"_h);
+    set(kGuard, false, true);
+    EXPECT_EQ(ctrl.UpdateBattle(*world, input, 0.02f), 0u);  // its guard still runs
+    endCommands();
+    EXPECT_EQ(ctrl.UpdateBattle(*world, input, 0.02f), 3u);
+    endCommands();
+    battle->GetChara(chara)->down = 1;
+    set(kCmdAvoid, true, true);
+    EXPECT_EQ(ctrl.UpdateBattle(*world, input, 0.02f), 0u);
+    EXPECT_EQ(running(), 0u);
+    battle->GetChara(chara)->down = 0;
+    endCommands();
+
+    BtlCmdRequest request;
+    InitBtlCmdRequest(request);
+    EXPECT_EQ(request.target.handle, 0xFFFFFFFFu);
+    request.cmdId = "normal_guard"_h;
+    uint32_t cmd = 7;
+    EXPECT_FALSE(battle->CheckCmdRequest(&cmd, request));  // no actor
+    EXPECT_EQ(cmd, 0u);
+    request.actor = chara;
+    ASSERT_TRUE(battle->CheckCmdRequest(&cmd, request));
+    EXPECT_EQ(battle->GetCmdInfo(cmd), FindRunningBtlCmd(*battle, chara));
+    EXPECT_NE(cmd >> 16, 0u);
+    endCommands();
+    for (BTL_CMD_INFO& other : battle->m_cmds) other.handle = 1;  // every record taken
+    EXPECT_FALSE(battle->CheckCmdRequest(&cmd, request));
+    endCommands();
+    SetBattleManager(before);
 }
 
 }  // namespace
