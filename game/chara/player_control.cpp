@@ -51,6 +51,7 @@ constexpr uint8_t kCharaChangeUp = 1;
 constexpr uint8_t kCharaChangeDown = 2;
 // Battle control results.
 constexpr uint32_t kBattleResultNone = 0;
+constexpr uint32_t kBattleResultCommand = 1;
 constexpr uint32_t kBattleResultGuardPressed = 2;
 constexpr uint32_t kBattleResultGuardHeld = 3;
 constexpr uint32_t kBattleResultAvoid = 4;
@@ -404,6 +405,11 @@ uint32_t FieldPlayerCtrl::UpdateBattle(CScnGameWorld& world, PlayerInputState& i
     using namespace player_control_detail;
     if (GetBattleManager() == nullptr || FindPlayerBattleChara(world) == nullptr) return kBattleResultNone;
     if (ChangeChara(world, input)) return kBattleResultCharaChanged;
+    if (const MapObject* member = FindControlledMember(world); weaponMember != 0 && member != nullptr &&
+                                                               weaponMember != member->handle) {
+        weaponSlot = -1;
+        weaponChanged = 0;
+    }
     if ((GetFunyaCtrlFlagWord() & kAttackLockFlag) == 0) {
         if (input.IsPressed(kCmdAvoid) && RequestAvoid(world, input, false)) return kBattleResultAvoid;
         const bool guardPressed = input.IsPressed(kBattleCmdGuard);
@@ -411,7 +417,18 @@ uint32_t FieldPlayerCtrl::UpdateBattle(CScnGameWorld& world, PlayerInputState& i
             return guardPressed ? kBattleResultGuardPressed : kBattleResultGuardHeld;
     }
     UpdateSupportGauge(input, dt);
+    if (RequestSurfingSupport(world, input)) return kBattleResultCommand;
     return kBattleResultNone;
+}
+
+bool FieldPlayerCtrl::RequestSurfingSupport(CScnGameWorld& world, const PlayerInputState& input) {
+    using namespace player_control_detail;
+    CBattleManager* battle = GetBattleManager();
+    if (battle == nullptr || battle->surfingPartnerOn == 0 || !input.IsPressed(kCmdBtlOrderFunyaSuport)) return false;
+    const BtlCharaWork* partner = battle->GetChara(battle->surfingPartner);
+    const BtlCharaWork* chara = FindPlayerBattleChara(world);
+    if (partner == nullptr || partner->down != 0 || chara == nullptr) return false;
+    return RequestPlayerCommand(*battle, *chara, "surfing_support_order"_h, 0.0f);
 }
 
 bool FieldPlayerCtrl::RequestAvoid(CScnGameWorld& world, const PlayerInputState& input, bool forced) {

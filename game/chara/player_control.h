@@ -56,7 +56,8 @@ public:
     // The frame's control.
     void Update(CScnGameWorld& world, PlayerInputState& input, float dt);
     // The battle control of the maps where battles run (kinds 2, 4 and 8), once per frame: the
-    // character change, the avoid (tried before the guard), the guard, then the support gauge. Result 0 nothing, 1 a command issued, 2 guard
+    // character change, the weapon choice of a member no longer controlled forgotten, the avoid
+    // (tried before the guard), the guard, then the support gauge and the surfing support order. Result 0 nothing, 1 a command issued, 2 guard
     // pressed, 3 guard held, 4 avoid, 5 the controlled member changed.
     uint32_t UpdateBattle(CScnGameWorld& world, PlayerInputState& input, float dt);
     // The change of the controlled member by "CMD_CHARA_CHANGE_U" (up) or "CMD_CHARA_CHANGE_D"
@@ -72,6 +73,10 @@ public:
     // dt (times the boost factor while boosted) within [0, maximum]. True when it was filled
     // this frame (the funya order then waits).
     bool UpdateSupportGauge(const PlayerInputState& input, float dt);
+    // The surfing support order: with a surfing partner that is a live battle character, a press
+    // of "CMD_BTL_ORDER_FUNYA_SUPORT" requests "surfing_support_order" of the player's battle
+    // character. True when the manager accepted it.
+    bool RequestSurfingSupport(CScnGameWorld& world, const PlayerInputState& input);
     // The avoid and guard commands of the controlled member's battle character, aimed by the
     // camera-relative stick (the avoid without input along its facing); true when the battle
     // manager accepted the command. Without `forced` the avoid needs a character that can act.

@@ -199,7 +199,8 @@ TEST_F(FieldPlayerCtrlTest, AJumpRequestQueuesItsPowerAndPressedByteOnlyWithActi
 
 // The support gauge rises by the frame time while the order button is held (thirty times that
 // while boosted), never above its maximum, and only for a player battle character that may act
-// and runs no command; the manager notes who filled it in that frame.
+// and runs no command; the manager notes who filled it in that frame. A surfing partner turns the
+// press into its order.
 TEST_F(FieldPlayerCtrlTest, TheSupportGaugeFillsWhileTheOrderIsHeldWithinItsMaximum) {
     auto battle = std::make_unique<CBattleManager>();
     CBattleManager* before = SetBattleManager(battle.get());
@@ -247,6 +248,22 @@ TEST_F(FieldPlayerCtrlTest, TheSupportGaugeFillsWhileTheOrderIsHeldWithinItsMaxi
     EXPECT_EQ(FindRunningBtlCmd(*battle, chara), &battle->m_cmds[3]);
     EXPECT_FALSE(ctrl.UpdateSupportGauge(input, 1.0f));
     EXPECT_EQ(battle->supportGauge, 0.0f);
+
+    // With a live surfing partner the press is the surfing support order (the frame's command);
+    // a partner handle gone stale gives none.
+    battle->m_cmds[3] = BTL_CMD_INFO{};
+    battle->supportGaugeOn = 0;
+    input.actions[kCmdBtlOrderFunyaSuport].pressed = 1;
+    battle->surfingPartnerOn = 1;
+    battle->surfingPartner = battle->AddEnemyChara(AddObject("surfer", TVector3(2.0f, 0.0f, 0.0f)), 0);
+    const uint32_t partner = battle->surfingPartner;
+    ASSERT_TRUE(battle->DeleteChara(partner));
+    EXPECT_EQ(ctrl.UpdateBattle(*world, input, 0.02f), 0u);
+    battle->surfingPartner = battle->AddEnemyChara(AddObject("surfer2", TVector3(2.0f, 0.0f, 0.0f)), 0);
+    EXPECT_EQ(ctrl.UpdateBattle(*world, input, 0.02f), 1u);
+    const BTL_CMD_INFO* order = FindRunningBtlCmd(*battle, chara);
+    ASSERT_NE(order, nullptr);
+    EXPECT_EQ(order->cmdId, "surfing_support_order"_h);
     SetBattleManager(before);
 }
 
