@@ -202,6 +202,8 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/data/act_cfg.h"
 #include "game/battle/battle_cmd_obj.h"
 #include "game/battle/battle_manager.h"
+#include "game/data/access/map_queries.h"
+#include "game/save/phase_status.h"
 #include "game/battle/enemy_generate_manager.h"
 #include "game/data/trigger_config.h"
 #include "game/field/target_objects.h"
@@ -3057,6 +3059,11 @@ TEST_F(ProgramFrames, TheFieldCameraFramesAnEncountersSecondaryTargetAndHoldsFor
     world->GetMapObjects().DeleteMapObject(foe);
     DropLeader(*world, leader);
     Frames(1);
+    // Entering the encounter's area and clearing it showed battle captions. The sample data has
+    // no caption screen layout, so nothing ends them; one left shown in the running field would
+    // hold a later battle's victory (which waits for the caption) for good.
+    vesk::ClearAllInfoQueues(*world);
+    EXPECT_FALSE(vesk::IsMenuScreenOpen("caption_menu"_h));
 }
 
 // A walking character built by the field's build step stands in the physics world on its body:
@@ -5978,6 +5985,90 @@ TEST_F(ProgramFrames, ABuiltFieldEnemyGetsAMapActorAndItsMinimapMarker) {
     ASSERT_TRUE(battle->DeleteChara(chara));
     objects.DeleteMapObject(handle);
     EXPECT_FALSE(world->GetMapTables().actors[actorIndex].IsUsed());
+    Frames(1);
+}
+
+// On a map where battles run the player step hands its frame to the battle control: the support
+// order held (the sample's controls give it no key of its own, so it is bound to the jump key's
+// bit as a key configuration would) fills the battle manager's support gauge by the frame time
+// and notes the leader's battle character as the one filling it; released, the gauge stays.
+TEST_F(ProgramFrames, TheSupportOrderHeldOnABattleMapFillsTheGaugeThroughThePlayerStep) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::CBattleManager* battle = vesk::GetBattleManager();
+    ASSERT_NE(battle, nullptr);
+    vesk::CGDDPartyStatus& party = vesk::GetGameDataContainer()->partyStatus;
+    const vesk::CharaHandle hero = JoinTestHero();
+    ASSERT_TRUE(hero);
+    party.FindPartyMember(hero)->isLeader = true;
+    party.FindPartyMember(hero)->isMain = true;
+    const uint8_t shipRiding = world->GetSceneState().shipRiding;
+    world->GetSceneState().shipRiding = 0;
+    vesk::SetupFieldParty(*world, false);
+    vesk::SelectFieldPartyMembers(*world);
+    vesk::MapObject* leader = vesk::FindControlledMember(*world);
+    ASSERT_NE(leader, nullptr);
+    for (int i = 0; i < 600 && leader->loadState != vesk::kMapObjectLoadReady; ++i) Frames(1);
+    ASSERT_EQ(leader->loadState, vesk::kMapObjectLoadReady);
+    ASSERT_EQ(field->GetMachine().GetCurrentNumber(), vesk::kFieldStateMoveMain);
+    vesk::LockPlayerControl(false);
+    Frames(2);
+
+    // The field's map read as a battle map (kind 2) while the case runs.
+    vesk::CPhaseStatus& phase = vesk::GetGameDataContainer()->phaseStatus;
+    const vesk::VisitedMap savedMap = phase.m_currentMap;
+    phase.m_currentMap = vesk::VisitedMap{world->GetWorldMapId(), 2};
+    ASSERT_EQ(vesk::GetMapKind(world->GetWorldMapId()), 2u);
+    leader = vesk::FindControlledMember(*world);
+    ASSERT_NE(leader, nullptr);
+    uint32_t added = 0;
+    const vesk::BtlCharaWork* chara = battle->FindCharaByObject(leader->handle);
+    if (chara == nullptr) {
+        added = battle->AddEnemyChara(leader->handle, 0);
+        chara = battle->GetChara(added);
+    }
+    ASSERT_NE(chara, nullptr);
+    const uint32_t charaHandle = chara->inUse;
+
+    vesk::PlayerInputState& input = vesk::GetPlayerInputState();
+    uint8_t bits[vesk::PlayerInputState::kActions];
+    std::memcpy(bits, input.actionBit, sizeof bits);
+    uint8_t bound[vesk::PlayerInputState::kActions];
+    std::memcpy(bound, bits, sizeof bound);
+    bound[vesk::kCmdBtlOrderFunyaSuport] = bits[vesk::kCmdJump];
+    input.SetActionBits(bound);
+    battle->supportGaugeOn = 1;
+    battle->supportBoost = 0;
+    battle->supportGauge = 0.0f;
+    battle->supportChara = 0;
+    plat::input::SetKeyDown(' ', true);
+    Frames(1);
+    EXPECT_TRUE(input.IsOn(vesk::kCmdBtlOrderFunyaSuport));
+    Frames(9);
+    EXPECT_GT(battle->supportGauge, 0.0f);
+    EXPECT_LE(battle->supportGauge, 10.0f * kFirstFrameTime + 1e-3f);
+    EXPECT_EQ(battle->supportChara, charaHandle);
+    EXPECT_EQ(battle->supportCharging, 1);
+    plat::input::SetKeyDown(' ', false);
+    Frames(1);
+    const float kept = battle->supportGauge;
+    Frames(2);
+    EXPECT_FLOAT_EQ(battle->supportGauge, kept);
+    EXPECT_EQ(battle->supportCharging, 0);
+
+    input.SetActionBits(bits);
+    battle->supportGaugeOn = 0;
+    battle->supportGauge = 0.0f;
+    battle->supportChara = 0;
+    for (vesk::BTL_CMD_INFO& cmd : battle->m_cmds) {
+        if (cmd.owner == charaHandle) cmd = vesk::BTL_CMD_INFO{};
+    }
+    if (added != 0) battle->DeleteChara(added);
+    phase.m_currentMap = savedMap;
+    LeaveTestHero(hero);
+    world->GetSceneState().shipRiding = shipRiding;
     Frames(1);
 }
 
