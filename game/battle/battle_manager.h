@@ -177,6 +177,7 @@ struct BTL_DROP_REQUEST {
 };
 
 struct BtlCmdHitRecord;
+struct BtlCmdRequest;
 
 // A place the field camera frames during a battle: the battle character (its handle), the camera
 // mode (0 the character's body, 1 a point of it such as a bone and its body, 2 the point alone;
@@ -346,9 +347,13 @@ public:
     // The in-use record of a handle: non-zero, its index at most 194 and stored with the same 32
     // bits; null otherwise.
     BtlCharaWork* GetChara(uint32_t handle);
+    // Validates a command request and starts the command for its actor (see
+    // battle_player_orders.h); false, with nothing changed, when it is refused.
+    bool CheckCmdRequest(uint32_t* outCmd, const BtlCmdRequest& request);
 
     BtlCharaWork m_charas[kCharaCount] = {};
     BTL_CMD_INFO m_cmds[kCmdCount] = {};
+    uint32_t m_cmdGeneration = 0;  // the last running command's generation
     CBtlCmdObjList m_cmdObjList;
     CColInfoList m_colList;
     BtlHitManager m_hitManager;
@@ -461,6 +466,20 @@ public:
         float strength[2] = {};
         uint32_t count = 0;
     } lastRumble;
+    // ---- The player's battle orders: the support gauge (it may be filled, the boost, its value,
+    // the battle character that filled it last, filled in this frame), the surfing partner (on,
+    // its battle character), and the last character change the player control handed over
+    // (direction 1 up, 2 down; the new controlled battle character and the ground it stands on).
+    uint8_t supportGaugeOn = 0;
+    uint8_t supportBoost = 0;
+    float supportGauge = 0.0f;
+    uint32_t supportChara = 0;
+    uint8_t supportCharging = 0;
+    uint8_t surfingPartnerOn = 0;
+    uint32_t surfingPartner = 0;
+    uint8_t charaChangeDirection = 0;
+    uint32_t charaChangeChara = 0;
+    float charaChangeGround[3] = {};
 
     BTL_DROP_REQUEST m_dropRequests[kDropRequestCount] = {};
     uint32_t m_dropRequestCount = 0;

@@ -111,6 +111,8 @@ void StepModel(MapObject& object) {
         object.loadState = kMapObjectLoadFailed;
         return;
     }
+    // The maps place the character from here on: its map, floor and light.
+    AddMapObjectActor(object);
     object.buildStep = kMapObjectBuildComponents;
 }
 

@@ -55,6 +55,35 @@ public:
     bool IsPalletCommandMode(const CScnGameWorld& world, const PlayerInputState& input) const;
     // The frame's control.
     void Update(CScnGameWorld& world, PlayerInputState& input, float dt);
+    // The battle control of the maps where battles run (kinds 2, 4 and 8), once per frame: the
+    // character change, the weapon choice of a member no longer controlled forgotten, the avoid
+    // (tried before the guard), the guard, then the support gauge and the surfing support order. Result 0 nothing, 1 a command issued, 2 guard
+    // pressed, 3 guard held, 4 avoid, 5 the controlled member changed.
+    uint32_t UpdateBattle(CScnGameWorld& world, PlayerInputState& input, float dt);
+    // The change of the controlled member by "CMD_CHARA_CHANGE_U" (up) or "CMD_CHARA_CHANGE_D"
+    // (down); true when the member changed (its effect and sound shown, the weapon choice
+    // cleared). Nothing while control flag bit 5 is set or without a live member.
+    bool ChangeChara(CScnGameWorld& world, const PlayerInputState& input);
+    // The party selects the next member (direction 1 up, 2 down), which must be live, within 50
+    // units of the old one, stand over ground within 10 units below and differ from the old one;
+    // the battle control is then handed to it. A refused change leaves the member the party
+    // selected. No sound (the automatic change after a fall uses it as it stands).
+    bool ChangeCharaTo(CScnGameWorld& world, uint8_t direction);
+    // While "CMD_BTL_ORDER_FUNYA_SUPORT" is held and the gauge may be filled: the gauge rises by
+    // dt (times the boost factor while boosted) within [0, maximum]. True when it was filled
+    // this frame (the funya order then waits).
+    bool UpdateSupportGauge(const PlayerInputState& input, float dt);
+    // The surfing support order: with a surfing partner that is a live battle character, a press
+    // of "CMD_BTL_ORDER_FUNYA_SUPORT" requests "surfing_support_order" of the player's battle
+    // character. True when the manager accepted it.
+    bool RequestSurfingSupport(CScnGameWorld& world, const PlayerInputState& input);
+    // The avoid and guard commands of the controlled member's battle character, aimed by the
+    // camera-relative stick (the avoid without input along its facing); true when the battle
+    // manager accepted the command. Without `forced` the avoid needs a character that can act.
+    bool RequestAvoid(CScnGameWorld& world, const PlayerInputState& input, bool forced);
+    bool RequestGuard(CScnGameWorld& world, const PlayerInputState& input);
+    // The weapon choice forgotten: slot -1, the member 0, the global weapon slot 255.
+    void ClearWeaponChoice();
     // The move input turned into the member's move; true when it moves this frame.
     bool ReadMove(CScnGameWorld& world, MapObject& member, const PlayerInputState& input, bool walk, bool allowed,
                   float dt);
@@ -100,6 +129,12 @@ private:
 // The field's player step: the frame's look-at (the current target's point, when it gives
 // one), then the world's player control with the player input state.
 void RunFieldPlayerCtrl(CScnGameWorld& world, float dt);
+
+// The support gauge's tuning (battle tuning block): its maximum and the boost factor.
+inline constexpr float kSupportGaugeMax = 20.0f;
+inline constexpr float kSupportGaugeBoost = 30.0f;
+// The weapon slot chosen by the player's weapon switch, 255 none.
+uint8_t GetPlayerWeaponSlot();
 
 PlayerControl& GetPlayerControl();
 // Locks or unlocks the player's input (the just-locked byte cleared).

@@ -7,7 +7,10 @@
 #include "engine/physics/ray_query.h"
 #include "game/field/field_party.h"
 #include "game/field/game_world.h"
+#include "game/field/map_object.h"
 #include "game/field/world_objects.h"
+#include "game/map/map_object_manager.h"
+#include "game/map/map_object_tables.h"
 #include "game/map/collision_attribute.h"
 #include "game/map/map_controller.h"
 #include "game/map/map_events.h"
@@ -89,6 +92,11 @@ void CMapActorController::ResetAllActors() {
     for (MapActorEntry& actor : tables->actors) {
         if (actor.IsUsed()) actor.Restore();
     }
+    // The field characters lose their actors with the table: an index one of them kept would
+    // later free (or read) whichever actor takes that entry next.
+    CScnGameWorld* world = GetScnGameWorld();
+    if (world == nullptr || !world->GetMapObjects().IsCreated()) return;
+    for (MapObject& object : world->GetMapObjects().GetTables()->objects.records) object.actorId = -1;
 }
 
 bool CMapActorController::AddActor(int32_t* outIndex, uint32_t flags) {

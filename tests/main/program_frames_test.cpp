@@ -266,6 +266,8 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/camera/camera_ctrl_shake.h"
 #include "game/camera/camera_ctrl_super_saiyan.h"
 #include "game/chara/chara_mot_event.h"
+#include "game/data/access/map_queries.h"
+#include "game/save/phase_status.h"
 
 namespace varo {
 namespace {
@@ -3069,6 +3071,11 @@ TEST_F(ProgramFrames, TheFieldCameraFramesAnEncountersSecondaryTargetAndHoldsFor
     world->GetMapObjects().DeleteMapObject(foe);
     DropLeader(*world, leader);
     Frames(1);
+    // Entering the encounter's area and clearing it showed battle captions. The sample data has
+    // no caption screen layout, so nothing ends them; one left shown in the running field would
+    // hold a later battle's victory (which waits for the caption) for good.
+    vesk::ClearAllInfoQueues(*world);
+    EXPECT_FALSE(vesk::IsMenuScreenOpen("caption_menu"_h));
 }
 
 // A walking character built by the field's build step stands in the physics world on its body:
@@ -5587,9 +5594,11 @@ TEST_F(ProgramFrames, AHeldMoveKeyGivesTheLeaderAMoveRequestThroughThePlayerStep
             EXPECT_NEAR(param->m_moveRot.y, std::atan2(param->m_moveDir.x, param->m_moveDir.z), 1e-5f);
         }
         EXPECT_EQ(leader->drive.moveBits, 4);  // forward
-        // A full push; the camera turning after the member bends it a little.
+        // A full push. The camera swinging to the settings of the block the member's map actor
+        // stands in turns the push with it, and a turning push is blended: its length is the
+        // larger of the blend and the turn's cosine, a little under 1 while the camera swings.
         const float length = varo::LengthVec3(leader->drive.moveVector);
-        EXPECT_GT(length, 0.95f);
+        EXPECT_GT(length, 0.85f);
         EXPECT_LE(length, 1.0f + 1e-5f);
         EXPECT_EQ(leader->drive.moveVector.y, 0.0f);
         asked = leader->drive.moveVector;
@@ -6752,6 +6761,148 @@ TEST_F(ProgramFrames, MotionEventsDriveTheTimeScaleAndTheCharactersBattleCharact
     EXPECT_TRUE(events->SendEvent("OnEventDeleteBattleChara"_h, onArgs, 4));
     EXPECT_EQ(battle->GetChara(battleChara), nullptr);
     EXPECT_FALSE(events->SendEvent("OnEventDeleteBattleChara"_h, onArgs, 4));
+    Frames(1);
+}
+
+// A field enemy built by the field's build step takes a map actor as its model is made, and the
+// minimap step marks it by that actor on the floor the minimap shows (by its battle character's
+// rank); deleting the enemy frees its actor.
+TEST_F(ProgramFrames, ABuiltFieldEnemyGetsAMapActorAndItsMinimapMarker) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::CMapObjectManager& objects = world->GetMapObjects();
+    const uint32_t handle = RequestSampleCharacter(objects, "frames_marked_foe");
+    vesk::MapObject* foe = objects.FindMapObjectByHandle(handle);
+    ASSERT_NE(foe, nullptr);
+    foe->kind = 0x80;  // a field enemy
+    foe->position = TVector3(45.0f, 0.0f, -45.0f);
+    EXPECT_EQ(foe->actorId, -1);
+    for (int i = 0; i < 600 && foe->loadState != vesk::kMapObjectLoadReady; ++i) Frames(1);
+    ASSERT_EQ(foe->loadState, vesk::kMapObjectLoadReady);
+    const int32_t actorIndex = foe->actorId;
+    ASSERT_GE(actorIndex, 0);
+    ASSERT_LT(static_cast<uint32_t>(actorIndex), vesk::kMapActorCount);
+    const vesk::MapActorEntry& actor = world->GetMapTables().actors[actorIndex];
+    ASSERT_TRUE(actor.IsUsed());
+    EXPECT_EQ(actor.flags & 0x7u, 0x5u);  // map membership and light, no floor probe
+    EXPECT_FLOAT_EQ(actor.position[0], 45.0f);
+
+    vesk::CBattleManager* battle = vesk::GetBattleManager();
+    ASSERT_NE(battle, nullptr);
+    const uint32_t chara = battle->AddEnemyChara(handle, 0);
+    ASSERT_NE(chara, 0u);
+    battle->GetChara(chara)->sideFlags |= vesk::kBtlSideMidRank;
+    const bool wasOpen = vesk::GetFieldMinimap() != nullptr;
+    if (!wasOpen) vesk::SetRpgInfoWindowOpen(true);
+    Frames(1);
+    vesk::MinimapMarkTable* minimap = vesk::GetFieldMinimap();
+    ASSERT_NE(minimap, nullptr);
+    auto markerOf = [&]() -> const vesk::MINIMAP_MARK* {
+        for (const vesk::MINIMAP_MARK& mark : minimap->marks) {
+            if (mark.used != 0 && mark.objectHandle == handle) return &mark;
+        }
+        return nullptr;
+    };
+    const uint32_t area = minimap->area;
+    minimap->area = static_cast<uint32_t>(actor.result.floor + 1);  // another floor: no marker
+    Frames(1);
+    EXPECT_EQ(markerOf(), nullptr);
+    minimap->area = static_cast<uint32_t>(actor.result.floor);
+    Frames(1);
+    const vesk::MINIMAP_MARK* marker = markerOf();
+    ASSERT_NE(marker, nullptr);
+    EXPECT_EQ(marker->iconHash, "mm_boss_m"_h);
+    minimap->area = area;
+    if (!wasOpen) vesk::SetRpgInfoWindowOpen(false);
+
+    ASSERT_TRUE(battle->DeleteChara(chara));
+    objects.DeleteMapObject(handle);
+    EXPECT_FALSE(world->GetMapTables().actors[actorIndex].IsUsed());
+    Frames(1);
+}
+
+// On a map where battles run the player step hands its frame to the battle control: the support
+// order held (the sample's controls give it no key of its own, so it is bound to the jump key's
+// bit as a key configuration would) fills the battle manager's support gauge by the frame time
+// and notes the leader's battle character as the one filling it; released, the gauge stays.
+TEST_F(ProgramFrames, TheSupportOrderHeldOnABattleMapFillsTheGaugeThroughThePlayerStep) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::CBattleManager* battle = vesk::GetBattleManager();
+    ASSERT_NE(battle, nullptr);
+    vesk::CGDDPartyStatus& party = vesk::GetGameDataContainer()->partyStatus;
+    const vesk::CharaHandle hero = JoinTestHero();
+    ASSERT_TRUE(hero);
+    party.FindPartyMember(hero)->isLeader = true;
+    party.FindPartyMember(hero)->isMain = true;
+    const uint8_t shipRiding = world->GetSceneState().shipRiding;
+    world->GetSceneState().shipRiding = 0;
+    vesk::SetupFieldParty(*world, false);
+    vesk::SelectFieldPartyMembers(*world);
+    vesk::MapObject* leader = vesk::FindControlledMember(*world);
+    ASSERT_NE(leader, nullptr);
+    for (int i = 0; i < 600 && leader->loadState != vesk::kMapObjectLoadReady; ++i) Frames(1);
+    ASSERT_EQ(leader->loadState, vesk::kMapObjectLoadReady);
+    ASSERT_EQ(field->GetMachine().GetCurrentNumber(), vesk::kFieldStateMoveMain);
+    vesk::LockPlayerControl(false);
+    Frames(2);
+
+    // The field's map read as a battle map (kind 2) while the case runs.
+    vesk::CPhaseStatus& phase = vesk::GetGameDataContainer()->phaseStatus;
+    const vesk::VisitedMap savedMap = phase.m_currentMap;
+    phase.m_currentMap = vesk::VisitedMap{world->GetWorldMapId(), 2};
+    ASSERT_EQ(vesk::GetMapKind(world->GetWorldMapId()), 2u);
+    leader = vesk::FindControlledMember(*world);
+    ASSERT_NE(leader, nullptr);
+    uint32_t added = 0;
+    const vesk::BtlCharaWork* chara = battle->FindCharaByObject(leader->handle);
+    if (chara == nullptr) {
+        added = battle->AddEnemyChara(leader->handle, 0);
+        chara = battle->GetChara(added);
+    }
+    ASSERT_NE(chara, nullptr);
+    const uint32_t charaHandle = chara->inUse;
+
+    vesk::PlayerInputState& input = vesk::GetPlayerInputState();
+    uint8_t bits[vesk::PlayerInputState::kActions];
+    std::memcpy(bits, input.actionBit, sizeof bits);
+    uint8_t bound[vesk::PlayerInputState::kActions];
+    std::memcpy(bound, bits, sizeof bound);
+    bound[vesk::kCmdBtlOrderFunyaSuport] = bits[vesk::kCmdJump];
+    input.SetActionBits(bound);
+    battle->supportGaugeOn = 1;
+    battle->supportBoost = 0;
+    battle->supportGauge = 0.0f;
+    battle->supportChara = 0;
+    plat::input::SetKeyDown(' ', true);
+    Frames(1);
+    EXPECT_TRUE(input.IsOn(vesk::kCmdBtlOrderFunyaSuport));
+    Frames(9);
+    EXPECT_GT(battle->supportGauge, 0.0f);
+    EXPECT_LE(battle->supportGauge, 10.0f * kFirstFrameTime + 1e-3f);
+    EXPECT_EQ(battle->supportChara, charaHandle);
+    EXPECT_EQ(battle->supportCharging, 1);
+    plat::input::SetKeyDown(' ', false);
+    Frames(1);
+    const float kept = battle->supportGauge;
+    Frames(2);
+    EXPECT_FLOAT_EQ(battle->supportGauge, kept);
+    EXPECT_EQ(battle->supportCharging, 0);
+
+    input.SetActionBits(bits);
+    battle->supportGaugeOn = 0;
+    battle->supportGauge = 0.0f;
+    battle->supportChara = 0;
+    for (vesk::BTL_CMD_INFO& cmd : battle->m_cmds) {
+        if (cmd.owner == charaHandle) cmd = vesk::BTL_CMD_INFO{};
+    }
+    if (added != 0) battle->DeleteChara(added);
+    phase.m_currentMap = savedMap;
+    LeaveTestHero(hero);
+    world->GetSceneState().shipRiding = shipRiding;
     Frames(1);
 }
 

@@ -1,15 +1,19 @@
 // The field's player control on a small field world: timed and kept look-ats of the controlled
 // member, the move smoothing (the short hold after a release, blended small turns, held sharp
 // turns), the walk halving only without a deflected stick, the gates of the frame, and the jump
-// request's power and payload.
+// request's power and payload, the support gauge held in a battle, the battle control's avoid
+// and guard and its hand-over to another member.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
+#include <memory>
 
 #include "engine/foundation/hash.h"
 #include "engine/foundation/math.h"
 #include "engine/object/object_flags.h"
+#include "game/battle/battle_manager.h"
+#include "game/battle/battle_player_orders.h"
 #include "game/chara/chara_act_param.h"
 #include "game/chara/chara_ctrl_action.h"
 #include "game/chara/control_input_state.h"
@@ -191,6 +195,155 @@ TEST_F(FieldPlayerCtrlTest, AJumpRequestQueuesItsPowerAndPressedByteOnlyWithActi
     EXPECT_EQ(action.GetRequests().entries[0].kind, kCtrlActMove);
     action.ClearRequests();
     action.SetObject(nullptr);
+}
+
+// The support gauge rises by the frame time while the order button is held (thirty times that
+// while boosted), never above its maximum, and only for a player battle character that may act
+// and runs no command; the manager notes who filled it in that frame. A surfing partner turns the
+// press into its order.
+TEST_F(FieldPlayerCtrlTest, TheSupportGaugeFillsWhileTheOrderIsHeldWithinItsMaximum) {
+    auto battle = std::make_unique<CBattleManager>();
+    CBattleManager* before = SetBattleManager(battle.get());
+    const uint32_t chara = battle->AddEnemyChara(player, 0);  // any battle character of the member
+    ASSERT_NE(chara, 0u);
+    battle->supportGaugeOn = 1;
+    const auto hold = [&](bool on) {
+        input.actions[kCmdBtlOrderFunyaSuport].on = on ? 1 : 0;
+        input.actions[kCmdBtlOrderFunyaSuport].off = on ? 0 : 1;
+    };
+    struct Case {
+        const char* name;
+        bool held;
+        uint8_t boost;
+        float start, dt, expected;
+    };
+    const Case cases[] = {
+        {"one second held", true, 0, 0.0f, 1.0f, 1.0f},
+        {"boosted", true, 1, 0.0f, 0.5f, 15.0f},
+        {"capped", true, 1, 19.0f, 1.0f, kSupportGaugeMax},
+        {"released", false, 0, 3.0f, 1.0f, 3.0f},
+    };
+    for (const Case& c : cases) {
+        hold(c.held);
+        battle->supportBoost = c.boost;
+        battle->supportGauge = c.start;
+        battle->supportChara = 0;
+        EXPECT_EQ(ctrl.UpdateSupportGauge(input, c.dt), c.held) << c.name;
+        EXPECT_FLOAT_EQ(battle->supportGauge, c.expected) << c.name;
+        EXPECT_EQ(battle->supportCharging, c.held ? 1 : 0) << c.name;
+        EXPECT_EQ(battle->supportChara, c.held ? chara : 0u) << c.name;
+    }
+    // Held, but the gauge is off, or the character is down, or it runs a command.
+    hold(true);
+    battle->supportGauge = 0.0f;
+    battle->supportBoost = 0;
+    battle->supportGaugeOn = 0;
+    EXPECT_FALSE(ctrl.UpdateSupportGauge(input, 1.0f));
+    battle->supportGaugeOn = 1;
+    battle->GetChara(chara)->down = 1;
+    EXPECT_FALSE(ctrl.UpdateSupportGauge(input, 1.0f));
+    battle->GetChara(chara)->down = 0;
+    battle->m_cmds[3].handle = (1u << 16) | 3u;
+    battle->m_cmds[3].owner = chara;
+    EXPECT_EQ(FindRunningBtlCmd(*battle, chara), &battle->m_cmds[3]);
+    EXPECT_FALSE(ctrl.UpdateSupportGauge(input, 1.0f));
+    EXPECT_EQ(battle->supportGauge, 0.0f);
+
+    // With a live surfing partner the press is the surfing support order (the frame's command);
+    // a partner handle gone stale gives none.
+    battle->m_cmds[3] = BTL_CMD_INFO{};
+    battle->supportGaugeOn = 0;
+    input.actions[kCmdBtlOrderFunyaSuport].pressed = 1;
+    battle->surfingPartnerOn = 1;
+    battle->surfingPartner = battle->AddEnemyChara(AddObject("surfer", TVector3(2.0f, 0.0f, 0.0f)), 0);
+    const uint32_t partner = battle->surfingPartner;
+    ASSERT_TRUE(battle->DeleteChara(partner));
+    EXPECT_EQ(ctrl.UpdateBattle(*world, input, 0.02f), 0u);
+    battle->surfingPartner = battle->AddEnemyChara(AddObject("surfer2", TVector3(2.0f, 0.0f, 0.0f)), 0);
+    EXPECT_EQ(ctrl.UpdateBattle(*world, input, 0.02f), 1u);
+    const BTL_CMD_INFO* order = FindRunningBtlCmd(*battle, chara);
+    ASSERT_NE(order, nullptr);
+    EXPECT_EQ(order->cmdId, "surfing_support_order"_h);
+    SetBattleManager(before);
+}
+
+// The hand-over moves the controlled mark to the new member's battle character and records the
+// change; a member without a battle character takes nothing.
+TEST_F(FieldPlayerCtrlTest, HandingOverTheBattleControlMovesTheControlledMark) {
+    CBattleManager battle;
+    const uint32_t other = AddObject("other", TVector3(3.0f, 0.0f, 0.0f));
+    const uint32_t lone = AddObject("lone", TVector3(6.0f, 0.0f, 0.0f));
+    const uint32_t first = battle.AddEnemyChara(player, 0);
+    const uint32_t second = battle.AddEnemyChara(other, 0);
+    battle.GetChara(first)->sideFlags |= kBtlSideControlled;
+    EXPECT_FALSE(HandOverBattleControl(battle, 2, TVector3(6.0f, 0.0f, 0.0f), player, lone));
+    EXPECT_NE(battle.GetChara(first)->sideFlags & kBtlSideControlled, 0u);
+    ASSERT_TRUE(HandOverBattleControl(battle, 1, TVector3(3.0f, -0.5f, 0.0f), player, other));
+    EXPECT_EQ(battle.GetChara(first)->sideFlags & kBtlSideControlled, 0u);
+    EXPECT_NE(battle.GetChara(second)->sideFlags & kBtlSideControlled, 0u);
+    EXPECT_EQ(battle.charaChangeDirection, 1);
+    EXPECT_EQ(battle.charaChangeChara, second);
+    EXPECT_FLOAT_EQ(battle.charaChangeGround[1], -0.5f);
+}
+
+// The battle control tries the avoid before the guard: both pressed in one frame give the avoid
+// (result 4) and no guard; the guard alone gives 2 when pressed and 3 while held, and none while
+// the character already runs a command. The manager takes a command only from a live, able
+// character with a free record.
+TEST_F(FieldPlayerCtrlTest, TheBattleControlTriesTheAvoidBeforeTheGuard) {
+    auto battle = std::make_unique<CBattleManager>();
+    CBattleManager* before = SetBattleManager(battle.get());
+    const uint32_t chara = battle->AddEnemyChara(player, 0);
+    ASSERT_NE(chara, 0u);
+    constexpr uint32_t kGuard = 21;  // "CMD_GUARD"
+    const auto set = [&](uint32_t action, bool pressed, bool on) {
+        input.actions[action].pressed = pressed ? 1 : 0;
+        input.actions[action].on = on ? 1 : 0;
+        input.actions[action].off = on ? 0 : 1;
+    };
+    const auto running = [&]() -> uint32_t {
+        const BTL_CMD_INFO* cmd = FindRunningBtlCmd(*battle, chara);
+        return cmd != nullptr ? cmd->cmdId : 0;
+    };
+    const auto endCommands = [&] {
+        for (BTL_CMD_INFO& cmd : battle->m_cmds) cmd = BTL_CMD_INFO{};
+    };
+    set(kCmdAvoid, true, true);
+    set(kGuard, true, true);
+    EXPECT_EQ(ctrl.UpdateBattle(*world, input, 0.02f), 4u);
+    EXPECT_EQ(running(), "avoid_step_front"_h);
+    endCommands();
+    set(kCmdAvoid, false, false);
+    EXPECT_EQ(ctrl.UpdateBattle(*world, input, 0.02f), 2u);
+    EXPECT_EQ(running(), "normal_guard"_h);
+    set(kGuard, false, true);
+    EXPECT_EQ(ctrl.UpdateBattle(*world, input, 0.02f), 0u);  // its guard still runs
+    endCommands();
+    EXPECT_EQ(ctrl.UpdateBattle(*world, input, 0.02f), 3u);
+    endCommands();
+    battle->GetChara(chara)->down = 1;
+    set(kCmdAvoid, true, true);
+    EXPECT_EQ(ctrl.UpdateBattle(*world, input, 0.02f), 0u);
+    EXPECT_EQ(running(), 0u);
+    battle->GetChara(chara)->down = 0;
+    endCommands();
+
+    BtlCmdRequest request;
+    InitBtlCmdRequest(request);
+    EXPECT_EQ(request.target.handle, 0xFFFFFFFFu);
+    request.cmdId = "normal_guard"_h;
+    uint32_t cmd = 7;
+    EXPECT_FALSE(battle->CheckCmdRequest(&cmd, request));  // no actor
+    EXPECT_EQ(cmd, 0u);
+    request.actor = chara;
+    ASSERT_TRUE(battle->CheckCmdRequest(&cmd, request));
+    EXPECT_EQ(battle->GetCmdInfo(cmd), FindRunningBtlCmd(*battle, chara));
+    EXPECT_NE(cmd >> 16, 0u);
+    endCommands();
+    for (BTL_CMD_INFO& other : battle->m_cmds) other.handle = 1;  // every record taken
+    EXPECT_FALSE(battle->CheckCmdRequest(&cmd, request));
+    endCommands();
+    SetBattleManager(before);
 }
 
 }  // namespace

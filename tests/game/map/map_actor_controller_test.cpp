@@ -11,6 +11,8 @@
 
 #include "engine/object/object_link.h"
 #include "game/field/game_world.h"
+#include "game/field/map_object.h"
+#include "game/map/map_object_manager.h"
 #include "game/map/map_controller.h"
 #include "game/map/map_events.h"
 #include "tests/engine/object/object_fixture.h"
@@ -139,6 +141,27 @@ TEST_F(MapActorTest, RegistrationPositionsAndAFullTable) {
     EXPECT_EQ(actor.flags, 1u);
     EXPECT_FALSE(m_actors.RemoveActor(a));
     EXPECT_EQ(Add(3), a);
+}
+
+// The reset frees every actor, so no field character may keep the index it had: the entry goes
+// to the next actor added, which a stale owner would later free or read.
+TEST_F(MapActorTest, AResetFreesEveryActorAndNoFieldCharacterKeepsItsIndex) {
+    MAP_OBJECT_DESC desc;
+    desc.name = "guard";
+    MapObject& guard = *m_world->GetMapObjects().FindMapObjectByHandle(m_world->GetMapObjects().CreateMapObject(desc));
+    desc.name = "scout";
+    MapObject& scout = *m_world->GetMapObjects().FindMapObjectByHandle(m_world->GetMapObjects().CreateMapObject(desc));
+    guard.actorId = Add(kActorMembership);
+    scout.actorId = Add(kActorMembership);
+    ASSERT_EQ(scout.actorId, 1);
+
+    m_actors.ResetAllActors();
+    EXPECT_FALSE(m_tables->actors[0].IsUsed());
+    EXPECT_FALSE(m_tables->actors[1].IsUsed());
+    EXPECT_EQ(guard.actorId, -1);
+    EXPECT_EQ(scout.actorId, -1);
+    EXPECT_EQ(Add(kActorLight), 0);  // the lowest entry is free again
+    m_world.reset();  // its object table goes before the fixture counts the blocks left
 }
 
 TEST_F(MapActorTest, AFullCalculationFillsTheActorsOfTheCurrentMap) {

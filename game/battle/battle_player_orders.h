@@ -1,0 +1,59 @@
+// What the battle manager answers and takes for the player's battle orders: the command a battle
+// character runs, the support gauge being filled, and the battle control handed to another party
+// member. The gauge's value is the player control's to change; the manager keeps it and who filled
+// it. Main thread only.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/foundation/math_types.h"
+
+namespace vesk {
+
+class CBattleManager;
+struct BTL_CMD_INFO;
+
+// Whom a command aims at: kind 1 a battle character, its handle (-1 none), a part id and an
+// option byte.
+struct BtlCmdTarget {
+    uint32_t kind = 0;
+    uint32_t handle = 0xFFFFFFFFu;
+    uint32_t part = 0;
+    uint8_t option = 0;
+};
+
+// A command request of a battle character: the command's name hash, its target, the palette
+// slot (-1 none) and option, the actor's option byte, flags, the direction relative to the
+// actor's facing (radians) and twelve sub-entries.
+struct BtlCmdRequest {
+    static constexpr uint32_t kSubEntryCount = 12;
+    uint32_t actor = 0;
+    uint32_t cmdId = 0;
+    BtlCmdTarget target;
+    int32_t slot = -1;
+    uint8_t paletteOption = 0;
+    uint8_t option = 0;
+    uint32_t flags = 0;
+    float angle = 0.0f;
+    uint32_t subEntries[kSubEntryCount] = {};
+};
+
+// Back to an empty request: twelve empty sub-entries, no target (handle -1).
+void InitBtlCmdRequest(BtlCmdRequest& request);
+// What CBattleManager::CheckCmdRequest accepts: a named command of a live battle character that
+// can act and runs no other command, while one of the 64 running-command records is free. The
+// accepted command takes the first free record (a new generation in the high 16 bits) with its
+// id, owner, target handle (values[0]), slot (values[1]), flags (values[2]) and option byte.
+
+// The running command of a battle character (a live handle), or null.
+BTL_CMD_INFO* FindRunningBtlCmd(CBattleManager& manager, uint32_t chara);
+// The gauge is being filled by `chara` in this frame.
+void NoteSupportGaugeFilling(CBattleManager& manager, uint32_t chara);
+// Hands the battle control to the battle character of `newObject` standing on `ground`: the
+// controlled side flag moves from the battle character of `oldObject` (when it has one) and the
+// change is recorded with its direction (1 up, 2 down). False, with nothing changed, when
+// `newObject` has no battle character.
+bool HandOverBattleControl(CBattleManager& manager, uint8_t direction, const varo::TVector3& ground,
+                           uint32_t oldObject, uint32_t newObject);
+
+}  // namespace vesk
