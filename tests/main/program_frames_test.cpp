@@ -6853,6 +6853,9 @@ TEST_F(ProgramFrames, TheSupportOrderHeldOnABattleMapFillsTheGaugeThroughThePlay
     // The field's map read as a battle map (kind 2) while the case runs.
     vesk::CPhaseStatus& phase = vesk::GetGameDataContainer()->phaseStatus;
     const vesk::VisitedMap savedMap = phase.m_currentMap;
+    const vesk::VisitedMap savedPrevious = phase.m_previousMap;
+    // The previous map's record is read first: an earlier jump may have left this map there.
+    phase.m_previousMap = vesk::VisitedMap{};
     phase.m_currentMap = vesk::VisitedMap{world->GetWorldMapId(), 2};
     ASSERT_EQ(vesk::GetMapKind(world->GetWorldMapId()), 2u);
     leader = vesk::FindControlledMember(*world);
@@ -6901,6 +6904,7 @@ TEST_F(ProgramFrames, TheSupportOrderHeldOnABattleMapFillsTheGaugeThroughThePlay
     }
     if (added != 0) battle->DeleteChara(added);
     phase.m_currentMap = savedMap;
+    phase.m_previousMap = savedPrevious;
     LeaveTestHero(hero);
     world->GetSceneState().shipRiding = shipRiding;
     Frames(1);
