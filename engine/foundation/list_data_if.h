@@ -26,16 +26,24 @@ struct ListKeyAccess {
     }
 };
 
+// A 128-bit key compares as two unsigned 64-bit halves, the first eight bytes first.
+__extension__ using ListKeyBits128 = unsigned __int128;
+
 // The unsigned integer a key is compared as: integers and enums by value, anything else (hash32,
-// handle records of 1, 2, 4 or 8 bytes) by its bytes.
+// handle records of 1, 2, 4, 8 or 16 bytes) by its bytes.
 template <class Key>
 auto ListKeyBits(const Key& key) {
     if constexpr (std::is_integral_v<Key> || std::is_enum_v<Key>) {
         return static_cast<std::make_unsigned_t<Key>>(key);
+    } else if constexpr (sizeof(Key) == 16) {
+        static_assert(std::is_trivially_copyable_v<Key>, "list keys are compared by their bytes");
+        uint64_t halves[2];
+        std::memcpy(halves, &key, sizeof halves);
+        return (ListKeyBits128{halves[0]} << 64) | ListKeyBits128{halves[1]};
     } else {
         static_assert(std::is_trivially_copyable_v<Key>, "list keys are compared by their bytes");
         static_assert(sizeof(Key) == 1 || sizeof(Key) == 2 || sizeof(Key) == 4 || sizeof(Key) == 8,
-                      "list keys are 8, 16, 32 or 64 bits wide");
+                      "list keys are 8, 16, 32, 64 or 128 bits wide");
         using Bits =
             std::conditional_t<sizeof(Key) == 1, uint8_t,
                                std::conditional_t<sizeof(Key) == 2, uint16_t,

@@ -1,6 +1,7 @@
 // The battle character data table and its world-service record.
 #include "game/battle/battle_chara_data.h"
 
+#include <algorithm>
 #include <iterator>
 
 #include "engine/foundation/float_convert.h"
@@ -147,6 +148,8 @@ void CBtlCharaDataTable::SetupBtlCharaData(uint32_t id) {
     data->hp = entry->status->nowHp < data->maxHp ? entry->status->nowHp : data->maxHp;
     data->mp = static_cast<float>(entry->status->nowMp < data->maxMp ? entry->status->nowMp : data->maxMp);
     data->paramHash = entry->status->param_id_crc.value;
+    data->level = static_cast<uint8_t>(entry->status->nowLv & 0xFFu);
+    for (uint32_t stat = 0; stat < kBtlStatCount; ++stat) data->stats[stat] = GetCharaStatTotal(*entry->work, stat);
     RecalcBtlCharaPassives(id);
 }
 
@@ -169,6 +172,46 @@ void CBtlCharaDataTable::RecalcBtlCharaPassives(uint32_t id) {
 bool CBtlCharaDataTable::AddBtlCharaExp(uint32_t id, uint32_t amount) {
     const BtlCharaData* data = GetBtlCharaData(id);
     return data != nullptr && AddCharaExp(data->chara, amount);
+}
+
+namespace {
+
+int32_t ClampBtlStatSum(int64_t value) {
+    if (value > INT32_MAX) return INT32_MAX;
+    if (value < INT32_MIN) return INT32_MIN;
+    return static_cast<int32_t>(value);
+}
+
+}  // namespace
+
+int32_t CalcBtlCharaStatScaled(const BtlCharaData& data, uint32_t stat) {
+    if (stat < 2 || stat > 6) return 0;
+    // The product of a 32-bit sum and two percent rates can pass 2^63 only for absurd data:
+    // the rates are clamped to +-2^20 first so it never does.
+    const int64_t sum = int64_t{data.stats[stat]} + data.passiveAdd[stat];
+    const int64_t rate = std::clamp<int64_t>(data.passiveRate[stat], -(1 << 20), 1 << 20);
+    const int64_t status = std::clamp<int64_t>(data.statusLayer[stat], -(1 << 20), 1 << 20);
+    return ClampBtlStatSum(sum * rate * status / 10000);
+}
+
+int32_t CalcBtlCharaStat8(const BtlCharaData& data) {
+    return ClampBtlStatSum(int64_t{data.stats[8]} + data.passiveAdd[8] + data.passiveRate[8]);
+}
+
+int32_t CalcBtlCharaStat9Plus(const BtlCharaData& data, int32_t extra) {
+    return ClampBtlStatSum(int64_t{data.stats[9]} + data.passiveAdd[9] + data.passiveRate[9] + data.statusLayer[9] + extra);
+}
+
+int32_t CalcBtlCharaStat10WithBonus(const BtlCharaData& data, int32_t bonus) {
+    return ClampBtlStatSum(int64_t{data.stats[10]} + data.passiveAdd[10] + data.passiveRate[10] + data.statusLayer[10] +
+                           bonus);
+}
+
+int32_t CalcBtlCharaElementResist(const BtlCharaData& data, uint32_t element) {
+    if (element >= 6) return 0;
+    const uint32_t i = 11 + element;
+    const int32_t sum = ClampBtlStatSum(int64_t{data.stats[i]} + data.passiveAdd[i] + data.passiveRate[i] + data.statusLayer[i]);
+    return sum < 100 ? sum : 100;
 }
 
 CBtlCharaDataTable* GetBtlCharaDataTable() {

@@ -12,6 +12,8 @@
 
 namespace vesk {
 
+inline constexpr uint32_t kBtlStatCount = 25;
+
 struct BtlCharaData {
     uint16_t number = 0;  // repeats the slot's index while valid
     uint32_t maxHp = 0;
@@ -26,7 +28,35 @@ struct BtlCharaData {
     float weaponRecast = 0.0f;  // the weapon-change recast timer
     CharaHandle chara;  // the character whose status the slot mirrors
     PassiveStatSums passives;  // the static passive effects of the worn pieces
+    uint8_t level = 1;
+    float guardRate = 1.0f;  // the character's own factor on the guard's damage rate
+    // The base stats (the sums of the status's four layers) and the three layers the battle lays
+    // over them: passive additions, passive rates and status rates. For stats 2-6 the rates are
+    // percent (100 = none); for the others every layer adds.
+    int32_t stats[kBtlStatCount] = {};
+    int32_t passiveAdd[kBtlStatCount] = {};
+    int32_t passiveRate[kBtlStatCount] = {0, 0, 100, 100, 100, 100, 100, 0, 0, 0, 0, 0, 0,
+                                          0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    int32_t statusLayer[kBtlStatCount] = {0, 0, 100, 100, 100, 100, 100, 0, 0, 0, 0, 0, 0,
+                                          0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
 };
+
+// Effective stats 2-6 (attack 2-4, defence 5-6): (base + add) x rate x status rate / 10000,
+// multiplied in 64 bits and truncated, clamped to the 32-bit range; 0 for another stat.
+int32_t CalcBtlCharaStatScaled(const BtlCharaData& data, uint32_t stat);
+inline int32_t CalcBtlCharaStat2(const BtlCharaData& data) { return CalcBtlCharaStatScaled(data, 2); }
+inline int32_t CalcBtlCharaStat3(const BtlCharaData& data) { return CalcBtlCharaStatScaled(data, 3); }
+inline int32_t CalcBtlCharaStat4(const BtlCharaData& data) { return CalcBtlCharaStatScaled(data, 4); }
+inline int32_t CalcBtlCharaStat5(const BtlCharaData& data) { return CalcBtlCharaStatScaled(data, 5); }
+inline int32_t CalcBtlCharaStat6(const BtlCharaData& data) { return CalcBtlCharaStatScaled(data, 6); }
+// Stat 8: base + add + rate.
+int32_t CalcBtlCharaStat8(const BtlCharaData& data);
+// Stat 9 plus an extra: base + add + rate + status layer + extra.
+int32_t CalcBtlCharaStat9Plus(const BtlCharaData& data, int32_t extra);
+// Stat 10 with the slot's bonus: base + add + rate + status layer + bonus.
+int32_t CalcBtlCharaStat10WithBonus(const BtlCharaData& data, int32_t bonus);
+// Element resistance 0-5 (stat 11 + element): base + every layer, at most 100; 0 for another.
+int32_t CalcBtlCharaElementResist(const BtlCharaData& data, uint32_t element);
 
 class CBtlCharaDataTable {
 public:

@@ -17,6 +17,7 @@
 #include "engine/object/search_list.h"
 #include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
+#include "game/battle/cmd_obj_contact.h"
 #include "game/collision/col_collection.h"
 
 namespace vesk {
@@ -26,7 +27,6 @@ using varo::operator""_h;
 
 // One serial for every command object handle; never 0 when used.
 uint16_t g_cmdObjSerial = 0;
-const CmdObjHitListFns* g_cmdObjHitList = nullptr;
 
 varo::TMatrix34 CmdObjYawMatrix(float x, float y, float z, float yaw) {
     varo::TMatrix34 m = MakeColIdentity();
@@ -277,12 +277,6 @@ BTL_CMD_OBJ* CBtlCmdObjList::Get(uint32_t handle) {
     return &m_objs[slot];
 }
 
-const CmdObjHitListFns* SetCmdObjHitListFns(const CmdObjHitListFns* fns) {
-    const CmdObjHitListFns* previous = g_cmdObjHitList;
-    g_cmdObjHitList = fns;
-    return previous;
-}
-
 uint32_t MakeCmdObjKey(const char* format, ...) {
     char text[64];
     va_list args;
@@ -349,8 +343,10 @@ BTL_CMD_OBJ* SpawnBtlCmdObj(CBattleManager& manager, const BTL_CMD_OBJ_REQ& requ
     if (o.immediate == 0) {
         const uint32_t count = request.shapeCount < kCmdObjHitShapeMax ? request.shapeCount : kCmdObjHitShapeMax;
         // Area objects report no contact of their own; the others take the request's or the
-        // default one (none is installed while contacts are not handled).
-        const ColHitFn contact = o.areaA != 0 || o.areaB != 0 ? nullptr : request.contact;
+        // default one.
+        const ColHitFn contact = o.areaA != 0 || o.areaB != 0 ? nullptr
+                                 : request.contact != nullptr ? request.contact
+                                                              : &OnCmdObjContact;
         o.hitColKey = RegisterCmdObjShapes(manager, o, request.shapes, count, kCmdObjColGroup, request.mask, o.active,
                                            contact);
         o.hitShapeCount = o.hitColKey != 0 ? count : 0;
@@ -429,9 +425,7 @@ void UpdateCmdObjs(CBattleManager& manager, float dt) {
     for (BTL_CMD_OBJ* o = list.First(); o != nullptr;) {
         BTL_CMD_OBJ* next = list.Next(o);
         if (o->immediate != 0 && o->ending == 0) {
-            if (g_cmdObjHitList != nullptr && g_cmdObjHitList->registerHitRange != nullptr) {
-                g_cmdObjHitList->registerHitRange(manager, *o);
-            }
+            manager.m_hitManager.RegisterBtlHitRange(MakeCmdObjHitInfo(*o));
             o->deleted = o->noRehit = o->ending = 1;
         }
         if (o->hited != 0) {
@@ -488,9 +482,7 @@ uint32_t CBattleManager::DeleteCmdObjs(uint32_t key) {
 
 uint32_t CBattleManager::DeleteCmdObjsAndHits(uint32_t key) {
     const uint32_t removed = DeleteCmdObjs(key);
-    if (g_cmdObjHitList != nullptr && g_cmdObjHitList->removeEntriesByKey != nullptr) {
-        g_cmdObjHitList->removeEntriesByKey(*this, key);
-    }
+    m_hitManager.RemoveCmdEntriesByKey(key);
     return removed;
 }
 

@@ -125,7 +125,7 @@ struct BTL_CMD_OBJ_REQ {
     uint32_t guardShapeCount = 0;
     uint32_t guardSideFlags = 0;
     BtlHitParam hitParam;
-    ColHitFn contact = nullptr;  // null: the default contact of command objects
+    ColHitFn contact = nullptr;  // null: the default contact of command objects (OnCmdObjContact)
     uint8_t hasModel = 0, pulsed = 0, active = 0, noRehit = 0, requestFlagC = 0, immediate = 0;
     uint8_t requestFlagA = 0, requestFlagB = 0, motionWindow = 0, selfApply = 0, persistent = 0;
     uint8_t singleShape = 0, areaA = 0, areaB = 0, follows = 0;
@@ -175,16 +175,6 @@ private:
     uint16_t m_tail = kNone;
     uint32_t m_count = 0;
 };
-
-// The hit list's share of command objects: the hit range an immediate object registers, and the
-// removal of the hit entries of a key. Installed by the hit list; without it an immediate object
-// registers nothing and no entries exist to remove.
-struct CmdObjHitListFns {
-    void (*registerHitRange)(CBattleManager& manager, const BTL_CMD_OBJ& object) = nullptr;
-    void (*removeEntriesByKey)(CBattleManager& manager, uint32_t key) = nullptr;
-};
-// Installs the functions (null: none) and returns the previous ones.
-const CmdObjHitListFns* SetCmdObjHitListFns(const CmdObjHitListFns* fns);
 
 // The key of an object name: the name hash of the formatted text (0 for an empty text or one that
 // does not fit, which is reported).

@@ -1,8 +1,8 @@
 // CBattleGlobalParam: the battle tuning values that data and scripts set by name through the
 // global parameter registry. Its defaults are written before the main code: everything 0 except
 // the unison gauge per point, 1, the victory caption delays {0, 5, 0} s, the drop-item times,
-// lifetime and radii, the battle manager's list capacities (32 each), the escape times and the
-// MP recovery.
+// lifetime and radii, the battle manager's list capacities (32 each), the escape times, the
+// MP recovery and the damage, guard, difficulty and hit-stop tuning of a hit.
 #pragma once
 
 #include <cstdint>
@@ -50,6 +50,46 @@ struct CBattleGlobalParam {
     float dropItemStartAbsorbTime = 1.5f;
     float niceBallGatherRad = 7.0f;
     float dropItemGatherRad = 3.0f;
+    // ---- The damage of a hit: the formula's coefficients, the critical chance by class, the
+    // random spread (percent) and the rates the modifier chain applies.
+    float damageCoeff1 = 30.0f;
+    float damageCoeff2 = 0.65f;
+    float damageCoeff3 = 1.0f;
+    float damageCoeff6 = 20.0f;
+    float damageCoeff7 = 5.0f;
+    uint8_t isNewDamageCalc = 0;
+    uint32_t damageRandomPercent = 5;
+    uint32_t criticalParam[6] = {0, 10, 20, 30, 40, 50};
+    float guardRate = 0.5f;
+    float justGuardRate = 0.1f;
+    float justGuardTime = 0.16f;
+    float guardSuccessAngle = 240.0f;  // degrees, the whole arc in front of a guard
+    float partyDamageRate = 0.7f;
+    float criticalDamageRate = 1.5f;
+    float weakPointDamageRate = 1.0f;
+    float wetstateWinddamege = 1.5f;
+    // Difficulty rates, indexed by the difficulty option 0-2 (index 0 is never used).
+    float diffLV_EnemyDamageRate[3] = {1.0f, 0.85f, 0.7f};
+    float diffLV_EnemyDamageRateMiasma[3] = {1.0f, 0.85f, 0.7f};
+    float diffLV_EnemyDamageRateBoss[3] = {1.0f, 0.85f, 0.7f};
+    float diffLV_PlayerDamageRate[3] = {1.0f, 1.4f, 1.8f};
+    float diffLV_PlayerDamageRateMiasma[3] = {1.0f, 1.2f, 1.4f};
+    float diffLV_PlayerDamageRateBoss[3] = {1.0f, 1.8f, 3.6f};
+    float diffLV_PartyDamageRate[3] = {1.0f, 1.25f, 1.5f};
+    float diffLV_PartyDamageRateMiasma[3] = {1.0f, 1.12f, 1.25f};
+    float diffLV_PartyDamageRateBoss[3] = {1.0f, 1.5f, 2.0f};
+    float diffLV_ElementDamageRate[3] = {1.0f, 1.25f, 1.5f};
+    float diffLV_ElementDamageRateMiasma[3] = {1.0f, 1.25f, 1.5f};
+    float diffLV_ElementDamageRateBoss[3] = {1.0f, 1.25f, 1.5f};
+    float diffLV_OutRangeDamageRate[3] = {1.0f, 0.9f, 0.8f};
+    float diffLV_OutRangeDamageRateMiasma[3] = {1.0f, 1.0f, 1.0f};
+    float diffLV_OutRangeDamageRateBoss[3] = {1.0f, 1.0f, 1.0f};
+    // ---- What a hit does afterwards: the reaction gauge per hit, the counter's delay and the
+    // attacker's hit stop by level (seconds) with its reset time.
+    float defaultReactionHitAddRate = 10.0f;
+    float reflectionCounterDelay = 0.5f;
+    float hitStopTime[6] = {0.0f, 0.032f, 0.062f, 0.094f, 0.142f, 0.0f};
+    float hitStopResetTime = 0.06f;
 
     static const varo::PropertyDescTable* PropertyTable();
 };

@@ -10,6 +10,7 @@
 #include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_global_param.h"
 #include "game/battle/btl_add_status_table.h"
+#include "game/battle/btl_hit_apply.h"
 #include "game/camera/camera_ctrl_super_saiyan.h"
 #include "game/data/access/chara_status_queries.h"
 #include "game/data/chara_tables.h"
@@ -291,6 +292,7 @@ void CBattleManager::Term() {
     m_timerList.Release();
     if (m_eventList.IsCreated()) m_eventList.Release();
     if (m_colList.IsCreated()) m_colList.Release();
+    m_hitManager.Term();
     m_colReady = 0;
 }
 
@@ -455,17 +457,23 @@ bool CBattleManager::DropAtChara(uint32_t handle, int32_t kind) {
 }
 
 bool CBattleManager::CreateLists(uint8_t areaId) {
-    return m_colList.IsCreated() || m_colList.Create(areaId, kColListCapacity);
+    // The hit lists come with the collision list: contacts register into them.
+    const bool hits = m_hitManager.Init(this);
+    m_hitManager.m_onHit = &ApplyBtlHitEvent;  // every executed hit is applied, with this manager
+    return (m_colList.IsCreated() || m_colList.Create(areaId, kColListCapacity)) && hits;
 }
 
 void CBattleManager::ClearLists() {
     for (BTL_CMD_INFO& cmd : m_cmds) cmd = BTL_CMD_INFO{};
     ClearCmdObjs(*this, false);
+    m_hitManager.Clear();
 }
 
 void CBattleManager::Update(float dt) {
     using namespace battle_manager_detail;
     ++fieldUpdates;
+    // Reaction requests are pending for one frame: the frame's hits queue them anew.
+    for (BTL_REACTION_QUEUE& queue : m_reactionQueues) queue.count = 0;
     // The sixteen passes in their fixed order; later passes see what earlier ones wrote this
     // frame. Passes whose owners are not built yet hold their place as comments.
     UpdateSuperModeCameraPass(*this);  // 1 super-mode camera
@@ -478,7 +486,8 @@ void CBattleManager::Update(float dt) {
     UpdateAllCmdObjHitWindows(*this);  // 12 command objects
     UpdateCmdObjs(*this, dt);
     if (m_colList.IsCreated()) m_colList.UpdateHits(dt);  // 13 collision tests
-    // 14 hits, 15 heads-up bridge, 16 full-force visual: not built yet.
+    m_hitManager.Update(dt);  // 14 hits
+    // 15 heads-up bridge, 16 full-force visual: not built yet.
 }
 
 void UpdateBattleFrame(CBattleManager& manager, float dt) {

@@ -11,6 +11,8 @@
 
 #include "engine/foundation/list_data.h"
 #include "game/battle/battle_cmd_obj.h"
+#include "game/battle/btl_hit_manager.h"
+#include "game/battle/btl_reaction.h"
 #include "game/collision/col_info.h"
 #include "game/save/play_handles.h"
 #include "game/timer/timer_list.h"
@@ -33,6 +35,17 @@ enum BtlCharaSide : uint32_t {
 inline constexpr uint32_t kBtlSidePartyMask = 0x0F;
 inline constexpr uint32_t kBtlSideEnemyMask = 0x70;
 inline constexpr uint32_t kBtlSidePartyAiMask = 0x0B;  // the party side but the controlled one
+
+// What zones tell a battle character standing in them: an avoid zone's trigger and model handle,
+// and a script zone's place and shape.
+struct BTL_CHARA_ZONE {
+    uint8_t avoidTrigger = 0;
+    uint32_t avoidModel = 0;
+    uint8_t inZone = 0;
+    float position[3] = {};
+    uint8_t shapeKind = 0;
+    float shapeSize[4] = {};
+};
 
 // One battle character. Its handle (`inUse`) holds the slot index in the low 16 bits and a
 // generation above; 0 is a free record.
@@ -78,6 +91,46 @@ struct BtlCharaWork {
     uint8_t cmdStockMode = 0;
     float cmdStockTimer = 0.0f;
     float hpRecoveryFraction = 0.0f;  // natural recovery's HP not yet whole
+    uint8_t dead = 0;
+    uint8_t dying = 0;  // set while the death sequence runs
+    BTL_CHARA_ZONE zone;
+
+    // ---- What a hit reads and leaves (damage, hit application, reactions, hit stop).
+    float dyingDelay = 0.0f;
+    uint8_t erased = 0;
+    uint8_t guarding = 0;
+    uint8_t guardStance = 0;
+    float guardTime = 0.0f;  // seconds its guard has lasted
+    uint8_t invincible = 0;
+    float hpFloorPercent = -1.0f;  // -1 none, 0 one HP
+    float reactThreshold[2] = {};  // {break-gauge value that breaks, active while above 0}
+    uint8_t reactionResistance = 0;
+    uint8_t enchant[6] = {};  // element enchants 0-5
+    uint8_t capReactionAt3 = 0;
+    uint8_t ignoreReactions = 0;
+    uint8_t immune = 0;
+    uint8_t immuneKeepsResult = 0;
+    uint8_t noDamageToBoss = 0;  // as an attacker: no damage to side 0x10
+    uint8_t markHit = 0;  // as an attacker: every hit shows its effect
+    uint8_t miasma = 0;  // a miasma enemy
+    uint8_t cannotDie = 0;
+    uint8_t mayDie = 0;  // a party member may fall to 0 HP
+    uint8_t playerOnlyKill = 0;  // only the controlled character takes the last HP
+    uint8_t hidePopups = 0;
+    uint8_t noReaction = 0;
+    uint8_t actionLock = 0;
+    uint8_t noDeathReaction = 0;
+    int32_t stat10Bonus = 0;
+    float reactionGauge = 0.0f;  // 0-100
+    float breakGauge = 0.0f;  // what is left of the break gauge
+    uint8_t breakGaugeActive = 0;
+    uint8_t breakCount = 0;  // at most 7
+    uint8_t byteFlag = 0;
+    uint32_t lastAttacker = 0;
+    // The hit stop the character's animation holds: stop, reset and elapsed seconds.
+    float hitStop = 0.0f;
+    float hitStopReset = 0.0f;
+    float hitStopElapsed = 0.0f;
 };
 
 // A party member's battle character: its field object, character, battle data, whether the
@@ -138,6 +191,7 @@ struct BTL_CMD_INFO {
     uint8_t byteValue = 0;
     uint32_t hitObjectCount = 0;
     uint32_t eventObjCount = 0;  // the event objects made for it, which number their names
+    uint8_t triggerFired = 0;  // one of its hits fired a battle trigger rule
 };
 
 // A queue of temporary summons: their battle character handles, then as many timer handles. An
@@ -209,12 +263,12 @@ public:
 
     // Set-up after construction: every record free, the collision list (256), the timer list
     // ("timeEventMaxNum", built once, counting while enabled) and the event list
-    // ("eventListMaxNum") from memory area 7, the scene words, escape and super-mode state
-    // cleared. False when a list has no memory (the manager then runs without it).
+    // ("eventListMaxNum") and the hit lists from memory area 7, the scene words, escape and
+    // super-mode state cleared. False when a list has no memory (the manager then runs without it).
     bool Init();
     // Back to the state after Init without giving list memory back: every battle character
     // deleted (their field objects survive a field scene's end), the command and command object
-    // lists, the hit entries, the timers, collision entries and events emptied.
+    // lists, the hit lists, the timers, collision entries and events emptied.
     void Reset();
     // Everything given back: the characters, then every list.
     void Term();
@@ -262,7 +316,8 @@ public:
     uint32_t DeleteCmdObjsAndHits(uint32_t key);
     // The field's battle frame, run by the field scene's battle step every field frame outside an
     // army battle. The passes built so far run in the frame's order: the command objects' motion
-    // windows and update, then the collision tests of the battle collision list.
+    // windows and update, the collision tests of the battle collision list (the command objects'
+    // contacts register hit ranges), then the hits.
     void Update(float dt);
 
     // The first free record becomes the member's battle character: side flags 1 (2 for a role-1
@@ -287,6 +342,7 @@ public:
     BTL_CMD_INFO m_cmds[kCmdCount] = {};
     CBtlCmdObjList m_cmdObjList;
     CColInfoList m_colList;
+    BtlHitManager m_hitManager;
     uint8_t m_colReady = 0;  // the collision list was built at set-up
     // The battle timers: built once, counted down by the frame while enabled.
     TimerList m_timerList;
@@ -368,6 +424,25 @@ public:
     // In override mode 1 the battle camera frames this field object (a handle; 0 none) in place
     // of the party leader.
     uint32_t cameraOverridePlayer = 0;
+
+    // ---- What the hits of the battle leave: the stage-1 dodiv hit count with up to 10 distinct
+    // targets, the controlled character's hits, the stage-2 dodiv count, enemies defeated, the
+    // word cleared when a party member takes damage, each character's pending reaction requests
+    // (emptied at the start of each frame's hit pass) and the last rumble asked of the pad.
+    static constexpr uint32_t kDodivTargetCount = 10;
+    int16_t dodivHitCount = 0;
+    uint32_t dodivTargets[kDodivTargetCount] = {};
+    uint16_t dodivTargetCount = 0;
+    uint32_t playerHitCount = 0;
+    int16_t dodivStage2Count = 0;
+    int16_t enemiesDefeated = 0;
+    uint32_t recentlyDamaged = 0;
+    BTL_REACTION_QUEUE m_reactionQueues[kCharaCount];
+    struct RUMBLE_REQUEST {
+        float duration = 0.0f;
+        float strength[2] = {};
+        uint32_t count = 0;
+    } lastRumble;
 
     BTL_DROP_REQUEST m_dropRequests[kDropRequestCount] = {};
     uint32_t m_dropRequestCount = 0;

@@ -7,6 +7,7 @@
 #include <array>
 
 #include "engine/foundation/hash.h"
+#include "game/battle/btl_trigger.h"
 
 namespace vesk {
 namespace {
@@ -45,12 +46,66 @@ constexpr BtlTriggerCallFn kCallNotBuilt = varo::kNotBuiltHandler<BtlTriggerCall
 constexpr BtlPartsCheckFn kPartsNotBuilt = varo::kNotBuiltHandler<BtlPartsCheckFn>;
 
 constexpr auto kTriggerChecks = Sorted(std::to_array<NamedRow<BtlTriggerCheckFn>>({
-    {varo::ConstCrc32("CheckEventInputCmd"), kCheckNotBuilt},
-    {varo::ConstCrc32("CheckFunyaAttack"), kCheckNotBuilt},
+    {varo::ConstCrc32("CheckEventInputCmd"), &CheckEventInputCmd},
+    {varo::ConstCrc32("CheckEventJustGuard"), &CheckEventJustGuard},
+    {varo::ConstCrc32("CheckEventGuardBreak"), &CheckEventGuardBreak},
+    {varo::ConstCrc32("CheckEventSteff"), kCheckNotBuilt},
+    {varo::ConstCrc32("CheckEventDamageLevel"), &CheckEventDamageLevel},
+    {varo::ConstCrc32("CheckEventChargeBreak"), kCheckNotBuilt},
+    {varo::ConstCrc32("CheckEventClearSteff"), &CheckEventClearSteff},
+    {varo::ConstCrc32("CheckEventJustAvoid"), &CheckNever},
+    {varo::ConstCrc32("CheckCharaId"), &CheckCharaId},
+    {varo::ConstCrc32("CheckChargeWait"), &CheckNever},
+    {varo::ConstCrc32("CheckEventHitCmd"), &CheckEventHitCmd},
+    {varo::ConstCrc32("CheckEventTrgExecCmd"), kCheckNotBuilt},
+    {varo::ConstCrc32("CheckEventFunyaNum"), kCheckNotBuilt},
+    {varo::ConstCrc32("CheckEventAddStatusForNice"), kCheckNotBuilt},
+    {varo::ConstCrc32("CheckEventDelStatusForNice"), kCheckNotBuilt},
+    {varo::ConstCrc32("CheckEventAttachFunyaNum"), kCheckNotBuilt},
+    {varo::ConstCrc32("CheckEventActionAfterDelStatus"), kCheckNotBuilt},
+    {varo::ConstCrc32("CheckEventPartsBreak"), &CheckEventPartsBreak},
+    {varo::ConstCrc32("CheckEventDeath"), &CheckEventDeath},
+    {varo::ConstCrc32("CheckEventCharaType"), &CheckEventCharaType},
+    {varo::ConstCrc32("CheckEventTrgActionCmd"), kCheckNotBuilt},
+    {varo::ConstCrc32("CheckAttackType"), kCheckNotBuilt},
+    {varo::ConstCrc32("CheckTrgEventSteff"), &CheckTrgEventSteff},
+    {varo::ConstCrc32("CheckExecuteInSameCommand"), kCheckNotBuilt},
+    {varo::ConstCrc32("CheckEventTrgFunyaTrim"), kCheckNotBuilt},
+    {varo::ConstCrc32("CheckEventTrgWaitFunyaTrim"), kCheckNotBuilt},
+    {varo::ConstCrc32("CheckEventShockWaveAttack"), kCheckNotBuilt},
+    {varo::ConstCrc32("CheckEventHP"), &CheckEventHP},
+    {varo::ConstCrc32("CheckNowFpMode"), kCheckNotBuilt},
+    {varo::ConstCrc32("CheckFlyModeReaction"), kCheckNotBuilt},
+    {varo::ConstCrc32("CheckOwnAttackHitGuard"), &CheckOwnAttackHitGuard},
+    {varo::ConstCrc32("CheckOwnCharaId"), &CheckOwnCharaId},
+    {varo::ConstCrc32("CheckEventOwnExecCmd"), kCheckNotBuilt},
+    {varo::ConstCrc32("CheckTechnicType"), kCheckNotBuilt},
+    {varo::ConstCrc32("CheckEventBreak"), &CheckEventBreak},
+    {varo::ConstCrc32("CheckOwnFpMode"), kCheckNotBuilt},
+    {varo::ConstCrc32("CheckFunyaAttack"), &CheckFunyaAttack},
 }));
+// Each call with its exclusion group; "PlayDummy" has the refused group, so data naming it is
+// rejected like an unknown name.
 constexpr auto kTriggerCalls = Sorted(std::to_array<NamedRow<BtlTriggerCallDesc>>({
-    {varo::ConstCrc32("PlayDummy"), {0, kCallNotBuilt}},
-    {varo::ConstCrc32("PlayMomoEvent"), {0, kCallNotBuilt}},
+    {varo::ConstCrc32("PlayDummy"), {13, kCallNotBuilt}},
+    {varo::ConstCrc32("PlayCounterCmd"), {3, &PlayCounterCmd}},
+    {varo::ConstCrc32("PlayNiceEvent"), {1, kCallNotBuilt}},
+    {varo::ConstCrc32("PlayChanceTimeEvent"), {2, &PlayChanceTimeEvent}},
+    {varo::ConstCrc32("PlayBreakEvent"), {4, &PlayBreakEvent}},
+    {varo::ConstCrc32("PlayFunyaSpecial"), {5, kCallNotBuilt}},
+    {varo::ConstCrc32("PlayChangeCmd"), {3, &PlayChangeCmd}},
+    {varo::ConstCrc32("PlayBlowOff"), {6, &PlayBlowOff}},
+    {varo::ConstCrc32("PlayForceCmd"), {3, &PlayForceCmd}},
+    {varo::ConstCrc32("DelAddStatus"), {7, &DelAddStatusAction}},
+    {varo::ConstCrc32("CancalAICmdList"), {3, kCallNotBuilt}},
+    {varo::ConstCrc32("DropTranceModeItem"), {1, kCallNotBuilt}},
+    {varo::ConstCrc32("PlayOwnBlowOff"), {6, kCallNotBuilt}},
+    {varo::ConstCrc32("FunyaRelease"), {8, kCallNotBuilt}},
+    {varo::ConstCrc32("PlayTriggerAlwaysCheEff"), {9, kCallNotBuilt}},
+    {varo::ConstCrc32("AddStatus"), {10, &AddStatusAction}},
+    {varo::ConstCrc32("FunyaBallDrop"), {11, kCallNotBuilt}},
+    {varo::ConstCrc32("DamageLvSetting"), {12, &DamageLvSetting}},
+    {varo::ConstCrc32("PlayMomoEvent"), {1, kCallNotBuilt}},
 }));
 // The summon routines the summon data names; an unknown name has none.
 constexpr SummonHookFn kSummonNotBuilt = varo::kNotBuiltHandler<SummonHookFn>;

@@ -1,6 +1,9 @@
 // The hit parameter block's command record and the collision mask its volumes take.
 #include "game/battle/btl_hit_param.h"
 
+#include "game/battle/battle_chara_data.h"
+#include "game/battle/battle_manager.h"
+#include "game/battle/btl_add_status_table.h"
 #include "game/data/battle_cmd.h"
 #include "game/data/game_data_root.h"
 
@@ -38,6 +41,29 @@ void SetBtlHitParamCommand(BtlHitParam& block, uint32_t cmdId) {
     uint8_t count = 0;
     while (count < cmd->steffCount && table->GetSteff(*cmd, count) != nullptr) ++count;
     block.steffCount = block.steffs != nullptr ? count : 0;
+}
+
+BtlHitParam* BuildBtlHitParam(uint32_t cmdId, const BtlHitParam& templateBlock, BtlHitParam& out) {
+    out = templateBlock;
+    SetBtlHitParamCommand(out, cmdId);
+    return &out;
+}
+
+void CalcAttackerParams(uint32_t, uint32_t attackerHandle, BtlHitParam& out) {
+    CBattleManager* manager = GetBattleManager();
+    const BtlCharaWork* attacker = manager != nullptr ? manager->GetChara(attackerHandle) : nullptr;
+    const CBtlCharaDataTable* table = GetBtlCharaDataTable();
+    const BtlCharaData* data = attacker != nullptr && table != nullptr ? table->GetBtlCharaData(attacker->dataHandle) : nullptr;
+    if (data == nullptr) return;
+    const auto power = [](int32_t stat) { return stat > 0 ? static_cast<uint32_t>(stat) : 0u; };
+    out.physPower = power(CalcBtlCharaStat2(*data));
+    out.magicPower = power(CalcBtlCharaStat4(*data));
+    out.thirdPower = power(CalcBtlCharaStat3(*data));
+    out.level = data->level;
+    const BtlAddStatusTable* statuses = GetBtlAddStatusTable();
+    const varo::Bits128 set = statuses != nullptr && data->addStatusSlot != 0 ? statuses->GetStatusSet(data->addStatusSlot)
+                                                                              : varo::Bits128{};
+    for (uint32_t i = 0; i < 4; ++i) out.attackerStatus[i] = static_cast<uint32_t>(set.word[i / 2] >> (32 * (i % 2)));
 }
 
 }  // namespace vesk

@@ -21,11 +21,25 @@ struct BTL_CMD_TARGET {
     uint32_t kind = 0;
 };
 
-// The resolved hit property of a block: the share its last object takes when a hit is split, and
-// whether the property hits its target directly (no volume).
+// The hit property of a block (the BattleHit record it points to, or that record with the hit
+// setting's overrides applied): whether it hits its target directly (no volume), how many targets
+// and hits one command object may take, how long a range lives and waits, and the share the last
+// object of a split hit takes.
 struct BTL_HIT_PROPERTY {
-    float shareRate = 0.0f;
+    uint32_t id = 0;
     uint8_t targeted = 0;
+    uint8_t flag5 = 0;
+    uint8_t flag6 = 0;
+    uint8_t maxTargets = 0;
+    uint8_t flag8 = 0;
+    uint8_t maxHits = 0;
+    float life = 0.0f;
+    float firstDelay = 0.0f;
+    float value20 = 0.0f;
+    float exeDelay = 0.0f;
+    uint32_t value28 = 0;
+    int32_t value32 = 0;
+    float shareRate = 0.0f;
 };
 
 // The share tail: the part of the damage one object of a split hit deals, whether it is the last
@@ -37,6 +51,40 @@ struct BTL_HIT_SHARE {
     uint8_t multiHit = 0;
 };
 
+// The hit attribute record of a command: what its hits do beyond the damage numbers.
+enum BtlHitAttrFlag : uint32_t {
+    kHitAttrNullify = 0x20,
+    kHitAttrNoReaction = 0x40,
+    kHitAttrAltEffect = 0x80,
+    kHitAttrNoGuardCrush = 0x100,  // also kept out of the guard-from-behind test
+    kHitAttrAerial = 0x400,
+    kHitAttrForceReaction = 0x10000,
+};
+struct BTL_HIT_ATTR {
+    int32_t damageMultiplier = 0;  // one boss rule's multiplier
+    uint16_t reactionPowerBonus = 0;
+    uint16_t reactionValue = 0;  // taken off the break gauge; 0 = the default 30
+    uint32_t flags = 0;  // BtlHitAttrFlag
+    uint8_t element = 6;  // 6 keeps the block's
+    uint8_t elementSub = 0;
+    uint8_t gaugeGain = 0;  // MP the attacker gains on a hit
+    uint8_t unguardable = 0;
+    uint8_t reactionLevel = 0;  // 0-7
+    uint8_t hitStopLevel = 0;  // 0: by the reaction level
+    float reactionGaugeAdd = 0.0f;
+    uint8_t reactionClass = 0;  // 0 none
+};
+
+// The command record's kinds a hit is judged by: the attack kind (1 contact, 2 shot, 4 area, 26
+// Funya-powered, 23 a pushing contact), the second kind byte, the value the element lookup takes
+// and the gauge kind its MP gain is credited to.
+struct BTL_HIT_CMD_KINDS {
+    uint8_t attackKind = 0;
+    uint8_t secondKind = 0;
+    uint32_t elementValue = 0;
+    uint8_t gaugeKind = 0;
+};
+
 struct BtlHitParam {
     uint32_t shooterId = 0;
     const BtlCmdHitRecord* hit = nullptr;
@@ -46,7 +94,43 @@ struct BtlHitParam {
     uint32_t attrFlags = 0;  // the hit attribute flags
     const BTL_HIT_PROPERTY* property = nullptr;
     BTL_HIT_SHARE share;
+
+    // ---- The damage inputs, fixed when the hit is made (the attacker's values at that time).
+    uint32_t attackerStatus[4] = {};  // its status bits 0-127
+    uint32_t physPower = 0;  // effective stat 2
+    uint32_t magicPower = 0;  // effective stat 4
+    uint32_t thirdPower = 0;  // effective stat 3
+    uint32_t level = 0;
+    float attackRate = 1.0f;
+    float attackAdd = 0.0f;
+    float finalRate = 1.0f;
+    float damageRateOverride = 0.0f;  // used when above 0
+    float healRateOverride = 0.0f;
+    float fixedDamage = 0.0f;
+    uint8_t element = 6;  // 0-5, 6 none
+    uint8_t criticalBonus = 0;  // percent
+    uint8_t statusSlot = 8;  // 0-7 one of the command's add-status slots, 8 or more none
+    uint8_t statusParam = 0;
+    uint32_t elementKey = 0;
+    float elementRate = 0.0f;
+    uint32_t elementFlags = 0;
+    uint8_t elementFlagByte = 0;
+    uint32_t funyaPower = 0;
+    uint8_t funyaSlot = 0;  // 0 none
+    uint8_t funyaFlag = 0;
+    uint8_t special = 0;
+    BTL_HIT_CMD_KINDS kinds;
+    const BTL_HIT_ATTR* attr = nullptr;  // null when the command has none
+    float scale = 1.0f;
+    uint8_t scaleEnabled = 0;
+    uint8_t keepReaction = 0;
+    uint8_t forcedCritical = 0;
 };
+
+// True when the attacker carried status `id` (0-127) when the hit was made.
+inline bool BtlHitHadStatus(const BtlHitParam& block, uint32_t id) {
+    return id < 128 && (block.attackerStatus[id >> 5] >> (id & 31) & 1u) != 0;
+}
 
 // Collision masks of hit volumes: the enemy side, the party side, both.
 inline constexpr uint32_t kCmdObjMaskEnemySide = 41;
@@ -62,5 +146,13 @@ uint32_t GetCmdObjCollisionMask(const BtlHitParam& block, uint32_t sideFlags);
 // The block's battle command record and its status-effect run, from the loaded battle command
 // table; left empty for an unknown id or without a table.
 void SetBtlHitParamCommand(BtlHitParam& block, uint32_t cmdId);
+// The block of a command from a template: the template's values (attacker values, rates, element,
+// kinds, attribute, scale) copied, then the command's record and status-effect run set from the
+// loaded table (none for id 0 or an unknown id). Returns `out`.
+BtlHitParam* BuildBtlHitParam(uint32_t cmdId, const BtlHitParam& templateBlock, BtlHitParam& out);
+// The attacker's values of a hit: its effective stats 2, 4 and 3 as physical, magic and third
+// power, its level and its status set at this moment (rates stay as they are while weapons give
+// none). Nothing for a handle without battle data.
+void CalcAttackerParams(uint32_t cmdId, uint32_t attackerHandle, BtlHitParam& out);
 
 }  // namespace vesk

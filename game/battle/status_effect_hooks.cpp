@@ -5,6 +5,7 @@
 #include <array>
 
 #include "engine/foundation/hash.h"
+#include "game/battle/btl_damage.h"
 
 namespace vesk {
 namespace {
@@ -16,9 +17,11 @@ struct HookRow {
 
 constexpr StatusEffectHook kNotBuilt = varo::kNotBuiltHandler<StatusEffectHook>;
 
-consteval std::array<HookRow, 3> MakeHookTable() {
-    std::array<HookRow, 3> rows = {{
-        {varo::ConstCrc32("BtlStEffHpDamage"), kNotBuilt},
+consteval std::array<HookRow, 5> MakeHookTable() {
+    std::array<HookRow, 5> rows = {{
+        {varo::ConstCrc32("BtlStEffHpDamage"), &BtlStEffHpDamage},
+        {varo::ConstCrc32("BtlStEffMpDamage"), &BtlStEffMpDamage},
+        {varo::ConstCrc32("BtlStFunyaAttack"), &BtlStFunyaAttack},
         {varo::ConstCrc32("BtlStEffHpHeal"), kNotBuilt},
         {varo::ConstCrc32("BtlStEffAddStatus"), kNotBuilt},
     }};
@@ -26,7 +29,7 @@ consteval std::array<HookRow, 3> MakeHookTable() {
     return rows;
 }
 
-constexpr std::array<HookRow, 3> kHooks = MakeHookTable();
+constexpr std::array<HookRow, 5> kHooks = MakeHookTable();
 
 }  // namespace
 

@@ -10,7 +10,7 @@
 
 namespace vesk {
 
-// (battle, status record) -> result.
+// (battle, status record) -> result; the damage handlers take (damage result, effect context).
 using StatusEffectHook = int32_t (*)(void* battle, const void* status);
 
 // The hook whose name hash is `nameHash`; null when the name is not a hook.

@@ -257,6 +257,8 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/map/compass_guides.h"
 #include "game/chara/map_object_collision.h"
 #include "game/battle/battle_pickup_camera.h"
+#include "game/battle/battle_chara_data.h"
+#include "game/battle/btl_damage.h"
 
 namespace varo {
 namespace {
@@ -6163,6 +6165,64 @@ TEST_F(ProgramFrames, TheMainMenuCharactersFramesCreateTurnFadeAndSwapWeapons) {
     data->inventoryStatus.RemoveItem(sword, 1);
     vesk::GetScnStateTrg().ResetSceneRequests();
     SettleField(*field);
+}
+
+
+// An executed hit on the hit list of the battle manager reaches the hit application in the
+// field's battle frame: the enemy's HP falls by the damage the formula gives (power 10 against
+// no defence at the same level: 10 x 30 - 0.65 = 299, or 448 when the 1-in-101 critical roll hits).
+vesk::StatusEffectHook FramesTestSteffLookup(uint32_t id) {
+    return id == 1000 ? vesk::FindStatusEffectHook("BtlStEffHpDamage"_h) : nullptr;
+}
+
+TEST_F(ProgramFrames, AnExecutedHitInTheBattleFrameLowersTheTargetsHpByItsDamage) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CBtlCharaDataTable* table = vesk::GetBtlCharaDataTable();
+    ASSERT_NE(table, nullptr);
+    auto battle = std::make_unique<vesk::CBattleManager>();
+    ASSERT_TRUE(battle->CreateLists(7));
+    vesk::CBattleManager* previous = vesk::SetBattleManager(battle.get());
+    const vesk::BtlSteffLookupFn previousLookup = vesk::SetBtlSteffLookup(&FramesTestSteffLookup);
+    vesk::GetBattleGlobalParam().damageRandomPercent = 0;
+    const auto addFighter = [&](uint16_t slot, uint32_t side) {
+        const uint32_t handle = battle->AddEnemyChara(0, 0);
+        vesk::BtlCharaWork* work = battle->GetChara(handle);
+        work->sideFlags = side;
+        work->dataHandle = slot;
+        vesk::BtlCharaData& data = table->m_slots[slot];
+        data = vesk::BtlCharaData{};
+        data.number = slot;
+        data.maxHp = 1000;
+        data.hp = 1000;
+        return handle;
+    };
+    const uint32_t attacker = addFighter(250, vesk::kBtlSideParty);
+    const uint32_t target = addFighter(251, vesk::kBtlSideStandard);
+    vesk::BtlCmdSteffRecord entry{};
+    entry.steffId = 1000;
+    entry.params[1].f = 1.0f;
+    entry.params[1].type = 2;
+    entry.byteValue = 3;  // enemies of the attacker
+    vesk::BTL_HIT_INFO hit;
+    hit.hitParam.steffs = &entry;
+    hit.hitParam.steffCount = 1;
+    hit.hitParam.physPower = 10;
+    hit.hitParam.level = 1;  // the target's level: no level factor
+    hit.attacker = attacker;
+    hit.targetId = target;
+    hit.targetKind = vesk::kHitTargetChara;
+    ASSERT_TRUE(battle->m_hitManager.RegisterBtlHit(hit));
+    Frames(3);
+    const uint32_t hp = table->m_slots[251].hp;
+    EXPECT_TRUE(hp == 1000u - 299u || hp == 1000u - 448u) << hp;
+    EXPECT_EQ(battle->GetChara(target)->lastAttacker, attacker);
+    Frames(2);  // the hit executed once
+    EXPECT_EQ(table->m_slots[251].hp, hp);
+    table->m_slots[250] = vesk::BtlCharaData{};
+    table->m_slots[251] = vesk::BtlCharaData{};
+    vesk::SetBattleGlobalParamDefaults();
+    vesk::SetBtlSteffLookup(previousLookup);
+    vesk::SetBattleManager(previous);
 }
 
 }  // namespace

@@ -32,7 +32,6 @@ protected:
         ASSERT_TRUE(manager->CreateLists(7));
     }
     void TearDown() override {
-        SetCmdObjHitListFns(nullptr);
         manager.reset();
         ObjectPhysicsFixture::TearDown();
     }
@@ -162,30 +161,31 @@ TEST_F(BattleCmdObjTest, APulsedObjectIsActiveOnlyInTheUpdatesAfterAPulse) {
     EXPECT_FALSE(PulseCmdObj(*manager, "none"_h));
 }
 
-struct HitListLog {
-    static inline std::vector<uint32_t> ranges;
-    static inline std::vector<uint32_t> removed;
-    static void Register(CBattleManager&, const BTL_CMD_OBJ& o) { ranges.push_back(o.key); }
-    static void Remove(CBattleManager&, uint32_t key) { removed.push_back(key); }
-};
-
 TEST_F(BattleCmdObjTest, AnImmediateObjectRegistersItsHitOnceAndIsGone) {
-    HitListLog::ranges.clear();
-    HitListLog::removed.clear();
-    const CmdObjHitListFns fns{&HitListLog::Register, &HitListLog::Remove};
-    SetCmdObjHitListFns(&fns);
+    const uint32_t target = manager->AddEnemyChara(0, 1);
     BTL_CMD_OBJ_REQ r = Sphere("now"_h);
     r.immediate = 1;
+    r.target = BTL_CMD_TARGET{target, 0, 1};
     SpawnBtlCmdObj(*manager, r);
+    BtlHitManager& hits = manager->m_hitManager;
     UpdateCmdObjs(*manager, 0.016f);
-    UpdateCmdObjs(*manager, 0.016f);
-    EXPECT_EQ(HitListLog::ranges, std::vector<uint32_t>{"now"_h});
-    EXPECT_EQ(HitListLog::removed, std::vector<uint32_t>{"now"_h});
+    ASSERT_EQ(hits.m_rangeList.GetCount(), 1u);
+    const BTL_HIT_INFO_RANGE& range = *hits.m_rangeList.begin();
+    EXPECT_EQ(range.attackerKey, "now"_h);
+    EXPECT_EQ(range.targetId, target);
+    // It is deleted in the same update, its history entry with it; no second registration.
+    EXPECT_EQ(hits.CountHitHistory(0, r.target, "now"_h), 0u);
     EXPECT_EQ(FindCmdObjByKey(*manager, "now"_h), nullptr);
-    // Deleting a key by hand takes its hit entries too.
+    UpdateCmdObjs(*manager, 0.016f);
+    EXPECT_EQ(hits.m_rangeList.GetCount(), 1u);
+    // Deleting a key by hand takes its hit history too.
+    BTL_HIT_INFO hand;
+    hand.attacker = 5;
+    hand.attackerKey = "hand"_h;
+    ASSERT_TRUE(hits.RegisterBtlHitRange(hand));
     SpawnBtlCmdObj(*manager, Sphere("hand"_h));
     EXPECT_EQ(manager->DeleteCmdObjsAndHits("hand"_h), 1u);
-    EXPECT_EQ(HitListLog::removed.back(), "hand"_h);
+    EXPECT_EQ(hits.m_historyList.GetCount(), 0u);
 }
 
 TEST_F(BattleCmdObjTest, AKeptObjectEndsInTheFirstUpdateNobodyKeptItAndLeavesItsKeepersSlot) {

@@ -169,7 +169,8 @@ TEST_F(HitCmdObjTest, EventHitObjectsShareTheDamage) {
     for (const Case& c : cases) {
         CBattleCmdEffParam* param = nullptr;
         varo::CObject* effect = Effect(param);
-        BTL_HIT_PROPERTY property{c.rate, 0};
+        BTL_HIT_PROPERTY property;
+        property.shareRate = c.rate;
         if (c.rate > 0.0f) param->m_hitParam.property = &property;
         ASSERT_EQ(CreateEventHitCmdObjsOfCount(*manager, nullptr, effect, *param, c.events), c.events);
         for (uint32_t i = 0; i < c.events; ++i) {

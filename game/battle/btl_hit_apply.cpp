@@ -1,0 +1,400 @@
+// ApplyBtlHitEvent and the small rules it is built from.
+#include "game/battle/btl_hit_apply.h"
+
+#include <cmath>
+
+#include "engine/foundation/hash.h"
+#include "game/battle/battle_chara_data.h"
+#include "game/battle/battle_global_param.h"
+#include "game/battle/battle_manager.h"
+#include "game/battle/btl_add_status_table.h"
+#include "game/battle/btl_damage.h"
+#include "game/battle/btl_hit_effect.h"
+#include "game/battle/btl_reaction.h"
+#include "game/battle/btl_trigger.h"
+#include "game/battle/cmd_obj_contact.h"
+#include "game/data/access/play_counters.h"
+#include "game/field/game_world.h"
+#include "game/field/map_object.h"
+#include "game/field/trigger_scripts.h"
+#include "game/menu/battle_popups.h"
+#include "game/save/play_data.h"
+
+namespace vesk {
+namespace btl_hit_apply_detail {
+
+using varo::operator""_h;
+
+constexpr float kRumbleDurations[6] = {0.2f, 0.2f, 0.2f, 0.25f, 0.25f, 0.0f};
+constexpr uint8_t kTriggerKindCharaDamaged = 160;
+
+BtlCharaData* HitDataOf(const BtlCharaWork* chara) {
+    CBtlCharaDataTable* table = GetBtlCharaDataTable();
+    return chara != nullptr && table != nullptr ? table->GetBtlCharaData(chara->dataHandle) : nullptr;
+}
+
+bool HitTargetHas(const BtlCharaData* data, int32_t statusId) {
+    const BtlAddStatusTable* table = GetBtlAddStatusTable();
+    return data != nullptr && table != nullptr && data->addStatusSlot != 0 && table->HasStatus(data->addStatusSlot, statusId);
+}
+
+bool IsPoisonTick(uint32_t cmdHash) {
+    return cmdHash == "poison_slip_damage"_h || cmdHash == "enemy_poison_slip_damage"_h;
+}
+bool IsTickDamage(uint32_t cmdHash) {
+    return IsPoisonTick(cmdHash) || cmdHash == "slip_damage_fire"_h || cmdHash == "slip_damage"_h ||
+           cmdHash == "slip_damage_area"_h;
+}
+
+// The party has an active member and every active member's data shows 0 HP.
+bool IsPartyWipedOut(CBattleManager& manager) {
+    bool any = false;
+    for (const BtlCharaWork& chara : manager.m_charas) {
+        if (chara.inUse == 0 || (chara.sideFlags & kBtlSidePartyMask) == 0 || (chara.sideFlags & kBtlSideTemp) != 0) continue;
+        const BtlCharaData* data = HitDataOf(&chara);
+        if (data == nullptr) continue;
+        any = true;
+        if (data->hp != 0) return false;
+    }
+    return any;
+}
+
+void ShowHitPopup(const BtlCharaWork& target, int32_t value, uint32_t flags) {
+    BattlePopupRequest popup;
+    popup.target = target.objectHandle;
+    popup.displayTime = 1.0f;
+    popup.value = value;
+    popup.flags = flags;
+    AddBattlePopup(kPopupDamage, popup);
+}
+
+void RequestHitRumble(CBattleManager& manager, uint8_t level) {
+    if (level > 5) return;
+    manager.lastRumble.duration = kRumbleDurations[level] - 0.05f;
+    manager.lastRumble.strength[0] = level == 4 ? 0.7f : 0.0f;
+    manager.lastRumble.strength[1] = 1.0f;
+    ++manager.lastRumble.count;
+}
+
+const MapObject* FindHitChara(const BtlCharaWork* chara) {
+    CScnGameWorld* world = GetScnGameWorld();
+    if (world == nullptr || chara == nullptr || chara->objectHandle == 0) return nullptr;
+    return world->GetMapObjects().FindMapObjectByHandle(chara->objectHandle);
+}
+
+// The direction, knock-up and break rules the hit application adds to a built request.
+void CompleteHitReaction(BTL_REACTION_REQUEST& q, const BTL_DAMAGE_RESULT& r, const BTL_HIT_INFO_EXE& hit,
+                         const BtlCharaWork* attacker, const BtlCharaWork& target) {
+    const MapObject* own = FindHitChara(&target);
+    if (hit.cmdId == "ce02600_blast_pressure"_h) {
+        const MapObject* from = FindHitChara(attacker);
+        q.directionKind = 2;
+        q.level = 4;
+        if (from != nullptr) {
+            q.direction[0] = std::sin(from->rotation.y);
+            q.direction[1] = 0.0f;
+            q.direction[2] = std::cos(from->rotation.y);
+        }
+    } else if (hit.hitParam.kinds.attackKind == 23 && own != nullptr) {
+        const float d[3] = {hit.contactPoint[0] - own->position.x, hit.contactPoint[1] - own->position.y,
+                            hit.contactPoint[2] - own->position.z};
+        const float length = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+        if (length > 1e-6f) {
+            q.directionKind = 1;
+            for (int i = 0; i < 3; ++i) q.direction[i] = d[i] / length;
+        }
+    }
+    // A target broken three times takes no direction any more.
+    if (target.breakCount >= 3) q.directionKind = 0;
+    if (r.lethal != 0 && (target.sideFlags & kBtlSideEnemyMask) != 0 && target.breakCount < 3 &&
+        hit.hitParam.kinds.secondKind == 2) {
+        q.level = 4;
+        q.deathKnockUp = 1;
+    }
+}
+
+}  // namespace btl_hit_apply_detail
+
+using namespace btl_hit_apply_detail;
+
+int64_t ApplyBtlHpFloor(int64_t newHp, uint32_t maxHp, float floorPercent, bool* floored) {
+    if (floored != nullptr) *floored = false;
+    if (!(floorPercent > -1.0f)) return newHp;
+    const int64_t floor = floorPercent == 0.0f ? 1 : TruncDamage(static_cast<float>(maxHp) * floorPercent / 100.0f);
+    if (newHp <= floor) {
+        if (floored != nullptr) *floored = true;
+        return floor;
+    }
+    return newHp;
+}
+
+uint32_t GetBtlHitPopupFlags(const BTL_DAMAGE_RESULT& r, uint32_t side, int32_t shownHp) {
+    if (r.selfDestruct != 0 || r.erase != 0 || r.forceHitEffect != 0) return 0;
+    uint32_t flags = 0;
+    if (r.mpDamage >= 0) {
+        if ((side & kBtlSidePartyMask) != 0) flags |= kHitPopupPlayerSide;
+        if ((side & kBtlSideEnemyMask) != 0) flags |= kHitPopupEnemy;
+        if (r.poisonTick != 0) flags |= kHitPopupPoison;
+        if (r.heal != 0 || shownHp < 0) flags |= kHitPopupHeal;
+    }
+    if (r.popup40 != 0) flags |= kHitPopupFlag40;
+    if (r.popup80 != 0) flags |= kHitPopupFlag80;
+    if (r.critical != 0) flags |= kHitPopupCritical;
+    if (r.guarded != 0) flags |= kHitPopupGuarded;
+    if (r.popup400 != 0) flags |= kHitPopupFlag400;
+    if (r.specialHit != 0) flags |= kHitPopupSpecial;
+    if (r.elementWeak != 0) flags |= kHitPopupElementWeak;
+    if (r.hpDamage == 0 && shownHp == 0 && r.mpDamage >= 0) flags |= kHitPopupNoChange;
+    return flags;
+}
+
+void ApplyBtlHitEvent(BTL_HIT_INFO_EXE hit, CBattleManager* managerPtr) {
+    if (managerPtr == nullptr) return;
+    CBattleManager& manager = *managerPtr;
+    const CBattleGlobalParam& g = GetBattleGlobalParam();
+    const BtlHitParam& block = hit.hitParam;
+    const BTL_HIT_ATTR* attr = block.attr;
+    const uint32_t cmdHash = hit.cmdId;
+    const float(&contact)[3] = hit.contactPoint;
+
+    // 1-2. The attacker; a Funya's jump attack only sparks.
+    BtlCharaWork* attacker = hit.attacker != 0 ? manager.GetChara(hit.attacker) : nullptr;
+    if (cmdHash == "FUNYA_JUMP_ATK"_h) {
+        PlayBtlEffect("eb05300"_h, contact);
+        return;
+    }
+
+    // 4. The result, by target kind.
+    BTL_DAMAGE_RESULT r;
+    if (hit.targetKind == kHitTargetFunya || hit.targetKind == kHitTargetHitable) return;
+    const uint8_t computed = CalcBtlHitResult(manager, r, hit, block);
+
+    // 5. Stage-1 dodiv hits.
+    if (attacker != nullptr && manager.IsAvoidCounterActive(*attacker) && r.dodivStage == 1 && r.hpComputed != 0) {
+        ++manager.dodivHitCount;
+        bool listed = false;
+        for (uint16_t i = 0; i < manager.dodivTargetCount; ++i) listed = listed || manager.dodivTargets[i] == hit.targetId;
+        if (!listed && manager.dodivTargetCount < CBattleManager::kDodivTargetCount) {
+            manager.dodivTargets[manager.dodivTargetCount++] = hit.targetId;
+        }
+    }
+    // 6. MP gained by the attacker on a hit.
+    BtlCharaData* attackerData = HitDataOf(attacker);
+    if (r.hpComputed != 0 && attackerData != nullptr && !BtlHitHadStatus(block, 31) && block.cmd != nullptr) {
+        int32_t gain = attr != nullptr ? attr->gaugeGain : 0;
+        if (gain != 0 && r.critical != 0) gain += 5;
+        if (gain > 0) {
+            const float mp = attackerData->mp + static_cast<float>(gain);
+            attackerData->mp = mp < static_cast<float>(attackerData->maxMp) ? mp : static_cast<float>(attackerData->maxMp);
+        }
+    }
+    // 7. A struck command object takes the hit, and the attacker's stop follows.
+    if (hit.targetKind == kHitTargetCmdObj) {
+        if (attacker != nullptr) {
+            CMD_OBJ_HIT_VALUES values;
+            values.value = hit.attackerKey;
+            values.cmdHandle = hit.cmdHandle;
+            const BTL_CMD_TARGET struck{hit.targetId, hit.targetSub, hit.targetKind};
+            OnCmdObjHitByAttack(hit.targetId, hit.attacker, values, block, struck,
+                                r.hpDamage > 0 ? static_cast<uint32_t>(r.hpDamage) : 0u, contact);
+            ApplyBtlHitStop(attacker, block, cmdHash, r.reactionLevel, attr != nullptr ? attr->hitStopLevel : 0, true);
+        }
+        return;
+    }
+    // 8. Battle characters only from here.
+    if (computed == 0 || hit.targetKind != kHitTargetChara) return;
+    BtlCharaWork* target = manager.GetChara(hit.targetId);
+    BtlCharaData* data = HitDataOf(target);
+    if (target == nullptr || data == nullptr) return;
+    const bool partyTarget = (target->sideFlags & kBtlSidePartyMask) != 0;
+    const bool enemyTarget = (target->sideFlags & kBtlSideEnemyMask) != 0;
+    const bool controlledAttacker = attacker != nullptr && (attacker->sideFlags & kBtlSideControlled) != 0;
+
+    // 10. Hit effects.
+    BTL_HIT_EFFECT_CONTEXT effect;
+    effect.result = &r;
+    effect.block = &block;
+    effect.cmdHash = cmdHash;
+    effect.targetId = hit.targetId;
+    effect.targetKind = hit.targetKind;
+    effect.attacker = attacker;
+    effect.target = target;
+    effect.targetData = data;
+    effect.attr = attr;
+    for (int i = 0; i < 3; ++i) {
+        effect.contact[i] = contact[i];
+        effect.second[i] = hit.hitPos[i];
+    }
+    PlayBtlHitEffect(effect, nullptr);
+
+    // 12. Dead and dying targets take nothing more unless the hit revived them.
+    const bool wiped = partyTarget && (target->sideFlags & kBtlSideParty) != 0 && IsPartyWipedOut(manager);
+    if (target->dead != 0 || target->dying != 0) {
+        if (r.revived == 0) return;
+        if (!wiped) target->dead = 0;
+    }
+    // 14. Byte flag.
+    if (r.byteFlag != 0) target->byteFlag = r.byteFlagIndex;
+    // 15-16. Statuses the damage ends, removes and adds.
+    BtlAddStatusTable* statuses = GetBtlAddStatusTable();
+    const bool tick = IsTickDamage(cmdHash);
+    if (r.hpComputed != 0 && statuses != nullptr && data->addStatusSlot != 0) {
+        if (HitTargetHas(data, 9)) {
+            if (!tick) statuses->RemoveStatusIdByHandle(data->addStatusSlot, 9, false);
+            else r.noReaction = 1;
+        } else if (HitTargetHas(data, 0)) {
+            if (partyTarget && !tick) statuses->RemoveStatusIdByHandle(data->addStatusSlot, 0, false);
+            else r.noReaction = 1;
+        }
+    }
+    if (statuses != nullptr && data->addStatusSlot != 0) {
+        if (r.delStatusId != 0) statuses->RemoveStatusGroup(data->addStatusSlot, r.delStatusId, false);
+        if (r.addStatusId != 0) {
+            BTL_ADD_STATUS_REQ request;
+            request.addStatusId = r.addStatusId;
+            request.giver = attacker != nullptr ? attacker->inUse : 0;
+            if (attacker == nullptr && hit.funyaSquad != 0) request.extraId = static_cast<uint16_t>(hit.funyaSquad);
+            request.durationMultiplier = r.addStatusTimeRate;
+            if (!statuses->AddStatus(data->addStatusSlot, request, true)) r.addStatusId = 0;
+        }
+    }
+
+    BTL_REACTION_QUEUE& queue = manager.m_reactionQueues[target->inUse & 0xFFFFu];
+    int32_t shownHp = 0;
+    const int32_t shownMp = r.mpDamage;
+    const bool nothing = r.hpDamage == 0 && r.mpDamage == 0 && r.partDamage == 0 && r.hpComputed == 0;
+    if (nothing) {
+        // 18. Only a reaction: a guard reaction request.
+        if (r.reactionLevel != 0) {
+            BTL_REACTION_REQUEST request;
+            request.cmdHash = cmdHash;
+            request.level = r.reactionLevel;
+            request.guarded = 1;
+            QueueBtlReactionRequest(queue, request);
+        }
+        return;
+    }
+
+    // 19. HP and MP.
+    const int64_t currentHp = data->hp;
+    int64_t newHp = currentHp - r.hpDamage;
+    if (attacker != nullptr) target->lastAttacker = attacker->inUse;
+    float gauge = target->reactionGauge + g.defaultReactionHitAddRate + (attr != nullptr ? attr->reactionGaugeAdd : 0.0f);
+    target->reactionGauge = gauge < 100.0f ? gauge : 100.0f;
+    if (controlledAttacker && r.hpComputed != 0) ++manager.playerHitCount;
+    bool floored = false;
+    newHp = ApplyBtlHpFloor(newHp, data->maxHp, target->hpFloorPercent, &floored);
+    if (floored) r.lethal = 0;
+    if (newHp < 2 && r.hpDamage > 0) {
+        const bool bossTick = (target->sideFlags & (kBtlSideBoss | kBtlSideMidRank)) != 0 &&
+                              (IsPoisonTick(cmdHash) || cmdHash == "slip_damage_fire"_h);
+        const bool keep = target->cannotDie != 0 || bossTick || (target->playerOnlyKill != 0 && !controlledAttacker) ||
+                          ((target->sideFlags & 0x0Bu) != 0 && target->mayDie == 0);
+        if (keep) {
+            newHp = 1;
+            r.lethal = 0;
+        }
+    }
+    if (r.hpComputed != 0 && r.mpDamage >= 0) {
+        const float mp = data->mp - static_cast<float>(r.mpDamage);
+        data->mp = mp > 0.0f ? mp : 0.0f;
+    } else if (r.mpDamage < 0 && r.heal != 0) {
+        const float mp = data->mp - static_cast<float>(r.mpDamage);
+        data->mp = mp < static_cast<float>(data->maxMp) ? mp : static_cast<float>(data->maxMp);
+    }
+    int64_t damage = currentHp - newHp;
+    if (r.hpComputed == 0 || damage < 0) {
+        if (r.heal != 0 && damage <= 0 && !wiped) {
+            const int64_t room = int64_t{data->maxHp} - currentHp;
+            const int64_t healed = -damage < room ? -damage : (room > 0 ? room : 0);
+            data->hp = static_cast<uint32_t>(currentHp + healed);
+            shownHp = -static_cast<int32_t>(healed);
+        }
+    } else {
+        if (r.funyaNoKill != 0 && currentHp <= damage) {
+            damage = currentHp > 0 ? currentHp - 1 : 0;
+            r.lethal = 0;
+        }
+        data->hp = static_cast<uint32_t>(currentHp - damage > 0 ? currentHp - damage : 0);
+        shownHp = static_cast<int32_t>(damage);
+        if (r.dodivStage == 2) ++manager.dodivStage2Count;
+        if (damage > 0 && partyTarget) manager.recentlyDamaged = 0;
+    }
+    // Death (commands carry no death delay yet, so a self-destruct dies at once too).
+    if ((data->hp == 0 || r.selfDestruct != 0) && target->dead == 0 && target->dying == 0) {
+        target->dead = 1;
+        if (enemyTarget) ++manager.enemiesDefeated;
+    }
+
+    // 21. Triggers: damage fires the character-damaged trigger, then the battle trigger rules run
+    // on the hit; a rule that fired marks the attacker's command.
+    if (damage > 0) {
+        if (CScnGameWorld* world = GetScnGameWorld()) QueueTriggerCommand(*world, kTriggerKindCharaDamaged, target->charaId, 0);
+    }
+    BTL_TRIGGER_EVENT event;
+    event.kind = kBtlTriggerEventHit;
+    event.owner = hit.attacker;
+    event.cmdId = cmdHash;
+    event.targetId = hit.targetId;
+    event.targetKind = hit.targetKind;
+    event.partId = hit.targetSub;
+    event.funyaSquad = hit.funyaSquad;
+    event.result = &r;
+    BTL_TRIGGER_ACTION actions;
+    if (ExecBtlTriggerRules(&manager, event, &actions)) {
+        if (BTL_CMD_INFO* cmd = manager.GetCmdInfo(hit.cmdHandle)) cmd->triggerFired = 1;
+    }
+    // 24. A break of the break gauge.
+    if (r.reactThreshold != 0) {
+        target->breakGauge = 0.0f;
+        if (statuses != nullptr && data->addStatusSlot != 0) {
+            statuses->RemoveStatusByKeyByHandle(data->addStatusSlot, "status_bp_checker"_h, false);
+        }
+        if (target->breakCount < 7) ++target->breakCount;
+    }
+    // 26-27. The reaction.
+    BTL_REACTION_CONTEXT reaction;
+    reaction.manager = &manager;
+    reaction.attacker = attacker;
+    reaction.targetData = data;
+    reaction.attr = attr;
+    reaction.cmdHash = cmdHash;
+    reaction.actions = &actions;
+    for (int i = 0; i < 3; ++i) reaction.contact[i] = contact[i];
+    reaction.partyWiped = wiped ? 1 : 0;
+    BTL_REACTION_REQUEST request;
+    request.partId = hit.targetSub;
+    BuildBtlReactionRequest(r, reaction, request, target);
+    CompleteHitReaction(request, r, hit, attacker, *target);
+    QueueBtlReactionRequest(queue, request);
+    // 28. On the harder difficulties a heavy reaction leaves the down bonus status.
+    const CGDDPlayData* play = GetPlayData();
+    const uint8_t difficulty = play != nullptr ? play->m_Permanent.m_GameDifficulty : 0;
+    if ((difficulty == 1 || difficulty == 2) && request.level >= 4 && statuses != nullptr && data->addStatusSlot != 0) {
+        BTL_ADD_STATUS_REQ down;
+        down.addStatusId = "status_add_down_react_val"_h;
+        down.giver = attacker != nullptr ? attacker->inUse : 0;
+        statuses->AddStatus(data->addStatusSlot, down, true);
+    }
+    // 29. The popup.
+    const uint32_t flags = GetBtlHitPopupFlags(r, target->sideFlags, shownHp);
+    if (flags != 0 && target->hidePopups == 0) ShowHitPopup(*target, shownHp != 0 ? shownHp : shownMp, flags);
+    // 31. Rumble for the controlled character.
+    if ((target->sideFlags & kBtlSideControlled) != 0) RequestHitRumble(manager, r.lethal != 0 ? 4 : r.reactionLevel);
+    // 32. The attacker's hit stop: by reaction level only on targets off the player's side.
+    if (attacker != nullptr) {
+        ApplyBtlHitStop(attacker, block, cmdHash, r.reactionLevel, attr != nullptr ? attr->hitStopLevel : 0, !partyTarget);
+    }
+    // 34. Erase.
+    if (r.erase != 0) {
+        target->dead = 1;
+        target->erased = 1;
+    }
+    // 35. The break gauge takes the reaction value.
+    if (r.reactValue > 0 && target->breakGaugeActive != 0) {
+        const float left = target->breakGauge - static_cast<float>(r.reactValue);
+        target->breakGauge = left > 0.0f ? left : 0.0f;
+    }
+}
+
+}  // namespace vesk

@@ -1,0 +1,44 @@
+// The hit application: what one executed hit does to its target once its damage is known, run
+// by the battle manager's hit list for every hit executed in a frame, in record order. It takes
+// HP and MP with the floors and the rules that keep a character alive, marks deaths, fills and
+// breaks the break gauge, plays the hit effects and the attacker's hit stop, queues the target's
+// reaction and shows the popup. A missing work, object or table ends only the step needing it.
+#pragma once
+
+#include <cstdint>
+
+#include "game/battle/btl_hit_info.h"
+
+namespace vesk {
+
+class CBattleManager;
+struct BTL_DAMAGE_RESULT;
+
+// The hit list's on-hit callback (the manager is its user data); nothing without a manager.
+void ApplyBtlHitEvent(BTL_HIT_INFO_EXE hit, CBattleManager* manager);
+
+// Popup flag word of a hit's result.
+enum BtlHitPopupFlag : uint32_t {
+    kHitPopupPlayerSide = 0x1,
+    kHitPopupEnemy = 0x2,
+    kHitPopupPoison = 0x8,
+    kHitPopupHeal = 0x10,
+    kHitPopupFlag40 = 0x40,
+    kHitPopupFlag80 = 0x80,
+    kHitPopupCritical = 0x100,
+    kHitPopupGuarded = 0x200,
+    kHitPopupFlag400 = 0x400,
+    kHitPopupSpecial = 0x800,
+    kHitPopupElementWeak = 0x1000,
+    kHitPopupNoChange = 0x2000,
+};
+// The word for a result on a target of these side flags with the HP change shown (0 when the
+// hit shows no popup: self-destruct, erase or a forced hit effect).
+uint32_t GetBtlHitPopupFlags(const BTL_DAMAGE_RESULT& result, uint32_t targetSide, int32_t shownHp);
+
+// The HP a hit leaves a target with before the keep-alive rules: current HP - damage, raised to
+// the floor of `floorPercent` (above -1: 0 means 1 HP, else max HP x percent / 100, truncated).
+// `floored` tells whether the floor held.
+int64_t ApplyBtlHpFloor(int64_t newHp, uint32_t maxHp, float floorPercent, bool* floored);
+
+}  // namespace vesk

@@ -1,0 +1,167 @@
+// Hit effect choice and hit stop.
+#include "game/battle/btl_hit_effect.h"
+
+#include "engine/foundation/hash.h"
+#include "game/battle/battle_chara_data.h"
+#include "game/battle/battle_global_param.h"
+#include "game/battle/battle_manager.h"
+#include "game/battle/btl_add_status_table.h"
+#include "game/battle/btl_damage.h"
+#include "game/battle/btl_hit_param.h"
+
+namespace vesk {
+namespace btl_hit_effect_detail {
+
+using varo::operator""_h;
+
+BTL_EFFECT_LOG g_effectLog;
+
+uint32_t RecordBtlEffect(uint32_t nameHash, const float (&)[3]) {
+    BTL_EFFECT_LOG& log = g_effectLog;
+    if (log.count == BTL_EFFECT_LOG::kCapacity) {
+        for (uint32_t i = 1; i < log.count; ++i) log.names[i - 1] = log.names[i];
+        --log.count;
+    }
+    log.names[log.count++] = nameHash;
+    if (++log.serial == 0) log.serial = 1;
+    return log.serial;
+}
+
+BtlEffectPlayFn g_player = &RecordBtlEffect;
+
+constexpr uint32_t kNormalSet[7] = {"default_hit"_h, "default_hit_fire"_h, "default_hit_water"_h, "default_hit_wind"_h,
+                                    "default_hit_shine"_h, "default_hit_dark"_h, "default_hit"_h};
+constexpr uint32_t kCriticalSet[7] = {"default_critical"_h, "default_hit_fire_critical"_h,
+                                      "default_hit_water_critical"_h, "default_hit_wind_critical"_h,
+                                      "default_hit_shine_critical"_h, "default_hit_dark_critical"_h,
+                                      "default_critical"_h};
+
+}  // namespace btl_hit_effect_detail
+
+using namespace btl_hit_effect_detail;
+
+BtlEffectPlayFn SetBtlEffectPlayer(BtlEffectPlayFn player) {
+    BtlEffectPlayFn previous = g_player;
+    g_player = player != nullptr ? player : &RecordBtlEffect;
+    return previous;
+}
+
+uint32_t PlayBtlEffect(uint32_t nameHash, const float (&position)[3]) {
+    return g_player(nameHash, position);
+}
+
+BTL_EFFECT_LOG& GetBtlEffectLog() {
+    return g_effectLog;
+}
+
+bool BtlEffectLogHas(uint32_t nameHash) {
+    for (uint32_t i = 0; i < g_effectLog.count; ++i) {
+        if (g_effectLog.names[i] == nameHash) return true;
+    }
+    return false;
+}
+
+void PlayBtlHitEffect(const BTL_HIT_EFFECT_CONTEXT& c, uint32_t* effectId) {
+    if (effectId != nullptr) *effectId = 0;
+    if (c.result == nullptr) return;
+    const BTL_DAMAGE_RESULT& r = *c.result;
+    const BtlCharaWork* target = c.target;
+    // 1. Nothing for an immune target, an alternative effect, a self-destruct or a missed steal.
+    if (target != nullptr && target->immune != 0 && target->immuneKeepsResult == 0) return;
+    if (r.altHitEffect != 0 || r.selfDestruct != 0 || (r.stealTried != 0 && r.stealHit == 0)) return;
+    // 2. A Funya's hit has its own spark.
+    if (r.funyaHit != 0) {
+        PlayBtlEffect("eb05300"_h, c.contact);
+        return;
+    }
+    // 3. Shown or not.
+    const bool hard = c.hardHit != 0 && r.hpComputed != 0;
+    const bool keeps = target != nullptr && target->immuneKeepsResult != 0 && r.hpComputed != 0;
+    bool shown = ((r.hpDamage != 0 || r.partDamage != 0 || keeps) && r.guarded == 0 && !hard) || c.forceShown != 0;
+    const bool alive = target == nullptr || (target->dead == 0 && target->dying == 0);
+    if ((c.cmdHash == "cb00200_damage_floor"_h && alive) || (r.stealTried != 0 && r.stealHit != 0)) shown = true;
+    // 4. The command's own hit effect (no command-effect records are carried yet: the command
+    // plays "no_define_hit", which is followed by the default hit).
+    uint32_t last = 0;
+    bool followDefault = false;
+    bool critical = r.critical != 0;
+    if (shown) {
+        last = PlayBtlEffect("no_define_hit"_h, c.contact);
+        followDefault = true;
+        if (c.block != nullptr && c.block->scaleEnabled != 0 && c.block->keepReaction != 0) followDefault = last == 0;
+    }
+    // 5. The default hit by source, critical and element.
+    if (followDefault) {
+        const bool partySource = c.attacker != nullptr && (c.attacker->sideFlags & kBtlSidePartyMask) != 0;
+        const uint32_t base = partySource ? (critical ? "default_critical"_h : "default_hit"_h)
+                                          : (critical ? "default_enemy_critical"_h : "default_enemy_hit"_h);
+        const uint32_t started = PlayBtlEffect(base, c.contact);
+        if (started != 0) last = started;
+        uint8_t element = r.element;
+        if (c.attacker != nullptr) {
+            for (uint8_t e = 0; e < 6; ++e) {
+                if (c.attacker->enchant[e] != 0) {
+                    element = e;
+                    break;
+                }
+            }
+        }
+        if (started != 0 && element >= 1 && element <= 5) {
+            const uint32_t variant = c.attr != nullptr && c.attr->elementSub == 1 ? "default_hit_thunder"_h
+                                     : critical                                  ? kCriticalSet[element]
+                                                                                 : kNormalSet[element];
+            const uint32_t elementId = PlayBtlEffect(variant, c.contact);
+            if (elementId != 0) last = elementId;
+        }
+    }
+    // 6. Guard flashes.
+    if (r.guarded != 0) {
+        const BtlAddStatusTable* statuses = GetBtlAddStatusTable();
+        const bool magicGuard = statuses != nullptr && c.targetData != nullptr && c.targetData->addStatusSlot != 0 &&
+                                statuses->HasStatusEntry(c.targetData->addStatusSlot, "status_magic_guard"_h);
+        PlayBtlEffect(magicGuard           ? "default_magic_guard"_h
+                      : r.justGuarded != 0 ? "default_just_guard"_h
+                                           : "default_guard"_h,
+                      c.contact);
+        if (r.guardCrush != 0) PlayBtlEffect("default_guard_reaction"_h, c.contact);
+    }
+    // 7. A hit the target is hard against.
+    if (hard) PlayBtlEffect("default_status_hard_hit"_h, c.contact);
+    // 8. Heals and removals.
+    if (r.heal != 0 || r.delStatusId != 0) PlayBtlEffect("default_heal_small"_h, c.contact);
+    // 10. A barrier that took the hit.
+    if (r.specialState != 0 && r.hpDamage == 0 && r.partDamage == 0) PlayBtlEffect("water_barrier_guard"_h, c.contact);
+    if (effectId != nullptr) *effectId = last;
+}
+
+void GetBtlHitStopTime(uint32_t level, float* stop, float* reset, bool shift) {
+    if (shift && level >= 2 && level <= 5) --level;
+    float s = 0.0f;
+    float rs = 0.0f;
+    if (level <= 5) {
+        const CBattleGlobalParam& g = GetBattleGlobalParam();
+        s = g.hitStopTime[level];
+        rs = s > 0.0f ? g.hitStopResetTime : 0.0f;
+    }
+    if (stop != nullptr) *stop = s;
+    if (reset != nullptr) *reset = rs;
+}
+
+void ApplyBtlHitStop(BtlCharaWork* attacker, const BtlHitParam&, uint32_t cmdHash, uint8_t reactionLevel,
+                     uint8_t attrHitStopLevel, bool useReaction) {
+    if (cmdHash == "cp00060_skill11_01"_h || cmdHash == "cp00060_skill11_02"_h) return;
+    // The character's record holds the stop its animation plays out.
+    if (attacker == nullptr) return;
+    uint32_t level = 0;
+    bool shift = false;
+    if (attrHitStopLevel != 0) {
+        level = attrHitStopLevel;
+    } else if (useReaction) {
+        level = reactionLevel;
+        shift = true;
+    }
+    GetBtlHitStopTime(level, &attacker->hitStop, &attacker->hitStopReset, shift);
+    attacker->hitStopElapsed = 0.0f;
+}
+
+}  // namespace vesk

@@ -1,0 +1,62 @@
+// The visible and felt side of a hit: which hit effects play at the contact (spark by source,
+// element and critical, guard flashes, heal glitter) and the attacker's hit stop by level. The
+// effects go through one player function (a recording one until effects are played by name), so
+// the choice of names is what this module fixes.
+#pragma once
+
+#include <cstdint>
+
+namespace vesk {
+
+struct BTL_DAMAGE_RESULT;
+struct BtlHitParam;
+struct BtlCharaWork;
+struct BtlCharaData;
+struct BTL_HIT_ATTR;
+
+// Plays a named effect at a position; the started effect's id, 0 when it did not start.
+using BtlEffectPlayFn = uint32_t (*)(uint32_t nameHash, const float (&position)[3]);
+// The player in use (null restores the recording one); returns the previous.
+BtlEffectPlayFn SetBtlEffectPlayer(BtlEffectPlayFn player);
+uint32_t PlayBtlEffect(uint32_t nameHash, const float (&position)[3]);
+
+// What the recording player keeps: the last 32 effects started, oldest first.
+struct BTL_EFFECT_LOG {
+    static constexpr uint32_t kCapacity = 32;
+    uint32_t names[kCapacity] = {};
+    uint32_t count = 0;
+    uint32_t serial = 0;
+};
+BTL_EFFECT_LOG& GetBtlEffectLog();
+bool BtlEffectLogHas(uint32_t nameHash);
+
+struct BTL_HIT_EFFECT_CONTEXT {
+    const BTL_DAMAGE_RESULT* result = nullptr;
+    const BtlHitParam* block = nullptr;
+    uint32_t cmdHash = 0;
+    uint32_t targetId = 0;
+    uint32_t targetKind = 0;
+    const BtlCharaWork* attacker = nullptr;
+    const BtlCharaWork* target = nullptr;
+    const BtlCharaData* targetData = nullptr;
+    const void* part = nullptr;
+    const BTL_HIT_ATTR* attr = nullptr;
+    float contact[3] = {};
+    float second[3] = {};
+    uint32_t cmdObjPart = 0;
+    uint8_t forceShown = 0;
+    uint8_t hardHit = 0;  // the target is hard against the hit (status 22 contact or sphere mode)
+};
+
+// Plays the hit's effects; `effectId` takes the last hit effect started (0 none).
+void PlayBtlHitEffect(const BTL_HIT_EFFECT_CONTEXT& context, uint32_t* effectId);
+
+// The stop and reset of a hit-stop level: levels above 5 stop nothing; with `shift` levels 2-5
+// are lowered by one first.
+void GetBtlHitStopTime(uint32_t level, float* stop, float* reset, bool shift);
+// The attacker's animation holds still for the level of the hit: the attribute's hit-stop level,
+// or (with `useReaction`) the reaction level shifted; two commands never stop.
+void ApplyBtlHitStop(BtlCharaWork* attacker, const BtlHitParam& block, uint32_t cmdHash, uint8_t reactionLevel,
+                     uint8_t attrHitStopLevel, bool useReaction);
+
+}  // namespace vesk

@@ -1,0 +1,185 @@
+// Building a hit's reaction request and queueing it.
+#include "game/battle/btl_reaction.h"
+
+#include <cstdio>
+
+#include "engine/foundation/hash.h"
+#include "game/battle/battle_chara_data.h"
+#include "game/battle/battle_manager.h"
+#include "game/battle/btl_add_status_table.h"
+#include "game/battle/btl_damage.h"
+#include "game/battle/btl_hit_effect.h"
+#include "game/battle/btl_hit_param.h"
+#include "game/menu/battle_popups.h"
+
+namespace vesk {
+namespace btl_reaction_detail {
+
+using varo::operator""_h;
+
+bool ReactionTargetHas(const BtlCharaData* data, int32_t statusId) {
+    const BtlAddStatusTable* table = GetBtlAddStatusTable();
+    return data != nullptr && table != nullptr && data->addStatusSlot != 0 && table->HasStatus(data->addStatusSlot, statusId);
+}
+
+void AddStunStatus(const BTL_REACTION_CONTEXT& c, const BtlCharaWork& target) {
+    BtlAddStatusTable* table = GetBtlAddStatusTable();
+    if (table == nullptr || c.targetData == nullptr || c.targetData->addStatusSlot == 0) return;
+    BTL_ADD_STATUS_REQ request;
+    request.addStatusId = (target.sideFlags & kBtlSidePartyMask) != 0 ? "status_piyori"_h : "status_piyori_enemy"_h;
+    request.giver = c.attacker != nullptr ? c.attacker->inUse : 0;
+    table->AddStatus(c.targetData->addStatusSlot, request, true);
+}
+
+void StunPopup(const BtlCharaWork& target) {
+    BattlePopupRequest popup;
+    popup.target = target.objectHandle;
+    popup.bone = "c_head"_h;
+    popup.displayTime = 1.0f;
+    AddBattlePopup(kPopupChance, popup);
+}
+
+}  // namespace btl_reaction_detail
+
+using namespace btl_reaction_detail;
+
+bool IsSummonChargeCmd(uint32_t cmdHash) {
+    if (cmdHash == "ce2xxxx_samon_start"_h || cmdHash == "ce2xxxx_samon_charge_start"_h) return true;
+    char name[40];
+    for (char group = 'A'; group <= 'C'; ++group) {
+        for (int i = 1; i <= 8; ++i) {
+            std::snprintf(name, sizeof(name), "ce2xxxx_samon_charge_%c%d", group, i);
+            if (varo::ConstCrc32(name) == cmdHash) return true;
+        }
+    }
+    return false;
+}
+
+bool QueueBtlReactionRequest(BTL_REACTION_QUEUE& queue, const BTL_REACTION_REQUEST& request) {
+    if (queue.count >= BTL_REACTION_QUEUE::kCapacity) return false;
+    queue.requests[queue.count++] = request;
+    return true;
+}
+
+void BuildBtlReactionRequest(BTL_DAMAGE_RESULT& r, const BTL_REACTION_CONTEXT& c, BTL_REACTION_REQUEST& q,
+                             BtlCharaWork* target) {
+    if (target == nullptr) return;
+    const BTL_TRIGGER_ACTION none{};
+    const BTL_TRIGGER_ACTION& act = c.actions != nullptr ? *c.actions : none;
+    const bool enemy = (target->sideFlags & kBtlSideEnemyMask) != 0;
+    q.cmdHash = c.cmdHash;
+    q.playerSide = (target->sideFlags & kBtlSidePartyMask) != 0 ? 1 : 0;
+    // 1. The result's reaction.
+    q.reactionClass = r.reactionClass;
+    q.level = r.reactionLevel;
+    if (r.reactionMargin[1] != 0) {
+        r.knockdown = 1;
+        r.guarded = 0;
+        q.shown = 1;
+    }
+    if (r.reactionMargin[0] != 0) q.shown = 1;
+    // 2. No reaction at all.
+    const auto noReaction = [&q] {
+        q.level = 0;
+        q.fall = 0;
+        q.noReaction = 1;
+    };
+    if (target->noReaction != 0 || target->actionLock != 0 || r.noReaction != 0 || r.heal != 0) noReaction();
+    if (r.erase != 0) {
+        noReaction();
+        r.hpComputed = 0;
+    }
+    // 3. Lethal.
+    if (r.lethal != 0) {
+        if (r.selfDestruct == 0) {
+            q.level = 0;
+            if (enemy && (target->sideFlags & (kBtlSideMidRank | kBtlSideStandard)) != 0) q.level = 2;
+            if (c.flyMode != 0) q.level = 4;
+            q.fall = 1;
+            q.noReaction = 0;
+        } else {
+            r.hpComputed = 0;
+            noReaction();
+        }
+        r.guarded = 0;
+        if (enemy && target->noDeathReaction != 0) {
+            r.lethal = 0;
+            noReaction();
+        }
+    }
+    // 4-6. Trigger actions.
+    if (act.forceKnockdown != 0) {
+        q.level = 4;
+        r.knockdown = 1;
+        r.guarded = 0;
+        q.shown = 1;
+    }
+    if (act.stun != 0) {
+        r.stunPopup = 1;
+        r.guarded = 0;
+        AddStunStatus(c, *target);
+        PlayBtlEffect("default_charge_break"_h, c.contact);
+        StunPopup(*target);
+    }
+    // 7. The break gauge emptied: a charge break.
+    if (r.reactThreshold != 0) {
+        q.level = 4;
+        q.noReaction = 0;
+        q.shown = 1;
+        r.guarded = 0;
+        PlayBtlEffect(IsSummonChargeCmd(c.targetCmdHash) ? "summon_charge_break"_h : "default_charge_break"_h, c.contact);
+        AddStunStatus(c, *target);
+    }
+    // 8-9. Broken parts, downs, hits from behind.
+    if (r.partBroken != 0 || r.down != 0) {
+        q.level = 4;
+        q.fall = 1;
+        q.noReaction = 0;
+        r.guarded = 0;
+    }
+    if (r.backAttack != 0) {
+        q.level = r.guardStance != 0 ? 4 : 3;
+        q.fall = 1;
+        q.shown = 1;
+        q.noReaction = 0;
+        r.guarded = 0;
+    }
+    // 11. Airborne targets.
+    if (c.flyMode != 0 && (q.level != 0 || (c.attr != nullptr && (c.attr->flags & kHitAttrAerial) != 0))) {
+        q.level = 4;
+        q.stunFall = 1;
+        if (c.attr != nullptr && (c.attr->flags & kHitAttrAerial) != 0) AddStunStatus(c, *target);
+    }
+    if (target->capReactionAt3 != 0 && target->dead == 0 && c.flyMode != 0) q.level = 0;
+    // 12. Frozen targets fall when hit hard or burnt, else show nothing.
+    if (r.lethal == 0 && ReactionTargetHas(c.targetData, 10)) {
+        if ((q.level >= 2 && r.poisonTick == 0) || r.fireTick != 0) {
+            q.fall = 1;
+            q.noReaction = 0;
+            if (BtlAddStatusTable* table = GetBtlAddStatusTable()) {
+                table->RemoveStatusIdByHandle(c.targetData->addStatusSlot, 10, false);
+            }
+        } else {
+            noReaction();
+        }
+    }
+    if (r.lethal == 0 && ReactionTargetHas(c.targetData, 56)) noReaction();
+    // 14. A heavy unguarded reaction ends status group 29.
+    if (q.level == 4 && r.guarded == 0 && c.targetData != nullptr) {
+        if (BtlAddStatusTable* table = GetBtlAddStatusTable()) table->RemoveStatusIdByHandle(c.targetData->addStatusSlot, 29, false);
+    }
+    // 15-16. Counters and overrides.
+    if (act.counterReady != 0 && q.level < 3 && r.lethal == 0 && r.backAttack == 0 && r.partBroken == 0) q.noReaction = 1;
+    if (act.reactionLevelOverride != 0) q.level = static_cast<uint8_t>(act.reactionLevelOverride);
+    // Copies of the result's flags.
+    q.guarded = r.guarded;
+    q.lethal = r.lethal;
+    q.partBroken = r.partBroken;
+    q.backAttack = r.backAttack;
+    q.guardStance = r.guardStance;
+    q.reactThreshold = r.reactThreshold;
+    q.reaction7 = r.reaction7;
+    q.revive = r.revived != 0 && r.noReaction == 0 && c.partyWiped == 0 ? 1 : 0;
+}
+
+}  // namespace vesk

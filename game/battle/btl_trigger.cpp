@@ -1,0 +1,282 @@
+// The battle trigger rules and the check and action functions that read a hit's result.
+#include "game/battle/btl_trigger.h"
+
+#include "game/battle/battle_chara_data.h"
+#include "game/battle/battle_manager.h"
+#include "game/battle/btl_add_status_table.h"
+#include "game/battle/btl_damage.h"
+#include "game/data/battle_trigger.h"
+#include "game/data/game_data_root.h"
+
+namespace vesk {
+namespace btl_trigger_detail {
+
+// Every exclusion group served: no further action runs in the event.
+constexpr uint64_t kAllTriggerGroups = 0x1FFF;
+
+const BTL_TRIGGER_CONTEXT* TrgContext(void* context) {
+    return static_cast<const BTL_TRIGGER_CONTEXT*>(context);
+}
+const BTL_TRIGGER_EVENT* TrgEvent(void* context) {
+    const BTL_TRIGGER_CONTEXT* c = TrgContext(context);
+    return c != nullptr ? c->event : nullptr;
+}
+int32_t TrgArgInt(const void* record, uint32_t index) {
+    const auto* check = static_cast<const BtlTriggerCheck*>(record);
+    return check != nullptr && index < kBtlTriggerArgSlots ? check->args[index].GetInt() : 0;
+}
+int32_t CallArgInt(const void* record, uint32_t index) {
+    const auto* call = static_cast<const BtlTriggerCall*>(record);
+    return call != nullptr && index < kBtlTriggerArgSlots ? call->args[index].GetInt() : 0;
+}
+float TrgArgFloat(const void* record, uint32_t index) {
+    const auto* check = static_cast<const BtlTriggerCheck*>(record);
+    return check != nullptr && index < kBtlTriggerArgSlots ? check->args[index].GetFloat() : 0.0f;
+}
+// The event of a hit with its result, or null.
+const BTL_TRIGGER_EVENT* HitEvent(void* context) {
+    const BTL_TRIGGER_EVENT* e = TrgEvent(context);
+    return e != nullptr && e->kind == kBtlTriggerEventHit && e->result != nullptr ? e : nullptr;
+}
+BtlCharaWork* TrgChara(void* context, uint32_t handle) {
+    const BTL_TRIGGER_CONTEXT* c = TrgContext(context);
+    return c != nullptr && c->manager != nullptr && handle != 0 ? c->manager->GetChara(handle) : nullptr;
+}
+// The battle character a hit struck (target kind 1), or null.
+BtlCharaWork* HitTarget(void* context) {
+    const BTL_TRIGGER_EVENT* e = HitEvent(context);
+    return e != nullptr && e->targetKind == kHitTargetChara ? TrgChara(context, e->targetId) : nullptr;
+}
+// The event character: the owner (kind 1), the hit target (kind 2), the event's character (3).
+BtlCharaWork* EventChara(void* context) {
+    const BTL_TRIGGER_EVENT* e = TrgEvent(context);
+    if (e == nullptr) return nullptr;
+    switch (e->kind) {
+    case kBtlTriggerEventCommand: return TrgChara(context, e->owner);
+    case kBtlTriggerEventHit: return HitTarget(context);
+    case kBtlTriggerEventOther: return TrgChara(context, e->chara);
+    default: return nullptr;
+    }
+}
+const BtlCharaData* TrgDataOf(const BtlCharaWork* chara) {
+    const CBtlCharaDataTable* table = GetBtlCharaDataTable();
+    return chara != nullptr && table != nullptr ? table->GetBtlCharaData(chara->dataHandle) : nullptr;
+}
+bool IsLive(const BtlCharaWork* chara) {
+    return chara != nullptr && chara->dead == 0 && chara->dying == 0;
+}
+bool IsEnemyChara(const BtlCharaWork* chara) {
+    return chara != nullptr && (chara->sideFlags & kBtlSideEnemyMask) != 0;
+}
+BTL_TRIGGER_ACTION* TrgAction(void* context) {
+    const BTL_TRIGGER_CONTEXT* c = TrgContext(context);
+    return c != nullptr ? c->action : nullptr;
+}
+
+}  // namespace btl_trigger_detail
+
+using namespace btl_trigger_detail;
+
+bool ExecBtlTriggerRules(const GDSBattleTrigger& table, CBattleManager* manager, const BTL_TRIGGER_EVENT& event,
+                         BTL_TRIGGER_ACTION* action) {
+    if (event.kind == 0 || !table.IsLoaded()) return false;
+    BTL_TRIGGER_CONTEXT context{manager, &event, action};
+    const BtlTriggerRange range = table.GetKindRange(event.kind);
+    uint64_t used = 0;
+    bool result = false;
+    for (int32_t n = 0; n < range.count; ++n) {
+        const BtlTriggerData* rule = table.GetTrigger(range.first + n);
+        if (rule == nullptr || rule->checkCount == 0 || rule->callCount == 0) continue;
+        bool passes = true;
+        for (uint32_t i = 0; i < rule->checkCount && passes; ++i) {
+            const BtlTriggerCheck* check = table.GetCheck(*rule, i);
+            passes = check != nullptr && check->check != nullptr && check->check(&context, check);
+        }
+        if (!passes) continue;
+        for (uint32_t i = 0; i < rule->callCount && used != kAllTriggerGroups; ++i) {
+            const BtlTriggerCall* call = table.GetCall(*rule, i);
+            if (call == nullptr || call->handler == nullptr || (used & call->kindMask) != 0) continue;
+            result = call->handler(&context, call) || result;
+            used |= call->kindMask;
+        }
+    }
+    return result;
+}
+
+bool ExecBtlTriggerRules(CBattleManager* manager, const BTL_TRIGGER_EVENT& event, BTL_TRIGGER_ACTION* action) {
+    const GameDataRoot* root = GetGameDataRoot();
+    const GDSBattleTrigger* table = root != nullptr ? root->GetTable<GDSBattleTrigger>(GameDataSlot::BattleTrigger) : nullptr;
+    return table != nullptr && ExecBtlTriggerRules(*table, manager, event, action);
+}
+
+// ---- Checks.
+
+bool CheckEventInputCmd(void* context, const void* check) {
+    const BTL_TRIGGER_EVENT* e = TrgEvent(context);
+    return e != nullptr && e->kind == kBtlTriggerEventCommand && IsLive(TrgChara(context, e->owner)) &&
+           e->value == TrgArgInt(check, 0);
+}
+
+bool CheckEventJustGuard(void* context, const void*) {
+    const BtlCharaWork* target = HitTarget(context);
+    return target != nullptr && (target->sideFlags & kBtlSideControlled) != 0 && HitEvent(context)->result->justGuarded != 0;
+}
+
+bool CheckEventGuardBreak(void* context, const void*) {
+    const BTL_TRIGGER_EVENT* e = HitEvent(context);
+    return e != nullptr && e->result->guardCrush != 0;
+}
+
+bool CheckEventDamageLevel(void* context, const void* check) {
+    const BTL_TRIGGER_EVENT* e = HitEvent(context);
+    return e != nullptr && e->result->reactionLevel >= TrgArgInt(check, 0);
+}
+
+bool CheckEventClearSteff(void* context, const void* check) {
+    const BtlCharaWork* target = HitTarget(context);
+    return IsEnemyChara(target) && HitEvent(context)->result->delStatusId == static_cast<uint32_t>(TrgArgInt(check, 0));
+}
+
+bool CheckNever(void*, const void*) {
+    return false;
+}
+
+bool CheckCharaId(void* context, const void* check) {
+    const BtlCharaData* data = TrgDataOf(EventChara(context));
+    return data != nullptr && data->paramHash == static_cast<uint32_t>(TrgArgInt(check, 0));
+}
+
+bool CheckEventHitCmd(void* context, const void* check) {
+    const BTL_TRIGGER_EVENT* e = HitEvent(context);
+    return e != nullptr && e->cmdId == static_cast<uint32_t>(TrgArgInt(check, 0));
+}
+
+bool CheckEventPartsBreak(void* context, const void* check) {
+    const BTL_TRIGGER_EVENT* e = HitEvent(context);
+    if (e == nullptr || e->result->partBroken == 0) return false;
+    const int32_t part = TrgArgInt(check, 0);
+    return part == 0 || e->partId == static_cast<uint32_t>(part);
+}
+
+bool CheckEventDeath(void* context, const void*) {
+    const BTL_TRIGGER_EVENT* e = HitEvent(context);
+    return e != nullptr && e->result->lethal != 0;
+}
+
+bool CheckEventCharaType(void* context, const void* check) {
+    static constexpr uint32_t kClassMasks[4] = {0x0F, kBtlSideBoss, kBtlSideMidRank, kBtlSideStandard};
+    const BtlCharaWork* target = HitTarget(context);
+    const int32_t kind = TrgArgInt(check, 0);
+    return target != nullptr && kind >= 0 && kind < 4 && (target->sideFlags & kClassMasks[kind]) != 0;
+}
+
+bool CheckTrgEventSteff(void* context, const void* check) {
+    const BtlCharaData* data = TrgDataOf(EventChara(context));
+    const BtlAddStatusTable* table = GetBtlAddStatusTable();
+    return data != nullptr && table != nullptr && data->addStatusSlot != 0 &&
+           table->HasStatus(data->addStatusSlot, TrgArgInt(check, 0));
+}
+
+bool CheckEventHP(void* context, const void* check) {
+    const BtlCharaData* data = TrgDataOf(HitTarget(context));
+    if (data == nullptr || data->maxHp == 0) return false;
+    const float rate = static_cast<float>(data->hp) / static_cast<float>(data->maxHp) * 100.0f;
+    return rate <= TrgArgFloat(check, 0);
+}
+
+bool CheckOwnAttackHitGuard(void* context, const void*) {
+    const BTL_TRIGGER_EVENT* e = HitEvent(context);
+    return e != nullptr && e->owner != 0 && e->result->guarded != 0;
+}
+
+bool CheckOwnCharaId(void* context, const void* check) {
+    const BTL_TRIGGER_EVENT* e = TrgEvent(context);
+    const BtlCharaData* data = e != nullptr ? TrgDataOf(TrgChara(context, e->owner)) : nullptr;
+    return data != nullptr && data->paramHash == static_cast<uint32_t>(TrgArgInt(check, 0));
+}
+
+bool CheckEventBreak(void* context, const void*) {
+    const BTL_TRIGGER_EVENT* e = HitEvent(context);
+    return e != nullptr && e->result->reactThreshold != 0;
+}
+
+bool CheckFunyaAttack(void* context, const void* check) {
+    const BTL_TRIGGER_EVENT* e = TrgEvent(context);
+    if (e == nullptr) return false;
+    const bool fromFunya = e->funyaSquad >= 1 && e->funyaSquad <= 5;
+    return TrgArgInt(check, 0) != 0 ? fromFunya : !fromFunya;
+}
+
+// ---- Actions (hit events only, but for the command change).
+
+bool PlayCounterCmd(void* context, const void* call) {
+    BTL_TRIGGER_ACTION* action = TrgAction(context);
+    if (HitEvent(context) == nullptr || action == nullptr) return false;
+    action->counterCmd = static_cast<uint32_t>(CallArgInt(call, 0));
+    action->counterReady = 1;
+    return true;
+}
+
+bool PlayChanceTimeEvent(void* context, const void*) {
+    BTL_TRIGGER_ACTION* action = TrgAction(context);
+    if (HitEvent(context) == nullptr || action == nullptr) return false;
+    action->chanceTime = 1;
+    return true;
+}
+
+bool PlayBreakEvent(void* context, const void*) {
+    BTL_TRIGGER_ACTION* action = TrgAction(context);
+    if (HitEvent(context) == nullptr || action == nullptr) return false;
+    action->stun = 1;
+    return true;
+}
+
+bool PlayChangeCmd(void* context, const void* call) {
+    const BTL_TRIGGER_EVENT* e = TrgEvent(context);
+    BTL_TRIGGER_ACTION* action = TrgAction(context);
+    if (e == nullptr || e->kind != kBtlTriggerEventCommand || action == nullptr) return false;
+    action->actionCmd = static_cast<uint32_t>(CallArgInt(call, 0));
+    return true;
+}
+
+bool PlayBlowOff(void* context, const void*) {
+    BTL_TRIGGER_ACTION* action = TrgAction(context);
+    if (HitEvent(context) == nullptr || action == nullptr) return false;
+    action->forceKnockdown = 1;
+    return true;
+}
+
+bool PlayForceCmd(void* context, const void* call) {
+    BTL_TRIGGER_ACTION* action = TrgAction(context);
+    if (HitEvent(context) == nullptr || action == nullptr) return false;
+    action->actionCmd = static_cast<uint32_t>(CallArgInt(call, 0));
+    action->callCmd = 1;
+    return true;
+}
+
+bool DelAddStatusAction(void* context, const void* call) {
+    const BtlCharaData* data = TrgDataOf(HitTarget(context));
+    BtlAddStatusTable* table = GetBtlAddStatusTable();
+    if (data == nullptr || table == nullptr || data->addStatusSlot == 0) return false;
+    return table->RemoveStatusByKeyByHandle(data->addStatusSlot, static_cast<uint32_t>(CallArgInt(call, 0)), false);
+}
+
+bool AddStatusAction(void* context, const void* call) {
+    const BTL_TRIGGER_EVENT* e = HitEvent(context);
+    const BtlCharaData* data = TrgDataOf(HitTarget(context));
+    BtlAddStatusTable* table = GetBtlAddStatusTable();
+    if (data == nullptr || table == nullptr || data->addStatusSlot == 0) return false;
+    BTL_ADD_STATUS_REQ request;
+    request.addStatusId = static_cast<uint32_t>(CallArgInt(call, 0));
+    request.giver = e->owner;
+    return table->AddStatus(data->addStatusSlot, request, true);
+}
+
+bool DamageLvSetting(void* context, const void* call) {
+    BTL_TRIGGER_ACTION* action = TrgAction(context);
+    if (HitEvent(context) == nullptr || action == nullptr) return false;
+    action->reactionLevelOverride = static_cast<uint32_t>(CallArgInt(call, 0));
+    return true;
+}
+
+}  // namespace vesk

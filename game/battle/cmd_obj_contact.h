@@ -1,0 +1,74 @@
+// What the battle collision list reports about command object shapes: a contact becomes a hit
+// range (or a beam contact, or a character standing in a zone), an executed hit on a command
+// object strikes it, and command objects block movement and lines of reach. Entries of the battle
+// collision list say what they are by their kind (the position source word), their category bits
+// (the group word) and, for battle bodies and command object shapes, the owner's handle in
+// userWords[0]; a body's secondId names the character's part (0 the body itself).
+#pragma once
+
+#include <cstdint>
+
+#include "game/battle/btl_hit_info.h"
+#include "game/collision/col_info.h"
+
+namespace vesk {
+
+struct BTL_CMD_OBJ;
+struct BtlCharaWork;
+
+// Entry kinds of the battle collision list.
+inline constexpr uint32_t kBtlColCharaBody = 1;
+inline constexpr uint32_t kBtlColFunyaBody = 2;
+inline constexpr uint32_t kBtlColCmdObj = 4;
+inline constexpr uint32_t kBtlColHitable = 5;
+inline constexpr uint32_t kBtlColCmdObj2 = 7;
+inline constexpr uint32_t kBtlColGimmick = 8;
+// Category bits: bodies and objects.
+inline constexpr uint32_t kBtlColBodyBits = 0x23;
+inline constexpr uint32_t kBtlColObjectBits = 0x18;
+// Entry flags (flags[0]): the touch does not end the attacking object; the touch hits nothing.
+inline constexpr uint8_t kBtlColPassThrough = 0x01;
+inline constexpr uint8_t kBtlColNoHit = 0x02;
+
+// The beam contact buffer: the contacts of one collision pass of a beam.
+inline constexpr uint32_t kBeamContactMax = 32;
+struct BEAM_CONTACT_BUFFER {
+    BTL_HIT_INFO contacts[kBeamContactMax];
+    uint32_t count = 0;
+};
+BEAM_CONTACT_BUFFER& GetBeamContactBuffer();
+
+// The hit record of a command object itself (an immediate object's hit): its key, owner, command,
+// target, parameter block and funya squad.
+BTL_HIT_INFO MakeCmdObjHitInfo(const BTL_CMD_OBJ& object);
+
+// The default contact callback of command object shapes (own entries of kind 4 only).
+void OnCmdObjContact(COL_INFO* own, COL_INFO* other, COL_HIT_RESULT* result);
+// The beam callbacks: the buffer is emptied before the pass and its contacts registered after it.
+void OnBeamBegin(COL_INFO* own);
+void OnBeamEnd(COL_INFO* own);
+// The contact callbacks of avoid zones and of script zones: a battle character body standing in
+// the zone is marked.
+void OnAvoidZoneContact(COL_INFO* own, COL_INFO* other, COL_HIT_RESULT* result);
+void OnZoneContact(COL_INFO* own, COL_INFO* other, COL_HIT_RESULT* result);
+
+// What an executed hit brings to a struck command object: the value the object remembers it by,
+// the striking command, and its attack attribute bytes (protect: the owner's side may strike it
+// without destroying it; kill: it is destroyed whatever HP it has left).
+struct CMD_OBJ_HIT_VALUES {
+    uint32_t value = 0;
+    uint32_t cmdHandle = 0;
+    uint8_t protect = 0;
+    uint8_t kill = 0;
+};
+
+// An executed hit of target kind 6 strikes the first command object of the key: true when the
+// hit was taken (also when the object ignores it); false when no object has the key. An object
+// with battle character data loses `damage` HP and is destroyed at 0 (or at once when struck by
+// its own side); one without is destroyed by any hit. A destroyed object is marked `hited` and
+// goes at its next update.
+bool OnCmdObjHitByAttack(uint32_t objectKey, uint32_t attacker, const CMD_OBJ_HIT_VALUES& values,
+                         const BtlHitParam& block, const BTL_CMD_TARGET& target, uint32_t damage,
+                         const float (&position)[3]);
+
+}  // namespace vesk

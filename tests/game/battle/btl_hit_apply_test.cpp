@@ -1,0 +1,351 @@
+// What an executed hit does to its target: HP lowered by the computed damage, the HP floors and
+// the keep-alive rules, deaths of enemies only at 0, heals that never kill, the reaction gauge,
+// the break gauge and its break, the popup flag word, the rumble on the controlled character,
+// the attacker's hit stop by level and the reaction requests (a heal never flinches, a full
+// queue drops).
+#include "game/battle/btl_hit_apply.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+
+#include "engine/runtime/random_channels.h"
+#include "game/battle/battle_chara_data.h"
+#include "game/battle/battle_global_param.h"
+#include "game/battle/battle_cmd_obj.h"
+#include "game/battle/battle_manager.h"
+#include "game/battle/btl_add_status_table.h"
+#include "game/battle/btl_damage.h"
+#include "game/battle/btl_hit_effect.h"
+#include "game/battle/btl_reaction.h"
+#include "game/data/battle_cmd.h"
+#include "tests/engine/physics/object_physics_fixture.h"
+
+namespace vesk {
+namespace {
+
+using varo::operator""_h;
+
+// A heal handler for the tests: 50 HP back.
+int32_t HealFifty(void* result, const void*) {
+    auto* r = static_cast<BTL_DAMAGE_RESULT*>(result);
+    r->hpDamage -= 50;
+    r->heal = 1;
+    return 1;
+}
+
+StatusEffectHook HitApplyTestLookup(uint32_t id) {
+    if (id == 1000) return &BtlStEffHpDamage;
+    if (id == 1500) return &HealFifty;
+    return nullptr;
+}
+
+class BtlHitApplyTest : public varo::test::ObjectPhysicsFixture {
+public:
+    void SetUp() override {
+        ObjectPhysicsFixture::SetUp();
+        SetBattleGlobalParamDefaults();
+        GetBattleGlobalParam().damageRandomPercent = 0;
+        previousLookup = SetBtlSteffLookup(&HitApplyTestLookup);
+        previousTable = GetBtlCharaDataTable();
+        manager = std::make_unique<CBattleManager>();
+        table = std::make_unique<CBtlCharaDataTable>();
+        SetBtlCharaDataTable(table.get());
+        attacker = AddFighter(1, kBtlSideControlled);
+        target = AddFighter(2, kBtlSideStandard);
+        entry.steffId = 1000;
+        entry.params[1].f = 1.0f;
+        entry.params[1].type = 2;
+        entry.byteValue = 3;
+        hit.hitParam.steffs = &entry;
+        hit.hitParam.steffCount = 1;
+        hit.hitParam.physPower = 10;  // 10 x 30 - 0.65 = 299.35: 299 damage
+        hit.hitParam.level = 1;
+        hit.attacker = attacker;
+        hit.targetId = target;
+        hit.targetKind = kHitTargetChara;
+        varo::SeedRandomChannels(7);
+    }
+    void TearDown() override {
+        manager.reset();
+        SetBtlCharaDataTable(previousTable);
+        SetBtlSteffLookup(previousLookup);
+        SetBattleGlobalParamDefaults();
+        ObjectPhysicsFixture::TearDown();
+    }
+    uint32_t AddFighter(uint16_t slot, uint32_t side) {
+        const uint32_t handle = manager->AddEnemyChara(0, 0);
+        BtlCharaWork* work = manager->GetChara(handle);
+        work->sideFlags = side;
+        work->dataHandle = slot;
+        BtlCharaData& data = table->m_slots[slot];
+        data.number = slot;
+        data.level = 1;
+        data.maxHp = 1000;
+        data.hp = 1000;
+        data.maxMp = 100;
+        data.mp = 50.0f;
+        return handle;
+    }
+    BtlCharaData& Data(uint16_t slot) { return table->m_slots[slot]; }
+    BtlCharaWork& Work(uint32_t handle) { return *manager->GetChara(handle); }
+    void Apply() { ApplyBtlHitEvent(hit, manager.get()); }
+
+    BtlSteffLookupFn previousLookup = nullptr;
+    CBtlCharaDataTable* previousTable = nullptr;
+    std::unique_ptr<CBattleManager> manager;
+    std::unique_ptr<CBtlCharaDataTable> table;
+    uint32_t attacker = 0;
+    uint32_t target = 0;
+    BtlCmdSteffRecord entry{};
+    BTL_HIT_INFO_EXE hit;
+};
+
+TEST_F(BtlHitApplyTest, AHitLowersHpByTheDamageAndCountsForThePlayer) {
+    Apply();
+    EXPECT_EQ(Data(2).hp, 1000u - 299u);
+    EXPECT_EQ(Work(target).lastAttacker, attacker);
+    EXPECT_FLOAT_EQ(Work(target).reactionGauge, 10.0f);
+    EXPECT_EQ(manager->playerHitCount, 1u);
+    EXPECT_EQ(Work(target).dead, 0);
+    // Without a manager, or for a stale target, nothing happens.
+    ApplyBtlHitEvent(hit, nullptr);
+    hit.targetId = target + 0x10000;
+    Apply();
+    EXPECT_EQ(Data(2).hp, 1000u - 299u);
+}
+
+TEST_F(BtlHitApplyTest, FloorsAndKeepAliveRulesHoldTheLastHp) {
+    struct Case {
+        const char* name;
+        uint32_t side;
+        float floorPercent;
+        uint8_t mayDie;
+        uint32_t hp;
+        uint32_t hpLeft;
+        uint8_t dead;
+    };
+    const Case cases[] = {
+        {"enemy dies", kBtlSideStandard, -1.0f, 0, 200, 0, 1},
+        {"floor of 0% keeps 1 HP", kBtlSideStandard, 0.0f, 0, 200, 1, 0},
+        {"floor of 25% keeps a quarter", kBtlSideStandard, 25.0f, 0, 400, 250, 0},
+        {"a floor above the HP leaves it", kBtlSideStandard, 25.0f, 0, 200, 200, 0},
+        {"party member that may not die", kBtlSideParty, -1.0f, 0, 200, 1, 0},
+        {"party member that may die", kBtlSideParty, -1.0f, 1, 200, 0, 1},
+    };
+    for (const Case& c : cases) {
+        TearDown();
+        SetUp();
+        Work(target).sideFlags = c.side;
+        Work(target).hpFloorPercent = c.floorPercent;
+        Work(target).mayDie = c.mayDie;
+        Data(2).hp = c.hp;
+        entry.byteValue = c.side == kBtlSideParty ? 8 : 3;
+        Apply();
+        EXPECT_EQ(Data(2).hp, c.hpLeft) << c.name;
+        EXPECT_EQ(Work(target).dead, c.dead) << c.name;
+    }
+}
+
+TEST_F(BtlHitApplyTest, PoisonTicksOnThePartyNeverTakeTheLastHpAndHealsNeverKill) {
+    Work(target).sideFlags = kBtlSideParty;
+    Work(target).mayDie = 1;
+    Data(2).hp = 100;
+    entry.byteValue = 8;
+    hit.cmdId = "poison_slip_damage"_h;
+    Apply();
+    EXPECT_EQ(Data(2).hp, 1u);
+    EXPECT_EQ(Work(target).dead, 0);
+
+    entry.steffId = 1500;
+    hit.cmdId = 0;
+    Apply();
+    EXPECT_EQ(Data(2).hp, 51u);
+    EXPECT_EQ(Work(target).dead, 0);
+    // A heal shows no flinch.
+    const BTL_REACTION_QUEUE& queue = manager->m_reactionQueues[target & 0xFFFFu];
+    ASSERT_GT(queue.count, 0u);
+    EXPECT_EQ(queue.requests[queue.count - 1].level, 0);
+    EXPECT_EQ(queue.requests[queue.count - 1].noReaction, 1);
+    // A dead target takes nothing more.
+    Work(target).dead = 1;
+    Apply();
+    EXPECT_EQ(Data(2).hp, 51u);
+}
+
+TEST_F(BtlHitApplyTest, TheBreakGaugeFallsAndBreaksAtItsThreshold) {
+    BTL_HIT_ATTR attr;
+    attr.reactionValue = 40;
+    hit.hitParam.attr = &attr;
+    Work(target).breakGaugeActive = 1;
+    Work(target).breakGauge = 100.0f;
+    Apply();
+    EXPECT_FLOAT_EQ(Work(target).breakGauge, 60.0f);
+    Work(target).reactThreshold[0] = 40.0f;
+    Work(target).reactThreshold[1] = 1.0f;
+    Apply();
+    EXPECT_EQ(Work(target).breakCount, 1);
+    EXPECT_FLOAT_EQ(Work(target).breakGauge, 0.0f);
+    const BTL_REACTION_QUEUE& queue = manager->m_reactionQueues[target & 0xFFFFu];
+    EXPECT_EQ(queue.requests[queue.count - 1].level, 4);
+    EXPECT_TRUE(BtlEffectLogHas("default_charge_break"_h));
+}
+
+TEST_F(BtlHitApplyTest, RumbleOnTheControlledCharacterAndHitStopOnTheAttacker) {
+    BTL_HIT_ATTR attr;
+    attr.reactionLevel = 4;
+    attr.reactionPowerBonus = 10;
+    hit.hitParam.attr = &attr;
+    Apply();  // on an enemy: the attacker stops by the reaction level, shifted to index 3
+    EXPECT_FLOAT_EQ(Work(attacker).hitStop, 0.094f);
+    EXPECT_FLOAT_EQ(Work(attacker).hitStopReset, 0.06f);
+    EXPECT_EQ(manager->lastRumble.count, 0u);
+    std::swap(hit.attacker, hit.targetId);
+    entry.byteValue = 3;
+    Apply();  // on the controlled character
+    EXPECT_EQ(manager->lastRumble.count, 1u);
+    EXPECT_FLOAT_EQ(manager->lastRumble.duration, 0.2f);
+    EXPECT_FLOAT_EQ(manager->lastRumble.strength[0], 0.7f);
+    EXPECT_FLOAT_EQ(Work(target).hitStop, 0.0f);  // hits on the party never stop by reaction
+}
+
+TEST_F(BtlHitApplyTest, AStruckCommandObjectTakesTheHitAndTheAttackerStops) {
+    ASSERT_TRUE(manager->CreateLists(7));
+    CBattleManager* previous = SetBattleManager(manager.get());
+    BTL_CMD_OBJ_REQ request;
+    InitBtlCmdObjReq(request);
+    request.key = "wall"_h;
+    request.life = -1.0f;
+    BTL_CMD_OBJ* wall = SpawnBtlCmdObj(*manager, request);
+    ASSERT_NE(wall, nullptr);
+    BTL_HIT_ATTR attr;
+    attr.hitStopLevel = 2;
+    hit.hitParam.attr = &attr;
+    hit.targetKind = kHitTargetCmdObj;
+    hit.targetId = "wall"_h;
+    Apply();
+    EXPECT_EQ(wall->hited, 1);
+    EXPECT_FLOAT_EQ(Work(attacker).hitStop, 0.062f);
+    EXPECT_EQ(Data(2).hp, 1000u);  // no battle character was struck
+    SetBattleManager(previous);
+}
+
+// A status record that freezes (status 10) for ten seconds.
+const AddStatusRecord* FindFreezeRecord(uint32_t id) {
+    static AddStatusParam row = [] {
+        AddStatusParam r;
+        std::memset(static_cast<void*>(&r), 0, sizeof(r));
+        r.value1 = 10;
+        r.value2 = kAddStatusStackSeparate;
+        r.value3 = 1;
+        r.value4 = 10.0f;
+        return r;
+    }();
+    static const AddStatusRecord record{"freeze"_h, 0, &row, 1};
+    return id == record.id ? &record : nullptr;
+}
+
+TEST_F(BtlHitApplyTest, FrozenTargetsFallToHeavyOrBurningHitsAndBreaksDuringASummonChargeStun) {
+    auto statuses = std::make_unique<BtlAddStatusTable>();
+    statuses->SetSource({&FindFreezeRecord, nullptr});
+    statuses->Init();
+    BtlAddStatusTable* previous = SetBtlAddStatusTable(statuses.get());
+    Data(2).addStatusSlot = statuses->AllocChara(2);
+    BTL_ADD_STATUS_REQ freeze;
+    freeze.addStatusId = "freeze"_h;
+    ASSERT_TRUE(statuses->AddStatus(Data(2).addStatusSlot, freeze, true));
+    BTL_REACTION_CONTEXT context;
+    context.targetData = &Data(2);
+    const auto build = [&](uint8_t level, uint8_t fire) {
+        BTL_DAMAGE_RESULT r;
+        r.hpDamage = 10;
+        r.hpComputed = 1;
+        r.reactionLevel = level;
+        r.fireTick = fire;
+        BTL_REACTION_REQUEST q;
+        BuildBtlReactionRequest(r, context, q, &Work(target));
+        return q;
+    };
+    const BTL_REACTION_REQUEST light = build(1, 0);
+    EXPECT_EQ(light.level, 0);
+    EXPECT_EQ(light.noReaction, 1);
+    EXPECT_EQ(light.fall, 0);
+    const BTL_REACTION_REQUEST burnt = build(1, 1);
+    EXPECT_EQ(burnt.fall, 1);
+    EXPECT_EQ(burnt.noReaction, 0);
+
+    BTL_DAMAGE_RESULT broken;
+    broken.reactThreshold = 1;
+    broken.guarded = 1;
+    context.targetCmdHash = "ce2xxxx_samon_charge_C8"_h;
+    BTL_REACTION_REQUEST q;
+    BuildBtlReactionRequest(broken, context, q, &Work(target));
+    EXPECT_EQ(q.level, 4);
+    EXPECT_EQ(q.shown, 1);
+    EXPECT_EQ(broken.guarded, 0);
+    EXPECT_TRUE(BtlEffectLogHas("summon_charge_break"_h));
+    SetBtlAddStatusTable(previous);
+    statuses->Term();
+}
+
+TEST(BtlHitApplyRules, PopupFlagsByResult) {
+    BTL_DAMAGE_RESULT r;
+    r.hpDamage = 10;
+    r.critical = 1;
+    EXPECT_EQ(GetBtlHitPopupFlags(r, kBtlSideStandard, 10), kHitPopupEnemy | kHitPopupCritical);
+    EXPECT_EQ(GetBtlHitPopupFlags(r, kBtlSideParty, 10), kHitPopupPlayerSide | kHitPopupCritical);
+    r.mpDamage = -5;  // an MP gain drops the side, poison and heal bits
+    r.poisonTick = 1;
+    EXPECT_EQ(GetBtlHitPopupFlags(r, kBtlSideParty, 10), kHitPopupCritical);
+    BTL_DAMAGE_RESULT none;
+    EXPECT_EQ(GetBtlHitPopupFlags(none, kBtlSideStandard, 0), kHitPopupEnemy | kHitPopupNoChange);
+    for (uint8_t BTL_DAMAGE_RESULT::*flag : {&BTL_DAMAGE_RESULT::selfDestruct, &BTL_DAMAGE_RESULT::erase,
+                                             &BTL_DAMAGE_RESULT::forceHitEffect}) {
+        BTL_DAMAGE_RESULT hidden = r;
+        hidden.*flag = 1;
+        EXPECT_EQ(GetBtlHitPopupFlags(hidden, kBtlSideStandard, 10), 0u);
+    }
+}
+
+TEST(BtlHitApplyRules, HitStopTimesByLevel) {
+    SetBattleGlobalParamDefaults();
+    struct Case {
+        uint32_t level;
+        bool shift;
+        float stop;
+        float reset;
+    };
+    const Case cases[] = {{1, true, 0.032f, 0.06f}, {4, true, 0.094f, 0.06f}, {4, false, 0.142f, 0.06f},
+                          {5, false, 0.0f, 0.0f},   {0, false, 0.0f, 0.0f},   {9, false, 0.0f, 0.0f}};
+    for (const Case& c : cases) {
+        float stop = -1.0f;
+        float reset = -1.0f;
+        GetBtlHitStopTime(c.level, &stop, &reset, c.shift);
+        EXPECT_FLOAT_EQ(stop, c.stop) << c.level;
+        EXPECT_FLOAT_EQ(reset, c.reset) << c.level;
+    }
+    BtlCharaWork attacker{};
+    BtlHitParam block;
+    ApplyBtlHitStop(&attacker, block, "cp00060_skill11_01"_h, 4, 0, true);
+    EXPECT_FLOAT_EQ(attacker.hitStop, 0.0f);  // this command never stops
+}
+
+TEST(BtlHitApplyRules, HpFloorAndAFullReactionQueue) {
+    bool floored = false;
+    EXPECT_EQ(ApplyBtlHpFloor(-50, 1000, 0.0f, &floored), 1);
+    EXPECT_TRUE(floored);
+    EXPECT_EQ(ApplyBtlHpFloor(100, 1000, 25.0f, &floored), 250);
+    EXPECT_EQ(ApplyBtlHpFloor(300, 1000, 25.0f, &floored), 300);
+    EXPECT_FALSE(floored);
+    EXPECT_EQ(ApplyBtlHpFloor(-50, 1000, -1.0f, &floored), -50);
+    BTL_REACTION_QUEUE queue;
+    for (uint32_t i = 0; i < BTL_REACTION_QUEUE::kCapacity; ++i) EXPECT_TRUE(QueueBtlReactionRequest(queue, {}));
+    EXPECT_FALSE(QueueBtlReactionRequest(queue, {}));
+    EXPECT_EQ(queue.count, BTL_REACTION_QUEUE::kCapacity);
+    EXPECT_TRUE(IsSummonChargeCmd("ce2xxxx_samon_charge_B7"_h));
+    EXPECT_FALSE(IsSummonChargeCmd("ce2xxxx_samon_charge_D1"_h));
+}
+
+}  // namespace
+}  // namespace vesk

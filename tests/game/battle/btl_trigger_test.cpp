@@ -1,0 +1,124 @@
+// The battle trigger rules over a table read from a file: a passing rule's actions write the
+// trigger action, one action per exclusion group per event (the second rule's group-3 action is
+// skipped, its other groups still run), a rule whose check never passes and one without checks
+// never run, kind 0 runs nothing, and the reader rejects "PlayDummy" like an unknown name.
+#include "game/battle/btl_trigger.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/foundation/allocator_frame.h"
+#include "engine/foundation/hash.h"
+#include "engine/foundation/managed_heap.h"
+#include "game/battle/btl_damage.h"
+#include "game/data/battle_trigger.h"
+#include "tests/support/test_allocator.h"
+#include "tools/cfgwriter/writer.h"
+
+namespace vesk {
+namespace {
+
+using ManagedHeap = varo::TAllocator<varo::CManagedHeapMemoryBase, varo::CNoLock, varo::CMemNoDebug, 1>;
+constexpr uint8_t kTriggerArea = 12;
+
+int32_t TriggerName(const char* name) {
+    return static_cast<int32_t>(varo::HashName(name));
+}
+
+class BtlTriggerRulesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        cfgw::Writer w;
+        w.Entry("TRIGGER_CHECK_LIST_BEG").Int(2);
+        w.Entry("TRIGGER_CHECK").Int(TriggerName("CheckEventDeath"));
+        w.Entry("TRIGGER_CHECK").Int(TriggerName("CheckEventJustAvoid"));
+        w.Entry("TRIGGER_CHECK_LIST_END");
+        w.Entry("TRIGGER_CALL_LIST_BEG").Int(5);
+        w.Entry("TRIGGER_CALL").Int(TriggerName("PlayCounterCmd")).Int(11);
+        w.Entry("TRIGGER_CALL").Int(TriggerName("DamageLvSetting")).Int(4);
+        w.Entry("TRIGGER_CALL").Int(TriggerName("PlayForceCmd")).Int(22);
+        w.Entry("TRIGGER_CALL").Int(TriggerName("PlayBlowOff"));
+        w.Entry("TRIGGER_CALL").Int(TriggerName("PlayDummy"));
+        w.Entry("TRIGGER_CALL_LIST_END");
+        w.Entry("TRIGGER_DATA_LIST_BEG").Int(4);
+        const auto rule = [&w](int32_t id, int32_t firstCheck, int32_t checks, int32_t firstCall, int32_t calls) {
+            w.Entry("TRIGGER_DATA").Int(id).Int(kBtlTriggerEventHit);
+            w.Entry("TRIGGER_DATA_REF_CHECK").Int(firstCheck).Int(checks);
+            w.Entry("TRIGGER_DATA_REF_CALL").Int(firstCall).Int(calls);
+        };
+        rule(1, 0, 1, 0, 2);  // on a death: counter 11 (group 3), damage level 4 (group 12)
+        rule(2, 0, 1, 2, 2);  // on a death: forced command 22 (group 3), blow-off (group 6)
+        rule(3, 1, 1, 3, 1);  // never passes
+        rule(4, 0, 0, 3, 1);  // no checks: never runs
+        w.Entry("TRIGGER_DATA_LIST_END");
+        image = w.Build({});
+        ASSERT_TRUE(GDSBattleTrigger::GetLoadCallback()(kTriggerArea, &table, image.data(),
+                                                         static_cast<uint32_t>(image.size())));
+        event.kind = kBtlTriggerEventHit;
+        event.owner = 0x10001;
+        event.result = &result;
+    }
+    void TearDown() override {
+        table.Release();
+        EXPECT_EQ(alloc.GetBlockCount(), 0u);
+    }
+    ManagedHeap alloc;
+    varo::test::AllocatorTableScope scope{&alloc, {kTriggerArea}};
+    std::vector<uint8_t> image;
+    GDSBattleTrigger table;
+    BTL_DAMAGE_RESULT result;
+    BTL_TRIGGER_EVENT event;
+};
+
+TEST_F(BtlTriggerRulesTest, OneActionPerGroupAndOnlyPassingRulesWithChecksRun) {
+    result.lethal = 1;
+    BTL_TRIGGER_ACTION action;
+    EXPECT_TRUE(ExecBtlTriggerRules(table, nullptr, event, &action));
+    EXPECT_EQ(action.counterCmd, 11u);
+    EXPECT_EQ(action.counterReady, 1);
+    EXPECT_EQ(action.reactionLevelOverride, 4u);
+    EXPECT_EQ(action.actionCmd, 0u);  // group 3 was served by the first rule
+    EXPECT_EQ(action.callCmd, 0);
+    EXPECT_EQ(action.forceKnockdown, 1);  // group 6 still free
+}
+
+TEST_F(BtlTriggerRulesTest, FailingChecksOtherKindsAndTheDummyRunNothing) {
+    BTL_TRIGGER_ACTION action;
+    EXPECT_FALSE(ExecBtlTriggerRules(table, nullptr, event, &action));  // no death: no rule passes
+    EXPECT_EQ(action.forceKnockdown, 0);
+    result.lethal = 1;
+    event.kind = 0;
+    EXPECT_FALSE(ExecBtlTriggerRules(table, nullptr, event, &action));
+    event.kind = kBtlTriggerEventCommand;  // the hit actions do nothing outside hit events
+    EXPECT_FALSE(ExecBtlTriggerRules(table, nullptr, event, &action));
+    const BtlTriggerCall* dummy = table.m_calls.At(4);
+    ASSERT_NE(dummy, nullptr);
+    EXPECT_EQ(dummy->handler, nullptr);
+    EXPECT_EQ(dummy->kindMask, 0u);
+}
+
+TEST(BtlTriggerNames, EveryCheckAndActionNameResolves) {
+    for (const char* name : {"CheckEventInputCmd", "CheckEventJustGuard", "CheckEventDeath", "CheckEventHP",
+                             "CheckFunyaAttack", "CheckOwnFpMode", "CheckTechnicType"}) {
+        const uint32_t hash = varo::HashName(name);
+        EXPECT_NE(FindBtlTriggerCheck(&hash), nullptr) << name;
+    }
+    const struct {
+        const char* name;
+        uint32_t group;
+    } calls[] = {{"PlayCounterCmd", 3}, {"PlayNiceEvent", 1}, {"PlayBreakEvent", 4}, {"FunyaRelease", 8},
+                 {"DamageLvSetting", 12}, {"PlayMomoEvent", 1}, {"AddStatus", 10}};
+    for (const auto& c : calls) {
+        const uint32_t hash = varo::HashName(c.name);
+        BtlTriggerCallDesc desc{};
+        EXPECT_TRUE(FindBtlTriggerCall(&hash, &desc)) << c.name;
+        EXPECT_EQ(desc.kind, c.group) << c.name;
+        EXPECT_NE(desc.handler, nullptr) << c.name;
+    }
+    const uint32_t dummy = varo::HashName("PlayDummy");
+    EXPECT_FALSE(FindBtlTriggerCall(&dummy, nullptr));
+}
+
+}  // namespace
+}  // namespace vesk
