@@ -26,6 +26,7 @@ VARO_PROPERTY_TABLE(CBattleGlobalParam, nullptr){
     VARO_PROP(escapeEventTime),
     VARO_PROP(escapeFadeTime),
     VARO_PROP(endCameraEventType),
+    VARO_PROP(bossDeathCameraOffsetLength),
     VARO_PROP(targetEnableRange),
     VARO_PROP(eventListMaxNum),
     VARO_PROP(timeEventMaxNum),

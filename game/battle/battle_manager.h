@@ -127,6 +127,12 @@ struct BtlCharaWork {
     uint8_t breakCount = 0;  // at most 7
     uint8_t byteFlag = 0;
     uint32_t lastAttacker = 0;
+    // ---- Defeat: the character ended itself (no rewards), its parameter keeps the boss death
+    // shot and the defeat pulse off, and its link character (0 none) with the link's activity.
+    uint8_t selfDestroyed = 0;
+    uint8_t noDeathCamera = 0;
+    uint32_t linkChara = 0;
+    uint8_t linkActive = 0;
     // The hit stop the character's animation holds: stop, reset and elapsed seconds.
     float hitStop = 0.0f;
     float hitStopReset = 0.0f;
@@ -443,6 +449,25 @@ public:
         float strength[2] = {};
         uint32_t count = 0;
     } lastRumble;
+
+    // ---- Defeats: the boss death shot runs; the end camera of the last enemy is allowed, and
+    // its record {active, focus model, defeated character, position}; the defeat pulse {real
+    // seconds, active, waiting for its fade, step 0-3}.
+    uint8_t bossDeathCamera = 0;
+    uint8_t endCameraAllowed = 0;
+    struct END_CAMERA {
+        uint8_t active = 0;
+        uint32_t focusModel = 0;
+        uint32_t defeated = 0;
+        float position[3] = {};
+    } endCamera;
+    struct DEFEAT_PULSE {
+        float time = 0.0f;
+        uint8_t active = 0;
+        uint8_t waiting = 0;
+        uint8_t step = 0;
+    } defeatPulse;
+    uint32_t slowModeWord = 0;  // the avoid counter's slow mode (cleared when it ends)
 
     BTL_DROP_REQUEST m_dropRequests[kDropRequestCount] = {};
     uint32_t m_dropRequestCount = 0;

@@ -23,6 +23,7 @@
 #include "game/data/access/chara_file_names.h"
 #include "game/data/access/chara_status_queries.h"
 #include "game/data/access/item_queries.h"
+#include "game/data/access/loaded_table_internal.h"
 #include "game/data/chara_model_tables.h"
 #include "game/data/game_data_root.h"
 #include "game/data/item_config.h"
