@@ -27,6 +27,8 @@ VARO_PROPERTY_TABLE(CBattleGlobalParam, nullptr){
     VARO_PROP(escapeFadeTime),
     VARO_PROP(endCameraEventType),
     VARO_PROP(bossDeathCameraOffsetLength),
+    VARO_PROP(deathEraserTime),
+    VARO_PROP(tranceChargeTime),
     VARO_PROP(targetEnableRange),
     VARO_PROP(eventListMaxNum),
     VARO_PROP(timeEventMaxNum),

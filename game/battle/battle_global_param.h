@@ -32,6 +32,8 @@ struct CBattleGlobalParam {
     // event at once, 2 after 0.6 s.
     uint8_t endCameraEventType = 3;
     float bossDeathCameraOffsetLength = 4.5f;  // the boss death shot's extra distance
+    float deathEraserTime = 1.0f;  // seconds a defeated character's model fades out
+    float tranceChargeTime = 20.0f;  // seconds of charge that fill the trance
     float targetEnableRange = 0.0f;
     // Capacities of the battle manager's event, timer and character part lists (read when a
     // manager is built).

@@ -6322,5 +6322,33 @@ TEST_F(ProgramFrames, AHitThatDefeatsAnEnemyRunsItsDefeatAndDeathCameraInTheBatt
     battle->Term();
 }
 
+// The battle frame's life-cycle pass: a dying enemy standing on a field object fades out and is
+// handed back (no longer walked) within a few field frames.
+TEST_F(ProgramFrames, TheLifeCyclePassFadesAndHandsBackADyingEnemyInTheBattleFrame) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::CBattleManager* battle = vesk::GetBattleManager();
+    ASSERT_NE(battle, nullptr);
+    vesk::MAP_OBJECT_DESC info;
+    info.name = "frames_dying_enemy";
+    const uint32_t object = world->GetMapObjects().CreateMapObject(info);
+    ASSERT_NE(object, 0u);
+    const uint32_t handle = battle->AddEnemyChara(object, 0);
+    vesk::BtlCharaWork* enemy = battle->GetChara(handle);
+    ASSERT_NE(enemy, nullptr);
+    enemy->dying = 1;
+    for (int i = 0; i < 5 && enemy->deathHandled == 0; ++i) Frames(1);
+    EXPECT_EQ(enemy->deathHandled, 1);
+    EXPECT_EQ(enemy->deathFading, 1);
+    EXPECT_EQ(enemy->objectHandle, 0u);
+    const vesk::MapObject* record = world->GetMapObjects().FindMapObjectByHandle(object);
+    ASSERT_NE(record, nullptr);
+    EXPECT_FLOAT_EQ(record->fade.targetAlpha, 0.0f);
+    battle->DeleteChara(handle);
+    world->GetMapObjects().DeleteMapObject(object);
+    Frames(1);
+}
+
 }  // namespace
 }  // namespace varo
