@@ -24,6 +24,10 @@ struct BtlCharaData {
     uint32_t statusSlotId = 0;  // the running status, 0 for none
     uint32_t addStatusSlot = 0;  // its record in the added-status table, 0 for none
     int32_t expBonus = 0;  // the member's own experience bonus, percent
+    // What an enemy gives when defeated: experience shared out to the party, and the money its
+    // drop is worth.
+    uint32_t expReward = 0;
+    uint32_t dropReward = 0;
     int32_t partyBonus[4] = {};  // what the member adds to party bonus values 0, 3, 4 and 7
     float weaponRecast = 0.0f;  // the weapon-change recast timer
     CharaHandle chara;  // the character whose status the slot mirrors

@@ -27,8 +27,13 @@ struct CBattleGlobalParam {
     // The escape sequence's run and fade.
     float escapeEventTime = 0.0f;
     float escapeFadeTime = 0.0f;
-    // When the victory clears a production camera's event: 1 at once, 2 after 0.6 s.
-    uint8_t endCameraEventType = 0;
+    // The last enemy's end camera (0 a pick-up shot, 1 a slow shot on the attacker, 2 a slow shot
+    // at the defeated enemy, 3 none); the victory also reads it: 1 clears a production camera's
+    // event at once, 2 after 0.6 s.
+    uint8_t endCameraEventType = 3;
+    float bossDeathCameraOffsetLength = 4.5f;  // the boss death shot's extra distance
+    float deathEraserTime = 1.0f;  // seconds a defeated character's model fades out
+    float tranceChargeTime = 20.0f;  // seconds of charge that fill the trance
     float targetEnableRange = 0.0f;
     // Capacities of the battle manager's event, timer and character part lists (read when a
     // manager is built).

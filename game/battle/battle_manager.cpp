@@ -10,6 +10,8 @@
 #include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_global_param.h"
 #include "game/battle/btl_add_status_table.h"
+#include "game/battle/btl_chara_life.h"
+#include "game/battle/btl_events.h"
 #include "game/battle/btl_hit_apply.h"
 #include "game/camera/camera_ctrl_super_saiyan.h"
 #include "game/data/access/chara_status_queries.h"
@@ -480,7 +482,9 @@ void CBattleManager::Update(float dt) {
     UpdateCharaUpkeepPass(*this, dt);  // 2 character upkeep
     // 3 automatic weapon switch, 4 footing, 5 hate and targets: not built yet.
     UpdateEscapeGaugePass(*this, dt);  // 6 escape gauge
-    // 7 character life cycle, 8 battle events, 9 commands: not built yet.
+    UpdateBtlCharaLifePass(*this, dt);  // 7 character life cycle
+    UpdateBtlEventPass(*this, dt);  // 8 battle events and the defeat pulse
+    // 9 commands: not built yet.
     UpdateBattleTimersPass(*this, dt);  // 10 battle timers
     // 11 character collision shapes: not built yet.
     UpdateAllCmdObjHitWindows(*this);  // 12 command objects

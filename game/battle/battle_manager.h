@@ -129,6 +129,29 @@ struct BtlCharaWork {
     uint8_t breakCount = 0;  // at most 7
     uint8_t byteFlag = 0;
     uint32_t lastAttacker = 0;
+    // ---- Defeat: the character ended itself (no rewards), its parameter keeps the boss death
+    // shot and the defeat pulse off, and its link character (0 none) with the link's activity.
+    uint8_t selfDestroyed = 0;
+    uint8_t noDeathCamera = 0;
+    // ---- Its life cycle: the delete request, the death handled, delete at the death's end,
+    // stays in the world when defeated, the death sequence's seconds and its fade started, the
+    // pick-up shot it owns; a per-second counter with its accumulator and a countdown; bound
+    // (dies with its tracked character) and battle-bound (dies when no battle group is current).
+    uint8_t deleteRequest = 0;
+    uint8_t deathHandled = 0;
+    uint8_t deleteAtDeathEnd = 0;
+    uint8_t noDisappear = 0;
+    float deathTime = 0.0f;
+    uint8_t deathFading = 0;
+    uint8_t pickUp = 0;
+    float perSecondCounter = 0.0f;
+    float perSecondAccum = 0.0f;
+    float lifeCountdown = 0.0f;
+    uint8_t bound = 0;
+    uint8_t battleBound = 0;
+    uint32_t trackedChara = 0;
+    uint32_t linkChara = 0;
+    uint8_t linkActive = 0;
     // The hit stop the character's animation holds: stop, reset and elapsed seconds.
     float hitStop = 0.0f;
     float hitStopReset = 0.0f;
@@ -480,6 +503,39 @@ public:
     uint8_t charaChangeDirection = 0;
     uint32_t charaChangeChara = 0;
     float charaChangeGround[3] = {};
+
+    // ---- Defeats: the boss death shot runs; the end camera of the last enemy is allowed, and
+    // its record {active, focus model, defeated character, position}; the defeat pulse {real
+    // seconds, active, waiting for its fade, step 0-3}.
+    uint8_t bossDeathCamera = 0;
+    uint8_t endCameraAllowed = 0;
+    struct END_CAMERA {
+        uint8_t active = 0;
+        uint32_t focusModel = 0;
+        uint32_t defeated = 0;
+        float position[3] = {};
+    } endCamera;
+    struct DEFEAT_PULSE {
+        float time = 0.0f;
+        uint8_t active = 0;
+        uint8_t waiting = 0;
+        uint8_t step = 0;
+    } defeatPulse;
+    uint32_t slowModeWord = 0;  // the avoid counter's slow mode (cleared when it ends)
+    // ---- The trance support of the controlled character: the support's range and last-battle
+    // flags (cleared every life-cycle pass), the golden ball's holder, the charge (seconds up to
+    // "tranceChargeTime"), the support status wanted; and the surfing support with its partner.
+    uint8_t tranceRange = 0;
+    uint8_t tranceLast = 0;
+    uint32_t goldenBallHolder = 0;
+    float tranceCharge = 0.0f;
+    uint8_t tranceSupport = 0;
+    uint8_t surfingSupport = 0;
+    uint32_t surfingPartner = 0;
+
+    // True when the controlled character's field object exists, stands within 0.6 of the
+    // point's height and nearer than `distance` to it across the ground.
+    bool IsLeaderNear(const float (&point)[3], float distance) const;
 
     BTL_DROP_REQUEST m_dropRequests[kDropRequestCount] = {};
     uint32_t m_dropRequestCount = 0;

@@ -9,6 +9,7 @@
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_add_status_table.h"
 #include "game/battle/btl_damage.h"
+#include "game/battle/btl_defeat.h"
 #include "game/battle/btl_hit_effect.h"
 #include "game/battle/btl_reaction.h"
 #include "game/battle/btl_trigger.h"
@@ -324,6 +325,7 @@ void ApplyBtlHitEvent(BTL_HIT_INFO_EXE hit, CBattleManager* managerPtr) {
     if ((data->hp == 0 || r.selfDestruct != 0) && target->dead == 0 && target->dying == 0) {
         target->dead = 1;
         if (enemyTarget) ++manager.enemiesDefeated;
+        HandleBtlCharaDeath(manager, *target, attacker, r, hit.cmdHandle);
     }
 
     // 21. Triggers: damage fires the character-damaged trigger, then the battle trigger rules run

@@ -268,6 +268,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/chara/chara_mot_event.h"
 #include "game/data/access/map_queries.h"
 #include "game/save/phase_status.h"
+#include "game/battle/btl_events.h"
 
 namespace varo {
 namespace {
@@ -6907,6 +6908,130 @@ TEST_F(ProgramFrames, TheSupportOrderHeldOnABattleMapFillsTheGaugeThroughThePlay
     phase.m_previousMap = savedPrevious;
     LeaveTestHero(hero);
     world->GetSceneState().shipRiding = shipRiding;
+    Frames(1);
+}
+
+// A hit that takes an enemy's last HP in the field's battle frame runs the defeat: a boss is
+// counted, its rewards event is posted and carried out by the next frame's event pass, and it
+// gets the slowed pick-up shot and the defeat pulse; the battle's last standard enemy, with the
+// end camera allowed and of kind 2, leaves a slow-motion timer on the manager's timer list that
+// slows the world when it fires.
+TEST_F(ProgramFrames, AHitThatDefeatsAnEnemyRunsItsDefeatAndDeathCameraInTheBattleFrame) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::CGDDPlayData* play = vesk::GetPlayData();
+    ASSERT_NE(play, nullptr);
+    vesk::CBtlCharaDataTable* table = vesk::GetBtlCharaDataTable();
+    ASSERT_NE(table, nullptr);
+    auto battle = std::make_unique<vesk::CBattleManager>();
+    ASSERT_TRUE(battle->Init());
+    vesk::CBattleManager* previous = vesk::SetBattleManager(battle.get());
+    const vesk::BtlSteffLookupFn previousLookup = vesk::SetBtlSteffLookup(&FramesTestSteffLookup);
+    vesk::GetBattleGlobalParam().damageRandomPercent = 0;
+    InitTimeScale(1.0f);
+    const auto addFighter = [&](uint16_t slot, uint32_t side, uint32_t hp) {
+        const uint32_t handle = battle->AddEnemyChara(0, 0);
+        vesk::BtlCharaWork* work = battle->GetChara(handle);
+        work->sideFlags = side;
+        work->dataHandle = slot;
+        vesk::BtlCharaData& data = table->m_slots[slot];
+        data = vesk::BtlCharaData{};
+        data.number = slot;
+        data.maxHp = 1000;
+        data.hp = hp;
+        return handle;
+    };
+    vesk::BtlCmdSteffRecord entry{};
+    entry.steffId = 1000;
+    entry.params[1].f = 1.0f;
+    entry.params[1].type = 2;
+    entry.byteValue = 3;  // enemies of the attacker
+    const auto strike = [&](uint32_t attacker, uint32_t target) {
+        vesk::BTL_HIT_INFO hit;
+        hit.hitParam.steffs = &entry;
+        hit.hitParam.steffCount = 1;
+        hit.hitParam.physPower = 10;
+        hit.hitParam.level = 1;
+        hit.attacker = attacker;
+        hit.targetId = target;
+        hit.targetKind = vesk::kHitTargetChara;
+        return battle->m_hitManager.RegisterBtlHit(hit);
+    };
+    const uint32_t attacker = addFighter(250, vesk::kBtlSideParty, 1000);
+    const uint32_t boss = addFighter(251, vesk::kBtlSideBoss, 100);
+    const uint32_t kills = play->m_Permanent.m_killEnemyNum;
+    ASSERT_TRUE(strike(attacker, boss));
+    bool posted = false;
+    for (int i = 0; i < 5 && battle->GetChara(boss)->dead == 0; ++i) {
+        Frames(1);
+        posted = battle->m_eventList.GetCount() != 0;
+    }
+    EXPECT_EQ(table->m_slots[251].hp, 0u);
+    EXPECT_EQ(battle->GetChara(boss)->dead, 1);
+    EXPECT_TRUE(posted);
+    EXPECT_EQ(play->m_Permanent.m_killEnemyNum, kills + 1);
+    EXPECT_EQ(battle->bossDeathCamera, 1);
+    EXPECT_EQ(battle->defeatPulse.active, 1);
+    EXPECT_NEAR(world->GetTimeScaleFade().GetValue(), 0.1f, 1e-4f);
+    Frames(1);
+    EXPECT_EQ(battle->m_eventList.GetCount(), 0u);  // the rewards event was carried out
+    EXPECT_GT(battle->defeatPulse.step + battle->defeatPulse.waiting, 0);  // the first flash
+    vesk::StopBtlDefeatPulse(*battle);
+    EXPECT_FLOAT_EQ(world->GetTimeScaleFade().GetValue(), 1.0f);
+
+    // The last standard enemy, with end camera kind 2 (at the enemy).
+    vesk::GetBattleGlobalParam().endCameraEventType = 2;
+    battle->endCameraAllowed = 1;
+    const uint32_t last = addFighter(252, vesk::kBtlSideStandard, 100);
+    ASSERT_TRUE(strike(attacker, last));
+    vesk::TimerList& timers = battle->GetTimers();
+    bool slowQueued = false;
+    for (int i = 0; i < 5 && battle->GetChara(last)->dead == 0; ++i) Frames(1);
+    slowQueued = timers.CountById("PlaySlowTimer"_h) != 0;
+    EXPECT_EQ(battle->GetChara(last)->dead, 1);
+    EXPECT_TRUE(slowQueued);
+    EXPECT_EQ(battle->endCamera.active, 1);
+    EXPECT_EQ(battle->endCamera.defeated, last);
+    for (int i = 0; i < 120 && timers.CountById("PlaySlowTimer"_h) != 0; ++i) Frames(1);
+    EXPECT_EQ(timers.CountById("PlaySlowTimer"_h), 0u);
+    EXPECT_LT(world->GetTimeScaleFade().GetValue(), 1.0f);  // slowed toward 0.4, then back
+
+    InitTimeScale(1.0f);
+    uint64_t userControl = 1;  // the end camera took it from the camera controllers
+    SendMainCameraEvent("EnableUserControl"_h, &userControl, 1);
+    for (uint16_t slot : {250, 251, 252}) table->m_slots[slot] = vesk::BtlCharaData{};
+    vesk::SetBattleGlobalParamDefaults();
+    vesk::SetBtlSteffLookup(previousLookup);
+    vesk::SetBattleManager(previous);
+    battle->Term();
+}
+
+// The battle frame's life-cycle pass: a dying enemy standing on a field object fades out and is
+// handed back (no longer walked) within a few field frames.
+TEST_F(ProgramFrames, TheLifeCyclePassFadesAndHandsBackADyingEnemyInTheBattleFrame) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::CBattleManager* battle = vesk::GetBattleManager();
+    ASSERT_NE(battle, nullptr);
+    vesk::MAP_OBJECT_DESC info;
+    info.name = "frames_dying_enemy";
+    const uint32_t object = world->GetMapObjects().CreateMapObject(info);
+    ASSERT_NE(object, 0u);
+    const uint32_t handle = battle->AddEnemyChara(object, 0);
+    vesk::BtlCharaWork* enemy = battle->GetChara(handle);
+    ASSERT_NE(enemy, nullptr);
+    enemy->dying = 1;
+    for (int i = 0; i < 5 && enemy->deathHandled == 0; ++i) Frames(1);
+    EXPECT_EQ(enemy->deathHandled, 1);
+    EXPECT_EQ(enemy->deathFading, 1);
+    EXPECT_EQ(enemy->objectHandle, 0u);
+    const vesk::MapObject* record = world->GetMapObjects().FindMapObjectByHandle(object);
+    ASSERT_NE(record, nullptr);
+    EXPECT_FLOAT_EQ(record->fade.targetAlpha, 0.0f);
+    battle->DeleteChara(handle);
+    world->GetMapObjects().DeleteMapObject(object);
     Frames(1);
 }
 

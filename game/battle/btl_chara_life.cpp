@@ -1,0 +1,154 @@
+// The life-cycle pass and the trance support's pay-out.
+#include "game/battle/btl_chara_life.h"
+
+#include <cmath>
+
+#include "engine/foundation/hash.h"
+#include "game/battle/battle_global_param.h"
+#include "game/battle/battle_manager.h"
+#include "game/battle/battle_pickup_camera.h"
+#include "game/battle/btl_events.h"
+#include "game/battle/enemy_generate_manager.h"
+#include "game/data/game_data_root.h"
+#include "game/field/game_world.h"
+#include "game/field/map_object.h"
+
+namespace vesk {
+namespace btl_chara_life_detail {
+
+using varo::operator""_h;
+
+MapObject* LifeObjectOf(uint32_t handle) {
+    CScnGameWorld* world = GetScnGameWorld();
+    return world != nullptr && handle != 0 ? world->GetMapObjects().FindMapObjectByHandle(handle) : nullptr;
+}
+
+// A temporary summon is deleted; anything else goes back to its enemy generator (which removes
+// its field object and counts the defeat) and is no longer walked.
+void HandBackLifeChara(CBattleManager& manager, BtlCharaWork& work) {
+    if (work.sideFlags == kBtlSideTemp) {
+        manager.DeleteChara(work.inUse);
+        return;
+    }
+    if (EnemyGenerateManager* generator = GetEnemyGenerateManager()) {
+        if (work.generateId != 0) generator->RequestCharaRemove(work.generateId);
+    }
+    work.objectHandle = 0;
+}
+
+// The end of a death: the pick-up shot let go, the hate cleared, an enemy handed back unless it
+// stays in the world.
+void EndLifeDeath(CBattleManager& manager, BtlCharaWork& work) {
+    if ((work.sideFlags & (kBtlSideBoss | kBtlSideMidRank)) != 0) {
+        EndPickUpCamera(&manager, 0);
+    } else if (work.pickUp != 0) {
+        StopPickUpCamera(0);
+    }
+    for (float& hate : work.hate) hate = 0.0f;
+    work.deathHandled = 1;
+    if ((work.sideFlags & kBtlSideEnemyMask) != 0 && work.noDisappear == 0) HandBackLifeChara(manager, work);
+}
+
+bool IsLifeBattleGroupCurrent() {
+    const GameDataTableSet* data = GetGameDataContainer();
+    return data != nullptr && data->partyStatus.work.battle.encounterId != 0;
+}
+
+bool IsLifeCharaGone(CBattleManager& manager, uint32_t handle) {
+    const BtlCharaWork* tracked = manager.GetChara(handle);
+    return tracked == nullptr || tracked->dead != 0 || tracked->dying != 0;
+}
+
+void UpdateLivingChara(CBattleManager& manager, BtlCharaWork& work, float dt) {
+    if (work.perSecondCounter > 0.0f) {
+        work.perSecondAccum += dt;
+        if (work.perSecondAccum >= 1.0f) {
+            work.perSecondAccum = 0.0f;
+            work.perSecondCounter = work.perSecondCounter > 1.0f ? work.perSecondCounter - 1.0f : 0.0f;
+        }
+    }
+    work.lifeCountdown = work.lifeCountdown > dt ? work.lifeCountdown - dt : 0.0f;
+    const bool lostTracked = work.bound != 0 && work.trackedChara != 0 && IsLifeCharaGone(manager, work.trackedChara);
+    if (lostTracked || (work.battleBound != 0 && !IsLifeBattleGroupCurrent())) {
+        work.dead = 1;
+        return;
+    }
+    // The controlled character's full trance charge pays out the golden ball.
+    if ((work.sideFlags & kBtlSideControlled) != 0 && GetTranceChargeRate(manager) >= 1.0f) {
+        if (manager.goldenBallHolder != 0) {
+            const uint32_t command = manager.tranceLast != 0 ? "golden_ball_last_battle"_h : "golden_ball"_h;
+            PostBtlEvent(manager, kBtlEventGoldenBall, manager.goldenBallHolder, 0, BTL_EVENT_VALUE{command, 1, 1});
+        }
+        manager.tranceRange = 0;
+        manager.tranceCharge = 0.0f;
+        manager.goldenBallHolder = 0;
+    }
+}
+
+}  // namespace btl_chara_life_detail
+
+using namespace btl_chara_life_detail;
+
+bool CBattleManager::IsLeaderNear(const float (&point)[3], float distance) const {
+    CScnGameWorld* world = GetScnGameWorld();
+    const MapObject* leader = world != nullptr ? LifeObjectOf(world->GetPlayerHandle()) : nullptr;
+    if (leader == nullptr) return false;
+    if (!(std::fabs(leader->position.y - point[1]) < 0.6f)) return false;
+    const float dx = leader->position.x - point[0];
+    const float dz = leader->position.z - point[2];
+    return std::sqrt(dx * dx + dz * dz) < distance;
+}
+
+float GetTranceChargeRate(const CBattleManager& manager) {
+    const float time = GetBattleGlobalParam().tranceChargeTime;
+    return time > 0.0f ? manager.tranceCharge / time : 0.0f;
+}
+
+bool StepBtlDeathSequence(CBattleManager& manager, BtlCharaWork& work, float dt) {
+    (void)manager;
+    MapObject* object = LifeObjectOf(work.objectHandle);
+    if (object == nullptr) return true;
+    // Field objects carry no death action: a dead character that is not dying waits out the
+    // guard before its model fades.
+    if (work.dying == 0 && work.deathTime <= kBtlDeathWaitLimit) {
+        work.deathTime += dt;
+        return false;
+    }
+    if (work.noDisappear == 0 && work.deathFading == 0) {
+        work.deathFading = 1;
+        FadeMapObject(*object, 0.0f, GetBattleGlobalParam().deathEraserTime);
+        work.deathTime += dt;
+        return false;
+    }
+    return true;
+}
+
+void UpdateBtlCharaLifePass(CBattleManager& manager, float dt) {
+    manager.tranceRange = 0;
+    manager.surfingSupport = 0;
+    for (BtlCharaWork& work : manager.m_charas) {
+        if (work.inUse == 0 || LifeObjectOf(work.objectHandle) == nullptr) continue;
+        if (work.deleteRequest != 0) {
+            work.deleteRequest = 0;
+            HandBackLifeChara(manager, work);
+            continue;
+        }
+        if (work.dead != 0 || work.dying != 0) {
+            if (work.deathHandled != 0) {
+                if (work.sideFlags == kBtlSideTemp) manager.DeleteChara(work.inUse);
+                continue;
+            }
+            if (!StepBtlDeathSequence(manager, work, dt)) continue;
+            if (work.deleteAtDeathEnd != 0 || work.sideFlags == kBtlSideTemp) {
+                work.deathHandled = 1;
+                HandBackLifeChara(manager, work);
+                continue;
+            }
+            EndLifeDeath(manager, work);
+            continue;
+        }
+        UpdateLivingChara(manager, work, dt);
+    }
+}
+
+}  // namespace vesk

@@ -1,0 +1,25 @@
+// The battle characters' life cycle, pass 7 of the battle frame: death is detected and its
+// sequence played (a fade, then the end that reports the defeat and hands the enemy back to its
+// generator or deletes a temporary summon), the living characters' counters and bonds are kept,
+// and the controlled character's trance charge pays out its golden ball. A character without a
+// field object is not walked. Main thread only.
+#pragma once
+
+#include <cstdint>
+
+namespace vesk {
+
+class CBattleManager;
+struct BtlCharaWork;
+
+// The death sequence gives up after this long in any step that waits.
+inline constexpr float kBtlDeathWaitLimit = 15.0f;
+
+// The trance charge over "tranceChargeTime"; 0 when that is not above 0.
+float GetTranceChargeRate(const CBattleManager& manager);
+// One step of a character's death sequence; true when it has finished.
+bool StepBtlDeathSequence(CBattleManager& manager, BtlCharaWork& work, float dt);
+// Pass 7.
+void UpdateBtlCharaLifePass(CBattleManager& manager, float dt);
+
+}  // namespace vesk

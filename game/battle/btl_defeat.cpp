@@ -1,0 +1,162 @@
+// Defeat handling, the death camera and the end of the avoid counter's slow mode.
+#include "game/battle/btl_defeat.h"
+
+#include "engine/app/time_scale_fade.h"
+#include "engine/camera/camera_list.h"
+#include "engine/foundation/hash.h"
+#include "game/battle/battle_chara_data.h"
+#include "game/battle/battle_global_param.h"
+#include "game/battle/battle_manager.h"
+#include "game/battle/battle_pickup_camera.h"
+#include "game/battle/btl_add_status_table.h"
+#include "game/battle/btl_damage.h"
+#include "game/battle/btl_events.h"
+#include "game/data/access/money_queries.h"
+#include "game/data/access/party_bonuses.h"
+#include "game/data/access/play_counters.h"
+#include "game/field/game_world.h"
+#include "game/field/map_object.h"
+#include "game/field/world_services.h"
+#include "game/save/play_data.h"
+
+namespace vesk {
+namespace btl_defeat_detail {
+
+using varo::operator""_h;
+
+constexpr uint8_t kTrophyKindDefeatCount = 11;
+constexpr float kBossDeathShotTime = 30.0f;
+constexpr float kEndPickUpShotTime = 8.0f;
+
+BtlCharaData* DefeatDataOf(const BtlCharaWork& chara) {
+    CBtlCharaDataTable* table = GetBtlCharaDataTable();
+    return table != nullptr ? table->GetBtlCharaData(chara.dataHandle) : nullptr;
+}
+
+// Enemies still standing: records of the enemy side neither dead nor dying.
+uint32_t CountStandingEnemies(const CBattleManager& manager) {
+    uint32_t count = 0;
+    for (const BtlCharaWork& chara : manager.m_charas) {
+        if (chara.inUse == 0 || (chara.sideFlags & kBtlSideEnemyMask) == 0) continue;
+        if (chara.dead == 0 && chara.dying == 0) ++count;
+    }
+    return count;
+}
+
+// The model the end camera frames: the attacker's, else the controlled character's; 0 none.
+uint32_t EndCameraFocus(CBattleManager& manager, const BtlCharaWork* attacker) {
+    if (attacker != nullptr && attacker->objectHandle != 0) return attacker->objectHandle;
+    const BtlCharaWork* controlled = manager.FindCharaBySide(kBtlSideControlled);
+    return controlled != nullptr ? controlled->objectHandle : 0;
+}
+
+// The model id a pick-up shot follows: the name hash of the character's field object, 0 none.
+uint32_t DefeatModelId(const BtlCharaWork& chara) {
+    CScnGameWorld* world = GetScnGameWorld();
+    const MapObject* object = world != nullptr && chara.objectHandle != 0
+                                  ? world->GetMapObjects().FindMapObjectByHandle(chara.objectHandle)
+                                  : nullptr;
+    return object != nullptr ? object->nameHash : 0;
+}
+
+bool DefeatCharaPosition(const BtlCharaWork& chara, float (&out)[3]) {
+    CScnGameWorld* world = GetScnGameWorld();
+    const MapObject* object = world != nullptr && chara.objectHandle != 0
+                                  ? world->GetMapObjects().FindMapObjectByHandle(chara.objectHandle)
+                                  : nullptr;
+    if (object == nullptr) return false;
+    out[0] = object->position.x;
+    out[1] = object->position.y;
+    out[2] = object->position.z;
+    return true;
+}
+
+}  // namespace btl_defeat_detail
+
+using namespace btl_defeat_detail;
+
+void OnBtlCharaDefeated(CBattleManager& manager, BtlCharaWork& work, const BTL_DAMAGE_RESULT& result) {
+    BtlCharaData* data = DefeatDataOf(work);
+    BtlAddStatusTable* statuses = GetBtlAddStatusTable();
+    if (data != nullptr && statuses != nullptr && data->addStatusSlot != 0) statuses->RemoveAll(data->addStatusSlot, true);
+
+    if ((work.sideFlags & kBtlSideEnemyMask) == 0 || result.selfDestruct != 0 || work.selfDestroyed != 0) return;
+    if (work.linkChara != 0 && work.linkActive != 0) return;
+    if (CGDDPlayData* play = GetPlayData()) {
+        IncrementPlayCounter(play->m_Permanent.m_killEnemyNum);
+        CheckTrophyConditions(kTrophyKindDefeatCount, false, play->m_Permanent.m_killEnemyNum, 0, false);
+    }
+    const uint32_t exp = data != nullptr ? data->expReward : 0;
+    if (exp != 0) DistributePartyExp(exp, true);
+    PostBtlEventDefeat(manager, work.inUse);
+}
+
+bool StartBtlDeathCamera(CBattleManager& manager, BtlCharaWork& work, const BtlCharaWork* attacker, uint32_t cmdHandle) {
+    (void)cmdHandle;
+    if ((work.sideFlags & kBtlSideEnemyMask) == 0) return false;
+    const CBattleGlobalParam& params = GetBattleGlobalParam();
+    if ((work.sideFlags & (kBtlSideBoss | kBtlSideMidRank)) != 0 && work.noDeathCamera == 0) {
+        BTL_PICKUP_CAMERA_BLOCK block;
+        block.hold = 1.0f;
+        block.duration = 2.0f;
+        block.rate = 0.1f;
+        block.camera[0] = 0.7f;
+        block.camera[5] = params.bossDeathCameraOffsetLength;
+        PlayPickUpCamera(kBossDeathShotTime, DefeatModelId(work), block);
+        manager.bossDeathCamera = 1;
+        StartBtlDefeatPulse(manager);
+        return true;
+    }
+    if (manager.endCameraAllowed == 0 || CountStandingEnemies(manager) != 0) return false;
+    switch (params.endCameraEventType) {
+        case 0: {
+            BTL_PICKUP_CAMERA_BLOCK block;
+            block.hold = 0.1f;
+            block.duration = 0.4f;
+            PlayPickUpCamera(kEndPickUpShotTime, DefeatModelId(work), block);
+            return true;
+        }
+        case 1: {
+            const uint32_t focus = EndCameraFocus(manager, attacker);
+            if (focus == 0) return false;
+            manager.endCamera.active = 1;
+            manager.endCamera.focusModel = focus;
+            manager.endCamera.defeated = work.inUse;
+            StartPlaySlowTimer(manager, 0.4f, 0.2f, 0.2f, 0.5f);
+            return false;
+        }
+        case 2: {
+            manager.endCamera.active = 1;
+            manager.endCamera.defeated = work.inUse;
+            DefeatCharaPosition(work, manager.endCamera.position);
+            StartPlaySlowTimer(manager, 0.3f, 0.6f, 0.5f, 0.2f);
+            uint64_t enable = 0;
+            varo::SendMainCameraEvent("EnableUserControl"_h, &enable, 1);
+            return false;
+        }
+        default:
+            return false;
+    }
+}
+
+void HandleBtlCharaDeath(CBattleManager& manager, BtlCharaWork& work, const BtlCharaWork* attacker,
+                         const BTL_DAMAGE_RESULT& result, uint32_t cmdHandle) {
+    OnBtlCharaDefeated(manager, work, result);
+    if ((work.sideFlags & kBtlSideBoss) != 0) {
+        BtlCharaWork* controlled = manager.FindCharaBySide(kBtlSideControlled);
+        if (controlled != nullptr && manager.IsAvoidCounterActive(*controlled)) EndAvoidCounterMode(manager, *controlled);
+    }
+    StartBtlDeathCamera(manager, work, attacker, cmdHandle);
+}
+
+void EndAvoidCounterMode(CBattleManager& manager, BtlCharaWork& work) {
+    if (CScnGameWorld* world = GetScnGameWorld()) {
+        varo::SetTimeScaleFade(&world->GetTimeScaleFade(), 1.0f, 1.0f, 0.0f, 0.0f, 0);
+    }
+    work.immune = 0;
+    manager.slowModeWord = 0;
+    TimerList& timers = manager.GetTimers();
+    if (timers.IsCreated()) timers.Stop(work.avoidCounterTimer);
+}
+
+}  // namespace vesk

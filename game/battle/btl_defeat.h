@@ -1,0 +1,31 @@
+// What follows a battle character's fall in the hit application: its added statuses are
+// released, a defeated enemy is counted, gives experience and queues its rewards, and a boss or
+// the battle's last enemy gets a death camera. The avoid counter's slow mode ends here too.
+// Main thread only.
+#pragma once
+
+#include <cstdint>
+
+namespace vesk {
+
+class CBattleManager;
+struct BtlCharaWork;
+struct BTL_DAMAGE_RESULT;
+
+// Called once when `work` is marked dead: every added status ends and is released at once; an
+// enemy that did not end itself (and whose link, when it has one, is not active) raises the
+// defeated-enemy count (held at 999,999,999), requests the defeat-count achievements it reached,
+// shares its experience reward out to the party and posts its rewards event.
+void OnBtlCharaDefeated(CBattleManager& manager, BtlCharaWork& work, const BTL_DAMAGE_RESULT& result);
+// The death camera of a defeated enemy (false for any other character): a boss or mid-rank enemy
+// gets a 30 s pick-up shot in slow motion and the defeat pulse (true); the battle's last enemy
+// gets the end camera "endCameraEventType" names, when the manager allows it.
+bool StartBtlDeathCamera(CBattleManager& manager, BtlCharaWork& work, const BtlCharaWork* attacker, uint32_t cmdHandle);
+// Both of the above for a target the hit application has just marked dead.
+void HandleBtlCharaDeath(CBattleManager& manager, BtlCharaWork& work, const BtlCharaWork* attacker,
+                         const BTL_DAMAGE_RESULT& result, uint32_t cmdHandle);
+// Ends the avoid counter's slow mode of the controlled character: the time scales back to 1, its
+// immune byte cleared, the manager's slow-mode word cleared and its avoid-counter timer stopped.
+void EndAvoidCounterMode(CBattleManager& manager, BtlCharaWork& work);
+
+}  // namespace vesk

@@ -1,0 +1,153 @@
+// The battle event pass and the defeat pulse.
+#include "game/battle/btl_events.h"
+
+#include "engine/app/time_scale_fade.h"
+#include "engine/foundation/hash.h"
+#include "engine/object/param_value.h"
+#include "engine/pipeline/screen_fade.h"
+#include "engine/runtime/frame_clock.h"
+#include "game/battle/battle_chara_data.h"
+#include "game/battle/battle_pickup_camera.h"
+#include "game/field/game_world.h"
+#include "game/sound/game_sound_manager.h"
+
+namespace vesk {
+namespace btl_events_detail {
+
+using varo::operator""_h;
+
+struct DefeatPulseStep {
+    float start;
+    float fade;
+};
+constexpr DefeatPulseStep kDefeatPulseSteps[4] = {{0.0f, 0.9f}, {1.0f, 0.9f}, {1.4f, 0.9f}, {2.5f, 1.2f}};
+
+BtlCharaData* EventCharaData(const BtlCharaWork* chara) {
+    CBtlCharaDataTable* table = GetBtlCharaDataTable();
+    return chara != nullptr && table != nullptr ? table->GetBtlCharaData(chara->dataHandle) : nullptr;
+}
+
+// Experience for a living character's battle data.
+void HandleExpEvent(CBattleManager& manager, const BtlEventData& event) {
+    BtlCharaWork* chara = manager.GetChara(event.chara);
+    if (chara == nullptr || chara->dead != 0 || chara->dying != 0) return;
+    const int32_t amount = ReadBtlEventInt(event.values[0]);
+    CBtlCharaDataTable* table = GetBtlCharaDataTable();
+    if (amount <= 0 || table == nullptr || EventCharaData(chara) == nullptr) return;
+    table->AddBtlCharaExp(chara->dataHandle, static_cast<uint32_t>(amount));
+}
+
+// True when the event is done with (removed); false keeps it for a later frame.
+bool HandleBtlEvent(CBattleManager& manager, const BtlEventData& event) {
+    switch (event.type) {
+        case kBtlEventExp:
+            HandleExpEvent(manager, event);
+            return true;
+        default:
+            // Flags, unknown types and the kinds whose consumers are not built are done with at
+            // once: a kept event would wait for ever.
+            return true;
+    }
+}
+
+// The main fade layer opaque white at once.
+void StartPulseFlash() {
+    const float white[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    varo::StartFade(varo::GetFadeSlotSet(), varo::kFadeSlotMain, white, white, 0.0f, true);
+}
+
+}  // namespace btl_events_detail
+
+using namespace btl_events_detail;
+
+bool PostBtlEvent(CBattleManager& manager, uint32_t type, uint32_t chara, uint32_t second, const BTL_EVENT_VALUE& value) {
+    CBattleManager::EventList& list = manager.m_eventList;
+    if (!list.IsCreated() || list.IsFull()) return false;
+    if (manager.m_eventSerial == 0) manager.m_eventSerial = 1;
+    BtlEventData event;
+    event.serial = manager.m_eventSerial;
+    event.type = type;
+    event.chara = chara;
+    event.second = second;
+    event.values[0] = value;
+    for (int i = 1; i < 4; ++i) event.values[i] = BTL_EVENT_VALUE{0, varo::kParamNone, 1};
+    event.valid = 1;
+    if (list.CopyInsert(event) == nullptr) return false;
+    if (++manager.m_eventSerial == 0) manager.m_eventSerial = 1;
+    return true;
+}
+
+bool PostBtlEventFlag(CBattleManager& manager, uint32_t chara, bool flag) {
+    return PostBtlEvent(manager, kBtlEventFlag, chara, 0, BTL_EVENT_VALUE{flag ? 1u : 0u, varo::kParamInt, 1});
+}
+
+bool PostBtlEventDefeat(CBattleManager& manager, uint32_t chara) {
+    return PostBtlEvent(manager, kBtlEventDefeat, chara, 0, BTL_EVENT_VALUE{0, varo::kParamInt, 1});
+}
+
+bool PostBtlEventExp(CBattleManager& manager, uint32_t chara, uint32_t amount) {
+    return PostBtlEvent(manager, kBtlEventExp, chara, 0, BTL_EVENT_VALUE{amount, varo::kParamInt, 1});
+}
+
+int32_t ReadBtlEventInt(const BTL_EVENT_VALUE& value) {
+    varo::ParamValue param;
+    param.m_data = value.data;
+    param.m_type = value.type;
+    param.m_count = value.count;
+    if (value.type == varo::kParamArray && (value.data == 0 || value.count == 0)) return 0;
+    return param.GetInt(0);
+}
+
+void UpdateBtlEventPass(CBattleManager& manager, float dt) {
+    CBattleManager::EventList& list = manager.m_eventList;
+    if (list.IsCreated()) {
+        varo::ListNode* node = list.GetHeadNode();
+        while (node != nullptr) {
+            varo::ListNode* next = list.GetNextNode(node);
+            const BtlEventData* event = list.GetElement(node);
+            if (event == nullptr || HandleBtlEvent(manager, *event)) list.Remove(node);
+            node = next;
+        }
+    }
+    UpdateBtlDefeatPulse(manager, dt);
+}
+
+void StartBtlDefeatPulse(CBattleManager& manager) {
+    manager.defeatPulse = CBattleManager::DEFEAT_PULSE{};
+    manager.defeatPulse.active = 1;
+}
+
+void StopBtlDefeatPulse(CBattleManager& manager) {
+    manager.defeatPulse = CBattleManager::DEFEAT_PULSE{};
+    EndPickUpCamera(&manager, 0);
+    if (CScnGameWorld* world = GetScnGameWorld()) {
+        varo::SetTimeScaleFade(&world->GetTimeScaleFade(), 1.0f, 1.0f, 0.0f, 0.0f, 0);
+    }
+}
+
+void UpdateBtlDefeatPulse(CBattleManager& manager, float dt) {
+    CBattleManager::DEFEAT_PULSE& pulse = manager.defeatPulse;
+    if (pulse.active == 0 || !(dt > 0.0f) || pulse.step >= 4) return;
+    // A paused world (scale 0) would make real time infinite; the frame time stands in for it.
+    const float scale = varo::GetGlobalTimeScale();
+    pulse.time += scale > 0.0f ? dt / scale : dt;
+    const DefeatPulseStep& step = kDefeatPulseSteps[pulse.step];
+    varo::FADE_SLOT_SET* fades = varo::GetFadeSlotSet();
+    if (pulse.waiting != 0) {
+        float current[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+        varo::GetFadeColor(fades, varo::kFadeSlotMain, current);
+        const float clear[4] = {1.0f, 1.0f, 1.0f, 0.0f};
+        varo::StartFade(fades, varo::kFadeSlotMain, current, clear, (scale > 0.0f ? scale : 1.0f) * step.fade, true);
+        pulse.waiting = 0;
+        if (++pulse.step >= 4) pulse = CBattleManager::DEFEAT_PULSE{};
+        return;
+    }
+    if (pulse.time > step.start) {
+        StartPulseFlash();
+        pulse.waiting = 1;
+        const uint32_t sound = pulse.step < 3 ? "sy0033"_h : "sy0034"_h;
+        PlayGameSound(GetGameSoundManager(), sound, GAME_SOUND_PARAM{{1.0f, 1.0f, 1.0f}, 0.0f, 0.0f, 0});
+    }
+}
+
+}  // namespace vesk

@@ -1,0 +1,158 @@
+// The life-cycle pass on real field objects: a defeated enemy waits, fades and is handed back
+// (a dying one at once), a temporary summon is deleted, a bound character dies with its tracked
+// one, the counters run down, the trance charge pays out its golden ball at exactly full charge,
+// and the leader's nearness test.
+#include "game/battle/btl_chara_life.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/foundation/hash.h"
+#include "game/battle/battle_global_param.h"
+#include "game/battle/battle_manager.h"
+#include "game/battle/btl_events.h"
+#include "game/field/game_world.h"
+#include "game/field/map_object.h"
+#include "tests/engine/physics/object_physics_fixture.h"
+
+namespace vesk {
+namespace {
+
+using varo::operator""_h;
+
+class BtlCharaLifeTest : public varo::test::ObjectPhysicsFixture {
+protected:
+    void SetUp() override {
+        ObjectPhysicsFixture::SetUp();
+        world = std::make_unique<CScnGameWorld>();
+        previous = SetScnGameWorld(world.get());
+        manager = std::make_unique<CBattleManager>();
+        ASSERT_TRUE(manager->m_eventList.Create(7, 4, false));
+    }
+    void TearDown() override {
+        manager.reset();
+        SetScnGameWorld(previous);
+        world.reset();
+        SetBattleGlobalParamDefaults();
+        ObjectPhysicsFixture::TearDown();
+    }
+    MapObject* Object(uint32_t handle) { return world->GetMapObjects().FindMapObjectByHandle(handle); }
+    uint32_t MakeObject(const char* name, float x, float y, float z) {
+        MAP_OBJECT_DESC info;
+        info.name = name;
+        const uint32_t handle = world->GetMapObjects().CreateMapObject(info);
+        MapObject* object = Object(handle);
+        object->loadState = kMapObjectLoadNone;
+        object->position = varo::TVector3(x, y, z);
+        return handle;
+    }
+    BtlCharaWork& Chara(uint32_t side, const char* name) {
+        BtlCharaWork* work = manager->GetChara(manager->AddEnemyChara(MakeObject(name, 0.0f, 0.0f, 0.0f), 0));
+        work->sideFlags = side;
+        return *work;
+    }
+    void Run(float seconds, float dt = 0.1f) {
+        for (float t = 0.0f; t < seconds - 1e-4f; t += dt) UpdateBtlCharaLifePass(*manager, dt);
+    }
+
+    std::unique_ptr<CScnGameWorld> world;
+    CScnGameWorld* previous = nullptr;
+    std::unique_ptr<CBattleManager> manager;
+};
+
+TEST_F(BtlCharaLifeTest, ADefeatedEnemyWaitsFadesAndIsHandedBackAndASummonIsDeleted) {
+    BtlCharaWork& enemy = Chara(kBtlSideStandard, "enemy");
+    const uint32_t object = enemy.objectHandle;
+    BtlCharaWork& dying = Chara(kBtlSideStandard, "dying");
+    BtlCharaWork& summon = Chara(kBtlSideTemp, "summon");
+    const uint32_t summonHandle = summon.inUse;
+    enemy.dead = 1;
+    dying.dying = 1;
+    summon.dying = 1;
+    Run(0.2f);
+    EXPECT_EQ(dying.deathHandled, 1);  // dying: faded and ended without the wait
+    EXPECT_EQ(dying.objectHandle, 0u);
+    EXPECT_EQ(manager->GetChara(summonHandle), nullptr);
+    Run(14.6f);
+    EXPECT_EQ(enemy.deathFading, 0);  // the wait of a death without a death action
+    for (int i = 0; i < 10 && enemy.deathFading == 0; ++i) Run(0.1f);
+    EXPECT_EQ(enemy.deathFading, 1);
+    EXPECT_FLOAT_EQ(Object(object)->fade.targetAlpha, 0.0f);
+    EXPECT_EQ(enemy.deathHandled, 0);
+    Run(0.1f);
+    EXPECT_EQ(enemy.deathHandled, 1);
+    EXPECT_EQ(enemy.objectHandle, 0u);  // no longer walked
+
+    // A delete request hands a character back at once; one that stays in the world keeps its object.
+    BtlCharaWork& stays = Chara(kBtlSideStandard, "stays");
+    stays.dying = 1;
+    stays.noDisappear = 1;
+    Run(0.1f);
+    EXPECT_EQ(stays.deathHandled, 1);
+    EXPECT_NE(stays.objectHandle, 0u);
+    BtlCharaWork& removed = Chara(kBtlSideStandard, "removed");
+    removed.deleteRequest = 1;
+    Run(0.1f);
+    EXPECT_EQ(removed.objectHandle, 0u);
+}
+
+TEST_F(BtlCharaLifeTest, LivingCharactersCountDownAndABoundOneDiesWithItsTrackedCharacter) {
+    BtlCharaWork& a = Chara(kBtlSideStandard, "a");
+    BtlCharaWork& tracked = Chara(kBtlSideStandard, "tracked");
+    BtlCharaWork& b = Chara(kBtlSideStandard, "b");
+    a.perSecondCounter = 2.0f;
+    a.lifeCountdown = 0.25f;
+    a.bound = 1;  // a tracked handle of 0 does not count
+    b.bound = 1;
+    b.trackedChara = tracked.inUse;
+    Run(1.0f);
+    EXPECT_FLOAT_EQ(a.perSecondCounter, 1.0f);
+    EXPECT_FLOAT_EQ(a.lifeCountdown, 0.0f);
+    EXPECT_EQ(a.dead, 0);
+    EXPECT_EQ(b.dead, 0);
+    tracked.dying = 1;
+    Run(0.1f);
+    EXPECT_EQ(b.dead, 1);
+    Run(2.0f);
+    EXPECT_FLOAT_EQ(a.perSecondCounter, 0.0f);
+}
+
+TEST_F(BtlCharaLifeTest, AFullTranceChargePaysOutTheGoldenBallAtExactlyTheChargeTime) {
+    BtlCharaWork& player = Chara(kBtlSideControlled, "player");
+    manager->goldenBallHolder = player.inUse;
+    manager->tranceCharge = GetBattleGlobalParam().tranceChargeTime - 0.01f;
+    UpdateBtlCharaLifePass(*manager, 0.1f);
+    EXPECT_EQ(manager->m_eventList.GetCount(), 0u);
+    manager->tranceCharge = GetBattleGlobalParam().tranceChargeTime;
+    EXPECT_FLOAT_EQ(GetTranceChargeRate(*manager), 1.0f);
+    manager->tranceLast = 1;
+    UpdateBtlCharaLifePass(*manager, 0.1f);
+    ASSERT_EQ(manager->m_eventList.GetCount(), 1u);
+    const BtlEventData* event = manager->m_eventList.GetElement(manager->m_eventList.GetHeadNode());
+    EXPECT_EQ(event->type, static_cast<uint32_t>(kBtlEventGoldenBall));
+    EXPECT_EQ(event->chara, player.inUse);
+    EXPECT_EQ(ReadBtlEventInt(event->values[0]), static_cast<int32_t>("golden_ball_last_battle"_h));
+    EXPECT_FLOAT_EQ(manager->tranceCharge, 0.0f);
+    EXPECT_EQ(manager->goldenBallHolder, 0u);
+    GetBattleGlobalParam().tranceChargeTime = 0.0f;
+    EXPECT_FLOAT_EQ(GetTranceChargeRate(*manager), 0.0f);
+}
+
+TEST_F(BtlCharaLifeTest, TheLeaderIsNearWithinItsHeightBandAndGroundDistance) {
+    const float point[3] = {0.0f, 0.0f, 0.0f};
+    EXPECT_FALSE(manager->IsLeaderNear(point, 4.0f));  // no leader
+    world->SetPlayerHandle(MakeObject("leader", 3.0f, 0.5f, 0.0f));
+    struct Case {
+        float y;
+        float distance;
+        bool near;
+    } cases[] = {{0.5f, 4.0f, true}, {0.5f, 3.0f, false}, {0.6f, 4.0f, false}, {-0.59f, 4.0f, true}};
+    for (const Case& c : cases) {
+        Object(world->GetPlayerHandle())->position.y = c.y;
+        EXPECT_EQ(manager->IsLeaderNear(point, c.distance), c.near) << c.y << " " << c.distance;
+    }
+}
+
+}  // namespace
+}  // namespace vesk

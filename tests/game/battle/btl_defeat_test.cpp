@@ -1,0 +1,223 @@
+// Defeats against a real pick-up controller on camera 0 and the field world's time scale: a boss
+// gets the slowed 30 s shot and the defeat pulse, the last enemy the end camera its tuning names,
+// a self-destruct no rewards; the event pass and the pulse's real-time flashes; the avoid
+// counter's end.
+#include "game/battle/btl_defeat.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "engine/foundation/hash.h"
+#include "engine/runtime/frame_clock.h"
+#include "game/battle/battle_chara_data.h"
+#include "game/battle/battle_global_param.h"
+#include "game/battle/battle_manager.h"
+#include "game/battle/btl_damage.h"
+#include "game/battle/btl_events.h"
+#include "game/camera/camera_ctrl_pickup.h"
+#include "game/field/game_world.h"
+#include "tests/game/camera/camera_target_fixture.h"
+
+namespace vesk {
+namespace {
+
+using varo::operator""_h;
+
+class BtlDefeatTest : public test::ProductionCameraTest {
+protected:
+    void SetUp() override {
+        ProductionCameraTest::SetUp();
+        pickUp = AddCtrl<CCameraCtrlPickUp>(m_cameras[0]);
+        pickUp->SetEnable(false);
+        previousWorld = SetScnGameWorld(&world);
+        world.GetTimeScaleFade().Init(1.0f);
+        manager = std::make_unique<CBattleManager>();
+        ASSERT_TRUE(manager->GetTimers().Create(kArea, 4));
+        ASSERT_TRUE(manager->m_eventList.Create(kArea, 4, false));
+    }
+    void TearDown() override {
+        manager.reset();
+        SetBattleGlobalParamDefaults();
+        varo::ResetFrameClock();
+        SetScnGameWorld(previousWorld);
+        ProductionCameraTest::TearDown();
+    }
+    BtlCharaWork& Enemy(uint32_t side) {
+        BtlCharaWork* work = manager->GetChara(manager->AddEnemyChara(0, 0));
+        work->sideFlags = side;
+        return *work;
+    }
+    uint32_t CountEvents(uint32_t type) {
+        uint32_t count = 0;
+        for (varo::ListNode* n = manager->m_eventList.GetHeadNode(); n != nullptr; n = manager->m_eventList.GetNextNode(n))
+            if (manager->m_eventList.GetElement(n)->type == type) ++count;
+        return count;
+    }
+    float Scale() { return world.GetTimeScaleFade().GetValue(); }
+
+    CCameraCtrlPickUp* pickUp = nullptr;
+    CScnGameWorld world;
+    CScnGameWorld* previousWorld = nullptr;
+    std::unique_ptr<CBattleManager> manager;
+};
+
+TEST_F(BtlDefeatTest, ABossGetsTheSlowedDeathShotAndThePulseAndASelfDestructGivesNoRewards) {
+    BtlCharaWork& boss = Enemy(kBtlSideBoss);
+    boss.dead = 1;
+    HandleBtlCharaDeath(*manager, boss, nullptr, BTL_DAMAGE_RESULT{}, 0);
+    EXPECT_EQ(CountEvents(kBtlEventDefeat), 1u);
+    EXPECT_TRUE(pickUp->GetEnable());
+    EXPECT_FLOAT_EQ(pickUp->GetTime(), 30.0f);
+    EXPECT_FLOAT_EQ(Scale(), 0.1f);
+    EXPECT_EQ(manager->bossDeathCamera, 1);
+    EXPECT_EQ(manager->defeatPulse.active, 1);
+
+    // A mid-rank enemy whose parameter keeps the shot off, and one that ended itself.
+    pickUp->SetEnable(false);
+    manager->defeatPulse = {};
+    BtlCharaWork& quiet = Enemy(kBtlSideMidRank);
+    quiet.noDeathCamera = 1;
+    EXPECT_FALSE(StartBtlDeathCamera(*manager, quiet, nullptr, 0));
+    EXPECT_FALSE(pickUp->GetEnable());
+    EXPECT_EQ(manager->defeatPulse.active, 0);
+    BTL_DAMAGE_RESULT selfDestruct;
+    selfDestruct.selfDestruct = 1;
+    OnBtlCharaDefeated(*manager, quiet, selfDestruct);
+    EXPECT_EQ(CountEvents(kBtlEventDefeat), 1u);
+
+    // Party members neither give rewards nor get a death camera.
+    BtlCharaWork& member = Enemy(kBtlSideParty);
+    OnBtlCharaDefeated(*manager, member, BTL_DAMAGE_RESULT{});
+    EXPECT_FALSE(StartBtlDeathCamera(*manager, member, nullptr, 0));
+    EXPECT_EQ(CountEvents(kBtlEventDefeat), 1u);
+}
+
+TEST_F(BtlDefeatTest, TheLastEnemyGetsTheEndCameraItsTuningNames) {
+    BtlCharaWork& other = Enemy(kBtlSideStandard);
+    BtlCharaWork& last = Enemy(kBtlSideStandard);
+    last.dead = 1;
+    manager->endCameraAllowed = 1;
+    TimerList& timers = manager->GetTimers();
+    // Default tuning (3): nothing, even for the last one.
+    other.dead = 1;
+    EXPECT_FALSE(StartBtlDeathCamera(*manager, last, nullptr, 0));
+    EXPECT_EQ(timers.CountById("PlaySlowTimer"_h), 0u);
+    EXPECT_FALSE(pickUp->GetEnable());
+    // Type 1 while another enemy stands: nothing; when none does, a slow shot on the attacker.
+    GetBattleGlobalParam().endCameraEventType = 1;
+    other.dead = 0;
+    BtlCharaWork attacker{};
+    attacker.objectHandle = 77;
+    EXPECT_FALSE(StartBtlDeathCamera(*manager, last, &attacker, 0));
+    EXPECT_EQ(manager->endCamera.active, 0);
+    other.dying = 1;
+    EXPECT_FALSE(StartBtlDeathCamera(*manager, last, &attacker, 0));
+    EXPECT_EQ(manager->endCamera.active, 1);
+    EXPECT_EQ(manager->endCamera.focusModel, 77u);
+    EXPECT_EQ(manager->endCamera.defeated, last.inUse);
+    EXPECT_EQ(timers.CountById("PlaySlowTimer"_h), 1u);
+    // Type 0: an 8 s pick-up shot, reported as a death camera; not while the manager forbids it.
+    GetBattleGlobalParam().endCameraEventType = 0;
+    manager->endCameraAllowed = 0;
+    EXPECT_FALSE(StartBtlDeathCamera(*manager, last, nullptr, 0));
+    manager->endCameraAllowed = 1;
+    EXPECT_TRUE(StartBtlDeathCamera(*manager, last, nullptr, 0));
+    EXPECT_TRUE(pickUp->GetEnable());
+    EXPECT_FLOAT_EQ(pickUp->GetTime(), 8.0f);
+    EXPECT_EQ(manager->bossDeathCamera, 0);
+}
+
+// Flash times of the pulse: the frames in which it turned the screen white.
+std::vector<float> PulseFlashTimes(CBattleManager& manager, float dt, float scale) {
+    varo::SetGlobalTimeScale(scale);
+    StartBtlDefeatPulse(manager);
+    std::vector<float> flashes;
+    float realTime = 0.0f;
+    for (int i = 0; i < 2000 && manager.defeatPulse.active != 0; ++i) {
+        const uint8_t waiting = manager.defeatPulse.waiting;
+        UpdateBtlEventPass(manager, dt);
+        realTime += dt / scale;
+        if (waiting == 0 && manager.defeatPulse.waiting != 0) flashes.push_back(realTime);
+    }
+    return flashes;
+}
+
+TEST_F(BtlDefeatTest, ThePulseFlashesFourTimesInRealTimeWhateverTheWorldScale) {
+    for (const float scale : {1.0f, 0.1f}) {
+        const std::vector<float> flashes = PulseFlashTimes(*manager, 0.01f * scale, scale);
+        ASSERT_EQ(flashes.size(), 4u) << scale;
+        const float expected[4] = {0.0f, 1.0f, 1.4f, 2.5f};
+        for (int i = 0; i < 4; ++i) EXPECT_NEAR(flashes[i], expected[i], 0.03f) << scale << " " << i;
+        EXPECT_EQ(manager->defeatPulse.active, 0);
+        EXPECT_EQ(manager->defeatPulse.step, 0);
+    }
+    // A paused world (scale 0) still ends the pulse on frame time.
+    varo::SetGlobalTimeScale(0.0f);
+    StartBtlDefeatPulse(*manager);
+    for (int i = 0; i < 400 && manager->defeatPulse.active != 0; ++i) UpdateBtlDefeatPulse(*manager, 0.05f);
+    EXPECT_EQ(manager->defeatPulse.active, 0);
+
+    // Stopping: state cleared, the shot ended, the world back to 1.
+    varo::SetGlobalTimeScale(1.0f);
+    ASSERT_TRUE(pickUp->Play(3.0f, 0, 1.0f, 0, false));
+    world.GetTimeScaleFade().Init(0.1f);
+    StartBtlDefeatPulse(*manager);
+    StopBtlDefeatPulse(*manager);
+    EXPECT_EQ(manager->defeatPulse.active, 0);
+    EXPECT_FALSE(pickUp->GetEnable());
+    EXPECT_FLOAT_EQ(Scale(), 1.0f);
+}
+
+TEST_F(BtlDefeatTest, TheEventPassGivesExperienceAndRemovesFlagsAndUnknownTypes) {
+    CBtlCharaDataTable table;
+    CBtlCharaDataTable* previous = SetBtlCharaDataTable(&table);
+    BtlCharaWork& chara = Enemy(kBtlSideParty);
+    chara.dataHandle = 9;
+    table.m_slots[9].number = 9;
+    EXPECT_TRUE(PostBtlEventFlag(*manager, chara.inUse, true));
+    EXPECT_TRUE(PostBtlEvent(*manager, 42, chara.inUse, 0, BTL_EVENT_VALUE{1, 1, 1}));
+    EXPECT_TRUE(PostBtlEventDefeat(*manager, chara.inUse));
+    EXPECT_TRUE(PostBtlEventExp(*manager, chara.inUse, 5));
+    EXPECT_FALSE(PostBtlEventExp(*manager, chara.inUse, 5));  // full
+    UpdateBtlEventPass(*manager, 0.016f);
+    EXPECT_EQ(manager->m_eventList.GetCount(), 0u);
+    SetBtlCharaDataTable(previous);
+
+    // The serial skips 0 when it wraps.
+    manager->m_eventSerial = 0xFFFFFFFFu;
+    EXPECT_TRUE(PostBtlEventDefeat(*manager, chara.inUse));
+    EXPECT_EQ(manager->m_eventSerial, 1u);
+
+    float half = 2.75f;
+    uint32_t bits;
+    std::memcpy(&bits, &half, 4);
+    EXPECT_EQ(ReadBtlEventInt(BTL_EVENT_VALUE{bits, 2, 1}), 2);
+    EXPECT_EQ(ReadBtlEventInt(BTL_EVENT_VALUE{0xFFFFFFFFu, 0, 1}), -1);
+    EXPECT_EQ(ReadBtlEventInt(BTL_EVENT_VALUE{0, 5, 0}), 0);  // an empty array
+}
+
+TEST_F(BtlDefeatTest, EndingTheAvoidCounterRestoresTheWorldAndStopsItsTimer) {
+    BtlCharaWork& player = Enemy(kBtlSideControlled);
+    TIMER_PARAM param;
+    param.handle.id = "AvoidCounterTimer"_h;
+    param.duration = 3.0f;
+    player.avoidCounterTimer = manager->GetTimers().Set(param, false);
+    manager->GetTimers().Start(player.avoidCounterTimer);
+    ASSERT_TRUE(manager->IsAvoidCounterActive(player));
+    player.immune = 1;
+    manager->slowModeWord = 1;
+    world.GetTimeScaleFade().Init(0.2f);
+    // A boss falling during the counter ends it.
+    BtlCharaWork& boss = Enemy(kBtlSideBoss);
+    boss.noDeathCamera = 1;
+    HandleBtlCharaDeath(*manager, boss, &player, BTL_DAMAGE_RESULT{}, 0);
+    EXPECT_FALSE(manager->IsAvoidCounterActive(player));
+    EXPECT_EQ(player.immune, 0);
+    EXPECT_EQ(manager->slowModeWord, 0u);
+    EXPECT_FLOAT_EQ(Scale(), 1.0f);
+}
+
+}  // namespace
+}  // namespace vesk
