@@ -530,8 +530,7 @@ public:
     uint32_t goldenBallHolder = 0;
     float tranceCharge = 0.0f;
     uint8_t tranceSupport = 0;
-    uint8_t surfingSupport = 0;
-    uint32_t surfingPartner = 0;
+    // (The surfing support's flag and partner are surfingPartnerOn and surfingPartner above.)
 
     // True when the controlled character's field object exists, stands within 0.6 of the
     // point's height and nearer than `distance` to it across the ground.

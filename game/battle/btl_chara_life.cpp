@@ -125,7 +125,7 @@ bool StepBtlDeathSequence(CBattleManager& manager, BtlCharaWork& work, float dt)
 
 void UpdateBtlCharaLifePass(CBattleManager& manager, float dt) {
     manager.tranceRange = 0;
-    manager.surfingSupport = 0;
+    manager.surfingPartnerOn = 0;
     for (BtlCharaWork& work : manager.m_charas) {
         if (work.inUse == 0 || LifeObjectOf(work.objectHandle) == nullptr) continue;
         if (work.deleteRequest != 0) {
