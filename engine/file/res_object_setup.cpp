@@ -19,19 +19,31 @@ namespace {
 constexpr hash32 kResObjectListenerClass = "CResObjectLoadListener"_h;
 constexpr hash32 kSetupResObjEvent = "SetupResObj"_h;
 
+enum class EntryOutcome : uint8_t { kCreated, kFailed, kSettingOnly };
+
 // The instance made for an entry takes the entry's property records (the object file's values
-// for that class), then starts: its registration with its type.
-bool CreateResObjectEntryInstance(CObject* object, ResObjectEntry& entry) {
+// for that class), then starts: its registration with its type. An entry naming a class nobody
+// registered is a named setting (a "MenuCollisionSetting" block, say) read later by whoever owns
+// it: it makes nothing and is no failure, so the answer does not depend on where such an entry
+// stands in the file.
+EntryOutcome CreateResObjectEntryInstance(CObject* object, ResObjectEntry& entry) {
+    if (FindClassRegistration(entry.classHash) == nullptr && GetCreateOverride() == nullptr) {
+        return EntryOutcome::kSettingOnly;
+    }
     CProperty* instance = CreateRegisteredObject(object, object->GetMemHandle(), entry.classHash);
-    if (instance == nullptr) return false;
-    if (instance == GetNullLink()) return true;
+    if (instance == nullptr) {
+        // The override had nothing for it either: a setting as above.
+        return FindClassRegistration(entry.classHash) == nullptr ? EntryOutcome::kSettingOnly
+                                                                 : EntryOutcome::kFailed;
+    }
+    if (instance == GetNullLink()) return EntryOutcome::kCreated;
     if (entry.properties.records != nullptr && entry.properties.count != 0) {
         static_assert(sizeof(ResObjectProperty) == sizeof(PropertyValueRecord));
         ApplyPropertyValues(instance->GetPropertyTable(), instance,
                             reinterpret_cast<PropertyValueRecord*>(entry.properties.records), entry.properties.count);
     }
     instance->Register();
-    return true;
+    return EntryOutcome::kCreated;
 }
 
 }  // namespace
@@ -51,7 +63,9 @@ bool SetupFromResource(CObject* object, CResObject* resource) {
     ResObjectEntry* entries = resource->GetEntries();
     for (uint32_t i = 0; entries != nullptr && i < resource->GetEntryCount(); ++i) {
         if (entries[i].created != 0) continue;
-        result = CreateResObjectEntryInstance(object, entries[i]);
+        const EntryOutcome outcome = CreateResObjectEntryInstance(object, entries[i]);
+        if (outcome == EntryOutcome::kSettingOnly) continue;
+        result = outcome == EntryOutcome::kCreated;
         entriesRan = true;
     }
     if (ResObjectFunction setup = resource->GetSetupFunction()) {

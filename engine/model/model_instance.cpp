@@ -196,8 +196,10 @@ bool gmdCObjModel::SetMesh(uint8_t slot, CResMesh* mesh) {
             m_pTexture->AddRef();
         }
         if (!mesh->AreTexturesBound()) {
+            // Only a texture still on its way is waited for: one whose load failed leaves the
+            // mesh untextured, or the slot would stay missing and the model busy for good.
             CResTexture* texture = mesh->GetTexturePack() != nullptr ? mesh->GetTexturePack() : m_pTexture;
-            if (texture != nullptr && !model_instance_detail::IsResourceReady(texture)) {
+            if (texture != nullptr && texture->IsLoadPending()) {
                 m_missingMask = static_cast<uint8_t>(m_missingMask | bit);
                 return false;
             }

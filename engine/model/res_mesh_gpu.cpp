@@ -197,10 +197,14 @@ uint16_t CResMesh::BindSkeleton(CResSkeleton* skeleton) {
 }
 
 uint32_t CResMesh::BindTextures(CResTexture* pack) {
+    if (!IsLoaded()) return 0;
     const uint32_t slots = GetTextureSlotCount();
-    if (slots == 0) return 0;
+    if (slots == 0) {
+        m_texturesBound = 1;  // nothing to bind: done, untextured
+        return 0;
+    }
     if (m_pTexturePack == nullptr && pack != nullptr) LinkTexturePack(pack, true);
-    if (!IsLoaded() || (m_pTexturePack != nullptr && m_pTexturePack->IsLoadPending())) return 0;
+    if (m_pTexturePack != nullptr && m_pTexturePack->IsLoadPending()) return 0;
     const uint32_t* names = Section<uint32_t>(0x76);
     uint32_t found = 0;
     for (uint32_t i = 0; i < slots; ++i) {

@@ -29,6 +29,7 @@
 #include "game/movie/movie_controller.h"
 #include "game/object/property_values.h"
 #include "game/save/play_controller.h"
+#include "game/save/save_load_menu.h"
 #include "game/save/system_save_data.h"
 #include "game/scene/scene_creators.h"
 #include "game/scene/hand_over_common.h"
@@ -482,6 +483,9 @@ public:
     MenuWaitState(uint8_t number, uint32_t menu, uint32_t layer) : m_number(number), m_menu(menu), m_layer(layer) {}
     void Enter(Context&) override {
         Trace(m_number);
+        // The screen keeps its mode between openings (the field's save leaves it in save mode),
+        // and its list reads it when it sets up: the title's menu always loads.
+        if (m_number == kTitleLoadMenu) GetSaveLoadScreenState().loadMode = 1;
         OpenMenuScreen(m_menu, 1);
         if (m_number == kTitleLoadMenu) PropertyValues::Remove(kLoadSlot);
         m_step = 0;

@@ -7035,5 +7035,29 @@ TEST_F(ProgramFrames, TheLifeCyclePassFadesAndHandsBackADyingEnemyInTheBattleFra
     Frames(1);
 }
 
+// The title's load menu loads whatever mode the screen was last left in: a field save before it
+// (save mode, a save mode and a shown map) gives way to the load list of 33 rows.
+TEST_F(ProgramFrames, TheTitlesLoadMenuOpensInLoadModeAfterASaveScreen) {
+    const vesk::CSceneTitle* title = RunToTitleMenu();
+    ASSERT_NE(title, nullptr);
+    vesk::GetSaveLoadScreenState() = {.loadMode = 0, .saveMode = 2, .shownMapId = 77};
+    ASSERT_TRUE(vesk::PropertyValues::Put("TitleNextState"_h, 0, ParamValue::Int(vesk::kTitleLoadMenu)));
+    vesk::CMenuSaveLoad* screen = nullptr;
+    for (int i = 0; i < 300 && (screen == nullptr || screen->GetOwnListView().GetScreenState() != 5); ++i) {
+        Frames(1);
+        screen = vesk::GetSaveLoadScreen();
+    }
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(vesk::GetSaveLoadScreenState().loadMode, 1);
+    EXPECT_EQ(screen->GetOwnListView().GetScreenState(), 5);
+    EXPECT_EQ(screen->GetOwnListView().GetScroll().itemCount, 33);  // the autosave row first
+
+    screen->OnBack("save_load_list"_h);
+    for (int i = 0; i < 120 && vesk::GetSaveLoadScreen() != nullptr; ++i) Frames(1);
+    EXPECT_EQ(vesk::GetSaveLoadScreen(), nullptr);
+    vesk::GetSaveLoadScreenState() = {};
+    EXPECT_NE(RunToTitleMenu(), nullptr);
+}
+
 }  // namespace
 }  // namespace varo

@@ -27,6 +27,9 @@ public:
     }
 };
 ClassRegistration g_entryClass;
+// A registered class whose creation always fails (no memory, say).
+CProperty* CreateNothing(uint8_t, void*, CObject*, CResProperty*) { return nullptr; }
+ClassRegistration g_failingClass;
 
 int g_calls = 0;
 bool g_skeletonAnswer = true;
@@ -52,6 +55,7 @@ protected:
         ASSERT_EQ(RunStartupRegistration().status, StartupStatus::kOk);
         RegisterClassPool(&g_entryClass, "CSetupEntryProp", &CSetupEntryProp::Create, sizeof(CSetupEntryProp),
                           0);
+        RegisterClassPool(&g_failingClass, "CSetupFailingProp", &CreateNothing, 16, 0);
     }
     void SetUp() override {
         RegisterFunctions();
@@ -100,10 +104,10 @@ TEST_F(ResObjectSetupTest, FunctionsOnlyAnswerTrueAndSendTheEvent) {
 }
 
 TEST_F(ResObjectSetupTest, EntriesCreateInstancesAndTheLastStepDecides) {
-    const uint32_t classes[] = {"CSetupEntryProp"_h, "NoSuchClass"_h};
+    const uint32_t classes[] = {"CSetupEntryProp"_h, "CSetupFailingProp"_h};
     Load(classes, 2, 0x5E1, 0);
     m_entries[0].created = 0;
-    EXPECT_FALSE(SetupFromResource(m_object, &m_resource));  // the last entry made nothing
+    EXPECT_FALSE(SetupFromResource(m_object, &m_resource));  // the last entry's creation failed
     EXPECT_EQ(Links(), 1u);
     EXPECT_EQ(CSetupEntryProp::events, 1);  // the new instance heard "SetupResObj"
     m_resource.Release();
@@ -114,6 +118,26 @@ TEST_F(ResObjectSetupTest, EntriesCreateInstancesAndTheLastStepDecides) {
     EXPECT_TRUE(SetupFromResource(m_object, &m_resource));  // the set-up function's answer wins
     EXPECT_EQ(g_calls, 12);
     EXPECT_EQ(Links(), 2u);
+}
+
+// A setting entry (a class nobody registered, read by name later) makes nothing and is no
+// failure wherever it stands; a failed creation before it still decides.
+TEST_F(ResObjectSetupTest, SettingEntriesDoNotDecideTheAnswer) {
+    struct Case {
+        uint32_t classes[3];
+        bool expected;
+    };
+    const Case cases[] = {
+        {{"CSetupEntryProp"_h, "CSetupEntryProp"_h, "MenuCollisionSetting"_h}, true},
+        {{"MenuCollisionSetting"_h, "CSetupEntryProp"_h, "MenuCollisionSetting"_h}, true},
+        {{"CSetupEntryProp"_h, "CSetupFailingProp"_h, "MenuCollisionSetting"_h}, false},
+    };
+    for (const Case& c : cases) {
+        m_resource.Release();
+        Load(c.classes, 3, 0, 0);
+        EXPECT_EQ(SetupFromResource(m_object, &m_resource), c.expected) << c.classes[1];
+        EXPECT_TRUE(m_object->HasFlag(kObjectResSetUp));
+    }
 }
 
 TEST_F(ResObjectSetupTest, ResourceStillLoadingGetsAListenerThatCompletesTheSetup) {

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "engine/foundation/hash.h"
+#include "engine/model/model.h"
 #include "engine/model/res_mesh.h"
 #include "engine/model/res_skeleton.h"
 #include "engine/render/res_texture.h"
@@ -400,6 +401,45 @@ TEST_F(MeshTest, BindsBonesAndTextures) {
     EXPECT_FALSE(boneless.IsSkeletonBound());
     EXPECT_EQ(boneless.GetSkeleton(), nullptr);
     boneless.Release();
+}
+
+// A mesh whose texture never arrives (its load failed) or that has no texture slot at all is
+// built untextured: the slot fills and the model stops being busy. One still loading waits.
+TEST_F(MeshTest, AModelSlotBuildsWithoutATexture) {
+    assetwriter::SkeletonSpec skeletonSpec;
+    skeletonSpec.bones = {{.name = "root"}, {.name = "spine", .parent = 0}};
+    auto skeletonBytes = assetwriter::WriteSkeleton(skeletonSpec).Emit(false);
+    CResSkeleton skeleton;
+    ASSERT_TRUE(skeleton.Setup(kAreaNotOwned, skeletonBytes.data(), static_cast<uint32_t>(skeletonBytes.size())));
+    MeshSpec noSlots = Sample();
+    noSlots.textures.clear();
+    noSlots.samplerGroups.clear();
+    noSlots.samplerStates.clear();
+    for (auto& m : noSlots.materials) m.samplerGroupCount = 0, m.firstSamplerGroup = 0;
+    struct Case {
+        const char* name;
+        bool textureSlots;
+    };
+    for (const Case c : {Case{"failed texture", true}, Case{"no texture slot", false}}) {
+        CResMesh mesh;
+        Load(mesh, c.textureSlots ? Sample() : noSlots, false);
+        ASSERT_EQ(mesh.GetTextureSlotCount() != 0, c.textureSlots) << c.name;
+        CResTexture texture;
+        texture.SetLoadHandle(5);  // on its way
+        if (c.textureSlots) mesh.LinkTexturePack(&texture, false);
+        gmdCObjModel model;
+        ASSERT_TRUE(model.Create(kMeshArea, kMeshArea, 1, &skeleton, nullptr, 1, nullptr)) << c.name;
+        model.SetMesh(0, &mesh);
+        EXPECT_EQ(model.IsSlotBuilt(0), !c.textureSlots) << c.name;
+        texture.SetLoadHandle(0);  // the load ended without a texture
+        model.SetMesh(0, &mesh);
+        EXPECT_TRUE(model.IsSlotBuilt(0)) << c.name;
+        EXPECT_TRUE(mesh.AreTexturesBound()) << c.name;
+        EXPECT_FALSE(model.IsBusy()) << c.name;
+        model.Release();
+        mesh.Release();
+        texture.Release();
+    }
 }
 
 TEST_F(MeshTest, DrawsAPrimitiveWithItsStates) {
