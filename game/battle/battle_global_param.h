@@ -30,6 +30,9 @@ struct CBattleGlobalParam {
     // When the victory clears a production camera's event: 1 at once, 2 after 0.6 s.
     uint8_t endCameraEventType = 0;
     float targetEnableRange = 0.0f;
+    // Hate: what an enemy adds when it first spots its nearest opponent, and the decay per second.
+    float findHate = 10.0f;
+    float decHate = 1.0f;
     // Capacities of the battle manager's event, timer and character part lists (read when a
     // manager is built).
     uint32_t eventListMaxNum = 32;

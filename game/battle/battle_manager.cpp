@@ -10,6 +10,7 @@
 #include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_global_param.h"
 #include "game/battle/btl_add_status_table.h"
+#include "game/battle/btl_hate.h"
 #include "game/battle/btl_hit_apply.h"
 #include "game/camera/camera_ctrl_super_saiyan.h"
 #include "game/data/access/chara_status_queries.h"
@@ -478,7 +479,9 @@ void CBattleManager::Update(float dt) {
     // frame. Passes whose owners are not built yet hold their place as comments.
     UpdateSuperModeCameraPass(*this);  // 1 super-mode camera
     UpdateCharaUpkeepPass(*this, dt);  // 2 character upkeep
-    // 3 automatic weapon switch, 4 footing, 5 hate and targets: not built yet.
+    // 3 automatic weapon switch, 4 footing: not built yet.
+    UpdateBtlHatePass(*this, dt);  // 5 hate and targets, then the target table the player aims with
+    UpdateTargets(dt);
     UpdateEscapeGaugePass(*this, dt);  // 6 escape gauge
     // 7 character life cycle, 8 battle events, 9 commands: not built yet.
     UpdateBattleTimersPass(*this, dt);  // 10 battle timers

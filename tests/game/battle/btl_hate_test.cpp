@@ -1,0 +1,174 @@
+// Hate, the nearest-enemy search and the battle target table: an enemy spots the party once
+// (the find bonus in that frame alone), hate decays to 1 and never to 0 while the opponent
+// lives, a dead opponent's hate is 0 at once, characters of one side never hate each other, and
+// the target table lists only the enemies that can be aimed at.
+#include "game/battle/btl_hate.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "game/battle/battle_global_param.h"
+#include "game/battle/battle_manager.h"
+#include "game/field/game_world.h"
+#include "game/field/map_object.h"
+#include "tests/engine/physics/object_physics_fixture.h"
+
+namespace vesk {
+namespace {
+
+class BtlHateTest : public varo::test::ObjectPhysicsFixture {
+protected:
+    void SetUp() override {
+        ObjectPhysicsFixture::SetUp();
+        world = std::make_unique<CScnGameWorld>();
+        previous = SetScnGameWorld(world.get());
+        manager = std::make_unique<CBattleManager>();
+        GetBattleGlobalParam().findHate = 10.0f;
+        GetBattleGlobalParam().decHate = 1.0f;
+    }
+    void TearDown() override {
+        manager.reset();
+        SetScnGameWorld(previous);
+        world.reset();
+        SetBattleGlobalParamDefaults();
+        ObjectPhysicsFixture::TearDown();
+    }
+    // A battle character of `side` on a new field object at (x, 0, z), active.
+    BtlCharaWork& Add(uint32_t side, float x, float z) {
+        MAP_OBJECT_DESC info;
+        info.name = "hate_chara";
+        const uint32_t object = world->GetMapObjects().CreateMapObject(info);
+        world->GetMapObjects().FindMapObjectByHandle(object)->position = varo::TVector3(x, 0.0f, z);
+        BtlCharaWork* chara = manager->GetChara(manager->AddEnemyChara(object, 0));
+        chara->sideFlags = side;
+        chara->active = 1;
+        if ((side & kBtlSidePartyMask) != 0) chara->battleMode = 1;
+        return *chara;
+    }
+    static uint32_t Slot(const BtlCharaWork& chara) { return chara.inUse & 0xFFFFu; }
+
+    std::unique_ptr<CScnGameWorld> world;
+    CScnGameWorld* previous = nullptr;
+    std::unique_ptr<CBattleManager> manager;
+};
+
+TEST_F(BtlHateTest, AnEnemySpotsThePartyOnceAndItsHateDecaysToOneUntilTheOpponentDies) {
+    BtlCharaWork& enemy = Add(kBtlSideStandard, 0.0f, 0.0f);
+    BtlCharaWork& ally = Add(kBtlSideBoss, 1.0f, 0.0f);
+    BtlCharaWork& member = Add(kBtlSideParty, 3.0f, 0.0f);
+    BtlCharaWork& other = Add(kBtlSidePartyRole1, 9.0f, 0.0f);
+
+    UpdateBtlHatePass(*manager, 0.5f);
+    EXPECT_EQ(enemy.found, 1);
+    EXPECT_EQ(enemy.engaged, 1);
+    EXPECT_EQ(enemy.nearestOpponent, member.inUse);
+    // Spotting: 1 for each opponent, the find bonus for the nearest one only; decay to no less than 1.
+    EXPECT_FLOAT_EQ(enemy.hate[Slot(member)], 11.0f);
+    EXPECT_FLOAT_EQ(enemy.hate[Slot(other)], 1.0f);
+    EXPECT_FLOAT_EQ(member.hate[Slot(enemy)], 10.5f);  // the member's own decay ran after the bonus
+    EXPECT_EQ(enemy.target.handle, member.inUse);
+    EXPECT_EQ(enemy.target.kind, 1);
+    EXPECT_EQ(member.target.handle, enemy.inUse);
+    EXPECT_FLOAT_EQ(enemy.hate[Slot(ally)], 0.0f);  // one side never hates itself
+    EXPECT_FLOAT_EQ(member.hate[Slot(other)], 0.0f);
+
+    UpdateBtlHatePass(*manager, 0.5f);
+    EXPECT_EQ(enemy.found, 0);
+    EXPECT_FLOAT_EQ(enemy.hate[Slot(member)], 10.5f);  // no second find bonus
+    for (int frame = 0; frame < 40; ++frame) UpdateBtlHatePass(*manager, 0.5f);
+    EXPECT_FLOAT_EQ(enemy.hate[Slot(member)], 1.0f);
+    EXPECT_FLOAT_EQ(enemy.hate[Slot(other)], 1.0f);
+
+    member.dead = 1;
+    other.dying = 1;
+    UpdateBtlHatePass(*manager, 0.5f);
+    EXPECT_FLOAT_EQ(enemy.hate[Slot(member)], 0.0f);
+    EXPECT_FLOAT_EQ(enemy.hate[Slot(other)], 0.0f);
+    EXPECT_EQ(enemy.target.kind, 0);
+    EXPECT_EQ(enemy.engaged, 0);
+}
+
+TEST_F(BtlHateTest, TheControlledCharacterKeepsItsOwnTargetAndAnInactiveEnemySpotsNobody) {
+    BtlCharaWork& enemy = Add(kBtlSideStandard, 0.0f, 0.0f);
+    enemy.active = 0;
+    BtlCharaWork& player = Add(kBtlSideControlled, 2.0f, 0.0f);
+    player.target = BTL_CHARA_TARGET{0x1234, 7, 1};
+    UpdateBtlHatePass(*manager, 0.5f);
+    EXPECT_EQ(enemy.found, 0);
+    EXPECT_FLOAT_EQ(enemy.hate[Slot(player)], 0.0f);
+    EXPECT_EQ(enemy.target.kind, 0);
+    EXPECT_EQ(player.target.handle, 0x1234u);
+    EXPECT_EQ(player.target.part, 7u);
+}
+
+TEST_F(BtlHateTest, FindNearestEnemySkipsEveryoneThatCannotBeAimedAt) {
+    struct Case {
+        const char* name;
+        void (*spoil)(BtlCharaWork&);
+    };
+    const Case cases[] = {
+        {"dead", [](BtlCharaWork& c) { c.dead = 1; }},
+        {"dying", [](BtlCharaWork& c) { c.dying = 1; }},
+        {"inactive", [](BtlCharaWork& c) { c.active = 0; }},
+        {"untargetable", [](BtlCharaWork& c) { c.untargetable = 1; }},
+        {"party side", [](BtlCharaWork& c) { c.sideFlags = kBtlSideTemp; }},
+    };
+    BtlCharaWork& far = Add(kBtlSideStandard, 0.0f, 10.0f);
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        BtlCharaWork& near = Add(kBtlSideMidRank, 0.0f, 1.0f);
+        BTL_CHARA_TARGET out;
+        EXPECT_EQ(manager->FindNearestEnemy(varo::TVector3(0.0f, 0.0f, 0.0f), &out), &near);
+        EXPECT_EQ(out.handle, near.inUse);
+        test.spoil(near);
+        EXPECT_EQ(manager->FindNearestEnemy(varo::TVector3(0.0f, 0.0f, 0.0f), &out), &far);
+        EXPECT_EQ(out.handle, far.inUse);
+        EXPECT_EQ(out.kind, 1);
+        manager->DeleteChara(near.inUse);
+    }
+    manager->DeleteChara(far.inUse);
+    EXPECT_EQ(manager->FindNearestEnemy(varo::TVector3(0.0f, 0.0f, 0.0f), nullptr), nullptr);
+}
+
+TEST_F(BtlHateTest, TheTargetTableListsTheEnemiesInRangeAndAimsAtTheNearest) {
+    BtlCharaWork& player = Add(kBtlSideControlled, 0.0f, 0.0f);
+    BtlCharaWork& near = Add(kBtlSideStandard, 0.0f, 3.0f);
+    BtlCharaWork& far = Add(kBtlSideBoss, 0.0f, 8.0f);
+    BtlCharaWork& beyond = Add(kBtlSideStandard, 0.0f, 40.0f);
+    BtlCharaWork& dead = Add(kBtlSideStandard, 0.0f, 1.0f);
+    dead.dead = 1;
+    BtlCharaWork& hidden = Add(kBtlSideStandard, 0.0f, 1.0f);
+    hidden.untargetable = 1;
+    BtlCharaWork& waiting = Add(kBtlSideStandard, 0.0f, 1.0f);
+    waiting.generateId = 5;
+    waiting.active = 0;
+    manager->targetRange = 25.0f;
+
+    manager->UpdateTargets(0.1f);
+    EXPECT_EQ(manager->m_targetManager.controlled, &player);
+    EXPECT_EQ(manager->m_targetManager.GetCount(), 2);
+    EXPECT_EQ(manager->GetCurrentTargetId(), near.inUse);
+    ASSERT_NE(manager->GetCurrentTargetPos(), nullptr);
+    EXPECT_FLOAT_EQ(manager->GetCurrentTargetPos()->z, 3.0f);
+    EXPECT_EQ(manager->GetNearestTargetType(), kBtlTargetChara);
+
+    // The current target keeps its identity across frames while it is listed, even when another
+    // comes nearer; once gone, the nearest takes over.
+    world->GetMapObjects().FindMapObjectByHandle(far.objectHandle)->position = varo::TVector3(0.0f, 0.0f, 2.0f);
+    manager->UpdateTargets(0.1f);
+    EXPECT_EQ(manager->GetCurrentTargetId(), near.inUse);
+    near.dead = 1;
+    manager->UpdateTargets(0.1f);
+    EXPECT_EQ(manager->GetCurrentTargetId(), far.inUse);
+    (void)beyond;
+
+    manager->DeleteChara(far.inUse);
+    manager->UpdateTargets(0.1f);
+    EXPECT_EQ(manager->GetCurrentTargetId(), 0u);
+    EXPECT_EQ(manager->GetCurrentTargetPos(), nullptr);
+    EXPECT_EQ(manager->GetNearestTargetType(), kTargetKindNone);
+}
+
+}  // namespace
+}  // namespace vesk
