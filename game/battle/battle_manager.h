@@ -371,6 +371,14 @@ public:
     uint8_t GetNearestTargetType() const;
     const varo::TVector3* GetCurrentTargetPos() const;
     uint32_t GetCurrentTargetId() const;
+    // Clears the added statuses of every used slot whose side flags share a bit with the mask.
+    void ClearStatusesBySide(uint32_t sideMask);
+    // Every active enemy's protection bytes, saved copy and camera hold cleared.
+    void ResetEnemyProtection();
+    // True when a used slot runs a command of the (non-zero) id.
+    bool IsAnyCharaRunningCmd(uint32_t cmdId) const;
+    // Ends a running command with its result: its record is freed (see battle_player_orders.h).
+    bool EndCmd(uint32_t cmdHandle, uint32_t result);
     // Validates a command request and starts the command for its actor (see
     // battle_player_orders.h); false, with nothing changed, when it is refused.
     bool CheckCmdRequest(uint32_t* outCmd, const BtlCmdRequest& request);

@@ -1,7 +1,9 @@
 // The battle frame's hate pass and the nearest-enemy search the battle scripts use.
 #include "game/battle/btl_hate.h"
 
+#include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_global_param.h"
+#include "game/battle/btl_add_status_table.h"
 #include "game/battle/battle_manager.h"
 #include "game/field/game_world.h"
 #include "game/field/map_object.h"
@@ -151,6 +153,27 @@ BtlCharaWork* CBattleManager::FindNearestEnemy(const varo::TVector3& point, BTL_
     }
     if (found != nullptr && out != nullptr) *out = BTL_CHARA_TARGET{found->inUse, 0, 1};
     return found;
+}
+
+void CBattleManager::ClearStatusesBySide(uint32_t sideMask) {
+    const CBtlCharaDataTable* data = GetBtlCharaDataTable();
+    BtlAddStatusTable* statuses = GetBtlAddStatusTable();
+    if (data == nullptr || statuses == nullptr) return;
+    for (const BtlCharaWork& chara : m_charas) {
+        if (chara.inUse == 0 || (chara.sideFlags & sideMask) == 0) continue;
+        const BtlCharaData* slot = data->GetBtlCharaData(chara.dataHandle);
+        if (slot != nullptr && slot->addStatusSlot != 0) statuses->RemoveAll(slot->addStatusSlot, true);
+    }
+}
+
+void CBattleManager::ResetEnemyProtection() {
+    for (BtlCharaWork& chara : m_charas) {
+        if (chara.inUse == 0 || (chara.sideFlags & kBtlSideEnemyMask) == 0 || chara.active == 0) continue;
+        for (uint8_t& b : chara.protect) b = 0;
+        for (uint8_t& b : chara.savedProtect) b = 0;
+        chara.protectSaved = 0;
+        chara.cameraHold = 0;
+    }
 }
 
 }  // namespace vesk

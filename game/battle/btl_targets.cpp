@@ -2,10 +2,13 @@
 // manager's frame that rebuilds its target table.
 #include "game/battle/btl_targets.h"
 
+#include <utility>
+
 #include "game/battle/battle_global_param.h"
 #include "game/battle/battle_manager.h"
 #include "game/field/game_world.h"
 #include "game/field/map_object.h"
+#include "game/map/map_object_tables.h"
 
 namespace vesk {
 
@@ -146,6 +149,19 @@ void CBattleManager::UpdateTargets(float dt) {
         target.size = -1.0f;
         target.enabled = chara.active;
         targets.RegisterAdmitted(target);
+    }
+    // The map's hitable props that stand whole (their intact object) can be aimed at by hand.
+    CScnGameWorld* world = GetScnGameWorld();
+    const MapObjectTables* tables = world != nullptr ? std::as_const(world->GetMapObjects()).GetTables() : nullptr;
+    if (tables != nullptr) {
+        const uint32_t count = tables->hitables.count < 128 ? tables->hitables.count : 128;
+        for (uint32_t i = 0; i < count; ++i) {
+            const HitableObjInfo& prop = tables->hitables.records[i];
+            if (prop.active == 0 || prop.broken != 0 || BtlTargetObjectOf(prop.intactHandle) == nullptr) continue;
+            CTargetObjectHitableObj target;
+            target.objectHandle = prop.intactHandle;
+            targets.RegisterAdmitted(target);
+        }
     }
     targets.Update(dt);
 }

@@ -12,6 +12,8 @@
 #include "game/battle/battle_manager.h"
 #include "game/field/game_world.h"
 #include "game/field/map_object.h"
+#include "game/map/map_object_tables.h"
+#include "game/battle/battle_player_orders.h"
 #include "tests/engine/physics/object_physics_fixture.h"
 
 namespace vesk {
@@ -168,6 +170,52 @@ TEST_F(BtlHateTest, TheTargetTableListsTheEnemiesInRangeAndAimsAtTheNearest) {
     EXPECT_EQ(manager->GetCurrentTargetId(), 0u);
     EXPECT_EQ(manager->GetCurrentTargetPos(), nullptr);
     EXPECT_EQ(manager->GetNearestTargetType(), kTargetKindNone);
+}
+
+TEST_F(BtlHateTest, AWholeHitablePropIsListedButNeverChosenAndABrokenOneIsNot) {
+    Add(kBtlSideControlled, 0.0f, 0.0f);
+    MAP_OBJECT_DESC info;
+    info.name = "hate_prop";
+    const uint32_t whole = world->GetMapObjects().CreateMapObject(info);
+    const uint32_t broken = world->GetMapObjects().CreateMapObject(info);
+    MapObjectTables* tables = world->GetMapObjects().GetTables();
+    ASSERT_NE(tables, nullptr);
+    tables->hitables.count = 3;
+    tables->hitables.records[0].intactHandle = whole;
+    tables->hitables.records[1].intactHandle = broken;
+    tables->hitables.records[1].broken = 1;
+    tables->hitables.records[2].intactHandle = 0;
+    manager->UpdateTargets(0.1f);
+    ASSERT_EQ(manager->m_targetManager.GetCount(), 1);
+    EXPECT_EQ(manager->m_targetManager.GetEntry(0).GetTargetKind(), kBtlTargetHitable);
+    EXPECT_EQ(manager->m_targetManager.GetEntry(0).GetTargetHandle(), whole);
+    EXPECT_EQ(manager->GetCurrentTargetId(), 0u);
+    tables->hitables.count = 0;
+}
+
+TEST_F(BtlHateTest, ARunningCommandIsSeenUntilItEndsAndEnemyProtectionIsCleared) {
+    BtlCharaWork& enemy = Add(kBtlSideStandard, 0.0f, 0.0f);
+    BtlCharaWork& idle = Add(kBtlSideStandard, 0.0f, 0.0f);
+    idle.active = 0;
+    idle.protect[0] = 1;
+    enemy.protect[2] = enemy.cameraHold = 1;
+    BtlCmdRequest request;
+    InitBtlCmdRequest(request);
+    request.actor = enemy.inUse;
+    request.cmdId = 0x77;
+    uint32_t cmd = 0;
+    ASSERT_TRUE(manager->CheckCmdRequest(&cmd, request));
+    EXPECT_FALSE(manager->IsAnyCharaRunningCmd(0));
+    EXPECT_TRUE(manager->IsAnyCharaRunningCmd(0x77));
+    EXPECT_FALSE(manager->IsAnyCharaRunningCmd(0x78));
+    EXPECT_TRUE(manager->EndCmd(cmd, 1));
+    EXPECT_FALSE(manager->EndCmd(cmd, 1));  // a stale handle
+    EXPECT_FALSE(manager->IsAnyCharaRunningCmd(0x77));
+
+    manager->ResetEnemyProtection();
+    EXPECT_EQ(enemy.protect[2], 0);
+    EXPECT_EQ(enemy.cameraHold, 0);
+    EXPECT_EQ(idle.protect[0], 1);  // only active enemies
 }
 
 }  // namespace
