@@ -153,6 +153,10 @@ struct BtlCharaWork {
     uint8_t untargetable = 0;
     uint8_t targetableDown = 0;
     uint32_t nearestOpponent = 0;
+    // The character a summoned tracker follows (a handle) and how far it stands from it (negative
+    // while not known).
+    uint32_t trackedChara = 0;
+    float trackedDistance = -1.0f;
 };
 
 // A party member's battle character: its field object, character, battle data, whether the
@@ -377,6 +381,9 @@ public:
     void ResetEnemyProtection();
     // True when a used slot runs a command of the (non-zero) id.
     bool IsAnyCharaRunningCmd(uint32_t cmdId) const;
+    // True when at least `count` other characters (not of this one's generate id) track this one
+    // (or a character that is gone) from a known distance of at most `distance`.
+    bool CountTrackersInDistance(uint32_t chara, float distance, uint32_t count) const;
     // Ends a running command with its result: its record is freed (see battle_player_orders.h).
     bool EndCmd(uint32_t cmdHandle, uint32_t result);
     // Validates a command request and starts the command for its actor (see

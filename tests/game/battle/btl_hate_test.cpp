@@ -4,6 +4,8 @@
 // the target table lists only the enemies that can be aimed at.
 #include "game/battle/btl_hate.h"
 
+#include "game/battle/btl_ai_bridge.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -216,6 +218,53 @@ TEST_F(BtlHateTest, ARunningCommandIsSeenUntilItEndsAndEnemyProtectionIsCleared)
     EXPECT_EQ(enemy.protect[2], 0);
     EXPECT_EQ(enemy.cameraHold, 0);
     EXPECT_EQ(idle.protect[0], 1);  // only active enemies
+}
+
+TEST_F(BtlHateTest, TrackersCountFromAKnownDistanceAndNotFromTheirOwnGenerateSlot) {
+    BtlCharaWork& boss = Add(kBtlSideBoss, 0.0f, 0.0f);
+    boss.generateId = 3;
+    struct Case {
+        uint32_t generateId;
+        bool tracksBoss;
+        float distance;
+    };
+    const Case trackers[] = {
+        {0, true, 2.0f},   // counts
+        {0, false, 1.0f},  // tracks a character that is gone: counts
+        {3, true, 1.0f},   // the boss's own generate slot
+        {0, true, -1.0f},  // distance not known
+        {0, true, 9.0f},   // too far
+    };
+    for (const Case& test : trackers) {
+        BtlCharaWork& tracker = Add(kBtlSideMidRank, 0.0f, 0.0f);
+        tracker.generateId = test.generateId;
+        tracker.trackedChara = test.tracksBoss ? boss.inUse : 0x00FF0099u;
+        tracker.trackedDistance = test.distance;
+    }
+    EXPECT_TRUE(manager->CountTrackersInDistance(boss.inUse, 5.0f, 2));
+    EXPECT_FALSE(manager->CountTrackersInDistance(boss.inUse, 5.0f, 3));
+    EXPECT_FALSE(manager->CountTrackersInDistance(0, 5.0f, 0));
+}
+
+TEST_F(BtlHateTest, ASafetyPointIsTheGroundAtTheEndOfTheFirstFreeDirection) {
+    MAP_OBJECT_DESC info;
+    info.name = "safety_chara";
+    MapObject* object = world->GetMapObjects().FindMapObjectByHandle(world->GetMapObjects().CreateMapObject(info));
+    ASSERT_NE(object, nullptr);
+    object->position = varo::TVector3(0.0f, 0.5f, 0.0f);
+    varo::TVector3 point;
+    EXPECT_FALSE(FindSafetyPoint(*object, &point));  // no ground anywhere
+
+    AddStatic(plat::physics::Geometry::Box({10.0f, 0.5f, 10.0f}), plat::physics::Pose{{0.0f, -0.5f, 0.0f}}, {0x400});
+    ASSERT_TRUE(FindSafetyPoint(*object, &point));
+    EXPECT_NEAR(point.x, 1.41421f, 1e-3f);
+    EXPECT_NEAR(point.y, 0.0f, 1e-3f);
+    EXPECT_NEAR(point.z, 1.41421f, 1e-3f);
+    // A wall across the front leaves only the sides.
+    AddStatic(plat::physics::Geometry::Box({5.0f, 2.0f, 0.1f}), plat::physics::Pose{{0.0f, 0.0f, 1.0f}}, {0x400});
+    ASSERT_TRUE(FindSafetyPoint(*object, &point));
+    EXPECT_NEAR(point.x, 2.0f, 1e-3f);
+    EXPECT_NEAR(point.z, 0.0f, 1e-3f);
 }
 
 }  // namespace
