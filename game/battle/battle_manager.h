@@ -377,6 +377,8 @@ public:
     uint32_t GetCurrentTargetId() const;
     // Clears the added statuses of every used slot whose side flags share a bit with the mask.
     void ClearStatusesBySide(uint32_t sideMask);
+    // Every active enemy's field object stops being drawn.
+    void HideActiveEnemies();
     // Every active enemy's protection bytes, saved copy and camera hold cleared.
     void ResetEnemyProtection();
     // True when a used slot runs a command of the (non-zero) id.

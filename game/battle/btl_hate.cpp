@@ -166,6 +166,15 @@ void CBattleManager::ClearStatusesBySide(uint32_t sideMask) {
     }
 }
 
+void CBattleManager::HideActiveEnemies() {
+    CScnGameWorld* world = GetScnGameWorld();
+    if (world == nullptr) return;
+    for (const BtlCharaWork& chara : m_charas) {
+        if (chara.inUse == 0 || (chara.sideFlags & kBtlSideEnemyMask) == 0 || chara.active == 0) continue;
+        if (MapObject* object = world->GetMapObjects().FindMapObjectByHandle(chara.objectHandle)) object->modelHidden = 1;
+    }
+}
+
 void CBattleManager::ResetEnemyProtection() {
     for (BtlCharaWork& chara : m_charas) {
         if (chara.inUse == 0 || (chara.sideFlags & kBtlSideEnemyMask) == 0 || chara.active == 0) continue;

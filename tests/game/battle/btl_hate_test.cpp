@@ -218,6 +218,9 @@ TEST_F(BtlHateTest, ARunningCommandIsSeenUntilItEndsAndEnemyProtectionIsCleared)
     EXPECT_EQ(enemy.protect[2], 0);
     EXPECT_EQ(enemy.cameraHold, 0);
     EXPECT_EQ(idle.protect[0], 1);  // only active enemies
+    manager->HideActiveEnemies();
+    EXPECT_EQ(world->GetMapObjects().FindMapObjectByHandle(enemy.objectHandle)->modelHidden, 1);
+    EXPECT_EQ(world->GetMapObjects().FindMapObjectByHandle(idle.objectHandle)->modelHidden, 0);
 }
 
 TEST_F(BtlHateTest, TrackersCountFromAKnownDistanceAndNotFromTheirOwnGenerateSlot) {
