@@ -30,6 +30,8 @@ VARO_PROPERTY_TABLE(CBattleGlobalParam, nullptr){
     VARO_PROP(deathEraserTime),
     VARO_PROP(tranceChargeTime),
     VARO_PROP(targetEnableRange),
+    VARO_PROP(findHate),
+    VARO_PROP(decHate),
     VARO_PROP(eventListMaxNum),
     VARO_PROP(timeEventMaxNum),
     VARO_PROP(charaPartMaxNum),

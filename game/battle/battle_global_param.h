@@ -35,6 +35,9 @@ struct CBattleGlobalParam {
     float deathEraserTime = 1.0f;  // seconds a defeated character's model fades out
     float tranceChargeTime = 20.0f;  // seconds of charge that fill the trance
     float targetEnableRange = 0.0f;
+    // Hate: what an enemy adds when it first spots its nearest opponent, and the decay per second.
+    float findHate = 10.0f;
+    float decHate = 1.0f;
     // Capacities of the battle manager's event, timer and character part lists (read when a
     // manager is built).
     uint32_t eventListMaxNum = 32;

@@ -12,6 +12,7 @@
 #include "game/battle/btl_add_status_table.h"
 #include "game/battle/btl_chara_life.h"
 #include "game/battle/btl_events.h"
+#include "game/battle/btl_hate.h"
 #include "game/battle/btl_hit_apply.h"
 #include "game/camera/camera_ctrl_super_saiyan.h"
 #include "game/data/access/chara_status_queries.h"
@@ -480,7 +481,9 @@ void CBattleManager::Update(float dt) {
     // frame. Passes whose owners are not built yet hold their place as comments.
     UpdateSuperModeCameraPass(*this);  // 1 super-mode camera
     UpdateCharaUpkeepPass(*this, dt);  // 2 character upkeep
-    // 3 automatic weapon switch, 4 footing, 5 hate and targets: not built yet.
+    // 3 automatic weapon switch, 4 footing: not built yet.
+    UpdateBtlHatePass(*this, dt);  // 5 hate and targets, then the target table the player aims with
+    UpdateTargets(dt);
     UpdateEscapeGaugePass(*this, dt);  // 6 escape gauge
     UpdateBtlCharaLifePass(*this, dt);  // 7 character life cycle
     UpdateBtlEventPass(*this, dt);  // 8 battle events and the defeat pulse

@@ -13,6 +13,7 @@
 #include "game/battle/battle_cmd_obj.h"
 #include "game/battle/btl_hit_manager.h"
 #include "game/battle/btl_reaction.h"
+#include "game/battle/btl_targets.h"
 #include "game/collision/col_info.h"
 #include "game/save/play_handles.h"
 #include "game/timer/timer_list.h"
@@ -163,6 +164,22 @@ struct BtlCharaWork {
     uint8_t hitSetting = 0;
     // The special-technique timer (its slow-motion window) of the battle timer list.
     TimerHandle specialTimer = kInvalidTimerHandle;
+
+    // ---- Hate and targets: the character it aims at (an AI character's is chosen each frame
+    // from its hate), the frame it first spotted the party, engaged, tracking, the bytes that keep
+    // it out of the target table (or let it in while down) and its nearest opponent (a handle).
+    BTL_CHARA_TARGET target;
+    uint8_t targetByte = 0;
+    uint8_t found = 0;
+    uint8_t engaged = 0;
+    uint8_t tracking = 0;
+    uint8_t untargetable = 0;
+    uint8_t targetableDown = 0;
+    uint32_t nearestOpponent = 0;
+    // The character a summoned tracker follows (a handle) and how far it stands from it (negative
+    // while not known).
+    uint32_t trackedChara = 0;
+    float trackedDistance = -1.0f;
 };
 
 // A party member's battle character: its field object, character, battle data, whether the
@@ -370,11 +387,36 @@ public:
     // The in-use record of a handle: non-zero, its index at most 194 and stored with the same 32
     // bits; null otherwise.
     BtlCharaWork* GetChara(uint32_t handle);
+    // The battle target table rebuilt for this frame: cleared, the controlled character named,
+    // every targetable enemy registered, then the current target chosen.
+    void UpdateTargets(float dt);
+    // The nearest used, alive, active, targetable slot not on the party side (3D distance), with
+    // {handle, part 0, kind 1} written to `out` when given; null when there is none.
+    BtlCharaWork* FindNearestEnemy(const varo::TVector3& point, BTL_CHARA_TARGET* out);
+    // Questions to the target table: the nearest target's kind (255 none), the current target's
+    // position (null none) and its id (0 none).
+    uint8_t GetNearestTargetType() const;
+    const varo::TVector3* GetCurrentTargetPos() const;
+    uint32_t GetCurrentTargetId() const;
+    // Clears the added statuses of every used slot whose side flags share a bit with the mask.
+    void ClearStatusesBySide(uint32_t sideMask);
+    // Every active enemy's field object stops being drawn.
+    void HideActiveEnemies();
+    // Every active enemy's protection bytes, saved copy and camera hold cleared.
+    void ResetEnemyProtection();
+    // True when a used slot runs a command of the (non-zero) id.
+    bool IsAnyCharaRunningCmd(uint32_t cmdId) const;
+    // True when at least `count` other characters (not of this one's generate id) track this one
+    // (or a character that is gone) from a known distance of at most `distance`.
+    bool CountTrackersInDistance(uint32_t chara, float distance, uint32_t count) const;
+    // Ends a running command with its result: its record is freed (see battle_player_orders.h).
+    bool EndCmd(uint32_t cmdHandle, uint32_t result);
     // Validates a command request and starts the command for its actor (see
     // battle_player_orders.h); false, with nothing changed, when it is refused.
     bool CheckCmdRequest(uint32_t* outCmd, const BtlCmdRequest& request);
 
     BtlCharaWork m_charas[kCharaCount] = {};
+    CBattleTargetManager m_targetManager;
     BTL_CMD_INFO m_cmds[kCmdCount] = {};
     uint32_t m_cmdGeneration = 0;  // the last running command's generation
     CBtlCmdObjList m_cmdObjList;

@@ -43,6 +43,24 @@ bool CBattleManager::CheckCmdRequest(uint32_t* outCmd, const BtlCmdRequest& requ
     return false;
 }
 
+bool CBattleManager::EndCmd(uint32_t cmdHandle, uint32_t) {
+    BTL_CMD_INFO* cmd = GetCmdInfo(cmdHandle);
+    if (cmd == nullptr || GetChara(cmd->owner) == nullptr) return false;
+    *cmd = BTL_CMD_INFO{};
+    return true;
+}
+
+bool CBattleManager::IsAnyCharaRunningCmd(uint32_t cmdId) const {
+    if (cmdId == 0) return false;
+    for (const BTL_CMD_INFO& cmd : m_cmds) {
+        const uint32_t slot = cmd.owner & 0xFFFFu;
+        if (cmd.handle != 0 && cmd.cmdId == cmdId && cmd.owner != 0 && slot < kCharaCount &&
+            m_charas[slot].inUse == cmd.owner)
+            return true;
+    }
+    return false;
+}
+
 void NoteSupportGaugeFilling(CBattleManager& manager, uint32_t chara) {
     manager.supportChara = chara;
     manager.supportCharging = 1;

@@ -45,6 +45,9 @@ void InitBtlCmdRequest(BtlCmdRequest& request);
 // accepted command takes the first free record (a new generation in the high 16 bits) with its
 // id, owner, target handle (values[0]), slot (values[1]), flags (values[2]) and option byte.
 
+// CBattleManager::EndCmd frees the running-command record of a live handle (false for a stale
+// one); the result is the command's own and leaves nothing in the manager.
+
 // The running command of a battle character (a live handle), or null.
 BTL_CMD_INFO* FindRunningBtlCmd(CBattleManager& manager, uint32_t chara);
 // The gauge is being filled by `chara` in this frame.

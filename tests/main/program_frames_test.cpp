@@ -7059,5 +7059,62 @@ TEST_F(ProgramFrames, TheTitlesLoadMenuOpensInLoadModeAfterASaveScreen) {
     EXPECT_NE(RunToTitleMenu(), nullptr);
 }
 
+// The battle frame rebuilds the target table every frame: the controlled party member is named,
+// an engaged enemy near it is listed and becomes its current target, the enemy spots the member
+// and aims at it from its hate, which decays while both live and is 0 once the member is down.
+TEST_F(ProgramFrames, TheBattleFrameUpdatesHateAndTheTargetsOfTheControlledCharacter) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    vesk::CBattleManager* battle = vesk::GetBattleManager();
+    ASSERT_NE(world, nullptr);
+    ASSERT_NE(battle, nullptr);
+    vesk::CGDDPartyStatus& party = vesk::GetGameDataContainer()->partyStatus;
+    const vesk::CharaHandle hero = JoinTestHero();
+    ASSERT_TRUE(hero);
+    party.FindPartyMember(hero)->isLeader = true;
+    party.FindPartyMember(hero)->isMain = true;
+    vesk::SetupFieldParty(*world, false);
+    vesk::BtlCharaWork* player = battle->FindCharaBySide(vesk::kBtlSideControlled);
+    ASSERT_NE(player, nullptr);
+    const vesk::MapObject* leader = world->GetMapObjects().FindMapObjectByHandle(player->objectHandle);
+    ASSERT_NE(leader, nullptr);
+
+    vesk::MAP_OBJECT_DESC info;
+    info.name = "frames_target_enemy";
+    const uint32_t object = world->GetMapObjects().CreateMapObject(info);
+    world->GetMapObjects().FindMapObjectByHandle(object)->position =
+        TVector3(leader->position.x, leader->position.y, leader->position.z + 3.0f);
+    const uint32_t enemyHandle = battle->AddEnemyChara(object, 0);
+    vesk::BtlCharaWork* enemy = battle->GetChara(enemyHandle);
+    ASSERT_NE(enemy, nullptr);
+    enemy->active = 1;
+    const uint32_t playerSlot = player->inUse & 0xFFFFu;
+
+    Frames(2);
+    EXPECT_EQ(battle->m_targetManager.controlled, player);
+    EXPECT_EQ(battle->GetCurrentTargetId(), enemyHandle);
+    ASSERT_NE(battle->GetCurrentTargetPos(), nullptr);
+    EXPECT_EQ(battle->GetNearestTargetType(), vesk::kBtlTargetChara);
+    EXPECT_EQ(enemy->engaged, 1);
+    EXPECT_EQ(enemy->target.handle, player->inUse);
+    EXPECT_EQ(enemy->nearestOpponent, player->inUse);
+    const float spotted = enemy->hate[playerSlot];
+    EXPECT_GT(spotted, 1.0f);
+    Frames(10);
+    EXPECT_LT(enemy->hate[playerSlot], spotted);
+    EXPECT_GE(enemy->hate[playerSlot], 1.0f);
+
+    player->dead = 1;
+    Frames(1);
+    EXPECT_EQ(enemy->hate[playerSlot], 0.0f);
+    EXPECT_EQ(enemy->target.kind, 0);
+    player->dead = 0;
+    battle->DeleteChara(enemyHandle);
+    Frames(1);
+    EXPECT_EQ(battle->GetCurrentTargetId(), 0u);
+    world->GetMapObjects().DeleteMapObject(object);
+}
+
+
 }  // namespace
 }  // namespace varo
