@@ -261,6 +261,8 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/battle/battle_chara_data.h"
 #include "game/battle/btl_damage.h"
 #include "game/battle/btl_status_effects.h"
+#include "game/battle/btl_steal.h"
+#include "game/data/access/item_grants.h"
 #include "game/data/battle_add_status.h"
 #include "engine/model/shake_component.h"
 #include "engine/menu/menu_cursor.h"
@@ -7008,6 +7010,65 @@ TEST_F(ProgramFrames, AStealingHitInTheBattleFrameTakesAnItemAndLandsItsStatus) 
     table->m_slots[250] = vesk::BtlCharaData{};
     table->m_slots[251] = vesk::BtlCharaData{};
     vesk::SetBtlSteffLookup(previousLookup);
+    vesk::SetBattleManager(previous);
+    drops->ClearLists();
+}
+
+// With no room for the item the steal leaves the target unmarked, so once the bag has room the
+// same target can still be stolen from.
+TEST_F(ProgramFrames, AStealIntoAFullBagLeavesTheTargetToBeStolenFromLater) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CBtlCharaDataTable* table = vesk::GetBtlCharaDataTable();
+    vesk::GameDataRoot* root = vesk::GetGameDataRoot();
+    ASSERT_NE(table, nullptr);
+    ASSERT_NE(root, nullptr);
+    auto* drops = root->GetTable<vesk::GDSItemTableConfig>(vesk::GameDataSlot::CommonItemTableConfig);
+    ASSERT_NE(drops, nullptr);
+    ASSERT_FALSE(drops->IsLoaded());
+    vesk::ItemTableRow herb{1001, 1, 10, 0, nullptr};
+    vesk::ItemTableRecord stealTable{"frames_steal"_h, 0, 1, &herb};
+    drops->m_rows.Init(&herb, 1);
+    drops->m_tables.Init(&stealTable, 1);
+    drops->MarkLoaded(nullptr, 0);
+    const uint32_t space = vesk::GetItemFreeSpaceOf(1001);
+    ASSERT_GT(space, 0u);
+    vesk::AddItemToInventory(1001, space, nullptr);
+    ASSERT_FALSE(vesk::CanAddItemToInventory(1001, 1)) << space << " " << vesk::GetItemCountResolved(1001, false, false, false);
+
+    auto battle = std::make_unique<vesk::CBattleManager>();
+    vesk::CBattleManager* previous = vesk::SetBattleManager(battle.get());
+    const auto addFighter = [&](uint16_t slot, uint32_t side) {
+        const uint32_t handle = battle->AddEnemyChara(0, 0);
+        vesk::BtlCharaWork* work = battle->GetChara(handle);
+        work->sideFlags = side;
+        work->dataHandle = slot;
+        vesk::BtlCharaData& data = table->m_slots[slot];
+        data = vesk::BtlCharaData{};
+        data.number = slot;
+        data.maxHp = 1000;
+        data.hp = 1000;
+        return handle;
+    };
+    vesk::BtlCharaWork* thief = battle->GetChara(addFighter(250, vesk::kBtlSideParty));
+    vesk::BtlCharaWork* target = battle->GetChara(addFighter(251, vesk::kBtlSideStandard));
+    target->stealTables[0] = "frames_steal"_h;
+    vesk::BTL_DAMAGE_RESULT full;
+    full.stealTried = 1;
+    full.stealHit = 1;
+    uint32_t item = 0;
+    EXPECT_EQ(vesk::ApplyBtlSteal(full, thief, *target, &item), vesk::BtlStealOutcome::BagFull);
+    EXPECT_EQ(item, 1001u);
+    EXPECT_EQ(target->stolenFrom, 0);
+    EXPECT_EQ(thief->stealCount, 0u);
+    ASSERT_TRUE(vesk::DeleteItem(1001, 1));
+    vesk::BTL_DAMAGE_RESULT room;
+    room.stealTried = 1;
+    room.stealHit = 1;
+    EXPECT_EQ(vesk::ApplyBtlSteal(room, thief, *target), vesk::BtlStealOutcome::Stolen);
+    EXPECT_EQ(target->stolenFrom, 1);
+
+    table->m_slots[250] = vesk::BtlCharaData{};
+    table->m_slots[251] = vesk::BtlCharaData{};
     vesk::SetBattleManager(previous);
     drops->ClearLists();
 }
