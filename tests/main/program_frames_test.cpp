@@ -7012,6 +7012,7 @@ TEST_F(ProgramFrames, AStealingHitInTheBattleFrameTakesAnItemAndLandsItsStatus) 
     vesk::SetBtlSteffLookup(previousLookup);
     vesk::SetBattleManager(previous);
     drops->ClearLists();
+    drops->ClearLoaded();
 }
 
 // With no room for the item the steal leaves the target unmarked, so once the bag has room the
@@ -7030,6 +7031,7 @@ TEST_F(ProgramFrames, AStealIntoAFullBagLeavesTheTargetToBeStolenFromLater) {
     drops->m_rows.Init(&herb, 1);
     drops->m_tables.Init(&stealTable, 1);
     drops->MarkLoaded(nullptr, 0);
+    const uint32_t herbsBefore = vesk::GetItemCountResolved(1001, false, false, false);
     const uint32_t space = vesk::GetItemFreeSpaceOf(1001);
     ASSERT_GT(space, 0u);
     vesk::AddItemToInventory(1001, space, nullptr);
@@ -7066,11 +7068,15 @@ TEST_F(ProgramFrames, AStealIntoAFullBagLeavesTheTargetToBeStolenFromLater) {
     room.stealHit = 1;
     EXPECT_EQ(vesk::ApplyBtlSteal(room, thief, *target), vesk::BtlStealOutcome::Stolen);
     EXPECT_EQ(target->stolenFrom, 1);
+    // The herbs this test added go again, so the bag is as it was.
+    const uint32_t herbsNow = vesk::GetItemCountResolved(1001, false, false, false);
+    if (herbsNow > herbsBefore) vesk::DeleteItem(1001, herbsNow - herbsBefore);
 
     table->m_slots[250] = vesk::BtlCharaData{};
     table->m_slots[251] = vesk::BtlCharaData{};
     vesk::SetBattleManager(previous);
     drops->ClearLists();
+    drops->ClearLoaded();
 }
 
 }  // namespace
