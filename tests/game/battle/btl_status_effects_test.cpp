@@ -14,6 +14,7 @@
 #include "game/battle/battle_global_param.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_add_status_table.h"
+#include "game/battle/btl_hit_param.h"
 #include "game/battle/btl_steal.h"
 #include "game/data/battle_add_status.h"
 #include "game/data/battle_cmd.h"
@@ -78,6 +79,7 @@ public:
         context.attackerData = &data->m_slots[1];
         context.target = manager->GetChara(target);
         context.targetData = &TargetData();
+        context.block = &block;
         varo::SeedRandomChannels(11);
     }
     void TearDown() override {
@@ -120,6 +122,7 @@ public:
     BtlAddStatusTable* previousStatuses = nullptr;
     uint32_t attacker = 0;
     uint32_t target = 0;
+    BtlHitParam block;
     BTL_STEFF_CONTEXT context;
 };
 
@@ -237,6 +240,30 @@ TEST_F(BtlStatusEffectsTest, SelfOnlyEffectsNeedTheAttackerToBeTheTarget) {
     const BTL_DAMAGE_RESULT self = Run(&BtlStEffSuicideAtk, entry);
     EXPECT_EQ(self.selfDestruct, 1);
     EXPECT_EQ(self.selfDestructDelay, 1);
+}
+
+// The steal chance is per mille: 50 % halved twice for a target 6 levels up is 125 in 1000, and
+// a chance of 0 still leaves one in a thousand.
+TEST_F(BtlStatusEffectsTest, StealChanceHalvesPerLevelAboveFourAndNeverFallsToZero) {
+    TargetData().level = 16;
+    const auto hits = [&](int32_t chance) {
+        const BtlCmdSteffRecord entry = SteffEntry({chance});
+        int n = 0;
+        for (int i = 0; i < 8000; ++i) {
+            const BTL_DAMAGE_RESULT r = Run(&BtlStEffStealItem, entry);
+            EXPECT_EQ(r.stealTried, 1);
+            n += r.stealHit;
+        }
+        return n;
+    };
+    const int half = hits(50);
+    EXPECT_GT(half, 850);  // 1000 expected
+    EXPECT_LT(half, 1150);
+    const int floor = hits(0);
+    EXPECT_GT(floor, 0);  // 8 expected
+    EXPECT_LT(floor, 30);
+    TargetData().level = 10;
+    EXPECT_EQ(hits(100), 8000);
 }
 
 // No item table draws anything here, so a hitting steal marks the target and every later steal
