@@ -214,6 +214,13 @@ int32_t CalcBtlCharaElementResist(const BtlCharaData& data, uint32_t element) {
     return sum < 100 ? sum : 100;
 }
 
+int32_t GetAilmentResist(const BtlCharaData& data, uint32_t category) {
+    if (category > 7) return 0;
+    const uint32_t i = 17 + category;
+    const int32_t sum = ClampBtlStatSum(int64_t{data.stats[i]} + data.passiveAdd[i] + data.passiveRate[i] + data.statusLayer[i]);
+    return sum < 100 ? sum : 100;
+}
+
 CBtlCharaDataTable* GetBtlCharaDataTable() {
     return battle_chara_data_detail::g_published;
 }

@@ -61,6 +61,9 @@ int32_t CalcBtlCharaStat9Plus(const BtlCharaData& data, int32_t extra);
 int32_t CalcBtlCharaStat10WithBonus(const BtlCharaData& data, int32_t bonus);
 // Element resistance 0-5 (stat 11 + element): base + every layer, at most 100; 0 for another.
 int32_t CalcBtlCharaElementResist(const BtlCharaData& data, uint32_t element);
+// Status-ailment resistance of category 0-7 (stat 17 + category), the same sum, at most 100; 0
+// for another category.
+int32_t GetAilmentResist(const BtlCharaData& data, uint32_t category);
 
 class CBtlCharaDataTable {
 public:

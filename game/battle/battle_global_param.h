@@ -86,6 +86,15 @@ struct CBattleGlobalParam {
     float diffLV_PartyDamageRate[3] = {1.0f, 1.25f, 1.5f};
     float diffLV_PartyDamageRateMiasma[3] = {1.0f, 1.12f, 1.25f};
     float diffLV_PartyDamageRateBoss[3] = {1.0f, 1.5f, 2.0f};
+    // ---- Added statuses and heals: the wet target's freeze chance factor, the duration rates by
+    // difficulty, the heal coefficients and the black hole's damage bonus (percent).
+    float wetstateAddFreezeRate = 10.0f;
+    float diffLV_AddStatusTimeRate[3] = {1.0f, 1.5f, 2.0f};
+    float diffLV_AddStatusTimeRateMiasma[3] = {1.0f, 1.5f, 2.0f};
+    float diffLV_AddStatusTimeRateBoss[3] = {1.0f, 1.5f, 2.0f};
+    float damageCoeff4 = 1.0f;
+    float damageCoeff5 = 30.0f;
+    float dodiv02_BlackHoleLv2_AddDamagePercent = 100.0f;
     float diffLV_ElementDamageRate[3] = {1.0f, 1.25f, 1.5f};
     float diffLV_ElementDamageRateMiasma[3] = {1.0f, 1.25f, 1.5f};
     float diffLV_ElementDamageRateBoss[3] = {1.0f, 1.25f, 1.5f};

@@ -162,6 +162,17 @@ struct BtlCharaWork {
     uint8_t noDeadNpcAttack = 0;
     uint8_t bindAbnormalResist = 0;
     uint8_t hitSetting = 0;
+    // Stealing: the target's already-stolen byte and its own last-stolen item, the item tables a
+    // steal draws from (normal, rare; 0 none), and the thief's last item, count and done byte.
+    uint8_t stolenFrom = 0;
+    uint32_t lastStolenItem = 0;
+    uint32_t stealTables[2] = {};
+    uint32_t stealCount = 0;
+    uint8_t stealDone = 0;
+    // Guards against added statuses: ailments, control loss and binds.
+    uint8_t ailmentGuard = 0;
+    uint8_t controlGuard = 0;
+    uint8_t bindGuard = 0;
     // The special-technique timer (its slow-motion window) of the battle timer list.
     TimerHandle specialTimer = kInvalidTimerHandle;
 
@@ -242,6 +253,9 @@ struct BTL_CMD_INFO {
     uint32_t hitObjectCount = 0;
     uint32_t eventObjCount = 0;  // the event objects made for it, which number their names
     uint8_t triggerFired = 0;  // one of its hits fired a battle trigger rule
+    // HP and MP its hits absorbed, given to its owner when it ends.
+    int32_t hpTotal = 0;
+    int32_t mpTotal = 0;
 };
 
 // A queue of temporary summons: their battle character handles, then as many timer handles. An

@@ -213,6 +213,10 @@ const AddStatusRecord* BtlAddStatusTable::FindRecord(uint32_t addStatusId) const
     return m_source.findStatus != nullptr ? m_source.findStatus(addStatusId) : FindAddStDataRecord(addStatusId);
 }
 
+const AddStatusDisplayRecord* BtlAddStatusTable::FindDisplay(uint32_t statusId) const {
+    return m_source.findDisplay != nullptr ? m_source.findDisplay(statusId) : FindAddStDataDisplay(statusId);
+}
+
 // ---- Entries and derived data
 
 void BtlAddStatusTable::FreeEntry(BTL_ADD_STATUS_ENTRY& entry) {

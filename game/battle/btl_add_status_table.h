@@ -168,6 +168,7 @@ public:
     // The record source (tests); the game data root's table when null functions are given.
     void SetSource(const AddStatusSource& source) { m_source = source; }
     const AddStatusRecord* FindRecord(uint32_t addStatusId) const;
+    const AddStatusDisplayRecord* FindDisplay(uint32_t statusId) const;
 
     BTL_ADD_STATUS_CHARA m_records[kAddStatusCharaCount];
 

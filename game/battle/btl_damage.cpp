@@ -14,6 +14,7 @@
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_add_status_table.h"
 #include "game/battle/btl_hit_param.h"
+#include "game/battle/btl_status_effects.h"
 #include "game/data/access/play_counters.h"
 #include "game/data/battle_cmd.h"
 #include "game/data/battle_config.h"
@@ -504,7 +505,8 @@ uint8_t CalcBtlHitResult(CBattleManager& manager, BTL_DAMAGE_RESULT& r, const BT
             ran = true;
         }
     }
-    (void)noStatusSlot;  // the per-command add-status slots are not loaded yet
+    // 5. The command's add-status slot.
+    if (!noStatusSlot && !sameSide) ApplyBtlStatusSlot(r, c, block.statusSlot);
     if (!ran) return 0;
 
     // 7. Self-destruct.

@@ -12,6 +12,7 @@
 #include "game/battle/btl_defeat.h"
 #include "game/battle/btl_hit_effect.h"
 #include "game/battle/btl_reaction.h"
+#include "game/battle/btl_steal.h"
 #include "game/battle/btl_trigger.h"
 #include "game/battle/cmd_obj_contact.h"
 #include "game/data/access/play_counters.h"
@@ -210,6 +211,8 @@ void ApplyBtlHitEvent(BTL_HIT_INFO_EXE hit, CBattleManager* managerPtr) {
     const bool partyTarget = (target->sideFlags & kBtlSidePartyMask) != 0;
     const bool enemyTarget = (target->sideFlags & kBtlSideEnemyMask) != 0;
     const bool controlledAttacker = attacker != nullptr && (attacker->sideFlags & kBtlSideControlled) != 0;
+    // 9. A steal takes an item instead of HP.
+    ApplyBtlSteal(r, attacker, *target);
 
     // 10. Hit effects.
     BTL_HIT_EFFECT_CONTEXT effect;
@@ -397,6 +400,8 @@ void ApplyBtlHitEvent(BTL_HIT_INFO_EXE hit, CBattleManager* managerPtr) {
         const float left = target->breakGauge - static_cast<float>(r.reactValue);
         target->breakGauge = left > 0.0f ? left : 0.0f;
     }
+    // 36. Absorbs go to the attacker's running command.
+    ApplyBtlAbsorb(manager, r, attacker, hit.cmdHandle);
 }
 
 }  // namespace vesk

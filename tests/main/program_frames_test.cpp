@@ -269,6 +269,10 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/data/access/map_queries.h"
 #include "game/save/phase_status.h"
 #include "game/battle/btl_events.h"
+#include "game/battle/btl_status_effects.h"
+#include "game/battle/btl_steal.h"
+#include "game/data/access/item_grants.h"
+#include "game/data/battle_add_status.h"
 
 namespace varo {
 namespace {
@@ -7115,6 +7119,175 @@ TEST_F(ProgramFrames, TheBattleFrameUpdatesHateAndTheTargetsOfTheControlledChara
     world->GetMapObjects().DeleteMapObject(object);
 }
 
+
+// A hit whose command steals (chance 100, thief and target at one level: a sure hit) and adds
+// a status ("frames_poison": status 8, chance 100) runs through the battle frame like any other:
+// the item of the target's steal table goes into the inventory, the status lands on the target,
+// and the hit takes no HP. A second steal finds the target already stolen from.
+vesk::StatusEffectHook FramesStealSteffLookup(uint32_t id) {
+    switch (id) {
+    case 2001: return vesk::FindBattleSteffHandler("BtlStEffStealItem"_h);
+    case 2002: return vesk::FindBattleSteffHandler("BtlStEffAddStatus"_h);
+    default: return nullptr;
+    }
+}
+
+const vesk::AddStatusRecord* FindFramesPoison(uint32_t id) {
+    static vesk::AddStatusParam row = [] {
+        vesk::AddStatusParam r;
+        std::memset(static_cast<void*>(&r), 0, sizeof(r));
+        r.value1 = 8;
+        r.value2 = vesk::kAddStatusStackSeparate;
+        r.value4 = 30.0f;
+        return r;
+    }();
+    static const vesk::AddStatusRecord record{"frames_poison"_h, 0, &row, 1};
+    return id == record.id ? &record : nullptr;
+}
+
+TEST_F(ProgramFrames, AStealingHitInTheBattleFrameTakesAnItemAndLandsItsStatus) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CBtlCharaDataTable* table = vesk::GetBtlCharaDataTable();
+    vesk::BtlAddStatusTable* statuses = vesk::GetBtlAddStatusTable();
+    vesk::GameDataRoot* root = vesk::GetGameDataRoot();
+    ASSERT_NE(table, nullptr);
+    ASSERT_NE(statuses, nullptr);
+    ASSERT_NE(root, nullptr);
+    auto* drops = root->GetTable<vesk::GDSItemTableConfig>(vesk::GameDataSlot::CommonItemTableConfig);
+    ASSERT_NE(drops, nullptr);
+    ASSERT_FALSE(drops->IsLoaded());  // the sample data has no drop tables of its own
+    vesk::ItemTableRow herb{1001, 1, 10, 0, nullptr};
+    vesk::ItemTableRecord stealTable{"frames_steal"_h, 0, 1, &herb};
+    drops->m_rows.Init(&herb, 1);
+    drops->m_tables.Init(&stealTable, 1);
+    drops->MarkLoaded(nullptr, 0);
+    statuses->SetSource({&FindFramesPoison, nullptr});
+
+    auto battle = std::make_unique<vesk::CBattleManager>();
+    ASSERT_TRUE(battle->CreateLists(7));
+    vesk::CBattleManager* previous = vesk::SetBattleManager(battle.get());
+    const vesk::BtlSteffLookupFn previousLookup = vesk::SetBtlSteffLookup(&FramesStealSteffLookup);
+    const auto addFighter = [&](uint16_t slot, uint32_t side) {
+        const uint32_t handle = battle->AddEnemyChara(0, 0);
+        vesk::BtlCharaWork* work = battle->GetChara(handle);
+        work->sideFlags = side;
+        work->dataHandle = slot;
+        vesk::BtlCharaData& data = table->m_slots[slot];
+        data = vesk::BtlCharaData{};
+        data.number = slot;
+        data.maxHp = 1000;
+        data.hp = 1000;
+        return handle;
+    };
+    const uint32_t thief = addFighter(250, vesk::kBtlSideParty);
+    const uint32_t target = addFighter(251, vesk::kBtlSideStandard);
+    battle->GetChara(target)->stealTables[0] = "frames_steal"_h;
+    table->m_slots[251].addStatusSlot = statuses->AllocChara(251);
+    ASSERT_NE(table->m_slots[251].addStatusSlot, 0u);
+    vesk::BtlCmdSteffRecord entries[2] = {};
+    entries[0].steffId = 2001;
+    entries[0].params[0].i = 100;
+    entries[0].paramCount = 1;
+    entries[0].byteValue = 3;
+    entries[1].steffId = 2002;
+    entries[1].params[0].i = static_cast<int32_t>("frames_poison"_h);
+    entries[1].params[1].i = 100;
+    entries[1].paramCount = 2;
+    entries[1].byteValue = 3;
+    vesk::BTL_HIT_INFO hit;
+    hit.hitParam.steffs = entries;
+    hit.hitParam.steffCount = 2;
+    hit.attacker = thief;
+    hit.targetId = target;
+    hit.targetKind = vesk::kHitTargetChara;
+    const uint32_t herbsBefore = vesk::GetItemCountResolved(1001, false, false, false);
+    ASSERT_TRUE(battle->m_hitManager.RegisterBtlHit(hit));
+    Frames(3);
+    EXPECT_EQ(vesk::GetItemCountResolved(1001, false, false, false), herbsBefore + 1);
+    EXPECT_EQ(battle->GetChara(thief)->lastStolenItem, 1001u);
+    EXPECT_EQ(battle->GetChara(thief)->stealCount, 1u);
+    EXPECT_EQ(battle->GetChara(target)->stolenFrom, 1);
+    EXPECT_EQ(table->m_slots[251].hp, 1000u);
+    EXPECT_TRUE(statuses->HasStatus(table->m_slots[251].addStatusSlot, 8));
+    // Stolen from once: the next steal draws nothing.
+    ASSERT_TRUE(battle->m_hitManager.RegisterBtlHit(hit));
+    Frames(3);
+    EXPECT_EQ(vesk::GetItemCountResolved(1001, false, false, false), herbsBefore + 1);
+    EXPECT_EQ(battle->GetChara(thief)->stealCount, 1u);
+
+    statuses->ClearCharaByHandle(table->m_slots[251].addStatusSlot);
+    statuses->SetSource({});
+    table->m_slots[250] = vesk::BtlCharaData{};
+    table->m_slots[251] = vesk::BtlCharaData{};
+    vesk::SetBtlSteffLookup(previousLookup);
+    vesk::SetBattleManager(previous);
+    drops->ClearLists();
+    drops->ClearLoaded();
+}
+
+// With no room for the item the steal leaves the target unmarked, so once the bag has room the
+// same target can still be stolen from.
+TEST_F(ProgramFrames, AStealIntoAFullBagLeavesTheTargetToBeStolenFromLater) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CBtlCharaDataTable* table = vesk::GetBtlCharaDataTable();
+    vesk::GameDataRoot* root = vesk::GetGameDataRoot();
+    ASSERT_NE(table, nullptr);
+    ASSERT_NE(root, nullptr);
+    auto* drops = root->GetTable<vesk::GDSItemTableConfig>(vesk::GameDataSlot::CommonItemTableConfig);
+    ASSERT_NE(drops, nullptr);
+    ASSERT_FALSE(drops->IsLoaded());
+    vesk::ItemTableRow herb{1001, 1, 10, 0, nullptr};
+    vesk::ItemTableRecord stealTable{"frames_steal"_h, 0, 1, &herb};
+    drops->m_rows.Init(&herb, 1);
+    drops->m_tables.Init(&stealTable, 1);
+    drops->MarkLoaded(nullptr, 0);
+    const uint32_t herbsBefore = vesk::GetItemCountResolved(1001, false, false, false);
+    const uint32_t space = vesk::GetItemFreeSpaceOf(1001);
+    ASSERT_GT(space, 0u);
+    vesk::AddItemToInventory(1001, space, nullptr);
+    ASSERT_FALSE(vesk::CanAddItemToInventory(1001, 1)) << space << " " << vesk::GetItemCountResolved(1001, false, false, false);
+
+    auto battle = std::make_unique<vesk::CBattleManager>();
+    vesk::CBattleManager* previous = vesk::SetBattleManager(battle.get());
+    const auto addFighter = [&](uint16_t slot, uint32_t side) {
+        const uint32_t handle = battle->AddEnemyChara(0, 0);
+        vesk::BtlCharaWork* work = battle->GetChara(handle);
+        work->sideFlags = side;
+        work->dataHandle = slot;
+        vesk::BtlCharaData& data = table->m_slots[slot];
+        data = vesk::BtlCharaData{};
+        data.number = slot;
+        data.maxHp = 1000;
+        data.hp = 1000;
+        return handle;
+    };
+    vesk::BtlCharaWork* thief = battle->GetChara(addFighter(250, vesk::kBtlSideParty));
+    vesk::BtlCharaWork* target = battle->GetChara(addFighter(251, vesk::kBtlSideStandard));
+    target->stealTables[0] = "frames_steal"_h;
+    vesk::BTL_DAMAGE_RESULT full;
+    full.stealTried = 1;
+    full.stealHit = 1;
+    uint32_t item = 0;
+    EXPECT_EQ(vesk::ApplyBtlSteal(full, thief, *target, &item), vesk::BtlStealOutcome::BagFull);
+    EXPECT_EQ(item, 1001u);
+    EXPECT_EQ(target->stolenFrom, 0);
+    EXPECT_EQ(thief->stealCount, 0u);
+    ASSERT_TRUE(vesk::DeleteItem(1001, 1));
+    vesk::BTL_DAMAGE_RESULT room;
+    room.stealTried = 1;
+    room.stealHit = 1;
+    EXPECT_EQ(vesk::ApplyBtlSteal(room, thief, *target), vesk::BtlStealOutcome::Stolen);
+    EXPECT_EQ(target->stolenFrom, 1);
+    // The herbs this test added go again, so the bag is as it was.
+    const uint32_t herbsNow = vesk::GetItemCountResolved(1001, false, false, false);
+    if (herbsNow > herbsBefore) vesk::DeleteItem(1001, herbsNow - herbsBefore);
+
+    table->m_slots[250] = vesk::BtlCharaData{};
+    table->m_slots[251] = vesk::BtlCharaData{};
+    vesk::SetBattleManager(previous);
+    drops->ClearLists();
+    drops->ClearLoaded();
+}
 
 }  // namespace
 }  // namespace varo
