@@ -149,6 +149,8 @@ void CCharaAction::Setup() {
     m_turning = 0;
     m_turnGoal = 0.0f;
     m_turnSpeedFactor = 1.0f;
+    m_directionSamples.Reset();
+    m_sampledSerial = 0;
     m_idleTimer = -1.0f;
     varo::CObject* owner = GetObject();
     m_pCharaParam = FindCharaParam(owner);
@@ -243,6 +245,8 @@ void CCharaAction::ResetCharaActionState() {
     m_knockBack = KnockBack{};
     m_changeRequest = 0;
     m_turning = 0;
+    m_directionSamples.Reset();
+    m_sampledSerial = 0;
 }
 
 bool CCharaAction::AddExtMotion(uint32_t key, uint32_t value) {
