@@ -480,6 +480,8 @@ void CCharaAction::UpdateCurrentAction(float dt) {
 void CCharaAction::UpdatePhase02() {
     const float dt = GetDeltaTime();
     if (GetReadyActCfg() == nullptr || GetObject() == nullptr) return;
+    // A set whose base was not loaded with it takes the base's settings once it is.
+    if (!m_pActCfg->IsMerged()) m_pActCfg->TryMergeBase();
     if (!BindActionScript()) return;
     if (m_forcedFpMode != 0 && m_pActParam != nullptr) m_pActParam->m_fpMode = m_forcedFpMode;
     if (m_motionsDetected == 0) {

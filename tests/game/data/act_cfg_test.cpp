@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/config/param_cursor.h"
+#include "engine/file/res_list.h"
 #include "engine/foundation/hash.h"
 #include "tests/support/test_allocator.h"
 #include "tools/cfgwriter/writer.h"
@@ -638,6 +639,64 @@ TEST_F(ActCfgTest, DamagedFilesAndOutsideCalls) {
     varo::CParamCursor outside;
     EXPECT_EQ(ReadActCfg_SET_ACT_END(outside), 0);
     EXPECT_EQ(ReadActCfg_ACT_LIST_BEGIN(outside), 0);
+}
+
+TEST(ActCfgMerge, SettingsLeftAtTheirDefaultsTakeTheBasesValues) {
+    ActSetSettings base;
+    base.maxMoveLevel = 2;
+    base.quickTurnSpeed = 3.0f;
+    base.turnWalkThreshold = 0.3f;
+    base.idleTimes[1] = 30.0f;
+    base.flags = 0x400;
+    const struct {
+        const char* what;
+        std::function<void(ActSetSettings&)> file;
+        std::function<void(const ActSetSettings&)> check;
+    } cases[] = {
+        {"nothing set: all from the base",
+         [](ActSetSettings&) {},
+         [](const ActSetSettings& m) {
+             EXPECT_EQ(m.maxMoveLevel, 2);
+             EXPECT_FLOAT_EQ(m.quickTurnSpeed, 3.0f);
+             EXPECT_FLOAT_EQ(m.idleTimes[0], 7.0f);
+             EXPECT_FLOAT_EQ(m.idleTimes[1], 30.0f);
+             EXPECT_FLOAT_EQ(m.turnWalkThreshold, 0.3f);
+             EXPECT_EQ(m.flags, 0x400u);
+         }},
+        {"a move level set to its default (3) still inherits",
+         [](ActSetSettings& s) { s.maxMoveLevel = 3; },
+         [](const ActSetSettings& m) { EXPECT_EQ(m.maxMoveLevel, 2); }},
+        {"values the file changed stay, the turn-walk threshold too",
+         [](ActSetSettings& s) {
+             s.maxMoveLevel = 1;
+             s.turnWalkThreshold = 0.5f;
+             s.flags = 0x8000;
+         },
+         [](const ActSetSettings& m) {
+             EXPECT_EQ(m.maxMoveLevel, 1);
+             EXPECT_FLOAT_EQ(m.turnWalkThreshold, 0.5f);
+             EXPECT_EQ(m.flags, 0x8000u);  // the flags merge as a whole word
+             EXPECT_FLOAT_EQ(m.quickTurnSpeed, 3.0f);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CActCfg derived;
+        c.file(derived.m_settings);
+        EXPECT_FALSE(derived.IsMerged());
+        derived.MergeBaseParams(base);
+        EXPECT_TRUE(derived.IsMerged());
+        c.check(derived.m_settings);
+    }
+}
+
+TEST(ActCfgMerge, AMissingBaseLeavesTheSetUnmergedAndNoBaseCountsAsMerged) {
+    CActCfg derived("merge_derived"_h);
+    derived.m_baseActCfg = "merge_base_absent"_h;
+    EXPECT_FALSE(derived.TryMergeBase());  // no such base: not merged, asked again later
+    EXPECT_FALSE(derived.IsMerged());
+    CActCfg alone("merge_alone"_h);
+    EXPECT_TRUE(alone.TryMergeBase());  // no base at all counts as merged
 }
 
 }  // namespace
