@@ -14,7 +14,10 @@
 #include <vector>
 
 #include "engine/config/param_cursor.h"
+#include "engine/app/resource_lists.h"
 #include "engine/file/res_list.h"
+#include "engine/runtime/system_config.h"
+#include "game/data/res_action_kinds.h"
 #include "engine/foundation/hash.h"
 #include "tests/support/test_allocator.h"
 #include "tools/cfgwriter/writer.h"
@@ -697,6 +700,37 @@ TEST(ActCfgMerge, AMissingBaseLeavesTheSetUnmergedAndNoBaseCountsAsMerged) {
     EXPECT_FALSE(derived.IsMerged());
     CActCfg alone("merge_alone"_h);
     EXPECT_TRUE(alone.TryMergeBase());  // no base at all counts as merged
+}
+
+TEST(ActCfgMerge, ADerivedSetArrivingBeforeItsBaseMergesOnceTheBaseHasLoaded) {
+    varo::test::TestAllocator lists;
+    varo::test::AllocatorTableScope scope{&lists, {varo::kResListAreaId}};
+    varo::ResetSystemConfig();
+    InstallGameResourceLists();
+    ASSERT_EQ(varo::CreateResourceLists(), 0u);
+    {
+        CActCfg* base = varo::TResListRegistry<CActCfg>::GetGlobalList().AddWithKey("merge_base"_h);
+        ASSERT_NE(base, nullptr);
+        base->m_settings.maxMoveLevel = 2;
+        CActCfg derived("merge_derived"_h);
+        derived.m_baseActCfg = "merge_base"_h;
+        EXPECT_FALSE(derived.TryMergeBase());  // the base is not loaded yet
+        EXPECT_EQ(derived.m_settings.maxMoveLevel, 3);
+        base->m_loaded = 1;
+        EXPECT_TRUE(derived.TryMergeBase());
+        EXPECT_EQ(derived.m_settings.maxMoveLevel, 2);
+        // A base naming the derived set back is no base: nothing merged, no endless chain.
+        base->m_baseActCfg = "merge_loop"_h;
+        CActCfg* loop = varo::TResListRegistry<CActCfg>::GetGlobalList().AddWithKey("merge_loop"_h);
+        ASSERT_NE(loop, nullptr);
+        loop->m_loaded = 1;
+        loop->m_baseActCfg = "merge_base"_h;
+        loop->m_settings.maxMoveLevel = 3;
+        EXPECT_TRUE(loop->TryMergeBase());
+        EXPECT_EQ(loop->m_settings.maxMoveLevel, 3);
+    }
+    varo::ReleaseResourceLists();
+    for (const char* name : {"CActCfg", "RES_EA_ACT_DATA", "RES_EASY_ROUTE_DATA"}) varo::InstallResourceListOps(name, nullptr);
 }
 
 }  // namespace
