@@ -98,6 +98,15 @@ const ACT_MULTI_MOT_INFO* CCharaAction::FindMultiMotInfo(uint32_t key) const {
     return nullptr;
 }
 
+const CActKnockBackParam* CCharaAction::FindKnockBackParam(uint32_t key) const {
+    const CActCfg* set = GetReadyActCfg();
+    key &= 0xFFu;
+    for (uint32_t depth = 0; set != nullptr && depth < 4; ++depth, set = ActMotBaseSet(set)) {
+        if (const CActKnockBackParam* found = set->m_knockBacks.FindByKey(key)) return found;
+    }
+    return nullptr;
+}
+
 const CActInterpData* CCharaAction::FindActionInterp(const ActionPart& previous, const ActionPart& next) const {
     const CActCfg* set = GetReadyActCfg();
     if (set == nullptr) return nullptr;

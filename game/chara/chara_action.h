@@ -398,6 +398,8 @@ public:
     const CSeqAction* FindSeqAction(uint32_t key) const;
     const CScriptAction* FindScriptAction(uint32_t key) const;
     const ACT_MULTI_MOT_INFO* FindMultiMotInfo(uint32_t key) const;
+    // The knock-back record of a level (the key's low 8 bits), the base's when the set has none.
+    const CActKnockBackParam* FindKnockBackParam(uint32_t key) const;
     // The motion to play for a standard motion name (the character's own motions first).
     uint32_t SubstituteMotion(uint32_t motionHash) const;
     bool AddExtMotion(uint32_t key, uint32_t value);
