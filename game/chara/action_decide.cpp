@@ -170,7 +170,7 @@ bool CCharaAction::PrepareKnockBack() {
     const uint32_t flags = config != nullptr ? config->m_settings.flags : 0;
     auto fill = [&](uint32_t level) {
         if (config == nullptr) return false;
-        const CActKnockBackParam* found = config->m_knockBacks.FindByKey(level);
+        const CActKnockBackParam* found = FindKnockBackParam(level);
         if (found == nullptr) return false;
         m_knockBack.level = static_cast<uint8_t>(level);
         m_knockBack.distance = found->a;

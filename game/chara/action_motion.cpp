@@ -98,23 +98,32 @@ const ACT_MULTI_MOT_INFO* CCharaAction::FindMultiMotInfo(uint32_t key) const {
     return nullptr;
 }
 
+const CActKnockBackParam* CCharaAction::FindKnockBackParam(uint32_t key) const {
+    const CActCfg* set = GetReadyActCfg();
+    key &= 0xFFu;
+    for (uint32_t depth = 0; set != nullptr && depth < 4; ++depth, set = ActMotBaseSet(set)) {
+        if (const CActKnockBackParam* found = set->m_knockBacks.FindByKey(key)) return found;
+    }
+    return nullptr;
+}
+
 const CActInterpData* CCharaAction::FindActionInterp(const ActionPart& previous, const ActionPart& next) const {
     const CActCfg* set = GetReadyActCfg();
     if (set == nullptr) return nullptr;
     const uint32_t fromAction = previous.actionData != nullptr ? previous.actionData->actionId : previous.actionId;
     const uint32_t toAction = next.actionData != nullptr ? next.actionData->actionId : next.actionId;
     const uint32_t toMotion = next.motion;
-    // Entries between motions, then between actions, then from any action; then the base's.
+    // Records from the playing motion, then from the action, then from anywhere; under each the
+    // first (in list order) whose target is the next motion (motion records), the next action
+    // (action records) or any (target 0). Then the base's.
     for (uint32_t depth = 0; set != nullptr && depth < 4; ++depth, set = ActMotBaseSet(set)) {
         const uint32_t froms[3] = {previous.playingMotion, fromAction, 0};
         for (uint32_t pass = 0; pass < 3; ++pass) {
+            if (pass < 2 && froms[pass] == 0) continue;
             for (const CActInterpData& entry : set->m_interps) {
-                const bool motions = entry.kind == 1;
-                if (pass == 0 && !motions) continue;
-                if (pass != 0 && motions) continue;
-                if (pass == 0 && froms[0] == 0) continue;
-                const uint32_t to = motions ? toMotion : toAction;
-                if (entry.from == froms[pass] && entry.to == to) return &entry;
+                if (entry.from != froms[pass]) continue;
+                const uint32_t to = entry.kind == 1 ? toMotion : toAction;
+                if (entry.to == 0 || entry.to == to) return &entry;
             }
         }
     }

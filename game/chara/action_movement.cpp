@@ -96,6 +96,7 @@ void CCharaAction::UpdateActionMovement(float dt) {
     }
     // 6.-7. The direction.
     bool forcedDone = false;
+    bool controllerDriven = false;
     if (part.forcedMove != 0) {
         float e = part.forcedMoveDuration > 0.0f ? part.actionTime / part.forcedMoveDuration : m_frame.motionProgress;
         if (e >= 1.0f) {
@@ -136,6 +137,7 @@ void CCharaAction::UpdateActionMovement(float dt) {
     } else {
         // The decision's goal; walking and running face where they go.
         if (level >= 2 && m_turning == 0) facing = m_frame.wantedRotation.y;
+        controllerDriven = true;
     }
     if (!forcedDone && moveToTarget) {
         vector = varo::SubVec3(m_moveGoal, position);
@@ -147,6 +149,8 @@ void CCharaAction::UpdateActionMovement(float dt) {
         level = 3;
     }
     if (part.betweenMotion != 0 && m_previous.condition.moveLv != 0) level = m_previous.condition.moveLv;
+    // The controller's wish is followed at a bounded rate; a sharp reversal is aimed at whole.
+    SampleControllerDirection(vector, level, controllerDriven && !moveToTarget && m_turning == 0, dt, &facing);
     // 8. The speed.
     float speed = 0.0f;
     if (part.forcedMoveSpeed >= 0.0f && level >= 2) {
@@ -227,6 +231,25 @@ void CCharaAction::UpdateActionMovement(float dt) {
     // 19. The rotation step.
     m_CurrentRot = RotateTowards(varo::TVector3(rotation.x, facing, rotation.z), rotationSpeed, dt);
     m_rotationSpeedUsed = rotationSpeed;
+}
+
+void CCharaAction::SampleControllerDirection(const varo::TVector3& vector, uint8_t level, bool limit, float dt,
+                                             float* facing) {
+    DirectionSamples& samples = m_directionSamples;
+    // A new action starts the samples afresh; a plain movement keeps its history across frames.
+    const bool restart = m_current.serial != m_sampledSerial;
+    m_sampledSerial = m_current.serial;
+    samples.SetCurrentYaw(m_frame.rotation.y);
+    const varo::TVector3 flat(vector.x, 0.0f, vector.z);
+    const float length = varo::LengthVec3(flat);
+    const bool moving = level >= 2 && length > 0.0f;
+    const varo::TVector3 direction = moving ? varo::ScaleVec3(flat, 1.0f / length) : varo::TVector3();
+    samples.Push(direction, static_cast<int8_t>(moving ? 1 : 0), *facing, dt, restart);
+    varo::TVector3 limited;
+    uint8_t mode = 0;
+    float yaw = 0.0f;
+    if (!samples.Read(&limited, &mode, &yaw, !limit)) return;
+    if (limit && moving) *facing = yaw;
 }
 
 bool CCharaAction::GetPartTargetPosition(const ActionPart& part, varo::TVector3* position, float* radius) const {

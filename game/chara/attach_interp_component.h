@@ -1,8 +1,10 @@
 // CAttachInterpComponent: sits on the model object of a field object and makes that object trail
 // a node of another object. SetAttachTarget names the node, starts the followed world position
 // and rotation on the node's current ones and resets the range and rate in use to the base
-// values (a record's positive values become the new bases). The per-frame trail that reads these
-// members belongs to the character movement code. Main thread.
+// values (a record's positive values become the new bases). Each frame (phase 0x4) the followed
+// position and rotation chase the node's with a lag that does not depend on the frame rate, the
+// position never further than the range in force from the node; the owner's local position and
+// rotation are written relative to the node. Main thread.
 #pragma once
 
 #include <cstdint>
@@ -23,6 +25,9 @@ struct ATTACH_TARGET_INFO {
     float interpRate = 0.0f;
 };
 
+// Builder flag B bit 7: a character that is attached gets this component.
+inline constexpr uint8_t kMapObjectBuildBAttachInterp = 0x80;
+
 class CAttachInterpComponent
     : public varo::TAddPropertyCreator<CAttachInterpComponent, varo::TComponent<CAttachInterpComponent>> {
 public:
@@ -31,6 +36,8 @@ public:
     CAttachInterpComponent() = default;
 
     VARO_PROPERTY_TABLE_DECLARE();
+
+    void UpdatePhase04() override;
 
     // Always true.
     static bool SetAttachTarget(CAttachInterpComponent* component, const ATTACH_TARGET_INFO& info);
@@ -61,5 +68,16 @@ private:
 };
 
 bool CompleteAttachInterpComponentClass();
+
+// One frame of the trail: f = 1 - (1 - rate)^(dt * 60); the position moves the share f toward
+// the node and is then pulled onto the sphere of `maxRange` round it when further; the rotation
+// slerps by f toward the node's.
+void StepAttachInterp(varo::TVector3* position, varo::TVector4* rotation, const varo::TVector3& node,
+                      const varo::TVector4& nodeRotation, float rate, float maxRange, float dt);
+
+// The object's attach component, or null.
+CAttachInterpComponent* FindAttachInterpComponent(varo::CObject* object);
+// The object's attach component, made by class name when absent; null when it cannot be.
+CAttachInterpComponent* FindOrAddAttachInterpComponent(varo::CObject* object);
 
 }  // namespace vesk

@@ -149,6 +149,8 @@ void CCharaAction::Setup() {
     m_turning = 0;
     m_turnGoal = 0.0f;
     m_turnSpeedFactor = 1.0f;
+    m_directionSamples.Reset();
+    m_sampledSerial = 0;
     m_idleTimer = -1.0f;
     varo::CObject* owner = GetObject();
     m_pCharaParam = FindCharaParam(owner);
@@ -243,6 +245,8 @@ void CCharaAction::ResetCharaActionState() {
     m_knockBack = KnockBack{};
     m_changeRequest = 0;
     m_turning = 0;
+    m_directionSamples.Reset();
+    m_sampledSerial = 0;
 }
 
 bool CCharaAction::AddExtMotion(uint32_t key, uint32_t value) {
@@ -476,6 +480,8 @@ void CCharaAction::UpdateCurrentAction(float dt) {
 void CCharaAction::UpdatePhase02() {
     const float dt = GetDeltaTime();
     if (GetReadyActCfg() == nullptr || GetObject() == nullptr) return;
+    // A set whose base was not loaded with it takes the base's settings once it is.
+    if (!m_pActCfg->IsMerged()) m_pActCfg->TryMergeBase();
     if (!BindActionScript()) return;
     if (m_forcedFpMode != 0 && m_pActParam != nullptr) m_pActParam->m_fpMode = m_forcedFpMode;
     if (m_motionsDetected == 0) {

@@ -12,6 +12,7 @@
 #include "engine/foundation/math_types.h"
 #include "engine/object/class_registry.h"
 #include "engine/object/component.h"
+#include "game/chara/direction_samples.h"
 #include "game/data/act_cfg.h"
 
 namespace varo {
@@ -397,6 +398,8 @@ public:
     const CSeqAction* FindSeqAction(uint32_t key) const;
     const CScriptAction* FindScriptAction(uint32_t key) const;
     const ACT_MULTI_MOT_INFO* FindMultiMotInfo(uint32_t key) const;
+    // The knock-back record of a level (the key's low 8 bits), the base's when the set has none.
+    const CActKnockBackParam* FindKnockBackParam(uint32_t key) const;
     // The motion to play for a standard motion name (the character's own motions first).
     uint32_t SubstituteMotion(uint32_t motionHash) const;
     bool AddExtMotion(uint32_t key, uint32_t value);
@@ -435,6 +438,10 @@ public:
     // The target a part turns or moves to: its position and radius; false without one.
     bool GetPartTargetPosition(const ActionPart& part, varo::TVector3* position, float* radius) const;
     void ApplyKnockBackMove(float dt);
+    // This frame's sample of the controller's wish (moving along `vector` at `level`, facing
+    // `facing`); with `limit` the facing to turn to comes back limited to 480 degrees a second,
+    // or whole while a reversal or a start from standing holds it; else it is kept.
+    void SampleControllerDirection(const varo::TVector3& vector, uint8_t level, bool limit, float dt, float* facing);
     bool CanControlInterrupt() const;
     bool CanRecoverFromDown() const;
     bool IsVictoryPending() const;
@@ -476,6 +483,8 @@ public:
     const KnockBack& GetKnockBack() const { return m_knockBack; }
     bool IsTurning() const { return m_turning != 0; }
     float GetTurnGoal() const { return m_turnGoal; }
+    // The directions the controller asked for, sampled each frame the action moves.
+    const DirectionSamples& GetDirectionSamples() const { return m_directionSamples; }
 
     // ---- state ----
     const ActionPart& GetRequestPart() const { return m_request; }
@@ -592,6 +601,8 @@ private:
     float m_adjustedMoveSpeed = -1.0f;
     uint8_t m_turning = 0;
     float m_turnGoal = 0.0f;
+    DirectionSamples m_directionSamples;
+    uint32_t m_sampledSerial = 0;  // the action whose directions the samples hold
     float m_turnSpeedFactor = 1.0f;
     uint8_t m_distanceScaleChanged = 0;
     uint8_t m_lastFoot = 0;

@@ -1,6 +1,9 @@
 // Attachments of field characters (see map_object_attach.h).
 #include "game/chara/map_object_attach.h"
 
+#include "engine/foundation/hash.h"
+#include "engine/object/object.h"
+#include "game/chara/attach_interp_component.h"
 #include "game/field/map_object.h"
 #include "game/map/map_entry_table.h"
 #include "game/map/map_object_manager.h"
@@ -59,7 +62,13 @@ void ProcessMapObjectAttach(MapObject& object, CMapObjectManager& objects, MapTa
     // Either model may still be on its way: the attachment waits for both.
     if (models == nullptr || models->GetModelObject(object.model) == nullptr || models->GetModelObject(parent) == nullptr)
         return;
-    if (models->AttachTo(object.model, parent, object.attachBone)) object.attachPending = 0;
+    if (!models->AttachTo(object.model, parent, object.attachBone)) return;
+    object.attachPending = 0;
+    // A character that trails its node (the builder gave it the component) starts on the node.
+    varo::CObject* parentObject = models->GetModelObject(parent);
+    if (CAttachInterpComponent* trail = FindAttachInterpComponent(models->GetModelObject(object.model)))
+        CAttachInterpComponent::SetAttachTarget(
+            trail, ATTACH_TARGET_INFO{varo::CalcNameHash(parentObject->GetName()), object.attachBone, 0.0f, 0.0f});
 }
 
 }  // namespace vesk

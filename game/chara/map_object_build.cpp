@@ -17,6 +17,7 @@
 #include "engine/model/res_skeleton.h"
 #include "engine/object/object.h"
 #include "engine/object/object_flags.h"
+#include "game/chara/attach_interp_component.h"
 #include "game/chara/chara_act_param.h"
 #include "game/chara/chara_action.h"
 #include "game/chara/chara_mot_event.h"
@@ -129,6 +130,11 @@ void StepComponents(MapObject& object) {
     SetupMapObjectActParam(object, models->GetModelObject(object.model));
     AddMapObjectRideCtrl(object, models->GetModelObject(object.model));  // a ship or the airship
     SetupMapObjectAction(object, models->GetModelObject(object.model));
+    // A character hung on another one trails its node; the attachment is made again so that the
+    // trail starts on the node.
+    if (IsMapObjectAttached(object) && (object.buildFlags[1] & kMapObjectBuildBAttachInterp) != 0 &&
+        FindOrAddAttachInterpComponent(models->GetModelObject(object.model)) != nullptr)
+        object.attachPending = 1;
     AddMapObjectBody(object, models->GetModelObject(object.model));
     FindOrAddCharaMotEvent(models->GetModelObject(object.model));  // its motions' events
     object.loadState = kMapObjectLoadStaging;

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "engine/config/cfg_reader.h"
+#include "engine/file/res_list.h"
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/hash.h"
 #include "game/chara/action_kind.h"
@@ -143,6 +144,7 @@ bool CActCfg::Setup(uint8_t allocatorId, void* data, uint32_t size) {
     LoadActCfg(this, GetNameHash(), data, size);
     m_dataSize = size;
     m_loaded = 1;
+    TryMergeBase();
     // The strings the set keeps are in its own copy: the file's bytes are not needed any more.
     if (allocatorId != 0 && (allocatorId & varo::kResNotOwnedBit) == 0) varo::FreeToAllocator(data, m_areaId);
     return true;
@@ -165,6 +167,7 @@ void CActCfg::Release() {
     m_baseActCfg = 0;
     m_dataSize = 0;
     m_loaded = 0;
+    m_merged = 0;
 }
 
 const CBasicActData* CActCfg::FindAction(uint32_t actionId) const {
@@ -172,6 +175,69 @@ const CBasicActData* CActCfg::FindAction(uint32_t actionId) const {
         if (action.actionId == actionId) return &action;
     }
     return nullptr;
+}
+
+namespace act_cfg_detail {
+
+template <class T>
+void MergeActSetting(T& own, const T& fallback, const T& base) {
+    if (std::memcmp(&own, &fallback, sizeof own) == 0) own = base;
+}
+
+// The loaded set of that name in the current resource list or the global one, or null.
+const CActCfg* FindLoadedActCfgByName(uint32_t nameHash) {
+    const CActCfg* found = nullptr;
+    if (varo::TResList<CActCfg>* list = varo::TResListRegistry<CActCfg>::GetCurrentList())
+        found = list->FindByHash(nameHash);
+    if (found == nullptr) found = varo::TResListRegistry<CActCfg>::GetGlobalList().FindByHash(nameHash);
+    return found;
+}
+
+}  // namespace act_cfg_detail
+
+void CActCfg::MergeBaseParams(const ActSetSettings& base) {
+    using act_cfg_detail::MergeActSetting;
+    const ActSetSettings d{};
+    ActSetSettings& o = m_settings;
+    MergeActSetting(o.maxMoveLevel, d.maxMoveLevel, base.maxMoveLevel);
+    MergeActSetting(o.defaultInterpFrames, d.defaultInterpFrames, base.defaultInterpFrames);
+    MergeActSetting(o.defaultMoveTurnSpeed, d.defaultMoveTurnSpeed, base.defaultMoveTurnSpeed);
+    for (uint32_t i = 0; i < 2; ++i) MergeActSetting(o.turnMinAngles[i], d.turnMinAngles[i], base.turnMinAngles[i]);
+    MergeActSetting(o.circleTurnMinAngle, d.circleTurnMinAngle, base.circleTurnMinAngle);
+    MergeActSetting(o.turnWalkThreshold, d.turnWalkThreshold, base.turnWalkThreshold);
+    MergeActSetting(o.sideMoveAngle, d.sideMoveAngle, base.sideMoveAngle);
+    for (uint32_t i = 0; i < 2; ++i) MergeActSetting(o.sideMove[i], d.sideMove[i], base.sideMove[i]);
+    for (uint32_t i = 0; i < 3; ++i) MergeActSetting(o.frontMove[i], d.frontMove[i], base.frontMove[i]);
+    MergeActSetting(o.totalMove, d.totalMove, base.totalMove);
+    for (uint32_t i = 0; i < 2; ++i) MergeActSetting(o.idleTimes[i], d.idleTimes[i], base.idleTimes[i]);
+    MergeActSetting(o.attackAngle, d.attackAngle, base.attackAngle);
+    MergeActSetting(o.quickTurnSpeed, d.quickTurnSpeed, base.quickTurnSpeed);
+    MergeActSetting(o.chargeEffectScale, d.chargeEffectScale, base.chargeEffectScale);
+    MergeActSetting(o.modeTexChange, d.modeTexChange, base.modeTexChange);
+    MergeActSetting(o.extMotValue, d.extMotValue, base.extMotValue);
+    MergeActSetting(o.flags, d.flags, base.flags);
+    m_merged = 1;
+}
+
+bool CActCfg::TryMergeBase() {
+    if (m_merged != 0) return true;
+    if (m_baseActCfg == 0) {
+        m_merged = 1;
+        return true;
+    }
+    const CActCfg* base = act_cfg_detail::FindLoadedActCfgByName(m_baseActCfg);
+    if (base == nullptr || !base->IsLoaded()) return false;
+    // A chain that comes back here would make every look-up through it endless.
+    const CActCfg* link = base;
+    for (uint32_t depth = 0; link != nullptr && depth < 16; ++depth) {
+        if (link == this) {
+            m_merged = 1;
+            return true;
+        }
+        link = link->m_baseActCfg != 0 ? act_cfg_detail::FindLoadedActCfgByName(link->m_baseActCfg) : nullptr;
+    }
+    MergeBaseParams(base->m_settings);
+    return true;
 }
 
 bool LoadActCfg(CActCfg* set, uint32_t filterId, const void* data, uint32_t size) {

@@ -290,6 +290,14 @@ public:
     // The first action of the id (the variant that orders first), or null.
     const CBasicActData* FindAction(uint32_t actionId) const;
 
+    // The settings the file left at their built-in defaults take the base's values (every field
+    // as a whole, the turn-walk threshold like the rest); the merged mark is set.
+    void MergeBaseParams(const ActSetSettings& base);
+    // The merge with the base the file names, once that base is loaded; a set without a base
+    // counts as merged. A base whose chain comes back to this set is no base. True once merged.
+    bool TryMergeBase();
+    bool IsMerged() const { return m_merged != 0; }
+
     ActList<CBasicActData> m_actions;
     ActList<CActInterpData> m_interps;
     ActList<CSeqAction, varo::CListDataRefIF<CSeqAction>> m_sequences;
@@ -305,6 +313,7 @@ public:
     uint32_t m_dataSize = 0;
     uint8_t m_areaId = 0;
     uint8_t m_loaded = 0;
+    uint8_t m_merged = 0;
 };
 
 // The state of one file read: the parser's user data.

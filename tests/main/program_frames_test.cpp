@@ -273,6 +273,8 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/battle/btl_steal.h"
 #include "game/data/access/item_grants.h"
 #include "game/data/battle_add_status.h"
+#include "game/chara/attach_interp_component.h"
+#include "game/chara/map_object_attach.h"
 
 namespace varo {
 namespace {
@@ -7287,6 +7289,127 @@ TEST_F(ProgramFrames, AStealIntoAFullBagLeavesTheTargetToBeStolenFromLater) {
     vesk::SetBattleManager(previous);
     drops->ClearLists();
     drops->ClearLoaded();
+}
+
+TEST_F(ProgramFrames, AWalkingFieldCharacterTurnsThroughItsActionsDirectionSamples) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    world->GetSceneState().shipRiding = 0;
+    const vesk::CharaHandle hero = JoinTestHero();
+    ASSERT_TRUE(hero);
+    vesk::CGDDPartyStatus& party = vesk::GetGameDataContainer()->partyStatus;
+    party.FindPartyMember(hero)->isLeader = true;
+    party.FindPartyMember(hero)->isMain = true;
+    vesk::SetupFieldParty(*world, false);
+    vesk::CMapObjectManager& objects = world->GetMapObjects();
+    vesk::MapObject* leader = objects.FindMapObjectByHandle(party.FindMemberWork(hero)->words[vesk::kMemberObjectHandle]);
+    ASSERT_NE(leader, nullptr);
+    vesk::MAP_OBJECT_DESC info;
+    info.name = "sample_turner";
+    info.modelHash = 102;
+    info.flags = 0x7;
+    info.kind = 11;
+    info.flags0 = 0x03;
+    info.flags1 = leader->flags1;
+    info.buildFlagsD = 0x10;
+    vesk::MapObject* walker = objects.FindMapObjectByHandle(objects.CreateMapObject(info));
+    ASSERT_NE(walker, nullptr);
+    walker->modelFile[0] = '\0';
+    walker->modelId = 102;
+    walker->position = varo::AddVec3(leader->position, TVector3(-3.0f, 0.0f, 0.0f));
+    walker->loadState = vesk::kMapObjectLoadRequested;
+    for (int i = 0; i < 600 && vesk::FindMapObjectMoveRequests(*walker) == nullptr; ++i) Frames(1);
+    ASSERT_NE(vesk::FindMapObjectMoveRequests(*walker), nullptr);
+    CObject* model = vesk::GetModelObject(walker->model);
+    ASSERT_NE(model, nullptr);
+    vesk::CCharaAction* action = vesk::FindCharaAction(model);
+    ASSERT_NE(action, nullptr);
+    for (int i = 0; i < 120 && action->GetCurrentPart().actionId == 0; ++i) Frames(1);
+    Frames(3);
+    const vesk::DirectionSamples& samples = action->GetDirectionSamples();
+    auto move = [&](const TVector3& delta, int frames) {
+        for (int i = 0; i < frames; ++i) {
+            walker->moveDelta = delta;
+            walker->moveRequest = 1;
+            Frames(1);
+        }
+    };
+    // Walking along +x the samples fill and the facing settles on the move.
+    move(TVector3(1.0f, 0.0f, 0.0f), 45);
+    ASSERT_EQ(action->GetCurrentPart().actionId, vesk::kActIdWalk);
+    EXPECT_NE(samples.GetCurrentIndex(), vesk::DirectionSamples::kNoIndex);
+    EXPECT_EQ(samples.GetLastValid().kind, 1);
+    EXPECT_NEAR(samples.GetLastValid().yaw, 1.5707963f, 0.05f);
+    EXPECT_NEAR(varo::WrapAnglePi(model->GetLocalRot().y - 1.5707963f), 0.0f, 0.05f);
+    // Reversed: the samples hold the new way instead of sweeping to it, and the facing follows.
+    float longestHold = 0.0f;
+    float heldYaw = 0.0f;
+    for (int i = 0; i < 40; ++i) {
+        move(TVector3(-1.0f, 0.0f, 0.0f), 1);
+        if (samples.GetHoldTimer() > longestHold) {
+            longestHold = samples.GetHoldTimer();
+            heldYaw = samples.GetHeldYaw();
+        }
+    }
+    EXPECT_GT(longestHold, 0.0f);
+    EXPECT_NEAR(std::fabs(heldYaw), 1.5707963f, 0.05f);
+    EXPECT_NEAR(varo::WrapAnglePi(model->GetLocalRot().y + 1.5707963f), 0.0f, 0.05f);
+}
+
+TEST_F(ProgramFrames, AnAttachedFieldCharacterGetsItsTrailFromTheBuilderAndFollowsItsNode) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    world->GetSceneState().shipRiding = 0;
+    const vesk::CharaHandle hero = JoinTestHero();
+    ASSERT_TRUE(hero);
+    vesk::CGDDPartyStatus& party = vesk::GetGameDataContainer()->partyStatus;
+    party.FindPartyMember(hero)->isLeader = true;
+    party.FindPartyMember(hero)->isMain = true;
+    vesk::SetupFieldParty(*world, false);
+    vesk::CMapObjectManager& objects = world->GetMapObjects();
+    const uint32_t leaderHandle = party.FindMemberWork(hero)->words[vesk::kMemberObjectHandle];
+    vesk::MapObject* leader = objects.FindMapObjectByHandle(leaderHandle);
+    ASSERT_NE(leader, nullptr);
+    for (int i = 0; i < 300 && vesk::GetModelObject(leader->model) == nullptr; ++i) Frames(1);
+    CObject* leaderModel = vesk::GetModelObject(leader->model);
+    ASSERT_NE(leaderModel, nullptr);
+    vesk::MAP_OBJECT_DESC info;
+    info.name = "trail_rider";
+    info.modelHash = 102;
+    info.flags = 0x7;
+    info.kind = 11;
+    info.flags0 = 0x03;
+    info.flags1 = static_cast<uint8_t>(leader->flags1 | vesk::kMapObjectBuildBAttachInterp);
+    info.buildFlagsD = 0x10;
+    vesk::MapObject* rider = objects.FindMapObjectByHandle(objects.CreateMapObject(info));
+    ASSERT_NE(rider, nullptr);
+    rider->modelFile[0] = '\0';
+    rider->modelId = 102;
+    rider->position = varo::AddVec3(leader->position, TVector3(0.0f, 0.0f, 2.0f));
+    rider->attachKind = vesk::kMapObjectAttachToObject;
+    rider->attachParent = leaderHandle;
+    rider->attachBone = 0;
+    rider->loadState = vesk::kMapObjectLoadRequested;
+    vesk::CAttachInterpComponent* trail = nullptr;
+    for (int i = 0; i < 600 && (trail == nullptr || trail->GetTargetObject() == 0); ++i) {
+        Frames(1);
+        trail = vesk::FindAttachInterpComponent(vesk::GetModelObject(rider->model));
+    }
+    ASSERT_NE(trail, nullptr);
+    EXPECT_EQ(rider->attachPending, 0);
+    EXPECT_EQ(trail->GetTargetObject(), varo::CalcNameHash(leaderModel->GetName()));
+    EXPECT_NE(vesk::CAttachInterpComponent::StaticComponentType()->GetPhaseMask() & 0x4u, 0u);
+    // The trail runs in the frames: the followed place keeps to the node as the leader moves.
+    trail->SetInterpRate(1.0f);
+    trail->SetNowMaxRange(100.0f);
+    leaderModel->SetLocalPos(varo::AddVec3(leaderModel->GetLocalPos(), TVector3(1.0f, 0.0f, 0.0f)));
+    Frames(3);
+    const varo::TMatrix34& node = leaderModel->GetWorldMatrix();
+    EXPECT_NEAR(trail->GetFollowedPosition().x, node.m[0][3], 0.05f);
+    EXPECT_NEAR(trail->GetFollowedPosition().z, node.m[2][3], 0.05f);
+    EXPECT_NEAR(varo::LengthVec3(vesk::GetModelObject(rider->model)->GetLocalPos()), 0.0f, 0.05f);
 }
 
 }  // namespace

@@ -341,6 +341,43 @@ TEST_F(ActionDecideTest, AForcedTurnSideTurnsTheLongWayRound) {
     EXPECT_NEAR(step.y, goal.y, 1e-5f);  // a step past the goal takes the goal
 }
 
+TEST_F(ActionDecideTest, TheControllersDirectionTurnsAtABoundedRateAndASharpChangeSnaps) {
+    constexpr float kDeg = kPi / 180.0f;
+    const float dt = 1.0f / 60.0f;
+    const struct {
+        const char* what;
+        uint8_t firstLevel;  // the frame before: standing (1) or walking north (2)
+        float wantedDegrees;
+        float facingAfter;
+    } cases[] = {
+        {"walking on, 30 degrees off: 480 degrees a second", 2, 30.0f, 8.0f},
+        {"walking on, 100 degrees off: no reversal, it sweeps", 2, 100.0f, 8.0f},
+        {"walking on, 150 degrees round: a reversal aims at it whole", 2, 150.0f, 150.0f},
+        {"setting off from standing aims at the new way whole", 1, 90.0f, 90.0f},
+        {"within one step: the wish itself", 2, 5.0f, 5.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<CCharaAction> action = Make();
+        Current(*action, kActIdWalk);
+        action->CurrentPart().moveSpeed = -1.0f;
+        ActionFrameState& frame = action->FrameState();
+        frame.rotationSpeed = 1000.0f;  // the action's own turn speed does not limit here
+        const auto step = [&](uint8_t level, float degrees) {
+            frame.condition.moveLv = level;
+            frame.goalPosition = varo::TVector3(std::sin(degrees * kDeg) * 10.0f, 0.0f, std::cos(degrees * kDeg) * 10.0f);
+            frame.wantedRotation.y = degrees * kDeg;
+            action->UpdateActionMovement(dt);
+            frame.rotation = action->m_CurrentRot;
+        };
+        step(c.firstLevel, 0.0f);
+        EXPECT_NEAR(frame.rotation.y, 0.0f, 1e-5f);
+        step(2, c.wantedDegrees);
+        EXPECT_NEAR(frame.rotation.y / kDeg, c.facingAfter, 1e-2f);
+        EXPECT_NE(action->GetDirectionSamples().GetCurrentIndex(), DirectionSamples::kNoIndex);
+    }
+}
+
 TEST_F(ActionDecideTest, AnAdjustedSpeedActionMovesAPartyCharacterOutsideBattleAt375) {
     const struct {
         uint8_t chrType, battle;

@@ -75,3 +75,37 @@ TEST_F(AttachTargetTest, AMissingObjectOrAForeignHandleGivesTheOriginAndIdentity
 
 }  // namespace
 }  // namespace vesk
+
+namespace vesk {
+namespace {
+
+TEST(AttachInterpStepTest, TheTrailIsFrameRateIndependentAndBoundedByTheRange) {
+    using varo::TVector3;
+    using varo::TVector4;
+    const TVector4 none(0.0f, 0.0f, 0.0f, 1.0f);
+    const TVector4 halfTurn(0.0f, 1.0f, 0.0f, 0.0f);  // 180 degrees about y
+    const struct {
+        const char* what;
+        float rate, range, dt;
+        float startX;  // the node sits at the origin
+        float expectedX;
+        float expectedRotW;  // w of the rotation after the step from none toward the half turn
+    } cases[] = {
+        {"rate 1 sits on the node", 1.0f, 100.0f, 1.0f / 60.0f, 10.0f, 0.0f, 0.0f},
+        {"rate 0 never moves", 0.0f, 100.0f, 1.0f / 60.0f, 10.0f, 10.0f, 1.0f},
+        {"rate 0.1 at 30 frames a second: 1 - 0.9^2", 0.1f, 100.0f, 1.0f / 30.0f, 10.0f, 10.0f * 0.81f,
+         std::cos(0.19f * 3.14159265f / 2.0f)},
+        {"further than the range: pulled onto its sphere", 0.0f, 2.0f, 1.0f / 60.0f, 10.0f, 2.0f, 1.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TVector3 p(c.startX, 0.0f, 0.0f);
+        TVector4 r = none;
+        StepAttachInterp(&p, &r, TVector3(), halfTurn, c.rate, c.range, c.dt);
+        EXPECT_NEAR(p.x, c.expectedX, 1e-4f);
+        EXPECT_NEAR(std::fabs(r.w), c.expectedRotW, 1e-4f);
+    }
+}
+
+}  // namespace
+}  // namespace vesk

@@ -34,8 +34,9 @@ protected:
             w.Entry("SET_ACT_END");
         }
         w.Entry("ACT_LIST_END");
-        w.Entry("ACT_INTERP_LIST_BEGIN").Int(1).Int(1);
+        w.Entry("ACT_INTERP_LIST_BEGIN").Int(2).Int(1);
         w.Entry("ACT_INTERP_ACT").Str("STAND").Str("WALK").Float(8.0f);
+        w.Entry("ACT_INTERP_ACT").Str("WALK").Str("").Float(6.0f);  // from a walk to anything
         w.Entry("ACT_INTERP_BETWEEN_MOT").Str("idle").Str("turn").Str("walkm").Float(4.0f);
         w.Entry("ACT_INTERP_LIST_END");
         w.Entry("ACT_SEQ_LIST_BEGIN").Int(4);
@@ -217,6 +218,12 @@ TEST_F(CharaActionTest, TheInterpolationIsFoundByMotionsFirstThenByActions) {
     next.actionData = action.FindActionData(kActIdAttack);
     next.actionId = kActIdAttack;
     EXPECT_EQ(action.FindActionInterp(previous, next), nullptr);
+    // A record without a target serves every target of its source.
+    previous.actionId = kActIdWalk;
+    previous.actionData = action.FindActionData(kActIdWalk);
+    found = action.FindActionInterp(previous, next);
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->frames, 6.0f);
 }
 
 }  // namespace

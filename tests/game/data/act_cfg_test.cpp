@@ -14,6 +14,10 @@
 #include <vector>
 
 #include "engine/config/param_cursor.h"
+#include "engine/app/resource_lists.h"
+#include "engine/file/res_list.h"
+#include "engine/runtime/system_config.h"
+#include "game/data/res_action_kinds.h"
 #include "engine/foundation/hash.h"
 #include "tests/support/test_allocator.h"
 #include "tools/cfgwriter/writer.h"
@@ -638,6 +642,95 @@ TEST_F(ActCfgTest, DamagedFilesAndOutsideCalls) {
     varo::CParamCursor outside;
     EXPECT_EQ(ReadActCfg_SET_ACT_END(outside), 0);
     EXPECT_EQ(ReadActCfg_ACT_LIST_BEGIN(outside), 0);
+}
+
+TEST(ActCfgMerge, SettingsLeftAtTheirDefaultsTakeTheBasesValues) {
+    ActSetSettings base;
+    base.maxMoveLevel = 2;
+    base.quickTurnSpeed = 3.0f;
+    base.turnWalkThreshold = 0.3f;
+    base.idleTimes[1] = 30.0f;
+    base.flags = 0x400;
+    const struct {
+        const char* what;
+        std::function<void(ActSetSettings&)> file;
+        std::function<void(const ActSetSettings&)> check;
+    } cases[] = {
+        {"nothing set: all from the base",
+         [](ActSetSettings&) {},
+         [](const ActSetSettings& m) {
+             EXPECT_EQ(m.maxMoveLevel, 2);
+             EXPECT_FLOAT_EQ(m.quickTurnSpeed, 3.0f);
+             EXPECT_FLOAT_EQ(m.idleTimes[0], 7.0f);
+             EXPECT_FLOAT_EQ(m.idleTimes[1], 30.0f);
+             EXPECT_FLOAT_EQ(m.turnWalkThreshold, 0.3f);
+             EXPECT_EQ(m.flags, 0x400u);
+         }},
+        {"a move level set to its default (3) still inherits",
+         [](ActSetSettings& s) { s.maxMoveLevel = 3; },
+         [](const ActSetSettings& m) { EXPECT_EQ(m.maxMoveLevel, 2); }},
+        {"values the file changed stay, the turn-walk threshold too",
+         [](ActSetSettings& s) {
+             s.maxMoveLevel = 1;
+             s.turnWalkThreshold = 0.5f;
+             s.flags = 0x8000;
+         },
+         [](const ActSetSettings& m) {
+             EXPECT_EQ(m.maxMoveLevel, 1);
+             EXPECT_FLOAT_EQ(m.turnWalkThreshold, 0.5f);
+             EXPECT_EQ(m.flags, 0x8000u);  // the flags merge as a whole word
+             EXPECT_FLOAT_EQ(m.quickTurnSpeed, 3.0f);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CActCfg derived;
+        c.file(derived.m_settings);
+        EXPECT_FALSE(derived.IsMerged());
+        derived.MergeBaseParams(base);
+        EXPECT_TRUE(derived.IsMerged());
+        c.check(derived.m_settings);
+    }
+}
+
+TEST(ActCfgMerge, AMissingBaseLeavesTheSetUnmergedAndNoBaseCountsAsMerged) {
+    CActCfg derived("merge_derived"_h);
+    derived.m_baseActCfg = "merge_base_absent"_h;
+    EXPECT_FALSE(derived.TryMergeBase());  // no such base: not merged, asked again later
+    EXPECT_FALSE(derived.IsMerged());
+    CActCfg alone("merge_alone"_h);
+    EXPECT_TRUE(alone.TryMergeBase());  // no base at all counts as merged
+}
+
+TEST(ActCfgMerge, ADerivedSetArrivingBeforeItsBaseMergesOnceTheBaseHasLoaded) {
+    varo::test::TestAllocator lists;
+    varo::test::AllocatorTableScope scope{&lists, {varo::kResListAreaId}};
+    varo::ResetSystemConfig();
+    InstallGameResourceLists();
+    ASSERT_EQ(varo::CreateResourceLists(), 0u);
+    {
+        CActCfg* base = varo::TResListRegistry<CActCfg>::GetGlobalList().AddWithKey("merge_base"_h);
+        ASSERT_NE(base, nullptr);
+        base->m_settings.maxMoveLevel = 2;
+        CActCfg derived("merge_derived"_h);
+        derived.m_baseActCfg = "merge_base"_h;
+        EXPECT_FALSE(derived.TryMergeBase());  // the base is not loaded yet
+        EXPECT_EQ(derived.m_settings.maxMoveLevel, 3);
+        base->m_loaded = 1;
+        EXPECT_TRUE(derived.TryMergeBase());
+        EXPECT_EQ(derived.m_settings.maxMoveLevel, 2);
+        // A base naming the derived set back is no base: nothing merged, no endless chain.
+        base->m_baseActCfg = "merge_loop"_h;
+        CActCfg* loop = varo::TResListRegistry<CActCfg>::GetGlobalList().AddWithKey("merge_loop"_h);
+        ASSERT_NE(loop, nullptr);
+        loop->m_loaded = 1;
+        loop->m_baseActCfg = "merge_base"_h;
+        loop->m_settings.maxMoveLevel = 3;
+        EXPECT_TRUE(loop->TryMergeBase());
+        EXPECT_EQ(loop->m_settings.maxMoveLevel, 3);
+    }
+    varo::ReleaseResourceLists();
+    for (const char* name : {"CActCfg", "RES_EA_ACT_DATA", "RES_EASY_ROUTE_DATA"}) varo::InstallResourceListOps(name, nullptr);
 }
 
 }  // namespace
