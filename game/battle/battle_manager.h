@@ -187,9 +187,8 @@ struct BtlCharaWork {
     uint8_t untargetable = 0;
     uint8_t targetableDown = 0;
     uint32_t nearestOpponent = 0;
-    // The character a summoned tracker follows (a handle) and how far it stands from it (negative
-    // while not known).
-    uint32_t trackedChara = 0;
+    // How far a summoned tracker stands from the character it follows (trackedChara above;
+    // negative while not known).
     float trackedDistance = -1.0f;
 };
 

@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+#include "engine/foundation/math_types.h"
+
 namespace varo {
 class CObject;
 }
