@@ -10,6 +10,7 @@
 #include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_global_param.h"
 #include "game/battle/btl_add_status_table.h"
+#include "game/battle/btl_chara_setup.h"
 #include "game/battle/btl_hit_apply.h"
 #include "game/camera/camera_ctrl_super_saiyan.h"
 #include "game/data/access/chara_status_queries.h"
@@ -482,7 +483,7 @@ void CBattleManager::Update(float dt) {
     UpdateEscapeGaugePass(*this, dt);  // 6 escape gauge
     // 7 character life cycle, 8 battle events, 9 commands: not built yet.
     UpdateBattleTimersPass(*this, dt);  // 10 battle timers
-    // 11 character collision shapes: not built yet.
+    UpdateBtlCharaShapes(*this);  // 11 character collision shapes
     UpdateAllCmdObjHitWindows(*this);  // 12 command objects
     UpdateCmdObjs(*this, dt);
     if (m_colList.IsCreated()) m_colList.UpdateHits(dt);  // 13 collision tests
@@ -607,6 +608,7 @@ bool CBattleManager::DeleteChara(uint32_t handle) {
     }
     if ((chara->sideFlags & kBtlSideControlled) != 0) m_controlledBattleTime = chara->battleTime;
     battle_manager_detail::TellAddStatusSlot(chara->dataHandle, handle, false);
+    ReleaseBtlCharaCollision(*this, *chara);
     const uint32_t index = handle & 0xFFFFu;
     actionRunning[index] = 0;
     standRequests[index] = 0;

@@ -95,6 +95,7 @@ struct BtlCharaWork {
     uint8_t dying = 0;  // set while the death sequence runs
     BTL_CHARA_ZONE zone;
     uint32_t bodyColKey = 0;  // its body shapes in the battle collision list (a handle), 0 none
+    uint8_t colMovable = 1;  // its body shapes take part in the collision tests
     uint32_t lastAttackCmd = 0;  // the command whose object touched it last
 
     // ---- What a hit reads and leaves (damage, hit application, reactions, hit stop).
