@@ -5,6 +5,8 @@
 
 #include "game/battle/battle_manager.h"
 #include "game/battle/cmd_obj_contact.h"
+#include "game/chara/chara_collision.h"
+#include "game/chara/map_object_collision.h"
 #include "game/collision/col_info.h"
 #include "game/field/game_world.h"
 #include "game/field/map_object.h"
@@ -88,6 +90,13 @@ int32_t SetupBtlCharaCollision(CBattleManager& manager, uint32_t handle) {
     uint32_t owner = 0;
     if (manager.m_colList.AddShapes(&owner, records, count) == 0) return 0;
     chara->bodyColKey = owner;
+    // The party's controllers keep the filter the field gave them (the controlled one too).
+    if ((chara->sideFlags & kBtlSidePartyMask) == 0) {
+        if (CCharaCollision* controller = FindMapObjectBody(*object)) {
+            const bool strong = (chara->sideFlags & (kBtlSideBoss | kBtlSideMidRank)) != 0;
+            controller->SetCharaControllerFilter(strong ? kBtlEnemyControllerFilterStrong : kBtlEnemyControllerFilter);
+        }
+    }
     return 1;
 }
 
@@ -122,6 +131,19 @@ void UpdateBtlCharaShapes(CBattleManager& manager) {
         }
         manager.m_colList.SetShape(chara.bodyColKey, updates, count);
     }
+}
+
+float GetBtlSegmentedMpGauge(uint32_t mp, uint32_t maxMp, uint32_t segments) {
+    if (segments == 0 || mp == 0) return 0.0f;
+    if (mp >= maxMp) return static_cast<float>(segments);
+    const uint32_t size = maxMp / segments;
+    if (size == 0) return 0.0f;
+    for (uint32_t i = 0; i < segments; ++i) {
+        const uint32_t end = (i + 1) * size;
+        if (end >= mp) return static_cast<float>(i) + static_cast<float>(mp) / static_cast<float>(end);
+    }
+    // MP beyond the last whole segment end (maxMp not a multiple of the count): the last segment.
+    return static_cast<float>(segments - 1) + static_cast<float>(mp) / static_cast<float>(maxMp);
 }
 
 void ReleaseBtlCharaCollision(CBattleManager& manager, BtlCharaWork& chara) {

@@ -39,13 +39,23 @@ using BtlCharaColSetFn = uint32_t (*)(const MapObject& object, uint32_t setId, B
 BtlCharaColSetFn SetBtlCharaColSetSource(BtlCharaColSetFn source);
 uint32_t GetBtlCharaColSet(const MapObject& object, uint32_t setId, BTL_CHARA_COL_SHAPE* out, uint32_t capacity);
 
-// The set-up callback: registers the body shapes of character `handle` when it has none yet.
-// 1 when done (or already done); 0 when the character, its map object or its body set is missing
-// or the list has no room, so it may be called again.
+// The character controller's collision filter of an enemy: bosses and mid-rank enemies do not
+// stand on the platforms the others ride.
+inline constexpr uint32_t kBtlEnemyControllerFilterStrong = 0x301;
+inline constexpr uint32_t kBtlEnemyControllerFilter = 0x4301;
+
+// The set-up callback: registers the body shapes of character `handle` when it has none yet and
+// gives a character without party bits its controller filter. 1 when done (or already done); 0
+// when the character, its map object or its body set is missing or the list has no room, so it
+// may be called again.
 int32_t SetupBtlCharaCollision(CBattleManager& manager, uint32_t handle);
 // The battle frame's shape pass: every used character with a map object has its body shapes
 // moved to its current pose (those not set up yet are set up), enabled while it may move.
 void UpdateBtlCharaShapes(CBattleManager& manager);
+// The segmented MP gauge for `segments` segments: 0 at no MP, `segments` when full, otherwise
+// the index i of the segment whose end (i + 1) x s (s = maxMp / segments, whole) is the first not
+// below MP, plus MP / that end. 0 without segments or with a segment size of 0.
+float GetBtlSegmentedMpGauge(uint32_t mp, uint32_t maxMp, uint32_t segments);
 // Removes the character's entries from the collision list (its delete calls this).
 void ReleaseBtlCharaCollision(CBattleManager& manager, BtlCharaWork& chara);
 

@@ -6948,6 +6948,16 @@ TEST_F(ProgramFrames, AnEnemyTheGeneratorBuildsIsStruckThroughItsRegisteredBody)
     EXPECT_EQ(body->group, vesk::kBtlColGroupEnemy);
     EXPECT_EQ(body->secondId, 0u);
     EXPECT_FLOAT_EQ(body->transform.m[0][3], 1.0f);
+    uint32_t partyBodies = 0;
+    for (const vesk::BtlCharaWork& chara : battle->m_charas) {
+        if (chara.inUse == 0 || (chara.sideFlags & vesk::kBtlSidePartyMask) == 0 || chara.objectHandle == 0) continue;
+        EXPECT_NE(chara.bodyColKey, 0u);
+        const vesk::COL_INFO* member = battle->m_colList.FindEntry(chara.bodyColKey);
+        ASSERT_NE(member, nullptr);
+        EXPECT_EQ(member->group, vesk::GetBtlCharaColGroup(chara.sideFlags));
+        ++partyBodies;
+    }
+    EXPECT_GT(partyBodies, 0u);  // the field's party fights with bodies too
 
     const vesk::BtlSteffLookupFn previousLookup = vesk::SetBtlSteffLookup(&FramesTestSteffLookup);
     vesk::GetBattleGlobalParam().damageRandomPercent = 0;

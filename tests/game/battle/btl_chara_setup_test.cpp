@@ -41,6 +41,22 @@ TEST(BtlCharaColGroupTest, TheGroupFollowsTheSideFlags) {
     for (const Case& c : cases) EXPECT_EQ(GetBtlCharaColGroup(c.side), c.group) << c.side;
 }
 
+TEST(BtlSegmentedMpGaugeTest, TheGaugeShowsTheSegmentAndItsFraction) {
+    struct Case {
+        uint32_t mp, maxMp, segments;
+        float gauge;
+    } cases[] = {
+        {0, 300, 3, 0.0f},       {300, 300, 3, 3.0f},       {400, 300, 3, 3.0f},
+        {50, 300, 3, 0.5f},      {100, 300, 3, 1.0f},       {150, 300, 3, 1.75f},  // 1 + 150 / 200
+        {250, 300, 3, 2.0f + 250.0f / 300.0f},  {10, 100, 0, 0.0f},  {1, 2, 3, 0.0f},  // no segment size
+        {100, 101, 2, 2.0f},  // 1 + 100 / 100
+        {10, 11, 3, 2.0f + 10.0f / 11.0f},  // past the last whole end (9): the last segment
+    };
+    for (const Case& c : cases) {
+        EXPECT_FLOAT_EQ(GetBtlSegmentedMpGauge(c.mp, c.maxMp, c.segments), c.gauge) << c.mp << "/" << c.maxMp;
+    }
+}
+
 uint32_t gSetShapes = 1;  // shapes the test source gives the body set
 uint32_t TestColSet(const MapObject& object, uint32_t setId, BTL_CHARA_COL_SHAPE* out, uint32_t capacity) {
     if (setId != 0) return 0;
