@@ -11,6 +11,7 @@
 
 #include "engine/foundation/list_data.h"
 #include "game/battle/battle_cmd_obj.h"
+#include "game/battle/btl_chara_parts.h"
 #include "game/battle/btl_hit_manager.h"
 #include "game/battle/btl_reaction.h"
 #include "game/collision/col_info.h"
@@ -357,6 +358,7 @@ public:
     uint32_t m_cmdGeneration = 0;  // the last running command's generation
     CBtlCmdObjList m_cmdObjList;
     CColInfoList m_colList;
+    CBtlCharaPartList m_partList;  // the characters' parts
     BtlHitManager m_hitManager;
     uint8_t m_colReady = 0;  // the collision list was built at set-up
     // The battle timers: built once, counted down by the frame while enabled.

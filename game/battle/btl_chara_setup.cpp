@@ -4,6 +4,7 @@
 #include "game/battle/btl_chara_setup.h"
 
 #include "game/battle/battle_manager.h"
+#include "game/battle/btl_chara_parts.h"
 #include "game/battle/cmd_obj_contact.h"
 #include "game/chara/chara_collision.h"
 #include "game/chara/map_object_collision.h"
@@ -90,6 +91,7 @@ int32_t SetupBtlCharaCollision(CBattleManager& manager, uint32_t handle) {
     uint32_t owner = 0;
     if (manager.m_colList.AddShapes(&owner, records, count) == 0) return 0;
     chara->bodyColKey = owner;
+    RegisterBtlCharaPartCollision(manager, *chara, *object);
     // The party's controllers keep the filter the field gave them (the controlled one too).
     if ((chara->sideFlags & kBtlSidePartyMask) == 0) {
         if (CCharaCollision* controller = FindMapObjectBody(*object)) {
@@ -130,6 +132,7 @@ void UpdateBtlCharaShapes(CBattleManager& manager) {
             u.hasTransform = 1;
         }
         manager.m_colList.SetShape(chara.bodyColKey, updates, count);
+        UpdateBtlCharaParts(manager, chara, *object);
     }
 }
 
@@ -149,6 +152,7 @@ float GetBtlSegmentedMpGauge(uint32_t mp, uint32_t maxMp, uint32_t segments) {
 void ReleaseBtlCharaCollision(CBattleManager& manager, BtlCharaWork& chara) {
     if (chara.bodyColKey != 0 && manager.m_colList.IsCreated()) manager.m_colList.Remove(chara.bodyColKey);
     chara.bodyColKey = 0;
+    ReleaseBtlCharaParts(manager, chara.inUse);
 }
 
 }  // namespace vesk

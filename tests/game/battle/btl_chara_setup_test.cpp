@@ -13,6 +13,7 @@
 #include "engine/foundation/hash.h"
 #include "game/battle/battle_cmd_obj.h"
 #include "game/battle/battle_manager.h"
+#include "game/battle/btl_chara_parts.h"
 #include "game/battle/btl_cmd_obj_target.h"
 #include "game/battle/cmd_obj_contact.h"
 #include "game/battle/target_manager.h"
@@ -59,6 +60,15 @@ TEST(BtlSegmentedMpGaugeTest, TheGaugeShowsTheSegmentAndItsFraction) {
 
 uint32_t gSetShapes = 1;  // shapes the test source gives the body set
 uint32_t TestColSet(const MapObject& object, uint32_t setId, BTL_CHARA_COL_SHAPE* out, uint32_t capacity) {
+    if (setId == "arm"_h) {  // a part's set: one sphere above the character
+        out[0] = BTL_CHARA_COL_SHAPE{};
+        out[0].transform = MakeColIdentity();
+        out[0].transform.m[1][3] = object.position.y + 2.0f;
+        out[0].kind = kColSphere;
+        out[0].bone = 7;
+        out[0].params[0] = 0.25f;
+        return 1;
+    }
     if (setId != 0) return 0;
     for (uint32_t i = 0; i < gSetShapes && i < capacity; ++i) {
         out[i] = BTL_CHARA_COL_SHAPE{};
@@ -165,6 +175,65 @@ TEST_F(BtlCharaSetupTest, TheShapePassFollowsTheCharacterAndItsMovableByte) {
     ASSERT_NE(body, nullptr);
     EXPECT_EQ(body->chainCount, 2u);
     EXPECT_EQ(body->enable, 1);
+}
+
+bool PartConditionOn(BtlCharaWork&, const void*, int32_t value) { return value != 0; }
+
+TEST_F(BtlCharaSetupTest, PartsGetTheirOwnEntriesSwitchedByTheirActiveFlag) {
+    const uint32_t chara = Chara(0.0f, kBtlSideBoss);
+    CBattleCharaPartData* arm = manager->m_partList.Add(chara);
+    CBattleCharaPartData* ghost = manager->m_partList.Add(chara);  // no collision set
+    CBattleCharaPartData* marker = manager->m_partList.Add(chara);  // target only
+    ASSERT_NE(arm, nullptr);
+    ASSERT_NE(ghost, nullptr);
+    ASSERT_NE(marker, nullptr);
+    arm->partId = "arm"_h;
+    arm->condition = &PartConditionOn;
+    arm->conditionValue = 1;
+    ghost->partId = "ghost"_h;
+    marker->partId = "arm"_h;
+    marker->targetOnly = 1;
+    ASSERT_EQ(SetupBtlCharaCollision(*manager, chara), 1);
+    ASSERT_NE(arm->colKey, 0u);
+    EXPECT_EQ(ghost->colKey, 0u);
+    EXPECT_EQ(marker->colKey, 0u);
+    EXPECT_EQ(arm->firstBone, 7u);
+    const COL_INFO* entry = manager->m_colList.FindEntry(arm->colKey);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->userWords[0], chara);
+    EXPECT_EQ(entry->secondId, static_cast<uint32_t>("arm"_h));
+    EXPECT_EQ(entry->user, arm);
+    EXPECT_EQ(entry->enable, 0);  // not always active: off until its condition passes
+
+    UpdateBtlCharaShapes(*manager);
+    EXPECT_EQ(arm->active, 1);
+    EXPECT_EQ(manager->m_colList.FindEntry(arm->colKey)->enable, 1);
+    arm->disabled = 1;
+    UpdateBtlCharaShapes(*manager);
+    EXPECT_EQ(arm->active, 0);
+    EXPECT_EQ(manager->m_colList.FindEntry(arm->colKey)->enable, 0);
+
+    const uint32_t key = arm->colKey;
+    ASSERT_TRUE(manager->DeleteChara(chara));
+    EXPECT_EQ(manager->m_colList.FindEntry(key), nullptr);
+    EXPECT_EQ(manager->m_partList.GetCount(), 0u);
+}
+
+TEST(BtlCharaPartListTest, PartsOfAnOwnerKeepTheirOrderAndTheTableHasAnEnd) {
+    auto list = std::make_unique<CBtlCharaPartList>();
+    EXPECT_EQ(list->Add(0), nullptr);
+    CBattleCharaPartData* a = list->Add(5);
+    list->Add(6);
+    CBattleCharaPartData* b = list->Add(5);
+    list->RemoveOwner(6);
+    CBattleCharaPartData* c = list->Add(5);  // takes the freed entry, still last in order
+    EXPECT_EQ(list->First(5), a);
+    EXPECT_EQ(list->Next(a), b);
+    EXPECT_EQ(list->Next(b), c);
+    EXPECT_EQ(list->Next(c), nullptr);
+    EXPECT_FALSE(list->HasParts(6));
+    while (list->GetCount() < CBtlCharaPartList::kCapacity) ASSERT_NE(list->Add(9), nullptr);
+    EXPECT_EQ(list->Add(9), nullptr);
 }
 
 // ---- Command object targets
