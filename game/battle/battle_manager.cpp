@@ -13,6 +13,7 @@
 #include "game/battle/btl_chara_life.h"
 #include "game/battle/btl_events.h"
 #include "game/battle/btl_hate.h"
+#include "game/battle/btl_chara_setup.h"
 #include "game/battle/btl_hit_apply.h"
 #include "game/camera/camera_ctrl_super_saiyan.h"
 #include "game/data/access/chara_status_queries.h"
@@ -489,7 +490,7 @@ void CBattleManager::Update(float dt) {
     UpdateBtlEventPass(*this, dt);  // 8 battle events and the defeat pulse
     // 9 commands: not built yet.
     UpdateBattleTimersPass(*this, dt);  // 10 battle timers
-    // 11 character collision shapes: not built yet.
+    UpdateBtlCharaShapes(*this);  // 11 character collision shapes
     UpdateAllCmdObjHitWindows(*this);  // 12 command objects
     UpdateCmdObjs(*this, dt);
     if (m_colList.IsCreated()) m_colList.UpdateHits(dt);  // 13 collision tests
@@ -614,6 +615,7 @@ bool CBattleManager::DeleteChara(uint32_t handle) {
     }
     if ((chara->sideFlags & kBtlSideControlled) != 0) m_controlledBattleTime = chara->battleTime;
     battle_manager_detail::TellAddStatusSlot(chara->dataHandle, handle, false);
+    ReleaseBtlCharaCollision(*this, *chara);
     const uint32_t index = handle & 0xFFFFu;
     actionRunning[index] = 0;
     standRequests[index] = 0;

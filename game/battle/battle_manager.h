@@ -11,6 +11,7 @@
 
 #include "engine/foundation/list_data.h"
 #include "game/battle/battle_cmd_obj.h"
+#include "game/battle/btl_chara_parts.h"
 #include "game/battle/btl_hit_manager.h"
 #include "game/battle/btl_reaction.h"
 #include "game/battle/btl_targets.h"
@@ -96,6 +97,7 @@ struct BtlCharaWork {
     uint8_t dying = 0;  // set while the death sequence runs
     BTL_CHARA_ZONE zone;
     uint32_t bodyColKey = 0;  // its body shapes in the battle collision list (a handle), 0 none
+    uint8_t colMovable = 1;  // its body shapes take part in the collision tests
     uint32_t lastAttackCmd = 0;  // the command whose object touched it last
 
     // ---- What a hit reads and leaves (damage, hit application, reactions, hit stop).
@@ -434,6 +436,7 @@ public:
     uint32_t m_cmdGeneration = 0;  // the last running command's generation
     CBtlCmdObjList m_cmdObjList;
     CColInfoList m_colList;
+    CBtlCharaPartList m_partList;  // the characters' parts
     BtlHitManager m_hitManager;
     uint8_t m_colReady = 0;  // the collision list was built at set-up
     // The battle timers: built once, counted down by the frame while enabled.

@@ -11,6 +11,7 @@
 #include "engine/foundation/hash.h"
 #include "engine/object/object.h"
 #include "game/battle/battle_manager.h"
+#include "game/battle/btl_chara_setup.h"
 #include "game/data/game_data_root.h"
 #include "game/effect/game_effect_manager.h"
 #include "game/field/field_party.h"
@@ -752,6 +753,7 @@ uint32_t EnemyGenerateManager::SpawnChara(uint32_t slotId) {
         work->active = slot->active != 0 || slot->spawnEngaged != 0 ? 1 : 0;
         slot->spawnEngaged = 0;
         slot->battleChara = chara;
+        SetupBtlCharaCollision(*battle, chara);  // its body joins the battle collision list
     }
     return handle;
 }

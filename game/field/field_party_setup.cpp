@@ -8,6 +8,7 @@
 #include "engine/foundation/hash.h"
 #include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
+#include "game/battle/btl_chara_setup.h"
 #include "game/chara/chara_action_state.h"
 #include "game/chara/map_object_model.h"
 #include "game/data/access/chara_appearance.h"
@@ -190,6 +191,7 @@ uint32_t CreateMemberBattleChara(CBattleManager& battle, const PARTY_CHARA_INFO_
         chara->partyMarks[1] = guest2 || member.subInfo_isNoBattleJoin ? 1 : 0;
         chara->partyMarks[2] = guest2 || member.partyType == kPartyCharaGuest1 ? 1 : 0;
     }
+    if (handle != 0) SetupBtlCharaCollision(battle, handle);  // its body joins the battle collision list
     work.battleCharaHandle = handle;
     return handle;
 }

@@ -275,6 +275,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/data/battle_add_status.h"
 #include "game/chara/attach_interp_component.h"
 #include "game/chara/map_object_attach.h"
+#include "game/battle/btl_chara_setup.h"
 
 namespace varo {
 namespace {
@@ -7410,6 +7411,110 @@ TEST_F(ProgramFrames, AnAttachedFieldCharacterGetsItsTrailFromTheBuilderAndFollo
     EXPECT_NEAR(trail->GetFollowedPosition().x, node.m[0][3], 0.05f);
     EXPECT_NEAR(trail->GetFollowedPosition().z, node.m[2][3], 0.05f);
     EXPECT_NEAR(varo::LengthVec3(vesk::GetModelObject(rider->model)->GetLocalPos()), 0.0f, 0.05f);
+}
+
+// An enemy the field's generator builds gets its battle body in the battle collision list at its
+// set-up (owner and first user word its handle, the enemy group); a command object of the party
+// touching it in the battle frames lowers its HP, and removing the enemy removes its body. A
+// character whose body set is not there yet is set up by a later frame.
+uint32_t FramesNoBodySet(const vesk::MapObject&, uint32_t, vesk::BTL_CHARA_COL_SHAPE*, uint32_t) { return 0; }
+
+TEST_F(ProgramFrames, AnEnemyTheGeneratorBuildsIsStruckThroughItsRegisteredBody) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CBattleManager* battle = vesk::GetBattleManager();
+    ASSERT_NE(battle, nullptr);
+    ASSERT_TRUE(battle->m_colList.IsCreated());
+    vesk::CBtlCharaDataTable* table = vesk::GetBtlCharaDataTable();
+    vesk::EnemyGenerateManager* generator = vesk::GetEnemyGenerateManager();
+    ASSERT_NE(table, nullptr);
+    ASSERT_NE(generator, nullptr);
+    vesk::GENERATE_GROUP_INFO* group = generator->AddGenerateGroup("frames_col_group"_h, vesk::kGenerateGroupField);
+    ASSERT_NE(group, nullptr);
+    vesk::GENERATE_CHARA_INFO* slot = generator->AddGenerateChara("frames_col_foe"_h, group->id);
+    ASSERT_NE(slot, nullptr);
+    slot->position[0] = 1.0f;
+    const vesk::BtlCharaColSetFn source = vesk::SetBtlCharaColSetSource(&FramesNoBodySet);
+    const uint32_t object = generator->SpawnChara("frames_col_foe"_h);
+    ASSERT_NE(object, 0u);
+    generator->MarkCharaSpawned("frames_col_foe"_h, object);
+    const uint32_t enemy = generator->FindChara("frames_col_foe"_h)->battleChara;
+    ASSERT_NE(battle->GetChara(enemy), nullptr);
+    EXPECT_EQ(battle->GetChara(enemy)->bodyColKey, 0u);  // no body set yet
+    Frames(1);
+    EXPECT_EQ(battle->GetChara(enemy)->bodyColKey, 0u);
+    vesk::SetBtlCharaColSetSource(source);
+    Frames(1);  // the shape pass sets it up now
+    const uint32_t key = battle->GetChara(enemy)->bodyColKey;
+    ASSERT_NE(key, 0u);
+    const vesk::COL_INFO* body = battle->m_colList.FindEntry(key);
+    ASSERT_NE(body, nullptr);
+    EXPECT_EQ(body->ownerId, enemy);
+    EXPECT_EQ(body->userWords[0], enemy);
+    EXPECT_EQ(body->positionSource, vesk::kBtlColCharaBody);
+    EXPECT_EQ(body->group, vesk::kBtlColGroupEnemy);
+    EXPECT_EQ(body->secondId, 0u);
+    EXPECT_FLOAT_EQ(body->transform.m[0][3], 1.0f);
+    uint32_t partyBodies = 0;
+    for (const vesk::BtlCharaWork& chara : battle->m_charas) {
+        if (chara.inUse == 0 || (chara.sideFlags & vesk::kBtlSidePartyMask) == 0 || chara.objectHandle == 0) continue;
+        EXPECT_NE(chara.bodyColKey, 0u);
+        const vesk::COL_INFO* member = battle->m_colList.FindEntry(chara.bodyColKey);
+        ASSERT_NE(member, nullptr);
+        EXPECT_EQ(member->group, vesk::GetBtlCharaColGroup(chara.sideFlags));
+        ++partyBodies;
+    }
+    EXPECT_GT(partyBodies, 0u);  // the field's party fights with bodies too
+
+    const vesk::BtlSteffLookupFn previousLookup = vesk::SetBtlSteffLookup(&FramesTestSteffLookup);
+    vesk::GetBattleGlobalParam().damageRandomPercent = 0;
+    const uint32_t attacker = battle->AddEnemyChara(0, 0);
+    ASSERT_NE(attacker, 0u);
+    battle->GetChara(attacker)->sideFlags = vesk::kBtlSideParty;
+    battle->GetChara(attacker)->dataHandle = 250;
+    battle->GetChara(enemy)->dataHandle = 251;
+    for (uint16_t s : {uint16_t(250), uint16_t(251)}) {
+        table->m_slots[s] = vesk::BtlCharaData{};
+        table->m_slots[s].number = s;
+        table->m_slots[s].maxHp = 1000;
+        table->m_slots[s].hp = 1000;
+    }
+    vesk::BtlCmdSteffRecord entry{};
+    entry.steffId = 1000;
+    entry.params[1].f = 1.0f;
+    entry.params[1].type = 2;
+    entry.byteValue = 3;
+    vesk::BTL_HIT_PROPERTY once;
+    once.maxHits = 1;
+    vesk::BTL_CMD_OBJ_REQ request;
+    vesk::InitBtlCmdObjReq(request);
+    request.key = "framesColSwing"_h;
+    request.owner = attacker;
+    request.mask = vesk::kCmdObjMaskPartySide;
+    request.active = 1;
+    request.hitParam.property = &once;
+    request.hitParam.steffs = &entry;
+    request.hitParam.steffCount = 1;
+    request.hitParam.physPower = 10;
+    request.hitParam.level = 1;
+    request.shapes[0].x = 1.5f;
+    request.shapes[0].kind = vesk::kColSphere;
+    request.shapes[0].size[0] = 1.0f;
+    request.shapeCount = 1;
+    vesk::BTL_CMD_OBJ* swing = vesk::SpawnBtlCmdObj(*battle, request);
+    ASSERT_NE(swing, nullptr);
+    Frames(10);
+    EXPECT_LT(table->m_slots[251].hp, 1000u);
+    EXPECT_EQ(battle->GetChara(enemy)->lastAttacker, attacker);
+
+    ASSERT_TRUE(generator->RemoveChara("frames_col_foe"_h));
+    EXPECT_EQ(battle->GetChara(enemy), nullptr);
+    EXPECT_EQ(battle->m_colList.FindEntry(key), nullptr);
+    battle->DeleteChara(attacker);
+    table->m_slots[250] = vesk::BtlCharaData{};
+    table->m_slots[251] = vesk::BtlCharaData{};
+    vesk::SetBattleGlobalParamDefaults();
+    vesk::SetBtlSteffLookup(previousLookup);
+    generator->Reset();
 }
 
 }  // namespace

@@ -1,0 +1,134 @@
+// Battle character parts and their collision entries.
+#include "game/battle/btl_chara_parts.h"
+
+#include "game/battle/battle_manager.h"
+#include "game/battle/btl_chara_setup.h"
+#include "game/battle/cmd_obj_contact.h"
+#include "game/collision/col_info.h"
+#include "game/field/map_object.h"
+
+namespace vesk {
+
+CBattleCharaPartData* CBtlCharaPartList::Add(uint32_t owner) {
+    if (owner == 0 || m_count >= kCapacity) return nullptr;
+    for (uint32_t i = 0; i < kCapacity; ++i) {
+        if (m_parts[i].owner != 0) continue;
+        m_parts[i] = CBattleCharaPartData{};
+        m_parts[i].owner = owner;
+        m_serial[i] = ++m_nextSerial;
+        ++m_count;
+        return &m_parts[i];
+    }
+    return nullptr;
+}
+
+CBattleCharaPartData* CBtlCharaPartList::First(uint32_t owner) {
+    CBattleCharaPartData* best = nullptr;
+    uint32_t bestSerial = 0;
+    for (uint32_t i = 0; owner != 0 && i < kCapacity; ++i) {
+        if (m_parts[i].owner == owner && (best == nullptr || m_serial[i] < bestSerial)) {
+            best = &m_parts[i];
+            bestSerial = m_serial[i];
+        }
+    }
+    return best;
+}
+
+CBattleCharaPartData* CBtlCharaPartList::Next(const CBattleCharaPartData* part) {
+    if (part == nullptr || part < m_parts || part >= m_parts + kCapacity || part->owner == 0) return nullptr;
+    const uint32_t after = m_serial[part - m_parts];
+    CBattleCharaPartData* best = nullptr;
+    uint32_t bestSerial = 0;
+    for (uint32_t i = 0; i < kCapacity; ++i) {
+        if (m_parts[i].owner != part->owner || m_serial[i] <= after) continue;
+        if (best == nullptr || m_serial[i] < bestSerial) {
+            best = &m_parts[i];
+            bestSerial = m_serial[i];
+        }
+    }
+    return best;
+}
+
+void CBtlCharaPartList::RemoveOwner(uint32_t owner) {
+    for (uint32_t i = 0; owner != 0 && i < kCapacity; ++i) {
+        if (m_parts[i].owner != owner) continue;
+        m_parts[i] = CBattleCharaPartData{};
+        m_serial[i] = 0;
+        --m_count;
+    }
+}
+
+void RegisterBtlCharaPartCollision(CBattleManager& manager, BtlCharaWork& chara, const MapObject& object) {
+    if (!manager.m_colList.IsCreated()) return;
+    BTL_CHARA_COL_SHAPE shapes[kBtlCharaColShapeMax];
+    HIT_COL_REGIST_INFO records[kBtlCharaColShapeMax];
+    const uint32_t group = GetBtlCharaColGroup(chara.sideFlags);
+    for (CBattleCharaPartData* part = manager.m_partList.First(chara.inUse); part != nullptr;
+         part = manager.m_partList.Next(part)) {
+        if (part->colKey != 0) manager.m_colList.Remove(part->colKey);
+        part->colKey = 0;
+        if (part->targetOnly != 0 || part->partId == 0) continue;
+        const uint32_t count = GetBtlCharaColSet(object, part->partId, shapes, kBtlCharaColShapeMax);
+        if (count == 0) continue;
+        part->firstBone = shapes[0].bone;
+        for (uint32_t i = 0; i < count; ++i) {
+            HIT_COL_REGIST_INFO& r = records[i];
+            InitHitColRegistInfo(&r);
+            r.ownerId = chara.inUse;
+            r.secondId = part->partId;
+            r.positionSource = kBtlColCharaBody;
+            r.transform = shapes[i].transform;
+            r.group = group;
+            r.shapeKind = shapes[i].kind;
+            for (uint32_t p = 0; p < 4; ++p) r.params[p] = shapes[i].params[p];
+            r.enable = part->noCollision != 0 ? 0 : part->alwaysActive;
+            r.user = part;
+            r.userWords[0] = chara.inUse;
+            r.userWords[1] = shapes[i].bone;
+        }
+        uint32_t owner = 0;
+        if (manager.m_colList.AddShapes(&owner, records, count) != 0) part->colKey = owner;
+    }
+}
+
+void UpdateBtlCharaParts(CBattleManager& manager, BtlCharaWork& chara, const MapObject& object) {
+    BTL_CHARA_COL_SHAPE shapes[kBtlCharaColShapeMax];
+    COL_SHAPE_UPDATE updates[kBtlCharaColShapeMax];
+    for (CBattleCharaPartData* part = manager.m_partList.First(chara.inUse); part != nullptr;
+         part = manager.m_partList.Next(part)) {
+        uint8_t active = part->alwaysActive != 0 || part->active != 0 ? 1 : 0;
+        part->active = 0;
+        if (part->condition != nullptr) {
+            part->active = part->condition(chara, part->conditionParams, part->conditionValue) ? 1 : 0;
+            active = active != 0 || part->active != 0 ? 1 : 0;
+        }
+        if (part->disabled != 0 || chara.colMovable == 0) active = part->active = 0;
+        if (part->colKey == 0) continue;
+        const uint32_t count = GetBtlCharaColSet(object, part->partId, shapes, kBtlCharaColShapeMax);
+        const COL_INFO* first = manager.m_colList.FindEntry(part->colKey);
+        if (first == nullptr || count == 0 || first->chainCount != count) {
+            manager.m_colList.SetShape(part->colKey, nullptr, 0);  // the set no longer fits: switched off
+            continue;
+        }
+        for (uint32_t i = 0; i < count; ++i) {
+            COL_SHAPE_UPDATE& u = updates[i];
+            u = COL_SHAPE_UPDATE{};
+            u.transform = shapes[i].transform;
+            u.secondPoint = varo::TVector3(shapes[i].params[1], shapes[i].params[2], shapes[i].params[3]);
+            u.enable = active;
+            u.hasTransform = 1;
+        }
+        manager.m_colList.SetShape(part->colKey, updates, count);
+    }
+}
+
+void ReleaseBtlCharaParts(CBattleManager& manager, uint32_t owner) {
+    for (CBattleCharaPartData* part = manager.m_partList.First(owner); part != nullptr;
+         part = manager.m_partList.Next(part)) {
+        if (part->colKey != 0 && manager.m_colList.IsCreated()) manager.m_colList.Remove(part->colKey);
+        part->colKey = 0;
+    }
+    manager.m_partList.RemoveOwner(owner);
+}
+
+}  // namespace vesk

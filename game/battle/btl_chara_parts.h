@@ -1,0 +1,67 @@
+// The parts of battle characters (breakable or targetable pieces with their own collision): a
+// fixed table of CBattleCharaPartData entries keyed by their owner's battle character handle, in
+// the order they were added. A part's shapes sit in the battle collision list under their own
+// owner handle with the part id as second id; deleting the character removes both.
+#pragma once
+
+#include <cstdint>
+
+namespace vesk {
+
+class CBattleManager;
+struct BtlCharaWork;
+struct MapObject;
+
+// A part condition: {character slot, the part's parameter block, the part's value} -> passes.
+using BtlPartConditionFn = bool (*)(BtlCharaWork& chara, const void* params, int32_t value);
+
+class CBattleCharaPartData {
+public:
+    uint32_t owner = 0;  // the battle character handle, 0 = free entry
+    BtlPartConditionFn condition = nullptr;
+    const void* conditionParams = nullptr;
+    int32_t conditionValue = 0;
+    uint32_t colKey = 0;  // owner handle of its entries in the collision list, 0 none
+    uint32_t partId = 0;  // name hash of its collision set, also the target sub id
+    uint32_t firstBone = 0;
+    uint8_t targetPriority = 0;
+    uint8_t targetFlags = 0;  // bit 3: targetable only while active
+    uint8_t alwaysActive = 0;
+    uint8_t active = 0;  // this frame
+    uint8_t targetOnly = 0;  // never gets collision
+    uint8_t noCollision = 0;
+    uint8_t disabled = 0;
+};
+
+class CBtlCharaPartList {
+public:
+    static constexpr uint32_t kCapacity = 128;
+
+    // A cleared part of `owner` at the end of the order; null when full or owner is 0.
+    CBattleCharaPartData* Add(uint32_t owner);
+    // The first part of the owner in order, then the next one of the same owner; null at the end.
+    CBattleCharaPartData* First(uint32_t owner);
+    CBattleCharaPartData* Next(const CBattleCharaPartData* part);
+    bool HasParts(uint32_t owner) { return First(owner) != nullptr; }
+    // Frees every part of the owner (their collision entries are the caller's to remove first).
+    void RemoveOwner(uint32_t owner);
+    uint32_t GetCount() const { return m_count; }
+
+private:
+    CBattleCharaPartData m_parts[kCapacity];
+    uint32_t m_serial[kCapacity] = {};  // add order of each used entry
+    uint32_t m_nextSerial = 0;
+    uint32_t m_count = 0;
+};
+
+// Registers the collision of every part of the character (set = the part id in its model's
+// collection); a part without such a set stays without collision. Target-only parts are skipped.
+void RegisterBtlCharaPartCollision(CBattleManager& manager, BtlCharaWork& chara, const MapObject& object);
+// The shape pass for the character's parts: this frame's active flag (always active, or the
+// condition's answer), cleared for disabled parts and characters that may not move, and their
+// shapes moved and switched with it.
+void UpdateBtlCharaParts(CBattleManager& manager, BtlCharaWork& chara, const MapObject& object);
+// Removes the parts' collision entries and the parts.
+void ReleaseBtlCharaParts(CBattleManager& manager, uint32_t owner);
+
+}  // namespace vesk

@@ -1,0 +1,158 @@
+// Battle character collision set-up and the shape pass: body entries carry the character handle
+// in their owner and first user word, set id 0 in their second id and the slot as back-pointer,
+// which is the form the command object contacts read.
+#include "game/battle/btl_chara_setup.h"
+
+#include "game/battle/battle_manager.h"
+#include "game/battle/btl_chara_parts.h"
+#include "game/battle/cmd_obj_contact.h"
+#include "game/chara/chara_collision.h"
+#include "game/chara/map_object_collision.h"
+#include "game/collision/col_info.h"
+#include "game/field/game_world.h"
+#include "game/field/map_object.h"
+
+namespace vesk {
+
+namespace btl_chara_setup_detail {
+
+uint32_t DefaultBtlCharaColSet(const MapObject& object, uint32_t setId, BTL_CHARA_COL_SHAPE* out,
+                               uint32_t capacity) {
+    if (setId != 0 || out == nullptr || capacity == 0) return 0;
+    const bool sized = object.charaSize.valid != 0 && object.charaSize.radius > 0.0f;
+    const float radius = sized ? object.charaSize.radius : 0.5f;
+    const float height = sized && object.charaSize.height > 2.0f * radius ? object.charaSize.height : 2.0f * radius;
+    BTL_CHARA_COL_SHAPE& shape = out[0];
+    shape = BTL_CHARA_COL_SHAPE{};
+    shape.transform = MakeColIdentity();
+    shape.transform.m[0][3] = object.position.x;
+    shape.transform.m[1][3] = object.position.y + height * 0.5f;
+    shape.transform.m[2][3] = object.position.z;
+    shape.kind = kColSphere;
+    shape.params[0] = radius;
+    return 1;
+}
+
+BtlCharaColSetFn gColSetSource = &DefaultBtlCharaColSet;
+
+const MapObject* BtlSetupMapObject(const BtlCharaWork& chara) {
+    CScnGameWorld* world = GetScnGameWorld();
+    return world != nullptr && chara.objectHandle != 0 ? world->GetMapObjects().FindMapObjectByHandle(chara.objectHandle)
+                                                       : nullptr;
+}
+
+}  // namespace btl_chara_setup_detail
+
+uint32_t GetBtlCharaColGroup(uint32_t sideFlags) {
+    if ((sideFlags & kBtlSideControlled) != 0) return kBtlColGroupControlled;
+    if ((sideFlags & kBtlSidePartyAiMask) != 0) return kBtlColGroupPartyAi;
+    return kBtlColGroupEnemy;
+}
+
+BtlCharaColSetFn SetBtlCharaColSetSource(BtlCharaColSetFn source) {
+    const BtlCharaColSetFn previous = btl_chara_setup_detail::gColSetSource;
+    btl_chara_setup_detail::gColSetSource =
+        source != nullptr ? source : &btl_chara_setup_detail::DefaultBtlCharaColSet;
+    return previous;
+}
+
+uint32_t GetBtlCharaColSet(const MapObject& object, uint32_t setId, BTL_CHARA_COL_SHAPE* out, uint32_t capacity) {
+    const uint32_t count = btl_chara_setup_detail::gColSetSource(object, setId, out, capacity);
+    return count < capacity ? count : capacity;  // a source never hands more than it was given room for
+}
+
+int32_t SetupBtlCharaCollision(CBattleManager& manager, uint32_t handle) {
+    BtlCharaWork* chara = manager.GetChara(handle);
+    if (chara == nullptr) return 0;
+    if (chara->bodyColKey != 0) return 1;
+    const MapObject* object = btl_chara_setup_detail::BtlSetupMapObject(*chara);
+    if (object == nullptr || !manager.m_colList.IsCreated()) return 0;
+    BTL_CHARA_COL_SHAPE shapes[kBtlCharaColShapeMax];
+    const uint32_t count = GetBtlCharaColSet(*object, 0, shapes, kBtlCharaColShapeMax);
+    if (count == 0) return 0;
+    HIT_COL_REGIST_INFO records[kBtlCharaColShapeMax];
+    const uint32_t group = GetBtlCharaColGroup(chara->sideFlags);
+    for (uint32_t i = 0; i < count; ++i) {
+        HIT_COL_REGIST_INFO& r = records[i];
+        InitHitColRegistInfo(&r);
+        r.ownerId = handle;
+        r.secondId = 0;  // the body's set id
+        r.positionSource = kBtlColCharaBody;
+        r.transform = shapes[i].transform;
+        r.group = group;
+        r.shapeKind = shapes[i].kind;
+        for (uint32_t p = 0; p < 4; ++p) r.params[p] = shapes[i].params[p];
+        r.enable = chara->colMovable;
+        r.user = chara;
+        r.userWords[0] = handle;
+        r.userWords[1] = shapes[i].bone;
+        r.userWords[2] = chara->colMovable;
+    }
+    uint32_t owner = 0;
+    if (manager.m_colList.AddShapes(&owner, records, count) == 0) return 0;
+    chara->bodyColKey = owner;
+    RegisterBtlCharaPartCollision(manager, *chara, *object);
+    // The party's controllers keep the filter the field gave them (the controlled one too).
+    if ((chara->sideFlags & kBtlSidePartyMask) == 0) {
+        if (CCharaCollision* controller = FindMapObjectBody(*object)) {
+            const bool strong = (chara->sideFlags & (kBtlSideBoss | kBtlSideMidRank)) != 0;
+            controller->SetCharaControllerFilter(strong ? kBtlEnemyControllerFilterStrong : kBtlEnemyControllerFilter);
+        }
+    }
+    return 1;
+}
+
+void UpdateBtlCharaShapes(CBattleManager& manager) {
+    if (!manager.m_colList.IsCreated()) return;
+    BTL_CHARA_COL_SHAPE shapes[kBtlCharaColShapeMax];
+    COL_SHAPE_UPDATE updates[kBtlCharaColShapeMax];
+    for (BtlCharaWork& chara : manager.m_charas) {
+        if (chara.inUse == 0 || chara.objectHandle == 0) continue;
+        if (chara.bodyColKey == 0) {
+            SetupBtlCharaCollision(manager, chara.inUse);  // its model may be ready now
+            continue;
+        }
+        const MapObject* object = btl_chara_setup_detail::BtlSetupMapObject(chara);
+        if (object == nullptr) continue;
+        const uint32_t count = GetBtlCharaColSet(*object, 0, shapes, kBtlCharaColShapeMax);
+        const COL_INFO* first = manager.m_colList.FindEntry(chara.bodyColKey);
+        if (first == nullptr || count == 0 || first->chainCount != count) {
+            // The set changed size or went away: the old entries no longer fit it.
+            manager.m_colList.Remove(chara.bodyColKey);
+            chara.bodyColKey = 0;
+            SetupBtlCharaCollision(manager, chara.inUse);
+            continue;
+        }
+        for (uint32_t i = 0; i < count; ++i) {
+            COL_SHAPE_UPDATE& u = updates[i];
+            u = COL_SHAPE_UPDATE{};
+            u.transform = shapes[i].transform;
+            u.secondPoint = varo::TVector3(shapes[i].params[1], shapes[i].params[2], shapes[i].params[3]);
+            u.enable = chara.colMovable;
+            u.hasTransform = 1;
+        }
+        manager.m_colList.SetShape(chara.bodyColKey, updates, count);
+        UpdateBtlCharaParts(manager, chara, *object);
+    }
+}
+
+float GetBtlSegmentedMpGauge(uint32_t mp, uint32_t maxMp, uint32_t segments) {
+    if (segments == 0 || mp == 0) return 0.0f;
+    if (mp >= maxMp) return static_cast<float>(segments);
+    const uint32_t size = maxMp / segments;
+    if (size == 0) return 0.0f;
+    for (uint32_t i = 0; i < segments; ++i) {
+        const uint32_t end = (i + 1) * size;
+        if (end >= mp) return static_cast<float>(i) + static_cast<float>(mp) / static_cast<float>(end);
+    }
+    // MP beyond the last whole segment end (maxMp not a multiple of the count): the last segment.
+    return static_cast<float>(segments - 1) + static_cast<float>(mp) / static_cast<float>(maxMp);
+}
+
+void ReleaseBtlCharaCollision(CBattleManager& manager, BtlCharaWork& chara) {
+    if (chara.bodyColKey != 0 && manager.m_colList.IsCreated()) manager.m_colList.Remove(chara.bodyColKey);
+    chara.bodyColKey = 0;
+    ReleaseBtlCharaParts(manager, chara.inUse);
+}
+
+}  // namespace vesk

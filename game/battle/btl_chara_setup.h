@@ -1,0 +1,62 @@
+// The set-up of a battle character's collision: the body shapes a character gets in the battle
+// collision list (CBattleManager::m_colList) when its map object is ready, kept on its pose by the
+// battle frame and removed with the character. A slot holds at most one body owner handle; a
+// character whose shapes are not there yet (no map object, no body set) is set up again later.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/foundation/math_types.h"
+
+namespace vesk {
+
+class CBattleManager;
+struct BtlCharaWork;
+struct MapObject;
+
+// Collision group of a character from its side flags: 32 for the controlled character, 1 for
+// the other party members, 2 for enemies and anyone without party bits.
+inline constexpr uint32_t kBtlColGroupPartyAi = 1;
+inline constexpr uint32_t kBtlColGroupEnemy = 2;
+inline constexpr uint32_t kBtlColGroupControlled = 32;
+uint32_t GetBtlCharaColGroup(uint32_t sideFlags);
+
+// One shape of a character's collision set, in world space.
+inline constexpr uint32_t kBtlCharaColShapeMax = 64;  // one add call carries at most this many
+struct BTL_CHARA_COL_SHAPE {
+    varo::TMatrix34 transform;
+    uint8_t kind = 0;  // a collision shape kind (kColSphere, kColCapsule, ...)
+    uint8_t bone = 0;
+    float params[4] = {};
+};
+
+// Where a character's collision sets come from: fills at most `capacity` shapes of set `setId`
+// (0 = the body) for the map object and returns their count, 0 when the set is missing or empty.
+using BtlCharaColSetFn = uint32_t (*)(const MapObject& object, uint32_t setId, BTL_CHARA_COL_SHAPE* out,
+                                      uint32_t capacity);
+// Installs the source; null brings back the default, which gives every character one body
+// sphere standing on its position (its collision size's radius and height, else 0.5).
+BtlCharaColSetFn SetBtlCharaColSetSource(BtlCharaColSetFn source);
+uint32_t GetBtlCharaColSet(const MapObject& object, uint32_t setId, BTL_CHARA_COL_SHAPE* out, uint32_t capacity);
+
+// The character controller's collision filter of an enemy: bosses and mid-rank enemies do not
+// stand on the platforms the others ride.
+inline constexpr uint32_t kBtlEnemyControllerFilterStrong = 0x301;
+inline constexpr uint32_t kBtlEnemyControllerFilter = 0x4301;
+
+// The set-up callback: registers the body shapes of character `handle` when it has none yet and
+// gives a character without party bits its controller filter. 1 when done (or already done); 0
+// when the character, its map object or its body set is missing or the list has no room, so it
+// may be called again.
+int32_t SetupBtlCharaCollision(CBattleManager& manager, uint32_t handle);
+// The battle frame's shape pass: every used character with a map object has its body shapes
+// moved to its current pose (those not set up yet are set up), enabled while it may move.
+void UpdateBtlCharaShapes(CBattleManager& manager);
+// The segmented MP gauge for `segments` segments: 0 at no MP, `segments` when full, otherwise
+// the index i of the segment whose end (i + 1) x s (s = maxMp / segments, whole) is the first not
+// below MP, plus MP / that end. 0 without segments or with a segment size of 0.
+float GetBtlSegmentedMpGauge(uint32_t mp, uint32_t maxMp, uint32_t segments);
+// Removes the character's entries from the collision list (its delete calls this).
+void ReleaseBtlCharaCollision(CBattleManager& manager, BtlCharaWork& chara);
+
+}  // namespace vesk

@@ -1,0 +1,57 @@
+// A battle command object as a target the player can aim at: a CTargetObjectBtlCmdObj built in
+// the target registry's pool from a template, following the command object's model object. The
+// registry owns the storage; a full pool or list leaves the object untargetable (id 0).
+#pragma once
+
+#include <cstdint>
+
+#include "engine/foundation/math_types.h"
+#include "game/effect/target_object.h"
+
+namespace vesk {
+
+class CBattleManager;
+class CTargetManager;
+
+inline constexpr uint8_t kTargetKindBtlCmdObj = 2;
+
+class CTargetObjectBtlCmdObj final : public CTargetObjectBtlBase {
+public:
+    uint32_t GetTargetHandle() const override { return objectHandle; }
+    uint8_t GetTargetKind() const override { return kTargetKindBtlCmdObj; }
+    // The model object's place; null when the handle names no live object.
+    const varo::TVector3* GetTargetPosition() const override;
+    float GetTargetYaw() const override;
+    bool DoTargetAction(uint8_t mode) override;
+    bool IsTargetEnabled() const override { return enabled != 0; }
+    // width / 2 + 1.5 for a positive width, else the default (-1).
+    float GetTargetRange() const override;
+    // The asking position within 2 units of the target's height.
+    bool CheckTargetHeight(const varo::TVector3& playerPosition) const override;
+    varo::TVector3* GetAimPoint(varo::TVector3* out) const override;
+    bool IsBattleTargetFlagged() const override { return false; }
+    uint8_t GetBattleTargetByte() const override { return 0; }
+    uint32_t* GetTargetSubId(uint32_t* out) const override;
+
+    uint32_t objectHandle = 0;  // the command object's model object (search handle), 0 none
+    uint8_t targetBlock[16] = {};  // handed back unchanged; its first word is the sub id
+    uint32_t actionWord = 0;  // what acting on the target hands the actor
+    float width = -1.0f;
+    uint8_t enabled = 0;
+    uint32_t lastActionWord = 0;  // the action word the last action handed out
+
+private:
+    mutable varo::TVector3 m_position;
+};
+
+// Registers a copy of the template; its id, or 0 when the pool or the list is full.
+uint32_t AddCmdObjTarget(CTargetManager& targets, const CTargetObjectBtlCmdObj& prototype);
+// Registers it only when `inRange` accepts the template (null accepts everything).
+using BtlCmdObjTargetTest = bool (*)(const CTargetObjectBtlCmdObj& prototype);
+uint32_t AddCmdObjTargetIfInRange(CTargetManager& targets, const CTargetObjectBtlCmdObj& prototype,
+                                  BtlCmdObjTargetTest inRange);
+// Every live, unprotected command object with guard shapes whose guard window is open registers
+// a target for its first guard shape (model, guard set id, the shape's size). True when any did.
+bool RegisterCmdObjTargets(CBattleManager& manager, CTargetManager& targets, BtlCmdObjTargetTest inRange);
+
+}  // namespace vesk

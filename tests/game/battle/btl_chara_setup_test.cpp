@@ -1,0 +1,320 @@
+// Battle character collision set-up: the collision group by side, the body entries a character
+// gets in the battle collision list (again after a missing body set), the shape pass moving them
+// with the character and disabling them while it may not move, the delete removing them; and
+// command objects as targets in the target registry.
+#include "game/battle/btl_chara_setup.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "engine/foundation/hash.h"
+#include "game/battle/battle_cmd_obj.h"
+#include "game/battle/battle_manager.h"
+#include "game/battle/btl_chara_parts.h"
+#include "game/battle/btl_cmd_obj_target.h"
+#include "game/battle/cmd_obj_contact.h"
+#include "game/battle/target_manager.h"
+#include "game/collision/col_info.h"
+#include "game/field/game_world.h"
+#include "game/field/map_object.h"
+#include "tests/engine/physics/object_physics_fixture.h"
+
+namespace vesk {
+namespace {
+
+using varo::operator""_h;
+
+TEST(BtlCharaColGroupTest, TheGroupFollowsTheSideFlags) {
+    struct Case {
+        uint32_t side, group;
+    } cases[] = {
+        {kBtlSideParty, kBtlColGroupPartyAi},
+        {kBtlSideTemp, kBtlColGroupPartyAi},
+        {kBtlSideParty | kBtlSideControlled, kBtlColGroupControlled},
+        {kBtlSideControlled, kBtlColGroupControlled},
+        {kBtlSideStandard, kBtlColGroupEnemy},
+        {kBtlSideBoss, kBtlColGroupEnemy},
+        {0, kBtlColGroupEnemy},
+    };
+    for (const Case& c : cases) EXPECT_EQ(GetBtlCharaColGroup(c.side), c.group) << c.side;
+}
+
+TEST(BtlSegmentedMpGaugeTest, TheGaugeShowsTheSegmentAndItsFraction) {
+    struct Case {
+        uint32_t mp, maxMp, segments;
+        float gauge;
+    } cases[] = {
+        {0, 300, 3, 0.0f},       {300, 300, 3, 3.0f},       {400, 300, 3, 3.0f},
+        {50, 300, 3, 0.5f},      {100, 300, 3, 1.0f},       {150, 300, 3, 1.75f},  // 1 + 150 / 200
+        {250, 300, 3, 2.0f + 250.0f / 300.0f},  {10, 100, 0, 0.0f},  {1, 2, 3, 0.0f},  // no segment size
+        {100, 101, 2, 2.0f},  // 1 + 100 / 100
+        {10, 11, 3, 2.0f + 10.0f / 11.0f},  // past the last whole end (9): the last segment
+    };
+    for (const Case& c : cases) {
+        EXPECT_FLOAT_EQ(GetBtlSegmentedMpGauge(c.mp, c.maxMp, c.segments), c.gauge) << c.mp << "/" << c.maxMp;
+    }
+}
+
+uint32_t gSetShapes = 1;  // shapes the test source gives the body set
+uint32_t TestColSet(const MapObject& object, uint32_t setId, BTL_CHARA_COL_SHAPE* out, uint32_t capacity) {
+    if (setId == "arm"_h) {  // a part's set: one sphere above the character
+        out[0] = BTL_CHARA_COL_SHAPE{};
+        out[0].transform = MakeColIdentity();
+        out[0].transform.m[1][3] = object.position.y + 2.0f;
+        out[0].kind = kColSphere;
+        out[0].bone = 7;
+        out[0].params[0] = 0.25f;
+        return 1;
+    }
+    if (setId != 0) return 0;
+    for (uint32_t i = 0; i < gSetShapes && i < capacity; ++i) {
+        out[i] = BTL_CHARA_COL_SHAPE{};
+        out[i].transform = MakeColIdentity();
+        out[i].transform.m[0][3] = object.position.x + static_cast<float>(i);
+        out[i].kind = kColSphere;
+        out[i].params[0] = 0.5f;
+    }
+    return gSetShapes;
+}
+
+class BtlCharaSetupTest : public varo::test::ObjectPhysicsFixture {
+protected:
+    void SetUp() override {
+        ObjectPhysicsFixture::SetUp();
+        world = std::make_unique<CScnGameWorld>();
+        previousWorld = SetScnGameWorld(world.get());
+        manager = std::make_unique<CBattleManager>();
+        ASSERT_TRUE(manager->CreateLists(7));
+        previousSource = SetBtlCharaColSetSource(&TestColSet);
+        gSetShapes = 1;
+    }
+    void TearDown() override {
+        SetBtlCharaColSetSource(previousSource);
+        manager.reset();
+        for (uint32_t handle : objects) world->GetMapObjects().DeleteMapObject(handle);
+        SetScnGameWorld(previousWorld);
+        world.reset();
+        ObjectPhysicsFixture::TearDown();
+    }
+    uint32_t Chara(float x, uint32_t side) {
+        MAP_OBJECT_DESC info;
+        info.name = objects.empty() ? "setup_test_a" : "setup_test_b";
+        const uint32_t handle = world->GetMapObjects().CreateMapObject(info);
+        objects.push_back(handle);
+        world->GetMapObjects().FindMapObjectByHandle(handle)->position = varo::TVector3(x, 0.0f, 0.0f);
+        const uint32_t chara = manager->AddEnemyChara(handle, 0);
+        manager->GetChara(chara)->sideFlags = side;
+        return chara;
+    }
+    std::unique_ptr<CScnGameWorld> world;
+    CScnGameWorld* previousWorld = nullptr;
+    std::vector<uint32_t> objects;
+    std::unique_ptr<CBattleManager> manager;
+    BtlCharaColSetFn previousSource = nullptr;
+};
+
+TEST_F(BtlCharaSetupTest, TheBodyIsRegisteredOnceInTheFormTheContactsRead) {
+    const uint32_t chara = Chara(2.0f, kBtlSideParty | kBtlSideControlled);
+    gSetShapes = 3;
+    ASSERT_EQ(SetupBtlCharaCollision(*manager, chara), 1);
+    const uint32_t key = manager->GetChara(chara)->bodyColKey;
+    ASSERT_NE(key, 0u);
+    const COL_INFO* first = manager->m_colList.FindEntry(key);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->chainCount, 3u);
+    EXPECT_EQ(first->ownerId, chara);
+    EXPECT_EQ(first->userWords[0], chara);
+    EXPECT_EQ(first->positionSource, kBtlColCharaBody);
+    EXPECT_EQ(first->group, kBtlColGroupControlled);
+    EXPECT_EQ(first->enable, 1);
+    EXPECT_EQ(first->user, manager->GetChara(chara));
+    const uint32_t used = manager->m_colList.GetCount();
+    EXPECT_EQ(SetupBtlCharaCollision(*manager, chara), 1);  // already done: nothing added
+    EXPECT_EQ(manager->m_colList.GetCount(), used);
+
+    ASSERT_TRUE(manager->DeleteChara(chara));
+    EXPECT_EQ(manager->m_colList.FindEntry(key), nullptr);
+    EXPECT_EQ(manager->m_colList.GetCount(), used - 3);
+}
+
+TEST_F(BtlCharaSetupTest, MissingPiecesLeaveTheCharacterToBeSetUpAgain) {
+    EXPECT_EQ(SetupBtlCharaCollision(*manager, 0x12345), 0);  // no such character
+    const uint32_t bodiless = manager->AddEnemyChara(0, 0);
+    EXPECT_EQ(SetupBtlCharaCollision(*manager, bodiless), 0);  // no map object
+    const uint32_t chara = Chara(0.0f, kBtlSideStandard);
+    gSetShapes = 0;
+    EXPECT_EQ(SetupBtlCharaCollision(*manager, chara), 0);  // no body set yet
+    EXPECT_EQ(manager->GetChara(chara)->bodyColKey, 0u);
+    UpdateBtlCharaShapes(*manager);
+    EXPECT_EQ(manager->GetChara(chara)->bodyColKey, 0u);
+    gSetShapes = 1;
+    UpdateBtlCharaShapes(*manager);  // the model is ready now
+    EXPECT_NE(manager->GetChara(chara)->bodyColKey, 0u);
+}
+
+TEST_F(BtlCharaSetupTest, TheShapePassFollowsTheCharacterAndItsMovableByte) {
+    const uint32_t chara = Chara(1.0f, kBtlSideStandard);
+    ASSERT_EQ(SetupBtlCharaCollision(*manager, chara), 1);
+    BtlCharaWork& work = *manager->GetChara(chara);
+    world->GetMapObjects().FindMapObjectByHandle(work.objectHandle)->position.x = 4.0f;
+    work.colMovable = 0;
+    UpdateBtlCharaShapes(*manager);
+    const COL_INFO* body = manager->m_colList.FindEntry(work.bodyColKey);
+    ASSERT_NE(body, nullptr);
+    EXPECT_FLOAT_EQ(body->transform.m[0][3], 4.0f);
+    EXPECT_FLOAT_EQ(body->movement.x, 3.0f);
+    EXPECT_EQ(body->enable, 0);
+    work.colMovable = 1;
+    // A body set that changed its size is registered anew.
+    gSetShapes = 2;
+    UpdateBtlCharaShapes(*manager);
+    body = manager->m_colList.FindEntry(work.bodyColKey);
+    ASSERT_NE(body, nullptr);
+    EXPECT_EQ(body->chainCount, 2u);
+    EXPECT_EQ(body->enable, 1);
+}
+
+bool PartConditionOn(BtlCharaWork&, const void*, int32_t value) { return value != 0; }
+
+TEST_F(BtlCharaSetupTest, PartsGetTheirOwnEntriesSwitchedByTheirActiveFlag) {
+    const uint32_t chara = Chara(0.0f, kBtlSideBoss);
+    CBattleCharaPartData* arm = manager->m_partList.Add(chara);
+    CBattleCharaPartData* ghost = manager->m_partList.Add(chara);  // no collision set
+    CBattleCharaPartData* marker = manager->m_partList.Add(chara);  // target only
+    ASSERT_NE(arm, nullptr);
+    ASSERT_NE(ghost, nullptr);
+    ASSERT_NE(marker, nullptr);
+    arm->partId = "arm"_h;
+    arm->condition = &PartConditionOn;
+    arm->conditionValue = 1;
+    ghost->partId = "ghost"_h;
+    marker->partId = "arm"_h;
+    marker->targetOnly = 1;
+    ASSERT_EQ(SetupBtlCharaCollision(*manager, chara), 1);
+    ASSERT_NE(arm->colKey, 0u);
+    EXPECT_EQ(ghost->colKey, 0u);
+    EXPECT_EQ(marker->colKey, 0u);
+    EXPECT_EQ(arm->firstBone, 7u);
+    const COL_INFO* entry = manager->m_colList.FindEntry(arm->colKey);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->userWords[0], chara);
+    EXPECT_EQ(entry->secondId, static_cast<uint32_t>("arm"_h));
+    EXPECT_EQ(entry->user, arm);
+    EXPECT_EQ(entry->enable, 0);  // not always active: off until its condition passes
+
+    UpdateBtlCharaShapes(*manager);
+    EXPECT_EQ(arm->active, 1);
+    EXPECT_EQ(manager->m_colList.FindEntry(arm->colKey)->enable, 1);
+    arm->disabled = 1;
+    UpdateBtlCharaShapes(*manager);
+    EXPECT_EQ(arm->active, 0);
+    EXPECT_EQ(manager->m_colList.FindEntry(arm->colKey)->enable, 0);
+
+    const uint32_t key = arm->colKey;
+    ASSERT_TRUE(manager->DeleteChara(chara));
+    EXPECT_EQ(manager->m_colList.FindEntry(key), nullptr);
+    EXPECT_EQ(manager->m_partList.GetCount(), 0u);
+}
+
+TEST(BtlCharaPartListTest, PartsOfAnOwnerKeepTheirOrderAndTheTableHasAnEnd) {
+    auto list = std::make_unique<CBtlCharaPartList>();
+    EXPECT_EQ(list->Add(0), nullptr);
+    CBattleCharaPartData* a = list->Add(5);
+    list->Add(6);
+    CBattleCharaPartData* b = list->Add(5);
+    list->RemoveOwner(6);
+    CBattleCharaPartData* c = list->Add(5);  // takes the freed entry, still last in order
+    EXPECT_EQ(list->First(5), a);
+    EXPECT_EQ(list->Next(a), b);
+    EXPECT_EQ(list->Next(b), c);
+    EXPECT_EQ(list->Next(c), nullptr);
+    EXPECT_FALSE(list->HasParts(6));
+    while (list->GetCount() < CBtlCharaPartList::kCapacity) ASSERT_NE(list->Add(9), nullptr);
+    EXPECT_EQ(list->Add(9), nullptr);
+}
+
+// ---- Command object targets
+
+TEST(BtlCmdObjTargetTest, TheRangeComesFromTheWidth) {
+    struct Case {
+        float width, range;
+    } cases[] = {{3.0f, 3.0f}, {-1.0f, kTargetDefaultRange}, {0.0f, kTargetDefaultRange}};
+    for (const Case& c : cases) {
+        CTargetObjectBtlCmdObj target;
+        target.width = c.width;
+        EXPECT_FLOAT_EQ(target.GetTargetRange(), c.range) << c.width;
+    }
+    CTargetObjectBtlCmdObj target;
+    EXPECT_EQ(target.GetTargetKind(), kTargetKindBtlCmdObj);
+    EXPECT_EQ(target.GetTargetPosition(), nullptr);  // no model object
+    EXPECT_FALSE(target.DoTargetAction(0));  // not enabled
+    target.enabled = 1;
+    target.actionWord = 77;
+    EXPECT_TRUE(target.DoTargetAction(0));
+    EXPECT_EQ(target.lastActionWord, 77u);
+}
+
+TEST(BtlCmdObjTargetTest, TheRegistryTakesCopiesUntilItIsFull) {
+    auto targets = std::make_unique<CTargetManager>();
+    CTargetObjectBtlCmdObj prototype;
+    prototype.objectHandle = 9;
+    prototype.width = 2.0f;
+    prototype.enabled = 1;
+    const uint32_t sub = "guard"_h;
+    std::memcpy(prototype.targetBlock, &sub, sizeof sub);
+    const uint32_t first = AddCmdObjTarget(*targets, prototype);
+    ASSERT_NE(first, 0u);
+    const CTargetProxy* entry = targets->Find(first);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->GetTargetHandle(), 9u);
+    EXPECT_FLOAT_EQ(entry->GetTargetRange(), 2.5f);
+    uint32_t got = 0;
+    static_cast<CTargetObjectBtlBase*>(entry->GetTarget())->GetTargetSubId(&got);
+    EXPECT_EQ(got, sub);
+    for (int i = 1; i < CTargetManager::kCapacity; ++i) ASSERT_NE(AddCmdObjTarget(*targets, prototype), 0u) << i;
+    EXPECT_EQ(AddCmdObjTarget(*targets, prototype), 0u);  // the 257th
+    EXPECT_EQ(targets->CountUsedSlots(), static_cast<uint32_t>(CTargetManager::kCapacity));
+    EXPECT_EQ(AddCmdObjTargetIfInRange(*targets, prototype, [](const CTargetObjectBtlCmdObj&) { return false; }), 0u);
+}
+
+TEST_F(BtlCharaSetupTest, OnlyOpenUnprotectedGuardObjectsBecomeTargets) {
+    auto targets = std::make_unique<CTargetManager>();
+    const auto spawn = [&](uint32_t key) {
+        BTL_CMD_OBJ_REQ r;
+        InitBtlCmdObjReq(r);
+        r.key = key;
+        r.active = 1;
+        r.guardSetId = "guard_set"_h;
+        r.guardShapes[0].kind = kColSphere;
+        r.guardShapes[0].size[0] = 1.5f;
+        r.guardShapeCount = 1;
+        BTL_CMD_OBJ* o = SpawnBtlCmdObj(*manager, r);
+        if (o != nullptr) o->guardWindow = 1;
+        return o;
+    };
+    BTL_CMD_OBJ* open = spawn("open"_h);
+    BTL_CMD_OBJ* closed = spawn("closed"_h);
+    BTL_CMD_OBJ* shielded = spawn("shielded"_h);
+    ASSERT_NE(open, nullptr);
+    ASSERT_NE(closed, nullptr);
+    ASSERT_NE(shielded, nullptr);
+    ASSERT_NE(open->guardColKey, 0u);
+    closed->guardWindow = 0;
+    shielded->cmdFlags |= 0x20000;
+    EXPECT_FALSE(RegisterCmdObjTargets(*manager, *targets, [](const CTargetObjectBtlCmdObj&) { return false; }));
+    EXPECT_EQ(targets->GetCount(), 0);
+    EXPECT_TRUE(RegisterCmdObjTargets(*manager, *targets, nullptr));
+    ASSERT_EQ(targets->GetCount(), 1);
+    const CTargetProxy& entry = targets->GetEntry(0);
+    EXPECT_FLOAT_EQ(entry.GetTargetRange(), 3.0f);  // width 3 from the guard sphere's radius
+    uint32_t sub = 0;
+    static_cast<CTargetObjectBtlBase*>(entry.GetTarget())->GetTargetSubId(&sub);
+    EXPECT_EQ(sub, static_cast<uint32_t>("guard_set"_h));
+    targets->Clear();
+}
+
+}  // namespace
+}  // namespace vesk
