@@ -71,7 +71,7 @@ uint32_t AddCmdObjTarget(CTargetManager& targets, const CTargetObjectBtlCmdObj& 
 
 uint32_t AddCmdObjTargetIfInRange(CTargetManager& targets, const CTargetObjectBtlCmdObj& prototype,
                                   BtlCmdObjTargetTest inRange) {
-    if (inRange != nullptr && !inRange(prototype)) return 0;
+    if (inRange != nullptr && !inRange(targets, prototype)) return 0;
     return AddCmdObjTarget(targets, prototype);
 }
 

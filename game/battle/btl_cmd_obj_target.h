@@ -46,8 +46,9 @@ private:
 
 // Registers a copy of the template; its id, or 0 when the pool or the list is full.
 uint32_t AddCmdObjTarget(CTargetManager& targets, const CTargetObjectBtlCmdObj& prototype);
-// Registers it only when `inRange` accepts the template (null accepts everything).
-using BtlCmdObjTargetTest = bool (*)(const CTargetObjectBtlCmdObj& prototype);
+// Registers it only when `inRange` accepts the template for that registry (null accepts
+// everything): the battle's registry passes its own range test.
+using BtlCmdObjTargetTest = bool (*)(const CTargetManager& targets, const CTargetObjectBtlCmdObj& prototype);
 uint32_t AddCmdObjTargetIfInRange(CTargetManager& targets, const CTargetObjectBtlCmdObj& prototype,
                                   BtlCmdObjTargetTest inRange);
 // Every live, unprotected command object with guard shapes whose guard window is open registers

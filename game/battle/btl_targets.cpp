@@ -6,6 +6,7 @@
 
 #include "game/battle/battle_global_param.h"
 #include "game/battle/battle_manager.h"
+#include "game/battle/btl_cmd_obj_target.h"
 #include "game/field/game_world.h"
 #include "game/field/map_object.h"
 #include "game/map/map_object_tables.h"
@@ -137,6 +138,11 @@ void CBattleManager::UpdateTargets(float dt) {
     if (player != nullptr) targets.playerPosition = player->position;
     targets.range = targetRange > 0.0f ? targetRange : -1.0f;
 
+    // The command objects' guard shapes come first, under the same range as everything else. (A
+    // character's state bit that hides it while such a target is listed is not kept yet.)
+    RegisterCmdObjTargets(*this, targets, [](const CTargetManager& registry, const CTargetObjectBtlCmdObj& target) {
+        return static_cast<const CBattleTargetManager&>(registry).Admits(target);
+    });
     for (const BtlCharaWork& chara : m_charas) {
         if (chara.inUse == 0 || (chara.sideFlags & kBtlSideEnemyMask) == 0 || chara.untargetable != 0) continue;
         if ((chara.dead != 0 || chara.dying != 0) && chara.targetableDown == 0) continue;

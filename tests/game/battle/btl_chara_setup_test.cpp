@@ -277,7 +277,7 @@ TEST(BtlCmdObjTargetTest, TheRegistryTakesCopiesUntilItIsFull) {
     for (int i = 1; i < CTargetManager::kCapacity; ++i) ASSERT_NE(AddCmdObjTarget(*targets, prototype), 0u) << i;
     EXPECT_EQ(AddCmdObjTarget(*targets, prototype), 0u);  // the 257th
     EXPECT_EQ(targets->CountUsedSlots(), static_cast<uint32_t>(CTargetManager::kCapacity));
-    EXPECT_EQ(AddCmdObjTargetIfInRange(*targets, prototype, [](const CTargetObjectBtlCmdObj&) { return false; }), 0u);
+    EXPECT_EQ(AddCmdObjTargetIfInRange(*targets, prototype, [](const CTargetManager&, const CTargetObjectBtlCmdObj&) { return false; }), 0u);
 }
 
 TEST_F(BtlCharaSetupTest, OnlyOpenUnprotectedGuardObjectsBecomeTargets) {
@@ -304,7 +304,7 @@ TEST_F(BtlCharaSetupTest, OnlyOpenUnprotectedGuardObjectsBecomeTargets) {
     ASSERT_NE(open->guardColKey, 0u);
     closed->guardWindow = 0;
     shielded->cmdFlags |= 0x20000;
-    EXPECT_FALSE(RegisterCmdObjTargets(*manager, *targets, [](const CTargetObjectBtlCmdObj&) { return false; }));
+    EXPECT_FALSE(RegisterCmdObjTargets(*manager, *targets, [](const CTargetManager&, const CTargetObjectBtlCmdObj&) { return false; }));
     EXPECT_EQ(targets->GetCount(), 0);
     EXPECT_TRUE(RegisterCmdObjTargets(*manager, *targets, nullptr));
     ASSERT_EQ(targets->GetCount(), 1);
@@ -314,6 +314,17 @@ TEST_F(BtlCharaSetupTest, OnlyOpenUnprotectedGuardObjectsBecomeTargets) {
     static_cast<CTargetObjectBtlBase*>(entry.GetTarget())->GetTargetSubId(&sub);
     EXPECT_EQ(sub, static_cast<uint32_t>("guard_set"_h));
     targets->Clear();
+
+    // The battle's own target update lists the open guard object too (no player place: no range).
+    manager->UpdateTargets(0.0f);
+    bool listed = false;
+    for (int i = 0; i < manager->m_targetManager.GetCount(); ++i) {
+        uint32_t id = 0;
+        static_cast<CTargetObjectBtlBase*>(manager->m_targetManager.GetEntry(i).GetTarget())->GetTargetSubId(&id);
+        listed = listed || id == static_cast<uint32_t>("guard_set"_h);
+    }
+    EXPECT_TRUE(listed);
+    manager->m_targetManager.Clear();
 }
 
 }  // namespace
