@@ -1,7 +1,9 @@
 // Hit effect choice and hit stop.
 #include "game/battle/btl_hit_effect.h"
 
+#include "engine/effect/effect_manager.h"
 #include "engine/foundation/hash.h"
+#include "engine/object/object.h"
 #include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_global_param.h"
 #include "game/battle/battle_manager.h"
@@ -16,7 +18,7 @@ using varo::operator""_h;
 
 BTL_EFFECT_LOG g_effectLog;
 
-uint32_t RecordBtlEffect(uint32_t nameHash, const float (&)[3]) {
+void RecordBtlEffect(uint32_t nameHash) {
     BTL_EFFECT_LOG& log = g_effectLog;
     if (log.count == BTL_EFFECT_LOG::kCapacity) {
         for (uint32_t i = 1; i < log.count; ++i) log.names[i - 1] = log.names[i];
@@ -24,10 +26,20 @@ uint32_t RecordBtlEffect(uint32_t nameHash, const float (&)[3]) {
     }
     log.names[log.count++] = nameHash;
     if (++log.serial == 0) log.serial = 1;
-    return log.serial;
 }
 
-BtlEffectPlayFn g_player = &RecordBtlEffect;
+// The program's player: the effect manager starts the named effect where the hit landed; its
+// object's search handle, 0 when the effect did not start (no such resource).
+uint32_t PlayBtlEffectThroughManager(uint32_t nameHash, const float (&position)[3]) {
+    varo::EFFECT_PLAY_PARAM param;
+    varo::InitEffectPlayParam(&param);
+    param.effectId = nameHash;
+    param.position = varo::TVector3(position[0], position[1], position[2]);
+    varo::CEffectObjComponent* effect = varo::CreateEffect(param);
+    return effect != nullptr && effect->GetObject() != nullptr ? effect->GetObject()->GetSearchHandle() : 0;
+}
+
+BtlEffectPlayFn g_player = &PlayBtlEffectThroughManager;
 
 constexpr uint32_t kNormalSet[7] = {"default_hit"_h, "default_hit_fire"_h, "default_hit_water"_h, "default_hit_wind"_h,
                                     "default_hit_shine"_h, "default_hit_dark"_h, "default_hit"_h};
@@ -42,11 +54,12 @@ using namespace btl_hit_effect_detail;
 
 BtlEffectPlayFn SetBtlEffectPlayer(BtlEffectPlayFn player) {
     BtlEffectPlayFn previous = g_player;
-    g_player = player != nullptr ? player : &RecordBtlEffect;
+    g_player = player != nullptr ? player : &PlayBtlEffectThroughManager;
     return previous;
 }
 
 uint32_t PlayBtlEffect(uint32_t nameHash, const float (&position)[3]) {
+    RecordBtlEffect(nameHash);
     return g_player(nameHash, position);
 }
 

@@ -16,11 +16,12 @@ struct BTL_HIT_ATTR;
 
 // Plays a named effect at a position; the started effect's id, 0 when it did not start.
 using BtlEffectPlayFn = uint32_t (*)(uint32_t nameHash, const float (&position)[3]);
-// The player in use (null restores the recording one); returns the previous.
+// The player in use (null restores the effect manager's); returns the previous.
 BtlEffectPlayFn SetBtlEffectPlayer(BtlEffectPlayFn player);
+// Notes the request in the effect log, then plays it through the player in use.
 uint32_t PlayBtlEffect(uint32_t nameHash, const float (&position)[3]);
 
-// What the recording player keeps: the last 32 effects started, oldest first.
+// The last 32 effects the hits asked for, oldest first (whether or not they started).
 struct BTL_EFFECT_LOG {
     static constexpr uint32_t kCapacity = 32;
     uint32_t names[kCapacity] = {};

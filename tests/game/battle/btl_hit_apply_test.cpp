@@ -10,6 +10,7 @@
 #include <cstring>
 #include <memory>
 
+#include "engine/effect/effect_manager.h"
 #include "engine/runtime/random_channels.h"
 #include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_global_param.h"
@@ -190,6 +191,33 @@ TEST_F(BtlHitApplyTest, TheBreakGaugeFallsAndBreaksAtItsThreshold) {
     const BTL_REACTION_QUEUE& queue = manager->m_reactionQueues[target & 0xFFFFu];
     EXPECT_EQ(queue.requests[queue.count - 1].level, 4);
     EXPECT_TRUE(BtlEffectLogHas("default_charge_break"_h));
+}
+
+// The hits' effects go to the effect manager, named and placed where the hit landed; each request
+// is noted in the effect log whether or not it started.
+struct AskedEffects : varo::IEffectController {
+    uint32_t count = 0;
+    uint32_t lastId = 0;
+    varo::TVector3 lastPosition{0.0f, 0.0f, 0.0f};
+    varo::CEffectObjComponent* CreateEffect(const varo::EFFECT_PLAY_PARAM& request) override {
+        ++count;
+        lastId = request.effectId;
+        lastPosition = request.position;
+        return nullptr;
+    }
+};
+
+TEST(BtlHitEffects, TheProgramsPlayerAsksTheEffectManagerAtTheContact) {
+    AskedEffects effects;
+    varo::IEffectController* previous = varo::SetEffectController(&effects);
+    const float contact[3] = {1.0f, 2.0f, 3.0f};
+    EXPECT_EQ(PlayBtlEffect("default_hit"_h, contact), 0u);  // no resource: nothing started
+    varo::SetEffectController(previous);
+    EXPECT_EQ(effects.count, 1u);
+    EXPECT_EQ(effects.lastId, static_cast<uint32_t>("default_hit"_h));
+    EXPECT_FLOAT_EQ(effects.lastPosition.x, 1.0f);
+    EXPECT_FLOAT_EQ(effects.lastPosition.z, 3.0f);
+    EXPECT_TRUE(BtlEffectLogHas("default_hit"_h));
 }
 
 TEST_F(BtlHitApplyTest, RumbleOnTheControlledCharacterAndHitStopOnTheAttacker) {
