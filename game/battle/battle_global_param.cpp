@@ -39,6 +39,7 @@ VARO_PROPERTY_TABLE(CBattleGlobalParam, nullptr){
     VARO_PROP(encountEscapeCount),
     VARO_PROP(mpRecoveryAmountAuto),
     VARO_PROP(victoryTelopDelay),
+    VARO_PROP(hpBarViewMinRate),
     VARO_PROP(niceBallLifeTime),
     VARO_PROP(niceBallEnableGetTime),
     VARO_PROP(dropItemEnableGetTime),

@@ -51,6 +51,7 @@ struct CBattleGlobalParam {
     float victoryTelopDelay[3] = {0.0f, 5.0f, 0.0f};
     // Drop items: pick-up delays (seconds), the age after which a collected drop flies fast, and
     // the pick-up radii of souls and golden balls and of nice balls.
+    float hpBarViewMinRate = 0.02f;  // the least share a living character's HP gauge shows
     float niceBallLifeTime = 10.0f;  // a nice ball's life, seconds (also of the battle's dropped pick-ups)
     float niceBallEnableGetTime = 1.5f;
     float dropItemEnableGetTime = 1.5f;

@@ -12,6 +12,7 @@
 #include "game/battle/btl_add_status_table.h"
 #include "game/battle/btl_chara_life.h"
 #include "game/battle/btl_events.h"
+#include "game/battle/btl_frame_passes.h"
 #include "game/battle/btl_hate.h"
 #include "game/battle/btl_chara_setup.h"
 #include "game/battle/btl_hit_apply.h"
@@ -482,7 +483,8 @@ void CBattleManager::Update(float dt) {
     // frame. Passes whose owners are not built yet hold their place as comments.
     UpdateSuperModeCameraPass(*this);  // 1 super-mode camera
     UpdateCharaUpkeepPass(*this, dt);  // 2 character upkeep
-    // 3 automatic weapon switch, 4 footing: not built yet.
+    UpdateAutoWeaponSwitchPass(*this, dt);  // 3 automatic weapon switch
+    // 4 footing: not built yet.
     UpdateBtlHatePass(*this, dt);  // 5 hate and targets, then the target table the player aims with
     UpdateTargets(dt);
     UpdateEscapeGaugePass(*this, dt);  // 6 escape gauge
@@ -495,7 +497,8 @@ void CBattleManager::Update(float dt) {
     UpdateCmdObjs(*this, dt);
     if (m_colList.IsCreated()) m_colList.UpdateHits(dt);  // 13 collision tests
     m_hitManager.Update(dt);  // 14 hits
-    // 15 heads-up bridge, 16 full-force visual: not built yet.
+    UpdateBtlHudPass(*this);  // 15 heads-up bridge
+    UpdateFullForceVisualPass(*this);  // 16 full-force visual
 }
 
 void UpdateBattleFrame(CBattleManager& manager, float dt) {

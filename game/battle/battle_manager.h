@@ -12,6 +12,7 @@
 #include "engine/foundation/list_data.h"
 #include "game/battle/battle_cmd_obj.h"
 #include "game/battle/btl_chara_parts.h"
+#include "game/battle/btl_hud_bridge.h"
 #include "game/battle/btl_hit_manager.h"
 #include "game/battle/btl_reaction.h"
 #include "game/battle/btl_targets.h"
@@ -192,6 +193,8 @@ struct BtlCharaWork {
     // How far a summoned tracker stands from the character it follows (trackedChara above;
     // negative while not known).
     float trackedDistance = -1.0f;
+    // The automatic weapon switch's cool-down (seconds) of a party AI member.
+    float weaponSwitchCooldown = 0.0f;
 };
 
 // A party member's battle character: its field object, character, battle data, whether the
@@ -593,6 +596,9 @@ public:
     // True when the controlled character's field object exists, stands within 0.6 of the
     // point's height and nearer than `distance` to it across the ground.
     bool IsLeaderNear(const float (&point)[3], float distance) const;
+
+    // The heads-up bridge: its state and the requests that open and close the battle heads-up.
+    BTL_HUD_BRIDGE m_hudBridge;
 
     BTL_DROP_REQUEST m_dropRequests[kDropRequestCount] = {};
     uint32_t m_dropRequestCount = 0;

@@ -7,6 +7,7 @@
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/hash.h"
 #include "game/menu/lua_menu_object.h"
+#include "game/menu/battle_hud_menus.h"
 #include "game/menu/main/main_menu.h"
 #include "game/menu/menu_general_window.h"
 #include "game/menu/menu_random_dungeon.h"
@@ -33,6 +34,9 @@ constexpr SCREEN_CLASS kScreenClasses[] = {
     {varo::ConstCrc32("general_window_ctrl"), &MakeScreenOf<CMenuGeneralWindow>},
     {varo::ConstCrc32("general_window"), &MakeScreenOf<CMenuGeneralWindow>},
     {varo::ConstCrc32("window_ctrl"), &MakeScreenOf<CMenuGeneralWindow>},
+    {kBattleMenuName, &MakeScreenOf<CMenuBattle>},
+    {kPlayerStatusMenuName, &MakeScreenOf<CMenuPlayerStatus>},
+    {kCharaStatusMenuName, &MakeScreenOf<CMenuCharaStatus>},
 };
 
 }  // namespace menu_screen_factory_detail

@@ -13,6 +13,7 @@
 #include "engine/menu/menu_object.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_add_status_table.h"
+#include "game/battle/btl_events.h"
 #include "game/battle/enemy_generate_manager.h"
 #include "game/camera/field_cameras.h"
 #include "game/camera/camera_ctrl_chase.h"
@@ -230,6 +231,9 @@ void EventState::Enter(Context&) {
     CScnStateTrg& trigger = GetScnStateTrg();
     trigger.m_event.state = kRequestRunning;
     m_eventScene = CreateScene<CSceneEvent>("SceneEvent");
+    // An event cuts a boss defeat's white flashes short (with its pick-up shot and slow motion).
+    if (CBattleManager* battle = GetBattleManager(); battle != nullptr && battle->defeatPulse.active != 0)
+        StopBtlDefeatPulse(*battle);
     if (CScnGameWorld* world = GetScnGameWorld()) CloseShownRealtimeHint(*world);
     m_env = FindEventEnvironment(trigger.m_event.eventId);
     m_step = 0;

@@ -1,0 +1,31 @@
+// Battle frame passes that belong to no one module of their own: the automatic weapon switch of
+// the party's AI members (pass 3) and the full-force visual on fully charged party weapons
+// (pass 16). The two global flag words battle
+// states and script commands set live here too. Main thread only.
+#pragma once
+
+#include <cstdint>
+
+namespace vesk {
+
+class CBattleManager;
+
+// The battle flag word (bit 3: weapons take no charge) and the script flag word (bit 10: enemies
+// drop nothing, bit 12: weapons take no charge).
+inline constexpr uint32_t kBattleFlagNoWeaponCharge = 1u << 3;
+inline constexpr uint32_t kScriptFlagNoDrops = 1u << 10;
+inline constexpr uint32_t kScriptFlagNoWeaponCharge = 1u << 12;
+uint32_t& BtlBattleFlagWord();
+uint32_t& BtlScriptFlagWord();
+
+inline constexpr float kAutoWeaponSwitchCooldown = 6.0f;
+// A weapon's charge rate: (charge + 0.9) truncated over 100.
+float GetBtlWeaponChargeRate(uint32_t itemHandle);
+// Of three weapon slots (0: empty) and their rates, the one to switch to: the highest rate among
+// those holding a weapon, the first of equal rates, slot 0 when no rate is above 0.
+uint32_t ChooseAutoWeaponSlot(const uint32_t (&items)[3], const float (&rates)[3]);
+
+void UpdateAutoWeaponSwitchPass(CBattleManager& manager, float dt);
+void UpdateFullForceVisualPass(CBattleManager& manager);
+
+}  // namespace vesk

@@ -1,0 +1,199 @@
+// The battle heads-up bridge (see btl_hud_bridge.h).
+#include "game/battle/btl_hud_bridge.h"
+
+#include "engine/foundation/hash.h"
+#include "game/battle/battle_global_param.h"
+#include "game/battle/battle_manager.h"
+#include "game/menu/battle_hud_menus.h"
+#include "game/menu/menu_access.h"
+
+namespace vesk {
+using varo::operator""_h;
+
+namespace btl_hud_bridge_detail {
+
+constexpr uint32_t kHudEnemyStandard = kBtlSideStandard;
+constexpr uint32_t kHudEnemyBoss = kBtlSideBoss | kBtlSideMidRank;
+
+// The side mask of a live battle character; 0 for a stale handle or without a battle.
+uint32_t HudCharaSide(uint32_t chara) {
+    CBattleManager* battle = GetBattleManager();
+    const BtlCharaWork* work = battle != nullptr ? battle->GetChara(chara) : nullptr;
+    return work != nullptr ? work->sideFlags : 0;
+}
+
+void OpenBattleHud() {
+    OpenMenuScreen(kBattleMenuName, 0);
+    if (CMenuBattle* menu = GetBattleMenu()) menu->PrepareOpen();
+    OpenMenuScreen(kPlayerStatusMenuName, 0);
+    if (CMenuPlayerStatus* panels = GetPlayerStatusMenu()) panels->OpenBattleStatusLayers();
+}
+
+void CloseBattleHud(BTL_HUD_BRIDGE& bridge) {
+    if (CMenuBattle* menu = GetBattleMenu()) {
+        menu->CloseParts(bridge.closeOption);
+        SendMenuCloseEvent(kBattleMenuName);
+    }
+    bridge.closeOption = 0;
+    if (CMenuPlayerStatus* panels = GetPlayerStatusMenu()) panels->CloseBattleStatusLayers(false);
+}
+
+bool AreHudLayersOpened() {
+    if (!IsMenuLayerSettled(kBattleMenuName, "battle_funya_status"_h)) return false;
+    if (!IsMenuLayerSettled(kBattleMenuName, "battle_command"_h)) return false;
+    // The dodiv palette's layer must not have settled (a missing one counts as not settled).
+    if (IsMenuLayerSettled(kBattleMenuName, "dodiv_02_battle_command"_h)) return false;
+    const CMenuPlayerStatus* panels = GetPlayerStatusMenu();
+    return panels == nullptr || panels->IsBattleStatusOpened();
+}
+
+}  // namespace btl_hud_bridge_detail
+
+using namespace btl_hud_bridge_detail;
+
+void RequestBattleHud(BTL_HUD_BRIDGE& bridge, uint8_t close, uint8_t open) {
+    bridge.closeRequest = close;
+    bridge.openRequest = open;
+}
+
+void UpdateBattleHudBridge(BTL_HUD_BRIDGE& bridge) {
+    if (bridge.openRequest != 0) {
+        OpenBattleHud();
+        bridge.state = BTL_HUD_BRIDGE::kMenusOpening;
+        bridge.openRequest = 0;
+    }
+    if (bridge.closeRequest != 0) {
+        CloseBattleHud(bridge);
+        bridge.state = BTL_HUD_BRIDGE::kClosing;
+        bridge.closeRequest = 0;
+    }
+    switch (bridge.state) {
+        case BTL_HUD_BRIDGE::kMenusOpening: {
+            const CMenuBattle* menu = GetBattleMenu();
+            const CMenuPlayerStatus* panels = GetPlayerStatusMenu();
+            if (menu != nullptr && menu->ArePartsLoaded() && panels != nullptr && panels->HasPassedOpeningStep(1))
+                bridge.state = BTL_HUD_BRIDGE::kLayersOpening;
+            break;
+        }
+        case BTL_HUD_BRIDGE::kLayersOpening:
+            if (AreHudLayersOpened()) bridge.state = BTL_HUD_BRIDGE::kShown;
+            break;
+        case BTL_HUD_BRIDGE::kClosing: {
+            const CMenuPlayerStatus* panels = GetPlayerStatusMenu();
+            if (panels == nullptr || panels->IsBattleStatusClosed()) bridge.state = BTL_HUD_BRIDGE::kClosed;
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+bool SetPlayerStatusMode(uint8_t mode) {
+    CMenuPlayerStatus* panels = GetPlayerStatusMenu();
+    if (panels == nullptr) return false;
+    const bool set = panels->SetLayoutMode(mode);
+    if (CMenuBattle* menu = GetBattleMenu()) {
+        for (CMenuBattleCommandPallet& pallet : menu->pallets) pallet.layout = set ? 1 : 0;
+    }
+    return set;
+}
+
+void RefreshCharaLevel(uint32_t value, uint32_t chara) {
+    const uint32_t side = HudCharaSide(chara);
+    if ((side & kHudEnemyStandard) != 0) {
+        CMenuCharaStatus* enemies = GetCharaStatusMenu();
+        if (CMenuCharaStatus::PANEL* panel = enemies != nullptr ? enemies->FindPanel(chara) : nullptr) {
+            panel->value = value;
+            ++panel->redraws;
+        }
+    } else if ((side & kHudEnemyBoss) != 0) {
+        CMenuBattle* menu = GetBattleMenu();
+        if (menu != nullptr && menu->bossChara == chara) ++menu->bossLevelRedraws;
+    }
+}
+
+void UpdateHpGauge(float before, float after, uint32_t chara) {
+    const uint32_t side = HudCharaSide(chara);
+    const auto hand = [&](HUD_GAUGE_RATES& gauge) {
+        gauge.before = before;
+        gauge.after = after;
+        ++gauge.changes;
+    };
+    if ((side & kHudEnemyStandard) != 0) {
+        CMenuCharaStatus* enemies = GetCharaStatusMenu();
+        if (CMenuCharaStatus::PANEL* panel = enemies != nullptr ? enemies->FindOrAddPanel(chara) : nullptr) hand(panel->hp);
+    } else if ((side & kBtlSidePartyAiMask) != 0) {
+        CMenuPlayerStatus* panels = GetPlayerStatusMenu();
+        if (CMenuPlayerStatus::PANEL* panel = panels != nullptr ? panels->FindPanel(chara) : nullptr) hand(panel->hp);
+    } else if ((side & kHudEnemyBoss) != 0) {
+        if (CMenuBattle* menu = GetBattleMenu()) {
+            hand(menu->bossHpBar);
+            if (menu->secondBarShown != 0) hand(menu->secondHpBar);
+        }
+    }
+}
+
+void NotifyHpGaugeChange(int32_t lost, uint32_t current, uint32_t maximum, uint32_t chara) {
+    int64_t d = lost;
+    if (lost > 0) {
+        d = lost < static_cast<int64_t>(current) ? lost : static_cast<int64_t>(current);
+    } else if (lost < 0 && static_cast<uint32_t>(current - static_cast<uint32_t>(lost)) >= maximum) {
+        d = static_cast<int64_t>(current) - static_cast<int64_t>(maximum);
+    }
+    // Without a maximum there is nothing to show a share of (no division by 0).
+    float before = 0.0f;
+    float after = 0.0f;
+    if (maximum != 0) {
+        const float max = static_cast<float>(maximum);
+        before = static_cast<float>(static_cast<int64_t>(current) + d) / max;
+        after = current != 0 ? static_cast<float>(current) / max : 0.0f;
+        const float least = GetBattleGlobalParam().hpBarViewMinRate;
+        if (current != 0 && after < least) before = after = least;
+    }
+    UpdateHpGauge(before, after, chara);
+}
+
+void MarkPartyPanelChanged(uint32_t chara) {
+    CMenuPlayerStatus* panels = GetPlayerStatusMenu();
+    if (CMenuPlayerStatus::PANEL* panel = panels != nullptr ? panels->FindPanel(chara) : nullptr) panel->state = 2;
+}
+
+void RequestPlayerStatusRefresh() {
+    if (CMenuPlayerStatus* panels = GetPlayerStatusMenu()) panels->refreshRequest = 1;
+}
+
+void ResetBattleCmdPallets() {
+    CMenuBattle* menu = GetBattleMenu();
+    if (menu == nullptr) return;
+    for (CMenuBattleCommandPallet& pallet : menu->pallets) {
+        for (uint32_t i = 0; i < CMenuBattleCommandPallet::kSlotCount; ++i) pallet.ClearSlot(i);
+    }
+}
+
+void SetCharaStatusInitValue(uint32_t value) {
+    if (CMenuCharaStatus* enemies = GetCharaStatusMenu()) enemies->initValue = value;
+}
+
+void RequestBossPanelRefresh(uint32_t chara) {
+    if ((HudCharaSide(chara) & kHudEnemyBoss) == 0) return;
+    if (CMenuBattle* menu = GetBattleMenu()) menu->RequestBossRefresh();
+}
+
+void SetBossPanelPart(uint32_t chara, const void* part) {
+    if ((HudCharaSide(chara) & kHudEnemyBoss) == 0) return;
+    if (CMenuBattle* menu = GetBattleMenu()) {
+        menu->bossPart = part;
+        menu->RequestBossRefresh();
+    }
+}
+
+uint32_t SetHitableObjMarker(uint32_t objectHandle, float rate, uint32_t a, uint32_t b) {
+    CMenuBattle* menu = GetBattleMenu();
+    return menu != nullptr ? menu->SetMarker(objectHandle, rate, a, b) : 0;
+}
+
+void UpdateBtlHudPass(CBattleManager& manager) {
+    UpdateBattleHudBridge(manager.m_hudBridge);
+}
+
+}  // namespace vesk

@@ -1,0 +1,64 @@
+// The battle's bridge to its heads-up screens: battle code holds no menu pointers; every operation
+// finds its screen by menu id, does nothing while that screen is not open, and hands on one call
+// or value. Character operations pick the screen by the character's side (standard enemies the
+// enemy panels, bosses and mid-rank enemies the boss panel, the party but the controlled one the
+// party panels) and ignore stale handles. The bridge state opens and closes the battle heads-up
+// together with the battle: 1 closed, 2 screens opening, 3 layers opening, 4 shown, 5 closing.
+// Main thread only.
+#pragma once
+
+#include <cstdint>
+
+namespace vesk {
+
+class CBattleManager;
+
+struct BTL_HUD_BRIDGE {
+    static constexpr uint8_t kClosed = 1;
+    static constexpr uint8_t kMenusOpening = 2;
+    static constexpr uint8_t kLayersOpening = 3;
+    static constexpr uint8_t kShown = 4;
+    static constexpr uint8_t kClosing = 5;
+    uint8_t state = kClosed;
+    uint8_t closeRequest = 0;
+    uint8_t openRequest = 0;
+    uint8_t closeOption = 0;  // handed to the battle screen's close, then cleared
+};
+
+// Writes the request pair (close, open): (1, 0) asks to close, (0, 1) to open.
+void RequestBattleHud(BTL_HUD_BRIDGE& bridge, uint8_t close, uint8_t open);
+// The requests (an open first, then a close, so a close in the same frame wins), then the state
+// steps: 2 -> 3 once the screens have loaded, 3 -> 4 once their layers have opened, 5 -> 1 once
+// the party panels have closed.
+void UpdateBattleHudBridge(BTL_HUD_BRIDGE& bridge);
+
+// The party panels' layout mode (1 assigns the party to the panels); the result goes into the
+// layout byte of both command palettes. False without the screen or while it is first opening.
+bool SetPlayerStatusMode(uint8_t mode);
+// An enemy's level: its enemy panel takes the value and redraws; a boss panel showing it redraws
+// its level text.
+void RefreshCharaLevel(uint32_t value, uint32_t chara);
+// A character's HP gauge from one rate to another on the panel its side shows it on.
+void UpdateHpGauge(float before, float after, uint32_t chara);
+// An HP change told as (lost, current, maximum): the loss is bounded by what there was (a heal by
+// the room to the maximum), a living character's gauge shows at least "hpBarViewMinRate", and
+// a maximum of 0 shows an empty gauge.
+void NotifyHpGaugeChange(int32_t lost, uint32_t current, uint32_t maximum, uint32_t chara);
+// The first party panel showing the character is marked changed.
+void MarkPartyPanelChanged(uint32_t chara);
+// The party panels' request flag.
+void RequestPlayerStatusRefresh();
+// Slots 0-3 of both command palettes cleared, their click animations restarted.
+void ResetBattleCmdPallets();
+// The enemy panels' init value.
+void SetCharaStatusInitValue(uint32_t value);
+// A boss or mid-rank enemy's panel: refresh requested; with its part data stored.
+void RequestBossPanelRefresh(uint32_t chara);
+void SetBossPanelPart(uint32_t chara, const void* part);
+// A hitable object's marker on the battle screen; its marker slot + 1, 0 when none.
+uint32_t SetHitableObjMarker(uint32_t objectHandle, float rate, uint32_t a, uint32_t b);
+
+// Pass 15 of the battle frame: the bridge's update.
+void UpdateBtlHudPass(CBattleManager& manager);
+
+}  // namespace vesk

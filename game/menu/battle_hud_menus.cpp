@@ -1,0 +1,208 @@
+// The battle heads-up screens' shared state (see battle_hud_menus.h).
+#include "game/menu/battle_hud_menus.h"
+
+#include "engine/foundation/hash.h"
+#include "engine/menu/menu_input.h"
+#include "game/battle/battle_manager.h"
+#include "game/menu/menu_controller.h"
+
+namespace vesk {
+using varo::operator""_h;
+
+namespace battle_hud_menus_detail {
+
+constexpr uint32_t kFunyaStatusLayer = "battle_funya_status"_h;
+constexpr uint32_t kCommandLayer = "battle_command"_h;
+
+template <class T>
+T* FindHudScreen(uint32_t menuId) {
+    return dynamic_cast<T*>(varo::GetMenuObject(menuId));
+}
+
+// A layer copy that has finished opening: set up, open and its open track held.
+bool IsHudLayerOpened(const varo::CMenuLayerObject& layer) {
+    return layer.IsFullyOpen() && layer.m_tracks[0].request == 0 &&
+           layer.m_tracks[0].state == varo::MENU_LAYER_TRACK::kHeld && layer.m_tracks[0].playOut == 0;
+}
+
+}  // namespace battle_hud_menus_detail
+
+using namespace battle_hud_menus_detail;
+
+void CMenuBattleCommandPallet::ClearSlot(uint32_t slot) {
+    if (slot >= kSlotCount) return;
+    slots[slot] = 0;
+    ++clickAnimeRestarts[slot];
+}
+
+void CMenuBattle::PrepareOpen() {
+    for (CMenuBattleCommandPallet& pallet : pallets) {
+        for (uint32_t i = 0; i < CMenuBattleCommandPallet::kSlotCount; ++i) pallet.slots[i] = 0;
+    }
+    bossChara = 0;
+    bossPart = nullptr;
+    bossRefresh = 0;
+    bossRefreshTimer = 0.0f;
+    bossHpBar = HUD_GAUGE_RATES{};
+    secondHpBar = HUD_GAUGE_RATES{};
+    SetLayerOpen(kFunyaStatusLayer, 0, true);
+    SetLayerOpen(kCommandLayer, 0, true);
+    prepared = 1;
+}
+
+void CMenuBattle::CloseParts(uint8_t option) {
+    closeOption = option;
+    SetLayerOpen(kFunyaStatusLayer, 0, false);
+    SetLayerOpen(kCommandLayer, 0, false);
+    prepared = 1;
+}
+
+bool CMenuBattle::ArePartsLoaded() const {
+    return IsRunning() && !IsAnyLayerLoading();
+}
+
+void CMenuBattle::RequestBossRefresh() {
+    bossRefresh = 1;
+    bossRefreshTimer = 0.0f;
+}
+
+uint32_t CMenuBattle::SetMarker(uint32_t objectHandle, float rate, uint32_t a, uint32_t b) {
+    if (objectHandle == 0) return 0;
+    MARKER* slot = nullptr;
+    for (MARKER& marker : markers) {
+        if (marker.objectHandle == objectHandle) {
+            slot = &marker;
+            break;
+        }
+        if (slot == nullptr && marker.objectHandle == 0) slot = &marker;
+    }
+    if (slot == nullptr) return 0;
+    *slot = MARKER{objectHandle, rate, a, b};
+    return static_cast<uint32_t>(slot - markers) + 1;
+}
+
+void CMenuPlayerStatus::Step() {
+    CLuaMenuObject::Step();
+    if (IsRunning() && openStep < 255) ++openStep;
+}
+
+bool CMenuPlayerStatus::SetLayoutMode(uint8_t mode) {
+    if (openStep == 0 || (mode != 1 && mode != 2)) return false;
+    layoutMode = mode;
+    if (mode == 1) AssignBattleStatusSlots();
+    // Mode 2 keeps the members and asks every panel to be drawn again in its new place.
+    for (PANEL& panel : panels) {
+        if (panel.chara != 0) panel.state = 2;
+    }
+    return true;
+}
+
+uint32_t CMenuPlayerStatus::AssignBattleStatusSlots() {
+    for (PANEL& panel : panels) panel = PANEL{};
+    CBattleManager* battle = GetBattleManager();
+    if (battle == nullptr) return 0;
+    uint32_t count = 0;
+    for (const BtlCharaWork& chara : battle->m_charas) {
+        if (count >= kPanelCount) break;
+        if (chara.inUse == 0 || (chara.sideFlags & kBtlSidePartyAiMask) == 0) continue;
+        panels[count].chara = chara.inUse;
+        panels[count].state = 2;
+        ++count;
+    }
+    return count;
+}
+
+CMenuPlayerStatus::PANEL* CMenuPlayerStatus::FindPanel(uint32_t chara) {
+    if (chara == 0) return nullptr;
+    for (PANEL& panel : panels) {
+        if (panel.chara == chara) return &panel;
+    }
+    return nullptr;
+}
+
+void CMenuPlayerStatus::OpenBattleStatusLayers() {
+    const uint32_t copies = GetLayerInstanceCount(kBattleStatusLayer);
+    for (uint32_t i = 0; i < copies; ++i) SetLayerOpen(kBattleStatusLayer, i, true);
+    closedByte = 0;
+}
+
+void CMenuPlayerStatus::CloseBattleStatusLayers(bool instant) {
+    for (uint32_t i = 0; i < kLayerCapacity; ++i) {
+        varo::CMenuLayerObject* layer = FindLayerObject(kBattleStatusLayer, i);
+        if (layer == nullptr) break;
+        if (instant) layer->RequestClose(1);
+        SetLayerOpen(kBattleStatusLayer, i, false);
+    }
+}
+
+bool CMenuPlayerStatus::IsBattleStatusOpened() const {
+    bool any = false;
+    for (const varo::CMenuLayerObject& layer : m_layers) {
+        if (!layer.IsInUse() || layer.m_nameHash != kBattleStatusLayer) continue;
+        if (!IsHudLayerOpened(layer)) return false;
+        any = true;
+    }
+    return any;
+}
+
+bool CMenuPlayerStatus::IsBattleStatusClosed() const {
+    for (const varo::CMenuLayerObject& layer : m_layers) {
+        if (layer.IsInUse() && layer.m_nameHash == kBattleStatusLayer) return false;
+    }
+    return true;
+}
+
+CMenuCharaStatus::PANEL* CMenuCharaStatus::FindPanel(uint32_t chara) {
+    if (chara == 0) return nullptr;
+    for (PANEL& panel : panels) {
+        if (panel.chara == chara) return &panel;
+    }
+    return nullptr;
+}
+
+CMenuCharaStatus::PANEL* CMenuCharaStatus::FindOrAddPanel(uint32_t chara) {
+    if (PANEL* panel = FindPanel(chara)) return panel;
+    if (chara == 0) return nullptr;
+    for (PANEL& panel : panels) {
+        if (panel.chara == 0) {
+            panel = PANEL{};
+            panel.chara = chara;
+            return &panel;
+        }
+    }
+    return nullptr;
+}
+
+CMenuBattle* GetBattleMenu() {
+    return FindHudScreen<CMenuBattle>(kBattleMenuName);
+}
+
+CMenuPlayerStatus* GetPlayerStatusMenu() {
+    return FindHudScreen<CMenuPlayerStatus>(kPlayerStatusMenuName);
+}
+
+CMenuCharaStatus* GetCharaStatusMenu() {
+    return FindHudScreen<CMenuCharaStatus>(kCharaStatusMenuName);
+}
+
+bool IsMenuLayerSettled(uint32_t menuId, uint32_t layerHash) {
+    const varo::CMenuObject* menu = varo::GetMenuObject(menuId);
+    if (menu == nullptr) return false;
+    const varo::CMenuLayerObject* layer = menu->FindLayerObject(layerHash, 0);
+    if (layer == nullptr) return false;
+    // Still opening: set-up pending, an open request not taken, or the in part playing.
+    const bool opening = layer->IsSetupPending() || layer->m_tracks[0].request != 0 ||
+                         layer->m_tracks[0].state == varo::MENU_LAYER_TRACK::kPlayingIn;
+    return !opening;
+}
+
+bool SendMenuCloseEvent(uint32_t menuId) {
+    CMenuController* controller = GetMenuController();
+    CLuaMenuObject* screen = controller != nullptr ? controller->FindScreen(menuId) : nullptr;
+    if (screen == nullptr) return false;
+    const uint32_t before = controller->GetEventQueue().GetCount();
+    CMenuController::OnMenuEvent(varo::kMevCloseMenu, screen, 0, 0, 0);
+    return controller->GetEventQueue().GetCount() > before;
+}
+
+}  // namespace vesk

@@ -1,0 +1,140 @@
+// The battle heads-up screens as far as the battle's bridge drives them: "battle_menu" (two
+// command palettes, the boss panel with its HP bar, hitable-object markers), "player_status_menu"
+// (three party panels shown by their "battle_status" layers) and "chara_status_menu" (32 enemy
+// panels). Each keeps the values it was last handed; what they draw from them is the screens'
+// own business. A panel shows a battle character by handle (0 none). Main thread only.
+#pragma once
+
+#include <cstdint>
+
+#include "game/menu/lua_menu_object.h"
+
+namespace vesk {
+
+inline constexpr uint32_t kBattleMenuName = varo::ConstCrc32("battle_menu");
+inline constexpr uint32_t kPlayerStatusMenuName = varo::ConstCrc32("player_status_menu");
+inline constexpr uint32_t kCharaStatusMenuName = varo::ConstCrc32("chara_status_menu");
+inline constexpr uint32_t kBattleStatusLayer = varo::ConstCrc32("battle_status");
+
+// A gauge handed to a panel: the rate it moves from and the rate it shows now.
+struct HUD_GAUGE_RATES {
+    float before = 0.0f;
+    float after = 0.0f;
+    uint32_t changes = 0;  // how many times it was handed one
+};
+
+// One command palette of "battle_menu": four slots, the layout byte the player panels' mode
+// copies into it, and how often each slot's "skill_clickAnime" was restarted.
+class CMenuBattleCommandPallet {
+public:
+    static constexpr uint32_t kSlotCount = 4;
+    void ClearSlot(uint32_t slot);
+    uint32_t slots[kSlotCount] = {};
+    uint32_t clickAnimeRestarts[kSlotCount] = {};
+    uint8_t layout = 0;
+};
+
+class CMenuBattle final : public CLuaMenuObject {
+public:
+    static constexpr uint32_t kMarkerCount = 10;
+    struct MARKER {
+        uint32_t objectHandle = 0;
+        float rate = 0.0f;
+        uint32_t a = 0;
+        uint32_t b = 0;
+    };
+    // The open preparation: palettes, funya status and boss panel reset, the parts' layers
+    // ("battle_funya_status", "battle_command") opened; the prepared byte set.
+    void PrepareOpen();
+    // The close of the parts with the option: their layers asked to close, the prepared byte set.
+    void CloseParts(uint8_t option);
+    // The parts' resource groups are loaded: the screen runs with no layer set-up pending.
+    bool ArePartsLoaded() const;
+    // Requests a boss panel refresh: its request byte set, its timer from 0.
+    void RequestBossRefresh();
+    // The marker slot of the object (reused by handle, else the first free one); its index + 1,
+    // or 0 when all ten hold other objects.
+    uint32_t SetMarker(uint32_t objectHandle, float rate, uint32_t a, uint32_t b);
+
+    CMenuBattleCommandPallet pallets[2];
+    uint8_t prepared = 0;
+    uint8_t closeOption = 0;
+    // The boss panel: the character it shows, its part data, the refresh request and its timer,
+    // the level text redraws, the HP bar (and its second bar while shown).
+    uint32_t bossChara = 0;
+    const void* bossPart = nullptr;
+    uint8_t bossRefresh = 0;
+    float bossRefreshTimer = 0.0f;
+    uint32_t bossLevelRedraws = 0;
+    HUD_GAUGE_RATES bossHpBar;
+    uint8_t secondBarShown = 0;
+    HUD_GAUGE_RATES secondHpBar;
+    MARKER markers[kMarkerCount];
+};
+
+class CMenuPlayerStatus final : public CLuaMenuObject {
+public:
+    static constexpr uint32_t kPanelCount = 3;
+    struct PANEL {
+        uint32_t chara = 0;  // the battle character shown, 0 none
+        uint8_t state = 0;  // 2: changed, to be redrawn
+        HUD_GAUGE_RATES hp;
+    };
+    // Counts the screen's opening steps while it runs.
+    void Step() override;
+    // The layout mode: 1 assigns the party to the panels, 2 rearranges them. False (nothing
+    // changed) while the screen is in its first opening step or for another mode.
+    bool SetLayoutMode(uint8_t mode);
+    // The party members of the battle (the party side but the controlled character, in record
+    // order) onto the three panels; panels left over show nobody. The number assigned.
+    uint32_t AssignBattleStatusSlots();
+    // The first panel showing the character, or null (never for 0).
+    PANEL* FindPanel(uint32_t chara);
+    // The "battle_status" layers (every copy) opened or asked to close.
+    void OpenBattleStatusLayers();
+    void CloseBattleStatusLayers(bool instant);
+    // Every "battle_status" layer has finished opening (none: false); all of them are closed
+    // (none: true).
+    bool IsBattleStatusOpened() const;
+    bool IsBattleStatusClosed() const;
+    bool HasPassedOpeningStep(uint8_t step) const { return openStep > step; }
+
+    PANEL panels[kPanelCount];
+    uint8_t layoutMode = 0;
+    uint8_t openStep = 0;  // 0: the first opening step
+    uint8_t refreshRequest = 0;
+    uint8_t surfSupport = 0;
+    uint8_t closedByte = 0;
+    int32_t leaderColumn = -1;
+    uint32_t leaderValues[2] = {};
+};
+
+class CMenuCharaStatus final : public CLuaMenuObject {
+public:
+    static constexpr uint32_t kPanelCount = 32;  // the "btl_e_status" panels
+    struct PANEL {
+        uint32_t chara = 0;
+        uint32_t value = 0;
+        uint32_t redraws = 0;
+        HUD_GAUGE_RATES hp;
+    };
+    // The panel showing the character; a character not shown yet takes the first free panel.
+    // Null for 0 or when all 32 show others.
+    PANEL* FindOrAddPanel(uint32_t chara);
+    PANEL* FindPanel(uint32_t chara);
+
+    PANEL panels[kPanelCount];
+    uint32_t initValue = 0;
+};
+
+// The open screens of the three, by their class (null when not open).
+CMenuBattle* GetBattleMenu();
+CMenuPlayerStatus* GetPlayerStatusMenu();
+CMenuCharaStatus* GetCharaStatusMenu();
+
+// True when the menu is open, the layer (copy 0) exists and is not in the middle of opening.
+bool IsMenuLayerSettled(uint32_t menuId, uint32_t layerHash);
+// Queues "MEV_SYS_CLOSE_MENU" for a screen the controller has open; false otherwise.
+bool SendMenuCloseEvent(uint32_t menuId);
+
+}  // namespace vesk
