@@ -1,0 +1,198 @@
+// The battle heads-up bridge against the real menu controller and its three battle screens: the
+// HP gauge rule (bounded loss, the least shown share, no division by a zero maximum), the screen
+// each side is shown on, the open/close state machine with a close winning over an open of the
+// same update, and the party panels' layout mode.
+#include "game/battle/btl_hud_bridge.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/foundation/hash.h"
+#include "game/battle/battle_global_param.h"
+#include "game/battle/battle_manager.h"
+#include "game/menu/battle_hud_menus.h"
+#include "game/menu/menu_access.h"
+#include "game/menu/menu_controller.h"
+#include "tests/support/test_allocator.h"
+
+namespace vesk {
+namespace {
+
+using varo::operator""_h;
+
+class BtlHudBridgeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(CreateMenuController(7, 7, 8, 16));
+        manager = std::make_unique<CBattleManager>();
+        previous = SetBattleManager(manager.get());
+    }
+    void TearDown() override {
+        SetBattleManager(previous);
+        manager.reset();
+        DestroyMenuController();
+        SetBattleGlobalParamDefaults();
+    }
+    uint32_t Chara(uint32_t side) {
+        const uint32_t handle = manager->AddEnemyChara(0, 0);
+        manager->GetChara(handle)->sideFlags = side;
+        return handle;
+    }
+    // One menu frame: the requests applied and the screens stepped, records handed out, layers.
+    void MenuFrame() {
+        CMenuController& menus = *GetMenuController();
+        menus.UpdatePhase(0x1, 1.0f / 60.0f);
+        menus.UpdatePhase(0x2, 1.0f / 60.0f);
+        menus.UpdatePhase(0x4, 1.0f / 60.0f);
+    }
+    // Bridge updates, each followed by a menu frame, until the state is reached (or 30 frames).
+    bool RunUntil(BTL_HUD_BRIDGE& bridge, uint8_t state) {
+        for (int i = 0; i < 30 && bridge.state != state; ++i) {
+            UpdateBattleHudBridge(bridge);
+            MenuFrame();
+        }
+        return bridge.state == state;
+    }
+
+    varo::test::TestAllocator menuArea{"MENU"};
+    varo::test::AllocatorTableScope areas{{7, &menuArea}};
+    std::unique_ptr<CBattleManager> manager;
+    CBattleManager* previous = nullptr;
+};
+
+TEST_F(BtlHudBridgeTest, TheHpGaugeBoundsTheLossLiftsASmallShareAndNeverDividesByZero) {
+    ASSERT_TRUE(OpenMenuScreen(kCharaStatusMenuName, 0));
+    const uint32_t enemy = Chara(kBtlSideStandard);
+    struct Case {
+        int32_t lost;
+        uint32_t current, maximum;
+        float before, after;
+    };
+    const Case cases[] = {
+        {100, 900, 1000, 1.0f, 0.9f},  // a plain loss
+        {2000, 0, 1000, 0.0f, 0.0f},  // the loss is at most what was there; 0 HP shows empty
+        {0, 1, 10000, 0.02f, 0.02f},  // a living character shows at least the least share, both ends
+        {-50, 500, 1000, 0.45f, 0.5f},  // a heal rises from where it was
+        {-50, 1000, 1000, 1.0f, 1.0f},  // a heal past the maximum starts from the maximum
+        {10, 5, 0, 0.0f, 0.0f},  // no maximum: nothing to divide by
+    };
+    for (const Case& c : cases) {
+        NotifyHpGaugeChange(c.lost, c.current, c.maximum, enemy);
+        const CMenuCharaStatus::PANEL* panel = GetCharaStatusMenu()->FindPanel(enemy);
+        ASSERT_NE(panel, nullptr);
+        EXPECT_FLOAT_EQ(panel->hp.before, c.before) << c.lost << " " << c.current << " " << c.maximum;
+        EXPECT_FLOAT_EQ(panel->hp.after, c.after) << c.lost << " " << c.current << " " << c.maximum;
+    }
+    GetBattleGlobalParam().hpBarViewMinRate = 0.1f;
+    NotifyHpGaugeChange(0, 50, 1000, enemy);
+    EXPECT_FLOAT_EQ(GetCharaStatusMenu()->FindPanel(enemy)->hp.after, 0.1f);
+}
+
+TEST_F(BtlHudBridgeTest, EachSideIsShownOnItsOwnScreenAndStaleHandlesChangeNothing) {
+    ASSERT_TRUE(OpenMenuScreen(kCharaStatusMenuName, 0));
+    ASSERT_TRUE(OpenMenuScreen(kBattleMenuName, 0));
+    ASSERT_TRUE(OpenMenuScreen(kPlayerStatusMenuName, 0));
+    const uint32_t boss = Chara(kBtlSideBoss);
+    const uint32_t member = Chara(kBtlSideParty);
+    const uint32_t controlled = Chara(kBtlSideControlled);
+    CMenuPlayerStatus& panels = *GetPlayerStatusMenu();
+    panels.openStep = 1;
+    ASSERT_EQ(panels.AssignBattleStatusSlots(), 1u);  // the controlled character has no panel
+    EXPECT_EQ(panels.panels[0].chara, member);
+
+    UpdateHpGauge(0.5f, 0.25f, boss);
+    UpdateHpGauge(0.8f, 0.6f, member);
+    UpdateHpGauge(0.8f, 0.6f, controlled);
+    UpdateHpGauge(0.8f, 0.6f, 0x00050007u);  // stale
+    EXPECT_FLOAT_EQ(GetBattleMenu()->bossHpBar.after, 0.25f);
+    EXPECT_EQ(GetBattleMenu()->secondHpBar.changes, 0u);  // the second bar is not shown
+    EXPECT_FLOAT_EQ(panels.panels[0].hp.after, 0.6f);
+    EXPECT_EQ(panels.panels[0].hp.changes, 1u);
+    EXPECT_EQ(GetCharaStatusMenu()->FindPanel(boss), nullptr);
+    EXPECT_EQ(GetCharaStatusMenu()->FindPanel(controlled), nullptr);
+
+    // The level: an enemy's panel takes it, a boss panel redraws only for the boss it shows.
+    const uint32_t enemy = Chara(kBtlSideStandard);
+    UpdateHpGauge(1.0f, 1.0f, enemy);
+    RefreshCharaLevel(12, enemy);
+    EXPECT_EQ(GetCharaStatusMenu()->FindPanel(enemy)->value, 12u);
+    RefreshCharaLevel(12, boss);
+    EXPECT_EQ(GetBattleMenu()->bossLevelRedraws, 0u);
+    GetBattleMenu()->bossChara = boss;
+    RefreshCharaLevel(12, boss);
+    EXPECT_EQ(GetBattleMenu()->bossLevelRedraws, 1u);
+
+    // Without its screen an operation is nothing.
+    ASSERT_TRUE(CloseMenuScreen(kPlayerStatusMenuName));
+    UpdateHpGauge(0.1f, 0.0f, member);
+    EXPECT_FALSE(SetPlayerStatusMode(1));
+}
+
+TEST_F(BtlHudBridgeTest, TheBridgeOpensTheScreensAndTheirLayersThenClosesThemAgain) {
+    BTL_HUD_BRIDGE& bridge = manager->m_hudBridge;
+    EXPECT_EQ(bridge.state, BTL_HUD_BRIDGE::kClosed);
+    UpdateBattleHudBridge(bridge);  // no request: closed stays
+    EXPECT_EQ(bridge.state, BTL_HUD_BRIDGE::kClosed);
+
+    RequestBattleHud(bridge, 0, 1);
+    UpdateBattleHudBridge(bridge);
+    EXPECT_EQ(bridge.state, BTL_HUD_BRIDGE::kMenusOpening);
+    EXPECT_EQ(bridge.openRequest, 0u);
+    ASSERT_NE(GetBattleMenu(), nullptr);
+    ASSERT_NE(GetPlayerStatusMenu(), nullptr);
+    EXPECT_EQ(GetBattleMenu()->prepared, 1u);
+    UpdateBattleHudBridge(bridge);  // the party panels have not passed their second step yet
+    EXPECT_EQ(bridge.state, BTL_HUD_BRIDGE::kMenusOpening);
+    ASSERT_TRUE(RunUntil(bridge, BTL_HUD_BRIDGE::kShown));
+    EXPECT_TRUE(GetPlayerStatusMenu()->IsBattleStatusOpened());
+    EXPECT_TRUE(IsMenuLayerSettled(kBattleMenuName, "battle_command"_h));
+    EXPECT_FALSE(IsMenuLayerSettled(kBattleMenuName, "dodiv_02_battle_command"_h));  // none
+    UpdateBattleHudBridge(bridge);
+    EXPECT_EQ(bridge.state, BTL_HUD_BRIDGE::kShown);
+
+    bridge.closeOption = 3;
+    RequestBattleHud(bridge, 1, 0);
+    UpdateBattleHudBridge(bridge);
+    EXPECT_EQ(bridge.state, BTL_HUD_BRIDGE::kClosing);
+    EXPECT_EQ(bridge.closeOption, 0u);
+    EXPECT_EQ(GetBattleMenu()->closeOption, 3u);
+    ASSERT_TRUE(RunUntil(bridge, BTL_HUD_BRIDGE::kClosed));
+    EXPECT_TRUE(GetPlayerStatusMenu() == nullptr || GetPlayerStatusMenu()->IsBattleStatusClosed());
+    // The parts' layers have left the battle screen (a screen with menu data then ends too).
+    if (const CMenuBattle* menu = GetBattleMenu()) EXPECT_EQ(menu->FindLayerObject("battle_command"_h, 0), nullptr);
+
+    // An open and a close in the same update: the close is handled last and wins.
+    RequestBattleHud(bridge, 1, 1);
+    UpdateBattleHudBridge(bridge);
+    EXPECT_EQ(bridge.state, BTL_HUD_BRIDGE::kClosing);
+    EXPECT_EQ(bridge.openRequest | bridge.closeRequest, 0u);
+}
+
+TEST_F(BtlHudBridgeTest, TheLayoutModeWaitsForTheFirstOpeningStepAndReachesBothPalettes) {
+    ASSERT_TRUE(OpenMenuScreen(kBattleMenuName, 0));
+    ASSERT_TRUE(OpenMenuScreen(kPlayerStatusMenuName, 0));
+    const uint32_t first = Chara(kBtlSideParty);
+    Chara(kBtlSideControlled);
+    const uint32_t second = Chara(kBtlSidePartyRole1);
+    EXPECT_FALSE(SetPlayerStatusMode(1));  // still in its first opening step
+    EXPECT_EQ(GetPlayerStatusMenu()->panels[0].chara, 0u);
+    for (int i = 0; i < 3; ++i) MenuFrame();
+    ASSERT_TRUE(SetPlayerStatusMode(1));
+    const CMenuPlayerStatus& panels = *GetPlayerStatusMenu();
+    EXPECT_EQ(panels.panels[0].chara, first);
+    EXPECT_EQ(panels.panels[1].chara, second);
+    EXPECT_EQ(panels.panels[2].chara, 0u);
+    EXPECT_EQ(GetBattleMenu()->pallets[0].layout, 1u);
+    EXPECT_EQ(GetBattleMenu()->pallets[1].layout, 1u);
+    EXPECT_FALSE(SetPlayerStatusMode(7));
+    EXPECT_EQ(GetBattleMenu()->pallets[1].layout, 0u);
+
+    ResetBattleCmdPallets();
+    EXPECT_EQ(GetBattleMenu()->pallets[1].clickAnimeRestarts[3], 1u);
+    MarkPartyPanelChanged(second);
+    EXPECT_EQ(GetPlayerStatusMenu()->panels[1].state, 2u);
+}
+
+}  // namespace
+}  // namespace vesk
