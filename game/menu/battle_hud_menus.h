@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "engine/foundation/hash.h"
 #include "game/menu/lua_menu_object.h"
 
 namespace vesk {

@@ -21,6 +21,9 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 #include "engine/app/app_init.h"
+#include "game/battle/btl_frame_passes.h"
+#include "game/effect/status_eff_visuals.h"
+#include "game/menu/battle_hud_menus.h"
 #include "engine/app/app_main.h"
 #include "engine/app/app_term.h"
 #include "engine/app/frame_loop.h"
@@ -7515,6 +7518,80 @@ TEST_F(ProgramFrames, AnEnemyTheGeneratorBuildsIsStruckThroughItsRegisteredBody)
     vesk::SetBattleGlobalParamDefaults();
     vesk::SetBtlSteffLookup(previousLookup);
     generator->Reset();
+}
+
+// The battle frame's heads-up pass: the bridge opened by its request brings the battle screens
+// and their layers up over the frames; the party panels' layout mode puts the battle's AI party
+// member on a panel, and a hit the frame executes on that member moves the panel's HP gauge. The
+// same frames run the full-force pass, which lights a member's fully charged weapon object.
+TEST_F(ProgramFrames, TheBattleFramesHeadsUpBridgeShowsAHitOnTheAssignedPartyPanel) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CBattleManager* battle = vesk::GetBattleManager();
+    ASSERT_NE(battle, nullptr);
+    vesk::CBtlCharaDataTable* table = vesk::GetBtlCharaDataTable();
+    ASSERT_NE(table, nullptr);
+    vesk::BTL_HUD_BRIDGE& bridge = battle->m_hudBridge;
+    vesk::RequestBattleHud(bridge, 0, 1);
+    for (int i = 0; i < 120 && bridge.state != vesk::BTL_HUD_BRIDGE::kShown; ++i) Frames(1);
+    ASSERT_EQ(bridge.state, vesk::BTL_HUD_BRIDGE::kShown);
+    ASSERT_NE(vesk::GetBattleMenu(), nullptr);
+    ASSERT_NE(vesk::GetPlayerStatusMenu(), nullptr);
+    EXPECT_TRUE(vesk::GetPlayerStatusMenu()->IsBattleStatusOpened());
+
+    const vesk::BtlSteffLookupFn previousLookup = vesk::SetBtlSteffLookup(&FramesTestSteffLookup);
+    vesk::GetBattleGlobalParam().damageRandomPercent = 0;
+    const auto addFighter = [&](uint16_t slot, uint32_t side) {
+        const uint32_t handle = battle->AddEnemyChara(0, 0);
+        vesk::BtlCharaWork* work = battle->GetChara(handle);
+        work->sideFlags = side;
+        work->dataHandle = slot;
+        vesk::BtlCharaData& data = table->m_slots[slot];
+        data = vesk::BtlCharaData{};
+        data.number = slot;
+        data.maxHp = 1000;
+        data.hp = 1000;
+        return handle;
+    };
+    const uint32_t member = addFighter(250, vesk::kBtlSideParty);
+    const uint32_t foe = addFighter(251, vesk::kBtlSideStandard);
+    ASSERT_TRUE(vesk::SetPlayerStatusMode(1));
+    const vesk::CMenuPlayerStatus::PANEL* panel = vesk::GetPlayerStatusMenu()->FindPanel(member);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(vesk::GetBattleMenu()->pallets[0].layout, 1u);
+    EXPECT_EQ(panel->hp.changes, 0u);
+
+    vesk::BtlCmdSteffRecord entry{};
+    entry.steffId = 1000;
+    entry.params[1].f = 1.0f;
+    entry.params[1].type = 2;
+    entry.byteValue = 3;  // enemies of the attacker
+    vesk::BTL_HIT_INFO hit;
+    hit.hitParam.steffs = &entry;
+    hit.hitParam.steffCount = 1;
+    hit.hitParam.physPower = 10;
+    hit.hitParam.level = 1;
+    hit.attacker = foe;
+    hit.targetId = member;
+    hit.targetKind = vesk::kHitTargetChara;
+    ASSERT_TRUE(battle->m_hitManager.RegisterBtlHit(hit));
+    Frames(3);
+    const uint32_t hp = table->m_slots[250].hp;
+    ASSERT_LT(hp, 1000u);
+    EXPECT_EQ(panel->hp.changes, 1u);
+    EXPECT_FLOAT_EQ(panel->hp.before, 1.0f);
+    EXPECT_FLOAT_EQ(panel->hp.after, static_cast<float>(hp) / 1000.0f);
+
+    // Closing: the bridge takes the party panels' layers down again.
+    vesk::RequestBattleHud(bridge, 1, 0);
+    for (int i = 0; i < 120 && bridge.state != vesk::BTL_HUD_BRIDGE::kClosed; ++i) Frames(1);
+    EXPECT_EQ(bridge.state, vesk::BTL_HUD_BRIDGE::kClosed);
+
+    battle->DeleteChara(member);
+    battle->DeleteChara(foe);
+    table->m_slots[250] = vesk::BtlCharaData{};
+    table->m_slots[251] = vesk::BtlCharaData{};
+    vesk::SetBattleGlobalParamDefaults();
+    vesk::SetBtlSteffLookup(previousLookup);
 }
 
 }  // namespace
