@@ -1,11 +1,19 @@
-// The automatic weapon switch's choice among the three weapon slots: the highest charge rate of a
-// slot that holds a weapon, the first of equal rates, slot 0 when every rate is empty.
+// The battle frame's party weapon passes on a field party: the automatic weapon switch of an AI
+// member whose weapon has run empty (the fullest held weapon, a 6 s cool-down, slot 0 when all
+// are empty, never the controlled member's, nothing while weapons take no charge), and the
+// full-force visual on the object of a member's fully charged current weapon.
 #include "game/battle/btl_frame_passes.h"
 
 #include <gtest/gtest.h>
 
+#include "engine/foundation/hash.h"
+#include "game/effect/status_eff_visuals.h"
+#include "tests/game/field/field_party_fixture.h"
+
 namespace vesk {
 namespace {
+
+using varo::operator""_h;
 
 TEST(BtlFramePasses, TheWeaponSwitchTakesTheFullestHeldWeaponOrSlotZero) {
     struct Case {
@@ -23,9 +31,93 @@ TEST(BtlFramePasses, TheWeaponSwitchTakesTheFullestHeldWeaponOrSlotZero) {
     for (const Case& c : cases) EXPECT_EQ(ChooseAutoWeaponSlot(c.items, c.rates), c.chosen);
 }
 
-TEST(BtlFramePasses, AWeaponWithoutARecordCountsAsCharged) {
-    EXPECT_FLOAT_EQ(GetBtlWeaponChargeRate(0), 1.0f);
-    EXPECT_FLOAT_EQ(GetBtlWeaponChargeRate(0x1234), 1.0f);
+// A controlled leader and an AI mate, each holding sword A in main set 0 and sword B in set 1.
+class BtlWeaponPassTest : public test::FieldPartyFixture {
+protected:
+    void SetUp() override {
+        FieldPartyFixture::SetUp();
+        leader = AddMember(0, kPartyCharaRegular, true, true);
+        mate = AddMember(1, kPartyCharaRegular, true, false);
+        for (CharaHandle member : {leader, mate}) {
+            swords[member == leader ? 0 : 1][0] = Equip(member, "sword_a", 0, 0);
+            swords[member == leader ? 0 : 1][1] = Equip(member, "sword_b", 0, 1);
+        }
+        SetupFieldParty(*world, false);
+        ClearCharaStatusEffVisuals();
+        BtlBattleFlagWord() = 0;
+        BtlScriptFlagWord() = 0;
+    }
+    void TearDown() override {
+        ClearCharaStatusEffVisuals();
+        BtlBattleFlagWord() = 0;
+        BtlScriptFlagWord() = 0;
+        FieldPartyFixture::TearDown();
+    }
+    void Charge(ItemHandle item, float power) {
+        VS_INVINFO_EQUIPMENT_P* record = root.Data().inventoryStatus.GetEquipmentRecordOfHandle(item);
+        ASSERT_NE(record, nullptr);
+        record->status.powerRate[0] = 100;
+        record->status.powerRate[4] = 0;
+        record->status.powerVal = power;
+    }
+    BtlCharaWork* BattleChara(CharaHandle member) { return Battle().GetChara(Work(member).battleCharaHandle); }
+    uint32_t CurrentSet(CharaHandle member) { return root.Data().charaStatus.GetCharaEquipSlotIndex(member, 0); }
+
+    CharaHandle leader;
+    CharaHandle mate;
+    ItemHandle swords[2][2];
+};
+
+TEST_F(BtlWeaponPassTest, AnEmptyWeaponGivesWayToTheFullestAfterItsCoolDown) {
+    BtlCharaWork* ai = BattleChara(mate);
+    ASSERT_NE(ai, nullptr);
+    ASSERT_NE(ai->sideFlags & kBtlSidePartyAiMask, 0u);
+    ASSERT_EQ(CurrentSet(mate), 0u);
+    Charge(swords[1][0], 0.0f);
+    Charge(swords[1][1], 40.0f);
+    Charge(swords[0][0], 0.0f);  // the controlled leader's empty weapon stays
+    Charge(swords[0][1], 90.0f);
+
+    BtlBattleFlagWord() = kBattleFlagNoWeaponCharge;
+    UpdateAutoWeaponSwitchPass(Battle(), 0.1f);
+    EXPECT_EQ(CurrentSet(mate), 0u);
+    BtlBattleFlagWord() = 0;
+
+    UpdateAutoWeaponSwitchPass(Battle(), 0.1f);
+    EXPECT_EQ(CurrentSet(mate), 1u);
+    EXPECT_FLOAT_EQ(ai->weaponSwitchCooldown, kAutoWeaponSwitchCooldown);
+    EXPECT_EQ(CurrentSet(leader), 0u);
+
+    // Both empty now: slot 0 is the choice, but only once the cool-down has run out.
+    Charge(swords[1][1], 0.0f);
+    UpdateAutoWeaponSwitchPass(Battle(), 5.0f);
+    EXPECT_EQ(CurrentSet(mate), 1u);
+    UpdateAutoWeaponSwitchPass(Battle(), 1.0f);
+    EXPECT_EQ(CurrentSet(mate), 0u);
+
+    // A charge that rounds up to 1 percent is not empty: no switch.
+    ai->weaponSwitchCooldown = 0.0f;
+    Charge(swords[1][0], 0.2f);
+    Charge(swords[1][1], 50.0f);
+    UpdateAutoWeaponSwitchPass(Battle(), 0.1f);
+    EXPECT_EQ(CurrentSet(mate), 0u);
+}
+
+TEST_F(BtlWeaponPassTest, AFullyChargedCurrentWeaponLightsItsObject) {
+    const uint32_t object = AddObject("mate_sword", varo::TVector3());
+    Work(mate).pairs[0] = {object, CharaHandle{swords[1][0].value}};
+    Charge(swords[1][0], 99.2f);  // rounds to 100, the maximum
+    BtlScriptFlagWord() = kScriptFlagNoWeaponCharge;
+    UpdateFullForceVisualPass(Battle());
+    EXPECT_EQ(FindCharaStatusEffVisual(object, "statusEff_fullForce"_h), nullptr);
+    BtlScriptFlagWord() = 0;
+    UpdateFullForceVisualPass(Battle());
+    EXPECT_NE(FindCharaStatusEffVisual(object, "statusEff_fullForce"_h), nullptr);
+
+    ClearCharaStatusEffVisuals();
+    Charge(swords[1][0], 98.0f);
+    UpdateFullForceVisualPass(Battle());
+    EXPECT_EQ(FindCharaStatusEffVisual(object, "statusEff_fullForce"_h), nullptr);
 }
 
 }  // namespace
