@@ -16,6 +16,7 @@
 #include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_add_status_table.h"
+#include "game/battle/btl_events.h"
 #include "game/battle/enemy_generate_manager.h"
 #include "game/camera/camera_ctrl_pickup.h"
 #include "game/data/map_config.h"
@@ -359,6 +360,31 @@ TEST_F(BattleSceneTest, TheBattleRunsInBattleModeAndWaitsForAMemberStillBeingBui
     Object(leader).loadState = kMapObjectLoadReady;
     Frame();
     EXPECT_EQ(Battle()->m_machine.GetCurrentNumber(), kBattleEvent);
+    GetScnStateTrg().ResetSceneRequests();
+}
+
+// The battle asks its heads-up bridge to open when it starts; an event taken from the main state
+// stops a boss defeat's pulse that still flashes.
+TEST_F(BattleSceneTest, TheBattleOpensItsHeadsUpAndAnEventStopsTheDefeatPulse) {
+    const float centre[3] = {};
+    ASSERT_TRUE(GetEnemyGenerateManagerInstance().PlaceEncounter(77, 0.0f, centre));
+    GetEnemyGenerateManagerInstance().FindEncounter(77)->quota = 1;
+    auto battle = std::make_unique<CBattleManager>();
+    SetBattleManager(battle.get());
+    SetWorldMap("b01"_h, 3);
+    AddMember(0, true);
+    FileBattleJump(77);
+    Enter(kFieldStateBattle);
+    RunUntilBattleState(kBattleMain);
+    // Nothing runs the battle frame here, so the request waits for its bridge update.
+    EXPECT_EQ(battle->m_hudBridge.openRequest, 1u);
+    StartBtlDefeatPulse(*battle);
+    Frame();
+    EXPECT_EQ(battle->defeatPulse.active, 1u);
+    ASSERT_TRUE(GetScnStateTrg().RequestEvent("ev_in_battle"_h));
+    Frame();
+    EXPECT_EQ(Battle()->m_machine.GetCurrentNumber(), kBattleEvent);
+    EXPECT_EQ(battle->defeatPulse.active, 0u);
     GetScnStateTrg().ResetSceneRequests();
 }
 
