@@ -106,11 +106,13 @@ void UpdateBtlCmdStock(BtlCharaWork& chara, float dt) {
     }
 }
 
-// Pass 2, the share of the character upkeep built so far: battle time of active enemies and of
-// the controlled character (restarted from 0 on the manager's request), then the countdown.
+// Pass 2, the share of the character upkeep built so far: the tracking enemies' distances, battle
+// time of active enemies and of the controlled character (restarted from 0 on the manager's
+// request), the party AI members' special-command stock, then the countdown.
 void UpdateCharaUpkeepPass(CBattleManager& m, float dt) {
     for (BtlCharaWork& chara : m.m_charas) {
         if (chara.inUse == 0) continue;
+        UpdateBtlTrackedDistance(m, chara);
         if ((chara.sideFlags & kBtlSideEnemyMask) != 0) {
             if (chara.active != 0) chara.battleTime += dt;
         } else if ((chara.sideFlags & kBtlSideControlled) != 0) {

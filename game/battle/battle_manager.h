@@ -193,8 +193,10 @@ struct BtlCharaWork {
     // How far a summoned tracker stands from the character it follows (trackedChara above;
     // negative while not known).
     float trackedDistance = -1.0f;
-    // The automatic weapon switch's cool-down (seconds) of a party AI member.
+    // The automatic weapon switch's cool-down (seconds) of a party AI member, and the level-up
+    // popup the experience event showed last (a popup handle, 0 none).
     float weaponSwitchCooldown = 0.0f;
+    uint32_t levelPopup = 0;
 };
 
 // A party member's battle character: its field object, character, battle data, whether the

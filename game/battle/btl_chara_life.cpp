@@ -151,4 +151,17 @@ void UpdateBtlCharaLifePass(CBattleManager& manager, float dt) {
     }
 }
 
+void UpdateBtlTrackedDistance(CBattleManager& manager, BtlCharaWork& work) {
+    using namespace btl_chara_life_detail;
+    if ((work.sideFlags & kBtlSideEnemyMask) == 0 || work.tracking == 0) return;
+    const BtlCharaWork* tracked = manager.GetChara(work.trackedChara);
+    if (tracked == nullptr) return;
+    const MapObject* own = LifeObjectOf(work.objectHandle);
+    const MapObject* other = LifeObjectOf(tracked->objectHandle);
+    if (own == nullptr || other == nullptr) return;
+    const float dx = own->position.x - other->position.x;
+    const float dz = own->position.z - other->position.z;
+    work.trackedDistance = std::sqrt(dx * dx + dz * dz);
+}
+
 }  // namespace vesk

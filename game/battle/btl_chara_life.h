@@ -21,5 +21,9 @@ float GetTranceChargeRate(const CBattleManager& manager);
 bool StepBtlDeathSequence(CBattleManager& manager, BtlCharaWork& work, float dt);
 // Pass 7.
 void UpdateBtlCharaLifePass(CBattleManager& manager, float dt);
+// The upkeep's tracking distance (pass 2): an enemy that tracks a live character keeps the
+// ground (x-z) distance between their field objects; it is left as it was while either object
+// is missing.
+void UpdateBtlTrackedDistance(CBattleManager& manager, BtlCharaWork& work);
 
 }  // namespace vesk

@@ -8,7 +8,11 @@
 #include "engine/runtime/frame_clock.h"
 #include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_pickup_camera.h"
+#include "game/battle/btl_hit_param.h"
+#include "game/data/access/item_grants.h"
+#include "game/data/battle_cmd.h"
 #include "game/field/game_world.h"
+#include "game/menu/battle_popups.h"
 #include "game/sound/game_sound_manager.h"
 
 namespace vesk {
@@ -34,7 +38,32 @@ void HandleExpEvent(CBattleManager& manager, const BtlEventData& event) {
     const int32_t amount = ReadBtlEventInt(event.values[0]);
     CBtlCharaDataTable* table = GetBtlCharaDataTable();
     if (amount <= 0 || table == nullptr || EventCharaData(chara) == nullptr) return;
-    table->AddBtlCharaExp(chara->dataHandle, static_cast<uint32_t>(amount));
+    if (!table->AddBtlCharaExp(chara->dataHandle, static_cast<uint32_t>(amount))) return;
+    // A level gained: the party panels redraw, and a level-up popup rises over the head unless
+    // the last one still shows.
+    RequestPlayerStatusRefresh();
+    if (FindBattlePopup(GetBattlePopupTable(), SlotHandle{chara->levelPopup}) != nullptr) return;
+    const SlotHandle popup = AddBattlePopup(kPopupLevelUp, MakeBonePopupRequest(chara->objectHandle, "c_head"_h, 0.0f));
+    chara->levelPopup = popup.value;
+}
+
+// An item's battle command applied by the character to itself at once, as a hit with its own
+// attack values and level.
+void HandleItemCmdEvent(CBattleManager& manager, const BtlEventData& event) {
+    if (manager.GetChara(event.chara) == nullptr) return;
+    const uint32_t itemId = static_cast<uint32_t>(ReadBtlEventInt(event.values[0]));
+    const BtlCmdRecord* command = FindBattleCmdForItem(itemId);
+    if (command == nullptr) return;
+    const uint32_t cmdId = static_cast<uint32_t>(command->cmdId);
+    BtlHitRequest hit;
+    InitBtlHitReq(hit);
+    hit.cmdId = cmdId;
+    SetBtlHitParamCommand(hit.hitParam, cmdId);
+    CalcAttackerParams(cmdId, event.chara, hit.hitParam);
+    hit.attacker = event.chara;
+    hit.targetId = event.chara;
+    hit.targetKind = kHitTargetChara;
+    manager.m_hitManager.RegisterBtlHit(hit);
 }
 
 // True when the event is done with (removed); false keeps it for a later frame.
@@ -42,6 +71,9 @@ bool HandleBtlEvent(CBattleManager& manager, const BtlEventData& event) {
     switch (event.type) {
         case kBtlEventExp:
             HandleExpEvent(manager, event);
+            return true;
+        case kBtlEventItemCmd:
+            HandleItemCmdEvent(manager, event);
             return true;
         default:
             // Flags, unknown types and the kinds whose consumers are not built are done with at

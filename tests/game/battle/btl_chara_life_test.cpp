@@ -1,7 +1,7 @@
 // The life-cycle pass on real field objects: a defeated enemy waits, fades and is handed back
 // (a dying one at once), a temporary summon is deleted, a bound character dies with its tracked
 // one, the counters run down, the trance charge pays out its golden ball at exactly full charge,
-// and the leader's nearness test.
+// the leader's nearness test, and the upkeep's ground distance of a tracking enemy.
 #include "game/battle/btl_chara_life.h"
 
 #include <gtest/gtest.h>
@@ -152,6 +152,26 @@ TEST_F(BtlCharaLifeTest, TheLeaderIsNearWithinItsHeightBandAndGroundDistance) {
         Object(world->GetPlayerHandle())->position.y = c.y;
         EXPECT_EQ(manager->IsLeaderNear(point, c.distance), c.near) << c.y << " " << c.distance;
     }
+}
+
+TEST_F(BtlCharaLifeTest, ATrackingEnemyKeepsTheGroundDistanceToItsTrackedCharacter) {
+    BtlCharaWork& hunter = Chara(kBtlSideStandard, "hunter");
+    BtlCharaWork& prey = Chara(kBtlSideParty, "prey");
+    Object(prey.objectHandle)->position = varo::TVector3(3.0f, 10.0f, 4.0f);  // height does not count
+    hunter.trackedChara = prey.inUse;
+    UpdateBtlTrackedDistance(*manager, hunter);
+    EXPECT_FLOAT_EQ(hunter.trackedDistance, -1.0f);  // not tracking
+    hunter.tracking = 1;
+    UpdateBtlTrackedDistance(*manager, hunter);
+    EXPECT_FLOAT_EQ(hunter.trackedDistance, 5.0f);
+    prey.trackedChara = hunter.inUse;
+    prey.tracking = 1;
+    UpdateBtlTrackedDistance(*manager, prey);  // only enemies measure
+    EXPECT_FLOAT_EQ(prey.trackedDistance, -1.0f);
+    Object(prey.objectHandle)->position = varo::TVector3(6.0f, 0.0f, 8.0f);
+    manager->DeleteChara(prey.inUse);
+    UpdateBtlTrackedDistance(*manager, hunter);  // a gone character leaves the distance as it was
+    EXPECT_FLOAT_EQ(hunter.trackedDistance, 5.0f);
 }
 
 }  // namespace

@@ -1,13 +1,18 @@
 // The battle frame's party weapon passes on a field party: the automatic weapon switch of an AI
 // member whose weapon has run empty (the fullest held weapon, a 6 s cool-down, slot 0 when all
 // are empty, never the controlled member's, nothing while weapons take no charge), and the
-// full-force visual on the object of a member's fully charged current weapon.
+// full-force visual on the object of a member's fully charged current weapon; and the experience
+// event's level-up on the same party.
 #include "game/battle/btl_frame_passes.h"
 
 #include <gtest/gtest.h>
 
 #include "engine/foundation/hash.h"
+#include "game/battle/btl_events.h"
 #include "game/effect/status_eff_visuals.h"
+#include "game/menu/battle_hud_menus.h"
+#include "game/menu/battle_popups.h"
+#include "game/menu/menu_access.h"
 #include "tests/game/field/field_party_fixture.h"
 
 namespace vesk {
@@ -118,6 +123,30 @@ TEST_F(BtlWeaponPassTest, AFullyChargedCurrentWeaponLightsItsObject) {
     Charge(swords[1][0], 98.0f);
     UpdateFullForceVisualPass(Battle());
     EXPECT_EQ(FindCharaStatusEffVisual(object, "statusEff_fullForce"_h), nullptr);
+}
+
+TEST_F(BtlWeaponPassTest, ALevelGainedByTheExperienceEventRefreshesThePanelsAndShowsOnePopup) {
+    ASSERT_TRUE(Battle().m_eventList.Create(7, 4, false));
+    ASSERT_TRUE(OpenMenuScreen(kPlayerStatusMenuName, 0));
+    ResetBattlePopups(GetBattlePopupTable());
+    BtlCharaWork* ai = BattleChara(mate);
+    ASSERT_NE(ai, nullptr);
+    const uint32_t level = root.Data().charaStatus.GetCharaStatus(mate)->nowLv;
+    ASSERT_TRUE(PostBtlEventExp(Battle(), ai->inUse, 1));  // no level: nothing to tell
+    UpdateBtlEventPass(Battle(), 0.0f);
+    EXPECT_EQ(GetPlayerStatusMenu()->refreshRequest, 0u);
+    EXPECT_EQ(ai->levelPopup, 0u);
+
+    ASSERT_TRUE(PostBtlEventExp(Battle(), ai->inUse, 100000));
+    UpdateBtlEventPass(Battle(), 0.0f);
+    EXPECT_GT(root.Data().charaStatus.GetCharaStatus(mate)->nowLv, level);
+    EXPECT_EQ(GetPlayerStatusMenu()->refreshRequest, 1u);
+    const uint32_t popup = ai->levelPopup;
+    ASSERT_NE(popup, 0u);
+    ASSERT_TRUE(PostBtlEventExp(Battle(), ai->inUse, 100000));
+    UpdateBtlEventPass(Battle(), 0.0f);
+    EXPECT_EQ(ai->levelPopup, popup);  // the first still shows: no second popup
+    ClearBattlePopups(GetBattlePopupTable());
 }
 
 }  // namespace
