@@ -4,6 +4,7 @@
 #include "engine/foundation/hash.h"
 #include "game/battle/battle_global_param.h"
 #include "game/battle/battle_manager.h"
+#include "game/field/world_hud.h"
 #include "game/menu/battle_hud_menus.h"
 #include "game/menu/menu_access.h"
 
@@ -184,6 +185,50 @@ void SetBossPanelPart(uint32_t chara, const void* part) {
     if (CMenuBattle* menu = GetBattleMenu()) {
         menu->bossPart = part;
         menu->RequestBossRefresh();
+    }
+}
+
+void ShowPartyPanelValue(uint8_t column, uint32_t a, uint32_t b) {
+    if ((column & 0x80) != 0) return;
+    CMenuPlayerStatus* panels = GetPlayerStatusMenu();
+    if (panels == nullptr) return;
+    panels->leaderColumn = column;
+    panels->leaderValues[0] = a;
+    panels->leaderValues[1] = b;
+}
+
+void SetPlayerStatusSurfSupport(uint8_t value) {
+    if (CMenuPlayerStatus* panels = GetPlayerStatusMenu()) panels->surfSupport = value;
+}
+
+void SetPlayerStatusShown(bool shown) {
+    SetPlayerStatusPanelsHidden(!shown);
+}
+
+void HidePlayerStatusLayers(bool instant) {
+    if (CMenuPlayerStatus* panels = GetPlayerStatusMenu()) panels->CloseBattleStatusLayers(instant);
+}
+
+bool OpenPlayerStatusMenu() {
+    if (!OpenMenuScreen(kPlayerStatusMenuName, 0)) return false;
+    CMenuPlayerStatus* panels = GetPlayerStatusMenu();
+    if (panels == nullptr) return false;
+    panels->OpenBattleStatusLayers();
+    return true;
+}
+
+bool IsPlayerStatusShown() {
+    const CMenuPlayerStatus* panels = GetPlayerStatusMenu();
+    return panels != nullptr && panels->IsBattleStatusOpened() && !panels->IsBattleStatusClosed() &&
+           panels->closedByte == 0;
+}
+
+void ShowBossTrance(uint32_t chara) {
+    if ((HudCharaSide(chara) & kHudEnemyBoss) == 0) return;
+    if (CMenuBattle* menu = GetBattleMenu()) {
+        menu->bossPart = nullptr;
+        menu->RequestBossRefresh();
+        menu->bossChara = chara;
     }
 }
 

@@ -55,6 +55,21 @@ void SetCharaStatusInitValue(uint32_t value);
 // A boss or mid-rank enemy's panel: refresh requested; with its part data stored.
 void RequestBossPanelRefresh(uint32_t chara);
 void SetBossPanelPart(uint32_t chara, const void* part);
+// The party leader's panel value (column, A, B); columns with bit 0x80 are ignored.
+void ShowPartyPanelValue(uint8_t column, uint32_t a, uint32_t b);
+// The surfing support byte of the party panels.
+void SetPlayerStatusSurfSupport(uint8_t value);
+// The party panels shown or hidden by their battle hide bit.
+void SetPlayerStatusShown(bool shown);
+// The party panels' "battle_status" layers taken down (at once when `instant`), or the screen
+// opened with them brought up (true when it is open afterwards).
+void HidePlayerStatusLayers(bool instant);
+bool OpenPlayerStatusMenu();
+// The party panels are up: their layers have opened, not all of them have closed, and the
+// screen's closed byte is clear.
+bool IsPlayerStatusShown();
+// A boss or mid-rank enemy's trance: the boss panel shows it afresh (no part data).
+void ShowBossTrance(uint32_t chara);
 // A hitable object's marker on the battle screen; its marker slot + 1, 0 when none.
 uint32_t SetHitableObjMarker(uint32_t objectHandle, float rate, uint32_t a, uint32_t b);
 

@@ -123,6 +123,25 @@ TEST_F(BtlHudBridgeTest, EachSideIsShownOnItsOwnScreenAndStaleHandlesChangeNothi
     RefreshCharaLevel(12, boss);
     EXPECT_EQ(GetBattleMenu()->bossLevelRedraws, 1u);
 
+    // The boss panel: a trance shows the boss afresh; part data only for bosses.
+    static const int kPart = 0;
+    SetBossPanelPart(boss, &kPart);
+    EXPECT_EQ(GetBattleMenu()->bossPart, &kPart);
+    GetBattleMenu()->bossRefresh = 0;
+    SetBossPanelPart(enemy, nullptr);
+    EXPECT_EQ(GetBattleMenu()->bossRefresh, 0u);
+    ShowBossTrance(boss);
+    EXPECT_EQ(GetBattleMenu()->bossPart, nullptr);
+    EXPECT_EQ(GetBattleMenu()->bossRefresh, 1u);
+    EXPECT_EQ(GetBattleMenu()->bossChara, boss);
+    EXPECT_EQ(SetHitableObjMarker(0x51, 0.5f, 1, 2), 1u);
+    EXPECT_EQ(SetHitableObjMarker(0x52, 0.5f, 1, 2), 2u);
+    EXPECT_EQ(SetHitableObjMarker(0x51, 0.7f, 1, 2), 1u);  // reused by handle
+    ShowPartyPanelValue(0x81, 4, 5);
+    EXPECT_EQ(panels.leaderColumn, -1);
+    ShowPartyPanelValue(1, 4, 5);
+    EXPECT_EQ(panels.leaderValues[1], 5u);
+
     // Without its screen an operation is nothing.
     ASSERT_TRUE(CloseMenuScreen(kPlayerStatusMenuName));
     UpdateHpGauge(0.1f, 0.0f, member);
@@ -146,6 +165,7 @@ TEST_F(BtlHudBridgeTest, TheBridgeOpensTheScreensAndTheirLayersThenClosesThemAga
     EXPECT_EQ(bridge.state, BTL_HUD_BRIDGE::kMenusOpening);
     ASSERT_TRUE(RunUntil(bridge, BTL_HUD_BRIDGE::kShown));
     EXPECT_TRUE(GetPlayerStatusMenu()->IsBattleStatusOpened());
+    EXPECT_TRUE(IsPlayerStatusShown());
     EXPECT_TRUE(IsMenuLayerSettled(kBattleMenuName, "battle_command"_h));
     EXPECT_FALSE(IsMenuLayerSettled(kBattleMenuName, "dodiv_02_battle_command"_h));  // none
     UpdateBattleHudBridge(bridge);
@@ -159,6 +179,7 @@ TEST_F(BtlHudBridgeTest, TheBridgeOpensTheScreensAndTheirLayersThenClosesThemAga
     EXPECT_EQ(GetBattleMenu()->closeOption, 3u);
     ASSERT_TRUE(RunUntil(bridge, BTL_HUD_BRIDGE::kClosed));
     EXPECT_TRUE(GetPlayerStatusMenu() == nullptr || GetPlayerStatusMenu()->IsBattleStatusClosed());
+    EXPECT_FALSE(IsPlayerStatusShown());
     // The parts' layers have left the battle screen (a screen with menu data then ends too).
     if (const CMenuBattle* menu = GetBattleMenu()) EXPECT_EQ(menu->FindLayerObject("battle_command"_h, 0), nullptr);
 
