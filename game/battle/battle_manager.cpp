@@ -621,6 +621,7 @@ bool CBattleManager::DeleteChara(uint32_t handle) {
     if ((chara->sideFlags & kBtlSideControlled) != 0) m_controlledBattleTime = chara->battleTime;
     battle_manager_detail::TellAddStatusSlot(chara->dataHandle, handle, false);
     ReleaseBtlCharaCollision(*this, *chara);
+    ResetBattleCmdPallets();  // the palettes may show the character's commands
     const uint32_t index = handle & 0xFFFFu;
     actionRunning[index] = 0;
     standRequests[index] = 0;

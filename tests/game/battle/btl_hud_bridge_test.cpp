@@ -211,6 +211,10 @@ TEST_F(BtlHudBridgeTest, TheLayoutModeWaitsForTheFirstOpeningStepAndReachesBothP
 
     ResetBattleCmdPallets();
     EXPECT_EQ(GetBattleMenu()->pallets[1].clickAnimeRestarts[3], 1u);
+    GetBattleMenu()->pallets[0].slots[2] = 0x77;
+    ASSERT_TRUE(manager->DeleteChara(Chara(kBtlSideStandard)));  // a deleted character refreshes them
+    EXPECT_EQ(GetBattleMenu()->pallets[0].slots[2], 0u);
+    EXPECT_EQ(GetBattleMenu()->pallets[1].clickAnimeRestarts[3], 2u);
     MarkPartyPanelChanged(second);
     EXPECT_EQ(GetPlayerStatusMenu()->panels[1].state, 2u);
 }
