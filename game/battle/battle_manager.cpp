@@ -335,7 +335,7 @@ void CBattleManager::UpdateNaturalRecovery(float dt) {
         }
         const float cap = alertPercent * static_cast<float>(data->maxHp) / 100.0f;
         const float hp = static_cast<float>(data->hp);
-        if (data->hp == 0 || hp > cap || chara.down != 0) {
+        if (data->hp == 0 || hp > cap || chara.down != 0 || chara.dead != 0 || chara.dying != 0) {
             chara.hpRecoveryFraction = 0.0f;
             continue;
         }
@@ -348,6 +348,13 @@ void CBattleManager::UpdateNaturalRecovery(float dt) {
         const uint32_t gain = varo::TruncToU32(whole < allowed ? whole : allowed);
         const uint32_t room = data->maxHp > data->hp ? data->maxHp - data->hp : 0u;
         data->hp += gain < room ? gain : room;
+        // The party panel's gauge shows the new share (at least the least share while alive).
+        if (data->maxHp != 0) {
+            float rate = static_cast<float>(data->hp) / static_cast<float>(data->maxHp);
+            const float least = GetBattleGlobalParam().hpBarViewMinRate;
+            if (data->hp != 0 && rate < least) rate = least;
+            UpdateHpGauge(rate, rate, chara.inUse);
+        }
     }
 }
 

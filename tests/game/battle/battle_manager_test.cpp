@@ -15,6 +15,9 @@
 #include "game/field/game_system_global_param.h"
 #include "game/field/game_world.h"
 #include "game/field/map_object.h"
+#include "game/menu/battle_hud_menus.h"
+#include "game/menu/menu_access.h"
+#include "game/menu/menu_controller.h"
 #include "tests/engine/physics/object_physics_fixture.h"
 #include "tests/support/play_data_root.h"
 
@@ -324,7 +327,13 @@ TEST_F(NaturalRecoveryTest, AHurtMemberRecoversToTheAlertShareOutsideBattleOnly)
     EXPECT_EQ(data.hp, 5u);  // 20 % of 100 x 0.2 per second
     Run(10.0f);
     EXPECT_EQ(data.hp, 20u);  // stops at the share
-    // At 0 HP, or for the controlled character, nothing comes back.
+    // A dying member, one at 0 HP, or the controlled character: nothing comes back.
+    data.hp = 3;
+    manager->m_charas[0].dying = 1;
+    Run(2.0f);
+    EXPECT_EQ(data.hp, 3u);
+    EXPECT_FLOAT_EQ(manager->m_charas[0].hpRecoveryFraction, 0.0f);
+    manager->m_charas[0].dying = 0;
     data.hp = 0;
     Run(2.0f);
     EXPECT_EQ(data.hp, 0u);
@@ -346,6 +355,24 @@ TEST_F(NaturalRecoveryTest, InAFieldBattleMembersRegainMagicPointsAndNoHitPoints
     Run(10.0f);
     EXPECT_FLOAT_EQ(data.mp, 50.0f);  // not beyond the maximum
     root.Data().partyStatus.work.battle.encounterId = 0;
+}
+
+TEST_F(NaturalRecoveryTest, TheRecoveredShareShowsOnTheMembersPartyPanel) {
+    ASSERT_TRUE(CreateMenuController(7, 7, 8, 8));
+    CBattleManager* published = SetBattleManager(manager.get());
+    ASSERT_TRUE(OpenMenuScreen(kPlayerStatusMenuName, 0));
+    GetPlayerStatusMenu()->panels[0].chara = manager->m_charas[0].inUse;
+    BtlCharaData& data = table.m_slots[1];
+    data.maxHp = 1000;
+    data.hp = 10;  // 1 %: shown as the least share
+    manager->UpdateNaturalRecovery(0.0f);
+    EXPECT_FLOAT_EQ(GetPlayerStatusMenu()->panels[0].hp.after, 0.02f);
+    Run(1.0f);  // 20 % of 1000 x 0.2 = 40 a second
+    EXPECT_EQ(data.hp, 50u);
+    EXPECT_FLOAT_EQ(GetPlayerStatusMenu()->panels[0].hp.before, 0.05f);
+    EXPECT_FLOAT_EQ(GetPlayerStatusMenu()->panels[0].hp.after, 0.05f);
+    SetBattleManager(published);
+    DestroyMenuController();
 }
 
 }  // namespace
