@@ -386,7 +386,6 @@ bool EndState::Update(Context& c) {
     if (m_removed != 0 || enemies.IsEncounterBusy(encounter)) return false;
     if (CBattleManager* battle = GetBattleManager()) {
         battle->hudPair[0] = 0;
-        RequestBattleHud(battle->m_hudBridge, 1, 0);  // and closes with it
         battle->ClearLists();
         battle->targetRange = GetBattleGlobalParam().targetEnableRange;
         battle->escapeTimer = 0.0f;

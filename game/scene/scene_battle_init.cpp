@@ -226,7 +226,6 @@ void InitState::Enter(Context&) {
     CBattleManager* battle = GetBattleManager();
     if (battle != nullptr) {
         battle->hudBytes[0] = battle->hudBytes[1] = 1;
-        RequestBattleHud(battle->m_hudBridge, 0, 1);  // the battle heads-up opens with the battle
         if (GetGlobalBitFlag(&kMiasmaFlag)) battle->miasmaTime = -1.0f;
     }
     // The encounter's generate record: its victory caption and music types.

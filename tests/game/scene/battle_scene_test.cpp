@@ -363,9 +363,8 @@ TEST_F(BattleSceneTest, TheBattleRunsInBattleModeAndWaitsForAMemberStillBeingBui
     GetScnStateTrg().ResetSceneRequests();
 }
 
-// The battle asks its heads-up bridge to open when it starts; an event taken from the main state
-// stops a boss defeat's pulse that still flashes.
-TEST_F(BattleSceneTest, TheBattleOpensItsHeadsUpAndAnEventStopsTheDefeatPulse) {
+// An event taken from the battle's main state stops a boss defeat's pulse that still flashes.
+TEST_F(BattleSceneTest, AnEventTakenFromTheBattleStopsTheDefeatPulse) {
     const float centre[3] = {};
     ASSERT_TRUE(GetEnemyGenerateManagerInstance().PlaceEncounter(77, 0.0f, centre));
     GetEnemyGenerateManagerInstance().FindEncounter(77)->quota = 1;
@@ -376,8 +375,6 @@ TEST_F(BattleSceneTest, TheBattleOpensItsHeadsUpAndAnEventStopsTheDefeatPulse) {
     FileBattleJump(77);
     Enter(kFieldStateBattle);
     RunUntilBattleState(kBattleMain);
-    // Nothing runs the battle frame here, so the request waits for its bridge update.
-    EXPECT_EQ(battle->m_hudBridge.openRequest, 1u);
     StartBtlDefeatPulse(*battle);
     Frame();
     EXPECT_EQ(battle->defeatPulse.active, 1u);
