@@ -2,13 +2,15 @@
 // member whose weapon has run empty (the fullest held weapon, a 6 s cool-down, slot 0 when all
 // are empty, never the controlled member's, nothing while weapons take no charge), and the
 // full-force visual on the object of a member's fully charged current weapon; and the experience
-// event's level-up on the same party.
+// event's level-up and an item-effect event on the same party.
 #include "game/battle/btl_frame_passes.h"
 
 #include <gtest/gtest.h>
 
 #include "engine/foundation/hash.h"
 #include "game/battle/btl_events.h"
+#include "game/data/battle_cmd.h"
+#include "game/data/item_config.h"
 #include "game/effect/status_eff_visuals.h"
 #include "game/menu/battle_hud_menus.h"
 #include "game/menu/battle_popups.h"
@@ -147,6 +149,49 @@ TEST_F(BtlWeaponPassTest, ALevelGainedByTheExperienceEventRefreshesThePanelsAndS
     UpdateBtlEventPass(Battle(), 0.0f);
     EXPECT_EQ(ai->levelPopup, popup);  // the first still shows: no second popup
     ClearBattlePopups(GetBattlePopupTable());
+}
+
+TEST_F(BtlWeaponPassTest, AnItemEffectEventAppliesTheItemsCommandToItsCharacter) {
+    ASSERT_TRUE(Battle().m_eventList.Create(7, 4, false));
+    Battle().m_hitManager.Init(&Battle());
+    std::vector<BtlCmdRecord> commands(1);
+    commands[0].cmdId = 4711;
+    uint16_t commandIndex[1];
+    GDSBattleCmd& table = *root.Root().GetTable<GDSBattleCmd>(GameDataSlot::BattleCmd);
+    table.m_commands.Init(commands.data(), 1);
+    table.m_commands.AttachBlock(commandIndex, 1);
+    table.m_commands.SortIndexBlock();
+    table.MarkLoaded(nullptr, 0);
+    std::vector<ItemConsumeRecord> potions(1);
+    potions[0].header.itemId = "potion"_h;
+    potions[0].header.kind = kItemConsume;
+    potions[0].value8 = 4711;
+    m_index.push_back({"potion"_h, 0, kItemConsume});
+    GDSItemConfig& items = *root.Root().GetTable<GDSItemConfig>(GameDataSlot::ItemConfig);
+    items.m_lists.consume.Init(potions.data(), 1);
+    items.m_lists.index.Init(m_index.data(), static_cast<uint32_t>(m_index.size()));
+    items.m_lists.index.SortOnce();
+
+    const uint32_t chara = BattleChara(mate)->inUse;
+    ASSERT_TRUE(PostBtlEvent(Battle(), kBtlEventItemCmd, chara, 0, BTL_EVENT_VALUE{"sword_a"_h, varo::kParamInt, 1}));
+    ASSERT_TRUE(PostBtlEvent(Battle(), kBtlEventItemCmd, 0x00090009u, 0, BTL_EVENT_VALUE{"potion"_h, varo::kParamInt, 1}));
+    UpdateBtlEventPass(Battle(), 0.0f);  // no command, and a stale character: nothing
+    EXPECT_EQ(Battle().m_hitManager.m_exeList.GetCount(), 0u);
+    EXPECT_EQ(Battle().m_eventList.GetCount(), 0u);  // both removed
+
+    ASSERT_TRUE(PostBtlEvent(Battle(), kBtlEventItemCmd, chara, 0, BTL_EVENT_VALUE{"potion"_h, varo::kParamInt, 1}));
+    UpdateBtlEventPass(Battle(), 0.0f);
+    ASSERT_EQ(Battle().m_hitManager.m_exeList.GetCount(), 1u);
+    const BTL_HIT_INFO_EXE* hit = Battle().m_hitManager.m_exeList.GetElement(Battle().m_hitManager.m_exeList.GetHeadNode());
+    ASSERT_NE(hit, nullptr);
+    EXPECT_EQ(hit->cmdId, 4711u);
+    EXPECT_EQ(hit->attacker, chara);
+    EXPECT_EQ(hit->targetId, chara);
+    EXPECT_EQ(hit->targetKind, kHitTargetChara);
+    EXPECT_EQ(hit->hitParam.cmd, &commands[0]);
+    Battle().m_hitManager.Term();
+    items.m_lists.consume.Clear();
+    table.ClearLists();
 }
 
 }  // namespace
