@@ -32,8 +32,16 @@ void SetBattleHud(bool on) {
 
 }  // namespace
 
+namespace {
+// The battle heads-up bridge takes its requests at once when the field menus change.
+void StepBattleHudBridgeNow() {
+    if (CBattleManager* battle = GetBattleManager()) UpdateBattleHudBridge(battle->m_hudBridge);
+}
+}  // namespace
+
 void SuspendFieldMenus(bool) {
     SuspendMenuCategory(1, true);
+    StepBattleHudBridgeNow();
     if (!IsBattleMapKind()) return;
     SetBattleHud(false);
     SuspendMenuCategory(2, true);
@@ -41,6 +49,7 @@ void SuspendFieldMenus(bool) {
 
 void ResumeFieldMenus() {
     SuspendMenuCategory(1, false);
+    StepBattleHudBridgeNow();
     if (!IsBattleMapKind()) return;
     SetBattleHud(true);
     SuspendMenuCategory(2, false);

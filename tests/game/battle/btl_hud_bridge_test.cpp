@@ -12,6 +12,7 @@
 #include "game/battle/battle_global_param.h"
 #include "game/battle/battle_manager.h"
 #include "game/menu/battle_hud_menus.h"
+#include "game/menu/field_menus.h"
 #include "game/menu/menu_access.h"
 #include "game/menu/menu_controller.h"
 #include "tests/support/test_allocator.h"
@@ -182,6 +183,12 @@ TEST_F(BtlHudBridgeTest, TheBridgeOpensTheScreensAndTheirLayersThenClosesThemAga
     EXPECT_FALSE(IsPlayerStatusShown());
     // The parts' layers have left the battle screen (a screen with menu data then ends too).
     if (const CMenuBattle* menu = GetBattleMenu()) EXPECT_EQ(menu->FindLayerObject("battle_command"_h, 0), nullptr);
+
+    // Suspending the field menus runs the bridge at once.
+    RequestBattleHud(bridge, 0, 1);
+    SuspendFieldMenus(false);
+    EXPECT_EQ(bridge.state, BTL_HUD_BRIDGE::kMenusOpening);
+    ResumeFieldMenus();
 
     // An open and a close in the same update: the close is handled last and wins.
     RequestBattleHud(bridge, 1, 1);
