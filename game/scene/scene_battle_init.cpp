@@ -226,6 +226,7 @@ void InitState::Enter(Context&) {
     CBattleManager* battle = GetBattleManager();
     if (battle != nullptr) {
         battle->hudBytes[0] = battle->hudBytes[1] = 1;
+        SetCharaStatusInitValue(1);  // the enemy panels: in battle
         if (GetGlobalBitFlag(&kMiasmaFlag)) battle->miasmaTime = -1.0f;
     }
     // The encounter's generate record: its victory caption and music types.
@@ -295,6 +296,7 @@ bool InitState::UpdateCamera(Context& c) {
         case 2: {
             SetHudPair(0, 1);
             SetPlayerStatusPanelsHidden(true);
+            SetCharaStatusInitValue(0);
             if (const GameDataTableSet* data = GetGameDataContainer(); data != nullptr && data->playRun.weaponGaugeReset != 0)
                 ResetFrontPartyWeaponGauges();
             if (player != nullptr) {

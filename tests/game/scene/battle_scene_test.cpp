@@ -26,6 +26,7 @@
 #include "game/funya/funya_manager.h"
 #include "game/map/map_entry_table.h"
 #include "game/map/random_dungeon_state.h"
+#include "game/menu/battle_hud_menus.h"
 #include "game/menu/info_queue.h"
 #include "game/menu/menu_access.h"
 #include "game/scene/scene_battle.h"
@@ -363,7 +364,8 @@ TEST_F(BattleSceneTest, TheBattleRunsInBattleModeAndWaitsForAMemberStillBeingBui
     GetScnStateTrg().ResetSceneRequests();
 }
 
-// An event taken from the battle's main state stops a boss defeat's pulse that still flashes.
+// The battle's start tells the enemy panels they are in battle; an event taken from the battle's
+// main state stops a boss defeat's pulse that still flashes.
 TEST_F(BattleSceneTest, AnEventTakenFromTheBattleStopsTheDefeatPulse) {
     const float centre[3] = {};
     ASSERT_TRUE(GetEnemyGenerateManagerInstance().PlaceEncounter(77, 0.0f, centre));
@@ -372,9 +374,12 @@ TEST_F(BattleSceneTest, AnEventTakenFromTheBattleStopsTheDefeatPulse) {
     SetBattleManager(battle.get());
     SetWorldMap("b01"_h, 3);
     AddMember(0, true);
+    ASSERT_TRUE(OpenMenuScreen(kCharaStatusMenuName, 0));
+    GetCharaStatusMenu()->initValue = 7;
     FileBattleJump(77);
     Enter(kFieldStateBattle);
     RunUntilBattleState(kBattleMain);
+    EXPECT_EQ(GetCharaStatusMenu()->initValue, 1u);  // no chase camera: the intro's later steps are skipped
     StartBtlDefeatPulse(*battle);
     Frame();
     EXPECT_EQ(battle->defeatPulse.active, 1u);
