@@ -213,6 +213,8 @@ TEST_F(BattleCharaDataTest, PersistingStatusesTravelThroughTheCharacterStatus) {
     SetBtlAddStatusTable(previousStatuses);
 }
 
+// The worn pieces' passives join the slot's passive list; a category-1 effect adds to the rate
+// layer over its 100.
 TEST_F(BattleCharaDataTest, PassivesComeFromTheWornPieces) {
     std::vector<ItemEquipmentRecord> equipment(1);
     equipment[0].header.itemId = "sword"_h;
@@ -224,8 +226,9 @@ TEST_F(BattleCharaDataTest, PassivesComeFromTheWornPieces) {
     items.m_lists.index.Init(index.data(), 1);
     items.MarkLoaded(nullptr, 0);
     test::PassiveTableBuilder passives;
-    passives.AddEffect({1, 52, 6});  // sum 8
-    passives.AddSkill({"edge"_h, 1, 0, 0, 0, 0, {1}});
+    passives.AddEffect({1, 52, 6, 0, 0, 1});  // cell 8 of the rate layer
+    passives.AddEffect({2, 7, 20, 0, 0, 1});  // cell 2
+    passives.AddSkill({"edge"_h, 1, 0, 0, 0, 0, {1, 2}});
     passives.Install();
     ITEM_STATUS status;
     InitItemStatus(&status);
@@ -234,10 +237,17 @@ TEST_F(BattleCharaDataTest, PassivesComeFromTheWornPieces) {
     const ItemHandle sword = m_data.Data().inventoryStatus.AddItem("sword"_h, 1, &status);
     ASSERT_TRUE(m_data.Data().charaStatus.EquipCharaWeaponSet(m_hero, sword, 0, 0));
     ASSERT_TRUE(m_table.BindBtlCharaData(8, m_hero));
-    EXPECT_EQ(m_table.GetBtlCharaData(8)->passives.sums[8], 6);
+    const BtlCharaData& data = *m_table.GetBtlCharaData(8);
+    EXPECT_EQ(data.passive[0].passiveId, "edge"_h);
+    EXPECT_EQ(data.passive[0].source, kBtlPassiveEquip);
+    EXPECT_EQ(data.passiveRate[8], 6);
+    EXPECT_EQ(data.passiveRate[2], 120);
+    EXPECT_EQ(data.passiveRate[3], 100);
     m_data.Data().charaStatus.UnequipCharaColumn(m_hero, 0, -1);
-    m_table.RecalcBtlCharaPassives(8);
-    EXPECT_EQ(m_table.GetBtlCharaData(8)->passives.sums[8], 0);
+    m_table.SetupBtlCharaData(8);
+    EXPECT_EQ(data.passive[0].row, nullptr);
+    EXPECT_EQ(data.passiveRate[8], 0);
+    EXPECT_EQ(data.passiveRate[2], 100);
     passives.Clear();
     items.ClearLists();
 }
