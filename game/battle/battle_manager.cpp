@@ -121,6 +121,7 @@ void UpdateCharaUpkeepPass(CBattleManager& m, float dt) {
             }
         }
         if ((chara.sideFlags & kBtlSidePartyAiMask) != 0) UpdateBtlCmdStock(chara, dt);
+        UpdateBtlCharaDataTimers(chara, dt);  // skill cooldowns and dodiv charges
     }
     m.m_countdown = m.m_countdown > dt ? m.m_countdown - dt : 0.0f;
 }
@@ -542,6 +543,7 @@ void EndBattleActions(CBattleManager& manager) {
 
 void CloseBattle(CBattleManager& manager) {
     manager.closed = 1;
+    SaveBattlePartyData(manager);  // HP, MP and lasting statuses back into the statuses
 }
 
 bool GetBtlRecordHitPoints(const BtlCharaWork& record, uint32_t& maxHp, uint32_t& hp) {
@@ -616,6 +618,7 @@ bool CBattleManager::DeleteChara(uint32_t handle) {
     if ((chara->sideFlags & kBtlSideControlled) != 0) m_controlledBattleTime = chara->battleTime;
     battle_manager_detail::TellAddStatusSlot(chara->dataHandle, handle, false);
     ReleaseBtlCharaCollision(*this, *chara);
+    ReleaseBtlCharaBattleData(*this, *chara);  // its AI record and the data slot it owns
     const uint32_t index = handle & 0xFFFFu;
     actionRunning[index] = 0;
     standRequests[index] = 0;
