@@ -2,7 +2,6 @@
 #include "game/battle/battle_chara_data.h"
 
 #include <algorithm>
-#include <cmath>
 #include <iterator>
 
 #include "engine/foundation/float_convert.h"
@@ -16,7 +15,6 @@
 #include "game/data/chara_tables.h"
 #include "game/data/game_data_root.h"
 #include "game/data/record_lookups.h"
-#include "game/field/game_system_global_param.h"
 #include "game/save/game_system_registry.h"
 #include "game/save/inventory_status.h"
 #include "game/save/item_status.h"
@@ -302,8 +300,10 @@ void CBtlCharaDataTable::WriteBackBtlCharaData(uint32_t id) {
     const BtlCharaData* data = GetBtlCharaData(id);
     const CharaListEntry* entry = data != nullptr ? battle_chara_data_detail::EntryOf(*data) : nullptr;
     if (entry == nullptr) return;
-    entry->status->nowHp = data->hp;
-    entry->status->nowMp = data->mp > 0.0f ? varo::TruncToU32(data->mp) : 0u;
+    // Each within the status's own maximum (its layers' sum, at least 1).
+    entry->status->nowHp = std::min(data->hp, static_cast<uint32_t>(GetCharaStatTotal(*entry->work, 0)));
+    entry->status->nowMp = std::min(data->mp > 0.0f ? varo::TruncToU32(data->mp) : 0u,
+                                    static_cast<uint32_t>(GetCharaStatTotal(*entry->work, 1)));
     battle_chara_data_detail::SaveStatuses(*data, *entry->status);
 }
 
@@ -319,16 +319,13 @@ void CBtlCharaDataTable::SetupBtlCharaData(uint32_t id) {
     data->level = static_cast<uint8_t>(entry->status->nowLv & 0xFFu);
     data->curExp = entry->status->nowExp;
     for (uint32_t stat = 0; stat < kBtlStatCount; ++stat) data->stats[stat] = GetCharaStatTotal(*entry->work, stat);
-    // Experience to the next level and what the character gives when defeated.
-    const CGameSystemGlobalParam& g = GetGameSystemGlobalParam();
-    const CHARA_PARAM_INFO* param = data->paramHash != 0 ? GetCharaParam(data->paramHash) : nullptr;
-    const float level = static_cast<float>(data->level);
-    data->nextExp = 0;
+    // Experience to the next level: the status's own rule for the level after this one, so the
+    // gauge and the real level-up agree; what the character gives when defeated.
+    data->nextExp = data->level >= 1 && data->level <= 254
+                        ? GetCharaExpToNextLevel(data->paramHash, static_cast<uint8_t>(data->level + 1))
+                        : 0u;
     data->expReward = 0;
     data->dropReward = 0;
-    if (param != nullptr && data->level >= 1 && data->level <= 254) {
-        data->nextExp = varo::TruncToU32(std::pow(level, g.expNext_param1) + level * g.expNext_param2 + g.expNext_param3);
-    }
     battle_chara_data_detail::SetupSkillSlots(*data, *entry->status);
     battle_chara_data_detail::SetupDodivSlots(*data, *entry->status, false);
     battle_chara_data_detail::SetupPassives(*data);
@@ -341,8 +338,43 @@ void CBtlCharaDataTable::RecalcBtlCharaPassives(uint32_t id) {
 }
 
 bool CBtlCharaDataTable::AddBtlCharaExp(uint32_t id, uint32_t amount) {
-    const BtlCharaData* data = GetBtlCharaData(id);
-    return data != nullptr && AddCharaExp(data->chara, amount);
+    BtlCharaData* data = GetBtlCharaData(id);
+    if (data == nullptr || GetCharaStatus(data->chara) == nullptr) return false;
+    const bool levelled = AddCharaExp(data->chara, amount);
+    if (levelled) {
+        // The new level's stats, and a level-up restores the character.
+        WriteBackBtlCharaData(id);
+        SetupBtlCharaData(id);
+        FillHp(id);
+        FillMp(id);
+    }
+    if (const CharaListEntry* entry = battle_chara_data_detail::EntryOf(*data)) data->curExp = entry->status->nowExp;
+    return levelled;
+}
+
+bool CBtlCharaDataTable::SetBtlCharaLevel(uint32_t id, uint8_t level) {
+    BtlCharaData* data = GetBtlCharaData(id);
+    GameDataTableSet* container = GetGameDataContainer();
+    if (data == nullptr || container == nullptr || GetCharaStatus(data->chara) == nullptr) return false;
+    const bool changed = container->charaStatus.SetCharaLevel(data->chara, level);
+    if (changed) {
+        WriteBackBtlCharaData(id);
+        SetupBtlCharaData(id);
+    }
+    if (const CharaListEntry* entry = battle_chara_data_detail::EntryOf(*data)) data->curExp = entry->status->nowExp;
+    return changed;
+}
+
+void CBtlCharaDataTable::ApplyStatEnhance(uint32_t id, uint32_t which) {
+    BtlCharaData* data = GetBtlCharaData(id);
+    GameDataTableSet* container = GetGameDataContainer();
+    if (data == nullptr || container == nullptr || !container->charaStatus.AddCharaEnhance(data->chara, which)) return;
+    const CharaListEntry* entry = battle_chara_data_detail::EntryOf(*data);
+    if (entry == nullptr) return;
+    // Only the maximum HP and stats 2-6 follow an enhancement.
+    data->maxHp = static_cast<uint32_t>(GetCharaStatTotal(*entry->work, 0));
+    data->stats[0] = GetCharaStatTotal(*entry->work, 0);
+    for (const uint32_t stat : {2u, 3u, 5u, 4u, 6u}) data->stats[stat] = GetCharaStatTotal(*entry->work, stat);
 }
 
 namespace {

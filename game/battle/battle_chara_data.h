@@ -245,8 +245,13 @@ public:
     // The conditional passive rates summed again (layer B; see btl_passives.h).
     void RecalcBtlCharaPassives(uint32_t id);
     // Experience for the slot's character (the playable characters' rule); true when its level
-    // rose.
+    // rose, which sets the slot up again at full HP and MP.
     bool AddBtlCharaExp(uint32_t id, uint32_t amount);
+    // The status's level set (experience from 0) and the slot set up again when it changed.
+    bool SetBtlCharaLevel(uint32_t id, uint8_t level);
+    // Enhancement counter `which` (0-5) raised; when it rose, the maximum HP and stats 2-6 are read
+    // again from the status (MP and the other stats stay).
+    void ApplyStatEnhance(uint32_t id, uint32_t which);
 
     // ---- Creation from a status or a parameter row, deletion and saving under their own names.
     // The first free slot made from the info: a status-based set-up, or for info without a status

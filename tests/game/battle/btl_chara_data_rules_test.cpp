@@ -155,6 +155,31 @@ TEST_F(BtlCharaDataRulesTest, HpAndMpFollowTheirRatesAndTheNoDamageFlag) {
     EXPECT_EQ(m_table.GetAiTuning(id + 1), nullptr);
 }
 
+TEST_F(BtlCharaDataRulesTest, ALevelUpRestoresTheSlotAndSavesStayWithinTheStatusMaxima) {
+    Status().nowLv = 1;
+    Status().nowHp = 200;
+    const uint32_t id = m_table.CreateBtlCharaData(m_hero);
+    BtlCharaData& data = *m_table.GetBtlCharaData(id);
+    EXPECT_FALSE(m_table.AddBtlCharaExp(id, 100));
+    EXPECT_EQ(data.curExp, 100u);
+    EXPECT_EQ(data.hp, 200u);
+    EXPECT_TRUE(m_table.AddBtlCharaExp(id, 2200));  // 2201 reaches level 2
+    EXPECT_EQ(data.level, 2);
+    EXPECT_EQ(data.curExp, 99u);
+    EXPECT_EQ(data.hp, 500u);
+    EXPECT_FLOAT_EQ(data.mp, 50.0f);
+    EXPECT_TRUE(m_table.SetBtlCharaLevel(id, 5));
+    EXPECT_FALSE(m_table.SetBtlCharaLevel(id, 5));
+    EXPECT_EQ(data.level, 5);
+    EXPECT_EQ(data.curExp, 0u);
+    data.hp = 9000;
+    data.mp = 70.9f;
+    m_table.SaveBtlCharaDataToStatus(id);
+    EXPECT_EQ(Status().nowHp, 500u);
+    EXPECT_EQ(Status().nowMp, 50u);
+    EXPECT_FALSE(m_table.AddBtlCharaExp(0, 100));
+}
+
 class BtlCharaSlotTimersTest : public BtlCharaDataRulesTest {
 protected:
     void SetUp() override {
