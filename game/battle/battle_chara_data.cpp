@@ -200,10 +200,11 @@ void SetupWeaponRecords(BtlCharaData& data, const VS_CHARA_STATUS_P& status) {
 }
 
 // The passive list and its sums, then the status layer.
-void SetupPassives(BtlCharaData& data) {
+void SetupPassives(CBtlCharaDataTable& table, uint32_t id) {
+    BtlCharaData& data = table.m_slots[id];
     BuildPassiveList(data);
     ResumBtlPassives(data);
-    RecalcBtlCharaStatusLayer(data);
+    RecalcBtlCharaStatusLayer(table, id);
 }
 
 const GAME_SYSTEM_HOOKS kBattleCharaData{13, "battle character data", &TableMade, &ClearTable, &ReleaseTable};
@@ -280,7 +281,7 @@ bool CBtlCharaDataTable::SetupBtlCharaDataFromParam(uint32_t id) {
     data->maxMp = data->stats[1] > 0 ? static_cast<uint32_t>(data->stats[1]) : 0u;
     data->hp = data->maxHp;
     data->mp = static_cast<float>(data->maxMp);
-    battle_chara_data_detail::SetupPassives(*data);
+    battle_chara_data_detail::SetupPassives(*this, id);
     return true;
 }
 
@@ -328,7 +329,7 @@ void CBtlCharaDataTable::SetupBtlCharaData(uint32_t id) {
     data->dropReward = 0;
     battle_chara_data_detail::SetupSkillSlots(*data, *entry->status);
     battle_chara_data_detail::SetupDodivSlots(*data, *entry->status, false);
-    battle_chara_data_detail::SetupPassives(*data);
+    battle_chara_data_detail::SetupPassives(*this, id);
     battle_chara_data_detail::SetupAiTuning(*data);
     battle_chara_data_detail::SetupWeaponRecords(*data, *entry->status);
 }

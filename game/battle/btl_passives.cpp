@@ -5,10 +5,12 @@
 #include <iterator>
 
 #include "engine/foundation/float_convert.h"
+#include "engine/foundation/hash.h"
 #include "game/battle/btl_add_status_table.h"
 #include "game/data/access/chara_status_queries.h"
 #include "game/data/access/loaded_table_internal.h"
 #include "game/data/access/passive_effects.h"
+#include "game/data/battle_add_status.h"
 #include "game/data/battle_cmd.h"
 #include "game/data/battle_passive_skill.h"
 #include "game/data/game_data_root.h"
@@ -217,13 +219,21 @@ void SumPassiveAdds(BtlCharaData& data) {
     std::copy(std::begin(layer), std::end(layer), data.passiveAdd);
 }
 
-void RecalcBtlCharaStatusLayer(BtlCharaData& data) {
-    constexpr int32_t kAllResistStatus = 64;
+void RecalcBtlCharaStatusLayer(CBtlCharaDataTable& table, uint32_t id) {
+    using namespace btl_passives_detail;
+    constexpr int32_t kSupportStatus = 31;
     constexpr int32_t kMealStatus = 32;
+    constexpr int32_t kAllResistStatus = 64;
+    constexpr uint32_t kMealEntry = 24;
+    constexpr uint32_t kSupportEntry = 26;
+    constexpr uint32_t kSupportCount = 5;
+    BtlCharaData* slot = table.GetBtlCharaData(id);
+    if (slot == nullptr) return;
+    BtlCharaData& data = *slot;
     const BtlAddStatusTable* statuses = GetBtlAddStatusTable();
     const BTL_ADD_STATUS_CHARA* record = statuses != nullptr ? statuses->GetChara(data.addStatusSlot) : nullptr;
-    auto S = [&](int32_t id) { return record != nullptr && id < kAddStatusIdCount ? record->powerSums[id] : 0.0f; };
-    auto has = [&](int32_t id) { return record != nullptr && ((record->statusSet.word[id / 64] >> (id % 64)) & 1u) != 0; };
+    auto S = [&](int32_t k) { return record != nullptr && k < kAddStatusIdCount ? record->powerSums[k] : 0.0f; };
+    auto has = [&](int32_t k) { return record != nullptr && ((record->statusSet.word[k / 64] >> (k % 64)) & 1u) != 0; };
     int32_t (&c)[kBtlStatCount] = data.statusLayer;
     static constexpr int32_t kUpDown[5][2] = {{13, 14}, {54, 55}, {17, 18}, {15, 16}, {19, 20}};
     for (uint32_t i = 0; i < 5; ++i) {
@@ -241,11 +251,61 @@ void RecalcBtlCharaStatusLayer(BtlCharaData& data) {
     }
     c[10] = varo::TruncToI32(S(47));
     c[9] = varo::TruncToI32(S(62));
+
+    // A meal grants the passives its status rows name (at most two), while it lasts.
     const bool meal = has(kMealStatus);
+    const bool mealPass = meal || data.mealPassiveOn != 0;
+    if (mealPass) {
+        const PassiveSkillRecord* rows[2] = {};
+        uint32_t ids[2] = {};
+        uint32_t count = 0;
+        const uint32_t entryCount = record != nullptr ? kAddStatusEntryCount : 0u;
+        for (uint32_t e = 0; e < entryCount && count < 2; ++e) {
+            const BTL_ADD_STATUS_ENTRY& entry = record->entries[e];
+            if (entry.handle == 0 || entry.ending != 0 || entry.group == nullptr || entry.group->params == nullptr) continue;
+            for (uint32_t p = 0; p < entry.group->paramCount && count < 2; ++p) {
+                const AddStatusParam& row = entry.group->params[p];
+                if (row.value1 != static_cast<uint32_t>(kMealStatus)) continue;
+                if (const PassiveSkillRecord* passive = PassiveRow(row.value7)) {
+                    ids[count] = row.value7;
+                    rows[count++] = passive;
+                }
+            }
+            if (entry.group->paramCount > 2) break;
+        }
+        for (uint32_t i = 0; i < 2; ++i) {
+            data.passive[kMealEntry + i] =
+                rows[i] != nullptr ? BTL_PASSIVE_ENTRY{ids[i], kBtlPassiveGranted, rows[i]} : BTL_PASSIVE_ENTRY{};
+        }
+    }
+    data.mealPassiveOn = meal ? 1 : 0;
     if (!meal) {
         if (const CharaListEntry* chara = GetCharaStatus(data.chara)) chara->status->nowCookId = 0;
     }
-    data.mealPassiveOn = meal ? 1 : 0;
+
+    // The support status grants "passive_3000" while it lasts; a change sets the slot up again.
+    const bool support = has(kSupportStatus);
+    if (support != (data.statusPassiveOn != 0)) {
+        for (uint32_t i = 0; i < kSupportCount; ++i) data.passive[kSupportEntry + i] = BTL_PASSIVE_ENTRY{};
+        if (support) {
+            constexpr uint32_t kSupportPassive = varo::ConstCrc32("passive_3000");
+            if (const PassiveSkillRecord* row = PassiveRow(kSupportPassive)) {
+                data.passive[kSupportEntry] = BTL_PASSIVE_ENTRY{kSupportPassive, kBtlPassiveGranted, row};
+            }
+        }
+        data.statusPassiveOn = support ? 1 : 0;
+        if (data.chara) {
+            table.RefreshBtlCharaData(id);
+        } else {
+            ResumBtlPassives(data);
+        }
+        return;
+    }
+    if (mealPass) ResumBtlPassives(data);
+}
+
+void RecalcBtlCharaStatusLayer(uint32_t dataHandle) {
+    if (CBtlCharaDataTable* table = GetBtlCharaDataTable()) RecalcBtlCharaStatusLayer(*table, dataHandle);
 }
 
 void ResumBtlPassives(BtlCharaData& data) {

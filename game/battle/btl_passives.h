@@ -30,9 +30,12 @@ void SumPassiveTotals(BtlCharaData& data);
 void RecalcBtlCharaPassiveRates(BtlCharaData& data);
 // Layer A zeroed, every category-0 sub-effect of a granted entry whose condition holds added.
 void SumPassiveAdds(BtlCharaData& data);
-// Layer C from the character's added-status record (its power sums and status set), and the meal
-// state remembered (the status's meal cleared when the meal status is gone).
-void RecalcBtlCharaStatusLayer(BtlCharaData& data);
+// Layer C from the character's added-status record (its power sums and status set); the meal
+// status's passives in entries 24-25 (the status's meal cleared when it is gone) and the support
+// status's passive in entries 26-30 (a change of the support sets the slot up again). The
+// added-status table calls the handle form whenever a record's derived data changes.
+void RecalcBtlCharaStatusLayer(CBtlCharaDataTable& table, uint32_t id);
+void RecalcBtlCharaStatusLayer(uint32_t dataHandle);
 // The sums in their order: totals, rates, adds.
 void ResumBtlPassives(BtlCharaData& data);
 

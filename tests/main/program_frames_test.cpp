@@ -7531,7 +7531,8 @@ TEST_F(ProgramFrames, AnEnemySpawnedInTheFramesFightsThroughItsOwnBattleData) {
     ASSERT_NE(group, nullptr);
     vesk::GENERATE_CHARA_INFO* slot = generator->AddGenerateChara("frames_data_foe"_h, group->id);
     ASSERT_NE(slot, nullptr);
-    slot->position[0] = 1.0f;
+    // Away from where other tests leave their command objects.
+    slot->position[0] = 30.0f;
     slot->charaParamId = "para_test_hero"_h;  // the sample data's one battle parameter row
     slot->level = 1;
     const uint32_t object = generator->SpawnChara("frames_data_foe"_h);
@@ -7574,13 +7575,14 @@ TEST_F(ProgramFrames, AnEnemySpawnedInTheFramesFightsThroughItsOwnBattleData) {
     request.hitParam.steffCount = 1;
     request.hitParam.physPower = 10;
     request.hitParam.level = 1;
-    request.shapes[0].x = 1.5f;
+    request.shapes[0].x = 30.5f;
     request.shapes[0].kind = vesk::kColSphere;
     request.shapes[0].size[0] = 1.0f;
     request.shapeCount = 1;
     ASSERT_NE(vesk::SpawnBtlCmdObj(*battle, request), nullptr);
     Frames(10);
     EXPECT_LT(data->hp, 120u);
+    battle->DeleteCmdObjs("framesDataSwing"_h);
 
     ASSERT_TRUE(generator->RemoveChara("frames_data_foe"_h));
     EXPECT_EQ(battle->GetChara(enemy), nullptr);
