@@ -2,6 +2,7 @@
 #include "game/battle/btl_passives.h"
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 
 #include "engine/foundation/float_convert.h"
@@ -15,6 +16,7 @@
 #include "game/data/battle_passive_skill.h"
 #include "game/data/game_data_root.h"
 #include "game/save/inventory_status.h"
+#include "game/save/item_status.h"
 
 namespace vesk {
 namespace btl_passives_detail {
@@ -141,6 +143,15 @@ void AddTotal(const PassiveEffectRecord& e, BTL_PASSIVE_TOTALS& t) {
 }
 
 bool IsElementKind(uint32_t kind) { return kind >= 18 && kind <= 22; }
+
+// The status of the piece in equipment slot `slot` of the character, or null.
+ITEM_STATUS* EquipStatusOf(const BtlCharaData& data, uint32_t slot) {
+    const CharaListEntry* chara = GetCharaStatus(data.chara);
+    GameDataTableSet* container = GetGameDataContainer();
+    if (chara == nullptr || container == nullptr || !chara->status->equip_hadle[slot]) return nullptr;
+    VS_INVINFO_EQUIPMENT_P* piece = container->inventoryStatus.GetEquipmentRecordOfHandle(chara->status->equip_hadle[slot]);
+    return piece != nullptr ? &piece->status : nullptr;
+}
 
 }  // namespace btl_passives_detail
 
@@ -386,7 +397,7 @@ float CalcDamageUpRate(const BtlCharaData* attacker, const BtlCharaData* target,
     return 1.0f + s1 + s2 + attribute;
 }
 
-int32_t CalcWeaponAttack(const BtlCharaData& data, uint32_t cmdId, BTL_WEAPON_ATTACK& out) {
+int32_t CalcWeaponAttack(BtlCharaData& data, uint32_t cmdId, BTL_WEAPON_ATTACK& out) {
     using namespace btl_passives_detail;
     out = BTL_WEAPON_ATTACK{};
     int32_t percent = 0;
@@ -411,11 +422,36 @@ int32_t CalcWeaponAttack(const BtlCharaData& data, uint32_t cmdId, BTL_WEAPON_AT
                                                  static_cast<uint8_t>(data.passiveAdd[8]) +
                                                  static_cast<uint8_t>(data.passiveRate[8]));
     }
+    // A fully charged main weapon multiplies the attack; a kind-2 command spends the charge.
+    if (ITEM_STATUS* weapon = EquipStatusOf(data, 0)) {
+        if (GetRoundedItemPower(*weapon) == weapon->powerRate[0]) {
+            out.chargeMultiplier = std::isfinite(weapon->damagePower) ? weapon->damagePower : 1.0f;
+            out.charged = 1;
+            if (weaponKind == 2) {
+                weapon->powerVal = static_cast<float>(weapon->powerRate[4]);
+                data.weaponChargeUsed = 1;
+            }
+        }
+    }
     out.rate += static_cast<float>(percent) / 100.0f;
     out.attackBonus = noWeapon ? 0
                                : ClampCell(int64_t{out.attackBonus} + data.stats[7] + data.passiveRate[7] +
                                            data.passiveAdd[7]);
     return out.attackBonus;
+}
+
+void ChargeWeapons(const BtlCharaData& data, float amount) {
+    if ((GetBattleFlagWord() & kBattleFlagNoWeaponCharge) != 0 || (GetScriptFlagWord() & kScriptFlagNoWeaponCharge) != 0) return;
+    const CharaListEntry* chara = GetCharaStatus(data.chara);
+    GameDataTableSet* container = GetGameDataContainer();
+    if (chara == nullptr || container == nullptr) return;
+    for (const ItemHandle item : chara->status->wepon_slotHdl_main) {
+        VS_INVINFO_EQUIPMENT_P* piece = item ? container->inventoryStatus.GetEquipmentRecordOfHandle(item) : nullptr;
+        if (piece == nullptr) continue;
+        ITEM_STATUS& weapon = piece->status;
+        const float gain = weapon.powerUpTime * 0.0001f * ((data.totals.weaponChargeBonus + 100.0f) * amount);
+        weapon.powerVal = std::min(weapon.powerVal + gain, static_cast<float>(weapon.powerRate[0]));
+    }
 }
 
 }  // namespace vesk

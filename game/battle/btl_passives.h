@@ -84,7 +84,11 @@ struct BTL_WEAPON_ATTACK {
 };
 // Fills `out` and returns its attack bonus: category-3 kind 12 adds to the bonus and kind 16 to
 // the rate (percent), weapon kinds 2-4 read weapon record 0 and 5-7 record 1, kind 8 has no weapon
-// (bonus 0); the bonus adds stat 7 with its layers A and B.
-int32_t CalcWeaponAttack(const BtlCharaData& data, uint32_t cmdId, BTL_WEAPON_ATTACK& out);
+// (bonus 0); the bonus adds stat 7 with its layers A and B. A fully charged main weapon gives its
+// charged multiplier, and a kind-2 command spends the charge (back to its minimum).
+int32_t CalcWeaponAttack(BtlCharaData& data, uint32_t cmdId, BTL_WEAPON_ATTACK& out);
+// The three main weapons charge by rate x 0.0001 x (weapon charge bonus + 100) x amount, up to
+// their maximum; nothing while the battle or the scripts stop weapon charging.
+void ChargeWeapons(const BtlCharaData& data, float amount);
 
 }  // namespace vesk
