@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "engine/effect/effect_manager.h"
 #include "engine/foundation/float_convert.h"
 #include "game/battle/btl_add_status_table.h"
 #include "game/battle/btl_passives.h"
@@ -43,6 +44,12 @@ void ReleaseTable() {
     g_table.Clear();
     g_published = nullptr;
 }
+// The effect resources a slot listed are released with it.
+void ReleaseSlotResources(BtlCharaData& data) {
+    for (uint32_t i = 0; i < data.resList.count; ++i) varo::ReleaseEffectResource(&data.resList.ids[i]);
+    data.resList = BTL_RESOURCE_LIST{};
+}
+
 // The added-status record a slot owns is freed with the slot.
 void FreeAddStatusSlot(const BtlCharaData& data) {
     if (data.addStatusSlot == 0) return;
@@ -214,6 +221,7 @@ const CGameSystemRegistrar g_registrar(kBattleCharaData);
 
 void CBtlCharaDataTable::Clear() {
     for (BtlCharaData& slot : m_slots) {
+        battle_chara_data_detail::ReleaseSlotResources(slot);
         if (slot.number != 0) battle_chara_data_detail::FreeAddStatusSlot(slot);
         slot = BtlCharaData{};
     }
@@ -230,6 +238,7 @@ const BtlCharaData* CBtlCharaDataTable::GetBtlCharaData(uint32_t id) const {
 bool CBtlCharaDataTable::BindBtlCharaData(uint32_t id, CharaHandle chara) {
     if (id == 0 || id >= kSlotCount || GetCharaStatus(chara) == nullptr) return false;
     if (m_slots[id].number == id) battle_chara_data_detail::FreeAddStatusSlot(m_slots[id]);
+    battle_chara_data_detail::ReleaseSlotResources(m_slots[id]);
     m_slots[id] = BtlCharaData{};
     m_slots[id].number = static_cast<uint16_t>(id);
     m_slots[id].chara = chara;
@@ -288,6 +297,7 @@ bool CBtlCharaDataTable::SetupBtlCharaDataFromParam(uint32_t id) {
 void CBtlCharaDataTable::ReleaseBtlCharaData(uint32_t id) {
     BtlCharaData* data = GetBtlCharaData(id);
     if (data == nullptr) return;
+    battle_chara_data_detail::ReleaseSlotResources(*data);
     battle_chara_data_detail::FreeAddStatusSlot(*data);
     *data = BtlCharaData{};
 }
@@ -550,6 +560,24 @@ uint32_t CBtlCharaDataTable::GetAddStatusSlot(uint32_t id) const {
 const BTL_AI_TUNING* CBtlCharaDataTable::GetAiTuning(uint32_t id) const {
     const BtlCharaData* data = GetBtlCharaData(id);
     return data != nullptr ? &data->aiTuning : nullptr;
+}
+
+const BTL_RESOURCE_LIST* CBtlCharaDataTable::GetResourceList(uint32_t id) const {
+    const BtlCharaData* data = GetBtlCharaData(id);
+    return data != nullptr ? &data->resList : nullptr;
+}
+
+bool CBtlCharaDataTable::AddBtlCharaResource(uint32_t id, uint32_t effectId) {
+    BtlCharaData* data = GetBtlCharaData(id);
+    if (data == nullptr || effectId == 0) return false;
+    BTL_RESOURCE_LIST& list = data->resList;
+    for (uint32_t i = 0; i < list.count; ++i) {
+        if (list.ids[i] == effectId) return true;
+    }
+    if (list.count >= BTL_RESOURCE_LIST::kCapacity) return false;
+    varo::PreBuildEffectById(effectId);
+    list.ids[list.count++] = effectId;
+    return true;
 }
 
 uint32_t& GetBattleFlagWord() { return battle_chara_data_detail::g_battleFlagWord; }

@@ -37,6 +37,13 @@ struct BTL_CHARA_CREATE_INFO {
     uint8_t useBonus = 0;
 };
 
+// The effect resources a character's commands loaded (ids, each listed once).
+struct BTL_RESOURCE_LIST {
+    static constexpr uint32_t kCapacity = 128;
+    uint32_t ids[kCapacity] = {};
+    uint16_t count = 0;
+};
+
 // A skill slot: its command (null when empty), the technic it came from, the command's cooldown
 // and the skill's level.
 struct BTL_SKILL_SLOT {
@@ -182,6 +189,9 @@ struct BtlCharaData {
     uint8_t weaponChargeUsed = 0;
     BTL_AI_TUNING aiTuning;
     const BTL_BONUS_RECORD* bonusRecord = nullptr;
+    // The effect resources loaded for the character's commands, each at most once; released when
+    // the slot is deleted.
+    BTL_RESOURCE_LIST resList;
 };
 
 // Effective stats 2-6 (attack 2-4, defence 5-6): (base + add) x rate x status rate / 10000,
@@ -296,6 +306,10 @@ public:
     int32_t ScaleByBonusRate(uint32_t id, int32_t value) const;
     uint32_t GetAddStatusSlot(uint32_t id) const;
     const BTL_AI_TUNING* GetAiTuning(uint32_t id) const;
+    // The slot's effect resource list (null for an invalid id); adding loads the resource once
+    // and lists it, false for an invalid id, id 0 or a full list (an id already listed: true).
+    const BTL_RESOURCE_LIST* GetResourceList(uint32_t id) const;
+    bool AddBtlCharaResource(uint32_t id, uint32_t effectId);
 
     BtlCharaData m_slots[kSlotCount];
 };

@@ -180,6 +180,20 @@ TEST_F(BtlCharaDataRulesTest, ALevelUpRestoresTheSlotAndSavesStayWithinTheStatus
     EXPECT_FALSE(m_table.AddBtlCharaExp(0, 100));
 }
 
+TEST_F(BtlCharaDataRulesTest, TheResourceListHoldsEachEffectOnceUpToItsCapacity) {
+    const uint32_t id = Foe(1);
+    EXPECT_TRUE(m_table.AddBtlCharaResource(id, 7));
+    EXPECT_TRUE(m_table.AddBtlCharaResource(id, 7));
+    EXPECT_FALSE(m_table.AddBtlCharaResource(id, 0));
+    EXPECT_EQ(m_table.GetResourceList(id)->count, 1);
+    for (uint32_t effect = 100; effect < 227; ++effect) ASSERT_TRUE(m_table.AddBtlCharaResource(id, effect));
+    EXPECT_EQ(m_table.GetResourceList(id)->count, BTL_RESOURCE_LIST::kCapacity);
+    EXPECT_FALSE(m_table.AddBtlCharaResource(id, 500));  // full
+    m_table.DeleteBtlCharaData(id);
+    EXPECT_EQ(m_table.GetResourceList(id), nullptr);
+    EXPECT_EQ(m_table.m_slots[id].resList.count, 0);  // released with the slot
+}
+
 class BtlCharaSlotTimersTest : public BtlCharaDataRulesTest {
 protected:
     void SetUp() override {
