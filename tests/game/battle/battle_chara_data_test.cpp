@@ -322,6 +322,25 @@ TEST_F(BattleCharaDataTest, WeaponAttacksReadTheWeaponRecordAndSpendAFullCharge)
     items.ClearLists();
 }
 
+// The battle's close hands the party's HP and MP back to their statuses; an enemy's data stays
+// out of them.
+TEST_F(BattleCharaDataTest, ClosingTheBattleSavesThePartysDataIntoTheirStatuses) {
+    CBtlCharaDataTable* previous = SetBtlCharaDataTable(&m_table);
+    const uint32_t id = m_table.CreateBtlCharaData(m_hero);
+    auto manager = std::make_unique<CBattleManager>();
+    BTL_PARTY_CHARA_REQUEST request;
+    request.charaHandle = m_hero;
+    request.dataHandle = id;
+    request.controlled = 1;
+    ASSERT_NE(manager->AddPartyChara(request), 0u);
+    m_table.GetBtlCharaData(id)->hp = 77;
+    m_table.GetBtlCharaData(id)->mp = 12.5f;
+    CloseBattle(*manager);
+    EXPECT_EQ(Status().nowHp, 77u);
+    EXPECT_EQ(Status().nowMp, 12u);
+    SetBtlCharaDataTable(previous);
+}
+
 TEST_F(BattleCharaDataTest, TheWorldServiceClearsItsSlotsAtEachReset) {
     CreateGameSystems();
     CBtlCharaDataTable* table = GetBtlCharaDataTable();
