@@ -87,6 +87,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "engine/runtime/system_config.h"
 #include "game/battle/btl_add_status_table.h"
 #include "game/battle/btl_ai_config_list.h"
+#include "game/battle/btl_ai_records.h"
 #include "game/app/main_component.h"
 #include "game/app/startup_wiring.h"
 #include "game/chara/chara_move_nanim.h"
@@ -7545,6 +7546,10 @@ TEST_F(ProgramFrames, AnEnemySpawnedInTheFramesFightsThroughItsOwnBattleData) {
     ASSERT_NE(data, nullptr);
     EXPECT_EQ(data->maxHp, 120u);
     EXPECT_EQ(data->hp, 120u);
+    // Its set-up gave its AI the parameter's second word (the sample hero's base record).
+    const vesk::BtlAiChara* ai = vesk::GetBtlAiTable().GetRecord(enemy);
+    ASSERT_NE(ai, nullptr);
+    EXPECT_EQ(ai->paramWord, 101u);
     Frames(2);  // the shape pass keeps its body
 
     const vesk::BtlSteffLookupFn previousLookup = vesk::SetBtlSteffLookup(&FramesTestSteffLookup);
@@ -7587,6 +7592,7 @@ TEST_F(ProgramFrames, AnEnemySpawnedInTheFramesFightsThroughItsOwnBattleData) {
     ASSERT_TRUE(generator->RemoveChara("frames_data_foe"_h));
     EXPECT_EQ(battle->GetChara(enemy), nullptr);
     EXPECT_EQ(table->GetBtlCharaData(dataId), nullptr);  // its slot went with it
+    EXPECT_EQ(vesk::GetBtlAiTable().GetRecord(enemy), nullptr);
     battle->DeleteChara(attacker);
     table->m_slots[250] = vesk::BtlCharaData{};
     vesk::SetBattleGlobalParamDefaults();
