@@ -11,6 +11,7 @@
 #include "game/data/access/chara_skills.h"
 #include "game/data/access/chara_status_queries.h"
 #include "game/data/access/loaded_table_internal.h"
+#include "game/data/access/party_bonuses.h"
 #include "game/data/battle_cmd.h"
 #include "game/data/battle_config.h"
 #include "game/data/chara_tables.h"
@@ -342,6 +343,10 @@ void CBtlCharaDataTable::SetupBtlCharaData(uint32_t id) {
     battle_chara_data_detail::SetupPassives(*this, id);
     battle_chara_data_detail::SetupAiTuning(*data);
     battle_chara_data_detail::SetupWeaponRecords(*data, *entry->status);
+    // The member's part in the party-wide bonuses comes from its support passives.
+    for (uint32_t i = 0; i < 4; ++i) data->partyBonus[i] = data->totals.partySupport[i];
+    data->expBonus = data->totals.partySupport[4];
+    ComputePartyBonuses();
 }
 
 void CBtlCharaDataTable::RecalcBtlCharaPassives(uint32_t id) {

@@ -330,7 +330,9 @@ TEST_F(BtlCharaDataRulesTest, PassiveTotalsRatesAndTheTemporaryEntry) {
     passives.AddEffect({6, 0, 10, 0, 0, 17});  // a general taken rate
     passives.AddEffect({7, 9, 15, 1, 50, 1});  // rate cells 2 and 3 at HP 50 % or less
     passives.AddEffect({8, 7, 5, 0, 0, 0});  // add cell 2 (granted entries only)
-    passives.AddSkill({"calm"_h, 1, 0, 0, 0, 0, {1, 2, 3, 4, 5, 6, 7, 8}});
+    passives.AddEffect({9, 36, 4, 0, 0, 2});  // the first party support total
+    passives.AddEffect({10, 40, 7, 0, 0, 2});  // the fifth: the member's experience bonus
+    passives.AddSkill({"calm"_h, 1, 0, 0, 0, 0, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}});
     passives.Install();
     const CharaListEntry* entry = GetCharaStatus(m_hero);
     entry->work->levelSkills[0] = "calm"_h;
@@ -346,6 +348,8 @@ TEST_F(BtlCharaDataRulesTest, PassiveTotalsRatesAndTheTemporaryEntry) {
     EXPECT_EQ(data.totals.extraValues[0], 5);
     EXPECT_EQ(data.totals.extraValues[1], 6);
     for (int32_t total : data.totals.sixWay) EXPECT_EQ(total, 2);
+    EXPECT_EQ(data.partyBonus[0], 4);
+    EXPECT_EQ(data.expBonus, 7);
     EXPECT_EQ(m_table.ScaleByBonusRate(id, 10), 14);
     EXPECT_FLOAT_EQ(CalcElementTakenRate(&data, nullptr, 2), 1.25f * 1.1f);
     EXPECT_FLOAT_EQ(CalcElementTakenRate(&data, nullptr, 3), 1.1f);
