@@ -4,10 +4,19 @@
 #include <algorithm>
 #include <iterator>
 
+#include "engine/effect/effect_manager.h"
 #include "engine/foundation/float_convert.h"
 #include "game/battle/btl_add_status_table.h"
+#include "game/battle/btl_passives.h"
+#include "game/data/access/chara_skills.h"
 #include "game/data/access/chara_status_queries.h"
+#include "game/data/access/loaded_table_internal.h"
+#include "game/data/access/party_bonuses.h"
+#include "game/data/battle_cmd.h"
+#include "game/data/battle_config.h"
+#include "game/data/chara_tables.h"
 #include "game/data/game_data_root.h"
+#include "game/data/record_lookups.h"
 #include "game/save/game_system_registry.h"
 #include "game/save/inventory_status.h"
 #include "game/save/item_status.h"
@@ -36,6 +45,12 @@ void ReleaseTable() {
     g_table.Clear();
     g_published = nullptr;
 }
+// The effect resources a slot listed are released with it.
+void ReleaseSlotResources(BtlCharaData& data) {
+    for (uint32_t i = 0; i < data.resList.count; ++i) varo::ReleaseEffectResource(&data.resList.ids[i]);
+    data.resList = BTL_RESOURCE_LIST{};
+}
+
 // The added-status record a slot owns is freed with the slot.
 void FreeAddStatusSlot(const BtlCharaData& data) {
     if (data.addStatusSlot == 0) return;
@@ -78,6 +93,128 @@ void SaveStatuses(const BtlCharaData& data, VS_CHARA_STATUS_P& status) {
     if (!meal) status.nowCookId = 0;
 }
 
+uint32_t g_battleFlagWord = 0;
+uint32_t g_scriptFlagWord = 0;
+BTL_BONUS_RECORD g_partyBonusRecord;
+
+// The battle parameter row of a parameter id: its battle list record, null without one.
+const BattleParamRecord* BattleRowOf(uint32_t paramId) {
+    const CHARA_PARAM_INFO* param = paramId != 0 ? GetCharaParam(paramId) : nullptr;
+    return param != nullptr ? param->battleParams : nullptr;
+}
+
+// A command and the float of its base record that times its slot (cooldown or recharge).
+const BtlCmdRecord* SlotCommandOf(uint32_t cmdId, float& time) {
+    time = 0.0f;
+    const GDSBattleCmd* commands = LoadedGameTable<GDSBattleCmd>(GameDataSlot::BattleCmd);
+    const BtlCmdRecord* command = commands != nullptr && cmdId != 0 ? commands->FindBattleCommand(cmdId) : nullptr;
+    const BtlCmdBaseRecord* base = command != nullptr ? commands->GetBase(*command) : nullptr;
+    if (base != nullptr) time = base->value12;
+    return command;
+}
+
+// The command a technic gives, 0 without the technic or the table.
+uint32_t TechnicCommandOf(uint32_t skillId) {
+    const GDSBattleTechnic* technics = LoadedGameTable<GDSBattleTechnic>(GameDataSlot::BattleTechnic);
+    const TechnicRecord* technic = technics != nullptr && skillId != 0 ? technics->FindTechnic(skillId) : nullptr;
+    return technic != nullptr ? technic->secondKey : 0u;
+}
+
+void SetupSkillSlots(BtlCharaData& data, const VS_CHARA_STATUS_P& status) {
+    BTL_SKILL_STATE saved[kBtlSkillSlotCount];
+    std::copy(std::begin(data.skillState), std::end(data.skillState), saved);
+    for (uint32_t s = 0; s < kBtlSkillSlotCount; ++s) {
+        data.skill[s] = BTL_SKILL_SLOT{};
+        data.skillState[s] = BTL_SKILL_STATE{};
+        const uint32_t skillId = status.skill_id_list[s].value;
+        const uint32_t cmdId = TechnicCommandOf(skillId);
+        if (cmdId == 0) continue;
+        BTL_SKILL_SLOT& slot = data.skill[s];
+        slot.cmdId = cmdId;
+        slot.skillId = skillId;
+        slot.level = GetCharaDodivLevel(data.chara, skillId);
+        slot.cmd = SlotCommandOf(cmdId, slot.cooldown);
+        data.skillState[s].cmdId = cmdId;
+        data.skillState[s].skillId = skillId;
+        for (const BTL_SKILL_STATE& old : saved) {
+            if (old.cmdId == cmdId) data.skillState[s] = old;  // a running cooldown survives
+        }
+    }
+}
+
+void SetupDodivSlots(BtlCharaData& data, const VS_CHARA_STATUS_P& status, bool fresh) {
+    uint8_t savedMax[kBtlSkillSlotCount];
+    BTL_SKILL_STATE saved[kBtlSkillSlotCount];
+    for (uint32_t s = 0; s < kBtlSkillSlotCount; ++s) {
+        savedMax[s] = data.dodiv[s].maxCharges;
+        saved[s] = data.dodivState[s];
+    }
+    for (uint32_t s = 0; s < kBtlSkillSlotCount; ++s) {
+        data.dodiv[s] = BTL_DODIV_SLOT{};
+        data.dodivState[s] = BTL_SKILL_STATE{};
+        const uint32_t skillId = status.dodiv_02_id_list[s].value;
+        const uint32_t cmdId = TechnicCommandOf(skillId);
+        if (cmdId == 0) continue;
+        BTL_DODIV_SLOT& slot = data.dodiv[s];
+        slot.cmdId = cmdId;
+        slot.skillId = skillId;
+        slot.valid = 1;
+        slot.cmd = SlotCommandOf(cmdId, slot.interval);
+        slot.maxCharges = 1;
+        BTL_SKILL_STATE& state = data.dodivState[s];
+        state = BTL_SKILL_STATE{0.0f, cmdId, skillId, slot.maxCharges};
+        if (fresh) continue;
+        for (uint32_t o = 0; o < kBtlSkillSlotCount; ++o) {
+            if (saved[o].cmdId != cmdId) continue;
+            state = saved[o];
+            if (savedMax[o] != slot.maxCharges) {
+                const int32_t charges = int32_t{saved[o].charges} + slot.maxCharges - savedMax[o];
+                state.charges = static_cast<uint8_t>(std::clamp<int32_t>(charges, 0, slot.maxCharges));
+                if (state.charges >= slot.maxCharges) {
+                    state.timer = 0.0f;
+                } else if (state.timer <= 0.0f) {
+                    state.timer = slot.interval;
+                }
+            }
+            break;
+        }
+    }
+}
+
+// The AI tuning block reset; the passive flag tuning-off clears byte 7.
+void SetupAiTuning(BtlCharaData& data) {
+    data.aiTuning = BTL_AI_TUNING{};
+    if (data.totals.aiTuningOff != 0) data.aiTuning.bytes[7] = 0;
+}
+
+// The weapon records of the two first equipment slots from their pieces' stat calculation.
+void SetupWeaponRecords(BtlCharaData& data, const VS_CHARA_STATUS_P& status) {
+    const GameDataTableSet* container = GetGameDataContainer();
+    for (uint32_t k = 0; k < 2; ++k) {
+        data.weapon[k] = BTL_WEAPON_INFO{};
+        const VS_INVINFO_EQUIPMENT_P* piece =
+            container != nullptr && status.equip_hadle[k] ? container->inventoryStatus.GetEquipmentRecordOfHandle(status.equip_hadle[k])
+                                                          : nullptr;
+        if (piece == nullptr) continue;
+        int32_t block[kBtlStatCount] = {};
+        ITEM_ATTACK_ATTRIBUTE attribute;
+        if (!CalcItemStatBlock(piece->status, block, &attribute)) continue;
+        data.weapon[k].attack = block[2];
+        data.weapon[k].second = block[3];
+        data.weapon[k].element = attribute.element;
+        data.weapon[k].secondCode = attribute.stateSlot;
+        data.weapon[k].ailmentChance = attribute.stateValue;
+    }
+}
+
+// The passive list and its sums, then the status layer.
+void SetupPassives(CBtlCharaDataTable& table, uint32_t id) {
+    BtlCharaData& data = table.m_slots[id];
+    BuildPassiveList(data);
+    ResumBtlPassives(data);
+    RecalcBtlCharaStatusLayer(table, id);
+}
+
 const GAME_SYSTEM_HOOKS kBattleCharaData{13, "battle character data", &TableMade, &ClearTable, &ReleaseTable};
 const CGameSystemRegistrar g_registrar(kBattleCharaData);
 
@@ -85,6 +222,7 @@ const CGameSystemRegistrar g_registrar(kBattleCharaData);
 
 void CBtlCharaDataTable::Clear() {
     for (BtlCharaData& slot : m_slots) {
+        battle_chara_data_detail::ReleaseSlotResources(slot);
         if (slot.number != 0) battle_chara_data_detail::FreeAddStatusSlot(slot);
         slot = BtlCharaData{};
     }
@@ -101,6 +239,7 @@ const BtlCharaData* CBtlCharaDataTable::GetBtlCharaData(uint32_t id) const {
 bool CBtlCharaDataTable::BindBtlCharaData(uint32_t id, CharaHandle chara) {
     if (id == 0 || id >= kSlotCount || GetCharaStatus(chara) == nullptr) return false;
     if (m_slots[id].number == id) battle_chara_data_detail::FreeAddStatusSlot(m_slots[id]);
+    battle_chara_data_detail::ReleaseSlotResources(m_slots[id]);
     m_slots[id] = BtlCharaData{};
     m_slots[id].number = static_cast<uint16_t>(id);
     m_slots[id].chara = chara;
@@ -112,15 +251,54 @@ bool CBtlCharaDataTable::BindBtlCharaData(uint32_t id, CharaHandle chara) {
 }
 
 uint32_t CBtlCharaDataTable::CreateBtlCharaData(CharaHandle chara) {
-    for (uint32_t id = 1; id < kSlotCount; ++id) {
-        if (m_slots[id].number == 0) return BindBtlCharaData(id, chara) ? id : 0;
+    BTL_CHARA_CREATE_INFO info;
+    info.status = chara;
+    return chara ? AllocBtlCharaData(info) : 0u;
+}
+
+uint32_t CBtlCharaDataTable::AllocBtlCharaData(const BTL_CHARA_CREATE_INFO& info) {
+    uint32_t id = 1;
+    while (id < kSlotCount && m_slots[id].number != 0) ++id;
+    if (id >= kSlotCount) return 0;
+    if (info.status) {
+        if (!BindBtlCharaData(id, info.status)) return 0;
+    } else {
+        m_slots[id] = BtlCharaData{};
+        m_slots[id].number = static_cast<uint16_t>(id);
+        m_slots[id].paramHash = info.paramId;
+        m_slots[id].level = info.level;
+        if (BtlAddStatusTable* statuses = GetBtlAddStatusTable()) m_slots[id].addStatusSlot = statuses->AllocChara(id);
+        SetupBtlCharaDataFromParam(id);
     }
-    return 0;
+    if (info.useBonus != 0) m_slots[id].bonusRecord = &battle_chara_data_detail::g_partyBonusRecord;
+    return id;
+}
+
+bool CBtlCharaDataTable::SetupBtlCharaDataFromParam(uint32_t id) {
+    BtlCharaData* data = GetBtlCharaData(id);
+    if (data == nullptr) return false;
+    const BattleParamRecord* row = battle_chara_data_detail::BattleRowOf(data->paramHash);
+    for (uint32_t i = 0; i < kBtlStatCount; ++i) {
+        if (row == nullptr) {
+            data->stats[i] = 0;
+            continue;
+        }
+        const float lo = static_cast<float>(row->level1[i]);
+        const float hi = static_cast<float>(row->level99[i]);
+        data->stats[i] = varo::TruncToI32((hi - lo) * (1.0f / 98.0f) * static_cast<float>(int32_t{data->level} - 1) + lo);
+    }
+    data->maxHp = data->stats[0] > 0 ? static_cast<uint32_t>(data->stats[0]) : 0u;
+    data->maxMp = data->stats[1] > 0 ? static_cast<uint32_t>(data->stats[1]) : 0u;
+    data->hp = data->maxHp;
+    data->mp = static_cast<float>(data->maxMp);
+    battle_chara_data_detail::SetupPassives(*this, id);
+    return true;
 }
 
 void CBtlCharaDataTable::ReleaseBtlCharaData(uint32_t id) {
     BtlCharaData* data = GetBtlCharaData(id);
     if (data == nullptr) return;
+    battle_chara_data_detail::ReleaseSlotResources(*data);
     battle_chara_data_detail::FreeAddStatusSlot(*data);
     *data = BtlCharaData{};
 }
@@ -134,8 +312,10 @@ void CBtlCharaDataTable::WriteBackBtlCharaData(uint32_t id) {
     const BtlCharaData* data = GetBtlCharaData(id);
     const CharaListEntry* entry = data != nullptr ? battle_chara_data_detail::EntryOf(*data) : nullptr;
     if (entry == nullptr) return;
-    entry->status->nowHp = data->hp;
-    entry->status->nowMp = data->mp > 0.0f ? varo::TruncToU32(data->mp) : 0u;
+    // Each within the status's own maximum (its layers' sum, at least 1).
+    entry->status->nowHp = std::min(data->hp, static_cast<uint32_t>(GetCharaStatTotal(*entry->work, 0)));
+    entry->status->nowMp = std::min(data->mp > 0.0f ? varo::TruncToU32(data->mp) : 0u,
+                                    static_cast<uint32_t>(GetCharaStatTotal(*entry->work, 1)));
     battle_chara_data_detail::SaveStatuses(*data, *entry->status);
 }
 
@@ -149,30 +329,265 @@ void CBtlCharaDataTable::SetupBtlCharaData(uint32_t id) {
     data->mp = static_cast<float>(entry->status->nowMp < data->maxMp ? entry->status->nowMp : data->maxMp);
     data->paramHash = entry->status->param_id_crc.value;
     data->level = static_cast<uint8_t>(entry->status->nowLv & 0xFFu);
+    data->curExp = entry->status->nowExp;
     for (uint32_t stat = 0; stat < kBtlStatCount; ++stat) data->stats[stat] = GetCharaStatTotal(*entry->work, stat);
-    RecalcBtlCharaPassives(id);
+    // Experience to the next level: the status's own rule for the level after this one, so the
+    // gauge and the real level-up agree; what the character gives when defeated.
+    data->nextExp = data->level >= 1 && data->level <= 254
+                        ? GetCharaExpToNextLevel(data->paramHash, static_cast<uint8_t>(data->level + 1))
+                        : 0u;
+    data->expReward = 0;
+    data->dropReward = 0;
+    battle_chara_data_detail::SetupSkillSlots(*data, *entry->status);
+    battle_chara_data_detail::SetupDodivSlots(*data, *entry->status, false);
+    battle_chara_data_detail::SetupPassives(*this, id);
+    battle_chara_data_detail::SetupAiTuning(*data);
+    battle_chara_data_detail::SetupWeaponRecords(*data, *entry->status);
+    // The member's part in the party-wide bonuses comes from its support passives.
+    for (uint32_t i = 0; i < 4; ++i) data->partyBonus[i] = data->totals.partySupport[i];
+    data->expBonus = data->totals.partySupport[4];
+    ComputePartyBonuses();
 }
 
 void CBtlCharaDataTable::RecalcBtlCharaPassives(uint32_t id) {
-    BtlCharaData* data = GetBtlCharaData(id);
-    const CharaListEntry* entry = data != nullptr ? battle_chara_data_detail::EntryOf(*data) : nullptr;
-    if (entry == nullptr) return;
-    data->passives = PassiveStatSums{};
-    const GameDataTableSet* container = GetGameDataContainer();
-    if (container == nullptr) return;
-    for (const ItemHandle item : entry->status->equip_hadle) {
-        const VS_INVINFO_EQUIPMENT_P* piece = container->inventoryStatus.GetEquipmentRecordOfHandle(item);
-        if (piece == nullptr) continue;
-        uint32_t passives[3];
-        const uint32_t count = GetItemActivePassives(piece->status, passives);
-        for (uint32_t i = 0; i < count; ++i) ApplyPassiveSkillEffects(data->passives, passives[i]);
-    }
+    if (BtlCharaData* data = GetBtlCharaData(id)) RecalcBtlCharaPassiveRates(*data);
 }
 
 bool CBtlCharaDataTable::AddBtlCharaExp(uint32_t id, uint32_t amount) {
-    const BtlCharaData* data = GetBtlCharaData(id);
-    return data != nullptr && AddCharaExp(data->chara, amount);
+    BtlCharaData* data = GetBtlCharaData(id);
+    if (data == nullptr || GetCharaStatus(data->chara) == nullptr) return false;
+    const bool levelled = AddCharaExp(data->chara, amount);
+    if (levelled) {
+        // The new level's stats, and a level-up restores the character.
+        WriteBackBtlCharaData(id);
+        SetupBtlCharaData(id);
+        FillHp(id);
+        FillMp(id);
+    }
+    if (const CharaListEntry* entry = battle_chara_data_detail::EntryOf(*data)) data->curExp = entry->status->nowExp;
+    return levelled;
 }
+
+bool CBtlCharaDataTable::SetBtlCharaLevel(uint32_t id, uint8_t level) {
+    BtlCharaData* data = GetBtlCharaData(id);
+    GameDataTableSet* container = GetGameDataContainer();
+    if (data == nullptr || container == nullptr || GetCharaStatus(data->chara) == nullptr) return false;
+    const bool changed = container->charaStatus.SetCharaLevel(data->chara, level);
+    if (changed) {
+        WriteBackBtlCharaData(id);
+        SetupBtlCharaData(id);
+    }
+    if (const CharaListEntry* entry = battle_chara_data_detail::EntryOf(*data)) data->curExp = entry->status->nowExp;
+    return changed;
+}
+
+void CBtlCharaDataTable::ApplyStatEnhance(uint32_t id, uint32_t which) {
+    BtlCharaData* data = GetBtlCharaData(id);
+    GameDataTableSet* container = GetGameDataContainer();
+    if (data == nullptr || container == nullptr || !container->charaStatus.AddCharaEnhance(data->chara, which)) return;
+    const CharaListEntry* entry = battle_chara_data_detail::EntryOf(*data);
+    if (entry == nullptr) return;
+    // Only the maximum HP and stats 2-6 follow an enhancement.
+    data->maxHp = static_cast<uint32_t>(GetCharaStatTotal(*entry->work, 0));
+    data->stats[0] = GetCharaStatTotal(*entry->work, 0);
+    for (const uint32_t stat : {2u, 3u, 5u, 4u, 6u}) data->stats[stat] = GetCharaStatTotal(*entry->work, stat);
+}
+
+namespace {
+
+// The skill and dodiv slots answer for slots 0-3 only.
+bool IsSkillSlot(uint32_t slot) { return slot < kBtlSkillSlotCount; }
+
+}  // namespace
+
+void CBtlCharaDataTable::SetBtlCharaHp(uint32_t id, uint32_t hp) {
+    BtlCharaData* data = GetBtlCharaData(id);
+    if (data == nullptr) return;
+    const uint32_t value = std::min(hp, data->maxHp);
+    if (value == data->hp) return;
+    data->hp = value;
+    RecalcBtlCharaPassiveRates(*data);  // conditional passives read HP and MP
+}
+
+void CBtlCharaDataTable::SetMp(uint32_t id, float mp) {
+    BtlCharaData* data = GetBtlCharaData(id);
+    if (data == nullptr) return;
+    const float value = std::min(mp, static_cast<float>(data->maxMp));
+    if (value == data->mp) return;
+    data->mp = value;
+    RecalcBtlCharaPassiveRates(*data);
+}
+
+uint32_t CBtlCharaDataTable::AddHp(uint32_t id, uint32_t amount, bool noRate, bool fixed) {
+    const BtlCharaData* data = GetBtlCharaData(id);
+    if (data == nullptr || amount == 0) return 0;
+    if (!noRate && !fixed) amount = std::max(varo::TruncToU32(static_cast<float>(amount) * data->totals.healRate), 1u);
+    SetBtlCharaHp(id, static_cast<uint32_t>(std::min<uint64_t>(uint64_t{data->hp} + amount, UINT32_MAX)));
+    return amount;
+}
+
+float CBtlCharaDataTable::AddBtlCharaMp(uint32_t id, float amount, bool noRate) {
+    const BtlCharaData* data = GetBtlCharaData(id);
+    if (data == nullptr || amount == 0.0f) return 0.0f;
+    if (!noRate) amount *= data->totals.mpGainRate;
+    SetMp(id, data->mp + amount);
+    return amount;
+}
+
+void CBtlCharaDataTable::RecoverMp(uint32_t id, float amount, uint32_t kind) {
+    const BtlCharaData* data = GetBtlCharaData(id);
+    if (data == nullptr || amount == 0.0f) return;
+    if (kind >= 2 && kind <= 4) amount *= data->totals.mpRecoverRate[0];
+    if (kind >= 5 && kind <= 7) amount *= data->totals.mpRecoverRate[1];
+    AddBtlCharaMp(id, amount, false);
+}
+
+void CBtlCharaDataTable::DamageHp(uint32_t id, uint32_t amount, bool noMpGain) {
+    const BtlCharaData* data = GetBtlCharaData(id);
+    if (data == nullptr || amount == 0 || (GetBattleFlagWord() & kBattleFlagNoDamage) != 0) return;
+    if (!noMpGain && data->totals.mpOnDamage != 0) AddBtlCharaMp(id, static_cast<float>(data->totals.mpOnDamage), false);
+    SetBtlCharaHp(id, data->hp - std::min(data->hp, amount));
+}
+
+void CBtlCharaDataTable::ConsumeMp(uint32_t id, float cost) {
+    if ((GetBattleFlagWord() & kBattleFlagNoDamage) != 0) return;
+    ConsumeMpAlways(id, cost);
+}
+
+void CBtlCharaDataTable::ConsumeMpAlways(uint32_t id, float cost) {
+    const BtlCharaData* data = GetBtlCharaData(id);
+    if (data == nullptr || cost == 0.0f) return;
+    // Short of the cost, the whole part goes and a fraction below 1 stays.
+    const float taken = data->mp >= cost ? cost : std::floor(data->mp);
+    SetMp(id, data->mp - taken);
+}
+
+void CBtlCharaDataTable::FillHp(uint32_t id) {
+    if (const BtlCharaData* data = GetBtlCharaData(id)) SetBtlCharaHp(id, data->maxHp);
+}
+
+void CBtlCharaDataTable::FillMp(uint32_t id) {
+    if (const BtlCharaData* data = GetBtlCharaData(id)) SetMp(id, static_cast<float>(data->maxMp));
+}
+
+void CBtlCharaDataTable::UpdateSkillTimers(uint32_t id, float dt) {
+    BtlCharaData* data = GetBtlCharaData(id);
+    if (data == nullptr) return;
+    for (uint32_t s = 0; s < kBtlSkillSlotCount; ++s) {
+        if (data->skill[s].cmdId == 0) continue;
+        BTL_SKILL_STATE& state = data->skillState[s];
+        state.timer = state.timer > dt ? state.timer - dt : 0.0f;
+    }
+    for (uint32_t s = 0; s < kBtlSkillSlotCount; ++s) {
+        const BTL_DODIV_SLOT& slot = data->dodiv[s];
+        if (slot.cmdId == 0) continue;
+        BTL_SKILL_STATE& state = data->dodivState[s];
+        if (state.timer <= 0.0f && state.charges < slot.maxCharges) state.timer = slot.interval;
+        if (state.timer <= 0.0f) continue;
+        const float before = state.timer;
+        state.timer -= dt;
+        if (state.timer > 0.0f) continue;
+        ++state.charges;
+        // The overshoot is carried into the next charge; a result at or below 0 restarts at the
+        // full interval next frame, so at most one charge comes per frame.
+        state.timer = state.charges < slot.maxCharges ? slot.interval + (before - dt) : 0.0f;
+    }
+    data->dodivAuxTimer = data->dodivAuxTimer > dt ? data->dodivAuxTimer - dt : 0.0f;
+}
+
+void CBtlCharaDataTable::StartSkillCooldown(uint32_t id, uint32_t slot) {
+    BtlCharaData* data = GetBtlCharaData(id);
+    if (data != nullptr && IsSkillSlot(slot)) data->skillState[slot].timer = data->skill[slot].cooldown;
+}
+
+float CBtlCharaDataTable::GetSkillCooldown(uint32_t id, uint32_t slot) const {
+    const BtlCharaData* data = GetBtlCharaData(id);
+    return data != nullptr && IsSkillSlot(slot) ? data->skillState[slot].timer : -1.0f;
+}
+
+float CBtlCharaDataTable::GetDodivTimer(uint32_t id, uint32_t slot) const {
+    const BtlCharaData* data = GetBtlCharaData(id);
+    return data != nullptr && IsSkillSlot(slot) ? data->dodivState[slot].timer : -1.0f;
+}
+
+uint32_t CBtlCharaDataTable::GetDodivCharges(uint32_t id, uint32_t slot) const {
+    const BtlCharaData* data = GetBtlCharaData(id);
+    return data != nullptr && IsSkillSlot(slot) ? data->dodivState[slot].charges : 0u;
+}
+
+void CBtlCharaDataTable::UseDodivCharge(uint32_t id, uint32_t slot) {
+    BtlCharaData* data = GetBtlCharaData(id);
+    if (data == nullptr || !IsSkillSlot(slot) || data->dodivState[slot].charges == 0) return;
+    BTL_SKILL_STATE& state = data->dodivState[slot];
+    --state.charges;
+    if (state.timer <= 0.0f) state.timer = data->dodiv[slot].interval;
+}
+
+void CBtlCharaDataTable::ResetDodivCharges(uint32_t id, uint32_t slot) {
+    BtlCharaData* data = GetBtlCharaData(id);
+    if (data == nullptr || !IsSkillSlot(slot)) return;
+    data->dodivState[slot].charges = 0;
+    data->dodivState[slot].timer = data->dodiv[slot].interval;
+}
+
+void CBtlCharaDataTable::FillDodivCharges(uint32_t id, uint32_t slot) {
+    BtlCharaData* data = GetBtlCharaData(id);
+    if (data != nullptr && IsSkillSlot(slot)) data->dodivState[slot].charges = data->dodiv[slot].maxCharges;
+}
+
+void CBtlCharaDataTable::SetDodivCharges(uint32_t id, uint32_t slot, uint32_t n) {
+    BtlCharaData* data = GetBtlCharaData(id);
+    if (data == nullptr || !IsSkillSlot(slot)) return;
+    data->dodivState[slot].charges = static_cast<uint8_t>(std::min<uint32_t>(n, data->dodiv[slot].maxCharges));
+}
+
+const BTL_SKILL_SLOT* CBtlCharaDataTable::GetSkillSlot(uint32_t id, uint32_t slot) const {
+    const BtlCharaData* data = GetBtlCharaData(id);
+    return data != nullptr && IsSkillSlot(slot) ? &data->skill[slot] : nullptr;
+}
+
+const BTL_DODIV_SLOT* CBtlCharaDataTable::GetDodivSlot(uint32_t id, uint32_t slot) const {
+    const BtlCharaData* data = GetBtlCharaData(id);
+    return data != nullptr && IsSkillSlot(slot) ? &data->dodiv[slot] : nullptr;
+}
+
+int32_t CBtlCharaDataTable::ScaleByBonusRate(uint32_t id, int32_t value) const {
+    const BtlCharaData* data = GetBtlCharaData(id);
+    if (data == nullptr) return 0;
+    return varo::TruncToI32(static_cast<float>(value) * (1.0f + data->totals.bonusRate / 100.0f));
+}
+
+uint32_t CBtlCharaDataTable::GetAddStatusSlot(uint32_t id) const {
+    const BtlCharaData* data = GetBtlCharaData(id);
+    return data != nullptr ? data->addStatusSlot : 0u;
+}
+
+const BTL_AI_TUNING* CBtlCharaDataTable::GetAiTuning(uint32_t id) const {
+    const BtlCharaData* data = GetBtlCharaData(id);
+    return data != nullptr ? &data->aiTuning : nullptr;
+}
+
+const BTL_RESOURCE_LIST* CBtlCharaDataTable::GetResourceList(uint32_t id) const {
+    const BtlCharaData* data = GetBtlCharaData(id);
+    return data != nullptr ? &data->resList : nullptr;
+}
+
+bool CBtlCharaDataTable::AddBtlCharaResource(uint32_t id, uint32_t effectId) {
+    BtlCharaData* data = GetBtlCharaData(id);
+    if (data == nullptr || effectId == 0) return false;
+    BTL_RESOURCE_LIST& list = data->resList;
+    for (uint32_t i = 0; i < list.count; ++i) {
+        if (list.ids[i] == effectId) return true;
+    }
+    if (list.count >= BTL_RESOURCE_LIST::kCapacity) return false;
+    varo::PreBuildEffectById(effectId);
+    list.ids[list.count++] = effectId;
+    return true;
+}
+
+uint32_t& GetBattleFlagWord() { return battle_chara_data_detail::g_battleFlagWord; }
+uint32_t& GetScriptFlagWord() { return battle_chara_data_detail::g_scriptFlagWord; }
+BTL_BONUS_RECORD& GetBtlPartyBonusRecord() { return battle_chara_data_detail::g_partyBonusRecord; }
 
 namespace {
 
@@ -210,15 +625,32 @@ int32_t CalcBtlCharaStat10WithBonus(const BtlCharaData& data, int32_t bonus) {
 int32_t CalcBtlCharaElementResist(const BtlCharaData& data, uint32_t element) {
     if (element >= 6) return 0;
     const uint32_t i = 11 + element;
-    const int32_t sum = ClampBtlStatSum(int64_t{data.stats[i]} + data.passiveAdd[i] + data.passiveRate[i] + data.statusLayer[i]);
+    const int64_t bonus = data.bonusRecord != nullptr && element >= 1 ? data.bonusRecord->elementResist[element] : 0;
+    const int32_t sum =
+        ClampBtlStatSum(int64_t{data.stats[i]} + data.passiveAdd[i] + data.passiveRate[i] + data.statusLayer[i] + bonus);
     return sum < 100 ? sum : 100;
 }
 
 int32_t GetAilmentResist(const BtlCharaData& data, uint32_t category) {
     if (category > 7) return 0;
     const uint32_t i = 17 + category;
-    const int32_t sum = ClampBtlStatSum(int64_t{data.stats[i]} + data.passiveAdd[i] + data.passiveRate[i] + data.statusLayer[i]);
+    const int64_t bonus = data.bonusRecord != nullptr ? data.bonusRecord->ailmentResist[category] : 0;
+    const int32_t sum =
+        ClampBtlStatSum(int64_t{data.stats[i]} + data.passiveAdd[i] + data.passiveRate[i] + data.statusLayer[i] + bonus);
     return sum < 100 ? sum : 100;
+}
+
+int32_t GetEffectiveStat(const BtlCharaData& data, uint32_t stat) {
+    if (stat >= kBtlStatCount) return 0;
+    if (stat <= 1) return data.stats[stat];
+    if (stat <= 6) return CalcBtlCharaStatScaled(data, stat);
+    if (stat <= 8) return ClampBtlStatSum(int64_t{data.stats[stat]} + data.passiveAdd[stat] + data.passiveRate[stat]);
+    if (stat <= 10) {
+        return ClampBtlStatSum(int64_t{data.stats[stat]} + data.passiveAdd[stat] + data.passiveRate[stat] +
+                               data.statusLayer[stat]);
+    }
+    if (stat <= 16) return CalcBtlCharaElementResist(data, stat - 11);
+    return GetAilmentResist(data, stat - 17);
 }
 
 CBtlCharaDataTable* GetBtlCharaDataTable() {

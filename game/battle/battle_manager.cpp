@@ -124,6 +124,7 @@ void UpdateCharaUpkeepPass(CBattleManager& m, float dt) {
             }
         }
         if ((chara.sideFlags & kBtlSidePartyAiMask) != 0) UpdateBtlCmdStock(chara, dt);
+        UpdateBtlCharaDataTimers(chara, dt);  // skill cooldowns and dodiv charges
     }
     m.m_countdown = m.m_countdown > dt ? m.m_countdown - dt : 0.0f;
 }
@@ -554,6 +555,7 @@ void EndBattleActions(CBattleManager& manager) {
 
 void CloseBattle(CBattleManager& manager) {
     manager.closed = 1;
+    SaveBattlePartyData(manager);  // HP, MP and lasting statuses back into the statuses
 }
 
 bool GetBtlRecordHitPoints(const BtlCharaWork& record, uint32_t& maxHp, uint32_t& hp) {
@@ -629,6 +631,7 @@ bool CBattleManager::DeleteChara(uint32_t handle) {
     battle_manager_detail::TellAddStatusSlot(chara->dataHandle, handle, false);
     ReleaseBtlCharaCollision(*this, *chara);
     ResetBattleCmdPallets();  // the palettes may show the character's commands
+    ReleaseBtlCharaBattleData(*this, *chara);  // its AI record and the data slot it owns
     const uint32_t index = handle & 0xFFFFu;
     actionRunning[index] = 0;
     standRequests[index] = 0;

@@ -197,6 +197,11 @@ struct BtlCharaWork {
     // popup the experience event showed last (a popup handle, 0 none).
     float weaponSwitchCooldown = 0.0f;
     uint32_t levelPopup = 0;
+    // ---- Set-up: the battle data slot was made for this character (deleted with it), its
+    // sensor shapes in the battle collision list (0 none) and whether they are switched on.
+    uint8_t ownsData = 0;
+    uint32_t sensorColKey = 0;
+    uint8_t sensorOn = 0;
 };
 
 // A party member's battle character: its field object, character, battle data, whether the
@@ -235,6 +240,7 @@ struct BTL_DROP_REQUEST {
 
 struct BtlCmdHitRecord;
 struct BtlCmdRequest;
+struct BTL_AI_ACTION;
 
 // A place the field camera frames during a battle: the battle character (its handle), the camera
 // mode (0 the character's body, 1 a point of it such as a bone and its body, 2 the point alone;
@@ -429,6 +435,15 @@ public:
     // True when at least `count` other characters (not of this one's generate id) track this one
     // (or a character that is gone) from a known distance of at most `distance`.
     bool CountTrackersInDistance(uint32_t chara, float distance, uint32_t count) const;
+    // ---- AI services over the characters' AI records (see btl_ai_records.h): false, nothing or
+    // the value unchanged for a handle that names no character or one without a record. Reset
+    // the decision state; reserve an action; reset every active enemy's AI; reset and reserve
+    // the record's stored action again; the battle core's per-character query.
+    bool ResetCharaAiThink(uint32_t handle);
+    bool ReserveCharaAction(uint32_t handle, const BTL_AI_ACTION& action);
+    void ResetActiveEnemyAi();
+    bool ResetAiAndReserve(uint32_t handle);
+    uint32_t QueryCharaValue(uint32_t handle, uint32_t value);
     // Ends a running command with its result: its record is freed (see battle_player_orders.h).
     bool EndCmd(uint32_t cmdHandle, uint32_t result);
     // Validates a command request and starts the command for its actor (see

@@ -3,7 +3,9 @@
 // between field scenes, released at the end).
 #include "game/battle/btl_add_status_table.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 
 #include "engine/foundation/hash.h"
 #include "engine/foundation/math.h"
@@ -11,6 +13,7 @@
 #include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_add_status_hooks.h"
+#include "game/battle/btl_passives.h"
 #include "game/data/chara_tables.h"
 #include "game/data/game_data_root.h"
 #include "game/data/record_lookups.h"
@@ -243,6 +246,9 @@ void BtlAddStatusTable::TakeIntoDerived(BTL_ADD_STATUS_CHARA& record, const BTL_
 }
 
 void BtlAddStatusTable::RebuildDerived(BTL_ADD_STATUS_CHARA& record, bool flagsOfEnding) {
+    const varo::Bits128 set = record.statusSet;
+    float sums[kAddStatusIdCount];
+    std::copy(std::begin(record.powerSums), std::end(record.powerSums), sums);
     ClearDerived(record);
     for (const BTL_ADD_STATUS_ENTRY& entry : record.entries) {
         if (IsAddStEntryLive(entry)) {
@@ -251,6 +257,10 @@ void BtlAddStatusTable::RebuildDerived(BTL_ADD_STATUS_CHARA& record, bool flagsO
             TakeIntoDerived(record, entry, false);
         }
     }
+    // The character's status layer follows a change of the set or the sums.
+    const bool changed = set.word[0] != record.statusSet.word[0] || set.word[1] != record.statusSet.word[1] ||
+                         !std::equal(std::begin(sums), std::end(sums), std::begin(record.powerSums));
+    if (changed) RecalcBtlCharaStatusLayer(record.charaDataHandle);
 }
 
 void BtlAddStatusTable::ReleaseEntry(uint32_t battleHandle, BTL_ADD_STATUS_ENTRY& entry) {
@@ -292,7 +302,10 @@ bool BtlAddStatusTable::AddStatus(uint32_t handle, const BTL_ADD_STATUS_REQ& req
     }
     // Applied now, the derived data is rebuilt from the entries, so that an entry just made (whose
     // power AddEntry already counted) is counted once.
-    if (applyNow) RebuildDerived(*record, true);
+    if (applyNow) {
+        RebuildDerived(*record, true);
+        RecalcBtlCharaStatusLayer(record->charaDataHandle);  // the new entries were counted already
+    }
     return true;
 }
 
@@ -411,6 +424,7 @@ void BtlAddStatusTable::Update(float dt) {
     }
     for (BTL_ADD_STATUS_CHARA& record : m_records) {
         if (record.handle == 0) continue;
+        bool started = false;
         for (BTL_ADD_STATUS_ENTRY& entry : record.entries) {
             if (!IsAddStEntryUsed(entry)) continue;
             if (entry.ending != 0) {
@@ -428,11 +442,13 @@ void BtlAddStatusTable::Update(float dt) {
             if (entry.touched != 0 && IsAddStEntryUsed(entry)) {
                 StartTouched(record, entry);
                 entry.touched = entry.isNew = entry.firstOfId = 0;
+                started = true;
             }
         }
         // Hooks and start work may remove entries of the record: the derived data is taken from
         // what is left.
         RebuildDerived(record, false);
+        if (started) RecalcBtlCharaStatusLayer(record.charaDataHandle);
     }
 }
 
@@ -515,7 +531,10 @@ bool BtlAddStatusTable::RemoveAll(uint32_t handle, bool release) {
             FreeEntry(entry);
         }
     }
-    if (release) ClearDerived(*record);
+    if (release) {
+        ClearDerived(*record);
+        RecalcBtlCharaStatusLayer(record->charaDataHandle);
+    }
     return found;
 }
 

@@ -3,12 +3,17 @@
 // which is the form the command object contacts read.
 #include "game/battle/btl_chara_setup.h"
 
+#include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
+#include "game/battle/btl_add_status_table.h"
+#include "game/battle/btl_ai_records.h"
 #include "game/battle/btl_chara_parts.h"
 #include "game/battle/cmd_obj_contact.h"
 #include "game/chara/chara_collision.h"
 #include "game/chara/map_object_collision.h"
 #include "game/collision/col_info.h"
+#include "game/data/chara_tables.h"
+#include "game/data/record_lookups.h"
 #include "game/field/game_world.h"
 #include "game/field/map_object.h"
 
@@ -41,6 +46,33 @@ const MapObject* BtlSetupMapObject(const BtlCharaWork& chara) {
                                                        : nullptr;
 }
 
+// A party member's dodiv sensor shapes, registered switched off (the sensor switches them on).
+void RegisterBtlCharaSensors(CBattleManager& manager, BtlCharaWork& chara, const MapObject& object) {
+    BTL_CHARA_COL_SHAPE shapes[kBtlCharaColShapeMax];
+    const uint32_t count = GetBtlCharaColSet(object, kBtlCharaSensorSetId, shapes, kBtlCharaColShapeMax);
+    if (count == 0) return;
+    HIT_COL_REGIST_INFO records[kBtlCharaColShapeMax];
+    for (uint32_t i = 0; i < count; ++i) {
+        HIT_COL_REGIST_INFO& r = records[i];
+        InitHitColRegistInfo(&r);
+        r.ownerId = chara.inUse;
+        r.secondId = kBtlCharaSensorSetId;
+        r.positionSource = kBtlColCharaBody;
+        r.transform = shapes[i].transform;
+        r.group = GetBtlCharaColGroup(chara.sideFlags);
+        r.shapeKind = shapes[i].kind;
+        for (uint32_t p = 0; p < 4; ++p) r.params[p] = shapes[i].params[p];
+        r.enable = 0;
+        r.user = &chara;
+        r.userWords[0] = chara.inUse;
+        r.userWords[1] = shapes[i].bone;
+    }
+    uint32_t owner = 0;
+    if (manager.m_colList.AddShapes(&owner, records, count) == 0) return;
+    chara.sensorColKey = owner;
+    chara.sensorOn = 0;
+}
+
 }  // namespace btl_chara_setup_detail
 
 uint32_t GetBtlCharaColGroup(uint32_t sideFlags) {
@@ -64,6 +96,12 @@ uint32_t GetBtlCharaColSet(const MapObject& object, uint32_t setId, BTL_CHARA_CO
 int32_t SetupBtlCharaCollision(CBattleManager& manager, uint32_t handle) {
     BtlCharaWork* chara = manager.GetChara(handle);
     if (chara == nullptr) return 0;
+    // An enemy's model-bound AI takes its parameter's second word.
+    if ((chara->sideFlags & (kBtlSideEnemyMask | kBtlSideTemp)) != 0) {
+        if (const CHARA_PARAM_INFO* param = chara->charaId != 0 ? GetCharaParam(chara->charaId) : nullptr) {
+            SetupEnemyAi(handle, param->charaBaseId);
+        }
+    }
     if (chara->bodyColKey != 0) return 1;
     const MapObject* object = btl_chara_setup_detail::BtlSetupMapObject(*chara);
     if (object == nullptr || !manager.m_colList.IsCreated()) return 0;
@@ -92,6 +130,9 @@ int32_t SetupBtlCharaCollision(CBattleManager& manager, uint32_t handle) {
     if (manager.m_colList.AddShapes(&owner, records, count) == 0) return 0;
     chara->bodyColKey = owner;
     RegisterBtlCharaPartCollision(manager, *chara, *object);
+    if ((chara->sideFlags & kBtlSidePartyAiMask) != 0 && chara->sensorColKey == 0) {
+        btl_chara_setup_detail::RegisterBtlCharaSensors(manager, *chara, *object);
+    }
     // The party's controllers keep the filter the field gave them (the controlled one too).
     if ((chara->sideFlags & kBtlSidePartyMask) == 0) {
         if (CCharaCollision* controller = FindMapObjectBody(*object)) {
@@ -152,7 +193,50 @@ float GetBtlSegmentedMpGauge(uint32_t mp, uint32_t maxMp, uint32_t segments) {
 void ReleaseBtlCharaCollision(CBattleManager& manager, BtlCharaWork& chara) {
     if (chara.bodyColKey != 0 && manager.m_colList.IsCreated()) manager.m_colList.Remove(chara.bodyColKey);
     chara.bodyColKey = 0;
+    if (chara.sensorColKey != 0 && manager.m_colList.IsCreated()) manager.m_colList.Remove(chara.sensorColKey);
+    chara.sensorColKey = 0;
     ReleaseBtlCharaParts(manager, chara.inUse);
+}
+
+uint32_t SetupEnemyBattleData(CBattleManager& manager, uint32_t handle, uint32_t paramId, uint8_t level) {
+    BtlCharaWork* chara = manager.GetChara(handle);
+    CBtlCharaDataTable* table = GetBtlCharaDataTable();
+    if (chara == nullptr || table == nullptr) return 0;
+    BTL_CHARA_CREATE_INFO info;
+    info.paramId = paramId;
+    info.level = level != 0 ? level : 1;  // below level 1 the row would be read past its start
+    const uint32_t id = table->AllocBtlCharaData(info);
+    if (id == 0) return 0;
+    chara->dataHandle = static_cast<uint16_t>(id);
+    chara->ownsData = 1;
+    if (chara->charaId == 0) chara->charaId = paramId;
+    BtlAddStatusTable* statuses = GetBtlAddStatusTable();
+    if (BTL_ADD_STATUS_CHARA* record = statuses != nullptr ? statuses->GetChara(table->GetAddStatusSlot(id)) : nullptr) {
+        record->battleHandle = handle;
+    }
+    return id;
+}
+
+void ReleaseBtlCharaBattleData(CBattleManager&, BtlCharaWork& chara) {
+    GetBtlAiTable().ReleaseRecord(chara.inUse);
+    if (chara.ownsData == 0) return;
+    if (CBtlCharaDataTable* table = GetBtlCharaDataTable()) table->DeleteBtlCharaData(chara.dataHandle);
+    chara.dataHandle = 0;
+    chara.ownsData = 0;
+}
+
+void UpdateBtlCharaDataTimers(BtlCharaWork& chara, float dt) {
+    if (CBtlCharaDataTable* table = chara.dataHandle != 0 ? GetBtlCharaDataTable() : nullptr) {
+        table->UpdateSkillTimers(chara.dataHandle, dt);
+    }
+}
+
+void SaveBattlePartyData(CBattleManager& manager) {
+    CBtlCharaDataTable* table = GetBtlCharaDataTable();
+    if (table == nullptr) return;
+    for (const BtlCharaWork& chara : manager.m_charas) {
+        if (chara.inUse != 0 && (chara.sideFlags & kBtlSidePartyMask) != 0) table->SaveBtlCharaDataToStatus(chara.dataHandle);
+    }
 }
 
 }  // namespace vesk

@@ -59,4 +59,20 @@ float GetBtlSegmentedMpGauge(uint32_t mp, uint32_t maxMp, uint32_t segments);
 // Removes the character's entries from the collision list (its delete calls this).
 void ReleaseBtlCharaCollision(CBattleManager& manager, BtlCharaWork& chara);
 
+// The set id of a party member's dodiv sensor shapes in its collision sets; they are registered
+// switched off.
+inline constexpr uint32_t kBtlCharaSensorSetId = 0x53454E53u;
+
+// ---- The battle data of a battle character.
+// An enemy's battle data slot made from its parameter row at its level (level 0 counts as 1) and
+// owned by the character; its parameter id becomes its character id. 0 when the character is
+// stale, no table is published or the table is full.
+uint32_t SetupEnemyBattleData(CBattleManager& manager, uint32_t handle, uint32_t paramId, uint8_t level);
+// What the character's delete gives back: its AI record, and the battle data slot it owns.
+void ReleaseBtlCharaBattleData(CBattleManager& manager, BtlCharaWork& chara);
+// The character upkeep's share: the skill cooldowns and dodiv timers of its data run by dt.
+void UpdateBtlCharaDataTimers(BtlCharaWork& chara, float dt);
+// At the battle's end every party character's data goes back into its character status.
+void SaveBattlePartyData(CBattleManager& manager);
+
 }  // namespace vesk

@@ -13,6 +13,7 @@
 #include "game/battle/battle_global_param.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_add_status_table.h"
+#include "game/battle/btl_passives.h"
 #include "game/battle/btl_hit_param.h"
 #include "game/battle/btl_status_effects.h"
 #include "game/data/access/play_counters.h"
@@ -127,14 +128,18 @@ FUNYA_SQUAD_RATES GetFunyaSquadRates(int32_t) {
     return FUNYA_SQUAD_RATES{};
 }
 
-float CalcBtlElementRate(const BtlCharaData*, const BtlCharaData* target, uint8_t element, bool, float* resistFactor) {
+float CalcBtlElementRate(const BtlCharaData* attacker, const BtlCharaData* target, uint8_t element, bool,
+                         float* resistFactor) {
     float resist = 1.0f;
     if (target != nullptr && element < 6) {
         const int32_t resistance = CalcBtlCharaElementResist(*target, element);
         resist = static_cast<float>(100 - resistance) / 100.0f;
     }
     if (resistFactor != nullptr) *resistFactor = resist;
-    return resist;
+    // The passives of both sides: what the target takes of the element, what the attacker adds.
+    BTL_PASSIVE_ATTACK attack;
+    attack.element = element;
+    return CalcElementTakenRate(target, attacker, element) * CalcDamageUpRate(attacker, target, attack) * resist;
 }
 
 float GetDifficultyDamageRate(const BtlCharaWork* attacker, const BtlCharaWork* target, uint8_t d) {

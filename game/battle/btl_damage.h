@@ -149,9 +149,9 @@ bool IsBackAttackOnGuard(const BTL_STEFF_CONTEXT& context);
 bool IsGuardFacing(const varo::TVector3& targetPos, float targetYaw, const varo::TVector3& attackerPos);
 bool IsBehindTarget(const varo::TVector3& targetPos, float targetYaw, const varo::TVector3& attackerPos);
 
-// The element rate of a hit for a target: 1.0 for no element (6), else (100 - the target's
-// resistance to it) / 100 (the passive damage-up and taken rates are 1.0 until passive
-// sub-effects are carried). `resistFactor` takes that resistance factor.
+// The element rate of a hit for a target: the target's passive taken rate of the element x the
+// attacker's passive damage-up rate x the resistance factor, which is 1.0 for no element (6),
+// else (100 - the target's resistance to it) / 100. `resistFactor` takes that factor.
 float CalcBtlElementRate(const BtlCharaData* attacker, const BtlCharaData* target, uint8_t element, bool critical,
                          float* resistFactor);
 

@@ -753,6 +753,7 @@ uint32_t EnemyGenerateManager::SpawnChara(uint32_t slotId) {
         work->active = slot->active != 0 || slot->spawnEngaged != 0 ? 1 : 0;
         slot->spawnEngaged = 0;
         slot->battleChara = chara;
+        SetupEnemyBattleData(*battle, chara, slot->charaParamId, slot->level);  // its stats and HP
         SetupBtlCharaCollision(*battle, chara);  // its body joins the battle collision list
     }
     return handle;

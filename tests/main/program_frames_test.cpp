@@ -279,6 +279,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/chara/attach_interp_component.h"
 #include "game/chara/map_object_attach.h"
 #include "game/battle/btl_chara_setup.h"
+#include "game/battle/btl_ai_records.h"
 
 namespace varo {
 namespace {
@@ -7592,6 +7593,121 @@ TEST_F(ProgramFrames, TheBattleFramesHeadsUpBridgeShowsAHitOnTheAssignedPartyPan
     table->m_slots[251] = vesk::BtlCharaData{};
     vesk::SetBattleGlobalParamDefaults();
     vesk::SetBtlSteffLookup(previousLookup);
+}
+
+// An enemy the generator spawns during the frames gets its battle data from its parameter row at
+// set-up; a command object's hit lowers the HP of that slot, and the slot goes with the enemy.
+TEST_F(ProgramFrames, AnEnemySpawnedInTheFramesFightsThroughItsOwnBattleData) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CBattleManager* battle = vesk::GetBattleManager();
+    vesk::CBtlCharaDataTable* table = vesk::GetBtlCharaDataTable();
+    vesk::EnemyGenerateManager* generator = vesk::GetEnemyGenerateManager();
+    ASSERT_NE(battle, nullptr);
+    ASSERT_NE(table, nullptr);
+    ASSERT_NE(generator, nullptr);
+    vesk::GENERATE_GROUP_INFO* group = generator->AddGenerateGroup("frames_data_group"_h, vesk::kGenerateGroupField);
+    ASSERT_NE(group, nullptr);
+    vesk::GENERATE_CHARA_INFO* slot = generator->AddGenerateChara("frames_data_foe"_h, group->id);
+    ASSERT_NE(slot, nullptr);
+    // Away from where other tests leave their command objects.
+    slot->position[0] = 30.0f;
+    slot->charaParamId = "para_test_hero"_h;  // the sample data's one battle parameter row
+    slot->level = 1;
+    const uint32_t object = generator->SpawnChara("frames_data_foe"_h);
+    ASSERT_NE(object, 0u);
+    generator->MarkCharaSpawned("frames_data_foe"_h, object);
+    const uint32_t enemy = generator->FindChara("frames_data_foe"_h)->battleChara;
+    ASSERT_NE(battle->GetChara(enemy), nullptr);
+    const uint16_t dataId = battle->GetChara(enemy)->dataHandle;
+    const vesk::BtlCharaData* data = table->GetBtlCharaData(dataId);
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->maxHp, 120u);
+    EXPECT_EQ(data->hp, 120u);
+    // Its set-up gave its AI the parameter's second word (the sample hero's base record).
+    const vesk::BtlAiChara* ai = vesk::GetBtlAiTable().GetRecord(enemy);
+    ASSERT_NE(ai, nullptr);
+    EXPECT_EQ(ai->paramWord, 101u);
+    Frames(2);  // the shape pass keeps its body
+
+    const vesk::BtlSteffLookupFn previousLookup = vesk::SetBtlSteffLookup(&FramesTestSteffLookup);
+    vesk::GetBattleGlobalParam().damageRandomPercent = 0;
+    const uint32_t attacker = battle->AddEnemyChara(0, 0);
+    ASSERT_NE(attacker, 0u);
+    battle->GetChara(attacker)->sideFlags = vesk::kBtlSideParty;
+    battle->GetChara(attacker)->dataHandle = 250;
+    table->m_slots[250] = vesk::BtlCharaData{};
+    table->m_slots[250].number = 250;
+    table->m_slots[250].maxHp = 1000;
+    table->m_slots[250].hp = 1000;
+    vesk::BtlCmdSteffRecord entry{};
+    entry.steffId = 1000;
+    entry.params[1].f = 1.0f;
+    entry.params[1].type = 2;
+    entry.byteValue = 3;
+    vesk::BTL_HIT_PROPERTY once;
+    once.maxHits = 1;
+    vesk::BTL_CMD_OBJ_REQ request;
+    vesk::InitBtlCmdObjReq(request);
+    request.key = "framesDataSwing"_h;
+    request.owner = attacker;
+    request.mask = vesk::kCmdObjMaskPartySide;
+    request.active = 1;
+    request.hitParam.property = &once;
+    request.hitParam.steffs = &entry;
+    request.hitParam.steffCount = 1;
+    request.hitParam.physPower = 10;
+    request.hitParam.level = 1;
+    request.shapes[0].x = 30.5f;
+    request.shapes[0].kind = vesk::kColSphere;
+    request.shapes[0].size[0] = 1.0f;
+    request.shapeCount = 1;
+    ASSERT_NE(vesk::SpawnBtlCmdObj(*battle, request), nullptr);
+    Frames(10);
+    EXPECT_LT(data->hp, 120u);
+    battle->DeleteCmdObjs("framesDataSwing"_h);
+
+    ASSERT_TRUE(generator->RemoveChara("frames_data_foe"_h));
+    EXPECT_EQ(battle->GetChara(enemy), nullptr);
+    EXPECT_EQ(table->GetBtlCharaData(dataId), nullptr);  // its slot went with it
+    EXPECT_EQ(vesk::GetBtlAiTable().GetRecord(enemy), nullptr);
+    battle->DeleteChara(attacker);
+    table->m_slots[250] = vesk::BtlCharaData{};
+    vesk::SetBattleGlobalParamDefaults();
+    vesk::SetBtlSteffLookup(previousLookup);
+    generator->Reset();
+}
+
+// The character upkeep of the battle frame runs a party member's skill cooldown and dodiv
+// recharge down frame by frame.
+TEST_F(ProgramFrames, APartyMembersCooldownRunsOutOverTheBattleFrames) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CBattleManager* battle = vesk::GetBattleManager();
+    vesk::CBtlCharaDataTable* table = vesk::GetBtlCharaDataTable();
+    ASSERT_NE(battle, nullptr);
+    ASSERT_NE(table, nullptr);
+    const vesk::BtlCharaWork* member = battle->FindCharaBySide(vesk::kBtlSideControlled);
+    ASSERT_NE(member, nullptr);
+    vesk::BtlCharaData* data = table->GetBtlCharaData(member->dataHandle);
+    ASSERT_NE(data, nullptr);
+    const uint32_t id = member->dataHandle;
+    data->skill[0].cmdId = "frames_skill"_h;
+    data->skill[0].cooldown = 0.1f;
+    table->StartSkillCooldown(id, 0);
+    data->dodiv[0].cmdId = "frames_dodiv"_h;
+    data->dodiv[0].interval = 0.05f;
+    data->dodiv[0].maxCharges = 2;
+    table->ResetDodivCharges(id, 0);
+    Frames(3);  // 0.05 s
+    EXPECT_GT(table->GetSkillCooldown(id, 0), 0.0f);
+    EXPECT_LT(table->GetSkillCooldown(id, 0), 0.1f);
+    EXPECT_EQ(table->GetDodivCharges(id, 0), 1u);
+    Frames(4);
+    EXPECT_FLOAT_EQ(table->GetSkillCooldown(id, 0), 0.0f);
+    EXPECT_EQ(table->GetDodivCharges(id, 0), 2u);
+    data->skill[0] = vesk::BTL_SKILL_SLOT{};
+    data->skillState[0] = vesk::BTL_SKILL_STATE{};
+    data->dodiv[0] = vesk::BTL_DODIV_SLOT{};
+    data->dodivState[0] = vesk::BTL_SKILL_STATE{};
 }
 
 }  // namespace

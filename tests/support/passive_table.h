@@ -31,6 +31,8 @@ public:
         int32_t value;
         uint32_t conditionType = 0;
         int32_t threshold = 0;
+        uint32_t category = 0;  // which battle sum takes it
+        int32_t second = 0;  // the second parameter
     };
 
     void AddSkill(const Skill& s) {
@@ -55,6 +57,8 @@ public:
         r.picked1 = static_cast<uint32_t>(e.value);
         r.value8 = e.conditionType;
         r.picked2 = static_cast<uint32_t>(e.threshold);
+        r.value9 = e.category;
+        r.picked3 = static_cast<uint32_t>(e.second);
         m_effects.push_back(r);
     }
     // Tier range rows {item level, six bounds}.

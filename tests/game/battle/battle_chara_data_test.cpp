@@ -11,6 +11,8 @@
 #include "engine/foundation/hash.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_add_status_table.h"
+#include "game/battle/btl_passives.h"
+#include "game/data/battle_cmd.h"
 #include "game/data/access/chara_status_queries.h"
 #include "game/data/chara_tables.h"
 #include "game/data/item_config.h"
@@ -213,6 +215,8 @@ TEST_F(BattleCharaDataTest, PersistingStatusesTravelThroughTheCharacterStatus) {
     SetBtlAddStatusTable(previousStatuses);
 }
 
+// The worn pieces' passives join the slot's passive list; a category-1 effect adds to the rate
+// layer over its 100.
 TEST_F(BattleCharaDataTest, PassivesComeFromTheWornPieces) {
     std::vector<ItemEquipmentRecord> equipment(1);
     equipment[0].header.itemId = "sword"_h;
@@ -224,8 +228,9 @@ TEST_F(BattleCharaDataTest, PassivesComeFromTheWornPieces) {
     items.m_lists.index.Init(index.data(), 1);
     items.MarkLoaded(nullptr, 0);
     test::PassiveTableBuilder passives;
-    passives.AddEffect({1, 52, 6});  // sum 8
-    passives.AddSkill({"edge"_h, 1, 0, 0, 0, 0, {1}});
+    passives.AddEffect({1, 52, 6, 0, 0, 1});  // cell 8 of the rate layer
+    passives.AddEffect({2, 7, 20, 0, 0, 1});  // cell 2
+    passives.AddSkill({"edge"_h, 1, 0, 0, 0, 0, {1, 2}});
     passives.Install();
     ITEM_STATUS status;
     InitItemStatus(&status);
@@ -234,12 +239,106 @@ TEST_F(BattleCharaDataTest, PassivesComeFromTheWornPieces) {
     const ItemHandle sword = m_data.Data().inventoryStatus.AddItem("sword"_h, 1, &status);
     ASSERT_TRUE(m_data.Data().charaStatus.EquipCharaWeaponSet(m_hero, sword, 0, 0));
     ASSERT_TRUE(m_table.BindBtlCharaData(8, m_hero));
-    EXPECT_EQ(m_table.GetBtlCharaData(8)->passives.sums[8], 6);
+    const BtlCharaData& data = *m_table.GetBtlCharaData(8);
+    EXPECT_EQ(data.passive[0].passiveId, "edge"_h);
+    EXPECT_EQ(data.passive[0].source, kBtlPassiveEquip);
+    EXPECT_EQ(data.passiveRate[8], 6);
+    EXPECT_EQ(data.passiveRate[2], 120);
+    EXPECT_EQ(data.passiveRate[3], 100);
     m_data.Data().charaStatus.UnequipCharaColumn(m_hero, 0, -1);
-    m_table.RecalcBtlCharaPassives(8);
-    EXPECT_EQ(m_table.GetBtlCharaData(8)->passives.sums[8], 0);
+    m_table.SetupBtlCharaData(8);
+    EXPECT_EQ(data.passive[0].row, nullptr);
+    EXPECT_EQ(data.passiveRate[8], 0);
+    EXPECT_EQ(data.passiveRate[2], 100);
     passives.Clear();
     items.ClearLists();
+}
+
+// A fully charged main weapon multiplies a command's attack, and a kind-2 command spends the
+// charge; charging fills the main weapons up to their maximum.
+TEST_F(BattleCharaDataTest, WeaponAttacksReadTheWeaponRecordAndSpendAFullCharge) {
+    std::vector<ItemEquipmentRecord> equipment(1);
+    equipment[0].header.itemId = "blade"_h;
+    equipment[0].header.kind = kItemEquipment;
+    equipment[0].header.category = 60;
+    std::vector<ItemIndexRecord> index{{"blade"_h, 0, kItemEquipment}};
+    GDSItemConfig& items = *m_data.Root().GetTable<GDSItemConfig>(GameDataSlot::ItemConfig);
+    items.m_lists.equipment.Init(equipment.data(), 1);
+    items.m_lists.index.Init(index.data(), 1);
+    items.MarkLoaded(nullptr, 0);
+    std::vector<BtlCmdRecord> commands(3);
+    const uint8_t kinds[3] = {2, 8, 3};
+    for (uint32_t i = 0; i < 3; ++i) {
+        commands[i].cmdId = static_cast<int32_t>(601 + i);
+        commands[i].baseIndex = -1;
+        commands[i].cmdType = kinds[i];
+    }
+    uint16_t order[3] = {};
+    GDSBattleCmd& table = *m_data.Root().GetTable<GDSBattleCmd>(GameDataSlot::BattleCmd);
+    table.m_commands.Init(commands.data(), 3);
+    table.m_commands.AttachBlock(order, 3);
+    table.m_commands.SortIndexBlock();
+    table.MarkLoaded(nullptr, 0);
+    ITEM_STATUS status;
+    InitItemStatus(&status);
+    status.itemId = "blade"_h;
+    status.powerRate[0] = 100;
+    status.powerRate[4] = 20;
+    status.powerVal = 20.0f;
+    status.damagePower = 1.5f;
+    const ItemHandle blade = m_data.Data().inventoryStatus.AddItem("blade"_h, 1, &status);
+    ASSERT_TRUE(m_data.Data().charaStatus.EquipCharaWeaponSet(m_hero, blade, 0, 0));
+    ASSERT_TRUE(m_table.BindBtlCharaData(4, m_hero));
+    BtlCharaData& data = *m_table.GetBtlCharaData(4);
+    data.weapon[0].attack = 30;
+    data.weapon[0].element = 2;
+    data.stats[7] = 5;
+    ITEM_STATUS& held = m_data.Data().inventoryStatus.GetEquipmentRecordOfHandle(blade)->status;
+
+    BTL_WEAPON_ATTACK out;
+    EXPECT_EQ(CalcWeaponAttack(data, 603, out), 5);
+    EXPECT_EQ(out.value, 30);
+    EXPECT_EQ(out.element, 2);
+    EXPECT_EQ(out.charged, 0);
+    EXPECT_EQ(CalcWeaponAttack(data, 602, out), 0);  // no weapon
+    EXPECT_EQ(out.value, 0);
+
+    GetBattleFlagWord() = kBattleFlagNoWeaponCharge;
+    ChargeWeapons(data, 1000.0f);
+    EXPECT_FLOAT_EQ(held.powerVal, 20.0f);
+    GetBattleFlagWord() = 0;
+    ChargeWeapons(data, 1000.0f);  // 10 x 0.0001 x 100 x 1000 = 100
+    EXPECT_FLOAT_EQ(held.powerVal, 100.0f);  // held at the maximum
+    CalcWeaponAttack(data, 603, out);  // a kind-3 command keeps the charge
+    EXPECT_EQ(out.charged, 1);
+    EXPECT_FLOAT_EQ(out.chargeMultiplier, 1.5f);
+    EXPECT_FLOAT_EQ(held.powerVal, 100.0f);
+    CalcWeaponAttack(data, 601, out);
+    EXPECT_EQ(out.charged, 1);
+    EXPECT_FLOAT_EQ(held.powerVal, 20.0f);  // spent, back to its minimum
+    EXPECT_EQ(data.weaponChargeUsed, 1);
+    table.m_commands.Clear();
+    table.ClearLoaded();
+    items.ClearLists();
+}
+
+// The battle's close hands the party's HP and MP back to their statuses; an enemy's data stays
+// out of them.
+TEST_F(BattleCharaDataTest, ClosingTheBattleSavesThePartysDataIntoTheirStatuses) {
+    CBtlCharaDataTable* previous = SetBtlCharaDataTable(&m_table);
+    const uint32_t id = m_table.CreateBtlCharaData(m_hero);
+    auto manager = std::make_unique<CBattleManager>();
+    BTL_PARTY_CHARA_REQUEST request;
+    request.charaHandle = m_hero;
+    request.dataHandle = id;
+    request.controlled = 1;
+    ASSERT_NE(manager->AddPartyChara(request), 0u);
+    m_table.GetBtlCharaData(id)->hp = 77;
+    m_table.GetBtlCharaData(id)->mp = 12.5f;
+    CloseBattle(*manager);
+    EXPECT_EQ(Status().nowHp, 77u);
+    EXPECT_EQ(Status().nowMp, 12u);
+    SetBtlCharaDataTable(previous);
 }
 
 TEST_F(BattleCharaDataTest, TheWorldServiceClearsItsSlotsAtEachReset) {

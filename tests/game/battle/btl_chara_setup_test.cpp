@@ -59,7 +59,17 @@ TEST(BtlSegmentedMpGaugeTest, TheGaugeShowsTheSegmentAndItsFraction) {
 }
 
 uint32_t gSetShapes = 1;  // shapes the test source gives the body set
+uint32_t gSensorShapes = 0;  // and the sensor set
 uint32_t TestColSet(const MapObject& object, uint32_t setId, BTL_CHARA_COL_SHAPE* out, uint32_t capacity) {
+    if (setId == kBtlCharaSensorSetId) {
+        for (uint32_t i = 0; i < gSensorShapes && i < capacity; ++i) {
+            out[i] = BTL_CHARA_COL_SHAPE{};
+            out[i].transform = MakeColIdentity();
+            out[i].kind = kColSphere;
+            out[i].params[0] = 2.0f;
+        }
+        return gSensorShapes;
+    }
     if (setId == "arm"_h) {  // a part's set: one sphere above the character
         out[0] = BTL_CHARA_COL_SHAPE{};
         out[0].transform = MakeColIdentity();
@@ -90,6 +100,7 @@ protected:
         ASSERT_TRUE(manager->CreateLists(7));
         previousSource = SetBtlCharaColSetSource(&TestColSet);
         gSetShapes = 1;
+        gSensorShapes = 0;
     }
     void TearDown() override {
         SetBtlCharaColSetSource(previousSource);
@@ -115,6 +126,27 @@ protected:
     std::unique_ptr<CBattleManager> manager;
     BtlCharaColSetFn previousSource = nullptr;
 };
+
+// A party member other than the controlled one has its sensor shapes registered switched off;
+// its delete removes them.
+TEST_F(BtlCharaSetupTest, APartyMembersSensorShapesAreRegisteredSwitchedOff) {
+    gSensorShapes = 2;
+    const uint32_t member = Chara(1.0f, kBtlSideParty);
+    const uint32_t leader = Chara(4.0f, kBtlSideControlled);
+    ASSERT_EQ(SetupBtlCharaCollision(*manager, member), 1);
+    ASSERT_EQ(SetupBtlCharaCollision(*manager, leader), 1);
+    EXPECT_EQ(manager->GetChara(leader)->sensorColKey, 0u);
+    const uint32_t key = manager->GetChara(member)->sensorColKey;
+    const COL_INFO* sensor = manager->m_colList.FindEntry(key);
+    ASSERT_NE(sensor, nullptr);
+    EXPECT_EQ(sensor->chainCount, 2u);
+    EXPECT_EQ(sensor->enable, 0);
+    EXPECT_EQ(sensor->secondId, kBtlCharaSensorSetId);
+    EXPECT_EQ(sensor->ownerId, member);
+    EXPECT_EQ(manager->GetChara(member)->sensorOn, 0);
+    ASSERT_TRUE(manager->DeleteChara(member));
+    EXPECT_EQ(manager->m_colList.FindEntry(key), nullptr);
+}
 
 TEST_F(BtlCharaSetupTest, TheBodyIsRegisteredOnceInTheFormTheContactsRead) {
     const uint32_t chara = Chara(2.0f, kBtlSideParty | kBtlSideControlled);

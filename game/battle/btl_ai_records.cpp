@@ -1,0 +1,122 @@
+// The battle AI records and the battle manager's AI services over them.
+#include "game/battle/btl_ai_records.h"
+
+#include "game/battle/battle_manager.h"
+#include "game/field/game_world.h"
+#include "game/field/map_object.h"
+
+namespace vesk {
+namespace btl_ai_records_detail {
+
+BtlAiTable g_aiTable;
+BtlCharaQueryFn g_charaQuery = nullptr;
+
+}  // namespace btl_ai_records_detail
+
+bool ReserveAiAction(BtlAiChara& record, const BTL_AI_ACTION& action) {
+    if (record.reservedPending != 0 && action.force == 0) return false;
+    record.reserved = action;
+    record.reservedPending = 1;
+    return true;
+}
+
+void ResetAiThink(BtlAiChara& record) {
+    record.selectedCmd = 0;
+    record.thinkState = 0;
+    record.phase = 0;
+    record.moveValue = 0.0f;
+    record.forcePhaseSelect = 0;
+}
+
+void ResetAiState(BtlAiChara& record) {
+    ResetAiThink(record);
+    record.engaged = 0;
+    record.forced = 0;
+    record.reserved = BTL_AI_ACTION{};
+    record.reservedPending = 0;
+    record.lastAttacker = 0;
+    record.hitCount = 0;
+}
+
+void NoteAiHitBy(BtlAiChara& record, uint32_t attacker) {
+    record.hitCount = record.lastAttacker == attacker ? record.hitCount + 1 : 1;
+    record.lastAttacker = attacker;
+}
+
+BtlAiChara* BtlAiTable::CreateRecord(uint32_t battleHandle) {
+    const uint32_t index = battleHandle & 0xFFFFu;
+    if (battleHandle == 0 || index >= kRecordCount) return nullptr;
+    m_records[index] = BtlAiChara{};
+    m_records[index].handle = battleHandle;
+    return &m_records[index];
+}
+
+void BtlAiTable::ReleaseRecord(uint32_t battleHandle) {
+    if (BtlAiChara* record = GetRecord(battleHandle)) *record = BtlAiChara{};
+}
+
+BtlAiChara* BtlAiTable::GetRecord(uint32_t battleHandle) {
+    const uint32_t index = battleHandle & 0xFFFFu;
+    if (battleHandle == 0 || index >= kRecordCount || m_records[index].handle != battleHandle) return nullptr;
+    return &m_records[index];
+}
+
+void BtlAiTable::Clear() {
+    for (BtlAiChara& record : m_records) record = BtlAiChara{};
+}
+
+BtlAiTable& GetBtlAiTable() { return btl_ai_records_detail::g_aiTable; }
+
+void SetupEnemyAi(uint32_t battleHandle, uint32_t paramWord) {
+    BtlAiTable& table = GetBtlAiTable();
+    BtlAiChara* record = table.GetRecord(battleHandle);
+    if (record == nullptr) record = table.CreateRecord(battleHandle);
+    if (record != nullptr) record->paramWord = paramWord;
+}
+
+BtlCharaQueryFn SetBtlCharaQuery(BtlCharaQueryFn query) {
+    const BtlCharaQueryFn previous = btl_ai_records_detail::g_charaQuery;
+    btl_ai_records_detail::g_charaQuery = query;
+    return previous;
+}
+
+bool CBattleManager::ResetCharaAiThink(uint32_t handle) {
+    BtlAiChara* record = GetChara(handle) != nullptr ? GetBtlAiTable().GetRecord(handle) : nullptr;
+    if (record == nullptr) return false;
+    ResetAiThink(*record);
+    return true;
+}
+
+bool CBattleManager::ReserveCharaAction(uint32_t handle, const BTL_AI_ACTION& action) {
+    BtlAiChara* record = GetChara(handle) != nullptr ? GetBtlAiTable().GetRecord(handle) : nullptr;
+    return record != nullptr && ReserveAiAction(*record, action);
+}
+
+void CBattleManager::ResetActiveEnemyAi() {
+    for (BtlCharaWork& chara : m_charas) {
+        if (chara.inUse == 0 || (chara.sideFlags & kBtlSideEnemyMask) == 0 || chara.active == 0) continue;
+        if (BtlAiChara* record = GetBtlAiTable().GetRecord(chara.inUse)) ResetAiState(*record);
+    }
+}
+
+bool CBattleManager::ResetAiAndReserve(uint32_t handle) {
+    BtlAiChara* record = GetChara(handle) != nullptr ? GetBtlAiTable().GetRecord(handle) : nullptr;
+    if (record == nullptr) return false;
+    ResetAiThink(*record);
+    // The stored action goes in whatever is pending.
+    BTL_AI_ACTION again = record->stored;
+    again.force = 1;
+    return ReserveAiAction(*record, again);
+}
+
+uint32_t CBattleManager::QueryCharaValue(uint32_t handle, uint32_t value) {
+    BtlCharaWork* chara = GetChara(handle);
+    const BtlCharaQueryFn query = btl_ai_records_detail::g_charaQuery;
+    if (chara == nullptr || query == nullptr) return value;
+    CScnGameWorld* world = GetScnGameWorld();
+    const MapObject* object =
+        world != nullptr && chara->objectHandle != 0 ? world->GetMapObjects().FindMapObjectByHandle(chara->objectHandle) : nullptr;
+    return query(*chara, object, value);
+}
+
+}  // namespace vesk

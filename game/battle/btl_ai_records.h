@@ -1,0 +1,79 @@
+// The battle AI records: one BtlAiChara per battle character slot (195), holding what the battle
+// core asks of the AI: its decision state (selected command, phase, move value, the engaged and
+// forced bytes), the reserved action with its pending mark, the action stored to reserve again,
+// the repeated-hit count and the parameter word the enemy AI was set up with. A record is live
+// only while it repeats its battle character's handle; every operation on another does nothing.
+// Main thread only.
+#pragma once
+
+#include <cstdint>
+
+namespace vesk {
+
+class CBattleManager;
+
+// An AI action: its id (an action hash or a command id), mode, six parameter words, an index, an
+// option byte and the force byte that lets it replace a pending reservation.
+struct BTL_AI_ACTION {
+    uint32_t actionId = 0;
+    uint8_t mode = 0;
+    uint32_t params[6] = {};
+    int16_t index = 0;
+    uint8_t option = 0;
+    uint8_t force = 0;
+};
+
+struct BtlAiChara {
+    uint32_t handle = 0;  // the battle character's handle; 0 free
+    uint32_t paramWord = 0;  // what the enemy AI set-up was given
+    // The decision state.
+    uint32_t selectedCmd = 0;
+    uint32_t thinkState = 0;
+    int32_t phase = 0;
+    float moveValue = 0.0f;
+    uint8_t forcePhaseSelect = 0;
+    uint8_t engaged = 0;
+    uint8_t forced = 0;
+    // The reservation and the action stored to reserve again.
+    BTL_AI_ACTION reserved;
+    uint8_t reservedPending = 0;
+    BTL_AI_ACTION stored;
+    // Repeated hits by one attacker.
+    uint32_t lastAttacker = 0;
+    uint32_t hitCount = 0;
+};
+
+// Stores the action unless one is pending and the new one is not forced; true when stored.
+bool ReserveAiAction(BtlAiChara& record, const BTL_AI_ACTION& action);
+// The decision state back to its start (the reservation stays).
+void ResetAiThink(BtlAiChara& record);
+// The whole AI state back to its start: decision, reservation and hit count.
+void ResetAiState(BtlAiChara& record);
+// Counts repeated hits by one attacker; another attacker starts the count again at 1.
+void NoteAiHitBy(BtlAiChara& record, uint32_t attacker);
+
+class BtlAiTable {
+public:
+    static constexpr uint32_t kRecordCount = 195;
+    // The record of a battle character handle, made afresh; null for handle 0 or a slot beyond
+    // the table.
+    BtlAiChara* CreateRecord(uint32_t battleHandle);
+    void ReleaseRecord(uint32_t battleHandle);
+    BtlAiChara* GetRecord(uint32_t battleHandle);
+    void Clear();
+    BtlAiChara m_records[kRecordCount];
+};
+BtlAiTable& GetBtlAiTable();
+
+// The model-bound AI set-up of an enemy whose model is ready: its record (made when missing)
+// keeps the parameter word.
+void SetupEnemyAi(uint32_t battleHandle, uint32_t paramWord);
+
+struct BtlCharaWork;
+struct MapObject;
+// The battle core's per-character query behind CBattleManager::QueryCharaValue; none installed
+// answers the value unchanged.
+using BtlCharaQueryFn = uint32_t (*)(BtlCharaWork& chara, const MapObject* object, uint32_t value);
+BtlCharaQueryFn SetBtlCharaQuery(BtlCharaQueryFn query);
+
+}  // namespace vesk
