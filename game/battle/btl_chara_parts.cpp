@@ -1,7 +1,10 @@
 // Battle character parts and their collision entries.
 #include "game/battle/btl_chara_parts.h"
 
+#include "engine/foundation/hash.h"
+#include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
+#include "game/battle/btl_add_status_table.h"
 #include "game/battle/btl_chara_setup.h"
 #include "game/battle/cmd_obj_contact.h"
 #include "game/collision/col_info.h"
@@ -120,6 +123,48 @@ void UpdateBtlCharaParts(CBattleManager& manager, BtlCharaWork& chara, const Map
         }
         manager.m_colList.SetShape(part->colKey, updates, count);
     }
+}
+
+CBattleCharaPartData* CBattleManager::FindCharaPartData(uint32_t chara, uint32_t partId) {
+    for (CBattleCharaPartData* part = m_partList.First(chara); part != nullptr; part = m_partList.Next(part)) {
+        if (part->partId == partId) return part;
+    }
+    return nullptr;
+}
+
+CBattleCharaPartData* FindBtlHitPart(CBattleManager& manager, const BtlCharaWork& target, uint32_t partId,
+                                     uint8_t* partFlag) {
+    using varo::operator""_h;
+    uint8_t flag = 0;
+    CBattleCharaPartData* part = partId != 0 ? manager.FindCharaPartData(target.inUse, partId) : nullptr;
+    if (part != nullptr) flag = (part->partFlags & kBtlPartHitsArePartHits) != 0 ? 1 : 0;
+    const CBtlCharaDataTable* table = GetBtlCharaDataTable();
+    const BtlCharaData* data = table != nullptr ? table->GetBtlCharaData(target.dataHandle) : nullptr;
+    const BtlAddStatusTable* statuses = GetBtlAddStatusTable();
+    if (data != nullptr && data->addStatusSlot != 0 && statuses != nullptr &&
+        (statuses->HasStatus(data->addStatusSlot, 42) || statuses->HasStatus(data->addStatusSlot, 59) ||
+         statuses->HasStatus(data->addStatusSlot, 64))) {
+        // A miasma phase takes every hit on its miasma part.
+        part = manager.FindCharaPartData(target.inUse, "miasma"_h);
+        flag = part != nullptr ? 1 : 0;
+    }
+    if (partFlag != nullptr) *partFlag = flag;
+    return part;
+}
+
+bool ApplyBtlPartDamage(CBattleCharaPartData& part, int32_t partDamage, uint32_t eventId) {
+    if (partDamage == 0) return false;
+    const int64_t left = int64_t{part.hp} - partDamage;
+    bool broke = false;
+    int64_t newHp = left;
+    if (left <= 0) {
+        if (part.broken == 0 || (part.partFlags & kBtlPartRebreaks) != 0) broke = true;
+        part.broken = 1;
+        newHp = 0;
+    }
+    part.lastHitEvent = eventId;
+    if (part.hpLocked == 0) part.hp = static_cast<int32_t>(newHp < part.maxHp ? newHp : part.maxHp);
+    return broke;
 }
 
 void ReleaseBtlCharaParts(CBattleManager& manager, uint32_t owner) {

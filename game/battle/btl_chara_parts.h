@@ -31,7 +31,19 @@ public:
     uint8_t targetOnly = 0;  // never gets collision
     uint8_t noCollision = 0;
     uint8_t disabled = 0;
+    // What hits do to it: its flags (0x10 hits on it are part hits, 0x04 breaks again), HP and
+    // maximum HP, broken, HP locked, and the event id of the hit that struck it last.
+    uint32_t partFlags = 0;
+    int32_t hp = 0;
+    int32_t maxHp = 0;
+    uint8_t broken = 0;
+    uint8_t hpLocked = 0;
+    uint32_t lastHitEvent = 0;
 };
+
+// Part flags.
+inline constexpr uint32_t kBtlPartRebreaks = 0x04;
+inline constexpr uint32_t kBtlPartHitsArePartHits = 0x10;
 
 class CBtlCharaPartList {
 public:
@@ -63,5 +75,14 @@ void RegisterBtlCharaPartCollision(CBattleManager& manager, BtlCharaWork& chara,
 void UpdateBtlCharaParts(CBattleManager& manager, BtlCharaWork& chara, const MapObject& object);
 // Removes the parts' collision entries and the parts.
 void ReleaseBtlCharaParts(CBattleManager& manager, uint32_t owner);
+
+// The part a hit on the character lands on: the named part (none for 0 or an unknown id), and
+// while the character holds status 42, 59 or 64 its "miasma" part instead (none without one).
+// `partFlag` tells whether hits on it are part hits (its flag 0x10; always for a miasma part).
+CBattleCharaPartData* FindBtlHitPart(CBattleManager& manager, const BtlCharaWork& target, uint32_t partId,
+                                     uint8_t* partFlag);
+// A hit's part damage on an active part: HP lowered (raised for a negative amount) within 0..max
+// unless its HP is locked; at 0 it breaks (again with kBtlPartRebreaks). True when it broke now.
+bool ApplyBtlPartDamage(CBattleCharaPartData& part, int32_t partDamage, uint32_t eventId);
 
 }  // namespace vesk

@@ -287,6 +287,10 @@ int32_t BtlStEffHpDamage(void* resultPtr, const void* contextPtr) {
         b *= 0.5f;
     }
     r.hpDamage = TruncDamage(static_cast<float>(r.hpDamage) + static_cast<float>(TruncDamage(b)));
+    // An active part without its own defence takes the same number.
+    if (c.part != nullptr && (c.part->active != 0 || c.part->alwaysActive != 0)) {
+        r.partDamage = TruncDamage(static_cast<float>(r.partDamage) + static_cast<float>(TruncDamage(b)));
+    }
     r.hpComputed = 1;
     r.element = block.element;
     if (block.attr != nullptr && block.attr->element != 6) r.element = block.attr->element;
@@ -301,7 +305,6 @@ int32_t BtlStEffHpDamage(void* resultPtr, const void* contextPtr) {
     }
     r.elementKey = block.elementKey;
     r.elementRate = block.elementRate;
-    // A part without its own defence takes the same number as the HP (parts are not carried yet).
     if (block.attr != nullptr) {
         if (block.attr->unguardable == 0 && c.target != nullptr) {
             r.guarded = c.target->guarding;
@@ -460,6 +463,8 @@ uint8_t CalcBtlHitResult(CBattleManager& manager, BTL_DAMAGE_RESULT& r, const BT
         c.targetData = table != nullptr ? table->GetBtlCharaData(hit.cmdObjData) : nullptr;
     }
     if (c.targetData == nullptr) return 0;
+    // 2. The hit part (battle characters only).
+    if (c.target != nullptr) c.part = FindBtlHitPart(manager, *c.target, hit.targetPartId, &c.partFlag);
     BtlCharaWork* const attacker = c.attacker;
     BtlCharaWork* const target = c.target;
     const BTL_HIT_ATTR* attr = block.attr;
@@ -507,6 +512,8 @@ uint8_t CalcBtlHitResult(CBattleManager& manager, BTL_DAMAGE_RESULT& r, const BT
     }
     // 5. The command's add-status slot.
     if (!noStatusSlot && !sameSide) ApplyBtlStatusSlot(r, c, block.statusSlot);
+    // 6. A part hit names its part.
+    if (c.partFlag != 0 && c.part != nullptr) r.miasmaPartKey = c.part->partId;
     if (!ran) return 0;
 
     // 7. Self-destruct.

@@ -155,6 +155,11 @@ void EndAvoidCounterMode(CBattleManager& manager, BtlCharaWork& work) {
     }
     work.immune = 0;
     manager.slowModeWord = 0;
+    // What the counter's start asked of the menu, sounds, camera and model goes back.
+    BTL_AVOID_COUNTER_STATE& state = manager.avoidCounter;
+    const float elapsed = state.elapsed;
+    state = BTL_AVOID_COUNTER_STATE{};
+    state.elapsed = elapsed;
     TimerList& timers = manager.GetTimers();
     if (timers.IsCreated()) timers.Stop(work.avoidCounterTimer);
 }
