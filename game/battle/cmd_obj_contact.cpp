@@ -17,6 +17,8 @@
 #include "game/battle/btl_add_status_table.h"
 #include "game/battle/btl_avoid_counter.h"
 #include "game/data/access/chara_appearance.h"
+#include "game/data/chara_tables.h"
+#include "game/data/record_lookups.h"
 #include "game/field/game_world.h"
 #include "game/field/map_object.h"
 
@@ -173,6 +175,12 @@ bool WallPushOfEntry(const COL_INFO& wall, float x, float z, float r, float (&pu
     return false;
 }
 
+// The size class of the character's base record (through its parameter record).
+uint8_t BeamSizeClass(const BtlCharaWork& chara) {
+    const CHARA_PARAM_INFO* param = GetCharaParam(chara.charaId);
+    return param != nullptr ? GetCharaSizeClass(param->charaBaseId) : 0;
+}
+
 float BeamDistance2(const float (&origin)[3], const float (&point)[3]) {
     const float d[3] = {point[0] - origin[0], point[1] - origin[1], point[2] - origin[2]};
     return d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
@@ -300,7 +308,7 @@ void OnBeamEnd(COL_INFO* own) {
         const BTL_HIT_INFO& c = beam.contacts[i];
         if (c.targetKind != kHitTargetChara) continue;
         const BtlCharaWork* target = manager->GetChara(c.targetId);
-        if (target == nullptr || GetCharaSizeClass(target->charaId) <= pierce) continue;
+        if (target == nullptr || BeamSizeClass(*target) <= pierce) continue;
         const float d2 = BeamDistance2(origin, c.contactPoint);
         if (blocker < 0 || d2 < blockerDist2) {
             blocker = static_cast<int32_t>(i);
