@@ -7528,6 +7528,9 @@ TEST_F(ProgramFrames, AnEnemySwingOnTheMaidsCounterStanceStartsTheAvoidCounterIn
     vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
     vesk::EnemyGenerateManager* generator = vesk::GetEnemyGenerateManager();
     ASSERT_NE(battle, nullptr);
+    // Objects and hits an earlier test left would carry blocks of its finished stack.
+    vesk::ClearCmdObjs(*battle, false);
+    battle->m_hitManager.Clear();
     ASSERT_NE(world, nullptr);
     ASSERT_NE(generator, nullptr);
     vesk::BtlCharaWork* maid = battle->FindCharaBySide(vesk::kBtlSideControlled);
@@ -7596,6 +7599,7 @@ TEST_F(ProgramFrames, AnEnemySwingOnTheMaidsCounterStanceStartsTheAvoidCounterIn
     maid->counterTarget = vesk::BTL_CHARA_TARGET{};
     battle->m_cmds[kCounterCmdHandle] = vesk::BTL_CMD_INFO{};
     vesk::ClearCmdObjs(*battle, false);
+    battle->m_hitManager.Clear();
     vesk::SetCharaDodivStyle(maid->charaHandle, style);
     ASSERT_TRUE(generator->RemoveChara("frames_counter_foe"_h));
     generator->Reset();
@@ -7622,6 +7626,9 @@ TEST_F(ProgramFrames, ASwingTouchingTwoPartsStrikesThePartOfHigherPriority) {
     vesk::EnemyGenerateManager* generator = vesk::GetEnemyGenerateManager();
     vesk::CBtlCharaDataTable* table = vesk::GetBtlCharaDataTable();
     ASSERT_NE(battle, nullptr);
+    // Objects and hits an earlier test left would carry blocks of its finished stack.
+    vesk::ClearCmdObjs(*battle, false);
+    battle->m_hitManager.Clear();
     ASSERT_NE(generator, nullptr);
     ASSERT_NE(table, nullptr);
     vesk::GENERATE_GROUP_INFO* group = generator->AddGenerateGroup("frames_part_group"_h, vesk::kGenerateGroupField);
@@ -7706,6 +7713,7 @@ TEST_F(ProgramFrames, ASwingTouchingTwoPartsStrikesThePartOfHigherPriority) {
     vesk::SetBtlCharaColSetSource(source);
 
     vesk::ClearCmdObjs(*battle, false);
+    battle->m_hitManager.Clear();
     battle->DeleteChara(attacker);
     ASSERT_TRUE(generator->RemoveChara("frames_part_foe"_h));
     EXPECT_EQ(battle->m_partList.First(enemy), nullptr);
