@@ -209,6 +209,7 @@ struct BtlCharaWork {
     uint8_t hasAiRecord = 0;
     uint8_t aiEngaged = 0;
     uint8_t aiForced = 0;
+    uint64_t partMeshMask = 0;  // the mesh groups its parts show this frame (bit n: group n)
 };
 
 // A party member's battle character: its field object, character, battle data, whether the

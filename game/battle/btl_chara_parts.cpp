@@ -94,7 +94,38 @@ void RegisterBtlCharaPartCollision(CBattleManager& manager, BtlCharaWork& chara,
     }
 }
 
+bool CheckCharaPartConditions(BtlCharaWork& chara, const CBattleCharaPartData& part, uint32_t list) {
+    if (list > 1) return false;
+    const BTL_PART_CONDITION_LIST& conditions = part.conditionLists[list];
+    const uint32_t count = conditions.count < BTL_PART_CONDITION_LIST::kCapacity ? conditions.count
+                                                                                 : BTL_PART_CONDITION_LIST::kCapacity;
+    for (uint32_t i = 0; i < count; ++i) {
+        const BTL_PART_CONDITION& c = conditions.entries[i];
+        if (c.fn != nullptr && !c.fn(chara, c.params, c.value)) return false;
+    }
+    return true;
+}
+
+namespace btl_chara_parts_detail {
+
+// One part's say in this frame's mesh-group mask.
+void UpdateBtlPartMesh(BtlCharaWork& chara, CBattleCharaPartData& part) {
+    const uint8_t wasOn = part.meshOn;
+    part.meshOn = part.forcedOn;
+    if (part.meshBitOn >= 0 && CheckCharaPartConditions(chara, part, kBtlPartMeshConditions)) {
+        part.meshOn = 1;
+    } else if (part.stickyMeshOn != 0) {
+        part.stickyMeshOn = 0;  // its conditions failed: no longer sticky
+    }
+    const int8_t bit = part.meshOn != 0 ? part.meshBitOn : (wasOn != 0 && part.keepMesh != 0 ? part.meshBitOff : -1);
+    if (bit >= 0 && bit < 64) chara.partMeshMask |= uint64_t{1} << bit;
+}
+
+}  // namespace btl_chara_parts_detail
+
 void UpdateBtlCharaParts(CBattleManager& manager, BtlCharaWork& chara, const MapObject& object) {
+    using namespace btl_chara_parts_detail;
+    chara.partMeshMask = 0;
     BTL_CHARA_COL_SHAPE shapes[kBtlCharaColShapeMax];
     COL_SHAPE_UPDATE updates[kBtlCharaColShapeMax];
     for (CBattleCharaPartData* part = manager.m_partList.First(chara.inUse); part != nullptr;
@@ -105,7 +136,9 @@ void UpdateBtlCharaParts(CBattleManager& manager, BtlCharaWork& chara, const Map
             part->active = part->condition(chara, part->conditionParams, part->conditionValue) ? 1 : 0;
             active = active != 0 || part->active != 0 ? 1 : 0;
         }
-        if (part->disabled != 0 || chara.colMovable == 0) active = part->active = 0;
+        if (part->disabled != 0 || chara.hidden != 0 || chara.colMovable == 0) active = part->active = 0;
+        if (part->keepMesh != 0 && part->keepMeshByte == 0) active = 0;
+        UpdateBtlPartMesh(chara, *part);
         if (part->colKey == 0) continue;
         const uint32_t count = GetBtlCharaColSet(object, part->partId, shapes, kBtlCharaColShapeMax);
         const COL_INFO* first = manager.m_colList.FindEntry(part->colKey);

@@ -15,6 +15,21 @@ struct MapObject;
 // A part condition: {character slot, the part's parameter block, the part's value} -> passes.
 using BtlPartConditionFn = bool (*)(BtlCharaWork& chara, const void* params, int32_t value);
 
+// A list of part conditions that must all pass (an empty list passes): list 0 decides breaks,
+// list 1 the part's mesh.
+struct BTL_PART_CONDITION {
+    BtlPartConditionFn fn = nullptr;
+    const void* params = nullptr;
+    int32_t value = 0;
+};
+struct BTL_PART_CONDITION_LIST {
+    static constexpr uint32_t kCapacity = 4;
+    BTL_PART_CONDITION entries[kCapacity];
+    uint32_t count = 0;
+};
+inline constexpr uint32_t kBtlPartBreakConditions = 0;
+inline constexpr uint32_t kBtlPartMeshConditions = 1;
+
 class CBattleCharaPartData {
 public:
     uint32_t owner = 0;  // the battle character handle, 0 = free entry
@@ -39,6 +54,17 @@ public:
     uint8_t broken = 0;
     uint8_t hpLocked = 0;
     uint32_t lastHitEvent = 0;
+    // Its mesh: the two condition lists, the forced-on source, mesh-on this frame and sticky
+    // mesh-on, the mesh-group bits when on and when off (negative: none), the keep-mesh flag
+    // and its byte.
+    BTL_PART_CONDITION_LIST conditionLists[2];
+    uint8_t forcedOn = 0;
+    uint8_t meshOn = 0;
+    uint8_t stickyMeshOn = 0;
+    int8_t meshBitOn = -1;
+    int8_t meshBitOff = -1;
+    uint8_t keepMesh = 0;
+    uint8_t keepMeshByte = 0;
 };
 
 // Part flags.
@@ -70,9 +96,14 @@ private:
 // collection); a part without such a set stays without collision. Target-only parts are skipped.
 void RegisterBtlCharaPartCollision(CBattleManager& manager, BtlCharaWork& chara, const MapObject& object);
 // The shape pass for the character's parts: this frame's active flag (always active, or the
-// condition's answer), cleared for disabled parts and characters that may not move, and their
-// shapes moved and switched with it.
+// condition's answer), cleared for disabled parts and hidden characters or ones that may not
+// move, and for a keep-mesh part without its keep byte; their shapes moved and switched with
+// it; and the mesh-group mask the parts ask of the character's model rebuilt (a part shows its
+// on-bit while forced on or its mesh conditions pass, its off-bit in the frame after it was on
+// when it keeps its mesh).
 void UpdateBtlCharaParts(CBattleManager& manager, BtlCharaWork& chara, const MapObject& object);
+// True when every condition of the part's list passes (an empty list passes).
+bool CheckCharaPartConditions(BtlCharaWork& chara, const CBattleCharaPartData& part, uint32_t list);
 // Removes the parts' collision entries and the parts.
 void ReleaseBtlCharaParts(CBattleManager& manager, uint32_t owner);
 
