@@ -18,6 +18,7 @@
 #include "game/data/chara_tables.h"
 #include "game/field/game_world.h"
 #include "game/field/map_object.h"
+#include "game/menu/battle_popups.h"
 #include "tests/engine/physics/object_physics_fixture.h"
 #include "tests/support/play_data_root.h"
 
@@ -192,6 +193,41 @@ TEST_F(AvoidCounterTest, OnlyTheControlledMaidsCounterCommandInReachCountersAndN
     GetBtlEffectLog() = BTL_EFFECT_LOG{};
     EXPECT_TRUE(ApplyBtlCounterStance(*manager, *maid, attack));
     EXPECT_TRUE(BtlEffectLogHas("eb02500"_h));
+}
+
+
+TEST_F(AvoidCounterTest, APopupAtACharacterShowsItsValueAndALargeModelsLowerWithoutIt) {
+    BattlePopupTable& table = GetBattlePopupTable();
+    ClearBattlePopups(table);
+    const auto shown = [&](uint32_t object) -> const BattlePopup* {
+        for (const BattlePopup& popup : table.popups) {
+            if (popup.handle.value != 0 && popup.target == object) return &popup;
+        }
+        return nullptr;
+    };
+    ASSERT_TRUE(manager->ShowCharaPopup(enemy->inUse, 120));
+    const BattlePopup* popup = shown(enemy->objectHandle);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->value, 120);
+    EXPECT_EQ(popup->kind, kPopupNice);
+
+    ClearBattlePopups(table);
+    MapObject* object = world->GetMapObjects().FindMapObjectByHandle(enemy->objectHandle);
+    object->charaSize.valid = 1;
+    object->charaSize.height = 4.0f;
+    ASSERT_TRUE(manager->ShowCharaPopup(enemy->inUse, 120));
+    popup = shown(enemy->objectHandle);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->value, 0);
+    EXPECT_FLOAT_EQ(popup->heightFactor, 0.7f);
+
+    EXPECT_FALSE(manager->ShowCharaPopup(0, 1));
+    BtlCharaWork& lost = Chara(5.0f, kBtlSideStandard);
+    lost.objectHandle = 0;
+    EXPECT_FALSE(manager->ShowCharaPopup(lost.inUse, 1));
+    const float at[3] = {1.0f, 0.0f, 0.0f};
+    EXPECT_FALSE(manager->DropBtl0008(lost.inUse, at, 3, at));  // no object: no trigger, no drop
+    ClearBattlePopups(table);
 }
 
 }  // namespace
