@@ -146,6 +146,10 @@ struct BTL_CMD_OBJ_REQ {
     float position[3] = {};
     uint8_t hasBlock = 0;
     uint8_t block[16] = {};
+    // A beam: its scene ray's length (0: not a beam), filter word and pierce level.
+    float beamLength = 0.0f;
+    uint32_t beamFilter = 0;
+    uint8_t beamPierce = 255;
 };
 
 void InitBtlCmdObjReq(BTL_CMD_OBJ_REQ& request);

@@ -406,14 +406,14 @@ TEST_F(CmdObjBeamTest, ABeamPiercesSmallTargetsAndStopsAtALargeOneOrAtTheWall) {
         r.shapes[0].kind = kColSphere;
         r.shapes[0].size[0] = 10.0f;
         r.shapeCount = 1;
+        r.beamLength = 20.0f;
+        r.beamFilter = 0x1;
+        r.beamPierce = 30;
         BTL_CMD_OBJ* beam = SpawnBtlCmdObj(*manager, r);
         ASSERT_NE(beam, nullptr);
-        beam->beamLength = 20.0f;
-        beam->beamFilter = 0x1;
-        beam->beamPierce = 30;
-        COL_INFO* entry = manager->m_colList.FindEntry(beam->hitColKey);
-        entry->begin = &OnBeamBegin;
-        entry->end = &OnBeamEnd;
+        const COL_INFO* entry = manager->m_colList.FindEntry(beam->hitColKey);
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(entry->end, &OnBeamEnd);  // a beam's shapes collect their contacts
         manager->m_colList.UpdateHits(1.0f / 60);
         for (uint32_t i = 0; i < 3; ++i) {
             const bool struck = std::find(c.struck.begin(), c.struck.end(), i) != c.struck.end();
