@@ -104,7 +104,6 @@ bool CBattleManager::StartAvoidCounter(uint32_t charaHandle, uint32_t target) {
         state.menuCounterTime = w * 0.5f;
     }
     state.elapsed = 0.0f;
-    chara->comboCounter = 0;
 
     // The world runs at w, the counter's own character at p: its model and effect play p / w.
     const float speed = w > 0.0f ? p / w : 1.0f;
