@@ -65,11 +65,22 @@ public:
     int8_t meshBitOff = -1;
     uint8_t keepMesh = 0;
     uint8_t keepMeshByte = 0;
+    // How damage treats it: a main part, breakable at all, and the rate of the body damage a
+    // kBtlPartScalesDamage part lets through.
+    uint8_t mainPart = 0;
+    uint8_t breakable = 1;
+    float damageRate = 1.0f;
 };
 
-// Part flags.
+// Part flags: damage never breaks it by its HP alone, breaks again, every hit takes 1 part HP,
+// hits on it are part hits, a part other than a main one takes no part damage, the body damage
+// is scaled by its rate.
+inline constexpr uint32_t kBtlPartNoDamageBreak = 0x01;
 inline constexpr uint32_t kBtlPartRebreaks = 0x04;
+inline constexpr uint32_t kBtlPartOneAtATime = 0x20;
 inline constexpr uint32_t kBtlPartHitsArePartHits = 0x10;
+inline constexpr uint32_t kBtlPartArmour = 0x40;
+inline constexpr uint32_t kBtlPartScalesDamage = 0x100;
 
 class CBtlCharaPartList {
 public:

@@ -505,5 +505,40 @@ TEST_F(BtlHitApplyTest, APartHitWearsThePartDownAndBreaksItAndAMiasmaPhaseTakesI
     statuses->Term();
 }
 
+
+TEST_F(BtlHitApplyTest, PartFlagsDecideThePartDamageAndTheShareOfTheBodyDamage) {
+    struct Case {
+        const char* name;
+        uint32_t flags;
+        uint8_t mainPart;
+        int32_t partHp;  // left of 500
+        uint32_t bodyHp;  // left of 1000
+    };
+    const Case cases[] = {
+        {"a part hit", kBtlPartHitsArePartHits, 0, 500 - 299, 1000},
+        {"an armour part", kBtlPartHitsArePartHits | kBtlPartArmour, 0, 500, 1000},
+        {"a main armour part", kBtlPartHitsArePartHits | kBtlPartArmour, 1, 500 - 299, 1000},
+        {"one at a time", kBtlPartHitsArePartHits | kBtlPartOneAtATime, 0, 499, 1000},
+        {"half the body damage through", kBtlPartScalesDamage, 0, 500 - 299, 1000 - 149},
+    };
+    CBattleCharaPartData* part = manager->m_partList.Add(target);
+    ASSERT_NE(part, nullptr);
+    part->partId = "shell"_h;
+    part->alwaysActive = 1;
+    part->maxHp = 500;
+    part->damageRate = 0.5f;
+    hit.targetSub = "shell"_h;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        part->partFlags = c.flags;
+        part->mainPart = c.mainPart;
+        part->hp = 500;
+        Data(2).hp = 1000;
+        Apply();
+        EXPECT_EQ(part->hp, c.partHp);
+        EXPECT_EQ(Data(2).hp, c.bodyHp);
+    }
+}
+
 }  // namespace
 }  // namespace vesk
