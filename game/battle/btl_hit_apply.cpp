@@ -65,9 +65,16 @@ bool IsPartyWipedOut(CBattleManager& manager) {
     return any;
 }
 
-void ShowHitPopup(const BtlCharaWork& target, int32_t value, uint32_t flags) {
+// The popup stands at the struck part's first shape when the hit named a part that has one.
+void ShowHitPopup(CBattleManager& manager, const BtlCharaWork& target, uint32_t partId, int32_t value, uint32_t flags) {
     BattlePopupRequest popup;
     popup.target = target.objectHandle;
+    const CBattleCharaPartData* part = partId != 0 ? manager.FindCharaPartData(target.inUse, partId) : nullptr;
+    const COL_INFO* shape = part != nullptr && part->colKey != 0 ? manager.m_colList.FindEntry(part->colKey) : nullptr;
+    if (shape != nullptr) {
+        popup.target = 0;
+        popup.position = varo::TVector3(shape->transform.m[0][3], shape->transform.m[1][3], shape->transform.m[2][3]);
+    }
     popup.displayTime = 1.0f;
     popup.value = value;
     popup.flags = flags;
@@ -444,7 +451,7 @@ void ApplyBtlHitEvent(BTL_HIT_INFO_EXE hit, CBattleManager* managerPtr) {
     }
     // 29. The popup.
     const uint32_t flags = GetBtlHitPopupFlags(r, target->sideFlags, shownHp);
-    if (flags != 0 && target->hidePopups == 0) ShowHitPopup(*target, shownHp != 0 ? shownHp : shownMp, flags);
+    if (flags != 0 && target->hidePopups == 0) ShowHitPopup(manager, *target, hit.targetSub, shownHp != 0 ? shownHp : shownMp, flags);
     // 31. Rumble for the controlled character.
     if ((target->sideFlags & kBtlSideControlled) != 0) RequestHitRumble(manager, r.lethal != 0 ? 4 : r.reactionLevel);
     // 32. The attacker's hit stop: by reaction level only on targets off the player's side.

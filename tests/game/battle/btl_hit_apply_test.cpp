@@ -22,6 +22,7 @@
 #include "game/battle/btl_reaction.h"
 #include "game/data/battle_cmd.h"
 #include "game/funya/funya_request_queue.h"
+#include "game/menu/battle_popups.h"
 #include "tests/engine/physics/object_physics_fixture.h"
 
 namespace vesk {
@@ -538,6 +539,35 @@ TEST_F(BtlHitApplyTest, PartFlagsDecideThePartDamageAndTheShareOfTheBodyDamage) 
         EXPECT_EQ(part->hp, c.partHp);
         EXPECT_EQ(Data(2).hp, c.bodyHp);
     }
+}
+
+
+TEST_F(BtlHitApplyTest, APopupOfAPartHitStandsAtThePartsShape) {
+    ASSERT_TRUE(manager->CreateLists(7));
+    CBattleCharaPartData* part = manager->m_partList.Add(target);
+    ASSERT_NE(part, nullptr);
+    part->partId = "tail"_h;
+    part->alwaysActive = 1;
+    part->hp = part->maxHp = 500;
+    HIT_COL_REGIST_INFO shape;
+    InitHitColRegistInfo(&shape);
+    shape.shapeKind = kColSphere;
+    shape.params[0] = 0.5f;
+    shape.transform.m[0][3] = 7.0f;
+    ASSERT_NE(manager->m_colList.AddShapes(&part->colKey, &shape, 1), 0u);
+    BattlePopupTable& popups = GetBattlePopupTable();
+    ClearBattlePopups(popups);
+    hit.targetSub = "tail"_h;
+    Apply();
+    const BattlePopup* shown = nullptr;
+    for (const BattlePopup& popup : popups.popups) {
+        if (popup.handle.value != 0) shown = &popup;
+    }
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->target, 0u);
+    EXPECT_FLOAT_EQ(shown->basePosition.x, 7.0f);
+    EXPECT_EQ(shown->value, 299);
+    ClearBattlePopups(popups);
 }
 
 }  // namespace
