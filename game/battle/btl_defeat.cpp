@@ -18,6 +18,7 @@
 #include "game/field/map_object.h"
 #include "game/field/world_services.h"
 #include "game/save/play_data.h"
+#include "game/sound/game_sound_manager.h"
 
 namespace vesk {
 namespace btl_defeat_detail {
@@ -157,6 +158,7 @@ void EndAvoidCounterMode(CBattleManager& manager, BtlCharaWork& work) {
     manager.slowModeWord = 0;
     // What the counter's start asked of the menu, sounds, camera and model goes back.
     BTL_AVOID_COUNTER_STATE& state = manager.avoidCounter;
+    if (state.sound != 0) StopGameSound(state.sound, 0.5f);
     const float elapsed = state.elapsed;
     state = BTL_AVOID_COUNTER_STATE{};
     state.elapsed = elapsed;
