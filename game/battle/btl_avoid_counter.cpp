@@ -119,8 +119,10 @@ bool CBattleManager::StartAvoidCounter(uint32_t charaHandle, uint32_t target) {
     state.cameraSpeed = w > 0.0f ? 1.0f / w : 1.0f;
 
     if (target != 0) {
-        if (m_targetManager.currentHandle != 0 && GetCurrentTargetId() != target) m_targetManager.Update(0.0f);
-        if (m_targetManager.currentHandle == 0 || GetCurrentTargetId() == 0) {
+        // Another target in hand is searched again; with none left the camera attends to this one.
+        const uint32_t current = GetCurrentTargetId();
+        if (current != 0 && current != target) m_targetManager.Update(0.0f);
+        if (GetCurrentTargetId() == 0) {
             state.target = target;
             state.cameraTime = g.dodiv01_CameraAttentionTime * w;
         }
