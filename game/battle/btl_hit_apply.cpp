@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "engine/foundation/float_convert.h"
 #include "engine/foundation/hash.h"
 #include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_global_param.h"
@@ -235,6 +236,12 @@ void ApplyBtlHitEvent(BTL_HIT_INFO_EXE hit, CBattleManager* managerPtr) {
     BtlCharaData* attackerData = HitDataOf(attacker);
     if (r.hpComputed != 0 && attackerData != nullptr && !BtlHitHadStatus(block, 31) && block.cmd != nullptr) {
         int32_t gain = attr != nullptr ? attr->gaugeGain : 0;
+        static constexpr uint32_t kStageOneGain = "hkh_013"_h;
+        if (r.dodivStage == 1) {
+            if (const DodivLearnCfgRecord* skill = GetContentSkillOfChara(attacker->charaHandle, kStageOneGain, false)) {
+                gain += varo::TruncToI32(skill->floats[0]);
+            }
+        }
         if (gain != 0 && r.critical != 0) gain += 5;
         if (gain > 0) {
             const float mp = attackerData->mp + static_cast<float>(gain);
