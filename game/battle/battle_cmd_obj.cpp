@@ -39,7 +39,8 @@ varo::TMatrix34 CmdObjYawMatrix(float x, float y, float z, float yaw) {
 
 // Registers the shapes under one new collision key; 0 when there are none or they do not fit.
 uint32_t RegisterCmdObjShapes(CBattleManager& manager, const BTL_CMD_OBJ& object, const BTL_CMD_OBJ_SHAPE* shapes,
-                              uint32_t count, uint32_t group, uint32_t mask, uint8_t enable, ColHitFn contact) {
+                              uint32_t count, uint32_t group, uint32_t mask, uint8_t enable, ColHitFn contact,
+                              ColBeginFn begin = nullptr, ColEndFn end = nullptr) {
     if (count == 0) return 0;
     HIT_COL_REGIST_INFO records[kCmdObjHitShapeMax];
     for (uint32_t i = 0; i < count; ++i) {
@@ -55,6 +56,8 @@ uint32_t RegisterCmdObjShapes(CBattleManager& manager, const BTL_CMD_OBJ& object
         r.shapeKind = shape.kind;
         for (uint32_t p = 0; p < 4; ++p) r.params[p] = shape.size[p];
         r.hit = contact;
+        r.begin = begin;
+        r.end = end;
         r.enable = enable;
         r.userWords[0] = object.handle;  // the owning object, by handle
     }
@@ -347,8 +350,15 @@ BTL_CMD_OBJ* SpawnBtlCmdObj(CBattleManager& manager, const BTL_CMD_OBJ_REQ& requ
         const ColHitFn contact = o.areaA != 0 || o.areaB != 0 ? nullptr
                                  : request.contact != nullptr ? request.contact
                                                               : &OnCmdObjContact;
+        // A beam collects its contacts over each pass and cuts them at its end.
+        const bool beam = request.beamLength > 0.0f && contact == &OnCmdObjContact;
+        if (beam) {
+            o.beamLength = request.beamLength;
+            o.beamFilter = request.beamFilter;
+            o.beamPierce = request.beamPierce;
+        }
         o.hitColKey = RegisterCmdObjShapes(manager, o, request.shapes, count, kCmdObjColGroup, request.mask, o.active,
-                                           contact);
+                                           contact, beam ? &OnBeamBegin : nullptr, beam ? &OnBeamEnd : nullptr);
         o.hitShapeCount = o.hitColKey != 0 ? count : 0;
     }
     if (request.guardShapeCount != 0) {

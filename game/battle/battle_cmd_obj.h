@@ -106,6 +106,11 @@ struct BTL_CMD_OBJ {
     uint8_t ending = 0;
     uint8_t deleted = 0;
     uint8_t hited = 0;
+    // A beam's scene ray along its shape's forward axis: its length (0 no ray), the scene filter
+    // word and the pierce level (targets of a larger size class stop the beam; 255 none does).
+    float beamLength = 0.0f;
+    uint32_t beamFilter = 0;
+    uint8_t beamPierce = 255;
 };
 
 // The spawn request (InitBtlCmdObjReq gives its defaults).
@@ -141,6 +146,10 @@ struct BTL_CMD_OBJ_REQ {
     float position[3] = {};
     uint8_t hasBlock = 0;
     uint8_t block[16] = {};
+    // A beam: its scene ray's length (0: not a beam), filter word and pierce level.
+    float beamLength = 0.0f;
+    uint32_t beamFilter = 0;
+    uint8_t beamPierce = 255;
 };
 
 void InitBtlCmdObjReq(BTL_CMD_OBJ_REQ& request);

@@ -82,6 +82,11 @@ VARO_PROPERTY_TABLE(CBattleGlobalParam, nullptr){
     VARO_PROP(reflectionCounterDelay),
     VARO_PROP(hitStopTime),
     VARO_PROP(hitStopResetTime),
+    VARO_PROP(dodiv01_SlowTime),
+    VARO_PROP(dodiv01_SlowRateWorld),
+    VARO_PROP(dodiv01_SlowRatePlayer),
+    VARO_PROP(dodiv01_CameraAttentionTime),
+    VARO_PROP(dodiv01_SeOtherVolume),
 } VARO_PROPERTY_TABLE_END;
 // clang-format on
 

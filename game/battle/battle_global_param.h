@@ -108,6 +108,13 @@ struct CBattleGlobalParam {
     float reflectionCounterDelay = 0.5f;
     float hitStopTime[6] = {0.0f, 0.032f, 0.062f, 0.094f, 0.142f, 0.0f};
     float hitStopResetTime = 0.06f;
+    // ---- The maid style's avoid counter: slow seconds, world and player time scales, the
+    // camera's attention seconds and the other sounds' volume while it runs.
+    float dodiv01_SlowTime = 3.0f;
+    float dodiv01_SlowRateWorld = 0.2f;
+    float dodiv01_SlowRatePlayer = 0.8f;
+    float dodiv01_CameraAttentionTime = 1.0f;
+    float dodiv01_SeOtherVolume = 0.6f;
 
     static const varo::PropertyDescTable* PropertyTable();
 };

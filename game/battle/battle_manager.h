@@ -202,6 +202,24 @@ struct BtlCharaWork {
     uint8_t ownsData = 0;
     uint32_t sensorColKey = 0;
     uint8_t sensorOn = 0;
+    // ---- The dodiv counter stance (btl_avoid_counter.h): the stance flag (a contact on it only
+    // tests for a counter), its character record's counter command and reach, the last command it
+    // countered, counter-ready and the combo state's counter flag, the second target record the
+    // counter writes; what a catching object leaves (its key, caught); the AI record's gate bytes
+    // the hit application reads (has a record, engaged, forced).
+    uint8_t dodivStance = 0;
+    uint32_t counterCmdId = 0;
+    float counterDistance = 0.0f;
+    uint32_t counteredCmd = 0;
+    uint8_t counterReady = 0;
+    uint8_t comboCounter = 0;
+    BTL_CHARA_TARGET counterTarget;
+    uint32_t caughtBy = 0;
+    uint8_t caught = 0;
+    uint8_t hasAiRecord = 0;
+    uint8_t aiEngaged = 0;
+    uint8_t aiForced = 0;
+    uint64_t partMeshMask = 0;  // the mesh groups its parts show this frame (bit n: group n)
 };
 
 // A party member's battle character: its field object, character, battle data, whether the
@@ -241,6 +259,33 @@ struct BTL_DROP_REQUEST {
 struct BtlCmdHitRecord;
 struct BtlCmdRequest;
 struct BTL_AI_ACTION;
+
+// What a running avoid counter asked of the world, undone when it ends: the seconds since it
+// started, the sound it plays, the enemy the camera attends to with its seconds, the "battle_menu"
+// counter display {entered, counter flag, counter time}, the other sounds' volume in slow mode
+// (1 off), the chase camera's speed and the character's model animation speed.
+struct BTL_AVOID_COUNTER_STATE {
+    float elapsed = 0.0f;
+    uint32_t sound = 0;
+    uint32_t target = 0;
+    float cameraTime = 0.0f;
+    uint8_t menuCounter = 0;
+    uint8_t menuCounterFlag = 0;
+    float menuCounterTime = 0.0f;
+    uint8_t menuInputSuspended = 0;
+    float otherSoundVolume = 1.0f;
+    float cameraSpeed = 1.0f;
+    float modelSpeed = 1.0f;
+};
+
+// A hitable object of the map the battle knows (id 0 = free): the effect its hits play and the
+// hits it took.
+inline constexpr uint32_t kBtlHitableCount = 128;
+struct BTL_HITABLE_OBJ {
+    uint32_t id = 0;
+    uint32_t hitEffect = 0;
+    uint32_t hits = 0;
+};
 
 // A place the field camera frames during a battle: the battle character (its handle), the camera
 // mode (0 the character's body, 1 a point of it such as a bone and its body, 2 the point alone;
@@ -620,6 +665,15 @@ public:
     BTL_DROP_REQUEST m_dropRequests[kDropRequestCount] = {};
     uint32_t m_dropRequestCount = 0;
     uint32_t m_dropRequestSerial = 0;
+
+    // ---- The avoid counter, popups and drops at a character, part lookup and the hitable
+    // objects hits strike (built in btl_avoid_counter.cpp and btl_chara_parts.cpp).
+    bool StartAvoidCounter(uint32_t chara, uint32_t target);
+    bool ShowCharaPopup(uint32_t handle, int32_t value);
+    bool DropBtl0008(uint32_t handle, const float (&position)[3], int32_t value, const float (&goal)[3]);
+    CBattleCharaPartData* FindCharaPartData(uint32_t chara, uint32_t partId);
+    BTL_AVOID_COUNTER_STATE avoidCounter;
+    BTL_HITABLE_OBJ m_hitables[kBtlHitableCount] = {};
 };
 
 // One frame of the battle (its clock) and its late step.

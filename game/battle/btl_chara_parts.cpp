@@ -1,7 +1,10 @@
 // Battle character parts and their collision entries.
 #include "game/battle/btl_chara_parts.h"
 
+#include "engine/foundation/hash.h"
+#include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
+#include "game/battle/btl_add_status_table.h"
 #include "game/battle/btl_chara_setup.h"
 #include "game/battle/cmd_obj_contact.h"
 #include "game/collision/col_info.h"
@@ -91,7 +94,38 @@ void RegisterBtlCharaPartCollision(CBattleManager& manager, BtlCharaWork& chara,
     }
 }
 
+bool CheckCharaPartConditions(BtlCharaWork& chara, const CBattleCharaPartData& part, uint32_t list) {
+    if (list > 1) return false;
+    const BTL_PART_CONDITION_LIST& conditions = part.conditionLists[list];
+    const uint32_t count = conditions.count < BTL_PART_CONDITION_LIST::kCapacity ? conditions.count
+                                                                                 : BTL_PART_CONDITION_LIST::kCapacity;
+    for (uint32_t i = 0; i < count; ++i) {
+        const BTL_PART_CONDITION& c = conditions.entries[i];
+        if (c.fn != nullptr && !c.fn(chara, c.params, c.value)) return false;
+    }
+    return true;
+}
+
+namespace btl_chara_parts_detail {
+
+// One part's say in this frame's mesh-group mask.
+void UpdateBtlPartMesh(BtlCharaWork& chara, CBattleCharaPartData& part) {
+    const uint8_t wasOn = part.meshOn;
+    part.meshOn = part.forcedOn;
+    if (part.meshBitOn >= 0 && CheckCharaPartConditions(chara, part, kBtlPartMeshConditions)) {
+        part.meshOn = 1;
+    } else if (part.stickyMeshOn != 0) {
+        part.stickyMeshOn = 0;  // its conditions failed: no longer sticky
+    }
+    const int8_t bit = part.meshOn != 0 ? part.meshBitOn : (wasOn != 0 && part.keepMesh != 0 ? part.meshBitOff : -1);
+    if (bit >= 0 && bit < 64) chara.partMeshMask |= uint64_t{1} << bit;
+}
+
+}  // namespace btl_chara_parts_detail
+
 void UpdateBtlCharaParts(CBattleManager& manager, BtlCharaWork& chara, const MapObject& object) {
+    using namespace btl_chara_parts_detail;
+    chara.partMeshMask = 0;
     BTL_CHARA_COL_SHAPE shapes[kBtlCharaColShapeMax];
     COL_SHAPE_UPDATE updates[kBtlCharaColShapeMax];
     for (CBattleCharaPartData* part = manager.m_partList.First(chara.inUse); part != nullptr;
@@ -102,7 +136,9 @@ void UpdateBtlCharaParts(CBattleManager& manager, BtlCharaWork& chara, const Map
             part->active = part->condition(chara, part->conditionParams, part->conditionValue) ? 1 : 0;
             active = active != 0 || part->active != 0 ? 1 : 0;
         }
-        if (part->disabled != 0 || chara.colMovable == 0) active = part->active = 0;
+        if (part->disabled != 0 || chara.hidden != 0 || chara.colMovable == 0) active = part->active = 0;
+        if (part->keepMesh != 0 && part->keepMeshByte == 0) active = 0;
+        UpdateBtlPartMesh(chara, *part);
         if (part->colKey == 0) continue;
         const uint32_t count = GetBtlCharaColSet(object, part->partId, shapes, kBtlCharaColShapeMax);
         const COL_INFO* first = manager.m_colList.FindEntry(part->colKey);
@@ -120,6 +156,48 @@ void UpdateBtlCharaParts(CBattleManager& manager, BtlCharaWork& chara, const Map
         }
         manager.m_colList.SetShape(part->colKey, updates, count);
     }
+}
+
+CBattleCharaPartData* CBattleManager::FindCharaPartData(uint32_t chara, uint32_t partId) {
+    for (CBattleCharaPartData* part = m_partList.First(chara); part != nullptr; part = m_partList.Next(part)) {
+        if (part->partId == partId) return part;
+    }
+    return nullptr;
+}
+
+CBattleCharaPartData* FindBtlHitPart(CBattleManager& manager, const BtlCharaWork& target, uint32_t partId,
+                                     uint8_t* partFlag) {
+    using varo::operator""_h;
+    uint8_t flag = 0;
+    CBattleCharaPartData* part = partId != 0 ? manager.FindCharaPartData(target.inUse, partId) : nullptr;
+    if (part != nullptr) flag = (part->partFlags & kBtlPartHitsArePartHits) != 0 ? 1 : 0;
+    const CBtlCharaDataTable* table = GetBtlCharaDataTable();
+    const BtlCharaData* data = table != nullptr ? table->GetBtlCharaData(target.dataHandle) : nullptr;
+    const BtlAddStatusTable* statuses = GetBtlAddStatusTable();
+    if (data != nullptr && data->addStatusSlot != 0 && statuses != nullptr &&
+        (statuses->HasStatus(data->addStatusSlot, 42) || statuses->HasStatus(data->addStatusSlot, 59) ||
+         statuses->HasStatus(data->addStatusSlot, 64))) {
+        // A miasma phase takes every hit on its miasma part.
+        part = manager.FindCharaPartData(target.inUse, "miasma"_h);
+        flag = part != nullptr ? 1 : 0;
+    }
+    if (partFlag != nullptr) *partFlag = flag;
+    return part;
+}
+
+bool ApplyBtlPartDamage(CBattleCharaPartData& part, int32_t partDamage, uint32_t eventId) {
+    if (partDamage == 0) return false;
+    const int64_t left = int64_t{part.hp} - partDamage;
+    bool broke = false;
+    int64_t newHp = left;
+    if (left <= 0) {
+        if (part.broken == 0 || (part.partFlags & kBtlPartRebreaks) != 0) broke = true;
+        part.broken = 1;
+        newHp = 0;
+    }
+    part.lastHitEvent = eventId;
+    if (part.hpLocked == 0) part.hp = static_cast<int32_t>(newHp < part.maxHp ? newHp : part.maxHp);
+    return broke;
 }
 
 void ReleaseBtlCharaParts(CBattleManager& manager, uint32_t owner) {

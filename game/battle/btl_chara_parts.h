@@ -15,6 +15,21 @@ struct MapObject;
 // A part condition: {character slot, the part's parameter block, the part's value} -> passes.
 using BtlPartConditionFn = bool (*)(BtlCharaWork& chara, const void* params, int32_t value);
 
+// A list of part conditions that must all pass (an empty list passes): list 0 decides breaks,
+// list 1 the part's mesh.
+struct BTL_PART_CONDITION {
+    BtlPartConditionFn fn = nullptr;
+    const void* params = nullptr;
+    int32_t value = 0;
+};
+struct BTL_PART_CONDITION_LIST {
+    static constexpr uint32_t kCapacity = 4;
+    BTL_PART_CONDITION entries[kCapacity];
+    uint32_t count = 0;
+};
+inline constexpr uint32_t kBtlPartBreakConditions = 0;
+inline constexpr uint32_t kBtlPartMeshConditions = 1;
+
 class CBattleCharaPartData {
 public:
     uint32_t owner = 0;  // the battle character handle, 0 = free entry
@@ -31,7 +46,41 @@ public:
     uint8_t targetOnly = 0;  // never gets collision
     uint8_t noCollision = 0;
     uint8_t disabled = 0;
+    // What hits do to it: its flags (0x10 hits on it are part hits, 0x04 breaks again), HP and
+    // maximum HP, broken, HP locked, and the event id of the hit that struck it last.
+    uint32_t partFlags = 0;
+    int32_t hp = 0;
+    int32_t maxHp = 0;
+    uint8_t broken = 0;
+    uint8_t hpLocked = 0;
+    uint32_t lastHitEvent = 0;
+    // Its mesh: the two condition lists, the forced-on source, mesh-on this frame and sticky
+    // mesh-on, the mesh-group bits when on and when off (negative: none), the keep-mesh flag
+    // and its byte.
+    BTL_PART_CONDITION_LIST conditionLists[2];
+    uint8_t forcedOn = 0;
+    uint8_t meshOn = 0;
+    uint8_t stickyMeshOn = 0;
+    int8_t meshBitOn = -1;
+    int8_t meshBitOff = -1;
+    uint8_t keepMesh = 0;
+    uint8_t keepMeshByte = 0;
+    // How damage treats it: a main part, breakable at all, and the rate of the body damage a
+    // kBtlPartScalesDamage part lets through.
+    uint8_t mainPart = 0;
+    uint8_t breakable = 1;
+    float damageRate = 1.0f;
 };
+
+// Part flags: damage never breaks it by its HP alone, breaks again, every hit takes 1 part HP,
+// hits on it are part hits, a part other than a main one takes no part damage, the body damage
+// is scaled by its rate.
+inline constexpr uint32_t kBtlPartNoDamageBreak = 0x01;
+inline constexpr uint32_t kBtlPartRebreaks = 0x04;
+inline constexpr uint32_t kBtlPartOneAtATime = 0x20;
+inline constexpr uint32_t kBtlPartHitsArePartHits = 0x10;
+inline constexpr uint32_t kBtlPartArmour = 0x40;
+inline constexpr uint32_t kBtlPartScalesDamage = 0x100;
 
 class CBtlCharaPartList {
 public:
@@ -58,10 +107,24 @@ private:
 // collection); a part without such a set stays without collision. Target-only parts are skipped.
 void RegisterBtlCharaPartCollision(CBattleManager& manager, BtlCharaWork& chara, const MapObject& object);
 // The shape pass for the character's parts: this frame's active flag (always active, or the
-// condition's answer), cleared for disabled parts and characters that may not move, and their
-// shapes moved and switched with it.
+// condition's answer), cleared for disabled parts and hidden characters or ones that may not
+// move, and for a keep-mesh part without its keep byte; their shapes moved and switched with
+// it; and the mesh-group mask the parts ask of the character's model rebuilt (a part shows its
+// on-bit while forced on or its mesh conditions pass, its off-bit in the frame after it was on
+// when it keeps its mesh).
 void UpdateBtlCharaParts(CBattleManager& manager, BtlCharaWork& chara, const MapObject& object);
+// True when every condition of the part's list passes (an empty list passes).
+bool CheckCharaPartConditions(BtlCharaWork& chara, const CBattleCharaPartData& part, uint32_t list);
 // Removes the parts' collision entries and the parts.
 void ReleaseBtlCharaParts(CBattleManager& manager, uint32_t owner);
+
+// The part a hit on the character lands on: the named part (none for 0 or an unknown id), and
+// while the character holds status 42, 59 or 64 its "miasma" part instead (none without one).
+// `partFlag` tells whether hits on it are part hits (its flag 0x10; always for a miasma part).
+CBattleCharaPartData* FindBtlHitPart(CBattleManager& manager, const BtlCharaWork& target, uint32_t partId,
+                                     uint8_t* partFlag);
+// A hit's part damage on an active part: HP lowered (raised for a negative amount) within 0..max
+// unless its HP is locked; at 0 it breaks (again with kBtlPartRebreaks). True when it broke now.
+bool ApplyBtlPartDamage(CBattleCharaPartData& part, int32_t partDamage, uint32_t eventId);
 
 }  // namespace vesk

@@ -169,7 +169,7 @@ void UpdateBtlCharaShapes(CBattleManager& manager) {
             u = COL_SHAPE_UPDATE{};
             u.transform = shapes[i].transform;
             u.secondPoint = varo::TVector3(shapes[i].params[1], shapes[i].params[2], shapes[i].params[3]);
-            u.enable = chara.colMovable;
+            u.enable = chara.colMovable != 0 && chara.hidden == 0 ? 1 : 0;  // hidden: kept, but off
             u.hasTransform = 1;
         }
         manager.m_colList.SetShape(chara.bodyColKey, updates, count);

@@ -85,6 +85,33 @@ uint8_t GetSteffAttackKind(const BtlCmdSteffRecord* entry) {
     return static_cast<uint8_t>(ReadSteffParamInt(*entry, 0) & 0xFF);
 }
 
+// What a struck part does to the numbers: armour parts take no part damage and never break,
+// scaling parts let a share of the body damage through, and a hit that would empty the part
+// breaks it only when its break conditions pass (a target under status 10, 9 or 56 keeps 1 HP
+// on the part instead).
+void ApplyDamagePartRules(BTL_DAMAGE_RESULT& r, BtlCharaWork& target, const BtlCharaData* data,
+                          CBattleCharaPartData& part) {
+    bool mayBreak = true;
+    if ((part.partFlags & kBtlPartArmour) != 0 && part.mainPart == 0) {
+        r.partDamage = 0;
+        mayBreak = false;
+    } else if ((part.partFlags & kBtlPartScalesDamage) != 0) {
+        r.hpDamage = TruncDamage(static_cast<float>(r.hpDamage) * part.damageRate);
+    }
+    if (r.hpDamage < 1) r.hpDamage = 1;
+    mayBreak = mayBreak && part.breakable != 0 && (part.broken == 0 || (part.partFlags & kBtlPartRebreaks) != 0);
+    if ((part.partFlags & kBtlPartOneAtATime) != 0) r.partDamage = 1;
+    if (target.dead != 0 || target.dying != 0 || !mayBreak || r.partDamage < part.hp ||
+        (part.partFlags & kBtlPartNoDamageBreak) != 0) {
+        return;
+    }
+    if (TargetHasStatus(data, 10) || TargetHasStatus(data, 9) || TargetHasStatus(data, 56)) {
+        r.partDamage = part.hp - 1;
+    } else {
+        r.partBroken = CheckCharaPartConditions(target, part, kBtlPartBreakConditions) ? 1 : 0;
+    }
+}
+
 }  // namespace btl_damage_detail
 
 using namespace btl_damage_detail;
@@ -292,6 +319,10 @@ int32_t BtlStEffHpDamage(void* resultPtr, const void* contextPtr) {
         b *= 0.5f;
     }
     r.hpDamage = TruncDamage(static_cast<float>(r.hpDamage) + static_cast<float>(TruncDamage(b)));
+    // An active part without its own defence takes the same number.
+    if (c.part != nullptr && (c.part->active != 0 || c.part->alwaysActive != 0)) {
+        r.partDamage = TruncDamage(static_cast<float>(r.partDamage) + static_cast<float>(TruncDamage(b)));
+    }
     r.hpComputed = 1;
     r.element = block.element;
     if (block.attr != nullptr && block.attr->element != 6) r.element = block.attr->element;
@@ -306,7 +337,6 @@ int32_t BtlStEffHpDamage(void* resultPtr, const void* contextPtr) {
     }
     r.elementKey = block.elementKey;
     r.elementRate = block.elementRate;
-    // A part without its own defence takes the same number as the HP (parts are not carried yet).
     if (block.attr != nullptr) {
         if (block.attr->unguardable == 0 && c.target != nullptr) {
             r.guarded = c.target->guarding;
@@ -465,6 +495,8 @@ uint8_t CalcBtlHitResult(CBattleManager& manager, BTL_DAMAGE_RESULT& r, const BT
         c.targetData = table != nullptr ? table->GetBtlCharaData(hit.cmdObjData) : nullptr;
     }
     if (c.targetData == nullptr) return 0;
+    // 2. The hit part (battle characters only).
+    if (c.target != nullptr) c.part = FindBtlHitPart(manager, *c.target, hit.targetPartId, &c.partFlag);
     BtlCharaWork* const attacker = c.attacker;
     BtlCharaWork* const target = c.target;
     const BTL_HIT_ATTR* attr = block.attr;
@@ -512,6 +544,8 @@ uint8_t CalcBtlHitResult(CBattleManager& manager, BTL_DAMAGE_RESULT& r, const BT
     }
     // 5. The command's add-status slot.
     if (!noStatusSlot && !sameSide) ApplyBtlStatusSlot(r, c, block.statusSlot);
+    // 6. A part hit names its part.
+    if (c.partFlag != 0 && c.part != nullptr) r.miasmaPartKey = c.part->partId;
     if (!ran) return 0;
 
     // 7. Self-destruct.
@@ -596,6 +630,10 @@ uint8_t CalcBtlHitResult(CBattleManager& manager, BTL_DAMAGE_RESULT& r, const BT
             }
             if (target->reactThreshold[1] > 0.0f && static_cast<float>(r.reactValue) >= target->reactThreshold[0]) {
                 r.reactThreshold = 1;
+            }
+            // 15. The struck part.
+            if (c.part != nullptr && (c.part->active != 0 || c.part->alwaysActive != 0)) {
+                ApplyDamagePartRules(r, *target, c.targetData, *c.part);
             }
             if (target->invincible == 0 && !(target->hpFloorPercent > -1.0f) && r.hpDamage > 0 && target->dead == 0 &&
                 target->dying == 0 && c.targetData->hp <= static_cast<uint32_t>(r.hpDamage)) {

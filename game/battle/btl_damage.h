@@ -14,6 +14,7 @@
 namespace vesk {
 
 class CBattleManager;
+class CBattleCharaPartData;
 struct BtlCharaWork;
 struct BtlCharaData;
 struct BtlHitParam;
@@ -117,7 +118,7 @@ struct BTL_STEFF_CONTEXT {
     BtlCharaWork* target = nullptr;
     BtlCharaData* targetData = nullptr;
     BtlCharaData* attackerData = nullptr;
-    const void* part = nullptr;  // the hit part, none until characters carry parts
+    CBattleCharaPartData* part = nullptr;  // the hit part, none for a hit on the body
     const BtlHitParam* block = nullptr;
     const BtlCmdSteffRecord* entry = nullptr;
     uint16_t index = 0;

@@ -18,6 +18,7 @@
 #include "game/field/map_object.h"
 #include "game/field/world_services.h"
 #include "game/save/play_data.h"
+#include "game/sound/game_sound_manager.h"
 
 namespace vesk {
 namespace btl_defeat_detail {
@@ -155,6 +156,12 @@ void EndAvoidCounterMode(CBattleManager& manager, BtlCharaWork& work) {
     }
     work.immune = 0;
     manager.slowModeWord = 0;
+    // What the counter's start asked of the menu, sounds, camera and model goes back.
+    BTL_AVOID_COUNTER_STATE& state = manager.avoidCounter;
+    if (state.sound != 0) StopGameSound(state.sound, 0.5f);
+    const float elapsed = state.elapsed;
+    state = BTL_AVOID_COUNTER_STATE{};
+    state.elapsed = elapsed;
     TimerList& timers = manager.GetTimers();
     if (timers.IsCreated()) timers.Stop(work.avoidCounterTimer);
 }

@@ -3,11 +3,13 @@
 
 #include <cmath>
 
+#include "engine/foundation/float_convert.h"
 #include "engine/foundation/hash.h"
 #include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_global_param.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_add_status_table.h"
+#include "game/battle/btl_avoid_counter.h"
 #include "game/battle/btl_damage.h"
 #include "game/battle/btl_defeat.h"
 #include "game/battle/btl_hit_effect.h"
@@ -15,10 +17,13 @@
 #include "game/battle/btl_steal.h"
 #include "game/battle/btl_trigger.h"
 #include "game/battle/cmd_obj_contact.h"
+#include "game/data/access/chara_skills.h"
 #include "game/data/access/play_counters.h"
+#include "game/data/chara_skill_learn.h"
 #include "game/field/game_world.h"
 #include "game/field/map_object.h"
 #include "game/field/trigger_scripts.h"
+#include "game/funya/funya_request_queue.h"
 #include "game/menu/battle_popups.h"
 #include "game/save/play_data.h"
 
@@ -61,9 +66,16 @@ bool IsPartyWipedOut(CBattleManager& manager) {
     return any;
 }
 
-void ShowHitPopup(const BtlCharaWork& target, int32_t value, uint32_t flags) {
+// The popup stands at the struck part's first shape when the hit named a part that has one.
+void ShowHitPopup(CBattleManager& manager, const BtlCharaWork& target, uint32_t partId, int32_t value, uint32_t flags) {
     BattlePopupRequest popup;
     popup.target = target.objectHandle;
+    const CBattleCharaPartData* part = partId != 0 ? manager.FindCharaPartData(target.inUse, partId) : nullptr;
+    const COL_INFO* shape = part != nullptr && part->colKey != 0 ? manager.m_colList.FindEntry(part->colKey) : nullptr;
+    if (shape != nullptr) {
+        popup.target = 0;
+        popup.position = varo::TVector3(shape->transform.m[0][3], shape->transform.m[1][3], shape->transform.m[2][3]);
+    }
     popup.displayTime = 1.0f;
     popup.value = value;
     popup.flags = flags;
@@ -112,6 +124,34 @@ void CompleteHitReaction(BTL_REACTION_REQUEST& q, const BTL_DAMAGE_RESULT& r, co
         hit.hitParam.kinds.secondKind == 2) {
         q.level = 4;
         q.deathKnockUp = 1;
+    }
+}
+
+// A blow on a Funya goes to the Funya event queue (kind 3) when it carries a power or an element.
+void PostFunyaHitEvent(uint32_t funya, const BtlHitParam& block, const float (&contact)[3]) {
+    constexpr uint32_t kFunyaKindHit = 3;
+    constexpr uint8_t kNoElement = 6;
+    const uint32_t power = block.physPower;
+    if (power == 0 && block.element == kNoElement) return;
+    FUNYA_REQUEST request;
+    request.subjectId = funya;
+    request.count = 1;
+    request.kind = kFunyaKindHit;
+    SetCmdParamVector(request.params, "POS"_h, varo::TVector3(contact[0], contact[1], contact[2]));
+    SetKeyedSlot12(request.params, "POW"_h, static_cast<int32_t>(power));
+    SetKeyedSlot12(request.params, "DAMAGE"_h, TruncDamage(block.fixedDamage));
+    SetKeyedSlot12(request.params, "ELEMENT"_h, block.element);
+    GetFunyaRequestQueue().Push(request);
+}
+
+// A hitable object the battle knows counts the hit and plays its hit effect at the contact.
+void StrikeHitableObject(CBattleManager& manager, uint32_t id, const float (&contact)[3]) {
+    if (id == 0) return;
+    for (BTL_HITABLE_OBJ& entry : manager.m_hitables) {
+        if (entry.id != id) continue;
+        ++entry.hits;
+        if (entry.hitEffect != 0) PlayBtlEffect(entry.hitEffect, contact);
+        return;
     }
 }
 
@@ -166,9 +206,16 @@ void ApplyBtlHitEvent(BTL_HIT_INFO_EXE hit, CBattleManager* managerPtr) {
         return;
     }
 
-    // 4. The result, by target kind.
+    // 4. The result, by target kind: a Funya hears of the blow, a hitable object shows it.
     BTL_DAMAGE_RESULT r;
-    if (hit.targetKind == kHitTargetFunya || hit.targetKind == kHitTargetHitable) return;
+    if (hit.targetKind == kHitTargetFunya) {
+        PostFunyaHitEvent(hit.targetId, block, contact);
+        return;
+    }
+    if (hit.targetKind == kHitTargetHitable) {
+        StrikeHitableObject(manager, hit.targetId, contact);
+        return;
+    }
     const uint8_t computed = CalcBtlHitResult(manager, r, hit, block);
 
     // 5. Stage-1 dodiv hits.
@@ -178,12 +225,23 @@ void ApplyBtlHitEvent(BTL_HIT_INFO_EXE hit, CBattleManager* managerPtr) {
         for (uint16_t i = 0; i < manager.dodivTargetCount; ++i) listed = listed || manager.dodivTargets[i] == hit.targetId;
         if (!listed && manager.dodivTargetCount < CBattleManager::kDodivTargetCount) {
             manager.dodivTargets[manager.dodivTargetCount++] = hit.targetId;
+            // Each new target lengthens the counter's slow time for a character with "hkh_014".
+            static constexpr uint32_t kLongerPerTarget = "hkh_014"_h;
+            if (const DodivLearnCfgRecord* skill = GetContentSkillOfChara(attacker->charaHandle, kLongerPerTarget, false)) {
+                manager.GetTimers().AddTime(attacker->avoidCounterTimer, g.dodiv01_SlowRateWorld * skill->floats[0]);
+            }
         }
     }
     // 6. MP gained by the attacker on a hit.
     BtlCharaData* attackerData = HitDataOf(attacker);
     if (r.hpComputed != 0 && attackerData != nullptr && !BtlHitHadStatus(block, 31) && block.cmd != nullptr) {
         int32_t gain = attr != nullptr ? attr->gaugeGain : 0;
+        static constexpr uint32_t kStageOneGain = "hkh_013"_h;
+        if (r.dodivStage == 1) {
+            if (const DodivLearnCfgRecord* skill = GetContentSkillOfChara(attacker->charaHandle, kStageOneGain, false)) {
+                gain += varo::TruncToI32(skill->floats[0]);
+            }
+        }
         if (gain != 0 && r.critical != 0) gain += 5;
         if (gain > 0) {
             const float mp = attackerData->mp + static_cast<float>(gain);
@@ -230,6 +288,14 @@ void ApplyBtlHitEvent(BTL_HIT_INFO_EXE hit, CBattleManager* managerPtr) {
         effect.second[i] = hit.hitPos[i];
     }
     PlayBtlHitEffect(effect, nullptr);
+
+    // 11. The AI gate: a target whose AI is not engaged takes nothing more from a hit that is not
+    // its attacker's running command (unless the AI is forced) or has no attacker, while it may
+    // not die.
+    if (target->hasAiRecord != 0 && target->aiEngaged == 0 && target->mayDie == 0 &&
+        (attacker == nullptr || (GetBtlCharaRunningCmd(manager, attacker->inUse) != hit.cmdHandle && target->aiForced == 0))) {
+        return;
+    }
 
     // 12. Dead and dying targets take nothing more unless the hit revived them.
     const bool wiped = partyTarget && (target->sideFlags & kBtlSideParty) != 0 && IsPartyWipedOut(manager);
@@ -332,6 +398,15 @@ void ApplyBtlHitEvent(BTL_HIT_INFO_EXE hit, CBattleManager* managerPtr) {
         HandleBtlCharaDeath(manager, *target, attacker, r, hit.cmdHandle);
     }
 
+    // 20. Part HP: the struck part loses the part damage and may break; a miasma phase shows the
+    // part's HP in place of a break.
+    uint8_t partFlag = 0;
+    if (CBattleCharaPartData* part = r.partDamage != 0 ? FindBtlHitPart(manager, *target, hit.targetSub, &partFlag) : nullptr;
+        part != nullptr && (part->active != 0 || part->alwaysActive != 0)) {
+        if (ApplyBtlPartDamage(*part, r.partDamage, hit.attackerKey)) r.partBroken = 1;
+        if (HitTargetHas(data, 42) || HitTargetHas(data, 59) || HitTargetHas(data, 64)) r.partBroken = 0;
+    }
+
     // 21. Triggers: damage fires the character-damaged trigger, then the battle trigger rules run
     // on the hit; a rule that fired marks the attacker's command.
     if (damage > 0) {
@@ -384,7 +459,7 @@ void ApplyBtlHitEvent(BTL_HIT_INFO_EXE hit, CBattleManager* managerPtr) {
     }
     // 29. The popup.
     const uint32_t flags = GetBtlHitPopupFlags(r, target->sideFlags, shownHp);
-    if (flags != 0 && target->hidePopups == 0) ShowHitPopup(*target, shownHp != 0 ? shownHp : shownMp, flags);
+    if (flags != 0 && target->hidePopups == 0) ShowHitPopup(manager, *target, hit.targetSub, shownHp != 0 ? shownHp : shownMp, flags);
     // 31. Rumble for the controlled character.
     if ((target->sideFlags & kBtlSideControlled) != 0) RequestHitRumble(manager, r.lethal != 0 ? 4 : r.reactionLevel);
     // 32. The attacker's hit stop: by reaction level only on targets off the player's side.

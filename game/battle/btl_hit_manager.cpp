@@ -170,9 +170,21 @@ bool BtlHitManager::RegisterBtlHitRange(const BTL_HIT_INFO& hit) {
     if (property.maxHits != 0) {
         BTL_HIT_INFO_RANGE* range = m_rangeList.FindByKey(key);
         if (range != nullptr && range->ended == 0 && hit.targetSub != 0) {
-            // Parts carry no priority of their own yet: two named parts rank equal, and a tie goes
-            // to the newer contact, so a range always follows the part touched last.
-            if (range->targetSub == 0 || range->targetSub != hit.targetSub) {
+            // A range follows a newly touched part unless the part it holds ranks above it; a tie
+            // goes to the newer contact.
+            bool takeOver = range->targetSub == 0;
+            if (!takeOver && range->targetSub != hit.targetSub) {
+                const CBattleCharaPartData* held = nullptr;
+                const CBattleCharaPartData* touched = nullptr;
+                if (m_onHitContext != nullptr) {
+                    held = m_onHitContext->FindCharaPartData(range->targetKind == kHitTargetChara ? range->targetId : 0,
+                                                             range->targetSub);
+                    touched = m_onHitContext->FindCharaPartData(hit.targetKind == kHitTargetChara ? hit.targetId : 0,
+                                                                hit.targetSub);
+                }
+                takeOver = (held != nullptr ? held->targetPriority : 0) <= (touched != nullptr ? touched->targetPriority : 0);
+            }
+            if (takeOver) {
                 range->targetId = hit.targetId;
                 range->targetSub = hit.targetSub;
                 range->targetKind = hit.targetKind;

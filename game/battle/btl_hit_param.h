@@ -83,6 +83,10 @@ struct BTL_HIT_CMD_KINDS {
     uint8_t secondKind = 0;
     uint32_t elementValue = 0;
     uint8_t gaugeKind = 0;
+    // The side byte (1 the enemy side's walls, 2-3 objects that catch party members) and the
+    // counter value (above 0: the maid style's counter stance answers the attack).
+    uint8_t sideByte = 0;
+    int32_t counterValue = 0;
 };
 
 struct BtlHitParam {

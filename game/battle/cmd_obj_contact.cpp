@@ -9,11 +9,16 @@
 #include "engine/object/object.h"
 #include "engine/object/param_value.h"
 #include "engine/object/search_list.h"
+#include "engine/physics/ray_query.h"
 #include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_cmd_eff_param.h"
 #include "game/battle/battle_cmd_obj.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_add_status_table.h"
+#include "game/battle/btl_avoid_counter.h"
+#include "game/data/access/chara_appearance.h"
+#include "game/data/chara_tables.h"
+#include "game/data/record_lookups.h"
 #include "game/field/game_world.h"
 #include "game/field/map_object.h"
 
@@ -66,6 +71,14 @@ bool FillContactTarget(CBattleManager& manager, const BTL_CMD_OBJ& attacking, co
         if (kind == kBtlColCharaBody) {
             BtlCharaWork* target = manager.GetChara(other.userWords[0]);
             if (target == nullptr) return false;
+            // A catching object (side byte 2-3, attack kind 23-24) holds the party member it touches.
+            const BTL_HIT_CMD_KINDS& kinds = attacking.hitParam.kinds;
+            if ((target->sideFlags & kBtlSidePartyMask) != 0 && (kinds.sideByte == 2 || kinds.sideByte == 3) &&
+                (kinds.attackKind == 23 || kinds.attackKind == 24)) {
+                target->caughtBy = attacking.key;
+                target->caught = 1;
+            }
+            if (ApplyBtlCounterStance(manager, *target, attacking)) return false;
             if (manager.noHit != 0 || HasUnhittableStatus(*target)) return false;
             target->lastAttackCmd = attacking.cmdHandle;
             hit.targetId = target->inUse;
@@ -162,6 +175,17 @@ bool WallPushOfEntry(const COL_INFO& wall, float x, float z, float r, float (&pu
     return false;
 }
 
+// The size class of the character's base record (through its parameter record).
+uint8_t BeamSizeClass(const BtlCharaWork& chara) {
+    const CHARA_PARAM_INFO* param = GetCharaParam(chara.charaId);
+    return param != nullptr ? GetCharaSizeClass(param->charaBaseId) : 0;
+}
+
+float BeamDistance2(const float (&origin)[3], const float (&point)[3]) {
+    const float d[3] = {point[0] - origin[0], point[1] - origin[1], point[2] - origin[2]};
+    return d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
+}
+
 }  // namespace cmd_obj_contact_detail
 
 BEAM_CONTACT_BUFFER& GetBeamContactBuffer() {
@@ -192,11 +216,10 @@ void OnCmdObjContact(COL_INFO* own, COL_INFO* other, COL_HIT_RESULT* result) {
     const bool passThrough = (other->flags[0] & kBtlColPassThrough) != 0;
 
     BTL_HIT_INFO hit;
+    // The target first: a contact it refuses (a counter stance among them) tells the model nothing.
+    if (!FillContactTarget(*manager, *attacking, *other, hit)) return;
     varo::CObject* model = ContactModel(*attacking);
     if (model != nullptr && !passThrough) {
-        if (IsCmdObjShapeKind(other->positionSource) && IsCmdObjOutOfReach(*attacking, ContactCmdObj(*manager, other))) {
-            return;
-        }
         varo::ParamValue args[3] = {varo::ParamValue::Float(result != nullptr ? result->f[4] : 0.0f),
                                     varo::ParamValue::Float(result != nullptr ? result->f[5] : 0.0f),
                                     varo::ParamValue::Float(result != nullptr ? result->f[6] : 0.0f)};
@@ -205,8 +228,6 @@ void OnCmdObjContact(COL_INFO* own, COL_INFO* other, COL_HIT_RESULT* result) {
             hit.attackerElapsed = param->m_elapsed;
         }
     }
-    if (!FillContactTarget(*manager, *attacking, *other, hit)) return;
-
     hit.cmdId = attacking->cmdId;
     hit.attackerKey = attacking->key;
     hit.selfApply = attacking->selfApply;
@@ -242,12 +263,72 @@ void OnBeamBegin(COL_INFO*) {
     cmd_obj_contact_detail::g_beamContacts.count = 0;
 }
 
-void OnBeamEnd(COL_INFO*) {
-    // No scene ray and no pierce levels yet: every contact of the pass reaches its target.
+bool CastBtlBeamRay(const float (&origin)[3], const float (&direction)[3], float length, uint32_t filter,
+                    float (&point)[3]) {
+    if (!(length > 0.0f) || filter == 0) return false;
+    const uint32_t words[4] = {filter, 0, 0, 0};
+    varo::RAY_QUERY_INFO query;
+    varo::InitRaycastQuery(query, varo::TVector4(origin[0], origin[1], origin[2], 1.0f),
+                           varo::TVector4(direction[0], direction[1], direction[2], 0.0f), length, words,
+                           varo::kRayOutDistance | varo::kRayOutPosition, 0.0f);
+    varo::RAY_HIT_RESULT hit;
+    varo::InitHitResult(hit);
+    if (!varo::RaycastAny(query, hit) || !(hit.distance <= length)) return false;
+    for (int i = 0; i < 3; ++i) point[i] = origin[i] + direction[i] * hit.distance;
+    return true;
+}
+
+void OnBeamEnd(COL_INFO* own) {
+    using namespace cmd_obj_contact_detail;
     CBattleManager* manager = GetBattleManager();
-    BEAM_CONTACT_BUFFER& beam = cmd_obj_contact_detail::g_beamContacts;
-    if (manager != nullptr) {
-        for (uint32_t i = 0; i < beam.count; ++i) manager->m_hitManager.RegisterBtlHitRange(beam.contacts[i]);
+    BEAM_CONTACT_BUFFER& beam = g_beamContacts;
+    if (manager == nullptr || own == nullptr) {
+        beam.count = 0;
+        return;
+    }
+    const BTL_CMD_OBJ* object = ContactCmdObj(*manager, own);
+    const float origin[3] = {own->transform.m[0][3], own->transform.m[1][3], own->transform.m[2][3]};
+    // The ray runs along the shape's forward (third) axis.
+    float dir[3] = {own->transform.m[0][2], own->transform.m[1][2], own->transform.m[2][2]};
+    const float dl = std::sqrt(dir[0] * dir[0] + dir[1] * dir[1] + dir[2] * dir[2]);
+    float rayPoint[3] = {};
+    bool rayHit = false;
+    if (object != nullptr && dl > 1e-6f) {
+        for (float& d : dir) d /= dl;
+        rayHit = CastBtlBeamRay(origin, dir, object->beamLength, object->beamFilter, rayPoint);
+    }
+    const float rayDist2 = BeamDistance2(origin, rayPoint);
+    const uint8_t pierce = object != nullptr ? object->beamPierce : 255;
+
+    // Contacts are ordered along the beam by their contact points (every contact of one shape
+    // shares the shape's own position).
+    int32_t blocker = -1;
+    float blockerDist2 = 0.0f;
+    for (uint32_t i = 0; i < beam.count; ++i) {
+        const BTL_HIT_INFO& c = beam.contacts[i];
+        if (c.targetKind != kHitTargetChara) continue;
+        const BtlCharaWork* target = manager->GetChara(c.targetId);
+        if (target == nullptr || BeamSizeClass(*target) <= pierce) continue;
+        const float d2 = BeamDistance2(origin, c.contactPoint);
+        if (blocker < 0 || d2 < blockerDist2) {
+            blocker = static_cast<int32_t>(i);
+            blockerDist2 = d2;
+        }
+    }
+    for (uint32_t i = 0; i < beam.count; ++i) {
+        const float d2 = BeamDistance2(origin, beam.contacts[i].contactPoint);
+        if (rayHit && d2 > rayDist2) continue;
+        if (blocker >= 0 && d2 > blockerDist2) continue;
+        manager->m_hitManager.RegisterBtlHitRange(beam.contacts[i]);
+    }
+    if (blocker >= 0) {
+        const bool wallFirst = rayHit && rayDist2 < blockerDist2;
+        const float* end = wallFirst ? rayPoint : beam.contacts[blocker].contactPoint;
+        if (varo::CObject* model = object != nullptr ? ContactModel(*object) : nullptr) {
+            varo::ParamValue args[4] = {varo::ParamValue::Float(end[0]), varo::ParamValue::Float(end[1]),
+                                        varo::ParamValue::Float(end[2]), varo::ParamValue::Int(wallFirst ? 0 : 1)};
+            model->SendEvent("ForceBeamHitPos"_h, args, 4);
+        }
     }
     beam.count = 0;
 }

@@ -46,8 +46,16 @@ BTL_HIT_INFO MakeCmdObjHitInfo(const BTL_CMD_OBJ& object);
 // The default contact callback of command object shapes (own entries of kind 4 only).
 void OnCmdObjContact(COL_INFO* own, COL_INFO* other, COL_HIT_RESULT* result);
 // The beam callbacks: the buffer is emptied before the pass and its contacts registered after it.
+// At the end the beam's scene ray (when it has one) and its nearest blocker (a character of a size
+// class above the beam's pierce level) cut it: contacts beyond either are dropped, and with a
+// blocker the model hears "ForceBeamHitPos" {end x, y, z, stopped by a target}.
 void OnBeamBegin(COL_INFO* own);
 void OnBeamEnd(COL_INFO* own);
+
+// The scene ray of a beam: from `origin` along the unit `direction` up to `length` against the
+// shapes sharing a bit of `filter`; true with the hit point when it hit something.
+bool CastBtlBeamRay(const float (&origin)[3], const float (&direction)[3], float length, uint32_t filter,
+                    float (&point)[3]);
 // The contact callbacks of avoid zones and of script zones: a battle character body standing in
 // the zone is marked.
 void OnAvoidZoneContact(COL_INFO* own, COL_INFO* other, COL_HIT_RESULT* result);

@@ -7710,5 +7710,212 @@ TEST_F(ProgramFrames, APartyMembersCooldownRunsOutOverTheBattleFrames) {
     data->dodivState[0] = vesk::BTL_SKILL_STATE{};
 }
 
+
+// The controlled member fights in the maid style and holds her counter stance while her counter
+// command runs: an enemy's swing that touches her in the battle frame's collision pass starts the
+// avoid counter instead of a hit (the world slows to the world rate, she is immune), and the
+// counter's timer on the battle timers gives the world back.
+TEST_F(ProgramFrames, AnEnemySwingOnTheMaidsCounterStanceStartsTheAvoidCounterInTheBattleFrame) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CBattleManager* battle = vesk::GetBattleManager();
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    vesk::EnemyGenerateManager* generator = vesk::GetEnemyGenerateManager();
+    ASSERT_NE(battle, nullptr);
+    // Objects and hits an earlier test left would carry blocks of its finished stack.
+    vesk::ClearCmdObjs(*battle, false);
+    battle->m_hitManager.Clear();
+    ASSERT_NE(world, nullptr);
+    ASSERT_NE(generator, nullptr);
+    vesk::BtlCharaWork* maid = battle->FindCharaBySide(vesk::kBtlSideControlled);
+    ASSERT_NE(maid, nullptr);
+    const vesk::MapObject* maidObject = world->GetMapObjects().FindMapObjectByHandle(maid->objectHandle);
+    ASSERT_NE(maidObject, nullptr);
+    const varo::TVector3 at = maidObject->position;
+    const vesk::CharaListEntry* status = vesk::GetCharaStatus(maid->charaHandle);
+    ASSERT_NE(status, nullptr);
+    const uint32_t style = status->status->dodiv_id.value;
+    vesk::SetCharaDodivStyle(maid->charaHandle, "dodiv_01_maid"_h);
+
+    vesk::GENERATE_GROUP_INFO* group = generator->AddGenerateGroup("frames_counter_group"_h, vesk::kGenerateGroupField);
+    ASSERT_NE(group, nullptr);
+    vesk::GENERATE_CHARA_INFO* slot = generator->AddGenerateChara("frames_counter_foe"_h, group->id);
+    ASSERT_NE(slot, nullptr);
+    slot->position[0] = at.x + 1.5f;
+    slot->position[1] = at.y;
+    slot->position[2] = at.z;
+    const uint32_t object = generator->SpawnChara("frames_counter_foe"_h);
+    ASSERT_NE(object, 0u);
+    generator->MarkCharaSpawned("frames_counter_foe"_h, object);
+    const uint32_t enemy = generator->FindChara("frames_counter_foe"_h)->battleChara;
+    ASSERT_NE(battle->GetChara(enemy), nullptr);
+    Frames(1);
+
+    constexpr uint32_t kCounterCmd = 0x7A11;
+    constexpr uint32_t kCounterCmdHandle = 63;  // the last command record
+    battle->m_cmds[kCounterCmdHandle] = vesk::BTL_CMD_INFO{kCounterCmdHandle, kCounterCmd, maid->inUse};
+    maid->dodivStance = 1;
+    maid->counterCmdId = kCounterCmd;
+    maid->counterDistance = 5.0f;
+    vesk::BTL_CMD_OBJ_REQ request;
+    vesk::InitBtlCmdObjReq(request);
+    request.key = "framesCounterSwing"_h;
+    request.owner = enemy;
+    request.cmdHandle = 0x3F0001;
+    request.mask = vesk::kCmdObjMaskEnemySide;
+    request.active = 1;
+    request.hitParam.kinds.counterValue = 1;
+    request.shapes[0].x = at.x;
+    request.shapes[0].y = at.y;
+    request.shapes[0].z = at.z;
+    request.shapes[0].kind = vesk::kColSphere;
+    request.shapes[0].size[0] = 1.5f;
+    request.shapeCount = 1;
+    ASSERT_NE(vesk::SpawnBtlCmdObj(*battle, request), nullptr);
+    for (int i = 0; i < 10 && !battle->IsAvoidCounterActive(*maid); ++i) Frames(1);
+    ASSERT_TRUE(battle->IsAvoidCounterActive(*maid));
+    EXPECT_EQ(maid->immune, 1);
+    EXPECT_EQ(maid->comboCounter, 1);
+    EXPECT_EQ(maid->counteredCmd, 0x3F0001u);
+    EXPECT_EQ(maid->counterTarget.handle, enemy);
+    EXPECT_FLOAT_EQ(world->GetTimeScaleFade().GetValue(), vesk::GetBattleGlobalParam().dodiv01_SlowRateWorld);
+    EXPECT_EQ(battle->m_hitManager.m_rangeList.GetCount(), 0u);  // the swing struck nothing
+
+    for (int i = 0; i < 1200 && battle->IsAvoidCounterActive(*maid); ++i) Frames(1);
+    EXPECT_FALSE(battle->IsAvoidCounterActive(*maid));
+    EXPECT_EQ(maid->immune, 0);
+    EXPECT_FLOAT_EQ(battle->avoidCounter.cameraSpeed, 1.0f);
+
+    maid->dodivStance = 0;
+    maid->counterCmdId = 0;
+    maid->comboCounter = 0;
+    maid->counteredCmd = 0;
+    maid->counterTarget = vesk::BTL_CHARA_TARGET{};
+    battle->m_cmds[kCounterCmdHandle] = vesk::BTL_CMD_INFO{};
+    vesk::ClearCmdObjs(*battle, false);
+    battle->m_hitManager.Clear();
+    vesk::SetCharaDodivStyle(maid->charaHandle, style);
+    ASSERT_TRUE(generator->RemoveChara("frames_counter_foe"_h));
+    generator->Reset();
+}
+
+// The collision sets of the part test's enemy: no body, a head at its place and an arm beside it.
+uint32_t FramesPartSets(const vesk::MapObject& object, uint32_t setId, vesk::BTL_CHARA_COL_SHAPE* out, uint32_t capacity) {
+    using varo::operator""_h;
+    if (capacity == 0 || (setId != "frames_head"_h && setId != "frames_arm"_h)) return 0;
+    out[0] = vesk::BTL_CHARA_COL_SHAPE{};
+    out[0].transform.m[0][3] = object.position.x + (setId == "frames_arm"_h ? 0.5f : 0.0f);
+    out[0].transform.m[1][3] = object.position.y;
+    out[0].transform.m[2][3] = object.position.z;
+    out[0].kind = vesk::kColSphere;
+    out[0].params[0] = 0.5f;
+    return 1;
+}
+
+// A part of higher priority keeps the live hit range of a swing that also touches a lower part of
+// the same enemy: the executed hit goes to the higher part.
+TEST_F(ProgramFrames, ASwingTouchingTwoPartsStrikesThePartOfHigherPriority) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CBattleManager* battle = vesk::GetBattleManager();
+    vesk::EnemyGenerateManager* generator = vesk::GetEnemyGenerateManager();
+    vesk::CBtlCharaDataTable* table = vesk::GetBtlCharaDataTable();
+    ASSERT_NE(battle, nullptr);
+    // Objects and hits an earlier test left would carry blocks of its finished stack.
+    vesk::ClearCmdObjs(*battle, false);
+    battle->m_hitManager.Clear();
+    ASSERT_NE(generator, nullptr);
+    ASSERT_NE(table, nullptr);
+    vesk::GENERATE_GROUP_INFO* group = generator->AddGenerateGroup("frames_part_group"_h, vesk::kGenerateGroupField);
+    ASSERT_NE(group, nullptr);
+    vesk::GENERATE_CHARA_INFO* slot = generator->AddGenerateChara("frames_part_foe"_h, group->id);
+    ASSERT_NE(slot, nullptr);
+    slot->position[0] = 40.0f;
+    const uint32_t object = generator->SpawnChara("frames_part_foe"_h);
+    ASSERT_NE(object, 0u);
+    generator->MarkCharaSpawned("frames_part_foe"_h, object);
+    const uint32_t enemy = generator->FindChara("frames_part_foe"_h)->battleChara;
+    ASSERT_NE(battle->GetChara(enemy), nullptr);
+    Frames(1);
+    battle->GetChara(enemy)->dataHandle = 251;
+    table->m_slots[251] = vesk::BtlCharaData{};
+    table->m_slots[251].number = 251;
+    table->m_slots[251].maxHp = 1000;
+    table->m_slots[251].hp = 1000;
+
+    // Two parts whose collision sets stand at the enemy: the head ranks above the arm.
+    vesk::CBattleCharaPartData* head = battle->m_partList.Add(enemy);
+    vesk::CBattleCharaPartData* arm = battle->m_partList.Add(enemy);
+    ASSERT_NE(head, nullptr);
+    ASSERT_NE(arm, nullptr);
+    vesk::CBattleCharaPartData* parts[2] = {head, arm};
+    const uint32_t ids[2] = {"frames_head"_h, "frames_arm"_h};
+    const uint8_t priorities[2] = {5, 1};
+    for (int i = 0; i < 2; ++i) {
+        parts[i]->partId = ids[i];
+        parts[i]->targetPriority = priorities[i];
+        parts[i]->alwaysActive = 1;
+        parts[i]->partFlags = vesk::kBtlPartHitsArePartHits;
+        parts[i]->hp = parts[i]->maxHp = 800;
+    }
+    const vesk::BtlCharaColSetFn source = vesk::SetBtlCharaColSetSource(&FramesPartSets);
+    const vesk::MapObject* foe = vesk::GetScnGameWorld()->GetMapObjects().FindMapObjectByHandle(object);
+    ASSERT_NE(foe, nullptr);
+    vesk::RegisterBtlCharaPartCollision(*battle, *battle->GetChara(enemy), *foe);
+    ASSERT_NE(head->colKey, 0u);
+    ASSERT_NE(arm->colKey, 0u);
+    Frames(1);
+
+    const vesk::BtlSteffLookupFn previousLookup = vesk::SetBtlSteffLookup(&FramesTestSteffLookup);
+    vesk::GetBattleGlobalParam().damageRandomPercent = 0;
+    const uint32_t attacker = battle->AddEnemyChara(0, 0);
+    ASSERT_NE(attacker, 0u);
+    battle->GetChara(attacker)->sideFlags = vesk::kBtlSideParty;
+    battle->GetChara(attacker)->dataHandle = 250;
+    table->m_slots[250] = vesk::BtlCharaData{};
+    table->m_slots[250].number = 250;
+    table->m_slots[250].maxHp = 1000;
+    table->m_slots[250].hp = 1000;
+    vesk::BtlCmdSteffRecord entry{};
+    entry.steffId = 1000;
+    entry.params[1].f = 1.0f;
+    entry.params[1].type = 2;
+    entry.byteValue = 3;
+    vesk::BTL_HIT_PROPERTY once;
+    once.maxHits = 1;
+    vesk::BTL_CMD_OBJ_REQ request;
+    vesk::InitBtlCmdObjReq(request);
+    request.key = "framesPartSwing"_h;
+    request.owner = attacker;
+    request.mask = vesk::kCmdObjMaskPartySide;
+    request.active = 1;
+    request.hitParam.property = &once;
+    request.hitParam.steffs = &entry;
+    request.hitParam.steffCount = 1;
+    request.hitParam.physPower = 10;
+    request.hitParam.level = 1;
+    request.shapes[0].x = foe->position.x + 0.25f;
+    request.shapes[0].y = foe->position.y;
+    request.shapes[0].z = foe->position.z;
+    request.shapes[0].kind = vesk::kColSphere;
+    request.shapes[0].size[0] = 1.0f;
+    request.shapeCount = 1;
+    ASSERT_NE(vesk::SpawnBtlCmdObj(*battle, request), nullptr);
+    for (int i = 0; i < 10 && head->hp == 800 && arm->hp == 800; ++i) Frames(1);
+    EXPECT_LT(head->hp, 800);
+    EXPECT_EQ(arm->hp, 800);
+    EXPECT_EQ(table->m_slots[251].hp, 1000u);  // part hits spare the body
+    vesk::SetBtlCharaColSetSource(source);
+
+    vesk::ClearCmdObjs(*battle, false);
+    battle->m_hitManager.Clear();
+    battle->DeleteChara(attacker);
+    ASSERT_TRUE(generator->RemoveChara("frames_part_foe"_h));
+    EXPECT_EQ(battle->m_partList.First(enemy), nullptr);
+    table->m_slots[250] = vesk::BtlCharaData{};
+    table->m_slots[251] = vesk::BtlCharaData{};
+    vesk::SetBattleGlobalParamDefaults();
+    vesk::SetBtlSteffLookup(previousLookup);
+    generator->Reset();
+}
+
 }  // namespace
 }  // namespace varo

@@ -361,3 +361,69 @@ TEST_F(BtlCharaSetupTest, OnlyOpenUnprotectedGuardObjectsBecomeTargets) {
 
 }  // namespace
 }  // namespace vesk
+
+namespace vesk {
+namespace {
+
+TEST_F(BtlCharaSetupTest, AHiddenCharactersBodyAndPartsStayRegisteredButSwitchedOff) {
+    const uint32_t chara = Chara(0.0f, kBtlSideBoss);
+    CBattleCharaPartData* arm = manager->m_partList.Add(chara);
+    ASSERT_NE(arm, nullptr);
+    arm->partId = "arm"_h;
+    arm->alwaysActive = 1;
+    ASSERT_EQ(SetupBtlCharaCollision(*manager, chara), 1);
+    BtlCharaWork& work = *manager->GetChara(chara);
+    UpdateBtlCharaShapes(*manager);
+    EXPECT_EQ(manager->m_colList.FindEntry(work.bodyColKey)->enable, 1);
+    EXPECT_EQ(manager->m_colList.FindEntry(arm->colKey)->enable, 1);
+    work.hidden = 1;
+    UpdateBtlCharaShapes(*manager);
+    ASSERT_NE(manager->m_colList.FindEntry(work.bodyColKey), nullptr);
+    ASSERT_NE(manager->m_colList.FindEntry(arm->colKey), nullptr);
+    EXPECT_EQ(manager->m_colList.FindEntry(work.bodyColKey)->enable, 0);
+    EXPECT_EQ(manager->m_colList.FindEntry(arm->colKey)->enable, 0);
+    EXPECT_EQ(arm->active, 0);
+}
+
+bool MeshConditionFlag(BtlCharaWork&, const void* params, int32_t) { return *static_cast<const bool*>(params); }
+
+TEST_F(BtlCharaSetupTest, PartsShowTheirMeshBitsByTheirConditionsAndForcedSource) {
+    const uint32_t chara = Chara(0.0f, kBtlSideBoss);
+    CBattleCharaPartData* part = manager->m_partList.Add(chara);
+    ASSERT_NE(part, nullptr);
+    part->partId = "ghost"_h;  // no collision set: the mesh still follows
+    bool passes = true;
+    part->conditionLists[kBtlPartMeshConditions].entries[0] = BTL_PART_CONDITION{&MeshConditionFlag, &passes, 0};
+    part->conditionLists[kBtlPartMeshConditions].count = 1;
+    ASSERT_EQ(SetupBtlCharaCollision(*manager, chara), 1);
+    BtlCharaWork& work = *manager->GetChara(chara);
+    struct Step {
+        const char* name;
+        int8_t onBit, offBit;
+        uint8_t keepMesh, forced;
+        bool passes;
+        uint64_t mask;
+    };
+    const Step steps[] = {
+        {"on while the conditions pass", 5, 9, 1, 0, true, 1ull << 5},
+        {"the off-bit the frame after, keeping its mesh", 5, 9, 1, 0, false, 1ull << 9},
+        {"nothing once off", 5, 9, 1, 0, false, 0},
+        {"forced on", 63, -1, 0, 1, false, 1ull << 63},
+        {"no off-bit without keep-mesh", 63, 2, 0, 0, false, 0},
+        {"a negative on-bit shows nothing", -1, 2, 0, 0, true, 0},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        part->meshBitOn = s.onBit;
+        part->meshBitOff = s.offBit;
+        part->keepMesh = s.keepMesh;
+        part->keepMeshByte = 1;
+        part->forcedOn = s.forced;
+        passes = s.passes;
+        UpdateBtlCharaShapes(*manager);
+        EXPECT_EQ(work.partMeshMask, s.mask);
+    }
+}
+
+}  // namespace
+}  // namespace vesk

@@ -21,6 +21,8 @@
 #include "game/battle/btl_hit_effect.h"
 #include "game/battle/btl_reaction.h"
 #include "game/data/battle_cmd.h"
+#include "game/funya/funya_request_queue.h"
+#include "game/menu/battle_popups.h"
 #include "tests/engine/physics/object_physics_fixture.h"
 
 namespace vesk {
@@ -373,6 +375,199 @@ TEST(BtlHitApplyRules, HpFloorAndAFullReactionQueue) {
     EXPECT_EQ(queue.count, BTL_REACTION_QUEUE::kCapacity);
     EXPECT_TRUE(IsSummonChargeCmd("ce2xxxx_samon_charge_B7"_h));
     EXPECT_FALSE(IsSummonChargeCmd("ce2xxxx_samon_charge_D1"_h));
+}
+
+}  // namespace
+}  // namespace vesk
+
+namespace vesk {
+namespace {
+
+TEST_F(BtlHitApplyTest, FunyaAndHitableTargetsTakeTheirOwnPathAndNoCharacterIsHurt) {
+    FunyaRequestQueue& funya = GetFunyaRequestQueue();
+    funya.Clear();
+    hit.targetKind = kHitTargetFunya;
+    hit.targetId = 0x4242;
+    hit.contactPoint[0] = 3.0f;
+    Apply();
+    FUNYA_REQUEST request;
+    ASSERT_TRUE(funya.Pop(&request));
+    EXPECT_EQ(request.kind, 3u);
+    EXPECT_EQ(request.subjectId, 0x4242u);
+    EXPECT_EQ(GetCmdParamInt(request.params, "POW"_h), 10);
+    EXPECT_FLOAT_EQ(GetCmdParamVector(request.params, "POS"_h).x, 3.0f);
+    hit.hitParam.physPower = 0;  // neither a power nor an element: the Funya hears nothing
+    Apply();
+    EXPECT_EQ(funya.GetCount(), 0u);
+
+    manager->m_hitables[5] = BTL_HITABLE_OBJ{0x99, "hitable_spark"_h, 0};
+    GetBtlEffectLog() = BTL_EFFECT_LOG{};
+    hit.targetKind = kHitTargetHitable;
+    hit.targetId = 0x99;
+    Apply();
+    EXPECT_EQ(manager->m_hitables[5].hits, 1u);
+    EXPECT_TRUE(BtlEffectLogHas("hitable_spark"_h));
+    hit.targetId = 0x98;  // unknown: nothing
+    Apply();
+    EXPECT_EQ(manager->m_hitables[5].hits, 1u);
+    EXPECT_EQ(Data(2).hp, 1000u);
+}
+
+TEST_F(BtlHitApplyTest, AnUnengagedAiTargetTakesOnlyItsAttackersRunningCommandOrAForcedHit) {
+    struct Case {
+        const char* name;
+        uint8_t hasAi, engaged, mayDie, forced;
+        uint32_t hitCmd;  // 1: the attacker's running command
+        bool hurt;
+    };
+    const Case cases[] = {
+        {"no AI record", 0, 0, 0, 0, 0, true},
+        {"unengaged, another command", 1, 0, 0, 0, 0, false},
+        {"engaged", 1, 1, 0, 0, 0, true},
+        {"unengaged, the running command", 1, 0, 0, 0, 1, true},
+        {"unengaged, forced", 1, 0, 0, 1, 0, true},
+        {"unengaged, may die", 1, 0, 1, 0, 0, true},
+    };
+    manager->m_cmds[1] = BTL_CMD_INFO{1, 0x123, attacker};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Data(2).hp = 1000;
+        BtlCharaWork& t = Work(target);
+        t.hasAiRecord = c.hasAi;
+        t.aiEngaged = c.engaged;
+        t.mayDie = c.mayDie;
+        t.aiForced = c.forced;
+        hit.cmdHandle = c.hitCmd;
+        Apply();
+        EXPECT_EQ(Data(2).hp < 1000u, c.hurt);
+    }
+}
+
+const AddStatusRecord* FindMiasmaRecord(uint32_t id) {
+    static AddStatusParam row = [] {
+        AddStatusParam r;
+        std::memset(static_cast<void*>(&r), 0, sizeof(r));
+        r.value1 = 42;
+        r.value2 = kAddStatusStackSeparate;
+        r.value3 = 1;
+        r.value4 = 10.0f;
+        return r;
+    }();
+    static const AddStatusRecord record{"miasma_phase"_h, 0, &row, 1};
+    return id == record.id ? &record : nullptr;
+}
+
+TEST_F(BtlHitApplyTest, APartHitWearsThePartDownAndBreaksItAndAMiasmaPhaseTakesItsMiasmaPart) {
+    CBattleCharaPartData* horn = manager->m_partList.Add(target);
+    CBattleCharaPartData* miasma = manager->m_partList.Add(target);
+    ASSERT_NE(horn, nullptr);
+    ASSERT_NE(miasma, nullptr);
+    horn->partId = "horn"_h;
+    horn->partFlags = kBtlPartHitsArePartHits;
+    horn->alwaysActive = 1;
+    horn->hp = horn->maxHp = 500;
+    miasma->partId = "miasma"_h;
+    miasma->alwaysActive = 1;
+    miasma->hp = miasma->maxHp = 1000;
+    EXPECT_EQ(manager->FindCharaPartData(target, "horn"_h), horn);
+    EXPECT_EQ(manager->FindCharaPartData(attacker, "horn"_h), nullptr);
+    EXPECT_EQ(manager->FindCharaPartData(0, "horn"_h), nullptr);
+
+    hit.targetSub = "horn"_h;
+    Apply();
+    EXPECT_EQ(horn->hp, 500 - 299);
+    EXPECT_EQ(Data(2).hp, 1000u);  // a part hit spares the body
+    EXPECT_EQ(horn->broken, 0);
+    Apply();
+    EXPECT_EQ(horn->hp, 0);
+    EXPECT_EQ(horn->broken, 1);
+    horn->hpLocked = 1;
+    horn->hp = 50;
+    Apply();
+    EXPECT_EQ(horn->hp, 50);  // a locked part keeps its HP
+
+    // In a miasma phase every hit goes to the miasma part.
+    auto statuses = std::make_unique<BtlAddStatusTable>();
+    statuses->SetSource({&FindMiasmaRecord, nullptr});
+    statuses->Init();
+    BtlAddStatusTable* previous = SetBtlAddStatusTable(statuses.get());
+    Data(2).addStatusSlot = statuses->AllocChara(2);
+    BTL_ADD_STATUS_REQ phase;
+    phase.addStatusId = "miasma_phase"_h;
+    ASSERT_TRUE(statuses->AddStatus(Data(2).addStatusSlot, phase, true));
+    uint8_t flag = 0;
+    EXPECT_EQ(FindBtlHitPart(*manager, Work(target), "horn"_h, &flag), miasma);
+    EXPECT_EQ(flag, 1);
+    hit.targetSub = 0;
+    Apply();
+    EXPECT_EQ(miasma->hp, 1000 - 299);
+    EXPECT_EQ(Data(2).hp, 1000u);
+    SetBtlAddStatusTable(previous);
+    statuses->Term();
+}
+
+
+TEST_F(BtlHitApplyTest, PartFlagsDecideThePartDamageAndTheShareOfTheBodyDamage) {
+    struct Case {
+        const char* name;
+        uint32_t flags;
+        uint8_t mainPart;
+        int32_t partHp;  // left of 500
+        uint32_t bodyHp;  // left of 1000
+    };
+    const Case cases[] = {
+        {"a part hit", kBtlPartHitsArePartHits, 0, 500 - 299, 1000},
+        {"an armour part", kBtlPartHitsArePartHits | kBtlPartArmour, 0, 500, 1000},
+        {"a main armour part", kBtlPartHitsArePartHits | kBtlPartArmour, 1, 500 - 299, 1000},
+        {"one at a time", kBtlPartHitsArePartHits | kBtlPartOneAtATime, 0, 499, 1000},
+        {"half the body damage through", kBtlPartScalesDamage, 0, 500 - 299, 1000 - 149},
+    };
+    CBattleCharaPartData* part = manager->m_partList.Add(target);
+    ASSERT_NE(part, nullptr);
+    part->partId = "shell"_h;
+    part->alwaysActive = 1;
+    part->maxHp = 500;
+    part->damageRate = 0.5f;
+    hit.targetSub = "shell"_h;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        part->partFlags = c.flags;
+        part->mainPart = c.mainPart;
+        part->hp = 500;
+        Data(2).hp = 1000;
+        Apply();
+        EXPECT_EQ(part->hp, c.partHp);
+        EXPECT_EQ(Data(2).hp, c.bodyHp);
+    }
+}
+
+
+TEST_F(BtlHitApplyTest, APopupOfAPartHitStandsAtThePartsShape) {
+    ASSERT_TRUE(manager->CreateLists(7));
+    CBattleCharaPartData* part = manager->m_partList.Add(target);
+    ASSERT_NE(part, nullptr);
+    part->partId = "tail"_h;
+    part->alwaysActive = 1;
+    part->hp = part->maxHp = 500;
+    HIT_COL_REGIST_INFO shape;
+    InitHitColRegistInfo(&shape);
+    shape.shapeKind = kColSphere;
+    shape.params[0] = 0.5f;
+    shape.transform.m[0][3] = 7.0f;
+    ASSERT_NE(manager->m_colList.AddShapes(&part->colKey, &shape, 1), 0u);
+    BattlePopupTable& popups = GetBattlePopupTable();
+    ClearBattlePopups(popups);
+    hit.targetSub = "tail"_h;
+    Apply();
+    const BattlePopup* shown = nullptr;
+    for (const BattlePopup& popup : popups.popups) {
+        if (popup.handle.value != 0) shown = &popup;
+    }
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->target, 0u);
+    EXPECT_FLOAT_EQ(shown->basePosition.x, 7.0f);
+    EXPECT_EQ(shown->value, 299);
+    ClearBattlePopups(popups);
 }
 
 }  // namespace

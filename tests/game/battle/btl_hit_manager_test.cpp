@@ -314,3 +314,43 @@ TEST(ResolveHitPropertyTest, OverridesConvertToTheFieldsTypeInOrder) {
 
 }  // namespace
 }  // namespace vesk
+
+namespace vesk {
+namespace {
+
+// A live range holding a part gives it up only to a part of at least its priority.
+TEST_F(BtlHitManagerTest, ALiveRangeKeepsAHigherPriorityPartOverANewlyTouchedOne) {
+    struct Case {
+        const char* name;
+        uint8_t heldPriority, touchedPriority;
+        uint32_t kept;  // the part the range holds afterwards
+    };
+    const Case cases[] = {
+        {"a lower part is ignored", 5, 2, 11},
+        {"an equal part takes over", 3, 3, 12},
+        {"a higher part takes over", 1, 4, 12},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        hits().Clear();
+        manager->m_partList.RemoveOwner(0x20001);
+        CBattleCharaPartData* core = manager->m_partList.Add(0x20001);
+        CBattleCharaPartData* tail = manager->m_partList.Add(0x20001);
+        core->partId = 11;
+        core->targetPriority = c.heldPriority;
+        tail->partId = 12;
+        tail->targetPriority = c.touchedPriority;
+        BTL_HIT_PROPERTY property;
+        property.maxHits = 1;
+        BTL_HIT_INFO held = Contact(0x20001, 0x100, &property);
+        held.targetSub = 11;
+        ASSERT_TRUE(hits().RegisterBtlHitRange(held));
+        BTL_HIT_INFO touched = held;
+        touched.targetSub = 12;
+        ASSERT_TRUE(hits().RegisterBtlHitRange(touched));
+        EXPECT_EQ(hits().m_rangeList.begin()->targetSub, c.kept);
+    }
+}
+
+}  // namespace
+}  // namespace vesk

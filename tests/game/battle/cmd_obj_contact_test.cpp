@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,9 +14,12 @@
 #include "engine/foundation/hash.h"
 #include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
+#include "game/data/chara_tables.h"
+#include "game/data/record_lookups.h"
 #include "game/field/game_world.h"
 #include "game/field/map_object.h"
 #include "tests/engine/physics/object_physics_fixture.h"
+#include "tests/support/play_data_root.h"
 #include "tests/support/test_allocator.h"
 
 namespace vesk {
@@ -336,6 +340,131 @@ TEST_F(CmdObjWallTest, ReachIsDistanceAndWithABodyTheProbeTouchingIt) {
     body.transform.m[0][3] = 20.0f;
     manager->m_colList.AddShapes(&b.bodyColKey, &body, 1);
     EXPECT_TRUE(CheckCharaReach(*manager, a, b, 6.0f));
+}
+
+}  // namespace
+}  // namespace vesk
+
+namespace vesk {
+namespace {
+
+// A beam along +Z through three enemies at z = 2, 4, 6: targets of a size class above its pierce
+// level stop it at themselves, the scene ray at the wall.
+class CmdObjBeamTest : public CmdObjWallTest {
+protected:
+    test::PlayDataRootFixture data;  // outlives the fixture's world and manager
+};
+
+TEST_F(CmdObjBeamTest, ABeamPiercesSmallTargetsAndStopsAtALargeOneOrAtTheWall) {
+    struct Case {
+        const char* name;
+        uint8_t middleSize;  // the size class of the enemy at z = 4
+        float wallZ;  // 0: no wall
+        std::vector<uint32_t> struck;  // indices of the enemies hit
+    };
+    const std::vector<Case> cases = {
+        {"all pierced", 10, 0.0f, {0, 1, 2}},
+        {"a large one in the middle", 50, 0.0f, {0, 1}},
+        {"a wall after the first", 10, 3.0f, {0}},
+    };
+    BtlCharaWork* enemies[3] = {};
+    for (BtlCharaWork*& enemy : enemies) enemy = &Chara(0.0f, kBtlSideStandard);
+    BattleParamRecord stats{};
+    data.SetCharaParams({{0x5001, 0x6001, &stats}, {0x5002, 0x6002, &stats}, {0x5003, 0x6003, &stats}});
+    data.SetCharaBases({0x6001, 0x6002, 0x6003});
+    CBattleManager* previous = SetBattleManager(manager.get());
+    for (uint32_t i = 0; i < 3; ++i) {
+        enemies[i]->charaId = 0x5001 + i;
+        const_cast<CHARA_BASE_INFO*>(GetCharaBase(0x6001 + i))->sizeClass = 10;
+        HIT_COL_REGIST_INFO body;
+        InitHitColRegistInfo(&body);
+        body.positionSource = kBtlColCharaBody;
+        body.group = 0x20;
+        body.shapeKind = kColSphere;
+        body.params[0] = 0.5f;
+        body.enable = 1;
+        body.transform.m[2][3] = 2.0f + 2.0f * static_cast<float>(i);
+        body.userWords[0] = enemies[i]->inUse;
+        ASSERT_NE(manager->m_colList.AddShapes(&enemies[i]->bodyColKey, &body, 1), 0u);
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const_cast<CHARA_BASE_INFO*>(GetCharaBase(0x6002))->sizeClass = c.middleSize;
+        for (plat::physics::RigidActor* actor : actors) actor->Release();
+        actors.clear();
+        if (c.wallZ > 0.0f) {
+            AddStatic(plat::physics::Geometry::Box({3.0f, 3.0f, 0.1f}), plat::physics::Pose{{0.0f, 0.0f, c.wallZ}}, {0x1});
+        }
+        manager->m_hitManager.Clear();
+        ClearCmdObjs(*manager, false);
+        BTL_CMD_OBJ_REQ r;
+        InitBtlCmdObjReq(r);
+        r.key = "beam"_h;
+        r.owner = 0x77;
+        r.mask = kCmdObjMaskEnemySide;
+        r.active = 1;
+        r.shapes[0].kind = kColSphere;
+        r.shapes[0].size[0] = 10.0f;
+        r.shapeCount = 1;
+        r.beamLength = 20.0f;
+        r.beamFilter = 0x1;
+        r.beamPierce = 30;
+        BTL_CMD_OBJ* beam = SpawnBtlCmdObj(*manager, r);
+        ASSERT_NE(beam, nullptr);
+        const COL_INFO* entry = manager->m_colList.FindEntry(beam->hitColKey);
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(entry->end, &OnBeamEnd);  // a beam's shapes collect their contacts
+        manager->m_colList.UpdateHits(1.0f / 60);
+        for (uint32_t i = 0; i < 3; ++i) {
+            const bool struck = std::find(c.struck.begin(), c.struck.end(), i) != c.struck.end();
+            EXPECT_EQ(manager->m_hitManager.CountHitHistory(0x77, BTL_CMD_TARGET{enemies[i]->inUse, 0, kHitTargetChara},
+                                                            "beam"_h),
+                      struck ? 1u : 0u)
+                << i;
+        }
+    }
+    SetBattleManager(previous);
+}
+
+}  // namespace
+}  // namespace vesk
+
+namespace vesk {
+namespace {
+
+// An enemy's catching object (side byte 2 or 3, attack kind 23 or 24) holds the party member it
+// touches; other objects and other targets leave no mark.
+TEST_F(CmdObjContactTest, ACatchingObjectHoldsThePartyMemberItTouches) {
+    struct Case {
+        const char* name;
+        uint32_t targetSide;
+        uint8_t sideByte, attackKind;
+        bool caught;
+    };
+    const Case cases[] = {
+        {"caught", kBtlSideParty, 2, 23, true},
+        {"caught by kind 24", kBtlSideParty, 3, 24, true},
+        {"an enemy is not caught", kBtlSideStandard, 2, 23, false},
+        {"a wall of side 1", kBtlSideParty, 1, 23, false},
+        {"a plain contact", kBtlSideParty, 2, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        manager->m_colList.Clear();
+        manager->m_hitManager.Clear();
+        ClearCmdObjs(*manager, false);
+        BtlCharaWork& target = *manager->GetChara(enemy);
+        target.sideFlags = c.targetSide;
+        target.caught = 0;
+        target.caughtBy = 0;
+        Body(enemy, 0.0f);
+        BTL_CMD_OBJ* grab = Swing("grab"_h, 1.5f);
+        grab->hitParam.kinds.sideByte = c.sideByte;
+        grab->hitParam.kinds.attackKind = c.attackKind;
+        manager->m_colList.UpdateHits(1.0f / 60);
+        EXPECT_EQ(target.caught, c.caught ? 1 : 0);
+        EXPECT_EQ(target.caughtBy, c.caught ? "grab"_h : 0u);
+    }
 }
 
 }  // namespace

@@ -1,0 +1,234 @@
+// The avoid counter: its start slows the world for the slow time at the world rate and a second
+// start is refused while it runs; the timer's end gives the world back. The counter stance: which
+// contacts on the controlled maid start a counter, which only spark, and that none is a hit.
+#include "game/battle/btl_avoid_counter.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "engine/app/time_scale_fade.h"
+#include "engine/foundation/hash.h"
+#include "game/battle/battle_cmd_obj.h"
+#include "game/battle/battle_global_param.h"
+#include "game/battle/battle_manager.h"
+#include "game/battle/btl_hit_effect.h"
+#include "game/data/access/chara_status_queries.h"
+#include "game/data/chara_tables.h"
+#include "game/field/game_world.h"
+#include "game/field/map_object.h"
+#include "game/menu/battle_popups.h"
+#include "tests/engine/physics/object_physics_fixture.h"
+#include "tests/support/play_data_root.h"
+
+namespace vesk {
+namespace {
+
+using varo::operator""_h;
+
+constexpr uint32_t kMaidParam = 0x3101;
+constexpr uint32_t kCounterCmd = 0x515;
+
+class AvoidCounterTest : public varo::test::ObjectPhysicsFixture {
+protected:
+    void SetUp() override {
+        ObjectPhysicsFixture::SetUp();
+        SetBattleGlobalParamDefaults();
+        data.SetCharaParams({{kMaidParam, 0, &param}});
+        world = std::make_unique<CScnGameWorld>();
+        previousWorld = SetScnGameWorld(world.get());
+        world->GetTimeScaleFade().Init(1.0f);
+        manager = std::make_unique<CBattleManager>();
+        ASSERT_TRUE(manager->CreateLists(7));
+        ASSERT_TRUE(manager->GetTimers().Create(7, 8));
+        previousManager = SetBattleManager(manager.get());
+        maid = &Chara(0.0f, kBtlSideParty | kBtlSideControlled);
+        maid->charaHandle = CreateCharaStatus(0, kMaidParam, 1);
+        ASSERT_NE(maid->charaHandle.value, 0u);
+        SetCharaDodivStyle(maid->charaHandle, "dodiv_01_maid"_h);
+        enemy = &Chara(2.0f, kBtlSideStandard);
+    }
+    void TearDown() override {
+        FreeCharaStatus(maid->charaHandle);
+        SetBattleManager(previousManager);
+        manager.reset();
+        for (uint32_t handle : objects) world->GetMapObjects().DeleteMapObject(handle);
+        SetScnGameWorld(previousWorld);
+        world.reset();
+        SetBattleGlobalParamDefaults();
+        ObjectPhysicsFixture::TearDown();
+    }
+    BtlCharaWork& Chara(float x, uint32_t side) {
+        static const char* const kNames[] = {"avoid_a", "avoid_b", "avoid_c"};
+        MAP_OBJECT_DESC info;
+        info.name = kNames[objects.size()];
+        const uint32_t handle = world->GetMapObjects().CreateMapObject(info);
+        objects.push_back(handle);
+        world->GetMapObjects().FindMapObjectByHandle(handle)->position = varo::TVector3(x, 0.0f, 0.0f);
+        BtlCharaWork* chara = manager->GetChara(manager->AddEnemyChara(handle, 0));
+        chara->sideFlags = side;
+        return *chara;
+    }
+    float WorldScale() { return world->GetTimeScaleFade().GetValue(); }
+
+    test::PlayDataRootFixture data;
+    BattleParamRecord param{};
+    std::unique_ptr<CScnGameWorld> world;
+    CScnGameWorld* previousWorld = nullptr;
+    std::vector<uint32_t> objects;
+    std::unique_ptr<CBattleManager> manager;
+    CBattleManager* previousManager = nullptr;
+    BtlCharaWork* maid = nullptr;
+    BtlCharaWork* enemy = nullptr;
+};
+
+TEST_F(AvoidCounterTest, TheCounterSlowsTheWorldForItsTimeRefusesASecondAndItsTimerGivesTheWorldBack) {
+    ASSERT_TRUE(manager->StartAvoidCounter(maid->inUse, enemy->inUse));
+    EXPECT_TRUE(manager->IsAvoidCounterActive(*maid));
+    const TIMER_INFO* timer = manager->GetTimers().Get(maid->avoidCounterTimer);
+    ASSERT_NE(timer, nullptr);
+    EXPECT_FLOAT_EQ(timer->remaining, 3.0f * 0.2f);
+    EXPECT_EQ(maid->immune, 1);
+    EXPECT_FLOAT_EQ(WorldScale(), 0.2f);
+    const BTL_AVOID_COUNTER_STATE& state = manager->avoidCounter;
+    EXPECT_FLOAT_EQ(state.modelSpeed, 0.8f / 0.2f);
+    EXPECT_FLOAT_EQ(state.cameraSpeed, 1.0f / 0.2f);
+    EXPECT_FLOAT_EQ(state.otherSoundVolume, 0.6f);
+    EXPECT_EQ(state.menuCounterFlag, 1);
+    EXPECT_FLOAT_EQ(state.menuCounterTime, 0.1f);
+    EXPECT_EQ(state.target, enemy->inUse);  // nothing else targeted: the camera attends to it
+    EXPECT_FLOAT_EQ(state.cameraTime, 0.2f);
+    EXPECT_EQ(maid->counterTarget.handle, enemy->inUse);
+    EXPECT_EQ(maid->counterTarget.kind, 1);
+
+    // While it runs a second counter changes nothing.
+    const TimerHandle first = maid->avoidCounterTimer;
+    const uint32_t timers = manager->GetTimers().GetCount();
+    EXPECT_FALSE(manager->StartAvoidCounter(maid->inUse, 0));
+    EXPECT_EQ(manager->GetTimers().GetCount(), timers);
+    EXPECT_EQ(maid->avoidCounterTimer.serial, first.serial);
+
+    manager->GetTimers().UpdateTimers(0.7f);
+    EXPECT_FALSE(manager->IsAvoidCounterActive(*maid));
+    EXPECT_EQ(maid->immune, 0);
+    EXPECT_FLOAT_EQ(varo::AdvanceTimeScaleFade(&world->GetTimeScaleFade(), 0.0f), 1.0f);
+    EXPECT_FLOAT_EQ(manager->avoidCounter.cameraSpeed, 1.0f);
+    EXPECT_EQ(manager->avoidCounter.menuCounterFlag, 0);
+
+    // A slow time below 0 gives a timer of 0.
+    GetBattleGlobalParam().dodiv01_SlowTime = -1.0f;
+    ASSERT_TRUE(manager->StartAvoidCounter(maid->inUse, 0));
+    EXPECT_FLOAT_EQ(manager->GetTimers().Get(maid->avoidCounterTimer)->remaining, 0.0f);
+    EXPECT_FALSE(manager->StartAvoidCounter(kBtlCharaCount + 5, 0));  // a stale character
+}
+
+TEST_F(AvoidCounterTest, OnlyTheControlledMaidsCounterCommandInReachCountersAndNoContactIsAHit) {
+    struct Case {
+        const char* name;
+        uint32_t side;  // the stance holder's
+        uint32_t style;
+        uint32_t attackerSide;
+        int32_t counterValue;
+        uint32_t runningCmd;
+        uint32_t countered;  // the command she countered last
+        float reach;
+        bool counters;
+    };
+    const Case cases[] = {
+        {"a counter", kBtlSideParty | kBtlSideControlled, "dodiv_01_maid"_h, kBtlSideStandard, 1, kCounterCmd, 0, 3.0f, true},
+        {"countered this command already", kBtlSideParty | kBtlSideControlled, "dodiv_01_maid"_h, kBtlSideStandard, 1,
+         kCounterCmd, 0x700, 3.0f, false},
+        {"another running command", kBtlSideParty | kBtlSideControlled, "dodiv_01_maid"_h, kBtlSideStandard, 1, 0x999, 0,
+         3.0f, false},
+        {"out of reach", kBtlSideParty | kBtlSideControlled, "dodiv_01_maid"_h, kBtlSideStandard, 1, kCounterCmd, 0, 1.0f,
+         false},
+        {"an ally's attack", kBtlSideParty | kBtlSideControlled, "dodiv_01_maid"_h, kBtlSideParty, 1, kCounterCmd, 0, 3.0f,
+         false},
+        {"no counter value", kBtlSideParty | kBtlSideControlled, "dodiv_01_maid"_h, kBtlSideStandard, 0, kCounterCmd, 0,
+         3.0f, false},
+        {"another style", kBtlSideParty | kBtlSideControlled, "dodiv_00_classic"_h, kBtlSideStandard, 1, kCounterCmd, 0,
+         3.0f, false},
+        {"not the controlled one", kBtlSideParty, "dodiv_01_maid"_h, kBtlSideStandard, 1, kCounterCmd, 0, 3.0f, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        manager->GetTimers().RemoveAll();
+        manager->GetTimers().UpdateTimers(0.0f);
+        maid->avoidCounterTimer = kInvalidTimerHandle;
+        maid->sideFlags = c.side;
+        SetCharaDodivStyle(maid->charaHandle, c.style);
+        maid->dodivStance = 1;
+        maid->counterCmdId = kCounterCmd;
+        maid->counterDistance = c.reach;
+        maid->counteredCmd = c.countered;
+        maid->comboCounter = 0;
+        enemy->sideFlags = c.attackerSide;
+        for (BTL_CMD_INFO& cmd : manager->m_cmds) cmd = BTL_CMD_INFO{};
+        manager->m_cmds[1] = BTL_CMD_INFO{1, c.runningCmd, maid->inUse};
+        manager->m_cmds[2] = BTL_CMD_INFO{2, kCounterCmd, maid->inUse};  // another of the counter command
+        BTL_CMD_OBJ attack;
+        attack.owner = enemy->inUse;
+        attack.cmdHandle = 0x700;
+        attack.hitParam.kinds.counterValue = c.counterValue;
+        EXPECT_TRUE(ApplyBtlCounterStance(*manager, *maid, attack));
+        EXPECT_EQ(manager->IsAvoidCounterActive(*maid), c.counters);
+        EXPECT_EQ(maid->comboCounter, c.counters ? 1 : 0);
+        EXPECT_EQ(maid->counteredCmd, c.counters ? 0x700u : c.countered);
+        EXPECT_EQ(manager->GetCmdInfo(2) == nullptr, c.counters);  // her other counter commands end
+        EXPECT_NE(manager->GetCmdInfo(1), nullptr);
+    }
+    // Without the stance a contact goes on; counter-ready with a command only sparks.
+    maid->dodivStance = 0;
+    BTL_CMD_OBJ attack;
+    attack.owner = enemy->inUse;
+    EXPECT_FALSE(ApplyBtlCounterStance(*manager, *maid, attack));
+    maid->dodivStance = 1;
+    maid->counterReady = 1;
+    maid->sideFlags = kBtlSideParty | kBtlSideControlled;
+    SetCharaDodivStyle(maid->charaHandle, "dodiv_01_maid"_h);
+    enemy->sideFlags = kBtlSideStandard;
+    manager->m_cmds[1].cmdId = 0x999;  // not her counter command
+    attack.hitParam.kinds.counterValue = 1;
+    GetBtlEffectLog() = BTL_EFFECT_LOG{};
+    EXPECT_TRUE(ApplyBtlCounterStance(*manager, *maid, attack));
+    EXPECT_TRUE(BtlEffectLogHas("eb02500"_h));
+}
+
+
+TEST_F(AvoidCounterTest, APopupAtACharacterShowsItsValueAndALargeModelsLowerWithoutIt) {
+    BattlePopupTable& table = GetBattlePopupTable();
+    ClearBattlePopups(table);
+    const auto shown = [&](uint32_t object) -> const BattlePopup* {
+        for (const BattlePopup& popup : table.popups) {
+            if (popup.handle.value != 0 && popup.target == object) return &popup;
+        }
+        return nullptr;
+    };
+    ASSERT_TRUE(manager->ShowCharaPopup(enemy->inUse, 120));
+    const BattlePopup* popup = shown(enemy->objectHandle);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->value, 120);
+    EXPECT_EQ(popup->kind, kPopupNice);
+
+    ClearBattlePopups(table);
+    MapObject* object = world->GetMapObjects().FindMapObjectByHandle(enemy->objectHandle);
+    object->charaSize.valid = 1;
+    object->charaSize.height = 4.0f;
+    ASSERT_TRUE(manager->ShowCharaPopup(enemy->inUse, 120));
+    popup = shown(enemy->objectHandle);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->value, 0);
+    EXPECT_FLOAT_EQ(popup->heightFactor, 0.7f);
+
+    EXPECT_FALSE(manager->ShowCharaPopup(0, 1));
+    BtlCharaWork& lost = Chara(5.0f, kBtlSideStandard);
+    lost.objectHandle = 0;
+    EXPECT_FALSE(manager->ShowCharaPopup(lost.inUse, 1));
+    const float at[3] = {1.0f, 0.0f, 0.0f};
+    EXPECT_FALSE(manager->DropBtl0008(lost.inUse, at, 3, at));  // no object: no trigger, no drop
+    ClearBattlePopups(table);
+}
+
+}  // namespace
+}  // namespace vesk
