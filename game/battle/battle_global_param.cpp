@@ -37,6 +37,7 @@ VARO_PROPERTY_TABLE(CBattleGlobalParam, nullptr){
     VARO_PROP(charaPartMaxNum),
     VARO_PROP(enableEscapeCount),
     VARO_PROP(encountEscapeCount),
+    VARO_PROP(limitEscapeAngle),
     VARO_PROP(mpRecoveryAmountAuto),
     VARO_PROP(victoryTelopDelay),
     VARO_PROP(niceBallLifeTime),

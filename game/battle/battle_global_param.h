@@ -46,6 +46,7 @@ struct CBattleGlobalParam {
     // The escape gauge: seconds of escaping before it fills, and the gauge that leaves the battle.
     float enableEscapeCount = 0.8f;
     float encountEscapeCount = 3.0f;
+    float limitEscapeAngle = 60.0f;  // degrees off the way out within which running counts as escaping
     float mpRecoveryAmountAuto = 10.0f;  // MP a party AI member regains per second in battle
     // The victory caption's delay by the victory music type.
     float victoryTelopDelay[3] = {0.0f, 5.0f, 0.0f};
