@@ -33,10 +33,12 @@ const MapObject* CmdListOwnerMapObject(const BtlCharaWork& chara) {
                                                        : nullptr;
 }
 
-varo::CObject* CmdListOwnerModel(const BtlCharaWork& chara) {
+varo::CObject* CmdListFieldModel(const BtlCharaWork& chara) {
     const MapObject* object = CmdListOwnerMapObject(chara);
     return object != nullptr && object->HasModel() ? GetModelObject(object->model) : nullptr;
 }
+
+BtlCmdOwnerModelFn g_cmdOwnerModel = &CmdListFieldModel;
 
 BtlCharaData* CmdListCharaData(const BtlCharaWork& chara) {
     CBtlCharaDataTable* table = GetBtlCharaDataTable();
@@ -110,8 +112,18 @@ uint32_t CalcCmdMpCost(const BtlHitParam& block, const BtlCharaWork* owner) {
     return cost;
 }
 
+BtlCmdOwnerModelFn SetBtlCmdOwnerModelSource(BtlCmdOwnerModelFn source) {
+    const BtlCmdOwnerModelFn previous = g_cmdOwnerModel;
+    g_cmdOwnerModel = source != nullptr ? source : &CmdListFieldModel;
+    return previous;
+}
+
+varo::CObject* GetBtlCmdOwnerModel(const BtlCharaWork& chara) {
+    return g_cmdOwnerModel(chara);
+}
+
 uint8_t GetBtlCmdOwnerPhase(const BtlCharaWork& owner) {
-    varo::CObject* model = CmdListOwnerModel(owner);
+    varo::CObject* model = GetBtlCmdOwnerModel(owner);
     const CCharaAction* actor = model != nullptr ? FindCharaAction(model) : nullptr;
     return actor != nullptr ? actor->GetAttackPhaseClass() : 0;
 }
@@ -519,8 +531,7 @@ void BtlCmdInfoList::UpdateBlur(float dt) {
 uint32_t SpawnCmdObj(CBattleManager& manager, BTL_CMD_INFO& cmd) {
     if (cmd.effectEntry == nullptr) return 0;
     const BtlCharaWork* owner = manager.GetChara(cmd.owner);
-    if (owner == nullptr || CmdListOwnerMapObject(*owner) == nullptr) return 0;
-    if (!(cmd.hitProperty.targeted != 0)) return 0;
+    if (owner == nullptr || cmd.hitProperty.targeted == 0) return 0;
     BTL_CMD_OBJ_REQ request;
     InitBtlCmdObjReq(request);
     request.cmdHandle = cmd.handle;

@@ -236,6 +236,11 @@ bool IsOutsideNormalChain(uint32_t runningCmdId, uint32_t newCmdId);
 uint32_t CalcCmdMpCost(const BtlHitParam& block, const BtlCharaWork* owner);
 // The battle character's current MP (truncated), 0 without battle data.
 uint32_t GetBtlCharaMp(const BtlCharaWork& chara);
+// Where the command list finds a battle character's model object: the model of its field object
+// unless a test installs its own source. Null restores that; returns the previous source.
+using BtlCmdOwnerModelFn = varo::CObject* (*)(const BtlCharaWork& chara);
+BtlCmdOwnerModelFn SetBtlCmdOwnerModelSource(BtlCmdOwnerModelFn source);
+varo::CObject* GetBtlCmdOwnerModel(const BtlCharaWork& chara);
 // The attack phase (0-5) of the owner's actor: 0 without a field object, an actor or an attack step.
 uint8_t GetBtlCmdOwnerPhase(const BtlCharaWork& owner);
 

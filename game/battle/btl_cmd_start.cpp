@@ -42,11 +42,6 @@ MapObject* CmdStartMapObject(const BtlCharaWork& chara) {
                                                        : nullptr;
 }
 
-varo::CObject* CmdStartModel(const BtlCharaWork& chara) {
-    const MapObject* object = CmdStartMapObject(chara);
-    return object != nullptr && object->HasModel() ? GetModelObject(object->model) : nullptr;
-}
-
 bool CmdIsSpecialGauge(const BTL_CMD_INFO& cmd) {
     return cmd.category >= 5 && cmd.category <= 8;
 }
@@ -98,7 +93,7 @@ bool BtlCmdInfoList::StartCmd(BTL_CMD_INFO& cmd) {
     if (owner != nullptr) {
         if (owner->dead != 0 || owner->dying != 0 || IsBtlCharaIncapacitated(*owner)) return false;
         if (cmd.noCost == 0 && GetBtlCharaMp(*owner) < CalcCmdMpCost(cmd.hitParam, owner)) return drop();
-        varo::CObject* model = CmdStartModel(*owner);
+        varo::CObject* model = GetBtlCmdOwnerModel(*owner);
         if (model == nullptr) return false;
         run = Get(owner->lastCmd);
         if (run == &cmd) run = nullptr;
@@ -154,7 +149,7 @@ bool BtlCmdInfoList::StartCmd(BTL_CMD_INFO& cmd) {
         param.targetFlag = cmd.targets[0].flag;
         if (cmd.targets[0].kind == 1) {
             const BtlCharaWork* target = m_manager->GetChara(cmd.targets[0].handle);
-            if (const varo::CObject* targetModel = target != nullptr ? CmdStartModel(*target) : nullptr) {
+            if (const varo::CObject* targetModel = target != nullptr ? GetBtlCmdOwnerModel(*target) : nullptr) {
                 param.targetId = targetModel->GetSearchHandle();
             }
         }
