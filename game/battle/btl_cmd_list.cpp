@@ -17,6 +17,7 @@
 #include "game/battle/hit_cmd_objs.h"
 #include "game/chara/chara_action.h"
 #include "game/data/battle_cmd.h"
+#include "game/data/access/money_queries.h"
 #include "game/data/battle_config.h"
 #include "game/data/game_data_root.h"
 #include "game/field/game_world.h"
@@ -331,11 +332,15 @@ void BtlCmdInfoList::Update(float dt) {
 void BtlCmdInfoList::RunCmd(BTL_CMD_INFO& cmd, float dt) {
     BtlCharaWork* owner = m_manager->GetChara(cmd.owner);
     cmd.phase = owner != nullptr ? GetBtlCmdOwnerPhase(*owner) : 0;
-    if (cmd.phase != cmd.prevPhase && cmd.funyaSquad == 0 && cmd.effectDefine != nullptr) {
-        cmd.phaseEffectStarted[cmd.phase] = StartBtlCmdPhaseEffect(*m_manager, cmd, cmd.phase, 1.0f) ? 1 : 0;
-        const uint8_t previous = cmd.prevPhase;
-        if (previous != 0 && previous < kBtlCmdPhaseCount && cmd.phaseEffectStarted[previous] == 0)
-            cmd.phaseEffectStarted[previous] = StartBtlCmdPhaseEffect(*m_manager, cmd, previous, 1.0f) ? 1 : 0;
+    if (cmd.phase != cmd.prevPhase) {
+        if (cmd.funyaSquad == 0 && cmd.effectDefine != nullptr) {
+            cmd.phaseEffectStarted[cmd.phase] = StartBtlCmdPhaseEffect(*m_manager, cmd, cmd.phase, 1.0f) ? 1 : 0;
+            const uint8_t previous = cmd.prevPhase;
+            if (previous != 0 && previous < kBtlCmdPhaseCount && cmd.phaseEffectStarted[previous] == 0)
+                cmd.phaseEffectStarted[previous] = StartBtlCmdPhaseEffect(*m_manager, cmd, previous, 1.0f) ? 1 : 0;
+        }
+        // A continuation's strike earns tension points.
+        if (cmd.phase == 4 && cmd.noCost != 0 && cmd.addPoints != 0) AddTensionPointsOfKind(2, 1.0f);
     }
     // A charged command grows its charge until a continuation releases it.
     if (cmd.subRecord != nullptr && !(cmd.released != 0 && cmd.effectDefine == nullptr)) cmd.chargeTime += dt;

@@ -9,6 +9,7 @@
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_add_status_table.h"
 #include "game/battle/btl_cmd_list.h"
+#include "game/battle/cmd_effect_seq.h"
 #include "game/chara/chara_act_param.h"
 #include "game/chara/chara_action.h"
 #include "game/chara/chara_ctrl_action.h"
@@ -205,6 +206,7 @@ bool BtlCmdInfoList::StartCmd(BTL_CMD_INFO& cmd) {
             }
         }
     }
+    cmd.effectDefine = FindCmdEffectData(cmd.cmdId);
     return true;
 }
 

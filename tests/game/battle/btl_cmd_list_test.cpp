@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "engine/foundation/hash.h"
+#include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_cmd_obj.h"
 #include "game/battle/battle_manager.h"
 #include "game/chara/chara_action.h"
@@ -300,6 +301,50 @@ TEST_F(BtlCmdListTest, TheRequestDoorRefusesUnknownCharactersAndHoldsOneDelayedR
     request.delay = 0.0f;
     ASSERT_TRUE(manager->CheckCmdRequest(&handle, request));
     EXPECT_EQ(FindRunningBtlCmd(*manager, owner)->handle, handle);
+}
+
+TEST_F(BtlCmdListTest, ExactMpStartsAndPaysAnEndObjectThatCannotBeMadeDoesNotHoldTheCommandAndRefundsStayInRange) {
+    auto table = std::make_unique<CBtlCharaDataTable>();
+    CBtlCharaDataTable* previousTable = SetBtlCharaDataTable(table.get());
+    Owner().dataHandle = 9;
+    BtlCharaData& slot = table->m_slots[9];
+    slot.number = 9;
+    slot.maxHp = 500;
+    slot.hp = 100;
+    slot.maxMp = 50;
+    slot.mp = 5.0f;
+    BTL_HIT_ATTR attr;
+    attr.mpCost = 6;
+    BtlCmdRecord record{};
+    const uint32_t dear = Add("spell"_h);
+    List().Get(dear)->hitParam.attr = &attr;
+    EXPECT_FALSE(List().StartCmd(*List().Get(dear)));  // one MP short: dropped
+    EXPECT_EQ(List().Get(dear), nullptr);
+    attr.mpCost = 5;
+    const uint32_t exact = Add("spell"_h);
+    BTL_CMD_INFO& cmd = *List().Get(exact);
+    cmd.hitParam.attr = &attr;
+    cmd.hitParam.cmd = &record;
+    cmd.hitParam.kinds.attackKind = 2;  // a shot: the start takes its MP
+    EXPECT_TRUE(List().StartCmd(cmd));
+    EXPECT_EQ(slot.mp, 0.0f);
+
+    // With the object list full the targeted end object cannot be made: the command still ends,
+    // and its refunds land within the maximum and never below 0.
+    BTL_CMD_OBJ_REQ filler;
+    InitBtlCmdObjReq(filler);
+    filler.key = "filler"_h;
+    while (SpawnBtlCmdObj(*manager, filler) != nullptr) {
+    }
+    cmd.state = kBtlCmdRunning;
+    cmd.hitProperty.targeted = 1;
+    cmd.refundMp = 80;
+    cmd.refundHp = -1000;
+    List().Update(1.0f / 60.0f);
+    EXPECT_EQ(List().Get(exact), nullptr);
+    EXPECT_EQ(slot.mp, 50.0f);
+    EXPECT_EQ(slot.hp, 0u);
+    SetBtlCharaDataTable(previousTable);
 }
 
 }  // namespace
