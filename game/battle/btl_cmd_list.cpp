@@ -288,8 +288,13 @@ uint32_t BtlCmdInfoList::CountRunningCmdSteffKind7() const {
 
 // ---- The frame.
 
+// The command's own avoid object does not count: it never keeps its command alive.
 bool BtlCmdInfoList::LiveObjectOfCmd(const BTL_CMD_INFO& cmd) const {
-    return CountLiveCmdObjsOfCmd(*m_manager, cmd.handle) != 0;
+    CBtlCmdObjList& objects = m_manager->m_cmdObjList;
+    for (const BTL_CMD_OBJ* o = objects.First(); o != nullptr; o = objects.Next(o)) {
+        if (o->cmdHandle == cmd.handle && o->ending == 0 && (cmd.avoidObj == 0 || o->handle != cmd.avoidObj)) return true;
+    }
+    return false;
 }
 
 void BtlCmdInfoList::Update(float dt) {

@@ -13,6 +13,9 @@
 #include "game/battle/battle_cmd_obj.h"
 #include "game/battle/battle_manager.h"
 #include "game/chara/chara_action.h"
+#include "game/field/game_world.h"
+#include "game/field/map_object.h"
+#include "game/map/map_object_tables.h"
 #include "tests/engine/physics/object_physics_fixture.h"
 
 namespace vesk {
@@ -345,6 +348,51 @@ TEST_F(BtlCmdListTest, ExactMpStartsAndPaysAnEndObjectThatCannotBeMadeDoesNotHol
     EXPECT_EQ(slot.mp, 50.0f);
     EXPECT_EQ(slot.hp, 0u);
     SetBtlCharaDataTable(previousTable);
+}
+
+TEST_F(BtlCmdListTest, TheAvoidObjectIsMadeInItsPhaseAfterItsDelayAtTheOwnersTurnedOffset) {
+    auto world = std::make_unique<CScnGameWorld>();
+    CScnGameWorld* previousWorld = SetScnGameWorld(world.get());
+    MAP_OBJECT_DESC info;
+    info.name = "avoid_owner";
+    Owner().objectHandle = world->GetMapObjects().CreateMapObject(info);
+    MapObject* object = world->GetMapObjects().FindMapObjectByHandle(Owner().objectHandle);
+    object->position = varo::TVector3(1.0f, 0.0f, 2.0f);
+    object->rotation = varo::TVector3(0.0f, 1.5707964f, 0.0f);  // facing +x
+    for (const float delay : {0.0f, 0.05f}) {
+        const uint32_t handle = Add("avoid_step_front"_h);
+        BTL_CMD_INFO& cmd = *List().Get(handle);
+        // An ending command kept by a live object of its own, so that it stays through the updates.
+        cmd.state = kBtlCmdEnding;
+        cmd.objSerial = 1;
+        BTL_CMD_OBJ_REQ live;
+        InitBtlCmdObjReq(live);
+        live.key = "keeper"_h;
+        live.cmdHandle = handle;
+        ASSERT_NE(SpawnBtlCmdObj(*manager, live), nullptr);
+        cmd.avoidEnable = 1;
+        cmd.avoidPhase = 0;
+        cmd.avoidDelay = delay;
+        cmd.avoidShape = 1;
+        cmd.avoidRadius = 1.5f;
+        cmd.avoidOffsetZ = 2.0f;  // two ahead of the owner
+        uint32_t updates = 0;
+        while (cmd.avoidSpawned == 0 && updates < 10) {
+            List().Update(1.0f / 60.0f);
+            ++updates;
+        }
+        EXPECT_EQ(updates, delay == 0.0f ? 1u : 4u);
+        const BTL_CMD_OBJ* avoid = GetCmdObj(*manager, cmd.avoidObj);
+        ASSERT_NE(avoid, nullptr);
+        EXPECT_EQ(avoid->key, MakeCmdObjKey("avoid_cmdObj_%u_%u", handle, 0u));
+        EXPECT_EQ(cmd.avoidSerial, 1u);
+        EXPECT_EQ(avoid->cmdHandle, handle);
+        manager->DeleteCmdObjs("keeper"_h);
+        List().Update(1.0f / 60.0f);  // no live object: the command ends and takes its avoid object
+        EXPECT_EQ(List().Get(handle), nullptr);
+        EXPECT_EQ(manager->m_cmdObjList.GetCount(), 0u);
+    }
+    SetScnGameWorld(previousWorld);
 }
 
 }  // namespace
