@@ -70,8 +70,6 @@ bool CmdCostApplied(const BTL_CMD_INFO& cmd) {
     return kind == 2 || kind == 4 || cmd.noCost != 0;
 }
 
-enum class CutIn { kStart, kWait, kDrop };
-
 }  // namespace btl_cmd_start_detail
 
 using namespace btl_cmd_start_detail;
