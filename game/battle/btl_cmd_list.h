@@ -199,6 +199,10 @@ public:
     uint32_t CountRunningCmdSteffKind7() const;
     // Every slot freed, the serial and the blur state back to their start.
     void Clear();
+    // The motion blur step at the end of Update: fades in on the first frame a command asks for
+    // blur (from the pipeline's values at that moment), holds while asked, fades back over a
+    // second after, and writes the pipeline's blur values only while it is in effect.
+    void UpdateBlur(float dt);
 
     BTL_CMD_INFO m_records[kCapacity] = {};
     uint16_t m_serial = 1;  // the next handle's high half; never 0
@@ -223,7 +227,6 @@ private:
     void CancelCmd(BTL_CMD_INFO& cmd);
     void NormalEndCmd(BTL_CMD_INFO& cmd);
     void UpdateAvoid(BTL_CMD_INFO& cmd, float dt);
-    void UpdateBlur(float dt);
     bool LiveObjectOfCmd(const BTL_CMD_INFO& cmd) const;
 
     CBattleManager* m_manager;

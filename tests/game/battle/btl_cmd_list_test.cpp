@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "engine/foundation/hash.h"
+#include "engine/pipeline/render_pipeline.h"
 #include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_cmd_obj.h"
 #include "game/battle/battle_manager.h"
@@ -393,6 +394,44 @@ TEST_F(BtlCmdListTest, TheAvoidObjectIsMadeInItsPhaseAfterItsDelayAtTheOwnersTur
         EXPECT_EQ(manager->m_cmdObjList.GetCount(), 0u);
     }
     SetScnGameWorld(previousWorld);
+}
+
+TEST_F(BtlCmdListTest, TheMotionBlurFadesInHoldsAndFadesBackToTheSavedValuesOverASecond) {
+    varo::CRenderPipeline& pipeline = varo::GetRenderPipeline();
+    const float savedScale = pipeline.m_motionBlurScale;
+    const float savedAlpha = pipeline.m_motionBlurAlpha;
+    BtlCmdInfoList& list = List();
+    const float dt = 0.25f;
+    list.UpdateBlur(dt);
+    EXPECT_EQ(list.blurWritten, 0);  // never asked for
+    for (int frame = 0; frame < 6; ++frame) {
+        list.blurRequested = 1;
+        list.blurLevel = 1;
+        list.UpdateBlur(dt);
+        EXPECT_EQ(list.blurWritten, 1);
+    }
+    EXPECT_EQ(list.blurMode, 1u);  // held
+    EXPECT_FLOAT_EQ(list.blurScale, 2.0f);
+    EXPECT_FLOAT_EQ(list.blurAlpha, 1.0f);
+    list.blurRequested = 0;
+    list.UpdateBlur(dt);  // the falling edge: timer 1.0, still at the target
+    EXPECT_EQ(list.blurMode, 2u);
+    EXPECT_FLOAT_EQ(list.blurScale, 2.0f);
+    for (int frame = 0; frame < 3; ++frame) list.UpdateBlur(dt);
+    EXPECT_NEAR(list.blurScale, savedScale + (2.0f - savedScale) * 0.25f, 1e-5f);
+    list.UpdateBlur(dt);  // the second is over
+    EXPECT_EQ(list.blurWritten, 0);
+    EXPECT_NEAR(list.blurAlpha, savedAlpha + (1.0f - savedAlpha) * 0.25f, 1e-5f);  // the last written
+    // A charge level rising while held doubles the held scale.
+    list.blurRequested = 1;
+    list.blurLevel = 1;
+    list.UpdateBlur(dt);
+    for (int frame = 0; frame < 5; ++frame) {
+        list.blurRequested = 1;
+        list.blurLevel = 2;
+        list.UpdateBlur(dt);
+    }
+    EXPECT_FLOAT_EQ(list.blurScale, 4.0f);
 }
 
 }  // namespace
