@@ -64,6 +64,7 @@ VARO_PROPERTY_TABLE(CBattleGlobalParam, nullptr){
     VARO_PROP(weakPointDamageRate),
     VARO_PROP(wetstateWinddamege),
     VARO_PROP(diffLV_EnemyDamageRate),
+    VARO_PROP(diffLV_ChargeTimeRate),
     VARO_PROP(diffLV_EnemyDamageRateMiasma),
     VARO_PROP(diffLV_EnemyDamageRateBoss),
     VARO_PROP(diffLV_PlayerDamageRate),

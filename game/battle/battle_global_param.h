@@ -87,6 +87,7 @@ struct CBattleGlobalParam {
     float diffLV_PartyDamageRate[3] = {1.0f, 1.25f, 1.5f};
     float diffLV_PartyDamageRateMiasma[3] = {1.0f, 1.12f, 1.25f};
     float diffLV_PartyDamageRateBoss[3] = {1.0f, 1.5f, 2.0f};
+    float diffLV_ChargeTimeRate[3] = {1.0f, 1.0f, 1.0f};  // an enemy's command charge time factor
     // ---- Added statuses and heals: the wet target's freeze chance factor, the duration rates by
     // difficulty, the heal coefficients and the black hole's damage bonus (percent).
     float wetstateAddFreezeRate = 10.0f;

@@ -6,11 +6,14 @@
 #include "engine/foundation/hash.h"
 #include "engine/object/object.h"
 #include "game/battle/battle_chara_data.h"
+#include "game/battle/battle_global_param.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_add_status_table.h"
 #include "game/battle/btl_cmd_list.h"
 #include "game/battle/cmd_effect_seq.h"
 #include "game/chara/chara_act_param.h"
+#include "game/data/access/play_counters.h"
+#include "game/save/play_data.h"
 #include "game/chara/chara_action.h"
 #include "game/chara/chara_ctrl_action.h"
 #include "game/field/game_world.h"
@@ -68,6 +71,17 @@ bool CmdCostApplied(const BTL_CMD_INFO& cmd) {
     if (cmd.hitParam.cmd == nullptr || cmd.subRecord != nullptr) return false;
     const uint8_t kind = cmd.hitParam.kinds.attackKind;
     return kind == 2 || kind == 4 || cmd.noCost != 0;
+}
+
+// An enemy's charged attack (hit attribute bits 0-1) charges by the difficulty's factor.
+float CmdChargeTimeRate(const BtlCharaWork& owner, const BTL_CMD_INFO& cmd) {
+    const uint32_t side = owner.sideFlags;
+    if (side != kBtlSideBoss && side != kBtlSideMidRank && side != kBtlSideStandard) return 1.0f;
+    const uint32_t flags = cmd.hitParam.attr != nullptr ? cmd.hitParam.attr->flags : 0u;
+    if ((flags & 3u) == 0) return 1.0f;
+    const CGDDPlayData* play = GetPlayData();
+    const uint8_t difficulty = play != nullptr ? play->m_Permanent.m_GameDifficulty : 0;
+    return difficulty < 3 ? GetBattleGlobalParam().diffLV_ChargeTimeRate[difficulty] : 1.0f;
 }
 
 }  // namespace btl_cmd_start_detail
@@ -170,6 +184,7 @@ bool BtlCmdInfoList::StartCmd(BTL_CMD_INFO& cmd) {
         }
         param.chainCount = combo.chainCount;
         param.outsideNormalChain = run != nullptr && IsOutsideNormalChain(run->cmdId, cmd.cmdId) ? 1 : 0;
+        param.chargeTimeRate = CmdChargeTimeRate(*owner, cmd);
         m_lastStart = param;
         if (CCharaCtrlAction* controller = FindCharaCtrlAction(model)) {
             CtrlActCommandRequest request;

@@ -11,6 +11,7 @@
 #include "engine/foundation/hash.h"
 #include "engine/pipeline/render_pipeline.h"
 #include "game/battle/battle_chara_data.h"
+#include "game/battle/battle_global_param.h"
 #include "game/battle/battle_cmd_obj.h"
 #include "game/battle/battle_manager.h"
 #include "game/chara/chara_action.h"
@@ -274,6 +275,18 @@ TEST_F(BtlCmdListTest, TheNormalAttackChainAndTheChainCount) {
     ASSERT_TRUE(List().StartCmd(guard));
     EXPECT_EQ(List().m_lastStart.outsideNormalChain, 1);
     EXPECT_EQ(List().m_lastStart.chainCount, 0u);
+    EXPECT_EQ(List().m_lastStart.chargeTimeRate, 1.0f);
+
+    // An enemy's charged attack charges by the difficulty's factor.
+    GetBattleGlobalParam().diffLV_ChargeTimeRate[0] = 0.5f;
+    List().Clear();
+    BTL_HIT_ATTR attr;
+    attr.flags = 2;
+    BTL_CMD_INFO& charged = *List().Get(Add("roar"_h));
+    charged.hitParam.attr = &attr;
+    ASSERT_TRUE(List().StartCmd(charged));
+    EXPECT_EQ(List().m_lastStart.chargeTimeRate, 0.5f);
+    SetBattleGlobalParamDefaults();
 }
 
 TEST_F(BtlCmdListTest, TheRequestDoorRefusesUnknownCharactersAndHoldsOneDelayedRequest) {
