@@ -435,6 +435,11 @@ void BtlCmdInfoList::CancelCmd(BTL_CMD_INFO& cmd) {
         hit.targetKind = cmd.targets[0].kind;
         m_manager->m_hitManager.RegisterBtlHit(hit);
     }
+    // A cancelled command takes the owner's status 29 with it.
+    const BtlCharaData* data = owner != nullptr ? CmdListCharaData(*owner) : nullptr;
+    BtlAddStatusTable* statuses = GetBtlAddStatusTable();
+    if (data != nullptr && statuses != nullptr && data->addStatusSlot != 0 && statuses->HasStatus(data->addStatusSlot, 29))
+        statuses->RemoveStatusIdByHandle(data->addStatusSlot, 29, false);
 }
 
 void BtlCmdInfoList::UpdateAvoid(BTL_CMD_INFO& cmd, float dt) {
