@@ -46,6 +46,7 @@ struct CBattleGlobalParam {
     // The escape gauge: seconds of escaping before it fills, and the gauge that leaves the battle.
     float enableEscapeCount = 0.8f;
     float encountEscapeCount = 3.0f;
+    float limitEscapeAngle = 60.0f;  // degrees off the way out within which running counts as escaping
     float mpRecoveryAmountAuto = 10.0f;  // MP a party AI member regains per second in battle
     // The victory caption's delay by the victory music type.
     float victoryTelopDelay[3] = {0.0f, 5.0f, 0.0f};
@@ -87,6 +88,7 @@ struct CBattleGlobalParam {
     float diffLV_PartyDamageRate[3] = {1.0f, 1.25f, 1.5f};
     float diffLV_PartyDamageRateMiasma[3] = {1.0f, 1.12f, 1.25f};
     float diffLV_PartyDamageRateBoss[3] = {1.0f, 1.5f, 2.0f};
+    float diffLV_ChargeTimeRate[3] = {1.0f, 1.0f, 1.0f};  // an enemy's command charge time factor
     // ---- Added statuses and heals: the wet target's freeze chance factor, the duration rates by
     // difficulty, the heal coefficients and the black hole's damage bonus (percent).
     float wetstateAddFreezeRate = 10.0f;

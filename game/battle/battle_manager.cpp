@@ -234,12 +234,6 @@ CBattleManager* SetBattleManager(CBattleManager* manager) {
     return previous;
 }
 
-BTL_CMD_INFO* CBattleManager::GetCmdInfo(uint32_t handle) {
-    const uint32_t slot = handle & 0xFFFFu;
-    if (handle == 0 || slot >= kCmdCount || m_cmds[slot].handle != handle) return nullptr;
-    return &m_cmds[slot];
-}
-
 CBattleManager::~CBattleManager() {
     DestroyCmdObjList(*this);
     if (m_colList.IsCreated()) m_colList.Release();
@@ -250,7 +244,7 @@ CBattleManager::~CBattleManager() {
 bool CBattleManager::Init() {
     using namespace battle_manager_detail;
     for (BtlCharaWork& chara : m_charas) chara = BtlCharaWork{};
-    for (BTL_CMD_INFO& cmd : m_cmds) cmd = BTL_CMD_INFO{};
+    m_cmdList.Clear();
     m_partyCount = m_enemyCount = 0;
     const CBattleGlobalParam& tuning = GetBattleGlobalParam();
     bool sound = CreateLists(kAreaId);
@@ -296,7 +290,7 @@ void CBattleManager::Term() {
     }
     DeleteAllCharas();
     DestroyCmdObjList(*this);
-    for (BTL_CMD_INFO& cmd : m_cmds) cmd = BTL_CMD_INFO{};
+    m_cmdList.Clear();
     m_timerList.Release();
     if (m_eventList.IsCreated()) m_eventList.Release();
     if (m_colList.IsCreated()) m_colList.Release();
@@ -479,7 +473,7 @@ bool CBattleManager::CreateLists(uint8_t areaId) {
 }
 
 void CBattleManager::ClearLists() {
-    for (BTL_CMD_INFO& cmd : m_cmds) cmd = BTL_CMD_INFO{};
+    m_cmdList.Clear();
     ClearCmdObjs(*this, false);
     m_hitManager.Clear();
 }
@@ -500,7 +494,7 @@ void CBattleManager::Update(float dt) {
     UpdateEscapeGaugePass(*this, dt);  // 6 escape gauge
     UpdateBtlCharaLifePass(*this, dt);  // 7 character life cycle
     UpdateBtlEventPass(*this, dt);  // 8 battle events and the defeat pulse
-    // 9 commands: not built yet.
+    m_cmdList.Update(dt);  // 9 commands
     UpdateBattleTimersPass(*this, dt);  // 10 battle timers
     UpdateBtlCharaShapes(*this);  // 11 character collision shapes
     UpdateAllCmdObjHitWindows(*this);  // 12 command objects

@@ -13,6 +13,7 @@
 #include "game/battle/battle_cmd_obj.h"
 #include "game/battle/btl_chara_parts.h"
 #include "game/battle/btl_hud_bridge.h"
+#include "game/battle/btl_cmd_list.h"
 #include "game/battle/btl_hit_manager.h"
 #include "game/battle/btl_reaction.h"
 #include "game/battle/btl_targets.h"
@@ -220,6 +221,19 @@ struct BtlCharaWork {
     uint8_t aiEngaged = 0;
     uint8_t aiForced = 0;
     uint64_t partMeshMask = 0;  // the mesh groups its parts show this frame (bit n: group n)
+
+    // ---- Its battle commands: the last started (running) one, its charge command, its held
+    // command, the combo state of its actions, the avoid-counter and charge bytes, the delayed
+    // request it reserved (pending until issued) and its support timer.
+    uint32_t lastCmd = 0;
+    uint32_t chargeCmd = 0;
+    uint32_t heldCmd = 0;
+    BTL_CMD_COMBO combo;
+    uint8_t avoidCounter = 0;
+    uint8_t chargeFlag = 0;
+    BtlCmdRequest reservedRequest;
+    uint8_t reservedPending = 0;
+    float supportTimer = 0.0f;
 };
 
 // A party member's battle character: its field object, character, battle data, whether the
@@ -297,24 +311,6 @@ struct BTL_CAMERA_TARGET {
     float position[3] = {};
 };
 
-// A running battle command: its handle (slot in the low 16 bits, a generation above; 0 = free),
-// the command's id, the battle character running it, its hit template, three values and a byte its spawned objects carry, and the
-// number of hit objects made for it so far.
-struct BTL_CMD_INFO {
-    uint32_t handle = 0;
-    uint32_t cmdId = 0;
-    uint32_t owner = 0;  // the battle character running it
-    const BtlCmdHitRecord* hitTemplate = nullptr;
-    uint32_t values[3] = {};
-    uint8_t byteValue = 0;
-    uint32_t hitObjectCount = 0;
-    uint32_t eventObjCount = 0;  // the event objects made for it, which number their names
-    uint8_t triggerFired = 0;  // one of its hits fired a battle trigger rule
-    // HP and MP its hits absorbed, given to its owner when it ends.
-    int32_t hpTotal = 0;
-    int32_t mpTotal = 0;
-};
-
 // A queue of temporary summons: their battle character handles, then as many timer handles. An
 // empty entry is {0, {0, -1, -1}}. A full queue given a new entry ends its oldest entry's timer
 // (with the end callback), moves the others down and puts the new one last.
@@ -364,12 +360,11 @@ public:
         uint8_t hold = 0;
         uint8_t pending = 0;
     };
-    static constexpr uint32_t kCmdCount = 64;
+    static constexpr uint32_t kCmdCount = BtlCmdInfoList::kCapacity;
     static constexpr uint32_t kDropRequestCount = 32;
     static constexpr uint32_t kCameraTargetCount = 8;
 
-    // The running command of a handle: non-zero, its slot below 64 and stored with the same 32
-    // bits; null otherwise.
+    // The command record of a handle (the command list's Get); null for a stale handle.
     BTL_CMD_INFO* GetCmdInfo(uint32_t handle);
     // The in-use battle character whose field object is `objectHandle` (never for 0), or null.
     BtlCharaWork* FindCharaByObject(uint32_t objectHandle);
@@ -489,16 +484,26 @@ public:
     void ResetActiveEnemyAi();
     bool ResetAiAndReserve(uint32_t handle);
     uint32_t QueryCharaValue(uint32_t handle, uint32_t value);
-    // Ends a running command with its result: its record is freed (see battle_player_orders.h).
+    // Marks a command to end with its reason (the command list's next update ends it); false
+    // for a stale handle.
     bool EndCmd(uint32_t cmdHandle, uint32_t result);
-    // Validates a command request and starts the command for its actor (see
-    // battle_player_orders.h); false, with nothing changed, when it is refused.
+    // The one door of every command request: validated, resolved, held when delayed, then added
+    // to the command list. `outCmd` gets the new handle, 0 when refused, and is left as it is
+    // for a request that was held; false only for a refusal.
     bool CheckCmdRequest(uint32_t* outCmd, const BtlCmdRequest& request);
+    // ---- Battle area and escape (btl_cmd_request.cpp): the escape state back to its start
+    // (check on, not allowed, timers and mode 0); whether the controlled character has left the
+    // battle; whether it is running out of the battle area now.
+    void ResetBattleEscape();
+    bool IsBattleEscaped();
+    bool IsEscapingBattleArea();
+    uint8_t escapeMode = 0;  // 1: the escape is checked even while the check is off
 
     BtlCharaWork m_charas[kCharaCount] = {};
     CBattleTargetManager m_targetManager;
-    BTL_CMD_INFO m_cmds[kCmdCount] = {};
-    uint32_t m_cmdGeneration = 0;  // the last running command's generation
+    // The command list and its records by slot (the same storage).
+    BtlCmdInfoList m_cmdList{this};
+    BTL_CMD_INFO (&m_cmds)[kCmdCount] = m_cmdList.m_records;
     CBtlCmdObjList m_cmdObjList;
     CColInfoList m_colList;
     CBtlCharaPartList m_partList;  // the characters' parts

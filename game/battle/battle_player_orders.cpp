@@ -6,48 +6,11 @@
 namespace vesk {
 
 BTL_CMD_INFO* FindRunningBtlCmd(CBattleManager& manager, uint32_t chara) {
-    if (chara == 0) return nullptr;
-    for (BTL_CMD_INFO& cmd : manager.m_cmds) {
-        if (cmd.handle != 0 && cmd.owner == chara) return &cmd;
-    }
-    return nullptr;
+    return manager.m_cmdList.FindCmdOfChara(chara);
 }
 
 void InitBtlCmdRequest(BtlCmdRequest& request) {
     request = BtlCmdRequest{};
-}
-
-bool CBattleManager::CheckCmdRequest(uint32_t* outCmd, const BtlCmdRequest& request) {
-    if (outCmd != nullptr) *outCmd = 0;
-    const BtlCharaWork* actor = GetChara(request.actor);
-    if (request.cmdId == 0 || actor == nullptr || IsBtlCharaIncapacitated(*actor) ||
-        FindRunningBtlCmd(*this, request.actor) != nullptr)
-        return false;
-    for (uint32_t slot = 0; slot < kCmdCount; ++slot) {
-        BTL_CMD_INFO& cmd = m_cmds[slot];
-        if (cmd.handle != 0) continue;
-        // A new generation for each command, never 0, so that a stale handle names no record.
-        uint32_t generation = ++m_cmdGeneration & 0xFFFFu;
-        if (generation == 0) generation = ++m_cmdGeneration & 0xFFFFu;
-        cmd = BTL_CMD_INFO{};
-        cmd.handle = (generation << 16) | slot;
-        cmd.cmdId = request.cmdId;
-        cmd.owner = request.actor;
-        cmd.values[0] = request.target.handle;
-        cmd.values[1] = static_cast<uint32_t>(request.slot);
-        cmd.values[2] = request.flags;
-        cmd.byteValue = request.option;
-        if (outCmd != nullptr) *outCmd = cmd.handle;
-        return true;
-    }
-    return false;
-}
-
-bool CBattleManager::EndCmd(uint32_t cmdHandle, uint32_t) {
-    BTL_CMD_INFO* cmd = GetCmdInfo(cmdHandle);
-    if (cmd == nullptr || GetChara(cmd->owner) == nullptr) return false;
-    *cmd = BTL_CMD_INFO{};
-    return true;
 }
 
 bool CBattleManager::IsAnyCharaRunningCmd(uint32_t cmdId) const {

@@ -22,33 +22,50 @@ struct BtlCmdTarget {
     uint8_t option = 0;
 };
 
-// A command request of a battle character: the command's name hash, its target, the palette
-// slot (-1 none) and option, the actor's option byte, flags, the direction relative to the
-// actor's facing (radians) and twelve sub-entries.
+// A command request of a battle character: the actor and its command, the main target and up to
+// twelve further ones (a count of 0: the main target alone), the palette slot (-1 none), the
+// direction relative to the actor's facing (radians), the flags the command record takes over,
+// the checks the request door applies (forced skips them all; a delay above 0 reserves the request
+// on the actor) and the values passed through to the command's objects and hit block.
 struct BtlCmdRequest {
     static constexpr uint32_t kSubEntryCount = 12;
     uint32_t actor = 0;
     uint32_t cmdId = 0;
+    uint32_t baseCmdId = 0;  // the skill the command was chosen for (permission check)
     BtlCmdTarget target;
+    BtlCmdTarget targets[kSubEntryCount];
+    uint32_t targetCount = 0;
     int32_t slot = -1;
     uint8_t paletteOption = 0;
     uint8_t option = 0;
     uint32_t flags = 0;
     float angle = 0.0f;
     uint32_t subEntries[kSubEntryCount] = {};
+    int8_t funyaSquad = 0;
+    uint8_t funyaBytes[2] = {};
+    uint8_t comboStep = 0, chain = 0, needsFreeAction = 0, noCost = 0, addPoints = 0, guardCancel = 0;
+    uint8_t standalone = 0, startHeld = 0, useSkillCharge = 0, dodivIconReset = 0, dodivStart = 0;
+    uint8_t inputKind = 0;
+    uint8_t reqFlag = 0;
+    uint8_t reqBlock[16] = {};
+    uint32_t reqValueA = 0;
+    uint32_t reqValueB = 0;
+    // The request door's checks.
+    uint32_t skillId = 0;
+    uint8_t dodiv = 0;
+    uint8_t forced = 0;
+    uint8_t checkStatus = 0;
+    uint8_t ignoreCost = 0;
+    float delay = 0.0f;
+    uint8_t overrideReserved = 0;
+    uint8_t resolved = 0;
 };
 
 // Back to an empty request: twelve empty sub-entries, no target (handle -1).
 void InitBtlCmdRequest(BtlCmdRequest& request);
-// What CBattleManager::CheckCmdRequest accepts: a named command of a live battle character that
-// can act and runs no other command, while one of the 64 running-command records is free. The
-// accepted command takes the first free record (a new generation in the high 16 bits) with its
-// id, owner, target handle (values[0]), slot (values[1]), flags (values[2]) and option byte.
+// CBattleManager::CheckCmdRequest and EndCmd are the command list's door (see btl_cmd_list.h).
 
-// CBattleManager::EndCmd frees the running-command record of a live handle (false for a stale
-// one); the result is the command's own and leaves nothing in the manager.
-
-// The running command of a battle character (a live handle), or null.
+// The first command record of a battle character (a live handle), or null.
 BTL_CMD_INFO* FindRunningBtlCmd(CBattleManager& manager, uint32_t chara);
 // The gauge is being filled by `chara` in this frame.
 void NoteSupportGaugeFilling(CBattleManager& manager, uint32_t chara);

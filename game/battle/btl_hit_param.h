@@ -19,6 +19,7 @@ struct BTL_CMD_TARGET {
     uint32_t handle = 0;
     uint32_t sub = 0;
     uint32_t kind = 0;
+    uint8_t flag = 0;
 };
 
 // The hit property of a block (the BattleHit record it points to, or that record with the hit
@@ -73,6 +74,8 @@ struct BTL_HIT_ATTR {
     uint8_t hitStopLevel = 0;  // 0: by the reaction level
     float reactionGaugeAdd = 0.0f;
     uint8_t reactionClass = 0;  // 0 none
+    uint16_t mpCost = 0;  // MP a command with this attribute costs
+    uint8_t costType = 0;  // 1: capped at the owner's MP
 };
 
 // The command record's kinds a hit is judged by: the attack kind (1 contact, 2 shot, 4 area, 26

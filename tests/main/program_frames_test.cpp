@@ -7917,5 +7917,181 @@ TEST_F(ProgramFrames, ASwingTouchingTwoPartsStrikesThePartOfHigherPriority) {
     generator->Reset();
 }
 
+// A command requested for the controlled character during the battle frames starts in the
+// frame's command pass, makes its end object at the main target (an immediate hit whose damage
+// the frame's hit pass applies) and ends; its record and object are gone afterwards.
+TEST_F(ProgramFrames, ABattleCommandRequestedInTheBattleFramesStartsStrikesItsTargetAndEnds) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    vesk::CBattleManager* battle = vesk::GetBattleManager();
+    ASSERT_NE(world, nullptr);
+    ASSERT_NE(battle, nullptr);
+    vesk::CBtlCharaDataTable* table = vesk::GetBtlCharaDataTable();
+    ASSERT_NE(table, nullptr);
+    vesk::CGDDPartyStatus& party = vesk::GetGameDataContainer()->partyStatus;
+    const vesk::CharaHandle hero = JoinTestHero();
+    ASSERT_TRUE(hero);
+    party.FindPartyMember(hero)->isLeader = true;
+    party.FindPartyMember(hero)->isMain = true;
+    const uint8_t shipRiding = world->GetSceneState().shipRiding;
+    world->GetSceneState().shipRiding = 0;
+    vesk::SetupFieldParty(*world, false);
+    vesk::SelectFieldPartyMembers(*world);
+    vesk::MapObject* leader = vesk::FindControlledMember(*world);
+    ASSERT_NE(leader, nullptr);
+    for (int i = 0; i < 600 && leader->loadState != vesk::kMapObjectLoadReady; ++i) Frames(1);
+    ASSERT_EQ(leader->loadState, vesk::kMapObjectLoadReady);
+    Frames(2);
+    leader = vesk::FindControlledMember(*world);
+    ASSERT_NE(leader, nullptr);
+    uint32_t added = 0;
+    const vesk::BtlCharaWork* chara = battle->FindCharaByObject(leader->handle);
+    if (chara == nullptr) {
+        added = battle->AddEnemyChara(leader->handle, 0);
+        chara = battle->GetChara(added);
+    }
+    ASSERT_NE(chara, nullptr);
+    const uint32_t attacker = chara->inUse;
+    const uint32_t savedSide = chara->sideFlags;
+    battle->GetChara(attacker)->sideFlags = vesk::kBtlSideParty | vesk::kBtlSideControlled;
+
+    const vesk::BtlSteffLookupFn previousLookup = vesk::SetBtlSteffLookup(&FramesTestSteffLookup);
+    vesk::GetBattleGlobalParam().damageRandomPercent = 0;
+    const uint32_t target = battle->AddEnemyChara(0, 0);
+    ASSERT_NE(target, 0u);
+    battle->GetChara(target)->sideFlags = vesk::kBtlSideStandard;
+    battle->GetChara(target)->dataHandle = 251;
+    vesk::BtlCharaData& data = table->m_slots[251];
+    data = vesk::BtlCharaData{};
+    data.number = 251;
+    data.maxHp = data.hp = 1000;
+
+    vesk::BtlCmdRequest request;
+    vesk::InitBtlCmdRequest(request);
+    request.actor = attacker;
+    request.cmdId = "frames_strike"_h;
+    request.target = vesk::BtlCmdTarget{1, target, 0, 0};
+    uint32_t handle = 0;
+    ASSERT_TRUE(battle->CheckCmdRequest(&handle, request));
+    vesk::BTL_CMD_INFO* cmd = battle->GetCmdInfo(handle);
+    ASSERT_NE(cmd, nullptr);
+    EXPECT_EQ(cmd->state, vesk::kBtlCmdWaiting);
+    // The command's hit: a targeted hit with one damage entry against the attacker's enemies.
+    vesk::BtlCmdSteffRecord entry{};
+    entry.steffId = 1000;
+    entry.params[1].f = 1.0f;
+    entry.params[1].type = 2;
+    entry.byteValue = 3;
+    cmd->hitParam.steffs = &entry;
+    cmd->hitParam.steffCount = 1;
+    cmd->hitParam.physPower = 10;
+    cmd->hitParam.level = 1;
+    cmd->hitProperty.targeted = 1;
+
+    Frames(1);
+    cmd = battle->GetCmdInfo(handle);
+    ASSERT_NE(cmd, nullptr);
+    EXPECT_EQ(cmd->state, vesk::kBtlCmdRunning);
+    EXPECT_EQ(battle->GetChara(attacker)->lastCmd, handle);
+    uint32_t objectHandle = cmd->objects[0];
+    for (int i = 0; i < 10 && battle->GetCmdInfo(handle) != nullptr && objectHandle == 0; ++i) {
+        Frames(1);
+        if (const vesk::BTL_CMD_INFO* now = battle->GetCmdInfo(handle)) objectHandle = now->objects[0];
+    }
+    EXPECT_NE(objectHandle, 0u);  // the end object was made
+    for (int i = 0; i < 30 && (battle->GetCmdInfo(handle) != nullptr || table->m_slots[251].hp == 1000u); ++i) Frames(1);
+    EXPECT_EQ(battle->GetCmdInfo(handle), nullptr);
+    EXPECT_EQ(vesk::GetCmdObj(*battle, objectHandle), nullptr);
+    EXPECT_LT(table->m_slots[251].hp, 1000u);
+    EXPECT_EQ(battle->GetChara(target)->lastAttacker, attacker);
+
+    battle->DeleteChara(target);
+    table->m_slots[251] = vesk::BtlCharaData{};
+    vesk::SetBattleGlobalParamDefaults();
+    vesk::SetBtlSteffLookup(previousLookup);
+    if (added != 0) {
+        battle->DeleteChara(added);
+    } else {
+        battle->GetChara(attacker)->sideFlags = savedSide;
+    }
+    LeaveTestHero(hero);
+    world->GetSceneState().shipRiding = shipRiding;
+    Frames(1);
+}
+
+// The avoid order the player gives on a battle map goes through the request door: the player
+// step's request becomes a command of the controlled character that the next battle frame
+// starts (its last command) and that ends once the character is out of its attack steps.
+TEST_F(ProgramFrames, ThePlayersAvoidOrderOnABattleMapRunsAsABattleCommandUntilItEnds) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    vesk::CBattleManager* battle = vesk::GetBattleManager();
+    ASSERT_NE(world, nullptr);
+    ASSERT_NE(battle, nullptr);
+    vesk::CGDDPartyStatus& party = vesk::GetGameDataContainer()->partyStatus;
+    const vesk::CharaHandle hero = JoinTestHero();
+    ASSERT_TRUE(hero);
+    party.FindPartyMember(hero)->isLeader = true;
+    party.FindPartyMember(hero)->isMain = true;
+    const uint8_t shipRiding = world->GetSceneState().shipRiding;
+    world->GetSceneState().shipRiding = 0;
+    vesk::SetupFieldParty(*world, false);
+    vesk::SelectFieldPartyMembers(*world);
+    vesk::MapObject* leader = vesk::FindControlledMember(*world);
+    ASSERT_NE(leader, nullptr);
+    for (int i = 0; i < 600 && leader->loadState != vesk::kMapObjectLoadReady; ++i) Frames(1);
+    ASSERT_EQ(leader->loadState, vesk::kMapObjectLoadReady);
+    ASSERT_EQ(field->GetMachine().GetCurrentNumber(), vesk::kFieldStateMoveMain);
+    vesk::LockPlayerControl(false);
+    Frames(2);
+    vesk::CPhaseStatus& phase = vesk::GetGameDataContainer()->phaseStatus;
+    const vesk::VisitedMap savedMap = phase.m_currentMap;
+    const vesk::VisitedMap savedPrevious = phase.m_previousMap;
+    phase.m_previousMap = vesk::VisitedMap{};
+    phase.m_currentMap = vesk::VisitedMap{world->GetWorldMapId(), 2};
+    leader = vesk::FindControlledMember(*world);
+    ASSERT_NE(leader, nullptr);
+    uint32_t added = 0;
+    const vesk::BtlCharaWork* chara = battle->FindCharaByObject(leader->handle);
+    if (chara == nullptr) {
+        added = battle->AddEnemyChara(leader->handle, 0);
+        chara = battle->GetChara(added);
+    }
+    ASSERT_NE(chara, nullptr);
+    const uint32_t charaHandle = chara->inUse;
+
+    vesk::PlayerInputState& input = vesk::GetPlayerInputState();
+    uint8_t bits[vesk::PlayerInputState::kActions];
+    std::memcpy(bits, input.actionBit, sizeof bits);
+    uint8_t bound[vesk::PlayerInputState::kActions];
+    std::memcpy(bound, bits, sizeof bound);
+    bound[vesk::kCmdAvoid] = bits[vesk::kCmdJump];
+    input.SetActionBits(bound);
+    uint32_t handle = 0;
+    plat::input::SetKeyDown(' ', true);
+    for (int i = 0; i < 5 && handle == 0; ++i) {
+        Frames(1);
+        if (const vesk::BTL_CMD_INFO* cmd = vesk::FindRunningBtlCmd(*battle, charaHandle))
+            if (cmd->cmdId == "avoid_step_front"_h) handle = cmd->handle;
+    }
+    plat::input::SetKeyDown(' ', false);
+    ASSERT_NE(handle, 0u);
+    for (int i = 0; i < 120 && battle->GetCmdInfo(handle) != nullptr; ++i) Frames(1);
+    EXPECT_EQ(battle->GetCmdInfo(handle), nullptr);
+    EXPECT_EQ(battle->GetChara(charaHandle)->lastCmd, handle);  // it started (a normal end keeps the reference)
+
+    input.SetActionBits(bits);
+    battle->m_cmdList.EndCmdsOfChara(charaHandle, 0);
+    Frames(1);
+    if (added != 0) battle->DeleteChara(added);
+    phase.m_currentMap = savedMap;
+    phase.m_previousMap = savedPrevious;
+    LeaveTestHero(hero);
+    world->GetSceneState().shipRiding = shipRiding;
+    Frames(1);
+}
+
 }  // namespace
 }  // namespace varo

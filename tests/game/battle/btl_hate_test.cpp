@@ -210,7 +210,8 @@ TEST_F(BtlHateTest, ARunningCommandIsSeenUntilItEndsAndEnemyProtectionIsCleared)
     EXPECT_FALSE(manager->IsAnyCharaRunningCmd(0));
     EXPECT_TRUE(manager->IsAnyCharaRunningCmd(0x77));
     EXPECT_FALSE(manager->IsAnyCharaRunningCmd(0x78));
-    EXPECT_TRUE(manager->EndCmd(cmd, 1));
+    EXPECT_TRUE(manager->EndCmd(cmd, 1));  // marked: the command list's next update ends it
+    manager->m_cmdList.Update(0.0f);
     EXPECT_FALSE(manager->EndCmd(cmd, 1));  // a stale handle
     EXPECT_FALSE(manager->IsAnyCharaRunningCmd(0x77));
 

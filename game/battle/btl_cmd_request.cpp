@@ -1,0 +1,115 @@
+// The battle manager's command request door and its battle-area escape tests. Every command a
+// character, script, item or AI starts passes CheckCmdRequest; a refused request changes nothing,
+// a delayed one is reserved on its character, an accepted one becomes a command list record.
+#include <cmath>
+
+#include "game/battle/battle_chara_data.h"
+#include "game/battle/battle_global_param.h"
+#include "game/battle/battle_manager.h"
+#include "game/battle/btl_add_status_table.h"
+#include "game/battle/btl_cmd_list.h"
+#include "game/field/game_world.h"
+#include "game/field/map_object.h"
+
+namespace vesk {
+
+namespace btl_cmd_request_detail {
+
+bool CmdRequestHasStatus(const BtlCharaWork& chara, int32_t status) {
+    const CBtlCharaDataTable* table = GetBtlCharaDataTable();
+    const BtlCharaData* data = table != nullptr ? table->GetBtlCharaData(chara.dataHandle) : nullptr;
+    const BtlAddStatusTable* statuses = GetBtlAddStatusTable();
+    return data != nullptr && statuses != nullptr && data->addStatusSlot != 0 &&
+           statuses->HasStatus(data->addStatusSlot, status);
+}
+
+const MapObject* EscapeControlledObject(CBattleManager& manager) {
+    const BtlCharaWork* chara = manager.FindCharaBySide(kBtlSideControlled);
+    CScnGameWorld* world = GetScnGameWorld();
+    return chara != nullptr && world != nullptr && chara->objectHandle != 0
+               ? world->GetMapObjects().FindMapObjectByHandle(chara->objectHandle)
+               : nullptr;
+}
+
+}  // namespace btl_cmd_request_detail
+
+using namespace btl_cmd_request_detail;
+
+BTL_CMD_INFO* CBattleManager::GetCmdInfo(uint32_t handle) {
+    return m_cmdList.Get(handle);
+}
+
+bool CBattleManager::EndCmd(uint32_t cmdHandle, uint32_t result) {
+    return m_cmdList.EndCmd(cmdHandle, result);
+}
+
+bool CBattleManager::CheckCmdRequest(uint32_t* outCmd, const BtlCmdRequest& input) {
+    BtlCmdRequest request = input;
+    const auto refuse = [outCmd] {
+        if (outCmd != nullptr) *outCmd = 0;
+        return false;
+    };
+    if (request.forced == 0) {
+        BtlCharaWork* chara = GetChara(request.actor);
+        if (chara == nullptr) return refuse();
+        if (request.checkStatus != 0 && CmdRequestHasStatus(*chara, 6)) return refuse();
+        if (request.delay > 0.0f) {
+            // A delayed request waits on its character; one already waiting keeps its place
+            // unless the new one overrides it.
+            if (chara->reservedPending != 0 && request.overrideReserved == 0) return refuse();
+            chara->reservedRequest = request;
+            chara->reservedPending = 1;
+            return true;
+        }
+        if (request.ignoreCost == 0) {
+            BtlHitParam block;
+            SetBtlHitParamCommand(block, request.cmdId);
+            const bool specialFree = block.kinds.gaugeKind >= 5 && block.kinds.gaugeKind <= 8 && block.kinds.secondKind == 1;
+            if (!specialFree && CalcCmdMpCost(block, chara) > GetBtlCharaMp(*chara)) return refuse();
+        }
+    }
+    const uint32_t handle = m_cmdList.AddCmd(request);
+    if (outCmd != nullptr) *outCmd = handle;
+    return handle != 0;
+}
+
+void CBattleManager::ResetBattleEscape() {
+    escapeDisabled = 0;
+    escapeAllowed = 0;
+    escapeGauge = 0.0f;
+    escapeWait = 0.0f;
+    escapeMode = 0;
+}
+
+bool CBattleManager::IsBattleEscaped() {
+    const MapObject* object = EscapeControlledObject(*this);
+    if (object == nullptr) return false;
+    const float position[3] = {object->position.x, object->position.y, object->position.z};
+    if (escapeDisabled != 0 && escapeFlag == 0) {
+        // With the check off only the area's edge still counts.
+        if (areaRadius <= 0.0f) return false;
+        const float dx = position[0] - areaCentre[0];
+        const float dz = position[2] - areaCentre[2];
+        return dx * dx + dz * dz > (areaRadius + 1.0f) * (areaRadius + 1.0f);
+    }
+    return IsBattleLeft(*this, position);
+}
+
+bool CBattleManager::IsEscapingBattleArea() {
+    if (escapeDisabled != 0 && escapeMode != 1) return false;
+    const MapObject* object = EscapeControlledObject(*this);
+    if (object == nullptr || areaRadius <= 0.0f) return false;
+    float dx = object->position.x - areaCentre[0];
+    float dz = object->position.z - areaCentre[2];
+    const float length = std::sqrt(dx * dx + dz * dz);
+    if (!(length > 1e-6f)) return false;
+    dx /= length;
+    dz /= length;
+    const float yaw = object->rotation.y;
+    const float facing = dx * std::sin(yaw) + dz * std::cos(yaw);
+    const float limit = std::cos(GetBattleGlobalParam().limitEscapeAngle * 0.017453292f);
+    // Running outward at the area's edge stands for touching its boundary.
+    return facing >= limit && length >= areaRadius;
+}
+
+}  // namespace vesk

@@ -1,0 +1,451 @@
+// The battle command list: a full list refuses, handles go stale when their record is freed and
+// their serial half is never 0, end requests only mark records (the next update ends them, and
+// an ending command waits for its live objects), the request door holds delayed requests, and a
+// new command cuts into its owner's running one only by the chain rules.
+#include "game/battle/btl_cmd_list.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/foundation/hash.h"
+#include "engine/pipeline/render_pipeline.h"
+#include "game/battle/battle_chara_data.h"
+#include "game/battle/battle_global_param.h"
+#include "game/battle/battle_cmd_obj.h"
+#include "game/battle/battle_manager.h"
+#include "game/chara/chara_action.h"
+#include "game/field/game_world.h"
+#include "game/field/map_object.h"
+#include "game/map/map_object_tables.h"
+#include "tests/engine/physics/object_physics_fixture.h"
+
+namespace vesk {
+namespace {
+
+using varo::operator""_h;
+
+varo::CObject* g_testOwnerModel = nullptr;
+varo::CObject* TestOwnerModel(const BtlCharaWork& chara) {
+    return chara.charaId == 1 ? g_testOwnerModel : nullptr;
+}
+
+class BtlCmdListTest : public varo::test::ObjectPhysicsFixture {
+protected:
+    void SetUp() override {
+        ObjectPhysicsFixture::SetUp();
+        manager = std::make_unique<CBattleManager>();
+        ASSERT_TRUE(manager->CreateLists(7));
+        g_testOwnerModel = MakeObject("owner");
+        FindOrAddCharaAction(g_testOwnerModel);
+        previousModel = SetBtlCmdOwnerModelSource(&TestOwnerModel);
+        owner = manager->AddEnemyChara(0, 0);
+        Owner().charaId = 1;  // has a model
+        Owner().sideFlags = kBtlSideStandard;
+    }
+    void TearDown() override {
+        SetBtlCmdOwnerModelSource(previousModel);
+        manager.reset();
+        g_testOwnerModel = nullptr;
+        ObjectPhysicsFixture::TearDown();
+    }
+    BtlCharaWork& Owner() { return *manager->GetChara(owner); }
+    BtlCmdInfoList& List() { return manager->m_cmdList; }
+    uint32_t Add(uint32_t cmdId, uint32_t actor = 0) {
+        BtlCmdRequest request;
+        InitBtlCmdRequest(request);
+        request.actor = actor != 0 ? actor : owner;
+        request.cmdId = cmdId;
+        return List().AddCmd(request);
+    }
+    // A command of the owner that runs (state 2) as its last command.
+    BTL_CMD_INFO& Running(uint32_t cmdId) {
+        BTL_CMD_INFO& run = *List().Get(Add(cmdId));
+        run.state = kBtlCmdRunning;
+        Owner().lastCmd = run.handle;
+        return run;
+    }
+
+    std::unique_ptr<CBattleManager> manager;
+    BtlCmdOwnerModelFn previousModel = nullptr;
+    uint32_t owner = 0;
+};
+
+TEST_F(BtlCmdListTest, AFullListRefusesAndAFreedHandleGoesStale) {
+    uint32_t handles[BtlCmdInfoList::kCapacity];
+    for (uint32_t i = 0; i < BtlCmdInfoList::kCapacity; ++i) {
+        handles[i] = Add(100 + i);
+        ASSERT_NE(handles[i], 0u) << i;
+        EXPECT_EQ(handles[i] & 0xFFFFu, i);
+        EXPECT_EQ(List().Get(handles[i])->state, kBtlCmdWaiting);
+    }
+    EXPECT_EQ(Add(999), 0u);  // the 257th
+    List().DeleteCmd(handles[7]);
+    EXPECT_EQ(List().Get(handles[7]), nullptr);
+    EXPECT_EQ(manager->GetCmdInfo(handles[7]), nullptr);
+    const uint32_t again = Add(999);
+    EXPECT_EQ(again & 0xFFFFu, 7u);  // the freed slot, under a new serial
+    EXPECT_NE(again, handles[7]);
+    EXPECT_EQ(manager->GetCmdInfo(again)->cmdId, 999u);
+    EXPECT_EQ(List().Get(0), nullptr);
+    EXPECT_EQ(List().Get((1u << 16) | 300u), nullptr);  // slot past the list
+    EXPECT_FALSE(manager->EndCmd(handles[7], 1));
+
+    // The serial wraps past 0 back to 1.
+    List().Clear();
+    List().m_serial = 0xFFFF;
+    EXPECT_EQ(Add(1) >> 16, 0xFFFFu);
+    EXPECT_EQ(Add(2) >> 16, 1u);
+}
+
+TEST_F(BtlCmdListTest, EndRequestsMarkAndTheNextUpdateEndsButAnEndingCommandWaitsForItsObjects) {
+    const uint32_t other = manager->AddEnemyChara(0, 0);
+    const uint32_t a = Add("slash"_h);
+    const uint32_t b = Add("slash"_h);
+    const uint32_t c = Add("kick"_h);
+    const uint32_t d = Add("slash"_h, other);
+    const uint32_t ending = Add("slash"_h);
+    List().Get(c)->state = kBtlCmdHeld;  // stays until an end request
+    List().Get(ending)->state = kBtlCmdEnding;
+    List().Get(ending)->objSerial = 1;
+    BTL_CMD_OBJ_REQ live;
+    InitBtlCmdObjReq(live);
+    live.key = "live_obj"_h;
+    live.cmdHandle = ending;
+    ASSERT_NE(SpawnBtlCmdObj(*manager, live), nullptr);
+
+    EXPECT_EQ(List().EndCmdsOfCharaExcept(owner, "slash"_h, b), 1u);  // a only: b kept, ending skipped
+    EXPECT_EQ(List().Get(a)->endRequested, 1);
+    EXPECT_EQ(List().Get(b)->endRequested, 0);
+    EXPECT_EQ(List().Get(ending)->endRequested, 0);
+    EXPECT_EQ(List().FindCmdOfChara(other)->handle, d);
+    EXPECT_EQ(List().FindCmdOfChara(0), nullptr);
+    List().Update(0.0f);
+    EXPECT_EQ(List().Get(a), nullptr);
+    EXPECT_NE(List().Get(ending), nullptr);  // its object is still live
+    EXPECT_EQ(List().EndCmdsOfChara(other, 3), 1u);
+    EXPECT_EQ(List().Get(d)->endReason, 3u);
+    List().Update(0.0f);
+    EXPECT_EQ(List().Get(d), nullptr);
+    EXPECT_NE(List().Get(c), nullptr);
+    EXPECT_NE(List().Get(ending), nullptr);
+    manager->DeleteCmdObjs("live_obj"_h);
+    List().Update(0.0f);
+    EXPECT_EQ(List().Get(ending), nullptr);
+}
+
+TEST_F(BtlCmdListTest, ACommandStartsRunsAndEndsAndATargetedOneMakesItsEndObjectFirst) {
+    const uint32_t plain = Add("plain"_h);
+    List().Update(1.0f / 60.0f);
+    ASSERT_NE(List().Get(plain), nullptr);
+    EXPECT_EQ(List().Get(plain)->state, kBtlCmdRunning);
+    EXPECT_EQ(Owner().lastCmd, plain);
+    List().Update(1.0f / 60.0f);  // no attack step, no end object: the normal end
+    EXPECT_EQ(List().Get(plain), nullptr);
+
+    const uint32_t targeted = Add("strike"_h);
+    BTL_CMD_INFO& cmd = *List().Get(targeted);
+    cmd.hitProperty.targeted = 1;
+    cmd.targets[0] = BTL_CMD_TARGET{owner, 0, 1, 0};
+    List().Update(1.0f / 60.0f);
+    List().Update(1.0f / 60.0f);
+    ASSERT_NE(List().Get(targeted), nullptr);
+    const BTL_CMD_OBJ* object = GetCmdObj(*manager, cmd.objects[0]);
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(object->cmdHandle, targeted);
+    EXPECT_EQ(object->immediate, 1);
+    EXPECT_EQ(object->target.handle, owner);
+    List().Update(1.0f / 60.0f);
+    EXPECT_EQ(List().Get(targeted), nullptr);
+    EXPECT_EQ(manager->m_cmdObjList.GetCount(), 0u);  // deleted with its command
+}
+
+TEST_F(BtlCmdListTest, AStartWaitsWithoutAModelOrForTheRunningCommandAndDropsWithoutMp) {
+    const uint32_t modelless = manager->AddEnemyChara(0, 0);
+    const uint32_t waiting = Add("slash"_h, modelless);
+    EXPECT_FALSE(List().StartCmd(*List().Get(waiting)));
+    EXPECT_NE(List().Get(waiting), nullptr);
+
+    const uint32_t first = Add("slash"_h);
+    Owner().lastCmd = first;  // not started yet
+    const uint32_t second = Add("kick"_h);
+    EXPECT_FALSE(List().StartCmd(*List().Get(second)));
+    EXPECT_NE(List().Get(second), nullptr);
+    List().DeleteCmd(first);
+    List().DeleteCmd(second);
+
+    BTL_HIT_ATTR attr;
+    attr.mpCost = 5;  // the owner has no MP
+    for (const uint8_t noCost : {0, 1}) {
+        const uint32_t handle = Add("spell"_h);
+        List().Get(handle)->hitParam.attr = &attr;
+        List().Get(handle)->noCost = noCost;
+        EXPECT_EQ(List().StartCmd(*List().Get(handle)), noCost == 1);
+        EXPECT_EQ(List().Get(handle) != nullptr, noCost == 1);
+        List().DeleteCmd(handle);
+    }
+}
+
+// How a new command meets the owner's running one.
+TEST_F(BtlCmdListTest, TheCutInRulesStartWaitOrDropTheNewCommand) {
+    enum Result { kStart, kWait, kDrop };
+    struct Case {
+        const char* name;
+        uint32_t runCmd;
+        uint8_t runComboStep, runStandalone, runNoCost;
+        uint32_t newCmd;
+        uint8_t chain, comboStep, guardCancel, noCost;
+        uint8_t guardCancelOk, avoidCancelOk, listed, reserved;
+        uint8_t cmdClass;
+        Result result;
+    };
+    const Case cases[] = {
+        {"standalone running", "slash"_h, 0, 1, 0, "kick"_h, 1, 0, 1, 0, 0, 0, 0, 0, 0, kDrop},
+        {"no cut-in flag", "slash"_h, 0, 0, 0, "kick"_h, 0, 0, 0, 0, 0, 0, 0, 0, 0, kDrop},
+        {"guard cancel cuts in", "slash"_h, 0, 0, 0, "kick"_h, 0, 0, 1, 0, 0, 0, 0, 0, 0, kStart},
+        {"combo step: chained waits", "slash"_h, 1, 0, 0, "kick"_h, 1, 0, 0, 0, 0, 0, 0, 0, 0, kWait},
+        {"combo step: unchained drops", "slash"_h, 1, 0, 0, "kick"_h, 0, 0, 0, 0, 0, 0, 0, 0, 0, kDrop},
+        {"combo step: step without chain", "slash"_h, 1, 0, 0, "kick"_h, 0, 1, 0, 0, 0, 0, 0, 0, 0, kDrop},
+        {"combo step: allowed next", "slash"_h, 1, 0, 0, "kick"_h, 1, 0, 0, 0, 0, 0, 1, 0, 0, kStart},
+        {"guard while guard cancel", "slash"_h, 1, 0, 0, "normal_guard"_h, 1, 0, 1, 0, 1, 0, 0, 0, 0, kStart},
+        {"guard without guard cancel", "slash"_h, 1, 0, 0, "normal_guard"_h, 1, 0, 1, 0, 0, 1, 0, 0, 0, kWait},
+        {"avoid while avoid cancel", "slash"_h, 1, 0, 0, "avoid_step_front"_h, 1, 0, 1, 0, 0, 1, 0, 0, 0, kStart},
+        {"avoid without avoid cancel", "slash"_h, 1, 0, 0, "avoid_step_front"_h, 1, 0, 1, 0, 1, 0, 0, 0, 0, kWait},
+        {"other chained command waits", "slash"_h, 1, 0, 0, "kick"_h, 1, 0, 1, 0, 1, 1, 0, 0, 0, kWait},
+        {"reserved next proceeds", "slash"_h, 1, 0, 0, "kick"_h, 1, 0, 1, 0, 0, 0, 0, 1, 0, kStart},
+        {"continuation of itself", "charge"_h, 0, 0, 1, "charge"_h, 0, 0, 0, 1, 0, 0, 0, 0, 1, kDrop},
+        {"continuation of class 0", "charge"_h, 0, 0, 1, "charge"_h, 0, 0, 0, 1, 0, 0, 0, 0, 0, kStart},
+    };
+    for (const Case& c : cases) {
+        BTL_CMD_COMBO& combo = Owner().combo;
+        combo = BTL_CMD_COMBO{};
+        combo.present = 1;
+        combo.guardCancel = c.guardCancelOk;
+        combo.avoidCancel = c.avoidCancelOk;
+        if (c.listed != 0) combo.allowedNext[combo.allowedCount++] = c.newCmd;
+        if (c.reserved != 0) combo.reservedNext = c.newCmd;
+        BTL_CMD_INFO& run = Running(c.runCmd);
+        run.comboStep = c.runComboStep;
+        run.standalone = c.runStandalone;
+        run.noCost = c.runNoCost;
+        const uint32_t runHandle = run.handle;
+        const uint32_t handle = Add(c.newCmd);
+        BTL_CMD_INFO& cmd = *List().Get(handle);
+        cmd.chain = c.chain;
+        cmd.comboStep = c.comboStep;
+        cmd.guardCancel = c.guardCancel;
+        cmd.noCost = c.noCost;
+        cmd.cmdClass = c.cmdClass;
+        cmd.isCutIn = (c.chain | c.comboStep | c.guardCancel | c.noCost) != 0;
+        const bool started = List().StartCmd(cmd);
+        EXPECT_EQ(started, c.result == kStart) << c.name;
+        EXPECT_EQ(List().Get(handle) != nullptr, c.result != kDrop) << c.name;
+        if (c.result == kStart) {
+            EXPECT_EQ(List().Get(runHandle)->endRequested, 1) << c.name;
+            EXPECT_EQ(Owner().lastCmd, handle) << c.name;
+            EXPECT_EQ(List().m_lastStart.cutIn, 1) << c.name;
+        }
+        List().Clear();
+    }
+}
+
+TEST_F(BtlCmdListTest, TheNormalAttackChainAndTheChainCount) {
+    EXPECT_FALSE(IsOutsideNormalChain("sword_normal_02"_h, "wand_normal_01"_h));
+    EXPECT_FALSE(IsOutsideNormalChain("avoid_step_front"_h, "wand_normal_01"_h));
+    EXPECT_TRUE(IsOutsideNormalChain("normal_guard"_h, "wand_normal_01"_h));
+    EXPECT_TRUE(IsOutsideNormalChain("wand_normal_01"_h, "sword_normal_02"_h));
+
+    // Chained class-1 commands count up; a start that does not chain resets the count.
+    Owner().combo.present = 1;
+    Owner().combo.freeChain = 0;
+    Owner().combo.allowedNext[0] = "wand_normal_01"_h;
+    Owner().combo.allowedCount = 1;
+    BTL_CMD_INFO& run = Running("sword_normal_02"_h);
+    run.comboStep = 1;
+    run.cmdClass = 1;
+    BTL_CMD_INFO& next = *List().Get(Add("wand_normal_01"_h));
+    next.chain = next.isCutIn = 1;
+    ASSERT_TRUE(List().StartCmd(next));
+    EXPECT_EQ(List().m_lastStart.outsideNormalChain, 0);
+    EXPECT_EQ(List().m_lastStart.chainCount, 1u);
+    EXPECT_EQ(Owner().combo.cmd, next.handle);
+    next.state = kBtlCmdRunning;
+    BTL_CMD_INFO& guard = *List().Get(Add("normal_guard"_h));
+    guard.guardCancel = guard.isCutIn = 1;
+    ASSERT_TRUE(List().StartCmd(guard));
+    EXPECT_EQ(List().m_lastStart.outsideNormalChain, 1);
+    EXPECT_EQ(List().m_lastStart.chainCount, 0u);
+    EXPECT_EQ(List().m_lastStart.chargeTimeRate, 1.0f);
+
+    // An enemy's charged attack charges by the difficulty's factor.
+    GetBattleGlobalParam().diffLV_ChargeTimeRate[0] = 0.5f;
+    List().Clear();
+    BTL_HIT_ATTR attr;
+    attr.flags = 2;
+    BTL_CMD_INFO& charged = *List().Get(Add("roar"_h));
+    charged.hitParam.attr = &attr;
+    ASSERT_TRUE(List().StartCmd(charged));
+    EXPECT_EQ(List().m_lastStart.chargeTimeRate, 0.5f);
+    SetBattleGlobalParamDefaults();
+}
+
+TEST_F(BtlCmdListTest, TheRequestDoorRefusesUnknownCharactersAndHoldsOneDelayedRequest) {
+    BtlCmdRequest request;
+    InitBtlCmdRequest(request);
+    request.cmdId = "slash"_h;
+    uint32_t handle = 77;
+    request.actor = owner + 0x10000u;  // stale
+    EXPECT_FALSE(manager->CheckCmdRequest(&handle, request));
+    EXPECT_EQ(handle, 0u);
+    request.forced = 1;  // skips every check: a record without owner
+    ASSERT_TRUE(manager->CheckCmdRequest(&handle, request));
+    EXPECT_EQ(manager->GetCmdInfo(handle)->owner, 0u);
+
+    request.forced = 0;
+    request.actor = owner;
+    request.delay = 0.5f;
+    handle = 77;
+    EXPECT_TRUE(manager->CheckCmdRequest(&handle, request));
+    EXPECT_EQ(handle, 77u);  // held: the out handle is left alone
+    EXPECT_EQ(Owner().reservedPending, 1);
+    request.cmdId = "kick"_h;
+    EXPECT_FALSE(manager->CheckCmdRequest(&handle, request));  // one is pending already
+    EXPECT_EQ(Owner().reservedRequest.cmdId, "slash"_h);
+    request.overrideReserved = 1;
+    EXPECT_TRUE(manager->CheckCmdRequest(&handle, request));
+    EXPECT_EQ(Owner().reservedRequest.cmdId, "kick"_h);
+
+    request.delay = 0.0f;
+    ASSERT_TRUE(manager->CheckCmdRequest(&handle, request));
+    EXPECT_EQ(FindRunningBtlCmd(*manager, owner)->handle, handle);
+}
+
+TEST_F(BtlCmdListTest, ExactMpStartsAndPaysAnEndObjectThatCannotBeMadeDoesNotHoldTheCommandAndRefundsStayInRange) {
+    auto table = std::make_unique<CBtlCharaDataTable>();
+    CBtlCharaDataTable* previousTable = SetBtlCharaDataTable(table.get());
+    Owner().dataHandle = 9;
+    BtlCharaData& slot = table->m_slots[9];
+    slot.number = 9;
+    slot.maxHp = 500;
+    slot.hp = 100;
+    slot.maxMp = 50;
+    slot.mp = 5.0f;
+    BTL_HIT_ATTR attr;
+    attr.mpCost = 6;
+    BtlCmdRecord record{};
+    const uint32_t dear = Add("spell"_h);
+    List().Get(dear)->hitParam.attr = &attr;
+    EXPECT_FALSE(List().StartCmd(*List().Get(dear)));  // one MP short: dropped
+    EXPECT_EQ(List().Get(dear), nullptr);
+    attr.mpCost = 5;
+    const uint32_t exact = Add("spell"_h);
+    BTL_CMD_INFO& cmd = *List().Get(exact);
+    cmd.hitParam.attr = &attr;
+    cmd.hitParam.cmd = &record;
+    cmd.hitParam.kinds.attackKind = 2;  // a shot: the start takes its MP
+    EXPECT_TRUE(List().StartCmd(cmd));
+    EXPECT_EQ(slot.mp, 0.0f);
+
+    // With the object list full the targeted end object cannot be made: the command still ends,
+    // and its refunds land within the maximum and never below 0.
+    BTL_CMD_OBJ_REQ filler;
+    InitBtlCmdObjReq(filler);
+    filler.key = "filler"_h;
+    while (SpawnBtlCmdObj(*manager, filler) != nullptr) {
+    }
+    cmd.state = kBtlCmdRunning;
+    cmd.hitProperty.targeted = 1;
+    cmd.refundMp = 80;
+    cmd.refundHp = -1000;
+    List().Update(1.0f / 60.0f);
+    EXPECT_EQ(List().Get(exact), nullptr);
+    EXPECT_EQ(slot.mp, 50.0f);
+    EXPECT_EQ(slot.hp, 0u);
+    SetBtlCharaDataTable(previousTable);
+}
+
+TEST_F(BtlCmdListTest, TheAvoidObjectIsMadeInItsPhaseAfterItsDelayAtTheOwnersTurnedOffset) {
+    auto world = std::make_unique<CScnGameWorld>();
+    CScnGameWorld* previousWorld = SetScnGameWorld(world.get());
+    MAP_OBJECT_DESC info;
+    info.name = "avoid_owner";
+    Owner().objectHandle = world->GetMapObjects().CreateMapObject(info);
+    MapObject* object = world->GetMapObjects().FindMapObjectByHandle(Owner().objectHandle);
+    object->position = varo::TVector3(1.0f, 0.0f, 2.0f);
+    object->rotation = varo::TVector3(0.0f, 1.5707964f, 0.0f);  // facing +x
+    for (const float delay : {0.0f, 0.05f}) {
+        const uint32_t handle = Add("avoid_step_front"_h);
+        BTL_CMD_INFO& cmd = *List().Get(handle);
+        // An ending command kept by a live object of its own, so that it stays through the updates.
+        cmd.state = kBtlCmdEnding;
+        cmd.objSerial = 1;
+        BTL_CMD_OBJ_REQ live;
+        InitBtlCmdObjReq(live);
+        live.key = "keeper"_h;
+        live.cmdHandle = handle;
+        ASSERT_NE(SpawnBtlCmdObj(*manager, live), nullptr);
+        cmd.avoidEnable = 1;
+        cmd.avoidPhase = 0;
+        cmd.avoidDelay = delay;
+        cmd.avoidShape = 1;
+        cmd.avoidRadius = 1.5f;
+        cmd.avoidOffsetZ = 2.0f;  // two ahead of the owner
+        uint32_t updates = 0;
+        while (cmd.avoidSpawned == 0 && updates < 10) {
+            List().Update(1.0f / 60.0f);
+            ++updates;
+        }
+        EXPECT_EQ(updates, delay == 0.0f ? 1u : 4u);
+        const BTL_CMD_OBJ* avoid = GetCmdObj(*manager, cmd.avoidObj);
+        ASSERT_NE(avoid, nullptr);
+        EXPECT_EQ(avoid->key, MakeCmdObjKey("avoid_cmdObj_%u_%u", handle, 0u));
+        EXPECT_EQ(cmd.avoidSerial, 1u);
+        EXPECT_EQ(avoid->cmdHandle, handle);
+        manager->DeleteCmdObjs("keeper"_h);
+        List().Update(1.0f / 60.0f);  // no live object: the command ends and takes its avoid object
+        EXPECT_EQ(List().Get(handle), nullptr);
+        EXPECT_EQ(manager->m_cmdObjList.GetCount(), 0u);
+    }
+    SetScnGameWorld(previousWorld);
+}
+
+TEST_F(BtlCmdListTest, TheMotionBlurFadesInHoldsAndFadesBackToTheSavedValuesOverASecond) {
+    varo::CRenderPipeline& pipeline = varo::GetRenderPipeline();
+    const float savedScale = pipeline.m_motionBlurScale;
+    const float savedAlpha = pipeline.m_motionBlurAlpha;
+    BtlCmdInfoList& list = List();
+    const float dt = 0.25f;
+    list.UpdateBlur(dt);
+    EXPECT_EQ(list.blurWritten, 0);  // never asked for
+    for (int frame = 0; frame < 6; ++frame) {
+        list.blurRequested = 1;
+        list.blurLevel = 1;
+        list.UpdateBlur(dt);
+        EXPECT_EQ(list.blurWritten, 1);
+    }
+    EXPECT_EQ(list.blurMode, 1u);  // held
+    EXPECT_FLOAT_EQ(list.blurScale, 2.0f);
+    EXPECT_FLOAT_EQ(list.blurAlpha, 1.0f);
+    list.blurRequested = 0;
+    list.UpdateBlur(dt);  // the falling edge: timer 1.0, still at the target
+    EXPECT_EQ(list.blurMode, 2u);
+    EXPECT_FLOAT_EQ(list.blurScale, 2.0f);
+    for (int frame = 0; frame < 3; ++frame) list.UpdateBlur(dt);
+    EXPECT_NEAR(list.blurScale, savedScale + (2.0f - savedScale) * 0.25f, 1e-5f);
+    list.UpdateBlur(dt);  // the second is over
+    EXPECT_EQ(list.blurWritten, 0);
+    EXPECT_NEAR(list.blurAlpha, savedAlpha + (1.0f - savedAlpha) * 0.25f, 1e-5f);  // the last written
+    // A charge level rising while held doubles the held scale.
+    list.blurRequested = 1;
+    list.blurLevel = 1;
+    list.UpdateBlur(dt);
+    for (int frame = 0; frame < 5; ++frame) {
+        list.blurRequested = 1;
+        list.blurLevel = 2;
+        list.UpdateBlur(dt);
+    }
+    EXPECT_FLOAT_EQ(list.blurScale, 4.0f);
+}
+
+}  // namespace
+}  // namespace vesk
