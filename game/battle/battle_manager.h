@@ -205,21 +205,16 @@ struct BtlCharaWork {
     uint8_t sensorOn = 0;
     // ---- The dodiv counter stance (btl_avoid_counter.h): the stance flag (a contact on it only
     // tests for a counter), its character record's counter command and reach, the last command it
-    // countered, counter-ready and the combo state's counter flag, the second target record the
-    // counter writes; what a catching object leaves (its key, caught); the AI record's gate bytes
-    // the hit application reads (has a record, engaged, forced).
+    // countered and counter-ready (the combo state's counter flag is in `combo`), the second
+    // target record the counter writes; what a catching object leaves (its key, caught).
     uint8_t dodivStance = 0;
     uint32_t counterCmdId = 0;
     float counterDistance = 0.0f;
     uint32_t counteredCmd = 0;
     uint8_t counterReady = 0;
-    uint8_t comboCounter = 0;
     BTL_CHARA_TARGET counterTarget;
     uint32_t caughtBy = 0;
     uint8_t caught = 0;
-    uint8_t hasAiRecord = 0;
-    uint8_t aiEngaged = 0;
-    uint8_t aiForced = 0;
     uint64_t partMeshMask = 0;  // the mesh groups its parts show this frame (bit n: group n)
 
     // ---- Its battle commands: the last started (running) one, its charge command, its held

@@ -104,6 +104,7 @@ bool CBattleManager::StartAvoidCounter(uint32_t charaHandle, uint32_t target) {
         state.menuCounterTime = w * 0.5f;
     }
     state.elapsed = 0.0f;
+    chara->avoidCounter = 0;
 
     // The world runs at w, the counter's own character at p: its model and effect play p / w.
     const float speed = w > 0.0f ? p / w : 1.0f;
@@ -150,7 +151,7 @@ bool ApplyBtlCounterStance(CBattleManager& manager, BtlCharaWork& target, const 
         manager.StartAvoidCounter(target.inUse, attacker->inUse)) {
         target.counteredCmd = attacking.cmdHandle;
         EndCounterCmdsExcept(manager, target.inUse, target.counterCmdId, running);
-        target.comboCounter = 1;
+        target.combo.counterFlag = 1;
         return true;
     }
     if (target.counterReady != 0 && cmd != nullptr) {

@@ -59,6 +59,7 @@ struct BTL_CMD_COMBO {
     uint8_t hitFlag = 0;
     uint8_t busy = 0;
     uint8_t cmdEnded = 0;
+    uint8_t counterFlag = 0;  // set when the dodiv stance counters an attack
     uint32_t bossValues[2] = {};
 };
 

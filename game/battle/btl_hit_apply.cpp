@@ -9,6 +9,7 @@
 #include "game/battle/battle_global_param.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_add_status_table.h"
+#include "game/battle/btl_ai_records.h"
 #include "game/battle/btl_avoid_counter.h"
 #include "game/battle/btl_damage.h"
 #include "game/battle/btl_defeat.h"
@@ -292,8 +293,9 @@ void ApplyBtlHitEvent(BTL_HIT_INFO_EXE hit, CBattleManager* managerPtr) {
     // 11. The AI gate: a target whose AI is not engaged takes nothing more from a hit that is not
     // its attacker's running command (unless the AI is forced) or has no attacker, while it may
     // not die.
-    if (target->hasAiRecord != 0 && target->aiEngaged == 0 && target->mayDie == 0 &&
-        (attacker == nullptr || (GetBtlCharaRunningCmd(manager, attacker->inUse) != hit.cmdHandle && target->aiForced == 0))) {
+    const BtlAiChara* ai = GetBtlAiTable().GetRecord(target->inUse);
+    if (ai != nullptr && ai->engaged == 0 && target->mayDie == 0 &&
+        (attacker == nullptr || (GetBtlCharaRunningCmd(manager, attacker->inUse) != hit.cmdHandle && ai->forced == 0))) {
         return;
     }
 

@@ -7774,7 +7774,7 @@ TEST_F(ProgramFrames, AnEnemySwingOnTheMaidsCounterStanceStartsTheAvoidCounterIn
     for (int i = 0; i < 10 && !battle->IsAvoidCounterActive(*maid); ++i) Frames(1);
     ASSERT_TRUE(battle->IsAvoidCounterActive(*maid));
     EXPECT_EQ(maid->immune, 1);
-    EXPECT_EQ(maid->comboCounter, 1);
+    EXPECT_EQ(maid->combo.counterFlag, 1);
     EXPECT_EQ(maid->counteredCmd, 0x3F0001u);
     EXPECT_EQ(maid->counterTarget.handle, enemy);
     EXPECT_FLOAT_EQ(world->GetTimeScaleFade().GetValue(), vesk::GetBattleGlobalParam().dodiv01_SlowRateWorld);
@@ -7787,7 +7787,7 @@ TEST_F(ProgramFrames, AnEnemySwingOnTheMaidsCounterStanceStartsTheAvoidCounterIn
 
     maid->dodivStance = 0;
     maid->counterCmdId = 0;
-    maid->comboCounter = 0;
+    maid->combo.counterFlag = 0;
     maid->counteredCmd = 0;
     maid->counterTarget = vesk::BTL_CHARA_TARGET{};
     battle->m_cmds[kCounterCmdHandle] = vesk::BTL_CMD_INFO{};

@@ -162,7 +162,7 @@ TEST_F(AvoidCounterTest, OnlyTheControlledMaidsCounterCommandInReachCountersAndN
         maid->counterCmdId = kCounterCmd;
         maid->counterDistance = c.reach;
         maid->counteredCmd = c.countered;
-        maid->comboCounter = 0;
+        maid->combo.counterFlag = 0;
         enemy->sideFlags = c.attackerSide;
         for (BTL_CMD_INFO& cmd : manager->m_cmds) cmd = BTL_CMD_INFO{};
         manager->m_cmds[1] = BTL_CMD_INFO{1, c.runningCmd, maid->inUse};
@@ -173,7 +173,7 @@ TEST_F(AvoidCounterTest, OnlyTheControlledMaidsCounterCommandInReachCountersAndN
         attack.hitParam.kinds.counterValue = c.counterValue;
         EXPECT_TRUE(ApplyBtlCounterStance(*manager, *maid, attack));
         EXPECT_EQ(manager->IsAvoidCounterActive(*maid), c.counters);
-        EXPECT_EQ(maid->comboCounter, c.counters ? 1 : 0);
+        EXPECT_EQ(maid->combo.counterFlag, c.counters ? 1 : 0);
         EXPECT_EQ(maid->counteredCmd, c.counters ? 0x700u : c.countered);
         EXPECT_EQ(manager->GetCmdInfo(2) == nullptr, c.counters);  // her other counter commands end
         EXPECT_NE(manager->GetCmdInfo(1), nullptr);

@@ -16,6 +16,7 @@
 #include "game/battle/battle_global_param.h"
 #include "game/battle/battle_cmd_obj.h"
 #include "game/battle/battle_manager.h"
+#include "game/battle/btl_ai_records.h"
 #include "game/battle/btl_add_status_table.h"
 #include "game/battle/btl_damage.h"
 #include "game/battle/btl_hit_effect.h"
@@ -433,14 +434,19 @@ TEST_F(BtlHitApplyTest, AnUnengagedAiTargetTakesOnlyItsAttackersRunningCommandOr
         SCOPED_TRACE(c.name);
         Data(2).hp = 1000;
         BtlCharaWork& t = Work(target);
-        t.hasAiRecord = c.hasAi;
-        t.aiEngaged = c.engaged;
+        GetBtlAiTable().ReleaseRecord(t.inUse);
+        if (c.hasAi != 0) {
+            BtlAiChara* ai = GetBtlAiTable().CreateRecord(t.inUse);
+            ASSERT_NE(ai, nullptr);
+            ai->engaged = c.engaged;
+            ai->forced = c.forced;
+        }
         t.mayDie = c.mayDie;
-        t.aiForced = c.forced;
         hit.cmdHandle = c.hitCmd;
         Apply();
         EXPECT_EQ(Data(2).hp < 1000u, c.hurt);
     }
+    GetBtlAiTable().ReleaseRecord(Work(target).inUse);
 }
 
 const AddStatusRecord* FindMiasmaRecord(uint32_t id) {
