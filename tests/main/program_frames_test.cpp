@@ -276,6 +276,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/chara/attach_interp_component.h"
 #include "game/chara/map_object_attach.h"
 #include "game/battle/btl_chara_setup.h"
+#include "game/battle/btl_spawn_on_hit.h"
 
 namespace varo {
 namespace {
@@ -7517,5 +7518,118 @@ TEST_F(ProgramFrames, AnEnemyTheGeneratorBuildsIsStruckThroughItsRegisteredBody)
     generator->Reset();
 }
 
+
+// A hit of the battle frames whose effect entries name a spawn entry makes the struck enemy's
+// spawns through the field's generator: new slots of its group, each with its battle character,
+// around it, and the spawner's child count grows.
+const vesk::BTL_SPAWN_ENTRY* FramesSpawnEntry(uint32_t id) {
+    static const vesk::BTL_SPAWN_ENTRY entry = [] {
+        vesk::BTL_SPAWN_ENTRY e;
+        e.id = 77;
+        e.count = {2, 2};
+        e.level = {1, 0};
+        e.placeKind = 2;
+        return e;
+    }();
+    return id == entry.id ? &entry : nullptr;
+}
+
+vesk::StatusEffectHook FramesSpawnSteffLookup(uint32_t id) {
+    if (id == 1000) return vesk::FindStatusEffectHook("BtlStEffHpDamage"_h);
+    if (id == 1001) return vesk::FindStatusEffectHook("BtlStEffSpawn"_h);
+    return nullptr;
+}
+
+TEST_F(ProgramFrames, AnExecutedHitWhoseDataAsksForItSpawnsCharactersThroughTheGenerator) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CBattleManager* battle = vesk::GetBattleManager();
+    vesk::CBtlCharaDataTable* table = vesk::GetBtlCharaDataTable();
+    vesk::EnemyGenerateManager* generator = vesk::GetEnemyGenerateManager();
+    ASSERT_NE(battle, nullptr);
+    ASSERT_NE(table, nullptr);
+    ASSERT_NE(generator, nullptr);
+    ASSERT_NE(generator->AddGenerateGroup("frames_spawn_group"_h, vesk::kGenerateGroupField), nullptr);
+    vesk::GENERATE_CHARA_INFO* slot = generator->AddGenerateChara("frames_spawner"_h, "frames_spawn_group"_h);
+    ASSERT_NE(slot, nullptr);
+    slot->position[0] = 1.0f;
+    const uint32_t object = generator->SpawnChara("frames_spawner"_h);
+    ASSERT_NE(object, 0u);
+    generator->MarkCharaSpawned("frames_spawner"_h, object);
+    const uint32_t enemy = generator->FindChara("frames_spawner"_h)->battleChara;
+    ASSERT_NE(battle->GetChara(enemy), nullptr);
+    Frames(1);  // its body joins the collision list
+
+    const vesk::BtlSpawnTableSource previousSource = vesk::SetBtlSpawnTableSource({&FramesSpawnEntry, nullptr, nullptr});
+    const vesk::BtlSteffLookupFn previousLookup = vesk::SetBtlSteffLookup(&FramesSpawnSteffLookup);
+    vesk::GetBattleGlobalParam().damageRandomPercent = 0;
+    const uint32_t attacker = battle->AddEnemyChara(0, 0);
+    ASSERT_NE(attacker, 0u);
+    battle->GetChara(attacker)->sideFlags = vesk::kBtlSideParty;
+    battle->GetChara(attacker)->dataHandle = 250;
+    battle->GetChara(enemy)->dataHandle = 251;
+    for (uint16_t s : {uint16_t(250), uint16_t(251)}) {
+        table->m_slots[s] = vesk::BtlCharaData{};
+        table->m_slots[s].number = s;
+        table->m_slots[s].maxHp = 1000;
+        table->m_slots[s].hp = 1000;
+        table->m_slots[s].level = 12;
+    }
+    vesk::BtlCmdSteffRecord entries[2] = {};
+    entries[0].steffId = 1000;
+    entries[0].params[1].f = 1.0f;
+    entries[0].params[1].type = 2;
+    entries[0].byteValue = 3;
+    entries[1].steffId = 1001;
+    entries[1].params[0].i = 77;
+    entries[1].paramCount = 1;
+    entries[1].byteValue = 3;  // on the other side
+    vesk::BTL_HIT_PROPERTY once;
+    once.maxHits = 1;
+    vesk::BTL_CMD_OBJ_REQ request;
+    vesk::InitBtlCmdObjReq(request);
+    request.key = "framesSpawnSwing"_h;
+    request.owner = attacker;
+    request.mask = vesk::kCmdObjMaskPartySide;
+    request.active = 1;
+    request.hitParam.property = &once;
+    request.hitParam.steffs = entries;
+    request.hitParam.steffCount = 2;
+    request.hitParam.physPower = 10;
+    request.hitParam.level = 1;
+    request.shapes[0].x = 1.5f;
+    request.shapes[0].kind = vesk::kColSphere;
+    request.shapes[0].size[0] = 1.0f;
+    request.shapeCount = 1;
+    ASSERT_NE(vesk::SpawnBtlCmdObj(*battle, request), nullptr);
+    Frames(10);
+    EXPECT_LT(table->m_slots[251].hp, 1000u);
+    const vesk::GENERATE_CHARA_INFO* spawner = generator->FindChara("frames_spawner"_h);
+    ASSERT_NE(spawner, nullptr);
+    EXPECT_EQ(spawner->spawnChildren, 2);
+    std::vector<uint32_t> children;
+    for (uint32_t i = 0; i < generator->GetGenerateCharaCount(); ++i) {
+        const vesk::GENERATE_CHARA_INFO& child = generator->GetGenerateChara(i);
+        if (child.spawnParent != "frames_spawner"_h) continue;
+        children.push_back(child.id);
+        EXPECT_EQ(child.groupId, "frames_spawn_group"_h);
+        EXPECT_EQ(child.level, 12);
+        EXPECT_NE(battle->GetChara(child.battleChara), nullptr);
+        const float d = std::hypot(child.position[0] - 1.0f, child.position[2]);
+        EXPECT_GE(d, 1.5f - 1e-3f);
+        EXPECT_LE(d, 3.0f + 1e-3f);
+    }
+    EXPECT_EQ(children.size(), 2u);
+
+    vesk::SetBtlSteffLookup(previousLookup);
+    vesk::SetBtlSpawnTableSource(previousSource);
+    vesk::DeleteCmdObj(*battle, vesk::FindCmdObjByKey(*battle, "framesSpawnSwing"_h));
+    for (uint32_t id : children) generator->RemoveChara(id);
+    generator->RemoveChara("frames_spawner"_h);
+    battle->DeleteChara(attacker);
+    table->m_slots[250] = vesk::BtlCharaData{};
+    table->m_slots[251] = vesk::BtlCharaData{};
+    vesk::SetBattleGlobalParamDefaults();
+    generator->Reset();
+}
 }  // namespace
 }  // namespace varo
