@@ -92,7 +92,7 @@ varo::CObject* SpawnerModel(const BtlCharaWork& spawner) {
 }
 
 // The highest ground under (x, z) between `top` and 10 below it.
-bool DropOntoGround(float x, float top, float z, float& y) {
+bool SpawnDropOntoGround(float x, float top, float z, float& y) {
     const uint32_t filter[4] = {kSpawnGroundFilter, 0, 0, 0};
     varo::RAY_QUERY_INFO down;
     varo::InitRaycastQuery(down, varo::TVector4(x, top, z, 1.0f), varo::TVector4(0.0f, -1.0f, 0.0f, 0.0f), 10.0f,
@@ -247,7 +247,7 @@ SPAWN_PLACE PlaceSpawn(const BTL_SPAWN_ENTRY& entry, varo::CObject* model, const
             const float distance = entry.placeKind == 8 ? radius : radius * std::sqrt(SpawnRandUnit());
             const float x = at[0] + std::sin(angle) * distance, z = at[2] + std::cos(angle) * distance;
             float y = 0.0f;
-            if (!DropOntoGround(x, at[1] + 5.0f, z, y)) return place;
+            if (!SpawnDropOntoGround(x, at[1] + 5.0f, z, y)) return place;
             at[0] = x, at[1] = y, at[2] = z;
             break;
         }

@@ -277,6 +277,10 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/chara/map_object_attach.h"
 #include "game/battle/btl_chara_setup.h"
 #include "game/battle/btl_spawn_on_hit.h"
+#include "game/battle/cmd_obj_model.h"
+#include "game/data/battle_cmd_obj.h"
+#include "engine/script/res_script_kinds.h"
+#include "engine/file/res_list.h"
 
 namespace varo {
 namespace {
@@ -7629,6 +7633,167 @@ TEST_F(ProgramFrames, AnExecutedHitWhoseDataAsksForItSpawnsCharactersThroughTheG
     table->m_slots[250] = vesk::BtlCharaData{};
     table->m_slots[251] = vesk::BtlCharaData{};
     vesk::SetBattleGlobalParamDefaults();
+    generator->Reset();
+}
+
+// A model command object spawned in the battle frames: its field object builds the model, the
+// command-object pass steps its script through build, start (a yield holds it one frame), loop
+// (run again from its start while it answers 3) and end, the model stands at its placement with
+// the command's param on it, and the end releases the model with the object. A second one is
+// released with its object while it still runs.
+constexpr uint32_t kFramesModelCmd = 4711;
+const vesk::CmdObjDefineRecord* FramesModelDefine(uint32_t id) {
+    static const vesk::CmdObjDefineRecord define = [] {
+        vesk::CmdObjDefineRecord d{};
+        d.id = kFramesModelCmd;
+        d.value2 = 102;  // the model id
+        d.value3 = 1;  // placement kind
+        d.value4 = 1;  // orientation kind
+        d.scriptId = 1;
+        d.value11 = 77;
+        d.floats[2] = 2.5f;
+        return d;
+    }();
+    return id == define.id ? &define : nullptr;
+}
+const vesk::CmdObjPosRecord* FramesModelPos(uint32_t id) {
+    static const vesk::CmdObjPosRecord pos{1, "front", 2, {0.0f, 0.0f, 2.0f}, false, 0};
+    return id == pos.id ? &pos : nullptr;
+}
+const vesk::CmdObjRotRecord* FramesModelRot(uint32_t id) {
+    static const vesk::CmdObjRotRecord rot{1, "turned", 1, 1, {0.0f, 0.5f, 0.0f}};
+    return id == rot.id ? &rot : nullptr;
+}
+bool FramesModelScriptPath(char* out, uint32_t capacity, uint32_t id) {
+    if (id != kFramesModelCmd) return false;
+    std::snprintf(out, capacity, "%s", "script/cmdobj/frames_model.lua");
+    return true;
+}
+constexpr const char* kFramesModelScript =
+    "loops = 0\n"
+    "function StepBuild() if g_cmd_id == 77 and g_ext_param_02 == 2.5 then return 2 end return 0 end\n"
+    "function StepStart() coroutine.yield(0) return 3 end\n"
+    "function StepLoop() loops = loops + 1 if loops % 3 ~= 0 then return 3 end return 4 end\n"
+    "function StepEnd() return 9 end\n";
+
+TEST_F(ProgramFrames, AModelCommandObjectRunsItsScriptInTheBattleFramesAndGoesWithItsObject) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CBattleManager* battle = vesk::GetBattleManager();
+    ASSERT_NE(battle, nullptr);
+    vesk::GameDataTableSet* data = vesk::GetGameDataContainer();
+    ASSERT_NE(data, nullptr);
+    // The owner: an enemy of a field group that engages the party (so a field battle runs), on a
+    // field object whose model the frames build.
+    vesk::CMapObjectManager& objects = vesk::GetScnGameWorld()->GetMapObjects();
+    vesk::EnemyGenerateManager* generator = vesk::GetEnemyGenerateManager();
+    ASSERT_NE(generator, nullptr);
+    vesk::GENERATE_GROUP_INFO* group = generator->AddGenerateGroup("frames_model_group"_h, vesk::kGenerateGroupField);
+    ASSERT_NE(group, nullptr);
+    group->quota = 5;
+    vesk::GENERATE_CHARA_INFO* slot = generator->AddGenerateChara("frames_model_owner"_h, "frames_model_group"_h);
+    ASSERT_NE(slot, nullptr);
+    slot->position[0] = 3.0f;
+    slot->position[2] = 1.0f;
+    slot->position[3] = 0.7f;
+    const uint32_t ownerHandle = generator->SpawnChara("frames_model_owner"_h);
+    ASSERT_NE(ownerHandle, 0u);
+    generator->MarkCharaSpawned("frames_model_owner"_h, ownerHandle);
+    vesk::MapObject* ownerObject = objects.FindMapObjectByHandle(ownerHandle);
+    ASSERT_NE(ownerObject, nullptr);
+    ownerObject->modelId = 102;
+    ownerObject->loadState = vesk::kMapObjectLoadRequested;
+    ASSERT_TRUE(generator->SetGroupActive("frames_model_group"_h, true));
+    for (int i = 0; i < 600 && (ownerObject->loadState != vesk::kMapObjectLoadReady || data->partyStatus.work.battle.encounterId == 0); ++i) {
+        Frames(1);
+    }
+    varo::CObject* ownerModel = vesk::GetModelObject(ownerObject->model);
+    const uint32_t owner = generator->FindChara("frames_model_owner"_h)->battleChara;
+    ASSERT_NE(battle->GetChara(owner), nullptr);
+    EXPECT_EQ(data->partyStatus.work.battle.encounterId, "frames_model_group"_h);
+    ASSERT_NE(ownerModel, nullptr);
+
+    // The script's chunk, put in place as a loaded resource.
+    TResList<CResLua>* chunks = TResListRegistry<CResLua>::GetCurrentList();
+    ASSERT_NE(chunks, nullptr);
+    CResLua* chunk = chunks->AddWithKey(CalcNameHash("script/cmdobj/frames_model.lua"));
+    ASSERT_NE(chunk, nullptr);
+    const uint32_t size = static_cast<uint32_t>(std::strlen(kFramesModelScript));
+    void* bytes = AllocateFromAllocator(size, 24);
+    ASSERT_NE(bytes, nullptr);
+    std::memcpy(bytes, kFramesModelScript, size);
+    ASSERT_TRUE(chunk->SetData(24, bytes, size));
+    chunk->SetLoadDone();
+
+    const vesk::CmdObjModelTableSource previous = vesk::SetCmdObjModelTableSource(
+        {&FramesModelDefine, &FramesModelPos, &FramesModelRot, &FramesModelScriptPath});
+    vesk::CMD_OBJ_MODEL_SPAWN spawn;
+    spawn.cmdHandle = 0x10001;
+    spawn.cmdId = kFramesModelCmd;
+    spawn.owner = owner;
+    spawn.target = {owner, 0, 1};
+    spawn.phase = 1;
+    spawn.cmdObjId = 5;
+    EXPECT_EQ(vesk::SpawnCmdObjModel(*battle, spawn), nullptr);  // another command's object
+    spawn.cmdObjId = 0;
+    vesk::BTL_CMD_OBJ* object = vesk::SpawnCmdObjModel(*battle, spawn);
+    ASSERT_NE(object, nullptr);
+    const uint32_t handle = object->handle;
+    const uint32_t field = object->modelObj.mapObject;
+    ASSERT_NE(objects.FindMapObjectByHandle(field), nullptr);
+    spawn.phase = 2;
+    vesk::BTL_CMD_OBJ* second = vesk::SpawnCmdObjModel(*battle, spawn);
+    ASSERT_NE(second, nullptr);
+    const uint32_t secondField = second->modelObj.mapObject;
+
+    std::vector<uint32_t> states;
+    bool sawParam = false;
+    varo::TVector3 placed;
+    varo::TVector4 turned;
+    for (int i = 0; i < 600 && vesk::GetCmdObj(*battle, handle) != nullptr; ++i) {
+        Frames(1);
+        const vesk::BTL_CMD_OBJ* o = vesk::GetCmdObj(*battle, handle);
+        if (o == nullptr) break;
+        if (states.empty() || states.back() != o->modelObj.state) states.push_back(o->modelObj.state);
+        if (o->modelObj.state >= vesk::kCmdObjModelStart && !sawParam) {
+            varo::CObject* model = vesk::CmdObjModel(*battle, *vesk::GetCmdObj(*battle, handle)).GetModelObject();
+            ASSERT_NE(model, nullptr);
+            auto* param = static_cast<vesk::CBattleCmdObjModelParam*>(model->FindProperty("CBattleCmdObjModelParam"_h));
+            ASSERT_NE(param, nullptr);
+            EXPECT_EQ(param->m_cmdId, kFramesModelCmd);
+            EXPECT_EQ(param->m_owner, owner);
+            EXPECT_EQ(param->m_objHandle, handle);
+            placed = model->GetLocalPos();
+            turned = model->GetLocalRot();
+            sawParam = true;
+            // The second one goes with its object while it runs.
+            ASSERT_EQ(vesk::GetCmdObj(*battle, second->handle), second);
+            EXPECT_TRUE(vesk::CmdObjModel(*battle, *second).IsRunning());
+            vesk::DeleteCmdObj(*battle, second);
+            EXPECT_EQ(objects.FindMapObjectByHandle(secondField), nullptr);
+        }
+    }
+    EXPECT_EQ(vesk::GetCmdObj(*battle, handle), nullptr);
+    EXPECT_EQ(objects.FindMapObjectByHandle(field), nullptr);  // released with the object
+    ASSERT_TRUE(sawParam);
+    // Build, start, loop (answering 3 keeps it there), end.
+    const std::vector<uint32_t> expected = {1, 2, 3, 4};
+    EXPECT_EQ(states, expected);
+    // In front of the target (the owner), turned by the orientation's yaw offset.
+    const varo::TMatrix34& m = ownerModel->GetWorldMatrix();
+    const float yaw = std::atan2(m.m[0][2], m.m[2][2]);
+    EXPECT_NEAR(placed.x, m.m[0][3] + 2.0f * std::sin(yaw), 1e-3f);
+    EXPECT_NEAR(placed.z, m.m[2][3] + 2.0f * std::cos(yaw), 1e-3f);
+    EXPECT_FLOAT_EQ(turned.w, varo::CObject::kEulerMarker);
+    EXPECT_NEAR(turned.y, yaw + 0.5f, 1e-4f);
+
+    // Outside an encounter a model command object does not start.
+    const uint32_t encounter = data->partyStatus.work.battle.encounterId;
+    data->partyStatus.work.battle.encounterId = 0;
+    EXPECT_EQ(vesk::SpawnCmdObjModel(*battle, spawn), nullptr);
+    data->partyStatus.work.battle.encounterId = encounter;
+
+    vesk::SetCmdObjModelTableSource(previous);
+    generator->RemoveChara("frames_model_owner"_h);
     generator->Reset();
 }
 }  // namespace
