@@ -7654,7 +7654,13 @@ const vesk::CmdObjDefineRecord* FramesModelDefine(uint32_t id) {
         d.floats[2] = 2.5f;
         return d;
     }();
-    return id == define.id ? &define : nullptr;
+    static const vesk::CmdObjDefineRecord plain = [] {
+        vesk::CmdObjDefineRecord d = define;
+        d.id = kFramesModelCmd + 1;
+        d.scriptId = 0;
+        return d;
+    }();
+    return id == define.id ? &define : id == plain.id ? &plain : nullptr;
 }
 const vesk::CmdObjPosRecord* FramesModelPos(uint32_t id) {
     static const vesk::CmdObjPosRecord pos{1, "front", 2, {0.0f, 0.0f, 2.0f}, false, 0};
@@ -7785,6 +7791,23 @@ TEST_F(ProgramFrames, AModelCommandObjectRunsItsScriptInTheBattleFramesAndGoesWi
     EXPECT_NEAR(placed.z, m.m[2][3] + 2.0f * std::cos(yaw), 1e-3f);
     EXPECT_FLOAT_EQ(turned.w, varo::CObject::kEulerMarker);
     EXPECT_NEAR(turned.y, yaw + 0.5f, 1e-4f);
+
+    // Without a script and without the motions "start", "loop" and "end" the model is released
+    // right after its build.
+    spawn.cmdId = kFramesModelCmd + 1;
+    spawn.phase = 3;
+    vesk::BTL_CMD_OBJ* plain = vesk::SpawnCmdObjModel(*battle, spawn);
+    ASSERT_NE(plain, nullptr);
+    const uint32_t plainHandle = plain->handle;
+    const uint32_t plainField = plain->modelObj.mapObject;
+    uint32_t highest = 0;
+    for (int i = 0; i < 600 && vesk::GetCmdObj(*battle, plainHandle) != nullptr; ++i) {
+        Frames(1);
+        if (const vesk::BTL_CMD_OBJ* o = vesk::GetCmdObj(*battle, plainHandle)) highest = std::max(highest, o->modelObj.state);
+    }
+    EXPECT_EQ(vesk::GetCmdObj(*battle, plainHandle), nullptr);
+    EXPECT_EQ(highest, 1u);
+    EXPECT_EQ(objects.FindMapObjectByHandle(plainField), nullptr);
 
     // Outside an encounter a model command object does not start.
     const uint32_t encounter = data->partyStatus.work.battle.encounterId;
