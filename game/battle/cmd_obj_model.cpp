@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 #include "engine/foundation/bad_data.h"
 #include "engine/foundation/hash.h"
@@ -54,8 +55,17 @@ constexpr float kCmoGroundLift = 0.5f;
 constexpr float kCmoGroundCast = 5.0f;
 
 CmdObjModelTableSource g_cmoSource;
-// One script per command object slot.
-varo::CObjLua g_cmoScripts[CBtlCmdObjList::kCapacity];
+// One script per command object slot. Made on first use and never destroyed: a script still
+// held at exit must not be released after the allocators and the script manager have gone.
+varo::CObjLua* CmoScripts() {
+    alignas(varo::CObjLua) static unsigned char storage[sizeof(varo::CObjLua) * CBtlCmdObjList::kCapacity];
+    static varo::CObjLua* scripts = [] {
+        auto* first = reinterpret_cast<varo::CObjLua*>(storage);
+        for (uint32_t i = 0; i < CBtlCmdObjList::kCapacity; ++i) ::new (static_cast<void*>(first + i)) varo::CObjLua();
+        return first;
+    }();
+    return scripts;
+}
 
 const GDSBattleCmdObj* CmoRootCmdObjTable() {
     const GameDataRoot* root = GetGameDataRoot();
@@ -84,7 +94,7 @@ bool CmoBuildModelScriptPath(char* out, uint32_t capacity, uint32_t id) {
 }
 
 varo::CObjLua& CmoScriptOf(const BTL_CMD_OBJ& object) {
-    return g_cmoScripts[(object.handle >> 16) % CBtlCmdObjList::kCapacity];
+    return CmoScripts()[(object.handle >> 16) % CBtlCmdObjList::kCapacity];
 }
 
 CMapObjectManager* CmoModelObjects() {

@@ -7660,11 +7660,19 @@ const vesk::CmdObjDefineRecord* FramesModelDefine(uint32_t id) {
         d.scriptId = 0;
         return d;
     }();
-    return id == define.id ? &define : id == plain.id ? &plain : nullptr;
+    static const vesk::CmdObjDefineRecord fitted = [] {
+        vesk::CmdObjDefineRecord d = define;
+        d.id = kFramesModelCmd + 2;
+        d.value3 = 2;  // the ground-fitted placement
+        d.scriptId = 0;
+        return d;
+    }();
+    return id == define.id ? &define : id == plain.id ? &plain : id == fitted.id ? &fitted : nullptr;
 }
 const vesk::CmdObjPosRecord* FramesModelPos(uint32_t id) {
     static const vesk::CmdObjPosRecord pos{1, "front", 2, {0.0f, 0.0f, 2.0f}, false, 0};
-    return id == pos.id ? &pos : nullptr;
+    static const vesk::CmdObjPosRecord fitted{2, "fitted", 2, {0.0f, 0.0f, 2.0f}, true, 0};
+    return id == pos.id ? &pos : id == fitted.id ? &fitted : nullptr;
 }
 const vesk::CmdObjRotRecord* FramesModelRot(uint32_t id) {
     static const vesk::CmdObjRotRecord rot{1, "turned", 1, 1, {0.0f, 0.5f, 0.0f}};
@@ -7681,6 +7689,13 @@ constexpr const char* kFramesModelScript =
     "function StepStart() coroutine.yield(0) return 3 end\n"
     "function StepLoop() loops = loops + 1 if loops % 3 ~= 0 then return 3 end return 4 end\n"
     "function StepEnd() return 9 end\n";
+
+vesk::BTL_CMD_OBJ_MODEL g_framesModelBuilt;
+void FramesModelFinished(uint32_t, varo::CObject*, vesk::BTL_CMD_OBJ_MODEL& self) {
+    g_framesModelBuilt.state = self.state;
+    std::memcpy(g_framesModelBuilt.position, self.position, sizeof self.position);
+    std::memcpy(g_framesModelBuilt.rotation, self.rotation, sizeof self.rotation);
+}
 
 TEST_F(ProgramFrames, AModelCommandObjectRunsItsScriptInTheBattleFramesAndGoesWithItsObject) {
     ASSERT_NE(EnterField(), nullptr);
@@ -7808,6 +7823,27 @@ TEST_F(ProgramFrames, AModelCommandObjectRunsItsScriptInTheBattleFramesAndGoesWi
     EXPECT_EQ(vesk::GetCmdObj(*battle, plainHandle), nullptr);
     EXPECT_EQ(highest, 1u);
     EXPECT_EQ(objects.FindMapObjectByHandle(plainField), nullptr);
+
+    // Ground fitting: where nothing lies below the placement the model keeps it, turned by the
+    // yaw alone (the orientation's offset is not used).
+    spawn.cmdId = kFramesModelCmd + 2;
+    spawn.phase = 4;
+    vesk::BTL_CMD_OBJ* fitted = vesk::SpawnCmdObjModel(*battle, spawn);
+    ASSERT_NE(fitted, nullptr);
+    const uint32_t fittedHandle = fitted->handle;
+    fitted->modelObj.finished = &FramesModelFinished;
+    g_framesModelBuilt = vesk::BTL_CMD_OBJ_MODEL{};
+    for (int i = 0; i < 600 && vesk::GetCmdObj(*battle, fittedHandle) != nullptr; ++i) Frames(1);
+    ASSERT_EQ(g_framesModelBuilt.state, vesk::kCmdObjModelBuild);  // the callback ran
+    {
+        const varo::TMatrix34& m = ownerModel->GetWorldMatrix();
+        const float yaw = std::atan2(m.m[0][2], m.m[2][2]);
+        EXPECT_NEAR(g_framesModelBuilt.position[0], m.m[0][3] + 2.0f * std::sin(yaw), 1e-3f);
+        EXPECT_NEAR(g_framesModelBuilt.position[1], m.m[1][3], 1e-3f);
+        EXPECT_NEAR(g_framesModelBuilt.position[2], m.m[2][3] + 2.0f * std::cos(yaw), 1e-3f);
+        EXPECT_NEAR(g_framesModelBuilt.rotation[1], yaw, 1e-4f);
+        EXPECT_FLOAT_EQ(g_framesModelBuilt.rotation[3], varo::CObject::kEulerMarker);
+    }
 
     // Outside an encounter a model command object does not start.
     const uint32_t encounter = data->partyStatus.work.battle.encounterId;
