@@ -33,6 +33,7 @@
 #include "game/data/access/chara_file_names.h"
 #include "game/data/battle_cmd_obj.h"
 #include "game/data/game_data_root.h"
+#include "game/field/body_collision.h"
 #include "game/field/game_world.h"
 #include "game/field/map_object.h"
 #include "game/model/model_controller.h"
@@ -53,6 +54,9 @@ constexpr uint8_t kCmoScriptStateArea = 26;
 constexpr uint8_t kCmoScriptResourceArea = 24;
 constexpr float kCmoGroundLift = 0.5f;
 constexpr float kCmoGroundCast = 5.0f;
+// The words of the model's body in the field world's collision table, as its registry takes them.
+constexpr uint32_t kCmoBodyGroup = 0x381;
+constexpr uint32_t kCmoBodyHitMask = 0x6058005;
 
 CmdObjModelTableSource g_cmoSource;
 // One script per command object slot. Made on first use and never destroyed: a script still
@@ -680,9 +684,25 @@ void CmdObjModel::AddShapes(varo::CObject* model) {
     };
     m.hitShapeKey = add(static_cast<uint32_t>(d.value5), kCmoModelHitSideFlags, m.request.mask, 0, &OnCmdObjContact,
                         m.hitShapeCount);
+    if (m.hitShapeKey != 0 && d.trailingFlag) {
+        // Shape mode 2: the shapes report their contacts but register no hit.
+        for (varo::ListNode* n = m_manager.m_colList.Find(ColHandleKey(m.hitShapeKey)); n != nullptr;
+             n = m_manager.m_colList.NextSameKey(n)) {
+            if (COL_INFO* entry = m_manager.m_colList.GetElement(n)) entry->flags[0] |= kBtlColNoHit;
+        }
+    }
     if (m.hitShapeKey != 0) {
         m.guardShapeKey = add(static_cast<uint32_t>(d.trailing2), kCmoModelGuardSideFlags, kCmoModelGuardMask, 1, nullptr,
                               m.guardShapeCount);
+        // The model as a body of the field world, so that movers collide with it.
+        if (CScnGameWorld* world = GetScnGameWorld()) {
+            BODY_COL_DESC body;
+            body.mapObjectId = m.mapObject;
+            body.group = kCmoBodyGroup;
+            body.hitMask = kCmoBodyHitMask;
+            body.enabled = 1;
+            m.colRegistration = world->GetBodyCollisions().RegisterModel(body, model);
+        }
     }
 }
 
@@ -752,7 +772,11 @@ void CmdObjModel::Release() {
     if (m.hitShapeKey != 0) m_manager.m_colList.Remove(m.hitShapeKey);
     if (m.guardShapeKey != 0) m_manager.m_colList.Remove(m.guardShapeKey);
     m.hitShapeKey = m.guardShapeKey = 0;
-    m.colRegistration = 0;
+    if (m.colRegistration != 0) {
+        if (CScnGameWorld* world = GetScnGameWorld())
+            world->GetBodyCollisions().Remove(static_cast<uint32_t>(m.colRegistration));
+        m.colRegistration = 0;
+    }
     // The property goes with the model object; the field object's model and slot go together.
     if (CMapObjectManager* objects = CmoModelObjects()) objects->DeleteMapObject(m.mapObject);
     if (m.hasScript != 0) {
