@@ -263,5 +263,28 @@ TEST_F(BtlSpawnOnHitTest, AChosenCharaReplacesTheSpawnersPair) {
     EXPECT_LT(made, 20u);
 }
 
+// An entry with a placement callback spawns through it alone: its arguments as given, its
+// answer as the spawn's; the limits still hold before it.
+uint32_t g_callbackIndex = 99;
+bool CountingPlacement(const BTL_SPAWN_ENTRY& entry, BtlCharaWork&, varo::CObject*, const void* params, uint8_t arg,
+                       uint32_t index, uint32_t attacker) {
+    g_callbackIndex = index;
+    return params == &g_entry && arg == 5 && attacker == 123 && entry.id == 90;
+}
+
+TEST_F(BtlSpawnOnHitTest, APlacementCallbackSpawnsInsteadOfTheGenerator) {
+    g_entry.placeCallback = &CountingPlacement;
+    g_entry.callbackArg = 5;
+    g_entry.callbackParams = &g_entry;
+    EXPECT_EQ(SpawnOnHitOfEntry(*battle, *Spawner(), 90, 123), 2u);
+    EXPECT_EQ(g_callbackIndex, 1u);
+    EXPECT_EQ(Record().spawnChildren, 0);  // the callback books its own spawns
+    EXPECT_EQ(SpawnOnHitOfEntry(*battle, *Spawner(), 90, 7), 0u);  // its answer counts
+    Spawner()->dead = 1;
+    g_callbackIndex = 99;
+    EXPECT_EQ(SpawnOnHitOfEntry(*battle, *Spawner(), 90, 123), 0u);
+    EXPECT_EQ(g_callbackIndex, 99u);  // not called for a dead spawner
+}
+
 }  // namespace
 }  // namespace vesk
