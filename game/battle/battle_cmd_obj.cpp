@@ -18,6 +18,7 @@
 #include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/cmd_obj_contact.h"
+#include "game/battle/cmd_obj_model.h"
 #include "game/collision/col_collection.h"
 
 namespace vesk {
@@ -66,7 +67,7 @@ uint32_t RegisterCmdObjShapes(CBattleManager& manager, const BTL_CMD_OBJ& object
     return handle;
 }
 
-varo::CObject* CmdObjModel(const BTL_CMD_OBJ& object) {
+varo::CObject* CmdObjEngineModel(const BTL_CMD_OBJ& object) {
     return object.model != 0 ? varo::FindObjectBySearchHandle(object.model) : nullptr;
 }
 
@@ -78,7 +79,7 @@ bool CmdObjModelRunning(const BTL_CMD_OBJ& object) {
 // shape by the model's place, offsets and yaw.
 void UpdateCmdObjCollision(CBattleManager& manager, BTL_CMD_OBJ& object) {
     if (object.hasModel == 0 || CmdObjModelRunning(object)) return;
-    varo::CObject* model = CmdObjModel(object);
+    varo::CObject* model = CmdObjEngineModel(object);
     if (model == nullptr) return;
     CColCollection* collection = FindColCollection(model);
     COL_SHAPE_UPDATE updates[kCmdObjHitShapeMax] = {};
@@ -168,6 +169,7 @@ void ReleaseCmdObj(CBattleManager& manager, BTL_CMD_OBJ& object) {
     if (object.hitColKey != 0) manager.m_colList.Remove(object.hitColKey);
     if (object.guardColKey != 0) manager.m_colList.Remove(object.guardColKey);
     object.hitColKey = object.guardColKey = 0;
+    CmdObjModel(manager, object).Release();
     object.modelObj = BTL_CMD_OBJ_MODEL{};
     if (object.charaData != 0) {
         if (CBtlCharaDataTable* table = GetBtlCharaDataTable()) table->ReleaseBtlCharaData(object.charaData);
@@ -186,7 +188,7 @@ void DetachFromKeeper(CBattleManager& manager, const BTL_CMD_OBJ& object) {
 
 // The model's world position; false without a model.
 bool CmdObjModelPosition(const BTL_CMD_OBJ& object, float (&out)[3]) {
-    varo::CObject* model = object.hasModel != 0 ? CmdObjModel(object) : nullptr;
+    varo::CObject* model = object.hasModel != 0 ? CmdObjEngineModel(object) : nullptr;
     if (model == nullptr) return false;
     const varo::TMatrix34& m = model->GetWorldMatrix();
     out[0] = m.m[0][3], out[1] = m.m[1][3], out[2] = m.m[2][3];
@@ -301,9 +303,6 @@ void InitBtlCmdObjReq(BTL_CMD_OBJ_REQ& request) {
 // ---- Spawn.
 
 BTL_CMD_OBJ* SpawnBtlCmdObj(CBattleManager& manager, const BTL_CMD_OBJ_REQ& request) {
-    // A model command object runs a script of its own; none can be started yet, so a request for
-    // one is refused before a slot is taken.
-    if (request.cmdObjRecord != nullptr) return nullptr;
     BTL_CMD_OBJ* object = manager.m_cmdObjList.Add();
     if (object == nullptr) return nullptr;
     BTL_CMD_OBJ& o = *object;
@@ -333,6 +332,33 @@ BTL_CMD_OBJ* SpawnBtlCmdObj(CBattleManager& manager, const BTL_CMD_OBJ_REQ& requ
     o.hitParam = request.hitParam;
     o.cmdFlags = request.hitParam.attrFlags;
 
+    if (request.cmdObjRecord != nullptr) {
+        // A model command object: the model is its own; the object gives its slot back when the
+        // model does not start.
+        CMD_OBJ_MODEL_START_REQ start;
+        start.key = request.key;
+        start.objHandle = o.handle;
+        start.cmdHandle = request.cmdHandle;
+        start.cmdId = request.cmdId;
+        start.sideFlags = request.sideFlags;
+        start.mask = request.mask;
+        start.owner = request.owner;
+        start.target = request.target;
+        start.hitParam = request.hitParam;
+        start.hitWord = request.hitWord;
+        for (uint32_t i = 0; i < 3; ++i) start.fixedPosition[i] = request.fixedPosition[i];
+        for (uint32_t i = 0; i < 4; ++i) start.fixedRotation[i] = request.fixedRotation[i];
+        start.useFixedPosition = request.useFixedPosition;
+        start.useFixedRotation = request.useFixedRotation;
+        start.funyaSquad = request.funyaSquad;
+        start.define = request.cmdObjRecord;
+        if (CmdObjModel(manager, o).Start(start) == 0) {
+            manager.m_cmdObjList.Remove(object);
+            return nullptr;
+        }
+        o.hasModel = 0;  // no engine model of its own: the model part places and moves it
+        return object;
+    }
     if (o.hasModel != 0) {
         o.model = request.model;
         o.colSetId = request.colSetId;
@@ -391,7 +417,7 @@ bool WalkCmdObjKeys(const BTL_CMD_OBJ_KEY* keys, uint16_t count, uint16_t& pos, 
 }
 
 void UpdateCmdObjHitWindows(CBattleManager&, BTL_CMD_OBJ& object) {
-    varo::CObject* model = CmdObjModel(object);
+    varo::CObject* model = CmdObjEngineModel(object);
     if (model == nullptr) {
         object.deleted = 1;
         return;
@@ -441,12 +467,13 @@ void UpdateCmdObjs(CBattleManager& manager, float dt) {
         if (o->hited != 0) {
             o->deleted = 1;
             o->hited = 0;
-            if (varo::CObject* model = CmdObjModel(*o)) {
+            if (varo::CObject* model = CmdObjEngineModel(*o)) {
                 varo::ParamValue args[3] = {varo::ParamValue::UInt(o->lastHitBy), varo::ParamValue::UInt(o->lastHitOwner),
                                             varo::ParamValue::Int(1)};
                 model->SendEvent("OnObjHited"_h, args, 3);
             }
         }
+        if (CmdObjModelRunning(*o) && !CmdObjModel(manager, *o).Update(dt)) o->deleted = 1;
         if (o->pulsed != 0) {
             o->active = o->pulse;
             o->pulse = 0;

@@ -45,11 +45,65 @@ struct BTL_CMD_OBJ_KEY {
     uint8_t on = 0;
 };
 
-// The script-driven model part of a model command object: its map object handle is non-zero
-// while it runs.
+struct CmdObjDefineRecord;
+class CBattleCmdObjModelParam;
+
+// What a model command object starts from: the spawn request's words as the command object
+// passes them.
+struct CMD_OBJ_MODEL_START_REQ {
+    uint32_t key = 0;  // the command object's key
+    uint32_t objHandle = 0;  // the command object's handle
+    uint32_t cmdHandle = 0;
+    uint32_t cmdId = 0;
+    uint32_t sideFlags = 0;  // the owner's
+    uint32_t mask = 0;  // collision mask of the hit shapes
+    uint32_t owner = 0;  // battle character handle, 0 none
+    BTL_CMD_TARGET target;
+    BtlHitParam hitParam;
+    uint64_t hitWord = 0;
+    float fixedPosition[3] = {};
+    float fixedRotation[4] = {0.0f, 0.0f, 0.0f, 10.0f};
+    uint8_t useFixedPosition = 0;
+    uint8_t useFixedRotation = 0;
+    int16_t funyaSquad = 0;
+    const CmdObjDefineRecord* define = nullptr;
+};
+
+// Called once after a successful build with the object key, the model object and the model part.
+struct BTL_CMD_OBJ_MODEL;
+using CmdObjModelFinishedFn = void (*)(uint32_t key, varo::CObject* model, BTL_CMD_OBJ_MODEL& self);
+
+// The model part of a model command object (cmd_obj_model.h runs it): a field object of its own
+// with a model, placed at its build and stepped through build (1), start (2), loop (3) and end
+// (4) by its script or its motions. Its map object handle is non-zero while it runs. The script
+// itself lives in a pool slot of the command object's slot, so the record stays plain.
 struct BTL_CMD_OBJ_MODEL {
+    CMD_OBJ_MODEL_START_REQ request;
     uint32_t mapObject = 0;
-    uint8_t state = 0;
+    uint32_t modelResHash = 0;  // name hashes of the model and texture files, 0 none
+    uint32_t textureResHash = 0;
+    uint8_t resourcesRegistered = 0;
+    uint32_t state = 0;
+    uint32_t nextState = 0;
+    CmdObjModelFinishedFn finished = nullptr;
+    CBattleCmdObjModelParam* param = nullptr;  // on the model object; cleared with it
+    uint32_t hitShapeKey = 0;  // collision-list keys of the shape sets, 0 none
+    uint32_t guardShapeKey = 0;
+    uint32_t hitShapeCount = 0;
+    uint32_t guardShapeCount = 0;
+    uint64_t colRegistration = 0;
+    uint8_t hasScript = 0;
+    uint8_t scriptStarted = 0;
+    uint32_t stepCoroutine = 0;  // name hash of the step function whose coroutine runs, 0 none
+    float position[3] = {};
+    float rotation[4] = {0.0f, 0.0f, 0.0f, 10.0f};
+    float basePosition[3] = {};
+    float baseRotation[4] = {0.0f, 0.0f, 0.0f, 10.0f};
+    uint32_t baseObject[2] = {};  // the reference model's search handle and name hash
+    uint32_t waitingMotion = 0;  // play handle that must end before the next step, 0 none
+    uint8_t buildDelayed = 0;
+    uint8_t placed = 0;
+    uint32_t targetId = 0;  // its entry in the battle target registry, 0 none
 };
 
 struct BTL_CMD_OBJ {
@@ -122,7 +176,12 @@ struct BTL_CMD_OBJ_REQ {
     uint32_t sideFlags = 0;  // the owner's
     uint32_t mask = 0;  // collision mask of the hit shapes
     BTL_CMD_TARGET target;
-    const void* cmdObjRecord = nullptr;  // the command object table record of a model command object
+    const CmdObjDefineRecord* cmdObjRecord = nullptr;  // the definition of a model command object
+    // A model command object's hit word and its fixed place (each with its use byte).
+    uint64_t hitWord = 0;
+    uint8_t useFixedPosition = 0, useFixedRotation = 0;
+    float fixedPosition[3] = {};
+    float fixedRotation[4] = {0.0f, 0.0f, 0.0f, 10.0f};
     int16_t funyaSquad = 0;
     BTL_CMD_OBJ_SHAPE shapes[kCmdObjHitShapeMax];
     uint32_t shapeCount = 0;
@@ -189,9 +248,9 @@ private:
 // does not fit, which is reported).
 uint32_t MakeCmdObjKey(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
-// The object, or null when the list is full or the request names a model command object (such
-// objects run scripts that cannot be started yet, so they never start). Shapes that do not fit
-// the collision list leave the object without them (key 0).
+// The object, or null when the list is full or the request names a model command object that
+// does not start (the slot is given back). Shapes that do not fit the collision list leave the
+// object without them (key 0).
 BTL_CMD_OBJ* SpawnBtlCmdObj(CBattleManager& manager, const BTL_CMD_OBJ_REQ& request);
 
 // The per-frame update of every object (the battle frame's command-object pass).

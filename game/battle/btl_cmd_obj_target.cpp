@@ -8,6 +8,7 @@
 #include "engine/object/search_list.h"
 #include "game/battle/battle_cmd_obj.h"
 #include "game/battle/battle_manager.h"
+#include "game/battle/cmd_obj_model.h"
 #include "game/battle/target_manager.h"
 #include "game/collision/col_info.h"
 
@@ -79,6 +80,14 @@ bool RegisterCmdObjTargets(CBattleManager& manager, CTargetManager& targets, Btl
     bool any = false;
     for (BTL_CMD_OBJ* o = manager.m_cmdObjList.First(); o != nullptr; o = manager.m_cmdObjList.Next(o)) {
         if (o->deleted != 0 || (o->cmdFlags & btl_cmd_obj_target_detail::kCmdObjTargetProtectedAttr) != 0) continue;
+        // A running model command object is aimed at through its first guard part once built.
+        if (o->modelObj.mapObject != 0) {
+            if (o->modelObj.state > kCmdObjModelBuild && o->modelObj.guardShapeKey != 0) {
+                CmdObjModel model(manager, *o);
+                any |= model.RegisterAsTarget(targets, inRange) && o->modelObj.targetId != 0;
+            }
+            continue;
+        }
         if (o->guardColKey == 0 || o->guardShapeCount == 0 || o->guardWindow == 0) continue;
         const COL_INFO* guard = manager.m_colList.IsCreated() ? manager.m_colList.FindEntry(o->guardColKey) : nullptr;
         if (guard == nullptr) continue;

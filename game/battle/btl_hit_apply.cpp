@@ -13,6 +13,7 @@
 #include "game/battle/btl_avoid_counter.h"
 #include "game/battle/btl_damage.h"
 #include "game/battle/btl_defeat.h"
+#include "game/battle/btl_spawn_on_hit.h"
 #include "game/battle/btl_hit_effect.h"
 #include "game/battle/btl_reaction.h"
 #include "game/battle/btl_steal.h"
@@ -305,6 +306,8 @@ void ApplyBtlHitEvent(BTL_HIT_INFO_EXE hit, CBattleManager* managerPtr) {
         if (r.revived == 0) return;
         if (!wiped) target->dead = 0;
     }
+    // 13. A hit that names a spawn entry makes characters around its target.
+    if (r.spawn != 0) SpawnOnHitOfEntry(manager, *target, r.spawnId, hit.attacker);
     // 14. Byte flag.
     if (r.byteFlag != 0) target->byteFlag = r.byteFlagIndex;
     // 15-16. Statuses the damage ends, removes and adds.

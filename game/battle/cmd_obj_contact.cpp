@@ -19,6 +19,7 @@
 #include "game/data/access/chara_appearance.h"
 #include "game/data/chara_tables.h"
 #include "game/data/record_lookups.h"
+#include "game/battle/cmd_obj_model.h"
 #include "game/field/game_world.h"
 #include "game/field/map_object.h"
 
@@ -248,6 +249,8 @@ void OnCmdObjContact(COL_INFO* own, COL_INFO* other, COL_HIT_RESULT* result) {
     hit.shapeKind = own->shapeKind;
     for (int i = 0; i < 4; ++i) hit.shapeParams[i] = own->params[i];
     hit.hitParam = attacking->hitParam;
+    // A running model command object learns that its own hit landed.
+    if (attacking->modelObj.mapObject != 0) CmdObjModel(*manager, *attacking).SetParamFlag();
 
     if (!passThrough) attacking->ending = 1;
     if (((own->flags[0] | other->flags[0]) & kBtlColNoHit) != 0) return;
@@ -360,11 +363,16 @@ void OnZoneContact(COL_INFO* own, COL_INFO* other, COL_HIT_RESULT*) {
 }
 
 bool OnCmdObjHitByAttack(uint32_t objectKey, uint32_t attacker, const CMD_OBJ_HIT_VALUES& values,
-                         const BtlHitParam&, const BTL_CMD_TARGET&, uint32_t damage, const float (&position)[3]) {
+                         const BtlHitParam& block, const BTL_CMD_TARGET&, uint32_t damage, const float (&position)[3]) {
     using namespace cmd_obj_contact_detail;
     CBattleManager* manager = GetBattleManager();
     BTL_CMD_OBJ* object = manager != nullptr ? FindCmdObjByKey(*manager, objectKey) : nullptr;
     if (object == nullptr) return false;
+    if (object->modelObj.mapObject != 0) {
+        // A model command object keeps the hit for its script rather than breaking.
+        CmdObjModel(*manager, *object).SetHitInfo(position, block, 0);
+        return true;
+    }
     if (object->charaData == 0) {
         object->hited = 1;
         return true;

@@ -80,6 +80,11 @@ struct GENERATE_CHARA_INFO {
     float deathTriggerDelay = 0.0f;
     uint8_t optionD = 0;
     uint8_t optionE = 0;
+    // Spawning from hits: the characters this slot's enemy spawned, the size of the group it
+    // leads and, for a spawned slot, the slot that spawned it (0 none).
+    uint8_t spawnChildren = 0;
+    uint8_t spawnGroupSize = 0;
+    uint32_t spawnParent = 0;
 };
 
 // One enemy group. Area A is its range (the leader in it sets `leaderInRange`), B its battle

@@ -280,6 +280,9 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/chara/map_object_attach.h"
 #include "game/battle/btl_chara_setup.h"
 #include "game/battle/btl_ai_records.h"
+#include "game/battle/btl_spawn_on_hit.h"
+#include "game/battle/cmd_obj_model.h"
+#include "game/data/battle_cmd_obj.h"
 
 namespace varo {
 namespace {
@@ -8093,5 +8096,338 @@ TEST_F(ProgramFrames, ThePlayersAvoidOrderOnABattleMapRunsAsABattleCommandUntilI
     Frames(1);
 }
 
+
+// A hit of the battle frames whose effect entries name a spawn entry makes the struck enemy's
+// spawns through the field's generator: new slots of its group, each with its battle character,
+// around it, and the spawner's child count grows.
+const vesk::BTL_SPAWN_ENTRY* FramesSpawnEntry(uint32_t id) {
+    static const vesk::BTL_SPAWN_ENTRY entry = [] {
+        vesk::BTL_SPAWN_ENTRY e;
+        e.id = 77;
+        e.count = {2, 2};
+        e.level = {1, 0};
+        e.placeKind = 2;
+        return e;
+    }();
+    return id == entry.id ? &entry : nullptr;
+}
+
+vesk::StatusEffectHook FramesSpawnSteffLookup(uint32_t id) {
+    if (id == 1000) return vesk::FindStatusEffectHook("BtlStEffHpDamage"_h);
+    if (id == 1001) return vesk::FindStatusEffectHook("BtlStEffSpawn"_h);
+    return nullptr;
+}
+
+TEST_F(ProgramFrames, AnExecutedHitWhoseDataAsksForItSpawnsCharactersThroughTheGenerator) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CBattleManager* battle = vesk::GetBattleManager();
+    vesk::CBtlCharaDataTable* table = vesk::GetBtlCharaDataTable();
+    vesk::EnemyGenerateManager* generator = vesk::GetEnemyGenerateManager();
+    ASSERT_NE(battle, nullptr);
+    ASSERT_NE(table, nullptr);
+    ASSERT_NE(generator, nullptr);
+    ASSERT_NE(generator->AddGenerateGroup("frames_spawn_group"_h, vesk::kGenerateGroupField), nullptr);
+    vesk::GENERATE_CHARA_INFO* slot = generator->AddGenerateChara("frames_spawner"_h, "frames_spawn_group"_h);
+    ASSERT_NE(slot, nullptr);
+    slot->position[0] = 1.0f;
+    const uint32_t object = generator->SpawnChara("frames_spawner"_h);
+    ASSERT_NE(object, 0u);
+    generator->MarkCharaSpawned("frames_spawner"_h, object);
+    const uint32_t enemy = generator->FindChara("frames_spawner"_h)->battleChara;
+    ASSERT_NE(battle->GetChara(enemy), nullptr);
+    Frames(1);  // its body joins the collision list
+
+    const vesk::BtlSpawnTableSource previousSource = vesk::SetBtlSpawnTableSource({&FramesSpawnEntry, nullptr, nullptr});
+    const vesk::BtlSteffLookupFn previousLookup = vesk::SetBtlSteffLookup(&FramesSpawnSteffLookup);
+    vesk::GetBattleGlobalParam().damageRandomPercent = 0;
+    const uint32_t attacker = battle->AddEnemyChara(0, 0);
+    ASSERT_NE(attacker, 0u);
+    battle->GetChara(attacker)->sideFlags = vesk::kBtlSideParty;
+    battle->GetChara(attacker)->dataHandle = 250;
+    battle->GetChara(enemy)->dataHandle = 251;
+    for (uint16_t s : {uint16_t(250), uint16_t(251)}) {
+        table->m_slots[s] = vesk::BtlCharaData{};
+        table->m_slots[s].number = s;
+        table->m_slots[s].maxHp = 1000;
+        table->m_slots[s].hp = 1000;
+        table->m_slots[s].level = 12;
+    }
+    vesk::BtlCmdSteffRecord entries[2] = {};
+    entries[0].steffId = 1000;
+    entries[0].params[1].f = 1.0f;
+    entries[0].params[1].type = 2;
+    entries[0].byteValue = 3;
+    entries[1].steffId = 1001;
+    entries[1].params[0].i = 77;
+    entries[1].paramCount = 1;
+    entries[1].byteValue = 3;  // on the other side
+    vesk::BTL_HIT_PROPERTY once;
+    once.maxHits = 1;
+    vesk::BTL_CMD_OBJ_REQ request;
+    vesk::InitBtlCmdObjReq(request);
+    request.key = "framesSpawnSwing"_h;
+    request.owner = attacker;
+    request.mask = vesk::kCmdObjMaskPartySide;
+    request.active = 1;
+    request.hitParam.property = &once;
+    request.hitParam.steffs = entries;
+    request.hitParam.steffCount = 2;
+    request.hitParam.physPower = 10;
+    request.hitParam.level = 1;
+    request.shapes[0].x = 1.5f;
+    request.shapes[0].kind = vesk::kColSphere;
+    request.shapes[0].size[0] = 1.0f;
+    request.shapeCount = 1;
+    ASSERT_NE(vesk::SpawnBtlCmdObj(*battle, request), nullptr);
+    Frames(10);
+    EXPECT_LT(table->m_slots[251].hp, 1000u);
+    const vesk::GENERATE_CHARA_INFO* spawner = generator->FindChara("frames_spawner"_h);
+    ASSERT_NE(spawner, nullptr);
+    EXPECT_EQ(spawner->spawnChildren, 2);
+    std::vector<uint32_t> children;
+    for (uint32_t i = 0; i < generator->GetGenerateCharaCount(); ++i) {
+        const vesk::GENERATE_CHARA_INFO& child = generator->GetGenerateChara(i);
+        if (child.spawnParent != "frames_spawner"_h) continue;
+        children.push_back(child.id);
+        EXPECT_EQ(child.groupId, "frames_spawn_group"_h);
+        EXPECT_EQ(child.level, 12);
+        EXPECT_NE(battle->GetChara(child.battleChara), nullptr);
+        const float d = std::hypot(child.position[0] - 1.0f, child.position[2]);
+        EXPECT_GE(d, 1.5f - 1e-3f);
+        EXPECT_LE(d, 3.0f + 1e-3f);
+    }
+    EXPECT_EQ(children.size(), 2u);
+
+    vesk::SetBtlSteffLookup(previousLookup);
+    vesk::SetBtlSpawnTableSource(previousSource);
+    vesk::DeleteCmdObj(*battle, vesk::FindCmdObjByKey(*battle, "framesSpawnSwing"_h));
+    for (uint32_t id : children) generator->RemoveChara(id);
+    generator->RemoveChara("frames_spawner"_h);
+    battle->DeleteChara(attacker);
+    table->m_slots[250] = vesk::BtlCharaData{};
+    table->m_slots[251] = vesk::BtlCharaData{};
+    vesk::SetBattleGlobalParamDefaults();
+    generator->Reset();
+}
+
+// A model command object spawned in the battle frames: its field object builds the model, the
+// command-object pass steps its script through build, start (a yield holds it one frame), loop
+// (run again from its start while it answers 3) and end, the model stands at its placement with
+// the command's param on it, and the end releases the model with the object. A second one is
+// released with its object while it still runs.
+constexpr uint32_t kFramesModelCmd = 4711;
+const vesk::CmdObjDefineRecord* FramesModelDefine(uint32_t id) {
+    static const vesk::CmdObjDefineRecord define = [] {
+        vesk::CmdObjDefineRecord d{};
+        d.id = kFramesModelCmd;
+        d.value2 = 102;  // the model id
+        d.value3 = 1;  // placement kind
+        d.value4 = 1;  // orientation kind
+        d.scriptId = 1;
+        d.value11 = 77;
+        d.floats[2] = 2.5f;
+        return d;
+    }();
+    static const vesk::CmdObjDefineRecord plain = [] {
+        vesk::CmdObjDefineRecord d = define;
+        d.id = kFramesModelCmd + 1;
+        d.scriptId = 0;
+        return d;
+    }();
+    static const vesk::CmdObjDefineRecord fitted = [] {
+        vesk::CmdObjDefineRecord d = define;
+        d.id = kFramesModelCmd + 2;
+        d.value3 = 2;  // the ground-fitted placement
+        d.scriptId = 0;
+        return d;
+    }();
+    return id == define.id ? &define : id == plain.id ? &plain : id == fitted.id ? &fitted : nullptr;
+}
+const vesk::CmdObjPosRecord* FramesModelPos(uint32_t id) {
+    static const vesk::CmdObjPosRecord pos{1, "front", 2, {0.0f, 0.0f, 2.0f}, false, 0};
+    static const vesk::CmdObjPosRecord fitted{2, "fitted", 2, {0.0f, 0.0f, 2.0f}, true, 0};
+    return id == pos.id ? &pos : id == fitted.id ? &fitted : nullptr;
+}
+const vesk::CmdObjRotRecord* FramesModelRot(uint32_t id) {
+    static const vesk::CmdObjRotRecord rot{1, "turned", 1, 1, {0.0f, 0.5f, 0.0f}};
+    return id == rot.id ? &rot : nullptr;
+}
+bool FramesModelScriptPath(char* out, uint32_t capacity, uint32_t id) {
+    if (id != kFramesModelCmd) return false;
+    std::snprintf(out, capacity, "%s", "script/cmdobj/frames_model.lua");
+    return true;
+}
+constexpr const char* kFramesModelScript =
+    "loops = 0\n"
+    "function StepBuild() if g_cmd_id == 77 and g_ext_param_02 == 2.5 then return 2 end return 0 end\n"
+    "function StepStart() coroutine.yield(0) return 3 end\n"
+    "function StepLoop() loops = loops + 1 if loops % 3 ~= 0 then return 3 end return 4 end\n"
+    "function StepEnd() return 9 end\n";
+
+vesk::BTL_CMD_OBJ_MODEL g_framesModelBuilt;
+void FramesModelFinished(uint32_t, varo::CObject*, vesk::BTL_CMD_OBJ_MODEL& self) {
+    g_framesModelBuilt.state = self.state;
+    std::memcpy(g_framesModelBuilt.position, self.position, sizeof self.position);
+    std::memcpy(g_framesModelBuilt.rotation, self.rotation, sizeof self.rotation);
+}
+
+TEST_F(ProgramFrames, AModelCommandObjectRunsItsScriptInTheBattleFramesAndGoesWithItsObject) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CBattleManager* battle = vesk::GetBattleManager();
+    ASSERT_NE(battle, nullptr);
+    vesk::GameDataTableSet* data = vesk::GetGameDataContainer();
+    ASSERT_NE(data, nullptr);
+    // The owner: an enemy of a field group that engages the party (so a field battle runs), on a
+    // field object whose model the frames build.
+    vesk::CMapObjectManager& objects = vesk::GetScnGameWorld()->GetMapObjects();
+    vesk::EnemyGenerateManager* generator = vesk::GetEnemyGenerateManager();
+    ASSERT_NE(generator, nullptr);
+    vesk::GENERATE_GROUP_INFO* group = generator->AddGenerateGroup("frames_model_group"_h, vesk::kGenerateGroupField);
+    ASSERT_NE(group, nullptr);
+    group->quota = 5;
+    vesk::GENERATE_CHARA_INFO* slot = generator->AddGenerateChara("frames_model_owner"_h, "frames_model_group"_h);
+    ASSERT_NE(slot, nullptr);
+    slot->position[0] = 3.0f;
+    slot->position[2] = 1.0f;
+    slot->position[3] = 0.7f;
+    const uint32_t ownerHandle = generator->SpawnChara("frames_model_owner"_h);
+    ASSERT_NE(ownerHandle, 0u);
+    generator->MarkCharaSpawned("frames_model_owner"_h, ownerHandle);
+    vesk::MapObject* ownerObject = objects.FindMapObjectByHandle(ownerHandle);
+    ASSERT_NE(ownerObject, nullptr);
+    ownerObject->modelId = 102;
+    ownerObject->loadState = vesk::kMapObjectLoadRequested;
+    ASSERT_TRUE(generator->SetGroupActive("frames_model_group"_h, true));
+    for (int i = 0; i < 600 && (ownerObject->loadState != vesk::kMapObjectLoadReady || data->partyStatus.work.battle.encounterId == 0); ++i) {
+        Frames(1);
+    }
+    varo::CObject* ownerModel = vesk::GetModelObject(ownerObject->model);
+    const uint32_t owner = generator->FindChara("frames_model_owner"_h)->battleChara;
+    ASSERT_NE(battle->GetChara(owner), nullptr);
+    EXPECT_EQ(data->partyStatus.work.battle.encounterId, "frames_model_group"_h);
+    ASSERT_NE(ownerModel, nullptr);
+
+    // The script's chunk, put in place as a loaded resource.
+    TResList<CResLua>* chunks = TResListRegistry<CResLua>::GetCurrentList();
+    ASSERT_NE(chunks, nullptr);
+    CResLua* chunk = chunks->AddWithKey(CalcNameHash("script/cmdobj/frames_model.lua"));
+    ASSERT_NE(chunk, nullptr);
+    const uint32_t size = static_cast<uint32_t>(std::strlen(kFramesModelScript));
+    void* bytes = AllocateFromAllocator(size, 24);
+    ASSERT_NE(bytes, nullptr);
+    std::memcpy(bytes, kFramesModelScript, size);
+    ASSERT_TRUE(chunk->SetData(24, bytes, size));
+    chunk->SetLoadDone();
+
+    const vesk::CmdObjModelTableSource previous = vesk::SetCmdObjModelTableSource(
+        {&FramesModelDefine, &FramesModelPos, &FramesModelRot, &FramesModelScriptPath});
+    vesk::CMD_OBJ_MODEL_SPAWN spawn;
+    spawn.cmdHandle = 0x10001;
+    spawn.cmdId = kFramesModelCmd;
+    spawn.owner = owner;
+    spawn.target = {owner, 0, 1};
+    spawn.phase = 1;
+    spawn.cmdObjId = 5;
+    EXPECT_EQ(vesk::SpawnCmdObjModel(*battle, spawn), nullptr);  // another command's object
+    spawn.cmdObjId = 0;
+    vesk::BTL_CMD_OBJ* object = vesk::SpawnCmdObjModel(*battle, spawn);
+    ASSERT_NE(object, nullptr);
+    const uint32_t handle = object->handle;
+    const uint32_t field = object->modelObj.mapObject;
+    ASSERT_NE(objects.FindMapObjectByHandle(field), nullptr);
+    spawn.phase = 2;
+    vesk::BTL_CMD_OBJ* second = vesk::SpawnCmdObjModel(*battle, spawn);
+    ASSERT_NE(second, nullptr);
+    const uint32_t secondField = second->modelObj.mapObject;
+
+    std::vector<uint32_t> states;
+    bool sawParam = false;
+    varo::TVector3 placed;
+    varo::TVector4 turned;
+    for (int i = 0; i < 600 && vesk::GetCmdObj(*battle, handle) != nullptr; ++i) {
+        Frames(1);
+        const vesk::BTL_CMD_OBJ* o = vesk::GetCmdObj(*battle, handle);
+        if (o == nullptr) break;
+        if (states.empty() || states.back() != o->modelObj.state) states.push_back(o->modelObj.state);
+        if (o->modelObj.state >= vesk::kCmdObjModelStart && !sawParam) {
+            varo::CObject* model = vesk::CmdObjModel(*battle, *vesk::GetCmdObj(*battle, handle)).GetModelObject();
+            ASSERT_NE(model, nullptr);
+            auto* param = static_cast<vesk::CBattleCmdObjModelParam*>(model->FindProperty("CBattleCmdObjModelParam"_h));
+            ASSERT_NE(param, nullptr);
+            EXPECT_EQ(param->m_cmdId, kFramesModelCmd);
+            EXPECT_EQ(param->m_owner, owner);
+            EXPECT_EQ(param->m_objHandle, handle);
+            placed = model->GetLocalPos();
+            turned = model->GetLocalRot();
+            sawParam = true;
+            // The second one goes with its object while it runs.
+            ASSERT_EQ(vesk::GetCmdObj(*battle, second->handle), second);
+            EXPECT_TRUE(vesk::CmdObjModel(*battle, *second).IsRunning());
+            vesk::DeleteCmdObj(*battle, second);
+            EXPECT_EQ(objects.FindMapObjectByHandle(secondField), nullptr);
+        }
+    }
+    EXPECT_EQ(vesk::GetCmdObj(*battle, handle), nullptr);
+    EXPECT_EQ(objects.FindMapObjectByHandle(field), nullptr);  // released with the object
+    ASSERT_TRUE(sawParam);
+    // Build, start, loop (answering 3 keeps it there), end.
+    const std::vector<uint32_t> expected = {1, 2, 3, 4};
+    EXPECT_EQ(states, expected);
+    // In front of the target (the owner), turned by the orientation's yaw offset.
+    const varo::TMatrix34& m = ownerModel->GetWorldMatrix();
+    const float yaw = std::atan2(m.m[0][2], m.m[2][2]);
+    EXPECT_NEAR(placed.x, m.m[0][3] + 2.0f * std::sin(yaw), 1e-3f);
+    EXPECT_NEAR(placed.z, m.m[2][3] + 2.0f * std::cos(yaw), 1e-3f);
+    EXPECT_FLOAT_EQ(turned.w, varo::CObject::kEulerMarker);
+    EXPECT_NEAR(turned.y, yaw + 0.5f, 1e-4f);
+
+    // Without a script and without the motions "start", "loop" and "end" the model is released
+    // right after its build.
+    spawn.cmdId = kFramesModelCmd + 1;
+    spawn.phase = 3;
+    vesk::BTL_CMD_OBJ* plain = vesk::SpawnCmdObjModel(*battle, spawn);
+    ASSERT_NE(plain, nullptr);
+    const uint32_t plainHandle = plain->handle;
+    const uint32_t plainField = plain->modelObj.mapObject;
+    uint32_t highest = 0;
+    for (int i = 0; i < 600 && vesk::GetCmdObj(*battle, plainHandle) != nullptr; ++i) {
+        Frames(1);
+        if (const vesk::BTL_CMD_OBJ* o = vesk::GetCmdObj(*battle, plainHandle)) highest = std::max(highest, o->modelObj.state);
+    }
+    EXPECT_EQ(vesk::GetCmdObj(*battle, plainHandle), nullptr);
+    EXPECT_EQ(highest, 1u);
+    EXPECT_EQ(objects.FindMapObjectByHandle(plainField), nullptr);
+
+    // Ground fitting: where nothing lies below the placement the model keeps it, turned by the
+    // yaw alone (the orientation's offset is not used).
+    spawn.cmdId = kFramesModelCmd + 2;
+    spawn.phase = 4;
+    vesk::BTL_CMD_OBJ* fitted = vesk::SpawnCmdObjModel(*battle, spawn);
+    ASSERT_NE(fitted, nullptr);
+    const uint32_t fittedHandle = fitted->handle;
+    fitted->modelObj.finished = &FramesModelFinished;
+    g_framesModelBuilt = vesk::BTL_CMD_OBJ_MODEL{};
+    for (int i = 0; i < 600 && vesk::GetCmdObj(*battle, fittedHandle) != nullptr; ++i) Frames(1);
+    ASSERT_EQ(g_framesModelBuilt.state, vesk::kCmdObjModelBuild);  // the callback ran
+    {
+        const varo::TMatrix34& m = ownerModel->GetWorldMatrix();
+        const float yaw = std::atan2(m.m[0][2], m.m[2][2]);
+        EXPECT_NEAR(g_framesModelBuilt.position[0], m.m[0][3] + 2.0f * std::sin(yaw), 1e-3f);
+        EXPECT_NEAR(g_framesModelBuilt.position[1], m.m[1][3], 1e-3f);
+        EXPECT_NEAR(g_framesModelBuilt.position[2], m.m[2][3] + 2.0f * std::cos(yaw), 1e-3f);
+        EXPECT_NEAR(g_framesModelBuilt.rotation[1], yaw, 1e-4f);
+        EXPECT_FLOAT_EQ(g_framesModelBuilt.rotation[3], varo::CObject::kEulerMarker);
+    }
+
+    // Outside an encounter a model command object does not start.
+    const uint32_t encounter = data->partyStatus.work.battle.encounterId;
+    data->partyStatus.work.battle.encounterId = 0;
+    EXPECT_EQ(vesk::SpawnCmdObjModel(*battle, spawn), nullptr);
+    data->partyStatus.work.battle.encounterId = encounter;
+
+    vesk::SetCmdObjModelTableSource(previous);
+    generator->RemoveChara("frames_model_owner"_h);
+    generator->Reset();
+}
 }  // namespace
 }  // namespace varo

@@ -15,6 +15,7 @@
 #include "engine/object/param_value.h"
 #include "engine/object/property.h"
 #include "engine/object/search_list.h"
+#include "game/data/battle_cmd_obj.h"
 #include "game/battle/battle_manager.h"
 #include "game/collision/col_collection.h"
 #include "tests/engine/physics/object_physics_fixture.h"
@@ -101,7 +102,7 @@ TEST_F(BattleCmdObjTest, SpawnGivesHandlesRegistersShapesAndRefusesAFullList) {
     immediate.immediate = 1;
     EXPECT_EQ(SpawnBtlCmdObj(*manager, immediate)->hitColKey, 0u);
     BTL_CMD_OBJ_REQ modelObj = Sphere("m"_h);
-    const int record = 0;
+    const CmdObjDefineRecord record{};  // command id 0: it does not start
     modelObj.cmdObjRecord = &record;
     EXPECT_EQ(SpawnBtlCmdObj(*manager, modelObj), nullptr);
     EXPECT_EQ(manager->m_cmdObjList.GetCount(), 3u);

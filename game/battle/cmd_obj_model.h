@@ -1,0 +1,151 @@
+// Model command objects: a battle command object that puts a whole model into the battle (a
+// statue, a wall, a cannon). It makes a field object of its own for the model, places it from its
+// owner and the command's target (optionally fitted to the ground), gives it hit and guard shapes
+// and a CBattleCmdObjModelParam carrying the command's data, then steps it through build, start,
+// loop and end: by the model's Lua script when the definition names one, else by its motions
+// "start", "loop" and "end". The command object's update steps it; reaching state 0 releases it.
+// Every resource it takes (field object, shapes, script, property) is released with it.
+// Main thread only.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/foundation/math_types.h"
+#include "engine/object/class_registry.h"
+#include "engine/object/object_link.h"
+#include "game/battle/battle_cmd_obj.h"
+
+namespace varo {
+class CObject;
+}
+
+namespace vesk {
+
+class CBattleManager;
+class CTargetManager;
+class CTargetObjectBtlCmdObj;
+struct CmdObjPosRecord;
+struct CmdObjRotRecord;
+
+// Model command object states.
+enum CmdObjModelState : uint32_t {
+    kCmdObjModelIdle = 0,
+    kCmdObjModelBuild = 1,
+    kCmdObjModelStart = 2,
+    kCmdObjModelLoop = 3,
+    kCmdObjModelEnd = 4,
+};
+
+// The property on the model object that carries the command's data for the model's script and
+// the hit code: filled at the build from the start request; the hit that struck it and whether
+// its own hit landed are written as they happen. It answers every named event.
+class CBattleCmdObjModelParam : public varo::TAddPropertyCreator<CBattleCmdObjModelParam, varo::CProperty> {
+public:
+    static constexpr uint32_t kHitBlockCount = 11;
+
+    CBattleCmdObjModelParam();
+    bool OnMessage(uint32_t, void*, int32_t, const void*) override { return true; }
+
+    uint32_t m_cmdHandle = 0;
+    uint32_t m_cmdId = 0;
+    uint32_t m_objHandle = 0;
+    uint32_t m_hitSetId = 0;
+    uint32_t m_guardSetId = 0;
+    uint32_t m_sideFlags = 0;
+    uint32_t m_mask = 0;
+    uint32_t m_owner = 0;
+    struct Target {
+        uint32_t id = 0;
+        uint32_t subId = 0;
+        uint32_t kind = 0;  // 1: a battle character
+        uint8_t flag = 0;
+    } m_target;
+    BtlHitParam m_hitParam;  // the request's hit parameter block
+    uint64_t m_hitWord = 0;
+    const CmdObjDefineRecord* m_define = nullptr;
+    float m_fixedPosition[3] = {};
+    float m_fixedRotation[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+    uint8_t m_guard = 0;
+    uint8_t m_useFixedPosition = 0;
+    uint8_t m_useFixedRotation = 0;
+    uint8_t m_landed = 0;  // its own hit landed on a target
+    uint8_t m_struck = 0;
+    uint8_t m_struckThisFrame = 0;  // cleared after every update
+    uint8_t m_enabled = 1;
+    float m_struckPosition[3] = {};
+    BtlHitParam m_struckHitParam;  // the hit that struck it
+    uint64_t m_struckHitWord = 0;
+    varo::TVector3 m_zero;
+    varo::TVector4 m_rotation{0.0f, 0.0f, 0.0f, 1.0f};
+    uint32_t m_centreBone = 0;  // name hash of the model's "pos_c_c3" bone, 0 when it has none
+};
+bool CompleteBattleCmdObjModelParamClass();
+
+// Where the model command objects find their definitions, placements and orientations and the
+// path of a definition's script: the play data's command object table unless a test installs its
+// own. Null functions find nothing.
+struct CmdObjModelTableSource {
+    const CmdObjDefineRecord* (*findDefine)(uint32_t id) = nullptr;
+    const CmdObjPosRecord* (*findPos)(uint32_t id) = nullptr;
+    const CmdObjRotRecord* (*findRot)(uint32_t id) = nullptr;
+    bool (*buildScriptPath)(char* out, uint32_t capacity, uint32_t id) = nullptr;
+};
+// Installs a source (all null: the play data's table again); returns the previous one.
+CmdObjModelTableSource SetCmdObjModelTableSource(const CmdObjModelTableSource& source);
+
+// The running model part of one command object.
+class CmdObjModel {
+public:
+    CmdObjModel(CBattleManager& manager, BTL_CMD_OBJ& object) : m_manager(manager), m_object(object) {}
+
+    // Starts the model; its field object's handle, or 0 when the request has no command id or
+    // definition, no encounter runs, or there is no reference model.
+    uint32_t Start(const CMD_OBJ_MODEL_START_REQ& request);
+    // One step of the state machine; false once the model has released itself.
+    bool Update(float dt);
+    // Frees everything the model holds; nothing for a model that does not run.
+    void Release();
+    // Lists the model in the target registry by its first guard part (when `inRange` accepts
+    // it); true when that part was found.
+    bool RegisterAsTarget(CTargetManager& targets,
+                          bool (*inRange)(const CTargetManager&, const CTargetObjectBtlCmdObj&) = nullptr);
+    varo::CObject* GetModelObject() const;
+    // The hit that struck the object: kept on the param with its struck flags.
+    void SetHitInfo(const float (&position)[3], const BtlHitParam& hit, uint64_t hitWord);
+    // The object's own hit landed on a target.
+    void SetParamFlag();
+    bool IsRunning() const { return m_object.modelObj.mapObject != 0; }
+
+private:
+    bool StepBuild();
+    bool StepMotion(uint32_t state);
+    bool StepScript(uint32_t state);
+    void Place();
+    void AddShapes(varo::CObject* model);
+    void UpdateShapes(varo::CObject* model);
+
+    CBattleManager& m_manager;
+    BTL_CMD_OBJ& m_object;
+};
+
+// What SpawnCmdObjModel needs of the running command: its handle, id, owner, target and hit
+// block, and the numbers its object names carry.
+struct CMD_OBJ_MODEL_SPAWN {
+    uint32_t cmdHandle = 0;
+    uint32_t cmdId = 0;
+    uint32_t owner = 0;
+    BTL_CMD_TARGET target;
+    BtlHitParam hitParam;
+    uint32_t eventObjCount = 0;
+    uint32_t phase = 0;  // 1-5
+    uint32_t cmdObjId = 0;  // 0: any; else only the command of that id spawns
+};
+// Spawns the command's model command object: null when the id does not match, the command has
+// no definition in the command object table or the model does not start.
+BTL_CMD_OBJ* SpawnCmdObjModel(CBattleManager& manager, const CMD_OBJ_MODEL_SPAWN& spawn);
+
+// AlignToNormal: a quaternion that stands a model on a surface of normal `normal` facing the
+// horizontal direction `direction`, its tilt kept to 30 degrees; the identity for a zero normal.
+varo::TVector4 AlignCmdObjModelToNormal(const varo::TVector3& direction, const varo::TVector3& normal);
+
+}  // namespace vesk

@@ -1,0 +1,290 @@
+// Spawning from hits: the count and level rules by kind, the placements around the spawner, the
+// character chosen from a spawn chara list, and spawns through the generator with their limits
+// (a full group, a dead spawner, a list entry outside the table).
+#include "game/battle/btl_spawn_on_hit.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+
+#include "engine/runtime/random_channels.h"
+#include "game/battle/battle_chara_data.h"
+#include "game/battle/battle_manager.h"
+#include "game/battle/enemy_generate_manager.h"
+#include "tests/game/field/field_world_fixture.h"
+
+namespace vesk {
+namespace {
+
+BTL_SPAWN_CHARA g_charas[3] = {{501, 601}, {502, 602}, {503, 603}};
+BTL_SPAWN_CHARA_LIST g_lists[2] = {{7, 0, 3}, {8, 2, 4}};  // list 8 runs past the table
+
+const BTL_SPAWN_CHARA_LIST* TestSpawnList(uint32_t id) {
+    for (const BTL_SPAWN_CHARA_LIST& l : g_lists)
+        if (l.id == id) return &l;
+    return nullptr;
+}
+const BTL_SPAWN_CHARA* TestSpawnChara(uint32_t index) {
+    return index < 3 ? &g_charas[index] : nullptr;
+}
+BTL_SPAWN_ENTRY g_entry;
+const BTL_SPAWN_ENTRY* TestSpawnEntry(uint32_t id) {
+    return id == g_entry.id ? &g_entry : nullptr;
+}
+
+BTL_SPAWN_PARAM FloatParam(float f) {
+    BTL_SPAWN_PARAM p;
+    std::memcpy(&p.value, &f, sizeof f);
+    p.type = 2;
+    return p;
+}
+
+class BtlSpawnOnHitTest : public test::FieldWorldFixture {
+protected:
+    void SetUp() override {
+        FieldWorldFixture::SetUp();
+        varo::SeedRandomChannels(11);
+        generator = std::make_unique<EnemyGenerateManager>();
+        previousGenerator = SetEnemyGenerateManager(generator.get());
+        battle = std::make_unique<CBattleManager>();
+        previousBattle = SetBattleManager(battle.get());
+        previousTable = GetBtlCharaDataTable();
+        table = std::make_unique<CBtlCharaDataTable>();
+        SetBtlCharaDataTable(table.get());
+        previousSource = SetBtlSpawnTableSource({&TestSpawnEntry, &TestSpawnList, &TestSpawnChara});
+        g_entry = BTL_SPAWN_ENTRY{};
+        g_entry.id = 90;
+        g_entry.count = {2, 2};
+        g_entry.level = {1, 0};
+
+        ASSERT_NE(generator->AddGenerateGroup(40, kGenerateGroupField), nullptr);
+        GENERATE_CHARA_INFO* slot = generator->AddGenerateChara(41, 40);
+        ASSERT_NE(slot, nullptr);
+        slot->charaParamId = 300;
+        slot->charaBaseId = 400;
+        slot->position[0] = 4.0f;
+        slot->position[2] = -2.0f;
+        slot->position[3] = 1.5707964f;  // facing +x
+        const uint32_t object = generator->SpawnChara(41);
+        ASSERT_NE(object, 0u);
+        generator->MarkCharaSpawned(41, object);
+        spawnerHandle = generator->FindChara(41)->battleChara;
+        ASSERT_NE(Spawner(), nullptr);
+        Spawner()->dataHandle = 20;
+        table->m_slots[20] = BtlCharaData{};
+        table->m_slots[20].number = 20;
+        table->m_slots[20].level = 10;
+        table->m_slots[20].maxHp = 100;
+        table->m_slots[20].hp = 100;
+    }
+    void TearDown() override {
+        SetBtlSpawnTableSource(previousSource);
+        generator->Reset();
+        SetEnemyGenerateManager(previousGenerator);
+        SetBattleManager(previousBattle);
+        SetBtlCharaDataTable(previousTable);
+        FieldWorldFixture::TearDown();
+    }
+    BtlCharaWork* Spawner() { return battle->GetChara(spawnerHandle); }
+    GENERATE_CHARA_INFO& Record() { return *generator->FindChara(41); }
+
+    std::unique_ptr<EnemyGenerateManager> generator;
+    std::unique_ptr<CBattleManager> battle;
+    std::unique_ptr<CBtlCharaDataTable> table;
+    uint32_t spawnerHandle = 0;
+
+private:
+    EnemyGenerateManager* previousGenerator = nullptr;
+    CBattleManager* previousBattle = nullptr;
+    CBtlCharaDataTable* previousTable = nullptr;
+    BtlSpawnTableSource previousSource;
+};
+
+TEST_F(BtlSpawnOnHitTest, CountRulesByKind) {
+    struct Case {
+        uint32_t kind, value, children, expected;
+    } cases[] = {
+        {1, 5, 0, 0},  // kind 1 spawns nothing
+        {2, 3, 2, 3},  // the value, whatever the children
+        {3, 3, 1, 2},  // the value less the children
+        {3, 2, 2, 0},  // not above the children: none
+        {3, 1, 4, 0},
+        {4, 1, 0, 0},  // a draw needs a value above 1
+        {5, 3, 2, 1},  // one left: no draw
+        {5, 2, 2, 0},
+        {9, 3, 0, 0},  // unknown kind
+    };
+    for (const Case& c : cases) {
+        Record().spawnChildren = static_cast<uint8_t>(c.children);
+        EXPECT_EQ(CountSpawnOnHit(*battle, {c.kind, c.value}, spawnerHandle), c.expected) << "kind " << c.kind;
+    }
+    // The draws stay in 1..value (kind 4) and 1..remaining (kind 5).
+    Record().spawnChildren = 2;
+    for (int i = 0; i < 50; ++i) {
+        const uint32_t four = CountSpawnOnHit(*battle, {4, 3}, spawnerHandle);
+        const uint32_t five = CountSpawnOnHit(*battle, {5, 6}, spawnerHandle);
+        EXPECT_TRUE(four >= 1 && four <= 3) << four;
+        EXPECT_TRUE(five >= 1 && five <= 4) << five;
+    }
+    SetEnemyGenerateManager(nullptr);
+    EXPECT_EQ(CountSpawnOnHit(*battle, {2, 3}, spawnerHandle), 0u);  // no generator
+    SetEnemyGenerateManager(generator.get());
+}
+
+TEST_F(BtlSpawnOnHitTest, LevelRulesByKindNeverGoBelowOne) {
+    struct Case {
+        uint32_t kind, value;
+        uint8_t base, expected;
+    } cases[] = {
+        {1, 7, 10, 10}, {3, 7, 10, 7}, {4, 3, 10, 7}, {4, 10, 10, 1}, {4, 30, 5, 1}, {6, 3, 10, 10},
+        {3, 0, 10, 1},  // a fixed level of 0 still gives 1
+        {2, 20, 1, 1},  // a draw that reaches the base keeps it
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(GetSpawnLevel(*Spawner(), {c.kind, c.value}, c.base), c.expected) << "kind " << c.kind;
+    }
+    for (int i = 0; i < 30; ++i) {
+        const uint8_t level = GetSpawnLevel(*Spawner(), {2, 4}, 10);
+        EXPECT_TRUE(level >= 6 && level <= 9) << int(level);
+    }
+}
+
+TEST_F(BtlSpawnOnHitTest, PlacementsAroundTheSpawner) {
+    BTL_SPAWN_ENTRY entry;
+    entry.placeKind = 1;
+    SPAWN_PLACE place = PlaceSpawn(entry, nullptr, *Spawner(), 0);
+    ASSERT_TRUE(place.placed);
+    EXPECT_FLOAT_EQ(place.position[0], 4.0f);
+    EXPECT_FLOAT_EQ(place.position[2], -2.0f);
+    EXPECT_FLOAT_EQ(place.yaw, 1.5707964f);
+
+    // Kind 2: between the minimum (default 1.5) and the maximum (default 3.0), or the given ones.
+    entry.placeKind = 2;
+    for (int i = 0; i < 40; ++i) {
+        if (i == 20) entry.placeParams[0] = FloatParam(6.0f), entry.placeParams[1] = FloatParam(5.0f);
+        place = PlaceSpawn(entry, nullptr, *Spawner(), 0);
+        ASSERT_TRUE(place.placed);
+        const float d = std::hypot(place.position[0] - 4.0f, place.position[2] + 2.0f);
+        EXPECT_GE(d, i < 20 ? 1.5f - 1e-4f : 5.0f - 1e-4f);
+        EXPECT_LE(d, i < 20 ? 3.0f + 1e-4f : 6.0f + 1e-4f);
+        EXPECT_FLOAT_EQ(place.yaw, 1.5707964f);
+    }
+    // Kind 3 turns the offset with the spawner (forward is +x here); kind 4 does not.
+    entry.placeParams[0] = {0, 0};
+    entry.placeParams[1] = FloatParam(0.5f);
+    entry.placeParams[2] = {2, 1};  // integer 2 forward
+    entry.placeKind = 3;
+    place = PlaceSpawn(entry, nullptr, *Spawner(), 0);
+    EXPECT_NEAR(place.position[0], 6.0f, 1e-4f);
+    EXPECT_NEAR(place.position[1], 0.5f, 1e-4f);
+    EXPECT_NEAR(place.position[2], -2.0f, 1e-4f);
+    entry.placeKind = 4;
+    place = PlaceSpawn(entry, nullptr, *Spawner(), 0);
+    EXPECT_NEAR(place.position[0], 4.0f, 1e-4f);
+    EXPECT_NEAR(place.position[2], 0.0f, 1e-4f);
+    // Sources this battle cannot reach place nothing.
+    entry.placeKind = 6;
+    EXPECT_FALSE(PlaceSpawn(entry, nullptr, *Spawner(), 0).placed);
+}
+
+TEST_F(BtlSpawnOnHitTest, AHitSpawnsIntoTheSpawnersGroupUntilItIsFull) {
+    EXPECT_EQ(SpawnOnHitOfEntry(*battle, *Spawner(), 90, 0), 2u);
+    EXPECT_EQ(Record().spawnChildren, 2);
+    uint32_t children = 0;
+    for (uint32_t i = 0; i < generator->GetGenerateCharaCount(); ++i) {
+        const GENERATE_CHARA_INFO& slot = generator->GetGenerateChara(i);
+        if (slot.spawnParent != 41) continue;
+        ++children;
+        EXPECT_EQ(slot.groupId, 40u);
+        EXPECT_EQ(slot.charaBaseId, 400u);  // the spawner's own pair without a list
+        EXPECT_EQ(slot.level, 10);
+        EXPECT_EQ(slot.state, kGenerateSpawned);
+        ASSERT_NE(battle->GetChara(slot.battleChara), nullptr);
+        EXPECT_FLOAT_EQ(slot.position[0], 4.0f);
+    }
+    EXPECT_EQ(children, 2u);
+    EXPECT_EQ(battle->m_enemyCount, 3u);
+
+    // Count kind 3 with two children already: nothing more.
+    g_entry.count = {3, 2};
+    EXPECT_EQ(SpawnOnHitOfEntry(*battle, *Spawner(), 90, 0), 0u);
+    // A group of 20 (17 + the spawner + 2 children) accepts no more; 19 accepts one.
+    g_entry.count = {2, 3};
+    Record().spawnGroupSize = 17;
+    EXPECT_EQ(SpawnOnHitOfEntry(*battle, *Spawner(), 90, 0), 0u);
+    Record().spawnGroupSize = 16;
+    EXPECT_EQ(SpawnOnHitOfEntry(*battle, *Spawner(), 90, 0), 1u);
+    Record().spawnGroupSize = 0;
+    // A dying spawner spawns nothing; an unknown entry neither.
+    Spawner()->dying = 1;
+    EXPECT_EQ(SpawnOnHitOfEntry(*battle, *Spawner(), 90, 0), 0u);
+    Spawner()->dying = 0;
+    EXPECT_EQ(SpawnOnHitOfEntry(*battle, *Spawner(), 91, 0), 0u);
+}
+
+TEST_F(BtlSpawnOnHitTest, AChosenCharaReplacesTheSpawnersPair) {
+    // Mode 1 draws within the list; an entry outside the table fails the spawn.
+    for (int i = 0; i < 20; ++i) {
+        const SPAWN_CHARA_CHOICE choice = ChooseSpawnChara(7, 1, *Spawner());
+        ASSERT_TRUE(choice.ok);
+        EXPECT_TRUE(choice.chara.charaParamId >= 501 && choice.chara.charaParamId <= 503);
+    }
+    // Mode 2 weighs by HP: every entry can come up, and no draw leaves the list.
+    bool seen[3] = {};
+    for (float hp : {100.0f, 80.0f, 20.0f}) {
+        table->m_slots[20].hp = static_cast<uint32_t>(hp);
+        for (int i = 0; i < 60; ++i) {
+            const SPAWN_CHARA_CHOICE choice = ChooseSpawnChara(7, 2, *Spawner());
+            ASSERT_TRUE(choice.ok);
+            seen[choice.chara.charaParamId - 501] = true;
+        }
+    }
+    EXPECT_TRUE(seen[0] && seen[1] && seen[2]);
+    EXPECT_FALSE(ChooseSpawnChara(7, 3, *Spawner()).ok);  // unknown mode
+    EXPECT_FALSE(ChooseSpawnChara(99, 1, *Spawner()).ok);  // unknown list
+
+    g_entry.charaListId = 7;
+    g_entry.charaMode = 1;
+    g_entry.count = {2, 1};
+    g_entry.level = {3, 4};
+    ASSERT_EQ(SpawnOnHitOfEntry(*battle, *Spawner(), 90, 0), 1u);
+    for (uint32_t i = 0; i < generator->GetGenerateCharaCount(); ++i) {
+        const GENERATE_CHARA_INFO& slot = generator->GetGenerateChara(i);
+        if (slot.spawnParent != 41) continue;
+        EXPECT_EQ(slot.charaBaseId, slot.charaParamId + 100);
+        EXPECT_EQ(slot.level, 4);
+    }
+    // List 8 starts at the last entry: draws past it fail and spawn nothing.
+    g_entry.charaListId = 8;
+    uint32_t made = 0;
+    for (int i = 0; i < 20; ++i) made += SpawnOnHitOfEntry(*battle, *Spawner(), 90, 0);
+    EXPECT_LT(made, 20u);
+}
+
+// An entry with a placement callback spawns through it alone: its arguments as given, its
+// answer as the spawn's; the limits still hold before it.
+uint32_t g_callbackIndex = 99;
+bool CountingPlacement(const BTL_SPAWN_ENTRY& entry, BtlCharaWork&, varo::CObject*, const void* params, uint8_t arg,
+                       uint32_t index, uint32_t attacker) {
+    g_callbackIndex = index;
+    return params == &g_entry && arg == 5 && attacker == 123 && entry.id == 90;
+}
+
+TEST_F(BtlSpawnOnHitTest, APlacementCallbackSpawnsInsteadOfTheGenerator) {
+    g_entry.placeCallback = &CountingPlacement;
+    g_entry.callbackArg = 5;
+    g_entry.callbackParams = &g_entry;
+    EXPECT_EQ(SpawnOnHitOfEntry(*battle, *Spawner(), 90, 123), 2u);
+    EXPECT_EQ(g_callbackIndex, 1u);
+    EXPECT_EQ(Record().spawnChildren, 0);  // the callback books its own spawns
+    EXPECT_EQ(SpawnOnHitOfEntry(*battle, *Spawner(), 90, 7), 0u);  // its answer counts
+    Spawner()->dead = 1;
+    g_callbackIndex = 99;
+    EXPECT_EQ(SpawnOnHitOfEntry(*battle, *Spawner(), 90, 123), 0u);
+    EXPECT_EQ(g_callbackIndex, 99u);  // not called for a dead spawner
+}
+
+}  // namespace
+}  // namespace vesk
