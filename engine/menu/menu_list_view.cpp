@@ -3,13 +3,24 @@
 #include "engine/menu/menu_list_view.h"
 
 #include <cmath>
+#include <cstddef>
+#include <cstdlib>
 
+#include "engine/file/res_object.h"
 #include "engine/foundation/text_format.h"
 #include "engine/input/input_device_set.h"
 #include "engine/input/keyboard_types.h"
 #include "engine/input/mouse.h"
 #include "engine/menu/menu_input.h"
 #include "engine/menu/menu_object.h"
+#include "engine/foundation/registration.h"
+#include "engine/model/model.h"
+#include "engine/model/render_event.h"
+#include "engine/model/res_skeleton.h"
+#include "engine/object/fixed_names.h"
+#include "engine/object/object.h"
+#include "engine/object/type_desc.h"
+#include "engine/render/draw_context.h"
 
 namespace varo {
 namespace menu_list_view_detail {
@@ -51,6 +62,88 @@ CMenuLayerObject* CMenuListView::GetItemLayerObject(int32_t slot) const {
     return screen->FindLayerInstance(m_listItemName, static_cast<uint32_t>(slot));
 }
 
+// ---- Properties ----
+
+// The scroll settings live in the scroll record; their entries address them inside it.
+#define VARO_LIST_SCROLL_PROP(field, name)                                                             \
+    ::varo::MakePropEntry<decltype(MENU_LIST_SCROLL::field)>(                                          \
+        name, static_cast<uint32_t>(offsetof(CMenuListView, m_scroll) + offsetof(MENU_LIST_SCROLL, field)), \
+        static_cast<uint32_t>(sizeof(MENU_LIST_SCROLL::field)), ::varo::CopyFieldOut, ::varo::CopyFieldIn)
+#define VARO_LIST_RECT_PROP(field, name)                                                                   \
+    ::varo::MakePropEntry<float>(                                                                          \
+        name, static_cast<uint32_t>(offsetof(CMenuListView, m_scissorRect) + offsetof(MENU_CLIP_RECT, field)), \
+        static_cast<uint32_t>(sizeof(float)), ::varo::CopyFieldOut, ::varo::CopyFieldIn)
+#define VARO_LIST_PROP(member, name) VARO_PROP_NAMED(member, name, ::varo::CopyFieldOut, ::varo::CopyFieldIn)
+
+// clang-format off
+VARO_PROPERTY_TABLE(CMenuListView, nullptr){
+    VARO_LIST_SCROLL_PROP(viewStart, "mViewStart"),
+    VARO_LIST_SCROLL_PROP(viewNum, "mViewNum"),
+    VARO_LIST_SCROLL_PROP(lineNum, "mLineNum"),
+    VARO_LIST_SCROLL_PROP(moveTime, "mMoveTime"),
+    VARO_LIST_PROP(m_locatorStartName, "mLocatorStartName"),
+    VARO_LIST_SCROLL_PROP(locatorNum, "mLocatorNum"),
+    VARO_LIST_PROP(m_focusBoneName, "mFocusBoneName"),
+    VARO_LIST_PROP(m_listBoneName, "mListBoneName"),
+    VARO_LIST_PROP(m_listItemName, "mListItemName"),
+    VARO_LIST_PROP(m_csrMeshName, "mCsrMeshName"),
+    VARO_LIST_RECT_PROP(x, "mScissorRectX"),
+    VARO_LIST_RECT_PROP(y, "mScissorRectY"),
+    VARO_LIST_RECT_PROP(w, "mScissorRectW"),
+    VARO_LIST_RECT_PROP(h, "mScissorRectH"),
+    VARO_LIST_PROP(m_scrollPoseName, "mScrollLocatorPoseName"),
+    VARO_LIST_PROP(m_scrollMeshName, "mScrollLocatorMeshName"),
+    VARO_LIST_PROP(m_scrollBgMeshName, "mScrollLocatorBgMeshName"),
+    VARO_LIST_PROP(m_itemNumTextName, "mListItemNumTextName"),
+    VARO_LIST_PROP(m_itemAllNumTextName, "mListItemAllNumTextName"),
+    VARO_LIST_PROP(m_itemNumSepTextName, "mListItemNumSepTextName"),
+    VARO_LIST_PROP(m_itemAllNumParam, "mListItemAllNumParam"),
+    VARO_LIST_PROP(m_newIconObjName, "mNewIconObjName"),
+    VARO_LIST_PROP(m_newIconName, "mNewIconName"),
+    VARO_LIST_PROP(m_newIconBoneName, "mNewIconBoneName"),
+    VARO_LIST_PROP(m_isAutoOffNewIcon, "mIsAutoOffNewIcon"),
+    VARO_LIST_PROP(m_attachLocName, "mAttachLocName"),
+    VARO_LIST_PROP(m_moveVert, "mMoveVert"),
+    VARO_LIST_SCROLL_PROP(lineOver, "mLineOver"),
+    VARO_LIST_PROP(m_isScissorCheck, "mIsScissorCheck"),
+    VARO_LIST_SCROLL_PROP(listMoveForce, "mIsListMoveForce"),
+    VARO_LIST_SCROLL_PROP(moveLoop, "mIsMoveLoop"),
+    VARO_LIST_PROP(m_isEmptyDraw, "mIsEmptyDraw"),
+    VARO_LIST_PROP(m_isScrollFullDraw, "mIsScrollFullDraw"),
+    VARO_LIST_PROP(m_isSendMenuEventEnable, "mIsSendMenuEventEnable"),
+} VARO_PROPERTY_TABLE_END;
+// clang-format on
+
+#undef VARO_LIST_SCROLL_PROP
+#undef VARO_LIST_RECT_PROP
+#undef VARO_LIST_PROP
+
+uint32_t CMenuListView::ReadSetting(const CObject* model) {
+    const ResObjectEntry* setting = FindMenuModelSetting(model, kSettingName);
+    if (setting == nullptr) return 0;
+    const PropertyDescTable* table = PropertyTable();
+    uint32_t written = 0;
+    const uint32_t lists = GetMenuSettingListCount(setting);
+    for (uint32_t i = 0; i < lists; ++i) {
+        const MENU_SETTING_LIST list = GetMenuSettingList(setting, i);
+        const PropertyDesc* desc = list.value != nullptr ? table->Find(list.key) : nullptr;
+        if (desc == nullptr) continue;
+        if (list.value->m_type == kParamText) {
+            // A name property given as text holds the name's hash; a number given as text is read.
+            const char* text = list.value->GetText();
+            if (text == nullptr) continue;
+            const bool isName = desc->m_type != nullptr && !desc->m_type->Has(kTypeFloat) &&
+                                desc->m_type->m_elementSize == 4 && desc->m_nameHash != "mListItemAllNumParam"_h &&
+                                desc->m_nameHash != "mIsAutoOffNewIcon"_h && desc->m_type->Has(kTypeSigned) == false;
+            const ParamValue value = isName ? ParamValue::UInt(CalcNameHash(text)) : ParamValue::Int(std::atoi(text));
+            written += desc->SetValue(this, value, 0) ? 1 : 0;
+            continue;
+        }
+        written += desc->SetValue(this, *list.value, 0) ? 1 : 0;
+    }
+    return written;
+}
+
 // ---- Events and set-up ----
 
 bool CMenuListView::OnEvent(uint32_t eventHash, uint32_t menuId, uint32_t layerHash, uint32_t instance) {
@@ -80,6 +173,11 @@ void CMenuListView::Setup(uint32_t menuId, uint32_t layerHash, uint32_t instance
     CMenuObject* screen = GetOwnerScreen();
     CMenuLayerObject* list = GetListLayerObject();
     if (screen == nullptr || list == nullptr || !IsListLayerReady(*list)) return;
+    if (m_settingRead == 0) {
+        // The layer's menu data shapes the view once; what the game set stays unless it names it.
+        m_settingRead = 1;
+        ReadSetting(list->m_model);
+    }
     for (uint16_t& bone : m_bones) bone = kNoBone;
     if (list->m_model != nullptr) {
         m_bones[kStartBone] = FindMenuLayerBone(*list, m_locatorStartName);
@@ -511,8 +609,17 @@ void CMenuListView::UpdateNewIconPositions() {
 // ---- Scissor ----
 
 void CMenuListView::UpdateScissorRect() {
-    // The list layer's layout carries no scissor node in this build: the rectangle stays as its
-    // properties set it.
+    CMenuLayerObject* list = GetListLayerObject();
+    if (list == nullptr) return;
+    const uint16_t node = FindMenuLayerBone(*list, kScissorNodeName);
+    const BONE_POSE* pose = node != kNoBone ? GetMenuLayerBonePose(*list, node) : nullptr;
+    if (pose == nullptr) return;  // no scissor node: the rectangle stays as the properties set it
+    // The node's corner through the layer's view; the layout's y grows upwards, the screen's down.
+    const MENU_LAYER_VIEW& view = list->m_view;
+    m_scissorRect.x = pose->translation.x * view.scaleX + view.offsetX;
+    m_scissorRect.y = -(pose->translation.y * view.scaleY + view.offsetY);
+    m_scissorRect.w = std::fabs(pose->scale.x * view.scaleX);
+    m_scissorRect.h = std::fabs(pose->scale.y * view.scaleY);
 }
 
 void CMenuListView::ApplyScissor(CMenuLayerObject& layer) {
@@ -521,7 +628,61 @@ void CMenuListView::ApplyScissor(CMenuLayerObject& layer) {
     rect.y = std::round(m_scissorRect.y);
     rect.w = std::round(m_scissorRect.w);
     rect.h = std::round(m_scissorRect.h);
+    if (CDrawSettingCallBackMenuScissor* callback = GetOrAddScissorCallback(layer.m_model)) {
+        callback->m_x = static_cast<int32_t>(rect.x);
+        callback->m_y = static_cast<int32_t>(rect.y);
+        callback->m_width = static_cast<int32_t>(rect.w);
+        callback->m_height = static_cast<int32_t>(rect.h);
+        callback->m_enabled = 1;
+    }
+    // The layer's own parts (its texts, its model's clip) take the same rectangle.
     ApplyMenuLayerClip(layer, rect);
+}
+
+// ---- The scissor callback ----
+
+namespace menu_list_view_detail {
+void CompleteMenuScissorClass() {
+    CompleteAndBindClass<CDrawSettingCallBackMenuScissor>("CDrawSettingCallBackMenuScissor"_h);
+}
+VARO_STARTUP_RECORD(kMenuScissorClassRecord, StartupKind::kClassRegistration, kStartupRankEngine,
+                    &CompleteMenuScissorClass, nullptr, nullptr);
+}  // namespace menu_list_view_detail
+
+bool CDrawSettingCallBackMenuScissor::OnMessage(uint32_t hash, void* argument, int32_t, const void*) {
+    if (hash != names::kGmdCObjectOnRender || argument == nullptr) return false;
+    return OnRender(*static_cast<const MODEL_RENDER_EVENT*>(argument));
+}
+
+bool CDrawSettingCallBackMenuScissor::OnRender(const MODEL_RENDER_EVENT& event) const {
+    if (event.context == nullptr) return false;
+    bool inTree = m_rootNode < 0;
+    if (!inTree && event.model != nullptr) {
+        // A menu layout draws one mesh per node: the mesh is in the subtree when the root is
+        // among the node's ancestors (or is the node).
+        if (const CResSkeleton* skeleton = event.model->GetSkeleton()) {
+            uint16_t node = event.meshIndex;
+            for (uint32_t guard = 0; guard <= skeleton->GetBoneCount() && node != 0xFFFF; ++guard) {
+                if (node == m_rootNode) {
+                    inTree = true;
+                    break;
+                }
+                node = node < skeleton->GetBoneCount() ? skeleton->GetParent(node) : static_cast<uint16_t>(0xFFFF);
+            }
+        }
+    }
+    if (m_enabled == 0 || !inTree) {
+        event.context->ResetScissor();
+        return false;
+    }
+    event.context->SetScissor(m_x, m_y, m_width, m_height);
+    return true;
+}
+
+CDrawSettingCallBackMenuScissor* GetOrAddScissorCallback(CObject* object) {
+    if (object == nullptr) return nullptr;
+    CObjectLink* link = object->FindProperty("CDrawSettingCallBackMenuScissor"_h, true);
+    return dynamic_cast<CDrawSettingCallBackMenuScissor*>(link);
 }
 
 }  // namespace varo
