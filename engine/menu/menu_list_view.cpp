@@ -196,6 +196,16 @@ void CMenuListView::Setup(uint32_t menuId, uint32_t layerHash, uint32_t instance
     UpdateScrollBarPos();
     m_scrollBarInit = 0;
     ResetList();
+    m_rowPitch[0] = m_rowPitch[1] = 0.0f;
+    if (list->m_model != nullptr) {
+        // The locators of one column follow each other: their distance is the row's pitch.
+        const BONE_POSE* start = GetMenuLayerBonePose(*list, m_bones[kStartBone]);
+        const BONE_POSE* next = GetMenuLayerBonePose(*list, static_cast<uint16_t>(m_bones[kStartBone] + 1));
+        if (start != nullptr && next != nullptr) {
+            m_rowPitch[0] = next->translation.x - start->translation.x;
+            m_rowPitch[1] = next->translation.y - start->translation.y;
+        }
+    }
     if (m_bones[kListBone] != kNoBone) {
         SetMenuNodeVisibleInTree(*list, m_listBoneName, false);
         if (m_focusBoneName != 0) SetMenuNodeVisibleInTree(*list, m_focusBoneName, false);
@@ -272,15 +282,14 @@ void CMenuListView::Update(float frameTime) {
     }
 
     m_offsetFraction = ListStepAnimation(m_scroll, frameTime);
+    m_offset[0] = m_moveVert != 0 ? 0.0f : m_offsetFraction * m_rowPitch[0];
+    m_offset[1] = m_moveVert != 0 ? m_offsetFraction * m_rowPitch[1] : 0.0f;
     if (m_bones[kListBone] != kNoBone) {
         const BONE_POSE* start = GetMenuLayerBonePose(*list, m_bones[kStartBone]);
-        const BONE_POSE* next = GetMenuLayerBonePose(*list, static_cast<uint16_t>(m_bones[kStartBone] + 1));
         BONE_POSE* bone = GetMenuLayerBonePose(*list, m_bones[kListBone]);
         if (start != nullptr && bone != nullptr) {
-            const float pitchX = next != nullptr ? next->translation.x - start->translation.x : 0.0f;
-            const float pitchY = next != nullptr ? next->translation.y - start->translation.y : 0.0f;
-            bone->translation.x = start->translation.x + (m_moveVert != 0 ? 0.0f : m_offsetFraction * pitchX);
-            bone->translation.y = start->translation.y + (m_moveVert != 0 ? m_offsetFraction * pitchY : 0.0f);
+            bone->translation.x = start->translation.x + m_offset[0];
+            bone->translation.y = start->translation.y + m_offset[1];
             bone->translation.z = start->translation.z;
         }
     }
@@ -332,6 +341,7 @@ void CMenuListView::LayoutItems(bool changed) {
                     screen->NotifyEvent(kMevOpenLayer, item->m_nameHash, item->m_nameHash, item->m_instance);
                 }
             }
+            PlaceItemAtLocator(*list, *item, row, column);
             const bool inList = index >= 0 && index < m_scroll.itemCount;
             item->m_pointerEnabled = inList ? 1 : 0;
             if (index < 0 || (!inList && m_isEmptyDraw == 0)) {
@@ -343,6 +353,17 @@ void CMenuListView::LayoutItems(bool changed) {
             if (m_scissorActive != 0) ApplyScissor(*item);
         }
     }
+}
+
+void CMenuListView::PlaceItemAtLocator(CMenuLayerObject& list, CMenuLayerObject& item, int32_t row, int32_t column) {
+    if (list.m_model == nullptr || item.m_model == nullptr || m_bones[kStartBone] == kNoBone) return;
+    const int32_t bone = m_bones[kStartBone] + column * m_scroll.slotRows + row;
+    if (bone < 0 || bone >= kNoBone) return;
+    const BONE_POSE* locator = GetMenuLayerBonePose(list, static_cast<uint16_t>(bone));
+    if (locator == nullptr) return;
+    // Written only when it moved: the object's change counters advance only then.
+    item.m_model->SetLocalPos(TVector3(locator->translation.x + m_offset[0], locator->translation.y + m_offset[1],
+                                       locator->translation.z));
 }
 
 // ---- Cursor ----
@@ -601,7 +622,23 @@ void CMenuListView::UpdateNewIconPositions() {
                 continue;
             }
             CMenuLayerObject* mark = FindNewMark(*this, m_newIconObjName[kind], m_newIconName[kind], slot);
-            if (mark != nullptr && m_scissorActive != 0) ApplyScissor(*mark);
+            if (mark == nullptr) continue;
+            CMenuLayerObject* item = GetItemLayerObject(slot);
+            if (item != nullptr && item->m_model != nullptr && mark->m_model != nullptr &&
+                FindMenuLayerBone(*mark, m_newIconBoneName[kind]) != kNoBone) {
+                // The mark sits on the item's attach locator.
+                const uint16_t attach = FindMenuLayerBone(*item, m_attachLocName[kind]);
+                const BONE_POSE* locator = attach != kNoBone ? GetMenuLayerBonePose(*item, attach) : nullptr;
+                const TVector3& base = item->m_model->GetLocalPos();
+                TVector3 at(base.x, base.y, base.z);
+                if (locator != nullptr) {
+                    at.x += locator->translation.x;
+                    at.y += locator->translation.y;
+                    at.z += locator->translation.z;
+                }
+                mark->m_model->SetLocalPos(at);
+            }
+            if (m_scissorActive != 0) ApplyScissor(*mark);
         }
     }
 }

@@ -155,6 +155,8 @@ public:
     CMenuLayerObject* GetListLayerObject() const;
     CMenuLayerObject* GetItemLayerObject(int32_t slot) const;
     float GetListOffset() const { return m_offsetFraction; }
+    float GetListOffsetX() const { return m_offset[0]; }
+    float GetListOffsetY() const { return m_offset[1]; }
     float GetKnobRatio() const { return m_knobRatio; }
     float GetKnobY() const { return m_knobY; }
 
@@ -191,6 +193,9 @@ protected:
     void NotifyMove(const MENU_LIST_MOVE& move, bool forward);
     void AutoOffNewIcons(const MENU_LIST_MOVE& move);
     void ShowFocusNodes();
+    // The item's model at the list model's locator of (row, column) of the slots, plus the
+    // scroll animation's offset.
+    void PlaceItemAtLocator(CMenuLayerObject& list, CMenuLayerObject& item, int32_t row, int32_t column);
 
     uint32_t m_owner = 0;
     uint32_t m_listLayer = 0;
@@ -198,6 +203,8 @@ protected:
     int32_t m_pendingMarkOff[kNewIconKinds] = {-1, -1};
     int32_t m_tabIndex = 0;
     float m_offsetFraction = 0.0f;
+    float m_offset[2] = {};  // the list's offset this frame (x, y)
+    float m_rowPitch[2] = {};  // from the start locator to the next one (x, y)
     float m_knobRatio = 1.0f;
     float m_knobBaseY = 0.0f;
     float m_knobEndY = 0.0f;

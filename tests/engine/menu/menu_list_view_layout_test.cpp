@@ -39,7 +39,7 @@ struct ScissorNode {
     std::array<float, 3> scale;
 };
 
-// A "list" layer whose layout has root, two item locators, the scissor node with the knob and
+// A "list" layer whose layout has root, four item locators, the scissor node with the knob and
 // the track under it; the model's resource carries the list view setting.
 class MenuListViewLayout : public ::testing::Test {
 protected:
@@ -69,6 +69,7 @@ protected:
         lists.push_back(Prop("mNewIconName", ParamValue::Array32(kParamUInt, marks, 2)));
         lists.push_back(Prop("mListItemAllNumParam", ParamValue::Text("99")));
         lists.push_back(Prop("mIsMoveLoop", ParamValue::Int(0)));
+        lists.push_back(Prop("mMoveVert", ParamValue::Int(1)));
         lists.push_back(Prop("notAProperty", ParamValue::Int(5)));  // left alone
         entry.nameHash = entry.classHash = CMenuListView::kSettingName;
         entry.properties = {lists.data(), static_cast<uint32_t>(lists.size()), 0};
@@ -81,7 +82,7 @@ protected:
     // The layout with the scissor node placed as given, on the list layer.
     void UseLayout(const ScissorNode& node) {
         if (model.GetLocalPose() != nullptr) {
-            BONE_POSE& pose = model.GetLocalPose()[3];
+            BONE_POSE& pose = model.GetLocalPose()[5];
             pose.translation = TVector4(node.translation[0], node.translation[1], node.translation[2], 0.0f);
             pose.scale = TVector4(node.scale[0], node.scale[1], node.scale[2], 0.0f);
             return;
@@ -90,9 +91,11 @@ protected:
         spec.bones = {{.name = "root"},
                       {.name = "_loc_00", .parent = 0},
                       {.name = "_loc_01", .parent = 0, .translation = {0, -40, 0}},
+                      {.name = "_loc_02", .parent = 0, .translation = {0, -80, 0}},
+                      {.name = "_loc_03", .parent = 0, .translation = {0, -120, 0}},
                       {.name = "_scissor_rect", .parent = 0, .scale = node.scale, .translation = node.translation},
-                      {.name = "knob", .parent = 3, .translation = {0, 10, 0}},
-                      {.name = "track", .parent = 3, .scale = {1, 80, 1}}};
+                      {.name = "knob", .parent = 5, .translation = {0, 10, 0}},
+                      {.name = "track", .parent = 5, .scale = {1, 80, 1}}};
         spec.withNames = true;
         image = assetwriter::WriteSkeleton(spec).Emit(false);
         ASSERT_TRUE(skeleton.Setup(kAreaNotOwned, image.data(), static_cast<uint32_t>(image.size())));
@@ -209,6 +212,51 @@ TEST_F(MenuListViewLayout, ActiveScissorClipsTheItemsRoundedOnceTheyAreReady) {
     view.Detach();
 }
 
+TEST_F(MenuListViewLayout, ItemModelsSitAtTheLocatorsAndRideTheScrollAnimation) {
+    UseLayout({{0, 0, 0}, {0, 0, 1}});
+    TenItemView view;
+    ASSERT_TRUE(view.OnEvent(CMenuListView::kEventSetupDone, "list_menu"_h, "list"_h, 0));
+    const auto frame = [&] {
+        controller.screen.Update();
+        controller.screen.PostStep();
+        view.Update(1.0f / 30.0f);
+    };
+    for (int i = 0; i < 4 && !view.IsSetUp(); ++i) frame();
+    ASSERT_TRUE(view.IsSetUp());
+    CObject* itemModels[2] = {};
+    for (uint32_t slot = 0; slot < 2; ++slot) {
+        itemModels[slot] = CreateObjectInArea<CObject>(7, slot == 0 ? "item0" : "item1", nullptr, 0);
+        ASSERT_NE(itemModels[slot], nullptr);
+        controller.screen.FindLayerInstance("item"_h, slot)->m_model = itemModels[slot];
+    }
+    frame();
+    EXPECT_FLOAT_EQ(itemModels[0]->GetLocalPos().y, 0.0f);  // _loc_00
+    EXPECT_FLOAT_EQ(itemModels[1]->GetLocalPos().y, -40.0f);  // _loc_01
+    // Down to row 4 of a window of 3 rows over 4 slots: the window scrolls one row, animated.
+    for (int i = 0; i < 4; ++i) {
+        view.MoveCursor(true, false);
+        for (int f = 0; f < 10; ++f) frame();
+    }
+    ASSERT_EQ(view.GetCursorIndex(), 4);
+    EXPECT_EQ(view.GetFirstShownRow(), 1);
+    view.MoveCursor(true, false);  // row 5: one more row up, the list starts a row pitch away
+    frame();
+    const float t = (1.0f / 30.0f) / 0.25f;
+    EXPECT_NEAR(view.GetListOffsetY(), (1.0f - t) * (1.0f - t) * -40.0f, 1e-4f);
+    // Item 4 (slot 0) is now the third row of the slots, at _loc_02 shifted by the offset.
+    EXPECT_EQ(view.GetFirstShownRow(), 2);
+    EXPECT_NEAR(itemModels[0]->GetLocalPos().y, -80.0f + view.GetListOffsetY(), 1e-4f);
+    for (int f = 0; f < 10; ++f) frame();
+    EXPECT_FLOAT_EQ(view.GetListOffsetY(), 0.0f);
+    EXPECT_FLOAT_EQ(itemModels[0]->GetLocalPos().y, -80.0f);
+    EXPECT_FLOAT_EQ(itemModels[1]->GetLocalPos().y, -120.0f);  // item 5 at _loc_03
+    for (uint32_t slot = 0; slot < 2; ++slot) {
+        controller.screen.FindLayerInstance("item"_h, slot)->m_model = nullptr;
+        CObject::Delete(itemModels[slot]);
+    }
+    view.Detach();
+}
+
 TEST_F(MenuListViewLayout, TheScissorCallbackClipsOnlyItsSubtree) {
     UseLayout({{0, 0, 0}, {1, 1, 1}});
     CDrawSettingCallBackMenuScissor callback;
@@ -229,8 +277,8 @@ TEST_F(MenuListViewLayout, TheScissorCallbackClipsOnlyItsSubtree) {
     EXPECT_TRUE(callback.OnRender(event));  // root -1: the whole model
     EXPECT_EQ(context.GetScissor(), clipped);
 
-    callback.m_rootNode = 3;  // the scissor node with the knob and the track under it
-    event.meshIndex = 5;
+    callback.m_rootNode = 5;  // the scissor node with the knob and the track under it
+    event.meshIndex = 7;
     EXPECT_TRUE(callback.OnMessage("gmdCObjectOnRender"_h, &event, 0, nullptr));
     EXPECT_EQ(context.GetScissor(), clipped);
     event.meshIndex = 2;  // a sibling of the root
