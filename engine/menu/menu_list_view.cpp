@@ -11,6 +11,7 @@
 #include "engine/input/input_device_set.h"
 #include "engine/input/keyboard_types.h"
 #include "engine/input/mouse.h"
+#include "engine/menu/menu_cursor.h"
 #include "engine/menu/menu_input.h"
 #include "engine/menu/menu_object.h"
 #include "engine/foundation/registration.h"
@@ -253,6 +254,11 @@ void CMenuListView::Update(float frameTime) {
     if (list == nullptr || !IsListLayerReady(*list)) return;
     if (m_setUp == 0) {
         if (m_scissorActive != 0) UpdateScissorRect();
+        if (m_csrMeshName != 0 && list->m_model != nullptr && GetCursorCtrl() == nullptr) {
+            // The list's cursor control lives on the list layer's model and follows the items.
+            if (auto* cursor = dynamic_cast<CMenuCursorCtrl*>(list->m_model->FindProperty("CMenuCursorCtrl"_h, true)))
+                cursor->SetNames(m_owner, m_listLayer, m_listItemName, m_csrMeshName);
+        }
         for (int32_t slot = 0; slot < m_scroll.locatorNum; ++slot) {
             CMenuLayerObject* item = GetItemLayerObject(slot);
             if (item == nullptr || item->m_loading != 0 || item->IsSetupPending() || !IsItemReady(*item)) return;
@@ -306,6 +312,15 @@ void CMenuListView::Update(float frameTime) {
     if (m_scroll.deferredRefocus != 0) {
         m_scroll.deferredRefocus = 0;
         FocusItem(m_scroll.cursorRow, m_scroll.cursorColumn, true);
+    }
+    if (m_decided != 0) {
+        // The decide takes effect once the cursor's decide animation is over.
+        const CMenuCursorCtrl* cursor = GetCursorCtrl();
+        if (cursor == nullptr || cursor->GetFlashMode() != CMenuCursorCtrl::kFlashOk) {
+            m_decided = 0;
+            if (CMenuObject* screen = GetOwnerScreen()) screen->m_inputHandled = 1;
+            OnDecide();
+        }
     }
 
     UpdateNewIconPositions();
@@ -445,6 +460,8 @@ void CMenuListView::FocusItem(int32_t row, int32_t column, bool showFocus) {
 }
 
 void CMenuListView::ShowFocusNodes() {
+    // The cursor shows its focus where the focus mark shows.
+    if (CMenuCursorCtrl* cursor = GetCursorCtrl()) cursor->m_isDrawEnable = m_scroll.showFocus != 0;
     if (m_focusBoneName == 0) return;
     for (int32_t slot = 0; slot < m_scroll.locatorNum; ++slot) {
         CMenuLayerObject* item = GetItemLayerObject(slot);
@@ -475,12 +492,27 @@ bool CMenuListView::SetTab(int32_t index) {
     return true;
 }
 
+CMenuCursorCtrl* CMenuListView::GetCursorCtrl() const {
+    CMenuLayerObject* list = GetListLayerObject();
+    if (list == nullptr || list->m_model == nullptr) return nullptr;
+    return dynamic_cast<CMenuCursorCtrl*>(list->m_model->FindProperty("CMenuCursorCtrl"_h, false));
+}
+
 bool CMenuListView::Decide() {
     if (m_scroll.itemCount == 0) return true;
     CMenuLayerObject* list = GetListLayerObject();
     if (list == nullptr) return false;
-    // No cursor control plays a decide animation here: the decide is at once.
-    const bool result = OnDecide();
+    bool result = true;
+    if (CMenuCursorCtrl* cursor = GetCursorCtrl()) {
+        // The cursor plays its decide animation first; the decide follows when it ends.
+        if (cursor->GetFlashMode() != CMenuCursorCtrl::kFlashOk) {
+            cursor->PlayOkAnime(CMenuCursorCtrl::kFlashOk);
+            m_decided = 1;
+        }
+        SendListEvent(kListCmdEnter, ListCursorIndex(m_scroll));
+    } else {
+        result = OnDecide();
+    }
     OnListCommand(*list, kCmdEnter);
     return result;
 }

@@ -19,6 +19,7 @@ namespace varo {
 
 class CMenuObject;
 class CMenuLayerObject;
+class CMenuCursorCtrl;
 class CObject;
 
 struct MODEL_RENDER_EVENT;
@@ -154,6 +155,8 @@ public:
     CMenuObject* GetOwnerScreen() const;
     CMenuLayerObject* GetListLayerObject() const;
     CMenuLayerObject* GetItemLayerObject(int32_t slot) const;
+    // The list layer's cursor control (on its model), null when none.
+    CMenuCursorCtrl* GetCursorCtrl() const;
     float GetListOffset() const { return m_offsetFraction; }
     float GetListOffsetX() const { return m_offset[0]; }
     float GetListOffsetY() const { return m_offset[1]; }

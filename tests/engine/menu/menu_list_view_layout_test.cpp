@@ -9,6 +9,8 @@
 #include "engine/file/res_object.h"
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/hash.h"
+#include "engine/foundation/registration.h"
+#include "engine/menu/menu_cursor.h"
 #include "engine/menu/menu_input.h"
 #include "engine/menu/menu_list_view.h"
 #include "engine/menu/menu_object.h"
@@ -32,6 +34,11 @@ public:
 class TenItemView final : public CMenuListView {
 public:
     int32_t GetItemCount() override { return 10; }
+    bool OnDecide() override {
+        ++decides;
+        return CMenuListView::OnDecide();
+    }
+    int32_t decides = 0;
 };
 
 struct ScissorNode {
@@ -45,6 +52,7 @@ class MenuListViewLayout : public ::testing::Test {
 protected:
     static constexpr uint8_t kModelArea = 22;
     static ResObjectProperty Prop(const char* key, ParamValue value) { return {CalcNameHash(key), 0, value, 0}; }
+    static void SetUpTestSuite() { RunStartupRegistration(); }
 
     void SetUp() override {
         SetCurrentMenuController(&controller);
@@ -254,6 +262,37 @@ TEST_F(MenuListViewLayout, ItemModelsSitAtTheLocatorsAndRideTheScrollAnimation) 
         controller.screen.FindLayerInstance("item"_h, slot)->m_model = nullptr;
         CObject::Delete(itemModels[slot]);
     }
+    view.Detach();
+}
+
+TEST_F(MenuListViewLayout, ACursorMeshGivesTheListACursorWhoseDecideAnimationDelaysTheDecide) {
+    lists.push_back(Prop("mCsrMeshName", ParamValue::Text("_cursor")));
+    entry.properties = {lists.data(), static_cast<uint32_t>(lists.size()), 0};
+    UseLayout({{0, 0, 0}, {0, 0, 1}});
+    TenItemView view;
+    ASSERT_TRUE(view.OnEvent(CMenuListView::kEventSetupDone, "list_menu"_h, "list"_h, 0));
+    for (int i = 0; i < 4 && !view.IsSetUp(); ++i) {
+        controller.screen.Update();
+        controller.screen.PostStep();
+        view.Update(1.0f / 30.0f);
+    }
+    ASSERT_TRUE(view.IsSetUp());
+    CMenuCursorCtrl* cursor = view.GetCursorCtrl();
+    ASSERT_NE(cursor, nullptr);
+    EXPECT_EQ(cursor->m_cursorMeshName, "_cursor"_h);
+    EXPECT_EQ(cursor->m_refLayerName, "item"_h);
+
+    EXPECT_TRUE(view.Decide());
+    EXPECT_TRUE(view.IsDecided());
+    EXPECT_EQ(cursor->GetFlashMode(), CMenuCursorCtrl::kFlashOk);
+    EXPECT_FALSE(view.CanInput());  // no moves while the decide plays
+    view.Update(1.0f / 30.0f);
+    EXPECT_EQ(view.decides, 0);
+    cursor->PlayOkAnime(CMenuCursorCtrl::kFlashNone);  // the animation is over
+    view.Update(1.0f / 30.0f);
+    EXPECT_EQ(view.decides, 1);
+    EXPECT_FALSE(view.IsDecided());
+    EXPECT_EQ(controller.screen.m_inputHandled, 1);
     view.Detach();
 }
 
