@@ -155,6 +155,121 @@ bool CMND_GENERAL_NUM_SELECT_WINDOW_OPEN(varo::LuaCommandContext* context, uint3
     return true;
 }
 
+bool CMND_GENERAL_WINDOW_OPEN_APPEND(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    const uint32_t n = argumentCount;
+    if (n < 6) return false;
+    CLuaMenuObject* owner = FindCommandOwner(context);
+    if (n >= 15) {
+        // Another screen may own the window (and lend its layers).
+        if (auto* other = dynamic_cast<CLuaMenuObject*>(varo::GetMenuObject(context->GetNumber(14)))) owner = other;
+    }
+    CMenuGeneralWindow* window = GetGeneralWindowMenu(true);
+    if (window == nullptr) return context->PushBool(false);
+    if (owner == nullptr) return false;
+    const bool yesNo = context->GetBool(0);
+    GENERAL_WINDOW_MSG message;
+    GENERAL_WINDOW_HEAD& head = message.head;
+    head.values[6] = owner->m_menuId;
+    head.attached1 = owner->FindLayerObject(context->GetNumber(1), static_cast<uint32_t>(context->GetInt(2)));
+    message.scriptByteA = static_cast<int8_t>(context->GetInt(3));
+    head.windowNode1 = context->GetNumber(4);
+    head.attachedNode1 = context->GetNumber(5);
+    (void)BoolArg(context, n, 7, false);  // the common menu's background: no common menu here
+    const uint32_t layer2 = HashArg(context, n, 8, 0);
+    if (layer2 != 0) head.attached2 = owner->FindLayerObject(layer2, HashArg(context, n, 9, 0));
+    head.windowNode2 = HashArg(context, n, 10, 0);
+    head.attachedNode2 = HashArg(context, n, 11, 0);
+    const bool callBack = BoolArg(context, n, 12, true);
+    message.initialFocus = static_cast<uint8_t>(IntArg(context, n, 13, 0));
+    message.backResult = static_cast<uint8_t>(IntArg(context, n, 14, 1));
+    head.scriptName = HashArg(context, n, 16, 0);
+    head.scriptNumber = FloatArg(context, n, 17, 2.0f);
+    if (callBack) {
+        head.closeCallback = &OnGeneralWindowEnter;
+        head.user = OwnerToken(owner);
+    }
+    if (yesNo) window->OpenYesNo(message);
+    else window->OpenSingle(message);
+    return true;
+}
+
+bool CMND_GENERAL_NUM_SELECT_WINDOW_OPEN_APPEND(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    const uint32_t n = argumentCount;
+    if (n < 11) {
+        context->PushBool(false);
+        return false;
+    }
+    CMenuGeneralWindow* window = GetWindowCtrlMenu();
+    if (window == nullptr) return true;  // nothing to open it on
+    CLuaMenuObject* owner = FindCommandOwner(context);
+    GENERAL_WINDOW_NUM number;
+    GENERAL_WINDOW_HEAD& head = number.head;
+    head.textId = context->GetNumber(1);
+    head.values[0] = context->GetNumber(2);
+    head.values[1] = context->GetNumber(3);
+    head.values[2] = context->GetNumber(4);
+    head.values[6] = owner != nullptr ? owner->m_menuId : 0;
+    head.scriptNumber = 2.0f;
+    number.scriptByte = static_cast<uint8_t>(context->GetInt(5));
+    number.minimum = static_cast<uint32_t>(context->GetInt(6));
+    number.maximum = static_cast<uint32_t>(context->GetInt(7));
+    number.initialResult = 1;
+    number.reportWithoutClosing = BoolArg(context, n, 12, false);
+    number.noWrap = BoolArg(context, n, 13, false);
+    if (owner != nullptr) {
+        head.attached1 = owner->FindLayerObject(context->GetNumber(8), 0);
+        head.windowNode1 = context->GetNumber(9);
+        head.attachedNode1 = context->GetNumber(10);
+        head.closeCallback = &OnGeneralWindowEnter;
+        head.user = OwnerToken(owner);
+        number.valueChanged = &OnGeneralWindowNumChange;
+    }
+    window->OpenNumSelect(number);
+    return true;
+}
+
+bool CMND_GENERAL_NUM_SELECT_WINDOW_OPEN_APPEND_BG_AND_MOVE_BTN_POS_Y(varo::LuaCommandContext* context,
+                                                                        uint32_t argumentCount) {
+    const uint32_t n = argumentCount;
+    CLuaMenuObject* owner = FindCommandOwner(context);
+    if (owner == nullptr) return false;
+    if (n <= 9) {
+        context->PushBool(false);
+        return false;
+    }
+    GENERAL_WINDOW_NUM number;
+    GENERAL_WINDOW_HEAD& head = number.head;
+    head.attached2 = owner->FindLayerObject(context->GetNumber(0), 0);
+    head.buttonOffset = n >= 15 ? context->GetFloat(14) : context->GetFloat(1);
+    head.applyButtonOffset = true;
+    head.windowNode2 = context->GetNumber(2);
+    head.attachedNode2 = context->GetNumber(3);
+    head.textId = context->GetNumber(4);
+    head.values[0] = context->GetNumber(5);
+    head.values[1] = context->GetNumber(6);
+    head.values[2] = context->GetNumber(7);
+    head.values[6] = owner->m_menuId;
+    head.scriptNumber = 2.0f;
+    number.scriptByte = static_cast<uint8_t>(context->GetInt(8));
+    number.maximum = static_cast<uint32_t>(context->GetInt(9));
+    number.useShownMaximum = BoolArg(context, n, 11, false);
+    const uint32_t twelfth = HashArg(context, n, 12, 0);
+    if (number.useShownMaximum) number.shownMaximum = twelfth;
+    else number.scriptValueC = twelfth;
+    number.scriptValueA = HashArg(context, n, 13, 0);
+    number.scriptValueB = HashArg(context, n, 14, 0);
+    number.minimum = 1;
+    number.initialResult = 1;
+    head.closeCallback = &OnGeneralWindowEnter;
+    head.user = OwnerToken(owner);
+    number.valueChanged = &OnGeneralWindowNumChange;
+    GENERAL_WINDOW_REQUEST request;
+    request.number = &number;
+    request.replace = true;
+    OpenGeneralWindow(request);
+    return true;
+}
+
 bool CMND_GET_GENERAL_WINDOW_RESULT(varo::LuaCommandContext* context, uint32_t) {
     const CMenuGeneralWindow* window = GetGeneralWindowMenu(true);
     int32_t result = -1;  // no window menu, or a window still open

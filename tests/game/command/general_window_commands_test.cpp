@@ -34,6 +34,10 @@ function OpenWindowSingle(...) keep(...) return 0x77 end
 function OpenWindowYesNo(...) keep(...) return 0x77 end
 function OpenWindowNumSelect(...) keep(...) return 0x77 end
 function Arg(i) return args[i] or -1 end
+btn = -1
+bg = -1
+function SetBtnPosOffset(v) btn = v end
+function SetBGMeshVisible(v) bg = v end
 )";
 // The owner's script: what its callbacks were given.
 constexpr const char* kOwnerScript = R"(
@@ -107,6 +111,10 @@ protected:
     void SetOwnerGlobal() {
         lua_pushnumber(L, static_cast<lua_Number>("owner_menu"_h));
         lua_setglobal(L, "menuObj");
+    }
+    float WindowGlobal(const char* name) {
+        const varo::ScriptValue value = window->GetLayerScript().GetGlobal(name);
+        return value.type == varo::kScriptFloat ? value.value.f : static_cast<float>(value.value.i);
     }
     double WindowArg(int i) {
         varo::ScriptValue index = CLuaMenuObject::Integer(i);
@@ -227,6 +235,48 @@ TEST_F(GeneralWindowCommands, TheNumberSelectionOpensReplacingAndReportsItsNumbe
     EXPECT_EQ(OwnerValue("entered"), -1);
 
     EXPECT_EQ(Run("CMND_GENERAL_WINDOW_CLOSE", ""), "false");  // no "window_ctrl"
+}
+
+TEST_F(GeneralWindowCommands, TheAppendFormsAttachTheOwnersLayers) {
+    OpenScreens();
+    ASSERT_NE(owner->AddLayerObject("owner_layer"_h), nullptr);
+    const std::string layer = std::to_string("owner_layer"_h);
+    EXPECT_EQ(Run("CMND_GENERAL_WINDOW_OPEN_APPEND", ", true, " + layer + ", 0, 3, 11, 12"), "false");  // no owner
+    EXPECT_FALSE(window->IsWindowOpen());
+    SetOwnerGlobal();
+    EXPECT_EQ(Run("CMND_GENERAL_WINDOW_OPEN_APPEND", ", true, " + layer + ", 0, 3"), "false");  // too few
+    EXPECT_EQ(Run("CMND_GENERAL_WINDOW_OPEN_APPEND", ", true, " + layer + ", 0, 3, 11, 12"), "true");
+    Frames(3);
+    ASSERT_TRUE(window->IsWindowOpen());
+    EXPECT_EQ(window->GetAttached(0).screen, "owner_menu"_h);
+    EXPECT_EQ(window->GetAttached(0).layer, "owner_layer"_h);
+    EXPECT_EQ(window->GetAttached(0).windowNode, 11u);
+    EXPECT_EQ(window->GetAttached(0).attachedNode, 12u);
+    EXPECT_EQ(window->GetAttached(1).layer, 0u);
+    EXPECT_FLOAT_EQ(WindowGlobal("bg"), 1.0f);  // no second layer: the window's own background
+    EXPECT_EQ(WindowArg(1), 0);  // text id 0
+    FinishClose();
+    EXPECT_EQ(window->GetAttached(0).layer, 0u);  // forgotten with the window
+
+    // The owner's layer as the background: the button offset of argument 2, or of argument 15.
+    const std::string bgArgs = ", " + layer + ", 4.5, 21, 22, 8, 1, 2, 3, 4, 9, false, 0, 0, 0";
+    EXPECT_EQ(Run("CMND_GENERAL_NUM_SELECT_WINDOW_OPEN_APPEND_BG_AND_MOVE_BTN_POS_Y", ", " + layer + ", 4.5, 21, 22, 8"),
+              "false");
+    EXPECT_EQ(Run("CMND_GENERAL_NUM_SELECT_WINDOW_OPEN_APPEND_BG_AND_MOVE_BTN_POS_Y", bgArgs), "true");
+    ASSERT_TRUE(window->IsWindowOpen());
+    EXPECT_FLOAT_EQ(WindowGlobal("btn"), 4.5f);
+    EXPECT_FLOAT_EQ(WindowGlobal("bg"), 0.0f);
+    EXPECT_EQ(window->GetAttached(1).layer, "owner_layer"_h);
+    EXPECT_EQ(window->GetNumber(), 1u);
+    EXPECT_EQ(Run("CMND_GENERAL_NUM_SELECT_WINDOW_OPEN_APPEND_BG_AND_MOVE_BTN_POS_Y", bgArgs + ", 7.25"), "true");
+    EXPECT_FLOAT_EQ(WindowGlobal("btn"), 7.25f);  // replaced the open one
+    Frames(3);
+    FinishClose();
+    EXPECT_EQ(OwnerValue("entered"), -1);  // closed without a decide: cancelled
+
+    // On "window_ctrl", which is not open here: nothing opens and the command succeeds.
+    EXPECT_EQ(Run("CMND_GENERAL_NUM_SELECT_WINDOW_OPEN_APPEND", ", 0, 8, 1, 2, 3, 4, 1, 9, " + layer + ", 31, 32"), "true");
+    EXPECT_EQ(Run("CMND_GENERAL_NUM_SELECT_WINDOW_OPEN_APPEND", ", 0, 8, 1, 2, 3, 4, 1, 9, " + layer + ", 31"), "false");
 }
 
 }  // namespace
