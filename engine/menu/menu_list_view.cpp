@@ -13,6 +13,7 @@
 #include "engine/input/mouse.h"
 #include "engine/menu/menu_cursor.h"
 #include "engine/menu/menu_input.h"
+#include "engine/menu/menu_naming.h"
 #include "engine/menu/menu_object.h"
 #include "engine/foundation/registration.h"
 #include "engine/model/model.h"
@@ -20,6 +21,7 @@
 #include "engine/model/res_skeleton.h"
 #include "engine/object/fixed_names.h"
 #include "engine/object/object.h"
+#include "engine/object/object_flags.h"
 #include "engine/object/type_desc.h"
 #include "engine/render/draw_context.h"
 
@@ -496,6 +498,16 @@ CMenuCursorCtrl* CMenuListView::GetCursorCtrl() const {
     CMenuLayerObject* list = GetListLayerObject();
     if (list == nullptr || list->m_model == nullptr) return nullptr;
     return dynamic_cast<CMenuCursorCtrl*>(list->m_model->FindProperty("CMenuCursorCtrl"_h, false));
+}
+
+CMenuNamingSetting* CMenuListView::GetNamingSetting(const CMenuLayerObject& item) const {
+    const CMenuLayerObject* source = &item;
+    if (item.m_instance > 0) {
+        CMenuObject* screen = GetOwnerScreen();
+        source = screen != nullptr ? screen->FindLayerInstance(item.m_nameHash, 0) : nullptr;
+    }
+    if (source == nullptr || source->m_model == nullptr || source->m_model->HasFlag(kObjectPendingDelete)) return nullptr;
+    return dynamic_cast<CMenuNamingSetting*>(source->m_model->FindProperty("CMenuNamingSetting"_h, false));
 }
 
 bool CMenuListView::Decide() {

@@ -20,6 +20,7 @@ namespace varo {
 class CMenuObject;
 class CMenuLayerObject;
 class CMenuCursorCtrl;
+class CMenuNamingSetting;
 class CObject;
 
 struct MODEL_RENDER_EVENT;
@@ -157,6 +158,9 @@ public:
     CMenuLayerObject* GetItemLayerObject(int32_t slot) const;
     // The list layer's cursor control (on its model), null when none.
     CMenuCursorCtrl* GetCursorCtrl() const;
+    // The naming table of an item layer (copies past the first use the first copy's); null
+    // without one, or while the item's model is on its way out.
+    CMenuNamingSetting* GetNamingSetting(const CMenuLayerObject& item) const;
     float GetListOffset() const { return m_offsetFraction; }
     float GetListOffsetX() const { return m_offset[0]; }
     float GetListOffsetY() const { return m_offset[1]; }

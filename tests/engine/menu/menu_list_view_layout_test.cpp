@@ -11,6 +11,9 @@
 #include "engine/foundation/hash.h"
 #include "engine/foundation/registration.h"
 #include "engine/menu/menu_cursor.h"
+#include "engine/menu/menu_naming.h"
+#include "engine/object/class_registry.h"
+#include "engine/object/object_flags.h"
 #include "engine/menu/menu_input.h"
 #include "engine/menu/menu_list_view.h"
 #include "engine/menu/menu_object.h"
@@ -293,6 +296,30 @@ TEST_F(MenuListViewLayout, ACursorMeshGivesTheListACursorWhoseDecideAnimationDel
     EXPECT_EQ(view.decides, 1);
     EXPECT_FALSE(view.IsDecided());
     EXPECT_EQ(controller.screen.m_inputHandled, 1);
+    view.Detach();
+}
+
+TEST_F(MenuListViewLayout, EveryItemCopyReadsTheNamingTableOfTheFirstCopy) {
+    UseLayout({{0, 0, 0}, {0, 0, 1}});
+    TenItemView view;
+    ASSERT_TRUE(view.OnEvent(CMenuListView::kEventSetupDone, "list_menu"_h, "list"_h, 0));
+    CMenuLayerObject* first = controller.screen.FindLayerInstance("item"_h, 0);
+    CMenuLayerObject* second = controller.screen.FindLayerInstance("item"_h, 1);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(view.GetNamingSetting(*first), nullptr);  // no model
+    CObject* itemModel = CreateObjectInArea<CObject>(7, "item_layout", nullptr, 0);
+    ASSERT_NE(itemModel, nullptr);
+    auto* naming = dynamic_cast<CMenuNamingSetting*>(CreateRegisteredObject(itemModel, 7, "CMenuNamingSetting"_h));
+    ASSERT_NE(naming, nullptr);
+    first->m_model = itemModel;
+    EXPECT_EQ(view.GetNamingSetting(*first), naming);
+    EXPECT_EQ(view.GetNamingSetting(*second), naming);  // the first copy's table
+    itemModel->SetFlag(kObjectPendingDelete, true);
+    EXPECT_EQ(view.GetNamingSetting(*second), nullptr);  // on its way out
+    itemModel->SetFlag(kObjectPendingDelete, false);
+    first->m_model = nullptr;
+    CObject::Delete(itemModel);
     view.Detach();
 }
 
