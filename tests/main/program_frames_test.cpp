@@ -7585,8 +7585,8 @@ TEST_F(ProgramFrames, TheLoadScreensItemsTurnTheirLoadingIconsWhileTheirRowsAreR
 }
 
 // The field's save point opens the save screen over the field: 32 rows, an icon per item of the
-// window (none turning: no slot holds a save), the cursor scrolling the window, and back closes
-// the screen and the field goes on.
+// window (none turning: no slot holds a save), the items clipped to the list's window, the cursor
+// scrolling the window, and back closes the screen and the field goes on.
 TEST_F(ProgramFrames, TheFieldsSaveScreenShowsItsListAndScrolls) {
     ASSERT_NE(EnterField(), nullptr);
     test::TempFolder folder;
@@ -7595,15 +7595,27 @@ TEST_F(ProgramFrames, TheFieldsSaveScreenShowsItsListAndScrolls) {
     setting.saveFolder = folder.Join("remote");
     plat::store::SetStoreSetting(setting);
     ASSERT_TRUE(vesk::OpenSaveLoadScreen(false, 0, 0));
-    vesk::CMenuSaveLoad* screen = nullptr;
-    for (int i = 0; i < 300 && (screen == nullptr || screen->GetOwnListView().GetScreenState() != 5); ++i) {
+    vesk::CMenuSaveLoad* screen = vesk::GetSaveLoadScreen();
+    ASSERT_NE(screen, nullptr);
+    // The list's window as its menu data gives it: the items are clipped to it.
+    ASSERT_FALSE(screen->GetOwnListView().IsSetUp());
+    screen->GetOwnListView().m_scissorRect = {40.4f, 120.0f, 600.0f, 400.6f};
+    for (int i = 0; i < 300 && screen->GetOwnListView().GetScreenState() != 5; ++i) {
         Frames(1);
         screen = vesk::GetSaveLoadScreen();
+        ASSERT_NE(screen, nullptr);
     }
-    ASSERT_NE(screen, nullptr);
     vesk::CMenuSaveLoadListView& view = screen->GetOwnListView();
     ASSERT_EQ(view.GetScreenState(), 5);
     EXPECT_EQ(view.GetScroll().itemCount, 32);  // user slots only
+    EXPECT_TRUE(view.IsScissorActive());
+    for (uint32_t slot = 0; slot < vesk::CMenuSaveLoad::kVisibleRows; ++slot) {
+        const CMenuLayerObject* item = screen->FindLayerInstance(vesk::CMenuSaveLoad::kItemLayer, slot);
+        ASSERT_NE(item, nullptr) << slot;
+        EXPECT_EQ(item->m_clip.enabled, 1) << slot;
+        EXPECT_FLOAT_EQ(item->m_clip.x, 40.0f) << slot;
+        EXPECT_FLOAT_EQ(item->m_clip.h, 401.0f) << slot;
+    }
     EXPECT_EQ(view.GetProgressIconCount(), static_cast<uint32_t>(vesk::CMenuSaveLoad::kVisibleRows));
     for (uint32_t slot = 0; slot < vesk::CMenuSaveLoad::kVisibleRows; ++slot) {
         ASSERT_NE(view.GetProgressIcon(slot), nullptr) << slot;
