@@ -3,13 +3,27 @@
 #include "engine/menu/menu_list_view.h"
 
 #include <cmath>
+#include <cstddef>
+#include <cstdlib>
 
+#include "engine/file/res_object.h"
 #include "engine/foundation/text_format.h"
 #include "engine/input/input_device_set.h"
 #include "engine/input/keyboard_types.h"
 #include "engine/input/mouse.h"
+#include "engine/menu/menu_cursor.h"
 #include "engine/menu/menu_input.h"
+#include "engine/menu/menu_naming.h"
 #include "engine/menu/menu_object.h"
+#include "engine/foundation/registration.h"
+#include "engine/model/model.h"
+#include "engine/model/render_event.h"
+#include "engine/model/res_skeleton.h"
+#include "engine/object/fixed_names.h"
+#include "engine/object/object.h"
+#include "engine/object/object_flags.h"
+#include "engine/object/type_desc.h"
+#include "engine/render/draw_context.h"
 
 namespace varo {
 namespace menu_list_view_detail {
@@ -51,6 +65,88 @@ CMenuLayerObject* CMenuListView::GetItemLayerObject(int32_t slot) const {
     return screen->FindLayerInstance(m_listItemName, static_cast<uint32_t>(slot));
 }
 
+// ---- Properties ----
+
+// The scroll settings live in the scroll record; their entries address them inside it.
+#define VARO_LIST_SCROLL_PROP(field, name)                                                             \
+    ::varo::MakePropEntry<decltype(MENU_LIST_SCROLL::field)>(                                          \
+        name, static_cast<uint32_t>(offsetof(CMenuListView, m_scroll) + offsetof(MENU_LIST_SCROLL, field)), \
+        static_cast<uint32_t>(sizeof(MENU_LIST_SCROLL::field)), ::varo::CopyFieldOut, ::varo::CopyFieldIn)
+#define VARO_LIST_RECT_PROP(field, name)                                                                   \
+    ::varo::MakePropEntry<float>(                                                                          \
+        name, static_cast<uint32_t>(offsetof(CMenuListView, m_scissorRect) + offsetof(MENU_CLIP_RECT, field)), \
+        static_cast<uint32_t>(sizeof(float)), ::varo::CopyFieldOut, ::varo::CopyFieldIn)
+#define VARO_LIST_PROP(member, name) VARO_PROP_NAMED(member, name, ::varo::CopyFieldOut, ::varo::CopyFieldIn)
+
+// clang-format off
+VARO_PROPERTY_TABLE(CMenuListView, nullptr){
+    VARO_LIST_SCROLL_PROP(viewStart, "mViewStart"),
+    VARO_LIST_SCROLL_PROP(viewNum, "mViewNum"),
+    VARO_LIST_SCROLL_PROP(lineNum, "mLineNum"),
+    VARO_LIST_SCROLL_PROP(moveTime, "mMoveTime"),
+    VARO_LIST_PROP(m_locatorStartName, "mLocatorStartName"),
+    VARO_LIST_SCROLL_PROP(locatorNum, "mLocatorNum"),
+    VARO_LIST_PROP(m_focusBoneName, "mFocusBoneName"),
+    VARO_LIST_PROP(m_listBoneName, "mListBoneName"),
+    VARO_LIST_PROP(m_listItemName, "mListItemName"),
+    VARO_LIST_PROP(m_csrMeshName, "mCsrMeshName"),
+    VARO_LIST_RECT_PROP(x, "mScissorRectX"),
+    VARO_LIST_RECT_PROP(y, "mScissorRectY"),
+    VARO_LIST_RECT_PROP(w, "mScissorRectW"),
+    VARO_LIST_RECT_PROP(h, "mScissorRectH"),
+    VARO_LIST_PROP(m_scrollPoseName, "mScrollLocatorPoseName"),
+    VARO_LIST_PROP(m_scrollMeshName, "mScrollLocatorMeshName"),
+    VARO_LIST_PROP(m_scrollBgMeshName, "mScrollLocatorBgMeshName"),
+    VARO_LIST_PROP(m_itemNumTextName, "mListItemNumTextName"),
+    VARO_LIST_PROP(m_itemAllNumTextName, "mListItemAllNumTextName"),
+    VARO_LIST_PROP(m_itemNumSepTextName, "mListItemNumSepTextName"),
+    VARO_LIST_PROP(m_itemAllNumParam, "mListItemAllNumParam"),
+    VARO_LIST_PROP(m_newIconObjName, "mNewIconObjName"),
+    VARO_LIST_PROP(m_newIconName, "mNewIconName"),
+    VARO_LIST_PROP(m_newIconBoneName, "mNewIconBoneName"),
+    VARO_LIST_PROP(m_isAutoOffNewIcon, "mIsAutoOffNewIcon"),
+    VARO_LIST_PROP(m_attachLocName, "mAttachLocName"),
+    VARO_LIST_PROP(m_moveVert, "mMoveVert"),
+    VARO_LIST_SCROLL_PROP(lineOver, "mLineOver"),
+    VARO_LIST_PROP(m_isScissorCheck, "mIsScissorCheck"),
+    VARO_LIST_SCROLL_PROP(listMoveForce, "mIsListMoveForce"),
+    VARO_LIST_SCROLL_PROP(moveLoop, "mIsMoveLoop"),
+    VARO_LIST_PROP(m_isEmptyDraw, "mIsEmptyDraw"),
+    VARO_LIST_PROP(m_isScrollFullDraw, "mIsScrollFullDraw"),
+    VARO_LIST_PROP(m_isSendMenuEventEnable, "mIsSendMenuEventEnable"),
+} VARO_PROPERTY_TABLE_END;
+// clang-format on
+
+#undef VARO_LIST_SCROLL_PROP
+#undef VARO_LIST_RECT_PROP
+#undef VARO_LIST_PROP
+
+uint32_t CMenuListView::ReadSetting(const CObject* model) {
+    const ResObjectEntry* setting = FindMenuModelSetting(model, kSettingName);
+    if (setting == nullptr) return 0;
+    const PropertyDescTable* table = PropertyTable();
+    uint32_t written = 0;
+    const uint32_t lists = GetMenuSettingListCount(setting);
+    for (uint32_t i = 0; i < lists; ++i) {
+        const MENU_SETTING_LIST list = GetMenuSettingList(setting, i);
+        const PropertyDesc* desc = list.value != nullptr ? table->Find(list.key) : nullptr;
+        if (desc == nullptr) continue;
+        if (list.value->m_type == kParamText) {
+            // A name property given as text holds the name's hash; a number given as text is read.
+            const char* text = list.value->GetText();
+            if (text == nullptr) continue;
+            const bool isName = desc->m_type != nullptr && !desc->m_type->Has(kTypeFloat) &&
+                                desc->m_type->m_elementSize == 4 && desc->m_nameHash != "mListItemAllNumParam"_h &&
+                                desc->m_nameHash != "mIsAutoOffNewIcon"_h && desc->m_type->Has(kTypeSigned) == false;
+            const ParamValue value = isName ? ParamValue::UInt(CalcNameHash(text)) : ParamValue::Int(std::atoi(text));
+            written += desc->SetValue(this, value, 0) ? 1 : 0;
+            continue;
+        }
+        written += desc->SetValue(this, *list.value, 0) ? 1 : 0;
+    }
+    return written;
+}
+
 // ---- Events and set-up ----
 
 bool CMenuListView::OnEvent(uint32_t eventHash, uint32_t menuId, uint32_t layerHash, uint32_t instance) {
@@ -80,6 +176,11 @@ void CMenuListView::Setup(uint32_t menuId, uint32_t layerHash, uint32_t instance
     CMenuObject* screen = GetOwnerScreen();
     CMenuLayerObject* list = GetListLayerObject();
     if (screen == nullptr || list == nullptr || !IsListLayerReady(*list)) return;
+    if (m_settingRead == 0) {
+        // The layer's menu data shapes the view once; what the game set stays unless it names it.
+        m_settingRead = 1;
+        ReadSetting(list->m_model);
+    }
     for (uint16_t& bone : m_bones) bone = kNoBone;
     if (list->m_model != nullptr) {
         m_bones[kStartBone] = FindMenuLayerBone(*list, m_locatorStartName);
@@ -98,6 +199,16 @@ void CMenuListView::Setup(uint32_t menuId, uint32_t layerHash, uint32_t instance
     UpdateScrollBarPos();
     m_scrollBarInit = 0;
     ResetList();
+    m_rowPitch[0] = m_rowPitch[1] = 0.0f;
+    if (list->m_model != nullptr) {
+        // The locators of one column follow each other: their distance is the row's pitch.
+        const BONE_POSE* start = GetMenuLayerBonePose(*list, m_bones[kStartBone]);
+        const BONE_POSE* next = GetMenuLayerBonePose(*list, static_cast<uint16_t>(m_bones[kStartBone] + 1));
+        if (start != nullptr && next != nullptr) {
+            m_rowPitch[0] = next->translation.x - start->translation.x;
+            m_rowPitch[1] = next->translation.y - start->translation.y;
+        }
+    }
     if (m_bones[kListBone] != kNoBone) {
         SetMenuNodeVisibleInTree(*list, m_listBoneName, false);
         if (m_focusBoneName != 0) SetMenuNodeVisibleInTree(*list, m_focusBoneName, false);
@@ -145,6 +256,11 @@ void CMenuListView::Update(float frameTime) {
     if (list == nullptr || !IsListLayerReady(*list)) return;
     if (m_setUp == 0) {
         if (m_scissorActive != 0) UpdateScissorRect();
+        if (m_csrMeshName != 0 && list->m_model != nullptr && GetCursorCtrl() == nullptr) {
+            // The list's cursor control lives on the list layer's model and follows the items.
+            if (auto* cursor = dynamic_cast<CMenuCursorCtrl*>(list->m_model->FindProperty("CMenuCursorCtrl"_h, true)))
+                cursor->SetNames(m_owner, m_listLayer, m_listItemName, m_csrMeshName);
+        }
         for (int32_t slot = 0; slot < m_scroll.locatorNum; ++slot) {
             CMenuLayerObject* item = GetItemLayerObject(slot);
             if (item == nullptr || item->m_loading != 0 || item->IsSetupPending() || !IsItemReady(*item)) return;
@@ -174,15 +290,14 @@ void CMenuListView::Update(float frameTime) {
     }
 
     m_offsetFraction = ListStepAnimation(m_scroll, frameTime);
+    m_offset[0] = m_moveVert != 0 ? 0.0f : m_offsetFraction * m_rowPitch[0];
+    m_offset[1] = m_moveVert != 0 ? m_offsetFraction * m_rowPitch[1] : 0.0f;
     if (m_bones[kListBone] != kNoBone) {
         const BONE_POSE* start = GetMenuLayerBonePose(*list, m_bones[kStartBone]);
-        const BONE_POSE* next = GetMenuLayerBonePose(*list, static_cast<uint16_t>(m_bones[kStartBone] + 1));
         BONE_POSE* bone = GetMenuLayerBonePose(*list, m_bones[kListBone]);
         if (start != nullptr && bone != nullptr) {
-            const float pitchX = next != nullptr ? next->translation.x - start->translation.x : 0.0f;
-            const float pitchY = next != nullptr ? next->translation.y - start->translation.y : 0.0f;
-            bone->translation.x = start->translation.x + (m_moveVert != 0 ? 0.0f : m_offsetFraction * pitchX);
-            bone->translation.y = start->translation.y + (m_moveVert != 0 ? m_offsetFraction * pitchY : 0.0f);
+            bone->translation.x = start->translation.x + m_offset[0];
+            bone->translation.y = start->translation.y + m_offset[1];
             bone->translation.z = start->translation.z;
         }
     }
@@ -199,6 +314,15 @@ void CMenuListView::Update(float frameTime) {
     if (m_scroll.deferredRefocus != 0) {
         m_scroll.deferredRefocus = 0;
         FocusItem(m_scroll.cursorRow, m_scroll.cursorColumn, true);
+    }
+    if (m_decided != 0) {
+        // The decide takes effect once the cursor's decide animation is over.
+        const CMenuCursorCtrl* cursor = GetCursorCtrl();
+        if (cursor == nullptr || cursor->GetFlashMode() != CMenuCursorCtrl::kFlashOk) {
+            m_decided = 0;
+            if (CMenuObject* screen = GetOwnerScreen()) screen->m_inputHandled = 1;
+            OnDecide();
+        }
     }
 
     UpdateNewIconPositions();
@@ -234,6 +358,7 @@ void CMenuListView::LayoutItems(bool changed) {
                     screen->NotifyEvent(kMevOpenLayer, item->m_nameHash, item->m_nameHash, item->m_instance);
                 }
             }
+            PlaceItemAtLocator(*list, *item, row, column);
             const bool inList = index >= 0 && index < m_scroll.itemCount;
             item->m_pointerEnabled = inList ? 1 : 0;
             if (index < 0 || (!inList && m_isEmptyDraw == 0)) {
@@ -245,6 +370,17 @@ void CMenuListView::LayoutItems(bool changed) {
             if (m_scissorActive != 0) ApplyScissor(*item);
         }
     }
+}
+
+void CMenuListView::PlaceItemAtLocator(CMenuLayerObject& list, CMenuLayerObject& item, int32_t row, int32_t column) {
+    if (list.m_model == nullptr || item.m_model == nullptr || m_bones[kStartBone] == kNoBone) return;
+    const int32_t bone = m_bones[kStartBone] + column * m_scroll.slotRows + row;
+    if (bone < 0 || bone >= kNoBone) return;
+    const BONE_POSE* locator = GetMenuLayerBonePose(list, static_cast<uint16_t>(bone));
+    if (locator == nullptr) return;
+    // Written only when it moved: the object's change counters advance only then.
+    item.m_model->SetLocalPos(TVector3(locator->translation.x + m_offset[0], locator->translation.y + m_offset[1],
+                                       locator->translation.z));
 }
 
 // ---- Cursor ----
@@ -326,6 +462,8 @@ void CMenuListView::FocusItem(int32_t row, int32_t column, bool showFocus) {
 }
 
 void CMenuListView::ShowFocusNodes() {
+    // The cursor shows its focus where the focus mark shows.
+    if (CMenuCursorCtrl* cursor = GetCursorCtrl()) cursor->m_isDrawEnable = m_scroll.showFocus != 0;
     if (m_focusBoneName == 0) return;
     for (int32_t slot = 0; slot < m_scroll.locatorNum; ++slot) {
         CMenuLayerObject* item = GetItemLayerObject(slot);
@@ -356,12 +494,37 @@ bool CMenuListView::SetTab(int32_t index) {
     return true;
 }
 
+CMenuCursorCtrl* CMenuListView::GetCursorCtrl() const {
+    CMenuLayerObject* list = GetListLayerObject();
+    if (list == nullptr || list->m_model == nullptr) return nullptr;
+    return dynamic_cast<CMenuCursorCtrl*>(list->m_model->FindProperty("CMenuCursorCtrl"_h, false));
+}
+
+CMenuNamingSetting* CMenuListView::GetNamingSetting(const CMenuLayerObject& item) const {
+    const CMenuLayerObject* source = &item;
+    if (item.m_instance > 0) {
+        CMenuObject* screen = GetOwnerScreen();
+        source = screen != nullptr ? screen->FindLayerInstance(item.m_nameHash, 0) : nullptr;
+    }
+    if (source == nullptr || source->m_model == nullptr || source->m_model->HasFlag(kObjectPendingDelete)) return nullptr;
+    return dynamic_cast<CMenuNamingSetting*>(source->m_model->FindProperty("CMenuNamingSetting"_h, false));
+}
+
 bool CMenuListView::Decide() {
     if (m_scroll.itemCount == 0) return true;
     CMenuLayerObject* list = GetListLayerObject();
     if (list == nullptr) return false;
-    // No cursor control plays a decide animation here: the decide is at once.
-    const bool result = OnDecide();
+    bool result = true;
+    if (CMenuCursorCtrl* cursor = GetCursorCtrl()) {
+        // The cursor plays its decide animation first; the decide follows when it ends.
+        if (cursor->GetFlashMode() != CMenuCursorCtrl::kFlashOk) {
+            cursor->PlayOkAnime(CMenuCursorCtrl::kFlashOk);
+            m_decided = 1;
+        }
+        SendListEvent(kListCmdEnter, ListCursorIndex(m_scroll));
+    } else {
+        result = OnDecide();
+    }
     OnListCommand(*list, kCmdEnter);
     return result;
 }
@@ -503,7 +666,23 @@ void CMenuListView::UpdateNewIconPositions() {
                 continue;
             }
             CMenuLayerObject* mark = FindNewMark(*this, m_newIconObjName[kind], m_newIconName[kind], slot);
-            if (mark != nullptr && m_scissorActive != 0) ApplyScissor(*mark);
+            if (mark == nullptr) continue;
+            CMenuLayerObject* item = GetItemLayerObject(slot);
+            if (item != nullptr && item->m_model != nullptr && mark->m_model != nullptr &&
+                FindMenuLayerBone(*mark, m_newIconBoneName[kind]) != kNoBone) {
+                // The mark sits on the item's attach locator.
+                const uint16_t attach = FindMenuLayerBone(*item, m_attachLocName[kind]);
+                const BONE_POSE* locator = attach != kNoBone ? GetMenuLayerBonePose(*item, attach) : nullptr;
+                const TVector3& base = item->m_model->GetLocalPos();
+                TVector3 at(base.x, base.y, base.z);
+                if (locator != nullptr) {
+                    at.x += locator->translation.x;
+                    at.y += locator->translation.y;
+                    at.z += locator->translation.z;
+                }
+                mark->m_model->SetLocalPos(at);
+            }
+            if (m_scissorActive != 0) ApplyScissor(*mark);
         }
     }
 }
@@ -511,8 +690,17 @@ void CMenuListView::UpdateNewIconPositions() {
 // ---- Scissor ----
 
 void CMenuListView::UpdateScissorRect() {
-    // The list layer's layout carries no scissor node in this build: the rectangle stays as its
-    // properties set it.
+    CMenuLayerObject* list = GetListLayerObject();
+    if (list == nullptr) return;
+    const uint16_t node = FindMenuLayerBone(*list, kScissorNodeName);
+    const BONE_POSE* pose = node != kNoBone ? GetMenuLayerBonePose(*list, node) : nullptr;
+    if (pose == nullptr) return;  // no scissor node: the rectangle stays as the properties set it
+    // The node's corner through the layer's view; the layout's y grows upwards, the screen's down.
+    const MENU_LAYER_VIEW& view = list->m_view;
+    m_scissorRect.x = pose->translation.x * view.scaleX + view.offsetX;
+    m_scissorRect.y = -(pose->translation.y * view.scaleY + view.offsetY);
+    m_scissorRect.w = std::fabs(pose->scale.x * view.scaleX);
+    m_scissorRect.h = std::fabs(pose->scale.y * view.scaleY);
 }
 
 void CMenuListView::ApplyScissor(CMenuLayerObject& layer) {
@@ -521,7 +709,61 @@ void CMenuListView::ApplyScissor(CMenuLayerObject& layer) {
     rect.y = std::round(m_scissorRect.y);
     rect.w = std::round(m_scissorRect.w);
     rect.h = std::round(m_scissorRect.h);
+    if (CDrawSettingCallBackMenuScissor* callback = GetOrAddScissorCallback(layer.m_model)) {
+        callback->m_x = static_cast<int32_t>(rect.x);
+        callback->m_y = static_cast<int32_t>(rect.y);
+        callback->m_width = static_cast<int32_t>(rect.w);
+        callback->m_height = static_cast<int32_t>(rect.h);
+        callback->m_enabled = 1;
+    }
+    // The layer's own parts (its texts, its model's clip) take the same rectangle.
     ApplyMenuLayerClip(layer, rect);
+}
+
+// ---- The scissor callback ----
+
+namespace menu_list_view_detail {
+void CompleteMenuScissorClass() {
+    CompleteAndBindClass<CDrawSettingCallBackMenuScissor>("CDrawSettingCallBackMenuScissor"_h);
+}
+VARO_STARTUP_RECORD(kMenuScissorClassRecord, StartupKind::kClassRegistration, kStartupRankEngine,
+                    &CompleteMenuScissorClass, nullptr, nullptr);
+}  // namespace menu_list_view_detail
+
+bool CDrawSettingCallBackMenuScissor::OnMessage(uint32_t hash, void* argument, int32_t, const void*) {
+    if (hash != names::kGmdCObjectOnRender || argument == nullptr) return false;
+    return OnRender(*static_cast<const MODEL_RENDER_EVENT*>(argument));
+}
+
+bool CDrawSettingCallBackMenuScissor::OnRender(const MODEL_RENDER_EVENT& event) const {
+    if (event.context == nullptr) return false;
+    bool inTree = m_rootNode < 0;
+    if (!inTree && event.model != nullptr) {
+        // A menu layout draws one mesh per node: the mesh is in the subtree when the root is
+        // among the node's ancestors (or is the node).
+        if (const CResSkeleton* skeleton = event.model->GetSkeleton()) {
+            uint16_t node = event.meshIndex;
+            for (uint32_t guard = 0; guard <= skeleton->GetBoneCount() && node != 0xFFFF; ++guard) {
+                if (node == m_rootNode) {
+                    inTree = true;
+                    break;
+                }
+                node = node < skeleton->GetBoneCount() ? skeleton->GetParent(node) : static_cast<uint16_t>(0xFFFF);
+            }
+        }
+    }
+    if (m_enabled == 0 || !inTree) {
+        event.context->ResetScissor();
+        return false;
+    }
+    event.context->SetScissor(m_x, m_y, m_width, m_height);
+    return true;
+}
+
+CDrawSettingCallBackMenuScissor* GetOrAddScissorCallback(CObject* object) {
+    if (object == nullptr) return nullptr;
+    CObjectLink* link = object->FindProperty("CDrawSettingCallBackMenuScissor"_h, true);
+    return dynamic_cast<CDrawSettingCallBackMenuScissor*>(link);
 }
 
 }  // namespace varo

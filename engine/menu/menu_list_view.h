@@ -12,11 +12,41 @@
 #include "engine/foundation/hash.h"
 #include "engine/menu/menu_layer_parts.h"
 #include "engine/menu/menu_list_scroll.h"
+#include "engine/object/class_registry.h"
+#include "engine/object/property.h"
 
 namespace varo {
 
 class CMenuObject;
 class CMenuLayerObject;
+class CMenuCursorCtrl;
+class CMenuNamingSetting;
+class CObject;
+
+struct MODEL_RENDER_EVENT;
+
+// The scissor of a model's draw: while enabled, every mesh of the root node's subtree (of the
+// whole model for root -1) is drawn clipped to the rectangle, every other mesh unclipped.
+class CDrawSettingCallBackMenuScissor
+    : public TAddPropertyCreator<CDrawSettingCallBackMenuScissor, CProperty> {
+public:
+    CDrawSettingCallBackMenuScissor() { m_receivesMessages = 1; }
+    // "gmdCObjectOnRender": OnRender; every other message is declined.
+    bool OnMessage(uint32_t hash, void* argument, int32_t count, const void* values) override;
+    // Sets the rectangle on the draw context for a mesh of the subtree (true), else clears the
+    // scissor (false).
+    bool OnRender(const MODEL_RENDER_EVENT& event) const;
+
+    int32_t m_rootNode = -1;
+    int32_t m_x = 0;
+    int32_t m_y = 0;
+    int32_t m_width = 0;
+    int32_t m_height = 0;
+    uint8_t m_enabled = 0;
+};
+// The object's scissor callback, added when it has none (null without object or when it cannot
+// be made).
+CDrawSettingCallBackMenuScissor* GetOrAddScissorCallback(CObject* object);
 
 class CMenuListView {
 public:
@@ -30,6 +60,18 @@ public:
     static constexpr uint32_t kEventOpenStart = "CMenuLayerObjectOpenStart"_h;
     static constexpr uint32_t kEventCloseStart = "CMenuLayerObjectCloseStart"_h;
     static constexpr uint32_t kNewIconKinds = 2;
+    // The list layer model's setting that holds the view's properties, one value list per
+    // property name ("mViewNum", "mLocatorStartName", ...).
+    static constexpr uint32_t kSettingName = "MenuListViewSetting"_h;
+    // The layout node whose screen rectangle is the list's scissor.
+    static constexpr uint32_t kScissorNodeName = "_scissor_rect"_h;
+
+    // The view's properties under their menu data names.
+    static const PropertyDescTable* PropertyTable();
+    // Every value list of the model's "MenuListViewSetting" whose key names a property is written
+    // into it (a text given for a name property is hashed); other lists are left alone. The
+    // number of properties written; 0 without model or setting.
+    uint32_t ReadSetting(const CObject* model);
 
     CMenuListView() = default;
     virtual ~CMenuListView() = default;
@@ -103,6 +145,9 @@ public:
     bool IsSetUp() const { return m_setUp != 0; }
     bool IsSuspended() const { return m_suspended != 0; }
     bool IsDecided() const { return m_decided != 0; }
+    bool IsScissorActive() const { return m_scissorActive != 0; }
+    float GetKnobBaseY() const { return m_knobBaseY; }
+    float GetKnobEndY() const { return m_knobEndY; }
     const MENU_LIST_SCROLL& GetScroll() const { return m_scroll; }
     MENU_LIST_SCROLL& Scroll() { return m_scroll; }
     uint32_t GetOwnerMenu() const { return m_owner; }
@@ -111,7 +156,14 @@ public:
     CMenuObject* GetOwnerScreen() const;
     CMenuLayerObject* GetListLayerObject() const;
     CMenuLayerObject* GetItemLayerObject(int32_t slot) const;
+    // The list layer's cursor control (on its model), null when none.
+    CMenuCursorCtrl* GetCursorCtrl() const;
+    // The naming table of an item layer (copies past the first use the first copy's); null
+    // without one, or while the item's model is on its way out.
+    CMenuNamingSetting* GetNamingSetting(const CMenuLayerObject& item) const;
     float GetListOffset() const { return m_offsetFraction; }
+    float GetListOffsetX() const { return m_offset[0]; }
+    float GetListOffsetY() const { return m_offset[1]; }
     float GetKnobRatio() const { return m_knobRatio; }
     float GetKnobY() const { return m_knobY; }
 
@@ -148,6 +200,9 @@ protected:
     void NotifyMove(const MENU_LIST_MOVE& move, bool forward);
     void AutoOffNewIcons(const MENU_LIST_MOVE& move);
     void ShowFocusNodes();
+    // The item's model at the list model's locator of (row, column) of the slots, plus the
+    // scroll animation's offset.
+    void PlaceItemAtLocator(CMenuLayerObject& list, CMenuLayerObject& item, int32_t row, int32_t column);
 
     uint32_t m_owner = 0;
     uint32_t m_listLayer = 0;
@@ -155,6 +210,8 @@ protected:
     int32_t m_pendingMarkOff[kNewIconKinds] = {-1, -1};
     int32_t m_tabIndex = 0;
     float m_offsetFraction = 0.0f;
+    float m_offset[2] = {};  // the list's offset this frame (x, y)
+    float m_rowPitch[2] = {};  // from the start locator to the next one (x, y)
     float m_knobRatio = 1.0f;
     float m_knobBaseY = 0.0f;
     float m_knobEndY = 0.0f;
@@ -174,6 +231,7 @@ protected:
     uint8_t m_skipResetup = 0;
     uint8_t m_layoutForced = 0;
     uint8_t m_dragging = 0;
+    uint8_t m_settingRead = 0;
     char m_countText[16] = {};
     char m_allText[16] = {};
 };

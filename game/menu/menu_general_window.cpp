@@ -1,16 +1,74 @@
-// The general window screen: opening the single and yes/no forms, their input and their close.
+// The general window screen: opening its four forms, their input, the attached layers and the
+// close with its report.
 #include "game/menu/menu_general_window.h"
 
 #include <iterator>
 
 #include "engine/foundation/hash.h"
+#include "engine/foundation/text_format.h"
 #include "engine/menu/menu_input.h"
+#include "engine/menu/menu_layer_parts.h"
+#include "engine/menu/menu_object.h"
+#include "engine/object/object.h"
 #include "engine/runtime/frame_clock.h"
 #include "game/menu/menu_access.h"
+#include "game/sound/game_sound_manager.h"
 
 namespace vesk {
 
 using varo::operator""_h;
+using varo::TVector3;
+
+namespace general_window_detail {
+constexpr uint32_t kStateDefault = "Default"_h;
+constexpr uint32_t kStateButton01 = "button01"_h;
+constexpr uint32_t kStateButton02 = "button02"_h;
+
+void PlayWindowSound(uint32_t cue) {
+    PlayGameSound(GetGameSoundManager(), cue, GAME_SOUND_PARAM{{1.0f, 1.0f, 1.0f}, 0.0f, 0.0f, 0});
+}
+
+// The held-down test of the arrow's command, through the menus' input.
+bool IsGeneralWindowKeyHeld(uint32_t command) {
+    varo::IMenuController* controller = varo::GetCurrentMenuController();
+    const varo::CMenuInput* input = controller != nullptr ? controller->GetMenuInput() : nullptr;
+    return input != nullptr && input->IsActionRepeat(command);
+}
+
+// A step up (or down) of v by `by` within [lo, hi]; at the bound it wraps to the other one
+// unless that is refused.
+uint32_t StepUp(uint32_t v, uint32_t by, uint32_t lo, uint32_t hi, bool refuseWrap) {
+    if (v < hi) return hi - v < by ? hi : v + by;
+    return refuseWrap ? v : lo;
+}
+uint32_t StepDown(uint32_t v, uint32_t by, uint32_t lo, uint32_t hi, bool refuseWrap) {
+    if (v > lo) return v - lo < by ? lo : v - by;
+    return refuseWrap ? v : hi;
+}
+}  // namespace general_window_detail
+
+uint32_t StepGeneralWindowNumber(uint32_t function, uint32_t v, uint32_t lo, uint32_t hi, bool noWrap, bool held) {
+    using namespace general_window_detail;
+    const bool refuseWrap = noWrap || held;
+    switch (function) {
+        case "right"_h:
+        case "value_right"_h: return StepUp(v, 1, lo, hi, refuseWrap);
+        case "left"_h:
+        case "value_left"_h: return StepDown(v, 1, lo, hi, refuseWrap);
+        case "right2"_h: return StepUp(v, 10, lo, hi, refuseWrap);
+        case "left2"_h: return StepDown(v, 10, lo, hi, refuseWrap);
+        case "back"_h: return v / 10;
+        default: break;
+    }
+    static constexpr uint32_t kDigits[10] = {"0"_h, "1"_h, "2"_h, "3"_h, "4"_h, "5"_h, "6"_h, "7"_h, "8"_h, "9"_h};
+    for (uint32_t digit = 0; digit < 10; ++digit) {
+        if (function != kDigits[digit]) continue;
+        // Typed digits are held to the maximum only; the product is taken wide so it cannot wrap.
+        const uint64_t typed = static_cast<uint64_t>(v) * 10u + digit;
+        return typed > hi ? hi : static_cast<uint32_t>(typed);
+    }
+    return v;
+}
 
 int32_t CMenuGeneralWindow::AskScript(const char* name) {
     int32_t answer = 0;
@@ -26,17 +84,28 @@ bool CMenuGeneralWindow::OpenYesNo(const GENERAL_WINDOW_MSG& message) {
     return Open(message, true);
 }
 
-bool CMenuGeneralWindow::Open(const GENERAL_WINDOW_MSG& message, bool yesNo) {
+bool CMenuGeneralWindow::BeginOpen(const GENERAL_WINDOW_HEAD& head, float time) {
     if (m_windowLayer != 0 && m_time <= 0.0f) return false;
     if (!OpenMenuScreen(m_menuId, 1)) return false;
-    const GENERAL_WINDOW_HEAD& head = message.head;
-    m_time = yesNo ? (message.timed ? message.time : 0.0f) : message.time;
-    m_remaining = m_time;
+    m_time = time;
+    m_remaining = time;
     m_closeCallback = head.closeCallback;
     m_user = head.user;
     m_raisePriority = head.raisePriority ? 1 : 0;
     if (head.raisePriority) SetDrawPriority(3);
     else ResetDrawPriority();
+    m_valueChanged = nullptr;
+    m_cursorMoved = nullptr;
+    m_reportWithoutClosing = 0;
+    m_noWrap = 0;
+    m_number = m_minimum = m_maximum = 0;
+    m_numberState = general_window_detail::kStateDefault;
+    return true;
+}
+
+bool CMenuGeneralWindow::Open(const GENERAL_WINDOW_MSG& message, bool yesNo) {
+    const GENERAL_WINDOW_HEAD& head = message.head;
+    if (!BeginOpen(head, yesNo ? (message.timed ? message.time : 0.0f) : message.time)) return false;
     m_focused = yesNo ? message.initialFocus : 0;
     m_result = yesNo ? message.backResult : 0;
 
@@ -64,8 +133,72 @@ bool CMenuGeneralWindow::Open(const GENERAL_WINDOW_MSG& message, bool yesNo) {
     }
     m_windowLayer = layer;
     m_single = yesNo ? 0 : 1;
-    m_kind = 0;
+    m_kind = kKindYesNo;
     m_appearAtOnce = head.appearAtOnce ? 1 : 0;
+    SetupWindowLayer(head);
+    return true;
+}
+
+bool CMenuGeneralWindow::OpenNumSelect(const GENERAL_WINDOW_NUM& number) {
+    const GENERAL_WINDOW_HEAD& head = number.head;
+    if (!BeginOpen(head, 0.0f)) return false;
+    m_focused = number.initialFocus;
+    m_result = number.initialResult;
+    uint32_t layer = 0;
+    if (HasLayerScript()) {
+        int32_t answer = 0;
+        const varo::ScriptValue args[] = {
+            Unsigned(head.textId),      Integer(number.initialFocus), Unsigned(head.values[0]),
+            Unsigned(head.values[1]),   Unsigned(head.values[2]),     Unsigned(head.values[3]),
+            Unsigned(number.scriptValueA), Unsigned(number.useShownMaximum ? number.shownMaximum : number.maximum),
+            Unsigned(head.values[6]),   Unsigned(number.scriptValueC), Unsigned(number.scriptValueB),
+            Integer(number.scriptByte)};
+        CallLayerFunctionInt("OpenWindowNumSelect", args, static_cast<int32_t>(std::size(args)), &answer);
+        layer = static_cast<uint32_t>(answer);
+    }
+    m_windowLayer = layer;
+    m_single = 0;
+    m_kind = kKindNumber;
+    m_number = m_minimum = number.minimum;
+    m_maximum = number.maximum;
+    m_appearAtOnce = head.appearAtOnce ? 1 : 0;
+    m_reportWithoutClosing = number.reportWithoutClosing ? 1 : 0;
+    m_noWrap = number.noWrap ? 1 : 0;
+    m_valueChanged = number.valueChanged;
+    SetupWindowLayer(head);
+    return true;
+}
+
+bool CMenuGeneralWindow::OpenSort(const GENERAL_WINDOW_SORT& sort) {
+    const GENERAL_WINDOW_HEAD& head = sort.head;
+    if (m_windowLayer != 0 && m_time <= 0.0f) return false;
+    if (sort.entryCount < 2 || sort.entryCount > 9) return false;  // no sort layer of that size
+    if (!BeginOpen(head, 0.0f)) return false;
+    char name[32];
+    varo::FormatToBuffer(name, sizeof name, "general_win_sort%u", sort.entryCount);
+    const uint32_t layer = varo::CalcNameHash(name);
+    m_focused = static_cast<uint8_t>(sort.initialSelection);
+    m_result = 0;
+    if (HasLayerScript()) {
+        const varo::ScriptValue args[] = {
+            Integer(sort.initialSelection), Unsigned(head.values[6]),      Unsigned(layer),
+            Unsigned(sort.titleValue),      Unsigned(sort.entryValues[0]), Unsigned(sort.entryValues[1]),
+            Unsigned(sort.entryValues[2]),  Unsigned(sort.entryValues[3]), Unsigned(sort.entryValues[4]),
+            Unsigned(sort.entryValues[5]),  Unsigned(sort.entryValues[6]), Unsigned(sort.entryValues[7]),
+            Unsigned(sort.entryValues[8])};
+        CallLayerFunction("OpenWindowSort", args, static_cast<int32_t>(std::size(args)));
+    }
+    m_windowLayer = layer;
+    m_single = 0;
+    m_kind = kKindSort;
+    // A selection outside the entries starts on the first.
+    m_number = sort.initialSelection >= 0 && static_cast<uint32_t>(sort.initialSelection) < sort.entryCount
+                   ? static_cast<uint32_t>(sort.initialSelection)
+                   : 0;
+    m_minimum = 1;
+    m_maximum = sort.entryCount;
+    m_appearAtOnce = head.appearAtOnce ? 1 : 0;
+    m_cursorMoved = sort.cursorMoved;
     SetupWindowLayer(head);
     return true;
 }
@@ -78,8 +211,27 @@ void CMenuGeneralWindow::SetupWindowLayer(const GENERAL_WINDOW_HEAD& head) {
     else SetLayerOpen(m_windowLayer, 0, true);
     layer->SetHidden(true, 0x40);
     layer->SetUpdateStopped(true, 0x40);
+    if (layer->m_model != nullptr) layer->m_model->SetLocalPos(TVector3(head.posX, -head.posY, 0.0f));
+    varo::CMenuLayerObject* const attached[2] = {head.attached1, head.attached2};
+    const uint32_t windowNodes[2] = {head.windowNode1, head.windowNode2};
+    const uint32_t attachedNodes[2] = {head.attachedNode1, head.attachedNode2};
+    for (uint32_t i = 0; i < 2; ++i) {
+        m_attached[i] = {};
+        if (attached[i] == nullptr) continue;
+        m_attached[i] = {attached[i]->GetMenuId(), attached[i]->m_nameHash, attached[i]->m_instance, windowNodes[i],
+                         attachedNodes[i]};
+        // The layer opens with the window, on its own screen.
+        if (varo::CMenuObject* screen = varo::GetMenuObject(m_attached[i].screen)) {
+            if (screen->IsMenuDataLoaded())
+                screen->NotifyEvent(varo::kMevOpenLayer, m_attached[i].layer, m_attached[i].layer, m_attached[i].offset);
+            else
+                screen->SetLayerOpen(m_attached[i].layer, m_attached[i].offset, true);
+        }
+        CopyAttachedPosition(m_attached[i]);
+    }
     if (HasLayerScript()) {
-        const varo::ScriptValue bg = Integer(1);
+        // A second attached layer is the window's background.
+        const varo::ScriptValue bg = Integer(head.attached2 != nullptr ? 0 : 1);
         CallLayerFunction("SetBGMeshVisible", &bg, 1);
         if (head.applyButtonOffset) {
             const varo::ScriptValue offset = Number(head.buttonOffset);
@@ -88,17 +240,59 @@ void CMenuGeneralWindow::SetupWindowLayer(const GENERAL_WINDOW_HEAD& head) {
     }
 }
 
+void CMenuGeneralWindow::CopyAttachedPosition(const ATTACHED_LAYER& attached) {
+    varo::CMenuLayerObject* window = FindLayerObject(m_windowLayer, 0);
+    varo::CMenuObject* screen = attached.layer != 0 ? varo::GetMenuObject(attached.screen) : nullptr;
+    varo::CMenuLayerObject* layer = screen != nullptr ? screen->FindLayerInstance(attached.layer, attached.offset) : nullptr;
+    if (window == nullptr || layer == nullptr) return;
+    const varo::BONE_POSE* from = varo::GetMenuLayerBonePose(*window, varo::FindMenuLayerBone(*window, attached.windowNode));
+    varo::BONE_POSE* to = varo::GetMenuLayerBonePose(*layer, varo::FindMenuLayerBone(*layer, attached.attachedNode));
+    if (from == nullptr || to == nullptr) return;
+    to->translation.x = from->translation.x;
+    to->translation.y = from->translation.y;
+    to->translation.z = from->translation.z;
+}
+
+void CMenuGeneralWindow::AlignToLocator(varo::CMenuLayerObject& layer, uint32_t layerNode, uint32_t windowNode) {
+    varo::CMenuLayerObject* window = FindLayerObject(m_windowLayer, 0);
+    if (m_windowLayer == 0 || window == nullptr || window->m_model == nullptr) return;
+    const varo::BONE_POSE* on = varo::GetMenuLayerBonePose(layer, varo::FindMenuLayerBone(layer, layerNode));
+    const varo::BONE_POSE* node = varo::GetMenuLayerBonePose(*window, varo::FindMenuLayerBone(*window, windowNode));
+    // A missing node counts as the origin.
+    const TVector3 target(on != nullptr ? on->translation.x : 0.0f, on != nullptr ? on->translation.y : 0.0f,
+                          on != nullptr ? on->translation.z : 0.0f);
+    const TVector3 own(node != nullptr ? node->translation.x : 0.0f, node != nullptr ? node->translation.y : 0.0f,
+                       node != nullptr ? node->translation.z : 0.0f);
+    const TVector3 offset(target.x - own.x, target.y - own.y, target.z - own.z);
+    window->m_model->SetLocalPos(offset);
+    for (const ATTACHED_LAYER& attached : m_attached) {
+        varo::CMenuObject* screen = attached.layer != 0 ? varo::GetMenuObject(attached.screen) : nullptr;
+        varo::CMenuLayerObject* other = screen != nullptr ? screen->FindLayerInstance(attached.layer, attached.offset) : nullptr;
+        if (other != nullptr && other->m_model != nullptr) other->m_model->SetLocalPos(offset);
+    }
+}
+
 void CMenuGeneralWindow::SendCloseLayer(uint32_t layerHash) {
     if (layerHash == 0) return;
     // A screen without menu data closes its layer itself.
     if (IsMenuDataLoaded()) NotifyEvent(varo::kMevCloseLayer, layerHash, layerHash, 0);
     else SetLayerOpen(layerHash, 0, false);
+    for (const ATTACHED_LAYER& attached : m_attached) {
+        varo::CMenuObject* screen = attached.layer != 0 ? varo::GetMenuObject(attached.screen) : nullptr;
+        if (screen == nullptr) continue;
+        if (screen->IsMenuDataLoaded())
+            screen->NotifyEvent(varo::kMevCloseLayer, attached.layer, attached.layer, attached.offset);
+        else
+            screen->SetLayerOpen(attached.layer, attached.offset, false);
+    }
 }
 
 void CMenuGeneralWindow::Forget() {
     m_windowLayer = 0;
     m_time = 0.0f;
     m_remaining = 0.0f;
+    m_attached[0] = {};
+    m_attached[1] = {};
 }
 
 void CMenuGeneralWindow::CloseWindow() {
@@ -113,6 +307,7 @@ void CMenuGeneralWindow::CloseCurrent() {
 
 void CMenuGeneralWindow::Step() {
     CLuaMenuObject::Step();
+    if (m_windowLayer != 0) CopyAttachedPosition(m_attached[0]);
     if (m_windowLayer == 0 || m_time <= 0.0f) return;
     m_remaining -= varo::GetFrameTime();
     if (HasLayerScript()) {
@@ -135,8 +330,22 @@ void CMenuGeneralWindow::OnEnter(uint32_t layerHash) {
         if (HasLayerScript()) CallLayerFunction("ClearWaitInput", nullptr, 0);
         return;
     }
+    using namespace general_window_detail;
+    if (IsSortWindow(layerHash)) {
+        PlayWindowSound("sy0001"_h);
+        CloseCurrent();
+        return;
+    }
+    if (m_kind == kKindNumber && m_numberState == kStateDefault) {
+        // The number has the focus: Enter moves it to the buttons.
+        PlayWindowSound("sy0004"_h);
+        SetNumberState(kStateButton01);
+        return;
+    }
     m_result = m_focused;
     if (m_single == 0) {
+        if (m_numberState == kStateButton01) PlayWindowSound("sy0001"_h);
+        else if (m_numberState == kStateButton02) PlayWindowSound("sy0006"_h);
         // The decided focus closes the window (OnDecideFocus).
         CLuaMenuObject::OnEnter(layerHash);
         return;
@@ -146,7 +355,57 @@ void CMenuGeneralWindow::OnEnter(uint32_t layerHash) {
 
 void CMenuGeneralWindow::OnDecideFocus(uint32_t layerHash, uint32_t instance) {
     CLuaMenuObject::OnDecideFocus(layerHash, instance);
+    if (m_reportWithoutClosing != 0 && m_result == 0) {
+        // The number is reported and the window stays open.
+        if (m_closeCallback != nullptr) m_closeCallback(static_cast<int32_t>(m_number), m_user);
+        return;
+    }
     if (AskScript("PageSkip") != 0) CloseCurrent();
+}
+
+void CMenuGeneralWindow::SetNumberState(uint32_t state) {
+    m_numberState = state;
+    if (varo::CMenuLayerObject* layer = FindLayerObject(m_windowLayer, 0)) layer->SetStateAnimation(state);
+}
+
+void CMenuGeneralWindow::NotifySort(bool sound) {
+    if (m_cursorMoved == nullptr) return;
+    if (sound) general_window_detail::PlayWindowSound("sy0005"_h);
+    m_cursorMoved(static_cast<int32_t>(m_number), m_user);
+}
+
+void CMenuGeneralWindow::OnFunction(uint32_t layerHash, uint32_t a, uint32_t b) {
+    using namespace general_window_detail;
+    CLuaMenuObject::OnFunction(layerHash, a, b);
+    if (m_kind != kKindNumber || layerHash != m_windowLayer || m_windowLayer == 0) return;
+    const uint32_t before = m_number;
+    if (m_numberState == kStateDefault) {
+        if (a == "down"_h) {
+            SetNumberState(kStateButton01);
+            PlayWindowSound("sy0004"_h);
+        } else {
+            // The arrow's command held down does not wrap round the bounds.
+            uint32_t command = 0;
+            if (a == "right"_h || a == "value_right"_h) command = "CMD_RIGHT"_h;
+            else if (a == "left"_h || a == "value_left"_h) command = "CMD_LEFT"_h;
+            else if (a == "right2"_h) command = "CMD_CHANGE_NEXT1"_h;
+            else if (a == "left2"_h) command = "CMD_CHANGE_BACK1"_h;
+            const bool held = command != 0 && IsGeneralWindowKeyHeld(command);
+            m_number = StepGeneralWindowNumber(a, m_number, m_minimum, m_maximum, m_noWrap != 0, held);
+        }
+        if (m_number != before && m_valueChanged != nullptr) m_valueChanged(m_number, m_user);
+    } else if (a == "right"_h || a == "left"_h) {
+        const uint32_t state = a == "right"_h ? kStateButton02 : kStateButton01;
+        if (state != m_numberState) PlayWindowSound("sy0004"_h);
+        SetNumberState(state);
+    } else if (a == "up"_h) {
+        SetNumberState(kStateDefault);
+        PlayWindowSound("sy0004"_h);
+    }
+    if (HasLayerScript()) {
+        const varo::ScriptValue value = Unsigned(m_number);
+        CallLayerFunction("UpdateWindowNumSelectNum", &value, 1);
+    }
 }
 
 void CMenuGeneralWindow::OnBack(uint32_t layerHash) {
@@ -154,26 +413,50 @@ void CMenuGeneralWindow::OnBack(uint32_t layerHash) {
         OnEnter(layerHash);
         return;
     }
-    // The back result stays the result byte.
-    m_focused = m_result;
+    if (m_kind == kKindNumber && layerHash == m_windowLayer && m_windowLayer != 0) {
+        general_window_detail::PlayWindowSound("sy0006"_h);
+        CloseCurrent();
+        m_result = 1;  // cancelled
+        return;
+    }
+    if (IsSortWindow(layerHash)) {
+        m_number = m_maximum;  // cancelled: the entry count
+    } else {
+        // The back result stays the result byte.
+        m_focused = m_result;
+    }
     CloseCurrent();
     CLuaMenuObject::OnBack(layerHash);
 }
 
 bool CMenuGeneralWindow::MoveFocusInc(uint32_t layerHash, bool) {
     if (m_single != 0) return false;
-    m_focused = 1;
+    if (IsSortWindow(layerHash)) {
+        m_number = m_number + 1 >= m_maximum ? 0 : m_number + 1;
+        NotifySort(true);
+    } else {
+        m_focused = 1;
+    }
     return CLuaMenuObject::MoveFocusInc(layerHash, false);
 }
 
 bool CMenuGeneralWindow::MoveFocusDec(uint32_t layerHash, bool) {
     if (m_single != 0) return false;
-    m_focused = 0;
+    if (IsSortWindow(layerHash)) {
+        m_number = m_number == 0 ? m_maximum - 1 : m_number - 1;
+        NotifySort(true);
+    } else {
+        m_focused = 0;
+    }
     return CLuaMenuObject::MoveFocusDec(layerHash, false);
 }
 
 void CMenuGeneralWindow::OnOpenLayer(uint32_t layerHash, uint32_t instance) {
-    if (layerHash == m_windowLayer) m_opening = 1;
+    if (layerHash == m_windowLayer && m_windowLayer != 0) {
+        m_opening = 1;
+        if (m_kind == kKindSort) NotifySort(false);
+        else if (m_valueChanged != nullptr) m_valueChanged(m_number, m_user);
+    }
     CLuaMenuObject::OnOpenLayer(layerHash, instance);
     // No open animation plays here: the window is open at once.
     if (layerHash == m_windowLayer) m_opening = 0;
@@ -184,11 +467,21 @@ void CMenuGeneralWindow::OnCloseEndLayer(uint32_t layerHash, uint32_t instance) 
         CLuaMenuObject::OnCloseEndLayer(layerHash, instance);
         return;
     }
+    if (varo::CMenuLayerObject* layer = FindLayerObject(m_windowLayer, 0); layer != nullptr && layer->m_model != nullptr)
+        layer->m_model->SetLocalPos(TVector3(0.0f, 0.0f, 0.0f));
     Forget();
     CLuaMenuObject::OnCloseEndLayer(layerHash, instance);
     const GeneralWindowCloseFn callback = m_closeCallback;
     m_closeCallback = nullptr;
-    if (callback != nullptr) callback(static_cast<int8_t>(m_result), m_user);
+    if (callback == nullptr) return;
+    if (m_kind == kKindNumber) {
+        callback(m_result != 0 ? -1 : static_cast<int32_t>(m_number), m_user);
+    } else if (m_kind == kKindSort) {
+        if (m_number != m_maximum) general_window_detail::PlayWindowSound("sy0043"_h);
+        callback(static_cast<int32_t>(m_number), m_user);
+    } else {
+        callback(static_cast<int8_t>(m_result), m_user);
+    }
 }
 
 bool OpenGeneralWindow(const GENERAL_WINDOW_REQUEST& request) {
@@ -201,6 +494,10 @@ bool OpenGeneralWindow(const GENERAL_WINDOW_REQUEST& request) {
     if (request.message != nullptr) {
         if (request.yesNo) screen->OpenYesNo(*request.message);
         else screen->OpenSingle(*request.message);
+    } else if (request.number != nullptr) {
+        screen->OpenNumSelect(*request.number);
+    } else if (request.sort != nullptr) {
+        screen->OpenSort(*request.sort);
     }
     return true;
 }

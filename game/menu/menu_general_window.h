@@ -4,16 +4,24 @@
 // group, whose open function answers the layer to open. This builds the single-message and
 // yes/no forms: the window remembers its layer, timer, focused button, result byte and close
 // callback, and a window forgotten by a replacing open or CloseWindow never calls its callback.
-// Main thread only.
+// The number form keeps its number between its bounds (or wraps round them); the sort form keeps
+// its selection among its 2 to 9 entries. Layers of other screens attached to a window open and
+// close with it and follow one of its nodes. Main thread only.
 #pragma once
 
 #include <cstdint>
 
 #include "game/menu/lua_menu_object.h"
 
+namespace varo {
+class CMenuLayerObject;
+}
+
 namespace vesk {
 
 using GeneralWindowCloseFn = void (*)(int32_t result, void* user);
+using GeneralWindowValueFn = void (*)(uint32_t value, void* user);
+using GeneralWindowCursorFn = void (*)(int32_t index, void* user);
 
 // The leading fields of every window request.
 struct GENERAL_WINDOW_HEAD {
@@ -24,6 +32,14 @@ struct GENERAL_WINDOW_HEAD {
     float posY = 0.0f;
     GeneralWindowCloseFn closeCallback = nullptr;
     void* user = nullptr;
+    // Layers of other screens that open and close with the window: each one's node is moved onto
+    // the window's node. A second layer stands in for the window's own background.
+    varo::CMenuLayerObject* attached1 = nullptr;
+    uint32_t windowNode1 = 0;
+    uint32_t attachedNode1 = 0;
+    varo::CMenuLayerObject* attached2 = nullptr;
+    uint32_t windowNode2 = 0;
+    uint32_t attachedNode2 = 0;
     uint32_t scriptName = 0;
     float scriptNumber = 0.0f;
     bool raisePriority = false;
@@ -41,12 +57,48 @@ struct GENERAL_WINDOW_MSG {
     bool timed = false;
 };
 
+struct GENERAL_WINDOW_NUM {
+    GENERAL_WINDOW_HEAD head;
+    GeneralWindowValueFn valueChanged = nullptr;  // when the number changes, and once at open
+    uint32_t scriptValueA = 0;
+    uint32_t scriptValueB = 0;
+    uint32_t minimum = 0;  // also the initial number
+    uint32_t maximum = 0;
+    uint32_t scriptValueC = 0;
+    uint32_t shownMaximum = 0;
+    uint8_t initialFocus = 0;
+    uint8_t initialResult = 0;  // non-zero: cancelled
+    uint8_t scriptByte = 0;
+    bool useShownMaximum = false;
+    bool reportWithoutClosing = false;  // a decide reports the number and the window stays
+    bool noWrap = false;
+};
+
+struct GENERAL_WINDOW_SORT {
+    GENERAL_WINDOW_HEAD head;
+    uint32_t entryValues[9] = {};
+    uint32_t entryCount = 0;  // 2 to 9
+    uint32_t titleValue = 0;
+    GeneralWindowCursorFn cursorMoved = nullptr;
+    int8_t initialSelection = 0;
+};
+
+// One of the number form's input functions applied to v in [lo, hi]: the arrows step by 1 or 10
+// and wrap round the bounds unless `noWrap` or `held` (the key is held down), digits append and
+// are held to hi, "back" drops the last digit. Other functions leave v.
+uint32_t StepGeneralWindowNumber(uint32_t function, uint32_t v, uint32_t lo, uint32_t hi, bool noWrap, bool held);
+
 class CMenuGeneralWindow : public CLuaMenuObject {
 public:
+    enum Kind : uint8_t { kKindYesNo = 0, kKindNumber = 1, kKindSort = 2 };
+
     CMenuGeneralWindow() = default;
 
     bool OpenSingle(const GENERAL_WINDOW_MSG& message);
     bool OpenYesNo(const GENERAL_WINDOW_MSG& message);
+    bool OpenNumSelect(const GENERAL_WINDOW_NUM& number);
+    // False (nothing changes) for an entry count outside 2 to 9.
+    bool OpenSort(const GENERAL_WINDOW_SORT& sort);
     // The open window closed and forgotten at once (its callback is not called).
     void CloseWindow();
     void SendCloseLayer(uint32_t layerHash);
@@ -57,6 +109,21 @@ public:
     uint8_t GetFocusedButton() const { return m_focused; }
     uint8_t GetResultByte() const { return m_result; }
     bool IsSingle() const { return m_single != 0; }
+    uint8_t GetKind() const { return m_kind; }
+    uint32_t GetNumber() const { return m_number; }
+    uint32_t GetMaximum() const { return m_maximum; }
+    bool IsSortWindow(uint32_t layerHash) const { return m_kind == kKindSort && layerHash != 0 && layerHash == m_windowLayer; }
+    // The attached layer of a slot (0 or 1): screen, layer and its offset; null when none.
+    struct ATTACHED_LAYER {
+        uint32_t screen = 0;
+        uint32_t layer = 0;
+        uint32_t offset = 0;
+        uint32_t windowNode = 0;
+        uint32_t attachedNode = 0;
+    };
+    const ATTACHED_LAYER& GetAttached(uint32_t slot) const { return m_attached[slot < 2 ? slot : 0]; }
+    // Moves the window so that its node lies on the layer's node (the attached layers follow).
+    void AlignToLocator(varo::CMenuLayerObject& layer, uint32_t layerNode, uint32_t windowNode);
 
     void Step() override;
     void OnEnter(uint32_t layerHash) override;
@@ -66,9 +133,15 @@ public:
     bool MoveFocusDec(uint32_t layerHash, bool wrap) override;
     void OnOpenLayer(uint32_t layerHash, uint32_t instance) override;
     void OnCloseEndLayer(uint32_t layerHash, uint32_t instance) override;
+    void OnFunction(uint32_t layerHash, uint32_t a, uint32_t b) override;
 
 private:
     bool Open(const GENERAL_WINDOW_MSG& message, bool yesNo);
+    // Steps 1, 2 and 4 of every open: false when a window waits or the screen cannot open.
+    bool BeginOpen(const GENERAL_WINDOW_HEAD& head, float time);
+    void NotifySort(bool sound);
+    void CopyAttachedPosition(const ATTACHED_LAYER& attached);
+    void SetNumberState(uint32_t state);
     void SetupWindowLayer(const GENERAL_WINDOW_HEAD& head);
     void CloseCurrent();
     void Forget();
@@ -87,12 +160,24 @@ private:
     uint8_t m_opening = 0;
     uint8_t m_kind = 0;
     uint8_t m_appearAtOnce = 0;
+    uint8_t m_reportWithoutClosing = 0;
+    uint8_t m_noWrap = 0;
+    uint32_t m_number = 0;  // the number, or the sort selection
+    uint32_t m_minimum = 0;
+    uint32_t m_maximum = 0;  // the maximum, or the entry count
+    uint32_t m_numberState = 0;  // the number layer's state: "Default" (the number), "button01", "button02"
+    GeneralWindowValueFn m_valueChanged = nullptr;
+    GeneralWindowCursorFn m_cursorMoved = nullptr;
+    ATTACHED_LAYER m_attached[2];
 };
 
-// What OpenGeneralWindow takes: the message (null: nothing to open; the number and sort forms are
-// not built), whether it asks yes or no, and whether an open window may be closed for it.
+// What OpenGeneralWindow takes: the first record set of message, number and sort chooses the form
+// (none: nothing to open), whether a message asks yes or no, and whether an open window may be
+// closed for it.
 struct GENERAL_WINDOW_REQUEST {
     const GENERAL_WINDOW_MSG* message = nullptr;
+    const GENERAL_WINDOW_NUM* number = nullptr;
+    const GENERAL_WINDOW_SORT* sort = nullptr;
     bool withBackground = false;
     bool yesNo = false;
     bool replace = false;

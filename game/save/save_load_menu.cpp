@@ -82,8 +82,42 @@ bool CMenuSaveLoadListView::OnSetupEnd(varo::CMenuLayerObject&) {
     return Prepare();
 }
 
+bool CMenuSaveLoadListView::IsItemReady(varo::CMenuLayerObject& item) {
+    const uint32_t slot = item.m_instance;
+    if (slot >= kItemCapacity) return true;  // more items than records: shown without an icon
+    char name[64];
+    varo::FormatToBuffer(name, sizeof name, "%u%s%u", item.m_nameHash, "_200_bg00", slot);
+    const uint32_t nameHash = varo::CalcNameHash(name);
+    for (uint32_t i = 0; i < m_progressCount; ++i) {
+        if (m_progress[i].nameHash != nameHash) continue;
+        m_itemRecords[slot] = {i + 1, nameHash};  // made already (a set-up after a suspension)
+        return true;
+    }
+    if (m_progressCount >= kProgressCapacity) return true;  // the list's entries are used up
+    SaveProgressIcon& icon = m_progress[m_progressCount++];
+    icon = {};
+    icon.nameHash = nameHash;
+    icon.itemLayer = item.m_nameHash;
+    icon.instance = item.m_instance;
+    icon.posNode = "_pos_here_ic00"_h;
+    icon.imagePart = "ic_sv_loding00"_h;
+    m_itemRecords[slot] = {m_progressCount, nameHash};
+    return true;
+}
+
+const SaveProgressIcon* CMenuSaveLoadListView::GetProgressIcon(uint32_t slot) const {
+    if (slot >= kItemCapacity || m_itemRecords[slot].animEntry == 0) return nullptr;
+    return &m_progress[m_itemRecords[slot].animEntry - 1];
+}
+
 bool CMenuSaveLoadListView::SetupItem(varo::CMenuLayerObject& item, int32_t index, bool changed) {
     if (index < 0 || index >= m_rowCount) return false;
+    if (item.m_instance < kItemCapacity && m_itemRecords[item.m_instance].animEntry != 0) {
+        // The loading icon turns while the row it stands on is still being read.
+        SaveProgressIcon& icon = m_progress[m_itemRecords[item.m_instance].animEntry - 1];
+        icon.shown = IsLoadingIconShown(static_cast<uint32_t>(index)) ? 1 : 0;
+        if (icon.shown != 0) icon.angle += kProgressTurnRate * m_frameTime;
+    }
     if (changed || m_redrawItems) FillSaveLoadItem(item, m_rows[index]);
     return true;
 }
@@ -103,6 +137,7 @@ bool CMenuSaveLoadListView::Setup(const Setting& setting) {
     m_setting = setting;
     m_rowCount = setting.loadMode ? kUserRows + 1 : kUserRows;
     std::memset(static_cast<void*>(m_rows), 0, sizeof m_rows);
+    for (ItemRecord& record : m_itemRecords) record = {};
     m_presence = {};
     if (m_requestId == 0) {
         SAVE_LIST_PARAM list;
@@ -137,6 +172,10 @@ void CMenuSaveLoadListView::Detach() {
     if (m_fieldSuspended) m_host.ResumeField();
     m_fieldSuspended = false;
     m_state = kClosed;
+    // The loading icons go with the list.
+    for (ItemRecord& record : m_itemRecords) record = {};
+    for (SaveProgressIcon& icon : m_progress) icon = {};
+    m_progressCount = 0;
     varo::CMenuListView::Detach();
 }
 
@@ -322,6 +361,7 @@ void CMenuSaveLoadListView::MoveCursor(int32_t delta) {
 }
 
 void CMenuSaveLoadListView::Update(float frameTime) {
+    m_frameTime = frameTime;
     varo::CMenuListView::Update(frameTime);
     if (m_state == kClosed) return;
     if (m_state >= kWaitAutosave) Read();

@@ -79,11 +79,26 @@ protected:
     ~ISaveLoadMenuHost() = default;
 };
 
+// The turning "loading" icon of one list item: an object named after the item ("%u%s%u" of the
+// item layer's name hash, "_200_bg00" and its slot), placed at the item's "_pos_here_ic00" and
+// showing "ic_sv_loding00"; it turns while its item's row is still being read.
+struct SaveProgressIcon {
+    uint32_t nameHash = 0;  // 0: a free entry
+    uint32_t itemLayer = 0;
+    uint16_t instance = 0;
+    uint32_t posNode = 0;  // "_pos_here_ic00"
+    uint32_t imagePart = 0;  // "ic_sv_loding00"
+    float angle = 0.0f;  // radians
+    uint8_t shown = 0;
+};
+
 class CMenuSaveLoadListView : public varo::CMenuListView {
 public:
     static constexpr uint8_t kUserRows = 32;
     static constexpr uint8_t kNoRow = 255;
     static constexpr uint32_t kItemCapacity = 8;
+    static constexpr uint32_t kProgressCapacity = 64;  // animation entries of one list
+    static constexpr float kProgressTurnRate = 3.14f;  // radians per second
 
     struct Setting {
         bool loadMode = false;
@@ -116,6 +131,8 @@ public:
     // ---- The list view's operations ----
     bool OnSetup(varo::CMenuLayerObject& list) override;
     bool OnSetupEnd(varo::CMenuLayerObject& list) override;
+    // An item's loading icon made once (by its name) with its animation entry.
+    bool IsItemReady(varo::CMenuLayerObject& item) override;
     bool SetupItem(varo::CMenuLayerObject& item, int32_t index, bool changed) override;
     bool OnUpdate(varo::CMenuLayerObject& list) override;
     bool OnDecide() override;
@@ -136,6 +153,9 @@ public:
     uint8_t GetFirstShownRow() const;
     // Fills every bound item whose layer exists now.
     void FillItems();
+    // The loading icon of the item in a slot (null when none was made); how many entries are used.
+    const SaveProgressIcon* GetProgressIcon(uint32_t slot) const;
+    uint32_t GetProgressIconCount() const { return m_progressCount; }
 
 private:
     void Read();
@@ -171,6 +191,15 @@ private:
         uint16_t instance = 0;
     };
     ItemBinding m_items[kItemCapacity];
+    // One record per list item: its loading icon's animation entry (1-based, 0 none) and name.
+    struct ItemRecord {
+        uint32_t animEntry = 0;
+        uint32_t iconName = 0;
+    };
+    ItemRecord m_itemRecords[kItemCapacity];
+    SaveProgressIcon m_progress[kProgressCapacity];
+    uint32_t m_progressCount = 0;
+    float m_frameTime = 0.0f;
     uint8_t m_itemCount = 0;  // bound items: one past the last bound
     uint8_t m_firstShown = 0;
     bool m_redrawItems = false;

@@ -8429,5 +8429,128 @@ TEST_F(ProgramFrames, AModelCommandObjectRunsItsScriptInTheBattleFramesAndGoesWi
     generator->RemoveChara("frames_model_owner"_h);
     generator->Reset();
 }
+// The title's load screen over saves in slots 3, 0, 1 and 2: the cursor opens on the row of the
+// slot saved last with the window on it, every item of the window has its loading icon, the icon
+// of a saved row turns while that row is read and stops once it is, and moving the cursor past
+// the window's edge moves the window.
+TEST_F(ProgramFrames, TheLoadScreensItemsTurnTheirLoadingIconsWhileTheirRowsAreRead) {
+    ASSERT_NE(RunToTitleMenu(), nullptr);
+    test::TempFolder folder;
+    const plat::store::StoreSetting kept = plat::store::GetStoreSetting();
+    plat::store::StoreSetting setting = kept;
+    setting.saveFolder = folder.Join("remote");
+    plat::store::SetStoreSetting(setting);
+    vesk::GameSaveControl& control = vesk::GetGameSaveControl();
+    for (const int32_t slot : {3, 0, 1, 2}) {
+        ASSERT_TRUE(vesk::SaveGame(control, slot, 0, false, nullptr)) << slot;
+        for (int i = 0; i < 20 && vesk::IsAnySaveSlotBusy(control); ++i) Frames(1);
+    }
+
+    vesk::GetSaveLoadScreenState().loadMode = 1;
+    ASSERT_TRUE(vesk::PropertyValues::Put("TitleNextState"_h, 0, ParamValue::Int(vesk::kTitleLoadMenu)));
+    vesk::CMenuSaveLoad* screen = nullptr;
+    float turned = 0.0f;  // the largest angle an icon reached while its row was read
+    for (int i = 0; i < 300 && (screen == nullptr || screen->GetOwnListView().GetScreenState() != 5); ++i) {
+        Frames(1);
+        screen = vesk::GetSaveLoadScreen();
+        if (screen == nullptr) continue;
+        for (uint32_t slot = 0; slot < vesk::CMenuSaveLoad::kVisibleRows; ++slot) {
+            const vesk::SaveProgressIcon* icon = screen->GetOwnListView().GetProgressIcon(slot);
+            if (icon != nullptr && icon->shown != 0 && icon->angle > turned) turned = icon->angle;
+        }
+    }
+    ASSERT_NE(screen, nullptr);
+    vesk::CMenuSaveLoadListView& view = screen->GetOwnListView();
+    ASSERT_EQ(view.GetScreenState(), 5);
+    EXPECT_EQ(view.GetProgressIconCount(), static_cast<uint32_t>(vesk::CMenuSaveLoad::kVisibleRows));
+    for (uint32_t slot = 0; slot < vesk::CMenuSaveLoad::kVisibleRows; ++slot) {
+        const vesk::SaveProgressIcon* icon = view.GetProgressIcon(slot);
+        ASSERT_NE(icon, nullptr) << slot;
+        EXPECT_EQ(icon->instance, slot);
+        EXPECT_EQ(icon->posNode, "_pos_here_ic00"_h);
+    }
+    EXPECT_GT(turned, 0.0f);
+    // Every row of the window is read now: no icon turns, and a frame leaves their angles.
+    for (int i = 0; i < 60 && view.IsLoadingIconShown(4); ++i) Frames(1);
+    float angles[vesk::CMenuSaveLoad::kVisibleRows];
+    for (uint32_t slot = 0; slot < vesk::CMenuSaveLoad::kVisibleRows; ++slot) {
+        EXPECT_EQ(view.GetProgressIcon(slot)->shown, 0) << slot;
+        angles[slot] = view.GetProgressIcon(slot)->angle;
+    }
+    Frames(2);
+    for (uint32_t slot = 0; slot < vesk::CMenuSaveLoad::kVisibleRows; ++slot)
+        EXPECT_FLOAT_EQ(view.GetProgressIcon(slot)->angle, angles[slot]) << slot;
+
+    // The window follows the cursor down past its last row.
+    const int32_t first = view.GetFirstShownRow();
+    view.SetSelectIndex(first + vesk::CMenuSaveLoad::kVisibleRows - 1);
+    view.MoveCursor(1);
+    Frames(1);
+    EXPECT_EQ(view.GetFirstShownRow(), first + 1);
+
+    screen->OnBack("save_load_list"_h);
+    for (int i = 0; i < 120 && vesk::GetSaveLoadScreen() != nullptr; ++i) Frames(1);
+    EXPECT_EQ(vesk::GetSaveLoadScreen(), nullptr);
+    vesk::GetSaveLoadScreenState() = {};
+    plat::store::SetStoreSetting(kept);
+    EXPECT_NE(RunToTitleMenu(), nullptr);
+}
+
+// The field's save point opens the save screen over the field: 32 rows, an icon per item of the
+// window (none turning: no slot holds a save), the items clipped to the list's window, the cursor
+// scrolling the window, and back closes the screen and the field goes on.
+TEST_F(ProgramFrames, TheFieldsSaveScreenShowsItsListAndScrolls) {
+    ASSERT_NE(EnterField(), nullptr);
+    test::TempFolder folder;
+    const plat::store::StoreSetting kept = plat::store::GetStoreSetting();
+    plat::store::StoreSetting setting = kept;
+    setting.saveFolder = folder.Join("remote");
+    plat::store::SetStoreSetting(setting);
+    ASSERT_TRUE(vesk::OpenSaveLoadScreen(false, 0, 0));
+    vesk::CMenuSaveLoad* screen = vesk::GetSaveLoadScreen();
+    ASSERT_NE(screen, nullptr);
+    // The list's window as its menu data gives it: the items are clipped to it.
+    ASSERT_FALSE(screen->GetOwnListView().IsSetUp());
+    screen->GetOwnListView().m_scissorRect = {40.4f, 120.0f, 600.0f, 400.6f};
+    for (int i = 0; i < 300 && screen->GetOwnListView().GetScreenState() != 5; ++i) {
+        Frames(1);
+        screen = vesk::GetSaveLoadScreen();
+        ASSERT_NE(screen, nullptr);
+    }
+    vesk::CMenuSaveLoadListView& view = screen->GetOwnListView();
+    ASSERT_EQ(view.GetScreenState(), 5);
+    EXPECT_EQ(view.GetScroll().itemCount, 32);  // user slots only
+    EXPECT_TRUE(view.IsScissorActive());
+    for (uint32_t slot = 0; slot < vesk::CMenuSaveLoad::kVisibleRows; ++slot) {
+        const CMenuLayerObject* item = screen->FindLayerInstance(vesk::CMenuSaveLoad::kItemLayer, slot);
+        ASSERT_NE(item, nullptr) << slot;
+        EXPECT_EQ(item->m_clip.enabled, 1) << slot;
+        EXPECT_FLOAT_EQ(item->m_clip.x, 40.0f) << slot;
+        EXPECT_FLOAT_EQ(item->m_clip.h, 401.0f) << slot;
+    }
+    EXPECT_EQ(view.GetProgressIconCount(), static_cast<uint32_t>(vesk::CMenuSaveLoad::kVisibleRows));
+    for (uint32_t slot = 0; slot < vesk::CMenuSaveLoad::kVisibleRows; ++slot) {
+        ASSERT_NE(view.GetProgressIcon(slot), nullptr) << slot;
+        EXPECT_EQ(view.GetProgressIcon(slot)->shown, 0) << slot;
+    }
+    view.SetSelectIndex(0);
+    for (int i = 0; i < 6; ++i) {
+        view.MoveCursor(1);
+        Frames(1);
+    }
+    EXPECT_EQ(view.GetCursor(), 6);
+    EXPECT_EQ(view.GetFirstShownRow(), 2);
+    const CMenuLayerObject* item = screen->FindLayerInstance(vesk::CMenuSaveLoad::kItemLayer, 1);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->m_visible, 1);  // slot 1 shows row 6 now
+
+    screen->OnBack("save_load_list"_h);
+    for (int i = 0; i < 120 && vesk::GetSaveLoadScreen() != nullptr; ++i) Frames(1);
+    EXPECT_EQ(vesk::GetSaveLoadScreen(), nullptr);
+    Frames(2);
+    EXPECT_NE(vesk::FindScene("SceneRpg"_h), nullptr);
+    plat::store::SetStoreSetting(kept);
+}
+
 }  // namespace
 }  // namespace varo

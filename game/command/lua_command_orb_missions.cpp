@@ -1,0 +1,37 @@
+// The random dungeon's orb mission reads of "funcLuaCommand": whether any mission is drawn, a
+// drawn mission's clear flag, orbs and text, and whether the orb-up menu part has finished. A
+// mission index past the three slots reads as an empty slot.
+#include <cstdint>
+
+#include "game/command/lua_command_general_handlers.h"
+#include "game/data/text_queries.h"
+#include "game/save/orb_mission_state.h"
+
+namespace vesk::cmd_general {
+
+bool CMND_HAVE_ANY_ORBMISSION(varo::LuaCommandContext* context, uint32_t) {
+    return context->PushBool(HasOrbMissionSlots(GetOrbMissionState()));
+}
+
+bool CMND_GET_MISSION_CLEAR(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    const uint32_t slot = argumentCount >= 1 ? context->GetNumber(0) : 0;
+    return context->PushBool(GetOrbMissionSlotFulfilled(GetOrbMissionState(), slot) != 0);
+}
+
+bool CMND_GET_MISSION_CLEAR_ORB_NUM(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    const uint32_t slot = argumentCount >= 1 ? context->GetNumber(0) : 0;
+    return context->PushInt(static_cast<int32_t>(GetOrbMissionSlotOrbs(GetOrbMissionState(), slot)));
+}
+
+bool CMND_TEXT_GET_LABYLINTH_ONLY(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    const uint32_t slot = argumentCount >= 1 ? context->GetNumber(0) : 0;
+    const uint32_t textId = GetOrbMissionSlotText(GetOrbMissionState(), slot);
+    const TextEntry text = textId != 0 ? GetTextAnyTable(textId, 0) : nullptr;
+    return context->PushString(text != nullptr && *text != nullptr ? *text : "");
+}
+
+bool CMND_CHECK_ORB_UP_FINISH(varo::LuaCommandContext* context, uint32_t) {
+    return context->PushBool(IsOrbMissionMenuPartDone(GetOrbMissionState()) != 0);
+}
+
+}  // namespace vesk::cmd_general

@@ -1,0 +1,134 @@
+// The general window's number and sort forms: the number's steps, wraps and typed digits as a
+// table, and a sort window on "general_window_ctrl" whose selection wraps round its entries,
+// whose cancel reports the entry count and whose size must be 2 to 9 entries.
+#include "game/menu/menu_general_window.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/foundation/hash.h"
+#include "engine/menu/menu_object.h"
+#include "game/menu/menu_access.h"
+#include "game/menu/menu_controller.h"
+#include "tests/support/play_data_root.h"
+
+namespace vesk {
+namespace {
+
+using varo::operator""_h;
+
+struct NumberCase {
+    const char* name;
+    uint32_t function;
+    uint32_t v, lo, hi;
+    bool noWrap, held;
+    uint32_t want;
+};
+
+TEST(GeneralWindowNumber, StepsWrapsAndTypedDigitsKeepTheirBounds) {
+    const NumberCase cases[] = {
+        {"right steps up", "right"_h, 3, 1, 5, false, false, 4},
+        {"right at the maximum wraps on a fresh press", "right"_h, 5, 1, 5, false, false, 1},
+        {"right at the maximum stays while held", "right"_h, 5, 1, 5, false, true, 5},
+        {"right at the maximum stays without wrap", "value_right"_h, 5, 1, 5, true, false, 5},
+        {"left at the minimum wraps to the maximum", "left"_h, 1, 1, 5, false, false, 5},
+        {"left2 stops at the minimum", "left2"_h, 12, 5, 99, false, false, 5},
+        {"right2 stops at the maximum", "right2"_h, 18, 0, 20, false, false, 20},
+        {"right2 steps by ten", "right2"_h, 3, 0, 20, false, false, 13},
+        {"left2 at the minimum wraps", "left2"_h, 0, 0, 20, false, false, 20},
+        {"a typed digit appends", "3"_h, 0, 0, 20, false, false, 3},
+        {"a typed digit is held to the maximum", "7"_h, 3, 0, 20, false, false, 20},
+        {"a huge typed number cannot wrap", "9"_h, 0xFFFFFFF0u, 0, 0xFFFFFFFFu, false, false, 0xFFFFFFFFu},
+        {"back drops the last digit, below the minimum too", "back"_h, 37, 5, 99, false, false, 3},
+        {"down leaves the number", "down"_h, 7, 0, 20, false, false, 7},
+    };
+    for (const NumberCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(StepGeneralWindowNumber(c.function, c.v, c.lo, c.hi, c.noWrap, c.held), c.want);
+    }
+}
+
+class GeneralWindowScreen : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(menus.Init(7, 7, 8, 8));
+        SetMenuController(&menus);
+        ASSERT_TRUE(OpenMenuScreen("general_window_ctrl"_h, 1));
+        window = GetGeneralWindowMenu(true);
+        ASSERT_NE(window, nullptr);
+    }
+    void TearDown() override {
+        SetMenuController(nullptr);
+        menus.Shutdown();
+    }
+    void Step(int frames) {
+        for (int i = 0; i < frames; ++i) {
+            window->Update();
+            window->PostStep();
+        }
+    }
+    static void OnClosed(int32_t result, void* user) { static_cast<GeneralWindowScreen*>(user)->closed.push_back(result); }
+    static void OnMoved(int32_t index, void* user) { static_cast<GeneralWindowScreen*>(user)->moved.push_back(index); }
+
+    test::PlayDataRootFixture data;
+    CMenuController menus;
+    CMenuGeneralWindow* window = nullptr;
+    std::vector<int32_t> closed;
+    std::vector<int32_t> moved;
+};
+
+TEST_F(GeneralWindowScreen, ASortWindowWrapsItsSelectionAndItsCancelReportsTheCount) {
+    GENERAL_WINDOW_SORT sort;
+    sort.head.closeCallback = &OnClosed;
+    sort.head.user = this;
+    sort.cursorMoved = &OnMoved;
+    sort.entryCount = 10;
+    EXPECT_FALSE(window->OpenSort(sort));  // no sort layer of ten entries
+    sort.entryCount = 1;
+    EXPECT_FALSE(window->OpenSort(sort));
+    EXPECT_FALSE(window->IsWindowOpen());
+
+    sort.entryCount = 4;
+    // The screen's menu data would bring the sort layers.
+    ASSERT_NE(window->AddLayerObject("general_win_sort4"_h), nullptr);
+    GENERAL_WINDOW_REQUEST request;
+    request.sort = &sort;
+    ASSERT_TRUE(OpenGeneralWindow(request));
+    ASSERT_TRUE(window->IsWindowOpen());
+    EXPECT_EQ(window->GetWindowLayer(), "general_win_sort4"_h);
+    EXPECT_TRUE(window->IsSortWindow("general_win_sort4"_h));
+    EXPECT_EQ(window->GetKind(), CMenuGeneralWindow::kKindSort);
+    EXPECT_FALSE(window->CanOpen());  // a waiting window: later requests are refused
+    EXPECT_FALSE(OpenGeneralWindow(request));
+    Step(3);
+    moved.clear();  // the open reports the first selection
+
+    window->MoveFocusDec("general_win_sort4"_h, false);
+    EXPECT_EQ(window->GetNumber(), 3u);  // 0 wraps to the last entry
+    window->MoveFocusInc("general_win_sort4"_h, false);
+    EXPECT_EQ(window->GetNumber(), 0u);
+    EXPECT_EQ(moved, (std::vector<int32_t>{3, 0}));
+
+    window->OnBack("general_win_sort4"_h);
+    Step(3);
+    EXPECT_FALSE(window->IsWindowOpen());
+    EXPECT_EQ(closed, std::vector<int32_t>{4});  // cancelled: the entry count
+}
+
+TEST_F(GeneralWindowScreen, ANumberRequestOpensTheNumberForm) {
+    GENERAL_WINDOW_NUM number;
+    number.minimum = 2;
+    number.maximum = 9;
+    number.noWrap = true;
+    GENERAL_WINDOW_REQUEST request;
+    request.number = &number;
+    ASSERT_TRUE(OpenGeneralWindow(request));
+    EXPECT_EQ(window->GetKind(), CMenuGeneralWindow::kKindNumber);
+    EXPECT_EQ(window->GetNumber(), 2u);  // starts on the minimum
+    EXPECT_EQ(window->GetMaximum(), 9u);
+    EXPECT_FALSE(window->IsSingle());
+}
+
+}  // namespace
+}  // namespace vesk
