@@ -27,9 +27,11 @@ VARO_STARTUP_RECORD(kMenuAnimationClassRecord, StartupKind::kClassRegistration, 
 
 constexpr uint32_t kPlayOnce = 0x10;
 
-// An entry that plays: in use with a motion, and not at its end.
+// An entry that plays: in use with a motion, and short of its end. An entry whose motion has no
+// frames (a layout without motions) has nothing to play, so it never holds the chaining up.
 bool MenuEntryPlays(const PLAY_MANAGE_INFO& entry) {
-    return entry.m_active != 0 && entry.m_motionHash != 0 && entry.m_reachedEnd == 0;
+    return entry.m_active != 0 && entry.m_motionHash != 0 && entry.m_reachedEnd == 0 &&
+           entry.m_startFrame < entry.m_endFrame && entry.m_frame < float(entry.m_endFrame);
 }
 
 }  // namespace menu_anime_detail

@@ -4,6 +4,7 @@
 #include "engine/file/file_access.h"
 #include "engine/file/res_object.h"
 #include "engine/foundation/hash.h"
+#include "engine/menu/menu_anime.h"
 #include "engine/menu/menu_input.h"
 #include "engine/menu/menu_rate_anime.h"
 #include "engine/menu/menu_render.h"
@@ -143,6 +144,7 @@ void CMenuLayerObject::StepOpenTrack(uint32_t c) {
         case LayerTrack::kIdle:
             if (t.request != 0) {
                 if (c == 0) SetDisabled(true, kBitNotOpened);
+                PlayAnimationByIndex(c, 0, 0);
                 t.state = LayerTrack::kPlayingIn;
                 t.request = 0;
             } else {
@@ -151,35 +153,60 @@ void CMenuLayerObject::StepOpenTrack(uint32_t c) {
             break;
         case LayerTrack::kPlayingIn:
             if (c == 0) SetHidden(true, kBitNotOpened);
-            // Without a menu animation the in part has ended at once.
-            t.state = LayerTrack::kHeld;
-            t.request = 0;
-            if (c == 0) {
-                NotifyLayerEvent(kMevOpenEndLayer);
-            } else {
-                NotifyLayerEvent(kMevDeactiveLayer);
-                SetHidden(false, kBitDeactivated);
+            if (IsAnimationEnd(c, 0, 0)) {
+                t.state = LayerTrack::kHeld;
+                t.request = 0;
+                if (c == 0) {
+                    NotifyLayerEvent(kMevOpenEndLayer);
+                } else {
+                    NotifyLayerEvent(kMevDeactiveLayer);
+                    SetHidden(false, kBitDeactivated);
+                }
             }
+            // A close cuts the opening short.
+            if (t.playOut != 0) t.state = LayerTrack::kHeld;
             break;
         case LayerTrack::kHeld:
             if (t.playOut == 0) {
                 t.request = 0;
                 break;
             }
+            if (c == 0 && m_stateSet != 0) PlayAnimationByIndex(2, 2, m_stateSet);
             if (c == 1) {
                 NotifyLayerEvent(kMevActiveLayer);
                 SetHidden(true, kBitDeactivated);
             }
+            PlayAnimationByIndex(c, 2, 0);
             t.state = LayerTrack::kPlayingOut;
             break;
         case LayerTrack::kPlayingOut:
             // (An immediate layer asked to open went idle above.)
+            if (!IsAnimationEnd(c, 2, 0)) break;
             t.playOut = 0;
             t.state = LayerTrack::kIdle;
             if (c == 0) NotifyLayerEvent(kMevCloseEndLayer);
             break;
         default: break;
     }
+}
+
+CMenuAnimation* CMenuLayerObject::GetMenuAnimation() const {
+    return m_model != nullptr ? static_cast<CMenuAnimation*>(static_cast<CComponent*>(m_model->FindProperty("CMenuAnimation"_h)))
+                              : nullptr;
+}
+
+void CMenuLayerObject::PlayAnimationByIndex(uint32_t n, uint32_t track, uint32_t setHash) {
+    if (CMenuAnimation* animation = GetMenuAnimation()) animation->PlayBySetName(n, track, setHash);
+}
+
+bool CMenuLayerObject::IsAnimationEnd(uint32_t n, uint32_t track, uint32_t setHash) const {
+    CMenuAnimation* animation = GetMenuAnimation();
+    return animation == nullptr || animation->IsEnd(n, track, animation->FindMotionSet(setHash));
+}
+
+bool CMenuLayerObject::IsAnimationEndAll(uint32_t n, uint32_t setHash) const {
+    if (m_loading != 0) return true;
+    return IsAnimationEnd(n, 0, setHash) && IsAnimationEnd(n, 1, setHash) && IsAnimationEnd(n, 2, setHash);
 }
 
 void CMenuLayerObject::StepDecideTrack(uint32_t c) {
@@ -422,6 +449,7 @@ void CMenuObject::Reset(uint32_t menuId) {
     }
     SetMenuData(nullptr);
     m_eventCallback = nullptr;
+    m_textCallback = nullptr;
     for (MENU_CTRL_ENTRY& entry : m_ctrlEntries) entry = MENU_CTRL_ENTRY{};
     for (uint32_t& group : m_groupStack) group = 0;
     m_groupStackCount = 0;

@@ -1,13 +1,15 @@
 // Menu simple animations on a layer model: bindings read from the component's values (short
 // values left zero, unknown tracks on track 0, motions the motion data lacks listed once), and the
 // menu animation handing its starts over: a standalone binding makes a motionless entry worth
-// keeping and clocks it, a binding without the flag leaves such an entry alone.
+// keeping and clocks it, a binding without the flag leaves such an entry alone. A layer whose
+// model has the menu animation plays its open and close through it and waits for their ends.
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "engine/file/res_list.h"
 #include "engine/menu/menu_anime.h"
+#include "engine/menu/menu_object.h"
 #include "engine/model/animation.h"
 #include "engine/model/anime_context.h"
 #include "engine/model/play_anime.h"
@@ -158,6 +160,46 @@ TEST_F(MenuSimpleAnimeTest, TheMenuAnimationHandsItsStartsToTheBoundSimpleAnimat
     EXPECT_EQ(close->m_motionHash, "out"_h);
     EXPECT_FLOAT_EQ(BoneX(2), 2.0f);  // head untouched
     EXPECT_FALSE(simple->OnMotionStart(0, "in"_h));  // no entry
+}
+
+TEST_F(MenuSimpleAnimeTest, ALayersOpenAndCloseWaitForItsModelsMenuAnimation) {
+    CMenuObject menu;
+    menu.Reset("menu"_h);
+    CMenuLayerObject* layer = menu.AddLayerObject("l"_h);
+    ASSERT_NE(layer, nullptr);
+    layer->m_setupPending = 0;
+    layer->m_model = object;
+    ASSERT_EQ(layer->GetMenuAnimation(), menuAnimation);
+    gmdCObjPlayAnime* player = animation->GetPlayer();
+
+    layer->RequestOpen(0);
+    layer->PostStep();
+    PLAY_MANAGE_INFO* entry = player->FindEntryOn(0, 0);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->m_motionHash, "in"_h);
+    entry->m_endFrame = 30;  // as a resolved motion of half a second would give it
+    for (int i = 0; i < 3; ++i) layer->PostStep();
+    EXPECT_EQ(layer->m_tracks[0].state, MENU_LAYER_TRACK::kPlayingIn);  // still opening
+    player->Advance(1.0f, 1.0f, 0xFFFF);
+    layer->PostStep();
+    EXPECT_TRUE(layer->IsOpened());
+    menuAnimation->UpdatePhase02();
+    EXPECT_EQ(entry->m_motionHash, "loop"_h);  // the idle motion follows
+
+    layer->RequestClose(0);
+    layer->PostStep();
+    ASSERT_EQ(layer->m_tracks[0].state, MENU_LAYER_TRACK::kPlayingOut);
+    EXPECT_EQ(entry->m_motionHash, "out"_h);
+    entry->m_endFrame = 30;
+    layer->PostStep();
+    EXPECT_FALSE(layer->IsClosed());  // waits for the close motion
+    player->Advance(1.0f, 1.0f, 0xFFFF);
+    layer->PostStep();
+    EXPECT_TRUE(layer->IsClosed());
+    EXPECT_TRUE(layer->IsAnimationEndAll(0, 0));
+
+    layer->m_model = nullptr;  // the fixture owns the model
+    menu.Reset(0);
 }
 
 }  // namespace
