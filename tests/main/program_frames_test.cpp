@@ -223,6 +223,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "engine/menu/menu_object.h"
 #include "game/menu/menu_eula_view.h"
 #include "engine/menu/menu_anime.h"
+#include "engine/menu/menu_ref_model_text.h"
 #include "game/menu/menu_text_resolve.h"
 #include "engine/script/res_script_kinds.h"
 #include "engine/script/sequence_runner.h"
@@ -7574,6 +7575,43 @@ TEST_F(ProgramFrames, TheAgreementLayerOpensThroughItsMenuAnimationAndResolvesIt
     for (int i = 0; i < 300 && title->m_machine.GetCurrentNumber() == vesk::kTitleEndUserLicense; ++i) Frames(1);
     EXPECT_EQ(GetMenuObject("end_user_license_menu"_h), nullptr);
     EXPECT_EQ(vesk::CountResolvedMenuTexts(), 0u);  // the layer's texts went with it
+}
+
+// The agreement layout's model-placed text is drawn by the menu render list each frame and
+// takes its placement from the layout's first text part there: its draw area becomes the part's
+// box, its screen position the part's point through the model.
+TEST_F(ProgramFrames, TheAgreementLayoutsModelPlacedTextTakesItsPartsBoxWhenDrawn) {
+    const vesk::CSceneTitle* title = RunToTitleMenu();
+    ASSERT_NE(title, nullptr);
+    ASSERT_TRUE(vesk::PropertyValues::Put("TitleNextState"_h, 0, ParamValue::Int(vesk::kTitleEndUserLicense)));
+    CMenuLayerObject* layer = nullptr;
+    for (int i = 0; i < 600 && (layer == nullptr || !layer->IsOpened()); ++i) {
+        Frames(1);
+        CMenuObject* menu = GetMenuObject("end_user_license_menu"_h);
+        layer = menu != nullptr ? menu->FindLayerObject("end_user_license"_h, 0) : nullptr;
+    }
+    ASSERT_NE(layer, nullptr);
+    ASSERT_TRUE(layer->IsOpened());
+    CObject* model = layer->GetModelObject();
+    ASSERT_NE(model, nullptr);
+    auto* text = static_cast<CRefModelMenuText*>(static_cast<CComponent*>(model->FindProperty("CRefModelMenuText"_h)));
+    ASSERT_NE(text, nullptr);
+    MENU_LAYOUT_TEXT_PART part;
+    ASSERT_TRUE(GetMenuLayoutTextPart(model, 0, &part));
+    text->SetFontId(GetSystemFont(0)->GetFontId());
+    ASSERT_NE(text->GetFont(), nullptr);
+    text->SetString("Placed");
+    ASSERT_TRUE(text->IsDrawable());
+    EXPECT_EQ(text->m_placedWidth, 0.0f);  // not drawn yet
+    Frames(2);
+    EXPECT_EQ(text->m_placedWidth, part.boxWidth);
+    EXPECT_EQ(text->m_drawAreaHeight, part.boxHeight);
+    const TMatrix34& world = model->GetWorldMatrix();
+    EXPECT_FLOAT_EQ(text->m_position[0], world.m[0][0] * part.position[0] + world.m[0][1] * part.position[1] +
+                                             world.m[0][2] * part.position[2] + world.m[0][3]);
+    vesk::CloseMenuScreen("end_user_license_menu"_h);
+    for (int i = 0; i < 300 && title->m_machine.GetCurrentNumber() == vesk::kTitleEndUserLicense; ++i) Frames(1);
+    EXPECT_EQ(GetMenuObject("end_user_license_menu"_h), nullptr);
 }
 
 }  // namespace
