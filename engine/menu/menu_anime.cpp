@@ -142,6 +142,17 @@ void CMenuAnimation::Refresh() {
     }
 }
 
+uint8_t CMenuAnimation::GetEntryFlag(uint32_t n) {
+    gmdCAnimation* animation = GetAnimation();
+    const gmdCObjPlayAnime* player = animation != nullptr ? animation->GetPlayer() : nullptr;
+    const PLAY_MANAGE_INFO* entry = player != nullptr && n <= 0xFF ? player->FindEntryOn(static_cast<uint8_t>(n), 0) : nullptr;
+    return entry != nullptr ? entry->m_active : 0;
+}
+
+void CMenuAnimation::SetPlaybackValues(float first, float second) {
+    if (gmdCAnimation* animation = GetAnimation()) animation->SetHoldAndRamp(first, second);
+}
+
 bool CMenuAnimation::FindMotionIndex(uint32_t motionHash, uint16_t* index) {
     gmdCAnimation* animation = GetAnimation();
     const gmdCShareObjAnimeList* list = animation != nullptr ? animation->GetAnimeList(0) : nullptr;

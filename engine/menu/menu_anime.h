@@ -51,6 +51,10 @@ public:
     bool IsBusy();
     // Evaluates and applies the pose now.
     void Refresh();
+    // The activity byte of animation n's play entry in the default set; 0 without one.
+    uint8_t GetEntryFlag(uint32_t n);
+    // The animation component's hold and ramp times (its ramp restarts).
+    void SetPlaybackValues(float first, float second);
     // Position of the motion in the model's motion name table (its size when absent); false
     // without motion data.
     bool FindMotionIndex(uint32_t motionHash, uint16_t* index);

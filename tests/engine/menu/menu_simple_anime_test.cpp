@@ -160,6 +160,8 @@ TEST_F(MenuSimpleAnimeTest, TheMenuAnimationHandsItsStartsToTheBoundSimpleAnimat
     EXPECT_EQ(close->m_motionHash, "out"_h);
     EXPECT_FLOAT_EQ(BoneX(2), 2.0f);  // head untouched
     EXPECT_FALSE(simple->OnMotionStart(0, "in"_h));  // no entry
+    EXPECT_EQ(menuAnimation->GetEntryFlag(1), 1u);
+    EXPECT_EQ(menuAnimation->GetEntryFlag(9), 0u);  // no entry
 }
 
 TEST_F(MenuSimpleAnimeTest, ALayersOpenAndCloseWaitForItsModelsMenuAnimation) {
