@@ -199,6 +199,14 @@ void CMenuLayerObject::PlayAnimationByIndex(uint32_t n, uint32_t track, uint32_t
     if (CMenuAnimation* animation = GetMenuAnimation()) animation->PlayBySetName(n, track, setHash);
 }
 
+void CMenuLayerObject::SetAnimationEndFrame(uint32_t n, uint32_t track, uint32_t setHash) {
+    if (CMenuAnimation* animation = GetMenuAnimation()) animation->SetEndFrame(n, track, setHash);
+}
+
+void CMenuLayerObject::StopAnimation(uint32_t n, uint32_t setHash) {
+    if (CMenuAnimation* animation = GetMenuAnimation()) animation->Stop(n, setHash);
+}
+
 bool CMenuLayerObject::IsAnimationEnd(uint32_t n, uint32_t track, uint32_t setHash) const {
     CMenuAnimation* animation = GetMenuAnimation();
     return animation == nullptr || animation->IsEnd(n, track, animation->FindMotionSet(setHash));
@@ -285,12 +293,18 @@ void CMenuLayerObject::CancelClose() {
     m_closedMark = 0;
     m_tracks[0].state = MENU_LAYER_TRACK::kIdle;
     m_tracks[0].playOut = 0;
+    if (!IsAnimationEnd(0, 2, 0)) {
+        SetAnimationEndFrame(0, 2, 0);
+        StopAnimation(0, 0);
+    }
 }
 
 void CMenuLayerObject::ShowNow() {
     if (!CanAnimate()) return;
     SetHidden(true, kBitNotOpened);
     SetDisabled(true, kBitNotOpened);
+    SetAnimationEndFrame(0, 0, 0);
+    PlayAnimationByIndex(0, 1, 0);
     m_tracks[0].state = MENU_LAYER_TRACK::kHeld;
 }
 
@@ -300,6 +314,7 @@ void CMenuLayerObject::SetModelFlag40(bool on) {
 
 void CMenuLayerObject::ForceClose() {
     if (!CanAnimate()) return;
+    if (!IsAnimationEnd(0, 2, 0)) StopAnimation(0, 0);
     SetHidden(false, kBitNotOpened);
     m_tracks[0].request = 0;
     m_tracks[0].playOut = 0;
@@ -307,6 +322,12 @@ void CMenuLayerObject::ForceClose() {
 }
 
 void CMenuLayerObject::FinishClose() {
+    StopAnimation(0, 0);
+    if (m_stateSet != 0 && !IsAnimationEndAll(2, m_stateSet)) {
+        StopAnimation(2, m_stateSet);
+        SetAnimationEndFrame(2, 2, m_stateSet);
+        StopAnimation(2, m_stateSet);
+    }
     SetHidden(false, kBitNotOpened);
     SetDisabled(false, kBitNotOpened);
 }

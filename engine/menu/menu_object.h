@@ -88,10 +88,14 @@ public:
     void RequestClose(uint8_t instant);
     void RequestActivate();
     void RequestDeactivate();
+    // Back to closed without a close end: a running close motion is put on its end and stopped.
     void CancelClose();
-    // Open at once (when the layer can animate): drawn, shown, track 0 held.
+    // Open at once (when the layer can animate): drawn, shown, the open motion on its end and the
+    // idle motion started, track 0 held.
     void ShowNow();
+    // Closed at once (a running close motion stopped).
     void ForceClose();
+    // The close finished: the open animation and an unfinished state animation stopped.
     void FinishClose();
     // Decide on tracks 3 and 4 (only while open without a close request, with a state set).
     void RequestDecide();
@@ -125,6 +129,10 @@ public:
     // Animation n of the set (hash; 0 the default set) on a track (0 in, 1 loop, 2 out); nothing
     // without a menu animation.
     void PlayAnimationByIndex(uint32_t n, uint32_t track, uint32_t setHash);
+    // The animation on its last frame of the track's motion (restarted first when it had ended);
+    // its play entry reset.
+    void SetAnimationEndFrame(uint32_t n, uint32_t track, uint32_t setHash);
+    void StopAnimation(uint32_t n, uint32_t setHash);
     // Ended (true without a model or a menu animation, so a track never waits on nothing); all
     // three tracks ended, or the layer still loading.
     bool IsAnimationEnd(uint32_t n, uint32_t track, uint32_t setHash) const;

@@ -200,6 +200,19 @@ TEST_F(MenuSimpleAnimeTest, ALayersOpenAndCloseWaitForItsModelsMenuAnimation) {
     EXPECT_TRUE(layer->IsClosed());
     EXPECT_TRUE(layer->IsAnimationEndAll(0, 0));
 
+    // A close cancelled while its motion runs: the motion is put on its end and stopped.
+    layer->RequestOpen(0);
+    layer->PostStep();
+    layer->PostStep();
+    ASSERT_TRUE(layer->IsOpened());
+    layer->RequestClose(0);
+    layer->PostStep();
+    entry->m_endFrame = 30;
+    ASSERT_FALSE(layer->IsAnimationEnd(0, 2, 0));
+    layer->CancelClose();
+    EXPECT_TRUE(layer->IsClosed());
+    EXPECT_EQ(entry->m_motionHash, 0u);
+
     layer->m_model = nullptr;  // the fixture owns the model
     menu.Reset(0);
 }
