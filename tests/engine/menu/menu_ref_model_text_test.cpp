@@ -1,7 +1,8 @@
 // Model-placed menu texts on a layout model whose text nodes give the text parts: the table path
 // (the box kept, or scaled by the model and shifted by the font's alignment; a world-space font
 // taking the model's axes), parts outside the table, the corner path without a camera record,
-// the draw-area frame's four bars and corners collected from a vertex stream.
+// the draw-area frame's four bars, corners collected from a vertex stream, and the render-list
+// entry (its own sort value and pass; a world-space text in front of its view-space depth).
 #include "engine/menu/menu_ref_model_text.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +10,9 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/camera/camera.h"
 #include "engine/menu/font_utility.h"
+#include "engine/menu/menu_render.h"
 #include "engine/menu/system_font.h"
 #include "engine/render/rect2d_list.h"
 #include "tests/engine/object/custom_param_fixture.h"
@@ -159,6 +162,32 @@ TEST_F(MenuRefModelTextTest, CornersComeFromTheFirstFourDistinctPositionsOfTheSt
     EXPECT_FLOAT_EQ(text->m_corners[0][0], 1.0f);
     EXPECT_FLOAT_EQ(text->m_corners[1][1], -1.0f);
     EXPECT_FALSE(text->CollectCorners(bytes, sizeof positions, 6, 16, 9, 0));
+}
+
+TEST_F(MenuRefModelTextTest, AWorldSpaceTextEntersTheRenderListInFrontOfItsDepth) {
+    auto* render = new CMenuRender();
+    ASSERT_TRUE(render->Setup(&GetMenuRenderStartupSetup()));
+    CCamera camera;
+    CCamera* previous = SetCurrentCamera(&camera);
+    const TMatrix44& view = camera.GetView();  // a fresh camera looks down its own z
+    ASSERT_EQ(view.m[2][2], 1.0f);
+    ASSERT_EQ(view.m[2][3], 0.0f);
+    text->SetString("a");
+    text->m_sortValue = 11;
+    text->m_renderPass = 3;
+    text->UpdatePhase08();
+    ASSERT_EQ(render->GetEntryCount(), 1u);
+    EXPECT_EQ(render->GetEntry(0).m_sortValue, 11u);
+    EXPECT_EQ(render->GetEntry(0).m_pass, 3u);
+    EXPECT_EQ(render->GetEntry(0).m_depthEntry, 0u);  // a screen font has no depth
+    font.SetWorld(true);
+    text->m_lastTranslation[0] = 1.0f, text->m_lastTranslation[1] = 2.0f, text->m_lastTranslation[2] = -10.0f;
+    text->UpdatePhase08();
+    ASSERT_EQ(render->GetEntryCount(), 2u);
+    EXPECT_EQ(render->GetEntry(1).m_depthEntry, 1u);
+    EXPECT_FLOAT_EQ(render->GetEntry(1).m_depth, 9.7f);  // view-space z of -10
+    SetCurrentCamera(previous);
+    delete render;
 }
 
 }  // namespace
