@@ -48,16 +48,19 @@ bool ExpandResolvedText(char* out, const char* text) {
 
 void ResolveMenuText(varo::CMenuObject* screen, const uint32_t* layerHash, uint32_t instance,
                      varo::MenuTextHandle text) {
-    using namespace menu_text_resolve_detail;
     (void)layerHash, (void)instance;
+    ResolveMenuTextFrom(screen != nullptr ? static_cast<const CLuaMenuObject*>(screen)->GetTextResource() : nullptr,
+                        text);
+}
+
+void ResolveMenuTextFrom(const varo::CResText* own, varo::MenuTextHandle text) {
+    using namespace menu_text_resolve_detail;
     varo::CMenuTextObject* object = varo::GetMenuText(text);
     const uint32_t id = object != nullptr ? object->nameHash : 0;
     if (id == 0) return;
     static char s_resolved[kResolvedMenuTextSize];
     s_resolved[0] = '\0';
     bool hit = false;
-    const varo::CResText* own =
-        screen != nullptr ? static_cast<const CLuaMenuObject*>(screen)->GetTextResource() : nullptr;
     if (const varo::NounInfoRecord* word = own != nullptr ? own->FindNoun(id, 0) : nullptr) {
         hit = varo::FormatNameByGrammar(s_resolved, kResolvedMenuTextSize, word, nullptr);
     } else if (const char* const* entry = own != nullptr ? own->Find(id, 0) : nullptr) {

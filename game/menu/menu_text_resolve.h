@@ -11,6 +11,7 @@
 
 namespace varo {
 class CMenuObject;
+class CResText;
 }
 
 namespace vesk {
@@ -22,6 +23,8 @@ inline constexpr uint32_t kResolvedMenuTextCapacity = 32;
 // is a CLuaMenuObject or null (then only the game's tables are asked).
 void ResolveMenuText(varo::CMenuObject* screen, const uint32_t* layerHash, uint32_t instance,
                      varo::MenuTextHandle text);
+// The same with the screen's own text file given (null: none).
+void ResolveMenuTextFrom(const varo::CResText* own, varo::MenuTextHandle text);
 // The store's slots held by live texts.
 uint32_t CountResolvedMenuTexts();
 
