@@ -10,6 +10,7 @@
 #include "engine/model/animation.h"
 #include "engine/model/play_anime.h"
 #include "engine/model/share_anime_list.h"
+#include "engine/model/simple_animation.h"
 #include "engine/object/component_type.h"
 #include "engine/object/object.h"
 
@@ -26,9 +27,11 @@ VARO_STARTUP_RECORD(kMenuAnimationClassRecord, StartupKind::kClassRegistration, 
 
 constexpr uint32_t kPlayOnce = 0x10;
 
-// An entry that plays: in use with a motion, and not at its end.
+// An entry that plays: in use with a motion, and short of its end. An entry whose motion has no
+// frames (a layout without motions) has nothing to play, so it never holds the chaining up.
 bool MenuEntryPlays(const PLAY_MANAGE_INFO& entry) {
-    return entry.m_active != 0 && entry.m_motionHash != 0 && entry.m_reachedEnd == 0;
+    return entry.m_active != 0 && entry.m_motionHash != 0 && entry.m_reachedEnd == 0 &&
+           entry.m_startFrame < entry.m_endFrame && entry.m_frame < float(entry.m_endFrame);
 }
 
 }  // namespace menu_anime_detail
@@ -64,7 +67,21 @@ void CMenuAnimation::Play(uint32_t n, uint32_t track, uint16_t set) {
     if (animation == nullptr || set == kNoSet || n > 0xFF) return;
     const uint32_t motion = GetTrackName(track);
     const uint32_t flags = track == 1 ? 0u : menu_anime_detail::kPlayOnce;
-    animation->PlayAnime(nullptr, motion, flags, static_cast<uint8_t>(n), static_cast<uint8_t>(set), 0);
+    uint32_t handle = 0;
+    animation->PlayAnime(&handle, motion, flags, static_cast<uint8_t>(n), static_cast<uint8_t>(set), 0);
+    auto* simple = static_cast<CMenuSimpleAnimation*>(
+        static_cast<CComponent*>(GetObject()->FindProperty("CMenuSimpleAnimation"_h)));
+    gmdCObjPlayAnime* player = animation->GetPlayer();
+    PLAY_MANAGE_INFO* entry = handle != 0 && simple != nullptr && player != nullptr ? player->GetEntry(handle) : nullptr;
+    if (entry == nullptr) return;
+    if (entry->m_resolvedKinds == 0) {
+        // No skeletal motion: the entry is worth keeping only to drive a standalone simple
+        // animation, which clocks it from then on; the lists stop looking for its motion.
+        if (!simple->HasBinding(handle, motion)) return;
+        entry->m_motionHash = 0;
+        player->MarkMissingKinds();
+    }
+    simple->OnMotionStart(handle, motion);
 }
 
 void CMenuAnimation::PlayBySetName(uint32_t n, uint32_t track, uint32_t setHash) {
@@ -125,6 +142,17 @@ void CMenuAnimation::Refresh() {
     }
 }
 
+uint8_t CMenuAnimation::GetEntryFlag(uint32_t n) {
+    gmdCAnimation* animation = GetAnimation();
+    const gmdCObjPlayAnime* player = animation != nullptr ? animation->GetPlayer() : nullptr;
+    const PLAY_MANAGE_INFO* entry = player != nullptr && n <= 0xFF ? player->FindEntryOn(static_cast<uint8_t>(n), 0) : nullptr;
+    return entry != nullptr ? entry->m_active : 0;
+}
+
+void CMenuAnimation::SetPlaybackValues(float first, float second) {
+    if (gmdCAnimation* animation = GetAnimation()) animation->SetHoldAndRamp(first, second);
+}
+
 bool CMenuAnimation::FindMotionIndex(uint32_t motionHash, uint16_t* index) {
     gmdCAnimation* animation = GetAnimation();
     const gmdCShareObjAnimeList* list = animation != nullptr ? animation->GetAnimeList(0) : nullptr;
@@ -168,12 +196,13 @@ int32_t CMenuAnimation::GetParam(uint32_t nameHash, uint32_t element) const {
     return 0;
 }
 
-CComponent* AddMenuSimpleAnimation(CObject* object) {
+CMenuSimpleAnimation* AddMenuSimpleAnimation(CObject* object) {
     if (object == nullptr) return nullptr;
     constexpr uint32_t kClass = "CMenuSimpleAnimation"_h;
-    if (CObjectLink* existing = object->FindProperty(kClass)) return static_cast<CComponent*>(existing);
+    if (CObjectLink* existing = object->FindProperty(kClass))
+        return static_cast<CMenuSimpleAnimation*>(static_cast<CComponent*>(existing));
     CProperty* made = CreateRegisteredObject(object, object->GetMemHandle(), kClass);
-    return made != nullptr && made != GetNullLink() ? static_cast<CComponent*>(made) : nullptr;
+    return made != nullptr && made != GetNullLink() ? static_cast<CMenuSimpleAnimation*>(made) : nullptr;
 }
 
 }  // namespace varo

@@ -16,6 +16,7 @@
 namespace varo {
 
 class CComponentType;
+class CMenuSimpleAnimation;
 class CObject;
 class gmdCAnimation;
 class gmdCShareObjAnimeList;
@@ -36,7 +37,8 @@ public:
     gmdCAnimation* GetAnimation();
     // Index of the motion set (0 for the default set, hash 0 or "Default"); kNoSet when absent.
     uint16_t FindMotionSet(uint32_t setHash);
-    // Starts animation n of the set on the track's motion (tracks 0 and 2 play once).
+    // Starts animation n of the set on the track's motion (tracks 0 and 2 play once) and hands the
+    // start to the layer's simple animations.
     void Play(uint32_t n, uint32_t track, uint16_t set);
     void PlayBySetName(uint32_t n, uint32_t track, uint32_t setHash);
     // Restarts an ended animation, then puts it on its last frame and poses the model now.
@@ -49,6 +51,10 @@ public:
     bool IsBusy();
     // Evaluates and applies the pose now.
     void Refresh();
+    // The activity byte of animation n's play entry in the default set; 0 without one.
+    uint8_t GetEntryFlag(uint32_t n);
+    // The animation component's hold and ramp times (its ramp restarts).
+    void SetPlaybackValues(float first, float second);
     // Position of the motion in the model's motion name table (its size when absent); false
     // without motion data.
     bool FindMotionIndex(uint32_t motionHash, uint16_t* index);
@@ -65,6 +71,6 @@ private:
 
 // The object's simple animations: the one it has, else one made through the class registry;
 // null when none can be made.
-CComponent* AddMenuSimpleAnimation(CObject* object);
+CMenuSimpleAnimation* AddMenuSimpleAnimation(CObject* object);
 
 }  // namespace varo

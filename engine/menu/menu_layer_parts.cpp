@@ -204,6 +204,9 @@ void CreateLayerText(CMenuLayerObject& layer, const CResSkeleton& skeleton, uint
         });
     }
     if (layer.m_textCount < layer.m_textCapacity) layer.m_texts[layer.m_textCount++] = {handle, nameHash, kind};
+    CMenuObject* screen = layer.m_menu;
+    if (screen != nullptr && screen->m_textCallback != nullptr)
+        screen->m_textCallback(screen, &layer.m_nameHash, layer.m_instance, handle);
 }
 
 void SortLayerTexts(CMenuLayerObject& layer) {

@@ -4,6 +4,7 @@
 #include "engine/file/file_access.h"
 #include "engine/file/res_object.h"
 #include "engine/foundation/hash.h"
+#include "engine/menu/menu_anime.h"
 #include "engine/menu/menu_input.h"
 #include "engine/menu/menu_rate_anime.h"
 #include "engine/menu/menu_render.h"
@@ -143,6 +144,7 @@ void CMenuLayerObject::StepOpenTrack(uint32_t c) {
         case LayerTrack::kIdle:
             if (t.request != 0) {
                 if (c == 0) SetDisabled(true, kBitNotOpened);
+                PlayAnimationByIndex(c, 0, 0);
                 t.state = LayerTrack::kPlayingIn;
                 t.request = 0;
             } else {
@@ -151,35 +153,68 @@ void CMenuLayerObject::StepOpenTrack(uint32_t c) {
             break;
         case LayerTrack::kPlayingIn:
             if (c == 0) SetHidden(true, kBitNotOpened);
-            // Without a menu animation the in part has ended at once.
-            t.state = LayerTrack::kHeld;
-            t.request = 0;
-            if (c == 0) {
-                NotifyLayerEvent(kMevOpenEndLayer);
-            } else {
-                NotifyLayerEvent(kMevDeactiveLayer);
-                SetHidden(false, kBitDeactivated);
+            if (IsAnimationEnd(c, 0, 0)) {
+                t.state = LayerTrack::kHeld;
+                t.request = 0;
+                if (c == 0) {
+                    NotifyLayerEvent(kMevOpenEndLayer);
+                } else {
+                    NotifyLayerEvent(kMevDeactiveLayer);
+                    SetHidden(false, kBitDeactivated);
+                }
             }
+            // A close cuts the opening short.
+            if (t.playOut != 0) t.state = LayerTrack::kHeld;
             break;
         case LayerTrack::kHeld:
             if (t.playOut == 0) {
                 t.request = 0;
                 break;
             }
+            if (c == 0 && m_stateSet != 0) PlayAnimationByIndex(2, 2, m_stateSet);
             if (c == 1) {
                 NotifyLayerEvent(kMevActiveLayer);
                 SetHidden(true, kBitDeactivated);
             }
+            PlayAnimationByIndex(c, 2, 0);
             t.state = LayerTrack::kPlayingOut;
             break;
         case LayerTrack::kPlayingOut:
             // (An immediate layer asked to open went idle above.)
+            if (!IsAnimationEnd(c, 2, 0)) break;
             t.playOut = 0;
             t.state = LayerTrack::kIdle;
             if (c == 0) NotifyLayerEvent(kMevCloseEndLayer);
             break;
         default: break;
     }
+}
+
+CMenuAnimation* CMenuLayerObject::GetMenuAnimation() const {
+    return m_model != nullptr ? static_cast<CMenuAnimation*>(static_cast<CComponent*>(m_model->FindProperty("CMenuAnimation"_h)))
+                              : nullptr;
+}
+
+void CMenuLayerObject::PlayAnimationByIndex(uint32_t n, uint32_t track, uint32_t setHash) {
+    if (CMenuAnimation* animation = GetMenuAnimation()) animation->PlayBySetName(n, track, setHash);
+}
+
+void CMenuLayerObject::SetAnimationEndFrame(uint32_t n, uint32_t track, uint32_t setHash) {
+    if (CMenuAnimation* animation = GetMenuAnimation()) animation->SetEndFrame(n, track, setHash);
+}
+
+void CMenuLayerObject::StopAnimation(uint32_t n, uint32_t setHash) {
+    if (CMenuAnimation* animation = GetMenuAnimation()) animation->Stop(n, setHash);
+}
+
+bool CMenuLayerObject::IsAnimationEnd(uint32_t n, uint32_t track, uint32_t setHash) const {
+    CMenuAnimation* animation = GetMenuAnimation();
+    return animation == nullptr || animation->IsEnd(n, track, animation->FindMotionSet(setHash));
+}
+
+bool CMenuLayerObject::IsAnimationEndAll(uint32_t n, uint32_t setHash) const {
+    if (m_loading != 0) return true;
+    return IsAnimationEnd(n, 0, setHash) && IsAnimationEnd(n, 1, setHash) && IsAnimationEnd(n, 2, setHash);
 }
 
 void CMenuLayerObject::StepDecideTrack(uint32_t c) {
@@ -258,12 +293,18 @@ void CMenuLayerObject::CancelClose() {
     m_closedMark = 0;
     m_tracks[0].state = MENU_LAYER_TRACK::kIdle;
     m_tracks[0].playOut = 0;
+    if (!IsAnimationEnd(0, 2, 0)) {
+        SetAnimationEndFrame(0, 2, 0);
+        StopAnimation(0, 0);
+    }
 }
 
 void CMenuLayerObject::ShowNow() {
     if (!CanAnimate()) return;
     SetHidden(true, kBitNotOpened);
     SetDisabled(true, kBitNotOpened);
+    SetAnimationEndFrame(0, 0, 0);
+    PlayAnimationByIndex(0, 1, 0);
     m_tracks[0].state = MENU_LAYER_TRACK::kHeld;
 }
 
@@ -273,6 +314,7 @@ void CMenuLayerObject::SetModelFlag40(bool on) {
 
 void CMenuLayerObject::ForceClose() {
     if (!CanAnimate()) return;
+    if (!IsAnimationEnd(0, 2, 0)) StopAnimation(0, 0);
     SetHidden(false, kBitNotOpened);
     m_tracks[0].request = 0;
     m_tracks[0].playOut = 0;
@@ -280,6 +322,12 @@ void CMenuLayerObject::ForceClose() {
 }
 
 void CMenuLayerObject::FinishClose() {
+    StopAnimation(0, 0);
+    if (m_stateSet != 0 && !IsAnimationEndAll(2, m_stateSet)) {
+        StopAnimation(2, m_stateSet);
+        SetAnimationEndFrame(2, 2, m_stateSet);
+        StopAnimation(2, m_stateSet);
+    }
     SetHidden(false, kBitNotOpened);
     SetDisabled(false, kBitNotOpened);
 }
@@ -422,6 +470,7 @@ void CMenuObject::Reset(uint32_t menuId) {
     }
     SetMenuData(nullptr);
     m_eventCallback = nullptr;
+    m_textCallback = nullptr;
     for (MENU_CTRL_ENTRY& entry : m_ctrlEntries) entry = MENU_CTRL_ENTRY{};
     for (uint32_t& group : m_groupStack) group = 0;
     m_groupStackCount = 0;

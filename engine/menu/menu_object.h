@@ -2,8 +2,9 @@
 // (varo::CMenuObject) registered under its menu id holds up to kLayerCapacity layer objects,
 // each found by its layer name hash (and instance). A layer asked for starts with its set-up
 // pending: a layer whose menu data names a layout model file is set up once that model is (and
-// builds its parts from it), any other layer by a later step of its screen. No layout model
-// carries menu animations yet, so every track phase ends at once. A screen with a menu data
+// builds its parts from it), any other layer by a later step of its screen. A layer's tracks play
+// their animations through its model's menu animation and wait for their ends; without one every
+// track phase ends at once. A screen with a menu data
 // resource waits for it, builds
 // its control entries from the focus groups, opens its start group and takes input through its
 // focus tables and command tables; a screen without one (no setting file) sets its layers up and
@@ -20,6 +21,7 @@ namespace varo {
 class CObject;
 class gmdCObjModel;
 struct ResObjectEntry;
+class CMenuAnimation;
 class CMenuInput;
 class CMenuListView;
 class CMenuObject;
@@ -28,7 +30,8 @@ struct MENU_EVENT_DATA;
 struct MENU_FOCUS_GROUP;
 struct MENU_LAYER_GROUP;
 
-// One track of a layer: a small state machine that plays an animation in and out. Track 0 opens
+// One track of a layer: a small state machine that plays an animation in and out (track c plays
+// animation c of the default set: its "in" motion, then "out"). Track 0 opens
 // and closes the layer (idle: closed, held: open), track 1 deactivates and reactivates it (idle:
 // active, held: deactivated), track 2 is kept but never stepped, tracks 3 and 4 play the decide
 // animation.
@@ -85,10 +88,14 @@ public:
     void RequestClose(uint8_t instant);
     void RequestActivate();
     void RequestDeactivate();
+    // Back to closed without a close end: a running close motion is put on its end and stopped.
     void CancelClose();
-    // Open at once (when the layer can animate): drawn, shown, track 0 held.
+    // Open at once (when the layer can animate): drawn, shown, the open motion on its end and the
+    // idle motion started, track 0 held.
     void ShowNow();
+    // Closed at once (a running close motion stopped).
     void ForceClose();
+    // The close finished: the open animation and an unfinished state animation stopped.
     void FinishClose();
     // Decide on tracks 3 and 4 (only while open without a close request, with a state set).
     void RequestDecide();
@@ -116,10 +123,20 @@ public:
     // Clears (on) or sets the model object's flag 0x40.
     void SetModelFlag40(bool on);
     // The layer can play its animations: it has a model object that is set up and not busy.
-    // No menu animation component exists in this build, so every animation counts as ended.
     bool CanAnimate() const;
-    bool IsAnimationEnd(uint32_t, uint32_t, uint32_t) const { return true; }
-    bool IsAnimationEndAll(uint32_t, uint32_t) const { return true; }
+    // The model's menu animation, or null (no model, or a model without one).
+    CMenuAnimation* GetMenuAnimation() const;
+    // Animation n of the set (hash; 0 the default set) on a track (0 in, 1 loop, 2 out); nothing
+    // without a menu animation.
+    void PlayAnimationByIndex(uint32_t n, uint32_t track, uint32_t setHash);
+    // The animation on its last frame of the track's motion (restarted first when it had ended);
+    // its play entry reset.
+    void SetAnimationEndFrame(uint32_t n, uint32_t track, uint32_t setHash);
+    void StopAnimation(uint32_t n, uint32_t setHash);
+    // Ended (true without a model or a menu animation, so a track never waits on nothing); all
+    // three tracks ended, or the layer still loading.
+    bool IsAnimationEnd(uint32_t n, uint32_t track, uint32_t setHash) const;
+    bool IsAnimationEndAll(uint32_t n, uint32_t setHash) const;
     // The entry of the model's setting table with that hash, or null.
     const ResObjectEntry* FindSetting(uint32_t settingHash) const;
     bool HasModelSettings() const;
@@ -208,6 +225,9 @@ struct MENU_CTRL_ENTRY {
 
 // The screen's event sink (the game's controller queues the event as a record).
 using MenuEventCallback = void (*)(uint32_t eventId, CMenuObject* owner, uint32_t arg0, uint32_t a, uint32_t b);
+// Called for every text a layer builds from its layout (the game resolves the text's id there).
+using MenuTextCallback = void (*)(CMenuObject* screen, const uint32_t* layerHash, uint32_t instance,
+                                  MenuTextHandle text);
 
 class CMenuObject {
 public:
@@ -350,6 +370,7 @@ public:
 
     CResMenuData* m_pMenuData = nullptr;
     MenuEventCallback m_eventCallback = nullptr;
+    MenuTextCallback m_textCallback = nullptr;
     MENU_CTRL_ENTRY m_ctrlEntries[kCtrlEntryCapacity] = {};
     uint32_t m_groupStack[kGroupStackCapacity] = {};
     uint16_t m_groupStackCount = 0;

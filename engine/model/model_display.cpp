@@ -344,11 +344,6 @@ CComponentType* CMenuRefMaterialSync::StaticComponentType() {
     return &s_type;
 }
 
-CComponentType* CMenuSimpleAnimation::StaticComponentType() {
-    static CComponentType s_type("CMenuSimpleAnimation", kPhase02);
-    return &s_type;
-}
-
 // ---- reflection probe ----
 
 ClassCreatorFn SetCharaReflectionProbeCreator(ClassCreatorFn creator) {
@@ -383,7 +378,6 @@ void CompleteModelDisplayClasses() {
     CompleteAndBindClass<gmdCObjModelLodInfo>("gmdCObjModelLodInfo"_h);
     CompleteAndBindClass<CReferenceLoopAnimeComponent>("CReferenceLoopAnimeComponent"_h);
     CompleteAndBindClass<CMenuRefMaterialSync>("CMenuRefMaterialSync"_h);
-    CompleteAndBindClass<CMenuSimpleAnimation>("CMenuSimpleAnimation"_h);
 }
 
 VARO_STARTUP_RECORD(kModelDisplayClassesRecord, StartupKind::kClassRegistration, kStartupRankEngine,

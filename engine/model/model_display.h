@@ -127,12 +127,6 @@ public:
     bool m_isSyncInOutOnly = false;
 };
 
-class CMenuSimpleAnimation
-    : public TAddPropertyCreator<CMenuSimpleAnimation, TComponent<CMenuSimpleAnimation>> {
-public:
-    static CComponentType* StaticComponentType();
-};
-
 // Creates a new "CCharaReflectionProbe" on `object` at every call: through the class registry
 // when the class has its creator there, else through a built-in entry whose creator the game
 // installs (SetCharaReflectionProbeCreator). Null when neither can make one.

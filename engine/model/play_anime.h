@@ -86,7 +86,9 @@ public:
     // pool or with the pool full.
     uint32_t Play(uint32_t* outHandle, uint32_t motionHash, uint32_t flags, uint8_t track, uint8_t motionSet,
                   uint32_t resourceFilter);
-    // Gives the entry of the handle the motion (reset; serial kept or incremented); 0 when stale.
+    // Gives the entry of the handle the motion (reset; serial kept or incremented); the motion it
+    // already plays is left running (the same handle) unless flag 0x20 asks for a restart. 0 when
+    // stale.
     uint32_t ChangeMotion(uint32_t* outHandle, uint32_t motionHash, uint32_t flags, uint32_t entryHandle,
                           uint32_t resourceFilter, bool newSerial);
     // Plays on the lowest track that has no entry of the motion set.
@@ -95,6 +97,13 @@ public:
     // Resets the entry, or with `remove` takes it out of the chain and the pool.
     void Stop(uint32_t entryHandle, bool remove);
     void ResetAll();
+    // Lower layers wait `seconds` before they advance (all of it with `advanceDuringDelay`);
+    // entries with flag 0x2 or at the update's layer threshold never wait.
+    void SetDelay(float seconds, uint8_t advanceDuringDelay) {
+        m_fadeLength = seconds;
+        m_fadeElapsed = 0.0f;
+        m_advanceDuringBlend = advanceDuringDelay;
+    }
     // Every entry back on its start frame (changed set).
     void Rewind();
     // Moves the entry to `track`; an entry already there (same motion set) makes mode 0 fail,

@@ -167,8 +167,11 @@ uint32_t gmdCObjPlayAnime::ChangeMotion(uint32_t* outHandle, uint32_t motionHash
                                         uint32_t entryHandle, uint32_t resourceFilter, bool newSerial) {
     uint32_t handle = 0;
     if (PLAY_MANAGE_INFO* e = GetEntry(entryHandle)) {
-        StartMotion(*e, motionHash, flags, resourceFilter);
-        if (newSerial) ++e->m_serial;
+        // The motion it already plays goes on untouched unless a restart is asked for.
+        if (e->m_motionHash != motionHash || (flags & kFlagRestart) != 0) {
+            StartMotion(*e, motionHash, flags, resourceFilter);
+            if (newSerial) ++e->m_serial;
+        }
         handle = GetEntryHandle(e);
     }
     if (outHandle != nullptr) *outHandle = handle;

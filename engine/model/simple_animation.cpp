@@ -312,6 +312,15 @@ CSimpleAnimation::Slot* CSimpleAnimation::FindSlot(uint32_t playHandle) {
     return nullptr;
 }
 
+void CSimpleAnimation::RefreshSlots(uint32_t playHandle) {
+    if (!m_slotsAllocated || m_pSlots == nullptr || playHandle == 0) return;
+    gmdCObjModel* model = GetObjectModel(m_pObject);
+    if (!GetSimpleAnimationPlayer().IsReady(m_pObject) || model == nullptr || model->GetBoneCount() == 0) return;
+    for (uint32_t i = 0; i < m_slotCount; ++i) {
+        if (m_pSlots[i].active && m_pSlots[i].playHandle == playHandle) Step(m_pSlots[i]);
+    }
+}
+
 bool CSimpleAnimation::Play(CResSimpleAnime* resource, uint32_t animeHash, uint32_t targetHash, uint32_t playHandle) {
     gmdCObjModel* model = GetObjectModel(m_pObject);
     ISimpleAnimationPlayer& player = GetSimpleAnimationPlayer();
@@ -326,12 +335,18 @@ bool CSimpleAnimation::Play(CResSimpleAnime* resource, uint32_t animeHash, uint3
     for (uint32_t row = anime->firstChannel; row < uint32_t{anime->firstChannel} + anime->channelCount; ++row) {
         const SIMPLE_ANIME_CFG_INFO* channel = resource->GetChannel(row);
         if (channel == nullptr) continue;
+        // A slot already playing this channel on this target for this entry is replaced; the
+        // same animation bound to another node takes a free slot of its own.
         Slot* slot = nullptr;
-        for (uint32_t i = next; m_pSlots != nullptr && i < m_slotCount; ++i) {
-            if (!m_pSlots[i].active || m_pSlots[i].channelRow == row) {
+        for (uint32_t i = 0; slot == nullptr && m_pSlots != nullptr && i < m_slotCount; ++i) {
+            const Slot& s = m_pSlots[i];
+            if (s.active && s.channelRow == row && s.targetHash == targetHash && s.playHandle == playHandle)
+                slot = &m_pSlots[i];
+        }
+        for (uint32_t i = next; slot == nullptr && m_pSlots != nullptr && i < m_slotCount; ++i) {
+            if (!m_pSlots[i].active) {
                 slot = &m_pSlots[i];
                 next = i + 1;
-                break;
             }
         }
         if (slot == nullptr) return false;

@@ -17,6 +17,7 @@ namespace varo {
 
 class CObject;
 class CParamCursor;
+class gmdCAnimation;
 
 struct SIMPLE_ANIME_INFO {
     uint32_t nameHash = 0;
@@ -137,6 +138,8 @@ public:
     bool AllocSlots(uint8_t allocatorId, uint32_t count);
     bool Play(CResSimpleAnime* resource, uint32_t animeHash, uint32_t targetHash, uint32_t playHandle);
     Slot* FindSlot(uint32_t playHandle);
+    // Brings every slot of the play handle up to date now (the phase-0x4 step, for one entry).
+    void RefreshSlots(uint32_t playHandle);
     uint32_t GetSlotCount() const { return m_slotCount; }
     const Slot* GetSlots() const { return m_pSlots; }
 
@@ -152,5 +155,73 @@ private:
     uint8_t m_slotArea = 0;
     bool m_slotsAllocated = false;
 };
+
+// Binds simple animations to the menu animations of a layout model: each value of the
+// component's resource property names one binding {motion set, motion, track, simple animation
+// [, standalone]} under the name of the node or mesh it drives, and every start of that (set,
+// motion, track) starts the bound animations on the play entry. The bindings are read once, on
+// the first frame on which the model's animation component idles and a CSimpleAnimation is there.
+class CMenuSimpleAnimation
+    : public TAddPropertyCreator<CMenuSimpleAnimation, TComponent<CMenuSimpleAnimation>> {
+public:
+    struct Binding {
+        uint32_t animeHash = 0;
+        uint32_t targetHash = 0;
+        uint8_t setIndex = 0;
+        uint8_t motionIndex = 0;
+        uint8_t trackIndex = 0;
+        bool standalone = false;
+    };
+    static constexpr uint8_t kUnmatched = 0xFF;
+
+    static CComponentType* StaticComponentType();
+
+    CMenuSimpleAnimation() = default;
+    ~CMenuSimpleAnimation() override;
+
+    // Returns the bindings and the extra names, drops the resource reference, then detaches.
+    void Detach() override;
+    // Sets up until that succeeds; keeps the owner's CSimpleAnimation known.
+    void UpdatePhase02() override;
+
+    bool Setup();
+    // Starts the animations bound to the entry's (set, motion, track); false for a stale handle.
+    bool OnMotionStart(uint32_t playHandle, uint32_t trackName);
+    // A standalone binding matches the entry on that track.
+    bool HasBinding(uint32_t playHandle, uint32_t trackName);
+    bool FindSetIndex(uint32_t setHash, uint8_t* out);
+    // A motion the motion data lacks is looked up in the extra names (motion count + position).
+    bool FindMotionIndex(uint32_t motionHash, uint8_t* out);
+    // 0, 1, 2 for "in", "loop", "out"; 0 for any other name.
+    static uint8_t FindTrack(uint32_t trackName);
+    // The resource holding the animation: the kept one, else one of the simple-animation list.
+    CResSimpleAnime* GetResource(uint32_t animeHash);
+    uint32_t CountTracks();
+
+    bool IsSetupDone() const { return m_setupDone != 0; }
+    uint32_t GetBindingCount() const { return m_bindingCount; }
+    const Binding* GetBindings() const { return m_pBindings; }
+    uint8_t GetExtraMotionCount() const { return m_extraCount; }
+
+private:
+    gmdCAnimation* Animation();
+    CSimpleAnimation* Simple();
+    uint16_t MotionDataCount();
+    void FreeBindings();
+
+    Binding* m_pBindings = nullptr;
+    uint32_t m_bindingCount = 0;
+    uint32_t* m_pExtraMotions = nullptr;
+    uint8_t m_extraCount = 0;
+    uint8_t m_setupDone = 0;
+    uint8_t m_arrayArea = 0;
+    CResSimpleAnime* m_pResource = nullptr;  // one reference held
+    gmdCAnimation* m_pAnimation = nullptr;
+    CSimpleAnimation* m_pSimple = nullptr;
+};
+
+// The object's CSimpleAnimation: the one it has, else a new one through the class registry; null
+// when none can be made.
+CSimpleAnimation* AddSimpleAnimation(CObject* object);
 
 }  // namespace varo

@@ -12,6 +12,7 @@
 #include "game/data/game_data_root.h"
 #include "game/data/menu_tables.h"
 #include "game/menu/menu_screen_factory.h"
+#include "game/menu/menu_text_resolve.h"
 
 namespace vesk {
 
@@ -294,6 +295,7 @@ void CMenuController::MakeMenuObject(uint32_t nameHash) {
         CLuaMenuObject& menu = *screen;
         menu.Reset(nameHash);
         menu.m_eventCallback = &CMenuController::OnMenuEvent;
+        menu.m_textCallback = &ResolveMenuText;
         if (const MenuCreateRecord* record = menu_controller_detail::FindMenuRecord(nameHash)) {
             menu.m_category = record->value8;
             menu.m_ctrlPriority = static_cast<uint16_t>(record->value4);

@@ -283,6 +283,9 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/battle/btl_spawn_on_hit.h"
 #include "game/battle/cmd_obj_model.h"
 #include "game/data/battle_cmd_obj.h"
+#include "engine/menu/menu_anime.h"
+#include "engine/menu/menu_ref_model_text.h"
+#include "game/menu/menu_text_resolve.h"
 
 namespace varo {
 namespace {
@@ -8550,6 +8553,100 @@ TEST_F(ProgramFrames, TheFieldsSaveScreenShowsItsListAndScrolls) {
     Frames(2);
     EXPECT_NE(vesk::FindScene("SceneRpg"_h), nullptr);
     plat::store::SetStoreSetting(kept);
+}
+
+// The agreement layer's model carries the menu animation: the layer's open plays the open motion
+// of its animation 0 and, once that has ended, the idle motion follows on the same entry; the
+// close plays the close motion and the layer closes when it has ended. The layer's title text
+// node shows the text of its id from the menu's text file, set through the screen's text callback.
+TEST_F(ProgramFrames, TheAgreementLayerOpensThroughItsMenuAnimationAndResolvesItsTitleText) {
+    const vesk::CSceneTitle* title = RunToTitleMenu();
+    ASSERT_NE(title, nullptr);
+    ASSERT_TRUE(vesk::PropertyValues::Put("TitleNextState"_h, 0, ParamValue::Int(vesk::kTitleEndUserLicense)));
+    CMenuLayerObject* layer = nullptr;
+    CMenuAnimation* animation = nullptr;
+    for (int i = 0; i < 600 && (layer == nullptr || !layer->IsOpened()); ++i) {
+        Frames(1);
+        CMenuObject* menu = GetMenuObject("end_user_license_menu"_h);
+        layer = menu != nullptr ? menu->FindLayerObject("end_user_license"_h, 0) : nullptr;
+        animation = layer != nullptr ? layer->GetMenuAnimation() : nullptr;
+    }
+    ASSERT_NE(layer, nullptr);
+    ASSERT_TRUE(layer->IsOpened());
+    ASSERT_NE(animation, nullptr);
+    ASSERT_NE(animation->GetAnimation(), nullptr);
+    gmdCObjPlayAnime* player = animation->GetAnimation()->GetPlayer();
+    ASSERT_NE(player, nullptr);
+    const PLAY_MANAGE_INFO* entry = player->FindEntryOn(0, 0);
+    ASSERT_NE(entry, nullptr);  // the open motion was started by the track
+    Frames(2);
+    EXPECT_EQ(entry->m_motionHash, "loop"_h);  // chained by the menu animation's frame
+    EXPECT_TRUE(animation->IsEnd(0, 0, 0));
+
+    // The title text was resolved from the menu's own text file when the layer built it.
+    const MENU_LAYER_TEXT* titleText = FindMenuLayerText(*layer, "_text_title"_h);
+    ASSERT_NE(titleText, nullptr);
+    const CMenuTextObject* text = GetMenuText(titleText->text);
+    ASSERT_NE(text, nullptr);
+    ASSERT_NE(text->text, nullptr);
+    EXPECT_EQ(std::string(text->text, text->textLength), "<Cap>Sample Agreement</Cap>");  // capitalised
+    EXPECT_GE(vesk::CountResolvedMenuTexts(), 1u);
+
+    // A close request on the layer plays its close motion through the frames' track steps.
+    layer->RequestClose(0);
+    bool closing = false;
+    for (int i = 0; i < 60 && !layer->IsClosed(); ++i) {
+        Frames(1);
+        CMenuAnimation* menuAnimation = layer->GetMenuAnimation();
+        gmdCAnimation* model = menuAnimation != nullptr ? menuAnimation->GetAnimation() : nullptr;
+        const PLAY_MANAGE_INFO* close = model != nullptr ? model->GetPlayer()->FindEntryOn(0, 0) : nullptr;
+        if (layer->m_tracks[0].state == MENU_LAYER_TRACK::kPlayingOut && close != nullptr &&
+            close->m_motionHash == "out"_h)
+            closing = true;
+    }
+    EXPECT_TRUE(closing);  // the close played the close motion
+    EXPECT_TRUE(layer->IsClosed());
+    vesk::CloseMenuScreen("end_user_license_menu"_h);
+    for (int i = 0; i < 300 && title->m_machine.GetCurrentNumber() == vesk::kTitleEndUserLicense; ++i) Frames(1);
+    EXPECT_EQ(GetMenuObject("end_user_license_menu"_h), nullptr);
+    EXPECT_EQ(vesk::CountResolvedMenuTexts(), 0u);  // the layer's texts went with it
+}
+
+// The agreement layout's model-placed text is drawn by the menu render list each frame and
+// takes its placement from the layout's first text part there: its draw area becomes the part's
+// box, its screen position the part's point through the model.
+TEST_F(ProgramFrames, TheAgreementLayoutsModelPlacedTextTakesItsPartsBoxWhenDrawn) {
+    const vesk::CSceneTitle* title = RunToTitleMenu();
+    ASSERT_NE(title, nullptr);
+    ASSERT_TRUE(vesk::PropertyValues::Put("TitleNextState"_h, 0, ParamValue::Int(vesk::kTitleEndUserLicense)));
+    CMenuLayerObject* layer = nullptr;
+    for (int i = 0; i < 600 && (layer == nullptr || !layer->IsOpened()); ++i) {
+        Frames(1);
+        CMenuObject* menu = GetMenuObject("end_user_license_menu"_h);
+        layer = menu != nullptr ? menu->FindLayerObject("end_user_license"_h, 0) : nullptr;
+    }
+    ASSERT_NE(layer, nullptr);
+    ASSERT_TRUE(layer->IsOpened());
+    CObject* model = layer->GetModelObject();
+    ASSERT_NE(model, nullptr);
+    auto* text = static_cast<CRefModelMenuText*>(static_cast<CComponent*>(model->FindProperty("CRefModelMenuText"_h)));
+    ASSERT_NE(text, nullptr);
+    MENU_LAYOUT_TEXT_PART part;
+    ASSERT_TRUE(GetMenuLayoutTextPart(model, 0, &part));
+    text->SetFontId(GetSystemFont(0)->GetFontId());
+    ASSERT_NE(text->GetFont(), nullptr);
+    text->SetString("Placed");
+    ASSERT_TRUE(text->IsDrawable());
+    EXPECT_EQ(text->m_placedWidth, 0.0f);  // not drawn yet
+    Frames(2);
+    EXPECT_EQ(text->m_placedWidth, part.boxWidth);
+    EXPECT_EQ(text->m_drawAreaHeight, part.boxHeight);
+    const TMatrix34& world = model->GetWorldMatrix();
+    EXPECT_FLOAT_EQ(text->m_position[0], world.m[0][0] * part.position[0] + world.m[0][1] * part.position[1] +
+                                             world.m[0][2] * part.position[2] + world.m[0][3]);
+    vesk::CloseMenuScreen("end_user_license_menu"_h);
+    for (int i = 0; i < 300 && title->m_machine.GetCurrentNumber() == vesk::kTitleEndUserLicense; ++i) Frames(1);
+    EXPECT_EQ(GetMenuObject("end_user_license_menu"_h), nullptr);
 }
 
 }  // namespace

@@ -253,5 +253,56 @@ TEST_F(PlayAnimeTest, EntriesResolveTheirMotionInAListAndGoVoidWhenNothingIsPend
     GetShareObjAnimeListManager().Term();
 }
 
+// The entry rules on one entry of a 0-30 motion at 60 frames a second, each row from a fresh
+// entry: a change of motion on a handle (kept for the motion it plays unless 0x20 asks), and
+// the advance (loop, hold, start delay, flag 0x2 past the delay).
+TEST_F(PlayAnimeTest, EntryRulesByTable) {
+    struct ChangeCase {
+        uint32_t motion, flags;
+        bool restarted;
+    };
+    const ChangeCase changes[] = {
+        {"walk"_h, 0, false},  // the motion it plays: left running
+        {"walk"_h, 0x20, true},  // forced restart
+        {"run"_h, 0, true},  // another motion
+    };
+    for (const ChangeCase& c : changes) {
+        SCOPED_TRACE(c.flags);
+        const uint32_t h = m_player->Play(nullptr, "walk"_h, 0, 7, 0, 0);
+        PLAY_MANAGE_INFO* e = Entry(h, 0, 30, 60.0f);
+        e->m_frame = 12.0f;
+        EXPECT_EQ(m_player->ChangeMotion(nullptr, c.motion, c.flags, h, 0, false), h);
+        EXPECT_EQ(e->m_frame, c.restarted ? 0.0f : 12.0f);
+        EXPECT_EQ(e->m_motionHash, c.motion);
+        m_player->Stop(h, true);
+    }
+
+    struct AdvanceCase {
+        uint32_t flags;
+        float delay;
+        float steps[2];
+        float frame;
+        uint8_t loops, ended;
+    };
+    const AdvanceCase advances[] = {
+        {0, 0.0f, {0.55f, 0.0f}, 3.0f, 1, 1},  // 33 wraps to 3, one loop
+        {0x10, 0.0f, {0.55f, 0.0f}, 30.0f, 0, 1},  // held on the end
+        {0, 0.5f, {0.3f, 0.3f}, 6.0f, 0, 0},  // nothing during the delay, then the 0.1 s past it
+        {0x2, 0.5f, {0.3f, 0.3f}, 6.0f, 1, 1},  // ignores the delay: 36 frames, wrapped to 6
+    };
+    for (const AdvanceCase& c : advances) {
+        SCOPED_TRACE(c.flags);
+        PLAY_MANAGE_INFO* e = Entry(m_player->Play(nullptr, "walk"_h, c.flags, 7, 0, 0), 0, 30, 60.0f);
+        m_player->SetDelay(c.delay, 0);
+        for (float step : c.steps) {
+            if (step > 0.0f) m_player->Advance(step, step, 0xFFFF);
+        }
+        EXPECT_NEAR(e->m_frame, c.frame, 1e-3f);
+        EXPECT_EQ(e->m_loopCount, c.loops);
+        EXPECT_EQ(e->m_reachedEnd, c.ended);
+        m_player->Stop(m_player->GetEntryHandle(e), true);
+    }
+}
+
 }  // namespace
 }  // namespace varo::test

@@ -1,0 +1,95 @@
+// The menu text resolver and its string store (see menu_text_resolve.h).
+#include "game/menu/menu_text_resolve.h"
+
+#include <cstring>
+
+#include "engine/app/app_init.h"
+#include "engine/file/res_text.h"
+#include "engine/menu/grammar_text.h"
+#include "engine/menu/menu_text_component.h"
+#include "game/data/text_queries.h"
+#include "game/menu/lua_menu_object.h"
+
+namespace vesk {
+namespace menu_text_resolve_detail {
+
+struct ResolvedTextSlot {
+    varo::MenuTextHandle handle = 0;
+    char text[kResolvedMenuTextSize] = {};
+};
+ResolvedTextSlot g_resolvedTexts[kResolvedMenuTextCapacity];
+
+// The slot the text already has, else one whose text has gone; null when every slot is held.
+ResolvedTextSlot* ResolvedTextSlotFor(varo::MenuTextHandle handle) {
+    ResolvedTextSlot* free = nullptr;
+    for (ResolvedTextSlot& slot : g_resolvedTexts) {
+        if (slot.handle == handle) return &slot;
+        if (free == nullptr && (slot.handle == 0 || varo::GetMenuText(slot.handle) == nullptr)) free = &slot;
+    }
+    return free;
+}
+
+// The one-tag pattern a plain text is expanded through, by the game's language.
+const char* ResolvedTextPattern() {
+    switch (varo::GetGameLanguage()) {
+        case 6: return "<INDEF_SGL_NOM_*>";
+        case 12: return "<SGL_N_*>";
+        default: return "<*>";
+    }
+}
+
+// A plain text written through the grammar: the entry's string as the name of the one tag.
+bool ExpandResolvedText(char* out, const char* text) {
+    return varo::ExpandGrammarText(out, kResolvedMenuTextSize, ResolvedTextPattern(), "*", nullptr,
+                                   text != nullptr ? text : "", 1, nullptr, nullptr, 0);
+}
+
+}  // namespace menu_text_resolve_detail
+
+void ResolveMenuText(varo::CMenuObject* screen, const uint32_t* layerHash, uint32_t instance,
+                     varo::MenuTextHandle text) {
+    (void)layerHash, (void)instance;
+    ResolveMenuTextFrom(screen != nullptr ? static_cast<const CLuaMenuObject*>(screen)->GetTextResource() : nullptr,
+                        text);
+}
+
+void ResolveMenuTextFrom(const varo::CResText* own, varo::MenuTextHandle text) {
+    using namespace menu_text_resolve_detail;
+    varo::CMenuTextObject* object = varo::GetMenuText(text);
+    const uint32_t id = object != nullptr ? object->nameHash : 0;
+    if (id == 0) return;
+    static char s_resolved[kResolvedMenuTextSize];
+    s_resolved[0] = '\0';
+    bool hit = false;
+    if (const varo::NounInfoRecord* word = own != nullptr ? own->FindNoun(id, 0) : nullptr) {
+        hit = varo::FormatNameByGrammar(s_resolved, kResolvedMenuTextSize, word, nullptr);
+    } else if (const char* const* entry = own != nullptr ? own->Find(id, 0) : nullptr) {
+        hit = ExpandResolvedText(s_resolved, *entry);
+    } else if (TextEntry any = GetTextAnyTable(id)) {
+        hit = ExpandResolvedText(s_resolved, *any);
+    } else if (WordEntry system = GetSystemText(id)) {
+        hit = varo::FormatNameByGrammar(s_resolved, kResolvedMenuTextSize, system, nullptr);
+    }
+    if (!hit) return;
+    s_resolved[kResolvedMenuTextSize - 1] = '\0';
+    if (object->part != nullptr) {
+        object->part->SetString(s_resolved);  // the component keeps its own copy
+        return;
+    }
+    ResolvedTextSlot* slot = ResolvedTextSlotFor(text);
+    if (slot == nullptr) return;
+    slot->handle = text;
+    std::memcpy(slot->text, s_resolved, kResolvedMenuTextSize);
+    object->text = slot->text;
+    object->textLength = static_cast<uint32_t>(std::strlen(slot->text));
+}
+
+uint32_t CountResolvedMenuTexts() {
+    uint32_t count = 0;
+    for (const auto& slot : menu_text_resolve_detail::g_resolvedTexts) {
+        if (slot.handle != 0 && varo::GetMenuText(slot.handle) != nullptr) ++count;
+    }
+    return count;
+}
+
+}  // namespace vesk

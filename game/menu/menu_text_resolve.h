@@ -1,0 +1,31 @@
+// The menu screens' text resolver: every text a layer builds from its layout shows the text its id
+// names (the text's name hash), looked up first in the screen's own text file (its words, then its
+// texts), then in the game's text tables, then in the system texts; no hit leaves the text as it
+// is. A layout text keeps pointing at its resolved string, so the strings live in a fixed store
+// with one slot per live text; a full store resolves nothing more. Main thread only.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/menu/menu_layer_parts.h"
+
+namespace varo {
+class CMenuObject;
+class CResText;
+}
+
+namespace vesk {
+
+inline constexpr uint32_t kResolvedMenuTextSize = 4096;
+inline constexpr uint32_t kResolvedMenuTextCapacity = 32;
+
+// The screens' text callback (the controller installs it on every screen it makes). The screen
+// is a CLuaMenuObject or null (then only the game's tables are asked).
+void ResolveMenuText(varo::CMenuObject* screen, const uint32_t* layerHash, uint32_t instance,
+                     varo::MenuTextHandle text);
+// The same with the screen's own text file given (null: none).
+void ResolveMenuTextFrom(const varo::CResText* own, varo::MenuTextHandle text);
+// The store's slots held by live texts.
+uint32_t CountResolvedMenuTexts();
+
+}  // namespace vesk
