@@ -44,12 +44,6 @@ int32_t FireAvoidCounterTimer(uint32_t*, uintptr_t chara) {
 }
 
 // The leader's other commands of the counter command end; the running one stays.
-void EndCounterCmdsExcept(CBattleManager& manager, uint32_t chara, uint32_t cmdId, uint32_t keep) {
-    for (BTL_CMD_INFO& cmd : manager.m_cmds) {
-        if (cmd.handle != 0 && cmd.owner == chara && cmd.cmdId == cmdId && cmd.handle != keep) manager.EndCmd(cmd.handle, 0);
-    }
-}
-
 }  // namespace btl_avoid_counter_detail
 
 using namespace btl_avoid_counter_detail;
@@ -150,7 +144,7 @@ bool ApplyBtlCounterStance(CBattleManager& manager, BtlCharaWork& target, const 
         target.counteredCmd != attacking.cmdHandle && !manager.IsAvoidCounterActive(target) && reachable &&
         manager.StartAvoidCounter(target.inUse, attacker->inUse)) {
         target.counteredCmd = attacking.cmdHandle;
-        EndCounterCmdsExcept(manager, target.inUse, target.counterCmdId, running);
+        manager.m_cmdList.EndCmdsOfCharaExcept(target.inUse, target.counterCmdId, running);
         target.combo.counterFlag = 1;
         return true;
     }

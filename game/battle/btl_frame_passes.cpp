@@ -16,8 +16,6 @@ using varo::operator""_h;
 
 namespace btl_frame_passes_detail {
 
-uint32_t g_battleFlagWord = 0;
-uint32_t g_scriptFlagWord = 0;
 
 const PartyMemberWork* FindPassPartyEntry(const GameDataTableSet& data, CharaHandle handle) {
     if (!handle) return nullptr;
@@ -36,14 +34,6 @@ const VS_INVINFO_EQUIPMENT_P* FindPassWeaponRecord(uint32_t itemHandle) {
 }  // namespace btl_frame_passes_detail
 
 using namespace btl_frame_passes_detail;
-
-uint32_t& BtlBattleFlagWord() {
-    return g_battleFlagWord;
-}
-
-uint32_t& BtlScriptFlagWord() {
-    return g_scriptFlagWord;
-}
 
 float GetBtlWeaponChargeRate(uint32_t itemHandle) {
     const VS_INVINFO_EQUIPMENT_P* record = FindPassWeaponRecord(itemHandle);
@@ -65,7 +55,7 @@ uint32_t ChooseAutoWeaponSlot(const uint32_t (&items)[3], const float (&rates)[3
 }
 
 void UpdateAutoWeaponSwitchPass(CBattleManager& manager, float dt) {
-    if ((g_battleFlagWord & kBattleFlagNoWeaponCharge) != 0) return;
+    if ((GetBattleFlagWord() & kBattleFlagNoWeaponCharge) != 0) return;
     CScnGameWorld* world = GetScnGameWorld();
     GameDataTableSet* data = GetGameDataContainer();
     if (world == nullptr || data == nullptr) return;
@@ -103,7 +93,7 @@ void UpdateAutoWeaponSwitchPass(CBattleManager& manager, float dt) {
 }
 
 void UpdateFullForceVisualPass(CBattleManager& manager) {
-    if ((g_scriptFlagWord & kScriptFlagNoWeaponCharge) != 0 || GetBtlCharaDataTable() == nullptr) return;
+    if ((GetScriptFlagWord() & kScriptFlagNoWeaponCharge) != 0 || GetBtlCharaDataTable() == nullptr) return;
     const GameDataTableSet* data = GetGameDataContainer();
     if (data == nullptr) return;
     for (const BtlCharaWork& chara : manager.m_charas) {

@@ -6,17 +6,11 @@
 
 #include <cstdint>
 
+#include "game/battle/battle_chara_data.h"
+
 namespace vesk {
 
 class CBattleManager;
-
-// The battle flag word (bit 3: weapons take no charge) and the script flag word (bit 10: enemies
-// drop nothing, bit 12: weapons take no charge).
-inline constexpr uint32_t kBattleFlagNoWeaponCharge = 1u << 3;
-inline constexpr uint32_t kScriptFlagNoDrops = 1u << 10;
-inline constexpr uint32_t kScriptFlagNoWeaponCharge = 1u << 12;
-uint32_t& BtlBattleFlagWord();
-uint32_t& BtlScriptFlagWord();
 
 inline constexpr float kAutoWeaponSwitchCooldown = 6.0f;
 // A weapon's charge rate: (charge + 0.9) truncated over 100.

@@ -7516,6 +7516,8 @@ TEST_F(ProgramFrames, AnEnemyTheGeneratorBuildsIsStruckThroughItsRegisteredBody)
     EXPECT_LT(table->m_slots[251].hp, 1000u);
     EXPECT_EQ(battle->GetChara(enemy)->lastAttacker, attacker);
 
+    // The swing points at this test's hit property: it goes before the test returns.
+    if (vesk::BTL_CMD_OBJ* left = vesk::FindCmdObjByKey(*battle, "framesColSwing"_h)) vesk::DeleteCmdObj(*battle, left);
     ASSERT_TRUE(generator->RemoveChara("frames_col_foe"_h));
     EXPECT_EQ(battle->GetChara(enemy), nullptr);
     EXPECT_EQ(battle->m_colList.FindEntry(key), nullptr);

@@ -175,7 +175,7 @@ TEST_F(AvoidCounterTest, OnlyTheControlledMaidsCounterCommandInReachCountersAndN
         EXPECT_EQ(manager->IsAvoidCounterActive(*maid), c.counters);
         EXPECT_EQ(maid->combo.counterFlag, c.counters ? 1 : 0);
         EXPECT_EQ(maid->counteredCmd, c.counters ? 0x700u : c.countered);
-        EXPECT_EQ(manager->GetCmdInfo(2) == nullptr, c.counters);  // her other counter commands end
+        EXPECT_EQ(manager->m_cmds[2].endRequested, c.counters ? 1 : 0);  // her other counter commands end
         EXPECT_NE(manager->GetCmdInfo(1), nullptr);
     }
     // Without the stance a contact goes on; counter-ready with a command only sparks.

@@ -51,13 +51,13 @@ protected:
         }
         SetupFieldParty(*world, false);
         ClearCharaStatusEffVisuals();
-        BtlBattleFlagWord() = 0;
-        BtlScriptFlagWord() = 0;
+        GetBattleFlagWord() = 0;
+        GetScriptFlagWord() = 0;
     }
     void TearDown() override {
         ClearCharaStatusEffVisuals();
-        BtlBattleFlagWord() = 0;
-        BtlScriptFlagWord() = 0;
+        GetBattleFlagWord() = 0;
+        GetScriptFlagWord() = 0;
         FieldPartyFixture::TearDown();
     }
     void Charge(ItemHandle item, float power) {
@@ -85,10 +85,10 @@ TEST_F(BtlWeaponPassTest, AnEmptyWeaponGivesWayToTheFullestAfterItsCoolDown) {
     Charge(swords[0][0], 0.0f);  // the controlled leader's empty weapon stays
     Charge(swords[0][1], 90.0f);
 
-    BtlBattleFlagWord() = kBattleFlagNoWeaponCharge;
+    GetBattleFlagWord() = kBattleFlagNoWeaponCharge;
     UpdateAutoWeaponSwitchPass(Battle(), 0.1f);
     EXPECT_EQ(CurrentSet(mate), 0u);
-    BtlBattleFlagWord() = 0;
+    GetBattleFlagWord() = 0;
 
     UpdateAutoWeaponSwitchPass(Battle(), 0.1f);
     EXPECT_EQ(CurrentSet(mate), 1u);
@@ -114,10 +114,10 @@ TEST_F(BtlWeaponPassTest, AFullyChargedCurrentWeaponLightsItsObject) {
     const uint32_t object = AddObject("mate_sword", varo::TVector3());
     Work(mate).pairs[0] = {object, CharaHandle{swords[1][0].value}};
     Charge(swords[1][0], 99.2f);  // rounds to 100, the maximum
-    BtlScriptFlagWord() = kScriptFlagNoWeaponCharge;
+    GetScriptFlagWord() = kScriptFlagNoWeaponCharge;
     UpdateFullForceVisualPass(Battle());
     EXPECT_EQ(FindCharaStatusEffVisual(object, "statusEff_fullForce"_h), nullptr);
-    BtlScriptFlagWord() = 0;
+    GetScriptFlagWord() = 0;
     UpdateFullForceVisualPass(Battle());
     EXPECT_NE(FindCharaStatusEffVisual(object, "statusEff_fullForce"_h), nullptr);
 
