@@ -2,6 +2,8 @@
 #include "game/battle/battle_player_orders.h"
 
 #include "game/battle/battle_manager.h"
+#include "game/data/battle_cmd.h"
+#include "game/data/game_data_root.h"
 
 namespace vesk {
 
@@ -11,6 +13,16 @@ BTL_CMD_INFO* FindRunningBtlCmd(CBattleManager& manager, uint32_t chara) {
         if (cmd.handle != 0 && cmd.owner == chara) return &cmd;
     }
     return nullptr;
+}
+
+int32_t GetRunningBtlCmdKind(CBattleManager& manager, uint32_t chara) {
+    const BTL_CMD_INFO* running = FindRunningBtlCmd(manager, chara);
+    if (running == nullptr) return -1;
+    const GameDataRoot* root = GetGameDataRoot();
+    const GDSBattleCmd* table = root != nullptr ? root->GetTable<GDSBattleCmd>(GameDataSlot::BattleCmd) : nullptr;
+    const BtlCmdRecord* cmd =
+        table != nullptr && table->IsLoaded() ? table->FindBattleCommand(running->cmdId) : nullptr;
+    return cmd != nullptr ? cmd->cmdType : 0;
 }
 
 void InitBtlCmdRequest(BtlCmdRequest& request) {

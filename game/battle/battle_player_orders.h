@@ -50,6 +50,9 @@ void InitBtlCmdRequest(BtlCmdRequest& request);
 
 // The running command of a battle character (a live handle), or null.
 BTL_CMD_INFO* FindRunningBtlCmd(CBattleManager& manager, uint32_t chara);
+// The command type of the battle command table's record for the command `chara` runs: -1 when it
+// runs none, 0 when the table does not list the command.
+int32_t GetRunningBtlCmdKind(CBattleManager& manager, uint32_t chara);
 // The gauge is being filled by `chara` in this frame.
 void NoteSupportGaugeFilling(CBattleManager& manager, uint32_t chara);
 // Hands the battle control to the battle character of `newObject` standing on `ground`: the

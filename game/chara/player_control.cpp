@@ -11,7 +11,16 @@
 #include "engine/physics/ray_query.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/battle_player_orders.h"
+#include "game/battle/btl_add_status_table.h"
 #include "game/chara/chara_act_param.h"
+#include "game/chara/chara_action.h"
+#include "game/chara/chara_collision.h"
+#include "game/chara/map_object_collision.h"
+#include "game/data/access/chara_skills.h"
+#include "game/data/battle_cmd.h"
+#include "game/data/game_data_root.h"
+#include "game/data/name_lists.h"
+#include "game/funya/funya_manager.h"
 #include "game/chara/chara_ctrl_action.h"
 #include "game/chara/control_input_state.h"
 #include "game/data/access/map_queries.h"
@@ -30,6 +39,7 @@ using varo::operator""_h;
 namespace {
 PlayerControl g_playerControl;
 uint8_t g_playerWeaponSlot = 255;
+uint8_t g_playerWeaponMode = kWeaponModeManual;
 }  // namespace
 
 namespace player_control_detail {
@@ -56,10 +66,32 @@ constexpr uint32_t kBattleResultGuardPressed = 2;
 constexpr uint32_t kBattleResultGuardHeld = 3;
 constexpr uint32_t kBattleResultAvoid = 4;
 constexpr uint32_t kBattleResultCharaChanged = 5;
-// "CMD_GUARD" in the player's action list, and the control flag that forbids attacks (the guard
-// and the avoid with them).
+// Actions of the player's list the battle control reads beyond those the input state names.
 constexpr uint32_t kBattleCmdGuard = 21;
+constexpr uint32_t kCmdChangeWeaponMain = 23;
+constexpr uint32_t kCmdWeaponChangeType = 24;
+// The control flags that forbid attacks (the guard and the avoid with them), skills, funya
+// orders and the weapon type change.
 constexpr uint32_t kAttackLockFlag = 1u << 1;
+constexpr uint32_t kSkillLockFlag = 1u << 2;
+constexpr uint32_t kFunyaOrderLockFlag = 1u << 3;
+constexpr uint32_t kWeaponTypeLockFlag = 1u << 12;
+// Attack request modes.
+constexpr uint32_t kAttackModeSub = 0x1;  // not an attack press (the held sub attack)
+constexpr uint32_t kAttackModeRanged = 0x2;
+constexpr uint32_t kAttackModeHard = 0x4;
+constexpr uint32_t kAttackModeTask = 0x8;
+// Stick deflections below these do not point an attack; a stick this far from the target's way
+// turns the attack away.
+constexpr float kAttackStickDead = 0.65f;
+constexpr float kAttackStickDeadHeld = 0.5f;
+constexpr float kTurnAwayDot = -0.8f;
+// A surfing partner with one of these statuses may not move.
+constexpr uint64_t kPartnerBoundBits = 0x70;
+// A funya order of this command type is aimed at a target, the nearest within 200 units when the
+// player has none.
+constexpr uint8_t kFunyaAimedOrderType = 26;
+constexpr float kFunyaOrderRangeSq = 40000.0f;
 constexpr uint32_t kGuardStateWord = 0;
 constexpr uint32_t kGuardStateBit = 1u << 23;
 constexpr float kPi = 3.14159265f;
@@ -99,13 +131,13 @@ bool RequestPlayerCommand(CBattleManager& battle, const BtlCharaWork& chara, uin
     return battle.CheckCmdRequest(&cmd, request);
 }
 
-// The ground straight under `from` within the depth; false when there is none.
-bool FindCharaChangeGround(const varo::TVector3& from, varo::TVector3& ground) {
+// The ground straight under `from` raised by `rise`, within `depth`; false when there is none.
+bool FindGroundBelow(const varo::TVector3& from, float rise, float depth, varo::TVector3& ground) {
     varo::RAY_QUERY_INFO query;
     varo::InitRaycastQueryDefault(query);
-    query.origin = varo::TVector4(from.x, from.y + kCharaChangeGroundRise, from.z, 1.0f);
+    query.origin = varo::TVector4(from.x, from.y + rise, from.z, 1.0f);
     query.direction = varo::TVector4(0.0f, -1.0f, 0.0f, 0.0f);
-    query.distance = kCharaChangeGroundDepth;
+    query.distance = depth;
     query.filterWords[0] = kCharaChangeGroundFilter;
     query.outputFlags = varo::kRayOutDistance | varo::kRayOutPosition;
     varo::RAY_HIT_RESULT hit;
@@ -128,6 +160,56 @@ CCharaCtrlAction* FindPlayerCtrlAction(const MapObject& member) {
 
 bool IsPlayerMapKind248(uint8_t kind) {
     return kind == 2 || kind == 4 || kind == 8;
+}
+
+// The encounter the party fights (0: none).
+uint32_t CurrentPlayerEncounter() {
+    const GameDataTableSet* data = GetGameDataContainer();
+    return data != nullptr ? data->partyStatus.work.battle.encounterId : 0;
+}
+
+// Whether the battle character's character holds a weapon of the kind (0 main, 1 second).
+bool HasPlayerWeapon(const BtlCharaWork& chara, uint32_t kind) {
+    const GameDataTableSet* data = GetGameDataContainer();
+    return data != nullptr && data->charaStatus.GetCharaEquipSlotIndex(chara.charaHandle, kind) < 3;
+}
+
+// Whether the battle character carries one of the status bits (of the first 64).
+bool HasBtlStatusBits(uint32_t handle, uint64_t bits) {
+    const BtlAddStatusTable* table = GetBtlAddStatusTable();
+    varo::Bits128 mask;
+    mask.word[0] = bits;
+    return table != nullptr && table->HasStatusMask(handle, mask);
+}
+
+// The command type of a battle command (0 when the table does not list it).
+uint8_t GetBtlCmdType(uint32_t cmdId) {
+    const GameDataRoot* root = GetGameDataRoot();
+    const GDSBattleCmd* table = root != nullptr ? root->GetTable<GDSBattleCmd>(GameDataSlot::BattleCmd) : nullptr;
+    const BtlCmdRecord* cmd = table != nullptr && table->IsLoaded() && cmdId != 0 ? table->FindBattleCommand(cmdId)
+                                                                                : nullptr;
+    return cmd != nullptr ? cmd->cmdType : 0;
+}
+
+// The nearest live, targetable enemy within the order range of `from` (a later one at an equal
+// distance wins); 0 when there is none.
+uint32_t FindNearestOrderTarget(CScnGameWorld& world, CBattleManager& battle, const varo::TVector3& from) {
+    uint32_t best = 0;
+    float bestSq = kFunyaOrderRangeSq;
+    for (const BtlCharaWork& chara : battle.m_charas) {
+        if (chara.inUse == 0 || chara.dead != 0 || chara.dying != 0 || IsBtlCharaIncapacitated(chara) ||
+            chara.untargetable != 0 || (chara.sideFlags & kBtlSideEnemyMask) == 0)
+            continue;
+        const MapObject* object = world.GetMapObjects().FindMapObjectByHandle(chara.objectHandle);
+        if (object == nullptr) continue;
+        const varo::TVector3 apart = varo::SubVec3(object->position, from);
+        const float sq = varo::DotVec3(apart, apart);
+        if (sq <= bestSq) {
+            best = chara.inUse;
+            bestSq = sq;
+        }
+    }
+    return best;
 }
 
 }  // namespace player_control_detail
@@ -272,6 +354,12 @@ void FieldPlayerCtrl::Update(CScnGameWorld& world, PlayerInputState& input, floa
     CCharaCtrlAction* action = FindPlayerCtrlAction(*member);
     const bool riding = world.GetSceneState().shipRiding != 0 || world.IsAirshipRiding();
     if (action == nullptr && !riding) return;
+    // A fallen battle character hands the control on to the next member; the step ends there.
+    if (const BtlCharaWork* chara = FindPlayerBattleChara(world);
+        chara != nullptr && (chara->dead != 0 || chara->dying != 0)) {
+        if (action != nullptr) ChangeCharaAfterFall(world);
+        return;
+    }
     if ((enabled == 0 && input.overrideMove == 0) || suspended != 0 || input.cursorMode != 0) {
         moving = 0;
         return;
@@ -286,8 +374,9 @@ void FieldPlayerCtrl::Update(CScnGameWorld& world, PlayerInputState& input, floa
     uint32_t battleResult = kBattleResultNone;
     if (IsPlayerMapKind248(mapKind)) {
         battleResult = UpdateBattle(world, input, dt);
-    } else if (mapKind == kMapKindWorld && ChangeChara(world, input)) {
-        battleResult = kBattleResultCharaChanged;
+    } else if (mapKind == kMapKindWorld) {
+        if (ChangeChara(world, input)) battleResult = kBattleResultCharaChanged;
+        UpdateWeapon(world, input, dt);
     }
     if (input.IsPressed(kCmdCameraReset) || battleResult == 2) {
         if (varo::CCamera* camera = varo::GetCamera(0)) camera->SendRecalcCamera(false, false);
@@ -401,23 +490,98 @@ bool FieldPlayerCtrl::ReadMove(CScnGameWorld& world, MapObject& member, const Pl
 
 // ---- FieldPlayerCtrl: the battle control ---------------------------------------------------
 
+PlayerAttackTable GetDefaultPlayerAttackTable() {
+    PlayerAttackTable table;
+    table.attack = "normal_attack"_h;
+    table.hard = "hard_attack"_h;
+    table.ranged = "sub_attack"_h;
+    table.turnAway = "turn_attack"_h;
+    return table;
+}
+
+bool IsCharaChangeBlocked(const CharaChangeState& state) {
+    if ((state.controlFlags & player_control_detail::kCharaChangeLockFlag) != 0 || !state.memberLive ||
+        state.objectForbids)
+        return true;
+    if (state.runningCmdKind >= 0 && state.runningCmdKind != 0 && state.runningCmdKind != 3) return true;
+    return state.liftActive;
+}
+
+bool IsFollowUpAction(const FollowUpState& state) {
+    const bool action = state.actionId == kActIdDown || state.actionId == kActIdDownOut ||
+                        (state.actionId == kActIdDamage && state.stepIndex == 4);
+    return action && !state.held && state.windowOpen;
+}
+
 uint32_t FieldPlayerCtrl::UpdateBattle(CScnGameWorld& world, PlayerInputState& input, float dt) {
     using namespace player_control_detail;
-    if (GetBattleManager() == nullptr || FindPlayerBattleChara(world) == nullptr) return kBattleResultNone;
+    CBattleManager* battle = GetBattleManager();
+    MapObject* member = FindControlledMember(world);
+    BtlCharaWork* chara = FindPlayerBattleChara(world);
+    if (battle == nullptr || member == nullptr || chara == nullptr) return kBattleResultNone;
+    const uint32_t flags = GetFunyaCtrlFlagWord();
+    // 1. What this frame forbids: a character held by a task attacks with the task's mode only.
+    const bool heldByTask = chara->unable != 0;
+    const bool inEncounter = CurrentPlayerEncounter() != 0;
+    const bool attacksAllowed = (flags & kAttackLockFlag) == 0;
+    const bool skillsAllowed = (flags & kSkillLockFlag) == 0 && !heldByTask && inEncounter;
+    const bool funyaAllowed = (flags & kFunyaOrderLockFlag) == 0 && !heldByTask;
+    // 3. The weapon type, during encounters.
+    if (inEncounter && (flags & kWeaponTypeLockFlag) == 0 && input.IsPressed(kCmdWeaponChangeType)) {
+        SetPlayerWeaponMode(static_cast<uint8_t>((GetPlayerWeaponMode() + 1) % 3));
+        PushWorldInfoMessage(kWeaponModeInfoMessage, GetPlayerWeaponMode(), 0);
+    }
+    // 5. The character change ends the frame.
     if (ChangeChara(world, input)) return kBattleResultCharaChanged;
-    if (const MapObject* member = FindControlledMember(world); weaponMember != 0 && member != nullptr &&
-                                                               weaponMember != member->handle) {
+    // 7. A choice made for a member no longer controlled is forgotten, then the switch runs.
+    member = FindControlledMember(world);
+    chara = FindPlayerBattleChara(world);
+    if (member == nullptr || chara == nullptr) return kBattleResultNone;
+    if (weaponMember != 0 && weaponMember != member->handle) {
         weaponSlot = -1;
+        weaponPending = 0;
         weaponChanged = 0;
     }
-    if ((GetFunyaCtrlFlagWord() & kAttackLockFlag) == 0) {
+    UpdateWeapon(world, input, dt);
+    CCharaActParam* param = FindMapObjectActParam(*member);
+    // 10. The guard ends once its button is up.
+    if (param != nullptr && input.IsOff(kBattleCmdGuard) && param->m_guardFlag != 0) param->m_guardCommandFlag = 1;
+    // 11. The avoid first, then the guard.
+    const bool mainWeapon = HasPlayerWeapon(*chara, 0);
+    const bool attackInput = input.IsPressed(kCmdAttack) || input.IsPressed(kCmdHardAttack) ||
+                             input.IsPressed(kCmdSubAttack);
+    if (attacksAllowed && mainWeapon && !heldByTask) {
         if (input.IsPressed(kCmdAvoid) && RequestAvoid(world, input, false)) return kBattleResultAvoid;
+        if (attackInput && CanFollowUp(*member)) return kBattleResultNone;
         const bool guardPressed = input.IsPressed(kBattleCmdGuard);
         if ((guardPressed || input.IsOn(kBattleCmdGuard)) && RequestGuard(world, input))
             return guardPressed ? kBattleResultGuardPressed : kBattleResultGuardHeld;
     }
-    UpdateSupportGauge(input, dt);
-    if (RequestSurfingSupport(world, input)) return kBattleResultCommand;
+    // 13. The support gauge and the surfing support order; either keeps the funya order back.
+    bool funyaHeld = UpdateSupportGauge(input, dt);
+    if (battle->surfingPartnerOn != 0 && input.IsPressed(kCmdBtlOrderFunyaSuport)) {
+        funyaHeld = true;
+        if (RequestSurfingSupport(world, input)) return kBattleResultCommand;
+    }
+    // 14. The attacks, while no palette is shown.
+    if (attacksAllowed && input.palletShown == 0) {
+        const uint32_t baseMode = heldByTask ? kAttackModeTask : 0;
+        bool accepted = false;
+        if (HasPlayerWeapon(*chara, 1) && input.IsOn(kCmdSubAttack)) {
+            accepted = RequestAttack(world, input, kAttackModeSub);
+        } else if (mainWeapon) {
+            const bool running = FindRunningBtlCmd(*battle, chara->inUse) != nullptr;
+            if (input.IsPressed(kCmdAttack) && !running) {
+                accepted = RequestAttack(world, input, baseMode);
+            } else if (input.IsPressed(kCmdHardAttack)) {
+                accepted = RequestAttack(world, input, baseMode | kAttackModeHard);
+            }
+        }
+        if (accepted) return kBattleResultCommand;
+    }
+    (void)skillsAllowed;
+    // 16. The funya order.
+    if (funyaAllowed && !funyaHeld && RequestFunyaOrder(world, input)) return kBattleResultCommand;
     return kBattleResultNone;
 }
 
@@ -428,7 +592,106 @@ bool FieldPlayerCtrl::RequestSurfingSupport(CScnGameWorld& world, const PlayerIn
     const BtlCharaWork* partner = battle->GetChara(battle->surfingPartner);
     const BtlCharaWork* chara = FindPlayerBattleChara(world);
     if (partner == nullptr || partner->down != 0 || chara == nullptr) return false;
-    return RequestPlayerCommand(*battle, *chara, "surfing_support_order"_h, 0.0f);
+    // A partner that may not move (any of the status bits 0x70) is ordered without its motion.
+    const bool partnerBound = HasBtlStatusBits(partner->inUse, kPartnerBoundBits);
+    const uint32_t cmd = partnerBound ? "surfing_support_order_no_motion"_h : "surfing_support_order"_h;
+    BtlCmdRequest request;
+    InitBtlCmdRequest(request);
+    request.actor = chara->inUse;
+    request.cmdId = cmd;
+    request.target = GetTargetRecord(*chara, false);
+    uint32_t handle = 0;
+    if (!battle->CheckCmdRequest(&handle, request)) return false;
+    // The partner breaks off what it does and plays its support motion where it stands.
+    if (!partnerBound) {
+        const MapObject* object = world.GetMapObjects().FindMapObjectByHandle(partner->objectHandle);
+        if (CCharaAction* action = object != nullptr ? FindCharaAction(GetModelObject(object->model)) : nullptr) {
+            action->RequestChange();
+            action->RequestNamedAction("ai_cp39001000_idling_03"_h, true, false);
+        }
+    }
+    return true;
+}
+
+BtlCmdTarget FieldPlayerCtrl::GetTargetRecord(const BtlCharaWork& chara, bool ignoreLock) {
+    BtlCmdTarget record;
+    if (!ignoreLock && chara.target.kind != 0 && chara.target.handle != 0) {
+        record.kind = chara.target.kind;
+        record.handle = chara.target.handle;
+        record.part = chara.target.part;
+        return record;
+    }
+    // The automatic target: the battle target table's choice of this frame.
+    CBattleManager* battle = GetBattleManager();
+    if (battle == nullptr || battle->m_targetManager.controlled == nullptr ||
+        battle->m_targetManager.controlled->inUse != chara.inUse)
+        return record;
+    const CTargetProxy* entry = battle->m_targetManager.Find(battle->m_targetManager.autoTarget);
+    const auto* target = entry != nullptr ? dynamic_cast<const CTargetObjectBtlChara*>(entry->GetTarget()) : nullptr;
+    if (target == nullptr || target->battleHandle == 0) return record;
+    record.kind = 1;
+    record.handle = target->battleHandle;
+    record.part = target->partId;
+    return record;
+}
+
+bool FieldPlayerCtrl::RequestAttack(CScnGameWorld& world, const PlayerInputState& input, uint32_t mode) {
+    using namespace player_control_detail;
+    CBattleManager* battle = GetBattleManager();
+    MapObject* member = FindControlledMember(world);
+    const BtlCharaWork* chara = FindPlayerBattleChara(world);
+    if (battle == nullptr || member == nullptr || chara == nullptr || IsBtlCharaIncapacitated(*chara)) return false;
+    CCharaAction* action = FindCharaAction(GetModelObject(member->model));
+    if (action != nullptr && !action->CanBeControlled()) return false;
+    // In the air an attack starts only where no ground lies within the probe below, and only for
+    // characters that may attack there.
+    const CCharaActParam* param = FindMapObjectActParam(*member);
+    if (param != nullptr && param->m_charaColState == 2) {
+        varo::TVector3 ground;
+        if (attackTable.airAttack == 0 || FindGroundBelow(member->position, 0.0f, kAttackGroundProbe, ground))
+            return false;
+    }
+    // Small stick deflections do not point the attack.
+    const float dead = (mode & kAttackModeSub) != 0 ? kAttackStickDeadHeld : kAttackStickDead;
+    PlayerInputState stick = input;
+    if (std::fabs(stick.moveX) < dead) stick.moveX = 0.0f;
+    if (std::fabs(stick.moveY) < dead) stick.moveY = 0.0f;
+    const varo::TVector3 v = CameraStickVector(stick, reverseStick != 0);
+    const float length = varo::LengthVec3(v);
+    const bool hasInput = length > 0.0f && std::isfinite(length);
+    uint32_t cmd = attackTable.attack;
+    if ((mode & kAttackModeRanged) != 0) {
+        cmd = attackTable.ranged;
+    } else if ((mode & kAttackModeHard) != 0) {
+        cmd = attackTable.hard;
+    }
+    const BtlCmdTarget target = GetTargetRecord(*chara, false);
+    // Pointed away from the target, the attack turns away from it.
+    if (hasInput && (target.kind == 1 || target.kind == 5) && attackTable.turnAwayAllowed != 0 &&
+        attackTable.turnAway != 0) {
+        const BtlCharaWork* aimed = battle->GetChara(target.handle);
+        const MapObject* object =
+            aimed != nullptr ? world.GetMapObjects().FindMapObjectByHandle(aimed->objectHandle) : nullptr;
+        if (object != nullptr) {
+            varo::TVector3 toTarget = varo::SubVec3(object->position, member->position);
+            toTarget.y = 0.0f;
+            const float far = varo::LengthVec3(toTarget);
+            if (far > 1e-6f && varo::DotVec3(varo::ScaleVec3(toTarget, 1.0f / far), varo::ScaleVec3(v, 1.0f / length)) <
+                                   kTurnAwayDot)
+                cmd = attackTable.turnAway;
+        }
+    }
+    const float facing = member->rotation.y;
+    BtlCmdRequest request;
+    InitBtlCmdRequest(request);
+    request.actor = chara->inUse;
+    request.cmdId = cmd;
+    request.target = target;
+    request.angle = hasInput ? WrapBattleAngle(std::atan2(v.x, v.z) - facing) : 0.0f;
+    uint32_t handle = 0;
+    if (!battle->CheckCmdRequest(&handle, request)) return false;
+    if ((mode & kAttackModeTask) != 0) battle->taskAttack = 1;
+    return true;
 }
 
 bool FieldPlayerCtrl::RequestAvoid(CScnGameWorld& world, const PlayerInputState& input, bool forced) {
@@ -442,7 +705,11 @@ bool FieldPlayerCtrl::RequestAvoid(CScnGameWorld& world, const PlayerInputState&
     const varo::TVector3 v = CameraStickVector(input, reverseStick != 0);
     const bool hasInput = varo::LengthVec3(v) > 0.0f;
     const float direction = hasInput ? std::atan2(v.x, v.z) : facing;
-    return RequestPlayerCommand(*battle, *chara, "avoid_step_front"_h, WrapBattleAngle(direction - facing));
+    // The maid style steps with its own avoid where its style names one.
+    uint32_t cmd = "avoid_step_front"_h;
+    if (!forced && styleAvoidCmd != 0 && name_lists::GetFightingStyle(GetCharaDodivStyle(chara->charaHandle)) == "dodiv_01_maid"_h)
+        cmd = styleAvoidCmd;
+    return RequestPlayerCommand(*battle, *chara, cmd, WrapBattleAngle(direction - facing));
 }
 
 bool FieldPlayerCtrl::RequestGuard(CScnGameWorld& world, const PlayerInputState& input) {
@@ -461,6 +728,97 @@ bool FieldPlayerCtrl::RequestGuard(CScnGameWorld& world, const PlayerInputState&
     return RequestPlayerCommand(*battle, *chara, "normal_guard"_h, angle);
 }
 
+bool FieldPlayerCtrl::CanFollowUp(MapObject& member) {
+    CCharaAction* action = FindCharaAction(GetModelObject(member.model));
+    if (action == nullptr) return false;
+    const ActionPart& part = action->GetCurrentPart();
+    FollowUpState state;
+    state.actionId = part.actionId;
+    state.stepIndex = part.stepIndex;
+    state.held = (part.stepFlags & kActStepHeld) != 0;
+    if (const CCharaActParam* param = action->GetActParam()) {
+        for (uint8_t b : param->m_moveBlock.recovery) state.windowOpen = state.windowOpen || b != 0;
+    }
+    if (IsFollowUpAction(state)) {
+        if (followUpUsed != 0) return false;
+        followUpUsed = 1;
+        return true;
+    }
+    // The window was used and its action is over: the action starts anew.
+    if (followUpUsed != 0 && !state.windowOpen) {
+        followUpUsed = 0;
+        action->ResetCharaActionState();
+    }
+    return false;
+}
+
+void FieldPlayerCtrl::UpdateWeapon(CScnGameWorld& world, const PlayerInputState& input, float dt) {
+    using namespace player_control_detail;
+    CBattleManager* battle = GetBattleManager();
+    const MapObject* member = FindControlledMember(world);
+    const BtlCharaWork* chara = FindPlayerBattleChara(world);
+    GameDataTableSet* data = GetGameDataContainer();
+    if ((GetFunyaCtrlFlagWord() & kWeaponTypeLockFlag) != 0) return;
+    const int32_t runningKind = battle != nullptr && chara != nullptr ? GetRunningBtlCmdKind(*battle, chara->inUse) : -1;
+    if (battle == nullptr || member == nullptr || chara == nullptr || data == nullptr ||
+        (runningKind >= 0 && runningKind != 0 && runningKind != 3)) {
+        weaponSlot = -1;
+        weaponPending = 0;
+        g_playerWeaponSlot = 255;
+        return;
+    }
+    CGDDCharaStatus& status = data->charaStatus;
+    CGDDInventoryStatus& inventory = data->inventoryStatus;
+    const CharaHandle hero = chara->charaHandle;
+    int32_t chosen = -1;
+    const uint32_t equipped = status.GetCharaEquipSlotIndex(hero, 0);
+    const uint8_t mode = GetPlayerWeaponMode();
+    if (mode == kWeaponModeAuto) {
+        // The strongest weapon whose charge is full, unless the one in hand is full itself.
+        const ItemHandle current = status.GetCharaWeaponSetItem(hero, 0, -1);
+        if (!(current && inventory.IsItemPowerFull(current))) {
+            int32_t best = -1;
+            float bestAttack = 0.0f;
+            for (int8_t set = 0; set < 3; ++set) {
+                const ItemHandle item = status.GetCharaWeaponSetItem(hero, 0, set);
+                if (!item || !inventory.IsItemPowerFull(item)) continue;
+                const float attack = inventory.GetItemDamagePower(item);
+                if (best < 0 || attack > bestAttack) {
+                    best = set;
+                    bestAttack = attack;
+                }
+            }
+            if (best >= 0 && static_cast<uint32_t>(best) != equipped) chosen = best;
+        }
+    } else if (input.IsPressed(kCmdChangeWeaponMain)) {
+        const int32_t from = weaponSlot >= 0 ? weaponSlot : (equipped < 3 ? static_cast<int32_t>(equipped) : 0);
+        for (int32_t step = 1; step <= 3; ++step) {
+            const int32_t set = (from + step) % 3;
+            if (set != from && status.GetCharaWeaponSetItem(hero, 0, static_cast<int8_t>(set))) {
+                chosen = set;
+                break;
+            }
+        }
+    }
+    if (chosen >= 0 && status.SelectCharaWeaponSet(hero, 0, static_cast<uint32_t>(chosen))) {
+        weaponSlot = static_cast<int8_t>(chosen);
+        weaponMember = member->handle;
+        weaponPending = 1;
+        weaponChanged = 0;
+        weaponTimer = kWeaponDisplayTime;
+        g_playerWeaponSlot = static_cast<uint8_t>(chosen);
+        return;
+    }
+    if (weaponPending != 0) {
+        weaponTimer -= dt;
+        if (!(weaponTimer > 0.0f)) {
+            weaponTimer = 0.0f;
+            weaponPending = 0;
+            weaponChanged = 1;  // the weapon display refreshes once
+        }
+    }
+}
+
 bool FieldPlayerCtrl::UpdateSupportGauge(const PlayerInputState& input, float dt) {
     CBattleManager* battle = GetBattleManager();
     CScnGameWorld* world = GetScnGameWorld();
@@ -476,19 +834,88 @@ bool FieldPlayerCtrl::UpdateSupportGauge(const PlayerInputState& input, float dt
     return true;
 }
 
+bool FieldPlayerCtrl::RequestFunyaOrder(CScnGameWorld& world, const PlayerInputState& input) {
+    using namespace player_control_detail;
+    CBattleManager* battle = GetBattleManager();
+    CFunyaManager* funya = GetFunyaManager();
+    const MapObject* member = FindControlledMember(world);
+    const BtlCharaWork* chara = FindPlayerBattleChara(world);
+    if (battle == nullptr || funya == nullptr || member == nullptr || chara == nullptr ||
+        !input.IsPressed(kCmdBtlOrderFunyaSuport) || IsBtlCharaIncapacitated(*chara) ||
+        FindRunningBtlCmd(*battle, chara->inUse) != nullptr)
+        return false;
+    // The player's squad: the first placed squad with a live leading unit.
+    uint16_t squadSlot = 0;
+    const FUNYA_UNIT* leader = nullptr;
+    for (uint16_t slot = 1; slot <= 5 && leader == nullptr; ++slot) {
+        const FUNYA_SQUAD* squad = funya->GetSquad(slot);
+        const FUNYA_UNIT* unit = squad != nullptr && squad->slot != 0 ? GetFunyaUnit(squad->members[0]) : nullptr;
+        if (unit != nullptr && unit->unitHandle != 0) {
+            leader = unit;
+            squadSlot = slot;
+        }
+    }
+    if (leader == nullptr) return false;
+    FUNYA_ORDER_REQ order;
+    order.orderer = chara->inUse;
+    order.squad = static_cast<uint8_t>(squadSlot);
+    if (const FUNYA_SQUAD_SLOT* slot = funya->GetFunyaSquadSlot(squadSlot)) order.command = slot->orderValue;
+    // An order aimed at a target takes the player's, else the nearest fitting battle character.
+    if (GetBtlCmdType(order.command) == kFunyaAimedOrderType) {
+        const BtlCmdTarget target = GetTargetRecord(*chara, false);
+        if (target.kind == 1 && battle->GetChara(target.handle) != nullptr) {
+            order.target = target.handle;
+        } else {
+            order.target = FindNearestOrderTarget(world, *battle, member->position);
+        }
+        order.found = order.target != 0 ? 1 : 0;
+    }
+    if (!funya->GetRequests().Push(kFunyaRequestSquadOrder, leader->unitHandle, order)) return false;
+    // The player's own order motion; a guard it cannot break off ends instead.
+    CCharaActParam* param = FindMapObjectActParam(*member);
+    CCharaAction* action = FindCharaAction(GetModelObject(member->model));
+    if (action == nullptr || action->CanBeControlled()) {
+        BtlCmdRequest request;
+        InitBtlCmdRequest(request);
+        request.actor = chara->inUse;
+        request.cmdId = "funya_order"_h;
+        request.target = GetTargetRecord(*chara, false);
+        uint32_t handle = 0;
+        battle->CheckCmdRequest(&handle, request);
+    } else if (param != nullptr && param->m_guardFlag != 0) {
+        param->m_guardCommandFlag = 1;
+    }
+    return true;
+}
+
 bool FieldPlayerCtrl::ChangeChara(CScnGameWorld& world, const PlayerInputState& input) {
     using namespace player_control_detail;
-    if ((GetFunyaCtrlFlagWord() & kCharaChangeLockFlag) != 0 || FindControlledMember(world) == nullptr) return false;
+    const MapObject* member = FindControlledMember(world);
+    CharaChangeState state;
+    state.controlFlags = GetFunyaCtrlFlagWord();
+    state.memberLive = member != nullptr;
+    if (member != nullptr) {
+        CBattleManager* battle = GetBattleManager();
+        const BtlCharaWork* chara = battle != nullptr ? battle->FindCharaByObject(member->handle) : nullptr;
+        if (chara != nullptr) state.runningCmdKind = GetRunningBtlCmdKind(*battle, chara->inUse);
+        if (const CCharaCollision* body = FindMapObjectBody(*member)) state.liftActive = body->IsLiftActive();
+    }
     uint8_t direction = 0;
     if (input.IsCharaChangeUp()) {
         direction = kCharaChangeUp;
     } else if (input.IsCharaChangeDown()) {
         direction = kCharaChangeDown;
     }
-    if (direction == 0 || !ChangeCharaTo(world, direction)) return false;
+    if (direction == 0 || IsCharaChangeBlocked(state) || !ChangeCharaTo(world, direction)) return false;
     PlayGameSound(GetGameSoundManager(), "bt0036"_h, GAME_SOUND_PARAM{{1.0f, 1.0f, 1.0f}, 0.0f, 0.0f, 0});
     ClearWeaponChoice();
     return true;
+}
+
+void FieldPlayerCtrl::ChangeCharaAfterFall(CScnGameWorld& world) {
+    using namespace player_control_detail;
+    if ((GetFunyaCtrlFlagWord() & kCharaChangeLockFlag) != 0) return;
+    if (!ChangeCharaTo(world, kCharaChangeDown)) memberLostRequest = 1;
 }
 
 bool FieldPlayerCtrl::ChangeCharaTo(CScnGameWorld& world, uint8_t direction) {
@@ -504,7 +931,7 @@ bool FieldPlayerCtrl::ChangeCharaTo(CScnGameWorld& world, uint8_t direction) {
     const varo::TVector3 apart = varo::SubVec3(now->position, before->position);
     if (!(varo::DotVec3(apart, apart) <= kCharaChangeRangeSq)) return false;
     varo::TVector3 ground;
-    if (!FindCharaChangeGround(now->position, ground)) return false;
+    if (!FindGroundBelow(now->position, kCharaChangeGroundRise, kCharaChangeGroundDepth, ground)) return false;
     if (CBattleManager* battle = GetBattleManager())
         HandOverBattleControl(*battle, direction, ground, oldHandle, now->handle);
     return true;
@@ -519,6 +946,14 @@ void FieldPlayerCtrl::ClearWeaponChoice() {
 
 uint8_t GetPlayerWeaponSlot() {
     return g_playerWeaponSlot;
+}
+
+uint8_t GetPlayerWeaponMode() {
+    return g_playerWeaponMode;
+}
+
+void SetPlayerWeaponMode(uint8_t mode) {
+    g_playerWeaponMode = mode <= kWeaponModeAuto ? mode : kWeaponModeManual;
 }
 
 // ---- The field's player step ---------------------------------------------------------------

@@ -346,5 +346,112 @@ TEST_F(FieldPlayerCtrlTest, TheBattleControlTriesTheAvoidBeforeTheGuard) {
     SetBattleManager(before);
 }
 
+// The change is blocked by control flag bit 5, a member that is not live or whose object forbids
+// it, a running command of any kind but 0 and 3, and a lift; the follow-up rule takes actions 14
+// and 15, and 24 only in its fourth step, never while held or with the window closed.
+TEST(PlayerControlTest, TheChangeBlockingChecksAndTheFollowUpActions) {
+    struct ChangeCase {
+        const char* name;
+        CharaChangeState state;
+        bool blocked;
+    };
+    const ChangeCase changes[] = {
+        {"free", {0, true, false, -1, false}, false},
+        {"flag bit 5", {1u << 5, true, false, -1, false}, true},
+        {"other flag bits", {(1u << 4) | (1u << 6), true, false, -1, false}, false},
+        {"member gone", {0, false, false, -1, false}, true},
+        {"object forbids", {0, true, true, -1, false}, true},
+        {"command kind 0", {0, true, false, 0, false}, false},
+        {"command kind 3", {0, true, false, 3, false}, false},
+        {"command kind 1", {0, true, false, 1, false}, true},
+        {"command kind 26", {0, true, false, 26, false}, true},
+        {"lifted", {0, true, false, -1, true}, true},
+    };
+    for (const ChangeCase& c : changes) EXPECT_EQ(IsCharaChangeBlocked(c.state), c.blocked) << c.name;
+
+    struct FollowCase {
+        FollowUpState state;
+        bool allowed;
+    };
+    const FollowCase follows[] = {
+        {{14, 0, false, true}, true},  {{15, 2, false, true}, true},  {{24, 4, false, true}, true},
+        {{24, 3, false, true}, false}, {{14, 0, true, true}, false},  {{15, 0, false, false}, false},
+        {{22, 4, false, true}, false}, {{0, 0, false, true}, false},
+    };
+    for (const FollowCase& c : follows)
+        EXPECT_EQ(IsFollowUpAction(c.state), c.allowed) << int(c.state.actionId) << "/" << int(c.state.stepIndex);
+}
+
+// The attack press requests the table's attack at the locked target; a stick pointed away from
+// it turns the attack away, a stick within the dead zone points nothing; the hard attack takes
+// its own command; a character held by a task marks the manager. During an encounter the weapon
+// type key cycles the mode 0, 1, 2, 0; outside one it changes nothing.
+TEST_F(FieldPlayerCtrlTest, TheAttackKeysRequestTheTablesCommandsAndTheWeaponKeyCyclesTheMode) {
+    auto battle = std::make_unique<CBattleManager>();
+    CBattleManager* before = SetBattleManager(battle.get());
+    const uint32_t chara = battle->AddEnemyChara(player, 0);
+    const uint32_t enemy = battle->AddEnemyChara(AddObject("enemy", TVector3(0.0f, 0.0f, 5.0f)), 0);
+    ASSERT_NE(chara, 0u);
+    ASSERT_NE(enemy, 0u);
+    battle->GetChara(chara)->target = BTL_CHARA_TARGET{enemy, 3, 1};
+    const auto press = [&](uint32_t action, bool on) {
+        input.actions[action].pressed = on ? 1 : 0;
+        input.actions[action].on = on ? 1 : 0;
+        input.actions[action].off = on ? 0 : 1;
+    };
+    const auto endCommands = [&] {
+        for (BTL_CMD_INFO& cmd : battle->m_cmds) cmd = BTL_CMD_INFO{};
+    };
+    const PlayerAttackTable table = GetDefaultPlayerAttackTable();
+    struct Case {
+        const char* name;
+        uint32_t key;
+        float stickY;
+        uint32_t expected;
+    };
+    const Case cases[] = {
+        {"plain", kCmdAttack, 0.0f, table.attack},
+        {"towards the target", kCmdAttack, 1.0f, table.attack},
+        {"away from the target", kCmdAttack, -1.0f, table.turnAway},
+        {"away within the dead zone", kCmdAttack, -0.6f, table.attack},
+        {"hard", kCmdHardAttack, 0.0f, table.hard},
+    };
+    for (const Case& c : cases) {
+        press(c.key, true);
+        input.moveY = c.stickY;
+        EXPECT_EQ(ctrl.UpdateBattle(*world, input, 0.02f), 1u) << c.name;
+        const BTL_CMD_INFO* cmd = FindRunningBtlCmd(*battle, chara);
+        ASSERT_NE(cmd, nullptr) << c.name;
+        EXPECT_EQ(cmd->cmdId, c.expected) << c.name;
+        EXPECT_EQ(cmd->values[0], enemy) << c.name;
+        press(c.key, false);
+        endCommands();
+    }
+    input.moveY = 0.0f;
+    // A refused attack (the character down) issues nothing.
+    battle->GetChara(chara)->down = 1;
+    press(kCmdAttack, true);
+    EXPECT_EQ(ctrl.UpdateBattle(*world, input, 0.02f), 0u);
+    EXPECT_EQ(FindRunningBtlCmd(*battle, chara), nullptr);
+    battle->GetChara(chara)->down = 0;
+    press(kCmdAttack, false);
+
+    constexpr uint32_t kWeaponType = 24;  // "CMD_WEAPON_CHANGE_TYPE"
+    SetPlayerWeaponMode(kWeaponModeManual);
+    root.Data().partyStatus.work.battle.encounterId = 0;
+    press(kWeaponType, true);
+    ctrl.UpdateBattle(*world, input, 0.02f);
+    EXPECT_EQ(GetPlayerWeaponMode(), kWeaponModeManual);
+    root.Data().partyStatus.work.battle.encounterId = 7;
+    const uint8_t cycle[] = {1, 2, 0, 1};
+    for (uint8_t expected : cycle) {
+        ctrl.UpdateBattle(*world, input, 0.02f);
+        EXPECT_EQ(GetPlayerWeaponMode(), expected);
+    }
+    SetPlayerWeaponMode(kWeaponModeManual);
+    root.Data().partyStatus.work.battle.encounterId = 0;
+    SetBattleManager(before);
+}
+
 }  // namespace
 }  // namespace vesk
