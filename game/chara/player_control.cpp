@@ -67,6 +67,9 @@ constexpr uint32_t kBattleResultGuardHeld = 3;
 constexpr uint32_t kBattleResultAvoid = 4;
 constexpr uint32_t kBattleResultCharaChanged = 5;
 // Actions of the player's list the battle control reads beyond those the input state names.
+constexpr uint32_t kCmdTargetLockOn = 12;
+constexpr uint32_t kCmdTargetL = 14;
+constexpr uint32_t kCmdTargetR = 15;
 constexpr uint32_t kBattleCmdGuard = 21;
 constexpr uint32_t kCmdChangeWeaponMain = 23;
 constexpr uint32_t kCmdWeaponChangeType = 24;
@@ -76,6 +79,7 @@ constexpr uint32_t kAttackLockFlag = 1u << 1;
 constexpr uint32_t kSkillLockFlag = 1u << 2;
 constexpr uint32_t kFunyaOrderLockFlag = 1u << 3;
 constexpr uint32_t kWeaponTypeLockFlag = 1u << 12;
+constexpr uint32_t kLockOnLockFlag = 1u << 13;
 // Attack request modes.
 constexpr uint32_t kAttackModeSub = 0x1;  // not an attack press (the held sub attack)
 constexpr uint32_t kAttackModeRanged = 0x2;
@@ -354,11 +358,14 @@ void FieldPlayerCtrl::Update(CScnGameWorld& world, PlayerInputState& input, floa
     CCharaCtrlAction* action = FindPlayerCtrlAction(*member);
     const bool riding = world.GetSceneState().shipRiding != 0 || world.IsAirshipRiding();
     if (action == nullptr && !riding) return;
-    // A fallen battle character hands the control on to the next member; the step ends there.
-    if (const BtlCharaWork* chara = FindPlayerBattleChara(world);
-        chara != nullptr && (chara->dead != 0 || chara->dying != 0)) {
-        if (action != nullptr) ChangeCharaAfterFall(world);
-        return;
+    if (const BtlCharaWork* chara = FindPlayerBattleChara(world)) {
+        // A lock on a target that left the table is let go.
+        if (CBattleManager* battle = GetBattleManager()) SearchBattleTarget(*battle, kBtlSearchKeep);
+        // A fallen battle character hands the control on to the next member; the step ends there.
+        if (chara->dead != 0 || chara->dying != 0) {
+            if (action != nullptr) ChangeCharaAfterFall(world);
+            return;
+        }
     }
     if ((enabled == 0 && input.overrideMove == 0) || suspended != 0 || input.cursorMode != 0) {
         moving = 0;
@@ -531,8 +538,30 @@ uint32_t FieldPlayerCtrl::UpdateBattle(CScnGameWorld& world, PlayerInputState& i
         SetPlayerWeaponMode(static_cast<uint8_t>((GetPlayerWeaponMode() + 1) % 3));
         PushWorldInfoMessage(kWeaponModeInfoMessage, GetPlayerWeaponMode(), 0);
     }
+    // 4. The lock follows "CMD_TARGET_LOCK_ON": held, the automatic target is locked; up, the
+    // lock is let go.
+    const bool lockAllowed = (flags & kLockOnLockFlag) == 0;
+    if (lockAllowed) {
+        const bool locked = IsBtlTargetLocked(*battle);
+        if (input.IsOn(kCmdTargetLockOn)) {
+            if (!locked) {
+                SearchBattleTarget(*battle, kBtlSearchDecide);
+                autoLocked = 0;
+            }
+        } else if (locked) {
+            SearchBattleTarget(*battle, kBtlSearchRelease);
+        }
+    }
     // 5. The character change ends the frame.
     if (ChangeChara(world, input)) return kBattleResultCharaChanged;
+    // 6. A lock moves to its neighbour on screen.
+    if (lockAllowed && IsBtlTargetLocked(*battle)) {
+        if (input.IsPressed(kCmdTargetR)) {
+            SearchBattleTarget(*battle, kBtlSearchRight);
+        } else if (input.IsPressed(kCmdTargetL)) {
+            SearchBattleTarget(*battle, kBtlSearchLeft);
+        }
+    }
     // 7. A choice made for a member no longer controlled is forgotten, then the switch runs.
     member = FindControlledMember(world);
     chara = FindPlayerBattleChara(world);

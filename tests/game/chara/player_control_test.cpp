@@ -453,5 +453,63 @@ TEST_F(FieldPlayerCtrlTest, TheAttackKeysRequestTheTablesCommandsAndTheWeaponKey
     SetBattleManager(before);
 }
 
+// The lock key locks the automatic target (the nearest) and lets it go when released; while
+// locked the side keys move the lock to the nearest target on that side of the screen and keep
+// it where there is none; a locked target that leaves the table releases the lock.
+TEST_F(FieldPlayerCtrlTest, TheLockKeyLocksTheAutomaticTargetAndTheSideKeysMoveIt) {
+    auto battle = std::make_unique<CBattleManager>();
+    CBattleManager* before = SetBattleManager(battle.get());
+    const uint32_t chara = battle->AddEnemyChara(player, 0);
+    ASSERT_NE(chara, 0u);
+    battle->GetChara(chara)->sideFlags = kBtlSideParty | kBtlSideControlled;
+    uint32_t foes[3] = {};
+    const float xs[3] = {-3.0f, 0.0f, 3.0f};
+    for (uint32_t i = 0; i < 3; ++i) {
+        foes[i] = battle->AddEnemyChara(AddObject(i == 0 ? "left" : i == 1 ? "mid" : "right",
+                                                  TVector3(xs[i], 0.0f, 5.0f)),
+                                        0);
+        ASSERT_NE(foes[i], 0u);
+        battle->GetChara(foes[i])->active = 1;
+    }
+    const auto set = [&](uint32_t action, bool pressed, bool on) {
+        input.actions[action].pressed = pressed ? 1 : 0;
+        input.actions[action].on = on ? 1 : 0;
+        input.actions[action].off = on ? 0 : 1;
+    };
+    constexpr uint32_t kLockOn = 12, kLeft = 14, kRight = 15;
+    const auto frame = [&] {
+        battle->UpdateTargets(0.02f);
+        ctrl.UpdateBattle(*world, input, 0.02f);
+        set(kLeft, false, false);
+        set(kRight, false, false);
+        return battle->GetChara(chara)->target.handle;
+    };
+    EXPECT_EQ(frame(), 0u);  // not held: no lock
+    set(kLockOn, true, true);
+    EXPECT_EQ(frame(), foes[1]);  // the nearest
+    EXPECT_EQ(FieldPlayerCtrl::GetTargetRecord(*battle->GetChara(chara), false).handle, foes[1]);
+    set(kRight, true, true);
+    EXPECT_EQ(frame(), foes[2]);
+    set(kRight, true, true);
+    EXPECT_EQ(frame(), foes[2]);  // nothing further right
+    set(kLeft, true, true);
+    EXPECT_EQ(frame(), foes[1]);
+    set(kLeft, true, true);
+    EXPECT_EQ(frame(), foes[0]);
+    EXPECT_EQ(battle->GetCurrentTargetId(), foes[0]);
+    // The locked one leaves: the lock goes; the automatic record still names the nearest.
+    ASSERT_TRUE(battle->DeleteChara(foes[0]));
+    battle->UpdateTargets(0.02f);
+    EXPECT_TRUE(SearchBattleTarget(*battle, kBtlSearchKeep) == false);
+    EXPECT_EQ(battle->GetChara(chara)->target.kind, 0);
+    EXPECT_EQ(FieldPlayerCtrl::GetTargetRecord(*battle->GetChara(chara), false).handle, foes[1]);
+    EXPECT_EQ(FieldPlayerCtrl::GetTargetRecord(*battle->GetChara(chara), true).handle, foes[1]);
+    // Released key: the lock taken again is let go.
+    EXPECT_EQ(frame(), foes[1]);
+    set(kLockOn, false, false);
+    EXPECT_EQ(frame(), 0u);
+    SetBattleManager(before);
+}
+
 }  // namespace
 }  // namespace vesk
