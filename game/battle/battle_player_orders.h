@@ -39,6 +39,9 @@ struct BtlCmdRequest {
     uint32_t subEntries[kSubEntryCount] = {};
 };
 
+// Request flags: the command comes from the command palette.
+inline constexpr uint32_t kBtlCmdRequestPalette = 0x1;
+
 // Back to an empty request: twelve empty sub-entries, no target (handle -1).
 void InitBtlCmdRequest(BtlCmdRequest& request);
 // What CBattleManager::CheckCmdRequest accepts: a named command of a live battle character that

@@ -30,6 +30,7 @@
 #include "game/field/map_object.h"
 #include "game/field/rpg_target_manager.h"
 #include "game/model/model_controller.h"
+#include "game/save/chara_status.h"
 #include "game/sound/game_sound_manager.h"
 
 namespace vesk {
@@ -72,6 +73,9 @@ constexpr uint32_t kCmdTargetL = 14;
 constexpr uint32_t kCmdTargetR = 15;
 constexpr uint32_t kBattleCmdGuard = 21;
 constexpr uint32_t kCmdChangeWeaponMain = 23;
+// The palette buttons of slots 0-3: the directions up, right, down, left and the numbers 1-4.
+constexpr uint32_t kCmdBtlSkillDirection[4] = {25, 28, 26, 27};
+constexpr uint32_t kCmdBtlSkillNumber[4] = {29, 30, 31, 32};
 constexpr uint32_t kCmdWeaponChangeType = 24;
 // The control flags that forbid attacks (the guard and the avoid with them), skills, funya
 // orders and the weapon type change.
@@ -195,11 +199,11 @@ uint8_t GetBtlCmdType(uint32_t cmdId) {
     return cmd != nullptr ? cmd->cmdType : 0;
 }
 
-// The nearest live, targetable enemy within the order range of `from` (a later one at an equal
-// distance wins); 0 when there is none.
-uint32_t FindNearestOrderTarget(CScnGameWorld& world, CBattleManager& battle, const varo::TVector3& from) {
+}  // namespace player_control_detail
+
+uint32_t FindNearestFunyaOrderTarget(CScnGameWorld& world, CBattleManager& battle, const varo::TVector3& from) {
     uint32_t best = 0;
-    float bestSq = kFunyaOrderRangeSq;
+    float bestSq = player_control_detail::kFunyaOrderRangeSq;
     for (const BtlCharaWork& chara : battle.m_charas) {
         if (chara.inUse == 0 || chara.dead != 0 || chara.dying != 0 || IsBtlCharaIncapacitated(chara) ||
             chara.untargetable != 0 || (chara.sideFlags & kBtlSideEnemyMask) == 0)
@@ -215,8 +219,6 @@ uint32_t FindNearestOrderTarget(CScnGameWorld& world, CBattleManager& battle, co
     }
     return best;
 }
-
-}  // namespace player_control_detail
 
 PlayerControl& GetPlayerControl() {
     return g_playerControl;
@@ -608,10 +610,51 @@ uint32_t FieldPlayerCtrl::UpdateBattle(CScnGameWorld& world, PlayerInputState& i
         }
         if (accepted) return kBattleResultCommand;
     }
-    (void)skillsAllowed;
+    // 15. The palette's skills: the number buttons win over the direction buttons.
+    if (skillsAllowed && input.palletShown != 0 && input.palletPage <= 1 && RequestPaletteSkill(world, input))
+        return kBattleResultCommand;
     // 16. The funya order.
     if (funyaAllowed && !funyaHeld && RequestFunyaOrder(world, input)) return kBattleResultCommand;
     return kBattleResultNone;
+}
+
+int32_t FieldPlayerCtrl::ChoosePaletteSlot(const PlayerInputState& input) {
+    using namespace player_control_detail;
+    for (int32_t slot = 0; slot < 4; ++slot) {
+        if (input.IsPressed(kCmdBtlSkillNumber[slot])) return slot;
+    }
+    for (int32_t slot = 0; slot < 4; ++slot) {
+        if (input.IsPressed(kCmdBtlSkillDirection[slot])) return slot;
+    }
+    return -1;
+}
+
+bool FieldPlayerCtrl::RequestPaletteSkill(CScnGameWorld& world, const PlayerInputState& input) {
+    using namespace player_control_detail;
+    CBattleManager* battle = GetBattleManager();
+    const MapObject* member = FindControlledMember(world);
+    const BtlCharaWork* chara = FindPlayerBattleChara(world);
+    GameDataTableSet* data = GetGameDataContainer();
+    const int32_t slot = ChoosePaletteSlot(input);
+    if (battle == nullptr || member == nullptr || chara == nullptr || data == nullptr || slot < 0) return false;
+    // Page 1 holds the fighting style's commands, page 0 the character's skills.
+    const VS_CHARA_STATUS_P* status = data->charaStatus.GetCharaStatus(chara->charaHandle);
+    if (status == nullptr) return false;
+    const uint32_t cmd = input.palletPage == 1 ? status->dodiv_02_id_list[slot].value : status->skill_id_list[slot].value;
+    if (cmd == 0 || FindRunningBtlCmd(*battle, chara->inUse) != nullptr) return false;
+    if (CCharaAction* action = FindCharaAction(GetModelObject(member->model)); action != nullptr && !action->CanBeControlled())
+        return false;
+    BtlCmdRequest request;
+    InitBtlCmdRequest(request);
+    request.actor = chara->inUse;
+    request.cmdId = cmd;
+    request.target = GetTargetRecord(*chara, false);
+    request.slot = slot;
+    request.flags = kBtlCmdRequestPalette;
+    uint32_t handle = 0;
+    if (!battle->CheckCmdRequest(&handle, request)) return false;
+    palletSlot = static_cast<int8_t>(slot);
+    return true;
 }
 
 bool FieldPlayerCtrl::RequestSurfingSupport(CScnGameWorld& world, const PlayerInputState& input) {
@@ -895,11 +938,15 @@ bool FieldPlayerCtrl::RequestFunyaOrder(CScnGameWorld& world, const PlayerInputS
         if (target.kind == 1 && battle->GetChara(target.handle) != nullptr) {
             order.target = target.handle;
         } else {
-            order.target = FindNearestOrderTarget(world, *battle, member->position);
+            order.target = FindNearestFunyaOrderTarget(world, *battle, member->position);
         }
         order.found = order.target != 0 ? 1 : 0;
     }
     if (!funya->GetRequests().Push(kFunyaRequestSquadOrder, leader->unitHandle, order)) return false;
+    if (GameDataTableSet* data = GetGameDataContainer()) {
+        uint32_t& orders = data->playData.m_Permanent.m_OrderFunyaCnt;
+        if (orders < 0xFFFFFFFFu) ++orders;
+    }
     // The player's own order motion; a guard it cannot break off ends instead.
     CCharaActParam* param = FindMapObjectActParam(*member);
     CCharaAction* action = FindCharaAction(GetModelObject(member->model));
@@ -936,6 +983,10 @@ bool FieldPlayerCtrl::ChangeChara(CScnGameWorld& world, const PlayerInputState& 
         direction = kCharaChangeDown;
     }
     if (direction == 0 || IsCharaChangeBlocked(state) || !ChangeCharaTo(world, direction)) return false;
+    if (GameDataTableSet* data = GetGameDataContainer()) {
+        uint16_t& changes = data->playData.m_Permanent.m_ChangeChara;
+        if (changes < 0xFFFFu) ++changes;
+    }
     PlayGameSound(GetGameSoundManager(), "bt0036"_h, GAME_SOUND_PARAM{{1.0f, 1.0f, 1.0f}, 0.0f, 0.0f, 0});
     ClearWeaponChoice();
     return true;
@@ -978,11 +1029,19 @@ uint8_t GetPlayerWeaponSlot() {
 }
 
 uint8_t GetPlayerWeaponMode() {
-    return g_playerWeaponMode;
+    const GameDataTableSet* data = GetGameDataContainer();
+    const uint8_t mode = data != nullptr ? data->playData.m_Permanent.m_changeWeaponType : g_playerWeaponMode;
+    return mode <= kWeaponModeAuto ? mode : kWeaponModeManual;
 }
 
 void SetPlayerWeaponMode(uint8_t mode) {
-    g_playerWeaponMode = mode <= kWeaponModeAuto ? mode : kWeaponModeManual;
+    // The play data keeps the mode with the save; without it the run keeps its own.
+    mode = mode <= kWeaponModeAuto ? mode : kWeaponModeManual;
+    if (GameDataTableSet* data = GetGameDataContainer()) {
+        data->playData.m_Permanent.m_changeWeaponType = mode;
+    } else {
+        g_playerWeaponMode = mode;
+    }
 }
 
 // ---- The field's player step ---------------------------------------------------------------

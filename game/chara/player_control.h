@@ -149,6 +149,13 @@ public:
     // The automatic change after the controlled member's battle character fell: the change
     // downward without effect or sound; when it fails the member-lost request is set.
     void ChangeCharaAfterFall(CScnGameWorld& world);
+    // The palette slot the buttons choose this frame: "CMD_BTL_SKILL_01".."04" for slots 0-3 win
+    // over the directions up, right, down, left; -1 none.
+    static int32_t ChoosePaletteSlot(const PlayerInputState& input);
+    // The chosen slot's command (page 1 the fighting style's, page 0 the character's skill)
+    // requested with the palette flag and the slot, at the player's target, when the character
+    // can act and runs no command. True when accepted (the slot is then the highlighted one).
+    bool RequestPaletteSkill(CScnGameWorld& world, const PlayerInputState& input);
     // The weapon choice forgotten: slot -1, the member 0, the global weapon slot 255.
     void ClearWeaponChoice();
     // The move input turned into the member's move; true when it moves this frame.
@@ -180,6 +187,7 @@ public:
     uint32_t weaponMember = 0;
     uint8_t jumpArmed = 0;
     uint32_t palletChara = 0;
+    int8_t palletSlot = -1;  // the palette slot whose command started last
     uint8_t followUpUsed = 0;  // the follow-up window of the playing action was used
     uint8_t memberLostRequest = 0;  // no member could take over from a fallen one
     uint8_t weaponPending = 0;  // the choice waits for its display
@@ -197,6 +205,12 @@ private:
     void UpdateLook(CScnGameWorld& world, float dt);
     void UpdateJump(MapObject& member, const PlayerInputState& input, uint8_t mapKind, float dt);
 };
+
+class CBattleManager;
+// The battle character a funya order aims at when the player has no target: the nearest live,
+// able, targetable enemy within 200 units of `from` (squared distance at most 40,000; of equal
+// distances the later slot wins); 0 when there is none.
+uint32_t FindNearestFunyaOrderTarget(CScnGameWorld& world, CBattleManager& battle, const varo::TVector3& from);
 
 // The field's player step: the frame's look-at (the current target's point, when it gives
 // one), then the world's player control with the player input state.

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "engine/foundation/hash.h"
 #include "engine/foundation/math.h"
@@ -18,6 +19,7 @@
 #include "game/chara/chara_ctrl_action.h"
 #include "game/chara/control_input_state.h"
 #include "game/chara/player_control.h"
+#include "game/funya/funya_manager.h"
 #include "tests/game/field/field_world_fixture.h"
 
 namespace vesk {
@@ -508,6 +510,88 @@ TEST_F(FieldPlayerCtrlTest, TheLockKeyLocksTheAutomaticTargetAndTheSideKeysMoveI
     EXPECT_EQ(frame(), foes[1]);
     set(kLockOn, false, false);
     EXPECT_EQ(frame(), 0u);
+    SetBattleManager(before);
+}
+
+// The palette's buttons choose slots 0-3: the directions up, right, down, left, and the number
+// buttons, which win when both are pressed in one frame.
+TEST(PlayerControlTest, ThePaletteNumberButtonsWinOverTheDirections) {
+    constexpr uint32_t kUp = 25, kDown = 26, kLeft = 27, kRight = 28, k01 = 29, k02 = 30, k04 = 32;
+    struct Case {
+        std::vector<uint32_t> pressed;
+        int32_t slot;
+    };
+    const Case cases[] = {
+        {{}, -1},          {{kUp}, 0},         {{kRight}, 1},       {{kDown}, 2},   {{kLeft}, 3},
+        {{k01}, 0},        {{k04}, 3},         {{k02, kUp}, 1},     {{kLeft, k01}, 0},
+    };
+    for (const Case& c : cases) {
+        PlayerInputState input;
+        input.Init();
+        for (uint32_t action : c.pressed) input.actions[action].pressed = 1;
+        EXPECT_EQ(FieldPlayerCtrl::ChoosePaletteSlot(input), c.slot) << c.pressed.size();
+    }
+}
+
+// A press of the support order sends the player's squad leader the order (kind 6, the player as
+// orderer, kind byte 2, the squad's slot), counts it and requests the player's "funya_order";
+// with a surfing partner present the press is the surfing order and no funya order goes out. An
+// aimed order without the player's target takes the nearest fitting enemy within 200 units.
+TEST_F(FieldPlayerCtrlTest, TheSupportPressOrdersThePlayersSquadUnlessASurfingPartnerTakesIt) {
+    auto battle = std::make_unique<CBattleManager>();
+    CBattleManager* before = SetBattleManager(battle.get());
+    ASSERT_TRUE(CreateFunyaManager());
+    CFunyaManager* funya = GetFunyaManager();
+    const uint32_t chara = battle->AddEnemyChara(player, 0);
+    ASSERT_NE(chara, 0u);
+    battle->GetChara(chara)->sideFlags = kBtlSideParty;
+    FUNYA_UNIT* unit = AllocFunyaUnitRecord();
+    ASSERT_NE(unit, nullptr);
+    ASSERT_NE(funya->SetFunyaSquadLeader(*funya->GetSquad(2), 2, unit->unitHandle), 0u);
+    input.actions[kCmdBtlOrderFunyaSuport].pressed = 1;
+    const uint32_t ordersBefore = root.Data().playData.m_Permanent.m_OrderFunyaCnt;
+
+    EXPECT_EQ(ctrl.UpdateBattle(*world, input, 0.02f), 1u);
+    FunyaRequestList& requests = funya->GetRequests();
+    ASSERT_EQ(requests.GetCount(), 1u);
+    EXPECT_EQ(requests.At(0).kind, kFunyaRequestSquadOrder);
+    EXPECT_EQ(requests.At(0).unitHandle, unit->unitHandle);
+    FUNYA_ORDER_REQ order;
+    std::memcpy(&order, requests.At(0).payload, sizeof order);
+    EXPECT_EQ(order.orderer, chara);
+    EXPECT_EQ(order.kind, 2);
+    EXPECT_EQ(order.squad, 2);
+    EXPECT_EQ(root.Data().playData.m_Permanent.m_OrderFunyaCnt, ordersBefore + 1);
+    const BTL_CMD_INFO* own = FindRunningBtlCmd(*battle, chara);
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(own->cmdId, "funya_order"_h);
+    *FindRunningBtlCmd(*battle, chara) = BTL_CMD_INFO{};
+
+    battle->surfingPartnerOn = 1;
+    battle->surfingPartner = battle->AddEnemyChara(AddObject("surfer", TVector3(2.0f, 0.0f, 0.0f)), 0);
+    EXPECT_EQ(ctrl.UpdateBattle(*world, input, 0.02f), 1u);
+    EXPECT_EQ(requests.GetCount(), 1u);
+    ASSERT_NE(FindRunningBtlCmd(*battle, chara), nullptr);
+    EXPECT_EQ(FindRunningBtlCmd(*battle, chara)->cmdId, "surfing_support_order"_h);
+    battle->DeleteChara(battle->surfingPartner);
+    battle->surfingPartnerOn = 0;
+
+    // The nearest fitting enemy: not beyond 200 units, not down or untargetable, not the party;
+    // of two at one distance the later slot.
+    EXPECT_EQ(FindNearestFunyaOrderTarget(*world, *battle, Member().position), 0u);
+    const uint32_t far = battle->AddEnemyChara(AddObject("far", TVector3(0.0f, 0.0f, 200.5f)), 0);
+    EXPECT_EQ(FindNearestFunyaOrderTarget(*world, *battle, Member().position), 0u);
+    const uint32_t edge = battle->AddEnemyChara(AddObject("edge", TVector3(0.0f, 0.0f, 200.0f)), 0);
+    EXPECT_EQ(FindNearestFunyaOrderTarget(*world, *battle, Member().position), edge);
+    const uint32_t nearA = battle->AddEnemyChara(AddObject("nearA", TVector3(30.0f, 0.0f, 0.0f)), 0);
+    const uint32_t nearB = battle->AddEnemyChara(AddObject("nearB", TVector3(-30.0f, 0.0f, 0.0f)), 0);
+    EXPECT_EQ(FindNearestFunyaOrderTarget(*world, *battle, Member().position), nearB);
+    battle->GetChara(nearB)->untargetable = 1;
+    EXPECT_EQ(FindNearestFunyaOrderTarget(*world, *battle, Member().position), nearA);
+    battle->GetChara(nearA)->down = 1;
+    EXPECT_EQ(FindNearestFunyaOrderTarget(*world, *battle, Member().position), edge);
+    (void)far;
+    DestroyFunyaManager();
     SetBattleManager(before);
 }
 
