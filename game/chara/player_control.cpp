@@ -9,6 +9,7 @@
 #include "engine/foundation/math.h"
 #include "engine/object/object.h"
 #include "engine/physics/ray_query.h"
+#include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/battle_player_orders.h"
 #include "game/battle/btl_add_status_table.h"
@@ -591,7 +592,8 @@ uint32_t FieldPlayerCtrl::UpdateBattle(CScnGameWorld& world, PlayerInputState& i
     // 13. The support gauge and the surfing support order; either keeps the funya order back.
     bool funyaHeld = UpdateSupportGauge(input, dt);
     if (battle->surfingPartnerOn != 0 && input.IsPressed(kCmdBtlOrderFunyaSuport)) {
-        funyaHeld = true;
+        if (const BtlCharaWork* partner = battle->GetChara(battle->surfingPartner); partner != nullptr && partner->down == 0)
+            funyaHeld = true;
         if (RequestSurfingSupport(world, input)) return kBattleResultCommand;
     }
     // 14. The attacks, while no palette is shown.
@@ -664,6 +666,10 @@ bool FieldPlayerCtrl::RequestSurfingSupport(CScnGameWorld& world, const PlayerIn
     const BtlCharaWork* partner = battle->GetChara(battle->surfingPartner);
     const BtlCharaWork* chara = FindPlayerBattleChara(world);
     if (partner == nullptr || partner->down != 0 || chara == nullptr) return false;
+    const MapObject* member = FindControlledMember(world);
+    if (CCharaAction* own = member != nullptr ? FindCharaAction(GetModelObject(member->model)) : nullptr;
+        own != nullptr && !own->CanBeControlled())
+        return false;
     // A partner that may not move (any of the status bits 0x70) is ordered without its motion.
     const bool partnerBound = HasBtlStatusBits(partner->inUse, kPartnerBoundBits);
     const uint32_t cmd = partnerBound ? "surfing_support_order_no_motion"_h : "surfing_support_order"_h;
@@ -831,6 +837,11 @@ void FieldPlayerCtrl::UpdateWeapon(CScnGameWorld& world, const PlayerInputState&
     const BtlCharaWork* chara = FindPlayerBattleChara(world);
     GameDataTableSet* data = GetGameDataContainer();
     if ((GetFunyaCtrlFlagWord() & kWeaponTypeLockFlag) != 0) return;
+    // The weapon stays while its change recast runs.
+    if (const CBtlCharaDataTable* table = GetBtlCharaDataTable(); table != nullptr && chara != nullptr) {
+        if (const BtlCharaData* own = table->GetBtlCharaData(chara->dataHandle); own != nullptr && own->weaponRecast > 0.0f)
+            return;
+    }
     const int32_t runningKind = battle != nullptr && chara != nullptr ? GetRunningBtlCmdKind(*battle, chara->inUse) : -1;
     if (battle == nullptr || member == nullptr || chara == nullptr || data == nullptr ||
         (runningKind >= 0 && runningKind != 0 && runningKind != 3)) {

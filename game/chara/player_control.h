@@ -3,8 +3,9 @@
 // The character's own control reads them each frame. One record for the run; main thread only.
 // FieldPlayerCtrl, one inside the field world, is that control: each frame it turns the player
 // input state into the controlled member's orders (its move vector, jumps, the head's look-at,
-// the camera's reset and reverse). Every step first finds the member's live map object and does
-// nothing without one.
+// the camera's reset and reverse) and, on battle maps, into command requests of its battle
+// character that the battle manager accepts or refuses (a refused request changes nothing).
+// Every step first finds the member's live map object and does nothing without one.
 #pragma once
 
 #include <cstdint>

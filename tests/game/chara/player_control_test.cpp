@@ -2,7 +2,9 @@
 // member, the move smoothing (the short hold after a release, blended small turns, held sharp
 // turns), the walk halving only without a deflected stick, the gates of the frame, and the jump
 // request's power and payload, the support gauge held in a battle, the battle control's avoid
-// and guard and its hand-over to another member.
+// and guard and its hand-over to another member, the attacks, the lock and its side keys, the
+// palette buttons, the funya order, the rules that block a change or allow a follow-up, and the
+// change after a fall.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -19,6 +21,7 @@
 #include "game/chara/chara_ctrl_action.h"
 #include "game/chara/control_input_state.h"
 #include "game/chara/player_control.h"
+#include "game/funya/funya_ctrl_flags.h"
 #include "game/funya/funya_manager.h"
 #include "tests/game/field/field_world_fixture.h"
 
@@ -593,6 +596,22 @@ TEST_F(FieldPlayerCtrlTest, TheSupportPressOrdersThePlayersSquadUnlessASurfingPa
     (void)far;
     DestroyFunyaManager();
     SetBattleManager(before);
+}
+
+// With no other member to take over, the change after a fall fails and sets the member-lost
+// request; while control flag bit 5 forbids changes nothing is tried and nothing is set.
+TEST_F(FieldPlayerCtrlTest, AFallWithNoMemberToTakeOverSetsTheMemberLostRequest) {
+    const uint32_t flags = GetFunyaCtrlFlagWord();
+    SetFunyaCtrlFlagWord(flags | (1u << 5));
+    ctrl.ChangeCharaAfterFall(*world);
+    EXPECT_EQ(ctrl.memberLostRequest, 0);
+    SetFunyaCtrlFlagWord(flags & ~(1u << 5));
+    const uint32_t controlled = FindControlledMember(*world) != nullptr ? FindControlledMember(*world)->handle : 0;
+    ctrl.ChangeCharaAfterFall(*world);
+    EXPECT_EQ(ctrl.memberLostRequest, 1);
+    const MapObject* now = FindControlledMember(*world);
+    EXPECT_EQ(now != nullptr ? now->handle : 0u, controlled);
+    SetFunyaCtrlFlagWord(flags);
 }
 
 }  // namespace
