@@ -7531,7 +7531,8 @@ uint32_t RunningBattleCmdOf(const vesk::CBattleManager& battle, uint32_t chara, 
 // On a battle map the attack key (bound to the jump key's bit, as a key configuration would)
 // makes the player step request the leader's attack command aimed at the battle target table's
 // automatic target, the foe standing in front; the weapon change key steps the leader's main
-// weapon to the next filled weapon set and stores the choice.
+// weapon to the next filled weapon set and stores the choice (with one set filled it changes
+// nothing), and the automatic weapon mode takes the set whose charge is full.
 TEST_F(ProgramFrames, TheAttackAndWeaponChangeKeysOnABattleMapDriveThePlayersBattleCharacter) {
     vesk::CSceneRpg* field = EnterField();
     ASSERT_NE(field, nullptr);
@@ -7636,6 +7637,24 @@ TEST_F(ProgramFrames, TheAttackAndWeaponChangeKeysOnABattleMapDriveThePlayersBat
     tap();  // set 2 is empty: back to set 0
     EXPECT_EQ(data->charaStatus.GetCharaEquipSlotIndex(hero, 0), 0u);
     EXPECT_EQ(vesk::GetPlayerWeaponSlot(), 0);
+    // With set 0 alone filled the key changes nothing.
+    data->charaStatus.UnequipCharaWeaponSet(hero, 0, 1, false);
+    tap();
+    EXPECT_EQ(data->charaStatus.GetCharaEquipSlotIndex(hero, 0), 0u);
+    // The automatic mode takes the filled set whose charge is full while the one in hand is not.
+    ASSERT_TRUE(data->charaStatus.EquipCharaWeaponSet(hero, swords[1], 0, 1));
+    ASSERT_TRUE(data->charaStatus.SelectCharaWeaponSet(hero, 0, 0));
+    for (int i = 0; i < 2; ++i) {
+        vesk::ITEM_STATUS& gauge = data->inventoryStatus.GetEquipmentRecordOfHandle(swords[i])->status;
+        gauge.powerRate[0] = 100;
+        gauge.powerRate[4] = 0;
+        gauge.powerVal = i == 0 ? 10.0f : 100.0f;
+    }
+    vesk::SetPlayerWeaponMode(vesk::kWeaponModeAuto);
+    Frames(1);
+    EXPECT_EQ(data->charaStatus.GetCharaEquipSlotIndex(hero, 0), 1u);
+    EXPECT_EQ(vesk::GetPlayerWeaponSlot(), 1);
+    vesk::SetPlayerWeaponMode(vesk::kWeaponModeManual);
 
     input.SetActionBits(bits);
     battle->DeleteChara(foe);
