@@ -177,10 +177,14 @@ uint32_t CurrentPlayerEncounter() {
     return data != nullptr ? data->partyStatus.work.battle.encounterId : 0;
 }
 
-// Whether the battle character's character holds a weapon of the kind (0 main, 1 second).
+// Whether the battle character's character holds a weapon of the kind (0 main, 1 second). A
+// battle character without a character status (one the program built) has no weapon sets to
+// check and counts as armed.
 bool HasPlayerWeapon(const BtlCharaWork& chara, uint32_t kind) {
     const GameDataTableSet* data = GetGameDataContainer();
-    return data != nullptr && data->charaStatus.GetCharaEquipSlotIndex(chara.charaHandle, kind) < 3;
+    if (data == nullptr) return false;
+    if (data->charaStatus.GetCharaStatus(chara.charaHandle) == nullptr) return true;
+    return data->charaStatus.GetCharaEquipSlotIndex(chara.charaHandle, kind) < 3;
 }
 
 // Whether the battle character carries one of the status bits (of the first 64).
@@ -189,6 +193,13 @@ bool HasBtlStatusBits(uint32_t handle, uint64_t bits) {
     varo::Bits128 mask;
     mask.word[0] = bits;
     return table != nullptr && table->HasStatusMask(handle, mask);
+}
+
+// The guard the battle character holds (its running "normal_guard") ends; false when it holds
+// none.
+bool EndPlayerGuard(CBattleManager& battle, const BtlCharaWork& chara) {
+    const BTL_CMD_INFO* running = FindRunningBtlCmd(battle, chara.inUse);
+    return running != nullptr && running->cmdId == "normal_guard"_h && battle.EndCmd(running->handle, 0);
 }
 
 // The command type of a battle command (0 when the table does not list it).
@@ -575,9 +586,8 @@ uint32_t FieldPlayerCtrl::UpdateBattle(CScnGameWorld& world, PlayerInputState& i
         weaponChanged = 0;
     }
     UpdateWeapon(world, input, dt);
-    CCharaActParam* param = FindMapObjectActParam(*member);
     // 10. The guard ends once its button is up.
-    if (param != nullptr && input.IsOff(kBattleCmdGuard) && param->m_guardFlag != 0) param->m_guardCommandFlag = 1;
+    if (input.IsOff(kBattleCmdGuard)) EndPlayerGuard(*battle, *chara);
     // 11. The avoid first, then the guard.
     const bool mainWeapon = HasPlayerWeapon(*chara, 0);
     const bool attackInput = input.IsPressed(kCmdAttack) || input.IsPressed(kCmdHardAttack) ||
@@ -959,7 +969,6 @@ bool FieldPlayerCtrl::RequestFunyaOrder(CScnGameWorld& world, const PlayerInputS
         if (orders < 0xFFFFFFFFu) ++orders;
     }
     // The player's own order motion; a guard it cannot break off ends instead.
-    CCharaActParam* param = FindMapObjectActParam(*member);
     CCharaAction* action = FindCharaAction(GetModelObject(member->model));
     if (action == nullptr || action->CanBeControlled()) {
         BtlCmdRequest request;
@@ -969,8 +978,8 @@ bool FieldPlayerCtrl::RequestFunyaOrder(CScnGameWorld& world, const PlayerInputS
         request.target = GetTargetRecord(*chara, false);
         uint32_t handle = 0;
         battle->CheckCmdRequest(&handle, request);
-    } else if (param != nullptr && param->m_guardFlag != 0) {
-        param->m_guardCommandFlag = 1;
+    } else {
+        EndPlayerGuard(*battle, *chara);
     }
     return true;
 }

@@ -107,7 +107,8 @@ public:
     uint32_t UpdateBattle(CScnGameWorld& world, PlayerInputState& input, float dt);
     // The change of the controlled member by "CMD_CHARA_CHANGE_U" (up) or "CMD_CHARA_CHANGE_D"
     // (down); true when the member changed (its effect and sound shown, the weapon choice
-    // cleared). Nothing while control flag bit 5 is set or without a live member.
+    // cleared, the change counted). Nothing while IsCharaChangeBlocked holds: control flag bit
+    // 5, no live member, a running command of a kind other than 0 and 3, an active lift.
     bool ChangeChara(CScnGameWorld& world, const PlayerInputState& input);
     // The party selects the next member (direction 1 up, 2 down), which must be live, within 50
     // units of the old one, stand over ground within 10 units below and differ from the old one;

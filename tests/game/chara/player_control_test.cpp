@@ -614,5 +614,35 @@ TEST_F(FieldPlayerCtrlTest, AFallWithNoMemberToTakeOverSetsTheMemberLostRequest)
     SetFunyaCtrlFlagWord(flags);
 }
 
+// The guard lasts while its button is held: held, the running guard stays; once the button is
+// up the guard command ends. Another running command is left alone.
+TEST_F(FieldPlayerCtrlTest, ReleasingTheGuardButtonEndsTheGuard) {
+    auto battle = std::make_unique<CBattleManager>();
+    CBattleManager* before = SetBattleManager(battle.get());
+    const uint32_t chara = battle->AddEnemyChara(player, 0);
+    ASSERT_NE(chara, 0u);
+    constexpr uint32_t kGuard = 21;  // "CMD_GUARD"
+    input.actions[kGuard].pressed = 1;
+    input.actions[kGuard].on = 1;
+    input.actions[kGuard].off = 0;
+    EXPECT_EQ(ctrl.UpdateBattle(*world, input, 0.02f), 2u);
+    input.actions[kGuard].pressed = 0;
+    EXPECT_EQ(ctrl.UpdateBattle(*world, input, 0.02f), 0u);
+    ASSERT_NE(FindRunningBtlCmd(*battle, chara), nullptr);
+    input.actions[kGuard].on = 0;
+    input.actions[kGuard].off = 1;
+    ctrl.UpdateBattle(*world, input, 0.02f);
+    EXPECT_EQ(FindRunningBtlCmd(*battle, chara), nullptr);
+    BtlCmdRequest other;
+    InitBtlCmdRequest(other);
+    other.actor = chara;
+    other.cmdId = "normal_attack"_h;
+    ASSERT_TRUE(battle->CheckCmdRequest(nullptr, other));
+    ctrl.UpdateBattle(*world, input, 0.02f);
+    ASSERT_NE(FindRunningBtlCmd(*battle, chara), nullptr);
+    EXPECT_EQ(FindRunningBtlCmd(*battle, chara)->cmdId, "normal_attack"_h);
+    SetBattleManager(before);
+}
+
 }  // namespace
 }  // namespace vesk
