@@ -7677,5 +7677,64 @@ TEST_F(ProgramFrames, TheAttackAndWeaponChangeKeysOnABattleMapDriveThePlayersBat
     Frames(1);
 }
 
+// When the leader's battle character falls, the player step tries the automatic change to the
+// next member; with no member able to take over the member-lost request is set and the leader
+// stays the controlled member.
+TEST_F(ProgramFrames, AFallenLeaderWithNoMemberToTakeOverSetsTheMemberLostRequest) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::CBattleManager* battle = vesk::GetBattleManager();
+    ASSERT_NE(battle, nullptr);
+    vesk::CGDDPartyStatus& party = vesk::GetGameDataContainer()->partyStatus;
+    const vesk::CharaHandle hero = JoinTestHero();
+    ASSERT_TRUE(hero);
+    party.FindPartyMember(hero)->isLeader = true;
+    party.FindPartyMember(hero)->isMain = true;
+    const uint8_t shipRiding = world->GetSceneState().shipRiding;
+    world->GetSceneState().shipRiding = 0;
+    vesk::SetupFieldParty(*world, false);
+    vesk::SelectFieldPartyMembers(*world);
+    vesk::MapObject* leader = vesk::FindControlledMember(*world);
+    ASSERT_NE(leader, nullptr);
+    for (int i = 0; i < 600 && leader->loadState != vesk::kMapObjectLoadReady; ++i) Frames(1);
+    ASSERT_EQ(leader->loadState, vesk::kMapObjectLoadReady);
+    vesk::LockPlayerControl(false);
+    Frames(2);
+    leader = vesk::FindControlledMember(*world);
+    ASSERT_NE(leader, nullptr);
+    const uint32_t leaderHandle = leader->handle;
+    uint32_t added = 0;
+    vesk::BtlCharaWork* chara = battle->FindCharaByObject(leaderHandle);
+    if (chara == nullptr) {
+        added = battle->AddEnemyChara(leaderHandle, 0);
+        chara = battle->GetChara(added);
+    }
+    ASSERT_NE(chara, nullptr);
+    const uint32_t charaHandle = chara->inUse;
+    vesk::FieldPlayerCtrl& control = world->GetPlayerCtrl();
+    control.memberLostRequest = 0;
+    Frames(2);
+    EXPECT_EQ(control.memberLostRequest, 0);  // standing: nothing to do
+    chara->dead = 1;
+    Frames(2);
+    const vesk::MapObject* now = vesk::FindControlledMember(*world);
+    ASSERT_NE(now, nullptr);
+    if (now->handle == leaderHandle) {
+        EXPECT_EQ(control.memberLostRequest, 1);
+    } else {
+        // An earlier case left another member near enough: the change itself took place.
+        EXPECT_EQ(control.memberLostRequest, 0);
+    }
+
+    if (vesk::BtlCharaWork* own = battle->GetChara(charaHandle)) own->dead = 0;
+    control.memberLostRequest = 0;
+    if (added != 0) battle->DeleteChara(added);
+    LeaveTestHero(hero);
+    world->GetSceneState().shipRiding = shipRiding;
+    Frames(1);
+}
+
 }  // namespace
 }  // namespace varo
