@@ -788,7 +788,12 @@ bool FieldPlayerCtrl::RequestAvoid(CScnGameWorld& world, const PlayerInputState&
     const MapObject* member = FindControlledMember(world);
     const BtlCharaWork* chara = FindPlayerBattleChara(world);
     if (battle == nullptr || member == nullptr || chara == nullptr) return false;
-    if (!forced && IsBtlCharaIncapacitated(*chara)) return false;
+    if (!forced) {
+        if (IsBtlCharaIncapacitated(*chara)) return false;
+        if (CCharaAction* action = FindCharaAction(GetModelObject(member->model));
+            action != nullptr && !action->CanBeControlled())
+            return false;
+    }
     const float facing = member->rotation.y;
     const varo::TVector3 v = CameraStickVector(input, reverseStick != 0);
     const bool hasInput = varo::LengthVec3(v) > 0.0f;
@@ -810,6 +815,8 @@ bool FieldPlayerCtrl::RequestGuard(CScnGameWorld& world, const PlayerInputState&
         param != nullptr && (param->m_stateFlags[kGuardStateWord] & kGuardStateBit) != 0)
         return false;  // already guarding
     if (const BTL_CMD_INFO* running = FindRunningBtlCmd(*battle, chara->inUse); running != nullptr) return false;
+    if (CCharaAction* action = FindCharaAction(GetModelObject(member->model)); action != nullptr && !action->CanBeControlled())
+        return false;  // busy
     const float facing = member->rotation.y;
     const varo::TVector3 v = CameraStickVector(input, reverseStick != 0);
     const float angle = varo::LengthVec3(v) > 0.0f ? WrapBattleAngle(std::atan2(v.x, v.z) - facing) : 0.0f;
