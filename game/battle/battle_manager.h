@@ -625,6 +625,7 @@ public:
     uint32_t surfingPartner = 0;
     uint8_t charaChangeDirection = 0;
     uint32_t charaChangeChara = 0;
+    uint8_t taskAttack = 0;  // the player attacked while held by a task
     float charaChangeGround[3] = {};
 
     // ---- Defeats: the boss death shot runs; the end camera of the last enemy is allowed, and

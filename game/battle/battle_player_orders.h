@@ -1,7 +1,8 @@
 // What the battle manager answers and takes for the player's battle orders: the command a battle
-// character runs, the support gauge being filled, and the battle control handed to another party
-// member. The gauge's value is the player control's to change; the manager keeps it and who filled
-// it. Main thread only.
+// character runs, the support gauge being filled, the battle control handed to another party
+// member, and the player's target commands on the battle target table (the lock lives in the
+// controlled character's target record; the table's current entry follows it). The gauge's value
+// is the player control's to change; the manager keeps it and who filled it. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -61,12 +62,36 @@ struct BtlCmdRequest {
     uint8_t resolved = 0;
 };
 
+// Request flags: the command comes from the command palette.
+inline constexpr uint32_t kBtlCmdRequestPalette = 0x1;
+
 // Back to an empty request: twelve empty sub-entries, no target (handle -1).
 void InitBtlCmdRequest(BtlCmdRequest& request);
 // CBattleManager::CheckCmdRequest and EndCmd are the command list's door (see btl_cmd_list.h).
 
 // The first command record of a battle character (a live handle), or null.
 BTL_CMD_INFO* FindRunningBtlCmd(CBattleManager& manager, uint32_t chara);
+// The command type of the battle command table's record for the command `chara` runs: -1 when it
+// runs none, 0 when the table does not list the command.
+int32_t GetRunningBtlCmdKind(CBattleManager& manager, uint32_t chara);
+// The player's target commands.
+enum BtlTargetSearch : uint32_t {
+    kBtlSearchDecide = 0,  // locked: the lock released; else the automatic target locked
+    kBtlSearchRelease = 1,
+    kBtlSearchLeft = 2,  // locked: the nearest target left of it on screen; else as decide
+    kBtlSearchRight = 3,
+    kBtlSearchKeep = 5,  // a lock whose target is no longer listed is released
+    kBtlSearchAimSub = 7,  // the aims answer whether there is a target to aim at
+    kBtlSearchAimSubLevel = 8,
+    kBtlSearchAimRelease = 10,
+    kBtlSearchAim = 11,
+};
+// Runs a target command for the table's controlled character; false without one, for an unknown
+// command, or when the command found no target.
+bool SearchBattleTarget(CBattleManager& manager, uint32_t command);
+// True while the controlled character has a locked target.
+bool IsBtlTargetLocked(const CBattleManager& manager);
+
 // The gauge is being filled by `chara` in this frame.
 void NoteSupportGaugeFilling(CBattleManager& manager, uint32_t chara);
 // Hands the battle control to the battle character of `newObject` standing on `ground`: the

@@ -8,20 +8,19 @@
 #include "engine/foundation/hash.h"
 #include "engine/foundation/math.h"
 #include "engine/object/object.h"
-#include "engine/physics/ray_query.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/battle_player_orders.h"
 #include "game/chara/chara_act_param.h"
 #include "game/chara/chara_ctrl_action.h"
 #include "game/chara/control_input_state.h"
+#include "game/chara/player_control_internal.h"
 #include "game/data/access/map_queries.h"
 #include "game/field/field_party.h"
-#include "game/funya/funya_ctrl_flags.h"
 #include "game/field/game_world.h"
 #include "game/field/map_object.h"
 #include "game/field/rpg_target_manager.h"
+#include "game/funya/funya_ctrl_flags.h"
 #include "game/model/model_controller.h"
-#include "game/sound/game_sound_manager.h"
 
 namespace vesk {
 
@@ -29,9 +28,7 @@ using varo::operator""_h;
 
 namespace {
 PlayerControl g_playerControl;
-uint8_t g_playerWeaponSlot = 255;
 }  // namespace
-
 namespace player_control_detail {
 
 constexpr uint32_t kLookNode = "c_head"_h;
@@ -39,81 +36,8 @@ constexpr float kLookWeight = 0.5f;
 constexpr float kMoveBitThreshold = 0.1f;
 constexpr float kTurnBlendDot = 0.5f;  // cos 60 degrees
 constexpr float kMoveBlendTime = 0.04f;
-// The global control flags that forbid jumping (features 0 and 9) and the character change.
+// The global control flags that forbid jumping (features 0 and 9).
 constexpr uint32_t kJumpLockFlags = (1u << 0) | (1u << 9);
-constexpr uint32_t kCharaChangeLockFlag = 1u << 5;
-// A change goes only to a member within 50 units standing over ground within 10 units below.
-constexpr float kCharaChangeRangeSq = 2500.0f;
-constexpr float kCharaChangeGroundRise = 1.0f;
-constexpr float kCharaChangeGroundDepth = 10.0f;
-constexpr uint32_t kCharaChangeGroundFilter = 0x101;
-constexpr uint8_t kCharaChangeUp = 1;
-constexpr uint8_t kCharaChangeDown = 2;
-// Battle control results.
-constexpr uint32_t kBattleResultNone = 0;
-constexpr uint32_t kBattleResultCommand = 1;
-constexpr uint32_t kBattleResultGuardPressed = 2;
-constexpr uint32_t kBattleResultGuardHeld = 3;
-constexpr uint32_t kBattleResultAvoid = 4;
-constexpr uint32_t kBattleResultCharaChanged = 5;
-// "CMD_GUARD" in the player's action list, and the control flag that forbids attacks (the guard
-// and the avoid with them).
-constexpr uint32_t kBattleCmdGuard = 21;
-constexpr uint32_t kAttackLockFlag = 1u << 1;
-constexpr uint32_t kGuardStateWord = 0;
-constexpr uint32_t kGuardStateBit = 1u << 23;
-constexpr float kPi = 3.14159265f;
-
-// The stick turned into the world by the camera's horizontal view (stick forward along it, stick
-// right to its right), negated while the controls are reversed.
-varo::TVector3 CameraStickVector(const PlayerInputState& input, bool reversed) {
-    const float sx = reversed ? -input.moveX : input.moveX;
-    const float sy = reversed ? -input.moveY : input.moveY;
-    varo::TVector3 forward(0.0f, 0.0f, 1.0f);
-    if (const varo::CCamera* camera = varo::GetCamera(0)) {
-        varo::TVector3 view = varo::SubVec3(camera->GetRef(), camera->GetEye());
-        view.y = 0.0f;
-        const float length = varo::LengthVec3(view);
-        if (length > 1e-6f && std::isfinite(length)) forward = varo::ScaleVec3(view, 1.0f / length);
-    }
-    const varo::TVector3 right(forward.z, 0.0f, -forward.x);
-    return varo::AddVec3(varo::ScaleVec3(right, sx), varo::ScaleVec3(forward, sy));
-}
-
-// An angle brought into [-pi, pi].
-float WrapBattleAngle(float angle) {
-    if (!std::isfinite(angle)) return 0.0f;
-    angle = std::remainder(angle, 2.0f * kPi);
-    return angle;
-}
-
-// The command request of the player's battle character aimed `angle` off its facing; false
-// when the manager refuses it.
-bool RequestPlayerCommand(CBattleManager& battle, const BtlCharaWork& chara, uint32_t cmdId, float angle) {
-    BtlCmdRequest request;
-    InitBtlCmdRequest(request);
-    request.actor = chara.inUse;
-    request.cmdId = cmdId;
-    request.angle = angle;
-    uint32_t cmd = 0;
-    return battle.CheckCmdRequest(&cmd, request);
-}
-
-// The ground straight under `from` within the depth; false when there is none.
-bool FindCharaChangeGround(const varo::TVector3& from, varo::TVector3& ground) {
-    varo::RAY_QUERY_INFO query;
-    varo::InitRaycastQueryDefault(query);
-    query.origin = varo::TVector4(from.x, from.y + kCharaChangeGroundRise, from.z, 1.0f);
-    query.direction = varo::TVector4(0.0f, -1.0f, 0.0f, 0.0f);
-    query.distance = kCharaChangeGroundDepth;
-    query.filterWords[0] = kCharaChangeGroundFilter;
-    query.outputFlags = varo::kRayOutDistance | varo::kRayOutPosition;
-    varo::RAY_HIT_RESULT hit;
-    if (varo::RaycastQuery(query, &hit, 1) == 0) return false;
-    ground = varo::TVector3(hit.position.x, hit.position.y, hit.position.z);
-    return true;
-}
-
 // The controlled member's battle character in the running battle manager, or null.
 BtlCharaWork* FindPlayerBattleChara(CScnGameWorld& world) {
     CBattleManager* battle = GetBattleManager();
@@ -272,6 +196,15 @@ void FieldPlayerCtrl::Update(CScnGameWorld& world, PlayerInputState& input, floa
     CCharaCtrlAction* action = FindPlayerCtrlAction(*member);
     const bool riding = world.GetSceneState().shipRiding != 0 || world.IsAirshipRiding();
     if (action == nullptr && !riding) return;
+    if (const BtlCharaWork* chara = FindPlayerBattleChara(world)) {
+        // A lock on a target that left the table is let go.
+        if (CBattleManager* battle = GetBattleManager()) SearchBattleTarget(*battle, kBtlSearchKeep);
+        // A fallen battle character hands the control on to the next member; the step ends there.
+        if (chara->dead != 0 || chara->dying != 0) {
+            if (action != nullptr) ChangeCharaAfterFall(world);
+            return;
+        }
+    }
     if ((enabled == 0 && input.overrideMove == 0) || suspended != 0 || input.cursorMode != 0) {
         moving = 0;
         return;
@@ -286,8 +219,9 @@ void FieldPlayerCtrl::Update(CScnGameWorld& world, PlayerInputState& input, floa
     uint32_t battleResult = kBattleResultNone;
     if (IsPlayerMapKind248(mapKind)) {
         battleResult = UpdateBattle(world, input, dt);
-    } else if (mapKind == kMapKindWorld && ChangeChara(world, input)) {
-        battleResult = kBattleResultCharaChanged;
+    } else if (mapKind == kMapKindWorld) {
+        if (ChangeChara(world, input)) battleResult = kBattleResultCharaChanged;
+        UpdateWeapon(world, input, dt);
     }
     if (input.IsPressed(kCmdCameraReset) || battleResult == 2) {
         if (varo::CCamera* camera = varo::GetCamera(0)) camera->SendRecalcCamera(false, false);
@@ -397,128 +331,6 @@ bool FieldPlayerCtrl::ReadMove(CScnGameWorld& world, MapObject& member, const Pl
         action->AddMove(request);
     }
     return true;
-}
-
-// ---- FieldPlayerCtrl: the battle control ---------------------------------------------------
-
-uint32_t FieldPlayerCtrl::UpdateBattle(CScnGameWorld& world, PlayerInputState& input, float dt) {
-    using namespace player_control_detail;
-    if (GetBattleManager() == nullptr || FindPlayerBattleChara(world) == nullptr) return kBattleResultNone;
-    if (ChangeChara(world, input)) return kBattleResultCharaChanged;
-    if (const MapObject* member = FindControlledMember(world); weaponMember != 0 && member != nullptr &&
-                                                               weaponMember != member->handle) {
-        weaponSlot = -1;
-        weaponChanged = 0;
-    }
-    if ((GetFunyaCtrlFlagWord() & kAttackLockFlag) == 0) {
-        if (input.IsPressed(kCmdAvoid) && RequestAvoid(world, input, false)) return kBattleResultAvoid;
-        const bool guardPressed = input.IsPressed(kBattleCmdGuard);
-        if ((guardPressed || input.IsOn(kBattleCmdGuard)) && RequestGuard(world, input))
-            return guardPressed ? kBattleResultGuardPressed : kBattleResultGuardHeld;
-    }
-    UpdateSupportGauge(input, dt);
-    if (RequestSurfingSupport(world, input)) return kBattleResultCommand;
-    return kBattleResultNone;
-}
-
-bool FieldPlayerCtrl::RequestSurfingSupport(CScnGameWorld& world, const PlayerInputState& input) {
-    using namespace player_control_detail;
-    CBattleManager* battle = GetBattleManager();
-    if (battle == nullptr || battle->surfingPartnerOn == 0 || !input.IsPressed(kCmdBtlOrderFunyaSuport)) return false;
-    const BtlCharaWork* partner = battle->GetChara(battle->surfingPartner);
-    const BtlCharaWork* chara = FindPlayerBattleChara(world);
-    if (partner == nullptr || partner->down != 0 || chara == nullptr) return false;
-    return RequestPlayerCommand(*battle, *chara, "surfing_support_order"_h, 0.0f);
-}
-
-bool FieldPlayerCtrl::RequestAvoid(CScnGameWorld& world, const PlayerInputState& input, bool forced) {
-    using namespace player_control_detail;
-    CBattleManager* battle = GetBattleManager();
-    const MapObject* member = FindControlledMember(world);
-    const BtlCharaWork* chara = FindPlayerBattleChara(world);
-    if (battle == nullptr || member == nullptr || chara == nullptr) return false;
-    if (!forced && IsBtlCharaIncapacitated(*chara)) return false;
-    const float facing = member->rotation.y;
-    const varo::TVector3 v = CameraStickVector(input, reverseStick != 0);
-    const bool hasInput = varo::LengthVec3(v) > 0.0f;
-    const float direction = hasInput ? std::atan2(v.x, v.z) : facing;
-    return RequestPlayerCommand(*battle, *chara, "avoid_step_front"_h, WrapBattleAngle(direction - facing));
-}
-
-bool FieldPlayerCtrl::RequestGuard(CScnGameWorld& world, const PlayerInputState& input) {
-    using namespace player_control_detail;
-    CBattleManager* battle = GetBattleManager();
-    MapObject* member = FindControlledMember(world);
-    const BtlCharaWork* chara = FindPlayerBattleChara(world);
-    if (battle == nullptr || member == nullptr || chara == nullptr || IsBtlCharaIncapacitated(*chara)) return false;
-    if (const CCharaActParam* param = FindMapObjectActParam(*member);
-        param != nullptr && (param->m_stateFlags[kGuardStateWord] & kGuardStateBit) != 0)
-        return false;  // already guarding
-    if (const BTL_CMD_INFO* running = FindRunningBtlCmd(*battle, chara->inUse); running != nullptr) return false;
-    const float facing = member->rotation.y;
-    const varo::TVector3 v = CameraStickVector(input, reverseStick != 0);
-    const float angle = varo::LengthVec3(v) > 0.0f ? WrapBattleAngle(std::atan2(v.x, v.z) - facing) : 0.0f;
-    return RequestPlayerCommand(*battle, *chara, "normal_guard"_h, angle);
-}
-
-bool FieldPlayerCtrl::UpdateSupportGauge(const PlayerInputState& input, float dt) {
-    CBattleManager* battle = GetBattleManager();
-    CScnGameWorld* world = GetScnGameWorld();
-    if (battle == nullptr || world == nullptr) return false;
-    battle->supportCharging = 0;
-    if (battle->supportGaugeOn == 0 || !input.IsOn(kCmdBtlOrderFunyaSuport)) return false;
-    const BtlCharaWork* chara = player_control_detail::FindPlayerBattleChara(*world);
-    if (chara == nullptr || IsBtlCharaIncapacitated(*chara) || FindRunningBtlCmd(*battle, chara->inUse) != nullptr)
-        return false;
-    const float rise = battle->supportBoost != 0 ? dt * kSupportGaugeBoost : dt;
-    battle->supportGauge = std::fmin(std::fmax(battle->supportGauge + rise, 0.0f), kSupportGaugeMax);
-    NoteSupportGaugeFilling(*battle, chara->inUse);
-    return true;
-}
-
-bool FieldPlayerCtrl::ChangeChara(CScnGameWorld& world, const PlayerInputState& input) {
-    using namespace player_control_detail;
-    if ((GetFunyaCtrlFlagWord() & kCharaChangeLockFlag) != 0 || FindControlledMember(world) == nullptr) return false;
-    uint8_t direction = 0;
-    if (input.IsCharaChangeUp()) {
-        direction = kCharaChangeUp;
-    } else if (input.IsCharaChangeDown()) {
-        direction = kCharaChangeDown;
-    }
-    if (direction == 0 || !ChangeCharaTo(world, direction)) return false;
-    PlayGameSound(GetGameSoundManager(), "bt0036"_h, GAME_SOUND_PARAM{{1.0f, 1.0f, 1.0f}, 0.0f, 0.0f, 0});
-    ClearWeaponChoice();
-    return true;
-}
-
-bool FieldPlayerCtrl::ChangeCharaTo(CScnGameWorld& world, uint8_t direction) {
-    using namespace player_control_detail;
-    const MapObject* before = FindControlledMember(world);
-    if (before == nullptr || (direction != kCharaChangeUp && direction != kCharaChangeDown)) return false;
-    const uint32_t oldHandle = before->handle;
-    // The party's own selection; it may trade the two members' places, so both are read after it.
-    SwitchControlledMember(world, direction == kCharaChangeUp);
-    const MapObject* now = FindControlledMember(world);
-    before = world.GetMapObjects().FindMapObjectByHandle(oldHandle);
-    if (now == nullptr || before == nullptr || now->handle == oldHandle) return false;
-    const varo::TVector3 apart = varo::SubVec3(now->position, before->position);
-    if (!(varo::DotVec3(apart, apart) <= kCharaChangeRangeSq)) return false;
-    varo::TVector3 ground;
-    if (!FindCharaChangeGround(now->position, ground)) return false;
-    if (CBattleManager* battle = GetBattleManager())
-        HandOverBattleControl(*battle, direction, ground, oldHandle, now->handle);
-    return true;
-}
-
-void FieldPlayerCtrl::ClearWeaponChoice() {
-    weaponChanged = 0;
-    weaponSlot = -1;
-    weaponMember = 0;
-    g_playerWeaponSlot = 255;
-}
-
-uint8_t GetPlayerWeaponSlot() {
-    return g_playerWeaponSlot;
 }
 
 // ---- The field's player step ---------------------------------------------------------------

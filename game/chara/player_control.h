@@ -3,8 +3,9 @@
 // The character's own control reads them each frame. One record for the run; main thread only.
 // FieldPlayerCtrl, one inside the field world, is that control: each frame it turns the player
 // input state into the controlled member's orders (its move vector, jumps, the head's look-at,
-// the camera's reset and reverse). Every step first finds the member's live map object and does
-// nothing without one.
+// the camera's reset and reverse) and, on battle maps, into command requests of its battle
+// character that the battle manager accepts or refuses (a refused request changes nothing).
+// Every step first finds the member's live map object and does nothing without one.
 #pragma once
 
 #include <cstdint>
@@ -37,6 +38,48 @@ struct PlayerControl {
 
 struct MapObject;
 struct PlayerInputState;
+struct BtlCharaWork;
+struct BtlCmdTarget;
+
+// The attack commands of the player's battle character by request: the plain attack, the hard
+// attack, the ranged attack of the second weapon and the attack that turns away from the target
+// (asked for when the stick points away from it), with whether the character may attack in the
+// air and turn away at all.
+struct PlayerAttackTable {
+    uint32_t attack = 0;
+    uint32_t hard = 0;
+    uint32_t ranged = 0;
+    uint32_t turnAway = 0;
+    uint8_t airAttack = 0;
+    uint8_t turnAwayAllowed = 1;
+};
+// The table every character uses until its battle data gives one.
+PlayerAttackTable GetDefaultPlayerAttackTable();
+
+// What decides whether the controlled member may change now: control flag bit 5, its live map
+// object (and whether that object forbids a change), the kind of the command its battle
+// character runs (-1 none) and whether its collision component lifts it.
+struct CharaChangeState {
+    uint32_t controlFlags = 0;
+    bool memberLive = false;
+    bool objectForbids = false;
+    int32_t runningCmdKind = -1;
+    bool liftActive = false;
+};
+// True when the state blocks the change (commands of kinds 0 and 3 let it through).
+bool IsCharaChangeBlocked(const CharaChangeState& state);
+
+// What the follow-up rule reads of the member's action: the playing action's id, its step (the
+// sub-state of a damage action), whether the step is held and whether its recovery window is
+// open.
+struct FollowUpState {
+    uint8_t actionId = 0;
+    uint8_t stepIndex = 0;
+    bool held = false;
+    bool windowOpen = false;
+};
+// True for the actions that may be followed up: 14 and 15, or 24 in its fourth step.
+bool IsFollowUpAction(const FollowUpState& state);
 
 class FieldPlayerCtrl {
 public:
@@ -55,14 +98,17 @@ public:
     bool IsPalletCommandMode(const CScnGameWorld& world, const PlayerInputState& input) const;
     // The frame's control.
     void Update(CScnGameWorld& world, PlayerInputState& input, float dt);
-    // The battle control of the maps where battles run (kinds 2, 4 and 8), once per frame: the
-    // character change, the weapon choice of a member no longer controlled forgotten, the avoid
-    // (tried before the guard), the guard, then the support gauge and the surfing support order. Result 0 nothing, 1 a command issued, 2 guard
-    // pressed, 3 guard held, 4 avoid, 5 the controlled member changed.
+    // The battle control of the maps where battles run (kinds 2, 4 and 8), once per frame, in
+    // order: the weapon type, the character change, the weapon switch, the guard's end, the
+    // avoid (tried before the guard), the guard, the support gauge and the surfing support order,
+    // the attacks and the funya order; the first accepted command ends the frame. Result 0
+    // nothing, 1 a command issued, 2 guard pressed, 3 guard held, 4 avoid, 5 the controlled
+    // member changed.
     uint32_t UpdateBattle(CScnGameWorld& world, PlayerInputState& input, float dt);
     // The change of the controlled member by "CMD_CHARA_CHANGE_U" (up) or "CMD_CHARA_CHANGE_D"
     // (down); true when the member changed (its effect and sound shown, the weapon choice
-    // cleared). Nothing while control flag bit 5 is set or without a live member.
+    // cleared, the change counted). Nothing while IsCharaChangeBlocked holds: control flag bit
+    // 5, no live member, a running command of a kind other than 0 and 3, an active lift.
     bool ChangeChara(CScnGameWorld& world, const PlayerInputState& input);
     // The party selects the next member (direction 1 up, 2 down), which must be live, within 50
     // units of the old one, stand over ground within 10 units below and differ from the old one;
@@ -82,6 +128,36 @@ public:
     // manager accepted the command. Without `forced` the avoid needs a character that can act.
     bool RequestAvoid(CScnGameWorld& world, const PlayerInputState& input, bool forced);
     bool RequestGuard(CScnGameWorld& world, const PlayerInputState& input);
+    // The attack of the controlled member's battle character: mode bit 0 set = not an attack
+    // input (a held sub attack), bit 1 ranged, bit 2 hard, bit 3 held by a task. Refused in the
+    // air over ground within the probe length (or while the table allows no air attack); the
+    // stick points the attack, and away from a target of kind 1 or 5 it becomes the turn-away
+    // attack. True when the manager accepted the command.
+    bool RequestAttack(CScnGameWorld& world, const PlayerInputState& input, uint32_t mode);
+    // The weapon switch of battle maps and the world map, every frame: the automatic choice of
+    // weapon mode 2, "CMD_CHANGE_WEAPON_MAIN" in modes 0 and 1, the display timer.
+    void UpdateWeapon(CScnGameWorld& world, const PlayerInputState& input, float dt);
+    // The target a command of `chara` aims at: its locked-on target unless `ignoreLock`, else the
+    // automatic one of the battle target table; an empty record (kind 0) when neither is set.
+    static BtlCmdTarget GetTargetRecord(const BtlCharaWork& chara, bool ignoreLock);
+    // True once while the member's action may be followed up (the window then counts as used);
+    // a used window left over once the action has ended resets the action.
+    bool CanFollowUp(MapObject& member);
+    // The order to the player's funya squad on a press of "CMD_BTL_ORDER_FUNYA_SUPORT": its
+    // leading unit is sent the order (kind 6) aimed at the player's target, else at the nearest
+    // qualifying battle character within 200 units, and the player's own "funya_order" command
+    // is requested. True when the order was listed.
+    bool RequestFunyaOrder(CScnGameWorld& world, const PlayerInputState& input);
+    // The automatic change after the controlled member's battle character fell: the change
+    // downward without effect or sound; when it fails the member-lost request is set.
+    void ChangeCharaAfterFall(CScnGameWorld& world);
+    // The palette slot the buttons choose this frame: "CMD_BTL_SKILL_01".."04" for slots 0-3 win
+    // over the directions up, right, down, left; -1 none.
+    static int32_t ChoosePaletteSlot(const PlayerInputState& input);
+    // The chosen slot's command (page 1 the fighting style's, page 0 the character's skill)
+    // requested with the palette flag and the slot, at the player's target, when the character
+    // can act and runs no command. True when accepted (the slot is then the highlighted one).
+    bool RequestPaletteSkill(CScnGameWorld& world, const PlayerInputState& input);
     // The weapon choice forgotten: slot -1, the member 0, the global weapon slot 255.
     void ClearWeaponChoice();
     // The move input turned into the member's move; true when it moves this frame.
@@ -113,6 +189,12 @@ public:
     uint32_t weaponMember = 0;
     uint8_t jumpArmed = 0;
     uint32_t palletChara = 0;
+    int8_t palletSlot = -1;  // the palette slot whose command started last
+    uint8_t followUpUsed = 0;  // the follow-up window of the playing action was used
+    uint8_t memberLostRequest = 0;  // no member could take over from a fallen one
+    uint8_t weaponPending = 0;  // the choice waits for its display
+    uint32_t styleAvoidCmd = 0;  // the maid style's own avoid (0: it names none)
+    PlayerAttackTable attackTable = GetDefaultPlayerAttackTable();
     // Seconds the jump button has been held, at most kJumpHoldMax.
     float jumpHoldTime = 0.0f;
     // The kept looks (0: none).
@@ -126,6 +208,12 @@ private:
     void UpdateJump(MapObject& member, const PlayerInputState& input, uint8_t mapKind, float dt);
 };
 
+class CBattleManager;
+// The battle character a funya order aims at when the player has no target: the nearest live,
+// able, targetable enemy within 200 units of `from` (squared distance at most 40,000; of equal
+// distances the later slot wins); 0 when there is none.
+uint32_t FindNearestFunyaOrderTarget(CScnGameWorld& world, CBattleManager& battle, const varo::TVector3& from);
+
 // The field's player step: the frame's look-at (the current target's point, when it gives
 // one), then the world's player control with the player input state.
 void RunFieldPlayerCtrl(CScnGameWorld& world, float dt);
@@ -135,6 +223,18 @@ inline constexpr float kSupportGaugeMax = 20.0f;
 inline constexpr float kSupportGaugeBoost = 30.0f;
 // The weapon slot chosen by the player's weapon switch, 255 none.
 uint8_t GetPlayerWeaponSlot();
+// The weapon mode "CMD_WEAPON_CHANGE_TYPE" cycles during encounters: 0 manual, 1 the palette
+// command's weapon, 2 automatic.
+inline constexpr uint8_t kWeaponModeManual = 0;
+inline constexpr uint8_t kWeaponModeCommand = 1;
+inline constexpr uint8_t kWeaponModeAuto = 2;
+uint8_t GetPlayerWeaponMode();
+void SetPlayerWeaponMode(uint8_t mode);
+// The weapon display's time and the world info message that announces a new weapon mode.
+inline constexpr float kWeaponDisplayTime = 1.0f;
+inline constexpr uint32_t kWeaponModeInfoMessage = 15;
+// The length of the ground probe below an attack in the air.
+inline constexpr float kAttackGroundProbe = 0.7f;
 
 PlayerControl& GetPlayerControl();
 // Locks or unlocks the player's input (the just-locked byte cleared).

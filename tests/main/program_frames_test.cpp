@@ -8651,5 +8651,224 @@ TEST_F(ProgramFrames, TheAgreementLayoutsModelPlacedTextTakesItsPartsBoxWhenDraw
     EXPECT_EQ(GetMenuObject("end_user_license_menu"_h), nullptr);
 }
 
+// The running command of a battle character in the manager's records (0 none) and its target.
+uint32_t RunningBattleCmdOf(const vesk::CBattleManager& battle, uint32_t chara, uint32_t* target) {
+    for (const vesk::BTL_CMD_INFO& cmd : battle.m_cmds) {
+        if (cmd.handle != 0 && cmd.owner == chara) {
+            if (target != nullptr) *target = cmd.values[0];
+            return cmd.cmdId;
+        }
+    }
+    return 0;
+}
+
+// On a battle map the attack key (bound to the jump key's bit, as a key configuration would)
+// makes the player step request the leader's attack command aimed at the battle target table's
+// automatic target, the foe standing in front; the weapon change key steps the leader's main
+// weapon to the next filled weapon set and stores the choice (with one set filled it changes
+// nothing), and the automatic weapon mode takes the set whose charge is full.
+TEST_F(ProgramFrames, TheAttackAndWeaponChangeKeysOnABattleMapDriveThePlayersBattleCharacter) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::CBattleManager* battle = vesk::GetBattleManager();
+    ASSERT_NE(battle, nullptr);
+    vesk::CGDDPartyStatus& party = vesk::GetGameDataContainer()->partyStatus;
+    const vesk::CharaHandle hero = JoinTestHero();
+    ASSERT_TRUE(hero);
+    party.FindPartyMember(hero)->isLeader = true;
+    party.FindPartyMember(hero)->isMain = true;
+    const uint8_t shipRiding = world->GetSceneState().shipRiding;
+    world->GetSceneState().shipRiding = 0;
+    vesk::SetupFieldParty(*world, false);
+    vesk::SelectFieldPartyMembers(*world);
+    vesk::MapObject* leader = vesk::FindControlledMember(*world);
+    ASSERT_NE(leader, nullptr);
+    for (int i = 0; i < 600 && leader->loadState != vesk::kMapObjectLoadReady; ++i) Frames(1);
+    ASSERT_EQ(leader->loadState, vesk::kMapObjectLoadReady);
+    vesk::LockPlayerControl(false);
+    Frames(2);
+
+    vesk::CPhaseStatus& phase = vesk::GetGameDataContainer()->phaseStatus;
+    const vesk::VisitedMap savedMap = phase.m_currentMap;
+    const vesk::VisitedMap savedPrevious = phase.m_previousMap;
+    phase.m_previousMap = vesk::VisitedMap{};
+    phase.m_currentMap = vesk::VisitedMap{world->GetWorldMapId(), 2};
+    ASSERT_EQ(vesk::GetMapKind(world->GetWorldMapId()), 2u);
+    leader = vesk::FindControlledMember(*world);
+    ASSERT_NE(leader, nullptr);
+    uint32_t added = 0;
+    vesk::BtlCharaWork* chara = battle->FindCharaByObject(leader->handle);
+    if (chara == nullptr) {
+        added = battle->AddEnemyChara(leader->handle, 0);
+        chara = battle->GetChara(added);
+    }
+    ASSERT_NE(chara, nullptr);
+    const uint32_t charaHandle = chara->inUse;
+    const uint32_t savedSide = chara->sideFlags;
+    const vesk::CharaHandle savedChara = chara->charaHandle;
+    chara->sideFlags = vesk::kBtlSideParty | vesk::kBtlSideControlled;
+    chara->charaHandle = hero;
+    // The hero holds the sample sword in weapon sets 0 and 1.
+    vesk::GameDataTableSet* data = vesk::GetGameDataContainer();
+    const vesk::ItemHandle swords[2] = {data->inventoryStatus.AddItem(3001, 1, nullptr),
+                                        data->inventoryStatus.AddItem(3001, 1, nullptr)};
+    ASSERT_TRUE(swords[0]);
+    ASSERT_TRUE(swords[1]);
+    ASSERT_TRUE(data->charaStatus.EquipCharaWeaponSet(hero, swords[0], 0, 0));
+    ASSERT_TRUE(data->charaStatus.EquipCharaWeaponSet(hero, swords[1], 0, 1));
+    ASSERT_TRUE(data->charaStatus.SelectCharaWeaponSet(hero, 0, 0));
+    vesk::MAP_OBJECT_DESC foeInfo;
+    foeInfo.name = "attack_foe";
+    const uint32_t foeObject = world->GetMapObjects().CreateMapObject(foeInfo);
+    ASSERT_NE(foeObject, 0u);
+    world->GetMapObjects().FindMapObjectByHandle(foeObject)->position =
+        varo::AddVec3(leader->position, TVector3(0.0f, 0.0f, 3.0f));
+    const uint32_t foe = battle->AddEnemyChara(foeObject, 0);
+    ASSERT_NE(foe, 0u);
+    battle->GetChara(foe)->active = 1;
+    Frames(2);
+
+    vesk::PlayerInputState& input = vesk::GetPlayerInputState();
+    uint8_t bits[vesk::PlayerInputState::kActions];
+    std::memcpy(bits, input.actionBit, sizeof bits);
+    const auto bindToSpace = [&](uint32_t action) {
+        uint8_t bound[vesk::PlayerInputState::kActions];
+        std::memcpy(bound, bits, sizeof bound);
+        bound[vesk::kCmdJump] = vesk::kInputActionUnmapped;
+        bound[action] = bits[vesk::kCmdJump];
+        input.SetActionBits(bound);
+    };
+    // The frame samples the keys after its player step: a key goes down in one frame and acts
+    // in the next.
+    const auto tap = [&] {
+        plat::input::SetKeyDown(' ', true);
+        Frames(2);
+        plat::input::SetKeyDown(' ', false);
+        Frames(2);
+    };
+    bindToSpace(vesk::kCmdAttack);
+    EXPECT_EQ(RunningBattleCmdOf(*battle, charaHandle, nullptr), 0u);
+    plat::input::SetKeyDown(' ', true);
+    Frames(2);
+    uint32_t aimed = 0;
+    EXPECT_EQ(RunningBattleCmdOf(*battle, charaHandle, &aimed), vesk::GetDefaultPlayerAttackTable().attack);
+    EXPECT_EQ(aimed, foe);
+    plat::input::SetKeyDown(' ', false);
+    Frames(1);
+    for (vesk::BTL_CMD_INFO& cmd : battle->m_cmds) {
+        if (cmd.owner == charaHandle) cmd = vesk::BTL_CMD_INFO{};
+    }
+
+    constexpr uint32_t kChangeWeaponMain = 23;  // "CMD_CHANGE_WEAPON_MAIN"
+    bindToSpace(kChangeWeaponMain);
+    vesk::SetPlayerWeaponMode(vesk::kWeaponModeManual);
+    ASSERT_EQ(data->charaStatus.GetCharaEquipSlotIndex(hero, 0), 0u);
+    tap();
+    EXPECT_EQ(data->charaStatus.GetCharaEquipSlotIndex(hero, 0), 1u);
+    EXPECT_EQ(vesk::GetPlayerWeaponSlot(), 1);
+    tap();  // set 2 is empty: back to set 0
+    EXPECT_EQ(data->charaStatus.GetCharaEquipSlotIndex(hero, 0), 0u);
+    EXPECT_EQ(vesk::GetPlayerWeaponSlot(), 0);
+    // With set 0 alone filled the key changes nothing.
+    data->charaStatus.UnequipCharaWeaponSet(hero, 0, 1, false);
+    tap();
+    EXPECT_EQ(data->charaStatus.GetCharaEquipSlotIndex(hero, 0), 0u);
+    // The automatic mode takes the filled set whose charge is full while the one in hand is not.
+    ASSERT_TRUE(data->charaStatus.EquipCharaWeaponSet(hero, swords[1], 0, 1));
+    ASSERT_TRUE(data->charaStatus.SelectCharaWeaponSet(hero, 0, 0));
+    for (int i = 0; i < 2; ++i) {
+        vesk::ITEM_STATUS& gauge = data->inventoryStatus.GetEquipmentRecordOfHandle(swords[i])->status;
+        gauge.powerRate[0] = 100;
+        gauge.powerRate[4] = 0;
+        gauge.powerVal = i == 0 ? 10.0f : 100.0f;
+    }
+    vesk::SetPlayerWeaponMode(vesk::kWeaponModeAuto);
+    Frames(1);
+    EXPECT_EQ(data->charaStatus.GetCharaEquipSlotIndex(hero, 0), 1u);
+    EXPECT_EQ(vesk::GetPlayerWeaponSlot(), 1);
+    vesk::SetPlayerWeaponMode(vesk::kWeaponModeManual);
+
+    input.SetActionBits(bits);
+    battle->DeleteChara(foe);
+    world->GetMapObjects().DeleteMapObject(foeObject);
+    for (vesk::BTL_CMD_INFO& cmd : battle->m_cmds) {
+        if (cmd.owner == charaHandle) cmd = vesk::BTL_CMD_INFO{};
+    }
+    if (vesk::BtlCharaWork* own = battle->GetChara(charaHandle)) {
+        own->sideFlags = savedSide;
+        own->charaHandle = savedChara;
+        own->target = vesk::BTL_CHARA_TARGET{};
+    }
+    for (int8_t set = 1; set >= 0; --set) data->charaStatus.UnequipCharaWeaponSet(hero, 0, set, false);
+    for (const vesk::ItemHandle sword : swords) data->inventoryStatus.RemoveItem(sword, 1);
+    if (added != 0) battle->DeleteChara(added);
+    phase.m_currentMap = savedMap;
+    phase.m_previousMap = savedPrevious;
+    LeaveTestHero(hero);
+    world->GetSceneState().shipRiding = shipRiding;
+    Frames(1);
+}
+
+// When the leader's battle character falls, the player step tries the automatic change to the
+// next member; with no member able to take over the member-lost request is set and the leader
+// stays the controlled member.
+TEST_F(ProgramFrames, AFallenLeaderWithNoMemberToTakeOverSetsTheMemberLostRequest) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::CBattleManager* battle = vesk::GetBattleManager();
+    ASSERT_NE(battle, nullptr);
+    vesk::CGDDPartyStatus& party = vesk::GetGameDataContainer()->partyStatus;
+    const vesk::CharaHandle hero = JoinTestHero();
+    ASSERT_TRUE(hero);
+    party.FindPartyMember(hero)->isLeader = true;
+    party.FindPartyMember(hero)->isMain = true;
+    const uint8_t shipRiding = world->GetSceneState().shipRiding;
+    world->GetSceneState().shipRiding = 0;
+    vesk::SetupFieldParty(*world, false);
+    vesk::SelectFieldPartyMembers(*world);
+    vesk::MapObject* leader = vesk::FindControlledMember(*world);
+    ASSERT_NE(leader, nullptr);
+    for (int i = 0; i < 600 && leader->loadState != vesk::kMapObjectLoadReady; ++i) Frames(1);
+    ASSERT_EQ(leader->loadState, vesk::kMapObjectLoadReady);
+    vesk::LockPlayerControl(false);
+    Frames(2);
+    leader = vesk::FindControlledMember(*world);
+    ASSERT_NE(leader, nullptr);
+    const uint32_t leaderHandle = leader->handle;
+    uint32_t added = 0;
+    vesk::BtlCharaWork* chara = battle->FindCharaByObject(leaderHandle);
+    if (chara == nullptr) {
+        added = battle->AddEnemyChara(leaderHandle, 0);
+        chara = battle->GetChara(added);
+    }
+    ASSERT_NE(chara, nullptr);
+    const uint32_t charaHandle = chara->inUse;
+    vesk::FieldPlayerCtrl& control = world->GetPlayerCtrl();
+    control.memberLostRequest = 0;
+    Frames(2);
+    EXPECT_EQ(control.memberLostRequest, 0);  // standing: nothing to do
+    chara->dead = 1;
+    Frames(2);
+    const vesk::MapObject* now = vesk::FindControlledMember(*world);
+    ASSERT_NE(now, nullptr);
+    if (now->handle == leaderHandle) {
+        EXPECT_EQ(control.memberLostRequest, 1);
+    } else {
+        // An earlier case left another member near enough: the change itself took place.
+        EXPECT_EQ(control.memberLostRequest, 0);
+    }
+
+    if (vesk::BtlCharaWork* own = battle->GetChara(charaHandle)) own->dead = 0;
+    control.memberLostRequest = 0;
+    if (added != 0) battle->DeleteChara(added);
+    LeaveTestHero(hero);
+    world->GetSceneState().shipRiding = shipRiding;
+    Frames(1);
+}
+
 }  // namespace
 }  // namespace varo

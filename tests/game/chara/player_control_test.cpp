@@ -2,12 +2,15 @@
 // member, the move smoothing (the short hold after a release, blended small turns, held sharp
 // turns), the walk halving only without a deflected stick, the gates of the frame, and the jump
 // request's power and payload, the support gauge held in a battle, the battle control's avoid
-// and guard and its hand-over to another member.
+// and guard and its hand-over to another member, the attacks, the lock and its side keys, the
+// palette buttons, the funya order, the rules that block a change or allow a follow-up, and the
+// change after a fall.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "engine/foundation/hash.h"
 #include "engine/foundation/math.h"
@@ -18,6 +21,8 @@
 #include "game/chara/chara_ctrl_action.h"
 #include "game/chara/control_input_state.h"
 #include "game/chara/player_control.h"
+#include "game/funya/funya_ctrl_flags.h"
+#include "game/funya/funya_manager.h"
 #include "tests/game/field/field_world_fixture.h"
 
 namespace vesk {
@@ -343,6 +348,299 @@ TEST_F(FieldPlayerCtrlTest, TheBattleControlTriesTheAvoidBeforeTheGuard) {
     for (BTL_CMD_INFO& other : battle->m_cmds) other.handle = 1;  // every record taken
     EXPECT_FALSE(battle->CheckCmdRequest(&cmd, request));
     endCommands();
+    SetBattleManager(before);
+}
+
+// The change is blocked by control flag bit 5, a member that is not live or whose object forbids
+// it, a running command of any kind but 0 and 3, and a lift; the follow-up rule takes actions 14
+// and 15, and 24 only in its fourth step, never while held or with the window closed.
+TEST(PlayerControlTest, TheChangeBlockingChecksAndTheFollowUpActions) {
+    struct ChangeCase {
+        const char* name;
+        CharaChangeState state;
+        bool blocked;
+    };
+    const ChangeCase changes[] = {
+        {"free", {0, true, false, -1, false}, false},
+        {"flag bit 5", {1u << 5, true, false, -1, false}, true},
+        {"other flag bits", {(1u << 4) | (1u << 6), true, false, -1, false}, false},
+        {"member gone", {0, false, false, -1, false}, true},
+        {"object forbids", {0, true, true, -1, false}, true},
+        {"command kind 0", {0, true, false, 0, false}, false},
+        {"command kind 3", {0, true, false, 3, false}, false},
+        {"command kind 1", {0, true, false, 1, false}, true},
+        {"command kind 26", {0, true, false, 26, false}, true},
+        {"lifted", {0, true, false, -1, true}, true},
+    };
+    for (const ChangeCase& c : changes) EXPECT_EQ(IsCharaChangeBlocked(c.state), c.blocked) << c.name;
+
+    struct FollowCase {
+        FollowUpState state;
+        bool allowed;
+    };
+    const FollowCase follows[] = {
+        {{14, 0, false, true}, true},  {{15, 2, false, true}, true},  {{24, 4, false, true}, true},
+        {{24, 3, false, true}, false}, {{14, 0, true, true}, false},  {{15, 0, false, false}, false},
+        {{22, 4, false, true}, false}, {{0, 0, false, true}, false},
+    };
+    for (const FollowCase& c : follows)
+        EXPECT_EQ(IsFollowUpAction(c.state), c.allowed) << int(c.state.actionId) << "/" << int(c.state.stepIndex);
+}
+
+// The attack press requests the table's attack at the locked target; a stick pointed away from
+// it turns the attack away, a stick within the dead zone points nothing; the hard attack takes
+// its own command; a character held by a task marks the manager. During an encounter the weapon
+// type key cycles the mode 0, 1, 2, 0; outside one it changes nothing.
+TEST_F(FieldPlayerCtrlTest, TheAttackKeysRequestTheTablesCommandsAndTheWeaponKeyCyclesTheMode) {
+    auto battle = std::make_unique<CBattleManager>();
+    CBattleManager* before = SetBattleManager(battle.get());
+    const uint32_t chara = battle->AddEnemyChara(player, 0);
+    const uint32_t enemy = battle->AddEnemyChara(AddObject("enemy", TVector3(0.0f, 0.0f, 5.0f)), 0);
+    ASSERT_NE(chara, 0u);
+    ASSERT_NE(enemy, 0u);
+    battle->GetChara(chara)->target = BTL_CHARA_TARGET{enemy, 3, 1};
+    const auto press = [&](uint32_t action, bool on) {
+        input.actions[action].pressed = on ? 1 : 0;
+        input.actions[action].on = on ? 1 : 0;
+        input.actions[action].off = on ? 0 : 1;
+    };
+    const auto endCommands = [&] {
+        for (BTL_CMD_INFO& cmd : battle->m_cmds) cmd = BTL_CMD_INFO{};
+    };
+    const PlayerAttackTable table = GetDefaultPlayerAttackTable();
+    struct Case {
+        const char* name;
+        uint32_t key;
+        float stickY;
+        uint32_t expected;
+    };
+    const Case cases[] = {
+        {"plain", kCmdAttack, 0.0f, table.attack},
+        {"towards the target", kCmdAttack, 1.0f, table.attack},
+        {"away from the target", kCmdAttack, -1.0f, table.turnAway},
+        {"away within the dead zone", kCmdAttack, -0.6f, table.attack},
+        {"hard", kCmdHardAttack, 0.0f, table.hard},
+    };
+    for (const Case& c : cases) {
+        press(c.key, true);
+        input.moveY = c.stickY;
+        EXPECT_EQ(ctrl.UpdateBattle(*world, input, 0.02f), 1u) << c.name;
+        const BTL_CMD_INFO* cmd = FindRunningBtlCmd(*battle, chara);
+        ASSERT_NE(cmd, nullptr) << c.name;
+        EXPECT_EQ(cmd->cmdId, c.expected) << c.name;
+        EXPECT_EQ(cmd->values[0], enemy) << c.name;
+        press(c.key, false);
+        endCommands();
+    }
+    input.moveY = 0.0f;
+    // A refused attack (the character down) issues nothing.
+    battle->GetChara(chara)->down = 1;
+    press(kCmdAttack, true);
+    EXPECT_EQ(ctrl.UpdateBattle(*world, input, 0.02f), 0u);
+    EXPECT_EQ(FindRunningBtlCmd(*battle, chara), nullptr);
+    battle->GetChara(chara)->down = 0;
+    press(kCmdAttack, false);
+
+    constexpr uint32_t kWeaponType = 24;  // "CMD_WEAPON_CHANGE_TYPE"
+    SetPlayerWeaponMode(kWeaponModeManual);
+    root.Data().partyStatus.work.battle.encounterId = 0;
+    press(kWeaponType, true);
+    ctrl.UpdateBattle(*world, input, 0.02f);
+    EXPECT_EQ(GetPlayerWeaponMode(), kWeaponModeManual);
+    root.Data().partyStatus.work.battle.encounterId = 7;
+    const uint8_t cycle[] = {1, 2, 0, 1};
+    for (uint8_t expected : cycle) {
+        ctrl.UpdateBattle(*world, input, 0.02f);
+        EXPECT_EQ(GetPlayerWeaponMode(), expected);
+    }
+    SetPlayerWeaponMode(kWeaponModeManual);
+    root.Data().partyStatus.work.battle.encounterId = 0;
+    SetBattleManager(before);
+}
+
+// The lock key locks the automatic target (the nearest) and lets it go when released; while
+// locked the side keys move the lock to the nearest target on that side of the screen and keep
+// it where there is none; a locked target that leaves the table releases the lock.
+TEST_F(FieldPlayerCtrlTest, TheLockKeyLocksTheAutomaticTargetAndTheSideKeysMoveIt) {
+    auto battle = std::make_unique<CBattleManager>();
+    CBattleManager* before = SetBattleManager(battle.get());
+    const uint32_t chara = battle->AddEnemyChara(player, 0);
+    ASSERT_NE(chara, 0u);
+    battle->GetChara(chara)->sideFlags = kBtlSideParty | kBtlSideControlled;
+    uint32_t foes[3] = {};
+    const float xs[3] = {-3.0f, 0.0f, 3.0f};
+    for (uint32_t i = 0; i < 3; ++i) {
+        foes[i] = battle->AddEnemyChara(AddObject(i == 0 ? "left" : i == 1 ? "mid" : "right",
+                                                  TVector3(xs[i], 0.0f, 5.0f)),
+                                        0);
+        ASSERT_NE(foes[i], 0u);
+        battle->GetChara(foes[i])->active = 1;
+    }
+    const auto set = [&](uint32_t action, bool pressed, bool on) {
+        input.actions[action].pressed = pressed ? 1 : 0;
+        input.actions[action].on = on ? 1 : 0;
+        input.actions[action].off = on ? 0 : 1;
+    };
+    constexpr uint32_t kLockOn = 12, kLeft = 14, kRight = 15;
+    const auto frame = [&] {
+        battle->UpdateTargets(0.02f);
+        ctrl.UpdateBattle(*world, input, 0.02f);
+        set(kLeft, false, false);
+        set(kRight, false, false);
+        return battle->GetChara(chara)->target.handle;
+    };
+    EXPECT_EQ(frame(), 0u);  // not held: no lock
+    set(kLockOn, true, true);
+    EXPECT_EQ(frame(), foes[1]);  // the nearest
+    EXPECT_EQ(FieldPlayerCtrl::GetTargetRecord(*battle->GetChara(chara), false).handle, foes[1]);
+    set(kRight, true, true);
+    EXPECT_EQ(frame(), foes[2]);
+    set(kRight, true, true);
+    EXPECT_EQ(frame(), foes[2]);  // nothing further right
+    set(kLeft, true, true);
+    EXPECT_EQ(frame(), foes[1]);
+    set(kLeft, true, true);
+    EXPECT_EQ(frame(), foes[0]);
+    EXPECT_EQ(battle->GetCurrentTargetId(), foes[0]);
+    // The locked one leaves: the lock goes; the automatic record still names the nearest.
+    ASSERT_TRUE(battle->DeleteChara(foes[0]));
+    battle->UpdateTargets(0.02f);
+    EXPECT_TRUE(SearchBattleTarget(*battle, kBtlSearchKeep) == false);
+    EXPECT_EQ(battle->GetChara(chara)->target.kind, 0);
+    EXPECT_EQ(FieldPlayerCtrl::GetTargetRecord(*battle->GetChara(chara), false).handle, foes[1]);
+    EXPECT_EQ(FieldPlayerCtrl::GetTargetRecord(*battle->GetChara(chara), true).handle, foes[1]);
+    // Released key: the lock taken again is let go.
+    EXPECT_EQ(frame(), foes[1]);
+    set(kLockOn, false, false);
+    EXPECT_EQ(frame(), 0u);
+    SetBattleManager(before);
+}
+
+// The palette's buttons choose slots 0-3: the directions up, right, down, left, and the number
+// buttons, which win when both are pressed in one frame.
+TEST(PlayerControlTest, ThePaletteNumberButtonsWinOverTheDirections) {
+    constexpr uint32_t kUp = 25, kDown = 26, kLeft = 27, kRight = 28, k01 = 29, k02 = 30, k04 = 32;
+    struct Case {
+        std::vector<uint32_t> pressed;
+        int32_t slot;
+    };
+    const Case cases[] = {
+        {{}, -1},          {{kUp}, 0},         {{kRight}, 1},       {{kDown}, 2},   {{kLeft}, 3},
+        {{k01}, 0},        {{k04}, 3},         {{k02, kUp}, 1},     {{kLeft, k01}, 0},
+    };
+    for (const Case& c : cases) {
+        PlayerInputState input;
+        input.Init();
+        for (uint32_t action : c.pressed) input.actions[action].pressed = 1;
+        EXPECT_EQ(FieldPlayerCtrl::ChoosePaletteSlot(input), c.slot) << c.pressed.size();
+    }
+}
+
+// A press of the support order sends the player's squad leader the order (kind 6, the player as
+// orderer, kind byte 2, the squad's slot), counts it and requests the player's "funya_order";
+// with a surfing partner present the press is the surfing order and no funya order goes out. An
+// aimed order without the player's target takes the nearest fitting enemy within 200 units.
+TEST_F(FieldPlayerCtrlTest, TheSupportPressOrdersThePlayersSquadUnlessASurfingPartnerTakesIt) {
+    auto battle = std::make_unique<CBattleManager>();
+    CBattleManager* before = SetBattleManager(battle.get());
+    ASSERT_TRUE(CreateFunyaManager());
+    CFunyaManager* funya = GetFunyaManager();
+    const uint32_t chara = battle->AddEnemyChara(player, 0);
+    ASSERT_NE(chara, 0u);
+    battle->GetChara(chara)->sideFlags = kBtlSideParty;
+    FUNYA_UNIT* unit = AllocFunyaUnitRecord();
+    ASSERT_NE(unit, nullptr);
+    ASSERT_NE(funya->SetFunyaSquadLeader(*funya->GetSquad(2), 2, unit->unitHandle), 0u);
+    input.actions[kCmdBtlOrderFunyaSuport].pressed = 1;
+    const uint32_t ordersBefore = root.Data().playData.m_Permanent.m_OrderFunyaCnt;
+
+    EXPECT_EQ(ctrl.UpdateBattle(*world, input, 0.02f), 1u);
+    FunyaRequestList& requests = funya->GetRequests();
+    ASSERT_EQ(requests.GetCount(), 1u);
+    EXPECT_EQ(requests.At(0).kind, kFunyaRequestSquadOrder);
+    EXPECT_EQ(requests.At(0).unitHandle, unit->unitHandle);
+    FUNYA_ORDER_REQ order;
+    std::memcpy(&order, requests.At(0).payload, sizeof order);
+    EXPECT_EQ(order.orderer, chara);
+    EXPECT_EQ(order.kind, 2);
+    EXPECT_EQ(order.squad, 2);
+    EXPECT_EQ(root.Data().playData.m_Permanent.m_OrderFunyaCnt, ordersBefore + 1);
+    const BTL_CMD_INFO* own = FindRunningBtlCmd(*battle, chara);
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(own->cmdId, "funya_order"_h);
+    *FindRunningBtlCmd(*battle, chara) = BTL_CMD_INFO{};
+
+    battle->surfingPartnerOn = 1;
+    battle->surfingPartner = battle->AddEnemyChara(AddObject("surfer", TVector3(2.0f, 0.0f, 0.0f)), 0);
+    EXPECT_EQ(ctrl.UpdateBattle(*world, input, 0.02f), 1u);
+    EXPECT_EQ(requests.GetCount(), 1u);
+    ASSERT_NE(FindRunningBtlCmd(*battle, chara), nullptr);
+    EXPECT_EQ(FindRunningBtlCmd(*battle, chara)->cmdId, "surfing_support_order"_h);
+    battle->DeleteChara(battle->surfingPartner);
+    battle->surfingPartnerOn = 0;
+
+    // The nearest fitting enemy: not beyond 200 units, not down or untargetable, not the party;
+    // of two at one distance the later slot.
+    EXPECT_EQ(FindNearestFunyaOrderTarget(*world, *battle, Member().position), 0u);
+    const uint32_t far = battle->AddEnemyChara(AddObject("far", TVector3(0.0f, 0.0f, 200.5f)), 0);
+    EXPECT_EQ(FindNearestFunyaOrderTarget(*world, *battle, Member().position), 0u);
+    const uint32_t edge = battle->AddEnemyChara(AddObject("edge", TVector3(0.0f, 0.0f, 200.0f)), 0);
+    EXPECT_EQ(FindNearestFunyaOrderTarget(*world, *battle, Member().position), edge);
+    const uint32_t nearA = battle->AddEnemyChara(AddObject("nearA", TVector3(30.0f, 0.0f, 0.0f)), 0);
+    const uint32_t nearB = battle->AddEnemyChara(AddObject("nearB", TVector3(-30.0f, 0.0f, 0.0f)), 0);
+    EXPECT_EQ(FindNearestFunyaOrderTarget(*world, *battle, Member().position), nearB);
+    battle->GetChara(nearB)->untargetable = 1;
+    EXPECT_EQ(FindNearestFunyaOrderTarget(*world, *battle, Member().position), nearA);
+    battle->GetChara(nearA)->down = 1;
+    EXPECT_EQ(FindNearestFunyaOrderTarget(*world, *battle, Member().position), edge);
+    (void)far;
+    DestroyFunyaManager();
+    SetBattleManager(before);
+}
+
+// With no other member to take over, the change after a fall fails and sets the member-lost
+// request; while control flag bit 5 forbids changes nothing is tried and nothing is set.
+TEST_F(FieldPlayerCtrlTest, AFallWithNoMemberToTakeOverSetsTheMemberLostRequest) {
+    const uint32_t flags = GetFunyaCtrlFlagWord();
+    SetFunyaCtrlFlagWord(flags | (1u << 5));
+    ctrl.ChangeCharaAfterFall(*world);
+    EXPECT_EQ(ctrl.memberLostRequest, 0);
+    SetFunyaCtrlFlagWord(flags & ~(1u << 5));
+    const uint32_t controlled = FindControlledMember(*world) != nullptr ? FindControlledMember(*world)->handle : 0;
+    ctrl.ChangeCharaAfterFall(*world);
+    EXPECT_EQ(ctrl.memberLostRequest, 1);
+    const MapObject* now = FindControlledMember(*world);
+    EXPECT_EQ(now != nullptr ? now->handle : 0u, controlled);
+    SetFunyaCtrlFlagWord(flags);
+}
+
+// The guard lasts while its button is held: held, the running guard stays; once the button is
+// up the guard command ends. Another running command is left alone.
+TEST_F(FieldPlayerCtrlTest, ReleasingTheGuardButtonEndsTheGuard) {
+    auto battle = std::make_unique<CBattleManager>();
+    CBattleManager* before = SetBattleManager(battle.get());
+    const uint32_t chara = battle->AddEnemyChara(player, 0);
+    ASSERT_NE(chara, 0u);
+    constexpr uint32_t kGuard = 21;  // "CMD_GUARD"
+    input.actions[kGuard].pressed = 1;
+    input.actions[kGuard].on = 1;
+    input.actions[kGuard].off = 0;
+    EXPECT_EQ(ctrl.UpdateBattle(*world, input, 0.02f), 2u);
+    input.actions[kGuard].pressed = 0;
+    EXPECT_EQ(ctrl.UpdateBattle(*world, input, 0.02f), 0u);
+    ASSERT_NE(FindRunningBtlCmd(*battle, chara), nullptr);
+    input.actions[kGuard].on = 0;
+    input.actions[kGuard].off = 1;
+    ctrl.UpdateBattle(*world, input, 0.02f);
+    EXPECT_EQ(FindRunningBtlCmd(*battle, chara), nullptr);
+    BtlCmdRequest other;
+    InitBtlCmdRequest(other);
+    other.actor = chara;
+    other.cmdId = "normal_attack"_h;
+    ASSERT_TRUE(battle->CheckCmdRequest(nullptr, other));
+    ctrl.UpdateBattle(*world, input, 0.02f);
+    ASSERT_NE(FindRunningBtlCmd(*battle, chara), nullptr);
+    EXPECT_EQ(FindRunningBtlCmd(*battle, chara)->cmdId, "normal_attack"_h);
     SetBattleManager(before);
 }
 
