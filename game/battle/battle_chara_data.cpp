@@ -338,6 +338,8 @@ void CBtlCharaDataTable::SetupBtlCharaData(uint32_t id) {
                         : 0u;
     data->expReward = 0;
     data->dropReward = 0;
+    // Skills learnt by now are announced (and fill empty skill slots) before the slots are read.
+    NotifyLearntSkills(data->chara);
     battle_chara_data_detail::SetupSkillSlots(*data, *entry->status);
     battle_chara_data_detail::SetupDodivSlots(*data, *entry->status, false);
     battle_chara_data_detail::SetupPassives(*this, id);
