@@ -54,7 +54,10 @@ void ReleaseSlotResources(BtlCharaData& data) {
 // The added-status record a slot owns is freed with the slot.
 void FreeAddStatusSlot(const BtlCharaData& data) {
     if (data.addStatusSlot == 0) return;
-    if (BtlAddStatusTable* statuses = GetBtlAddStatusTable()) statuses->ClearCharaByHandle(data.addStatusSlot);
+    BtlAddStatusTable* statuses = GetBtlAddStatusTable();
+    BTL_ADD_STATUS_CHARA* record = statuses != nullptr ? statuses->GetChara(data.addStatusSlot) : nullptr;
+    // Only a record still bound to this slot: another slot's may have taken its place.
+    if (record != nullptr && record->charaDataHandle == data.number) statuses->ClearChara(*record);
 }
 
 // The statuses a character keeps between battles go back onto its new record: each saved
