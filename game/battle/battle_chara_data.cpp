@@ -106,6 +106,12 @@ const BattleParamRecord* BattleRowOf(uint32_t paramId) {
     return param != nullptr ? param->battleParams : nullptr;
 }
 
+// The attribute flags of a parameter row: the monster type bits of its enemy record (0 without).
+int32_t AttrFlagsOf(uint32_t paramId) {
+    const CHARA_PARAM_INFO* param = paramId != 0 ? GetCharaParam(paramId) : nullptr;
+    return param != nullptr && param->enemyParams != nullptr ? static_cast<int32_t>(param->enemyParams->monsterTypeFlags) : 0;
+}
+
 // A command and the float of its base record that times its slot (cooldown or recharge).
 const BtlCmdRecord* SlotCommandOf(uint32_t cmdId, float& time) {
     time = 0.0f;
@@ -294,6 +300,7 @@ bool CBtlCharaDataTable::SetupBtlCharaDataFromParam(uint32_t id) {
     data->maxMp = data->stats[1] > 0 ? static_cast<uint32_t>(data->stats[1]) : 0u;
     data->hp = data->maxHp;
     data->mp = static_cast<float>(data->maxMp);
+    data->attrFlags = battle_chara_data_detail::AttrFlagsOf(data->paramHash);
     battle_chara_data_detail::SetupPassives(*this, id);
     return true;
 }
@@ -341,6 +348,7 @@ void CBtlCharaDataTable::SetupBtlCharaData(uint32_t id) {
                         : 0u;
     data->expReward = 0;
     data->dropReward = 0;
+    data->attrFlags = battle_chara_data_detail::AttrFlagsOf(data->paramHash);
     // Skills learnt by now are announced (and fill empty skill slots) before the slots are read.
     NotifyLearntSkills(data->chara);
     battle_chara_data_detail::SetupSkillSlots(*data, *entry->status);
