@@ -54,7 +54,10 @@ void ReleaseSlotResources(BtlCharaData& data) {
 // The added-status record a slot owns is freed with the slot.
 void FreeAddStatusSlot(const BtlCharaData& data) {
     if (data.addStatusSlot == 0) return;
-    if (BtlAddStatusTable* statuses = GetBtlAddStatusTable()) statuses->ClearCharaByHandle(data.addStatusSlot);
+    BtlAddStatusTable* statuses = GetBtlAddStatusTable();
+    BTL_ADD_STATUS_CHARA* record = statuses != nullptr ? statuses->GetChara(data.addStatusSlot) : nullptr;
+    // Only a record still bound to this slot: another slot's may have taken its place.
+    if (record != nullptr && record->charaDataHandle == data.number) statuses->ClearChara(*record);
 }
 
 // The statuses a character keeps between battles go back onto its new record: each saved
@@ -101,6 +104,12 @@ BTL_BONUS_RECORD g_partyBonusRecord;
 const BattleParamRecord* BattleRowOf(uint32_t paramId) {
     const CHARA_PARAM_INFO* param = paramId != 0 ? GetCharaParam(paramId) : nullptr;
     return param != nullptr ? param->battleParams : nullptr;
+}
+
+// The attribute flags of a parameter row: the monster type bits of its enemy record (0 without).
+int32_t AttrFlagsOf(uint32_t paramId) {
+    const CHARA_PARAM_INFO* param = paramId != 0 ? GetCharaParam(paramId) : nullptr;
+    return param != nullptr && param->enemyParams != nullptr ? static_cast<int32_t>(param->enemyParams->monsterTypeFlags) : 0;
 }
 
 // A command and the float of its base record that times its slot (cooldown or recharge).
@@ -291,6 +300,7 @@ bool CBtlCharaDataTable::SetupBtlCharaDataFromParam(uint32_t id) {
     data->maxMp = data->stats[1] > 0 ? static_cast<uint32_t>(data->stats[1]) : 0u;
     data->hp = data->maxHp;
     data->mp = static_cast<float>(data->maxMp);
+    data->attrFlags = battle_chara_data_detail::AttrFlagsOf(data->paramHash);
     battle_chara_data_detail::SetupPassives(*this, id);
     return true;
 }
@@ -338,6 +348,9 @@ void CBtlCharaDataTable::SetupBtlCharaData(uint32_t id) {
                         : 0u;
     data->expReward = 0;
     data->dropReward = 0;
+    data->attrFlags = battle_chara_data_detail::AttrFlagsOf(data->paramHash);
+    // Skills learnt by now are announced (and fill empty skill slots) before the slots are read.
+    NotifyLearntSkills(data->chara);
     battle_chara_data_detail::SetupSkillSlots(*data, *entry->status);
     battle_chara_data_detail::SetupDodivSlots(*data, *entry->status, false);
     battle_chara_data_detail::SetupPassives(*this, id);

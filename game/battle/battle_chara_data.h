@@ -1,7 +1,9 @@
-// The battle character data: 256 slots, each mirroring one character's battle state (hit and
-// magic points, its running status, its bonuses) between the character status and the battle.
-// Slot n (1-255) is valid only while its own number repeats n; slot 0 never is. The table is a
-// world service: made by the game-systems setup, every slot cleared when a field scene ends,
+// The battle character data: 256 slots, each the fighting copy of one character (its stats
+// summed from its status or interpolated from its parameter row, hit and magic points, level,
+// skill and dodiv slots with their timers, its passive list summed into three stat layers and
+// totals, weapon records, AI tuning). Slot n (1-255) is valid only while its own number repeats
+// n; slot 0 never is, and every operation on another id does nothing. The table is a world
+// service: made by the game-systems setup, every slot cleared when a field scene ends,
 // published only while it exists. Main thread only.
 #pragma once
 

@@ -13,29 +13,29 @@ BtlCharaQueryFn g_charaQuery = nullptr;
 
 }  // namespace btl_ai_records_detail
 
-bool ReserveAiAction(BtlAiChara& record, const BTL_AI_ACTION& action) {
-    if (record.reservedPending != 0 && action.force == 0) return false;
-    record.reserved = action;
-    record.reservedPending = 1;
+bool BtlAiChara::ReserveAction(const BTL_AI_ACTION& action) {
+    if (reservedPending != 0 && action.force == 0) return false;
+    reserved = action;
+    reservedPending = 1;
     return true;
 }
 
-void ResetAiThink(BtlAiChara& record) {
-    record.selectedCmd = 0;
-    record.thinkState = 0;
-    record.phase = 0;
-    record.moveValue = 0.0f;
-    record.forcePhaseSelect = 0;
+void BtlAiChara::ResetThink() {
+    selectedCmd = 0;
+    thinkState = 0;
+    phase = 0;
+    moveValue = 0.0f;
+    forcePhaseSelect = 0;
 }
 
-void ResetAiState(BtlAiChara& record) {
-    ResetAiThink(record);
-    record.engaged = 0;
-    record.forced = 0;
-    record.reserved = BTL_AI_ACTION{};
-    record.reservedPending = 0;
-    record.lastAttacker = 0;
-    record.hitCount = 0;
+void BtlAiChara::ResetState() {
+    ResetThink();
+    engaged = 0;
+    forced = 0;
+    reserved = BTL_AI_ACTION{};
+    reservedPending = 0;
+    lastAttacker = 0;
+    hitCount = 0;
 }
 
 void NoteAiHitBy(BtlAiChara& record, uint32_t attacker) {
@@ -83,30 +83,30 @@ BtlCharaQueryFn SetBtlCharaQuery(BtlCharaQueryFn query) {
 bool CBattleManager::ResetCharaAiThink(uint32_t handle) {
     BtlAiChara* record = GetChara(handle) != nullptr ? GetBtlAiTable().GetRecord(handle) : nullptr;
     if (record == nullptr) return false;
-    ResetAiThink(*record);
+    record->ResetThink();
     return true;
 }
 
 bool CBattleManager::ReserveCharaAction(uint32_t handle, const BTL_AI_ACTION& action) {
     BtlAiChara* record = GetChara(handle) != nullptr ? GetBtlAiTable().GetRecord(handle) : nullptr;
-    return record != nullptr && ReserveAiAction(*record, action);
+    return record != nullptr && record->ReserveAction(action);
 }
 
 void CBattleManager::ResetActiveEnemyAi() {
     for (BtlCharaWork& chara : m_charas) {
         if (chara.inUse == 0 || (chara.sideFlags & kBtlSideEnemyMask) == 0 || chara.active == 0) continue;
-        if (BtlAiChara* record = GetBtlAiTable().GetRecord(chara.inUse)) ResetAiState(*record);
+        if (BtlAiChara* record = GetBtlAiTable().GetRecord(chara.inUse)) record->ResetState();
     }
 }
 
 bool CBattleManager::ResetAiAndReserve(uint32_t handle) {
     BtlAiChara* record = GetChara(handle) != nullptr ? GetBtlAiTable().GetRecord(handle) : nullptr;
     if (record == nullptr) return false;
-    ResetAiThink(*record);
+    record->ResetThink();
     // The stored action goes in whatever is pending.
     BTL_AI_ACTION again = record->stored;
     again.force = 1;
-    return ReserveAiAction(*record, again);
+    return record->ReserveAction(again);
 }
 
 uint32_t CBattleManager::QueryCharaValue(uint32_t handle, uint32_t value) {

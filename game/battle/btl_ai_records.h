@@ -41,14 +41,14 @@ struct BtlAiChara {
     // Repeated hits by one attacker.
     uint32_t lastAttacker = 0;
     uint32_t hitCount = 0;
-};
 
-// Stores the action unless one is pending and the new one is not forced; true when stored.
-bool ReserveAiAction(BtlAiChara& record, const BTL_AI_ACTION& action);
-// The decision state back to its start (the reservation stays).
-void ResetAiThink(BtlAiChara& record);
-// The whole AI state back to its start: decision, reservation and hit count.
-void ResetAiState(BtlAiChara& record);
+    // Stores the action unless one is pending and the new one is not forced; true when stored.
+    bool ReserveAction(const BTL_AI_ACTION& action);
+    // The decision state back to its start (the reservation stays).
+    void ResetThink();
+    // The whole AI state back to its start: decision, reservation and hit count.
+    void ResetState();
+};
 // Counts repeated hits by one attacker; another attacker starts the count again at 1.
 void NoteAiHitBy(BtlAiChara& record, uint32_t attacker);
 

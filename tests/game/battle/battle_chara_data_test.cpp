@@ -159,6 +159,13 @@ TEST_F(BattleCharaDataTest, EachSlotOwnsAnAddedStatusRecordThatFollowsItsBattleC
     EXPECT_EQ(statuses->GetChara(rebound)->battleHandle, 0u);
     m_table.ReleaseBtlCharaData(id);
     EXPECT_EQ(statuses->GetChara(rebound), nullptr);
+    // A slot naming another slot's record does not free it when deleted.
+    const uint32_t owner = m_table.CreateBtlCharaData(m_hero);
+    const uint32_t other = m_table.CreateBtlCharaData(m_hero);
+    const uint32_t kept = m_table.GetBtlCharaData(other)->addStatusSlot;
+    m_table.GetBtlCharaData(owner)->addStatusSlot = kept;
+    m_table.DeleteBtlCharaData(owner);
+    EXPECT_NE(statuses->GetChara(kept), nullptr);
     SetBtlCharaDataTable(previous);
     SetBtlAddStatusTable(previousStatuses);
 }

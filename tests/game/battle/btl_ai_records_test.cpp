@@ -87,7 +87,9 @@ TEST(BtlEnemyBattleData, AnEnemyOwnsItsSlotFromSetUpToDelete) {
     BattleParamRecord row{};
     row.level1[0] = 100;
     row.level99[0] = 1080;
-    data.SetCharaParams({{0x7201, 0x8201, &row}});
+    EnemyParamRecord enemyRow{};
+    enemyRow.monsterTypeFlags = 0x18;  // the attribute bits attacks test against
+    data.SetCharaParams({{0x7201, 0x8201, &row, nullptr, &enemyRow}});
     data.SetCharaBases({0x8201});
     CBtlCharaDataTable table;
     CBtlCharaDataTable* previous = SetBtlCharaDataTable(&table);
@@ -99,6 +101,7 @@ TEST(BtlEnemyBattleData, AnEnemyOwnsItsSlotFromSetUpToDelete) {
     EXPECT_EQ(chara.dataHandle, id);
     EXPECT_EQ(chara.charaId, 0x7201u);
     EXPECT_EQ(table.GetBtlCharaData(id)->hp, 590u);
+    EXPECT_EQ(table.GetBtlCharaData(id)->attrFlags, 0x18);
     uint32_t maxHp = 0;
     uint32_t hp = 0;
     EXPECT_TRUE(GetBtlRecordHitPoints(chara, maxHp, hp));
