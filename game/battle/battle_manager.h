@@ -426,8 +426,8 @@ public:
     // The same, and the hit entries of the key with them.
     uint32_t DeleteCmdObjsAndHits(uint32_t key);
     // The field's battle frame, run by the field scene's battle step every field frame outside an
-    // army battle. The passes built so far run in the frame's order: the command objects' motion
-    // windows and update, the collision tests of the battle collision list (the command objects'
+    // army battle. The passes built so far run in the frame's order: the commands (started,
+    // advanced and ended), the command objects' motion windows and update, the collision tests of the battle collision list (the command objects'
     // contacts register hit ranges), then the hits.
     void Update(float dt);
 
