@@ -34,6 +34,9 @@
 #include "game/data/battle_cmd_obj.h"
 #include "game/data/game_data_root.h"
 #include "game/field/body_collision.h"
+#include "game/funya/funya_chara.h"
+#include "game/funya/funya_manager.h"
+#include "game/funya/funya_units.h"
 #include "game/field/game_world.h"
 #include "game/field/map_object.h"
 #include "game/model/model_controller.h"
@@ -119,6 +122,16 @@ varo::CObject* CmoModelOfFieldObject(uint32_t handle) {
 varo::CObject* CmoCharaModel(CBattleManager& manager, uint32_t chara) {
     const BtlCharaWork* work = chara != 0 ? manager.GetChara(chara) : nullptr;
     return work != nullptr ? CmoModelOfFieldObject(work->objectHandle) : nullptr;
+}
+
+// The model of the unit leading funya squad 1-5 (its character's field object), or null.
+varo::CObject* CmoFunyaSquadModel(int16_t squad) {
+    CFunyaManager* funya = squad >= 1 && squad <= 5 ? GetFunyaManager() : nullptr;
+    const FUNYA_SQUAD* record = funya != nullptr ? funya->GetSquad(static_cast<uint32_t>(squad)) : nullptr;
+    if (record == nullptr || record->count == 0) return nullptr;
+    const FUNYA_UNIT* unit = GetFunyaUnit(record->members[0]);  // null beyond the 105 unit records
+    const FUNYA_CHARA* chara = unit != nullptr ? funya->GetCharaManager().GetChara(unit->charaHandle) : nullptr;
+    return chara != nullptr ? CmoModelOfFieldObject(chara->m_charaHandle) : nullptr;
 }
 
 varo::TVector3 CmoWorldPos(varo::CObject* object) {
@@ -297,8 +310,9 @@ uint32_t CmdObjModel::Start(const CMD_OBJ_MODEL_START_REQ& request) {
     if (IsRunning()) Release();
     BTL_CMD_OBJ_MODEL& m = m_object.modelObj;
 
-    // The reference model: the owner's; a funya squad's unit has no model this battle reaches.
-    varo::CObject* reference = request.owner != 0 ? CmoCharaModel(m_manager, request.owner) : nullptr;
+    // The reference model: the owner's, else that of the leading unit of the funya squad.
+    varo::CObject* reference =
+        request.owner != 0 ? CmoCharaModel(m_manager, request.owner) : CmoFunyaSquadModel(request.funyaSquad);
     if (reference == nullptr) return 0;
 
     char name[32];
