@@ -632,6 +632,9 @@ TEST_F(FieldPlayerCtrlTest, ReleasingTheGuardButtonEndsTheGuard) {
     input.actions[kGuard].on = 0;
     input.actions[kGuard].off = 1;
     ctrl.UpdateBattle(*world, input, 0.02f);
+    ASSERT_NE(FindRunningBtlCmd(*battle, chara), nullptr);
+    EXPECT_EQ(FindRunningBtlCmd(*battle, chara)->endRequested, 1);  // the command list's next update ends it
+    battle->m_cmdList.Update(0.0f);
     EXPECT_EQ(FindRunningBtlCmd(*battle, chara), nullptr);
     BtlCmdRequest other;
     InitBtlCmdRequest(other);
