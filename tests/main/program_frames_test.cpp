@@ -8069,6 +8069,12 @@ TEST_F(ProgramFrames, ThePlayersAvoidOrderOnABattleMapRunsAsABattleCommandUntilI
     }
     ASSERT_NE(chara, nullptr);
     const uint32_t charaHandle = chara->inUse;
+    // The avoid is one of the orders of a character holding a main weapon.
+    vesk::GameDataTableSet* data = vesk::GetGameDataContainer();
+    const vesk::ItemHandle sword = data->inventoryStatus.AddItem(3001, 1, nullptr);
+    ASSERT_TRUE(sword);
+    ASSERT_TRUE(data->charaStatus.EquipCharaWeaponSet(hero, sword, 0, 0));
+    ASSERT_TRUE(data->charaStatus.SelectCharaWeaponSet(hero, 0, 0));
 
     vesk::PlayerInputState& input = vesk::GetPlayerInputState();
     uint8_t bits[vesk::PlayerInputState::kActions];
@@ -8093,6 +8099,8 @@ TEST_F(ProgramFrames, ThePlayersAvoidOrderOnABattleMapRunsAsABattleCommandUntilI
     input.SetActionBits(bits);
     battle->m_cmdList.EndCmdsOfChara(charaHandle, 0);
     Frames(1);
+    data->charaStatus.UnequipCharaWeaponSet(hero, 0, 0, false);
+    data->inventoryStatus.RemoveItem(sword, 1);
     if (added != 0) battle->DeleteChara(added);
     phase.m_currentMap = savedMap;
     phase.m_previousMap = savedPrevious;
@@ -8750,11 +8758,18 @@ TEST_F(ProgramFrames, TheAttackAndWeaponChangeKeysOnABattleMapDriveThePlayersBat
     };
     bindToSpace(vesk::kCmdAttack);
     EXPECT_EQ(RunningBattleCmdOf(*battle, charaHandle, nullptr), 0u);
+    // The command starts in the battle frame of its request; with no attack step to play it ends
+    // at its next update, so each frame is looked at.
     plat::input::SetKeyDown(' ', true);
-    Frames(2);
+    uint32_t attackCmd = 0;
     uint32_t aimed = 0;
-    EXPECT_EQ(RunningBattleCmdOf(*battle, charaHandle, &aimed), vesk::GetDefaultPlayerAttackTable().attack);
+    for (int i = 0; i < 3 && attackCmd == 0; ++i) {
+        Frames(1);
+        attackCmd = RunningBattleCmdOf(*battle, charaHandle, &aimed);
+    }
+    EXPECT_EQ(attackCmd, vesk::GetDefaultPlayerAttackTable().attack);
     EXPECT_EQ(aimed, foe);
+    EXPECT_NE(battle->GetChara(charaHandle)->lastCmd, 0u);  // it started
     plat::input::SetKeyDown(' ', false);
     Frames(1);
     for (vesk::BTL_CMD_INFO& cmd : battle->m_cmds) {
