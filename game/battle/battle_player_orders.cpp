@@ -152,6 +152,16 @@ BTL_CMD_INFO* FindRunningBtlCmd(CBattleManager& manager, uint32_t chara) {
     return manager.m_cmdList.FindCmdOfChara(chara);
 }
 
+BTL_CMD_INFO* FindBtlCmdOfCharaById(CBattleManager& manager, uint32_t chara, uint32_t cmdId, bool waitingOnly) {
+    if (chara == 0 || cmdId == 0) return nullptr;
+    for (BTL_CMD_INFO& cmd : manager.m_cmds) {
+        if (cmd.handle == 0 || cmd.owner != chara || cmd.cmdId != cmdId || cmd.endRequested != 0) continue;
+        if (waitingOnly && cmd.state != kBtlCmdWaiting) continue;
+        return &cmd;
+    }
+    return nullptr;
+}
+
 int32_t GetRunningBtlCmdKind(CBattleManager& manager, uint32_t chara) {
     const BTL_CMD_INFO* running = FindRunningBtlCmd(manager, chara);
     if (running == nullptr) return -1;

@@ -71,6 +71,9 @@ void InitBtlCmdRequest(BtlCmdRequest& request);
 
 // The first command record of a battle character (a live handle), or null.
 BTL_CMD_INFO* FindRunningBtlCmd(CBattleManager& manager, uint32_t chara);
+// A record of `cmdId` that `chara` has in the list and that is not marked to end (waiting or
+// running), or null; `waitingOnly` takes only one still waiting to start.
+BTL_CMD_INFO* FindBtlCmdOfCharaById(CBattleManager& manager, uint32_t chara, uint32_t cmdId, bool waitingOnly);
 // The command type of the battle command table's record for the command `chara` runs: -1 when it
 // runs none, 0 when the table does not list the command.
 int32_t GetRunningBtlCmdKind(CBattleManager& manager, uint32_t chara);

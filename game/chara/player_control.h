@@ -126,6 +126,8 @@ public:
     // The avoid and guard commands of the controlled member's battle character, aimed by the
     // camera-relative stick (the avoid without input along its facing); true when the battle
     // manager accepted the command. Without `forced` the avoid needs a character that can act.
+    // Behind another running command both wait to cut in as cancelling chains; neither is asked
+    // again while one of its own still waits (nor the guard while the character guards).
     bool RequestAvoid(CScnGameWorld& world, const PlayerInputState& input, bool forced);
     bool RequestGuard(CScnGameWorld& world, const PlayerInputState& input);
     // The attack of the controlled member's battle character: mode bit 0 set = not an attack

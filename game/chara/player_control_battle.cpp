@@ -114,14 +114,29 @@ float WrapBattleAngle(float angle) {
     return angle;
 }
 
-// The command request of the player's battle character aimed `angle` off its facing; false
-// when the manager refuses it.
+// How the player's commands meet the command their character already runs. The avoid and the
+// guard may cancel it: they chain onto it and cut in once the combo opens its avoid or guard
+// cancel (until then they wait to start). Attacks are combo steps that chain onto the running
+// one: they cut in where the combo reserves or allows them next and otherwise wait for its end.
+void SetPlayerCancelCutIn(BtlCmdRequest& request) {
+    request.chain = 1;
+    request.guardCancel = 1;
+}
+
+void SetPlayerComboCutIn(BtlCmdRequest& request) {
+    request.chain = 1;
+    request.comboStep = 1;
+}
+
+// The cancelling command (the avoid, the guard) of the player's battle character aimed `angle`
+// off its facing; false when the manager refuses it.
 bool RequestPlayerCommand(CBattleManager& battle, const BtlCharaWork& chara, uint32_t cmdId, float angle) {
     BtlCmdRequest request;
     InitBtlCmdRequest(request);
     request.actor = chara.inUse;
     request.cmdId = cmdId;
     request.angle = angle;
+    SetPlayerCancelCutIn(request);
     uint32_t cmd = 0;
     return battle.CheckCmdRequest(&cmd, request);
 }
@@ -165,11 +180,11 @@ bool HasBtlStatusBits(uint32_t handle, uint64_t bits) {
     return table != nullptr && table->HasStatusMask(handle, mask);
 }
 
-// The guard the battle character holds (its running "normal_guard") ends; false when it holds
-// none.
+// The guard the battle character holds (its "normal_guard", also one still waiting behind the
+// command it cuts into) ends; false when it holds none.
 bool EndPlayerGuard(CBattleManager& battle, const BtlCharaWork& chara) {
-    const BTL_CMD_INFO* running = FindRunningBtlCmd(battle, chara.inUse);
-    return running != nullptr && running->cmdId == "normal_guard"_h && battle.EndCmd(running->handle, 0);
+    const BTL_CMD_INFO* guard = FindBtlCmdOfCharaById(battle, chara.inUse, "normal_guard"_h, false);
+    return guard != nullptr && battle.EndCmd(guard->handle, 0);
 }
 
 // The command type of a battle command (0 when the table does not list it).
@@ -469,6 +484,7 @@ bool FieldPlayerCtrl::RequestAttack(CScnGameWorld& world, const PlayerInputState
     request.cmdId = cmd;
     request.target = target;
     request.angle = hasInput ? WrapBattleAngle(std::atan2(v.x, v.z) - facing) : 0.0f;
+    SetPlayerComboCutIn(request);
     uint32_t handle = 0;
     if (!battle->CheckCmdRequest(&handle, request)) return false;
     if ((mode & kAttackModeTask) != 0) battle->taskAttack = 1;
@@ -495,6 +511,8 @@ bool FieldPlayerCtrl::RequestAvoid(CScnGameWorld& world, const PlayerInputState&
     uint32_t cmd = "avoid_step_front"_h;
     if (!forced && styleAvoidCmd != 0 && name_lists::GetFightingStyle(GetCharaDodivStyle(chara->charaHandle)) == "dodiv_01_maid"_h)
         cmd = styleAvoidCmd;
+    // An avoid still waiting to cut in is the one the press asked for: no second one queues up.
+    if (FindBtlCmdOfCharaById(*battle, chara->inUse, cmd, true) != nullptr) return false;
     return RequestPlayerCommand(*battle, *chara, cmd, WrapBattleAngle(direction - facing));
 }
 
@@ -507,7 +525,9 @@ bool FieldPlayerCtrl::RequestGuard(CScnGameWorld& world, const PlayerInputState&
     if (const CCharaActParam* param = FindMapObjectActParam(*member);
         param != nullptr && (param->m_stateFlags[kGuardStateWord] & kGuardStateBit) != 0)
         return false;  // already guarding
-    if (const BTL_CMD_INFO* running = FindRunningBtlCmd(*battle, chara->inUse); running != nullptr) return false;
+    // A guard of its own, running or still waiting to cut into another command, is guard enough:
+    // the held button asks again each frame and must not queue guards up.
+    if (FindBtlCmdOfCharaById(*battle, chara->inUse, "normal_guard"_h, false) != nullptr) return false;
     if (CCharaAction* action = FindCharaAction(GetModelObject(member->model)); action != nullptr && !action->CanBeControlled())
         return false;  // busy
     const float facing = member->rotation.y;

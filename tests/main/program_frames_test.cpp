@@ -8885,5 +8885,175 @@ TEST_F(ProgramFrames, AFallenLeaderWithNoMemberToTakeOverSetsTheMemberLostReques
     Frames(1);
 }
 
+// Behind a running attack of the player's character a held avoid key gives one avoid request
+// that waits to start under the chain rules while the attack's combo keeps its avoid cancel
+// shut; once the combo opens it the avoid starts over the attack, which is marked to end and
+// goes at the next battle frame. The leader plays an attack step of its own action set so the
+// attack stays running over the frames.
+TEST_F(ProgramFrames, AHeldAvoidBehindARunningAttackCutsInOnceTheCombosAvoidCancelOpens) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::CBattleManager* battle = vesk::GetBattleManager();
+    ASSERT_NE(battle, nullptr);
+    vesk::CGDDPartyStatus& party = vesk::GetGameDataContainer()->partyStatus;
+    const vesk::CharaHandle hero = JoinTestHero();
+    ASSERT_TRUE(hero);
+    party.FindPartyMember(hero)->isLeader = true;
+    party.FindPartyMember(hero)->isMain = true;
+    const uint8_t shipRiding = world->GetSceneState().shipRiding;
+    world->GetSceneState().shipRiding = 0;
+    vesk::SetupFieldParty(*world, false);
+    vesk::SelectFieldPartyMembers(*world);
+    vesk::MapObject* leader = vesk::FindControlledMember(*world);
+    ASSERT_NE(leader, nullptr);
+    for (int i = 0; i < 600 && leader->loadState != vesk::kMapObjectLoadReady; ++i) Frames(1);
+    ASSERT_EQ(leader->loadState, vesk::kMapObjectLoadReady);
+    vesk::LockPlayerControl(false);
+    Frames(2);
+    vesk::CPhaseStatus& phase = vesk::GetGameDataContainer()->phaseStatus;
+    const vesk::VisitedMap savedMap = phase.m_currentMap;
+    const vesk::VisitedMap savedPrevious = phase.m_previousMap;
+    phase.m_previousMap = vesk::VisitedMap{};
+    phase.m_currentMap = vesk::VisitedMap{world->GetWorldMapId(), 2};
+    leader = vesk::FindControlledMember(*world);
+    ASSERT_NE(leader, nullptr);
+    uint32_t added = 0;
+    vesk::BtlCharaWork* chara = battle->FindCharaByObject(leader->handle);
+    if (chara == nullptr) {
+        added = battle->AddEnemyChara(leader->handle, 0);
+        chara = battle->GetChara(added);
+    }
+    ASSERT_NE(chara, nullptr);
+    const uint32_t charaHandle = chara->inUse;
+    const uint32_t savedSide = chara->sideFlags;
+    const vesk::CharaHandle savedChara = chara->charaHandle;
+    chara->sideFlags = vesk::kBtlSideParty | vesk::kBtlSideControlled;
+    chara->charaHandle = hero;
+    vesk::GameDataTableSet* data = vesk::GetGameDataContainer();
+    const vesk::ItemHandle sword = data->inventoryStatus.AddItem(3001, 1, nullptr);
+    ASSERT_TRUE(sword);
+    ASSERT_TRUE(data->charaStatus.EquipCharaWeaponSet(hero, sword, 0, 0));
+    ASSERT_TRUE(data->charaStatus.SelectCharaWeaponSet(hero, 0, 0));
+
+    // The leader's attack step: four seconds of a looping attack action.
+    vesk::CCharaAction* action = vesk::FindCharaAction(vesk::GetModelObject(leader->model));
+    ASSERT_NE(action, nullptr);
+    vesk::CActCfg* savedSet = action->GetActCfg();
+    if (savedSet != nullptr) savedSet->AddRef();
+    cfgw::Writer w;
+    w.Entry("ACT_LIST_BEGIN").Int(2);
+    w.Entry("SET_ACT_BEGIN").Str("STAND");
+    w.Entry("MOT_NAME").Str("idle");
+    w.Entry("IS_LOOP").Int(1);
+    w.Entry("SET_ACT_END");
+    w.Entry("SET_ACT_BEGIN").Str("ATTACK_LOOP");
+    w.Entry("MOT_NAME").Str("wave");
+    w.Entry("IS_LOOP").Int(1);
+    w.Entry("SET_ACT_END");
+    w.Entry("ACT_LIST_END");
+    w.Entry("ACT_SEQ_LIST_BEGIN").Int(1);
+    w.Entry("ACT_SEQ_BEGIN").Int(static_cast<int32_t>("FRAMES_ATTACK_SEQ"_h));
+    w.Entry("PLAY_ACT").Int(static_cast<int32_t>("ATTACK_LOOP"_h)).Float(0.0f).Int(0).Float(4.0f);
+    w.Entry("ACT_SEQ_END");
+    w.Entry("ACT_SEQ_LIST_END");
+    const std::vector<uint8_t> image = w.Build();
+    auto set = std::make_unique<vesk::CActCfg>("frames_attack_act"_h);
+    set->SetAreaId(vesk::CSceneRpg::kActionAreaId);
+    ASSERT_TRUE(vesk::LoadActCfg(set.get(), 0, image.data(), static_cast<uint32_t>(image.size())));
+    set->m_loaded = 1;
+    ASSERT_TRUE(action->SetActCfg(set.get()));
+    for (int i = 0; i < 120 && action->GetCurrentPart().actionId != vesk::kActIdStand; ++i) Frames(1);
+    action->RequestNamedAction("FRAMES_ATTACK_SEQ"_h, false, false);
+    Frames(1);
+    ASSERT_EQ(action->GetAttackPhaseClass(), 4);
+    // The combo state as the character's action controller keeps it: avoid cancel shut.
+    chara->combo = vesk::BTL_CMD_COMBO{};
+    chara->combo.present = 1;
+
+    vesk::PlayerInputState& input = vesk::GetPlayerInputState();
+    uint8_t bits[vesk::PlayerInputState::kActions];
+    std::memcpy(bits, input.actionBit, sizeof bits);
+    const auto bindToSpace = [&](uint32_t bound) {
+        uint8_t map[vesk::PlayerInputState::kActions];
+        std::memcpy(map, bits, sizeof map);
+        map[vesk::kCmdJump] = vesk::kInputActionUnmapped;
+        map[bound] = bits[vesk::kCmdJump];
+        input.SetActionBits(map);
+    };
+    const auto findCmd = [&](uint32_t cmdId) -> vesk::BTL_CMD_INFO* {
+        for (vesk::BTL_CMD_INFO& cmd : battle->m_cmds)
+            if (cmd.handle != 0 && cmd.owner == charaHandle && cmd.cmdId == cmdId) return &cmd;
+        return nullptr;
+    };
+    const uint32_t attackId = vesk::GetDefaultPlayerAttackTable().attack;
+    bindToSpace(vesk::kCmdAttack);
+    plat::input::SetKeyDown(' ', true);
+    for (int i = 0; i < 3 && findCmd(attackId) == nullptr; ++i) Frames(1);
+    plat::input::SetKeyDown(' ', false);
+    ASSERT_NE(findCmd(attackId), nullptr);
+    const uint32_t attack = findCmd(attackId)->handle;
+    Frames(3);
+    ASSERT_NE(battle->GetCmdInfo(attack), nullptr);  // the attack step keeps it running
+    EXPECT_EQ(battle->GetCmdInfo(attack)->state, vesk::kBtlCmdRunning);
+
+    bindToSpace(vesk::kCmdAvoid);
+    plat::input::SetKeyDown(' ', true);
+    for (int i = 0; i < 3 && findCmd("avoid_step_front"_h) == nullptr; ++i) Frames(1);
+    ASSERT_NE(findCmd("avoid_step_front"_h), nullptr);
+    const uint32_t avoid = findCmd("avoid_step_front"_h)->handle;
+    for (int i = 0; i < 5; ++i) {
+        Frames(1);
+        ASSERT_NE(battle->GetCmdInfo(avoid), nullptr) << i;
+        EXPECT_EQ(battle->GetCmdInfo(avoid)->state, vesk::kBtlCmdWaiting) << i;
+        ASSERT_NE(battle->GetCmdInfo(attack), nullptr) << i;
+        EXPECT_EQ(battle->GetCmdInfo(attack)->endRequested, 0) << i;
+    }
+    uint32_t avoids = 0;
+    for (const vesk::BTL_CMD_INFO& cmd : battle->m_cmds)
+        avoids += cmd.handle != 0 && cmd.owner == charaHandle && cmd.cmdId == "avoid_step_front"_h ? 1 : 0;
+    EXPECT_EQ(avoids, 1u);  // the held key asked once
+    chara = battle->GetChara(charaHandle);
+    ASSERT_NE(chara, nullptr);
+    chara->combo.avoidCancel = 1;
+    Frames(1);
+    ASSERT_NE(battle->GetCmdInfo(avoid), nullptr);
+    EXPECT_EQ(battle->GetCmdInfo(avoid)->state, vesk::kBtlCmdRunning);
+    EXPECT_EQ(battle->GetChara(charaHandle)->lastCmd, avoid);
+    const vesk::BTL_CMD_INFO* cut = battle->GetCmdInfo(attack);
+    EXPECT_TRUE(cut == nullptr || cut->endRequested != 0);
+    Frames(1);
+    EXPECT_EQ(battle->GetCmdInfo(attack), nullptr);
+    plat::input::SetKeyDown(' ', false);
+
+    input.SetActionBits(bits);
+    battle->m_cmdList.EndCmdsOfChara(charaHandle, 0);
+    for (int i = 0; i < 300 && action->GetAttackPhaseClass() != 0; ++i) Frames(1);
+    Frames(1);
+    if (vesk::BtlCharaWork* own = battle->GetChara(charaHandle)) {
+        own->combo = vesk::BTL_CMD_COMBO{};
+        own->sideFlags = savedSide;
+        own->charaHandle = savedChara;
+    }
+    // The leader's own set back, with no action of the test's set left playing.
+    if (savedSet != nullptr) {
+        action->SetActCfg(savedSet);
+        savedSet->DecRef();
+    }
+    action->ResetCharaActionState();
+    Frames(1);
+    data->charaStatus.UnequipCharaWeaponSet(hero, 0, 0, false);
+    data->inventoryStatus.RemoveItem(sword, 1);
+    if (added != 0) battle->DeleteChara(added);
+    phase.m_currentMap = savedMap;
+    phase.m_previousMap = savedPrevious;
+    LeaveTestHero(hero);
+    world->GetSceneState().shipRiding = shipRiding;
+    Frames(1);
+    EXPECT_EQ(set->GetRefCount(), 0u);
+    set->Release();
+}
+
 }  // namespace
 }  // namespace varo

@@ -647,5 +647,59 @@ TEST_F(FieldPlayerCtrlTest, ReleasingTheGuardButtonEndsTheGuard) {
     SetBattleManager(before);
 }
 
+// Behind a running attack the avoid and the guard are cancelling chains and the attacks combo
+// steps that chain on. A held guard asks again each frame but never queues a second guard, a
+// second avoid press while the first still waits to cut in adds none, and the guard button's
+// release ends the guard also when another command of the character comes first.
+TEST_F(FieldPlayerCtrlTest, TheAvoidAndGuardCutInAsCancellingChainsWithoutQueueingUp) {
+    auto battle = std::make_unique<CBattleManager>();
+    CBattleManager* before = SetBattleManager(battle.get());
+    const uint32_t chara = battle->AddEnemyChara(player, 0);
+    ASSERT_NE(chara, 0u);
+    constexpr uint32_t kGuard = 21;  // "CMD_GUARD"
+    const auto set = [&](uint32_t action, bool pressed, bool on) {
+        input.actions[action].pressed = pressed ? 1 : 0;
+        input.actions[action].on = on ? 1 : 0;
+        input.actions[action].off = on ? 0 : 1;
+    };
+    const auto records = [&](uint32_t cmdId) {
+        uint32_t count = 0;
+        for (const BTL_CMD_INFO& cmd : battle->m_cmds) count += cmd.handle != 0 && cmd.cmdId == cmdId ? 1 : 0;
+        return count;
+    };
+    set(kCmdAttack, true, true);
+    ASSERT_EQ(ctrl.UpdateBattle(*world, input, 0.02f), 1u);
+    set(kCmdAttack, false, false);
+    const BTL_CMD_INFO* attack = FindRunningBtlCmd(*battle, chara);
+    ASSERT_NE(attack, nullptr);
+    EXPECT_EQ(attack->comboStep, 1);
+    EXPECT_EQ(attack->chain, 1);
+    EXPECT_EQ(attack->guardCancel, 0);
+
+    set(kGuard, true, true);
+    EXPECT_EQ(ctrl.UpdateBattle(*world, input, 0.02f), 2u);  // requested behind the attack
+    const BTL_CMD_INFO* guard = FindBtlCmdOfCharaById(*battle, chara, "normal_guard"_h, true);
+    ASSERT_NE(guard, nullptr);
+    EXPECT_EQ(guard->chain, 1);
+    EXPECT_EQ(guard->guardCancel, 1);
+    EXPECT_EQ(guard->isCutIn, 1);
+    set(kGuard, false, true);
+    for (int frame = 0; frame < 3; ++frame) EXPECT_EQ(ctrl.UpdateBattle(*world, input, 0.02f), 0u) << frame;
+    EXPECT_EQ(records("normal_guard"_h), 1u);
+    set(kGuard, false, false);
+    ctrl.UpdateBattle(*world, input, 0.02f);
+    EXPECT_EQ(guard->endRequested, 1);
+    EXPECT_EQ(attack->endRequested, 0);
+
+    set(kCmdAvoid, true, true);
+    EXPECT_EQ(ctrl.UpdateBattle(*world, input, 0.02f), 4u);
+    EXPECT_EQ(ctrl.UpdateBattle(*world, input, 0.02f), 0u);  // pressed again while it waits
+    EXPECT_EQ(records("avoid_step_front"_h), 1u);
+    const BTL_CMD_INFO* avoid = FindBtlCmdOfCharaById(*battle, chara, "avoid_step_front"_h, true);
+    ASSERT_NE(avoid, nullptr);
+    EXPECT_EQ(avoid->guardCancel, 1);
+    SetBattleManager(before);
+}
+
 }  // namespace
 }  // namespace vesk
