@@ -293,7 +293,7 @@ TEST_F(FieldPlayerCtrlTest, HandingOverTheBattleControlMovesTheControlledMark) {
 
 // The battle control tries the avoid before the guard: both pressed in one frame give the avoid
 // (result 4) and no guard; the guard alone gives 2 when pressed and 3 while held, and none while
-// the character already runs a command. The manager takes a command only from a live, able
+// the character's own guard runs. The manager takes a command only from a live, able
 // character with a free record.
 TEST_F(FieldPlayerCtrlTest, TheBattleControlTriesTheAvoidBeforeTheGuard) {
     auto battle = std::make_unique<CBattleManager>();
