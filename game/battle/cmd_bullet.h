@@ -21,6 +21,8 @@ class CObject;
 
 namespace vesk {
 
+class CBattleManager;
+struct BTL_CMD_INFO;
 struct CmdEffBulletInfo;
 struct CmdEffDefineInfo;
 struct CmdEffPosKindDef;
@@ -197,6 +199,10 @@ CCmdBulletComponent* CreateCmdBulletForChara(uint32_t ownChara, uint32_t targetC
 // gets the running command's hit parameters (the playing command of the record).
 bool SetupCmdBullet(const CMD_BULLET_PARAM& param, CCmdBulletComponent* bullet, const CmdEffBulletInfo* def,
                     bool blocked);
+
+// The bullet a running command's effect definition names, fired from the owner at the command's
+// main target; the handle of the bullet's effect object (search list), 0 when none was made.
+uint32_t FireBtlCmdBullet(CBattleManager& manager, BTL_CMD_INFO& cmd);
 
 // Helpers of creation and flight.
 uint32_t GetCmdBulletEffectName(uint32_t name, uint8_t variant);

@@ -116,6 +116,11 @@ void CCmdBulletComponent::UpdatePhase02() {
         return;
     }
     Step(GetDeltaTime());
+    // A finished bullet (ended, or out of time) holds its effect no longer; the effect object
+    // does not end by itself when nobody holds it, so the bullet lets it go with itself.
+    if (m_ended || m_callbacks[1].fired != 0) {
+        if (varo::CObject* owner = GetObject()) owner->RequestDelete();
+    }
 }
 
 void CCmdBulletComponent::HoldOwnerEffect() {

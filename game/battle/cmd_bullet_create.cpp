@@ -12,6 +12,8 @@
 #include "engine/physics/ray_query.h"
 #include "game/battle/battle_cmd_eff_param.h"
 #include "game/battle/battle_manager.h"
+#include "game/battle/btl_cmd_list.h"
+#include "game/battle/btl_hit_info.h"
 #include "game/battle/cmd_bullet.h"
 #include "game/collision/col_collection.h"
 #include "game/data/cmd_eff_config.h"
@@ -339,6 +341,27 @@ CCmdBulletComponent* CreateCmdBullet(const CMD_BULLET_PARAM& param) {
     shot->SetDirection(varo::TVector4(dir.x, dir.y, dir.z, 0.0f));
     SetupCmdBullet(param, shot, def, blocked);
     return shot;
+}
+
+uint32_t FireBtlCmdBullet(CBattleManager& manager, BTL_CMD_INFO& cmd) {
+    const CmdEffDefineInfo* define = cmd.effectDefine;
+    if (define == nullptr || define->bullet == nullptr) return 0;
+    const BtlCharaWork* owner = manager.GetChara(cmd.owner);
+    const BTL_CMD_TARGET& main = cmd.targets[0];
+    const BtlCharaWork* target = main.kind == kHitTargetChara ? manager.GetChara(main.handle) : nullptr;
+    CMD_BULLET_PARAM param;
+    InitCmdBulletParam(param);
+    param.cmdEffDef = define;
+    param.bulletDef = define->bullet;
+    param.ownBattleChara = cmd.owner;
+    param.targetBattleChara = target != nullptr ? main.handle : 0;
+    param.ownChara = owner != nullptr ? owner->objectHandle : 0;
+    param.targetChara = target != nullptr ? target->objectHandle : 0;
+    param.playCmd = cmd.handle;
+    param.cmdId = cmd.cmdId;
+    CCmdBulletComponent* bullet = CreateCmdBullet(param);
+    varo::CObject* object = bullet != nullptr ? bullet->GetObject() : nullptr;
+    return object != nullptr ? object->GetSearchHandle() : 0;
 }
 
 CCmdBulletComponent* CreateCmdBulletForChara(uint32_t ownChara, uint32_t targetChara, const CmdEffBulletInfo* def) {

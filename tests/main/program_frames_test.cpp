@@ -282,6 +282,10 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/battle/btl_ai_records.h"
 #include "game/battle/btl_spawn_on_hit.h"
 #include "game/battle/cmd_obj_model.h"
+#include "game/battle/cmd_bullet.h"
+#include "engine/object/search_list.h"
+#include "game/battle/battle_cmd_eff_param.h"
+#include "game/data/cmd_eff_config.h"
 #include "game/data/battle_cmd_obj.h"
 #include "engine/menu/menu_anime.h"
 #include "engine/menu/menu_ref_model_text.h"
@@ -8864,6 +8868,137 @@ TEST_F(ProgramFrames, AFallenLeaderWithNoMemberToTakeOverSetsTheMemberLostReques
 
     if (vesk::BtlCharaWork* own = battle->GetChara(charaHandle)) own->dead = 0;
     control.memberLostRequest = 0;
+    if (added != 0) battle->DeleteChara(added);
+    LeaveTestHero(hero);
+    world->GetSceneState().shipRiding = shipRiding;
+    Frames(1);
+}
+
+// Makes a plain effect object for the bullet test's effect and hands every other request on.
+class BulletEffectMaker final : public IEffectController {
+public:
+    explicit BulletEffectMaker(IEffectController* real) : m_real(real) {}
+    CEffectObjComponent* CreateEffect(const EFFECT_PLAY_PARAM& request) override {
+        if (request.effectId != "frames_bullet_eff"_h) return m_real->CreateEffect(request);
+        CObject* object = CreateObjectInArea<CObject>(7, "frames_bullet_eff", nullptr, 0);
+        if (object == nullptr) return nullptr;
+        object->SetLocalPos(request.position);
+        ++made;
+        lastObject = object->GetSearchHandle();
+        return static_cast<CEffectObjComponent*>(object->FindProperty("CEffectObjComponent"_h, true));
+    }
+    CObject* GetEffectObject(uint32_t handle) override { return m_real->GetEffectObject(handle); }
+    CEffectObjComponent* GetEffectComponent(uint32_t handle) override { return m_real->GetEffectComponent(handle); }
+    CResEffectBase* FindEffectResource(uint32_t id) override { return m_real->FindEffectResource(id); }
+    void Update(float t) override { m_real->Update(t); }
+    void UpdateResources(float t) override { m_real->UpdateResources(t); }
+    void SetFadeOut(uint32_t handle, float seconds) override { m_real->SetFadeOut(handle, seconds); }
+    uint32_t made = 0;
+    uint32_t lastObject = 0;
+
+private:
+    IEffectController* m_real;
+};
+
+// Puts the previous effect controller back however the test leaves.
+struct EffectControllerScope {
+    explicit EffectControllerScope(IEffectController* controller) : previous(SetEffectController(controller)) {}
+    ~EffectControllerScope() { SetEffectController(previous); }
+    IEffectController* previous;
+};
+
+// A running command whose effect definition names a shot bullet fires it in the battle frames:
+// the bullet's effect object starts at the shooter, carries the command's hit parameters, flies
+// along the shooter's facing by its speed each frame, and goes once its lifetime is out.
+TEST_F(ProgramFrames, ACommandsShotBulletFliesInTheBattleFramesAndGoesAtTheEndOfItsLifetime) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    vesk::CBattleManager* battle = vesk::GetBattleManager();
+    ASSERT_NE(world, nullptr);
+    ASSERT_NE(battle, nullptr);
+    vesk::CGDDPartyStatus& party = vesk::GetGameDataContainer()->partyStatus;
+    const vesk::CharaHandle hero = JoinTestHero();
+    ASSERT_TRUE(hero);
+    party.FindPartyMember(hero)->isLeader = true;
+    party.FindPartyMember(hero)->isMain = true;
+    const uint8_t shipRiding = world->GetSceneState().shipRiding;
+    world->GetSceneState().shipRiding = 0;
+    vesk::SetupFieldParty(*world, false);
+    vesk::SelectFieldPartyMembers(*world);
+    vesk::MapObject* leader = vesk::FindControlledMember(*world);
+    ASSERT_NE(leader, nullptr);
+    for (int i = 0; i < 600 && leader->loadState != vesk::kMapObjectLoadReady; ++i) Frames(1);
+    ASSERT_EQ(leader->loadState, vesk::kMapObjectLoadReady);
+    Frames(2);
+    leader = vesk::FindControlledMember(*world);
+    ASSERT_NE(leader, nullptr);
+    uint32_t added = 0;
+    const vesk::BtlCharaWork* chara = battle->FindCharaByObject(leader->handle);
+    if (chara == nullptr) {
+        added = battle->AddEnemyChara(leader->handle, 0);
+        chara = battle->GetChara(added);
+    }
+    ASSERT_NE(chara, nullptr);
+    const uint32_t attacker = chara->inUse;
+    const uint32_t target = battle->AddEnemyChara(0, 0);
+    ASSERT_NE(target, 0u);
+
+    BulletEffectMaker effects(GetEffectController());
+    EffectControllerScope scope(&effects);
+    vesk::CmdEffBulletInfo bullet{};
+    bullet.id = "frames_bullet"_h;
+    bullet.value3 = static_cast<int32_t>("frames_bullet_eff"_h);
+    bullet.value8 = static_cast<int32_t>("Shot"_h);
+    bullet.floats9to16[0] = 0.5f;  // lifetime
+    bullet.floats9to16[1] = 6.0f;  // speed
+    bullet.floats9to16[3] = 6.0f;  // max speed
+    bullet.flagBits = 0x6;  // through the level geometry: the flight alone is watched here
+    vesk::CmdEffDefineInfo define{};
+    define.id = "frames_bullet_cmd"_h;
+    define.bullet = &bullet;
+
+    vesk::BtlCmdRequest request;
+    vesk::InitBtlCmdRequest(request);
+    request.actor = attacker;
+    request.cmdId = "frames_bullet_cmd"_h;
+    request.target = vesk::BtlCmdTarget{1, target, 0, 0};
+    uint32_t handle = 0;
+    ASSERT_TRUE(battle->CheckCmdRequest(&handle, request));
+    Frames(1);
+    vesk::BTL_CMD_INFO* cmd = battle->GetCmdInfo(handle);
+    ASSERT_NE(cmd, nullptr);
+    ASSERT_EQ(cmd->state, vesk::kBtlCmdRunning);
+    cmd->effectDefine = &define;  // the sample data has no command effect that fires a bullet
+    Frames(1);
+    EXPECT_EQ(effects.made, 1u);
+    const uint32_t bulletObj = effects.lastObject;
+    ASSERT_NE(bulletObj, 0u);
+    // The command may already have ended (its owner takes no attack steps here); the bullet flies on.
+    if (const vesk::BTL_CMD_INFO* now = battle->GetCmdInfo(handle)) EXPECT_EQ(now->bulletObj, bulletObj);
+    CObject* object = FindObjectBySearchHandle(bulletObj);
+    ASSERT_NE(object, nullptr);
+    auto* param = static_cast<vesk::CBattleCmdEffParam*>(object->FindProperty("CBattleCmdEffParam"_h));
+    ASSERT_NE(param, nullptr);
+    EXPECT_EQ(param->m_cmdId, "frames_bullet_cmd"_h);
+    EXPECT_EQ(param->m_owner, attacker);
+    vesk::CCmdBulletComponent* component = vesk::FindCmdBulletComponent(object);
+    ASSERT_NE(component, nullptr);
+    EXPECT_EQ(component->m_ownPoint.charaHandle, leader->handle);
+    const TVector3 start = object->GetLocalPos();
+    Frames(3);
+    object = FindObjectBySearchHandle(bulletObj);
+    ASSERT_NE(object, nullptr);
+    const TVector3 now = object->GetLocalPos();
+    const float dx = now.x - start.x, dy = now.y - start.y, dz = now.z - start.z;
+    const float flown = std::sqrt(dx * dx + dy * dy + dz * dz);
+    EXPECT_GT(flown, 0.1f);
+    EXPECT_LE(flown, 6.0f * component->m_elapsed + 1e-4f);
+    EXPECT_GT(component->m_elapsed, 0.0f);
+    for (int i = 0; i < 120 && FindObjectBySearchHandle(bulletObj) != nullptr; ++i) Frames(1);
+    EXPECT_EQ(FindObjectBySearchHandle(bulletObj), nullptr);  // out of time: the bullet went
+
+    battle->DeleteChara(target);
     if (added != 0) battle->DeleteChara(added);
     LeaveTestHero(hero);
     world->GetSceneState().shipRiding = shipRiding;
