@@ -283,6 +283,8 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/battle/btl_spawn_on_hit.h"
 #include "game/battle/cmd_obj_model.h"
 #include "game/battle/cmd_bullet.h"
+#include "game/collision/col_collection.h"
+#include "game/collision/col_info.h"
 #include "engine/object/search_list.h"
 #include "game/battle/battle_cmd_eff_param.h"
 #include "game/data/cmd_eff_config.h"
@@ -8883,6 +8885,20 @@ public:
         CObject* object = CreateObjectInArea<CObject>(7, "frames_bullet_eff", nullptr, 0);
         if (object == nullptr) return nullptr;
         object->SetLocalPos(request.position);
+        if (withHitSphere) {
+            // One sphere in the "cmn_hit" set, not bound to a node: its hit volume.
+            auto* collection = dynamic_cast<vesk::CColCollection*>(object->FindProperty("CColCollection"_h, true));
+            if (collection != nullptr) {
+                vesk::COL_GROUP_INFO& set = collection->m_aColGroup[0];
+                set.groupNameCrc = hash32("cmn_hit"_h);
+                vesk::COL_PART_INFO& part = collection->m_ColPartInfo[0];
+                part.partNameCrc = hash32("frames_ball"_h);
+                part.shapeType = vesk::kColSphere;
+                part.params[0] = 0.5f;
+                set.partNameCrc[0] = {hash32("frames_ball"_h), 0};
+                collection->SetUp();
+            }
+        }
         ++made;
         lastObject = object->GetSearchHandle();
         return static_cast<CEffectObjComponent*>(object->FindProperty("CEffectObjComponent"_h, true));
@@ -8895,6 +8911,7 @@ public:
     void SetFadeOut(uint32_t handle, float seconds) override { m_real->SetFadeOut(handle, seconds); }
     uint32_t made = 0;
     uint32_t lastObject = 0;
+    bool withHitSphere = false;
 
 private:
     IEffectController* m_real;
@@ -9002,6 +9019,117 @@ TEST_F(ProgramFrames, ACommandsShotBulletFliesInTheBattleFramesAndGoesAtTheEndOf
     if (added != 0) battle->DeleteChara(added);
     LeaveTestHero(hero);
     world->GetSceneState().shipRiding = shipRiding;
+    Frames(1);
+}
+
+// A command's bullet strikes through the command object list: its effect object's hit sphere
+// becomes a hit object of the command with the command's block, the target that the sphere touches
+// takes the command's damage, the contact tells the bullet it hit, and the bullet and its effect
+// object go.
+TEST_F(ProgramFrames, ACommandsBulletStrikesATargetThroughItsHitObjectAndGoes) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CBattleManager* battle = vesk::GetBattleManager();
+    ASSERT_NE(battle, nullptr);
+    ASSERT_TRUE(battle->m_colList.IsCreated());
+    vesk::CBtlCharaDataTable* table = vesk::GetBtlCharaDataTable();
+    ASSERT_NE(table, nullptr);
+    const vesk::BtlSteffLookupFn previousLookup = vesk::SetBtlSteffLookup(&FramesTestSteffLookup);
+    vesk::GetBattleGlobalParam().damageRandomPercent = 0;
+    const auto addFighter = [&](uint16_t slot, uint32_t side) {
+        const uint32_t handle = battle->AddEnemyChara(0, 0);
+        vesk::BtlCharaWork* work = battle->GetChara(handle);
+        work->sideFlags = side;
+        work->dataHandle = slot;
+        vesk::BtlCharaData& data = table->m_slots[slot];
+        data = vesk::BtlCharaData{};
+        data.number = slot;
+        data.maxHp = data.hp = 1000;
+        return handle;
+    };
+    const uint32_t attacker = addFighter(250, vesk::kBtlSideParty);
+    const uint32_t target = addFighter(251, vesk::kBtlSideStandard);
+    ASSERT_NE(attacker, 0u);
+    ASSERT_NE(target, 0u);
+    // The target's body where the bullet starts.
+    vesk::HIT_COL_REGIST_INFO body;
+    vesk::InitHitColRegistInfo(&body);
+    body.ownerId = target;
+    body.positionSource = vesk::kBtlColCharaBody;
+    body.group = vesk::GetBtlCharaColGroup(vesk::kBtlSideStandard);
+    body.shapeKind = vesk::kColSphere;
+    body.params[0] = 1.0f;
+    body.enable = 1;
+    body.userWords[0] = target;
+    uint32_t bodyKey = 0;
+    ASSERT_NE(battle->m_colList.AddShapes(&bodyKey, &body, 1), 0u);
+
+    BulletEffectMaker effects(GetEffectController());
+    effects.withHitSphere = true;
+    EffectControllerScope scope(&effects);
+    vesk::CmdEffBulletInfo bullet{};
+    bullet.id = "frames_bullet"_h;
+    bullet.value3 = static_cast<int32_t>("frames_bullet_eff"_h);
+    bullet.value8 = static_cast<int32_t>("Shot"_h);
+    bullet.floats9to16[0] = 3.0f;  // lifetime
+    bullet.floats9to16[1] = 0.5f;  // speed
+    bullet.floats9to16[3] = 0.5f;  // max speed
+    bullet.flagBits = 0x6;
+    vesk::CmdEffDefineInfo define{};
+    define.id = "frames_bullet_cmd"_h;
+    define.bullet = &bullet;
+    vesk::BtlCmdRecord record{};
+    vesk::BtlCmdSteffRecord entry{};
+    entry.steffId = 1000;
+    entry.params[1].f = 1.0f;
+    entry.params[1].type = 2;
+    entry.byteValue = 3;  // enemies of the attacker
+
+    // A running command of the attacker whose effect definition names the bullet.
+    uint32_t slot = 200;
+    while (slot < vesk::CBattleManager::kCmdCount && battle->m_cmds[slot].handle != 0) ++slot;
+    ASSERT_LT(slot, vesk::CBattleManager::kCmdCount);
+    vesk::BTL_CMD_INFO& cmd = battle->m_cmds[slot];
+    cmd = vesk::BTL_CMD_INFO{};
+    cmd.handle = 0x7A000000u | slot;
+    cmd.cmdId = "frames_bullet_cmd"_h;
+    cmd.owner = attacker;
+    cmd.state = vesk::kBtlCmdRunning;
+    cmd.effectDefine = &define;
+    cmd.hitParam.cmd = &record;
+    cmd.hitParam.steffs = &entry;
+    cmd.hitParam.steffCount = 1;
+    cmd.hitParam.physPower = 10;
+    cmd.hitParam.level = 1;
+    cmd.targets[0] = vesk::BTL_CMD_TARGET{target, 0, vesk::kHitTargetChara, 0};
+    const uint32_t cmdHandle = cmd.handle;
+
+    Frames(1);
+    EXPECT_EQ(effects.made, 1u);
+    const uint32_t bulletObj = effects.lastObject;
+    ASSERT_NE(bulletObj, 0u);
+    CObject* object = FindObjectBySearchHandle(bulletObj);
+    ASSERT_NE(object, nullptr);
+    auto* param = static_cast<vesk::CBattleCmdEffParam*>(object->FindProperty("CBattleCmdEffParam"_h));
+    ASSERT_NE(param, nullptr);
+    const vesk::BTL_CMD_OBJ* hitObject = vesk::GetCmdObj(*battle, param->m_eventObjs[0]);
+    ASSERT_NE(hitObject, nullptr);  // the bullet's hit sphere, as the command's hit object
+    EXPECT_EQ(hitObject->owner, attacker);
+    EXPECT_EQ(hitObject->cmdId, "frames_bullet_cmd"_h);
+    for (int i = 0; i < 30 && table->m_slots[251].hp == 1000u; ++i) Frames(1);
+    const uint32_t hp = table->m_slots[251].hp;
+    EXPECT_TRUE(hp == 1000u - 299u || hp == 1000u - 448u) << hp;
+    EXPECT_EQ(battle->GetChara(target)->lastAttacker, attacker);
+    Frames(2);
+    EXPECT_EQ(FindObjectBySearchHandle(bulletObj), nullptr);  // the hit ended it: the bullet went
+
+    if (battle->GetCmdInfo(cmdHandle) != nullptr) battle->m_cmdList.DeleteCmd(cmdHandle);
+    battle->m_colList.Remove(bodyKey);
+    battle->DeleteChara(target);
+    battle->DeleteChara(attacker);
+    table->m_slots[250] = vesk::BtlCharaData{};
+    table->m_slots[251] = vesk::BtlCharaData{};
+    vesk::SetBattleGlobalParamDefaults();
+    vesk::SetBtlSteffLookup(previousLookup);
     Frames(1);
 }
 
