@@ -12,6 +12,7 @@
 #include "game/battle/battle_cmd_eff_param.h"
 #include "game/data/cmd_eff_config.h"
 #include "tests/engine/object/object_fixture.h"
+#include "tests/engine/physics/object_physics_fixture.h"
 
 namespace vesk {
 namespace {
@@ -329,6 +330,81 @@ TEST_F(CmdBulletTest, CreationPlaysTheDefinitionsEffectAndSetsTheShotUp) {
     EXPECT_EQ(CreateCmdBullet(param), nullptr);
     EXPECT_EQ(effects.count, played);
     varo::SetEffectController(previous);
+}
+
+// The wall and floor test of a step against static level geometry.
+class CmdBulletWallTest : public varo::test::ObjectPhysicsFixture {
+protected:
+    void SetUp() override {
+        ObjectPhysicsFixture::SetUp();
+        g_hitLog = g_timeLog = g_effLog = CallbackLog{};
+    }
+    CCmdBulletShotComponent* Shot(const varo::TVector3& from, const varo::TVector4& dir, uint8_t flags) {
+        CCmdBulletShotComponent* shot = AddCmdBulletShotComponent(MakeObject("shot"));
+        EXPECT_NE(shot, nullptr);
+        if (shot == nullptr) return nullptr;
+        shot->GetObject()->SetLocalPos(from);
+        shot->SetDirection(dir);
+        shot->m_speed = shot->m_maxSpeed = 10.0f;
+        shot->m_lifeTime = 5.0f;
+        shot->m_flags = flags;
+        shot->m_callbacks[0].handler = &OnHitCb;
+        return shot;
+    }
+};
+
+TEST_F(CmdBulletWallTest, AWallStopsTheShotAtItsFaceUnlessItPassesWalls) {
+    using namespace plat::physics;
+    AddStatic(Geometry::Box({0.5f, 3.0f, 3.0f}), Pose{{5.5f, 0.0f, 0.0f}}, {0x2});  // face at x = 5
+    CCmdBulletShotComponent* shot = Shot(varo::TVector3(0, 0, 0), varo::TVector4(1, 0, 0, 0), 0);
+    ASSERT_NE(shot, nullptr);
+    shot->Step(1.0f);
+    EXPECT_NEAR(shot->GetObject()->GetLocalPos().x, 5.0f, 1e-3f);
+    EXPECT_TRUE(shot->m_ended);
+    EXPECT_EQ(g_hitLog.calls, 1);
+    EXPECT_EQ(g_hitLog.intArg, 1);  // a wall
+    EXPECT_EQ(g_hitLog.count, 4u);
+    EXPECT_NEAR(g_hitLog.pos[0], 5.0f, 1e-3f);
+
+    // With a radius the contact is pulled back by it.
+    CCmdBulletShotComponent* fat = Shot(varo::TVector3(0, 0, 0), varo::TVector4(1, 0, 0, 0), 0);
+    ASSERT_NE(fat, nullptr);
+    fat->m_hitRadius = 0.5f;
+    fat->Step(1.0f);
+    EXPECT_LT(fat->GetObject()->GetLocalPos().x, 5.0f);
+    EXPECT_TRUE(fat->m_hitWall);
+
+    for (const uint8_t flags : {uint8_t{0x4}, uint8_t{0x6}}) {
+        CCmdBulletShotComponent* through = Shot(varo::TVector3(0, 0, 0), varo::TVector4(1, 0, 0, 0), flags);
+        ASSERT_NE(through, nullptr);
+        through->Step(1.0f);
+        EXPECT_FLOAT_EQ(through->GetObject()->GetLocalPos().x, 10.0f) << int(flags);
+        EXPECT_FALSE(through->m_ended);
+    }
+}
+
+// A slope within 25 degrees of level is floor, steeper is wall; a floor is passed with bit 1.
+TEST_F(CmdBulletWallTest, ASlopeIsFloorUpTo25DegreesAndWallBeyond) {
+    using namespace plat::physics;
+    struct Case {
+        float degrees;
+        uint8_t flags;
+        bool stops;
+    };
+    const Case cases[] = {{24.0f, 0x0, true}, {24.0f, 0x2, false}, {26.0f, 0x2, true}, {26.0f, 0x4, false}};
+    float z = 0.0f;
+    for (const Case& c : cases) {
+        const float half = c.degrees * 0.017453292f * 0.5f;
+        AddStatic(Geometry::Box({1.0f, 0.5f, 1.0f}), Pose{{0.0f, -0.5f, z}, Quat{0.0f, 0.0f, std::sin(half), std::cos(half)}},
+                  {0x2});
+        CCmdBulletShotComponent* shot = Shot(varo::TVector3(0, 2, z), varo::TVector4(0, -1, 0, 0), c.flags);
+        ASSERT_NE(shot, nullptr);
+        shot->m_speed = shot->m_maxSpeed = 4.0f;
+        shot->Step(1.0f);
+        EXPECT_EQ(shot->m_hitWall, c.stops) << c.degrees << " " << int(c.flags);
+        EXPECT_EQ(shot->GetObject()->GetLocalPos().y > -1.0f, c.stops) << c.degrees;
+        z += 10.0f;
+    }
 }
 
 }  // namespace
