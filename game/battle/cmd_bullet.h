@@ -23,6 +23,7 @@ namespace vesk {
 
 class CBattleManager;
 struct BTL_CMD_INFO;
+struct BtlCharaWork;
 struct CmdEffBulletInfo;
 struct CmdEffDefineInfo;
 struct CmdEffPosKindDef;
@@ -193,6 +194,9 @@ CCmdBulletShotComponent* AddCmdBulletShotComponent(varo::CObject* object);
 CCmdBulletComponent* CreateCmdBullet(const CMD_BULLET_PARAM& param);
 // A record with the two map object handles, the definition and phase 4, created.
 CCmdBulletComponent* CreateCmdBulletForChara(uint32_t ownChara, uint32_t targetChara, const CmdEffBulletInfo* def);
+// The same from two battle character records (their field objects; 0 for null).
+CCmdBulletComponent* CreateCmdBulletForBattleChara(const BtlCharaWork* own, const BtlCharaWork* target,
+                                                   const CmdEffBulletInfo* def);
 
 // The copy the common set-up makes into the component (callbacks, flags, common args, hit
 // radius), the immediate end of a blocked start, Setup and the group id; then the bullet object

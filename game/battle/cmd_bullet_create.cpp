@@ -10,11 +10,13 @@
 #include "engine/object/object.h"
 #include "engine/object/search_list.h"
 #include "engine/physics/ray_query.h"
+#include "engine/runtime/random_channels.h"
 #include "game/battle/battle_cmd_eff_param.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_cmd_list.h"
 #include "game/battle/btl_hit_info.h"
 #include "game/battle/cmd_bullet.h"
+#include "game/chara/chara_param.h"
 #include "game/collision/col_collection.h"
 #include "game/data/cmd_eff_config.h"
 #include "game/field/game_world.h"
@@ -96,7 +98,8 @@ void PlaceCmdBulletStart(const CMD_BULLET_PARAM& param, varo::CObject* ownObj, v
 // A start behind a wall or in a floor, seen from the middle of the shooter's height.
 bool CmdBulletStartBlocked(varo::CObject* ownObj, const varo::TVector3& start, uint8_t flags) {
     varo::TVector3 from = CmdBulletWorldPos(ownObj);
-    from.y += 0.001f;
+    const CCharaParam* size = FindCharaParam(ownObj);
+    from.y += size != nullptr ? size->m_height * 0.5f : 0.001f;
     const varo::TVector3 d(start.x - from.x, start.y - from.y, start.z - from.z);
     const float length = std::sqrt(CmdBulletDot(d, d));
     if (!(length > 0.0f)) return false;
@@ -159,11 +162,52 @@ float CmdBulletHitRadius(varo::CObject* object, uint32_t setName) {
     return part != nullptr && part->shapeType == 1 ? part->params[0] : 0.0f;
 }
 
-enum CmdBulletKindCode : uint32_t { kCmdBulletKindNone, kCmdBulletKindShot };
+enum CmdBulletKindCode : uint32_t { kCmdBulletKindNone, kCmdBulletKindShot, kCmdBulletKindBomb };
 
 CmdBulletKindCode CmdBulletKindCodeOf(uint32_t kind) {
     static const uint32_t s_shot = varo::CalcNameHash("Shot");
-    return kind == s_shot ? kCmdBulletKindShot : kCmdBulletKindNone;
+    static const uint32_t s_bomb = varo::CalcNameHash("Bomb");
+    if (kind == s_shot) return kCmdBulletKindShot;
+    return kind == s_bomb ? kCmdBulletKindBomb : kCmdBulletKindNone;
+}
+
+// A bomb: its lifetime (P0, or P5 when a roll of 0-100 is within P4) and where it lies: the given
+// point, the target's end point when the target placement is based on an object that exists, else
+// P1 ahead of the shooter (where a ray at height P2 meets the level first); P3 sticks it to the
+// target object.
+void SetUpCmdBulletBomb(CCmdBulletComponent& bomb, const CmdEffBulletInfo& def, const CMD_BULLET_PARAM& param,
+                        varo::CObject* ownObj, varo::CObject* targetObj, const varo::TVector4& rot) {
+    const float chance = CmdBulletParamOf(def, 4);
+    const bool second = chance > 0.0f && varo::GetRandomIntRange(1, 0, 100) <= static_cast<int32_t>(chance);
+    bomb.m_lifeTime = second ? CmdBulletParamOf(def, 5) : CmdBulletParamOf(def, 0);
+    varo::CObject* object = bomb.GetObject();
+    const float ahead = CmdBulletParamOf(def, 1);
+    const float height = CmdBulletParamOf(def, 2);
+    const uint8_t base = bomb.m_targetPoint.placementBase;
+    varo::TVector3 at;
+    if (param.placeAtOffset != 0) {
+        object->SetLocalPos(param.offset);
+    } else if (((base == 1 && ownObj != nullptr) || (base == 2 && targetObj != nullptr)) &&
+               GetCmdBulletEndPointPos(at, bomb.m_targetPoint)) {
+        object->SetLocalPos(at);
+    } else if (ownObj != nullptr) {
+        const varo::TVector3 from = CmdBulletWorldPos(ownObj);
+        const varo::TVector3 facing = CmdBulletForward(ownObj->GetLocalRot());
+        at = varo::TVector3(from.x + facing.x * ahead, from.y + facing.y * ahead, from.z + facing.z * ahead);
+        if (ahead > 0.0f) {
+            const uint32_t filter[4] = {0x402, 0, 0, 0};
+            varo::RAY_QUERY_INFO query;
+            varo::InitRaycastQuery(query, varo::TVector4(from.x, from.y + height, from.z, 1.0f),
+                                   varo::TVector4(facing.x, facing.y, facing.z, 0.0f), ahead, filter,
+                                   varo::kRayOutDistance | varo::kRayOutPosition, 0.0f);
+            varo::RAY_HIT_RESULT hit;
+            varo::InitHitResult(hit);
+            if (varo::RaycastAny(query, hit)) at = varo::TVector3(hit.position.x, hit.position.y, hit.position.z);
+        }
+        object->SetLocalPos(at);
+        object->SetLocalRot(rot);
+    }
+    if (CmdBulletParamOf(def, 3) > 0.0f && targetObj != nullptr) object->SetAttachKey(targetObj->GetNameCrc(), 0);
 }
 
 }  // namespace cmd_bullet_create_detail
@@ -303,7 +347,7 @@ CCmdBulletComponent* CreateCmdBullet(const CMD_BULLET_PARAM& param) {
     PlaceCmdBulletStart(param, ownObj, start, rot);
     const varo::TVector3 fwd = CmdBulletForward(rot);
     const uint8_t flags = def->flagBits;
-    const bool blocked = ownObj != nullptr && (flags & 0x8) == 0 && (flags & 0x6) != 0x6 &&
+    const bool blocked = ownObj != nullptr && kind != kCmdBulletKindBomb && (flags & 0x8) == 0 && (flags & 0x6) != 0x6 &&
                          CmdBulletStartBlocked(ownObj, start, flags);
 
     varo::CObject* object = nullptr;
@@ -321,6 +365,18 @@ CCmdBulletComponent* CreateCmdBullet(const CMD_BULLET_PARAM& param) {
     const varo::TVector3 scale(effectScale, effectScale, effectScale);
     object->SetLocalScale(scale);
 
+    if (kind == kCmdBulletKindBomb) {
+        CCmdBulletComponent* bomb = AddCmdBulletComponent(object);
+        if (bomb == nullptr) return nullptr;
+        bomb->m_ownPoint = CMD_BULLET_END_POINT{};
+        bomb->m_ownPoint.charaHandle = param.ownChara;
+        bomb->m_ownPoint.placement = def->startPosKind;
+        bomb->m_ownPoint.placementBase = def->value31;
+        MakeCmdBulletTargetEndPoint(bomb->m_targetPoint, param, def, false);
+        SetUpCmdBulletBomb(*bomb, *def, param, ownObj, targetObj, rot);
+        SetupCmdBullet(param, bomb, def, blocked);
+        return bomb;
+    }
     CCmdBulletShotComponent* shot = AddCmdBulletShotComponent(object);
     if (shot == nullptr) return nullptr;
     shot->m_lifeTime = CmdBulletParamOf(*def, 0);
@@ -362,6 +418,12 @@ uint32_t FireBtlCmdBullet(CBattleManager& manager, BTL_CMD_INFO& cmd) {
     CCmdBulletComponent* bullet = CreateCmdBullet(param);
     varo::CObject* object = bullet != nullptr ? bullet->GetObject() : nullptr;
     return object != nullptr ? object->GetSearchHandle() : 0;
+}
+
+CCmdBulletComponent* CreateCmdBulletForBattleChara(const BtlCharaWork* own, const BtlCharaWork* target,
+                                                   const CmdEffBulletInfo* def) {
+    return CreateCmdBulletForChara(own != nullptr ? own->objectHandle : 0, target != nullptr ? target->objectHandle : 0,
+                                   def);
 }
 
 CCmdBulletComponent* CreateCmdBulletForChara(uint32_t ownChara, uint32_t targetChara, const CmdEffBulletInfo* def) {

@@ -407,5 +407,37 @@ TEST_F(CmdBulletWallTest, ASlopeIsFloorUpTo25DegreesAndWallBeyond) {
     }
 }
 
+// A bomb is a plain bullet that lies still: its lifetime is P0, or P5 when the 0-100 roll falls
+// within P4; with no shooter it stays at the given point.
+TEST_F(CmdBulletTest, ABombTakesItsSecondLifetimeByItsChanceAndLiesAtTheGivenPoint) {
+    BulletEffects effects(this);
+    varo::IEffectController* previous = varo::SetEffectController(&effects);
+    CmdEffBulletInfo def{};
+    def.value3 = static_cast<int32_t>("bomb_eff"_h);
+    def.value8 = static_cast<int32_t>("Bomb"_h);
+    def.floats9to16[0] = 2.0f;
+    def.floats9to16[5] = 7.0f;
+    CMD_BULLET_PARAM param;
+    InitCmdBulletParam(param);
+    param.bulletDef = &def;
+    param.placeAtOffset = 1;
+    param.offset = varo::TVector3(4.0f, 0.0f, -1.0f);
+    struct Case {
+        float chance;
+        float wantLife;
+    };
+    for (const Case c : {Case{100.0f, 7.0f}, Case{0.0f, 2.0f}}) {
+        def.floats9to16[4] = c.chance;
+        CCmdBulletComponent* bomb = CreateCmdBullet(param);
+        ASSERT_NE(bomb, nullptr);
+        EXPECT_EQ(dynamic_cast<CCmdBulletShotComponent*>(bomb), nullptr);  // the plain base kind
+        EXPECT_FLOAT_EQ(bomb->m_lifeTime, c.wantLife) << c.chance;
+        EXPECT_FLOAT_EQ(bomb->GetObject()->GetLocalPos().x, 4.0f);
+        bomb->Step(0.5f);
+        EXPECT_FLOAT_EQ(bomb->GetObject()->GetLocalPos().x, 4.0f);  // it does not move
+    }
+    varo::SetEffectController(previous);
+}
+
 }  // namespace
 }  // namespace vesk
