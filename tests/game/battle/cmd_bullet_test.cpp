@@ -439,5 +439,38 @@ TEST_F(CmdBulletTest, ABombTakesItsSecondLifetimeByItsChanceAndLiesAtTheGivenPoi
     varo::SetEffectController(previous);
 }
 
+// A shot turns from its forward (+Z here) towards its target object by at most its turn limit;
+// without limits it keeps its forward direction.
+TEST_F(CmdBulletTest, AShotTurnsTowardsItsTargetWithinItsLimit) {
+    BulletEffects effects(this);
+    varo::IEffectController* previous = varo::SetEffectController(&effects);
+    varo::CObject* target = Make("target");
+    target->SetLocalPos(varo::TVector3(10.0f, 0.0f, 0.0f));
+    ASSERT_NE(target->GetSearchHandle(), 0u);
+    CmdEffBulletInfo def{};
+    def.value3 = static_cast<int32_t>("shot_eff"_h);
+    def.value8 = static_cast<int32_t>("Shot"_h);
+    def.floats9to16[0] = 1.0f;
+    CMD_BULLET_PARAM param;
+    InitCmdBulletParam(param);
+    param.bulletDef = &def;
+    param.targetObject = target->GetSearchHandle();
+    const float r = std::sqrt(0.5f);
+    struct Case {
+        float limit;
+        float wantX, wantZ;
+    };
+    const Case cases[] = {{200.0f, 1.0f, 0.0f}, {45.0f, r, r}, {0.0f, 0.0f, 1.0f}};
+    for (const Case& c : cases) {
+        def.floats9to16[4] = c.limit;
+        auto* shot = dynamic_cast<CCmdBulletShotComponent*>(CreateCmdBullet(param));
+        ASSERT_NE(shot, nullptr);
+        EXPECT_NEAR(shot->m_dir.x, c.wantX, 1e-5f) << c.limit;
+        EXPECT_NEAR(shot->m_dir.z, c.wantZ, 1e-5f) << c.limit;
+        EXPECT_NEAR(shot->m_dir.y, 0.0f, 1e-5f) << c.limit;
+    }
+    varo::SetEffectController(previous);
+}
+
 }  // namespace
 }  // namespace vesk
