@@ -34,8 +34,12 @@ bool AttachCmdEffParam(const CmdEffSpawnContext& context, varo::CObject* object)
     CBattleCmdEffParam* property = FindOrAddCmdEffParam(object);
     BTL_CMD_INFO* cmd = context.manager != nullptr ? context.manager->GetCmdInfo(context.cmdHandle) : nullptr;
     if (property == nullptr || cmd == nullptr) return true;
-    BuildBtlHitParam(context.effectId, cmd->hitTemplate, property->m_hitParam);
-    SetBtlHitParamCommand(property->m_hitParam, cmd->cmdId);
+    // The command's own block: its hit setting with the attacker values fixed at its start, so
+    // that a spawned object strikes as hard as the command itself.
+    property->m_hitParam = cmd->hitParam;
+    property->m_hitParam.shooterId = context.effectId;
+    if (property->m_hitParam.hit == nullptr) property->m_hitParam.hit = cmd->hitTemplate;
+    if (property->m_hitParam.cmd == nullptr) SetBtlHitParamCommand(property->m_hitParam, cmd->cmdId);
     property->shooterId = context.effectId;
     property->m_cmdId = cmd->cmdId;
     property->m_cmdHandle = cmd->handle;

@@ -14,11 +14,13 @@
 #include "game/battle/btl_add_status_table.h"
 #include "game/battle/btl_damage.h"
 #include "game/battle/btl_hit_manager.h"
+#include "game/battle/cmd_bullet.h"
 #include "game/battle/hit_cmd_objs.h"
 #include "game/chara/chara_action.h"
 #include "game/data/battle_cmd.h"
 #include "game/data/access/money_queries.h"
 #include "game/data/battle_config.h"
+#include "game/data/cmd_eff_config.h"
 #include "game/data/game_data_root.h"
 #include "game/field/game_world.h"
 #include "game/field/map_object.h"
@@ -346,6 +348,10 @@ void BtlCmdInfoList::RunCmd(BTL_CMD_INFO& cmd, float dt) {
         }
         // A continuation's strike earns tension points.
         if (cmd.phase == 4 && cmd.noCost != 0 && cmd.addPoints != 0) AddTensionPointsOfKind(2, 1.0f);
+    }
+    if (cmd.bulletFired == 0 && cmd.funyaSquad == 0 && cmd.effectDefine != nullptr && cmd.effectDefine->bullet != nullptr) {
+        cmd.bulletFired = 1;
+        cmd.bulletObj = FireBtlCmdBullet(*m_manager, cmd);
     }
     // A charged command grows its charge until a continuation releases it.
     if (cmd.subRecord != nullptr && !(cmd.released != 0 && cmd.effectDefine == nullptr)) cmd.chargeTime += dt;

@@ -144,6 +144,9 @@ struct BTL_CMD_INFO {
     float avoidLife = 0.0f;
     BTL_CMD_TARGET targets[kBtlCmdTargetMax] = {};
     uint32_t targetCount = 1;
+    // The bullet its effect definition names: fired once, on the first running frame.
+    uint32_t bulletObj = 0;  // the bullet's effect object (search handle), 0 none
+    uint8_t bulletFired = 0;
 };
 
 // What the owner's action controller receives when a command starts (it may rewrite it).

@@ -286,6 +286,12 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "engine/menu/menu_anime.h"
 #include "engine/menu/menu_ref_model_text.h"
 #include "game/menu/menu_text_resolve.h"
+#include "game/battle/cmd_bullet.h"
+#include "game/collision/col_collection.h"
+#include "game/collision/col_info.h"
+#include "engine/object/search_list.h"
+#include "game/battle/battle_cmd_eff_param.h"
+#include "game/data/cmd_eff_config.h"
 
 namespace varo {
 namespace {
@@ -9053,6 +9059,263 @@ TEST_F(ProgramFrames, AHeldAvoidBehindARunningAttackCutsInOnceTheCombosAvoidCanc
     Frames(1);
     EXPECT_EQ(set->GetRefCount(), 0u);
     set->Release();
+}
+
+// Makes a plain effect object for the bullet test's effect and hands every other request on.
+class BulletEffectMaker final : public IEffectController {
+public:
+    explicit BulletEffectMaker(IEffectController* real) : m_real(real) {}
+    CEffectObjComponent* CreateEffect(const EFFECT_PLAY_PARAM& request) override {
+        if (request.effectId != "frames_bullet_eff"_h) return m_real->CreateEffect(request);
+        CObject* object = CreateObjectInArea<CObject>(7, "frames_bullet_eff", nullptr, 0);
+        if (object == nullptr) return nullptr;
+        object->SetLocalPos(request.position);
+        if (withHitSphere) {
+            // One sphere in the "cmn_hit" set, not bound to a node: its hit volume.
+            auto* collection = dynamic_cast<vesk::CColCollection*>(object->FindProperty("CColCollection"_h, true));
+            if (collection != nullptr) {
+                vesk::COL_GROUP_INFO& set = collection->m_aColGroup[0];
+                set.groupNameCrc = hash32("cmn_hit"_h);
+                vesk::COL_PART_INFO& part = collection->m_ColPartInfo[0];
+                part.partNameCrc = hash32("frames_ball"_h);
+                part.shapeType = vesk::kColSphere;
+                part.params[0] = 0.5f;
+                set.partNameCrc[0] = {hash32("frames_ball"_h), 0};
+                collection->SetUp();
+            }
+        }
+        ++made;
+        lastObject = object->GetSearchHandle();
+        return static_cast<CEffectObjComponent*>(object->FindProperty("CEffectObjComponent"_h, true));
+    }
+    CObject* GetEffectObject(uint32_t handle) override { return m_real->GetEffectObject(handle); }
+    CEffectObjComponent* GetEffectComponent(uint32_t handle) override { return m_real->GetEffectComponent(handle); }
+    CResEffectBase* FindEffectResource(uint32_t id) override { return m_real->FindEffectResource(id); }
+    void Update(float t) override { m_real->Update(t); }
+    void UpdateResources(float t) override { m_real->UpdateResources(t); }
+    void SetFadeOut(uint32_t handle, float seconds) override { m_real->SetFadeOut(handle, seconds); }
+    uint32_t made = 0;
+    uint32_t lastObject = 0;
+    bool withHitSphere = false;
+
+private:
+    IEffectController* m_real;
+};
+
+// Puts the previous effect controller back however the test leaves.
+struct EffectControllerScope {
+    explicit EffectControllerScope(IEffectController* controller) : previous(SetEffectController(controller)) {}
+    ~EffectControllerScope() { SetEffectController(previous); }
+    IEffectController* previous;
+};
+
+// A running command whose effect definition names a shot bullet fires it in the battle frames:
+// the bullet's effect object starts at the shooter, carries the command's hit parameters, flies
+// along the shooter's facing by its speed each frame, and goes once its lifetime is out.
+TEST_F(ProgramFrames, ACommandsShotBulletFliesInTheBattleFramesAndGoesAtTheEndOfItsLifetime) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    vesk::CBattleManager* battle = vesk::GetBattleManager();
+    ASSERT_NE(world, nullptr);
+    ASSERT_NE(battle, nullptr);
+    vesk::CGDDPartyStatus& party = vesk::GetGameDataContainer()->partyStatus;
+    const vesk::CharaHandle hero = JoinTestHero();
+    ASSERT_TRUE(hero);
+    party.FindPartyMember(hero)->isLeader = true;
+    party.FindPartyMember(hero)->isMain = true;
+    const uint8_t shipRiding = world->GetSceneState().shipRiding;
+    world->GetSceneState().shipRiding = 0;
+    vesk::SetupFieldParty(*world, false);
+    vesk::SelectFieldPartyMembers(*world);
+    vesk::MapObject* leader = vesk::FindControlledMember(*world);
+    ASSERT_NE(leader, nullptr);
+    for (int i = 0; i < 600 && leader->loadState != vesk::kMapObjectLoadReady; ++i) Frames(1);
+    ASSERT_EQ(leader->loadState, vesk::kMapObjectLoadReady);
+    Frames(2);
+    leader = vesk::FindControlledMember(*world);
+    ASSERT_NE(leader, nullptr);
+    uint32_t added = 0;
+    const vesk::BtlCharaWork* chara = battle->FindCharaByObject(leader->handle);
+    if (chara == nullptr) {
+        added = battle->AddEnemyChara(leader->handle, 0);
+        chara = battle->GetChara(added);
+    }
+    ASSERT_NE(chara, nullptr);
+    const uint32_t attacker = chara->inUse;
+    const uint32_t target = battle->AddEnemyChara(0, 0);
+    ASSERT_NE(target, 0u);
+
+    BulletEffectMaker effects(GetEffectController());
+    EffectControllerScope scope(&effects);
+    vesk::CmdEffBulletInfo bullet{};
+    bullet.id = "frames_bullet"_h;
+    bullet.value3 = static_cast<int32_t>("frames_bullet_eff"_h);
+    bullet.value8 = static_cast<int32_t>("Shot"_h);
+    bullet.floats9to16[0] = 0.5f;  // lifetime
+    bullet.floats9to16[1] = 6.0f;  // speed
+    bullet.floats9to16[3] = 6.0f;  // max speed
+    bullet.flagBits = 0x6;  // through the level geometry: the flight alone is watched here
+    vesk::CmdEffDefineInfo define{};
+    define.id = "frames_bullet_cmd"_h;
+    define.bullet = &bullet;
+
+    vesk::BtlCmdRequest request;
+    vesk::InitBtlCmdRequest(request);
+    request.actor = attacker;
+    request.cmdId = "frames_bullet_cmd"_h;
+    request.target = vesk::BtlCmdTarget{1, target, 0, 0};
+    uint32_t handle = 0;
+    ASSERT_TRUE(battle->CheckCmdRequest(&handle, request));
+    Frames(1);
+    vesk::BTL_CMD_INFO* cmd = battle->GetCmdInfo(handle);
+    ASSERT_NE(cmd, nullptr);
+    ASSERT_EQ(cmd->state, vesk::kBtlCmdRunning);
+    cmd->effectDefine = &define;  // the sample data has no command effect that fires a bullet
+    Frames(1);
+    EXPECT_EQ(effects.made, 1u);
+    const uint32_t bulletObj = effects.lastObject;
+    ASSERT_NE(bulletObj, 0u);
+    // The command may already have ended (its owner takes no attack steps here); the bullet flies on.
+    if (const vesk::BTL_CMD_INFO* now = battle->GetCmdInfo(handle)) EXPECT_EQ(now->bulletObj, bulletObj);
+    CObject* object = FindObjectBySearchHandle(bulletObj);
+    ASSERT_NE(object, nullptr);
+    auto* param = static_cast<vesk::CBattleCmdEffParam*>(object->FindProperty("CBattleCmdEffParam"_h));
+    ASSERT_NE(param, nullptr);
+    EXPECT_EQ(param->m_cmdId, "frames_bullet_cmd"_h);
+    EXPECT_EQ(param->m_owner, attacker);
+    vesk::CCmdBulletComponent* component = vesk::FindCmdBulletComponent(object);
+    ASSERT_NE(component, nullptr);
+    EXPECT_EQ(component->m_ownPoint.charaHandle, leader->handle);
+    const TVector3 start = object->GetLocalPos();
+    Frames(3);
+    object = FindObjectBySearchHandle(bulletObj);
+    ASSERT_NE(object, nullptr);
+    const TVector3 now = object->GetLocalPos();
+    const float dx = now.x - start.x, dy = now.y - start.y, dz = now.z - start.z;
+    const float flown = std::sqrt(dx * dx + dy * dy + dz * dz);
+    EXPECT_GT(flown, 0.1f);
+    EXPECT_LE(flown, 6.0f * component->m_elapsed + 1e-4f);
+    EXPECT_GT(component->m_elapsed, 0.0f);
+    for (int i = 0; i < 120 && FindObjectBySearchHandle(bulletObj) != nullptr; ++i) Frames(1);
+    EXPECT_EQ(FindObjectBySearchHandle(bulletObj), nullptr);  // out of time: the bullet went
+
+    battle->DeleteChara(target);
+    if (added != 0) battle->DeleteChara(added);
+    LeaveTestHero(hero);
+    world->GetSceneState().shipRiding = shipRiding;
+    Frames(1);
+}
+
+// A command's bullet strikes through the command object list: its effect object's hit sphere
+// becomes a hit object of the command with the command's block, the target that the sphere touches
+// takes the command's damage, the contact tells the bullet it hit, and the bullet and its effect
+// object go.
+TEST_F(ProgramFrames, ACommandsBulletStrikesATargetThroughItsHitObjectAndGoes) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CBattleManager* battle = vesk::GetBattleManager();
+    ASSERT_NE(battle, nullptr);
+    ASSERT_TRUE(battle->m_colList.IsCreated());
+    vesk::CBtlCharaDataTable* table = vesk::GetBtlCharaDataTable();
+    ASSERT_NE(table, nullptr);
+    const vesk::BtlSteffLookupFn previousLookup = vesk::SetBtlSteffLookup(&FramesTestSteffLookup);
+    vesk::GetBattleGlobalParam().damageRandomPercent = 0;
+    const auto addFighter = [&](uint16_t slot, uint32_t side) {
+        const uint32_t handle = battle->AddEnemyChara(0, 0);
+        vesk::BtlCharaWork* work = battle->GetChara(handle);
+        work->sideFlags = side;
+        work->dataHandle = slot;
+        vesk::BtlCharaData& data = table->m_slots[slot];
+        data = vesk::BtlCharaData{};
+        data.number = slot;
+        data.maxHp = data.hp = 1000;
+        return handle;
+    };
+    const uint32_t attacker = addFighter(250, vesk::kBtlSideParty);
+    const uint32_t target = addFighter(251, vesk::kBtlSideStandard);
+    ASSERT_NE(attacker, 0u);
+    ASSERT_NE(target, 0u);
+    // The target's body where the bullet starts.
+    vesk::HIT_COL_REGIST_INFO body;
+    vesk::InitHitColRegistInfo(&body);
+    body.ownerId = target;
+    body.positionSource = vesk::kBtlColCharaBody;
+    body.group = vesk::GetBtlCharaColGroup(vesk::kBtlSideStandard);
+    body.shapeKind = vesk::kColSphere;
+    body.params[0] = 1.0f;
+    body.enable = 1;
+    body.userWords[0] = target;
+    uint32_t bodyKey = 0;
+    ASSERT_NE(battle->m_colList.AddShapes(&bodyKey, &body, 1), 0u);
+
+    BulletEffectMaker effects(GetEffectController());
+    effects.withHitSphere = true;
+    EffectControllerScope scope(&effects);
+    vesk::CmdEffBulletInfo bullet{};
+    bullet.id = "frames_bullet"_h;
+    bullet.value3 = static_cast<int32_t>("frames_bullet_eff"_h);
+    bullet.value8 = static_cast<int32_t>("Shot"_h);
+    bullet.floats9to16[0] = 3.0f;  // lifetime
+    bullet.floats9to16[1] = 0.5f;  // speed
+    bullet.floats9to16[3] = 0.5f;  // max speed
+    bullet.flagBits = 0x6;
+    vesk::CmdEffDefineInfo define{};
+    define.id = "frames_bullet_cmd"_h;
+    define.bullet = &bullet;
+    vesk::BtlCmdRecord record{};
+    vesk::BtlCmdSteffRecord entry{};
+    entry.steffId = 1000;
+    entry.params[1].f = 1.0f;
+    entry.params[1].type = 2;
+    entry.byteValue = 3;  // enemies of the attacker
+
+    // A running command of the attacker whose effect definition names the bullet.
+    uint32_t slot = 200;
+    while (slot < vesk::CBattleManager::kCmdCount && battle->m_cmds[slot].handle != 0) ++slot;
+    ASSERT_LT(slot, vesk::CBattleManager::kCmdCount);
+    vesk::BTL_CMD_INFO& cmd = battle->m_cmds[slot];
+    cmd = vesk::BTL_CMD_INFO{};
+    cmd.handle = 0x7A000000u | slot;
+    cmd.cmdId = "frames_bullet_cmd"_h;
+    cmd.owner = attacker;
+    cmd.state = vesk::kBtlCmdRunning;
+    cmd.effectDefine = &define;
+    cmd.hitParam.cmd = &record;
+    cmd.hitParam.steffs = &entry;
+    cmd.hitParam.steffCount = 1;
+    cmd.hitParam.physPower = 10;
+    cmd.hitParam.level = 1;
+    cmd.targets[0] = vesk::BTL_CMD_TARGET{target, 0, vesk::kHitTargetChara, 0};
+    const uint32_t cmdHandle = cmd.handle;
+
+    Frames(1);
+    EXPECT_EQ(effects.made, 1u);
+    const uint32_t bulletObj = effects.lastObject;
+    ASSERT_NE(bulletObj, 0u);
+    CObject* object = FindObjectBySearchHandle(bulletObj);
+    ASSERT_NE(object, nullptr);
+    auto* param = static_cast<vesk::CBattleCmdEffParam*>(object->FindProperty("CBattleCmdEffParam"_h));
+    ASSERT_NE(param, nullptr);
+    const vesk::BTL_CMD_OBJ* hitObject = vesk::GetCmdObj(*battle, param->m_eventObjs[0]);
+    ASSERT_NE(hitObject, nullptr);  // the bullet's hit sphere, as the command's hit object
+    EXPECT_EQ(hitObject->owner, attacker);
+    EXPECT_EQ(hitObject->cmdId, "frames_bullet_cmd"_h);
+    for (int i = 0; i < 30 && table->m_slots[251].hp == 1000u; ++i) Frames(1);
+    const uint32_t hp = table->m_slots[251].hp;
+    EXPECT_TRUE(hp == 1000u - 299u || hp == 1000u - 448u) << hp;
+    EXPECT_EQ(battle->GetChara(target)->lastAttacker, attacker);
+    Frames(2);
+    EXPECT_EQ(FindObjectBySearchHandle(bulletObj), nullptr);  // the hit ended it: the bullet went
+
+    if (battle->GetCmdInfo(cmdHandle) != nullptr) battle->m_cmdList.DeleteCmd(cmdHandle);
+    battle->m_colList.Remove(bodyKey);
+    battle->DeleteChara(target);
+    battle->DeleteChara(attacker);
+    table->m_slots[250] = vesk::BtlCharaData{};
+    table->m_slots[251] = vesk::BtlCharaData{};
+    vesk::SetBattleGlobalParamDefaults();
+    vesk::SetBtlSteffLookup(previousLookup);
+    Frames(1);
 }
 
 }  // namespace

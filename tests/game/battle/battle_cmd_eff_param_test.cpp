@@ -62,5 +62,30 @@ TEST_F(BattleCmdEffParamTest, ASpawnedObjectCarriesTheRunningCommandsValues) {
     EXPECT_EQ(manager.GetCmdInfo(0x00030040u), nullptr);  // slot 64: past the table
 }
 
+// The spawned object strikes with the command's own block: the attacker values fixed when the
+// command started come along, only the shooter is the spawning effect.
+TEST_F(BattleCmdEffParamTest, TheSpawnedObjectsBlockCarriesTheCommandsAttackerValues) {
+    CBattleManager manager;
+    BtlCmdHitRecord hit{};
+    BTL_CMD_INFO& cmd = manager.m_cmds[2];
+    cmd.handle = 0x00070002u;
+    cmd.cmdId = 99;
+    cmd.hitTemplate = &hit;
+    cmd.hitParam.shooterId = 5;
+    cmd.hitParam.physPower = 33;
+    cmd.hitParam.level = 4;
+    cmd.hitParam.attackRate = 1.5f;
+    varo::CObject* shot = Make("shot");
+    EXPECT_TRUE(AttachCmdEffParam(CmdEffSpawnContext{&manager, 77, 0x00070002u, nullptr}, shot));
+    CBattleCmdEffParam* p = FindOrAddCmdEffParam(shot);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->m_hitParam.shooterId, 77u);
+    EXPECT_EQ(p->m_hitParam.physPower, 33u);
+    EXPECT_EQ(p->m_hitParam.level, 4u);
+    EXPECT_FLOAT_EQ(p->m_hitParam.attackRate, 1.5f);
+    EXPECT_EQ(p->m_hitParam.hit, &hit);  // the template stands in for a block without its own
+    EXPECT_EQ(p->recordValue, 0);
+}
+
 }  // namespace
 }  // namespace vesk
