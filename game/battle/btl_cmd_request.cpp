@@ -33,6 +33,38 @@ const MapObject* EscapeControlledObject(CBattleManager& manager) {
 
 }  // namespace btl_cmd_request_detail
 
+// The request door's cool-down rule, apart from the other checks: a skill whose timer still runs
+// is refused; a dodiv whose recharge timer runs is refused only when it has no charge left. The
+// request names its skill by the skill id, else by the command it asks for (a slot's command or
+// the technic it came from); a request that names no slot of the character is not held back.
+namespace btl_cmd_cooldown_detail {
+
+bool CooldownSlotNamed(const BtlCmdRequest& request, uint32_t slotCmdId, uint32_t slotSkillId) {
+    if (slotCmdId == 0) return false;
+    if (request.skillId != 0) return slotSkillId == request.skillId;
+    return request.cmdId != 0 && (slotCmdId == request.cmdId || slotSkillId == request.cmdId);
+}
+
+bool CmdRequestCoolingDown(const BtlCharaWork& chara, const BtlCmdRequest& request) {
+    const CBtlCharaDataTable* table = GetBtlCharaDataTable();
+    const BtlCharaData* data = table != nullptr ? table->GetBtlCharaData(chara.dataHandle) : nullptr;
+    if (data == nullptr) return false;
+    for (uint32_t s = 0; s < kBtlSkillSlotCount; ++s) {
+        if (request.dodiv == 0) {
+            if (CooldownSlotNamed(request, data->skill[s].cmdId, data->skill[s].skillId) &&
+                table->GetSkillCooldown(chara.dataHandle, s) > 0.0f)
+                return true;
+        } else if (CooldownSlotNamed(request, data->dodiv[s].cmdId, data->dodiv[s].skillId) &&
+                   table->GetDodivTimer(chara.dataHandle, s) > 0.0f &&
+                   table->GetDodivCharges(chara.dataHandle, s) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace btl_cmd_cooldown_detail
+
 using namespace btl_cmd_request_detail;
 
 BTL_CMD_INFO* CBattleManager::GetCmdInfo(uint32_t handle) {
@@ -53,6 +85,7 @@ bool CBattleManager::CheckCmdRequest(uint32_t* outCmd, const BtlCmdRequest& inpu
         BtlCharaWork* chara = GetChara(request.actor);
         if (chara == nullptr) return refuse();
         if (request.checkStatus != 0 && CmdRequestHasStatus(*chara, 6)) return refuse();
+        if (btl_cmd_cooldown_detail::CmdRequestCoolingDown(*chara, request)) return refuse();
         if (request.delay > 0.0f) {
             // A delayed request waits on its character; one already waiting keeps its place
             // unless the new one overrides it.
