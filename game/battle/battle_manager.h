@@ -229,6 +229,9 @@ struct BtlCharaWork {
     BtlCmdRequest reservedRequest;
     uint8_t reservedPending = 0;
     float supportTimer = 0.0f;
+    // ---- Its random command draws: how many it made (at most 64) and its current streak.
+    uint8_t randomDrawCount = 0;
+    int32_t randomDrawStreak = 0;
 };
 
 // A party member's battle character: its field object, character, battle data, whether the

@@ -3,10 +3,12 @@
 // a delayed one is reserved on its character, an accepted one becomes a command list record.
 #include <cmath>
 
+#include "engine/foundation/hash.h"
 #include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_global_param.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_add_status_table.h"
+#include "game/battle/btl_cmd_draw.h"
 #include "game/battle/btl_cmd_list.h"
 #include "game/field/game_world.h"
 #include "game/field/map_object.h"
@@ -65,6 +67,39 @@ bool CmdRequestCoolingDown(const BtlCharaWork& chara, const BtlCmdRequest& reque
 
 }  // namespace btl_cmd_cooldown_detail
 
+// The request door's random commands, apart from the other checks: a command of kind 27 names a
+// weighted list; the drawn command is requested again, forced, for the same character and targets.
+namespace btl_cmd_random_detail {
+
+inline constexpr uint8_t kRandomCmdKind = 27;
+
+bool IsRandomCmdRequest(const BtlCmdRequest& request) {
+    BtlHitParam block;
+    SetBtlHitParamCommand(block, request.cmdId);
+    return block.cmd != nullptr && block.kinds.gaugeKind == kRandomCmdKind;
+}
+
+bool RequestDrawnCmd(CBattleManager& manager, uint32_t* outCmd, const BtlCmdRequest& request) {
+    using varo::operator""_h;
+    const uint32_t drawn = DrawRandomCommand(request.cmdId, request);
+    BtlCharaWork* chara = manager.GetChara(request.actor);
+    if (chara != nullptr && chara->sideFlags == 4 &&
+        (request.cmdId == "c39001000_support_random_03"_h || request.cmdId == "c39001000_support_random_04"_h)) {
+        chara->supportTimer = 0.0f;
+    }
+    BtlCmdRequest again = request;
+    again.cmdId = drawn;
+    again.forced = 1;
+    // A list that draws another list would draw on without end: such a draw is refused.
+    if (drawn == 0 || IsRandomCmdRequest(again)) {
+        if (outCmd != nullptr) *outCmd = 0;
+        return false;
+    }
+    return manager.CheckCmdRequest(outCmd, again);
+}
+
+}  // namespace btl_cmd_random_detail
+
 using namespace btl_cmd_request_detail;
 
 BTL_CMD_INFO* CBattleManager::GetCmdInfo(uint32_t handle) {
@@ -101,6 +136,7 @@ bool CBattleManager::CheckCmdRequest(uint32_t* outCmd, const BtlCmdRequest& inpu
             if (!specialFree && CalcCmdMpCost(block, chara) > GetBtlCharaMp(*chara)) return refuse();
         }
     }
+    if (btl_cmd_random_detail::IsRandomCmdRequest(request)) return btl_cmd_random_detail::RequestDrawnCmd(*this, outCmd, request);
     const uint32_t handle = m_cmdList.AddCmd(request);
     if (outCmd != nullptr) *outCmd = handle;
     return handle != 0;
