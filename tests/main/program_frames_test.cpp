@@ -262,6 +262,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/battle/battle_pickup_camera.h"
 #include "game/battle/cmd_obj_contact.h"
 #include "game/battle/battle_chara_data.h"
+#include "game/battle/btl_fp_modes.h"
 #include "game/battle/btl_damage.h"
 #include "engine/model/shake_component.h"
 #include "engine/menu/menu_cursor.h"
@@ -8978,6 +8979,24 @@ TEST_F(ProgramFrames, ASkillUsedInTheBattleFramesStartsItsCooldownAndIsRefusedUn
     }
     LeaveTestHero(hero);
     world->GetSceneState().shipRiding = shipRiding;
+    Frames(1);
+}
+
+// The battle frames' character upkeep rebuilds the state bits from the current FP mode: bits set
+// on a character without a mode set are gone after the next frame.
+TEST_F(ProgramFrames, TheBattleUpkeepRebuildsACharactersStateBitsFromItsFpModeEachFrame) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CBattleManager* battle = vesk::GetBattleManager();
+    ASSERT_NE(battle, nullptr);
+    const uint32_t chara = battle->AddEnemyChara(0, 0);
+    ASSERT_NE(chara, 0u);
+    vesk::SetBtlCharaStateBits(*battle->GetChara(chara), vesk::kBtlStateBitA | vesk::kBtlStateBitC);
+    EXPECT_TRUE(vesk::TestBtlCharaStateBits(*battle->GetChara(chara), vesk::kBtlStateBitC));
+    Frames(1);
+    ASSERT_NE(battle->GetChara(chara), nullptr);
+    EXPECT_EQ(battle->GetChara(chara)->stateBits, 0u);
+    battle->DeleteChara(chara);
     Frames(1);
 }
 
