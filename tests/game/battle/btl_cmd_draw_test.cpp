@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/foundation/hash.h"
 #include "engine/foundation/random.h"
+#include "engine/runtime/random_channels.h"
 #include "game/battle/battle_manager.h"
 #include "game/data/access/play_counters.h"
 #include "game/data/battle_config.h"
@@ -135,6 +138,35 @@ TEST(BtlCmdDraw, TheTechnologyBonusWeighsNonStreakRowsAndSupportDrawsAreCounted)
     EXPECT_TRUE(IsSupportRandomList("c39001000_support_random_04"_h));
     EXPECT_FALSE(IsSupportRandomList("c39001000_support_random_02"_h));
     EXPECT_EQ(DrawRandomCommand("missing_list"_h, BtlCmdRequest{}), 0u);  // no table loaded
+}
+
+// A list of the loaded technic table draws from its own run of rows (a run cut by the row list's
+// end is shorter); an unknown list draws nothing.
+TEST(BtlCmdDraw, ALoadedListDrawsFromItsOwnRunOfRows) {
+    test::PlayDataRootFixture data;
+    std::vector<RandomEffectRecord> rows = {Row(1, 5), Row(2, 0), Row(3, 7), Row(4, 9)};
+    std::vector<RandomEffectData> lists(2);
+    lists[0] = {"list_a"_h, nullptr, 1, 2};
+    lists[1] = {"list_cut"_h, nullptr, 3, 5};
+    GDSBattleTechnic& table = *data.Root().GetTable<GDSBattleTechnic>(GameDataSlot::BattleTechnic);
+    table.m_randomEffectInfos.Init(rows.data(), static_cast<uint32_t>(rows.size()));
+    table.m_randomEffects.Init(lists.data(), static_cast<uint32_t>(lists.size()));
+    for (RandomEffectData& list : lists) list.effect = table.m_randomEffectInfos.At(list.refIndex);
+    table.MarkLoaded(nullptr, 0);
+    CBattleManager manager;
+    CBattleManager* previous = SetBattleManager(&manager);
+    BtlCmdRequest request;
+    request.actor = 0;  // no battle character: nothing is kept
+    varo::IRand* channel = varo::GetRandomChannel(0);
+    ASSERT_NE(channel, nullptr);
+    // Rows 2 and 3 (weights 0 and 7): any roll from 0 to 7 lands on one of them.
+    for (int i = 0; i < 8; ++i) {
+        const uint32_t drawn = DrawRandomCommand("list_a"_h, request);
+        EXPECT_TRUE(drawn == 2u || drawn == 3u) << drawn;
+    }
+    EXPECT_EQ(DrawRandomCommand("list_cut"_h, request), 4u);  // one row left of five
+    EXPECT_EQ(DrawRandomCommand("list_b"_h, request), 0u);
+    SetBattleManager(previous);
 }
 
 }  // namespace
