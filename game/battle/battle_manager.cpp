@@ -13,6 +13,7 @@
 #include "game/battle/btl_chara_life.h"
 #include "game/battle/btl_events.h"
 #include "game/battle/btl_frame_passes.h"
+#include "game/battle/btl_fp_modes.h"
 #include "game/battle/btl_hate.h"
 #include "game/battle/btl_chara_setup.h"
 #include "game/battle/btl_hit_apply.h"
@@ -125,6 +126,7 @@ void UpdateCharaUpkeepPass(CBattleManager& m, float dt) {
         }
         if ((chara.sideFlags & kBtlSidePartyAiMask) != 0) UpdateBtlCmdStock(chara, dt);
         UpdateBtlCharaDataTimers(chara, dt);  // skill cooldowns and dodiv charges
+        RefreshBtlFpMode(m, chara);  // state bits rebuilt from the current FP mode
     }
     m.m_countdown = m.m_countdown > dt ? m.m_countdown - dt : 0.0f;
 }

@@ -229,6 +229,15 @@ struct BtlCharaWork {
     BtlCmdRequest reservedRequest;
     uint8_t reservedPending = 0;
     float supportTimer = 0.0f;
+    // ---- Its random command draws: how many it made (at most 64) and its current streak.
+    uint8_t randomDrawCount = 0;
+    int32_t randomDrawStreak = 0;
+    // ---- Its FP modes (first row and count of its "CharaFpMode" set, the current mode hash) and
+    // the state bits the current mode rebuilds each frame.
+    int16_t fpFirstRow = 0;
+    uint16_t fpModeCount = 0;
+    uint32_t fpMode = 0;
+    uint32_t stateBits = 0;
 };
 
 // A party member's battle character: its field object, character, battle data, whether the

@@ -7,6 +7,7 @@
 #include <array>
 
 #include "engine/foundation/hash.h"
+#include "game/battle/btl_part_conditions.h"
 #include "game/battle/btl_trigger.h"
 
 namespace vesk {
@@ -122,9 +123,12 @@ constexpr auto kSummonRoutines = Sorted(std::to_array<NamedRow<SummonHookFn>>({
     {varo::ConstCrc32("dodiv02_030_turret_summon_lv2"), kSummonNotBuilt},
     {varo::ConstCrc32("dodiv02_040_turret_summon"), kSummonNotBuilt},
 }));
+// The parts checks btl_part_conditions does not build yet (they read the mode and action
+// controllers).
 constexpr auto kPartsChecks = Sorted(std::to_array<NamedRow<BtlPartsCheckFn>>({
-    {varo::ConstCrc32("CheckHPRate"), kPartsNotBuilt},
-    {varo::ConstCrc32("CheckTempBitFlag"), kPartsNotBuilt},
+    {varo::ConstCrc32("CheckIsDown"), kPartsNotBuilt},
+    {varo::ConstCrc32("CheckMotName"), kPartsNotBuilt},
+    {varo::ConstCrc32("CheckActId"), kPartsNotBuilt},
 }));
 
 }  // namespace
@@ -153,7 +157,9 @@ bool FindBtlTriggerCall(const uint32_t* nameHash, BtlTriggerCallDesc* out) {
 
 BtlPartsCheckFn FindBtlPartsCheck(const uint32_t* nameHash) {
     static constexpr BtlPartsCheckFn kDefault = &DefaultPartsCheck;
-    return nameHash != nullptr ? FindOr(kPartsChecks, *nameHash, kDefault) : kDefault;
+    if (nameHash == nullptr) return kDefault;
+    if (const BtlPartsCheckFn built = FindPartParamCheck(*nameHash)) return built;
+    return FindOr(kPartsChecks, *nameHash, kDefault);
 }
 
 }  // namespace vesk

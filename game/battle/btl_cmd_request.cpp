@@ -3,10 +3,12 @@
 // a delayed one is reserved on its character, an accepted one becomes a command list record.
 #include <cmath>
 
+#include "engine/foundation/hash.h"
 #include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_global_param.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_add_status_table.h"
+#include "game/battle/btl_cmd_draw.h"
 #include "game/battle/btl_cmd_list.h"
 #include "game/field/game_world.h"
 #include "game/field/map_object.h"
@@ -33,6 +35,71 @@ const MapObject* EscapeControlledObject(CBattleManager& manager) {
 
 }  // namespace btl_cmd_request_detail
 
+// The request door's cool-down rule, apart from the other checks: a skill whose timer still runs
+// is refused; a dodiv whose recharge timer runs is refused only when it has no charge left. The
+// request names its skill by the skill id, else by the command it asks for (a slot's command or
+// the technic it came from); a request that names no slot of the character is not held back.
+namespace btl_cmd_cooldown_detail {
+
+bool CooldownSlotNamed(const BtlCmdRequest& request, uint32_t slotCmdId, uint32_t slotSkillId) {
+    if (slotCmdId == 0) return false;
+    if (request.skillId != 0) return slotSkillId == request.skillId;
+    return request.cmdId != 0 && (slotCmdId == request.cmdId || slotSkillId == request.cmdId);
+}
+
+bool CmdRequestCoolingDown(const BtlCharaWork& chara, const BtlCmdRequest& request) {
+    const CBtlCharaDataTable* table = GetBtlCharaDataTable();
+    const BtlCharaData* data = table != nullptr ? table->GetBtlCharaData(chara.dataHandle) : nullptr;
+    if (data == nullptr) return false;
+    for (uint32_t s = 0; s < kBtlSkillSlotCount; ++s) {
+        if (request.dodiv == 0) {
+            if (CooldownSlotNamed(request, data->skill[s].cmdId, data->skill[s].skillId) &&
+                table->GetSkillCooldown(chara.dataHandle, s) > 0.0f)
+                return true;
+        } else if (CooldownSlotNamed(request, data->dodiv[s].cmdId, data->dodiv[s].skillId) &&
+                   table->GetDodivTimer(chara.dataHandle, s) > 0.0f &&
+                   table->GetDodivCharges(chara.dataHandle, s) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace btl_cmd_cooldown_detail
+
+// The request door's random commands, apart from the other checks: a command of kind 27 names a
+// weighted list; the drawn command is requested again, forced, for the same character and targets.
+namespace btl_cmd_random_detail {
+
+inline constexpr uint8_t kRandomCmdKind = 27;
+
+bool IsRandomCmdRequest(const BtlCmdRequest& request) {
+    BtlHitParam block;
+    SetBtlHitParamCommand(block, request.cmdId);
+    return block.cmd != nullptr && block.kinds.gaugeKind == kRandomCmdKind;
+}
+
+bool RequestDrawnCmd(CBattleManager& manager, uint32_t* outCmd, const BtlCmdRequest& request) {
+    using varo::operator""_h;
+    const uint32_t drawn = DrawRandomCommand(request.cmdId, request);
+    BtlCharaWork* chara = manager.GetChara(request.actor);
+    if (chara != nullptr && chara->sideFlags == 4 &&
+        (request.cmdId == "c39001000_support_random_03"_h || request.cmdId == "c39001000_support_random_04"_h)) {
+        chara->supportTimer = 0.0f;
+    }
+    BtlCmdRequest again = request;
+    again.cmdId = drawn;
+    again.forced = 1;
+    // A list that draws another list would draw on without end: such a draw is refused.
+    if (drawn == 0 || IsRandomCmdRequest(again)) {
+        if (outCmd != nullptr) *outCmd = 0;
+        return false;
+    }
+    return manager.CheckCmdRequest(outCmd, again);
+}
+
+}  // namespace btl_cmd_random_detail
+
 using namespace btl_cmd_request_detail;
 
 BTL_CMD_INFO* CBattleManager::GetCmdInfo(uint32_t handle) {
@@ -53,6 +120,7 @@ bool CBattleManager::CheckCmdRequest(uint32_t* outCmd, const BtlCmdRequest& inpu
         BtlCharaWork* chara = GetChara(request.actor);
         if (chara == nullptr) return refuse();
         if (request.checkStatus != 0 && CmdRequestHasStatus(*chara, 6)) return refuse();
+        if (btl_cmd_cooldown_detail::CmdRequestCoolingDown(*chara, request)) return refuse();
         if (request.delay > 0.0f) {
             // A delayed request waits on its character; one already waiting keeps its place
             // unless the new one overrides it.
@@ -68,6 +136,7 @@ bool CBattleManager::CheckCmdRequest(uint32_t* outCmd, const BtlCmdRequest& inpu
             if (!specialFree && CalcCmdMpCost(block, chara) > GetBtlCharaMp(*chara)) return refuse();
         }
     }
+    if (btl_cmd_random_detail::IsRandomCmdRequest(request)) return btl_cmd_random_detail::RequestDrawnCmd(*this, outCmd, request);
     const uint32_t handle = m_cmdList.AddCmd(request);
     if (outCmd != nullptr) *outCmd = handle;
     return handle != 0;

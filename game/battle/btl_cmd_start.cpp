@@ -86,6 +86,21 @@ float CmdChargeTimeRate(const BtlCharaWork& owner, const BTL_CMD_INFO& cmd) {
 
 }  // namespace btl_cmd_start_detail
 
+// The skill-slot side of a start, apart from the cut-in rules: a costed start from palette slot
+// 0-3 restarts that skill's cool-down, and a command started on a charged skill uses one of its
+// charges (the recharge timer starting when it was idle).
+namespace btl_cmd_slot_start_detail {
+
+void StartCmdSkillSlots(const BtlCharaWork& owner, const BTL_CMD_INFO& cmd, bool costed) {
+    CBtlCharaDataTable* table = GetBtlCharaDataTable();
+    if (table == nullptr || cmd.menuSlot < 0 || cmd.menuSlot >= static_cast<int32_t>(kBtlSkillSlotCount)) return;
+    const uint32_t slot = static_cast<uint32_t>(cmd.menuSlot);
+    if (costed) table->StartSkillCooldown(owner.dataHandle, slot);
+    if (cmd.useSkillCharge != 0) table->UseDodivCharge(owner.dataHandle, slot);
+}
+
+}  // namespace btl_cmd_slot_start_detail
+
 using namespace btl_cmd_start_detail;
 
 bool IsOutsideNormalChain(uint32_t runningCmdId, uint32_t newCmdId) {
@@ -200,13 +215,15 @@ bool BtlCmdInfoList::StartCmd(BTL_CMD_INFO& cmd) {
         }
 
         // Costs and follow-ups.
-        if (CmdCostApplied(cmd) && cmd.hitParam.attr != nullptr && cmd.funyaSquad == 0) {
+        const bool costed = CmdCostApplied(cmd) && cmd.hitParam.attr != nullptr && cmd.funyaSquad == 0;
+        if (costed) {
             CBtlCharaDataTable* table = GetBtlCharaDataTable();
             if (BtlCharaData* data = table != nullptr ? table->GetBtlCharaData(owner->dataHandle) : nullptr) {
                 const float mp = data->mp - static_cast<float>(CalcCmdMpCost(cmd.hitParam, owner));
                 data->mp = mp > 0.0f ? mp : 0.0f;
             }
         }
+        btl_cmd_slot_start_detail::StartCmdSkillSlots(*owner, cmd, costed);
         if (cmd.dodivStart != 0) {
             m_manager->GetTimers().SetRemaining(owner->avoidCounterTimer, 5.0f);
             owner->avoidCounter = 1;

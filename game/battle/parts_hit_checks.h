@@ -1,6 +1,6 @@
 // The hit check functions that battle character parts name by hash ("CheckHPUnder", ...). The six
-// names are fixed; each answers whether a part may be hit given its parameters. The checks are
-// battle operations still to be written: until then every one answers false.
+// names are fixed; each answers, for the battle character slot (a BtlCharaWork) it is given,
+// whether a part may be hit given its arguments.
 #pragma once
 
 #include <cstdint>

@@ -292,6 +292,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "engine/object/search_list.h"
 #include "game/battle/battle_cmd_eff_param.h"
 #include "game/data/cmd_eff_config.h"
+#include "game/battle/btl_fp_modes.h"
 
 namespace varo {
 namespace {
@@ -9315,6 +9316,135 @@ TEST_F(ProgramFrames, ACommandsBulletStrikesATargetThroughItsHitObjectAndGoes) {
     table->m_slots[251] = vesk::BtlCharaData{};
     vesk::SetBattleGlobalParamDefaults();
     vesk::SetBtlSteffLookup(previousLookup);
+    Frames(1);
+}
+
+// A palette skill used in the battle frames: the request door lets it through, its costed start
+// restarts the skill slot's cool-down, a second use is refused while the character upkeep counts
+// the cool-down down, and once it has run out the skill is accepted again.
+TEST_F(ProgramFrames, ASkillUsedInTheBattleFramesStartsItsCooldownAndIsRefusedUntilItEnds) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    vesk::CBattleManager* battle = vesk::GetBattleManager();
+    ASSERT_NE(world, nullptr);
+    ASSERT_NE(battle, nullptr);
+    vesk::CBtlCharaDataTable* table = vesk::GetBtlCharaDataTable();
+    ASSERT_NE(table, nullptr);
+    vesk::CGDDPartyStatus& party = vesk::GetGameDataContainer()->partyStatus;
+    const vesk::CharaHandle hero = JoinTestHero();
+    ASSERT_TRUE(hero);
+    party.FindPartyMember(hero)->isLeader = true;
+    party.FindPartyMember(hero)->isMain = true;
+    const uint8_t shipRiding = world->GetSceneState().shipRiding;
+    world->GetSceneState().shipRiding = 0;
+    vesk::SetupFieldParty(*world, false);
+    vesk::SelectFieldPartyMembers(*world);
+    vesk::MapObject* leader = vesk::FindControlledMember(*world);
+    ASSERT_NE(leader, nullptr);
+    for (int i = 0; i < 600 && leader->loadState != vesk::kMapObjectLoadReady; ++i) Frames(1);
+    ASSERT_EQ(leader->loadState, vesk::kMapObjectLoadReady);
+    Frames(2);
+    leader = vesk::FindControlledMember(*world);
+    ASSERT_NE(leader, nullptr);
+    uint32_t added = 0;
+    const vesk::BtlCharaWork* chara = battle->FindCharaByObject(leader->handle);
+    if (chara == nullptr) {
+        added = battle->AddEnemyChara(leader->handle, 0);
+        chara = battle->GetChara(added);
+    }
+    ASSERT_NE(chara, nullptr);
+    const uint32_t user = chara->inUse;
+    const uint32_t savedSide = chara->sideFlags;
+    const uint32_t savedData = chara->dataHandle;
+    battle->GetChara(user)->sideFlags = vesk::kBtlSideParty | vesk::kBtlSideControlled;
+    // The user's battle data: its own slot when it has one, else a spare one, with a skill in
+    // palette slot 1 that cools down for half a second.
+    uint32_t dataId = savedData;
+    if (table->GetBtlCharaData(dataId) == nullptr) {
+        dataId = 250;
+        table->m_slots[250] = vesk::BtlCharaData{};
+        table->m_slots[250].number = 250;
+        table->m_slots[250].maxHp = table->m_slots[250].hp = 100;
+        battle->GetChara(user)->dataHandle = 250;
+    }
+    vesk::BtlCharaData& data = *table->GetBtlCharaData(dataId);
+    const vesk::BTL_SKILL_SLOT savedSlot = data.skill[1];
+    const vesk::BTL_SKILL_STATE savedState = data.skillState[1];
+    const uint32_t savedMaxMp = data.maxMp;
+    const float savedMp = data.mp;
+    data.skill[1] = vesk::BTL_SKILL_SLOT{};
+    data.skill[1].cmdId = "frames_skill"_h;
+    data.skill[1].cooldown = 0.5f;
+    data.skillState[1] = vesk::BTL_SKILL_STATE{};
+    data.maxMp = 100;
+    data.mp = 100.0f;
+
+    vesk::BtlCmdRequest request;
+    vesk::InitBtlCmdRequest(request);
+    request.actor = user;
+    request.cmdId = "frames_skill"_h;
+    request.slot = 1;
+    request.ignoreCost = 1;
+    uint32_t handle = 0;
+    ASSERT_TRUE(battle->CheckCmdRequest(&handle, request));
+    vesk::BTL_CMD_INFO* cmd = battle->GetCmdInfo(handle);
+    ASSERT_NE(cmd, nullptr);
+    // A shot with an attribute record: its start bears the cost.
+    static vesk::BTL_HIT_ATTR attr;
+    static vesk::BtlCmdRecord record{};
+    cmd->hitParam.attr = &attr;
+    cmd->hitParam.cmd = &record;
+    cmd->hitParam.kinds.attackKind = 2;
+
+    Frames(1);
+    cmd = battle->GetCmdInfo(handle);
+    ASSERT_NE(cmd, nullptr);
+    EXPECT_EQ(cmd->state, vesk::kBtlCmdRunning);
+    EXPECT_GT(table->GetSkillCooldown(dataId, 1), 0.4f);
+    uint32_t again = 77;
+    EXPECT_FALSE(battle->CheckCmdRequest(&again, request));
+    EXPECT_EQ(again, 0u);
+    for (int i = 0; i < 120 && table->GetSkillCooldown(dataId, 1) > 0.0f; ++i) Frames(1);
+    EXPECT_EQ(table->GetSkillCooldown(dataId, 1), 0.0f);
+    battle->EndCmd(handle, 0);
+    Frames(1);
+    ASSERT_TRUE(battle->CheckCmdRequest(&again, request));
+    EXPECT_NE(battle->GetCmdInfo(again), nullptr);
+    battle->EndCmd(again, 0);
+    Frames(1);
+
+    data.skill[1] = savedSlot;
+    data.skillState[1] = savedState;
+    data.maxMp = savedMaxMp;
+    data.mp = savedMp;
+    if (dataId == 250) table->m_slots[250] = vesk::BtlCharaData{};
+    if (added != 0) {
+        battle->DeleteChara(added);
+    } else {
+        battle->GetChara(user)->sideFlags = savedSide;
+        battle->GetChara(user)->dataHandle = savedData;
+    }
+    LeaveTestHero(hero);
+    world->GetSceneState().shipRiding = shipRiding;
+    Frames(1);
+}
+
+// The battle frames' character upkeep rebuilds the state bits from the current FP mode: bits set
+// on a character without a mode set are gone after the next frame.
+TEST_F(ProgramFrames, TheBattleUpkeepRebuildsACharactersStateBitsFromItsFpModeEachFrame) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CBattleManager* battle = vesk::GetBattleManager();
+    ASSERT_NE(battle, nullptr);
+    const uint32_t chara = battle->AddEnemyChara(0, 0);
+    ASSERT_NE(chara, 0u);
+    vesk::SetBtlCharaStateBits(*battle->GetChara(chara), vesk::kBtlStateBitA | vesk::kBtlStateBitC);
+    EXPECT_TRUE(vesk::TestBtlCharaStateBits(*battle->GetChara(chara), vesk::kBtlStateBitC));
+    Frames(1);
+    ASSERT_NE(battle->GetChara(chara), nullptr);
+    EXPECT_EQ(battle->GetChara(chara)->stateBits, 0u);
+    battle->DeleteChara(chara);
     Frames(1);
 }
 

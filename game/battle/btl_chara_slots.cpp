@@ -1,0 +1,197 @@
+// The slot accessors forward to the published battle character data table; the table's own
+// operations keep HP and MP within their maxima and re-sum the passive rates on a change.
+#include "game/battle/btl_chara_slots.h"
+
+#include <algorithm>
+
+#include "engine/foundation/float_convert.h"
+#include "game/battle/battle_chara_data.h"
+#include "game/battle/battle_manager.h"
+
+namespace vesk {
+
+namespace btl_chara_slots_detail {
+
+CBtlCharaDataTable* SlotTableOf(const BtlCharaWork& chara) {
+    CBtlCharaDataTable* table = GetBtlCharaDataTable();
+    return table != nullptr && table->GetBtlCharaData(chara.dataHandle) != nullptr ? table : nullptr;
+}
+
+}  // namespace btl_chara_slots_detail
+
+using namespace btl_chara_slots_detail;
+
+BtlCharaData* GetBtlCharaDataOf(const BtlCharaWork& chara) {
+    CBtlCharaDataTable* table = GetBtlCharaDataTable();
+    return table != nullptr ? table->GetBtlCharaData(chara.dataHandle) : nullptr;
+}
+
+uint32_t GetBtlCharaMaxHp(const BtlCharaWork& chara) {
+    const BtlCharaData* data = GetBtlCharaDataOf(chara);
+    return data != nullptr ? data->maxHp : 0u;
+}
+
+uint32_t GetBtlCharaHp(const BtlCharaWork& chara) {
+    const BtlCharaData* data = GetBtlCharaDataOf(chara);
+    return data != nullptr ? data->hp : 0u;
+}
+
+uint32_t GetBtlCharaMaxMp(const BtlCharaWork& chara) {
+    const BtlCharaData* data = GetBtlCharaDataOf(chara);
+    return data != nullptr ? data->maxMp : 0u;
+}
+
+uint8_t GetBtlCharaLevel(const BtlCharaWork& chara) {
+    const BtlCharaData* data = GetBtlCharaDataOf(chara);
+    return data != nullptr ? data->level : uint8_t{0};
+}
+
+float GetBtlCharaHpRate(const BtlCharaWork& chara) {
+    const BtlCharaData* data = GetBtlCharaDataOf(chara);
+    return data != nullptr && data->maxHp != 0 ? static_cast<float>(data->hp) / static_cast<float>(data->maxHp) : 0.0f;
+}
+
+float GetBtlCharaMpRate(const BtlCharaWork& chara) {
+    const BtlCharaData* data = GetBtlCharaDataOf(chara);
+    return data != nullptr && data->maxMp != 0 ? data->mp / static_cast<float>(data->maxMp) : 0.0f;
+}
+
+float GetBtlCharaExpRate(const BtlCharaWork& chara) {
+    const BtlCharaData* data = GetBtlCharaDataOf(chara);
+    if (data == nullptr) return 0.0f;
+    return data->nextExp != 0 ? static_cast<float>(data->curExp) / static_cast<float>(data->nextExp) : 1.0f;
+}
+
+uint32_t GetBtlCharaCurExp(const BtlCharaWork& chara) {
+    const BtlCharaData* data = GetBtlCharaDataOf(chara);
+    return data != nullptr ? data->curExp : 0u;
+}
+
+uint32_t GetBtlCharaDropReward(const BtlCharaWork& chara) {
+    const BtlCharaData* data = GetBtlCharaDataOf(chara);
+    return data != nullptr ? data->dropReward : 0u;
+}
+
+uint32_t GetBtlCharaExpReward(const BtlCharaWork& chara) {
+    const BtlCharaData* data = GetBtlCharaDataOf(chara);
+    return data != nullptr ? data->expReward : 0u;
+}
+
+uint32_t GetDodivCharges(const BtlCharaWork& chara, uint32_t slot) {
+    const CBtlCharaDataTable* table = SlotTableOf(chara);
+    return table != nullptr ? table->GetDodivCharges(chara.dataHandle, slot) : 0u;
+}
+
+const BTL_DODIV_SLOT* GetDodivSlotOf(const BtlCharaWork& chara, uint32_t slot) {
+    const CBtlCharaDataTable* table = SlotTableOf(chara);
+    return table != nullptr ? table->GetDodivSlot(chara.dataHandle, slot) : nullptr;
+}
+
+const BTL_SKILL_SLOT* GetSkillSlotOf(const BtlCharaWork& chara, uint32_t slot) {
+    const CBtlCharaDataTable* table = SlotTableOf(chara);
+    return table != nullptr ? table->GetSkillSlot(chara.dataHandle, slot) : nullptr;
+}
+
+uint32_t GetAddStatusHandle(const BtlCharaWork& chara) {
+    const BtlCharaData* data = GetBtlCharaDataOf(chara);
+    return data != nullptr ? data->addStatusSlot : 0u;
+}
+
+void GiveBtlCharaExp(const BtlCharaWork& chara, uint32_t amount) {
+    if (CBtlCharaDataTable* table = SlotTableOf(chara)) table->AddBtlCharaExp(chara.dataHandle, amount);
+}
+
+void UseDodivChargeOf(const BtlCharaWork& chara, uint32_t slot) {
+    if (CBtlCharaDataTable* table = SlotTableOf(chara)) table->UseDodivCharge(chara.dataHandle, slot);
+}
+
+void FillDodivChargesOf(const BtlCharaWork& chara, uint32_t slot) {
+    if (CBtlCharaDataTable* table = SlotTableOf(chara)) table->FillDodivCharges(chara.dataHandle, slot);
+}
+
+uint32_t SetDodivChargesOf(const BtlCharaWork& chara, uint32_t slot, uint32_t n) {
+    CBtlCharaDataTable* table = SlotTableOf(chara);
+    const BTL_DODIV_SLOT* dodiv = table != nullptr ? table->GetDodivSlot(chara.dataHandle, slot) : nullptr;
+    if (dodiv == nullptr) return 0;
+    table->SetDodivCharges(chara.dataHandle, slot, std::min<uint32_t>(n, dodiv->maxCharges));
+    return table->GetDodivCharges(chara.dataHandle, slot);
+}
+
+void ResetDodivChargesOf(const BtlCharaWork& chara, uint32_t slot) {
+    if (CBtlCharaDataTable* table = SlotTableOf(chara)) table->ResetDodivCharges(chara.dataHandle, slot);
+}
+
+void StartSkillCooldownOf(const BtlCharaWork& chara, uint32_t slot) {
+    if (CBtlCharaDataTable* table = SlotTableOf(chara)) table->StartSkillCooldown(chara.dataHandle, slot);
+}
+
+void UpdateSkillTimersOf(const BtlCharaWork& chara, float dt) {
+    if (CBtlCharaDataTable* table = SlotTableOf(chara)) table->UpdateSkillTimers(chara.dataHandle, dt);
+}
+
+void ConsumeMpAlwaysOf(const BtlCharaWork& chara, float amount) {
+    if (CBtlCharaDataTable* table = SlotTableOf(chara); table != nullptr && amount >= 0.0f)
+        table->ConsumeMpAlways(chara.dataHandle, amount);
+}
+
+void ConsumeMpOf(const BtlCharaWork& chara, float amount) {
+    if (CBtlCharaDataTable* table = SlotTableOf(chara); table != nullptr && amount >= 0.0f)
+        table->ConsumeMp(chara.dataHandle, amount);
+}
+
+void RecoverMpOf(const BtlCharaWork& chara, float amount, uint32_t kind) {
+    if (CBtlCharaDataTable* table = SlotTableOf(chara); table != nullptr && amount >= 0.0f)
+        table->RecoverMp(chara.dataHandle, amount, kind);
+}
+
+void AddMpOf(const BtlCharaWork& chara, float amount) {
+    if (CBtlCharaDataTable* table = SlotTableOf(chara); table != nullptr && amount >= 0.0f)
+        table->AddBtlCharaMp(chara.dataHandle, amount, true);
+}
+
+float AddMpOf0(const BtlCharaWork& chara, float amount) {
+    CBtlCharaDataTable* table = SlotTableOf(chara);
+    return table != nullptr && amount >= 0.0f ? table->AddBtlCharaMp(chara.dataHandle, amount, false) : 0.0f;
+}
+
+void DamageHpOf(const BtlCharaWork& chara, uint32_t amount) {
+    if (CBtlCharaDataTable* table = SlotTableOf(chara)) table->DamageHp(chara.dataHandle, amount, false);
+}
+
+void DamageHpRawOf(const BtlCharaWork& chara, uint32_t amount) {
+    CBtlCharaDataTable* table = SlotTableOf(chara);
+    if (table == nullptr || amount == 0 || (GetBattleFlagWord() & kBattleFlagNoDamage) != 0) return;
+    const uint32_t hp = table->GetBtlCharaData(chara.dataHandle)->hp;
+    table->SetBtlCharaHp(chara.dataHandle, hp - std::min(hp, amount));
+}
+
+void AddHpRawOf(const BtlCharaWork& chara, uint32_t amount) {
+    CBtlCharaDataTable* table = SlotTableOf(chara);
+    if (table == nullptr || amount == 0) return;
+    const uint32_t hp = table->GetBtlCharaData(chara.dataHandle)->hp;
+    table->SetBtlCharaHp(chara.dataHandle, static_cast<uint32_t>(std::min<uint64_t>(uint64_t{hp} + amount, UINT32_MAX)));
+}
+
+uint32_t HealBtlChara(const BtlCharaWork& chara, float amount, bool raw) {
+    CBtlCharaDataTable* table = SlotTableOf(chara);
+    if (table == nullptr || !(amount > 0.0f)) return 0;
+    const BtlCharaData& data = *table->GetBtlCharaData(chara.dataHandle);
+    const float scaled = raw ? amount : amount * data.totals.healRate;
+    const uint32_t heal = std::max(varo::TruncToU32(scaled), 1u);
+    table->SetBtlCharaHp(chara.dataHandle, static_cast<uint32_t>(std::min<uint64_t>(uint64_t{data.hp} + heal, UINT32_MAX)));
+    return heal;
+}
+
+void SetBtlCharaHpValue(const BtlCharaWork& chara, uint32_t hp) {
+    if (CBtlCharaDataTable* table = SlotTableOf(chara)) table->SetBtlCharaHp(chara.dataHandle, hp);
+}
+
+void SetBtlCharaMpValue(const BtlCharaWork& chara, float mp) {
+    if (CBtlCharaDataTable* table = SlotTableOf(chara)) table->SetMp(chara.dataHandle, mp);
+}
+
+void ClearBtlCharaMp(const BtlCharaWork& chara) {
+    if (CBtlCharaDataTable* table = SlotTableOf(chara)) table->SetMp(chara.dataHandle, 0.0f);
+}
+
+}  // namespace vesk

@@ -1,0 +1,60 @@
+// Accessors from a battle character slot to its battle character data: each follows the slot's
+// data handle, and with an invalid or stale handle a reader answers 0 (false, null, 0.0) and a
+// writer does nothing. Main thread only.
+#pragma once
+
+#include <cstdint>
+
+namespace vesk {
+
+struct BtlCharaData;
+struct BtlCharaWork;
+struct BTL_DODIV_SLOT;
+struct BTL_SKILL_SLOT;
+
+BtlCharaData* GetBtlCharaDataOf(const BtlCharaWork& chara);
+uint32_t GetBtlCharaMaxHp(const BtlCharaWork& chara);
+uint32_t GetBtlCharaHp(const BtlCharaWork& chara);
+uint32_t GetBtlCharaMaxMp(const BtlCharaWork& chara);
+uint8_t GetBtlCharaLevel(const BtlCharaWork& chara);
+// HP / max HP and MP / max MP; 0 when the maximum is 0.
+float GetBtlCharaHpRate(const BtlCharaWork& chara);
+float GetBtlCharaMpRate(const BtlCharaWork& chara);
+// Experience / experience to the next level; 1.0 when nothing more is needed (and for no data).
+float GetBtlCharaExpRate(const BtlCharaWork& chara);
+uint32_t GetBtlCharaCurExp(const BtlCharaWork& chara);
+uint32_t GetBtlCharaDropReward(const BtlCharaWork& chara);
+uint32_t GetBtlCharaExpReward(const BtlCharaWork& chara);
+// Skill and dodiv slots 0-3 (null or 0 for another).
+uint32_t GetDodivCharges(const BtlCharaWork& chara, uint32_t slot);
+const BTL_DODIV_SLOT* GetDodivSlotOf(const BtlCharaWork& chara, uint32_t slot);
+const BTL_SKILL_SLOT* GetSkillSlotOf(const BtlCharaWork& chara, uint32_t slot);
+uint32_t GetAddStatusHandle(const BtlCharaWork& chara);
+
+void GiveBtlCharaExp(const BtlCharaWork& chara, uint32_t amount);
+void UseDodivChargeOf(const BtlCharaWork& chara, uint32_t slot);
+void FillDodivChargesOf(const BtlCharaWork& chara, uint32_t slot);
+// Charges = min(n, the slot's maximum); the new value (0 without the slot).
+uint32_t SetDodivChargesOf(const BtlCharaWork& chara, uint32_t slot, uint32_t n);
+void ResetDodivChargesOf(const BtlCharaWork& chara, uint32_t slot);
+void StartSkillCooldownOf(const BtlCharaWork& chara, uint32_t slot);
+void UpdateSkillTimersOf(const BtlCharaWork& chara, float dt);
+// MP changes; a negative amount does nothing.
+void ConsumeMpAlwaysOf(const BtlCharaWork& chara, float amount);
+void ConsumeMpOf(const BtlCharaWork& chara, float amount);
+void RecoverMpOf(const BtlCharaWork& chara, float amount, uint32_t kind);
+void AddMpOf(const BtlCharaWork& chara, float amount);
+float AddMpOf0(const BtlCharaWork& chara, float amount);
+// HP changes: damage that gains MP, raw damage that never goes below 0 (nothing while the
+// battle's no-damage flag is set) and a raw gain within the maximum.
+void DamageHpOf(const BtlCharaWork& chara, uint32_t amount);
+void DamageHpRawOf(const BtlCharaWork& chara, uint32_t amount);
+void AddHpRawOf(const BtlCharaWork& chara, uint32_t amount);
+// Heals (int)amount when raw, else (int)(amount x the heal rate), at least 1 either way; the
+// amount healed (0 for an amount of 0 or no data).
+uint32_t HealBtlChara(const BtlCharaWork& chara, float amount, bool raw);
+void SetBtlCharaHpValue(const BtlCharaWork& chara, uint32_t hp);
+void SetBtlCharaMpValue(const BtlCharaWork& chara, float mp);
+void ClearBtlCharaMp(const BtlCharaWork& chara);
+
+}  // namespace vesk

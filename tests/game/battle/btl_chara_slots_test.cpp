@@ -1,0 +1,95 @@
+// The slot accessors: every reader answers 0 for a slot whose data handle is 0, out of range or
+// stale, and writers leave the data alone then; heals are at least 1, raw damage stops at 0 and
+// waits while the no-damage flag is set, the experience rate is 1 when nothing more is needed.
+#include "game/battle/btl_chara_slots.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "game/battle/battle_chara_data.h"
+#include "game/battle/battle_manager.h"
+
+namespace vesk {
+namespace {
+
+class BtlCharaSlotsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        table = std::make_unique<CBtlCharaDataTable>();
+        previous = SetBtlCharaDataTable(table.get());
+        BtlCharaData& data = table->m_slots[5];
+        data.number = 5;
+        data.maxHp = 200;
+        data.hp = 100;
+        data.maxMp = 40;
+        data.mp = 10.0f;
+        data.level = 7;
+        data.curExp = 30;
+        data.nextExp = 0;
+        data.dodiv[1].cmdId = 1;
+        data.dodiv[1].maxCharges = 3;
+        chara.dataHandle = 5;
+    }
+    void TearDown() override {
+        GetBattleFlagWord() = 0;
+        SetBtlCharaDataTable(previous);
+    }
+    BtlCharaData& Data() { return table->m_slots[5]; }
+
+    std::unique_ptr<CBtlCharaDataTable> table;
+    CBtlCharaDataTable* previous = nullptr;
+    BtlCharaWork chara;
+};
+
+TEST_F(BtlCharaSlotsTest, ReadersAnswerTheDataAndZeroForAnInvalidHandle) {
+    EXPECT_EQ(GetBtlCharaMaxHp(chara), 200u);
+    EXPECT_FLOAT_EQ(GetBtlCharaHpRate(chara), 0.5f);
+    EXPECT_FLOAT_EQ(GetBtlCharaMpRate(chara), 0.25f);
+    EXPECT_FLOAT_EQ(GetBtlCharaExpRate(chara), 1.0f);  // nothing more to the next level
+    EXPECT_EQ(GetBtlCharaLevel(chara), 7);
+    EXPECT_EQ(SetDodivChargesOf(chara, 1, 9), 3u);
+    EXPECT_EQ(GetDodivCharges(chara, 1), 3u);
+    table->m_slots[6].number = 6;  // max HP 0
+    BtlCharaWork empty;
+    empty.dataHandle = 6;
+    EXPECT_EQ(GetBtlCharaHpRate(empty), 0.0f);
+    for (const uint32_t handle : {0u, 256u, 300u, 7u}) {  // 7: a slot that does not repeat its number
+        SCOPED_TRACE(handle);
+        BtlCharaWork bad;
+        bad.dataHandle = handle;
+        EXPECT_EQ(GetBtlCharaDataOf(bad), nullptr);
+        EXPECT_EQ(GetBtlCharaHp(bad), 0u);
+        EXPECT_EQ(GetBtlCharaMaxMp(bad), 0u);
+        EXPECT_EQ(GetBtlCharaHpRate(bad), 0.0f);
+        EXPECT_EQ(GetBtlCharaExpRate(bad), 0.0f);
+        EXPECT_EQ(GetSkillSlotOf(bad, 0), nullptr);
+        EXPECT_EQ(SetDodivChargesOf(bad, 1, 2), 0u);
+        EXPECT_EQ(HealBtlChara(bad, 10.0f, true), 0u);
+    }
+}
+
+TEST_F(BtlCharaSlotsTest, HealsAreAtLeastOneAndRawDamageStopsAtZero) {
+    Data().totals.healRate = 0.5f;
+    EXPECT_EQ(HealBtlChara(chara, 1.0f, false), 1u);
+    EXPECT_EQ(Data().hp, 101u);
+    EXPECT_EQ(HealBtlChara(chara, 9.0f, false), 4u);
+    EXPECT_EQ(HealBtlChara(chara, 9.9f, true), 9u);
+    EXPECT_EQ(HealBtlChara(chara, 0.0f, true), 0u);
+    EXPECT_EQ(Data().hp, 114u);
+    AddHpRawOf(chara, 500);
+    EXPECT_EQ(Data().hp, 200u);  // within the maximum
+    GetBattleFlagWord() = kBattleFlagNoDamage;
+    DamageHpRawOf(chara, 50);
+    EXPECT_EQ(Data().hp, 200u);
+    GetBattleFlagWord() = 0;
+    DamageHpRawOf(chara, 500);
+    EXPECT_EQ(Data().hp, 0u);
+    ConsumeMpOf(chara, -5.0f);  // a negative amount does nothing
+    EXPECT_EQ(Data().mp, 10.0f);
+    ClearBtlCharaMp(chara);
+    EXPECT_EQ(Data().mp, 0.0f);
+}
+
+}  // namespace
+}  // namespace vesk
