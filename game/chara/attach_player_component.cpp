@@ -257,6 +257,7 @@ void CAttachPlayerComponent::UpdatePhase04() {
         const float d = std::fmax(LengthVec3(SubVec3(player, eye)), LengthVec3(SubVec3(*target, eye)));
         aim = AddVec3(eye, ScaleVec3(forward, d));
     }
+    m_aim = aim;
     TVector3 hover = ComputeHoverPoint(aim, player, m_frameCounter);
     ++m_frameCounter;
     const uint32_t filter[4] = {kTurretGroundFilter, 0, 0, 0};

@@ -55,6 +55,8 @@ public:
     uint32_t GetBoneOffsetHandle() const { return m_boneOffset; }
     uint32_t GetFrameCounter() const { return m_frameCounter; }
     float GetStartDelay() const { return m_startDelay; }
+    // The point the turret aimed at in its last frame.
+    const varo::TVector3& GetAimPoint() const { return m_aim; }
     const varo::TVector3& GetTurretPosOffset() const { return m_turretPosOffset; }
     float GetLimitHeight() const { return m_limitHeight; }
 
@@ -86,6 +88,7 @@ private:
     varo::TVector3 m_offsetTarget{0.0f, 2.1f, 0.0f};
     uint32_t m_boneOffset = 0;
     uint8_t m_ready = 0;
+    varo::TVector3 m_aim;
     // The represented character's AI switch: the battle side keeps no such flag per character
     // yet, so the rhythm is kept here for it to read.
     uint8_t m_aiOn = 0;

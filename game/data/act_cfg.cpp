@@ -268,6 +268,14 @@ bool CActCfg::TryMergeBase() {
     return true;
 }
 
+void ReleaseActCfgList() {
+    for (CActCfg& set : varo::TResListRegistry<CActCfg>::GetGlobalList()) {
+        if (set.m_pBase != nullptr) set.m_pBase->DecRef();
+        set.m_pBase = nullptr;
+    }
+    varo::TResListRegistry<CActCfg>::ReleaseList();
+}
+
 bool LoadActCfg(CActCfg* set, uint32_t filterId, const void* data, uint32_t size) {
     if (set == nullptr || data == nullptr || size == 0) return false;
     ActCfgLoadContext context{};

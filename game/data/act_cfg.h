@@ -329,6 +329,10 @@ public:
     CActCfg* m_pBase = nullptr;  // one reference held; dropped by Release
 };
 
+// The action-set list's release: every set first lets go of its base, so that no set reaches a
+// base the release has already destroyed; then the list goes.
+void ReleaseActCfgList();
+
 // The state of one file read: the parser's user data.
 struct ActCfgLoadContext {
     static constexpr uint32_t kSeqPartCapacity = 32;

@@ -277,6 +277,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/data/access/item_grants.h"
 #include "game/data/battle_add_status.h"
 #include "game/chara/attach_interp_component.h"
+#include "game/chara/attach_player_component.h"
 #include "game/chara/map_object_attach.h"
 #include "game/battle/btl_chara_setup.h"
 #include "game/battle/btl_ai_records.h"
@@ -8868,6 +8869,76 @@ TEST_F(ProgramFrames, AFallenLeaderWithNoMemberToTakeOverSetsTheMemberLostReques
     LeaveTestHero(hero);
     world->GetSceneState().shipRiding = shipRiding;
     Frames(1);
+}
+
+// A turret object whose data names "CAttachPlayerComponent" gets the component by class name;
+// the frames run it: it takes its place (no special-attack camera holds it), counts its frames,
+// moves toward its hover point, turns toward the camera's aim point and, while the turret stands
+// in the field objects, has the movement side count it as off the ground.
+TEST_F(ProgramFrames, ATurretNamingTheAttachPlayerComponentHoversAndTurnsTowardTheAimInTheFrames) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    world->GetSceneState().shipRiding = 0;
+    const vesk::CharaHandle hero = JoinTestHero();
+    ASSERT_TRUE(hero);
+    vesk::CGDDPartyStatus& party = vesk::GetGameDataContainer()->partyStatus;
+    party.FindPartyMember(hero)->isLeader = true;
+    party.FindPartyMember(hero)->isMain = true;
+    vesk::SetupFieldParty(*world, false);
+    vesk::CMapObjectManager& objects = world->GetMapObjects();
+    vesk::MapObject* leader = vesk::FindControlledMember(*world);
+    ASSERT_NE(leader, nullptr);
+    for (int i = 0; i < 300 && vesk::GetModelObject(leader->model) == nullptr; ++i) Frames(1);
+    ASSERT_NE(vesk::GetModelObject(leader->model), nullptr);
+    vesk::MAP_OBJECT_DESC info;
+    info.name = "frames_turret";
+    info.modelHash = 102;
+    info.flags = 0x7;
+    info.kind = 11;
+    info.flags0 = 0x01;  // no actions: the turret turns itself
+    info.buildFlagsD = 0x10;
+    vesk::MapObject* turret = objects.FindMapObjectByHandle(objects.CreateMapObject(info));
+    ASSERT_NE(turret, nullptr);
+    turret->modelFile[0] = '\0';
+    turret->modelId = 102;
+    turret->position = varo::AddVec3(leader->position, TVector3(3.0f, 0.0f, 0.0f));
+    turret->loadState = vesk::kMapObjectLoadRequested;
+    for (int i = 0; i < 600 && turret->loadState != vesk::kMapObjectLoadReady; ++i) Frames(1);
+    CObject* model = vesk::GetModelObject(turret->model);
+    ASSERT_NE(model, nullptr);
+    ASSERT_EQ(objects.FindMapObjectById(model->GetNameCrc()), turret);
+    auto* component = dynamic_cast<vesk::CAttachPlayerComponent*>(
+        varo::CreateRegisteredObject(model, 0, "CAttachPlayerComponent"_h));
+    ASSERT_NE(component, nullptr);
+    EXPECT_EQ(vesk::FindAttachPlayerComponent(model), component);
+    vesk::GetModelController()->PlayAnime(turret->model, "idle"_h, 0, 0.0f, 0, 0);
+    const TVector3 start = model->GetLocalPos();
+    Frames(40);
+    EXPECT_GE(component->GetFrameCounter(), 30u);
+    EXPECT_EQ(component->IsReady(), 1);
+    EXPECT_FLOAT_EQ(component->GetStartDelay(), 0.0f);
+    EXPECT_GT(varo::LengthVec3(varo::SubVec3(model->GetLocalPos(), start)), 0.01f);
+    if (vesk::CCharaActParam* param = vesk::FindCharaActParam(model)) EXPECT_EQ(param->m_offGroundRequest, 1);
+    // The aim point lies on the camera's line of sight; the yaw has caught up with it (the
+    // position moves slowly, the turn fast).
+    varo::CCamera* camera = varo::GetCurrentCamera();
+    ASSERT_NE(camera, nullptr);
+    const TVector3 eye = camera->GetGlobalPos();
+    const TVector3 forward = varo::NormalizeVec3(varo::SubVec3(camera->GetGlobalRef(), eye));
+    const TVector3 aim = component->GetAimPoint();
+    const TVector3 sight = varo::SubVec3(aim, eye);
+    EXPECT_GT(varo::DotVec3(sight, forward), 1.0f);
+    EXPECT_NEAR(varo::LengthVec3(varo::SubVec3(sight, varo::ScaleVec3(forward, varo::DotVec3(sight, forward)))),
+                0.0f, 0.05f);
+    const TVector3 here = model->GetLocalPos();
+    const float yaw = std::atan2(aim.x - here.x, aim.z - here.z);
+    EXPECT_NEAR(varo::WrapAnglePi(model->GetLocalRot().y - yaw), 0.0f, 0.1f);
+    EXPECT_FLOAT_EQ(model->GetLocalRot().x, 0.0f);
+
+    objects.UnloadMapObject(turret->handle);
+    LeaveTestHero(hero);
+    Frames(2);
 }
 
 }  // namespace
