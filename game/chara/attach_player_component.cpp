@@ -12,8 +12,8 @@
 #include "engine/foundation/registration.h"
 #include "engine/model/animation.h"
 #include "engine/model/model.h"
-#include "engine/model/play_anime.h"
 #include "engine/model/model_object.h"
+#include "engine/model/play_anime.h"
 #include "engine/object/matrix_cache.h"
 #include "engine/object/object.h"
 #include "engine/physbody/bone_offset_manager.h"
@@ -47,12 +47,12 @@ constexpr uint32_t kTurretPropeller = ConstCrc32("戦1立ち1加算4");
 constexpr uint32_t kTurretStateFirst = ConstCrc32("状態1段階1L");
 constexpr uint32_t kTurretStateSecond = ConstCrc32("状態2段階1L");
 
-void Complete() {
+void CompleteAttachPlayerAtStartup() {
     CompleteAttachPlayerComponentClass();
 }
 
-VARO_STARTUP_RECORD(kAttachPlayerComponentRecord, StartupKind::kClassRegistration, kStartupRankGame, &Complete,
-                    nullptr, nullptr);
+VARO_STARTUP_RECORD(kAttachPlayerComponentRecord, StartupKind::kClassRegistration, kStartupRankGame,
+                    &CompleteAttachPlayerAtStartup, nullptr, nullptr);
 
 // The unit vector of v, or the default axis (0, 0, 1) for a zero vector.
 TVector3 TurretUnitOr(const TVector3& v) {
@@ -85,7 +85,8 @@ const TVector3* FindTurretTargetPlace(CBattleManager& battle) {
 
 // The special-attack camera holds the turret back while its shot runs.
 bool IsTurretSpecialCameraRunning() {
-    const auto* shot = dynamic_cast<const CCameraCtrlSuperSaiyan*>(FindCameraComponent("CCameraCtrlSuperSaiyan"_h));
+    const auto* shot =
+        dynamic_cast<const CCameraCtrlSuperSaiyan*>(FindCameraComponent("CCameraCtrlSuperSaiyan"_h));
     return shot != nullptr && shot->IsRunningShot();
 }
 
@@ -143,15 +144,18 @@ TVector3 CAttachPlayerComponent::ComputeRestPosition(const TVector3& player, con
     return place;
 }
 
-TVector3 CAttachPlayerComponent::ComputeHoverPoint(const TVector3& aim, const TVector3& player, uint32_t frame) const {
+TVector3 CAttachPlayerComponent::ComputeHoverPoint(const TVector3& aim, const TVector3& player,
+                                                   uint32_t frame) const {
     const TVector3 v = SubVec3(player, aim);
     const float length = LengthVec3(v);
     const TVector3 u = TurretUnitOr(v);
-    const float k = length * m_MoveParamPosRate + (length < m_MoveParamLimitLength ? m_MoveParamLimitLength : 0.0f);
+    const float k =
+        length * m_MoveParamPosRate + (length < m_MoveParamLimitLength ? m_MoveParamLimitLength : 0.0f);
     TVector3 hover = AddVec3(aim, ScaleVec3(u, k));
     const float n = static_cast<float>(frame);
     hover.x += std::cos(n * kTurretBobStep * m_MoveParamCntRateX) * m_MoveParamWidth;
-    hover.y += (std::sin(n * kTurretBobStep * m_MoveParamCntRateY) + 1.0f) * m_MoveParamHeight + m_MoveParamBaseHeight;
+    hover.y += (std::sin(n * kTurretBobStep * m_MoveParamCntRateY) + 1.0f) * m_MoveParamHeight +
+               m_MoveParamBaseHeight;
     return hover;
 }
 
@@ -184,7 +188,8 @@ TurretGauge FindTurretGauge(const BtlCharaWork& chara) {
     for (const BTL_ADD_STATUS_CHARA& record : table->m_records) {
         if (record.handle == 0 || record.charaDataHandle != chara.dataHandle) continue;
         for (const BTL_ADD_STATUS_ENTRY& entry : record.entries) {
-            if (entry.handle == 0 || entry.statusId != CAttachPlayerComponent::kGaugeStatusId || entry.ending != 0)
+            if (entry.handle == 0 || entry.statusId != CAttachPlayerComponent::kGaugeStatusId ||
+                entry.ending != 0)
                 continue;
             const TIMER_INFO* timer = table->GetTimers().Get(entry.timer);
             if (timer == nullptr) continue;
@@ -221,12 +226,14 @@ void CAttachPlayerComponent::UpdatePose(float dt) {
     const uint32_t posePlay = models->PlayAnime(record->model, pose, poseFlags, 0.0f, 1, 0);
     gmdCAnimation* animation = FindAnimation(owner);
     gmdCObjPlayAnime* player = animation != nullptr ? animation->GetPlayer() : nullptr;
-    gmdCObjPlayAnime::PLAY_MANAGE_INFO* propellerEntry = player != nullptr ? player->GetEntry(propeller) : nullptr;
+    gmdCObjPlayAnime::PLAY_MANAGE_INFO* propellerEntry =
+        player != nullptr ? player->GetEntry(propeller) : nullptr;
     gmdCObjPlayAnime::PLAY_MANAGE_INFO* poseEntry = player != nullptr ? player->GetEntry(posePlay) : nullptr;
     if (propellerEntry == nullptr || poseEntry == nullptr) return;
     propellerEntry->m_speed = m_PropellerStepScale;
     poseEntry->m_frame = ComputeTurretPoseFrame(poseEntry->m_startFrame, poseEntry->m_endFrame, gauge);
-    const uint32_t state = IsTurretFirstStateMotion(gauge, m_GaugeColorChangeSec) ? kTurretStateFirst : kTurretStateSecond;
+    const uint32_t state =
+        IsTurretFirstStateMotion(gauge, m_GaugeColorChangeSec) ? kTurretStateFirst : kTurretStateSecond;
     models->PlayAnime(record->model, state, 512, 0.0f, 2, 0);
 }
 
@@ -274,7 +281,8 @@ void CAttachPlayerComponent::UpdatePhase04() {
         motion.playHandle == 0)
         return;
     const TVector3 moved = AddVec3(current, ScaleVec3(SubVec3(hover, current), S * m_posLerpRate));
-    const TVector3 movedOffset = AddVec3(offset, ScaleVec3(SubVec3(m_offsetTarget, offset), S * m_offsetPosLerpRate));
+    const TVector3 movedOffset =
+        AddVec3(offset, ScaleVec3(SubVec3(m_offsetTarget, offset), S * m_offsetPosLerpRate));
     if (motion.motionHash == kTurretAppearMotion) {
         owner->SetLocalPosOffset(m_offsetTarget);
     } else if (IsTurretSpecialCameraRunning() && m_startDelay > 0.0f) {

@@ -46,7 +46,8 @@ public:
     varo::TVector3 ComputeRestPosition(const varo::TVector3& player, const varo::TVector3& facing,
                                        const varo::TVector3& reference) const;
     // The hover point before the ground check for the aim point, the player and the frame count.
-    varo::TVector3 ComputeHoverPoint(const varo::TVector3& aim, const varo::TVector3& player, uint32_t frame) const;
+    varo::TVector3 ComputeHoverPoint(const varo::TVector3& aim, const varo::TVector3& player,
+                                     uint32_t frame) const;
     // One step of the AI rhythm on the flag (timers count down by dt).
     void StepAiRhythm(uint8_t* aiOn, float dt);
 
