@@ -16,6 +16,7 @@
 #include "engine/model/play_anime.h"
 #include "engine/object/matrix_cache.h"
 #include "engine/object/object.h"
+#include "engine/object/property_class_data.h"
 #include "engine/physbody/bone_offset_manager.h"
 #include "engine/physics/ray_query.h"
 #include "game/battle/battle_manager.h"
@@ -127,7 +128,21 @@ VARO_PROPERTY_TABLE(CAttachPlayerComponent, CComponent::PropertyTable()){
 } VARO_PROPERTY_TABLE_END;
 // clang-format on
 
+void CAttachPlayerComponent::ApplyResProperty(CResProperty* resProperty) {
+    CComponent::ApplyResProperty(resProperty);
+    CComponent* chase = FindCameraComponent("CCameraCtrlChase"_h);
+    CResProperty* turretSet = LookupPropertyClass("CCameraCtrlChase_FunyaTurret"_h);
+    if (chase == nullptr || turretSet == nullptr) return;
+    if (m_cameraSwitched == 0) m_pSavedCameraParams = chase->GetResProperty();
+    m_cameraSwitched = 1;
+    chase->ApplyResProperty(turretSet);
+}
+
 CAttachPlayerComponent::~CAttachPlayerComponent() {
+    if (m_cameraSwitched != 0) {
+        if (CComponent* chase = FindCameraComponent("CCameraCtrlChase"_h))
+            chase->ApplyResProperty(m_pSavedCameraParams);
+    }
     if (m_boneOffset != 0) GetBoneOffsetManager().RemoveBoneOffset(m_boneOffset);
     m_boneOffset = 0;
 }

@@ -32,10 +32,14 @@ public:
     static constexpr int32_t kGaugeStatusId = 60;
 
     CAttachPlayerComponent() = default;
-    // Gives back the "c_c2" bone offset.
+    // Gives the chase camera back the parameter set it had and gives back the "c_c2" bone offset.
     ~CAttachPlayerComponent() override;
 
     VARO_PROPERTY_TABLE_DECLARE();
+
+    // After the base: the current camera's chase controller takes the turret's parameter set
+    // "CCameraCtrlChase_FunyaTurret", its own set kept to give back; without either, no change.
+    void ApplyResProperty(varo::CResProperty* resProperty) override;
 
     void UpdatePhase04() override;
     // The hover motions and the AI rhythm of the represented battle character.
@@ -52,6 +56,7 @@ public:
     void StepAiRhythm(uint8_t* aiOn, float dt);
 
     uint8_t IsReady() const { return m_ready; }
+    uint8_t HasSwitchedCamera() const { return m_cameraSwitched; }
     uint8_t IsAiOn() const { return m_aiOn; }
     uint32_t GetBoneOffsetHandle() const { return m_boneOffset; }
     uint32_t GetFrameCounter() const { return m_frameCounter; }
@@ -90,6 +95,8 @@ private:
     uint32_t m_boneOffset = 0;
     uint8_t m_ready = 0;
     varo::TVector3 m_aim;
+    varo::CResProperty* m_pSavedCameraParams = nullptr;  // the chase camera's set before the switch
+    uint8_t m_cameraSwitched = 0;
     // The represented character's AI switch: the battle side keeps no such flag per character
     // yet, so the rhythm is kept here for it to read.
     uint8_t m_aiOn = 0;

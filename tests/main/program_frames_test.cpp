@@ -33,6 +33,8 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "engine/effect/effect_manager.h"
 #include "engine/runtime/frame_clock.h"
 #include "engine/camera/camera_list.h"
+#include "engine/object/property_class_data.h"
+#include "engine/object/res_property.h"
 #include "engine/config/tag_dispatch.h"
 #include "engine/file/file_load_manager.h"
 #include "engine/file/preload_manager.h"
@@ -8871,10 +8873,18 @@ TEST_F(ProgramFrames, AFallenLeaderWithNoMemberToTakeOverSetsTheMemberLostReques
     Frames(1);
 }
 
-// A turret object whose data names "CAttachPlayerComponent" gets the component by class name;
-// the frames run it: it takes its place (no special-attack camera holds it), counts its frames,
-// moves toward its hover point, turns toward the camera's aim point and, while the turret stands
-// in the field objects, has the movement side count it as off the ground.
+// A turret object made from the class data of "CAttachPlayerComponent" gets the component with
+// its values applied: the chase camera takes the turret's parameter set. The frames run it: it
+// takes its place (no special-attack camera holds it), counts its frames, moves toward its hover
+// point and turns toward the camera's aim point. When the turret goes, the chase camera gets its
+// own set back.
+varo::PropertyClassLookupFn g_framesTurretPrevLookup = nullptr;
+varo::CResProperty g_framesTurretCameraSet;
+varo::CResProperty* FramesTurretCameraLookup(uint32_t classHash) {
+    if (classHash == "CCameraCtrlChase_FunyaTurret"_h) return &g_framesTurretCameraSet;
+    return g_framesTurretPrevLookup != nullptr ? g_framesTurretPrevLookup(classHash) : nullptr;
+}
+
 TEST_F(ProgramFrames, ATurretNamingTheAttachPlayerComponentHoversAndTurnsTowardTheAimInTheFrames) {
     ASSERT_NE(EnterField(), nullptr);
     vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
@@ -8908,9 +8918,18 @@ TEST_F(ProgramFrames, ATurretNamingTheAttachPlayerComponentHoversAndTurnsTowardT
     CObject* model = vesk::GetModelObject(turret->model);
     ASSERT_NE(model, nullptr);
     ASSERT_EQ(objects.FindMapObjectById(model->GetNameCrc()), turret);
-    auto* component = dynamic_cast<vesk::CAttachPlayerComponent*>(
-        varo::CreateRegisteredObject(model, 0, "CAttachPlayerComponent"_h));
+    CComponent* chase = varo::FindCameraComponent("CCameraCtrlChase"_h);
+    ASSERT_NE(chase, nullptr);
+    varo::CResProperty* chaseOwnSet = chase->GetResProperty();
+    g_framesTurretPrevLookup = varo::SetPropertyClassLookupHook(&FramesTurretCameraLookup);
+    varo::CResProperty turretData;
+    turretData.m_classHash = "CAttachPlayerComponent"_h;
+    turretData.m_pRegistration = varo::FindClassRegistration("CAttachPlayerComponent"_h);
+    auto* component = dynamic_cast<vesk::CAttachPlayerComponent*>(varo::CreateFromResProperty(model, 0, &turretData));
+    varo::SetPropertyClassLookupHook(g_framesTurretPrevLookup);
     ASSERT_NE(component, nullptr);
+    EXPECT_EQ(component->HasSwitchedCamera(), 1);
+    EXPECT_EQ(chase->GetResProperty(), &g_framesTurretCameraSet);
     EXPECT_EQ(vesk::FindAttachPlayerComponent(model), component);
     vesk::GetModelController()->PlayAnime(turret->model, "idle"_h, 0, 0.0f, 0, 0);
     const TVector3 start = model->GetLocalPos();
@@ -8929,14 +8948,19 @@ TEST_F(ProgramFrames, ATurretNamingTheAttachPlayerComponentHoversAndTurnsTowardT
     const TVector3 aim = component->GetAimPoint();
     const TVector3 sight = varo::SubVec3(aim, eye);
     EXPECT_GT(varo::DotVec3(sight, forward), 1.0f);
+    // (The camera has moved on a little after the turret's phase of the last frame.)
     EXPECT_NEAR(varo::LengthVec3(varo::SubVec3(sight, varo::ScaleVec3(forward, varo::DotVec3(sight, forward)))),
-                0.0f, 0.05f);
+                0.0f, 0.5f);
     const TVector3 here = model->GetLocalPos();
     const float yaw = std::atan2(aim.x - here.x, aim.z - here.z);
     EXPECT_NEAR(varo::WrapAnglePi(model->GetLocalRot().y - yaw), 0.0f, 0.1f);
     EXPECT_FLOAT_EQ(model->GetLocalRot().x, 0.0f);
 
-    objects.UnloadMapObject(turret->handle);
+    const vesk::MDL_HANDLE turretModel = turret->model;
+    objects.DeleteMapObject(turret->handle);
+    for (int i = 0; i < 60 && vesk::GetModelObject(turretModel) != nullptr; ++i) Frames(1);
+    EXPECT_EQ(vesk::GetModelObject(turretModel), nullptr);
+    EXPECT_EQ(chase->GetResProperty(), chaseOwnSet);
     LeaveTestHero(hero);
     Frames(2);
 }
