@@ -19,6 +19,7 @@
 #include "engine/object/property_class_data.h"
 #include "engine/physbody/bone_offset_manager.h"
 #include "engine/physics/ray_query.h"
+#include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_add_status_table.h"
 #include "game/camera/camera_ctrl_super_saiyan.h"
@@ -199,21 +200,22 @@ bool IsTurretFirstStateMotion(const TurretGauge& gauge, float changeSeconds) {
 TurretGauge FindTurretGauge(const BtlCharaWork& chara) {
     TurretGauge gauge;
     BtlAddStatusTable* table = GetBtlAddStatusTable();
-    if (table == nullptr) return gauge;
-    for (const BTL_ADD_STATUS_CHARA& record : table->m_records) {
-        if (record.handle == 0 || record.charaDataHandle != chara.dataHandle) continue;
-        for (const BTL_ADD_STATUS_ENTRY& entry : record.entries) {
-            if (entry.handle == 0 || entry.statusId != CAttachPlayerComponent::kGaugeStatusId ||
-                entry.ending != 0)
-                continue;
-            const TIMER_INFO* timer = table->GetTimers().Get(entry.timer);
-            if (timer == nullptr) continue;
-            gauge.found = 1;
-            gauge.secondsLeft = timer->remaining;
-            gauge.duration = entry.duration;
-            return gauge;
-        }
-        break;
+    CBtlCharaDataTable* data = GetBtlCharaDataTable();
+    const BtlCharaData* slot = data != nullptr ? data->GetBtlCharaData(chara.dataHandle) : nullptr;
+    const BTL_ADD_STATUS_CHARA* record = table != nullptr && slot != nullptr && slot->addStatusSlot != 0
+                                             ? table->GetChara(slot->addStatusSlot)
+                                             : nullptr;
+    if (record == nullptr) return gauge;
+    for (const BTL_ADD_STATUS_ENTRY& entry : record->entries) {
+        if (entry.handle == 0 || entry.statusId != CAttachPlayerComponent::kGaugeStatusId ||
+            entry.ending != 0)
+            continue;
+        const TIMER_INFO* timer = table->GetTimers().Get(entry.timer);
+        if (timer == nullptr) continue;
+        gauge.found = 1;
+        gauge.secondsLeft = timer->remaining;
+        gauge.duration = entry.duration;
+        return gauge;
     }
     return gauge;
 }

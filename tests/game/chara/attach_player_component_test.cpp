@@ -1,13 +1,18 @@
 // The battle turret's arithmetic: the hover point toward the player with its push-out below the
 // limit length, the bobbing, the rest place beside the player, the gauge's pose frame and state
-// motion choice, and the AI on/off rhythm.
+// motion choice, the gauge entry in the character's status record, and the AI on/off rhythm.
 #include "game/chara/attach_player_component.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 
 #include "engine/foundation/math.h"
+#include "game/battle/battle_chara_data.h"
+#include "game/battle/battle_manager.h"
+#include "game/battle/btl_add_status_table.h"
+#include "tests/support/test_allocator.h"
 
 namespace vesk {
 namespace {
@@ -72,6 +77,52 @@ TEST(AttachPlayerComponent, TheGaugeSetsThePoseFrameAndTheStateMotion) {
     EXPECT_TRUE(IsTurretFirstStateMotion(TurretGauge{}, 10.0f));  // no gauge
     EXPECT_TRUE(IsTurretFirstStateMotion(TurretGauge{1, 10.0f, 30.0f}, 10.0f));  // exactly the change
     EXPECT_FALSE(IsTurretFirstStateMotion(TurretGauge{1, 9.9f, 30.0f}, 10.0f));
+}
+
+// The gauge is the first live, timed entry of the gauge status in the record the character's
+// data slot names; ending entries, other statuses and entries without a timer do not count.
+TEST(AttachPlayerComponent, TheGaugeIsTheFirstLiveTimedGaugeEntryOfTheCharactersStatusRecord) {
+    varo::test::TestAllocator allocator;
+    varo::test::AllocatorTableScope areas{&allocator, {kAddStatusTimerArea}};
+    auto table = std::make_unique<BtlAddStatusTable>();
+    auto data = std::make_unique<CBtlCharaDataTable>();
+    table->Init();
+    BtlAddStatusTable* previousTable = SetBtlAddStatusTable(table.get());
+    CBtlCharaDataTable* previousData = SetBtlCharaDataTable(data.get());
+    constexpr uint16_t kSlot = 3;
+    BtlCharaWork chara{};
+    chara.dataHandle = kSlot;
+    EXPECT_EQ(FindTurretGauge(chara).found, 0);  // the slot is not in use
+    data->m_slots[kSlot].number = kSlot;
+    const uint32_t record = table->AllocChara(kSlot);
+    ASSERT_NE(record, 0u);
+    EXPECT_EQ(FindTurretGauge(chara).found, 0);  // in use, but no status record named
+    data->m_slots[kSlot].addStatusSlot = record;
+    TIMER_PARAM timer;
+    timer.duration = 20.0f;
+    const TimerHandle handle = table->GetTimers().Set(timer, false);
+    ASSERT_NE(table->GetTimers().Get(handle), nullptr);
+    table->GetTimers().SetRemaining(handle, 12.5f);
+    BTL_ADD_STATUS_ENTRY* entries = table->GetChara(record)->entries;
+    entries[0] = {.handle = 1, .statusId = 5, .duration = 20.0f, .timer = handle};  // another status
+    entries[1] = {.handle = 2,
+                  .statusId = CAttachPlayerComponent::kGaugeStatusId,
+                  .duration = 9.0f,
+                  .timer = handle,
+                  .ending = 1};
+    entries[2] = {
+        .handle = 3, .statusId = CAttachPlayerComponent::kGaugeStatusId, .duration = 9.0f};  // no timer
+    EXPECT_EQ(FindTurretGauge(chara).found, 0);
+    entries[3] = {
+        .handle = 4, .statusId = CAttachPlayerComponent::kGaugeStatusId, .duration = 20.0f, .timer = handle};
+    const TurretGauge gauge = FindTurretGauge(chara);
+    EXPECT_EQ(gauge.found, 1);
+    EXPECT_FLOAT_EQ(gauge.secondsLeft, 12.5f);
+    EXPECT_FLOAT_EQ(gauge.duration, 20.0f);
+    for (uint32_t i = 0; i < 4; ++i) entries[i] = BTL_ADD_STATUS_ENTRY{};
+    table->Term();
+    SetBtlAddStatusTable(previousTable);
+    SetBtlCharaDataTable(previousData);
 }
 
 TEST(AttachPlayerComponent, TheAiRunsForTheRecastTimeThenRestsForTheInterval) {
