@@ -27,6 +27,8 @@ constexpr uint8_t kActMotTrackExtra = 20;
 // The base set of a set (its BASE_ACT_CFG names the base's file), or null.
 const CActCfg* ActMotBaseSet(const CActCfg* set) {
     if (set == nullptr || set->m_baseActCfg == 0) return nullptr;
+    // The base a merged set holds; before the merge, the listed set of the base's name.
+    if (const CActCfg* held = set->GetBase()) return held->IsLoaded() ? held : nullptr;
     const CActCfg* base = nullptr;
     if (varo::TResList<CActCfg>* list = varo::TResListRegistry<CActCfg>::GetCurrentList())
         base = list->FindByHash(set->m_baseActCfg);

@@ -168,6 +168,30 @@ void CActCfg::Release() {
     m_dataSize = 0;
     m_loaded = 0;
     m_merged = 0;
+    if (m_pBase != nullptr) m_pBase->DecRef();
+    m_pBase = nullptr;
+}
+
+namespace act_cfg_detail {
+// A held chain is acyclic (TryMergeBase refuses a loop); the depth cap only guards the walk.
+template <class Count>
+uint32_t SumOverActCfgChain(const CActCfg* set, Count count) {
+    uint32_t total = 0;
+    for (uint32_t depth = 0; set != nullptr && depth < 16; ++depth, set = set->GetBase()) total += count(*set);
+    return total;
+}
+}  // namespace act_cfg_detail
+
+uint32_t CActCfg::CountBasicActs() const {
+    return act_cfg_detail::SumOverActCfgChain(this, [](const CActCfg& s) { return s.m_actions.GetCount(); });
+}
+
+uint32_t CActCfg::CountInterps() const {
+    return act_cfg_detail::SumOverActCfgChain(this, [](const CActCfg& s) { return s.m_interps.GetCount(); });
+}
+
+uint32_t CActCfg::CountSeqActions() const {
+    return act_cfg_detail::SumOverActCfgChain(this, [](const CActCfg& s) { return s.m_sequences.GetCount(); });
 }
 
 const CBasicActData* CActCfg::FindAction(uint32_t actionId) const {
@@ -185,8 +209,8 @@ void MergeActSetting(T& own, const T& fallback, const T& base) {
 }
 
 // The loaded set of that name in the current resource list or the global one, or null.
-const CActCfg* FindLoadedActCfgByName(uint32_t nameHash) {
-    const CActCfg* found = nullptr;
+CActCfg* FindLoadedActCfgByName(uint32_t nameHash) {
+    CActCfg* found = nullptr;
     if (varo::TResList<CActCfg>* list = varo::TResListRegistry<CActCfg>::GetCurrentList())
         found = list->FindByHash(nameHash);
     if (found == nullptr) found = varo::TResListRegistry<CActCfg>::GetGlobalList().FindByHash(nameHash);
@@ -225,7 +249,7 @@ bool CActCfg::TryMergeBase() {
         m_merged = 1;
         return true;
     }
-    const CActCfg* base = act_cfg_detail::FindLoadedActCfgByName(m_baseActCfg);
+    CActCfg* base = act_cfg_detail::FindLoadedActCfgByName(m_baseActCfg);
     if (base == nullptr || !base->IsLoaded()) return false;
     // A chain that comes back here would make every look-up through it endless.
     const CActCfg* link = base;
@@ -236,8 +260,20 @@ bool CActCfg::TryMergeBase() {
         }
         link = link->m_baseActCfg != 0 ? act_cfg_detail::FindLoadedActCfgByName(link->m_baseActCfg) : nullptr;
     }
+    // The base stays while this set uses it: its lookups go on there.
+    base->AddRef();
+    if (m_pBase != nullptr) m_pBase->DecRef();
+    m_pBase = base;
     MergeBaseParams(base->m_settings);
     return true;
+}
+
+void ReleaseActCfgList() {
+    for (CActCfg& set : varo::TResListRegistry<CActCfg>::GetGlobalList()) {
+        if (set.m_pBase != nullptr) set.m_pBase->DecRef();
+        set.m_pBase = nullptr;
+    }
+    varo::TResListRegistry<CActCfg>::ReleaseList();
 }
 
 bool LoadActCfg(CActCfg* set, uint32_t filterId, const void* data, uint32_t size) {

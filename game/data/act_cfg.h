@@ -297,6 +297,18 @@ public:
     // counts as merged. A base whose chain comes back to this set is no base. True once merged.
     bool TryMergeBase();
     bool IsMerged() const { return m_merged != 0; }
+    // The base this set holds a reference on once merged with it; null before, or without one.
+    const CActCfg* GetBase() const { return m_pBase; }
+
+    // The records of this set and of its bases, the chain followed as far as it is held.
+    uint32_t CountBasicActs() const;
+    uint32_t CountInterps() const;
+    uint32_t CountSeqActions() const;
+    // The look-at entry of the index, or null past the count.
+    const CActLookAtData* GetLookAtInfo(uint32_t index) const {
+        return m_pLookAts != nullptr && index < m_lookAtCount ? &m_pLookAts[index] : nullptr;
+    }
+    uint32_t GetLookAtCount() const { return m_lookAtCount; }
 
     ActList<CBasicActData> m_actions;
     ActList<CActInterpData> m_interps;
@@ -314,7 +326,12 @@ public:
     uint8_t m_areaId = 0;
     uint8_t m_loaded = 0;
     uint8_t m_merged = 0;
+    CActCfg* m_pBase = nullptr;  // one reference held; dropped by Release
 };
+
+// The action-set list's release: every set first lets go of its base, so that no set reaches a
+// base the release has already destroyed; then the list goes.
+void ReleaseActCfgList();
 
 // The state of one file read: the parser's user data.
 struct ActCfgLoadContext {

@@ -6,7 +6,11 @@
 namespace vesk {
 
 void InstallGameResourceLists() {
-    varo::InstallResourceListOps("CActCfg", &varo::kResourceListOpsOf<CActCfg>);
+    // The sets hold their bases: they let go of them before the list is destroyed.
+    static constexpr varo::ResourceListOps kActCfgListOps = {&varo::TResListRegistry<CActCfg>::CreateResourceList,
+                                                             &varo::TResListRegistry<CActCfg>::SweepUnreferenced,
+                                                             &ReleaseActCfgList};
+    varo::InstallResourceListOps("CActCfg", &kActCfgListOps);
     varo::InstallResourceListOps("RES_EA_ACT_DATA", &varo::kResourceListOpsOf<RES_EA_ACT_DATA>);
     varo::InstallResourceListOps("RES_EASY_ROUTE_DATA", &varo::kResourceListOpsOf<RES_EASY_ROUTE_DATA>);
 }

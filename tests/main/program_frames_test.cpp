@@ -293,6 +293,9 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/battle/battle_cmd_eff_param.h"
 #include "game/data/cmd_eff_config.h"
 #include "game/battle/btl_fp_modes.h"
+#include "engine/object/property_class_data.h"
+#include "engine/object/res_property.h"
+#include "game/chara/attach_player_component.h"
 
 namespace varo {
 namespace {
@@ -9446,6 +9449,98 @@ TEST_F(ProgramFrames, TheBattleUpkeepRebuildsACharactersStateBitsFromItsFpModeEa
     EXPECT_EQ(battle->GetChara(chara)->stateBits, 0u);
     battle->DeleteChara(chara);
     Frames(1);
+}
+
+// A turret object made from the class data of "CAttachPlayerComponent" gets the component with
+// its values applied: the chase camera takes the turret's parameter set. The frames run it: it
+// takes its place (no special-attack camera holds it), counts its frames, moves toward its hover
+// point and turns toward the camera's aim point. When the turret goes, the chase camera gets its
+// own set back.
+varo::PropertyClassLookupFn g_framesTurretPrevLookup = nullptr;
+varo::CResProperty g_framesTurretCameraSet;
+varo::CResProperty* FramesTurretCameraLookup(uint32_t classHash) {
+    if (classHash == "CCameraCtrlChase_FunyaTurret"_h) return &g_framesTurretCameraSet;
+    return g_framesTurretPrevLookup != nullptr ? g_framesTurretPrevLookup(classHash) : nullptr;
+}
+
+TEST_F(ProgramFrames, ATurretNamingTheAttachPlayerComponentHoversAndTurnsTowardTheAimInTheFrames) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    world->GetSceneState().shipRiding = 0;
+    const vesk::CharaHandle hero = JoinTestHero();
+    ASSERT_TRUE(hero);
+    vesk::CGDDPartyStatus& party = vesk::GetGameDataContainer()->partyStatus;
+    party.FindPartyMember(hero)->isLeader = true;
+    party.FindPartyMember(hero)->isMain = true;
+    vesk::SetupFieldParty(*world, false);
+    vesk::CMapObjectManager& objects = world->GetMapObjects();
+    vesk::MapObject* leader = vesk::FindControlledMember(*world);
+    ASSERT_NE(leader, nullptr);
+    for (int i = 0; i < 300 && vesk::GetModelObject(leader->model) == nullptr; ++i) Frames(1);
+    ASSERT_NE(vesk::GetModelObject(leader->model), nullptr);
+    vesk::MAP_OBJECT_DESC info;
+    info.name = "frames_turret";
+    info.modelHash = 102;
+    info.flags = 0x7;
+    info.kind = 11;
+    info.flags0 = 0x01;  // no actions: the turret turns itself
+    info.buildFlagsD = 0x10;
+    vesk::MapObject* turret = objects.FindMapObjectByHandle(objects.CreateMapObject(info));
+    ASSERT_NE(turret, nullptr);
+    turret->modelFile[0] = '\0';
+    turret->modelId = 102;
+    turret->position = varo::AddVec3(leader->position, TVector3(3.0f, 0.0f, 0.0f));
+    turret->loadState = vesk::kMapObjectLoadRequested;
+    for (int i = 0; i < 600 && turret->loadState != vesk::kMapObjectLoadReady; ++i) Frames(1);
+    CObject* model = vesk::GetModelObject(turret->model);
+    ASSERT_NE(model, nullptr);
+    ASSERT_EQ(objects.FindMapObjectById(model->GetNameCrc()), turret);
+    CComponent* chase = varo::FindCameraComponent("CCameraCtrlChase"_h);
+    ASSERT_NE(chase, nullptr);
+    varo::CResProperty* chaseOwnSet = chase->GetResProperty();
+    g_framesTurretPrevLookup = varo::SetPropertyClassLookupHook(&FramesTurretCameraLookup);
+    varo::CResProperty turretData;
+    turretData.m_classHash = "CAttachPlayerComponent"_h;
+    turretData.m_pRegistration = varo::FindClassRegistration("CAttachPlayerComponent"_h);
+    auto* component = dynamic_cast<vesk::CAttachPlayerComponent*>(varo::CreateFromResProperty(model, 0, &turretData));
+    varo::SetPropertyClassLookupHook(g_framesTurretPrevLookup);
+    ASSERT_NE(component, nullptr);
+    EXPECT_EQ(component->HasSwitchedCamera(), 1);
+    EXPECT_EQ(chase->GetResProperty(), &g_framesTurretCameraSet);
+    EXPECT_EQ(vesk::FindAttachPlayerComponent(model), component);
+    vesk::GetModelController()->PlayAnime(turret->model, "idle"_h, 0, 0.0f, 0, 0);
+    const TVector3 start = model->GetLocalPos();
+    Frames(40);
+    EXPECT_GE(component->GetFrameCounter(), 30u);
+    EXPECT_EQ(component->IsReady(), 1);
+    EXPECT_FLOAT_EQ(component->GetStartDelay(), 0.0f);
+    EXPECT_GT(varo::LengthVec3(varo::SubVec3(model->GetLocalPos(), start)), 0.01f);
+    if (vesk::CCharaActParam* param = vesk::FindCharaActParam(model)) EXPECT_EQ(param->m_offGroundRequest, 1);
+    // The aim point lies on the camera's line of sight; the yaw has caught up with it (the
+    // position moves slowly, the turn fast).
+    varo::CCamera* camera = varo::GetCurrentCamera();
+    ASSERT_NE(camera, nullptr);
+    const TVector3 eye = camera->GetGlobalPos();
+    const TVector3 forward = varo::NormalizeVec3(varo::SubVec3(camera->GetGlobalRef(), eye));
+    const TVector3 aim = component->GetAimPoint();
+    const TVector3 sight = varo::SubVec3(aim, eye);
+    EXPECT_GT(varo::DotVec3(sight, forward), 1.0f);
+    // (The camera has moved on a little after the turret's phase of the last frame.)
+    EXPECT_NEAR(varo::LengthVec3(varo::SubVec3(sight, varo::ScaleVec3(forward, varo::DotVec3(sight, forward)))),
+                0.0f, 0.5f);
+    const TVector3 here = model->GetLocalPos();
+    const float yaw = std::atan2(aim.x - here.x, aim.z - here.z);
+    EXPECT_NEAR(varo::WrapAnglePi(model->GetLocalRot().y - yaw), 0.0f, 0.1f);
+    EXPECT_FLOAT_EQ(model->GetLocalRot().x, 0.0f);
+
+    const vesk::MDL_HANDLE turretModel = turret->model;
+    objects.DeleteMapObject(turret->handle);
+    for (int i = 0; i < 60 && vesk::GetModelObject(turretModel) != nullptr; ++i) Frames(1);
+    EXPECT_EQ(vesk::GetModelObject(turretModel), nullptr);
+    EXPECT_EQ(chase->GetResProperty(), chaseOwnSet);
+    LeaveTestHero(hero);
+    Frames(2);
 }
 
 }  // namespace

@@ -719,6 +719,26 @@ TEST(ActCfgMerge, ADerivedSetArrivingBeforeItsBaseMergesOnceTheBaseHasLoaded) {
         base->m_loaded = 1;
         EXPECT_TRUE(derived.TryMergeBase());
         EXPECT_EQ(derived.m_settings.maxMoveLevel, 2);
+        // The merged set holds its base; the counts run over the chain; release lets it go.
+        EXPECT_EQ(derived.GetBase(), base);
+        EXPECT_EQ(base->GetRefCount(), 1u);
+        base->SetAreaId(varo::kResListAreaId);
+        derived.SetAreaId(varo::kResListAreaId);
+        ASSERT_TRUE(base->MakeList(base->m_actions, 2));
+        ASSERT_TRUE(derived.MakeList(derived.m_actions, 2));
+        CBasicActData record{};
+        record.actionId = 1;
+        base->m_actions.CopyInsert(record);
+        derived.m_actions.CopyInsert(record);
+        derived.m_actions.CopyInsert(record);
+        EXPECT_EQ(derived.CountBasicActs(), 3u);
+        EXPECT_EQ(base->CountBasicActs(), 1u);
+        EXPECT_EQ(derived.CountInterps(), 0u);
+        EXPECT_EQ(derived.GetLookAtInfo(0), nullptr);
+        derived.Release();
+        EXPECT_EQ(derived.GetBase(), nullptr);
+        EXPECT_EQ(base->GetRefCount(), 0u);
+        base->m_actions.Release();
         // A base naming the derived set back is no base: nothing merged, no endless chain.
         base->m_baseActCfg = "merge_loop"_h;
         CActCfg* loop = varo::TResListRegistry<CActCfg>::GetGlobalList().AddWithKey("merge_loop"_h);
