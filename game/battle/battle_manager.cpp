@@ -1,6 +1,7 @@
 // The battle manager's life (game system 12: made and set up with the game systems, reset when a
 // field scene ends, released at the teardown), its frame and its record accessors.
 #include "game/battle/battle_manager.h"
+#include "game/battle/btl_services_miasma.h"
 
 #include <cmath>
 
@@ -496,7 +497,8 @@ void CBattleManager::Update(float dt) {
     UpdateBtlEventPass(*this, dt);  // 8 battle events and the defeat pulse
     m_cmdList.Update(dt);  // 9 commands
     UpdateBattleTimersPass(*this, dt);  // 10 battle timers
-    UpdateBtlCharaShapes(*this);  // 11 character collision shapes
+    UpdateMiasmaPhases(*this, dt);  // 11 miasma phases, then the character collision shapes
+    UpdateBtlCharaShapes(*this);
     UpdateAllCmdObjHitWindows(*this);  // 12 command objects
     UpdateCmdObjs(*this, dt);
     if (m_colList.IsCreated()) m_colList.UpdateHits(dt);  // 13 collision tests
