@@ -128,15 +128,20 @@ void AddDodivTurret040(CBattleManager& manager, uint32_t handle, const TimerHand
     manager.PushSummon(manager.m_summonQueues[1], handle, timer);
 }
 
+// Every entry of the handle goes (a queue given the same summon twice keeps no stale copy).
 void RemoveTurretSummon(CBattleManager& manager, uint32_t handle) {
-    btl_summons_detail::TakeOutOfTempSummonQueue(manager.m_summonQueue, handle);
-    btl_summons_detail::TakeOutOfTempSummonQueue(manager.m_singleSummon, handle);
+    while (btl_summons_detail::TakeOutOfTempSummonQueue(manager.m_summonQueue, handle)) {
+    }
+    while (btl_summons_detail::TakeOutOfTempSummonQueue(manager.m_singleSummon, handle)) {
+    }
 }
 void RemoveDodivTurret030(CBattleManager& manager, uint32_t handle) {
-    btl_summons_detail::TakeOutOfTempSummonQueue(manager.m_summonQueues[0], handle);
+    while (btl_summons_detail::TakeOutOfTempSummonQueue(manager.m_summonQueues[0], handle)) {
+    }
 }
 void RemoveDodivTurret040(CBattleManager& manager, uint32_t handle) {
-    btl_summons_detail::TakeOutOfTempSummonQueue(manager.m_summonQueues[1], handle);
+    while (btl_summons_detail::TakeOutOfTempSummonQueue(manager.m_summonQueues[1], handle)) {
+    }
 }
 
 TimerHandle StartTempSummonTimer(CBattleManager& manager, uint32_t handle, float duration, uint32_t eraseCmd) {
