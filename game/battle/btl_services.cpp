@@ -4,8 +4,10 @@
 #include "game/battle/btl_services.h"
 
 #include "game/battle/battle_chara_data.h"
+#include "game/battle/battle_cmd_obj.h"
 #include "game/battle/battle_global_param.h"
 #include "game/battle/battle_manager.h"
+#include "game/battle/battle_player_orders.h"
 #include "game/battle/btl_add_status_table.h"
 #include "game/battle/btl_chara_parts.h"
 #include "game/battle/btl_events.h"
@@ -25,6 +27,13 @@ bool IsServiceCharaLive(const BtlCharaWork& chara) {
 const BtlCharaData* ServiceCharaData(const BtlCharaWork& chara) {
     const CBtlCharaDataTable* table = GetBtlCharaDataTable();
     return table != nullptr ? table->GetBtlCharaData(chara.dataHandle) : nullptr;
+}
+
+// The added-status record slot of a live character's battle data; 0 none.
+uint32_t ServiceStatusSlot(CBattleManager& manager, uint32_t handle) {
+    const BtlCharaWork* chara = manager.GetChara(handle);
+    const BtlCharaData* data = chara != nullptr ? ServiceCharaData(*chara) : nullptr;
+    return data != nullptr ? data->addStatusSlot : 0;
 }
 
 }  // namespace btl_services_detail
@@ -174,6 +183,41 @@ bool CanApplyItemEffect(CBattleManager& manager, uint32_t handle, uint32_t effec
         default:
             return false;
     }
+}
+
+bool IsCharaCmdRunning(CBattleManager& manager, uint32_t handle, uint32_t cmdId) {
+    const BTL_CMD_INFO* running = manager.GetChara(handle) != nullptr ? FindRunningBtlCmd(manager, handle) : nullptr;
+    return running != nullptr && running->cmdId == cmdId;
+}
+
+bool IsCharaCmdPhase(CBattleManager& manager, uint32_t handle, uint8_t phase) {
+    const BTL_CMD_INFO* running = manager.GetChara(handle) != nullptr ? FindRunningBtlCmd(manager, handle) : nullptr;
+    return running != nullptr && running->phase == phase;
+}
+
+bool HasCharaStatus(CBattleManager& manager, uint32_t handle, int32_t statusId) {
+    const uint32_t slot = btl_services_detail::ServiceStatusSlot(manager, handle);
+    const BtlAddStatusTable* statuses = GetBtlAddStatusTable();
+    return slot != 0 && statuses != nullptr && statuses->HasStatus(slot, statusId);
+}
+
+bool HasCharaStatusOf(CBattleManager& manager, uint32_t handle, uint32_t addStatusId) {
+    const uint32_t slot = btl_services_detail::ServiceStatusSlot(manager, handle);
+    const BtlAddStatusTable* statuses = GetBtlAddStatusTable();
+    return slot != 0 && statuses != nullptr && statuses->HasAnyStatusOf(slot, addStatusId);
+}
+
+bool RemoveCharaStatusGroup(CBattleManager& manager, uint32_t handle, uint32_t addStatusId) {
+    const uint32_t slot = btl_services_detail::ServiceStatusSlot(manager, handle);
+    BtlAddStatusTable* statuses = GetBtlAddStatusTable();
+    return slot != 0 && statuses != nullptr && statuses->RemoveStatusGroup(slot, addStatusId, true);
+}
+
+bool MarkCmdObjDeleted(CBattleManager& manager, uint32_t key) {
+    BTL_CMD_OBJ* object = key != 0 ? manager.m_cmdObjList.FindByKey(key) : nullptr;
+    if (object == nullptr) return false;
+    object->deleted = 1;
+    return true;
 }
 
 }  // namespace vesk

@@ -54,4 +54,15 @@ uint32_t GetCharaSideCode(const BtlCharaWork& chara);
 // status; 1014 a fallen one (HP 0); any other id never.
 bool CanApplyItemEffect(CBattleManager& manager, uint32_t handle, uint32_t effectId, uint32_t statusId);
 
+// The running command of a character: of the id; in the phase.
+bool IsCharaCmdRunning(CBattleManager& manager, uint32_t handle, uint32_t cmdId);
+bool IsCharaCmdPhase(CBattleManager& manager, uint32_t handle, uint8_t phase);
+// Status tests and removal on the character's added-status record (a stale handle or no record:
+// false).
+bool HasCharaStatus(CBattleManager& manager, uint32_t handle, int32_t statusId);
+bool HasCharaStatusOf(CBattleManager& manager, uint32_t handle, uint32_t addStatusId);
+bool RemoveCharaStatusGroup(CBattleManager& manager, uint32_t handle, uint32_t addStatusId);
+// Sets the deleted mark of the first command object of the key; false when there is none.
+bool MarkCmdObjDeleted(CBattleManager& manager, uint32_t key);
+
 }  // namespace vesk

@@ -9,6 +9,7 @@
 
 #include "engine/foundation/hash.h"
 #include "game/battle/battle_chara_data.h"
+#include "game/battle/battle_cmd_obj.h"
 #include "game/battle/battle_global_param.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_events.h"
@@ -133,6 +134,21 @@ TEST_F(BtlServicesTest, RestoredPartsGetTheirHpBackAndRemovedPartsAreGone) {
     manager->dodivTargets[0] = 77;
     manager->dodivTargetCount = 1;
     EXPECT_TRUE(IsDodivTargetListed(*manager, 77));
+}
+
+TEST_F(BtlServicesTest, CommandObjectMarksAndCommandTestsNeedWhatTheyName) {
+    BTL_CMD_OBJ* object = manager->m_cmdObjList.Add();
+    ASSERT_NE(object, nullptr);
+    object->key = 0x55;
+    EXPECT_TRUE(MarkCmdObjDeleted(*manager, 0x55));
+    EXPECT_EQ(object->deleted, 1);
+    EXPECT_FALSE(MarkCmdObjDeleted(*manager, 0x56));
+    EXPECT_FALSE(MarkCmdObjDeleted(*manager, 0));
+    const uint32_t chara = manager->AddEnemyChara(0, 0);
+    EXPECT_FALSE(IsCharaCmdRunning(*manager, chara, 1));  // no command
+    EXPECT_FALSE(IsCharaCmdRunning(*manager, chara + 0x10000, 1));
+    EXPECT_FALSE(HasCharaStatus(*manager, chara, 3));  // no battle data
+    EXPECT_FALSE(RemoveCharaStatusGroup(*manager, chara, 3));
 }
 
 }  // namespace
