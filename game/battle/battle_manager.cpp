@@ -1,6 +1,8 @@
 // The battle manager's life (game system 12: made and set up with the game systems, reset when a
 // field scene ends, released at the teardown), its frame and its record accessors.
 #include "game/battle/battle_manager.h"
+#include "game/battle/btl_services_miasma.h"
+#include "game/battle/btl_summons.h"
 
 #include <cmath>
 
@@ -157,23 +159,6 @@ void UpdateEscapeGaugePass(CBattleManager& m, float dt) {
 void UpdateBattleTimersPass(CBattleManager& m, float dt) {
     TimerList& timers = m.GetTimers();
     if (timers.IsCreated() && timers.IsUpdateEnabled()) timers.UpdateTimers(dt);
-}
-
-// Takes the handle out of a summon queue: later entries move up, the last becomes empty; the
-// removed entry's timer handle is dropped, its timer is not ended.
-template <uint32_t N>
-void RemoveFromSummonQueue(BTL_SUMMON_QUEUE<N>& queue, uint32_t handle) {
-    uint32_t out = 0;
-    for (uint32_t in = 0; in < N; ++in) {
-        if (queue.handles[in] == handle) continue;
-        queue.handles[out] = queue.handles[in];
-        queue.timers[out] = queue.timers[in];
-        ++out;
-    }
-    for (; out < N; ++out) {
-        queue.handles[out] = 0;
-        queue.timers[out] = TimerHandle{0, 0xFFFF, 0xFFFF};
-    }
 }
 
 template <uint32_t N>
@@ -498,7 +483,8 @@ void CBattleManager::Update(float dt) {
     UpdateBtlEventPass(*this, dt);  // 8 battle events and the defeat pulse
     m_cmdList.Update(dt);  // 9 commands
     UpdateBattleTimersPass(*this, dt);  // 10 battle timers
-    UpdateBtlCharaShapes(*this);  // 11 character collision shapes
+    UpdateMiasmaPhases(*this, dt);  // 11 miasma phases, then the character collision shapes
+    UpdateBtlCharaShapes(*this);
     UpdateAllCmdObjHitWindows(*this);  // 12 command objects
     UpdateCmdObjs(*this, dt);
     if (m_colList.IsCreated()) m_colList.UpdateHits(dt);  // 13 collision tests
@@ -615,9 +601,9 @@ uint32_t CBattleManager::AddEnemyChara(uint32_t objectHandle, uint32_t generateI
 bool CBattleManager::DeleteChara(uint32_t handle) {
     BtlCharaWork* chara = GetChara(handle);
     if (chara == nullptr) return false;
-    battle_manager_detail::RemoveFromSummonQueue(m_summonQueue, handle);
-    battle_manager_detail::RemoveFromSummonQueue(m_singleSummon, handle);
-    for (auto& queue : m_summonQueues) battle_manager_detail::RemoveFromSummonQueue(queue, handle);
+    RemoveTurretSummon(*this, handle);  // the summon registry forgets it (timers left running)
+    RemoveDodivTurret030(*this, handle);
+    RemoveDodivTurret040(*this, handle);
     if ((chara->sideFlags & kBtlSidePartyMask) != 0) {
         if (m_partyCount > 0) --m_partyCount;
     } else if ((chara->sideFlags & kBtlSideEnemyMask) != 0) {

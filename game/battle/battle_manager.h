@@ -51,6 +51,8 @@ struct BTL_CHARA_ZONE {
     float shapeSize[4] = {};
 };
 
+struct BTL_MIASMA_PHASE_INFO;
+
 // One battle character. Its handle (`inUse`) holds the slot index in the low 16 bits and a
 // generation above; 0 is a free record.
 struct BtlCharaWork {
@@ -238,6 +240,29 @@ struct BtlCharaWork {
     uint16_t fpModeCount = 0;
     uint32_t fpMode = 0;
     uint32_t stateBits = 0;
+    // ---- A temporary summon's level, its three summon flags and its dodiv-turret level; the
+    // miasma phase machine (btl_services_miasma.h): its bound record, current phase (-1 none),
+    // active and cycle timers and the phase-entered flag (the `miasma` byte above runs it).
+    uint8_t summonLevel = 0;
+    uint8_t summonFlags[3] = {};
+    uint8_t dodivTurretLevel = 0;
+    const BTL_MIASMA_PHASE_INFO* miasmaRecord = nullptr;
+    int16_t miasmaPhase = -1;
+    float miasmaActiveTimer = 0.0f;
+    float miasmaCycleTimer = 0.0f;
+    uint8_t miasmaEntered = 0;
+};
+
+// A temporary character a summon brings into the battle: level, parameter id, whether it enters
+// through its AI's emergence action (else it stands in its battle idle motion), the three summon
+// flags, its place and facing.
+struct BTL_TEMP_CHARA_REQUEST {
+    uint8_t level = 1;
+    uint32_t paramId = 0;
+    uint8_t reserveEmergence = 0;
+    uint8_t flags[3] = {};
+    float position[3] = {};
+    float yaw = 0.0f;
 };
 
 // A party member's battle character: its field object, character, battle data, whether the
@@ -411,6 +436,10 @@ public:
     // Deletes every temporary summon (side flags exactly 8), or only those of a parameter.
     void DeleteTempCharas();
     void DeleteTempCharasOfParam(uint32_t paramId);
+    // ---- Temporary summons (btl_summons.cpp): the first free record becomes a temporary
+    // character (side flags 8, counted with the party) for the request; 0 when every record is
+    // in use or the parameter id is 0.
+    uint32_t AddTempChara(const BTL_TEMP_CHARA_REQUEST& request);
     TimerList& GetTimers() { return m_timerList; }
     // The natural recovery of party members other than the controlled one (run each frame by the
     // battle scene's main state and free movement): MP while a field battle runs, outside one the

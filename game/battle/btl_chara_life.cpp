@@ -8,6 +8,7 @@
 #include "game/battle/battle_manager.h"
 #include "game/battle/battle_pickup_camera.h"
 #include "game/battle/btl_events.h"
+#include "game/battle/btl_services.h"
 #include "game/battle/enemy_generate_manager.h"
 #include "game/data/game_data_root.h"
 #include "game/field/game_world.h"
@@ -77,7 +78,7 @@ void UpdateLivingChara(CBattleManager& manager, BtlCharaWork& work, float dt) {
     if ((work.sideFlags & kBtlSideControlled) != 0 && GetTranceChargeRate(manager) >= 1.0f) {
         if (manager.goldenBallHolder != 0) {
             const uint32_t command = manager.tranceLast != 0 ? "golden_ball_last_battle"_h : "golden_ball"_h;
-            PostBtlEvent(manager, kBtlEventGoldenBall, manager.goldenBallHolder, 0, BTL_EVENT_VALUE{command, 1, 1});
+            PostBtlEventGoldenBall(manager, manager.goldenBallHolder, command);
         }
         manager.tranceRange = 0;
         manager.tranceCharge = 0.0f;

@@ -112,9 +112,11 @@ namespace btl_chara_parts_detail {
 void UpdateBtlPartMesh(BtlCharaWork& chara, CBattleCharaPartData& part) {
     const uint8_t wasOn = part.meshOn;
     part.meshOn = part.forcedOn;
-    if (part.meshBitOn >= 0 && CheckCharaPartConditions(chara, part, kBtlPartMeshConditions)) {
+    // A character with a miasma phase record shows only the parts its phase marked (sticky).
+    const bool passes = part.meshBitOn >= 0 && CheckCharaPartConditions(chara, part, kBtlPartMeshConditions);
+    if (passes && (chara.miasmaRecord == nullptr || part.stickyMeshOn != 0)) {
         part.meshOn = 1;
-    } else if (part.stickyMeshOn != 0) {
+    } else if (!passes && part.stickyMeshOn != 0) {
         part.stickyMeshOn = 0;  // its conditions failed: no longer sticky
     }
     const int8_t bit = part.meshOn != 0 ? part.meshBitOn : (wasOn != 0 && part.keepMesh != 0 ? part.meshBitOff : -1);

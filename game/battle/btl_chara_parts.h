@@ -65,6 +65,10 @@ public:
     int8_t meshBitOff = -1;
     uint8_t keepMesh = 0;
     uint8_t keepMeshByte = 0;
+    // Its miasma phase group and whether it is a reserve part (drawn when no ordinary part of the
+    // group is left); a phase marks it through stickyMeshOn.
+    uint8_t phaseGroup = 0;
+    uint8_t phaseReserve = 0;
     // How damage treats it: a main part, breakable at all, and the rate of the body damage a
     // kBtlPartScalesDamage part lets through.
     uint8_t mainPart = 0;

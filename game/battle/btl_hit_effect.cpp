@@ -10,6 +10,7 @@
 #include "game/battle/btl_add_status_table.h"
 #include "game/battle/btl_damage.h"
 #include "game/battle/btl_hit_param.h"
+#include "game/battle/btl_shake.h"
 
 namespace vesk {
 namespace btl_hit_effect_detail {
@@ -175,6 +176,7 @@ void ApplyBtlHitStop(BtlCharaWork* attacker, const BtlHitParam&, uint32_t cmdHas
     }
     GetBtlHitStopTime(level, &attacker->hitStop, &attacker->hitStopReset, shift);
     attacker->hitStopElapsed = 0.0f;
+    if (attacker->hitStop > 0.0f) SendHitStopEvent(GetBtlCmdOwnerModel(*attacker), attacker->hitStop, attacker->hitStopReset);
 }
 
 }  // namespace vesk

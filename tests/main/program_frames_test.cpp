@@ -296,6 +296,9 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "engine/object/property_class_data.h"
 #include "engine/object/res_property.h"
 #include "game/chara/attach_player_component.h"
+#include "game/battle/btl_services_miasma.h"
+#include "game/battle/btl_summons.h"
+#include "game/data/battle_cmd_expansion.h"
 
 namespace varo {
 namespace {
@@ -9541,6 +9544,88 @@ TEST_F(ProgramFrames, ATurretNamingTheAttachPlayerComponentHoversAndTurnsTowardT
     EXPECT_EQ(chase->GetResProperty(), chaseOwnSet);
     LeaveTestHero(hero);
     Frames(2);
+}
+
+
+// A guest summoned while the battle frames run stands as a temporary character until its summon
+// timer, counted down by the battle frames, ends and erases it.
+TEST_F(ProgramFrames, ATemporarySummonMadeInTheBattleFramesIsErasedWhenItsTimerEnds) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CBattleManager* battle = vesk::GetBattleManager();
+    ASSERT_NE(battle, nullptr);
+    Frames(2);
+    const uint32_t summoner = battle->AddEnemyChara(0, 0);
+    ASSERT_NE(summoner, 0u);
+    auto place = std::make_unique<vesk::MapObject>();
+    place->position = {4.0f, 0.0f, 6.0f};
+    vesk::SummonInfoRecord record{};
+    const varo::ParamValue values[2] = {varo::ParamValue::Int(0x1234), varo::ParamValue::Float(0.5f)};
+    vesk::BtlTempSummonFn guest = vesk::FindTempSummonRoutine("guest_spawn"_h);
+    ASSERT_NE(guest, nullptr);
+    ASSERT_TRUE(guest(&record, battle->GetChara(summoner), place.get(), values, 2, 0, 1));
+    const vesk::BtlCharaWork* summon = battle->FindCharaByParam(0x1234);
+    ASSERT_NE(summon, nullptr);
+    const uint32_t handle = summon->inUse;
+    EXPECT_EQ(summon->sideFlags, vesk::kBtlSideTemp);
+    Frames(1);
+    EXPECT_NE(battle->GetChara(handle), nullptr);  // its half second has not run out
+    int frames = 0;
+    while (battle->GetChara(handle) != nullptr && frames < 600) {
+        Frames(1);
+        ++frames;
+    }
+    EXPECT_EQ(battle->GetChara(handle), nullptr);
+    EXPECT_EQ(battle->GetTimers().FindFirst("SummonTemporaryTimer"_h), nullptr);
+    battle->DeleteChara(summoner);
+    Frames(1);
+}
+
+bool g_framesMiasmaNext = false;
+bool FramesMiasmaNextCheck(vesk::BtlCharaWork&, const void*, const void*, const varo::ParamValue*, uint32_t) {
+    return g_framesMiasmaNext;
+}
+
+// A miasma enemy's phase machine runs in the battle frames: its first phase exposes one part of
+// its group, and once the transition's condition holds the next phase exposes the other group.
+TEST_F(ProgramFrames, AMiasmaEnemysPhaseChangesOverTheBattleFrames) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CBattleManager* battle = vesk::GetBattleManager();
+    ASSERT_NE(battle, nullptr);
+    static const vesk::BTL_MIASMA_PHASE_FUNC funcs[] = {{&FramesMiasmaNextCheck, nullptr, 0}};
+    static const vesk::BTL_MIASMA_PHASE_NEXT nexts[] = {{2, 0, 1}};
+    static const vesk::BTL_MIASMA_PHASE_DATA phases[] = {
+        {1, 1, 1, 5.0f, 0.0f, 0.0f, 0, 1},
+        {2, 2, 1, 5.0f, 0.0f, 0.0f, 0, 0},
+    };
+    static const vesk::BTL_MIASMA_PHASE_INFO infos[] = {{0x4321, 0, 2}};
+    static const vesk::BTL_MIASMA_PHASE_TABLE table{phases, 2, nexts, 1, funcs, 1, infos, 1};
+    const vesk::BTL_MIASMA_PHASE_TABLE* previous = vesk::SetBtlMiasmaPhaseTable(&table);
+    g_framesMiasmaNext = false;
+    const uint32_t enemy = battle->AddEnemyChara(0, 0);
+    ASSERT_NE(enemy, 0u);
+    battle->GetChara(enemy)->charaId = 0x4321;
+    battle->GetChara(enemy)->active = 1;
+    vesk::CBattleCharaPartData* first = battle->m_partList.Add(enemy);
+    vesk::CBattleCharaPartData* second = battle->m_partList.Add(enemy);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    first->phaseGroup = 1;
+    second->phaseGroup = 2;
+    ASSERT_TRUE(vesk::BindCharaBattleRecord(*battle, enemy));
+    Frames(2);
+    EXPECT_EQ(battle->GetChara(enemy)->miasmaPhase, 0);
+    EXPECT_NE(first->stickyMeshOn, 0);
+    EXPECT_EQ(second->stickyMeshOn, 0);
+    g_framesMiasmaNext = true;
+    Frames(2);
+    EXPECT_EQ(battle->GetChara(enemy)->miasmaPhase, 1);
+    EXPECT_EQ(first->stickyMeshOn, 0);
+    EXPECT_NE(second->stickyMeshOn, 0);
+    battle->DeleteChara(enemy);
+    vesk::SetBtlMiasmaPhaseTable(previous);
+    Frames(1);
 }
 
 }  // namespace

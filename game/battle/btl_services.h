@@ -1,0 +1,68 @@
+// Small services of the battle manager that scenes, script commands, menus and the battle's own
+// passes call: the typed event posters, the dodiv target list, the end camera record, the
+// characters' five control bytes with their saved copy, the trance charge, HP bars, part upkeep,
+// the side code and the item-effect checks. Each takes the manager and answers false, 0 or
+// nothing for a stale handle; none keeps state of its own.
+#pragma once
+
+#include <cstdint>
+
+namespace vesk {
+
+class CBattleManager;
+struct BtlCharaWork;
+
+// Event posters (type: 1 nice ball with 1, 4 item command, 5 item drop, 6 golden ball with a
+// command hash, 9 command effect): false when the event list refused.
+bool PostBtlEventNiceBall(CBattleManager& manager, uint32_t chara);
+bool PostBtlEventItemCmd(CBattleManager& manager, uint32_t chara, uint32_t itemId);
+bool PostBtlEventItemDrop(CBattleManager& manager, uint32_t chara, uint32_t itemId);
+bool PostBtlEventGoldenBall(CBattleManager& manager, uint32_t chara, uint32_t cmdHash);
+bool PostBtlEventCmdEffect(CBattleManager& manager, uint32_t chara, uint32_t cmdEffectId);
+
+// True when the id is among the stage-1 dodiv targets (at most 10).
+bool IsDodivTargetListed(const CBattleManager& manager, uint32_t targetId);
+// The end-camera record made active at a position, or with a focus model and defeated character.
+void SetEndCameraPosition(CBattleManager& manager, const float (&position)[3]);
+void SetEndCameraFocus(CBattleManager& manager, uint32_t focusModel, uint32_t defeated);
+
+// The five control bytes of every live character: saved once (until restored), written back,
+// all set; one byte set on the live characters whose side flags share a bit with the mask.
+void SaveCharaControlFlags(CBattleManager& manager);
+void RestoreCharaControlFlags(CBattleManager& manager);
+void EnableCharaControlFlags(CBattleManager& manager);
+void SetCharaFlagBySide(CBattleManager& manager, uint32_t byteIndex, uint8_t value, uint32_t sideMask);
+// Expires the character's avoid-counter timer while it runs.
+void StopAvoidCounterTimer(CBattleManager& manager, uint32_t handle);
+
+// Adds to the trance charge, kept within 0 .. "tranceChargeTime".
+void AddTranceCharge(CBattleManager& manager, float amount);
+// The HP bar rate of a character: max(HP / max HP, "hpBarViewMinRate"), 0 at 0 HP or max 0.
+float GetCharaHpBarRate(uint32_t hp, uint32_t maxHp);
+// Refreshes the HP bar of every live, not dead character sharing a side bit with the group.
+void RefreshEnemyHpBars(CBattleManager& manager, uint32_t sideMask);
+
+// Part upkeep: every active part back to its maximum HP and unbroken; every part removed with
+// its collision entries.
+void RestoreCharaParts(CBattleManager& manager, uint32_t handle);
+void RemoveCharaParts(CBattleManager& manager, uint32_t handle);
+
+// 0x12 for a character on the player's side (side flags 0x0F), 0x29 otherwise.
+uint32_t GetCharaSideCode(const BtlCharaWork& chara);
+// Whether an item effect entry acts on the character: 1001, 1005, 1015 a living character below
+// max HP; 1011, 1012, 1016 one below max MP; 1002 a living one; 1003 a living one holding the
+// status; 1014 a fallen one (HP 0); any other id never.
+bool CanApplyItemEffect(CBattleManager& manager, uint32_t handle, uint32_t effectId, uint32_t statusId);
+
+// The running command of a character: of the id; in the phase.
+bool IsCharaCmdRunning(CBattleManager& manager, uint32_t handle, uint32_t cmdId);
+bool IsCharaCmdPhase(CBattleManager& manager, uint32_t handle, uint8_t phase);
+// Status tests and removal on the character's added-status record (a stale handle or no record:
+// false).
+bool HasCharaStatus(CBattleManager& manager, uint32_t handle, int32_t statusId);
+bool HasCharaStatusOf(CBattleManager& manager, uint32_t handle, uint32_t addStatusId);
+bool RemoveCharaStatusGroup(CBattleManager& manager, uint32_t handle, uint32_t addStatusId);
+// Sets the deleted mark of the first command object of the key; false when there is none.
+bool MarkCmdObjDeleted(CBattleManager& manager, uint32_t key);
+
+}  // namespace vesk

@@ -1,0 +1,252 @@
+// Temporary summons and their registry. A summon's timer carries {battle handle, erase command}
+// so that its end finds the character again by handle (a stale handle erases nothing); the
+// registry queues hold handles, and deleting a character takes it out of them.
+#include "game/battle/btl_summons.h"
+
+#include <cmath>
+
+#include "engine/foundation/hash.h"
+#include "engine/object/param_value.h"
+#include "game/battle/battle_chara_data.h"
+#include "game/battle/battle_manager.h"
+#include "game/battle/battle_player_orders.h"
+#include "game/battle/btl_spawn_on_hit.h"
+#include "game/data/access/loaded_table_internal.h"
+#include "game/data/battle_cmd.h"
+#include "game/field/map_object.h"
+
+namespace vesk {
+namespace btl_summons_detail {
+
+using varo::operator""_h;
+
+constexpr uint32_t kSummonTimerId = "SummonTemporaryTimer"_h;
+constexpr uint32_t kEraseCmd = "temporary_erase"_h;
+
+template <uint32_t N>
+bool TakeOutOfTempSummonQueue(BTL_SUMMON_QUEUE<N>& queue, uint32_t handle) {
+    if (handle == 0) return false;
+    uint32_t i = 0;
+    while (i < N && queue.handles[i] != handle) ++i;
+    if (i == N) return false;
+    for (; i + 1 < N; ++i) {
+        queue.handles[i] = queue.handles[i + 1];
+        queue.timers[i] = queue.timers[i + 1];
+    }
+    queue.handles[N - 1] = 0;
+    queue.timers[N - 1] = TimerHandle{0, 0xFFFF, 0xFFFF};
+    return true;
+}
+
+// The checks every routine makes: a record, a live summoner with its map object and a manager.
+CBattleManager* CheckTempSummoner(const SummonInfoRecord* record, const BtlCharaWork* summoner,
+                                  const MapObject* object) {
+    if (record == nullptr || summoner == nullptr || object == nullptr) return nullptr;
+    if (summoner->dead != 0 || summoner->dying != 0) return nullptr;
+    return GetBattleManager();
+}
+
+uint8_t SummonerLevel(const BtlCharaWork& summoner) {
+    const CBtlCharaDataTable* table = GetBtlCharaDataTable();
+    const BtlCharaData* data = table != nullptr ? table->GetBtlCharaData(summoner.dataHandle) : nullptr;
+    // The summon records carry no level rule of their own: the summon takes the summoner's level.
+    return GetSpawnLevel(summoner, BTL_SPAWN_RULE{}, data != nullptr ? data->level : 1);
+}
+
+// The request for a temporary character `ahead` units in front of the summoner, facing its way.
+BTL_TEMP_CHARA_REQUEST MakeTempSummonRequest(const BtlCharaWork& summoner, const MapObject& object,
+                                             uint32_t paramId, float ahead, uint8_t third) {
+    BTL_TEMP_CHARA_REQUEST request;
+    request.level = SummonerLevel(summoner);
+    request.paramId = paramId;
+    request.reserveEmergence = 0;  // the summon stands in its idle motion
+    request.flags[0] = 1;
+    request.flags[1] = 0;
+    request.flags[2] = third;
+    request.yaw = object.rotation.y;
+    request.position[0] = object.position.x + ahead * std::sin(request.yaw);
+    request.position[1] = object.position.y;
+    request.position[2] = object.position.z + ahead * std::cos(request.yaw);
+    return request;
+}
+
+float DurationOrDefault(const varo::ParamValue* values, uint32_t count, uint32_t index) {
+    return count > index ? values[index].GetFloat() : kTempSummonDefaultTime;
+}
+
+// A turret-like summon: values {param id, distance ahead, duration, erase command}.
+uint32_t SummonTimedTurret(CBattleManager& manager, const BtlCharaWork& summoner, const MapObject& object,
+                           const varo::ParamValue* values, uint32_t count, TimerHandle& timer, bool readEraseCmd) {
+    const BTL_TEMP_CHARA_REQUEST request = MakeTempSummonRequest(
+        summoner, object, static_cast<uint32_t>(values[0].GetInt()), values[1].GetFloat(), 1);
+    const uint32_t handle = manager.AddTempChara(request);
+    timer = kInvalidTimerHandle;
+    if (handle == 0) return 0;
+    const uint32_t eraseCmd = readEraseCmd && count >= 4 ? static_cast<uint32_t>(values[3].GetInt()) : 0;
+    timer = StartTempSummonTimer(manager, handle, DurationOrDefault(values, count, 2), eraseCmd);
+    return handle;
+}
+
+bool SummonDodivTurret(const SummonInfoRecord* record, BtlCharaWork* summoner, MapObject* object,
+                       const varo::ParamValue* values, uint32_t count, uint8_t level) {
+    CBattleManager* manager = CheckTempSummoner(record, summoner, object);
+    if (manager == nullptr || values == nullptr || count < 2) return false;
+    TimerHandle timer;
+    const uint32_t handle = SummonTimedTurret(*manager, *summoner, *object, values, count, timer, true);
+    if (handle == 0) return true;
+    manager->GetChara(handle)->dodivTurretLevel = level;
+    if (!(timer == kInvalidTimerHandle)) AddDodivTurret030(*manager, handle, timer);
+    return true;
+}
+
+}  // namespace btl_summons_detail
+
+uint32_t CBattleManager::AddTempChara(const BTL_TEMP_CHARA_REQUEST& request) {
+    if (request.paramId == 0) return 0;
+    // A cleared record with a fresh handle, as every add makes it; then counted as a summon.
+    const uint32_t handle = AddEnemyChara(0, 0);
+    BtlCharaWork* chara = GetChara(handle);
+    if (chara == nullptr) return 0;
+    if (m_enemyCount > 0) --m_enemyCount;
+    chara->charaId = request.paramId;
+    chara->sideFlags = kBtlSideTemp;
+    chara->active = 1;
+    chara->summonLevel = request.level;
+    for (uint32_t i = 0; i < 3; ++i) chara->summonFlags[i] = request.flags[i];
+    chara->tracking = request.reserveEmergence != 0 ? 1 : 0;
+    ++m_partyCount;
+    return handle;
+}
+
+void AddTurretSummon(CBattleManager& manager, uint32_t handle, const TimerHandle& timer) {
+    manager.PushSummon(manager.m_summonQueue, handle, timer);
+}
+void AddDodivTurret030(CBattleManager& manager, uint32_t handle, const TimerHandle& timer) {
+    manager.PushSummon(manager.m_summonQueues[0], handle, timer);
+}
+void AddDodivTurret040(CBattleManager& manager, uint32_t handle, const TimerHandle& timer) {
+    manager.PushSummon(manager.m_summonQueues[1], handle, timer);
+}
+
+// Every entry of the handle goes (a queue given the same summon twice keeps no stale copy).
+void RemoveTurretSummon(CBattleManager& manager, uint32_t handle) {
+    while (btl_summons_detail::TakeOutOfTempSummonQueue(manager.m_summonQueue, handle)) {
+    }
+    while (btl_summons_detail::TakeOutOfTempSummonQueue(manager.m_singleSummon, handle)) {
+    }
+}
+void RemoveDodivTurret030(CBattleManager& manager, uint32_t handle) {
+    while (btl_summons_detail::TakeOutOfTempSummonQueue(manager.m_summonQueues[0], handle)) {
+    }
+}
+void RemoveDodivTurret040(CBattleManager& manager, uint32_t handle) {
+    while (btl_summons_detail::TakeOutOfTempSummonQueue(manager.m_summonQueues[1], handle)) {
+    }
+}
+
+TimerHandle StartTempSummonTimer(CBattleManager& manager, uint32_t handle, float duration, uint32_t eraseCmd) {
+    TimerList& timers = manager.GetTimers();
+    if (!timers.IsCreated() || manager.GetChara(handle) == nullptr) return kInvalidTimerHandle;
+    TIMER_PARAM param;
+    param.handle.id = btl_summons_detail::kSummonTimerId;
+    param.duration = duration;
+    param.args[0] = handle;
+    param.args[1] = eraseCmd;
+    param.endCallback = &EraseTemporarySummon;
+    const TimerHandle timer = timers.Set(param, false);
+    if (timer == kInvalidTimerHandle) return timer;
+    timers.Start(timer);
+    return timer;
+}
+
+int32_t EraseTemporarySummon(uint32_t* args, uintptr_t) {
+    CBattleManager* manager = GetBattleManager();
+    if (manager == nullptr || args == nullptr) return kTimerEndRemove;
+    const uint32_t handle = args[0];
+    const uint32_t cmdId = args[1];
+    if (manager->GetChara(handle) == nullptr) return kTimerEndRemove;
+    if (cmdId != 0) manager->m_cmdList.EndCmdsOfChara(handle, 0);
+    BtlCmdRequest request;
+    InitBtlCmdRequest(request);
+    request.actor = handle;
+    request.cmdId = cmdId != 0 ? cmdId : btl_summons_detail::kEraseCmd;
+    request.target = BtlCmdTarget{1, handle, 0, 0};
+    request.guardCancel = 1;
+    request.standalone = 1;
+    // An erase command the command table does not hold would never end the summon (its command
+    // would run nothing): the summon goes at once, as it does when the request is refused.
+    const GDSBattleCmd* commands = LoadedGameTable<GDSBattleCmd>(GameDataSlot::BattleCmd);
+    uint32_t cmd = 0;
+    if (commands == nullptr || commands->FindBattleCommand(request.cmdId) == nullptr ||
+        !manager->CheckCmdRequest(&cmd, request) || cmd == 0) {
+        manager->DeleteChara(handle);
+    }
+    return kTimerEndRemove;
+}
+
+bool SummonGuestSpawn(const SummonInfoRecord* record, BtlCharaWork* summoner, MapObject* object,
+                      const varo::ParamValue* values, uint32_t count, uint32_t, uint32_t) {
+    CBattleManager* manager = btl_summons_detail::CheckTempSummoner(record, summoner, object);
+    if (manager == nullptr || values == nullptr || count < 1) return false;
+    BTL_TEMP_CHARA_REQUEST request = btl_summons_detail::MakeTempSummonRequest(
+        *summoner, *object, static_cast<uint32_t>(values[0].GetInt()), 0.0f, 0);
+    const uint32_t handle = manager->AddTempChara(request);
+    if (handle != 0) {
+        StartTempSummonTimer(*manager, handle, btl_summons_detail::DurationOrDefault(values, count, 1), 0);
+    }
+    return true;
+}
+
+bool SummonGuestFromParty(const SummonInfoRecord* record, BtlCharaWork* summoner, MapObject* object,
+                          const varo::ParamValue* values, uint32_t count, uint32_t, uint32_t) {
+    CBattleManager* manager = btl_summons_detail::CheckTempSummoner(record, summoner, object);
+    if (manager == nullptr || values == nullptr || count < 2) return false;
+    manager->AddTempChara(btl_summons_detail::MakeTempSummonRequest(
+        *summoner, *object, static_cast<uint32_t>(values[0].GetInt()), values[1].GetFloat(), 1));
+    return true;
+}
+
+bool SummonCp00050Turret(const SummonInfoRecord* record, BtlCharaWork* summoner, MapObject* object,
+                         const varo::ParamValue* values, uint32_t count, uint32_t, uint32_t) {
+    CBattleManager* manager = btl_summons_detail::CheckTempSummoner(record, summoner, object);
+    if (manager == nullptr || values == nullptr || count < 2) return false;
+    TimerHandle timer;
+    const uint32_t handle = btl_summons_detail::SummonTimedTurret(*manager, *summoner, *object, values, count, timer, false);
+    if (handle != 0 && !(timer == kInvalidTimerHandle)) AddTurretSummon(*manager, handle, timer);
+    return true;
+}
+
+bool SummonCp00050RepairKit(const SummonInfoRecord* record, BtlCharaWork* summoner, MapObject* object,
+                            const varo::ParamValue* values, uint32_t count, uint32_t, uint32_t) {
+    CBattleManager* manager = btl_summons_detail::CheckTempSummoner(record, summoner, object);
+    if (manager == nullptr || values == nullptr || count < 2) return false;
+    TimerHandle timer;
+    const uint32_t handle = btl_summons_detail::SummonTimedTurret(*manager, *summoner, *object, values, count, timer, false);
+    if (handle != 0 && !(timer == kInvalidTimerHandle)) manager->SetSingleSummon(handle, timer);
+    return true;
+}
+
+bool SummonDodiv030Turret(const SummonInfoRecord* record, BtlCharaWork* summoner, MapObject* object,
+                          const varo::ParamValue* values, uint32_t count, uint32_t, uint32_t) {
+    return btl_summons_detail::SummonDodivTurret(record, summoner, object, values, count, 0);
+}
+
+bool SummonDodiv030TurretLv2(const SummonInfoRecord* record, BtlCharaWork* summoner, MapObject* object,
+                             const varo::ParamValue* values, uint32_t count, uint32_t, uint32_t) {
+    return btl_summons_detail::SummonDodivTurret(record, summoner, object, values, count, 1);
+}
+
+BtlTempSummonFn FindTempSummonRoutine(uint32_t nameHash) {
+    using varo::operator""_h;
+    switch (nameHash) {
+        case "guest_spawn"_h: return &SummonGuestSpawn;
+        case "guest_spawn_from_party"_h: return &SummonGuestFromParty;
+        case "cp00050_turret_summon"_h: return &SummonCp00050Turret;
+        case "cp00050_repair_kit_summon"_h: return &SummonCp00050RepairKit;
+        case "dodiv02_030_turret_summon"_h: return &SummonDodiv030Turret;
+        case "dodiv02_030_turret_summon_lv2"_h: return &SummonDodiv030TurretLv2;
+        default: return nullptr;
+    }
+}
+
+}  // namespace vesk

@@ -1,0 +1,63 @@
+// Temporary summons: the registry operations over the battle manager's summon queues (turrets in
+// a queue of 3, dodiv turrets in two queues of 8, the repair kit in the single entry), the summon
+// timer "SummonTemporaryTimer" whose end erases its summon, and the fixed summon routines that
+// bring temporary allies, turrets and a repair kit into a running battle. A routine whose checks
+// fail changes nothing; a full character table leaves no timer and no registry entry.
+#pragma once
+
+#include <cstdint>
+
+#include "game/timer/timer_list.h"
+
+namespace varo {
+struct ParamValue;
+}
+
+namespace vesk {
+
+class CBattleManager;
+struct BtlCharaWork;
+struct MapObject;
+struct SummonInfoRecord;
+
+inline constexpr float kTempSummonDefaultTime = 10.0f;
+
+// Registry: the first empty entry of the queue takes {handle, timer}; a full queue ends its
+// oldest entry's timer with the end callback, moves the rest down and puts the new one last.
+void AddTurretSummon(CBattleManager& manager, uint32_t handle, const TimerHandle& timer);
+void AddDodivTurret030(CBattleManager& manager, uint32_t handle, const TimerHandle& timer);
+void AddDodivTurret040(CBattleManager& manager, uint32_t handle, const TimerHandle& timer);
+// The handle leaves the queue holding it (later entries move down, the last becomes empty); the
+// turret removal also clears the single entry when it holds the handle. Timers are left running.
+void RemoveTurretSummon(CBattleManager& manager, uint32_t handle);
+void RemoveDodivTurret030(CBattleManager& manager, uint32_t handle);
+void RemoveDodivTurret040(CBattleManager& manager, uint32_t handle);
+
+// A started summon timer of `duration` seconds for the summoned character with its erase
+// command (0: "temporary_erase"); the invalid handle when the timer list is missing or full.
+TimerHandle StartTempSummonTimer(CBattleManager& manager, uint32_t handle, float duration, uint32_t eraseCmd);
+// The summon timer's end callback: args {battle handle, erase command id}. The character gets its
+// erase command request; when the command table lacks the command or the command list refuses
+// it, the character is deleted at once so that no summon outlives its timer.
+int32_t EraseTemporarySummon(uint32_t* args, uintptr_t userData);
+
+// A summon routine: (summon record, summoner's slot, summoner's map object, values, value count,
+// index and total of the summons of one request) -> whether it summoned.
+using BtlTempSummonFn = bool (*)(const SummonInfoRecord* record, BtlCharaWork* summoner, MapObject* object,
+                                 const varo::ParamValue* values, uint32_t count, uint32_t index, uint32_t total);
+bool SummonGuestSpawn(const SummonInfoRecord*, BtlCharaWork*, MapObject*, const varo::ParamValue*, uint32_t,
+                      uint32_t, uint32_t);
+bool SummonGuestFromParty(const SummonInfoRecord*, BtlCharaWork*, MapObject*, const varo::ParamValue*, uint32_t,
+                          uint32_t, uint32_t);
+bool SummonCp00050Turret(const SummonInfoRecord*, BtlCharaWork*, MapObject*, const varo::ParamValue*, uint32_t,
+                         uint32_t, uint32_t);
+bool SummonCp00050RepairKit(const SummonInfoRecord*, BtlCharaWork*, MapObject*, const varo::ParamValue*, uint32_t,
+                            uint32_t, uint32_t);
+bool SummonDodiv030Turret(const SummonInfoRecord*, BtlCharaWork*, MapObject*, const varo::ParamValue*, uint32_t,
+                          uint32_t, uint32_t);
+bool SummonDodiv030TurretLv2(const SummonInfoRecord*, BtlCharaWork*, MapObject*, const varo::ParamValue*, uint32_t,
+                             uint32_t, uint32_t);
+// The routine of a name hash among those built; null for any other.
+BtlTempSummonFn FindTempSummonRoutine(uint32_t nameHash);
+
+}  // namespace vesk

@@ -1,0 +1,155 @@
+// The battle manager's services: typed event posters and their serials, the control bytes saved
+// once and given back, the trance charge's bounds, the HP bar's least rate, the side code, the
+// item-effect checks and part upkeep.
+#include "game/battle/btl_services.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/foundation/hash.h"
+#include "game/battle/battle_chara_data.h"
+#include "game/battle/battle_cmd_obj.h"
+#include "game/battle/battle_global_param.h"
+#include "game/battle/battle_manager.h"
+#include "game/battle/btl_events.h"
+#include "tests/engine/physics/object_physics_fixture.h"
+
+namespace vesk {
+namespace {
+
+class BtlServicesTest : public varo::test::ObjectPhysicsFixture {
+protected:
+    void SetUp() override {
+        ObjectPhysicsFixture::SetUp();
+        manager = std::make_unique<CBattleManager>();
+        ASSERT_TRUE(manager->Init());
+    }
+    void TearDown() override {
+        manager.reset();
+        SetBattleGlobalParamDefaults();
+        ObjectPhysicsFixture::TearDown();
+    }
+    std::unique_ptr<CBattleManager> manager;
+};
+
+TEST_F(BtlServicesTest, EventPostersCarryTheirTypeAndParameterAndSkipSerialZero) {
+    const uint32_t chara = manager->AddEnemyChara(0, 0);
+    manager->m_eventSerial = 0xFFFFFFFFu;
+    ASSERT_TRUE(PostBtlEventItemDrop(*manager, chara, 42));
+    ASSERT_TRUE(PostBtlEventNiceBall(*manager, chara));  // the serial wrapped: 0 is skipped
+    auto find = [&](uint32_t serial) -> const BtlEventData* {
+        varo::ListNode* node = manager->m_eventList.Find(serial);
+        return node != nullptr ? manager->m_eventList.GetElement(node) : nullptr;
+    };
+    const BtlEventData* drop = find(0xFFFFFFFFu);
+    const BtlEventData* ball = find(1u);
+    ASSERT_NE(drop, nullptr);
+    ASSERT_NE(ball, nullptr);
+    EXPECT_EQ(find(0u), nullptr);
+    EXPECT_EQ(drop->type, static_cast<uint32_t>(kBtlEventItemDrop));
+    EXPECT_EQ(drop->values[0].data, 42u);
+    EXPECT_EQ(drop->values[0].type, 1u);
+    EXPECT_EQ(ball->type, static_cast<uint32_t>(kBtlEventNiceBall));
+    EXPECT_EQ(ball->values[0].data, 1u);
+    EXPECT_EQ(ball->chara, chara);
+}
+
+TEST_F(BtlServicesTest, ControlBytesAreSavedOnceAndGivenBack) {
+    const uint32_t a = manager->AddEnemyChara(0, 0);
+    const uint32_t b = manager->AddEnemyChara(0, 0);
+    manager->GetChara(a)->protect[2] = 7;
+    manager->GetChara(b)->sideFlags = kBtlSideParty;
+    SaveCharaControlFlags(*manager);
+    EnableCharaControlFlags(*manager);
+    manager->GetChara(a)->protect[2] = 9;
+    SaveCharaControlFlags(*manager);  // already saved: the first copy stays
+    SetCharaFlagBySide(*manager, 0, 5, kBtlSidePartyMask);
+    EXPECT_EQ(manager->GetChara(b)->protect[0], 5);
+    EXPECT_EQ(manager->GetChara(a)->protect[0], 1);
+    RestoreCharaControlFlags(*manager);
+    EXPECT_EQ(manager->GetChara(a)->protect[2], 7);
+    EXPECT_EQ(manager->GetChara(a)->protect[0], 0);
+    EXPECT_EQ(manager->GetChara(a)->protectSaved, 0);
+    EXPECT_EQ(GetCharaSideCode(*manager->GetChara(b)), 0x12u);
+    EXPECT_EQ(GetCharaSideCode(*manager->GetChara(a)), 0x29u);
+}
+
+TEST_F(BtlServicesTest, TheTranceChargeAndTheHpBarStayInTheirBounds) {
+    AddTranceCharge(*manager, 5.0f);
+    AddTranceCharge(*manager, -8.0f);
+    EXPECT_FLOAT_EQ(manager->tranceCharge, 0.0f);
+    AddTranceCharge(*manager, 50.0f);
+    EXPECT_FLOAT_EQ(manager->tranceCharge, GetBattleGlobalParam().tranceChargeTime);
+    EXPECT_FLOAT_EQ(GetCharaHpBarRate(1, 1000), 0.02f);
+    EXPECT_FLOAT_EQ(GetCharaHpBarRate(0, 1000), 0.0f);
+    EXPECT_FLOAT_EQ(GetCharaHpBarRate(500, 1000), 0.5f);
+    EXPECT_FLOAT_EQ(GetCharaHpBarRate(5, 0), 0.0f);
+}
+
+TEST_F(BtlServicesTest, ItemEffectsActOnlyWhereTheyWouldChangeSomething) {
+    auto table = std::make_unique<CBtlCharaDataTable>();
+    CBtlCharaDataTable* previous = SetBtlCharaDataTable(table.get());
+    const uint32_t chara = manager->AddEnemyChara(0, 0);
+    manager->GetChara(chara)->dataHandle = 250;
+    BtlCharaData& data = table->m_slots[250];
+    data = BtlCharaData{};
+    data.number = 250;
+    struct Case {
+        uint32_t hp, maxHp, maxMp;
+        float mp;
+        uint32_t effect;
+        bool expected;
+    };
+    const Case cases[] = {
+        {50, 100, 10, 10.0f, 1001, true},   {100, 100, 10, 10.0f, 1005, false}, {0, 100, 10, 0.0f, 1015, false},
+        {50, 100, 10, 4.0f, 1011, true},    {50, 100, 10, 10.0f, 1016, false},  {1, 100, 10, 10.0f, 1002, true},
+        {0, 100, 10, 10.0f, 1014, true},    {5, 100, 10, 10.0f, 1014, false},   {5, 100, 10, 10.0f, 1003, false},
+        {5, 100, 10, 10.0f, 999, false},
+    };
+    for (const Case& c : cases) {
+        data.hp = c.hp;
+        data.maxHp = c.maxHp;
+        data.mp = c.mp;
+        data.maxMp = c.maxMp;
+        EXPECT_EQ(CanApplyItemEffect(*manager, chara, c.effect, 1), c.expected) << c.effect << " hp " << c.hp;
+    }
+    EXPECT_FALSE(CanApplyItemEffect(*manager, chara + 0x10000, 1002, 0));
+    SetBtlCharaDataTable(previous);
+}
+
+TEST_F(BtlServicesTest, RestoredPartsGetTheirHpBackAndRemovedPartsAreGone) {
+    const uint32_t chara = manager->AddEnemyChara(0, 0);
+    CBattleCharaPartData* part = manager->m_partList.Add(chara);
+    ASSERT_NE(part, nullptr);
+    part->maxHp = 30;
+    part->hp = 0;
+    part->broken = 1;
+    RestoreCharaParts(*manager, chara);
+    EXPECT_EQ(part->hp, 30);
+    EXPECT_EQ(part->broken, 0);
+    RemoveCharaParts(*manager, chara);
+    EXPECT_FALSE(manager->m_partList.HasParts(chara));
+    EXPECT_TRUE(IsDodivTargetListed(*manager, 0) == false);
+    manager->dodivTargets[0] = 77;
+    manager->dodivTargetCount = 1;
+    EXPECT_TRUE(IsDodivTargetListed(*manager, 77));
+}
+
+TEST_F(BtlServicesTest, CommandObjectMarksAndCommandTestsNeedWhatTheyName) {
+    BTL_CMD_OBJ* object = manager->m_cmdObjList.Add();
+    ASSERT_NE(object, nullptr);
+    object->key = 0x55;
+    EXPECT_TRUE(MarkCmdObjDeleted(*manager, 0x55));
+    EXPECT_EQ(object->deleted, 1);
+    EXPECT_FALSE(MarkCmdObjDeleted(*manager, 0x56));
+    EXPECT_FALSE(MarkCmdObjDeleted(*manager, 0));
+    const uint32_t chara = manager->AddEnemyChara(0, 0);
+    EXPECT_FALSE(IsCharaCmdRunning(*manager, chara, 1));  // no command
+    EXPECT_FALSE(IsCharaCmdRunning(*manager, chara + 0x10000, 1));
+    EXPECT_FALSE(HasCharaStatus(*manager, chara, 3));  // no battle data
+    EXPECT_FALSE(RemoveCharaStatusGroup(*manager, chara, 3));
+}
+
+}  // namespace
+}  // namespace vesk

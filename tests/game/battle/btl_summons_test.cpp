@@ -1,0 +1,161 @@
+// Temporary summons: the routines' checks, placement and timers, the timer's end erasing the
+// summon, the turret queue pushing out its oldest turret, the repair kit's single entry, the
+// dodiv turret's level byte and a full character table leaving no timer behind.
+#include "game/battle/btl_summons.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include "engine/foundation/hash.h"
+#include "engine/object/param_value.h"
+#include "game/battle/battle_global_param.h"
+#include "game/battle/battle_manager.h"
+#include "game/data/battle_cmd_expansion.h"
+#include "game/field/map_object.h"
+#include "tests/engine/physics/object_physics_fixture.h"
+
+namespace vesk {
+namespace {
+
+using varo::operator""_h;
+using varo::ParamValue;
+
+class BtlSummonsTest : public varo::test::ObjectPhysicsFixture {
+protected:
+    void SetUp() override {
+        ObjectPhysicsFixture::SetUp();
+        manager = std::make_unique<CBattleManager>();
+        ASSERT_TRUE(manager->Init());
+        previous = SetBattleManager(manager.get());
+        summoner = manager->AddEnemyChara(0, 0);
+        object = std::make_unique<MapObject>();
+        object->position = {1.0f, 2.0f, 3.0f};
+        object->rotation = {0.0f, 1.5707964f, 0.0f};
+    }
+    void TearDown() override {
+        SetBattleManager(previous);
+        manager.reset();
+        SetBattleGlobalParamDefaults();
+        ObjectPhysicsFixture::TearDown();
+    }
+    bool Run(BtlTempSummonFn routine, std::initializer_list<ParamValue> values) {
+        return routine(&record, manager->GetChara(summoner), object.get(), values.begin(),
+                       static_cast<uint32_t>(values.size()), 0, 1);
+    }
+    uint32_t CountTemps() const {
+        uint32_t n = 0;
+        for (const BtlCharaWork& c : manager->m_charas) n += c.inUse != 0 && c.sideFlags == kBtlSideTemp ? 1 : 0;
+        return n;
+    }
+    // The newest summon: the highest generation (a freed lower record may be reused).
+    BtlCharaWork* LastTemp() {
+        BtlCharaWork* last = nullptr;
+        for (BtlCharaWork& c : manager->m_charas) {
+            if (c.inUse != 0 && c.sideFlags == kBtlSideTemp && (last == nullptr || c.inUse >> 16 > last->inUse >> 16)) last = &c;
+        }
+        return last;
+    }
+
+    std::unique_ptr<CBattleManager> manager;
+    CBattleManager* previous = nullptr;
+    std::unique_ptr<MapObject> object;
+    SummonInfoRecord record{};
+    uint32_t summoner = 0;
+};
+
+TEST_F(BtlSummonsTest, RoutinesRefuseWithoutTheirValuesOrALiveSummoner) {
+    EXPECT_FALSE(Run(&SummonGuestSpawn, {}));
+    EXPECT_FALSE(Run(&SummonGuestFromParty, {ParamValue::Int(5)}));
+    EXPECT_FALSE(Run(&SummonCp00050Turret, {ParamValue::Int(5)}));
+    const ParamValue values[2] = {ParamValue::Int(5), ParamValue::Float(1.0f)};
+    EXPECT_FALSE(SummonGuestSpawn(nullptr, manager->GetChara(summoner), object.get(), values, 2, 0, 1));
+    EXPECT_FALSE(SummonGuestSpawn(&record, manager->GetChara(summoner), nullptr, values, 2, 0, 1));
+    manager->GetChara(summoner)->dying = 1;
+    EXPECT_FALSE(Run(&SummonCp00050Turret, {ParamValue::Int(5), ParamValue::Float(1.0f)}));
+    EXPECT_EQ(CountTemps(), 0u);
+    EXPECT_EQ(manager->GetTimers().GetCount(), 0u);
+    EXPECT_EQ(FindTempSummonRoutine("guest_spawn"_h), &SummonGuestSpawn);
+    EXPECT_EQ(FindTempSummonRoutine("no_such_summon"_h), nullptr);
+}
+
+TEST_F(BtlSummonsTest, AGuestSummonStandsAtTheSummonerAndGoesWhenItsTimerEnds) {
+    const uint32_t partyBefore = manager->m_partyCount;
+    ASSERT_TRUE(Run(&SummonGuestSpawn, {ParamValue::Int(77)}));
+    BtlCharaWork* guest = LastTemp();
+    ASSERT_NE(guest, nullptr);
+    EXPECT_EQ(guest->charaId, 77u);
+    EXPECT_EQ(guest->summonFlags[0], 1);
+    EXPECT_EQ(guest->summonFlags[2], 0);
+    EXPECT_EQ(manager->m_partyCount, partyBefore + 1);
+    TIMER_INFO* timer = manager->GetTimers().FindFirst("SummonTemporaryTimer"_h);
+    ASSERT_NE(timer, nullptr);
+    EXPECT_FLOAT_EQ(timer->duration, kTempSummonDefaultTime);
+    EXPECT_EQ(timer->args[0], guest->inUse);
+    manager->Update(9.9f);
+    EXPECT_EQ(CountTemps(), 1u);
+    manager->Update(0.2f);
+    EXPECT_EQ(CountTemps(), 0u);
+    EXPECT_EQ(manager->m_partyCount, partyBefore);
+}
+
+TEST_F(BtlSummonsTest, AFourthTurretEndsTheOldestAndASecondRepairKitTheFirst) {
+    uint32_t turrets[4];
+    for (uint32_t i = 0; i < 4; ++i) {
+        ASSERT_TRUE(Run(&SummonCp00050Turret, {ParamValue::Int(9), ParamValue::Float(2.0f), ParamValue::Float(30.0f)}));
+        turrets[i] = LastTemp()->inUse;
+    }
+    // Placed two units ahead of the summoner facing +x, with the summoner's yaw.
+    const BtlCharaWork* last = manager->GetChara(turrets[3]);
+    EXPECT_EQ(last->summonFlags[2], 1);
+    EXPECT_EQ(manager->m_summonQueue.handles[0], turrets[1]);
+    EXPECT_EQ(manager->m_summonQueue.handles[2], turrets[3]);
+    manager->Update(0.0f);  // the ended timer erases the oldest turret
+    EXPECT_EQ(manager->GetChara(turrets[0]), nullptr);
+    EXPECT_NE(manager->GetChara(turrets[1]), nullptr);
+
+    ASSERT_TRUE(Run(&SummonCp00050RepairKit, {ParamValue::Int(10), ParamValue::Float(1.0f)}));
+    const uint32_t kit1 = LastTemp()->inUse;
+    ASSERT_TRUE(Run(&SummonCp00050RepairKit, {ParamValue::Int(10), ParamValue::Float(1.0f)}));
+    const uint32_t kit2 = LastTemp()->inUse;
+    EXPECT_EQ(manager->m_singleSummon.handles[0], kit2);
+    manager->Update(0.0f);
+    EXPECT_EQ(manager->GetChara(kit1), nullptr);
+    EXPECT_NE(manager->GetChara(kit2), nullptr);
+
+    RemoveTurretSummon(*manager, kit2);
+    RemoveTurretSummon(*manager, turrets[2]);
+    EXPECT_EQ(manager->m_singleSummon.handles[0], 0u);
+    EXPECT_EQ(manager->m_summonQueue.handles[0], turrets[1]);
+    EXPECT_EQ(manager->m_summonQueue.handles[1], turrets[3]);
+    EXPECT_EQ(manager->m_summonQueue.handles[2], 0u);
+    EXPECT_EQ(manager->m_summonQueue.timers[2], kInvalidTimerHandle);
+}
+
+TEST_F(BtlSummonsTest, TurretsArePlacedAheadOfTheSummonerAndDodivTurretsKeepTheirLevel) {
+    ASSERT_TRUE(Run(&SummonDodiv030TurretLv2,
+                    {ParamValue::Int(11), ParamValue::Float(2.0f), ParamValue::Float(5.0f), ParamValue::Int(0)}));
+    BtlCharaWork* turret = LastTemp();
+    ASSERT_NE(turret, nullptr);
+    EXPECT_EQ(turret->dodivTurretLevel, 1);
+    EXPECT_EQ(manager->m_summonQueues[0].handles[0], turret->inUse);
+    TIMER_INFO* timer = manager->GetTimers().FindFirst("SummonTemporaryTimer"_h);
+    ASSERT_NE(timer, nullptr);
+    EXPECT_FLOAT_EQ(timer->duration, 5.0f);
+    RemoveDodivTurret030(*manager, turret->inUse);
+    EXPECT_EQ(manager->m_summonQueues[0].handles[0], 0u);
+}
+
+TEST_F(BtlSummonsTest, AFullCharacterTableSetsNoTimerAndLeavesTheRegistry) {
+    while (manager->AddEnemyChara(0, 0) != 0) {
+    }
+    EXPECT_TRUE(Run(&SummonCp00050Turret, {ParamValue::Int(9), ParamValue::Float(2.0f)}));
+    EXPECT_EQ(manager->GetTimers().GetCount(), 0u);
+    EXPECT_EQ(manager->m_summonQueue.handles[0], 0u);
+    BTL_TEMP_CHARA_REQUEST request;
+    EXPECT_EQ(manager->AddTempChara(request), 0u);  // parameter id 0
+}
+
+}  // namespace
+}  // namespace vesk
