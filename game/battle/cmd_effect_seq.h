@@ -6,8 +6,15 @@
 
 #include <cstdint>
 
+namespace varo {
+class CObject;
+}
+
 namespace vesk {
 
+class CBattleCmdEffParam;
+class CBattleManager;
+struct BTL_CMD_INFO;
 struct CmdEffDefineInfo;
 
 struct CMD_EFFECT_START {
@@ -25,5 +32,18 @@ bool StartNextCmdEffect(const CMD_EFFECT_START& start);
 // The waiting starts (oldest first) and their count; Clear empties the queue.
 const CMD_EFFECT_START* GetPendingCmdEffects(uint32_t* count);
 void ClearPendingCmdEffects();
+
+// Plays one phase (1-5) of a running command's effect definition. A non-zero id filter must equal
+// the command id; an already started phase answers true. The hit phase 4 gives its effect the
+// command's hit data and makes its "OnEventHit" objects. *outEffect (when 0) gets the effect's
+// object handle.
+bool StartCmdPhaseEffect(CBattleManager& manager, BTL_CMD_INFO& cmd, uint8_t phase, uint32_t* idFilter,
+                         uint32_t* outEffect, float rate);
+// The command objects of an effect's "OnEventHit" events: one per event (repeated motions counted
+// again, at most 32) sharing the damage, or one open object following the motion's hit window
+// when there is none. With a command they are its event objects, without one the parameter's.
+// The number made; 0 without a parameter, hit part or effect.
+uint32_t OnCmdEventHit(CBattleManager& manager, BTL_CMD_INFO* cmd, CBattleCmdEffParam* param,
+                       varo::CObject* effect);
 
 }  // namespace vesk
