@@ -1,0 +1,359 @@
+// The bullet component base and the shot component: the step with its end rules, the four bullet
+// events, the wall and floor test and the facing. A callback slot fires at most once; a bullet
+// that timed out is not ended but no longer holds its effect, so the effect ends by itself.
+#include <cmath>
+#include <cstring>
+
+#include "engine/effect/effect_obj_component.h"
+#include "engine/foundation/hash.h"
+#include "engine/foundation/math.h"
+#include "engine/foundation/registration.h"
+#include "engine/object/object.h"
+#include "engine/object/object_flags.h"
+#include "engine/physics/ray_query.h"
+#include "game/battle/battle_cmd_eff_param.h"
+#include "game/battle/cmd_bullet.h"
+#include "game/collision/col_collection.h"
+
+namespace vesk {
+
+using varo::operator""_h;
+
+namespace cmd_bullet_component_detail {
+
+void CompleteCmdBulletAtStartup() {
+    CompleteCmdBulletComponentClass();
+}
+VARO_STARTUP_RECORD(kCmdBulletComponentRecord, varo::StartupKind::kClassRegistration, varo::kStartupRankGame,
+                    &CompleteCmdBulletAtStartup, nullptr, nullptr);
+
+// The map collision the wall test and the start check ask.
+constexpr uint32_t kCmdBulletMapFilter = 0x402;
+constexpr float kCmdBulletFloorCos = 0.90630776f;  // cos 25 degrees
+
+// Live: flag 0x2 set, 0x8 clear, and a root flag 0x80 or a live parent.
+bool CmdBulletOwnerLive(const varo::CObject* object) {
+    for (const varo::CObject* o = object; o != nullptr; o = o->GetParent()) {
+        const uint16_t flags = o->GetFlags();
+        if ((flags & 0x2) == 0 || (flags & 0x8) != 0) return false;
+        if ((flags & 0x80) != 0) return true;
+    }
+    return false;
+}
+
+template <class T>
+varo::CProperty* CreateCmdBulletOf(uint8_t allocatorId, void* memory, varo::CObject*, varo::CResProperty*) {
+    void* place = memory;
+    if (place == nullptr) {
+        place = varo::AllocateFromAllocator(sizeof(T), allocatorId & varo::kAreaIdMask, {16, 0});
+        if (place == nullptr) return nullptr;
+    }
+    T* made = ::new (place) T();
+    made->SetMemHandle(allocatorId);
+    return made;
+}
+
+// The shot class is not in the class registry: it is made by its own creator.
+varo::ClassRegistration& CmdBulletShotRegistration() {
+    static varo::ClassRegistration s_registration;
+    if (s_registration.m_creator == nullptr) {
+        s_registration.m_pName = "CCmdBulletShotComponent";
+        s_registration.m_creator = &CreateCmdBulletOf<CCmdBulletShotComponent>;
+        s_registration.m_nameHash = varo::CalcNameHash("CCmdBulletShotComponent");
+    }
+    return s_registration;
+}
+
+bool SameCmdBulletVec3(const varo::TVector3& a, const varo::TVector3& b) {
+    return a.x == b.x && a.y == b.y && a.z == b.z;
+}
+
+}  // namespace cmd_bullet_component_detail
+
+using namespace cmd_bullet_component_detail;
+
+bool CompleteCmdBulletComponentClass() {
+    return varo::CompleteAndBindClass<CCmdBulletComponent>("CCmdBulletComponent"_h);
+}
+
+varo::CComponentType* CCmdBulletComponent::StaticComponentType() {
+    static varo::CComponentType s_type("CCmdBulletComponent", varo::kPhase02);
+    return &s_type;
+}
+
+CCmdBulletComponent* FindCmdBulletComponent(varo::CObject* object) {
+    if (object == nullptr) return nullptr;
+    for (varo::CObjectLink* link = object->GetFirstProperty(); link != nullptr; link = link->GetNextLink()) {
+        if (auto* found = dynamic_cast<CCmdBulletComponent*>(link)) return found;
+    }
+    return nullptr;
+}
+
+CCmdBulletComponent* AddCmdBulletComponent(varo::CObject* object) {
+    if (object == nullptr) return nullptr;
+    varo::CProperty* made = varo::CreateRegisteredObject(object, 0, "CCmdBulletComponent"_h);
+    if (made == nullptr || made == varo::GetNullLink()) {
+        made = varo::CreateFromClassPool(object, 0, varo::FindClassRegistration("CCmdBulletComponent"_h), true,
+                                         nullptr);
+    }
+    return made != nullptr && made != varo::GetNullLink() ? dynamic_cast<CCmdBulletComponent*>(made) : nullptr;
+}
+
+CCmdBulletShotComponent* AddCmdBulletShotComponent(varo::CObject* object) {
+    if (object == nullptr) return nullptr;
+    varo::CProperty* made = varo::CreateFromClassPool(object, 0, &CmdBulletShotRegistration(), true, nullptr);
+    return made != nullptr && made != varo::GetNullLink() ? dynamic_cast<CCmdBulletShotComponent*>(made) : nullptr;
+}
+
+// ---- Base.
+
+void CCmdBulletComponent::UpdatePhase02() {
+    if (!CmdBulletOwnerLive(GetObject())) return;
+    // A script-driven bullet is run by its script; the script runner is not part of this build,
+    // so such a bullet waits, holding its effect, and does nothing more.
+    if (m_hasScript) {
+        if (m_scriptPhase < 2) HoldOwnerEffect();
+        return;
+    }
+    Step(GetDeltaTime());
+}
+
+void CCmdBulletComponent::HoldOwnerEffect() {
+    if (varo::CEffectObjComponent* effect = varo::FindEffectObjComponent(GetObject())) effect->SetHold(0.0f);
+}
+
+void CCmdBulletComponent::Step(float dt) {
+    if (m_ended) return;
+    if (!(m_lifeTime > m_elapsed)) {
+        FinishByTime();
+        return;
+    }
+    HoldOwnerEffect();
+    if (!(dt > 0.0f)) return;
+    m_progress = m_lifeTime > 0.0f ? m_elapsed / m_lifeTime : 1.0f;
+    Move(dt);
+    FaceMoveDir();
+    AdvanceTime(dt);
+}
+
+void CCmdBulletComponent::AdvanceTime(float dt) {
+    if (!(m_lifeTime >= 0.0f)) return;
+    const float next = m_elapsed + dt;
+    m_elapsed = next < m_lifeTime ? next : m_lifeTime;
+}
+
+void CCmdBulletComponent::CallCmdBulletSlot(uint32_t slot, int32_t intArg, varo::ParamValue* extra) {
+    CMD_BULLET_CALLBACK& callback = m_callbacks[slot];
+    if (callback.handler == nullptr) return;
+    varo::ParamValue points[6] = {varo::ParamValue::UInt(m_ownPoint.charaHandle),
+                                  varo::ParamValue::UInt(m_targetPoint.charaHandle),
+                                  m_commonArgs[0],
+                                  m_commonArgs[1],
+                                  m_commonArgs[2],
+                                  m_commonArgs[3]};
+    varo::ParamValue first = varo::ParamValue::Values(points, 6);
+    varo::ParamValue own = varo::ParamValue::Values(callback.args, 4);
+    varo::ParamValue number = varo::ParamValue::Int(intArg);
+    varo::ParamValue* args[4] = {&first, &own, &number, extra};
+    callback.handler(GetObject(), args, extra != nullptr ? 4u : 3u);
+}
+
+void CCmdBulletComponent::FinishByTime() {
+    if (m_callbacks[1].fired != 0) return;
+    CallCmdBulletSlot(1, 0, nullptr);
+    m_callbacks[1].fired = 1;
+}
+
+void CCmdBulletComponent::FinishByHit() {
+    if (m_callbacks[0].fired != 0) return;
+    if ((m_hitTarget && (m_flags & 0x1) == 0) || m_hitWall) {
+        varo::ParamValue position = varo::ParamValue::Array32(varo::kParamFloat, &m_hitPos, 3);
+        CallCmdBulletSlot(0, m_hitWall ? 1 : 0, m_hitPosValid ? &position : nullptr);
+        m_callbacks[0].fired = 1;
+        OnHitFinished();
+        m_ended = true;
+    }
+    varo::CObject* owner = GetObject();
+    if (auto* param = owner != nullptr ? static_cast<CBattleCmdEffParam*>(owner->FindProperty("CBattleCmdEffParam"_h))
+                                       : nullptr) {
+        param->m_elapsed = m_elapsed;
+    }
+}
+
+void CCmdBulletComponent::FinishByEffHit(void* eventArgs, int32_t eventCount) {
+    if (m_callbacks[2].fired != 0) return;
+    varo::ParamValue event{};
+    event.SetPointer(eventArgs);
+    event.m_type = varo::kParamPointer;
+    event.m_count = static_cast<uint32_t>(eventCount);
+    CallCmdBulletSlot(2, 0, &event);
+    m_callbacks[2].fired = 1;
+    OnEffHitFinished();
+    m_ended = true;
+}
+
+bool CCmdBulletComponent::OnMessage(uint32_t hash, void* argument, int32_t count, const void*) {
+    if (hash == "OnHit"_h) {
+        // The contact sends its point as three float values.
+        const auto* values = static_cast<const varo::ParamValue*>(argument);
+        if (values != nullptr && count >= 3) {
+            m_hitPos = varo::TVector4(values[0].GetFloat(), values[1].GetFloat(), values[2].GetFloat(), 0.0f);
+            m_hitPosValid = true;
+        }
+        m_hitTarget = true;
+        FinishByHit();
+        return true;
+    }
+    if (hash == "OnEffHited"_h) {
+        FinishByEffHit(argument, count);
+        return true;
+    }
+    if (hash == "OnEffHitedFailed"_h) {
+        m_elapsed = m_lifeTime;
+        FinishByTime();
+        return true;
+    }
+    if (hash == "OnEffForceEnd"_h) {
+        m_ended = true;
+        return true;
+    }
+    return false;
+}
+
+bool CCmdBulletComponent::Setup() {
+    CColCollection* collection = FindColCollection(GetObject());
+    if (collection == nullptr) return true;
+    for (uint32_t g = 0; g < collection->m_ColGroupNum && g < kColGroupMax; ++g) {
+        COL_GROUP_INFO& set = collection->m_aColGroup[g];
+        for (uint32_t i = 0; i < set.colInfoNum; ++i) {
+            COL_GROUP_MEMBER* member = set.GetMember(i);
+            COL_PART_INFO* part = member != nullptr ? member->part : nullptr;
+            if (part == nullptr || part->shapeType != 1) continue;
+            // A sphere's byte 4 is its sweep flag: the hit sphere sweeps along the flight.
+            reinterpret_cast<uint8_t*>(part->params)[4] = 1;
+        }
+    }
+    return true;
+}
+
+// ---- Shot.
+
+void CCmdBulletShotComponent::Move(float dt) {
+    varo::CObject* owner = GetObject();
+    if (owner == nullptr) return;
+    const varo::TVector3 prev = owner->GetLocalPos();
+    m_prevPos = varo::TVector4(prev.x, prev.y, prev.z, 0.0f);
+    varo::TVector3 next = prev;
+    if (m_delay > 0.0f) {
+        m_delay -= dt;
+    } else {
+        const float s = m_speed;
+        m_speed = s + m_accel * dt;
+        float dist;
+        if (m_speed > m_maxSpeed) {
+            m_speed = m_maxSpeed;
+            dist = m_maxSpeed * dt;
+        } else {
+            dist = s * dt + 0.5f * m_accel * dt * dt;
+        }
+        if (!m_useGravity) {
+            next.x += dist * m_dir.x;
+            next.y += dist * m_dir.y;
+            next.z += dist * m_dir.z;
+        } else {
+            const float h = std::sqrt(m_dir.x * m_dir.x + m_dir.z * m_dir.z);
+            if (h > 0.0f) {
+                next.x += m_dir.x / h * dist;
+                next.z += m_dir.z / h * dist;
+            }
+            next.y += m_vSpeed * dt + 0.5f * m_gravity * dt * dt;
+            m_vSpeed += m_gravity * dt;
+        }
+    }
+    CheckWallHit(next, prev);
+    // The setter writes and bumps the transform revisions only on a change.
+    owner->SetLocalPos(next);
+}
+
+bool CCmdBulletShotComponent::CheckWallHit(varo::TVector3& newPos, const varo::TVector3& prevPos) {
+    if ((m_flags & 0x6) == 0x6) return false;
+    const float dx = newPos.x - prevPos.x;
+    const float dy = newPos.y - prevPos.y;
+    const float dz = newPos.z - prevPos.z;
+    const float length = std::sqrt(dx * dx + dy * dy + dz * dz);
+    if (!(length > 0.0f)) return false;
+    const varo::TVector4 dir(dx / length, dy / length, dz / length, 0.0f);
+    const uint32_t filter[4] = {kCmdBulletMapFilter, 0, 0, 0};
+    varo::RAY_QUERY_INFO query;
+    varo::InitRaycastQuery(query, varo::TVector4(prevPos.x, prevPos.y, prevPos.z, 1.0f), dir, length, filter,
+                           varo::kRayOutDistance | varo::kRayOutPosition | varo::kRayOutNormal,
+                           m_hitRadius > 0.0f ? m_hitRadius : 0.0f);
+    varo::RAY_HIT_RESULT hit;
+    varo::InitHitResult(hit);
+    if (!varo::RaycastAny(query, hit)) return false;
+    const bool floor = IsFloorNormal(nullptr, varo::TVector3(hit.normal.x, hit.normal.y, hit.normal.z));
+    if (floor && (m_flags & 0x2) != 0) return false;
+    if (!floor && (m_flags & 0x4) != 0) return false;
+    varo::TVector3 c(hit.position.x, hit.position.y, hit.position.z);
+    if (m_hitRadius > 0.0f) {
+        c.x -= dir.x * m_hitRadius;
+        c.y -= dir.y * m_hitRadius;
+        c.z -= dir.z * m_hitRadius;
+    }
+    newPos = c;
+    m_hitPos = varo::TVector4(c.x, c.y, c.z, 0.0f);
+    m_hitPosValid = true;
+    m_hitWall = true;
+    FinishByHit();
+    return true;
+}
+
+void CCmdBulletShotComponent::FaceMoveDir() {
+    if (!m_useGravity) {
+        FaceDir(m_dir);
+        return;
+    }
+    varo::CObject* owner = GetObject();
+    if (owner == nullptr) return;
+    const varo::TVector3 prev(m_prevPos.x, m_prevPos.y, m_prevPos.z);
+    const varo::TVector3& now = owner->GetLocalPos();
+    if ((prev.x == 0.0f && prev.y == 0.0f && prev.z == 0.0f) || SameCmdBulletVec3(prev, now)) return;
+    const float dx = now.x - prev.x;
+    const float dy = now.y - prev.y;
+    const float dz = now.z - prev.z;
+    const float length = std::sqrt(dx * dx + dy * dy + dz * dz);
+    FaceDir(varo::TVector4(dx / length, dy / length, dz / length, 0.0f));
+}
+
+void CCmdBulletShotComponent::FaceDir(const varo::TVector4& d) {
+    if (d.x == m_faceDir.x && d.y == m_faceDir.y && d.z == m_faceDir.z) return;
+    varo::TVector4 rotation(0.0f, 0.0f, 0.0f, 1.0f);
+    // Axis (0, 0, 1) x d. A direction straight back along -Z has no axis and so gives no turn:
+    // such a bullet keeps its unturned rotation.
+    const float ax = -d.y;
+    const float ay = d.x;
+    const float axisLength = std::sqrt(ax * ax + ay * ay);
+    if (axisLength > 0.0f) {
+        // Clamped: a direction a little longer than unit would give no angle at all.
+        const float cz = d.z < -1.0f ? -1.0f : (d.z > 1.0f ? 1.0f : d.z);
+        const float half = std::acos(cz) * 0.5f;
+        const float s = std::sin(half);
+        rotation = varo::TVector4(ax / axisLength * s, ay / axisLength * s, 0.0f, std::cos(half));
+    }
+    if (varo::CObject* owner = GetObject()) owner->SetLocalRot(rotation);
+    m_faceDir = varo::TVector4(d.x, d.y, d.z, 0.0f);
+}
+
+void CCmdBulletShotComponent::SetDirection(const varo::TVector4& dir) {
+    const float length = std::sqrt(dir.x * dir.x + dir.y * dir.y + dir.z * dir.z);
+    if (length > 0.0f) m_dir = varo::TVector4(dir.x / length, dir.y / length, dir.z / length, 0.0f);
+    FaceDir(m_dir);
+}
+
+bool IsFloorNormal(float* outDot, const varo::TVector3& normal) {
+    const float dot = normal.y;
+    if (outDot != nullptr) *outDot = dot;
+    return dot >= kCmdBulletFloorCos;
+}
+
+}  // namespace vesk

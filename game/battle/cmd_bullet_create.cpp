@@ -1,0 +1,354 @@
+// Command bullet creation: the record's defaults, the definition's fields, the start point, the
+// start check, the effect object and the kind's component with its set-up. The kind is resolved
+// before anything is played, so an unknown kind leaves no effect behind. Creation keeps no state
+// but the effect name hashes made once.
+#include <cmath>
+
+#include "engine/effect/effect_manager.h"
+#include "engine/foundation/hash.h"
+#include "engine/foundation/math.h"
+#include "engine/object/object.h"
+#include "engine/object/search_list.h"
+#include "engine/physics/ray_query.h"
+#include "game/battle/battle_cmd_eff_param.h"
+#include "game/battle/battle_manager.h"
+#include "game/battle/cmd_bullet.h"
+#include "game/collision/col_collection.h"
+#include "game/data/cmd_eff_config.h"
+#include "game/field/game_world.h"
+#include "game/field/map_object.h"
+#include "game/model/model_controller.h"
+
+namespace vesk {
+
+using varo::operator""_h;
+
+namespace cmd_bullet_create_detail {
+
+// The three names with five variants each, hashed once.
+struct CmdBulletVariantNames {
+    uint32_t base[3];
+    uint32_t variants[3][5];
+};
+
+const CmdBulletVariantNames& GetCmdBulletVariantNames() {
+    static const CmdBulletVariantNames s_names = [] {
+        static const char* const kBases[3] = {"ew31010", "ew51010", "ew41010"};
+        CmdBulletVariantNames names{};
+        for (uint32_t b = 0; b < 3; ++b) {
+            names.base[b] = varo::CalcNameHash(kBases[b]);
+            for (uint32_t v = 0; v < 5; ++v) {
+                char name[8];
+                for (uint32_t i = 0; i < 8; ++i) name[i] = kBases[b][i];
+                name[4] = static_cast<char>('1' + v);  // "ew3" "1" -> "ew31110" ... "ew31510"
+                names.variants[b][v] = varo::CalcNameHash(name);
+            }
+        }
+        return names;
+    }();
+    return s_names;
+}
+
+// The engine object of a map object (its model), or null.
+varo::CObject* CmdBulletMapObjectModel(uint32_t handle) {
+    CScnGameWorld* world = GetScnGameWorld();
+    const MapObject* object = world != nullptr && handle != 0 ? world->GetMapObjects().FindMapObjectByHandle(handle)
+                                                               : nullptr;
+    return object != nullptr && object->HasModel() ? GetModelObject(object->model) : nullptr;
+}
+
+varo::TVector3 CmdBulletWorldPos(varo::CObject* object) {
+    const varo::TMatrix34& m = object->GetWorldMatrix();
+    return varo::TVector3(m.m[0][3], m.m[1][3], m.m[2][3]);
+}
+
+// (0, 0, 1) turned by a rotation record (Euler angles when w is 10).
+varo::TVector3 CmdBulletForward(const varo::TVector4& rot) {
+    const varo::TMatrix34 m = varo::RotationToMatrix34(rot);
+    return varo::RotateVectorByMatrix(m, varo::TVector3(0.0f, 0.0f, 1.0f));
+}
+
+varo::TVector3 CmdBulletUnit(const varo::TVector3& v) {
+    const float length = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+    return length > 0.0f ? varo::TVector3(v.x / length, v.y / length, v.z / length) : varo::TVector3(0.0f, 0.0f, 0.0f);
+}
+
+float CmdBulletDot(const varo::TVector3& a, const varo::TVector3& b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+
+// The start point: the given point when asked, else the shooter's position and facing, else the
+// given point. The command effect placement of the definition's start kind refines this once
+// that placement is in the tree.
+void PlaceCmdBulletStart(const CMD_BULLET_PARAM& param, varo::CObject* ownObj, varo::TVector3& start,
+                         varo::TVector4& rot) {
+    start = param.offset;
+    rot = varo::TVector4(0.0f, 0.0f, 0.0f, 10.0f);
+    if (ownObj != nullptr) {
+        if (param.placeAtOffset == 0) start = CmdBulletWorldPos(ownObj);
+        rot = ownObj->GetLocalRot();
+    }
+    if (param.useRotation != 0) rot = param.rotation;
+}
+
+// A start behind a wall or in a floor, seen from the middle of the shooter's height.
+bool CmdBulletStartBlocked(varo::CObject* ownObj, const varo::TVector3& start, uint8_t flags) {
+    varo::TVector3 from = CmdBulletWorldPos(ownObj);
+    from.y += 0.001f;
+    const varo::TVector3 d(start.x - from.x, start.y - from.y, start.z - from.z);
+    const float length = std::sqrt(CmdBulletDot(d, d));
+    if (!(length > 0.0f)) return false;
+    const uint32_t filter[4] = {0x402, 0, 0, 0};
+    varo::RAY_QUERY_INFO query;
+    varo::InitRaycastQuery(query, varo::TVector4(from.x, from.y, from.z, 1.0f),
+                           varo::TVector4(d.x / length, d.y / length, d.z / length, 0.0f), length, filter,
+                           varo::kRayOutDistance | varo::kRayOutNormal, 0.0f);
+    varo::RAY_HIT_RESULT hit;
+    varo::InitHitResult(hit);
+    if (!varo::RaycastAny(query, hit)) return false;
+    if (IsFloorNormal(nullptr, varo::TVector3(hit.normal.x, hit.normal.y, hit.normal.z))) return (flags & 0x2) == 0;
+    return (flags & 0x4) == 0;
+}
+
+// The flight direction of a "Shot" (turn limits P4, P5 in degrees, flat P8, spread P9).
+varo::TVector3 ShotCmdBulletDir(const CmdEffBulletInfo& def, const CMD_BULLET_END_POINT& target,
+                                varo::CObject* targetObj, const varo::TVector3& start, const varo::TVector3& fwd,
+                                uint32_t objectNameCrc) {
+    constexpr float kDegToRad = 0.017453292f;
+    float h = CmdBulletParamOf(def, 4);
+    float v = CmdBulletParamOf(def, 5);
+    h = h < 180.0f ? h : 180.0f;
+    v = v < 180.0f ? v : 180.0f;
+    const bool flat = CmdBulletParamOf(def, 8) > 0.0f;
+    varo::TVector3 dir = fwd;
+    if (h > 0.0f || v > 0.0f) {
+        varo::TVector3 to = start;
+        GetCmdBulletEndPointPos(to, target);
+        const varo::TVector3 d = CmdBulletUnit(varo::TVector3(to.x - start.x, to.y - start.y, to.z - start.z));
+        if (h > 0.0f && targetObj != nullptr) {
+            dir = CmdBulletDot(fwd, d) > std::cos(h * kDegToRad) ? d : RotateDirTowards(fwd, d, h * kDegToRad);
+            if (flat) dir.y = 0.0f;
+        }
+        if (v > 0.0f && targetObj != nullptr) {
+            const varo::TVector3 q(d.x, dir.y, d.z);
+            dir.y = CmdBulletDot(q, d) > std::cos(v * kDegToRad) ? d.y : RotateDirTowards(q, d, v * kDegToRad).y;
+        }
+    } else if (!flat && target.placementBase == 3) {
+        dir = varo::TVector3(target.fixedPos.x - start.x, target.fixedPos.y - start.y, target.fixedPos.z - start.z);
+    } else if (flat) {
+        dir.y = 0.0f;
+    }
+    const float spread = CmdBulletParamOf(def, 9);
+    if (spread != 0.0f) {
+        const float s = spread * 0.01f;
+        const float a = static_cast<float>(objectNameCrc % 100u) * 0.62831855f;
+        dir.x += std::cos(a) * s;
+        dir.y += std::sin(a) * s;
+    }
+    return dir;
+}
+
+// The radius of the first sphere of the shape set (0 when it is missing or not a sphere).
+float CmdBulletHitRadius(varo::CObject* object, uint32_t setName) {
+    CColCollection* collection = FindColCollection(object);
+    COL_GROUP_INFO* set = collection != nullptr ? collection->FindColSetByName(setName) : nullptr;
+    COL_GROUP_MEMBER* member = set != nullptr && set->colInfoNum > 0 ? set->GetMember(0) : nullptr;
+    const COL_PART_INFO* part = member != nullptr ? member->part : nullptr;
+    return part != nullptr && part->shapeType == 1 ? part->params[0] : 0.0f;
+}
+
+enum CmdBulletKindCode : uint32_t { kCmdBulletKindNone, kCmdBulletKindShot };
+
+CmdBulletKindCode CmdBulletKindCodeOf(uint32_t kind) {
+    static const uint32_t s_shot = varo::CalcNameHash("Shot");
+    return kind == s_shot ? kCmdBulletKindShot : kCmdBulletKindNone;
+}
+
+}  // namespace cmd_bullet_create_detail
+
+using namespace cmd_bullet_create_detail;
+
+// The definition's fields in record order: after the id the effect name and the kind, then the
+// twelve kind parameters and the hit shape set's name.
+uint32_t CmdBulletEffectOf(const CmdEffBulletInfo& def) {
+    return static_cast<uint32_t>(def.value3);
+}
+uint32_t CmdBulletKindOf(const CmdEffBulletInfo& def) {
+    return static_cast<uint32_t>(def.value8);
+}
+float CmdBulletParamOf(const CmdEffBulletInfo& def, uint32_t index) {
+    if (index < 8) return def.floats9to16[index];
+    return index < 12 ? def.floats26to29[index - 8] : 0.0f;
+}
+
+CMD_BULLET_PARAM& InitCmdBulletParam(CMD_BULLET_PARAM& param) {
+    param = CMD_BULLET_PARAM{};
+    return param;
+}
+
+uint32_t GetCmdBulletEffectName(uint32_t name, uint8_t variant) {
+    if (variant == 0 || variant > 5) return name;
+    const CmdBulletVariantNames& names = GetCmdBulletVariantNames();
+    for (uint32_t b = 0; b < 3; ++b) {
+        if (names.base[b] == name) return names.variants[b][variant - 1];
+    }
+    return name;
+}
+
+void MakeCmdBulletTargetEndPoint(CMD_BULLET_END_POINT& out, const CMD_BULLET_PARAM& param,
+                                 const CmdEffBulletInfo* def, bool useStart) {
+    out = CMD_BULLET_END_POINT{};
+    out.charaHandle = param.targetChara;
+    if (def != nullptr) {
+        out.placement = useStart ? def->startPosKind : def->secondPosKind;
+        out.placementBase = useStart ? def->value31 : def->value34;
+    }
+    if (param.targetPart != -1) {
+        out.partId = param.targetPart;
+        out.mode = kCmdBulletPointCharaPart;
+    }
+    if (param.targetObject != 0) {
+        out.searchHandle = param.targetObject;
+        out.partId = param.targetPart;
+        out.mode = kCmdBulletPointObject;
+    }
+    if (param.useFixedTarget != 0 || out.placementBase == 3) {
+        out.fixedPos = param.fixedTarget;
+        out.mode = kCmdBulletPointFixed;
+    }
+}
+
+bool GetCmdBulletEndPointPos(varo::TVector3& out, const CMD_BULLET_END_POINT& point) {
+    if (point.mode == kCmdBulletPointFixed) {
+        out = point.fixedPos;
+        return true;
+    }
+    varo::CObject* object = point.searchHandle != 0 ? varo::FindObjectBySearchHandle(point.searchHandle)
+                                                    : CmdBulletMapObjectModel(point.charaHandle);
+    if (object == nullptr) return false;
+    out = CmdBulletWorldPos(object);
+    return true;
+}
+
+varo::TVector3 RotateDirTowards(const varo::TVector3& dir, const varo::TVector3& towards, float angle) {
+    const varo::TVector3 cross(dir.y * towards.z - dir.z * towards.y, dir.z * towards.x - dir.x * towards.z,
+                               dir.x * towards.y - dir.y * towards.x);
+    const varo::TVector3 axis = CmdBulletUnit(cross);
+    if (axis.x == 0.0f && axis.y == 0.0f && axis.z == 0.0f) return dir;
+    // Rodrigues: v cos a + (k x v) sin a + k (k . v)(1 - cos a).
+    const float c = std::cos(angle);
+    const float s = std::sin(angle);
+    const float kv = CmdBulletDot(axis, dir);
+    const varo::TVector3 kxv(axis.y * dir.z - axis.z * dir.y, axis.z * dir.x - axis.x * dir.z,
+                             axis.x * dir.y - axis.y * dir.x);
+    return varo::TVector3(dir.x * c + kxv.x * s + axis.x * kv * (1.0f - c),
+                          dir.y * c + kxv.y * s + axis.y * kv * (1.0f - c),
+                          dir.z * c + kxv.z * s + axis.z * kv * (1.0f - c));
+}
+
+bool SetupCmdBullet(const CMD_BULLET_PARAM& param, CCmdBulletComponent* bullet, const CmdEffBulletInfo* def,
+                    bool blocked) {
+    if (bullet == nullptr || def == nullptr) return false;
+    const CmdEffCallback* sources[3] = {&def->hitCallback, &def->callback1, &def->callback2};
+    for (uint32_t i = 0; i < 3; ++i) {
+        bullet->m_callbacks[i].handler = reinterpret_cast<CmdBulletCallbackFn>(const_cast<void*>(sources[i]->callback));
+        for (uint32_t a = 0; a < 4; ++a) bullet->m_callbacks[i].args[a] = sources[i]->params[a];
+        bullet->m_callbacks[i].fired = 0;
+    }
+    bullet->m_flags = def->flagBits;
+    for (uint32_t a = 0; a < 4; ++a) bullet->m_commonArgs[a] = param.params[a];
+    varo::CObject* object = bullet->GetObject();
+    if (def->flag53 != 0) {
+        const uint32_t setName = def->ints[0] != 0 ? static_cast<uint32_t>(def->ints[0]) : "cmn_hit"_h;
+        bullet->m_hitRadius = CmdBulletHitRadius(object, setName);
+    }
+    if (blocked) {
+        bullet->m_hitWall = true;
+        bullet->FinishByHit();
+        bullet->m_lifeTime = 0.0f;
+    }
+    bullet->Setup();
+    bullet->m_groupId = def->id;
+    // The bullet object judges its hits as the firing command's.
+    const uint32_t cmdHandle = static_cast<uint32_t>(param.playCmd);
+    if (cmdHandle != 0 && object != nullptr) {
+        CmdEffSpawnContext context;
+        context.manager = GetBattleManager();
+        context.effectId = object->GetSearchHandle();
+        context.cmdHandle = cmdHandle;
+        context.record = def;
+        context.define = param.cmdEffDef;
+        AttachCmdEffParam(context, object);
+    }
+    return true;
+}
+
+CCmdBulletComponent* CreateCmdBullet(const CMD_BULLET_PARAM& param) {
+    const CmdEffBulletInfo* def = param.bulletDef;
+    if (def == nullptr || (CmdBulletEffectOf(*def) == 0 && param.effectInstance == 0)) return nullptr;
+    const CmdBulletKindCode kind = CmdBulletKindCodeOf(CmdBulletKindOf(*def));
+    if (kind == kCmdBulletKindNone) return nullptr;
+
+    varo::CObject* ownObj = param.ownChara != 0 ? CmdBulletMapObjectModel(param.ownChara)
+                                                : varo::FindObjectBySearchHandle(param.ownObject);
+    varo::CObject* targetObj = param.targetObject != 0 ? varo::FindObjectBySearchHandle(param.targetObject)
+                                                       : CmdBulletMapObjectModel(param.targetChara);
+    const float speedScale = param.useGivenScale != 0 ? param.givenScale : 1.0f;
+    const float effectScale = param.useGivenScale != 0 ? param.givenScale : 1.0f;
+
+    varo::TVector3 start;
+    varo::TVector4 rot;
+    PlaceCmdBulletStart(param, ownObj, start, rot);
+    const varo::TVector3 fwd = CmdBulletForward(rot);
+    const uint8_t flags = def->flagBits;
+    const bool blocked = ownObj != nullptr && (flags & 0x8) == 0 && (flags & 0x6) != 0x6 &&
+                         CmdBulletStartBlocked(ownObj, start, flags);
+
+    varo::CObject* object = nullptr;
+    if (param.effectInstance != 0) {
+        object = varo::GetEffectObject(param.effectInstance);
+    } else {
+        varo::EFFECT_PLAY_PARAM request;
+        varo::InitEffectPlayParam(&request);
+        request.effectId = GetCmdBulletEffectName(CmdBulletEffectOf(*def), param.effectVariant);
+        request.position = start;
+        varo::CEffectObjComponent* effect = varo::CreateEffect(request);
+        object = effect != nullptr ? effect->GetObject() : nullptr;
+    }
+    if (object == nullptr) return nullptr;
+    const varo::TVector3 scale(effectScale, effectScale, effectScale);
+    object->SetLocalScale(scale);
+
+    CCmdBulletShotComponent* shot = AddCmdBulletShotComponent(object);
+    if (shot == nullptr) return nullptr;
+    shot->m_lifeTime = CmdBulletParamOf(*def, 0);
+    shot->m_speed = speedScale * CmdBulletParamOf(*def, 1);
+    shot->m_accel = speedScale * CmdBulletParamOf(*def, 2);
+    shot->m_maxSpeed = speedScale * CmdBulletParamOf(*def, 3);
+    shot->m_delay = CmdBulletParamOf(*def, 7);
+    if (speedScale * CmdBulletParamOf(*def, 6) > 0.0f) {
+        shot->m_gravity = speedScale * CmdBulletParamOf(*def, 6);
+        shot->m_useGravity = true;
+    }
+    shot->m_ownPoint = CMD_BULLET_END_POINT{};
+    shot->m_ownPoint.charaHandle = param.ownChara;
+    shot->m_ownPoint.placement = def->startPosKind;
+    shot->m_ownPoint.placementBase = def->value31;
+    MakeCmdBulletTargetEndPoint(shot->m_targetPoint, param, def, false);
+    const varo::TVector3 dir = ShotCmdBulletDir(*def, shot->m_targetPoint, targetObj, start, fwd, object->GetNameCrc());
+    shot->SetDirection(varo::TVector4(dir.x, dir.y, dir.z, 0.0f));
+    SetupCmdBullet(param, shot, def, blocked);
+    return shot;
+}
+
+CCmdBulletComponent* CreateCmdBulletForChara(uint32_t ownChara, uint32_t targetChara, const CmdEffBulletInfo* def) {
+    CMD_BULLET_PARAM param;
+    InitCmdBulletParam(param);
+    param.ownChara = ownChara;
+    param.targetChara = targetChara;
+    param.bulletDef = def;
+    param.phase = 4;
+    return CreateCmdBullet(param);
+}
+
+}  // namespace vesk

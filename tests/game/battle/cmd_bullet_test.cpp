@@ -1,0 +1,335 @@
+// Command bullets: the flight arithmetic, the end rules and their callbacks, the facing, and
+// creation from a definition through the effect controller.
+#include "game/battle/cmd_bullet.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/effect/effect_manager.h"
+#include "engine/foundation/hash.h"
+#include "engine/foundation/registration.h"
+#include "game/battle/battle_cmd_eff_param.h"
+#include "game/data/cmd_eff_config.h"
+#include "tests/engine/object/object_fixture.h"
+
+namespace vesk {
+namespace {
+
+using varo::operator""_h;
+
+struct CallbackLog {
+    int calls = 0;
+    uint32_t count = 0;
+    int32_t intArg = -1;
+    float pos[3] = {};
+};
+CallbackLog g_hitLog;
+CallbackLog g_timeLog;
+CallbackLog g_effLog;
+
+bool Note(CallbackLog& log, varo::ParamValue** args, uint32_t count) {
+    ++log.calls;
+    log.count = count;
+    log.intArg = args[2]->GetInt();
+    if (count == 4 && args[3]->m_type == varo::kParamFloat) {
+        for (uint32_t i = 0; i < 3; ++i) log.pos[i] = args[3]->GetFloat(i);
+    }
+    return true;
+}
+bool OnHitCb(varo::CObject*, varo::ParamValue** args, uint32_t count) {
+    return Note(g_hitLog, args, count);
+}
+bool OnTimeCb(varo::CObject*, varo::ParamValue** args, uint32_t count) {
+    return Note(g_timeLog, args, count);
+}
+bool OnEffCb(varo::CObject*, varo::ParamValue** args, uint32_t count) {
+    return Note(g_effLog, args, count);
+}
+
+class CmdBulletTest : public varo::test::ObjectSystemTest {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(varo::RunStartupRegistration().status, varo::StartupStatus::kOk);
+        ObjectSystemTest::SetUp();
+        g_hitLog = g_timeLog = g_effLog = CallbackLog{};
+    }
+    CCmdBulletShotComponent* MakeShot(const char* name) {
+        varo::CObject* object = Make(name);
+        CCmdBulletShotComponent* shot = AddCmdBulletShotComponent(object);
+        EXPECT_NE(shot, nullptr);
+        if (shot != nullptr) {
+            shot->m_callbacks[0].handler = &OnHitCb;
+            shot->m_callbacks[1].handler = &OnTimeCb;
+            shot->m_callbacks[2].handler = &OnEffCb;
+        }
+        return shot;
+    }
+};
+
+// Speed grows by the acceleration up to the cap; the distance is the exact integral while under
+// the cap and the capped speed times dt once over it.
+TEST_F(CmdBulletTest, AShotMovesByItsSpeedAccelerationAndCap) {
+    struct Case {
+        float speed, accel, maxSpeed, delay, dt;
+        float wantSpeed, wantZ;
+    };
+    const Case cases[] = {
+        {9.0f, 4.0f, 10.0f, 0.0f, 0.5f, 10.0f, 5.0f},  // capped
+        {2.0f, 4.0f, 10.0f, 0.0f, 0.5f, 4.0f, 1.5f},  // 2*0.5 + 0.5*4*0.25
+        {3.0f, 0.0f, 3.0f, 0.0f, 1.0f, 3.0f, 3.0f},  // at the cap, not over it
+        {3.0f, 0.0f, 3.0f, 0.5f, 0.25f, 3.0f, 0.0f},  // still waiting out its delay
+    };
+    for (const Case& c : cases) {
+        CCmdBulletShotComponent* shot = MakeShot("shot");
+        ASSERT_NE(shot, nullptr);
+        shot->m_speed = c.speed;
+        shot->m_accel = c.accel;
+        shot->m_maxSpeed = c.maxSpeed;
+        shot->m_delay = c.delay;
+        shot->m_lifeTime = 10.0f;
+        shot->Step(c.dt);
+        EXPECT_FLOAT_EQ(shot->m_speed, c.wantSpeed) << c.speed << " " << c.accel;
+        EXPECT_FLOAT_EQ(shot->GetObject()->GetLocalPos().z, c.wantZ) << c.speed << " " << c.accel;
+        EXPECT_FLOAT_EQ(shot->m_elapsed, c.dt);
+    }
+}
+
+TEST_F(CmdBulletTest, ABallisticShotFliesFlatAlongItsDirectionAndFallsByGravity) {
+    CCmdBulletShotComponent* shot = MakeShot("arc");
+    ASSERT_NE(shot, nullptr);
+    shot->SetDirection(varo::TVector4(3.0f, 4.0f, 4.0f, 0.0f));  // its rise is ignored by the arc
+    shot->m_speed = shot->m_maxSpeed = 5.0f;
+    shot->m_useGravity = true;
+    shot->m_gravity = -10.0f;
+    shot->m_vSpeed = 5.0f;
+    shot->m_lifeTime = 10.0f;
+    shot->GetObject()->SetLocalPos(varo::TVector3(1.0f, 0.0f, 0.0f));
+    shot->Step(0.5f);
+    const varo::TVector3& p = shot->GetObject()->GetLocalPos();
+    EXPECT_FLOAT_EQ(p.x, 1.0f + 0.6f * 2.5f);
+    EXPECT_FLOAT_EQ(p.z, 0.8f * 2.5f);
+    EXPECT_FLOAT_EQ(p.y, 5.0f * 0.5f - 0.5f * 10.0f * 0.25f);
+    EXPECT_FLOAT_EQ(shot->m_vSpeed, 0.0f);
+}
+
+TEST_F(CmdBulletTest, ALifetimeEndsTheFlightWithOneTimeOutCallback) {
+    CCmdBulletShotComponent* none = MakeShot("none");
+    ASSERT_NE(none, nullptr);
+    none->m_speed = none->m_maxSpeed = 1.0f;
+    none->Step(0.25f);  // lifetime 0: out at once, never moved
+    EXPECT_EQ(g_timeLog.calls, 1);
+    EXPECT_EQ(g_timeLog.count, 3u);
+    EXPECT_FLOAT_EQ(none->GetObject()->GetLocalPos().z, 0.0f);
+    EXPECT_FALSE(none->m_ended);  // timed out, not ended
+
+    g_timeLog = CallbackLog{};
+    CCmdBulletShotComponent* shot = MakeShot("shot");
+    ASSERT_NE(shot, nullptr);
+    shot->m_speed = shot->m_maxSpeed = 1.0f;
+    shot->m_lifeTime = 1.0f;
+    for (int i = 0; i < 4; ++i) shot->Step(0.25f);
+    EXPECT_EQ(g_timeLog.calls, 0);
+    EXPECT_FLOAT_EQ(shot->GetObject()->GetLocalPos().z, 1.0f);
+    shot->Step(0.25f);
+    shot->Step(0.25f);
+    EXPECT_EQ(g_timeLog.calls, 1);
+    EXPECT_FLOAT_EQ(shot->GetObject()->GetLocalPos().z, 1.0f);
+    // A hit after the time-out still ends it once.
+    EXPECT_TRUE(shot->GetObject()->SendEvent("OnHit"_h));
+    EXPECT_EQ(g_hitLog.calls, 1);
+    EXPECT_EQ(g_hitLog.count, 3u);
+}
+
+TEST_F(CmdBulletTest, TheBulletEventsEndItOnceEach) {
+    CCmdBulletShotComponent* shot = MakeShot("shot");
+    ASSERT_NE(shot, nullptr);
+    shot->m_lifeTime = 5.0f;
+    varo::CObject* object = shot->GetObject();
+    CBattleCmdEffParam* param = FindOrAddCmdEffParam(object);
+    ASSERT_NE(param, nullptr);
+
+    // A piercing bullet flies on after a target hit; its time still reaches the hit parameters.
+    shot->m_flags = 0x1;
+    shot->m_elapsed = 0.75f;
+    EXPECT_TRUE(object->SendEvent("OnHit"_h));
+    EXPECT_EQ(g_hitLog.calls, 0);
+    EXPECT_FALSE(shot->m_ended);
+    EXPECT_FLOAT_EQ(param->m_elapsed, 0.75f);
+
+    // Without the flag the hit ends it, passing the contact point.
+    shot->m_flags = 0;
+    varo::ParamValue point[3] = {varo::ParamValue::Float(1.0f), varo::ParamValue::Float(2.0f),
+                                 varo::ParamValue::Float(3.0f)};
+    EXPECT_TRUE(object->SendEvent("OnHit"_h, point, 3));
+    EXPECT_EQ(g_hitLog.calls, 1);
+    EXPECT_EQ(g_hitLog.count, 4u);
+    EXPECT_EQ(g_hitLog.intArg, 0);
+    EXPECT_FLOAT_EQ(g_hitLog.pos[2], 3.0f);
+    EXPECT_TRUE(shot->m_ended);
+    EXPECT_TRUE(object->SendEvent("OnHit"_h));  // the slot has fired
+    EXPECT_EQ(g_hitLog.calls, 1);
+    EXPECT_FALSE(object->SendEvent("OnSomethingElse"_h));
+
+    // A forced end runs no callback; the effect-hit failure runs the time-out at once.
+    CCmdBulletShotComponent* other = MakeShot("other");
+    ASSERT_NE(other, nullptr);
+    other->m_lifeTime = 5.0f;
+    EXPECT_TRUE(other->GetObject()->SendEvent("OnEffForceEnd"_h));
+    EXPECT_TRUE(other->m_ended);
+    EXPECT_EQ(g_timeLog.calls + g_effLog.calls, 0);
+    EXPECT_TRUE(other->GetObject()->SendEvent("OnEffHitedFailed"_h));
+    EXPECT_EQ(g_timeLog.calls, 1);
+    EXPECT_FLOAT_EQ(other->m_elapsed, 5.0f);
+
+    CCmdBulletShotComponent* third = MakeShot("third");
+    ASSERT_NE(third, nullptr);
+    int block = 7;
+    EXPECT_TRUE(third->GetObject()->SendEvent("OnEffHited"_h, &block, 1));
+    EXPECT_TRUE(third->GetObject()->SendEvent("OnEffHited"_h, &block, 1));
+    EXPECT_EQ(g_effLog.calls, 1);
+    EXPECT_EQ(g_effLog.count, 4u);
+    EXPECT_TRUE(third->m_ended);
+}
+
+TEST_F(CmdBulletTest, FacingTurnsForwardOntoTheDirectionExceptStraightBack) {
+    CCmdBulletShotComponent* shot = MakeShot("shot");
+    ASSERT_NE(shot, nullptr);
+    varo::CObject* object = shot->GetObject();
+    shot->FaceDir(varo::TVector4(1.0f, 0.0f, 0.0f, 0.0f));
+    const varo::TVector4 r = object->GetLocalRot();
+    EXPECT_NEAR(r.y, std::sqrt(0.5f), 1e-6f);  // 90 degrees about +Y
+    EXPECT_NEAR(r.w, std::sqrt(0.5f), 1e-6f);
+    // Straight back has no turning axis: the rotation stays the identity (a known quirk).
+    shot->FaceDir(varo::TVector4(0.0f, 0.0f, -1.0f, 0.0f));
+    const varo::TVector4 back = object->GetLocalRot();
+    EXPECT_FLOAT_EQ(back.w, 1.0f);
+    EXPECT_FLOAT_EQ(back.y, 0.0f);
+    // A direction a little longer than unit still turns.
+    shot->FaceDir(varo::TVector4(0.0f, 0.0f, 0.0f, 0.0f));
+    shot->FaceDir(varo::TVector4(0.0f, 1e-4f, 1.0000001f, 0.0f));
+    EXPECT_FALSE(std::isnan(object->GetLocalRot().x));
+}
+
+TEST(CmdBulletHelpers, EffectNameVariantsFloorNormalsAndTurns) {
+    struct NameCase {
+        const char* name;
+        uint8_t variant;
+        const char* want;
+    };
+    const NameCase names[] = {
+        {"ew51010", 3, "ew51310"}, {"ew31010", 1, "ew31110"}, {"ew41010", 5, "ew41510"},
+        {"ew31010", 0, "ew31010"}, {"ew31010", 6, "ew31010"}, {"other", 3, "other"},
+    };
+    for (const NameCase& c : names) {
+        EXPECT_EQ(GetCmdBulletEffectName(varo::CalcNameHash(c.name), c.variant), varo::CalcNameHash(c.want))
+            << c.name << " " << int(c.variant);
+    }
+    const float deg = 0.017453292f;
+    float dot = 0.0f;
+    EXPECT_TRUE(IsFloorNormal(&dot, varo::TVector3(std::sin(25.0f * deg) * 0.999f, std::cos(24.99f * deg), 0.0f)));
+    EXPECT_FALSE(IsFloorNormal(&dot, varo::TVector3(std::sin(26.0f * deg), std::cos(26.0f * deg), 0.0f)));
+    EXPECT_NEAR(dot, std::cos(26.0f * deg), 1e-6f);
+
+    // Turning +Z a quarter towards +X gives +X; parallel directions do not turn.
+    const varo::TVector3 turned = RotateDirTowards(varo::TVector3(0, 0, 1), varo::TVector3(1, 0, 0), 90.0f * deg);
+    EXPECT_NEAR(turned.x, 1.0f, 1e-6f);
+    EXPECT_NEAR(turned.z, 0.0f, 1e-6f);
+    const varo::TVector3 same = RotateDirTowards(varo::TVector3(0, 0, 1), varo::TVector3(0, 0, 2), 1.0f);
+    EXPECT_FLOAT_EQ(same.z, 1.0f);
+}
+
+TEST(CmdBulletHelpers, TheTargetEndPointTakesPartThenObjectThenFixedPoint) {
+    CMD_BULLET_PARAM param;
+    InitCmdBulletParam(param);
+    EXPECT_EQ(param.targetPart, -1);
+    EXPECT_FLOAT_EQ(param.rotation.w, 10.0f);
+    EXPECT_FLOAT_EQ(param.instanceBlend, 1.0f);
+    EXPECT_EQ(param.params[0].m_type, varo::kParamNone);
+    param.targetChara = 9;
+    CMD_BULLET_END_POINT point;
+    MakeCmdBulletTargetEndPoint(point, param, nullptr, false);
+    EXPECT_EQ(point.charaHandle, 9u);
+    EXPECT_EQ(point.mode, kCmdBulletPointChara);
+    param.targetPart = 2;
+    MakeCmdBulletTargetEndPoint(point, param, nullptr, false);
+    EXPECT_EQ(point.mode, kCmdBulletPointCharaPart);
+    param.targetObject = 44;
+    MakeCmdBulletTargetEndPoint(point, param, nullptr, false);
+    EXPECT_EQ(point.mode, kCmdBulletPointObject);
+    EXPECT_EQ(point.searchHandle, 44u);
+    EXPECT_EQ(point.partId, 2);
+    param.useFixedTarget = 1;
+    param.fixedTarget = varo::TVector3(1.0f, 2.0f, 3.0f);
+    MakeCmdBulletTargetEndPoint(point, param, nullptr, false);
+    EXPECT_EQ(point.mode, kCmdBulletPointFixed);
+    varo::TVector3 at;
+    EXPECT_TRUE(GetCmdBulletEndPointPos(at, point));
+    EXPECT_FLOAT_EQ(at.z, 3.0f);
+}
+
+// An effect controller that makes a plain object with an effect component for every request.
+class BulletEffects final : public varo::IEffectController {
+public:
+    explicit BulletEffects(varo::test::ObjectSystemTest*) {}
+    varo::CEffectObjComponent* CreateEffect(const varo::EFFECT_PLAY_PARAM& request) override {
+        ++count;
+        lastId = request.effectId;
+        varo::CObject* object = varo::CreateObjectInArea<varo::CObject>(7, "bullet_eff", nullptr, 0);
+        if (object == nullptr) return nullptr;
+        object->SetLocalPos(request.position);
+        auto* effect = static_cast<varo::CEffectObjComponent*>(object->FindProperty("CEffectObjComponent"_h, true));
+        return effect;
+    }
+    uint32_t count = 0;
+    uint32_t lastId = 0;
+};
+
+TEST_F(CmdBulletTest, CreationPlaysTheDefinitionsEffectAndSetsTheShotUp) {
+    BulletEffects effects(this);
+    varo::IEffectController* previous = varo::SetEffectController(&effects);
+    CmdEffBulletInfo def{};
+    def.id = "frames_bullet"_h;
+    def.value3 = static_cast<int32_t>("ew51010"_h);
+    def.value8 = static_cast<int32_t>("Shot"_h);
+    def.floats9to16[0] = 2.0f;  // lifetime
+    def.floats9to16[1] = 4.0f;  // speed
+    def.floats9to16[3] = 8.0f;  // max speed
+    def.flagBits = 0x1;
+    CMD_BULLET_PARAM param;
+    InitCmdBulletParam(param);
+    EXPECT_EQ(CreateCmdBullet(param), nullptr);  // no definition
+    param.bulletDef = &def;
+    param.offset = varo::TVector3(1.0f, 0.0f, 2.0f);
+    param.effectVariant = 3;
+    param.useGivenScale = 1;
+    param.givenScale = 2.0f;
+    param.params[1] = varo::ParamValue::Int(5);
+    CCmdBulletComponent* bullet = CreateCmdBullet(param);
+    ASSERT_NE(bullet, nullptr);
+    EXPECT_EQ(effects.lastId, static_cast<uint32_t>("ew51310"_h));
+    auto* shot = dynamic_cast<CCmdBulletShotComponent*>(bullet);
+    ASSERT_NE(shot, nullptr);
+    EXPECT_FLOAT_EQ(shot->m_lifeTime, 2.0f);
+    EXPECT_FLOAT_EQ(shot->m_speed, 8.0f);  // speeds scale with the given scale
+    EXPECT_FLOAT_EQ(shot->m_maxSpeed, 16.0f);
+    EXPECT_EQ(shot->m_flags, 0x1);
+    EXPECT_EQ(shot->m_groupId, def.id);
+    EXPECT_EQ(shot->m_commonArgs[1].GetInt(), 5);
+    EXPECT_FLOAT_EQ(shot->GetObject()->GetLocalPos().z, 2.0f);
+    EXPECT_FLOAT_EQ(shot->GetObject()->GetLocalScale().x, 2.0f);
+    EXPECT_EQ(FindCmdBulletComponent(shot->GetObject()), bullet);
+
+    // No effect name and no instance, or a kind outside the table: nothing is played at all.
+    const uint32_t played = effects.count;
+    def.value3 = 0;
+    EXPECT_EQ(CreateCmdBullet(param), nullptr);
+    def.value3 = static_cast<int32_t>("ew51010"_h);
+    def.value8 = static_cast<int32_t>("NoSuchKind"_h);
+    EXPECT_EQ(CreateCmdBullet(param), nullptr);
+    EXPECT_EQ(effects.count, played);
+    varo::SetEffectController(previous);
+}
+
+}  // namespace
+}  // namespace vesk
