@@ -8,6 +8,7 @@
 #include "game/battle/battle_cmd_eff_param.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_cmd_list.h"
+#include "game/battle/cmd_bullet.h"
 #include "game/battle/cmd_eff_place.h"
 #include "game/battle/hit_cmd_objs.h"
 #include "game/data/battle_config.h"
@@ -73,6 +74,24 @@ void FillCmdEffParamOfCmd(CBattleCmdEffParam& param, const BTL_CMD_INFO& cmd) {
     param.m_dataParam = 0;
 }
 
+// The record of a command's own bullet: definition, owner and main target.
+void FillBulletParamOfCmd(CBattleManager& manager, CMD_BULLET_PARAM& param, const CmdEffDefineInfo* define,
+                          const BTL_CMD_INFO& cmd) {
+    InitCmdBulletParam(param);
+    param.cmdEffDef = define;
+    param.bulletDef = define != nullptr ? define->bullet : nullptr;
+    param.ownBattleChara = cmd.owner;
+    param.playCmd = cmd.handle;
+    param.cmdId = cmd.cmdId;
+    if (const BtlCharaWork* owner = manager.GetChara(cmd.owner)) param.ownChara = owner->objectHandle;
+    const BTL_CMD_TARGET& target = cmd.targets[0];
+    if (const BtlCharaWork* chara = target.kind == 1 ? manager.GetChara(target.handle) : nullptr) {
+        param.targetBattleChara = chara->inUse;
+        param.targetChara = chara->objectHandle;
+    }
+    if (target.kind == 5) param.targetObject = target.handle;
+}
+
 }  // namespace cmd_effect_seq_detail
 
 const CmdEffDefineInfo* FindCmdEffectData(uint32_t id) {
@@ -102,12 +121,33 @@ void ClearPendingCmdEffects() {
     cmd_effect_seq_detail::g_count = 0;
 }
 
+namespace cmd_effect_seq_detail {
+// The command's hit data on the effect object, then its event hit objects; the number made.
+uint32_t AttachCmdHitData(CBattleManager& manager, BTL_CMD_INFO& cmd, varo::CObject* object) {
+    CBattleCmdEffParam* param = FindOrAddCmdEffParam(object);
+    if (param == nullptr) return 0;
+    FillCmdEffParamOfCmd(*param, cmd);
+    return OnCmdEventHit(manager, &cmd, param, object);
+}
+}  // namespace cmd_effect_seq_detail
+
 uint32_t OnCmdEventHit(CBattleManager& manager, BTL_CMD_INFO* cmd, CBattleCmdEffParam* param,
                        varo::CObject* effect) {
     using namespace cmd_effect_seq_detail;
     if (param == nullptr || param->m_hitPart == 0 || effect == nullptr) return 0;
+    return OnCmdEventHitOfCount(manager, cmd, param, effect, CountEffectEventHits(effect, *param));
+}
+
+uint32_t CountCmdEffectEventHits(varo::CObject* effect, const CBattleCmdEffParam& param) {
+    return cmd_effect_seq_detail::CountEffectEventHits(effect, param);
+}
+
+uint32_t OnCmdEventHitOfCount(CBattleManager& manager, BTL_CMD_INFO* cmd, CBattleCmdEffParam* param,
+                              varo::CObject* effect, uint32_t count) {
+    using namespace cmd_effect_seq_detail;
+    if (param == nullptr || param->m_hitPart == 0 || effect == nullptr) return 0;
+    if (count > kEventHitObjMax) count = kEventHitObjMax;
     const uint32_t handle = cmd != nullptr ? cmd->handle : 0;
-    const uint32_t count = CountEffectEventHits(effect, *param);
     uint32_t made = 0;
     if (count >= 1) {
         const BTL_HIT_PROPERTY* property = param->m_hitParam.property;
@@ -170,14 +210,68 @@ bool StartCmdPhaseEffect(CBattleManager& manager, BTL_CMD_INFO& cmd, uint8_t pha
     }
     if (phase == 4 && object != nullptr) {
         const uint32_t handle = cmd.handle;
-        CBattleCmdEffParam* param = FindOrAddCmdEffParam(object);
-        if (param != nullptr) {
-            FillCmdEffParamOfCmd(*param, cmd);
-            OnCmdEventHit(manager, &cmd, param, object);
-        }
+        AttachCmdHitData(manager, cmd, object);
         if (manager.GetCmdInfo(handle) == nullptr) return true;
     }
     if (outEffect != nullptr && *outEffect == 0) *outEffect = cmd.phaseEffect[phase];
+    return true;
+}
+
+CCmdBulletComponent* CreateCmdHitEffect(CBattleManager& manager, uint32_t defineId, BTL_CMD_INFO& cmd,
+                                        const CMD_HIT_EFFECT_VALUES& values) {
+    using namespace cmd_effect_seq_detail;
+    const CmdEffDefineInfo* define = FindCmdEffectData(defineId);
+    if (define == nullptr || define->bullet == nullptr) return nullptr;
+    CMD_BULLET_PARAM param;
+    FillBulletParamOfCmd(manager, param, define, cmd);
+    param.phase = 4;
+    param.offset = values.position;
+    param.placeAtOffset = values.placeAtPosition;
+    param.effFlags = values.effFlags;
+    param.effectVariant = values.variant;
+    // The bullet's set-up gives its object the command's hit data and its event hits.
+    return CreateCmdBullet(param);
+}
+
+bool StartCmdEffectSeqStep(CBattleManager& manager, uint32_t defineId, BTL_CMD_INFO& cmd, bool force) {
+    using namespace cmd_effect_seq_detail;
+    const CmdEffDefineInfo* define = FindCmdEffectData(defineId);
+    if (define == nullptr) return false;
+    if (cmd.phaseEffectStarted[4] != 0 && !force) return false;
+    CMD_EFF_PHASE_PLAY record;
+    record.cmdEffDef = define;
+    record.phase = 4;
+    record.ownBattleChara = cmd.owner;
+    record.playCmd = cmd.handle;
+    if (const BtlCharaWork* owner = manager.GetChara(cmd.owner)) record.ownChara = owner->objectHandle;
+    if (const BtlCharaWork* target = manager.GetChara(cmd.targets[0].handle)) {
+        record.targetBattleChara = target->inUse;
+        record.targetChara = target->objectHandle;
+    }
+    varo::CEffectObjComponent* effect = PlayCmdEffectPhase(record);
+    varo::CObject* object = effect != nullptr ? effect->GetObject() : nullptr;
+    if (object == nullptr) return false;
+    cmd.phaseEffect[4] = object->GetSearchHandle();
+    AttachCmdHitData(manager, cmd, object);
+    return true;
+}
+
+bool ShootCmdPhaseBullet(CBattleManager& manager, BTL_CMD_INFO& cmd, uint8_t phase, uint32_t idFilter,
+                         uint32_t* outBullet, float value, const varo::TVector3* position) {
+    using namespace cmd_effect_seq_detail;
+    if (phase < 1 || phase > 5) return false;
+    if (idFilter != 0 && idFilter != cmd.cmdId) return false;
+    const CmdEffDefineInfo* define = cmd.effectDefine;
+    if (define == nullptr || define->bullet == nullptr) return true;  // a phase without bullet
+    CMD_BULLET_PARAM param;
+    FillBulletParamOfCmd(manager, param, define, cmd);
+    param.phase = phase;
+    if (position != nullptr) param.offset = *position;
+    param.params[0] = varo::ParamValue::Float(value);
+    param.drainFlag = cmd.byteValue;
+    CCmdBulletComponent* bullet = CreateCmdBullet(param);
+    varo::CObject* object = bullet != nullptr ? bullet->GetObject() : nullptr;
+    if (object != nullptr && outBullet != nullptr && *outBullet == 0) *outBullet = object->GetSearchHandle();
     return true;
 }
 
