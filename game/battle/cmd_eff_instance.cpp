@@ -24,7 +24,6 @@
 #include "game/data/battle_config.h"
 #include "game/data/cmd_eff_config.h"
 #include "game/data/game_data_root.h"
-#include "game/effect/game_effect_manager.h"
 #include "game/event/event_controller.h"
 
 namespace vesk {
@@ -197,7 +196,7 @@ bool CmdEffCommandExists(uint32_t handle) {
 }
 
 bool CmdEffEffectExists(uint32_t handle) {
-    return handle != 0 && GetEffectManager().GetEffectObject(handle) != nullptr;
+    return handle != 0 && varo::GetEffectController()->GetEffectObject(handle) != nullptr;
 }
 
 void StepCmdEffRecord(CMD_EFF_INSTANCE& r, float frameTime) {
@@ -221,8 +220,9 @@ void StepCmdEffRecord(CMD_EFF_INSTANCE& r, float frameTime) {
         case kCmdEffInstHeld:
             if (!CmdEffCommandExists(r.playCmd)) {
                 r.step = kCmdEffInstanceDone;
-            } else if (varo::CEffectObjComponent* effect = GetEffectManager().GetEffectComponent(r.heldEffect)) {
-                effect->SetHold(0.0f);
+            } else if (varo::CEffectObjComponent* effect =
+                           varo::GetEffectController()->GetEffectComponent(r.heldEffect)) {
+                effect->SetHold(0.0f);  // held for this frame
             }
             break;
         case kCmdEffInstAim:
@@ -277,7 +277,7 @@ bool CCmdEffectScriptProg_Test::Step(const float* time) {
         play.position = CmdEffObjectPosition(owner);
         play.position.y += phase->scriptParams[1].GetFloat();
         play.flagB = 5;
-        GetEffectManager().CreateEffect(play);
+        varo::GetEffectController()->CreateEffect(play);
     }
     return false;
 }
@@ -455,7 +455,7 @@ void TrackCmdEffectInstances() {
         if (r.inUse == 0) continue;
         ++seen;
         if (r.kind != kCmdEffInstHeld) continue;
-        if (varo::CObject* effect = GetEffectManager().GetEffectObject(r.heldEffect)) {
+        if (varo::CObject* effect = varo::GetEffectController()->GetEffectObject(r.heldEffect)) {
             r.position = CmdEffObjectPosition(effect);
         }
     }

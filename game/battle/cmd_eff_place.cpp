@@ -13,7 +13,6 @@
 #include "game/data/access/chara_appearance.h"
 #include "game/data/battle_config.h"
 #include "game/data/cmd_eff_config.h"
-#include "game/effect/game_effect_manager.h"
 #include "game/field/game_world.h"
 #include "game/field/map_object.h"
 #include "game/model/model_controller.h"
@@ -355,7 +354,7 @@ varo::CEffectObjComponent* SpawnCmdEffect(const CMD_EFF_PHASE_PLAY& record, uint
     play.flagA = static_cast<uint8_t>(record.effFlags | (phase != nullptr ? phase->flag4 : 0));
     play.delay = record.effDelay;
     play.flagB = 5;
-    varo::CEffectObjComponent* effect = GetEffectManager().CreateEffect(play);
+    varo::CEffectObjComponent* effect = varo::GetEffectController()->CreateEffect(play);
     varo::CObject* object = effect != nullptr ? effect->GetObject() : nullptr;
     if (object == nullptr) return nullptr;
     object->SetLocalRot(placed.rotation);
