@@ -6,10 +6,13 @@
 
 #include <memory>
 
+#include "engine/effect/effect_manager.h"
 #include "engine/foundation/hash.h"
 #include "engine/object/object.h"
 #include "game/battle/battle_cmd_eff_param.h"
 #include "game/battle/battle_manager.h"
+#include "game/battle/btl_cmd_list.h"
+#include "game/battle/cmd_eff_place.h"
 #include "game/collision/col_collection.h"
 #include "game/data/battle_cmd.h"
 #include "game/data/cmd_eff_config.h"
@@ -106,6 +109,66 @@ TEST_F(CmdEventHitTest, AnEffectWithoutEventsMakesOneOpenObjectAndBadInputMakesN
     param->m_hitPart = "no_such_set"_h;
     EXPECT_EQ(OnCmdEventHitOfCount(*manager, nullptr, param, effect, 2), 0u);
     EXPECT_EQ(param->m_eventObjs[0], 0u);
+}
+
+// Plays every effect onto one prepared object.
+class CmdFxOneObjectController final : public varo::IEffectController {
+public:
+    varo::CEffectObjComponent* CreateEffect(const varo::EFFECT_PLAY_PARAM& request) override {
+        ++plays;
+        last = request;
+        return object != nullptr ? varo::FindEffectObjComponent(object) : nullptr;
+    }
+    varo::CObject* object = nullptr;
+    uint32_t plays = 0;
+    varo::EFFECT_PLAY_PARAM last;
+};
+
+TEST_F(CmdEventHitTest, TheHitPhaseEffectCarriesTheCommandsHitDataAndMakesItsEventObject) {
+    varo::CObject* effect = nullptr;
+    Effect("phase_fx", effect);
+    ASSERT_NE(effect->FindProperty("CEffectObjComponent"_h, true), nullptr);
+    CmdFxOneObjectController controller;
+    controller.object = effect;
+    varo::IEffectController* previous = varo::SetEffectController(&controller);
+
+    CmdEffPosDef place{};
+    place.values5to8[0] = 3;  // at the given point
+    define.phases[4].pos = &place;
+    define.phases[4].value2 = 77;
+    BTL_CMD_INFO& cmd = manager->m_cmds[0];
+    cmd.handle = 0x10000;
+    cmd.cmdId = 4711;
+    cmd.hitParam = block;
+    cmd.effectDefine = &define;
+
+    EXPECT_FALSE(StartBtlCmdPhaseEffect(*manager, cmd, 0, 1.0f));
+    EXPECT_FALSE(StartBtlCmdPhaseEffect(*manager, cmd, 6, 1.0f));
+    EXPECT_TRUE(StartBtlCmdPhaseEffect(*manager, cmd, 2, 1.0f));  // a phase without effect
+    EXPECT_EQ(controller.plays, 0u);
+    uint32_t filter = 99;
+    EXPECT_FALSE(StartCmdPhaseEffect(*manager, cmd, 4, &filter, nullptr, 1.0f));
+
+    ASSERT_TRUE(StartBtlCmdPhaseEffect(*manager, cmd, 4, 1.0f));
+    EXPECT_EQ(controller.plays, 1u);
+    EXPECT_EQ(controller.last.effectId, 77u);
+    EXPECT_EQ(cmd.phaseEffect[4], effect->GetSearchHandle());
+    const CBattleCmdEffParam* param = FindOrAddCmdEffParam(effect);
+    EXPECT_EQ(param->m_cmdHandle, cmd.handle);
+    EXPECT_EQ(param->m_cmdId, 4711u);
+    EXPECT_EQ(param->m_hitPart, "cmn_hit"_h);
+    EXPECT_EQ(cmd.eventObjCount, 1u);
+    const BTL_CMD_OBJ* object = manager->m_cmdObjList.Get(param->m_eventObjs[0]);
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(object->cmdHandle, cmd.handle);
+    EXPECT_EQ(object->active, 1);
+
+    cmd.phaseEffectStarted[4] = 1;  // started once: not again
+    uint32_t out = 0;
+    EXPECT_TRUE(StartCmdPhaseEffect(*manager, cmd, 4, nullptr, &out, 1.0f));
+    EXPECT_EQ(controller.plays, 1u);
+    varo::SetEffectController(previous);
+    cmd = BTL_CMD_INFO{};
 }
 
 }  // namespace
