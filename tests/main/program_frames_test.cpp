@@ -282,6 +282,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/battle/btl_ai_records.h"
 #include "game/battle/btl_spawn_on_hit.h"
 #include "game/battle/cmd_obj_model.h"
+#include "game/battle/cmd_eff_instance.h"
 #include "game/battle/cmd_eff_place.h"
 #include "game/data/battle_config.h"
 #include "game/data/cmd_eff_config.h"
@@ -8992,6 +8993,24 @@ TEST_F(ProgramFrames, ACommandEffectEventInTheBattleFramesPlaysItsPhaseEffectAtT
     LeaveTestHero(hero);
     world->GetSceneState().shipRiding = shipRiding;
     Frames(1);
+}
+
+// The battle's set-up gives the command effect instances their table of 256, and the frames'
+// instance pass steps them: a charge instance whose last effect was let go is freed in the next
+// frame, while one with nothing let go stays.
+TEST_F(ProgramFrames, TheFramesStepTheCommandEffectInstancesAndFreeFinishedOnes) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    ASSERT_NE(vesk::GetBattleManager(), nullptr);
+    EXPECT_EQ(vesk::GetCmdEffectInstanceManager().m_capacity, vesk::kCmdEffInstanceMax);
+    const uint32_t effects[3] = {0, 0, 0};
+    const uint32_t handle = vesk::StartCmdEffectInstanceKind3(vesk::CMD_EFF_INSTANCE_START{}, effects, 0);
+    ASSERT_NE(handle, 0u);
+    Frames(1);
+    ASSERT_NE(vesk::FindCmdEffectInstance(handle), nullptr);  // nothing let go yet
+    vesk::FindCmdEffectInstance(handle)->released[2] = 1;
+    Frames(2);
+    EXPECT_EQ(vesk::FindCmdEffectInstance(handle), nullptr);
 }
 
 }  // namespace
