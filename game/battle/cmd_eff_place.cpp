@@ -1,5 +1,5 @@
 // Command effect placement, scale and phase spawning (see cmd_eff_place.h). Hit-surface positions
-// are placed on the target's body cylinder; the shape lists of hit volumes are not read yet.
+// are placed on the target's first hit shape (sphere or capsule), else on its body cylinder.
 #include "game/battle/cmd_eff_place.h"
 
 #include <cmath>
@@ -10,6 +10,8 @@
 #include "game/battle/battle_manager.h"
 #include "game/battle/cmd_eff_instance.h"
 #include "game/chara/chara_param.h"
+#include "game/collision/col_collection.h"
+#include "game/collision/col_info.h"
 #include "game/data/access/chara_appearance.h"
 #include "game/data/battle_config.h"
 #include "game/data/cmd_eff_config.h"
@@ -85,6 +87,33 @@ varo::TVector3 CmdEffCylinderPoint(CMD_EFF_PLACE_RESULT* out, const CMD_EFF_POS_
 
 // Search handles without a map object are resolved with the object registry once bullets use
 // them; until then only map objects give end objects.
+// The point on a sphere or capsule hit shape that faces the attacker's middle: the result
+// position is the shape's centre (or the closest point of the capsule's line, not clamped to its
+// ends) and the offset reaches out by the shape's radius and a margin.
+varo::TVector3 CmdEffShapePoint(CMD_EFF_PLACE_RESULT* out, const COL_PART_INFO& shape, const varo::TVector3& q,
+                                float hA, const CmdEffPosKindItem& entry) {
+    const varo::TVector3 zero{0.0f, 0.0f, 0.0f};
+    if (shape.shapeType != kColSphere && shape.shapeType != kColCapsule) return zero;
+    const varo::TMatrix34 frame = ColShape::GetWorldMatrix(shape);
+    const varo::TVector3 e1 = varo::TransformPointByMatrix34(
+        frame, varo::TVector3{shape.offsetPos.x, shape.offsetPos.y, shape.offsetPos.z});
+    const float r = shape.params[0] * varo::LengthVec3(varo::TVector3{frame.m[0][0], frame.m[1][0], frame.m[2][0]});
+    const varo::TVector3 middle{q.x, q.y + hA * 0.5f, q.z};
+    varo::TVector3 centre = e1;
+    if (shape.shapeType == kColCapsule) {
+        const varo::TVector3 e2 =
+            varo::TransformPointByMatrix34(frame, varo::TVector3{shape.params[1], shape.params[2], shape.params[3]});
+        const varo::TVector3 axis = varo::SubVec3(e2, e1);
+        const float length2 = varo::DotVec3(axis, axis);
+        const float t = length2 > 0.0f ? varo::DotVec3(varo::SubVec3(middle, e1), axis) / length2 : 0.0f;
+        centre = varo::AddVec3(e1, varo::ScaleVec3(axis, t));
+    }
+    out->position = centre;
+    const varo::TVector3 towards = varo::SubVec3(middle, centre);
+    if (IsZeroVec(towards)) return zero;
+    return varo::ScaleVec3(varo::NormalizeVec3(towards), r + entry.offset[2] + kCmdEffSurfaceInset);
+}
+
 varo::CObject* CmdEffEndObject(uint32_t mapObjectHandle) {
     return mapObjectHandle != 0 ? GetMapObjectEngineObject(mapObjectHandle) : nullptr;
 }
@@ -203,7 +232,12 @@ bool CalcCmdEffectPos(CMD_EFF_PLACE_RESULT* out, const CMD_EFF_POS_REQ& request)
             break;
     }
     const bool surface = entry->anchorKind == kCmdEffPosHitSurface || entry->anchorKind == kCmdEffPosHitSurfaceRandom;
-    if (surface) {
+    if (surface && request.hitShapes != nullptr) {
+        const varo::TVector3 q = request.other != nullptr ? CmdEffObjectPosition(request.other) : request.given;
+        CCharaParam* otherParam = request.other != nullptr ? FindCharaParam(request.other) : nullptr;
+        const float hA = request.other != nullptr ? CmdEffHeightOf(request.other, otherParam) : 0.0f;
+        offset = CmdEffShapePoint(out, *static_cast<const COL_PART_INFO*>(request.hitShapes), q, hA, *entry);
+    } else if (surface) {
         offset = CmdEffCylinderPoint(out, request, *entry);
     } else {
         offset.x += request.offsetScale * entry->offset[0];
@@ -323,6 +357,12 @@ varo::CEffectObjComponent* SpawnCmdEffect(const CMD_EFF_PHASE_PLAY& record, uint
     CMD_EFF_PLACE_REQ request;
     request.objectA = CmdEffEndObject(record.ownChara);
     request.objectB = CmdEffEndObject(record.targetChara);
+    if (CColCollection* collection = request.objectB != nullptr ? FindColCollection(request.objectB) : nullptr) {
+        const int32_t part = record.targetPart;
+        if (part >= 0 && static_cast<uint32_t>(part) < collection->m_ColPartNum) {
+            request.hitShapes = &collection->m_ColPartInfo[part];
+        }
+    }
     request.offset = record.offset;
     request.direction = record.direction;
     request.givenRotation = record.rotation;

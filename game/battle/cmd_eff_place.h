@@ -42,7 +42,7 @@ struct CMD_EFF_PLACE_REQ {
     float givenScaleY = 1.0f;
     varo::CObject* objectA = nullptr;  // the attacker
     varo::CObject* objectB = nullptr;  // the target
-    const void* hitShapes = nullptr;  // the target's hit shapes; read as absent (body cylinder)
+    const void* hitShapes = nullptr;  // the target's first hit shape (COL_PART_INFO); null: its body
     uint32_t scaleVariant = 0;
     uint8_t keepGiven = 0;
     uint8_t useGivenRotation = 0;
@@ -98,7 +98,7 @@ struct CMD_EFF_PHASE_PLAY {
     uint64_t playCmd = 0;
     uint32_t ownObject = 0;  // search handles used when the map object handle is 0
     uint32_t targetObject = 0;
-    uint32_t targetPart = 0;
+    int32_t targetPart = -1;  // a part of the target's collection used as hit shape; -1 none
     varo::TVector3 offset{0.0f, 0.0f, 0.0f};
     varo::TVector3 direction{0.0f, 0.0f, 0.0f};
     varo::TVector4 rotation{0.0f, 0.0f, 0.0f, kCmdEffEulerMarker};

@@ -11,6 +11,8 @@
 #include "engine/object/object.h"
 #include "game/battle/cmd_eff_instance.h"
 #include "game/chara/chara_param.h"
+#include "game/collision/col_collection.h"
+#include "game/collision/col_info.h"
 #include "game/data/cmd_eff_config.h"
 #include "tests/engine/physics/object_physics_fixture.h"
 
@@ -160,6 +162,47 @@ TEST_F(CmdEffPlaceTest, TheSurfacePointStopsAtTheTargetsBodyFacingTheAttacker) {
     ASSERT_EQ(ResolveCmdEffectPlacement(&result, request), target);
     EXPECT_FLOAT_EQ(result.rotatedOffset.x, 0.0f);
     EXPECT_FLOAT_EQ(result.position.y, 4.0f);
+}
+
+TEST_F(CmdEffPlaceTest, TheSurfacePointOfAHitShapeFacesTheAttackersMiddle) {
+    varo::CObject* target = Chara("target", {0, 0, 0}, 1.0f, 2.0f);
+    varo::CObject* attacker = Chara("attacker", {0, 0, 0}, 0.5f, 2.0f);
+    COL_PART_INFO shape{};
+    struct Case {
+        uint8_t kind;
+        varo::TVector3 attackerAt;
+        varo::TVector3 position;  // the centre or the capsule's closest line point
+        varo::TVector3 offset;
+    };
+    // Radius 1 + margin 0.25; the capsule runs from (0,1,0) to (0,1,2); the attacker's middle is 1 up.
+    const Case cases[] = {
+        {kColSphere, {5, 0, 0}, {0, 1, 0}, {1.25f, 0, 0}},
+        {kColCapsule, {3, 0, 1}, {0, 1, 1}, {1.25f, 0, 0}},
+        {kColCapsule, {0, 0, 6}, {0, 1, 6}, {0, 0, 0}},  // beyond the end: on the line, no offset
+        {kColCapsule, {3, 0, 6}, {0, 1, 6}, {1.25f, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        shape.shapeType = c.kind;
+        shape.offsetPos = varo::TVector4{0, 1, 0, 0};
+        shape.params[0] = 1.0f;
+        shape.params[1] = 0.0f;
+        shape.params[2] = 1.0f;
+        shape.params[3] = 2.0f;
+        attacker->SetLocalPos(c.attackerAt);
+        CMD_EFF_PLACE_REQ request;
+        request.objectA = attacker;
+        request.objectB = target;
+        request.hitShapes = &shape;
+        request.baseSelector = 2;
+        request.posDef = Kind(kCmdEffPosHitSurface, {0, 0, 0});
+        CMD_EFF_PLACE_RESULT result;
+        ASSERT_EQ(ResolveCmdEffectPlacement(&result, request), target);
+        EXPECT_NEAR(result.rotatedOffset.x, c.offset.x, 1e-4f) << int(c.kind) << " " << c.attackerAt.z;
+        EXPECT_NEAR(result.rotatedOffset.z, c.offset.z, 1e-4f);
+        EXPECT_NEAR(result.position.x, c.position.x + c.offset.x, 1e-4f);
+        EXPECT_NEAR(result.position.y, c.position.y, 1e-4f);
+        EXPECT_NEAR(result.position.z, c.position.z + c.offset.z, 1e-4f);
+    }
 }
 
 TEST_F(CmdEffPlaceTest, ScaleFlagsUseTheObjectsScaleAndHeight) {
