@@ -299,7 +299,9 @@ void CBattleManager::Term() {
     if (m_colList.IsCreated()) m_colList.Release();
     m_hitManager.Term();
     m_colReady = 0;
-    TermCmdEffectInstances();  // command effect instances
+    // Command effect instances: one table for the program, given back by the published manager
+    // only (a second manager of a test leaves it alone).
+    if (GetBattleManager() == this) TermCmdEffectInstances();
 }
 
 bool CBattleManager::AddBtlEvent(uint32_t type, uint32_t chara, uint32_t second, uint64_t value) {
