@@ -19,6 +19,7 @@
 #include "game/battle/btl_hate.h"
 #include "game/battle/btl_chara_setup.h"
 #include "game/battle/btl_hit_apply.h"
+#include "game/battle/cmd_eff_instance.h"
 #include "game/camera/camera_ctrl_super_saiyan.h"
 #include "game/data/access/chara_status_queries.h"
 #include "game/data/chara_tables.h"
@@ -248,6 +249,8 @@ bool CBattleManager::Init() {
     m_eventSerial = 0;
     ClearSceneWords(*this);
     targetRange = tuning.targetEnableRange;
+    // Command effect instances: their table lives from the battle's set-up to its teardown.
+    if (GetCmdEffectInstanceManager().m_capacity == 0) sound = GetCmdEffectInstanceManager().Init(7, 24, 23, 256) && sound;
     return sound;
 }
 
@@ -283,6 +286,9 @@ void CBattleManager::Term() {
     if (m_colList.IsCreated()) m_colList.Release();
     m_hitManager.Term();
     m_colReady = 0;
+    // Command effect instances: one table for the program, given back by the published manager
+    // only (a second manager of a test leaves it alone).
+    if (GetBattleManager() == this) TermCmdEffectInstances();
 }
 
 bool CBattleManager::AddBtlEvent(uint32_t type, uint32_t chara, uint32_t second, uint64_t value) {

@@ -15,6 +15,8 @@
 #include "game/battle/btl_damage.h"
 #include "game/battle/btl_hit_manager.h"
 #include "game/battle/cmd_bullet.h"
+#include "game/battle/cmd_effect_seq.h"
+#include "game/battle/cmd_obj_model.h"
 #include "game/battle/hit_cmd_objs.h"
 #include "game/chara/chara_action.h"
 #include "game/data/battle_cmd.h"
@@ -618,12 +620,22 @@ uint32_t SpawnCmdObjOfEvent(CBattleManager& manager, const BTL_CMD_EVENT_OBJ_REQ
     return object != nullptr ? object->handle : 0;
 }
 
-uint32_t SpawnBtlCmdObjModelOfCmd(CBattleManager&, BTL_CMD_INFO&, uint8_t, uint32_t) {
-    return 0;
+uint32_t SpawnBtlCmdObjModelOfCmd(CBattleManager& manager, BTL_CMD_INFO& cmd, uint8_t phase, uint32_t cmdObjId) {
+    CMD_OBJ_MODEL_SPAWN spawn;
+    spawn.cmdHandle = cmd.handle;
+    spawn.cmdId = cmd.cmdId;
+    spawn.owner = cmd.owner;
+    spawn.target = cmd.targets[0];
+    spawn.hitParam = cmd.hitParam;
+    spawn.eventObjCount = cmd.eventObjCount;
+    spawn.phase = phase;
+    spawn.cmdObjId = cmdObjId;
+    const BTL_CMD_OBJ* object = SpawnCmdObjModel(manager, spawn);
+    return object != nullptr ? object->handle : 0;
 }
 
-bool StartBtlCmdPhaseEffect(CBattleManager&, BTL_CMD_INFO&, uint8_t, float) {
-    return false;
+bool StartBtlCmdPhaseEffect(CBattleManager& manager, BTL_CMD_INFO& cmd, uint8_t phase, float rate) {
+    return StartCmdPhaseEffect(manager, cmd, phase, nullptr, nullptr, rate);
 }
 
 }  // namespace vesk

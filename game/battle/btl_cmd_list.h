@@ -268,11 +268,9 @@ struct BTL_CMD_EVENT_OBJ_REQ {
     uint8_t pulsed = 0;
 };
 uint32_t SpawnCmdObjOfEvent(CBattleManager& manager, const BTL_CMD_EVENT_OBJ_REQ& request);
-// The model command object of a command's phase (built with the model command objects); 0 until
-// that module provides it.
+// The model command object of a command's phase; 0 when none is made.
 uint32_t SpawnBtlCmdObjModelOfCmd(CBattleManager& manager, BTL_CMD_INFO& cmd, uint8_t phase, uint32_t cmdObjId);
-// The phase effect of a command (built with the command phase effects); false until that module
-// provides it, so no phase effect is marked started.
+// The phase effect of a command (StartCmdPhaseEffect without filter); false outside phases 1-5.
 bool StartBtlCmdPhaseEffect(CBattleManager& manager, BTL_CMD_INFO& cmd, uint8_t phase, float rate);
 
 }  // namespace vesk

@@ -9,6 +9,8 @@
 #include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_pickup_camera.h"
 #include "game/battle/btl_hit_param.h"
+#include "game/battle/cmd_eff_place.h"
+#include "game/battle/cmd_effect_seq.h"
 #include "game/data/access/item_grants.h"
 #include "game/data/battle_cmd.h"
 #include "game/field/game_world.h"
@@ -66,6 +68,20 @@ void HandleItemCmdEvent(CBattleManager& manager, const BtlEventData& event) {
     manager.m_hitManager.RegisterBtlHit(hit);
 }
 
+// Phase 6 of the command effect definition the value names, from the character and its object.
+void HandleCmdEffectEvent(CBattleManager& manager, const BtlEventData& event) {
+    const BtlCharaWork* chara = manager.GetChara(event.chara);
+    if (chara == nullptr) return;
+    const CmdEffDefineInfo* define = FindCmdEffectData(static_cast<uint32_t>(ReadBtlEventInt(event.values[0])));
+    if (define == nullptr) return;
+    CMD_EFF_PHASE_PLAY record;
+    record.cmdEffDef = define;
+    record.phase = 6;
+    record.ownBattleChara = chara->inUse;
+    record.ownChara = chara->objectHandle;
+    PlayCmdEffectPhase(record);
+}
+
 // True when the event is done with (removed); false keeps it for a later frame.
 bool HandleBtlEvent(CBattleManager& manager, const BtlEventData& event) {
     switch (event.type) {
@@ -74,6 +90,9 @@ bool HandleBtlEvent(CBattleManager& manager, const BtlEventData& event) {
             return true;
         case kBtlEventItemCmd:
             HandleItemCmdEvent(manager, event);
+            return true;
+        case kBtlEventCmdEffect:
+            HandleCmdEffectEvent(manager, event);
             return true;
         default:
             // Flags, unknown types and the kinds whose consumers are not built are done with at

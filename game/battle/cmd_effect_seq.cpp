@@ -1,7 +1,18 @@
 // The command effect start queue and the record lookup.
 #include "game/battle/cmd_effect_seq.h"
 
+#include "engine/effect/effect_obj_component.h"
+#include "engine/foundation/hash.h"
+#include "engine/model/animation.h"
+#include "engine/object/object.h"
+#include "game/battle/battle_cmd_eff_param.h"
+#include "game/battle/battle_manager.h"
+#include "game/battle/btl_cmd_list.h"
+#include "game/battle/cmd_bullet.h"
+#include "game/battle/cmd_eff_place.h"
+#include "game/battle/hit_cmd_objs.h"
 #include "game/data/battle_config.h"
+#include "game/data/cmd_eff_config.h"
 #include "game/data/game_data_root.h"
 
 namespace vesk {
@@ -9,6 +20,78 @@ namespace cmd_effect_seq_detail {
 constexpr uint32_t kCapacity = 32;
 CMD_EFFECT_START g_pending[kCapacity];
 uint32_t g_count = 0;
+
+using varo::operator""_h;
+
+uint32_t CountCmdEventHits(varo::gmdCAnimation* animation, uint32_t motion) {
+    return animation != nullptr && motion != 0 ? animation->GetMotionEvents(nullptr, 0, motion, "OnEventHit"_h) : 0;
+}
+
+// "OnEventHit" events of the effect's current motion, plus the further plays of a repeated one.
+uint32_t CountEffectEventHits(varo::CObject* effect, const CBattleCmdEffParam& param) {
+    if (varo::FindEffectObjComponent(effect) == nullptr) return 0;
+    varo::gmdCAnimation* animation = varo::FindAnimation(effect);
+    varo::gmdCObjPlayAnime* player = animation != nullptr ? animation->GetPlayer() : nullptr;
+    const varo::gmdCObjPlayAnime::PLAY_MANAGE_INFO* entry = player != nullptr ? player->FindMainEntry() : nullptr;
+    uint32_t count = entry != nullptr ? CountCmdEventHits(animation, entry->m_motionHash) : 0;
+    if (count > kEventHitObjMax) count = kEventHitObjMax;
+    if (param.m_repeat != 0 && param.m_repeatCount >= 2) {
+        count += (param.m_repeatCount - 1u) * CountCmdEventHits(animation, param.m_repeatMotion);
+        if (count > kEventHitObjMax) count = kEventHitObjMax;
+    }
+    return count;
+}
+
+BTL_CMD_OBJ* SpawnCmdEventHitObj(CBattleManager& manager, BTL_CMD_INFO* cmd, CBattleCmdEffParam& param,
+                                 varo::CObject* effect, uint32_t index, bool pulsed, const BTL_HIT_SHARE& share) {
+    if (cmd == nullptr) {
+        BTL_CMD_OBJ* object = SpawnCmdEffObj(manager, effect, param, index, pulsed);
+        if (object != nullptr) object->hitParam.share = share;
+        return object;
+    }
+    BTL_CMD_EVENT_OBJ_REQ request;
+    request.cmdHandle = cmd->handle;
+    request.model = effect;
+    request.hitSetId = param.m_hitPart;
+    request.guardSetId = param.m_guardSet;
+    request.share = share;
+    request.eventIndex = index;
+    request.pulsed = pulsed ? 1 : 0;
+    return manager.m_cmdObjList.Get(SpawnCmdObjOfEvent(manager, request));
+}
+
+// The effect's hit data from the running command.
+void FillCmdEffParamOfCmd(CBattleCmdEffParam& param, const BTL_CMD_INFO& cmd) {
+    param.m_hitParam = cmd.hitParam;
+    param.m_cmdId = cmd.cmdId;
+    param.m_cmdHandle = cmd.handle;
+    param.m_owner = cmd.owner;
+    param.m_cmdDefine = cmd.effectDefine;
+    param.m_target = cmd.targets[0];
+    param.m_funyaSquad = cmd.funyaSquad;
+    param.m_hitPart = "cmn_hit"_h;
+    param.m_guardSet = 0;
+    param.m_dataParam = 0;
+}
+
+// The record of a command's own bullet: definition, owner and main target.
+void FillBulletParamOfCmd(CBattleManager& manager, CMD_BULLET_PARAM& param, const CmdEffDefineInfo* define,
+                          const BTL_CMD_INFO& cmd) {
+    InitCmdBulletParam(param);
+    param.cmdEffDef = define;
+    param.bulletDef = define != nullptr ? define->bullet : nullptr;
+    param.ownBattleChara = cmd.owner;
+    param.playCmd = cmd.handle;
+    param.cmdId = cmd.cmdId;
+    if (const BtlCharaWork* owner = manager.GetChara(cmd.owner)) param.ownChara = owner->objectHandle;
+    const BTL_CMD_TARGET& target = cmd.targets[0];
+    if (const BtlCharaWork* chara = target.kind == 1 ? manager.GetChara(target.handle) : nullptr) {
+        param.targetBattleChara = chara->inUse;
+        param.targetChara = chara->objectHandle;
+    }
+    if (target.kind == 5) param.targetObject = target.handle;
+}
+
 }  // namespace cmd_effect_seq_detail
 
 const CmdEffDefineInfo* FindCmdEffectData(uint32_t id) {
@@ -36,6 +119,160 @@ const CMD_EFFECT_START* GetPendingCmdEffects(uint32_t* count) {
 
 void ClearPendingCmdEffects() {
     cmd_effect_seq_detail::g_count = 0;
+}
+
+namespace cmd_effect_seq_detail {
+// The command's hit data on the effect object, then its event hit objects; the number made.
+uint32_t AttachCmdHitData(CBattleManager& manager, BTL_CMD_INFO& cmd, varo::CObject* object) {
+    CBattleCmdEffParam* param = FindOrAddCmdEffParam(object);
+    if (param == nullptr) return 0;
+    FillCmdEffParamOfCmd(*param, cmd);
+    return OnCmdEventHit(manager, &cmd, param, object);
+}
+}  // namespace cmd_effect_seq_detail
+
+uint32_t OnCmdEventHit(CBattleManager& manager, BTL_CMD_INFO* cmd, CBattleCmdEffParam* param,
+                       varo::CObject* effect) {
+    using namespace cmd_effect_seq_detail;
+    if (param == nullptr || param->m_hitPart == 0 || effect == nullptr) return 0;
+    return OnCmdEventHitOfCount(manager, cmd, param, effect, CountEffectEventHits(effect, *param));
+}
+
+uint32_t CountCmdEffectEventHits(varo::CObject* effect, const CBattleCmdEffParam& param) {
+    return cmd_effect_seq_detail::CountEffectEventHits(effect, param);
+}
+
+uint32_t OnCmdEventHitOfCount(CBattleManager& manager, BTL_CMD_INFO* cmd, CBattleCmdEffParam* param,
+                              varo::CObject* effect, uint32_t count) {
+    using namespace cmd_effect_seq_detail;
+    if (param == nullptr || param->m_hitPart == 0 || effect == nullptr) return 0;
+    if (count > kEventHitObjMax) count = kEventHitObjMax;
+    const uint32_t handle = cmd != nullptr ? cmd->handle : 0;
+    uint32_t made = 0;
+    if (count >= 1) {
+        const BTL_HIT_PROPERTY* property = param->m_hitParam.property;
+        const float rate = property != nullptr ? property->shareRate : 0.0f;
+        const bool byRate = rate > 0.0f && count > 1;
+        for (uint32_t i = 0; i < count; ++i) {
+            BTL_HIT_SHARE share;
+            if (count > 1) {
+                const bool last = i == count - 1;
+                share.share = byRate ? (last ? rate : (1.0f - rate) / float(count - 1)) : 1.0f / float(count);
+                share.lastHit = last ? 1 : 0;
+                share.lastHitRate = last && byRate ? 1 : 0;
+                share.multiHit = 1;
+            }
+            // A spawn may run a command's end; the command is looked up again each time.
+            BTL_CMD_INFO* now = cmd != nullptr ? manager.GetCmdInfo(handle) : nullptr;
+            if (cmd != nullptr && now == nullptr) break;
+            BTL_CMD_OBJ* object = SpawnCmdEventHitObj(manager, now, *param, effect, i, true, share);
+            param->m_eventObjs[i] = object != nullptr ? object->handle : 0;
+            if (object == nullptr) continue;
+            object->deleted = 0;
+            ++made;
+        }
+    } else {
+        BTL_CMD_OBJ* object = SpawnCmdEventHitObj(manager, cmd, *param, effect, 0, false, BTL_HIT_SHARE{});
+        param->m_eventObjs[0] = object != nullptr ? object->handle : 0;
+        if (object != nullptr) {
+            object->active = 1;
+            object->motionWindow = 1;
+            made = 1;
+        }
+    }
+    if (BTL_CMD_INFO* now = cmd != nullptr ? manager.GetCmdInfo(handle) : nullptr) now->eventObjCount += made;
+    return made;
+}
+
+bool StartCmdPhaseEffect(CBattleManager& manager, BTL_CMD_INFO& cmd, uint8_t phase, uint32_t* idFilter,
+                         uint32_t* outEffect, float rate) {
+    using namespace cmd_effect_seq_detail;
+    (void)rate;  // the rate scales bullets; a phase effect plays at its own speed
+    if (phase < 1 || phase > 5) return false;
+    if (idFilter != nullptr && *idFilter != 0 && *idFilter != cmd.cmdId) return false;
+    if (cmd.phaseEffectStarted[phase] != 0) return true;
+    const CmdEffDefineInfo* define = cmd.effectDefine;
+    varo::CObject* object = nullptr;
+    if (define != nullptr) {
+        CMD_EFF_PHASE_PLAY record;
+        record.cmdEffDef = define;
+        record.phase = phase;
+        record.ownBattleChara = cmd.owner;
+        record.playCmd = cmd.handle;
+        if (const BtlCharaWork* owner = manager.GetChara(cmd.owner)) record.ownChara = owner->objectHandle;
+        if (const BtlCharaWork* target = manager.GetChara(cmd.targets[0].handle)) {
+            record.targetBattleChara = target->inUse;
+            record.targetChara = target->objectHandle;
+        }
+        varo::CEffectObjComponent* effect = PlayCmdEffectPhase(record);
+        object = effect != nullptr ? effect->GetObject() : nullptr;
+        if (object != nullptr) cmd.phaseEffect[phase] = object->GetSearchHandle();
+    }
+    if (phase == 4 && object != nullptr) {
+        const uint32_t handle = cmd.handle;
+        AttachCmdHitData(manager, cmd, object);
+        if (manager.GetCmdInfo(handle) == nullptr) return true;
+    }
+    if (outEffect != nullptr && *outEffect == 0) *outEffect = cmd.phaseEffect[phase];
+    return true;
+}
+
+CCmdBulletComponent* CreateCmdHitEffect(CBattleManager& manager, uint32_t defineId, BTL_CMD_INFO& cmd,
+                                        const CMD_HIT_EFFECT_VALUES& values) {
+    using namespace cmd_effect_seq_detail;
+    const CmdEffDefineInfo* define = FindCmdEffectData(defineId);
+    if (define == nullptr || define->bullet == nullptr) return nullptr;
+    CMD_BULLET_PARAM param;
+    FillBulletParamOfCmd(manager, param, define, cmd);
+    param.phase = 4;
+    param.offset = values.position;
+    param.placeAtOffset = values.placeAtPosition;
+    param.effFlags = values.effFlags;
+    param.effectVariant = values.variant;
+    // The bullet's set-up gives its object the command's hit data and its event hits.
+    return CreateCmdBullet(param);
+}
+
+bool StartCmdEffectSeqStep(CBattleManager& manager, uint32_t defineId, BTL_CMD_INFO& cmd, bool force) {
+    using namespace cmd_effect_seq_detail;
+    const CmdEffDefineInfo* define = FindCmdEffectData(defineId);
+    if (define == nullptr) return false;
+    if (cmd.phaseEffectStarted[4] != 0 && !force) return false;
+    CMD_EFF_PHASE_PLAY record;
+    record.cmdEffDef = define;
+    record.phase = 4;
+    record.ownBattleChara = cmd.owner;
+    record.playCmd = cmd.handle;
+    if (const BtlCharaWork* owner = manager.GetChara(cmd.owner)) record.ownChara = owner->objectHandle;
+    if (const BtlCharaWork* target = manager.GetChara(cmd.targets[0].handle)) {
+        record.targetBattleChara = target->inUse;
+        record.targetChara = target->objectHandle;
+    }
+    varo::CEffectObjComponent* effect = PlayCmdEffectPhase(record);
+    varo::CObject* object = effect != nullptr ? effect->GetObject() : nullptr;
+    if (object == nullptr) return false;
+    cmd.phaseEffect[4] = object->GetSearchHandle();
+    AttachCmdHitData(manager, cmd, object);
+    return true;
+}
+
+bool ShootCmdPhaseBullet(CBattleManager& manager, BTL_CMD_INFO& cmd, uint8_t phase, uint32_t idFilter,
+                         uint32_t* outBullet, float value, const varo::TVector3* position) {
+    using namespace cmd_effect_seq_detail;
+    if (phase < 1 || phase > 5) return false;
+    if (idFilter != 0 && idFilter != cmd.cmdId) return false;
+    const CmdEffDefineInfo* define = cmd.effectDefine;
+    if (define == nullptr || define->bullet == nullptr) return true;  // a phase without bullet
+    CMD_BULLET_PARAM param;
+    FillBulletParamOfCmd(manager, param, define, cmd);
+    param.phase = phase;
+    if (position != nullptr) param.offset = *position;
+    param.params[0] = varo::ParamValue::Float(value);
+    param.drainFlag = cmd.byteValue;
+    CCmdBulletComponent* bullet = CreateCmdBullet(param);
+    varo::CObject* object = bullet != nullptr ? bullet->GetObject() : nullptr;
+    if (object != nullptr && outBullet != nullptr && *outBullet == 0) *outBullet = object->GetSearchHandle();
+    return true;
 }
 
 }  // namespace vesk

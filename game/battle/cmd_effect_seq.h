@@ -6,8 +6,18 @@
 
 #include <cstdint>
 
+#include "engine/foundation/math_types.h"
+
+namespace varo {
+class CObject;
+}
+
 namespace vesk {
 
+class CBattleCmdEffParam;
+class CBattleManager;
+class CCmdBulletComponent;
+struct BTL_CMD_INFO;
 struct CmdEffDefineInfo;
 
 struct CMD_EFFECT_START {
@@ -25,5 +35,41 @@ bool StartNextCmdEffect(const CMD_EFFECT_START& start);
 // The waiting starts (oldest first) and their count; Clear empties the queue.
 const CMD_EFFECT_START* GetPendingCmdEffects(uint32_t* count);
 void ClearPendingCmdEffects();
+
+// Plays one phase (1-5) of a running command's effect definition. A non-zero id filter must equal
+// the command id; an already started phase answers true. The hit phase 4 gives its effect the
+// command's hit data and makes its "OnEventHit" objects. *outEffect (when 0) gets the effect's
+// object handle.
+bool StartCmdPhaseEffect(CBattleManager& manager, BTL_CMD_INFO& cmd, uint8_t phase, uint32_t* idFilter,
+                         uint32_t* outEffect, float rate);
+// The command objects of an effect's "OnEventHit" events: one per event (repeated motions counted
+// again, at most 32) sharing the damage, or one open object following the motion's hit window
+// when there is none. With a command they are its event objects, without one the parameter's.
+// The number made; 0 without a parameter, hit part or effect.
+uint32_t OnCmdEventHit(CBattleManager& manager, BTL_CMD_INFO* cmd, CBattleCmdEffParam* param,
+                       varo::CObject* effect);
+// The same for a count of events already found; the effect's count of "OnEventHit" events.
+uint32_t OnCmdEventHitOfCount(CBattleManager& manager, BTL_CMD_INFO* cmd, CBattleCmdEffParam* param,
+                              varo::CObject* effect, uint32_t count);
+uint32_t CountCmdEffectEventHits(varo::CObject* effect, const CBattleCmdEffParam& param);
+
+// What action commands and effect scripts give a command bullet: its start point, flags and bytes.
+struct CMD_HIT_EFFECT_VALUES {
+    varo::TVector3 position{0.0f, 0.0f, 0.0f};
+    uint8_t placeAtPosition = 0;
+    uint8_t effFlags = 0;
+    uint8_t variant = 0;
+};
+// A bullet of the definition `defineId` fired for the command; null without a definition, its
+// bullet or when the bullet is not made.
+CCmdBulletComponent* CreateCmdHitEffect(CBattleManager& manager, uint32_t defineId, BTL_CMD_INFO& cmd,
+                                        const CMD_HIT_EFFECT_VALUES& values);
+// Plays the definition's hit phase for the command (once unless forced) and makes its event hit
+// objects; false when nothing was started.
+bool StartCmdEffectSeqStep(CBattleManager& manager, uint32_t defineId, BTL_CMD_INFO& cmd, bool force);
+// Fires the bullet of the command's definition for a phase (1-5); *outBullet (when 0) gets the
+// bullet object's handle. False outside 1-5 or on a filter mismatch.
+bool ShootCmdPhaseBullet(CBattleManager& manager, BTL_CMD_INFO& cmd, uint8_t phase, uint32_t idFilter,
+                         uint32_t* outBullet, float value, const varo::TVector3* position);
 
 }  // namespace vesk

@@ -299,6 +299,9 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/battle/btl_services_miasma.h"
 #include "game/battle/btl_summons.h"
 #include "game/data/battle_cmd_expansion.h"
+#include "game/battle/cmd_eff_instance.h"
+#include "game/battle/cmd_eff_place.h"
+#include "game/data/battle_config.h"
 
 namespace varo {
 namespace {
@@ -9626,6 +9629,145 @@ TEST_F(ProgramFrames, AMiasmaEnemysPhaseChangesOverTheBattleFrames) {
     battle->DeleteChara(enemy);
     vesk::SetBtlMiasmaPhaseTable(previous);
     Frames(1);
+}
+
+// Records the play requests of one effect id and hands every other request on.
+class CmdPhaseEffectRecorder final : public IEffectController {
+public:
+    CmdPhaseEffectRecorder(IEffectController* real, uint32_t effectId) : m_real(real), m_effectId(effectId) {}
+    void Clear() override { m_real->Clear(); }
+    void UpdateResources(float t) override { m_real->UpdateResources(t); }
+    void Update(float t) override { m_real->Update(t); }
+    void PostUpdate() override { m_real->PostUpdate(); }
+    void PreDraw() override { m_real->PreDraw(); }
+    CResEffectBase* PreBuild(const EFFECT_PREBUILD_KEY& key) override { return m_real->PreBuild(key); }
+    CEffectObjComponent* CreateEffect(const EFFECT_PLAY_PARAM& request) override {
+        if (request.effectId != m_effectId) return m_real->CreateEffect(request);
+        ++requests;
+        last = request;
+        return nullptr;
+    }
+    CResEffectBase* FindEffectResource(uint32_t id) override { return m_real->FindEffectResource(id); }
+    CObject* GetEffectObject(uint32_t handle) override { return m_real->GetEffectObject(handle); }
+    CEffectObjComponent* GetEffectComponent(uint32_t handle) override { return m_real->GetEffectComponent(handle); }
+    bool PreBuildGroup(uint32_t group) override { return m_real->PreBuildGroup(group); }
+    CResEffectBase* PreBuildById(uint32_t id) override { return m_real->PreBuildById(id); }
+    void ReleaseEffectResource(uint32_t id) override { m_real->ReleaseEffectResource(id); }
+    void ReleaseAllEffectResources() override { m_real->ReleaseAllEffectResources(); }
+    void ReleaseEffectGroup(uint32_t group) override { m_real->ReleaseEffectGroup(group); }
+    void SetFadeOut(uint32_t handle, float seconds) override { m_real->SetFadeOut(handle, seconds); }
+    void SetFlagsByTag(uint32_t flags, bool set, uint32_t mask) override { m_real->SetFlagsByTag(flags, set, mask); }
+    bool QueryLoadState(uint32_t kind, uint32_t id) override { return m_real->QueryLoadState(kind, id); }
+    void DeleteByTag(uint32_t mask) override { m_real->DeleteByTag(mask); }
+    void SendEventByTag(uint32_t mask, uint32_t event, void* argument, int32_t count) override {
+        m_real->SendEventByTag(mask, event, argument, count);
+    }
+
+    uint32_t requests = 0;
+    EFFECT_PLAY_PARAM last;
+
+private:
+    IEffectController* m_real;
+    uint32_t m_effectId;
+};
+
+// A command effect event queued in the battle frames plays phase 6 of its definition from the
+// character: the frame's event pass places the phase's effect above the character's object, as
+// its position definition says, and asks the effect controller to play it.
+TEST_F(ProgramFrames, ACommandEffectEventInTheBattleFramesPlaysItsPhaseEffectAtTheCharacter) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    vesk::CBattleManager* battle = vesk::GetBattleManager();
+    ASSERT_NE(world, nullptr);
+    ASSERT_NE(battle, nullptr);
+    vesk::CGDDPartyStatus& party = vesk::GetGameDataContainer()->partyStatus;
+    const vesk::CharaHandle hero = JoinTestHero();
+    ASSERT_TRUE(hero);
+    party.FindPartyMember(hero)->isLeader = true;
+    party.FindPartyMember(hero)->isMain = true;
+    const uint8_t shipRiding = world->GetSceneState().shipRiding;
+    world->GetSceneState().shipRiding = 0;
+    vesk::SetupFieldParty(*world, false);
+    vesk::SelectFieldPartyMembers(*world);
+    vesk::MapObject* leader = vesk::FindControlledMember(*world);
+    ASSERT_NE(leader, nullptr);
+    for (int i = 0; i < 600 && leader->loadState != vesk::kMapObjectLoadReady; ++i) Frames(1);
+    ASSERT_EQ(leader->loadState, vesk::kMapObjectLoadReady);
+    Frames(2);
+    leader = vesk::FindControlledMember(*world);
+    ASSERT_NE(leader, nullptr);
+    uint32_t added = 0;
+    const vesk::BtlCharaWork* chara = battle->FindCharaByObject(leader->handle);
+    if (chara == nullptr) {
+        added = battle->AddEnemyChara(leader->handle, 0);
+        chara = battle->GetChara(added);
+    }
+    ASSERT_NE(chara, nullptr);
+    const uint32_t charaHandle = chara->inUse;
+    CObject* body = vesk::GetMapObjectEngineObject(leader->handle);
+    ASSERT_NE(body, nullptr);
+
+    // The definition: phase 6 plays "frames_cmd_fx_eff" on the character's object, 1.5 up.
+    vesk::CmdEffPosKindItem item{};
+    item.anchorKind = vesk::kCmdEffPosObject;
+    item.offset[1] = 1.5f;
+    vesk::CmdEffPosKindDef kind{};
+    kind.items.Init(&item, 1);
+    vesk::CmdEffPosDef place{};
+    place.posKind = &kind;
+    place.values5to8[0] = 1;  // on the owner
+    vesk::CmdEffDefineInfo define{};
+    define.id = "frames_cmd_fx"_h;
+    define.phases[6].pos = &place;
+    define.phases[6].value2 = static_cast<int32_t>("frames_cmd_fx_eff"_h);
+    auto* table = vesk::GetGameDataRoot()->GetTable<vesk::GDSCmdEffConfig>(vesk::GameDataSlot::CmdEffConfig);
+    ASSERT_NE(table, nullptr);
+    const bool wasLoaded = table->IsLoaded();
+    TRecordList<vesk::CmdEffDefineInfo> kept;
+    MoveRecordList(kept, table->m_effectDefines);
+    TRecordList<vesk::CmdEffDefineInfo> mine;
+    mine.Init(&define, 1);
+    MoveRecordList(table->m_effectDefines, mine);
+    if (!wasLoaded) table->MarkLoaded(nullptr, 0);
+
+    CmdPhaseEffectRecorder effects(GetEffectController(), "frames_cmd_fx_eff"_h);
+    IEffectController* previous = SetEffectController(&effects);
+    ASSERT_TRUE(vesk::PostBtlEvent(*battle, vesk::kBtlEventCmdEffect, charaHandle, 0,
+                                   vesk::BTL_EVENT_VALUE{"frames_cmd_fx"_h, kParamUInt, 1}));
+    for (int i = 0; i < 5 && effects.requests == 0; ++i) Frames(1);
+    SetEffectController(previous);
+    EXPECT_EQ(effects.requests, 1u);
+    const TVector3 at = vesk::CmdEffObjectPosition(body);
+    EXPECT_NEAR(effects.last.position.x, at.x, 0.05f);
+    EXPECT_NEAR(effects.last.position.y, at.y + 1.5f, 0.05f);
+    EXPECT_NEAR(effects.last.position.z, at.z, 0.05f);
+    EXPECT_EQ(battle->m_eventList.GetCount(), 0u);  // the event is done with
+
+    MoveRecordList(table->m_effectDefines, kept);
+    if (!wasLoaded) table->ClearLoaded();
+    if (added != 0) battle->DeleteChara(added);
+    LeaveTestHero(hero);
+    world->GetSceneState().shipRiding = shipRiding;
+    Frames(1);
+}
+
+// The battle's set-up gives the command effect instances their table of 256, and the frames'
+// instance pass steps them: a charge instance whose last effect was let go is freed in the next
+// frame, while one with nothing let go stays.
+TEST_F(ProgramFrames, TheFramesStepTheCommandEffectInstancesAndFreeFinishedOnes) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    ASSERT_NE(vesk::GetBattleManager(), nullptr);
+    EXPECT_EQ(vesk::GetCmdEffectInstanceManager().m_capacity, vesk::kCmdEffInstanceMax);
+    const uint32_t effects[3] = {0, 0, 0};
+    const uint32_t handle = vesk::StartCmdEffectInstanceKind3(vesk::CMD_EFF_INSTANCE_START{}, effects, 0);
+    ASSERT_NE(handle, 0u);
+    Frames(1);
+    ASSERT_NE(vesk::FindCmdEffectInstance(handle), nullptr);  // nothing let go yet
+    vesk::FindCmdEffectInstance(handle)->released[2] = 1;
+    Frames(2);
+    EXPECT_EQ(vesk::FindCmdEffectInstance(handle), nullptr);
 }
 
 }  // namespace

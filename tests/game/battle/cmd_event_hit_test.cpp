@@ -1,0 +1,175 @@
+// The event hit objects of a command effect: damage shares between the objects of its
+// "OnEventHit" events, the single open object of an effect without events, and the refusals.
+#include "game/battle/cmd_effect_seq.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/effect/effect_manager.h"
+#include "engine/foundation/hash.h"
+#include "engine/object/object.h"
+#include "game/battle/battle_cmd_eff_param.h"
+#include "game/battle/battle_manager.h"
+#include "game/battle/btl_cmd_list.h"
+#include "game/battle/cmd_eff_place.h"
+#include "game/collision/col_collection.h"
+#include "game/data/battle_cmd.h"
+#include "game/data/cmd_eff_config.h"
+#include "tests/engine/physics/object_physics_fixture.h"
+
+namespace vesk {
+namespace {
+
+using varo::operator""_h;
+
+class CmdEventHitTest : public varo::test::ObjectPhysicsFixture {
+protected:
+    void SetUp() override {
+        ObjectPhysicsFixture::SetUp();
+        manager = std::make_unique<CBattleManager>();
+        ASSERT_TRUE(manager->CreateLists(7));
+        command.cmdId = 4711;
+        block.cmd = &command;
+    }
+    void TearDown() override {
+        manager.reset();
+        ObjectPhysicsFixture::TearDown();
+    }
+    // An effect whose "cmn_hit" set holds one sphere.
+    CBattleCmdEffParam* Effect(const char* name, varo::CObject*& effect) {
+        effect = MakeObject(name);
+        auto* c = dynamic_cast<CColCollection*>(effect->FindProperty("CColCollection"_h, true));
+        COL_GROUP_INFO& set = c->m_aColGroup[0];
+        set.groupNameCrc = varo::hash32("cmn_hit"_h);
+        COL_PART_INFO& part = c->m_ColPartInfo[0];
+        part.partNameCrc = varo::hash32("ball"_h);
+        part.shapeType = kColSphere;
+        part.params[0] = 0.5f;
+        set.partNameCrc[0] = {varo::hash32("ball"_h), 0};
+        c->SetUp();
+        CBattleCmdEffParam* param = FindOrAddCmdEffParam(effect);
+        param->m_hitParam = block;
+        param->m_cmdDefine = &define;
+        return param;
+    }
+
+    std::unique_ptr<CBattleManager> manager;
+    BtlCmdRecord command{};
+    BtlHitParam block;
+    CmdEffDefineInfo define{};
+};
+
+TEST_F(CmdEventHitTest, TheEventObjectsShareTheDamageByThePropertysRate) {
+    BTL_HIT_PROPERTY property;
+    property.shareRate = 0.5f;
+    struct Case {
+        const char* name;
+        const BTL_HIT_PROPERTY* property;
+        float shares[3];
+        uint8_t lastRate;
+    };
+    const Case cases[] = {{"byRate", &property, {0.25f, 0.25f, 0.5f}, 1},
+                          {"even", nullptr, {1.0f / 3, 1.0f / 3, 1.0f / 3}, 0}};
+    for (const Case& c : cases) {
+        block.property = c.property;
+        varo::CObject* effect = nullptr;
+        CBattleCmdEffParam* param = Effect(c.name, effect);
+        ASSERT_EQ(OnCmdEventHitOfCount(*manager, nullptr, param, effect, 3), 3u) << c.name;
+        for (uint32_t i = 0; i < 3; ++i) {
+            const BTL_CMD_OBJ* object = manager->m_cmdObjList.Get(param->m_eventObjs[i]);
+            ASSERT_NE(object, nullptr) << c.name << i;
+            EXPECT_NEAR(object->hitParam.share.share, c.shares[i], 1e-5f) << c.name << i;
+            EXPECT_EQ(object->hitParam.share.lastHit, i == 2 ? 1 : 0);
+            EXPECT_EQ(object->hitParam.share.lastHitRate, i == 2 ? c.lastRate : 0);
+            EXPECT_EQ(object->hitParam.share.multiHit, 1);
+            EXPECT_EQ(object->pulsed, 1);
+            EXPECT_EQ(object->deleted, 0);
+        }
+    }
+}
+
+TEST_F(CmdEventHitTest, AnEffectWithoutEventsMakesOneOpenObjectAndBadInputMakesNone) {
+    varo::CObject* effect = nullptr;
+    CBattleCmdEffParam* param = Effect("single", effect);
+    EXPECT_EQ(CountCmdEffectEventHits(effect, *param), 0u);  // no effect component: no events
+    ASSERT_EQ(OnCmdEventHit(*manager, nullptr, param, effect), 1u);
+    const BTL_CMD_OBJ* object = manager->m_cmdObjList.Get(param->m_eventObjs[0]);
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(object->active, 1);
+    EXPECT_EQ(object->motionWindow, 1);
+    EXPECT_EQ(object->pulsed, 0);
+    EXPECT_FLOAT_EQ(object->hitParam.share.share, 1.0f);
+
+    EXPECT_EQ(OnCmdEventHit(*manager, nullptr, nullptr, effect), 0u);
+    EXPECT_EQ(OnCmdEventHit(*manager, nullptr, param, nullptr), 0u);
+    param->m_hitPart = 0;
+    EXPECT_EQ(OnCmdEventHit(*manager, nullptr, param, effect), 0u);
+    // A hit part the model lacks: the spawn fails and nothing is counted.
+    param->m_hitPart = "no_such_set"_h;
+    EXPECT_EQ(OnCmdEventHitOfCount(*manager, nullptr, param, effect, 2), 0u);
+    EXPECT_EQ(param->m_eventObjs[0], 0u);
+}
+
+// Plays every effect onto one prepared object.
+class CmdFxOneObjectController final : public varo::IEffectController {
+public:
+    varo::CEffectObjComponent* CreateEffect(const varo::EFFECT_PLAY_PARAM& request) override {
+        ++plays;
+        last = request;
+        return object != nullptr ? varo::FindEffectObjComponent(object) : nullptr;
+    }
+    varo::CObject* object = nullptr;
+    uint32_t plays = 0;
+    varo::EFFECT_PLAY_PARAM last;
+};
+
+TEST_F(CmdEventHitTest, TheHitPhaseEffectCarriesTheCommandsHitDataAndMakesItsEventObject) {
+    varo::CObject* effect = nullptr;
+    Effect("phase_fx", effect);
+    ASSERT_NE(effect->FindProperty("CEffectObjComponent"_h, true), nullptr);
+    CmdFxOneObjectController controller;
+    controller.object = effect;
+    varo::IEffectController* previous = varo::SetEffectController(&controller);
+
+    CmdEffPosDef place{};
+    place.values5to8[0] = 3;  // at the given point
+    define.phases[4].pos = &place;
+    define.phases[4].value2 = 77;
+    BTL_CMD_INFO& cmd = manager->m_cmds[0];
+    cmd.handle = 0x10000;
+    cmd.cmdId = 4711;
+    cmd.hitParam = block;
+    cmd.effectDefine = &define;
+
+    EXPECT_FALSE(StartBtlCmdPhaseEffect(*manager, cmd, 0, 1.0f));
+    EXPECT_FALSE(StartBtlCmdPhaseEffect(*manager, cmd, 6, 1.0f));
+    EXPECT_TRUE(StartBtlCmdPhaseEffect(*manager, cmd, 2, 1.0f));  // a phase without effect
+    EXPECT_EQ(controller.plays, 0u);
+    uint32_t filter = 99;
+    EXPECT_FALSE(StartCmdPhaseEffect(*manager, cmd, 4, &filter, nullptr, 1.0f));
+
+    ASSERT_TRUE(StartBtlCmdPhaseEffect(*manager, cmd, 4, 1.0f));
+    EXPECT_EQ(controller.plays, 1u);
+    EXPECT_EQ(controller.last.effectId, 77u);
+    EXPECT_EQ(cmd.phaseEffect[4], effect->GetSearchHandle());
+    const CBattleCmdEffParam* param = FindOrAddCmdEffParam(effect);
+    EXPECT_EQ(param->m_cmdHandle, cmd.handle);
+    EXPECT_EQ(param->m_cmdId, 4711u);
+    EXPECT_EQ(param->m_hitPart, "cmn_hit"_h);
+    EXPECT_EQ(cmd.eventObjCount, 1u);
+    const BTL_CMD_OBJ* object = manager->m_cmdObjList.Get(param->m_eventObjs[0]);
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(object->cmdHandle, cmd.handle);
+    EXPECT_EQ(object->active, 1);
+
+    cmd.phaseEffectStarted[4] = 1;  // started once: not again
+    uint32_t out = 0;
+    EXPECT_TRUE(StartCmdPhaseEffect(*manager, cmd, 4, nullptr, &out, 1.0f));
+    EXPECT_EQ(controller.plays, 1u);
+    varo::SetEffectController(previous);
+    cmd = BTL_CMD_INFO{};
+}
+
+}  // namespace
+}  // namespace vesk
