@@ -7077,7 +7077,7 @@ TEST_F(ProgramFrames, TheTitlesLoadMenuOpensInLoadModeAfterASaveScreen) {
 }
 
 // The battle frame rebuilds the target table every frame: the controlled party member is named,
-// an engaged enemy near it is listed and becomes its current target, the enemy spots the member
+// an engaged enemy near it is listed and is its nearest target, the enemy spots the member
 // and aims at it from its hate, which decays while both live and is 0 once the member is down.
 TEST_F(ProgramFrames, TheBattleFrameUpdatesHateAndTheTargetsOfTheControlledCharacter) {
     ASSERT_NE(EnterField(), nullptr);
@@ -7109,8 +7109,8 @@ TEST_F(ProgramFrames, TheBattleFrameUpdatesHateAndTheTargetsOfTheControlledChara
 
     Frames(2);
     EXPECT_EQ(battle->m_targetManager.controlled, player);
-    EXPECT_EQ(battle->GetCurrentTargetId(), enemyHandle);
-    ASSERT_NE(battle->GetCurrentTargetPos(), nullptr);
+    EXPECT_EQ(battle->m_targetManager.GetNearestTargetId(), enemyHandle);
+    EXPECT_EQ(battle->GetCurrentTargetId(), 0u);  // nothing is current until the player locks
     EXPECT_EQ(battle->GetNearestTargetType(), vesk::kBtlTargetChara);
     EXPECT_EQ(enemy->engaged, 1);
     EXPECT_EQ(enemy->target.handle, player->inUse);
