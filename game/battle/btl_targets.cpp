@@ -161,7 +161,7 @@ bool BtlTgtProject(const BtlTgtView& view, const varo::TVector3& point, float* x
     const float depth = varo::DotVec3(to, view.look);
     if (!(depth > 0.0f)) return false;
     if (view.camera == nullptr) {
-        const varo::TVector3 side(view.forward.z, 0.0f, -view.forward.x);
+        const varo::TVector3 side(-view.forward.z, 0.0f, view.forward.x);  // forward x up, as the camera's right
         const float half = kBtlTgtScreenWidth * 0.5f;
         *x = half + varo::DotVec3(to, side) / depth * half;
         *y = kBtlTgtScreenHeight * 0.5f - to.y / depth * half;
@@ -495,11 +495,12 @@ void CBattleTargetManager::SelectAutoTargets(uint32_t previousId, uint32_t previ
     if (player != nullptr) {
         const BtlTgtView view = BtlTgtCameraView(player);
         const float playerYaw = player->GetYaw();
-        // The stick turned by the camera heading: y away from the camera, x to its right.
+        // The stick turned by the camera heading: y along the camera's forward, x along its right
+        // (forward x up: -x while it looks along +z).
         const float ch = std::cos(view.heading);
         const float sh = std::sin(view.heading);
         const bool input = movePresent != 0 && (moveX != 0.0f || moveY != 0.0f);
-        const float inputHeading = BtlTgtHeading(moveX * ch + moveY * sh, -moveX * sh + moveY * ch);
+        const float inputHeading = BtlTgtHeading(-moveX * ch + moveY * sh, moveX * sh + moveY * ch);
         for (int16_t i = 0; i < GetCount(); ++i) {
             const CTargetProxy& proxy = GetEntry(i);
             const CTargetObjectBtlBase* target = BtlTgtBattleObject(proxy);

@@ -468,7 +468,7 @@ TEST_F(FieldPlayerCtrlTest, TheLockKeyLocksTheAutomaticTargetAndTheSideKeysMoveI
     ASSERT_NE(chara, 0u);
     battle->GetChara(chara)->sideFlags = kBtlSideParty | kBtlSideControlled;
     uint32_t foes[3] = {};
-    const float xs[3] = {-3.0f, 0.0f, 3.0f};
+    const float xs[3] = {3.0f, 0.0f, -3.0f};  // facing +z, the screen's right lies along -x
     for (uint32_t i = 0; i < 3; ++i) {
         foes[i] = battle->AddEnemyChara(AddObject(i == 0 ? "left" : i == 1 ? "mid" : "right",
                                                   TVector3(xs[i], 0.0f, 5.0f)),
