@@ -432,7 +432,9 @@ bool CBattleTargetManager::CanRegisterTarget(const CTargetObjectBtlBase& target)
                            varo::kRayOutDistance, 0.0f);
     varo::RAY_HIT_RESULT hit;
     varo::InitHitResult(hit);
-    return !(varo::RaycastAny(query, hit) && hit.distance < length);
+    // A hit at distance 0 is the eye standing inside a shape (the player's own body while the
+    // camera closes in), not something between the eye and the target.
+    return !(varo::RaycastAny(query, hit) && hit.distance > 0.0f && hit.distance < length);
 }
 
 void CBattleTargetManager::Update(float dt) {
