@@ -35,6 +35,18 @@ struct CBattleGlobalParam {
     float deathEraserTime = 1.0f;  // seconds a defeated character's model fades out
     float tranceChargeTime = 20.0f;  // seconds of charge that fill the trance
     float targetEnableRange = 0.0f;
+    // The battle target choice: the near-attack reaches (units) and angles (degrees), how long a
+    // chosen near-attack and automatic target stay preferred (seconds), and whether the near
+    // attack's choice runs with the automatic one.
+    float nearAutoAtkRange = 6.5f;
+    float nearAutoAtkRangeInput = 6.5f;
+    float nearAutoAtkRangeFront = 6.5f;
+    float nearAutoAtkRadInput = 45.0f;
+    float nearAutoAtkSuitRadInput = 45.0f;
+    float nearAutoAtkRadFront = 40.0f;
+    float nearPriorityTrgInterval = 0.7f;
+    float autoTrgInterval = 1.0f;
+    uint8_t isNearAtkUseAutoTrg = 1;
     // Hate: what an enemy adds when it first spots its nearest opponent, and the decay per second.
     float findHate = 10.0f;
     float decHate = 1.0f;

@@ -77,20 +77,20 @@ BTL_CMD_INFO* FindBtlCmdOfCharaById(CBattleManager& manager, uint32_t chara, uin
 // The command type of the battle command table's record for the command `chara` runs: -1 when it
 // runs none, 0 when the table does not list the command.
 int32_t GetRunningBtlCmdKind(CBattleManager& manager, uint32_t chara);
-// The player's target commands.
+// The player's target commands: the battle target manager's (BtlTargetCommand, btl_targets.h).
 enum BtlTargetSearch : uint32_t {
     kBtlSearchDecide = 0,  // locked: the lock released; else the automatic target locked
     kBtlSearchRelease = 1,
-    kBtlSearchLeft = 2,  // locked: the nearest target left of it on screen; else as decide
+    kBtlSearchLeft = 2,  // locked: the neighbour left of it on screen; else as decide
     kBtlSearchRight = 3,
-    kBtlSearchKeep = 5,  // a lock whose target is no longer listed is released
-    kBtlSearchAimSub = 7,  // the aims answer whether there is a target to aim at
+    kBtlSearchKeep = 5,  // once a frame: the lock kept, or moved to another target when its own left
+    kBtlSearchAimSub = 7,  // the multi-lock list built (8 marks one more every 0.2 s)
     kBtlSearchAimSubLevel = 8,
-    kBtlSearchAimRelease = 10,
+    kBtlSearchAimRelease = 10,  // the near-attack (10) or near-facing (11) target made the front one
     kBtlSearchAim = 11,
 };
-// Runs a target command for the table's controlled character; false without one, for an unknown
-// command, or when the command found no target.
+// Runs a target command of the battle target manager for its controlled character; false without
+// one, for an unknown command, or with the target action's refusal.
 bool SearchBattleTarget(CBattleManager& manager, uint32_t command);
 // True while the controlled character has a locked target.
 bool IsBtlTargetLocked(const CBattleManager& manager);

@@ -37,7 +37,9 @@ public:
     const varo::TVector3* GetTargetPosition() const override;
     float GetTargetYaw() const override;
     const varo::TVector3* GetTargetRootPosition() const override { return GetTargetPosition(); }
-    bool DoTargetAction(uint8_t) override { return false; }
+    // 0 locks it (the controlled slot's target record), 6 makes it the automatic target (the
+    // slot's second record), 5 and 7 show the main or the multi-lock cursor; 9-11 answer true.
+    bool DoTargetAction(uint8_t mode) override;
     bool IsTargetEnabled() const override { return enabled != 0; }
     float GetTargetRange() const override { return size > 0.0f ? size * 0.5f + 1.5f : kTargetDefaultRange; }
     bool CheckTargetHeight(const varo::TVector3& playerPosition) const override;
@@ -74,7 +76,9 @@ public:
     uint8_t GetTargetKind() const override { return kBtlTargetHitable; }
     const varo::TVector3* GetTargetPosition() const override;
     float GetTargetYaw() const override;
-    bool DoTargetAction(uint8_t) override { return false; }
+    // 0 and 6 write {id, 0, kind 5} into the controlled slot's target or automatic target
+    // record, 5 and 7 show its marker on the battle screen; 9-11 answer true.
+    bool DoTargetAction(uint8_t mode) override;
     bool IsTargetEnabled() const override { return false; }
     float GetTargetRange() const override { return size > 0.0f ? size * 0.5f + 1.5f : kTargetDefaultRange; }
     varo::TVector3* GetAimPoint(varo::TVector3* out) const override;
@@ -92,30 +96,123 @@ private:
     mutable varo::TVector3 m_place;
 };
 
-// The battle's registry: the base table plus the controlled character, the admission range
-// ("targetEnableRange"; negative: no limit) and the frame's choices by serial.
+// One entry of the multi-lock list: the target (serial of this frame and its identity), its
+// horizontal screen distance to the main target, its squared ground distance to the player, the
+// cosine of its direction with the main target's, and whether it is marked.
+struct BTL_MULTI_LOCK_ENTRY {
+    uint32_t serial = 0;
+    uint32_t id = 0;
+    uint32_t subId = 0;
+    float screenDistance = 0.0f;
+    float distanceSq = 0.0f;
+    float cosine = 0.0f;
+    uint8_t marked = 0;
+};
+
+// A marked multi-lock target as the commands read it: id, sub id and kind (1 a character or
+// part, 5 a command object; 0 a row without a target).
+struct BTL_MULTI_LOCK_ROW {
+    uint32_t id = 0;
+    uint32_t subId = 0;
+    uint32_t kind = 0;
+};
+
+// The target commands of SearchBattleTarget.
+enum BtlTargetCommand : uint32_t {
+    kBtlTargetDecide = 0,  // locked: let go; else the automatic target locked
+    kBtlTargetRelease = 1,
+    kBtlTargetLeft = 2,  // locked: the neighbour left on screen; else the automatic target
+    kBtlTargetRight = 3,
+    kBtlTargetAuto = 4,
+    kBtlTargetKeep = 5,  // once a frame: the lock kept (or moved on), the cursor shown
+    kBtlTargetMultiLock = 7,
+    kBtlTargetMultiLockMark = 8,  // as 7, marking one more target every 0.2 s
+    kBtlTargetAsk = 9,
+    kBtlTargetNearAttack = 10,
+    kBtlTargetNearFacing = 11,
+};
+
+// The battle's registry. Each frame the battle clears it, sets the controlled character's slot,
+// registers what passes CanRegisterTarget and runs Update, which picks the automatic, front,
+// near-attack, near-facing and nearest targets and, with a lock, the lock's neighbours on screen.
+// Serials live one frame; the current and the automatic target carry over by identity (id, sub
+// id). The player's commands move the current target among the candidates (SearchBattleTarget).
 class CBattleTargetManager final : public CTargetManager {
 public:
-    // Lists the target when it passes the admission test; its serial or 0.
-    template <class T>
-    uint32_t RegisterAdmitted(const T& target) {
-        return Admits(target) ? Register(target) : 0;
-    }
-    // Admitted when there is no player place or no range, or the target stands within the range
-    // (ground distance) of the player.
-    bool Admits(const ITargetObject& target) const;
-    // The nearest enabled target becomes the nearest and the automatic one; the current target
-    // keeps its identity (id and sub id) while it is still listed, else the automatic one.
-    void Update(float dt);
+    static constexpr uint32_t kMultiLockCapacity = 10;
+    static constexpr uint32_t kMultiLockRows = 12;
 
-    const BtlCharaWork* controlled = nullptr;
-    varo::TVector3 playerPosition;
-    uint8_t hasPlayer = 0;
-    float range = -1.0f;
-    uint32_t nearestTarget = 0;
+    void SetControlledSlot(BtlCharaWork* work) { controlled = work; }
+    // The number of targets the multi-lock command asks for this frame; every update returns it
+    // to 0, and an update that finds it 0 empties the list.
+    void SetMultiLockLimit(uint32_t limit) { multiLockLimit = limit; }
+    // Negative: no limit.
+    void SetRegisterRange(float value) { range = value; }
+    // The controlled character's stick this frame: x right, y away from the camera; `present`
+    // while it gives a movement direction.
+    void SetMoveInput(float x, float y, bool present);
+
+    // A copy in the pool, listed: its serial, or 0 when the pool or the table is full.
+    uint32_t AddBtlCharaTarget(const CTargetObjectBtlChara& target) { return Register(target); }
+    uint32_t AddHitableTarget(const CTargetObjectHitableObj& target) { return Register(target); }
+    // Within the range of the player (when there is one) and not hidden from the camera; the
+    // current target and see-through targets are never hidden.
+    bool CanRegisterTarget(const CTargetObjectBtlBase& target) const;
+    // The frame's choice after registration; nothing without the controlled slot.
+    void Update(float dt);
+    // Runs a target command for the controlled character; the target action's answer.
+    bool SearchBattleTarget(uint32_t command);
+
+    // Entry `index` of the counted multi-lock entries, or null.
+    const BTL_MULTI_LOCK_ENTRY* GetMultiLockEntry(uint32_t index) const;
+    uint32_t GetMultiLockCount() const;
+    // The marked entries whose targets are still listed, in list order, at most `capacity` (and
+    // 12) rows; the row count.
+    uint32_t ExportMultiLock(BTL_MULTI_LOCK_ROW* rows, uint32_t capacity) const;
+
+    uint32_t GetNearestTargetId() const { return TargetIdOf(nearestTarget); }
+    uint32_t GetFrontTargetId() const { return TargetIdOf(frontTarget); }
+    uint32_t GetCurrentTargetId() const { return TargetIdOf(GetCurrentId()); }
+    uint32_t GetCurrentTargetSubId() const { return TargetSubIdOf(GetCurrentId()); }
+    const varo::TVector3* GetTargetPos(uint32_t serial) const;
+    const varo::TVector3* GetTargetRootPos(uint32_t serial) const;
+    uint8_t GetTargetType(uint32_t serial) const;  // 255 when not listed
+
+    BtlCharaWork* controlled = nullptr;
+    // The frame's choices (serials), cleared by every update.
+    uint32_t leftTarget = 0;
+    uint32_t rightTarget = 0;
     uint32_t autoTarget = 0;
-    uint32_t currentHandle = 0;
+    uint32_t lockedTarget = 0;
+    uint32_t frontTarget = 0;
+    uint32_t nearAtkTarget = 0;
+    uint32_t nearFacingTarget = 0;
+    uint32_t nearestTarget = 0;
+    BTL_MULTI_LOCK_ENTRY multiLock[kMultiLockCapacity];
+    uint32_t multiLockCount = 0;
+    uint32_t multiLockLimit = 0;
+    float markTimer = 0.0f;
+    float range = -1.0f;
+    // Identity of the current target and of the last automatic (front) target.
+    uint32_t currentId = 0;
     uint32_t currentSubId = 0;
+    uint32_t autoId = 0;
+    uint32_t autoSubId = 0;
+    float nearPriorityTimer = 0.0f;
+    float autoTargetTimer = 0.0f;
+    // The stick as the last SetMoveInput gave it, and the last update's frame time.
+    float moveX = 0.0f;
+    float moveY = 0.0f;
+    uint8_t movePresent = 0;
+    float frameTime = 0.0f;
+
+private:
+    uint32_t TargetIdOf(uint32_t serial) const;
+    uint32_t TargetSubIdOf(uint32_t serial) const;
+    void SelectAutoTargets(uint32_t previousId, uint32_t previousSubId, bool enabledOnly, uint32_t idFilter);
+    void FindScreenNeighbours(uint32_t mainSerial);
+    void BuildMultiLockList(uint32_t mainSerial);
+    bool ActOn(uint32_t serial, uint8_t mode);
 };
 
 }  // namespace vesk

@@ -263,6 +263,11 @@ uint32_t FieldPlayerCtrl::UpdateBattle(CScnGameWorld& world, PlayerInputState& i
     // 4. The lock follows "CMD_TARGET_LOCK_ON": held, the automatic target is locked; up, the
     // lock is let go.
     const bool lockAllowed = (flags & kLockOnLockFlag) == 0;
+    float stickX = 0.0f;
+    float stickY = 0.0f;
+    input.GetMoveVector(false, stickX, stickY);
+    battle->m_targetManager.SetMoveInput(stickX, stickY,
+                                         stickX * stickX + stickY * stickY > PlayerInputState::kStickDeadZone);
     if (lockAllowed) {
         const bool locked = IsBtlTargetLocked(*battle);
         if (input.IsOn(kCmdTargetLockOn)) {

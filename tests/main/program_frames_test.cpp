@@ -302,6 +302,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/battle/cmd_eff_instance.h"
 #include "game/battle/cmd_eff_place.h"
 #include "game/data/battle_config.h"
+#include "game/battle/battle_player_orders.h"
 
 namespace varo {
 namespace {
@@ -7093,7 +7094,7 @@ TEST_F(ProgramFrames, TheTitlesLoadMenuOpensInLoadModeAfterASaveScreen) {
 }
 
 // The battle frame rebuilds the target table every frame: the controlled party member is named,
-// an engaged enemy near it is listed and becomes its current target, the enemy spots the member
+// an engaged enemy near it is listed and is its nearest target, the enemy spots the member
 // and aims at it from its hate, which decays while both live and is 0 once the member is down.
 TEST_F(ProgramFrames, TheBattleFrameUpdatesHateAndTheTargetsOfTheControlledCharacter) {
     ASSERT_NE(EnterField(), nullptr);
@@ -7125,8 +7126,8 @@ TEST_F(ProgramFrames, TheBattleFrameUpdatesHateAndTheTargetsOfTheControlledChara
 
     Frames(2);
     EXPECT_EQ(battle->m_targetManager.controlled, player);
-    EXPECT_EQ(battle->GetCurrentTargetId(), enemyHandle);
-    ASSERT_NE(battle->GetCurrentTargetPos(), nullptr);
+    EXPECT_EQ(battle->m_targetManager.GetNearestTargetId(), enemyHandle);
+    EXPECT_EQ(battle->GetCurrentTargetId(), 0u);  // nothing is current until the player locks
     EXPECT_EQ(battle->GetNearestTargetType(), vesk::kBtlTargetChara);
     EXPECT_EQ(enemy->engaged, 1);
     EXPECT_EQ(enemy->target.handle, player->inUse);
@@ -9768,6 +9769,104 @@ TEST_F(ProgramFrames, TheFramesStepTheCommandEffectInstancesAndFreeFinishedOnes)
     vesk::FindCmdEffectInstance(handle)->released[2] = 1;
     Frames(2);
     EXPECT_EQ(vesk::FindCmdEffectInstance(handle), nullptr);
+}
+
+// The battle frames rebuild the target table and pick by it: two engaged enemies ahead of the
+// controlled member are registered every frame, the nearer is the nearest and, centred before
+// the camera, the one in front; the player's decision locks it and the frames keep the lock by
+// its identity; the multi-lock command given every frame marks the second enemy after 0.2 s.
+TEST_F(ProgramFrames, TheBattleFramesRegisterTheTargetsAndTheLockAndMultiLockFollowThem) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    vesk::CBattleManager* battle = vesk::GetBattleManager();
+    ASSERT_NE(world, nullptr);
+    ASSERT_NE(battle, nullptr);
+    vesk::CGDDPartyStatus& party = vesk::GetGameDataContainer()->partyStatus;
+    const vesk::CharaHandle hero = JoinTestHero();
+    ASSERT_TRUE(hero);
+    party.FindPartyMember(hero)->isLeader = true;
+    party.FindPartyMember(hero)->isMain = true;
+    vesk::SetupFieldParty(*world, false);
+    vesk::BtlCharaWork* player = battle->FindCharaBySide(vesk::kBtlSideControlled);
+    ASSERT_NE(player, nullptr);
+    vesk::MapObject* leader = world->GetMapObjects().FindMapObjectByHandle(player->objectHandle);
+    ASSERT_NE(leader, nullptr);
+
+    // Both enemies stand ahead of the leader along the camera's look, the second farther on and
+    // to one side.
+    varo::CCamera* camera = varo::GetCurrentCamera() != nullptr ? varo::GetCurrentCamera() : varo::GetCamera(0);
+    TVector3 look(0.0f, 0.0f, 1.0f);
+    if (camera != nullptr) {
+        look = varo::SubVec3(camera->GetRef(), camera->GetEye());
+        look.y = 0.0f;
+        if (varo::LengthVec3(look) > 1e-3f) look = varo::ScaleVec3(look, 1.0f / varo::LengthVec3(look));
+        else look = TVector3(0.0f, 0.0f, 1.0f);
+    }
+    const TVector3 side(-look.z, 0.0f, look.x);
+    const TVector3 heldEye = camera != nullptr ? camera->GetEye() : varo::SubVec3(leader->position, TVector3(0.0f, -2.0f, 4.0f));
+    const TVector3 heldRef = camera != nullptr ? camera->GetRef() : leader->position;
+    uint32_t enemies[2] = {};
+    uint32_t objects[2] = {};
+    for (uint32_t i = 0; i < 2; ++i) {
+        vesk::MAP_OBJECT_DESC info;
+        info.name = i == 0 ? "frames_lock_near" : "frames_lock_far";
+        objects[i] = world->GetMapObjects().CreateMapObject(info);
+        const float ahead = i == 0 ? 3.0f : 6.0f;
+        const float across = i == 0 ? 0.0f : 2.5f;  // clear of the leader's body as the camera sees it
+        world->GetMapObjects().FindMapObjectByHandle(objects[i])->position =
+            varo::AddVec3(leader->position, varo::AddVec3(varo::ScaleVec3(look, ahead), varo::ScaleVec3(side, across)));
+        enemies[i] = battle->AddEnemyChara(objects[i], 0);
+        ASSERT_NE(battle->GetChara(enemies[i]), nullptr);
+        battle->GetChara(enemies[i])->active = 1;
+    }
+
+    Frames(2);
+    vesk::CBattleTargetManager& targets = battle->m_targetManager;
+    EXPECT_EQ(targets.controlled, player);
+    EXPECT_GE(targets.GetCount(), 2);
+    EXPECT_EQ(targets.GetNearestTargetId(), enemies[0]);
+    EXPECT_EQ(targets.GetFrontTargetId(), enemies[0]);
+    EXPECT_EQ(battle->GetCurrentTargetId(), 0u);
+
+    ASSERT_TRUE(vesk::SearchBattleTarget(*battle, vesk::kBtlSearchDecide));
+    EXPECT_EQ(player->target.handle, enemies[0]);
+    Frames(3);
+    EXPECT_EQ(player->target.handle, enemies[0]);
+    EXPECT_EQ(battle->GetCurrentTargetId(), enemies[0]);
+    ASSERT_NE(battle->GetCurrentTargetPos(), nullptr);
+
+    // The field camera swings round the leader while it settles; the frames and the command look
+    // through a camera held where it stood when the enemies were placed.
+    varo::CCamera held("frames_lock_camera");
+    held.SetEye(heldEye);
+    held.SetRef(heldRef);
+    uint32_t rows = 0;
+    vesk::BTL_MULTI_LOCK_ROW marked[vesk::CBattleTargetManager::kMultiLockRows];
+    for (int i = 0; i < 60 && rows < 2; ++i) {
+        varo::CCamera* frameCamera = varo::SetCurrentCamera(&held);
+        Frames(1);
+        varo::SetCurrentCamera(&held);
+        targets.SetMultiLockLimit(4);
+        EXPECT_TRUE(targets.SearchBattleTarget(vesk::kBtlTargetMultiLockMark));
+        varo::SetCurrentCamera(frameCamera);
+        rows = targets.ExportMultiLock(marked, vesk::CBattleTargetManager::kMultiLockRows);
+    }
+    ASSERT_EQ(rows, 2u);
+    EXPECT_EQ(marked[0].id, enemies[0]);
+    EXPECT_EQ(marked[1].id, enemies[1]);
+    EXPECT_EQ(marked[1].kind, 1u);
+    // A frame without the command leaves the limit at 0, and the update after it forgets the list.
+    Frames(2);
+    targets.SetMultiLockLimit(4);
+    EXPECT_EQ(targets.GetMultiLockCount(), 0u);
+
+    for (uint32_t i = 0; i < 2; ++i) {
+        battle->DeleteChara(enemies[i]);
+        world->GetMapObjects().DeleteMapObject(objects[i]);
+    }
+    Frames(2);
+    EXPECT_EQ(battle->GetCurrentTargetId(), 0u);
+    EXPECT_EQ(player->target.kind, 0);
 }
 
 }  // namespace

@@ -149,29 +149,40 @@ TEST_F(BtlHateTest, TheTargetTableListsTheEnemiesInRangeAndAimsAtTheNearest) {
     waiting.active = 0;
     manager->targetRange = 25.0f;
 
+    CBattleManager* previousManager = SetBattleManager(manager.get());
     manager->UpdateTargets(0.1f);
     EXPECT_EQ(manager->m_targetManager.controlled, &player);
     EXPECT_EQ(manager->m_targetManager.GetCount(), 2);
+    // Nothing is current until the player decides; the nearest is the one in front.
+    EXPECT_EQ(manager->GetCurrentTargetId(), 0u);
+    EXPECT_EQ(manager->GetNearestTargetType(), kBtlTargetChara);
+    EXPECT_TRUE(manager->m_targetManager.SearchBattleTarget(kBtlTargetDecide));
     EXPECT_EQ(manager->GetCurrentTargetId(), near.inUse);
     ASSERT_NE(manager->GetCurrentTargetPos(), nullptr);
     EXPECT_FLOAT_EQ(manager->GetCurrentTargetPos()->z, 3.0f);
-    EXPECT_EQ(manager->GetNearestTargetType(), kBtlTargetChara);
+    EXPECT_EQ(player.target.handle, near.inUse);
 
     // The current target keeps its identity across frames while it is listed, even when another
-    // comes nearer; once gone, the nearest takes over.
+    // comes nearer; once gone, the keep command moves the lock on to another target.
     world->GetMapObjects().FindMapObjectByHandle(far.objectHandle)->position = varo::TVector3(0.0f, 0.0f, 2.0f);
     manager->UpdateTargets(0.1f);
     EXPECT_EQ(manager->GetCurrentTargetId(), near.inUse);
     near.dead = 1;
     manager->UpdateTargets(0.1f);
+    EXPECT_EQ(manager->GetCurrentTargetId(), 0u);
+    EXPECT_TRUE(manager->m_targetManager.SearchBattleTarget(kBtlTargetKeep));
     EXPECT_EQ(manager->GetCurrentTargetId(), far.inUse);
+    EXPECT_EQ(player.target.handle, far.inUse);
     (void)beyond;
 
     manager->DeleteChara(far.inUse);
     manager->UpdateTargets(0.1f);
+    EXPECT_FALSE(manager->m_targetManager.SearchBattleTarget(kBtlTargetKeep));
     EXPECT_EQ(manager->GetCurrentTargetId(), 0u);
     EXPECT_EQ(manager->GetCurrentTargetPos(), nullptr);
+    EXPECT_EQ(player.target.kind, 0);
     EXPECT_EQ(manager->GetNearestTargetType(), kTargetKindNone);
+    SetBattleManager(previousManager);
 }
 
 TEST_F(BtlHateTest, AWholeHitablePropIsListedButNeverChosenAndABrokenOneIsNot) {

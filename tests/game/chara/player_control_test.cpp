@@ -468,7 +468,7 @@ TEST_F(FieldPlayerCtrlTest, TheLockKeyLocksTheAutomaticTargetAndTheSideKeysMoveI
     ASSERT_NE(chara, 0u);
     battle->GetChara(chara)->sideFlags = kBtlSideParty | kBtlSideControlled;
     uint32_t foes[3] = {};
-    const float xs[3] = {-3.0f, 0.0f, 3.0f};
+    const float xs[3] = {3.0f, 0.0f, -3.0f};  // facing +z, the screen's right lies along -x
     for (uint32_t i = 0; i < 3; ++i) {
         foes[i] = battle->AddEnemyChara(AddObject(i == 0 ? "left" : i == 1 ? "mid" : "right",
                                                   TVector3(xs[i], 0.0f, 5.0f)),
@@ -502,11 +502,11 @@ TEST_F(FieldPlayerCtrlTest, TheLockKeyLocksTheAutomaticTargetAndTheSideKeysMoveI
     set(kLeft, true, true);
     EXPECT_EQ(frame(), foes[0]);
     EXPECT_EQ(battle->GetCurrentTargetId(), foes[0]);
-    // The locked one leaves: the lock goes; the automatic record still names the nearest.
+    // The locked one leaves: the lock moves on to the automatic target, the nearest.
     ASSERT_TRUE(battle->DeleteChara(foes[0]));
     battle->UpdateTargets(0.02f);
-    EXPECT_TRUE(SearchBattleTarget(*battle, kBtlSearchKeep) == false);
-    EXPECT_EQ(battle->GetChara(chara)->target.kind, 0);
+    EXPECT_TRUE(SearchBattleTarget(*battle, kBtlSearchKeep));
+    EXPECT_EQ(battle->GetChara(chara)->target.handle, foes[1]);
     EXPECT_EQ(FieldPlayerCtrl::GetTargetRecord(*battle->GetChara(chara), false).handle, foes[1]);
     EXPECT_EQ(FieldPlayerCtrl::GetTargetRecord(*battle->GetChara(chara), true).handle, foes[1]);
     // Released key: the lock taken again is let go.

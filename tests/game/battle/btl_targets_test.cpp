@@ -1,0 +1,273 @@
+// The battle target manager's choice and commands on a small scene: a player at the origin
+// facing +z, a camera behind it looking the same way, and enemies placed around it. The frame
+// runs as the battle runs it (clear, register, update) followed by the player's keep command.
+#include "game/battle/btl_targets.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "engine/camera/camera.h"
+#include "game/battle/battle_global_param.h"
+#include "game/battle/battle_manager.h"
+#include "game/field/game_world.h"
+#include "game/field/map_object.h"
+#include "tests/engine/physics/object_physics_fixture.h"
+
+namespace vesk {
+namespace {
+
+class BtlTargetsTest : public varo::test::ObjectPhysicsFixture {
+protected:
+    void SetUp() override {
+        ObjectPhysicsFixture::SetUp();
+        world = std::make_unique<CScnGameWorld>();
+        previousWorld = SetScnGameWorld(world.get());
+        manager = std::make_unique<CBattleManager>();
+        previousManager = SetBattleManager(manager.get());
+        camera = std::make_unique<varo::CCamera>("targets_camera");
+        camera->SetEye(varo::TVector3(0.0f, 2.0f, -6.0f));
+        camera->SetRef(varo::TVector3(0.0f, 1.0f, 4.0f));
+        previousCamera = varo::SetCurrentCamera(camera.get());
+        player = &Add(kBtlSideParty | kBtlSideControlled, 0.0f, 0.0f);
+    }
+    void TearDown() override {
+        varo::SetCurrentCamera(previousCamera);
+        camera.reset();
+        SetBattleManager(previousManager);
+        manager.reset();
+        SetScnGameWorld(previousWorld);
+        world.reset();
+        SetBattleGlobalParamDefaults();
+        ObjectPhysicsFixture::TearDown();
+    }
+    BtlCharaWork& Add(uint32_t side, float x, float z) {
+        MAP_OBJECT_DESC info;
+        info.name = "targets_chara";
+        const uint32_t object = world->GetMapObjects().CreateMapObject(info);
+        world->GetMapObjects().FindMapObjectByHandle(object)->position = varo::TVector3(x, 0.0f, z);
+        BtlCharaWork* chara = manager->GetChara(manager->AddEnemyChara(object, 0));
+        chara->sideFlags = side;
+        chara->active = 1;
+        return *chara;
+    }
+    void Move(const BtlCharaWork& chara, float x, float z) {
+        world->GetMapObjects().FindMapObjectByHandle(chara.objectHandle)->position = varo::TVector3(x, 0.0f, z);
+    }
+    CBattleTargetManager& Targets() { return manager->m_targetManager; }
+    // One battle frame and the player's keep command after it.
+    void Frame(float dt = 0.1f) {
+        manager->UpdateTargets(dt);
+        Targets().SearchBattleTarget(kBtlTargetKeep);
+    }
+    bool IsBtlTargetLockedHere() const { return player->target.kind != 0; }
+    uint32_t IdOf(uint32_t serial) {
+        const CTargetProxy* proxy = Targets().Find(serial);
+        return proxy != nullptr ? proxy->GetTargetHandle() : 0;
+    }
+
+    std::unique_ptr<CScnGameWorld> world;
+    CScnGameWorld* previousWorld = nullptr;
+    std::unique_ptr<CBattleManager> manager;
+    CBattleManager* previousManager = nullptr;
+    std::unique_ptr<varo::CCamera> camera;
+    varo::CCamera* previousCamera = nullptr;
+    BtlCharaWork* player = nullptr;
+};
+
+// Which enemy each rule picks, by index (-1 none). The camera looks along +z from behind the
+// player, which faces +z too.
+TEST_F(BtlTargetsTest, EachRulePicksItsCandidate) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<float, float>> enemies;
+        int front, nearest, nearAtk, nearFacing;
+    } cases[] = {
+        {"exactly 100 away is never a candidate", {{0.0f, 100.0f}}, -1, -1, -1, -1},
+        {"just inside 100 is", {{0.0f, 99.5f}}, 0, 0, -1, -1},
+        {"both within 15 degrees of the camera: the nearer is in front", {{0.5f, 10.0f}, {-0.3f, 5.0f}}, 1, 1, 1, 1},
+        {"one wide of the camera: the smaller camera angle is in front", {{3.0f, 5.0f}, {0.0f, 20.0f}}, 1, 0, 0, 0},
+        {"near but behind the player's facing: only the nearest", {{0.0f, 4.0f}, {2.0f, -1.0f}}, 0, 1, 0, 0},
+        {"behind the camera: off screen, never in front", {{0.0f, -8.0f}}, -1, 0, -1, -1},
+    };
+    for (const Case& c : cases) {
+        std::vector<BtlCharaWork*> enemies;
+        for (const auto& [x, z] : c.enemies) enemies.push_back(&Add(kBtlSideStandard, x, z));
+        Frame();
+        const auto idOf = [&](int index) { return index < 0 ? 0u : enemies[index]->inUse; };
+        EXPECT_EQ(IdOf(Targets().frontTarget), idOf(c.front)) << c.name;
+        EXPECT_EQ(Targets().GetFrontTargetId(), idOf(c.front)) << c.name;
+        EXPECT_EQ(Targets().GetNearestTargetId(), idOf(c.nearest)) << c.name;
+        EXPECT_EQ(IdOf(Targets().nearAtkTarget), idOf(c.nearAtk)) << c.name;
+        EXPECT_EQ(IdOf(Targets().nearFacingTarget), idOf(c.nearFacing)) << c.name;
+        if (c.front >= 0) EXPECT_EQ(IdOf(Targets().autoTarget), idOf(c.front)) << c.name;
+        EXPECT_EQ(Targets().GetCurrentId(), 0u) << c.name;  // nothing is current without a lock
+        for (BtlCharaWork* enemy : enemies) manager->DeleteChara(enemy->inUse);
+    }
+}
+
+TEST_F(BtlTargetsTest, ThePreviousFrontTargetKeepsWinningForTheAutomaticInterval) {
+    BtlCharaWork& wide = Add(kBtlSideStandard, 5.0f, 8.0f);  // about 20 degrees off the camera
+    Frame();
+    ASSERT_EQ(Targets().GetFrontTargetId(), wide.inUse);
+    BtlCharaWork& centred = Add(kBtlSideStandard, 0.0f, 10.0f);
+    for (int i = 0; i < 5; ++i) Frame();
+    EXPECT_EQ(Targets().GetFrontTargetId(), wide.inUse);  // 0.5 s on
+    for (int i = 0; i < 7; ++i) Frame();
+    EXPECT_EQ(Targets().GetFrontTargetId(), centred.inUse);  // 1.2 s on
+    // Without the automatic choice for the near attack, a lock runs the neighbour search alone.
+    GetBattleGlobalParam().isNearAtkUseAutoTrg = 0;
+    ASSERT_TRUE(Targets().SearchBattleTarget(kBtlTargetDecide));
+    Frame();
+    EXPECT_EQ(Targets().frontTarget, 0u);
+    EXPECT_EQ(Targets().GetCurrentTargetId(), centred.inUse);
+    EXPECT_EQ(IdOf(Targets().autoTarget), wide.inUse);  // the only neighbour
+}
+
+TEST_F(BtlTargetsTest, TheLockMovesAmongTheScreenNeighboursAndIsReleased) {
+    BtlCharaWork& screenLeft = Add(kBtlSideStandard, 3.0f, 6.0f);  // +x is the screen's left
+    BtlCharaWork& centre = Add(kBtlSideStandard, 0.0f, 6.0f);
+    Frame();
+    EXPECT_FALSE(IsBtlTargetLockedHere());
+    ASSERT_TRUE(Targets().SearchBattleTarget(kBtlTargetDecide));
+    EXPECT_EQ(Targets().GetCurrentTargetId(), centre.inUse);
+    EXPECT_EQ(player->target.handle, centre.inUse);
+    EXPECT_EQ(player->target.kind, 1);
+    Frame();
+    EXPECT_EQ(Targets().GetCurrentTargetId(), centre.inUse);  // kept across the frame by identity
+    EXPECT_EQ(IdOf(Targets().leftTarget), screenLeft.inUse);
+    EXPECT_EQ(Targets().rightTarget, 0u);
+    // Nothing to the right: false, and the lock stays.
+    EXPECT_FALSE(Targets().SearchBattleTarget(kBtlTargetRight));
+    EXPECT_EQ(Targets().GetCurrentTargetId(), centre.inUse);
+    EXPECT_TRUE(Targets().SearchBattleTarget(kBtlTargetLeft));
+    EXPECT_EQ(player->target.handle, screenLeft.inUse);
+    Frame();
+    EXPECT_EQ(IdOf(Targets().rightTarget), centre.inUse);
+    EXPECT_TRUE(Targets().SearchBattleTarget(kBtlTargetRight));
+    EXPECT_EQ(player->target.handle, centre.inUse);
+    // Release, then decide: the automatic target again.
+    Targets().SearchBattleTarget(kBtlTargetRelease);
+    EXPECT_EQ(player->target.kind, 0);
+    EXPECT_EQ(Targets().GetCurrentTargetId(), 0u);
+    Frame();
+    EXPECT_EQ(Targets().lockedTarget, 0u);
+    EXPECT_TRUE(Targets().SearchBattleTarget(kBtlTargetDecide));
+    EXPECT_EQ(Targets().GetCurrentTargetId(), centre.inUse);
+    // Deciding while locked lets go.
+    Frame();
+    Targets().SearchBattleTarget(kBtlTargetDecide);
+    EXPECT_EQ(player->target.kind, 0);
+    EXPECT_TRUE(Targets().SearchBattleTarget(kBtlTargetAsk) == false);
+}
+
+TEST_F(BtlTargetsTest, TheMultiLockMarksOneMoreTargetEveryFifthOfASecondByScreenDistance) {
+    BtlCharaWork& main = Add(kBtlSideStandard, 0.0f, 10.0f);
+    BtlCharaWork& second = Add(kBtlSideStandard, 1.0f, 10.0f);
+    BtlCharaWork& fourth = Add(kBtlSideStandard, 3.0f, 10.0f);
+    BtlCharaWork& third = Add(kBtlSideStandard, -2.0f, 10.0f);
+    Add(kBtlSideStandard, 10.0f, 5.0f);  // more than 40 degrees off the main target's direction
+    const auto markFrame = [&] {
+        Frame(0.1f);
+        Targets().SetMultiLockLimit(10);
+        return Targets().SearchBattleTarget(kBtlTargetMultiLockMark);
+    };
+    const auto marked = [&] {
+        std::vector<uint32_t> ids;
+        BTL_MULTI_LOCK_ROW rows[CBattleTargetManager::kMultiLockRows];
+        const uint32_t count = Targets().ExportMultiLock(rows, CBattleTargetManager::kMultiLockRows);
+        for (uint32_t i = 0; i < count; ++i) {
+            EXPECT_EQ(rows[i].kind, 1u);
+            ids.push_back(rows[i].id);
+        }
+        return ids;
+    };
+    ASSERT_TRUE(markFrame());
+    EXPECT_EQ(Targets().GetMultiLockCount(), 4u);
+    ASSERT_NE(Targets().GetMultiLockEntry(0), nullptr);
+    EXPECT_EQ(Targets().GetMultiLockEntry(0)->id, main.inUse);
+    EXPECT_EQ(Targets().GetMultiLockEntry(1)->id, second.inUse);
+    EXPECT_EQ(Targets().GetMultiLockEntry(4), nullptr);
+    EXPECT_EQ(marked(), std::vector<uint32_t>{main.inUse});
+    markFrame();
+    EXPECT_EQ(marked(), (std::vector<uint32_t>{main.inUse, second.inUse}));
+    markFrame();
+    markFrame();
+    EXPECT_EQ(marked(), (std::vector<uint32_t>{main.inUse, second.inUse, third.inUse}));
+    markFrame();
+    markFrame();
+    EXPECT_EQ(marked(), (std::vector<uint32_t>{main.inUse, second.inUse, third.inUse, fourth.inUse}));
+    // The limit counts: two asked, two read.
+    Frame(0.1f);
+    Targets().SetMultiLockLimit(2);
+    Targets().SearchBattleTarget(kBtlTargetMultiLock);
+    EXPECT_EQ(marked(), (std::vector<uint32_t>{main.inUse, second.inUse}));
+    // A frame without the command forgets the list.
+    Frame(0.1f);
+    Frame(0.1f);
+    Targets().SetMultiLockLimit(10);
+    EXPECT_EQ(Targets().GetMultiLockCount(), 0u);
+}
+
+TEST_F(BtlTargetsTest, RegistrationNeedsThePlayerWithinTheRange) {
+    BtlCharaWork& enemy = Add(kBtlSideStandard, 0.0f, 0.0f);
+    struct Case {
+        float range, x, y, z;
+        bool admitted;
+    } cases[] = {
+        {25.0f, 0.0f, 0.0f, 24.0f, true},   {25.0f, 0.0f, 0.0f, 26.0f, false},
+        {25.0f, 0.0f, 250.0f, 1.0f, false}, {-1.0f, 0.0f, 0.0f, 500.0f, true},
+    };
+    for (const Case& c : cases) {
+        world->GetMapObjects().FindMapObjectByHandle(enemy.objectHandle)->position = varo::TVector3(c.x, c.y, c.z);
+        Targets().SetControlledSlot(player);
+        Targets().SetRegisterRange(c.range);
+        CTargetObjectBtlChara target;
+        target.objectHandle = enemy.objectHandle;
+        target.battleHandle = enemy.inUse;
+        EXPECT_EQ(Targets().CanRegisterTarget(target), c.admitted) << c.range << " " << c.z;
+        // Without the player a range cannot be measured.
+        Targets().SetControlledSlot(nullptr);
+        if (c.range >= 0.0f) EXPECT_FALSE(Targets().CanRegisterTarget(target));
+    }
+}
+
+TEST_F(BtlTargetsTest, AHitableObjectIsNeverInFrontAndItsDecisionNamesItsObject) {
+    BtlCharaWork& enemy = Add(kBtlSideStandard, 4.0f, 8.0f);
+    MAP_OBJECT_DESC info;
+    info.name = "targets_prop";
+    const uint32_t prop = world->GetMapObjects().CreateMapObject(info);
+    world->GetMapObjects().FindMapObjectByHandle(prop)->position = varo::TVector3(0.0f, 0.0f, 3.0f);
+    manager->UpdateTargets(0.1f);
+    CTargetObjectHitableObj target;
+    target.objectHandle = prop;
+    const uint32_t serial = Targets().AddHitableTarget(target);
+    ASSERT_NE(serial, 0u);
+    Targets().Update(0.1f);
+    EXPECT_EQ(Targets().GetFrontTargetId(), enemy.inUse);
+    EXPECT_EQ(Targets().GetNearestTargetId(), prop);
+    EXPECT_EQ(Targets().GetTargetType(serial), kBtlTargetHitable);
+    EXPECT_EQ(Targets().GetTargetType(serial + 100), kTargetKindNone);
+    EXPECT_EQ(Targets().GetTargetPos(serial + 100), nullptr);
+    EXPECT_FALSE(Targets().SearchBattleTarget(kBtlTargetNearFacing));  // nothing is locked to act on
+    EXPECT_EQ(player->counterTarget.kind, 5);  // the near-facing pick: the prop right ahead
+    EXPECT_EQ(player->counterTarget.handle, prop);
+    EXPECT_EQ(Targets().frontTarget, serial);
+}
+
+TEST_F(BtlTargetsTest, WithoutTheControlledSlotNothingIsChosen) {
+    Add(kBtlSideStandard, 0.0f, 5.0f);
+    manager->UpdateTargets(0.1f);
+    Targets().SetControlledSlot(nullptr);
+    Targets().nearestTarget = 77;
+    Targets().Update(0.1f);
+    EXPECT_EQ(Targets().nearestTarget, 77u);  // untouched
+    for (uint32_t command : {0u, 1u, 5u, 8u, 10u})
+        EXPECT_FALSE(Targets().SearchBattleTarget(command)) << command;
+    EXPECT_EQ(Targets().GetCurrentTargetId(), 0u);
+}
+
+}  // namespace
+}  // namespace vesk
