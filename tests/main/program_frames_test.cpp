@@ -9803,8 +9803,10 @@ TEST_F(ProgramFrames, TheBattleFramesRegisterTheTargetsAndTheLockAndMultiLockFol
         else look = TVector3(0.0f, 0.0f, 1.0f);
     }
     const TVector3 side(-look.z, 0.0f, look.x);
-    const TVector3 heldEye = camera != nullptr ? camera->GetEye() : varo::SubVec3(leader->position, TVector3(0.0f, -2.0f, 4.0f));
-    const TVector3 heldRef = camera != nullptr ? camera->GetRef() : leader->position;
+    // The held camera stands behind and well above the leader, looking along `look`, so its rays
+    // to the enemies pass over the leader's body whatever the field camera was doing.
+    const TVector3 heldEye = varo::AddVec3(varo::SubVec3(leader->position, varo::ScaleVec3(look, 4.0f)), TVector3(0.0f, 6.0f, 0.0f));
+    const TVector3 heldRef = varo::AddVec3(leader->position, varo::ScaleVec3(look, 3.0f));
     uint32_t enemies[2] = {};
     uint32_t objects[2] = {};
     for (uint32_t i = 0; i < 2; ++i) {
@@ -9820,8 +9822,19 @@ TEST_F(ProgramFrames, TheBattleFramesRegisterTheTargetsAndTheLockAndMultiLockFol
         battle->GetChara(enemies[i])->active = 1;
     }
 
+    // The field camera swings round the leader while it settles (how far depends on where the
+    // cases before left it); the picks look through a camera held where it stood when the
+    // enemies were placed.
+    varo::CCamera held("frames_lock_camera");
+    held.SetEye(heldEye);
+    held.SetRef(heldRef);
     Frames(2);
     vesk::CBattleTargetManager& targets = battle->m_targetManager;
+    {
+        varo::CCamera* frameCamera = varo::SetCurrentCamera(&held);
+        targets.Update(0.0f);
+        varo::SetCurrentCamera(frameCamera);
+    }
     EXPECT_EQ(targets.controlled, player);
     EXPECT_GE(targets.GetCount(), 2);
     EXPECT_EQ(targets.GetNearestTargetId(), enemies[0]);
@@ -9835,11 +9848,7 @@ TEST_F(ProgramFrames, TheBattleFramesRegisterTheTargetsAndTheLockAndMultiLockFol
     EXPECT_EQ(battle->GetCurrentTargetId(), enemies[0]);
     ASSERT_NE(battle->GetCurrentTargetPos(), nullptr);
 
-    // The field camera swings round the leader while it settles; the frames and the command look
-    // through a camera held where it stood when the enemies were placed.
-    varo::CCamera held("frames_lock_camera");
-    held.SetEye(heldEye);
-    held.SetRef(heldRef);
+    // The frames and the command look through the held camera too.
     uint32_t rows = 0;
     vesk::BTL_MULTI_LOCK_ROW marked[vesk::CBattleTargetManager::kMultiLockRows];
     for (int i = 0; i < 60 && rows < 2; ++i) {
