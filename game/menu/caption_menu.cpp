@@ -154,6 +154,8 @@ void CMenuCaption::Step() {
     view.deleting = layer->m_closing != 0 && m_timing.state == kCaptionCreated;
     view.openEnded = layer->IsAnimationEnd(0, 0, 0);
     view.loopEnded = layer->IsAnimationEnd(0, 1, 0);
+    // The layer's idle track always plays its motion in a loop: it never holds the close.
+    view.loopRepeats = true;
     view.closeEnded = layer->IsAnimationEnd(0, 2, 0);
     const float scaled = varo::GetGlobalTimeScale() * varo::GetFrameTime();
     switch (StepCaptionTiming(m_timing, view, scaled)) {
