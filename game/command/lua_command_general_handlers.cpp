@@ -10,6 +10,7 @@
 #include "game/data/access/loaded_table_internal.h"
 #include "game/data/access/map_queries.h"
 #include "game/data/limit_config.h"
+#include "game/event/party_hp_recovery.h"
 #include "game/field/game_world.h"
 #include "game/save/save_load_menu.h"
 
@@ -125,6 +126,12 @@ bool CMND_SAVE_LOAD_CONFIRM_TEXT_CONVERT(varo::LuaCommandContext* context, uint3
 
 bool CMND_SYSTEM_IS_SAVE_WORKING(varo::LuaCommandContext* context, uint32_t) {
     return context->PushBool(IsSaveLoadScreenWorking());
+}
+
+// Every party member back to full HP, the running battle's gauges told of it.
+bool CMND_RECOVERY_ALL_PARTY_HP(varo::LuaCommandContext*, uint32_t) {
+    RecoverAllPartyHp();
+    return true;
 }
 
 }  // namespace vesk::cmd_general

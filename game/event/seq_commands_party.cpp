@@ -2,6 +2,7 @@
 // "not handled" until they are built here.
 #include "engine/foundation/seq_context.h"
 #include "game/data/access/party_phase_operations.h"
+#include "game/event/party_hp_recovery.h"
 #include "game/event/seq_command_handlers.h"
 
 namespace vesk::seq_cmd {
@@ -18,6 +19,17 @@ int32_t JoinPartyCmd(varo::ExprValue* result, varo::ExprContext& frame, const va
     JoinPartyCharacter(&handle, args[0].ToHash(&frame), &options);
     result->Clear();
     result->SetUnsigned(handle.value);
+    return kSeqCommandDone;
+}
+
+// 10702: every party member with battle data back to full HP (the running battle's gauges are
+// told); the result is 1.
+int32_t RecoverPartyHpCmd(varo::ExprValue* result, varo::ExprContext&, const varo::ExprValue*, uint32_t) {
+    RecoverAllPartyHp();
+    if (result != nullptr) {
+        result->Clear();
+        result->SetInt(1);
+    }
     return kSeqCommandDone;
 }
 

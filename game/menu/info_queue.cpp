@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "engine/foundation/hash.h"
+#include "game/menu/caption_menu.h"
 #include "game/menu/menu_access.h"
 #include "game/menu/menu_controller.h"
 
@@ -217,7 +218,21 @@ bool CInfoQueueCaption::Close(INFO_QUEUE_ENTRY&, bool force) {
 
 bool CInfoQueueCaption::Show(INFO_QUEUE_ENTRY& entry, bool) {
     auto* slot = static_cast<CAPTION_MESSAGE*>(entry.data);
-    if (OpenMenuScreen("caption_menu"_h, slot != nullptr ? slot->optionA : 0) && slot != nullptr) slot->shown = 1;
+    if (!OpenMenuScreen("caption_menu"_h, slot != nullptr ? slot->optionA : 0) || slot == nullptr) return true;
+    slot->shown = 1;
+    // The screen times the caption and closes itself, which frees the queue for the next one.
+    if (CMenuCaption* screen = GetCaptionMenu()) {
+        CAPTION_REQUEST request;
+        request.name = slot->title;
+        request.text = slot->body[0] != '\0' ? slot->body : nullptr;
+        request.textPart = slot->valueA;
+        request.openSound = slot->valueB;
+        request.displayTime = slot->time;
+        request.flags = slot->flags;
+        request.showOverSuspend = slot->optionA;
+        request.frontPriority = slot->optionB;
+        screen->SetCaption(request);
+    }
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include "engine/foundation/hash.h"
 #include "game/menu/lua_menu_object.h"
 #include "game/menu/battle_hud_menus.h"
+#include "game/menu/caption_menu.h"
 #include "game/menu/main/main_menu.h"
 #include "game/menu/menu_general_window.h"
 #include "game/menu/menu_random_dungeon.h"
@@ -37,6 +38,7 @@ constexpr SCREEN_CLASS kScreenClasses[] = {
     {kBattleMenuName, &MakeScreenOf<CMenuBattle>},
     {kPlayerStatusMenuName, &MakeScreenOf<CMenuPlayerStatus>},
     {kCharaStatusMenuName, &MakeScreenOf<CMenuCharaStatus>},
+    {varo::ConstCrc32("caption_menu"), &MakeScreenOf<CMenuCaption>},
 };
 
 }  // namespace menu_screen_factory_detail

@@ -303,6 +303,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/battle/cmd_eff_place.h"
 #include "game/data/battle_config.h"
 #include "game/battle/battle_player_orders.h"
+#include "game/menu/caption_menu.h"
 
 namespace varo {
 namespace {
@@ -9876,6 +9877,47 @@ TEST_F(ProgramFrames, TheBattleFramesRegisterTheTargetsAndTheLockAndMultiLockFol
     Frames(2);
     EXPECT_EQ(battle->GetCurrentTargetId(), 0u);
     EXPECT_EQ(player->target.kind, 0);
+}
+
+// Entering a battle area and clearing it shows their captions through the world's caption queue
+// on the caption screen, which times each one and closes itself over the frames: the queue is
+// free again without anyone clearing it.
+TEST_F(ProgramFrames, ABattleAreasCaptionsShowOnTheCaptionScreenAndEndByThemselves) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    vesk::EnemyGenerateManager* generator = vesk::GetEnemyGenerateManager();
+    ASSERT_NE(world, nullptr);
+    ASSERT_NE(generator, nullptr);
+    const uint32_t leader = MakeLeader(*world, TVector3(0.0f, 0.0f, 0.0f));
+    ASSERT_NE(leader, 0u);
+    vesk::InfoQueue& captions = world->GetInfoQueue(vesk::kInfoQueueCaption);
+    const auto settled = [&] {
+        return !vesk::IsMenuScreenOpen("caption_menu"_h) && !vesk::IsInfoMessageShowing(captions) &&
+               vesk::GetWaitingInfoMessageCount(captions) == 0;
+    };
+
+    vesk::GENERATE_GROUP_INFO* fight = generator->AddGenerateGroup("caption_fight"_h, vesk::kGenerateGroupField);
+    ASSERT_NE(fight, nullptr);
+    fight->alive = 1;
+    fight->quota = 1;
+    ASSERT_TRUE(generator->SetGroupActive("caption_fight"_h, true));
+    bool shown = false;
+    for (int i = 0; i < 4 && !shown; ++i) {
+        Frames(1);
+        shown = vesk::GetCaptionMenu() != nullptr;
+    }
+    ASSERT_TRUE(shown);
+    for (int i = 0; i < 600 && !settled(); ++i) Frames(1);
+    EXPECT_TRUE(settled());
+
+    ASSERT_TRUE(generator->SetGroupActive("caption_fight"_h, false));
+    Frames(2);
+    for (int i = 0; i < 600 && !settled(); ++i) Frames(1);
+    EXPECT_TRUE(settled());
+    generator->FreeGenerateGroup("caption_fight"_h);
+    DropLeader(*world, leader);
+    Frames(1);
 }
 
 }  // namespace
