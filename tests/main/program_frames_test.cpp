@@ -269,6 +269,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/camera/camera_ctrl_shake.h"
 #include "game/camera/camera_ctrl_super_saiyan.h"
 #include "game/chara/chara_mot_event.h"
+#include "game/chara/chara_mot_event_handlers.h"
 #include "game/data/access/map_queries.h"
 #include "game/save/phase_status.h"
 #include "game/battle/btl_events.h"
@@ -8867,6 +8868,204 @@ TEST_F(ProgramFrames, AFallenLeaderWithNoMemberToTakeOverSetsTheMemberLostReques
     if (added != 0) battle->DeleteChara(added);
     LeaveTestHero(hero);
     world->GetSceneState().shipRiding = shipRiding;
+    Frames(1);
+}
+
+// Counts the effect requests and hands each to the running controller.
+class MotEventEffectCounter final : public IEffectController {
+public:
+    explicit MotEventEffectCounter(IEffectController* real) : m_real(real) {}
+    void Clear() override { m_real->Clear(); }
+    void UpdateResources(float t) override { m_real->UpdateResources(t); }
+    void Update(float t) override { m_real->Update(t); }
+    void PostUpdate() override { m_real->PostUpdate(); }
+    void PreDraw() override { m_real->PreDraw(); }
+    CResEffectBase* PreBuild(const EFFECT_PREBUILD_KEY& key) override { return m_real->PreBuild(key); }
+    CEffectObjComponent* CreateEffect(const EFFECT_PLAY_PARAM& request) override {
+        ++requests;
+        last = request;
+        CEffectObjComponent* made = m_real->CreateEffect(request);
+        lastObject = made != nullptr && made->GetObject() != nullptr ? made->GetObject()->GetSearchHandle() : 0;
+        return made;
+    }
+    CResEffectBase* FindEffectResource(uint32_t id) override { return m_real->FindEffectResource(id); }
+    CObject* GetEffectObject(uint32_t handle) override { return m_real->GetEffectObject(handle); }
+    CEffectObjComponent* GetEffectComponent(uint32_t handle) override { return m_real->GetEffectComponent(handle); }
+    bool PreBuildGroup(uint32_t group) override { return m_real->PreBuildGroup(group); }
+    CResEffectBase* PreBuildById(uint32_t id) override { return m_real->PreBuildById(id); }
+    void ReleaseEffectResource(uint32_t id) override { m_real->ReleaseEffectResource(id); }
+    void ReleaseAllEffectResources() override { m_real->ReleaseAllEffectResources(); }
+    void ReleaseEffectGroup(uint32_t group) override { m_real->ReleaseEffectGroup(group); }
+    void SetFadeOut(uint32_t handle, float seconds) override { m_real->SetFadeOut(handle, seconds); }
+    void SetFlagsByTag(uint32_t flags, bool set, uint32_t mask) override { m_real->SetFlagsByTag(flags, set, mask); }
+    bool QueryLoadState(uint32_t kind, uint32_t id) override { return m_real->QueryLoadState(kind, id); }
+    void DeleteByTag(uint32_t mask) override { m_real->DeleteByTag(mask); }
+    void SendEventByTag(uint32_t mask, uint32_t event, void* argument, int32_t count) override {
+        m_real->SendEventByTag(mask, event, argument, count);
+    }
+
+    uint32_t requests = 0;
+    EFFECT_PLAY_PARAM last;
+    uint32_t lastObject = 0;  // search handle of the last effect made
+
+private:
+    IEffectController* m_real;
+};
+
+// A field character's effect event plays its effect through the program's effect manager: the
+// effect follows the character's bone as the follow codes say and takes the key's offset,
+// rotation and scale; the same key crossed on the next frames plays nothing new while the effect
+// lives, and a key of another motion plays a second one.
+TEST_F(ProgramFrames, AFieldCharactersEffectEventPlaysItsEffectOncePerKeyThroughTheFrames) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::CMapObjectManager& objects = world->GetMapObjects();
+    const uint32_t handle = RequestSampleCharacter(objects, "mot_event_effect");
+    ASSERT_NE(handle, 0u);
+    vesk::MapObject& chara = *objects.FindMapObjectByHandle(handle);
+    chara.buildFlags[0] |= 0x02;
+    chara.modelFile[0] = '\0';
+    chara.modelId = 102;
+    for (int i = 0; i < 600 && chara.loadState != vesk::kMapObjectLoadReady; ++i) Frames(1);
+    ASSERT_EQ(chara.loadState, vesk::kMapObjectLoadReady);
+    CObject* model = vesk::GetModelObject(chara.model);
+    ASSERT_NE(model, nullptr);
+    vesk::CCharaMotEvent* events = vesk::FindOrAddCharaMotEvent(model);
+    ASSERT_NE(events, nullptr);
+
+    // An object effect made of the sample character's object file.
+    const uint32_t effectId = "ev_mot_effect"_h;
+    PreBuildEffect(EFFECT_PREBUILD_KEY{effectId, "#/chr/sample/sample_chara.objb", 0});
+    ASSERT_NE(FindEffectResource(&effectId), nullptr);
+    Frames(30);
+    MotEventEffectCounter counter(GetEffectController());
+    struct Restore {
+        IEffectController* real;
+        ~Restore() {
+            SetEffectController(real);
+            vesk::ClearMotEventEffectRecords();
+        }
+    } restore{SetEffectController(&counter)};
+
+    ParamValue codes[18] = {ParamValue::Int(0), ParamValue::UInt(effectId), ParamValue::Int(2), ParamValue::Text("r_a5"),
+                            ParamValue::Int(4), ParamValue::Int(2), ParamValue::Int(6), ParamValue::Float(0.0f),
+                            ParamValue::Float(0.5f), ParamValue::Float(0.0f), ParamValue::Int(8),
+                            ParamValue::Float(0.0f), ParamValue::Float(90.0f), ParamValue::Float(0.0f),
+                            ParamValue::Int(9), ParamValue::Float(2.0f), ParamValue::Float(2.0f),
+                            ParamValue::Float(2.0f)};
+    const float timing[5] = {0.5f, 1.0f, 0.2f, 0.8f, 0.4f};
+    ParamValue args[4] = {ParamValue::Values(codes, 18), ParamValue::UInt("attack"_h),
+                          ParamValue::Array32(kParamFloat, timing, 5), ParamValue::UInt(3)};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(events->SendEvent("OnEventEffect"_h, args, 4)) << i;
+        Frames(1);
+    }
+    EXPECT_EQ(counter.requests, 1u);
+    EXPECT_EQ(counter.last.effectId, effectId);
+    EXPECT_EQ(counter.last.attachTarget, model->GetNameCrc());
+    EXPECT_EQ(counter.last.attachBone, "r_a5"_h);
+    EXPECT_EQ(counter.last.transformMode, 0x1u | 0x10u | 0x4u);  // position and scale follow, rotation once
+
+    // The effect follows the character and took the key's transform.
+    CObject* effect = GetEffectObject(counter.lastObject);
+    ASSERT_NE(effect, nullptr);
+    EXPECT_EQ(effect->GetAttachTargetCrc(), model->GetNameCrc());
+    EXPECT_EQ(effect->GetInheritFlags(), 0x15u);
+    EXPECT_FLOAT_EQ(effect->GetLocalPosOffset().y, 0.5f);
+    EXPECT_FLOAT_EQ(effect->GetLocalScale().x, 2.0f);
+
+    args[1] = ParamValue::UInt("attack2"_h);  // another motion's key
+    EXPECT_TRUE(events->SendEvent("OnEventEffect"_h, args, 4));
+    EXPECT_EQ(counter.requests, 2u);
+    Frames(1);
+}
+
+// A battle character's part changes through the part events sent to its field character: the
+// switches, a heal of a broken part and the one showing of its break with the mesh it hides; the
+// parts' frame pass then keeps a disabled part inactive.
+TEST_F(ProgramFrames, PartEventsChangeABattleCharactersPartsAndShowABreakOnce) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::CMapObjectManager& objects = world->GetMapObjects();
+    const uint32_t handle = RequestSampleCharacter(objects, "mot_event_parts");
+    ASSERT_NE(handle, 0u);
+    vesk::MapObject& chara = *objects.FindMapObjectByHandle(handle);
+    chara.buildFlags[0] |= 0x02;
+    chara.modelFile[0] = '\0';
+    chara.modelId = 102;
+    for (int i = 0; i < 600 && chara.loadState != vesk::kMapObjectLoadReady; ++i) Frames(1);
+    ASSERT_EQ(chara.loadState, vesk::kMapObjectLoadReady);
+    CObject* model = vesk::GetModelObject(chara.model);
+    vesk::CCharaMotEvent* events = vesk::FindOrAddCharaMotEvent(model);
+    ASSERT_NE(events, nullptr);
+    vesk::CBattleManager* battle = vesk::GetBattleManager();
+    ASSERT_NE(battle, nullptr);
+    const uint32_t battleChara = battle->AddEnemyChara(chara.handle, 0);
+    ASSERT_NE(battleChara, 0u);
+    vesk::CBattleCharaPartData* part = battle->m_partList.Add(battleChara);
+    ASSERT_NE(part, nullptr);
+    part->partId = "horn"_h;
+    part->maxHp = 80;
+    part->hp = 0;
+    part->broken = 1;
+    part->alwaysActive = 1;
+
+    const float timing[5] = {0.5f, 1.0f, 0.0f, 1.0f, 0.4f};
+    auto send = [&](const char* event, std::vector<ParamValue> params) {
+        ParamValue args[4] = {ParamValue::Values(params.data(), static_cast<uint32_t>(params.size())),
+                              ParamValue::UInt("attack"_h), ParamValue::Array32(kParamFloat, timing, 5),
+                              ParamValue::UInt(1)};
+        return events->SendEvent(CalcNameHash(event), args, 4);
+    };
+    const ParamValue horn = ParamValue::Text("horn");
+    EXPECT_FALSE(send("OnEventCharaPartsMainTarget", {ParamValue::Text("tail"), ParamValue::Int(1)}));
+    EXPECT_FALSE(send("OnEventCharaPartsMainTarget", {horn}));  // the flag is needed
+    EXPECT_TRUE(send("OnEventCharaPartsMainTarget", {horn, ParamValue::Int(1)}));
+    EXPECT_TRUE(send("OnEventCharaPartsDisableBreak", {horn, ParamValue::Int(1)}));
+    EXPECT_TRUE(send("OnEventCharaPartsNoHpChange", {horn, ParamValue::Int(1)}));
+    EXPECT_EQ(part->mainPart, 1);
+    EXPECT_EQ(part->breakable, 0);
+    EXPECT_EQ(part->hpLocked, 1);
+
+    // The break shows once: the mesh goes, the tag code is passed over.
+    gmdCObjModel* figure = GetObjectModel(model);
+    ASSERT_NE(figure, nullptr);
+    ASSERT_TRUE(figure->IsMeshVisible(0, "body"_h));
+    const std::vector<ParamValue> breakList = {horn, ParamValue::Int(1), ParamValue::Int(3), ParamValue::Int(0),
+                                               ParamValue::Text("body"), ParamValue::Int(0)};
+    EXPECT_TRUE(send("OnEventBreakParts", breakList));
+    EXPECT_FALSE(figure->IsMeshVisible(0, "body"_h));
+    figure->SetMeshVisible("body"_h, true);
+    EXPECT_FALSE(send("OnEventBreakParts", breakList));
+    EXPECT_TRUE(figure->IsMeshVisible(0, "body"_h));
+
+    // Mode 1 heals only a broken part; healed, it may show its next break.
+    EXPECT_TRUE(send("OnEventCharaPartsHeal", {horn, ParamValue::Int(1)}));
+    EXPECT_EQ(part->hp, 80);
+    EXPECT_EQ(part->broken, 0);
+    part->hp = 10;
+    EXPECT_TRUE(send("OnEventCharaPartsHeal", {horn, ParamValue::Int(1)}));
+    EXPECT_EQ(part->hp, 10);
+    EXPECT_FALSE(send("OnEventBreakParts", breakList));  // not broken
+    part->broken = 1;
+    EXPECT_TRUE(send("OnEventBreakParts", breakList));
+    EXPECT_FALSE(figure->IsMeshVisible(0, "body"_h));
+    figure->SetMeshVisible("body"_h, true);
+
+    // Disabled, the part stays inactive through the battle's frames; enabled with only its id.
+    EXPECT_TRUE(send("OnEventCharaPartsEnbale", {horn, ParamValue::Int(0), ParamValue::Int(0)}));
+    EXPECT_EQ(part->disabled, 1);
+    EXPECT_EQ(part->alwaysActive, 0);
+    Frames(2);
+    EXPECT_EQ(part->active, 0);
+    EXPECT_TRUE(send("OnEventCharaPartsEnbale", {horn}));
+    EXPECT_EQ(part->disabled, 0);
+
+    EXPECT_TRUE(battle->DeleteChara(battleChara));
+    EXPECT_FALSE(send("OnEventCharaPartsEnbale", {horn}));
+    vesk::ClearMotEventShownPartBreaks();
     Frames(1);
 }
 
