@@ -9069,5 +9069,65 @@ TEST_F(ProgramFrames, PartEventsChangeABattleCharactersPartsAndShowABreakOnce) {
     Frames(1);
 }
 
+// The Funya events of a command's motion post their requests for the command's battle character
+// to the Funya event queue, which the Funya manager's next frame step empties; without a
+// running command they post nothing.
+TEST_F(ProgramFrames, AFunyaEventOfACommandsMotionPostsItsRequestForTheFunyaFrameStep) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::CMapObjectManager& objects = world->GetMapObjects();
+    const uint32_t handle = RequestSampleCharacter(objects, "mot_event_funya");
+    ASSERT_NE(handle, 0u);
+    vesk::MapObject& chara = *objects.FindMapObjectByHandle(handle);
+    chara.buildFlags[0] |= 0x02;
+    chara.modelFile[0] = '\0';
+    chara.modelId = 102;
+    for (int i = 0; i < 600 && chara.loadState != vesk::kMapObjectLoadReady; ++i) Frames(1);
+    ASSERT_EQ(chara.loadState, vesk::kMapObjectLoadReady);
+    CObject* model = vesk::GetModelObject(chara.model);
+    vesk::CCharaMotEvent* events = vesk::FindOrAddCharaMotEvent(model);
+    ASSERT_NE(events, nullptr);
+    vesk::CCharaActParam* param = vesk::FindCharaActParam(model);
+    ASSERT_NE(param, nullptr);
+    vesk::CBattleManager* battle = vesk::GetBattleManager();
+    ASSERT_NE(battle, nullptr);
+    const uint32_t battleChara = battle->AddEnemyChara(chara.handle, 0);
+    ASSERT_NE(battleChara, 0u);
+    const float timing[5] = {0.5f, 1.0f, 0.0f, 1.0f, 0.4f};
+    ParamValue args[4] = {ParamValue{0, kParamArray, 0}, ParamValue::UInt("funya_tech"_h),
+                          ParamValue::Array32(kParamFloat, timing, 5), ParamValue::UInt(1)};
+    vesk::FunyaRequestQueue& queue = vesk::GetFunyaRequestQueue();
+    Frames(1);
+    ASSERT_EQ(queue.GetCount(), 0u);
+    EXPECT_FALSE(events->SendEvent("OnEventSupriseFunya"_h, args, 4));  // no running command
+    EXPECT_EQ(queue.GetCount(), 0u);
+
+    vesk::BTL_CMD_INFO& command = battle->m_cmds[6];
+    ASSERT_EQ(command.handle, 0u);
+    command = vesk::BTL_CMD_INFO{};
+    command.handle = 0x00090006u;
+    command.cmdId = "cmd_funya"_h;
+    command.owner = battleChara;
+    param->m_battleCmdHandle = command.handle;
+    ASSERT_TRUE(events->SendEvent("OnEventSupriseFunya"_h, args, 4));
+    ASSERT_EQ(queue.GetCount(), 1u);
+    vesk::FUNYA_REQUEST posted;
+    ASSERT_TRUE(queue.Pop(&posted));
+    EXPECT_EQ(posted.otherId, battle->GetChara(battleChara)->charaId);
+    EXPECT_EQ(posted.count, 1u);
+    EXPECT_EQ(posted.kind, 2u);
+    ASSERT_NE(vesk::FindCharaParam(model), nullptr);
+    ASSERT_TRUE(events->SendEvent("OnEventDeleteAbsorbFunya"_h, args, 4));
+    ASSERT_EQ(queue.GetCount(), 1u);
+    Frames(1);  // the Funya step takes it
+    EXPECT_EQ(queue.GetCount(), 0u);
+
+    command = vesk::BTL_CMD_INFO{};
+    param->m_battleCmdHandle = 0;
+    EXPECT_TRUE(battle->DeleteChara(battleChara));
+    Frames(1);
+}
+
 }  // namespace
 }  // namespace varo
