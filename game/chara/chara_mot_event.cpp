@@ -69,7 +69,7 @@ const NamedMotionEvent kMotionEventNames[kMotionEventCount] = {
     {"OnEventJumpEffect"},
     {"OnEventLandingEffect"},
     {"OnEventPlayCmdObjModel"},
-    {"OnEventWeaponVisibleMesh"},
+    {"OnEventWeaponVisibleMesh", &OnMotEventWeaponVisibleMesh},
     {"OnEventObjEffectFade"},
     {"OnEventInputRot", &OnMotEventReadByActionPlayer},
     {"OnEventBattleHitOff", &OnMotEventBattleHitOff},

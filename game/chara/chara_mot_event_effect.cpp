@@ -1,6 +1,7 @@
 // The motion events that give a motion its visible and audible detail: the foot a step lands on,
 // the effects a key's code list describes (one live effect per {motion, key}), the visibility of
-// single meshes, mesh groups, sound cues and the physics hand-over of a character that goes down.
+// single meshes of the character or of its party weapon, mesh groups, sound cues and the physics
+// hand-over of a character that goes down.
 #include <cmath>
 #include <cstdio>
 
@@ -15,6 +16,13 @@
 #include "game/battle/battle_manager.h"
 #include "game/chara/chara_act_param.h"
 #include "game/chara/chara_mot_event_handlers.h"
+#include "game/data/access/chara_status_queries.h"
+#include "game/field/field_party_internal.h"
+#include "game/field/game_world.h"
+#include "game/field/map_object.h"
+#include "game/map/map_object_manager.h"
+#include "game/model/model_controller.h"
+#include "game/save/party_status.h"
 #include "game/sound/game_sound_manager.h"
 
 namespace vesk {
@@ -91,9 +99,37 @@ uint32_t FollowInheritMode(int32_t position, int32_t rotation, int32_t scale) {
     return mode;
 }
 
+// The model of a party member's weapon object: the member owning the field object, the item in
+// its weapon slot (0 or 1) and the weapon object its run-time entry made for that item; null when
+// any of them is missing.
+varo::gmdCObjModel* FindPartyWeaponModel(const MapObject& body, uint32_t slot) {
+    CScnGameWorld* world = GetScnGameWorld();
+    PartyMemberWork* member = field_party_detail::FindMemberOfObject(body.handle, nullptr);
+    const CharaListEntry* chara = member != nullptr ? GetCharaStatus(member->handle) : nullptr;
+    if (world == nullptr || chara == nullptr || chara->status == nullptr || slot > 1) return nullptr;
+    const uint32_t item = chara->status->equip_hadle[slot].value;
+    if (item == 0) return nullptr;
+    for (const PartyMemberWork::Pair& pair : member->pairs) {
+        if (pair.other.value != item) continue;
+        const MapObject* weapon = world->GetMapObjects().FindMapObjectByHandle(pair.value);
+        return weapon != nullptr ? varo::GetObjectModel(GetModelObject(weapon->model)) : nullptr;
+    }
+    return nullptr;
+}
+
 }  // namespace chara_mot_event_effect_detail
 
 using namespace chara_mot_event_effect_detail;
+
+bool OnMotEventWeaponVisibleMesh(varo::CObject* owner, const varo::ParamValue* args, uint32_t count) {
+    const MotEventCall call = MakeMotEventCall(owner, args, count);
+    if (call.paramCount == 0) return false;
+    const MapObject* body = FindMotEventFieldObject(owner);
+    // A non-zero selector names the first weapon slot, else the second.
+    varo::gmdCObjModel* weapon = body != nullptr ? FindPartyWeaponModel(*body, call.Int(2, 0) != 0 ? 0 : 1) : nullptr;
+    if (weapon != nullptr) weapon->SetMeshVisible(call.Hash(0), call.Int(1, 1) == 1);
+    return true;
+}
 
 MotEventEffectParams ReadMotEventEffectParams(const MotEventCall& call) {
     MotEventEffectParams p;

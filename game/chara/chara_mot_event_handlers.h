@@ -139,6 +139,7 @@ bool OnMotEventSEPlay(varo::CObject*, const varo::ParamValue*, uint32_t);
 bool OnMotEventDown(varo::CObject*, const varo::ParamValue*, uint32_t);
 bool OnMotEventVisibleMeshHold(varo::CObject*, const varo::ParamValue*, uint32_t);
 bool OnMotEventEffect(varo::CObject*, const varo::ParamValue*, uint32_t);
+bool OnMotEventWeaponVisibleMesh(varo::CObject*, const varo::ParamValue*, uint32_t);
 // The code list of an effect event: effect id (0), play node (1), attach node (2), position,
 // rotation and scale follow (3-5: 1 continuous, 2 once), offset (6), rotation in degrees read as
 // radians (8), scale factors (9), the battle character it is for (14) and the battle-command

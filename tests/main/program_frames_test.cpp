@@ -9129,5 +9129,74 @@ TEST_F(ProgramFrames, AFunyaEventOfACommandsMotionPostsItsRequestForTheFunyaFram
     Frames(1);
 }
 
+// The weapon mesh event sent to a party member's field character reaches the weapon object its
+// party entry holds for the weapon of the slot the selector names; the other slot's weapon, or a
+// member without one, is left alone.
+TEST_F(ProgramFrames, TheWeaponMeshEventOfAMemberSetsAMeshOfItsEquippedWeaponObject) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::GameDataTableSet* data = vesk::GetGameDataContainer();
+    vesk::CMapObjectManager& objects = world->GetMapObjects();
+    const uint32_t bodyHandle = RequestSampleCharacter(objects, "mot_event_wielder");
+    ASSERT_NE(bodyHandle, 0u);
+    vesk::MapObject* body = objects.FindMapObjectByHandle(bodyHandle);
+    body->buildFlags[0] |= 0x02;
+    body->modelFile[0] = '\0';
+    body->modelId = 102;
+    for (int i = 0; i < 600 && body->loadState != vesk::kMapObjectLoadReady; ++i) Frames(1);
+    ASSERT_EQ(body->loadState, vesk::kMapObjectLoadReady);
+    // The first member's entry stands for this character for the test.
+    vesk::PartyMemberWork* member = nullptr;
+    for (vesk::PartyMemberWork& work : data->partyStatus.work.members) {
+        if (member == nullptr && work.handle) member = &work;
+    }
+    ASSERT_NE(member, nullptr);
+    const uint32_t savedObject = member->words[vesk::kMemberObjectHandle];
+    member->words[vesk::kMemberObjectHandle] = bodyHandle;
+    const vesk::ItemHandle sword = data->inventoryStatus.AddItem(3001, 1, nullptr);
+    ASSERT_TRUE(sword);
+    ASSERT_TRUE(data->charaStatus.EquipCharaWeaponSet(member->handle, sword, 0, 0));
+
+    // A stand-in weapon object with the sample figure's meshes.
+    const uint32_t weaponHandle = RequestSampleCharacter(objects, "mot_event_weapon");
+    ASSERT_NE(weaponHandle, 0u);
+    vesk::MapObject& weapon = *objects.FindMapObjectByHandle(weaponHandle);
+    weapon.modelFile[0] = '\0';
+    weapon.modelId = 102;
+    for (int i = 0; i < 600 && weapon.loadState != vesk::kMapObjectLoadReady; ++i) Frames(1);
+    ASSERT_EQ(weapon.loadState, vesk::kMapObjectLoadReady);
+    gmdCObjModel* figure = GetObjectModel(vesk::GetModelObject(weapon.model));
+    ASSERT_NE(figure, nullptr);
+    ASSERT_TRUE(figure->IsMeshVisible(0, "body"_h));
+    const vesk::PartyMemberWork::Pair saved = member->pairs[5];
+    member->pairs[5] = vesk::PartyMemberWork::Pair{weaponHandle, vesk::CharaHandle{sword.value}};
+
+    vesk::CCharaMotEvent* events = vesk::FindOrAddCharaMotEvent(vesk::GetModelObject(body->model));
+    ASSERT_NE(events, nullptr);
+    const float timing[5] = {0.5f, 1.0f, 0.0f, 1.0f, 0.4f};
+    ParamValue mesh[3] = {ParamValue::Text("body"), ParamValue::Int(0), ParamValue::Int(0)};
+    ParamValue args[4] = {ParamValue::Values(mesh, 3), ParamValue::UInt("attack"_h),
+                          ParamValue::Array32(kParamFloat, timing, 5), ParamValue::UInt(1)};
+    EXPECT_TRUE(events->SendEvent("OnEventWeaponVisibleMesh"_h, args, 4));  // the second slot: empty
+    EXPECT_TRUE(figure->IsMeshVisible(0, "body"_h));
+    mesh[2] = ParamValue::Int(1);
+    EXPECT_TRUE(events->SendEvent("OnEventWeaponVisibleMesh"_h, args, 4));
+    EXPECT_FALSE(figure->IsMeshVisible(0, "body"_h));
+    args[0] = ParamValue::Values(mesh, 1);  // without the selector: the empty second slot
+    EXPECT_TRUE(events->SendEvent("OnEventWeaponVisibleMesh"_h, args, 4));
+    EXPECT_FALSE(figure->IsMeshVisible(0, "body"_h));
+    mesh[1] = ParamValue::Int(1);
+    args[0] = ParamValue::Values(mesh, 3);
+    EXPECT_TRUE(events->SendEvent("OnEventWeaponVisibleMesh"_h, args, 4));
+    EXPECT_TRUE(figure->IsMeshVisible(0, "body"_h));
+    args[0] = ParamValue{0, kParamArray, 0};
+    EXPECT_FALSE(events->SendEvent("OnEventWeaponVisibleMesh"_h, args, 4));
+
+    member->pairs[5] = saved;
+    member->words[vesk::kMemberObjectHandle] = savedObject;
+    Frames(1);
+}
+
 }  // namespace
 }  // namespace varo
