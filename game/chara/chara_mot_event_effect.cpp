@@ -197,7 +197,8 @@ MotEventEffectParams ReadMotEventEffectParams(const MotEventCall& call) {
 
 bool OnMotEventEffect(varo::CObject* owner, const varo::ParamValue* args, uint32_t count) {
     const MotEventCall call = MakeMotEventCall(owner, args, count);
-    if (owner == nullptr || call.argCount == 0 || call.paramCount == 0) return false;
+    // An inactive character (itself or an ancestor) starts no effects.
+    if (owner == nullptr || !owner->IsActiveInHierarchy() || call.argCount == 0 || call.paramCount == 0) return false;
     const MotEventEffectParams p = ReadMotEventEffectParams(call);
     if (p.effectId == 0) return false;
     if (p.hasRequiredChara) {
