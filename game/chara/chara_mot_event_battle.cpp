@@ -96,15 +96,29 @@ ShownPartBreak* FindShownPartBreak(uint32_t chara, uint32_t partId) {
     return nullptr;
 }
 
-// Marks the break shown; false when it was shown already or no entry is free (then the break is
-// not shown, so a full table never repeats the changes).
-bool MarkPartBreakShown(uint32_t chara, uint32_t partId) {
-    if (FindShownPartBreak(chara, partId) != nullptr) return false;
+// Frees the entries whose part is gone or whole again (a deleted character, a part healed by
+// the battle itself).
+void SweepShownPartBreaks(CBattleManager& battle) {
     for (ShownPartBreak& entry : g_shownPartBreaks) {
-        if (entry.chara == 0) {
-            entry = ShownPartBreak{chara, partId};
-            return true;
+        if (entry.chara == 0) continue;
+        const CBattleCharaPartData* part =
+            battle.GetChara(entry.chara) != nullptr ? battle.FindCharaPartData(entry.chara, entry.partId) : nullptr;
+        if (part == nullptr || part->broken == 0) entry = ShownPartBreak{};
+    }
+}
+
+// Marks the break shown; false when it was shown already or no entry is free even after a
+// sweep (then the break is not shown, so a full table never repeats the changes).
+bool MarkPartBreakShown(CBattleManager& battle, uint32_t chara, uint32_t partId) {
+    if (FindShownPartBreak(chara, partId) != nullptr) return false;
+    for (int pass = 0; pass < 2; ++pass) {
+        for (ShownPartBreak& entry : g_shownPartBreaks) {
+            if (entry.chara == 0) {
+                entry = ShownPartBreak{chara, partId};
+                return true;
+            }
         }
+        SweepShownPartBreaks(battle);
     }
     return false;
 }
@@ -174,7 +188,7 @@ bool OnMotEventBreakParts(varo::CObject* owner, const varo::ParamValue* args, ui
         ForgetPartBreakShown(chara->inUse, part->partId);
         return false;
     }
-    if (!MarkPartBreakShown(chara->inUse, part->partId)) return false;
+    if (!MarkPartBreakShown(*GetBattleManager(), chara->inUse, part->partId)) return false;
     varo::gmdCObjModel* model = varo::GetObjectModel(owner);
     for (uint32_t i = 1; i < call.paramCount;) {
         const int32_t code = call.Int(i);

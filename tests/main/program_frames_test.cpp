@@ -9063,6 +9063,23 @@ TEST_F(ProgramFrames, PartEventsChangeABattleCharactersPartsAndShowABreakOnce) {
     EXPECT_TRUE(send("OnEventCharaPartsEnbale", {horn}));
     EXPECT_EQ(part->disabled, 0);
 
+    // Breaks shown of parts the battle has healed meanwhile do not keep later breaks from showing.
+    std::vector<vesk::CBattleCharaPartData*> shards;
+    for (uint32_t i = 0; i < 70; ++i) {
+        vesk::CBattleCharaPartData* shard = battle->m_partList.Add(battleChara);
+        ASSERT_NE(shard, nullptr);
+        shard->partId = 0x5000u + i;
+        shard->broken = 1;
+        shards.push_back(shard);
+    }
+    for (uint32_t i = 0; i < 64; ++i) {
+        send("OnEventBreakParts", {ParamValue::UInt(shards[i]->partId)});
+        shards[i]->broken = 0;  // healed by the battle, not by an event
+    }
+    for (uint32_t i = 64; i < 70; ++i) {
+        EXPECT_TRUE(send("OnEventBreakParts", {ParamValue::UInt(shards[i]->partId)})) << i;
+    }
+
     EXPECT_TRUE(battle->DeleteChara(battleChara));
     EXPECT_FALSE(send("OnEventCharaPartsEnbale", {horn}));
     vesk::ClearMotEventShownPartBreaks();
