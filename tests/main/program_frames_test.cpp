@@ -9163,18 +9163,6 @@ TEST_F(ProgramFrames, TheWeaponMeshEventOfAMemberSetsAMeshOfItsEquippedWeaponObj
     body->modelId = 102;
     for (int i = 0; i < 600 && body->loadState != vesk::kMapObjectLoadReady; ++i) Frames(1);
     ASSERT_EQ(body->loadState, vesk::kMapObjectLoadReady);
-    // The first member's entry stands for this character for the test.
-    vesk::PartyMemberWork* member = nullptr;
-    for (vesk::PartyMemberWork& work : data->partyStatus.work.members) {
-        if (member == nullptr && work.handle) member = &work;
-    }
-    ASSERT_NE(member, nullptr);
-    const uint32_t savedObject = member->words[vesk::kMemberObjectHandle];
-    member->words[vesk::kMemberObjectHandle] = bodyHandle;
-    const vesk::ItemHandle sword = data->inventoryStatus.AddItem(3001, 1, nullptr);
-    ASSERT_TRUE(sword);
-    ASSERT_TRUE(data->charaStatus.EquipCharaWeaponSet(member->handle, sword, 0, 0));
-
     // A stand-in weapon object with the sample figure's meshes.
     const uint32_t weaponHandle = RequestSampleCharacter(objects, "mot_event_weapon");
     ASSERT_NE(weaponHandle, 0u);
@@ -9186,7 +9174,28 @@ TEST_F(ProgramFrames, TheWeaponMeshEventOfAMemberSetsAMeshOfItsEquippedWeaponObj
     gmdCObjModel* figure = GetObjectModel(vesk::GetModelObject(weapon.model));
     ASSERT_NE(figure, nullptr);
     ASSERT_TRUE(figure->IsMeshVisible(0, "body"_h));
+    // The first member's entry stands for this character while the events are sent (no frames
+    // run meanwhile, so the party code never sees the borrowed entry).
+    vesk::PartyMemberWork* member = nullptr;
+    for (vesk::PartyMemberWork& work : data->partyStatus.work.members) {
+        if (member == nullptr && work.handle) member = &work;
+    }
+    ASSERT_NE(member, nullptr);
+    const vesk::ItemHandle sword = data->inventoryStatus.AddItem(3001, 1, nullptr);
+    ASSERT_TRUE(sword);
+    ASSERT_TRUE(data->charaStatus.EquipCharaWeaponSet(member->handle, sword, 0, 0));
+    const uint32_t savedObject = member->words[vesk::kMemberObjectHandle];
     const vesk::PartyMemberWork::Pair saved = member->pairs[5];
+    struct RestoreMember {
+        vesk::PartyMemberWork* member;
+        uint32_t object;
+        vesk::PartyMemberWork::Pair pair;
+        ~RestoreMember() {
+            member->words[vesk::kMemberObjectHandle] = object;
+            member->pairs[5] = pair;
+        }
+    } restore{member, savedObject, saved};
+    member->words[vesk::kMemberObjectHandle] = bodyHandle;
     member->pairs[5] = vesk::PartyMemberWork::Pair{weaponHandle, vesk::CharaHandle{sword.value}};
 
     vesk::CCharaMotEvent* events = vesk::FindOrAddCharaMotEvent(vesk::GetModelObject(body->model));
@@ -9209,10 +9218,6 @@ TEST_F(ProgramFrames, TheWeaponMeshEventOfAMemberSetsAMeshOfItsEquippedWeaponObj
     EXPECT_TRUE(figure->IsMeshVisible(0, "body"_h));
     args[0] = ParamValue{0, kParamArray, 0};
     EXPECT_FALSE(events->SendEvent("OnEventWeaponVisibleMesh"_h, args, 4));
-
-    member->pairs[5] = saved;
-    member->words[vesk::kMemberObjectHandle] = savedObject;
-    Frames(1);
 }
 
 }  // namespace
