@@ -8886,6 +8886,7 @@ public:
         last = request;
         CEffectObjComponent* made = m_real->CreateEffect(request);
         lastObject = made != nullptr && made->GetObject() != nullptr ? made->GetObject()->GetSearchHandle() : 0;
+        if (lastObject != 0) made_.push_back(lastObject);
         return made;
     }
     CResEffectBase* FindEffectResource(uint32_t id) override { return m_real->FindEffectResource(id); }
@@ -8907,6 +8908,7 @@ public:
     uint32_t requests = 0;
     EFFECT_PLAY_PARAM last;
     uint32_t lastObject = 0;  // search handle of the last effect made
+    std::vector<uint32_t> made_;  // every effect made, for the clean-up
 
 private:
     IEffectController* m_real;
@@ -8942,11 +8944,18 @@ TEST_F(ProgramFrames, AFieldCharactersEffectEventPlaysItsEffectOncePerKeyThrough
     MotEventEffectCounter counter(GetEffectController());
     struct Restore {
         IEffectController* real;
+        MotEventEffectCounter& counter;
+        uint32_t effectId;
         ~Restore() {
             SetEffectController(real);
             vesk::ClearMotEventEffectRecords();
+            // The effects and their resource go, so later tests find the world as it was.
+            for (uint32_t handle : counter.made_) {
+                if (CObject* effect = GetEffectObject(handle)) CObject::Delete(effect);
+            }
+            ReleaseEffectResource(&effectId);
         }
-    } restore{SetEffectController(&counter)};
+    } restore{SetEffectController(&counter), counter, effectId};
 
     ParamValue codes[18] = {ParamValue::Int(0), ParamValue::UInt(effectId), ParamValue::Int(2), ParamValue::Text("r_a5"),
                             ParamValue::Int(4), ParamValue::Int(2), ParamValue::Int(6), ParamValue::Float(0.0f),
