@@ -110,6 +110,14 @@ bool OnMotEventBattleActTrigger(varo::CObject*, const varo::ParamValue*, uint32_
 bool OnMotEventAddStatus(varo::CObject*, const varo::ParamValue*, uint32_t);
 bool OnMotEventDelAddStatus(varo::CObject*, const varo::ParamValue*, uint32_t);
 bool OnMotEventBtlCtrlStop(varo::CObject*, const varo::ParamValue*, uint32_t);
+bool OnMotEventCharaPartsEnbale(varo::CObject*, const varo::ParamValue*, uint32_t);
+bool OnMotEventCharaPartsHeal(varo::CObject*, const varo::ParamValue*, uint32_t);
+bool OnMotEventCharaPartsMainTarget(varo::CObject*, const varo::ParamValue*, uint32_t);
+bool OnMotEventCharaPartsDisableBreak(varo::CObject*, const varo::ParamValue*, uint32_t);
+bool OnMotEventCharaPartsNoHpChange(varo::CObject*, const varo::ParamValue*, uint32_t);
+bool OnMotEventBreakParts(varo::CObject*, const varo::ParamValue*, uint32_t);
+// Forgets which part breaks have shown their changes (teardown and tests).
+void ClearMotEventShownPartBreaks();
 
 // ---- camera, time and screen (chara_mot_event_camera.cpp) ----
 bool OnMotEventCamaraShake(varo::CObject*, const varo::ParamValue*, uint32_t);
@@ -130,9 +138,34 @@ bool OnMotEventUpdateMeshGroup(varo::CObject*, const varo::ParamValue*, uint32_t
 bool OnMotEventSEPlay(varo::CObject*, const varo::ParamValue*, uint32_t);
 bool OnMotEventDown(varo::CObject*, const varo::ParamValue*, uint32_t);
 bool OnMotEventVisibleMeshHold(varo::CObject*, const varo::ParamValue*, uint32_t);
+bool OnMotEventEffect(varo::CObject*, const varo::ParamValue*, uint32_t);
+bool OnMotEventWeaponVisibleMesh(varo::CObject*, const varo::ParamValue*, uint32_t);
+// The code list of an effect event: effect id (0), play node (1), attach node (2), position,
+// rotation and scale follow (3-5: 1 continuous, 2 once), offset (6), rotation in degrees read as
+// radians (8), scale factors (9), the battle character it is for (14) and the battle-command
+// mark (15); other codes are passed over with their values, unknown ones one at a time.
+struct MotEventEffectParams {
+    uint32_t effectId = 0;
+    uint32_t playNode = 0;
+    uint32_t attachNode = 0;
+    int32_t followPosition = 1;
+    int32_t followRotation = 1;
+    int32_t followScale = 1;
+    float offset[3] = {0.0f, 0.0f, 0.0f};
+    float rotation[3] = {0.0f, 0.0f, 0.0f};
+    float scale[3] = {1.0f, 1.0f, 1.0f};
+    int32_t requiredCharaId = 0;
+    bool hasRequiredChara = false;
+    bool battleCommand = false;
+};
+MotEventEffectParams ReadMotEventEffectParams(const MotEventCall& call);
+// Forgets the effects the effect events started (teardown and tests).
+void ClearMotEventEffectRecords();
 
 // ---- Funya, army and field (chara_mot_event_field.cpp) ----
 bool OnMotEventRemoveAbsorbFunya(varo::CObject*, const varo::ParamValue*, uint32_t);
+bool OnMotEventSupriseFunya(varo::CObject*, const varo::ParamValue*, uint32_t);
+bool OnMotEventDeleteAbsorbFunya(varo::CObject*, const varo::ParamValue*, uint32_t);
 bool OnMotEventChangeTempMapBitFlg(varo::CObject*, const varo::ParamValue*, uint32_t);
 
 }  // namespace vesk

@@ -304,6 +304,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/data/battle_config.h"
 #include "game/battle/battle_player_orders.h"
 #include "game/menu/caption_menu.h"
+#include "game/chara/chara_mot_event_handlers.h"
 
 namespace varo {
 namespace {
@@ -9918,6 +9919,364 @@ TEST_F(ProgramFrames, ABattleAreasCaptionsShowOnTheCaptionScreenAndEndByThemselv
     generator->FreeGenerateGroup("caption_fight"_h);
     DropLeader(*world, leader);
     Frames(1);
+}
+
+// Counts the effect requests and hands each to the running controller.
+class MotEventEffectCounter final : public IEffectController {
+public:
+    explicit MotEventEffectCounter(IEffectController* real) : m_real(real) {}
+    void Clear() override { m_real->Clear(); }
+    void UpdateResources(float t) override { m_real->UpdateResources(t); }
+    void Update(float t) override { m_real->Update(t); }
+    void PostUpdate() override { m_real->PostUpdate(); }
+    void PreDraw() override { m_real->PreDraw(); }
+    CResEffectBase* PreBuild(const EFFECT_PREBUILD_KEY& key) override { return m_real->PreBuild(key); }
+    CEffectObjComponent* CreateEffect(const EFFECT_PLAY_PARAM& request) override {
+        ++requests;
+        last = request;
+        CEffectObjComponent* made = m_real->CreateEffect(request);
+        lastObject = made != nullptr && made->GetObject() != nullptr ? made->GetObject()->GetSearchHandle() : 0;
+        if (lastObject != 0) made_.push_back(lastObject);
+        return made;
+    }
+    CResEffectBase* FindEffectResource(uint32_t id) override { return m_real->FindEffectResource(id); }
+    CObject* GetEffectObject(uint32_t handle) override { return m_real->GetEffectObject(handle); }
+    CEffectObjComponent* GetEffectComponent(uint32_t handle) override { return m_real->GetEffectComponent(handle); }
+    bool PreBuildGroup(uint32_t group) override { return m_real->PreBuildGroup(group); }
+    CResEffectBase* PreBuildById(uint32_t id) override { return m_real->PreBuildById(id); }
+    void ReleaseEffectResource(uint32_t id) override { m_real->ReleaseEffectResource(id); }
+    void ReleaseAllEffectResources() override { m_real->ReleaseAllEffectResources(); }
+    void ReleaseEffectGroup(uint32_t group) override { m_real->ReleaseEffectGroup(group); }
+    void SetFadeOut(uint32_t handle, float seconds) override { m_real->SetFadeOut(handle, seconds); }
+    void SetFlagsByTag(uint32_t flags, bool set, uint32_t mask) override { m_real->SetFlagsByTag(flags, set, mask); }
+    bool QueryLoadState(uint32_t kind, uint32_t id) override { return m_real->QueryLoadState(kind, id); }
+    void DeleteByTag(uint32_t mask) override { m_real->DeleteByTag(mask); }
+    void SendEventByTag(uint32_t mask, uint32_t event, void* argument, int32_t count) override {
+        m_real->SendEventByTag(mask, event, argument, count);
+    }
+
+    uint32_t requests = 0;
+    EFFECT_PLAY_PARAM last;
+    uint32_t lastObject = 0;  // search handle of the last effect made
+    std::vector<uint32_t> made_;  // every effect made, for the clean-up
+
+private:
+    IEffectController* m_real;
+};
+
+// A field character's effect event plays its effect through the program's effect manager: the
+// effect follows the character's bone as the follow codes say and takes the key's offset,
+// rotation and scale; the same key crossed on the next frames plays nothing new while the effect
+// lives, and a key of another motion plays a second one.
+TEST_F(ProgramFrames, AFieldCharactersEffectEventPlaysItsEffectOncePerKeyThroughTheFrames) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::CMapObjectManager& objects = world->GetMapObjects();
+    const uint32_t handle = RequestSampleCharacter(objects, "mot_event_effect");
+    ASSERT_NE(handle, 0u);
+    vesk::MapObject& chara = *objects.FindMapObjectByHandle(handle);
+    chara.buildFlags[0] |= 0x02;
+    chara.modelFile[0] = '\0';
+    chara.modelId = 102;
+    for (int i = 0; i < 600 && chara.loadState != vesk::kMapObjectLoadReady; ++i) Frames(1);
+    ASSERT_EQ(chara.loadState, vesk::kMapObjectLoadReady);
+    CObject* model = vesk::GetModelObject(chara.model);
+    ASSERT_NE(model, nullptr);
+    vesk::CCharaMotEvent* events = vesk::FindOrAddCharaMotEvent(model);
+    ASSERT_NE(events, nullptr);
+
+    // An object effect made of the sample character's object file.
+    const uint32_t effectId = "ev_mot_effect"_h;
+    PreBuildEffect(EFFECT_PREBUILD_KEY{effectId, "#/chr/sample/sample_chara.objb", 0});
+    ASSERT_NE(FindEffectResource(&effectId), nullptr);
+    Frames(30);
+    MotEventEffectCounter counter(GetEffectController());
+    struct Restore {
+        IEffectController* real;
+        MotEventEffectCounter& counter;
+        uint32_t effectId;
+        ~Restore() {
+            SetEffectController(real);
+            vesk::ClearMotEventEffectRecords();
+            // The effects and their resource go, so later tests find the world as it was.
+            for (uint32_t handle : counter.made_) {
+                if (CObject* effect = GetEffectObject(handle)) CObject::Delete(effect);
+            }
+            ReleaseEffectResource(&effectId);
+        }
+    } restore{SetEffectController(&counter), counter, effectId};
+
+    ParamValue codes[18] = {ParamValue::Int(0), ParamValue::UInt(effectId), ParamValue::Int(2), ParamValue::Text("r_a5"),
+                            ParamValue::Int(4), ParamValue::Int(2), ParamValue::Int(6), ParamValue::Float(0.0f),
+                            ParamValue::Float(0.5f), ParamValue::Float(0.0f), ParamValue::Int(8),
+                            ParamValue::Float(0.0f), ParamValue::Float(90.0f), ParamValue::Float(0.0f),
+                            ParamValue::Int(9), ParamValue::Float(2.0f), ParamValue::Float(2.0f),
+                            ParamValue::Float(2.0f)};
+    const float timing[5] = {0.5f, 1.0f, 0.2f, 0.8f, 0.4f};
+    ParamValue args[4] = {ParamValue::Values(codes, 18), ParamValue::UInt("attack"_h),
+                          ParamValue::Array32(kParamFloat, timing, 5), ParamValue::UInt(3)};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(events->SendEvent("OnEventEffect"_h, args, 4)) << i;
+        Frames(1);
+    }
+    EXPECT_EQ(counter.requests, 1u);
+    EXPECT_EQ(counter.last.effectId, effectId);
+    EXPECT_EQ(counter.last.attachTarget, model->GetNameCrc());
+    EXPECT_EQ(counter.last.attachBone, "r_a5"_h);
+    EXPECT_EQ(counter.last.transformMode, 0x1u | 0x10u | 0x4u);  // position and scale follow, rotation once
+
+    // The effect follows the character and took the key's transform.
+    CObject* effect = GetEffectObject(counter.lastObject);
+    ASSERT_NE(effect, nullptr);
+    EXPECT_EQ(effect->GetAttachTargetCrc(), model->GetNameCrc());
+    EXPECT_EQ(effect->GetInheritFlags(), 0x15u);
+    EXPECT_FLOAT_EQ(effect->GetLocalPosOffset().y, 0.5f);
+    EXPECT_FLOAT_EQ(effect->GetLocalScale().x, 2.0f);
+
+    args[1] = ParamValue::UInt("attack2"_h);  // another motion's key
+    EXPECT_TRUE(events->SendEvent("OnEventEffect"_h, args, 4));
+    EXPECT_EQ(counter.requests, 2u);
+    Frames(1);
+}
+
+// A battle character's part changes through the part events sent to its field character: the
+// switches, a heal of a broken part and the one showing of its break with the mesh it hides; the
+// parts' frame pass then keeps a disabled part inactive.
+TEST_F(ProgramFrames, PartEventsChangeABattleCharactersPartsAndShowABreakOnce) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::CMapObjectManager& objects = world->GetMapObjects();
+    const uint32_t handle = RequestSampleCharacter(objects, "mot_event_parts");
+    ASSERT_NE(handle, 0u);
+    vesk::MapObject& chara = *objects.FindMapObjectByHandle(handle);
+    chara.buildFlags[0] |= 0x02;
+    chara.modelFile[0] = '\0';
+    chara.modelId = 102;
+    for (int i = 0; i < 600 && chara.loadState != vesk::kMapObjectLoadReady; ++i) Frames(1);
+    ASSERT_EQ(chara.loadState, vesk::kMapObjectLoadReady);
+    CObject* model = vesk::GetModelObject(chara.model);
+    vesk::CCharaMotEvent* events = vesk::FindOrAddCharaMotEvent(model);
+    ASSERT_NE(events, nullptr);
+    vesk::CBattleManager* battle = vesk::GetBattleManager();
+    ASSERT_NE(battle, nullptr);
+    const uint32_t battleChara = battle->AddEnemyChara(chara.handle, 0);
+    ASSERT_NE(battleChara, 0u);
+    vesk::CBattleCharaPartData* part = battle->m_partList.Add(battleChara);
+    ASSERT_NE(part, nullptr);
+    part->partId = "horn"_h;
+    part->maxHp = 80;
+    part->hp = 0;
+    part->broken = 1;
+    part->alwaysActive = 1;
+
+    const float timing[5] = {0.5f, 1.0f, 0.0f, 1.0f, 0.4f};
+    auto send = [&](const char* event, std::vector<ParamValue> params) {
+        ParamValue args[4] = {ParamValue::Values(params.data(), static_cast<uint32_t>(params.size())),
+                              ParamValue::UInt("attack"_h), ParamValue::Array32(kParamFloat, timing, 5),
+                              ParamValue::UInt(1)};
+        return events->SendEvent(CalcNameHash(event), args, 4);
+    };
+    const ParamValue horn = ParamValue::Text("horn");
+    EXPECT_FALSE(send("OnEventCharaPartsMainTarget", {ParamValue::Text("tail"), ParamValue::Int(1)}));
+    EXPECT_FALSE(send("OnEventCharaPartsMainTarget", {horn}));  // the flag is needed
+    EXPECT_TRUE(send("OnEventCharaPartsMainTarget", {horn, ParamValue::Int(1)}));
+    EXPECT_TRUE(send("OnEventCharaPartsDisableBreak", {horn, ParamValue::Int(1)}));
+    EXPECT_TRUE(send("OnEventCharaPartsNoHpChange", {horn, ParamValue::Int(1)}));
+    EXPECT_EQ(part->mainPart, 1);
+    EXPECT_EQ(part->breakable, 0);
+    EXPECT_EQ(part->hpLocked, 1);
+
+    // The break shows once: the mesh goes, the tag code is passed over.
+    gmdCObjModel* figure = GetObjectModel(model);
+    ASSERT_NE(figure, nullptr);
+    ASSERT_TRUE(figure->IsMeshVisible(0, "body"_h));
+    const std::vector<ParamValue> breakList = {horn, ParamValue::Int(1), ParamValue::Int(3), ParamValue::Int(0),
+                                               ParamValue::Text("body"), ParamValue::Int(0)};
+    EXPECT_TRUE(send("OnEventBreakParts", breakList));
+    EXPECT_FALSE(figure->IsMeshVisible(0, "body"_h));
+    figure->SetMeshVisible("body"_h, true);
+    EXPECT_FALSE(send("OnEventBreakParts", breakList));
+    EXPECT_TRUE(figure->IsMeshVisible(0, "body"_h));
+
+    // Mode 1 heals only a broken part; healed, it may show its next break.
+    EXPECT_TRUE(send("OnEventCharaPartsHeal", {horn, ParamValue::Int(1)}));
+    EXPECT_EQ(part->hp, 80);
+    EXPECT_EQ(part->broken, 0);
+    part->hp = 10;
+    EXPECT_TRUE(send("OnEventCharaPartsHeal", {horn, ParamValue::Int(1)}));
+    EXPECT_EQ(part->hp, 10);
+    EXPECT_FALSE(send("OnEventBreakParts", breakList));  // not broken
+    part->broken = 1;
+    EXPECT_TRUE(send("OnEventBreakParts", breakList));
+    EXPECT_FALSE(figure->IsMeshVisible(0, "body"_h));
+    figure->SetMeshVisible("body"_h, true);
+
+    // Disabled, the part stays inactive through the battle's frames; enabled with only its id.
+    EXPECT_TRUE(send("OnEventCharaPartsEnbale", {horn, ParamValue::Int(0), ParamValue::Int(0)}));
+    EXPECT_EQ(part->disabled, 1);
+    EXPECT_EQ(part->alwaysActive, 0);
+    Frames(2);
+    EXPECT_EQ(part->active, 0);
+    EXPECT_TRUE(send("OnEventCharaPartsEnbale", {horn}));
+    EXPECT_EQ(part->disabled, 0);
+
+    // Breaks shown of parts the battle has healed meanwhile do not keep later breaks from showing.
+    std::vector<vesk::CBattleCharaPartData*> shards;
+    for (uint32_t i = 0; i < 70; ++i) {
+        vesk::CBattleCharaPartData* shard = battle->m_partList.Add(battleChara);
+        ASSERT_NE(shard, nullptr);
+        shard->partId = 0x5000u + i;
+        shard->broken = 1;
+        shards.push_back(shard);
+    }
+    for (uint32_t i = 0; i < 64; ++i) {
+        send("OnEventBreakParts", {ParamValue::UInt(shards[i]->partId)});
+        shards[i]->broken = 0;  // healed by the battle, not by an event
+    }
+    for (uint32_t i = 64; i < 70; ++i) {
+        EXPECT_TRUE(send("OnEventBreakParts", {ParamValue::UInt(shards[i]->partId)})) << i;
+    }
+
+    EXPECT_TRUE(battle->DeleteChara(battleChara));
+    EXPECT_FALSE(send("OnEventCharaPartsEnbale", {horn}));
+    vesk::ClearMotEventShownPartBreaks();
+    Frames(1);
+}
+
+// The Funya events of a command's motion post their requests for the command's battle character
+// to the Funya event queue, which the Funya manager's next frame step empties; without a
+// running command they post nothing.
+TEST_F(ProgramFrames, AFunyaEventOfACommandsMotionPostsItsRequestForTheFunyaFrameStep) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::CMapObjectManager& objects = world->GetMapObjects();
+    const uint32_t handle = RequestSampleCharacter(objects, "mot_event_funya");
+    ASSERT_NE(handle, 0u);
+    vesk::MapObject& chara = *objects.FindMapObjectByHandle(handle);
+    chara.buildFlags[0] |= 0x02;
+    chara.modelFile[0] = '\0';
+    chara.modelId = 102;
+    for (int i = 0; i < 600 && chara.loadState != vesk::kMapObjectLoadReady; ++i) Frames(1);
+    ASSERT_EQ(chara.loadState, vesk::kMapObjectLoadReady);
+    CObject* model = vesk::GetModelObject(chara.model);
+    vesk::CCharaMotEvent* events = vesk::FindOrAddCharaMotEvent(model);
+    ASSERT_NE(events, nullptr);
+    vesk::CCharaActParam* param = vesk::FindCharaActParam(model);
+    ASSERT_NE(param, nullptr);
+    vesk::CBattleManager* battle = vesk::GetBattleManager();
+    ASSERT_NE(battle, nullptr);
+    const uint32_t battleChara = battle->AddEnemyChara(chara.handle, 0);
+    ASSERT_NE(battleChara, 0u);
+    const float timing[5] = {0.5f, 1.0f, 0.0f, 1.0f, 0.4f};
+    ParamValue args[4] = {ParamValue{0, kParamArray, 0}, ParamValue::UInt("funya_tech"_h),
+                          ParamValue::Array32(kParamFloat, timing, 5), ParamValue::UInt(1)};
+    vesk::FunyaRequestQueue& queue = vesk::GetFunyaRequestQueue();
+    Frames(1);
+    ASSERT_EQ(queue.GetCount(), 0u);
+    EXPECT_FALSE(events->SendEvent("OnEventSupriseFunya"_h, args, 4));  // no running command
+    EXPECT_EQ(queue.GetCount(), 0u);
+
+    vesk::BTL_CMD_INFO& command = battle->m_cmds[6];
+    ASSERT_EQ(command.handle, 0u);
+    command = vesk::BTL_CMD_INFO{};
+    command.handle = 0x00090006u;
+    command.cmdId = "cmd_funya"_h;
+    command.owner = battleChara;
+    param->m_battleCmdHandle = command.handle;
+    ASSERT_TRUE(events->SendEvent("OnEventSupriseFunya"_h, args, 4));
+    ASSERT_EQ(queue.GetCount(), 1u);
+    vesk::FUNYA_REQUEST posted;
+    ASSERT_TRUE(queue.Pop(&posted));
+    EXPECT_EQ(posted.otherId, battle->GetChara(battleChara)->charaId);
+    EXPECT_EQ(posted.count, 1u);
+    EXPECT_EQ(posted.kind, 2u);
+    ASSERT_NE(vesk::FindCharaParam(model), nullptr);
+    ASSERT_TRUE(events->SendEvent("OnEventDeleteAbsorbFunya"_h, args, 4));
+    ASSERT_EQ(queue.GetCount(), 1u);
+    Frames(1);  // the Funya step takes it
+    EXPECT_EQ(queue.GetCount(), 0u);
+
+    command = vesk::BTL_CMD_INFO{};
+    param->m_battleCmdHandle = 0;
+    EXPECT_TRUE(battle->DeleteChara(battleChara));
+    Frames(1);
+}
+
+// The weapon mesh event sent to a party member's field character reaches the weapon object its
+// party entry holds for the weapon of the slot the selector names; the other slot's weapon, or a
+// member without one, is left alone.
+TEST_F(ProgramFrames, TheWeaponMeshEventOfAMemberSetsAMeshOfItsEquippedWeaponObject) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::GameDataTableSet* data = vesk::GetGameDataContainer();
+    vesk::CMapObjectManager& objects = world->GetMapObjects();
+    const uint32_t bodyHandle = RequestSampleCharacter(objects, "mot_event_wielder");
+    ASSERT_NE(bodyHandle, 0u);
+    vesk::MapObject* body = objects.FindMapObjectByHandle(bodyHandle);
+    body->buildFlags[0] |= 0x02;
+    body->modelFile[0] = '\0';
+    body->modelId = 102;
+    for (int i = 0; i < 600 && body->loadState != vesk::kMapObjectLoadReady; ++i) Frames(1);
+    ASSERT_EQ(body->loadState, vesk::kMapObjectLoadReady);
+    // A stand-in weapon object with the sample figure's meshes.
+    const uint32_t weaponHandle = RequestSampleCharacter(objects, "mot_event_weapon");
+    ASSERT_NE(weaponHandle, 0u);
+    vesk::MapObject& weapon = *objects.FindMapObjectByHandle(weaponHandle);
+    weapon.modelFile[0] = '\0';
+    weapon.modelId = 102;
+    for (int i = 0; i < 600 && weapon.loadState != vesk::kMapObjectLoadReady; ++i) Frames(1);
+    ASSERT_EQ(weapon.loadState, vesk::kMapObjectLoadReady);
+    gmdCObjModel* figure = GetObjectModel(vesk::GetModelObject(weapon.model));
+    ASSERT_NE(figure, nullptr);
+    ASSERT_TRUE(figure->IsMeshVisible(0, "body"_h));
+    // The first member's entry stands for this character while the events are sent (no frames
+    // run meanwhile, so the party code never sees the borrowed entry).
+    vesk::PartyMemberWork* member = nullptr;
+    for (vesk::PartyMemberWork& work : data->partyStatus.work.members) {
+        if (member == nullptr && work.handle) member = &work;
+    }
+    ASSERT_NE(member, nullptr);
+    const vesk::ItemHandle sword = data->inventoryStatus.AddItem(3001, 1, nullptr);
+    ASSERT_TRUE(sword);
+    ASSERT_TRUE(data->charaStatus.EquipCharaWeaponSet(member->handle, sword, 0, 0));
+    const uint32_t savedObject = member->words[vesk::kMemberObjectHandle];
+    const vesk::PartyMemberWork::Pair saved = member->pairs[5];
+    struct RestoreMember {
+        vesk::PartyMemberWork* member;
+        uint32_t object;
+        vesk::PartyMemberWork::Pair pair;
+        ~RestoreMember() {
+            member->words[vesk::kMemberObjectHandle] = object;
+            member->pairs[5] = pair;
+        }
+    } restore{member, savedObject, saved};
+    member->words[vesk::kMemberObjectHandle] = bodyHandle;
+    member->pairs[5] = vesk::PartyMemberWork::Pair{weaponHandle, vesk::CharaHandle{sword.value}};
+
+    vesk::CCharaMotEvent* events = vesk::FindOrAddCharaMotEvent(vesk::GetModelObject(body->model));
+    ASSERT_NE(events, nullptr);
+    const float timing[5] = {0.5f, 1.0f, 0.0f, 1.0f, 0.4f};
+    ParamValue mesh[3] = {ParamValue::Text("body"), ParamValue::Int(0), ParamValue::Int(0)};
+    ParamValue args[4] = {ParamValue::Values(mesh, 3), ParamValue::UInt("attack"_h),
+                          ParamValue::Array32(kParamFloat, timing, 5), ParamValue::UInt(1)};
+    EXPECT_TRUE(events->SendEvent("OnEventWeaponVisibleMesh"_h, args, 4));  // the second slot: empty
+    EXPECT_TRUE(figure->IsMeshVisible(0, "body"_h));
+    mesh[2] = ParamValue::Int(1);
+    EXPECT_TRUE(events->SendEvent("OnEventWeaponVisibleMesh"_h, args, 4));
+    EXPECT_FALSE(figure->IsMeshVisible(0, "body"_h));
+    args[0] = ParamValue::Values(mesh, 1);  // without the selector: the empty second slot
+    EXPECT_TRUE(events->SendEvent("OnEventWeaponVisibleMesh"_h, args, 4));
+    EXPECT_FALSE(figure->IsMeshVisible(0, "body"_h));
+    mesh[1] = ParamValue::Int(1);
+    args[0] = ParamValue::Values(mesh, 3);
+    EXPECT_TRUE(events->SendEvent("OnEventWeaponVisibleMesh"_h, args, 4));
+    EXPECT_TRUE(figure->IsMeshVisible(0, "body"_h));
+    args[0] = ParamValue{0, kParamArray, 0};
+    EXPECT_FALSE(events->SendEvent("OnEventWeaponVisibleMesh"_h, args, 4));
 }
 
 }  // namespace

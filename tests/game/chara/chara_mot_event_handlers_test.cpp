@@ -314,5 +314,88 @@ TEST(MotionBlurKeyWeightTest, StrongestInTheMiddleBaseAtTheEndsAndNeverOutsideZe
     }
 }
 
+// The effect event's code list: each code with its values, defaults where a code is missing, the
+// rotation in degrees as radians, unknown codes passed one at a time, and a code whose values
+// the list lacks ending it.
+TEST_F(MotEventHandlerTest, TheEffectCodeListReadsEachCodeWithItsValues) {
+    struct Case {
+        const char* what;
+        std::vector<ParamValue> params;
+        std::function<void(const MotEventEffectParams&)> check;
+    };
+    const Case cases[] = {
+        {"defaults", {I(0), ParamValue::Text("ef01")},
+         [](const MotEventEffectParams& p) {
+             EXPECT_EQ(p.effectId, "ef01"_h);
+             EXPECT_EQ(p.followPosition, 1);
+             EXPECT_EQ(p.followRotation, 1);
+             EXPECT_EQ(p.followScale, 1);
+             EXPECT_FLOAT_EQ(p.scale[1], 1.0f);
+             EXPECT_FALSE(p.hasRequiredChara);
+         }},
+        {"nodes, follow, offset, rotation and scale",
+         {I(2), ParamValue::Text("hand"), I(1), ParamValue::Text("tip"), I(3), I(2), I(4), I(0), I(5), I(7),
+          I(6), F(1.0f), F(2.0f), F(3.0f), I(8), F(90.0f), F(0.0f), F(-180.0f), I(9), F(2.0f), F(1.0f),
+          F(0.5f)},
+         [](const MotEventEffectParams& p) {
+             EXPECT_EQ(p.attachNode, "hand"_h);
+             EXPECT_EQ(p.playNode, "tip"_h);
+             EXPECT_EQ(p.followPosition, 2);
+             EXPECT_EQ(p.followRotation, 0);
+             EXPECT_EQ(p.followScale, 7);
+             EXPECT_FLOAT_EQ(p.offset[2], 3.0f);
+             EXPECT_NEAR(p.rotation[0], 1.5707963f, 1e-6f);
+             EXPECT_NEAR(p.rotation[2], -3.1415926f, 1e-5f);
+             EXPECT_FLOAT_EQ(p.scale[0], 2.0f);
+             EXPECT_FLOAT_EQ(p.scale[2], 0.5f);
+         }},
+        {"stored codes pass over their values, unknown codes one at a time",
+         {I(10), F(0.0f), I(18), I(0), I(5), I(99), I(0), I(0x44), I(14), I(7), I(15), I(1)},
+         [](const MotEventEffectParams& p) {
+             EXPECT_EQ(p.effectId, 0x44u);
+             EXPECT_TRUE(p.hasRequiredChara);
+             EXPECT_EQ(p.requiredCharaId, 7);
+             EXPECT_TRUE(p.battleCommand);
+         }},
+        {"a truncated vector ends the list", {I(0), I(5), I(6), F(1.0f), F(2.0f)},
+         [](const MotEventEffectParams& p) {
+             EXPECT_EQ(p.effectId, 5u);
+             EXPECT_FLOAT_EQ(p.offset[0], 0.0f);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Delivery d(c.params);
+        c.check(ReadMotEventEffectParams(MakeMotEventCall(owner, d.Args(), 4)));
+    }
+}
+
+// The effect, part and Funya events refuse what they cannot reach: no effect id, no effect
+// controller to play it, a battle character or command that is not there.
+TEST_F(MotEventHandlerTest, EffectPartAndFunyaEventsWithoutWhatTheyNeedRefuse) {
+    struct Case {
+        const char* event;
+        std::vector<ParamValue> params;
+    };
+    const Case refused[] = {
+        {"OnEventEffect", {}},
+        {"OnEventEffect", {I(3), I(2)}},  // no effect id
+        {"OnEventEffect", {I(0), I(0x51)}},  // the do-nothing controller plays nothing
+        {"OnEventEffect", {I(0), I(0x51), I(14), I(3)}},  // for a battle character, none here
+        {"OnEventEffect", {I(0), I(0x51), I(15), I(1)}},  // a battle command effect
+        {"OnEventCharaPartsEnbale", {I(1)}},
+        {"OnEventCharaPartsHeal", {I(1)}},
+        {"OnEventCharaPartsMainTarget", {I(1), I(1)}},
+        {"OnEventCharaPartsDisableBreak", {I(1), I(1)}},
+        {"OnEventCharaPartsNoHpChange", {I(1), I(1)}},
+        {"OnEventBreakParts", {I(1), I(0), I(2), I(0)}},
+        {"OnEventSupriseFunya", {}},
+        {"OnEventDeleteAbsorbFunya", {}},
+    };
+    for (const Case& c : refused) {
+        EXPECT_FALSE(Send(varo::CalcNameHash(c.event), Delivery(c.params))) << c.event << " " << c.params.size();
+    }
+}
+
 }  // namespace
 }  // namespace vesk
