@@ -13,6 +13,7 @@
 #include "game/battle/btl_spawn_on_hit.h"
 #include "game/data/access/loaded_table_internal.h"
 #include "game/data/battle_cmd.h"
+#include "game/data/battle_cmd_expansion.h"
 #include "game/field/map_object.h"
 
 namespace vesk {
@@ -88,14 +89,19 @@ uint32_t SummonTimedTurret(CBattleManager& manager, const BtlCharaWork& summoner
 }
 
 bool SummonDodivTurret(const SummonInfoRecord* record, BtlCharaWork* summoner, MapObject* object,
-                       const varo::ParamValue* values, uint32_t count, uint8_t level) {
+                       const varo::ParamValue* values, uint32_t count, uint8_t level, bool secondQueue) {
     CBattleManager* manager = CheckTempSummoner(record, summoner, object);
     if (manager == nullptr || values == nullptr || count < 2) return false;
     TimerHandle timer;
     const uint32_t handle = SummonTimedTurret(*manager, *summoner, *object, values, count, timer, true);
     if (handle == 0) return true;
     manager->GetChara(handle)->dodivTurretLevel = level;
-    if (!(timer == kInvalidTimerHandle)) AddDodivTurret030(*manager, handle, timer);
+    if (timer == kInvalidTimerHandle) return true;
+    if (secondQueue) {
+        AddDodivTurret040(*manager, handle, timer);
+    } else {
+        AddDodivTurret030(*manager, handle, timer);
+    }
     return true;
 }
 
@@ -228,25 +234,40 @@ bool SummonCp00050RepairKit(const SummonInfoRecord* record, BtlCharaWork* summon
 
 bool SummonDodiv030Turret(const SummonInfoRecord* record, BtlCharaWork* summoner, MapObject* object,
                           const varo::ParamValue* values, uint32_t count, uint32_t, uint32_t) {
-    return btl_summons_detail::SummonDodivTurret(record, summoner, object, values, count, 0);
+    return btl_summons_detail::SummonDodivTurret(record, summoner, object, values, count, 0, false);
 }
 
 bool SummonDodiv030TurretLv2(const SummonInfoRecord* record, BtlCharaWork* summoner, MapObject* object,
                              const varo::ParamValue* values, uint32_t count, uint32_t, uint32_t) {
-    return btl_summons_detail::SummonDodivTurret(record, summoner, object, values, count, 1);
+    return btl_summons_detail::SummonDodivTurret(record, summoner, object, values, count, 1, false);
+}
+
+bool SummonDodiv040Turret(const SummonInfoRecord* record, BtlCharaWork* summoner, MapObject* object,
+                          const varo::ParamValue* values, uint32_t count, uint32_t, uint32_t) {
+    return btl_summons_detail::SummonDodivTurret(record, summoner, object, values, count, 0, true);
 }
 
 BtlTempSummonFn FindTempSummonRoutine(uint32_t nameHash) {
-    using varo::operator""_h;
-    switch (nameHash) {
-        case "guest_spawn"_h: return &SummonGuestSpawn;
-        case "guest_spawn_from_party"_h: return &SummonGuestFromParty;
-        case "cp00050_turret_summon"_h: return &SummonCp00050Turret;
-        case "cp00050_repair_kit_summon"_h: return &SummonCp00050RepairKit;
-        case "dodiv02_030_turret_summon"_h: return &SummonDodiv030Turret;
-        case "dodiv02_030_turret_summon_lv2"_h: return &SummonDodiv030TurretLv2;
-        default: return nullptr;
+    return FindSummonHook(nameHash);
+}
+
+bool RunSummonInfo(const SummonInfoRecord& record, BtlCharaWork* summoner, MapObject* object, uint32_t index,
+                   uint32_t total) {
+    if (record.hook == nullptr) return false;
+    varo::ParamValue values[kSummonHookParamSlots];
+    const uint32_t count = record.hookParamCount < kSummonHookParamSlots ? record.hookParamCount
+                                                                         : kSummonHookParamSlots;
+    for (uint32_t i = 0; i < count; ++i) {
+        const BtlHookParam& param = record.hookParams[i];
+        if (param.type == 2) {
+            values[i] = varo::ParamValue::Float(param.f);
+        } else if (param.type == 1) {
+            values[i] = varo::ParamValue::UInt(static_cast<uint32_t>(param.i));
+        } else {
+            values[i] = varo::ParamValue::Int(param.i);
+        }
     }
+    return record.hook(&record, summoner, object, values, count, index, total);
 }
 
 }  // namespace vesk

@@ -157,5 +157,33 @@ TEST_F(BtlSummonsTest, AFullCharacterTableSetsNoTimerAndLeavesTheRegistry) {
     EXPECT_EQ(manager->AddTempChara(request), 0u);  // parameter id 0
 }
 
+// The summon data's routine names bind the routines, and a record runs its routine with its own
+// typed parameters: the integer param id, the float distance and duration.
+TEST_F(BtlSummonsTest, ARecordsNamedRoutineRunsWithTheRecordsParameters) {
+    EXPECT_EQ(FindSummonHook("guest_spawn"_h), &SummonGuestSpawn);
+    EXPECT_EQ(FindSummonHook("dodiv02_040_turret_summon"_h), &SummonDodiv040Turret);
+    EXPECT_EQ(FindSummonHook("no_such_summon"_h), nullptr);
+    EXPECT_FALSE(RunSummonInfo(record, manager->GetChara(summoner), object.get(), 0, 1));  // names none
+
+    record.hook = FindSummonHook("dodiv02_040_turret_summon"_h);
+    record.hookParamCount = 3;
+    record.hookParams[0] = BtlHookParam{{.i = 21}, 0, 1};
+    record.hookParams[1] = BtlHookParam{{.f = 2.0f}, 2, 1};
+    record.hookParams[2] = BtlHookParam{{.f = 4.0f}, 2, 1};
+    ASSERT_TRUE(RunSummonInfo(record, manager->GetChara(summoner), object.get(), 0, 1));
+    BtlCharaWork* turret = LastTemp();
+    ASSERT_NE(turret, nullptr);
+    EXPECT_EQ(turret->charaId, 21u);
+    EXPECT_EQ(manager->m_summonQueues[1].handles[0], turret->inUse);
+    EXPECT_EQ(manager->m_summonQueues[0].handles[0], 0u);
+    TIMER_INFO* timer = manager->GetTimers().FindFirst("SummonTemporaryTimer"_h);
+    ASSERT_NE(timer, nullptr);
+    EXPECT_FLOAT_EQ(timer->duration, 4.0f);
+
+    manager->GetChara(summoner)->dead = 1;
+    EXPECT_FALSE(RunSummonInfo(record, manager->GetChara(summoner), object.get(), 0, 1));
+    EXPECT_EQ(CountTemps(), 1u);
+}
+
 }  // namespace
 }  // namespace vesk
