@@ -4,17 +4,22 @@
 #include "game/battle/btl_summons.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include "engine/foundation/hash.h"
 #include "engine/object/param_value.h"
 #include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/battle_player_orders.h"
+#include "game/battle/btl_chara_setup.h"
 #include "game/battle/btl_spawn_on_hit.h"
 #include "game/data/access/loaded_table_internal.h"
 #include "game/data/battle_cmd.h"
 #include "game/data/battle_cmd_expansion.h"
+#include "game/data/record_lookups.h"
+#include "game/field/game_world.h"
 #include "game/field/map_object.h"
+#include "game/map/map_object_manager.h"
 
 namespace vesk {
 namespace btl_summons_detail {
@@ -105,7 +110,38 @@ bool SummonDodivTurret(const SummonInfoRecord* record, BtlCharaWork* summoner, M
     return true;
 }
 
+// The summon's body: its map object "en_temp_<param>_<handle>" at the request's place (while a
+// field world stands), its stats and battle data slot, its AI record and collision. Without a
+// parameter record (a summon of no known character) the battle record stands alone. False when
+// the record exists but its data slot or its map object cannot be made.
+bool BuildTempSummonBody(CBattleManager& manager, uint32_t handle, const BTL_TEMP_CHARA_REQUEST& request) {
+    const CHARA_PARAM_INFO* param = GetCharaParam(request.paramId);
+    if (param == nullptr) return true;
+    if (SetupEnemyBattleData(manager, handle, request.paramId, request.level) == 0) return false;
+    CScnGameWorld* world = GetScnGameWorld();
+    if (world != nullptr) {
+        CMapObjectManager& objects = world->GetMapObjects();
+        char name[40];
+        std::snprintf(name, sizeof name, "en_temp_%08x_%08x", static_cast<unsigned>(request.paramId),
+                      static_cast<unsigned>(handle));
+        MAP_OBJECT_DESC desc;
+        desc.name = name;
+        desc.charaId = param->charaBaseId;
+        desc.kind = 11;
+        if (request.reserveEmergence != 0) desc.flags0 = kMapObjectVisible;  // shown at once
+        const uint32_t objectHandle = objects.CreateMapObject(desc);
+        MapObject* object = objects.FindMapObjectByHandle(objectHandle);
+        if (object == nullptr) return false;
+        object->position = varo::TVector3(request.position[0], request.position[1], request.position[2]);
+        object->rotation.y = request.yaw;
+        manager.GetChara(handle)->objectHandle = objectHandle;
+    }
+    SetupBtlCharaCollision(manager, handle);  // its AI record and its body in the collision list
+    return true;
+}
+
 }  // namespace btl_summons_detail
+
 
 uint32_t CBattleManager::AddTempChara(const BTL_TEMP_CHARA_REQUEST& request) {
     if (request.paramId == 0) return 0;
@@ -121,6 +157,10 @@ uint32_t CBattleManager::AddTempChara(const BTL_TEMP_CHARA_REQUEST& request) {
     for (uint32_t i = 0; i < 3; ++i) chara->summonFlags[i] = request.flags[i];
     chara->tracking = request.reserveEmergence != 0 ? 1 : 0;
     ++m_partyCount;
+    if (!btl_summons_detail::BuildTempSummonBody(*this, handle, request)) {
+        DeleteChara(handle);
+        return 0;
+    }
     return handle;
 }
 
@@ -240,6 +280,12 @@ bool SummonDodiv030Turret(const SummonInfoRecord* record, BtlCharaWork* summoner
 bool SummonDodiv030TurretLv2(const SummonInfoRecord* record, BtlCharaWork* summoner, MapObject* object,
                              const varo::ParamValue* values, uint32_t count, uint32_t, uint32_t) {
     return btl_summons_detail::SummonDodivTurret(record, summoner, object, values, count, 1, false);
+}
+
+void ReleaseTempSummonObject(BtlCharaWork& chara) {
+    if (chara.sideFlags != kBtlSideTemp || chara.objectHandle == 0) return;
+    if (CScnGameWorld* world = GetScnGameWorld()) world->GetMapObjects().DeleteMapObject(chara.objectHandle);
+    chara.objectHandle = 0;
 }
 
 bool SummonDodiv040Turret(const SummonInfoRecord* record, BtlCharaWork* summoner, MapObject* object,

@@ -42,6 +42,9 @@ TimerHandle StartTempSummonTimer(CBattleManager& manager, uint32_t handle, float
 // it, the character is deleted at once so that no summon outlives its timer.
 int32_t EraseTemporarySummon(uint32_t* args, uintptr_t userData);
 
+// A temporary summon's map object goes with it (the battle character deletion calls this).
+void ReleaseTempSummonObject(BtlCharaWork& chara);
+
 // A summon routine, as the summon data's hook table binds it.
 using BtlTempSummonFn = SummonHookFn;
 bool SummonGuestSpawn(const SummonInfoRecord*, BtlCharaWork*, MapObject*, const varo::ParamValue*, uint32_t,
