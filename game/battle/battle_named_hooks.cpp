@@ -112,8 +112,8 @@ constexpr auto kTriggerCalls = Sorted(std::to_array<NamedRow<BtlTriggerCallDesc>
 // The summon routines the summon data names; an unknown name has none.
 constexpr SummonHookFn kSummonNotBuilt = varo::kNotBuiltHandler<SummonHookFn>;
 constexpr auto kSummonRoutines = Sorted(std::to_array<NamedRow<SummonHookFn>>({
-    {varo::ConstCrc32("ce00200_boss_spawn_first"), kSummonNotBuilt},
-    {varo::ConstCrc32("ce00200_boss_spawn"), kSummonNotBuilt},
+    {varo::ConstCrc32("ce00200_boss_spawn_first"), &SummonCe00200BossFirst},
+    {varo::ConstCrc32("ce00200_boss_spawn"), &SummonCe00200Boss},
     {varo::ConstCrc32("guest_spawn"), &SummonGuestSpawn},
     {varo::ConstCrc32("guest_spawn_from_party"), &SummonGuestFromParty},
     {varo::ConstCrc32("cb00020_summon"), kSummonNotBuilt},

@@ -8,11 +8,13 @@
 
 #include "engine/foundation/hash.h"
 #include "engine/object/param_value.h"
+#include "engine/runtime/random_channels.h"
 #include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/battle_player_orders.h"
 #include "game/battle/btl_chara_setup.h"
 #include "game/battle/btl_spawn_on_hit.h"
+#include "game/battle/enemy_generate_manager.h"
 #include "game/data/access/loaded_table_internal.h"
 #include "game/data/battle_cmd.h"
 #include "game/data/battle_cmd_expansion.h"
@@ -140,7 +142,48 @@ bool BuildTempSummonBody(CBattleManager& manager, uint32_t handle, const BTL_TEM
     return true;
 }
 
+// The summoner's generate group, found through its slot's generate id; null for a summoner the
+// generator did not make.
+GENERATE_GROUP_INFO* SummonerGenerateGroup(EnemyGenerateManager& generator, const BtlCharaWork& summoner) {
+    const GENERATE_CHARA_INFO* slot = summoner.generateId != 0 ? generator.FindChara(summoner.generateId) : nullptr;
+    return slot != nullptr ? generator.FindEncounter(slot->groupId) : nullptr;
+}
+
+// A group a boss may call: it exists and no parent holds it yet.
+bool IsFreeBossSpawnGroup(EnemyGenerateManager& generator, uint32_t groupId) {
+    const GENERATE_GROUP_INFO* group = groupId != 0 ? generator.FindEncounter(groupId) : nullptr;
+    return group != nullptr && group->parentGroupId == 0;
+}
+
+// Brings the group `childId` into the battle as a wave of `parent`: the child names the parent,
+// whose extra counts grow by the child's members (their defeats count there), and the child is
+// released, engaged and its members enter engaged and targetable. False without either group.
+bool ActivateBossSpawnGroup(EnemyGenerateManager& generator, GENERATE_GROUP_INFO& parent, uint32_t childId) {
+    GENERATE_GROUP_INFO* child = childId != 0 ? generator.FindEncounter(childId) : nullptr;
+    if (child == nullptr || child == &parent) return false;
+    uint32_t members = 0;
+    for (uint32_t i = 0; i < generator.GetGenerateCharaCount(); ++i) {
+        members += generator.GetGenerateChara(i).groupId == childId ? 1 : 0;
+    }
+    child->parentGroupId = parent.id;
+    const uint32_t spawned = parent.extraSpawned + members;
+    const uint32_t alive = parent.extraAlive + members;
+    parent.extraSpawned = static_cast<uint8_t>(spawned < 255 ? spawned : 255);
+    parent.extraAlive = static_cast<uint8_t>(alive < 255 ? alive : 255);
+    child->suppressed = 0;
+    generator.SetGroupActive(childId, true);
+    for (uint32_t i = 0; i < generator.GetGenerateCharaCount(); ++i) {
+        GENERATE_CHARA_INFO& slot = generator.GetGenerateChara(i);
+        if (slot.groupId != childId) continue;
+        slot.noTarget = 0;
+        slot.noDamage = 0;
+        slot.spawnEngaged = 1;
+    }
+    return true;
+}
+
 }  // namespace btl_summons_detail
+
 
 
 uint32_t CBattleManager::AddTempChara(const BTL_TEMP_CHARA_REQUEST& request) {
@@ -280,6 +323,37 @@ bool SummonDodiv030Turret(const SummonInfoRecord* record, BtlCharaWork* summoner
 bool SummonDodiv030TurretLv2(const SummonInfoRecord* record, BtlCharaWork* summoner, MapObject* object,
                              const varo::ParamValue* values, uint32_t count, uint32_t, uint32_t) {
     return btl_summons_detail::SummonDodivTurret(record, summoner, object, values, count, 1, false);
+}
+
+bool SummonCe00200BossFirst(const SummonInfoRecord* record, BtlCharaWork* summoner, MapObject* object,
+                            const varo::ParamValue* values, uint32_t count, uint32_t, uint32_t) {
+    CBattleManager* manager = btl_summons_detail::CheckTempSummoner(record, summoner, object);
+    EnemyGenerateManager* generator = GetEnemyGenerateManager();
+    if (manager == nullptr || generator == nullptr || values == nullptr || count < 1) return false;
+    GENERATE_GROUP_INFO* parent = btl_summons_detail::SummonerGenerateGroup(*generator, *summoner);
+    if (parent == nullptr) return false;
+    return btl_summons_detail::ActivateBossSpawnGroup(*generator, *parent, static_cast<uint32_t>(values[0].GetInt()));
+}
+
+bool SummonCe00200Boss(const SummonInfoRecord* record, BtlCharaWork* summoner, MapObject* object,
+                       const varo::ParamValue* values, uint32_t count, uint32_t, uint32_t) {
+    CBattleManager* manager = btl_summons_detail::CheckTempSummoner(record, summoner, object);
+    EnemyGenerateManager* generator = GetEnemyGenerateManager();
+    if (manager == nullptr || generator == nullptr || values == nullptr || count < 1) return false;
+    GENERATE_GROUP_INFO* parent = btl_summons_detail::SummonerGenerateGroup(*generator, *summoner);
+    if (parent == nullptr) return false;
+    // A random pick, passed over for the first other free group when it is missing or taken.
+    const uint32_t pick = static_cast<uint32_t>(varo::GetRandomIntRange(1, 0, static_cast<int32_t>(count) - 1));
+    uint32_t groupId = static_cast<uint32_t>(values[pick].GetInt());
+    if (!btl_summons_detail::IsFreeBossSpawnGroup(*generator, groupId)) {
+        groupId = 0;
+        for (uint32_t i = 0; i < count && groupId == 0; ++i) {
+            const uint32_t other = static_cast<uint32_t>(values[i].GetInt());
+            if (i != pick && btl_summons_detail::IsFreeBossSpawnGroup(*generator, other)) groupId = other;
+        }
+        if (groupId == 0) return false;
+    }
+    return btl_summons_detail::ActivateBossSpawnGroup(*generator, *parent, groupId);
 }
 
 void ReleaseTempSummonObject(BtlCharaWork& chara) {

@@ -59,6 +59,13 @@ bool SummonDodiv030Turret(const SummonInfoRecord*, BtlCharaWork*, MapObject*, co
                           uint32_t, uint32_t);
 bool SummonDodiv030TurretLv2(const SummonInfoRecord*, BtlCharaWork*, MapObject*, const varo::ParamValue*, uint32_t,
                              uint32_t, uint32_t);
+// A boss calls a wave: the generate group values[0] (ce00200 first wave) or one of the values at
+// random, a free one preferred (ce00200), joins the summoner's group and engages. False without
+// the summoner's group, the called group, or (random pick) any free group.
+bool SummonCe00200BossFirst(const SummonInfoRecord*, BtlCharaWork*, MapObject*, const varo::ParamValue*, uint32_t,
+                            uint32_t, uint32_t);
+bool SummonCe00200Boss(const SummonInfoRecord*, BtlCharaWork*, MapObject*, const varo::ParamValue*, uint32_t,
+                       uint32_t, uint32_t);
 // The turret of the second dodiv queue: as the first dodiv turret, level byte 0.
 bool SummonDodiv040Turret(const SummonInfoRecord*, BtlCharaWork*, MapObject*, const varo::ParamValue*, uint32_t,
                           uint32_t, uint32_t);
