@@ -620,6 +620,7 @@ bool CBattleManager::DeleteChara(uint32_t handle) {
     ReleaseBtlCharaCollision(*this, *chara);
     ResetBattleCmdPallets();  // the palettes may show the character's commands
     ReleaseBtlCharaBattleData(*this, *chara);  // its AI record and the data slot it owns
+    ReleaseTempSummonObject(*chara);  // a temporary summon's map object goes with it
     const uint32_t index = handle & 0xFFFFu;
     actionRunning[index] = 0;
     standRequests[index] = 0;

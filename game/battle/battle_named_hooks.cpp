@@ -8,6 +8,7 @@
 
 #include "engine/foundation/hash.h"
 #include "game/battle/btl_part_conditions.h"
+#include "game/battle/btl_summons.h"
 #include "game/battle/btl_trigger.h"
 
 namespace vesk {
@@ -111,17 +112,17 @@ constexpr auto kTriggerCalls = Sorted(std::to_array<NamedRow<BtlTriggerCallDesc>
 // The summon routines the summon data names; an unknown name has none.
 constexpr SummonHookFn kSummonNotBuilt = varo::kNotBuiltHandler<SummonHookFn>;
 constexpr auto kSummonRoutines = Sorted(std::to_array<NamedRow<SummonHookFn>>({
-    {varo::ConstCrc32("ce00200_boss_spawn_first"), kSummonNotBuilt},
-    {varo::ConstCrc32("ce00200_boss_spawn"), kSummonNotBuilt},
-    {varo::ConstCrc32("guest_spawn"), kSummonNotBuilt},
-    {varo::ConstCrc32("guest_spawn_from_party"), kSummonNotBuilt},
+    {varo::ConstCrc32("ce00200_boss_spawn_first"), &SummonCe00200BossFirst},
+    {varo::ConstCrc32("ce00200_boss_spawn"), &SummonCe00200Boss},
+    {varo::ConstCrc32("guest_spawn"), &SummonGuestSpawn},
+    {varo::ConstCrc32("guest_spawn_from_party"), &SummonGuestFromParty},
     {varo::ConstCrc32("cb00020_summon"), kSummonNotBuilt},
     {varo::ConstCrc32("cb00430_summon"), kSummonNotBuilt},
-    {varo::ConstCrc32("cp00050_turret_summon"), kSummonNotBuilt},
-    {varo::ConstCrc32("cp00050_repair_kit_summon"), kSummonNotBuilt},
-    {varo::ConstCrc32("dodiv02_030_turret_summon"), kSummonNotBuilt},
-    {varo::ConstCrc32("dodiv02_030_turret_summon_lv2"), kSummonNotBuilt},
-    {varo::ConstCrc32("dodiv02_040_turret_summon"), kSummonNotBuilt},
+    {varo::ConstCrc32("cp00050_turret_summon"), &SummonCp00050Turret},
+    {varo::ConstCrc32("cp00050_repair_kit_summon"), &SummonCp00050RepairKit},
+    {varo::ConstCrc32("dodiv02_030_turret_summon"), &SummonDodiv030Turret},
+    {varo::ConstCrc32("dodiv02_030_turret_summon_lv2"), &SummonDodiv030TurretLv2},
+    {varo::ConstCrc32("dodiv02_040_turret_summon"), &SummonDodiv040Turret},
 }));
 // The parts checks btl_part_conditions does not build yet (they read the mode and action
 // controllers).

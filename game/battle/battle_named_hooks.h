@@ -10,11 +10,22 @@
 
 #include "engine/foundation/handler_list.h"
 
+namespace varo {
+struct ParamValue;
+}
+
 namespace vesk {
 
-// (battle, command or summon, parameters) -> result.
+struct BtlCharaWork;
+struct MapObject;
+struct SummonInfoRecord;
+
+// (battle, command, parameters) -> result.
 using BattleHookFn = int32_t (*)(void* battle, void* owner, const void* params);
-using SummonHookFn = int32_t (*)(void* battle, void* owner, const void* params);
+// A summon routine: (summon record, summoner's slot, summoner's map object, values, value count,
+// index and total of the summons of one request) -> whether it summoned.
+using SummonHookFn = bool (*)(const SummonInfoRecord* record, BtlCharaWork* summoner, MapObject* object,
+                              const varo::ParamValue* values, uint32_t count, uint32_t index, uint32_t total);
 // (battle context, check record) -> whether the check passes.
 using BtlTriggerCheckFn = bool (*)(void* context, const void* check);
 // (battle context, call record) -> whether the call reported true.

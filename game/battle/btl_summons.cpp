@@ -4,16 +4,24 @@
 #include "game/battle/btl_summons.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include "engine/foundation/hash.h"
 #include "engine/object/param_value.h"
+#include "engine/runtime/random_channels.h"
 #include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/battle_player_orders.h"
+#include "game/battle/btl_chara_setup.h"
 #include "game/battle/btl_spawn_on_hit.h"
+#include "game/battle/enemy_generate_manager.h"
 #include "game/data/access/loaded_table_internal.h"
 #include "game/data/battle_cmd.h"
+#include "game/data/battle_cmd_expansion.h"
+#include "game/data/record_lookups.h"
+#include "game/field/game_world.h"
 #include "game/field/map_object.h"
+#include "game/map/map_object_manager.h"
 
 namespace vesk {
 namespace btl_summons_detail {
@@ -88,18 +96,95 @@ uint32_t SummonTimedTurret(CBattleManager& manager, const BtlCharaWork& summoner
 }
 
 bool SummonDodivTurret(const SummonInfoRecord* record, BtlCharaWork* summoner, MapObject* object,
-                       const varo::ParamValue* values, uint32_t count, uint8_t level) {
+                       const varo::ParamValue* values, uint32_t count, uint8_t level, bool secondQueue) {
     CBattleManager* manager = CheckTempSummoner(record, summoner, object);
     if (manager == nullptr || values == nullptr || count < 2) return false;
     TimerHandle timer;
     const uint32_t handle = SummonTimedTurret(*manager, *summoner, *object, values, count, timer, true);
     if (handle == 0) return true;
     manager->GetChara(handle)->dodivTurretLevel = level;
-    if (!(timer == kInvalidTimerHandle)) AddDodivTurret030(*manager, handle, timer);
+    if (timer == kInvalidTimerHandle) return true;
+    if (secondQueue) {
+        AddDodivTurret040(*manager, handle, timer);
+    } else {
+        AddDodivTurret030(*manager, handle, timer);
+    }
+    return true;
+}
+
+// The summon's body: its map object "en_temp_<param>_<handle>" at the request's place (while a
+// field world stands), its stats and battle data slot, its AI record and collision. Without a
+// parameter record (a summon of no known character) the battle record stands alone. False when
+// the record exists but its data slot or its map object cannot be made.
+bool BuildTempSummonBody(CBattleManager& manager, uint32_t handle, const BTL_TEMP_CHARA_REQUEST& request) {
+    const CHARA_PARAM_INFO* param = GetCharaParam(request.paramId);
+    if (param == nullptr) return true;
+    if (SetupEnemyBattleData(manager, handle, request.paramId, request.level) == 0) return false;
+    CScnGameWorld* world = GetScnGameWorld();
+    if (world != nullptr) {
+        CMapObjectManager& objects = world->GetMapObjects();
+        char name[40];
+        std::snprintf(name, sizeof name, "en_temp_%08x_%08x", static_cast<unsigned>(request.paramId),
+                      static_cast<unsigned>(handle));
+        MAP_OBJECT_DESC desc;
+        desc.name = name;
+        desc.charaId = param->charaBaseId;
+        desc.kind = 11;
+        if (request.reserveEmergence != 0) desc.flags0 = kMapObjectVisible;  // shown at once
+        const uint32_t objectHandle = objects.CreateMapObject(desc);
+        MapObject* object = objects.FindMapObjectByHandle(objectHandle);
+        if (object == nullptr) return false;
+        object->position = varo::TVector3(request.position[0], request.position[1], request.position[2]);
+        object->rotation.y = request.yaw;
+        manager.GetChara(handle)->objectHandle = objectHandle;
+    }
+    SetupBtlCharaCollision(manager, handle);  // its AI record and its body in the collision list
+    return true;
+}
+
+// The summoner's generate group, found through its slot's generate id; null for a summoner the
+// generator did not make.
+GENERATE_GROUP_INFO* SummonerGenerateGroup(EnemyGenerateManager& generator, const BtlCharaWork& summoner) {
+    const GENERATE_CHARA_INFO* slot = summoner.generateId != 0 ? generator.FindChara(summoner.generateId) : nullptr;
+    return slot != nullptr ? generator.FindEncounter(slot->groupId) : nullptr;
+}
+
+// A group a boss may call: it exists and no parent holds it yet.
+bool IsFreeBossSpawnGroup(EnemyGenerateManager& generator, uint32_t groupId) {
+    const GENERATE_GROUP_INFO* group = groupId != 0 ? generator.FindEncounter(groupId) : nullptr;
+    return group != nullptr && group->parentGroupId == 0;
+}
+
+// Brings the group `childId` into the battle as a wave of `parent`: the child names the parent,
+// whose extra counts grow by the child's members (their defeats count there), and the child is
+// released, engaged and its members enter engaged and targetable. False without either group.
+bool ActivateBossSpawnGroup(EnemyGenerateManager& generator, GENERATE_GROUP_INFO& parent, uint32_t childId) {
+    GENERATE_GROUP_INFO* child = childId != 0 ? generator.FindEncounter(childId) : nullptr;
+    if (child == nullptr || child == &parent) return false;
+    uint32_t members = 0;
+    for (uint32_t i = 0; i < generator.GetGenerateCharaCount(); ++i) {
+        members += generator.GetGenerateChara(i).groupId == childId ? 1 : 0;
+    }
+    child->parentGroupId = parent.id;
+    const uint32_t spawned = parent.extraSpawned + members;
+    const uint32_t alive = parent.extraAlive + members;
+    parent.extraSpawned = static_cast<uint8_t>(spawned < 255 ? spawned : 255);
+    parent.extraAlive = static_cast<uint8_t>(alive < 255 ? alive : 255);
+    child->suppressed = 0;
+    generator.SetGroupActive(childId, true);
+    for (uint32_t i = 0; i < generator.GetGenerateCharaCount(); ++i) {
+        GENERATE_CHARA_INFO& slot = generator.GetGenerateChara(i);
+        if (slot.groupId != childId) continue;
+        slot.noTarget = 0;
+        slot.noDamage = 0;
+        slot.spawnEngaged = 1;
+    }
     return true;
 }
 
 }  // namespace btl_summons_detail
+
+
 
 uint32_t CBattleManager::AddTempChara(const BTL_TEMP_CHARA_REQUEST& request) {
     if (request.paramId == 0) return 0;
@@ -115,6 +200,10 @@ uint32_t CBattleManager::AddTempChara(const BTL_TEMP_CHARA_REQUEST& request) {
     for (uint32_t i = 0; i < 3; ++i) chara->summonFlags[i] = request.flags[i];
     chara->tracking = request.reserveEmergence != 0 ? 1 : 0;
     ++m_partyCount;
+    if (!btl_summons_detail::BuildTempSummonBody(*this, handle, request)) {
+        DeleteChara(handle);
+        return 0;
+    }
     return handle;
 }
 
@@ -228,25 +317,77 @@ bool SummonCp00050RepairKit(const SummonInfoRecord* record, BtlCharaWork* summon
 
 bool SummonDodiv030Turret(const SummonInfoRecord* record, BtlCharaWork* summoner, MapObject* object,
                           const varo::ParamValue* values, uint32_t count, uint32_t, uint32_t) {
-    return btl_summons_detail::SummonDodivTurret(record, summoner, object, values, count, 0);
+    return btl_summons_detail::SummonDodivTurret(record, summoner, object, values, count, 0, false);
 }
 
 bool SummonDodiv030TurretLv2(const SummonInfoRecord* record, BtlCharaWork* summoner, MapObject* object,
                              const varo::ParamValue* values, uint32_t count, uint32_t, uint32_t) {
-    return btl_summons_detail::SummonDodivTurret(record, summoner, object, values, count, 1);
+    return btl_summons_detail::SummonDodivTurret(record, summoner, object, values, count, 1, false);
+}
+
+bool SummonCe00200BossFirst(const SummonInfoRecord* record, BtlCharaWork* summoner, MapObject* object,
+                            const varo::ParamValue* values, uint32_t count, uint32_t, uint32_t) {
+    CBattleManager* manager = btl_summons_detail::CheckTempSummoner(record, summoner, object);
+    EnemyGenerateManager* generator = GetEnemyGenerateManager();
+    if (manager == nullptr || generator == nullptr || values == nullptr || count < 1) return false;
+    GENERATE_GROUP_INFO* parent = btl_summons_detail::SummonerGenerateGroup(*generator, *summoner);
+    if (parent == nullptr) return false;
+    return btl_summons_detail::ActivateBossSpawnGroup(*generator, *parent, static_cast<uint32_t>(values[0].GetInt()));
+}
+
+bool SummonCe00200Boss(const SummonInfoRecord* record, BtlCharaWork* summoner, MapObject* object,
+                       const varo::ParamValue* values, uint32_t count, uint32_t, uint32_t) {
+    CBattleManager* manager = btl_summons_detail::CheckTempSummoner(record, summoner, object);
+    EnemyGenerateManager* generator = GetEnemyGenerateManager();
+    if (manager == nullptr || generator == nullptr || values == nullptr || count < 1) return false;
+    GENERATE_GROUP_INFO* parent = btl_summons_detail::SummonerGenerateGroup(*generator, *summoner);
+    if (parent == nullptr) return false;
+    // A random pick, passed over for the first other free group when it is missing or taken.
+    const uint32_t pick = static_cast<uint32_t>(varo::GetRandomIntRange(1, 0, static_cast<int32_t>(count) - 1));
+    uint32_t groupId = static_cast<uint32_t>(values[pick].GetInt());
+    if (!btl_summons_detail::IsFreeBossSpawnGroup(*generator, groupId)) {
+        groupId = 0;
+        for (uint32_t i = 0; i < count && groupId == 0; ++i) {
+            const uint32_t other = static_cast<uint32_t>(values[i].GetInt());
+            if (i != pick && btl_summons_detail::IsFreeBossSpawnGroup(*generator, other)) groupId = other;
+        }
+        if (groupId == 0) return false;
+    }
+    return btl_summons_detail::ActivateBossSpawnGroup(*generator, *parent, groupId);
+}
+
+void ReleaseTempSummonObject(BtlCharaWork& chara) {
+    if (chara.sideFlags != kBtlSideTemp || chara.objectHandle == 0) return;
+    if (CScnGameWorld* world = GetScnGameWorld()) world->GetMapObjects().DeleteMapObject(chara.objectHandle);
+    chara.objectHandle = 0;
+}
+
+bool SummonDodiv040Turret(const SummonInfoRecord* record, BtlCharaWork* summoner, MapObject* object,
+                          const varo::ParamValue* values, uint32_t count, uint32_t, uint32_t) {
+    return btl_summons_detail::SummonDodivTurret(record, summoner, object, values, count, 0, true);
 }
 
 BtlTempSummonFn FindTempSummonRoutine(uint32_t nameHash) {
-    using varo::operator""_h;
-    switch (nameHash) {
-        case "guest_spawn"_h: return &SummonGuestSpawn;
-        case "guest_spawn_from_party"_h: return &SummonGuestFromParty;
-        case "cp00050_turret_summon"_h: return &SummonCp00050Turret;
-        case "cp00050_repair_kit_summon"_h: return &SummonCp00050RepairKit;
-        case "dodiv02_030_turret_summon"_h: return &SummonDodiv030Turret;
-        case "dodiv02_030_turret_summon_lv2"_h: return &SummonDodiv030TurretLv2;
-        default: return nullptr;
+    return FindSummonHook(nameHash);
+}
+
+bool RunSummonInfo(const SummonInfoRecord& record, BtlCharaWork* summoner, MapObject* object, uint32_t index,
+                   uint32_t total) {
+    if (record.hook == nullptr) return false;
+    varo::ParamValue values[kSummonHookParamSlots];
+    const uint32_t count = record.hookParamCount < kSummonHookParamSlots ? record.hookParamCount
+                                                                         : kSummonHookParamSlots;
+    for (uint32_t i = 0; i < count; ++i) {
+        const BtlHookParam& param = record.hookParams[i];
+        if (param.type == 2) {
+            values[i] = varo::ParamValue::Float(param.f);
+        } else if (param.type == 1) {
+            values[i] = varo::ParamValue::UInt(static_cast<uint32_t>(param.i));
+        } else {
+            values[i] = varo::ParamValue::Int(param.i);
+        }
     }
+    return record.hook(&record, summoner, object, values, count, index, total);
 }
 
 }  // namespace vesk

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "game/battle/battle_named_hooks.h"
 #include "game/timer/timer_list.h"
 
 namespace varo {
@@ -41,10 +42,11 @@ TimerHandle StartTempSummonTimer(CBattleManager& manager, uint32_t handle, float
 // it, the character is deleted at once so that no summon outlives its timer.
 int32_t EraseTemporarySummon(uint32_t* args, uintptr_t userData);
 
-// A summon routine: (summon record, summoner's slot, summoner's map object, values, value count,
-// index and total of the summons of one request) -> whether it summoned.
-using BtlTempSummonFn = bool (*)(const SummonInfoRecord* record, BtlCharaWork* summoner, MapObject* object,
-                                 const varo::ParamValue* values, uint32_t count, uint32_t index, uint32_t total);
+// A temporary summon's map object goes with it (the battle character deletion calls this).
+void ReleaseTempSummonObject(BtlCharaWork& chara);
+
+// A summon routine, as the summon data's hook table binds it.
+using BtlTempSummonFn = SummonHookFn;
 bool SummonGuestSpawn(const SummonInfoRecord*, BtlCharaWork*, MapObject*, const varo::ParamValue*, uint32_t,
                       uint32_t, uint32_t);
 bool SummonGuestFromParty(const SummonInfoRecord*, BtlCharaWork*, MapObject*, const varo::ParamValue*, uint32_t,
@@ -57,7 +59,22 @@ bool SummonDodiv030Turret(const SummonInfoRecord*, BtlCharaWork*, MapObject*, co
                           uint32_t, uint32_t);
 bool SummonDodiv030TurretLv2(const SummonInfoRecord*, BtlCharaWork*, MapObject*, const varo::ParamValue*, uint32_t,
                              uint32_t, uint32_t);
-// The routine of a name hash among those built; null for any other.
+// A boss calls a wave: the generate group values[0] (ce00200 first wave) or one of the values at
+// random, a free one preferred (ce00200), joins the summoner's group and engages. False without
+// the summoner's group, the called group, or (random pick) any free group.
+bool SummonCe00200BossFirst(const SummonInfoRecord*, BtlCharaWork*, MapObject*, const varo::ParamValue*, uint32_t,
+                            uint32_t, uint32_t);
+bool SummonCe00200Boss(const SummonInfoRecord*, BtlCharaWork*, MapObject*, const varo::ParamValue*, uint32_t,
+                       uint32_t, uint32_t);
+// The turret of the second dodiv queue: as the first dodiv turret, level byte 0.
+bool SummonDodiv040Turret(const SummonInfoRecord*, BtlCharaWork*, MapObject*, const varo::ParamValue*, uint32_t,
+                          uint32_t, uint32_t);
+// The routine of one of the summon data's routine names (the hook table's entry); null for any
+// other name.
 BtlTempSummonFn FindTempSummonRoutine(uint32_t nameHash);
+// Runs the summon record's routine with the record's own parameters as its values (integers,
+// floats and name hashes); false when the record names no routine or the routine refuses.
+bool RunSummonInfo(const SummonInfoRecord& record, BtlCharaWork* summoner, MapObject* object, uint32_t index,
+                   uint32_t total);
 
 }  // namespace vesk

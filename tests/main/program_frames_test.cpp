@@ -10279,5 +10279,52 @@ TEST_F(ProgramFrames, TheWeaponMeshEventOfAMemberSetsAMeshOfItsEquippedWeaponObj
     EXPECT_FALSE(events->SendEvent("OnEventWeaponVisibleMesh"_h, args, 4));
 }
 
+// A summon record naming "guest_spawn" runs the bound routine in the battle frames: the guest
+// stands with its own map object, stats and battle data, and when its timer ends both it and its
+// map object go.
+TEST_F(ProgramFrames, ANamedSummonRecordBringsAGuestWithItsMapObjectUntilItsTimerEnds) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CBattleManager* battle = vesk::GetBattleManager();
+    ASSERT_NE(battle, nullptr);
+    Frames(2);
+    const uint32_t summoner = battle->AddEnemyChara(0, 0);
+    ASSERT_NE(summoner, 0u);
+    auto place = std::make_unique<vesk::MapObject>();
+    place->position = {4.0f, 0.0f, 6.0f};
+    vesk::SummonInfoRecord record{};
+    record.hook = vesk::FindSummonHook("guest_spawn"_h);
+    record.hookParamCount = 2;
+    record.hookParams[0].i = static_cast<int32_t>("para_test_hero"_h);
+    record.hookParams[0].type = 1;
+    record.hookParams[1].f = 0.5f;
+    record.hookParams[1].type = 2;
+    ASSERT_TRUE(vesk::RunSummonInfo(record, battle->GetChara(summoner), place.get(), 0, 1));
+    const vesk::BtlCharaWork* summon = nullptr;
+    for (const vesk::BtlCharaWork& c : battle->m_charas) {
+        if (c.inUse != 0 && c.sideFlags == vesk::kBtlSideTemp) summon = &c;
+    }
+    ASSERT_NE(summon, nullptr);
+    const uint32_t handle = summon->inUse;
+    EXPECT_EQ(summon->charaId, "para_test_hero"_h);
+    EXPECT_NE(summon->dataHandle, 0u);
+    vesk::CMapObjectManager& objects = vesk::GetScnGameWorld()->GetMapObjects();
+    const uint32_t objectHandle = summon->objectHandle;
+    const vesk::MapObject* body = objects.FindMapObjectByHandle(objectHandle);
+    ASSERT_NE(body, nullptr);
+    EXPECT_FLOAT_EQ(body->position.x, 4.0f);
+    EXPECT_FLOAT_EQ(body->position.z, 6.0f);
+    int frames = 0;
+    while (battle->GetChara(handle) != nullptr && frames < 600) {
+        Frames(1);
+        ++frames;
+    }
+    EXPECT_GT(frames, 0);
+    EXPECT_EQ(battle->GetChara(handle), nullptr);
+    EXPECT_EQ(objects.FindMapObjectByHandle(objectHandle), nullptr);
+    battle->DeleteChara(summoner);
+    Frames(1);
+}
+
 }  // namespace
 }  // namespace varo

@@ -12,6 +12,7 @@
 #include "engine/object/param_value.h"
 #include "game/battle/battle_global_param.h"
 #include "game/battle/battle_manager.h"
+#include "game/battle/enemy_generate_manager.h"
 #include "game/data/battle_cmd_expansion.h"
 #include "game/field/map_object.h"
 #include "tests/engine/physics/object_physics_fixture.h"
@@ -155,6 +156,68 @@ TEST_F(BtlSummonsTest, AFullCharacterTableSetsNoTimerAndLeavesTheRegistry) {
     EXPECT_EQ(manager->m_summonQueue.handles[0], 0u);
     BTL_TEMP_CHARA_REQUEST request;
     EXPECT_EQ(manager->AddTempChara(request), 0u);  // parameter id 0
+}
+
+// The summon data's routine names bind the routines, and a record runs its routine with its own
+// typed parameters: the integer param id, the float distance and duration.
+TEST_F(BtlSummonsTest, ARecordsNamedRoutineRunsWithTheRecordsParameters) {
+    EXPECT_EQ(FindSummonHook("guest_spawn"_h), &SummonGuestSpawn);
+    EXPECT_EQ(FindSummonHook("dodiv02_040_turret_summon"_h), &SummonDodiv040Turret);
+    EXPECT_EQ(FindSummonHook("no_such_summon"_h), nullptr);
+    EXPECT_FALSE(RunSummonInfo(record, manager->GetChara(summoner), object.get(), 0, 1));  // names none
+
+    record.hook = FindSummonHook("dodiv02_040_turret_summon"_h);
+    record.hookParamCount = 3;
+    record.hookParams[0] = BtlHookParam{{.i = 21}, 0, 1};
+    record.hookParams[1] = BtlHookParam{{.f = 2.0f}, 2, 1};
+    record.hookParams[2] = BtlHookParam{{.f = 4.0f}, 2, 1};
+    ASSERT_TRUE(RunSummonInfo(record, manager->GetChara(summoner), object.get(), 0, 1));
+    BtlCharaWork* turret = LastTemp();
+    ASSERT_NE(turret, nullptr);
+    EXPECT_EQ(turret->charaId, 21u);
+    EXPECT_EQ(manager->m_summonQueues[1].handles[0], turret->inUse);
+    EXPECT_EQ(manager->m_summonQueues[0].handles[0], 0u);
+    TIMER_INFO* timer = manager->GetTimers().FindFirst("SummonTemporaryTimer"_h);
+    ASSERT_NE(timer, nullptr);
+    EXPECT_FLOAT_EQ(timer->duration, 4.0f);
+
+    manager->GetChara(summoner)->dead = 1;
+    EXPECT_FALSE(RunSummonInfo(record, manager->GetChara(summoner), object.get(), 0, 1));
+    EXPECT_EQ(CountTemps(), 1u);
+}
+
+// A boss's waves: the called group joins the summoner's group (its members counted as the
+// parent's extras) and engages; a group already called is passed over, and with every group
+// taken the call fails.
+TEST_F(BtlSummonsTest, ABossCallsFreeGroupsAsWavesOfItsOwnGroup) {
+    EnemyGenerateManager generator;
+    EnemyGenerateManager* previousGenerator = SetEnemyGenerateManager(&generator);
+    ASSERT_NE(generator.AddGenerateGroup(1, kGenerateGroupField), nullptr);
+    ASSERT_NE(generator.AddGenerateChara(11, 1), nullptr);
+    for (uint32_t group : {2u, 3u}) {
+        ASSERT_NE(generator.AddGenerateGroup(group, kGenerateGroupField), nullptr);
+        ASSERT_NE(generator.AddGenerateChara(group * 10 + 1, group), nullptr);
+        ASSERT_NE(generator.AddGenerateChara(group * 10 + 2, group), nullptr);
+    }
+    EXPECT_FALSE(Run(&SummonCe00200BossFirst, {ParamValue::Int(2)}));  // the summoner has no group
+    manager->GetChara(summoner)->generateId = 11;
+
+    EXPECT_FALSE(Run(&SummonCe00200BossFirst, {ParamValue::Int(9)}));
+    ASSERT_TRUE(Run(&SummonCe00200BossFirst, {ParamValue::Int(2)}));
+    EXPECT_EQ(generator.FindEncounter(2)->parentGroupId, 1u);
+    EXPECT_NE(generator.FindEncounter(2)->groupActive, 0);
+    EXPECT_EQ(generator.FindEncounter(1)->extraSpawned, 2);
+    EXPECT_EQ(generator.FindEncounter(1)->extraAlive, 2);
+    EXPECT_EQ(generator.FindChara(22)->spawnEngaged, 1);
+    EXPECT_EQ(generator.FindChara(11)->spawnEngaged, 0);
+
+    // Whatever the draw, the taken group 2 is passed over for the free group 3.
+    ASSERT_TRUE(Run(&SummonCe00200Boss, {ParamValue::Int(2), ParamValue::Int(3)}));
+    EXPECT_EQ(generator.FindEncounter(3)->parentGroupId, 1u);
+    EXPECT_EQ(generator.FindEncounter(1)->extraSpawned, 4);
+    EXPECT_FALSE(Run(&SummonCe00200Boss, {ParamValue::Int(2), ParamValue::Int(3), ParamValue::Int(8)}));
+    EXPECT_EQ(generator.FindEncounter(1)->extraSpawned, 4);
+    SetEnemyGenerateManager(previousGenerator);
 }
 
 }  // namespace
