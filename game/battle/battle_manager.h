@@ -692,6 +692,8 @@ public:
     uint32_t goldenBallHolder = 0;
     float tranceCharge = 0.0f;
     uint8_t tranceSupport = 0;
+    // ---- Item use (btl_item_use.cpp): set once an item's heal, cure or revival took effect.
+    uint8_t itemUsed = 0;
     // (The surfing support's flag and partner are surfingPartnerOn and surfingPartner above.)
 
     // True when the controlled character's field object exists, stands within 0.6 of the

@@ -11,7 +11,11 @@
 #include "game/battle/btl_add_status_table.h"
 #include "game/battle/btl_chara_parts.h"
 #include "game/battle/btl_events.h"
+#include "game/battle/btl_damage.h"
+#include "game/battle/btl_hit_param.h"
 #include "game/battle/btl_hud_bridge.h"
+#include "game/battle/btl_item_use.h"
+#include "game/data/battle_cmd.h"
 
 namespace vesk {
 namespace btl_services_detail {
@@ -218,6 +222,26 @@ bool MarkCmdObjDeleted(CBattleManager& manager, uint32_t key) {
     if (object == nullptr) return false;
     object->deleted = 1;
     return true;
+}
+
+bool CanUseItemOnChara(CBattleManager& manager, uint32_t itemId, uint32_t handle) {
+    if (manager.GetChara(handle) == nullptr) return false;
+    BtlHitParam block;
+    BuildBtlHitParam(itemId, BtlHitParam{}, block);
+    for (uint16_t i = 0; block.steffs != nullptr && i < block.steffCount; ++i) {
+        const BtlCmdSteffRecord& entry = block.steffs[i];
+        const uint32_t statusId = static_cast<uint32_t>(ReadSteffParamInt(entry, 1));
+        if (CanApplyItemEffect(manager, handle, static_cast<uint32_t>(entry.steffId), statusId)) return true;
+    }
+    return false;
+}
+
+bool UseItemOnChara(uint32_t itemHandle, uint32_t itemId, uint32_t handle, uint32_t dataHandle) {
+    BTL_ITEM_USE_REQUEST request;
+    request.itemHandle = itemHandle;
+    request.charaHandle = handle;
+    request.dataHandle = dataHandle;
+    return UseItemCmd(itemId, request);
 }
 
 }  // namespace vesk

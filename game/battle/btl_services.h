@@ -65,4 +65,11 @@ bool RemoveCharaStatusGroup(CBattleManager& manager, uint32_t handle, uint32_t a
 // Sets the deleted mark of the first command object of the key; false when there is none.
 bool MarkCmdObjDeleted(CBattleManager& manager, uint32_t key);
 
+// ---- Item use from the menus. Usable on a character in battle when at least one effect entry of
+// the item's battle command would act on it (an elixir at full HP but low MP still helps).
+bool CanUseItemOnChara(CBattleManager& manager, uint32_t itemId, uint32_t handle);
+// Uses the item on a party member: on its battle character while it stands in the battle
+// (`handle` non-zero), else on its battle character data. False when nothing could run.
+bool UseItemOnChara(uint32_t itemHandle, uint32_t itemId, uint32_t handle, uint32_t dataHandle);
+
 }  // namespace vesk

@@ -1,0 +1,216 @@
+// Item use: the item's battle command walked entry by entry on one target with a neutral block
+// (level 1, powers 0), then the result applied at once: heals (with the heal bonus), the status
+// removal and addition, and for a character in battle the revival.
+#include "game/battle/btl_item_use.h"
+
+#include "engine/foundation/hash.h"
+#include "game/battle/battle_chara_data.h"
+#include "game/battle/battle_manager.h"
+#include "game/battle/btl_add_status_table.h"
+#include "game/battle/btl_chara_slots.h"
+#include "game/battle/btl_damage.h"
+#include "game/battle/btl_hit_param.h"
+#include "game/battle/btl_services.h"
+#include "game/data/battle_cmd.h"
+#include "game/data/game_data_root.h"
+#include "game/save/party_status.h"
+
+namespace vesk {
+namespace btl_item_use_detail {
+
+using varo::operator""_h;
+
+// The neutral block an item's entries run with.
+BtlHitParam MakeItemUseBlock(uint32_t itemId) {
+    BtlHitParam neutral;
+    neutral.level = 1;
+    neutral.attackRate = 1.0f;
+    neutral.finalRate = 1.0f;
+    neutral.element = 0;
+    neutral.statusSlot = 8;
+    BtlHitParam block;
+    BuildBtlHitParam(itemId, neutral, block);
+    return block;
+}
+
+// Runs every entry with a handler; item use applies no target filter.
+void RunItemUseEntries(BTL_DAMAGE_RESULT& result, BTL_STEFF_CONTEXT& context, const BtlHitParam& block) {
+    for (uint16_t i = 0; i < block.steffCount; ++i) {
+        const BtlCmdSteffRecord& entry = block.steffs[i];
+        if (entry.steffId == 0) continue;
+        const StatusEffectHook handler = LookupBtlSteffHandler(static_cast<uint32_t>(entry.steffId));
+        if (handler == nullptr) continue;
+        context.entry = &entry;
+        context.index = i;
+        handler(&result, &context);
+    }
+}
+
+// The target filter of the first entry: 1 or 2 the chosen character, 4 the whole party.
+uint8_t ItemUseFilter(const BtlHitParam& block) {
+    return block.steffs != nullptr && block.steffCount != 0 ? block.steffs->byteValue : 0;
+}
+
+CGDDPartyStatus* ItemUseParty() {
+    GameDataTableSet* data = GetGameDataContainer();
+    return data != nullptr ? &data->partyStatus : nullptr;
+}
+
+// Each current party member found among the seven member records, in party order.
+template <typename Fn>
+void ForEachItemUseMember(Fn&& fn) {
+    CGDDPartyStatus* party = ItemUseParty();
+    if (party == nullptr) return;
+    const uint32_t count = std::min<uint32_t>(party->m_Collection.count, CCollectionBase<7>::kCapacity);
+    for (uint32_t i = 0; i < count; ++i) {
+        const CharaHandle handle = party->m_Collection.handles[i];
+        if (handle == CharaHandle{}) continue;
+        for (const PartyMemberWork& member : party->work.members) {
+            if (member.handle == handle) {
+                fn(member);
+                break;
+            }
+        }
+    }
+}
+
+void ApplyItemStatuses(const BTL_DAMAGE_RESULT& result, uint32_t statusSlot, uint32_t giver, bool applyNow,
+                       CBattleManager* manager) {
+    BtlAddStatusTable* statuses = GetBtlAddStatusTable();
+    if (statuses == nullptr || statusSlot == 0) return;
+    if (result.delStatusId != 0) {
+        statuses->RemoveStatusGroup(statusSlot, result.delStatusId, applyNow);
+        if (manager != nullptr) manager->itemUsed = 1;
+    }
+    if (result.addStatusId != 0) {
+        // An item's status always lasts its own time: the result's time rate is not used.
+        BTL_ADD_STATUS_REQ request;
+        request.addStatusId = result.addStatusId;
+        request.giver = giver;
+        request.powerOverride = result.addStatusLevel;
+        request.durationOverride = result.addStatusTime;
+        request.durationMultiplier = 1.0f;
+        statuses->AddStatus(statusSlot, request, applyNow);
+    }
+}
+
+}  // namespace btl_item_use_detail
+
+using namespace btl_item_use_detail;
+
+bool IsFixedHealItem(uint32_t itemId) {
+    switch (itemId) {
+        case "item_ihh0040"_h:
+        case "item_ihh0060"_h:
+        case "item_ihw0020"_h:
+        case "item_ihw0030"_h:
+        case "item_ihd0030"_h:
+            return true;
+        default:
+            return false;
+    }
+}
+
+float GetItemHealBonus() {
+    // The kingdom's item-heal ability and the leader's building skill are not readable yet: no
+    // bonus until they are.
+    return 0.0f;
+}
+
+void ApplyItemHealBonus(BTL_DAMAGE_RESULT& result, float bonusPercent) {
+    if (!(bonusPercent > 0.0f)) return;
+    const float rate = bonusPercent * 0.01f + 1.0f;
+    result.hpDamage = TruncDamage(static_cast<float>(result.hpDamage) * rate);
+    result.mpDamage = TruncDamage(static_cast<float>(result.mpDamage) * rate);
+}
+
+bool ApplyItemEffectsToBtlChara(CBattleManager& manager, uint32_t itemId, uint32_t charaHandle, uint32_t giver,
+                                bool quiet) {
+    BtlCharaWork* chara = manager.GetChara(charaHandle);
+    if (chara == nullptr) return false;
+    const BtlHitParam block = MakeItemUseBlock(itemId);
+    if (block.steffs == nullptr || block.steffCount == 0) return false;
+    CBtlCharaDataTable* table = GetBtlCharaDataTable();
+    BtlCharaData* data = table != nullptr ? table->GetBtlCharaData(chara->dataHandle) : nullptr;
+    BTL_STEFF_CONTEXT context;
+    context.attacker = chara;
+    context.target = chara;
+    context.targetData = data;
+    context.block = &block;
+    BTL_DAMAGE_RESULT result;
+    RunItemUseEntries(result, context, block);
+    const bool fixed = IsFixedHealItem(itemId);
+    const bool applyNow = !quiet;
+    if (result.heal != 0) {
+        ApplyItemHealBonus(result, GetItemHealBonus());
+        if (result.hpDamage <= 0) HealBtlChara(*chara, static_cast<float>(-result.hpDamage), fixed);
+        if (result.mpDamage <= 0 && table != nullptr && result.mpDamage != 0) {
+            table->AddBtlCharaMp(chara->dataHandle, static_cast<float>(-result.mpDamage), false);
+        }
+        manager.itemUsed = 1;
+    }
+    ApplyItemStatuses(result, data != nullptr ? data->addStatusSlot : 0, giver, applyNow, &manager);
+    if (result.revived != 0 && (chara->dead != 0 || chara->dying != 0)) {
+        chara->dead = 0;
+        // The revival action and its event need the character's field object.
+        if (chara->objectHandle != 0) {
+            manager.itemUsed = 1;
+            PostBtlEventCmdEffect(manager, charaHandle, itemId);
+        }
+    }
+    return true;
+}
+
+bool ApplyItemEffectsToCharaData(uint32_t itemId, uint32_t dataHandle) {
+    CBtlCharaDataTable* table = GetBtlCharaDataTable();
+    BtlCharaData* data = table != nullptr ? table->GetBtlCharaData(dataHandle) : nullptr;
+    // A fallen character outside battle takes nothing, not even a revival.
+    if (data == nullptr || data->hp == 0) return false;
+    const BtlHitParam block = MakeItemUseBlock(itemId);
+    if (block.steffs == nullptr || block.steffCount == 0) return false;
+    BTL_STEFF_CONTEXT context;
+    context.targetData = data;
+    context.block = &block;
+    BTL_DAMAGE_RESULT result;
+    RunItemUseEntries(result, context, block);
+    const bool fixed = IsFixedHealItem(itemId);
+    if (result.heal != 0) {
+        ApplyItemHealBonus(result, GetItemHealBonus());
+        if (result.hpDamage < 0) table->AddHp(dataHandle, static_cast<uint32_t>(-static_cast<int64_t>(result.hpDamage)), false, fixed);
+        if (result.mpDamage < 0) table->AddBtlCharaMp(dataHandle, static_cast<float>(-result.mpDamage), false);
+    }
+    ApplyItemStatuses(result, data->addStatusSlot, 0, true, nullptr);
+    return true;
+}
+
+bool UseItemCmdInBattle(uint32_t itemId, uint32_t charaHandle, bool quiet) {
+    CBattleManager* manager = GetBattleManager();
+    if (manager == nullptr || manager->GetChara(charaHandle) == nullptr) return false;
+    const BtlHitParam block = MakeItemUseBlock(itemId);
+    if (block.steffs == nullptr || block.steffCount == 0) return false;
+    const uint8_t filter = ItemUseFilter(block);
+    if (filter == 1 || filter == 2) {
+        ApplyItemEffectsToBtlChara(*manager, itemId, charaHandle, charaHandle, quiet);
+    } else if (filter == 4) {
+        ForEachItemUseMember([&](const PartyMemberWork& member) {
+            ApplyItemEffectsToBtlChara(*manager, itemId, member.battleCharaHandle, charaHandle, quiet);
+        });
+    }
+    return true;
+}
+
+bool UseItemCmd(uint32_t itemId, const BTL_ITEM_USE_REQUEST& request) {
+    if (request.charaHandle != 0) return UseItemCmdInBattle(itemId, request.charaHandle, false);
+    if (GetBtlCharaDataTable() == nullptr) return false;
+    const BtlHitParam block = MakeItemUseBlock(itemId);
+    if (block.steffs == nullptr || block.steffCount == 0) return false;
+    const uint8_t filter = ItemUseFilter(block);
+    if (filter == 1 || filter == 2) {
+        ApplyItemEffectsToCharaData(itemId, request.dataHandle);
+    } else if (filter == 4) {
+        ForEachItemUseMember([&](const PartyMemberWork& member) { ApplyItemEffectsToCharaData(itemId, member.battleDataId); });
+    }
+    return true;
+}
+
+}  // namespace vesk
