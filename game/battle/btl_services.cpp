@@ -9,6 +9,7 @@
 #include "game/battle/battle_manager.h"
 #include "game/battle/battle_player_orders.h"
 #include "game/battle/btl_add_status_table.h"
+#include "game/battle/btl_ai_records.h"
 #include "game/battle/btl_chara_parts.h"
 #include "game/battle/btl_events.h"
 #include "game/battle/btl_damage.h"
@@ -242,6 +243,25 @@ bool UseItemOnChara(uint32_t itemHandle, uint32_t itemId, uint32_t handle, uint3
     request.charaHandle = handle;
     request.dataHandle = dataHandle;
     return UseItemCmd(itemId, request);
+}
+
+uint32_t CBattleManager::EndCharaCmds(uint32_t chara, uint32_t reason) {
+    return chara != 0 ? m_cmdList.EndCmdsOfChara(chara, reason) : 0;
+}
+
+void CBattleManager::DeleteCmd(uint32_t cmdHandle) {
+    m_cmdList.DeleteCmd(cmdHandle);
+}
+
+void ClearAiRecord(CBattleManager& manager, uint32_t handle) {
+    if (manager.GetChara(handle) == nullptr) return;
+    GetBtlAiTable().ReleaseRecord(handle);
+}
+
+uint32_t GetColInfoOwner(CBattleManager& manager, uint32_t index) {
+    if (index > 0xFFFFu || !manager.m_colList.IsCreated()) return 0;
+    const COL_INFO* entry = manager.m_colList.GetElementAt(static_cast<uint16_t>(index));
+    return entry != nullptr && entry->key != 0 ? entry->ownerId : 0;
 }
 
 }  // namespace vesk

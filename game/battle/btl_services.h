@@ -65,6 +65,11 @@ bool RemoveCharaStatusGroup(CBattleManager& manager, uint32_t handle, uint32_t a
 // Sets the deleted mark of the first command object of the key; false when there is none.
 bool MarkCmdObjDeleted(CBattleManager& manager, uint32_t key);
 
+// Empties the AI record of a live character (every field back to its start, the record free).
+void ClearAiRecord(CBattleManager& manager, uint32_t handle);
+// The owner id of the battle collision entry at an index; 0 for an index out of range or unused.
+uint32_t GetColInfoOwner(CBattleManager& manager, uint32_t index);
+
 // ---- Item use from the menus. Usable on a character in battle when at least one effect entry of
 // the item's battle command would act on it (an elixir at full HP but low MP still helps).
 bool CanUseItemOnChara(CBattleManager& manager, uint32_t itemId, uint32_t handle);

@@ -28,6 +28,7 @@ constexpr uint32_t kFixedPotion = "item_ihh0040"_h;
 constexpr uint32_t kPhoenix = 4802;
 constexpr uint32_t kPartyPotion = 4803;
 constexpr uint32_t kEmpty = 4804;
+constexpr uint32_t kElixir = 4805;
 
 int32_t ItemTestHeal(void* result, const void*) {
     auto& r = *static_cast<BTL_DAMAGE_RESULT*>(result);
@@ -54,27 +55,28 @@ public:
         previousTable = GetBtlCharaDataTable();
         SetBtlCharaDataTable(table.get());
         // Commands sorted by id: potion, phoenix (heal + revive), party potion, empty, fixed potion.
-        commands = {{}, {}, {}, {}, {}};
-        const uint32_t ids[5] = {kPotion, kPhoenix, kPartyPotion, kEmpty, kFixedPotion};
-        const uint16_t first[5] = {0, 1, 3, 0, 4};
-        const uint16_t counts[5] = {1, 2, 1, 0, 1};
-        for (uint32_t i = 0; i < 5; ++i) {
+        // The elixir's two entries only answer the usability checks (no handler).
+        commands = {{}, {}, {}, {}, {}, {}};
+        const uint32_t ids[6] = {kPotion, kPhoenix, kPartyPotion, kEmpty, kFixedPotion, kElixir};
+        const uint16_t first[6] = {0, 1, 3, 0, 4, 5};
+        const uint16_t counts[6] = {1, 2, 1, 0, 1, 2};
+        for (uint32_t i = 0; i < 6; ++i) {
             commands[i].cmdId = static_cast<int32_t>(ids[i]);
             commands[i].firstSteffIndex = first[i];
             commands[i].steffCount = counts[i];
         }
-        steffs.assign(5, BtlCmdSteffRecord{});
-        const int32_t steffIds[5] = {1, 1, 2, 1, 1};
-        const uint8_t filters[5] = {1, 1, 1, 4, 2};
-        for (uint32_t i = 0; i < 5; ++i) {
+        steffs.assign(7, BtlCmdSteffRecord{});
+        const int32_t steffIds[7] = {1, 1, 2, 1, 1, 1001, 1011};
+        const uint8_t filters[7] = {1, 1, 1, 4, 2, 1, 1};
+        for (uint32_t i = 0; i < 7; ++i) {
             steffs[i].steffId = steffIds[i];
             steffs[i].byteValue = filters[i];
         }
         GDSBattleCmd& cmdTable = *data.Root().GetTable<GDSBattleCmd>(GameDataSlot::BattleCmd);
-        cmdTable.m_commands.Init(commands.data(), 5);
-        cmdTable.m_commands.AttachBlock(index, 5);
+        cmdTable.m_commands.Init(commands.data(), 6);
+        cmdTable.m_commands.AttachBlock(index, 6);
         cmdTable.m_commands.SortIndexBlock();
-        cmdTable.m_steffs.Init(steffs.data(), 5);
+        cmdTable.m_steffs.Init(steffs.data(), 7);
         cmdTable.MarkLoaded(nullptr, 0);
         ASSERT_TRUE(manager->CreateLists(7));
         ASSERT_TRUE(manager->Init());
@@ -102,7 +104,7 @@ public:
     test::PlayDataRootFixture data;
     std::vector<BtlCmdRecord> commands;
     std::vector<BtlCmdSteffRecord> steffs;
-    uint16_t index[5] = {};
+    uint16_t index[6] = {};
     std::unique_ptr<CBattleManager> manager = std::make_unique<CBattleManager>();
     std::unique_ptr<CBtlCharaDataTable> table = std::make_unique<CBtlCharaDataTable>();
     BtlSteffLookupFn previousLookup = nullptr;
@@ -187,6 +189,31 @@ TEST_F(BtlItemUseTest, StaleHandlesAndCommandsWithoutEntriesAreRefused) {
     EXPECT_EQ(table->m_slots[3].hp, 500u);
     SetBattleManager(nullptr);
     EXPECT_FALSE(UseItemCmdInBattle(kPotion, chara, false));
+}
+
+// Usable when any entry would act: the elixir helps a character low on either HP or MP.
+TEST_F(BtlItemUseTest, AnItemIsUsableWhenAnyOfItsEntriesWouldAct) {
+    struct Case {
+        const char* name;
+        uint32_t hp;
+        float mp;
+        bool usable;
+    };
+    const Case cases[] = {
+        {"low HP", 500, 200.0f, true},
+        {"low MP", 1000, 50.0f, true},
+        {"full", 1000, 200.0f, false},
+        {"fallen", 0, 50.0f, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const uint32_t chara = AddChara(3, c.hp);
+        table->m_slots[3].maxMp = 200;
+        table->m_slots[3].mp = c.mp;
+        EXPECT_EQ(CanUseItemOnChara(*manager, kElixir, chara), c.usable);
+        manager->DeleteChara(chara);
+    }
+    EXPECT_FALSE(CanUseItemOnChara(*manager, kElixir, 0));
 }
 
 TEST(BtlItemHealBonus, TheBonusScalesHpAndMpAndTruncates) {
