@@ -10,6 +10,7 @@
 #include "game/battle/btl_chara_slots.h"
 #include "game/battle/btl_damage.h"
 #include "game/battle/btl_hit_param.h"
+#include "game/battle/btl_reaction.h"
 #include "game/battle/btl_services.h"
 #include "game/data/battle_cmd.h"
 #include "game/data/game_data_root.h"
@@ -152,8 +153,14 @@ bool ApplyItemEffectsToBtlChara(CBattleManager& manager, uint32_t itemId, uint32
     ApplyItemStatuses(result, data != nullptr ? data->addStatusSlot : 0, giver, applyNow, &manager);
     if (result.revived != 0 && (chara->dead != 0 || chara->dying != 0)) {
         chara->dead = 0;
-        // The revival action and its event need the character's field object.
+        // The revival action and its event need the character's field object; a full request
+        // queue drops only the action.
         if (chara->objectHandle != 0) {
+            BTL_REACTION_REQUEST revival;
+            revival.revive = 1;
+            revival.cmdHash = itemId;
+            revival.playerSide = (chara->sideFlags & kBtlSidePartyMask) != 0 ? 1 : 0;
+            QueueBtlReactionRequest(manager.m_reactionQueues[charaHandle & 0xFFFFu], revival);
             manager.itemUsed = 1;
             PostBtlEventCmdEffect(manager, charaHandle, itemId);
         }
@@ -211,6 +218,23 @@ bool UseItemCmd(uint32_t itemId, const BTL_ITEM_USE_REQUEST& request) {
         ForEachItemUseMember([&](const PartyMemberWork& member) { ApplyItemEffectsToCharaData(itemId, member.battleDataId); });
     }
     return true;
+}
+
+void ReviveFallenParty(CBattleManager& manager) {
+    for (BtlCharaWork& chara : manager.m_charas) {
+        if (chara.inUse == 0 || (chara.sideFlags & kBtlSidePartyAiMask) == 0) continue;
+        if (chara.dead == 0 && chara.dying == 0) continue;
+        chara.dead = 0;
+        HealBtlChara(chara, 1.0f, false);
+        if (chara.objectHandle == 0) continue;
+        // A recovery of kind 3 at the full rate; dropped when the request queue is full.
+        BTL_REACTION_REQUEST recovery;
+        recovery.revive = 1;
+        recovery.reactionClass = 3;
+        recovery.value = 1.0f;
+        recovery.playerSide = 1;
+        QueueBtlReactionRequest(manager.m_reactionQueues[chara.inUse & 0xFFFFu], recovery);
+    }
 }
 
 }  // namespace vesk

@@ -39,4 +39,9 @@ bool ApplyItemEffectsToBtlChara(CBattleManager& manager, uint32_t itemId, uint32
                                 bool quiet);
 bool ApplyItemEffectsToCharaData(uint32_t itemId, uint32_t dataHandle);
 
+// At the end of a fight: every fallen (dead or dying) party member other than the controlled one
+// gets up with its dead flag cleared and 1 HP (times its heal rate), and a recovery request when
+// it has a field object.
+void ReviveFallenParty(CBattleManager& manager);
+
 }  // namespace vesk

@@ -13,6 +13,7 @@
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_damage.h"
 #include "game/battle/btl_events.h"
+#include "game/battle/btl_reaction.h"
 #include "game/battle/btl_services.h"
 #include "game/data/battle_cmd.h"
 #include "game/save/party_status.h"
@@ -151,6 +152,19 @@ TEST_F(BtlItemUseTest, ARevivalActsOnlyOnAFallenCharacterInBattle) {
     EXPECT_TRUE(UseItemCmdInBattle(kPhoenix, fallen, false));
     EXPECT_EQ(work->dead, 0);
     EXPECT_EQ(manager->m_eventList.GetCount(), 1u);
+    const BTL_REACTION_QUEUE& queue = manager->m_reactionQueues[fallen & 0xFFFFu];
+    ASSERT_EQ(queue.count, 1u);
+    EXPECT_EQ(queue.requests[0].revive, 1);
+    EXPECT_EQ(queue.requests[0].cmdHash, kPhoenix);
+    // A full request queue drops only the revival action.
+    const uint32_t crowded = AddChara(10, 0);
+    manager->GetChara(crowded)->dead = 1;
+    manager->GetChara(crowded)->objectHandle = 0x10003;
+    manager->m_reactionQueues[crowded & 0xFFFFu].count = BTL_REACTION_QUEUE::kCapacity;
+    EXPECT_TRUE(UseItemCmdInBattle(kPhoenix, crowded, false));
+    EXPECT_EQ(manager->GetChara(crowded)->dead, 0);
+    EXPECT_EQ(manager->m_eventList.GetCount(), 2u);
+    EXPECT_EQ(manager->m_reactionQueues[crowded & 0xFFFFu].count, BTL_REACTION_QUEUE::kCapacity);
     // Outside battle a fallen character takes nothing at all.
     table->m_slots[6].number = 6;
     table->m_slots[6].maxHp = 1000;
@@ -214,6 +228,39 @@ TEST_F(BtlItemUseTest, AnItemIsUsableWhenAnyOfItsEntriesWouldAct) {
         manager->DeleteChara(chara);
     }
     EXPECT_FALSE(CanUseItemOnChara(*manager, kElixir, 0));
+}
+
+// Only fallen AI party members get up, with 1 HP times their heal rate; the controlled member and
+// enemies stay down.
+TEST_F(BtlItemUseTest, TheFallenAiPartyMembersGetUpWithOneHp) {
+    struct Case {
+        const char* name;
+        uint32_t side;
+        uint8_t dead;
+        uint8_t dying;
+        uint8_t revived;
+    };
+    const Case cases[] = {
+        {"dead member", kBtlSideParty, 1, 0, 1},
+        {"dying role-1 member", kBtlSidePartyRole1, 0, 1, 1},
+        {"controlled member", kBtlSideControlled, 1, 0, 0},
+        {"enemy", kBtlSideStandard, 1, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const uint32_t chara = AddChara(3, 0);
+        BtlCharaWork* work = manager->GetChara(chara);
+        work->sideFlags = c.side;
+        work->dead = c.dead;
+        work->dying = c.dying;
+        work->objectHandle = 0x10001;
+        ReviveFallenParty(*manager);
+        EXPECT_EQ(work->dead == 0 && c.dead != 0, c.revived != 0 && c.dead != 0);
+        EXPECT_EQ(table->m_slots[3].hp, c.revived != 0 ? 1u : 0u);
+        EXPECT_EQ(manager->m_reactionQueues[chara & 0xFFFFu].count, c.revived != 0 ? 1u : 0u);
+        manager->m_reactionQueues[chara & 0xFFFFu].count = 0;
+        manager->DeleteChara(chara);
+    }
 }
 
 TEST(BtlItemHealBonus, TheBonusScalesHpAndMpAndTruncates) {
