@@ -12,9 +12,15 @@
 #include "game/battle/btl_hit_param.h"
 #include "game/battle/btl_reaction.h"
 #include "game/battle/btl_services.h"
+#include "game/data/access/chara_skills.h"
+#include "game/data/access/kingdom_research.h"
+#include "game/data/access/play_counters.h"
 #include "game/data/battle_cmd.h"
+#include "game/data/chara_skill_learn.h"
+#include "game/field/game_world.h"
 #include "game/data/game_data_root.h"
 #include "game/save/party_status.h"
+#include "game/save/play_data.h"
 
 namespace vesk {
 namespace btl_item_use_detail {
@@ -112,10 +118,26 @@ bool IsFixedHealItem(uint32_t itemId) {
     }
 }
 
-float GetItemHealBonus() {
-    // The kingdom's item-heal ability and the leader's building skill are not readable yet: no
-    // bonus until they are.
+float GetLeaderBuildingHealBonus() {
+    const GameDataTableSet* data = GetGameDataContainer();
+    const CGDDPlayData* play = GetPlayData();
+    const CScnGameWorld* world = GetScnGameWorld();
+    CBattleManager* manager = GetBattleManager();
+    if (data == nullptr || data->partyStatus.work.battle.encounterId == 0) return 0.0f;
+    if (play == nullptr || world == nullptr || manager == nullptr) return 0.0f;
+    const auto slot = static_cast<int8_t>(play->m_controlledCharaIndex);
+    const uint32_t leader = world->GetPartyHandle(slot < 0 ? 0u : static_cast<uint32_t>(slot));
+    if (leader == 0) return 0.0f;
+    for (const BtlCharaWork& chara : manager->m_charas) {
+        if (chara.inUse == 0 || chara.objectHandle != leader) continue;
+        const DodivLearnCfgRecord* skill = GetContentSkillOfChara(chara.charaHandle, "bld_091"_h, false);
+        return skill != nullptr ? skill->floats[0] : 0.0f;
+    }
     return 0.0f;
+}
+
+float GetItemHealBonus() {
+    return static_cast<float>(GetResearchedValue("ktech4302_01"_h)) + GetLeaderBuildingHealBonus();
 }
 
 void ApplyItemHealBonus(BTL_DAMAGE_RESULT& result, float bonusPercent) {

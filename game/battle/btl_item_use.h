@@ -22,7 +22,11 @@ struct BTL_ITEM_USE_REQUEST {
 
 // True for the items whose HP is restored as it stands, not scaled by the target's heal rate.
 bool IsFixedHealItem(uint32_t itemId);
-// The heal bonus (percent) that scales an item's heal before it is applied; 0 when no battle runs.
+// The heal bonus (percent) of the party leader's building skill "bld_091" while a field battle
+// runs; 0 without one, without a leader in the battle or without the skill.
+float GetLeaderBuildingHealBonus();
+// The heal bonus (percent) that scales an item's heal: the kingdom's item-heal technology plus the
+// leader's building bonus.
 float GetItemHealBonus();
 // hpDamage and mpDamage scaled by (bonus / 100 + 1) and truncated, when the bonus is above 0.
 void ApplyItemHealBonus(BTL_DAMAGE_RESULT& result, float bonusPercent);
