@@ -158,6 +158,32 @@ void RemoveCharaParts(CBattleManager& manager, uint32_t handle) {
     if (manager.GetChara(handle) != nullptr) ReleaseBtlCharaParts(manager, handle);
 }
 
+bool RemoveCharaPart(CBattleManager& manager, uint32_t handle, uint32_t partId) {
+    if (manager.GetChara(handle) == nullptr) return false;
+    for (CBattleCharaPartData* part = manager.m_partList.First(handle); part != nullptr;
+         part = manager.m_partList.Next(part)) {
+        if (part->partId != partId) continue;
+        if (part->colKey != 0 && manager.m_colList.IsCreated()) manager.m_colList.Remove(part->colKey);
+        manager.m_partList.Remove(part);
+        return true;
+    }
+    return false;
+}
+
+void ClearCharaPartFlags(CBattleManager& manager, uint32_t handle, uint32_t flags) {
+    if (manager.GetChara(handle) == nullptr) return;
+    for (CBattleCharaPartData* part = manager.m_partList.First(handle); part != nullptr;
+         part = manager.m_partList.Next(part)) {
+        part->partFlags &= ~flags;
+    }
+}
+
+void UpdateBtlLists(CBattleManager& manager, float dt) {
+    UpdateCmdObjs(manager, dt);
+    if (manager.m_colList.IsCreated()) manager.m_colList.UpdateHits(dt);
+    manager.m_hitManager.Update(dt);
+}
+
 uint32_t GetCharaSideCode(const BtlCharaWork& chara) {
     return (chara.sideFlags & kBtlSidePartyMask) != 0 ? 0x12u : 0x29u;
 }

@@ -46,6 +46,13 @@ void RefreshEnemyHpBars(CBattleManager& manager, uint32_t sideMask);
 // its collision entries.
 void RestoreCharaParts(CBattleManager& manager, uint32_t handle);
 void RemoveCharaParts(CBattleManager& manager, uint32_t handle);
+// The character's part of the id removed with its collision entries; false when it has none.
+bool RemoveCharaPart(CBattleManager& manager, uint32_t handle, uint32_t partId);
+// Clears part flag bits on every part of the character.
+void ClearCharaPartFlags(CBattleManager& manager, uint32_t handle, uint32_t flags);
+// The battle's lists brought forward one frame in their order: the command objects, the collision
+// tests, then the hit lists.
+void UpdateBtlLists(CBattleManager& manager, float dt);
 
 // 0x12 for a character on the player's side (side flags 0x0F), 0x29 otherwise.
 uint32_t GetCharaSideCode(const BtlCharaWork& chara);
