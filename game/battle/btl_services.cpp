@@ -3,6 +3,7 @@
 // bridge) for everything else.
 #include "game/battle/btl_services.h"
 
+#include "engine/foundation/hash.h"
 #include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_cmd_obj.h"
 #include "game/battle/battle_global_param.h"
@@ -17,6 +18,8 @@
 #include "game/battle/btl_hud_bridge.h"
 #include "game/battle/btl_item_use.h"
 #include "game/data/battle_cmd.h"
+#include "game/data/game_data_root.h"
+#include "game/save/party_status.h"
 
 namespace vesk {
 namespace btl_services_detail {
@@ -288,6 +291,21 @@ uint32_t GetColInfoOwner(CBattleManager& manager, uint32_t index) {
     if (index > 0xFFFFu || !manager.m_colList.IsCreated()) return 0;
     const COL_INFO* entry = manager.m_colList.GetElementAt(static_cast<uint16_t>(index));
     return entry != nullptr && entry->key != 0 ? entry->ownerId : 0;
+}
+
+void RecoverParty(CBattleManager& manager) {
+    using varo::operator""_h;
+    GameDataTableSet* data = GetGameDataContainer();
+    CBtlCharaDataTable* table = GetBtlCharaDataTable();
+    if (data == nullptr || table == nullptr) return;
+    for (const PartyMemberWork& member : data->partyStatus.work.members) {
+        const BtlCharaWork* chara = member.handle ? manager.GetChara(member.battleCharaHandle) : nullptr;
+        if (chara == nullptr || table->GetBtlCharaData(chara->dataHandle) == nullptr) continue;
+        RemoveCharaStatusGroup(manager, chara->inUse, "del_status_group_player_harm"_h);
+        table->FillHp(chara->dataHandle);
+        table->FillMp(chara->dataHandle);
+        UpdateHpGauge(1.0f, 1.0f, chara->inUse);
+    }
 }
 
 }  // namespace vesk

@@ -77,6 +77,10 @@ void ClearAiRecord(CBattleManager& manager, uint32_t handle);
 // The owner id of the battle collision entry at an index; 0 for an index out of range or unused.
 uint32_t GetColInfoOwner(CBattleManager& manager, uint32_t index);
 
+// Every party member with a live battle character loses its harmful statuses (the group
+// "del_status_group_player_harm"), gets its HP and MP back in full and its gauge redrawn.
+void RecoverParty(CBattleManager& manager);
+
 // ---- Item use from the menus. Usable on a character in battle when at least one effect entry of
 // the item's battle command would act on it (an elixir at full HP but low MP still helps).
 bool CanUseItemOnChara(CBattleManager& manager, uint32_t itemId, uint32_t handle);

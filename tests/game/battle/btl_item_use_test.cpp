@@ -263,6 +263,23 @@ TEST_F(BtlItemUseTest, TheFallenAiPartyMembersGetUpWithOneHp) {
     }
 }
 
+TEST_F(BtlItemUseTest, RecoveringThePartyFillsEveryMemberWithABattleCharacter) {
+    CGDDPartyStatus& party = data.Data().partyStatus;
+    const uint32_t member = AddChara(7, 100);
+    const uint32_t stranger = AddChara(8, 100);
+    table->m_slots[7].maxMp = 50;
+    party.work.members[0] = PartyMemberWork{};
+    party.work.members[0].handle = CharaHandle{21u};
+    party.work.members[0].battleCharaHandle = member;
+    party.work.members[1] = PartyMemberWork{};
+    party.work.members[1].handle = CharaHandle{22u};
+    party.work.members[1].battleCharaHandle = stranger + 0x10000u;  // stale
+    RecoverParty(*manager);
+    EXPECT_EQ(table->m_slots[7].hp, 1000u);
+    EXPECT_EQ(table->m_slots[7].mp, 50.0f);
+    EXPECT_EQ(table->m_slots[8].hp, 100u);
+}
+
 TEST(BtlItemHealBonus, TheBonusScalesHpAndMpAndTruncates) {
     BTL_DAMAGE_RESULT result;
     result.hpDamage = -100;
