@@ -13,6 +13,7 @@
 #include "game/battle/battle_global_param.h"
 #include "game/battle/btl_add_status_table.h"
 #include "game/battle/btl_chara_life.h"
+#include "game/battle/btl_item_use.h"
 #include "game/battle/btl_events.h"
 #include "game/battle/btl_frame_passes.h"
 #include "game/battle/btl_fp_modes.h"
@@ -543,6 +544,7 @@ void EndBattleActions(CBattleManager& manager) {
 
 void CloseBattle(CBattleManager& manager) {
     manager.closed = 1;
+    ReviveFallenParty(manager);  // the fallen AI members stand up with 1 HP before it is saved
     SaveBattlePartyData(manager);  // HP, MP and lasting statuses back into the statuses
 }
 

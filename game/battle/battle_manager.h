@@ -520,6 +520,10 @@ public:
     // Marks a command to end with its reason (the command list's next update ends it); false
     // for a stale handle.
     bool EndCmd(uint32_t cmdHandle, uint32_t result);
+    // ---- Command forwarders (btl_services.cpp): every command of a character marked to end (the
+    // number marked); a command deleted with its objects at once.
+    uint32_t EndCharaCmds(uint32_t chara, uint32_t reason);
+    void DeleteCmd(uint32_t cmdHandle);
     // The one door of every command request: validated, resolved, held when delayed, then added
     // to the command list. `outCmd` gets the new handle, 0 when refused, and is left as it is
     // for a request that was held; false only for a refusal.
@@ -692,6 +696,8 @@ public:
     uint32_t goldenBallHolder = 0;
     float tranceCharge = 0.0f;
     uint8_t tranceSupport = 0;
+    // ---- Item use (btl_item_use.cpp): set once an item's heal, cure or revival took effect.
+    uint8_t itemUsed = 0;
     // (The surfing support's flag and partner are surfingPartnerOn and surfingPartner above.)
 
     // True when the controlled character's field object exists, stands within 0.6 of the

@@ -61,6 +61,14 @@ void CBtlCharaPartList::RemoveOwner(uint32_t owner) {
     }
 }
 
+void CBtlCharaPartList::Remove(CBattleCharaPartData* part) {
+    if (part < m_parts || part >= m_parts + kCapacity || part->owner == 0) return;
+    const auto i = static_cast<uint32_t>(part - m_parts);
+    m_parts[i] = CBattleCharaPartData{};
+    m_serial[i] = 0;
+    --m_count;
+}
+
 void RegisterBtlCharaPartCollision(CBattleManager& manager, BtlCharaWork& chara, const MapObject& object) {
     if (!manager.m_colList.IsCreated()) return;
     BTL_CHARA_COL_SHAPE shapes[kBtlCharaColShapeMax];

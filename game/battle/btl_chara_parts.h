@@ -98,6 +98,8 @@ public:
     bool HasParts(uint32_t owner) { return First(owner) != nullptr; }
     // Frees every part of the owner (their collision entries are the caller's to remove first).
     void RemoveOwner(uint32_t owner);
+    // Frees one part of the list (its collision entries are the caller's to remove first).
+    void Remove(CBattleCharaPartData* part);
     uint32_t GetCount() const { return m_count; }
 
 private:

@@ -122,6 +122,10 @@ BtlSteffLookupFn SetBtlSteffLookup(BtlSteffLookupFn lookup) {
     return previous;
 }
 
+StatusEffectHook LookupBtlSteffHandler(uint32_t effectId) {
+    return g_steffLookup(effectId);
+}
+
 int32_t TruncDamage(float value) {
     if (std::isnan(value)) return 0;
     if (value >= 2147483520.0f) return INT32_MAX;

@@ -168,6 +168,8 @@ FUNYA_SQUAD_RATES GetFunyaSquadRates(int32_t slot);
 // previous lookup.
 using BtlSteffLookupFn = StatusEffectHook (*)(uint32_t effectId);
 BtlSteffLookupFn SetBtlSteffLookup(BtlSteffLookupFn lookup);
+// The handler the entry walk would run for an effect id (null when it has none).
+StatusEffectHook LookupBtlSteffHandler(uint32_t effectId);
 
 // The damage result of one executed hit. 1 when at least one effect handler ran; 0 (the result
 // untouched but for the status slot fields) for a stale attacker-independent target, or when no

@@ -3,15 +3,23 @@
 // bridge) for everything else.
 #include "game/battle/btl_services.h"
 
+#include "engine/foundation/hash.h"
 #include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_cmd_obj.h"
 #include "game/battle/battle_global_param.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/battle_player_orders.h"
 #include "game/battle/btl_add_status_table.h"
+#include "game/battle/btl_ai_records.h"
 #include "game/battle/btl_chara_parts.h"
 #include "game/battle/btl_events.h"
+#include "game/battle/btl_damage.h"
+#include "game/battle/btl_hit_param.h"
 #include "game/battle/btl_hud_bridge.h"
+#include "game/battle/btl_item_use.h"
+#include "game/data/battle_cmd.h"
+#include "game/data/game_data_root.h"
+#include "game/save/party_status.h"
 
 namespace vesk {
 namespace btl_services_detail {
@@ -153,6 +161,32 @@ void RemoveCharaParts(CBattleManager& manager, uint32_t handle) {
     if (manager.GetChara(handle) != nullptr) ReleaseBtlCharaParts(manager, handle);
 }
 
+bool RemoveCharaPart(CBattleManager& manager, uint32_t handle, uint32_t partId) {
+    if (manager.GetChara(handle) == nullptr) return false;
+    for (CBattleCharaPartData* part = manager.m_partList.First(handle); part != nullptr;
+         part = manager.m_partList.Next(part)) {
+        if (part->partId != partId) continue;
+        if (part->colKey != 0 && manager.m_colList.IsCreated()) manager.m_colList.Remove(part->colKey);
+        manager.m_partList.Remove(part);
+        return true;
+    }
+    return false;
+}
+
+void ClearCharaPartFlags(CBattleManager& manager, uint32_t handle, uint32_t flags) {
+    if (manager.GetChara(handle) == nullptr) return;
+    for (CBattleCharaPartData* part = manager.m_partList.First(handle); part != nullptr;
+         part = manager.m_partList.Next(part)) {
+        part->partFlags &= ~flags;
+    }
+}
+
+void UpdateBtlLists(CBattleManager& manager, float dt) {
+    UpdateCmdObjs(manager, dt);
+    if (manager.m_colList.IsCreated()) manager.m_colList.UpdateHits(dt);
+    manager.m_hitManager.Update(dt);
+}
+
 uint32_t GetCharaSideCode(const BtlCharaWork& chara) {
     return (chara.sideFlags & kBtlSidePartyMask) != 0 ? 0x12u : 0x29u;
 }
@@ -218,6 +252,60 @@ bool MarkCmdObjDeleted(CBattleManager& manager, uint32_t key) {
     if (object == nullptr) return false;
     object->deleted = 1;
     return true;
+}
+
+bool CanUseItemOnChara(CBattleManager& manager, uint32_t itemId, uint32_t handle) {
+    if (manager.GetChara(handle) == nullptr) return false;
+    BtlHitParam block;
+    BuildBtlHitParam(itemId, BtlHitParam{}, block);
+    for (uint16_t i = 0; block.steffs != nullptr && i < block.steffCount; ++i) {
+        const BtlCmdSteffRecord& entry = block.steffs[i];
+        const uint32_t statusId = static_cast<uint32_t>(ReadSteffParamInt(entry, 1));
+        if (CanApplyItemEffect(manager, handle, static_cast<uint32_t>(entry.steffId), statusId)) return true;
+    }
+    return false;
+}
+
+bool UseItemOnChara(uint32_t itemHandle, uint32_t itemId, uint32_t handle, uint32_t dataHandle) {
+    BTL_ITEM_USE_REQUEST request;
+    request.itemHandle = itemHandle;
+    request.charaHandle = handle;
+    request.dataHandle = dataHandle;
+    return UseItemCmd(itemId, request);
+}
+
+uint32_t CBattleManager::EndCharaCmds(uint32_t chara, uint32_t reason) {
+    return chara != 0 ? m_cmdList.EndCmdsOfChara(chara, reason) : 0;
+}
+
+void CBattleManager::DeleteCmd(uint32_t cmdHandle) {
+    m_cmdList.DeleteCmd(cmdHandle);
+}
+
+void ClearAiRecord(CBattleManager& manager, uint32_t handle) {
+    if (manager.GetChara(handle) == nullptr) return;
+    GetBtlAiTable().ReleaseRecord(handle);
+}
+
+uint32_t GetColInfoOwner(CBattleManager& manager, uint32_t index) {
+    if (index > 0xFFFFu || !manager.m_colList.IsCreated()) return 0;
+    const COL_INFO* entry = manager.m_colList.GetElementAt(static_cast<uint16_t>(index));
+    return entry != nullptr && entry->key != 0 ? entry->ownerId : 0;
+}
+
+void RecoverParty(CBattleManager& manager) {
+    using varo::operator""_h;
+    GameDataTableSet* data = GetGameDataContainer();
+    CBtlCharaDataTable* table = GetBtlCharaDataTable();
+    if (data == nullptr || table == nullptr) return;
+    for (const PartyMemberWork& member : data->partyStatus.work.members) {
+        const BtlCharaWork* chara = member.handle ? manager.GetChara(member.battleCharaHandle) : nullptr;
+        if (chara == nullptr || table->GetBtlCharaData(chara->dataHandle) == nullptr) continue;
+        RemoveCharaStatusGroup(manager, chara->inUse, "del_status_group_player_harm"_h);
+        table->FillHp(chara->dataHandle);
+        table->FillMp(chara->dataHandle);
+        UpdateHpGauge(1.0f, 1.0f, chara->inUse);
+    }
 }
 
 }  // namespace vesk

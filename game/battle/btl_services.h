@@ -46,6 +46,13 @@ void RefreshEnemyHpBars(CBattleManager& manager, uint32_t sideMask);
 // its collision entries.
 void RestoreCharaParts(CBattleManager& manager, uint32_t handle);
 void RemoveCharaParts(CBattleManager& manager, uint32_t handle);
+// The character's part of the id removed with its collision entries; false when it has none.
+bool RemoveCharaPart(CBattleManager& manager, uint32_t handle, uint32_t partId);
+// Clears part flag bits on every part of the character.
+void ClearCharaPartFlags(CBattleManager& manager, uint32_t handle, uint32_t flags);
+// The battle's lists brought forward one frame in their order: the command objects, the collision
+// tests, then the hit lists.
+void UpdateBtlLists(CBattleManager& manager, float dt);
 
 // 0x12 for a character on the player's side (side flags 0x0F), 0x29 otherwise.
 uint32_t GetCharaSideCode(const BtlCharaWork& chara);
@@ -64,5 +71,21 @@ bool HasCharaStatusOf(CBattleManager& manager, uint32_t handle, uint32_t addStat
 bool RemoveCharaStatusGroup(CBattleManager& manager, uint32_t handle, uint32_t addStatusId);
 // Sets the deleted mark of the first command object of the key; false when there is none.
 bool MarkCmdObjDeleted(CBattleManager& manager, uint32_t key);
+
+// Empties the AI record of a live character (every field back to its start, the record free).
+void ClearAiRecord(CBattleManager& manager, uint32_t handle);
+// The owner id of the battle collision entry at an index; 0 for an index out of range or unused.
+uint32_t GetColInfoOwner(CBattleManager& manager, uint32_t index);
+
+// Every party member with a live battle character loses its harmful statuses (the group
+// "del_status_group_player_harm"), gets its HP and MP back in full and its gauge redrawn.
+void RecoverParty(CBattleManager& manager);
+
+// ---- Item use from the menus. Usable on a character in battle when at least one effect entry of
+// the item's battle command would act on it (an elixir at full HP but low MP still helps).
+bool CanUseItemOnChara(CBattleManager& manager, uint32_t itemId, uint32_t handle);
+// Uses the item on a party member: on its battle character while it stands in the battle
+// (`handle` non-zero), else on its battle character data. False when nothing could run.
+bool UseItemOnChara(uint32_t itemHandle, uint32_t itemId, uint32_t handle, uint32_t dataHandle);
 
 }  // namespace vesk

@@ -305,6 +305,8 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/battle/battle_player_orders.h"
 #include "game/menu/caption_menu.h"
 #include "game/chara/chara_mot_event_handlers.h"
+#include "game/battle/btl_services.h"
+#include "game/data/battle_cmd.h"
 
 namespace varo {
 namespace {
@@ -10323,6 +10325,66 @@ TEST_F(ProgramFrames, ANamedSummonRecordBringsAGuestWithItsMapObjectUntilItsTime
     EXPECT_EQ(battle->GetChara(handle), nullptr);
     EXPECT_EQ(objects.FindMapObjectByHandle(objectHandle), nullptr);
     battle->DeleteChara(summoner);
+    Frames(1);
+}
+
+namespace vesk_item_use_frames {
+vesk::StatusEffectHook FramesItemSteffLookup(uint32_t id) {
+    return id == 1 ? vesk::FindStatusEffectHook("BtlStEffHpHealFixVal"_h) : nullptr;
+}
+}  // namespace vesk_item_use_frames
+
+// An item used from the menu on a party member standing in the running battle heals it by its
+// command's fixed amount times its heal rate, and the battle frames after it keep the HP.
+TEST_F(ProgramFrames, AnItemUsedInTheBattleFramesHealsAPartyMember) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CBattleManager* battle = vesk::GetBattleManager();
+    ASSERT_NE(battle, nullptr);
+    vesk::CBtlCharaDataTable* table = vesk::GetBtlCharaDataTable();
+    ASSERT_NE(table, nullptr);
+    auto* commands = vesk::GetGameDataRoot()->GetTable<vesk::GDSBattleCmd>(vesk::GameDataSlot::BattleCmd);
+    ASSERT_NE(commands, nullptr);
+    if (commands->IsLoaded()) GTEST_SKIP() << "the sample data has its own battle commands";
+    constexpr uint32_t kHerb = 0x5151;
+    vesk::BtlCmdRecord herb{};
+    herb.cmdId = static_cast<int32_t>(kHerb);
+    herb.firstSteffIndex = 0;
+    herb.steffCount = 1;
+    vesk::BtlCmdSteffRecord heal{};
+    heal.steffId = 1;
+    heal.params[1].i = 200;
+    heal.params[1].type = 0;
+    heal.paramCount = 2;
+    heal.byteValue = 1;  // the chosen character
+    uint16_t index[1] = {};
+    commands->m_commands.Init(&herb, 1);
+    commands->m_commands.AttachBlock(index, 1);
+    commands->m_commands.SortIndexBlock();
+    commands->m_steffs.Init(&heal, 1);
+    commands->MarkLoaded(nullptr, 0);
+    const vesk::BtlSteffLookupFn previousLookup = vesk::SetBtlSteffLookup(&vesk_item_use_frames::FramesItemSteffLookup);
+    Frames(2);
+    const uint32_t member = battle->AddEnemyChara(0, 0);
+    ASSERT_NE(member, 0u);
+    battle->GetChara(member)->sideFlags = vesk::kBtlSideParty;
+    battle->GetChara(member)->dataHandle = 250;
+    vesk::BtlCharaData& data = table->m_slots[250];
+    data = vesk::BtlCharaData{};
+    data.number = 250;
+    data.maxHp = 1000;
+    data.hp = 300;
+    data.totals.healRate = 1.5f;
+    Frames(1);
+    EXPECT_TRUE(vesk::UseItemOnChara(1, kHerb, member, 250));
+    EXPECT_EQ(data.hp, 600u);
+    EXPECT_EQ(battle->itemUsed, 1);
+    Frames(3);
+    EXPECT_EQ(data.hp, 600u);
+    battle->DeleteChara(member);
+    data = vesk::BtlCharaData{};
+    vesk::SetBtlSteffLookup(previousLookup);
+    commands->ClearLists();
+    commands->ClearLoaded();
     Frames(1);
 }
 

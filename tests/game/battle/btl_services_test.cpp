@@ -136,6 +136,37 @@ TEST_F(BtlServicesTest, RestoredPartsGetTheirHpBackAndRemovedPartsAreGone) {
     EXPECT_TRUE(IsDodivTargetListed(*manager, 77));
 }
 
+// One part goes by its id and the others stay in order; flag bits clear on every part of the
+// character only.
+TEST_F(BtlServicesTest, OnePartIsRemovedByItsIdAndPartFlagsClearPerCharacter) {
+    const uint32_t chara = manager->AddEnemyChara(0, 0);
+    const uint32_t other = manager->AddEnemyChara(0, 0);
+    CBattleCharaPartData* arm = manager->m_partList.Add(chara);
+    CBattleCharaPartData* head = manager->m_partList.Add(chara);
+    CBattleCharaPartData* tail = manager->m_partList.Add(chara);
+    CBattleCharaPartData* foreign = manager->m_partList.Add(other);
+    arm->partId = 1;
+    head->partId = 2;
+    tail->partId = 3;
+    foreign->partId = 2;
+    for (CBattleCharaPartData* p : {arm, head, tail, foreign}) p->partFlags = 0x11;
+    EXPECT_TRUE(RemoveCharaPart(*manager, chara, 2));
+    EXPECT_FALSE(RemoveCharaPart(*manager, chara, 2));
+    EXPECT_FALSE(RemoveCharaPart(*manager, chara + 0x10000u, 1));
+    EXPECT_EQ(manager->m_partList.GetCount(), 3u);
+    CBattleCharaPartData* first = manager->m_partList.First(chara);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->partId, 1u);
+    ASSERT_NE(manager->m_partList.Next(first), nullptr);
+    EXPECT_EQ(manager->m_partList.Next(first)->partId, 3u);
+    EXPECT_EQ(manager->m_partList.Next(manager->m_partList.Next(first)), nullptr);
+    EXPECT_EQ(foreign->partId, 2u);
+    ClearCharaPartFlags(*manager, chara, 0x10);
+    EXPECT_EQ(arm->partFlags, 0x01u);
+    EXPECT_EQ(tail->partFlags, 0x01u);
+    EXPECT_EQ(foreign->partFlags, 0x11u);
+}
+
 TEST_F(BtlServicesTest, CommandObjectMarksAndCommandTestsNeedWhatTheyName) {
     BTL_CMD_OBJ* object = manager->m_cmdObjList.Add();
     ASSERT_NE(object, nullptr);
