@@ -3110,9 +3110,9 @@ TEST_F(ProgramFrames, TheFieldCameraFramesAnEncountersSecondaryTargetAndHoldsFor
     world->GetMapObjects().DeleteMapObject(foe);
     DropLeader(*world, leader);
     Frames(1);
-    // Entering the encounter's area and clearing it showed battle captions. The sample data has
-    // no caption screen layout, so nothing ends them; one left shown in the running field would
-    // hold a later battle's victory (which waits for the caption) for good.
+    // Entering the encounter's area and clearing it showed battle captions. They end by
+    // themselves only over many frames; one left shown in the running field would hold a later
+    // battle's victory (which waits for the caption), so the test ends them now.
     vesk::ClearAllInfoQueues(*world);
     EXPECT_FALSE(vesk::IsMenuScreenOpen("caption_menu"_h));
 }
@@ -4327,8 +4327,8 @@ TEST_F(ProgramFrames, TheFieldsGeneratorStepRunsTheEnemySlotsEachFrame) {
     generator->generationEnabled = enabled;
     world->GetFieldPartySlot(0).objectHandle = previousLeader;
     world->GetMapObjects().DeleteMapObject(leader);
-    // The area's captions have no screen to close them in this program: the next test must not
-    // find them waiting.
+    // The area's captions would take many more frames to end by themselves: the next test must
+    // not find them waiting.
     vesk::ClearAllInfoQueues(*world);
 }
 
