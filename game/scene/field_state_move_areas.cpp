@@ -36,8 +36,11 @@ constexpr uint32_t kSkipVictoryCaption = "skip_victory_caption"_h;
 constexpr uint32_t kVictoryTelopType = "end_victory_telop_type"_h;
 constexpr uint32_t kVictoryBgmType = "end_victory_bgm_type"_h;
 
-void EndSummonTimers(CScnGameWorld& world) {
-    TimerList& timers = world.GetTimers();
+// The temporary summons' timers are on the battle manager's list; ending them erases the summons.
+void EndSummonTimers() {
+    CBattleManager* battle = GetBattleManager();
+    if (battle == nullptr) return;
+    TimerList& timers = battle->GetTimers();
     if (timers.IsCreated()) timers.EndById(kSummonTimer, true);
 }
 
@@ -140,7 +143,7 @@ void MoveMainState::LeaveBattleArea(CScnGameWorld& world) {
         battle->ClearLists();
         battle->fieldWord = 0;
     }
-    EndSummonTimers(world);
+    EndSummonTimers();
     PurgeDiscardableInfoMessages(world.GetInfoQueue(kInfoQueueGeneralWindow));
     UpdatePlayerStatusPanel(world, 0.0f, true);
     ShowVictoryCaption(0.0f);
@@ -163,7 +166,7 @@ void MoveMainState::ClearBattleArea(CScnGameWorld& world, uint32_t) {
     status.encounterId = 0;
     status.flag = 0;
     data->playRun.areaClock = PlayRunState::kNoClock;
-    EndSummonTimers(world);
+    EndSummonTimers();
     generator.SetAllGroupsActive(false);
     PurgeDiscardableInfoMessages(world.GetInfoQueue(kInfoQueueGeneralWindow));
     PostFunyaBattleEnd();

@@ -263,17 +263,21 @@ TEST_F(FreeMovementTest, BattleAreasStartKeepEndAndClearTheirFieldBattles) {
     EXPECT_TRUE(TakeFired().empty());
     expectVolumeAt(0.0f);
 
+    // A summoned helper's timer is on the battle manager's list.
+    TimerList& battleTimers = battle.GetTimers();
+    if (!battleTimers.IsCreated()) ASSERT_TRUE(battleTimers.Create(36, 4));
     TIMER_PARAM summon;
     summon.handle.id = "SummonTemporaryTimer"_h;
     summon.duration = 60.0f;
-    world->GetTimers().Start(world->GetTimers().Set(summon, false));
-    ASSERT_EQ(world->GetTimers().CountById(summon.handle.id), 1u);
+    battleTimers.Start(battleTimers.Set(summon, false));
+    ASSERT_EQ(battleTimers.CountById(summon.handle.id), 1u);
     generator.SetGroupActive(102, false);
     Update();
     Update();
     EXPECT_EQ(status.encounterId, 0u);
     EXPECT_EQ(generator.battleArea, 0);
-    EXPECT_EQ(world->GetTimers().CountById(summon.handle.id), 0u);
+    battleTimers.UpdateTimers(0.0f);  // the battle frame's timer pass takes the end request
+    EXPECT_EQ(battleTimers.CountById(summon.handle.id), 0u);
     EXPECT_EQ(Data().playRun.areaClock, PlayRunState::kNoClock);
     expectNoVolume();
 
