@@ -99,6 +99,24 @@ bool OnMotEventSetInitPose(varo::CObject*, const varo::ParamValue*, uint32_t);
 // ---- hits (chara_mot_event_hit.cpp) ----
 bool OnMotEventHit(varo::CObject*, const varo::ParamValue*, uint32_t);
 bool OnMotEventCreateHitCmdObj(varo::CObject*, const varo::ParamValue*, uint32_t);
+bool OnMotEventPlayCmdEffect(varo::CObject*, const varo::ParamValue*, uint32_t);
+bool OnMotEventPlayCmdBulletEffect(varo::CObject*, const varo::ParamValue*, uint32_t);
+bool OnMotEventPlayCmdEffectOffsetRot(varo::CObject*, const varo::ParamValue*, uint32_t);
+bool OnMotEventPlayCmdEffectBulletByCmdId(varo::CObject*, const varo::ParamValue*, uint32_t);
+bool OnMotEventPlayCmdEffExecution(varo::CObject*, const varo::ParamValue*, uint32_t);
+bool OnMotEventPlayCmdObjModel(varo::CObject*, const varo::ParamValue*, uint32_t);
+// The keyword list of the keyword-chosen command effects: "CMD_ID" v, "OFFSET_ROT" x y z (degrees,
+// kept as radians; with fewer than three values the keyword stands alone), "IS_TRANCE" v,
+// "CHOICE_CMD_ID" v, and the bare "IS_REISSUE" and "IS_ANGRY"; anything else is passed over.
+struct MotEventCmdEffKeywords {
+    float offsetRotation[3] = {0.0f, 0.0f, 0.0f};
+    uint32_t effectId = 0;
+    uint32_t choiceCmdId = 0;
+    bool trance = false;
+    bool reissue = false;
+    bool angry = false;
+};
+MotEventCmdEffKeywords ParseMotEventCmdEffKeywords(const MotEventCall& call);
 
 // ---- battle character state (chara_mot_event_battle.cpp) ----
 bool OnMotEventBtlNoDeath(varo::CObject*, const varo::ParamValue*, uint32_t);

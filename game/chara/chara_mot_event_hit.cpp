@@ -1,7 +1,9 @@
 // The motion events that switch a battle command's hit volumes on: "OnEventHit" keeps the owner's
 // hit object of a slot alive (a character running a command) or pulses the effect's event object
 // of the slot (a command effect object), and "OnEventCreateHitCmdObj" spawns a named hit volume
-// for the command's character. Missing commands, characters or slots change nothing.
+// for the command's character; the command-effect events play a command's phase effect and its
+// bullet, a keyword-chosen effect or a command object model. Missing commands, characters or
+// slots change nothing.
 #include "engine/foundation/hash.h"
 #include "engine/model/animation.h"
 #include "engine/object/object.h"
@@ -9,7 +11,10 @@
 #include "game/battle/battle_cmd_eff_param.h"
 #include "game/battle/battle_cmd_obj.h"
 #include "game/battle/battle_manager.h"
+#include "game/battle/btl_cmd_list.h"
 #include "game/battle/btl_hit_param.h"
+#include "game/battle/cmd_effect_seq.h"
+#include "game/battle/cmd_obj_model.h"
 #include "game/battle/hit_cmd_objs.h"
 #include "game/chara/chara_act_param.h"
 #include "game/chara/chara_mot_event_handlers.h"
@@ -44,7 +49,78 @@ bool SwitchEffectHit(CBattleManager& battle, varo::CObject* owner, CBattleCmdEff
     return true;
 }
 
+constexpr float kMotEventDegToRad = 3.14159265358979f / 180.0f;
+
+// The running command of the owner: its action parameters' command, else the command of the
+// model command object it is; null for none (a stale handle counts as none).
+BTL_CMD_INFO* MotEventOwnerCommand(CBattleManager& battle, varo::CObject* owner) {
+    if (owner == nullptr) return nullptr;
+    if (FindCharaActParam(owner) != nullptr) return FindMotEventCommand(owner);
+    auto* model = dynamic_cast<CBattleCmdObjModelParam*>(owner->FindProperty("CBattleCmdObjModelParam"_h, false));
+    if (model == nullptr || model->m_cmdHandle == 0) return nullptr;
+    return battle.GetCmdInfo(model->m_cmdHandle);
+}
+
+// The command's phase effect (when `effect`) and then its bullet, in the command's current
+// phase, the effect id (0: any) filtering by command id. The phase effect may end the command
+// (its hit data can finish it at once): the bullet is then not fired.
+bool PlayMotEventCmdPhase(const MotEventCall& call, uint32_t effectId, bool effect) {
+    CBattleManager* battle = GetBattleManager();
+    BTL_CMD_INFO* command = battle != nullptr ? MotEventOwnerCommand(*battle, call.owner) : nullptr;
+    if (command == nullptr) return false;
+    const uint32_t handle = command->handle;
+    const uint8_t phase = command->phase;
+    const float fraction = MotEventSubFrameFraction(call);
+    if (effect) {
+        uint32_t filter = effectId;
+        uint32_t played = 0;
+        StartCmdPhaseEffect(*battle, *command, phase, &filter, &played, fraction);
+        command = battle->GetCmdInfo(handle);
+        if (command == nullptr) return true;
+    }
+    ShootCmdPhaseBullet(*battle, *command, phase, effectId, nullptr, fraction, nullptr);
+    return true;
+}
+
 }  // namespace chara_mot_event_hit_detail
+
+MotEventCmdEffKeywords ParseMotEventCmdEffKeywords(const MotEventCall& call) {
+    MotEventCmdEffKeywords out;
+    uint32_t i = 0;
+    while (i < call.paramCount) {
+        const uint32_t keyword = call.Hash(i);
+        const bool hasValue = i + 1 < call.paramCount;
+        switch (keyword) {
+            case "CMD_ID"_h:
+                if (!hasValue) return out;
+                out.effectId = call.Hash(i + 1);
+                i += 2;
+                break;
+            case "OFFSET_ROT"_h:
+                if (i + 3 >= call.paramCount) {
+                    ++i;  // too few values: the bare keyword
+                    break;
+                }
+                for (uint32_t k = 0; k < 3; ++k) out.offsetRotation[k] = call.Float(i + 1 + k) * chara_mot_event_hit_detail::kMotEventDegToRad;
+                i += 4;
+                break;
+            case "IS_TRANCE"_h:
+                if (!hasValue) return out;
+                out.trance = call.Int(i + 1) != 0;
+                i += 2;
+                break;
+            case "CHOICE_CMD_ID"_h:
+                if (!hasValue) return out;
+                out.choiceCmdId = call.Hash(i + 1);
+                i += 2;
+                break;
+            case "IS_REISSUE"_h: out.reissue = true; ++i; break;
+            case "IS_ANGRY"_h: out.angry = true; ++i; break;
+            default: ++i; break;
+        }
+    }
+    return out;
+}
 
 using namespace chara_mot_event_hit_detail;
 
@@ -103,6 +179,66 @@ bool OnMotEventCreateHitCmdObj(varo::CObject* owner, const varo::ParamValue* arg
     object->noRehit = alwaysHit ? 0 : 1;
     object->active = 1;
     return true;
+}
+
+bool OnMotEventPlayCmdEffect(varo::CObject* owner, const varo::ParamValue* args, uint32_t count) {
+    const MotEventCall call = MakeMotEventCall(owner, args, count);
+    return PlayMotEventCmdPhase(call, call.Hash(0, 0), true);
+}
+
+bool OnMotEventPlayCmdBulletEffect(varo::CObject* owner, const varo::ParamValue* args, uint32_t count) {
+    const MotEventCall call = MakeMotEventCall(owner, args, count);
+    return PlayMotEventCmdPhase(call, call.Hash(0, 0), false);
+}
+
+bool OnMotEventPlayCmdEffectOffsetRot(varo::CObject* owner, const varo::ParamValue* args, uint32_t count) {
+    const MotEventCall call = MakeMotEventCall(owner, args, count);
+    if (call.paramCount < 3) return false;  // no settled rotation
+    // The phase services place the effect and bullet by the command's own data: the rotation
+    // read here has nowhere to go yet.
+    return PlayMotEventCmdPhase(call, call.Hash(3, 0), true);
+}
+
+bool OnMotEventPlayCmdEffectBulletByCmdId(varo::CObject* owner, const varo::ParamValue* args, uint32_t count) {
+    const MotEventCall call = MakeMotEventCall(owner, args, count);
+    CBattleManager* battle = GetBattleManager();
+    BTL_CMD_INFO* command = battle != nullptr ? MotEventOwnerCommand(*battle, owner) : nullptr;
+    if (command == nullptr) return false;
+    const MotEventCmdEffKeywords keys = ParseMotEventCmdEffKeywords(call);
+    if (keys.trance) {
+        if (battle->GetChara(command->owner) == nullptr) return false;
+        // No battle-status query reaches the character yet: a trance-only effect is not played.
+        return true;
+    }
+    if (keys.choiceCmdId != 0 && keys.choiceCmdId != command->cmdId) return true;
+    CMD_EFFECT_START start;
+    start.effect = FindCmdEffectData(keys.effectId);
+    start.owner = owner->GetSearchHandle();
+    if (start.effect != nullptr) StartNextCmdEffect(start);
+    CreateCmdHitEffect(*battle, keys.effectId, *command, CMD_HIT_EFFECT_VALUES{});
+    return true;
+}
+
+bool OnMotEventPlayCmdEffExecution(varo::CObject* owner, const varo::ParamValue* args, uint32_t count) {
+    const MotEventCall call = MakeMotEventCall(owner, args, count);
+    const MotEventCmdEffKeywords keys = ParseMotEventCmdEffKeywords(call);
+    if (FindMotEventBattleChara(owner) == nullptr || keys.effectId == 0) return false;
+    // No battle-status query reaches the character yet: an angry-only effect is not started.
+    if (keys.angry) return true;
+    CMD_EFFECT_START start;
+    start.effect = FindCmdEffectData(keys.effectId);
+    start.owner = owner->GetSearchHandle();
+    if (start.effect == nullptr) return false;
+    StartNextCmdEffect(start);
+    return true;
+}
+
+bool OnMotEventPlayCmdObjModel(varo::CObject* owner, const varo::ParamValue* args, uint32_t count) {
+    const MotEventCall call = MakeMotEventCall(owner, args, count);
+    CBattleManager* battle = GetBattleManager();
+    BTL_CMD_INFO* command = FindMotEventCommand(owner);
+    if (battle == nullptr || command == nullptr) return false;
+    return SpawnBtlCmdObjModelOfCmd(*battle, *command, command->phase, call.Hash(0, 0)) != 0;
 }
 
 }  // namespace vesk

@@ -10433,5 +10433,70 @@ TEST_F(ProgramFrames, ClearingABattleAreaErasesItsTemporarySummons) {
     Frames(1);
 }
 
+// The command-effect events of a field character reach its battle character's running command
+// through the live battle manager: refused without a command, played with one, a keyword-chosen
+// effect of another command passed over, and an effect start needing a known effect.
+TEST_F(ProgramFrames, AFieldCharactersCommandEffectEventsReachItsRunningCommand) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::CMapObjectManager& objects = world->GetMapObjects();
+    const uint32_t handle = RequestSampleCharacter(objects, "mot_event_cmd_effect");
+    ASSERT_NE(handle, 0u);
+    vesk::MapObject& chara = *objects.FindMapObjectByHandle(handle);
+    chara.buildFlags[0] |= 0x02;
+    chara.modelFile[0] = '\0';
+    chara.modelId = 102;
+    for (int i = 0; i < 600 && chara.loadState != vesk::kMapObjectLoadReady; ++i) Frames(1);
+    ASSERT_EQ(chara.loadState, vesk::kMapObjectLoadReady);
+    CObject* model = vesk::GetModelObject(chara.model);
+    vesk::CCharaActParam* param = vesk::FindCharaActParam(model);
+    ASSERT_NE(param, nullptr);
+    vesk::CCharaMotEvent* events = vesk::FindOrAddCharaMotEvent(model);
+    ASSERT_NE(events, nullptr);
+    vesk::CBattleManager* battle = vesk::GetBattleManager();
+    ASSERT_NE(battle, nullptr);
+
+    const float timing[5] = {0.5f, 1.0f, 0.45f, 0.45f, 0.4f};
+    ParamValue effectKey[1] = {ParamValue::Int(0)};
+    ParamValue effectArgs[4] = {ParamValue::Values(effectKey, 1), ParamValue::UInt("attack"_h),
+                                ParamValue::Array32(kParamFloat, timing, 5), ParamValue::UInt(1)};
+    ParamValue choice[4] = {ParamValue::Text("CMD_ID"), ParamValue::UInt("no_such_effect"_h),
+                            ParamValue::Text("CHOICE_CMD_ID"), ParamValue::UInt("cmd_other"_h)};
+    ParamValue choiceArgs[4] = {ParamValue::Values(choice, 4), ParamValue::UInt("attack"_h),
+                                ParamValue::Array32(kParamFloat, timing, 5), ParamValue::UInt(1)};
+    EXPECT_FALSE(events->SendEvent("OnEventPlayCmdEffect"_h, effectArgs, 4));
+    EXPECT_FALSE(events->SendEvent("OnEventPlayCmdEffExecution"_h, choiceArgs, 4));  // no battle character
+
+    const uint32_t battleChara = battle->AddEnemyChara(chara.handle, 0);
+    ASSERT_NE(battleChara, 0u);
+    vesk::BTL_CMD_INFO& command = battle->m_cmds[6];
+    ASSERT_EQ(command.handle, 0u);
+    command = vesk::BTL_CMD_INFO{};
+    command.handle = 0x00090006u;
+    command.cmdId = "cmd_test"_h;
+    command.owner = battleChara;
+    command.phase = 4;
+    param->m_battleCmdHandle = command.handle;
+    for (const uint32_t event : {"OnEventPlayCmdEffect"_h, "OnEventPlayCmdBulletEffect"_h}) {
+        EXPECT_TRUE(events->SendEvent(event, effectArgs, 4));
+    }
+    EXPECT_FALSE(events->SendEvent("OnEventPlayCmdEffectOffsetRot"_h, effectArgs, 4));  // no rotation
+    EXPECT_TRUE(events->SendEvent("OnEventPlayCmdEffectBulletByCmdId"_h, choiceArgs, 4));
+    EXPECT_FALSE(events->SendEvent("OnEventPlayCmdEffExecution"_h, choiceArgs, 4));  // unknown effect
+    EXPECT_FALSE(events->SendEvent("OnEventPlayCmdObjModel"_h, effectArgs, 4));  // the command has no models
+    Frames(1);
+    EXPECT_NE(battle->GetChara(battleChara), nullptr);
+
+    command = vesk::BTL_CMD_INFO{};
+    param->m_battleCmdHandle = 0;
+    ParamValue none[1] = {ParamValue::Int(0)};
+    ParamValue deleteArgs[4] = {ParamValue::Values(none, 1), ParamValue::UInt("attack"_h),
+                                ParamValue::Array32(kParamFloat, timing, 5), ParamValue::UInt(1)};
+    EXPECT_TRUE(events->SendEvent("OnEventDeleteBattleChara"_h, deleteArgs, 4));
+    EXPECT_FALSE(events->SendEvent("OnEventPlayCmdEffect"_h, effectArgs, 4));
+    Frames(1);
+}
+
 }  // namespace
 }  // namespace varo

@@ -397,5 +397,51 @@ TEST_F(MotEventHandlerTest, EffectPartAndFunyaEventsWithoutWhatTheyNeedRefuse) {
     }
 }
 
+// The keyword list of the keyword-chosen command effects: values taken with their keywords, an
+// "OFFSET_ROT" lacking one of its three values standing alone, bare flags and unknown words
+// passed over one at a time.
+TEST_F(MotEventHandlerTest, CommandEffectKeywordsReadWithTheirValues) {
+    struct Case {
+        std::vector<ParamValue> params;
+        uint32_t effectId, choice;
+        float rotY;
+        bool trance, reissue, angry;
+    };
+    const ParamValue cmdId = ParamValue::Text("CMD_ID");
+    const ParamValue rot = ParamValue::Text("OFFSET_ROT");
+    const Case cases[] = {
+        {{cmdId, I(7)}, 7, 0, 0.0f, false, false, false},
+        {{rot, F(0.0f), F(90.0f), F(0.0f), cmdId, I(3)}, 3, 0, 1.5707964f, false, false, false},
+        // Only two values left: the bare keyword, its values passed over.
+        {{cmdId, I(5), rot, F(10.0f), F(20.0f)}, 5, 0, 0.0f, false, false, false},
+        {{ParamValue::Text("IS_TRANCE"), I(1), ParamValue::Text("IS_REISSUE"), ParamValue::Text("CHOICE_CMD_ID"), I(9)},
+         0, 9, 0.0f, true, true, false},
+        {{ParamValue::Text("other"), ParamValue::Text("IS_ANGRY"), ParamValue::Text("IS_TRANCE"), I(0)},
+         0, 0, 0.0f, false, false, true},
+        {{cmdId}, 0, 0, 0.0f, false, false, false},  // a keyword without its value ends the list
+    };
+    for (const Case& c : cases) {
+        Delivery d(c.params);
+        const MotEventCmdEffKeywords keys = ParseMotEventCmdEffKeywords(MakeMotEventCall(owner, d.Args(), 4));
+        EXPECT_EQ(keys.effectId, c.effectId) << c.params.size();
+        EXPECT_EQ(keys.choiceCmdId, c.choice) << c.params.size();
+        EXPECT_NEAR(keys.offsetRotation[1], c.rotY, 1e-5f) << c.params.size();
+        EXPECT_EQ(keys.trance, c.trance) << c.params.size();
+        EXPECT_EQ(keys.reissue, c.reissue) << c.params.size();
+        EXPECT_EQ(keys.angry, c.angry) << c.params.size();
+    }
+}
+
+// Without a battle, a command or a battle character the command-effect events reach nothing.
+TEST_F(MotEventHandlerTest, CommandEffectEventsWithoutACommandRefuse) {
+    const char* const events[] = {"OnEventPlayCmdEffect", "OnEventPlayCmdBulletEffect", "OnEventPlayCmdEffectOffsetRot",
+                                  "OnEventPlayCmdEffectBulletByCmdId", "OnEventPlayCmdEffExecution",
+                                  "OnEventPlayCmdObjModel"};
+    for (const char* event : events) {
+        EXPECT_FALSE(Send(varo::CalcNameHash(event), Delivery({F(0.0f), F(0.0f), F(0.0f), I(1)}))) << event;
+        EXPECT_FALSE(Send(varo::CalcNameHash(event), Delivery({F(0.0f), F(0.0f), F(0.0f), I(1)}), bare)) << event;
+    }
+}
+
 }  // namespace
 }  // namespace vesk
