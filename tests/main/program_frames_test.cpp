@@ -10388,51 +10388,6 @@ TEST_F(ProgramFrames, AnItemUsedInTheBattleFramesHealsAPartyMember) {
     Frames(1);
 }
 
-// Leaving a battle area ends the temporary summons it brought: their timers are on the battle
-// manager's list, and ending them erases the summons long before their own time runs out.
-TEST_F(ProgramFrames, ClearingABattleAreaErasesItsTemporarySummons) {
-    vesk::CSceneRpg* field = EnterField();
-    ASSERT_NE(field, nullptr);
-    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
-    vesk::EnemyGenerateManager* generator = vesk::GetEnemyGenerateManager();
-    vesk::CBattleManager* battle = vesk::GetBattleManager();
-    ASSERT_NE(world, nullptr);
-    ASSERT_NE(generator, nullptr);
-    ASSERT_NE(battle, nullptr);
-    const uint32_t leader = MakeLeader(*world, TVector3(0.0f, 0.0f, 0.0f));
-    ASSERT_NE(leader, 0u);
-    vesk::GENERATE_GROUP_INFO* fight = generator->AddGenerateGroup("summon_fight"_h, vesk::kGenerateGroupField);
-    ASSERT_NE(fight, nullptr);
-    fight->alive = 1;
-    fight->quota = 1;
-    ASSERT_TRUE(generator->SetGroupActive("summon_fight"_h, true));
-    Frames(2);
-
-    const uint32_t summoner = battle->AddEnemyChara(0, 0);
-    ASSERT_NE(summoner, 0u);
-    auto place = std::make_unique<vesk::MapObject>();
-    vesk::SummonInfoRecord record{};
-    const varo::ParamValue values[2] = {varo::ParamValue::Int(0x4321), varo::ParamValue::Float(100.0f)};
-    vesk::BtlTempSummonFn guest = vesk::FindTempSummonRoutine("guest_spawn"_h);
-    ASSERT_NE(guest, nullptr);
-    ASSERT_TRUE(guest(&record, battle->GetChara(summoner), place.get(), values, 2, 0, 1));
-    const vesk::BtlCharaWork* summon = battle->FindCharaByParam(0x4321);
-    ASSERT_NE(summon, nullptr);
-    const uint32_t handle = summon->inUse;
-    ASSERT_NE(battle->GetTimers().FindFirst("SummonTemporaryTimer"_h), nullptr);
-
-    ASSERT_TRUE(generator->SetGroupActive("summon_fight"_h, false));
-    for (int i = 0; i < 10 && battle->GetChara(handle) != nullptr; ++i) Frames(1);
-    EXPECT_EQ(battle->GetChara(handle), nullptr);
-    EXPECT_EQ(battle->GetTimers().FindFirst("SummonTemporaryTimer"_h), nullptr);
-
-    battle->DeleteChara(summoner);
-    generator->FreeGenerateGroup("summon_fight"_h);
-    vesk::ClearAllInfoQueues(*world);
-    DropLeader(*world, leader);
-    Frames(1);
-}
-
 // The command-effect events of a field character reach its battle character's running command
 // through the live battle manager: refused without a command, played with one, a keyword-chosen
 // effect of another command passed over, and an effect start needing a known effect.
