@@ -92,7 +92,7 @@ void StartCurrentEventRequest(CScnGameWorld& world) {
     request->state = kEventRequestStarted;
 }
 
-void UpdateEventRequests(CScnGameWorld& world) {
+void ApplyFieldChangeRequests(CScnGameWorld& world) {
     EventRequestQueue& queue = world.GetEventRequests();
     if (queue.count == 0) return;
     queue.SelectCurrent();

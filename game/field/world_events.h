@@ -26,7 +26,7 @@ uint32_t QueueTalkRequest(uint32_t id, uint8_t kind, uint32_t argument);
 uint32_t QueueTalkRequests(const uint32_t* ids, uint32_t count);
 
 // The field's per-frame step of the queue: picks the current request and starts it once.
-void UpdateEventRequests(CScnGameWorld& world);
+void ApplyFieldChangeRequests(CScnGameWorld& world);
 // Starts the current request when it was just picked: events go to the scene's event request
 // (when that is free), talks to the event talk; the request counts as started in every case.
 void StartCurrentEventRequest(CScnGameWorld& world);

@@ -319,6 +319,10 @@ void CSceneRpg::OnEnd() {
     // The next field opens its info window's minimap again; the heads-up menus wait suspended.
     SetMenuLayerOpen("rpg_info_window"_h, "main_cmd_minimap"_h, 0, false);
     SuspendFieldMenus(true);
+    ResetFieldManagers();
+}
+
+void ResetFieldManagers() {
     // The field managers (the world among them) and the scene change requests back to their
     // state before the field.
     ResetGameSystems();
@@ -384,7 +388,7 @@ void CSceneRpg::UpdatePhase2(float deltaTime) {
         // The trigger scripts of this frame run before the state's step, so a request one of
         // them files acts in this frame.
         UpdateTriggerScriptRunners(*world);
-        UpdateEventRequests(*world);
+        ApplyFieldChangeRequests(*world);
     }
     bool finished = true;
     if (m_machine.GetState() != nullptr) finished = m_machine.UpdateCurrent(context);

@@ -70,6 +70,10 @@ private:
 // The field scene that has started and not ended, or null.
 CSceneRpg* CurrentFieldScene();
 
+// The field's end: every registered game system reset (the world among them) and the scene
+// change requests cleared.
+void ResetFieldManagers();
+
 // The world map ("w01") is a torus of 2800 by 2400 units: a position more than 10 units beyond
 // [-1100, 1700] x [-1500, 900] is taken back into that range. False (and the position unchanged)
 // while inside the slack.

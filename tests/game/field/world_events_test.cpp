@@ -92,14 +92,14 @@ TEST_F(WorldEventsTest, ABatchAnswersZeroAfterPartialSuccess) {
 TEST_F(WorldEventsTest, AnEventIsFiledOnTheScenesRequestAndMarkedStartedEvenWhenBusy) {
     ASSERT_TRUE(GetScnStateTrg().RequestEvent(5));  // busy
     const uint32_t a = QueueTalkRequest(10, 0, 0);
-    UpdateEventRequests(*world);
+    ApplyFieldChangeRequests(*world);
     EXPECT_EQ(Queue().current, a);
     EXPECT_EQ(Queue().Find(a)->state, kEventRequestStarted);
     EXPECT_EQ(GetScnStateTrg().m_event.eventId, 5u);
     Queue().RemoveCurrent();
     GetScnStateTrg().m_event.state = kRequestDone;
     const uint32_t b = QueueTalkRequest(10, 3, 0);
-    UpdateEventRequests(*world);
+    ApplyFieldChangeRequests(*world);
     EXPECT_EQ(Queue().current, b);
     EXPECT_EQ(GetScnStateTrg().m_event.eventId, 10u);
     EXPECT_EQ(GetScnStateTrg().m_event.state, kRequestWaiting);
@@ -109,7 +109,7 @@ TEST_F(WorldEventsTest, AnEventIsFiledOnTheScenesRequestAndMarkedStartedEvenWhen
 // while a talk runs; a game talk over a game talk waits behind it without closing it.
 TEST_F(WorldEventsTest, TalksGoToTheEventTalk) {
     QueueTalkRequest(20, 0, 4);
-    UpdateEventRequests(*world);
+    ApplyFieldChangeRequests(*world);
     EventTalk& talk = GetEventTalk();
     EXPECT_EQ(talk.eventId, 20u);
     EXPECT_EQ(talk.argument, 4u);
@@ -119,7 +119,7 @@ TEST_F(WorldEventsTest, TalksGoToTheEventTalk) {
     EXPECT_NE(QueueTalkRequest(21, 0, 0), 0u);
     EXPECT_EQ(talk.eventId, 20u);  // not closed
     Queue().RemoveCurrent();
-    UpdateEventRequests(*world);
+    ApplyFieldChangeRequests(*world);
     EXPECT_EQ(talk.nextEventId, 21u);
 }
 
