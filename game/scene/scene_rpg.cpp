@@ -21,7 +21,10 @@
 #include "engine/pipeline/render_pipeline.h"
 #include "game/app/main_component.h"
 #include "game/camera/field_cameras.h"
+#include "game/battle/cmd_eff_instance.h"
 #include "game/chara/action_configs.h"
+#include "game/chara/move_points.h"
+#include "game/chara/party_navi_list.h"
 #include "game/chara/control_input_state.h"
 #include "game/chara/player_control.h"
 #include "game/data/access/key_assign_queries.h"
@@ -300,6 +303,9 @@ void CSceneRpg::OnEnd() {
         world->SetPlayerBehavior(0);
     }
     ReleaseColShapes(GetColShapeList());
+    // The party's routes and the scripted moves belong to this field's maps.
+    GetPartyNaviList().Destroy();
+    if (CharaMoveRequestList* moves = GetMovePointList()) moves->CancelAll();
     // The map's doors go with it; the next field starts without a current door map.
     ResetMapDoorController();
     GetMapDoorManager().currentMapId = 0;
@@ -319,6 +325,8 @@ void CSceneRpg::OnEnd() {
     // The next field opens its info window's minimap again; the heads-up menus wait suspended.
     SetMenuLayerOpen("rpg_info_window"_h, "main_cmd_minimap"_h, 0, false);
     SuspendFieldMenus(true);
+    // Command effects still running from the field's battles end with it.
+    ClearCmdEffectInstances();
     ResetFieldManagers();
 }
 
