@@ -271,7 +271,15 @@ bool CDropItemManager::SpawnDropItem(const DROP_ITEM_SPAWN_INFO& request) {
         return false;
     }
     if (victim == nullptr && m_drops.IsFull()) return false;
-    if (victim != nullptr) RemoveDropItem(*victim, false, false);
+    if (victim != nullptr) {
+        // An item or money giving way is kept in the stash, to be dropped again at the player's
+        // feet, instead of being lost.
+        if (IsLyingKind(victim->kind)) {
+            AddToDropStash(DROP_ITEM_STASH_ENTRY{victim->kind, victim->itemId, victim->attribute, victim->treasureSlot,
+                                                 victim->value});
+        }
+        RemoveDropItem(*victim, false, false);
+    }
 
     // The list node first, then the treasure slot.
     if (m_serialCounter == 0) m_serialCounter = 1;

@@ -120,6 +120,10 @@ bool ApplyPartyWeaponStance(CScnGameWorld& world, uint32_t objectHandle, bool dr
                             bool ignoreKeep, uint32_t fadeId, bool cancelFade);
 // True while a weapon of the member owning the object fades.
 bool IsPartyWeaponFading(CScnGameWorld& world, uint32_t objectHandle);
+// A member's weapons after its weapon set changed: re-hung for its current stance and the object
+// of its current main weapon made visible. False when the object is no live member's or the
+// member holds no weapon of its main sets.
+bool SwitchMemberWeapon(CScnGameWorld& world, uint32_t objectHandle);
 // The members' battle mode on or off: each present member's battle character takes it, the face
 // turns serious or normal when `applyFace` (with the stance message's value and argument); on
 // clears the battle's report bytes, off counts a battle of a labyrinth floor down and clears the
@@ -141,7 +145,7 @@ uint32_t GetWeaponSubType(uint32_t itemId);
 uint32_t GetWeaponBone(uint32_t subType, bool leftHand);
 // The weapon fade effect of the item's sub-type ("EffChrFade"): the first value when showing,
 // the second when hiding; 0 without a record.
-uint32_t GetWeaponFadeEffect(uint32_t itemId, bool showing);
+uint32_t GetWeaponFadeTime(uint32_t itemId, bool showing);
 // Sets (or, with the pair form, sets two) collision-ready bytes of the controlled member; false
 // when its object or collision part is missing.
 bool MarkLeaderCollisionReady(CScnGameWorld& world);

@@ -7,6 +7,7 @@
 #include "game/chara/map_object_fade.h"
 #include "game/data/access/chara_status_queries.h"
 #include "game/data/access/loaded_table_internal.h"
+#include "game/data/access/party_operations.h"
 #include "game/data/chara_face_tables.h"
 #include "game/data/eff_chr_fade_config.h"
 #include "game/data/game_data_root.h"
@@ -88,7 +89,7 @@ bool ApplyPartyWeaponStance(CScnGameWorld& world, uint32_t objectHandle, bool dr
             (shownNow != show || (direction >= 0 && (direction == 1) != show))) {
             uint32_t effect = weapon->fade.ownEffects[show ? 0 : 1];
             if (effect == 0) effect = fadeId;
-            if (effect == 0) effect = GetWeaponFadeEffect(ItemIdOf(equip.other), show);
+            if (effect == 0) effect = GetWeaponFadeTime(ItemIdOf(equip.other), show);
             // 0 left: the component's own default fade.
             fading = StartMapObjectFade(*weapon, show, effect, show ? height : 0.0f);
         }
@@ -112,6 +113,23 @@ bool IsPartyWeaponFading(CScnGameWorld& world, uint32_t objectHandle) {
         if (weapon != nullptr && IsMapObjectFading(*weapon)) return true;
     }
     return false;
+}
+
+bool SwitchMemberWeapon(CScnGameWorld& world, uint32_t objectHandle) {
+    PartyMemberWork* work = FindMemberOfObject(objectHandle, nullptr);
+    const MapObject* body = world.GetMapObjects().FindMapObjectByHandle(objectHandle);
+    const CharaListEntry* chara = work != nullptr ? GetCharaStatus(work->handle) : nullptr;
+    // Only a member holding a weapon of its main sets has one to switch to.
+    if (body == nullptr || chara == nullptr || GetMemberWeaponMode(work->handle, 0) > 2) return false;
+    ApplyPartyWeaponStance(world, objectHandle, body->weaponStance != 0, 0, false, false, 0, false);
+    const uint32_t current = chara->status->equip_hadle[0].value;
+    for (const PartyMemberWork::Pair& equip : work->pairs) {
+        if (equip.other.value != current) continue;
+        if (MapObject* weapon = world.GetMapObjects().FindMapObjectByHandle(equip.value)) {
+            weapon->flags0 = static_cast<uint8_t>(weapon->flags0 | kMapObjectVisible);
+        }
+    }
+    return true;
 }
 
 bool SetCharaSeriousMode(CScnGameWorld& world, uint32_t handle, bool serious, uint32_t messageValue,
@@ -176,7 +194,7 @@ uint32_t GetWeaponBone(uint32_t subType, bool leftHand) {
     return subType == 60 ? "l_shl1"_h : "l_wph1"_h;
 }
 
-uint32_t GetWeaponFadeEffect(uint32_t itemId, bool showing) {
+uint32_t GetWeaponFadeTime(uint32_t itemId, bool showing) {
     const GDSEffChrFade* table = LoadedGameTable<GDSEffChrFade>(GameDataSlot::EffChrFade);
     const EffWeaponFadeRecord* record = table != nullptr ? table->FindWeaponFade(GetWeaponSubType(itemId)) : nullptr;
     if (record == nullptr) return 0;

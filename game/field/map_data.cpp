@@ -1,15 +1,19 @@
 // Map data: the map's data groups and trigger sequence, its refresh, its generation mode and links.
 #include "game/field/map_data.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
 #include "engine/foundation/hash.h"
+#include "engine/object/object.h"
+#include "engine/object/search_list.h"
 #include "engine/object/map_controller.h"
 #include "engine/physics/ray_query.h"
 #include "engine/script/res_script_kinds.h"
 #include "game/battle/enemy_generate.h"
 #include "game/battle/enemy_generate_manager.h"
+#include "game/chara/move_points.h"
 #include "game/data/access/kingdom_queries.h"
 #include "game/data/access/map_queries.h"
 #include "game/data/data_groups.h"
@@ -220,7 +224,14 @@ uint32_t OnMapLinkTrigger(uint32_t kind, uint32_t linkId, uint32_t argument, uin
 bool UseMapLink(uint32_t linkId, uint32_t index, bool skipJump) {
     (void)index;
     const GDSFuncPointConfig* points = FuncPoints();
-    if (points == nullptr || skipJump) return false;
+    if (points == nullptr) return false;
+    // A stay in a link's area walks but never jumps again.
+    if (!skipJump) StartMapLinkJump(*points, linkId);
+    return StartMapLinkWalk(*points, linkId);
+}
+
+void StartMapLinkJump(const GDSFuncPointConfig& pointTable, uint32_t linkId) {
+    const GDSFuncPointConfig* points = &pointTable;
     if (const MapJumpInfo* link = varo::FindRecordById(points->m_mapJumps, linkId)) {
         MapJumpRequest request;
         ClearMapJumpRequest(&request);
@@ -250,8 +261,42 @@ bool UseMapLink(uint32_t linkId, uint32_t index, bool skipJump) {
                                    &tags.tags);
         }
     }
-    // The answer is whether a walk started or a door motion played; neither has run here.
-    return false;
+}
+
+bool StartMapLinkWalk(const GDSFuncPointConfig& points, uint32_t linkId) {
+    const MovePointInfo* walk = varo::FindRecordById(points.m_movePoints, linkId);
+    CScnGameWorld* world = GetScnGameWorld();
+    CharaMoveRequestList* moves = GetMovePointList();
+    if (walk == nullptr || walk->charaName == nullptr || world == nullptr || moves == nullptr) return false;
+    const MapObject* walker = world->GetMapObjects().FindMapObjectById(varo::CalcNameHash(walk->charaName));
+    // A link stayed in asks every frame: the walk already under way is not queued again.
+    if (walker == nullptr || !moves->IsObjectFree(walker->handle)) return false;
+    CharaMoveRequest request;
+    request.key = walker->handle;
+    request.handle = walker->handle;
+    request.target = walk->toPos;
+    // A named node is the goal: the walker stops at its edge, the node's smallest scale short of it.
+    varo::IObjectSearch* search = varo::GetObjectSearch();
+    const varo::CObject* node =
+        search != nullptr && walk->toObj != nullptr && walk->toObj[0] != '\0'
+            ? search->Get(search->FindByName(varo::CalcNameHash(walk->toObj), varo::CObjectSearchList::kMaxLists))
+            : nullptr;
+    if (node != nullptr) {
+        const varo::TVector3& at = node->GetLocalPos();
+        const varo::TVector3& scale = node->GetLocalScale();
+        const float edge = std::fmin(std::fabs(scale.x), std::fmin(std::fabs(scale.y), std::fabs(scale.z)));
+        varo::TVector3 back(walker->position.x - at.x, 0.0f, walker->position.z - at.z);
+        const float length = std::sqrt(back.x * back.x + back.z * back.z);
+        const float pull = length > 0.0f ? std::fmin(edge, length) / length : 0.0f;
+        request.target = varo::TVector3(at.x + back.x * pull, at.y, at.z + back.z * pull);
+    }
+    request.speed = walk->fSpeed != 0.0f ? walk->fSpeed : kMapLinkWalkSpeed;
+    request.action = walk->motName.value;
+    request.walkMode = 1;
+    request.jumpStart = walk->bInitJump ? 1 : 0;
+    request.keepHeight = walk->bOffGravity ? 0 : 1;
+    if (walk->bInitJump) request.savedJumpHeight = walk->fJumpHeight;
+    return moves->Add(request) != 0;
 }
 
 uint32_t RequestLinkPreLoadList(uint32_t linkId, uint32_t linkName, uint32_t destinationMap,

@@ -15,6 +15,8 @@ struct TextTagArgs;
 
 namespace vesk {
 
+class GDSFuncPointConfig;
+
 class CScnGameWorld;
 struct MapJumpRequest;
 
@@ -56,9 +58,16 @@ void SetEnemyGenerationMode(bool reset);
 // link's use took it, 1 when the link object handles it. The argument is the area's value, the
 // index the link's use looks its door entry up by.
 uint32_t OnMapLinkTrigger(uint32_t kind, uint32_t linkId, uint32_t argument, uint32_t mode);
-// The jump of a link (unless skipped) and its preloads; true when a walk started or a door
-// motion played.
+// The jump of a link (unless skipped) and its preloads, then its walk; true when a walk started
+// or a door motion played. The target objects know this as running a function point.
 bool UseMapLink(uint32_t linkId, uint32_t index, bool skipJump);
+// The map jump of a link and the preloads of its destination.
+void StartMapLinkJump(const GDSFuncPointConfig& points, uint32_t linkId);
+// The walk of a link: the character its walk record names (when it stands in the field object
+// table) is sent to the record's node, stopping at the node's edge, or else to the record's
+// position, at the record's speed (6.0 when it gives 0). True when the walk started.
+bool StartMapLinkWalk(const GDSFuncPointConfig& points, uint32_t linkId);
+inline constexpr float kMapLinkWalkSpeed = 6.0f;
 // The "MapPreLoadConfig" files of a link warmed with the tags: the entry of the link id, else of
 // the name hash of the link it preloads, else of its destination map; the key whose entry was
 // taken, 0 when none has one.

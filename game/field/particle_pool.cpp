@@ -45,7 +45,7 @@ bool ParticlePool::Create(uint8_t allocatorId, uint32_t maxParticles, const PART
     system->SetSimulationFilterData(
         {config.filterWords[0], config.filterWords[1], config.filterWords[2], config.filterWords[3]});
     plat::physics::ParticleIndexPool* indexPool = plat::physics::ParticleIndexPool::Create(maxParticles);
-    const uint64_t words = uint64_t{maxParticles} + BitWords(maxParticles);
+    const uint64_t words = uint64_t{maxParticles} + 2 * uint64_t{BitWords(maxParticles)};
     auto* list = static_cast<uint32_t*>(varo::AllocateZeroedFromAllocator(words * sizeof(uint32_t), allocatorId));
     if (indexPool == nullptr || list == nullptr) {
         if (indexPool != nullptr) indexPool->Release();
@@ -70,6 +70,7 @@ bool ParticlePool::AddParticle(const float particle[6], uint32_t* outIndex, uint
     if (outCount != nullptr) *outCount = got;
     if (got == 0) return false;
     ++m_liveCount;
+    if (*outIndex < m_maxParticles) LiveBits()[*outIndex >> 5] |= 1u << (*outIndex & 31u);
     plat::physics::ParticleCreationData data;
     data.count = 1;
     data.indices = outIndex;
@@ -78,6 +79,15 @@ bool ParticlePool::AddParticle(const float particle[6], uint32_t* outIndex, uint
     data.velocities = particle + 3;
     data.velocityStride = 24;
     return m_system->CreateParticles(data);
+}
+
+bool ParticlePool::TakeLive(uint32_t index) {
+    if (m_releaseList == nullptr || index >= m_maxParticles) return false;
+    uint32_t& word = LiveBits()[index >> 5];
+    const uint32_t bit = 1u << (index & 31u);
+    if ((word & bit) == 0) return false;
+    word &= ~bit;
+    return true;
 }
 
 void ParticlePool::QueueRelease(uint32_t index) {
@@ -91,17 +101,30 @@ void ParticlePool::QueueRelease(uint32_t index) {
 
 void ParticlePool::FlushReleases() {
     if (m_pendingCount == 0 || m_system == nullptr) return;
-    m_system->ReleaseParticles(m_pendingCount, m_releaseList);
-    if (m_indexPool != nullptr) m_indexPool->FreeIndices(m_pendingCount, m_releaseList);
-    m_liveCount = m_liveCount > m_pendingCount ? m_liveCount - m_pendingCount : 0;
+    // Only indices still handed out are given back: one released directly since it was queued,
+    // or never handed out, would otherwise be freed a second time.
+    uint32_t kept = 0;
+    for (uint32_t i = 0; i < m_pendingCount; ++i) {
+        if (TakeLive(m_releaseList[i])) m_releaseList[kept++] = m_releaseList[i];
+    }
+    if (kept != 0) {
+        m_system->ReleaseParticles(kept, m_releaseList);
+        if (m_indexPool != nullptr) m_indexPool->FreeIndices(kept, m_releaseList);
+    }
+    m_liveCount = m_liveCount > kept ? m_liveCount - kept : 0;
     std::memset(m_releaseList + m_maxParticles, 0, BitWords(m_maxParticles) * sizeof(uint32_t));
     m_pendingCount = 0;
 }
 
 bool ParticlePool::ReleaseParticles(const uint32_t* indices, uint32_t count) {
     if (indices == nullptr) return false;
-    if (m_system != nullptr) m_system->ReleaseParticles(count, indices);
-    if (m_indexPool != nullptr) m_indexPool->FreeIndices(count, indices);
+    for (uint32_t i = 0; i < count; ++i) {
+        const uint32_t index = indices[i];
+        if (!TakeLive(index)) continue;  // not handed out, or already given back
+        if (m_system != nullptr) m_system->ReleaseParticles(1, &index);
+        if (m_indexPool != nullptr) m_indexPool->FreeIndices(1, &index);
+        if (m_liveCount != 0) --m_liveCount;
+    }
     return true;
 }
 

@@ -1,7 +1,8 @@
 // ParticlePool: one particle system of the physics scene with the index pool that hands out its
 // slots, so that game code can add one particle at a time, read the positions each frame and
-// give indices back in one batch. An index waits at most once for its release: queuing it again
-// before the flush changes nothing, so no slot is ever released twice or handed out twice.
+// give indices back in one batch. The pool knows which indices it handed out: queuing one again
+// before the flush, or releasing one that is not handed out (never, or already given back),
+// changes nothing, so no slot is ever released twice or handed out twice.
 // Every operation tolerates a missing system by doing nothing. Main thread only; the physics
 // scene steps the system between frames.
 #pragma once
@@ -47,7 +48,8 @@ public:
     void QueueRelease(uint32_t index);
     // The waiting indices released in the system and given back to the index pool at once.
     void FlushReleases();
-    // Releases the particles and frees their indices now; false only without an index list.
+    // Releases the particles and frees their indices now (those handed out; the others and
+    // repeats are skipped); false only without an index list.
     bool ReleaseParticles(const uint32_t* indices, uint32_t count);
     bool LockReadData();
     void UnlockReadData();
@@ -77,7 +79,12 @@ private:
     const plat::physics::ParticleReadData* m_read = nullptr;
     uint32_t m_liveCount = 0;
     uint8_t m_allocatorId = 0;
-    uint32_t* m_releaseList = nullptr;  // the waiting indices, then a bit per slot: waiting
+    // Clears the slot's handed-out bit; false when it was not set (or the index is out of range).
+    bool TakeLive(uint32_t index);
+    uint32_t* LiveBits() { return m_releaseList + m_maxParticles + (m_maxParticles + 31) / 32; }
+
+    // The waiting indices, then a bit per slot: waiting, then a bit per slot: handed out.
+    uint32_t* m_releaseList = nullptr;
     uint32_t m_pendingCount = 0;
     uint32_t m_maxParticles = 0;
     uint8_t m_inScene = 0;

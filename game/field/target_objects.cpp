@@ -136,7 +136,7 @@ bool CTargetObjectNPC::DoTargetAction(uint8_t mode) {
     if (mode == 0) {
         if (GameDataTableSet* data = GetGameDataContainer()) {
             const CURRENT_NPC_TALK* talk = FindCurrentNpcTalk(data->npcLists, npcId);
-            if (talk != nullptr) data->phaseStatus.AddNpcTalked(GetCurrentNpcTalkTextId(talk));
+            if (talk != nullptr) RecordSeenTalk(GetCurrentNpcTalkTextId(talk));
         }
         return Queue(*world, kTriggerKindTalk, npcId, 0);
     }

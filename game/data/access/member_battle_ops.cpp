@@ -100,6 +100,23 @@ bool ApplyCharaWeaponSelection(CharaHandle handle) {
     return switched;
 }
 
+bool SetMemberWeaponMode(CharaHandle handle, uint32_t mode) {
+    CGDDCharaStatus* charas = Charas();
+    if (charas == nullptr || mode > 2 || GetCharaStatus(handle) == nullptr) return false;
+    charas->SetStoredCharaWeaponSet(handle, 0, mode);
+    return true;
+}
+
+uint8_t GetMemberWeaponMode(CharaHandle handle, uint32_t which) {
+    const CGDDCharaStatus* charas = Charas();
+    if (charas == nullptr || GetCharaStatus(handle) == nullptr) return 255;
+    return static_cast<uint8_t>(charas->GetCharaEquipSlotIndex(handle, which));
+}
+
+void RecomputeMemberWeaponMode(CharaHandle handle) {
+    if (CGDDCharaStatus* charas = Charas()) charas->StoreCharaWeaponSet(handle, 0);
+}
+
 bool IsWeaponChoiceChanged(CharaHandle handle, int32_t set) {
     const CGDDCharaStatus* charas = Charas();
     return NormalizeWeaponSet(set) >= 0 && charas != nullptr &&

@@ -50,6 +50,13 @@ bool SwitchWeapon(CharaHandle handle, int32_t set, int32_t index);
 // index; false when the handle does not resolve, the current weapon is not registered in set A
 // or it already is the selection.
 bool ApplyCharaWeaponSelection(CharaHandle handle);
+// The member's weapon mode: which of the three weapon sets (0-2) its main hand uses. Set stores
+// the mode the character returns to (false, nothing stored, for a mode above 2 or an unknown
+// member); Get answers the set that holds the current weapon of hand `which` (0 main, 1 second),
+// 255 when none does or the member is unknown; Recompute stores the set of the current weapon.
+bool SetMemberWeaponMode(CharaHandle handle, uint32_t mode);
+uint8_t GetMemberWeaponMode(CharaHandle handle, uint32_t which);
+void RecomputeMemberWeaponMode(CharaHandle handle);
 bool IsWeaponChoiceChanged(CharaHandle handle, int32_t set);
 void StoreWeaponChoice(CharaHandle handle, int32_t set);
 // Each weapon of set A: its charge back to its start value (at most its maximum), or to start +

@@ -181,6 +181,10 @@ void ClearPreviousMapChangeInfo() {
     if (CGDDPhaseStatus* phase = play_counters_detail::Phase()) phase->ClearPreviousMap();
 }
 
+void RecordSeenTalk(uint32_t talkId) {
+    if (CGDDPhaseStatus* phase = play_counters_detail::Phase()) phase->AddNpcTalked(talkId);
+}
+
 uint32_t DateToSeconds(const GameDate& date) {
     static constexpr uint32_t kMonthDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     const uint32_t year = date.year;

@@ -67,6 +67,10 @@ void SetTimeB(uint32_t hours, uint32_t minutes);
 void SetMapChangeInfo(uint32_t id);
 void ClearPreviousMapChangeInfo();
 
+// A talk the player has heard, kept in the phase status's history of the last 2,048 (0 and a
+// talk already kept change nothing).
+void RecordSeenTalk(uint32_t talkId);
+
 // Seconds since year 0 by the every-fourth-year leap rule, in wrapping 32-bit arithmetic. A month
 // outside 1-12 (saves carry dates) counts as the nearest of 1 and 12.
 uint32_t DateToSeconds(const GameDate& date);

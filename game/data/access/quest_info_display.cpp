@@ -97,12 +97,15 @@ bool ShowZaduzoravQuestInfo(uint32_t orderId) {
     return true;
 }
 
-bool RefreshNaviQuestInfo() {
+const QuestDataRecord* GetCurrentNaviQuest() {
     const GDSQuestConfig* quests = LoadedGameTable<GDSQuestConfig>(GameDataSlot::QuestConfig);
-    const CGDDQuestStatus* status = GetQuestStatus();
     const uint32_t naviId = NaviQuestId();
-    const QuestDataRecord* quest =
-        quests != nullptr && naviId != 0 ? quests->FindQuestRecord(naviId) : nullptr;
+    return quests != nullptr && naviId != 0 ? quests->FindQuestRecord(naviId) : nullptr;
+}
+
+bool RefreshNaviQuestInfo() {
+    const CGDDQuestStatus* status = GetQuestStatus();
+    const QuestDataRecord* quest = GetCurrentNaviQuest();
     if (quest == nullptr || status == nullptr) return false;
     return RefreshQuestInfoDisplay(quest, status->GetQuestPhase(quest->kind, quest->number), false);
 }

@@ -39,6 +39,9 @@ bool RefreshQuestInfoDisplay(const QuestDataRecord* quest, uint32_t phase, bool 
 // The accepted request's title and purpose line on the info window; false when the table is not
 // loaded, the request is not accepted, or there is no window or title.
 bool ShowZaduzoravQuestInfo(uint32_t orderId);
+// The "QuestConfig" record of the quest the navigation follows ("QuestNaviId"); null when none
+// is followed, the table is not loaded or the id names no quest record (a request).
+const QuestDataRecord* GetCurrentNaviQuest();
 // The navigated quest in its current phase, without a banner; false when "QuestNaviId" names no
 // quest record (none, or a request).
 bool RefreshNaviQuestInfo();

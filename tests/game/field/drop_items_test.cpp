@@ -190,9 +190,14 @@ TEST_F(DropItemsTest, TheOldestGivesWayButTreasureChestsAndRefusedSpawnsLoseNoth
     EXPECT_NE(Drop(2), nullptr);
     SetFunyaCtrlFlagWord(0);
 
-    // The 64th non-golden drop evicts the oldest that is not a chest.
+    // The 64th non-golden drop evicts the oldest that is not a chest; the item waits in the stash.
+    EXPECT_FALSE(drops.IsStashChanged());
     ASSERT_TRUE(Spawn(DROP_KIND_SOUL, "soul_g"_h, TVector3()));
     EXPECT_EQ(Drop(2), nullptr);
+    EXPECT_TRUE(drops.IsStashChanged());
+    EXPECT_EQ(drops.GetStash()[0].kind, DROP_KIND_ITEM);
+    EXPECT_EQ(drops.GetStash()[0].itemId, "potion"_h);
+    drops.ResetDropStash();
     EXPECT_NE(Drop(1), nullptr);
     EXPECT_NE(GetDroppedTreasureSlot(chestSlot), nullptr);
     EXPECT_EQ(drops.GetNonGoldenCount(), 63);

@@ -87,7 +87,22 @@ TEST_F(FieldPartyModelsTest, WeaponsShowForTheStanceAndAKeptWeaponAlways) {
     EXPECT_EQ(GetWeaponBone(0, false), "r_wph1"_h);
     EXPECT_EQ(GetWeaponBone(61, true), "l_wph1"_h);
     EXPECT_EQ(GetWeaponBone(60, true), "l_shl1"_h);
-    EXPECT_EQ(GetWeaponFadeEffect(1, true), 0u);  // no table: no effect
+    EXPECT_EQ(GetWeaponFadeTime(1, true), 0u);  // no table: no effect
+}
+
+TEST_F(FieldPartyModelsTest, SwitchingAWeaponRehangsItForTheStanceAndMakesTheCurrentOneVisible) {
+    const uint32_t first = Hold(0, sword);
+    const uint32_t second = Hold(1, bow);
+    EXPECT_FALSE(SwitchMemberWeapon(*world, 777));
+    for (uint32_t h : {first, second}) Object(h).flags0 = static_cast<uint8_t>(Object(h).flags0 & ~kMapObjectVisible);
+    Object(body).weaponStance = 1;
+    ASSERT_TRUE(SwitchMemberWeapon(*world, body));
+    EXPECT_TRUE(Shown(first));
+    EXPECT_NE(Object(first).flags0 & kMapObjectVisible, 0);
+    EXPECT_EQ(Object(second).flags0 & kMapObjectVisible, 0);  // the off hand is not the switched one
+    // Without a weapon in the main sets there is nothing to switch.
+    GetGameDataContainer()->charaStatus.UnequipCharaColumn(leader, 0);
+    EXPECT_FALSE(SwitchMemberWeapon(*world, body));
 }
 
 TEST_F(FieldPartyModelsTest, AWeaponWithAFadeComponentFadesAndShowsWhenTheFadeEnds) {

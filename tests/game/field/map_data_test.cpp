@@ -12,6 +12,7 @@
 #include "engine/foundation/hash.h"
 #include "engine/runtime/frame_clock.h"
 #include "engine/runtime/random_channels.h"
+#include "game/chara/move_points.h"
 #include "game/battle/enemy_generate.h"
 #include "game/data/func_point_config.h"
 #include "game/data/layout_group.h"
@@ -120,6 +121,43 @@ TEST_F(MapDataTablesTest, ALinkFilesItsJumpWhenNoTriggerTakesItAndItIsNotSkipped
     EXPECT_EQ(jump.pointName, "door_a"_h);
     EXPECT_EQ(jump.layoutGroup, "to_s81"_h);
     EXPECT_EQ(jump.parameters.jumpKind, -1);
+}
+
+// A link's walk sends its character to the walk record's point even when the jump is skipped (a
+// stay in the link's area), once per walk; without the character there is no walk.
+TEST_F(MapDataTablesTest, ALinksWalkSendsItsCharacterOnceEvenWhenTheJumpIsSkipped) {
+    ASSERT_TRUE(CreateMovePointList());
+    MovePointInfo walk{};
+    walk.name_crc = varo::hash32("door_a"_h);
+    walk.charaName = "walker";
+    walk.toPos = varo::TVector3(3.0f, 0.0f, 4.0f);
+    GDSFuncPointConfig& points = *data.Root().GetTable<GDSFuncPointConfig>(GameDataSlot::MapFuncPointConfig);
+    points.m_movePoints.Init(&walk, 1);
+    EXPECT_FALSE(UseMapLink("door_a"_h, 0, true));  // no such character yet
+    MAP_OBJECT_DESC info;
+    info.name = "walker";
+    const uint32_t walker = world.GetMapObjects().CreateMapObject(info);
+    ASSERT_NE(walker, 0u);
+
+    EXPECT_TRUE(UseMapLink("door_a"_h, 0, true));
+    EXPECT_EQ(GetScnStateTrg().m_mapJump.state, kRequestNone);  // skipped: no jump
+    CharaMoveRequestList& moves = *GetMovePointList();
+    ASSERT_EQ(moves.GetCount(), 1u);
+    const CharaMoveRequest& request = *moves.Get(1);
+    EXPECT_EQ(request.handle, walker);
+    EXPECT_EQ(request.target.x, 3.0f);
+    EXPECT_EQ(request.target.z, 4.0f);
+    EXPECT_EQ(request.speed, kMapLinkWalkSpeed);  // the record's 0 means the default
+    EXPECT_EQ(request.walkMode, 1);
+    EXPECT_FALSE(UseMapLink("door_a"_h, 0, true));  // already walking: not queued again
+    EXPECT_EQ(moves.GetCount(), 1u);
+    // A link that jumps and walks does both.
+    moves.Clear();
+    EXPECT_TRUE(UseMapLink("door_a"_h, 0, false));
+    EXPECT_EQ(GetScnStateTrg().m_mapJump.state, kRequestWaiting);
+    EXPECT_EQ(OnMapLinkTrigger(4, "door_a"_h, 0, 2), 1);  // the walk runs: the link object acts
+    points.m_movePoints.Clear();
+    ReleaseMovePointList();
 }
 
 // An ordinary link names its destination as the map whose arrival autosaves; a jump within the map

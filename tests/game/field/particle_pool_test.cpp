@@ -78,6 +78,34 @@ TEST_F(ParticlePoolTest, AnIndexQueuedTwiceIsReleasedOnce) {
     EXPECT_EQ(pool.GetLiveCount(), 2u);
 }
 
+TEST_F(ParticlePoolTest, AnIndexReleasedTwiceNeverFreesAnotherHolder) {
+    ASSERT_TRUE(pool.Create(7, 3, config));
+    uint32_t a = 0;
+    uint32_t b = 0;
+    uint32_t c = 0;
+    ASSERT_TRUE(Add(1.0f, &a));
+    ASSERT_TRUE(Add(2.0f, &b));
+    const uint32_t twice[2] = {b, b};
+    EXPECT_TRUE(pool.ReleaseParticles(twice, 2));
+    EXPECT_EQ(pool.GetLiveCount(), 1u);
+    ASSERT_TRUE(Add(3.0f, &c));  // b's slot, now held by the new particle
+    EXPECT_EQ(c, b);
+    // A stale release of b, directly or through the queue, must leave the new holder alone.
+    EXPECT_TRUE(pool.ReleaseParticles(&a, 1));
+    EXPECT_TRUE(pool.ReleaseParticles(&a, 1));
+    pool.QueueRelease(a);
+    pool.FlushReleases();
+    EXPECT_EQ(pool.GetLiveCount(), 1u);
+    EXPECT_EQ(pool.GetSystem()->GetLiveCount(), 1u);
+    uint32_t d = 0;
+    uint32_t e = 0;
+    ASSERT_TRUE(Add(4.0f, &d));
+    ASSERT_TRUE(Add(5.0f, &e));
+    EXPECT_NE(d, c);
+    EXPECT_NE(e, c);
+    EXPECT_FALSE(Add(6.0f, &e));  // three holders, three slots
+}
+
 TEST_F(ParticlePoolTest, PositionsComeFromTheLockedReadData) {
     ASSERT_TRUE(pool.Create(7, 2, config));
     uint32_t index = 0;

@@ -100,6 +100,22 @@ protected:
     CBtlCharaDataTable* m_previous = nullptr;
 };
 
+TEST_F(MemberBattleOpsTest, TheWeaponModeIsTheSetOfTheCurrentWeaponAndTheStoredReturn) {
+    CGDDCharaStatus& charas = m_data.Data().charaStatus;
+    ASSERT_TRUE(SwitchWeapon(m_hero, 0, 2));
+    EXPECT_EQ(GetMemberWeaponMode(m_hero, 0), 2u);
+    EXPECT_EQ(GetMemberWeaponMode(m_hero, 1), 0u);
+    EXPECT_EQ(GetMemberWeaponMode(m_hero, 2), 255u);
+    EXPECT_EQ(GetMemberWeaponMode(CharaHandle{0x7777}, 0), 255u);
+    EXPECT_FALSE(SetMemberWeaponMode(m_hero, 3));
+    EXPECT_FALSE(SetMemberWeaponMode(CharaHandle{0x7777}, 1));
+    ASSERT_TRUE(SetMemberWeaponMode(m_hero, 1));
+    EXPECT_TRUE(charas.IsCharaWeaponSetChanged(m_hero, 0));  // stored 1, current 2
+    RecomputeMemberWeaponMode(m_hero);
+    EXPECT_FALSE(charas.IsCharaWeaponSetChanged(m_hero, 0));
+    EXPECT_FALSE(ApplyCharaWeaponSelection(m_hero));  // the stored mode is the current one again
+}
+
 TEST_F(MemberBattleOpsTest, SwitchesClampTheIndexAndStartTheRecast) {
     GetBattleGlobalParam().changeWeaponRecastTime = 1.5f;
     EXPECT_TRUE(SwitchWeapon(m_hero, 0, 7));

@@ -166,6 +166,16 @@ TEST_F(PlayCountersTest, LeaderTechniqueValueThroughItsBattleRecord) {
     table.m_learnIndex.Clear();
 }
 
+TEST_F(PlayCountersTest, ASeenTalkIsKeptOnceInThePhaseHistory) {
+    RecordSeenTalk(0);
+    RecordSeenTalk(0x55);
+    RecordSeenTalk(0x55);
+    const PHASE_INFO_P& info = Phase().m_Parmanent;
+    EXPECT_EQ(info.m_NpcTalkIdArrayP[0].value, 0x55u);
+    EXPECT_EQ(info.m_NpcTalkIdArrayP[1].value, 0u);
+    EXPECT_EQ(info.m_NpcTalkIdArrayIdx, 1u);
+}
+
 TEST(DateToSecondsTest, LeapYearsByTheFourYearRuleAndMonthsClamped) {
     const auto days = [](const GameDate& a, const GameDate& b) { return (DateToSeconds(b) - DateToSeconds(a)) / 86400u; };
     EXPECT_EQ(days(D(2016, 2, 1), D(2016, 3, 1)), 29u);
@@ -215,6 +225,7 @@ TEST(PlayCountersWithoutRootTest, ReadsZeroAndWritesNothing) {
     AddKingdomPoints(5);
     AdvanceGameClock(1.0f);
     SetMapChangeInfo(3);
+    RecordSeenTalk(7);
     EXPECT_EQ(GetKingdomPoints(), 0);
     EXPECT_EQ(GetGameClockHour(), 0);
     EXPECT_EQ(GetPlayData(), nullptr);

@@ -120,13 +120,16 @@ TEST_F(QuestInfoDisplayTest, AnotherQuestOnlySetsTheStyleAndNoWindowMeansNoWrite
     EXPECT_EQ(Window().titleLine[0], 'x');
     EXPECT_EQ(GetRpgInfoQuestButtonRequest(), 1);
     EXPECT_EQ(WaitingCaption(), nullptr);
+    EXPECT_EQ(GetCurrentNaviQuest(), nullptr);
     Navigate("q9"_h);  // names no quest: still the story style
     ASSERT_TRUE(RefreshQuestInfoDisplay(Quest(), 2, false));
     EXPECT_EQ(Window().storyStyle, 1);
     EXPECT_FALSE(RefreshNaviQuestInfo());
+    EXPECT_EQ(GetCurrentNaviQuest(), nullptr);
 
     CloseMenuScreen("rpg_info_window"_h);
     Navigate("q1"_h);
+    EXPECT_EQ(GetCurrentNaviQuest(), Quest());
     EXPECT_TRUE(RefreshQuestInfoDisplay(Quest(), 2, true));
     EXPECT_EQ(GetRpgInfoWindowData(), nullptr);
     EXPECT_EQ(WaitingCaption(), nullptr);
