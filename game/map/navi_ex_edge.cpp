@@ -218,7 +218,7 @@ bool CMapNaviExEdge::FindCrossing(const varo::TVector4& from, const varo::TVecto
     return false;
 }
 
-void CheckNaviRouteExLineCrossing(const CMapNaviExEdge& lines, NAVI_PATH_REQUEST& request) {
+void CheckNaviRouteExLineCrossing(const CMapNaviExEdge& lines, NaviRouteRequest& request) {
     request.exLineCrossed = 0;
     const uint32_t count = request.waypointCount < kNaviRouteWaypoints ? request.waypointCount : kNaviRouteWaypoints;
     for (uint32_t i = 1; i < count; ++i) {

@@ -78,6 +78,6 @@ float NaviSegmentDistanceFlat(const varo::TVector4& p0, const varo::TVector4& p1
 
 // The request's crossed flag and crossing point from its waypoints (the first stretch that
 // crosses a line wins).
-void CheckNaviRouteExLineCrossing(const CMapNaviExEdge& lines, NAVI_PATH_REQUEST& request);
+void CheckNaviRouteExLineCrossing(const CMapNaviExEdge& lines, NaviRouteRequest& request);
 
 }  // namespace vesk
