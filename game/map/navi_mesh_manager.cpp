@@ -51,13 +51,13 @@ bool CMapNaviMeshManager::Init(const NaviPathSearchQueueDesc& desc) {
     m_agentHeight = kDefaultAgentHeight;
     NaviPathSearchQueueDesc d = desc;
     d.manager = this;
-    const bool lines = m_exEdges.Init(desc.recordArea);
+    const bool lines = m_exEdges.InitNaviExEdge(desc.recordArea);
     return m_queue.Init(d) && lines;
 }
 
 void CMapNaviMeshManager::Term() {
     m_queue.Term();
-    m_exEdges.Release();
+    m_exEdges.ReleaseNaviExEdges();
     m_slotsInUse = 0;
     m_freeCount = 0;
     for (NaviMeshSlot& record : m_meshes) record = NaviMeshSlot{};
@@ -88,17 +88,17 @@ void CMapNaviMeshManager::WaitForSearches() {
 
 bool CMapNaviMeshManager::AddNaviExLineLink(const varo::TVector4& start, const varo::TVector4& end, uint32_t id) {
     WaitForSearches();  // the search jobs read the lines
-    return m_exEdges.AddLine(start, end, id);
+    return m_exEdges.AddNaviExLineLink(start, end, id);
 }
 
 void CMapNaviMeshManager::RemoveNaviExLineLink(uint32_t id) {
     WaitForSearches();
-    m_exEdges.RemoveLine(id);
+    m_exEdges.RemoveNaviExLineLink(id);
 }
 
 void CMapNaviMeshManager::ClearNaviExEdges() {
     WaitForSearches();
-    m_exEdges.Clear();
+    m_exEdges.ClearNaviExEdges();
 }
 
 bool BlockNaviLinkInShape(varo::NAVI_MESH_LINK& link, const AreaShape& shape, float margin,
@@ -469,7 +469,7 @@ void CMapNaviMeshManager::ResetNaviManager() {
     m_freeCount = 0;
     if (m_queue.IsCreated()) m_queue.ResetRequests();
     ResetNaviSearchTables();
-    m_exEdges.Clear();
+    m_exEdges.ClearNaviExEdges();
 }
 
 void CMapNaviMeshManager::ResetNaviSearchTables() {

@@ -345,36 +345,36 @@ TEST_F(NaviSearchTest, ADoorsAreaBlocksTheLinksOfItsOpenDistanceAndHeight) {
 // after a removal), and the crossing test with its height window.
 TEST_F(NaviSearchTest, ExtraLinesJoinTheirEndsAndRoutesFindTheirCrossing) {
     CMapNaviExEdge lines;
-    ASSERT_TRUE(lines.Init());
+    ASSERT_TRUE(lines.InitNaviExEdge());
     using varo::TVector4;
-    EXPECT_FALSE(lines.AddLine(TVector4(0, 0, 0, 1), TVector4(1.9f, 0, 0, 1), 1));
-    ASSERT_TRUE(lines.AddLine(TVector4(0, 0, 0, 1), TVector4(2.0f, 0, 0, 1), 1));
-    ASSERT_TRUE(lines.AddLine(TVector4(3.5f, 0, 0, 1), TVector4(3.5f, 0, 5, 1), 2));  // 1.5 from line 1's end
+    EXPECT_FALSE(lines.AddNaviExLineLink(TVector4(0, 0, 0, 1), TVector4(1.9f, 0, 0, 1), 1));
+    ASSERT_TRUE(lines.AddNaviExLineLink(TVector4(0, 0, 0, 1), TVector4(2.0f, 0, 0, 1), 1));
+    ASSERT_TRUE(lines.AddNaviExLineLink(TVector4(3.5f, 0, 0, 1), TVector4(3.5f, 0, 5, 1), 2));  // 1.5 from line 1's end
     const NAVI_EX_LINE_LINK* a = lines.Find(1);
     const NAVI_EX_LINE_LINK* b = lines.Find(2);
     EXPECT_FLOAT_EQ(a->joinedEnd.x, 2.75f);
     EXPECT_FLOAT_EQ(b->joinedStart.x, 2.75f);
     EXPECT_FLOAT_EQ(a->joinedStart.x, 0.0f);  // unjoined ends stay where they are
-    ASSERT_TRUE(lines.AddLine(TVector4(3.0f, 0, 0.9f, 1), TVector4(3.0f, 0, -6, 1), 3));  // a third end there
+    ASSERT_TRUE(lines.AddNaviExLineLink(TVector4(3.0f, 0, 0.9f, 1), TVector4(3.0f, 0, -6, 1), 3));  // a third end there
     const NAVI_EX_LINE_LINK* c = lines.Find(3);
     for (const TVector4* p : {&a->joinedEnd, &b->joinedStart, &c->joinedStart}) {
         EXPECT_FLOAT_EQ(p->x, (2.0f + 3.5f + 3.0f) / 3.0f);
         EXPECT_FLOAT_EQ(p->z, 0.9f / 3.0f);
     }
-    lines.RemoveLine(2);
+    lines.RemoveNaviExLineLink(2);
     EXPECT_EQ(lines.Find(2), nullptr);
     EXPECT_FLOAT_EQ(a->joinedEnd.x, 2.5f);
     EXPECT_FLOAT_EQ(c->joinedStart.z, 0.45f);
-    lines.RemoveLine(3);
+    lines.RemoveNaviExLineLink(3);
     EXPECT_EQ(a->joins[1].end, -1);  // alone again
-    lines.RemoveLine(99);  // nothing
+    lines.RemoveNaviExLineLink(99);  // nothing
 
     // A stretch over line 1 crosses it; 11 units above it does not.
     TVector4 at;
-    EXPECT_TRUE(lines.FindCrossing(TVector4(1, 0, -1, 1), TVector4(1, 2, 1, 1), &at));
+    EXPECT_TRUE(lines.FindNaviExLineCrossing(TVector4(1, 0, -1, 1), TVector4(1, 2, 1, 1), &at));
     EXPECT_FLOAT_EQ(at.x, 1.0f);
     EXPECT_FLOAT_EQ(at.y, 1.0f);
-    EXPECT_FALSE(lines.FindCrossing(TVector4(1, 11, -1, 1), TVector4(1, 11, 1, 1), &at));
+    EXPECT_FALSE(lines.FindNaviExLineCrossing(TVector4(1, 11, -1, 1), TVector4(1, 11, 1, 1), &at));
     NaviRouteRequest request;
     request.waypointCount = 3;
     request.waypoints[0].position = TVector4(-1, 0, -1, 1);
@@ -386,9 +386,9 @@ TEST_F(NaviSearchTest, ExtraLinesJoinTheirEndsAndRoutesFindTheirCrossing) {
     EXPECT_FLOAT_EQ(request.exLineCrossing.w, 1.0f);
 
     for (uint32_t id = 10; id < 10 + CMapNaviExEdge::kCapacity - 1; ++id)
-        ASSERT_TRUE(lines.AddLine(TVector4(0, 100, 0, 1), TVector4(0, 100, 3, 1), id));
-    EXPECT_FALSE(lines.AddLine(TVector4(50, 0, 0, 1), TVector4(60, 0, 0, 1), 5000));  // full
-    lines.Release();
+        ASSERT_TRUE(lines.AddNaviExLineLink(TVector4(0, 100, 0, 1), TVector4(0, 100, 3, 1), id));
+    EXPECT_FALSE(lines.AddNaviExLineLink(TVector4(50, 0, 0, 1), TVector4(60, 0, 0, 1), 5000));  // full
+    lines.ReleaseNaviExEdges();
 }
 
 // The mover's side of a route: its node and path index follow it, leaving the mesh mid-route
