@@ -101,8 +101,8 @@ float Dijkstra(const CMapNaviMeshManager& manager, const NAVI_MESH_NODE_HDL& sta
         if (n == goal.node) return d;
         const NAVI_MESH_NODE_HDL handle{n, start.mesh, start.generation};
         NAVI_LINK_ITERATOR it;
-        for (auto* at = manager.FirstLink(handle, &it, 0); at != nullptr; at = manager.NextLink(handle, &it, 0)) {
-            const float nd = d + manager.LinkCost(handle, it);
+        for (auto* at = manager.GetFirstNaviNeighbour(handle, &it, 0); at != nullptr; at = manager.GetNextNaviNeighbour(handle, &it, 0)) {
+            const float nd = d + manager.GetNaviLinkCost(handle, it);
             if (nd < dist[it.neighbour.node]) {
                 dist[it.neighbour.node] = nd;
                 open.push({nd, it.neighbour.node});

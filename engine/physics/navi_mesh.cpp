@@ -53,6 +53,62 @@ bool LineHitsTriangle(const TVector3& o, const TVector3& d, const TVector3& a, c
     return false;
 }
 
+bool SegmentHitsTriangle(const TVector3& start, const TVector3& direction, const TVector3& a, const TVector3& b,
+                         const TVector3& c) {
+    const TVector3 e1 = SubVec3(b, a);
+    const TVector3 e2 = SubVec3(c, a);
+    const TVector3 p = CrossVec3(direction, e2);
+    const float det = DotVec3(e1, p);
+    if (det == 0.0f) return false;  // parallel to the plane, or a degenerate triangle
+    const float inv = 1.0f / det;
+    const TVector3 s = SubVec3(start, a);
+    const float u = DotVec3(s, p) * inv;
+    if (u < 0.0f || u > 1.0f) return false;
+    const TVector3 q = CrossVec3(s, e1);
+    const float v = DotVec3(direction, q) * inv;
+    if (v < 0.0f || u + v > 1.0f) return false;
+    const float t = DotVec3(e2, q) * inv;
+    return t >= 0.0f && t <= 1.0f;
+}
+
+float SegmentSegmentDistance(const TVector3& a0, const TVector3& a1, const TVector3& b0, const TVector3& b1,
+                             TVector3* outDifference, TVector3* outOnA, TVector3* outOnB) {
+    constexpr float kTiny = 1.0e-12f;
+    const TVector3 d1 = SubVec3(a1, a0), d2 = SubVec3(b1, b0), r = SubVec3(a0, b0);
+    const float a = DotVec3(d1, d1), e = DotVec3(d2, d2), f = DotVec3(d2, r);
+    auto clamp01 = [](float x) { return x < 0.0f ? 0.0f : (x > 1.0f ? 1.0f : x); };
+    float s = 0.0f, t = 0.0f;
+    if (a <= kTiny && e <= kTiny) {
+        // Two points.
+    } else if (a <= kTiny) {
+        t = clamp01(f / e);
+    } else {
+        const float c = DotVec3(d1, r);
+        if (e <= kTiny) {
+            s = clamp01(-c / a);
+        } else {
+            const float bb = DotVec3(d1, d2);
+            const float denom = a * e - bb * bb;
+            s = denom > kTiny ? clamp01((bb * f - c * e) / denom) : 0.0f;  // parallel: from a0
+            t = (bb * s + f) / e;
+            if (t < 0.0f) {
+                t = 0.0f;
+                s = clamp01(-c / a);
+            } else if (t > 1.0f) {
+                t = 1.0f;
+                s = clamp01((bb - c) / a);
+            }
+        }
+    }
+    const TVector3 onA = AddVec3(a0, ScaleVec3(d1, s));
+    const TVector3 onB = AddVec3(b0, ScaleVec3(d2, t));
+    const TVector3 diff = SubVec3(onA, onB);
+    if (outDifference != nullptr) *outDifference = diff;
+    if (outOnA != nullptr) *outOnA = onA;
+    if (outOnB != nullptr) *outOnB = onB;
+    return LengthVec3(diff);
+}
+
 // ---- the view ----
 
 bool NaviMeshView::Validate(const uint8_t* data, uint32_t size) {

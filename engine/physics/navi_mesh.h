@@ -79,6 +79,14 @@ inline constexpr uint16_t kNaviMeshMinVersion = 102;
 bool LineHitsTriangle(const TVector3& origin, const TVector3& direction, const TVector3& a, const TVector3& b,
                       const TVector3& c);
 
+// The segment from `start` to start + direction against the triangle, either winding.
+bool SegmentHitsTriangle(const TVector3& start, const TVector3& direction, const TVector3& a, const TVector3& b,
+                         const TVector3& c);
+// The closest distance between segments a0-a1 and b0-b1; when given, the closest points on each
+// and their difference (point on A minus point on B). Degenerate segments count as points.
+float SegmentSegmentDistance(const TVector3& a0, const TVector3& a1, const TVector3& b0, const TVector3& b1,
+                             TVector3* outDifference, TVector3* outOnA, TVector3* outOnB);
+
 // A checked view of a mesh image (the resource's data or a world copy: both have one layout).
 class NaviMeshView {
 public:

@@ -9,12 +9,12 @@
 
 namespace vesk {
 
-NAVI_PATH_REQUEST* FindBehaviorNaviRequest(uint32_t handle) {
+NaviRouteRequest* FindBehaviorNaviRequest(uint32_t handle) {
     if (handle == 0) return nullptr;
     return GetNaviMeshManager().GetNaviRequest(handle);
 }
 
-NAVI_MESH_NODE_HDL CurrentNaviNode(const NAVI_PATH_REQUEST& request) {
+NAVI_MESH_NODE_HDL CurrentNaviNode(const NaviRouteRequest& request) {
     const int32_t index = request.currentPathIndex;
     if (index >= 0 && index < request.pathCount && index < static_cast<int32_t>(kNaviRouteNodes))
         return request.path[index];
@@ -22,7 +22,7 @@ NAVI_MESH_NODE_HDL CurrentNaviNode(const NAVI_PATH_REQUEST& request) {
 }
 
 bool CurrentNaviNodeFlags(uint32_t handle, uint8_t* flags) {
-    const NAVI_PATH_REQUEST* request = FindBehaviorNaviRequest(handle);
+    const NaviRouteRequest* request = FindBehaviorNaviRequest(handle);
     if (request == nullptr) return false;
     const varo::NAVI_MESH_NODE* node = GetNaviMeshManager().GetNode(CurrentNaviNode(*request));
     if (node == nullptr) return false;
@@ -35,19 +35,19 @@ NAVI_MESH_NODE_HDL NearestNaviNode(const varo::TVector3& position, float radius,
                                                 kind);
 }
 
-NAVI_PATH_REQUEST* TakeNaviRequest(uint32_t& handle) {
+NaviRouteRequest* TakeNaviRequest(uint32_t& handle) {
     CMapNaviMeshManager& manager = GetNaviMeshManager();
-    if (NAVI_PATH_REQUEST* request = manager.GetNaviRequest(handle)) return request;
-    handle = manager.RequestRoute();
+    if (NaviRouteRequest* request = manager.GetNaviRequest(handle)) return request;
+    handle = manager.CreateNaviRequest();
     return manager.GetNaviRequest(handle);
 }
 
-NAVI_PATH_REQUEST* TakeBodyNaviRequest(BEHAVIOR_BODY* body) {
+NaviRouteRequest* TakeBodyNaviRequest(BEHAVIOR_BODY* body) {
     return body != nullptr ? TakeNaviRequest(body->naviRequest) : nullptr;
 }
 
 float KeepNaviPathLength(uint32_t& handle, const BEHAVIOR_BODY& from, const varo::TVector3& goal) {
-    NAVI_PATH_REQUEST* request = FindBehaviorNaviRequest(handle);
+    NaviRouteRequest* request = FindBehaviorNaviRequest(handle);
     if (request == nullptr) return -1.0f;
     if (request->state.load() == kNaviRequestIdle) {
         StartBodyNaviSearch(*request, from, goal);
@@ -66,7 +66,7 @@ float KeepNaviPathLength(uint32_t& handle, const BEHAVIOR_BODY& from, const varo
     return RemainingPathLength(*request, from.position);
 }
 
-void StartBodyNaviSearch(NAVI_PATH_REQUEST& request, const BEHAVIOR_BODY& body, const varo::TVector3& goal) {
+void StartBodyNaviSearch(NaviRouteRequest& request, const BEHAVIOR_BODY& body, const varo::TVector3& goal) {
     if (request.state.load() != kNaviRequestIdle) return;
     const float radius = body.naviRadius > 0.0f ? body.naviRadius : body.radius;
     request.agentPosition = varo::TVector4(body.position.x, body.position.y, body.position.z, 1.0f);
@@ -83,32 +83,32 @@ void UpdateBodyNaviGoal(uint32_t handle, const varo::TVector3& position) {
     GetNaviMeshManager().UpdateNaviRequestGoal(handle, position, NAVI_MESH_NODE_HDL{});
 }
 
-bool IsNaviRequestFinished(const NAVI_PATH_REQUEST& request) {
+bool IsNaviRequestFinished(const NaviRouteRequest& request) {
     return request.state.load() == kNaviRequestFinished;
 }
 
-bool IsNaviRequestSearching(const NAVI_PATH_REQUEST& request) {
+bool IsNaviRequestSearching(const NaviRouteRequest& request) {
     const uint32_t state = request.state.load();
     return state == kNaviRequestQueued || state == kNaviRequestSearching;
 }
 
-const NAVI_WAYPOINT* CurrentPathPoint(const NAVI_PATH_REQUEST& request) {
+const NaviWaypoint* CurrentPathPoint(const NaviRouteRequest& request) {
     if (request.currentWaypoint >= request.waypointCount || request.currentWaypoint >= kNaviRouteWaypoints)
         return nullptr;
     return &request.waypoints[request.currentWaypoint];
 }
 
-const NAVI_WAYPOINT* NextPathPoint(const NAVI_PATH_REQUEST& request) {
+const NaviWaypoint* NextPathPoint(const NaviRouteRequest& request) {
     const uint32_t next = request.currentWaypoint + 1u;
     if (next >= request.waypointCount || next >= kNaviRouteWaypoints) return nullptr;
     return &request.waypoints[next];
 }
 
-void AdvancePathPoint(NAVI_PATH_REQUEST& request) {
+void AdvancePathPoint(NaviRouteRequest& request) {
     if (request.currentWaypoint < request.waypointCount) ++request.currentWaypoint;
 }
 
-float RemainingPathLength(const NAVI_PATH_REQUEST& request, const varo::TVector3& from) {
+float RemainingPathLength(const NaviRouteRequest& request, const varo::TVector3& from) {
     float length = 0.0f;
     varo::TVector3 at = from;
     for (uint32_t i = request.currentWaypoint; i < request.waypointCount && i < kNaviRouteWaypoints; ++i) {

@@ -14,9 +14,9 @@ namespace vesk {
 struct BEHAVIOR_BODY;
 
 // The live request of a handle, or null.
-NAVI_PATH_REQUEST* FindBehaviorNaviRequest(uint32_t handle);
+NaviRouteRequest* FindBehaviorNaviRequest(uint32_t handle);
 // The node the request's mover stands on (generation 0 when none).
-NAVI_MESH_NODE_HDL CurrentNaviNode(const NAVI_PATH_REQUEST& request);
+NAVI_MESH_NODE_HDL CurrentNaviNode(const NaviRouteRequest& request);
 // The flag byte of the node under the request's mover; false when there is none.
 bool CurrentNaviNodeFlags(uint32_t handle, uint8_t* flags);
 // The nearest node to the position.
@@ -24,9 +24,9 @@ NAVI_MESH_NODE_HDL NearestNaviNode(const varo::TVector3& position, float radius,
 
 // The request of `handle`, taken from the queue into it when it names none; null when the
 // queue hands none out.
-NAVI_PATH_REQUEST* TakeNaviRequest(uint32_t& handle);
+NaviRouteRequest* TakeNaviRequest(uint32_t& handle);
 // The body's request, taken from the queue when it has none; null when the queue hands none out.
-NAVI_PATH_REQUEST* TakeBodyNaviRequest(BEHAVIOR_BODY* body);
+NaviRouteRequest* TakeBodyNaviRequest(BEHAVIOR_BODY* body);
 // A search from the body toward the goal kept in the request of `handle`: started when idle;
 // once finished, the length of its path from the body on (0 when it found none), the body's
 // place passed on. -1 while it searches, when `handle` names no request, or when the goal has
@@ -34,21 +34,21 @@ NAVI_PATH_REQUEST* TakeBodyNaviRequest(BEHAVIOR_BODY* body);
 float KeepNaviPathLength(uint32_t& handle, const BEHAVIOR_BODY& from, const varo::TVector3& goal);
 // Fills an idle request from the body (start at its position, search height foot offset + 2,
 // radius the navigation radius or the radius, its kind) toward the goal and queues it.
-void StartBodyNaviSearch(NAVI_PATH_REQUEST& request, const BEHAVIOR_BODY& body, const varo::TVector3& goal);
+void StartBodyNaviSearch(NaviRouteRequest& request, const BEHAVIOR_BODY& body, const varo::TVector3& goal);
 // A running request's new goal.
 void UpdateBodyNaviGoal(uint32_t handle, const varo::TVector3& position);
-bool IsNaviRequestFinished(const NAVI_PATH_REQUEST& request);
-bool IsNaviRequestSearching(const NAVI_PATH_REQUEST& request);
+bool IsNaviRequestFinished(const NaviRouteRequest& request);
+bool IsNaviRequestSearching(const NaviRouteRequest& request);
 
 // The path point the mover heads for, or null when the path has none left.
-const NAVI_WAYPOINT* CurrentPathPoint(const NAVI_PATH_REQUEST& request);
-const NAVI_WAYPOINT* NextPathPoint(const NAVI_PATH_REQUEST& request);
-void AdvancePathPoint(NAVI_PATH_REQUEST& request);
+const NaviWaypoint* CurrentPathPoint(const NaviRouteRequest& request);
+const NaviWaypoint* NextPathPoint(const NaviRouteRequest& request);
+void AdvancePathPoint(NaviRouteRequest& request);
 // The length of the path from the current point on.
-float RemainingPathLength(const NAVI_PATH_REQUEST& request, const varo::TVector3& from);
+float RemainingPathLength(const NaviRouteRequest& request, const varo::TVector3& from);
 // Path point bytes.
-inline bool IsCornerPoint(const NAVI_WAYPOINT& point) { return point.flags[0] != 0; }
-inline uint8_t PointSide(const NAVI_WAYPOINT& point) { return point.flags[1]; }
-inline bool IsStopPoint(const NAVI_WAYPOINT& point) { return point.flags[2] != 0; }
+inline bool IsCornerPoint(const NaviWaypoint& point) { return point.flags[0] != 0; }
+inline uint8_t PointSide(const NaviWaypoint& point) { return point.flags[1]; }
+inline bool IsStopPoint(const NaviWaypoint& point) { return point.flags[2] != 0; }
 
 }  // namespace vesk

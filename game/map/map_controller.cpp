@@ -47,10 +47,6 @@ bool CreateEntry(uint8_t allocatorId, uint32_t* outIndex, const varo::MapCreateI
     return true;
 }
 
-bool IsDeliveredOnlyWhenReady(uint32_t hash) {
-    return hash == map_event::kCtrlOnCalcActors || hash == map_event::kOnApplyLight;
-}
-
 CMapController g_controller;
 
 // The cameras' question: the light slot at a point, answered by the current map (0xFFFF none).
@@ -239,22 +235,10 @@ uint8_t CMapController::SendMapEvent(uint32_t index, const uint32_t* eventHash, 
     MapEntry* entry = UsedEntry(GetMapTables(), index);
     if (entry == nullptr || eventHash == nullptr) return 0;
     const uint32_t hash = *eventHash;
-    // The entry answers "OnSetEnable" itself first: value, then a mask (default 1; bit 0 the
-    // enable byte, bit 2 the second enable byte); its answer is the ready byte.
-    uint8_t answer = 0;
-    if (hash == map_event::kOnSetEnable && count >= 1 && args != nullptr && args[0] != nullptr) {
-        const uint8_t value = *static_cast<const uint8_t*>(args[0]);
-        const uint8_t mask = count >= 2 && args[1] != nullptr ? *static_cast<const uint8_t*>(args[1]) : 1;
-        if ((mask & 0x1) != 0) entry->enable = value;
-        if ((mask & 0x4) != 0) entry->enable2 = value;
-        answer = entry->ready;
-    }
+    const uint8_t answer = FilterMapObjectEnableEvent(*entry, hash, args, count);
     varo::CObject* object = GetMapObject(index);
     if (object == nullptr) return answer;
-    if (map_controller_detail::IsDeliveredOnlyWhenReady(hash)) {
-        if (entry->ready == 0) return answer;
-        if (activeOnly != 0 && !object->IsActiveInHierarchy()) return answer;
-    }
+    if (!FilterMapObjectCalcEvent(*entry, *object, hash, activeOnly)) return answer;
     const int32_t n = static_cast<int32_t>(count);
     bool delivered;
     if (entry->handler != nullptr && object->GetFirstProperty() != nullptr) {
@@ -294,8 +278,8 @@ void InstallMapControllers() {
     varo::SetMapController(&map_controller_detail::g_controller);
     varo::SetMapActorController(&GetGameMapActorController());
     SetMapActorQuery(&map_controller_detail::QueryActorSlotAtPoint);
-    GetMapInstanceOverrides().Init(7);
-    GetMapHidePoints().Init();
+    InitMapInstanceOverrides();
+    InitMapHidePoints();
     InitMapObjectLists();
     InitMapObjectManagers();
 }
@@ -307,8 +291,8 @@ void TermMapControllers() {
     }
     if (varo::GetMapActorController() == &GetGameMapActorController()) varo::SetMapActorController(nullptr);
     SetMapActorQuery(nullptr);
-    GetMapInstanceOverrides().Release();
-    GetMapHidePoints().Term();
+    ReleaseMapInstanceOverrides();
+    TermMapHidePoints();
     ReleaseMapObjectLists();
     TermMapObjectManagers();
 }

@@ -8,13 +8,18 @@
 #include "engine/object/map_controller.h"
 #include "engine/model/model.h"
 #include "engine/model/model_object.h"
+#include "engine/model/res_mesh.h"
+#include "engine/physics/physx_manager.h"
 #include "engine/object/object.h"
 #include "engine/object/search_list.h"
+#include "game/data/access/area_path_queries.h"
 #include "game/data/map_config.h"
 #include "game/event/event_condition.h"
 #include "game/map/map_config_set.h"
 #include "game/map/map_entry_table.h"
 #include "game/map/map_events.h"
+#include "game/map/map_layout_registry.h"
+#include "game/map/map_layout_set.h"
 #include "game/map/navi_mesh_manager.h"
 #include "platform/physics/physics_objects.h"
 #include "platform/physics/physics_scene.h"
@@ -182,7 +187,16 @@ uint32_t MapInstanceOverrides::SetLodVisible(uint32_t position, bool force) {
         if (entry.pending == 0) entry.visible = 1;  // forced: back to shown
         uint8_t visible = entry.visible;
         auto show = [&](uint32_t key) {
-            if (varo::gmdCObjModel* model = varo::GetObjectModel(object)) model->SetMeshVisible(key, visible != 0);
+            uint32_t at = 0;
+            varo::MESH_PART_INFO* part = FindModelMeshByKey(varo::GetObjectModel(object), key, &at);
+            if (part != nullptr && part->m_pVisibleBits != nullptr && at < part->m_nodeCount) {
+                const uint32_t bit = 1u << (at & 31);
+                if (visible != 0) {
+                    part->m_pVisibleBits[at / 32] |= bit;
+                } else {
+                    part->m_pVisibleBits[at / 32] &= ~bit;
+                }
+            }
             uint32_t mesh = key;
             void* args[2] = {&mesh, &visible};
             object->SendEvent(map_event::kOnSetLodMeshVisible, args, 2);
@@ -232,18 +246,18 @@ bool MapInstanceOverrides::ApplyAll(plat::physics::Scene* scene) {
     return true;
 }
 
-void MapInstanceOverrides::ApplyConditional(const MapConfigSet& config, const GDSLayoutConfig* areas) {
+void MapInstanceOverrides::ApplyConditional(const MapConfigSet& config) {
     const GDSColMeshFlagConfig& table = config.colMeshFlag;
     if (!table.IsLoaded()) return;
     for (uint32_t i = 0; i < table.m_bases.GetCount(); ++i) {
         const ColMeshFlagBase& row = table.m_bases.Data()[i];
         const bool flag = row.condition == nullptr || EvaluateCondition(row.condition);
         SetInstanceOverride(row.names[1], row.names[2], flag, row.names[0]);
-        if (row.names[0] != map_instance_detail::kKindCol || areas == nullptr) continue;
+        if (row.names[0] != map_instance_detail::kKindCol) continue;
         for (uint32_t k = 0; k < row.layoutCount; ++k) {
             const ColMeshFlagLayout* area = table.GetLayout(&row, k);
             if (area == nullptr || area->name == 0) continue;
-            if (const AreaShape* shape = areas->FindLayoutPosRecord(area->name))
+            if (const AreaShape* shape = FindLayoutGroupOnly(area->name))
                 GetNaviMeshManager().BlockNaviLinksInShape(*shape, 0.0f, flag);
         }
     }
@@ -251,6 +265,58 @@ void MapInstanceOverrides::ApplyConditional(const MapConfigSet& config, const GD
 
 MapInstanceOverrides& GetMapInstanceOverrides() {
     return map_instance_detail::g_overrides;
+}
+
+bool InitMapInstanceOverrides() {
+    return map_instance_detail::g_overrides.Init(7);
+}
+void ReleaseMapInstanceOverrides() {
+    map_instance_detail::g_overrides.Release();
+}
+void ClearMapInstanceOverrideLists() {
+    map_instance_detail::g_overrides.ClearLists();
+}
+uint32_t SetMapCollisionOverride(uint32_t key, uint32_t value, bool enable) {
+    return map_instance_detail::g_overrides.SetCollisionOverride(key, value, enable);
+}
+uint32_t SetMapMeshOverride(uint32_t key, uint32_t value, bool visible) {
+    return map_instance_detail::g_overrides.SetMeshOverride(key, value, visible);
+}
+uint32_t SetMapInstanceOverride(uint32_t key, uint32_t value, bool flag, uint32_t kindHash) {
+    return map_instance_detail::g_overrides.SetInstanceOverride(key, value, flag, kindHash);
+}
+void RemoveMapInstanceOverride(uint32_t position, uint32_t value, bool mesh) {
+    map_instance_detail::g_overrides.Remove(position, value, mesh);
+}
+void ApplyConditionalMapInstances() {
+    const MapLayoutSet* layout = GetCurrentMapLayoutData();
+    if (layout == nullptr || layout->config == nullptr) return;
+    map_instance_detail::g_overrides.ApplyConditional(*layout->config);
+}
+void ApplyMapInstanceMoves(uint32_t position, bool force) {
+    map_instance_detail::g_overrides.ApplyMoves(varo::GetPhysXScene(), position, force);
+}
+uint32_t SetMapInstanceLodVisible(uint32_t position, bool force) {
+    return map_instance_detail::g_overrides.SetLodVisible(position, force);
+}
+bool ApplyAllMapInstanceOverrides() {
+    return map_instance_detail::g_overrides.ApplyAll(varo::GetPhysXScene());
+}
+
+varo::MESH_PART_INFO* FindModelMeshByKey(varo::gmdCObjModel* model, uint32_t key, uint32_t* outPosition) {
+    if (model == nullptr || model->GetMeshPartCount() == 0) return nullptr;
+    for (uint8_t i = 0; i < model->GetMeshPartCount(); ++i) {
+        varo::MESH_PART_INFO* part = model->GetPart(i);
+        const varo::MESH_RES_DATA* data =
+            part != nullptr && part->m_pMesh != nullptr ? part->m_pMesh->GetMeshData() : nullptr;
+        if (data == nullptr || data->nodeNameHashes == nullptr) continue;
+        for (uint16_t n = 0; n < data->nodeCount; ++n) {
+            if (data->nodeNameHashes[n] != key) continue;
+            if (outPosition != nullptr) *outPosition = n;
+            return part;
+        }
+    }
+    return nullptr;
 }
 
 // ---- Hide points --------------------------------------------------------------------------------
@@ -316,6 +382,24 @@ void MapHidePoints::Send(void* argument) {
 MapHidePoints& GetMapHidePoints() {
     return map_instance_detail::g_hidePoints;
 }
+void InitMapHidePoints() {
+    map_instance_detail::g_hidePoints.Init();
+}
+void TermMapHidePoints() {
+    map_instance_detail::g_hidePoints.Term();
+}
+void ClearMapHidePoints() {
+    map_instance_detail::g_hidePoints.Clear();
+}
+bool AddMapHidePoint(const MapHidePoint* point) {
+    return map_instance_detail::g_hidePoints.Add(point);
+}
+void RemoveMapHidePoints(uint32_t key) {
+    map_instance_detail::g_hidePoints.Remove(key);
+}
+void SendMapHidePoints(void* argument) {
+    map_instance_detail::g_hidePoints.Send(argument);
+}
 
 void ResetMapInstanceMatrices() {
     varo::IMapController* maps = varo::GetMapController();
@@ -333,6 +417,28 @@ int32_t GetMapObjectRootId(uint32_t index) {
         i = entry.parent;
     }
     return -1;
+}
+
+}  // namespace vesk
+
+namespace vesk {
+
+uint8_t FilterMapObjectEnableEvent(MapEntry& entry, uint32_t eventHash, void** args, uint32_t count) {
+    if (!entry.IsUsed() || eventHash != map_event::kOnSetEnable || count == 0 || args == nullptr ||
+        args[0] == nullptr)
+        return 0;
+    const uint8_t value = *static_cast<const uint8_t*>(args[0]);
+    const uint8_t mask = count >= 2 && args[1] != nullptr ? *static_cast<const uint8_t*>(args[1]) : 1;
+    if ((mask & 0x1) != 0) entry.enable = value;
+    if ((mask & 0x4) != 0) entry.enable2 = value;
+    return entry.ready;
+}
+
+bool FilterMapObjectCalcEvent(const MapEntry& entry, const varo::CObject& object, uint32_t eventHash,
+                              uint8_t activeOnly) {
+    if (eventHash != map_event::kCtrlOnCalcActors && eventHash != map_event::kOnApplyLight) return true;
+    if (object.IsActiveInHierarchy()) return entry.ready != 0;
+    return activeOnly == 0 && entry.ready != 0;
 }
 
 }  // namespace vesk

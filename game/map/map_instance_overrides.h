@@ -15,11 +15,15 @@
 namespace plat::physics {
 class Scene;
 }
+namespace varo {
+class CObject;
+class gmdCObjModel;
+struct MESH_PART_INFO;
+}  // namespace varo
 
 namespace vesk {
 
 struct MapConfigSet;
-class GDSLayoutConfig;
 
 struct COL_DATA {
     uint32_t key = 0;  // name hash of the physics actor
@@ -75,7 +79,8 @@ public:
     bool ApplyAll(plat::physics::Scene* scene);
     // The conditional entries of a map's collision-mesh flag table: each condition sets its
     // override, and a collision entry blocks (or frees) the navigation links in its areas.
-    void ApplyConditional(const MapConfigSet& config, const GDSLayoutConfig* areas);
+    // The areas are the game's layout groups by id.
+    void ApplyConditional(const MapConfigSet& config);
 
     void SetAppliedCallback(void (*callback)()) { m_callback = callback; }
     ColList& GetCollisions() { return m_collisions; }
@@ -89,6 +94,23 @@ private:
 };
 
 MapInstanceOverrides& GetMapInstanceOverrides();
+
+// The game's operations on the one override table (the physics scene is the running one).
+bool InitMapInstanceOverrides();
+void ReleaseMapInstanceOverrides();
+void ClearMapInstanceOverrideLists();
+uint32_t SetMapCollisionOverride(uint32_t key, uint32_t value, bool enable);
+uint32_t SetMapMeshOverride(uint32_t key, uint32_t value, bool visible);
+uint32_t SetMapInstanceOverride(uint32_t key, uint32_t value, bool flag, uint32_t kindHash);
+void RemoveMapInstanceOverride(uint32_t position, uint32_t value, bool mesh);
+// The current map's conditional entries (nothing without its layout or configuration set).
+void ApplyConditionalMapInstances();
+void ApplyMapInstanceMoves(uint32_t position, bool force);
+uint32_t SetMapInstanceLodVisible(uint32_t position, bool force);
+bool ApplyAllMapInstanceOverrides();
+// The model part whose mesh has the key (first resource in order that has it) and the mesh's
+// position in it; null when the model has no parts with meshes or none has the key.
+varo::MESH_PART_INFO* FindModelMeshByKey(varo::gmdCObjModel* model, uint32_t key, uint32_t* outPosition);
 
 struct MapHidePoint {
     varo::TVector4 position;
@@ -122,9 +144,25 @@ private:
 };
 
 MapHidePoints& GetMapHidePoints();
+void InitMapHidePoints();
+void TermMapHidePoints();
+void ClearMapHidePoints();
+bool AddMapHidePoint(const MapHidePoint* point);
+void RemoveMapHidePoints(uint32_t key);
+void SendMapHidePoints(void* argument);
 // "OnResetInstancesMtx" to the current map, no arguments.
 void ResetMapInstanceMatrices();
 // The identifier of the topmost used ancestor of a map entry, or -1.
 int32_t GetMapObjectRootId(uint32_t index);
+
+struct MapEntry;
+// The map controller's event send asks its entry first. "OnSetEnable" (value, then a mask: 1 by
+// default, bit 0 the enable byte, bit 2 the second enable byte) is answered by the entry itself;
+// the answer is its ready byte (0 for other events, an unused entry or no argument).
+uint8_t FilterMapObjectEnableEvent(MapEntry& entry, uint32_t eventHash, void** args, uint32_t count);
+// Whether the event goes on to the entry's object: "CtrlOnCalcActors" and "OnApplyLight" need a
+// ready entry, and an object inactive in its hierarchy only gets them when `activeOnly` is 0.
+bool FilterMapObjectCalcEvent(const MapEntry& entry, const varo::CObject& object, uint32_t eventHash,
+                              uint8_t activeOnly);
 
 }  // namespace vesk

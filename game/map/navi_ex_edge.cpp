@@ -52,25 +52,31 @@ float NaviSegmentDistanceFlat(const varo::TVector4& p0, const varo::TVector4& p1
     return std::sqrt(dx * dx + dz * dz);
 }
 
+void InitNaviExLineLink(NAVI_EX_LINE_LINK& line) {
+    line.rawStart = line.rawEnd = line.joinedStart = line.joinedEnd = varo::TVector4(0.0f, 0.0f, 0.0f, 0.0f);
+    line.joins[0] = line.joins[1] = NAVI_EX_LINE_END_JOIN{0, -1};
+    line.id = 0;
+}
+
 using navi_ex_edge_detail::Joined;
 using navi_ex_edge_detail::Raw;
 
-bool CMapNaviExEdge::Init(uint8_t areaId) {
+bool CMapNaviExEdge::InitNaviExEdge(uint8_t areaId) {
     m_minSquaredLength = kMinSquaredLength;
     m_areaId = areaId;
-    return CreateList();
+    return CreateNaviExEdgeList();
 }
 
-bool CMapNaviExEdge::CreateList() {
+bool CMapNaviExEdge::CreateNaviExEdgeList() {
     m_list.Release();
     return m_list.Create(static_cast<uint8_t>(m_areaId & 0x7F), kCapacity, true) && m_list.IsCreated();
 }
 
-void CMapNaviExEdge::Clear() {
+void CMapNaviExEdge::ClearNaviExEdges() {
     if (m_list.IsCreated()) m_list.Clear();
 }
 
-void CMapNaviExEdge::Release() {
+void CMapNaviExEdge::ReleaseNaviExEdges() {
     m_list.Release();
 }
 
@@ -110,7 +116,7 @@ CMapNaviExEdge::EndRef CMapNaviExEdge::Nearest(const varo::TVector4& point) {
     return best;
 }
 
-bool CMapNaviExEdge::AddLine(const varo::TVector4& start, const varo::TVector4& end, uint32_t id) {
+bool CMapNaviExEdge::AddNaviExLineLink(const varo::TVector4& start, const varo::TVector4& end, uint32_t id) {
     if (!m_list.IsCreated()) return false;
     const float dx = end.x - start.x, dy = end.y - start.y, dz = end.z - start.z;
     if (dx * dx + dy * dy + dz * dz < m_minSquaredLength) return false;
@@ -118,7 +124,7 @@ bool CMapNaviExEdge::AddLine(const varo::TVector4& start, const varo::TVector4& 
     varo::ListNode* node = m_list.InsertKey(id);
     NAVI_EX_LINE_LINK* line = m_list.GetElement(node);
     if (line == nullptr) return false;  // full
-    *line = NAVI_EX_LINE_LINK{};
+    InitNaviExLineLink(*line);
     line->id = id;
     line->rawStart = start;
     line->rawEnd = end;
@@ -158,7 +164,7 @@ bool CMapNaviExEdge::AddLine(const varo::TVector4& start, const varo::TVector4& 
     return true;
 }
 
-void CMapNaviExEdge::RemoveLine(uint32_t id) {
+void CMapNaviExEdge::RemoveNaviExLineLink(uint32_t id) {
     if (!m_list.IsCreated()) return;
     NAVI_EX_LINE_LINK* removed = m_list.FindByKey(id);
     if (removed == nullptr) return;
@@ -198,7 +204,7 @@ void CMapNaviExEdge::RemoveLine(uint32_t id) {
     m_list.RemoveByKey(id);
 }
 
-bool CMapNaviExEdge::FindCrossing(const varo::TVector4& from, const varo::TVector4& to,
+bool CMapNaviExEdge::FindNaviExLineCrossing(const varo::TVector4& from, const varo::TVector4& to,
                                   varo::TVector4* crossing) const {
     if (!m_list.IsCreated()) return false;
     for (varo::ListNode* node = m_list.GetHeadNode(); node != nullptr; node = m_list.GetNextNode(node)) {
@@ -218,12 +224,12 @@ bool CMapNaviExEdge::FindCrossing(const varo::TVector4& from, const varo::TVecto
     return false;
 }
 
-void CheckNaviRouteExLineCrossing(const CMapNaviExEdge& lines, NAVI_PATH_REQUEST& request) {
+void CheckNaviRouteExLineCrossing(const CMapNaviExEdge& lines, NaviRouteRequest& request) {
     request.exLineCrossed = 0;
     const uint32_t count = request.waypointCount < kNaviRouteWaypoints ? request.waypointCount : kNaviRouteWaypoints;
     for (uint32_t i = 1; i < count; ++i) {
         varo::TVector4 point;
-        if (lines.FindCrossing(request.waypoints[i - 1].position, request.waypoints[i].position, &point)) {
+        if (lines.FindNaviExLineCrossing(request.waypoints[i - 1].position, request.waypoints[i].position, &point)) {
             request.exLineCrossing = point;
             request.exLineCrossed = 1;
             return;

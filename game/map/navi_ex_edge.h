@@ -31,6 +31,9 @@ struct NAVI_EX_LINE_LINK {
     static constexpr auto kListKey = &NAVI_EX_LINE_LINK::id;
 };
 
+// Every position the zero vector, both ends not joined ({0, -1}), id 0.
+void InitNaviExLineLink(NAVI_EX_LINE_LINK& line);
+
 class CMapNaviExEdge {
 public:
     static constexpr uint32_t kCapacity = 1024;
@@ -40,17 +43,19 @@ public:
                                      varo::CListDataRefIF<NAVI_EX_LINE_LINK, uint32_t, 1>>;
 
     // Minimum 4.0 on area 7, then the keyed list of 1,024.
-    bool Init(uint8_t areaId = 7);
-    bool CreateList();
-    void Clear();
-    void Release();
+    bool InitNaviExEdge(uint8_t areaId = 7);
+    // The list made again on the set's area: 1,024 lines with the sorted key index.
+    bool CreateNaviExEdgeList();
+    void ClearNaviExEdges();
+    // Every line removed and the list's storage freed.
+    void ReleaseNaviExEdges();
 
     // False when the line is shorter than the minimum or the list is full (nothing changes).
-    bool AddLine(const varo::TVector4& start, const varo::TVector4& end, uint32_t id);
+    bool AddNaviExLineLink(const varo::TVector4& start, const varo::TVector4& end, uint32_t id);
     // Nothing when no line has the id.
-    void RemoveLine(uint32_t id);
+    void RemoveNaviExLineLink(uint32_t id);
     // The first line (in list order, id non-zero) the segment crosses within 10 units of height.
-    bool FindCrossing(const varo::TVector4& from, const varo::TVector4& to, varo::TVector4* crossing) const;
+    bool FindNaviExLineCrossing(const varo::TVector4& from, const varo::TVector4& to, varo::TVector4* crossing) const;
 
     LineList& GetList() { return m_list; }
     const LineList& GetList() const { return m_list; }
@@ -78,6 +83,6 @@ float NaviSegmentDistanceFlat(const varo::TVector4& p0, const varo::TVector4& p1
 
 // The request's crossed flag and crossing point from its waypoints (the first stretch that
 // crosses a line wins).
-void CheckNaviRouteExLineCrossing(const CMapNaviExEdge& lines, NAVI_PATH_REQUEST& request);
+void CheckNaviRouteExLineCrossing(const CMapNaviExEdge& lines, NaviRouteRequest& request);
 
 }  // namespace vesk

@@ -31,10 +31,6 @@ bool EdgeEnd(const varo::NaviMeshView& view, const varo::NAVI_MESH_LINK& link, i
     return true;
 }
 
-bool Near(const varo::TVector3& a, const varo::TVector3& b) {
-    return varo::LengthVec3(varo::SubVec3(a, b)) <= 0.1f;
-}
-
 }  // namespace navi_manager_detail
 
 CMapNaviMeshManager& GetNaviMeshManager() {
@@ -55,22 +51,22 @@ bool CMapNaviMeshManager::Init(const NaviPathSearchQueueDesc& desc) {
     m_agentHeight = kDefaultAgentHeight;
     NaviPathSearchQueueDesc d = desc;
     d.manager = this;
-    const bool lines = m_exEdges.Init(desc.recordArea);
+    const bool lines = m_exEdges.InitNaviExEdge(desc.recordArea);
     return m_queue.Init(d) && lines;
 }
 
 void CMapNaviMeshManager::Term() {
     m_queue.Term();
-    m_exEdges.Release();
+    m_exEdges.ReleaseNaviExEdges();
     m_slotsInUse = 0;
     m_freeCount = 0;
-    for (NAVI_MESH_RECORD& record : m_meshes) record = NAVI_MESH_RECORD{};
+    for (NaviMeshSlot& record : m_meshes) record = NaviMeshSlot{};
     m_meshCount = 0;
 }
 
 bool CMapNaviMeshManager::ViewOf(uint32_t slot, varo::NaviMeshView* out) const {
     if (slot >= kNaviMeshSlots) return false;
-    const NAVI_MESH_RECORD& record = m_meshes[slot];
+    const NaviMeshSlot& record = m_meshes[slot];
     if (record.generation == 0 || record.navi == nullptr) return false;
     *out = record.navi->GetView();
     return out->IsValid();
@@ -92,17 +88,17 @@ void CMapNaviMeshManager::WaitForSearches() {
 
 bool CMapNaviMeshManager::AddNaviExLineLink(const varo::TVector4& start, const varo::TVector4& end, uint32_t id) {
     WaitForSearches();  // the search jobs read the lines
-    return m_exEdges.AddLine(start, end, id);
+    return m_exEdges.AddNaviExLineLink(start, end, id);
 }
 
 void CMapNaviMeshManager::RemoveNaviExLineLink(uint32_t id) {
     WaitForSearches();
-    m_exEdges.RemoveLine(id);
+    m_exEdges.RemoveNaviExLineLink(id);
 }
 
 void CMapNaviMeshManager::ClearNaviExEdges() {
     WaitForSearches();
-    m_exEdges.Clear();
+    m_exEdges.ClearNaviExEdges();
 }
 
 bool BlockNaviLinkInShape(varo::NAVI_MESH_LINK& link, const AreaShape& shape, float margin,
@@ -178,7 +174,7 @@ bool IsNaviMeshGraphValid(const varo::NaviMeshView& view) {
     return true;
 }
 
-uint32_t CMapNaviMeshManager::AddMesh(varo::CMapMeshNavi* navi) {
+uint16_t CMapNaviMeshManager::RegisterNaviMesh(varo::CMapMeshNavi* navi) {
     if (navi == nullptr || !navi->GetView().IsValid()) return kNaviNoMesh;
     // Every index the searches follow must name something in the data: a mesh that does not is
     // refused whole.
@@ -214,93 +210,111 @@ uint32_t CMapNaviMeshManager::AddMesh(varo::CMapMeshNavi* navi) {
             link->borderSlot = 0;
         }
     }
-    NAVI_MESH_RECORD& record = m_meshes[slot];
-    record = NAVI_MESH_RECORD{};
+    NaviMeshSlot& record = m_meshes[slot];
+    record = NaviMeshSlot{};
     record.navi = navi;
     record.generation = navi_manager_detail::NextGeneration();
     ++m_meshCount;
     ConnectBorderLinks(slot);
     if (m_queue.IsCreated())
         m_queue.RegisterMesh(uint32_t{record.generation} << 16 | slot, navi->GetView().GetNodeCount());
-    return slot;
+    return static_cast<uint16_t>(slot);
+}
+
+// A join of the slot for a new border: the first freed one, else a new one while fewer than
+// eight exist; kNaviNoMesh when there is none.
+uint32_t CMapNaviMeshManager::TakeBorderJoin(uint32_t slot) {
+    NaviMeshSlot& record = m_meshes[slot];
+    for (uint32_t j = 0; j < record.joinCount && j < kNaviBorderJoins; ++j) {
+        if (record.joins[j].IsFree()) return j;
+    }
+    if (record.joinCount >= kNaviBorderJoins) return kNaviNoMesh;
+    return record.joinCount++;
 }
 
 void CMapNaviMeshManager::ConnectBorderLinks(uint32_t slot) {
     using navi_manager_detail::EdgeEnd;
-    using navi_manager_detail::Near;
-    NAVI_MESH_RECORD& mine = m_meshes[slot];
+    // Ends closer than 0.1 (squared below 0.010000001) meet, either way round.
+    auto meet = [](const varo::TVector3& p, const varo::TVector3& q0, const varo::TVector3& q1) {
+        const varo::TVector3 e0 = varo::SubVec3(p, q0), e1 = varo::SubVec3(p, q1);
+        const float d0 = varo::DotVec3(e0, e0), d1 = varo::DotVec3(e1, e1);
+        return (d0 < d1 ? d0 : d1) < 0.010000001f;
+    };
     varo::NaviMeshView view;
     if (!ViewOf(slot, &view)) return;
     const varo::NAVI_MESH_HEADER& header = view.GetHeader();
     for (uint32_t l = header.firstBorderLink; l < view.GetLinkCount(); ++l) {
         varo::NAVI_MESH_LINK* link = view.GetLink(l);
-        varo::TVector3 a0, a1;
-        if (link == nullptr || link->type == varo::kNaviLinkBorder || !EdgeEnd(view, *link, 0, &a0) ||
-            !EdgeEnd(view, *link, 1, &a1))
+        varo::TVector3 a, b;
+        if (link == nullptr || link->type == varo::kNaviLinkBorder || !EdgeEnd(view, *link, 0, &a) ||
+            !EdgeEnd(view, *link, 1, &b))
             continue;
-        for (uint32_t other = 0; other < kNaviMeshSlots && mine.connectionCount < kNaviBorderConnections; ++other) {
-            if (other == slot) continue;
-            NAVI_MESH_RECORD& theirs = m_meshes[other];
+        bool joined = false;
+        for (uint32_t other = 0; other < kNaviMeshSlots && !joined; ++other) {
             varo::NaviMeshView otherView;
-            if (theirs.connectionCount >= kNaviBorderConnections || !ViewOf(other, &otherView)) continue;
-            bool joined = false;
+            if (other == slot || !ViewOf(other, &otherView)) continue;
             for (uint32_t k = otherView.GetHeader().firstBorderLink; k < otherView.GetLinkCount() && !joined; ++k) {
                 varo::NAVI_MESH_LINK* far = otherView.GetLink(k);
-                varo::TVector3 b0, b1;
-                if (far == nullptr || far->type == varo::kNaviLinkBorder || !EdgeEnd(otherView, *far, 0, &b0) ||
-                    !EdgeEnd(otherView, *far, 1, &b1))
+                varo::TVector3 c, d;
+                if (far == nullptr || far->type == varo::kNaviLinkBorder || !EdgeEnd(otherView, *far, 0, &c) ||
+                    !EdgeEnd(otherView, *far, 1, &d))
                     continue;
-                if (!((Near(a0, b0) && Near(a1, b1)) || (Near(a0, b1) && Near(a1, b0)))) continue;
+                if (!meet(a, d, c) || !meet(b, c, d)) continue;
                 const varo::NAVI_MESH_NODE* nodeA = view.GetNode(link->nodeA);
                 const varo::NAVI_MESH_NODE* nodeB = otherView.GetNode(far->nodeA);
                 if (nodeA == nullptr || nodeB == nullptr) continue;
+                // Both slots need a join, or the pair stays two walls.
+                const uint32_t mineEntry = TakeBorderJoin(slot);
+                if (mineEntry == kNaviNoMesh) return;  // this mesh has no join left for any border
+                const uint32_t theirEntry = TakeBorderJoin(other);
+                if (theirEntry == kNaviNoMesh) {
+                    if (mineEntry + 1 == m_meshes[slot].joinCount) --m_meshes[slot].joinCount;
+                    continue;
+                }
                 const float distance = varo::LengthVec3(
                     varo::SubVec3(navi_manager_detail::Centre(*nodeA), navi_manager_detail::Centre(*nodeB)));
-                const uint16_t mineEntry = mine.connectionCount++;
-                const uint16_t theirEntry = theirs.connectionCount++;
-                mine.connections[mineEntry] = {other, far->nodeA, k};
-                theirs.connections[theirEntry] = {slot, link->nodeA, l};
+                m_meshes[slot].joins[mineEntry] = {other, far->nodeA, k};
+                m_meshes[other].joins[theirEntry] = {slot, link->nodeA, l};
                 link->type = varo::kNaviLinkBorder;
                 link->value = distance;
-                link->borderSlot = mineEntry;
+                link->borderSlot = static_cast<uint16_t>(mineEntry);
                 far->type = varo::kNaviLinkBorder;
                 far->value = distance;
-                far->borderSlot = theirEntry;
+                far->borderSlot = static_cast<uint16_t>(theirEntry);
                 joined = true;
             }
-            if (joined) break;
         }
     }
 }
 
-void CMapNaviMeshManager::RemoveMesh(uint32_t slot) {
-    if (slot >= kNaviMeshSlots || m_meshes[slot].generation == 0) return;
-    NAVI_MESH_RECORD& record = m_meshes[slot];
+void CMapNaviMeshManager::UnregisterNaviMesh(uint32_t slot) {
+    if (slot >= kNaviMeshSlots || m_meshes[slot].generation == 0 || m_meshes[slot].navi == nullptr) return;
+    NaviMeshSlot& record = m_meshes[slot];
     if (m_queue.IsCreated()) {
         // No search may walk the mesh while it goes.
         m_queue.WaitAll();
         m_queue.UnregisterMesh(uint32_t{record.generation} << 16 | slot);
     }
-    for (uint32_t other = 0; other < kNaviMeshSlots; ++other) {
-        NAVI_MESH_RECORD& theirs = m_meshes[other];
-        varo::NaviMeshView view;
-        if (other == slot || !ViewOf(other, &view)) continue;
-        for (NAVI_BORDER_CONNECTION& c : theirs.connections) {
-            if (c.mesh != slot) continue;
-            // The neighbour's border links into this mesh close; the entry is not followed again.
-            for (uint32_t l = view.GetHeader().firstBorderLink; l < view.GetLinkCount(); ++l) {
-                varo::NAVI_MESH_LINK* link = view.GetLink(l);
-                if (link->type == varo::kNaviLinkBorder && link->borderSlot < kNaviBorderConnections &&
-                    &theirs.connections[link->borderSlot] == &c) {
-                    link->type = 0;
-                    link->value = 0.0f;
-                }
-            }
-            c.mesh = kNaviNoMesh;
-        }
-    }
-    record = NAVI_MESH_RECORD{};
     --m_meshCount;
+    for (uint32_t j = 0; j < record.joinCount && j < kNaviBorderJoins; ++j) {
+        NaviBorderJoin& join = record.joins[j];
+        varo::NaviMeshView view;
+        if (join.IsFree() || join.mesh >= kNaviMeshSlots || !ViewOf(join.mesh, &view)) {
+            join = NaviBorderJoin{};
+            continue;
+        }
+        // The neighbour's link into this mesh is a wall again.
+        if (varo::NAVI_MESH_LINK* link = view.GetLink(join.link)) {
+            link->type = 0;
+            link->value = 0.0f;
+        }
+        NaviMeshSlot& theirs = m_meshes[join.mesh];
+        for (uint32_t k = 0; k < theirs.joinCount && k < kNaviBorderJoins; ++k) {
+            if (theirs.joins[k].mesh == slot) theirs.joins[k] = NaviBorderJoin{};
+        }
+        join = NaviBorderJoin{};
+    }
+    record = NaviMeshSlot{};
     if (m_freeCount < kNaviMeshSlots) m_freeSlots[m_freeCount++] = static_cast<uint16_t>(slot);
     if (m_meshCount == 0) {
         m_slotsInUse = 0;
@@ -310,7 +324,7 @@ void CMapNaviMeshManager::RemoveMesh(uint32_t slot) {
 
 // ---- the link walk ----
 
-uint32_t CMapNaviMeshManager::EvaluateLink(uint32_t* meshSlot, const varo::NAVI_MESH_NODE& node,
+uint32_t CMapNaviMeshManager::GetNaviLinkTarget(uint32_t* meshSlot, const varo::NAVI_MESH_NODE& node,
                                            const varo::NAVI_MESH_LINK& link, uint32_t position, uint8_t flags) const {
     const bool toB = position < 8 && ((node.sideBits >> position) & 1u) != 0;
     const bool restricted = ((link.flags & varo::kNaviLinkRestrictA) != 0 && !toB) ||
@@ -328,8 +342,8 @@ uint32_t CMapNaviMeshManager::EvaluateLink(uint32_t* meshSlot, const varo::NAVI_
     }
     if ((link.flags & varo::kNaviLinkFlag7) != 0 && (flags & kNaviSearchFlag7) == 0) return kNaviNoNode;
     if (link.type == varo::kNaviLinkBorder) {
-        if (*meshSlot >= kNaviMeshSlots || link.borderSlot >= kNaviBorderConnections) return kNaviNoNode;
-        const NAVI_BORDER_CONNECTION& c = m_meshes[*meshSlot].connections[link.borderSlot];
+        if (*meshSlot >= kNaviMeshSlots || link.borderSlot >= kNaviBorderJoins) return kNaviNoNode;
+        const NaviBorderJoin& c = m_meshes[*meshSlot].joins[link.borderSlot];
         if (c.mesh >= kNaviMeshSlots || m_meshes[c.mesh].generation == 0) return kNaviNoNode;
         *meshSlot = c.mesh;
         return c.node;
@@ -338,14 +352,14 @@ uint32_t CMapNaviMeshManager::EvaluateLink(uint32_t* meshSlot, const varo::NAVI_
     return toB ? link.nodeB : link.nodeA;
 }
 
-NAVI_LINK_ITERATOR* CMapNaviMeshManager::FirstLink(const NAVI_MESH_NODE_HDL& node, NAVI_LINK_ITERATOR* it,
+NAVI_LINK_ITERATOR* CMapNaviMeshManager::GetFirstNaviNeighbour(const NAVI_MESH_NODE_HDL& node, NAVI_LINK_ITERATOR* it,
                                                    uint8_t flags) const {
     if (it == nullptr) return nullptr;
-    it->position = 0xFFFFFFFFu;  // NextLink starts after it: at link 0
-    return NextLink(node, it, flags);
+    it->position = 0xFFFFFFFFu;  // GetNextNaviNeighbour starts after it: at link 0
+    return GetNextNaviNeighbour(node, it, flags);
 }
 
-NAVI_LINK_ITERATOR* CMapNaviMeshManager::NextLink(const NAVI_MESH_NODE_HDL& node, NAVI_LINK_ITERATOR* it,
+NAVI_LINK_ITERATOR* CMapNaviMeshManager::GetNextNaviNeighbour(const NAVI_MESH_NODE_HDL& node, NAVI_LINK_ITERATOR* it,
                                                   uint8_t flags) const {
     if (it == nullptr) return nullptr;
     it->neighbour = NAVI_MESH_NODE_HDL{};
@@ -356,7 +370,7 @@ NAVI_LINK_ITERATOR* CMapNaviMeshManager::NextLink(const NAVI_MESH_NODE_HDL& node
         const varo::NAVI_MESH_LINK* link = view.GetLink(view.GetNodeLink(*record, i));
         if (link == nullptr) continue;
         uint32_t mesh = node.mesh;
-        const uint32_t neighbour = EvaluateLink(&mesh, *record, *link, i, flags);
+        const uint32_t neighbour = GetNaviLinkTarget(&mesh, *record, *link, i, flags);
         if (neighbour == kNaviNoNode) continue;
         varo::NaviMeshView target;
         if (!ViewOf(mesh, &target) || neighbour >= target.GetNodeCount()) continue;
@@ -368,7 +382,7 @@ NAVI_LINK_ITERATOR* CMapNaviMeshManager::NextLink(const NAVI_MESH_NODE_HDL& node
     return nullptr;
 }
 
-float CMapNaviMeshManager::LinkCost(const NAVI_MESH_NODE_HDL& node, const NAVI_LINK_ITERATOR& it) const {
+float CMapNaviMeshManager::GetNaviLinkCost(const NAVI_MESH_NODE_HDL& node, const NAVI_LINK_ITERATOR& it) const {
     const varo::NAVI_MESH_NODE* record = GetNode(node);
     varo::NaviMeshView view;
     if (record == nullptr || !ViewOf(node.mesh, &view)) return FLT_MAX;
@@ -376,7 +390,7 @@ float CMapNaviMeshManager::LinkCost(const NAVI_MESH_NODE_HDL& node, const NAVI_L
     return link != nullptr ? link->value : FLT_MAX;
 }
 
-float CMapNaviMeshManager::NodeDistance(const NAVI_MESH_NODE_HDL& a, const NAVI_MESH_NODE_HDL& b) const {
+float CMapNaviMeshManager::GetNaviNodeDistance(const NAVI_MESH_NODE_HDL& a, const NAVI_MESH_NODE_HDL& b) const {
     const varo::NAVI_MESH_NODE* na = GetNode(a);
     const varo::NAVI_MESH_NODE* nb = GetNode(b);
     if (na == nullptr || nb == nullptr) return FLT_MAX;
@@ -426,7 +440,7 @@ NAVI_MESH_NODE_HDL CMapNaviMeshManager::SearchNaviPoint(const varo::TVector3& po
 
 void CMapNaviMeshManager::BuildRoute(uint32_t requestHandle, const NAVI_MESH_NODE_HDL* path, uint32_t count) {
     if (!m_queue.IsValid(requestHandle)) return;
-    NAVI_PATH_REQUEST& request = *m_queue.GetSlot(NaviRequestHandle::Slot(requestHandle));
+    NaviRouteRequest& request = *m_queue.GetSlot(NaviRequestHandle::Slot(requestHandle));
     request.pathCount = 0;
     request.waypointCount = 0;
     request.routeCost = 0.0f;
@@ -438,29 +452,37 @@ void CMapNaviMeshManager::BuildRoute(uint32_t requestHandle, const NAVI_MESH_NOD
     CheckNaviRouteExLineCrossing(m_exEdges, request);
 }
 
-uint32_t CMapNaviMeshManager::RequestRoute() {
+uint32_t CMapNaviMeshManager::CreateNaviRequest() {
     return m_meshCount != 0 ? m_queue.Request() : 0u;
 }
 
-NAVI_PATH_REQUEST* CMapNaviMeshManager::GetNaviRequest(uint32_t handle) {
+NaviRouteRequest* CMapNaviMeshManager::GetNaviRequest(uint32_t handle) {
     return m_queue.IsValid(handle) ? m_queue.GetSlot(NaviRequestHandle::Slot(handle)) : nullptr;
 }
 
 void CMapNaviMeshManager::ResetNaviManager() {
     WaitForSearches();  // nothing may walk the slots or the tables while they go
-    for (uint32_t slot = 0; slot < kNaviMeshSlots; ++slot) RemoveMesh(slot);
-    for (NAVI_MESH_RECORD& record : m_meshes) record = NAVI_MESH_RECORD{};
+    for (uint32_t slot = 0; slot < kNaviMeshSlots; ++slot) UnregisterNaviMesh(slot);
+    for (NaviMeshSlot& record : m_meshes) record = NaviMeshSlot{};
     m_meshCount = 0;
     m_slotsInUse = 0;
     m_freeCount = 0;
-    if (m_queue.IsCreated()) {
-        m_queue.ResetRequests();
-        m_queue.ResetPathCache();
-    }
-    m_exEdges.Clear();
+    if (m_queue.IsCreated()) m_queue.ResetRequests();
+    ResetNaviSearchTables();
+    m_exEdges.ClearNaviExEdges();
 }
 
-void CMapNaviMeshManager::UpdateNaviRequestPathIndex(NAVI_PATH_REQUEST& request, const NAVI_MESH_NODE_HDL& node) const {
+void CMapNaviMeshManager::ResetNaviSearchTables() {
+    if (!m_queue.IsCreated()) return;
+    m_queue.WaitAll();  // a running search writes its table
+    m_queue.ResetPathCache();
+}
+
+void CMapNaviMeshManager::UpdateNaviRequests() {
+    if (m_queue.IsCreated()) m_queue.Update();
+}
+
+void CMapNaviMeshManager::UpdateNaviRequestPathIndex(NaviRouteRequest& request, const NAVI_MESH_NODE_HDL& node) const {
     const NAVI_MESH_NODE_HDL wanted = node.generation != 0 ? node : request.start;
     const int32_t count = request.pathCount < kNaviRouteNodes ? request.pathCount : kNaviRouteNodes;
     if (count == 0) return;
@@ -480,7 +502,7 @@ void CMapNaviMeshManager::UpdateNaviRequestPathIndex(NAVI_PATH_REQUEST& request,
 }
 
 bool CMapNaviMeshManager::IsNaviRequestOnPath(uint32_t handle) {
-    const NAVI_PATH_REQUEST* request = GetNaviRequest(handle);
+    const NaviRouteRequest* request = GetNaviRequest(handle);
     if (request == nullptr || request->start.generation == 0) return false;
     const uint32_t count = request->pathCount < kNaviRouteNodes ? request->pathCount : kNaviRouteNodes;
     for (uint32_t i = 0; i < count; ++i) {
@@ -489,7 +511,7 @@ bool CMapNaviMeshManager::IsNaviRequestOnPath(uint32_t handle) {
     return false;
 }
 
-uint8_t CMapNaviMeshManager::GetNaviRequestDestinationAttribute(const NAVI_PATH_REQUEST& request) const {
+uint8_t CMapNaviMeshManager::GetNaviRequestDestinationAttribute(const NaviRouteRequest& request) const {
     const varo::NAVI_MESH_NODE* node = GetNode(request.goal);
     return node != nullptr ? node->attribute : 0;
 }
@@ -497,7 +519,7 @@ uint8_t CMapNaviMeshManager::GetNaviRequestDestinationAttribute(const NAVI_PATH_
 bool CMapNaviMeshManager::FindNaviLinkBetween(const NAVI_MESH_NODE_HDL& node, const NAVI_MESH_NODE_HDL& target,
                                               uint8_t flags, NAVI_LINK_ITERATOR* out) const {
     NAVI_LINK_ITERATOR it;
-    for (NAVI_LINK_ITERATOR* at = FirstLink(node, &it, flags); at != nullptr; at = NextLink(node, &it, flags)) {
+    for (NAVI_LINK_ITERATOR* at = GetFirstNaviNeighbour(node, &it, flags); at != nullptr; at = GetNextNaviNeighbour(node, &it, flags)) {
         if (it.neighbour == target) {
             if (out != nullptr) *out = it;
             return true;
@@ -506,21 +528,21 @@ bool CMapNaviMeshManager::FindNaviLinkBetween(const NAVI_MESH_NODE_HDL& node, co
     return false;
 }
 
-bool CMapNaviMeshManager::GetNaviNodeClosestPoint(const NAVI_MESH_NODE_HDL& handle, const varo::TVector3& position,
+bool CMapNaviMeshManager::GetNaviNodeClosestPointOf(const NAVI_MESH_NODE_HDL& handle, const varo::TVector3& position,
                                                   varo::TVector3* out) const {
     const varo::NAVI_MESH_NODE* node = GetNode(handle);
     varo::NaviMeshView view;
     if (node == nullptr || !ViewOf(handle.mesh, &view)) return false;
     *out = position;
-    ClosestPointOnNode(position, *node, view, out, nullptr);
+    GetNaviNodeClosestPoint(position, *node, view, out, nullptr);
     return true;
 }
 
 void CMapNaviMeshManager::UpdateNaviRequestGoal(uint32_t handle, const varo::TVector3& position,
                                                 const NAVI_MESH_NODE_HDL& hint) {
-    NAVI_PATH_REQUEST* found = GetNaviRequest(handle);
+    NaviRouteRequest* found = GetNaviRequest(handle);
     if (found == nullptr) return;
-    NAVI_PATH_REQUEST& request = *found;
+    NaviRouteRequest& request = *found;
     if (request.state.load(std::memory_order_acquire) == kNaviRequestSearching) return;
     request.agentPosition = varo::TVector4{position.x, position.y, position.z, 1.0f};
     if (request.start.generation == 0 || m_queue.GetWorkerCount() == 0 || !m_queue.IsWorkerIdle()) return;
@@ -552,7 +574,7 @@ void CMapNaviMeshManager::UpdateNaviRequestGoal(uint32_t handle, const varo::TVe
         m_meshes[used.mesh].generation != request.start.generation)
         return;
     varo::TVector3 closest;
-    if (!GetNaviNodeClosestPoint(used, position, &closest)) return;
+    if (!GetNaviNodeClosestPointOf(used, position, &closest)) return;
     if (request.currentWaypoint == 0 || request.reentryPending != 0) return;
     request.reentryPending = 1;
     float dx = closest.x - position.x, dz = closest.z - position.z;
@@ -565,7 +587,7 @@ void CMapNaviMeshManager::UpdateNaviRequestGoal(uint32_t handle, const varo::TVe
     }
     const float radius = request.arrivalDistance > 0.0f ? request.arrivalDistance : 0.0f;  // negative: no radius
     UpdateNaviRequestPathIndex(request, used);
-    NAVI_WAYPOINT& point = request.waypoints[request.currentWaypoint - 1];
+    NaviWaypoint& point = request.waypoints[request.currentWaypoint - 1];
     point.position = varo::TVector4{closest.x + dx * radius, closest.y, closest.z + dz * radius, 1.0f};
     point.pathIndex = request.currentPathIndex;
     point.flags[0] = 1;  // corner

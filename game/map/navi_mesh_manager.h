@@ -28,22 +28,28 @@ struct NAVI_MESH_LINK;
 namespace vesk {
 
 inline constexpr uint32_t kNaviMeshSlots = 64;
-inline constexpr uint32_t kNaviBorderConnections = 8;
+inline constexpr uint32_t kNaviBorderJoins = 8;
 inline constexpr uint32_t kNaviNoMesh = 0xFFFF;
 inline constexpr uint32_t kNaviNoNode = 0xFFFFFFFFu;
 
-struct NAVI_BORDER_CONNECTION {
-    uint32_t mesh = kNaviNoMesh;  // slot of the other mesh
-    uint32_t node = 0;  // its node
-    uint32_t link = 0;  // its border link
+// One joined border of a slot: the other slot, the node there and its link index there; every
+// field 0xFFFF while the join is free (a freed join is reused before a new one is taken).
+struct NaviBorderJoin {
+    uint32_t mesh = kNaviNoMesh;  // the other slot
+    uint32_t node = kNaviNoMesh;
+    uint32_t link = kNaviNoMesh;
+
+    bool IsFree() const { return mesh == kNaviNoMesh; }
 };
 
-struct NAVI_MESH_RECORD {
+struct NaviMeshSlot {
     varo::CMapMeshNavi* navi = nullptr;
-    NAVI_BORDER_CONNECTION connections[kNaviBorderConnections];
+    NaviBorderJoin joins[kNaviBorderJoins];
     uint16_t generation = 0;  // 0: free slot
-    uint16_t connectionCount = 0;
+    uint16_t joinCount = 0;  // joins in use or freed (at most 8)
 };
+// Earlier names, kept for callers being moved over.
+using NAVI_MESH_RECORD = NaviMeshSlot;
 
 // The edge two consecutive path nodes share: its ends (A chosen by the earlier node's side bit),
 // their wall marks, its horizontal length and the link's cost.
@@ -76,23 +82,28 @@ public:
     // Registers a mesh with a new generation (a freed slot first, else the next new one) and
     // joins its border links to the registered meshes. kNaviNoMesh when no slot is free, the mesh
     // has no loaded data or its own copy of the data cannot be had.
-    uint32_t AddMesh(varo::CMapMeshNavi* navi);
-    void RemoveMesh(uint32_t slot);
+    uint16_t RegisterNaviMesh(varo::CMapMeshNavi* navi);
+    // Nothing for a slot out of range or without a mesh. The neighbours' joined links become
+    // walls again and their joins back to the slot are freed; every handle of the slot's old
+    // generation is invalid from now on.
+    void UnregisterNaviMesh(uint32_t slot);
+    uint32_t AddMesh(varo::CMapMeshNavi* navi) { return RegisterNaviMesh(navi); }
+    void RemoveMesh(uint32_t slot) { UnregisterNaviMesh(slot); }
     uint32_t GetMeshCount() const { return m_meshCount; }
-    const NAVI_MESH_RECORD* GetMesh(uint32_t slot) const { return slot < kNaviMeshSlots ? &m_meshes[slot] : nullptr; }
+    const NaviMeshSlot* GetMesh(uint32_t slot) const { return slot < kNaviMeshSlots ? &m_meshes[slot] : nullptr; }
 
     // The next admitted link of the node after the iterator's position (First: from the first
     // link); null at the end, for an invalid node or an unregistered or disabled mesh.
-    NAVI_LINK_ITERATOR* FirstLink(const NAVI_MESH_NODE_HDL& node, NAVI_LINK_ITERATOR* it, uint8_t flags) const;
-    NAVI_LINK_ITERATOR* NextLink(const NAVI_MESH_NODE_HDL& node, NAVI_LINK_ITERATOR* it, uint8_t flags) const;
+    NAVI_LINK_ITERATOR* GetFirstNaviNeighbour(const NAVI_MESH_NODE_HDL& node, NAVI_LINK_ITERATOR* it, uint8_t flags) const;
+    NAVI_LINK_ITERATOR* GetNextNaviNeighbour(const NAVI_MESH_NODE_HDL& node, NAVI_LINK_ITERATOR* it, uint8_t flags) const;
     // The neighbour across link `position` of the node, or kNaviNoNode; *meshSlot is switched to
     // the other mesh for border links.
-    uint32_t EvaluateLink(uint32_t* meshSlot, const varo::NAVI_MESH_NODE& node, const varo::NAVI_MESH_LINK& link,
+    uint32_t GetNaviLinkTarget(uint32_t* meshSlot, const varo::NAVI_MESH_NODE& node, const varo::NAVI_MESH_LINK& link,
                           uint32_t position, uint8_t flags) const;
     // The value of the node's link at the iterator's position; the largest float when it is gone.
-    float LinkCost(const NAVI_MESH_NODE_HDL& node, const NAVI_LINK_ITERATOR& it) const;
+    float GetNaviLinkCost(const NAVI_MESH_NODE_HDL& node, const NAVI_LINK_ITERATOR& it) const;
     // Distance between the node centres; the largest float when a mesh is gone.
-    float NodeDistance(const NAVI_MESH_NODE_HDL& a, const NAVI_MESH_NODE_HDL& b) const;
+    float GetNaviNodeDistance(const NAVI_MESH_NODE_HDL& a, const NAVI_MESH_NODE_HDL& b) const;
     // The node record of a valid handle, or null.
     const varo::NAVI_MESH_NODE* GetNode(const NAVI_MESH_NODE_HDL& handle) const;
     bool IsValidNode(const NAVI_MESH_NODE_HDL& handle) const { return GetNode(handle) != nullptr; }
@@ -106,11 +117,16 @@ public:
     // The request's route from the path (at most 64 nodes); nothing for an invalid handle.
     void BuildRoute(uint32_t requestHandle, const NAVI_MESH_NODE_HDL* path, uint32_t count);
     // A new request when a mesh is registered, else 0.
-    uint32_t RequestRoute();
+    uint32_t CreateNaviRequest();
+    uint32_t RequestRoute() { return CreateNaviRequest(); }
+    // Once per field frame: the queue dispatches, repairs its lists and re-plans.
+    void UpdateNaviRequests();
+    // The queue's search tables forget their start nodes and their lists.
+    void ResetNaviSearchTables();
     // The request of a live handle (state not 0, stored handle equal), else null.
-    NAVI_PATH_REQUEST* GetNaviRequest(uint32_t handle);
+    NaviRouteRequest* GetNaviRequest(uint32_t handle);
     // The owner takes a finished request back (state 1); null while a job searches it.
-    NAVI_PATH_REQUEST* TakeNaviRequestResult(uint32_t handle) { return m_queue.Find(handle); }
+    NaviRouteRequest* TakeNaviRequestResult(uint32_t handle) { return m_queue.Find(handle); }
     bool ReleaseNaviRequest(uint32_t handle) { return m_queue.Release(handle); }
     void ResetNaviRequests() { m_queue.ResetRequests(); }
     // Game start and map jumps: every mesh unregistered, every request, path and extra line gone
@@ -121,36 +137,37 @@ public:
     void UpdateNaviRequestGoal(uint32_t handle, const varo::TVector3& position, const NAVI_MESH_NODE_HDL& hint);
     // The first position of the node (else the mover node) in the path, forward from the current
     // index, then backward; nothing when it is not there.
-    void UpdateNaviRequestPathIndex(NAVI_PATH_REQUEST& request, const NAVI_MESH_NODE_HDL& node) const;
+    void UpdateNaviRequestPathIndex(NaviRouteRequest& request, const NAVI_MESH_NODE_HDL& node) const;
     bool IsNaviRequestOnPath(uint32_t handle);
-    uint8_t GetNaviRequestDestinationAttribute(const NAVI_PATH_REQUEST& request) const;
+    uint8_t GetNaviRequestDestinationAttribute(const NaviRouteRequest& request) const;
     // The first admitted link of the node that leads to the target.
     bool FindNaviLinkBetween(const NAVI_MESH_NODE_HDL& node, const NAVI_MESH_NODE_HDL& target, uint8_t flags,
                              NAVI_LINK_ITERATOR* out) const;
     // ---- Route waypoints (search jobs) ----
     // The portal between path positions k and k + 1; false without a link between them.
-    bool GetPortal(const NAVI_PATH_REQUEST& request, uint32_t k, NaviPortal* out) const;
+    bool GetPortal(const NaviRouteRequest& request, uint32_t k, NaviPortal* out) const;
     // The request's waypoints from its node path: the mover, corners kept the clearance radius
     // from wall ends of the portals, the destination; none for a one-node path or a path whose
     // nodes are not linked. Writes the path cost.
-    void BuildNaviRouteWaypoints(NAVI_PATH_REQUEST& request) const;
+    void BuildNaviRouteWaypoints(NaviRouteRequest& request) const;
     // Whether the straight stretch between two waypoints leaves the corridor of the portals
     // between their path positions or passes a wall end closer than the clearance radius.
-    bool IsNaviWaypointSegmentBlocked(const NAVI_PATH_REQUEST& request, const NAVI_WAYPOINT& from,
-                                      const NAVI_WAYPOINT& to) const;
+    bool IsNaviWaypointSegmentBlocked(const NaviRouteRequest& request, const NaviWaypoint& from,
+                                      const NaviWaypoint& to) const;
 
     // ---- Mesh queries ----
     // The vertical segment through the position (range up and down) meets the node's triangle.
     static bool IsPosInNaviNode(const varo::TVector3& position, float range, const varo::NAVI_MESH_NODE& node,
                                 const varo::NaviMeshView& view);
     // The closest point of the node's outline; true when it is one of its vertices (*vertex).
-    static bool ClosestPointOnNode(const varo::TVector3& position, const varo::NAVI_MESH_NODE& node,
+    static bool GetNaviNodeClosestPoint(const varo::TVector3& position, const varo::NAVI_MESH_NODE& node,
                                    const varo::NaviMeshView& view, varo::TVector3* out, uint32_t* vertex);
     // The node holding the position among the hint and the nodes within two links of it.
     NAVI_MESH_NODE_HDL FindNaviNodeNear(const varo::TVector3& position, float range, const NAVI_MESH_NODE_HDL& hint,
                                         uint8_t flags) const;
     // On a node and farther than the margin from every wall.
-    bool IsPosOnNaviMesh(const varo::TVector3& position, float margin = 1.0f) const;
+    bool IsPosOnNaviMesh(const varo::TVector3& position, float margin) const;
+    bool IsPosOnNaviMeshDefault(const varo::TVector3& position) const { return IsPosOnNaviMesh(position, 1.0f); }
     // A wall vertex or wall edge (vertex flags under the mask) within the margin, searched over the
     // node under the position and the nodes within two links.
     bool IsNearNaviWall(const varo::TVector3& position, uint32_t mask, float margin) const;
@@ -161,8 +178,12 @@ public:
     bool SlideOnNaviMesh(varo::TVector3* out, const varo::TVector3& candidate, const NAVI_MESH_NODE_HDL& node,
                          float radius, uint32_t steps, uint8_t flags) const;
     // The point of the node's outline closest to the position.
-    bool GetNaviNodeClosestPoint(const NAVI_MESH_NODE_HDL& node, const varo::TVector3& position,
+    bool GetNaviNodeClosestPointOf(const NAVI_MESH_NODE_HDL& node, const varo::TVector3& position,
                                  varo::TVector3* out) const;
+    bool GetNaviNodeClosestPoint(const NAVI_MESH_NODE_HDL& node, const varo::TVector3& position,
+                                 varo::TVector3* out) const {
+        return GetNaviNodeClosestPointOf(node, position, out);
+    }
 
     // Extra lines over the graph (finished routes record where they first cross one). The
     // changes wait for running searches first.
@@ -194,9 +215,10 @@ private:
     void WaitForSearches();
     NAVI_MESH_NODE_HDL FindGroundNode(const varo::TVector3& position) const;
     void ConnectBorderLinks(uint32_t slot);
+    uint32_t TakeBorderJoin(uint32_t slot);
     bool NodeHolds(const varo::NaviMeshView& view, const varo::NAVI_MESH_NODE& node, const varo::TVector3& p) const;
 
-    NAVI_MESH_RECORD m_meshes[kNaviMeshSlots];
+    NaviMeshSlot m_meshes[kNaviMeshSlots];
     uint32_t m_meshCount = 0;
     uint32_t m_slotsInUse = 0;  // slots are taken from the front
     uint16_t m_freeSlots[kNaviMeshSlots] = {};  // freed slots, reused from the front

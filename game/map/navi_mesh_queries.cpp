@@ -57,12 +57,15 @@ using navi_query_detail::Corner;
 
 bool CMapNaviMeshManager::IsPosInNaviNode(const varo::TVector3& position, float range, const varo::NAVI_MESH_NODE& node,
                                           const varo::NaviMeshView& view) {
-    float y = 0.0f;
-    if (!navi_query_detail::TriangleHeightAt(view, node, position.x, position.z, &y)) return false;
-    return y <= position.y + range && y >= position.y - range;
+    // A vertical segment through the position, `range` up and down, against the node's triangle.
+    varo::TVector3 a, b, c;
+    if (node.cornerCount < 3 || !Corner(view, node, 0, &a) || !Corner(view, node, 1, &b) || !Corner(view, node, 2, &c))
+        return false;
+    const varo::TVector3 start(position.x, position.y + range, position.z);
+    return varo::SegmentHitsTriangle(start, varo::TVector3(0.0f, -2.0f * range, 0.0f), a, b, c);
 }
 
-bool CMapNaviMeshManager::ClosestPointOnNode(const varo::TVector3& p, const varo::NAVI_MESH_NODE& node,
+bool CMapNaviMeshManager::GetNaviNodeClosestPoint(const varo::TVector3& p, const varo::NAVI_MESH_NODE& node,
                                              const varo::NaviMeshView& view, varo::TVector3* out, uint32_t* vertex) {
     float best = FLT_MAX;
     bool clampedBest = false;
@@ -112,13 +115,13 @@ NAVI_MESH_NODE_HDL CMapNaviMeshManager::FindNaviNodeNear(const varo::TVector3& p
     };
     if (passes(hint)) return hint;
     NAVI_LINK_ITERATOR first;
-    for (NAVI_LINK_ITERATOR* a = FirstLink(hint, &first, flags); a != nullptr; a = NextLink(hint, &first, flags)) {
+    for (NAVI_LINK_ITERATOR* a = GetFirstNaviNeighbour(hint, &first, flags); a != nullptr; a = GetNextNaviNeighbour(hint, &first, flags)) {
         if (passes(first.neighbour)) return first.neighbour;
     }
-    for (NAVI_LINK_ITERATOR* a = FirstLink(hint, &first, flags); a != nullptr; a = NextLink(hint, &first, flags)) {
+    for (NAVI_LINK_ITERATOR* a = GetFirstNaviNeighbour(hint, &first, flags); a != nullptr; a = GetNextNaviNeighbour(hint, &first, flags)) {
         const NAVI_MESH_NODE_HDL near = first.neighbour;
         NAVI_LINK_ITERATOR second;
-        for (NAVI_LINK_ITERATOR* b = FirstLink(near, &second, flags); b != nullptr; b = NextLink(near, &second, flags)) {
+        for (NAVI_LINK_ITERATOR* b = GetFirstNaviNeighbour(near, &second, flags); b != nullptr; b = GetNextNaviNeighbour(near, &second, flags)) {
             if (passes(second.neighbour)) return second.neighbour;
         }
     }
@@ -163,7 +166,7 @@ bool CMapNaviMeshManager::IsNearNaviWall(const varo::TVector3& position, uint32_
             }
         }
         NAVI_LINK_ITERATOR it;
-        for (NAVI_LINK_ITERATOR* l = FirstLink(at, &it, 0); l != nullptr; l = NextLink(at, &it, 0)) {
+        for (NAVI_LINK_ITERATOR* l = GetFirstNaviNeighbour(at, &it, 0); l != nullptr; l = GetNextNaviNeighbour(at, &it, 0)) {
             if (it.neighbour == previous || it.neighbour == at || GetNode(it.neighbour) == nullptr) continue;
             if (depth + 1 <= 2) self(self, it.neighbour, at, depth + 1);
         }
@@ -277,7 +280,7 @@ bool CMapNaviMeshManager::SlideOnNaviMesh(varo::TVector3* out, const varo::TVect
         }
         bool crossed = false;
         NAVI_LINK_ITERATOR it;
-        for (NAVI_LINK_ITERATOR* l = FirstLink(at, &it, flags); l != nullptr && !crossed; l = NextLink(at, &it, flags)) {
+        for (NAVI_LINK_ITERATOR* l = GetFirstNaviNeighbour(at, &it, flags); l != nullptr && !crossed; l = GetNextNaviNeighbour(at, &it, flags)) {
             const varo::NAVI_MESH_LINK* link = view.GetLink(view.GetNodeLink(*node, it.position));
             if (link != nullptr && ((link->edge[0] == bestA && link->edge[1] == bestB) ||
                                     (link->edge[0] == bestB && link->edge[1] == bestA))) {

@@ -54,10 +54,10 @@ void Relax(CMapNaviMeshManager& manager, NaviAStarWorker& worker, const NAVI_MES
            const NAVI_ASTAR_NODE& c, const NAVI_LINK_ITERATOR& link, NAVI_ASTAR_NODE& n,
            const NAVI_MESH_NODE_HDL& goal) {
     if (n.state == kAStarExpanded) return;
-    const float g = c.g + manager.LinkCost(current, link);
+    const float g = c.g + manager.GetNaviLinkCost(current, link);
     float h = n.h;
     if (n.state == kAStarUnvisited || n.state == kAStarReused) {
-        h = manager.NodeDistance(link.neighbour, goal);
+        h = manager.GetNaviNodeDistance(link.neighbour, goal);
         n.parent = current;
         n.g = g;
     } else if (g < n.g) {
@@ -77,8 +77,8 @@ NAVI_MESH_NODE_HDL Expand(CMapNaviMeshManager& manager, NaviAStarWorker& worker,
     if (c->state != kAStarExpanded) {
         const NAVI_ASTAR_NODE* g = Record(worker, goal);
         NAVI_LINK_ITERATOR it;
-        for (NAVI_LINK_ITERATOR* at = manager.FirstLink(current, &it, flags); at != nullptr;
-             at = manager.NextLink(current, &it, flags)) {
+        for (NAVI_LINK_ITERATOR* at = manager.GetFirstNaviNeighbour(current, &it, flags); at != nullptr;
+             at = manager.GetNextNaviNeighbour(current, &it, flags)) {
             NAVI_ASTAR_NODE* n = Record(worker, it.neighbour);
             if (n == nullptr) continue;
             // A neighbour on the stored path no farther along it than our estimate: the rest of
@@ -127,10 +127,10 @@ void NaviAStarSearch(const NaviSearchRequest& request, CMapNaviMeshManager& mana
             if (!first) {
                 bool joined = false;
                 NAVI_LINK_ITERATOR it;
-                for (NAVI_LINK_ITERATOR* at = manager.FirstLink(previous, &it, flags); at != nullptr;
-                     at = manager.NextLink(previous, &it, flags)) {
+                for (NAVI_LINK_ITERATOR* at = manager.GetFirstNaviNeighbour(previous, &it, flags); at != nullptr;
+                     at = manager.GetNextNaviNeighbour(previous, &it, flags)) {
                     if (it.neighbour == handle) {
-                        sum += manager.LinkCost(previous, it);
+                        sum += manager.GetNaviLinkCost(previous, it);
                         r->g = sum;
                         joined = true;
                         break;
@@ -204,7 +204,7 @@ bool NaviPathSearchQueue::Init(const NaviPathSearchQueueDesc& desc) {
     m_capacity = desc.capacity;
     m_meshSlots = desc.meshSlots;
     m_slotCount = desc.requestSlots;
-    void* slots = varo::AllocateZeroedFromAllocator(sizeof(NAVI_PATH_REQUEST) * m_slotCount, m_recordArea);
+    void* slots = varo::AllocateZeroedFromAllocator(sizeof(NaviRouteRequest) * m_slotCount, m_recordArea);
     void* workers = varo::AllocateZeroedFromAllocator(sizeof(NaviAStarWorker) * desc.workerCount, m_recordArea);
     void* cache = varo::AllocateZeroedFromAllocator(sizeof(NaviPathCacheEntry) * (desc.cacheEntries + 1), m_recordArea);
     if (slots == nullptr || workers == nullptr || cache == nullptr) {
@@ -214,8 +214,8 @@ bool NaviPathSearchQueue::Init(const NaviPathSearchQueueDesc& desc) {
         m_slotCount = 0;
         return false;
     }
-    m_pSlots = static_cast<NAVI_PATH_REQUEST*>(slots);
-    for (uint32_t i = 0; i < m_slotCount; ++i) new (&m_pSlots[i]) NAVI_PATH_REQUEST();
+    m_pSlots = static_cast<NaviRouteRequest*>(slots);
+    for (uint32_t i = 0; i < m_slotCount; ++i) new (&m_pSlots[i]) NaviRouteRequest();
     m_pWorkers = static_cast<NaviAStarWorker*>(workers);
     m_workerCount = desc.workerCount;
     for (uint32_t i = 0; i < m_workerCount; ++i) new (&m_pWorkers[i]) NaviAStarWorker();
@@ -268,7 +268,7 @@ void NaviPathSearchQueue::Term() {
         w.~NaviAStarWorker();
     }
     for (uint32_t i = 0; i < m_cacheCount; ++i) varo::FreeToAllocator(m_pCache[i].buffer, m_bufferArea);
-    for (uint32_t i = 0; i < m_slotCount; ++i) m_pSlots[i].~NAVI_PATH_REQUEST();
+    for (uint32_t i = 0; i < m_slotCount; ++i) m_pSlots[i].~NaviRouteRequest();
     varo::FreeToAllocator(m_pWorkers, m_recordArea);
     varo::FreeToAllocator(m_pCache, m_recordArea);
     varo::FreeToAllocator(m_pSlots, m_recordArea);
@@ -301,7 +301,7 @@ bool NaviPathSearchQueue::IsValid(uint32_t handle) const {
 
 void NaviPathSearchQueue::Unlink(uint32_t slot) {
     const uint32_t none = m_slotCount;
-    NAVI_PATH_REQUEST& r = m_pSlots[slot];
+    NaviRouteRequest& r = m_pSlots[slot];
     const uint32_t prev = r.toNew, next = r.toTouched;
     if (r.list == 1) {
         if (prev != none) m_pSlots[prev].toTouched = next; else m_newEnd = next;
@@ -315,7 +315,7 @@ void NaviPathSearchQueue::Unlink(uint32_t slot) {
 }
 
 void NaviPathSearchQueue::PushNewEnd(uint32_t slot) {
-    NAVI_PATH_REQUEST& r = m_pSlots[slot];
+    NaviRouteRequest& r = m_pSlots[slot];
     r.toNew = m_slotCount;
     r.toTouched = m_newEnd;
     if (m_newEnd != m_slotCount) m_pSlots[m_newEnd].toNew = slot; else m_touchedEnd = slot;
@@ -324,7 +324,7 @@ void NaviPathSearchQueue::PushNewEnd(uint32_t slot) {
 }
 
 void NaviPathSearchQueue::PushTouchedEnd(uint32_t slot) {
-    NAVI_PATH_REQUEST& r = m_pSlots[slot];
+    NaviRouteRequest& r = m_pSlots[slot];
     r.toTouched = m_slotCount;
     r.toNew = m_touchedEnd;
     if (m_touchedEnd != m_slotCount) m_pSlots[m_touchedEnd].toTouched = slot; else m_newEnd = slot;
@@ -333,7 +333,7 @@ void NaviPathSearchQueue::PushTouchedEnd(uint32_t slot) {
 }
 
 void NaviPathSearchQueue::AppendDispatched(uint32_t slot) {
-    NAVI_PATH_REQUEST& r = m_pSlots[slot];
+    NaviRouteRequest& r = m_pSlots[slot];
     r.toTouched = m_slotCount;
     r.toNew = m_lastDispatched;
     if (m_lastDispatched != m_slotCount) m_pSlots[m_lastDispatched].toTouched = slot; else m_firstDispatched = slot;
@@ -360,7 +360,7 @@ uint32_t NaviPathSearchQueue::Request() {
         if (m_lowestFree >= m_slotCount) return 0;
     }
     const uint32_t slot = m_lowestFree;
-    NAVI_PATH_REQUEST& r = m_pSlots[slot];
+    NaviRouteRequest& r = m_pSlots[slot];
     r.handle = NaviRequestHandle::Make(static_cast<uint16_t>(slot), navi_queue_detail::NextGeneration());
     r.state.store(kNaviRequestIdle, std::memory_order_release);
     PushNewEnd(slot);
@@ -370,10 +370,10 @@ uint32_t NaviPathSearchQueue::Request() {
     return r.handle;
 }
 
-NAVI_PATH_REQUEST* NaviPathSearchQueue::Find(uint32_t handle) {
+NaviRouteRequest* NaviPathSearchQueue::Find(uint32_t handle) {
     if (!IsValid(handle)) return nullptr;
     const uint32_t slot = NaviRequestHandle::Slot(handle);
-    NAVI_PATH_REQUEST& r = m_pSlots[slot];
+    NaviRouteRequest& r = m_pSlots[slot];
     if (r.state.load(std::memory_order_acquire) == kNaviRequestSearching) return nullptr;
     if (slot == m_touchedEnd && r.list == 1) return &r;
     Unlink(slot);
@@ -396,7 +396,7 @@ bool NaviPathSearchQueue::Release(uint32_t handle) {
     return true;
 }
 
-void NaviPathSearchQueue::Queue(NAVI_PATH_REQUEST& request) {
+void NaviPathSearchQueue::Queue(NaviRouteRequest& request) {
     request.pathCount = 0;
     request.waypointCount = 0;
     request.exLineCrossed = 0;
@@ -447,7 +447,7 @@ void NaviPathSearchQueue::UnregisterMesh(uint32_t key) {
 void NaviPathSearchQueue::ResetRequests() {
     WaitAll();
     for (uint32_t i = 0; i < m_slotCount; ++i) {
-        NAVI_PATH_REQUEST& r = m_pSlots[i];
+        NaviRouteRequest& r = m_pSlots[i];
         r.handle = 0;
         r.toNew = r.toTouched = m_slotCount;
         r.list = 0;
@@ -511,7 +511,7 @@ void NaviPathSearchQueue::Dispatch() {
         if (!WorkerIdle(worker)) continue;
         const uint32_t slot = m_newEnd;
         if (slot == m_slotCount || m_pSlots[slot].state.load(std::memory_order_acquire) != kNaviRequestQueued) continue;
-        NAVI_PATH_REQUEST& r = m_pSlots[slot];
+        NaviRouteRequest& r = m_pSlots[slot];
         Unlink(slot);
         AppendDispatched(slot);
         if (!m_pManager->IsValidNode(r.start)) {
@@ -558,7 +558,7 @@ void NaviPathSearchQueue::RepairWaitingList() {
         m_pSlots[previous].toTouched = none;
     }
     for (uint32_t s = 0; s < m_slotCount; ++s) {
-        NAVI_PATH_REQUEST& r = m_pSlots[s];
+        NaviRouteRequest& r = m_pSlots[s];
         const bool seen = (r.list & kSeen) != 0;
         r.list &= static_cast<uint8_t>(~kSeen);
         if (seen || r.state.load(std::memory_order_acquire) != kNaviRequestQueued) continue;
@@ -573,7 +573,7 @@ void NaviPathSearchQueue::RepairWaitingList() {
 void NaviPathSearchQueue::Replan() {
     uint32_t s = m_firstDispatched;
     while (s != m_slotCount) {
-        NAVI_PATH_REQUEST& r = m_pSlots[s];
+        NaviRouteRequest& r = m_pSlots[s];
         const uint32_t next = r.toTouched;
         if (r.state.load(std::memory_order_acquire) == kNaviRequestFinished && r.pathCount != 0) {
             bool rearm = true;
@@ -601,7 +601,7 @@ void NaviPathSearchQueue::NaviAStarJob(void* argument) {
     NaviPathSearchQueue& queue = *worker->queue;
     const uint32_t handle = worker->request.load(std::memory_order_acquire);
     const uint16_t entry = worker->cacheIndex.load(std::memory_order_acquire);
-    NAVI_PATH_REQUEST* request = nullptr;
+    NaviRouteRequest* request = nullptr;
     if (queue.IsValid(handle)) {
         request = queue.GetSlot(NaviRequestHandle::Slot(handle));
         NaviSearchRequest search{request->start, request->goal, queue.GetCacheEntry(entry), handle};

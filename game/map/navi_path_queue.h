@@ -97,12 +97,12 @@ public:
     uint32_t Request();
     // The request for the caller to fill (state 1, at the touched end); null for an invalid
     // handle or a request being searched.
-    NAVI_PATH_REQUEST* Find(uint32_t handle);
+    NaviRouteRequest* Find(uint32_t handle);
     // Frees the slot (a running search of it is waited for first); false for an invalid handle.
     bool Release(uint32_t handle);
     bool IsValid(uint32_t handle) const;
     // Queues a filled idle request (state 2, route cleared, waypoint 1).
-    static void Queue(NAVI_PATH_REQUEST& request);
+    static void Queue(NaviRouteRequest& request);
 
     // Gives every worker a node record array for the mesh (key: generation << 16 | slot); true
     // when every worker's entry was free.
@@ -119,7 +119,7 @@ public:
     void WaitAll();
 
     // Access for the manager and tests.
-    NAVI_PATH_REQUEST* GetSlot(uint32_t slot) const { return slot < m_slotCount ? &m_pSlots[slot] : nullptr; }
+    NaviRouteRequest* GetSlot(uint32_t slot) const { return slot < m_slotCount ? &m_pSlots[slot] : nullptr; }
     uint32_t GetSlotCount() const { return m_slotCount; }
     NaviAStarWorker* GetWorker(uint32_t i) const { return i < m_workerCount ? &m_pWorkers[i] : nullptr; }
     uint32_t GetWorkerCount() const { return m_workerCount; }
@@ -149,7 +149,7 @@ private:
 
     CMapNaviMeshManager* m_pManager = nullptr;
     varo::IJobController* m_pJobs = nullptr;
-    NAVI_PATH_REQUEST* m_pSlots = nullptr;
+    NaviRouteRequest* m_pSlots = nullptr;
     uint32_t m_slotCount = 0;
     NaviAStarWorker* m_pWorkers = nullptr;
     uint32_t m_workerCount = 0;

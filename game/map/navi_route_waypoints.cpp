@@ -39,7 +39,7 @@ using navi_waypoint_detail::kFixed;
 using navi_waypoint_detail::kTurn;
 using navi_waypoint_detail::kWide;
 
-bool CMapNaviMeshManager::GetPortal(const NAVI_PATH_REQUEST& request, uint32_t k, NaviPortal* out) const {
+bool CMapNaviMeshManager::GetPortal(const NaviRouteRequest& request, uint32_t k, NaviPortal* out) const {
     if (k + 1 >= request.pathCount || k + 1 >= kNaviRouteNodes) return false;
     NAVI_LINK_ITERATOR it;
     if (!FindNaviLinkBetween(request.path[k], request.path[k + 1], request.searchFlags, &it)) return false;
@@ -75,8 +75,8 @@ bool CMapNaviMeshManager::GetPortal(const NAVI_PATH_REQUEST& request, uint32_t k
     return true;
 }
 
-bool CMapNaviMeshManager::IsNaviWaypointSegmentBlocked(const NAVI_PATH_REQUEST& request, const NAVI_WAYPOINT& from,
-                                                       const NAVI_WAYPOINT& to) const {
+bool CMapNaviMeshManager::IsNaviWaypointSegmentBlocked(const NaviRouteRequest& request, const NaviWaypoint& from,
+                                                       const NaviWaypoint& to) const {
     if (from.pathIndex >= to.pathIndex || from.pathIndex < 0) return false;
     const float radius = request.arrivalDistance > 0.0f ? request.arrivalDistance : 0.0f;
     NaviPortal previous;
@@ -112,13 +112,13 @@ bool CMapNaviMeshManager::IsNaviWaypointSegmentBlocked(const NAVI_PATH_REQUEST& 
     return false;
 }
 
-void CMapNaviMeshManager::BuildNaviRouteWaypoints(NAVI_PATH_REQUEST& request) const {
-    NAVI_WAYPOINT* w = request.waypoints;
+void CMapNaviMeshManager::BuildNaviRouteWaypoints(NaviRouteRequest& request) const {
+    NaviWaypoint* w = request.waypoints;
     request.waypointCount = 0;
     const uint32_t n = request.pathCount < kNaviRouteNodes ? request.pathCount : kNaviRouteNodes;
     const varo::TVector4 mover{request.agentPosition.x, request.agentPosition.y, request.agentPosition.z, 1.0f};
     const varo::TVector4 target{request.targetPosition.x, request.targetPosition.y, request.targetPosition.z, 1.0f};
-    w[0] = NAVI_WAYPOINT{mover, 0, {}};
+    w[0] = NaviWaypoint{mover, 0, {}};
     if (n <= 1) return;  // mover and destination share a node: no waypoints
     const float radius = request.arrivalDistance > 0.0f ? request.arrivalDistance : 0.0f;
     uint32_t wc = 1;
@@ -128,7 +128,7 @@ void CMapNaviMeshManager::BuildNaviRouteWaypoints(NAVI_PATH_REQUEST& request) co
         varo::NaviMeshView view;
         if (node == nullptr || !ViewOf(request.path[0].mesh, &view)) return;
         if (!IsPosInNaviNode(varo::TVector3(mover.x, mover.y, mover.z), request.searchRadius, *node, view)) {
-            w[1] = NAVI_WAYPOINT{varo::TVector4{node->centre[0], node->centre[1], node->centre[2], 0.0f}, 0, {}};
+            w[1] = NaviWaypoint{varo::TVector4{node->centre[0], node->centre[1], node->centre[2], 0.0f}, 0, {}};
             wc = 2;
             outside = true;
         }
@@ -152,7 +152,7 @@ void CMapNaviMeshManager::BuildNaviRouteWaypoints(NAVI_PATH_REQUEST& request) co
             // The 32nd waypoint would not fit: the route ends at the node reached.
             const varo::NAVI_MESH_NODE* node = GetNode(request.path[k]);
             if (node != nullptr) {
-                NAVI_WAYPOINT& last = w[wc - 1];
+                NaviWaypoint& last = w[wc - 1];
                 last.position = varo::TVector4{node->centre[0], node->centre[1], node->centre[2], 1.0f};
                 last.pathIndex = static_cast<int16_t>(n - 1);
                 last.flags[kFixed] = 1;
@@ -160,7 +160,7 @@ void CMapNaviMeshManager::BuildNaviRouteWaypoints(NAVI_PATH_REQUEST& request) co
             ended = true;
             return;
         }
-        NAVI_WAYPOINT point{p, pathIndex, {corner, turn, fixed, wide}};
+        NaviWaypoint point{p, pathIndex, {corner, turn, fixed, wide}};
         if (firstCentre && wc == 2) {
             w[1] = point;  // the first corner replaces the first node's centre
             firstCentre = false;
@@ -168,9 +168,9 @@ void CMapNaviMeshManager::BuildNaviRouteWaypoints(NAVI_PATH_REQUEST& request) co
         }
         w[wc++] = point;
         while (wc >= 3) {
-            const NAVI_WAYPOINT& next = w[wc - 1];
-            const NAVI_WAYPOINT& p1 = w[wc - 2];
-            const NAVI_WAYPOINT& p2 = w[wc - 3];
+            const NaviWaypoint& next = w[wc - 1];
+            const NaviWaypoint& p1 = w[wc - 2];
+            const NaviWaypoint& p2 = w[wc - 3];
             if (p1.flags[kFixed] != 0 || (firstCentre && wc - 2 == 1)) break;
             const float c = (next.position.z - p2.position.z) * (p1.position.x - p2.position.x) -
                             (next.position.x - p2.position.x) * (p1.position.z - p2.position.z);
@@ -318,7 +318,7 @@ void CMapNaviMeshManager::BuildNaviRouteWaypoints(NAVI_PATH_REQUEST& request) co
         ++a;
     }
     if (!ended) {
-        w[wc++] = NAVI_WAYPOINT{target, static_cast<int16_t>(n - 1), {0, 0, 1, 0}};
+        w[wc++] = NaviWaypoint{target, static_cast<int16_t>(n - 1), {0, 0, 1, 0}};
         if (wc >= 3 && !(firstCentre && wc - 2 == 1) && !IsNaviWaypointSegmentBlocked(request, w[wc - 3], w[wc - 1])) {
             w[wc - 2] = w[wc - 1];
             --wc;
@@ -327,7 +327,7 @@ void CMapNaviMeshManager::BuildNaviRouteWaypoints(NAVI_PATH_REQUEST& request) co
     // Smoothing: wide pairs merge, free waypoints go where the stretch around them is clear.
     for (uint32_t i = 1; i + 1 < wc;) {
         if (w[i].flags[kWide] != 0 && i + 2 < wc && w[i + 1].flags[kWide] != 0) {
-            NAVI_WAYPOINT merged = w[i + 1];
+            NaviWaypoint merged = w[i + 1];
             merged.position = varo::TVector4{(w[i].position.x + w[i + 1].position.x) * 0.5f,
                                              (w[i].position.y + w[i + 1].position.y) * 0.5f,
                                              (w[i].position.z + w[i + 1].position.z) * 0.5f,

@@ -48,7 +48,7 @@ struct NaviRequestHandle {
 inline constexpr uint32_t kNaviRouteNodes = 64;
 inline constexpr uint32_t kNaviRouteWaypoints = 32;
 
-struct NAVI_WAYPOINT {
+struct NaviWaypoint {
     varo::TVector4 position;
     int16_t pathIndex = -1;  // into the node path
     uint8_t flags[4] = {};
@@ -61,9 +61,9 @@ inline constexpr uint32_t kNaviRequestQueued = 2;
 inline constexpr uint32_t kNaviRequestSearching = 3;
 inline constexpr uint32_t kNaviRequestFinished = 4;
 
-struct NAVI_PATH_REQUEST {
+struct NaviRouteRequest {
     NAVI_MESH_NODE_HDL path[kNaviRouteNodes];  // the route's nodes
-    NAVI_WAYPOINT waypoints[kNaviRouteWaypoints];  // agent position first, target last
+    NaviWaypoint waypoints[kNaviRouteWaypoints];  // agent position first, target last
     uint16_t waypointCount = 0;
     uint16_t pathCount = 0;
     float routeCost = 0.0f;  // sum of the link values along the path
@@ -87,5 +87,9 @@ struct NAVI_PATH_REQUEST {
     uint8_t exLineCrossed = 0;
     varo::TVector4 exLineCrossing;
 };
+
+// Earlier names, kept for callers being moved over.
+using NAVI_PATH_REQUEST = NaviRouteRequest;
+using NAVI_WAYPOINT = NaviWaypoint;
 
 }  // namespace vesk

@@ -35,6 +35,7 @@
 #include "game/field/world_services.h"
 #include "game/funya/funya_manager.h"
 #include "game/map/map_door_controller.h"
+#include "game/map/map_instance_overrides.h"
 #include "game/map/gimmick_effects.h"
 #include "game/map/map_events.h"
 #include "game/map/map_object_manager.h"
@@ -276,6 +277,7 @@ void PreMapJumpState::Leave(FieldStateContext&) {
     // 9
     GetMapGimmickManager().activated = 0;
     GetNaviMeshManager().ResetNaviManager();
+    ClearMapInstanceOverrideLists();  // the overrides belong to the map being left
     if (funya != nullptr) funya->SetAppearanceLocked(true);  // its map-change mark
     ResetFieldEnvironment(*world);
     if (varo::IEffectController* effects = varo::GetEffectController()) effects->DeleteByTag(1);

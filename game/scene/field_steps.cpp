@@ -171,8 +171,7 @@ void UpdateFieldMap(float) {
 
 // ---- 18: path searches are dispatched, repaired and re-planned once per field frame.
 void UpdatePathSearches(float) {
-    NaviPathSearchQueue& queue = GetNaviMeshManager().GetQueue();
-    if (queue.IsCreated()) queue.Update();
+    GetNaviMeshManager().UpdateNaviRequests();
 }
 
 // ---- 19: the one-place step: entered check areas linger, the placed objects around the leader

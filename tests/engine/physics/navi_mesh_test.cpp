@@ -104,6 +104,41 @@ TEST(NaviLineHitsTriangle, BothWaysAndEdges) {
 
 class MapMeshNaviTest : public test::ObjectPhysicsFixture {};
 
+// The segment test ends where the segment does (a line would go on); either winding hits.
+TEST(NaviSegmentTests, SegmentHitsTriangleOnlyWithinItsLength) {
+    const TVector3 a{0, 0, 0}, b{2, 0, 0}, c{0, 0, 2};
+    struct Case {
+        TVector3 start, direction;
+        bool hit;
+    } cases[] = {
+        {{0.5f, 1, 0.5f}, {0, -2, 0}, true},  // through the triangle
+        {{0.5f, 1, 0.5f}, {0, -0.5f, 0}, false},  // ends above it
+        {{0.5f, 3, 0.5f}, {0, 1, 0}, false},  // points away
+        {{1.5f, 1, 1.5f}, {0, -2, 0}, false},  // beside the hypotenuse
+        {{0.5f, 1, 0.5f}, {1, 0, 0}, false},  // parallel to its plane
+    };
+    for (const Case& k : cases) {
+        EXPECT_EQ(SegmentHitsTriangle(k.start, k.direction, a, b, c), k.hit) << k.start.y << " " << k.direction.y;
+        EXPECT_EQ(SegmentHitsTriangle(k.start, k.direction, a, c, b), k.hit) << "other winding";
+    }
+}
+
+TEST(NaviSegmentTests, SegmentSegmentDistanceGivesTheClosestPoints) {
+    TVector3 diff, onA, onB;
+    // Crossing skew segments one unit apart.
+    EXPECT_FLOAT_EQ(SegmentSegmentDistance({-1, 0, 0}, {1, 0, 0}, {0, 1, -1}, {0, 1, 1}, &diff, &onA, &onB), 1.0f);
+    EXPECT_FLOAT_EQ(onA.x, 0.0f);
+    EXPECT_FLOAT_EQ(onB.z, 0.0f);
+    EXPECT_FLOAT_EQ(diff.y, -1.0f);
+    // Ends clamp: the nearest points are the two near ends.
+    EXPECT_FLOAT_EQ(SegmentSegmentDistance({0, 0, 0}, {1, 0, 0}, {4, 0, 0}, {5, 0, 0}, nullptr, &onA, &onB), 3.0f);
+    EXPECT_FLOAT_EQ(onA.x, 1.0f);
+    EXPECT_FLOAT_EQ(onB.x, 4.0f);
+    // Parallel segments and a segment that is a point.
+    EXPECT_FLOAT_EQ(SegmentSegmentDistance({0, 0, 0}, {2, 0, 0}, {1, 0, 2}, {3, 0, 2}, nullptr, nullptr, nullptr), 2.0f);
+    EXPECT_FLOAT_EQ(SegmentSegmentDistance({1, 3, 0}, {1, 3, 0}, {0, 0, 0}, {2, 0, 0}, nullptr, nullptr, nullptr), 3.0f);
+}
+
 TEST_F(MapMeshNaviTest, WorldCopyMovesToThePlacementAndLeavesTheResource) {
     // The fixture's counting area serves the world copies (19) and the loads (20) too.
     IAllocator* entries[kAreaCount] = {};

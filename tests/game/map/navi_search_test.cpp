@@ -54,7 +54,7 @@ protected:
         EXPECT_TRUE(meshes.back()->SetData(20, block, static_cast<uint32_t>(bytes.size())));
         navis.push_back(std::make_unique<varo::CMapMeshNavi>());
         navis.back()->SetResource(meshes.back().get());
-        return manager.AddMesh(navis.back().get());
+        return manager.RegisterNaviMesh(navis.back().get());
     }
     NAVI_MESH_NODE_HDL Node(uint32_t slot, uint32_t node) const {
         return NAVI_MESH_NODE_HDL{node, static_cast<uint16_t>(slot), manager.GetMesh(slot)->generation};
@@ -63,7 +63,7 @@ protected:
     uint32_t Route(const NAVI_MESH_NODE_HDL& from, const NAVI_MESH_NODE_HDL& to, uint8_t flags = 0) {
         NaviPathSearchQueue& queue = manager.GetQueue();
         const uint32_t handle = queue.Request();
-        NAVI_PATH_REQUEST* r = queue.Find(handle);
+        NaviRouteRequest* r = queue.Find(handle);
         if (r == nullptr) return handle;
         const varo::NAVI_MESH_NODE* goal = manager.GetNode(to);
         r->start = from;
@@ -75,9 +75,9 @@ protected:
         queue.Update();
         return handle;
     }
-    NAVI_PATH_REQUEST& Slot(uint32_t handle) { return *manager.GetQueue().GetSlot(NaviRequestHandle::Slot(handle)); }
+    NaviRouteRequest& Slot(uint32_t handle) { return *manager.GetQueue().GetSlot(NaviRequestHandle::Slot(handle)); }
     std::vector<NAVI_MESH_NODE_HDL> Path(uint32_t handle) {
-        NAVI_PATH_REQUEST& r = Slot(handle);
+        NaviRouteRequest& r = Slot(handle);
         return std::vector<NAVI_MESH_NODE_HDL>(r.path, r.path + r.pathCount);
     }
 
@@ -93,8 +93,8 @@ TEST_F(NaviSearchTest, MeshesJoinAtTheirSharedBorderAndTheRouteCrossesIt) {
     const uint32_t a = Add(MakeNaviGrid(3, 1, 1.0f, {0, 0, 0}, false, true));
     const uint32_t b = Add(MakeNaviGrid(3, 1, 1.0f, {3, 0, 0}, true, false));
     ASSERT_EQ(manager.GetMeshCount(), 2u);
-    EXPECT_EQ(manager.GetMesh(a)->connectionCount, 1u);
-    EXPECT_EQ(manager.GetMesh(b)->connections[0].mesh, a);
+    EXPECT_EQ(manager.GetMesh(a)->joinCount, 1u);
+    EXPECT_EQ(manager.GetMesh(b)->joins[0].mesh, a);
     const varo::NAVI_MESH_LINK* border = navis[0]->GetView().GetLink(2);
     EXPECT_EQ(border->type, varo::kNaviLinkBorder);
     EXPECT_FLOAT_EQ(border->value, 1.0f);  // centre to centre
@@ -109,13 +109,13 @@ TEST_F(NaviSearchTest, MeshesJoinAtTheirSharedBorderAndTheRouteCrossesIt) {
     EXPECT_EQ(Slot(h).goal, Node(b, 2));  // found under the target position
 
     // Removing a mesh closes the border on the other side: no way across any more.
-    manager.RemoveMesh(b);
+    manager.UnregisterNaviMesh(b);
     EXPECT_EQ(border->type, 0u);
     EXPECT_EQ(border->value, 0.0f);
     NAVI_LINK_ITERATOR it;
     const NAVI_MESH_NODE_HDL last = Node(a, 2);
     uint32_t admitted = 0;
-    for (auto* at = manager.FirstLink(last, &it, 0); at != nullptr; at = manager.NextLink(last, &it, 0)) ++admitted;
+    for (auto* at = manager.GetFirstNaviNeighbour(last, &it, 0); at != nullptr; at = manager.GetNextNaviNeighbour(last, &it, 0)) ++admitted;
     EXPECT_EQ(admitted, 1u);  // back to node 1 only
 }
 
@@ -190,7 +190,7 @@ TEST_F(NaviSearchTest, HandlesRecyclingAndRelease) {
     EXPECT_FALSE(queue.Release(stale));
     EXPECT_TRUE(queue.IsValid(handles[1]));
     // Cancelling a queued request: it is never searched.
-    NAVI_PATH_REQUEST* r = queue.Find(handles[1]);
+    NaviRouteRequest* r = queue.Find(handles[1]);
     r->start = Node(m, 0);
     NaviPathSearchQueue::Queue(*r);
     EXPECT_TRUE(queue.Release(handles[1]));
@@ -345,37 +345,37 @@ TEST_F(NaviSearchTest, ADoorsAreaBlocksTheLinksOfItsOpenDistanceAndHeight) {
 // after a removal), and the crossing test with its height window.
 TEST_F(NaviSearchTest, ExtraLinesJoinTheirEndsAndRoutesFindTheirCrossing) {
     CMapNaviExEdge lines;
-    ASSERT_TRUE(lines.Init());
+    ASSERT_TRUE(lines.InitNaviExEdge());
     using varo::TVector4;
-    EXPECT_FALSE(lines.AddLine(TVector4(0, 0, 0, 1), TVector4(1.9f, 0, 0, 1), 1));
-    ASSERT_TRUE(lines.AddLine(TVector4(0, 0, 0, 1), TVector4(2.0f, 0, 0, 1), 1));
-    ASSERT_TRUE(lines.AddLine(TVector4(3.5f, 0, 0, 1), TVector4(3.5f, 0, 5, 1), 2));  // 1.5 from line 1's end
+    EXPECT_FALSE(lines.AddNaviExLineLink(TVector4(0, 0, 0, 1), TVector4(1.9f, 0, 0, 1), 1));
+    ASSERT_TRUE(lines.AddNaviExLineLink(TVector4(0, 0, 0, 1), TVector4(2.0f, 0, 0, 1), 1));
+    ASSERT_TRUE(lines.AddNaviExLineLink(TVector4(3.5f, 0, 0, 1), TVector4(3.5f, 0, 5, 1), 2));  // 1.5 from line 1's end
     const NAVI_EX_LINE_LINK* a = lines.Find(1);
     const NAVI_EX_LINE_LINK* b = lines.Find(2);
     EXPECT_FLOAT_EQ(a->joinedEnd.x, 2.75f);
     EXPECT_FLOAT_EQ(b->joinedStart.x, 2.75f);
     EXPECT_FLOAT_EQ(a->joinedStart.x, 0.0f);  // unjoined ends stay where they are
-    ASSERT_TRUE(lines.AddLine(TVector4(3.0f, 0, 0.9f, 1), TVector4(3.0f, 0, -6, 1), 3));  // a third end there
+    ASSERT_TRUE(lines.AddNaviExLineLink(TVector4(3.0f, 0, 0.9f, 1), TVector4(3.0f, 0, -6, 1), 3));  // a third end there
     const NAVI_EX_LINE_LINK* c = lines.Find(3);
     for (const TVector4* p : {&a->joinedEnd, &b->joinedStart, &c->joinedStart}) {
         EXPECT_FLOAT_EQ(p->x, (2.0f + 3.5f + 3.0f) / 3.0f);
         EXPECT_FLOAT_EQ(p->z, 0.9f / 3.0f);
     }
-    lines.RemoveLine(2);
+    lines.RemoveNaviExLineLink(2);
     EXPECT_EQ(lines.Find(2), nullptr);
     EXPECT_FLOAT_EQ(a->joinedEnd.x, 2.5f);
     EXPECT_FLOAT_EQ(c->joinedStart.z, 0.45f);
-    lines.RemoveLine(3);
+    lines.RemoveNaviExLineLink(3);
     EXPECT_EQ(a->joins[1].end, -1);  // alone again
-    lines.RemoveLine(99);  // nothing
+    lines.RemoveNaviExLineLink(99);  // nothing
 
     // A stretch over line 1 crosses it; 11 units above it does not.
     TVector4 at;
-    EXPECT_TRUE(lines.FindCrossing(TVector4(1, 0, -1, 1), TVector4(1, 2, 1, 1), &at));
+    EXPECT_TRUE(lines.FindNaviExLineCrossing(TVector4(1, 0, -1, 1), TVector4(1, 2, 1, 1), &at));
     EXPECT_FLOAT_EQ(at.x, 1.0f);
     EXPECT_FLOAT_EQ(at.y, 1.0f);
-    EXPECT_FALSE(lines.FindCrossing(TVector4(1, 11, -1, 1), TVector4(1, 11, 1, 1), &at));
-    NAVI_PATH_REQUEST request;
+    EXPECT_FALSE(lines.FindNaviExLineCrossing(TVector4(1, 11, -1, 1), TVector4(1, 11, 1, 1), &at));
+    NaviRouteRequest request;
     request.waypointCount = 3;
     request.waypoints[0].position = TVector4(-1, 0, -1, 1);
     request.waypoints[1].position = TVector4(-1, 0, 1, 1);
@@ -386,9 +386,9 @@ TEST_F(NaviSearchTest, ExtraLinesJoinTheirEndsAndRoutesFindTheirCrossing) {
     EXPECT_FLOAT_EQ(request.exLineCrossing.w, 1.0f);
 
     for (uint32_t id = 10; id < 10 + CMapNaviExEdge::kCapacity - 1; ++id)
-        ASSERT_TRUE(lines.AddLine(TVector4(0, 100, 0, 1), TVector4(0, 100, 3, 1), id));
-    EXPECT_FALSE(lines.AddLine(TVector4(50, 0, 0, 1), TVector4(60, 0, 0, 1), 5000));  // full
-    lines.Release();
+        ASSERT_TRUE(lines.AddNaviExLineLink(TVector4(0, 100, 0, 1), TVector4(0, 100, 3, 1), id));
+    EXPECT_FALSE(lines.AddNaviExLineLink(TVector4(50, 0, 0, 1), TVector4(60, 0, 0, 1), 5000));  // full
+    lines.ReleaseNaviExEdges();
 }
 
 // The mover's side of a route: its node and path index follow it, leaving the mesh mid-route
@@ -398,7 +398,7 @@ TEST_F(NaviSearchTest, ExtraLinesJoinTheirEndsAndRoutesFindTheirCrossing) {
 TEST_F(NaviSearchTest, MoversFollowTheirRouteAndResetsForgetEverything) {
     const uint32_t slot = Add(MakeNaviGrid(4, 1, 1.0f, {0, 0, 0}, false, true));
     const uint32_t h = Route(Node(slot, 0), Node(slot, 3));
-    NAVI_PATH_REQUEST* r = manager.GetNaviRequest(h);
+    NaviRouteRequest* r = manager.GetNaviRequest(h);
     ASSERT_NE(r, nullptr);
     ASSERT_EQ(r->pathCount, 4u);
     EXPECT_EQ(manager.GetNaviRequest(h + 0x10000), nullptr);  // another serial
@@ -422,7 +422,7 @@ TEST_F(NaviSearchTest, MoversFollowTheirRouteAndResetsForgetEverything) {
     manager.UpdateNaviRequestGoal(h, varo::TVector3(2.5f, 0.0f, -0.2f), NAVI_MESH_NODE_HDL{});
     EXPECT_EQ(r->start, Node(slot, 2));
     EXPECT_EQ(r->reentryPending, 1u);
-    const NAVI_WAYPOINT& entry = r->waypoints[2];
+    const NaviWaypoint& entry = r->waypoints[2];
     EXPECT_FLOAT_EQ(entry.position.z, 0.25f);  // the outline at z 0, then the radius inwards
     EXPECT_EQ(entry.flags[2], 1u);  // fixed
     EXPECT_EQ(entry.pathIndex, 2);
@@ -438,7 +438,7 @@ TEST_F(NaviSearchTest, MoversFollowTheirRouteAndResetsForgetEverything) {
     const uint32_t b = Add(MakeNaviGrid(3, 1, 1.0f, {4, 0, 0}, true, false));
     ASSERT_NE(b, kNaviNoMesh);
     EXPECT_TRUE(navis[1]->HasWorldCopy());
-    EXPECT_EQ(manager.GetMesh(b)->connectionCount, 1u);
+    EXPECT_EQ(manager.GetMesh(b)->joinCount, 1u);
     uint32_t joined = 0;
     for (uint32_t m = 0; m < 2; ++m) {
         const varo::NaviMeshView own = navis[m]->GetView();
@@ -454,7 +454,7 @@ TEST_F(NaviSearchTest, MoversFollowTheirRouteAndResetsForgetEverything) {
     EXPECT_EQ(manager.GetMeshCount(), 0u);
     EXPECT_EQ(manager.GetNaviRequest(h), nullptr);
     EXPECT_EQ(manager.GetNode(Node(slot, 0)), nullptr);
-    EXPECT_EQ(manager.RequestRoute(), 0u);
+    EXPECT_EQ(manager.CreateNaviRequest(), 0u);
 }
 
 // Mesh queries on a row of three 4-unit cells whose outline vertices are all walls: inside
@@ -475,9 +475,9 @@ TEST_F(NaviSearchTest, MeshQueriesKeepPointsOnTheMeshAndOffItsWalls) {
     EXPECT_EQ(manager.FindNaviNodeNear(TVector3(11.0f, 0.0f, 1.0f), 1.0f, Node(slot, 0), 0), Node(slot, 2));  // two links
     EXPECT_EQ(manager.FindNaviNodeNear(TVector3(11.0f, 0.0f, 1.0f), 1.0f, NAVI_MESH_NODE_HDL{}, 0).generation, 0u);
 
-    EXPECT_TRUE(manager.IsPosOnNaviMesh(TVector3(7.5f, 0.0f, 2.9f)));  // 1.1 from the wall z = 4
-    EXPECT_FALSE(manager.IsPosOnNaviMesh(TVector3(7.5f, 0.0f, 3.1f)));  // 0.9 from it
-    EXPECT_FALSE(manager.IsPosOnNaviMesh(TVector3(7.5f, 0.0f, -3.0f)));  // beside the mesh
+    EXPECT_TRUE(manager.IsPosOnNaviMeshDefault(TVector3(7.5f, 0.0f, 2.9f)));  // 1.1 from the wall z = 4
+    EXPECT_FALSE(manager.IsPosOnNaviMeshDefault(TVector3(7.5f, 0.0f, 3.1f)));  // 0.9 from it
+    EXPECT_FALSE(manager.IsPosOnNaviMeshDefault(TVector3(7.5f, 0.0f, -3.0f)));  // beside the mesh
     EXPECT_TRUE(manager.IsNearNaviWall(TVector3(7.5f, 0.0f, 3.1f), 3u, 1.0f));
     EXPECT_FALSE(manager.IsNearNaviWall(TVector3(7.5f, 0.0f, 3.1f), 4u, 1.0f));  // no vertex under that mask
     EXPECT_EQ(manager.GetNaviAttributeAt(TVector3(7.0f, 0.0f, 1.0f)), 7u);
@@ -506,7 +506,7 @@ TEST_F(NaviSearchTest, WaypointsKeepTheClearanceRoundACorner) {
     const uint32_t slot = Add(spec);
     NaviPathSearchQueue& queue = manager.GetQueue();
     const uint32_t h = queue.Request();
-    NAVI_PATH_REQUEST* r = queue.Find(h);
+    NaviRouteRequest* r = queue.Find(h);
     ASSERT_NE(r, nullptr);
     r->start = Node(slot, 0);
     r->agentPosition = varo::TVector4{0.5f, 0.0f, 0.5f, 1.0f};
@@ -515,7 +515,7 @@ TEST_F(NaviSearchTest, WaypointsKeepTheClearanceRoundACorner) {
     r->arrivalDistance = 0.25f;
     NaviPathSearchQueue::Queue(*r);
     queue.Update();
-    const NAVI_PATH_REQUEST& done = Slot(h);
+    const NaviRouteRequest& done = Slot(h);
     ASSERT_EQ(done.state.load(), kNaviRequestFinished);
     const std::vector<NAVI_MESH_NODE_HDL> expected = {Node(slot, 0), Node(slot, 3), Node(slot, 4), Node(slot, 5)};
     ASSERT_EQ(Path(h), expected);
@@ -531,7 +531,7 @@ TEST_F(NaviSearchTest, WaypointsKeepTheClearanceRoundACorner) {
     EXPECT_FALSE(manager.IsNaviWaypointSegmentBlocked(done, done.waypoints[2], done.waypoints[3]));
 
     // One node: no waypoints.
-    NAVI_PATH_REQUEST single;
+    NaviRouteRequest single;
     single.path[0] = Node(slot, 4);
     single.pathCount = 1;
     manager.BuildNaviRouteWaypoints(single);
@@ -539,7 +539,7 @@ TEST_F(NaviSearchTest, WaypointsKeepTheClearanceRoundACorner) {
 
     // A mover outside its first node heads for the node's centre; with no corner the centre is
     // dropped again.
-    NAVI_PATH_REQUEST outside;
+    NaviRouteRequest outside;
     outside.path[0] = Node(slot, 0);
     outside.path[1] = Node(slot, 3);
     outside.pathCount = 2;
@@ -566,7 +566,7 @@ TEST_F(NaviSearchTest, WaypointsTurnRoundAWallEndUsingTheFurtherPortals) {
     const uint32_t slot = Add(spec);
     NaviPathSearchQueue& queue = manager.GetQueue();
     const uint32_t h = queue.Request();
-    NAVI_PATH_REQUEST* r = queue.Find(h);
+    NaviRouteRequest* r = queue.Find(h);
     ASSERT_NE(r, nullptr);
     r->start = Node(slot, 0);
     r->agentPosition = varo::TVector4{0.5f, 0.0f, 0.5f, 1.0f};
@@ -575,7 +575,7 @@ TEST_F(NaviSearchTest, WaypointsTurnRoundAWallEndUsingTheFurtherPortals) {
     r->arrivalDistance = 0.25f;
     NaviPathSearchQueue::Queue(*r);
     queue.Update();
-    const NAVI_PATH_REQUEST& done = Slot(h);
+    const NaviRouteRequest& done = Slot(h);
     ASSERT_EQ(done.state.load(), kNaviRequestFinished);
     const std::vector<NAVI_MESH_NODE_HDL> expected = {Node(slot, 0), Node(slot, 1), Node(slot, 2),
                                                       Node(slot, 5), Node(slot, 4), Node(slot, 3)};
@@ -605,14 +605,48 @@ TEST_F(NaviSearchTest, FreedSlotsAreReusedFromTheFreeStack) {
     for (int i = 0; i < 4; ++i) slots.push_back(Add(MakeNaviGrid(1, 1, 1.0f, {10.0f * i, 0, 0}, false, false)));
     EXPECT_EQ(slots, (std::vector<uint32_t>{0, 1, 2, 3}));
     const NAVI_MESH_NODE_HDL old = Node(2, 0);
-    manager.RemoveMesh(2);
-    manager.RemoveMesh(0);
-    manager.RemoveMesh(3);
+    manager.UnregisterNaviMesh(2);
+    manager.UnregisterNaviMesh(0);
+    manager.UnregisterNaviMesh(3);
     EXPECT_EQ(Add(MakeNaviGrid(1, 1, 1.0f, {50, 0, 0}, false, false)), 2u);  // the front: 2; 3 moves in
     EXPECT_EQ(Add(MakeNaviGrid(1, 1, 1.0f, {60, 0, 0}, false, false)), 3u);
     EXPECT_EQ(Add(MakeNaviGrid(1, 1, 1.0f, {70, 0, 0}, false, false)), 0u);
     EXPECT_EQ(Add(MakeNaviGrid(1, 1, 1.0f, {80, 0, 0}, false, false)), 4u);  // then new slots again
     EXPECT_EQ(manager.GetNode(old), nullptr);
+}
+
+// A neighbour that comes and goes again and again takes the join it freed, so the border stays
+// joinable; a slot joins at most eight borders and the rest stay walls on both sides.
+TEST_F(NaviSearchTest, FreedBorderJoinsAreReusedAndANinthIsNotMade) {
+    const uint32_t a = Add(MakeNaviGrid(3, 1, 1.0f, {0, 0, 0}, false, true));
+    for (int round = 0; round < 10; ++round) {
+        const uint32_t b = Add(MakeNaviGrid(3, 1, 1.0f, {3, 0, 0}, true, false));
+        ASSERT_NE(b, kNaviNoMesh);
+        ASSERT_EQ(manager.GetMesh(a)->joinCount, 1u) << "round " << round;
+        EXPECT_EQ(navis[0]->GetView().GetLink(2)->type, varo::kNaviLinkBorder) << "round " << round;
+        manager.UnregisterNaviMesh(b);
+        EXPECT_TRUE(manager.GetMesh(a)->joins[0].IsFree());
+    }
+    manager.UnregisterNaviMesh(a);
+
+    const uint32_t left = Add(MakeNaviGrid(1, 9, 1.0f, {20, 0, 0}, false, true));
+    const uint32_t right = Add(MakeNaviGrid(1, 9, 1.0f, {21, 0, 0}, true, false));
+    EXPECT_EQ(manager.GetMesh(left)->joinCount, 8u);
+    EXPECT_EQ(manager.GetMesh(right)->joinCount, 8u);
+    uint32_t joined = 0, walls = 0;
+    for (const auto* navi : {navis[navis.size() - 2].get(), navis.back().get()}) {
+        const varo::NaviMeshView view = navi->GetView();
+        for (uint32_t l = view.GetHeader().firstBorderLink; l < view.GetLinkCount(); ++l) {
+            const varo::NAVI_MESH_LINK* link = view.GetLink(l);
+            if (link->type == varo::kNaviLinkBorder) {
+                ++joined;
+            } else if (link->value == 0.0f) {
+                ++walls;
+            }
+        }
+    }
+    EXPECT_EQ(joined, 16u);
+    EXPECT_EQ(walls, 2u);
 }
 
 // Portals narrower than twice the clearance radius between two wall vertices force their
@@ -622,7 +656,7 @@ TEST_F(NaviSearchTest, NarrowPortalsForceTheirMidpoints) {
     spec.vertexFlags.assign(spec.vertices.size(), 3u);
     const uint32_t slot = Add(spec);
     for (float radius : {0.6f, 0.25f}) {
-        NAVI_PATH_REQUEST r;
+        NaviRouteRequest r;
         for (uint32_t i = 0; i < 4; ++i) r.path[i] = Node(slot, i);
         r.pathCount = 4;
         r.searchRadius = 1.0f;
