@@ -402,7 +402,7 @@ void RunPipelineMainPhase(CRenderPipeline& block, uint32_t phase) {
     switch (phase) {
         case kPhase08:
             if (g_stageHooks.mainPhase8Before != nullptr) g_stageHooks.mainPhase8Before(block);
-            UpdateMainStage(block);
+            block.SceneStage();
             break;
         case kPhase20:
             BeginShadowCapture(block);

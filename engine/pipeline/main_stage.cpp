@@ -558,7 +558,8 @@ void GetHaltonJitter(uint32_t frame, float* outX, float* outY) {
     *outY = kHalton[frame % 8][1];
 }
 
-void UpdateMainStage(CRenderPipeline& block) {
+void CRenderPipeline::SceneStage() {
+    CRenderPipeline& block = *this;
     POST_EFFECT_SETTINGS& settings = *GetPostEffectSettings();
     CLightData* light = block.m_lightData;
     const float dt = GetLightTimeStep(light);

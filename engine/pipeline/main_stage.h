@@ -35,8 +35,6 @@ void SetShapeBoxProvider(ShapeBoxProvider provider, void* user);
 // The character edge-fade switch (starts at 1; scenes and battles turn it on and off).
 void SetCharaEdgeFadeSwitch(uint8_t on);
 
-void UpdateMainStage(CRenderPipeline& block);
-
 // The Halton(2, 3) offset of a frame for temporal anti-aliasing (entry frame mod 8).
 void GetHaltonJitter(uint32_t frame, float* outX, float* outY);
 

@@ -120,7 +120,7 @@ using namespace pass_callbacks_detail;
 
 // ---- cameras --------------------------------------------------------------------------------------
 
-void ApplyPipelineCamera(CDrawContext* context, const PipelineFrameValues& v) {
+void ApplyFrameTransforms(CDrawContext* context, const PipelineFrameValues& v) {
     context->SetTransform(2, GetIdentityMatrix44());
     context->SetTransform(1, v.m_view);
     context->SetTransform(0, v.m_projection);
@@ -141,7 +141,7 @@ void ApplyPipelineCamera(CDrawContext* context, const PipelineFrameValues& v) {
 
 void ApplyPassTransforms(CDrawContext& context) {
     PipelineFrameReadScope scope(GetPassPipeline().GetHandOver());
-    if (scope.Get() != nullptr) ApplyPipelineCamera(&context, *scope.Get());
+    if (scope.Get() != nullptr) ApplyFrameTransforms(&context, *scope.Get());
 }
 
 void SetPipelineCameraCb(CDrawContext* context, uint64_t, uint64_t) {

@@ -30,7 +30,7 @@ void SetPipelineCameraCb(CDrawContext* context, uint64_t, uint64_t);
 // context's worker thread; nothing without the frame's values.
 void ApplyPassTransforms(CDrawContext& context);
 // Transforms of the frame values on a context (what SetPipelineCameraCb does).
-void ApplyPipelineCamera(CDrawContext* context, const PipelineFrameValues& values);
+void ApplyFrameTransforms(CDrawContext* context, const PipelineFrameValues& values);
 void BeginOcclusionDepthCb(CDrawContext* context, uint64_t, uint64_t);
 // User data: the occlusion view (TMatrix44*); parameter: the occlusion projection (TMatrix44*).
 void BeginOcclusionDepthViewCb(CDrawContext* context, const TMatrix44* view, const TMatrix44* projection);

@@ -32,16 +32,9 @@ PropertyDesc PostEffectEntry(const char* name, size_t offset) {
 
 }  // namespace post_effect_param_detail
 
-void CPostEffectGlobalParam::SetSwitch(PostEffectSwitch s, uint8_t value) {
+void CPostEffectGlobalParam::SetRenderEffectEnable(PostEffectSwitch s, uint8_t value) {
     if (s >= kPostEffectSwitchCount) return;
     StoreByte(switchStacks[s][switchDepth < kSwitchLevels ? switchDepth : 0], value);
-    StoreByte(effectiveSwitches[s], value);
-}
-
-void CPostEffectGlobalParam::SetBaseSwitch(PostEffectSwitch s, uint8_t value) {
-    if (s >= kPostEffectSwitchCount) return;
-    StoreByte(switchStacks[s][0], value);
-    if (switchDepth == 0) StoreByte(effectiveSwitches[s], value);
 }
 
 uint8_t CPostEffectGlobalParam::GetSwitch(PostEffectSwitch s) const {
@@ -53,7 +46,7 @@ uint8_t CPostEffectGlobalParam::GetBaseSwitch(PostEffectSwitch s) const {
     return s < kPostEffectSwitchCount ? LoadByte(switchStacks[s][0]) : 0;
 }
 
-bool CPostEffectGlobalParam::PushSwitches() {
+bool CPostEffectGlobalParam::PushRenderEffectLevel() {
     if (switchDepth + 1 >= kSwitchLevels) {
         std::fprintf(stderr, "post-effect switches: push past level %u refused\n", kSwitchLevels - 1);
         return false;
@@ -65,7 +58,7 @@ bool CPostEffectGlobalParam::PushSwitches() {
     return true;
 }
 
-void CPostEffectGlobalParam::PopSwitches() {
+void CPostEffectGlobalParam::PopRenderEffectLevel() {
     if (switchDepth > 0) --switchDepth;
 }
 
@@ -136,13 +129,26 @@ CPostEffectGlobalParam& GetPostEffectGlobalParam() {
     return installed != nullptr ? *installed : post_effect_param_detail::ProcessRecord();
 }
 
-void ClearPostEffectSwitches(CPostEffectGlobalParam& param) {
+void ClearRenderEffectLevel(CPostEffectGlobalParam& param) {
     for (uint32_t s = 0; s < kPostEffectSwitchCount; ++s)
-        param.SetSwitch(static_cast<PostEffectSwitch>(s), 0);
+        param.SetRenderEffectEnable(static_cast<PostEffectSwitch>(s), 0);
 }
 
-void ClearPostEffectSwitches() {
-    ClearPostEffectSwitches(GetPostEffectGlobalParam());
+void ClearRenderEffectLevel() {
+    ClearRenderEffectLevel(GetPostEffectGlobalParam());
+}
+
+bool PushRenderEffectLevel() {
+    return GetPostEffectGlobalParam().PushRenderEffectLevel();
+}
+
+void PopRenderEffectLevel() {
+    GetPostEffectGlobalParam().PopRenderEffectLevel();
+}
+
+void SetRenderEffectEnable(int32_t entry, uint8_t value) {
+    if (entry < 0 || entry >= static_cast<int32_t>(kPostEffectSwitchCount)) return;
+    GetPostEffectGlobalParam().SetRenderEffectEnable(static_cast<PostEffectSwitch>(entry), value);
 }
 
 void SetPostEffectSettings(CPostEffectGlobalParam* settings) {

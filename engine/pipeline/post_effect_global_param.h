@@ -73,17 +73,17 @@ struct CPostEffectGlobalParam {
     // The thirteen anti-aliasing floats, in their order.
     const float* AaValues() const { return &taaUvOffset.x; }
 
-    // Switch operations. Unknown switch indices change nothing and read as off. A write to the
-    // current level holds at once (the effective switch follows it); the main stage recomputes
-    // the effective switches each frame from the stacks and the option bytes.
-    void SetSwitch(PostEffectSwitch s, uint8_t value);  // at the current depth
-    void SetBaseSwitch(PostEffectSwitch s, uint8_t value);  // at level 0
+    // Switch operations. Unknown switch indices change nothing and read as off. A write goes to
+    // the table only: the frame's stages and passes read the snapshot, which keeps the values of
+    // the last per-frame copy until the scene stage copies the level in force again.
+    void SetRenderEffectEnable(PostEffectSwitch s, uint8_t value);  // at the level in force
     uint8_t GetSwitch(PostEffectSwitch s) const;  // the level at the current depth
     uint8_t GetBaseSwitch(PostEffectSwitch s) const;  // level 0
-    // The next level starts as a copy of the current one. False (and a report) at the last level.
-    bool PushSwitches();
+    // The next level starts as a copy of the current one. False (and a report) at the last
+    // level, so the level never leaves 0..3 whatever the callers do.
+    bool PushRenderEffectLevel();
     // Never below 0.
-    void PopSwitches();
+    void PopRenderEffectLevel();
     // The effective switch: what the frame's stages and passes read.
     bool IsOn(PostEffectSwitch s) const { return s < kPostEffectSwitchCount && LoadByte(effectiveSwitches[s]) != 0; }
     void SetEffectiveSwitch(PostEffectSwitch s, uint8_t value) {
@@ -115,8 +115,12 @@ CPostEffectGlobalParam& ResetRenderSettings(CPostEffectGlobalParam& param);
 CPostEffectGlobalParam& ResetRenderSettings();
 // Turns every switch off at the current depth; the other levels keep their values. Callers push
 // a level first and turn back on what should stay.
-void ClearPostEffectSwitches(CPostEffectGlobalParam& param);
-void ClearPostEffectSwitches();
+void ClearRenderEffectLevel(CPostEffectGlobalParam& param);
+void ClearRenderEffectLevel();
+// The level operations on the process record.
+bool PushRenderEffectLevel();
+void PopRenderEffectLevel();
+void SetRenderEffectEnable(int32_t entry, uint8_t value);
 
 // The effect-enable accessors over the process record (built on the first call from any
 // thread). Entries 0-10 are the switches above; entry 11 of the snapshot is the variant byte.

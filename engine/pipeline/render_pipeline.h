@@ -327,6 +327,10 @@ public:
     uint32_t UpsertEffectSource(const EFFECT_SOURCE& source);
     // Writes the stored overrides into the light data and empties the list.
     void ApplyEffectSources();
+    // The per-frame scene stage (main_stage.cpp): camera, light data, shape sources, lens flare,
+    // the light data's effect enables into level 0 when they changed, and the copy of the level
+    // in force into the effect snapshot.
+    void SceneStage();
     void Release();
     uint32_t RequestScreenCopy(uint32_t value);
 

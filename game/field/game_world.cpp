@@ -44,7 +44,7 @@ CScnGameWorld::CScnGameWorld() {
 CScnGameWorld::~CScnGameWorld() {
     if (g_world == this) SetScnGameWorld(nullptr);
     m_timers.Release();
-    for (FieldEnvEffects& player : m_envEffects) player.Reset();
+    for (FieldEnvEffects& player : m_envEffects) player.ResetFieldEnvEffects();
     m_eventRequests.Clear();
     // The info queues are emptied while their handlers can still close what they show.
     for (uint32_t i = kInfoQueueCount; i-- > 0;) ClearInfoQueue(m_infoQueues[i]);
@@ -95,7 +95,7 @@ void CScnGameWorld::ResetVisitMembers() {
     m_battleMapTimer = -1.0f;
     m_eventRequests.Clear();
     m_eventRequests.generation = 0;
-    for (FieldEnvEffects& player : m_envEffects) player.Reset();
+    for (FieldEnvEffects& player : m_envEffects) player.ResetFieldEnvEffects();
     m_checkAreas.Reset();
     for (CHARA_HIT_FLASH& flash : m_hitFlashes) flash = CHARA_HIT_FLASH{};
     WORLD_CAMERA_VALUES& c = m_camera;

@@ -143,7 +143,7 @@ uint32_t AddCharaHitFlash(CScnGameWorld& world, uint32_t objectId) {
 }
 
 void ResetFieldEnvironment(CScnGameWorld& world) {
-    world.GetEnvEffects(0).Reset();
+    world.GetEnvEffects(0).ResetFieldEnvEffects();
 }
 
 void ApplyNaviLinkBlocks(uint32_t slot) {

@@ -115,8 +115,8 @@ varo::TVector3 FieldEnvFollowPosition(uint8_t mode, const FieldEnvReferences& re
     }
 }
 
-void FieldEnvEffects::Construct() {
-    FreeTimers();
+void FieldEnvEffects::ConstructFieldEnvEffects() {
+    FreeFieldEnvTimers();
     for (FieldEnvSlot& slot : m_area) slot.Free();
     for (FieldEnvSlot& slot : m_spawned) slot.Free();
     for (uint32_t& id : m_preloads) id = 0;
@@ -131,7 +131,7 @@ float FieldEnvEffects::Random() {
     return random != nullptr ? random->RandFloat() : 0.0f;
 }
 
-const MapEnvEntry* FieldEnvEffects::GetEntry(int32_t index) {
+const MapEnvEntry* FieldEnvEffects::GetFieldEnvEntry(int32_t index) {
     CScnGameWorld* world = GetScnGameWorld();
     const MapLayoutSet* data = world != nullptr ? world->GetSecondaryMapData() : nullptr;
     if (data == nullptr || index < 0 || static_cast<uint32_t>(index) >= data->envCount[0] ||
@@ -161,14 +161,14 @@ FieldEnvSlot& FieldEnvEffects::NextAreaSlot() {
     return slot;
 }
 
-void FieldEnvEffects::ReleasePreloads() {
+void FieldEnvEffects::ReleaseFieldEnvPreloads() {
     for (uint32_t& id : m_preloads) {
         if (id != 0) Effects().ReleaseEffectResource(id);
         id = 0;
     }
 }
 
-void FieldEnvEffects::FreeTimers() {
+void FieldEnvEffects::FreeFieldEnvTimers() {
     if (m_timers != nullptr) {
         for (uint32_t i = 0; i < m_timerCount; ++i) {
             if (m_timers[i].effectId != 0) Effects().ReleaseEffectResource(m_timers[i].effectId);
@@ -179,12 +179,12 @@ void FieldEnvEffects::FreeTimers() {
     m_timerCount = 0;
 }
 
-void FieldEnvEffects::Set(int32_t environmentIndex) {
+void FieldEnvEffects::SetFieldEnvEffects(int32_t environmentIndex) {
     m_index = environmentIndex;
-    const MapEnvEntry* record = GetEntry(environmentIndex);
+    const MapEnvEntry* record = GetFieldEnvEntry(environmentIndex);
     if (record == nullptr) return;
     if (const EnvChaseRecord* set = FindEnvEffectSet(GetEnvEffectSetId(*record))) {
-        ReleasePreloads();
+        ReleaseFieldEnvPreloads();
         const uint32_t count = set->entries.GetCount();
         if (count > kPreloads) {
             varo::ReportBadData({"FieldEnvEffects", varo::kNoDataOffset, nullptr, set->key},
@@ -198,7 +198,7 @@ void FieldEnvEffects::Set(int32_t environmentIndex) {
         }
     }
     if (HasEnvTimedEffects(*record)) {
-        FreeTimers();
+        FreeFieldEnvTimers();
         const MapPointEffEntries* timed = TimedOf(record);
         const uint32_t n = timed != nullptr && timed->records != nullptr ? timed->count : 0;
         if (n == 0) return;
@@ -215,8 +215,8 @@ void FieldEnvEffects::Set(int32_t environmentIndex) {
     }
 }
 
-void FieldEnvEffects::Start() {
-    const MapEnvEntry* record = GetEntry(m_index);
+void FieldEnvEffects::StartFieldEnvEffects() {
+    const MapEnvEntry* record = GetFieldEnvEntry(m_index);
     if (record == nullptr || GetEnvEffectSetId(*record) == 0 || GetScnGameWorld() == nullptr) return;
     const EnvChaseRecord* set = FindEnvEffectSet(GetEnvEffectSetId(*record));
     if (set == nullptr) return;
@@ -309,7 +309,7 @@ void FieldEnvEffects::UpdateAreaSlot(FieldEnvSlot& slot, const FieldEnvReference
     }
 }
 
-void FieldEnvEffects::Update(float dt) {
+void FieldEnvEffects::UpdateFieldEnvEffects(float dt) {
     if (!(dt > 0.0f)) return;
     if ((m_running & 1) != 0) {
         for (uint32_t i = 0; i < m_timerCount; ++i) m_timers[i].elapsed += dt;
@@ -320,7 +320,7 @@ void FieldEnvEffects::Update(float dt) {
 }
 
 void FieldEnvEffects::UpdateTimed(const FieldEnvReferences& refs) {
-    const MapEnvEntry* record = GetEntry(m_index);
+    const MapEnvEntry* record = GetFieldEnvEntry(m_index);
     const MapPointEffEntries* list = TimedOf(record);
     if (list == nullptr || list->records == nullptr) return;
     const float minDistance = GetEnvTimedMinDistance(*record);
@@ -363,8 +363,8 @@ void FieldEnvEffects::UpdateTimed(const FieldEnvReferences& refs) {
     }
 }
 
-void FieldEnvEffects::Stop() {
-    const MapEnvEntry* record = GetEntry(m_index);
+void FieldEnvEffects::StopFieldEnvEffects() {
+    const MapEnvEntry* record = GetFieldEnvEntry(m_index);
     const float fadeTime = record != nullptr ? GetEnvFadeOutTime(*record) : 1.0f;
     for (FieldEnvSlot& slot : m_area) {
         varo::CObject* particle = varo::FindObjectBySearchHandle(slot.particleObject);
@@ -380,29 +380,29 @@ void FieldEnvEffects::Stop() {
     for (FieldEnvSlot& slot : m_spawned) slot.Free();
     m_index = -1;
     m_spawnedRing = 0;
-    FreeTimers();
+    FreeFieldEnvTimers();
 }
 
-void FieldEnvEffects::Reset() {
-    ReleasePreloads();
-    FreeTimers();
+void FieldEnvEffects::ResetFieldEnvEffects() {
+    ReleaseFieldEnvPreloads();
+    FreeFieldEnvTimers();
     for (FieldEnvSlot& slot : m_area) slot.Free();
     for (FieldEnvSlot& slot : m_spawned) slot.Free();
     m_index = -1;
     m_areaRing = m_spawnedRing = 0;
 }
 
-void FieldEnvEffects::SetDraw(bool on, uint8_t which) {
+void FieldEnvEffects::SetFieldEnvEffectsDraw(bool on, uint8_t which) {
     m_draw = on ? static_cast<uint8_t>(m_draw | which) : static_cast<uint8_t>(m_draw & ~which);
-    SetObjectFlags(varo::kObjectDisplay, on, which);
+    SetFieldEnvEffectObjectFlags(varo::kObjectDisplay, on, which);
 }
 
-void FieldEnvEffects::SetRunning(bool on, uint8_t which) {
+void FieldEnvEffects::SetFieldEnvEffectsRunning(bool on, uint8_t which) {
     m_running = on ? static_cast<uint8_t>(m_running | which) : static_cast<uint8_t>(m_running & ~which);
-    SetObjectFlags(0x2, on, which);
+    SetFieldEnvEffectObjectFlags(0x2, on, which);
 }
 
-void FieldEnvEffects::SetObjectFlags(uint16_t mask, bool on, uint8_t which) {
+void FieldEnvEffects::SetFieldEnvEffectObjectFlags(uint16_t mask, bool on, uint8_t which) {
     auto apply = [&](FieldEnvSlot& slot) {
         if (slot.effect == nullptr) return;
         varo::CObject* particle = varo::FindObjectBySearchHandle(slot.particleObject);

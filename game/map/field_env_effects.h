@@ -76,29 +76,29 @@ public:
     static constexpr uint32_t kPreloads = 17;
     static constexpr uint8_t kTimerArea = 19;
 
-    FieldEnvEffects() { Construct(); }
-    ~FieldEnvEffects() { FreeTimers(); }
+    FieldEnvEffects() { ConstructFieldEnvEffects(); }
+    ~FieldEnvEffects() { FreeFieldEnvTimers(); }
     FieldEnvEffects(const FieldEnvEffects&) = delete;
     FieldEnvEffects& operator=(const FieldEnvEffects&) = delete;
 
     // All slots free, index -1, running and draw flags 3 (timers freed first).
-    void Construct();
+    void ConstructFieldEnvEffects();
     // The random source of the draws (null: the engine's channel 0).
     void SetRandom(varo::IRand* random) { m_random = random; }
 
-    void Set(int32_t environmentIndex);
-    void Start();
-    void Update(float dt);
-    void Stop();
-    void Reset();
-    void ReleasePreloads();
-    void FreeTimers();
-    void SetDraw(bool on, uint8_t which);
-    void SetRunning(bool on, uint8_t which);
-    void SetObjectFlags(uint16_t mask, bool on, uint8_t which);
+    void SetFieldEnvEffects(int32_t environmentIndex);
+    void StartFieldEnvEffects();
+    void UpdateFieldEnvEffects(float dt);
+    void StopFieldEnvEffects();
+    void ResetFieldEnvEffects();
+    void ReleaseFieldEnvPreloads();
+    void FreeFieldEnvTimers();
+    void SetFieldEnvEffectsDraw(bool on, uint8_t which);
+    void SetFieldEnvEffectsRunning(bool on, uint8_t which);
+    void SetFieldEnvEffectObjectFlags(uint16_t mask, bool on, uint8_t which);
     // The environment record at `index` of the world map's first environment group; null for -1,
     // an index past the group, or without world map data.
-    static const MapEnvEntry* GetEntry(int32_t index);
+    static const MapEnvEntry* GetFieldEnvEntry(int32_t index);
 
     int32_t GetIndex() const { return m_index; }
     const FieldEnvSlot& GetAreaSlot(uint32_t i) const { return m_area[i % kAreaSlots]; }

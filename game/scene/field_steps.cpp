@@ -184,7 +184,7 @@ void UpdateOnePlace(float dt) {
     UpdateOnePlaceObjects(*world, dt);
     varo::LuaScriptSet& script = world->GetScriptSet();
     if (script.IsSetUp() && script.IsReady()) script.Update();
-    for (uint32_t i = 0; i < CScnGameWorld::kEnvEffectPlayers; ++i) world->GetEnvEffects(i).Update(dt);
+    for (uint32_t i = 0; i < CScnGameWorld::kEnvEffectPlayers; ++i) world->GetEnvEffects(i).UpdateFieldEnvEffects(dt);
 }
 
 // ---- 20: the minimap's markers of the field's characters.

@@ -40,7 +40,8 @@ class FrameStage : public test::FrameStageTest {
 protected:
     void SetCharaShadow(float value) { SetLightFloats("charaShadowParam", {0.0f, value, 0.0f, 0.0f}); }
     void AllSwitches(uint8_t on) {
-        for (uint32_t s = 0; s < kPostEffectSwitchCount; ++s) m_settings.SetSwitch(PostEffectSwitch(s), on);
+        for (uint32_t s = 0; s < kPostEffectSwitchCount; ++s) m_settings.SetRenderEffectEnable(PostEffectSwitch(s), on);
+        m_settings.UpdateEffectiveSwitches();
     }
     // Gives RT_Main a colour texture with `samples` samples.
     void MainSamples(uint32_t samples) {
@@ -106,7 +107,8 @@ TEST_F(FrameStage, AntiAliasingPassFollowsModeSwitchAndMultisampling) {
         MainSamples(c.samples);
         AllSwitches(0);
         m_settings.aaType = c.mode;
-        m_settings.SetSwitch(kSwitchAA, c.aaSwitch);
+        m_settings.SetRenderEffectEnable(kSwitchAA, c.aaSwitch);
+        m_settings.UpdateEffectiveSwitches();
         StagePostChain(*m_block);
         const auto nodes = Nodes();
         ASSERT_EQ(nodes.size(), 4u);

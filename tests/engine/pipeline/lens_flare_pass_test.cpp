@@ -19,7 +19,8 @@ using varo::operator""_h;
 class LensFlareNodes : public test::FrameStageTest {
 protected:
     LensFlareNodes() {
-        for (uint32_t s = 0; s < kPostEffectSwitchCount; ++s) m_settings.SetSwitch(PostEffectSwitch(s), 0);
+        for (uint32_t s = 0; s < kPostEffectSwitchCount; ++s) m_settings.SetRenderEffectEnable(PostEffectSwitch(s), 0);
+        m_settings.UpdateEffectiveSwitches();
     }
     void Flare(bool pack, uint8_t ready, uint8_t enable) {
         m_block->m_lensFlare.m_pFlarePack = pack ? &m_pack : nullptr;
@@ -58,13 +59,15 @@ TEST_F(LensFlareNodes, QueryNodeFollowsThePopWhenBlockedReadyAndHeaderSet) {
 }
 
 TEST_F(LensFlareNodes, DrawNodeStandsAfterDepthOfFieldWhenItsSwitchIsOn) {
-    m_settings.SetSwitch(kSwitchDOF, 1);
-    m_settings.SetSwitch(kSwitchBloom, 1);
+    m_settings.SetRenderEffectEnable(kSwitchDOF, 1);
+    m_settings.SetRenderEffectEnable(kSwitchBloom, 1);
+    m_settings.UpdateEffectiveSwitches();
     Flare(true, 1, 0);
     StagePostChain(*m_block);
     EXPECT_EQ(Find(&DrawLensFlareCb), Nodes().size());  // switch off
 
-    m_settings.SetSwitch(kSwitchLensFlare, 1);
+    m_settings.SetRenderEffectEnable(kSwitchLensFlare, 1);
+    m_settings.UpdateEffectiveSwitches();
     const struct {
         bool pack;
         uint8_t ready;
@@ -196,13 +199,13 @@ TEST_F(LensFlareDraw, MainStageAdvancesTheFlareByTheLightTimeStepAndSetsTheNodeS
     SetLightFloats("flare_enable", {1.0f});
     SetFrameTime(0.05f);
 
-    UpdateMainStage(*m_block);
+    m_block->SceneStage();
     const CLensFlare& flare = m_block->m_lensFlare;
     EXPECT_EQ(m_block->m_lensFlareReady, 1);
     EXPECT_EQ(m_block->m_lensFlareEnable, 1);
     EXPECT_NEAR(flare.m_elements[0].rotation, 3.14159265f * 0.05f, 1e-5f);
     EXPECT_EQ(flare.m_elements[0].texIndex, 0);
-    UpdateMainStage(*m_block);  // the rotation survives the copy from the light data
+    m_block->SceneStage();  // the rotation survives the copy from the light data
     EXPECT_NEAR(flare.m_elements[0].rotation, 3.14159265f * 0.1f, 1e-5f);
     {
         PipelineFrameReadScope read(m_block->GetHandOver());
@@ -213,7 +216,7 @@ TEST_F(LensFlareDraw, MainStageAdvancesTheFlareByTheLightTimeStepAndSetsTheNodeS
 
     // The sun leaves the screen: the nodes are off again.
     SetLightFloats("lightDir", {0.0f, 0.0f, 1.0f});
-    UpdateMainStage(*m_block);
+    m_block->SceneStage();
     EXPECT_EQ(m_block->m_lensFlareReady, 0);
     source = CLensFlare();
 }

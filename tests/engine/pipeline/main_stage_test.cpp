@@ -40,7 +40,7 @@ TEST_F(MainStage, CameraConstantsRenderSizeAndOneFrameOldMatrices) {
     for (const Case& c : cases) {
         SetViewSize(5, c.w, c.h);
         m_camera.SetEye(TVector3(0.0f, 10.0f, 20.0f + c.w * 0.001f));  // a new view each frame
-        UpdateMainStage(*m_block);
+        m_block->SceneStage();
         EXPECT_FLOAT_EQ(m_block->m_renderSize[0], c.ew);
         EXPECT_FLOAT_EQ(m_block->m_renderSize[1], c.eh);
         EXPECT_EQ(std::memcmp(&m_block->m_prevView, &lastView, sizeof(lastView)), 0);
@@ -67,39 +67,39 @@ TEST_F(MainStage, JitterFollowsTheAntiAliasingMode) {
     for (const Case& c : cases) {
         m_settings.aaType = c.mode;
         m_block->m_frameCount = c.frame - 1;
-        UpdateMainStage(*m_block);
+        m_block->SceneStage();
         EXPECT_NEAR(m_block->m_jitter[0], c.x / 1920.0f, 1e-9f) << int(c.mode) << " " << c.frame;
         EXPECT_NEAR(m_block->m_jitter[1], c.y / 1080.0f, 1e-9f) << int(c.mode) << " " << c.frame;
     }
     m_settings.aaType = 1;
-    m_settings.SetSwitch(kSwitchAA, 0);  // anti-aliasing off: no jitter
-    UpdateMainStage(*m_block);
+    m_settings.SetRenderEffectEnable(kSwitchAA, 0);  // anti-aliasing off: no jitter
+    m_block->SceneStage();
     EXPECT_EQ(m_block->m_jitter[0], 0.0f);
 }
 
 TEST_F(MainStage, SunShaftFadesWithTheSunBehindTheCamera) {
     SetLightFloats("sunShaftColor", {1.0f, 0.8f, 0.6f, 1.0f});
     SetLightFloats("lightDir", {0.0f, 0.6f, -0.8f});  // ahead of the camera (looking down -z), up
-    UpdateMainStage(*m_block);
+    m_block->SceneStage();
     EXPECT_GT(m_block->m_sunShaftColor[3], 0.0f);
     EXPECT_NEAR(m_block->m_sunShaftColor[0], m_block->m_sunShaftColor[3], 1e-6f);
     SetLightFloats("lightDir", {0.0f, 0.6f, 0.8f});  // behind
-    UpdateMainStage(*m_block);
+    m_block->SceneStage();
     for (float v : m_block->m_sunShaftColor) EXPECT_EQ(v, 0.0f);
 }
 
 TEST_F(MainStage, ResetInvalidatesTheHistoryForExactlyOneFrame) {
     const uint32_t history = m_block->m_historyView;
-    UpdateMainStage(*m_block);
+    m_block->SceneStage();
     EXPECT_NE(m_block->m_historyView, history);
     m_block->m_resetRequest = 1;
-    UpdateMainStage(*m_block);
+    m_block->SceneStage();
     EXPECT_EQ(m_block->m_historyInvalid, 1);
     EXPECT_EQ(m_block->m_frameCount, 0u);
     EXPECT_EQ(m_block->m_motionBlurAlpha, 0.0f);
     EXPECT_EQ(m_block->m_taaTemporalBlendRate, 1.0f);
     EXPECT_EQ(m_block->m_resetRequest, 0);
-    UpdateMainStage(*m_block);
+    m_block->SceneStage();
     EXPECT_EQ(m_block->m_historyInvalid, 0);
     EXPECT_GT(m_block->m_motionFadeIn, 0.0f);  // fading back in
 }
@@ -112,14 +112,14 @@ TEST_F(MainStage, NonPositiveFrameTimeOrFadeTimeSkipsTheMotionBlurUpdate) {
     for (float dt : times) {
         SetFrameTime(dt);
         m_block->m_motionFadeIn = 0.5f;
-        UpdateMainStage(*m_block);
+        m_block->SceneStage();
         EXPECT_FLOAT_EQ(m_block->m_motionBlurScale, 0.6f);
         EXPECT_FLOAT_EQ(m_block->m_motionFadeIn, 0.5f);
         EXPECT_TRUE(std::isfinite(m_block->m_motionBlurAlpha));
     }
     SetFrameTime(1.0f / 30.0f);
     SetLightFloats("motionBlurResetFadeInTime", {0.0f});
-    UpdateMainStage(*m_block);
+    m_block->SceneStage();
     EXPECT_FLOAT_EQ(m_block->m_motionBlurScale, 0.6f * 30.0f / 60.0f);
     EXPECT_FLOAT_EQ(m_block->m_motionFadeIn, 0.5f);
     EXPECT_TRUE(std::isfinite(m_block->m_motionBlurAlpha));
@@ -152,7 +152,7 @@ TEST_F(MainStage, QualityLevelsOverrideTheEffectValues) {
         SetLightFloats("ssaoSamplingNum", {0.0f});
         uint32_t eight = 8;
         WriteLightValue(GetCurrentLightData(), "ssaoSamplingNum"_h, &eight, 4);
-        UpdateMainStage(*m_block);
+        m_block->SceneStage();
         EXPECT_EQ(m_block->m_ssaoSamplingNum, c.ssaoSamples) << int(c.level);
         EXPECT_EQ(m_block->m_ssaoBokeType, c.boke) << int(c.level);
         EXPECT_EQ(m_block->m_motionBlurLoopCount, c.loops) << int(c.level);
@@ -167,7 +167,7 @@ TEST_F(MainStage, QualityLevelsOverrideTheEffectValues) {
 TEST_F(MainStage, FrameUniformAlternatesBetweenTheDeviceBlocks) {
     ASSERT_TRUE(CreateDoubleBuffer(&m_block->m_frameUniforms, 2, 32, CUniformBlock::kKindConstant, 16));
     SetLightFloats("fogOcclRate", {0.01f});
-    UpdateMainStage(*m_block);
+    m_block->SceneStage();
     CUniformBlock* first = m_block->m_frameUniforms.current;
     ASSERT_NE(first, nullptr);
     const FRAME_UNIFORM_HEAD head1 = MakeFrameUniformHead(*m_block);
@@ -180,7 +180,7 @@ TEST_F(MainStage, FrameUniformAlternatesBetweenTheDeviceBlocks) {
 
     m_camera.SetEye(TVector3(5.0f, 10.0f, 20.0f));
     SetLightFloats("fogOcclRate", {0.003f});
-    UpdateMainStage(*m_block);
+    m_block->SceneStage();
     CUniformBlock* second = m_block->m_frameUniforms.current;
     ASSERT_NE(second, first);
     const FRAME_UNIFORM_HEAD head2 = MakeFrameUniformHead(*m_block);
@@ -196,7 +196,7 @@ TEST_F(MainStage, FrameUniformAlternatesBetweenTheDeviceBlocks) {
 TEST_F(MainStage, TheFrameKeepsTheLightBasisOfTheCamera) {
     m_camera.SetUp(NormalizeVec3(TVector3(0.6f, 0.8f, 0.0f)));
     SetLightFloats("lightDir", {0.3f, 0.8f, 0.2f});
-    UpdateMainStage(*m_block);
+    m_block->SceneStage();
     CLightData expected;
     expected.m_params = GetCurrentLightData()->m_params;
     expected.Finalize(&m_camera);
@@ -207,7 +207,7 @@ TEST_F(MainStage, TheFrameKeepsTheLightBasisOfTheCamera) {
 
 TEST_F(MainStage, WithoutFrameBuffersNothingIsWrittenButTheRequestIsRefreshed) {
     SetLightFloats("fogOcclRate", {0.5f});
-    UpdateMainStage(*m_block);
+    m_block->SceneStage();
     EXPECT_EQ(m_block->m_frameUniforms.current, nullptr);
     EXPECT_EQ(m_block->m_scatterOcclusionRequest, 1);
 }
@@ -263,7 +263,7 @@ TEST_F(MainStage, MainLightObjectCarriesTheShadowPair) {
     const LightIndex main = manager.AddLight(LIGHT_ADD_DESC{}, 1);
     ASSERT_EQ(main, 1);
     m_block->m_mainLightIndex = main;
-    UpdateMainStage(*m_block);
+    m_block->SceneStage();
     const CLightObject* light = manager.GetLight(main);
     EXPECT_EQ(std::memcmp(&light->m_shadowView, &m_block->m_shadowMatrices[0], sizeof(TMatrix44)), 0);
     EXPECT_EQ(std::memcmp(&light->m_shadowProjection, &m_block->m_shadowMatrices[1], sizeof(TMatrix44)), 0);
@@ -272,7 +272,7 @@ TEST_F(MainStage, MainLightObjectCarriesTheShadowPair) {
 
     // A main light that is not registered (or gone) takes nothing, not even the default object.
     m_block->m_mainLightIndex = 3;
-    UpdateMainStage(*m_block);
+    m_block->SceneStage();
     EXPECT_FALSE(manager.IsUsed(3));
     EXPECT_EQ(manager.GetLight(3)->m_shadowView.m[3][3], 0.0f);
     SetLightManager(previous);
@@ -281,14 +281,14 @@ TEST_F(MainStage, MainLightObjectCarriesTheShadowPair) {
 TEST_F(MainStage, LensFlareHeaderTakesThePackEnableValueAndLightDirection) {
     SetLightFloats("lightDir", {0.0f, 0.6f, -0.8f});
     SetLightFloats("flare_enable", {0.25f});
-    UpdateMainStage(*m_block);
+    m_block->SceneStage();
     EXPECT_FALSE(m_block->m_lensFlare.HasHeader());  // no pack: no flare
     EXPECT_FLOAT_EQ(m_block->m_lensFlare.flare_enable, 0.25f);
 
     CResTexture pack;
     m_block->SetPack(CRenderPipeline::kPackLensFlare, &pack);
     SetLightFloats("lightDir", {0.6f, 0.8f, 0.0f});
-    UpdateMainStage(*m_block);
+    m_block->SceneStage();
     EXPECT_TRUE(m_block->m_lensFlare.HasHeader());
     EXPECT_EQ(m_block->m_lensFlare.m_pFlarePack, &pack);
     EXPECT_FLOAT_EQ(m_block->m_lensFlare.m_sunDir[0], 0.6f);
@@ -306,12 +306,12 @@ TEST_F(MainStage, LensFlareHeaderTakesThePackEnableValueAndLightDirection) {
 TEST_F(MainStage, CharacterLightFrameBlockIsClearedWithEachFrameUniform) {
     CUniformBlock stale;
     SetCharaLightFrameBlock(&stale);
-    UpdateMainStage(*m_block);
+    m_block->SceneStage();
     EXPECT_EQ(GetCharaLightFrameBlock(), nullptr);
 }
 
 TEST_F(MainStage, PublishesWhatTheWorkersRead) {
-    UpdateMainStage(*m_block);
+    m_block->SceneStage();
     PipelineFrameReadScope read(m_block->GetHandOver());
     ASSERT_NE(read.Get(), nullptr);
     EXPECT_EQ(read.Get()->m_frameCount, m_block->m_frameCount);

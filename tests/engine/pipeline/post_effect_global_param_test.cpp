@@ -97,43 +97,43 @@ TEST(PostEffectGlobalParam, DescriptorTableOrderAndOffsets) {
 
 TEST(PostEffectGlobalParam, SwitchStacksPushSetPop) {
     CPostEffectGlobalParam p;
-    ASSERT_TRUE(p.PushSwitches());
-    p.SetSwitch(kSwitchBloom, 0);
+    ASSERT_TRUE(p.PushRenderEffectLevel());
+    p.SetRenderEffectEnable(kSwitchBloom, 0);
     EXPECT_EQ(p.GetBaseSwitch(kSwitchBloom), 1);  // the exposed bottom level is untouched
     EXPECT_EQ(p.GetSwitch(kSwitchBloom), 0);
     // A deeper level starts as a copy of the one below.
-    ASSERT_TRUE(p.PushSwitches());
+    ASSERT_TRUE(p.PushRenderEffectLevel());
     EXPECT_EQ(p.GetSwitch(kSwitchBloom), 0);
-    ASSERT_TRUE(p.PushSwitches());
+    ASSERT_TRUE(p.PushRenderEffectLevel());
     EXPECT_EQ(p.switchDepth, 3u);
     // A fifth level is refused: depth and every level stay as they were.
-    p.SetSwitch(kSwitchSSR, 0);
+    p.SetRenderEffectEnable(kSwitchSSR, 0);
     const CPostEffectGlobalParam before = p;
-    EXPECT_FALSE(p.PushSwitches());
+    EXPECT_FALSE(p.PushRenderEffectLevel());
     EXPECT_EQ(p.switchDepth, 3u);
     EXPECT_EQ(std::memcmp(&before, &p, sizeof(p)), 0);
-    for (int i = 0; i < 5; ++i) p.PopSwitches();  // never below 0
+    for (int i = 0; i < 5; ++i) p.PopRenderEffectLevel();  // never below 0
     EXPECT_EQ(p.switchDepth, 0u);
     EXPECT_EQ(p.GetSwitch(kSwitchBloom), 1);
     EXPECT_EQ(p.GetSwitch(kSwitchSSR), 1);
     // Unknown switches read off and write nothing.
-    p.SetSwitch(kPostEffectSwitchCount, 0);
+    p.SetRenderEffectEnable(kPostEffectSwitchCount, 0);
     EXPECT_EQ(p.GetSwitch(kPostEffectSwitchCount), 0);
     EXPECT_FALSE(p.IsOn(kPostEffectSwitchCount));
 }
 
 TEST(PostEffectGlobalParam, ClearingAPushedLevelLeavesTheOthers) {
     CPostEffectGlobalParam p;
-    p.SetSwitch(kSwitchDOF, 0);  // level 0 setting that must survive
-    ASSERT_TRUE(p.PushSwitches());
-    ClearPostEffectSwitches(p);
-    p.SetSwitch(kSwitchAA, 1);
-    p.SetSwitch(kSwitchBloom, 1);
+    p.SetRenderEffectEnable(kSwitchDOF, 0);  // level 0 setting that must survive
+    ASSERT_TRUE(p.PushRenderEffectLevel());
+    ClearRenderEffectLevel(p);
+    p.SetRenderEffectEnable(kSwitchAA, 1);
+    p.SetRenderEffectEnable(kSwitchBloom, 1);
     p.UpdateEffectiveSwitches();
     for (uint32_t s = 0; s < kPostEffectSwitchCount; ++s)
         EXPECT_EQ(p.IsOn(static_cast<PostEffectSwitch>(s)), s == kSwitchAA || s == kSwitchBloom) << s;
     EXPECT_EQ(p.GetBaseSwitch(kSwitchSSAO), 1);
-    p.PopSwitches();
+    p.PopRenderEffectLevel();
     p.UpdateEffectiveSwitches();
     for (uint32_t s = 0; s < kPostEffectSwitchCount; ++s)
         EXPECT_EQ(p.IsOn(static_cast<PostEffectSwitch>(s)), s != kSwitchDOF) << s;
@@ -143,13 +143,13 @@ class PostEffectMainStage : public test::PipelineTest {};
 
 TEST_F(PostEffectMainStage, EffectiveSwitchesFollowTheDepthAndOptionsOnlyForTheFrame) {
     // A scene's pushed level decides the frame.
-    ASSERT_TRUE(m_settings.PushSwitches());
-    ClearPostEffectSwitches(m_settings);
-    UpdateMainStage(*m_block);
+    ASSERT_TRUE(m_settings.PushRenderEffectLevel());
+    ClearRenderEffectLevel(m_settings);
+    m_block->SceneStage();
     for (uint32_t s = 0; s < kPostEffectSwitchCount; ++s)
         EXPECT_FALSE(m_settings.IsOn(PostEffectSwitch(s))) << s;
-    m_settings.PopSwitches();
-    UpdateMainStage(*m_block);
+    m_settings.PopRenderEffectLevel();
+    m_block->SceneStage();
     for (uint32_t s = 0; s < kPostEffectSwitchCount; ++s)
         EXPECT_TRUE(m_settings.IsOn(PostEffectSwitch(s))) << s;
 
@@ -157,14 +157,14 @@ TEST_F(PostEffectMainStage, EffectiveSwitchesFollowTheDepthAndOptionsOnlyForTheF
     // turning the option back on brings the effect back.
     m_settings.qualitySSAO = CPostEffectGlobalParam::kQualityOff;
     m_settings.settingBloom = 0;
-    UpdateMainStage(*m_block);
+    m_block->SceneStage();
     EXPECT_FALSE(m_settings.IsOn(kSwitchSSAO));
     EXPECT_FALSE(m_settings.IsOn(kSwitchBloom));
     EXPECT_EQ(m_settings.GetSwitch(kSwitchSSAO), 1);
     EXPECT_EQ(m_settings.GetSwitch(kSwitchBloom), 1);
     m_settings.qualitySSAO = 1;
     m_settings.settingBloom = 1;
-    UpdateMainStage(*m_block);
+    m_block->SceneStage();
     EXPECT_TRUE(m_settings.IsOn(kSwitchSSAO));
     EXPECT_TRUE(m_settings.IsOn(kSwitchBloom));
 }
@@ -181,13 +181,13 @@ TEST(RenderEffectEnables, TheSnapshotFollowsTheLevelInForceOnlyAtTheCopy) {
     own.UpdateEffectiveSwitches();
     for (int32_t e = 0; e < 11; ++e) EXPECT_EQ(IsRenderEffectEnabled(e), 1) << e;
 
-    ASSERT_TRUE(own.PushSwitches());
+    ASSERT_TRUE(own.PushRenderEffectLevel());
     SetRenderEffectBaseEnable(kSwitchBloom, 0);
     EXPECT_EQ(own.GetBaseSwitch(kSwitchBloom), 0);
     EXPECT_EQ(own.GetSwitch(kSwitchBloom), 1);
     own.UpdateEffectiveSwitches();
     EXPECT_EQ(IsRenderEffectEnabled(kSwitchBloom), 1);
-    own.PopSwitches();
+    own.PopRenderEffectLevel();
     EXPECT_EQ(IsRenderEffectEnabled(kSwitchBloom), 1);  // until the next copy
     own.UpdateEffectiveSwitches();
     EXPECT_EQ(IsRenderEffectEnabled(kSwitchBloom), 0);
@@ -202,6 +202,28 @@ TEST(RenderEffectEnables, TheSnapshotFollowsTheLevelInForceOnlyAtTheCopy) {
     EXPECT_EQ(IsRenderEffectEnabled(-3), 0);
     EXPECT_EQ(GetRenderEffectVariant(), 0);
     EXPECT_EQ(IsRenderEffectEnabled(11), 0);
+    SetPostEffectSettings(nullptr);
+}
+
+// The menu pattern on the process record: raise the level, clear it, turn anti-aliasing and bloom
+// back on, lower it again. Writes reach the table at once and the snapshot only at the copy.
+TEST(RenderEffectEnables, ARaisedClearedLevelKeepsOnlyWhatItTurnsBackOn) {
+    CPostEffectGlobalParam own;
+    SetPostEffectSettings(&own);
+    own.UpdateEffectiveSwitches();
+    ASSERT_TRUE(PushRenderEffectLevel());
+    ClearRenderEffectLevel();
+    SetRenderEffectEnable(kSwitchAA, 1);
+    SetRenderEffectEnable(kSwitchBloom, 1);
+    SetRenderEffectEnable(kPostEffectSwitchCount, 1);  // ignored
+    EXPECT_EQ(IsRenderEffectEnabled(kSwitchSSAO), 1);  // the snapshot waits for the copy
+    own.UpdateEffectiveSwitches();
+    for (int32_t e = 0; e < 11; ++e) EXPECT_EQ(IsRenderEffectEnabled(e), e == kSwitchAA || e == kSwitchBloom) << e;
+    PopRenderEffectLevel();
+    PopRenderEffectLevel();  // at 0 nothing happens
+    EXPECT_EQ(own.switchDepth, 0u);
+    own.UpdateEffectiveSwitches();
+    for (int32_t e = 0; e < 11; ++e) EXPECT_EQ(IsRenderEffectEnabled(e), 1) << e;
     SetPostEffectSettings(nullptr);
 }
 

@@ -83,10 +83,10 @@ TEST_F(RenderPipelineOverrides, OverrideSetAfterTheMainStageTakesEffectNextFrame
     m_block->m_effectSources = storage;
     m_block->m_effectSourceCapacity = kEffectSourceCapacity;
     SetLightFloats("vignetteRate", {1.0f});
-    UpdateMainStage(*m_block);
+    m_block->SceneStage();
     m_block->UpsertEffectSource(EFFECT_SOURCE::Float1("vignetteRate"_h, 0.5f));
     EXPECT_FLOAT_EQ(m_block->m_vignetteRate, 1.0f);
-    UpdateMainStage(*m_block);
+    m_block->SceneStage();
     EXPECT_FLOAT_EQ(m_block->m_vignetteRate, 0.5f);
     m_block->m_effectSources = nullptr;
 }

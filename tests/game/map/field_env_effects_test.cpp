@@ -64,7 +64,7 @@ protected:
         SetSetEntries();
     }
     void TearDown() override {
-        m_effects.Reset();
+        m_effects.ResetFieldEnvEffects();
         SetScnGameWorld(nullptr);
         GDSEffMapEnv& sets = Sets();
         sets.m_chases.Clear();
@@ -108,11 +108,11 @@ protected:
 
 TEST_F(FieldEnvEffectsTest, TheFirstSeventeenEntriesArePreloadedAndTheRingWraps) {
     const uint32_t reports = varo::GetBadDataReportCount();
-    m_effects.Set(0);
+    m_effects.SetFieldEnvEffects(0);
     EXPECT_EQ(varo::GetBadDataReportCount(), reports + 1);
     for (uint32_t i = 0; i < FieldEnvEffects::kPreloads; ++i) EXPECT_EQ(m_effects.GetPreload(i), 100 + i);
     EXPECT_EQ(m_effects.GetTimerCount(), 1u);
-    m_effects.Start();
+    m_effects.StartFieldEnvEffects();
     // 18 emitters through a ring of 16: the 17th and 18th overwrote slots 0 and 1.
     EXPECT_EQ(m_effects.GetAreaSlot(0).entryPosition, 16u);
     EXPECT_EQ(m_effects.GetAreaSlot(1).entryPosition, 17u);
@@ -120,39 +120,39 @@ TEST_F(FieldEnvEffectsTest, TheFirstSeventeenEntriesArePreloadedAndTheRingWraps)
     EXPECT_EQ(m_effects.GetAreaSlot(2).setId, kSetId);
     EXPECT_EQ(m_effects.GetAreaRing(), 2u);
     // An unknown index, or -1, names no entry; nor does any without world map data.
-    EXPECT_EQ(FieldEnvEffects::GetEntry(0), &m_row);
-    EXPECT_EQ(FieldEnvEffects::GetEntry(1), nullptr);
-    EXPECT_EQ(FieldEnvEffects::GetEntry(-1), nullptr);
+    EXPECT_EQ(FieldEnvEffects::GetFieldEnvEntry(0), &m_row);
+    EXPECT_EQ(FieldEnvEffects::GetFieldEnvEntry(1), nullptr);
+    EXPECT_EQ(FieldEnvEffects::GetFieldEnvEntry(-1), nullptr);
     world.SetWorldMapData(nullptr);
-    EXPECT_EQ(FieldEnvEffects::GetEntry(0), nullptr);
+    EXPECT_EQ(FieldEnvEffects::GetFieldEnvEntry(0), nullptr);
 }
 
 TEST_F(FieldEnvEffectsTest, TimedEffectsFireOnceAndKeepTheRest) {
-    m_effects.Set(0);
-    m_effects.Update(1.7f);
+    m_effects.SetFieldEnvEffects(0);
+    m_effects.UpdateFieldEnvEffects(1.7f);
     ASSERT_NE(m_effects.GetTimer(0), nullptr);
     EXPECT_FLOAT_EQ(m_effects.GetTimer(0)->elapsed, 0.2f);
     EXPECT_EQ(effects.LiveOf(7).size(), 1u);
     EXPECT_EQ(m_effects.GetSpawnedSlot(0).effectId, 7u);
     // Running bit 0 clear: the timers stand still.
-    m_effects.SetRunning(false, 1);
-    m_effects.Update(5.0f);
+    m_effects.SetFieldEnvEffectsRunning(false, 1);
+    m_effects.UpdateFieldEnvEffects(5.0f);
     EXPECT_FLOAT_EQ(m_effects.GetTimer(0)->elapsed, 0.2f);
-    m_effects.SetRunning(true, 1);
-    m_effects.Update(0.1f);
+    m_effects.SetFieldEnvEffectsRunning(true, 1);
+    m_effects.UpdateFieldEnvEffects(0.1f);
     EXPECT_FLOAT_EQ(m_effects.GetTimer(0)->elapsed, 0.3f);
     // A frame without time does nothing.
-    m_effects.Update(0.0f);
+    m_effects.UpdateFieldEnvEffects(0.0f);
     EXPECT_FLOAT_EQ(m_effects.GetTimer(0)->elapsed, 0.3f);
-    m_effects.Reset();
+    m_effects.ResetFieldEnvEffects();
     EXPECT_EQ(m_effects.GetIndex(), -1);
     EXPECT_EQ(m_effects.GetTimerCount(), 0u);
     EXPECT_EQ(m_effects.GetPreload(0), 0u);
 }
 
 TEST_F(FieldEnvEffectsTest, TheWorldsPlayersAreClearedByMapChangesAndTheFieldsEnd) {
-    world.GetEnvEffects(0).Set(0);
-    world.GetEnvEffects(1).Set(0);
+    world.GetEnvEffects(0).SetFieldEnvEffects(0);
+    world.GetEnvEffects(1).SetFieldEnvEffects(0);
     ASSERT_EQ(world.GetEnvEffects(0).GetTimerCount(), 1u);
     ResetFieldEnvironment(world);  // a map change: the first player only
     EXPECT_EQ(world.GetEnvEffects(0).GetTimerCount(), 0u);
@@ -166,11 +166,11 @@ TEST_F(FieldEnvEffectsTest, TheWorldsPlayersAreClearedByMapChangesAndTheFieldsEn
 TEST_F(FieldEnvEffectsTest, EveryTimedEffectOfTheRecordGetsATimerFromItsArea) {
     SetTimed(80);
     const uint64_t before = data.alloc.LiveBlocks();
-    m_effects.Set(0);
+    m_effects.SetFieldEnvEffects(0);
     EXPECT_EQ(m_effects.GetTimerCount(), 80u);
     EXPECT_EQ(m_effects.GetTimer(79)->effectId, 7u);
     EXPECT_EQ(data.alloc.LiveBlocks(), before + 1);
-    m_effects.FreeTimers();
+    m_effects.FreeFieldEnvTimers();
     EXPECT_EQ(m_effects.GetTimerCount(), 0u);
     EXPECT_EQ(data.alloc.LiveBlocks(), before);
 }
@@ -181,11 +181,11 @@ TEST_F(FieldEnvEffectsTest, TimedEffectsNeverSpawnNearTheCameraTarget) {
     varo::CCamera* previous = varo::SetCurrentCamera(camera);
     camera->SetRef(varo::TVector3(20.0f, 0.0f, 0.0f));  // at the sample point
     m_row.value10 = 3.0f;
-    m_effects.Set(0);
-    m_effects.Update(1.0f);
+    m_effects.SetFieldEnvEffects(0);
+    m_effects.UpdateFieldEnvEffects(1.0f);
     EXPECT_TRUE(effects.LiveOf(7).empty());
     camera->SetRef(varo::TVector3(-20.0f, 0.0f, 0.0f));
-    m_effects.Update(1.0f);
+    m_effects.UpdateFieldEnvEffects(1.0f);
     EXPECT_EQ(effects.LiveOf(7).size(), 1u);
     varo::SetCurrentCamera(previous);
 }
@@ -221,34 +221,34 @@ TEST_F(FieldEnvEffectsTest, AreaEffectsFollowTheLeaderAndTheCameraAndFadeOutWhen
     m_entries[0].value1 = 55;
     m_entries[0].value2 = 1;
     SetSetEntries();
-    m_effects.Set(0);
-    m_effects.Start();
+    m_effects.SetFieldEnvEffects(0);
+    m_effects.StartFieldEnvEffects();
     const FieldEnvSlot& slot = m_effects.GetAreaSlot(0);
     ASSERT_EQ(slot.effectId, 55u);
     EXPECT_EQ(slot.state, kFieldEnvFadingIn);
     // The fade-in moves on only while the effect's fade flag is set.
     slot.effect->SetFadeFlag(false);
-    m_effects.Update(0.25f);
+    m_effects.UpdateFieldEnvEffects(0.25f);
     EXPECT_EQ(slot.fade.elapsed, 0.0f);
     slot.effect->SetFadeFlag(true);
     camera->SetEye(varo::TVector3(11.0f, 20.0f, 30.0f));
-    m_effects.Update(0.25f);
+    m_effects.UpdateFieldEnvEffects(0.25f);
     EXPECT_EQ(slot.fade.elapsed, 0.25f);
     EXPECT_EQ(varo::FindObjectBySearchHandle(slot.particleObject)->GetLocalPos().x, 11.0f);
-    m_effects.Stop();
+    m_effects.StopFieldEnvEffects();
     EXPECT_EQ(slot.state, kFieldEnvFadingOut);
     varo::CEffectObjFadeProperty* fade = varo::AddEffectObjFadeProperty(varo::FindObjectBySearchHandle(slot.particleObject));
     ASSERT_NE(fade, nullptr);
     EXPECT_TRUE(fade->IsStarted());
     EXPECT_EQ(fade->m_fadeOutTime, 0.5f);
-    m_effects.Update(0.1f);
+    m_effects.UpdateFieldEnvEffects(0.1f);
     EXPECT_EQ(slot.effectId, 55u);  // still fading
     // The fade runs on the effect object's own effect component.
     ASSERT_NE(varo::CreateRegisteredObject(varo::FindObjectBySearchHandle(slot.particleObject), 7, "CEffectObjComponent"_h),
               nullptr);
     fade->Step(0.5f);
     ASSERT_TRUE(fade->IsFinished());
-    m_effects.Update(0.1f);
+    m_effects.UpdateFieldEnvEffects(0.1f);
     EXPECT_TRUE(slot.IsFree());
     varo::SetCurrentCamera(previous);
 }
