@@ -24,12 +24,12 @@ bool CSaveManager::Init(uint8_t allocatorId, ISaveController* const* controllers
 void CSaveManager::Term() {
     while (m_handles.GetCount() != 0) {
         const HandleData* head = m_handles.GetElement(m_handles.GetHeadNode());
-        if (head == nullptr || !Close(head->handle)) break;
+        if (head == nullptr || !CloseHandle(head->handle)) break;
     }
     m_handles.Release();
 }
 
-uint32_t CSaveManager::Open() {
+uint32_t CSaveManager::CreateHandle() {
     if (!m_handles.IsCreated() || m_handles.IsFull()) return 0;
     if (++m_handleCounter == 0) m_handleCounter = 1;  // 0 is never a handle
     // Skip numbers still open after the counter wrapped.
@@ -88,11 +88,11 @@ bool CSaveManager::Begin(uint32_t handle, void* data, uint32_t size, uint32_t op
     return true;
 }
 
-bool CSaveManager::Write(uint32_t handle, const void* data, uint32_t size, uint32_t option) {
+bool CSaveManager::StartWrite(uint32_t handle, const void* data, uint32_t size, uint32_t option) {
     return Begin(handle, const_cast<void*>(data), size, option, true);
 }
 
-bool CSaveManager::Read(uint32_t handle, void* buffer, uint32_t size, uint32_t option) {
+bool CSaveManager::StartRead(uint32_t handle, void* buffer, uint32_t size, uint32_t option) {
     return Begin(handle, buffer, buffer != nullptr ? size : 0, option, false);
 }
 
@@ -142,7 +142,7 @@ void CSaveManager::FreeOwnedData(HandleData& record) {
     record.ownsData = 0;
 }
 
-bool CSaveManager::Close(uint32_t handle) {
+bool CSaveManager::CloseHandle(uint32_t handle) {
     HandleData* record = FindHandleData(handle);
     if (record == nullptr) return false;
     if (record->file != nullptr) {

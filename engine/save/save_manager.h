@@ -96,15 +96,15 @@ public:
     void Term();
 
     // A new idle handle named "data.bin"; 0 when 4 are open or the manager is not set up.
-    uint32_t Open();
+    uint32_t CreateHandle();
     // Names the handle's file. False for an unknown or busy handle, or a name that does not fit.
     bool SetFileName(uint32_t handle, const char* fileName);
     // Starts an asynchronous write or read on an idle handle. False (error flag set, the
     // controller's result kept) when the controller refuses; false without a change for an
     // unknown or busy handle. A read with no buffer gets one of the file's size from the
     // manager's memory area, which the handle then owns.
-    bool Write(uint32_t handle, const void* data, uint32_t size, uint32_t option);
-    bool Read(uint32_t handle, void* buffer, uint32_t size, uint32_t option);
+    bool StartWrite(uint32_t handle, const void* data, uint32_t size, uint32_t option);
+    bool StartRead(uint32_t handle, void* buffer, uint32_t size, uint32_t option);
     // State 0, or no such handle.
     bool IsIdle(uint32_t handle) const;
     bool GetFileSize(uint32_t handle, uint32_t* size);
@@ -114,7 +114,7 @@ public:
     // The controller's progress of the handle's running operation (false when it gives none).
     bool GetProgress(uint32_t handle, float& progress);
     // Ends a running operation, frees an owned buffer and forgets the handle.
-    bool Close(uint32_t handle);
+    bool CloseHandle(uint32_t handle);
     bool SelectController(uint32_t index);
     void SetBusy(bool busy) { m_busy = busy ? 1 : 0; }
     // Steps every running operation once (main thread, once per frame).

@@ -6,11 +6,24 @@
 #include "game/map/map_object_manager.h"
 #include "game/map/navi_mesh_manager.h"
 #include "game/map/navi_types.h"
+#include "game/save/game_system_registry.h"
 
 namespace vesk {
 
 namespace party_navi_detail {
 PartyNaviList g_partyNavi;
+
+// The list is game system 28: made empty with the game systems, its routes given back at their
+// end; a field scene's end does not reset it (the party clears it itself).
+constexpr uint16_t kGameSystemCharaNavi = 28;
+bool CreatePartyNaviSystem() {
+    g_partyNavi.Create();
+    return true;
+}
+void ReleasePartyNaviSystem() { g_partyNavi.Destroy(); }
+const GAME_SYSTEM_HOOKS kPartyNaviHooks{kGameSystemCharaNavi, "character navigation list", &CreatePartyNaviSystem,
+                                        nullptr, &ReleasePartyNaviSystem};
+const CGameSystemRegistrar g_partyNaviRegistrar(kPartyNaviHooks);
 }  // namespace party_navi_detail
 
 PartyNaviList& GetPartyNaviList() { return party_navi_detail::g_partyNavi; }

@@ -19,6 +19,9 @@ struct PartyNaviEntry {
     uint8_t inUse = 0;  // the member follows the route
 };
 
+// The element name the list's users know it by.
+using CHARA_NAVI_INFO = PartyNaviEntry;
+
 class PartyNaviList {
 public:
     static constexpr uint32_t kCapacity = 20;

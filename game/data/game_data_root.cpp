@@ -143,7 +143,7 @@ GameDataTableSet* GetGameDataContainer() {
     return root != nullptr ? root->GetContainer() : nullptr;
 }
 
-bool SetupGameDataRoot(GameDataRoot& root) {
+bool BindGameTextResources(GameDataRoot& root) {
     using namespace game_data_root_detail;
     if (root.m_pContainer != nullptr) return true;
     root.m_bindingCount = 0;
@@ -192,12 +192,12 @@ bool SetupGameDataRoot(GameDataRoot& root) {
     container->kingdomStatus.Clear();
     container->mapMenuHideMask.ResetHideMask();
     container->mapMenuHideMask.ClearWorkMask();
-    container->battleOutcome.Reset(container->objectStatus);
+    container->battleOutcome.ResetBattleOutcome(container->objectStatus);
     container->playRun = PlayRunState{};
     return true;
 }
 
-void ReleaseGameDataRoot(GameDataRoot& root) {
+void ReleasePlayDataParts(GameDataRoot& root) {
     root.UnbindAll();
     GameDataTableSet* container = root.m_pContainer;
     if (container == nullptr) return;
@@ -206,6 +206,8 @@ void ReleaseGameDataRoot(GameDataRoot& root) {
     container->inventoryStatus.ReleaseBattleList();
     container->npcLists.present.Release();
     container->npcLists.talks.Release();
+    // The outcome's lists refer to instance records: both go back to empty together.
+    container->battleOutcome.ResetBattleOutcome(container->objectStatus);
     container->kingdomStatus.TearDownNpcList();
     container->objectStatus.ReleaseAll();
     for (varo::CResData*& slot : root.m_slots) slot = nullptr;
@@ -243,7 +245,7 @@ bool SetupGameData() {
     }
     g_root = ::new (block) GameDataRoot();
     CreateControlInputState();  // the player's input state comes with the game data
-    return SetupGameDataRoot(*g_root);
+    return BindGameTextResources(*g_root);
 }
 
 void ShutdownGameData() {
@@ -251,7 +253,7 @@ void ShutdownGameData() {
     GameDataRoot* root = g_root;
     if (root == nullptr) return;
     ReleaseAllEventData();
-    ReleaseGameDataRoot(*root);
+    ReleasePlayDataParts(*root);
     g_root = nullptr;
     root->~GameDataRoot();
     varo::FreeToAllocator(root, kGameDataRootAreaId);

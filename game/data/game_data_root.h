@@ -140,10 +140,10 @@ GameDataTableSet* GetGameDataContainer();
 
 // Creates the container in area 7 and binds every slot, the event resources and the play parts.
 // False when area 7 gives no block (nothing is bound then).
-bool SetupGameDataRoot(GameDataRoot& root);
+bool BindGameTextResources(GameDataRoot& root);
 // Removes the root's entries, releases the play parts' buffers and destroys the container.
-void ReleaseGameDataRoot(GameDataRoot& root);
-// Start-up: the root in area 7, published, then SetupGameDataRoot. True when the container is up.
+void ReleasePlayDataParts(GameDataRoot& root);
+// Start-up: the root in area 7, published, then BindGameTextResources. True when the container is up.
 bool SetupGameData();
 // Shutdown: event data released, the root's bindings removed, the container and the root gone.
 void ShutdownGameData();

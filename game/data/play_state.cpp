@@ -13,7 +13,7 @@ void ObjectStatusTable::ClearOwner(uint32_t index) {
     if (index < kCount) records[index].ownerIndex = 0;
 }
 
-void BattleOutcomeRecord::Reset(ObjectStatusTable& statuses) {
+void BattleOutcomeRecord::ResetBattleOutcome(ObjectStatusTable& statuses) {
     queuedBattleValue = 0;
     scriptIds[0] = scriptIds[1] = 0;
     eventWaitTime = 0.0f;

@@ -109,7 +109,7 @@ struct BattleOutcomeRecord {
 
     // Every member cleared, the order arrays numbered; the status records the lists referred to
     // lose their owner first.
-    void Reset(ObjectStatusTable& statuses);
+    void ResetBattleOutcome(ObjectStatusTable& statuses);
     // A battle finished well: won, or neither escaped nor defeated.
     bool FinishedWell() const { return won != 0 || (escaped == 0 && defeated == 0); }
     // The queued value for the battle being prepared; it reads 0 afterwards.

@@ -20,10 +20,16 @@ bool CompleteBoneOffsetPropertyClass() {
 }
 
 namespace bone_offset_property_detail {
-bool UpdateOffsets(varo::CComponentType*, uint32_t phase) {
-    if (phase == varo::kPhase04) varo::GetBoneOffsetManager().Update();
-    return false;
+}  // namespace bone_offset_property_detail
+
+bool RunBoneOffsetJob(varo::CComponentType*, uint32_t phase) {
+    varo::CBoneOffsetManager& manager = varo::GetBoneOffsetManager();
+    if (phase != varo::kPhase04 || !manager.IsCreated()) return false;
+    manager.Update();
+    return true;
 }
+
+namespace bone_offset_property_detail {
 void CompleteAtStartup() {
     CompleteBoneOffsetPropertyClass();
 }
@@ -33,7 +39,7 @@ VARO_STARTUP_RECORD(kBoneOffsetPropertyRecord, varo::StartupKind::kClassRegistra
 
 varo::CComponentType* GetBoneOffsetManagerType() {
     static varo::CComponentType s_type("CBoneOffsetManager", varo::kPhase04, true,
-                                       &bone_offset_property_detail::UpdateOffsets);
+                                       &RunBoneOffsetJob);
     return &s_type;
 }
 

@@ -3,6 +3,8 @@
 // type whose phase-0x4 hook runs the manager's update each frame (made with the game world).
 #pragma once
 
+#include <cstdint>
+
 #include "engine/object/class_registry.h"
 #include "engine/object/object_link.h"
 
@@ -21,5 +23,8 @@ bool CompleteBoneOffsetPropertyClass();
 // The component type "CBoneOffsetManager" (phase 0x4, run with no components): its hook updates
 // the manager.
 varo::CComponentType* GetBoneOffsetManagerType();
+// The type's phase-0x4 body: the bone offsets updated when the manager's list exists; whether
+// they were.
+bool RunBoneOffsetJob(varo::CComponentType* type, uint32_t phase);
 
 }  // namespace vesk

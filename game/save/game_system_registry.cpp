@@ -105,7 +105,7 @@ void ResetPlayDataParts() {
     ReleaseAllWalkers(c->areaPath);
     c->questStatus.Reset();
     // The battle outcome, and the instance table's owners after it.
-    c->battleOutcome.Reset(c->objectStatus);
+    c->battleOutcome.ResetBattleOutcome(c->objectStatus);
     c->playRun = PlayRunState{};
     c->objectStatus.ReleaseAll();
     c->kingdomStatus.Clear();

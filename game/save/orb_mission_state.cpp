@@ -219,6 +219,42 @@ void AchieveOrbMission(OrbMissionState& state, uint32_t index) {
     e.achieved = 1;
 }
 
+void AchieveOrbMission00() { AchieveOrbMission(GetOrbMissionState(), 0); }
+void AchieveOrbMission01() { AchieveOrbMission(GetOrbMissionState(), 1); }
+void AchieveOrbMission02() { AchieveOrbMission(GetOrbMissionState(), 2); }
+void AchieveOrbMission03() { AchieveOrbMission(GetOrbMissionState(), 3); }
+void AchieveOrbMission04() { AchieveOrbMission(GetOrbMissionState(), 4); }
+void AchieveOrbMission05() { AchieveOrbMission(GetOrbMissionState(), 5); }
+void AchieveOrbMission06() { AchieveOrbMission(GetOrbMissionState(), 6); }
+void AchieveOrbMission07() { AchieveOrbMission(GetOrbMissionState(), 7); }
+void AchieveOrbMission08() { AchieveOrbMission(GetOrbMissionState(), 8); }
+void AchieveOrbMission09() { AchieveOrbMission(GetOrbMissionState(), 9); }
+void AchieveOrbMission10() { AchieveOrbMission(GetOrbMissionState(), 10); }
+void AchieveOrbMission11() { AchieveOrbMission(GetOrbMissionState(), 11); }
+void AchieveOrbMission12() { AchieveOrbMission(GetOrbMissionState(), 12); }
+void AchieveOrbMission13() { AchieveOrbMission(GetOrbMissionState(), 13); }
+void AchieveOrbMission14() { AchieveOrbMission(GetOrbMissionState(), 14); }
+void AchieveOrbMission15() { AchieveOrbMission(GetOrbMissionState(), 15); }
+void AchieveOrbMission16() { AchieveOrbMission(GetOrbMissionState(), 16); }
+void AchieveOrbMission17() { AchieveOrbMission(GetOrbMissionState(), 17); }
+void AchieveOrbMission18() { AchieveOrbMission(GetOrbMissionState(), 18); }
+void AchieveOrbMission19() { AchieveOrbMission(GetOrbMissionState(), 19); }
+void AchieveOrbMission20() { AchieveOrbMission(GetOrbMissionState(), 20); }
+void AchieveOrbMission21() { AchieveOrbMission(GetOrbMissionState(), 21); }
+void AchieveOrbMission22() { AchieveOrbMission(GetOrbMissionState(), 22); }
+void AchieveOrbMission23() { AchieveOrbMission(GetOrbMissionState(), 23); }
+void AchieveOrbMission24() { AchieveOrbMission(GetOrbMissionState(), 24); }
+void AchieveOrbMission25() { AchieveOrbMission(GetOrbMissionState(), 25); }
+void AchieveOrbMission26() { AchieveOrbMission(GetOrbMissionState(), 26); }
+void AchieveOrbMission27() { AchieveOrbMission(GetOrbMissionState(), 27); }
+void AchieveOrbMission28() { AchieveOrbMission(GetOrbMissionState(), 28); }
+void AchieveOrbMission29() { AchieveOrbMission(GetOrbMissionState(), 29); }
+void AchieveOrbMission30() { AchieveOrbMission(GetOrbMissionState(), 30); }
+void AchieveOrbMission31() { AchieveOrbMission(GetOrbMissionState(), 31); }
+void AchieveOrbMission32() { AchieveOrbMission(GetOrbMissionState(), 32); }
+void AchieveOrbMission33() { AchieveOrbMission(GetOrbMissionState(), 33); }
+void AchieveOrbMission34() { AchieveOrbMission(GetOrbMissionState(), 34); }
+
 bool HasOrbMissionSlots(const OrbMissionState& state) {
     for (const ORB_MISSION_SLOT& s : state.slots) {
         if (s.missionId != 0) return true;

@@ -70,6 +70,43 @@ void SortOrbMissionSlots(OrbMissionState& state);
 bool DrawOrbMissions(OrbMissionState& state, uint32_t battleKind);
 void AchieveOrbMission(OrbMissionState& state, uint32_t index);
 bool HasOrbMissionSlots(const OrbMissionState& state);
+// The report operations of the 35 missions on the run's state, one per mission: each reports
+// the mission under its own name hash ("orb_mission_NN").
+void AchieveOrbMission00();
+void AchieveOrbMission01();
+void AchieveOrbMission02();
+void AchieveOrbMission03();
+void AchieveOrbMission04();
+void AchieveOrbMission05();
+void AchieveOrbMission06();
+void AchieveOrbMission07();
+void AchieveOrbMission08();
+void AchieveOrbMission09();
+void AchieveOrbMission10();
+void AchieveOrbMission11();
+void AchieveOrbMission12();
+void AchieveOrbMission13();
+void AchieveOrbMission14();
+void AchieveOrbMission15();
+void AchieveOrbMission16();
+void AchieveOrbMission17();
+void AchieveOrbMission18();
+void AchieveOrbMission19();
+void AchieveOrbMission20();
+void AchieveOrbMission21();
+void AchieveOrbMission22();
+void AchieveOrbMission23();
+void AchieveOrbMission24();
+void AchieveOrbMission25();
+void AchieveOrbMission26();
+void AchieveOrbMission27();
+void AchieveOrbMission28();
+void AchieveOrbMission29();
+void AchieveOrbMission30();
+void AchieveOrbMission31();
+void AchieveOrbMission32();
+void AchieveOrbMission33();
+void AchieveOrbMission34();
 
 // The readers of scripts and the heads-up menus; 0 for a slot outside 0..2. The rank is the
 // kind-1 rank when the current battle is flagged as kind 1, else the kind-0 rank.

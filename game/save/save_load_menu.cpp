@@ -152,8 +152,7 @@ bool CMenuSaveLoadListView::Setup(const Setting& setting) {
     m_prepared = false;
     SetInputEnable(false);
     m_closeMainMenu = false;
-    m_loadChosen = false;
-    if (!m_host.IsMenuOpen("main_menu") && !m_host.IsMenuOpen("system_menu")) {
+    if (!m_host.IsMainMenuOpen() && !m_host.IsSystemMenuOnly()) {
         m_host.SuspendField();  // opened from the field
         m_fieldSuspended = true;
         // The field's menus may be stopped: this one updates and draws.
@@ -439,7 +438,7 @@ void CMenuSaveLoadListView::Update(float frameTime) {
             } else {
                 window.yesNo = true;
                 window.slotHasData = true;
-                window.text = m_host.IsMenuOpen("main_menu") || m_host.IsMenuOpen("system_menu")
+                window.text = m_host.IsMainMenuOpen() || m_host.IsSystemMenuOnly()
                                   ? "sysmes_save_window_msg_03"
                                   : "sysmes_save_window_msg_04";
                 return OpenWindow(window, kLoadChosen, kBackToList);
@@ -516,8 +515,7 @@ void CMenuSaveLoadListView::Update(float frameTime) {
                 return;
             }
             m_host.SetLoadSlotValue(m_rows[cursor].Slot());
-            m_loadChosen = true;
-            m_closeMainMenu = m_host.IsMenuOpen("main_menu");
+            m_closeMainMenu = m_host.IsMainMenuOpen();
             m_host.FadeOut(0.5f);
             m_state = kClosing;
             return;
@@ -539,10 +537,10 @@ void CMenuSaveLoadListView::Update(float frameTime) {
             }
             m_host.CloseMenu("save_load_menu");
             m_state = kClosed;
-            if (m_closeMainMenu && m_host.IsMenuOpen("main_menu")) {
+            if (m_closeMainMenu && m_host.IsMainMenuOpen()) {
                 m_host.CloseMenu("system_menu");
                 m_host.CloseMenu("main_menu");
-            } else if (m_loadChosen && !m_host.IsMenuOpen("main_menu") && m_host.IsMenuOpen("system_menu")) {
+            } else if (m_host.IsSystemMenuOnly() && m_host.IsLoadSlotPending()) {
                 m_host.CloseMenu("system_menu");
             }
             return;

@@ -73,7 +73,13 @@ public:
     virtual void PlaySound(const char* name) = 0;
     // "SaveLoadMenu_LoadSlot" in the global named values (replacing one that is there).
     virtual void SetLoadSlotValue(int32_t slot) = 0;
+    // Whether "SaveLoadMenu_LoadSlot" is there; the program's named values unless told otherwise.
+    virtual bool IsLoadSlotPending();
     virtual void RedrawItems() = 0;
+
+    bool IsMainMenuOpen() { return IsMenuOpen("main_menu"); }
+    // "system_menu" open without "main_menu".
+    bool IsSystemMenuOnly() { return IsMenuOpen("system_menu") && !IsMenuOpen("main_menu"); }
 
 protected:
     ~ISaveLoadMenuHost() = default;
@@ -179,7 +185,6 @@ private:
     float m_waitTimer = 0.0f;
     bool m_fieldSuspended = false;
     bool m_closeMainMenu = false;
-    bool m_loadChosen = false;
     uint8_t m_windowYes = 0;
     uint8_t m_windowOther = 0;
     bool m_prepared = false;
@@ -292,6 +297,12 @@ bool ConvertSaveLoadConfirmText(char* out, uint32_t capacity, const char* text);
 // The slot the menu left for the scene: a slot above 31 is refused; a negative one loads the
 // autosave, any other that user slot.
 bool LoadSlotFromMenu(GameSaveControl& control, int8_t slot);
+
+// The menus around the screen, as the scenes ask for them: a slot chosen in the menu waits in
+// the global named values; "system_menu" alone (opened from the field), or "main_menu".
+bool IsLoadSlotPending();
+bool IsSystemMenuOnly();
+bool IsMainMenuOpen();
 
 // The "save_load_menu" screen's own bytes, as the script commands that open it set them and its
 // list view reads them: load mode (1 load, 0 save), the save mode and shown map handed to the game

@@ -112,4 +112,20 @@ void CSaveLoadMenuHost::SetLoadSlotValue(int32_t slot) {
     PropertyValues::Put(kLoadSlotValue, 0, varo::ParamValue::Int(slot));
 }
 
+bool ISaveLoadMenuHost::IsLoadSlotPending() {
+    return ::vesk::IsLoadSlotPending();
+}
+
+bool IsLoadSlotPending() {
+    return PropertyValues::Get(kLoadSlotValue) != nullptr;
+}
+
+bool IsSystemMenuOnly() {
+    return IsMenuScreenOpen("system_menu"_h) && !IsMenuScreenOpen("main_menu"_h);
+}
+
+bool IsMainMenuOpen() {
+    return IsMenuScreenOpen("main_menu"_h);
+}
+
 }  // namespace vesk

@@ -181,7 +181,7 @@ void RunSequence(SAVE_REQUEST& r) {
         s.done = 1;
     };
     const auto failAndClose = [&] {
-        files.Close(r.storageHandle);
+        files.CloseHandle(r.storageHandle);
         r.storageHandle = 0;
         s.result = kStepResultFailed;
         s.state = 7;
@@ -211,14 +211,14 @@ void RunSequence(SAVE_REQUEST& r) {
             return;
         }
         case 3: {
-            r.storageHandle = files.Open();
+            r.storageHandle = files.CreateHandle();
             if (r.storageHandle == 0) {
                 s.result = kStepResultFailed;
                 s.state = 7;
                 return;
             }
             const auto* p = static_cast<const SAVE_WRITE_PARAM*>(r.param);
-            if (!files.Write(r.storageHandle, p->data, p->size, controller->GetFileMode())) return failAndClose();
+            if (!files.StartWrite(r.storageHandle, p->data, p->size, controller->GetFileMode())) return failAndClose();
             s.state = 4;
             return;
         }
@@ -234,13 +234,13 @@ void RunSequence(SAVE_REQUEST& r) {
             float progress = 0.0f;
             if (files.GetProgress(r.storageHandle, progress)) ShowProgress(r, progress);
             if (!files.IsIdle(r.storageHandle)) return;
-            files.Close(r.storageHandle);
+            files.CloseHandle(r.storageHandle);
             r.storageHandle = 0;
             s.state = 7;
             return;
         }
         case 5: {
-            r.storageHandle = files.Open();
+            r.storageHandle = files.CreateHandle();
             if (r.storageHandle == 0) {
                 s.result = kStepResultFailed;
                 s.state = 7;
@@ -251,7 +251,7 @@ void RunSequence(SAVE_REQUEST& r) {
             r.dataSize = size;
             r.readBuffer = varo::AllocateFromAllocator(size, g_manager->m_bufferAllocatorId, {16, 0});
             if (r.readBuffer == nullptr) return failAndClose();
-            if (!files.Read(r.storageHandle, r.readBuffer, size, controller->GetFileMode())) return failAndClose();
+            if (!files.StartRead(r.storageHandle, r.readBuffer, size, controller->GetFileMode())) return failAndClose();
             s.state = 6;
             return;
         }
@@ -557,7 +557,7 @@ void CSaveRequestManager::Term() {
     if (g_manager == nullptr) return;
     for (uint32_t i = 0; i < varo::CSaveManager::kRequestSlotCount; ++i) {
         SAVE_REQUEST* r = g_manager->m_pFiles->GetRequestSlot(i);
-        if (r->storageHandle != 0) g_manager->m_pFiles->Close(r->storageHandle);
+        if (r->storageHandle != 0) g_manager->m_pFiles->CloseHandle(r->storageHandle);
         FreeLoadBuffer(*r);  // a request nobody released still gives its buffer back
         r->Reset();
     }
@@ -651,7 +651,7 @@ bool CSaveRequestManager::GetLoadedData(uint32_t id, const void*& data, uint32_t
 void CSaveRequestManager::ReleaseRequest(uint32_t id) {
     SAVE_REQUEST* r = FindRequest(id);
     if (r == nullptr) return;
-    if (r->storageHandle != 0) g_manager->m_pFiles->Close(r->storageHandle);
+    if (r->storageHandle != 0) g_manager->m_pFiles->CloseHandle(r->storageHandle);
     // A request let go of while it holds the mounted slot gives the slot back.
     const uint32_t sequence = r->progress[3];
     varo::ISaveController* controller = Controller();

@@ -334,7 +334,7 @@ void CSceneBattle::OnStart() {
     m_mainStarted = 0;
     RequestGameDataBattle();
     if (GameDataTableSet* data = GetGameDataContainer()) {
-        data->battleOutcome.Reset(data->objectStatus);
+        data->battleOutcome.ResetBattleOutcome(data->objectStatus);
         data->battleOutcome.inBattle = 1;
     }
     static constexpr uint32_t kItemMenuLimit = "battle_item_menu"_h;

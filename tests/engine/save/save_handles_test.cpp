@@ -126,15 +126,15 @@ protected:
 TEST_F(SaveHandles, FifthHandleFailsAndNumbersSkipZero) {
     uint32_t handles[4];
     for (uint32_t& h : handles) {
-        h = manager.Open();
+        h = manager.CreateHandle();
         EXPECT_NE(h, 0u);
         EXPECT_TRUE(manager.IsIdle(h));
         EXPECT_STREQ(manager.FindHandle(h)->fileName, "data.bin");
     }
-    EXPECT_EQ(manager.Open(), 0u);
-    EXPECT_TRUE(manager.Close(handles[1]));
-    EXPECT_FALSE(manager.Close(handles[1]));
-    const uint32_t again = manager.Open();
+    EXPECT_EQ(manager.CreateHandle(), 0u);
+    EXPECT_TRUE(manager.CloseHandle(handles[1]));
+    EXPECT_FALSE(manager.CloseHandle(handles[1]));
+    const uint32_t again = manager.CreateHandle();
     EXPECT_NE(again, 0u);
     EXPECT_NE(again, handles[1]);
 }
@@ -145,25 +145,25 @@ TEST_F(SaveHandles, UnknownHandlesAnswerFalseOrIdle) {
     char buffer[4];
     for (const uint32_t h : {0u, 99u}) {
         EXPECT_TRUE(manager.IsIdle(h));
-        EXPECT_FALSE(manager.Write(h, buffer, 4, 0));
-        EXPECT_FALSE(manager.Read(h, buffer, 4, 0));
+        EXPECT_FALSE(manager.StartWrite(h, buffer, 4, 0));
+        EXPECT_FALSE(manager.StartRead(h, buffer, 4, 0));
         EXPECT_FALSE(manager.GetFileSize(h, &size));
         EXPECT_FALSE(manager.CopyData(h, buffer, 4));
         EXPECT_FALSE(manager.GetResult(h, nullptr, result));
         EXPECT_FALSE(manager.SetFileName(h, "x"));
-        EXPECT_FALSE(manager.Close(h));
+        EXPECT_FALSE(manager.CloseHandle(h));
     }
     EXPECT_TRUE(controller.begun.empty());
 }
 
 TEST_F(SaveHandles, WriteStepsUntilDoneAndSecondWriteWaitsForPermission) {
-    const uint32_t a = manager.Open();
-    const uint32_t b = manager.Open();
+    const uint32_t a = manager.CreateHandle();
+    const uint32_t b = manager.CreateHandle();
     ASSERT_TRUE(manager.SetFileName(b, "slot01.bin"));
     const uint8_t bytes[] = {9, 8, 7};
-    ASSERT_TRUE(manager.Write(a, bytes, 3, 0));
-    ASSERT_TRUE(manager.Write(b, bytes, 2, 0));
-    EXPECT_FALSE(manager.Write(a, bytes, 3, 0));  // busy handle
+    ASSERT_TRUE(manager.StartWrite(a, bytes, 3, 0));
+    ASSERT_TRUE(manager.StartWrite(b, bytes, 2, 0));
+    EXPECT_FALSE(manager.StartWrite(a, bytes, 3, 0));  // busy handle
     EXPECT_EQ(controller.begun, (std::vector<std::string>{"data.bin:w", "slot01.bin:w"}));
 
     controller.answers = {kSaveStepBusy};  // a stays busy; b is not stepped in this frame
@@ -178,23 +178,23 @@ TEST_F(SaveHandles, WriteStepsUntilDoneAndSecondWriteWaitsForPermission) {
     EXPECT_EQ(controller.written, (std::vector<uint8_t>{9, 8}));
     EXPECT_EQ(controller.ended, (std::vector<uint64_t>{2}));
     // Closing a running handle ends its operation.
-    EXPECT_TRUE(manager.Close(a));
+    EXPECT_TRUE(manager.CloseHandle(a));
     EXPECT_EQ(controller.ended, (std::vector<uint64_t>{2, 1}));
 }
 
 TEST_F(SaveHandles, RefusedBeginAndFailedStepSetTheErrorFlag) {
-    const uint32_t h = manager.Open();
+    const uint32_t h = manager.CreateHandle();
     uint8_t result[kSaveResultSize];
     bool error = false;
     const uint8_t bytes[] = {1};
     controller.refuse = true;
-    EXPECT_FALSE(manager.Write(h, bytes, 1, 0));
+    EXPECT_FALSE(manager.StartWrite(h, bytes, 1, 0));
     ASSERT_TRUE(manager.GetResult(h, &error, result));
     EXPECT_TRUE(error);
     EXPECT_TRUE(manager.IsIdle(h));
 
     controller.refuse = false;
-    ASSERT_TRUE(manager.Write(h, bytes, 1, 0));
+    ASSERT_TRUE(manager.StartWrite(h, bytes, 1, 0));
     ASSERT_TRUE(manager.GetResult(h, &error, result));
     EXPECT_FALSE(error);
     controller.answers = {kSaveStepFailed};
@@ -209,16 +209,16 @@ TEST_F(SaveHandles, RefusedBeginAndFailedStepSetTheErrorFlag) {
 }
 
 TEST_F(SaveHandles, ReadIntoBufferAndIntoSuppliedBuffer) {
-    const uint32_t h = manager.Open();
+    const uint32_t h = manager.CreateHandle();
     uint8_t buffer[3] = {};
-    ASSERT_TRUE(manager.Read(h, buffer, sizeof buffer, 0));
+    ASSERT_TRUE(manager.StartRead(h, buffer, sizeof buffer, 0));
     manager.Update();
     ASSERT_TRUE(manager.IsIdle(h));
     EXPECT_EQ(buffer[2], 3);
     EXPECT_EQ(ReadBuffers(), 0u);
 
     // Without a buffer the manager takes one of the file's size from its area, freed at close.
-    ASSERT_TRUE(manager.Read(h, nullptr, 0, 0));
+    ASSERT_TRUE(manager.StartRead(h, nullptr, 0, 0));
     controller.answers = {kSaveStepBusy};
     uint8_t copy[8] = {};
     EXPECT_FALSE(manager.CopyData(h, copy, sizeof copy));  // not idle
@@ -233,10 +233,10 @@ TEST_F(SaveHandles, ReadIntoBufferAndIntoSuppliedBuffer) {
     EXPECT_EQ(copy[4], 5);
     EXPECT_EQ(copy[5], 0);  // only the bytes read
     // A second supplied read lets go of the first buffer.
-    ASSERT_TRUE(manager.Read(h, nullptr, 0, 0));
+    ASSERT_TRUE(manager.StartRead(h, nullptr, 0, 0));
     manager.Update();
     EXPECT_EQ(ReadBuffers(), 1u);
-    EXPECT_TRUE(manager.Close(h));
+    EXPECT_TRUE(manager.CloseHandle(h));
     EXPECT_EQ(ReadBuffers(), 0u);
     EXPECT_EQ(alloc.BadFrees(), 0u);
 }
@@ -249,7 +249,7 @@ TEST_F(SaveHandles, SelectControllerAndFileSize) {
     manager.SetBusy(false);
     EXPECT_TRUE(manager.SelectController(2));
     EXPECT_EQ(manager.GetCurrentController(), &second);
-    const uint32_t h = manager.Open();
+    const uint32_t h = manager.CreateHandle();
     ASSERT_TRUE(manager.SetFileName(h, "abc"));
     EXPECT_FALSE(manager.SetFileName(h, std::string(80, 'n').c_str()));  // does not fit
     uint32_t size = 0;
@@ -261,11 +261,11 @@ TEST(SaveHandlesNoController, WriteIsRefusedWithError) {
     test::TestAllocator alloc;
     test::AllocatorTableScope scope(&alloc, {kSaveArea});
     CSaveManager manager;
-    EXPECT_EQ(manager.Open(), 0u);  // not set up
+    EXPECT_EQ(manager.CreateHandle(), 0u);  // not set up
     ASSERT_TRUE(manager.Init(kSaveArea, nullptr, 0));
-    const uint32_t h = manager.Open();
+    const uint32_t h = manager.CreateHandle();
     const uint8_t bytes[] = {1};
-    EXPECT_FALSE(manager.Write(h, bytes, 1, 0));
+    EXPECT_FALSE(manager.StartWrite(h, bytes, 1, 0));
     EXPECT_TRUE(manager.FindHandle(h)->error);
     manager.Update();
     manager.Term();

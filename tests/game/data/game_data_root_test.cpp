@@ -23,7 +23,7 @@ class GameDataRootTest : public ::testing::Test {
 protected:
     void SetUp() override { m_previous = varo::SetResDataRegistry(&m_registry); }
     void TearDown() override {
-        ReleaseGameDataRoot(m_root);
+        ReleasePlayDataParts(m_root);
         EXPECT_EQ(m_registry.GetCount(), m_foreign);
         m_registry.Release();
         varo::SetResDataRegistry(m_previous);
@@ -44,7 +44,7 @@ protected:
 
 TEST_F(GameDataRootTest, EverySlotIsBoundByTheHashOfItsName) {
     CreateRegistry(512);
-    ASSERT_TRUE(SetupGameDataRoot(m_root));
+    ASSERT_TRUE(BindGameTextResources(m_root));
     EXPECT_EQ(m_root.GetBindingCount(), 214u);
 
     // The last entry appended is the last event resource.
@@ -86,7 +86,7 @@ TEST_F(GameDataRootTest, EverySlotIsBoundByTheHashOfItsName) {
 
 TEST_F(GameDataRootTest, AListTooSmallBindsWhatFits) {
     CreateRegistry(100);
-    ASSERT_TRUE(SetupGameDataRoot(m_root));
+    ASSERT_TRUE(BindGameTextResources(m_root));
     EXPECT_EQ(m_root.GetBindingCount(), 100u);
     EXPECT_NE(m_root.m_slots[99]->GetLoadFn(), nullptr);
     // Past the point of exhaustion: reachable through the slot, without a callback or a name.
@@ -97,7 +97,7 @@ TEST_F(GameDataRootTest, AListTooSmallBindsWhatFits) {
 
 TEST_F(GameDataRootTest, ShutdownRemovesExactlyTheRootsEntries) {
     CreateRegistry(512);
-    ASSERT_TRUE(SetupGameDataRoot(m_root));
+    ASSERT_TRUE(BindGameTextResources(m_root));
     // A foreign resource (a menu object) registers between the root's bindings.
     GDSTextMap foreign;
     ASSERT_GE(varo::RegisterNamedResource(&foreign, "MenuObject"_h), 0);
@@ -107,7 +107,7 @@ TEST_F(GameDataRootTest, ShutdownRemovesExactlyTheRootsEntries) {
     EXPECT_EQ(varo::FindResource("qsa007"_h), m_root.GetQuestTrigger(103));
     EXPECT_EQ(m_root.GetQuestTrigger(103)->GetLoadFn(), GDSTriggerConfig::GetLoadCallback());
 
-    ReleaseGameDataRoot(m_root);
+    ReleasePlayDataParts(m_root);
     EXPECT_EQ(m_root.GetBindingCount(), 0u);
     EXPECT_EQ(m_root.GetContainer(), nullptr);
     EXPECT_EQ(m_registry.GetCount(), 1u);
@@ -119,7 +119,7 @@ TEST_F(GameDataRootTest, ShutdownRemovesExactlyTheRootsEntries) {
 
 TEST_F(GameDataRootTest, TablesOfOneClassAreIndependent) {
     CreateRegistry(512);
-    ASSERT_TRUE(SetupGameDataRoot(m_root));
+    ASSERT_TRUE(BindGameTextResources(m_root));
     GameDataTableSet* set = m_root.GetContainer();
     // Two slots of the flag class: loading one leaves the other alone.
     cfgw::Writer w;

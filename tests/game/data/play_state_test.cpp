@@ -35,7 +35,7 @@ TEST(PlayState, BattleOutcomeResetClearsEverythingAndLetsTheListsRecordsGo) {
     block.queuedBattleValue = 30;
     EXPECT_EQ(block.TakeQueuedBattleValue(), 30);  // handed to the next battle once
     EXPECT_EQ(block.queuedBattleValue, 0);
-    block.Reset(statuses);
+    block.ResetBattleOutcome(statuses);
     EXPECT_EQ(block.count, 0u);
     EXPECT_EQ(block.won + block.escaped + block.defeated, 0);
     EXPECT_EQ(block.musicHandle, 0u);
@@ -51,7 +51,7 @@ TEST(PlayState, BattleOutcomeResetClearsEverythingAndLetsTheListsRecordsGo) {
 
     // A block that referred to nothing is numbered all the same.
     BattleOutcomeRecord fresh;
-    fresh.Reset(statuses);
+    fresh.ResetBattleOutcome(statuses);
     EXPECT_EQ(fresh.firstIndex[9], 9);
 }
 

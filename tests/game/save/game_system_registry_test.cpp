@@ -8,6 +8,10 @@
 #include "engine/pipeline/color_overlay.h"
 #include "engine/pipeline/screen_effect.h"
 #include "engine/pipeline/screen_fade.h"
+#include "engine/object/component.h"
+#include "engine/physbody/bone_offset_manager.h"
+#include "game/light/light_anime_list.h"
+#include "game/physics/bone_offset_property.h"
 #include "game/save/game_save_control.h"
 #include "game/save/game_system_registry.h"
 #include "game/save/game_systems.h"
@@ -91,6 +95,43 @@ TEST_F(GameSystemRegistry, PlayDataPartsGoBackToANewGame) {
     EXPECT_EQ(Data().leafBookFlagStatus.m_Permanent.InstData[0].newsID, varo::hash32(0u));
     EXPECT_EQ(Data().armyMissionFlagStatus.m_Permanent.lotteryFlagTiming, 0u);
     EXPECT_EQ(Data().systemSaveData.m_BGMVol, 2);  // the installation's options stay
+}
+
+TEST_F(GameSystemRegistry, TheLightAnimationAndNavigationListsLiveWithTheGameSystems) {
+    EXPECT_EQ(GetLightAnimeList(), nullptr);
+    CreateGameSystems();
+    EXPECT_TRUE(IsGameSystemCreated(28));
+    ASSERT_TRUE(IsGameSystemCreated(30));
+    LightAnimeList* lights = GetLightAnimeList();
+    ASSERT_NE(lights, nullptr);
+    auto* ctrl = reinterpret_cast<LightAnimeCtrl*>(&overlays);  // only stored, never used here
+    EXPECT_EQ(lights->Add(nullptr, 1, false), 0u);
+    const uint32_t chara = lights->AddLoop(ctrl, 0);
+    const uint32_t map = lights->Add(ctrl, 0, true);
+    EXPECT_EQ(lights->Get(0), nullptr);
+    EXPECT_EQ(lights->Get(LightAnimeList::kCapacity + 1), nullptr);
+    EXPECT_EQ(lights->FindByKey(0), lights->Get(chara));
+    // Key 0 removes only the map-light entry: the character light keeps its slot.
+    lights->RemoveByKey(0);
+    EXPECT_EQ(lights->Get(map), nullptr);
+    ASSERT_NE(lights->Get(chara), nullptr);
+    EXPECT_EQ(lights->Get(chara)->kind, kLightAnimeCharaLight);
+    for (uint32_t i = 1; i < LightAnimeList::kCapacity; ++i) EXPECT_NE(lights->AddAllMapLights(ctrl, i), 0u);
+    EXPECT_EQ(lights->AddLoop(ctrl, 99), 0u);  // full
+    DestroyGameSystems();
+    EXPECT_EQ(GetLightAnimeList(), nullptr);
+}
+
+TEST_F(GameSystemRegistry, TheBoneOffsetJobRunsOnlyInItsPhaseAndOnlyWhileTheListExists) {
+    varo::CBoneOffsetManager& manager = varo::GetBoneOffsetManager();
+    const bool wasMade = manager.IsCreated();
+    if (wasMade) manager.Term();
+    EXPECT_FALSE(RunBoneOffsetJob(nullptr, varo::kPhase04));
+    ASSERT_TRUE(manager.Init());
+    EXPECT_TRUE(RunBoneOffsetJob(nullptr, varo::kPhase04));
+    EXPECT_FALSE(RunBoneOffsetJob(nullptr, varo::kPhase01));
+    manager.Term();
+    if (wasMade) manager.Init();
 }
 
 }  // namespace

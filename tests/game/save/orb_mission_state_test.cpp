@@ -2,6 +2,7 @@
 // orbs, an empty draw, the battle's watchers and the menu part's opening.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <vector>
 
 #include "engine/foundation/hash.h"
@@ -101,6 +102,20 @@ protected:
         return out;
     }
 };
+
+// The report operations of the run's state: each reaches its own mission and no other.
+TEST_F(OrbMissionReports, EachReportOperationReachesItsOwnMission) {
+    void (*const reports[])() = {&AchieveOrbMission00, &AchieveOrbMission01, &AchieveOrbMission02, &AchieveOrbMission03, &AchieveOrbMission04, &AchieveOrbMission05, &AchieveOrbMission06, &AchieveOrbMission07, &AchieveOrbMission08, &AchieveOrbMission09, &AchieveOrbMission10, &AchieveOrbMission11, &AchieveOrbMission12, &AchieveOrbMission13, &AchieveOrbMission14, &AchieveOrbMission15, &AchieveOrbMission16, &AchieveOrbMission17, &AchieveOrbMission18, &AchieveOrbMission19, &AchieveOrbMission20, &AchieveOrbMission21, &AchieveOrbMission22, &AchieveOrbMission23, &AchieveOrbMission24, &AchieveOrbMission25, &AchieveOrbMission26, &AchieveOrbMission27, &AchieveOrbMission28, &AchieveOrbMission29, &AchieveOrbMission30, &AchieveOrbMission31, &AchieveOrbMission32, &AchieveOrbMission33, &AchieveOrbMission34};
+    static_assert(std::size(reports) == OrbMissionState::kMissions);
+    OrbMissionState& live = GetOrbMissionState();
+    const OrbMissionState kept = live;
+    for (uint32_t i = 0; i < OrbMissionState::kMissions; ++i) {
+        for (ORB_MISSION_ENTRY& e : live.entries) e = ORB_MISSION_ENTRY{0, 0, 0, {1, 1}, {0, 0}, {1, 1}, 0, 0, 1};
+        reports[i]();
+        for (uint32_t j = 0; j < OrbMissionState::kMissions; ++j) EXPECT_EQ(live.entries[j].achieved, i == j ? 1 : 0) << i;
+    }
+    live = kept;
+}
 
 TEST_F(OrbMissionReports, LeavingBattleModeReportsTheFieldsMissions) {
     using varo::operator""_h;

@@ -54,6 +54,7 @@ public:
     void FadeOut(float) override { fadedOut = true; }
     void PlaySound(const char* name) override { sounds.push_back(name); }
     void SetLoadSlotValue(int32_t slot) override { loadSlot = slot; }
+    bool IsLoadSlotPending() override { return loadSlot != 100; }
     void RedrawItems() override {}
 
     std::vector<std::string> open, closed, windows, sounds;
@@ -208,6 +209,44 @@ TEST_F(SaveLoadMenu, SaveModeSavesIntoTheChosenRowAndReadsItAgain) {
     EXPECT_EQ(host.sounds, std::vector<std::string>{"sy0006"});
     ASSERT_TRUE(RunTo(0));
     EXPECT_EQ(host.closed, std::vector<std::string>{"save_load_menu"});  // the menus stay open
+}
+
+// A load chosen over the menus closes what it was opened from: "system_menu" alone goes with the
+// screen, "main_menu" takes "system_menu" with it; from the field nothing else closes.
+TEST_F(SaveLoadMenu, ALoadClosesTheMenusItWasOpenedFrom) {
+    WriteSlot("USERDATA00/data.bin", 1, 2, 2020);
+    const struct {
+        std::vector<std::string> open;
+        std::vector<std::string> closed;
+    } cases[] = {
+        {{"system_menu"}, {"save_load_menu", "system_menu"}},
+        {{"system_menu", "main_menu"}, {"save_load_menu", "system_menu", "main_menu"}},
+    };
+    for (const auto& c : cases) {
+        ScriptedHost local;
+        local.open = c.open;
+        CMenuSaveLoadListView screen{local, control, nullptr};
+        ASSERT_TRUE(screen.Setup({true, 0, 0}));
+        EXPECT_FALSE(local.fieldSuspended);
+        for (int i = 0; i < 400 && screen.GetScreenState() != 5; ++i) {
+            plat::store::RunStoreCallbacks();
+            CSaveRequestManager::Update();
+            screen.Update(0.1f);
+        }
+        ASSERT_EQ(screen.GetScreenState(), 5);
+        screen.MoveCursor(1 - screen.GetCursor());
+        screen.Decide();
+        for (int i = 0; i < 400 && screen.GetScreenState() != 0; ++i) {
+            if (screen.GetScreenState() == 13) local.answer = 0;
+            plat::store::RunStoreCallbacks();
+            CSaveRequestManager::Update();
+            screen.Update(0.1f);
+        }
+        EXPECT_EQ(local.windows.back(), "sysmes_save_window_msg_03");
+        EXPECT_EQ(local.loadSlot, 0);
+        EXPECT_EQ(local.closed, c.closed);
+        screen.Detach();
+    }
 }
 
 // What the rows show goes into the text parts of the list's item layers, and the confirm text

@@ -1,0 +1,63 @@
+// The light animation list: up to 20 running light animations, each with the key its caller gave
+// (a map-light index or a field-object id) and the kind of target it drives (one map light, the
+// character light of a field object, or every map light). Entries keep their slot while they
+// exist, so an entry is named from outside by its slot + 1 (0 = none). The list exists from the
+// game systems' set-up to their teardown. Main thread only.
+#pragma once
+
+#include <cstdint>
+
+namespace vesk {
+
+class LightAnimeCtrl;
+
+enum LightAnimeKind : uint8_t {
+    kLightAnimeMapLight = 0,
+    kLightAnimeCharaLight = 1,
+    kLightAnimeAllMapLights = 2,
+};
+
+struct LIGHT_ANIME_INFO {
+    uint32_t key = 0;
+    LightAnimeCtrl* controller = nullptr;  // null: the entry goes at the next update
+    void* target = nullptr;  // resolved on first use for kinds 0 and 1
+    uint8_t kind = kLightAnimeMapLight;
+    uint8_t reserved = 0;
+    uint8_t includeAll = 0;  // kinds 0 and 2: also map lights without light data of their own
+};
+
+class LightAnimeList {
+public:
+    static constexpr uint32_t kCapacity = 20;
+    static constexpr uint8_t kAreaId = 7;
+
+    void Init();
+    void Term() { Init(); }
+    // The 1-based index of the new entry; 0 for a null controller or a full list.
+    uint32_t AddLoop(LightAnimeCtrl* controller, uint32_t key);
+    uint32_t Add(LightAnimeCtrl* controller, uint32_t key, bool includeAll);
+    uint32_t AddAllMapLights(LightAnimeCtrl* controller, uint32_t key);
+    // Null for 0, past the capacity or an empty slot.
+    LIGHT_ANIME_INFO* Get(uint32_t index);
+    // The entry with the key that was added first, or null.
+    LIGHT_ANIME_INFO* FindByKey(uint32_t key);
+    void Remove(uint32_t index);
+    // The first entry with the key; key 0 removes only an entry of kind 0.
+    void RemoveByKey(uint32_t key);
+    uint32_t GetCount() const { return m_count; }
+    uint8_t GetAreaId() const { return m_areaId; }
+
+private:
+    uint32_t Append(LightAnimeCtrl* controller, uint32_t key, uint8_t kind, uint8_t includeAll);
+
+    LIGHT_ANIME_INFO m_entries[kCapacity];
+    uint32_t m_order[kCapacity] = {};  // when each slot was filled (0: empty)
+    uint32_t m_nextOrder = 1;
+    uint32_t m_count = 0;
+    uint8_t m_areaId = 0;
+};
+
+// The list while the game systems exist, else null.
+LightAnimeList* GetLightAnimeList();
+
+}  // namespace vesk
