@@ -98,7 +98,7 @@ bool RequestMapData(CScnGameWorld& world, uint32_t mapId, bool keepEncounters) {
     if (!keepEncounters) RequestGameDataEncountBattle(&tags.tags);
     RequestGameDataMap(&tags.tags);
     varo::vrqCSequence_Res** sequence = world.GetSequenceSlot(kWorldSeqMapTrigger);
-    if (*sequence == nullptr) LoadNamedScript(sequence, "MapTriggerSequence"_h, &tags.tags);
+    if (*sequence == nullptr) BuildDataNamedPath(sequence, "MapTriggerSequence"_h, &tags.tags);
     if (GetMapKind(mapId) == kMapKindKingdom) {
         RequestGameDataKingdomMode(nullptr);
         if (CGDDKingdomStatus* kingdom = GetKingdomStatus()) kingdom->SetUpNpcList();
@@ -117,7 +117,7 @@ void ReleaseMapData(CScnGameWorld& world, bool keepEncounters) {
     ReleaseGameDataMap();
     varo::vrqCSequence_Res** sequence = world.GetSequenceSlot(kWorldSeqMapTrigger);
     if (*sequence != nullptr) {
-        world.GetGeneralTriggerRunner().UnbindSequence((*sequence)->GetNameHash());
+        UnbindTriggerSequence(world.GetGeneralTriggerRunner(), (*sequence)->GetNameHash());
         varo::ReleaseSequenceResource(sequence);
     }
     ReleaseGameDataKingdomMode();
