@@ -164,10 +164,10 @@ void ReleaseActiveFieldMap(CScnGameWorld& world) {
 }
 
 void SetupMapObjects(CScnGameWorld& world, uint32_t, uint32_t) {
-    RefreshMapObjectConditions(world);
+    RefreshMapConditions(world);
 }
 
-void RefreshMapObjectConditions(CScnGameWorld& world) {
+void RefreshMapConditions(CScnGameWorld& world) {
     if (varo::IMapController* maps = varo::GetMapController()) {
         const uint32_t hash = map_event::kOnCheckValidCondition;
         maps->SendEventToCurrentMap(&hash, nullptr, 0, 1);
