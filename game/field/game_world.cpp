@@ -57,8 +57,8 @@ CScnGameWorld::~CScnGameWorld() {
         if (m_sequences[i] != nullptr) varo::ReleaseSequenceResource(&m_sequences[i]);
     }
     // The runners go before the placed objects their scripts act on.
-    m_questRunner.Reset();
-    m_generalRunner.Reset();
+    ResetTriggerScriptRunner(m_questRunner);
+    ResetTriggerScriptRunner(m_generalRunner);
     m_bodyCollisions.Destroy();
     if (m_boneOffsets) varo::GetBoneOffsetManager().Term();
     if (vesk::GetModelController() == &m_models) SetModelController(nullptr);

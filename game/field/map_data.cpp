@@ -102,7 +102,7 @@ bool RequestMapData(CScnGameWorld& world, uint32_t mapId, bool keepEncounters) {
     if (!keepEncounters) RequestGameDataEncountBattle(&tags.tags);
     RequestGameDataMap(&tags.tags);
     varo::vrqCSequence_Res** sequence = world.GetSequenceSlot(kWorldSeqMapTrigger);
-    if (*sequence == nullptr) LoadNamedScript(sequence, "MapTriggerSequence"_h, &tags.tags);
+    if (*sequence == nullptr) BuildDataNamedPath(sequence, "MapTriggerSequence"_h, &tags.tags);
     if (GetMapKind(mapId) == kMapKindKingdom) {
         RequestGameDataKingdomMode(nullptr);
         if (CGDDKingdomStatus* kingdom = GetKingdomStatus()) kingdom->SetUpNpcList();
@@ -121,7 +121,7 @@ void ReleaseMapData(CScnGameWorld& world, bool keepEncounters) {
     ReleaseGameDataMap();
     varo::vrqCSequence_Res** sequence = world.GetSequenceSlot(kWorldSeqMapTrigger);
     if (*sequence != nullptr) {
-        world.GetGeneralTriggerRunner().UnbindSequence((*sequence)->GetNameHash());
+        UnbindTriggerSequence(world.GetGeneralTriggerRunner(), (*sequence)->GetNameHash());
         varo::ReleaseSequenceResource(sequence);
     }
     ReleaseGameDataKingdomMode();
@@ -168,10 +168,10 @@ void ReleaseActiveFieldMap(CScnGameWorld& world) {
 }
 
 void SetupMapObjects(CScnGameWorld& world, uint32_t, uint32_t) {
-    RefreshMapObjectConditions(world);
+    RefreshMapConditions(world);
 }
 
-void RefreshMapObjectConditions(CScnGameWorld& world) {
+void RefreshMapConditions(CScnGameWorld& world) {
     if (varo::IMapController* maps = varo::GetMapController()) {
         const uint32_t hash = map_event::kOnCheckValidCondition;
         maps->SendEventToCurrentMap(&hash, nullptr, 0, 1);

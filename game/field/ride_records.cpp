@@ -19,6 +19,16 @@ namespace ride_records_detail {
 
 constexpr uint32_t kShipRelease = "ship_release"_h;
 constexpr uint32_t kShipJumpRelease = "ship_jump_release"_h;
+constexpr uint32_t kAirshipRelease = "airship_release"_h;
+
+// The record follows its live object while the party is aboard.
+void FollowRideObject(CMapObjectManager& manager, RideInfo* ride) {
+    if (ride == nullptr || ride->present == 0 || ride->aboard == 0) return;
+    const MapObject* object = manager.FindMapObjectByHandle(ride->objectHandle);
+    if (object == nullptr) return;
+    ride->position = object->position;
+    ride->rotation = varo::TVector4(0.0f, object->rotation.y, 0.0f, RideInfo::kYawOnlyMarker);
+}
 
 bool IsFlagSet(uint32_t hash) {
     return GetGlobalBitFlag(&hash);
@@ -29,6 +39,7 @@ bool IsFlagSet(uint32_t hash) {
 using ride_records_detail::kShipRelease;
 using ride_records_detail::kShipJumpRelease;
 using ride_records_detail::IsFlagSet;
+using ride_records_detail::kAirshipRelease;
 
 RideInfo::RideInfo() {
     ResetTransform();
@@ -100,6 +111,7 @@ void AirShipInfo::ClearRideState() {
     halfB = 0;
     byteA = 0;
     landing[0] = landing[1] = 0;
+    landed = 0;
 }
 
 uint32_t RideEntryPointHash(uint32_t entry) {
@@ -177,6 +189,31 @@ bool SetRideAboard(RideInfo& ride, bool aboard) {
     ride.aboard = aboard ? 1 : 0;
     SetRideFlag(ride.aboard);
     return true;
+}
+
+void SetAirshipPresent(CMapObjectManager& manager, bool present) {
+    if (!IsFlagSet(kAirshipRelease)) return;
+    AirShipInfo* airShip = manager.GetAirShip();
+    if (airShip == nullptr) return;
+    if (!present && airShip->objectHandle != 0) {
+        manager.DeleteMapObject(airShip->objectHandle);
+        airShip->objectHandle = 0;
+    }
+    airShip->changed = 1;
+    airShip->present = present ? 1 : 0;
+    if (present) MakeAirShipObject(manager);
+}
+
+void ResetAirshipFlight(AirShipInfo& airShip) {
+    airShip.state = 1;
+    airShip.landed = 0;
+    airShip.landing[0] = airShip.landing[1] = 0;
+}
+
+void UpdateRideRecordPlaces(CMapObjectManager& manager) {
+    if (!manager.IsCreated()) return;
+    ride_records_detail::FollowRideObject(manager, manager.GetShip());
+    ride_records_detail::FollowRideObject(manager, manager.GetAirShip());
 }
 
 }  // namespace vesk

@@ -63,6 +63,7 @@ public:
     float berthValue = 0.0f;  // the surface float the disembark point's ground gave
     uint8_t landingKnown = 0;  // a place to leave the ship is known
     uint8_t jumpRelease = 0;  // the ship's second form ("ob03011")
+    uint8_t pending = 0;  // set by the field's ship operations, read and cleared by free movement
 };
 
 class AirShipInfo final : public RideInfo {
@@ -80,6 +81,7 @@ public:
     uint8_t byteA = 0;
     uint32_t landing[2] = {};  // name hash of the landing entry point "e%02u", a landing word
     uint8_t byteB = 0;
+    uint8_t landed = 0;  // the last landing has set the airship down
 };
 
 // Name hash of the entry point "e%02u" (two-digit entry number).
@@ -100,5 +102,14 @@ bool MakeAirShipObject(CMapObjectManager& manager);
 // Boarding and leaving: only while present. Boarding clears the ride state first; the game flag
 // "ship_airship_ride_flg" follows the aboard byte. False when the vehicle is not present.
 bool SetRideAboard(RideInfo& ride, bool aboard);
+// Switches the airship's presence; nothing unless the game flag "airship_release" is set. Off
+// releases the airship's object, on makes it when it has none.
+void SetAirshipPresent(CMapObjectManager& manager, bool present);
+// The airship's flight reset after leaving it: state 1 (as a cleared record), landed and the
+// landing words clear.
+void ResetAirshipFlight(AirShipInfo& airShip);
+// The per-frame step of the records: a vehicle the party is aboard keeps its record on the place
+// its object has moved to, so leaving it (or saving) finds it where it is.
+void UpdateRideRecordPlaces(CMapObjectManager& manager);
 
 }  // namespace vesk

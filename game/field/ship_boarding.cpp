@@ -42,7 +42,18 @@ constexpr uint16_t kAirshipAchievements = 5;
 constexpr uint32_t kGroundGroups = 0x0101;
 constexpr float kDown[3] = {0.0f, -1.0f, 0.0f};
 constexpr uint8_t kAirshipStateAboard = 1;
+constexpr uint8_t kAirshipStateSlowFlight = 2;
+constexpr uint8_t kAirshipStateLanding = 3;
 constexpr uint8_t kAirshipStateLeaving = 4;
+constexpr uint32_t kFastShipTechnology = "enable_ktech2102_01"_h;
+constexpr uint8_t kAirshipLandingMode = 0x4;
+// The airship's speed factors (forward, turn) in slow flight.
+constexpr float kSlowFlightFactors[2] = {0.6f, 1.5f};
+
+AirShipInfo* FindAirshipRecord(CScnGameWorld& world) {
+    CMapObjectManager& objects = world.GetMapObjects();
+    return objects.IsCreated() ? objects.GetAirShip() : nullptr;
+}
 
 class PhysicsCasts final : public IBoardingCasts {
 public:
@@ -239,6 +250,9 @@ bool SetShipAboard(CScnGameWorld& world, bool aboard, bool holdPosition) {
             if (CRideCharaCtrlBase* ride = FindMapObjectRideCtrl(*vessel)) {
                 ride->Reset();
                 ride->Restart();
+                ride->SetSpeedFactor(GetGlobalBitFlag(&kFastShipTechnology)
+                                         ? GetGameSystemGlobalParam().shipSpeedScaleFast
+                                         : 1.0f);
             }
         }
         return true;
@@ -249,7 +263,7 @@ bool SetShipAboard(CScnGameWorld& world, bool aboard, bool holdPosition) {
         saved[3] = ship->GetYaw();
     }
     if (GetShownRealtimeHint(world) == kShipHint) CloseShownRealtimeHint(world);
-    if (MapObject* vessel = objects.FindMapObjectByHandle(ship->objectHandle)) SetShipObjectCollision(*vessel, false);
+    ResetShipObject(world);
     SelectFieldPartyMembers(world);
     const MapObject* leader = FindControlledMember(world);
     const float radius = leader != nullptr && leader->charaSize.valid != 0 ? leader->charaSize.radius : 0.5f;
@@ -304,7 +318,7 @@ bool SetShipRideDisplay(CScnGameWorld& world, bool aboard, bool holdPosition) {
         }
     }
     SetFieldMinimapScale(aboard ? GetGameSystemGlobalParam().shipMiniMapScale : 1.0f);
-    RefreshMapObjectConditions(world);
+    RefreshMapConditions(world);
     return true;
 }
 
@@ -404,8 +418,9 @@ bool SetAirshipRideDisplay(CScnGameWorld& world, bool aboard, bool) {
             SetShipObjectCollision(*vessel, true);
             SetShipObjectVisible(*vessel, false);
         }
+        if (airship != nullptr) ResetAirshipFlight(*airship);
     }
-    RefreshMapObjectConditions(world);
+    RefreshMapConditions(world);
     return true;
 }
 
@@ -452,6 +467,114 @@ bool SetShipRiding(CScnGameWorld& world, bool boarding) {
 
 void FinishShipSwitch(CScnGameWorld& world, bool boarding) {
     world.GetSceneState().shipRiding = boarding ? 1 : 0;
+}
+
+// ---- Leaving on a map jump, the ship's object and the airship's flight
+
+bool LeaveShipOnMapJump(CScnGameWorld& world, bool placePlayer) {
+    CMapObjectManager& objects = world.GetMapObjects();
+    bool left = false;
+    if (IsShipPresent()) {
+        left = BoardShip(world, false);
+    } else if (placePlayer && objects.IsCreated()) {
+        if (GameDataTableSet* data = GetGameDataContainer()) {
+            const float* saved = data->playData.m_Permanent.m_pos;
+            const float yaw = saved[3];
+            SetPlayerPosition(objects, varo::TVector3(saved[0], saved[1], saved[2]), &yaw);
+        }
+    }
+    return left;
+}
+
+bool ResetShipObject(CScnGameWorld& world) {
+    CMapObjectManager& objects = world.GetMapObjects();
+    ShipInfo* ship = objects.IsCreated() ? objects.GetShip() : nullptr;
+    MapObject* vessel = ship != nullptr ? objects.FindMapObjectByHandle(ship->objectHandle) : nullptr;
+    if (vessel == nullptr) return false;
+    if (CRideCharaCtrlBase* ride = FindMapObjectRideCtrl(*vessel)) ride->Reset();
+    vessel->moveRequest = 0;
+    SetShipObjectCollision(*vessel, false);
+    return true;
+}
+
+void PlacePlayerAndSaveShipPosition(CScnGameWorld& world, const varo::TVector3& position, float yaw) {
+    CMapObjectManager& objects = world.GetMapObjects();
+    if (!objects.IsCreated()) return;
+    SetPlayerPosition(objects, position, &yaw);
+    const ShipInfo* ship = objects.GetShip();
+    GameDataTableSet* data = GetGameDataContainer();
+    if (ship == nullptr || data == nullptr) return;
+    float* saved = data->playData.m_Permanent.m_pos;
+    saved[0] = ship->position.x;
+    saved[1] = ship->position.y;
+    saved[2] = ship->position.z;
+    saved[3] = ship->GetYaw();
+}
+
+void SetShipPending(CScnGameWorld& world, uint8_t value) {
+    CMapObjectManager& objects = world.GetMapObjects();
+    if (ShipInfo* ship = objects.IsCreated() ? objects.GetShip() : nullptr) ship->pending = value;
+}
+
+bool ReleaseAirship(CScnGameWorld& world, bool present) {
+    if (IsAirshipPresent() && world.IsAirshipRiding()) LeaveAirship(world);
+    CMapObjectManager& objects = world.GetMapObjects();
+    if (!objects.IsCreated()) return false;
+    SetAirshipPresent(objects, present);
+    return true;
+}
+
+bool SetAirshipSlowFlight(CScnGameWorld& world, bool slow) {
+    AirShipInfo* airship = FindAirshipRecord(world);
+    if (airship == nullptr || airship->aboard == 0) return false;
+    if (airship->state != kAirshipStateAboard && airship->state != kAirshipStateSlowFlight) return false;
+    airship->state = slow ? kAirshipStateSlowFlight : kAirshipStateAboard;
+    WORLD_SCENE_STATE& bytes = world.GetSceneState();
+    bytes.landingState = slow ? kAirshipLandingView : kAirshipFlying;
+    AIRSHIP_RIDE_CONTROL& ride = bytes.airshipRide;
+    ride.flags = static_cast<uint8_t>(slow ? ride.flags | kAirshipLandingMode : ride.flags & ~kAirshipLandingMode);
+    ride.mode = slow ? 2 : 0;
+    ride.speedFactors[0] = slow ? kSlowFlightFactors[0] : 1.0f;
+    ride.speedFactors[1] = slow ? kSlowFlightFactors[1] : 1.0f;
+    return true;
+}
+
+bool StartAirshipLanding(CScnGameWorld& world) {
+    AirShipInfo* airship = FindAirshipRecord(world);
+    if (airship == nullptr || airship->state != kAirshipStateSlowFlight) return false;
+    airship->state = kAirshipStateLanding;
+    airship->landed = 0;
+    world.GetSceneState().landingState = kAirshipDescending;
+    return true;
+}
+
+bool SetAirshipLandingPoint(CScnGameWorld& world, uint32_t entryHash, uint32_t word) {
+    AirShipInfo* airship = FindAirshipRecord(world);
+    if (airship == nullptr || airship->state != kAirshipStateSlowFlight) return false;
+    airship->landing[0] = entryHash;
+    airship->landing[1] = word;
+    WORLD_SCENE_STATE& bytes = world.GetSceneState();
+    bytes.landingWords[0] = entryHash;
+    bytes.landingWords[1] = word;
+    return true;
+}
+
+void SetAirshipLanded(CScnGameWorld& world) {
+    if (AirShipInfo* airship = FindAirshipRecord(world)) airship->landed = 1;
+}
+
+bool IsAirshipLanded(CScnGameWorld& world) {
+    const AirShipInfo* airship = FindAirshipRecord(world);
+    return airship != nullptr && airship->landed != 0;
+}
+
+void ClearAirshipRequest(CScnGameWorld& world) {
+    SetAirshipRequest(world, 0);
+}
+
+void UpdateRideRecords(CScnGameWorld& world, float frameTime) {
+    if (frameTime == 0.0f) return;
+    UpdateRideRecordPlaces(world.GetMapObjects());
 }
 
 }  // namespace vesk

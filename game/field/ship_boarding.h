@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+#include "engine/foundation/math_types.h"
+
 namespace vesk {
 
 class CScnGameWorld;
@@ -89,6 +91,33 @@ bool SetAirshipRideDisplay(CScnGameWorld& world, bool aboard, bool holdPosition)
 bool LeaveAirship(CScnGameWorld& world);
 // The airship request byte: set or cleared, but left alone while the ship is ridden.
 void SetAirshipRequest(CScnGameWorld& world, uint8_t value);
+void ClearAirshipRequest(CScnGameWorld& world);
+
+// A map jump takes the party off a present ship (as BoardShip(false), positions held); without
+// a ship, when asked, the ship's record is put at the saved field position. True when the ship
+// was left.
+bool LeaveShipOnMapJump(CScnGameWorld& world, bool placePlayer);
+// The live ship object's ride controller reset, its move request and collision cleared; false
+// without one.
+bool ResetShipObject(CScnGameWorld& world);
+// The ship's record put at the place, and the ship's place saved as the field position.
+void PlacePlayerAndSaveShipPosition(CScnGameWorld& world, const varo::TVector3& position, float yaw);
+// The ship's pending byte (free movement reads and clears it).
+void SetShipPending(CScnGameWorld& world, uint8_t value);
+// A present airship being ridden is left first; then its presence follows `present` (only with
+// "airship_release" set). False before the object table exists.
+bool ReleaseAirship(CScnGameWorld& world, bool present);
+// The airship's flight: aboard (1) and slow flight (2) switch while it is ridden, with the
+// landing mode and the slow speed factors; slow flight starts the landing (3); the landing
+// words are taken only in slow flight. False when the airship is not in a state that allows it.
+bool SetAirshipSlowFlight(CScnGameWorld& world, bool slow);
+bool StartAirshipLanding(CScnGameWorld& world);
+bool SetAirshipLandingPoint(CScnGameWorld& world, uint32_t entryHash, uint32_t word);
+void SetAirshipLanded(CScnGameWorld& world);
+bool IsAirshipLanded(CScnGameWorld& world);
+// The frame's ride record step (nothing for a zero frame time): the vehicles' records follow
+// their objects while the party is aboard.
+void UpdateRideRecords(CScnGameWorld& world, float frameTime);
 
 // The airship ride's steps as the airship scene plays them: the start sets the ride flag (2
 // boarding, 0 landing); the end has the party aboard (boarding) or back on the ground; the finish

@@ -46,7 +46,7 @@ uint32_t QueueRow(CTriggerScriptRunner& runner, const char* rapidName, const cha
         entry.id = id;
         entry.argument = argument;
         entry.kind = row.kind;
-        runner.PushTriggerScript(entry);  // a full queue drops it; the normal entry still goes
+        PushTriggerScript(runner, entry);  // a full queue drops it; the normal entry still goes
     }
     if (row.mainScript == 0) return 0;
     TRIGGER_SCRIPT_ENTRY entry;
@@ -55,7 +55,7 @@ uint32_t QueueRow(CTriggerScriptRunner& runner, const char* rapidName, const cha
     entry.argument = argument;
     entry.kind = row.kind;
     entry.extra = row.queueByte;
-    return runner.EnqueueTriggerScript(entry) ? 1u : 0u;
+    return QueueDeferredTriggerScript(runner, entry) ? 1u : 0u;
 }
 
 // A scope's table answers only when it is loaded and holds rows.
@@ -297,8 +297,8 @@ bool QueueTriggerCommand(CScnGameWorld& world, uint8_t kind, uint32_t id, uint32
 
 void UpdateTriggerScriptRunners(CScnGameWorld& world) {
     const bool before = world.IsTriggerScriptRunning();
-    world.GetGeneralTriggerRunner().Update();
-    world.GetQuestTriggerRunner().Update();
+    UpdateTriggerScriptRunner(world.GetGeneralTriggerRunner());
+    UpdateTriggerScriptRunner(world.GetQuestTriggerRunner());
     if (before && !world.IsTriggerScriptRunning()) AdvancePendingPhase();
 }
 
@@ -314,7 +314,7 @@ void LoadQuestTriggerSequences(CScnGameWorld& world) {
         TextTagArgs tags;
         InitTextTagArgs(tags);
         tags.Add("QUESTID"_h, questId);
-        LoadNamedScript(slot, "QuestTriggerConfigSequence"_h, &tags);
+        BuildDataNamedPath(slot, "QuestTriggerConfigSequence"_h, &tags);
         return true;
     });
 }
@@ -323,11 +323,11 @@ void BindQuestTriggerSequences(CScnGameWorld& world) {
     CTriggerScriptRunner& runner = world.GetQuestTriggerRunner();
     ForEachActiveQuest([&](const QuestDataRecord& quest) {
         varo::vrqCSequence_Res** slot = QuestSlot(world, quest);
-        if (slot != nullptr) runner.BindSequence(*slot != nullptr ? (*slot)->GetNameHash() : 0);
+        if (slot != nullptr) BindTriggerSequence(runner, *slot != nullptr ? (*slot)->GetNameHash() : 0);
         return true;
     });
     varo::vrqCSequence_Res* common = *world.GetSequenceSlot(kWorldSeqCommon);
-    runner.BindSequence(common != nullptr ? common->GetNameHash() : 0);
+    BindTriggerSequence(runner, common != nullptr ? common->GetNameHash() : 0);
 }
 
 bool IsQuestTriggerSequenceLoading(CScnGameWorld& world) {

@@ -105,6 +105,26 @@ private:
     uint8_t m_draining = 0;  // set while RunQueuedTriggerScripts works off the rapid queue
 };
 
+// The runner operations by the names the field scene and the map code call them with.
+inline bool InitTriggerScriptRunner(CTriggerScriptRunner& runner, uint16_t capacity) { return runner.Init(capacity); }
+inline void ResetTriggerScriptRunner(CTriggerScriptRunner& runner) { runner.Reset(); }
+inline void ClearTriggerScriptQueues(CTriggerScriptRunner& runner) { runner.ClearQueues(); }
+inline void DropTriggerScript(CTriggerScriptRunner& runner) { runner.Drop(); }
+inline bool BindTriggerSequence(CTriggerScriptRunner& runner, uint32_t resourceHash) {
+    return runner.BindSequence(resourceHash);
+}
+inline void UnbindTriggerSequence(CTriggerScriptRunner& runner, uint32_t resourceHash) {
+    runner.UnbindSequence(resourceHash);
+}
+inline bool PushTriggerScript(CTriggerScriptRunner& runner, const TRIGGER_SCRIPT_ENTRY& entry) {
+    return runner.PushTriggerScript(entry);
+}
+// The ring of normal entries (the deferred queue): false when disabled or 8 wait.
+inline bool QueueDeferredTriggerScript(CTriggerScriptRunner& runner, const TRIGGER_SCRIPT_ENTRY& entry) {
+    return runner.EnqueueTriggerScript(entry);
+}
+inline void UpdateTriggerScriptRunner(CTriggerScriptRunner& runner) { runner.Update(); }
+
 enum TriggerScope : uint32_t {
     kTriggerScopeCommon = 0,
     kTriggerScopePhase = 1,

@@ -144,6 +144,7 @@ uint32_t CountTutorialMatch(const CScnGameWorld& world, uint32_t id) {
 
 void CloseShownRealtimeHint(CScnGameWorld& world) {
     world.GetShownNotice() = TUTORIAL_NOTICE{};
+    CloseRealtimeTutorial();
 }
 
 void ShowRealtimeHint(CScnGameWorld& world, uint32_t id) {

@@ -1,7 +1,9 @@
 // Slot resolution, pending-chain removal and the seen-flag lookup of the tutorial queue.
 #include "game/menu/tutorial_queue.h"
 
+#include "engine/foundation/hash.h"
 #include "game/data/tutorial_setting_config.h"
+#include "game/menu/menu_access.h"
 
 namespace vesk {
 
@@ -63,6 +65,10 @@ uint32_t GetTutorialSeenFlag(uint32_t tutorialId, uint8_t kind) {
         return record != nullptr ? record->seenFlag : 0;
     }
     return 0;
+}
+
+bool CloseRealtimeTutorial() {
+    return CloseMenuScreen(varo::ConstCrc32("tutorial_menu_rt"));
 }
 
 }  // namespace vesk

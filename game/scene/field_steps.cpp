@@ -27,6 +27,7 @@
 #include "game/field/field_party.h"
 #include "game/field/game_system_global_param.h"
 #include "game/field/game_world.h"
+#include "game/field/ship_boarding.h"
 #include "game/field/map_object.h"
 #include "game/field/map_zones.h"
 #include "game/field/npc_controller.h"
@@ -86,7 +87,10 @@ void UpdateFunya(float dt) {
 }
 
 // ---- 8: the party's followers keep to the leader while party control is on.
-void UpdatePartyStep(float dt) { UpdatePartyFollowers(dt); }
+void UpdatePartyStep(float dt) {
+    UpdatePartyFollowers(dt);
+    if (CScnGameWorld* world = GetScnGameWorld()) UpdateRideRecords(*world, dt);
+}
 
 // ---- 9: the player's control of the controlled member (look-at, move, jump, camera), then the
 // player's body in the behaviour world.

@@ -28,7 +28,6 @@ namespace airship_detail {
 constexpr float kPi = 3.14159265f;
 constexpr float kHoverHeight = 20.0f;
 constexpr uint8_t kLandingTrigger = 113;
-constexpr uint8_t kLandingModeFlag = 0x4;
 
 void PlaySound(uint32_t cue) {
     PlayGameSound(GetGameSoundManager(), cue, GAME_SOUND_PARAM{{1.0f, 1.0f, 1.0f}, 0.0f, 0.0f, 0});
@@ -153,12 +152,7 @@ public:
             GetPlayerControl().cameraLock = bytes.airshipRide.present != 0 ? bytes.airshipRide.cameraLocked : 0;
             return false;
         }
-        if (CanChangeLandingState(*world)) {
-            bytes.landingState = kAirshipLandingView;
-            bytes.airshipRide.flags |= kLandingModeFlag;
-            bytes.airshipRide.mode = 2;
-            bytes.airshipRide.speedFactors[0] = 0.6f;
-            bytes.airshipRide.speedFactors[1] = 1.5f;
+        if (CanChangeLandingState(*world) && SetAirshipSlowFlight(*world, true)) {
             bytes.landingView = 1;
             UpdateAirshipLandingProbe(*world);
         }
@@ -203,12 +197,7 @@ public:
         }
         if ((s.m_command & kAirShipNormalFlight) == 0) return false;
         PlaySound("sy0006"_h);
-        if (CanChangeLandingState(*world)) {
-            bytes.landingState = kAirshipFlying;
-            bytes.airshipRide.flags &= static_cast<uint8_t>(~kLandingModeFlag);
-            bytes.airshipRide.mode = 0;
-            bytes.airshipRide.speedFactors[0] = bytes.airshipRide.speedFactors[1] = 1.0f;
-        }
+        if (CanChangeLandingState(*world)) SetAirshipSlowFlight(*world, false);
         c.nextState = kAirShipMain;
         return true;
     }
@@ -225,7 +214,7 @@ public:
         c.scene->ResetTransition(0);
         if (CScnGameWorld* world = GetScnGameWorld()) {
             WORLD_SCENE_STATE& bytes = world->GetSceneState();
-            if (world->IsAirshipRiding() && bytes.landingState == kAirshipLandingView) bytes.landingState = kAirshipDescending;
+            if (world->IsAirshipRiding() && bytes.landingState == kAirshipLandingView) StartAirshipLanding(*world);
             CloseShownRealtimeHint(*world);
         }
         c.scene->m_cameraDirty = 1;
@@ -233,6 +222,7 @@ public:
     bool Update(AirShipSceneContext& c) override {
         c.scene->m_cameraDirty = 1;
         if (!c.scene->RunAirshipTransition(c.deltaTime)) return false;
+        if (CScnGameWorld* world = GetScnGameWorld()) SetAirshipLanded(*world);
         c.nextState = kAirShipEnd;
         return true;
     }

@@ -144,6 +144,46 @@ TEST_F(ShipLeavingTest, LeavingWithHeldPositionsMovesNobody) {
     EXPECT_FLOAT_EQ(Member(follower).position.x, 2.0f);
 }
 
+// A map jump with the ship present leaves it as BoardShip(false) does: positions held, the
+// request byte cleared and the ship's object stopped. While aboard the record follows its object
+// frame by frame, so the place saved on leaving is where the ship got to. Without a ship the
+// record is put at the saved field position when asked.
+TEST_F(ShipLeavingTest, AMapJumpLeavesTheShipWhereItSailedTo) {
+    ASSERT_TRUE(BoardShip(*world, true));
+    EXPECT_EQ(world->GetShipRequest(), 1);
+    MapObject& vessel = Object(Ship().objectHandle);
+    vessel.position = varo::TVector3(20.0f, 0.0f, 5.0f);
+    vessel.rotation.y = 1.0f;
+    vessel.moveRequest = 1;
+    UpdateRideRecords(*world, 0.0f);
+    EXPECT_FLOAT_EQ(Ship().position.x, 10.0f) << "no step without frame time";
+    UpdateRideRecords(*world, 1.0f / 30.0f);
+    EXPECT_FLOAT_EQ(Ship().position.x, 20.0f);
+    EXPECT_FLOAT_EQ(Ship().GetYaw(), 1.0f);
+
+    ASSERT_TRUE(LeaveShipOnMapJump(*world, true));
+    EXPECT_EQ(world->GetShipRequest(), 0);
+    EXPECT_EQ(Ship().aboard, 0);
+    EXPECT_EQ(vessel.moveRequest, 0);
+    EXPECT_EQ(casts.asked, 0);
+    EXPECT_FLOAT_EQ(root.Data().playData.m_Permanent.m_pos[0], 20.0f);
+    EXPECT_FLOAT_EQ(root.Data().playData.m_Permanent.m_pos[3], 1.0f);
+    UpdateRideRecords(*world, 1.0f);  // ashore the record keeps its place
+    vessel.position.x = 30.0f;
+    UpdateRideRecords(*world, 1.0f);
+    EXPECT_FLOAT_EQ(Ship().position.x, 20.0f);
+
+    Ship().present = 0;
+    float* saved = root.Data().playData.m_Permanent.m_pos;
+    saved[0] = 4.0f;
+    saved[3] = 0.25f;
+    EXPECT_FALSE(LeaveShipOnMapJump(*world, false));
+    EXPECT_FLOAT_EQ(Ship().position.x, 20.0f);
+    EXPECT_FALSE(LeaveShipOnMapJump(*world, true));
+    EXPECT_FLOAT_EQ(Ship().position.x, 4.0f);
+    EXPECT_FLOAT_EQ(Ship().GetYaw(), 0.25f);
+}
+
 // Boarding's display side hides the party, gives the ship its collision and puts the ship in the
 // first slot.
 TEST_F(ShipLeavingTest, BoardingHidesThePartyAndTheShipTakesTheFirstSlot) {
@@ -181,10 +221,30 @@ TEST_F(ShipLeavingTest, TheAirshipLandsAheadOfTheMemberAndLeavingSetsThePartyDow
     EXPECT_EQ(airship.state, 1);
     EXPECT_TRUE(world->IsAirshipRiding());
 
-    world->GetSceneState().landingPoint[0] = 7.0f;
-    world->GetSceneState().airshipYaw = 1.25f;
+    // Flight: the landing starts from slow flight only and cannot turn back; the landing words
+    // are taken only in slow flight.
+    WORLD_SCENE_STATE& bytes = world->GetSceneState();
+    EXPECT_FALSE(StartAirshipLanding(*world));
+    EXPECT_FALSE(SetAirshipLandingPoint(*world, 5, 6));
+    ASSERT_TRUE(SetAirshipSlowFlight(*world, true));
+    EXPECT_EQ(airship.state, 2);
+    EXPECT_EQ(bytes.landingState, kAirshipLandingView);
+    EXPECT_FLOAT_EQ(bytes.airshipRide.speedFactors[0], 0.6f);
+    EXPECT_TRUE(SetAirshipLandingPoint(*world, 5, 6));
+    EXPECT_EQ(bytes.landingWords[0], 5u);
+    ASSERT_TRUE(StartAirshipLanding(*world));
+    EXPECT_EQ(airship.state, 3);
+    EXPECT_EQ(bytes.landingState, kAirshipDescending);
+    EXPECT_FALSE(SetAirshipSlowFlight(*world, false));
+    SetAirshipLanded(*world);
+    EXPECT_TRUE(IsAirshipLanded(*world));
+
+    bytes.landingPoint[0] = 7.0f;
+    bytes.airshipYaw = 1.25f;
     ASSERT_TRUE(LeaveAirship(*world));
-    EXPECT_EQ(airship.state, 4);
+    EXPECT_EQ(airship.state, 1) << "leaving resets the flight";
+    EXPECT_FALSE(IsAirshipLanded(*world));
+    EXPECT_EQ(airship.landing[0], 0u);
     EXPECT_FALSE(world->IsAirshipRiding());
     for (CharaHandle member : {leader, follower}) {
         const MapObject& object = Member(member);

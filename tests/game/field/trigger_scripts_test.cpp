@@ -222,6 +222,37 @@ TEST_F(TriggerScriptsTest, ANestedRapidTriggerQueuesBehindTheRunningScript) {
     EXPECT_EQ(g_seen, (std::vector<Seen>{{1, 60, 6}, {1, 88, 9}, {2, 60, 6}}));
 }
 
+// The queue upkeep the scene does on map jumps and phase changes: clearing keeps the ring's head
+// where it was, dropping pops the head, an unbound sequence's labels no longer start, and a reset
+// runner comes back empty and enabled from its init.
+TEST_F(TriggerScriptsTest, QueueUpkeepKeepsTheRingHeadAndUnbindingStopsTheLabels) {
+    CTriggerScriptRunner& runner = General();
+    for (uint32_t i = 0; i < 3; ++i) ASSERT_TRUE(QueueDeferredTriggerScript(runner, {"RunCmd_Map7"_h, i, 0, 5, 0}));
+    DropTriggerScript(runner);
+    EXPECT_EQ(runner.GetRingHead(), 1u);
+    EXPECT_EQ(runner.GetRingCount(), 2u);
+    EXPECT_EQ(runner.GetRingEntry(0).id, 1u);
+    ClearTriggerScriptQueues(runner);
+    EXPECT_EQ(runner.GetRingCount(), 0u);
+    EXPECT_EQ(runner.GetRingHead(), 1u);
+    DropTriggerScript(runner);  // an empty ring's count stays 0
+    EXPECT_EQ(runner.GetRingCount(), 0u);
+
+    UnbindTriggerSequence(runner, "trigger.seq"_h);
+    EXPECT_TRUE(PushTriggerScript(runner, {"RunCmdRpd_Map3"_h, 3, 0, 2, 0}));
+    EXPECT_TRUE(g_seen.empty()) << "no bound sequence holds the label";
+    EXPECT_TRUE(BindTriggerSequence(runner, "trigger.seq"_h));
+    EXPECT_TRUE(PushTriggerScript(runner, {"RunCmdRpd_Map3"_h, 4, 0, 2, 0}));
+    EXPECT_EQ(g_seen, (std::vector<Seen>{{1, 4, 2}}));
+
+    ResetTriggerScriptRunner(runner);
+    EXPECT_FALSE(runner.IsEnabled());
+    EXPECT_FALSE(QueueDeferredTriggerScript(runner, {"RunCmd_Map7"_h, 5, 0, 5, 0}));
+    ASSERT_TRUE(InitTriggerScriptRunner(runner, 0));
+    EXPECT_EQ(runner.GetStepCapacity(), 8u);  // 0 keeps the stored capacity
+    EXPECT_TRUE(QueueDeferredTriggerScript(runner, {"RunCmd_Map7"_h, 5, 0, 5, 0}));
+}
+
 // A rapid script must end within its call; one that keeps waiting is stopped, reported and
 // dropped, and the runner goes on with the next entry.
 TEST_F(TriggerScriptsTest, ARapidScriptThatNeverEndsIsDroppedAndReported) {
