@@ -224,7 +224,7 @@ int32_t ReactConsiderInterest(BEHAVIOR_EVENT* event, const BehaviorTriggerArgs* 
         AdvanceRoute(route);  // the visit takes the place of that waypoint
         start = true;
     } else {
-        const CInterestObject* object = interest ? world->GetInterests().Find(args->id) : nullptr;
+        const CInterestObject* object = interest ? world->GetInterests().FindInterestObject(args->id) : nullptr;
         if (object == nullptr || object->config == nullptr) return 0;
         const uint32_t weight = VisitWeight(visit, object->Config().Category());
         if (weight == 0) return 0;

@@ -65,10 +65,10 @@ void SuggestVisit(CBehaviorWorld& world, uint32_t self, uint32_t partner) {
     const BEHAVIOR_VISIT* theirs = world.FindVisit(partner);
     if (route == nullptr || route->count > 1 || own == nullptr || theirs == nullptr) return;
     CInterestLists& interests = world.GetInterests();
-    const CInterestObject* object = own->interestId != 0 ? interests.Find(own->interestId) : nullptr;
+    const CInterestObject* object = own->interestId != 0 ? interests.FindInterestObject(own->interestId) : nullptr;
     if (object == nullptr) {
         const uint16_t category = RandomVisitCategory(own);
-        object = interests.Pick(category == 1 ? 0 : category);
+        object = interests.PickInterestObject(category == 1 ? 0 : category);
     }
     if (object == nullptr || object->config == nullptr) return;
     if (!(BehaviorRandom(101) < VisitWeight(theirs, object->Config().Category()))) return;
@@ -197,7 +197,7 @@ int32_t VisitTask(const uint32_t* handlePtr, void* user, float dt) {
     const uint32_t self = *handlePtr;
     BEHAVIOR_STEER* steer = world->FindSteer(self);
     if (steer == nullptr) return 0;
-    CInterestObject* object = world->GetInterests().Find(visit->interestId);
+    CInterestObject* object = world->GetInterests().FindInterestObject(visit->interestId);
     bool finish = object == nullptr || object->config == nullptr;
     float c = 0.0f;
     const BEHAVIOR_SIGHT* sight = nullptr;

@@ -302,7 +302,7 @@ int32_t WalkTask(const uint32_t* handlePtr, void* user, float dt) {
             arrive += avoid->clearance;
         BEHAVIOR_VISIT* visit = world->FindVisit(handle);
         if (visit != nullptr && visit->state == 3) {
-            const CInterestObject* object = world->GetInterests().Find(visit->interestId);
+            const CInterestObject* object = world->GetInterests().FindInterestObject(visit->interestId);
             if (object != nullptr && object->config != nullptr)
                 arrive = object->Config().ApproachDistance() + waypoint->arrivalRadius;
         }

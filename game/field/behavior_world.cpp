@@ -88,7 +88,7 @@ bool CBehaviorWorld::Init(const BehaviorWorldDesc& desc) {
         for (uint32_t i = 0; i < desc.entities; ++i) ::new (static_cast<void*>(&m_entities[i])) BEHAVIOR_ENTITY();
         m_entityCapacity = desc.entities;
         m_commandCapacity = desc.commands;
-        made = m_interests.Create(m_allocatorId, desc.interestObjects, desc.interestLayouts, desc.interestLayouts) &&
+        made = m_interests.CreateInterestLists(m_allocatorId, desc.interestObjects, desc.interestLayouts, desc.interestLayouts) &&
                m_requests.Create(m_areaId, desc.requestQueue) && m_replies.Create(m_areaId, desc.replyQueue);
     }
     if (!made) {
@@ -105,7 +105,7 @@ bool CBehaviorWorld::Init(const BehaviorWorldDesc& desc) {
 }
 
 void CBehaviorWorld::Reset() {
-    m_interests.Clear();
+    m_interests.ClearInterestLists();
     for (uint32_t i = 0; i < m_commandCapacity; ++i) m_commands[i].kind = 0;
     m_commandCount = 0;
     for (uint32_t i = 0; i < m_entityCapacity; ++i) ReleaseEntity(m_entities[i]);
@@ -114,7 +114,7 @@ void CBehaviorWorld::Reset() {
 }
 
 void CBehaviorWorld::Release() {
-    m_interests.Release();
+    m_interests.ReleaseInterestLists();
     if (m_commands != nullptr) varo::FreeToAllocator(m_commands, m_areaId);
     m_commands = nullptr;
     m_commandCapacity = 0;

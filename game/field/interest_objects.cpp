@@ -24,41 +24,41 @@ bool InCategory(const CInterestObject& object, uint32_t category) {
 
 }  // namespace interest_detail
 
-bool CInterestLists::Create(uint8_t allocatorId, uint32_t objects, uint32_t layouts, uint32_t configs) {
+bool CInterestLists::CreateInterestLists(uint8_t allocatorId, uint32_t objects, uint32_t layouts, uint32_t configs) {
     m_allocatorId = allocatorId;
     if (!m_objects.Create(kInterestAreaId, objects, true)) return false;
     if (!m_layouts.Create(kInterestAreaId, layouts, true)) return false;
     return m_configs.Create(kInterestAreaId, configs, true);
 }
 
-void CInterestLists::Clear() {
+void CInterestLists::ClearInterestLists() {
     m_objects.Clear();
     m_layouts.Clear();
     m_configs.Clear();
 }
 
-void CInterestLists::Release() {
+void CInterestLists::ReleaseInterestLists() {
     m_objects.Release();
     m_layouts.Release();
     m_configs.Release();
     m_allocatorId = 0;
 }
 
-CInterestObject* CInterestLists::Add(uint32_t id) {
+CInterestObject* CInterestLists::AddInterestObject(uint32_t id) {
     CInterestObject* object = m_objects.GetElement(m_objects.InsertKey(id));
     if (object != nullptr) object->active = 1;
     return object;
 }
 
-CInterestObject* CInterestLists::Find(uint32_t id) const {
+CInterestObject* CInterestLists::FindInterestObject(uint32_t id) const {
     return m_objects.FindByKey(id);
 }
 
-bool CInterestLists::Remove(uint32_t id) {
-    return Remove(Find(id));
+bool CInterestLists::RemoveInterestObject(uint32_t id) {
+    return RemoveInterestObject(FindInterestObject(id));
 }
 
-bool CInterestLists::Remove(CInterestObject* object) {
+bool CInterestLists::RemoveInterestObject(CInterestObject* object) {
     if (object == nullptr) return false;
     // Records of the map's own tables stay; only the world's own copies go with the object.
     if (interest_detail::Inside(m_layouts, object->lookTarget)) m_layouts.RemoveByKey(object->lookTarget->id);
@@ -66,7 +66,7 @@ bool CInterestLists::Remove(CInterestObject* object) {
     return m_objects.RemoveElement(object);
 }
 
-CInterestObject* CInterestLists::Pick(uint32_t category) const {
+CInterestObject* CInterestLists::PickInterestObject(uint32_t category) const {
     uint32_t matches = 0;
     for (const CInterestObject& object : m_objects) {
         if (interest_detail::InCategory(object, category)) ++matches;
@@ -83,14 +83,14 @@ CInterestObject* CInterestLists::Pick(uint32_t category) const {
 
 void CInterestLists::Build(const GDSMapInterestPointConfig* configs, const GDSLayoutConfig* layouts,
                            const GDSLayoutConfig* mapLayouts) {
-    Clear();
+    ClearInterestLists();
     if (configs == nullptr || !configs->IsLoaded() || layouts == nullptr) return;
     for (uint32_t i = 0; i < configs->m_points.GetCount(); ++i) {
         const MapInterestPointRecord* config = configs->m_points.At(static_cast<int32_t>(i));
         if (config == nullptr || config->id == 0) continue;
         const AreaShape* layout = layouts->FindLayoutPosRecord(config->id);
         if (layout == nullptr) continue;
-        CInterestObject* object = Add(config->id);
+        CInterestObject* object = AddInterestObject(config->id);
         if (object == nullptr) continue;  // full: this interest point is skipped
         object->position = varo::TVector4(layout->x, layout->y, layout->z, layout->yaw);
         object->reach = layout->y + layout->b;

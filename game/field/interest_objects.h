@@ -60,19 +60,19 @@ inline constexpr uint8_t kInterestAreaId = 36;
 class CInterestLists {
 public:
     // Each list is made only when the one before it was.
-    bool Create(uint8_t allocatorId, uint32_t objects, uint32_t layouts, uint32_t configs);
-    void Clear();
-    void Release();
+    bool CreateInterestLists(uint8_t allocatorId, uint32_t objects, uint32_t layouts, uint32_t configs);
+    void ClearInterestLists();
+    void ReleaseInterestLists();
 
-    CInterestObject* Add(uint32_t id);
-    CInterestObject* Find(uint32_t id) const;
+    CInterestObject* AddInterestObject(uint32_t id);
+    CInterestObject* FindInterestObject(uint32_t id) const;
     // Also removes the world's own layout and configuration records the object points into.
-    bool Remove(uint32_t id);
-    bool Remove(CInterestObject* object);
-    INTEREST_LAYOUT_INFO_DATA* FindLayout(uint32_t id) const { return m_layouts.FindByKey(id); }
-    INTEREST_CONFIG_INFO_DATA* FindConfig(uint32_t id) const { return m_configs.FindByKey(id); }
+    bool RemoveInterestObject(uint32_t id);
+    bool RemoveInterestObject(CInterestObject* object);
+    INTEREST_LAYOUT_INFO_DATA* FindInterestLayout(uint32_t id) const { return m_layouts.FindByKey(id); }
+    INTEREST_CONFIG_INFO_DATA* FindInterestConfig(uint32_t id) const { return m_configs.FindByKey(id); }
     // A random object of the category (0: any), or null when none has it.
-    CInterestObject* Pick(uint32_t category) const;
+    CInterestObject* PickInterestObject(uint32_t category) const;
 
     // The map's interest objects: for every configuration record with an id, the layout record
     // of the same id gives the object's place; the look target is found in the interest layout

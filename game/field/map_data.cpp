@@ -24,6 +24,7 @@
 #include "game/data/map_caption_config.h"
 #include "game/data/map_config.h"
 #include "game/data/map_tables.h"
+#include "game/field/behavior_world.h"
 #include "game/field/field_party.h"
 #include "game/field/game_world.h"
 #include "game/field/map_object.h"
@@ -168,6 +169,8 @@ void ReleaseActiveFieldMap(CScnGameWorld& world) {
 }
 
 void SetupMapObjects(CScnGameWorld& world, uint32_t, uint32_t) {
+    // The walkers' interest points are the new map's.
+    if (CBehaviorWorld* behavior = GetBehaviorWorld()) behavior->GetInterests().BuildFromGameData();
     RefreshMapConditions(world);
 }
 

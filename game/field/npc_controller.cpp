@@ -64,10 +64,14 @@ using namespace npc_controller_detail;
 
 CCharaNpcController::CCharaNpcController() {
     ResetNpcData(&m_template);
-    m_defaultActType = MakeDefaultActType(nullptr);
+    SetDefaultActType();
 }
 
 CCharaNpcController::~CCharaNpcController() {
+    DestroyNpcController();
+}
+
+void CCharaNpcController::DestroyNpcController() {
     TermNpcController();
 }
 
@@ -92,7 +96,7 @@ void CCharaNpcController::TermNpcController() {
     m_events.Release();
     ReleaseNpc(m_template);
     ResetNpcData(&m_template);
-    m_defaultActType = MakeDefaultActType(nullptr);
+    SetDefaultActType();
     if (m_loads.IsCreated()) {
         varo::FileLoadManager& files = varo::CResLoadManager::GetFiles();
         for (const FIL_LOAD_HDL& load : m_loads) {
@@ -114,7 +118,7 @@ void CCharaNpcController::ClearNpcData() {
 void CCharaNpcController::ReleaseNpcTemplate() {
     ReleaseNpc(m_template);
     ResetNpcData(&m_template);
-    m_defaultActType = MakeDefaultActType(nullptr);
+    SetDefaultActType();
 }
 
 bool CCharaNpcController::SetNpcBehaviourActive(bool on) {
@@ -140,7 +144,7 @@ bool CCharaNpcController::RequestNpcFileLoad(const char* path, uint32_t npcId, u
     desc.alignShift = 4;
     entry->requestId = files.Request(path, desc);
     if (entry->requestId == 0) {
-        m_loads.RemoveByKey(npcId);
+        RemoveFileLoadHandle(npcId);
         return false;
     }
     return true;
@@ -148,7 +152,7 @@ bool CCharaNpcController::RequestNpcFileLoad(const char* path, uint32_t npcId, u
 
 FIL_LOAD_HDL* CCharaNpcController::AddFileLoadHandle(const FIL_LOAD_HDL& handle) {
     if (!m_loads.IsCreated()) return nullptr;
-    m_loads.RemoveByKey(handle.npcId);
+    RemoveFileLoadHandle(handle.npcId);
     FIL_LOAD_HDL* entry = m_loads.GetElement(m_loads.InsertKey(handle.npcId));
     if (entry != nullptr) *entry = handle;
     return entry;
@@ -191,14 +195,14 @@ bool CCharaNpcController::BuildMapNpcFilePath(const char* name, char* out, uint3
 void CCharaNpcController::OnCommonNpcFileLoaded(uint32_t requestId, const void* image, uint32_t size, uint8_t) {
     const FIL_LOAD_HDL* entry = FindFileLoadHandle(0);
     if (entry == nullptr || entry->requestId != requestId) return;  // cancelled or replaced
-    m_loads.RemoveByKey(0);
+    RemoveFileLoadHandle(0);
     if (image == nullptr || size == 0) {
         // The NPCs run on the built-in defaults; the boot does not wait for it again.
         varo::ReportBadData({kCommonNpcFile}, "the common NPC file did not load; NPCs use the defaults");
         return;
     }
     if (!m_template.IsLoaded()) ReadTemplate(image, size);
-    m_defaultActType = MakeDefaultActType(&m_template);
+    SetDefaultActType();
 }
 
 bool CCharaNpcController::ReadTemplate(const void* image, uint32_t size) {
@@ -224,7 +228,7 @@ void CCharaNpcController::OnMapNpcFileLoaded(uint32_t requestId, const void* ima
     }
     if (found == nullptr) return;  // cancelled or replaced meanwhile
     const FIL_LOAD_HDL load = *found;
-    m_loads.RemoveByKey(load.npcId);
+    RemoveFileLoadHandle(load.npcId);
     if (image == nullptr || size == 0) return;  // a failed load creates nothing
     NpcCreateInfo info;
     info.npcId = load.npcId;

@@ -106,6 +106,8 @@ class CCharaNpcController {
 public:
     CCharaNpcController();
     ~CCharaNpcController();
+    // What the destructor does: the lists and the template record go (TermNpcController).
+    void DestroyNpcController();
     CCharaNpcController(const CCharaNpcController&) = delete;
     CCharaNpcController& operator=(const CCharaNpcController&) = delete;
 
@@ -157,6 +159,10 @@ public:
     // A pending load under its NPC id (one pending earlier under the id is forgotten, not
     // cancelled); null when the list is full.
     FIL_LOAD_HDL* AddFileLoadHandle(const FIL_LOAD_HDL& handle);
+    // Forgets the pending load of the id (its request is not cancelled); nothing when absent.
+    void RemoveFileLoadHandle(uint32_t npcId) {
+        if (m_loads.IsCreated()) m_loads.RemoveByKey(npcId);
+    }
     const NpcLoadList& GetLoads() const { return m_loads; }
 
     // ---- creation ----
@@ -167,6 +173,8 @@ public:
     uint32_t CreateNpc(const NpcCreateInfo& info, uint32_t reuseHandle);
     // The character, the attachment, the object-world entry, the NPC's events and its buffers.
     void ReleaseNpc(CNpcData& record);
+    // The record of the id released (ReleaseNpc) and unlinked; nothing when absent.
+    void RemoveNpcData(uint32_t npcId);
     void RemoveNpc(uint32_t npcId);
 
     // ---- per frame ----
@@ -222,6 +230,11 @@ public:
     void EndNpcTalk();
     // A kind-8 event for the NPC.
     bool AddNpcTalkEvent(uint32_t npcId, const NpcTalkInfo& info);
+    // Into the event list: an event of the same NPC, kind and source overwrites in its place;
+    // null when the list is full (the event is lost) or not made.
+    NPC_EVENT_INFO* PostNpcEvent(const NPC_EVENT_INFO& event) {
+        return m_events.IsCreated() ? AddNpcEvent(m_events, event) : nullptr;
+    }
     // Kind 11 when out of range while shown, kind 10 when in range while not shown.
     void RaiseRangeEvents(CNpcData& npc);
 
@@ -232,6 +245,13 @@ public:
     CNpcData& GetTemplate() { return m_template; }
     const CNpcData& GetTemplate() const { return m_template; }
     const NpcActType& GetDefaultActType() const { return m_defaultActType; }
+    // The default set built again: the built-in motions, then the loaded template's first set.
+    void SetDefaultActType() { m_defaultActType = NpcDefaultActType(&m_template); }
+    // The NPC's motion for an action slot (0..11): its current set and that set's bases, the
+    // default set when none of them gives one.
+    uint32_t GetNpcSlotAction(const CNpcData& npc, uint32_t slot) const {
+        return GetSlotMotion(npc, slot, m_defaultActType);
+    }
     uint8_t GetAllocatorId() const { return m_allocatorId; }
     uint32_t GetTalkNpcId() const { return m_talkNpcId; }
     uint32_t GetCurrentTalkNpcId() const { return m_currentTalkNpcId; }

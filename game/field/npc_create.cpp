@@ -98,14 +98,11 @@ using namespace npc_create_detail;
 
 CNpcData* CCharaNpcController::AddNpcData(const NpcCreateInfo& info) {
     if (!m_npcs.IsCreated()) return nullptr;
-    if (CNpcData* older = m_npcs.FindByKey(info.npcId)) {
-        ReleaseNpc(*older);
-        m_npcs.RemoveElement(older);
-    }
+    RemoveNpcData(info.npcId);
     CNpcData* record = m_npcs.GetElement(m_npcs.InsertKey(info.npcId));
     if (record == nullptr) return nullptr;
     ReleaseNpcDataBuffers(record);
-    ResetNpcData(record);
+    ConstructNpcData(record);
     record->templateRecord = &m_template;
     record->npcId = info.npcId;
     record->flags |= kNpcBindMotions;
@@ -282,9 +279,9 @@ uint32_t CCharaNpcController::CreateNpc(const NpcCreateInfo& info, uint32_t reus
     CNpcData* npc = AddNpcData(info);
     if (npc == nullptr) return 0;
     npc->characterId = info.characterId;
+    // A failure part-way gives back everything made so far: the character, the record.
     const auto fail = [&]() -> uint32_t {
-        ReleaseNpc(*npc);
-        m_npcs.RemoveElement(npc);
+        RemoveNpcData(info.npcId);
         return 0;
     };
     npc->mapObjectHandle = CreateNpcCharacter(*npc, reuseHandle);
@@ -326,11 +323,15 @@ void CCharaNpcController::ReleaseNpc(CNpcData& record) {
     ReleaseNpcDataBuffers(&record);
 }
 
-void CCharaNpcController::RemoveNpc(uint32_t npcId) {
-    CNpcData* npc = FindNpcData(npcId);
+void CCharaNpcController::RemoveNpcData(uint32_t npcId) {
+    CNpcData* npc = m_npcs.IsCreated() ? m_npcs.FindByKey(npcId) : nullptr;
     if (npc == nullptr) return;
     ReleaseNpc(*npc);
     m_npcs.RemoveElement(npc);
+}
+
+void CCharaNpcController::RemoveNpc(uint32_t npcId) {
+    if (FindNpcData(npcId) != nullptr) RemoveNpcData(npcId);
 }
 
 // ---- appearance reloads ----

@@ -33,13 +33,13 @@ CNpcData::~CNpcData() {
 }
 
 CNpcData::CNpcData(CNpcData&& other) noexcept {
-    MoveNpcData(this, &other);
+    CopyNpcData(this, &other);
 }
 
 CNpcData& CNpcData::operator=(CNpcData&& other) noexcept {
     if (this != &other) {
         ReleaseNpcDataBuffers(this);
-        MoveNpcData(this, &other);
+        CopyNpcData(this, &other);
     }
     return *this;
 }
@@ -89,7 +89,7 @@ void ReleaseNpcDataBuffers(CNpcData* record) {
     record->stateByte &= static_cast<uint8_t>(~kNpcLoaded);
 }
 
-void MoveNpcData(CNpcData* destination, CNpcData* source) {
+void CopyNpcData(CNpcData* destination, CNpcData* source) {
     if (destination == source) return;
     // Every field by value: the record is plain data apart from its owned arrays, which move.
     std::memcpy(static_cast<void*>(destination), static_cast<const void*>(source), sizeof(CNpcData));
@@ -140,7 +140,7 @@ bool FindNpcActType(const CNpcData& record, uint32_t id, int32_t* outIndex, bool
     return false;
 }
 
-NpcActType MakeDefaultActType(const CNpcData* templateRecord) {
+NpcActType NpcDefaultActType(const CNpcData* templateRecord) {
     NpcActType set;
     const uint32_t motions[kNpcActionSlots] = {"std1"_h, "walk"_h, "walk"_h, "tlk2"_h, "run"_h, "idol"_h,
                                                "std1"_h, 0,        0,        0,        0,       "std1"_h};

@@ -53,12 +53,18 @@ struct NpcActType {
     uint8_t explicitMotion[kNpcActionSlots] = {};
 };
 static_assert(sizeof(NpcActType) == 88);
+// The configuration reader's name for one action type of a record's array.
+using NpcActTypeEntry = NpcActType;
 
 // Allocated only when "AI_TYPE" is read; creation is its last use.
 struct NpcAiGuide {
     float ranges[6] = {};  // three pairs: (1, 2), (3, 4), (5, 6) of "SET_AI_GUIDE_RANGE"
     uint32_t ids[2] = {};
 };
+
+// The record's names ("LOAD_MOTION", "CHR_ATTACH"), packed NUL-terminated one after another; a
+// name's offset is its byte position in the block.
+using NpcStringBlock = char;
 
 inline constexpr uint32_t kNpcMotionNames = 4;
 inline constexpr uint32_t kNpcEditParts = 5;
@@ -264,7 +270,7 @@ public:
     NpcAiGuide* aiGuide = nullptr;
     uint16_t motionOffsets[kNpcMotionNames] = {};
     uint8_t motionCount = 0;
-    char* stringBlock = nullptr;
+    NpcStringBlock* stringBlock = nullptr;
     uint32_t stringBlockSize = 0;
     // 8. Look-at and face.
     uint8_t lookAtGiven = 0;
@@ -334,12 +340,14 @@ public:
 // Every default in place; the arrays' counts and pointers are cleared (not their memory: callers
 // release first).
 void ResetNpcData(CNpcData* record);
+// A list node's record made afresh when the node is taken: the defaults of ResetNpcData.
+inline void ConstructNpcData(CNpcData* record) { ResetNpcData(record); }
 // Clears the object handles and the attachment fields, frees the route points, motion sets,
 // usable set list, extra text buffer (and an AI guide left over) through the record's allocator
 // id, and clears the loaded bit.
 void ReleaseNpcDataBuffers(CNpcData* record);
 // Every field in order; the owned arrays move with their pointers (the source gives them up).
-void MoveNpcData(CNpcData* destination, CNpcData* source);
+void CopyNpcData(CNpcData* destination, CNpcData* source);
 // From the template record, when there is one: the create and delete ranges, the near-range and
 // hearing values, the route type and the current motion set.
 void InheritNpcTemplate(CNpcData* record);
@@ -353,7 +361,7 @@ const NpcActType* FindNpcActTypeAt(const CNpcData& record, uint32_t id, int32_t 
 bool FindNpcActType(const CNpcData& record, uint32_t id, int32_t* outIndex, bool* inTemplate = nullptr);
 // The default set, built from the template record when it is loaded and has sets: its first
 // set's id and name, and every non-zero motion of that set in place of the default's.
-NpcActType MakeDefaultActType(const CNpcData* templateRecord);
+NpcActType NpcDefaultActType(const CNpcData* templateRecord);
 // The record's set at the current index when its id is the current id, else the template's,
 // else `defaults` (then *fallback is set).
 const NpcActType& GetCurrentActType(const CNpcData& record, const NpcActType& defaults, bool* fallback = nullptr);

@@ -106,7 +106,7 @@ void ReactToSight(CCharaNpcController& npcs, CNpcData& npc, const NpcWorldView& 
     if ((npc.npcType & kNpcTypeNotice) != 0) {
         if (npc.notice.noticed == 0 && npc.notice.countdown == 0.0f && world != nullptr)
             QueueTriggerCommand(*world, kTriggerNotice, npc.npcId, 0);
-        npcs.RequestNpcNotice(npc.npcId);
+        MarkNpcRecastPending(npc);
     }
 }
 

@@ -139,5 +139,20 @@ bool TestSightShape(const NpcSightShape& shape, const NpcSightTarget& target, Np
 
 // A ray from the NPC's eye to the target raised by 1.5; true when something blocks it.
 bool IsNpcViewBlocked(const CNpcData& npc, const varo::TVector3* target);
+// The NPC's character is in the field object table, built (load states building to ready) and
+// not loading.
+bool IsNpcObjectReady(const CNpcData& npc);
+// The party leader stands in the map's "npc_safe_group" areas (false without a controller).
+bool IsPlayerInNpcSafeGroup();
+// The talk-on-contact recast starts over once this frame's events are done.
+inline void MarkNpcRecastPending(CNpcData& npc) { npc.notice.request = 1; }
+
+// One NPC of the frame with its squared distance to the focus; the frame steps the nearest first.
+struct NpcCandidate {
+    CNpcData* record = nullptr;
+    float distance = 0.0f;
+};
+// Ascending distance: 1 when a is farther, -1 when nearer, 0 when equal.
+int32_t CompareNpcCandidates(const NpcCandidate& a, const NpcCandidate& b);
 
 }  // namespace vesk

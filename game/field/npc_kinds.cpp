@@ -28,17 +28,23 @@ struct KindEntry {
     NpcKindHandler handler;
 };
 
-struct KindTable {
-    KindEntry entries[6] = {{7, &RunNpcScriptedMove}, {3, &RunNpcStand}, {1, &RunNpcRouteWalk},
-                            {6, &RunNpcGuided},       {2, &RunNpcFace},  {5, &RunNpcWander}};
-    KindTable() {
-        std::sort(std::begin(entries), std::end(entries),
-                  [](const KindEntry& a, const KindEntry& b) { return a.kind < b.kind; });
-    }
+}  // namespace npc_kinds_detail
+
+using namespace npc_kinds_detail;
+
+// The handlers of the behaviour kinds (states 0 and 4 have none), sorted by kind once.
+struct NpcStateHandlerTable {
+    KindEntry entries[6] = {{1, &RunNpcRouteWalk}, {3, &RunNpcStand}, {2, &RunNpcFace},
+                            {5, &RunNpcWander},    {6, &RunNpcGuided}, {7, &RunNpcScriptedMove}};
+    uint32_t count = 6;
+    NpcKindHandler defaultHandler = nullptr;
+    NpcStateHandlerTable() { SortNpcStateHandlers(*this); }
 };
 
-const KindTable& Kinds() {
-    static const KindTable table;  // sorted once
+namespace npc_kinds_detail {
+
+const NpcStateHandlerTable& Kinds() {
+    static const NpcStateHandlerTable table;  // sorted once, at the first step
     return table;
 }
 
@@ -71,13 +77,26 @@ float NpcAngleDifference(float a, float b) {
     return std::fabs(varo::WrapAnglePi(a - b));
 }
 
-NpcKindHandler FindNpcKindHandler(uint32_t kind) {
-    const KindTable& table = Kinds();
-    const KindEntry* begin = std::begin(table.entries);
-    const KindEntry* end = std::end(table.entries);
-    const KindEntry* found =
-        std::lower_bound(begin, end, kind, [](const KindEntry& e, uint32_t k) { return e.kind < k; });
-    return found != end && found->kind == kind ? found->handler : nullptr;
+void SortNpcStateHandlers(NpcStateHandlerTable& table) {
+    for (uint32_t i = 0; i + 1 < table.count; ++i) {
+        for (uint32_t j = i + 1; j < table.count; ++j) {
+            if (table.entries[j].kind < table.entries[i].kind) std::swap(table.entries[i], table.entries[j]);
+        }
+    }
+}
+
+NpcKindHandler FindNpcStateHandler(uint32_t kind) {
+    const NpcStateHandlerTable& table = Kinds();
+    int32_t lo = 0;
+    int32_t hi = static_cast<int32_t>(table.count) - 1;
+    while (lo <= hi) {
+        const int32_t mid = lo + (hi - lo) / 2;
+        const uint32_t at = table.entries[mid].kind;
+        if (at == kind) return table.entries[mid].handler;
+        if (at < kind) lo = mid + 1;
+        else hi = mid - 1;
+    }
+    return table.defaultHandler;
 }
 
 // ---- kind 2: face a target, then return ----

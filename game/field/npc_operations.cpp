@@ -111,7 +111,7 @@ bool CCharaNpcController::SetNpcGuideRoute(uint32_t npcId, int32_t routeIndex, f
 bool CCharaNpcController::RequestNpcNotice(uint32_t npcId) {
     CNpcData* npc = FindNpcData(npcId);
     if (npc == nullptr) return false;
-    npc->notice.request = 1;
+    MarkNpcRecastPending(*npc);
     return true;
 }
 
@@ -170,7 +170,7 @@ bool CCharaNpcController::SetNpcMoveMotion(uint32_t npcId, const NpcMoveMotion& 
     move.slot = request.slot;
     if (request.slot >= kNpcSlotNone) return true;
     move.play = 1;
-    move.outerMotion = GetSlotMotion(*npc, request.slot, m_defaultActType);
+    move.outerMotion = GetNpcSlotAction(*npc, request.slot);
     move.restart = 1;
     return true;
 }
@@ -244,7 +244,7 @@ bool CCharaNpcController::AddNpcTalkEvent(uint32_t npcId, const NpcTalkInfo& inf
     event.value = info.duration;
     event.bytes[0] = info.afterTalk;
     event.bytes[1] = info.returns;
-    return AddNpcEvent(m_events, event) != nullptr;
+    return PostNpcEvent(event) != nullptr;
 }
 
 void CCharaNpcController::RaiseRangeEvents(CNpcData& npc) {
@@ -256,11 +256,11 @@ void CCharaNpcController::RaiseRangeEvents(CNpcData& npc) {
     if ((npc.rangeMarks & kNpcOutOfRange) != 0 && shown) {
         npc.rangeMarks = static_cast<uint8_t>(npc.rangeMarks & ~kNpcAppeared);
         event.kind = kNpcEventDisappear;
-        AddNpcEvent(m_events, event);
+        PostNpcEvent(event);
     } else if ((npc.rangeMarks & kNpcInRange) != 0 && !shown) {
         npc.rangeMarks = static_cast<uint8_t>(npc.rangeMarks | kNpcAppeared);
         event.kind = kNpcEventAppear;
-        AddNpcEvent(m_events, event);
+        PostNpcEvent(event);
     }
 }
 

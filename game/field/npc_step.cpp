@@ -285,7 +285,7 @@ void StepNpc(CCharaNpcController& controller, CNpcData& npc, const NpcUpdateCont
     info.kindChanged = (npc.stateByte & kNpcKindChanged) != 0 ? 1 : 0;
     info.turnLimit = npc.turnLimit;
     const uint32_t kindBefore = npc.CurrentKind();
-    NpcKindHandler handler = FindNpcKindHandler(kindBefore);
+    NpcKindHandler handler = FindNpcStateHandler(kindBefore);
     const uint32_t result = handler != nullptr ? handler(info) : 0;
     // 9-11. Timers.
     RunTimers(info, npc);

@@ -70,7 +70,10 @@ using NpcKindHandler = uint32_t (*)(NpcStepInfo& info);
 
 // The handler of a behaviour kind (bisection of the sorted table), null for kind 4 and unknown
 // kinds.
-NpcKindHandler FindNpcKindHandler(uint32_t kind);
+NpcKindHandler FindNpcStateHandler(uint32_t kind);
+struct NpcStateHandlerTable;
+// Orders the table's entries by kind (an exchange sort over its six entries).
+void SortNpcStateHandlers(NpcStateHandlerTable& table);
 
 // The handlers (npc_route.cpp for kind 1, npc_kinds.cpp and npc_guided.cpp for the others).
 uint32_t RunNpcRouteWalk(NpcStepInfo& info);

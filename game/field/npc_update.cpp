@@ -1,6 +1,7 @@
 // The NPC controller's frame: the focus and the update context, the range test and the step of
 // every loaded NPC, then perception and the NPC events, then the reload poll; and the map's NPC
 // set-up.
+#include <algorithm>
 #include <cmath>
 
 #include "engine/foundation/hash.h"
@@ -55,9 +56,7 @@ NpcWorldView MakeWorldView(const CCharaNpcController& controller, const CNpcData
     view.playerPosition = context.focusRoot;
     view.playerYaw = context.focusYaw;
     view.playerInSafeGroup = controller.IsLeaderInNpcSafeArea();
-    const MapObject* character = FindNpcCharacter(npc.mapObjectHandle);
-    const int32_t state = character != nullptr ? character->loadState : 0;
-    view.npcObjectReady = state >= kMapObjectLoadBuilding && state <= kMapObjectLoadReady && !IsMapObjectLoading(*character);
+    view.npcObjectReady = IsNpcObjectReady(npc);
     if (context.hasFocus && (npc.npcType & kNpcTypeEnemySight) != 0) view.viewBlocked = IsNpcViewBlocked(npc, &context.focusRoot);
     return view;
 }
@@ -124,9 +123,34 @@ void CCharaNpcController::UpdateNpcs(const NpcUpdateContext& context) {
     for (CNpcData& npc : m_npcs) {
         if (npc.IsLoaded()) TestNpcRange(npc, context);
     }
+    // The nearest NPCs step first, so the creation limit goes to those beside the focus.
+    NpcCandidate candidates[kNpcListCapacity];
+    uint32_t count = 0;
     for (CNpcData& npc : m_npcs) {
-        if (npc.IsLoaded()) StepNpc(*this, npc, context);
+        if (!npc.IsLoaded() || count >= kNpcListCapacity) continue;
+        candidates[count++] = {&npc, DistSqXZ(npc.position, context.focusPosition)};
     }
+    std::stable_sort(candidates, candidates + count,
+                     [](const NpcCandidate& a, const NpcCandidate& b) { return CompareNpcCandidates(a, b) < 0; });
+    for (uint32_t i = 0; i < count; ++i) StepNpc(*this, *candidates[i].record, context);
+}
+
+bool IsNpcObjectReady(const CNpcData& npc) {
+    const MapObject* character = FindNpcCharacter(npc.mapObjectHandle);
+    if (character == nullptr) return false;
+    const int32_t state = character->loadState;
+    return state >= kMapObjectLoadBuilding && state <= kMapObjectLoadReady && !IsMapObjectLoading(*character);
+}
+
+bool IsPlayerInNpcSafeGroup() {
+    const CCharaNpcController* controller = GetNpcController();
+    return controller != nullptr && controller->IsLeaderInNpcSafeArea();
+}
+
+int32_t CompareNpcCandidates(const NpcCandidate& a, const NpcCandidate& b) {
+    if (a.distance > b.distance) return 1;
+    if (a.distance < b.distance) return -1;
+    return 0;
 }
 
 void CCharaNpcController::SenseNpcTargets(const NpcUpdateContext& context, CNpcData& npc) {
@@ -175,7 +199,7 @@ void CCharaNpcController::SenseNpcTargets(const NpcUpdateContext& context, CNpcD
             event.kind = kNpcEventTouch;
             event.record = &npc;
             event.targetId = context.focusId;
-            AddNpcEvent(m_events, event);
+            PostNpcEvent(event);
         }
     }
     if (seen.IsEmpty()) return;
@@ -186,7 +210,7 @@ void CCharaNpcController::SenseNpcTargets(const NpcUpdateContext& context, CNpcD
     event.record = &npc;
     event.targetId = seen.target.id;
     event.value = kNpcSightTolerance;
-    AddNpcEvent(m_events, event);
+    PostNpcEvent(event);
     const float focusRadius = context.focusRadius > 0.0f ? context.focusRadius : 0.2f;
     npc.sensedDistance = std::sqrt(seen.distanceSq) - focusRadius - npc.radius;
     if (npc.CurrentKind() == kNpcKindStand && !(npc.stand.look != 0 && npc.stand.lookTarget == seen.target.id))

@@ -96,7 +96,7 @@ TEST_F(BehaviorTasksTest, AFullInterestPointIsNotVisited) {
     config.id = 0x77;
     config.value9 = 1;  // at most one visitor
     config.value7 = 0.0f;  // notice radius
-    CInterestObject* object = world.GetInterests().Add(0x77);
+    CInterestObject* object = world.GetInterests().AddInterestObject(0x77);
     object->position = varo::TVector4(0, 0, 20, 0);
     object->radius = 1.0f;
     object->config = &config;

@@ -138,7 +138,7 @@ TEST_F(BehaviorUpdateTest, InterestPointsAreNoticedWithinTheirReach) {
     };
     for (const Case& c : {Case{11.0f, true}, Case{13.0f, false}}) {
         world.Reset();
-        CInterestObject* object = world.GetInterests().Add(0x51);
+        CInterestObject* object = world.GetInterests().AddInterestObject(0x51);
         ASSERT_NE(object, nullptr);
         object->position = varo::TVector4(0, 5, 2, 0);
         object->reach = 7.0f;

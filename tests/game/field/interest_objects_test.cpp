@@ -48,9 +48,9 @@ protected:
         layouts.MarkLoaded(nullptr, 0);
         mapLayouts.m_shapes.Init(mapRecords.data(), static_cast<uint32_t>(mapRecords.size()));
         mapLayouts.MarkLoaded(nullptr, 0);
-        ASSERT_TRUE(lists.Create(8, 128, 32, 32));
+        ASSERT_TRUE(lists.CreateInterestLists(8, 128, 32, 32));
     }
-    void TearDown() override { lists.Release(); }
+    void TearDown() override { lists.ReleaseInterestLists(); }
 
     varo::test::TestAllocator alloc;
     varo::test::AllocatorTableScope scope{&alloc};
@@ -66,7 +66,7 @@ protected:
 TEST_F(InterestObjectsTest, TheMapsPointsBecomeObjects) {
     lists.Build(&configs, &layouts, &mapLayouts);
     ASSERT_EQ(lists.Objects().GetCount(), 3u);  // id 4 has no layout, id 0 is skipped
-    const CInterestObject* one = lists.Find(1);
+    const CInterestObject* one = lists.FindInterestObject(1);
     ASSERT_NE(one, nullptr);
     EXPECT_EQ(one->position.y, 5.0f);
     EXPECT_EQ(one->position.w, 0.5f);
@@ -75,44 +75,44 @@ TEST_F(InterestObjectsTest, TheMapsPointsBecomeObjects) {
     EXPECT_EQ(one->lookTarget, nullptr);
     EXPECT_EQ(one->active, 1);
     EXPECT_EQ(one->weight, 1.0f);
-    EXPECT_EQ(lists.Find(2)->lookTarget->id, 50u);  // the interest layouts first
-    EXPECT_EQ(lists.Find(3)->lookTarget->id, 60u);  // then the map's
-    EXPECT_EQ(lists.Find(4), nullptr);
+    EXPECT_EQ(lists.FindInterestObject(2)->lookTarget->id, 50u);  // the interest layouts first
+    EXPECT_EQ(lists.FindInterestObject(3)->lookTarget->id, 60u);  // then the map's
+    EXPECT_EQ(lists.FindInterestObject(4), nullptr);
 
     // Removing an object whose look target is a map record leaves that record alone.
-    EXPECT_TRUE(lists.Remove(3));
-    EXPECT_EQ(lists.Find(3), nullptr);
+    EXPECT_TRUE(lists.RemoveInterestObject(3));
+    EXPECT_EQ(lists.FindInterestObject(3), nullptr);
     EXPECT_EQ(mapLayouts.FindLayoutPosRecord(60u)->id, 60u);
-    EXPECT_FALSE(lists.Remove(99));
+    EXPECT_FALSE(lists.RemoveInterestObject(99));
 }
 
 TEST_F(InterestObjectsTest, PickChoosesWithinTheCategory) {
     lists.Build(&configs, &layouts, &mapLayouts);
     for (int i = 0; i < 20; ++i) {
-        const CInterestObject* picked = lists.Pick(3);
+        const CInterestObject* picked = lists.PickInterestObject(3);
         ASSERT_NE(picked, nullptr);
         EXPECT_TRUE(picked->id == 1 || picked->id == 3);
     }
-    EXPECT_EQ(lists.Pick(4)->id, 2u);
-    EXPECT_EQ(lists.Pick(9), nullptr);
+    EXPECT_EQ(lists.PickInterestObject(4)->id, 2u);
+    EXPECT_EQ(lists.PickInterestObject(9), nullptr);
     bool sawTwo = false;
-    for (int i = 0; i < 40; ++i) sawTwo = sawTwo || lists.Pick(0)->id == 2;
+    for (int i = 0; i < 40; ++i) sawTwo = sawTwo || lists.PickInterestObject(0)->id == 2;
     EXPECT_TRUE(sawTwo);  // category 0: any object
 }
 
 TEST_F(InterestObjectsTest, AFullListSkipsPointsAndTheWorldsOwnRecordsGoWithTheirObject) {
-    lists.Release();
-    ASSERT_TRUE(lists.Create(8, 2, 4, 4));
+    lists.ReleaseInterestLists();
+    ASSERT_TRUE(lists.CreateInterestLists(8, 2, 4, 4));
     lists.Build(&configs, &layouts, &mapLayouts);
     EXPECT_EQ(lists.Objects().GetCount(), 2u);
-    EXPECT_EQ(lists.Find(3), nullptr);
+    EXPECT_EQ(lists.FindInterestObject(3), nullptr);
 
     INTEREST_LAYOUT_INFO_DATA* own = lists.Layouts().GetElement(lists.Layouts().InsertKey(77u));
     ASSERT_NE(own, nullptr);
-    lists.Find(1)->lookTarget = own;
-    EXPECT_EQ(lists.FindLayout(77), own);
-    EXPECT_TRUE(lists.Remove(1));
-    EXPECT_EQ(lists.FindLayout(77), nullptr);
+    lists.FindInterestObject(1)->lookTarget = own;
+    EXPECT_EQ(lists.FindInterestLayout(77), own);
+    EXPECT_TRUE(lists.RemoveInterestObject(1));
+    EXPECT_EQ(lists.FindInterestLayout(77), nullptr);
 }
 
 }  // namespace

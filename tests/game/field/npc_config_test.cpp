@@ -33,7 +33,7 @@ protected:
         const CNpcData* templateRecord = target->templateRecord;
         ResetNpcData(target);
         target->templateRecord = templateRecord;
-        const NpcActType running = MakeDefaultActType(target == &record ? &common : nullptr);
+        const NpcActType running = NpcDefaultActType(target == &record ? &common : nullptr);
         const varo::cfgtest::ExactImage image =
             binary ? varo::cfgtest::ExactImage(w.Build()) : varo::cfgtest::ExactImage(*w.BuildText());
         NpcLoadSource source;
@@ -76,12 +76,12 @@ TEST_F(NpcConfigTest, TheCommonRecordGivesItsRangesAndActionTypes) {
 
         // The slot chain: shop's own slot 3, its base's slot 1, the default's slot 4; the common
         // file's first type overrides the default's slot 1.
-        const NpcActType defaults = MakeDefaultActType(&common);
+        const NpcActType defaults = NpcDefaultActType(&common);
         EXPECT_EQ(GetSlotMotion(record, 3, defaults), "bow"_h);
         EXPECT_EQ(GetSlotMotion(record, 1, defaults), "stroll"_h);
         EXPECT_EQ(GetSlotMotion(record, 4, defaults), "run"_h);
         EXPECT_EQ(defaults.motions[1], "stroll"_h);
-        EXPECT_EQ(MakeDefaultActType(nullptr).motions[1], "walk"_h);
+        EXPECT_EQ(NpcDefaultActType(nullptr).motions[1], "walk"_h);
         record.actType = "none"_h;  // not found: the default answers
         EXPECT_EQ(GetSlotMotion(record, 5, defaults), "idol"_h);
     }
