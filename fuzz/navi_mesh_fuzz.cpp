@@ -92,10 +92,10 @@ void ReadNodes(const vesk::CMapNaviMeshManager& manager, const Placed& placed) {
         if (manager.GetNode(handle) != node) __builtin_trap();
         vesk::NAVI_LINK_ITERATOR it;
         uint32_t steps = 0;
-        for (auto* at = manager.FirstLink(handle, &it, 0x80); at != nullptr && steps < 1024;
-             at = manager.NextLink(handle, at, 0x80), ++steps) {
-            (void)manager.LinkCost(handle, *at);
-            if (manager.IsValidNode(at->neighbour)) (void)manager.NodeDistance(handle, at->neighbour);
+        for (auto* at = manager.GetFirstNaviNeighbour(handle, &it, 0x80); at != nullptr && steps < 1024;
+             at = manager.GetNextNaviNeighbour(handle, at, 0x80), ++steps) {
+            (void)manager.GetNaviLinkCost(handle, *at);
+            if (manager.IsValidNode(at->neighbour)) (void)manager.GetNaviNodeDistance(handle, at->neighbour);
         }
         if (n < 64) {
             const vesk::NAVI_MESH_NODE_HDL found = manager.SearchNaviPoint(centre, 1.0f, handle, {}, true, 0);
