@@ -105,7 +105,7 @@ bool CSceneMain::IsReady() {
 
 void CSceneMain::OnEnd() {
     ReleaseFixData();
-    varo::ResetFadeSlots(varo::GetFadeSlotSet());
+    varo::ResetScreenFade(varo::GetFadeSlotSet());
     varo::vrqCSequence_Res** common = scene_main_detail::CommonSequenceSlot();
     if (common != nullptr && *common != nullptr) varo::ReleaseSequenceResource(common);
     varo::CCommonModuleLua::Release();

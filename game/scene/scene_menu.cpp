@@ -138,9 +138,7 @@ public:
                 SetMenuActive(s.m_menuId, true);
                 SetMenuVisible(s.m_menuId, true);
                 if (s.m_backdrop == 1 && s.m_noFadeIn == 0) {
-                    static constexpr float kBlack[4] = {0.0f, 0.0f, 0.0f, 1.0f};
-                    static constexpr float kClear[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-                    varo::StartFade(varo::GetFadeSlotSet(), varo::kFadeSlotMain, kBlack, kClear, 0.5f, true);
+                    varo::StartFadeIn(varo::GetFadeSlotSet(), varo::kFadeSlotMain, 0.5f);
                 }
                 if (s.m_hudMode == 2) SetKingdomCamera();
                 if ((s.m_flags & 0x1) != 0) GetMenuModelKeeper().keep = 1;
