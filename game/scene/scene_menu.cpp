@@ -191,16 +191,24 @@ public:
 
 class TutorialState final : public ISceneState<CSceneMenu> {
 public:
-    void Enter(Context&) override {
+    // The scene's own menu rests (no update, no input) while the tutorial shows over it.
+    void Enter(Context& c) override {
         TraceSceneState("SceneMenu", 3);
         OpenMenuScreen("tutorial_menu"_h, 1);
+        SetMenuActive(c.scene->m_menuId, false);
     }
     bool Update(Context& c) override {
-        if (IsMenuScreenOpen("tutorial_menu"_h) || IsMenuScreenOpen("tutorial_menu_rt"_h)) return false;
+        if (IsTutorialShowing("tutorial_menu"_h) || IsTutorialShowing("tutorial_menu_rt"_h)) return false;
         c.nextState = 2;
         return true;
     }
-    void Leave(Context&) override {}
+    void Leave(Context& c) override { SetMenuActive(c.scene->m_menuId, true); }
+
+private:
+    static bool IsTutorialShowing(uint32_t menuId) {
+        const varo::CMenuObject* menu = varo::GetMenuObject(menuId);
+        return IsMenuScreenOpen(menuId) && menu != nullptr && menu->m_active != 0;
+    }
 };
 
 class EndState final : public ISceneState<CSceneMenu> {
