@@ -79,7 +79,7 @@ VARO_FUZZ_TARGET(npc_file) {
             void* image = CopyFile(bytes, length);
             const uint32_t imageSize = image != nullptr ? static_cast<uint32_t>(length) : 0u;
             if (n == 0) {
-                controller.OnCommonNpcFileLoaded(pending.requestId, image, imageSize, kImageArea);
+                controller.OnCommonNpcDataLoaded(pending.requestId, image, imageSize, kImageArea);
             } else {
                 // Without a field world the completion makes no character and keeps no record;
                 // the record alone is then read in as the completion reads it.

@@ -419,13 +419,35 @@ bool CMenuLayerObject::MoveFocusBy(int32_t delta, bool wrap) {
 }
 
 void CMenuLayerObject::ResetFocus() {
+    // A focus state animation still opening or idling is put on the end of its close.
+    if (m_stateSet != 0 && GetMenuAnimation() != nullptr &&
+        (!IsAnimationEnd(2, 0, m_stateSet) || !IsAnimationEnd(2, 1, m_stateSet))) {
+        StopAnimation(2, m_stateSet);
+        SetAnimationEndFrame(2, 2, m_stateSet);
+    }
     m_cursor = 0;
     m_stateSet = 0;
 }
 
+void CMenuLayerObject::StartStateAnimation(uint32_t setHash) {
+    // A close of the same set still running is finished first, so the open starts clean.
+    if (!IsAnimationEnd(2, 2, setHash)) {
+        SetAnimationEndFrame(2, 2, setHash);
+        StopAnimation(2, setHash);
+    }
+    PlayAnimationByIndex(2, 0, setHash);
+}
+
 void CMenuLayerObject::SetStateAnimation(uint32_t setHash) {
-    // The state animations belong to the menu animation component, which no model has yet.
-    (void)setHash;
+    if (setHash == 0 || GetMenuAnimation() == nullptr) return;
+    if (setHash != m_stateSet) {
+        if (m_stateSet != 0) PlayAnimationByIndex(2, 2, m_stateSet);
+        StartStateAnimation(setHash);
+        m_stateSet = setHash;
+    } else if (IsAnimationEnd(2, 0, setHash) && IsAnimationEnd(2, 1, setHash)) {
+        StartStateAnimation(setHash);
+    }
+    NotifyLayerEvent(kMevChangeFocus);
 }
 
 bool CMenuLayerObject::CanAnimate() const {

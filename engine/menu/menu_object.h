@@ -115,7 +115,12 @@ public:
     void SetFocusRange(uint32_t groupHash, int16_t count);
     bool SetFocusPos(int32_t position, bool wrap);
     bool MoveFocusBy(int32_t delta, bool wrap);
+    // Cursor 0 and no focus state set; a state animation still opening or idling is put on the
+    // end of its close.
     void ResetFocus();
+    // The focus state animation (animation 2) of the motion set: a new set closes the old one's
+    // and opens its own; the same set reopens only once its open and idle parts have ended.
+    // "MEV_SYS_CHANGE_FOCUS" follows. Nothing for 0 or without a menu animation.
     void SetStateAnimation(uint32_t setHash);
 
     // ---- Model access ----
@@ -211,6 +216,8 @@ private:
     // One step of track 0 or 1, of track 3 and of track 4.
     void StepOpenTrack(uint32_t c);
     void StepDecideTrack(uint32_t c);
+    // Opens animation 2 of the set, finishing a close of it still running first.
+    void StartStateAnimation(uint32_t setHash);
     // The object flag follows its bit set: set when the whole set is 0.
     void ApplyBits(uint32_t bits, uint16_t flag);
 };

@@ -11,19 +11,22 @@ SetupCallbackServices g_setupServices;
 SetupCallbackNode g_menuObjNode;
 SetupCallbackNode g_cobjectNode;
 
-bool GenericObjectSetup(CObject* object, const void* resData, uintptr_t value) {
-    return g_setupServices.genericObjectSetup != nullptr &&
-           g_setupServices.genericObjectSetup(object, resData, value);
-}
-bool MenuObjSetup(CObject* object, const void* resData, uintptr_t value) {
-    if (!GenericObjectSetup(object, resData, value)) return false;
-    if (g_setupServices.menuObjectSetUp != nullptr) g_setupServices.menuObjectSetUp(object, resData);
-    return true;
-}
-
 VARO_STARTUP_RECORD(kSetupCallbackRecord, StartupKind::kNameTable, kStartupRankObject,
                     &RegisterBuiltinSetupCallbacks, nullptr, nullptr);
 }  // namespace setup_callbacks_detail
+
+bool SetupModelObject(CObject* object, const void* resData, uintptr_t value) {
+    const SetupCallbackServices& services = setup_callbacks_detail::g_setupServices;
+    return services.genericObjectSetup != nullptr && services.genericObjectSetup(object, resData, value);
+}
+
+bool SetupMenuModelObject(CObject* object, const void* resData, uintptr_t value) {
+    // The menu controller finishes only objects whose model set-up succeeded.
+    if (!SetupModelObject(object, resData, value)) return false;
+    const SetupCallbackServices& services = setup_callbacks_detail::g_setupServices;
+    if (services.menuObjectSetUp != nullptr) services.menuObjectSetUp(object, resData);
+    return true;
+}
 
 TNamedCallbackList<SetupCallbackFn>& GetSetupCallbackList() {
     return setup_callbacks_detail::g_setupCallbackList;
@@ -48,8 +51,8 @@ SetupCallbackServices SetSetupCallbackServices(const SetupCallbackServices& serv
 void RegisterBuiltinSetupCallbacks() {
     using namespace setup_callbacks_detail;
     // Linked nodes refuse a second registration, so a repeated call changes nothing.
-    RegisterSetupCallback(&g_menuObjNode, "gmdMenuObj", &MenuObjSetup);
-    RegisterSetupCallback(&g_cobjectNode, "gmdCObject", &GenericObjectSetup);
+    RegisterSetupCallback(&g_menuObjNode, "gmdMenuObj", &SetupMenuModelObject);
+    RegisterSetupCallback(&g_cobjectNode, "gmdCObject", &SetupModelObject);
 }
 
 }  // namespace varo

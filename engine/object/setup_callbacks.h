@@ -30,6 +30,12 @@ struct SetupCallbackServices {
 };
 SetupCallbackServices SetSetupCallbackServices(const SetupCallbackServices& services);
 
+// "gmdCObject": the installed generic object set-up; false without one.
+bool SetupModelObject(CObject* object, const void* resData, uintptr_t value);
+// "gmdMenuObj": SetupModelObject, then (on success) the menu controller's finishing of the
+// object with its set-up entries. Answers what SetupModelObject answered.
+bool SetupMenuModelObject(CObject* object, const void* resData, uintptr_t value);
+
 // Registers "gmdMenuObj" and "gmdCObject" in that order, once. The start-up record calls it; a
 // test may call it first. The effect system adds "ParticleSetup" and "LineEffSetup" after them
 // (engine/effect/effect_setup_callbacks.h).

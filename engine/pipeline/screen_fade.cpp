@@ -81,11 +81,11 @@ void SetFadeSlotSet(FADE_SLOT_SET* set) {
 
 void InitFadeSlots(FADE_SLOT_SET* set) {
     if (set == nullptr) return;
-    ResetFadeSlots(set);
+    ResetScreenFade(set);
     for (COLOR_OBJECT*& overlay : set->overlays) overlay = nullptr;
 }
 
-void ResetFadeSlots(FADE_SLOT_SET* set) {
+void ResetScreenFade(FADE_SLOT_SET* set) {
     for (uint32_t i = 0; i < kFadeSlotCount; ++i) ClearFadeSlot(set, i);
 }
 
@@ -149,7 +149,11 @@ void StartWhiteFade(FADE_SLOT_SET* set, float startAlpha, float targetAlpha, flo
 }
 
 void FadeToClear(FADE_SLOT_SET* set, float, float time) {
-    FADE_SLOT* slot = screen_fade_detail::SlotAt(set, kFadeSlotMain);
+    StartFadeIn(set, kFadeSlotMain, time);
+}
+
+void StartFadeIn(FADE_SLOT_SET* set, uint32_t index, float time) {
+    FADE_SLOT* slot = screen_fade_detail::SlotAt(set, index);
     if (slot == nullptr) return;
     float c[4];
     screen_fade_detail::CurrentColor(*slot, c);

@@ -46,7 +46,7 @@ void BindFadeSlots(FADE_SLOT_SET* set);
 // Advances the busy slots by `deltaTime` and writes each bound overlay's colour and enabled flag.
 void UpdateFadeSlots(FADE_SLOT_SET* set, float deltaTime);
 // Every slot clear and finished (overlay pointers kept).
-void ResetFadeSlots(FADE_SLOT_SET* set);
+void ResetScreenFade(FADE_SLOT_SET* set);
 // One slot clear and finished.
 void ClearFadeSlot(FADE_SLOT_SET* set, uint32_t index);
 // Starts slot `index` toward `target` over `time` seconds. With `atOnce` the slot first jumps to
@@ -58,6 +58,8 @@ void StartBlackFade(FADE_SLOT_SET* set, float startAlpha, float targetAlpha, flo
 void StartWhiteFade(FADE_SLOT_SET* set, float startAlpha, float targetAlpha, float time);
 // Slot 0 toward its own colour with alpha 0 (the first float is not used).
 void FadeToClear(FADE_SLOT_SET* set, float unused, float time);
+// Slot `index` from its current colour to the same colour with alpha 0 over `time` seconds.
+void StartFadeIn(FADE_SLOT_SET* set, uint32_t index, float time);
 
 void GetFadeColor(const FADE_SLOT_SET* set, uint32_t index, float out[4]);
 float GetFadeAlpha(const FADE_SLOT_SET* set, uint32_t index);

@@ -535,7 +535,7 @@ bool FirstSceneStep() {
     CreateGameSystems();
     InstallMapControllers();  // the engine's map and map actor controllers
     const bool scene = CreateFirstScene();
-    if (scene) varo::ResetFadeSlots(varo::GetFadeSlotSet());  // the main scene's start
+    if (scene) varo::ResetScreenFade(varo::GetFadeSlotSet());  // the main scene's start
     // A game load that finishes restarts the field from it. The installation's options (the
     // "SYSTEM" slot) are read by the main scene's own start-up request.
     SetSaveSceneHost(&g_fieldRestartHost);

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include "engine/script/event_controller_iface.h"
+
 namespace vesk {
 
 struct EVENT_START_RECORD {
@@ -14,7 +16,7 @@ struct EVENT_START_RECORD {
     uint8_t areaId = 0;
 };
 
-class CEventController {
+class CEventController final : public varo::IEventController {
 public:
     constexpr CEventController() = default;
     bool IsEventRunning() const { return m_runningEvent != 0; }
@@ -37,13 +39,19 @@ public:
         m_preparing = 0;
         return true;
     }
-    bool IsPreparing() const { return m_preparing != 0; }
+    bool StartEvent(uint32_t eventId, uint8_t areaId) override {
+        EVENT_START_RECORD record;
+        record.eventId = eventId;
+        record.areaId = areaId;
+        return Start(record);
+    }
+    bool IsPreparing() const override { return m_preparing != 0; }
     void SetPreparing(bool on) { m_preparing = on ? 1 : 0; }
     bool HasStartMark() const { return m_startMark != 0; }
-    void ClearStartMark() { m_startMark = 0; }
-    bool IsRunning() const { return IsEventRunning(); }
+    void ClearStartMark() override { m_startMark = 0; }
+    bool IsRunning() const override { return IsEventRunning(); }
     // Ends the event and releases what it made.
-    void End() {
+    void End() override {
         m_runningEvent = 0;
         m_startMark = 0;
         m_preparing = 0;

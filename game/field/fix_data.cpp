@@ -9,6 +9,7 @@
 #include "game/field/game_world.h"
 #include "game/field/npc_controller.h"
 #include "game/menu/menu_access.h"
+#include "game/menu/menu_controller.h"
 #include "game/menu/menu_icon_manager.h"
 #include "game/menu/menu_loading.h"
 #include "game/save/achievement_manager.h"
@@ -79,8 +80,13 @@ bool IsFixDataLoading() {
 void ReleaseFixData() {
     using namespace fix_data_detail;
     ReleaseListedIconGroups();
-    // The menus the controller made go with the resident data.
-    ResetMenuOpenRequests();
+    // The menus the controller made go with the resident data: the requests not applied yet,
+    // the open screens, then the records still queued for them.
+    if (CMenuController* menus = GetMenuController()) {
+        menus->DropPostedEvents();
+        menus->CloseRegisteredMenus();
+        menus->ClearEvents();
+    }
     if (CCharaNpcController* npcs = GetNpcController()) npcs->ReleaseNpcTemplate();
     varo::ReleaseEffectGroup(kFixGroup);
     g_held = false;

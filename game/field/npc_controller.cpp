@@ -41,7 +41,7 @@ bool CompleteNpcFile(uint32_t requestId, void* buffer, uint32_t size, void* user
     const uint8_t allocatorId = varo::CResLoadManager::GetFiles().GetAllocator(requestId);
     const uint32_t bytes = buffer != nullptr ? size : 0;
     if (Common) {
-        controller->OnCommonNpcFileLoaded(requestId, buffer, bytes, allocatorId);
+        controller->OnCommonNpcDataLoaded(requestId, buffer, bytes, allocatorId);
     } else {
         controller->OnMapNpcFileLoaded(requestId, buffer, bytes, allocatorId);
     }
@@ -192,7 +192,7 @@ bool CCharaNpcController::BuildMapNpcFilePath(const char* name, char* out, uint3
     return true;
 }
 
-void CCharaNpcController::OnCommonNpcFileLoaded(uint32_t requestId, const void* image, uint32_t size, uint8_t) {
+void CCharaNpcController::OnCommonNpcDataLoaded(uint32_t requestId, const void* image, uint32_t size, uint8_t) {
     const FIL_LOAD_HDL* entry = FindFileLoadHandle(0);
     if (entry == nullptr || entry->requestId != requestId) return;  // cancelled or replaced
     RemoveFileLoadHandle(0);

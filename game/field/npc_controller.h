@@ -150,7 +150,7 @@ public:
     void SetupMapNpcs(bool reload);
     // The file completions (the loader's callbacks land here). A failed load creates nothing;
     // the caller gives the memory back.
-    void OnCommonNpcFileLoaded(uint32_t requestId, const void* image, uint32_t size, uint8_t allocatorId);
+    void OnCommonNpcDataLoaded(uint32_t requestId, const void* image, uint32_t size, uint8_t allocatorId);
     void OnMapNpcFileLoaded(uint32_t requestId, const void* image, uint32_t size, uint8_t allocatorId);
     bool IsLoading() const { return m_loads.IsCreated() && m_loads.GetCount() != 0; }
     FIL_LOAD_HDL* FindFileLoadHandle(uint32_t npcId) const {

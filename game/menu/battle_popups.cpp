@@ -17,6 +17,7 @@
 #include "game/field/game_world.h"
 #include "game/field/map_object.h"
 #include "game/map/map_object_manager.h"
+#include "game/menu/menu_loading.h"
 #include "game/menu/menu_popup.h"
 #include "game/model/model_controller.h"
 #include "game/save/game_system_registry.h"
@@ -472,11 +473,7 @@ void ClearBattlePopups(BattlePopupTable& table) {
 }
 
 float GetPopupDepthScale(float depth, bool armyMap) {
-    if (armyMap) {
-        if (depth < 0.1f) return 0.005f;
-        if (depth > 25.0f) return 1.0f;
-        return 0.005f + 0.995f * (depth - 0.1f) / 24.9f;
-    }
+    if (armyMap) return CalcDepthRampScale(depth, 0.1f, 25.0f);
     if (depth < 6.0f) {
         const float k = 1.0f - depth / 6.0f;
         return 1.0f - k * k;

@@ -34,7 +34,7 @@ void DropWaiting(InfoQueue& queue, Pick pick) {
         INFO_QUEUE_ENTRY* next = e->next;
         if (pick(*e)) {
             Unlink(queue, e);
-            if (queue.handler != nullptr) queue.handler->OnDiscard(*e);
+            if (queue.handler != nullptr) queue.handler->Release(*e);
             *e = INFO_QUEUE_ENTRY{};
         }
         e = next;
@@ -70,9 +70,9 @@ uint32_t PushInfoMessage(InfoQueue& queue, uint32_t kind, const void* message, u
     entry = INFO_QUEUE_ENTRY{};
     entry.handle = static_cast<uint32_t>(g_generation) << 16 | index;
     entry.kind = kind;
-    entry.data = queue.handler->GetSlot(index);
+    entry.data = queue.handler->GetEntry(index);
     entry.discardable = discardable;
-    queue.handler->ResetSlot(index);
+    queue.handler->ResetEntry(index);
     bool anyWaiting = false, sameKindWaiting = false;
     for (const INFO_QUEUE_ENTRY* e = queue.pending; e != nullptr && !(anyWaiting && sameKindWaiting); e = e->next) {
         if (e->state == 0) anyWaiting = true;
@@ -97,7 +97,7 @@ INFO_QUEUE_ENTRY* FindInfoMessage(InfoQueue& queue, uint32_t handle) {
 
 void ShowInfoMessage(InfoQueue& queue, uint32_t handle, bool force) {
     if (queue.handler == nullptr) return;
-    if (queue.shown.data != nullptr && queue.handler->Close(queue.shown, force)) return;
+    if (queue.shown.data != nullptr && queue.handler->KeepShowing(queue.shown, force)) return;
     queue.shown = INFO_QUEUE_ENTRY{};
     INFO_QUEUE_ENTRY* entry = FindInfoMessage(queue, handle);
     if (entry == nullptr || !queue.handler->Show(*entry, force)) return;
@@ -112,20 +112,20 @@ void ShowNextInfoMessage(InfoQueue& queue, bool force) {
 }
 
 bool IsInfoMessageShowing(InfoQueue& queue) {
-    return queue.handler != nullptr && queue.shown.data != nullptr && queue.handler->IsShowing(queue.shown);
+    return queue.handler != nullptr && queue.shown.data != nullptr && queue.handler->IsOpen(queue.shown);
 }
 
 void DismissShownInfoMessage(InfoQueue& queue) {
     if (queue.handler == nullptr || queue.shown.data == nullptr) return;
-    if (queue.handler->Dismiss(queue.shown)) queue.shown = INFO_QUEUE_ENTRY{};
+    if (queue.handler->Close(queue.shown)) queue.shown = INFO_QUEUE_ENTRY{};
 }
 
 void ClearInfoQueue(InfoQueue& queue) {
     for (INFO_QUEUE_ENTRY& entry : queue.entries) {
-        if (queue.handler != nullptr && entry.handle != 0) queue.handler->OnDiscard(entry);
+        if (queue.handler != nullptr && entry.handle != 0) queue.handler->Release(entry);
         entry = INFO_QUEUE_ENTRY{};
     }
-    if (queue.handler != nullptr) queue.handler->Dismiss(queue.shown);
+    if (queue.handler != nullptr) queue.handler->Close(queue.shown);
     queue.shown = INFO_QUEUE_ENTRY{};
     queue.pending = nullptr;
 }
@@ -151,11 +151,11 @@ uint32_t GetWaitingInfoMessageCount(const InfoQueue& queue) {
 
 // ---- General window.
 
-bool CInfoQueueGeneralWin::IsShowing(INFO_QUEUE_ENTRY&) {
+bool CInfoQueueGeneralWin::IsOpen(INFO_QUEUE_ENTRY&) {
     return GetMenuController() != nullptr && m_openWindow != 0 && IsMenuScreenOpen(m_openWindow);
 }
 
-bool CInfoQueueGeneralWin::Close(INFO_QUEUE_ENTRY& shown, bool force) {
+bool CInfoQueueGeneralWin::KeepShowing(INFO_QUEUE_ENTRY& shown, bool force) {
     if (GetMenuController() == nullptr) return true;
     if (m_openWindow != 0 && IsMenuScreenOpen(m_openWindow)) {
         if (!force) return true;
@@ -175,7 +175,7 @@ bool CInfoQueueGeneralWin::Show(INFO_QUEUE_ENTRY& entry, bool) {
     return true;
 }
 
-bool CInfoQueueGeneralWin::Dismiss(INFO_QUEUE_ENTRY&) {
+bool CInfoQueueGeneralWin::Close(INFO_QUEUE_ENTRY&) {
     if (m_openWindow != 0 && IsMenuScreenOpen(m_openWindow)) CloseMenuScreen(m_openWindow);
     m_openWindow = 0;
     return true;
@@ -195,21 +195,21 @@ bool CInfoQueueGeneralWin::Accept(const void* message, INFO_QUEUE_ENTRY& entry, 
     return true;
 }
 
-void* CInfoQueueGeneralWin::GetSlot(uint32_t index) {
+void* CInfoQueueGeneralWin::GetEntry(uint32_t index) {
     return info_queue_detail::SlotAt(m_slots, index);
 }
 
-void CInfoQueueGeneralWin::ResetSlot(uint32_t index) {
+void CInfoQueueGeneralWin::ResetEntry(uint32_t index) {
     if (GENERAL_WIN_MESSAGE* slot = info_queue_detail::SlotAt(m_slots, index)) *slot = GENERAL_WIN_MESSAGE{};
 }
 
 // ---- Caption.
 
-bool CInfoQueueCaption::IsShowing(INFO_QUEUE_ENTRY&) {
+bool CInfoQueueCaption::IsOpen(INFO_QUEUE_ENTRY&) {
     return IsMenuScreenOpen("caption_menu"_h);
 }
 
-bool CInfoQueueCaption::Close(INFO_QUEUE_ENTRY&, bool force) {
+bool CInfoQueueCaption::KeepShowing(INFO_QUEUE_ENTRY&, bool force) {
     if (!IsMenuScreenOpen("caption_menu"_h)) return false;
     if (!force) return true;
     CloseMenuScreen("caption_menu"_h);
@@ -236,7 +236,7 @@ bool CInfoQueueCaption::Show(INFO_QUEUE_ENTRY& entry, bool) {
     return true;
 }
 
-bool CInfoQueueCaption::Dismiss(INFO_QUEUE_ENTRY&) {
+bool CInfoQueueCaption::Close(INFO_QUEUE_ENTRY&) {
     CloseMenuScreen("caption_menu"_h);
     return true;
 }
@@ -251,36 +251,36 @@ bool CInfoQueueCaption::Accept(const void* message, INFO_QUEUE_ENTRY& entry, boo
     return true;
 }
 
-void CInfoQueueCaption::OnDiscard(INFO_QUEUE_ENTRY& entry) {
+void CInfoQueueCaption::Release(INFO_QUEUE_ENTRY& entry) {
     const auto* caption = static_cast<const CAPTION_MESSAGE*>(entry.data);
     if (caption == nullptr || caption->shown != 0 || (caption->flags & 0x1) == 0) return;
     SetRpgInfoQuestButtonVisible(true);
     SetRpgInfoTelopFlag(0);
 }
 
-void* CInfoQueueCaption::GetSlot(uint32_t index) {
+void* CInfoQueueCaption::GetEntry(uint32_t index) {
     return info_queue_detail::SlotAt(m_slots, index);
 }
 
-void CInfoQueueCaption::ResetSlot(uint32_t index) {
+void CInfoQueueCaption::ResetEntry(uint32_t index) {
     if (CAPTION_MESSAGE* slot = info_queue_detail::SlotAt(m_slots, index)) *slot = CAPTION_MESSAGE{};
 }
 
 // ---- Announce log: a line goes to the log at once while the log screen exists.
 
-bool CInfoQueueAnnounceLog::IsShowing(INFO_QUEUE_ENTRY&) {
+bool CInfoQueueAnnounceLog::IsOpen(INFO_QUEUE_ENTRY&) {
     return !IsMenuScreenOpen("announce_log"_h);
 }
 
-bool CInfoQueueAnnounceLog::Close(INFO_QUEUE_ENTRY& shown, bool) {
-    return IsShowing(shown);
+bool CInfoQueueAnnounceLog::KeepShowing(INFO_QUEUE_ENTRY& shown, bool) {
+    return IsOpen(shown);
 }
 
 bool CInfoQueueAnnounceLog::Show(INFO_QUEUE_ENTRY& entry, bool) {
     return entry.data != nullptr && IsMenuScreenOpen("announce_log"_h);
 }
 
-bool CInfoQueueAnnounceLog::Dismiss(INFO_QUEUE_ENTRY& shown) {
+bool CInfoQueueAnnounceLog::Close(INFO_QUEUE_ENTRY& shown) {
     shown = INFO_QUEUE_ENTRY{};
     return true;
 }
@@ -298,11 +298,11 @@ bool CInfoQueueAnnounceLog::Accept(const void* message, INFO_QUEUE_ENTRY& entry,
     return true;
 }
 
-void* CInfoQueueAnnounceLog::GetSlot(uint32_t index) {
+void* CInfoQueueAnnounceLog::GetEntry(uint32_t index) {
     return info_queue_detail::SlotAt(m_slots, index);
 }
 
-void CInfoQueueAnnounceLog::ResetSlot(uint32_t index) {
+void CInfoQueueAnnounceLog::ResetEntry(uint32_t index) {
     if (ANNOUNCE_LOG_MESSAGE* slot = info_queue_detail::SlotAt(m_slots, index)) *slot = ANNOUNCE_LOG_MESSAGE{};
 }
 

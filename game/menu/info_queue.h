@@ -25,19 +25,22 @@ class CInfoQueueInterface {
 public:
     static constexpr uint32_t kSlotCount = 32;
     virtual ~CInfoQueueInterface() = default;
-    virtual bool IsShowing(INFO_QUEUE_ENTRY& shown) = 0;
-    // True (busy) when the shown message cannot be closed now.
-    virtual bool Close(INFO_QUEUE_ENTRY& shown, bool force) = 0;
+    // The handler's screen shows a message now.
+    virtual bool IsOpen(INFO_QUEUE_ENTRY& shown) = 0;
+    // Asked before the shown message gives way: true keeps it on screen (it cannot be closed
+    // now); false, or a forced close, ends it.
+    virtual bool KeepShowing(INFO_QUEUE_ENTRY& shown, bool force) = 0;
     virtual bool Show(INFO_QUEUE_ENTRY& entry, bool force) = 0;
     // Removes the shown message from the screen; true lets the queue forget it.
-    virtual bool Dismiss(INFO_QUEUE_ENTRY& shown) = 0;
-    // An entry thrown away without having been shown.
-    virtual void OnDiscard(INFO_QUEUE_ENTRY& entry) = 0;
+    virtual bool Close(INFO_QUEUE_ENTRY& shown) = 0;
+    // An entry thrown away without having been shown (dropped, purged or cleared).
+    virtual void Release(INFO_QUEUE_ENTRY& entry) = 0;
     // Copies the pusher's message into the entry's slot; false refuses it.
     virtual bool Accept(const void* message, INFO_QUEUE_ENTRY& entry, bool anyWaiting, bool sameKindWaiting) = 0;
-    // The slot of an index (0-31); null beyond.
-    virtual void* GetSlot(uint32_t index) = 0;
-    virtual void ResetSlot(uint32_t index) = 0;
+    // The handler's message entry of a queue index (0-31); null beyond.
+    virtual void* GetEntry(uint32_t index) = 0;
+    // Empties that entry (its initial values).
+    virtual void ResetEntry(uint32_t index) = 0;
 };
 
 struct InfoQueue {
@@ -107,14 +110,14 @@ static_assert(sizeof(CAPTION_MESSAGE) == 304);
 
 class CInfoQueueGeneralWin final : public CInfoQueueInterface {
 public:
-    bool IsShowing(INFO_QUEUE_ENTRY& shown) override;
-    bool Close(INFO_QUEUE_ENTRY& shown, bool force) override;
+    bool IsOpen(INFO_QUEUE_ENTRY& shown) override;
+    bool KeepShowing(INFO_QUEUE_ENTRY& shown, bool force) override;
     bool Show(INFO_QUEUE_ENTRY& entry, bool force) override;
-    bool Dismiss(INFO_QUEUE_ENTRY& shown) override;
-    void OnDiscard(INFO_QUEUE_ENTRY&) override {}
+    bool Close(INFO_QUEUE_ENTRY& shown) override;
+    void Release(INFO_QUEUE_ENTRY&) override {}
     bool Accept(const void* message, INFO_QUEUE_ENTRY& entry, bool anyWaiting, bool sameKindWaiting) override;
-    void* GetSlot(uint32_t index) override;
-    void ResetSlot(uint32_t index) override;
+    void* GetEntry(uint32_t index) override;
+    void ResetEntry(uint32_t index) override;
 
 private:
     uint32_t m_openWindow = 0;  // the window the shown message opened
@@ -123,16 +126,16 @@ private:
 
 class CInfoQueueCaption final : public CInfoQueueInterface {
 public:
-    bool IsShowing(INFO_QUEUE_ENTRY& shown) override;
-    bool Close(INFO_QUEUE_ENTRY& shown, bool force) override;
+    bool IsOpen(INFO_QUEUE_ENTRY& shown) override;
+    bool KeepShowing(INFO_QUEUE_ENTRY& shown, bool force) override;
     bool Show(INFO_QUEUE_ENTRY& entry, bool force) override;
-    bool Dismiss(INFO_QUEUE_ENTRY& shown) override;
+    bool Close(INFO_QUEUE_ENTRY& shown) override;
     // A quest-button caption thrown away unseen gives the field info window its quest button
     // back and clears the window's telop flag.
-    void OnDiscard(INFO_QUEUE_ENTRY& entry) override;
+    void Release(INFO_QUEUE_ENTRY& entry) override;
     bool Accept(const void* message, INFO_QUEUE_ENTRY& entry, bool anyWaiting, bool sameKindWaiting) override;
-    void* GetSlot(uint32_t index) override;
-    void ResetSlot(uint32_t index) override;
+    void* GetEntry(uint32_t index) override;
+    void ResetEntry(uint32_t index) override;
 
 private:
     CAPTION_MESSAGE m_slots[kSlotCount];
@@ -140,14 +143,14 @@ private:
 
 class CInfoQueueAnnounceLog final : public CInfoQueueInterface {
 public:
-    bool IsShowing(INFO_QUEUE_ENTRY& shown) override;
-    bool Close(INFO_QUEUE_ENTRY& shown, bool force) override;
+    bool IsOpen(INFO_QUEUE_ENTRY& shown) override;
+    bool KeepShowing(INFO_QUEUE_ENTRY& shown, bool force) override;
     bool Show(INFO_QUEUE_ENTRY& entry, bool force) override;
-    bool Dismiss(INFO_QUEUE_ENTRY& shown) override;
-    void OnDiscard(INFO_QUEUE_ENTRY&) override {}
+    bool Close(INFO_QUEUE_ENTRY& shown) override;
+    void Release(INFO_QUEUE_ENTRY&) override {}
     bool Accept(const void* message, INFO_QUEUE_ENTRY& entry, bool anyWaiting, bool sameKindWaiting) override;
-    void* GetSlot(uint32_t index) override;
-    void ResetSlot(uint32_t index) override;
+    void* GetEntry(uint32_t index) override;
+    void ResetEntry(uint32_t index) override;
 
 private:
     ANNOUNCE_LOG_MESSAGE m_slots[kSlotCount];

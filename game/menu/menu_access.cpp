@@ -195,7 +195,7 @@ const MENU_OPEN_REQUEST* GetMenuOpenRequests() {
 }
 
 void ResetMenuOpenRequests() {
-    if (CMenuController* controller = GetMenuController()) controller->CloseAllScreens();
+    if (CMenuController* controller = GetMenuController()) controller->CloseRegisteredMenus();
 }
 
 }  // namespace vesk

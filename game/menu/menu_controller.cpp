@@ -115,7 +115,7 @@ bool CMenuController::Init(uint8_t areaId, uint8_t workAreaId, uint32_t controll
 }
 
 void CMenuController::Shutdown() {
-    CloseAllScreens();
+    CloseRegisteredMenus();
     m_queue.Term();
     m_input.Term();
     if (m_pSlots != nullptr) varo::FreeToAllocator(m_pSlots, m_workAreaId);
@@ -386,7 +386,7 @@ bool CMenuController::CloseScreen(uint32_t nameHash) {
     return true;
 }
 
-void CMenuController::CloseAllScreens() {
+void CMenuController::CloseRegisteredMenus() {
     m_openCount = 0;
     for (uint32_t i = 0; i < m_controllerCount && m_pSlots != nullptr; ++i) m_pSlots[i] = {};
     for (uint32_t i = 0; i < m_controllerCount && m_pMenus != nullptr; ++i) {

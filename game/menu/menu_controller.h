@@ -87,7 +87,10 @@ public:
     bool OpenScreen(uint32_t nameHash, uint8_t value);
     bool IsScreenOpen(uint32_t nameHash) const;
     bool CloseScreen(uint32_t nameHash);
-    void CloseAllScreens();
+    // Closes every open screen; their objects are destroyed at the next step.
+    void CloseRegisteredMenus();
+    // Drops the open and close requests not applied yet.
+    void DropPostedEvents() { m_eventCount = 0; }
     uint32_t GetOpenScreenCount() const { return m_openCount; }
     // Never null (an empty table when not initialised).
     const MENU_OPEN_REQUEST* GetOpenScreens() const;

@@ -2,6 +2,7 @@
 #include "game/scene/scene_event.h"
 
 #include "engine/pipeline/screen_fade.h"
+#include "engine/script/event_controller_iface.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/battle_pickup_camera.h"
 #include "game/camera/event_play_cameras.h"
@@ -16,6 +17,11 @@ namespace vesk {
 namespace eventscene {
 using Context = StateStepContext<CSceneEvent>;
 
+// The scene drives the event through the engine's interface only.
+varo::IEventController& SceneEventController() {
+    return GetEventController();
+}
+
 class PreLoadState final : public ISceneState<CSceneEvent> {
 public:
     void Enter(Context& c) override {
@@ -23,7 +29,7 @@ public:
         c.scene->m_startAllowed = c.scene->m_chained;
     }
     bool Update(Context& c) override {
-        return c.scene->m_startAllowed != 0 && !GetEventController().IsPreparing();
+        return c.scene->m_startAllowed != 0 && !SceneEventController().IsPreparing();
     }
     void Leave(Context& c) override {
         c.scene->m_loaded = 1;
@@ -56,10 +62,10 @@ public:
     void Enter(Context&) override {
         TraceSceneState("SceneEvent", 2);
         EndBattlePickUpShot();
-        GetEventController().ClearStartMark();
+        SceneEventController().ClearStartMark();
     }
     bool Update(Context& c) override {
-        CEventController& events = GetEventController();
+        varo::IEventController& events = SceneEventController();
         if (events.IsRunning()) {
             if (!events.IsPreparing()) return false;
             c.scene->m_chained = 1;  // the script asked for the next event of a chain
@@ -100,15 +106,12 @@ CEventStateMachine::State* CEventStateMachine::MakeState(uint8_t number) {
 void CSceneEvent::OnStart() {
     m_machine.Reset();
     m_machine.SetPreviousNumber(0);
-    EVENT_START_RECORD record;
-    record.eventId = GetScnStateTrg().m_event.eventId;
-    record.areaId = 35;
-    GetEventController().Start(record);
+    eventscene::SceneEventController().StartEvent(GetScnStateTrg().m_event.eventId, 35);
     m_chained = 0;
 }
 
 void CSceneEvent::OnEnd() {
-    GetEventController().End();
+    eventscene::SceneEventController().End();
 }
 
 void CSceneEvent::UpdatePhase2(float dt) {

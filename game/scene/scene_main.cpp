@@ -5,6 +5,8 @@
 #include "engine/foundation/hash.h"
 #include "engine/file/preload_manager.h"
 #include "engine/input/input_device_set.h"
+#include "engine/input/keyboard.h"
+#include "engine/input/mouse.h"
 #include "engine/pipeline/screen_effect.h"
 #include "engine/pipeline/screen_fade.h"
 #include "engine/render/compute_shader.h"
@@ -63,11 +65,15 @@ void CSceneMain::OnStart() {
         if (modules != nullptr && varo::ExpandPathTemplate(path, sizeof path, modules, &InitTextTagArgs(tags)))
             varo::CCommonModuleLua::Request(path);
     }
-    if (varo::GetMouse() != nullptr && varo::IsCursorShown()) varo::ShowMouseCursor(false);  // 8
+    if (varo::GetMouse() != nullptr && varo::IsCursorShown()) {  // 8
+        varo::ShowMouseCursor(false);
+        varo::GetMouse()->SetDeviceFlag(1);
+    }
     if (CGameSoundManager* sound = GetGameSoundManager()) {  // 9
         for (const char* bank : kBootSoundBanks) sound->LoadSoundBank(bank);
     }
     m_fixDataRequested = m_fixDataSetUp = m_firstCheckDone = 0;  // 10
+    if (varo::CKeyboard* keyboard = varo::GetKeyboard()) keyboard->SetDeviceFlag(0);  // 11
     StartSystemSaveRequest(0);  // 12
     SetSceneLogoFlag(1);  // 13
 }
@@ -105,7 +111,7 @@ bool CSceneMain::IsReady() {
 
 void CSceneMain::OnEnd() {
     ReleaseFixData();
-    varo::ResetFadeSlots(varo::GetFadeSlotSet());
+    varo::ResetScreenFade(varo::GetFadeSlotSet());
     varo::vrqCSequence_Res** common = scene_main_detail::CommonSequenceSlot();
     if (common != nullptr && *common != nullptr) varo::ReleaseSequenceResource(common);
     varo::CCommonModuleLua::Release();

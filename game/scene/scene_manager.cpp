@@ -57,7 +57,7 @@ SceneRequest* MakeSuspendSceneRequest(SceneRequest* out, uint32_t nameHash) {
     return out;
 }
 
-bool CSceneManager::Init() {
+bool CSceneManager::InitSceneManager() {
     m_allocatorId = kDefaultAllocatorId;
     for (CScene*& slot : m_slots) slot = nullptr;
     m_current = {};
@@ -327,7 +327,7 @@ CSceneManager* GetSceneManager() {
 bool StartSceneManager() {
     CSceneManager& manager = scene_manager_detail::g_manager;
     bool made = true;
-    if (manager.m_pRootScene == nullptr) made = manager.Init();
+    if (manager.m_pRootScene == nullptr) made = manager.InitSceneManager();
     scene_manager_detail::g_published = &manager;
     return made;
 }

@@ -37,7 +37,7 @@ public:
     // Start-up: allocator id 36, the "RootScene" object (child of the engine's root) from that
     // area, empty slots and queue, no current scene, logo flag 1. False when the object cannot
     // be made.
-    bool Init();
+    bool InitSceneManager();
     // Once per frame before the first component phase: the queued requests in order (requests
     // queued meanwhile are worked off in the same pass), then the readiness poll.
     void ProcessSceneRequests();

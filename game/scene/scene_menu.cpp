@@ -138,9 +138,7 @@ public:
                 SetMenuActive(s.m_menuId, true);
                 SetMenuVisible(s.m_menuId, true);
                 if (s.m_backdrop == 1 && s.m_noFadeIn == 0) {
-                    static constexpr float kBlack[4] = {0.0f, 0.0f, 0.0f, 1.0f};
-                    static constexpr float kClear[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-                    varo::StartFade(varo::GetFadeSlotSet(), varo::kFadeSlotMain, kBlack, kClear, 0.5f, true);
+                    varo::StartFadeIn(varo::GetFadeSlotSet(), varo::kFadeSlotMain, 0.5f);
                 }
                 if (s.m_hudMode == 2) SetKingdomCamera();
                 if ((s.m_flags & 0x1) != 0) GetMenuModelKeeper().keep = 1;
@@ -193,16 +191,24 @@ public:
 
 class TutorialState final : public ISceneState<CSceneMenu> {
 public:
-    void Enter(Context&) override {
+    // The scene's own menu rests (no update, no input) while the tutorial shows over it.
+    void Enter(Context& c) override {
         TraceSceneState("SceneMenu", 3);
         OpenMenuScreen("tutorial_menu"_h, 1);
+        SetMenuActive(c.scene->m_menuId, false);
     }
     bool Update(Context& c) override {
-        if (IsMenuScreenOpen("tutorial_menu"_h) || IsMenuScreenOpen("tutorial_menu_rt"_h)) return false;
+        if (IsTutorialShowing("tutorial_menu"_h) || IsTutorialShowing("tutorial_menu_rt"_h)) return false;
         c.nextState = 2;
         return true;
     }
-    void Leave(Context&) override {}
+    void Leave(Context& c) override { SetMenuActive(c.scene->m_menuId, true); }
+
+private:
+    static bool IsTutorialShowing(uint32_t menuId) {
+        const varo::CMenuObject* menu = varo::GetMenuObject(menuId);
+        return IsMenuScreenOpen(menuId) && menu != nullptr && menu->m_active != 0;
+    }
 };
 
 class EndState final : public ISceneState<CSceneMenu> {

@@ -476,28 +476,102 @@ public:
     void Leave(Context& c) override { c.nextState = kTitleMain; }
 };
 
-// ---- A menu that runs until it is closed (load 5, options 7, agreement 11).
-class MenuWaitState : public State {
+// ---- 5: the load menu. The save/load menu's script names the chosen slot in
+// "SaveLoadMenu_LoadSlot"; without it the menu was closed and the title menu comes back.
+class LoadMenuState final : public State {
 public:
-    // `layer`: the menu's layer waited for before the menu runs (0: none).
-    MenuWaitState(uint8_t number, uint32_t menu, uint32_t layer) : m_number(number), m_menu(menu), m_layer(layer) {}
     void Enter(Context&) override {
-        Trace(m_number);
+        Trace(kTitleLoadMenu);
         // The screen keeps its mode between openings (the field's save leaves it in save mode),
         // and its list reads it when it sets up: the title's menu always loads.
-        if (m_number == kTitleLoadMenu) GetSaveLoadScreenState().loadMode = 1;
-        OpenMenuScreen(m_menu, 1);
-        if (m_number == kTitleLoadMenu) PropertyValues::Remove(kLoadSlot);
+        GetSaveLoadScreenState().loadMode = 1;
+        OpenMenuScreen(kMenu, 1);
+        PropertyValues::Remove(kLoadSlot);
         m_step = 0;
     }
     bool Update(Context& c) override {
         switch (m_step) {
             case 0:
-                if (m_layer != 0 && (IsMenuLayerLoading(m_menu, m_layer) || IsMenuBusy(m_menu))) return false;
-                if (m_number == kTitleEndUserLicense) ScreenAtOnce(false);
-                else if (m_number == kTitleOptionMenu) TitleFadeIn(1.0f);
-                if (m_layer != 0) SetLetterBox(true);
+                if (IsMenuLayerLoading(kMenu, "save_load_list"_h) || IsMenuBusy(kMenu)) return false;
+                SetLetterBox(true);
                 c.scene->m_stateTimer = 0.0f;
+                m_step = 2;
+                return false;
+            case 2:
+                if (IsMenuScreenOpen(kMenu)) return false;
+                m_step = 3;
+                return false;
+            default: return true;
+        }
+    }
+    void Leave(Context& c) override {
+        const bool chosen = PropertyValues::Get(kLoadSlot) != nullptr;
+        if (chosen) {
+            ReleaseMenuInputControl();
+            RequestMusicUpdate();
+            c.scene->m_loadRequest = 1;
+            c.scene->m_loadSlot = 0;
+        }
+        c.nextState = chosen ? kTitleEnd : kTitleMain;
+        SetLetterBox(false);
+    }
+
+private:
+    static constexpr uint32_t kMenu = "save_load_menu"_h;
+    uint8_t m_step = 0;
+};
+
+// ---- 7: the options, over the title music the main title left playing.
+class OptionMenuState final : public State {
+public:
+    void Enter(Context&) override {
+        Trace(kTitleOptionMenu);
+        OpenMenuScreen(kMenu, 1);
+        m_step = 0;
+    }
+    bool Update(Context& c) override {
+        switch (m_step) {
+            case 0:
+                if (IsMenuLayerLoading(kMenu, "option_menu_list"_h) || IsMenuBusy(kMenu)) return false;
+                TitleFadeIn(1.0f);
+                SetLetterBox(true);
+                m_step = 1;
+                return false;
+            case 1:
+                if (!IsTitleFadeDone()) return false;
+                c.scene->m_stateTimer = 0.0f;
+                m_step = 2;
+                return false;
+            case 2:
+                if (IsMenuScreenOpen(kMenu)) return false;
+                m_step = 4;
+                return false;
+            default: return true;
+        }
+    }
+    void Leave(Context& c) override {
+        SetLetterBox(false);
+        c.nextState = kTitleMain;
+    }
+
+private:
+    static constexpr uint32_t kMenu = "option_menu"_h;
+    uint8_t m_step = 0;
+};
+
+// ---- 11: the end-user agreement. Closing its menu accepts it; the acceptance is saved before
+// the auto-save notice and the patch notes run again.
+class EndUserLicenseState final : public State {
+public:
+    void Enter(Context&) override {
+        Trace(kTitleEndUserLicense);
+        OpenMenuScreen(kMenu, 1);
+        m_step = 0;
+    }
+    bool Update(Context& c) override {
+        switch (m_step) {
+            case 0:
+                ScreenAtOnce(false);
                 m_step = 1;
                 return false;
             case 1:
@@ -505,42 +579,24 @@ public:
                 m_step = 2;
                 return false;
             case 2:
-                if (IsMenuScreenOpen(m_menu)) return false;
-                if (m_number == kTitleEndUserLicense) {
-                    ScreenAtOnce(true);
-                    c.scene->m_agreementAccepted = 1;
-                    SetSystemAgreementFlag(true);
-                    StartSystemSaveRequest(1);
-                }
-                m_step = 3;
-                return false;
-            case 3:
-                if (IsPlayControllerBusy()) return false;
+                if (IsMenuScreenOpen(kMenu)) return false;
+                ScreenAtOnce(true);
+                c.scene->m_agreementAccepted = 1;
+                SetSystemAgreementFlag(true);
+                StartSystemSaveRequest(1);
                 m_step = 4;
+                return false;
+            case 4:
+                if (IsPlayControllerBusy()) return false;
+                m_step = 5;
                 return false;
             default: return true;
         }
     }
-    void Leave(Context& c) override {
-        if (m_layer != 0) SetLetterBox(false);
-        if (m_number == kTitleLoadMenu) {
-            const bool chosen = PropertyValues::Get(kLoadSlot) != nullptr;
-            if (chosen) {
-                ReleaseMenuInputControl();
-                RequestMusicUpdate();
-                c.scene->m_loadRequest = 1;
-                c.scene->m_loadSlot = 0;
-            }
-            c.nextState = chosen ? kTitleEnd : kTitleMain;
-        } else {
-            c.nextState = m_number == kTitleEndUserLicense ? kTitleSaveMessage : kTitleMain;
-        }
-    }
+    void Leave(Context& c) override { c.nextState = kTitleSaveMessage; }
 
 private:
-    uint8_t m_number;
-    uint32_t m_menu;
-    uint32_t m_layer;
+    static constexpr uint32_t kMenu = "end_user_license_menu"_h;
     uint8_t m_step = 0;
 };
 
@@ -777,14 +833,13 @@ CTitleStateMachine::State* CTitleStateMachine::MakeState(uint8_t number) {
         case kTitleLogo: return Build<LogoState>();
         case kTitleMain: return Build<MainTitleState>();
         case kTitleMovie: return Build<MovieTitleState>();
-        case kTitleLoadMenu: return Build<MenuWaitState>(kTitleLoadMenu, "save_load_menu"_h, "save_load_list"_h);
+        case kTitleLoadMenu: return Build<LoadMenuState>();
         case kTitleGameStart: return Build<GameStartState>();
-        case kTitleOptionMenu: return Build<MenuWaitState>(kTitleOptionMenu, "option_menu"_h, "option_menu_list"_h);
+        case kTitleOptionMenu: return Build<OptionMenuState>();
         case kTitleLicence: return Build<LicenceState>();
         case kTitleEnd: return Build<EndTitleState>();
         case kTitleSaveMessage: return Build<SaveMessageState>();
-        case kTitleEndUserLicense:
-            return Build<MenuWaitState>(kTitleEndUserLicense, "end_user_license_menu"_h, 0u);
+        case kTitleEndUserLicense: return Build<EndUserLicenseState>();
         case kTitleShowReleaseNotes: return Build<ShowReleaseNotesState>();
         case kTitleTransStore: return Build<TransStoreState>();
         default: return nullptr;

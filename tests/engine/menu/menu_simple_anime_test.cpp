@@ -217,5 +217,39 @@ TEST_F(MenuSimpleAnimeTest, ALayersOpenAndCloseWaitForItsModelsMenuAnimation) {
     menu.Reset(0);
 }
 
+// The focus state animation (animation 2): opened once per set, reopened only after its open
+// and idle parts ended, and put on the end of its close when the focus is reset.
+TEST_F(MenuSimpleAnimeTest, TheFocusStateAnimationOpensOncePerSetAndTheResetClosesIt) {
+    CMenuObject menu;
+    menu.Reset("menu"_h);
+    CMenuLayerObject* layer = menu.AddLayerObject("l"_h);
+    ASSERT_NE(layer, nullptr);
+    layer->m_setupPending = 0;
+    layer->m_model = object;
+    gmdCObjPlayAnime* player = animation->GetPlayer();
+
+    layer->SetStateAnimation(0);  // no set: nothing
+    EXPECT_EQ(player->FindEntryOn(2, 0), nullptr);
+    layer->SetStateAnimation("Default"_h);
+    EXPECT_EQ(layer->m_stateSet, "Default"_h);
+    PLAY_MANAGE_INFO* entry = player->FindEntryOn(2, 0);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->m_motionHash, "in"_h);
+    entry->m_endFrame = 30;
+    entry->m_frame = 5.0f;
+    layer->SetStateAnimation("Default"_h);  // still opening: not restarted
+    EXPECT_EQ(player->FindEntryOn(2, 0)->m_frame, 5.0f);
+
+    layer->ResetFocus();
+    EXPECT_EQ(layer->m_stateSet, 0u);
+    entry = player->FindEntryOn(2, 0);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->m_motionHash, "out"_h);
+    EXPECT_EQ(entry->m_frame, static_cast<float>(entry->m_endFrame));
+
+    layer->m_model = nullptr;  // the fixture owns the model
+    menu.Reset(0);
+}
+
 }  // namespace
 }  // namespace varo

@@ -111,6 +111,32 @@ TEST_F(ScreenFadeTest, StartsFromAnInvisibleSlotTakeTheStartHue) {
     EXPECT_EQ(m_set.slots[1].timer.kind, 0);
 }
 
+// A fade in on any slot keeps the colour the slot shows and only takes its alpha to 0; the
+// reset clears every slot at once.
+TEST_F(ScreenFadeTest, AFadeInKeepsTheShownColourAndTheResetClearsEverySlot) {
+    const float red[4] = {1, 0, 0, 0.8f};
+    StartFade(&m_set, 2, red, red, 0.0f, true);
+    StartFadeIn(&m_set, 2, 0.5f);
+    EXPECT_TRUE(IsFadeBusy(&m_set, 2));
+    for (int i = 0; i < 4; ++i) Frame(62500);  // half way
+    float c[4];
+    GetFadeColor(&m_set, 2, c);
+    EXPECT_EQ(c[0], 1.0f);
+    EXPECT_EQ(c[1], 0.0f);
+    EXPECT_NEAR(c[3], 0.4f, 1e-4f);
+    for (int i = 0; i < 4; ++i) Frame(62500);
+    EXPECT_EQ(GetFadeAlpha(&m_set, 2), 0.0f);
+    EXPECT_FALSE(IsFadeBusy(&m_set, 2));
+
+    StartBlackFade(&m_set, 0.0f, 1.0f, 0.0f);
+    StartFade(&m_set, 1, red, red, 1.0f, true);
+    ResetScreenFade(&m_set);
+    for (uint32_t slot = 0; slot < kFadeSlotCount; ++slot) {
+        EXPECT_EQ(GetFadeAlpha(&m_set, slot), 0.0f) << slot;
+        EXPECT_FALSE(IsFadeBusy(&m_set, slot)) << slot;
+    }
+}
+
 TEST_F(ScreenFadeTest, ZeroAndNegativeTimesReachTheTargetAtOnce) {
     for (float time : {0.0f, -1.0f}) {
         StartBlackFade(&m_set, 0.0f, 0.75f, time);

@@ -37,7 +37,7 @@ protected:
         if (image != nullptr) std::memcpy(image, bytes.data(), bytes.size());
         const auto size = static_cast<uint32_t>(image != nullptr ? bytes.size() : 0);
         if (npcId == 0) {
-            npcs->OnCommonNpcFileLoaded(pending.requestId, image, size, kImageArea);
+            npcs->OnCommonNpcDataLoaded(pending.requestId, image, size, kImageArea);
         } else {
             npcs->OnMapNpcFileLoaded(pending.requestId, image, size, kImageArea);
         }

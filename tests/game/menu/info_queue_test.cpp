@@ -21,8 +21,8 @@ using varo::operator""_h;
 // Slots are plain ints; `busy` decides Close; every call is logged with the slot's value.
 class RecordingHandler final : public CInfoQueueInterface {
 public:
-    bool IsShowing(INFO_QUEUE_ENTRY&) override { return busy; }
-    bool Close(INFO_QUEUE_ENTRY& shown, bool force) override {
+    bool IsOpen(INFO_QUEUE_ENTRY&) override { return busy; }
+    bool KeepShowing(INFO_QUEUE_ENTRY& shown, bool force) override {
         Log("close", shown);
         return busy && !force;
     }
@@ -30,18 +30,18 @@ public:
         Log("show", entry);
         return showable;
     }
-    bool Dismiss(INFO_QUEUE_ENTRY& shown) override {
+    bool Close(INFO_QUEUE_ENTRY& shown) override {
         if (shown.data != nullptr) Log("dismiss", shown);
         return true;
     }
-    void OnDiscard(INFO_QUEUE_ENTRY& entry) override { Log("discard", entry); }
+    void Release(INFO_QUEUE_ENTRY& entry) override { Log("discard", entry); }
     bool Accept(const void* message, INFO_QUEUE_ENTRY& entry, bool any, bool same) override {
         if (refuseDuplicates && any && same) return false;
         *static_cast<int*>(entry.data) = *static_cast<const int*>(message);
         return true;
     }
-    void* GetSlot(uint32_t index) override { return &slots[index]; }
-    void ResetSlot(uint32_t index) override { slots[index] = -1; }
+    void* GetEntry(uint32_t index) override { return &slots[index]; }
+    void ResetEntry(uint32_t index) override { slots[index] = -1; }
     void Log(const char* what, const INFO_QUEUE_ENTRY& entry) {
         log.push_back(what + std::to_string(*static_cast<int*>(entry.data)));
     }
@@ -147,10 +147,10 @@ TEST_F(InfoQueueTest, PurgeAndDropTakeOnlyTheirEntriesAndClearDiscardsAndDismiss
 
 TEST(InfoQueueGeneralWin, SlotsStartAtTwoSecondsAndTheWindowFollowsTheTime) {
     CInfoQueueGeneralWin& handler = GetInfoQueueGeneralWin();
-    handler.ResetSlot(3);
-    EXPECT_EQ(static_cast<GENERAL_WIN_MESSAGE*>(handler.GetSlot(3))->time, 2.0f);
-    GetInfoQueueAnnounceLog().ResetSlot(0);
-    EXPECT_EQ(static_cast<ANNOUNCE_LOG_MESSAGE*>(GetInfoQueueAnnounceLog().GetSlot(0))->time, 2.0f);
+    handler.ResetEntry(3);
+    EXPECT_EQ(static_cast<GENERAL_WIN_MESSAGE*>(handler.GetEntry(3))->time, 2.0f);
+    GetInfoQueueAnnounceLog().ResetEntry(0);
+    EXPECT_EQ(static_cast<ANNOUNCE_LOG_MESSAGE*>(GetInfoQueueAnnounceLog().GetEntry(0))->time, 2.0f);
 
     varo::test::TestAllocator area;
     varo::test::AllocatorTableScope areas{&area, {29}};

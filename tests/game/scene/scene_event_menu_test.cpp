@@ -258,6 +258,34 @@ TEST_F(SceneFlowTest, AMenuSceneOpensItsMenuAndEndsOnceThePlayerClosesIt) {
     EXPECT_EQ(static_cast<CSceneMenu*>(GetSceneByRef(other))->m_screenId, 0u);
 }
 
+// The tutorial over a menu scene rests the scene's menu while it shows and wakes it after.
+TEST_F(SceneFlowTest, TheTutorialRestsTheScenesMenuWhileItShows) {
+    const SceneRef ref = MakeMenu("item_menu"_h, 2, 0);
+    Frames(8);
+    auto* scene = static_cast<CSceneMenu*>(GetSceneByRef(ref));
+    ASSERT_NE(scene, nullptr);
+    const varo::CMenuObject* menu = varo::GetMenuObject("item_menu"_h);
+    ASSERT_NE(menu, nullptr);
+    CMenuStateMachine machine;
+    auto context = CMenuStateMachine::MakeStepContext(scene, nullptr, 1.0f / 30.0f);
+    CMenuStateMachine::State* tutorial = machine.MakeState(3);
+    ASSERT_NE(tutorial, nullptr);
+    tutorial->Enter(context);
+    Frames(1);  // the controller applies the open
+    EXPECT_TRUE(IsMenuScreenOpen("tutorial_menu"_h));
+    EXPECT_EQ(menu->m_active, 0);
+    EXPECT_FALSE(tutorial->Update(context));
+    CloseMenuScreen("tutorial_menu"_h);
+    Frames(1);
+    EXPECT_TRUE(tutorial->Update(context));
+    EXPECT_EQ(context.nextState, 2);
+    tutorial->Leave(context);
+    EXPECT_EQ(menu->m_active, 1);
+    std::destroy_at(tutorial);
+    CloseMenuScreen("item_menu"_h);
+    Frames(3);
+}
+
 TEST_F(SceneFlowTest, TheMainMenuIsCancelledWhileAMessageWindowShows) {
     ASSERT_TRUE(OpenMenuScreen("general_window"_h, 1));
     MakeMenu("main_menu"_h, 2, 0);

@@ -195,6 +195,22 @@ TEST_F(SceneTitleTest, TheLicenceWaitsForItsCommandAndTheOptionsReturnToTheMenu)
     EXPECT_EQ(states, (States{1, 3, 7, 3}));
 }
 
+// Closing the agreement's menu accepts it: the flag is set on the scene and the system data,
+// the system save is written, and the auto-save notice and patch notes run before the menu.
+TEST_F(SceneTitleTest, TheAgreementIsAcceptedAndSavedBeforeTheNoticesAndTheMenu) {
+    const bool kept = GetSystemAgreementFlag();
+    SetSystemAgreementFlag(false);
+    CSceneTitle* title = StartTitle(0);
+    Frames(60);
+    Choose(11);
+    Frames(900);
+    EXPECT_EQ(states, (States{1, 3, 11, 10, 13, 3}));
+    EXPECT_EQ(title->m_agreementAccepted, 1);
+    EXPECT_TRUE(GetSystemAgreementFlag());
+    EXPECT_FALSE(IsPlayControllerBusy());
+    SetSystemAgreementFlag(kept);
+}
+
 TEST_F(SceneTitleTest, AChoiceTheMachineDoesNotBuildLeavesTheTitleIdle) {
     CSceneTitle* title = StartTitle(0);
     Frames(60);
