@@ -108,7 +108,7 @@ void CBehaviorWorld::Reset() {
     m_interests.ClearInterestLists();
     for (uint32_t i = 0; i < m_commandCapacity; ++i) m_commands[i].kind = 0;
     m_commandCount = 0;
-    for (uint32_t i = 0; i < m_entityCapacity; ++i) ReleaseEntity(m_entities[i]);
+    for (uint32_t i = 0; i < m_entityCapacity; ++i) ReleaseObjectParts(m_entities[i]);
     if (m_requests.IsCreated()) m_requests.Reset();
     if (m_replies.IsCreated()) m_replies.Reset();
 }
@@ -120,7 +120,7 @@ void CBehaviorWorld::Release() {
     m_commandCapacity = 0;
     m_commandCount = 0;
     if (m_entities != nullptr) {
-        for (uint32_t i = 0; i < m_entityCapacity; ++i) ReleaseEntity(m_entities[i]);
+        for (uint32_t i = 0; i < m_entityCapacity; ++i) ReleaseObjectParts(m_entities[i]);
         varo::FreeToAllocator(m_entities, m_areaId);
     }
     m_entities = nullptr;
@@ -188,7 +188,7 @@ uint32_t CBehaviorWorld::AddWorldObject(uint32_t ownerType) {
     return 0;
 }
 
-void CBehaviorWorld::ReleaseEntity(BEHAVIOR_ENTITY& entity) {
+void CBehaviorWorld::ReleaseObjectParts(BEHAVIOR_ENTITY& entity) {
     if (entity.events.events != nullptr) varo::FreeToAllocator(entity.events.events, entity.events.allocatorId);
     if (entity.tasks.tasks != nullptr) varo::FreeToAllocator(entity.tasks.tasks, entity.tasks.allocatorId);
     BEHAVIOR_PART_NODE* node = entity.parts.head;
@@ -208,7 +208,7 @@ void CBehaviorWorld::DestroyEntity(uint32_t handle) {
         m_destroyRunning = 1;  // its task walk ends first
         return;
     }
-    ReleaseEntity(*entity);
+    ReleaseObjectParts(*entity);
 }
 
 BEHAVIOR_ENTITY* CBehaviorWorld::FindEntity(uint32_t handle) const {
@@ -447,7 +447,7 @@ void CBehaviorWorld::RunTasks(BEHAVIOR_ENTITY* entity, float dt) {
     m_runningEntity = 0;
     if (m_destroyRunning != 0) {
         m_destroyRunning = 0;
-        if (BEHAVIOR_ENTITY* gone = FindEntity(handle)) ReleaseEntity(*gone);
+        if (BEHAVIOR_ENTITY* gone = FindEntity(handle)) ReleaseObjectParts(*gone);
     }
 }
 

@@ -152,7 +152,7 @@ private:
     bool AddTaskAt(BEHAVIOR_ENTITY* entity, uint32_t id, BehaviorTaskHandler handler, void* user, uint32_t serial,
                    bool makeCurrent);
     void RemoveTask(BEHAVIOR_ENTITY* entity, int32_t index);
-    void ReleaseEntity(BEHAVIOR_ENTITY& entity);
+    void ReleaseObjectParts(BEHAVIOR_ENTITY& entity);
     void UpdateTail(float dt, uint32_t gathered);
 
     uint8_t m_allocatorId = 8;

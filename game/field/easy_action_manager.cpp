@@ -75,7 +75,7 @@ bool EaActManager::InitEaActDataList(uint8_t areaId, uint32_t registryCapacity, 
         }
         m_playerCount = playerCount;
         for (uint32_t i = 0; i < playerCount; ++i) {
-            m_players[i].Reset();
+            ClearSlotEntry(&m_players[i]);
             m_players[i].keptValue = 0;
         }
     }
@@ -123,7 +123,7 @@ uint32_t EaActManager::FindOrAddEaActData(const EaActStartDesc& desc) {
     for (uint32_t slot = 0; slot < m_playerCount; ++slot) {
         EA_ACT_PLAYER& player = m_players[slot];
         if (player.handle != 0) continue;
-        player.Reset();
+        ClearSlotEntry(&player);
         m_playerSerial = static_cast<uint16_t>(m_playerSerial + 1);
         if (m_playerSerial == 0) m_playerSerial = 1;
         player.handle = EaActPlayerHandle::Make(m_playerSerial, static_cast<uint16_t>(slot)).value;
@@ -146,12 +146,12 @@ EA_ACT_PLAYER* EaActManager::FindPlayer(uint32_t handle) const {
 }
 
 void EaActManager::StopPlayer(uint32_t handle) {
-    if (EA_ACT_PLAYER* player = FindPlayer(handle)) player->Reset();
+    if (EA_ACT_PLAYER* player = FindPlayer(handle)) ClearSlotEntry(player);
 }
 
 void EaActManager::StopAllPlayers() {
     for (uint32_t slot = 0; slot < m_playerCount; ++slot) {
-        if (m_players[slot].handle != 0) m_players[slot].Reset();
+        if (m_players[slot].handle != 0) ClearSlotEntry(&m_players[slot]);
     }
 }
 

@@ -197,6 +197,10 @@ void ResetEaActSlots(EA_ACT_PLAYER* player) {
     for (EA_ACT_PLAYER::QueueSlot& slot : player->queue) ClearSlot(slot);
 }
 
+void ClearSlotEntry(EA_ACT_PLAYER* player) {
+    if (player != nullptr) player->Reset();
+}
+
 bool RestartEaAct(EA_ACT_PLAYER* player, bool graceful) {
     if (player == nullptr) return false;
     ResetEaActSlots(player);

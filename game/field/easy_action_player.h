@@ -67,6 +67,9 @@ uint32_t GetEaActInfo(EA_ACT_PLAYER* player, const EaActRequest& request);
 // queues its links under the same serial.
 uint32_t GetEaActParams(EA_ACT_PLAYER* player, const EaActRequest& request);
 void ResetEaActSlots(EA_ACT_PLAYER* player);
+// The player back to its free state (handle 0, data reference dropped, phase 3, timers -1); the
+// start and the stop of a player both go through it.
+void ClearSlotEntry(EA_ACT_PLAYER* player);
 bool RestartEaAct(EA_ACT_PLAYER* player, bool graceful);
 void EndEaActLoop(EA_ACT_PLAYER* player);
 bool IsEaActPlaying(const EA_ACT_PLAYER* player, uint32_t serial);

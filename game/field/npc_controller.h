@@ -208,6 +208,11 @@ public:
     }
     bool ShowNpcModel(uint32_t npcId);
     bool HideNpcModel(uint32_t npcId);
+    // The record-level forms the range events use: the character and its attachment unloaded to
+    // be built anew, the shown bit (bit 0) and the appearance refresh set; and the character's
+    // model released, the attachment hidden, bit 0 cleared. False when there is nothing to do.
+    bool SuspendNpcModel(CNpcData& npc);
+    bool DropSuspendedNpcModel(CNpcData& npc);
     bool IsNpcModelLoading(uint32_t npcId) const;
     bool EnableNpcBehaviour(uint32_t npcId, bool on);
     bool StopNpcScriptedMove(uint32_t npcId);

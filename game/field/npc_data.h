@@ -12,6 +12,9 @@
 
 namespace vesk {
 
+// A field character's slot handle in the field object table (SlotHandle's value), 0 = none.
+using MapObjectHandle = uint32_t;
+
 struct NpcRoutePoint {
     float x = 0.0f;
     float y = 0.0f;
@@ -208,7 +211,7 @@ public:
     uint32_t attachNameOffset = 0;  // into the extra text buffer
     uint32_t attachModelHash = 0;
     uint32_t attachMotionHash = 0;
-    uint32_t attachHandle = 0;  // the attachment character, 0 = none
+    MapObjectHandle attachHandle = 0;  // the attachment character, 0 = none
     // 2. Identity.
     const CNpcData* templateRecord = nullptr;  // the common record; null in the template itself
     uint32_t npcId = 0;
@@ -285,7 +288,7 @@ public:
     uint32_t editParts[kNpcEditParts] = {};
     uint8_t ignoreCollision = 0;
     // 9. Character link.
-    uint32_t mapObjectHandle = 0;  // the NPC's field character, 0 = not created
+    MapObjectHandle mapObjectHandle = 0;  // the NPC's field character, 0 = not created
     uint32_t characterId = 0;
     uint8_t rangeMarks = 0;
     // 10. Behaviour state.

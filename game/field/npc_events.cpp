@@ -93,7 +93,7 @@ void StartEncounter(const CNpcData& npc, const NpcWorldView& view) {
 
 // A sighted player: an enemy figure's contact trigger (or its group engages), a notice type's
 // notice trigger.
-void ReactToSight(CCharaNpcController& npcs, CNpcData& npc, const NpcWorldView& view) {
+void ReactToSight(CNpcData& npc, const NpcWorldView& view) {
     CScnGameWorld* world = GetScnGameWorld();
     if ((npc.npcType & kNpcTypeEnemyContact) != 0) {
         if (view.playerInSafeGroup || view.playerOnWaterFlow) return;
@@ -233,7 +233,7 @@ void ProcessNpcWorldEvents(CCharaNpcController& npcs, CNpcData& npc, NPC_EVENT_I
                 StartEncounter(npc, view);
                 break;
             case kNpcEventSight:
-                ReactToSight(npcs, npc, view);
+                ReactToSight(npc, view);
                 break;
             case kNpcEventTalkRequest: {
                 NpcTalkInfo talk;
@@ -245,10 +245,10 @@ void ProcessNpcWorldEvents(CCharaNpcController& npcs, CNpcData& npc, NPC_EVENT_I
                 break;
             }
             case kNpcEventAppear:
-                npcs.ShowNpcModel(npc.npcId);
+                npcs.SuspendNpcModel(npc);
                 break;
             case kNpcEventDisappear:
-                npcs.HideNpcModel(npc.npcId);
+                npcs.DropSuspendedNpcModel(npc);
                 break;
             default:
                 break;

@@ -20,24 +20,32 @@ using varo::operator""_h;
 
 bool CCharaNpcController::ShowNpcModel(uint32_t npcId) {
     CNpcData* npc = FindNpcData(npcId);
-    if (npc == nullptr || !npc->IsLoaded() || (npc->flags & kNpcShown) != 0) return false;
+    return npc != nullptr && SuspendNpcModel(*npc);
+}
+
+bool CCharaNpcController::SuspendNpcModel(CNpcData& npc) {
+    if (!npc.IsLoaded() || (npc.flags & kNpcShown) != 0) return false;
     // Unloaded and registered again: the character builder makes both anew.
-    if (MapObject* character = FindNpcCharacter(npc->mapObjectHandle)) UnloadMapObject(*character);
-    if (MapObject* attachment = FindNpcCharacter(npc->attachHandle)) {
+    if (MapObject* character = FindNpcCharacter(npc.mapObjectHandle)) UnloadMapObject(*character);
+    if (MapObject* attachment = FindNpcCharacter(npc.attachHandle)) {
         UnloadMapObject(*attachment);
         attachment->drive.hidden = 0;
     }
-    npc->flags |= kNpcShown;
-    npc->facialPending = 1;
+    npc.flags |= kNpcShown;
+    npc.facialPending = 1;
     return true;
 }
 
 bool CCharaNpcController::HideNpcModel(uint32_t npcId) {
     CNpcData* npc = FindNpcData(npcId);
-    if (npc == nullptr || (npc->flags & kNpcShown) == 0) return false;
-    if (MapObject* character = FindNpcCharacter(npc->mapObjectHandle)) ReleaseMapObjectModel(*character);
-    if (MapObject* attachment = FindNpcCharacter(npc->attachHandle)) attachment->drive.hidden = 1;
-    npc->flags &= ~kNpcShown;
+    return npc != nullptr && DropSuspendedNpcModel(*npc);
+}
+
+bool CCharaNpcController::DropSuspendedNpcModel(CNpcData& npc) {
+    if ((npc.flags & kNpcShown) == 0) return false;
+    if (MapObject* character = FindNpcCharacter(npc.mapObjectHandle)) ReleaseMapObjectModel(*character);
+    if (MapObject* attachment = FindNpcCharacter(npc.attachHandle)) attachment->drive.hidden = 1;
+    npc.flags &= ~kNpcShown;
     return true;
 }
 

@@ -10453,5 +10453,18 @@ TEST_F(ProgramFrames, AFieldCharactersCommandEffectEventsReachItsRunningCommand)
     Frames(1);
 }
 
+// The field's map set-up gives the walkers the new map's interest points: one left from before
+// is gone once the field has set its map up again (the sample map lists none).
+TEST_F(ProgramFrames, TheFieldsMapSetUpRebuildsTheWalkersInterestPoints) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CBehaviorWorld* behavior = vesk::GetBehaviorWorld();
+    ASSERT_NE(behavior, nullptr);
+    vesk::CInterestObject* stale = behavior->GetInterests().AddInterestObject(0xABCDu);
+    ASSERT_NE(stale, nullptr);
+    SettleField(*field);
+    EXPECT_EQ(behavior->GetInterests().FindInterestObject(0xABCDu), nullptr);
+}
+
 }  // namespace
 }  // namespace varo

@@ -143,6 +143,7 @@ TEST_F(NpcControllerTest, OperationsOnUnknownIdsDoNothing) {
         EXPECT_FALSE(npcs->MarkNpcWaitForModel(id));
         EXPECT_FALSE(npcs->IsNpcGuideActive(id));
         EXPECT_FALSE(npcs->IsNpcModelLoading(id));
+        npcs->RemoveNpcData(id);
     }
     EXPECT_EQ(npcs->GetTalkNpcPosition(false), nullptr);
 }
@@ -193,6 +194,10 @@ TEST_F(NpcControllerTest, TheSameNpcLoadedTwiceKeepsOnePendingLoad) {
     // The first request's completion finds no load of its own and makes nothing.
     npcs->OnMapNpcFileLoaded(11, "x", 1, kImageArea);
     EXPECT_EQ(npcs->GetLoads().GetCount(), 1u);
+    npcs->RemoveFileLoadHandle(0x61);  // not pending: nothing
+    EXPECT_EQ(npcs->GetLoads().GetCount(), 1u);
+    npcs->RemoveFileLoadHandle(0x60);
+    EXPECT_EQ(npcs->FindFileLoadHandle(0x60), nullptr);
 }
 
 }  // namespace

@@ -197,5 +197,13 @@ TEST_F(NpcEventsTest, EventsKeepTheirOrderAndOverwriteInPlace) {
     EXPECT_EQ(events.GetCount(), 1u);
 }
 
+TEST(NpcCandidatesTest, TheNearerComesFirst) {
+    const NpcCandidate near{nullptr, 1.0f};
+    const NpcCandidate far{nullptr, 4.0f};
+    EXPECT_EQ(CompareNpcCandidates(far, near), 1);
+    EXPECT_EQ(CompareNpcCandidates(near, far), -1);
+    EXPECT_EQ(CompareNpcCandidates(near, near), 0);
+}
+
 }  // namespace
 }  // namespace vesk

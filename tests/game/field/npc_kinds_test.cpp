@@ -198,5 +198,24 @@ TEST_F(NpcKindsTest, TheStepWritesItsMoveAndLookAtToTheCharacter) {
     EXPECT_EQ(drive.lookAtBone, "c_head"_h);
 }
 
+// Every behaviour kind finds its own handler through the sorted table; kinds 0 and 4 and kinds
+// past the last have none.
+TEST(NpcStateHandlerTest, EachKindFindsItsHandler) {
+    const struct {
+        uint32_t kind;
+        NpcKindHandler handler;
+    } cases[] = {{0, nullptr},
+                 {1, &RunNpcRouteWalk},
+                 {2, &RunNpcFace},
+                 {3, &RunNpcStand},
+                 {4, nullptr},
+                 {5, &RunNpcWander},
+                 {6, &RunNpcGuided},
+                 {7, &RunNpcScriptedMove},
+                 {8, nullptr},
+                 {63, nullptr}};
+    for (const auto& c : cases) EXPECT_EQ(FindNpcStateHandler(c.kind), c.handler) << c.kind;
+}
+
 }  // namespace
 }  // namespace vesk
