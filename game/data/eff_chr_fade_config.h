@@ -76,7 +76,7 @@ public:
         f(m_fades);
         f(m_weaponFades);
     }
-    const EffFadeParamRecord* FindFadeParam(uint32_t id) const {
+    const EffFadeParamRecord* FindEffChrFadeRecord(uint32_t id) const {
         return IsLoaded() ? FindRecordById(m_params, id) : nullptr;
     }
     const EffFadeDefRecord* FindFadeDef(uint32_t id) const { return IsLoaded() ? FindRecordById(m_fades, id) : nullptr; }

@@ -16,17 +16,17 @@ using varo::operator""_h;
 // A count below 1 drops the entry; the list stays as it was.
 constexpr uint32_t kEventResourceOpen = kOpenRefusingCount;
 
-struct EventCmndContext : TableImage {
+struct EventCmndContext : TableLoadContext {
     static constexpr uint32_t kImageKind = "EventCmndConfigContext"_h;
 };
-struct EventModelContext : TableImage {
+struct EventModelContext : TableLoadContext {
     static constexpr uint32_t kImageKind = "EventModelConfigContext"_h;
     uint32_t partIndex = 0;  // the next part of the model read last
 };
-struct EventMotionContext : TableImage {
+struct EventMotionContext : TableLoadContext {
     static constexpr uint32_t kImageKind = "EventMotionByLanguageContext"_h;
 };
-struct EventSubtitleContext : TableImage {
+struct EventSubtitleContext : TableLoadContext {
     static constexpr uint32_t kImageKind = "EventSubtitleConfigContext"_h;
 };
 

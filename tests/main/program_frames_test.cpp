@@ -307,6 +307,8 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/chara/chara_mot_event_handlers.h"
 #include "game/battle/btl_services.h"
 #include "game/data/battle_cmd.h"
+#include "game/data/map_area_path_config.h"
+#include "game/save/area_path_state.h"
 
 namespace varo {
 namespace {
@@ -10451,6 +10453,55 @@ TEST_F(ProgramFrames, AFieldCharactersCommandEffectEventsReachItsRunningCommand)
     EXPECT_TRUE(events->SendEvent("OnEventDeleteBattleChara"_h, deleteArgs, 4));
     EXPECT_FALSE(events->SendEvent("OnEventPlayCmdEffect"_h, effectArgs, 4));
     Frames(1);
+}
+
+
+// Each map the field sets up rebuilds the walkers' area counts and route storage from the area
+// path table: one count entry per area, its start counter at 3 and no walker in it, and a node
+// state per path.
+TEST_F(ProgramFrames, AMapSetUpRebuildsTheWalkersAreaCountsAndRouteStorage) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::GameDataTableSet* data = vesk::GetGameDataContainer();
+    data->playRun = vesk::PlayRunState{};
+    auto* paths = vesk::GetGameDataRoot()->GetTable<vesk::GDSMapAreaPathConfig>(vesk::GameDataSlot::MapAreaPathConfig);
+    ASSERT_NE(paths, nullptr);
+    ASSERT_FALSE(paths->IsLoaded());
+    vesk::MapAreaPathArea areas[2] = {{0xA0, 0x10}, {0xA1, 0x11}};
+    vesk::MapAreaPathCircle circle{};
+    circle.id = 0x1000;
+    circle.areaIds[0] = 0xA0;
+    circle.areaIds[1] = 0xA1;
+    paths->m_areas.Init(areas, 2);
+    paths->m_circles.Init(&circle, 1);
+    paths->MarkLoaded(nullptr, 0);
+    vesk::FreeRouteSearch(data->areaPath);
+    vesk::ReleaseAreaOccupancy(data->areaPath);
+
+    vesk::MapJumpRequest request;
+    vesk::ClearMapJumpRequest(&request);
+    request.destinationMap = "sample_map"_h;
+    request.hasPosition = 1;
+    vesk::GetScnStateTrg().ResetSceneRequests();
+    vesk::GetScnStateTrg().RequestMapJump(request, true);
+    vesk::FieldStateContext context = vesk::CRpgStateMachine::MakeStepContext(field, nullptr, 0.0f);
+    context.nextState = vesk::kFieldStatePreMapJump;
+    field->GetMachine().Change(context);
+    const std::vector<uint8_t> seen = RunFieldStates(*field);
+    EXPECT_NE(std::find(seen.begin(), seen.end(), vesk::kFieldStateMapInit), seen.end());
+    EXPECT_EQ(data->areaPath.occupancyCount, 2u);
+    const vesk::AreaOccupancy* b = vesk::FindAreaOccupancy(data->areaPath, 0xA1);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->startCounter, 3u);
+    EXPECT_EQ(b->walkers, 0u);
+    EXPECT_EQ(data->areaPath.nodeCount, 1u);
+
+    vesk::FreeRouteSearch(data->areaPath);
+    vesk::ReleaseAreaOccupancy(data->areaPath);
+    paths->m_areas.Reset();
+    paths->m_circles.Reset();
+    vesk::GetGameDataRoot()->GetSlot(vesk::GameDataSlot::MapAreaPathConfig)->ClearLoaded();
+    vesk::GetScnStateTrg().ResetSceneRequests();
 }
 
 }  // namespace

@@ -99,7 +99,7 @@ TEST_F(AreaPathQueries, AreasPathsAndOccupancy) {
 }
 
 TEST_F(AreaPathQueries, AWalkerPlansAndAdvancesAcrossAPath) {
-    const uint32_t walker = AllocAreaPathWalker();
+    const uint32_t walker = AllocWalker();
     ASSERT_NE(walker, 0u);
     // Standing in A by the path to B, with B as target: that path is both ends of the route, so
     // the walker counts in B at once.
@@ -127,7 +127,7 @@ TEST_F(AreaPathQueries, AWalkerPlansAndAdvancesAcrossAPath) {
 }
 
 TEST_F(AreaPathQueries, AWalkersCurrentPointIsItsPathsShape) {
-    const uint32_t walker = AllocAreaPathWalker();
+    const uint32_t walker = AllocWalker();
     ASSERT_TRUE(PlanWalkerRoute(walker, {1.0f, 0.0f, 0.0f}, kB));
     const AreaShape* point = GetWalkerCurrentPoint(walker);
     ASSERT_NE(point, nullptr);
