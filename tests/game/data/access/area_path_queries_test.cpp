@@ -88,6 +88,7 @@ TEST_F(AreaPathQueries, AreasPathsAndOccupancy) {
     EXPECT_EQ(FindMapAreaPathAt({70.0f, 0.0f, 0.0f}), 0u);
     EXPECT_EQ(FindNearestAreaPath(kB, {99.0f, 0.0f, 0.0f}), 1);
     EXPECT_EQ(FindNearestAreaPath(kA, {99.0f, 0.0f, 0.0f}), 0);
+    EXPECT_EQ(FindNearestAreaPath(kB, {75.0f, 0.0f, 0.0f}), 0);  // equally near: the earlier path
     EXPECT_EQ(CommonAreaOfPaths(0x1000, 0x1001), kB);
     EXPECT_EQ(CommonAreaOfPaths(0x1001, 0), kB);  // one path whose two areas are the same
     EXPECT_EQ(CommonAreaOfPaths(0x1000, 0), 0u);
