@@ -59,7 +59,7 @@ TEST_F(EventResourceConfigTest, ModelsWithParts) {
     w.Entry("EV_MDL_DEF_DATA_INFO").Int(1).Int(1);
     GDSEventModelConfig table;
     ASSERT_TRUE(Load(table, w));
-    const EventModelRecord* hero = table.FindRecord(5);
+    const EV_MDL_DEF_DATA* hero = table.FindRecord(5);
     ASSERT_NE(hero, nullptr);
     EXPECT_STREQ(hero->name, "hero");
     ASSERT_EQ(hero->partCount, 44u);
@@ -81,10 +81,10 @@ TEST_F(EventResourceConfigTest, MotionPathsAndSubtitles) {
     ASSERT_TRUE(Load(paths, w));
     EXPECT_TRUE(paths.m_paths.IsSorted());
     static_assert("_"_h == 0x29D6A3E8u);
-    const EventMotionPath* empty = paths.FindRecord("_"_h);
+    const EV_MOT_PATH* empty = paths.FindRecord("_"_h);
     ASSERT_NE(empty, nullptr);
     EXPECT_EQ(empty->path, nullptr);
-    const EventMotionPath* a = paths.FindRecord("ev010_a"_h);
+    const EV_MOT_PATH* a = paths.FindRecord("ev010_a"_h);
     ASSERT_NE(a, nullptr);
     EXPECT_STREQ(a->path, "mot/ev010_a");
     EXPECT_STREQ(a->secondPath, "mot/ev010_a2");
