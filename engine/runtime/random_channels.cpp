@@ -35,6 +35,11 @@ IRand* GetRandomChannel(uint16_t channel) {
     return random_channels_detail::Channels().table[channel];
 }
 
+uint32_t NextInt(uint16_t channel, uint32_t n) {
+    IRand* rand = GetRandomChannel(channel);
+    return rand != nullptr ? rand->Rand(n) : 0;
+}
+
 int32_t GetRandomIntRange(uint16_t channel, int32_t min, int32_t max) {
     if (min >= max) return min;
     return GetRandomIntRangeFrom(GetRandomChannel(channel), min, max);

@@ -14,6 +14,10 @@ inline constexpr uint16_t kRandomChannelCount = 13;
 // The generator of a channel, or null for a channel number outside the table.
 IRand* GetRandomChannel(uint16_t channel);
 
+// A whole number below n from the channel's generator (its raw 32-bit word for n = 0); 0 for a
+// channel number outside the table.
+uint32_t NextInt(uint16_t channel, uint32_t n);
+
 // min when min >= max, else min + Rand(max - min + 1) of the channel's generator (every value of
 // min..max, both included). An unknown channel gives min.
 int32_t GetRandomIntRange(uint16_t channel, int32_t min, int32_t max);

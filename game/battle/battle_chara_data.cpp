@@ -116,7 +116,7 @@ int32_t AttrFlagsOf(uint32_t paramId) {
 const BtlCmdRecord* SlotCommandOf(uint32_t cmdId, float& time) {
     time = 0.0f;
     const GDSBattleCmd* commands = LoadedGameTable<GDSBattleCmd>(GameDataSlot::BattleCmd);
-    const BtlCmdRecord* command = commands != nullptr && cmdId != 0 ? commands->FindBattleCommand(cmdId) : nullptr;
+    const BtlCmdRecord* command = commands != nullptr && cmdId != 0 ? commands->FindBattleCmdRecord(cmdId) : nullptr;
     const BtlCmdBaseRecord* base = command != nullptr ? commands->GetBase(*command) : nullptr;
     if (base != nullptr) time = base->value12;
     return command;
@@ -125,7 +125,7 @@ const BtlCmdRecord* SlotCommandOf(uint32_t cmdId, float& time) {
 // The command a technic gives, 0 without the technic or the table.
 uint32_t TechnicCommandOf(uint32_t skillId) {
     const GDSBattleTechnic* technics = LoadedGameTable<GDSBattleTechnic>(GameDataSlot::BattleTechnic);
-    const TechnicRecord* technic = technics != nullptr && skillId != 0 ? technics->FindTechnic(skillId) : nullptr;
+    const TechnicRecord* technic = technics != nullptr && skillId != 0 ? technics->FindBattleTechnicRecord(skillId) : nullptr;
     return technic != nullptr ? technic->secondKey : 0u;
 }
 

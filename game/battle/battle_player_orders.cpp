@@ -36,7 +36,7 @@ int32_t GetRunningBtlCmdKind(CBattleManager& manager, uint32_t chara) {
     const GameDataRoot* root = GetGameDataRoot();
     const GDSBattleCmd* table = root != nullptr ? root->GetTable<GDSBattleCmd>(GameDataSlot::BattleCmd) : nullptr;
     const BtlCmdRecord* cmd =
-        table != nullptr && table->IsLoaded() ? table->FindBattleCommand(running->cmdId) : nullptr;
+        table != nullptr && table->IsLoaded() ? table->FindBattleCmdRecord(running->cmdId) : nullptr;
     return cmd != nullptr ? cmd->cmdType : 0;
 }
 

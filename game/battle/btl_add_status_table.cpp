@@ -122,7 +122,7 @@ void RunAddStEndHook(uint32_t owner, BTL_ADD_STATUS_ENTRY& entry, bool timedOut)
 const AddStatusRecord* FindAddStDataRecord(uint32_t id) {
     const GameDataRoot* root = GetGameDataRoot();
     const GDSBattleAddStatus* table = root != nullptr ? root->GetTable<GDSBattleAddStatus>(GameDataSlot::BattleAddStatus) : nullptr;
-    return table != nullptr ? table->FindAddStatus(id) : nullptr;
+    return table != nullptr ? table->FindBattleAddStatusRecord(id) : nullptr;
 }
 const AddStatusDisplayRecord* FindAddStDataDisplay(uint32_t id) {
     const GameDataRoot* root = GetGameDataRoot();

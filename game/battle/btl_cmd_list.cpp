@@ -68,7 +68,7 @@ BTL_CMD_TARGET CmdListTargetOf(const BtlCmdTarget& target) {
 const StatusEffectRecord* CmdListSteffRecord(uint32_t effectId) {
     const GameDataRoot* root = GetGameDataRoot();
     const GDSBattleSteff* table = root != nullptr ? root->GetTable<GDSBattleSteff>(GameDataSlot::BattleSteff) : nullptr;
-    return table != nullptr && table->IsLoaded() ? table->FindStatusEffect(static_cast<uint16_t>(effectId & 0xFFFFu))
+    return table != nullptr && table->IsLoaded() ? table->FindBattleSteffRecord(static_cast<uint16_t>(effectId & 0xFFFFu))
                                                  : nullptr;
 }
 

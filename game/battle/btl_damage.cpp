@@ -32,7 +32,7 @@ StatusEffectHook FindDataSteffHandler(uint32_t effectId) {
     const GameDataRoot* root = GetGameDataRoot();
     const GDSBattleSteff* table = root != nullptr ? root->GetTable<GDSBattleSteff>(GameDataSlot::BattleSteff) : nullptr;
     if (table == nullptr || !table->IsLoaded()) return nullptr;
-    const StatusEffectRecord* record = table->FindStatusEffect(static_cast<uint16_t>(effectId & 0xFFFFu));
+    const StatusEffectRecord* record = table->FindBattleSteffRecord(static_cast<uint16_t>(effectId & 0xFFFFu));
     return record != nullptr ? record->handler : nullptr;
 }
 

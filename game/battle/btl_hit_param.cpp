@@ -33,7 +33,7 @@ void SetBtlHitParamCommand(BtlHitParam& block, uint32_t cmdId) {
     const GameDataRoot* root = GetGameDataRoot();
     const GDSBattleCmd* table = root != nullptr ? root->GetTable<GDSBattleCmd>(GameDataSlot::BattleCmd) : nullptr;
     if (table == nullptr || !table->IsLoaded() || cmdId == 0) return;
-    const BtlCmdRecord* cmd = table->FindBattleCommand(cmdId);
+    const BtlCmdRecord* cmd = table->FindBattleCmdRecord(cmdId);
     if (cmd == nullptr) return;
     block.cmd = cmd;
     block.steffs = table->GetSteff(*cmd, 0);

@@ -30,7 +30,7 @@ const GDSBattlePassiveSkill* PassiveTable() {
 
 const PassiveSkillRecord* PassiveRow(uint32_t id) {
     const GDSBattlePassiveSkill* table = PassiveTable();
-    return table != nullptr && id != 0 ? table->FindPassiveSkill(id) : nullptr;
+    return table != nullptr && id != 0 ? table->FindBattlePassiveSkillRecord(id) : nullptr;
 }
 
 // Every sub-effect of the filled entries (granted ones only when asked), in entry order.
@@ -408,7 +408,7 @@ int32_t CalcWeaponAttack(BtlCharaData& data, uint32_t cmdId, BTL_WEAPON_ATTACK& 
         if (kind == 16) percent = ClampCell(int64_t{percent} + passive_fields::EffectValue(effect));
     });
     const GDSBattleCmd* commands = LoadedGameTable<GDSBattleCmd>(GameDataSlot::BattleCmd);
-    const BtlCmdRecord* command = commands != nullptr && cmdId != 0 ? commands->FindBattleCommand(cmdId) : nullptr;
+    const BtlCmdRecord* command = commands != nullptr && cmdId != 0 ? commands->FindBattleCmdRecord(cmdId) : nullptr;
     const uint32_t weaponKind = command != nullptr ? command->cmdType : 0;
     const bool noWeapon = weaponKind == 8;
     if (weaponKind >= 2 && weaponKind <= 7) {

@@ -34,7 +34,7 @@ const AddStatusRecord* FindSteffAddStatus(uint32_t key) {
     if (const BtlAddStatusTable* table = GetBtlAddStatusTable()) return table->FindRecord(key);
     const GameDataRoot* root = GetGameDataRoot();
     const GDSBattleAddStatus* data = root != nullptr ? root->GetTable<GDSBattleAddStatus>(GameDataSlot::BattleAddStatus) : nullptr;
-    return data != nullptr ? data->FindAddStatus(key) : nullptr;
+    return data != nullptr ? data->FindBattleAddStatusRecord(key) : nullptr;
 }
 
 const AddStatusDisplayRecord* FindSteffStatusDisplay(uint32_t statusId) {

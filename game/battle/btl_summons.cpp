@@ -266,7 +266,7 @@ int32_t EraseTemporarySummon(uint32_t* args, uintptr_t) {
     // would run nothing): the summon goes at once, as it does when the request is refused.
     const GDSBattleCmd* commands = LoadedGameTable<GDSBattleCmd>(GameDataSlot::BattleCmd);
     uint32_t cmd = 0;
-    if (commands == nullptr || commands->FindBattleCommand(request.cmdId) == nullptr ||
+    if (commands == nullptr || commands->FindBattleCmdRecord(request.cmdId) == nullptr ||
         !manager->CheckCmdRequest(&cmd, request) || cmd == 0) {
         manager->DeleteChara(handle);
     }

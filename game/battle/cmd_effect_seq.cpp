@@ -98,7 +98,7 @@ const CmdEffDefineInfo* FindCmdEffectData(uint32_t id) {
     GameDataRoot* root = GetGameDataRoot();
     if (root == nullptr || id == 0) return nullptr;
     const auto* table = root->GetTable<GDSCmdEffConfig>(GameDataSlot::CmdEffConfig);
-    return table != nullptr ? table->FindEffectDefine(id) : nullptr;
+    return table != nullptr ? table->FindCmdEffDefine(id) : nullptr;
 }
 
 void InitCmdBulletParam(CMD_EFFECT_START* start) {

@@ -82,7 +82,7 @@ const GDSBattleCmdObj* CmoRootCmdObjTable() {
 const CmdObjDefineRecord* CmoFindModelDefine(uint32_t id) {
     if (g_cmoSource.findDefine != nullptr) return g_cmoSource.findDefine(id);
     const GDSBattleCmdObj* table = CmoRootCmdObjTable();
-    return table != nullptr ? table->FindCmdObjDefine(id) : nullptr;
+    return table != nullptr ? table->FindBattleCmdObjRecord(id) : nullptr;
 }
 const CmdObjPosRecord* CmoFindModelPos(uint32_t id) {
     if (g_cmoSource.findPos != nullptr) return g_cmoSource.findPos(id);

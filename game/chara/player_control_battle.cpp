@@ -191,7 +191,7 @@ bool EndPlayerGuard(CBattleManager& battle, const BtlCharaWork& chara) {
 uint8_t GetBtlCmdType(uint32_t cmdId) {
     const GameDataRoot* root = GetGameDataRoot();
     const GDSBattleCmd* table = root != nullptr ? root->GetTable<GDSBattleCmd>(GameDataSlot::BattleCmd) : nullptr;
-    const BtlCmdRecord* cmd = table != nullptr && table->IsLoaded() && cmdId != 0 ? table->FindBattleCommand(cmdId)
+    const BtlCmdRecord* cmd = table != nullptr && table->IsLoaded() && cmdId != 0 ? table->FindBattleCmdRecord(cmdId)
                                                                                 : nullptr;
     return cmd != nullptr ? cmd->cmdType : 0;
 }

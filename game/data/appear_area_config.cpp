@@ -11,7 +11,7 @@ namespace vesk {
 namespace {
 using varo::operator""_h;
 
-struct AppearAreaContext : TableImage {
+struct AppearAreaContext : TableLoadContext {
     static constexpr uint32_t kImageKind = "MenuAppearAreaConfigContext"_h;
     uint16_t item = 0;
 };

@@ -14,7 +14,7 @@ namespace vesk {
 namespace {
 using varo::operator""_h;
 
-struct ArmyAddStatusContext : TableImage {
+struct ArmyAddStatusContext : TableLoadContext {
     static constexpr uint32_t kImageKind = "ArmyBattleAddStatusContext"_h;
     uint32_t paramIndex = 0;
 };

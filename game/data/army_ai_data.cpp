@@ -14,7 +14,7 @@ namespace vesk {
 namespace {
 using varo::operator""_h;
 
-struct ArmyAiContext : TableImage {
+struct ArmyAiContext : TableLoadContext {
     static constexpr uint32_t kImageKind = "ArmyBattleAiDataContext"_h;
     int32_t aiCursor = 0;
     ArmyAiRecord* ai = nullptr;

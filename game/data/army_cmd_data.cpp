@@ -17,7 +17,7 @@ namespace vesk {
 namespace {
 using varo::operator""_h;
 
-struct ArmyCmdContext : TableImage {
+struct ArmyCmdContext : TableLoadContext {
     static constexpr uint32_t kImageKind = "ArmyBattleCmdDataContext"_h;
     int32_t cmdCursor = 0;
     ArmyCmdRecord* cmd = nullptr;

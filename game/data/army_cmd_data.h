@@ -124,7 +124,7 @@ public:
     }
     // Resolves every command's references against the command effect table (null: none).
     void LinkArmyCommands(const GDSCmdEffConfig* effects);
-    const ArmyCmdRecord* FindArmyCommand(const uint32_t& id) const { return FindTableRecord(*this, m_commands, id); }
+    const ArmyCmdRecord* FindArmyBattleCmdRecord(const uint32_t& id) const { return FindTableRecord(*this, m_commands, id); }
     const ArmyLinkCmdRecord* FindLinkCommand(const uint32_t& id) const { return FindTableRecord(*this, m_links, id); }
     uint32_t GetUnitTypeCmdWord0(uint8_t unitType) const { return GetWord(unitType, 0); }
     uint32_t GetUnitTypeCmdWord1(uint8_t unitType) const { return GetWord(unitType, 1); }

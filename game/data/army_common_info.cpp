@@ -34,7 +34,7 @@ struct WeightedParent {
     uint32_t* total = nullptr;
 };
 
-struct ArmyCommonContext : TableImage {
+struct ArmyCommonContext : TableLoadContext {
     static constexpr uint32_t kImageKind = "ArmyBattleCommonInfoContext"_h;
     int32_t cursors[kCommonListCount] = {};
     WeightedParent parent;

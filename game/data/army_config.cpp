@@ -77,7 +77,7 @@ void GDSArmyMissionFlag::ChainGroups() {
 namespace {
 using varo::operator""_h;
 
-struct MenuCmdContext : TableImage {
+struct MenuCmdContext : TableLoadContext {
     static constexpr uint32_t kImageKind = "ArmyBattleMenuCmdContext"_h;
 };
 
@@ -130,7 +130,7 @@ varo::ResDataLoadFn GDSArmyBattleMenuCmdData::GetLoadCallback() {
 // ---- Mission flags ------------------------------------------------------------------------------
 namespace {
 
-struct MissionFlagContext : TableImage {
+struct MissionFlagContext : TableLoadContext {
     static constexpr uint32_t kImageKind = "ArmyMissionFlagContext"_h;
     // The flag info the mission runs are written into. Cleared when the flag info list is
     // opened or sorted: after the sort the remembered address holds another flag's record.

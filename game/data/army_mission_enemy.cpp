@@ -15,7 +15,7 @@ namespace vesk {
 namespace {
 using varo::operator""_h;
 
-struct ArmyEnemyContext : TableImage {
+struct ArmyEnemyContext : TableLoadContext {
     static constexpr uint32_t kImageKind = "ArmyBattleMissionEnemyContext"_h;
     int32_t generateCursor = 0;
     int32_t groupCursor = 0;

@@ -12,7 +12,7 @@ namespace vesk {
 namespace {
 using varo::operator""_h;
 
-struct ArmyMissionContext : TableImage {
+struct ArmyMissionContext : TableLoadContext {
     static constexpr uint32_t kImageKind = "ArmyBattleMissionInfoContext"_h;
 };
 

@@ -42,7 +42,7 @@ public:
         m_missions.Clear();
         for (uint16_t& value : m_commonValues) value = 0;
     }
-    const ArmyBattleMissionRecord* FindMission(const uint32_t& id) const { return FindTableRecord(*this, m_missions, id); }
+    const ArmyBattleMissionRecord* FindArmyBattleMissionRecord(const uint32_t& id) const { return FindTableRecord(*this, m_missions, id); }
     // Common value 0-4; 0 past them or when not loaded.
     uint16_t GetCommonValue(uint32_t index) const { return IsLoaded() && index < 5 ? m_commonValues[index] : 0; }
     static varo::ResDataLoadFn GetLoadCallback();

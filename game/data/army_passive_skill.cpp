@@ -11,7 +11,7 @@ namespace vesk {
 namespace {
 using varo::operator""_h;
 
-struct ArmyPassiveContext : TableImage {
+struct ArmyPassiveContext : TableLoadContext {
     static constexpr uint32_t kImageKind = "ArmyBattlePassiveSkillContext"_h;
 };
 

@@ -37,7 +37,7 @@ public:
         ClearLists();
     }
     void ClearLists() override { m_skills.Clear(); }
-    const ArmyPassiveSkillRecord* FindArmyPassiveSkill(uint32_t id) const { return FindTableRecord(*this, m_skills, id); }
+    const ArmyPassiveSkillRecord* FindArmyBattlePassiveSkillRecord(uint32_t id) const { return FindTableRecord(*this, m_skills, id); }
     static varo::ResDataLoadFn GetLoadCallback();
 
     TRecordList<ArmyPassiveSkillRecord> m_skills;  // "ARMY_BTL_PASSIVE_SKILL_INFO"

@@ -13,7 +13,7 @@ namespace vesk {
 namespace {
 using varo::operator""_h;
 
-struct ArmyPlacementContext : TableImage {
+struct ArmyPlacementContext : TableLoadContext {
     static constexpr uint32_t kImageKind = "ArmyBattlePlacementContext"_h;
 };
 

@@ -17,7 +17,7 @@ namespace vesk {
 namespace {
 using varo::operator""_h;
 
-struct AddStatusContext : TableImage {
+struct AddStatusContext : TableLoadContext {
     static constexpr uint32_t kImageKind = "BattleAddStatusContext"_h;
     uint32_t paramIndex = 0;
 };

@@ -99,7 +99,7 @@ public:
         m_displays.Clear();
         m_pStringTable = nullptr;
     }
-    const AddStatusRecord* FindAddStatus(const uint32_t& id) const { return FindTableRecord(*this, m_infos, id); }
+    const AddStatusRecord* FindBattleAddStatusRecord(const uint32_t& id) const { return FindTableRecord(*this, m_infos, id); }
     const AddStatusTypeConvRecord* FindTypeConv(uint32_t key) const {
         return IsLoaded() ? FindRecordById(m_typeConvs, key) : nullptr;
     }

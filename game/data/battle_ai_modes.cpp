@@ -14,7 +14,7 @@ namespace vesk {
 namespace {
 using varo::operator""_h;
 
-struct AiModeContext : TableImage {
+struct AiModeContext : TableLoadContext {
     static constexpr uint32_t kImageKind = "BattleAiExpansionContext"_h;
     AiCondListRecord* parent = nullptr;  // the condition record receiving items
     uint32_t itemIndex = 0;

@@ -23,7 +23,7 @@ using varo::operator""_h;
 // on the main thread one at a time.
 const GDSBattleAI* g_loadCommon = nullptr;
 
-struct BattleAiContext : TableImage {
+struct BattleAiContext : TableLoadContext {
     static constexpr uint32_t kImageKind = "BattleAIContext"_h;
     const GDSBattleAI* common = g_loadCommon;
     int32_t condCursor = 0;

@@ -19,7 +19,7 @@ namespace vesk {
 namespace {
 using varo::operator""_h;
 
-struct BattleCmdContext : TableImage {
+struct BattleCmdContext : TableLoadContext {
     static constexpr uint32_t kImageKind = "BattleCmdContext"_h;
     // TableImage::current is the running index shared by the combo, charge, change-command and
     // level effect data lists.
@@ -590,7 +590,7 @@ void GDSBattleCmd::ClearLists() {
     m_levelEffects.Clear();
 }
 
-const BtlCmdRecord* GDSBattleCmd::FindBattleCommand(const uint32_t& id) const {
+const BtlCmdRecord* GDSBattleCmd::FindBattleCmdRecord(const uint32_t& id) const {
     if (!IsLoaded() || id == 0) return nullptr;
     return varo::FindIndexedRecordById(m_commands, id);
 }

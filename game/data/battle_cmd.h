@@ -216,7 +216,7 @@ public:
 
     // The command of the id through the command list's index block; null for 0, when absent or
     // when the file gave no index.
-    const BtlCmdRecord* FindBattleCommand(const uint32_t& id) const;
+    const BtlCmdRecord* FindBattleCmdRecord(const uint32_t& id) const;
     const BtlComboRecord* FindCombo(const uint32_t& id) const { return FindTableRecord(*this, m_combos, id); }
     const BtlChargeRecord* FindCharge(const uint32_t& id) const { return FindTableRecord(*this, m_charges, id); }
     // Null for id 0 without searching.

@@ -12,7 +12,7 @@ namespace vesk {
 namespace {
 using varo::operator""_h;
 
-struct ExpansionContext : TableImage {
+struct ExpansionContext : TableLoadContext {
     static constexpr uint32_t kImageKind = "BattleCmdExpansionContext"_h;
 };
 

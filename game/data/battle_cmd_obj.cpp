@@ -14,7 +14,7 @@ namespace vesk {
 namespace {
 using varo::operator""_h;
 
-struct CmdObjContext : TableImage {
+struct CmdObjContext : TableLoadContext {
     static constexpr uint32_t kImageKind = "BattleCmdObjContext"_h;
     int32_t statusNext = 0;  // the status record the next "CMD_OBJ_STATUS_INFO" fills
 };
@@ -189,7 +189,7 @@ void GDSBattleCmdObj::ClearLists() {
 }
 
 bool GDSBattleCmdObj::BuildCmdObjScriptPath(char* out, uint32_t capacity, const uint32_t& id) const {
-    const CmdObjDefineRecord* define = FindCmdObjDefine(id);
+    const CmdObjDefineRecord* define = FindBattleCmdObjRecord(id);
     if (define == nullptr || define->scriptId == 0) return false;
     const CmdObjScriptRecord* script = FindCmdObjScript(static_cast<uint32_t>(define->scriptId));
     return script != nullptr && BuildTablePath(out, capacity, m_pScriptBasePath, script->name);

@@ -71,7 +71,7 @@ public:
         ClearLists();
     }
     void ClearLists() override;
-    const CmdObjDefineRecord* FindCmdObjDefine(const uint32_t& id) const { return FindTableRecord(*this, m_defines, id); }
+    const CmdObjDefineRecord* FindBattleCmdObjRecord(const uint32_t& id) const { return FindTableRecord(*this, m_defines, id); }
     // The list is never sorted: the lookup scans.
     const CmdObjScriptRecord* FindCmdObjScript(const uint32_t& id) const { return FindTableRecord(*this, m_scripts, id); }
     const CmdObjStatusRecord* FindCmdObjStatus(const uint32_t& id) const { return FindTableRecord(*this, m_statuses, id); }

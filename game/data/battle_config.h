@@ -183,7 +183,7 @@ public:
     }
     // Install, then every record's handler from the battle's status effect hooks.
     void AdoptLoadedLists(TRecordList<StatusEffectRecord>& effects, const char* strings);
-    const StatusEffectRecord* FindStatusEffect(uint16_t id) const { return FindTableRecord(*this, m_effects, id); }
+    const StatusEffectRecord* FindBattleSteffRecord(uint16_t id) const { return FindTableRecord(*this, m_effects, id); }
     // After every load: each record's handler from its name hash (null for an unknown name).
     void BindHandlers();
     static varo::ResDataLoadFn GetLoadCallback();
@@ -236,7 +236,7 @@ public:
         m_randomEffects.Clear();
         m_pStringTable = nullptr;
     }
-    const TechnicRecord* FindTechnic(uint32_t id) const { return FindTableRecord(*this, m_technics, id); }
+    const TechnicRecord* FindBattleTechnicRecord(uint32_t id) const { return FindTableRecord(*this, m_technics, id); }
     const TechnicRecord* FindTechnicBySecondKey(uint32_t value) const;
     static varo::ResDataLoadFn GetLoadCallback();
 
@@ -316,7 +316,7 @@ public:
     }
     // The items each charge definition owns and the variants of every position and scale kind.
     void FreeNestedBlocks(uint8_t areaId);
-    const CmdEffDefineInfo* FindEffectDefine(uint32_t key) const { return Find(m_effectDefines, key); }
+    const CmdEffDefineInfo* FindCmdEffDefine(uint32_t key) const { return Find(m_effectDefines, key); }
     const CmdEffPosDef* FindPosDefine(uint32_t key) const { return Find(m_posDefines, key); }
     const CmdEffChargeDef* FindChargeDefine(uint32_t key) const { return Find(m_chargeDefs, key); }
     const CmdEffPosKindDef* FindPosKind(uint32_t key) const { return Find(m_posKinds, key); }

@@ -19,7 +19,7 @@ namespace vesk {
 namespace {
 using varo::operator""_h;
 
-struct PassiveSkillContext : TableImage {
+struct PassiveSkillContext : TableLoadContext {
     static constexpr uint32_t kImageKind = "BattlePassiveSkillContext"_h;
     int32_t skillCursor = 0;
     uint32_t dataIndex = 0;

@@ -123,7 +123,7 @@ public:
         ClearLists();
     }
     void ClearLists() override;
-    const PassiveSkillRecord* FindPassiveSkill(const uint32_t& id) const { return FindTableRecord(*this, m_skills, id); }
+    const PassiveSkillRecord* FindBattlePassiveSkillRecord(const uint32_t& id) const { return FindTableRecord(*this, m_skills, id); }
     const PassiveEffectRecord* FindPassiveEffect(const uint32_t& id) const {
         return FindTableRecord(*this, m_effectParams, id);
     }

@@ -15,7 +15,7 @@ namespace {
 using varo::operator""_h;
 
 template <class Table, uint32_t Kind>
-struct SmallContext : TableImage {
+struct SmallContext : TableLoadContext {
     static constexpr uint32_t kImageKind = Kind;
     int32_t dataIndex = 0;  // the random effect data list's own index
 };

@@ -28,7 +28,7 @@ struct Level {
     int32_t AtEnd() const { return cursor == count ? 1 : 0; }
 };
 
-struct BehaviorContext : TableImage {
+struct BehaviorContext : TableLoadContext {
     static constexpr uint32_t kImageKind = "BehaviorTriggerContext"_h;
     Level<BehaviorTarget> targets;
     Level<BehaviorExecution> executions;

@@ -11,11 +11,11 @@ namespace vesk {
 namespace {
 using varo::operator""_h;
 
-struct BookContext : TableImage {
+struct BookContext : TableLoadContext {
     static constexpr uint32_t kImageKind = "PictorialBookConfigContext"_h;
 };
 
-struct MemoryContext : TableImage {
+struct MemoryContext : TableLoadContext {
     static constexpr uint32_t kImageKind = "PlayDataMemoryConfigContext"_h;
 };
 

@@ -13,7 +13,7 @@ namespace vesk {
 namespace chara_action_readers {
 using varo::operator""_h;
 
-struct ActionContext : TableImage {
+struct ActionContext : TableLoadContext {
     static constexpr uint32_t kImageKind = "CharaActionContext"_h;
     bool firstPathSet = false;
     bool secondPathSet = false;
@@ -46,7 +46,7 @@ struct ScaleImage : TableImage {
     void MoveInto(GDSCharaScale& table) { MoveRecordList(table.m_scales, scales); }
 };
 
-struct SeTriggerContext : TableImage {
+struct SeTriggerContext : TableLoadContext {
     static constexpr uint32_t kImageKind = "CharaSeTriggerContext"_h;
     GDSCharaSeTrigger* Table() { return static_cast<GDSCharaSeTrigger*>(table); }
 };

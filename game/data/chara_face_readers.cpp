@@ -15,22 +15,22 @@ namespace vesk {
 namespace chara_face_readers {
 using varo::operator""_h;
 
-struct BattlePartsContext : TableImage {
+struct BattlePartsContext : TableLoadContext {
     static constexpr uint32_t kImageKind = "BattleCharaPartsContext"_h;
     int32_t hitFuncCursor = 0;
     int32_t partCursor = 0;
     int32_t infoCursor = 0;
     GDSBattleCharaParts* Table() { return static_cast<GDSBattleCharaParts*>(table); }
 };
-struct EqualizerContext : TableImage {
+struct EqualizerContext : TableLoadContext {
     static constexpr uint32_t kImageKind = "CharaEqualizerContext"_h;
     GDSCharaEqualizer* Table() { return static_cast<GDSCharaEqualizer*>(table); }
 };
-struct FacialContext : TableImage {
+struct FacialContext : TableLoadContext {
     static constexpr uint32_t kImageKind = "CharaFacialContext"_h;
     GDSCharaFacial* Table() { return static_cast<GDSCharaFacial*>(table); }
 };
-struct FpModeContext : TableImage {
+struct FpModeContext : TableLoadContext {
     static constexpr uint32_t kImageKind = "CharaFpModeContext"_h;
     GDSCharaFpMode* Table() { return static_cast<GDSCharaFpMode*>(table); }
 };
@@ -317,7 +317,7 @@ varo::ResDataLoadFn GDSCharaFpMode::GetLoadCallback() {
     return &LoadFpModeCallback;
 }
 
-const EqualizerByteRecord* GDSCharaEqualizer::FindEqualizer(uint32_t key) const {
+const EqualizerByteRecord* GDSCharaEqualizer::FindCharaEqualizerRecord(uint32_t key) const {
     return IsLoaded() ? FindByByteKey(m_infos, key, true) : nullptr;
 }
 

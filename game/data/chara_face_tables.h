@@ -101,7 +101,7 @@ public:
         m_groupData.Clear();
         m_pStringTable = nullptr;
     }
-    const EqualizerByteRecord* FindEqualizer(uint32_t key) const;  // 0 refused
+    const EqualizerByteRecord* FindCharaEqualizerRecord(uint32_t key) const;  // 0 refused
     const EqualizerGroup* FindEqualizerGroup(uint32_t key) const;  // 0 looked up
     static varo::ResDataLoadFn GetLoadCallback();
 

@@ -12,7 +12,7 @@ namespace vesk {
 namespace chara_model_readers {
 using varo::operator""_h;
 
-struct ModelContext : TableImage {
+struct ModelContext : TableLoadContext {
     static constexpr uint32_t kImageKind = "CharaModelContext"_h;
     GDSCharaModel* Table() { return static_cast<GDSCharaModel*>(table); }
 };

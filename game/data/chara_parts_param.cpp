@@ -15,7 +15,7 @@ namespace vesk {
 namespace {
 using varo::operator""_h;
 
-struct PartsParamContext : TableImage {
+struct PartsParamContext : TableLoadContext {
     static constexpr uint32_t kImageKind = "CharaPartsParamContext"_h;
     int32_t lastInfo = 0;
 };

@@ -106,7 +106,7 @@ public:
     // (GetAllocatorId). False when the index cannot be allocated (no dodiv record is found by
     // character then; everything else answers).
     bool AdoptLoadedLists(SkillLearnLists& lists, const char* strings);
-    const SkillLearnInfoRecord* FindSkillLearn(const uint32_t& charaId) const {
+    const SkillLearnInfoRecord* FindCharaSkillLearnRecord(const uint32_t& charaId) const {
         return FindTableRecord(*this, m_lists.skills, charaId);
     }
     // Record `i` of the character's skill run; null past the run or the list.

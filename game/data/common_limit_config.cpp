@@ -15,7 +15,7 @@ namespace vesk {
 namespace {
 using varo::operator""_h;
 
-struct CommonLimitContext : TableImage {
+struct CommonLimitContext : TableLoadContext {
     static constexpr uint32_t kImageKind = "CommonLimitConfigContext"_h;
     uint8_t item = 0;  // the file's running index, 8 bits wide
 };

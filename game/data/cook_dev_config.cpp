@@ -13,7 +13,7 @@ namespace {
 using varo::operator""_h;
 using CookTable = GDSCookDevConfig;
 
-struct CookContext : TableImage {
+struct CookContext : TableLoadContext {
     static constexpr uint32_t kImageKind = "CookDevConfigContext"_h;
 };
 

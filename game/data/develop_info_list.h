@@ -69,7 +69,7 @@ public:
 };
 
 // The fill state of one load: each list has its own current item index.
-struct DevelopInfoListContext : TableImage {
+struct DevelopInfoListContext : TableLoadContext {
     int32_t entryIndex = 0;
     int32_t infoIndex = 0;
 };

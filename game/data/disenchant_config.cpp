@@ -11,7 +11,7 @@ namespace vesk {
 namespace {
 using varo::operator""_h;
 
-struct DisenchantContext : TableImage {
+struct DisenchantContext : TableLoadContext {
     static constexpr uint32_t kImageKind = "DisenchantConfigContext"_h;
 };
 

@@ -18,11 +18,11 @@ namespace vesk {
 namespace {
 using varo::operator""_h;
 
-struct RareDropContext : TableImage {
+struct RareDropContext : TableLoadContext {
     static constexpr uint32_t kImageKind = "RareDropRateContext"_h;
 };
 
-struct PartyPlacementContext : TableImage {
+struct PartyPlacementContext : TableLoadContext {
     static constexpr uint32_t kImageKind = "PartyPlacementContext"_h;
     int32_t nextInfo = 0;  // TableImage::current: the next placement data record
 };

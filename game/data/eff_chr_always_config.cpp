@@ -216,8 +216,8 @@ void GDSEffChrAlways::AdoptLoadedLists(TRecordList<EffChrAlwaysDefine>& defines)
     for (uint32_t i = 0; i < found->entries.GetCount(); ++i) found->entries.Data()[i].value3 += kDefaultMark;
 }
 
-const EffChrAlwaysDefine* GDSEffChrAlways::FindDefine(uint32_t nameHash) const {
-    return IsLoaded() ? FindIndexedOrListed(m_defines, nameHash) : nullptr;
+const EffChrAlwaysDefine* GDSEffChrAlways::FindEffChrAlwaysRecord(uint32_t nameHash) const {
+    return IsLoaded() && nameHash != 0 ? FindIndexedOrListed(m_defines, nameHash) : nullptr;
 }
 
 void GDSEffChrAlways::RequestDefineEffects(const EffChrAlwaysDefine* define) {

@@ -74,7 +74,7 @@ public:
     void FreeNestedBlocks(uint8_t areaId);
     // Install, then the "Default" definition is kept and its entries marked.
     void AdoptLoadedLists(TRecordList<EffChrAlwaysDefine>& defines);
-    const EffChrAlwaysDefine* FindDefine(uint32_t nameHash) const;
+    const EffChrAlwaysDefine* FindEffChrAlwaysRecord(uint32_t nameHash) const;
     const EffChrAlwaysDefine* GetDefaultDefine() const { return m_pDefault; }
     // Take or drop one reference of every entry's effect resource (the count as 16 bits).
     static void RequestDefineEffects(const EffChrAlwaysDefine* define);

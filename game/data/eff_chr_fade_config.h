@@ -76,9 +76,7 @@ public:
         f(m_fades);
         f(m_weaponFades);
     }
-    const EffFadeParamRecord* FindFadeParam(uint32_t id) const {
-        return IsLoaded() ? FindRecordById(m_params, id) : nullptr;
-    }
+    const EffFadeParamRecord* FindEffChrFadeRecord(uint32_t id) const { return FindTableRecord(*this, m_params, id); }
     const EffFadeDefRecord* FindFadeDef(uint32_t id) const { return IsLoaded() ? FindRecordById(m_fades, id) : nullptr; }
     const EffWeaponFadeRecord* FindWeaponFade(uint32_t id) const {
         return IsLoaded() ? FindRecordById(m_weaponFades, id) : nullptr;

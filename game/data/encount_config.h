@@ -166,7 +166,7 @@ public:
         m_pStringTable = nullptr;
     }
     const EnemyPlacementBase* FindPlacementBase(uint32_t key) const;
-    const EnemyPlacementRecord* FindEnemyPlacement(const uint32_t& id) const {
+    const EnemyPlacementRecord* FindEnemyPlacementRecord(const uint32_t& id) const {
         return FindTableRecord(*this, m_configs, id);
     }
     static const EnemyPlacementParam* GetPlacementParamAt(const EnemyPlacementRecord* record, uint8_t position);

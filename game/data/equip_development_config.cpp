@@ -15,7 +15,7 @@ namespace {
 using varo::operator""_h;
 using EquipTable = GDSEquipDevelopmentConfig;
 
-struct EquipDevContext : TableImage {
+struct EquipDevContext : TableLoadContext {
     static constexpr uint32_t kImageKind = "EquipDevelopmentConfigContext"_h;
     int32_t makeIndex = 0;
     int32_t setIndex = 0;

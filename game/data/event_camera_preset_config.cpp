@@ -15,7 +15,7 @@ namespace vesk {
 namespace {
 using varo::operator""_h;
 
-struct CameraPresetContext : TableImage {
+struct CameraPresetContext : TableLoadContext {
     static constexpr uint32_t kImageKind = "EventCameraPresetContext"_h;
     int32_t preset = 0;  // the current preset
     uint32_t pointIndex = 0;

@@ -16,17 +16,17 @@ using varo::operator""_h;
 // A count below 1 drops the entry; the list stays as it was.
 constexpr uint32_t kEventResourceOpen = kOpenRefusingCount;
 
-struct EventCmndContext : TableImage {
+struct EventCmndContext : TableLoadContext {
     static constexpr uint32_t kImageKind = "EventCmndConfigContext"_h;
 };
-struct EventModelContext : TableImage {
+struct EventModelContext : TableLoadContext {
     static constexpr uint32_t kImageKind = "EventModelConfigContext"_h;
     uint32_t partIndex = 0;  // the next part of the model read last
 };
-struct EventMotionContext : TableImage {
+struct EventMotionContext : TableLoadContext {
     static constexpr uint32_t kImageKind = "EventMotionByLanguageContext"_h;
 };
-struct EventSubtitleContext : TableImage {
+struct EventSubtitleContext : TableLoadContext {
     static constexpr uint32_t kImageKind = "EventSubtitleConfigContext"_h;
 };
 
@@ -69,7 +69,7 @@ int32_t ReadEventCmndConfig_EV_CMND_INFO_DATA_LIST_BEG(varo::CParamCursor& curso
 }
 int32_t ReadEventCmndConfig_EV_CMND_INFO_DATA(varo::CParamCursor& cursor) {
     EventCmndContext* context = ImageOf<EventCmndContext>(cursor);
-    EventCmndRecord* record =
+    EV_CMND_INFO_DATA* record =
         context != nullptr ? NextRecord(context->current, EventTableOf<GDSEventCmndConfig>(*context)->m_commands)
                            : nullptr;
     if (record == nullptr) return 0;
@@ -80,7 +80,7 @@ int32_t ReadEventCmndConfig_EV_CMND_INFO_DATA(varo::CParamCursor& cursor) {
 // An attribute hash that names no attribute is taken and ignored.
 int32_t ReadEventCmndConfig_EV_CMND_INFO_DATA_ATTR(varo::CParamCursor& cursor) {
     EventCmndContext* context = ImageOf<EventCmndContext>(cursor);
-    EventCmndRecord* record =
+    EV_CMND_INFO_DATA* record =
         context != nullptr ? LastRecord(context->current, EventTableOf<GDSEventCmndConfig>(*context)->m_commands)
                            : nullptr;
     if (record == nullptr) return 0;
@@ -105,7 +105,7 @@ int32_t ReadEventModelConfig_EV_MDL_DEF_DATA_LIST_BEG(varo::CParamCursor& cursor
 }
 int32_t ReadEventModelConfig_EV_MDL_DEF_DATA(varo::CParamCursor& cursor) {
     EventModelContext* context = ImageOf<EventModelContext>(cursor);
-    EventModelRecord* record =
+    EV_MDL_DEF_DATA* record =
         context != nullptr ? NextRecord(context->current, EventTableOf<GDSEventModelConfig>(*context)->m_models)
                            : nullptr;
     if (record == nullptr) return 0;
@@ -120,12 +120,12 @@ int32_t ReadEventModelConfig_EV_MDL_DEF_DATA_INFO_LIST_BEG(varo::CParamCursor& c
     if (context == nullptr) return 0;
     const int32_t count = cursor.GetInt();
     if (count < 1) return 0;
-    EventModelRecord* record = LastRecord(context->current, EventTableOf<GDSEventModelConfig>(*context)->m_models);
+    EV_MDL_DEF_DATA* record = LastRecord(context->current, EventTableOf<GDSEventModelConfig>(*context)->m_models);
     if (record == nullptr) return 1;
     // The part count is kept in 8 bits; only that many parts have places.
     const auto places = static_cast<uint8_t>(count);
-    record->parts = places != 0 ? static_cast<EventModelPart*>(
-                                      TakeTableBlock(*context, uint64_t{places} * sizeof(EventModelPart)))
+    record->parts = places != 0 ? static_cast<EV_MDL_DEF_DATA_INFO*>(
+                                      TakeTableBlock(*context, uint64_t{places} * sizeof(EV_MDL_DEF_DATA_INFO)))
                                 : nullptr;
     record->partCount = record->parts != nullptr ? places : 0;
     context->partIndex = 0;
@@ -133,13 +133,13 @@ int32_t ReadEventModelConfig_EV_MDL_DEF_DATA_INFO_LIST_BEG(varo::CParamCursor& c
 }
 int32_t ReadEventModelConfig_EV_MDL_DEF_DATA_INFO(varo::CParamCursor& cursor) {
     EventModelContext* context = ImageOf<EventModelContext>(cursor);
-    EventModelRecord* record =
+    EV_MDL_DEF_DATA* record =
         context != nullptr ? LastRecord(context->current, EventTableOf<GDSEventModelConfig>(*context)->m_models)
                            : nullptr;
     if (record == nullptr) return 0;
     const uint32_t index = context->partIndex++;
     if (record->parts == nullptr || index >= record->partCount) return 0;
-    EventModelPart& part = record->parts[index];
+    EV_MDL_DEF_DATA_INFO& part = record->parts[index];
     part.value1 = cursor.GetInt();
     part.value2 = static_cast<uint8_t>(cursor.GetInt());
     return 1;
@@ -163,7 +163,7 @@ int32_t ReadEventMotionByLanguage_EV_MOT_PATH_LIST_BEG(varo::CParamCursor& curso
 }
 int32_t ReadEventMotionByLanguage_EV_MOT_PATH_DATA(varo::CParamCursor& cursor) {
     EventMotionContext* context = ImageOf<EventMotionContext>(cursor);
-    EventMotionPath* record =
+    EV_MOT_PATH* record =
         context != nullptr ? NextRecord(context->current, EventTableOf<GDSEventMotionByLanguage>(*context)->m_paths)
                            : nullptr;
     if (record == nullptr) return 0;
@@ -203,7 +203,7 @@ int32_t ReadEventSubtitleConfig_EV_SUBTITLE_DATA_LIST_BEG(varo::CParamCursor& cu
 }
 int32_t ReadEventSubtitleConfig_EV_SUBTITLE_DATA(varo::CParamCursor& cursor) {
     EventSubtitleContext* context = ImageOf<EventSubtitleContext>(cursor);
-    EventSubtitleRecord* record =
+    EV_SUBTITLE_DATA* record =
         context != nullptr
             ? NextRecord(context->current, EventTableOf<GDSEventSubtitleConfig>(*context)->m_subtitles)
             : nullptr;

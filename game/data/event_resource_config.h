@@ -18,10 +18,10 @@ class CParamCursor;
 namespace vesk {
 
 // "EV_CMND_INFO_DATA" with its "EV_CMND_INFO_DATA_ATTR" bits.
-struct EventCmndRecord {
+struct EV_CMND_INFO_DATA {
     int32_t command;
     uint32_t attributes;
-    static uint64_t GetKey(const EventCmndRecord& r) { return static_cast<uint32_t>(r.command); }
+    static uint64_t GetKey(const EV_CMND_INFO_DATA& r) { return static_cast<uint32_t>(r.command); }
 };
 
 class GDSEventCmndConfig final : public varo::CResDataMemory {
@@ -34,24 +34,24 @@ public:
     }
     void ClearLists() override { m_commands.Clear(); }
     // The first record of the command number (a scan); null for 0.
-    const EventCmndRecord* FindRecord(uint32_t command) const { return FindTableRecord(*this, m_commands, command); }
+    const EV_CMND_INFO_DATA* FindRecord(uint32_t command) const { return FindTableRecord(*this, m_commands, command); }
     static varo::ResDataLoadFn GetLoadCallback();
 
-    TRecordList<EventCmndRecord> m_commands;
+    TRecordList<EV_CMND_INFO_DATA> m_commands;
 };
 
 // "EV_MDL_DEF_DATA_INFO".
-struct EventModelPart {
+struct EV_MDL_DEF_DATA_INFO {
     int32_t value1;
     uint8_t value2;
 };
 // "EV_MDL_DEF_DATA".
-struct EventModelRecord {
+struct EV_MDL_DEF_DATA {
     int32_t id;
     const char* name;  // in the table's string copy
-    EventModelPart* parts;
+    EV_MDL_DEF_DATA_INFO* parts;
     uint8_t partCount;
-    static uint64_t GetKey(const EventModelRecord& r) { return static_cast<uint32_t>(r.id); }
+    static uint64_t GetKey(const EV_MDL_DEF_DATA& r) { return static_cast<uint32_t>(r.id); }
 };
 
 class GDSEventModelConfig final : public varo::CResDataMemory {
@@ -63,18 +63,18 @@ public:
         ClearLists();
     }
     void ClearLists() override { m_models.Clear(); }
-    const EventModelRecord* FindRecord(uint32_t id) const { return FindTableRecord(*this, m_models, id); }
+    const EV_MDL_DEF_DATA* FindRecord(uint32_t id) const { return FindTableRecord(*this, m_models, id); }
     static varo::ResDataLoadFn GetLoadCallback();
 
-    TRecordList<EventModelRecord> m_models;
+    TRecordList<EV_MDL_DEF_DATA> m_models;
 };
 
 // "EV_MOT_PATH_DATA".
-struct EventMotionPath {
+struct EV_MOT_PATH {
     uint32_t key;  // the hash of "<first>_<second>" (of "_" for two empty names)
     char* path;  // copies in the table's memory; null when absent or empty
     char* secondPath;
-    static uint64_t GetKey(const EventMotionPath& r) { return r.key; }
+    static uint64_t GetKey(const EV_MOT_PATH& r) { return r.key; }
 };
 
 class GDSEventMotionByLanguage final : public varo::CResDataMemory {
@@ -86,20 +86,20 @@ public:
         ClearLists();
     }
     void ClearLists() override { m_paths.Clear(); }
-    const EventMotionPath* FindRecord(uint32_t key) const { return FindTableRecord(*this, m_paths, key); }
+    const EV_MOT_PATH* FindRecord(uint32_t key) const { return FindTableRecord(*this, m_paths, key); }
     static varo::ResDataLoadFn GetLoadCallback();
 
-    TRecordList<EventMotionPath> m_paths;  // sorted by key at its list end
+    TRecordList<EV_MOT_PATH> m_paths;  // sorted by key at its list end
 };
 
 // "EV_SUBTITLE_DATA".
-struct EventSubtitleRecord {
+struct EV_SUBTITLE_DATA {
     int32_t id;
     float value1;
     float value2;
     float value3;  // -1 when absent
     float value4;  // -1 when absent
-    static uint64_t GetKey(const EventSubtitleRecord& r) { return static_cast<uint32_t>(r.id); }
+    static uint64_t GetKey(const EV_SUBTITLE_DATA& r) { return static_cast<uint32_t>(r.id); }
 };
 
 class GDSEventSubtitleConfig final : public varo::CResDataMemory {
@@ -111,10 +111,10 @@ public:
         ClearLists();
     }
     void ClearLists() override { m_subtitles.Clear(); }
-    const EventSubtitleRecord* FindRecord(uint32_t id) const { return FindTableRecord(*this, m_subtitles, id); }
+    const EV_SUBTITLE_DATA* FindRecord(uint32_t id) const { return FindTableRecord(*this, m_subtitles, id); }
     static varo::ResDataLoadFn GetLoadCallback();
 
-    TRecordList<EventSubtitleRecord> m_subtitles;
+    TRecordList<EV_SUBTITLE_DATA> m_subtitles;
 };
 
 bool LoadEventCmndConfig(GDSEventCmndConfig* table, uint8_t areaId, const void* data, uint32_t size);

@@ -11,7 +11,7 @@ namespace vesk {
 namespace {
 using varo::operator""_h;
 
-struct EventSoundContext : TableImage {
+struct EventSoundContext : TableLoadContext {
     static constexpr uint32_t kImageKind = "EventSoundConfigContext"_h;
     varo::ParamValue* pool = nullptr;
     uint32_t poolCount = 0;

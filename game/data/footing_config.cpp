@@ -14,7 +14,7 @@ namespace vesk {
 namespace {
 using varo::operator""_h;
 
-struct FootingContext : TableImage {
+struct FootingContext : TableLoadContext {
     static constexpr uint32_t kImageKind = "FootingConfigContext"_h;
     int32_t configCounter = 0;  // configurations given a footing list so far
     FootingConfigRecord* config = nullptr;  // the configuration whose footings are read

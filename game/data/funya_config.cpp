@@ -13,7 +13,7 @@ namespace vesk {
 namespace {
 using varo::operator""_h;
 
-struct FunyaConfigContext : TableImage {
+struct FunyaConfigContext : TableLoadContext {
     static constexpr uint32_t kImageKind = "FunyaConfigContext"_h;
     int32_t traitIndex = 0;
     int32_t skillIndex = 0;

@@ -14,7 +14,7 @@ namespace {
 using varo::operator""_h;
 using FunyaDevTable = GDSFunyaDevelopConfig;
 
-struct FunyaDevContext : TableImage {
+struct FunyaDevContext : TableLoadContext {
     static constexpr uint32_t kImageKind = "FunyaDevelopConfigContext"_h;
 };
 

@@ -14,7 +14,7 @@ namespace vesk {
 namespace {
 using varo::operator""_h;
 
-struct GeneralTalkContext : TableImage {
+struct GeneralTalkContext : TableLoadContext {
     static constexpr uint32_t kImageKind = "GeneralTalkTriggerContext"_h;
     int32_t infoIndex = 0;
     int32_t dataIndex = 0;

@@ -11,13 +11,13 @@ namespace vesk {
 namespace {
 using varo::operator""_h;
 
-struct GuideContext : TableImage {
+struct GuideContext : TableLoadContext {
     static constexpr uint32_t kImageKind = "GuideInfoContext"_h;
 };
-struct GurdianContext : TableImage {
+struct GurdianContext : TableLoadContext {
     static constexpr uint32_t kImageKind = "GurdianBattleConfigContext"_h;
 };
-struct EnvSoundContext : TableImage {
+struct EnvSoundContext : TableLoadContext {
     static constexpr uint32_t kImageKind = "EnvSoundRangeContext"_h;
 };
 

@@ -72,7 +72,7 @@ public:
         ClearLists();
     }
     void ClearLists() override { m_battles.Clear(); }
-    const GurdianBattleRecord* FindGurdianBattle(const uint32_t& id) const {
+    const GurdianBattleRecord* FindGurdianBattleRecord(const uint32_t& id) const {
         return FindTableRecord(*this, m_battles, id);
     }
     static varo::ResDataLoadFn GetLoadCallback();

@@ -12,7 +12,7 @@ namespace vesk {
 namespace {
 using varo::operator""_h;
 
-struct HitableContext : TableImage {
+struct HitableContext : TableLoadContext {
     static constexpr uint32_t kImageKind = "HitableObjectContext"_h;
     int32_t hitIndex = 0;
     int32_t objectIndex = 0;

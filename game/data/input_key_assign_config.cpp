@@ -14,7 +14,7 @@ namespace {
 using varo::operator""_h;
 using varo::INPUT_CMD_INFO;
 
-struct KeyAssignContext : TableImage {
+struct KeyAssignContext : TableLoadContext {
     static constexpr uint32_t kImageKind = "InputKeyAssignContext"_h;
     int32_t assign = -1;  // the current assignment
     INPUT_CMD_INFO* commands = nullptr;  // the current command array

@@ -14,14 +14,14 @@ namespace vesk {
 namespace item_table_readers {
 using varo::operator""_h;
 
-struct ItemTableContext : TableImage {
+struct ItemTableContext : TableLoadContext {
     static constexpr uint32_t kImageKind = "ItemTableContext"_h;
     int32_t nextRow = 0;  // the cursor of the next ITBL_ITEMS entry
     int32_t nextTable = 0;  // the cursor of the current ITBL_BASE record
     GDSItemTableConfig* Table() { return static_cast<GDSItemTableConfig*>(table); }
 };
 
-struct DlcContext : TableImage {
+struct DlcContext : TableLoadContext {
     static constexpr uint32_t kImageKind = "DlcItemContext"_h;
     GDSDLCItemConfig* Table() { return static_cast<GDSDLCItemConfig*>(table); }
 };

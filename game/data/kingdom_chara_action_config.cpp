@@ -11,7 +11,7 @@ namespace vesk {
 namespace {
 using varo::operator""_h;
 
-struct KcaCharaActionContext : TableImage {
+struct KcaCharaActionContext : TableLoadContext {
     static constexpr uint32_t kImageKind = "KingdomCharaActionConfigContext"_h;
 };
 using KcaTable = GDSKingdomCharaActionConfig;

@@ -12,7 +12,7 @@ namespace vesk {
 namespace {
 using varo::operator""_h;
 
-struct KmapKingdomMapContext : TableImage {
+struct KmapKingdomMapContext : TableLoadContext {
     static constexpr uint32_t kImageKind = "KingdomMapConfigContext"_h;
 };
 

@@ -16,7 +16,7 @@ namespace vesk {
 namespace {
 using varo::operator""_h;
 
-struct KmKingdomModeContext : TableImage {
+struct KmKingdomModeContext : TableLoadContext {
     static constexpr uint32_t kImageKind = "KingdomModeConfigContext"_h;
 };
 

@@ -16,7 +16,7 @@ namespace vesk {
 namespace {
 using varo::operator""_h;
 
-struct KnKingdomNpcContext : TableImage {
+struct KnKingdomNpcContext : TableLoadContext {
     static constexpr uint32_t kImageKind = "KingdomNpcConfigContext"_h;
     KingdomNpcActRecord* action = nullptr;
     uint32_t fileCapacity = 0;

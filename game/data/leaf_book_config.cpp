@@ -11,7 +11,7 @@ namespace vesk {
 namespace {
 using varo::operator""_h;
 
-struct LeafBookContext : TableImage {
+struct LeafBookContext : TableLoadContext {
     static constexpr uint32_t kImageKind = "LeafBookConfigContext"_h;
     uint32_t newsId = 0;  // set by "LEAFBOOK_COMMENT_CFG"
 };

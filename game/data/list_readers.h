@@ -39,6 +39,11 @@ struct TableImage {
     const char* name = "";  // the table class, for reports
 };
 
+// The context of an in-place load: a local of the loader, zero at the start, holding the table
+// pointer and the shared fields above, followed by the table's own working fields (the current
+// record, the cursor of the next record, ...) in the struct a table derives from this one.
+struct TableLoadContext : TableImage {};
+
 // The image of kind Image that the loader installed as the reader's load context, or null (no
 // context, or one of another table type).
 template <class Image>

@@ -10,7 +10,7 @@ namespace vesk {
 namespace {
 using varo::operator""_h;
 
-struct LocalityContext : TableImage {
+struct LocalityContext : TableLoadContext {
     static constexpr uint32_t kImageKind = "LocalityConfigContext"_h;
 };
 

@@ -177,7 +177,7 @@ varo::ResDataLoadFn GDSMapConfig::GetLoadCallback() {
 // ---- Loading pictures ---------------------------------------------------------------------------
 namespace {
 
-struct LoadingPictContext : TableImage {
+struct LoadingPictContext : TableLoadContext {
     static constexpr uint32_t kImageKind = "MapJumpLoadingPictContext"_h;
     MJ_LOADING_PICT_DATA* next = nullptr;
     MJ_LOADING_PICT_DATA* end = nullptr;

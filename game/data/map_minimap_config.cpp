@@ -12,7 +12,7 @@ namespace vesk {
 namespace {
 using varo::operator""_h;
 
-struct MinimapContext : TableImage {
+struct MinimapContext : TableLoadContext {
     static constexpr uint32_t kImageKind = "MapMinimapContext"_h;
 };
 GDSMapMinimap* MinimapOf(MinimapContext& context) {

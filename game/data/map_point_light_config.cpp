@@ -13,7 +13,7 @@ namespace vesk {
 namespace {
 using varo::operator""_h;
 
-struct PointLightContext : TableImage {
+struct PointLightContext : TableLoadContext {
     static constexpr uint32_t kImageKind = "MapPointlightContext"_h;
     int32_t nextLight = 0;  // the point-light list's own running index
 };

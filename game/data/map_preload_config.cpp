@@ -11,7 +11,7 @@ namespace vesk {
 namespace {
 using varo::operator""_h;
 
-struct MapPreLoadContext : TableImage {
+struct MapPreLoadContext : TableLoadContext {
     static constexpr uint32_t kImageKind = "MapPreLoadConfigContext"_h;
     MapPreLoadRecord* last = nullptr;  // the info read last
     uint32_t pathIndex = 0;  // the next path of its array

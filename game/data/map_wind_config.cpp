@@ -15,14 +15,14 @@ namespace vesk {
 namespace {
 using varo::operator""_h;
 
-struct WindContext : TableImage {
+struct WindContext : TableLoadContext {
     static constexpr uint32_t kImageKind = "WindConfigContext"_h;
     int32_t settingIndex = 0;  // the next setting of the current wind record
     int32_t settingListCounter = 0;  // setting lists seen so far in the file
     MapWindRecord* currentWind = nullptr;
 };
 
-struct RailCameraContext : TableImage {
+struct RailCameraContext : TableLoadContext {
     static constexpr uint32_t kImageKind = "RailCameraContext"_h;
 };
 

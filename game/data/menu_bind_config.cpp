@@ -10,7 +10,7 @@ namespace vesk {
 namespace {
 using varo::operator""_h;
 
-struct MenuBindContext : TableImage {
+struct MenuBindContext : TableLoadContext {
     static constexpr uint32_t kImageKind = "MenuBindConfigContext"_h;
 };
 

@@ -13,7 +13,7 @@ namespace {
 using varo::operator""_h;
 using MotionTable = GDSMotionSoundConfig;
 
-struct MotionSoundContext : TableImage {
+struct MotionSoundContext : TableLoadContext {
     static constexpr uint32_t kImageKind = "MotionSoundConfigContext"_h;
     int32_t nextSound = 0;
     int32_t nextMotion = 0;

@@ -19,7 +19,7 @@ using varo::operator""_h;
 
 // ---- NpcConfig fill state ----
 
-struct NpcContext : TableImage {
+struct NpcContext : TableLoadContext {
     static constexpr uint32_t kImageKind = "NpcConfigContext"_h;
     NpcGroupRecord* group = nullptr;  // the group read last
     uint32_t cellCapacity = 0;  // cells its block holds
@@ -60,7 +60,7 @@ bool LoadNpcCallback(uint8_t areaId, varo::CResData* table, void* data, uint32_t
 
 // ---- NpcBaseTalkConfig fill state ----
 
-struct BaseTalkContext : TableImage {
+struct BaseTalkContext : TableLoadContext {
     static constexpr uint32_t kImageKind = "NpcBaseTalkConfigContext"_h;
 };
 
@@ -74,7 +74,7 @@ bool LoadBaseTalkCallback(uint8_t areaId, varo::CResData* table, void* data, uin
 
 // ---- NpcTalkConfig fill state ----
 
-struct TalkContext : TableImage {
+struct TalkContext : TableLoadContext {
     static constexpr uint32_t kImageKind = "NpcTalkConfigContext"_h;
     int32_t lineIdPosition = 0;  // where the next run of line ids starts; never reset
 };

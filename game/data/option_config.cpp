@@ -13,7 +13,7 @@ using varo::operator""_h;
 
 uint8_t g_regionalVariant = 0;
 
-struct OptionContext : TableImage {
+struct OptionContext : TableLoadContext {
     static constexpr uint32_t kImageKind = "OptionConfigContext"_h;
     int32_t selector = 0;
 };

@@ -11,7 +11,7 @@ namespace vesk {
 namespace {
 using varo::operator""_h;
 
-struct PrecedeLoadContext : TableImage {
+struct PrecedeLoadContext : TableLoadContext {
     static constexpr uint32_t kImageKind = "PrecedeLoadConfigContext"_h;
     PrecedeLoadRecord* entry = nullptr;  // the entry read last
     uint32_t pathIndex = 0;  // the next path id of its block

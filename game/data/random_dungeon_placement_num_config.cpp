@@ -15,7 +15,7 @@ namespace {
 using varo::operator""_h;
 using RdpTable = GDSRandomDungeonPlacementNumConfig;
 
-struct RdpObjectNumContext : TableImage {
+struct RdpObjectNumContext : TableLoadContext {
     static constexpr uint32_t kImageKind = "RandomDungeonPlacementNumConfigContext"_h;
 };
 

@@ -13,7 +13,7 @@ namespace {
 using varo::operator""_h;
 using ReqTable = GDSRequestConfig;
 
-struct RequestContext : TableImage {
+struct RequestContext : TableLoadContext {
     static constexpr uint32_t kImageKind = "RequestConfigContext"_h;
     int32_t linkIndex = 0;
 };

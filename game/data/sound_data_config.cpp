@@ -24,7 +24,7 @@ struct SoundDataImage : TableImage {
     }
 };
 
-struct SoundObjContext : TableImage {
+struct SoundObjContext : TableLoadContext {
     static constexpr uint32_t kImageKind = "SoundObjConfigContext"_h;
     int32_t subItem = 0;  // the next sound entry of the object read last
 };

@@ -13,7 +13,7 @@ namespace vesk {
 namespace {
 using varo::operator""_h;
 
-struct SpecialMonsterContext : TableImage {
+struct SpecialMonsterContext : TableLoadContext {
     static constexpr uint32_t kImageKind = "SpecialMonsterConfigContext"_h;
 };
 

@@ -18,7 +18,7 @@ namespace {
 using varo::operator""_h;
 
 template <class Table>
-struct EnemyEncountContext : TableImage {
+struct EnemyEncountContext : TableLoadContext {
     static constexpr uint32_t kImageKind =
         std::is_same_v<Table, GDSEncountEnemyConfig> ? "EncountEnemyContext"_h : "SymbolEncountEnemyContext"_h;
     int32_t next[4] = {};  // enemies, detect, speed and chase types

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstdint>
+#include <type_traits>
 
 #include "engine/config/cfg_reader.h"
 #include "engine/config/cfg_types.h"
@@ -114,7 +115,7 @@ struct InPlaceForm {
     bool refuseText;  // the text form is refused
 };
 
-// In-place load of `table` (a varo::CResDataMemory class); Context derives from TableImage and
+// In-place load of `table` (a varo::CResDataMemory class); Context derives from TableLoadContext and
 // has kImageKind. `post` (optional) runs after the walk with the context and the walk's result.
 // The table gets ReleaseGroupedTable before any entry is read and becomes ready when the load
 // took at least one block. False for no data, a refused text form, a loaded table or a string
@@ -123,6 +124,7 @@ template <class Context, class Table, class Post>
 bool LoadInPlaceTable(Table* table, uint8_t areaId, const void* data, uint32_t size, varo::TagDispatchTable& tags,
                       InPlaceForm form, Post post) {
     using namespace table_loader_detail;
+    static_assert(std::is_base_of_v<TableLoadContext, Context>, "an in-place load runs on a TableLoadContext");
     if (table == nullptr || data == nullptr || size == 0 || table->IsLoaded()) return false;
     varo::CfgBinReader reader;
     if (!OpenReader(reader, tags, data, size, Table::kClassName)) return false;

@@ -12,7 +12,7 @@ namespace {
 using varo::operator""_h;
 using TutorialTable = GDSTutorialSettingConfig;
 
-struct TutorialContext : TableImage {
+struct TutorialContext : TableLoadContext {
     static constexpr uint32_t kImageKind = "TutorialSettingConfigContext"_h;
     uint16_t item = 0;
 };

@@ -15,7 +15,7 @@ namespace vesk {
 namespace {
 using varo::operator""_h;
 
-struct ZaduzoravContext : TableImage {
+struct ZaduzoravContext : TableLoadContext {
     static constexpr uint32_t kImageKind = "ZaduzoravQuestConfigContext"_h;
     int32_t nextOrder = 0;
     ZaduzoravOrderRecord* order = nullptr;  // the order the reference entries complete

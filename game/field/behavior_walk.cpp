@@ -114,7 +114,7 @@ int32_t WalkTask(const uint32_t* handlePtr, void* user, float dt) {
     BEHAVIOR_BODY* body = world->FindBody(handle);
     if (body == nullptr) return 0;
     if (steer->areaWalker == 0) {
-        steer->areaWalker = AllocAreaPathWalker();
+        steer->areaWalker = AllocWalker();
         if (steer->areaWalker == 0) return 0;
     }
     const uint32_t walker = steer->areaWalker;

@@ -67,7 +67,7 @@ bool ShowRpgInfoWindow() {
     if (naviId != 0 && status != nullptr) {
         const QuestDataRecord* quest = FindQuestRecord(naviId);
         // A request is not a quest record: its id alone names it.
-        const bool shown = quest != nullptr ? RefreshQuestInfoDisplay(quest, status->GetQuestPhase(quest->kind, quest->number), false)
+        const bool shown = quest != nullptr ? ShowQuestProgressInfo(quest, status->GetQuestPhase(quest->kind, quest->number), false)
                                             : ShowZaduzoravQuestInfo(naviId);
         if (shown) return true;
     }

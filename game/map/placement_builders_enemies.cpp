@@ -164,7 +164,7 @@ void BuildStrongEnemy(const FloorPlacement* records, uint32_t n) {
     FloorObjectLayout& layout = floor->layout;
     const uint32_t groupId =
         GetHappenPowEnemyValue(DungeonOf(), FloorOf(*floor), floor->floorType, floor->detailType);
-    if (table->FindEnemyPlacement(groupId) == nullptr) return;
+    if (table->FindEnemyPlacementRecord(groupId) == nullptr) return;
     CandidateBuffer points(n);
     if (!points.Ok()) return;
     const uint32_t pointCount = ShufflePoints(records, n, nullptr, 0, points.Data());

@@ -16,7 +16,7 @@ namespace vesk {
 namespace {
 using varo::operator""_h;
 
-struct KbGaijiContext : TableImage {
+struct KbGaijiContext : TableLoadContext {
     static constexpr uint32_t kImageKind = "MenuKbGaijiConfigContext"_h;
 };
 

@@ -45,7 +45,7 @@ struct PassiveView {
 
 bool FindPassive(uint32_t id, PassiveView& out) {
     const GDSBattlePassiveSkill* passives = Passives();
-    const PassiveSkillRecord* record = passives != nullptr && id != 0 ? passives->FindPassiveSkill(id) : nullptr;
+    const PassiveSkillRecord* record = passives != nullptr && id != 0 ? passives->FindBattlePassiveSkillRecord(id) : nullptr;
     if (record == nullptr) return false;
     out.id = record->id;
     out.level = passive_fields::Level(*record);
@@ -427,7 +427,7 @@ bool CalcItemStatBlock(const ITEM_STATUS& status, int32_t block[25], ITEM_ATTACK
     uint32_t ids[3];
     const uint32_t count = passives != nullptr ? GetItemActivePassives(status, ids) : 0;
     for (uint32_t p = 0; p < count; ++p) {
-        const PassiveSkillRecord* skill = passives->FindPassiveSkill(ids[p]);
+        const PassiveSkillRecord* skill = passives->FindBattlePassiveSkillRecord(ids[p]);
         if (skill == nullptr) continue;
         int32_t own[kPassiveStatBlockCount] = {};
         for (uint32_t i = 0; i < passive_fields::EffectCount(*skill); ++i) {

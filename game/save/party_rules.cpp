@@ -38,7 +38,7 @@ struct PickRow {
 
 bool FindPickRow(uint32_t entry, PickRow& out) {
     const GDSCharaEqualizer* table = Equalizer();
-    const EqualizerByteRecord* r = table != nullptr && entry < kEntryCount ? table->FindEqualizer(entry + 1) : nullptr;
+    const EqualizerByteRecord* r = table != nullptr && entry < kEntryCount ? table->FindCharaEqualizerRecord(entry + 1) : nullptr;
     if (r == nullptr) return false;
     out = {r->values2[0], r->values2[1], r->values2[2], static_cast<int8_t>(r->values2[3]), r->values6[0],
            static_cast<int8_t>(r->values6[1])};
@@ -482,7 +482,7 @@ int32_t CGDDPartyStatus::GetEqualizerPickParamMax(uint32_t entry, uint32_t side)
     return int32_t{row.max} * (side == 0 ? row.leftAmount : row.rightAmount);
 }
 
-void CGDDPartyStatus::RecalcEqualizerBonus() {
+void CGDDPartyStatus::RecalcEqualizerBonuses() {
     for (int32_t& b : work.equalizerBonus) b = 0;
     for (uint32_t e = 0; e < kEntryCount; ++e) {
         PickRow row;

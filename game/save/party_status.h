@@ -319,7 +319,7 @@ public:
     uint32_t GetEqualizerResetCost() const;
     int32_t GetEqualizerPickParam(uint32_t entry, uint32_t side) const;
     int32_t GetEqualizerPickParamMax(uint32_t entry, uint32_t side) const;
-    void RecalcEqualizerBonus();
+    void RecalcEqualizerBonuses();
     void ClearEqualizer();
     // After a load: the whole equalizer is cleared when it uses more battle points than the party
     // has, an entry has both sides set, or the picks exceed the sum of the group levels.

@@ -12,6 +12,7 @@
 #include "game/camera/camera_ctrl_chase.h"
 #include "game/camera/camera_ctrl_pickup.h"
 #include "game/camera/field_cameras.h"
+#include "game/data/access/area_path_queries.h"
 #include "game/data/access/map_queries.h"
 #include "game/data/access/quest_queries.h"
 #include "game/data/map_config.h"
@@ -102,6 +103,9 @@ bool IsFunyaBusy() {
 
 void SetUpMapPeopleAndObjects(CScnGameWorld& world, bool npcs) {
     UpdateQuestStates();
+    // The walkers' area counts and route storage belong to the map being set up.
+    InitAreaPathWalkers();
+    InitAreaPathRoutes();
     if (npcs) SetupMapNpcs(world, false, false);
     SetupMapObjects(world, 0, 0);
 }

@@ -307,6 +307,10 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/chara/chara_mot_event_handlers.h"
 #include "game/battle/btl_services.h"
 #include "game/data/battle_cmd.h"
+#include "game/data/map_area_path_config.h"
+#include "game/save/area_path_state.h"
+#include "game/data/access/quest_queries.h"
+#include "game/data/quest_config.h"
 
 namespace varo {
 namespace {
@@ -10464,6 +10468,105 @@ TEST_F(ProgramFrames, TheFieldsMapSetUpRebuildsTheWalkersInterestPoints) {
     ASSERT_NE(stale, nullptr);
     SettleField(*field);
     EXPECT_EQ(behavior->GetInterests().FindInterestObject(0xABCDu), nullptr);
+}
+
+
+// Each map the field sets up rebuilds the walkers' area counts and route storage from the area
+// path table: one count entry per area, its start counter at 3 and no walker in it, and a node
+// state per path.
+TEST_F(ProgramFrames, AMapSetUpRebuildsTheWalkersAreaCountsAndRouteStorage) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::GameDataTableSet* data = vesk::GetGameDataContainer();
+    data->playRun = vesk::PlayRunState{};
+    auto* paths = vesk::GetGameDataRoot()->GetTable<vesk::GDSMapAreaPathConfig>(vesk::GameDataSlot::MapAreaPathConfig);
+    ASSERT_NE(paths, nullptr);
+    ASSERT_FALSE(paths->IsLoaded());
+    vesk::MapAreaPathArea areas[2] = {{0xA0, 0x10}, {0xA1, 0x11}};
+    vesk::MapAreaPathCircle circle{};
+    circle.id = 0x1000;
+    circle.areaIds[0] = 0xA0;
+    circle.areaIds[1] = 0xA1;
+    paths->m_areas.Init(areas, 2);
+    paths->m_circles.Init(&circle, 1);
+    paths->MarkLoaded(nullptr, 0);
+    vesk::FreeRouteSearch(data->areaPath);
+    vesk::ReleaseAreaOccupancy(data->areaPath);
+
+    vesk::MapJumpRequest request;
+    vesk::ClearMapJumpRequest(&request);
+    request.destinationMap = "sample_map"_h;
+    request.hasPosition = 1;
+    vesk::GetScnStateTrg().ResetSceneRequests();
+    vesk::GetScnStateTrg().RequestMapJump(request, true);
+    vesk::FieldStateContext context = vesk::CRpgStateMachine::MakeStepContext(field, nullptr, 0.0f);
+    context.nextState = vesk::kFieldStatePreMapJump;
+    field->GetMachine().Change(context);
+    const std::vector<uint8_t> seen = RunFieldStates(*field);
+    EXPECT_NE(std::find(seen.begin(), seen.end(), vesk::kFieldStateMapInit), seen.end());
+    EXPECT_EQ(data->areaPath.occupancyCount, 2u);
+    const vesk::AreaOccupancy* b = vesk::FindAreaOccupancy(data->areaPath, 0xA1);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->startCounter, 3u);
+    EXPECT_EQ(b->walkers, 0u);
+    EXPECT_EQ(data->areaPath.nodeCount, 1u);
+
+    vesk::FreeRouteSearch(data->areaPath);
+    vesk::ReleaseAreaOccupancy(data->areaPath);
+    paths->m_areas.Reset();
+    paths->m_circles.Reset();
+    vesk::GetGameDataRoot()->GetSlot(vesk::GameDataSlot::MapAreaPathConfig)->ClearLoaded();
+    vesk::GetScnStateTrg().ResetSceneRequests();
+}
+
+
+// The quest pass of a map's set-up starts the story quests whose start holds and shows the one of
+// the highest priority as the main quest.
+TEST_F(ProgramFrames, AMapSetUpStartsTheStoryQuestsAndRanksTheMainOne) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::GameDataTableSet* data = vesk::GetGameDataContainer();
+    data->playRun = vesk::PlayRunState{};
+    auto* quests = vesk::GetGameDataRoot()->GetTable<vesk::GDSQuestConfig>(vesk::GameDataSlot::QuestConfig);
+    ASSERT_NE(quests, nullptr);
+    ASSERT_EQ(quests->m_quests.GetCount(), 0u);  // the sample data has none
+    const bool wasLoaded = quests->IsLoaded();
+    vesk::QuestDataRecord records[2] = {};
+    records[0].questId = "main_low"_h;
+    records[0].kind = 5;
+    records[0].number = 0;
+    records[0].value3 = 4;
+    records[1].questId = "main_high"_h;
+    records[1].kind = 5;
+    records[1].number = 1;
+    records[1].value3 = 9;
+    quests->m_quests.Init(records, 2);
+    if (!wasLoaded) quests->MarkLoaded(nullptr, 0);
+
+    vesk::MapJumpRequest request;
+    vesk::ClearMapJumpRequest(&request);
+    request.destinationMap = "sample_map"_h;
+    request.hasPosition = 1;
+    vesk::GetScnStateTrg().ResetSceneRequests();
+    vesk::GetScnStateTrg().RequestMapJump(request, true);
+    vesk::FieldStateContext context = vesk::CRpgStateMachine::MakeStepContext(field, nullptr, 0.0f);
+    context.nextState = vesk::kFieldStatePreMapJump;
+    field->GetMachine().Change(context);
+    RunFieldStates(*field);
+    EXPECT_EQ(vesk::GetQuestState(5, 0), 1);
+    EXPECT_EQ(vesk::GetQuestState(5, 1), 1);
+    EXPECT_EQ(data->questStatus.m_storyQuestId, "main_high"_h);
+    EXPECT_EQ(data->questStatus.m_storyOpened, 1);
+
+    for (uint32_t number : {0u, 1u}) {
+        vesk::SetQuestState(5, number, 0);
+        vesk::SetQuestValue(5, number, 0);
+    }
+    data->questStatus.m_storyQuestId = 0;
+    data->questStatus.m_storyOpened = 0;
+    quests->m_quests.Reset();
+    if (!wasLoaded) vesk::GetGameDataRoot()->GetSlot(vesk::GameDataSlot::QuestConfig)->ClearLoaded();
+    vesk::GetScnStateTrg().ResetSceneRequests();
 }
 
 }  // namespace

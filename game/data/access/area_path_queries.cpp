@@ -31,8 +31,7 @@ AreaPathWalker* Walker(uint32_t handle) {
 }
 
 uint32_t RandomBelow(uint32_t n) {
-    varo::IRand* random = varo::GetRandomChannel(0);
-    return n > 1 && random != nullptr ? random->Rand(n) : 0;
+    return n > 1 ? varo::NextInt(0, n) : 0;
 }
 
 const AreaPathWalker::Step* StepAt(const AreaPathWalker& w, int32_t offset) {
@@ -172,7 +171,7 @@ void InitAreaPathRoutes() {
     if (AreaPathState* state = State()) InitRouteSearch(*state);
 }
 
-uint32_t AllocAreaPathWalker() {
+uint32_t AllocWalker() {
     AreaPathState* state = State();
     return state != nullptr ? AllocWalker(*state) : 0;
 }

@@ -57,7 +57,7 @@ void RandomPointAroundLayout(varo::TVector3* out, const AreaShape& point);
 
 void InitAreaPathWalkers();
 void InitAreaPathRoutes();
-uint32_t AllocAreaPathWalker();
+uint32_t AllocWalker();
 bool RemoveWalker(uint32_t walker);
 bool HasWalkerRoute(uint32_t walker);
 uint32_t GetWalkerRoutePath(uint32_t walker, int32_t offset);

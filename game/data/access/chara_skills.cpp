@@ -46,7 +46,7 @@ bool FindRun(CharaHandle handle, SkillRun& run) {
     run.entry = slot->status;
     const uint32_t paramId = run.entry->param_id_crc.value;
     run.table = SkillTable();
-    run.info = run.table != nullptr && paramId != 0 ? run.table->FindSkillLearn(paramId) : nullptr;
+    run.info = run.table != nullptr && paramId != 0 ? run.table->FindCharaSkillLearnRecord(paramId) : nullptr;
     return run.info != nullptr;
 }
 
@@ -192,7 +192,7 @@ bool IsCharaTechnicLearnt(CharaHandle handle, uint32_t technicValue) {
         const SkillLearnCfgRecord* cfg = run.At(i);
         if (cfg == nullptr) break;
         if (cfg->skillId == 0) continue;
-        const TechnicRecord* technic = technics != nullptr ? technics->FindTechnic(static_cast<uint32_t>(cfg->skillId)) : nullptr;
+        const TechnicRecord* technic = technics != nullptr ? technics->FindBattleTechnicRecord(static_cast<uint32_t>(cfg->skillId)) : nullptr;
         if (technic == nullptr || technic->secondKey != technicValue) continue;
         return LearnId(*cfg) == 0 || IsLearnt(*cfg);
     }

@@ -57,7 +57,7 @@ WordEntry GetEquipmentEpithet(const ITEM_STATUS* status) {
     if (unique != nullptr && item_fields::UniqueHasNoEpithet(*unique) && !status->bDLCCurce) return nullptr;
     const uint32_t passive = status->bCurce || status->bDLCCurce ? GetItemPassiveCurse(*status) : status->skillId[0];
     const auto* passives = LoadedGameTable<GDSBattlePassiveSkill>(GameDataSlot::BattlePassiveSkill);
-    const PassiveSkillRecord* skill = passive != 0 && passives != nullptr ? passives->FindPassiveSkill(passive) : nullptr;
+    const PassiveSkillRecord* skill = passive != 0 && passives != nullptr ? passives->FindBattlePassiveSkillRecord(passive) : nullptr;
     if (skill != nullptr) {
         const uint32_t text = passive_fields::NameTextId(*skill);
         return text != 0 ? GetBattleSkillWord(text) : nullptr;

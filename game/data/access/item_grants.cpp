@@ -183,7 +183,7 @@ void UpdateQuestItemProgress(uint8_t kind, const uint32_t& itemId, int32_t delta
         }
     }
     // The tracked quest's line in the info window follows its new counts.
-    if (tracked != nullptr && status.m_infoRefreshSuppressed == 0) RefreshQuestInfoDisplay(tracked, trackedState, false);
+    if (tracked != nullptr && status.m_infoRefreshSuppressed == 0) ShowQuestProgressInfo(tracked, trackedState, false);
 }
 
 uint32_t CountObtainedMusic() {
@@ -218,12 +218,12 @@ const BtlCmdRecord* FindBattleCmdForItem(const uint32_t& itemId) {
     // A consumable names its command in value 8, a battle item in value 7.
     if (const ItemConsumeRecord* consume = items->FindConsumeItem(itemId); consume != nullptr && consume->value8 != 0) {
         const uint32_t id = static_cast<uint32_t>(consume->value8);
-        if (const BtlCmdRecord* command = commands->FindBattleCommand(id)) return command;
+        if (const BtlCmdRecord* command = commands->FindBattleCmdRecord(id)) return command;
     }
     const ItemBattleRecord* battle = items->FindBattleItem(itemId);
     if (battle != nullptr && battle->value7 != 0) {
         const uint32_t id = static_cast<uint32_t>(battle->value7);
-        return commands->FindBattleCommand(id);
+        return commands->FindBattleCmdRecord(id);
     }
     return nullptr;
 }

@@ -347,14 +347,14 @@ void ResetEqualizerPicks() {
     GameDataTableSet* c = Data();
     if (c == nullptr) return;
     c->partyStatus.ClearEqualizer();
-    c->partyStatus.RecalcEqualizerBonus();
+    c->partyStatus.RecalcEqualizerBonuses();
 }
 
 void StoreEqualizerPick(uint32_t entry, uint32_t side, uint32_t value) {
     GameDataTableSet* c = Data();
     if (c == nullptr) return;
     c->partyStatus.SetEqualizerPick(entry, side, value);
-    c->partyStatus.RecalcEqualizerBonus();
+    c->partyStatus.RecalcEqualizerBonuses();
 }
 
 uint32_t GetEqualizerPickValue(uint32_t entry, uint32_t side) {
@@ -374,7 +374,7 @@ void EnableEqualizerEntry(uint32_t entry) {
 uint32_t GetEqualizerEntryValue(uint32_t entry, uint32_t side) {
     const auto* table = LoadedGameTable<GDSCharaEqualizer>(GameDataSlot::CharaEqualizer);
     if (table == nullptr || entry >= 17 || side > 1) return 0;
-    const EqualizerByteRecord* record = table->FindEqualizer(entry + 1);
+    const EqualizerByteRecord* record = table->FindCharaEqualizerRecord(entry + 1);
     return record != nullptr ? record->values2[0] : 0;
 }
 

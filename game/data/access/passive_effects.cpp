@@ -68,7 +68,7 @@ void AddToSums(int32_t* acc, uint32_t effectType, int32_t value) {
 template <class F>
 void ForEachStaticEffect(uint32_t passiveId, F f) {
     const auto* table = LoadedGameTable<GDSBattlePassiveSkill>(GameDataSlot::BattlePassiveSkill);
-    const PassiveSkillRecord* skill = table != nullptr && passiveId != 0 ? table->FindPassiveSkill(passiveId) : nullptr;
+    const PassiveSkillRecord* skill = table != nullptr && passiveId != 0 ? table->FindBattlePassiveSkillRecord(passiveId) : nullptr;
     if (skill == nullptr) return;
     for (uint32_t i = 0; i < passive_fields::EffectCount(*skill); ++i) {
         const uint32_t effectId = passive_fields::EffectId(*skill, i);
@@ -116,7 +116,7 @@ void AddSkillStatBonus(int32_t (&layer)[kPassiveStatBlockCount], uint32_t skillI
 
 uint8_t GetPassiveCommandKind(uint32_t cmdId) {
     const GDSBattleCmd* commands = LoadedGameTable<GDSBattleCmd>(GameDataSlot::BattleCmd);
-    const BtlCmdRecord* command = commands != nullptr && cmdId != 0 ? commands->FindBattleCommand(cmdId) : nullptr;
+    const BtlCmdRecord* command = commands != nullptr && cmdId != 0 ? commands->FindBattleCmdRecord(cmdId) : nullptr;
     return command != nullptr ? command->cmdType : 1;
 }
 

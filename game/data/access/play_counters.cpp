@@ -76,7 +76,7 @@ bool PayEqualizerReset() {
     if (int64_t{data->playData.m_Permanent.m_kingdom_point} < int64_t{cost}) return false;
     data->playData.AddKingdomPoint(-static_cast<int32_t>(cost));
     party.ClearEqualizer();
-    party.RecalcEqualizerBonus();
+    party.RecalcEqualizerBonuses();
     return true;
 }
 void SetGameDifficulty(uint8_t difficulty) {

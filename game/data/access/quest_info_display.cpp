@@ -39,7 +39,7 @@ const char* RequestTitle(uint32_t textId) {
 
 using namespace quest_info_display_detail;
 
-bool RefreshQuestInfoDisplay(const QuestDataRecord* quest, uint32_t phase, bool showBanner) {
+bool ShowQuestProgressInfo(const QuestDataRecord* quest, uint32_t phase, bool showBanner) {
     const GDSQuestConfig* quests = LoadedGameTable<GDSQuestConfig>(GameDataSlot::QuestConfig);
     if (quests == nullptr || quest == nullptr || quest->kind == kStoryQuestKind || phase < 2 || phase > 254)
         return false;
@@ -107,7 +107,7 @@ bool RefreshNaviQuestInfo() {
     const CGDDQuestStatus* status = GetQuestStatus();
     const QuestDataRecord* quest = GetCurrentNaviQuest();
     if (quest == nullptr || status == nullptr) return false;
-    return RefreshQuestInfoDisplay(quest, status->GetQuestPhase(quest->kind, quest->number), false);
+    return ShowQuestProgressInfo(quest, status->GetQuestPhase(quest->kind, quest->number), false);
 }
 
 }  // namespace vesk

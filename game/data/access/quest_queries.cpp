@@ -1,6 +1,8 @@
 // Quest states over "QuestConfig" and the quest status.
 #include "game/data/access/quest_queries.h"
 
+#include "game/data/access/quest_texts.h"
+
 #include "game/data/access/item_possession.h"
 #include "game/data/access/item_queries.h"
 #include "game/data/access/loaded_table_internal.h"
@@ -83,15 +85,19 @@ void SetQuestValue(int32_t kind, uint32_t number, uint8_t value) {
 void SetQuestRecordState(const QuestDataRecord* quest, uint8_t state) {
     if (quest == nullptr || GetQuestState(quest->kind, quest->number) == state) return;
     SetQuestState(quest->kind, quest->number, state);
-    if (state == 1) {
-        SetQuestValue(quest->kind, quest->number, 1);
-    } else if (state == 2 || state == 255) {
+    if (state == 1) SetQuestValue(quest->kind, quest->number, 1);
+    if (state == 2 || state == 255) {
         if (CScnGameWorld* world = GetScnGameWorld()) world->SetQuestListChanged(true);
+    }
+    if (state == 255) {
+        // A cleared quest gets no notice; the navigation leaves it.
         CGDDQuestStatus* status = quest_queries_detail::Status();
-        if (state == 255 && status != nullptr && status->m_Permanent.QuestNaviId == quest->questId) {
+        if (status != nullptr && status->m_Permanent.QuestNaviId == quest->questId) {
             status->m_Permanent.QuestNaviId = varo::hash32(0u);
         }
+        return;
     }
+    ShowQuestProgressInfo(quest, state, true);
 }
 
 void SetQuestStateById(uint32_t questId, uint8_t state) {

@@ -35,7 +35,7 @@ void ConvertHighlightTags(char (&out)[kQuestLineCapacity], const char* text);
 // for the navigated quest the title and progress lines, else only the story style of the area;
 // then the quest button's refresh. False for no quest, a story quest, a phase outside 2..254, the
 // table not loaded, or no phase record or title.
-bool RefreshQuestInfoDisplay(const QuestDataRecord* quest, uint32_t phase, bool showBanner);
+bool ShowQuestProgressInfo(const QuestDataRecord* quest, uint32_t phase, bool showBanner);
 // The accepted request's title and purpose line on the info window; false when the table is not
 // loaded, the request is not accepted, or there is no window or title.
 bool ShowZaduzoravQuestInfo(uint32_t orderId);

@@ -47,5 +47,15 @@ TEST(RandomChannelsTest, IntRangeBounds) {
     EXPECT_EQ(GetRandomIntRange(9, 10, 19), 10 + static_cast<int32_t>(reference.Rand(10)));
 }
 
+// A whole number below n from the channel itself, the raw word for 0; nothing from an unknown channel.
+TEST(RandomChannelsTest, NextIntDrawsFromTheChannel) {
+    SeedRandomChannels(3);
+    CPseudoRand reference(3 + 9);
+    EXPECT_EQ(NextInt(9, 7), reference.Rand(7));
+    EXPECT_EQ(NextInt(9, 0), reference.Rand(0));
+    for (int i = 0; i < 200; ++i) ASSERT_LT(NextInt(0, 3), 3u);
+    EXPECT_EQ(NextInt(kRandomChannelCount, 5), 0u);
+}
+
 }  // namespace
 }  // namespace varo

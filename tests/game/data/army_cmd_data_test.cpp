@@ -74,7 +74,7 @@ TEST_F(ArmyCmdFile, EveryListReadsBack) {
     ASSERT_TRUE(table.IsLoaded());
     EXPECT_EQ(table.m_commands.Data()[0].cmdId, 100u);  // sorted
 
-    const ArmyCmdRecord* full = table.FindArmyCommand(500);
+    const ArmyCmdRecord* full = table.FindArmyBattleCmdRecord(500);
     ASSERT_NE(full, nullptr);
     const ArmyCmdValues& v = full->values;
     EXPECT_EQ(full->effectKey, 500u);
@@ -121,7 +121,7 @@ TEST_F(ArmyCmdFile, EveryListReadsBack) {
     ASSERT_EQ(v.addEffectCount, 2);
     EXPECT_EQ(v.addEffects[1].values[3], 8u);
 
-    const ArmyCmdRecord* shortCmd = table.FindArmyCommand(100);
+    const ArmyCmdRecord* shortCmd = table.FindArmyBattleCmdRecord(100);
     ASSERT_NE(shortCmd, nullptr);
     const ArmyCmdValues& s = shortCmd->values;
     EXPECT_EQ(s.areaA.kind, 4);
@@ -173,7 +173,7 @@ TEST_F(ArmyCmdFile, EveryListReadsBack) {
     EXPECT_EQ(full->link, link);
 
     table.Release();
-    EXPECT_EQ(table.FindArmyCommand(500), nullptr);
+    EXPECT_EQ(table.FindArmyBattleCmdRecord(500), nullptr);
     EXPECT_EQ(table.GetUnitTypeCmdWord0(2), 0u);
 }
 

@@ -35,7 +35,7 @@ cfgw::Writer File() {
 TEST_F(ArmyMissionFile, MissionsAndCommonValuesReadBack) {
     ASSERT_TRUE(Load(File()));
     EXPECT_EQ(table.m_missions.Data()[0].v1, 30u);  // sorted
-    const ArmyBattleMissionRecord* full = table.FindMission(40);
+    const ArmyBattleMissionRecord* full = table.FindArmyBattleMissionRecord(40);
     ASSERT_NE(full, nullptr);
     EXPECT_EQ(full->v4, 4u);
     EXPECT_EQ(full->position[2], 7.0f);
@@ -51,19 +51,19 @@ TEST_F(ArmyMissionFile, MissionsAndCommonValuesReadBack) {
     EXPECT_EQ(full->f32, 1);
     EXPECT_EQ(full->f33, 0);
     EXPECT_EQ(full->f34, 1);
-    const ArmyBattleMissionRecord* cut = table.FindMission(30);
+    const ArmyBattleMissionRecord* cut = table.FindArmyBattleMissionRecord(30);
     ASSERT_NE(cut, nullptr);
     EXPECT_EQ(cut->v19, 19);
     EXPECT_EQ(cut->f20, 0);
     EXPECT_EQ(cut->v22to28[0], 0.0f);
     EXPECT_EQ(cut->v29, 0u);
     EXPECT_EQ(cut->f34, 0);
-    EXPECT_EQ(table.FindMission(50), nullptr);
+    EXPECT_EQ(table.FindArmyBattleMissionRecord(50), nullptr);
     EXPECT_EQ(table.GetCommonValue(0), 6);
     EXPECT_EQ(table.GetCommonValue(4), 10);
     EXPECT_EQ(table.GetCommonValue(5), 0);
     table.Release();
-    EXPECT_EQ(table.FindMission(40), nullptr);
+    EXPECT_EQ(table.FindArmyBattleMissionRecord(40), nullptr);
     EXPECT_EQ(table.GetCommonValue(0), 0);
     CutEverywhere(File());
 }

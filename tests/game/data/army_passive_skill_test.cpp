@@ -24,7 +24,7 @@ cfgw::Writer File() {
 TEST_F(ArmyPassiveSkillFile, SkillsReadBackSorted) {
     ASSERT_TRUE(Load(File()));
     EXPECT_EQ(table.m_skills.Data()[0].id, 3u);
-    const ArmyPassiveSkillRecord* a = table.FindArmyPassiveSkill(9);
+    const ArmyPassiveSkillRecord* a = table.FindArmyBattlePassiveSkillRecord(9);
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(a->value2, 2u);
     EXPECT_EQ(a->value3, 3);
@@ -32,12 +32,12 @@ TEST_F(ArmyPassiveSkillFile, SkillsReadBackSorted) {
     EXPECT_EQ(a->value5, 0.5f);
     EXPECT_EQ(a->value7, 2.5f);
     EXPECT_EQ(a->value8, 8u);
-    ASSERT_NE(table.FindArmyPassiveSkill(3), nullptr);
-    EXPECT_EQ(table.FindArmyPassiveSkill(3)->value8, 0u);
-    EXPECT_EQ(table.FindArmyPassiveSkill(1), nullptr);
-    EXPECT_EQ(table.FindArmyPassiveSkill(0), nullptr);
+    ASSERT_NE(table.FindArmyBattlePassiveSkillRecord(3), nullptr);
+    EXPECT_EQ(table.FindArmyBattlePassiveSkillRecord(3)->value8, 0u);
+    EXPECT_EQ(table.FindArmyBattlePassiveSkillRecord(1), nullptr);
+    EXPECT_EQ(table.FindArmyBattlePassiveSkillRecord(0), nullptr);
     table.Release();
-    EXPECT_EQ(table.FindArmyPassiveSkill(9), nullptr);
+    EXPECT_EQ(table.FindArmyBattlePassiveSkillRecord(9), nullptr);
     CutEverywhere(File());
 }
 

@@ -71,7 +71,7 @@ TEST_F(AddStatusFile, StatusesParametersAndListsReadBack) {
     ASSERT_EQ(table.m_infos.GetCount(), 3u);
     EXPECT_TRUE(table.m_infos.IsSorted());
 
-    const AddStatusRecord* a = table.FindAddStatus(30);
+    const AddStatusRecord* a = table.FindBattleAddStatusRecord(30);
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(a->flags, 0x1u | 0x4u | 0x100u | 0x200u | 0x800u);
     ASSERT_EQ(a->paramCount, 2);
@@ -112,20 +112,20 @@ TEST_F(AddStatusFile, StatusesParametersAndListsReadBack) {
     EXPECT_EQ(q.functions[2].params[3].m_data, 8u);
     EXPECT_EQ(q.last, 4);  // 260 & 0xFF
 
-    const AddStatusRecord* b = table.FindAddStatus(10);
+    const AddStatusRecord* b = table.FindBattleAddStatusRecord(10);
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(b->flags, 0u);  // 0x80 set by the status, cleared by its kind-4 parameter
     ASSERT_EQ(b->paramCount, 1);
     EXPECT_EQ(b->params[0].value1, 8u);
 
-    EXPECT_EQ(table.FindAddStatus(20), nullptr);  // overwritten
-    const AddStatusRecord* c = table.FindAddStatus(25);
+    EXPECT_EQ(table.FindBattleAddStatusRecord(20), nullptr);  // overwritten
+    const AddStatusRecord* c = table.FindBattleAddStatusRecord(25);
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(c->flags, 0x2u);
     EXPECT_EQ(c->paramCount, 0);
     EXPECT_EQ(c->params, nullptr);
-    EXPECT_EQ(table.FindAddStatus(99), nullptr);
-    EXPECT_EQ(table.FindAddStatus(0), nullptr);
+    EXPECT_EQ(table.FindBattleAddStatusRecord(99), nullptr);
+    EXPECT_EQ(table.FindBattleAddStatusRecord(0), nullptr);
 
     const AddStatusTypeConvRecord* conv = table.FindTypeConv(4);
     ASSERT_NE(conv, nullptr);
@@ -142,7 +142,7 @@ TEST_F(AddStatusFile, StatusesParametersAndListsReadBack) {
     EXPECT_EQ(display->value4, 7u);
 
     table.Release();
-    EXPECT_EQ(table.FindAddStatus(30), nullptr);
+    EXPECT_EQ(table.FindBattleAddStatusRecord(30), nullptr);
     EXPECT_EQ(table.FindTypeConv(4), nullptr);
     EXPECT_EQ(table.FindTypeConvByTarget(77), nullptr);
 }
@@ -158,7 +158,7 @@ TEST_F(AddStatusFile, HugeParameterCountsAndCutFilesDoNoHarm) {
     const uint32_t reports = varo::GetBadDataReportCount();
     ASSERT_TRUE(Load(w));
     EXPECT_GT(varo::GetBadDataReportCount(), reports);
-    const AddStatusRecord* status = table.FindAddStatus(1);
+    const AddStatusRecord* status = table.FindBattleAddStatusRecord(1);
     ASSERT_NE(status, nullptr);
     EXPECT_EQ(status->params, nullptr);
     EXPECT_EQ(status->paramCount, 0);
@@ -170,7 +170,7 @@ TEST_F(AddStatusFile, TheTextFormReadsTheSame) {
     ASSERT_TRUE(text.has_value());
     image.assign(text->begin(), text->end());
     ASSERT_TRUE(GDSBattleAddStatus::GetLoadCallback()(kArea, &table, image.data(), static_cast<uint32_t>(image.size())));
-    const AddStatusRecord* a = table.FindAddStatus(30);
+    const AddStatusRecord* a = table.FindBattleAddStatusRecord(30);
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(a->flags, 0x1u | 0x4u | 0x100u | 0x200u | 0x800u);
     ASSERT_EQ(a->paramCount, 2);
@@ -179,7 +179,7 @@ TEST_F(AddStatusFile, TheTextFormReadsTheSame) {
     EXPECT_EQ(fa.params[0].m_type, varo::kParamInt);
     EXPECT_EQ(fa.params[1].m_type, varo::kParamFloat);
     EXPECT_EQ(a->params[0].functions[2].nameHash, H("FUNC_C"));
-    EXPECT_EQ(table.FindAddStatus(20), nullptr);
+    EXPECT_EQ(table.FindBattleAddStatusRecord(20), nullptr);
     ASSERT_NE(table.FindTypeConv(4), nullptr);
 }
 

@@ -130,14 +130,14 @@ TEST_F(BattleCmdFile, CommandsBasesSteffsAndHitsReadBack) {
     EXPECT_FALSE(table.m_commands.IsSorted());  // file order; the index block finds them
     EXPECT_EQ(table.m_commands.Data()[0].cmdId, 30);
     for (uint32_t id : {10u, 20u, 30u}) {
-        const BtlCmdRecord* cmd = table.FindBattleCommand(id);
+        const BtlCmdRecord* cmd = table.FindBattleCmdRecord(id);
         ASSERT_NE(cmd, nullptr) << id;
         EXPECT_EQ(static_cast<uint32_t>(cmd->cmdId), id);
     }
-    EXPECT_EQ(table.FindBattleCommand(40), nullptr);
-    EXPECT_EQ(table.FindBattleCommand(0), nullptr);
+    EXPECT_EQ(table.FindBattleCmdRecord(40), nullptr);
+    EXPECT_EQ(table.FindBattleCmdRecord(0), nullptr);
 
-    const BtlCmdRecord& a = *table.FindBattleCommand(30);
+    const BtlCmdRecord& a = *table.FindBattleCmdRecord(30);
     EXPECT_EQ(a.secondId, 30);  // value 5 of 0 copies the id
     EXPECT_EQ(a.funyaEffectId, 0);
     ASSERT_NE(a.funyaEffect, nullptr);  // the "default" effect
@@ -196,7 +196,7 @@ TEST_F(BattleCmdFile, CommandsBasesSteffsAndHitsReadBack) {
     EXPECT_EQ(hit->kinds[1], 0);
     EXPECT_EQ(hit->kindCount, 1);
 
-    const BtlCmdRecord& b = *table.FindBattleCommand(10);
+    const BtlCmdRecord& b = *table.FindBattleCmdRecord(10);
     EXPECT_EQ(b.secondId, 11);
     EXPECT_EQ(b.funyaEffectId, 42);
     EXPECT_EQ(b.funyaEffect, nullptr);  // 42 is not there
@@ -217,7 +217,7 @@ TEST_F(BattleCmdFile, CommandsBasesSteffsAndHitsReadBack) {
     EXPECT_EQ(table.GetBase(b)->cappedByte, 5);  // 261: low byte 5
     EXPECT_EQ(table.GetHit(b), nullptr);
 
-    const BtlCmdRecord& c = *table.FindBattleCommand(20);
+    const BtlCmdRecord& c = *table.FindBattleCmdRecord(20);
     EXPECT_EQ(c.funyaEffect, nullptr);
     ASSERT_NE(table.GetTrance(c), nullptr);
     EXPECT_EQ(table.GetTrance(c)->value2, 3.0f);
@@ -299,7 +299,7 @@ TEST_F(BattleCmdFile, TheSteffListHoldsEveryDeclaredOrPresentSteff) {
     for (int32_t id = 1; id <= 4; ++id) w.Entry("BTL_CMD_DATA_STEFF").Int(0).Int(id);
     ASSERT_TRUE(Load(w));
     EXPECT_EQ(table.m_steffs.GetCount(), 7u);
-    const BtlCmdRecord* cmd = table.FindBattleCommand(5);
+    const BtlCmdRecord* cmd = table.FindBattleCmdRecord(5);
     ASSERT_NE(cmd, nullptr);
     ASSERT_EQ(cmd->steffCount, 4);
     EXPECT_EQ(table.GetSteff(*cmd, 3)->steffId, 4);
@@ -332,7 +332,7 @@ TEST_F(BattleCmdFile, RefusedOpeningsAndCutFilesDoNoHarm) {
     EXPECT_EQ(table.m_commands.GetCount(), 0u);
     EXPECT_EQ(table.m_combos.Data(), nullptr);
     EXPECT_EQ(table.FindCombo(1), nullptr);
-    EXPECT_EQ(table.FindBattleCommand(5), nullptr);
+    EXPECT_EQ(table.FindBattleCmdRecord(5), nullptr);
     table.Release();
 
     const size_t full = FullFile().Build().size();
@@ -345,7 +345,7 @@ TEST_F(BattleCmdFile, RefusedOpeningsAndCutFilesDoNoHarm) {
         EXPECT_EQ(alloc.GetBlockCount(), 0u) << cut;
     }
     EXPECT_FALSE(GDSBattleCmd::GetLoadCallback()(kArea, &table, nullptr, 16));
-    EXPECT_EQ(table.FindBattleCommand(10), nullptr);
+    EXPECT_EQ(table.FindBattleCmdRecord(10), nullptr);
 }
 
 }  // namespace

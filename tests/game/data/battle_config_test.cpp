@@ -142,9 +142,9 @@ TEST(BattleSteffTest, InstallBindsHandlersByName) {
     GDSBattleSteff table;
     table.AdoptLoadedLists(staged, nullptr);
     table.MarkLoaded(&ReleaseMemoryTable, 0);
-    EXPECT_NE(table.FindStatusEffect(1)->handler, nullptr);
-    EXPECT_EQ(table.FindStatusEffect(2)->handler, nullptr);
-    EXPECT_EQ(table.FindStatusEffect(0), nullptr);
+    EXPECT_NE(table.FindBattleSteffRecord(1)->handler, nullptr);
+    EXPECT_EQ(table.FindBattleSteffRecord(2)->handler, nullptr);
+    EXPECT_EQ(table.FindBattleSteffRecord(0), nullptr);
     table.Release();
 }
 

@@ -88,7 +88,7 @@ TEST_F(PassiveSkillFile, SkillsEffectsFramesAndBlackListsReadBack) {
 
     ASSERT_EQ(table.m_skills.GetCount(), 3u);
     EXPECT_EQ(table.m_skills.Data()[0].id, 20u);  // sorted at the list end
-    const PassiveSkillRecord* full = table.FindPassiveSkill(40);
+    const PassiveSkillRecord* full = table.FindBattlePassiveSkillRecord(40);
     ASSERT_NE(full, nullptr);
     EXPECT_EQ(full->value4, 4u);
     EXPECT_EQ(full->flags, 0x1u | 0x4u | 0x10u | 0x20u | 0x100u);
@@ -99,13 +99,13 @@ TEST_F(PassiveSkillFile, SkillsEffectsFramesAndBlackListsReadBack) {
     ASSERT_EQ(full->dataCount, 2u);
     EXPECT_EQ(full->dataA[1], 3);
     EXPECT_EQ(full->dataB[1], 4);
-    const PassiveSkillRecord* shortSkill = table.FindPassiveSkill(20);
+    const PassiveSkillRecord* shortSkill = table.FindBattlePassiveSkillRecord(20);
     ASSERT_NE(shortSkill, nullptr);
     EXPECT_EQ(shortSkill->value10, 10u);
     EXPECT_EQ(shortSkill->maskA, 0u);  // masks need all sixteen values
     EXPECT_EQ(shortSkill->maskB, 0u);
     EXPECT_EQ(shortSkill->dataA, nullptr);
-    const PassiveSkillRecord* noSeventeenth = table.FindPassiveSkill(30);
+    const PassiveSkillRecord* noSeventeenth = table.FindBattlePassiveSkillRecord(30);
     ASSERT_NE(noSeventeenth, nullptr);
     EXPECT_EQ(noSeventeenth->maskA, 2u);  // 33 mod 32
     EXPECT_EQ(noSeventeenth->maskB, 1u);
@@ -160,7 +160,7 @@ TEST_F(PassiveSkillFile, SkillsEffectsFramesAndBlackListsReadBack) {
     EXPECT_EQ(table.GetAccSkillLevels(2), nullptr);
 
     table.Release();
-    EXPECT_EQ(table.FindPassiveSkill(40), nullptr);
+    EXPECT_EQ(table.FindBattlePassiveSkillRecord(40), nullptr);
     EXPECT_EQ(table.FindBlackList(100), nullptr);
     EXPECT_FALSE(table.RollEquipFrame(20, 1, 100));
     EXPECT_EQ(table.GetAccSkillLevels(0), nullptr);

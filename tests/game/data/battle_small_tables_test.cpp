@@ -81,11 +81,11 @@ TEST_F(BattleSteffFile, HandlersAreBoundAfterTheLoad) {
     w.Entry("BTL_STATUS_EFFECT_INFO").Int(3).Int(65536 + 4).Str("BtlStEffHpHeal");
     w.Entry("BTL_STATUS_EFFECT_INFO").Int(1).Int(2).Str("NoSuchHandler");
     ASSERT_TRUE(Load(w));
-    const StatusEffectRecord* heal = table.FindStatusEffect(3);
+    const StatusEffectRecord* heal = table.FindBattleSteffRecord(3);
     ASSERT_NE(heal, nullptr);
     EXPECT_EQ(heal->value2, 4);
     EXPECT_NE(heal->handler, nullptr);
-    EXPECT_EQ(table.FindStatusEffect(1)->handler, nullptr);
+    EXPECT_EQ(table.FindBattleSteffRecord(1)->handler, nullptr);
     EXPECT_EQ(table.m_effects.Data()[0].id, 3);  // file order
     CutEverywhere(w);
 }

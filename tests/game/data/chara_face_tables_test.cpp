@@ -91,12 +91,12 @@ TEST_F(CharaFaceFileTest, EqualizerRiseFlagsAndGroupLinks) {
     w.Entry("EQ_GROUP_INFO_LIST_END");
     GDSCharaEqualizer table;
     ASSERT_TRUE(Load(table, w));
-    const EqualizerByteRecord* eq = table.FindEqualizer(0x203);
+    const EqualizerByteRecord* eq = table.FindCharaEqualizerRecord(0x203);
     ASSERT_NE(eq, nullptr);
     EXPECT_EQ(eq->values2[0], 2);
     EXPECT_EQ(eq->values6[1], 7);
-    EXPECT_EQ(table.FindEqualizer(1)->values6[0], 0);
-    EXPECT_EQ(table.FindEqualizer(0), nullptr);
+    EXPECT_EQ(table.FindCharaEqualizerRecord(1)->values6[0], 0);
+    EXPECT_EQ(table.FindCharaEqualizerRecord(0), nullptr);
     const uint8_t rises[] = {1, 1, 0, 0};
     for (uint32_t i = 0; i < 4; ++i) EXPECT_EQ(table.m_groupData.At(static_cast<int32_t>(i))->rise, rises[i]) << i;
     EXPECT_EQ(table.m_groupData.At(0)->value3, 9);

@@ -91,16 +91,16 @@ TEST_F(SkillLearnFileTest, RecordsRunsAndTheLearnIndex) {
     ASSERT_NE(full->condition, nullptr);  // undecodable: never holds
     EXPECT_FALSE(EvaluateCondition(full->condition));
 
-    const SkillLearnInfoRecord* seven = table.FindSkillLearn(7);
+    const SkillLearnInfoRecord* seven = table.FindCharaSkillLearnRecord(7);
     ASSERT_NE(seven, nullptr);
     EXPECT_EQ(table.m_lists.skills.At(0)->charaId, 3);  // sorted by character id
     EXPECT_EQ(seven->count, 3);
     EXPECT_EQ(table.GetSkillLearnCfg(*seven, 2), full);
     EXPECT_EQ(table.GetSkillLearnCfg(*seven, 3), nullptr);
-    const SkillLearnInfoRecord* past = table.FindSkillLearn(3);
+    const SkillLearnInfoRecord* past = table.FindCharaSkillLearnRecord(3);
     EXPECT_NE(table.GetSkillLearnCfg(*past, 0), nullptr);
     EXPECT_EQ(table.GetSkillLearnCfg(*past, 1), nullptr);  // position 4 is outside the list
-    EXPECT_EQ(table.FindSkillLearn(0), nullptr);
+    EXPECT_EQ(table.FindCharaSkillLearnRecord(0), nullptr);
 
     EXPECT_EQ(table.m_lists.fieldMagic.At(0)->id, 40);
     const FieldMagicRecord* magic = table.FindFieldMagic(50);

@@ -174,7 +174,7 @@ TEST_F(CmdEffFile, PositionsChargesEffectsPhasesAndScripts) {
     EXPECT_EQ(charge->items[1].values[0], 12);
     EXPECT_EQ(table.FindChargeDefine(30)->items, nullptr);
 
-    const CmdEffDefineInfo* effect = table.FindEffectDefine(200);
+    const CmdEffDefineInfo* effect = table.FindCmdEffDefine(200);
     ASSERT_NE(effect, nullptr);
     EXPECT_EQ(effect->bullet, nullptr);
     EXPECT_EQ(effect->flag3, 1u);
@@ -204,7 +204,7 @@ TEST_F(CmdEffFile, PositionsChargesEffectsPhasesAndScripts) {
     EXPECT_EQ(phase.scriptParams[0].m_type, varo::kParamFloat);
     EXPECT_EQ(phase.scriptParams[1].GetInt64(0), 8);
     EXPECT_EQ(effect->phases[2].value2, 0);
-    EXPECT_EQ(table.FindEffectDefine(100)->pos, nullptr);
+    EXPECT_EQ(table.FindCmdEffDefine(100)->pos, nullptr);
     EXPECT_EQ(table.m_effectDefines.Data()[0].id, 100u);  // sorted at its end
 
     const CmdEffScriptDef* script = table.FindScriptDefine(9);
@@ -500,8 +500,8 @@ TEST_F(CmdEffFile, KindVariantsBulletsAndArmyCommands) {
     EXPECT_EQ(ended->end33, 33u);
 
     ASSERT_NE(table.FindBullet(0), nullptr);
-    EXPECT_EQ(table.FindEffectDefine(1)->bullet, nullptr);
-    EXPECT_EQ(table.FindEffectDefine(2)->bullet, info);
+    EXPECT_EQ(table.FindCmdEffDefine(1)->bullet, nullptr);
+    EXPECT_EQ(table.FindCmdEffDefine(2)->bullet, info);
 
     const ArmyCmdEffectDefine* army = table.FindArmyEffectDefine(500);
     ASSERT_NE(army, nullptr);
@@ -537,7 +537,7 @@ TEST_F(CmdEffFile, EmptyOpeningsAndEntriesWithoutParent) {
     EXPECT_EQ(table.FindPosKind(6)->items.Data(), nullptr);
     EXPECT_EQ(table.FindPosKind(6)->items.GetCount(), 0u);
     EXPECT_EQ(table.m_effectDefines.GetCount(), 0u);
-    EXPECT_EQ(table.FindEffectDefine(5), nullptr);
+    EXPECT_EQ(table.FindCmdEffDefine(5), nullptr);
     ASSERT_NE(table.FindChargeDefine(4), nullptr);
     EXPECT_EQ(table.FindChargeDefine(4)->items, nullptr);
     EXPECT_EQ(table.FindChargeDefine(4)->itemCount, 0);

@@ -124,7 +124,7 @@ cfgw::Writer AlwaysFile() {
 TEST_F(EffChrAlwaysFile, EntriesSlotMaskKindsAndDefault) {
     LoadCommandEffects();
     ASSERT_TRUE(LoadInto(table, AlwaysFile()));
-    const EffChrAlwaysDefine* define = table.FindDefine(77);
+    const EffChrAlwaysDefine* define = table.FindEffChrAlwaysRecord(77);
     ASSERT_NE(define, nullptr);
     EXPECT_EQ(table.m_defines.Data(), define);  // file order kept
     ASSERT_EQ(define->entries.GetCount(), 5u);
@@ -168,10 +168,10 @@ TEST_F(EffChrAlwaysFile, EntriesSlotMaskKindsAndDefault) {
 
     const EffChrAlwaysDefine* fallback = table.GetDefaultDefine();
     ASSERT_NE(fallback, nullptr);
-    EXPECT_EQ(fallback, table.FindDefine(varo::ConstCrc32("Default")));
+    EXPECT_EQ(fallback, table.FindEffChrAlwaysRecord(varo::ConstCrc32("Default")));
     EXPECT_EQ(fallback->entries.Data()[0].value3, 20 + GDSEffChrAlways::kDefaultMark);
     EXPECT_EQ(full.value3, 5);  // other definitions are not marked
-    EXPECT_EQ(table.FindDefine(78), nullptr);
+    EXPECT_EQ(table.FindEffChrAlwaysRecord(78), nullptr);
 }
 
 TEST_F(EffChrAlwaysFile, KindsResolveLaterWhenTheCommandEffectsCameAfter) {
@@ -205,7 +205,7 @@ TEST_F(EffChrAlwaysFile, ReferencesTakenAndDroppedPerDefinition) {
     varo::SetEffectManagerStartup(&startup);
     varo::StartEffectManager(1, 1, 1);
     GDSEffChrAlways::RequestDefineEffects(table.GetDefaultDefine());
-    GDSEffChrAlways::ReleaseDefineEffects(table.FindDefine(77));
+    GDSEffChrAlways::ReleaseDefineEffects(table.FindEffChrAlwaysRecord(77));
     GDSEffChrAlways::RequestDefineEffects(nullptr);
     EXPECT_EQ(recorder.taken, (std::vector<uint32_t>{902}));
     EXPECT_EQ(recorder.dropped, (std::vector<uint32_t>{900, 0, 901, 0, 0}));
@@ -227,12 +227,12 @@ TEST_F(EffChrAlwaysFile, BadEntriesAndFilesLeaveNothingBehind) {
     w.Entry("EFFECT_CHR_ALWAYS_DEFINE_DEF_INFO").Int(7);
     w.Entry("EFFECT_CHR_ALWAYS_DEFINE_DEF_LIST_BEG").Int(0);  // below 1: the list stays
     ASSERT_TRUE(LoadInto(table, w));
-    ASSERT_NE(table.FindDefine(5), nullptr);
-    ASSERT_EQ(table.FindDefine(5)->entries.GetCount(), 1u);
-    EXPECT_EQ(table.FindDefine(5)->entries.Data()[0].slot, 7);
+    ASSERT_NE(table.FindEffChrAlwaysRecord(5), nullptr);
+    ASSERT_EQ(table.FindEffChrAlwaysRecord(5)->entries.GetCount(), 1u);
+    EXPECT_EQ(table.FindEffChrAlwaysRecord(5)->entries.Data()[0].slot, 7);
     EXPECT_EQ(table.GetDefaultDefine(), nullptr);
     table.Release();
-    EXPECT_EQ(table.FindDefine(5), nullptr);
+    EXPECT_EQ(table.FindEffChrAlwaysRecord(5), nullptr);
 
     const std::vector<uint8_t> whole = AlwaysFile().Build();
     cfgw::Knobs cut;

@@ -53,7 +53,7 @@ TEST_F(EffChrFadeTest, ParameterSetsFadesAndWeaponFades) {
 
     EXPECT_TRUE(table.m_params.IsSorted());
     EXPECT_EQ(table.m_params.Data()[0].id, 0u);  // the record no entry filled
-    const EffFadeParamRecord* glow = table.FindFadeParam(9);
+    const EffFadeParamRecord* glow = table.FindEffChrFadeRecord(9);
     ASSERT_NE(glow, nullptr);
     EXPECT_STREQ(glow->name, "glow");
     EXPECT_FLOAT_EQ(glow->values3to6[3], 6.0f);
@@ -64,7 +64,7 @@ TEST_F(EffChrFadeTest, ParameterSetsFadesAndWeaponFades) {
     EXPECT_FLOAT_EQ(glow->values24to35[11], 35.0f);
     EXPECT_EQ(glow->value36, 36u);
     EXPECT_EQ(glow->flag, 1u);
-    const EffFadeParamRecord* four = table.FindFadeParam(4);
+    const EffFadeParamRecord* four = table.FindEffChrFadeRecord(4);
     EXPECT_FLOAT_EQ(four->value2, 2.5f);
     EXPECT_EQ(four->name, nullptr);
 

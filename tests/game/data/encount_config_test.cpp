@@ -185,7 +185,7 @@ TEST_F(EnemyPlacementFile, PlacementsParametersAndConditionsReadBack) {
     EXPECT_EQ(table.FindPlacementBase(9)->value2, 1);
     EXPECT_EQ(table.FindPlacementBase(4), nullptr);
 
-    const EnemyPlacementRecord* a = table.FindEnemyPlacement(40);
+    const EnemyPlacementRecord* a = table.FindEnemyPlacementRecord(40);
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(a->value2, 2);
     EXPECT_EQ(a->flag4, 1);
@@ -207,7 +207,7 @@ TEST_F(EnemyPlacementFile, PlacementsParametersAndConditionsReadBack) {
     EXPECT_EQ(GDSEnemyPlacementConfig::GetPlacementParamAt(a, 2), nullptr);
     EXPECT_EQ(GDSEnemyPlacementConfig::FindPlacementParam(a, 3), nullptr);
 
-    const EnemyPlacementRecord* b = table.FindEnemyPlacement(20);
+    const EnemyPlacementRecord* b = table.FindEnemyPlacementRecord(20);
     EXPECT_EQ(b->condition, nullptr);  // an empty text holds
     EXPECT_EQ(b->value13, 13);
     EXPECT_EQ(b->value15, 15);
@@ -218,7 +218,7 @@ TEST_F(EnemyPlacementFile, PlacementsParametersAndConditionsReadBack) {
     EXPECT_EQ(GDSEnemyPlacementConfig::GetPlacementParamAt(b, 0), nullptr);
 
     // A text that does not decode never holds.
-    const EnemyPlacementRecord* c = table.FindEnemyPlacement(30);
+    const EnemyPlacementRecord* c = table.FindEnemyPlacementRecord(30);
     ASSERT_NE(c->condition, nullptr);
     EXPECT_FALSE(ConditionHolds(c->condition));
 }

@@ -59,7 +59,7 @@ TEST_F(EventResourceConfigTest, ModelsWithParts) {
     w.Entry("EV_MDL_DEF_DATA_INFO").Int(1).Int(1);
     GDSEventModelConfig table;
     ASSERT_TRUE(Load(table, w));
-    const EventModelRecord* hero = table.FindRecord(5);
+    const EV_MDL_DEF_DATA* hero = table.FindRecord(5);
     ASSERT_NE(hero, nullptr);
     EXPECT_STREQ(hero->name, "hero");
     ASSERT_EQ(hero->partCount, 44u);
@@ -81,10 +81,10 @@ TEST_F(EventResourceConfigTest, MotionPathsAndSubtitles) {
     ASSERT_TRUE(Load(paths, w));
     EXPECT_TRUE(paths.m_paths.IsSorted());
     static_assert("_"_h == 0x29D6A3E8u);
-    const EventMotionPath* empty = paths.FindRecord("_"_h);
+    const EV_MOT_PATH* empty = paths.FindRecord("_"_h);
     ASSERT_NE(empty, nullptr);
     EXPECT_EQ(empty->path, nullptr);
-    const EventMotionPath* a = paths.FindRecord("ev010_a"_h);
+    const EV_MOT_PATH* a = paths.FindRecord("ev010_a"_h);
     ASSERT_NE(a, nullptr);
     EXPECT_STREQ(a->path, "mot/ev010_a");
     EXPECT_STREQ(a->secondPath, "mot/ev010_a2");
@@ -102,6 +102,54 @@ TEST_F(EventResourceConfigTest, MotionPathsAndSubtitles) {
     EXPECT_FLOAT_EQ(subtitles.FindRecord(2)->value4, 4.0f);
     subtitles.Release();
     EXPECT_EQ(alloc.LiveBlocks(), 0u);
+}
+
+// A file with more records than its count, a cut file, a broken header and a second load into
+// a loaded table: the counted records stay, nothing is written past them, nothing leaks.
+TEST_F(EventResourceConfigTest, SurplusRecordsAndBrokenFilesDoNoHarm) {
+    cfgw::Writer w;
+    w.Entry("EV_MOT_PATH_LIST_BEG").Int(2);
+    w.Entry("EV_MOT_PATH_DATA").Str("ev010").Str("a").Str("mot/a");
+    // A name pair longer than the 31 characters of the joined text is keyed by its first 31.
+    w.Entry("EV_MOT_PATH_DATA").Str("abcdefghijklmnopqrstuvwxyz").Str("0123456789").Str("mot/c");
+    w.Entry("EV_MOT_PATH_DATA").Str("ev010").Str("b").Str("mot/b");  // past the count: dropped
+    w.Entry("EV_MOT_PATH_LIST_END");
+    GDSEventMotionByLanguage paths;
+    ASSERT_TRUE(Load(paths, w));
+    ASSERT_EQ(paths.m_paths.GetCount(), 2u);
+    EXPECT_STREQ(paths.FindRecord("ev010_a"_h)->path, "mot/a");
+    ASSERT_NE(paths.FindRecord("abcdefghijklmnopqrstuvwxyz_0123"_h), nullptr);
+    EXPECT_STREQ(paths.FindRecord("abcdefghijklmnopqrstuvwxyz_0123"_h)->path, "mot/c");
+    EXPECT_EQ(paths.FindRecord("ev010_b"_h), nullptr);
+    // Loaded already: refused, the records kept.
+    EXPECT_FALSE(Load(paths, w));
+    EXPECT_STREQ(paths.FindRecord("ev010_a"_h)->path, "mot/a");
+    paths.Release();
+    EXPECT_EQ(paths.FindRecord("ev010_a"_h), nullptr);
+    EXPECT_EQ(alloc.LiveBlocks(), 0u);
+
+    cfgw::Writer c;
+    c.Entry("EV_CMND_INFO_DATA_LIST_BEG").Int(2);
+    c.Entry("EV_CMND_INFO_DATA").Int(30);
+    c.Entry("EV_CMND_INFO_DATA").Int(31);
+    const size_t whole = c.Build().size();
+    std::vector<cfgw::Knobs> broken(4);
+    broken[0].truncateAt = whole - 6;
+    broken[1].truncateAt = whole / 2;
+    broken[2].truncateAt = 20;
+    broken[3].entryCount = 1000;  // more entries than the file holds
+    for (const cfgw::Knobs& knobs : broken) {
+        std::vector<uint8_t> image = c.Build(knobs);
+        GDSEventCmndConfig table;
+        // Whatever the reader makes of it, no record lies past what was read and nothing leaks.
+        GDSEventCmndConfig::GetLoadCallback()(kArea, &table, image.data(), static_cast<uint32_t>(image.size()));
+        EXPECT_LE(table.m_commands.GetCount(), 2u);
+        table.Release();
+        EXPECT_EQ(alloc.LiveBlocks(), 0u);
+    }
+    GDSEventCmndConfig empty;
+    EXPECT_FALSE(GDSEventCmndConfig::GetLoadCallback()(kArea, &empty, nullptr, 0));
+    EXPECT_FALSE(empty.IsLoaded());
 }
 
 }  // namespace

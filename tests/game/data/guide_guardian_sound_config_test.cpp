@@ -72,14 +72,14 @@ TEST_F(GuideGuardianSoundTest, GuardianBattles) {
     GDSGurdianBattleConfig table;
     ASSERT_TRUE(Load(table, w));
     EXPECT_EQ(table.m_battles.Data()[0].id, 4);
-    const GurdianBattleRecord* eight = table.FindGurdianBattle(8);
+    const GurdianBattleRecord* eight = table.FindGurdianBattleRecord(8);
     ASSERT_NE(eight, nullptr);
     EXPECT_EQ(eight->value3, 3);
     EXPECT_EQ(eight->value4, 4u);  // low 8 bits
     EXPECT_EQ(eight->value6, 6u);
     EXPECT_EQ(eight->value9, 9);
     for (float v : eight->floats) EXPECT_FLOAT_EQ(v, 0.0f);
-    EXPECT_FLOAT_EQ(table.FindGurdianBattle(4)->floats[3], 4.5f);
+    EXPECT_FLOAT_EQ(table.FindGurdianBattleRecord(4)->floats[3], 4.5f);
     table.Release();
     EXPECT_EQ(alloc.LiveBlocks(), 0u);
     // The text form of the same file is refused before anything is taken.

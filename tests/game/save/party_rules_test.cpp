@@ -126,7 +126,7 @@ TEST_F(PartyRulesTest, EqualizerPicksNeedAFreePointToRise) {
     EXPECT_FALSE(p.CanSetEqualizerPick(0, 2, 0));
 
     p.SetEqualizerPick(0, 0, 2);
-    p.RecalcEqualizerBonus();
+    p.RecalcEqualizerBonuses();
     EXPECT_EQ(p.work.equalizerBonus[4], 6);  // entries 0 and 1: (2 + 1) points x 2; stat 40 is ignored
     EXPECT_EQ(p.GetEqualizerPickParam(1, 1), 0);
     EXPECT_EQ(p.GetEqualizerPickParamMax(1, 1), -5);

@@ -88,6 +88,7 @@ TEST_F(AreaPathQueries, AreasPathsAndOccupancy) {
     EXPECT_EQ(FindMapAreaPathAt({70.0f, 0.0f, 0.0f}), 0u);
     EXPECT_EQ(FindNearestAreaPath(kB, {99.0f, 0.0f, 0.0f}), 1);
     EXPECT_EQ(FindNearestAreaPath(kA, {99.0f, 0.0f, 0.0f}), 0);
+    EXPECT_EQ(FindNearestAreaPath(kB, {75.0f, 0.0f, 0.0f}), 0);  // equally near: the earlier path
     EXPECT_EQ(CommonAreaOfPaths(0x1000, 0x1001), kB);
     EXPECT_EQ(CommonAreaOfPaths(0x1001, 0), kB);  // one path whose two areas are the same
     EXPECT_EQ(CommonAreaOfPaths(0x1000, 0), 0u);
@@ -99,7 +100,7 @@ TEST_F(AreaPathQueries, AreasPathsAndOccupancy) {
 }
 
 TEST_F(AreaPathQueries, AWalkerPlansAndAdvancesAcrossAPath) {
-    const uint32_t walker = AllocAreaPathWalker();
+    const uint32_t walker = AllocWalker();
     ASSERT_NE(walker, 0u);
     // Standing in A by the path to B, with B as target: that path is both ends of the route, so
     // the walker counts in B at once.
@@ -127,7 +128,7 @@ TEST_F(AreaPathQueries, AWalkerPlansAndAdvancesAcrossAPath) {
 }
 
 TEST_F(AreaPathQueries, AWalkersCurrentPointIsItsPathsShape) {
-    const uint32_t walker = AllocAreaPathWalker();
+    const uint32_t walker = AllocWalker();
     ASSERT_TRUE(PlanWalkerRoute(walker, {1.0f, 0.0f, 0.0f}, kB));
     const AreaShape* point = GetWalkerCurrentPoint(walker);
     ASSERT_NE(point, nullptr);

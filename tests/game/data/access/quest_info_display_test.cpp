@@ -10,6 +10,7 @@
 #include "engine/foundation/hash.h"
 #include "engine/foundation/seq_context.h"
 #include "game/data/access/item_grants.h"
+#include "game/data/access/quest_queries.h"
 #include "game/data/access/quest_texts.h"
 #include "game/data/chara_tables.h"
 #include "game/data/phase_config.h"
@@ -91,7 +92,7 @@ TEST_F(QuestInfoDisplayTest, TheNavigatedQuestShowsItsTitleProgressAndBanner) {
     Navigate("q1"_h);
     Data().playData.m_Permanent.m_clearSubQstNum = 1;
     Window().storyStyle = 1;
-    ASSERT_TRUE(RefreshQuestInfoDisplay(Quest(), 2, true));
+    ASSERT_TRUE(ShowQuestProgressInfo(Quest(), 2, true));
     EXPECT_STREQ(Window().titleLine, "Lost Ring");
     EXPECT_STREQ(Window().progressLine, "[CL]1/3[C]");  // built for the window
     EXPECT_EQ(Window().storyStyle, 0);
@@ -107,22 +108,38 @@ TEST_F(QuestInfoDisplayTest, TheNavigatedQuestShowsItsTitleProgressAndBanner) {
     EXPECT_EQ(banner->flags & 0x1, 0x1);
     EXPECT_EQ(GetRpgInfoTelopFlag(), 1);
 
-    EXPECT_FALSE(RefreshQuestInfoDisplay(Quest(), 1, false));
-    EXPECT_FALSE(RefreshQuestInfoDisplay(Quest(), 3, false));  // no phase record
+    EXPECT_FALSE(ShowQuestProgressInfo(Quest(), 1, false));
+    EXPECT_FALSE(ShowQuestProgressInfo(Quest(), 3, false));  // no phase record
     m_quests[0].kind = 5;
-    EXPECT_FALSE(RefreshQuestInfoDisplay(Quest(), 2, false));
+    EXPECT_FALSE(ShowQuestProgressInfo(Quest(), 2, false));
+}
+
+// A quest's state change shows its progress notice; a cleared quest shows none and leaves the
+// navigation.
+TEST_F(QuestInfoDisplayTest, AStateChangeShowsTheNoticeButAClearedQuestNone) {
+    Navigate("q1"_h);
+    Data().questStatus.SetQuestPhase(0, 1, 1);
+    SetQuestStateById("q1"_h, 2);
+    EXPECT_EQ(GetQuestState(0, 1), 2);
+    EXPECT_STREQ(Window().titleLine, "Lost Ring");
+    EXPECT_NE(WaitingCaption(), nullptr);  // the phase's banner
+    Window().titleLine[0] = '\0';
+    SetQuestStateById("q1"_h, 255);
+    EXPECT_EQ(GetQuestState(0, 1), 255);
+    EXPECT_EQ(Window().titleLine[0], '\0');
+    EXPECT_EQ(Data().questStatus.m_Permanent.QuestNaviId.value, 0u);
 }
 
 TEST_F(QuestInfoDisplayTest, AnotherQuestOnlySetsTheStyleAndNoWindowMeansNoWrites) {
     Window().titleLine[0] = 'x';
-    ASSERT_TRUE(RefreshQuestInfoDisplay(Quest(), 2, false));  // nothing navigated: story style
+    ASSERT_TRUE(ShowQuestProgressInfo(Quest(), 2, false));  // nothing navigated: story style
     EXPECT_EQ(Window().storyStyle, 1);
     EXPECT_EQ(Window().titleLine[0], 'x');
     EXPECT_EQ(GetRpgInfoQuestButtonRequest(), 1);
     EXPECT_EQ(WaitingCaption(), nullptr);
     EXPECT_EQ(GetCurrentNaviQuest(), nullptr);
     Navigate("q9"_h);  // names no quest: still the story style
-    ASSERT_TRUE(RefreshQuestInfoDisplay(Quest(), 2, false));
+    ASSERT_TRUE(ShowQuestProgressInfo(Quest(), 2, false));
     EXPECT_EQ(Window().storyStyle, 1);
     EXPECT_FALSE(RefreshNaviQuestInfo());
     EXPECT_EQ(GetCurrentNaviQuest(), nullptr);
@@ -130,7 +147,7 @@ TEST_F(QuestInfoDisplayTest, AnotherQuestOnlySetsTheStyleAndNoWindowMeansNoWrite
     CloseMenuScreen("rpg_info_window"_h);
     Navigate("q1"_h);
     EXPECT_EQ(GetCurrentNaviQuest(), Quest());
-    EXPECT_TRUE(RefreshQuestInfoDisplay(Quest(), 2, true));
+    EXPECT_TRUE(ShowQuestProgressInfo(Quest(), 2, true));
     EXPECT_EQ(GetRpgInfoWindowData(), nullptr);
     EXPECT_EQ(WaitingCaption(), nullptr);
     // A window opened again starts cleared.
