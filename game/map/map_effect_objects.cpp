@@ -49,6 +49,7 @@ void Stage(varo::CEffectObjComponent* effect, uint32_t first, uint32_t second, u
     effect->SetStage(1, second, 1);
     effect->SetStage(2, third, 2);
     effect->SetCurrentStage(0);
+    varo::PlayAnimeOnObject(effect);
 }
 
 }  // namespace map_effect_detail
