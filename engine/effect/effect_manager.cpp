@@ -118,6 +118,17 @@ const EFFECT_MODEL_OPS& GetEffectModelOps() {
     return effect_mgr::g_effectModelOps;
 }
 
+uint32_t PlayAnimeOnObject(CEffectObjComponent* effect) {
+    CObject* object = effect != nullptr ? effect->GetObject() : nullptr;
+    const EFFECT_MODEL_OPS& ops = effect_mgr::g_effectModelOps;
+    if (object == nullptr || ops.playMotion == nullptr) return 0;
+    const uint32_t motion = effect->GetStage(effect->GetCurrentStage()).motionHash;
+    if (ops.canPlayMotion != nullptr && !ops.canPlayMotion(object, motion)) return 0;
+    const uint32_t handle = ops.playMotion(object, motion, effect_mgr::kPlayMotionFlags);
+    effect->SetPlayHandle(handle);
+    return handle;
+}
+
 // ---- the default manager ----
 
 bool CEffectManagerDefault::Init(uint32_t reservationCapacity) {
@@ -447,7 +458,7 @@ CEffectObjComponent* GetEffectComponent(uint32_t handle) {
 bool PreBuildEffectGroup(uint32_t groupId) {
     return effect_mgr::g_effectController->PreBuildGroup(groupId);
 }
-CResEffectBase* PreBuildEffectById(uint32_t effectId) {
+CResEffectBase* LoadEffectResource(uint32_t effectId) {
     return effect_mgr::g_effectController->PreBuildById(effectId);
 }
 void ReleaseEffectResource(const uint32_t* effectId) {

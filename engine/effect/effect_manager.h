@@ -102,6 +102,10 @@ struct EFFECT_MODEL_OPS {
 // Null restores the empty table.
 void SetEffectModelOps(const EFFECT_MODEL_OPS* ops);
 const EFFECT_MODEL_OPS& GetEffectModelOps();
+// Plays the motion of the effect's current stage on its object through the model operations and
+// keeps the play handle; returns it (0 when the effect has no object, no motion plays or no
+// model operations are installed).
+uint32_t PlayAnimeOnObject(CEffectObjComponent* effect);
 
 class CEffectManagerDefault : public IEffectController {
 public:
@@ -214,7 +218,8 @@ CResEffectBase* FindEffectResource(const uint32_t* effectId);  // null id: null
 CObject* GetEffectObject(uint32_t handle);
 CEffectObjComponent* GetEffectComponent(uint32_t handle);
 bool PreBuildEffectGroup(uint32_t groupId);
-CResEffectBase* PreBuildEffectById(uint32_t effectId);
+// Requests the effect's resource (its file from the effect table); null when it is not listed.
+CResEffectBase* LoadEffectResource(uint32_t effectId);
 void ReleaseEffectResource(const uint32_t* effectId);  // null id: nothing
 void ReleaseAllEffectResources();
 void ReleaseEffectGroup(uint32_t groupId);

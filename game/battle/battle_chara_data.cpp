@@ -593,7 +593,7 @@ bool CBtlCharaDataTable::AddBtlCharaResource(uint32_t id, uint32_t effectId) {
         if (list.ids[i] == effectId) return true;
     }
     if (list.count >= BTL_RESOURCE_LIST::kCapacity) return false;
-    varo::PreBuildEffectById(effectId);
+    varo::LoadEffectResource(effectId);
     list.ids[list.count++] = effectId;
     return true;
 }

@@ -355,7 +355,7 @@ void GDSArmyBattleCmdData::LinkArmyCommands(const GDSCmdEffConfig* effects) {
         ArmyCmdRecord& cmd = m_commands.Data()[i];
         cmd.effect = effects != nullptr ? effects->FindArmyEffectDefine(cmd.effectKey) : nullptr;
         if (cmd.effect != nullptr && cmd.effect->bulletId != 0) {
-            cmd.bullet = effects->FindBullet(static_cast<uint32_t>(cmd.effect->bulletId));
+            cmd.bullet = effects->FindCmdEffBulletInfo(static_cast<uint32_t>(cmd.effect->bulletId));
             if (cmd.bullet != nullptr) {
                 // The bullet's first callback parameter names the army command it creates.
                 const int64_t linked = cmd.bullet->callback1.params[0].GetInt64(0);

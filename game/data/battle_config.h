@@ -321,7 +321,7 @@ public:
     const CmdEffChargeDef* FindChargeDefine(uint32_t key) const { return Find(m_chargeDefs, key); }
     const CmdEffPosKindDef* FindPosKind(uint32_t key) const { return Find(m_posKinds, key); }
     const CmdEffSclKindDef* FindScaleKind(uint32_t key) const { return Find(m_scaleKinds, key); }
-    const CmdEffBulletInfo* FindBullet(uint32_t key) const { return Find(m_bullets, key); }
+    const CmdEffBulletInfo* FindCmdEffBulletInfo(uint32_t key) const { return Find(m_bullets, key); }
     // Through the list's index block (the list keeps file order).
     const ArmyCmdEffectDefine* FindArmyEffectDefine(uint32_t key) const {
         return IsLoaded() ? varo::FindIndexedRecordById(m_armyEffectDefines, key) : nullptr;

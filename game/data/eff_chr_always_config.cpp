@@ -224,7 +224,7 @@ void GDSEffChrAlways::RequestDefineEffects(const EffChrAlwaysDefine* define) {
     if (define == nullptr || define->entries.Data() == nullptr) return;
     const uint32_t count = define->entries.GetCount() & 0xFFFF;
     for (uint32_t i = 0; i < count; ++i) {
-        varo::PreBuildEffectById(static_cast<uint32_t>(define->entries.Data()[i].effectId));
+        varo::LoadEffectResource(static_cast<uint32_t>(define->entries.Data()[i].effectId));
     }
 }
 

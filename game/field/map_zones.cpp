@@ -7,6 +7,7 @@
 #include "game/field/game_world.h"
 #include "game/field/world_camera.h"
 #include "game/light/map_light_blend.h"
+#include "game/map/field_env_effects.h"
 #include "game/map/map_arrangement.h"
 #include "game/map/map_entry_table.h"
 #include "game/map/map_events.h"
@@ -51,6 +52,7 @@ void FadeBlockPointLights(CScnGameWorld& world, bool instant) {
     const uint32_t mapIndex = world.GetWorldMapIndex();
     if (zones.zoneKey == 0) {
         world.SetAreaIndex(-1);
+        EnterFieldEnvArea(world.GetEnvEffects(0), -1);
         float scale = 1.0f;
         void* args[2] = {nullptr, &scale};
         const bool delivered = IsValidMapIndex(mapIndex) && SendToMap(mapIndex, map_event::kOnSetSkyModelInfo, args, 2);
@@ -64,6 +66,7 @@ void FadeBlockPointLights(CScnGameWorld& world, bool instant) {
     const MapLayoutSet* data = world.GetSecondaryMapData();
     const int32_t zone = data != nullptr ? FindEnvEntry(*data, zones.zoneKey) : -1;
     world.SetAreaIndex(zone);
+    EnterFieldEnvArea(world.GetEnvEffects(0), zone);
     if (zone != -1 && IsValidMapIndex(mapIndex)) {
         const MapEnvEntry* current = data->env[0][zone].row;
         const char* sky = current != nullptr ? MapZoneRow::SkyModel(*current) : nullptr;

@@ -122,12 +122,6 @@ bool AimGuideEffect(uint32_t handle, const float (&target)[4], const varo::TVect
     return visible;
 }
 
-void FadeSlot(GuideEffectSlot& slot, bool fadeIn, float dt) {
-    const float alpha = FadeGuideSlot(slot, fadeIn, dt);
-    if (varo::CEffectObjComponent* component = varo::GetEffectComponent(slot.effectHandle))
-        component->SetAlpha(alpha);
-}
-
 // A slot whose effect is gone is cleared; true while it still plays.
 bool KeepIfPlaying(GuideEffectSlot& slot) {
     if (Plays(slot)) return true;
@@ -157,15 +151,22 @@ float GuideFrameFraction(float distance, uint32_t range, bool& visible) {
     return 1.0f;
 }
 
-float FadeGuideSlot(GuideEffectSlot& slot, bool fadeIn, float dt) {
+float FadeGuideEffect(GuideEffectSlot& slot, bool fadeIn, float dt) {
+    float alpha = 0.0f;
     if (fadeIn) {
-        if (slot.fadeTime > kGuideFadeTime) return 1.0f;
-        slot.fadeTime = std::min(slot.fadeTime + dt, kGuideFadeTime);
-        return slot.fadeTime >= kGuideFadeTime ? 1.0f : slot.fadeTime * 5.0f;
+        if (slot.fadeTime > kGuideFadeTime) {
+            alpha = 1.0f;
+        } else {
+            slot.fadeTime = std::min(slot.fadeTime + dt, kGuideFadeTime);
+            alpha = slot.fadeTime >= kGuideFadeTime ? 1.0f : slot.fadeTime * 5.0f;
+        }
+    } else if (slot.fadeTime > 0.0f) {
+        slot.fadeTime = std::max(slot.fadeTime - dt, 0.0f);
+        alpha = slot.fadeTime * 5.0f;
     }
-    if (!(slot.fadeTime > 0.0f)) return 0.0f;
-    slot.fadeTime = std::max(slot.fadeTime - dt, 0.0f);
-    return slot.fadeTime * 5.0f;
+    if (varo::CEffectObjComponent* component = slot.effectHandle != 0 ? varo::GetEffectComponent(slot.effectHandle) : nullptr)
+        component->SetAlpha(alpha);
+    return alpha;
 }
 
 bool HasCompassResearch() {
@@ -260,7 +261,7 @@ void UpdateCompassGuides(RandomDungeonFloor& floor, float dt) {
     }
     floor.forceGuideRefresh = 0;
     if (floor.baseGuide.active != 0 && KeepIfPlaying(floor.baseGuide)) {
-        FadeSlot(floor.baseGuide, floor.baseGuide.faded == 0, dt);
+        FadeGuideEffect(floor.baseGuide, floor.baseGuide.faded == 0, dt);
     }
     struct Pointer {
         GuideEffectSlot& slot;
@@ -274,7 +275,7 @@ void UpdateCompassGuides(RandomDungeonFloor& floor, float dt) {
         if (pointer.slot.active == 0 || !KeepIfPlaying(pointer.slot)) continue;
         const bool visible =
             AimGuideEffect(pointer.slot.effectHandle, pointer.target, p.position, pointer.range);
-        FadeSlot(pointer.slot, visible && pointer.slot.faded == 0, dt);
+        FadeGuideEffect(pointer.slot, visible && pointer.slot.faded == 0, dt);
     }
     const TBoxTable* boxes = BoxTable(*player.world);
     for (GuideEffectSlot& slot : floor.boxGuides) {
@@ -291,7 +292,7 @@ void UpdateCompassGuides(RandomDungeonFloor& floor, float dt) {
         if (!KeepIfPlaying(slot)) continue;
         const float target[4] = {box.position.x, box.position.y, box.position.z, 0.0f};
         const bool visible = AimGuideEffect(slot.effectHandle, target, p.position, floor.boxGuideRange);
-        FadeSlot(slot, visible && slot.faded == 0, dt);
+        FadeGuideEffect(slot, visible && slot.faded == 0, dt);
     }
 }
 

@@ -40,7 +40,8 @@ void SetGuideSlotHandle(RandomDungeonFloor& floor, uint32_t handle, uint32_t whi
 // units, (d - 5) / 95 up to 0.7 with an unlimited range, up to 1 within the range; 1 and hidden
 // beyond it.
 float GuideFrameFraction(float distance, uint32_t range, bool& visible);
-// One fade step of a slot; the alpha (fade time x 5, 1 at the cap).
-float FadeGuideSlot(GuideEffectSlot& slot, bool fadeIn, float dt);
+// One fade step of a slot (0.2 s each way); the alpha (fade time x 5, 1 at the cap), which the
+// slot's effect takes while it plays.
+float FadeGuideEffect(GuideEffectSlot& slot, bool fadeIn, float dt);
 
 }  // namespace vesk

@@ -422,6 +422,14 @@ void FieldEnvEffects::SetFieldEnvEffectObjectFlags(uint16_t mask, bool on, uint8
     }
 }
 
+void EnterFieldEnvArea(FieldEnvEffects& player, int32_t index) {
+    if (index == player.GetIndex()) return;
+    if (player.GetIndex() != -1) player.StopFieldEnvEffects();
+    if (index == -1) return;
+    player.SetFieldEnvEffects(index);
+    player.StartFieldEnvEffects();
+}
+
 void SetNodeFlagsRecursive(uint16_t mask, bool on, varo::CObject* node) {
     if (node == nullptr) return;
     if (node->HasFlag(0x1)) node->SetFlag(mask, on);

@@ -132,6 +132,11 @@ private:
     varo::IRand* m_random = nullptr;
 };
 
+// The player enters the area of environment record `index` (-1: no area): the first player's
+// effects of the area left fade out, and those of the new area are selected and started. The
+// same index again changes nothing.
+void EnterFieldEnvArea(FieldEnvEffects& player, int32_t index);
+
 // Sets or clears `mask` in the flags of `node` (when its flag bit 0 is set) and of every child
 // below it, depth first.
 void SetNodeFlagsRecursive(uint16_t mask, bool on, varo::CObject* node);

@@ -13,7 +13,6 @@
 #include "engine/runtime/random_channels.h"
 #include "game/data/access/effect_queries.h"
 #include "game/data/map_placement_config.h"
-#include "game/effect/game_effect_manager.h"
 #include "game/event/event_condition.h"
 #include "game/map/map_annotate_param.h"
 
@@ -49,6 +48,7 @@ void Stage(varo::CEffectObjComponent* effect, uint32_t first, uint32_t second, u
     effect->SetStage(1, second, 1);
     effect->SetStage(2, third, 2);
     effect->SetCurrentStage(0);
+    varo::PlayAnimeOnObject(effect);
 }
 
 }  // namespace map_effect_detail
@@ -83,7 +83,7 @@ varo::CEffectObjComponent* StartMapEffect(const MapEffectEntryView& entry, float
         request.attachTarget = node->GetNameCrc();
         request.attachBone = entry.bone;
     }
-    varo::CEffectObjComponent* effect = GetEffectManager().CreateEffect(request);
+    varo::CEffectObjComponent* effect = varo::CreateEffect(request);
     if (effect == nullptr) return nullptr;
     float colour[4] = {entry.colour[0], entry.colour[1], entry.colour[2], entry.colour[3]};
     if (varo::CObject* particle = effect->GetObject()) particle->SendEvent(kSetParticleColor, colour, 1);

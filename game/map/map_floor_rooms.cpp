@@ -96,6 +96,8 @@ struct ArrangementAccess {
                         const GimmickGroupChoice** choices, uint32_t* count);
     static void Release(CMapArrangementParam& map);
     static void Prepare(CMapArrangementParam& map);
+    static void BuildFloorPlacements(CMapArrangementParam& map, uint32_t recordCount);
+    static void ChooseGimmickVariants(CMapArrangementParam& map, uint32_t variantCount);
     static void Variants(CMapArrangementParam& map);
 };
 
@@ -211,8 +213,9 @@ struct Assembly {
 
     varo::TMatrix34 MatrixOf(const ArrangementBlock& b) const { return MakeBlockMatrix(b.scale, b.rotation, b.position); }
 
-    // Room n of info I, named "%s_inst%02u", at the origin.
-    ArrangementBlock* Place(uint32_t info, uint32_t n) {
+    // Room n of info I, named "%s_inst%02u": its block id, scale 1, angles 0 (marked by 10), at
+    // the origin.
+    ArrangementBlock* SetupPlacedRoom(uint32_t info, uint32_t n) {
         if (roomCount >= kMaxRooms || info >= infoCount) return nullptr;
         ArrangementBlock& b = blocks[roomCount];
         b = ArrangementBlock();
@@ -337,7 +340,7 @@ bool ArrangementAccess::Assemble(CMapArrangementParam& map) {
         for (int i = 0; i < 8; ++i) as.draw11->Advance();
     }
     uint32_t roomTarget = uint32_t{flags.RoomsToAdd()} + 1;
-    ArrangementBlock* baseRoom = as.Place(base, 0);
+    ArrangementBlock* baseRoom = as.SetupPlacedRoom(base, 0);
     if (baseRoom == nullptr) return false;
 
     // The floor's layout.
@@ -391,7 +394,7 @@ bool ArrangementAccess::Assemble(CMapArrangementParam& map) {
                 fixed = false;
                 break;
             }
-            ArrangementBlock* room = as.Place(static_cast<uint32_t>(info - map.m_infos), j + 1);
+            ArrangementBlock* room = as.SetupPlacedRoom(static_cast<uint32_t>(info - map.m_infos), j + 1);
             if (room == nullptr) break;
             const uint32_t ownDoor = static_cast<uint32_t>(std::max(piece.values[0], 0));
             ArrangementBlock& owner = map.m_blocks[owners[j + 1]];
@@ -414,7 +417,7 @@ bool ArrangementAccess::Assemble(CMapArrangementParam& map) {
             for (uint32_t r = 0; r < as.roomCount && as.roomCount < kMaxRooms; ++r) {
                 for (uint32_t d = 0; d < 4 && as.roomCount < kMaxRooms; ++d) {
                     if (map.m_blocks[r].link->doors[d] != kDoorOpen) continue;
-                    ArrangementBlock* cap = as.Place(deadEnd, as.roomCount);
+                    ArrangementBlock* cap = as.SetupPlacedRoom(deadEnd, as.roomCount);
                     if (cap == nullptr) break;
                     as.Align(*cap, 0, map.m_blocks[r], d);
                 }
@@ -424,7 +427,7 @@ bool ArrangementAccess::Assemble(CMapArrangementParam& map) {
             map.m_blockCount = 0;
             as.roomCount = 0;
             t.links.assign(kMaxRooms, RoomLink());
-            baseRoom = as.Place(base, 0);
+            baseRoom = as.SetupPlacedRoom(base, 0);
         }
     }
     if (!fixed) {
@@ -469,7 +472,7 @@ bool ArrangementAccess::Assemble(CMapArrangementParam& map) {
                 if (countLoss) ++lost;
                 return nullptr;
             }
-            room = as.Place(info, roomIndex);
+            room = as.SetupPlacedRoom(info, roomIndex);
             if (room == nullptr) return nullptr;
             if (owner != nullptr) {
                 as.Align(*room, 0, *const_cast<ArrangementBlock*>(owner), ownerDoor);
@@ -543,7 +546,7 @@ bool ArrangementAccess::Assemble(CMapArrangementParam& map) {
                 if (map.m_blocks[r].link->doors[d] != kDoorClosed || map.m_blocks[r].link->neighbours[d] != nullptr) continue;
                 ArrangementBlock* cap = nullptr;
                 if (flags.StrongEnemyWanted() && !as.strongPlaced) {
-                    cap = as.Place(strong, as.roomCount);
+                    cap = as.SetupPlacedRoom(strong, as.roomCount);
                     if (cap != nullptr) {
                         as.Align(*cap, 0, map.m_blocks[r], d);
                         if (as.Overlaps(*cap)) {
@@ -556,7 +559,7 @@ bool ArrangementAccess::Assemble(CMapArrangementParam& map) {
                     }
                 }
                 if (cap == nullptr) {
-                    cap = as.Place(deadEnd, as.roomCount);
+                    cap = as.SetupPlacedRoom(deadEnd, as.roomCount);
                     if (cap == nullptr) break;
                     as.Align(*cap, 0, map.m_blocks[r], d);
                 }
@@ -653,8 +656,26 @@ void ArrangementAccess::Prepare(CMapArrangementParam& map) {
             largest = std::max(largest, ++counts[t->points[p].kind]);
         }
     }
+    BuildFloorPlacements(map, largest);
+    ChooseGimmickVariants(map, t->variantCount);
+    // A map area for every room after the first, at its first shape's world centre.
+    for (uint32_t i = 1; i < map.m_blockCount && HasMapAreaRoom(); ++i) {
+        const ArrangementBlock& b = map.m_blocks[i];
+        const BlockRangeShape* shape = map.GetRangeShape(b, 0);
+        if (shape == nullptr) continue;
+        const RangeShapeBox box = map.GetShapeBox(b, *shape);
+        const float centre[3] = {box.centre[0], box.centre[1], box.centre[2]};
+        AddMapArea(centre, 2.0f * std::max(shape->node->scale[0], shape->node->scale[2]), map.m_mapId);
+    }
+}
+
+// The placements of every kind, in kind order, handed to the builders; `recordCount` records (the
+// largest count of one kind) hold each kind's points.
+void ArrangementAccess::BuildFloorPlacements(CMapArrangementParam& map, uint32_t recordCount) {
+    LabyrinthTables* t = map.m_labyrinthTables;
+    if (t == nullptr) return;
     const uint32_t dungeon = GetRandomDungeonState().dungeonId;
-    std::vector<FloorPlacement> records(largest);
+    std::vector<FloorPlacement> records(recordCount);
     for (uint32_t kind = 0; kind < kPlacementKindCount; ++kind) {
         if (IsPlacementKindSkipped(kind, t->flags, dungeon)) continue;
         if (kind == 14 && !t->flags.SpecialExit()) continue;
@@ -690,7 +711,14 @@ void ArrangementAccess::Prepare(CMapArrangementParam& map) {
     }
     FinishFloorBuild(t->flags, dungeon);
 
-    // Gimmick variant choices.
+}
+
+// One variant of each gimmick group per room, drawn from random generator 10; the choices live in
+// the labyrinth tables (at most one per variant, at most the table's capacity), which belong to
+// the arranged map and are freed with it.
+void ArrangementAccess::ChooseGimmickVariants(CMapArrangementParam& map, uint32_t variantCount) {
+    LabyrinthTables* t = map.m_labyrinthTables;
+    if (t == nullptr) return;
     const FloorFlags& f = t->flags;
     t->choices.clear();
     if (!(f.LastFloor() || f.Rest() || f.BossA() || f.BossB() || f.Boss() || f.Tutorial() || f.SpecialExit())) {
@@ -709,7 +737,7 @@ void ArrangementAccess::Prepare(CMapArrangementParam& map) {
                     if (t->choices[c].group == variant.group) choice = &t->choices[c];
                 }
                 if (choice == nullptr) {
-                    if (t->choices.size() >= kTableCapacity) continue;
+                    if (t->choices.size() >= std::min(variantCount, kTableCapacity)) continue;
                     t->choices.push_back({0, 0, variant.group});
                     choice = &t->choices.back();
                 }
@@ -720,15 +748,6 @@ void ArrangementAccess::Prepare(CMapArrangementParam& map) {
             }
             b.link->choiceCount = static_cast<uint16_t>(t->choices.size() - b.link->firstChoice);
         }
-    }
-    // A map area for every room after the first, at its first shape's world centre.
-    for (uint32_t i = 1; i < map.m_blockCount && HasMapAreaRoom(); ++i) {
-        const ArrangementBlock& b = map.m_blocks[i];
-        const BlockRangeShape* shape = map.GetRangeShape(b, 0);
-        if (shape == nullptr) continue;
-        const RangeShapeBox box = map.GetShapeBox(b, *shape);
-        const float centre[3] = {box.centre[0], box.centre[1], box.centre[2]};
-        AddMapArea(centre, 2.0f * std::max(shape->node->scale[0], shape->node->scale[2]), map.m_mapId);
     }
 }
 

@@ -134,6 +134,18 @@ MapObject* CMapObjectManager::FindMapObjectByHandle(uint32_t handle) {
     return object.handle == handle ? &object : nullptr;
 }
 
+bool CMapObjectManager::SetMapObjectEntry(uint32_t handle, const MotionRequest& request) {
+    MapObject* object = FindMapObjectByHandle(handle);
+    if (object == nullptr || request.slot != 0) return false;
+    MAP_OBJECT_DRIVE& drive = object->drive;
+    drive.motionHash = request.motion;
+    drive.blendTime = request.blend;
+    drive.motionModeFlag = request.once != 0 ? 1 : 0;
+    drive.motionRestart = 1;
+    drive.motionPending = 1;
+    return true;
+}
+
 const MapObject* CMapObjectManager::FindMapObjectByHandle(uint32_t handle) const {
     return const_cast<CMapObjectManager*>(this)->FindMapObjectByHandle(handle);
 }

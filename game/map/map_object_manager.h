@@ -92,6 +92,18 @@ public:
     const MapObject* FindMapObjectByHandle(uint32_t handle) const;
     // The first record in use whose id hash equals `id`, else null.
     MapObject* FindMapObjectById(uint32_t id);
+    // A motion request on a live object: its motion, blended in over `blend` seconds (-1 keeps
+    // the blend), restarted and played once when `once`. Records hold one request slot (0);
+    // false for a stale handle or another slot.
+    struct MotionRequest {
+        uint32_t motion = 0;
+        uint32_t nextMotion = 0;  // 0: none
+        float blend = -1.0f;
+        float weight = -1.0f;
+        uint32_t once = 0;
+        uint8_t slot = 0;
+    };
+    bool SetMapObjectEntry(uint32_t handle, const MotionRequest& request);
 
     const PlacedObjectEntry& GetPlacedEntry(uint32_t index) const;
     const PlacedSubEntry& GetPlacedSubEntry(uint32_t index) const;

@@ -211,7 +211,7 @@ void LoadRandomDungeonFloorResources(RandomDungeonFloor& floor) {
     InitTextTagArgs(tags);
     RequestGameDataRandomDungeon(&tags);
     LoadNamedScript(&floor.triggerSequence, "RandomDungeonTriggerSequence"_h, &tags);
-    for (uint32_t effect : kFloorGuideEffects) varo::PreBuildEffectById(effect);
+    for (uint32_t effect : kFloorGuideEffects) varo::LoadEffectResource(effect);
     floor.tboxEffect.Init();
 }
 

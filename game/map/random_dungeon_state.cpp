@@ -137,6 +137,13 @@ bool IsLabyrinthDungeon() {
 
 // ---- Manager life ---------------------------------------------------------------------------
 
+RandomDungeonFloor* ConstructRandomDungeonFloor(void* block) {
+    if (block == nullptr) return nullptr;
+    RandomDungeonFloor* floor = ::new (block) RandomDungeonFloor();
+    ResetRandomDungeonFloor(*floor);
+    return floor;
+}
+
 void ConstructRandomDungeonManager() {
     FreeFloor();
     FreeMarkers();
@@ -153,8 +160,7 @@ bool EnterRandomDungeon(uint32_t entryMapId, const float (&entryPosition)[4]) {
     if (m.floor == nullptr) {
         void* block = varo::AllocateZeroedFromAllocator(sizeof(RandomDungeonFloor), kRandomDungeonAreaId);
         if (block == nullptr) return false;
-        m.floor = ::new (block) RandomDungeonFloor();
-        ResetRandomDungeonFloor(*m.floor);
+        m.floor = ConstructRandomDungeonFloor(block);
     }
     if (m.markers == nullptr) {
         void* block = varo::AllocateZeroedFromAllocator(sizeof(FloorMarker) * kFloorMarkerCapacity,

@@ -242,6 +242,9 @@ bool IsLabyrinthDungeon();  // the current dungeon is "r11"
 // ---- Manager life ------------------------------------------------------------------------
 // Dungeon 0, no floor, default vectors, empty markers, snapshot cleared, start floor 1. A floor
 // or marker list still held is given back first.
+// Builds the floor record in `block` (its size, zeroed): the gauge scale and time factor 1, level
+// and last seen level 1, floor number 1, the layout, guides and queue empty, the compass off.
+RandomDungeonFloor* ConstructRandomDungeonFloor(void* block);
 void ConstructRandomDungeonManager();
 // Clears dungeon id, kind and status; stores where the player came from; makes the floor record
 // (constructed, then reset) and the marker list when missing; copies the progress byte. False

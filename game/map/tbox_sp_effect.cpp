@@ -91,23 +91,18 @@ void SetAuraSegments(varo::CEffectObjComponent& aura, uint32_t in, uint32_t loop
     aura.SetStage(1, loop, 1);
     aura.SetStage(2, out, 2);
     aura.SetCurrentStage(0);
-    const varo::EFFECT_MODEL_OPS& ops = varo::GetEffectModelOps();
-    if (ops.playMotion != nullptr && aura.GetObject() != nullptr) {
-        aura.SetPlayHandle(ops.playMotion(aura.GetObject(), in, 0));
-    }
+    varo::PlayAnimeOnObject(&aura);
 }
 
 // The box's motion for a stage of the aura, blended in over 0.3 s.
 void RequestBoxMotion(uint32_t boxHandle, uint32_t motion) {
     CScnGameWorld* world = GetScnGameWorld();
-    MapObject* box = world != nullptr && boxHandle != 0 ? world->GetMapObjects().FindMapObjectByHandle(boxHandle) : nullptr;
-    if (box == nullptr) return;
-    MAP_OBJECT_DRIVE& drive = box->drive;
-    drive.motionHash = motion;
-    drive.blendTime = 0.3f;
-    drive.motionModeFlag = 0;
-    drive.motionRestart = 1;
-    drive.motionPending = 1;
+    if (world == nullptr || boxHandle == 0) return;
+    CMapObjectManager::MotionRequest request;
+    request.motion = motion;
+    request.blend = 0.3f;
+    request.weight = -1.0f;
+    world->GetMapObjects().SetMapObjectEntry(boxHandle, request);
 }
 
 // The world position of a node of an object's model; false without the model or the node.
@@ -123,7 +118,7 @@ bool FindModelNodePosition(const MapObject& object, uint32_t node, TVector3& out
 
 const CmdEffBulletInfo* FindFlightRecord() {
     const auto* config = LoadedGameTable<GDSCmdEffConfig>(GameDataSlot::CmdEffConfig);
-    return config != nullptr ? config->FindBullet("funya_absorb"_h) : nullptr;
+    return config != nullptr ? config->FindCmdEffBulletInfo("funya_absorb"_h) : nullptr;
 }
 
 }  // namespace tbox_effect_detail
@@ -169,8 +164,8 @@ CRandomDungeonTBoxSPEffect::RD_TBOX_EFF_INFO* CRandomDungeonTBoxSPEffect::GetEff
 // ---- Start ----------------------------------------------------------------------------------------
 
 uint32_t CRandomDungeonTBoxSPEffect::Start(const RD_TBOX_EFF_INFO& request) {
-    varo::PreBuildEffectById(kAuraEffect);
-    varo::PreBuildEffectById(kParticleEffect);
+    varo::LoadEffectResource(kAuraEffect);
+    varo::LoadEffectResource(kParticleEffect);
     if (!m_list.IsCreated()) return 0;
     varo::ListNode* node = m_list.PopFreeNode();
     if (node == nullptr) return 0;

@@ -311,6 +311,10 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/save/area_path_state.h"
 #include "game/data/access/quest_queries.h"
 #include "game/data/quest_config.h"
+#include "game/field/map_zones.h"
+#include "game/map/field_env_effects.h"
+#include "game/map/map_layout_set.h"
+#include "game/data/map_env_data_config.h"
 
 namespace varo {
 namespace {
@@ -10567,6 +10571,51 @@ TEST_F(ProgramFrames, AMapSetUpStartsTheStoryQuestsAndRanksTheMainOne) {
     quests->m_quests.Reset();
     if (!wasLoaded) vesk::GetGameDataRoot()->GetSlot(vesk::GameDataSlot::QuestConfig)->ClearLoaded();
     vesk::GetScnStateTrg().ResetSceneRequests();
+}
+
+// The zone the player walks into chooses the environment record of the field's first effect
+// player; the field's frames then advance its timed effects, until the player leaves every zone.
+TEST_F(ProgramFrames, AZonesEnvironmentEffectsRunWithTheFieldsFrames) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::MapLayoutSet* shown = world->GetSecondaryMapData();  // the sample map has no layout data
+    auto layout = std::make_unique<vesk::MapLayoutSet>();
+    vesk::MapEnvEntry row{};
+    row.value3 = 0.5f;  // fade-out time; no effect set
+    vesk::MapPointEffRangePoint point{};
+    vesk::MapPointEffRange range{};
+    range.points = &point;
+    range.pointCount = 1;
+    vesk::MapPointEffEntry timed{};
+    timed.value1 = static_cast<int32_t>("ee_env_test"_h);
+    timed.value3 = 1000.0f;  // never reached here
+    timed.range = &range;
+    vesk::MapPointEffRecord points{};
+    points.entries = {&timed, 1, 0};
+    row.pointEffectId = 1;
+    row.pointEffect = &points;
+    layout->env[0][0].row = &row;
+    layout->env[0][0].id = "zone_env_test"_h;
+    layout->envCount[0] = 1;
+    world->SetWorldMapData(layout.get());
+    ASSERT_EQ(world->GetSecondaryMapData(), layout.get());
+
+    vesk::FieldEnvEffects& player = world->GetEnvEffects(0);
+    const uint32_t previousZone = world->GetFieldMap().zoneKey;
+    vesk::SetZoneKey(*world, "zone_env_test"_h);
+    EXPECT_EQ(player.GetIndex(), 0);
+    ASSERT_EQ(player.GetTimerCount(), 1u);
+    Frames(3);
+    const vesk::FieldEnvTimer* timer = player.GetTimer(0);
+    ASSERT_NE(timer, nullptr);
+    EXPECT_GT(timer->elapsed, 0.0f);
+    vesk::SetZoneKey(*world, 0);
+    EXPECT_EQ(player.GetIndex(), -1);
+    EXPECT_EQ(player.GetTimerCount(), 0u);
+    world->SetWorldMapData(shown);
+    if (previousZone != 0) vesk::SetZoneKey(*world, previousZone);
+    Frames(1);
 }
 
 }  // namespace

@@ -461,7 +461,7 @@ TEST_F(CmdEffFile, KindVariantsBulletsAndArmyCommands) {
     EXPECT_EQ(table.FindPosDefine(1)->posKind, single);
     EXPECT_EQ(table.FindPosDefine(1)->sclKind, scale);
 
-    const CmdEffBulletInfo* info = table.FindBullet(7);
+    const CmdEffBulletInfo* info = table.FindCmdEffBulletInfo(7);
     ASSERT_NE(info, nullptr);
     EXPECT_EQ(info->value3, 3);
     EXPECT_EQ(info->ints[1], 6);
@@ -493,13 +493,13 @@ TEST_F(CmdEffFile, KindVariantsBulletsAndArmyCommands) {
     EXPECT_EQ(info->flag54, 0u);
     EXPECT_EQ(info->endPosKind, nullptr);
     EXPECT_EQ(info->end31, 0u);  // not copied without an end kind
-    const CmdEffBulletInfo* ended = table.FindBullet(8);
+    const CmdEffBulletInfo* ended = table.FindCmdEffBulletInfo(8);
     ASSERT_NE(ended, nullptr);
     EXPECT_EQ(ended->endPosKind, kind);
     EXPECT_EQ(ended->end31, 31u);
     EXPECT_EQ(ended->end33, 33u);
 
-    ASSERT_NE(table.FindBullet(0), nullptr);
+    ASSERT_NE(table.FindCmdEffBulletInfo(0), nullptr);
     EXPECT_EQ(table.FindCmdEffDefine(1)->bullet, nullptr);
     EXPECT_EQ(table.FindCmdEffDefine(2)->bullet, info);
 

@@ -37,13 +37,13 @@ TEST(CompassGuideFrames, TheFrameFollowsDistanceAndRange) {
 
 TEST(CompassGuideFrames, FadesTakeAFifthOfASecond) {
     GuideEffectSlot slot;
-    EXPECT_FLOAT_EQ(FadeGuideSlot(slot, true, 0.05f), 0.25f);
-    EXPECT_FLOAT_EQ(FadeGuideSlot(slot, true, 0.1f), 0.75f);
-    EXPECT_FLOAT_EQ(FadeGuideSlot(slot, true, 0.1f), 1.0f);  // capped at 0.2 s
+    EXPECT_FLOAT_EQ(FadeGuideEffect(slot, true, 0.05f), 0.25f);
+    EXPECT_FLOAT_EQ(FadeGuideEffect(slot, true, 0.1f), 0.75f);
+    EXPECT_FLOAT_EQ(FadeGuideEffect(slot, true, 0.1f), 1.0f);  // capped at 0.2 s
     EXPECT_FLOAT_EQ(slot.fadeTime, kGuideFadeTime);
-    EXPECT_FLOAT_EQ(FadeGuideSlot(slot, false, 0.1f), 0.5f);
-    EXPECT_FLOAT_EQ(FadeGuideSlot(slot, false, 0.3f), 0.0f);
-    EXPECT_FLOAT_EQ(FadeGuideSlot(slot, false, 0.1f), 0.0f);
+    EXPECT_FLOAT_EQ(FadeGuideEffect(slot, false, 0.1f), 0.5f);
+    EXPECT_FLOAT_EQ(FadeGuideEffect(slot, false, 0.3f), 0.0f);
+    EXPECT_FLOAT_EQ(FadeGuideEffect(slot, false, 0.1f), 0.0f);
 }
 
 class CompassGuidesTest : public RandomDungeonFixture {

@@ -22,6 +22,7 @@
 #include "game/data/map_env_data_config.h"
 #include "game/field/game_world.h"
 #include "game/field/map_object.h"
+#include "game/field/map_zones.h"
 #include "game/field/world_services.h"
 #include "game/map/map_layout_set.h"
 #include "game/map/map_object_manager.h"
@@ -161,6 +162,24 @@ TEST_F(FieldEnvEffectsTest, TheWorldsPlayersAreClearedByMapChangesAndTheFieldsEn
     world.ResetGameWorld();
     EXPECT_EQ(world.GetEnvEffects(1).GetTimerCount(), 0u);
     EXPECT_EQ(world.GetEnvEffects(1).GetIndex(), -1);
+}
+
+// Walking into a zone selects its environment record for the world's first player and starts
+// its set; walking out of every zone stops it (the timers go, the index is none again).
+TEST_F(FieldEnvEffectsTest, EnteringAZoneStartsItsEffectsAndLeavingStopsThem) {
+    m_layout->env[0][0].id = 0x77;
+    FieldEnvEffects& player = world.GetEnvEffects(0);
+    SetZoneKey(world, 0x77);
+    EXPECT_EQ(player.GetIndex(), 0);
+    EXPECT_EQ(player.GetTimerCount(), 1u);
+    EXPECT_EQ(player.GetAreaSlot(0).kind, kFieldEnvKindEmitter);
+    EXPECT_EQ(player.GetAreaRing(), 18u % FieldEnvEffects::kAreaSlots);
+    SetZoneKey(world, 0x77);  // the same zone again starts nothing more
+    EXPECT_EQ(player.GetAreaRing(), 18u % FieldEnvEffects::kAreaSlots);
+    SetZoneKey(world, 0);
+    EXPECT_EQ(player.GetIndex(), -1);
+    EXPECT_EQ(player.GetTimerCount(), 0u);
+    EXPECT_EQ(world.GetEnvEffects(1).GetIndex(), -1);  // the second player is not the zone's
 }
 
 TEST_F(FieldEnvEffectsTest, EveryTimedEffectOfTheRecordGetsATimerFromItsArea) {

@@ -130,6 +130,12 @@ protected:
             spec.bones.push_back({.name = "func_pt_points", .parent = block});
             for (const auto& [name, at] : room.points)
                 spec.bones.push_back({.name = name, .parent = group, .translation = {at.x, at.y, at.z}});
+            // One gimmick group "a" of three variants, the last beyond what a group's mask holds.
+            for (const char* variant : {"rand_mdl_a0", "rand_mdl_a1", "rand_mdl_a20_x"}) {
+                const int node = static_cast<int>(spec.bones.size());
+                spec.bones.push_back({.name = variant, .parent = block});
+                spec.bones.push_back({.name = "mdl", .parent = node});
+            }
         }
         return spec;
     }
@@ -312,6 +318,38 @@ TEST_F(LabyrinthFloorTest, TheLongLabyrinthsFloorBuildSetsUpItsStateTable) {
     ASSERT_NE(Build("r11"_h, 3), nullptr);
     EXPECT_EQ(table.finished, 0);
     EXPECT_EQ(table.counters[1], 2u);
+}
+
+// Every room of an ordinary floor keeps one choice per gimmick group: a variant passes the 0.4
+// draw or the group stays empty (no variant shown), and a variant bit the 16-bit mask cannot hold
+// is never chosen, though it counts as the group's highest.
+TEST_F(LabyrinthFloorTest, EachRoomShowsAtMostOneVariantOfAGroup) {
+    CMapArrangementParam* map = Build("rd"_h, 3);
+    ASSERT_NE(map, nullptr);
+    uint32_t empty = 0;
+    uint32_t shown = 0;
+    for (uint32_t i = 0; i < map->GetBlockCount(); ++i) {
+        const ArrangementBlock& block = *map->GetBlock(i);
+        const GimmickGroupChoice* choices = nullptr;
+        uint32_t count = 0;
+        GetLabyrinthChoices(*map, block, &choices, &count);
+        ASSERT_EQ(count, 1u) << block.name;
+        EXPECT_EQ(choices[0].group, 'a');
+        EXPECT_EQ(choices[0].highestBit, 20);
+        EXPECT_TRUE(choices[0].mask == 0 || choices[0].mask == 1 || choices[0].mask == 2) << choices[0].mask;
+        ++(choices[0].mask == 0 ? empty : shown);
+    }
+    EXPECT_GT(empty, 0u);
+    EXPECT_GT(shown, 0u);
+    // A boss floor draws no variants at all.
+    map = Build("rd"_h, 0, [](RandomDungeonFloor& f) { f.bossFloor = 1; });
+    ASSERT_NE(map, nullptr);
+    for (uint32_t i = 0; i < map->GetBlockCount(); ++i) {
+        const GimmickGroupChoice* choices = nullptr;
+        uint32_t count = 0;
+        GetLabyrinthChoices(*map, *map->GetBlock(i), &choices, &count);
+        EXPECT_EQ(count, 0u);
+    }
 }
 
 }  // namespace

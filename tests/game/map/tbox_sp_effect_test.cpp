@@ -165,10 +165,21 @@ TEST_F(TBoxEffectTest, TheCommandStartsOneEffectForAKnownBoxWithOrbs) {
     EXPECT_NE(RunAllOrbTBoxEvent("box"_h), 0u);  // the place is free again
 }
 
+std::vector<uint32_t>* g_tboxPlayedMotions = nullptr;
+
 TEST_F(TBoxEffectTest, TheCountRunsDownAndTheAuraGrowsWithTheAbsorbedOrbs) {
+    // The aura's motions reach its object through the model operations.
+    std::vector<uint32_t> auraMotions;
+    g_tboxPlayedMotions = &auraMotions;
+    varo::EFFECT_MODEL_OPS ops;
+    ops.playMotion = [](varo::CObject*, uint32_t motion, uint32_t) -> uint32_t {
+        g_tboxPlayedMotions->push_back(motion);
+        return 1;
+    };
     floor->momodama = 600;
     const uint32_t id = RunAllOrbTBoxEvent("box"_h);
     ASSERT_NE(id, 0u);
+    varo::SetEffectModelOps(&ops);
     const Effect::RD_TBOX_EFF_INFO& effect = *floor->tboxEffect.GetEffect(id);
     const float duration = effect.duration;
     uint16_t highestStage = 0;
@@ -201,6 +212,9 @@ TEST_F(TBoxEffectTest, TheCountRunsDownAndTheAuraGrowsWithTheAbsorbedOrbs) {
     EXPECT_FALSE(floor->tboxEffect.IsRunning(id));  // ended, though not yet removed
     EXPECT_NE(floor->tboxEffect.GetEffect(id), nullptr);
     EXPECT_EQ(effects.LiveOf("ee03080"_h).size(), 40u);
+    EXPECT_EQ(auraMotions, (std::vector<uint32_t>{"in2"_h, "in3"_h}));
+    varo::SetEffectModelOps(nullptr);
+    g_tboxPlayedMotions = nullptr;
 }
 
 // The swarm forms 0.4 behind the leader, seen from the box, above the leader's head.
