@@ -8750,6 +8750,16 @@ TEST_F(ProgramFrames, TheAttackAndWeaponChangeKeysOnABattleMapDriveThePlayersBat
     ASSERT_TRUE(data->charaStatus.EquipCharaWeaponSet(hero, swords[0], 0, 0));
     ASSERT_TRUE(data->charaStatus.EquipCharaWeaponSet(hero, swords[1], 0, 1));
     ASSERT_TRUE(data->charaStatus.SelectCharaWeaponSet(hero, 0, 0));
+    // The chase camera catches up with a leader an earlier test left elsewhere: the foe must be
+    // on screen to be the automatic target.
+    if (const CCamera* camera = GetCamera(0)) {
+        for (int i = 0; i < 240; ++i) {
+            const float dx = camera->GetRef().x - leader->position.x;
+            const float dz = camera->GetRef().z - leader->position.z;
+            if (dx * dx + dz * dz < 1.0f) break;
+            Frames(1);
+        }
+    }
     vesk::MAP_OBJECT_DESC foeInfo;
     foeInfo.name = "attack_foe";
     const uint32_t foeObject = world->GetMapObjects().CreateMapObject(foeInfo);
