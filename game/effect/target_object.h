@@ -19,6 +19,13 @@ inline constexpr float kTargetDefaultApproachCosine = -0.17192921f;
 // Kind answered by a proxy that holds no target.
 inline constexpr uint8_t kTargetKindNone = 255;
 
+// The field code also speaks of these operations by other names: GetTargetHandle is the target
+// id or owner id (GetTargetId, GetOwnerId), GetTargetKind is GetKind, GetTargetPosition is
+// GetPosition, GetTargetYaw is GetYaw, GetTargetRootPosition is the look-at point
+// (GetLookAtPosition), DoTargetAction is Action, IsTargetEnabled is IsEnabled, GetTargetRange is
+// GetRange, GetApproachCosine is the player-facing limit (GetPlayerFacingCos, GetFacingLimit),
+// IgnoresApproachAngle is IgnoresPlayerFacing or IsFacingFree, CheckTargetHeight is IsInReach and
+// GetFacingCosine is the front limit (GetFacingCos, GetFrontLimit). One set of names is kept.
 class ITargetObject {
 public:
     virtual ~ITargetObject() = default;

@@ -65,6 +65,16 @@ bool ShowRpgInfoWindow() {
     const CGDDQuestStatus* status = GetQuestStatus();
     const uint32_t naviId = status != nullptr ? status->m_Permanent.QuestNaviId.value : 0;
     if (naviId != 0 && status != nullptr) {
+        // A newly navigated quest is announced once with its title banner.
+        RPG_INFO_WINDOW_DATA* noticed = GetRpgInfoWindowData();
+        const QuestDataRecord* navi = GetCurrentNaviQuest();
+        const char* naviTitle = navi != nullptr ? GetQuestTitleText(navi) : nullptr;
+        if (noticed != nullptr && noticed->bannerPending != 0 && naviTitle != nullptr) {
+            varo::CopyWholeChars(noticed->bannerText, sizeof noticed->bannerText, naviTitle);
+            ShowQuestTitleTelop(false);
+            noticed->bannerText[0] = '\0';
+            noticed->bannerPending = 0;
+        }
         const QuestDataRecord* quest = FindQuestRecord(naviId);
         // A request is not a quest record: its id alone names it.
         const bool shown = quest != nullptr ? ShowQuestProgressInfo(quest, status->GetQuestPhase(quest->kind, quest->number), false)
@@ -78,6 +88,12 @@ bool ShowRpgInfoWindow() {
     window->questShown = 1;
     const char* title = naviId != 0 ? GetQuestTitleTextById(naviId) : nullptr;
     varo::CopyWholeChars(window->titleLine, sizeof window->titleLine, title != nullptr ? title : "");
+    if (window->bannerPending != 0) {
+        varo::CopyWholeChars(window->bannerText, sizeof window->bannerText, title != nullptr ? title : "");
+        ShowQuestTitleTelop(true);
+        window->bannerText[0] = '\0';
+        window->bannerPending = 0;
+    }
     SetQuestTextHighlightMode(1);
     char purpose[kQuestLineCapacity];
     ConvertHighlightTags(purpose, GetPhasePurposeText());

@@ -12,8 +12,9 @@ namespace vesk {
 
 class CScnGameWorld;
 
-// Registers the frame's targets into the world's (emptied) target manager; nothing at all while
-// the controlled member has no live field object.
+// Registers the frame's targets into the world's (emptied) target manager (the field's target
+// rebuild, also called RebuildFieldTargets); nothing at all while the controlled member has no
+// live field object.
 void CollectFieldTargets(CScnGameWorld& world);
 // The target step of free movement: empties the manager, gives it the controlled member, collects
 // the targets unless `suppress` or a target-hold byte is set, and picks the current one.

@@ -315,6 +315,8 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/map/field_env_effects.h"
 #include "game/map/map_layout_set.h"
 #include "game/data/map_env_data_config.h"
+#include "game/field/check_areas.h"
+#include "game/data/func_point_config.h"
 
 namespace varo {
 namespace {
@@ -8756,6 +8758,16 @@ TEST_F(ProgramFrames, TheAttackAndWeaponChangeKeysOnABattleMapDriveThePlayersBat
     ASSERT_TRUE(data->charaStatus.EquipCharaWeaponSet(hero, swords[0], 0, 0));
     ASSERT_TRUE(data->charaStatus.EquipCharaWeaponSet(hero, swords[1], 0, 1));
     ASSERT_TRUE(data->charaStatus.SelectCharaWeaponSet(hero, 0, 0));
+    // The chase camera catches up with a leader an earlier test left elsewhere: the foe must be
+    // on screen to be the automatic target.
+    if (const CCamera* camera = GetCamera(0)) {
+        for (int i = 0; i < 240; ++i) {
+            const float dx = camera->GetRef().x - leader->position.x;
+            const float dz = camera->GetRef().z - leader->position.z;
+            if (dx * dx + dz * dz < 1.0f) break;
+            Frames(1);
+        }
+    }
     vesk::MAP_OBJECT_DESC foeInfo;
     foeInfo.name = "attack_foe";
     const uint32_t foeObject = world->GetMapObjects().CreateMapObject(foeInfo);
@@ -10616,6 +10628,87 @@ TEST_F(ProgramFrames, AZonesEnvironmentEffectsRunWithTheFieldsFrames) {
     world->SetWorldMapData(shown);
     if (previousZone != 0) vesk::SetZoneKey(*world, previousZone);
     Frames(1);
+}
+
+// A link area of the second function-point list that the leader stands in: each frame free
+// movement walks the check areas, the stay finds no trigger row and uses the link, whose walk
+// record sends the named character to its point; the move-point step then walks it there. The
+// stay asks again every frame, but the walk under way is not queued twice.
+TEST_F(ProgramFrames, StandingInALinkAreaWalksTheLinksCharacterThroughTheFrames) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::MapObjectTables* tables = world->GetMapObjects().GetTables();
+    ASSERT_NE(tables, nullptr);
+    vesk::GameDataRoot* root = vesk::GetGameDataRoot();
+    ASSERT_NE(root, nullptr);
+    auto* points = root->GetTable<vesk::GDSFuncPointConfig>(vesk::GameDataSlot::MapFuncPointConfig);
+    ASSERT_NE(points, nullptr);
+    vesk::CharaMoveRequestList* moves = vesk::GetMovePointList();
+    ASSERT_NE(moves, nullptr);
+
+    const uint32_t leader = MakeLeader(*world, TVector3(50.0f, 0.0f, 50.0f));
+    ASSERT_NE(leader, 0u);
+    vesk::MAP_OBJECT_DESC desc;
+    desc.name = "frames_link_walker";
+    const uint32_t walker = world->GetMapObjects().CreateMapObject(desc);
+    ASSERT_NE(walker, 0u);
+    world->GetMapObjects().FindMapObjectByHandle(walker)->position = TVector3(40.0f, 0.0f, 40.0f);
+
+    vesk::FuncPointInfo& area = tables->funcPoints[1].records[0];
+    const vesk::FuncPointInfo savedArea = area;
+    area = vesk::FuncPointInfo{};
+    area.id = "frames_link"_h;
+    area.position = TVector3(50.0f, 0.0f, 50.0f);
+    area.shape.kind = vesk::AreaShape::kCylinder;
+    area.shape.a = 2.0f;
+    area.shape.b = 2.0f;
+    vesk::MovePointInfo walk{};
+    walk.name_crc = hash32("frames_link"_h);
+    walk.charaName = "frames_link_walker";
+    walk.toPos = TVector3(42.0f, 0.0f, 40.0f);
+    walk.fSpeed = 4.0f;
+    // The sample's own walk records step aside for the frame's one.
+    vesk::MovePointInfo* savedRecords = points->m_movePoints.m_pRecords;
+    const uint32_t savedCount = points->m_movePoints.m_count;
+    uint16_t* savedIndex = points->m_movePoints.m_pIndex;
+    const uint8_t savedSorted = points->m_movePoints.m_sorted;
+    const bool wasLoaded = points->IsLoaded();
+    points->m_movePoints.m_pRecords = &walk;
+    points->m_movePoints.m_count = 1;
+    points->m_movePoints.m_pIndex = nullptr;
+    points->m_movePoints.m_sorted = 1;
+    if (!wasLoaded) points->MarkLoaded(nullptr, 0);
+    vesk::CollectTriggerAreas(*world, false);  // what the map's set-up does
+
+    vesk::FieldStateContext context = vesk::CRpgStateMachine::MakeStepContext(field, nullptr, 0.0f);
+    context.nextState = vesk::kFieldStateMoveMain;
+    field->GetMachine().Change(context);
+    Frames(2);
+    EXPECT_FALSE(moves->IsObjectFree(walker));
+    uint32_t walks = 0;
+    for (uint32_t i = 1; i <= vesk::CharaMoveRequestList::kCapacity; ++i) {
+        const vesk::CharaMoveRequest* request = moves->Get(i);
+        if (request != nullptr && request->handle == walker) ++walks;
+    }
+    EXPECT_EQ(walks, 1u);
+    const vesk::MapObject* object = world->GetMapObjects().FindMapObjectByHandle(walker);
+    for (int i = 0; i < 120 && std::fabs(object->position.x - 42.0f) > 0.1f; ++i) Frames(1);
+    EXPECT_NEAR(object->position.x, 42.0f, 0.1f);
+    EXPECT_NEAR(object->position.z, 40.0f, 0.1f);
+
+    moves->Cancel(walker);
+    area = savedArea;
+    vesk::CollectTriggerAreas(*world, false);
+    points->m_movePoints.m_pRecords = savedRecords;
+    points->m_movePoints.m_count = savedCount;
+    points->m_movePoints.m_pIndex = savedIndex;
+    points->m_movePoints.m_sorted = savedSorted;
+    if (!wasLoaded) points->ClearLoaded();
+    world->GetMapObjects().DeleteMapObject(walker);
+    DropLeader(*world, leader);
+    SettleField(*field);
 }
 
 }  // namespace

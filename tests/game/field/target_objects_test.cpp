@@ -6,10 +6,12 @@
 
 #include <cmath>
 
+#include "game/data/npc_talk_config.h"
 #include "game/field/npc_controller.h"
 #include "game/field/rpg_target_manager.h"
 #include "game/map/map_object_properties.h"
 #include "game/map/map_object_manager.h"
+#include "game/save/npc_state_lists.h"
 #include "tests/game/field/field_world_fixture.h"
 
 namespace vesk {
@@ -252,7 +254,19 @@ TEST_F(TargetObjectsTest, AnNpcTalksOnlyWithARecordAndFlag4MakesItShowItsIcon) {
     npc.npcId = 42;
     EXPECT_FALSE(npc.DoTargetAction(0));  // no NPC record
     ASSERT_NE(AddNpcRecord(42, 1, 0, body), nullptr);
+    // The NPC's current talk is heard by talking to it.
+    TalkLine line{};
+    line.textId = 0x5150;
+    NpcStateLists& lists = root.Data().npcLists;
+    ASSERT_TRUE(SetupNpcListCapacity(lists.talks, 4));
+    CURRENT_NPC_TALK current;
+    current.npcId = 42;
+    current.talk = &line;
+    ASSERT_NE(lists.talks.CopyInsert(current), nullptr);
+    ASSERT_TRUE(root.Data().phaseStatus.IsNpcTalkNew(0x5150));
     EXPECT_TRUE(npc.DoTargetAction(0));
+    EXPECT_FALSE(root.Data().phaseStatus.IsNpcTalkNew(0x5150));
+    ReleaseNpcStateLists(lists);
     std::vector<TRIGGER_SCRIPT_ENTRY> queued = TakeQueued();
     ASSERT_EQ(queued.size(), 1u);
     EXPECT_EQ(queued[0].kind, 11);

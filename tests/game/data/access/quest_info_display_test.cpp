@@ -255,6 +255,24 @@ TEST_F(QuestInfoDisplayTest, TheInfoWindowShowsTheNavigatedQuestElseTheStoryPurp
     EXPECT_STREQ(Window().titleLine, "Lost Ring");
     EXPECT_STREQ(Window().progressLine, "Go to [CL]town[C]");
 
+    // A newly navigated quest waiting for its notice gets its title banner once.
+    ClearInfoQueue(GetScnGameWorld()->GetInfoQueue(kInfoQueueCaption));
+    Window().bannerPending = 1;
+    ASSERT_TRUE(ShowRpgInfoWindow());
+    const CAPTION_MESSAGE* banner = WaitingCaption();
+    ASSERT_NE(banner, nullptr);
+    EXPECT_STREQ(banner->body, "Lost Ring");
+    EXPECT_EQ(Window().bannerPending, 0);
+    EXPECT_STREQ(Window().bannerText, "");
+    ClearInfoQueue(GetScnGameWorld()->GetInfoQueue(kInfoQueueCaption));
+    ASSERT_TRUE(ShowRpgInfoWindow());
+    EXPECT_EQ(WaitingCaption(), nullptr);  // announced once
+    // Without a quest record the window's own lines take the notice, for the request's title.
+    Navigate("q9"_h);
+    Window().bannerPending = 1;
+    ShowRpgInfoWindow();
+    EXPECT_EQ(Window().bannerPending, 0);
+
     CloseMenuScreen("rpg_info_window"_h);
     EXPECT_FALSE(ShowRpgInfoWindow());
     config.ClearLists();
