@@ -212,7 +212,7 @@ void ResetAirshipFlight(AirShipInfo& airShip) {
 
 void UpdateRideRecordPlaces(CMapObjectManager& manager) {
     if (!manager.IsCreated()) return;
-    ride_records_detail::FollowRideObject(manager, manager.GetShip());
+    // The ship's record is kept by the one-place step, which also places the ship ashore.
     ride_records_detail::FollowRideObject(manager, manager.GetAirShip());
 }
 
