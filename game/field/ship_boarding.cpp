@@ -576,7 +576,7 @@ void ClearAirshipRequest(CScnGameWorld& world) {
 
 void UpdateRideRecords(CScnGameWorld& world, float frameTime) {
     if (frameTime == 0.0f) return;
-    UpdateRideRecordPlaces(world.GetMapObjects());
+    UpdateRideRecordPlaces(world.GetMapObjects(), world.IsAirshipRiding());
 }
 
 }  // namespace vesk

@@ -10471,7 +10471,7 @@ TEST_F(ProgramFrames, TheAirshipsRecordFollowsItsObjectWhileThePartyIsAboard) {
     airship.objectHandle = hull;
     airship.position = TVector3(50.0f, 0.0f, 0.0f);
     airship.present = 1;
-    airship.aboard = 1;
+    world->SetAirshipRiding(true);  // as the airship scene flies it
     vesk::MapObject* object = world->GetMapObjects().FindMapObjectByHandle(hull);
     object->position = TVector3(60.0f, 8.0f, 4.0f);
     object->rotation.y = 0.5f;
@@ -10479,7 +10479,7 @@ TEST_F(ProgramFrames, TheAirshipsRecordFollowsItsObjectWhileThePartyIsAboard) {
     EXPECT_FLOAT_EQ(airship.position.x, 60.0f);
     EXPECT_FLOAT_EQ(airship.position.y, 8.0f);
     EXPECT_FLOAT_EQ(airship.GetYaw(), 0.5f);
-    airship.aboard = 0;
+    world->SetAirshipRiding(false);
     object->position = TVector3(90.0f, 0.0f, 4.0f);
     Frames(1);
     EXPECT_FLOAT_EQ(airship.position.x, 60.0f);
