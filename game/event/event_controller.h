@@ -16,6 +16,16 @@ struct EVENT_START_RECORD {
     uint8_t areaId = 0;
 };
 
+// Values the field hands the event player ahead of an event: a target position with its value,
+// and a range; each with the flag that says it was given.
+struct EVENT_PLAYER_PENDING {
+    float position[3] = {};
+    float value = 0.0f;
+    uint8_t positionSet = 0;
+    float range[2] = {};
+    uint8_t rangeSet = 0;
+};
+
 class CEventController final : public varo::IEventController {
 public:
     constexpr CEventController() = default;
@@ -68,6 +78,8 @@ public:
     bool IsWindowShown() const { return m_windowShown != 0; }
     void SetWindowShown(bool on) { m_windowShown = on ? 1 : 0; }
     uint8_t GetAreaId() const { return m_areaId; }
+    EVENT_PLAYER_PENDING& GetPending() { return m_pending; }
+    const EVENT_PLAYER_PENDING& GetPending() const { return m_pending; }
 
 private:
     uint32_t m_runningEvent = 0;  // name hash of the running event; 0 none
@@ -78,6 +90,7 @@ private:
     uint32_t m_eventIndex = 0;
     uint8_t m_ownsCamera = 0;
     uint8_t m_windowShown = 0;
+    EVENT_PLAYER_PENDING m_pending;
 };
 
 CEventController& GetEventController();

@@ -22,8 +22,8 @@ constexpr uint32_t kShipJumpRelease = "ship_jump_release"_h;
 constexpr uint32_t kAirshipRelease = "airship_release"_h;
 
 // The record follows its live object while the party is aboard.
-void FollowRideObject(CMapObjectManager& manager, RideInfo* ride) {
-    if (ride == nullptr || ride->present == 0 || ride->aboard == 0) return;
+void FollowRideObject(CMapObjectManager& manager, RideInfo* ride, bool ridden) {
+    if (ride == nullptr || ride->present == 0 || (ride->aboard == 0 && !ridden)) return;
     const MapObject* object = manager.FindMapObjectByHandle(ride->objectHandle);
     if (object == nullptr) return;
     ride->position = object->position;
@@ -210,10 +210,10 @@ void ResetAirshipFlight(AirShipInfo& airShip) {
     airShip.landing[0] = airShip.landing[1] = 0;
 }
 
-void UpdateRideRecordPlaces(CMapObjectManager& manager) {
+void UpdateRideRecordPlaces(CMapObjectManager& manager, bool airshipRidden) {
     if (!manager.IsCreated()) return;
-    ride_records_detail::FollowRideObject(manager, manager.GetShip());
-    ride_records_detail::FollowRideObject(manager, manager.GetAirShip());
+    // The ship's record is kept by the one-place step, which also places the ship ashore.
+    ride_records_detail::FollowRideObject(manager, manager.GetAirShip(), airshipRidden);
 }
 
 }  // namespace vesk

@@ -108,8 +108,9 @@ void SetAirshipPresent(CMapObjectManager& manager, bool present);
 // The airship's flight reset after leaving it: state 1 (as a cleared record), landed and the
 // landing words clear.
 void ResetAirshipFlight(AirShipInfo& airShip);
-// The per-frame step of the records: a vehicle the party is aboard keeps its record on the place
-// its object has moved to, so leaving it (or saving) finds it where it is.
-void UpdateRideRecordPlaces(CMapObjectManager& manager);
+// The per-frame step of the records: the airship, while the party is aboard (its record's byte,
+// or `airshipRidden`: the airship scene flies on the world's riding byte), keeps its record on the
+// place its object has flown to, so leaving it (or saving) finds it where it is.
+void UpdateRideRecordPlaces(CMapObjectManager& manager, bool airshipRidden);
 
 }  // namespace vesk

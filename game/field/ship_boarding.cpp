@@ -525,8 +525,10 @@ bool ReleaseAirship(CScnGameWorld& world, bool present) {
 }
 
 bool SetAirshipSlowFlight(CScnGameWorld& world, bool slow) {
+    // The record's aboard byte is the boarding operations'; the airship scene flies on the
+    // world's riding byte, so only the flight state is asked here.
     AirShipInfo* airship = FindAirshipRecord(world);
-    if (airship == nullptr || airship->aboard == 0) return false;
+    if (airship == nullptr) return false;
     if (airship->state != kAirshipStateAboard && airship->state != kAirshipStateSlowFlight) return false;
     airship->state = slow ? kAirshipStateSlowFlight : kAirshipStateAboard;
     WORLD_SCENE_STATE& bytes = world.GetSceneState();
@@ -574,7 +576,7 @@ void ClearAirshipRequest(CScnGameWorld& world) {
 
 void UpdateRideRecords(CScnGameWorld& world, float frameTime) {
     if (frameTime == 0.0f) return;
-    UpdateRideRecordPlaces(world.GetMapObjects());
+    UpdateRideRecordPlaces(world.GetMapObjects(), world.IsAirshipRiding());
 }
 
 }  // namespace vesk

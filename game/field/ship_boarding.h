@@ -115,8 +115,8 @@ bool StartAirshipLanding(CScnGameWorld& world);
 bool SetAirshipLandingPoint(CScnGameWorld& world, uint32_t entryHash, uint32_t word);
 void SetAirshipLanded(CScnGameWorld& world);
 bool IsAirshipLanded(CScnGameWorld& world);
-// The frame's ride record step (nothing for a zero frame time): the vehicles' records follow
-// their objects while the party is aboard.
+// The frame's ride record step (nothing for a zero frame time): the airship's record follows its
+// object while the party is aboard.
 void UpdateRideRecords(CScnGameWorld& world, float frameTime);
 
 // The airship ride's steps as the airship scene plays them: the start sets the ride flag (2

@@ -105,6 +105,8 @@ private:
     uint8_t m_draining = 0;  // set while RunQueuedTriggerScripts works off the rapid queue
 };
 
+using TriggerScriptRunner = CTriggerScriptRunner;
+
 // The runner operations by the names the field scene and the map code call them with.
 inline bool InitTriggerScriptRunner(CTriggerScriptRunner& runner, uint16_t capacity) { return runner.Init(capacity); }
 inline void ResetTriggerScriptRunner(CTriggerScriptRunner& runner) { runner.Reset(); }

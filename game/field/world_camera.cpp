@@ -8,6 +8,7 @@
 #include "engine/foundation/math.h"
 #include "engine/light/light_data.h"
 #include "engine/light/light_manager.h"
+#include "engine/pipeline/screen_fade.h"
 #include "game/army/army_battle_manager.h"
 #include "game/camera/camera_ctrl_battle.h"
 #include "game/camera/camera_ctrl_chase.h"
@@ -15,6 +16,7 @@
 #include "game/data/access/map_queries.h"
 #include "game/data/list_readers.h"
 #include "game/effect/shared_effect_params.h"
+#include "game/scene/hand_over_common.h"
 #include "game/chara/map_object_fade.h"
 #include "game/field/game_world.h"
 #include "game/field/map_object.h"
@@ -236,6 +238,13 @@ void PlayTeleportEffect(CScnGameWorld& world, uint32_t objectHandle, bool show, 
     object->flags0 = static_cast<uint8_t>(show ? object->flags0 | kMapObjectShown : object->flags0 & ~kMapObjectShown);
     StopMapObjectFade(*object);
     object->fade.showing = show ? 1 : 0;
+}
+
+bool StartFieldFadeIn(float time) {
+    if (!varo::IsFadeOutComplete(varo::GetFadeSlotSet())) return false;
+    constexpr float kDefaultFieldFadeIn = 0.5f;
+    FadeScreenToClear(time > 0.0f ? time : kDefaultFieldFadeIn);
+    return true;
 }
 
 }  // namespace vesk

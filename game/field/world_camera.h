@@ -42,6 +42,9 @@ bool GetCameraParamRecord(CScnGameWorld& world, int32_t lightIndex, CAMERA_PARAM
 bool ApplyCameraParams(CScnGameWorld& world, CCameraCtrlChase* camera, int32_t lightIndex);
 // The light data's battle camera block into the battle camera when the block is enabled.
 bool ApplyLightCameraParams(CScnGameWorld& world, CCameraCtrlBattle* camera, int32_t lightIndex);
+// The field's screen fade-in after a map change: when the main fade is fully out it fades back to
+// clear over `time` seconds (0.5 when not above 0); true when it started.
+bool StartFieldFadeIn(float time);
 // Near clip, far clip, field of view and roll (degrees) of the main camera.
 void SetFieldCameraParams(CScnGameWorld& world, const float (&values)[4]);
 // Copies the 64 bytes: the changed flag is set when their hash differs from the last override's;

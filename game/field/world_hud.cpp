@@ -9,6 +9,7 @@
 #include "game/battle/battle_manager.h"
 #include "game/data/access/map_queries.h"
 #include "game/field/game_world.h"
+#include "game/menu/battle_popups.h"
 #include "game/menu/info_queue.h"
 #include "game/menu/menu_access.h"
 
@@ -20,6 +21,8 @@ constexpr uint32_t kLeafbookNotices[3] = {"rt_leafbook_notice_01"_h, "rt_leafboo
                                           "rt_leafbook_notice_03"_h};
 constexpr uint8_t kNoticeKind = 3;
 constexpr int32_t kNoticePriority = 99;
+// The popup an announce may bring.
+constexpr int32_t kAnnouncePopupKind = 7;
 constexpr float kPanelOpenTime = 0.75f;
 constexpr uint32_t kPanelMenu = "player_status_menu"_h;
 
@@ -80,6 +83,18 @@ uint32_t ShowAreaCaption(CScnGameWorld& world, uint32_t areaId) {
 uint32_t PushAnnounceValue(CScnGameWorld& world, uint32_t kind, uint32_t value) {
     const uint32_t args[4] = {value, 0, 0, 0};
     return PushWorldInfoMessage(world, kind, args, 0);
+}
+
+uint32_t PushAnnounceWithPopup(CScnGameWorld& world, uint32_t kind, uint32_t value, uint32_t popupId,
+                               int32_t popupArgument) {
+    const uint32_t handle = PushAnnounceValue(world, kind, value);
+    if (popupId != 0) {
+        BattlePopupRequest request;
+        request.extraId = popupId;
+        request.value = popupArgument;
+        AddBattlePopup(kAnnouncePopupKind, request);
+    }
+    return handle;
 }
 
 void RefreshAnnounceLog(CScnGameWorld& world) {

@@ -30,6 +30,10 @@ uint32_t ShowAreaCaption(CScnGameWorld& world, uint32_t areaId);
 // An announce message of kind 2 or 1 with the value (the popup the announce may bring is the
 // battle heads-up's).
 uint32_t PushAnnounceValue(CScnGameWorld& world, uint32_t kind, uint32_t value);
+// The announce message of the kind with the value, then, for a non-zero popup id, a popup of
+// kind 7 with that id and argument; the message's handle.
+uint32_t PushAnnounceWithPopup(CScnGameWorld& world, uint32_t kind, uint32_t value, uint32_t popupId,
+                               int32_t popupArgument);
 // The pending announce entry shown when the announce log has its handler.
 void RefreshAnnounceLog(CScnGameWorld& world);
 // The announce log emptied; the pending entry forgotten once it is gone from the queue.

@@ -9,9 +9,11 @@
 #include "game/data/game_data_root.h"
 #include "game/data/map_config.h"
 #include "game/data/map_env_data_config.h"
+#include "game/event/event_controller.h"
 #include "game/field/game_world.h"
 #include "game/field/world_objects.h"
 #include "game/map/random_dungeon_state.h"
+#include "game/scene/field_state_machine.h"
 #include "game/scene/scene_state_trg.h"
 
 namespace vesk {
@@ -165,6 +167,24 @@ void SetBattleReturnValue(CScnGameWorld& world, uint32_t valueB, uint32_t valueC
     if (record.mapId == 0) return;
     record.values[1] = valueB;
     record.values[2] = valueC;
+}
+
+FieldStateRequest* PushSceneStateRequest(CScnGameWorld& world, int32_t kind) {
+    return PushFieldStateRequest(world, kind);
+}
+
+void SetEventPlayerTarget(const float (&position)[3], float value) {
+    EVENT_PLAYER_PENDING& pending = GetEventController().GetPending();
+    for (int i = 0; i < 3; ++i) pending.position[i] = position[i];
+    pending.value = value;
+    pending.positionSet = 1;
+}
+
+void SetEventPlayerRange(float first, float second) {
+    EVENT_PLAYER_PENDING& pending = GetEventController().GetPending();
+    pending.range[0] = first;
+    pending.range[1] = second;
+    pending.rangeSet = 1;
 }
 
 void PopSceneStateRequest(CScnGameWorld& world) {

@@ -34,6 +34,14 @@ void SaveBattleReturnRecord(CScnGameWorld& world, uint32_t a, uint32_t b, uint32
 // Sets the record's two middle values while it is in use (it holds a map).
 void SetBattleReturnValue(CScnGameWorld& world, uint32_t valueB, uint32_t valueC);
 
+// Files a field state request of kind 1..5 in kind order (phase update, before map jump, event,
+// menu, game over); null when the list is full.
+FieldStateRequest* PushSceneStateRequest(CScnGameWorld& world, int32_t kind);
+
+// The event player's pending target (position and value) and range, each stored with its set flag.
+void SetEventPlayerTarget(const float (&position)[3], float value);
+void SetEventPlayerRange(float first, float second);
+
 // The state request list as a plain list: the head leaves and the rest moves up; the last entry
 // is freed.
 void PopSceneStateRequest(CScnGameWorld& world);

@@ -7,6 +7,7 @@
 #include "engine/camera/camera_list.h"
 #include "engine/menu/menu_object.h"
 #include "engine/object/component.h"
+#include "game/menu/battle_popups.h"
 #include "game/menu/draw_letter_box.h"
 #include "game/menu/menu_controller.h"
 #include "game/object/property_values.h"
@@ -63,13 +64,13 @@ bool IsTitleInputEnabled() {
     return window->CallLayerFunctionInt("IsInputEnable", nullptr, 0, &enabled) && enabled != 0;
 }
 
-bool RestoreMenuInputControl() {
+bool EnableMenuControl() {
     CMenuController* controller = GetMenuController();
     return controller != nullptr &&
            controller->GetMenuInput()->SetInputCtrl(varo::CMenuInput::kMenuCtrlKey, varo::CMenuInput::kMenuCtrlKey);
 }
 
-void ReleaseMenuInputControl() {
+void DropCurrentMenuInput() {
     if (CMenuController* controller = GetMenuController()) controller->GetMenuInput()->ReleaseInputCtrl();
 }
 
@@ -123,6 +124,12 @@ void HideAllMenus(bool hide) {
         menu->SetActive(!hide);
         menu->SetVisible(!hide);
     }
+}
+
+void SetMenusHidden(bool hidden) {
+    HideAllMenus(hidden);
+    BattlePopupTable& popups = GetBattlePopupTable();
+    popups.hiddenBits = hidden ? popups.hiddenBits | kPopupsHidden : popups.hiddenBits & ~kPopupsHidden;
 }
 
 bool IsMenuLayerShown(uint32_t menuId, uint32_t layerHash) {

@@ -41,8 +41,12 @@ void SetMenuInputEnable(uint32_t menuId, bool enable);
 bool IsTitleInputEnabled();
 // The menus' input control: "MENU_CTRL" of the input configuration handed to the menu controller
 // (false without the controller or the mapping), and taken back again.
-bool RestoreMenuInputControl();
-void ReleaseMenuInputControl();
+bool EnableMenuControl();
+// The held input record removed from the input list and cleared.
+void DropCurrentMenuInput();
+// The older names of the same two, kept for their callers.
+inline bool RestoreMenuInputControl() { return EnableMenuControl(); }
+inline void ReleaseMenuInputControl() { DropCurrentMenuInput(); }
 // While locked, the menus take no input at all (nothing without the controller).
 void SetMenuInputLock(bool locked);
 
@@ -65,6 +69,8 @@ void SuspendMenuCategory(uint16_t category, bool suspend);
 // Stops (or starts again) the update and the drawing of every open menu that is not exempt
 // from hiding: the field hidden behind a scene, the cut to a battle map.
 void HideAllMenus(bool hide);
+// HideAllMenus with the battle popups' hiding bit following it.
+void SetMenusHidden(bool hidden);
 // Whether the layer exists and is shown (opened and not asked to close).
 bool IsMenuLayerShown(uint32_t menuId, uint32_t layerHash);
 // Queues "CMD_BACK" for the menu (with no target) unless the same record waits already; false

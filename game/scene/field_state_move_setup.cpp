@@ -19,6 +19,7 @@
 #include "game/field/field_party.h"
 #include "game/field/game_system_global_param.h"
 #include "game/field/game_world.h"
+#include "game/field/world_camera.h"
 #include "game/field/hold_flags.h"
 #include "game/field/map_data.h"
 #include "game/field/map_object.h"
@@ -46,7 +47,6 @@ namespace field_state_move_setup_detail {
 constexpr uint8_t kKingdomTechTrigger = 83;
 constexpr uint8_t kFieldStartTrigger = 121;
 constexpr uint32_t kInfoWindow = "rpg_info_window"_h;
-constexpr float kDefaultFadeIn = 0.5f;
 
 const MAP_DATA_INFO* CurrentMapRecord(const CScnGameWorld& world) {
     return FindMapConfigData(world.GetWorldMapId());
@@ -198,9 +198,7 @@ void MoveMainState::ResetFieldHud(FREE_MOVE_HUD_FLAGS& flags) {
             flags.hasFadePosition = 1;
         }
     }
-    if (varo::IsFadeOutComplete(varo::GetFadeSlotSet())) {
-        FadeScreenToClear(flags.fadeInTime > 0.0f ? flags.fadeInTime : kDefaultFadeIn);
-    }
+    StartFieldFadeIn(flags.fadeInTime);
 }
 
 }  // namespace vesk

@@ -81,7 +81,7 @@ bool HasSpecialMonsterReward() {
 
 void GrantBattleMoney(CScnGameWorld& world, int32_t amount) {
     AddMoney(amount);
-    PushAnnounceValue(world, 2, static_cast<uint32_t>(amount));
+    PushAnnounceWithPopup(world, 2, static_cast<uint32_t>(amount), 0, 0);
 }
 
 void GrantBattleItem(CScnGameWorld& world, uint32_t item, uint32_t titleHash, uint32_t count) {

@@ -434,9 +434,7 @@ void CSceneRpg::SetHidden(bool hidden) {
     if (world != nullptr) world->SetFieldActive(!hidden);
     GetBattlePopupTable().running = hidden ? 0 : 1;  // the popups pause with the field
     if (GetScnStateTrg().m_gameOver.state == 2) return;
-    HideAllMenus(hidden);
-    uint32_t popups = GetBattlePopupFlags();
-    SetBattlePopupFlags(hidden ? (popups | kPopupsHidden) : (popups & ~kPopupsHidden));
+    SetMenusHidden(hidden);
     if (world != nullptr) world->SetMapEnable(!hidden, 0);
     CDropItemManager* drops = GetDropItemManager();
     if (world != nullptr) SetFieldPartyDisplay(*world, !hidden);

@@ -10711,5 +10711,40 @@ TEST_F(ProgramFrames, StandingInALinkAreaWalksTheLinksCharacterThroughTheFrames)
     SettleField(*field);
 }
 
+// The ride records over the program's frames: while the party is aboard the airship its record
+// follows the airship's object, so the place saved on leaving is where it flew to; with nobody
+// aboard the record keeps its place.
+TEST_F(ProgramFrames, TheAirshipsRecordFollowsItsObjectWhileThePartyIsAboard) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::MapObjectTables* tables = world->GetMapObjects().GetTables();
+    ASSERT_NE(tables, nullptr);
+    vesk::MAP_OBJECT_DESC desc;
+    desc.name = "frames_ride_record";
+    const uint32_t hull = world->GetMapObjects().CreateMapObject(desc);
+    ASSERT_NE(hull, 0u);
+    vesk::AirShipInfo& airship = tables->airShip;
+    const vesk::AirShipInfo saved = airship;
+    airship.objectHandle = hull;
+    airship.position = TVector3(50.0f, 0.0f, 0.0f);
+    airship.present = 1;
+    world->SetAirshipRiding(true);  // as the airship scene flies it
+    vesk::MapObject* object = world->GetMapObjects().FindMapObjectByHandle(hull);
+    object->position = TVector3(60.0f, 8.0f, 4.0f);
+    object->rotation.y = 0.5f;
+    Frames(1);
+    EXPECT_FLOAT_EQ(airship.position.x, 60.0f);
+    EXPECT_FLOAT_EQ(airship.position.y, 8.0f);
+    EXPECT_FLOAT_EQ(airship.GetYaw(), 0.5f);
+    world->SetAirshipRiding(false);
+    object->position = TVector3(90.0f, 0.0f, 4.0f);
+    Frames(1);
+    EXPECT_FLOAT_EQ(airship.position.x, 60.0f);
+    airship = saved;
+    world->GetMapObjects().DeleteMapObject(hull);
+    Frames(1);
+}
+
 }  // namespace
 }  // namespace varo

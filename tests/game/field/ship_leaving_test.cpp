@@ -145,22 +145,15 @@ TEST_F(ShipLeavingTest, LeavingWithHeldPositionsMovesNobody) {
 }
 
 // A map jump with the ship present leaves it as BoardShip(false) does: positions held, the
-// request byte cleared and the ship's object stopped. While aboard the record follows its object
-// frame by frame, so the place saved on leaving is where the ship got to. Without a ship the
-// record is put at the saved field position when asked.
-TEST_F(ShipLeavingTest, AMapJumpLeavesTheShipWhereItSailedTo) {
+// request byte cleared, the ship's object stopped and its place saved. Without a ship the record
+// is put at the saved field position when asked.
+TEST_F(ShipLeavingTest, AMapJumpLeavesTheShipAndWithoutOneRestoresTheSavedPlace) {
     ASSERT_TRUE(BoardShip(*world, true));
     EXPECT_EQ(world->GetShipRequest(), 1);
     MapObject& vessel = Object(Ship().objectHandle);
-    vessel.position = varo::TVector3(20.0f, 0.0f, 5.0f);
-    vessel.rotation.y = 1.0f;
     vessel.moveRequest = 1;
-    UpdateRideRecords(*world, 0.0f);
-    EXPECT_FLOAT_EQ(Ship().position.x, 10.0f) << "no step without frame time";
-    UpdateRideRecords(*world, 1.0f / 30.0f);
-    EXPECT_FLOAT_EQ(Ship().position.x, 20.0f);
-    EXPECT_FLOAT_EQ(Ship().GetYaw(), 1.0f);
-
+    Ship().position = varo::TVector3(20.0f, 0.0f, 5.0f);
+    Ship().rotation.y = 1.0f;
     ASSERT_TRUE(LeaveShipOnMapJump(*world, true));
     EXPECT_EQ(world->GetShipRequest(), 0);
     EXPECT_EQ(Ship().aboard, 0);
@@ -168,10 +161,6 @@ TEST_F(ShipLeavingTest, AMapJumpLeavesTheShipWhereItSailedTo) {
     EXPECT_EQ(casts.asked, 0);
     EXPECT_FLOAT_EQ(root.Data().playData.m_Permanent.m_pos[0], 20.0f);
     EXPECT_FLOAT_EQ(root.Data().playData.m_Permanent.m_pos[3], 1.0f);
-    UpdateRideRecords(*world, 1.0f);  // ashore the record keeps its place
-    vessel.position.x = 30.0f;
-    UpdateRideRecords(*world, 1.0f);
-    EXPECT_FLOAT_EQ(Ship().position.x, 20.0f);
 
     Ship().present = 0;
     float* saved = root.Data().playData.m_Permanent.m_pos;

@@ -9,7 +9,9 @@
 
 #include "engine/foundation/hash.h"
 #include "game/battle/battle_manager.h"
+#include "game/menu/battle_popups.h"
 #include "game/menu/info_queue.h"
+#include "game/menu/menu_access.h"
 #include "tests/game/field/world_fixture.h"
 
 namespace vesk {
@@ -94,6 +96,37 @@ TEST_F(WorldHudTest, ThePlayerStatusPanelTimerRunsOnlyOnBattleMapsOfKind3) {
     UpdatePlayerStatusPanel(*world, 0.5f, false);
     EXPECT_FLOAT_EQ(world->GetCameraValues().panelTimer, 0.0f);
     SetBattleManager(previous);
+}
+
+// An announce with a popup id brings a popup of kind 7 carrying the id and argument; id 0 brings
+// none. Hiding the menus raises the popups' hiding bit and showing them clears it, leaving the
+// other bits alone.
+TEST_F(WorldHudTest, AnAnnounceBringsItsPopupAndHidingTheMenusHidesThePopups) {
+    InitInfoQueues(*world);
+    BattlePopupTable& popups = GetBattlePopupTable();
+    const BattlePopupTable saved = popups;
+    popups = BattlePopupTable{};
+    EXPECT_NE(PushAnnounceWithPopup(*world, 2, 300, 0, 0), 0u);
+    EXPECT_EQ(popups.usedCount, 0u);
+    EXPECT_NE(PushAnnounceWithPopup(*world, 1, 5, "pop_item"_h, 3), 0u);
+    ASSERT_EQ(popups.usedCount, 1u);
+    const BattlePopup* found = nullptr;
+    for (const BattlePopup& p : popups.popups) {
+        if (p.handle) found = &p;
+    }
+    ASSERT_NE(found, nullptr);
+    const BattlePopup& popup = *found;
+    EXPECT_EQ(popup.kind, 7);
+    EXPECT_EQ(popup.extraId, static_cast<uint32_t>("pop_item"_h));
+    EXPECT_EQ(popup.value, 3);
+    EXPECT_EQ(GetWaitingInfoMessageCount(world->GetInfoQueue(kInfoQueueAnnounceLog)), 2u);
+
+    popups.hiddenBits = kPopupsEvent;
+    SetMenusHidden(true);
+    EXPECT_EQ(popups.hiddenBits, kPopupsEvent | kPopupsHidden);
+    SetMenusHidden(false);
+    EXPECT_EQ(popups.hiddenBits, kPopupsEvent);
+    popups = saved;
 }
 
 }  // namespace

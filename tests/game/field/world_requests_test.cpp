@@ -10,6 +10,7 @@
 #include "game/army/army_battle_manager.h"
 #include "game/data/encount_config.h"
 #include "game/data/map_env_data_config.h"
+#include "game/event/event_controller.h"
 #include "game/map/map_config_set.h"
 #include "game/map/map_layout_set.h"
 #include "game/scene/scene_state_trg.h"
@@ -161,6 +162,35 @@ TEST_F(WorldRequestsTest, TheStateRequestListPopsAndClearsItsHead) {
     ClearSceneStateRequestHead(*world);
     EXPECT_EQ(list[0].kind, -1);
     EXPECT_EQ(list[0].state, 0);
+}
+
+// Requests filed in one frame are served by kind: a menu (4) filed before a phase update (1)
+// comes after it; a full list refuses the ninth.
+TEST_F(WorldRequestsTest, StateRequestsAreKeptInKindOrderAndAFullListRefuses) {
+    ASSERT_NE(PushSceneStateRequest(*world, 4), nullptr);
+    ASSERT_NE(PushSceneStateRequest(*world, 1), nullptr);
+    const FieldStateRequest* list = world->GetStateRequests();
+    EXPECT_EQ(list[0].kind, 1);
+    EXPECT_EQ(list[0].state, 6);
+    EXPECT_EQ(list[1].kind, 4);
+    EXPECT_EQ(list[1].state, 8);
+    for (int i = 2; i < 8; ++i) ASSERT_NE(PushSceneStateRequest(*world, 5), nullptr) << i;
+    EXPECT_EQ(PushSceneStateRequest(*world, 5), nullptr);
+    EXPECT_EQ(list[7].state, 16);
+}
+
+TEST_F(WorldRequestsTest, TheEventPlayersTargetAndRangeAreStoredWithTheirFlags) {
+    EVENT_PLAYER_PENDING& pending = GetEventController().GetPending();
+    pending = EVENT_PLAYER_PENDING{};
+    SetEventPlayerTarget({1.0f, 2.0f, 3.0f}, 0.5f);
+    EXPECT_EQ(pending.positionSet, 1);
+    EXPECT_EQ(pending.rangeSet, 0);
+    EXPECT_FLOAT_EQ(pending.position[2], 3.0f);
+    EXPECT_FLOAT_EQ(pending.value, 0.5f);
+    SetEventPlayerRange(4.0f, 9.0f);
+    EXPECT_EQ(pending.rangeSet, 1);
+    EXPECT_FLOAT_EQ(pending.range[1], 9.0f);
+    pending = EVENT_PLAYER_PENDING{};
 }
 
 }  // namespace

@@ -8,12 +8,15 @@
 
 #include <memory>
 
+#include "engine/camera/camera.h"
+#include "engine/camera/camera_list.h"
 #include "engine/foundation/hash.h"
 #include "engine/input/input_ctrl.h"
 #include "engine/object/param_value.h"
 #include "game/battle/btl_add_status_table.h"
 #include "game/field/game_system_global_param.h"
 #include "game/field/map_object.h"
+#include "game/field/ride_records.h"
 #include "game/menu/field_menus.h"
 #include "game/scene/scene_airship.h"
 #include "game/scene/scene_ship_switching.h"
@@ -88,6 +91,37 @@ TEST_F(VehicleScenesTest, BothKeysInTheLandingViewLandOrReturnToNormalFlight) {
     Frame();
     EXPECT_EQ(AirshipState(), kAirShipMain);
     EXPECT_TRUE(TakeFired().empty());
+}
+
+// The landing view is the airship's slow flight on its ride record (what the landing probe tests
+// for), with the slow speed factors; normal flight puts both back.
+TEST_F(VehicleScenesTest, TheLandingViewIsTheAirshipsSlowFlight) {
+    varo::CCamera* camera = varo::CreateObjectInArea<varo::CCamera>(7, "camera", nullptr, 0);
+    ASSERT_NE(camera, nullptr);
+    camera->SetEye(varo::TVector3(0.0f, 3.0f, -6.0f));
+    varo::CCamera* const cameras[varo::kCameraListSize] = {camera, nullptr, nullptr, nullptr};
+    varo::SetUpCameraList(cameras);
+    world->SetAirshipRiding(true);
+    Enter(kFieldStateAirShip);
+    for (int i = 0; i < 3; ++i) Frame();
+    ASSERT_EQ(AirshipState(), kAirShipMain);
+    const AirShipInfo* record = world->GetMapObjects().GetAirShip();
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->state, 1);
+    Send(kAirShipLandingView);
+    Frame();
+    ASSERT_EQ(AirshipState(), kAirShipLanding);
+    EXPECT_EQ(record->state, 2);
+    EXPECT_EQ(world->GetSceneState().landingState, kAirshipLandingView);
+    EXPECT_FLOAT_EQ(world->GetSceneState().airshipRide.speedFactors[0], 0.6f);
+    world->GetSceneState().landable = 0;
+    Send(26);
+    Frame();
+    ASSERT_EQ(AirshipState(), kAirShipMain);
+    EXPECT_EQ(record->state, 1);
+    EXPECT_FLOAT_EQ(world->GetSceneState().airshipRide.speedFactors[0], 1.0f);
+    varo::ClearCameraList();
+    varo::CObject::Delete(camera);
 }
 
 TEST_F(VehicleScenesTest, TheFlightFiresItsTriggersAndEndsIntoFreeMovementOnceLanded) {
