@@ -10517,5 +10517,22 @@ TEST_F(ProgramFrames, AMapJumpDropsTheMapsOverridesMeshesAndRouteRequests) {
     resource.reset();
 }
 
+// The current map's conditional instance entries on the sample map: the gate's collision row has
+// no condition, so it holds and asks for the gate's collision on.
+TEST_F(ProgramFrames, TheSampleMapsConditionalEntriesSetTheirOverrides) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::ClearMapInstanceOverrideLists();
+    vesk::ApplyConditionalMapInstances();
+    const vesk::COL_DATA* gate = vesk::GetMapInstanceOverrides().GetCollisions().FindByKey("gate"_h);
+    ASSERT_NE(gate, nullptr);
+    EXPECT_EQ(gate->value, static_cast<uint32_t>("gate_col"_h));
+    EXPECT_EQ(gate->enable, 1u);
+    EXPECT_TRUE(vesk::ApplyAllMapInstanceOverrides());  // no actor of that name: it stays pending
+    EXPECT_EQ(vesk::GetMapInstanceOverrides().GetCollisions().FindByKey("gate"_h)->pending, 1u);
+    vesk::ClearMapInstanceOverrideLists();
+    ASSERT_NE(RunToTitleMenu(), nullptr);
+}
+
 }  // namespace
 }  // namespace varo
