@@ -89,13 +89,13 @@ void ReadNodes(const vesk::CMapNaviMeshManager& manager, const Placed& placed) {
         if (placed.slot == vesk::kNaviNoMesh) continue;
         const vesk::NAVI_MESH_NODE_HDL handle{n, static_cast<uint16_t>(placed.slot),
                                               manager.GetMesh(placed.slot)->generation};
-        if (manager.GetNode(handle) != node) __builtin_trap();
+        if (manager.GetNaviNode(handle) != node) __builtin_trap();
         vesk::NAVI_LINK_ITERATOR it;
         uint32_t steps = 0;
-        for (auto* at = manager.FirstLink(handle, &it, 0x80); at != nullptr && steps < 1024;
-             at = manager.NextLink(handle, at, 0x80), ++steps) {
-            (void)manager.LinkCost(handle, *at);
-            if (manager.IsValidNode(at->neighbour)) (void)manager.NodeDistance(handle, at->neighbour);
+        for (auto* at = manager.GetFirstNaviNeighbour(handle, &it, 0x80); at != nullptr && steps < 1024;
+             at = manager.GetNextNaviNeighbour(handle, at, 0x80), ++steps) {
+            (void)manager.GetNaviLinkCost(handle, *at);
+            if (manager.IsValidNode(at->neighbour)) (void)manager.GetNaviNodeDistance(handle, at->neighbour);
         }
         if (n < 64) {
             const vesk::NAVI_MESH_NODE_HDL found = manager.SearchNaviPoint(centre, 1.0f, handle, {}, true, 0);
@@ -121,7 +121,7 @@ VARO_FUZZ_TARGET(navi_mesh) {
         Place(&placed[0], data, firstSize, 0.0f);
         if (second != std::string_view::npos) Place(&placed[1], data + second, size - second, 0.0f);
         for (Placed& p : placed) {
-            if (p.navi != nullptr) p.slot = manager.AddMesh(p.navi);
+            if (p.navi != nullptr) p.slot = manager.RegisterNaviMesh(p.navi);
         }
         for (const Placed& p : placed) {
             if (p.navi != nullptr) ReadNodes(manager, p);
@@ -133,7 +133,7 @@ VARO_FUZZ_TARGET(navi_mesh) {
             ReadNodes(manager, placed[0]);
         }
         for (Placed& p : placed) {
-            if (p.slot != vesk::kNaviNoMesh) manager.RemoveMesh(p.slot);
+            if (p.slot != vesk::kNaviNoMesh) manager.UnregisterNaviMesh(p.slot);
             if (p.object != nullptr) CObject::Delete(p.object);
         }
         FlushPendingDeletes();
