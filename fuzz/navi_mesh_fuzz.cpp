@@ -89,7 +89,7 @@ void ReadNodes(const vesk::CMapNaviMeshManager& manager, const Placed& placed) {
         if (placed.slot == vesk::kNaviNoMesh) continue;
         const vesk::NAVI_MESH_NODE_HDL handle{n, static_cast<uint16_t>(placed.slot),
                                               manager.GetMesh(placed.slot)->generation};
-        if (manager.GetNode(handle) != node) __builtin_trap();
+        if (manager.GetNaviNode(handle) != node) __builtin_trap();
         vesk::NAVI_LINK_ITERATOR it;
         uint32_t steps = 0;
         for (auto* at = manager.GetFirstNaviNeighbour(handle, &it, 0x80); at != nullptr && steps < 1024;
@@ -121,7 +121,7 @@ VARO_FUZZ_TARGET(navi_mesh) {
         Place(&placed[0], data, firstSize, 0.0f);
         if (second != std::string_view::npos) Place(&placed[1], data + second, size - second, 0.0f);
         for (Placed& p : placed) {
-            if (p.navi != nullptr) p.slot = manager.AddMesh(p.navi);
+            if (p.navi != nullptr) p.slot = manager.RegisterNaviMesh(p.navi);
         }
         for (const Placed& p : placed) {
             if (p.navi != nullptr) ReadNodes(manager, p);
@@ -133,7 +133,7 @@ VARO_FUZZ_TARGET(navi_mesh) {
             ReadNodes(manager, placed[0]);
         }
         for (Placed& p : placed) {
-            if (p.slot != vesk::kNaviNoMesh) manager.RemoveMesh(p.slot);
+            if (p.slot != vesk::kNaviNoMesh) manager.UnregisterNaviMesh(p.slot);
             if (p.object != nullptr) CObject::Delete(p.object);
         }
         FlushPendingDeletes();

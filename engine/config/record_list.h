@@ -275,9 +275,13 @@ bool HasRecords(const TRecordList<T>& list) {
 // Sets the sorted flag and sorts, once: false when the flag was set already or there is nothing
 // to sort (an empty list is never written, so shared empty lists stay untouched).
 template <class T>
-bool EnsureSortedById(TRecordList<T>& list) {
+bool SortRecordsByIdOnce(TRecordList<T>& list) {
     if (list.m_sorted != 0 || !list.HasRecords()) return false;
     return list.SortOnce();
+}
+template <class T>
+bool EnsureSortedById(TRecordList<T>& list) {
+    return SortRecordsByIdOnce(list);
 }
 template <class T>
 bool SortRecordsById(TRecordList<T>& list) {

@@ -24,7 +24,7 @@ NAVI_MESH_NODE_HDL CurrentNaviNode(const NaviRouteRequest& request) {
 bool CurrentNaviNodeFlags(uint32_t handle, uint8_t* flags) {
     const NaviRouteRequest* request = FindBehaviorNaviRequest(handle);
     if (request == nullptr) return false;
-    const varo::NAVI_MESH_NODE* node = GetNaviMeshManager().GetNode(CurrentNaviNode(*request));
+    const varo::NAVI_MESH_NODE* node = GetNaviMeshManager().GetNaviNode(CurrentNaviNode(*request));
     if (node == nullptr) return false;
     *flags = node->attribute;
     return true;

@@ -432,7 +432,7 @@ void CMapAnnotateParam::Detach() {
     if (m_ownsLayout != 0) {
         UnregisterMapLayoutSet(m_layout);
         if (m_layout != nullptr) ClearMapLayoutSet(*m_layout);
-        if (m_config != nullptr) UnrefMapConfigSet(*m_config);
+        if (m_config != nullptr) ReleaseMapConfigSet(*m_config);
     }
     varo::CLightManager* lights = varo::GetLightManager();
     if (lights != nullptr && m_lightFromOutside == 0 && m_lightSlot != varo::GetDefaultLightIndex() &&

@@ -154,8 +154,8 @@ bool CMapAnnotateParam::StepToCreate() {
         if (WaitForResources(model)) return true;
         // 3: the layout data and configuration set of a map entry that has its own record.
         if (m_ownsLayout == 0 && m_layout == nullptr && entry != nullptr && entry->IsUsed() && entry->ready != 0) {
-            m_layout = new MapLayoutSet();
-            m_config = new MapConfigSet();
+            m_layout = ConstructMapLayoutSet();
+            m_config = CreateMapConfigSet();
             m_ownsLayout = 1;
             LoadMapConfigSet(*m_config, GetMemHandle() != 0 ? GetMemHandle() : model->GetMemHandle(), m_basePath, m_mapName);
         }

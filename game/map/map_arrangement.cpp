@@ -227,7 +227,7 @@ bool CMapArrangementParam::StepToCreate() {
             }
             if (!m_table.IsBuilt() && skeleton->IsLoaded()) m_table.Build(*skeleton, m_allocatorId);
             m_data = m_table.IsBuilt() ? &m_table.Get() : nullptr;
-            if (m_config == nullptr) m_config = new MapConfigSet();
+            if (m_config == nullptr) m_config = CreateMapConfigSet();
             LoadMapConfigSet(*m_config, m_allocatorId, m_basePath, m_mapName);
             ScanArrangeData();
             if (m_labyrinth) {
@@ -256,7 +256,7 @@ bool CMapArrangementParam::StepToCreate() {
             return true;
         case kWaitConfig:
             if (m_config != nullptr && IsMapConfigSetLoading(*m_config)) return true;
-            if (m_layout == nullptr) m_layout = new MapLayoutSet();
+            if (m_layout == nullptr) m_layout = ConstructMapLayoutSet();
             if (m_config != nullptr) BuildMapLayoutSet(*m_layout, m_mapId, *m_config);
             RegisterMapLayoutSet(m_layout);
             EvaluateBlockConditions();
@@ -450,7 +450,7 @@ void CMapArrangementParam::Detach() {
     UnregisterMapLayoutSet(m_layout);
     RemoveMapAreasOfMap(m_mapId);
     if (m_layout != nullptr) ClearMapLayoutSet(*m_layout);
-    if (m_config != nullptr) UnrefMapConfigSet(*m_config);
+    if (m_config != nullptr) ReleaseMapConfigSet(*m_config);
     ReleaseLabyrinthTables(*this);
     m_table.Release();
     m_data = nullptr;

@@ -1,5 +1,6 @@
 // Block maps: the child list, child map creation and release, model paths and event forwarding.
 #include "game/map/map_block_param.h"
+#include "game/map/map_records.h"
 
 #include <algorithm>
 #include <cmath>
@@ -663,7 +664,9 @@ CMapBlockParam* FindOrAddComponent<CMapBlockParam>(varo::CObject* object, bool a
     for (varo::CObjectLink* link = object->GetFirstProperty(); link != nullptr; link = link->GetNextLink()) {
         if (auto* block = dynamic_cast<CMapBlockParam*>(link)) return block;
     }
-    return add ? dynamic_cast<CMapBlockParam*>(object->FindProperty("CMapBlockParam"_h, true)) : nullptr;
+    if (!add) return nullptr;
+    static varo::ClassRegistration description{"CMapBlockParam", &CMapBlockParam::Create};
+    return dynamic_cast<CMapBlockParam*>(AddComponentByClassName(object, "CMapBlockParam", &description));
 }
 
 uint32_t CompleteMapBlockParamClass() {

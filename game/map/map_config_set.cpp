@@ -55,7 +55,11 @@ void CopyCut(char* out, uint32_t capacity, const char* text, uint32_t length) {
 }  // namespace map_config_set_detail
 
 MapConfigSet::~MapConfigSet() {
-    UnrefMapConfigSet(*this);
+    ReleaseMapConfigSet(*this);
+}
+
+MapConfigSet* CreateMapConfigSet() {
+    return new MapConfigSet();
 }
 
 varo::CResData* MapConfigSet::Get(uint32_t kind) {
@@ -150,8 +154,9 @@ bool IsMapConfigSetLoading(const MapConfigSet& set) {
     return false;
 }
 
-void UnrefMapConfigSet(MapConfigSet& set) {
-    for (uint32_t kind = 0; kind < kMapConfigCount; ++kind) {
+void ReleaseMapConfigSet(MapConfigSet& set) {
+    // Reverse table order: the last requested goes first.
+    for (uint32_t kind = kMapConfigCount; kind-- > 0;) {
         if (set.requested[kind] == 0) continue;
         varo::CResData* resource = set.Get(kind);
         // A load still on its way would deliver into a set that may be gone: it ends here.

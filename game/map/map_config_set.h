@@ -87,9 +87,12 @@ void LoadMapConfigSet(MapConfigSet& set, uint8_t allocatorId, const char* basePa
 void SetMapBasePath(MapConfigSet& set, const char* path);
 // True while a requested configuration has neither loaded nor finished failing.
 bool IsMapConfigSetLoading(const MapConfigSet& set);
-// Each requested configuration lets its reference go (released at 0), in table order; then the
-// names are cleared.
-void UnrefMapConfigSet(MapConfigSet& set);
+// A new set with every member empty (the owner deletes it; the destructor releases it).
+MapConfigSet* CreateMapConfigSet();
+// Each requested configuration lets its reference go (released at 0), in reverse table order; a
+// load still on its way is cancelled first. Then the names are cleared.
+void ReleaseMapConfigSet(MapConfigSet& set);
+inline void UnrefMapConfigSet(MapConfigSet& set) { ReleaseMapConfigSet(set); }
 // The path of one configuration from its "DataNamedPath" template; false when there is no
 // template or the expansion does not fit (the path is refused, never cut).
 bool BuildMapConfigPath(const MapConfigSet& set, uint32_t kind, char* out, uint32_t capacity);

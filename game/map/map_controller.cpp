@@ -113,7 +113,7 @@ bool ReleaseMapEntry(MapTables& tables, uint32_t index) {
 
 void ResetActorMapState(MapTables& tables) {
     for (MapActorEntry& actor : tables.actors) {
-        if (actor.IsUsed()) actor.Reset();
+        if (actor.IsUsed()) actor.ResetMapActorEntry();
     }
     tables.ClearActiveMaps();
 }

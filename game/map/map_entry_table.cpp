@@ -29,7 +29,7 @@ void MapEntry::Reset() {
     hasTransform = 0;
 }
 
-void MapActorEntry::Reset() {
+void MapActorEntry::ResetMapActorEntry() {
     result = varo::MapActorResult{};
     result.self = this;
     for (float& v : position) v = 0.0f;
@@ -54,7 +54,7 @@ void MapActorEntry::Restore() {
     firstProbeUp = 2.0f;
     firstRayLength = 50.0f;
     groupMask = 0x0101;
-    Reset();
+    ResetMapActorEntry();
 }
 
 varo::ActiveMapRecord* MapTables::AddActiveMap(const varo::ActiveMapRecord& record) {

@@ -102,10 +102,12 @@ struct MapActorEntry {
     uint8_t marker = 1;
     uint8_t inReadyBlock = 0;  // an arranged map met the actor inside a shape of a ready block
 
-    MapActorEntry() { Reset(); }
+    MapActorEntry() { ResetMapActorEntry(); }
     bool IsUsed() const { return index != -1; }
-    // The map data back to none (index, flags, mask and probe ranges stay).
-    void Reset();
+    // The map data back to none when the actor's map goes (index, flags, mask and probe ranges
+    // stay).
+    void ResetMapActorEntry();
+    void Reset() { ResetMapActorEntry(); }
     // Every construction default (the actor becomes free).
     void Restore();
 };

@@ -186,7 +186,9 @@ uint32_t MapInstanceOverrides::SetLodVisible(uint32_t position, bool force) {
         if (object == nullptr) return;  // stays pending until the object exists
         if (entry.pending == 0) entry.visible = 1;  // forced: back to shown
         uint8_t visible = entry.visible;
+        bool applied = false;
         auto show = [&](uint32_t key) {
+            applied = true;
             uint32_t at = 0;
             varo::MESH_PART_INFO* part = FindModelMeshByKey(varo::GetObjectModel(object), key, &at);
             if (part != nullptr && part->m_pVisibleBits != nullptr && at < part->m_nodeCount) {
@@ -223,6 +225,8 @@ uint32_t MapInstanceOverrides::SetLodVisible(uint32_t position, bool force) {
                 }
             }
         }
+        // An entry whose mesh the object does not have yet stays as it is.
+        if (!applied) return;
         entry.pending = 0;
         if (entry.visible != 0) m_meshes.RemoveElement(&entry);
     };

@@ -70,7 +70,7 @@ bool SendMapHidePointsForMap(uint32_t index) {
     CMapArrangementParam* arrangement = maps != nullptr ? FindArrangementParam(maps->GetMapObject(index)) : nullptr;
     if (arrangement == nullptr || arrangement->GetBlockCount() == 0) return false;
     uint32_t id = arrangement->GetBlock(0)->id;
-    GetMapHidePoints().Send(&id);
+    SendMapHidePoints(&id);
     return true;
 }
 

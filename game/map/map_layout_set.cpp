@@ -313,4 +313,13 @@ bool HasValidTextureReady(const MapValidTextureSlot& record) {
     return record.texture != nullptr && record.texture->IsLoaded();
 }
 
+bool IsValidTextureReady(const MapValidTextureSlot& record, void* /*arguments*/) {
+    // Loaded and no longer waiting for a part of its load.
+    return HasValidTextureReady(record) && !record.texture->IsLoadPending();
+}
+
+MapLayoutSet* ConstructMapLayoutSet() {
+    return new MapLayoutSet();
+}
+
 }  // namespace vesk

@@ -97,5 +97,9 @@ int32_t FindFuncPointById(const MapLayoutSet& set, uint32_t pointId, uint32_t ki
 const MapValidTextureSlot* FindValidTextureRecord(const MapLayoutSet& set, int32_t id);
 bool LoadValidTexture(uint8_t heap, MapValidTextureSlot& record);
 bool HasValidTextureReady(const MapValidTextureSlot& record);
+// The readiness question asked of a texture record by its users (the arguments are theirs).
+bool IsValidTextureReady(const MapValidTextureSlot& record, void* arguments);
+// A new set with every group, point and record empty (the owner deletes it).
+MapLayoutSet* ConstructMapLayoutSet();
 
 }  // namespace vesk

@@ -12,7 +12,9 @@
 
 namespace varo {
 class CObject;
+class CProperty;
 class CResObject;
+struct ClassRegistration;
 }  // namespace varo
 
 namespace vesk {
@@ -21,6 +23,12 @@ namespace vesk {
 // which it references; null, with the object gone again, when the set-up fails.
 varo::CObject* CreateBoundModelObject(uint8_t allocatorId, const char* name, varo::CResObject* resource,
                                       varo::CObject* parent);
+
+// A new component of the class named `className` on the object, made through the class registry;
+// when no class of that name is registered, from `description` (a class entry the caller keeps
+// for as long as its components live). Null without an object or when neither can make one.
+varo::CProperty* AddComponentByClassName(varo::CObject* object, const char* className,
+                                         varo::ClassRegistration* description);
 
 template <class T>
 struct RecordSpan {

@@ -72,7 +72,7 @@ bool CMapNaviMeshManager::ViewOf(uint32_t slot, varo::NaviMeshView* out) const {
     return out->IsValid();
 }
 
-const varo::NAVI_MESH_NODE* CMapNaviMeshManager::GetNode(const NAVI_MESH_NODE_HDL& handle) const {
+const varo::NAVI_MESH_NODE* CMapNaviMeshManager::GetNaviNode(const NAVI_MESH_NODE_HDL& handle) const {
     if (!handle.IsValid() || handle.mesh >= kNaviMeshSlots || m_meshes[handle.mesh].generation != handle.generation)
         return nullptr;
     varo::NaviMeshView view;
@@ -363,7 +363,7 @@ NAVI_LINK_ITERATOR* CMapNaviMeshManager::GetNextNaviNeighbour(const NAVI_MESH_NO
                                                   uint8_t flags) const {
     if (it == nullptr) return nullptr;
     it->neighbour = NAVI_MESH_NODE_HDL{};
-    const varo::NAVI_MESH_NODE* record = GetNode(node);
+    const varo::NAVI_MESH_NODE* record = GetNaviNode(node);
     varo::NaviMeshView view;
     if (record == nullptr || !ViewOf(node.mesh, &view) || !m_meshes[node.mesh].navi->IsEnabled()) return nullptr;
     for (uint32_t i = it->position + 1; i < record->linkCount; ++i) {
@@ -383,7 +383,7 @@ NAVI_LINK_ITERATOR* CMapNaviMeshManager::GetNextNaviNeighbour(const NAVI_MESH_NO
 }
 
 float CMapNaviMeshManager::GetNaviLinkCost(const NAVI_MESH_NODE_HDL& node, const NAVI_LINK_ITERATOR& it) const {
-    const varo::NAVI_MESH_NODE* record = GetNode(node);
+    const varo::NAVI_MESH_NODE* record = GetNaviNode(node);
     varo::NaviMeshView view;
     if (record == nullptr || !ViewOf(node.mesh, &view)) return FLT_MAX;
     const varo::NAVI_MESH_LINK* link = view.GetLink(view.GetNodeLink(*record, it.position));
@@ -391,8 +391,8 @@ float CMapNaviMeshManager::GetNaviLinkCost(const NAVI_MESH_NODE_HDL& node, const
 }
 
 float CMapNaviMeshManager::GetNaviNodeDistance(const NAVI_MESH_NODE_HDL& a, const NAVI_MESH_NODE_HDL& b) const {
-    const varo::NAVI_MESH_NODE* na = GetNode(a);
-    const varo::NAVI_MESH_NODE* nb = GetNode(b);
+    const varo::NAVI_MESH_NODE* na = GetNaviNode(a);
+    const varo::NAVI_MESH_NODE* nb = GetNaviNode(b);
     if (na == nullptr || nb == nullptr) return FLT_MAX;
     return varo::LengthVec3(varo::SubVec3(navi_manager_detail::Centre(*na), navi_manager_detail::Centre(*nb)));
 }
@@ -512,7 +512,7 @@ bool CMapNaviMeshManager::IsNaviRequestOnPath(uint32_t handle) {
 }
 
 uint8_t CMapNaviMeshManager::GetNaviRequestDestinationAttribute(const NaviRouteRequest& request) const {
-    const varo::NAVI_MESH_NODE* node = GetNode(request.goal);
+    const varo::NAVI_MESH_NODE* node = GetNaviNode(request.goal);
     return node != nullptr ? node->attribute : 0;
 }
 
@@ -530,7 +530,7 @@ bool CMapNaviMeshManager::FindNaviLinkBetween(const NAVI_MESH_NODE_HDL& node, co
 
 bool CMapNaviMeshManager::GetNaviNodeClosestPointOf(const NAVI_MESH_NODE_HDL& handle, const varo::TVector3& position,
                                                   varo::TVector3* out) const {
-    const varo::NAVI_MESH_NODE* node = GetNode(handle);
+    const varo::NAVI_MESH_NODE* node = GetNaviNode(handle);
     varo::NaviMeshView view;
     if (node == nullptr || !ViewOf(handle.mesh, &view)) return false;
     *out = position;
@@ -560,7 +560,7 @@ void CMapNaviMeshManager::UpdateNaviRequestGoal(uint32_t handle, const varo::TVe
     // Off the mesh: on the last leg the route ends here; otherwise a re-entry point on the
     // outline of the node left, pushed inside by the clearance radius.
     if (request.currentWaypoint + 1u >= request.waypointCount) {
-        const varo::NAVI_MESH_NODE* goal = GetNode(request.goal);
+        const varo::NAVI_MESH_NODE* goal = GetNaviNode(request.goal);
         varo::NaviMeshView view;
         const varo::TVector3 target(request.targetPosition.x, request.targetPosition.y, request.targetPosition.z);
         if (goal == nullptr || !ViewOf(request.goal.mesh, &view) || !NodeHolds(view, *goal, target)) {

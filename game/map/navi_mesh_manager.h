@@ -105,8 +105,9 @@ public:
     // Distance between the node centres; the largest float when a mesh is gone.
     float GetNaviNodeDistance(const NAVI_MESH_NODE_HDL& a, const NAVI_MESH_NODE_HDL& b) const;
     // The node record of a valid handle, or null.
-    const varo::NAVI_MESH_NODE* GetNode(const NAVI_MESH_NODE_HDL& handle) const;
-    bool IsValidNode(const NAVI_MESH_NODE_HDL& handle) const { return GetNode(handle) != nullptr; }
+    const varo::NAVI_MESH_NODE* GetNaviNode(const NAVI_MESH_NODE_HDL& handle) const;
+    const varo::NAVI_MESH_NODE* GetNode(const NAVI_MESH_NODE_HDL& handle) const { return GetNaviNode(handle); }
+    bool IsValidNode(const NAVI_MESH_NODE_HDL& handle) const { return GetNaviNode(handle) != nullptr; }
 
     // The node under the position: hint nodes and their neighbours first, then every node whose
     // height range (widened by the radius) holds the position; with `nearest` the node with the

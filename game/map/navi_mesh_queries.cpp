@@ -104,9 +104,9 @@ bool CMapNaviMeshManager::GetNaviNodeClosestPoint(const varo::TVector3& p, const
 
 NAVI_MESH_NODE_HDL CMapNaviMeshManager::FindNaviNodeNear(const varo::TVector3& position, float range,
                                                          const NAVI_MESH_NODE_HDL& hint, uint8_t flags) const {
-    if (hint.generation == 0 || GetNode(hint) == nullptr) return NAVI_MESH_NODE_HDL{};
+    if (hint.generation == 0 || GetNaviNode(hint) == nullptr) return NAVI_MESH_NODE_HDL{};
     auto passes = [&](const NAVI_MESH_NODE_HDL& h) {
-        const varo::NAVI_MESH_NODE* node = GetNode(h);
+        const varo::NAVI_MESH_NODE* node = GetNaviNode(h);
         varo::NaviMeshView view;
         if (node == nullptr || !ViewOf(h.mesh, &view)) return false;
         if (std::fabs(position.y - node->centre[1]) > range) return false;
@@ -136,7 +136,7 @@ bool CMapNaviMeshManager::IsNearNaviWall(const varo::TVector3& position, uint32_
     // Depth-first over the start node and the nodes within two links of it.
     auto visit = [&](auto&& self, const NAVI_MESH_NODE_HDL& at, const NAVI_MESH_NODE_HDL& previous,
                      uint32_t depth) -> void {
-        const varo::NAVI_MESH_NODE* node = GetNode(at);
+        const varo::NAVI_MESH_NODE* node = GetNaviNode(at);
         varo::NaviMeshView view;
         if (node == nullptr || !ViewOf(at.mesh, &view)) return;
         for (uint32_t i = 0; i < node->cornerCount; ++i) {
@@ -167,7 +167,7 @@ bool CMapNaviMeshManager::IsNearNaviWall(const varo::TVector3& position, uint32_
         }
         NAVI_LINK_ITERATOR it;
         for (NAVI_LINK_ITERATOR* l = GetFirstNaviNeighbour(at, &it, 0); l != nullptr; l = GetNextNaviNeighbour(at, &it, 0)) {
-            if (it.neighbour == previous || it.neighbour == at || GetNode(it.neighbour) == nullptr) continue;
+            if (it.neighbour == previous || it.neighbour == at || GetNaviNode(it.neighbour) == nullptr) continue;
             if (depth + 1 <= 2) self(self, it.neighbour, at, depth + 1);
         }
     };
@@ -200,7 +200,7 @@ bool CMapNaviMeshManager::IsPosOnAnyNaviNode(const varo::TVector3& position) con
 }
 
 uint8_t CMapNaviMeshManager::GetNaviAttributeAt(const varo::TVector3& position) const {
-    const varo::NAVI_MESH_NODE* node = GetNode(FindGroundNode(position));
+    const varo::NAVI_MESH_NODE* node = GetNaviNode(FindGroundNode(position));
     return node != nullptr ? node->attribute : 0;
 }
 
@@ -210,7 +210,7 @@ bool CMapNaviMeshManager::SlideOnNaviMesh(varo::TVector3* out, const varo::TVect
     *out = candidate;
     NAVI_MESH_NODE_HDL at = start;
     for (uint32_t step = 0; step < steps; ++step) {
-        const varo::NAVI_MESH_NODE* node = GetNode(at);
+        const varo::NAVI_MESH_NODE* node = GetNaviNode(at);
         varo::NaviMeshView view;
         if (node == nullptr || !ViewOf(at.mesh, &view) || node->cornerCount < 3) return false;
         const float t = std::fmax(std::fabs(candidate.y - node->centre[1]), 0.5f);

@@ -43,7 +43,7 @@ bool CMapNaviMeshManager::GetPortal(const NaviRouteRequest& request, uint32_t k,
     if (k + 1 >= request.pathCount || k + 1 >= kNaviRouteNodes) return false;
     NAVI_LINK_ITERATOR it;
     if (!FindNaviLinkBetween(request.path[k], request.path[k + 1], request.searchFlags, &it)) return false;
-    const varo::NAVI_MESH_NODE* node = GetNode(request.path[k]);
+    const varo::NAVI_MESH_NODE* node = GetNaviNode(request.path[k]);
     varo::NaviMeshView view;
     if (node == nullptr || !ViewOf(request.path[k].mesh, &view)) return false;
     const varo::NAVI_MESH_LINK* link = view.GetLink(view.GetNodeLink(*node, it.position));
@@ -60,7 +60,7 @@ bool CMapNaviMeshManager::GetPortal(const NaviRouteRequest& request, uint32_t k,
     out->wallB = (view.GetVertexFlags(out->ib) & 0x3u) != 0;
     // Every portal is seen the same way round (A on the same hand of the way from one node to the
     // next), so that corner sides and turn sides agree from one portal to the next.
-    if (const varo::NAVI_MESH_NODE* next = GetNode(request.path[k + 1])) {
+    if (const varo::NAVI_MESH_NODE* next = GetNaviNode(request.path[k + 1])) {
         const float dx = next->centre[0] - node->centre[0], dz = next->centre[2] - node->centre[2];
         const float cross = dx * (out->a.z - node->centre[2]) - dz * (out->a.x - node->centre[0]);
         if (cross < 0.0f) {
@@ -124,7 +124,7 @@ void CMapNaviMeshManager::BuildNaviRouteWaypoints(NaviRouteRequest& request) con
     uint32_t wc = 1;
     bool outside = false;
     {
-        const varo::NAVI_MESH_NODE* node = GetNode(request.path[0]);
+        const varo::NAVI_MESH_NODE* node = GetNaviNode(request.path[0]);
         varo::NaviMeshView view;
         if (node == nullptr || !ViewOf(request.path[0].mesh, &view)) return;
         if (!IsPosInNaviNode(varo::TVector3(mover.x, mover.y, mover.z), request.searchRadius, *node, view)) {
@@ -150,7 +150,7 @@ void CMapNaviMeshManager::BuildNaviRouteWaypoints(NaviRouteRequest& request) con
                          uint8_t wide, uint32_t k) {
         if (wc >= kNaviRouteWaypoints - 1) {
             // The 32nd waypoint would not fit: the route ends at the node reached.
-            const varo::NAVI_MESH_NODE* node = GetNode(request.path[k]);
+            const varo::NAVI_MESH_NODE* node = GetNaviNode(request.path[k]);
             if (node != nullptr) {
                 NaviWaypoint& last = w[wc - 1];
                 last.position = varo::TVector4{node->centre[0], node->centre[1], node->centre[2], 1.0f};

@@ -317,6 +317,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/data/map_env_data_config.h"
 #include "game/field/check_areas.h"
 #include "game/data/func_point_config.h"
+#include "game/map/map_instance_overrides.h"
 
 namespace varo {
 namespace {
@@ -10744,6 +10745,86 @@ TEST_F(ProgramFrames, TheAirshipsRecordFollowsItsObjectWhileThePartyIsAboard) {
     airship = saved;
     world->GetMapObjects().DeleteMapObject(hull);
     Frames(1);
+}
+
+// The start-up makes the instance override lists and the hide points; a route request made in the
+// field completes through the field's frames; a map jump then drops the overrides of the map it
+// leaves, every registered navigation mesh and every request.
+TEST_F(ProgramFrames, AMapJumpDropsTheMapsOverridesMeshesAndRouteRequests) {
+    vesk::MapInstanceOverrides& overrides = vesk::GetMapInstanceOverrides();
+    ASSERT_TRUE(overrides.GetCollisions().IsCreated());
+    ASSERT_TRUE(overrides.GetMeshes().IsCreated());
+    ASSERT_NE(vesk::GetMapHidePoints().GetPoints(), nullptr);
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+
+    EXPECT_NE(vesk::SetMapCollisionOverride("left_gate"_h, 7, false), 0u);
+    EXPECT_NE(vesk::SetMapMeshOverride("left_gate"_h, "door_mesh"_h, false), 0u);
+    EXPECT_EQ(vesk::SetMapInstanceOverride("left_gate"_h, 7, true, "wall"_h), 0u);
+
+    vesk::CMapNaviMeshManager& navi = vesk::GetNaviMeshManager();
+    const std::vector<uint8_t> bytes =
+        ::assetwriter::WriteNaviMesh(::assetwriter::MakeNaviGrid(4, 1, 1.0f, {0, 0, 0}, false, false));
+    void* block = AllocateFromAllocator(bytes.size(), 20, ALLOC_ALIGN{16, 0});
+    ASSERT_NE(block, nullptr);
+    std::memcpy(block, bytes.data(), bytes.size());
+    auto resource = std::make_unique<CResNaviMesh>(1);
+    ASSERT_TRUE(resource->SetData(20, block, static_cast<uint32_t>(bytes.size())));
+    auto holder = std::make_unique<CMapMeshNavi>();
+    holder->SetResource(resource.get());
+    const uint16_t slot = navi.RegisterNaviMesh(holder.get());
+    ASSERT_NE(navi.GetMesh(slot), nullptr);
+    const uint16_t generation = navi.GetMesh(slot)->generation;
+    const uint32_t handle = navi.CreateNaviRequest();
+    vesk::NaviRouteRequest* request = navi.GetNaviRequest(handle);
+    ASSERT_NE(request, nullptr);
+    const NAVI_MESH_NODE* goal = navi.GetNode(vesk::NAVI_MESH_NODE_HDL{3, slot, generation});
+    ASSERT_NE(goal, nullptr);
+    request->start = vesk::NAVI_MESH_NODE_HDL{0, slot, generation};
+    request->targetPosition = TVector4{goal->centre[0], goal->centre[1], goal->centre[2], 1.0f};
+    request->searchRadius = 1.0f;
+    vesk::NaviPathSearchQueue::Queue(*request);
+    for (int i = 0; i < 600 && request->state.load() != vesk::kNaviRequestFinished; ++i) Frames(1);
+    ASSERT_EQ(request->state.load(), vesk::kNaviRequestFinished);
+    EXPECT_EQ(request->pathCount, 4u);
+
+    vesk::MapJumpRequest jump;
+    vesk::ClearMapJumpRequest(&jump);
+    jump.destinationMap = "sample_map"_h;
+    jump.hasPosition = 1;
+    vesk::GetScnStateTrg().ResetSceneRequests();
+    vesk::GetScnStateTrg().RequestMapJump(jump, true);
+    vesk::FieldStateContext context = vesk::CRpgStateMachine::MakeStepContext(field, nullptr, 0.0f);
+    context.nextState = vesk::kFieldStatePreMapJump;
+    field->GetMachine().Change(context);
+    const std::vector<uint8_t> states = RunFieldStates(*field);
+    ASSERT_FALSE(states.empty());
+    EXPECT_EQ(states.back(), vesk::kFieldStateMoveMain);
+    EXPECT_EQ(overrides.GetCollisions().GetCount(), 0u);
+    EXPECT_EQ(overrides.GetMeshes().GetCount(), 0u);
+    EXPECT_EQ(navi.GetNaviRequest(handle), nullptr);
+    EXPECT_EQ(navi.GetNode(vesk::NAVI_MESH_NODE_HDL{0, slot, generation}), nullptr);
+    vesk::GetScnStateTrg().ResetSceneRequests();
+    ASSERT_NE(RunToTitleMenu(), nullptr);
+    holder.reset();
+    resource.reset();
+}
+
+// The current map's conditional instance entries on the sample map: the gate's collision row has
+// no condition, so it holds and asks for the gate's collision on.
+TEST_F(ProgramFrames, TheSampleMapsConditionalEntriesSetTheirOverrides) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::ClearMapInstanceOverrideLists();
+    vesk::ApplyConditionalMapInstances();
+    const vesk::COL_DATA* gate = vesk::GetMapInstanceOverrides().GetCollisions().FindByKey("gate"_h);
+    ASSERT_NE(gate, nullptr);
+    EXPECT_EQ(gate->value, static_cast<uint32_t>("gate_col"_h));
+    EXPECT_EQ(gate->enable, 1u);
+    EXPECT_TRUE(vesk::ApplyAllMapInstanceOverrides());  // no actor of that name: it stays pending
+    EXPECT_EQ(vesk::GetMapInstanceOverrides().GetCollisions().FindByKey("gate"_h)->pending, 1u);
+    vesk::ClearMapInstanceOverrideLists();
+    ASSERT_NE(RunToTitleMenu(), nullptr);
 }
 
 }  // namespace

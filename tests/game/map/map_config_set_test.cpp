@@ -38,7 +38,7 @@ TEST(MapConfigSet, TheFolderNameIsTheLastComponentOfTheBasePath) {
     EXPECT_FALSE(BuildMapConfigPath(*set, kMapConfigValid, path, sizeof path));  // no templates here
     EXPECT_EQ(GetMapConfigNameHash(kMapConfigPlacement), static_cast<uint32_t>("MapPlacmentConfig"_h));
     EXPECT_EQ(GetMapConfigNameHash(kMapConfigCount), 0u);
-    UnrefMapConfigSet(*set);
+    ReleaseMapConfigSet(*set);
     EXPECT_EQ(set->nameHash, 0u);
     EXPECT_STREQ(set->basePath, "");
 }

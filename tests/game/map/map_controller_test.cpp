@@ -390,9 +390,11 @@ TEST_F(MapControllerTest, MeshOverridesFollowTheMeshGroupChains) {
     overrides.SetMeshOverride("statue"_h, 13, false);
     overrides.SetLodVisible(0, false);  // 13 and 14 reach 13 around their loop; the walk ends
     EXPECT_EQ(link->Count(map_event::kOnSetLodMeshVisible), 5u);
-    overrides.SetMeshOverride("statue"_h, 99, false);  // no such mesh: the loop is walked, and left
-    overrides.SetLodVisible(0, false);
+    const uint32_t missing = overrides.SetMeshOverride("statue"_h, 99, false);  // no such mesh
+    overrides.SetLodVisible(0, false);  // the loop is walked, and left
     EXPECT_EQ(link->Count(map_event::kOnSetLodMeshVisible), 5u);
+    // Nothing was applied: the entry waits, pending, for a model that has the mesh.
+    EXPECT_EQ(overrides.GetMeshes().GetElementAt(static_cast<uint16_t>(missing - 1))->pending, 1u);
     statue->GetModel().m_meshGroups = {};
     overrides.Release();
 }

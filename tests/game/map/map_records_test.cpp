@@ -50,5 +50,23 @@ TEST(MapRecords, ASubRangeViewsTheOwnersRecords) {
     EXPECT_EQ(varo::FindRecordById(view, 4, false), nullptr);
 }
 
+// Tables are sorted once after they are built: a second call leaves the records as they are,
+// and an empty table is never marked.
+TEST(MapRecords, SortRecordsByIdOnceSortsOnlyTheFirstTime) {
+    Rec records[3] = {{3}, {1}, {2}};
+    varo::TRecordList<Rec> list;
+    list.Init(records, 3);
+    EXPECT_TRUE(varo::SortRecordsByIdOnce(list));
+    EXPECT_EQ(records[0].id, 1u);
+    EXPECT_EQ(records[2].id, 3u);
+    records[0].id = 9;  // out of order again
+    EXPECT_FALSE(varo::SortRecordsByIdOnce(list));
+    EXPECT_EQ(records[0].id, 9u);
+
+    varo::TRecordList<Rec> empty;
+    EXPECT_FALSE(varo::SortRecordsByIdOnce(empty));
+    EXPECT_EQ(empty.m_sorted, 0);
+}
+
 }  // namespace
 }  // namespace vesk

@@ -65,7 +65,7 @@ protected:
         const uint32_t handle = queue.Request();
         NaviRouteRequest* r = queue.Find(handle);
         if (r == nullptr) return handle;
-        const varo::NAVI_MESH_NODE* goal = manager.GetNode(to);
+        const varo::NAVI_MESH_NODE* goal = manager.GetNaviNode(to);
         r->start = from;
         r->goal = NAVI_MESH_NODE_HDL{};
         r->targetPosition = varo::TVector4{goal->centre[0], goal->centre[1], goal->centre[2], 1.0f};
@@ -453,7 +453,7 @@ TEST_F(NaviSearchTest, MoversFollowTheirRouteAndResetsForgetEverything) {
     manager.ResetNaviManager();
     EXPECT_EQ(manager.GetMeshCount(), 0u);
     EXPECT_EQ(manager.GetNaviRequest(h), nullptr);
-    EXPECT_EQ(manager.GetNode(Node(slot, 0)), nullptr);
+    EXPECT_EQ(manager.GetNaviNode(Node(slot, 0)), nullptr);
     EXPECT_EQ(manager.CreateNaviRequest(), 0u);
 }
 
@@ -612,7 +612,7 @@ TEST_F(NaviSearchTest, FreedSlotsAreReusedFromTheFreeStack) {
     EXPECT_EQ(Add(MakeNaviGrid(1, 1, 1.0f, {60, 0, 0}, false, false)), 3u);
     EXPECT_EQ(Add(MakeNaviGrid(1, 1, 1.0f, {70, 0, 0}, false, false)), 0u);
     EXPECT_EQ(Add(MakeNaviGrid(1, 1, 1.0f, {80, 0, 0}, false, false)), 4u);  // then new slots again
-    EXPECT_EQ(manager.GetNode(old), nullptr);
+    EXPECT_EQ(manager.GetNaviNode(old), nullptr);
 }
 
 // A neighbour that comes and goes again and again takes the join it freed, so the border stays
