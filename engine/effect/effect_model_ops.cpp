@@ -38,12 +38,14 @@ bool EffectHasAnimation(CObject* object) {
 }
 
 // An animation without a motion table takes any motion; one with a table only the motions it
-// lists on the first track.
+// lists on the first track or among the object's own files (the player would otherwise keep an
+// entry for a motion that has no data).
 bool EffectCanPlayMotion(CObject* object, uint32_t motionHash) {
     gmdCAnimation* animation = EffectObjectAnimation(object);
     if (animation == nullptr) return false;
     if (animation->GetAnimeList(kEffectMotionTrack) == nullptr) return true;
-    return animation->FindTrackMotion(nullptr, kEffectMotionTrack, motionHash) != 0;
+    return animation->FindTrackMotion(nullptr, kEffectMotionTrack, motionHash) != 0 ||
+           animation->FindTrackMotion(nullptr, gmdCAnimation::kOwnSlot, motionHash) != 0;
 }
 
 uint32_t EffectPlayMotion(CObject* object, uint32_t motionHash, uint32_t flags) {
