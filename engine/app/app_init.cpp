@@ -18,6 +18,7 @@
 #include "engine/camera/camera_ctrl.h"
 #include "engine/camera/camera_list.h"
 #include "engine/effect/effect_manager.h"
+#include "engine/effect/effect_model_ops.h"
 #include "engine/effect/projected_effect_state.h"
 #include "engine/file/file_access.h"
 #include "engine/file/file_load_manager.h"
@@ -314,6 +315,8 @@ bool Effects() {
     const uint16_t culling = ConfigU16("EFFECT_CULLING_MGR_NUM"_h, 512);
     const uint16_t groups = ConfigU16("EFFECT_RES_GROUPING_NUM"_h, 1024);
     const uint16_t objects = ConfigU16("EFFECT_OBJ_NUM"_h, 512);
+    // The stage motions of effects play through the animation component of the effect object.
+    InstallModelEffectOps();
     const bool manager = StartEffectManager(objects, groups, culling);
     SetManagerWork(ManagerType::kEffectUtility, &EffectUtilityPhaseCallback);
     GetManagerComponentType(ManagerType::kEffectUtility, 0xB);

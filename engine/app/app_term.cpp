@@ -73,6 +73,7 @@ void MenuCameraData() {
 void Effects() {
     GetResWaitList().Clear();  // its references go before the resource lists
     StopEffectManager();
+    SetEffectModelOps(nullptr);
     GetResMessageQueue().Destroy();
 }
 

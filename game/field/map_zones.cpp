@@ -17,7 +17,9 @@ namespace vesk {
 
 // The zone record's fields in the environment row's order: stage, light scale, sound, area; the
 // row's name is the sky model; its fading point light the zone light (owner, then its three
-// values inside, outside and fade time).
+// values inside, outside and fade time). The row is one "MAP_ENV_INFO_DATA" record read by
+// value number; the area effects read the same values 3 and 4 as their fade-out time and effect
+// set (field_env_effects.cpp), so one row serves both and neither reader moves a field.
 uint32_t MapZoneRow::StageHash(const MapEnvEntry& row) { return static_cast<uint32_t>(row.value2); }
 float MapZoneRow::LightScale(const MapEnvEntry& row) { return row.value3; }
 uint32_t MapZoneRow::SoundId(const MapEnvEntry& row) { return static_cast<uint32_t>(row.value4); }

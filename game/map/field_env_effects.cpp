@@ -34,6 +34,7 @@ namespace field_env_detail {
 constexpr float kTwoPi = 6.2831855f;
 constexpr float kDegree = 0.017453292f;
 constexpr float kAreaLightSearch = 30.0f;
+constexpr float kTimedSubtractSteps = 64.0f;
 
 varo::TVector3 TurnY(float x, float z, float angle) {
     const float s = std::sin(angle);
@@ -66,6 +67,9 @@ const MapPointEffEntries* TimedOf(const MapEnvEntry* record) {
 
 using namespace field_env_detail;
 
+// The row's values by number, as the environment data lays them out: value 3 (a float, also the
+// zone's light scale in map_zones.cpp), value 4 (the reference the set-up resolves against the
+// effect sets, also the zone's sound), value 7 (the point effect) and value 10 (default -1).
 float GetEnvFadeOutTime(const MapEnvEntry& record) {
     return record.value3;
 }
@@ -333,6 +337,9 @@ void FieldEnvEffects::UpdateTimed(const FieldEnvReferences& refs) {
         if (timer.elapsed < interval) continue;
         // Fires once; the rest above the interval is kept.
         if (interval > 0.0f) {
+            // An interval far below the timer (a long pause, or one below the timer's precision,
+            // where subtracting changes nothing) is reduced in one step, so the loop is short.
+            if (timer.elapsed > kTimedSubtractSteps * interval) timer.elapsed = std::fmod(timer.elapsed, interval);
             while (timer.elapsed > interval) timer.elapsed -= interval;
         } else {
             timer.elapsed = 0.0f;

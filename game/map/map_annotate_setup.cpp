@@ -8,6 +8,7 @@
 #include "engine/foundation/hash.h"
 #include "engine/light/light_data.h"
 #include "engine/light/light_manager.h"
+#include "engine/model/mesh_slot_buffers.h"
 #include "engine/model/model.h"
 #include "engine/model/model_object.h"
 #include "engine/object/object.h"
@@ -72,18 +73,41 @@ void CMapAnnotateParam::SetUpLight(varo::CObject* model) {
 
 void CMapAnnotateParam::SetUpInstancedMeshes() {
     varo::gmdCObjModel* model = varo::GetObjectModel(GetModelObject());
-    if (model == nullptr || m_instances == nullptr) return;
-    const uint8_t levels = m_levelCount > 0 ? m_levelCount : 1;
+    if (model == nullptr || m_instances == nullptr || m_instanceCount == 0) return;
+    const uint16_t levels = m_levelCount > 0 ? m_levelCount : 1;
+    const auto instances = static_cast<uint16_t>(m_instanceCount > 0xFFFF ? 0xFFFF : m_instanceCount);
     for (uint8_t slot = 0; slot < model->GetSlotCount(); ++slot) {
         varo::MESH_PART_INFO* part = model->GetPart(slot);
-        if (part == nullptr || part->m_pInstanceMatrices != nullptr) continue;
-        auto* matrices = static_cast<varo::TMatrix34*>(model->AllocModelBlock(sizeof(varo::TMatrix34) * m_instanceCount));
-        if (matrices == nullptr) continue;
-        for (uint32_t i = 0; i < m_instanceCount; ++i)
-            matrices[i] = MakeBlockMatrix(m_instances[i].scale, m_instances[i].rotation, m_instances[i].position);
-        part->m_pInstanceMatrices = matrices;
-        part->m_instanceCount = static_cast<uint16_t>(m_instanceCount > 0xFFFF ? 0xFFFF : m_instanceCount);
-        (void)levels;
+        if (part == nullptr) continue;
+        // A mesh without an instance buffer gets one draw record per level: level 0 draws every
+        // instance, the others none until the first update sorts the instances.
+        if (part->m_pInstanceMatrices == nullptr) {
+            if (!varo::CreateInstancedDraws(*model, slot, instances, levels)) continue;
+            for (uint16_t r = 0; r < part->m_instancedCount; ++r) {
+                part->m_pInstanced[r].workingStart = 0;
+                part->m_pInstanced[r].workingCount = r == 0 ? instances : 0;
+            }
+        }
+        for (uint32_t i = 0; i < m_instanceCount && i < part->m_instanceCount; ++i)
+            part->m_pInstanceMatrices[i] = MakeBlockMatrix(m_instances[i].scale, m_instances[i].rotation,
+                                                           m_instances[i].position);
+    }
+    // Each level shows its own parts: for each run of entries of one part, the part is hidden in
+    // every level's set and shown in the set of each level that lists it.
+    for (uint32_t i = 0; i < m_lodCount;) {
+        uint32_t end = i;
+        while (end < m_lodCount && m_lods[end].id == m_lods[i].id) ++end;
+        for (uint32_t k = i; k < end; ++k) {
+            varo::MESH_PART_INFO* part = model->GetPart(m_lods[k].mesh);
+            if (part == nullptr || part->m_pInstanced == nullptr) continue;
+            for (uint16_t r = 0; r < part->m_instancedCount; ++r) varo::SetInstancedBit(*part, r, m_lods[k].bit, false);
+        }
+        for (uint32_t k = i; k < end; ++k) {
+            varo::MESH_PART_INFO* part = model->GetPart(m_lods[k].mesh);
+            if (part != nullptr && part->m_pInstanced != nullptr && m_lods[k].level >= 1)
+                varo::SetInstancedBit(*part, m_lods[k].level - 1u, m_lods[k].bit, true);
+        }
+        i = end;
     }
 }
 

@@ -7,10 +7,12 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/config/record_list.h"
 #include "engine/file/res_object.h"
 #include "engine/foundation/bad_data.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/math.h"
+#include "engine/model/mesh_slot_buffers.h"
 #include "engine/model/model.h"
 #include "engine/model/model_object.h"
 #include "engine/object/object.h"
@@ -136,12 +138,9 @@ void CMapAnnotateParam::BuildLevelsOfDetail() {
         m_lods = new MapLodEntry[count];
         std::copy(work, work + count, m_lods);
         m_lodCount = count;
-        // Key (id << 32 | level), equal keys kept in order.
-        std::stable_sort(m_lods, m_lods + count, [](const MapLodEntry& a, const MapLodEntry& b) {
-            const uint64_t ka = (uint64_t{a.id} << 32) | a.level;
-            const uint64_t kb = (uint64_t{b.id} << 32) | b.level;
-            return ka < kb;
-        });
+        // Key (id << 32 | level), by the record tables' shaker sort (equal keys swap as it says).
+        varo::ShakerSortByKey(m_lods, count,
+                              [](const MapLodEntry& e) { return (uint64_t{e.id} << 32) | e.level; });
     }
     delete[] work;
 }
@@ -228,9 +227,15 @@ uint8_t CMapAnnotateParam::UpdateInstances(const varo::TVector3& viewpoint, bool
             if (part == nullptr || part->m_pInstanceMatrices == nullptr) continue;
             uint32_t written = 0;
             for (uint32_t b = 0; b < buckets; ++b) {
+                const uint32_t first = written;
                 for (uint32_t k = 0; k < filled[b] && written < part->m_instanceCount; ++k) {
                     const MapInstanceRecord& r = m_instances[order[b * m_instanceCount + k]];
                     part->m_pInstanceMatrices[written++] = MakeBlockMatrix(r.scale, r.rotation, r.position);
+                }
+                // The level's draw range: its instances, one level after another.
+                if (part->m_pInstanced != nullptr && b < part->m_instancedCount) {
+                    part->m_pInstanced[b].workingStart = static_cast<uint16_t>(first);
+                    part->m_pInstanced[b].workingCount = static_cast<uint16_t>(written - first);
                 }
             }
         }

@@ -19,6 +19,7 @@
 #include "game/data/random_dungeon_env_config.h"
 #include "game/field/field_party.h"
 #include "game/field/game_world.h"
+#include "game/field/trigger_scripts.h"
 #include "game/map/compass_guides.h"
 #include "game/menu/menu_access.h"
 #include "game/menu/menu_random_dungeon.h"
@@ -262,8 +263,8 @@ void ClearRandomDungeonFloor(RandomDungeonFloor& floor) {
         RefreshPartyBattleData(*world, 0);
         if (floor.triggerSequence != nullptr) {
             const uint32_t name = floor.triggerSequence->GetNameHash();
-            world->GetGeneralTriggerRunner().UnbindSequence(name);
-            world->GetQuestTriggerRunner().UnbindSequence(name);
+            UnbindTriggerSequence(world->GetGeneralTriggerRunner(), name);
+            UnbindTriggerSequence(world->GetQuestTriggerRunner(), name);
         }
     }
     ResetFloorValues(floor);

@@ -318,6 +318,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/field/check_areas.h"
 #include "game/data/func_point_config.h"
 #include "game/map/map_instance_overrides.h"
+#include "engine/effect/effect_obj_component.h"
 
 namespace varo {
 namespace {
@@ -10825,6 +10826,43 @@ TEST_F(ProgramFrames, TheSampleMapsConditionalEntriesSetTheirOverrides) {
     EXPECT_EQ(vesk::GetMapInstanceOverrides().GetCollisions().FindByKey("gate"_h)->pending, 1u);
     vesk::ClearMapInstanceOverrideLists();
     ASSERT_NE(RunToTitleMenu(), nullptr);
+}
+
+
+// The program installs the model operations of effects when it starts the effect manager: the
+// current stage's motion of an effect plays on the effect object's animation, and a motion its
+// motion table lacks is refused.
+TEST_F(ProgramFrames, TheEffectManagerStartUpLetsEffectStagesPlayTheirMotions) {
+    const EFFECT_MODEL_OPS& ops = GetEffectModelOps();
+    ASSERT_NE(ops.playMotion, nullptr);
+    ASSERT_NE(ops.hasAnimation, nullptr);
+    constexpr uint8_t kCharaRes = 16, kCharaResGpu = 17;
+    CObject* figure = CreateModelObjectFromFile(kCharaRes, kCharaRes, kCharaResGpu, "effect_stage_figure",
+                                                "#/chr/sample/sample_obj.cfg.bin", nullptr, 0);
+    ASSERT_NE(figure, nullptr);
+    auto* effect =
+        dynamic_cast<CEffectObjComponent*>(CreateRegisteredObject(figure, kCharaRes, "CEffectObjComponent"_h));
+    ASSERT_NE(effect, nullptr);
+    effect->SetStage(0, "step"_h, 0);
+    effect->SetStage(1, "no_such_motion"_h, 1);
+    effect->SetCurrentStage(0);
+    gmdCAnimation* animation = nullptr;
+    for (int i = 0; i < 600 && (animation == nullptr || animation->IsLoading()); ++i) {
+        Frames(1);
+        animation = FindAnimation(figure);
+    }
+    ASSERT_NE(animation, nullptr);
+    ASSERT_TRUE(ops.hasAnimation(figure));
+    const uint32_t handle = PlayAnimeOnObject(effect);
+    ASSERT_NE(handle, 0u);
+    EXPECT_EQ(effect->GetPlayHandle(), handle);
+    const PLAY_MANAGE_INFO* entry = animation->GetPlayer()->GetEntry(handle);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->m_motionHash, "step"_h);
+    effect->SetCurrentStage(1);
+    EXPECT_EQ(PlayAnimeOnObject(effect), 0u);
+    CObject::Delete(figure);
+    Frames(2);
 }
 
 }  // namespace

@@ -151,6 +151,17 @@ TEST_F(FieldEnvEffectsTest, TimedEffectsFireOnceAndKeepTheRest) {
     EXPECT_EQ(m_effects.GetPreload(0), 0u);
 }
 
+// An interval below the timer's precision (subtracting it changes nothing) still fires once and
+// leaves the timer within the interval instead of looping without end.
+TEST_F(FieldEnvEffectsTest, ATimedIntervalTooSmallToSubtractStillEnds) {
+    m_timed[0].value3 = 1e-30f;
+    m_effects.SetFieldEnvEffects(0);
+    m_effects.UpdateFieldEnvEffects(1.0f);
+    ASSERT_NE(m_effects.GetTimer(0), nullptr);
+    EXPECT_LE(m_effects.GetTimer(0)->elapsed, 1e-30f);
+    EXPECT_EQ(effects.LiveOf(7).size(), 1u);
+}
+
 TEST_F(FieldEnvEffectsTest, TheWorldsPlayersAreClearedByMapChangesAndTheFieldsEnd) {
     world.GetEnvEffects(0).SetFieldEnvEffects(0);
     world.GetEnvEffects(1).SetFieldEnvEffects(0);

@@ -4,12 +4,17 @@
 // draw is cleared. Also the area light at a point, found through the same map actors.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "engine/foundation/hash.h"
 #include "engine/foundation/registration.h"
 #include "engine/light/light_data.h"
 #include "engine/light/light_manager.h"
 #include "engine/object/map_controller.h"
+#include "engine/model/model_object.h"
+#include "engine/model/render_event.h"
 #include "engine/object/object.h"
+#include "engine/object/object_inline.h"
 #include "engine/render/draw_context.h"
 #include "engine/render/res_texture.h"
 #include "game/map/map_events.h"
@@ -156,6 +161,71 @@ TEST_F(MapRefLightDataTest, TheAreaLightAtAPointGivesItsNegatedDirection) {
 TEST_F(MapRefLightDataTest, WithoutALightManagerNothingIsLitByTheMap) {
     varo::SetLightManager(nullptr);
     EXPECT_EQ(Draw(), 0);
+}
+
+// The map's own light data lights a draw only when each of the five texture positions has a
+// reference of either set; the second set fills the position the first leaves empty.
+TEST_F(MapRefLightDataTest, TheMapLightsADrawOnlyWithAllFiveTexturePositions) {
+    CMapLightData* light = FindMapLightData(m_map);
+    ASSERT_NE(light, nullptr);
+    auto draw = [&] {
+        varo::MODEL_RENDER_EVENT event;
+        event.context = &m_context;
+        light->OnMessage(map_event::kGmdCObjectOnRender, &event, 1, nullptr);
+        return event.mapLit;
+    };
+    EXPECT_EQ(draw(), 1);
+    MapLightTexSet four;
+    for (uint32_t i = 0; i < 4; ++i) four[i].pack = &m_pack;
+    light->Set(m_mapSlot, four, MapCubemapBox());
+    EXPECT_EQ(draw(), 0);
+    MapLightTexSet fifth;
+    fifth[4].pack = &m_pack;
+    light->SetTexturesB(fifth);
+    EXPECT_EQ(draw(), 1);
+    light->ClearTexturesB();
+    EXPECT_EQ(draw(), 0);
+}
+
+// A cubemap box whose volume squared is below 1e-4 takes the smallest scale on every axis.
+TEST_F(MapRefLightDataTest, ACubemapBoxTooSmallTakesTheSmallestScale) {
+    CMapLightData* light = FindMapLightData(m_map);
+    ASSERT_NE(light, nullptr);
+    constexpr float kTiny = 1.1920929e-7f;
+    struct Case {
+        varo::TVector3 scale;
+        float expectX;
+    };
+    const Case cases[] = {
+        {{0.01f, 0.01f, 0.01f}, kTiny},  // volume 1e-6
+        {{0.1f, 0.1f, 0.1f}, kTiny},  // volume 1e-3, squared 1e-6
+        {{10.0f, 0.001f, 10.0f}, 10.0f},  // volume 0.1
+        {{1.0f, 1.0f, 1.0f}, 1.0f},
+    };
+    MapLightTexSet textures;
+    for (const Case& c : cases) {
+        MapCubemapBox box;
+        box.scale = c.scale;
+        light->Set(m_mapSlot, textures, box);
+        EXPECT_FLOAT_EQ(light->GetCubemapBox().scale.x, c.expectX) << c.scale.x;
+        if (c.expectX == kTiny) EXPECT_FLOAT_EQ(light->GetCubemapBox().scale.y, kTiny);
+        else EXPECT_FLOAT_EQ(light->GetCubemapBox().scale.y, c.scale.y);
+    }
+}
+
+// A fading map model switches to dithered techniques only below alpha 0.998, decided at commit.
+TEST_F(MapRefLightDataTest, AMapModelDithersOnlyBelowTheAlphaLimit) {
+    varo::CModelObject* figure = varo::CreateObjectInArea<varo::CModelObject>(kArea, "fading_map", nullptr, 0);
+    ASSERT_NE(figure, nullptr);
+    auto* control = dynamic_cast<CMapRsCtrlFromMaterial*>(
+        varo::CreateRegisteredObject(figure, kArea, "CMapRsCtrlFromMaterial"_h));
+    ASSERT_NE(control, nullptr);
+    const std::pair<float, bool> cases[] = {{1.0f, false}, {0.998f, false}, {0.9979f, true}, {0.0f, true}};
+    for (const auto& [alpha, dithers] : cases) {
+        figure->GetModel().m_alpha = alpha;
+        control->OnMessage(map_event::kUniBlockPropUpdate, nullptr, 0, nullptr);
+        EXPECT_EQ(control->IsDitherOn(), dithers) << alpha;
+    }
 }
 
 }  // namespace

@@ -1,0 +1,128 @@
+// An instanced map piece with two levels of detail: the set-up gives its mesh one draw record per
+// level (level 0 drawing every instance, each level showing only the parts listed under it), and
+// each update sorts the instances into the levels by distance and gives every level its range of
+// the rewritten instance matrices.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "engine/file/res_object.h"
+#include "engine/foundation/hash.h"
+#include "engine/foundation/registration.h"
+#include "engine/model/mesh_slot_buffers.h"
+#include "engine/model/model_object.h"
+#include "engine/object/object.h"
+#include "engine/object/object_inline.h"
+#include "engine/script/object_setup_file.h"
+#include "game/map/map_annotate_param.h"
+#include "game/map/map_events.h"
+#include "tests/engine/config/cfg_test_util.h"
+#include "tests/engine/model/skinning_test_support.h"
+#include "tools/cfgwriter/writer.h"
+
+namespace vesk {
+namespace {
+
+using varo::operator""_h;
+
+constexpr uint8_t kArea = 7;
+
+class MapLodInstancesTest : public varo::test::MeshRigTest {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(varo::InitObjectSystem(256, 64, 64));
+        ASSERT_EQ(varo::RunStartupRegistration().status, varo::StartupStatus::kOk);
+    }
+    void TearDown() override {
+        if (m_object != nullptr) varo::CObject::Delete(m_object);
+        m_resource.Release();
+        if (varo::CObject* root = varo::GetRootObject()) varo::CObject::Delete(root);
+        varo::TermObjectSystem();
+        varo::ResetObjectRoots();
+    }
+
+    // A map piece of two one-point parts, "near_part" (level 1, up to 10 units) and "far_part"
+    // (level 2, beyond), drawn as three instances at x = 0, 5 and 50.
+    CMapAnnotateParam* Build() {
+        const uint16_t decl = AddDecl({{varo::mesh_semantic::kPosition, 0, 0, 3}});
+        for (int i = 0; i < 2; ++i) {
+            const float p[3] = {static_cast<float>(i), 0, 0};
+            m_prims.push_back(Primitive(AddVertices(p, 12), 1, 12, decl));
+        }
+        m_nodeNames[0] = "near_part"_h;
+        m_nodeNames[1] = "far_part"_h;
+        m_data.nodeNameHashes = m_nodeNames;
+        MakeModel();  // points the mesh data at the rig's arrays
+
+        m_object = varo::CreateObjectInArea<varo::CModelObject>(kArea, "map_piece", nullptr, 0);
+        cfgw::Writer w;
+        w.Entry("OBJ_BGN").Str("map_piece");
+        w.Entry("PROP_INFO_BGN").Str("LodDataParam").Str("");
+        w.Entry("PROP_PARAM").Str("MaxLevel").Int(2);
+        w.Entry("PROP_PARAM").Str("Lv01_Range").Float(10.0f);
+        w.Entry("PROP_PARAM").Str("Lv01_Mesh").Int(static_cast<int32_t>("near_part"_h));
+        w.Entry("PROP_PARAM").Str("Lv02_Mesh").Int(static_cast<int32_t>("far_part"_h));
+        w.Entry("PROP_INFO_END");
+        w.Entry("OBJ_END");
+        const varo::cfgtest::ExactImage image(w.Build());
+        EXPECT_TRUE(varo::BuildObjectResource(&m_resource, image.data(), image.size));
+        m_object->m_pResObject = &m_resource;
+        varo::gmdCObjModel& model = m_object->GetModel();
+        model.SetSkeleton(&m_skeleton);
+        EXPECT_TRUE(model.ResetPose(0));
+        EXPECT_TRUE(model.BindMeshPart(0, &m_mesh));
+
+        auto* root = static_cast<CMapAnnotateParam*>(varo::CreateRegisteredObject(m_object, kArea, "CMapAnnotateParam"_h));
+        if (root == nullptr) return nullptr;
+        for (int i = 0; i < 3; ++i) m_instances[i].position[0] = i == 0 ? 0.0f : i == 1 ? 5.0f : 50.0f;
+        EXPECT_TRUE(root->SetInstances(m_instances, 3));
+        MDL_HANDLE handle{1, 0};
+        uint32_t id = "map_piece"_h;
+        void* args[5] = {&handle, &id, const_cast<char*>("map_piece"), const_cast<char*>(""), nullptr};
+        root->OnMessage(map_event::kCtrlOnCreate, args, 4, nullptr);
+        for (int i = 0; i < 8 && root->OnMessage(map_event::kCtrlOnStepToCreate, nullptr, 0, nullptr); ++i) {
+        }
+        return root;
+    }
+
+    uint32_t m_nodeNames[2] = {};
+    MapInstanceRecord m_instances[3];
+    varo::CModelObject* m_object = nullptr;
+    varo::CResObject m_resource;
+};
+
+TEST_F(MapLodInstancesTest, EachLevelDrawsItsOwnPartsForItsOwnInstances) {
+    CMapAnnotateParam* root = Build();
+    ASSERT_NE(root, nullptr);
+    ASSERT_TRUE(root->IsComplete());
+    ASSERT_EQ(root->GetLevelCount(), 2u);
+    varo::MESH_PART_INFO& part = *m_object->GetModel().GetPart(0);
+    ASSERT_NE(part.m_pInstanced, nullptr);
+    ASSERT_EQ(part.m_instancedCount, 2u);
+    ASSERT_EQ(part.m_instanceCount, 3u);
+    // Set-up: level 0 draws all three, level 1 none; each level shows only its own part.
+    EXPECT_EQ(part.m_pInstanced[0].workingCount, 3u);
+    EXPECT_EQ(part.m_pInstanced[1].workingCount, 0u);
+    EXPECT_TRUE(varo::IsInstancedBit(part, 0, 0));
+    EXPECT_FALSE(varo::IsInstancedBit(part, 0, 1));
+    EXPECT_FALSE(varo::IsInstancedBit(part, 1, 0));
+    EXPECT_TRUE(varo::IsInstancedBit(part, 1, 1));
+
+    // Seen from the origin: the instances at 0 and 5 are near (level 0), the one at 50 far.
+    EXPECT_EQ(root->UpdateLodAndClip(varo::TVector3(0, 0, 0)), 1u);
+    EXPECT_EQ(part.m_pInstanced[0].workingStart, 0u);
+    EXPECT_EQ(part.m_pInstanced[0].workingCount, 2u);
+    EXPECT_EQ(part.m_pInstanced[1].workingStart, 2u);
+    EXPECT_EQ(part.m_pInstanced[1].workingCount, 1u);
+    EXPECT_EQ(part.m_pInstanceMatrices[2].m[0][3], 50.0f);
+    // Seen from x = 50 the order turns round: the far instances come first.
+    root->UpdateLodAndClip(varo::TVector3(50, 0, 0));
+    EXPECT_EQ(part.m_pInstanced[0].workingCount, 1u);
+    EXPECT_EQ(part.m_pInstanced[1].workingStart, 1u);
+    EXPECT_EQ(part.m_pInstanced[1].workingCount, 2u);
+    EXPECT_EQ(part.m_pInstanceMatrices[0].m[0][3], 50.0f);
+    EXPECT_EQ(part.m_pInstanceMatrices[1].m[0][3], 0.0f);
+}
+
+}  // namespace
+}  // namespace vesk
