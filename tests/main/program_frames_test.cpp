@@ -10618,5 +10618,35 @@ TEST_F(ProgramFrames, AZonesEnvironmentEffectsRunWithTheFieldsFrames) {
     Frames(1);
 }
 
+// The field's funya step runs the funya characters' frame, which steps every easy-action player
+// in use: a player taken on the loaded funya action data is asked about its motion each frame.
+int32_t CountEaActQueries(vesk::EaActPlayDesc*, vesk::EaActQueryState*, void* user, void*) {
+    ++*static_cast<int*>(user);
+    return 1;
+}
+
+TEST_F(ProgramFrames, TheFieldsFunyaStepRunsTheFunyaEasyActionPlayers) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CFunyaManager* funya = vesk::GetFunyaManager();
+    ASSERT_NE(funya, nullptr);
+    vesk::CFunyaCharaManager& charas = funya->GetCharaManager();
+    for (int i = 0; i < 600 && funya->IsFunyaActDataLoading(); ++i) Frames(1);
+    ASSERT_FALSE(funya->IsFunyaActDataLoading());
+    int queries = 0;
+    vesk::EaActStartDesc desc;
+    desc.dataId = charas.GetActDataId();
+    desc.userData = &queries;
+    desc.query = &CountEaActQueries;
+    const uint32_t handle = charas.GetEaSet().FindOrAddEaActData(desc);
+    ASSERT_NE(handle, 0u);
+    const uint8_t phase = charas.GetFramePhase();
+    Frames(3);
+    EXPECT_EQ(queries, 3);
+    EXPECT_EQ(charas.GetFramePhase(), static_cast<uint8_t>((phase + 3) & 3));
+    charas.GetEaSet().StopPlayer(handle);
+    Frames(1);
+    EXPECT_EQ(queries, 3);  // a stopped player is not stepped
+}
+
 }  // namespace
 }  // namespace varo
