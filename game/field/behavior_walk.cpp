@@ -391,9 +391,17 @@ int32_t WalkTask(const uint32_t* handlePtr, void* user, float dt) {
                     if (hitLeft || hitRight) {
                         direction = Detour(*body, hitLeft ? &left : nullptr, hitRight ? &right : nullptr, rayDirection);
                     } else if (request != nullptr) {
-                        // Toward the path's node, on the walker's side.
-                        const varo::TVector4& c = request->agentPosition;
-                        direction = UnitXZ(Sub3(target, varo::TVector3(c.x, c.y, c.z)));
+                        // Toward the path's node, turned to the side the walker keeps when the
+                        // node's own side is the other one.
+                        direction = UnitXZ(Sub3(target, body->position));
+                        const NAVI_WAYPOINT* node =
+                            IsNaviRequestFinished(*request) ? CurrentPathPoint(*request) : nullptr;
+                        const int32_t nodeSide =
+                            node != nullptr && IsCornerPoint(*node) ? (PointSide(*node) != 0 ? 2 : 1) : 0;
+                        if (steer->pathSide != 0 && nodeSide != 0 && nodeSide != steer->pathSide && !IsZero3(direction)) {
+                            const float turn = steer->pathSide == 1 ? kQuarterTurn : -kQuarterTurn;
+                            direction = FacingDirection(AngleOf(direction) + turn);
+                        }
                     }
                     if (request == nullptr || !IsNaviRequestSearching(*request)) steer->replan = 1;
                 }
