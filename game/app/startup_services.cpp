@@ -7,6 +7,7 @@
 #include "engine/runtime/system_config.h"
 #include "game/app/startup_wiring.h"
 #include "game/effect/effect_controllers.h"
+#include "game/field/body_collision_world.h"
 #include "game/field/game_world.h"
 #include "game/physics/physx_contact_filter.h"
 #include "game/map/navi_mesh_manager.h"
@@ -55,8 +56,10 @@ void FillServiceStartup(varo::AppGameHooks* hooks) {
     hooks->physicsFilterShader = &PhysXGameFilterShader;
     hooks->physicsFilterCallback = &GetPhysXSimulationFilterCallback();
     hooks->physicsEventCallback = &GetPhysXSimulationEventCallback();
-    // The collision manager steps the field world's collision bodies while the world exists.
+    // The collision manager steps the field world's collision bodies while the world exists;
+    // their push-out moves the field's map objects and takes the models' collision sets.
     hooks->collisionWork = &WorldCollisionWork;
+    InstallFieldBodyColServices();
     // The navigation meshes' manager and its path-search queue (workers, request slots, caches).
     hooks->naviManager = &InitNaviManager;
     hooks->naviManagerTerm = &TermNaviManager;

@@ -76,12 +76,11 @@ const BehaviorExecution* SearchBehavior(const BehaviorRecord& behavior, uint32_t
     const BehaviorExecution* wildcard = nullptr;
     for (uint32_t t = 0; behavior.targets != nullptr && t < behavior.count; ++t) {
         const BehaviorTarget& target = behavior.targets[t];
-        if (target.kind == kind && target.key == key) {
-            const BehaviorExecution* exact = FirstHolding(target);
-            if (exact != nullptr) return exact;
-        } else if (target.kind == 0 && target.key == key) {
-            wildcard = FirstHolding(target);
-        }
+        if (target.key != key) continue;
+        const BehaviorExecution* choice = FirstHolding(target);
+        if (target.kind == kind && choice != nullptr) return choice;
+        // Any id of the class: the last such target is the fallback, even with no choice.
+        if (target.kind == 0) wildcard = choice;
     }
     return wildcard;
 }

@@ -275,7 +275,7 @@ int32_t ReadPointMax(CParamCursor& cursor) {
 
 int32_t ReadPoint(CParamCursor& cursor) {
     EA_ROUTE_READ_CONTEXT& c = RouteCtx(cursor);
-    if (!cursor.HasValue()) return 0;
+    if (cursor.GetCount() < 3) return 0;  // a point needs all three coordinates
     if (c.route->points == nullptr && !AllocRoutePoints(c, 1)) return 0;
     EA_ROUTE_POINT point{};
     point.x = cursor.GetFloat();

@@ -104,6 +104,14 @@ const NaviWaypoint* NextPathPoint(const NaviRouteRequest& request) {
     return &request.waypoints[next];
 }
 
+const NaviWaypoint* FollowingPathPoint(const NaviRouteRequest& request) {
+    const uint32_t count = request.waypointCount < kNaviRouteWaypoints ? request.waypointCount : kNaviRouteWaypoints;
+    for (uint32_t i = request.currentWaypoint + 1u; i < count; ++i) {
+        if (IsCornerPoint(request.waypoints[i]) || i + 1u == count) return &request.waypoints[i];
+    }
+    return nullptr;
+}
+
 void AdvancePathPoint(NaviRouteRequest& request) {
     if (request.currentWaypoint < request.waypointCount) ++request.currentWaypoint;
 }

@@ -44,6 +44,9 @@ bool IsNaviRequestSearching(const NaviRouteRequest& request);
 const NaviWaypoint* CurrentPathPoint(const NaviRouteRequest& request);
 const NaviWaypoint* NextPathPoint(const NaviRouteRequest& request);
 void AdvancePathPoint(NaviRouteRequest& request);
+// The first corner point after the current one, else the path's last point; null when the
+// current point is the last.
+const NaviWaypoint* FollowingPathPoint(const NaviRouteRequest& request);
 // The length of the path from the current point on.
 float RemainingPathLength(const NaviRouteRequest& request, const varo::TVector3& from);
 // Path point bytes.

@@ -31,6 +31,13 @@ bool WalkerStepPoint(uint32_t walker, varo::TVector3* out) {
     return true;
 }
 
+varo::TVector3 PointPosition(const NAVI_WAYPOINT& point) {
+    return varo::TVector3(point.position.x, point.position.y, point.position.z);
+}
+
+// The vertical part of the cross product of two horizontal directions (> 0: a left turn).
+float CrossY(const varo::TVector3& a, const varo::TVector3& b) { return a.z * b.x - a.x * b.z; }
+
 float AngleBetween(float a, float b) {
     float d = std::fmod(a - b, 6.2831853f);
     if (d > 3.1415927f) d -= 6.2831853f;
@@ -280,13 +287,28 @@ int32_t WalkTask(const uint32_t* handlePtr, void* user, float dt) {
     varo::TVector3 target = goal;
     if (request != nullptr && IsNaviRequestFinished(*request)) {
         while (const NAVI_WAYPOINT* point = CurrentPathPoint(*request)) {
-            const varo::TVector3 at(point->position.x, point->position.y, point->position.z);
+            const varo::TVector3 at = PointPosition(*point);
             const float arrive = IsStopPoint(*point) ? body->radius : body->radius + 2.0f;
             steer->stopByte = point->flags[2];
-            if (DistXZ(body->position, at) > arrive || NextPathPoint(*request) == nullptr) {
+            const NAVI_WAYPOINT* next = NextPathPoint(*request);
+            // Passed: within the arrival distance, or (a through point off the first leg) beyond
+            // it along the way to the following corner.
+            bool passed = DistXZ(body->position, at) <= arrive;
+            if (!passed && !IsStopPoint(*point) && steer->firstLeg == 0) {
+                if (const NAVI_WAYPOINT* following = FollowingPathPoint(*request)) {
+                    const varo::TVector3 ahead = UnitXZ(Sub3(PointPosition(*following), at));
+                    passed = DotXZ(Sub3(body->position, at), ahead) > 0.0f;
+                }
+            }
+            if (!passed || next == nullptr) {
                 target = at;
                 if (steer->pathSide == 0 && IsCornerPoint(*point)) steer->pathSide = PointSide(*point) != 0 ? 2 : 1;
                 break;
+            }
+            // The last two points of the leg: the walker keeps to the inside of their turn.
+            if (NextPathPoint(*request) != nullptr && request->currentWaypoint + 2u >= request->waypointCount) {
+                const float turn = CrossY(Sub3(at, body->position), Sub3(PointPosition(*next), at));
+                if (turn != 0.0f) steer->pathSide = turn > 0.0f ? 1 : 2;
             }
             AdvancePathPoint(*request);
             newLeg = true;
@@ -369,9 +391,17 @@ int32_t WalkTask(const uint32_t* handlePtr, void* user, float dt) {
                     if (hitLeft || hitRight) {
                         direction = Detour(*body, hitLeft ? &left : nullptr, hitRight ? &right : nullptr, rayDirection);
                     } else if (request != nullptr) {
-                        // Toward the path's node, on the walker's side.
-                        const varo::TVector4& c = request->agentPosition;
-                        direction = UnitXZ(Sub3(target, varo::TVector3(c.x, c.y, c.z)));
+                        // Toward the path's node, turned to the side the walker keeps when the
+                        // node's own side is the other one.
+                        direction = UnitXZ(Sub3(target, body->position));
+                        const NAVI_WAYPOINT* node =
+                            IsNaviRequestFinished(*request) ? CurrentPathPoint(*request) : nullptr;
+                        const int32_t nodeSide =
+                            node != nullptr && IsCornerPoint(*node) ? (PointSide(*node) != 0 ? 2 : 1) : 0;
+                        if (steer->pathSide != 0 && nodeSide != 0 && nodeSide != steer->pathSide && !IsZero3(direction)) {
+                            const float turn = steer->pathSide == 1 ? kQuarterTurn : -kQuarterTurn;
+                            direction = FacingDirection(AngleOf(direction) + turn);
+                        }
                     }
                     if (request == nullptr || !IsNaviRequestSearching(*request)) steer->replan = 1;
                 }

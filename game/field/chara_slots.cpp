@@ -56,8 +56,11 @@ bool PollExtraSlot(MapObject& character, uint32_t index) {
     const int32_t state = StateOf(slot.loadState);
     CModelController* models = GetModelController();
     if (state == kCharaSlotLoading || state == kCharaSlotStaging) {
+        // Busy while the file still loads (or waits in the queue) and while the character's
+        // animation plays.
         const bool loading = models != nullptr && (models->IsAnimeLoading(character.model) ||
-                                                   models->HasQueuedRequest(character.model, kMdlRequestLoadAnime));
+                                                   models->HasQueuedRequest(character.model, kMdlRequestLoadAnime) ||
+                                                   models->IsAnimePlaying(character.model));
         if (loading) return true;
         slot.loadState = kCharaSlotDone;
         return false;

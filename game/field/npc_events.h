@@ -142,7 +142,10 @@ bool IsNpcViewBlocked(const CNpcData& npc, const varo::TVector3* target);
 // The NPC's character is in the field object table, built (load states building to ready) and
 // not loading.
 bool IsNpcObjectReady(const CNpcData& npc);
-// The party leader stands in the map's "npc_safe_group" areas (false without a controller).
+// The party leader stands in the map's "npc_safe_group" areas: the controller's safe-area test,
+// which the NPC frame asks once per NPC; the form without a controller asks the published one
+// (false without one).
+bool IsPlayerInNpcSafeGroup(const CCharaNpcController& controller);
 bool IsPlayerInNpcSafeGroup();
 // The talk-on-contact recast starts over once this frame's events are done.
 inline void MarkNpcRecastPending(CNpcData& npc) { npc.notice.request = 1; }

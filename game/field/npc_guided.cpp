@@ -115,6 +115,8 @@ uint32_t RunNpcGuided(NpcStepInfo& info) {
     BEHAVIOR_BODY* body = world != nullptr ? world->FindBody(npc.behaviorHandle) : nullptr;
     if (body == nullptr) return kNpcKindGuided;
     const uint32_t handle = npc.behaviorHandle;
+    // Driven this frame: the resume instruction (byte 0) keeps its walking routine going.
+    if (BEHAVIOR_COMMAND* resume = world->AddCommand(kBehaviorCommandResume)) resume->handle = handle;
     const bool baseWander = npc.BaseKind() == kNpcKindWander;
     const bool smoothing = npc.aiType != 0 && !baseWander;
     BEHAVIOR_HOME* home = world->FindHome(handle);

@@ -55,7 +55,7 @@ NpcWorldView MakeWorldView(const CCharaNpcController& controller, const CNpcData
     view.playerCharacterId = context.focusId;
     view.playerPosition = context.focusRoot;
     view.playerYaw = context.focusYaw;
-    view.playerInSafeGroup = controller.IsLeaderInNpcSafeArea();
+    view.playerInSafeGroup = IsPlayerInNpcSafeGroup(controller);
     view.npcObjectReady = IsNpcObjectReady(npc);
     if (context.hasFocus && (npc.npcType & kNpcTypeEnemySight) != 0) view.viewBlocked = IsNpcViewBlocked(npc, &context.focusRoot);
     return view;
@@ -142,9 +142,11 @@ bool IsNpcObjectReady(const CNpcData& npc) {
     return state >= kMapObjectLoadBuilding && state <= kMapObjectLoadReady && !IsMapObjectLoading(*character);
 }
 
+bool IsPlayerInNpcSafeGroup(const CCharaNpcController& controller) { return controller.IsLeaderInNpcSafeArea(); }
+
 bool IsPlayerInNpcSafeGroup() {
     const CCharaNpcController* controller = GetNpcController();
-    return controller != nullptr && controller->IsLeaderInNpcSafeArea();
+    return controller != nullptr && IsPlayerInNpcSafeGroup(*controller);
 }
 
 int32_t CompareNpcCandidates(const NpcCandidate& a, const NpcCandidate& b) {

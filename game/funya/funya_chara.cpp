@@ -98,6 +98,11 @@ bool CFunyaCharaManager::IsActionPlaying(uint32_t handle, uint32_t playId) const
     return player != nullptr && IsEaActPlaying(player, playId);
 }
 
+void CFunyaCharaManager::Update(float dt) {
+    m_eaSet.UpdatePlayers(dt);
+    m_framePhase = static_cast<uint8_t>((m_framePhase + 1u) & 3u);
+}
+
 bool CFunyaCharaManager::IsActDataLoading() const {
     const EA_ACT_DATA* entry = m_eaSet.FindEaActData(m_actDataId);
     return entry != nullptr && entry->data != nullptr && entry->data->GetRefCount() > 0 && entry->data->IsLoadPending();

@@ -75,6 +75,11 @@ public:
     // The act data's file still loads (its id registered, referenced and pending).
     bool IsActDataLoading() const;
     uint32_t GetActDataId() const { return m_actDataId; }
+    // The characters' frame: every easy-action player in use takes its step, then the frame
+    // phase moves on. The records' own passes (particles, appearance, face, jump, movement) come
+    // with the rest of the funya characters.
+    void Update(float dt);
+    uint8_t GetFramePhase() const { return m_framePhase; }
     EaActManager& GetEaSet() { return m_eaSet; }
 
     uint8_t m_appearanceLocked = 0;  // while set, the units are not reported busy

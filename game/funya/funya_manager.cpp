@@ -116,11 +116,12 @@ void CFunyaManager::TearDown() {
 // ---- frame step ----
 
 void CFunyaManager::UpdateFunyaManager(const FUNYA_FRAME_CTX& frame) {
-    // Separation, the weapons' flight, the characters' frame, the squads' status and orders,
-    // absorbs, unit effects, bursts and markers follow these passes as they are built.
+    // Separation and the weapons' flight (before the characters' frame), the squads' status and
+    // orders, absorbs, unit effects, bursts and markers follow these passes as they are built.
     RunFunyaRequests(*this);
     RunFunyaCommands(m_context, frame.dt);
     RunFunyaUnitTasks(m_context, frame.dt);
+    m_chara.Update(frame.dt);
 }
 
 // ---- scene hooks ----

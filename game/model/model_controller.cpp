@@ -394,6 +394,16 @@ bool CModelController::IsAnimeLoading(const MDL_HANDLE& handle) const {
     return animation != nullptr && animation->IsLoading();
 }
 
+bool CModelController::IsAnimePlaying(const MDL_HANDLE& handle) const {
+    varo::gmdCAnimation* animation = AnimationOf(GetModelObject(handle));
+    const varo::gmdCObjPlayAnime* player = animation != nullptr ? animation->GetPlayer() : nullptr;
+    if (player == nullptr) return false;
+    for (const varo::PLAY_MANAGE_INFO* entry = player->FirstEntry(); entry != nullptr; entry = player->NextEntry(entry)) {
+        if (entry->m_active != 0 && entry->m_motionHash != 0 && entry->m_void == 0) return true;
+    }
+    return false;
+}
+
 bool CModelController::IsMeshLoaded(const MDL_HANDLE& handle, uint32_t meshHash) const {
     if (GetModelObject(handle) == nullptr) return false;
     varo::TResList<varo::CResMesh>* list = varo::TResListRegistry<varo::CResMesh>::GetCurrentList();

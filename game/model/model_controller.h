@@ -134,6 +134,9 @@ public:
     bool IsObjectLoading(const MDL_HANDLE& handle) const;
     bool IsModelLoading(const MDL_HANDLE& handle) const;
     bool IsAnimeLoading(const MDL_HANDLE& handle) const;
+    // The model's animation plays: its player has an active entry with a motion that has not
+    // gone void (no kind of it is left to resolve or resolved).
+    bool IsAnimePlaying(const MDL_HANDLE& handle) const;
     bool IsMeshLoaded(const MDL_HANDLE& handle, uint32_t meshHash) const;
     // The model of the handle exists, has its object and is not busy loading.
     bool IsModelReady(const MDL_HANDLE& handle) const;

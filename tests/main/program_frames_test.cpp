@@ -319,6 +319,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/data/func_point_config.h"
 #include "game/map/map_instance_overrides.h"
 #include "engine/effect/effect_obj_component.h"
+#include "game/field/body_collision.h"
 
 namespace varo {
 namespace {
@@ -10863,6 +10864,80 @@ TEST_F(ProgramFrames, TheEffectManagerStartUpLetsEffectStagesPlayTheirMotions) {
     EXPECT_EQ(PlayAnimeOnObject(effect), 0u);
     CObject::Delete(figure);
     Frames(2);
+}
+
+// The field's funya step runs the funya characters' frame, which steps every easy-action player
+// in use: a player taken on the loaded funya action data is asked about its motion each frame.
+int32_t CountEaActQueries(vesk::EaActPlayDesc*, vesk::EaActQueryState*, void* user, void*) {
+    ++*static_cast<int*>(user);
+    return 1;
+}
+
+TEST_F(ProgramFrames, TheFieldsFunyaStepRunsTheFunyaEasyActionPlayers) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CFunyaManager* funya = vesk::GetFunyaManager();
+    ASSERT_NE(funya, nullptr);
+    vesk::CFunyaCharaManager& charas = funya->GetCharaManager();
+    for (int i = 0; i < 600 && funya->IsFunyaActDataLoading(); ++i) Frames(1);
+    ASSERT_FALSE(funya->IsFunyaActDataLoading());
+    int queries = 0;
+    vesk::EaActStartDesc desc;
+    desc.dataId = charas.GetActDataId();
+    desc.userData = &queries;
+    desc.query = &CountEaActQueries;
+    const uint32_t handle = charas.GetEaSet().FindOrAddEaActData(desc);
+    ASSERT_NE(handle, 0u);
+    const uint8_t phase = charas.GetFramePhase();
+    Frames(3);
+    EXPECT_EQ(queries, 3);
+    EXPECT_EQ(charas.GetFramePhase(), static_cast<uint8_t>((phase + 3) & 3));
+    charas.GetEaSet().StopPlayer(handle);
+    Frames(1);
+    EXPECT_EQ(queries, 3);  // a stopped player is not stepped
+}
+
+// The program installs the field's answers to the body collision objects: a body on a built
+// character that overlaps another body is pushed out of it by the frames' collision step, and
+// the push moves the character's map object; a body without a map object stays where it is.
+TEST_F(ProgramFrames, ABodyCollisionPushMovesItsCharacterOutOfAnotherBody) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    const uint32_t handle = RequestSampleCharacter(world->GetMapObjects(), "body_push_walker");
+    ASSERT_NE(handle, 0u);
+    vesk::MapObject* object = world->GetMapObjects().FindMapObjectByHandle(handle);
+    for (int i = 0; i < 600 && object->loadState != vesk::kMapObjectLoadReady; ++i) Frames(1);
+    ASSERT_EQ(object->loadState, vesk::kMapObjectLoadReady);
+    Frames(2);
+    const TVector3 start = object->position;
+
+    vesk::CBodyColTable& bodies = world->GetBodyCollisions();
+    vesk::BODY_COL_DESC mover;
+    mover.mapObjectId = handle;
+    mover.group = 0x1;
+    mover.hitMask = 0x2;
+    mover.shapeType = vesk::kColSphere;
+    mover.radiusFactor = 0.5f;
+    mover.params[0] = 0.5f;
+    mover.position = start;
+    mover.enabled = 1;
+    const uint32_t moving = bodies.Register(mover);
+    ASSERT_NE(moving, 0u);
+    vesk::BODY_COL_DESC post = mover;
+    post.mapObjectId = 0;
+    post.group = 0x2;
+    post.hitMask = 0;
+    post.position = TVector3(start.x + 0.3f, start.y, start.z);
+    const uint32_t standing = bodies.Register(post);
+    ASSERT_NE(standing, 0u);
+    Frames(1);
+    EXPECT_LT(object->position.x, start.x);  // away from the post, along -x
+    EXPECT_NEAR(object->position.z, start.z, 1e-4f);
+    EXPECT_EQ(vesk::GetBodyColPush().lastCollider, bodies.Get(standing));
+    bodies.Remove(moving);
+    bodies.Remove(standing);
+    world->GetMapObjects().DeleteMapObject(handle);
+    Frames(1);
 }
 
 }  // namespace

@@ -126,5 +126,25 @@ TEST_F(EasyRouteTest, BadHandlesAndAFullPoolGiveNothing) {
     EXPECT_FALSE(refused.InitEaRouteManager({0, 4, 0.0f}));
 }
 
+// A route file's points: a point short of its three coordinates is dropped; without POINT_MAX
+// the first point gets an array of one and later points find it full; a lock names the last point.
+TEST_F(EasyRouteTest, RouteFilePointsNeedThreeValuesAndRoom) {
+    cfgw::Writer w;
+    w.Entry("POINT").Float(1).Float(2);  // too few values
+    w.Entry("POINT_LOCK").Int(5);  // no point yet
+    w.Entry("POINT").Float(3).Float(0).Float(4);
+    w.Entry("POINT").Float(5).Float(0).Float(6);  // full
+    w.Entry("POINT_LOCK").Int(9);
+    const std::vector<uint8_t> image = w.Build();
+    RES_EASY_ROUTE_DATA& d = data[0];
+    ASSERT_TRUE(ReadEasyRouteData(&d.route, image.data(), static_cast<uint32_t>(image.size()), 36));
+    ASSERT_EQ(d.route.capacity, 1u);
+    ASSERT_EQ(d.route.count, 1u);
+    EXPECT_EQ(d.route.points[0].x, 3.0f);
+    EXPECT_EQ(d.route.points[0].w, 0.0f);  // no range given
+    EXPECT_EQ(d.route.points[0].lockValue, 9u);
+    EXPECT_EQ(d.route.points[0].lockFlag, 1);
+}
+
 }  // namespace
 }  // namespace vesk

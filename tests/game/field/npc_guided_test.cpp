@@ -66,5 +66,22 @@ TEST_F(NpcGuidedTest, ALookTargetHoldsThePointAndNoSmoothingLeavesItOff) {
     EXPECT_FLOAT_EQ(npc.guideLookAt.z, 0.0f);
 }
 
+// Each guided step resumes the NPC's walker: one resume instruction (byte 0) per step; a full
+// command list drops it quietly.
+TEST_F(NpcGuidedTest, EachStepSendsTheWalkerItsResumeInstruction) {
+    const uint32_t before = world.GetCommandCount();
+    Step();
+    ASSERT_EQ(world.GetCommandCount(), before + 1);
+    const BEHAVIOR_COMMAND* resume = world.GetCommandAt(before);
+    EXPECT_EQ(resume->kind, kBehaviorCommandResume);
+    EXPECT_EQ(resume->handle, npc.behaviorHandle);
+    EXPECT_EQ(resume->payload[0], 0u);
+    while (world.AddCommand(kBehaviorCommandSighting) != nullptr) {
+    }
+    const uint32_t full = world.GetCommandCount();
+    Step();
+    EXPECT_EQ(world.GetCommandCount(), full);
+}
+
 }  // namespace
 }  // namespace vesk

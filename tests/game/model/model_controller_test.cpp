@@ -290,5 +290,52 @@ TEST_F(ModelControllerTest, TheCallbackStepRunsEachLiveModelsCallbacksUntilTheyS
     EXPECT_FALSE(controller.AddModelCallback(b, step, &onB));
 }
 
+// A model's animation plays while its player holds an active entry with a motion; a stopped or
+// void entry, a model without animation and a stale handle do not play.
+TEST_F(ModelControllerTest, AnAnimationPlaysWhileItsPlayerHoldsAnActiveMotion) {
+    varo::TResList<varo::CResMotEvent> list;
+    ASSERT_TRUE(list.CreateResourceList(kArea, 4));
+    varo::TResList<varo::CResMotEvent>* previous = varo::TResListRegistry<varo::CResMotEvent>::SetCurrentList(&list);
+    ASSERT_TRUE(varo::GetResMessageQueue().Create(4, kArea));
+    ASSERT_TRUE(varo::CreatePlayAnimeLists(kArea, 8, 64));
+    const uint32_t caps[4] = {16, 16, 16, 16};
+    ASSERT_TRUE(varo::GetShareObjAnimeListManager().Init(kArea, 16, caps, 16, 16));
+    varo::CreateAnimationContext(nullptr, &varo::GetPlayAnimeLists().players,
+                                 &varo::GetShareObjAnimeListManager().GetLists());
+
+    const MDL_HANDLE figure = Add("figure");
+    controller.ProcessRequests();
+    EXPECT_FALSE(controller.IsAnimePlaying(figure));  // no animation yet
+    ASSERT_TRUE(controller.LoadAnime(figure, "chr/walk.mevbin", 0));  // gives it its animation
+    controller.ProcessRequests();
+    EXPECT_FALSE(controller.IsAnimePlaying(figure));  // nothing played yet
+    const uint32_t play = controller.PlayAnime(figure, "walk"_h, 0, 0.0f, 0, 0);
+    ASSERT_NE(play, 0u);
+    // No list holds the motion: its entry went void at once and plays nothing.
+    EXPECT_FALSE(controller.IsAnimePlaying(figure));
+    varo::gmdCObjPlayAnime* player = varo::GetPlayAnimeLists().players.FindByKey("figure"_h);
+    ASSERT_NE(player, nullptr);
+    varo::PLAY_MANAGE_INFO* entry = player->GetEntry(play);
+    ASSERT_NE(entry, nullptr);
+    entry->m_resolvedKinds = 1;  // the motion found in the bone motions
+    entry->UpdateVoid();
+    EXPECT_TRUE(controller.IsAnimePlaying(figure));
+    EXPECT_FALSE(controller.IsAnimePlaying(MDL_HANDLE{"none"_h, 3}));
+    entry->m_active = 0;
+    EXPECT_FALSE(controller.IsAnimePlaying(figure));
+    entry->m_active = 1;
+    player->Stop(play, true);
+    EXPECT_FALSE(controller.IsAnimePlaying(figure));
+
+    ASSERT_TRUE(controller.ReleaseModel(figure));
+    controller.ProcessRequests();
+    varo::GetResMessageQueue().Destroy();
+    varo::ReleaseAnimationContext();
+    varo::ReleasePlayAnimeLists();
+    varo::GetShareObjAnimeListManager().Term();
+    list.Release();
+    varo::TResListRegistry<varo::CResMotEvent>::SetCurrentList(previous);
+}
+
 }  // namespace
 }  // namespace vesk

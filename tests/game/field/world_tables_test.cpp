@@ -1,0 +1,46 @@
+// The world's timed object flag pulses: a fresh table holds no active pulse, a started pulse
+// sets its bit for its time, handles go stale with their entry, and a full table refuses.
+#include "game/field/world_tables.h"
+
+#include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
+
+namespace vesk {
+namespace {
+
+TEST(ObjectFlagPulseTableTest, APulseSetsItsBitForItsTimeAndAFullTableRefuses) {
+    CObjectFlagPulseTable pulses;
+    for (uint32_t i = 0; i < CObjectFlagPulseTable::kCapacity; ++i) {
+        const OBJECT_FLAG_PULSE& entry = pulses.At(i);
+        EXPECT_EQ(entry.handle, 0u);
+        EXPECT_EQ(entry.objectId, 0u);
+        EXPECT_EQ(entry.bit, 255);
+        EXPECT_EQ(entry.time, -1.0f);
+    }
+    std::vector<std::pair<uint32_t, uint8_t>> applied;
+    auto record = [&](uint32_t object, uint8_t bit) { applied.emplace_back(object, bit); };
+    pulses.Update(0.1f, record);
+    EXPECT_TRUE(applied.empty());
+
+    const uint32_t pulse = pulses.Add(7);
+    ASSERT_NE(pulse, 0u);
+    ASSERT_TRUE(pulses.Start(pulse));
+    pulses.Update(0.1f, record);
+    ASSERT_EQ(applied.size(), 1u);
+    EXPECT_EQ(applied[0], (std::pair<uint32_t, uint8_t>{7u, 2u}));
+    applied.clear();
+    pulses.Update(2.0f, record);  // beyond 0.4 s and its random fraction
+    EXPECT_TRUE(applied.empty());
+    EXPECT_EQ(pulses.Find(pulse)->bit, 255);
+
+    pulses.Remove(pulse);
+    EXPECT_EQ(pulses.Find(pulse), nullptr);
+    EXPECT_FALSE(pulses.Start(pulse));
+    for (uint32_t i = 0; i < CObjectFlagPulseTable::kCapacity; ++i) ASSERT_NE(pulses.Add(i + 1), 0u);
+    EXPECT_EQ(pulses.Add(999), 0u);
+}
+
+}  // namespace
+}  // namespace vesk
