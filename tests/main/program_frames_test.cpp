@@ -316,6 +316,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/map/map_layout_set.h"
 #include "game/data/map_env_data_config.h"
 #include "game/field/check_areas.h"
+#include "game/field/world_events.h"
 #include "game/data/func_point_config.h"
 
 namespace varo {
@@ -10743,6 +10744,35 @@ TEST_F(ProgramFrames, TheAirshipsRecordFollowsItsObjectWhileThePartyIsAboard) {
     EXPECT_FLOAT_EQ(airship.position.x, 60.0f);
     airship = saved;
     world->GetMapObjects().DeleteMapObject(hull);
+    Frames(1);
+}
+
+// The field's frame picks the earliest queued request of the world's event request queue and
+// starts it once; a later request waits while the current one still names its slot.
+TEST_F(ProgramFrames, TheFieldFramePicksAndStartsTheEarliestEventRequest) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::EventRequestQueue& queue = world->GetEventRequests();
+    queue.Clear();
+    // Kind 2 starts nothing, so the frames go on undisturbed.
+    const uint32_t first = vesk::QueueTalkRequest(0x5101, 2, 0);
+    const uint32_t second = vesk::QueueTalkRequest(0x5102, 2, 0);
+    ASSERT_NE(first, 0u);
+    ASSERT_NE(second, 0u);
+    Frames(1);
+    EXPECT_EQ(queue.current, first);
+    ASSERT_NE(queue.Find(first), nullptr);
+    EXPECT_EQ(queue.Find(first)->state, vesk::kEventRequestStarted);
+    ASSERT_NE(queue.Find(second), nullptr);
+    EXPECT_EQ(queue.Find(second)->state, vesk::kEventRequestQueued);
+    Frames(1);
+    EXPECT_EQ(queue.current, first);  // still its slot's: the second waits
+    queue.RemoveCurrent();
+    Frames(1);
+    EXPECT_EQ(queue.current, second);
+    EXPECT_EQ(queue.Find(second)->state, vesk::kEventRequestStarted);
+    queue.Clear();
     Frames(1);
 }
 
