@@ -56,7 +56,7 @@ TextTagArgs& InitTextTagArgs(TextTagArgs& tags) {
 #include "game/data/data_groups.def"
 #undef GAME_DATA_GROUP
 
-bool BuildDataNamedPath(varo::vrqCSequence_Res** slot, uint32_t keyHash, const TextTagArgs* tags) {
+bool LoadNamedScript(varo::vrqCSequence_Res** slot, uint32_t keyHash, const TextTagArgs* tags) {
     const char* path = varo::GetClassPropertyString(data_groups_detail::kDataNamedPath, keyHash);
     if (path == nullptr) return false;
     char expanded[128];

@@ -33,11 +33,7 @@ TextTagArgs& InitTextTagArgs(TextTagArgs& tags);
 // Loads the sequence script of a "DataNamedPath" key into `slot`, its template expanded by the
 // tags into 128 characters. False when the key has no template, the slot already holds a script
 // or the script could not be requested.
-bool BuildDataNamedPath(varo::vrqCSequence_Res** slot, uint32_t keyHash, const TextTagArgs* tags);
-// The older name of the same request, kept for its callers.
-inline bool LoadNamedScript(varo::vrqCSequence_Res** slot, uint32_t keyHash, const TextTagArgs* tags) {
-    return BuildDataNamedPath(slot, keyHash, tags);
-}
+bool LoadNamedScript(varo::vrqCSequence_Res** slot, uint32_t keyHash, const TextTagArgs* tags);
 
 // Warms the file cache with the files a "PrecedeLoadConfig" record names: the listed resources of
 // its data group from the second one on, then its "DataNamedPath" keys, each path expanded by

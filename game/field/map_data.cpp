@@ -103,7 +103,7 @@ bool RequestMapData(CScnGameWorld& world, uint32_t mapId, bool keepEncounters) {
     if (!keepEncounters) RequestGameDataEncountBattle(&tags.tags);
     RequestGameDataMap(&tags.tags);
     varo::vrqCSequence_Res** sequence = world.GetSequenceSlot(kWorldSeqMapTrigger);
-    if (*sequence == nullptr) BuildDataNamedPath(sequence, "MapTriggerSequence"_h, &tags.tags);
+    if (*sequence == nullptr) LoadNamedScript(sequence, "MapTriggerSequence"_h, &tags.tags);
     if (GetMapKind(mapId) == kMapKindKingdom) {
         RequestGameDataKingdomMode(nullptr);
         if (CGDDKingdomStatus* kingdom = GetKingdomStatus()) kingdom->SetUpNpcList();
@@ -171,10 +171,10 @@ void ReleaseActiveFieldMap(CScnGameWorld& world) {
 void SetupMapObjects(CScnGameWorld& world, uint32_t, uint32_t) {
     // The walkers' interest points are the new map's.
     if (CBehaviorWorld* behavior = GetBehaviorWorld()) behavior->GetInterests().BuildFromGameData();
-    RefreshMapConditions(world);
+    RefreshMapObjectConditions(world);
 }
 
-void RefreshMapConditions(CScnGameWorld& world) {
+void RefreshMapObjectConditions(CScnGameWorld& world) {
     if (varo::IMapController* maps = varo::GetMapController()) {
         const uint32_t hash = map_event::kOnCheckValidCondition;
         maps->SendEventToCurrentMap(&hash, nullptr, 0, 1);

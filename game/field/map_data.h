@@ -44,13 +44,11 @@ void OnKingdomMapEnter(CScnGameWorld& world, uint32_t mapId);
 // none.
 void ReleaseActiveFieldMap(CScnGameWorld& world);
 // The map objects of the current map set up again for its conditions: their conditions
-// re-checked (RefreshMapConditions), then the placed objects' set-up.
+// re-checked (RefreshMapObjectConditions), then the placed objects' set-up.
 void SetupMapObjects(CScnGameWorld& world, uint32_t mode, uint32_t option);
 // Asks the current map to re-check its conditions, re-applies the current zone's lights and starts
 // the "Init" of every idle map gimmick.
-void RefreshMapConditions(CScnGameWorld& world);
-// The older name of the same refresh, kept for its callers.
-inline void RefreshMapObjectConditions(CScnGameWorld& world) { RefreshMapConditions(world); }
+void RefreshMapObjectConditions(CScnGameWorld& world);
 // Mode 2 when the current map's record has flag bit 0, else 1, to the enemy generator (keeping
 // what it placed unless `reset`).
 void SetEnemyGenerationMode(bool reset);

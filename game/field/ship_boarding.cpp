@@ -318,7 +318,7 @@ bool SetShipRideDisplay(CScnGameWorld& world, bool aboard, bool holdPosition) {
         }
     }
     SetFieldMinimapScale(aboard ? GetGameSystemGlobalParam().shipMiniMapScale : 1.0f);
-    RefreshMapConditions(world);
+    RefreshMapObjectConditions(world);
     return true;
 }
 
@@ -420,7 +420,7 @@ bool SetAirshipRideDisplay(CScnGameWorld& world, bool aboard, bool) {
         }
         if (airship != nullptr) ResetAirshipFlight(*airship);
     }
-    RefreshMapConditions(world);
+    RefreshMapObjectConditions(world);
     return true;
 }
 

@@ -314,7 +314,7 @@ void LoadQuestTriggerSequences(CScnGameWorld& world) {
         TextTagArgs tags;
         InitTextTagArgs(tags);
         tags.Add("QUESTID"_h, questId);
-        BuildDataNamedPath(slot, "QuestTriggerConfigSequence"_h, &tags);
+        LoadNamedScript(slot, "QuestTriggerConfigSequence"_h, &tags);
         return true;
     });
 }

@@ -21,6 +21,8 @@ using varo::operator""_h;
 
 namespace world_requests_detail {
 constexpr float kRadiansToDegrees = 57.29578f;
+// A phase number is major x 10,000 + minor.
+constexpr uint32_t kPhaseMajorStep = 10000;
 
 bool IsRequestFree(const MapJumpRequest& request) {
     return request.state == kRequestNone || request.state == kRequestDone;
@@ -132,8 +134,19 @@ bool RequestMapJumpById(CScnGameWorld&, uint32_t jumpId) {
 
 bool RequestStartAtSavedPosition(CScnGameWorld&) {
     GameDataTableSet* data = GetGameDataContainer();
+    if (data == nullptr) return false;
+    // The pending start byte is taken even when the jump cannot be filed now.
+    CPlayData& play = data->playData;
+    if (play.m_pendingStart == 1) {
+        play.m_phaseState = 3;
+        const uint32_t major = data->phaseStatus.GetCurrentPhaseNumber() / kPhaseMajorStep;
+        data->phaseStatus.SetNextPhaseNumber((major + 1) * kPhaseMajorStep);
+    } else if (play.m_pendingStart == 2) {
+        play.m_phaseState = 2;
+    }
+    play.m_pendingStart = 0;
     CScnStateTrg& trigger = GetScnStateTrg();
-    if (data == nullptr || !IsRequestFree(trigger.m_mapJump)) return false;
+    if (!IsRequestFree(trigger.m_mapJump)) return false;
     const CPlayData::PERMANENT& saved = data->playData.m_Permanent;
     MapJumpRequest& request = trigger.m_mapJump;
     ClearMapJumpRequest(&request);

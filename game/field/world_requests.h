@@ -25,7 +25,9 @@ bool RequestFieldBattle(CScnGameWorld& world, uint32_t encounterId, uint32_t bat
 // Stores the jump id as the army's current mission and files the jump of its record; false for
 // id 0, an unknown record or a busy scene request.
 bool RequestMapJumpById(CScnGameWorld& world, uint32_t jumpId);
-// Files the jump to the saved field map and position when the scene's request is free.
+// Applies and clears the play data's pending start byte (1: phase state 3 and the next major
+// phase filed; 2: phase state 2), then files the jump to the saved field map and position when
+// the scene's request is free. True when the jump was filed.
 bool RequestStartAtSavedPosition(CScnGameWorld& world);
 
 // Stores a, b, c, d, the extra value, the world map and the controlled member's place (yaw in

@@ -143,6 +143,7 @@ uint32_t AddCharaHitFlash(CScnGameWorld& world, uint32_t objectId) {
 }
 
 void ResetFieldEnvironment(CScnGameWorld& world) {
+    world.GetFieldMap().sky.Clear();
     world.GetEnvEffects(0).ResetFieldEnvEffects();
 }
 

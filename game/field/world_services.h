@@ -42,8 +42,9 @@ bool MarkCharaHitFlash(CScnGameWorld& world, uint32_t handle, uint32_t event);
 // Registers a character's hit flash in the first free entry: its handle, 0 when all 128 are used.
 uint32_t AddCharaHitFlash(CScnGameWorld& world, uint32_t objectId);
 
-// The field's environment as a map change leaves it: the first environment effect player
-// cleared at once (its effects, preloads and timers given back).
+// The field's environment as a map change leaves it: the sky sphere's place and snap request
+// cleared, and the first environment effect player cleared at once (its effects, preloads and
+// timers given back).
 void ResetFieldEnvironment(CScnGameWorld& world);
 
 // A map's navigation mesh slot was built: its link blocks start over, then the links inside the

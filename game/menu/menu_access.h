@@ -44,9 +44,6 @@ bool IsTitleInputEnabled();
 bool EnableMenuControl();
 // The held input record removed from the input list and cleared.
 void DropCurrentMenuInput();
-// The older names of the same two, kept for their callers.
-inline bool RestoreMenuInputControl() { return EnableMenuControl(); }
-inline void ReleaseMenuInputControl() { DropCurrentMenuInput(); }
 // While locked, the menus take no input at all (nothing without the controller).
 void SetMenuInputLock(bool locked);
 

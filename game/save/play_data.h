@@ -226,6 +226,11 @@ public:
     uint32_t m_pendingMomodama = 0;
     // The game-progress byte the random dungeons read (0 before the story's end).
     uint8_t m_gameProgress = 0;
+    // The start at the saved field position: the pending start byte (1 moves the story on to
+    // the next major phase, 2 resumes it; taken and cleared by that start) and the phase state
+    // it leaves. Never saved.
+    uint8_t m_pendingStart = 0;
+    uint8_t m_phaseState = 0;
 };
 
 // The live play-data part held by the game-data container.

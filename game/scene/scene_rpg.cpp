@@ -248,7 +248,7 @@ void CSceneRpg::OnStart() {
     HoldFieldEffectTextures(m_effectTextures, FieldGameTable<GDSEffectConfig>(GameDataSlot::EffectConfig));
     if (world != nullptr) StartWorldForField(*world);
     InsertFieldControls();
-    RestoreMenuInputControl();
+    EnableMenuControl();
     ApplySavedKeyAssign(0);
     ApplySavedKeyAssign(1);
     FieldCamerasStart();
@@ -319,7 +319,7 @@ void CSceneRpg::OnEnd() {
     ReleaseGameDataPhase();
     ResetPlayDataParts();
     for (uint32_t key : kFieldControls) varo::GetInputCtrlList().Remove(key);
-    ReleaseMenuInputControl();
+    DropCurrentMenuInput();
     SetPlayerInputControl(nullptr);
     FieldCamerasEnd();
     // The next field opens its info window's minimap again; the heads-up menus wait suspended.

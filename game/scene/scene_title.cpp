@@ -122,7 +122,7 @@ class InitTitleState final : public State {
 public:
     void Enter(Context&) override {
         Trace(kTitleInit);
-        RestoreMenuInputControl();
+        EnableMenuControl();
         StartSystemSaveRequest(1);
         SetEventFadeAtOnce(true);
         m_step = 0;
@@ -507,7 +507,7 @@ public:
     void Leave(Context& c) override {
         const bool chosen = PropertyValues::Get(kLoadSlot) != nullptr;
         if (chosen) {
-            ReleaseMenuInputControl();
+            DropCurrentMenuInput();
             RequestMusicUpdate();
             c.scene->m_loadRequest = 1;
             c.scene->m_loadSlot = 0;
@@ -606,7 +606,7 @@ public:
     void Enter(Context&) override { Trace(kTitleGameStart); }
     bool Update(Context&) override { return true; }
     void Leave(Context& c) override {
-        ReleaseMenuInputControl();
+        DropCurrentMenuInput();
         RequestMusicUpdate();
         c.scene->m_loadRequest = 0;
         c.scene->m_loadSlot = -1;
@@ -756,7 +756,7 @@ public:
             PropertyValues::Remove(kLoadSlot);
             if (!LoadSaveSlot(slot)) {
                 m_status = 3;
-                RestoreMenuInputControl();
+                EnableMenuControl();
             }
             return;
         }
@@ -769,7 +769,7 @@ public:
         if (IsMenuScreenOpen(kGeneralWindow)) return false;
         if (GetPlayController().error == 0) return m_status != 0;
         ClearPlayControllerError();
-        RestoreMenuInputControl();
+        EnableMenuControl();
         c.scene->m_loadRequest = 0;
         c.scene->m_loadSlot = 0;
         if (Slot0OpaqueOrRunning()) ScreenAtOnce(false);

@@ -320,6 +320,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/map/map_instance_overrides.h"
 #include "engine/effect/effect_obj_component.h"
 #include "game/field/body_collision.h"
+#include "game/field/world_events.h"
 
 namespace varo {
 namespace {
@@ -10937,6 +10938,35 @@ TEST_F(ProgramFrames, ABodyCollisionPushMovesItsCharacterOutOfAnotherBody) {
     bodies.Remove(moving);
     bodies.Remove(standing);
     world->GetMapObjects().DeleteMapObject(handle);
+    Frames(1);
+}
+
+// The field's frame picks the earliest queued request of the world's event request queue and
+// starts it once; a later request waits while the current one still names its slot.
+TEST_F(ProgramFrames, TheFieldFramePicksAndStartsTheEarliestEventRequest) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::EventRequestQueue& queue = world->GetEventRequests();
+    queue.Clear();
+    // Kind 2 starts nothing, so the frames go on undisturbed.
+    const uint32_t first = vesk::QueueTalkRequest(0x5101, 2, 0);
+    const uint32_t second = vesk::QueueTalkRequest(0x5102, 2, 0);
+    ASSERT_NE(first, 0u);
+    ASSERT_NE(second, 0u);
+    Frames(1);
+    EXPECT_EQ(queue.current, first);
+    ASSERT_NE(queue.Find(first), nullptr);
+    EXPECT_EQ(queue.Find(first)->state, vesk::kEventRequestStarted);
+    ASSERT_NE(queue.Find(second), nullptr);
+    EXPECT_EQ(queue.Find(second)->state, vesk::kEventRequestQueued);
+    Frames(1);
+    EXPECT_EQ(queue.current, first);  // still its slot's: the second waits
+    queue.RemoveCurrent();
+    Frames(1);
+    EXPECT_EQ(queue.current, second);
+    EXPECT_EQ(queue.Find(second)->state, vesk::kEventRequestStarted);
+    queue.Clear();
     Frames(1);
 }
 

@@ -135,6 +135,31 @@ TEST_F(WorldRequestsTest, TheStartAtTheSavedPositionJumpsToTheSavedMap) {
     EXPECT_FALSE(RequestStartAtSavedPosition(*world));  // the first one waits
 }
 
+// The pending start byte is applied and cleared by every start, also one whose jump waits:
+// 1 moves the story to the next major phase, 2 only sets the phase state.
+TEST_F(WorldRequestsTest, TheStartAppliesAndClearsThePendingStartByte) {
+    struct Case {
+        uint8_t pending;
+        bool jumpBusy;
+        uint8_t phaseState;
+        uint32_t nextPhase;
+    };
+    const Case cases[] = {{1, false, 3, 40000}, {1, true, 3, 40000}, {2, false, 2, 0}, {0, false, 7, 0}};
+    GameDataTableSet* data = GetGameDataContainer();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "pending " << int(c.pending) << " busy " << c.jumpBusy);
+        GetScnStateTrg().m_mapJump.state = c.jumpBusy ? kRequestWaiting : kRequestNone;
+        data->phaseStatus.SetCurrentPhaseNumber(30205);
+        data->phaseStatus.SetNextPhaseNumber(0);
+        data->playData.m_phaseState = 7;
+        data->playData.m_pendingStart = c.pending;
+        EXPECT_EQ(RequestStartAtSavedPosition(*world), !c.jumpBusy);
+        EXPECT_EQ(data->playData.m_pendingStart, 0);
+        EXPECT_EQ(data->playData.m_phaseState, c.phaseState);
+        EXPECT_EQ(data->phaseStatus.GetNextPhaseNumber(), c.nextPhase);
+    }
+}
+
 TEST_F(WorldRequestsTest, TheBattleReturnRecordKeepsTheMapAndTakesValuesWhileInUse) {
     SetBattleReturnValue(*world, 4, 5);
     EXPECT_EQ(world->GetBattleReturn().values[1], 0u);  // not in use

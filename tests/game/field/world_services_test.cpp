@@ -102,5 +102,17 @@ TEST_F(WorldServicesTest, AHitFlashTakesOnlyItsOwnHandle) {
     EXPECT_LT(flash.holdTime, 1.4f);
 }
 
+// A map change leaves the sky with no place and no pending snap, so the next map's first zone
+// switch fades in instead of jumping.
+TEST_F(WorldServicesTest, TheEnvironmentResetClearsTheSkySphere) {
+    CSkySphere& sky = world->GetFieldMap().sky;
+    sky.SetCentre(12.0f, -3.0f);
+    sky.RequestSnap();
+    ResetFieldEnvironment(*world);
+    EXPECT_FALSE(sky.IsSnapRequested());
+    EXPECT_EQ(sky.GetPosition().x, 0.0f);
+    EXPECT_EQ(sky.GetPosition().z, 0.0f);
+}
+
 }  // namespace
 }  // namespace vesk
