@@ -3997,6 +3997,8 @@ TEST_F(ProgramFrames, TheEventHandOverSetsThePartyUpForTheField) {
 // battle mode (the leader's face turns serious) and, while the play data asks for it, starts the
 // front members' weapons at their start charge; then the battle runs its main state.
 TEST_F(ProgramFrames, TheBattleIntroPutsThePartyInBattleModeAndStartsTheWeaponCharges) {
+    // A field of its own start: a case before may leave the party half changed.
+    LeaveField();
     vesk::CSceneRpg* field = EnterField();
     ASSERT_NE(field, nullptr);
     vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
