@@ -14,6 +14,7 @@
 #include "engine/input/input_ctrl.h"
 #include "engine/object/param_value.h"
 #include "game/battle/btl_add_status_table.h"
+#include "game/battle/enemy_generate_manager.h"
 #include "game/field/game_system_global_param.h"
 #include "game/field/map_object.h"
 #include "game/field/ride_records.h"
@@ -127,13 +128,21 @@ TEST_F(VehicleScenesTest, TheLandingViewIsTheAirshipsSlowFlight) {
 TEST_F(VehicleScenesTest, TheFlightFiresItsTriggersAndEndsIntoFreeMovementOnceLanded) {
     FireOn({114, 115, 120});
     world->SetAirshipRiding(true);
+    SetGlobalHoldFlags(kHoldBattleCore08 | kHoldBattleCore10);
+    GetPlayerControl().lock = 1;
     Enter(kFieldStateAirShip);
     // 115 once per visit, one frame before the heads-up; the version trigger after it. (A queued
     // script holds the state's frame: the ring is emptied as the scripts would run.)
     for (int i = 0; i < 3; ++i) Frame();
     EXPECT_EQ(TakeFired(), std::vector<Fired>{Fired(115, 0, 0)});
+    EXPECT_EQ(GetGlobalHoldFlags(), kHoldBattleCore08 | kHoldBattleCore10);  // not yet reset
     for (int i = 0; i < 3; ++i) Frame();
     EXPECT_EQ(TakeFired(), std::vector<Fired>{Fired(120, 0, 0)});
+    // The heads-up was set up as free movement's: the holds cleared but the free-movement one,
+    // the control lock released, and the enemies around the party sent away while it flies.
+    EXPECT_EQ(GetGlobalHoldFlags(), kHoldFreeMoveEnded);
+    EXPECT_EQ(GetPlayerControl().lock, 0);
+    EXPECT_EQ(GetEnemyGenerateManagerInstance().keepSpawned, 0);
     Frame();
     EXPECT_TRUE(TakeFired().empty());
     EXPECT_EQ(State(), kFieldStateAirShip);
@@ -144,6 +153,7 @@ TEST_F(VehicleScenesTest, TheFlightFiresItsTriggersAndEndsIntoFreeMovementOnceLa
     EXPECT_EQ(State(), kFieldStateMoveMain);
     EXPECT_EQ(TakeFired(), std::vector<Fired>{Fired(114, 0, 0)});
     EXPECT_FALSE(world->IsAirshipRiding());
+    EXPECT_EQ(GetEnemyGenerateManagerInstance().keepSpawned, 1);
     Frame();
     EXPECT_EQ(FindScene("CSceneAirShip"_h), nullptr);
     EXPECT_FLOAT_EQ(GetFieldMinimapScale(), 1.0f);
