@@ -8,6 +8,8 @@
 #include "engine/foundation/hash.h"
 #include "engine/input/input_ctrl.h"
 #include "engine/object/param_value.h"
+#include "game/camera/camera_ctrl_chase.h"
+#include "game/camera/field_cameras.h"
 #include "game/battle/btl_add_status_table.h"
 #include "game/battle/enemy_generate_manager.h"
 #include "game/chara/player_control.h"
@@ -88,6 +90,7 @@ void AirShipState::Enter(FieldStateContext&) {
     } else {
         m_airshipScene = CreateScene<CSceneAirShip>("CSceneAirShip");
     }
+    if (CCameraCtrlChase* chase = FindChaseCamera()) chase->SetAirshipMark(true);
     const GameDataTableSet* data = GetGameDataContainer();
     const bool current = data != nullptr && data->playData.m_Permanent.release_app_version == 3 &&
                          data->playData.m_Permanent.minor_app_version == 1;
@@ -201,6 +204,7 @@ void AirShipState::Leave(FieldStateContext&) {
         }
         if (talk.hidden == 0) CloseEventTalkWindow();
     }
+    if (CCameraCtrlChase* chase = FindChaseCamera()) chase->SetAirshipMark(false);
 }
 
 }  // namespace vesk
