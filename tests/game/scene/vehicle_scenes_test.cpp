@@ -15,10 +15,12 @@
 #include "engine/object/param_value.h"
 #include "game/battle/btl_add_status_table.h"
 #include "game/battle/enemy_generate_manager.h"
+#include "game/event/event_talk.h"
 #include "game/field/game_system_global_param.h"
 #include "game/field/map_object.h"
 #include "game/field/ride_records.h"
 #include "game/menu/field_menus.h"
+#include "game/scene/field_hand_over_states.h"
 #include "game/scene/scene_airship.h"
 #include "game/scene/scene_ship_switching.h"
 #include "game/scene/view_mode_table.h"
@@ -157,6 +159,34 @@ TEST_F(VehicleScenesTest, TheFlightFiresItsTriggersAndEndsIntoFreeMovementOnceLa
     Frame();
     EXPECT_EQ(FindScene("CSceneAirShip"_h), nullptr);
     EXPECT_FLOAT_EQ(GetFieldMinimapScale(), 1.0f);
+}
+
+// Leaving the flight: a running event talk stays, hidden, under a pending main or map menu, and
+// is closed otherwise.
+TEST_F(VehicleScenesTest, LeavingTheFlightHidesTheTalkUnderAMainOrMapMenuElseClosesIt) {
+    struct Case {
+        uint32_t menu;
+        bool kept;
+    };
+    for (const Case& c : {Case{"main_menu"_h, true}, Case{"map_menu"_h, true}, Case{"item_menu"_h, false}, Case{0, false}}) {
+        EventTalk& talk = GetEventTalk();
+        talk = EventTalk{};
+        talk.eventId = "ev_flight_talk"_h;
+        talk.state = kEventTalkPlaying;
+        GetScnStateTrg().ResetSceneRequests();
+        if (c.menu != 0) {
+            MenuRequest request;
+            request.words[0] = c.menu;
+            ASSERT_TRUE(GetScnStateTrg().RequestMenuScene(request));
+        }
+        AirShipState state;
+        FieldStateContext context = CRpgStateMachine::MakeStepContext(nullptr, nullptr, kFrame);
+        state.Leave(context);
+        EXPECT_EQ(talk.IsRunning(), c.kept) << c.menu;
+        EXPECT_EQ(talk.hidden, c.kept ? 1 : 0) << c.menu;
+        talk = EventTalk{};
+    }
+    GetScnStateTrg().ResetSceneRequests();
 }
 
 // One untimed status (id 9) for the flight's status step.
