@@ -5,6 +5,7 @@
 
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/hash.h"
+#include "game/army/army_battle_states.h"
 #include "game/data/data_groups.h"
 #include "game/data/game_data_root.h"
 #include "game/save/game_system_registry.h"
@@ -98,6 +99,7 @@ void CreateArmyHudData(CArmyBattleData& data) {
 }
 
 void UpdateArmyBattle(CArmyBattleData& data, float dt) {
+    StepArmyBattleStates(data, dt);
     data.battleTime += dt;
 }
 

@@ -12,6 +12,8 @@
 
 namespace vesk {
 
+class IArmyBattleState;
+
 // The army battle's own states (1..8); 0 once the mission is over. 4 is the result state.
 inline constexpr uint32_t kArmyStateNone = 0;
 inline constexpr uint8_t kArmyStateResult = 4;
@@ -31,6 +33,7 @@ struct CArmyBattleData {
     // The army's own machine: its current state number and the one it came from.
     uint32_t currentState = 1;
     uint8_t previousState = 0;
+    IArmyBattleState* m_pState = nullptr;  // the current state's shared object, once started
     uint8_t talkFlag = 0;  // a talk window of the mission waits
     uint32_t fanfareHandle = 0;
     uint32_t missionId = 0;

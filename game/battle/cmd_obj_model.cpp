@@ -822,4 +822,11 @@ BTL_CMD_OBJ* SpawnCmdObjModel(CBattleManager& manager, const CMD_OBJ_MODEL_SPAWN
     return SpawnBtlCmdObj(manager, request);
 }
 
+void SetCmdObjsVisible(CBattleManager& manager, bool visible) {
+    manager.cmdObjsVisible = visible ? 1 : 0;
+    for (BTL_CMD_OBJ* o = manager.m_cmdObjList.First(); o != nullptr; o = manager.m_cmdObjList.Next(o)) {
+        if (MapObject* object = CmoFieldObjectOf(o->modelObj.mapObject)) object->modelHidden = visible ? 0 : 1;
+    }
+}
+
 }  // namespace vesk

@@ -102,6 +102,9 @@ public:
     void SetMessagesAccepted(bool on) { m_messagesAccepted = on; }
     void SetTurnBlocked(bool on) { m_turnBlocked = on; }
     void SetForceAutoRotation(bool on) { m_forceAutoRotation = on; }
+    // Set while the field flies the airship (the airship state's visit).
+    void SetAirshipMark(bool on) { m_airshipMark = on; }
+    bool IsAirshipMarked() const { return m_airshipMark; }
     void SetForceAutoRotDisable(bool on) { m_bForceAutoRotDisable = on; }
     void RequestResync() { m_resyncPending = true; }
     void SetYawLimits(float lower, float upper) {
@@ -175,6 +178,7 @@ private:
     bool m_rateOverridden = false;
     bool m_userControl = false;
     bool m_forceAutoRotation = false;
+    bool m_airshipMark = false;
     bool m_bForceAutoRotDisable = false;
 
     // The forced-turn start shared by the three turn requests.

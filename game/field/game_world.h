@@ -342,6 +342,13 @@ public:
     // While set, the field's post-camera step does not look for an airship landing spot.
     bool IsAirshipProbeLocked() const { return m_airshipProbeLock != 0; }
     void SetAirshipProbeLocked(bool on) { m_airshipProbeLock = on ? 1 : 0; }
+    // The airship scene's camera: the flight camera data it starts from, and the setting it hands
+    // back each time it applies the camera (counted, so a caller can tell a fresh one).
+    const AIRSHIP_CAMERA_DATA& GetAirshipCameraData() const { return m_sceneState.airshipCameraData; }
+    void SetAirshipCamera(const AIRSHIP_CAMERA_SETTING& setting) {
+        m_sceneState.airshipCamera = setting;
+        ++m_sceneState.airshipCameraApplied;
+    }
     uint8_t GetKingdomState() const { return m_kingdomState; }
     void SetKingdomState(uint8_t state) { m_kingdomState = state; }
     // Set while a field scene runs and is shown.

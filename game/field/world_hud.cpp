@@ -162,7 +162,7 @@ void CloseShownRealtimeHint(CScnGameWorld& world) {
     CloseRealtimeTutorial();
 }
 
-void ShowRealtimeHint(CScnGameWorld& world, uint32_t id) {
+void ShowRealtimeTutorial(CScnGameWorld& world, uint32_t id) {
     world.GetShownNotice() = TUTORIAL_NOTICE{id, kTutorialRealtimeHint};
 }
 
@@ -202,7 +202,7 @@ bool IsGeneralWindowBusy(CScnGameWorld& world) {
     return IsInfoMessageShowing(world.GetInfoQueue(kInfoQueueGeneralWindow));
 }
 
-void UpdatePlayerStatusPanel(CScnGameWorld& world, float frameTime, bool forceClose) {
+void UpdateBattleHudVisibility(CScnGameWorld& world, float frameTime, bool forceClose) {
     if (GetBattleManager() == nullptr) return;
     WORLD_CAMERA_VALUES& v = world.GetCameraValues();
     if (GetMapKind(world.GetWorldMapId()) != 3) {

@@ -60,7 +60,7 @@ uint32_t CountTutorialMatch(const CScnGameWorld& world, uint32_t id);
 // Forgets the shown notice (its hint menu closes with it).
 void CloseShownRealtimeHint(CScnGameWorld& world);
 // Shows a realtime hint at once (the shown notice becomes it).
-void ShowRealtimeHint(CScnGameWorld& world, uint32_t id);
+void ShowRealtimeTutorial(CScnGameWorld& world, uint32_t id);
 // True while a tutorial page shows or a request waits to start.
 bool IsTutorialQueueBusy(CScnGameWorld& world);
 // Starts the oldest waiting request (or the one of `id` when it waits): it becomes the shown
@@ -78,7 +78,7 @@ bool IsGeneralWindowBusy(CScnGameWorld& world);
 // The player status panel "player_status_menu" over maps of kind 3 during a battle: shut while
 // the screen fades; opened after 0.75 s, or at once while its delay runs; a close request (or
 // `forceClose`) closes it and stops the timer.
-void UpdatePlayerStatusPanel(CScnGameWorld& world, float frameTime, bool forceClose);
+void UpdateBattleHudVisibility(CScnGameWorld& world, float frameTime, bool forceClose);
 // The panels of "player_status_menu" hidden (or shown again) by their battle hide bit; nothing
 // without a battle manager.
 inline constexpr uint8_t kPanelHideBattle = 0x8;

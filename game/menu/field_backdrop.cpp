@@ -4,6 +4,7 @@
 #include "engine/foundation/hash.h"
 #include "engine/pipeline/render_pipeline.h"
 #include "game/battle/battle_manager.h"
+#include "game/battle/cmd_obj_model.h"
 #include "game/effect/game_effect_manager.h"
 #include "game/field/game_world.h"
 #include "game/field/map_zones.h"
@@ -18,7 +19,7 @@ void RefreshFieldInfoWindow() {
     // The info window names the area the controlled member stands in (the world's current zone).
     if (const CScnGameWorld* world = GetScnGameWorld()) SetRpgInfoAreaName(GetCurrentZoneAreaId(*world));
     SetSceneHiddenByName("SceneRpg"_h, true);
-    if (CBattleManager* battle = GetBattleManager()) battle->cmdObjsVisible = 0;
+    if (CBattleManager* battle = GetBattleManager()) SetCmdObjsVisible(*battle, false);
     if (CFunyaManager* funya = GetFunyaManager()) funya->SetListObjectsActive(false);
     SetGlobalEffectLock(true);
     varo::CRenderPipeline& pipeline = varo::GetRenderPipeline();
@@ -28,7 +29,7 @@ void RefreshFieldInfoWindow() {
 void RestoreFieldAfterMenu() {
     if (CFunyaManager* funya = GetFunyaManager()) funya->SetListObjectsActive(true);
     SetGlobalEffectLock(false);
-    if (CBattleManager* battle = GetBattleManager()) battle->cmdObjsVisible = 1;
+    if (CBattleManager* battle = GetBattleManager()) SetCmdObjsVisible(*battle, true);
     SetSceneHiddenByName("SceneRpg"_h, false);
 }
 

@@ -11,6 +11,7 @@
 
 #include "game/scene/event_environment.h"
 #include "game/scene/field_state_machine.h"
+#include "game/scene/field_state_move_main.h"
 #include "game/scene/game_over_sequence.h"
 #include "game/scene/scene.h"
 
@@ -98,15 +99,18 @@ public:
     void Leave(FieldStateContext& context) override;
 
 private:
-    // What it shares with free movement.
+    // What it shares with free movement (the heads-up flags carry its fade-in time).
     uint8_t m_setupDone = 0;
-    float m_fadeInTime = -1.0f;
+    FREE_MOVE_HUD_FLAGS m_hud;
     uint8_t m_hasLastPosition = 0;
     float m_lastPosition[3] = {};
     SceneRef m_airshipScene;
     uint8_t m_hudReady = 0;
     uint8_t m_startTriggerSent = 0;
     uint8_t m_versionTriggerPending = 0;
+
+public:
+    uint8_t IsHudReady() const { return m_hudReady; }
 };
 
 // 15: the kingdom scene while the field waits.

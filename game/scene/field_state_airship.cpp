@@ -8,6 +8,8 @@
 #include "engine/foundation/hash.h"
 #include "engine/input/input_ctrl.h"
 #include "engine/object/param_value.h"
+#include "game/camera/camera_ctrl_chase.h"
+#include "game/camera/field_cameras.h"
 #include "game/battle/btl_add_status_table.h"
 #include "game/battle/enemy_generate_manager.h"
 #include "game/chara/player_control.h"
@@ -20,7 +22,9 @@
 #include "game/field/map_object.h"
 #include "game/field/trigger_scripts.h"
 #include "game/field/world_hud.h"
+#include "game/timer/timer_list.h"
 #include "game/menu/field_menus.h"
+#include "game/menu/menu_access.h"
 #include "game/scene/field_hand_over_states.h"
 #include "game/scene/hand_over_common.h"
 #include "game/scene/scene_airship.h"
@@ -77,7 +81,7 @@ void ShipSwitchingState::Leave(FieldStateContext&) {
 void AirShipState::Enter(FieldStateContext&) {
     TraceSceneState("SceneRpg", kFieldStateAirShip);
     m_setupDone = 0;
-    m_fadeInTime = -1.0f;
+    m_hud = FREE_MOVE_HUD_FLAGS{};
     m_hasLastPosition = 0;
     for (float& v : m_lastPosition) v = 0.0f;
     m_hudReady = m_startTriggerSent = 0;
@@ -86,6 +90,7 @@ void AirShipState::Enter(FieldStateContext&) {
     } else {
         m_airshipScene = CreateScene<CSceneAirShip>("CSceneAirShip");
     }
+    if (CCameraCtrlChase* chase = FindChaseCamera()) chase->SetAirshipMark(true);
     const GameDataTableSet* data = GetGameDataContainer();
     const bool current = data != nullptr && data->playData.m_Permanent.release_app_version == 3 &&
                          data->playData.m_Permanent.minor_app_version == 1;
@@ -126,6 +131,9 @@ bool AirShipState::Update(FieldStateContext& context) {
             m_startTriggerSent = 1;
             return false;
         }
+        // The field's heads-up as free movement sets it up, the free-movement hold kept on and
+        // no enemies around the party while it flies.
+        MoveMainState::ResetFieldHud(m_hud);
         RaiseGlobalHoldFlags(kHoldFreeMoveEnded);
         GetEnemyGenerateManagerInstance().keepSpawned = 0;
         m_hudReady = 1;
@@ -153,6 +161,11 @@ bool AirShipState::Update(FieldStateContext& context) {
     PlaceBattleListener(*world);
     RefreshAnnounceLog(*world);
     ReenableEventTalkWindow();
+    TimerList& timers = world->GetTimers();
+    if (!world->IsTriggerScriptRunning() && timers.IsCreated() && timers.IsUpdateEnabled()) {
+        timers.UpdateTimers(context.deltaTime);
+        if (world->IsTriggerScriptRunning()) return false;
+    }
     if (flying && player != nullptr && TestTriggerAreas(*world, player->position, 0, true) != kCheckAreaNone) {
         bytes.freeControl = 1;
         bytes.cameraControl[0] = bytes.cameraControl[1] = 1;
@@ -160,7 +173,8 @@ bool AirShipState::Update(FieldStateContext& context) {
     }
     const varo::CInputCtrl* control = context.control;
     if (control != nullptr) {
-        if (flying && control->IsActionOn("CMD_MENU"_h) && RequestMenuById("main_menu"_h)) return false;
+        if (flying && m_hud.mainMenuLocked == 0 && control->IsActionOn("CMD_MENU"_h) && RequestMenuById("main_menu"_h))
+            return false;
         if (bytes.airshipOption == 1 && control->IsActionOn("CMD_MENU_OPTION"_h) && RequestMenuById("system_menu"_h)) return false;
         int32_t value = 0;
         if (control->IsActionOn("CMD_AIR_SHIP_LANDING_MODE"_h)) value = kAirShipLandingView | kAirShipLandNow;
@@ -178,6 +192,19 @@ bool AirShipState::Update(FieldStateContext& context) {
 
 void AirShipState::Leave(FieldStateContext&) {
     if (m_airshipScene.IsNone()) GetEnemyGenerateManagerInstance().keepSpawned = 1;
+    // The event talk window stays hidden under a main or map menu, else it closes.
+    const MenuRequest& menu = GetScnStateTrg().m_menu;
+    const bool menuPending =
+        menu.state == kRequestWaiting && (menu.words[0] == "main_menu"_h || menu.words[0] == "map_menu"_h);
+    EventTalk& talk = GetEventTalk();
+    if (talk.IsRunning()) {
+        if (menuPending) {
+            talk.hidden = 1;
+            SetMenuActive("talk_window_wevent"_h, false);
+        }
+        if (talk.hidden == 0) CloseEventTalkWindow();
+    }
+    if (CCameraCtrlChase* chase = FindChaseCamera()) chase->SetAirshipMark(false);
 }
 
 }  // namespace vesk

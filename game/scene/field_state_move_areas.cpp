@@ -145,7 +145,7 @@ void MoveMainState::LeaveBattleArea(CScnGameWorld& world) {
     }
     EndSummonTimers();
     PurgeDiscardableInfoMessages(world.GetInfoQueue(kInfoQueueGeneralWindow));
-    UpdatePlayerStatusPanel(world, 0.0f, true);
+    UpdateBattleHudVisibility(world, 0.0f, true);
     ShowVictoryCaption(0.0f);
     ReleaseBattleAreaVolume();
     GetEnemyGenerateManagerInstance().battleArea = 0;
@@ -171,7 +171,7 @@ void MoveMainState::ClearBattleArea(CScnGameWorld& world, uint32_t) {
     PurgeDiscardableInfoMessages(world.GetInfoQueue(kInfoQueueGeneralWindow));
     PostFunyaBattleEnd();
     SetPartyBattleMode(world, false, true, 0, 0);
-    UpdatePlayerStatusPanel(world, 0.0f, true);
+    UpdateBattleHudVisibility(world, 0.0f, true);
     ShowCaption07();
     ReleaseBattleAreaVolume();
     generator.battleArea = 0;

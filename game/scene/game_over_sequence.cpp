@@ -8,6 +8,7 @@
 #include "engine/pipeline/screen_effect.h"
 #include "engine/pipeline/screen_fade.h"
 #include "game/battle/battle_manager.h"
+#include "game/battle/cmd_obj_model.h"
 #include "game/chara/player_control.h"
 #include "game/data/game_data_root.h"
 #include "game/effect/game_effect_manager.h"
@@ -92,7 +93,7 @@ void HideFieldForGameOver() {
     SetSceneRootFlag("SceneRpg"_h, 0x1, false);
     if (CFunyaManager* funya = GetFunyaManager()) funya->SetListObjectsActive(false);
     SetGlobalEffectLock(true);
-    if (CBattleManager* battle = GetBattleManager()) battle->cmdObjsVisible = 0;
+    if (CBattleManager* battle = GetBattleManager()) SetCmdObjsVisible(*battle, false);
 }
 
 void GameOverSequence::Enter() {

@@ -129,7 +129,7 @@ public:
     void Enter(AirShipSceneContext&) override {
         TraceSceneState("CSceneAirShip", kAirShipMain);
         if (CScnGameWorld* world = GetScnGameWorld()) {
-            ShowRealtimeHint(*world, "rt_tutorial_airship_01"_h);
+            ShowRealtimeTutorial(*world, "rt_tutorial_airship_01"_h);
             world->GetSceneState().airshipHud = 1;
         }
     }
@@ -166,7 +166,7 @@ class AirShipScnStateLanding final : public AirShipSceneStateBase {
 public:
     void Enter(AirShipSceneContext& c) override {
         TraceSceneState("CSceneAirShip", kAirShipLanding);
-        if (CScnGameWorld* world = GetScnGameWorld()) ShowRealtimeHint(*world, "rt_tutorial_airship_02"_h);
+        if (CScnGameWorld* world = GetScnGameWorld()) ShowRealtimeTutorial(*world, "rt_tutorial_airship_02"_h);
         GetPlayerControl().cameraLock = 1;
         c.scene->SetLandingView(true, false);
     }

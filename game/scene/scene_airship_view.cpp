@@ -115,7 +115,7 @@ void CSceneAirShip::ApplyAirshipCamera(float dt) {
     if (!arrived) bytes.cameraOverride = 1;
     const float yaw = airship->GetYaw();
     AIRSHIP_CAMERA_INPUT input;
-    input.data = bytes.airshipCameraData;
+    input.data = world->GetAirshipCameraData();
     input.yaw = yaw;
     input.landingView = m_landingView.GetValue();
     input.minimapBlend = m_minimapBlend;
@@ -144,8 +144,7 @@ void CSceneAirShip::ApplyAirshipCamera(float dt) {
     // After any turn, which gives the chase camera its own rate back.
     if (chase != nullptr) chase->OverrideInterpRate(0.075f * (1.0f - l) + 0.15f * l);
     if (arrived) m_yaw = yaw;
-    bytes.airshipCamera = m_camera;
-    ++bytes.airshipCameraApplied;
+    world->SetAirshipCamera(m_camera);
 }
 
 void CSceneAirShip::ClearEffects() {

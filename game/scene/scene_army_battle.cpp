@@ -4,6 +4,7 @@
 #include "engine/foundation/hash.h"
 #include "engine/input/input_ctrl_list.h"
 #include "game/army/army_battle_manager.h"
+#include "game/army/army_battle_states.h"
 #include "game/data/army_cmd_data.h"
 #include "game/data/battle_config.h"
 #include "game/data/game_data_root.h"
@@ -93,7 +94,14 @@ bool InitState::Update(Context& c) {
 
 class MainState final : public State {
 public:
-    void Enter(Context&) override { TraceSceneState("SceneArmyBattle", kArmySceneMain); }
+    void Enter(Context&) override {
+        TraceSceneState("SceneArmyBattle", kArmySceneMain);
+        // The army's own machine starts in the state the set-up left it in.
+        if (CArmyBattleData* data = Data()) {
+            data->m_pState = GetArmyBattleState(data->currentState);
+            data->m_pState->Enter(*data);
+        }
+    }
     bool Update(Context& c) override {
         CArmyBattleData* data = Data();
         CScnGameWorld* world = GetScnGameWorld();

@@ -10972,5 +10972,43 @@ TEST_F(ProgramFrames, TheFieldFramePicksAndStartsTheEarliestEventRequest) {
     Frames(1);
 }
 
+// An airship visit of the booted field: the chase camera carries the airship mark from the
+// state's entry until the field has resumed free movement, and the enemies around the party are
+// allowed again once the airship scene has gone.
+TEST_F(ProgramFrames, AnAirshipVisitMarksTheChaseCameraUntilFreeMovementResumes) {
+    LeaveField();
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::CCameraCtrlChase* chase = vesk::FindChaseCamera();
+    ASSERT_NE(chase, nullptr);
+    vesk::CRpgStateMachine& machine = field->GetMachine();
+    auto changeTo = [&](uint8_t state) {
+        vesk::FieldStateContext context = vesk::CRpgStateMachine::MakeStepContext(field, nullptr, 0.0f);
+        context.nextState = state;
+        machine.Change(context);
+    };
+    changeTo(vesk::kFieldStateMoveMain);
+    Frames(2);
+    EXPECT_FALSE(chase->IsAirshipMarked());
+    changeTo(vesk::kFieldStateAirShip);
+    EXPECT_TRUE(chase->IsAirshipMarked());
+    Frames(10);
+    EXPECT_EQ(machine.GetCurrentNumber(), vesk::kFieldStateAirShip);
+    EXPECT_TRUE(chase->IsAirshipMarked());
+    world->SetAirshipRequest(2);
+    for (int i = 0; i < 600 && machine.GetCurrentNumber() != vesk::kFieldStateMoveMain; ++i) {
+        if (!RunFrame(kFirstFrameTime)) break;
+    }
+    EXPECT_EQ(machine.GetCurrentNumber(), vesk::kFieldStateMoveMain);
+    EXPECT_FALSE(chase->IsAirshipMarked());
+    EXPECT_EQ(vesk::GetEnemyGenerateManagerInstance().keepSpawned, 1);
+    Frames(2);
+    EXPECT_EQ(vesk::FindScene("CSceneAirShip"_h), nullptr);
+    vesk::GetScnStateTrg().ResetSceneRequests();
+    SettleField(*field);
+}
+
 }  // namespace
 }  // namespace varo

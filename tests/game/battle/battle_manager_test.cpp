@@ -12,6 +12,7 @@
 #include "engine/foundation/hash.h"
 #include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_global_param.h"
+#include "game/battle/cmd_obj_model.h"
 #include "game/field/game_system_global_param.h"
 #include "game/field/game_world.h"
 #include "game/field/map_object.h"
@@ -288,6 +289,38 @@ TEST_F(BattleManagerTest, ACharaIsLoadingWhileItsObjectOrAnyOfItsSlotsLoads) {
     manager->DeleteChara(chara);
     EXPECT_FALSE(manager->IsAnyCharaLoading());
     world->GetMapObjects().DeleteMapObject(handle);
+    SetScnGameWorld(previous);
+}
+
+// A screen over the battle hides the models of the command objects and shows them again; an
+// object without a model and a model object that has gone are passed over.
+TEST_F(BattleManagerTest, TheCommandObjectsModelsAreHiddenAndShownTogether) {
+    auto world = std::make_unique<CScnGameWorld>();
+    CScnGameWorld* previous = SetScnGameWorld(world.get());
+    MAP_OBJECT_DESC info;
+    info.name = "cmd_obj_model_a";
+    const uint32_t a = world->GetMapObjects().CreateMapObject(info);
+    info.name = "cmd_obj_model_b";
+    const uint32_t b = world->GetMapObjects().CreateMapObject(info);
+    BTL_CMD_OBJ* first = manager->m_cmdObjList.Add();
+    BTL_CMD_OBJ* plain = manager->m_cmdObjList.Add();
+    BTL_CMD_OBJ* gone = manager->m_cmdObjList.Add();
+    BTL_CMD_OBJ* second = manager->m_cmdObjList.Add();
+    ASSERT_TRUE(first != nullptr && plain != nullptr && gone != nullptr && second != nullptr);
+    first->modelObj.mapObject = a;
+    gone->modelObj.mapObject = 0xDEAD0001u;
+    second->modelObj.mapObject = b;
+    SetCmdObjsVisible(*manager, false);
+    EXPECT_EQ(manager->cmdObjsVisible, 0);
+    EXPECT_EQ(world->GetMapObjects().FindMapObjectByHandle(a)->modelHidden, 1);
+    EXPECT_EQ(world->GetMapObjects().FindMapObjectByHandle(b)->modelHidden, 1);
+    SetCmdObjsVisible(*manager, true);
+    EXPECT_EQ(manager->cmdObjsVisible, 1);
+    EXPECT_EQ(world->GetMapObjects().FindMapObjectByHandle(a)->modelHidden, 0);
+    EXPECT_EQ(world->GetMapObjects().FindMapObjectByHandle(b)->modelHidden, 0);
+    for (BTL_CMD_OBJ* o : {first, plain, gone, second}) manager->m_cmdObjList.Remove(o);
+    world->GetMapObjects().DeleteMapObject(a);
+    world->GetMapObjects().DeleteMapObject(b);
     SetScnGameWorld(previous);
 }
 

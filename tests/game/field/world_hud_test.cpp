@@ -77,11 +77,11 @@ TEST_F(WorldHudTest, TutorialRequestsAndTheShownNotice) {
 // close request (or a forced close) stops it.
 TEST_F(WorldHudTest, ThePlayerStatusPanelTimerRunsOnlyOnBattleMapsOfKind3) {
     world->GetCameraValues().panelTimer = 2.0f;
-    UpdatePlayerStatusPanel(*world, 0.5f, false);
+    UpdateBattleHudVisibility(*world, 0.5f, false);
     EXPECT_FLOAT_EQ(world->GetCameraValues().panelTimer, 2.0f);  // no battle manager
     auto battle = std::make_unique<CBattleManager>();
     CBattleManager* previous = SetBattleManager(battle.get());
-    UpdatePlayerStatusPanel(*world, 0.5f, false);
+    UpdateBattleHudVisibility(*world, 0.5f, false);
     EXPECT_FLOAT_EQ(world->GetCameraValues().panelTimer, 0.0f);  // no map of kind 3
     MAP_DATA_INFO map{};
     map.mapId = "d01"_h;
@@ -89,11 +89,11 @@ TEST_F(WorldHudTest, ThePlayerStatusPanelTimerRunsOnlyOnBattleMapsOfKind3) {
     InstallMaps({map});
     world->GetMapTables().entries[0].dataId = "d01"_h;
     world->RequestWorldMap(0);
-    UpdatePlayerStatusPanel(*world, 0.5f, false);
-    UpdatePlayerStatusPanel(*world, 0.5f, false);
+    UpdateBattleHudVisibility(*world, 0.5f, false);
+    UpdateBattleHudVisibility(*world, 0.5f, false);
     EXPECT_FLOAT_EQ(world->GetCameraValues().panelTimer, 1.0f);
     world->SetPanelCloseRequest(true);
-    UpdatePlayerStatusPanel(*world, 0.5f, false);
+    UpdateBattleHudVisibility(*world, 0.5f, false);
     EXPECT_FLOAT_EQ(world->GetCameraValues().panelTimer, 0.0f);
     SetBattleManager(previous);
 }

@@ -8,6 +8,7 @@
 #include "engine/sound/sound_manager.h"
 #include "engine/menu/menu_object.h"
 #include "game/army/army_battle_manager.h"
+#include "game/army/army_battle_states.h"
 #include "game/data/army_cmd_data.h"
 #include "game/data/game_data_root.h"
 #include "game/map/map_object_manager.h"
@@ -59,6 +60,8 @@ TEST_F(ArmyBattleTest, AWonMissionReturnsToTheWorldMapAndIsRecorded) {
     RunToMain();
     CArmyBattleData* data = GetArmyBattleManager().m_pData;
     ASSERT_NE(data, nullptr);
+    // The scene's main state has started the army's own machine in the state the set-up left.
+    EXPECT_EQ(data->m_pState, GetArmyBattleState(data->currentState));
     EXPECT_EQ(varo::GetMenuObject("player_status_menu"_h)->m_visible, 0);  // the army has its own
     EXPECT_EQ(data->missionId, static_cast<uint32_t>("mi0100"_h));
     for (int i = 0; i < 10; ++i) Frame();

@@ -14,10 +14,13 @@
 #include "engine/input/input_ctrl.h"
 #include "engine/object/param_value.h"
 #include "game/battle/btl_add_status_table.h"
+#include "game/battle/enemy_generate_manager.h"
+#include "game/event/event_talk.h"
 #include "game/field/game_system_global_param.h"
 #include "game/field/map_object.h"
 #include "game/field/ride_records.h"
 #include "game/menu/field_menus.h"
+#include "game/scene/field_hand_over_states.h"
 #include "game/scene/scene_airship.h"
 #include "game/scene/scene_ship_switching.h"
 #include "game/scene/view_mode_table.h"
@@ -127,13 +130,21 @@ TEST_F(VehicleScenesTest, TheLandingViewIsTheAirshipsSlowFlight) {
 TEST_F(VehicleScenesTest, TheFlightFiresItsTriggersAndEndsIntoFreeMovementOnceLanded) {
     FireOn({114, 115, 120});
     world->SetAirshipRiding(true);
+    SetGlobalHoldFlags(kHoldBattleCore08 | kHoldBattleCore10);
+    GetPlayerControl().lock = 1;
     Enter(kFieldStateAirShip);
     // 115 once per visit, one frame before the heads-up; the version trigger after it. (A queued
     // script holds the state's frame: the ring is emptied as the scripts would run.)
     for (int i = 0; i < 3; ++i) Frame();
     EXPECT_EQ(TakeFired(), std::vector<Fired>{Fired(115, 0, 0)});
+    EXPECT_EQ(GetGlobalHoldFlags(), kHoldBattleCore08 | kHoldBattleCore10);  // not yet reset
     for (int i = 0; i < 3; ++i) Frame();
     EXPECT_EQ(TakeFired(), std::vector<Fired>{Fired(120, 0, 0)});
+    // The heads-up was set up as free movement's: the holds cleared but the free-movement one,
+    // the control lock released, and the enemies around the party sent away while it flies.
+    EXPECT_EQ(GetGlobalHoldFlags(), kHoldFreeMoveEnded);
+    EXPECT_EQ(GetPlayerControl().lock, 0);
+    EXPECT_EQ(GetEnemyGenerateManagerInstance().keepSpawned, 0);
     Frame();
     EXPECT_TRUE(TakeFired().empty());
     EXPECT_EQ(State(), kFieldStateAirShip);
@@ -144,9 +155,38 @@ TEST_F(VehicleScenesTest, TheFlightFiresItsTriggersAndEndsIntoFreeMovementOnceLa
     EXPECT_EQ(State(), kFieldStateMoveMain);
     EXPECT_EQ(TakeFired(), std::vector<Fired>{Fired(114, 0, 0)});
     EXPECT_FALSE(world->IsAirshipRiding());
+    EXPECT_EQ(GetEnemyGenerateManagerInstance().keepSpawned, 1);
     Frame();
     EXPECT_EQ(FindScene("CSceneAirShip"_h), nullptr);
     EXPECT_FLOAT_EQ(GetFieldMinimapScale(), 1.0f);
+}
+
+// Leaving the flight: a running event talk stays, hidden, under a pending main or map menu, and
+// is closed otherwise.
+TEST_F(VehicleScenesTest, LeavingTheFlightHidesTheTalkUnderAMainOrMapMenuElseClosesIt) {
+    struct Case {
+        uint32_t menu;
+        bool kept;
+    };
+    for (const Case& c : {Case{"main_menu"_h, true}, Case{"map_menu"_h, true}, Case{"item_menu"_h, false}, Case{0, false}}) {
+        EventTalk& talk = GetEventTalk();
+        talk = EventTalk{};
+        talk.eventId = "ev_flight_talk"_h;
+        talk.state = kEventTalkPlaying;
+        GetScnStateTrg().ResetSceneRequests();
+        if (c.menu != 0) {
+            MenuRequest request;
+            request.words[0] = c.menu;
+            ASSERT_TRUE(GetScnStateTrg().RequestMenuScene(request));
+        }
+        AirShipState state;
+        FieldStateContext context = CRpgStateMachine::MakeStepContext(nullptr, nullptr, kFrame);
+        state.Leave(context);
+        EXPECT_EQ(talk.IsRunning(), c.kept) << c.menu;
+        EXPECT_EQ(talk.hidden, c.kept ? 1 : 0) << c.menu;
+        talk = EventTalk{};
+    }
+    GetScnStateTrg().ResetSceneRequests();
 }
 
 // One untimed status (id 9) for the flight's status step.
