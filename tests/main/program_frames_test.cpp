@@ -307,6 +307,8 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/chara/chara_mot_event_handlers.h"
 #include "game/battle/btl_services.h"
 #include "game/data/battle_cmd.h"
+#include "game/light/light_anime_list.h"
+#include "game/save/game_system_registry.h"
 
 namespace varo {
 namespace {
@@ -10451,6 +10453,18 @@ TEST_F(ProgramFrames, AFieldCharactersCommandEffectEventsReachItsRunningCommand)
     EXPECT_TRUE(events->SendEvent("OnEventDeleteBattleChara"_h, deleteArgs, 4));
     EXPECT_FALSE(events->SendEvent("OnEventPlayCmdEffect"_h, effectArgs, 4));
     Frames(1);
+}
+
+// The program's start-up makes the character navigation list and the light animation list with
+// the other game systems; they stay for its frames.
+TEST_F(ProgramFrames, TheNavigationAndLightAnimationListsComeWithTheGameSystems) {
+    EXPECT_TRUE(vesk::IsGameSystemCreated(28));
+    EXPECT_TRUE(vesk::IsGameSystemCreated(30));
+    vesk::LightAnimeList* lights = vesk::GetLightAnimeList();
+    ASSERT_NE(lights, nullptr);
+    EXPECT_EQ(lights->GetAreaId(), vesk::LightAnimeList::kAreaId);
+    Frames(2);
+    EXPECT_EQ(vesk::GetLightAnimeList(), lights);
 }
 
 }  // namespace
