@@ -243,8 +243,10 @@ void ForEachLayerSubtreeNode(const CResSkeleton& skeleton, uint16_t start, Fn&& 
 }
 
 // One empty texture slot per material of the model's first resource (in the resource's sorted
-// name order); none without a model or a first resource with materials.
+// name order); none without a model or a first resource with materials. Made on the layer's first
+// texture change, so that layers that never change one take no memory for them.
 void BuildLayerTextureSlots(CMenuLayerObject& layer) {
+    if (layer.m_textureSlots != nullptr) return;
     const MESH_PART_INFO* part = layer.m_pModel != nullptr ? layer.m_pModel->GetPart(0) : nullptr;
     const MESH_RES_DATA* data = part != nullptr && part->m_pMesh != nullptr ? part->m_pMesh->GetMeshData() : nullptr;
     if (data == nullptr || data->materialCount == 0 || data->materialNameHashes == nullptr) return;
@@ -311,7 +313,6 @@ void ReleaseMenuLayerParts(CMenuLayerObject& layer) {
 void BuildMenuLayerParts(CMenuLayerObject& layer) {
     using namespace menu_layer_parts_detail;
     ReleaseMenuLayerParts(layer);
-    BuildLayerTextureSlots(layer);
     const CResSkeleton* skeleton = LayerSkeleton(layer);
     if (skeleton == nullptr || !layer.HasModelSettings()) return;
     uint32_t textNodes = 0, collisionNodes = 0;
@@ -497,6 +498,7 @@ bool CMenuLayerObject::SetTexture(uint32_t packHash, uint32_t textureHash, uint3
     const uint32_t index = pack->FindTextureIndex(textureHash);
     if (index >= pack->GetTextureCount() || m_pModel == nullptr || resourceIndex > 0xFF) return false;
     if (m_pModel->FindMaterial(static_cast<uint8_t>(resourceIndex), materialHash) < 0) return false;
+    menu_layer_parts_detail::BuildLayerTextureSlots(*this);
     auto* slot = const_cast<MENU_TEXTURE_SLOT*>(FindTextureSlot(materialHash));
     if (slot == nullptr) return false;
     if (slot->resource != nullptr) slot->resource->DecRef();
@@ -513,6 +515,7 @@ bool CMenuLayerObject::SetMaterialTexture(uint32_t materialHash, CResTexture* pa
                                           bool perResource) {
     if (materialHash == 0 || pack == nullptr || m_pModel == nullptr) return false;
     if (m_pModel->FindMaterial(0, materialHash) < 0) return false;
+    menu_layer_parts_detail::BuildLayerTextureSlots(*this);
     auto* slot = const_cast<MENU_TEXTURE_SLOT*>(FindTextureSlot(materialHash));
     if (slot == nullptr) return false;
     pack->AddRef();

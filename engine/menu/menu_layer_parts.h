@@ -153,7 +153,7 @@ struct MENU_COLLISION_AREA {
 };
 
 // A texture change of one material of the layer's model (one slot per material of the model's
-// first resource). A change waits (pending) until the layer's texture pass finds its pack ready;
+// first resource, made with the layer's first change). A change waits (pending) until the layer's texture pass finds its pack ready;
 // then the material draws that texture of the pack (`current`, one reference held) and the
 // pending half is emptied.
 struct MENU_TEXTURE_SLOT {

@@ -293,7 +293,7 @@ TEST_F(MenuLayerBuild, TextureChangesWaitForTheirPackAndHoldTheirReferences) {
     pack->SetNameHash("pack.q7tx"_h);
     Use(entries, 2);
     BuildMenuLayerParts(*layer);
-    ASSERT_EQ(layer->m_textureSlotCount, 2u);
+    EXPECT_EQ(layer->m_textureSlots, nullptr);  // made with the first change
 
     // Not loaded yet: refused, nothing queued.
     EXPECT_FALSE(layer->SetTexture("pack.q7tx"_h, "tex_b"_h, "mat_a"_h, 0, false));
@@ -313,6 +313,7 @@ TEST_F(MenuLayerBuild, TextureChangesWaitForTheirPackAndHoldTheirReferences) {
     EXPECT_FALSE(layer->SetMaterialTexture("mat_b"_h, nullptr, 0, false));
 
     ASSERT_TRUE(layer->SetTexture("pack.q7tx"_h, "tex_b"_h, "mat_a"_h, 0, false));
+    ASSERT_EQ(layer->m_textureSlotCount, 2u);
     ASSERT_TRUE(layer->SetMaterialTexture("mat_b"_h, pack, 0, false));
     EXPECT_EQ(pack->GetRefCount(), 1u);  // the directly given pack
     EXPECT_TRUE(layer->IsTextureSet("pack.q7tx"_h, "tex_b"_h, "mat_a"_h));
