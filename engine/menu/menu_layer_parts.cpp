@@ -10,7 +10,10 @@
 #include "engine/foundation/hash.h"
 #include "engine/menu/menu_object.h"
 #include "engine/menu/menu_text_component.h"
+#include "engine/file/res_list.h"
 #include "engine/model/model.h"
+#include "engine/model/res_mesh.h"
+#include "engine/render/res_texture.h"
 #include "engine/model/res_skeleton.h"
 #include "engine/object/object.h"
 
@@ -238,6 +241,26 @@ void ForEachLayerSubtreeNode(const CResSkeleton& skeleton, uint16_t start, Fn&& 
         fn(static_cast<uint16_t>(node));
     }
 }
+
+// One empty texture slot per material of the model's first resource (in the resource's sorted
+// name order); none without a model or a first resource with materials. Made on the layer's first
+// texture change, so that layers that never change one take no memory for them.
+void BuildLayerTextureSlots(CMenuLayerObject& layer) {
+    if (layer.m_textureSlots != nullptr) return;
+    const MESH_PART_INFO* part = layer.m_pModel != nullptr ? layer.m_pModel->GetPart(0) : nullptr;
+    const MESH_RES_DATA* data = part != nullptr && part->m_pMesh != nullptr ? part->m_pMesh->GetMeshData() : nullptr;
+    if (data == nullptr || data->materialCount == 0 || data->materialNameHashes == nullptr) return;
+    auto* slots = static_cast<MENU_TEXTURE_SLOT*>(AllocLayerParts(sizeof(MENU_TEXTURE_SLOT) * data->materialCount,
+                                                                   layer.m_heapId));
+    if (slots == nullptr) return;
+    for (uint32_t i = 0; i < data->materialCount; ++i) {
+        slots[i] = MENU_TEXTURE_SLOT{};
+        slots[i].materialHash = data->materialNameHashes[i];
+    }
+    layer.m_textureSlots = slots;
+    layer.m_textureSlotCount = data->materialCount;
+}
+
 }  // namespace menu_layer_parts_detail
 
 uint32_t MENU_SETTING_LIST::TypeOf(uint32_t i) const {
@@ -267,6 +290,15 @@ MENU_SETTING_LIST GetMenuSettingList(const ResObjectEntry* setting, uint32_t i) 
 }
 
 void ReleaseMenuLayerParts(CMenuLayerObject& layer) {
+    for (uint32_t i = 0; layer.m_textureSlots != nullptr && i < layer.m_textureSlotCount; ++i) {
+        MENU_TEXTURE_SLOT& slot = layer.m_textureSlots[i];
+        if (slot.resource != nullptr) slot.resource->DecRef();
+        if (slot.current != nullptr) slot.current->DecRef();
+    }
+    if (layer.m_textureSlots != nullptr) FreeToAllocator(layer.m_textureSlots, layer.m_heapId);
+    layer.m_textureSlots = nullptr;
+    layer.m_textureSlotCount = 0;
+    layer.m_materialsChanged = 0;
     for (uint32_t i = 0; layer.m_texts != nullptr && i < layer.m_textCount; ++i) ReleaseMenuText(layer.m_texts[i].text);
     if (layer.m_texts != nullptr) FreeToAllocator(layer.m_texts, layer.m_heapId);
     if (layer.m_areas != nullptr) FreeToAllocator(layer.m_areas, layer.m_heapId);
@@ -434,21 +466,106 @@ bool SetMenuLayerTextFont(CMenuLayerObject& layer, uint32_t nameHash, uint32_t f
     return true;
 }
 
-void SetMenuNodeVisible(CMenuLayerObject& layer, uint32_t nodeHash, bool on) {
-    if (layer.CanAnimate() && layer.m_pModel != nullptr) layer.m_pModel->SetMeshVisible(nodeHash, on);
+void CMenuLayerObject::SetNodeVisible(uint32_t nodeHash, bool on) {
+    if (nodeHash != 0 && CanAnimate() && m_pModel != nullptr) m_pModel->SetMeshVisible(nodeHash, on);
 }
 
-bool IsMenuNodeVisible(const CMenuLayerObject& layer, uint32_t nodeHash) {
-    return layer.m_pModel != nullptr && layer.m_pModel->IsMeshVisible(0, nodeHash);
+bool CMenuLayerObject::IsNodeVisible(uint32_t nodeHash) const {
+    return nodeHash != 0 && m_pModel != nullptr && m_pModel->IsMeshVisible(0, nodeHash);
 }
 
-void SetMenuNodeVisibleInTree(CMenuLayerObject& layer, uint32_t nodeHash, bool on) {
+void CMenuLayerObject::SetNodeVisibleInTree(uint32_t nodeHash, bool on) {
     using namespace menu_layer_parts_detail;
-    const CResSkeleton* skeleton = LayerSkeleton(layer);
+    const CResSkeleton* skeleton = LayerSkeleton(*this);
     uint16_t start = 0;
-    if (!layer.CanAnimate() || skeleton == nullptr || !FindLayerNode(*skeleton, nodeHash, &start)) return;
+    if (!CanAnimate() || skeleton == nullptr || !FindLayerNode(*skeleton, nodeHash, &start)) return;
     ForEachLayerSubtreeNode(*skeleton, start,
-                     [&](uint16_t node) { layer.m_pModel->SetMeshVisible(skeleton->GetBoneNameHash(node), on); });
+                            [&](uint16_t node) { m_pModel->SetMeshVisible(skeleton->GetBoneNameHash(node), on); });
+}
+
+const MENU_TEXTURE_SLOT* CMenuLayerObject::FindTextureSlot(uint32_t materialHash) const {
+    for (uint32_t i = 0; materialHash != 0 && i < m_textureSlotCount; ++i) {
+        if (m_textureSlots[i].materialHash == materialHash) return &m_textureSlots[i];
+    }
+    return nullptr;
+}
+
+bool CMenuLayerObject::SetTexture(uint32_t packHash, uint32_t textureHash, uint32_t materialHash,
+                                  uint32_t resourceIndex, bool perResource) {
+    TResList<CResTexture>* packs = TResListRegistry<CResTexture>::GetCurrentList();
+    CResTexture* pack = packs != nullptr && packHash != 0 ? packs->FindByHash(packHash) : nullptr;
+    if (pack == nullptr || !pack->IsLoaded()) return false;
+    const uint32_t index = pack->FindTextureIndex(textureHash);
+    if (index >= pack->GetTextureCount() || m_pModel == nullptr || resourceIndex > 0xFF) return false;
+    if (m_pModel->FindMaterial(static_cast<uint8_t>(resourceIndex), materialHash) < 0) return false;
+    menu_layer_parts_detail::BuildLayerTextureSlots(*this);
+    auto* slot = const_cast<MENU_TEXTURE_SLOT*>(FindTextureSlot(materialHash));
+    if (slot == nullptr) return false;
+    if (slot->resource != nullptr) slot->resource->DecRef();
+    slot->resource = nullptr;
+    slot->packHash = packHash;
+    slot->resourceIndex = resourceIndex;
+    slot->textureIndex = static_cast<uint16_t>(index);
+    slot->perResource = perResource ? 1 : 0;
+    slot->pending = 1;
+    return true;
+}
+
+bool CMenuLayerObject::SetMaterialTexture(uint32_t materialHash, CResTexture* pack, uint32_t textureIndex,
+                                          bool perResource) {
+    if (materialHash == 0 || pack == nullptr || m_pModel == nullptr) return false;
+    if (m_pModel->FindMaterial(0, materialHash) < 0) return false;
+    menu_layer_parts_detail::BuildLayerTextureSlots(*this);
+    auto* slot = const_cast<MENU_TEXTURE_SLOT*>(FindTextureSlot(materialHash));
+    if (slot == nullptr) return false;
+    pack->AddRef();
+    if (slot->resource != nullptr) slot->resource->DecRef();
+    slot->resource = pack;
+    slot->packHash = pack->GetNameHash();
+    slot->resourceIndex = 0;
+    slot->textureIndex = static_cast<uint16_t>(textureIndex);
+    slot->perResource = perResource ? 1 : 0;
+    slot->pending = 1;
+    return true;
+}
+
+bool CMenuLayerObject::IsTextureSet(uint32_t packHash, uint32_t textureHash, uint32_t materialHash) const {
+    const MENU_TEXTURE_SLOT* slot = FindTextureSlot(materialHash);
+    if (slot == nullptr) return false;
+    if (slot->pending != 0) {
+        const CResTexture* pack = slot->resource;
+        if (pack == nullptr) {
+            TResList<CResTexture>* packs = TResListRegistry<CResTexture>::GetCurrentList();
+            pack = packs != nullptr ? packs->FindByHash(slot->packHash) : nullptr;
+        }
+        return slot->packHash == packHash && pack != nullptr && pack->IsLoaded() &&
+               pack->FindTextureIndex(textureHash) == slot->textureIndex;
+    }
+    return slot->current != nullptr && slot->current->GetNameHash() == packHash &&
+           slot->current->FindTextureIndex(textureHash) == slot->currentIndex;
+}
+
+void CMenuLayerObject::ApplyTextures() {
+    TResList<CResTexture>* packs = TResListRegistry<CResTexture>::GetCurrentList();
+    if (m_pModel == nullptr || m_pModel->GetBoneCount() == 0 || packs == nullptr) return;
+    for (uint32_t i = 0; i < m_textureSlotCount; ++i) {
+        MENU_TEXTURE_SLOT& slot = m_textureSlots[i];
+        if (slot.pending == 0) continue;
+        CResTexture* pack = slot.resource != nullptr ? slot.resource : packs->FindByHash(slot.packHash);
+        // A pack that is not there or not ready yet, or an index it does not hold: next frame.
+        if (pack == nullptr || !pack->IsLoaded() || slot.textureIndex >= pack->GetTextureCount()) continue;
+        if (slot.resourceIndex <= 0xFF &&
+            m_pModel->FindMaterial(static_cast<uint8_t>(slot.resourceIndex), slot.materialHash) >= 0) {
+            pack->AddRef();
+            if (slot.current != nullptr) slot.current->DecRef();
+            slot.current = pack;
+            slot.currentIndex = slot.textureIndex;
+            m_materialsChanged = 1;
+        }
+        if (slot.resource != nullptr) slot.resource->DecRef();
+        slot.resource = nullptr;
+        slot.pending = 0;
+    }
 }
 
 void SetMenuTextVisibleInTree(CMenuLayerObject& layer, uint32_t nodeHash, bool on) {

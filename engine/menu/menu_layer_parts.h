@@ -15,6 +15,7 @@
 namespace varo {
 
 class CMenuLayerObject;
+class CResTexture;
 class CMenuText;
 class CObject;
 class gmdCObjModel;
@@ -151,6 +152,22 @@ struct MENU_COLLISION_AREA {
     uint8_t enable = 1;
 };
 
+// A texture change of one material of the layer's model (one slot per material of the model's
+// first resource, made with the layer's first change). A change waits (pending) until the layer's texture pass finds its pack ready;
+// then the material draws that texture of the pack (`current`, one reference held) and the
+// pending half is emptied.
+struct MENU_TEXTURE_SLOT {
+    CResTexture* resource = nullptr;  // the pack given directly (one reference), else null
+    uint32_t packHash = 0;  // the pack to find in the texture list when no resource is given
+    uint32_t materialHash = 0;
+    uint32_t resourceIndex = 0;  // the model resource whose material takes it
+    uint16_t textureIndex = 0;
+    uint8_t perResource = 0;
+    uint8_t pending = 0;
+    CResTexture* current = nullptr;  // the texture the material draws now (one reference)
+    uint16_t currentIndex = 0;
+};
+
 // Builds the layer's parts from its loaded model (nothing when the model object has no resource
 // entries, i.e. no settings): the text table with one text per text node, sorted by name hash,
 // and the collision areas. The font of a text: with no "MenuTextSetting", the style
@@ -183,11 +200,6 @@ bool SetMenuAreaCommand(CMenuLayerObject& layer, uint32_t nameHash, uint8_t isCo
 // font id 0.
 bool SetMenuLayerTextFont(CMenuLayerObject& layer, uint32_t nameHash, uint32_t fontId);
 
-// Node visibility through the model's mesh visibility (only when the layer can animate): one
-// node, or the node and every node after it in stored order whose parent lies at or after it.
-void SetMenuNodeVisible(CMenuLayerObject& layer, uint32_t nodeHash, bool on);
-bool IsMenuNodeVisible(const CMenuLayerObject& layer, uint32_t nodeHash);
-void SetMenuNodeVisibleInTree(CMenuLayerObject& layer, uint32_t nodeHash, bool on);
 // The visible flag of the text of every text node in that subtree.
 void SetMenuTextVisibleInTree(CMenuLayerObject& layer, uint32_t nodeHash, bool on);
 

@@ -210,8 +210,8 @@ void CMenuListView::Setup(uint32_t menuId, uint32_t layerHash, uint32_t instance
         }
     }
     if (m_bones[kListBone] != kNoBone) {
-        SetMenuNodeVisibleInTree(*list, m_listBoneName, false);
-        if (m_focusBoneName != 0) SetMenuNodeVisibleInTree(*list, m_focusBoneName, false);
+        list->SetNodeVisibleInTree(m_listBoneName, false);
+        if (m_focusBoneName != 0) list->SetNodeVisibleInTree(m_focusBoneName, false);
     }
     if (m_isScissorCheck != 0) {
         m_isScissorCheck = 0;
@@ -265,7 +265,7 @@ void CMenuListView::Update(float frameTime) {
             CMenuLayerObject* item = GetItemLayerObject(slot);
             if (item == nullptr || item->m_loading != 0 || item->IsSetupPending() || !IsItemReady(*item)) return;
             if (m_focusBoneName != 0)
-                SetMenuNodeVisibleInTree(*item, m_focusBoneName, slot == 0 && m_scroll.itemCount > 0);
+                item->SetNodeVisibleInTree(m_focusBoneName, slot == 0 && m_scroll.itemCount > 0);
             if (m_scissorActive != 0) ApplyScissor(*item);
             if (item->m_areaCount != 0) {
                 // Its areas drive the list and take input with the list's focus group.
@@ -468,7 +468,7 @@ void CMenuListView::ShowFocusNodes() {
     for (int32_t slot = 0; slot < m_scroll.locatorNum; ++slot) {
         CMenuLayerObject* item = GetItemLayerObject(slot);
         if (item == nullptr) continue;
-        SetMenuNodeVisibleInTree(*item, m_focusBoneName, slot == m_scroll.cursorSlot && m_scroll.showFocus != 0);
+        item->SetNodeVisibleInTree(m_focusBoneName, slot == m_scroll.cursorSlot && m_scroll.showFocus != 0);
     }
 }
 
@@ -558,8 +558,8 @@ void CMenuListView::UpdateScrollBarSize(bool initialise) {
     knob->scale.y = m_knobRatio;
     m_knobEndY = m_knobBaseY - (1.0f - m_knobRatio) * track->scale.y;
     const bool shown = m_knobRatio < 1.0f || m_isScrollFullDraw != 0;
-    SetMenuNodeVisible(*list, m_scrollMeshName, shown);
-    if (m_scrollBgMeshName != 0) SetMenuNodeVisible(*list, m_scrollBgMeshName, shown);
+    list->SetNodeVisible(m_scrollMeshName, shown);
+    if (m_scrollBgMeshName != 0) list->SetNodeVisible(m_scrollBgMeshName, shown);
 }
 
 void CMenuListView::UpdateScrollBarPos() {

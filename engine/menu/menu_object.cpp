@@ -122,6 +122,7 @@ void CMenuLayerObject::Release() {
 void CMenuLayerObject::PostStep() {
     SetupCheck();
     if (m_loading != 0) return;
+    ApplyTextures();
     StepOpenTrack(0);
     StepOpenTrack(1);
     StepDecideTrack(3);

@@ -145,6 +145,27 @@ public:
     // The entry of the model's setting table with that hash, or null.
     const ResObjectEntry* FindSetting(uint32_t settingHash) const;
     bool HasModelSettings() const;
+
+    // ---- Nodes and textures of the layout model ----
+    // Node visibility through the model's mesh visibility (only when the layer can animate): one
+    // node, or the node and every node after it in stored order whose parent lies at or after it.
+    void SetNodeVisible(uint32_t nodeHash, bool on);
+    bool IsNodeVisible(uint32_t nodeHash) const;
+    void SetNodeVisibleInTree(uint32_t nodeHash, bool on);
+    // Queues texture `textureHash` of the ready pack `packHash` (in the current texture list) for
+    // the material of model resource `resourceIndex`. False, nothing changed, when the pack is not
+    // there or not ready, lacks the texture, or the model or the material is missing.
+    bool SetTexture(uint32_t packHash, uint32_t textureHash, uint32_t materialHash, uint32_t resourceIndex,
+                    bool perResource);
+    // Queues texture `textureIndex` of `pack` (one reference taken) for a material of the first
+    // resource. False for hash 0, no pack or a material the model lacks.
+    bool SetMaterialTexture(uint32_t materialHash, CResTexture* pack, uint32_t textureIndex, bool perResource);
+    // The material draws, or is about to draw, that texture of that pack.
+    bool IsTextureSet(uint32_t packHash, uint32_t textureHash, uint32_t materialHash) const;
+    // The screen's texture pass: every pending change whose pack is ready is applied (only once
+    // the model's skeleton is there); one whose pack is still coming stays pending.
+    void ApplyTextures();
+    const MENU_TEXTURE_SLOT* FindTextureSlot(uint32_t materialHash) const;
     uint32_t GetMenuId() const;
     bool IsCursorMoving() const { return false; }
     // The event through the screen: args {layer hash}, a (the layer hash when 0), b the instance.
@@ -203,6 +224,9 @@ public:
     uint8_t m_suspended = 0;
     uint8_t m_canSuspend = 1;
     uint8_t m_textsSorted = 0;
+    MENU_TEXTURE_SLOT* m_textureSlots = nullptr;  // one per material (from the model's heap)
+    uint32_t m_textureSlotCount = 0;
+    uint8_t m_materialsChanged = 0;  // a texture pass changed a material since the last draw
     uint8_t m_mouseChangesFocus = 1;
     uint8_t m_keptOpen = 0;
     CMenuListView* m_listView = nullptr;  // the list view set up on this layer (not owned), null when none

@@ -13,14 +13,15 @@ namespace vesk {
 namespace party_navi_detail {
 PartyNaviList g_partyNavi;
 
-// The list is game system 28: made empty with the game systems, its routes given back at their
-// end; a field scene's end does not reset it (the party clears it itself).
+// The list is game system 28: made empty with the game systems and emptied at their end (the
+// navigation mesh manager, released before it, has taken its route requests with it); a field
+// scene's end does not reset it (the party clears it itself).
 constexpr uint16_t kGameSystemCharaNavi = 28;
 bool CreatePartyNaviSystem() {
     g_partyNavi.Create();
     return true;
 }
-void ReleasePartyNaviSystem() { g_partyNavi.Destroy(); }
+void ReleasePartyNaviSystem() { g_partyNavi.Clear(); }
 const GAME_SYSTEM_HOOKS kPartyNaviHooks{kGameSystemCharaNavi, "character navigation list", &CreatePartyNaviSystem,
                                         nullptr, &ReleasePartyNaviSystem};
 const CGameSystemRegistrar g_partyNaviRegistrar(kPartyNaviHooks);

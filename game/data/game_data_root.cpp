@@ -204,6 +204,7 @@ void ReleasePlayDataParts(GameDataRoot& root) {
     container->charaStatus.ReleaseLists();
     DestroyAreaPathState(container->areaPath);
     container->inventoryStatus.ReleaseBattleList();
+    container->inventoryStatus.Reset();
     container->npcLists.present.Release();
     container->npcLists.talks.Release();
     // The outcome's lists refer to instance records: both go back to empty together.

@@ -11,10 +11,13 @@
 #include "engine/menu/menu_object.h"
 #include "engine/runtime/frame_clock.h"
 #include "engine/menu/menu_text_component.h"
+#include "engine/file/res_list.h"
+#include "engine/render/res_texture.h"
 #include "game/data/chara_tables.h"
 #include "game/data/data_groups.h"
 #include "game/data/quest_config.h"
 #include "game/data/record_lookups.h"
+#include "game/data/text_queries.h"
 #include "game/menu/map_name_text.h"
 #include "game/menu/menu_access.h"
 #include "game/save/game_save_control.h"
@@ -567,7 +570,7 @@ void CMenuSaveLoadListView::FillItems() {
     if (screen == nullptr) return;
     for (uint32_t i = 0; i < m_itemCount; ++i) {
         const uint32_t row = m_firstShown + i;
-        const varo::CMenuLayerObject* layer =
+        varo::CMenuLayerObject* layer =
             m_items[i].layerHash != 0 ? screen->FindLayerInstance(m_items[i].layerHash, m_items[i].instance) : nullptr;
         if (layer != nullptr && row < m_rowCount) FillSaveLoadItem(*layer, m_rows[row]);
     }
@@ -600,22 +603,53 @@ void SetSaveLoadItemText(const varo::CMenuLayerObject& item, const char* part, c
     varo::SetMenuLayerText(item, varo::CalcNameHash(part), text);
 }
 
+// The item backgrounds' pack (texture packs are listed under the hash of their file name).
+constexpr uint32_t kSaveLoadItemPack = "sv00_02.q7tx"_h;
+
+// A party member on an item: the face "ui_<icon folder>" from the first ready pack that holds it
+// in material "dic_chrNN", the member shown, with the frame of the companion ("ns00130") or of
+// the others.
+void ShowSaveLoadMember(varo::CMenuLayerObject& item, uint32_t member, const CHARA_BASE_INFO& chara, bool companion) {
+    char name[64];
+    if (chara.iconFolder != nullptr && chara.iconFolder[0] != '\0') {
+        varo::FormatToBuffer(name, sizeof name, "ui_%s", chara.iconFolder);
+        uint32_t index = 0;
+        varo::CResTexture* pack = varo::CResTexture::FindInList(
+            varo::TResListRegistry<varo::CResTexture>::GetCurrentList(), varo::CalcNameHash(name), &index);
+        varo::FormatToBuffer(name, sizeof name, "dic_chr%02u", member);
+        if (pack != nullptr) item.SetMaterialTexture(varo::CalcNameHash(name), pack, index, false);
+    }
+    varo::FormatToBuffer(name, sizeof name, "_205_chr0%u", member);
+    item.SetNodeVisible(varo::CalcNameHash(name), true);
+    varo::FormatToBuffer(name, sizeof name, companion ? "_204_ch_bg1%u" : "_204_ch_bg0%u", member);
+    item.SetNodeVisible(varo::CalcNameHash(name), true);
+}
+
 constexpr const char* kSaveLoadItemTexts[] = {"_tex_title", "_tex_day",      "_tex_time_title",
                                               "_tex_time",  "_tex_area",     "_tex_chap_fnt",
                                               "_tex_sjct",  "_tex_ver_fnt",  "_tex_ver"};
 
 }  // namespace save_load_menu_detail
 
-void FillSaveLoadItem(const varo::CMenuLayerObject& item, const SaveLoadRow& row) {
+void FillSaveLoadItem(varo::CMenuLayerObject& item, const SaveLoadRow& row) {
     using namespace save_load_menu_detail;
     for (const char* part : kSaveLoadItemTexts) SetSaveLoadItemText(item, part, "");
+    item.SetNodeVisible("_230_clear_ic01"_h, false);
+    item.SetNodeVisible("_250_here_ic00"_h, false);
+    item.SetNodeVisible("_250_object_ic"_h, false);
     char name[32];
     for (uint32_t member = 1; member <= 7; ++member) {
         varo::FormatToBuffer(name, sizeof name, "_text_fnt_lv0%u", member);
         SetSaveLoadItemText(item, name, "");
         varo::FormatToBuffer(name, sizeof name, "_text_num_lv0%u", member);
         SetSaveLoadItemText(item, name, "");
+        for (const char* node : {"_205_chr0%u", "_204_ch_bg0%u", "_204_ch_bg1%u"}) {
+            varo::FormatToBuffer(name, sizeof name, node, member);
+            item.SetNodeVisible(varo::CalcNameHash(name), false);
+        }
     }
+    // The background: the autosave row has its own.
+    item.SetTexture(kSaveLoadItemPack, row.Slot() < 0 ? "sv_bg01"_h : "sv_bg00"_h, "sv_bg00"_h, 0, false);
     const SaveSlotSummary& s = row.summary;
     char text[256];
     MakeSaveCaption(text, sizeof text < 128 ? sizeof text : 128, row.Slot());
@@ -653,7 +687,9 @@ void FillSaveLoadItem(const varo::CMenuLayerObject& item, const SaveLoadRow& row
     FormatSaveLoadHms(text, sizeof text, s.playHours, s.playMinutes, s.playSeconds);
     SetSaveLoadItemText(item, "_tex_time", text);
     for (uint32_t i = 0; i < 7; ++i) {
-        if (s.memberIds[i] == 0 || GetCharaBase(s.memberIds[i]) == nullptr) continue;
+        const CHARA_BASE_INFO* chara = s.memberIds[i] != 0 ? GetCharaBase(s.memberIds[i]) : nullptr;
+        if (chara == nullptr) continue;
+        ShowSaveLoadMember(item, i + 1, *chara, s.memberIds[i] == "ns00130"_h);
         if (s.memberIds[i] == "ns00130"_h || s.memberLevels[i] == 0) continue;
         varo::FormatToBuffer(name, sizeof name, "_text_fnt_lv0%u", i + 1);
         SetSaveLoadItemText(item, name, SaveLoadText("sysmes_txt_lv"));
@@ -665,10 +701,12 @@ void FillSaveLoadItem(const varo::CMenuLayerObject& item, const SaveLoadRow& row
         varo::FormatToBuffer(name, sizeof name, "_text_num_lv0%u", i + 1);
         SetSaveLoadItemText(item, name, text);
     }
+    item.SetNodeVisible("_250_here_ic00"_h, true);
     const char* area = GetMapNameText(s.mapId, static_cast<uint8_t>(s.envId), s.fieldType);
     char areaText[128];
     varo::FormatNameByGrammar(areaText, sizeof areaText, nullptr, area);
     SetSaveLoadItemText(item, "_tex_area", areaText);
+    item.SetNodeVisible("_250_object_ic"_h, true);
     char chapter[16];
     varo::FormatToBuffer(chapter, sizeof chapter, "%u", static_cast<uint32_t>(s.chapter));
     const varo::NamedTagEntry chapterTag[] = {{"VALUE1"_h, chapter}};
@@ -681,6 +719,7 @@ void FillSaveLoadItem(const varo::CMenuLayerObject& item, const SaveLoadRow& row
         const char* title = GetQuestTitleText(quest->nameTextId);
         SetSaveLoadItemText(item, "_tex_sjct", title != nullptr ? title : "");
     }
+    if (s.cleared != 0) item.SetNodeVisible("_230_clear_ic01"_h, true);
 }
 
 namespace save_load_menu_detail {
@@ -720,6 +759,14 @@ void CMenuSaveLoad::Step() {
 }
 
 void CMenuSaveLoad::OnOpenLayer(uint32_t layerHash, uint32_t instance) {
+    // The list head of the save screen carries its title in the language's own pack.
+    if (layerHash == "save_load_listhead"_h && GetSaveLoadScreenState().loadMode == 0) {
+        if (varo::CMenuLayerObject* head = FindLayerInstance(layerHash, instance)) {
+            char pack[64];
+            varo::FormatToBuffer(pack, sizeof pack, "sv00_00_%s.q7tx", GetLanguageSuffix());
+            head->SetTexture(varo::CalcNameHash(pack), "sv_title01"_h, "sv_title00"_h, 0, false);
+        }
+    }
     CLuaMenuObject::OnOpenLayer(layerHash, instance);
     if (layerHash != "save_load_list"_h || instance != 0 || m_pListView != nullptr) return;
     // The list layer is there: the screen's own list view is set up on it, reading the menus'

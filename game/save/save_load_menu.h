@@ -214,7 +214,7 @@ private:
 // slot caption, and for a read row the date, version, play time, party levels, area, chapter and
 // subject; a broken row says so, one of a newer data version too. Texts that the system text
 // table lacks are empty.
-void FillSaveLoadItem(const varo::CMenuLayerObject& item, const SaveLoadRow& row);
+void FillSaveLoadItem(varo::CMenuLayerObject& item, const SaveLoadRow& row);
 
 // The program's host of the save screen: the menus through the menu controller, the field scene
 // through scene requests, the windows through the general window "general_window_ctrl" (its

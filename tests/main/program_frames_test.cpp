@@ -321,6 +321,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "engine/effect/effect_obj_component.h"
 #include "game/field/body_collision.h"
 #include "game/field/world_events.h"
+#include "game/light/light_anime_list.h"
 
 namespace varo {
 namespace {
@@ -11008,6 +11009,18 @@ TEST_F(ProgramFrames, AnAirshipVisitMarksTheChaseCameraUntilFreeMovementResumes)
     EXPECT_EQ(vesk::FindScene("CSceneAirShip"_h), nullptr);
     vesk::GetScnStateTrg().ResetSceneRequests();
     SettleField(*field);
+}
+
+// The program's start-up makes the character navigation list and the light animation list with
+// the other game systems; they stay for its frames.
+TEST_F(ProgramFrames, TheNavigationAndLightAnimationListsComeWithTheGameSystems) {
+    EXPECT_TRUE(vesk::IsGameSystemCreated(28));
+    EXPECT_TRUE(vesk::IsGameSystemCreated(30));
+    vesk::LightAnimeList* lights = vesk::GetLightAnimeList();
+    ASSERT_NE(lights, nullptr);
+    EXPECT_EQ(lights->GetAreaId(), vesk::LightAnimeList::kAreaId);
+    Frames(2);
+    EXPECT_EQ(vesk::GetLightAnimeList(), lights);
 }
 
 }  // namespace

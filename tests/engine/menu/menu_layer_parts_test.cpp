@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 #include "engine/file/res_object.h"
@@ -17,7 +18,12 @@
 #include "engine/object/object.h"
 #include "engine/object/object_flags.h"
 #include "tests/support/test_allocator.h"
+#include "engine/file/res_list.h"
+#include "engine/model/res_mesh.h"
+#include "engine/render/res_texture.h"
+#include "tools/assetwriter/mesh_writer.h"
 #include "tools/assetwriter/skeleton_writer.h"
+#include "tools/texpack/texture_pack_writer.h"
 
 namespace varo {
 namespace {
@@ -261,6 +267,73 @@ TEST_F(MenuLayerBuild, ALayoutModelThatCannotComeIsGivenUp) {
     EXPECT_TRUE(layer->SetupCheck());
     EXPECT_EQ(layer->GetModelObject(), nullptr);
     EXPECT_FALSE(layer->IsLoading());
+}
+
+// Texture changes of a layer's materials: queued only for a ready pack that holds the texture and
+// a material the model has, applied by the layer's texture pass once the pack is there, and every
+// reference given back with the layer's parts.
+TEST_F(MenuLayerBuild, TextureChangesWaitForTheirPackAndHoldTheirReferences) {
+    assetwriter::MeshSpec spec;
+    spec.materials = {{.name = "mat_a"}, {.name = "mat_b"}};
+    spec.decls = {{0, {{1, 0, 0, 3}}}};
+    spec.techniques = {"DrawTest"};
+    spec.matrices = {{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0}};
+    spec.primitives = {{.name = "body", .stride = 12, .decl = 0, .material = 0}};
+    spec.bones = {"root"};
+    const auto header = assetwriter::WriteMesh(spec).Emit(false);
+    void* meshData = AllocateFromAllocator(header.size() + 16, 7, {16, 0});
+    std::memcpy(meshData, header.data(), header.size());
+    CResMesh mesh;
+    ASSERT_TRUE(mesh.Setup(7, meshData, static_cast<uint32_t>(header.size())));
+    ASSERT_TRUE(model.AttachMesh(0, &mesh));
+    ASSERT_TRUE(TResListRegistry<CResTexture>::CreateResourceList(7, 4));
+    TResListRegistry<CResTexture>::RegisterGlobalList();
+    CResTexture* pack = TResListRegistry<CResTexture>::GetGlobalList().AddWithKey("pack.q7tx"_h);
+    ASSERT_NE(pack, nullptr);
+    pack->SetNameHash("pack.q7tx"_h);
+    Use(entries, 2);
+    BuildMenuLayerParts(*layer);
+    EXPECT_EQ(layer->m_textureSlots, nullptr);  // made with the first change
+
+    // Not loaded yet: refused, nothing queued.
+    EXPECT_FALSE(layer->SetTexture("pack.q7tx"_h, "tex_b"_h, "mat_a"_h, 0, false));
+    test::TexPackWriter writer;
+    writer.AddImage("tex_a", 4, 4);
+    writer.AddImage("tex_b", 4, 4);
+    const auto packBytes = writer.Build();
+    void* packData = AllocateFromAllocator(packBytes.size(), 7, {16, 0});
+    std::memcpy(packData, packBytes.data(), packBytes.size());
+    ASSERT_TRUE(pack->Setup(7, packData, static_cast<uint32_t>(packBytes.size())));
+    const struct {
+        uint32_t pack, texture, material;
+    } refused[] = {{"other.q7tx"_h, "tex_b"_h, "mat_a"_h}, {"pack.q7tx"_h, "tex_c"_h, "mat_a"_h},
+                   {"pack.q7tx"_h, "tex_b"_h, "mat_c"_h}};
+    for (const auto& r : refused) EXPECT_FALSE(layer->SetTexture(r.pack, r.texture, r.material, 0, false));
+    EXPECT_FALSE(layer->SetMaterialTexture(0, pack, 0, false));
+    EXPECT_FALSE(layer->SetMaterialTexture("mat_b"_h, nullptr, 0, false));
+
+    ASSERT_TRUE(layer->SetTexture("pack.q7tx"_h, "tex_b"_h, "mat_a"_h, 0, false));
+    ASSERT_EQ(layer->m_textureSlotCount, 2u);
+    ASSERT_TRUE(layer->SetMaterialTexture("mat_b"_h, pack, 0, false));
+    EXPECT_EQ(pack->GetRefCount(), 1u);  // the directly given pack
+    EXPECT_TRUE(layer->IsTextureSet("pack.q7tx"_h, "tex_b"_h, "mat_a"_h));
+    EXPECT_FALSE(layer->IsTextureSet("pack.q7tx"_h, "tex_a"_h, "mat_a"_h));
+    layer->ApplyTextures();
+    const MENU_TEXTURE_SLOT* a = layer->FindTextureSlot("mat_a"_h);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->pending, 0);
+    EXPECT_EQ(a->current, pack);
+    EXPECT_EQ(a->currentIndex, pack->FindTextureIndex("tex_b"_h));
+    EXPECT_EQ(layer->FindTextureSlot("mat_b"_h)->current, pack);
+    EXPECT_EQ(pack->GetRefCount(), 2u);  // one per material that draws it
+    EXPECT_TRUE(layer->IsTextureSet("pack.q7tx"_h, "tex_a"_h, "mat_b"_h));
+    EXPECT_EQ(layer->m_materialsChanged, 1);
+
+    ReleaseMenuLayerParts(*layer);
+    EXPECT_EQ(pack->GetRefCount(), 0u);
+    model.AttachMesh(0, nullptr);
+    mesh.Release();
+    TResListRegistry<CResTexture>::ReleaseList();
 }
 
 }  // namespace
