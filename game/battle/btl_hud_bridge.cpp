@@ -7,6 +7,7 @@
 #include "game/field/world_hud.h"
 #include "game/menu/battle_hud_menus.h"
 #include "game/menu/menu_access.h"
+#include "game/menu/menu_loading.h"
 
 namespace vesk {
 using varo::operator""_h;
@@ -39,11 +40,17 @@ void CloseBattleHud(BTL_HUD_BRIDGE& bridge) {
     if (CMenuPlayerStatus* panels = GetPlayerStatusMenu()) panels->CloseBattleStatusLayers(false);
 }
 
+// A heads-up layer is up once it has finished opening and has not been switched off (a layer
+// left deactivated counts as not shown, whatever its transition did).
+bool IsHudLayerUp(uint32_t layerHash) {
+    return IsMenuLayerNotDeactivated(kBattleMenuName, layerHash) && IsMenuLayerSettled(kBattleMenuName, layerHash);
+}
+
 bool AreHudLayersOpened() {
-    if (!IsMenuLayerSettled(kBattleMenuName, "battle_funya_status"_h)) return false;
-    if (!IsMenuLayerSettled(kBattleMenuName, "battle_command"_h)) return false;
-    // The dodiv palette's layer must not have settled (a missing one counts as not settled).
-    if (IsMenuLayerSettled(kBattleMenuName, "dodiv_02_battle_command"_h)) return false;
+    if (!IsHudLayerUp("battle_funya_status"_h)) return false;
+    if (!IsHudLayerUp("battle_command"_h)) return false;
+    // The dodiv palette's layer must not be up (a missing one counts as not up).
+    if (IsHudLayerUp("dodiv_02_battle_command"_h)) return false;
     const CMenuPlayerStatus* panels = GetPlayerStatusMenu();
     return panels == nullptr || panels->IsBattleStatusOpened();
 }

@@ -391,6 +391,13 @@ PlayerInputState& GetPlayerInputState() {
     return control_input_state_detail::g_playerInputState;
 }
 
+void EndPlayerControlActions() {
+    PlayerInputState& input = control_input_state_detail::g_playerInputState;
+    input.Clear();
+    for (ActionState& action : input.actions) action = ActionState{};
+    input.leftTrigger = input.rightTrigger = TriggerButton{};
+}
+
 PlayerInputSettings GetPlayerInputSettings() {
     PlayerInputSettings settings;
     const CGameSystemGlobalParam& params = GetGameSystemGlobalParam();

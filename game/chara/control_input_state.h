@@ -234,6 +234,9 @@ private:
 
 // The one player input state of the run.
 PlayerInputState& GetPlayerInputState();
+// The field's end: every player action released and forgotten (nothing held or pressed carries
+// into the next field) and the mapping looked up again at the next sample.
+void EndPlayerControlActions();
 // The sample settings of this moment: the system options' camera speeds and inversion, the
 // encounter of the party and the play data's palette byte.
 PlayerInputSettings GetPlayerInputSettings();

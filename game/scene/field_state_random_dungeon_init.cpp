@@ -22,6 +22,7 @@
 #include "game/map/random_dungeon_state.h"
 #include "game/menu/field_menus.h"
 #include "game/menu/menu_access.h"
+#include "game/menu/menu_loading.h"
 #include "game/scene/field_core_states.h"
 #include "game/scene/hand_over_common.h"
 #include "game/scene/scene_manager.h"
@@ -72,7 +73,7 @@ bool RandomDungeonInitState::Update(FieldStateContext& context) {
     CScnStateTrg& trigger = GetScnStateTrg();
     if (m_phase == 0) {
         if (IsPartyLoading(*world) || IsFunyaBusy() || GetEnemyGenerateManagerInstance().IsBusy() ||
-            IsNpcControllerLoading() || IsMenuBusy(kDungeonMenu))
+            IsNpcControllerLoading() || IsMenuGroupLoading(kDungeonMenu))
             return false;
         if (trigger.m_event.state != kRequestWaiting) ResumeFieldMenus();
         if (CGameSoundManager* sound = GetGameSoundManager()) sound->UpdateBgm(1, 0);

@@ -404,7 +404,13 @@ void CSceneAirShip::OnEnd() {
     if (m_cameraActive != 0) RestoreChaseCamera();
     SetFieldMinimapScale(1.0f);
     ClearEffects();
-    if (CScnGameWorld* world = GetScnGameWorld()) world->GetSceneState().airshipHud = 0;
+    if (CScnGameWorld* world = GetScnGameWorld()) {
+        world->GetSceneState().airshipHud = 0;
+        // A landing at once goes from the flight straight to the end, past the descent that
+        // closes the flight's hints: they must not stay on the field.
+        const uint32_t shown = world->GetShownNotice().id;
+        if (shown == "rt_tutorial_airship_01"_h || shown == "rt_tutorial_airship_02"_h) CloseShownRealtimeHint(*world);
+    }
 }
 
 void CSceneAirShip::UpdatePhase2(float dt) {

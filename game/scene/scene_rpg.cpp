@@ -156,8 +156,8 @@ void EndWorldForField(CScnGameWorld& world) {
     varo::vrqCSequence_Res** commonTrigger = world.GetSequenceSlot(kWorldSeqCommonTrigger);
     if (*commonTrigger != nullptr) varo::ReleaseSequenceResource(commonTrigger);
     ReleaseQuestTriggerSequences(world);
-    world.GetGeneralTriggerRunner().Reset();
-    world.GetQuestTriggerRunner().Reset();
+    ResetTriggerScriptRunner(world.GetGeneralTriggerRunner());
+    ResetTriggerScriptRunner(world.GetQuestTriggerRunner());
     ClearAllInfoQueues(world);
 }
 
@@ -321,6 +321,7 @@ void CSceneRpg::OnEnd() {
     for (uint32_t key : kFieldControls) varo::GetInputCtrlList().Remove(key);
     DropCurrentMenuInput();
     SetPlayerInputControl(nullptr);
+    EndPlayerControlActions();
     FieldCamerasEnd();
     // The next field opens its info window's minimap again; the heads-up menus wait suspended.
     SetMenuLayerOpen("rpg_info_window"_h, "main_cmd_minimap"_h, 0, false);

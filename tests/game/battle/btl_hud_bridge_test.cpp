@@ -197,6 +197,27 @@ TEST_F(BtlHudBridgeTest, TheBridgeOpensTheScreensAndTheirLayersThenClosesThemAga
     EXPECT_EQ(bridge.openRequest | bridge.closeRequest, 0u);
 }
 
+TEST_F(BtlHudBridgeTest, ADeactivatedCommandLayerHoldsTheBridgeBeforeShown) {
+    BTL_HUD_BRIDGE& bridge = manager->m_hudBridge;
+    RequestBattleHud(bridge, 0, 1);
+    ASSERT_TRUE(RunUntil(bridge, BTL_HUD_BRIDGE::kLayersOpening));
+    varo::CMenuObject* menu = varo::GetMenuObject(kBattleMenuName);
+    ASSERT_NE(menu, nullptr);
+    // Let every layer finish opening, then switch the command layer off.
+    for (int i = 0; i < 30 && !IsMenuLayerSettled(kBattleMenuName, "battle_command"_h); ++i) MenuFrame();
+    varo::CMenuLayerObject* layer = menu->FindLayerObject("battle_command"_h, 0);
+    ASSERT_NE(layer, nullptr);
+    layer->m_activeState = varo::CMenuLayerObject::kDeactivated;
+    for (int i = 0; i < 10; ++i) {
+        UpdateBattleHudBridge(bridge);
+        MenuFrame();
+    }
+    EXPECT_EQ(bridge.state, BTL_HUD_BRIDGE::kLayersOpening);
+    // A reactivation asked for counts as shown again.
+    layer->m_reactivateRequest = 1;
+    EXPECT_TRUE(RunUntil(bridge, BTL_HUD_BRIDGE::kShown));
+}
+
 TEST_F(BtlHudBridgeTest, TheLayoutModeWaitsForTheFirstOpeningStepAndReachesBothPalettes) {
     ASSERT_TRUE(OpenMenuScreen(kBattleMenuName, 0));
     ASSERT_TRUE(OpenMenuScreen(kPlayerStatusMenuName, 0));

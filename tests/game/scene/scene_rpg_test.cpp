@@ -14,6 +14,7 @@
 #include "engine/object/map_controller.h"
 #include "engine/object/object.h"
 #include "engine/runtime/job_manager.h"
+#include "game/chara/control_input_state.h"
 #include "game/field/game_world.h"
 #include "game/map/map_events.h"
 #include "game/map/navi_mesh_manager.h"
@@ -75,6 +76,20 @@ TEST_F(SceneRpgTest, StartAndEndSwitchTheStepsAndTheCurrentFieldScene) {
         EXPECT_EQ(CurrentFieldScene(), nullptr);
         EXPECT_FALSE(AnyStepActive());
     }
+}
+
+// An action the player holds when the field ends is not held in the next field.
+TEST_F(SceneRpgTest, TheEndReleasesThePlayersActions) {
+    ASSERT_NE(StartField(), nullptr);
+    PlayerInputState& input = GetPlayerInputState();
+    input.actions[kCmdCameraReset].on = 1;
+    input.actions[kCmdCameraReset].pressed = 1;
+    input.onBits = ~0ull;
+    ASSERT_TRUE(RequestRemoveSceneByName("SceneRpg"_h));
+    manager->ProcessSceneRequests();
+    EXPECT_FALSE(input.IsOn(kCmdCameraReset));
+    EXPECT_FALSE(input.IsPressed(kCmdCameraReset));
+    EXPECT_EQ(input.onBits, 0u);
 }
 
 // The path-search step dispatches queued searches only while a field scene runs.

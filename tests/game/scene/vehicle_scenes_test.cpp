@@ -19,6 +19,8 @@
 #include "game/field/game_system_global_param.h"
 #include "game/field/map_object.h"
 #include "game/field/ride_records.h"
+#include "game/chara/player_control.h"
+#include "game/field/world_hud.h"
 #include "game/menu/field_menus.h"
 #include "game/scene/field_hand_over_states.h"
 #include "game/scene/scene_airship.h"
@@ -187,6 +189,27 @@ TEST_F(VehicleScenesTest, LeavingTheFlightHidesTheTalkUnderAMainOrMapMenuElseClo
         talk = EventTalk{};
     }
     GetScnStateTrg().ResetSceneRequests();
+}
+
+// Once flying the flight resets the heads-up as a map entry does (the player has control
+// again) and shows its first hint; a landing at once skips the descent, and the scene's end
+// still takes the hint away.
+TEST_F(VehicleScenesTest, TheFlightResetsTheHudAndItsHintDoesNotOutliveAnImmediateLanding) {
+    FireOn({114, 115, 120});
+    world->SetAirshipRiding(true);
+    GetPlayerControl().lock = 1;
+    Enter(kFieldStateAirShip);
+    for (int i = 0; i < 3; ++i) Frame();
+    EXPECT_EQ(TakeFired(), std::vector<Fired>{Fired(115, 0, 0)});
+    for (int i = 0; i < 3; ++i) Frame();
+    TakeFired();
+    EXPECT_EQ(GetPlayerControl().lock, 0);
+    EXPECT_EQ(world->GetShownNotice().id, static_cast<uint32_t>("rt_tutorial_airship_01"_h));
+    world->SetAirshipRequest(2);
+    for (int i = 0; i < 4 && State() == kFieldStateAirShip; ++i) Frame();
+    Frame();
+    EXPECT_EQ(FindScene("CSceneAirShip"_h), nullptr);
+    EXPECT_EQ(world->GetShownNotice().id, 0u);
 }
 
 // One untimed status (id 9) for the flight's status step.
