@@ -1,8 +1,95 @@
-// The random dungeon's "funcLuaCommand" commands: the special treasure box's orb flight.
+// The random dungeon's "funcLuaCommand" commands: where the player is in the dungeon, the dungeon's
+// start, escape, next floor and clear (each a map jump filed only while the scene's request is free),
+// and the special treasure box's orb flight.
 #include "game/command/lua_command_general_handlers.h"
+#include "engine/foundation/hash.h"
+#include "game/data/game_data_root.h"
+#include "game/map/random_dungeon_floor.h"
+#include "game/map/random_dungeon_state.h"
 #include "game/map/tbox_sp_effect.h"
+#include "game/save/play_data.h"
 
 namespace vesk::cmd_general {
+
+namespace rd_command_detail {
+
+using varo::operator""_h;
+
+// The dungeon whose clear also counts on the play record's second counter.
+constexpr uint32_t kUnknownDungeonId = "r10"_h;
+
+CGDDPlayData* RdCommandPlayData() {
+    GameDataTableSet* data = GetGameDataContainer();
+    return data != nullptr ? &data->playData : nullptr;
+}
+
+}  // namespace rd_command_detail
+
+// -> whether a dungeon floor is active.
+bool CMND_RD_IS_ENABLE(varo::LuaCommandContext* context, uint32_t) {
+    context->PushBool(GetRandomDungeonState().floor != nullptr);
+    return true;
+}
+
+// -> whether the current dungeon is the long labyrinth "r11".
+bool CMND_RD_IS_LABYRINTH(varo::LuaCommandContext* context, uint32_t) {
+    context->PushBool(IsLabyrinthDungeon());
+    return true;
+}
+
+// -> the current dungeon id (a name hash).
+bool CMND_RD_GET_CURRENT_DUNGEON_ID(varo::LuaCommandContext* context, uint32_t) {
+    context->PushUnsigned(GetRandomDungeonState().dungeonId);
+    return true;
+}
+
+// -> the floor number: floors 0 and 1 read as 1, 0 outside a dungeon.
+bool CMND_RD_GET_FLOOR_NUM(varo::LuaCommandContext* context, uint32_t) {
+    context->PushInt(GetRandomDungeonFloorNumber());
+    return true;
+}
+
+// -> whether the next floor is the last; true without a floor, so a script never sends the player
+// further into nothing.
+bool CMND_RD_IS_NEXT_FLOOR_LAST(varo::LuaCommandContext* context, uint32_t) {
+    const RandomDungeonFloor* floor = GetRandomDungeonState().floor;
+    context->PushBool(floor == nullptr || GetRandomDungeonFloorNumber() + 1 == floor->lastFloor);
+    return true;
+}
+
+// (dungeon map id, entrance number): the entrance number kept for the dungeon's first floor, then a
+// jump into the dungeon at a zero position.
+bool CMND_RD_START(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    if (argumentCount < 2) return false;
+    StartRandomDungeonAt(context->GetNumber(0), context->GetNumber(1));
+    return true;
+}
+
+// The jump back to where the player entered the dungeon from.
+bool CMND_RD_ESCAPE(varo::LuaCommandContext*, uint32_t) {
+    JumpToEntryMap();
+    return true;
+}
+
+// The next floor's number, type and map, and the jump to it; nothing without a floor.
+bool CMND_RD_MOVE_NEXT_FLOOR(varo::LuaCommandContext*, uint32_t) {
+    AdvanceToNextFloor();
+    return true;
+}
+
+// (dungeon id): one more dungeon cleared on the play record (and on its second counter for "r10"),
+// then the dungeon-clear trophies.
+bool CMND_RD_CLEAR(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    if (argumentCount < 1) return false;
+    const uint32_t dungeonId = context->GetNumber(0);
+    if (CGDDPlayData* play = rd_command_detail::RdCommandPlayData()) {
+        CPlayData::AddCappedCount(play->m_Permanent.m_clearInfiniteLabyrinthNum, 1);
+        if (dungeonId == rd_command_detail::kUnknownDungeonId)
+            CPlayData::AddCappedCount(play->m_Permanent.m_clearUnknownInfiniteLabyrinthNum, 1);
+    }
+    PostDungeonClearAchievements();
+    return true;
+}
 
 // (treasure-box id) -> the effect id, 0 when nothing started.
 bool CMND_RD_ALL_ORB_TBOX_EV_RUN(varo::LuaCommandContext* context, uint32_t argumentCount) {
