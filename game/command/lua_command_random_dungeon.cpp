@@ -1,6 +1,7 @@
 // The random dungeon's "funcLuaCommand" commands: where the player is in the dungeon, the dungeon's
 // start, escape, next floor and clear (each a map jump filed only while the scene's request is free),
-// and the special treasure box's orb flight.
+// the floor's danger gauge and level, momodama, bank and cure statue, and the special treasure box's
+// orb flight. Without a floor the reads give 0 and the changes do nothing.
 #include "game/command/lua_command_general_handlers.h"
 #include "engine/foundation/hash.h"
 #include "game/data/game_data_root.h"
@@ -88,6 +89,78 @@ bool CMND_RD_CLEAR(varo::LuaCommandContext* context, uint32_t argumentCount) {
             CPlayData::AddCappedCount(play->m_Permanent.m_clearUnknownInfiniteLabyrinthNum, 1);
     }
     PostDungeonClearAchievements();
+    return true;
+}
+
+// -> the danger gauge in percent, 0 without a floor.
+bool CMND_RD_GET_DANGER_GAUGE_FLOAT(varo::LuaCommandContext* context, uint32_t) {
+    const RandomDungeonFloor* floor = GetRandomDungeonState().floor;
+    context->PushFloat(floor != nullptr ? floor->dangerGauge : 0.0f);
+    return true;
+}
+
+bool CMND_RD_RESET_DANGER_GAUGE(varo::LuaCommandContext*, uint32_t) {
+    SetDangerGauge(0.0f);
+    return true;
+}
+
+// (percent): every full 100 raises the level one step, the rest stays in the gauge.
+bool CMND_RD_REQUEST_ADD_DANGER_GAUGE(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    if (argumentCount < 1) return false;
+    AddDangerGauge(static_cast<float>(context->GetInt(0)));
+    return true;
+}
+
+// (delta): the level moved within 1..5.
+bool CMND_RD_ADD_DANGER_LEVEL_VALUE(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    if (argumentCount < 1) return false;
+    ShiftDangerLevel(context->GetInt(0));
+    return true;
+}
+
+// -> the floor's momodama, 0 without a floor.
+bool CMND_RD_GET_MOMODAMA_VALUE(varo::LuaCommandContext* context, uint32_t) {
+    context->PushUnsigned(static_cast<uint32_t>(GetMomodamaCount()));
+    return true;
+}
+
+// (value): the floor's momodama within 0..999 (scaled on a momodama happening); without a floor,
+// while a snapshot is kept, added to what the next restore brings back.
+bool CMND_RD_ADD_MOMODAMA_VALUE(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    if (argumentCount < 1) return false;
+    AddMomodama(context->GetInt(0));
+    return true;
+}
+
+// -> the bank's value, type and scaled value, in this order (0, 0, 0 without a floor).
+bool CMND_RD_GET_MOMODAMA_BANK_INFO(varo::LuaCommandContext* context, uint32_t) {
+    const MomodamaBank* bank = GetMomodamaBank();
+    context->PushInt(bank != nullptr ? bank->value : 0);
+    context->PushInt(bank != nullptr ? bank->type : 0);
+    context->PushInt(bank != nullptr ? bank->scaledValue : 0);
+    return true;
+}
+
+bool CMND_RD_SET_MOMODAMA_BANK_STATE(varo::LuaCommandContext*, uint32_t) {
+    SetMomodamaBankUsed();
+    return true;
+}
+
+bool CMND_RD_RESET_MOMODAMA_BANK_INFO(varo::LuaCommandContext*, uint32_t) {
+    ClearMomodamaBank();
+    return true;
+}
+
+// -> how often the floor's cure statue was used, 0 without a floor.
+bool CMND_RD_GET_CURE_STATUE_USE_COUNT(varo::LuaCommandContext* context, uint32_t) {
+    const RandomDungeonFloor* floor = GetRandomDungeonState().floor;
+    context->PushInt(floor != nullptr ? floor->counter : 0);
+    return true;
+}
+
+// One more use, at most 100.
+bool CMND_RD_ADD_CURE_STATUE_USE_COUNT(varo::LuaCommandContext*, uint32_t) {
+    IncrementFloorCounter();
     return true;
 }
 

@@ -1,5 +1,6 @@
 // The random dungeon's script commands: the position reads outside and inside a dungeon, the
-// start, escape and next-floor jumps with their arguments, and the clear counters with their cap.
+// start, escape and next-floor jumps with their arguments, the clear counters with their cap, and
+// the floor's gauge, level, momodama, cure statue and bank within their limits.
 #include <gtest/gtest.h>
 #include <lua.hpp>
 
@@ -104,6 +105,51 @@ TEST_F(RandomDungeonCommandsTest, AClearCountsOnThePlayRecordUpToItsCap) {
     EXPECT_EQ(unknown, 1u);
     EXPECT_EQ(Run("CMND_RD_CLEAR"), "false");
     EXPECT_EQ(unknown, 1u);
+}
+
+TEST_F(RandomDungeonCommandsTest, TheFloorValuesStayWithinTheirLimits) {
+    // Without a floor the reads give 0 and the changes leave nothing behind.
+    EXPECT_EQ(Run("CMND_RD_GET_MOMODAMA_VALUE"), "0");
+    EXPECT_EQ(Run("CMND_RD_GET_CURE_STATUE_USE_COUNT"), "0");
+    EXPECT_EQ(Run("CMND_RD_ADD_CURE_STATUE_USE_COUNT"), "true");
+    EXPECT_EQ(Run("CMND_RD_GET_MOMODAMA_BANK_INFO"), "0");
+
+    RandomDungeonFloor& floor = Enter("rd"_h, 2);
+    floor.dangerLevel = 4;
+    EXPECT_EQ(Run("CMND_RD_ADD_DANGER_LEVEL_VALUE", ", 3"), "true");
+    EXPECT_EQ(floor.dangerLevel, 5);
+    floor.dangerLevel = 1;
+    floor.dangerGauge = 20.0f;
+    EXPECT_EQ(Run("CMND_RD_REQUEST_ADD_DANGER_GAUGE", ", 230"), "true");
+    EXPECT_EQ(floor.dangerLevel, 3);  // two full hundreds
+    EXPECT_EQ(Run("CMND_RD_GET_DANGER_GAUGE_FLOAT"), "50");
+    EXPECT_EQ(Run("CMND_RD_RESET_DANGER_GAUGE"), "true");
+    EXPECT_EQ(floor.dangerGauge, 0.0f);
+
+    floor.momodama = 30;
+    EXPECT_EQ(Run("CMND_RD_ADD_MOMODAMA_VALUE", ", -2000"), "true");
+    EXPECT_EQ(Run("CMND_RD_GET_MOMODAMA_VALUE"), "0");
+    floor.counter = 99;
+    Run("CMND_RD_ADD_CURE_STATUE_USE_COUNT");
+    Run("CMND_RD_ADD_CURE_STATUE_USE_COUNT");
+    EXPECT_EQ(Run("CMND_RD_GET_CURE_STATUE_USE_COUNT"), "100");
+
+    // The bank: value, type and scaled value, in this order; state 3 then a clear.
+    floor.bank = MomodamaBank{7, 40, 80, 3, MomodamaBank::kCarried};
+    lua_settop(L, 0);
+    const std::string code =
+        "return funcLuaCommand(" + std::to_string(varo::CalcNameHash("CMND_RD_GET_MOMODAMA_BANK_INFO")) + ")";
+    ASSERT_EQ(luaL_dostring(L, code.c_str()), 0);
+    ASSERT_EQ(lua_gettop(L), 3);
+    EXPECT_EQ(lua_tointeger(L, 1), 40);
+    EXPECT_EQ(lua_tointeger(L, 2), 3);
+    EXPECT_EQ(lua_tointeger(L, 3), 80);
+    Run("CMND_RD_SET_MOMODAMA_BANK_STATE");
+    EXPECT_EQ(floor.bank.state, MomodamaBank::kUsed);
+    Run("CMND_RD_RESET_MOMODAMA_BANK_INFO");
+    EXPECT_EQ(floor.bank.npcId, 0u);
+    EXPECT_EQ(floor.bank.value, 0);
+    EXPECT_EQ(Run("CMND_RD_ADD_DANGER_LEVEL_VALUE"), "false");  // the delta is required
 }
 
 }  // namespace
