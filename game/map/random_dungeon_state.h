@@ -20,6 +20,8 @@ class vrqCSequence_Res;
 namespace vesk {
 
 struct RandomDungeonTopicSlot;
+// A floor happening is one of the environment table's 52 topic slots, read as the table stores it.
+using FloorHappening = RandomDungeonTopicSlot;
 
 using varo::operator""_h;
 
@@ -330,7 +332,7 @@ uint8_t GetFloorHappening();
 bool IsHappeningFloor();
 // The current happening's slot (indexes above 51 read as slot 0); null while the environment
 // table is not ready or without a floor record.
-const RandomDungeonTopicSlot* GetCurrentHappening();
+const FloorHappening* GetCurrentHappening();
 bool TestHappeningFlag(uint32_t bit);
 uint32_t GetHappeningTopicText();
 uint32_t GetHappeningPartyStatus();

@@ -10,6 +10,7 @@
 #include "game/field/game_world.h"
 #include "game/field/map_data.h"
 #include "game/field/map_object.h"
+#include "game/map/random_dungeon_floor.h"
 #include "game/map/random_dungeon_state.h"
 #include "game/model/model_controller.h"
 #include "game/save/party_status.h"
@@ -46,17 +47,11 @@ void FileBattleReturnJump(CScnGameWorld& world, uint32_t battleId) {
 }
 
 // A battle from a dungeon floor returns to the floor the dungeon's snapshot keeps: the jump to
-// its map at its position, which enters the floor again from the snapshot.
+// its map at its position, which enters the floor again from the snapshot (without a snapshot,
+// the dungeon's own map, so the party is never left on the battle map).
 void FileDungeonReturnJump() {
-    MapJumpRequest& request = GetScnStateTrg().m_mapJump;
-    ClearMapJumpRequest(&request);
-    const RandomDungeonSnapshot& snapshot = GetRandomDungeonState().snapshot;
-    if (snapshot.valid == 0 || snapshot.mapId == 0) return;
-    request.destinationMap = snapshot.mapId;
-    for (int i = 0; i < 3; ++i) request.position[i] = snapshot.position[i];
-    request.yaw = snapshot.position[3];
-    request.hasPosition = 1;
-    request.state = kRequestWaiting;
+    ClearMapJumpRequest(&GetScnStateTrg().m_mapJump);
+    JumpToSnapshotMap();
 }
 
 // The battle map's physics scene lets go of the members' bodies.

@@ -112,6 +112,7 @@ void RandomDungeonInitState::Leave(FieldStateContext&) {
     PostFloorInitAchievements();
     RandomDungeonManager& dungeon = GetRandomDungeonState();
     dungeon.entry = RandomDungeonEntry{};
+    ClearDungeonSnapshot();  // the floor is entered: a later battle saves a fresh one
 }
 
 }  // namespace vesk

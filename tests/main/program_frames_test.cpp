@@ -322,6 +322,8 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/field/body_collision.h"
 #include "game/field/world_events.h"
 #include "game/light/light_anime_list.h"
+#include <lua.hpp>
+#include "game/command/lua_command_general.h"
 
 namespace varo {
 namespace {
@@ -11021,6 +11023,35 @@ TEST_F(ProgramFrames, TheNavigationAndLightAnimationListsComeWithTheGameSystems)
     EXPECT_EQ(lights->GetAreaId(), vesk::LightAnimeList::kAreaId);
     Frames(2);
     EXPECT_EQ(vesk::GetLightAnimeList(), lights);
+}
+
+// A dungeon script's escape in the program's field: the command files the jump back to where the
+// party entered from, free movement takes it into the map jump, and leaving the labyrinth for a
+// field map ends the dungeon.
+TEST_F(ProgramFrames, ADungeonScriptsEscapeJumpsBackToTheEntryMapAndEndsTheDungeon) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    const float entry[4] = {1.0f, 0.0f, 2.0f, 0.0f};
+    ASSERT_TRUE(vesk::EnterRandomDungeon("sample_map"_h, entry));
+    vesk::GetRandomDungeonState().dungeonId = "rd_sample"_h;
+    vesk::GetScnStateTrg().ResetSceneRequests();
+    lua_State* L = luaL_newstate();
+    ASSERT_NE(L, nullptr);
+    vesk::funcLuaCommand(L);
+    const std::string code = "return funcLuaCommand(" + std::to_string(CalcNameHash("CMND_RD_ESCAPE")) + ")";
+    ASSERT_EQ(luaL_dostring(L, code.c_str()), 0) << lua_tostring(L, -1);
+    EXPECT_TRUE(lua_toboolean(L, -1));
+    lua_close(L);
+    EXPECT_EQ(vesk::GetScnStateTrg().m_mapJump.destinationMap, static_cast<uint32_t>("sample_map"_h));
+
+    vesk::FieldStateContext context = vesk::CRpgStateMachine::MakeStepContext(field, nullptr, 0.0f);
+    context.nextState = vesk::kFieldStateMoveMain;
+    field->GetMachine().Change(context);
+    const std::vector<uint8_t> states = RunFieldStates(*field);
+    EXPECT_NE(std::find(states.begin(), states.end(), vesk::kFieldStateMapJump), states.end());
+    EXPECT_EQ(states.back(), vesk::kFieldStateMoveMain);
+    EXPECT_EQ(vesk::GetRandomDungeonFloor(), nullptr);  // a field map ends the dungeon
+    EXPECT_EQ(vesk::GetScnStateTrg().m_mapJump.state, vesk::kRequestNone);
 }
 
 }  // namespace

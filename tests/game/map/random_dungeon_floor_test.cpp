@@ -9,11 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/foundation/seq_context.h"
 #include "engine/save/user_achievement_controller.h"
 #include "game/battle/battle_chara_data.h"
 #include "game/data/flag_queries.h"
 #include "game/data/kingdom_mode_config.h"
 #include "game/data/trophy_config.h"
+#include "game/event/seq_command_handlers.h"
 #include "game/save/achievement_manager.h"
 #include "game/scene/scene_state_trg.h"
 #include "tests/game/map/random_dungeon_fixture.h"
@@ -200,6 +202,20 @@ TEST_F(RandomDungeonFloorTest, APendingHappeningWaitsForANormalFloorAndIsCleared
     SetPendingHappening(9);
     EXPECT_EQ(floor.pendingHappening, 0);
     EXPECT_EQ(PeekQueuedHappeningValue(), 1.25f);
+}
+
+// The sequence command behind a script's happening: its low 8 bits, refused without an argument.
+TEST_F(RandomDungeonFloorTest, TheHappeningSequenceCommandSetsTheNextFloorsHappening) {
+    RandomDungeonFloor& floor = Enter("rd"_h, 4);
+    LoadEnv();
+    varo::ExprContext frame{};
+    varo::ExprValue result{};
+    EXPECT_EQ(seq_cmd::SetHappeningFloorCmd(&result, frame, nullptr, 0), seq_cmd::kSeqCommandNotHandled);
+    varo::ExprValue type{};
+    type.SetInt(256 + 7);
+    ASSERT_EQ(seq_cmd::SetHappeningFloorCmd(&result, frame, &type, 1), seq_cmd::kSeqCommandDone);
+    EXPECT_EQ(result.ToInt(), 1);
+    EXPECT_EQ(floor.pendingHappening, 7);
 }
 
 TEST_F(RandomDungeonFloorTest, AHappeningRowWithoutWeightsPicks52ReadAsHappeningZero) {

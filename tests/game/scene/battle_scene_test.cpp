@@ -565,5 +565,20 @@ TEST(BattleCentre, IsPushedOutToTheOffsetDistanceOrDrawnFromThirtyTwoDirections)
     EXPECT_NEAR(yaw, 3.14159265f, 1e-6f);
 }
 
+// Without a snapshot the return still leaves the battle map: to the dungeon's own map.
+TEST_F(BattleSceneTest, ABattleFromADungeonWithoutASnapshotReturnsToTheDungeonsMap) {
+    FileBattleJump(0);
+    GetScnStateTrg().m_mapJump.returnToDungeon = 1;
+    GetRandomDungeonState().snapshot = RandomDungeonSnapshot{};
+    GetRandomDungeonState().dungeonId = "rd_cave"_h;
+    Enter(kFieldStateBattle);
+    RunUntilResumed();
+    const MapJumpRequest& back = GetScnStateTrg().m_mapJump;
+    EXPECT_EQ(back.state, kRequestWaiting);
+    EXPECT_EQ(back.destinationMap, static_cast<uint32_t>("rd_cave"_h));
+    EXPECT_FLOAT_EQ(back.position[0], 0.0f);
+    ConstructRandomDungeonManager();
+}
+
 }  // namespace
 }  // namespace vesk

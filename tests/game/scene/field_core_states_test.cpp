@@ -505,5 +505,23 @@ TEST(MapScriptPathTest, TheMapNameReplacesTheTagAndAPathThatDoesNotFitIsRefused)
     EXPECT_FALSE(BuildMapScriptPath(std::string(kMapScriptPathCapacity, 'b').c_str(), "w01", out));
 }
 
+// A floor once entered no longer needs the snapshot a battle saved: the floor's init clears it.
+TEST_F(FieldCoreStatesTest, EnteringADungeonFloorClearsTheDungeonSnapshot) {
+    InstallMaps({MapOfKind("town", 2), MapOfKind("rd_cave", 8)});
+    SetWorldMap("town"_h, 2);
+    InstallMaps({MapOfKind("town", 2), MapOfKind("rd_cave", 8)});
+    RandomDungeonSnapshot& snapshot = GetRandomDungeonState().snapshot;
+    snapshot.valid = 1;
+    snapshot.mapId = "rd_cave"_h;
+    FileJump("rd_cave"_h, -1);
+    Enter(kFieldStatePreMapJump);
+    Run();
+    ASSERT_NE(GetRandomDungeonFloor(), nullptr);
+    EXPECT_EQ(snapshot.valid, 0);
+    EXPECT_EQ(snapshot.mapId, 0u);
+    ReleaseRandomDungeonFloor();
+    ConstructRandomDungeonManager();
+}
+
 }  // namespace
 }  // namespace vesk
