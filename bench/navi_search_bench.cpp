@@ -74,7 +74,7 @@ struct World {
         mesh.SetData(20 | varo::kAreaNotOwned, block, static_cast<uint32_t>(bytes.size()));
         std::free(block);
         navi.SetResource(&mesh);
-        slot = manager.AddMesh(&navi);
+        slot = manager.RegisterNaviMesh(&navi);
     }
     NAVI_MESH_NODE_HDL Node(uint32_t i, uint32_t j) const {
         return NAVI_MESH_NODE_HDL{j * kSide + i, static_cast<uint16_t>(slot), manager.GetMesh(slot)->generation};

@@ -632,7 +632,7 @@ VARO_FUZZ_TARGET(game_data) {
     if (config != nullptr) {
         static MapLayoutSet* layout = new MapLayoutSet();  // 2,048 layout records: made once
         ReadMapConfigSet(*config, *layout);
-        UnrefMapConfigSet(*config);
+        ReleaseMapConfigSet(*config);
         config.reset();
     }
     ReadBattleAI(GetGameDataRoot()->GetTable<GDSBattleAI>(GameDataSlot::BattleAI));

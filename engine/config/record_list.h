@@ -280,10 +280,6 @@ bool SortRecordsByIdOnce(TRecordList<T>& list) {
     return list.SortOnce();
 }
 template <class T>
-bool EnsureSortedById(TRecordList<T>& list) {
-    return SortRecordsByIdOnce(list);
-}
-template <class T>
 bool SortRecordsById(TRecordList<T>& list) {
     return list.Sort();
 }

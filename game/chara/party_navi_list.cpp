@@ -154,7 +154,7 @@ void PartyNaviList::Handle(CScnGameWorld& world, uint32_t index) {
         Remove(entry.member);
         return;
     }
-    if (navi.GetNaviRequest(entry.route) == nullptr) entry.route = navi.RequestRoute();
+    if (navi.GetNaviRequest(entry.route) == nullptr) entry.route = navi.CreateNaviRequest();
     NAVI_PATH_REQUEST* request = navi.GetNaviRequest(entry.route);
     if (request == nullptr) return;
     const uint32_t state = request->state.load();

@@ -58,7 +58,7 @@ template <class T>
 int32_t SortZaduzoravList(varo::CParamCursor& cursor, TRecordList<T> GDSZaduzoravQuestConfig::*list) {
     ZaduzoravContext* context = ZaduzoravContextOf(cursor);
     if (context == nullptr) return 0;
-    varo::EnsureSortedById(ZaduzoravTableOf(*context)->*list);
+    varo::SortRecordsByIdOnce(ZaduzoravTableOf(*context)->*list);
     return 1;
 }
 int32_t KeepZaduzoravOrder(varo::CParamCursor& cursor) {

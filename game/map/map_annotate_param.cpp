@@ -446,7 +446,7 @@ void CMapAnnotateParam::Detach() {
     m_lods = nullptr;
     m_lodCount = 0;
     ReleaseEffectSlots();
-    if (m_naviId != 0xFFFF) GetNaviMeshManager().RemoveMesh(m_naviId);
+    if (m_naviId != 0xFFFF) GetNaviMeshManager().UnregisterNaviMesh(m_naviId);
     m_naviId = 0xFFFF;
     if (m_gimmickId != 0) RemoveMapGimmick(m_gimmickId);
     m_gimmickId = 0;

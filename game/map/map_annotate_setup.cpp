@@ -201,7 +201,7 @@ bool CMapAnnotateParam::StepToCreate() {
             if (navi->GetResource() != nullptr && navi->GetResource()->IsLoaded() && m_naviId == 0xFFFF) {
                 if (InstanceNaviByCurrentMap()) m_instanceNavi = 1;
                 navi->SetWorldCopy(m_instanceNavi != 0);
-                const uint32_t id = GetNaviMeshManager().AddMesh(navi);
+                const uint32_t id = GetNaviMeshManager().RegisterNaviMesh(navi);
                 m_naviId = id != kNaviNoMesh ? id : 0xFFFF;
                 if (m_naviId != 0xFFFF) ApplyNaviLinkBlocks(m_naviId);
             }

@@ -92,7 +92,6 @@ MapConfigSet* CreateMapConfigSet();
 // Each requested configuration lets its reference go (released at 0), in reverse table order; a
 // load still on its way is cancelled first. Then the names are cleared.
 void ReleaseMapConfigSet(MapConfigSet& set);
-inline void UnrefMapConfigSet(MapConfigSet& set) { ReleaseMapConfigSet(set); }
 // The path of one configuration from its "DataNamedPath" template; false when there is no
 // template or the expansion does not fit (the path is refused, never cut).
 bool BuildMapConfigPath(const MapConfigSet& set, uint32_t kind, char* out, uint32_t capacity);

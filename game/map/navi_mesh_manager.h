@@ -87,8 +87,6 @@ public:
     // walls again and their joins back to the slot are freed; every handle of the slot's old
     // generation is invalid from now on.
     void UnregisterNaviMesh(uint32_t slot);
-    uint32_t AddMesh(varo::CMapMeshNavi* navi) { return RegisterNaviMesh(navi); }
-    void RemoveMesh(uint32_t slot) { UnregisterNaviMesh(slot); }
     uint32_t GetMeshCount() const { return m_meshCount; }
     const NaviMeshSlot* GetMesh(uint32_t slot) const { return slot < kNaviMeshSlots ? &m_meshes[slot] : nullptr; }
 
@@ -119,7 +117,6 @@ public:
     void BuildRoute(uint32_t requestHandle, const NAVI_MESH_NODE_HDL* path, uint32_t count);
     // A new request when a mesh is registered, else 0.
     uint32_t CreateNaviRequest();
-    uint32_t RequestRoute() { return CreateNaviRequest(); }
     // Once per field frame: the queue dispatches, repairs its lists and re-plans.
     void UpdateNaviRequests();
     // The queue's search tables forget their start nodes and their lists.

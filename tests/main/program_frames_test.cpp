@@ -706,7 +706,7 @@ TEST_F(ProgramFrames, TheStartUpMakesThePathSearchQueue) {
     ASSERT_EQ(queue.GetWorkerCount(), 3u);
     EXPECT_STREQ(GetJobManager().GetJobName(queue.GetWorker(2)->jobId), "navi_astar[2]");
     EXPECT_EQ(vesk::GetNaviMeshManager().GetAgentHeight(), 2.0f);
-    EXPECT_EQ(vesk::GetNaviMeshManager().RequestRoute(), 0u);  // no mesh registered
+    EXPECT_EQ(vesk::GetNaviMeshManager().CreateNaviRequest(), 0u);  // no mesh registered
     EXPECT_TRUE(queue.IsWorkerIdle());
 }
 
@@ -724,7 +724,7 @@ TEST_F(ProgramFrames, APathSearchRequestCompletesThroughTheFrames) {
     ASSERT_TRUE(resource->SetData(20, block, static_cast<uint32_t>(bytes.size())));
     auto holder = std::make_unique<CMapMeshNavi>();
     holder->SetResource(resource.get());
-    const uint32_t slot = navi.AddMesh(holder.get());
+    const uint32_t slot = navi.RegisterNaviMesh(holder.get());
     ASSERT_NE(navi.GetMesh(slot), nullptr);
     const uint16_t generation = navi.GetMesh(slot)->generation;
 
@@ -746,7 +746,7 @@ TEST_F(ProgramFrames, APathSearchRequestCompletesThroughTheFrames) {
     EXPECT_FLOAT_EQ(slotRecord.routeCost, 3.0f);
 
     EXPECT_TRUE(queue.Release(handle));
-    navi.RemoveMesh(slot);
+    navi.UnregisterNaviMesh(slot);
     holder.reset();
     resource.reset();
     Frames(1);
@@ -2508,7 +2508,7 @@ TEST_F(ProgramFrames, TheSampleMapConfigurationSetLoadsThroughTheFrames) {
     ASSERT_TRUE(set->colMeshFlag.IsLoaded());
     EXPECT_NE(set->colMeshFlag.FindColMeshFlag("gate_col"_h), nullptr);
     EXPECT_FALSE(set->valid.IsLoaded());  // no such file: loaded empty, never waited on
-    vesk::UnrefMapConfigSet(*set);
+    vesk::ReleaseMapConfigSet(*set);
     EXPECT_FALSE(set->colMeshFlag.IsLoaded());
     EXPECT_STREQ(set->folderName, "");
     Frames(1);

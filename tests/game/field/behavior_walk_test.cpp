@@ -229,7 +229,7 @@ protected:
             ASSERT_TRUE(m_meshes.back()->SetData(20, block, static_cast<uint32_t>(bytes.size())));
             m_navis.push_back(std::make_unique<varo::CMapMeshNavi>());
             m_navis.back()->SetResource(m_meshes.back().get());
-            GetNaviMeshManager().AddMesh(m_navis.back().get());
+            GetNaviMeshManager().RegisterNaviMesh(m_navis.back().get());
         }
         world.FindBody(walker)->position = TVector3(0.5f, 0, 0.5f);
         watch = world.GetOrAdd<BEHAVIOR_WATCH>(walker, kBehaviorWatch);
