@@ -236,9 +236,7 @@ bool CObject::SendEventToLink(CObjectLink* link, uint32_t hash, void* argument, 
     return answer;
 }
 
-namespace object_detail {
-
-CObject* FindObjectByName(uint32_t objectHash) {
+CObject* FindObjectByNameHash(uint32_t objectHash) {
     if (IObjectSearch* search = GetObjectSearch()) {
         return search->Get(search->FindByName(objectHash, 0xFFFFFFFFu));
     }
@@ -246,16 +244,14 @@ CObject* FindObjectByName(uint32_t objectHash) {
     return root != nullptr ? root->FindChild(objectHash) : nullptr;
 }
 
-}  // namespace object_detail
-
 bool SendEventByName(uint32_t objectHash, uint32_t hash, void* argument, int32_t count, int32_t firstExtra) {
-    CObject* object = object_detail::FindObjectByName(objectHash);
+    CObject* object = FindObjectByNameHash(objectHash);
     return object != nullptr && object->SendEvent(hash, argument, count, firstExtra);
 }
 
 bool SendEventToClassByName(uint32_t objectHash, uint32_t classHash, uint32_t hash, void* argument,
                             int32_t count, int32_t firstExtra) {
-    CObject* object = object_detail::FindObjectByName(objectHash);
+    CObject* object = FindObjectByNameHash(objectHash);
     return object != nullptr && object->SendEventToClass(classHash, hash, argument, count, firstExtra);
 }
 

@@ -252,6 +252,9 @@ void DestroyReleasedObject(CObject* object);
 // Destroys a detached link: back to its pool, or freed to its area (not for handle 0 or bit 7).
 void DestroyObjectLink(CObjectLink* link);
 
+// The object of the registry with that name hash (the search list, else the tree under the
+// root); null when none.
+CObject* FindObjectByNameHash(uint32_t objectHash);
 // Finds the object by name (search list, else under the root) and dispatches; false when none.
 bool SendEventByName(uint32_t objectHash, uint32_t hash, void* argument = nullptr, int32_t count = 0,
                      int32_t firstExtra = 0);

@@ -227,6 +227,7 @@ void UpdateMapObjectBuild(MapObject& object) {
     if (object.loadState == kMapObjectLoadRequested) {
         object.buildStep = kMapObjectBuildResources;
         object.loadState = kMapObjectLoadBuilding;
+        object.readyRatio = 0.0f;
         return;
     }
     if (object.loadState != kMapObjectLoadBuilding && object.loadState != kMapObjectLoadStaging) return;
@@ -250,6 +251,15 @@ void UpdateMapObjectBuild(MapObject& object) {
         default:  // building without a step: start over
             object.buildStep = kMapObjectBuildResources;
             break;
+    }
+    // The share of the build done: it reaches 1.0 only with the record built.
+    if (object.loadState == kMapObjectLoadReady) {
+        object.readyRatio = 1.0f;
+    } else if (object.loadState == kMapObjectLoadBuilding || object.loadState == kMapObjectLoadStaging) {
+        const int32_t done = object.buildStep > 0 ? object.buildStep - 1 : 0;
+        object.readyRatio = static_cast<float>(done) / static_cast<float>(kMapObjectBuildDone);
+    } else {
+        object.readyRatio = 0.0f;
     }
 }
 

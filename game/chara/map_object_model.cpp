@@ -69,6 +69,7 @@ void ReleaseMapObjectModel(MapObject& object) {
     object.model = MDL_HANDLE{};
     object.loadState = kMapObjectLoadNone;
     object.buildStep = 0;
+    object.readyRatio = 0.0f;
     object.charaSize = CHARA_COLLISION_SIZE{};
     for (MAP_OBJECT_PART_SLOT& part : object.parts.records) part = MAP_OBJECT_PART_SLOT{};
     object.parts.Clear();

@@ -143,6 +143,9 @@ void ResetMapObject(MapObject& o) {
     o.lightFlags = 0;
     o.stateWord = 0;
     o.drive = MAP_OBJECT_DRIVE{};
+    o.gimmickHeld = 0;
+    o.gimmickNameHash = 0;
+    o.readyRatio = 0.0f;
 }
 
 void FadeMapObject(MapObject& object, float targetAlpha, float time) {

@@ -373,6 +373,12 @@ struct MapObject {
     // while the party is aboard).
     uint32_t stateWord;
     MAP_OBJECT_DRIVE drive;
+    // The character's gimmick binding: `gimmickHeld` while a gimmick holds it in its action, with
+    // the name hash of the object whose gimmick reference names that gimmick's type.
+    uint8_t gimmickHeld;
+    uint32_t gimmickNameHash;
+    // How far the character's build has come: 0 until it is under way, 1.0 once it is built.
+    float readyRatio;
 
     bool HasModel() const { return model.serial != 0; }
     float GetYaw() const { return rotation.y; }

@@ -74,6 +74,7 @@ struct NpcUpdateContext {
     float focusHeight = -1.0f;
     float focusExtents[2] = {-1.0f, -1.0f};
     bool focusRiding = false;  // the focus character's ride state is 7
+    bool focusOnWaterFlow = false;  // the focus character is held by a "waterFlow" gimmick
     uint32_t createMax = 0;  // "NPC_CREATE_MAX_NUM"
     bool behaviourPaused = false;
     float leaderPartyValue = 0.0f;
@@ -275,7 +276,8 @@ public:
     float GetDefaultRange(uint32_t i) const { return i < 4 ? m_ranges[i] : 0.0f; }
 
     // Marks the field scenes set: the NPCs are hidden for an event; the map's NPC layout is
-    // applied.
+    // applied. The hidden mark is also the keep-models byte: while it is set an NPC coming into
+    // range keeps its model as it is (an event hid them and builds them again at its end).
     uint8_t hiddenMark = 0;
     uint8_t layoutMark = 0;
 

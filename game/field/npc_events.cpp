@@ -245,7 +245,7 @@ void ProcessNpcWorldEvents(CCharaNpcController& npcs, CNpcData& npc, NPC_EVENT_I
                 break;
             }
             case kNpcEventAppear:
-                npcs.SuspendNpcModel(npc);
+                if (npcs.hiddenMark == 0) npcs.SuspendNpcModel(npc);
                 break;
             case kNpcEventDisappear:
                 npcs.DropSuspendedNpcModel(npc);

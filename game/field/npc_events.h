@@ -139,8 +139,8 @@ bool TestSightShape(const NpcSightShape& shape, const NpcSightTarget& target, Np
 
 // A ray from the NPC's eye to the target raised by 1.5; true when something blocks it.
 bool IsNpcViewBlocked(const CNpcData& npc, const varo::TVector3* target);
-// The NPC's character is in the field object table, built (load states building to ready) and
-// not loading.
+// The NPC's character is in the field object table, its build done (ready ratio 1.0, load
+// states building to ready) and not loading.
 bool IsNpcObjectReady(const CNpcData& npc);
 // The party leader stands in the map's "npc_safe_group" areas: the controller's safe-area test,
 // which the NPC frame asks once per NPC; the form without a controller asks the published one

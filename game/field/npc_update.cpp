@@ -15,6 +15,7 @@
 #include "game/field/npc_internal.h"
 #include "game/field/npc_step.h"
 #include "game/field/ride_records.h"
+#include "game/map/map_gimmick_ref.h"
 
 namespace vesk {
 
@@ -56,6 +57,7 @@ NpcWorldView MakeWorldView(const CCharaNpcController& controller, const CNpcData
     view.playerPosition = context.focusRoot;
     view.playerYaw = context.focusYaw;
     view.playerInSafeGroup = IsPlayerInNpcSafeGroup(controller);
+    view.playerOnWaterFlow = context.focusOnWaterFlow;
     view.npcObjectReady = IsNpcObjectReady(npc);
     if (context.hasFocus && (npc.npcType & kNpcTypeEnemySight) != 0) view.viewBlocked = IsNpcViewBlocked(npc, &context.focusRoot);
     return view;
@@ -92,6 +94,7 @@ NpcUpdateContext CCharaNpcController::MakeUpdateContext(float dt) {
             context.focusExtents[1] = drive.shapeHeight;
         }
         context.focusRiding = drive.movementState == kLeaderRiding;
+        context.focusOnWaterFlow = IsMapObjectOnGimmickType(*focus, "waterFlow");
     }
     context.createMax = varo::GetSystemConfigCount("NPC_CREATE_MAX_NUM"_h, 0);
     context.behaviourPaused = m_paused != 0;
@@ -137,7 +140,7 @@ void CCharaNpcController::UpdateNpcs(const NpcUpdateContext& context) {
 
 bool IsNpcObjectReady(const CNpcData& npc) {
     const MapObject* character = FindNpcCharacter(npc.mapObjectHandle);
-    if (character == nullptr) return false;
+    if (character == nullptr || !(character->readyRatio >= 1.0f)) return false;
     const int32_t state = character->loadState;
     return state >= kMapObjectLoadBuilding && state <= kMapObjectLoadReady && !IsMapObjectLoading(*character);
 }
