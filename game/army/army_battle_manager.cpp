@@ -6,6 +6,7 @@
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/hash.h"
 #include "game/army/army_battle_states.h"
+#include "game/army/army_charas.h"
 #include "game/data/data_groups.h"
 #include "game/data/game_data_root.h"
 #include "game/save/game_system_registry.h"
@@ -44,12 +45,19 @@ bool CreateArmyBattleData() {
     void* memory = varo::AllocateFromAllocator(sizeof(CArmyBattleData), kArmyDataAreaId, {16, 0});
     if (memory == nullptr) return false;
     manager.m_pData = ::new (memory) CArmyBattleData();
+    CArmyBattleData& data = *manager.m_pData;
+    data.routes.InitEaRouteManager({kArmyRouteCapacity, kArmyRouteCapacity, kArmyRouteMinimumRadius});
+    InitArmyCharaTable(data);
+    StartArmyAiJobs(data.ai);
     return true;
 }
 
 void ReleaseArmyBattleData() {
     CArmyBattleManager& manager = GetArmyBattleManager();
     if (manager.m_pData == nullptr) return;
+    ReleaseAllArmyCharas(*manager.m_pData);
+    StopArmyAiJobs(manager.m_pData->ai);
+    manager.m_pData->routes.TermEaRouteManager();
     manager.m_pData->~CArmyBattleData();
     varo::FreeToAllocator(manager.m_pData, kArmyDataAreaId);
     manager.m_pData = nullptr;
@@ -99,7 +107,12 @@ void CreateArmyHudData(CArmyBattleData& data) {
 }
 
 void UpdateArmyBattle(CArmyBattleData& data, float dt) {
+    data.paused = dt == 0.0f ? 1 : 0;
     StepArmyBattleStates(data, dt);
+    if (data.paused == 0) {
+        RunArmyAiFrame(data.ai, dt, data.playerCmd);
+        UpdateArmyCharas(data, dt);
+    }
     data.battleTime += dt;
 }
 

@@ -10,12 +10,18 @@
 
 #include <cstdint>
 
+#include "game/army/army_ai_jobs.h"
+#include "game/army/army_groups.h"
+#include "game/field/easy_action_manager.h"
+#include "game/field/easy_route.h"
+
 namespace vesk {
 
 class IArmyBattleState;
 
 // The army battle's own states (1..8); 0 once the mission is over. 4 is the result state.
 inline constexpr uint32_t kArmyStateNone = 0;
+inline constexpr uint8_t kArmyStateMain = 2;  // the fight
 inline constexpr uint8_t kArmyStateResult = 4;
 
 // The data block of a running army battle.
@@ -47,6 +53,17 @@ struct CArmyBattleData {
     uint8_t hudCreated = 0;
     uint32_t playerObjectHandle = 0;  // the army's own player character (0 none)
     float battleTime = 0.0f;
+
+    // ---- the AI side: the groups, the route list, the army characters' players, the AI jobs ----
+    ARMY_BTL_GROUP groups[kArmyGroupSlots];
+    uint32_t groupHighWater = 0;  // one past the highest group slot ever filled
+    uint16_t groupGeneration = 0;
+    EaRouteManager routes;  // the route list: 48 routes and followers
+    EaActManager charaActions;  // the army characters' easy-action block
+    uint8_t charasReleased = 0;
+    ArmyAiJobBlock ai;
+    ARMY_PLAYER_CMD playerCmd;  // the player's group command of this frame
+    uint8_t paused = 0;  // the frame time was 0
 };
 
 class CArmyBattleManager {
@@ -72,8 +89,10 @@ bool IsArmyMissionCleared(uint32_t missionId);
 // while it has none.
 uint32_t GetArmyPlayerChara();
 
-// The block made (memory area 36) and installed, the manager's state words and result cleared;
-// false (no block) when the area gives no memory. A block already there is released first.
+// The block made (memory area 36) and installed, the manager's state words and result cleared,
+// then its route list, army characters' players and AI jobs set up (a part that cannot be made
+// stays empty and the battle runs without it); false (no block) when the area gives no memory. A
+// block already there is released first.
 bool CreateArmyBattleData();
 // The block destroyed and given back; the mission id, exit position and won byte stay.
 void ReleaseArmyBattleData();
@@ -88,7 +107,8 @@ void SetupArmyAi(CArmyBattleData& data);
 void PlaceArmyUnits(CArmyBattleData& data, uint32_t mode);
 void UpdateArmyCharacters(CArmyBattleData& data, uint32_t mode);
 void CreateArmyHudData(CArmyBattleData& data);
-// One frame of the army battle.
+// One frame of the army battle: the state machine, then, unless paused (a frame time of 0), the
+// AI frame and the army characters' update.
 void UpdateArmyBattle(CArmyBattleData& data, float dt);
 // A won mission's result applied.
 void ApplyArmyMissionResult(CArmyBattleData& data);

@@ -17,13 +17,26 @@ private:
     int32_t m_number;
 };
 
+// The fight (state 2): the AI runs while it lasts.
+class ArmyBattleMainState final : public IArmyBattleState {
+public:
+    int32_t Update(const ARMY_BTL_STATE_ARG& arg) override {
+        if (arg.data != nullptr) arg.data->ai.enabled = 1;
+        return kArmyStateMain;
+    }
+    void Exit(CArmyBattleData& data) override { data.ai.enabled = 0; }
+};
+
 }  // namespace army_battle_states_detail
 
 IArmyBattleState* GetArmyBattleState(uint32_t index) {
+    using army_battle_states_detail::ArmyBattleMainState;
     using army_battle_states_detail::ArmyStayState;
     static ArmyStayState states[kArmyBattleStateCount] = {ArmyStayState(0), ArmyStayState(1), ArmyStayState(2),
                                                           ArmyStayState(3), ArmyStayState(4), ArmyStayState(5),
                                                           ArmyStayState(6), ArmyStayState(7), ArmyStayState(8)};
+    static ArmyBattleMainState main;
+    if (index == kArmyStateMain) return &main;
     return &states[index < kArmyBattleStateCount ? index : kArmyStateNone];
 }
 

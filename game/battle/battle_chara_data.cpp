@@ -2,6 +2,7 @@
 #include "game/battle/battle_chara_data.h"
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 
 #include "engine/effect/effect_manager.h"

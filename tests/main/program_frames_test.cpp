@@ -231,6 +231,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/data/chara_tables.h"
 #include "game/data/data_groups.h"
 #include "game/army/army_battle_manager.h"
+#include "game/data/easy_action.h"
 #include "game/event/event_controller.h"
 #include "game/scene/field_hand_over_states.h"
 #include "game/chara/move_points.h"
@@ -11052,6 +11053,57 @@ TEST_F(ProgramFrames, ADungeonScriptsEscapeJumpsBackToTheEntryMapAndEndsTheDunge
     EXPECT_EQ(states.back(), vesk::kFieldStateMoveMain);
     EXPECT_EQ(vesk::GetRandomDungeonFloor(), nullptr);  // a field map ends the dungeon
     EXPECT_EQ(vesk::GetScnStateTrg().m_mapJump.state, vesk::kRequestNone);
+}
+
+// The army battle over the booted field: once its fight runs, each of the program's frames runs
+// the army AI jobs, which move a group along its easy route from the group's position, and steps
+// the army characters' easy-action players; the mission's end takes the route list with it.
+TEST_F(ProgramFrames, TheArmyBattlesFramesMoveAGroupAlongItsRoute) {
+    LeaveField();
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+
+    vesk::FieldStateContext context = vesk::CRpgStateMachine::MakeStepContext(field, nullptr, 0.0f);
+    context.nextState = vesk::kFieldStateArmyBattle;
+    field->GetMachine().Change(context);
+    for (int i = 0; i < 30 && vesk::FindScene("SceneArmyBattle"_h) == nullptr; ++i) ASSERT_TRUE(RunFrame(kFirstFrameTime));
+    Frames(10);
+    vesk::CArmyBattleData* data = vesk::GetArmyBattleManager().m_pData;
+    ASSERT_NE(data, nullptr);
+    // What the mission's set-up and briefing would do: a group on a route, the fight started.
+    cfgw::Writer w;
+    w.Entry("ROUTE_TYPE").Int(0);
+    w.Entry("POINT_MAX").Int(2);
+    w.Entry("POINT").Float(0.0f).Float(0.0f).Float(0.0f);
+    w.Entry("POINT").Float(0.0f).Float(0.0f).Float(8.0f);
+    const std::vector<uint8_t> image = w.Build();
+    vesk::RES_EASY_ROUTE_DATA route;
+    ASSERT_TRUE(vesk::ReadEasyRouteData(&route.route, image.data(), static_cast<uint32_t>(image.size()), 36));
+    vesk::EaRouteRegistry& registry = data->routes.GetRegistry();
+    vesk::EASY_ROUTE_DATA* entry = registry.GetElement(registry.InsertKey("frames_path"_h));
+    ASSERT_NE(entry, nullptr);
+    entry->data = &route;
+    route.AddRef();
+    ASSERT_NE(vesk::AddArmyGroup(*data, "frames_group"_h, TVector3(), 0.0f), 0u);
+    ASSERT_TRUE(vesk::SetArmyGroupRoute(*data, "frames_group"_h, "frames_path"_h));
+    data->currentState = vesk::kArmyStateMain;
+    Frames(2);
+    EXPECT_EQ(data->ai.enabled, 1);
+    vesk::ARMY_BTL_GROUP* group = vesk::FindArmyGroupById(*data, "frames_group"_h);
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->movePoint.z, 8.0f);  // point 0 reached at once: on to point 1
+    group->position = TVector3(0.0f, 0.0f, 8.0f);
+    Frames(1);
+    EXPECT_EQ(group->movePoint.z, 0.0f);  // a loop: back to point 0
+
+    data->currentState = vesk::kArmyStateNone;  // the mission ends
+    for (int i = 0; i < 600 && field->GetMachine().GetCurrentNumber() != vesk::kFieldStateMoveMain; ++i)
+        ASSERT_TRUE(RunFrame(kFirstFrameTime));
+    EXPECT_EQ(field->GetMachine().GetCurrentNumber(), vesk::kFieldStateMoveMain);
+    EXPECT_EQ(vesk::GetArmyBattleManager().m_pData, nullptr);  // its route list went with it
+    route.Release();
 }
 
 }  // namespace

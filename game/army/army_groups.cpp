@@ -1,0 +1,79 @@
+// The army battle's groups and their route following (see army_groups.h).
+#include "game/army/army_groups.h"
+
+#include <cmath>
+
+#include "game/army/army_battle_manager.h"
+
+namespace vesk {
+
+uint32_t AddArmyGroup(CArmyBattleData& data, uint32_t groupId, const varo::TVector3& position, float yaw) {
+    if (groupId == 0) return 0;
+    for (uint32_t slot = 0; slot < kArmyGroupSlots; ++slot) {
+        ARMY_BTL_GROUP& group = data.groups[slot];
+        if (group.handle != 0) continue;
+        data.groupGeneration = static_cast<uint16_t>(data.groupGeneration + 1);
+        if (data.groupGeneration == 0) data.groupGeneration = 1;
+        group = ARMY_BTL_GROUP{};
+        group.handle = (static_cast<uint32_t>(data.groupGeneration) << 16) | slot;
+        group.groupId = groupId;
+        group.position = position;
+        group.homePoint = position;
+        group.homeYaw = yaw;
+        group.movePoint = position;
+        group.moveYaw = yaw;
+        if (slot + 1 > data.groupHighWater) data.groupHighWater = slot + 1;
+        return group.handle;
+    }
+    return 0;
+}
+
+ARMY_BTL_GROUP* ResolveArmyGroup(CArmyBattleData& data, uint32_t handle) {
+    const uint32_t slot = handle & 0xFFFFu;
+    if (handle == 0 || slot >= kArmyGroupSlots) return nullptr;
+    ARMY_BTL_GROUP& group = data.groups[slot];
+    return group.handle == handle ? &group : nullptr;
+}
+
+ARMY_BTL_GROUP* FindArmyGroupById(CArmyBattleData& data, uint32_t groupId) {
+    for (uint32_t slot = 0; slot < data.groupHighWater && slot < kArmyGroupSlots; ++slot) {
+        ARMY_BTL_GROUP& group = data.groups[slot];
+        if (group.handle != 0 && group.groupId == groupId) return &group;
+    }
+    return nullptr;
+}
+
+bool SetArmyGroupRoute(CArmyBattleData& data, uint32_t groupId, uint32_t routeId) {
+    ARMY_BTL_GROUP* group = groupId != 0 ? FindArmyGroupById(data, groupId) : nullptr;
+    if (group == nullptr) return false;
+    if (group->routeId != 0) {
+        data.routes.StopEaRoute(group->routeId);
+        group->routeId = 0;
+    }
+    group->followingRoute = 0;
+    group->routeEndPending = 0;
+    if (routeId != 0) group->routeId = data.routes.StartEaRoute(routeId, nullptr);
+    return true;
+}
+
+void StepArmyGroupRoute(CArmyBattleData& data, ARMY_BTL_GROUP& group) {
+    group.followingRoute = 0;
+    if (group.routeId == 0) {
+        group.movePoint = group.homePoint;
+        group.moveYaw = group.homeYaw;
+        return;
+    }
+    EaRouteStep step;
+    if (!data.routes.AdvanceEaRoute(group.routeId, group.position, &step)) return;
+    group.movePoint = step.target;
+    const float dx = step.target.x - group.position.x;
+    const float dz = step.target.z - group.position.z;
+    if (dx != 0.0f || dz != 0.0f) group.moveYaw = std::atan2(dx, dz);
+    if (step.moved != 0 || step.endReached != 0) {
+        if (step.endReached != 0) group.routeEndPending = 1;
+        return;
+    }
+    group.followingRoute = 1;
+}
+
+}  // namespace vesk

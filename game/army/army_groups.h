@@ -1,0 +1,59 @@
+// The army battle's groups, as far as the AI's route following needs them: 48 slots of the data
+// block, each addressed by a slot handle (slot in the low 16 bits, the table's generation above;
+// never 0), walked up to the block's high-water mark. A group may follow an easy route of the
+// block's route list; the AI job that owns the group advances the route each frame from the
+// group's position. Main thread, except the route step, which runs in the AI job of the group.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/foundation/math_types.h"
+
+namespace vesk {
+
+struct CArmyBattleData;
+
+inline constexpr uint32_t kArmyGroupSlots = 48;
+// The route list: routes and followers, and the arrival radius every route point has at least.
+inline constexpr uint32_t kArmyRouteCapacity = 48;
+inline constexpr float kArmyRouteMinimumRadius = 0.5f;
+// The trigger kind a group's route end queues (with the group id).
+inline constexpr uint8_t kArmyTriggerRouteEnd = 209;
+
+struct ARMY_BTL_GROUP {
+    uint32_t handle = 0;  // 0: free slot
+    uint32_t groupId = 0;
+    varo::TVector3 position;
+    varo::TVector3 homePoint;
+    float homeYaw = 0.0f;
+    // The follower handle of the easy route the group follows (0: none).
+    uint32_t routeId = 0;
+    varo::TVector3 movePoint;  // where the group heads this pass
+    float moveYaw = 0.0f;
+    uint8_t followingRoute = 0;
+    // Set by the AI job when the route ended; the main thread queues the end trigger after the
+    // jobs are joined (the trigger queue is not the jobs' to write).
+    uint8_t routeEndPending = 0;
+};
+
+// A new group in the first free slot (zero-filled, its home at `position` facing `yaw`); its
+// handle, or 0 when all 48 slots are taken or the id is 0.
+uint32_t AddArmyGroup(CArmyBattleData& data, uint32_t groupId, const varo::TVector3& position, float yaw);
+// The group of the handle: its slot below 48, the slot in use and storing that handle; else null.
+ARMY_BTL_GROUP* ResolveArmyGroup(CArmyBattleData& data, uint32_t handle);
+// The first group (below the high-water mark) with that id, or null.
+ARMY_BTL_GROUP* FindArmyGroupById(CArmyBattleData& data, uint32_t groupId);
+
+// The route the first group of `groupId` follows: its current follower is stopped, then, with a
+// route id, a follower of that route of the route list is started (its handle, 0 when the route is
+// not registered or the list is full, becomes the group's route). False without such a group.
+bool SetArmyGroupRoute(CArmyBattleData& data, uint32_t groupId, uint32_t routeId);
+
+// The group's route part of its AI step: with a route, the follower is advanced from the group's
+// position; a step that answers sets the move point to the route's point, the move yaw to its
+// bearing from the group, and marks the group as following its route unless the step passed a
+// point or ended the route (an end leaves the end trigger pending). Without a route the group
+// heads home. Runs in the AI job that owns the group.
+void StepArmyGroupRoute(CArmyBattleData& data, ARMY_BTL_GROUP& group);
+
+}  // namespace vesk

@@ -1,0 +1,210 @@
+// The army battle's frame with its AI side: groups dealt to the three AI jobs, a group following
+// an easy route through the jobs (refused while the AI is off or the frame is paused, held at a
+// locked point), the route's end queued only after the jobs are joined, the jobs run on worker
+// threads when the job manager has them, and the army characters' easy-action players stepped by
+// the same frame.
+#include "game/army/army_ai_jobs.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "engine/foundation/hash.h"
+#include "engine/runtime/job_manager.h"
+#include "engine/runtime/thread_utility.h"
+#include "game/army/army_battle_manager.h"
+#include "game/army/army_battle_states.h"
+#include "game/army/army_charas.h"
+#include "game/army/army_groups.h"
+#include "game/data/easy_action.h"
+#include "game/field/easy_action_player.h"
+#include "tests/support/test_allocator.h"
+#include "tools/cfgwriter/writer.h"
+
+namespace vesk {
+namespace {
+
+using varo::operator""_h;
+using varo::TVector3;
+
+constexpr float kDt = 1.0f / 30.0f;
+
+class ArmyAiTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(CreateArmyBattleData());
+        data = GetArmyBattleManager().m_pData;
+        data->currentState = kArmyStateMain;
+    }
+    void TearDown() override {
+        ReleaseArmyBattleData();
+        route.Release();
+        acts.Release();
+        EXPECT_EQ(alloc.LiveBlocks(), 0u);
+    }
+    // A route of points at x = 0, 10, 20 (one way, point 2 locked under 77 when asked) in the
+    // battle's route list under id 5.
+    void AddRoute(bool lockLast) {
+        cfgw::Writer w;
+        w.Entry("ROUTE_TYPE").Int(1);
+        w.Entry("POINT_MAX").Int(3);
+        for (int i = 0; i < 3; ++i) {
+            w.Entry("POINT").Float(10.0f * static_cast<float>(i)).Float(0).Float(0);
+            if (lockLast && i == 2) w.Entry("POINT_LOCK").Int(77);
+        }
+        const std::vector<uint8_t> image = w.Build();
+        ASSERT_TRUE(ReadEasyRouteData(&route.route, image.data(), static_cast<uint32_t>(image.size()), 36));
+        EaRouteRegistry& registry = data->routes.GetRegistry();
+        EASY_ROUTE_DATA* entry = registry.GetElement(registry.InsertKey(5u));
+        ASSERT_NE(entry, nullptr);
+        entry->data = &route;
+        route.AddRef();
+    }
+
+    varo::test::TestAllocator alloc;
+    varo::test::AllocatorTableScope scope{&alloc};
+    RES_EASY_ROUTE_DATA route;
+    RES_EA_ACT_DATA acts;
+    CArmyBattleData* data = nullptr;
+};
+
+TEST_F(ArmyAiTest, GroupsAreDealtWithThePlayersGroupAloneOnJobZero) {
+    struct Case {
+        uint32_t groups;
+        uint64_t masks[kArmyAiJobCount];
+    };
+    for (const Case& c : {Case{1, {0x1, 0, 0}}, Case{7, {0x1, 0x2A, 0x54}}, Case{16, {0x4801, 0x92AA, 0x2554}}}) {
+        ReleaseArmyBattleData();
+        ASSERT_TRUE(CreateArmyBattleData());
+        data = GetArmyBattleManager().m_pData;
+        for (uint32_t i = 0; i < c.groups; ++i) ASSERT_NE(AddArmyGroup(*data, i + 1, TVector3(), 0.0f), 0u);
+        uint64_t masks[kArmyAiJobCount];
+        DealArmyAiGroups(*data, masks);
+        for (uint32_t j = 0; j < kArmyAiJobCount; ++j) EXPECT_EQ(masks[j], c.masks[j]) << c.groups << " job " << j;
+    }
+    // A freed slot below the high-water mark gets no bit.
+    data->groups[1].handle = 0;
+    uint64_t masks[kArmyAiJobCount];
+    DealArmyAiGroups(*data, masks);
+    EXPECT_EQ(masks[1] & 0x2, 0u);
+    EXPECT_EQ(AddArmyGroup(*data, 0, TVector3(), 0.0f), 0u);  // id 0 is no group
+}
+
+TEST_F(ArmyAiTest, AGroupFollowsItsRouteThroughTheBattleFrame) {
+    AddRoute(false);
+    ASSERT_NE(AddArmyGroup(*data, "g1"_h, TVector3(), 0.0f), 0u);
+    ASSERT_TRUE(SetArmyGroupRoute(*data, "g1"_h, 5));
+    EXPECT_FALSE(SetArmyGroupRoute(*data, "nobody"_h, 5));
+    ARMY_BTL_GROUP* group = FindArmyGroupById(*data, "g1"_h);
+    ASSERT_NE(group, nullptr);
+    ASSERT_NE(group->routeId, 0u);
+
+    UpdateArmyBattle(*data, 0.0f);  // paused: the AI does not run
+    EXPECT_EQ(data->ai.enabled, 1);
+    EXPECT_EQ(group->movePoint.x, 0.0f);
+    UpdateArmyBattle(*data, kDt);  // at point 0: on to point 1
+    EXPECT_EQ(group->movePoint.x, 10.0f);
+    EXPECT_NEAR(group->moveYaw, 1.5707964f, 1e-5f);
+    UpdateArmyBattle(*data, kDt);  // still on the way
+    EXPECT_EQ(group->followingRoute, 1);
+    group->position = TVector3(10.0f, 0.0f, 0.0f);
+    UpdateArmyBattle(*data, kDt);
+    EXPECT_EQ(group->movePoint.x, 20.0f);
+    group->position = TVector3(20.0f, 0.0f, 0.0f);
+    UpdateArmyBattle(*data, kDt);  // the end: noted in the job, queued after the join
+    EXPECT_EQ(group->routeEndPending, 0);
+    EXPECT_EQ(group->followingRoute, 0);
+
+    // Out of the fight the AI is off and the group stays where the route left it.
+    SetArmyGroupRoute(*data, "g1"_h, 5);
+    GetArmyBattleState(kArmyStateMain)->Exit(*data);
+    data->currentState = 3;
+    UpdateArmyBattle(*data, kDt);
+    EXPECT_EQ(data->ai.enabled, 0);
+    EXPECT_EQ(group->movePoint.x, 20.0f);
+    // Without a route it heads home.
+    data->currentState = kArmyStateMain;
+    SetArmyGroupRoute(*data, "g1"_h, 0);
+    UpdateArmyBattle(*data, kDt);
+    EXPECT_EQ(group->movePoint.x, 0.0f);
+}
+
+TEST_F(ArmyAiTest, AGroupWaitsAtALockedPointUntilItIsUnlocked) {
+    AddRoute(true);
+    ASSERT_NE(AddArmyGroup(*data, "g1"_h, TVector3(10.0f, 0.0f, 0.0f), 0.0f), 0u);
+    ASSERT_TRUE(SetArmyGroupRoute(*data, "g1"_h, 5));
+    ARMY_BTL_GROUP* group = FindArmyGroupById(*data, "g1"_h);
+    UpdateArmyBattle(*data, kDt);  // 0 is far: heading for it
+    group->position = TVector3();
+    UpdateArmyBattle(*data, kDt);
+    EXPECT_EQ(group->movePoint.x, 10.0f);
+    group->position = TVector3(10.0f, 0.0f, 0.0f);
+    for (int i = 0; i < 3; ++i) UpdateArmyBattle(*data, kDt);
+    EXPECT_EQ(group->movePoint.x, 10.0f);  // point 2 is locked
+    ASSERT_TRUE(data->routes.UnlockEaRoutePoints(77));
+    UpdateArmyBattle(*data, kDt);
+    EXPECT_EQ(group->movePoint.x, 20.0f);
+}
+
+TEST_F(ArmyAiTest, TheJobsRunOnWorkersWhenTheJobManagerHasThem) {
+    ReleaseArmyBattleData();
+    ASSERT_TRUE(varo::InitThreadSystem());
+    ASSERT_TRUE(varo::CreateGlobalJobManager(64, 2, 64));
+    ASSERT_TRUE(CreateArmyBattleData());
+    data = GetArmyBattleManager().m_pData;
+    data->currentState = kArmyStateMain;
+    for (uint32_t id : data->ai.jobIds) EXPECT_NE(id, 0u);
+    AddRoute(false);
+    for (uint32_t i = 0; i < 7; ++i) {
+        ASSERT_NE(AddArmyGroup(*data, i + 1, TVector3(0.0f, 0.0f, 0.0f), 0.0f), 0u);
+        ASSERT_TRUE(SetArmyGroupRoute(*data, i + 1, 5));
+    }
+    UpdateArmyBattle(*data, kDt);
+    for (uint32_t i = 0; i < 7; ++i) EXPECT_EQ(data->groups[i].movePoint.x, 10.0f) << i;
+    ReleaseArmyBattleData();
+    varo::DestroyGlobalJobManager();
+    varo::TermThreadSystem();
+}
+
+// What the army character's model was asked to play.
+std::vector<uint32_t> g_played;
+int32_t PlayArmyMotion(EaActPlayDesc* desc, EaActQueryState*, void*, void*) {
+    g_played.push_back(desc->motion);
+    return 1;
+}
+
+TEST_F(ArmyAiTest, TheBattleFrameStepsTheArmyCharactersPlayers) {
+    cfgw::Writer w;
+    w.Entry("ACT_TYPE_NUM").Int(1);
+    w.Entry("ACT_TYPE_BEGIN").Str("idle");
+    w.Entry("ACT_TYPE").Int(0).Str("idle0");
+    w.Entry("ACT_TYPE_END");
+    w.Entry("ACT_SET_BEGIN").Int(1);
+    w.Entry("ACT_SET").Str("attack").Str("s").Str("l").Str("e").Float(1.0f);
+    const std::vector<uint8_t> image = w.Build();
+    ASSERT_TRUE(ReadEasyActionData(&acts, image.data(), static_cast<uint32_t>(image.size()), 36));
+    EaActRegistry& registry = data->charaActions.GetRegistry();
+    EA_ACT_DATA* entry = registry.GetElement(registry.InsertKey("armyCommonAct"_h));
+    ASSERT_NE(entry, nullptr);
+    entry->data = &acts;
+    acts.AddRef();
+    EaActStartDesc desc;
+    desc.dataId = "armyCommonAct"_h;
+    desc.play = &PlayArmyMotion;
+    EA_ACT_PLAYER* player = data->charaActions.FindPlayer(data->charaActions.FindOrAddEaActData(desc));
+    ASSERT_NE(player, nullptr);
+    EaActRequest request;
+    request.setName = "attack"_h;
+    request.interrupt = 1;
+    ASSERT_NE(GetEaActParams(player, request), 0u);
+    g_played.clear();
+    UpdateArmyBattle(*data, 0.0f);  // paused: the characters do not move on
+    EXPECT_TRUE(g_played.empty());
+    UpdateArmyBattle(*data, kDt);
+    UpdateArmyBattle(*data, kDt);
+    EXPECT_EQ(g_played, (std::vector<uint32_t>{"s"_h, "l"_h}));
+}
+
+}  // namespace
+}  // namespace vesk
