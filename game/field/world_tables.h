@@ -33,21 +33,24 @@ public:
     OBJECT_FLAG_PULSE* Find(uint32_t handle);
     // 0.4 s plus a random fraction, bit 2, once per frame.
     bool Start(uint32_t handle);
-    // Counts every live pulse down; a pulse that runs out drops its bit. At most one entry per
-    // frame spends its once-per-frame mark. Calls `apply(objectId, bit)` for every entry whose
-    // bit is below 128.
+    // Counts every live pulse down. At most one entry per frame spends its once-per-frame mark.
+    // Calls `apply(objectId, bit, true)` for every running entry whose bit is below 128, and
+    // `apply(objectId, bit, false)` once for an entry whose time ran out this frame, so the bit it
+    // set does not stay behind; the entry then holds no bit (255).
     template <class Apply>
     void Update(float dt, Apply&& apply) {
         bool spent = false;
         for (OBJECT_FLAG_PULSE& entry : m_entries) {
             if (entry.handle == 0 || entry.bit == 255) continue;
             entry.time -= dt;
-            if (entry.time <= 0.0f) entry.bit = 255;
             if (!spent && entry.oncePerFrame != 0) {
                 entry.oncePerFrame = 0;
                 spent = true;
             }
-            if (entry.bit < 128) apply(entry.objectId, entry.bit);
+            const uint8_t bit = entry.bit;
+            const bool ended = entry.time <= 0.0f;
+            if (ended) entry.bit = 255;
+            if (bit < 128) apply(entry.objectId, bit, !ended);
         }
     }
     const OBJECT_FLAG_PULSE& At(uint32_t i) const { return m_entries[i]; }

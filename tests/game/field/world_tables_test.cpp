@@ -1,10 +1,10 @@
 // The world's timed object flag pulses: a fresh table holds no active pulse, a started pulse
-// sets its bit for its time, handles go stale with their entry, and a full table refuses.
+// sets its bit for its time and clears it when the time runs out, handles go stale with their
+// entry, and a full table refuses.
 #include "game/field/world_tables.h"
 
 #include <gtest/gtest.h>
 
-#include <utility>
 #include <vector>
 
 namespace vesk {
@@ -19,8 +19,14 @@ TEST(ObjectFlagPulseTableTest, APulseSetsItsBitForItsTimeAndAFullTableRefuses) {
         EXPECT_EQ(entry.bit, 255);
         EXPECT_EQ(entry.time, -1.0f);
     }
-    std::vector<std::pair<uint32_t, uint8_t>> applied;
-    auto record = [&](uint32_t object, uint8_t bit) { applied.emplace_back(object, bit); };
+    struct Applied {
+        uint32_t object;
+        uint8_t bit;
+        bool on;
+        bool operator==(const Applied&) const = default;
+    };
+    std::vector<Applied> applied;
+    auto record = [&](uint32_t object, uint8_t bit, bool on) { applied.push_back({object, bit, on}); };
     pulses.Update(0.1f, record);
     EXPECT_TRUE(applied.empty());
 
@@ -28,12 +34,19 @@ TEST(ObjectFlagPulseTableTest, APulseSetsItsBitForItsTimeAndAFullTableRefuses) {
     ASSERT_NE(pulse, 0u);
     ASSERT_TRUE(pulses.Start(pulse));
     pulses.Update(0.1f, record);
-    ASSERT_EQ(applied.size(), 1u);
-    EXPECT_EQ(applied[0], (std::pair<uint32_t, uint8_t>{7u, 2u}));
+    EXPECT_EQ(applied, (std::vector<Applied>{{7u, 2u, true}}));
     applied.clear();
-    pulses.Update(2.0f, record);  // beyond 0.4 s and its random fraction
-    EXPECT_TRUE(applied.empty());
+    // Beyond 0.4 s and its random fraction: the bit it set is cleared once, then nothing.
+    pulses.Update(2.0f, record);
+    EXPECT_EQ(applied, (std::vector<Applied>{{7u, 2u, false}}));
     EXPECT_EQ(pulses.Find(pulse)->bit, 255);
+    applied.clear();
+    pulses.Update(0.1f, record);
+    EXPECT_TRUE(applied.empty());
+    // Started again, it runs as before.
+    ASSERT_TRUE(pulses.Start(pulse));
+    pulses.Update(0.1f, record);
+    EXPECT_EQ(applied, (std::vector<Applied>{{7u, 2u, true}}));
 
     pulses.Remove(pulse);
     EXPECT_EQ(pulses.Find(pulse), nullptr);
