@@ -117,6 +117,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/map/map_records.h"
 #include "engine/file/res_object.h"
 #include "game/map/map_object_properties.h"
+#include "game/map/map_gimmick_ref.h"
 #include "game/data/map_config.h"
 #include "game/data/map_wind_config.h"
 #include "engine/object/map_controller.h"
@@ -11104,6 +11105,34 @@ TEST_F(ProgramFrames, TheArmyBattlesFramesMoveAGroupAlongItsRoute) {
     EXPECT_EQ(field->GetMachine().GetCurrentNumber(), vesk::kFieldStateMoveMain);
     EXPECT_EQ(vesk::GetArmyBattleManager().m_pData, nullptr);  // its route list went with it
     route.Release();
+}
+
+// The NPC frame of the booted field asks whether the player rides a "waterFlow" gimmick: the
+// leader's record bound to the object whose gimmick reference names that type, found through the
+// program's object registry by its name hash.
+TEST_F(ProgramFrames, TheNpcFrameSeesTheLeaderHeldByAWaterFlowGimmick) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    vesk::CCharaNpcController* npcs = vesk::GetNpcController();
+    ASSERT_NE(world, nullptr);
+    ASSERT_NE(npcs, nullptr);
+    vesk::MapObject* leader = vesk::FindControlledMember(*world);
+    ASSERT_NE(leader, nullptr);
+    CObject* raft = CreateObjectInArea<CObject>(19, "frames_water_raft", nullptr, 0);
+    ASSERT_NE(raft, nullptr);
+    auto* ref = dynamic_cast<vesk::CMapGimmickRef*>(CreateRegisteredObject(raft, 19, "CMapGimmickRef"_h));
+    ASSERT_NE(ref, nullptr);
+    std::memcpy(ref->m_typeName, "waterFlow", sizeof ref->m_typeName);
+    EXPECT_EQ(FindObjectByNameHash("frames_water_raft"_h), raft);
+    EXPECT_FALSE(npcs->MakeUpdateContext(kFirstFrameTime).focusOnWaterFlow);
+    vesk::BindMapObjectToGimmick(*leader, "frames_water_raft"_h);
+    EXPECT_TRUE(npcs->MakeUpdateContext(kFirstFrameTime).focusOnWaterFlow);
+    Frames(2);  // the NPC frames run with it
+    vesk::ReleaseMapObjectGimmick(*leader);
+    EXPECT_FALSE(npcs->MakeUpdateContext(kFirstFrameTime).focusOnWaterFlow);
+    CObject::Delete(raft);
+    EXPECT_EQ(FindObjectByNameHash("frames_water_raft"_h), nullptr);
 }
 
 }  // namespace
