@@ -11111,6 +11111,7 @@ TEST_F(ProgramFrames, TheArmyBattlesFramesMoveAGroupAlongItsRoute) {
 // leader's record bound to the object whose gimmick reference names that type, found through the
 // program's object registry by its name hash.
 TEST_F(ProgramFrames, TheNpcFrameSeesTheLeaderHeldByAWaterFlowGimmick) {
+    LeaveField();
     vesk::CSceneRpg* field = EnterField();
     ASSERT_NE(field, nullptr);
     vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
