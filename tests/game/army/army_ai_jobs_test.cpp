@@ -2,7 +2,7 @@
 // an easy route through the jobs (refused while the AI is off or the frame is paused, held at a
 // locked point), the route's end queued only after the jobs are joined, the jobs run on worker
 // threads when the job manager has them, and the army characters' easy-action players stepped by
-// the same frame.
+// the same frame; in the field's world a route's end queues its trigger once.
 #include "game/army/army_ai_jobs.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +19,7 @@
 #include "game/army/army_groups.h"
 #include "game/data/easy_action.h"
 #include "game/field/easy_action_player.h"
+#include "tests/game/field/field_world_fixture.h"
 #include "tests/support/test_allocator.h"
 #include "tools/cfgwriter/writer.h"
 
@@ -204,6 +205,55 @@ TEST_F(ArmyAiTest, TheBattleFrameStepsTheArmyCharactersPlayers) {
     UpdateArmyBattle(*data, kDt);
     UpdateArmyBattle(*data, kDt);
     EXPECT_EQ(g_played, (std::vector<uint32_t>{"s"_h, "l"_h}));
+}
+
+// In the field's world a group's route end reaches the trigger queue (kind 209 with the group id)
+// once, on the frame the route ends.
+class ArmyRouteEndTest : public test::FieldWorldFixture {
+protected:
+    void TearDown() override {
+        ReleaseArmyBattleData();
+        route.Release();
+        Missions().m_rows.Clear();
+        Missions().ClearLoaded();
+        FieldWorldFixture::TearDown();
+    }
+    // The mission's trigger table, the one a running army battle answers from: it takes kind 209.
+    GDSTriggerConfig& Missions() {
+        return *root.Root().GetTable<GDSTriggerConfig>(GameDataSlot::ArmyBattleMissionTriggerConfig);
+    }
+    RES_EASY_ROUTE_DATA route;
+    std::vector<TriggerRow> missionRows{TriggerRow{kArmyTriggerRouteEnd, 0, 1, 0, 0, 0, nullptr}};
+};
+
+TEST_F(ArmyRouteEndTest, ARouteEndQueuesItsTriggerOnce) {
+    Missions().m_rows.Init(missionRows.data(), static_cast<uint32_t>(missionRows.size()));
+    Missions().MarkLoaded(nullptr, 0);
+    ASSERT_TRUE(CreateArmyBattleData());
+    CArmyBattleData* data = GetArmyBattleManager().m_pData;
+    data->currentState = kArmyStateMain;
+    cfgw::Writer w;
+    w.Entry("ROUTE_TYPE").Int(1);
+    w.Entry("POINT_MAX").Int(2);
+    w.Entry("POINT").Float(0).Float(0).Float(0);
+    w.Entry("POINT").Float(0).Float(0).Float(0.2f);
+    const std::vector<uint8_t> image = w.Build();
+    ASSERT_TRUE(ReadEasyRouteData(&route.route, image.data(), static_cast<uint32_t>(image.size()), 36));
+    EASY_ROUTE_DATA* entry = data->routes.GetRegistry().GetElement(data->routes.GetRegistry().InsertKey(5u));
+    ASSERT_NE(entry, nullptr);
+    entry->data = &route;
+    route.AddRef();
+    ASSERT_NE(AddArmyGroup(*data, 0x77, TVector3(), 0.0f), 0u);
+    ASSERT_TRUE(SetArmyGroupRoute(*data, 0x77, 5));
+    TakeQueued();
+    std::vector<uint32_t> ends;
+    for (int i = 0; i < 4; ++i) {
+        UpdateArmyBattle(*data, kDt);  // point 1 lies within the arrival radius: the end comes at once
+        for (const TRIGGER_SCRIPT_ENTRY& queued : TakeQueued()) {
+            if (queued.kind == kArmyTriggerRouteEnd) ends.push_back(queued.id);
+        }
+    }
+    EXPECT_EQ(ends, (std::vector<uint32_t>{0x77}));
 }
 
 }  // namespace
