@@ -152,6 +152,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/save/system_save_data.h"
 #include "game/save/save_load_menu.h"
 #include "game/save/game_system_registry.h"
+#include "game/event/event_play_record.h"
 #include "game/save/play_controller.h"
 #include "game/save/save_request_manager.h"
 #include "platform/store/store.h"
@@ -11052,6 +11053,18 @@ TEST_F(ProgramFrames, ADungeonScriptsEscapeJumpsBackToTheEntryMapAndEndsTheDunge
     EXPECT_EQ(states.back(), vesk::kFieldStateMoveMain);
     EXPECT_EQ(vesk::GetRandomDungeonFloor(), nullptr);  // a field map ends the dungeon
     EXPECT_EQ(vesk::GetScnStateTrg().m_mapJump.state, vesk::kRequestNone);
+}
+
+// The program's start-up makes the subsystems' world services through the registry, in their
+// order, and the map lists it made are the ones the field uses.
+TEST_F(ProgramFrames, TheStartUpMakesTheSubsystemServicesThroughTheRegistry) {
+    for (const uint16_t n : {2, 3, 10, 11, 18, 21, 22, 23, 25, 26, 27, 32, 40, 42, 43})
+        EXPECT_TRUE(vesk::IsGameSystemCreated(n)) << n;
+    EXPECT_NE(vesk::GetEventPlayRecord(), nullptr);
+    EXPECT_TRUE(vesk::GetPlBlockList().IsCreated());
+    EXPECT_TRUE(vesk::GetColShapeList().IsCreated());
+    Frames(2);
+    EXPECT_TRUE(vesk::IsGameSystemCreated(21));
 }
 
 }  // namespace
