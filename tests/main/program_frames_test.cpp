@@ -322,6 +322,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "engine/effect/effect_obj_component.h"
 #include "game/field/body_collision.h"
 #include "game/field/world_events.h"
+#include "game/light/light_anime_ctrl.h"
 #include "game/light/light_anime_list.h"
 #include <lua.hpp>
 #include "game/command/lua_command_general.h"
@@ -11065,6 +11066,21 @@ TEST_F(ProgramFrames, TheStartUpMakesTheSubsystemServicesThroughTheRegistry) {
     EXPECT_TRUE(vesk::GetColShapeList().IsCreated());
     Frames(2);
     EXPECT_TRUE(vesk::IsGameSystemCreated(21));
+}
+
+// The field's free movement steps the light animations each frame: an entry whose controller
+// went is gone after the field's frames.
+TEST_F(ProgramFrames, TheFieldsFreeMovementStepsTheLightAnimations) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::LightAnimeList* lights = vesk::GetLightAnimeList();
+    ASSERT_NE(lights, nullptr);
+    vesk::LightAnimeCtrl ctrl;
+    ctrl.Init();
+    const uint32_t entry = lights->AddLoop(&ctrl, 77);
+    ASSERT_NE(entry, 0u);
+    lights->Get(entry)->controller = nullptr;
+    Frames(3);
+    EXPECT_EQ(lights->Get(entry), nullptr);
 }
 
 }  // namespace
