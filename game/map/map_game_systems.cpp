@@ -1,14 +1,16 @@
 // The map subsystem's world services in the game-system registry: the map and map actor
-// controllers (21), the navigation manager (23), the door list (25), the collision override lists (27), the gimmick lists
-// (32), the primitive collision shapes (42) and the block entries (43). Each list is made once
-// at start-up in memory area 7 and given back at the end; only the block entries are emptied
-// between field scenes. A list that cannot be made stays absent and is skipped later.
+// controllers (21), the navigation manager (23), the door list (25), the collision override
+// lists (27), the gimmick lists (32), the wind settings (41), the primitive collision shapes (42)
+// and the block entries (43). Each list is made once at start-up in memory area 7 and given back
+// at the end; only the block entries (and the navigation manager) are emptied between field
+// scenes. A list that cannot be made stays absent and is skipped later.
 #include "game/map/map_controller.h"
 #include "game/map/map_door_controller.h"
 #include "game/map/map_gimmick_manager.h"
 #include "game/map/map_instance_overrides.h"
 #include "game/map/map_object_lists.h"
 #include "game/map/map_object_manager.h"
+#include "game/map/map_wind_manager.h"
 #include "game/map/navi_mesh_manager.h"
 #include "game/save/game_system_registry.h"
 
@@ -80,6 +82,8 @@ const GAME_SYSTEM_HOOKS kMapDoors{25, "map door list", &MakeMapDoorList, nullptr
 const GAME_SYSTEM_HOOKS kMapCollisionOverrides{27, "collision data lists", &MakeMapCollisionOverrides, nullptr,
                                                &ReleaseMapCollisionOverrides};
 const GAME_SYSTEM_HOOKS kMapGimmicks{32, "map gimmick lists", &MakeMapGimmickLists, nullptr, &TermMapGimmickManager};
+const GAME_SYSTEM_HOOKS kWinds{kGameSystemWindSettings, "wind setting list", &CMapWindManager::InitWindList, nullptr,
+                               &CMapWindManager::ReleaseWinds};
 const GAME_SYSTEM_HOOKS kColShapes{42, "collision shape list", &MakeColShapeList, nullptr, &ReleaseColShapeList};
 const GAME_SYSTEM_HOOKS kPlBlocks{43, "map block list", &MakePlBlockList, &ClearPlBlockList, &ReleasePlBlockList};
 const CGameSystemRegistrar g_mapControllers(kMapControllers);
@@ -87,6 +91,7 @@ const CGameSystemRegistrar g_naviManager(kNaviManager);
 const CGameSystemRegistrar g_mapDoors(kMapDoors);
 const CGameSystemRegistrar g_mapCollisionOverrides(kMapCollisionOverrides);
 const CGameSystemRegistrar g_mapGimmicks(kMapGimmicks);
+const CGameSystemRegistrar g_winds(kWinds);
 const CGameSystemRegistrar g_colShapes(kColShapes);
 const CGameSystemRegistrar g_plBlocks(kPlBlocks);
 

@@ -11059,7 +11059,7 @@ TEST_F(ProgramFrames, ADungeonScriptsEscapeJumpsBackToTheEntryMapAndEndsTheDunge
 // The program's start-up makes the subsystems' world services through the registry, in their
 // order, and the map lists it made are the ones the field uses.
 TEST_F(ProgramFrames, TheStartUpMakesTheSubsystemServicesThroughTheRegistry) {
-    for (const uint16_t n : {2, 3, 10, 11, 18, 21, 22, 23, 25, 26, 27, 32, 40, 42, 43})
+    for (const uint16_t n : {2, 3, 10, 11, 18, 21, 22, 23, 25, 26, 27, 32, 40, 41, 42, 43})
         EXPECT_TRUE(vesk::IsGameSystemCreated(n)) << n;
     EXPECT_NE(vesk::GetEventPlayRecord(), nullptr);
     EXPECT_TRUE(vesk::GetPlBlockList().IsCreated());

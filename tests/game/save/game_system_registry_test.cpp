@@ -17,6 +17,7 @@
 #include "game/light/light_anime_list.h"
 #include "game/map/map_object_lists.h"
 #include "game/map/map_object_manager.h"
+#include "game/map/map_wind_manager.h"
 #include "game/scene/scene_state_trg.h"
 #include "game/physics/bone_offset_property.h"
 #include "game/save/game_save_control.h"
@@ -149,7 +150,7 @@ TEST_F(GameSystemRegistry, TheBoneOffsetJobRunsOnlyInItsPhaseAndOnlyWhileTheList
 // rows say (and only those), released at the end.
 TEST_F(GameSystemRegistry, TheSubsystemServicesAreMadeResetAndReleasedThroughTheRegistry) {
     CreateGameSystems();
-    for (const uint16_t n : {2, 10, 11, 21, 25, 27, 32, 40, 42, 43}) EXPECT_TRUE(IsGameSystemCreated(n)) << n;
+    for (const uint16_t n : {2, 10, 11, 21, 25, 27, 32, 40, 41, 42, 43}) EXPECT_TRUE(IsGameSystemCreated(n)) << n;
     ASSERT_NE(GetEventPlayRecord(), nullptr);
     ASSERT_TRUE(GetPlBlockList().IsCreated());
     ASSERT_TRUE(GetColShapeList().IsCreated());
@@ -178,6 +179,7 @@ TEST_F(GameSystemRegistry, TheSubsystemServicesAreMadeResetAndReleasedThroughThe
     EXPECT_FALSE(GetPlBlockList().IsCreated());
     EXPECT_FALSE(GetColShapeList().IsCreated());
     EXPECT_FALSE(GetMapDoorManager().doors.IsCreated());
+    EXPECT_FALSE(CMapWindManager::GetList().IsCreated());
     EXPECT_FALSE(IsGameSystemCreated(21));
 }
 
