@@ -290,6 +290,8 @@ MENU_SETTING_LIST GetMenuSettingList(const ResObjectEntry* setting, uint32_t i) 
 }
 
 void ReleaseMenuLayerParts(CMenuLayerObject& layer) {
+    // The model's draw lets go of the textures before the slots give their references back.
+    if (layer.m_pModel != nullptr && layer.m_textureSlotCount != 0) layer.m_pModel->ClearMaterialTextureOverrides();
     for (uint32_t i = 0; layer.m_textureSlots != nullptr && i < layer.m_textureSlotCount; ++i) {
         MENU_TEXTURE_SLOT& slot = layer.m_textureSlots[i];
         if (slot.resource != nullptr) slot.resource->DecRef();
@@ -560,6 +562,9 @@ void CMenuLayerObject::ApplyTextures() {
             if (slot.current != nullptr) slot.current->DecRef();
             slot.current = pack;
             slot.currentIndex = slot.textureIndex;
+            // The model's draw binds it for the material (the slot holds the reference).
+            m_pModel->SetMaterialTextureOverride(static_cast<uint8_t>(slot.resourceIndex), slot.materialHash, pack,
+                                                 slot.currentIndex);
             m_materialsChanged = 1;
         }
         if (slot.resource != nullptr) slot.resource->DecRef();

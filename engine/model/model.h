@@ -41,6 +41,7 @@ inline constexpr uint8_t kMaxMeshParts = 8;
 class CDrawContext;
 class CResPack;
 class CResTexture;
+class CTextureView;
 
 // A draw callback of a mesh slot: drawn in place of the primitive its key names (low 16 bits);
 // a slot holds at most kMeshDrawCallbacks.
@@ -191,6 +192,14 @@ public:
     CResTexture* GetTexture() const { return m_pTexture; }
     // Makes `texture` the model's texture: a reference taken, the previous one's dropped.
     void SetTexture(CResTexture* texture);
+    // A material that draws another texture than its mesh's: texture `index` of `pack` is bound at
+    // pixel slot 0 for every primitive of part `part` that uses the material. The entries hold no
+    // reference: whoever sets one keeps the pack alive until it clears it (a null pack clears the
+    // entry). False for a material the part lacks or a full table.
+    bool SetMaterialTextureOverride(uint8_t part, uint32_t materialHash, const CResTexture* pack, uint16_t index);
+    void ClearMaterialTextureOverrides() { m_textureOverrideCount = 0; }
+    // The texture that replaces the material's for primitive `primitive` of part `part`, or null.
+    const CTextureView* FindMaterialTextureOverride(uint8_t part, uint32_t primitive) const;
     // Binds the slot's mesh without building it (its visibility bits only); a null mesh empties
     // the slot. The render-side building (BindMeshPart) calls it.
     bool AttachMesh(uint8_t part, CResMesh* mesh);
@@ -329,6 +338,15 @@ private:
     CResSkeleton* m_pSkeleton = nullptr;
     CResPack* m_pObjectResource = nullptr;  // one reference
     CResTexture* m_pTexture = nullptr;  // one reference
+    struct MATERIAL_TEXTURE_OVERRIDE {
+        const CResTexture* pack;
+        uint16_t index;
+        uint16_t material;
+        uint8_t part;
+    };
+    static constexpr uint32_t kMaxTextureOverrides = 16;
+    MATERIAL_TEXTURE_OVERRIDE m_textureOverrides[kMaxTextureOverrides] = {};
+    uint8_t m_textureOverrideCount = 0;
     uint8_t m_meshRefMask = 0;  // slots whose mesh reference the model holds
     uint8_t m_created = 0;
     BONE_POSE* m_pLocalPose = nullptr;

@@ -17,6 +17,7 @@
 #include "engine/object/property.h"
 #include "engine/object/shared_job_queues.h"
 #include "engine/render/device_unit.h"
+#include "engine/render/draw_context.h"
 #include "engine/render/res_texture.h"
 #include "engine/runtime/frame_clock.h"
 
@@ -571,6 +572,13 @@ bool gmdCObjModelComponent::RenderCallback(gmdCObjModelComponent* component, voi
     return true;
 }
 
+bool BindMaterialTextureOverride(CDrawContext& context, const gmdCObjModel& model, uint8_t part, uint32_t primitive) {
+    const CTextureView* view = model.FindMaterialTextureOverride(part, primitive);
+    if (view == nullptr) return false;
+    context.SetTexture(CDrawContext::kStagePixel, 0, view, nullptr);
+    return true;
+}
+
 void DrawModelComponent(CDrawContext& context, gmdCObjModelComponent& component, ModelRenderCallback callback,
                         const MODEL_VIEW_RECORD* view, const TMatrix34& world, uint32_t levelBit) {
     gmdCObjModel* model = component.GetModel();
@@ -601,6 +609,7 @@ void DrawModelComponent(CDrawContext& context, gmdCObjModelComponent& component,
                 drawn->draw(drawn->user, context);
                 ++g_defaultList.m_stats.callbackDraws;
             } else if (part.m_pMesh != nullptr && part.m_pMesh->IsLoaded() && part.m_pMesh->HasGpuData()) {
+                BindMaterialTextureOverride(context, *model, slot, p);
                 part.m_pMesh->DrawPrimitive(context, p);
             }
             ++g_defaultList.m_stats.primitives;

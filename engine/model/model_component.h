@@ -135,10 +135,13 @@ struct MODEL_RENDER_STATS {
 };
 MODEL_RENDER_STATS GetModelRenderStats();
 
+// Binds at pixel slot 0 the texture that replaces the primitive's material texture on this model
+// (gmdCObjModel::SetMaterialTextureOverride); false when none does.
+bool BindMaterialTextureOverride(CDrawContext& context, const gmdCObjModel& model, uint8_t part, uint32_t primitive);
 // Draws one model of a render list on `context` with the world matrix and level bit it joined
 // with: every built slot's render-visible primitives of that level, each announced through the
 // render callback; a primitive named by a slot's draw callback is drawn by that callback in place
-// of the mesh.
+// of the mesh, any other with its material's replacing texture bound first.
 void DrawModelComponent(CDrawContext& context, gmdCObjModelComponent& component, ModelRenderCallback callback,
                         const MODEL_VIEW_RECORD* view, const TMatrix34& world, uint32_t levelBit);
 

@@ -9,6 +9,7 @@
 #include "engine/foundation/allocator.h"
 #include "engine/model/mesh_slot_buffers.h"
 #include "engine/model/model.h"
+#include "engine/model/res_mesh.h"
 #include "engine/render/res_texture.h"
 
 namespace varo {
@@ -269,6 +270,7 @@ void gmdCObjModel::ReleaseMeshes() {
 void gmdCObjModel::Release() {
     if (m_pTexture != nullptr) m_pTexture->DecRef();
     m_pTexture = nullptr;
+    m_textureOverrideCount = 0;
     ReleasePoseBlocks();
     if (m_pSkeleton != nullptr) m_pSkeleton->DecRef();
     m_pSkeleton = nullptr;
@@ -311,6 +313,40 @@ void gmdCObjModel::SetTexture(CResTexture* texture) {
     if (texture != nullptr) texture->AddRef();
     if (m_pTexture != nullptr) m_pTexture->DecRef();
     m_pTexture = texture;
+}
+
+bool gmdCObjModel::SetMaterialTextureOverride(uint8_t part, uint32_t materialHash, const CResTexture* pack,
+                                              uint16_t index) {
+    const int32_t material = FindMaterial(part, materialHash);
+    if (material < 0) return false;
+    for (uint32_t i = 0; i < m_textureOverrideCount; ++i) {
+        MATERIAL_TEXTURE_OVERRIDE& entry = m_textureOverrides[i];
+        if (entry.part != part || entry.material != material) continue;
+        if (pack != nullptr) {
+            entry.pack = pack;
+            entry.index = index;
+        } else {
+            entry = m_textureOverrides[--m_textureOverrideCount];
+        }
+        return true;
+    }
+    if (pack == nullptr) return true;
+    if (m_textureOverrideCount >= kMaxTextureOverrides) return false;
+    m_textureOverrides[m_textureOverrideCount++] = {pack, index, static_cast<uint16_t>(material), part};
+    return true;
+}
+
+const CTextureView* gmdCObjModel::FindMaterialTextureOverride(uint8_t part, uint32_t primitive) const {
+    if (m_textureOverrideCount == 0 || part >= m_meshPartCount) return nullptr;
+    const CResMesh* mesh = m_meshParts[part].m_pMesh;
+    if (mesh == nullptr || !mesh->IsLoaded() || primitive >= mesh->GetPrimitiveCount()) return nullptr;
+    const uint16_t material = mesh->GetPrimitive(primitive).material;
+    for (uint32_t i = 0; i < m_textureOverrideCount; ++i) {
+        const MATERIAL_TEXTURE_OVERRIDE& entry = m_textureOverrides[i];
+        if (entry.part == part && entry.material == material && entry.pack != nullptr)
+            return entry.pack->GetTexture(entry.index);
+    }
+    return nullptr;
 }
 
 bool gmdCObjModel::IsBusy() const {

@@ -1,6 +1,7 @@
 // The platform layer object, its callbacks and the per-frame step.
 #include "engine/save/steam_utility.h"
 
+#include <cstdio>
 #include <mutex>
 #include <new>
 
@@ -187,7 +188,39 @@ bool InitControllers() {
 }
 
 void ShutdownControllers() {
+    if (g_utility.m_controllersInitialised != 0) plat::store::ShutdownStoreController();
     g_utility.m_controllersInitialised = 0;
+}
+
+uint32_t GetPlatformInstallFolder(char* out, uint32_t capacity, bool lastComponentOnly) {
+    if (out == nullptr || capacity == 0) return 0;
+    out[0] = '\0';
+    if (g_utility.m_initialised == 0) return 0;
+    char full[256];
+    const uint32_t length = plat::store::GetStoreInstallDirectory(full, sizeof full);
+    uint32_t start = 0;
+    if (lastComponentOnly) {
+        uint32_t end = length;
+        while (end > 0 && (full[end - 1] == '/' || full[end - 1] == '\\')) --end;  // a trailing separator
+        full[end] = '\0';
+        start = end;
+        while (start > 0 && full[start - 1] != '/' && full[start - 1] != '\\') --start;
+    }
+    const int written = std::snprintf(out, capacity, "%s", full + start);
+    if (written < 0) return 0;
+    return static_cast<uint32_t>(written) < capacity ? static_cast<uint32_t>(written) : capacity - 1;
+}
+
+uint64_t GetPlatformAppId() {
+    return g_utility.m_initialised != 0 ? plat::store::GetStoreAppId() : 0;
+}
+
+bool IsPlatformUserSignedIn() {
+    return g_utility.m_initialised != 0 && plat::store::IsStoreUserSignedIn();
+}
+
+uint64_t GetPlatformStatsUser() {
+    return g_utility.m_statsUser;
 }
 
 void UpdateControllers(float elapsed) {

@@ -81,6 +81,14 @@ int32_t FindPlatformLanguage(const char* name);
 bool RequestStatsStore();
 bool IsOverlayActive();
 
+// Offered by the layer, not asked for by the game: the install folder into out[capacity] (its
+// last path component only when asked; empty while not initialised) and its length, the
+// application id, whether a user is signed in, and the user whose stats arrived (0 until then).
+uint32_t GetPlatformInstallFolder(char* out, uint32_t capacity, bool lastComponentOnly);
+uint64_t GetPlatformAppId();
+bool IsPlatformUserSignedIn();
+uint64_t GetPlatformStatsUser();
+
 // Controller slots for the pad layer.
 bool InitControllers();
 void ShutdownControllers();

@@ -513,7 +513,6 @@ void ScenesTerm() {
 void GameListsTerm() {
     DestroyGameSystems();
     TermGameSystems();  // the fade slots and the screen-effect controller (made before the registry ran)
-    TermMapControllers();  // every map entry released, the engine's pointers cleared
     CSaveRequestManager::Term();
     ShutdownGameData();
     PropertyValues::Release();
@@ -530,10 +529,9 @@ FieldRestartHost g_fieldRestartHost;
 // start-up data.
 bool FirstSceneStep() {
     // The world services in their order: the game-data root with the play-data parts, the save
-    // state over them, and what later subsystems register. The main scene requests its start-up
+    // state over them, the map controllers and lists, and what later subsystems register. The main scene requests its start-up
     // data itself.
     CreateGameSystems();
-    InstallMapControllers();  // the engine's map and map actor controllers
     const bool scene = CreateFirstScene();
     if (scene) varo::ResetScreenFade(varo::GetFadeSlotSet());  // the main scene's start
     // A game load that finishes restarts the field from it. The installation's options (the

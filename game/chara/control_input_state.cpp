@@ -10,6 +10,7 @@
 #include "engine/input/input_device_set.h"
 #include "engine/input/mouse.h"
 #include "engine/input/pad.h"
+#include "game/save/game_system_registry.h"
 #include "game/data/game_data_root.h"
 #include "game/field/game_system_global_param.h"
 #include "game/save/game_save_control.h"
@@ -415,5 +416,16 @@ PlayerInputSettings GetPlayerInputSettings() {
     }
     return settings;
 }
+
+// Game system 40, the characters' control actions: the control state is made with the game data
+// (in static memory) and every player action is released between field scenes.
+namespace control_input_state_detail {
+bool ControlActionsMade() {
+    return GetControlInputState() != nullptr || CreateControlInputState() != nullptr;
+}
+const GAME_SYSTEM_HOOKS kControlActionHooks{40, "character control actions", &ControlActionsMade,
+                                            &EndPlayerControlActions, &EndPlayerControlActions};
+const CGameSystemRegistrar g_controlActionRegistrar(kControlActionHooks);
+}  // namespace control_input_state_detail
 
 }  // namespace vesk

@@ -1,6 +1,15 @@
 // The light animation list's entries and its life as game system 30.
 #include "game/light/light_anime_list.h"
 
+#include "engine/object/object.h"
+#include "engine/object/object_link.h"
+#include "engine/object/param_value.h"
+#include "engine/object/property.h"
+#include "game/chara/chara_light_data.h"
+#include "game/field/map_object.h"
+#include "game/light/light_anime_ctrl.h"
+#include "game/map/map_object_manager.h"
+#include "game/model/model_controller.h"
 #include "game/save/game_system_registry.h"
 
 namespace vesk {
@@ -11,6 +20,14 @@ constexpr uint16_t kGameSystemLightAnime = 30;
 
 LightAnimeList g_lightAnimeList;
 bool g_lightAnimeListMade = false;
+LightAnimeMapLights g_mapLights;
+
+varo::CProperty* FindCharaLightLink(varo::CObject& object) {
+    for (varo::CObjectLink* link = object.GetFirstProperty(); link != nullptr; link = link->GetNextLink()) {
+        if (auto* light = dynamic_cast<CCharaLightData*>(link)) return light;
+    }
+    return nullptr;
+}
 
 bool CreateLightAnimeSystem() {
     g_lightAnimeList.Init();
@@ -95,6 +112,99 @@ void LightAnimeList::RemoveByKey(uint32_t key) {
         if (chosen == 0 || m_order[i] < m_order[chosen - 1]) chosen = i + 1;
     }
     Remove(chosen);
+}
+
+bool LightAnimeList::Play(uint32_t index, uint32_t animeHash) {
+    LIGHT_ANIME_INFO* entry = Get(index);
+    if (entry == nullptr || entry->controller == nullptr) return false;
+    return animeHash == 0 ? entry->controller->Start() : entry->controller->Play(animeHash);
+}
+
+uint32_t LightAnimeList::SortedSlots(uint32_t (&slots)[kCapacity]) const {
+    uint32_t count = 0;
+    for (uint32_t i = 0; i < kCapacity; ++i) {
+        if (m_order[i] == 0) continue;
+        // Insertion by (key, order): at most 20 entries.
+        uint32_t at = count++;
+        while (at > 0) {
+            const uint32_t before = slots[at - 1];
+            const bool after = m_entries[before].key < m_entries[i].key ||
+                               (m_entries[before].key == m_entries[i].key && m_order[before] < m_order[i]);
+            if (after) break;
+            slots[at] = before;
+            --at;
+        }
+        slots[at] = i;
+    }
+    return count;
+}
+
+varo::CProperty* LightAnimeList::ResolveTarget(const LIGHT_ANIME_INFO& entry) const {
+    using namespace light_anime_list_detail;
+    if (entry.kind == kLightAnimeCharaLight) {
+        CMapObjectManager* objects = GetMapObjectManager();
+        MapObject* object = objects != nullptr ? objects->FindMapObjectById(entry.key) : nullptr;
+        varo::CObject* model = object != nullptr && object->HasModel() ? GetModelObject(object->model) : nullptr;
+        return model != nullptr ? FindCharaLightLink(*model) : nullptr;
+    }
+    if (g_mapLights.count == nullptr || g_mapLights.lightData == nullptr) return nullptr;
+    const uint32_t records = g_mapLights.count();
+    const uint32_t record = records > 1 ? entry.key + 1 : entry.key;
+    return record < records ? g_mapLights.lightData(record, entry.includeAll != 0) : nullptr;
+}
+
+void LightAnimeList::ApplyValues(const LightAnimeCtrl& controller, varo::CProperty* target) {
+    if (target == nullptr) return;
+    const varo::PropertyDescTable* table = target->GetPropertyTable();
+    if (table == nullptr) return;
+    for (uint32_t i = 0; i < controller.GetValueCount(); ++i) {
+        const LIGHT_ANIME_VALUE& value = controller.GetValue(i);
+        if (const varo::PropertyDesc* property = table->Find(value.id))
+            property->SetValue(target, varo::ParamValue::Float(value.value[0]), value.flag);
+    }
+}
+
+void LightAnimeList::Update(float dt) {
+    using namespace light_anime_list_detail;
+    if (!(dt > 0.0f)) return;
+    uint32_t slots[kCapacity];
+    uint32_t count = SortedSlots(slots);
+    for (uint32_t n = 0; n < count; ++n) {
+        LIGHT_ANIME_INFO& entry = m_entries[slots[n]];
+        if (entry.kind == kLightAnimeAllMapLights) continue;
+        // The entry itself goes (a removal by key could take another entry of that key).
+        if (entry.controller == nullptr) {
+            Remove(slots[n] + 1);
+            continue;
+        }
+        if (entry.target == nullptr) entry.target = ResolveTarget(entry);
+        if (entry.target == nullptr || !entry.controller->IsPlaying()) continue;
+        entry.controller->Step(dt);
+        ApplyValues(*entry.controller, entry.target);
+    }
+    count = SortedSlots(slots);
+    for (uint32_t n = 0; n < count; ++n) {
+        LIGHT_ANIME_INFO& entry = m_entries[slots[n]];
+        if (entry.kind != kLightAnimeAllMapLights) continue;
+        if (entry.controller == nullptr) {
+            Remove(slots[n] + 1);
+            continue;
+        }
+        if (!entry.controller->IsPlaying()) continue;
+        entry.controller->Step(dt);
+        if (g_mapLights.count == nullptr || g_mapLights.lightData == nullptr) continue;
+        const uint32_t records = g_mapLights.count();
+        for (uint32_t record = 0; record < records; ++record)
+            ApplyValues(*entry.controller, g_mapLights.lightData(record, entry.includeAll != 0));
+    }
+}
+
+void UpdateLightAnimations(float dt) {
+    if (LightAnimeList* list = GetLightAnimeList()) list->Update(dt);
+}
+
+void SetLightAnimeMapLights(const LightAnimeMapLights& query) {
+    light_anime_list_detail::g_mapLights = query;
 }
 
 LightAnimeList* GetLightAnimeList() {

@@ -278,10 +278,7 @@ void InstallMapControllers() {
     varo::SetMapController(&map_controller_detail::g_controller);
     varo::SetMapActorController(&GetGameMapActorController());
     SetMapActorQuery(&map_controller_detail::QueryActorSlotAtPoint);
-    InitMapInstanceOverrides();
     InitMapHidePoints();
-    InitMapObjectLists();
-    InitMapObjectManagers();
 }
 
 void TermMapControllers() {
@@ -291,10 +288,7 @@ void TermMapControllers() {
     }
     if (varo::GetMapActorController() == &GetGameMapActorController()) varo::SetMapActorController(nullptr);
     SetMapActorQuery(nullptr);
-    ReleaseMapInstanceOverrides();
     TermMapHidePoints();
-    ReleaseMapObjectLists();
-    TermMapObjectManagers();
 }
 
 }  // namespace vesk

@@ -46,11 +46,11 @@ private:
 
 // The game's controller (one instance).
 CMapController& GetGameMapController();
-// Start-up: installs the game's map controller and map actor controller in the engine (and the
-// cameras' light query), and makes the instance override lists, the hide points and the
-// process-wide primitive shape and block entry lists.
+// Start-up (game system 21): installs the game's map controller and map actor controller in the
+// engine (and the cameras' light query) and makes the hide points. The map's object lists are
+// game systems of their own (map_game_systems.cpp).
 void InstallMapControllers();
-// Teardown: ends the map controller, clears the engine's pointers and releases those lists.
+// Teardown: ends the map controller, clears the engine's pointers and releases the hide points.
 void TermMapControllers();
 
 // The field's per-frame message to the current map: one "MapMessageInfo" (active-only) with

@@ -127,6 +127,8 @@ public:
     NaviRouteRequest* TakeNaviRequestResult(uint32_t handle) { return m_queue.Find(handle); }
     bool ReleaseNaviRequest(uint32_t handle) { return m_queue.Release(handle); }
     void ResetNaviRequests() { m_queue.ResetRequests(); }
+    // Whether the request queue was made (the start-up step ran and found its memory).
+    bool IsCreated() const { return m_queue.IsCreated(); }
     // Game start and map jumps: every mesh unregistered, every request, path and extra line gone
     // (running searches end first).
     void ResetNaviManager();

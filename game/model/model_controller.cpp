@@ -32,6 +32,7 @@
 #include "engine/file/res_message_queue.h"
 #include "game/effect/motion_event_effects.h"
 #include "game/map/map_annotate_param.h"
+#include "game/save/game_system_registry.h"
 
 namespace vesk {
 
@@ -689,5 +690,15 @@ void CModelController::ProcessRequests() {
     m_requests.count = front;
     m_pending = keep;
 }
+
+// Game system 3: the field world (game system 1) makes the controller with its model list and
+// publishes it, and gives it back with itself; the record says whether it is there.
+namespace model_controller_detail {
+bool ModelControllerPublished() {
+    return GetModelController() != nullptr;
+}
+const GAME_SYSTEM_HOOKS kModelControllerHooks{3, "model controller", &ModelControllerPublished, nullptr, nullptr};
+const CGameSystemRegistrar g_modelControllerRegistrar(kModelControllerHooks);
+}  // namespace model_controller_detail
 
 }  // namespace vesk

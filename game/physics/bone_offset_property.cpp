@@ -6,6 +6,7 @@
 #include "engine/object/component_type.h"
 #include "engine/object/object.h"
 #include "engine/physbody/bone_offset_manager.h"
+#include "game/save/game_system_registry.h"
 
 namespace vesk {
 using varo::operator""_h;
@@ -20,6 +21,17 @@ bool CompleteBoneOffsetPropertyClass() {
 }
 
 namespace bone_offset_property_detail {
+// Game system 26: the field world (game system 1) makes the bone offset list with itself and
+// gives it back with itself; between field scenes the list is emptied.
+bool BoneOffsetListMade() {
+    return varo::GetBoneOffsetManager().IsCreated();
+}
+void ClearBoneOffsetList() {
+    varo::CBoneOffsetManager& manager = varo::GetBoneOffsetManager();
+    if (manager.IsCreated()) manager.Clear();
+}
+const GAME_SYSTEM_HOOKS kBoneOffsetHooks{26, "bone offset list", &BoneOffsetListMade, &ClearBoneOffsetList, nullptr};
+const CGameSystemRegistrar g_boneOffsetRegistrar(kBoneOffsetHooks);
 }  // namespace bone_offset_property_detail
 
 bool RunBoneOffsetJob(varo::CComponentType*, uint32_t phase) {
@@ -38,8 +50,9 @@ VARO_STARTUP_RECORD(kBoneOffsetPropertyRecord, varo::StartupKind::kClassRegistra
 }  // namespace bone_offset_property_detail
 
 varo::CComponentType* GetBoneOffsetManagerType() {
-    static varo::CComponentType s_type("CBoneOffsetManager", varo::kPhase04, true,
-                                       &RunBoneOffsetJob);
+    // The phase-0x4 run goes to a job of its own on the job workers; it reads only the manager.
+    static varo::CComponentType s_type("CBoneOffsetManager", varo::kPhase04, true, &RunBoneOffsetJob,
+                                       varo::kPhase04, 0, 0, true);
     return &s_type;
 }
 

@@ -6,8 +6,6 @@
 #include "engine/pipeline/screen_fade.h"
 #include "game/data/game_data_root.h"
 #include "game/field/game_system_global_param.h"
-#include "game/data/game_data_root.h"
-#include "game/map/map_wind_manager.h"
 #include "game/save/game_save_control.h"
 #include "game/save/game_system_registry.h"
 
@@ -28,9 +26,7 @@ bool InitGameSystems(uint8_t areaId) {
     varo::SetScreenEffectRateSource(&GetGameSystemGlobalParam().overRate);
     varo::InitScreenEffects(controller);
     varo::SetScreenEffectController(controller);
-    // The map's wind sources: an empty list the maps fill.
-    const bool winds = CMapWindManager::InitWindList();
-    return set != nullptr && controller != nullptr && winds;
+    return set != nullptr && controller != nullptr;
 }
 
 void TermGameSystems() {
@@ -41,7 +37,6 @@ void TermGameSystems() {
     varo::SetFadeSlotSet(nullptr);
     varo::SetScreenEffectController(nullptr);
     varo::SetScreenEffectRateSource(nullptr);
-    CMapWindManager::ReleaseWinds();
 }
 
 void ResetScreenEffectState() {

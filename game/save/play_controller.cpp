@@ -1,6 +1,9 @@
 // The play controller over the run's save state (see play_controller.h).
 #include "game/save/play_controller.h"
 
+#include "engine/object/system_global_param.h"
+#include "game/save/system_save_data.h"
+
 namespace vesk {
 
 namespace play_controller_detail {
@@ -26,7 +29,15 @@ void ClearPlayControllerError() {
 bool StartSystemSaveRequest(uint32_t kind) {
     GameSaveControl& control = GetGameSaveControl();
     if (kind == 0) return RequestLoadSystemData(control, false);
-    if (g_titleChecked) return SaveSystemData(control);
+    if (g_titleChecked) {
+        // The title's write keeps what the application runs with: 4K output and HDR.
+        if (CSystemSaveData* system = GetSystemSaveDataPart()) {
+            const varo::CSystemGlobalParam& display = varo::GetSystemGlobalParam();
+            if (display.is4kMode) system->m_4kMode = true;
+            if (display.isHdr) system->m_HDRMode = true;
+        }
+        return SaveSystemData(control);
+    }
     if (!RequestLoadSystemData(control, true)) return false;
     g_titleChecked = true;
     return true;

@@ -241,6 +241,7 @@ void CSystemSaveData::ApplyOptions(int32_t gameLanguage) const {
     varo::SetFrameRateSettings({IsFrameLimited(), static_cast<uint8_t>(GetFrameInterval())});
     varo::SetAppDisplaySettings({m_TextureQuality, GetShadowSetting()});
     varo::ConfigurePadMenuButtons(varo::GetFirstPadArray(), gameLanguage, m_IsFlipEnterCancel);
+    varo::SetPadVibrationEnabled(m_Vibration);
     varo::CPostEffectGlobalParam& render = varo::GetPostEffectGlobalParam();
     render.qualitySSAO = m_SSAO;
     render.qualitySSR = m_SSR;

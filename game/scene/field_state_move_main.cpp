@@ -31,6 +31,7 @@
 #include "game/field/world_requests.h"
 #include "game/field/world_services.h"
 #include "game/field/world_tables.h"
+#include "game/light/light_anime_list.h"
 #include "game/map/map_object_manager.h"
 #include "game/map/navi_mesh_manager.h"
 #include "game/map/random_dungeon_state.h"
@@ -359,6 +360,7 @@ bool MoveMainState::UpdateFreeFrame(FieldStateContext& context, CScnGameWorld& w
         if (world.IsTriggerScriptRunning()) return false;
     }
 
+    UpdateLightAnimations(dt);
     if (UpdateAirshipCall(context, world, player)) return true;
 
     const bool battleArea = IsInBattleArea();

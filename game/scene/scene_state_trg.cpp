@@ -6,6 +6,7 @@
 #include "game/data/game_data_root.h"
 #include "game/field/game_world.h"
 #include "game/field/trigger_scripts.h"
+#include "game/save/game_system_registry.h"
 #include "game/scene/scene_manager.h"
 
 namespace vesk {
@@ -98,5 +99,16 @@ void AttachToSceneRoot(varo::CObject* object, uint32_t sceneIndex) {
     if (object == nullptr || sceneIndex == 0 || sceneIndex > 3) return;
     AttachObjectToScene(object, kScenes[sceneIndex]);
 }
+
+// Game system 2: the one trigger record set lives as long as the program; between field scenes
+// every request goes back to none.
+namespace scene_state_trg_detail {
+void ResetSceneTriggers() {
+    GetScnStateTrg().ResetSceneRequests();
+}
+const GAME_SYSTEM_HOOKS kSceneTriggerHooks{2, "field state triggers", nullptr, &ResetSceneTriggers,
+                                           &ResetSceneTriggers};
+const CGameSystemRegistrar g_sceneTriggerRegistrar(kSceneTriggerHooks);
+}  // namespace scene_state_trg_detail
 
 }  // namespace vesk

@@ -9,6 +9,7 @@
 #include "engine/foundation/hash.h"
 #include "engine/sound/sound_manager.h"
 #include "engine/sound/sound_request.h"
+#include "game/save/game_system_registry.h"
 #include "platform/audio/audio.h"
 
 namespace vesk {
@@ -313,5 +314,24 @@ CGameSoundManager* GetGameSoundManager() {
     CGameSoundManager& manager = GetGameSoundManagerInstance();
     return manager.IsStarted() ? &manager : nullptr;
 }
+
+// Game system 18: the bank list is made when the sound start-up step starts the manager (before
+// the game systems) and released by its teardown step. Between field scenes the field's two
+// running sounds are forgotten; the banks stay with the references their users hold.
+namespace game_sound_detail {
+bool SoundBankListMade() {
+    return GetGameSoundManager() != nullptr;
+}
+void ForgetFieldSounds() {
+    CGameSoundManager& manager = GetGameSoundManagerInstance();
+    for (uint32_t i = 0; i < CGameSoundManager::kFieldSoundCount; ++i) {
+        manager.m_fieldSounds[i] = 0;
+        manager.m_fieldSoundStopped[i] = 0;
+    }
+}
+const GAME_SYSTEM_HOOKS kSoundBankHooks{18, "game sound resource list", &SoundBankListMade, &ForgetFieldSounds,
+                                        nullptr};
+const CGameSystemRegistrar g_soundBankRegistrar(kSoundBankHooks);
+}  // namespace game_sound_detail
 
 }  // namespace vesk

@@ -495,6 +495,15 @@ uint64_t GetStoreAppId() {
     return g_storeSetting.appId;
 }
 
+uint64_t GetStoreUserId() {
+    std::lock_guard<std::mutex> lock(g_storeLock);
+    return g_started ? g_storeSetting.userId : 0;
+}
+
+bool IsStoreUserSignedIn() {
+    return GetStoreUserId() != 0;
+}
+
 uint32_t GetStoreInstallDirectory(char* out, uint32_t capacity) {
     if (out == nullptr || capacity == 0) return 0;
     out[0] = '\0';
@@ -544,6 +553,11 @@ bool StartStoreController() {
     std::lock_guard<std::mutex> lock(g_storeLock);
     g_controllerStarted = g_started && g_storeSetting.controllerInterface;
     return g_controllerStarted;
+}
+
+void ShutdownStoreController() {
+    std::lock_guard<std::mutex> lock(g_storeLock);
+    g_controllerStarted = false;
 }
 
 bool IsStoreControllerStarted() {

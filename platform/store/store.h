@@ -61,10 +61,14 @@ std::string GetStoreGameLanguage();
 // The game's install directory into out[capacity] (cut to capacity - 1 bytes, always
 // terminated); its length. Empty (0) while the store is not started or the application id is 0.
 uint32_t GetStoreInstallDirectory(char* out, uint32_t capacity);
+// The signed-in user (0 and false while the store is not started).
+uint64_t GetStoreUserId();
+bool IsStoreUserSignedIn();
 
 // ---- controller interface ----
 // False when the interface is not offered (or the store is not started).
 bool StartStoreController();
+void ShutdownStoreController();
 bool IsStoreControllerStarted();
 // Non-zero handles, one per distinct name; 0 before StartStoreController or for an empty name.
 uint64_t GetActionSetHandle(const char* name);

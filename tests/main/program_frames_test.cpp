@@ -326,6 +326,8 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/light/light_anime_list.h"
 #include <lua.hpp>
 #include "game/command/lua_command_general.h"
+#include "game/event/event_play_record.h"
+#include "game/light/light_anime_ctrl.h"
 
 namespace varo {
 namespace {
@@ -11134,6 +11136,33 @@ TEST_F(ProgramFrames, TheNpcFrameSeesTheLeaderHeldByAWaterFlowGimmick) {
     EXPECT_FALSE(npcs->MakeUpdateContext(kFirstFrameTime).focusOnWaterFlow);
     CObject::Delete(raft);
     EXPECT_EQ(FindObjectByNameHash("frames_water_raft"_h), nullptr);
+}
+
+// The program's start-up makes the subsystems' world services through the registry, in their
+// order, and the map lists it made are the ones the field uses.
+TEST_F(ProgramFrames, TheStartUpMakesTheSubsystemServicesThroughTheRegistry) {
+    for (const uint16_t n : {2, 3, 10, 11, 18, 21, 22, 23, 25, 26, 27, 32, 40, 41, 42, 43})
+        EXPECT_TRUE(vesk::IsGameSystemCreated(n)) << n;
+    EXPECT_NE(vesk::GetEventPlayRecord(), nullptr);
+    EXPECT_TRUE(vesk::GetPlBlockList().IsCreated());
+    EXPECT_TRUE(vesk::GetColShapeList().IsCreated());
+    Frames(2);
+    EXPECT_TRUE(vesk::IsGameSystemCreated(21));
+}
+
+// The field's free movement steps the light animations each frame: an entry whose controller
+// went is gone after the field's frames.
+TEST_F(ProgramFrames, TheFieldsFreeMovementStepsTheLightAnimations) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::LightAnimeList* lights = vesk::GetLightAnimeList();
+    ASSERT_NE(lights, nullptr);
+    vesk::LightAnimeCtrl ctrl;
+    ctrl.Init();
+    const uint32_t entry = lights->AddLoop(&ctrl, 77);
+    ASSERT_NE(entry, 0u);
+    lights->Get(entry)->controller = nullptr;
+    Frames(3);
+    EXPECT_EQ(lights->Get(entry), nullptr);
 }
 
 }  // namespace

@@ -14,12 +14,14 @@
 #include "engine/foundation/hash.h"
 #include "engine/menu/menu_object.h"
 #include "engine/model/model.h"
+#include "engine/model/model_component.h"
 #include "engine/model/res_skeleton.h"
 #include "engine/object/object.h"
 #include "engine/object/object_flags.h"
 #include "tests/support/test_allocator.h"
 #include "engine/file/res_list.h"
 #include "engine/model/res_mesh.h"
+#include "engine/render/draw_context.h"
 #include "engine/render/res_texture.h"
 #include "tools/assetwriter/mesh_writer.h"
 #include "tools/assetwriter/skeleton_writer.h"
@@ -328,9 +330,19 @@ TEST_F(MenuLayerBuild, TextureChangesWaitForTheirPackAndHoldTheirReferences) {
     EXPECT_EQ(pack->GetRefCount(), 2u);  // one per material that draws it
     EXPECT_TRUE(layer->IsTextureSet("pack.q7tx"_h, "tex_a"_h, "mat_b"_h));
     EXPECT_EQ(layer->m_materialsChanged, 1);
+    // The model's draw binds the applied texture for the primitive of "mat_a".
+    const CTextureView* applied = pack->GetTexture(pack->FindTextureIndex("tex_b"_h));
+    ASSERT_NE(applied, nullptr);
+    EXPECT_EQ(model.FindMaterialTextureOverride(0, 0), applied);
+    EXPECT_EQ(model.FindMaterialTextureOverride(0, 1), nullptr);  // no such primitive
+    CDrawContext context;
+    EXPECT_TRUE(BindMaterialTextureOverride(context, model, 0, 0));
+    ASSERT_NE(context.GetResourceSlot(CDrawContext::kStagePixel, 0), nullptr);
+    EXPECT_EQ(context.GetResourceSlot(CDrawContext::kStagePixel, 0)->holder, applied);
 
     ReleaseMenuLayerParts(*layer);
     EXPECT_EQ(pack->GetRefCount(), 0u);
+    EXPECT_EQ(model.FindMaterialTextureOverride(0, 0), nullptr);  // the draw lets go with the slots
     model.AttachMesh(0, nullptr);
     mesh.Release();
     TResListRegistry<CResTexture>::ReleaseList();

@@ -154,5 +154,38 @@ TEST_F(SteamUtility, StatsEventsOfAnotherGameAreIgnored) {
     EXPECT_EQ(GetSteamUtility().m_statsRequested, 1);  // still waiting for its own answer
 }
 
+// The layer's other queries answer only while it is initialised; its controller shut-down ends
+// the platform's controller interface.
+TEST_F(SteamUtility, TheOfferedQueriesAndTheControllerShutDown) {
+    plat::store::StoreSetting setting = plat::store::GetStoreSetting();
+    setting.installDirectory = "/games/common/Quorvel Two/";
+    setting.userId = 77;
+    plat::store::SetStoreSetting(setting);
+    char folderName[256] = "x";
+    EXPECT_EQ(GetPlatformInstallFolder(folderName, sizeof folderName, false), 0u);
+    EXPECT_STREQ(folderName, "");
+    EXPECT_FALSE(IsPlatformUserSignedIn());
+    EXPECT_EQ(GetPlatformAppId(), 0u);
+    ASSERT_TRUE(Init());
+    EXPECT_EQ(GetPlatformInstallFolder(folderName, sizeof folderName, false), 26u);
+    EXPECT_STREQ(folderName, "/games/common/Quorvel Two/");
+    GetPlatformInstallFolder(folderName, sizeof folderName, true);
+    EXPECT_STREQ(folderName, "Quorvel Two");
+    char small[6];
+    EXPECT_EQ(GetPlatformInstallFolder(small, sizeof small, true), 5u);
+    EXPECT_STREQ(small, "Quorv");
+    EXPECT_TRUE(IsPlatformUserSignedIn());
+    EXPECT_EQ(GetPlatformAppId(), 0x5000123u);
+    EXPECT_EQ(GetPlatformStatsUser(), 0u);
+    Frame(16);  // the stats request
+    Frame(16);  // its answer
+    EXPECT_EQ(GetPlatformStatsUser(), 77u);
+
+    ASSERT_TRUE(InitControllers());
+    EXPECT_TRUE(plat::store::IsStoreControllerStarted());
+    ShutdownControllers();
+    EXPECT_FALSE(plat::store::IsStoreControllerStarted());
+}
+
 }  // namespace
 }  // namespace varo

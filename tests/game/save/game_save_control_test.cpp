@@ -12,6 +12,7 @@
 
 #include "engine/app/app_main.h"
 #include "engine/foundation/hash.h"
+#include "engine/input/input_device_set.h"
 #include "engine/pipeline/post_effect_global_param.h"
 #include "engine/save/save_controller_steam.h"
 #include "game/battle/battle_chara_data.h"
@@ -288,6 +289,7 @@ TEST_F(GameSaveFlow, TheSystemDataRoundTripsThroughItsSlot) {
     system.m_SSAO = 2;
     system.m_TextureQuality = 2;
     system.m_ShadowQuality = 7;  // no such setting: the first
+    system.m_Vibration = false;
     ASSERT_TRUE(SaveSystemData(control));
     Frames();
     EXPECT_EQ(control.lastFailure, 0);
@@ -312,6 +314,8 @@ TEST_F(GameSaveFlow, TheSystemDataRoundTripsThroughItsSlot) {
     EXPECT_EQ(render.settingBloom, 0);
     EXPECT_EQ(render.qualitySSAO, 2);
     EXPECT_EQ(render.aaType, 2);
+    EXPECT_FALSE(varo::IsPadVibrationEnabled());  // the pads keep still
+    varo::SetPadVibrationEnabled(true);
     varo::SetFrameRateSettings(pacing);
     varo::SetAppDisplaySettings(display);
     varo::ResetRenderSettings();

@@ -9,8 +9,16 @@
 #include "engine/pipeline/screen_effect.h"
 #include "engine/pipeline/screen_fade.h"
 #include "engine/object/component.h"
+#include "engine/object/component_type.h"
 #include "engine/physbody/bone_offset_manager.h"
+#include "game/chara/control_input_state.h"
+#include "game/event/event_controller.h"
+#include "game/event/event_play_record.h"
 #include "game/light/light_anime_list.h"
+#include "game/map/map_object_lists.h"
+#include "game/map/map_object_manager.h"
+#include "game/map/map_wind_manager.h"
+#include "game/scene/scene_state_trg.h"
 #include "game/physics/bone_offset_property.h"
 #include "game/save/game_save_control.h"
 #include "game/save/game_system_registry.h"
@@ -42,7 +50,11 @@ TEST_F(GameSystemRegistry, ServicesAreMadeInOrderResetAndReleasedOnlyWhenTheyExi
     ASSERT_TRUE(overlays.Init({8, 7}));
     ASSERT_TRUE(InitGameSystems(7));
     void* snapshot = GetGameSaveControl().snapshot;
-    EXPECT_TRUE(CreateGameSystems());  // only what was missing
+    // Only what was missing (the services other start-up steps make, the compute shaders among
+    // them, are still not there in this fixture).
+    CreateGameSystems();
+    EXPECT_TRUE(IsGameSystemCreated(kGameSystemScreenFade));
+    EXPECT_FALSE(IsGameSystemCreated(22));
     EXPECT_EQ(GetGameSaveControl().snapshot, snapshot);
     varo::CScreenEffectController* effects = varo::GetScreenEffectController();
     varo::StartCrossFadeTransition(effects, 1.0f, 0);
@@ -132,6 +144,49 @@ TEST_F(GameSystemRegistry, TheBoneOffsetJobRunsOnlyInItsPhaseAndOnlyWhileTheList
     EXPECT_FALSE(RunBoneOffsetJob(nullptr, varo::kPhase01));
     manager.Term();
     if (wasMade) manager.Init();
+}
+
+// The services the field's subsystems register: made once, reset between field scenes as their
+// rows say (and only those), released at the end.
+TEST_F(GameSystemRegistry, TheSubsystemServicesAreMadeResetAndReleasedThroughTheRegistry) {
+    CreateGameSystems();
+    for (const uint16_t n : {2, 10, 11, 21, 25, 27, 32, 40, 41, 42, 43}) EXPECT_TRUE(IsGameSystemCreated(n)) << n;
+    ASSERT_NE(GetEventPlayRecord(), nullptr);
+    ASSERT_TRUE(GetPlBlockList().IsCreated());
+    ASSERT_TRUE(GetColShapeList().IsCreated());
+    ASSERT_TRUE(GetMapDoorManager().doors.IsCreated());
+
+    EXPECT_TRUE(GetScnStateTrg().RequestEvent(7));
+    EXPECT_TRUE(GetEventController().StartEvent(9, 35));
+    EXPECT_FALSE(TakeEventPlayData(9, 4, nullptr));  // no fifth slot
+    TakeEventPlayData(9, 1, nullptr);
+    EXPECT_EQ(GetEventPlayRecord()->slotMask, 2u);
+    EXPECT_NE(AddPlBlock(GetPlBlockList(), 5), 0u);
+    MAP_DOOR_INFO door{};
+    door.doorId = 3;
+    GetMapDoorManager().doors.CopyInsert(door);
+    const uint32_t doors = GetMapDoorManager().doors.GetCount();
+
+    ResetGameSystems();
+    EXPECT_EQ(GetScnStateTrg().m_event.state, kRequestNone);
+    EXPECT_FALSE(GetEventController().IsEventRunning());
+    EXPECT_EQ(GetEventPlayRecord()->slotMask, 0u);
+    EXPECT_EQ(GetPlBlockList().GetCount(), 0u);  // the block list is cleared
+    EXPECT_EQ(GetMapDoorManager().doors.GetCount(), doors);  // the doors are not reset
+
+    DestroyGameSystems();
+    EXPECT_EQ(GetEventPlayRecord(), nullptr);
+    EXPECT_FALSE(GetPlBlockList().IsCreated());
+    EXPECT_FALSE(GetColShapeList().IsCreated());
+    EXPECT_FALSE(GetMapDoorManager().doors.IsCreated());
+    EXPECT_FALSE(CMapWindManager::GetList().IsCreated());
+    EXPECT_FALSE(IsGameSystemCreated(21));
+}
+
+TEST_F(GameSystemRegistry, TheBoneOffsetPhaseRunsAsAJobOfItsType) {
+    varo::CComponentType* type = GetBoneOffsetManagerType();
+    EXPECT_EQ(type->GetJobPhaseMask() & varo::kPhase04, varo::kPhase04);
+    EXPECT_TRUE(type->RunsWhenEmpty());
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/object/system_global_param.h"
+
 #include "engine/save/save_controller_steam.h"
 #include "game/save/system_save_data.h"
 #include "platform/store/store.h"
@@ -88,7 +90,19 @@ TEST_F(PlayControllerTest, TheTitleChecksTheSystemDataOnceAndThenWritesIt) {
     ClearPlayControllerError();
 
     system.m_BGMVol = 4;
+    // The write keeps the application's HDR output (4K stays as chosen).
+    varo::CSystemGlobalParam& display = varo::GetSystemGlobalParam();
+    const bool hdrBefore = display.isHdr;
+    const bool fourKBefore = display.is4kMode;
+    display.isHdr = true;
+    display.is4kMode = false;
+    system.m_HDRMode = false;
+    system.m_4kMode = false;
     ASSERT_TRUE(StartSystemSaveRequest(1));
+    display.isHdr = hdrBefore;
+    display.is4kMode = fourKBefore;
+    EXPECT_TRUE(system.m_HDRMode);
+    EXPECT_FALSE(system.m_4kMode);
     EXPECT_EQ(GetGameSaveControl().slots[0].state, kSaveUseSystemSave);
     Frames();
     EXPECT_EQ(GetPlayController().error, 0);

@@ -1,0 +1,77 @@
+// The event play record, and the records of game systems 10 (the event controller) and 11 (the
+// play record) in the game-system registry.
+#include "game/event/event_play_record.h"
+
+#include <new>
+
+#include "engine/file/class_path_resources.h"
+#include "engine/file/registered_resource.h"
+#include "engine/foundation/allocator.h"
+#include "game/data/data_groups.h"
+#include "game/data/game_data_root.h"
+#include "game/event/event_controller.h"
+#include "game/save/game_system_registry.h"
+
+namespace vesk {
+namespace event_play_record_detail {
+EventPlayRecord* g_record = nullptr;
+}  // namespace event_play_record_detail
+
+using namespace event_play_record_detail;
+
+EventPlayRecord* GetEventPlayRecord() {
+    return g_record;
+}
+
+bool TakeEventPlayData(uint32_t eventId, uint32_t slot, const varo::TextTagArgs* tags) {
+    if (g_record == nullptr || slot >= kEventSlotCount) return false;
+    g_record->eventId = eventId;
+    const uint8_t bit = static_cast<uint8_t>(1u << slot);
+    if ((g_record->slotMask & bit) != 0) return true;
+    g_record->slotMask |= bit;
+    return RequestEventData(tags, slot);
+}
+
+void ClearEventPlayRecord() {
+    if (g_record == nullptr) return;
+    for (uint32_t slot = 0; slot < kEventSlotCount; ++slot) {
+        if ((g_record->slotMask >> slot & 1u) == 0) continue;
+        for (uint32_t kind = 0; kind < kEventKindCount; ++kind) {
+            if (varo::CResData* resource = varo::FindResource(GetEventResourceHash(kind, slot)))
+                varo::DropResourceReference(resource);
+        }
+    }
+    *g_record = EventPlayRecord{};
+}
+
+namespace event_play_record_detail {
+
+// The controller is a constant-initialised instance: it is always there, and between field
+// scenes (and at the end) whatever event runs is ended through its interface.
+void EndRunningEvent() {
+    varo::IEventController& controller = GetEventController();
+    controller.End();
+}
+
+bool MakePlayRecord() {
+    if (g_record != nullptr) return true;
+    void* block = varo::AllocateFromAllocator(sizeof(EventPlayRecord), kGameSystemAreaId, {16});
+    if (block == nullptr) return false;
+    g_record = ::new (block) EventPlayRecord();
+    return true;
+}
+void ReleasePlayRecord() {
+    if (g_record == nullptr) return;
+    ClearEventPlayRecord();
+    varo::FreeToAllocator(g_record, kGameSystemAreaId);
+    g_record = nullptr;
+}
+
+const GAME_SYSTEM_HOOKS kEventControllerHooks{10, "event controller", nullptr, &EndRunningEvent, &EndRunningEvent};
+const GAME_SYSTEM_HOOKS kEventPlayRecordHooks{11, "event play record", &MakePlayRecord, &ClearEventPlayRecord,
+                                              &ReleasePlayRecord};
+const CGameSystemRegistrar g_eventControllerRegistrar(kEventControllerHooks);
+const CGameSystemRegistrar g_eventPlayRecordRegistrar(kEventPlayRecordHooks);
+
+}  // namespace event_play_record_detail
+}  // namespace vesk

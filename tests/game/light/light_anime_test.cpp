@@ -1,0 +1,142 @@
+// The light animation controller's frame rules and the list's per-frame update: key order,
+// entries whose controller is gone, paused frames and element writes into the target.
+#include <gtest/gtest.h>
+
+#include "engine/foundation/hash.h"
+#include "game/chara/chara_light_data.h"
+#include "game/light/light_anime_ctrl.h"
+#include "game/light/light_anime_list.h"
+
+namespace vesk {
+namespace {
+using varo::operator""_h;
+
+// One animation, frames 0-60 at 30 frames per second, whose value is its frame written to the
+// third element of "charaLightDir" (and one name no light has).
+class FrameSource final : public ILightAnimeSource {
+public:
+    bool IsLoaded() const override { return loaded; }
+    uint32_t GetAnimeCount() const override { return 1; }
+    LIGHT_ANIME_CLIP GetClip(uint32_t) const override { return {0, 60, 30}; }
+    const uint32_t* GetAnimeHashes() const override { return &hash; }
+    uint32_t Evaluate(uint32_t, float frame, LIGHT_ANIME_VALUE* values, uint32_t capacity) const override {
+        if (capacity < 2) return 0;
+        values[0] = LIGHT_ANIME_VALUE{"charaLightDir"_h, {frame, 0, 0, 0}, 2};
+        values[1] = LIGHT_ANIME_VALUE{"noSuchValue"_h, {1, 0, 0, 0}, 0};
+        ++evaluations;
+        return 2;
+    }
+    bool loaded = true;
+    uint32_t hash = "glow"_h;
+    mutable uint32_t evaluations = 0;
+};
+
+TEST(LightAnimeCtrl, FramesLoopStopAndHold) {
+    FrameSource source;
+    LightAnimeCtrl ctrl;
+    ctrl.Init();
+    EXPECT_FALSE(ctrl.Play("glow"_h));  // no source yet
+    ASSERT_TRUE(ctrl.SetResource(&source));
+    EXPECT_FALSE(ctrl.Play("other"_h));
+    ASSERT_TRUE(ctrl.Play("glow"_h));
+    ctrl.SetFlags(LightAnimeCtrl::kFlagLoop);
+    ctrl.Step(2.5f);
+    EXPECT_FLOAT_EQ(ctrl.GetFrame(), 15.0f);
+    EXPECT_TRUE(ctrl.IsPlaying());
+
+    ASSERT_TRUE(ctrl.Start());  // no loop now
+    ctrl.Step(2.5f);
+    EXPECT_FLOAT_EQ(ctrl.GetFrame(), 60.0f);
+    EXPECT_FALSE(ctrl.IsPlaying());
+    EXPECT_TRUE(ctrl.IsFinished());
+
+    ASSERT_TRUE(ctrl.Start());
+    ctrl.SetFlags(LightAnimeCtrl::kFlagHoldFrame);
+    const uint32_t before = source.evaluations;
+    ctrl.Step(1.0f);
+    EXPECT_FLOAT_EQ(ctrl.GetFrame(), 0.0f);  // held for one step, still evaluated
+    EXPECT_EQ(source.evaluations, before + 1);
+    EXPECT_FALSE(ctrl.TestFlags(LightAnimeCtrl::kFlagHoldFrame));
+
+    source.loaded = false;
+    ctrl.Step(1.0f);
+    EXPECT_FALSE(ctrl.IsPlaying());
+    EXPECT_FLOAT_EQ(ctrl.GetEndFrame(), 60.0f);
+}
+
+// The map-light records the update reaches, each a character light block standing in for a
+// map light's data.
+CCharaLightData* g_records[3] = {};
+uint32_t g_recordCount = 0;
+uint32_t CountRecords() {
+    return g_recordCount;
+}
+varo::CProperty* RecordLight(uint32_t record, bool) {
+    return record < g_recordCount ? g_records[record] : nullptr;
+}
+
+class LightAnimeListUpdate : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (uint32_t i = 0; i < 3; ++i) g_records[i] = &lights[i];
+        g_recordCount = 3;
+        SetLightAnimeMapLights({&CountRecords, &RecordLight});
+        list.Init();
+        ctrl.Init();
+        ctrl.SetResource(&source);
+    }
+    void TearDown() override { SetLightAnimeMapLights({}); }
+
+    FrameSource source;
+    LightAnimeCtrl ctrl;
+    LightAnimeList list;
+    CCharaLightData lights[3];
+};
+
+TEST_F(LightAnimeListUpdate, AMapLightEntryWritesOnlyTheNamedElementOfItsRecord) {
+    const uint32_t entry = list.Add(&ctrl, 0, false);
+    ASSERT_TRUE(list.Play(entry, "glow"_h));
+    EXPECT_FALSE(list.Play(0, "glow"_h));
+    list.Update(0.0f);  // paused: nothing moves, nothing is written
+    EXPECT_FLOAT_EQ(ctrl.GetFrame(), 0.0f);
+    EXPECT_EQ(list.Get(entry)->target, nullptr);
+
+    lights[1].m_params.charaLightDir = varo::TVector3(1.0f, 2.0f, 3.0f);
+    list.Update(0.5f);
+    // Three records: key 0 drives record 1, and only its third component.
+    EXPECT_EQ(list.Get(entry)->target, &lights[1]);
+    EXPECT_FLOAT_EQ(lights[1].m_params.charaLightDir.x, 1.0f);
+    EXPECT_FLOAT_EQ(lights[1].m_params.charaLightDir.y, 2.0f);
+    EXPECT_FLOAT_EQ(lights[1].m_params.charaLightDir.z, 15.0f);
+
+    g_recordCount = 1;  // one record: key 0 is record 0
+    LightAnimeCtrl second;
+    second.Init();
+    second.SetResource(&source);
+    const uint32_t other = list.Add(&second, 0, false);
+    list.Play(other, 0);  // hash 0: the current animation again
+    list.Update(1.0f);
+    EXPECT_EQ(list.Get(other)->target, &lights[0]);
+    EXPECT_FLOAT_EQ(lights[0].m_params.charaLightDir.z, 30.0f);
+}
+
+TEST_F(LightAnimeListUpdate, EntriesWithoutAControllerGoAndAllMapLightsFollowEveryRecord) {
+    const uint32_t all = list.AddAllMapLights(&ctrl, 5);
+    ASSERT_TRUE(list.Play(all, "glow"_h));
+    // A character light entry with key 0 and no controller: it goes at the update, although a
+    // removal by key 0 would leave it.
+    const uint32_t chara = list.AddLoop(&ctrl, 0);
+    list.Get(chara)->controller = nullptr;
+    list.Update(0.5f);
+    EXPECT_EQ(list.Get(chara), nullptr);
+    ASSERT_NE(list.Get(all), nullptr);
+    for (const CCharaLightData& light : lights) EXPECT_FLOAT_EQ(light.m_params.charaLightDir.z, 15.0f);
+    EXPECT_FLOAT_EQ(ctrl.GetFrame(), 15.0f);  // stepped once for all records
+
+    list.Get(all)->controller = nullptr;
+    list.Update(0.5f);
+    EXPECT_EQ(list.GetCount(), 0u);
+}
+
+}  // namespace
+}  // namespace vesk
