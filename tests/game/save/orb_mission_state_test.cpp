@@ -120,14 +120,21 @@ TEST_F(OrbMissionReports, EachReportOperationReachesItsOwnMission) {
 TEST_F(OrbMissionReports, LeavingBattleModeReportsTheFieldsMissions) {
     using varo::operator""_h;
     ORB_BATTLE_MARKS marks;
-    EnterOrbBattleMode(state, marks, "cp00060"_h.value, true);
+    EnterOrbBattleMode(state, marks, "cp00060"_h.value, false, true);
     EXPECT_EQ(marks.running, 1);
-    EXPECT_EQ(marks.kindMarkA, 1);  // kind 0 in use
-    EXPECT_EQ(marks.kindMarkB, 1);  // listed difficulty
+    EXPECT_EQ(marks.kindMarkA, 1);  // kind 0 in use outside the arena
+    EXPECT_EQ(marks.kindMarkB, 0);
+    ORB_BATTLE_MARKS arena;
+    EnterOrbBattleMode(state, arena, "cp00060"_h.value, true, true);  // a listed difficulty
+    EXPECT_EQ(arena.kindMarkA, 0);
+    EXPECT_EQ(arena.kindMarkB, 1);
+    EnterOrbBattleMode(state, arena, "cp00060"_h.value, true, false);
+    EXPECT_EQ(arena.kindMarkA, 1);
+    EXPECT_EQ(arena.kindMarkB, 0);
     marks.marks[1] = 1;  // mark 2: mission 0 fails
     marks.marks[3] = 1;  // mark 4: mission 26
     ReportOrbMissionsOnBattleLeave(state, marks);
-    EXPECT_EQ(Achieved(), (std::vector<uint32_t>{1, 2, 3, 4, 26, 31}));
+    EXPECT_EQ(Achieved(), (std::vector<uint32_t>{1, 2, 4, 26, 31}));
     // A skipped battle, or one whose leader changed, reports nothing of that.
     SetUp();
     marks.skip = 1;
@@ -137,7 +144,7 @@ TEST_F(OrbMissionReports, LeavingBattleModeReportsTheFieldsMissions) {
     marks.leaderChange = 1;
     state.paletteMark = 1;  // mission 1 fails too
     ReportOrbMissionsOnBattleLeave(state, marks);
-    EXPECT_EQ(Achieved(), (std::vector<uint32_t>{2, 3, 4, 26}));
+    EXPECT_EQ(Achieved(), (std::vector<uint32_t>{2, 4, 26}));
 }
 
 TEST_F(OrbMissionReports, TheBattlesWatchersReportAtTheirCounts) {
