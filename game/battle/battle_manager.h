@@ -579,6 +579,9 @@ public:
     uint32_t orbEventCount = 0;
     uint32_t orbFunyaRuns = 0;
     uint32_t orbHitKind2Count = 0;
+    // The value scripts add for the battle (btl_queued_value.h): added here while a field battle
+    // runs, else handed over from the battle outcome record when the field prepares the battle.
+    int32_t queuedBattleValue = 0;
 
     // ---- What the battle scene sets and reads.
     uint8_t hudBytes[2] = {};  // the battle heads-up shown (both set at the battle's start)
