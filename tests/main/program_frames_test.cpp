@@ -327,6 +327,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/data/random_dungeon_orb_mission_config.h"
 #include "game/save/labyrinth_state_table.h"
 #include "game/save/orb_mission_state.h"
+#include "game/save/npc_state_lists.h"
 #include "game/battle/btl_queued_value.h"
 
 namespace varo {
@@ -11135,6 +11136,37 @@ TEST_F(ProgramFrames, ALabyrinthBattleDrawsItsOrbMissionsAndLeavingItReportsThem
     table->ClearLoaded();
     orbs = kept;
     SettleField(*field);
+}
+
+// A map set-up through the frames computes the villagers' current talks afresh: the talk list,
+// released before, holds an entry for every villager of the talk table again.
+TEST_F(ProgramFrames, AMapSetUpComputesTheVillagersCurrentTalks) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::GameDataTableSet* data = vesk::GetGameDataContainer();
+    const auto* talks = vesk::GetGameDataRoot()->GetTable<vesk::GDSNpcTalkConfig>(vesk::GameDataSlot::NpcTalkConfig);
+    ASSERT_TRUE(talks != nullptr && talks->IsLoaded());
+    ASSERT_GT(talks->m_infos.GetCount(), 0u);
+    vesk::ReleaseNpcStateLists(data->npcLists);
+    data->playRun = vesk::PlayRunState{};
+
+    vesk::MapJumpRequest request;
+    vesk::ClearMapJumpRequest(&request);
+    request.destinationMap = "sample_map"_h;
+    request.hasPosition = 1;
+    vesk::GetScnStateTrg().ResetSceneRequests();
+    vesk::GetScnStateTrg().RequestMapJump(request, true);
+    vesk::FieldStateContext context = vesk::CRpgStateMachine::MakeStepContext(field, nullptr, 0.0f);
+    context.nextState = vesk::kFieldStatePreMapJump;
+    field->GetMachine().Change(context);
+    const std::vector<uint8_t> seen = RunFieldStates(*field);
+    EXPECT_NE(std::find(seen.begin(), seen.end(), vesk::kFieldStateMapInit), seen.end());
+    ASSERT_TRUE(data->npcLists.talks.IsCreated());
+    for (uint32_t i = 0; i < talks->m_infos.GetCount(); ++i) {
+        const uint32_t npc = talks->m_infos.At(static_cast<int32_t>(i))->infoId;
+        EXPECT_NE(vesk::FindCurrentNpcTalk(data->npcLists, npc), nullptr) << npc;
+    }
+    vesk::GetScnStateTrg().ResetSceneRequests();
 }
 
 }  // namespace
