@@ -1,5 +1,5 @@
 // The orb mission watchers of the battle: marks and counts per battle, the reports at a hit, a
-// defeat, a steal and when battle mode ends.
+// defeat, a steal, a status-64 damage step, the arena's end and when battle mode ends.
 #include "game/battle/btl_orb_watch.h"
 
 #include "game/battle/battle_chara_data.h"
@@ -7,6 +7,8 @@
 #include "game/battle/btl_add_status_table.h"
 #include "game/data/chara_tables.h"
 #include "game/data/record_lookups.h"
+#include "game/dungeon/orb_mission_arena.h"
+#include "game/map/random_dungeon_state.h"
 #include "game/save/orb_mission_state.h"
 
 namespace vesk {
@@ -69,6 +71,27 @@ void WatchOrbDefeat(const CBattleManager& manager, const BtlCharaData* target, b
 
 void WatchOrbSteal() {
     AchieveOrbMission(GetOrbMissionState(), kOrbMissionSteal);
+}
+
+void CountOrbBattleEvent(CBattleManager& manager) {
+    ReportOrbEventCount(GetOrbMissionState(), ++manager.orbEventCount);
+}
+
+void CountOrbFunyaRun(CBattleManager& manager) {
+    ReportOrbFunyaRun(GetOrbMissionState(), ++manager.orbFunyaRuns);
+}
+
+void WatchOrbCounterSpark() {
+    AchieveOrbMission(GetOrbMissionState(), kOrbMissionArenaCommand);
+}
+
+void WatchOrbStatusDamage() {
+    AchieveOrbMission(GetOrbMissionState(), kOrbMissionStatusDamage);
+}
+
+void WatchOrbArenaEnd(const CBattleManager& manager) {
+    if (manager.orbMarks.running == 0 || !IsOrbMissionArena() || !AreFloorEnemiesDefeated()) return;
+    AchieveOrbMission(GetOrbMissionState(), kOrbMissionArenaEnd);
 }
 
 }  // namespace vesk

@@ -27,5 +27,16 @@ void WatchOrbDefeat(const CBattleManager& manager, const BtlCharaData* target, b
                     uint8_t hitKind);
 // A steal attempt that reached the steal roll, successful or not.
 void WatchOrbSteal();
+// One counted event of the battle's event counter 1, and one run of the funya command handler
+// (counter 2); each reports its missions at its count.
+void CountOrbBattleEvent(CBattleManager& manager);
+void CountOrbFunyaRun(CBattleManager& manager);
+// A counter-ready leader's counter stance sparked "eb02500" on the attacker.
+void WatchOrbCounterSpark();
+// The damage step of status kind 64 took effect on its target.
+void WatchOrbStatusDamage();
+// The battle manager's frame: in the arena, while a battle runs, the arena's end (every enemy of
+// the floor defeated) reports its mission.
+void WatchOrbArenaEnd(const CBattleManager& manager);
 
 }  // namespace vesk

@@ -581,8 +581,8 @@ TEST_F(BtlHitApplyTest, APopupOfAPartHitStandsAtThePartsShape) {
 }
 
 // The orb missions a battle's hits report, on the run's mission state with every mission drawn:
-// the third hit of kind 2, a defeat by a hit of kind 1, a steal that reaches its roll; and the
-// field's reports when battle mode ends, made once.
+// the third hit of kind 2, a defeat by a hit of kind 1, a steal that reaches its roll, the counts
+// of the battle's events and funya runs; and the field's reports when battle mode ends, made once.
 TEST_F(BtlHitApplyTest, HitsDefeatsAndStealsReportTheirOrbMissions) {
     OrbMissionState& orbs = GetOrbMissionState();
     const OrbMissionState kept = orbs;
@@ -619,6 +619,10 @@ TEST_F(BtlHitApplyTest, HitsDefeatsAndStealsReportTheirOrbMissions) {
     ASSERT_EQ(Work(target).dead, 1);
     EXPECT_EQ(manager->enemiesDefeated, 1);
     EXPECT_EQ(achieved(), (std::vector<uint32_t>{17, 18, 34}));
+
+    for (int i = 0; i < 6; ++i) CountOrbBattleEvent(*manager);
+    for (int i = 0; i < 3; ++i) CountOrbFunyaRun(*manager);
+    EXPECT_EQ(achieved(), (std::vector<uint32_t>{5, 6, 7, 8, 9, 17, 18, 34}));
 
     drawAll();
     EndOrbMissionBattle(*manager);  // mark 2 clear, kind mark A, mark 3, the leader

@@ -1,13 +1,16 @@
 // The long labyrinth as the orb missions' arena: a battle on a floor whose build set up the state
 // table's entries draws three missions of three groups from the floor's gimmick marks; other
 // dungeons, floors left without entries and a mission table not ready draw nothing. The kind marks
-// follow the dungeon's boss floor list.
+// follow the dungeon's boss floor list, and the arena's end is reported while its battle runs.
 #include "game/dungeon/orb_mission_arena.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
+#include "game/battle/battle_manager.h"
+#include "game/battle/btl_orb_watch.h"
 #include "game/data/random_dungeon_orb_mission_config.h"
 #include "game/save/orb_mission_state.h"
 #include "tests/game/map/random_dungeon_fixture.h"
@@ -101,6 +104,25 @@ TEST_F(OrbMissionArena, TheBossFloorListDecidesTheListedDifficulty) {
     GetRandomDungeonFloor()->floorNumber = 10;
     EXPECT_FALSE(IsOrbMissionArena());
     EXPECT_FALSE(IsOrbArenaDifficultyListed());
+}
+
+// The battle manager's frame reports the arena's end while a battle of the arena runs and every
+// enemy of the floor is defeated (a floor without enemies).
+TEST_F(OrbMissionArena, TheArenasEndIsReportedOnlyWhileItsBattleRuns) {
+    OrbMissionState& state = GetOrbMissionState();
+    for (ORB_MISSION_ENTRY& e : state.entries) e = ORB_MISSION_ENTRY{0, 0, 0, {1, 1}, {0, 0}, {1, 1}, 0, 0, 1};
+    auto battle = std::make_unique<CBattleManager>();
+    Enter("rd_other"_h, 3);
+    battle->orbMarks.running = 1;
+    WatchOrbArenaEnd(*battle);
+    EXPECT_EQ(state.entries[kOrbMissionArenaEnd].achieved, 0);  // not the arena
+    GetRandomDungeonState().dungeonId = kLabyrinthDungeonId;
+    battle->orbMarks.running = 0;
+    WatchOrbArenaEnd(*battle);
+    EXPECT_EQ(state.entries[kOrbMissionArenaEnd].achieved, 0);  // no battle runs
+    battle->orbMarks.running = 1;
+    WatchOrbArenaEnd(*battle);
+    EXPECT_EQ(state.entries[kOrbMissionArenaEnd].achieved, 1);
 }
 
 }  // namespace
