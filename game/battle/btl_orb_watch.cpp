@@ -48,8 +48,12 @@ void BeginOrbMissionBattle(CBattleManager& manager, uint32_t leaderId, bool inAr
 }
 
 void EndOrbMissionBattle(CBattleManager& manager) {
-    ReportOrbMissionsOnBattleLeave(GetOrbMissionState(), manager.orbMarks);
+    OrbMissionState& state = GetOrbMissionState();
+    ReportOrbMissionsOnBattleLeave(state, manager.orbMarks);
     manager.orbMarks.running = 0;
+    // The drawn missions were this battle's: a later battle (one whose set-up draws nothing, or
+    // one outside the arena) must not fulfil them. The slots keep their results for the scripts.
+    for (ORB_MISSION_ENTRY& entry : state.entries) entry.active = 0;
 }
 
 void WatchOrbHit(CBattleManager& manager, const BtlCharaData* target, bool onEnemy, uint8_t hitKind) {

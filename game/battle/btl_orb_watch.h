@@ -16,7 +16,8 @@ struct BtlCharaWork;
 // The party enters battle mode: the marks' start values (the leader and whether the battle is
 // one of the arena's with a listed difficulty) and the battle's counts back to 0.
 void BeginOrbMissionBattle(CBattleManager& manager, uint32_t leaderId, bool inArena, bool listed);
-// The party leaves battle mode: the field's reports while the battle runs, then it no longer does.
+// The party leaves battle mode: the field's reports while the battle runs, then it no longer does,
+// and no later report reaches the missions drawn for it (their slots keep what they earned).
 void EndOrbMissionBattle(CBattleManager& manager);
 // A hit on a battle character of the data given: the target's statuses, whether it is an enemy and
 // the hit's kind (hits of kind 2 are counted).

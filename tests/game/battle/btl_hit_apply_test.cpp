@@ -628,6 +628,8 @@ TEST_F(BtlHitApplyTest, HitsDefeatsAndStealsReportTheirOrbMissions) {
     EndOrbMissionBattle(*manager);  // mark 2 clear, kind mark A, mark 3, the leader
     EXPECT_EQ(achieved(), (std::vector<uint32_t>{0, 1, 2, 4, 28}));
     EXPECT_EQ(manager->orbMarks.running, 0);
+    WatchOrbSteal();  // after the battle its missions take no more reports
+    EXPECT_EQ(orbs.entries[34].achieved, 0);
     drawAll();
     EndOrbMissionBattle(*manager);
     EXPECT_TRUE(achieved().empty());
