@@ -137,8 +137,8 @@ void ExcludeUnavailableOrbMissions(OrbMissionState& state, uint32_t battleKind) 
 }
 
 uint32_t SumOrbMissionWeights(OrbMissionState& state, uint32_t kind) {
-    if (kind > 1) return 0;
     if (kind != 0) state.kindZero = 0;
+    if (kind > 1) return 0;
     uint32_t sum = 0;
     for (const ORB_MISSION_ENTRY& e : state.entries) {
         if (e.excluded == 0 && e.enabled[kind] != 0) sum += e.weight[kind];
