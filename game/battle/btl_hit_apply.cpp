@@ -397,7 +397,7 @@ void ApplyBtlHitEvent(BTL_HIT_INFO_EXE hit, CBattleManager* managerPtr) {
         if (damage > 0 && partyTarget) manager.recentlyDamaged = 0;
     }
     if (shownHp != 0) NotifyHpGaugeChange(shownHp, data->hp, data->maxHp, target->inUse);  // the HUD's HP gauge
-    WatchOrbHit(manager, data, enemyTarget, block.kinds.attackKind);
+    if (r.heal == 0) WatchOrbHit(manager, data, enemyTarget, block.kinds.attackKind);  // a heal is no blow
     // Death (commands carry no death delay yet, so a self-destruct dies at once too).
     if ((data->hp == 0 || r.selfDestruct != 0) && target->dead == 0 && target->dying == 0) {
         target->dead = 1;

@@ -604,6 +604,10 @@ TEST_F(BtlHitApplyTest, HitsDefeatsAndStealsReportTheirOrbMissions) {
     EXPECT_EQ(manager->orbHitKind2Count, 0u);  // the battle's counts start again
     EXPECT_EQ(manager->enemiesDefeated, 0);
     hit.hitParam.kinds.attackKind = 2;
+    entry.steffId = 1500;  // a heal of kind 2 is no hit of the battle
+    Apply();
+    EXPECT_EQ(manager->orbHitKind2Count, 0u);
+    entry.steffId = 1000;
     Apply();
     Apply();
     EXPECT_TRUE(achieved().empty());
