@@ -1,8 +1,9 @@
 // The battle's side of the random dungeon's orb missions: the marks and counts a battle starts
 // with when the party enters battle mode, the field's reports when it leaves, and the watchers the
-// battle core calls where a hit lands, a target is defeated or a steal is rolled. Every report
-// reaches only a drawn mission not yet achieved, so the watchers run in every battle. A battle
-// leaves its reports once: leaving clears the running mark.
+// battle core calls where a hit lands, a target is defeated, a steal is rolled, a counter stance
+// sparks, a status-64 damage step takes effect and the arena's end holds. Every report reaches only
+// a drawn mission not yet achieved, so the watchers run in every battle. A battle leaves its
+// reports once: leaving clears the running mark and closes its missions.
 #pragma once
 
 #include <cstdint>
@@ -11,7 +12,6 @@ namespace vesk {
 
 class CBattleManager;
 struct BtlCharaData;
-struct BtlCharaWork;
 
 // The party enters battle mode: the marks' start values (the leader and whether the battle is
 // one of the arena's with a listed difficulty) and the battle's counts back to 0.
