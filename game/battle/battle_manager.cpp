@@ -1,6 +1,7 @@
 // The battle manager's life (game system 12: made and set up with the game systems, reset when a
 // field scene ends, released at the teardown), its frame and its record accessors.
 #include "game/battle/battle_manager.h"
+#include "game/battle/btl_orb_watch.h"
 #include "game/battle/btl_services_miasma.h"
 #include "game/battle/btl_summons.h"
 
@@ -498,6 +499,7 @@ void CBattleManager::Update(float dt) {
     m_hitManager.Update(dt);  // 14 hits
     UpdateBtlHudPass(*this);  // 15 heads-up bridge
     UpdateFullForceVisualPass(*this);  // 16 full-force visual
+    WatchOrbArenaEnd(*this);  // the arena's end, for its orb mission
 }
 
 void UpdateBattleFrame(CBattleManager& manager, float dt) {

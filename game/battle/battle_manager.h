@@ -18,6 +18,7 @@
 #include "game/battle/btl_reaction.h"
 #include "game/battle/btl_targets.h"
 #include "game/collision/col_info.h"
+#include "game/save/orb_mission_state.h"
 #include "game/save/play_handles.h"
 #include "game/timer/timer_list.h"
 
@@ -273,17 +274,6 @@ struct BTL_PARTY_CHARA_REQUEST {
     uint32_t dataHandle = 0;
     uint8_t controlled = 0;
     uint8_t role1 = 0;
-};
-
-// What a field battle reports when it starts and ends (the character event reports read them):
-// the two start reports, the report bytes of the battle-end events (kinds 0, 2, 3, 4, 25, 26),
-// the finished byte and the once-only byte.
-struct BTL_REPORT_BYTES {
-    static constexpr uint32_t kEndReportCount = 6;
-    uint8_t startReports[2] = {};
-    uint8_t endReports[kEndReportCount] = {};
-    uint8_t finished = 0;
-    uint8_t onceOnly = 0;
 };
 
 // Down or otherwise unable to act.
@@ -580,7 +570,18 @@ public:
     uint8_t m_controlledTimeReset = 0;
     uint32_t m_partyCount = 0;  // records with a side flag of 0x0F
     uint32_t m_enemyCount = 0;  // records with a side flag of 0x70
-    BTL_REPORT_BYTES m_reports;
+    // ---- The orb missions' view of the battle in progress: the marks the field sets when the
+    // party enters battle mode and reads when it leaves, the battle's kind, and the counts its
+    // watchers report at (event counter 1, counter 2 of the funya handler, hits of hit kind 2),
+    // each from 0 with the battle.
+    ORB_BATTLE_MARKS orbMarks;
+    uint8_t battleKind = 0;
+    uint32_t orbEventCount = 0;
+    uint32_t orbFunyaRuns = 0;
+    uint32_t orbHitKind2Count = 0;
+    // The value scripts add for the battle (btl_queued_value.h): added here while a field battle
+    // runs, else handed over from the battle outcome record when the field prepares the battle.
+    int32_t queuedBattleValue = 0;
 
     // ---- What the battle scene sets and reads.
     uint8_t hudBytes[2] = {};  // the battle heads-up shown (both set at the battle's start)

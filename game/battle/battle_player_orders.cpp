@@ -66,6 +66,8 @@ bool HandOverBattleControl(CBattleManager& manager, uint8_t direction, const var
     if (now == nullptr) return false;
     if (BtlCharaWork* before = manager.FindCharaByObject(oldObject); before != nullptr && before != now)
         before->sideFlags &= ~static_cast<uint32_t>(kBtlSideControlled);
+    // The battle's leader missions belong to the character it began with.
+    if (oldObject != newObject && manager.orbMarks.running != 0) manager.orbMarks.leaderChange = 1;
     now->sideFlags |= kBtlSideControlled;
     manager.charaChangeDirection = direction;
     manager.charaChangeChara = now->inUse;

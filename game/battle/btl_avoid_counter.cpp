@@ -12,6 +12,7 @@
 #include "game/battle/btl_defeat.h"
 #include "game/battle/btl_hit_effect.h"
 #include "game/battle/cmd_obj_contact.h"
+#include "game/battle/btl_orb_watch.h"
 #include "game/data/access/chara_skills.h"
 #include "game/data/chara_skill_learn.h"
 #include "game/field/drop_items.h"
@@ -152,6 +153,7 @@ bool ApplyBtlCounterStance(CBattleManager& manager, BtlCharaWork& target, const 
         if (const MapObject* object = AvoidMapObject(*attacker)) {
             const float at[3] = {object->position.x, object->position.y, object->position.z};
             PlayBtlEffect("eb02500"_h, at);
+            WatchOrbCounterSpark();
         }
     }
     return true;

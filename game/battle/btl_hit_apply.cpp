@@ -13,6 +13,7 @@
 #include "game/battle/btl_avoid_counter.h"
 #include "game/battle/btl_damage.h"
 #include "game/battle/btl_defeat.h"
+#include "game/battle/btl_orb_watch.h"
 #include "game/battle/btl_spawn_on_hit.h"
 #include "game/battle/btl_hit_effect.h"
 #include "game/battle/btl_reaction.h"
@@ -396,10 +397,12 @@ void ApplyBtlHitEvent(BTL_HIT_INFO_EXE hit, CBattleManager* managerPtr) {
         if (damage > 0 && partyTarget) manager.recentlyDamaged = 0;
     }
     if (shownHp != 0) NotifyHpGaugeChange(shownHp, data->hp, data->maxHp, target->inUse);  // the HUD's HP gauge
+    if (r.heal == 0) WatchOrbHit(manager, data, enemyTarget, block.kinds.attackKind);  // a heal is no blow
     // Death (commands carry no death delay yet, so a self-destruct dies at once too).
     if ((data->hp == 0 || r.selfDestruct != 0) && target->dead == 0 && target->dying == 0) {
         target->dead = 1;
         if (enemyTarget) ++manager.enemiesDefeated;
+        WatchOrbDefeat(manager, data, enemyTarget, cmdHash, block.kinds.attackKind);
         HandleBtlCharaDeath(manager, *target, attacker, r, hit.cmdHandle);
     }
 

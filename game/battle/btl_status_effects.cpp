@@ -12,6 +12,7 @@
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_add_status_table.h"
 #include "game/battle/btl_hit_param.h"
+#include "game/battle/btl_orb_watch.h"
 #include "game/data/battle_add_status.h"
 #include "game/data/battle_cmd.h"
 #include "game/data/game_data_root.h"
@@ -374,6 +375,7 @@ int32_t BtlStEffDown(void* result, const void*) {
 int32_t BtlStGhostWallSlayer(void* result, const void* context) {
     VESK_STEFF_ARGS;
     if (c.target == nullptr || !SteffTargetHas(c.targetData, 64)) return 1;
+    WatchOrbStatusDamage();
     const float given = PF(c, 0);
     r.partDamage = TruncDamage(static_cast<float>(r.partDamage) * (given > 0.0f ? given : 2.0f));
     return 1;

@@ -5,6 +5,7 @@
 #include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_damage.h"
+#include "game/battle/btl_orb_watch.h"
 #include "game/data/access/item_draws.h"
 #include "game/data/access/item_grants.h"
 #include "game/data/access/item_queries.h"
@@ -41,7 +42,9 @@ BtlStealOutcome ApplyBtlSteal(BTL_DAMAGE_RESULT& r, BtlCharaWork* attacker, BtlC
         outcome = BtlStealOutcome::NothingToSteal;
     } else if (r.stealHit == 0) {
         outcome = BtlStealOutcome::Missed;
+        WatchOrbSteal();
     } else {
+        WatchOrbSteal();
         CBtlCharaDataTable* table = GetBtlCharaDataTable();
         const BtlCharaData* data = table != nullptr ? table->GetBtlCharaData(target.dataHandle) : nullptr;
         item = data != nullptr ? DrawStealItem(target.stealTables[0], false) : 0;

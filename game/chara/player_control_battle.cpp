@@ -32,6 +32,7 @@
 #include "game/funya/funya_manager.h"
 #include "game/model/model_controller.h"
 #include "game/save/chara_status.h"
+#include "game/save/orb_mission_state.h"
 #include "game/sound/game_sound_manager.h"
 
 namespace vesk {
@@ -378,6 +379,7 @@ bool FieldPlayerCtrl::RequestPaletteSkill(CScnGameWorld& world, const PlayerInpu
     request.flags = kBtlCmdRequestPalette;
     uint32_t handle = 0;
     if (!battle->CheckCmdRequest(&handle, request)) return false;
+    MarkOrbPaletteCommand(GetOrbMissionState());
     palletSlot = static_cast<int8_t>(slot);
     return true;
 }

@@ -1,10 +1,12 @@
 // The random dungeon's orb mission reads of "funcLuaCommand": whether any mission is drawn, a
-// drawn mission's clear flag, orbs and text, and whether the orb-up menu part has finished. A
-// mission index past the three slots reads as an empty slot.
+// drawn mission's clear flag, orbs, rank and text, and whether the orb-up menu part has finished.
+// A mission index past the three slots reads as an empty slot. The rank is the alternative one
+// while either boss mark of the current floor is set.
 #include <cstdint>
 
 #include "game/command/lua_command_general_handlers.h"
 #include "game/data/text_queries.h"
+#include "game/map/random_dungeon_state.h"
 #include "game/save/orb_mission_state.h"
 
 namespace vesk::cmd_general {
@@ -21,6 +23,13 @@ bool CMND_GET_MISSION_CLEAR(varo::LuaCommandContext* context, uint32_t argumentC
 bool CMND_GET_MISSION_CLEAR_ORB_NUM(varo::LuaCommandContext* context, uint32_t argumentCount) {
     const uint32_t slot = argumentCount >= 1 ? context->GetNumber(0) : 0;
     return context->PushInt(static_cast<int32_t>(GetOrbMissionSlotOrbs(GetOrbMissionState(), slot)));
+}
+
+bool CMND_RANK_NUM_GET_LABYLINTH_ONLY(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    const uint32_t slot = argumentCount >= 1 ? context->GetNumber(0) : 0;
+    const RandomDungeonFloor* floor = GetRandomDungeonFloor();
+    const bool alternative = floor != nullptr && (floor->bossFloorA != 0 || floor->bossFloorB != 0);
+    return context->PushInt(GetOrbMissionSlotRank(GetOrbMissionState(), slot, alternative));
 }
 
 bool CMND_TEXT_GET_LABYLINTH_ONLY(varo::LuaCommandContext* context, uint32_t argumentCount) {

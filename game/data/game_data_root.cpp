@@ -10,6 +10,7 @@
 #include "engine/foundation/hash.h"
 #include "game/chara/control_input_state.h"
 #include "game/data/data_groups.h"
+#include "game/save/npc_state_lists.h"
 
 namespace vesk {
 namespace game_data_root_detail {
@@ -205,8 +206,7 @@ void ReleasePlayDataParts(GameDataRoot& root) {
     DestroyAreaPathState(container->areaPath);
     container->inventoryStatus.ReleaseBattleList();
     container->inventoryStatus.Reset();
-    container->npcLists.present.Release();
-    container->npcLists.talks.Release();
+    ReleaseNpcStateLists(container->npcLists);
     // The outcome's lists refer to instance records: both go back to empty together.
     container->battleOutcome.ResetBattleOutcome(container->objectStatus);
     container->kingdomStatus.TearDownNpcList();

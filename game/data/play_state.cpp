@@ -22,16 +22,17 @@ void BattleOutcomeRecord::ResetBattleOutcome(ObjectStatusTable& statuses) {
     values[0] = values[1] = 0;
     count = 0;
     inBattle = 0;
-    auto resetRun = [&statuses](SlotRecord* slots, uint8_t* index, uint32_t n) {
+    // Only the second list's entries own their status records: those still live are let go.
+    auto resetRun = [&statuses](SlotRecord* slots, uint8_t* index, uint32_t n, bool owning) {
         for (uint32_t i = 0; i < n; ++i) {
             const uint32_t referred = slots[i].statusIndex;
             slots[i] = SlotRecord{};
             index[i] = static_cast<uint8_t>(i);
-            if (referred != 0) statuses.ClearOwner(referred);
+            if (owning && referred != 0) statuses.ClearOwner(referred);
         }
     };
-    resetRun(first, firstIndex, kFirstCount);
-    resetRun(second, secondIndex, kSecondCount);
+    resetRun(first, firstIndex, kFirstCount, false);
+    resetRun(second, secondIndex, kSecondCount, true);
 }
 
 }  // namespace vesk

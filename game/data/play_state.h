@@ -107,8 +107,8 @@ struct BattleOutcomeRecord {
     uint64_t values[2] = {};
     uint32_t inBattle = 0;  // 1 from the battle scene's start
 
-    // Every member cleared, the order arrays numbered; the status records the lists referred to
-    // lose their owner first.
+    // Every member cleared, the order arrays numbered; the status records the second list
+    // referred to lose their owner first (the first list's are not its own).
     void ResetBattleOutcome(ObjectStatusTable& statuses);
     // A battle finished well: won, or neither escaped nor defeated.
     bool FinishedWell() const { return won != 0 || (escaped == 0 && defeated == 0); }

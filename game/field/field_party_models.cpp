@@ -7,12 +7,14 @@
 #include "engine/foundation/hash.h"
 #include "game/battle/btl_add_status_table.h"
 #include "game/battle/battle_manager.h"
+#include "game/battle/btl_orb_watch.h"
 #include "game/chara/map_object_model.h"
 #include "game/data/access/chara_status_queries.h"
 #include "game/data/access/loaded_table_internal.h"
 #include "game/data/chara_model_tables.h"
 #include "game/data/game_data_root.h"
 #include "game/data/item_config.h"
+#include "game/dungeon/orb_mission_arena.h"
 #include "game/field/field_party.h"
 #include "game/field/field_party_internal.h"
 #include "game/field/game_world.h"
@@ -97,6 +99,15 @@ void HangOn(CScnGameWorld& world, uint32_t handle, uint32_t parent, uint32_t bon
     world.GetMapObjects().AttachMapObject(handle, parent, bone);
 }
 
+// The character id of a member: its battle character's, else its status parameter's.
+uint32_t ControlledCharaId(const PartyMemberWork& work) {
+    CBattleManager* battle = GetBattleManager();
+    const BtlCharaWork* chara = battle != nullptr ? battle->GetChara(work.battleCharaHandle) : nullptr;
+    if (chara != nullptr && chara->charaId != 0) return chara->charaId;
+    const CharaListEntry* entry = GetCharaStatus(work.handle);
+    return entry != nullptr ? entry->status->param_id_crc.value : 0;
+}
+
 }  // namespace field_party_models_detail
 
 using namespace field_party_models_detail;
@@ -105,11 +116,14 @@ bool SetPartyBattleMode(CScnGameWorld& world, bool on, bool applyFace, uint32_t 
     CGDDPartyStatus* party = Party();
     CBattleManager* battle = GetBattleManager();
     bool anyWasOn = false;
+    uint32_t leaderId = 0;  // the character the player controls
+    const uint32_t controlled = GetControlledPartyHandle(world);
     if (party != nullptr) {
         for (const PARTY_CHARA_INFO_P& member : party->m_InfoPermanent.partyList.m_buffer) {
             const PartyMemberWork* work = member.charaHdl && member.isMain ? party->FindMemberWork(member.charaHdl) : nullptr;
             const MapObject* object = work != nullptr ? MemberObject(world, *work) : nullptr;
             if (object == nullptr) continue;
+            if (object->handle == controlled) leaderId = ControlledCharaId(*work);
             // A member that always holds its weapon, or that is scared, keeps its stance when the
             // battle starts.
             if (on && (member.subInfo_isAlwaysDrawWeapon || member.subInfo_isScared)) continue;
@@ -124,11 +138,11 @@ bool SetPartyBattleMode(CScnGameWorld& world, bool on, bool applyFace, uint32_t 
     }
     if (battle == nullptr) return true;
     if (on) {
-        battle->m_reports = BTL_REPORT_BYTES{};
+        BeginOrbMissionBattle(*battle, leaderId, IsOrbMissionArena(), IsOrbArenaDifficultyListed());
     } else {
         RandomDungeonFloor* floor = GetRandomDungeonFloor();
         if (anyWasOn && floor != nullptr && floor->battleCount > 0) --floor->battleCount;
-        battle->m_reports.finished = 0;
+        EndOrbMissionBattle(*battle);
     }
     return true;
 }

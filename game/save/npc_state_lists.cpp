@@ -7,6 +7,7 @@
 #include "game/data/game_data_root.h"
 #include "game/data/npc_talk_config.h"
 #include "game/data/table_query.h"
+#include "game/map/random_dungeon_state.h"
 
 namespace vesk {
 namespace npc_state_detail {
@@ -32,6 +33,18 @@ T* FindOrAdd(PlayStateList<T>& list, uint32_t npcId) {
     if (!list.IsCreated()) return nullptr;
     if (T* found = list.FindByKey(npcId)) return found;
     return list.GetElement(list.InsertKey(npcId));
+}
+
+// The NPC ids of the active random dungeon floor's slots (ended by 0); false without a floor.
+bool CollectFloorNpcIds(uint32_t (&ids)[kRandomDungeonNpcSlots + 1]) {
+    const RandomDungeonFloor* floor = GetRandomDungeonFloor();
+    if (floor == nullptr) return false;
+    const uint16_t count = floor->layout.counts[kFloorNpcs];
+    for (uint32_t i = 0; i < kRandomDungeonNpcSlots && i < count; ++i) {
+        ids[i] = floor->layout.npcs[i].objectId;
+        if (ids[i] == 0) break;
+    }
+    return true;
 }
 
 }  // namespace npc_state_detail
@@ -85,6 +98,8 @@ DATA_EXIST_NPC* UpdateNpcPresence(PlayStateList<DATA_EXIST_NPC>& list, const Npc
 void ApplyNpcPresence(PlayStateList<DATA_EXIST_NPC>& list, const uint32_t* floorNpcs) {
     const GDSNpcConfig* table = Table<GDSNpcConfig>(GameDataSlot::NpcConfig);
     if (table == nullptr) return;
+    uint32_t activeFloorNpcs[kRandomDungeonNpcSlots + 1] = {};
+    if (floorNpcs == nullptr && CollectFloorNpcIds(activeFloorNpcs)) floorNpcs = activeFloorNpcs;
     const uint32_t npcCount = table->m_presets.GetCount();
     if (!list.IsCreated() && !SetupNpcListCapacity(list, npcCount)) return;
     // The random layout groups: one variant of each present, the others' NPCs absent.

@@ -25,8 +25,8 @@ void ReleaseNpcStateLists(NpcStateLists& lists);
 DATA_EXIST_NPC* UpdateNpcPresence(PlayStateList<DATA_EXIST_NPC>& list, const NpcPresetRecord& npc,
                                   DATA_EXIST_NPC* entry, uint8_t decidedByLayout, bool hide);
 // Every NPC's presence: the random layout groups first, then each NPC of the table. On a random
-// dungeon floor `floorNpcs` (up to 10 ids, ended by 0) names the only NPCs recomputed; null
-// elsewhere.
+// dungeon floor only the NPCs of its slots (up to 10 ids, ended by 0) are recomputed: the active
+// floor's when `floorNpcs` is null.
 void ApplyNpcPresence(PlayStateList<DATA_EXIST_NPC>& list, const uint32_t* floorNpcs = nullptr);
 void UpdateCurrentNpcTalks(NpcStateLists& lists);
 CURRENT_NPC_TALK* FindCurrentNpcTalk(NpcStateLists& lists, uint32_t npcId);

@@ -137,8 +137,8 @@ void ExcludeUnavailableOrbMissions(OrbMissionState& state, uint32_t battleKind) 
 }
 
 uint32_t SumOrbMissionWeights(OrbMissionState& state, uint32_t kind) {
-    if (kind > 1) return 0;
     if (kind != 0) state.kindZero = 0;
+    if (kind > 1) return 0;
     uint32_t sum = 0;
     for (const ORB_MISSION_ENTRY& e : state.entries) {
         if (e.excluded == 0 && e.enabled[kind] != 0) sum += e.weight[kind];
@@ -186,7 +186,7 @@ void SortOrbMissionSlots(OrbMissionState& state) {
 }
 
 bool DrawOrbMissions(OrbMissionState& state, uint32_t battleKind) {
-    if (!ResetOrbMissions(state)) return false;
+    if (Table() == nullptr) return false;
     ExcludeUnavailableOrbMissions(state, battleKind);
     varo::IRand* random = varo::GetRandomChannel(10);
     for (uint32_t slot = 0; slot < OrbMissionState::kSlots; ++slot) {
@@ -313,16 +313,21 @@ void PlayOrbMissionOpen(OrbMissionState& state, IOrbMissionMenuPart* part, uint3
     state.menuPartDone = 1;
 }
 
-void EnterOrbBattleMode(OrbMissionState& state, ORB_BATTLE_MARKS& marks, uint32_t leaderId, bool listedDifficulty) {
+void EnterOrbBattleMode(OrbMissionState& state, ORB_BATTLE_MARKS& marks, uint32_t leaderId, bool inArena, bool listed) {
     marks = {};
     marks.running = 1;
     marks.marks[2] = 1;  // mark 3
-    if (state.kindZero != 0) marks.kindMarkA = 1;
-    else marks.kindMarkB = 1;
-    if (listedDifficulty) marks.kindMarkB = 1;
-    else marks.kindMarkA = 1;
+    if (inArena) {
+        (listed ? marks.kindMarkB : marks.kindMarkA) = 1;
+    } else {
+        (state.kindZero != 0 ? marks.kindMarkA : marks.kindMarkB) = 1;
+    }
     state.leaderId = leaderId;
     state.paletteMark = 0;
+}
+
+void MarkOrbPaletteCommand(OrbMissionState& state) {
+    state.paletteMark = 1;
 }
 
 void ReportOrbMissionsOnBattleLeave(OrbMissionState& state, const ORB_BATTLE_MARKS& marks) {

@@ -66,7 +66,9 @@ uint32_t SumOrbMissionWeights(OrbMissionState& state, uint32_t kind);
 void DrawOrbMission(OrbMissionState& state, uint32_t slot, uint32_t kind, uint32_t roll);
 void ExcludeDrawnGroups(OrbMissionState& state, uint32_t slot);
 void SortOrbMissionSlots(OrbMissionState& state);
-// Reset, exclusion, the three draws on random channel 10 and the sort; the gimmick marks cleared.
+// After the reset and the gimmick marks of the battle: the exclusion, the three draws on random
+// channel 10 and the sort; the gimmick marks cleared. False (nothing done) while the mission table
+// is not ready.
 bool DrawOrbMissions(OrbMissionState& state, uint32_t battleKind);
 void AchieveOrbMission(OrbMissionState& state, uint32_t index);
 bool HasOrbMissionSlots(const OrbMissionState& state);
@@ -128,20 +130,21 @@ public:
 // part is hidden again once "Open" has run, and the done byte is set.
 void PlayOrbMissionOpen(OrbMissionState& state, IOrbMissionMenuPart* part, uint32_t value, bool restart);
 
-// The marks the field keeps for the battle in progress (the battle core sets marks 1-5 and the
-// leader-change mark as it runs).
+// The marks kept for the battle in progress (the battle manager holds them): running from the
+// party's entry into battle mode until it leaves, marks 1 to 5 and the leader-change mark, which
+// the battle core may set and clear as it runs, the two kind marks and the field's skip mark.
 struct ORB_BATTLE_MARKS {
-    uint8_t running;
-    uint8_t marks[5];  // marks 1 to 5
-    uint8_t leaderChange;
-    uint8_t kindMarkA;
-    uint8_t kindMarkB;
-    uint8_t skip;  // the field's skip mark: no reports when leaving battle mode
+    uint8_t running = 0;
+    uint8_t marks[5] = {};  // marks 1 to 5
+    uint8_t leaderChange = 0;
+    uint8_t kindMarkA = 0;
+    uint8_t kindMarkB = 0;
+    uint8_t skip = 0;  // the field's skip mark: no reports when leaving battle mode
 };
-// Entering battle mode: the marks' start values and the kind marks (`listedDifficulty`: the
-// arena and the battle's difficulty, at least 1, are listed in the dungeon's environment table);
-// the leader is stored and the palette mark cleared.
-void EnterOrbBattleMode(OrbMissionState& state, ORB_BATTLE_MARKS& marks, uint32_t leaderId, bool listedDifficulty);
+// Entering battle mode: the marks' start values and one kind mark: outside the arena kind mark
+// A while kind 0 is in use, else B; in the arena B when its difficulty is listed (`listed`),
+// else A. The leader is stored and the palette mark cleared.
+void EnterOrbBattleMode(OrbMissionState& state, ORB_BATTLE_MARKS& marks, uint32_t leaderId, bool inArena, bool listed);
 // Leaving battle mode: the field's reports (missions 0-4, 25, 26 and the leader missions 28-33
 // while the leader did not change), while the battle runs and is not skipped.
 void ReportOrbMissionsOnBattleLeave(OrbMissionState& state, const ORB_BATTLE_MARKS& marks);
@@ -167,5 +170,7 @@ inline constexpr uint32_t kOrbMissionArenaCommand = 20;
 inline constexpr uint32_t kOrbMissionStatusDamage = 22;
 inline constexpr uint32_t kOrbMissionArenaEnd = 27;
 inline constexpr uint32_t kOrbMissionSteal = 34;
+// The battle command palette: the controlled character used a palette command (mission 1 fails).
+void MarkOrbPaletteCommand(OrbMissionState& state);
 
 }  // namespace vesk

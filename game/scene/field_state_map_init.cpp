@@ -32,6 +32,7 @@
 #include "game/scene/scene_manager.h"
 #include "game/scene/scene_state_trg.h"
 #include "game/sound/game_sound_manager.h"
+#include "game/save/npc_state_lists.h"
 
 namespace vesk {
 
@@ -106,6 +107,8 @@ void SetUpMapPeopleAndObjects(CScnGameWorld& world, bool npcs) {
     // The walkers' area counts and route storage belong to the map being set up.
     InitAreaPathWalkers();
     InitAreaPathRoutes();
+    // What the villagers say follows the story as it stands when the map is set up.
+    if (GameDataTableSet* data = GetGameDataContainer()) UpdateCurrentNpcTalks(data->npcLists);
     if (npcs) SetupMapNpcs(world, false, false);
     SetupMapObjects(world, 0, 0);
 }

@@ -5,9 +5,11 @@
 // enemy left active is cleared.
 #include "engine/foundation/hash.h"
 #include "game/battle/battle_manager.h"
+#include "game/battle/btl_queued_value.h"
 #include "game/battle/enemy_generate_manager.h"
 #include "game/data/access/chara_se_triggers.h"
 #include "game/data/flag_queries.h"
+#include "game/dungeon/orb_mission_arena.h"
 #include "game/data/game_data_root.h"
 #include "game/field/battle_transition.h"
 #include "game/field/field_party.h"
@@ -123,6 +125,12 @@ void MoveMainState::EnterBattleArea(CScnGameWorld& world, uint32_t areaId) {
     SetTempBitFlag(&kSkipVictoryCaption, 0);
     SetTempByteFlag(&kVictoryTelopType, area != nullptr ? area->victoryTelopType : 1);
     SetTempByteFlag(&kVictoryBgmType, area != nullptr ? area->victoryMusicType : 0);
+    // The battle takes the value scripts queued for it; a battle of the labyrinth draws its orb
+    // missions before the party takes up battle mode.
+    if (CBattleManager* battle = GetBattleManager()) {
+        HandQueuedBattleValue(*battle);
+        SetupOrbMissionArenaBattle(battle->battleKind);
+    }
     SetPartyBattleMode(world, true, true, 0, 0);
     SetFunyaBattleMode(1);
     HideCompassGuidesForBattle();

@@ -42,6 +42,7 @@
 #include "game/map/navi_mesh_manager.h"
 #include "game/map/random_dungeon_floor.h"
 #include "game/map/random_dungeon_state.h"
+#include "game/save/npc_state_lists.h"
 #include "game/menu/field_menus.h"
 #include "game/menu/info_queue.h"
 #include "game/menu/menu_access.h"
@@ -178,7 +179,11 @@ void PreMapJumpState::Enter(FieldStateContext&) {
         entry[0] = entry[1] = entry[2] = entry[3] = 0.0f;
     }
     const DungeonJumpAction action = ApplyRandomDungeonMapJump(request.destinationMap, currentMap, entry);
-    if (action == DungeonJumpAction::kNextFloor) return;
+    if (action == DungeonJumpAction::kNextFloor) {
+        // The next floor computes its villagers and talks afresh.
+        if (GameDataTableSet* data = GetGameDataContainer()) ReleaseNpcStateLists(data->npcLists);
+        return;
+    }
     LoadDestinationMapData(*world, request, m_keepMapData != 0, request.destinationMap);
 }
 

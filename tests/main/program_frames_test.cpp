@@ -328,6 +328,11 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/command/lua_command_general.h"
 #include "game/event/event_play_record.h"
 #include "game/light/light_anime_ctrl.h"
+#include "game/data/random_dungeon_orb_mission_config.h"
+#include "game/save/labyrinth_state_table.h"
+#include "game/save/orb_mission_state.h"
+#include "game/save/npc_state_lists.h"
+#include "game/battle/btl_queued_value.h"
 
 namespace varo {
 namespace {
@@ -11163,6 +11168,116 @@ TEST_F(ProgramFrames, TheFieldsFreeMovementStepsTheLightAnimations) {
     lights->Get(entry)->controller = nullptr;
     Frames(3);
     EXPECT_EQ(lights->Get(entry), nullptr);
+}
+
+
+// A battle of the labyrinth fought through the program's frames: entering the battle area hands
+// the battle the value a script queued and draws the floor's orb missions before the party takes
+// up battle mode, and leaving it reports the missions the field watches (a battle never marked 2
+// and always marked 3, no palette command used) with their orbs.
+TEST_F(ProgramFrames, ALabyrinthBattleDrawsItsOrbMissionsAndLeavingItReportsThem) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::OrbMissionState& orbs = vesk::GetOrbMissionState();
+    const vesk::OrbMissionState kept = orbs;
+    // Missions 0, 4 and 1 (groups 1, 2 and 3) are the only ones to draw; rank 3 earns 6 orbs.
+    auto* table = vesk::GetGameDataRoot()->GetTable<vesk::GDSRandomDungeonOrbMission>(
+        vesk::GameDataSlot::RandomDungeonOrbMissionConfig);
+    ASSERT_FALSE(table->IsLoaded());  // the sample data has no dungeon tables
+    std::vector<vesk::RandomDungeonOrbMissionRecord> missions(vesk::OrbMissionState::kMissions);
+    for (uint32_t i = 0; i < missions.size(); ++i) {
+        const uint8_t group = i == 4 ? 2 : i == 1 ? 3 : 1;
+        const uint8_t drawable = i <= 1 || i == 4 ? 1 : 0;
+        missions[i] = {orbs.nameHashes[i], 0, {group, drawable, 0, 3, 3, 1, 0}};
+    }
+    std::vector<vesk::RandomDungeonOrbMissionRate> rates = {{{3, 6, 8}}};
+    table->m_missions.Init(missions.data(), static_cast<uint32_t>(missions.size()));
+    table->m_rates.Init(rates.data(), 1);
+    table->MarkLoaded(nullptr, 0);
+    const float entry[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    ASSERT_TRUE(vesk::EnterRandomDungeon("town"_h, entry));
+    vesk::GetRandomDungeonState().dungeonId = vesk::kLabyrinthDungeonId;
+    vesk::GetRandomDungeonFloor()->floorNumber = 12;
+    vesk::LabyrinthStateTable& labyrinth = vesk::GetLabyrinthStateTable();
+    const vesk::LabyrinthStateTable keptLabyrinth = labyrinth;
+    labyrinth.Refresh();
+    labyrinth.Finish();  // the floor's build set up its entries (no gimmick marks)
+
+    vesk::CRpgStateMachine& machine = field->GetMachine();
+    vesk::FieldStateContext context = vesk::CRpgStateMachine::MakeStepContext(field, nullptr, 0.0f);
+    context.nextState = vesk::kFieldStateMoveMain;
+    machine.Change(context);
+    Frames(1);
+    ASSERT_EQ(machine.GetCurrentNumber(), vesk::kFieldStateMoveMain);
+    vesk::EnemyGenerateManager* generator = vesk::GetEnemyGenerateManager();
+    ASSERT_NE(generator, nullptr);
+    vesk::GENERATE_GROUP_INFO* fight = generator->AddGenerateGroup("frames_orb_battle"_h, vesk::kGenerateGroupField);
+    ASSERT_NE(fight, nullptr);
+    fight->alive = 1;
+    fight->quota = 1;
+    vesk::AddQueuedBattleValue(4);  // a script's value for the coming battle
+    ASSERT_TRUE(generator->SetGroupActive(fight->id, true));
+    Frames(2);
+    const vesk::PartyBattleStatus& status = vesk::GetGameDataContainer()->partyStatus.work.battle;
+    ASSERT_EQ(status.encounterId, static_cast<uint32_t>("frames_orb_battle"_h));
+    EXPECT_EQ(vesk::GetBattleManager()->queuedBattleValue, 4);
+    EXPECT_EQ(vesk::GetGameDataContainer()->battleOutcome.queuedBattleValue, 0);
+    ASSERT_TRUE(vesk::HasOrbMissionSlots(orbs));
+    EXPECT_EQ(orbs.slots[0].missionId, orbs.nameHashes[0]);
+    EXPECT_EQ(orbs.slots[1].missionId, orbs.nameHashes[4]);
+    EXPECT_EQ(orbs.slots[2].missionId, orbs.nameHashes[1]);
+    EXPECT_EQ(orbs.slots[0].fulfilled, 0);
+    vesk::CBattleManager* battle = vesk::GetBattleManager();
+    ASSERT_NE(battle, nullptr);
+    EXPECT_EQ(battle->orbMarks.running, 1);
+
+    ASSERT_TRUE(generator->SetGroupActive("frames_orb_battle"_h, false));
+    Frames(2);
+    EXPECT_EQ(status.encounterId, 0u);
+    EXPECT_EQ(battle->orbMarks.running, 0);
+    EXPECT_EQ(vesk::GetOrbMissionSlotFulfilled(orbs, 0), 1);
+    EXPECT_EQ(vesk::GetOrbMissionSlotFulfilled(orbs, 1), 1);
+    EXPECT_EQ(vesk::GetOrbMissionSlotFulfilled(orbs, 2), 1);  // no palette command was used
+    EXPECT_EQ(vesk::GetOrbMissionSlotOrbs(orbs, 0), 6u);
+
+    generator->Reset();
+    vesk::InitRandomDungeonManager();
+    labyrinth = keptLabyrinth;
+    table->ClearLists();
+    table->ClearLoaded();
+    orbs = kept;
+    SettleField(*field);
+}
+
+// A map set-up through the frames computes the villagers' current talks afresh: the talk list,
+// released before, holds an entry for every villager of the talk table again.
+TEST_F(ProgramFrames, AMapSetUpComputesTheVillagersCurrentTalks) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::GameDataTableSet* data = vesk::GetGameDataContainer();
+    const auto* talks = vesk::GetGameDataRoot()->GetTable<vesk::GDSNpcTalkConfig>(vesk::GameDataSlot::NpcTalkConfig);
+    ASSERT_TRUE(talks != nullptr && talks->IsLoaded());
+    ASSERT_GT(talks->m_infos.GetCount(), 0u);
+    vesk::ReleaseNpcStateLists(data->npcLists);
+    data->playRun = vesk::PlayRunState{};
+
+    vesk::MapJumpRequest request;
+    vesk::ClearMapJumpRequest(&request);
+    request.destinationMap = "sample_map"_h;
+    request.hasPosition = 1;
+    vesk::GetScnStateTrg().ResetSceneRequests();
+    vesk::GetScnStateTrg().RequestMapJump(request, true);
+    vesk::FieldStateContext context = vesk::CRpgStateMachine::MakeStepContext(field, nullptr, 0.0f);
+    context.nextState = vesk::kFieldStatePreMapJump;
+    field->GetMachine().Change(context);
+    const std::vector<uint8_t> seen = RunFieldStates(*field);
+    EXPECT_NE(std::find(seen.begin(), seen.end(), vesk::kFieldStateMapInit), seen.end());
+    ASSERT_TRUE(data->npcLists.talks.IsCreated());
+    for (uint32_t i = 0; i < talks->m_infos.GetCount(); ++i) {
+        const uint32_t npc = talks->m_infos.At(static_cast<int32_t>(i))->infoId;
+        EXPECT_NE(vesk::FindCurrentNpcTalk(data->npcLists, npc), nullptr) << npc;
+    }
+    vesk::GetScnStateTrg().ResetSceneRequests();
 }
 
 }  // namespace

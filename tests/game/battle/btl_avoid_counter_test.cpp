@@ -19,6 +19,7 @@
 #include "game/field/game_world.h"
 #include "game/field/map_object.h"
 #include "game/menu/battle_popups.h"
+#include "game/save/orb_mission_state.h"
 #include "tests/engine/physics/object_physics_fixture.h"
 #include "tests/support/play_data_root.h"
 
@@ -191,8 +192,13 @@ TEST_F(AvoidCounterTest, OnlyTheControlledMaidsCounterCommandInReachCountersAndN
     manager->m_cmds[1].cmdId = 0x999;  // not her counter command
     attack.hitParam.kinds.counterValue = 1;
     GetBtlEffectLog() = BTL_EFFECT_LOG{};
+    OrbMissionState& orbs = GetOrbMissionState();
+    const OrbMissionState kept = orbs;
+    orbs.entries[kOrbMissionArenaCommand] = ORB_MISSION_ENTRY{0, 0, 0, {1, 1}, {0, 0}, {1, 1}, 0, 0, 1};
     EXPECT_TRUE(ApplyBtlCounterStance(*manager, *maid, attack));
     EXPECT_TRUE(BtlEffectLogHas("eb02500"_h));
+    EXPECT_EQ(orbs.entries[kOrbMissionArenaCommand].achieved, 1);  // the spark's orb mission
+    orbs = kept;
 }
 
 

@@ -9,6 +9,7 @@
 
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "engine/effect/effect_manager.h"
 #include "engine/runtime/random_channels.h"
@@ -20,10 +21,13 @@
 #include "game/battle/btl_add_status_table.h"
 #include "game/battle/btl_damage.h"
 #include "game/battle/btl_hit_effect.h"
+#include "game/battle/btl_orb_watch.h"
 #include "game/battle/btl_reaction.h"
+#include "game/battle/btl_steal.h"
 #include "game/data/battle_cmd.h"
 #include "game/funya/funya_request_queue.h"
 #include "game/menu/battle_popups.h"
+#include "game/save/orb_mission_state.h"
 #include "tests/engine/physics/object_physics_fixture.h"
 
 namespace vesk {
@@ -574,6 +578,66 @@ TEST_F(BtlHitApplyTest, APopupOfAPartHitStandsAtThePartsShape) {
     EXPECT_FLOAT_EQ(shown->basePosition.x, 7.0f);
     EXPECT_EQ(shown->value, 299);
     ClearBattlePopups(popups);
+}
+
+// The orb missions a battle's hits report, on the run's mission state with every mission drawn:
+// the third hit of kind 2, a defeat by a hit of kind 1, a steal that reaches its roll, the counts
+// of the battle's events and funya runs; and the field's reports when battle mode ends, made once.
+TEST_F(BtlHitApplyTest, HitsDefeatsAndStealsReportTheirOrbMissions) {
+    OrbMissionState& orbs = GetOrbMissionState();
+    const OrbMissionState kept = orbs;
+    const auto drawAll = [&] {
+        for (ORB_MISSION_ENTRY& e : orbs.entries) e = ORB_MISSION_ENTRY{0, 0, 0, {1, 1}, {0, 0}, {1, 1}, 0, 0, 1};
+    };
+    const auto achieved = [&] {
+        std::vector<uint32_t> out;
+        for (uint32_t i = 0; i < OrbMissionState::kMissions; ++i) {
+            if (orbs.entries[i].achieved != 0) out.push_back(i);
+        }
+        return out;
+    };
+    drawAll();
+    manager->orbHitKind2Count = 9;
+    manager->enemiesDefeated = 99;
+    BeginOrbMissionBattle(*manager, "cp00010"_h, false, false);
+    EXPECT_EQ(manager->orbMarks.running, 1);
+    EXPECT_EQ(manager->orbHitKind2Count, 0u);  // the battle's counts start again
+    EXPECT_EQ(manager->enemiesDefeated, 0);
+    hit.hitParam.kinds.attackKind = 2;
+    entry.steffId = 1500;  // a heal of kind 2 is no hit of the battle
+    Apply();
+    EXPECT_EQ(manager->orbHitKind2Count, 0u);
+    entry.steffId = 1000;
+    Apply();
+    Apply();
+    EXPECT_TRUE(achieved().empty());
+    Apply();
+    EXPECT_EQ(achieved(), std::vector<uint32_t>{18});
+    BTL_DAMAGE_RESULT steal;
+    steal.stealTried = 1;  // missed, yet rolled
+    ApplyBtlSteal(steal, &Work(attacker), Work(target));
+    EXPECT_EQ(achieved(), (std::vector<uint32_t>{18, 34}));
+    hit.hitParam.kinds.attackKind = 1;
+    Data(2).hp = 100;
+    Apply();
+    ASSERT_EQ(Work(target).dead, 1);
+    EXPECT_EQ(manager->enemiesDefeated, 1);
+    EXPECT_EQ(achieved(), (std::vector<uint32_t>{17, 18, 34}));
+
+    for (int i = 0; i < 6; ++i) CountOrbBattleEvent(*manager);
+    for (int i = 0; i < 3; ++i) CountOrbFunyaRun(*manager);
+    EXPECT_EQ(achieved(), (std::vector<uint32_t>{5, 6, 7, 8, 9, 17, 18, 34}));
+
+    drawAll();
+    EndOrbMissionBattle(*manager);  // mark 2 clear, kind mark A, mark 3, the leader
+    EXPECT_EQ(achieved(), (std::vector<uint32_t>{0, 1, 2, 4, 28}));
+    EXPECT_EQ(manager->orbMarks.running, 0);
+    WatchOrbSteal();  // after the battle its missions take no more reports
+    EXPECT_EQ(orbs.entries[34].achieved, 0);
+    drawAll();
+    EndOrbMissionBattle(*manager);
+    EXPECT_TRUE(achieved().empty());
+    orbs = kept;
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "game/battle/btl_steal.h"
 #include "game/data/battle_add_status.h"
 #include "game/data/battle_cmd.h"
+#include "game/save/orb_mission_state.h"
 
 namespace vesk {
 namespace {
@@ -33,14 +34,17 @@ AddStatusParam SteffTestRow(uint32_t statusId) {
     return r;
 }
 
-// "poison" adds status 8 (ailment category 3), "freeze" status 10, "wet" status 2, "bind" 38.
+// "poison" adds status 8 (ailment category 3), "freeze" status 10, "wet" status 2, "bind" 38,
+// "ghost" 64.
 const AddStatusRecord* FindSteffTestStatus(uint32_t id) {
     static AddStatusParam poison = SteffTestRow(8);
     static AddStatusParam freeze = SteffTestRow(10);
     static AddStatusParam wet = SteffTestRow(2);
     static AddStatusParam bind = SteffTestRow(38);
+    static AddStatusParam ghost = SteffTestRow(64);
     static const AddStatusRecord records[] = {{"poison"_h, 0, &poison, 1}, {"freeze"_h, 0, &freeze, 1},
-                                              {"wet"_h, 0, &wet, 1}, {"bind"_h, 0, &bind, 1}};
+                                              {"wet"_h, 0, &wet, 1},       {"bind"_h, 0, &bind, 1},
+                                              {"ghost"_h, 0, &ghost, 1}};
     for (const AddStatusRecord& r : records) {
         if (r.id == id) return &r;
     }
@@ -313,6 +317,26 @@ TEST_F(BtlStatusEffectsTest, AbsorbsGoToTheRunningCommandAndMpOnlyForEnemies) {
     const BTL_DAMAGE_RESULT mp = Run(&BtlStEffMpAbsorp, entry);
     EXPECT_EQ(mp.mpAbsorbRate, 25);
     EXPECT_EQ(mp.mpAbsorbRate2, 2);
+}
+
+// The damage step of status 64 doubles the part damage (no factor given) only on a target that
+// carries status 64, and only then reports its orb mission.
+TEST_F(BtlStatusEffectsTest, TheStatus64StepDoublesPartDamageOnItsTargetAndReportsItsOrbMission) {
+    OrbMissionState& orbs = GetOrbMissionState();
+    const OrbMissionState kept = orbs;
+    for (ORB_MISSION_ENTRY& e : orbs.entries) e = ORB_MISSION_ENTRY{0, 0, 0, {1, 1}, {0, 0}, {1, 1}, 0, 0, 1};
+    const BtlCmdSteffRecord entry = SteffEntry({});
+    context.entry = &entry;
+    BTL_DAMAGE_RESULT r;
+    r.partDamage = 10;
+    BtlStGhostWallSlayer(&r, &context);
+    EXPECT_EQ(r.partDamage, 10);
+    EXPECT_EQ(orbs.entries[kOrbMissionStatusDamage].achieved, 0);
+    GiveTarget("ghost"_h);
+    BtlStGhostWallSlayer(&r, &context);
+    EXPECT_EQ(r.partDamage, 20);
+    EXPECT_EQ(orbs.entries[kOrbMissionStatusDamage].achieved, 1);
+    orbs = kept;
 }
 
 }  // namespace

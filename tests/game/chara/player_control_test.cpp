@@ -273,7 +273,8 @@ TEST_F(FieldPlayerCtrlTest, TheSupportGaugeFillsWhileTheOrderIsHeldWithinItsMaxi
 }
 
 // The hand-over moves the controlled mark to the new member's battle character and records the
-// change; a member without a battle character takes nothing.
+// change (the running battle's leader-change mark too); a member without a battle character takes
+// nothing.
 TEST_F(FieldPlayerCtrlTest, HandingOverTheBattleControlMovesTheControlledMark) {
     CBattleManager battle;
     const uint32_t other = AddObject("other", TVector3(3.0f, 0.0f, 0.0f));
@@ -283,7 +284,10 @@ TEST_F(FieldPlayerCtrlTest, HandingOverTheBattleControlMovesTheControlledMark) {
     battle.GetChara(first)->sideFlags |= kBtlSideControlled;
     EXPECT_FALSE(HandOverBattleControl(battle, 2, TVector3(6.0f, 0.0f, 0.0f), player, lone));
     EXPECT_NE(battle.GetChara(first)->sideFlags & kBtlSideControlled, 0u);
+    battle.orbMarks.running = 1;
+    EXPECT_EQ(battle.orbMarks.leaderChange, 0);
     ASSERT_TRUE(HandOverBattleControl(battle, 1, TVector3(3.0f, -0.5f, 0.0f), player, other));
+    EXPECT_EQ(battle.orbMarks.leaderChange, 1);  // the battle's leader missions no longer count
     EXPECT_EQ(battle.GetChara(first)->sideFlags & kBtlSideControlled, 0u);
     EXPECT_NE(battle.GetChara(second)->sideFlags & kBtlSideControlled, 0u);
     EXPECT_EQ(battle.charaChangeDirection, 1);

@@ -7,6 +7,7 @@
 
 #include "engine/foundation/hash.h"
 #include "game/command/lua_command_general.h"
+#include "game/map/random_dungeon_state.h"
 #include "game/save/orb_mission_state.h"
 #include "tests/support/play_data_root.h"
 
@@ -38,6 +39,12 @@ TEST(OrbMissionCommands, TheScriptsReadTheDrawnMissions) {
     EXPECT_EQ(run("CMND_GET_MISSION_CLEAR", ", 1"), "true");
     EXPECT_EQ(run("CMND_GET_MISSION_CLEAR", ", 0"), "false");
     EXPECT_EQ(run("CMND_GET_MISSION_CLEAR_ORB_NUM", ", 1"), "7");
+    EXPECT_EQ(run("CMND_RANK_NUM_GET_LABYLINTH_ONLY", ", 1"), "1");
+    RandomDungeonFloor floor;  // a boss floor reads the alternative rank
+    floor.bossFloorB = 1;
+    GetRandomDungeonState().floor = &floor;
+    EXPECT_EQ(run("CMND_RANK_NUM_GET_LABYLINTH_ONLY", ", 1"), "2");
+    GetRandomDungeonState().floor = nullptr;
     EXPECT_EQ(run("CMND_TEXT_GET_LABYLINTH_ONLY", ", 1"), "Win without items");
     EXPECT_EQ(run("CMND_TEXT_GET_LABYLINTH_ONLY", ", 0"), "");  // an empty slot has no text
     EXPECT_EQ(run("CMND_GET_MISSION_CLEAR_ORB_NUM", ", 3"), "0");  // past the three slots

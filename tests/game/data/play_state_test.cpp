@@ -43,7 +43,7 @@ TEST(PlayState, BattleOutcomeResetClearsEverythingAndLetsTheListsRecordsGo) {
     for (uint8_t i = 0; i < BattleOutcomeRecord::kFirstCount; ++i) EXPECT_EQ(block.firstIndex[i], i);
     for (uint8_t i = 0; i < BattleOutcomeRecord::kSecondCount; ++i) EXPECT_EQ(block.secondIndex[i], i);
     EXPECT_EQ(block.first[2].statusIndex, 0u);
-    EXPECT_EQ(statuses.records[5].ownerIndex, 0u);
+    EXPECT_EQ(statuses.records[5].ownerIndex, 3u);  // the first list's entries own nothing
     EXPECT_EQ(statuses.records[7].ownerIndex, 0u);
     EXPECT_EQ(statuses.records[9].ownerIndex, 1u);  // no slot referred to it
     statuses.ReleaseAll();

@@ -159,14 +159,15 @@ TEST_F(FieldPartyModelsTest, TheBattleModeReachesTheMembersBattleCharactersAndFa
     SetupFieldParty(*world, false);
     BtlCharaWork& lead = *Battle().GetChara(Work(leader).battleCharaHandle);
     BtlCharaWork& other = *Battle().GetChara(Work(scared).battleCharaHandle);
-    Battle().m_reports.startReports[0] = 1;
+    Battle().orbMarks.kindMarkB = 1;
     EXPECT_TRUE(SetPartyBattleMode(*world, true, true, 2, 9));
     EXPECT_EQ(lead.battleMode, 1);
     EXPECT_EQ(other.battleMode, 0);  // a scared member keeps its stance
     EXPECT_EQ(Object(body).facial.expression, "SERIOUS"_h);
     EXPECT_EQ(Object(body).messages[0].value, (2u << 8) | 1u);
     EXPECT_EQ(Object(body).messages[0].argument, 9u);
-    EXPECT_EQ(Battle().m_reports.startReports[0], 0);  // a new battle's reports
+    EXPECT_EQ(Battle().orbMarks.kindMarkB, 0);  // a new battle's marks
+    EXPECT_EQ(Battle().orbMarks.running, 1);
 
     // Off: everyone, a battle of the labyrinth floor counted down, the finished byte cleared, the
     // members' removable statuses ended.
@@ -183,12 +184,12 @@ TEST_F(FieldPartyModelsTest, TheBattleModeReachesTheMembersBattleCharactersAndFa
     floor.battleCount = 1;
     GetRandomDungeonState().floor = &floor;
     other.battleMode = 1;
-    Battle().m_reports.finished = 1;
+    Battle().orbMarks.running = 1;
     EXPECT_TRUE(SetPartyBattleMode(*world, false, false, 0, 0));
     EXPECT_EQ(lead.battleMode, 0);
     EXPECT_EQ(other.battleMode, 0);
     EXPECT_EQ(floor.battleCount, 0);
-    EXPECT_EQ(Battle().m_reports.finished, 0);
+    EXPECT_EQ(Battle().orbMarks.running, 0);
     EXPECT_FALSE(statuses->HasStatusEntry(leadData->addStatusSlot, 3));
     SetBtlAddStatusTable(previousStatuses);
     EXPECT_TRUE(SetPartyBattleMode(*world, false, false, 0, 0));

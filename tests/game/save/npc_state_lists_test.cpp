@@ -6,6 +6,7 @@
 #include "engine/foundation/random.h"
 #include "engine/runtime/random_channels.h"
 #include "game/data/npc_talk_config.h"
+#include "game/map/random_dungeon_state.h"
 #include "game/save/npc_state_lists.h"
 #include "tests/support/play_data_root.h"
 
@@ -108,6 +109,23 @@ TEST_F(NpcStates, TheCurrentTalkIsTheFirstSelectableOneAndKnowsWhetherItWasHeard
     talks->m_lines.Reset();
     talks->m_infos.Reset();
     Unload(GameDataSlot::NpcTalkConfig);
+}
+
+// On a random dungeon floor the per-NPC pass recomputes only the NPCs of the floor's slots.
+TEST_F(NpcStates, OnADungeonFloorOnlyTheFloorsNpcsAreRecomputed) {
+    ApplyNpcPresence(Data().npcLists.present);
+    DATA_EXIST_NPC* outside = Data().npcLists.present.FindByKey(ids[3]);
+    ASSERT_NE(outside, nullptr);
+    UpdateNpcPresence(Data().npcLists.present, presets[3], outside, 0, true);
+    RandomDungeonFloor floor;
+    GetRandomDungeonState().floor = &floor;
+    ApplyNpcPresence(Data().npcLists.present);
+    EXPECT_EQ(Entry(3)->presence, nullptr);  // not on the floor: kept as it was
+    floor.layout.npcs[0].objectId = ids[3];
+    floor.layout.counts[kFloorNpcs] = 1;
+    ApplyNpcPresence(Data().npcLists.present);
+    EXPECT_EQ(Entry(3)->presenceId, 13u);
+    GetRandomDungeonState().floor = nullptr;
 }
 
 }  // namespace

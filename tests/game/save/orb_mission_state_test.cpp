@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "engine/foundation/hash.h"
+#include "game/data/flag_config.h"
+#include "game/data/flag_queries.h"
 #include "game/save/orb_mission_state.h"
 #include "tests/support/play_data_root.h"
 
@@ -50,7 +52,9 @@ TEST_F(OrbMissions, TheRollWalksTheWeightsInCatalogueOrder) {
     Catalogue({});
     DrawOrbMission(state, 1, 0, 0);
     EXPECT_EQ(state.slots[1].missionId, 0u);
+    EXPECT_EQ(state.kindZero, 1);
     EXPECT_EQ(SumOrbMissionWeights(state, 2), 0u);
+    EXPECT_EQ(state.kindZero, 0);  // any kind but 0 leaves kind 0
 }
 
 TEST_F(OrbMissions, ThreeDifferentGroupsInGroupOrder) {
@@ -120,14 +124,21 @@ TEST_F(OrbMissionReports, EachReportOperationReachesItsOwnMission) {
 TEST_F(OrbMissionReports, LeavingBattleModeReportsTheFieldsMissions) {
     using varo::operator""_h;
     ORB_BATTLE_MARKS marks;
-    EnterOrbBattleMode(state, marks, "cp00060"_h.value, true);
+    EnterOrbBattleMode(state, marks, "cp00060"_h.value, false, true);
     EXPECT_EQ(marks.running, 1);
-    EXPECT_EQ(marks.kindMarkA, 1);  // kind 0 in use
-    EXPECT_EQ(marks.kindMarkB, 1);  // listed difficulty
+    EXPECT_EQ(marks.kindMarkA, 1);  // kind 0 in use outside the arena
+    EXPECT_EQ(marks.kindMarkB, 0);
+    ORB_BATTLE_MARKS arena;
+    EnterOrbBattleMode(state, arena, "cp00060"_h.value, true, true);  // a listed difficulty
+    EXPECT_EQ(arena.kindMarkA, 0);
+    EXPECT_EQ(arena.kindMarkB, 1);
+    EnterOrbBattleMode(state, arena, "cp00060"_h.value, true, false);
+    EXPECT_EQ(arena.kindMarkA, 1);
+    EXPECT_EQ(arena.kindMarkB, 0);
     marks.marks[1] = 1;  // mark 2: mission 0 fails
     marks.marks[3] = 1;  // mark 4: mission 26
     ReportOrbMissionsOnBattleLeave(state, marks);
-    EXPECT_EQ(Achieved(), (std::vector<uint32_t>{1, 2, 3, 4, 26, 31}));
+    EXPECT_EQ(Achieved(), (std::vector<uint32_t>{1, 2, 4, 26, 31}));
     // A skipped battle, or one whose leader changed, reports nothing of that.
     SetUp();
     marks.skip = 1;
@@ -137,7 +148,7 @@ TEST_F(OrbMissionReports, LeavingBattleModeReportsTheFieldsMissions) {
     marks.leaderChange = 1;
     state.paletteMark = 1;  // mission 1 fails too
     ReportOrbMissionsOnBattleLeave(state, marks);
-    EXPECT_EQ(Achieved(), (std::vector<uint32_t>{2, 3, 4, 26}));
+    EXPECT_EQ(Achieved(), (std::vector<uint32_t>{2, 4, 26}));
 }
 
 TEST_F(OrbMissionReports, TheBattlesWatchersReportAtTheirCounts) {
@@ -186,6 +197,28 @@ TEST_F(OrbMissions, TheReadersAndTheMenuPartsOpening) {
     EXPECT_FALSE(part.shown);
     EXPECT_EQ(IsOrbMissionMenuPartDone(state), 1);
     EXPECT_EQ(state.menuPartValue, 0u);
+}
+
+// Without the story's flags, the battle kind or the gimmick marks the missions that need them are
+// left out; each one given lets its missions in again.
+TEST_F(OrbMissions, TheExclusionFollowsTheStoryFlagsTheBattleKindAndTheGimmickMarks) {
+    const auto excluded = [&](uint32_t battleKind) {
+        for (ORB_MISSION_ENTRY& e : state.entries) e.excluded = 0;
+        ExcludeUnavailableOrbMissions(state, battleKind);
+        std::vector<uint32_t> out;
+        for (uint32_t i = 0; i < OrbMissionState::kMissions; ++i) {
+            if (state.entries[i].excluded != 0) out.push_back(i);
+        }
+        return out;
+    };
+    EXPECT_EQ(excluded(0),
+              (std::vector<uint32_t>{13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 32, 33}));
+    state.gimmickMarks[0] = state.gimmickMarks[1] = state.gimmickMarks[2] = 1;
+    EXPECT_EQ(excluded(27), (std::vector<uint32_t>{12, 13, 14, 15, 16, 17, 18, 19, 20, 32, 33}));
+    SetFlags(GameDataSlot::FlagConfig, kFlagListGlobalBit, {{"ev05_2570", 1}, {"ev06_0500", 2}});
+    const uint32_t story = varo::CalcNameHash("ev06_0500");
+    SetGlobalBitFlag(&story, 1);
+    EXPECT_EQ(excluded(0), (std::vector<uint32_t>{13, 14, 15, 16, 17, 18, 19, 20, 32}));
 }
 
 }  // namespace

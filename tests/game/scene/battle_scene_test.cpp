@@ -321,6 +321,25 @@ TEST_F(BattleSceneTest, AMainMenuRequestLeavesOnlyTheFirstBattleHoldBit) {
     }
 }
 
+// A battle scene's start clears the last battle's outcome: none of its three flags is left set.
+TEST_F(BattleSceneTest, ABattleScenesStartClearsTheLastOutcome) {
+    const float centre[3] = {};
+    ASSERT_TRUE(GetEnemyGenerateManagerInstance().PlaceEncounter(77, 0.0f, centre));
+    GetEnemyGenerateManagerInstance().FindEncounter(77)->quota = 1;
+    auto battle = std::make_unique<CBattleManager>();
+    SetBattleManager(battle.get());
+    SetWorldMap("b01"_h, 3);
+    AddMember(0, true);
+    BattleOutcomeRecord& outcome = GetGameDataContainer()->battleOutcome;
+    outcome.won = outcome.escaped = outcome.defeated = 1;
+    FileBattleJump(77);
+    Enter(kFieldStateBattle);
+    RunUntilBattleState(kBattleMain);
+    ASSERT_NE(Battle(), nullptr);
+    EXPECT_EQ(outcome.won + outcome.escaped + outcome.defeated, 0);
+    GetScnStateTrg().ResetSceneRequests();
+}
+
 // The intro switches the party to battle mode; a member still being built holds the main state
 // (no battle time, no event taken) until it is ready; a caption whose screen has closed is
 // forgotten by its queue.

@@ -22,6 +22,7 @@
 #include "game/map/random_dungeon_state.h"
 #include "game/save/chara_status.h"
 #include "game/save/game_save_control.h"
+#include "game/save/npc_state_lists.h"
 #include "game/scene/field_core_states.h"
 #include "tests/engine/script/sequence_asm.h"
 #include "tests/game/scene/hand_over_fixture.h"
@@ -395,6 +396,28 @@ TEST_F(FieldCoreStatesTest, ADungeonFloorTakesItsOwnStatesAndLeavingItFiresItsTr
     EXPECT_EQ(last.kind, 248);
     EXPECT_EQ(last.id, GetRandomDungeonState().dungeonId);
     EXPECT_EQ(last.argument, static_cast<uint32_t>("town"_h));
+}
+
+// Moving on to a dungeon's next floor lets the villager lists go before the floor's set-up: the
+// next floor computes its villagers and their talks afresh.
+TEST_F(FieldCoreStatesTest, TheNextFloorOfADungeonReleasesTheVillagerLists) {
+    SetWorldMap("town"_h, 2);
+    InstallMaps({MapOfKind("town", 2), MapOfKind("rd_cave", 8)});  // the world map's own list held only it
+    FileJump("rd_cave"_h, -1);
+    Enter(kFieldStatePreMapJump);
+    Run();
+    ASSERT_NE(GetRandomDungeonFloor(), nullptr);
+    NpcStateLists& lists = GetGameDataContainer()->npcLists;
+    ASSERT_TRUE(SetupNpcListCapacity(lists.present, 4));
+    ASSERT_TRUE(SetupNpcListCapacity(lists.talks, 4));
+    GetScnStateTrg().ResetSceneRequests();
+    FileJump("rd_cave"_h, -1);
+    Enter(kFieldStatePreMapJump);
+    const std::vector<uint8_t> seen = Run(300, kFieldStateRandomDungeonSetup);
+    EXPECT_EQ(seen.back(), kFieldStateRandomDungeonSetup);
+    EXPECT_FALSE(lists.present.IsCreated());
+    EXPECT_FALSE(lists.talks.IsCreated());
+    GetScnStateTrg().ResetSceneRequests();
 }
 
 // The story's own advance: the phase's command label runs to its end within the frame (its waits
