@@ -252,6 +252,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/chara/ride_chara_ctrl.h"
 #include "game/field/ship_boarding.h"
 #include "game/field/game_system_global_param.h"
+#include "game/field/world_minimap.h"
 #include <algorithm>
 #include "tools/cfgwriter/writer.h"
 #include "game/chara/chara_action.h"
@@ -11127,6 +11128,31 @@ TEST_F(ProgramFrames, TheFieldsFramesHandTheLandingProbeToTheWorld) {
     airship = kept;
     world->GetSceneState().landable = 0;
     Frames(1);
+}
+
+// A map jump gives the info window's minimap the destination: the map is taken, its picture
+// asked for (the sample map has none), and the jump goes on once nothing is being read.
+TEST_F(ProgramFrames, AMapJumpGivesTheMinimapItsMap) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::MinimapMarkTable* minimap = vesk::GetFieldMinimap();
+    ASSERT_NE(minimap, nullptr) << "the info window is open in the field";
+    minimap->mapId = 0;
+    vesk::MapJumpRequest request;
+    vesk::ClearMapJumpRequest(&request);
+    request.destinationMap = "sample_map"_h;
+    request.hasPosition = 1;
+    vesk::GetScnStateTrg().ResetSceneRequests();
+    vesk::GetScnStateTrg().RequestMapJump(request, true);
+    vesk::FieldStateContext context = vesk::CRpgStateMachine::MakeStepContext(field, nullptr, 0.0f);
+    context.nextState = vesk::kFieldStatePreMapJump;
+    field->GetMachine().Change(context);
+    const std::vector<uint8_t> seen = RunFieldStates(*field);
+    EXPECT_NE(std::find(seen.begin(), seen.end(), vesk::kFieldStateMapInit), seen.end());
+    EXPECT_EQ(minimap->mapId, static_cast<uint32_t>("sample_map"_h));
+    EXPECT_FALSE(vesk::IsMinimapBusy());
+    EXPECT_NE(vesk::GetMinimapState(), vesk::kMinimapLoading);
+    vesk::GetScnStateTrg().ResetSceneRequests();
 }
 
 }  // namespace
