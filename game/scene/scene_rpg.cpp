@@ -279,6 +279,7 @@ bool CSceneRpg::IsReady() {
     if (IsSaveRequestRunning(saves)) return false;
     if (HasLoadedGame(saves)) ApplyLoadedSave(saves);
     if (world != nullptr) {
+        FlushAnnounceLog(*world);  // the field starts without announcements left from before
         RefreshAnnounceLog(*world);
         AddPlayerBody(*world);
     }

@@ -11155,5 +11155,20 @@ TEST_F(ProgramFrames, AMapJumpGivesTheMinimapItsMap) {
     vesk::GetScnStateTrg().ResetSceneRequests();
 }
 
+// A field that starts again finds no announcement left from its last visit: the scene's readiness
+// empties the announce log and forgets its pending entry before the field's frames show it.
+TEST_F(ProgramFrames, AFieldStartsWithAnEmptyAnnounceLog) {
+    LeaveField();
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    const uint32_t args[4] = {"sysmes_announce_log_ktech_complete"_h, 0, 0, 0};
+    ASSERT_NE(vesk::PushWorldInfoMessage(*world, 0, args, 0), 0u);  // a text message
+    ASSERT_NE(vesk::GetWaitingInfoMessageCount(world->GetInfoQueue(vesk::kInfoQueueAnnounceLog)), 0u);
+    world->SetPendingAnnounce(0x1234);  // an entry of the emptied log is forgotten with it
+    ASSERT_NE(EnterField(), nullptr);
+    EXPECT_EQ(vesk::GetWaitingInfoMessageCount(world->GetInfoQueue(vesk::kInfoQueueAnnounceLog)), 0u);
+    EXPECT_EQ(world->GetPendingAnnounce(), 0u);
+}
+
 }  // namespace
 }  // namespace varo
