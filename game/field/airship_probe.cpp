@@ -11,6 +11,7 @@
 #include "game/field/game_system_global_param.h"
 #include "game/field/game_world.h"
 #include "game/field/ride_records.h"
+#include "game/field/ship_boarding.h"
 #include "game/map/map_object_manager.h"
 #include "game/map/navi_mesh_manager.h"
 
@@ -127,6 +128,7 @@ void UpdateAirshipLandingProbe(CScnGameWorld& world) {
     result.shape = ground >= 0 && valid && tested ? shapes[ground] : varo::RAY_HIT_SHAPE_INFO{};
     result.probe = probe;
     objects.SetLandingProbe(result);
+    TakeAirshipLandingProbe(world);
 }
 
 }  // namespace vesk

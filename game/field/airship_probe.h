@@ -1,7 +1,7 @@
 // The airship landing probe: while the player flies the airship over ground, the spot ahead of it
 // is tested every frame (ground below, no water above it, on the navigation mesh and clear
-// overhead) and the answer handed to the map objects, which show the landing mark and keep it
-// for the landing command. Main thread only.
+// overhead) and the answer handed to the map objects, which keep it; the world takes it for the
+// landing mark and the landing command. Main thread only.
 #pragma once
 
 #include <cstdint>

@@ -30,6 +30,8 @@
 #include "game/field/map_object.h"
 #include "game/field/map_zones.h"
 #include "game/field/npc_controller.h"
+#include "game/field/ride_records.h"
+#include "game/field/ship_boarding.h"
 #include "game/field/trigger_scripts.h"
 #include "game/field/world_hud.h"
 #include "game/map/map_door_controller.h"
@@ -172,6 +174,12 @@ void SetupMapObjects(CScnGameWorld& world, uint32_t, uint32_t) {
     // The walkers' interest points are the new map's.
     if (CBehaviorWorld* behavior = GetBehaviorWorld()) behavior->GetInterests().BuildFromGameData();
     RefreshMapObjectConditions(world);
+    // The ship and the airship stand on the world map once the story has released them (each
+    // waits for its own game flag).
+    if (GetMapKind(world.GetWorldMapId()) == kMapKindWorld && world.GetMapObjects().GetTables() != nullptr) {
+        SetShipPresent(world.GetMapObjects(), true);
+        ReleaseAirship(world, true);
+    }
 }
 
 void RefreshMapObjectConditions(CScnGameWorld& world) {

@@ -21,6 +21,7 @@
 #include "game/field/map_object.h"
 #include "game/field/ride_records.h"
 #include "game/field/trigger_scripts.h"
+#include "game/field/world_camera.h"
 #include "game/field/world_hud.h"
 #include "game/field/world_objects.h"
 #include "game/map/map_object_manager.h"
@@ -483,6 +484,8 @@ bool LeaveShipOnMapJump(CScnGameWorld& world, bool placePlayer) {
             SetPlayerPosition(objects, varo::TVector3(saved[0], saved[1], saved[2]), &yaw);
         }
     }
+    // The vehicles' objects and the placed objects belong to the map being left.
+    objects.ReleaseAllMapObjects();
     return left;
 }
 
@@ -538,6 +541,7 @@ bool SetAirshipSlowFlight(CScnGameWorld& world, bool slow) {
     ride.mode = slow ? 2 : 0;
     ride.speedFactors[0] = slow ? kSlowFlightFactors[0] : 1.0f;
     ride.speedFactors[1] = slow ? kSlowFlightFactors[1] : 1.0f;
+    if (slow) RefreshCameraFollow(world);
     return true;
 }
 
@@ -577,6 +581,26 @@ void ClearAirshipRequest(CScnGameWorld& world) {
 void UpdateRideRecords(CScnGameWorld& world, float frameTime) {
     if (frameTime == 0.0f) return;
     UpdateRideRecordPlaces(world.GetMapObjects(), world.IsAirshipRiding());
+    // A flying airship moves under the camera before the camera step runs: it is told at once.
+    const AirShipInfo* airship = FindAirshipRecord(world);
+    if (airship != nullptr && airship->present != 0 && airship->landed == 0) RefreshCameraFollow(world);
+}
+
+bool TakeAirshipLandingProbe(CScnGameWorld& world) {
+    CMapObjectManager& objects = world.GetMapObjects();
+    if (!objects.IsCreated()) return false;
+    const AIRSHIP_LANDING_PROBE& probe = objects.GetLandingProbe();
+    WORLD_SCENE_STATE& bytes = world.GetSceneState();
+    bytes.landable = probe.valid;
+    bytes.landingProbePoint[0] = probe.probe.x;
+    bytes.landingProbePoint[1] = probe.probe.y;
+    bytes.landingProbePoint[2] = probe.probe.z;
+    if (probe.valid == 0) return false;
+    bytes.landingPoint[0] = probe.ground.x;
+    bytes.landingPoint[1] = probe.ground.y;
+    bytes.landingPoint[2] = probe.ground.z;
+    // The ground's surface names the entry point the landing triggers use, as the ship's shore does.
+    return SetAirshipLandingPoint(world, ExitId(probe.shape.attributeWords[0]), probe.shape.areaId);
 }
 
 }  // namespace vesk

@@ -94,8 +94,9 @@ void SetAirshipRequest(CScnGameWorld& world, uint8_t value);
 void ClearAirshipRequest(CScnGameWorld& world);
 
 // A map jump takes the party off a present ship (as BoardShip(false), positions held); without
-// a ship, when asked, the ship's record is put at the saved field position. True when the ship
-// was left.
+// a ship, when asked, the ship's record is put at the saved field position. Then the map's placed
+// objects and both vehicles' objects are released (the ride records reset, their places kept).
+// True when the ship was left.
 bool LeaveShipOnMapJump(CScnGameWorld& world, bool placePlayer);
 // The live ship object's ride controller reset, its move request and collision cleared; false
 // without one.
@@ -116,8 +117,13 @@ bool SetAirshipLandingPoint(CScnGameWorld& world, uint32_t entryHash, uint32_t w
 void SetAirshipLanded(CScnGameWorld& world);
 bool IsAirshipLanded(CScnGameWorld& world);
 // The frame's ride record step (nothing for a zero frame time): the airship's record follows its
-// object while the party is aboard.
+// object while the party is aboard, and while a present airship has not landed the chase camera
+// is told at once what it follows.
 void UpdateRideRecords(CScnGameWorld& world, float frameTime);
+// The landing probe's answer taken by the world: the landable byte and the probe point always;
+// for a spot that can be landed on also the landing point and the landing words (the ground's
+// entry point "e%02u" and its area id, taken only in slow flight). True when the words were taken.
+bool TakeAirshipLandingProbe(CScnGameWorld& world);
 
 // The airship ride's steps as the airship scene plays them: the start sets the ride flag (2
 // boarding, 0 landing); the end has the party aboard (boarding) or back on the ground; the finish

@@ -13,6 +13,7 @@
 #include "game/camera/camera_ctrl_battle.h"
 #include "game/camera/camera_ctrl_chase.h"
 #include "game/camera/camera_ctrl_interpolate.h"
+#include "game/camera/field_cameras.h"
 #include "game/data/access/map_queries.h"
 #include "game/data/list_readers.h"
 #include "game/effect/shared_effect_params.h"
@@ -20,6 +21,7 @@
 #include "game/chara/map_object_fade.h"
 #include "game/field/game_world.h"
 #include "game/field/map_object.h"
+#include "game/field/field_party.h"
 #include "game/field/map_zones.h"
 #include "game/field/world_objects.h"
 #include "game/map/map_object_manager.h"
@@ -117,6 +119,21 @@ bool ApplyLightCameraParams(CScnGameWorld& world, CCameraCtrlBattle* camera, int
     if (!p.map_btl_cam_enable) return false;
     camera->ApplyAreaCamera(p.map_btl_cam_min_length, p.map_btl_cam_max_length, p.map_btl_cam_ref_offsetY,
                             p.map_btl_cam_rot_min, p.map_btl_cam_rot_max);
+    return true;
+}
+
+bool RefreshCameraFollow(CScnGameWorld& world) {
+    static constexpr float kFollowRadius = 1.0f;
+    static constexpr float kFollowHeight = 1.5f;
+    const MapObject* member = FindControlledMember(world);
+    CCameraCtrlChase* chase = FindChaseCamera();
+    if (member == nullptr || chase == nullptr || chase->GetApplyCounter() > 0) return false;
+    CHASE_FOLLOW_SET set;
+    set.position = varo::TVector4(member->position.x, member->position.y, member->position.z, 1.0f);
+    set.yaw = member->GetYaw();
+    set.extra = member->charaSize.valid != 0 ? member->charaSize.radius : kFollowRadius;
+    set.height = member->charaSize.valid != 0 ? member->charaSize.height : kFollowHeight;
+    chase->ApplyFollowSet(set);
     return true;
 }
 

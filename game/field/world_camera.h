@@ -42,6 +42,11 @@ bool GetCameraParamRecord(CScnGameWorld& world, int32_t lightIndex, CAMERA_PARAM
 bool ApplyCameraParams(CScnGameWorld& world, CCameraCtrlChase* camera, int32_t lightIndex);
 // The light data's battle camera block into the battle camera when the block is enabled.
 bool ApplyLightCameraParams(CScnGameWorld& world, CCameraCtrlBattle* camera, int32_t lightIndex);
+// The chase camera told at once what it follows: the controlled member's place, yaw and size (a
+// radius of 1.0 and a height of 1.5 without a size record), as the camera step would tell it this
+// frame. Nothing without a member or a chase camera, or while the camera still holds a set it has
+// not taken (its apply counter above 0). True when a set was given.
+bool RefreshCameraFollow(CScnGameWorld& world);
 // The field's screen fade-in after a map change: when the main fade is fully out it fades back to
 // clear over `time` seconds (0.5 when not above 0); true when it started.
 bool StartFieldFadeIn(float time);

@@ -11,6 +11,7 @@
 #include "game/field/game_world.h"
 #include "game/menu/battle_popups.h"
 #include "game/menu/info_queue.h"
+#include "game/menu/leaf_book_news.h"
 #include "game/menu/menu_access.h"
 
 namespace vesk {
@@ -126,7 +127,8 @@ bool HasLeafbookNotice(const CScnGameWorld& world) {
     return world.GetPendingLeafbookNotice() != 0;
 }
 
-bool NoteLeafbookNews(CScnGameWorld& world, uint8_t news) {
+bool NoteLeafbookNews(CScnGameWorld& world) {
+    const uint32_t news = UpdateLeafBookNews();
     world.SetPendingLeafbookNotice(static_cast<uint8_t>(world.GetPendingLeafbookNotice() | news));
     return HasLeafbookNotice(world);
 }

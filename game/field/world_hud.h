@@ -44,9 +44,9 @@ bool UpdateGeneralInfoWindow(CScnGameWorld& world);
 // Leaf book notices 1-3: "rt_leafbook_notice_01" .. "_03" as notice hints (kind 3, priority 99).
 void ShowLeafbookNotice(CScnGameWorld& world);
 bool HasLeafbookNotice(const CScnGameWorld& world);
-// ORs the leaf book's news (`news`: what the leaf book menu reports) into the pending notice; true
-// when one is pending.
-bool NoteLeafbookNews(CScnGameWorld& world, uint8_t news);
+// The leaf book's arrivals due now (UpdateLeafBookNews: 1 a news item, 2 a comment) ORed into the
+// pending notice; true when one is pending.
+bool NoteLeafbookNews(CScnGameWorld& world);
 
 // The tutorial queue's requests: a page (kind 1, priority 0) or a realtime hint (kind 2).
 uint32_t QueueTutorialPage(CScnGameWorld& world, uint32_t id);

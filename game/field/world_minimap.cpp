@@ -7,6 +7,7 @@
 #include "game/data/access/map_queries.h"
 #include "game/data/access/quest_queries.h"
 #include "game/data/game_data_root.h"
+#include "game/data/map_config.h"
 #include "game/data/map_minimap_config.h"
 #include "game/data/npc_talk_config.h"
 #include "game/data/table_query.h"
@@ -156,6 +157,23 @@ void UpdateWorldMinimap(float) {
     if (world == nullptr) return;
     RefreshMinimapFloorSwitch(*world);
     UpdateMinimapMarkers(*world);
+}
+
+void SetMinimapMap(uint32_t mapId) {
+    MinimapMarkTable* minimap = GetFieldMinimap();
+    if (minimap == nullptr) return;
+    const MAP_DATA_INFO* record = mapId != 0 ? FindMapConfigData(mapId) : nullptr;
+    SetMinimapPictureMap(*minimap, mapId, record != nullptr ? record->code : nullptr, minimap->area, minimap->floor);
+}
+
+uint8_t GetMinimapState() {
+    MinimapMarkTable* minimap = GetFieldMinimap();
+    return minimap != nullptr ? QueryMinimapState(*minimap) : kMinimapNoMap;
+}
+
+bool IsMinimapBusy() {
+    const MinimapMarkTable* minimap = GetFieldMinimap();
+    return minimap != nullptr && IsMinimapPictureLoading(*minimap);
 }
 
 }  // namespace vesk

@@ -27,4 +27,11 @@ uint32_t UpdateMinimapMarkers(CScnGameWorld& world);
 // The field step: the markers and the floor switch of the field world (nothing without one).
 void UpdateWorldMinimap(float dt);
 
+// The minimap's map: the map shown with the minimap's current area and floor, its picture read
+// from the map's code (none for a map without a record); its state (kMinimapNoMap while the
+// window is not open); busy while the picture is being read.
+void SetMinimapMap(uint32_t mapId);
+uint8_t GetMinimapState();
+bool IsMinimapBusy();
+
 }  // namespace vesk

@@ -4,7 +4,9 @@
 #include "engine/camera/camera.h"
 #include "engine/foundation/hash.h"
 #include "game/army/army_battle_manager.h"
+#include "game/data/access/content_queries.h"
 #include "game/data/access/map_queries.h"
+#include "game/data/access/play_counters.h"
 #include "game/data/encount_config.h"
 #include "game/data/game_data_root.h"
 #include "game/data/map_config.h"
@@ -148,11 +150,24 @@ bool RequestStartAtSavedPosition(CScnGameWorld&) {
     CScnStateTrg& trigger = GetScnStateTrg();
     if (!IsRequestFree(trigger.m_mapJump)) return false;
     const CPlayData::PERMANENT& saved = data->playData.m_Permanent;
+    uint32_t mapId = saved.m_map_id.value;
+    float place[4] = {saved.m_pos[0], saved.m_pos[1], saved.m_pos[2], saved.m_pos[3]};
+    // A saved map that its map change entry restricts now starts at the map's alternative entry.
+    MAP_CONTENT_INFO alternative;
+    if (GetCommonLimitByte(mapId) != 0 && GetMapContentInfo(mapId, alternative)) {
+        mapId = static_cast<uint32_t>(alternative.infoValue);
+        for (int i = 0; i < 4; ++i) place[i] = alternative.words[i];
+    }
+    // On the world map a place inside a content area is moved to the area's own place.
+    float moved[4];
+    if (GetMapKind(mapId) == kMapKindWorld && FindContentWorldMapArea(varo::TVector3(place[0], place[1], place[2]), moved)) {
+        for (int i = 0; i < 4; ++i) place[i] = moved[i];
+    }
     MapJumpRequest& request = trigger.m_mapJump;
     ClearMapJumpRequest(&request);
-    request.destinationMap = saved.m_map_id.value;
-    for (int i = 0; i < 3; ++i) request.position[i] = saved.m_pos[i];
-    request.yaw = saved.m_pos[3];
+    request.destinationMap = mapId;
+    for (int i = 0; i < 3; ++i) request.position[i] = place[i];
+    request.yaw = place[3];
     request.hasPosition = 1;
     request.state = kRequestWaiting;
     return true;

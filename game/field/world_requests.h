@@ -27,7 +27,9 @@ bool RequestFieldBattle(CScnGameWorld& world, uint32_t encounterId, uint32_t bat
 bool RequestMapJumpById(CScnGameWorld& world, uint32_t jumpId);
 // Applies and clears the play data's pending start byte (1: phase state 3 and the next major
 // phase filed; 2: phase state 2), then files the jump to the saved field map and position when
-// the scene's request is free. True when the jump was filed.
+// the scene's request is free: a map its map change entry restricts (GetCommonLimitByte) goes to
+// its alternative entry (the map content info's map and place) when it has one, and on the world
+// map a place inside a content area takes the area's place. True when the jump was filed.
 bool RequestStartAtSavedPosition(CScnGameWorld& world);
 
 // Stores a, b, c, d, the extra value, the world map and the controlled member's place (yaw in

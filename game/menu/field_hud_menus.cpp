@@ -1,7 +1,15 @@
 // The field info window with its minimap marks.
 #include "game/menu/field_hud_menus.h"
 
+#include <cstdio>
+
+#include "engine/foundation/hash.h"
+#include "engine/model/model_requests.h"
+#include "engine/render/res_texture.h"
+#include "game/menu/menu_access.h"
+
 namespace vesk {
+using varo::operator""_h;
 namespace field_hud_menus_detail {
 
 struct Menus {
@@ -21,12 +29,42 @@ void SetRpgInfoWindowOpen(bool open) {
     field_hud_menus_detail::Menus& menus = field_hud_menus_detail::Get();
     menus.infoOpen = open;
     menus.minimap.Clear();
+    if (!open) SetMinimapPictureMap(menus.minimap, 0, nullptr, 0, 0);
     menus.window = RPG_INFO_WINDOW_STATE{};
 }
 
 MinimapMarkTable* GetFieldMinimap() {
     field_hud_menus_detail::Menus& menus = field_hud_menus_detail::Get();
-    return menus.infoOpen ? &menus.minimap : nullptr;
+    return menus.infoOpen || IsMenuScreenOpen("rpg_info_window"_h) ? &menus.minimap : nullptr;
+}
+
+void SetMinimapPictureMap(MinimapMarkTable& minimap, uint32_t mapId, const char* mapCode, uint32_t area,
+                          int32_t floor) {
+    if (minimap.picture != nullptr) minimap.picture->DecRef();
+    minimap.picture = nullptr;
+    minimap.mapId = mapId;
+    minimap.area = area;
+    minimap.floor = floor;
+    minimap.mapState = mapId == 0 ? kMinimapNoMap : kMinimapNoPicture;
+    if (mapId == 0 || mapCode == nullptr || mapCode[0] == '\0') return;
+    char path[256];
+    const int length = std::snprintf(path, sizeof path, "#/menu/minimap/%s/mmp_%s_00.q7tx", mapCode, mapCode);
+    if (length <= 0 || length >= static_cast<int>(sizeof path)) return;
+    minimap.picture = varo::RequestTextureLoad(varo::kAreaConstant, path, false);
+    if (minimap.picture == nullptr) return;
+    minimap.picture->AddRef();
+    minimap.mapState = kMinimapLoading;
+    QueryMinimapState(minimap);
+}
+
+bool IsMinimapPictureLoading(const MinimapMarkTable& minimap) {
+    return minimap.picture != nullptr && !minimap.picture->IsLoaded() && minimap.picture->IsLoadPending();
+}
+
+uint8_t QueryMinimapState(MinimapMarkTable& minimap) {
+    if (minimap.mapState == kMinimapLoading && !IsMinimapPictureLoading(minimap))
+        minimap.mapState = minimap.picture != nullptr && minimap.picture->IsLoaded() ? kMinimapReady : kMinimapNoPicture;
+    return minimap.mapState;
 }
 
 RPG_INFO_WINDOW_STATE* GetRpgInfoWindowState() {

@@ -7,6 +7,10 @@
 
 #include "engine/foundation/math_types.h"
 
+namespace varo {
+class CResTexture;
+}
+
 namespace vesk {
 
 // One mark of the minimap: a quest target's place with its icon and arrow layers.
@@ -22,6 +26,12 @@ struct MINIMAP_MARK {
     uint8_t second = 0;
 };
 
+// The state of the minimap's map picture.
+inline constexpr uint8_t kMinimapNoMap = 0;
+inline constexpr uint8_t kMinimapLoading = 1;  // the map's picture is being read
+inline constexpr uint8_t kMinimapReady = 2;
+inline constexpr uint8_t kMinimapNoPicture = 3;  // the map has no picture (or it could not be read)
+
 struct MinimapMarkTable {
     static constexpr uint32_t kCapacity = 256;
     MINIMAP_MARK marks[kCapacity];
@@ -32,6 +42,10 @@ struct MinimapMarkTable {
     uint32_t area = 0;
     int32_t floor = 0;
     uint8_t floorSwitch = 0;
+    // The map shown and its picture ("#/menu/minimap/<map>/mmp_<map>_00.q7tx"), held while shown.
+    uint32_t mapId = 0;
+    uint8_t mapState = kMinimapNoMap;
+    varo::CResTexture* picture = nullptr;
     void Clear() {
         for (MINIMAP_MARK& mark : marks) mark = MINIMAP_MARK{};
         count = 0;
@@ -46,10 +60,20 @@ struct RPG_INFO_WINDOW_STATE {
     char purpose[256] = {};
 };
 
-// Opens or closes the info window; closing empties it.
+// Opens or closes the info window's parts without the menu (closing empties them).
 void SetRpgInfoWindowOpen(bool open);
-// The open window's parts, else null.
+// The window's parts while "rpg_info_window" is open in the menu controller (or opened above),
+// else null.
 MinimapMarkTable* GetFieldMinimap();
+// The minimap's set-map: the map, the shown area and floor taken, and the map's picture asked for
+// (`mapCode` names its folder and file; null or empty: no picture). The picture of the map shown
+// before is let go. Map 0 shows nothing.
+void SetMinimapPictureMap(MinimapMarkTable& minimap, uint32_t mapId, const char* mapCode, uint32_t area,
+                          int32_t floor);
+// The picture's state, brought up to date: loading until the read ends, then ready or no picture.
+uint8_t QueryMinimapState(MinimapMarkTable& minimap);
+// True while the picture is being read.
+bool IsMinimapPictureLoading(const MinimapMarkTable& minimap);
 RPG_INFO_WINDOW_STATE* GetRpgInfoWindowState();
 
 }  // namespace vesk

@@ -4,7 +4,9 @@
 #include "engine/foundation/hash.h"
 #include "engine/input/input_ctrl.h"
 #include "game/battle/battle_manager.h"
+#include "game/data/access/loaded_table_internal.h"
 #include "game/data/access/map_queries.h"
+#include "game/data/menu_tables.h"
 #include "game/field/game_world.h"
 #include "game/menu/battle_popups.h"
 #include "game/menu/menu_access.h"
@@ -90,6 +92,18 @@ void SetFieldMinimapScale(float scale) {
 
 float GetFieldMinimapScale() {
     return g_minimapScale;
+}
+
+void OpenFieldMenus() {
+    static constexpr uint32_t kCursorMenu = "cursor_menu"_h;
+    if (const auto* table = LoadedGameTable<GDSMenuCreateConfig>(GameDataSlot::MenuCreateConfig)) {
+        for (uint32_t i = 0; i < table->m_menus.GetCount(); ++i) {
+            const MenuCreateRecord& record = table->m_menus.Data()[i];
+            if (record.ninthFlag != 0 && record.tenthFlag != 0 && record.nameHash != 0)
+                OpenMenuScreen(record.nameHash, 1);
+        }
+    }
+    if (!IsMenuScreenOpen(kCursorMenu)) OpenMenuScreen(kCursorMenu, 1);
 }
 
 bool RequestMenuById(uint32_t menuId) {

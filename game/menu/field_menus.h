@@ -35,6 +35,11 @@ uint32_t GetBattlePopupClearCount();
 void SetFieldMinimapScale(float scale);
 float GetFieldMinimapScale();
 
+// The field's menus at the field's start: every menu of the menu create table whose two enable
+// bytes (its ninth and tenth flags) are set is opened, then "cursor_menu" when it is not open. A
+// menu open already stays as it is; nothing without the table or the controller.
+void OpenFieldMenus();
+
 // Files a menu request for the menu (its other words 0); false when the request is not free.
 bool RequestMenuById(uint32_t menuId);
 // The battle's menu keys on a control: "CMD_MENU" files the main menu, "CMD_MENU_INVENTORY" the

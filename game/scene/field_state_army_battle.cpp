@@ -11,6 +11,7 @@
 #include "game/field/game_world.h"
 #include "game/field/map_object.h"
 #include "game/field/trigger_scripts.h"
+#include "game/field/world_hud.h"
 #include "game/menu/menu_access.h"
 #include "game/save/play_data.h"
 #include "game/scene/field_hand_over_states.h"
@@ -108,7 +109,10 @@ void ArmyBattleState::Leave(FieldStateContext&) {
     }
     SetMenuVisible("player_status_menu"_h, true);
     army.m_missionId = 0;
-    if (world != nullptr) world->GetSceneState().cameraControl[0] = 0;
+    if (world != nullptr) {
+        world->GetSceneState().cameraControl[0] = 0;
+        FlushAnnounceLog(*world);  // the battle's announcements end with it
+    }
 }
 
 }  // namespace vesk

@@ -6,6 +6,7 @@
 #include "game/data/flag_queries.h"
 #include "game/data/game_data_root.h"
 #include "game/field/game_world.h"
+#include "game/field/world_requests.h"
 #include "game/save/chara_status.h"
 #include "game/save/inventory_status.h"
 #include "game/save/party_status.h"
@@ -42,17 +43,6 @@ void ApplyPendingChapterAdvance(GameDataTableSet& data) {
     run.pendingChapterAdvance = 0;
 }
 
-// The jump to the saved map and place, which the pre-jump state takes next.
-void FileSavedPlaceJump(const CPlayData& play) {
-    MapJumpRequest request;
-    ClearMapJumpRequest(&request);
-    request.destinationMap = play.m_Permanent.m_map_id;
-    for (int i = 0; i < 3; ++i) request.position[i] = play.m_Permanent.m_pos[i];
-    request.yaw = play.m_Permanent.m_pos[3];
-    request.hasPosition = 1;
-    GetScnStateTrg().RequestMapJump(request, true);
-}
-
 // What a save of an older version, or a save edited by hand, may hold beyond this version's
 // rules is brought within them.
 void BringLoadedGameUpToDate(GameDataTableSet& data) {
@@ -60,8 +50,11 @@ void BringLoadedGameUpToDate(GameDataTableSet& data) {
     data.partyStatus.CheckEqualizerPick();
     data.phaseStatus.RebuildNpcTalkedIndex();
     ApplyPendingChapterAdvance(data);
-    if (CScnGameWorld* world = GetScnGameWorld()) world->SetQuestListChanged(true);
-    FileSavedPlaceJump(data.playData);
+    // The jump to the saved map and place, which the pre-jump state takes next.
+    if (CScnGameWorld* world = GetScnGameWorld()) {
+        world->SetQuestListChanged(true);
+        RequestStartAtSavedPosition(*world);
+    }
     for (uint32_t kind : kRebuiltCharaKinds) data.charaStatus.RecalcCharaListStatus(kind);
     for (const PARTY_CHARA_INFO_P& member : data.partyStatus.m_InfoPermanent.partyList.m_buffer) {
         if (member.charaHdl) data.charaStatus.ReduceCharaSubWeaponSets(member.charaHdl);

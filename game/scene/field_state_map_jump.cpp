@@ -27,6 +27,7 @@
 #include "game/field/map_data.h"
 #include "game/field/map_zones.h"
 #include "game/field/ride_records.h"
+#include "game/field/world_minimap.h"
 #include "game/field/trigger_scripts.h"
 #include "game/field/world_camera.h"
 #include "game/field/world_services.h"
@@ -189,6 +190,7 @@ void MapJumpState::Enter(FieldStateContext&) {
         world->RequestWorldMap(index);
     }
     LeaveCurrentZone(*world);
+    SetMinimapMap(request.destinationMap);
     const MAP_DATA_INFO* record = FindMapConfigData(request.destinationMap);
     SetUpMapScript(*world, record);
     const uint8_t destinationKind = GetMapKind(request.destinationMap);
@@ -245,6 +247,7 @@ bool MapJumpState::Update(FieldStateContext& context) {
     if (varo::IEffectController* effects = varo::GetEffectController()) {
         if (effects->QueryLoadState(0, 0)) return false;
     }
+    if (IsMinimapBusy()) return false;
     WORLD_MAP_CHANGE& change = world->GetMapChange();
     change.jumpWords[0] = change.jumpWords[1] = 0;
     // A turned camera, or the way into an army map, starts without an offset left running, and

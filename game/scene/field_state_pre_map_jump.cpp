@@ -219,7 +219,7 @@ void PreMapJumpState::Leave(FieldStateContext&) {
     // 1-2: off the vehicles; a battle map boards them again afterwards.
     if (GetMapKind(CurrentMapId()) == kMapKindWorld) {
         if (scene.shipRiding != 0) {
-            SetShipAboard(*world, false, false);
+            LeaveShipOnMapJump(*world, false);
             if (jumpKind == 0) world->SetShipRequest(1);
         }
         if (world->IsAirshipRiding()) {
@@ -231,7 +231,7 @@ void PreMapJumpState::Leave(FieldStateContext&) {
     const uint8_t ride = GetGlobalByteFlag(&kRideFlag);
     if (ride == 1) {
         const varo::TVector3 position(request.position[0], request.position[1], request.position[2]);
-        SetPlayerPosition(world->GetMapObjects(), position, &request.yaw);
+        PlacePlayerAndSaveShipPosition(*world, position, request.yaw);
         world->SetShipRequest(1);
     } else if (ride == 2 && scene.shipRiding == 0) {
         world->SetAirshipRequest(1);

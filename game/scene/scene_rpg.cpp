@@ -259,7 +259,7 @@ void CSceneRpg::OnStart() {
     SetFieldStepsActive(true, false);
     if (world != nullptr) world->SetFieldActive(true);
     RegisterFieldColShapes(FieldGameTable<GDSMapColShapeTypeConfig>(GameDataSlot::MapColShapeTypeConfig));
-    if (!IsMenuScreenOpen("cursor_menu"_h)) OpenMenuScreen("cursor_menu"_h, 1);
+    OpenFieldMenus();
     SetSceneLogoFlag(0);
 }
 
@@ -279,6 +279,7 @@ bool CSceneRpg::IsReady() {
     if (IsSaveRequestRunning(saves)) return false;
     if (HasLoadedGame(saves)) ApplyLoadedSave(saves);
     if (world != nullptr) {
+        FlushAnnounceLog(*world);  // the field starts without announcements left from before
         RefreshAnnounceLog(*world);
         AddPlayerBody(*world);
     }

@@ -333,6 +333,8 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/save/orb_mission_state.h"
 #include "game/save/npc_state_lists.h"
 #include "game/battle/btl_queued_value.h"
+#include "game/field/game_system_global_param.h"
+#include "game/field/world_minimap.h"
 
 namespace varo {
 namespace {
@@ -11278,6 +11280,120 @@ TEST_F(ProgramFrames, AMapSetUpComputesTheVillagersCurrentTalks) {
         EXPECT_NE(vesk::FindCurrentNpcTalk(data->npcLists, npc), nullptr) << npc;
     }
     vesk::GetScnStateTrg().ResetSceneRequests();
+}
+
+
+// A map jump made while the ride flag says the party is on the ship puts the ship's record at the
+// arrival place and asks for the ship to be boarded again; the map's vehicle objects go with the
+// map.
+TEST_F(ProgramFrames, AMapJumpOnTheShipPutsTheShipAtTheArrivalAndSavesItsPlace) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::MapObjectTables* tables = world->GetMapObjects().GetTables();
+    ASSERT_NE(tables, nullptr);
+    vesk::MAP_OBJECT_DESC desc;
+    desc.name = "frames_jump_hull";
+    const uint32_t hull = world->GetMapObjects().CreateMapObject(desc);
+    ASSERT_NE(hull, 0u);
+    tables->ship.objectHandle = hull;
+    const uint32_t rideFlag = "ship_airship_ride_flg"_h;
+    vesk::SetGlobalByteFlag(&rideFlag, 1);
+    ASSERT_EQ(vesk::GetGlobalByteFlag(&rideFlag), 1);
+
+    vesk::MapJumpRequest request;
+    vesk::ClearMapJumpRequest(&request);
+    request.destinationMap = "sample_map"_h;
+    request.hasPosition = 1;
+    request.position[0] = 7.0f;
+    request.position[1] = 0.0f;
+    request.position[2] = 3.0f;
+    request.yaw = 0.5f;
+    vesk::GetScnStateTrg().ResetSceneRequests();
+    vesk::GetScnStateTrg().RequestMapJump(request, true);
+    vesk::FieldStateContext context = vesk::CRpgStateMachine::MakeStepContext(field, nullptr, 0.0f);
+    context.nextState = vesk::kFieldStatePreMapJump;
+    field->GetMachine().Change(context);
+    RunFieldStates(*field);
+
+    EXPECT_FLOAT_EQ(tables->ship.position.x, 7.0f);
+    EXPECT_FLOAT_EQ(tables->ship.position.z, 3.0f);
+    EXPECT_FLOAT_EQ(tables->ship.GetYaw(), 0.5f);
+    EXPECT_EQ(world->GetShipRequest(), 1);
+    EXPECT_EQ(world->GetMapObjects().FindMapObjectByHandle(hull), nullptr);
+
+    vesk::SetGlobalByteFlag(&rideFlag, 0);
+    world->SetShipRequest(0);
+    tables->ship.ResetTransform();
+    vesk::GetScnStateTrg().ResetSceneRequests();
+}
+
+// While the airship flies slowly over the field, the field's frames probe the spot ahead of it
+// and the world takes the answer: the probe point follows the airship.
+TEST_F(ProgramFrames, TheFieldsFramesHandTheLandingProbeToTheWorld) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    ASSERT_NE(varo::GetCamera(0), nullptr);
+    vesk::MapObjectTables* tables = world->GetMapObjects().GetTables();
+    ASSERT_NE(tables, nullptr);
+    vesk::AirShipInfo& airship = tables->airShip;
+    const vesk::AirShipInfo kept = airship;
+    airship.present = 1;
+    airship.state = 2;  // slow flight: the landing is tested
+    airship.position = TVector3(100.0f, 40.0f, -20.0f);
+    airship.rotation.y = 0.0f;
+    Frames(1);
+    const vesk::CGameSystemGlobalParam& param = vesk::GetGameSystemGlobalParam();
+    const vesk::WORLD_SCENE_STATE& bytes = world->GetSceneState();
+    EXPECT_FLOAT_EQ(bytes.landingProbePoint[0], 100.0f);
+    EXPECT_FLOAT_EQ(bytes.landingProbePoint[1], 40.0f + param.airShipEffectOfsY);
+    EXPECT_FLOAT_EQ(bytes.landingProbePoint[2], -20.0f + param.airShipEffectOfsXZ);
+    EXPECT_EQ(bytes.landable, 0) << "nothing to land on out there";
+    airship = kept;
+    world->GetSceneState().landable = 0;
+    Frames(1);
+}
+
+// A map jump gives the info window's minimap the destination: the map is taken, its picture
+// asked for (the sample map has none), and the jump goes on once nothing is being read.
+TEST_F(ProgramFrames, AMapJumpGivesTheMinimapItsMap) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::MinimapMarkTable* minimap = vesk::GetFieldMinimap();
+    ASSERT_NE(minimap, nullptr) << "the info window is open in the field";
+    minimap->mapId = 0;
+    vesk::MapJumpRequest request;
+    vesk::ClearMapJumpRequest(&request);
+    request.destinationMap = "sample_map"_h;
+    request.hasPosition = 1;
+    vesk::GetScnStateTrg().ResetSceneRequests();
+    vesk::GetScnStateTrg().RequestMapJump(request, true);
+    vesk::FieldStateContext context = vesk::CRpgStateMachine::MakeStepContext(field, nullptr, 0.0f);
+    context.nextState = vesk::kFieldStatePreMapJump;
+    field->GetMachine().Change(context);
+    const std::vector<uint8_t> seen = RunFieldStates(*field);
+    EXPECT_NE(std::find(seen.begin(), seen.end(), vesk::kFieldStateMapInit), seen.end());
+    EXPECT_EQ(minimap->mapId, static_cast<uint32_t>("sample_map"_h));
+    EXPECT_FALSE(vesk::IsMinimapBusy());
+    EXPECT_NE(vesk::GetMinimapState(), vesk::kMinimapLoading);
+    vesk::GetScnStateTrg().ResetSceneRequests();
+}
+
+// A field that starts again finds no announcement left from its last visit: the scene's readiness
+// empties the announce log and forgets its pending entry before the field's frames show it.
+TEST_F(ProgramFrames, AFieldStartsWithAnEmptyAnnounceLog) {
+    LeaveField();
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    const uint32_t args[4] = {"sysmes_announce_log_ktech_complete"_h, 0, 0, 0};
+    ASSERT_NE(vesk::PushWorldInfoMessage(*world, 0, args, 0), 0u);  // a text message
+    ASSERT_NE(vesk::GetWaitingInfoMessageCount(world->GetInfoQueue(vesk::kInfoQueueAnnounceLog)), 0u);
+    world->SetPendingAnnounce(0x1234);  // an entry of the emptied log is forgotten with it
+    ASSERT_NE(EnterField(), nullptr);
+    EXPECT_EQ(vesk::GetWaitingInfoMessageCount(world->GetInfoQueue(vesk::kInfoQueueAnnounceLog)), 0u);
+    EXPECT_EQ(world->GetPendingAnnounce(), 0u);
 }
 
 }  // namespace

@@ -169,12 +169,13 @@ void SetTimeB(uint32_t hours, uint32_t minutes) {
 void SetMapChangeInfo(uint32_t id) {
     CGDDPhaseStatus* phase = play_counters_detail::Phase();
     if (phase == nullptr) return;
-    uint8_t kind = 0;
-    if (const auto* limits = LoadedGameTable<GDSCommonLimitConfig>(GameDataSlot::CommonLimitConfig)) {
-        const MapChangeRecord* record = limits->FindMapChange(id);
-        if (record != nullptr && EvaluateCondition(record->condition)) kind = record->value3;
-    }
-    phase->SetCurrentMap(id, kind);
+    phase->SetCurrentMap(id, GetCommonLimitByte(id));
+}
+
+uint8_t GetCommonLimitByte(uint32_t id) {
+    const auto* limits = LoadedGameTable<GDSCommonLimitConfig>(GameDataSlot::CommonLimitConfig);
+    const MapChangeRecord* record = limits != nullptr ? limits->FindMapChange(id) : nullptr;
+    return record != nullptr && EvaluateCondition(record->condition) ? record->value3 : 0;
 }
 
 void ClearPreviousMapChangeInfo() {

@@ -65,6 +65,9 @@ void SetTimeB(uint32_t hours, uint32_t minutes);
 // Records a change to map `id` with the kind of its "MAP_CHANGE_INFO" record when that record's
 // condition holds (else kind 0): the current entry becomes the previous one.
 void SetMapChangeInfo(uint32_t id);
+// The byte of the map change entry of `id` while the entry's condition holds; 0 without the table,
+// the entry, or while its condition fails.
+uint8_t GetCommonLimitByte(uint32_t id);
 void ClearPreviousMapChangeInfo();
 
 // A talk the player has heard, kept in the phase status's history of the last 2,048 (0 and a

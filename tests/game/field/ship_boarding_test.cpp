@@ -13,6 +13,9 @@
 #include "game/data/flag_config.h"
 #include "game/data/flag_queries.h"
 #include "game/data/trigger_config.h"
+#include "game/data/access/map_queries.h"
+#include "game/data/map_config.h"
+#include "game/field/map_data.h"
 #include "game/field/ride_records.h"
 #include "game/map/map_object_tables.h"
 #include "tests/game/field/world_fixture.h"
@@ -208,6 +211,58 @@ TEST_F(BoardingTest, BoardingTheShipShowsItsHintAndFiresTrigger111) {
     EXPECT_EQ(hint->tutorialId, static_cast<uint32_t>("rt_tutorial_ship"_h));
     EXPECT_EQ(hint->kind, 2);
     EXPECT_EQ(hint->priority, 10);
+}
+
+// The world map's set-up makes the vehicles present once the story has released them; another map,
+// or a vehicle not yet released, gets none.
+class VehiclePassesTest : public test::WorldFixture {
+protected:
+    void SetUp() override {
+        WorldFixture::SetUp();
+        m_flags = {{"ship_release"_h, 0, 0}, {"airship_release"_h, 1, 0}};
+        TRecordList<FLAG_INFO_PARAM> staged;
+        staged.Init(m_flags.data(), 2);
+        staged.SortOnce();
+        GDSFlagConfig* table = TableOf<GDSFlagConfig>(GameDataSlot::FlagConfig);
+        table->AdoptFlagList(kFlagListGlobalBit, staged);
+        table->MarkLoaded(nullptr, 0);
+        MAP_DATA_INFO w01{};
+        w01.mapId = "w01"_h;
+        w01.kind = kMapKindWorld;
+        MAP_DATA_INFO t01{};
+        t01.mapId = "t01"_h;
+        InstallMaps({w01, t01});
+        ASSERT_TRUE(world->GetMapObjects().Create());
+    }
+    void Enter(uint32_t mapId) {
+        world->GetMapObjects().ReleaseAllMapObjects();  // as the map jump leaves the last map
+        world->GetMapTables().entries[2].dataId = mapId;
+        world->RequestWorldMap(2);
+        SetupMapObjects(*world, 0, 0);
+    }
+    void Release(const char* name) {
+        const uint32_t hash = varo::CalcNameHash(name);
+        SetGlobalBitFlag(&hash, 1);
+    }
+    std::vector<FLAG_INFO_PARAM> m_flags;
+};
+
+TEST_F(VehiclePassesTest, TheWorldMapsSetUpMakesTheReleasedVehiclesPresent) {
+    MapObjectTables& tables = *world->GetMapObjects().GetTables();
+    Enter("w01"_h);
+    EXPECT_EQ(tables.ship.present, 0) << "not released yet";
+    EXPECT_EQ(tables.airShip.present, 0);
+    Release("ship_release");
+    Release("airship_release");
+    Enter("t01"_h);
+    EXPECT_EQ(tables.ship.present, 0) << "not on the world map";
+    EXPECT_EQ(tables.airShip.objectHandle, 0u);
+    Enter("w01"_h);
+    EXPECT_EQ(tables.ship.present, 1);
+    EXPECT_NE(world->GetMapObjects().FindMapObjectByHandle(tables.ship.objectHandle), nullptr);
+    EXPECT_EQ(tables.airShip.present, 1);
+    EXPECT_NE(world->GetMapObjects().FindMapObjectByHandle(tables.airShip.objectHandle), nullptr);
+    world->GetMapObjects().ReleaseAllMapObjects();
 }
 
 }  // namespace

@@ -145,24 +145,26 @@ TEST_F(ShipLeavingTest, LeavingWithHeldPositionsMovesNobody) {
 }
 
 // A map jump with the ship present leaves it as BoardShip(false) does: positions held, the
-// request byte cleared, the ship's object stopped and its place saved. Without a ship the record
-// is put at the saved field position when asked.
+// request byte cleared and its place saved; then the vehicle's object goes with the map while its
+// record keeps the place. Without a ship the record is put at the saved field position when asked.
 TEST_F(ShipLeavingTest, AMapJumpLeavesTheShipAndWithoutOneRestoresTheSavedPlace) {
     ASSERT_TRUE(BoardShip(*world, true));
     EXPECT_EQ(world->GetShipRequest(), 1);
-    MapObject& vessel = Object(Ship().objectHandle);
-    vessel.moveRequest = 1;
+    const uint32_t vessel = Ship().objectHandle;
     Ship().position = varo::TVector3(20.0f, 0.0f, 5.0f);
     Ship().rotation.y = 1.0f;
     ASSERT_TRUE(LeaveShipOnMapJump(*world, true));
     EXPECT_EQ(world->GetShipRequest(), 0);
     EXPECT_EQ(Ship().aboard, 0);
-    EXPECT_EQ(vessel.moveRequest, 0);
+    EXPECT_EQ(Ship().objectHandle, 0u);
+    EXPECT_EQ(Ship().present, 0);
+    EXPECT_EQ(world->GetMapObjects().FindMapObjectByHandle(vessel), nullptr);
+    EXPECT_NE(world->GetMapObjects().FindMapObjectByHandle(ObjectOf(leader)), nullptr) << "the party stays";
+    EXPECT_FLOAT_EQ(Ship().position.x, 20.0f);
     EXPECT_EQ(casts.asked, 0);
     EXPECT_FLOAT_EQ(root.Data().playData.m_Permanent.m_pos[0], 20.0f);
     EXPECT_FLOAT_EQ(root.Data().playData.m_Permanent.m_pos[3], 1.0f);
 
-    Ship().present = 0;
     float* saved = root.Data().playData.m_Permanent.m_pos;
     saved[0] = 4.0f;
     saved[3] = 0.25f;
@@ -171,6 +173,13 @@ TEST_F(ShipLeavingTest, AMapJumpLeavesTheShipAndWithoutOneRestoresTheSavedPlace)
     EXPECT_FALSE(LeaveShipOnMapJump(*world, true));
     EXPECT_FLOAT_EQ(Ship().position.x, 4.0f);
     EXPECT_FLOAT_EQ(Ship().GetYaw(), 0.25f);
+
+    // The arrival on the ship: its record takes the place, which becomes the saved field position.
+    PlacePlayerAndSaveShipPosition(*world, varo::TVector3(-3.0f, 1.0f, 9.0f), 2.0f);
+    EXPECT_FLOAT_EQ(Ship().position.z, 9.0f);
+    EXPECT_FLOAT_EQ(saved[0], -3.0f);
+    EXPECT_FLOAT_EQ(saved[2], 9.0f);
+    EXPECT_FLOAT_EQ(saved[3], 2.0f);
 }
 
 // Boarding's display side hides the party, gives the ship its collision and puts the ship in the
@@ -244,6 +253,42 @@ TEST_F(ShipLeavingTest, TheAirshipLandsAheadOfTheMemberAndLeavingSetsThePartyDow
     }
     EXPECT_EQ(vessel.flags0 & kMapObjectVisible, 0);
     EXPECT_NE(vessel.flags1 & kMapObjectCollision, 0);
+}
+
+// The landing probe's answer reaches the world: the landable byte and the probe point always,
+// the landing point with it, and the landing words (the ground's entry point and area) only in
+// slow flight; a spot that cannot be landed on keeps the last landing point and words.
+TEST_F(ShipLeavingTest, TheWorldTakesTheLandingProbeAndItsWordsOnlyInSlowFlight) {
+    AirShipInfo& airship = Tables().airShip;
+    airship.present = 1;
+    airship.state = 1;  // aboard, not yet slow
+    AIRSHIP_LANDING_PROBE probe;
+    probe.valid = 1;
+    probe.ground = varo::TVector3(3.0f, 1.0f, 4.0f);
+    probe.probe = varo::TVector3(3.0f, 9.0f, 4.0f);
+    probe.shape.attributeWords[0] = 7;
+    probe.shape.areaId = 42;
+    world->GetMapObjects().SetLandingProbe(probe);
+    WORLD_SCENE_STATE& bytes = world->GetSceneState();
+    EXPECT_FALSE(TakeAirshipLandingProbe(*world));
+    EXPECT_EQ(bytes.landable, 1);
+    EXPECT_FLOAT_EQ(bytes.landingProbePoint[1], 9.0f);
+    EXPECT_FLOAT_EQ(bytes.landingPoint[0], 3.0f);
+    EXPECT_EQ(bytes.landingWords[0], 0u);
+
+    ASSERT_TRUE(SetAirshipSlowFlight(*world, true));
+    EXPECT_TRUE(TakeAirshipLandingProbe(*world));
+    EXPECT_EQ(bytes.landingWords[0], "e07"_h);
+    EXPECT_EQ(bytes.landingWords[1], 42u);
+    EXPECT_EQ(airship.landing[0], "e07"_h);
+
+    probe.valid = 0;
+    probe.ground = varo::TVector3(-5.0f, 0.0f, 0.0f);
+    world->GetMapObjects().SetLandingProbe(probe);
+    EXPECT_FALSE(TakeAirshipLandingProbe(*world));
+    EXPECT_EQ(bytes.landable, 0);
+    EXPECT_FLOAT_EQ(bytes.landingPoint[0], 3.0f);
+    EXPECT_EQ(bytes.landingWords[0], "e07"_h);
 }
 
 }  // namespace

@@ -47,7 +47,9 @@ TEST_F(WorldHudTest, WorldMessagesGoToTheAnnounceLogForcedForFiveSeconds) {
 TEST_F(WorldHudTest, LeafBookNoticesAreQueuedAsNoticeHintsOnce) {
     ShowLeafbookNotice(*world);  // notice 0 shows nothing
     EXPECT_EQ(world->GetTutorialQueue().GetPendingHead(), nullptr);
-    EXPECT_TRUE(NoteLeafbookNews(*world, 2));
+    EXPECT_FALSE(NoteLeafbookNews(*world)) << "no news table, nothing arrives";
+    world->SetPendingLeafbookNotice(2);
+    EXPECT_TRUE(NoteLeafbookNews(*world));
     EXPECT_TRUE(HasLeafbookNotice(*world));
     ShowLeafbookNotice(*world);
     const TutorialQueue::PendingElement* head = world->GetTutorialQueue().GetPendingHead();
@@ -56,7 +58,6 @@ TEST_F(WorldHudTest, LeafBookNoticesAreQueuedAsNoticeHintsOnce) {
     EXPECT_EQ(head->kind, 3);
     EXPECT_EQ(head->priority, 99);
     EXPECT_FALSE(HasLeafbookNotice(*world));
-    EXPECT_FALSE(NoteLeafbookNews(*world, 0));
 }
 
 TEST_F(WorldHudTest, TutorialRequestsAndTheShownNotice) {

@@ -167,5 +167,25 @@ TEST_F(WorldMinimapTest, ArmyFlagsTakeTheirIconFromTheirMission) {
     for (uint32_t i = 0; i < 4; ++i) bind(i, nullptr, 0, 0);
 }
 
+// The minimap's map: without the window nothing is shown or busy; a map without a record keeps the
+// map and the window's area and floor but has no picture; map 0 shows nothing.
+TEST_F(WorldMinimapTest, TheMinimapTakesItsMapWithTheShownAreaAndFloor) {
+    SetMinimapMap("no_record_map"_h);
+    EXPECT_EQ(GetMinimapState(), kMinimapNoMap);
+    EXPECT_FALSE(IsMinimapBusy());
+    SetRpgInfoWindowOpen(true);
+    GetFieldMinimap()->area = 4;
+    GetFieldMinimap()->floor = 2;
+    SetMinimapMap("no_record_map"_h);
+    EXPECT_EQ(GetFieldMinimap()->mapId, "no_record_map"_h);
+    EXPECT_EQ(GetFieldMinimap()->area, 4u);
+    EXPECT_EQ(GetFieldMinimap()->floor, 2);
+    EXPECT_EQ(GetMinimapState(), kMinimapNoPicture);
+    EXPECT_FALSE(IsMinimapBusy());
+    SetMinimapMap(0);
+    EXPECT_EQ(GetMinimapState(), kMinimapNoMap);
+    SetRpgInfoWindowOpen(false);
+}
+
 }  // namespace
 }  // namespace vesk

@@ -9,6 +9,9 @@
 #include "engine/foundation/hash.h"
 #include "game/army/army_battle_manager.h"
 #include "game/data/encount_config.h"
+#include "game/data/access/map_queries.h"
+#include "game/data/limit_config.h"
+#include "game/data/map_config.h"
 #include "game/data/map_env_data_config.h"
 #include "game/event/event_controller.h"
 #include "game/map/map_config_set.h"
@@ -158,6 +161,65 @@ TEST_F(WorldRequestsTest, TheStartAppliesAndClearsThePendingStartByte) {
         EXPECT_EQ(data->playData.m_phaseState, c.phaseState);
         EXPECT_EQ(data->phaseStatus.GetNextPhaseNumber(), c.nextPhase);
     }
+}
+
+// A saved map that its map change entry restricts starts at its alternative entry; on the world
+// map a saved place inside a content area takes the area's place; an unrestricted map keeps its
+// saved place.
+TEST_F(WorldRequestsTest, TheStartLeavesARestrictedMapForItsAlternativeEntry) {
+    MAP_DATA_INFO k09{};
+    k09.mapId = "k09"_h;
+    MAP_DATA_INFO w01{};
+    w01.mapId = "w01"_h;
+    w01.kind = kMapKindWorld;
+    InstallMaps({k09, w01});
+    auto* limits = TableOf<GDSCommonLimitConfig>(GameDataSlot::CommonLimitConfig);
+    ASSERT_NE(limits, nullptr);
+    MapChangeRecord change{};
+    change.id = "k09"_h;
+    change.value3 = 1;
+    DlcMapRecord alternative{};
+    alternative.id = "k09"_h;
+    alternative.values[2] = static_cast<int32_t>("w01"_h);
+    alternative.floats[0] = 40.0f;  // inside the area below
+    alternative.floats[3] = 0.5f;
+    DlcWorldMapArea area{};
+    area.values[0] = 40.0f;
+    area.values[3] = 5.0f;  // radius
+    area.values[4] = 70.0f;
+    area.values[5] = 1.0f;
+    area.values[6] = -3.0f;
+    area.values[7] = 1.25f;
+    DlcWorldMapInfo info{};
+    info.id = "w01"_h;
+    info.areaCount = 1;
+    limits->m_mapChanges.Init(&change, 1);
+    limits->m_dlcMaps.Init(&alternative, 1);
+    limits->m_dlcWorldAreas.Init(&area, 1);
+    limits->m_dlcWorldInfos.Init(&info, 1);
+    limits->MarkLoaded(nullptr, 0);
+
+    GameDataTableSet* data = GetGameDataContainer();
+    data->playData.m_Permanent.m_map_id = varo::hash32("k09"_h);
+    data->playData.m_Permanent.m_pos[0] = 9.0f;
+    ASSERT_TRUE(RequestStartAtSavedPosition(*world));
+    const MapJumpRequest& request = GetScnStateTrg().m_mapJump;
+    EXPECT_EQ(request.destinationMap, static_cast<uint32_t>("w01"_h));
+    EXPECT_FLOAT_EQ(request.position[0], 70.0f);
+    EXPECT_FLOAT_EQ(request.position[2], -3.0f);
+    EXPECT_FLOAT_EQ(request.yaw, 1.25f);
+
+    change.value3 = 0;  // no longer restricted
+    GetScnStateTrg().ResetSceneRequests();
+    ASSERT_TRUE(RequestStartAtSavedPosition(*world));
+    EXPECT_EQ(request.destinationMap, static_cast<uint32_t>("k09"_h));
+    EXPECT_FLOAT_EQ(request.position[0], 9.0f);
+
+    limits->m_mapChanges.Reset();
+    limits->m_dlcMaps.Reset();
+    limits->m_dlcWorldAreas.Reset();
+    limits->m_dlcWorldInfos.Reset();
+    limits->ClearLoaded();
 }
 
 TEST_F(WorldRequestsTest, TheBattleReturnRecordKeepsTheMapAndTakesValuesWhileInUse) {
