@@ -42,8 +42,9 @@ protected:
     }
 
     // A map piece of two one-point parts, "near_part" (level 1, up to 10 units) and "far_part"
-    // (level 2, beyond), drawn as three instances at x = 0, 5 and 50.
-    CMapAnnotateParam* Build() {
+    // (level 2, beyond), drawn as three instances at x = 0, 5 and 50. Level 2 may list the far
+    // part under another name, which only the model's name hook can tie to it.
+    CMapAnnotateParam* Build(uint32_t level2Name = "far_part"_h, varo::ModelNameHookFn hook = nullptr) {
         const uint16_t decl = AddDecl({{varo::mesh_semantic::kPosition, 0, 0, 3}});
         for (int i = 0; i < 2; ++i) {
             const float p[3] = {static_cast<float>(i), 0, 0};
@@ -61,7 +62,7 @@ protected:
         w.Entry("PROP_PARAM").Str("MaxLevel").Int(2);
         w.Entry("PROP_PARAM").Str("Lv01_Range").Float(10.0f);
         w.Entry("PROP_PARAM").Str("Lv01_Mesh").Int(static_cast<int32_t>("near_part"_h));
-        w.Entry("PROP_PARAM").Str("Lv02_Mesh").Int(static_cast<int32_t>("far_part"_h));
+        w.Entry("PROP_PARAM").Str("Lv02_Mesh").Int(static_cast<int32_t>(level2Name));
         w.Entry("PROP_INFO_END");
         w.Entry("OBJ_END");
         const varo::cfgtest::ExactImage image(w.Build());
@@ -71,6 +72,7 @@ protected:
         model.SetSkeleton(&m_skeleton);
         EXPECT_TRUE(model.ResetPose(0));
         EXPECT_TRUE(model.BindMeshPart(0, &m_mesh));
+        model.SetNameHook(hook, this);
 
         auto* root = static_cast<CMapAnnotateParam*>(varo::CreateRegisteredObject(m_object, kArea, "CMapAnnotateParam"_h));
         if (root == nullptr) return nullptr;
@@ -122,6 +124,36 @@ TEST_F(MapLodInstancesTest, EachLevelDrawsItsOwnPartsForItsOwnInstances) {
     EXPECT_EQ(part.m_pInstanced[1].workingCount, 2u);
     EXPECT_EQ(part.m_pInstanceMatrices[0].m[0][3], 50.0f);
     EXPECT_EQ(part.m_pInstanceMatrices[1].m[0][3], 0.0f);
+}
+
+// The hook answers for part 1 only, and only to the name "far_alias", for this fixture.
+bool AcceptFarAlias(const varo::gmdCObjModel&, uint8_t slot, uint16_t part, uint32_t nameHash, void* context) {
+    return context != nullptr && slot == 0 && part == 1 && nameHash == "far_alias"_h;
+}
+
+TEST_F(MapLodInstancesTest, ANameOnlyTheModelsHookKnowsStillFindsItsPart) {
+    struct Case {
+        varo::ModelNameHookFn hook;
+        uint32_t entries;
+    } cases[] = {{nullptr, 1}, {&AcceptFarAlias, 2}};
+    for (const Case& c : cases) {
+        CMapAnnotateParam* root = Build("far_alias"_h, c.hook);
+        ASSERT_NE(root, nullptr);
+        ASSERT_EQ(root->GetLodCount(), c.entries);
+        if (c.entries == 2) {
+            // The entry keeps the part's own name, so mesh switches by that name still reach it.
+            const MapLodEntry* far = root->GetLod(0)->level == 2 ? root->GetLod(0) : root->GetLod(1);
+            EXPECT_EQ(far->id, "far_part"_h);
+            EXPECT_EQ(far->bit, 1u);
+            EXPECT_EQ(far->level, 2u);
+        }
+        varo::CObject::Delete(m_object);
+        m_object = nullptr;
+        m_resource.Release();
+        m_prims.clear();
+        m_decls.clear();
+        m_vertexBytes.clear();
+    }
 }
 
 }  // namespace
