@@ -156,5 +156,33 @@ TEST_F(MapLodInstancesTest, ANameOnlyTheModelsHookKnowsStillFindsItsPart) {
     }
 }
 
+// Instance records edited after set-up reach the instance buffer with the next effect update of
+// the field's frame, once they are marked changed (a new list stored after set-up marks itself);
+// hidden instances stay hidden.
+TEST_F(MapLodInstancesTest, AChangedPlacementIsWrittenAgainOnTheNextEffectUpdate) {
+    CMapAnnotateParam* root = Build();
+    ASSERT_NE(root, nullptr);
+    ASSERT_TRUE(root->IsComplete());
+    EXPECT_FALSE(root->IsPlacementChanged());
+    varo::MESH_PART_INFO& part = *m_object->GetModel().GetPart(0);
+    varo::TVector3 reference(0, 0, 0);
+    void* args[1] = {&reference};
+    m_instances[1].position[0] = 7.0f;
+    root->OnMessage(map_event::kOnUpdateEffectObject, args, 1, nullptr);
+    EXPECT_EQ(part.m_pInstanceMatrices[1].m[0][3], 5.0f);  // not marked: left as written
+
+    root->MarkPlacementChanged();
+    root->OnMessage(map_event::kOnUpdateEffectObject, args, 1, nullptr);
+    EXPECT_EQ(part.m_pInstanceMatrices[1].m[0][3], 7.0f);
+    EXPECT_FALSE(root->IsPlacementChanged());
+
+    EXPECT_TRUE(root->SetInstances(m_instances, 3));
+    EXPECT_TRUE(root->IsPlacementChanged());
+    m_instances[2].position[0] = 60.0f;
+    ReapplyDirtyMapPlacement(*root);
+    EXPECT_EQ(part.m_pInstanceMatrices[2].m[0][3], 60.0f);
+    EXPECT_FALSE(root->IsPlacementChanged());
+}
+
 }  // namespace
 }  // namespace vesk
