@@ -112,6 +112,7 @@ varo::CEffectObjComponent* StartMapEffect(const MapEffectEntryView& entry, float
     varo::CEffectObjComponent* effect = varo::CreateEffect(request);
     if (effect == nullptr) return nullptr;
     float colour[4] = {entry.colour[0], entry.colour[1], entry.colour[2], entry.colour[3]};
+    effect->SetColour(colour);
     if (varo::CObject* particle = effect->GetObject()) particle->SendEvent(kSetParticleColor, colour, 1);
     return effect;
 }

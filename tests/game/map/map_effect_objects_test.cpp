@@ -123,12 +123,14 @@ TEST_F(MapEffectObjectUpdate, EachModeStartsAsTheReferenceWalksInOutAndBackIn) {
 
 TEST_F(MapEffectObjectUpdate, RadiusZeroStartsAnywhereAndAFailedPlayIsTriedAgain) {
     m_entry.value4 = 0.0f;
+    m_entry.vector[1] = 0.5f;
     effects.refuse = true;
     Step(varo::TVector3(500.0f, 0.0f, 0.0f));
     EXPECT_EQ(m_state.effect, nullptr);
     effects.refuse = false;
     Step(varo::TVector3(500.0f, 0.0f, 0.0f));
-    EXPECT_NE(m_state.effect, nullptr);
+    ASSERT_NE(m_state.effect, nullptr);
+    EXPECT_EQ(m_state.effect->GetColour()[1], 0.5f);  // tinted with the entry's colour
     EXPECT_EQ(effects.played.size(), 2u);
     // A hidden or disabled slot forgets its effect.
     m_slot.enabled = 0;
