@@ -381,6 +381,7 @@ bool CMapAnnotateParam::HandleEvent(uint32_t hash, void** args, uint32_t count) 
             if (const auto* scale = ArgAt<varo::TVector3>(args, count, 1)) m_cubemapBox.scale = *scale;
             if (const auto* rotation = ArgAt<varo::TVector4>(args, count, 2)) m_cubemapBox.rotation = *rotation;
             if (const auto* position = ArgAt<varo::TVector3>(args, count, 3)) m_cubemapBox.position = *position;
+            if (CMapLightData* light = FindMapLightData(GetModelObject())) light->StageCubemapBox(m_cubemapBox);
             return true;
         }
         case map_event::kCtrlOnSetMapData:

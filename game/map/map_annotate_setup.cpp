@@ -15,6 +15,7 @@
 #include "engine/physics/map_mesh_collider.h"
 #include "engine/physics/navi_mesh.h"
 #include "engine/physics/res_physics_kinds.h"
+#include "engine/render/res_texture.h"
 #include "game/data/access/map_queries.h"
 #include "game/data/map_config.h"
 #include "game/data/map_placement_config.h"
@@ -42,6 +43,16 @@ bool CMapAnnotateParam::WaitForResources(varo::CObject* model) {
     CModelController* models = GetModelController();
     if (models != nullptr && models->IsValid(m_model) && models->IsModelLoading(m_model)) return true;
     if (model == nullptr) return true;
+    // A request still queued has not made its property (or texture) yet: wait for it too.
+    const auto queued = [&](int32_t kind) { return models != nullptr && models->HasQueuedRequest(m_model, kind); };
+    const auto set = [](const char* path) { return path != nullptr && path[0] != '\0'; };
+    if ((set(m_colMeshPath) && queued(kMdlRequestLoadCollision)) ||
+        (set(m_referenceTexturePath) && queued(kMdlRequestLoadTexture)) ||
+        (set(m_naviMeshPath) && queued(kMdlRequestLoadNaviMesh)))
+        return true;
+    if (varo::gmdCObjModel* meshes = set(m_referenceTexturePath) ? varo::GetObjectModel(model) : nullptr) {
+        if (meshes->GetTexture() != nullptr && meshes->GetTexture()->IsLoadPending()) return true;
+    }
     if (m_colMeshPath != nullptr && m_colMeshPath[0] != '\0') {
         auto* collider = dynamic_cast<varo::CPxMapMeshCollider*>(model->FindProperty("CPxMapMeshCollider"_h));
         if (collider != nullptr && collider->m_pResource != nullptr && collider->m_pResource->IsLoadPending()) return true;
@@ -129,8 +140,9 @@ void CMapAnnotateParam::BuildEffectSlots() {
         if (kind >= kMapEffectKinds || record.entries == nullptr) continue;
         for (int32_t r = 0; r < record.entryCount; ++r) {
             const MapEffectObjectEntry& entry = record.entries[r];
-            const bool byName = entry.value9 == 0 && entry.names[0] == ownerName;
-            const bool byData = entry.value9 == 1 && entry.names[0] == dataId;
+            // The match byte is the entry's flag (value 5); value 9 is its matrix flag.
+            const bool byName = entry.flag == 0 && entry.names[0] == ownerName;
+            const bool byData = entry.flag == 1 && entry.names[0] == dataId;
             const bool boned = meshes != nullptr && meshes->FindBoneIndex(entry.names[1]) != 0xFFFF;
             if (!(byName || byData) || !boned) continue;
             if (used[kind] >= kMapEffectSlotsPerKind) break;  // a full kind keeps its first 16

@@ -15,7 +15,10 @@
 #include "engine/object/object_inline.h"
 #include "engine/script/object_setup_file.h"
 #include "game/map/map_annotate_param.h"
+#include "game/data/map_placement_config.h"
+#include "game/map/map_config_set.h"
 #include "game/map/map_events.h"
+#include "game/map/map_layout_set.h"
 #include "tests/engine/config/cfg_test_util.h"
 #include "tests/engine/model/skinning_test_support.h"
 #include "tools/cfgwriter/writer.h"
@@ -78,8 +81,12 @@ protected:
         if (root == nullptr) return nullptr;
         for (int i = 0; i < 3; ++i) m_instances[i].position[0] = i == 0 ? 0.0f : i == 1 ? 5.0f : 50.0f;
         EXPECT_TRUE(root->SetInstances(m_instances, 3));
+        if (m_layout != nullptr) {
+            void* data[1] = {m_layout};
+            root->OnMessage(map_event::kCtrlOnSetMapData, data, 1, nullptr);
+        }
         MDL_HANDLE handle{1, 0};
-        uint32_t id = "map_piece"_h;
+        uint32_t id = m_dataId;
         void* args[5] = {&handle, &id, const_cast<char*>("map_piece"), const_cast<char*>(""), nullptr};
         root->OnMessage(map_event::kCtrlOnCreate, args, 4, nullptr);
         for (int i = 0; i < 8 && root->OnMessage(map_event::kCtrlOnStepToCreate, nullptr, 0, nullptr); ++i) {
@@ -87,6 +94,8 @@ protected:
         return root;
     }
 
+    uint32_t m_dataId = "map_piece"_h;
+    MapLayoutSet* m_layout = nullptr;  // given to the root before its set-up when set
     uint32_t m_nodeNames[2] = {};
     MapInstanceRecord m_instances[3];
     varo::CModelObject* m_object = nullptr;
@@ -182,6 +191,53 @@ TEST_F(MapLodInstancesTest, AChangedPlacementIsWrittenAgainOnTheNextEffectUpdate
     ReapplyDirtyMapPlacement(*root);
     EXPECT_EQ(part.m_pInstanceMatrices[2].m[0][3], 60.0f);
     EXPECT_FALSE(root->IsPlacementChanged());
+}
+
+// Effect records apply to a map by their match byte (0: the object's name, 1: the map's data id)
+// when their bone is one of the model's; the matrix flag has no say in it.
+TEST_F(MapLodInstancesTest, EffectRecordsApplyByTheirMatchByteAndBone) {
+    MapConfigSet config;
+    MapLayoutSet layout;
+    layout.config = &config;
+    m_layout = &layout;
+    m_dataId = "map_data"_h;
+    struct Row {
+        uint32_t id;
+        uint32_t bone;
+        uint8_t match;
+        uint8_t matrixFlag;
+    };
+    const Row rows[] = {
+        {"map_piece"_h, "arm"_h, 0, 1},  // by name, with the matrix flag: applies
+        {"map_data"_h, "arm"_h, 1, 0},  // by data id: applies
+        {"map_piece"_h, "arm"_h, 1, 0},  // asks for the data id but names the object: no
+        {"map_piece"_h, "nope"_h, 0, 0},  // not a bone of the model: no
+        {"map_data"_h, "arm"_h, 0, 1},  // the data id without its match byte: no
+    };
+    MapEffectObjectEntry entries[5] = {};
+    for (int i = 0; i < 5; ++i) {
+        entries[i].names[0] = rows[i].id;
+        entries[i].names[1] = rows[i].bone;
+        entries[i].names[2] = "ee_torch"_h;
+        entries[i].flag = rows[i].match;
+        entries[i].value9 = rows[i].matrixFlag;
+    }
+    MapEffectObjectRecord records[1] = {};
+    records[0].entries = entries;
+    records[0].entryCount = 5;
+    records[0].id = 0;
+    config.effectObject.m_objects.Init(records, 1);
+    config.effectObject.MarkLoaded(nullptr, 0);
+    CMapAnnotateParam* root = Build();
+    ASSERT_NE(root, nullptr);
+    ASSERT_TRUE(root->IsComplete());
+    EXPECT_EQ(root->GetEffectSlot(0, 0).recordIndex, 0);
+    EXPECT_EQ(root->GetEffectSlot(0, 1).recordIndex, 1);
+    EXPECT_EQ(root->GetEffectSlot(0, 2).recordIndex, -1);
+    varo::CObject::Delete(m_object);
+    m_object = nullptr;
+    config.effectObject.ClearLists();
+    config.effectObject.ClearLoaded();
 }
 
 }  // namespace
