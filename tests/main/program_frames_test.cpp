@@ -11054,5 +11054,27 @@ TEST_F(ProgramFrames, ADungeonScriptsEscapeJumpsBackToTheEntryMapAndEndsTheDunge
     EXPECT_EQ(vesk::GetScnStateTrg().m_mapJump.state, vesk::kRequestNone);
 }
 
+// A piece of the field's map whose instance placement was marked changed writes it again with
+// the field's next frame: the frame's effect update reaches the pieces' annotation roots through
+// the arrangement and its blocks.
+TEST_F(ProgramFrames, AMapPiecesChangedPlacementIsWrittenAgainInTheFieldsNextFrame) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    IMapController* maps = GetMapController();
+    ASSERT_NE(maps, nullptr);
+    vesk::CMapAnnotateParam* piece = nullptr;
+    for (int frame = 0; frame < 600 && piece == nullptr; ++frame) {
+        for (uint32_t i = 0; i < vesk::kMapEntryCount && piece == nullptr; ++i) {
+            vesk::CMapAnnotateParam* root = vesk::FindAnnotateParam(maps->GetMapObject(i));
+            if (root != nullptr && root->IsComplete()) piece = root;
+        }
+        if (piece == nullptr) Frames(1);
+    }
+    ASSERT_NE(piece, nullptr);
+    piece->MarkPlacementChanged();
+    Frames(1);
+    EXPECT_FALSE(piece->IsPlacementChanged());
+}
+
 }  // namespace
 }  // namespace varo
