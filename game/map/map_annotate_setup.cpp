@@ -4,7 +4,9 @@
 // and the conditional instance entries. A resource whose load failed ends its wait.
 #include <cstring>
 
+#include "engine/effect/effect_manager.h"
 #include "engine/effect/effect_obj_component.h"
+#include "engine/file/res_effect_base.h"
 #include "engine/foundation/hash.h"
 #include "engine/light/light_data.h"
 #include "engine/light/light_manager.h"
@@ -152,6 +154,11 @@ void CMapAnnotateParam::BuildEffectSlots() {
             slot.listIndex = list;
             slot.recordIndex = r;
             RefreshMapEffectObjectCondition(slot);
+            // The effect's resource stays while the slot lasts, so its later starts find it loaded.
+            if (varo::CResEffectBase* resource = varo::FindEffectResource(&slot.effectId)) {
+                resource->AddRef();
+                slot.resourceHeld = 1;
+            }
             slot.effect = StartMapEffect(ViewMapEffectEntry(entry), 0.0f, model);
         }
     }
@@ -161,6 +168,7 @@ void CMapAnnotateParam::ReleaseEffectSlots() {
     for (auto& kind : m_effectSlots) {
         for (MapEffectSlot& slot : kind) {
             if (slot.effect != nullptr && slot.effect->GetObject() != nullptr) slot.effect->GetObject()->RequestDelete();
+            if (slot.resourceHeld != 0) varo::ReleaseEffectResource(&slot.effectId);
             slot = MapEffectSlot();
         }
     }

@@ -37,6 +37,7 @@ struct MapEffectSlot {
     uint8_t enabled = 0;  // the entry's condition
     uint8_t hidden = 0;
     uint32_t matrixHandle = 0;  // the attach bone's node (bit 31 once resolved)
+    uint8_t resourceHeld = 0;  // the slot holds a reference to its effect's resource
     const MapEffectObjectEntry* entry = nullptr;
 };
 

@@ -6,6 +6,8 @@
 
 #include <cstdio>
 
+#include "engine/effect/effect_manager.h"
+#include "engine/file/res_effect_base.h"
 #include "engine/file/res_object.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/registration.h"
@@ -193,6 +195,18 @@ TEST_F(MapLodInstancesTest, AChangedPlacementIsWrittenAgainOnTheNextEffectUpdate
     EXPECT_FALSE(root->IsPlacementChanged());
 }
 
+// An effect table holding one resource, whose references the test reads.
+class OneEffectResource final : public varo::IEffectController {
+public:
+    varo::CResEffectBase* FindEffectResource(uint32_t effectId) override {
+        return effectId == "ee_torch"_h ? &resource : nullptr;
+    }
+    void ReleaseEffectResource(uint32_t effectId) override {
+        if (varo::CResEffectBase* r = FindEffectResource(effectId)) r->DecRef();
+    }
+    varo::CResEffectBase resource;
+};
+
 // Effect records apply to a map by their match byte (0: the object's name, 1: the map's data id)
 // when their bone is one of the model's; the matrix flag has no say in it.
 TEST_F(MapLodInstancesTest, EffectRecordsApplyByTheirMatchByteAndBone) {
@@ -228,14 +242,21 @@ TEST_F(MapLodInstancesTest, EffectRecordsApplyByTheirMatchByteAndBone) {
     records[0].id = 0;
     config.effectObject.m_objects.Init(records, 1);
     config.effectObject.MarkLoaded(nullptr, 0);
+    OneEffectResource effects;
+    varo::IEffectController* before = varo::SetEffectController(&effects);
+    const uint32_t references = effects.resource.GetRefCount();
     CMapAnnotateParam* root = Build();
     ASSERT_NE(root, nullptr);
     ASSERT_TRUE(root->IsComplete());
     EXPECT_EQ(root->GetEffectSlot(0, 0).recordIndex, 0);
     EXPECT_EQ(root->GetEffectSlot(0, 1).recordIndex, 1);
     EXPECT_EQ(root->GetEffectSlot(0, 2).recordIndex, -1);
+    // Each filled slot holds its effect's resource until the map goes.
+    EXPECT_EQ(effects.resource.GetRefCount(), references + 2);
     varo::CObject::Delete(m_object);
     m_object = nullptr;
+    EXPECT_EQ(effects.resource.GetRefCount(), references);
+    varo::SetEffectController(before);
     config.effectObject.ClearLists();
     config.effectObject.ClearLoaded();
 }
