@@ -168,7 +168,11 @@ void CMapAnnotateParam::ReleaseEffectSlots() {
     for (auto& kind : m_effectSlots) {
         for (MapEffectSlot& slot : kind) {
             if (slot.effect != nullptr && slot.effect->GetObject() != nullptr) slot.effect->GetObject()->RequestDelete();
-            if (slot.resourceHeld != 0) varo::ReleaseEffectResource(&slot.effectId);
+            // One reference off, as taken (the manager's own release would also drop the effect
+            // from its load list, which other users may still rely on).
+            if (slot.resourceHeld != 0) {
+                if (varo::CResEffectBase* resource = varo::FindEffectResource(&slot.effectId)) resource->DecRef();
+            }
             slot = MapEffectSlot();
         }
     }
