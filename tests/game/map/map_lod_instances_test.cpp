@@ -201,9 +201,6 @@ public:
     varo::CResEffectBase* FindEffectResource(uint32_t effectId) override {
         return effectId == "ee_torch"_h ? &resource : nullptr;
     }
-    void ReleaseEffectResource(uint32_t effectId) override {
-        if (varo::CResEffectBase* r = FindEffectResource(effectId)) r->DecRef();
-    }
     varo::CResEffectBase resource;
 };
 
