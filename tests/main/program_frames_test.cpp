@@ -11076,5 +11076,42 @@ TEST_F(ProgramFrames, AMapPiecesChangedPlacementIsWrittenAgainInTheFieldsNextFra
     EXPECT_FALSE(piece->IsPlacementChanged());
 }
 
+// A compass guide fading in over a dungeon floor's frames gives its particles, through the
+// program's particle controller, the square of the alpha its effect takes.
+TEST_F(ProgramFrames, ACompassGuidesParticlesFadeInWithTheSquareOfItsAlpha) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    const float entry[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    ASSERT_TRUE(vesk::EnterRandomDungeon("town"_h, entry));
+    vesk::RandomDungeonFloor* floor = vesk::GetRandomDungeonFloor();
+    ASSERT_NE(floor, nullptr);
+    vesk::GetRandomDungeonState().dungeonId = "rd_sample"_h;
+    floor->floorNumber = 2;
+    floor->lastFloor = 9;
+    vesk::FieldStateContext context = vesk::CRpgStateMachine::MakeStepContext(field, nullptr, 0.0f);
+    context.nextState = vesk::kFieldStateMoveMain;
+    field->GetMachine().Change(context);
+
+    CObject* node = CreateObjectInArea<CObject>(16, "guide_fx", nullptr, 0);
+    ASSERT_NE(node, nullptr);
+    ASSERT_NE(node->GetSearchHandle(), 0u);
+    auto* effect = dynamic_cast<CEffectObjComponent*>(CreateRegisteredObject(node, 16, "CEffectObjComponent"_h));
+    ASSERT_NE(effect, nullptr);
+    floor->compassOn = 1;
+    floor->baseGuide = vesk::GuideEffectSlot{};
+    floor->baseGuide.active = 1;
+    floor->baseGuide.effectHandle = node->GetSearchHandle();
+    Frames(2);
+    const float alpha = effect->GetAlpha();
+    EXPECT_GT(alpha, 0.0f);
+    EXPECT_LT(alpha, 1.0f);
+    EXPECT_FLOAT_EQ(effect->GetParticleAlpha(), alpha * alpha);
+
+    floor->baseGuide = vesk::GuideEffectSlot{};
+    CObject::Delete(node);
+    vesk::InitRandomDungeonManager();
+    SettleField(*field);
+}
+
 }  // namespace
 }  // namespace varo
