@@ -9,6 +9,7 @@
 #include <array>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "engine/object/property_file.h"
 #include "game/data/map_minimap_config.h"
 #include "game/event/event_condition.h"
+#include "game/field/game_world.h"
 #include "game/map/map_events.h"
 #include "tests/engine/object/object_fixture.h"
 #include "tests/support/test_allocator.h"
@@ -551,6 +553,27 @@ TEST_F(MapBlockComponentTest, ChildMapsTakeTheRootsShownAndDrawnState) {
         EXPECT_EQ(m_maps.made[0].enable2, drawn ? 1u : 0u);
         block->Detach();
     }
+
+    // The block's own map entry, when in use, has its say as well: its enable bytes.
+    auto world = std::make_unique<CScnGameWorld>();
+    CScnGameWorld* before = SetScnGameWorld(world.get());
+    MapEntry& own = world->GetMapTables().entries[3];
+    own.dataId = "bk_a"_h;
+    own.enable = 1;
+    own.enable2 = 0;
+    varo::CObject* root = Make("bk_own");
+    CMapBlockParam* block = FindOrAddComponent<CMapBlockParam>(root, true);
+    ASSERT_NE(block, nullptr);
+    block->Setup(setup);
+    uint32_t slot = 3;
+    void* args[5] = {nullptr, nullptr, nullptr, nullptr, &slot};
+    m_maps.made.clear();
+    ASSERT_TRUE(block->OnMessage(map_event::kCtrlOnCreate, args, 5, nullptr));
+    ASSERT_EQ(m_maps.made.size(), 1u);
+    EXPECT_EQ(m_maps.made[0].enable, 1u);
+    EXPECT_EQ(m_maps.made[0].enable2, 0u);
+    block->Detach();
+    SetScnGameWorld(before);
 }
 
 TEST_F(MapBlockComponentTest, FindOrAddMakesOneBlockParamByClassName) {
