@@ -49,7 +49,10 @@ protected:
     // A map piece of two one-point parts, "near_part" (level 1, up to 10 units) and "far_part"
     // (level 2, beyond), drawn as three instances at x = 0, 5 and 50. Level 2 may list the far
     // part under another name, which only the model's name hook can tie to it.
-    CMapAnnotateParam* Build(uint32_t level2Name = "far_part"_h, varo::ModelNameHookFn hook = nullptr) {
+    // Without `instanced` the piece is drawn as the model itself; `level2Extra` lists one more
+    // part under level 2.
+    CMapAnnotateParam* Build(uint32_t level2Name = "far_part"_h, varo::ModelNameHookFn hook = nullptr,
+                             bool instanced = true, uint32_t level2Extra = 0) {
         const uint16_t decl = AddDecl({{varo::mesh_semantic::kPosition, 0, 0, 3}});
         for (int i = 0; i < 2; ++i) {
             const float p[3] = {static_cast<float>(i), 0, 0};
@@ -67,7 +70,8 @@ protected:
         w.Entry("PROP_PARAM").Str("MaxLevel").Int(2);
         w.Entry("PROP_PARAM").Str("Lv01_Range").Float(10.0f);
         w.Entry("PROP_PARAM").Str("Lv01_Mesh").Int(static_cast<int32_t>("near_part"_h));
-        w.Entry("PROP_PARAM").Str("Lv02_Mesh").Int(static_cast<int32_t>(level2Name));
+        auto& level2 = w.Entry("PROP_PARAM").Str("Lv02_Mesh").Int(static_cast<int32_t>(level2Name));
+        if (level2Extra != 0) level2.Int(static_cast<int32_t>(level2Extra));
         w.Entry("PROP_INFO_END");
         w.Entry("OBJ_END");
         const varo::cfgtest::ExactImage image(w.Build());
@@ -82,7 +86,7 @@ protected:
         auto* root = static_cast<CMapAnnotateParam*>(varo::CreateRegisteredObject(m_object, kArea, "CMapAnnotateParam"_h));
         if (root == nullptr) return nullptr;
         for (int i = 0; i < 3; ++i) m_instances[i].position[0] = i == 0 ? 0.0f : i == 1 ? 5.0f : 50.0f;
-        EXPECT_TRUE(root->SetInstances(m_instances, 3));
+        if (instanced) EXPECT_TRUE(root->SetInstances(m_instances, 3));
         if (m_layout != nullptr) {
             void* data[1] = {m_layout};
             root->OnMessage(map_event::kCtrlOnSetMapData, data, 1, nullptr);
@@ -135,6 +139,37 @@ TEST_F(MapLodInstancesTest, EachLevelDrawsItsOwnPartsForItsOwnInstances) {
     EXPECT_EQ(part.m_pInstanced[1].workingCount, 2u);
     EXPECT_EQ(part.m_pInstanceMatrices[0].m[0][3], 50.0f);
     EXPECT_EQ(part.m_pInstanceMatrices[1].m[0][3], 0.0f);
+}
+
+// Drawn as one model, each part shows at the distances of its levels: the near part, listed at
+// both levels, stays shown across the boundary; a part switched off by id is hidden at every
+// level on the next update.
+TEST_F(MapLodInstancesTest, ASingleModelShowsEachPartAtItsLevels) {
+    CMapAnnotateParam* root = Build("far_part"_h, nullptr, false, "near_part"_h);
+    ASSERT_NE(root, nullptr);
+    ASSERT_TRUE(root->IsComplete());
+    ASSERT_EQ(root->GetLodCount(), 3u);
+    varo::MESH_PART_INFO& part = *m_object->GetModel().GetPart(0);
+    ASSERT_NE(part.m_pVisibleBits, nullptr);
+    auto shown = [&part](uint32_t bit) { return ((part.m_pVisibleBits[bit / 32] >> (bit & 31)) & 1u) != 0; };
+    struct Case {
+        float x;
+        bool nearShown;
+        bool farShown;
+    } cases[] = {{0.0f, true, false}, {9.9f, true, false}, {10.0f, true, true}, {50.0f, true, true}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(root->UpdateLodAndClip(varo::TVector3(c.x, 0, 0)), 1u);
+        EXPECT_EQ(shown(0), c.nearShown) << c.x;
+        EXPECT_EQ(shown(1), c.farShown) << c.x;
+    }
+    uint32_t mesh = "near_part"_h;
+    uint8_t off = 0;
+    void* args[2] = {&mesh, &off};
+    EXPECT_TRUE(root->OnMessage(map_event::kOnSetLodMeshVisible, args, 2, nullptr));
+    for (const float x : {0.0f, 50.0f}) {
+        root->UpdateLodAndClip(varo::TVector3(x, 0, 0));
+        EXPECT_FALSE(shown(0)) << x;
+    }
 }
 
 // The hook answers for part 1 only, and only to the name "far_alias", for this fixture.
