@@ -2,6 +2,8 @@
 // particle controller.
 #include "engine/effect/effect_controller.h"
 
+#include "engine/effect/effect_manager.h"
+#include "engine/effect/effect_obj_component.h"
 #include "engine/effect/res_effect_kinds.h"
 #include "engine/file/res_list.h"
 #include "engine/object/object.h"
@@ -76,6 +78,13 @@ bool CParticleControllerBase::SendEventToTree(uint32_t nameHash, void* argument,
     if (CObject* root = GetRootObject()) {
         effect_controller_detail::SendEventChildrenFirst(root, nameHash, argument, count);
     }
+    return true;
+}
+
+bool CParticleControllerBase::SetEffectParticleAlpha(uint32_t effectHandle, float alpha) {
+    CEffectObjComponent* effect = effectHandle != 0 ? GetEffectComponent(effectHandle) : nullptr;
+    if (effect == nullptr) return false;
+    effect->SetParticleAlpha(alpha);
     return true;
 }
 

@@ -103,6 +103,9 @@ public:
     // resource property record describes, on its owner; and one particle object from its data.
     virtual void SetupParticle(CObject* /*owner*/, ParamValueTable* /*values*/, CResProperty* /*record*/) {}
     virtual bool SetupParticleObject(CObject* /*object*/, void* /*data*/) { return false; }
+    // Gives the particles of the effect with the play handle (the effect manager's) an alpha;
+    // false when no such effect lives.
+    virtual bool SetEffectParticleAlpha(uint32_t /*effectHandle*/, float /*alpha*/) { return false; }
 };
 
 // The engine's part of the game's particle controller: the settings, and the bodies that need
@@ -115,6 +118,8 @@ public:
     void ReleaseParticleSet(uint32_t nameHash) override;
     // Sends the event to every object of the root object's tree, children before parents; true.
     bool SendEventToTree(uint32_t nameHash, void* argument, int32_t count) override;
+    // The effect's component takes the alpha for its particles.
+    bool SetEffectParticleAlpha(uint32_t effectHandle, float alpha) override;
     bool GetPositionOffset(TVector3*, const TVector3&) override { return false; }
     uint16_t GetRandomIndex() override { return 0; }
     bool GetNameScopeFlag() override { return false; }

@@ -58,6 +58,15 @@ public:
     // clear such a fade holds where it is.
     bool GetFadeFlag() const { return m_fadeFlag != 0; }
     void SetFadeFlag(bool on) { m_fadeFlag = on ? 1 : 0; }
+    // The colour its owner tints the effect with (red, green, blue, alpha; white by default).
+    const float* GetColour() const { return m_colour; }
+    void SetColour(const float colour[4]) {
+        for (int i = 0; i < 4; ++i) m_colour[i] = colour[i];
+    }
+    // The alpha the particle controller gives the effect's particles (1 opaque); the particle
+    // draw multiplies it in.
+    float GetParticleAlpha() const { return m_particleAlpha; }
+    void SetParticleAlpha(float alpha) { m_particleAlpha = alpha; }
 
 private:
     CResEffectBase* m_pResource = nullptr;
@@ -83,6 +92,8 @@ private:
     uint8_t m_warpDisabled = 0;
     float m_alpha = 1.0f;
     uint8_t m_fadeFlag = 1;
+    float m_colour[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    float m_particleAlpha = 1.0f;
 };
 
 // The object's effect component (the first in its property list), or null.

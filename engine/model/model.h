@@ -145,6 +145,13 @@ struct MODEL_BOX {
 void DecodeVertexAttribute(float out[4], const void* source, uint32_t format);
 void EncodeVertexAttribute(void* destination, const float value[4], uint32_t format, uint32_t byteCount);
 
+class gmdCObjModel;
+
+// The model's name hook: whether a mesh part answers to a name that is neither its own nor its
+// node's (names its owner gives the part besides). The context is the owner's, passed back as set.
+using ModelNameHookFn = bool (*)(const gmdCObjModel& model, uint8_t slot, uint16_t part, uint32_t nameHash,
+                                 void* context);
+
 class gmdCObjModel {
 public:
     explicit gmdCObjModel(uint8_t allocatorId = 0) : m_allocatorId(allocatorId) {}
@@ -213,6 +220,15 @@ public:
     bool ResetPose(uint32_t withSecondPose = 0);
     // Sets or clears the node's visibility bit in every part whose mesh has the node.
     void SetMeshVisible(uint32_t nodeHash, bool visible);
+    // Installs the name hook (null: no part answers to other names); Release removes it.
+    void SetNameHook(ModelNameHookFn hook, void* context) {
+        m_nameHook = hook;
+        m_pNameHookContext = hook != nullptr ? context : nullptr;
+    }
+    // True when the name hook accepts the name for part `part` of slot `slot`; false without one.
+    bool AcceptsPartName(uint8_t slot, uint16_t part, uint32_t nameHash) const {
+        return m_nameHook != nullptr && m_nameHook(*this, slot, part, nameHash, m_pNameHookContext);
+    }
     // The node's visibility in part `part` (false when the part or node does not exist).
     bool IsMeshVisible(uint8_t part, uint32_t nodeHash) const;
     // True while the object resource, the skeleton or the texture loads, the object resource is
@@ -360,6 +376,8 @@ private:
     uint8_t m_poseFlags = 0;  // bit 0: own pose block; bit 1: own flag bytes
     uint8_t m_meshPartCount = 0;
     uint8_t m_allocatorId = 0;
+    ModelNameHookFn m_nameHook = nullptr;
+    void* m_pNameHookContext = nullptr;
     MESH_PART_INFO m_meshParts[kMaxMeshParts];
 };
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/effect/effect_controller.h"
 #include "engine/effect/effect_manager.h"
 #include "engine/effect/effect_obj_component.h"
 #include "engine/model/animation.h"
@@ -164,8 +165,11 @@ float FadeGuideEffect(GuideEffectSlot& slot, bool fadeIn, float dt) {
         slot.fadeTime = std::max(slot.fadeTime - dt, 0.0f);
         alpha = slot.fadeTime * 5.0f;
     }
-    if (varo::CEffectObjComponent* component = slot.effectHandle != 0 ? varo::GetEffectComponent(slot.effectHandle) : nullptr)
+    if (varo::CEffectObjComponent* component = slot.effectHandle != 0 ? varo::GetEffectComponent(slot.effectHandle) : nullptr) {
         component->SetAlpha(alpha);
+        // The particles fade with the square, so the pointer thins out faster than its frame.
+        varo::GetParticleController()->SetEffectParticleAlpha(slot.effectHandle, alpha * alpha);
+    }
     return alpha;
 }
 

@@ -165,6 +165,7 @@ bool CMapAnnotateParam::SetInstances(const MapInstanceRecord* records, uint32_t 
     if (records == nullptr || count < 2) return true;  // one instance draws as the model itself
     m_instances = records;
     m_instanceCount = count;
+    if (m_ready != 0) m_placementChanged = 1;
     m_instanceStates = new uint8_t[2u * count];
     for (uint32_t i = 0; i < count; ++i) {
         m_instanceStates[2 * i] = 0;
@@ -212,11 +213,21 @@ bool CMapAnnotateParam::HideInstances(uint32_t id, const MapHidePoint* records, 
 }
 
 bool CMapAnnotateParam::ResetInstanceMatrices() {
+    return WriteInstanceMatrices(true);
+}
+
+bool CMapAnnotateParam::RefreshPlacement() {
+    const bool written = WriteInstanceMatrices(false);
+    m_placementChanged = 0;
+    return written;
+}
+
+bool CMapAnnotateParam::WriteInstanceMatrices(bool enableAll) {
     varo::gmdCObjModel* model = varo::GetObjectModel(GetModelObject());
     if (m_instances == nullptr || model == nullptr) return false;
     varo::MESH_PART_INFO* part = model->GetPart(0);
     for (uint32_t i = 0; i < m_instanceCount; ++i) {
-        m_instanceStates[2 * i + 1] = 1;
+        if (enableAll) m_instanceStates[2 * i + 1] = 1;
         if (part != nullptr && part->m_pInstanceMatrices != nullptr && i < part->m_instanceCount)
             part->m_pInstanceMatrices[i] = annotate_detail::InstanceMatrix(m_instances[i]);
     }
@@ -261,6 +272,7 @@ bool CMapAnnotateParam::SetMeshVisible(void** args, uint32_t count) {
 }
 
 uint8_t CMapAnnotateParam::RunEffectOperation(uint32_t hash, void** args, uint32_t count) {
+    if (hash == map_event::kOnUpdateEffectObject) ReapplyDirtyMapPlacement(*this);
     for (uint32_t i = 0; i < kMapEffectSlotsPerKind; ++i) {
         MapEffectSlot& slot = m_effectSlots[0][i];
         if (slot.recordIndex < 0) break;
@@ -369,6 +381,7 @@ bool CMapAnnotateParam::HandleEvent(uint32_t hash, void** args, uint32_t count) 
             if (const auto* scale = ArgAt<varo::TVector3>(args, count, 1)) m_cubemapBox.scale = *scale;
             if (const auto* rotation = ArgAt<varo::TVector4>(args, count, 2)) m_cubemapBox.rotation = *rotation;
             if (const auto* position = ArgAt<varo::TVector3>(args, count, 3)) m_cubemapBox.position = *position;
+            if (CMapLightData* light = FindMapLightData(GetModelObject())) light->StageCubemapBox(m_cubemapBox);
             return true;
         }
         case map_event::kCtrlOnSetMapData:

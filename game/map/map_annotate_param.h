@@ -100,7 +100,16 @@ public:
     const MapLodEntry* GetLod(uint32_t i) const { return i < m_lodCount ? &m_lods[i] : nullptr; }
 
     // ---- instances ----
+    // A list stored once the root is ready marks the placement changed: the instance buffers
+    // still hold the matrices of the list set up before.
     bool SetInstances(const MapInstanceRecord* records, uint32_t count);
+    bool IsPlacementChanged() const { return m_placementChanged != 0; }
+    // For callers that edit the stored instance records in place.
+    void MarkPlacementChanged() { m_placementChanged = 1; }
+    // Rewrites every instance's matrix, in order, into the first mesh's instance buffer; the
+    // enabled bytes stay (hidden instances stay hidden) and the change mark is cleared. False
+    // without an instance list or a model.
+    bool RefreshPlacement();
     uint32_t GetInstanceCount() const { return m_instanceCount; }
     uint8_t GetInstanceLevel(uint32_t i) const { return i < m_instanceCount ? m_instanceStates[2 * i] : 0; }
     bool IsInstanceEnabled(uint32_t i) const { return i < m_instanceCount && m_instanceStates[2 * i + 1] != 0; }
@@ -140,6 +149,7 @@ private:
     void ReleaseShMeshes();
     uint8_t UpdateInstances(const varo::TVector3& viewpoint, bool clip, float d2Near, float d2Far);
     bool ResetInstanceMatrices();
+    bool WriteInstanceMatrices(bool enableAll);
     uint8_t RunEffectOperation(uint32_t hash, void** args, uint32_t count);
     bool SaveResource(void** args, uint32_t count);
     bool PlayMotion(void** args, uint32_t count);
@@ -164,6 +174,7 @@ private:
     uint8_t m_created = 0;
     uint8_t m_lightSetUp = 0;
     uint8_t m_lodBuilt = 0;
+    uint8_t m_placementChanged = 0;
     uint32_t m_cubemapId = 0;
     MapCubemapBox m_cubemapBox;
     uint32_t m_gimmickId = 0;

@@ -4,7 +4,9 @@
 // and the conditional instance entries. A resource whose load failed ends its wait.
 #include <cstring>
 
+#include "engine/effect/effect_manager.h"
 #include "engine/effect/effect_obj_component.h"
+#include "engine/file/res_effect_base.h"
 #include "engine/foundation/hash.h"
 #include "engine/light/light_data.h"
 #include "engine/light/light_manager.h"
@@ -15,6 +17,7 @@
 #include "engine/physics/map_mesh_collider.h"
 #include "engine/physics/navi_mesh.h"
 #include "engine/physics/res_physics_kinds.h"
+#include "engine/render/res_texture.h"
 #include "game/data/access/map_queries.h"
 #include "game/data/map_config.h"
 #include "game/data/map_placement_config.h"
@@ -42,6 +45,16 @@ bool CMapAnnotateParam::WaitForResources(varo::CObject* model) {
     CModelController* models = GetModelController();
     if (models != nullptr && models->IsValid(m_model) && models->IsModelLoading(m_model)) return true;
     if (model == nullptr) return true;
+    // A request still queued has not made its property (or texture) yet: wait for it too.
+    const auto queued = [&](int32_t kind) { return models != nullptr && models->HasQueuedRequest(m_model, kind); };
+    const auto set = [](const char* path) { return path != nullptr && path[0] != '\0'; };
+    if ((set(m_colMeshPath) && queued(kMdlRequestLoadCollision)) ||
+        (set(m_referenceTexturePath) && queued(kMdlRequestLoadTexture)) ||
+        (set(m_naviMeshPath) && queued(kMdlRequestLoadNaviMesh)))
+        return true;
+    if (varo::gmdCObjModel* meshes = set(m_referenceTexturePath) ? varo::GetObjectModel(model) : nullptr) {
+        if (meshes->GetTexture() != nullptr && meshes->GetTexture()->IsLoadPending()) return true;
+    }
     if (m_colMeshPath != nullptr && m_colMeshPath[0] != '\0') {
         auto* collider = dynamic_cast<varo::CPxMapMeshCollider*>(model->FindProperty("CPxMapMeshCollider"_h));
         if (collider != nullptr && collider->m_pResource != nullptr && collider->m_pResource->IsLoadPending()) return true;
@@ -129,8 +142,9 @@ void CMapAnnotateParam::BuildEffectSlots() {
         if (kind >= kMapEffectKinds || record.entries == nullptr) continue;
         for (int32_t r = 0; r < record.entryCount; ++r) {
             const MapEffectObjectEntry& entry = record.entries[r];
-            const bool byName = entry.value9 == 0 && entry.names[0] == ownerName;
-            const bool byData = entry.value9 == 1 && entry.names[0] == dataId;
+            // The match byte is the entry's flag (value 5); value 9 is its matrix flag.
+            const bool byName = entry.flag == 0 && entry.names[0] == ownerName;
+            const bool byData = entry.flag == 1 && entry.names[0] == dataId;
             const bool boned = meshes != nullptr && meshes->FindBoneIndex(entry.names[1]) != 0xFFFF;
             if (!(byName || byData) || !boned) continue;
             if (used[kind] >= kMapEffectSlotsPerKind) break;  // a full kind keeps its first 16
@@ -140,6 +154,11 @@ void CMapAnnotateParam::BuildEffectSlots() {
             slot.listIndex = list;
             slot.recordIndex = r;
             RefreshMapEffectObjectCondition(slot);
+            // The effect's resource stays while the slot lasts, so its later starts find it loaded.
+            if (varo::CResEffectBase* resource = varo::FindEffectResource(&slot.effectId)) {
+                resource->AddRef();
+                slot.resourceHeld = 1;
+            }
             slot.effect = StartMapEffect(ViewMapEffectEntry(entry), 0.0f, model);
         }
     }
@@ -149,6 +168,11 @@ void CMapAnnotateParam::ReleaseEffectSlots() {
     for (auto& kind : m_effectSlots) {
         for (MapEffectSlot& slot : kind) {
             if (slot.effect != nullptr && slot.effect->GetObject() != nullptr) slot.effect->GetObject()->RequestDelete();
+            // One reference off, as taken (the manager's own release would also drop the effect
+            // from its load list, which other users may still rely on).
+            if (slot.resourceHeld != 0) {
+                if (varo::CResEffectBase* resource = varo::FindEffectResource(&slot.effectId)) resource->DecRef();
+            }
             slot = MapEffectSlot();
         }
     }

@@ -265,7 +265,10 @@ bool CMapArrangementParam::StepToCreate() {
             break;
         case kWaitTexture: {
             CModelController* models = GetModelController();
-            if (models != nullptr && models->IsModelLoading(m_model)) return true;
+            // A texture request still queued has not reached the model yet.
+            if (models != nullptr &&
+                (models->IsModelLoading(m_model) || models->HasQueuedRequest(m_model, kMdlRequestLoadTexture)))
+                return true;
             m_state = kReady;
             break;
         }

@@ -16,6 +16,7 @@
 #include "engine/file/res_object.h"
 #include "engine/model/model_requests.h"
 #include "engine/object/object.h"
+#include "engine/object/object_flags.h"
 #include "game/map/map_entry_table.h"
 #include "game/map/map_events.h"
 
@@ -97,6 +98,16 @@ MapPlacementTransform BakePlacement(const MapPlacementTransform& t, const varo::
     out.rows[1][3] = kEulerMarker;
     for (int i = 0; i < 3; ++i) out.rows[2][i] = m.m[i][3];
     return out;
+}
+
+// Drawn in the hierarchy: the draw bit set on the object and every ancestor up to the tree's
+// root (the same walk as being active in the hierarchy).
+bool IsDrawnInBlockHierarchy(const varo::CObject* object) {
+    for (const varo::CObject* o = object; o != nullptr; o = o->GetParent()) {
+        if (!o->HasFlag(varo::kObjectDisplay) || o->HasFlag(varo::kObjectPendingDelete)) return false;
+        if (o->HasFlag(varo::kObjectRoot)) return true;
+    }
+    return false;
 }
 
 uint32_t Crc(const char* text) {
@@ -373,16 +384,23 @@ void CMapBlockParam::AddPlacedObjects() {
 void CMapBlockParam::CreateChildMap(BlockChild& child) {
     varo::IMapController* maps = varo::GetMapController();
     if (maps == nullptr || child.kind == 0 || child.modelId == 0 || child.slot != varo::kInvalidMapIndex) return;
+    // The child is visible and drawn as the block root is in its hierarchy, and as the block's
+    // own map entry allows when it is in use.
     varo::CObject* root = GetObject();
-    const bool active = root != nullptr && root->IsActiveInHierarchy();
-    const bool drawn = (m_enable & kEnableDrawn) != 0;
+    bool visible = root != nullptr && root->IsActiveInHierarchy();
+    bool drawn = IsDrawnInBlockHierarchy(root);
+    const MapTables* tables = GetMapTables();
+    if (tables != nullptr && m_ownSlot < kMapEntryCount && tables->entries[m_ownSlot].IsUsed()) {
+        visible = visible && tables->entries[m_ownSlot].enable != 0;
+        drawn = drawn && tables->entries[m_ownSlot].enable2 != 0;
+    }
     varo::MapCreateInfo info;
     info.name = child.name;
     info.dataId = child.modelId;
     info.parent = m_ownSlot;
     info.kind = kMapKindRoot;  // a child map is answered by its own annotation root
-    info.enable = active ? 1 : 0;
-    info.enable2 = active && drawn ? 1 : 0;
+    info.enable = visible ? 1 : 0;
+    info.enable2 = drawn ? 1 : 0;
     float transform[10];
     if (child.kind == kBlockChildPlaced) {
         // Several transforms follow as instances once the child map is set up.

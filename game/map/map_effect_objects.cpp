@@ -7,6 +7,8 @@
 #include "engine/effect/effect_manager.h"
 #include "engine/effect/effect_obj_component.h"
 #include "engine/foundation/hash.h"
+#include "engine/model/model_object.h"
+#include "engine/object/matrix_cache.h"
 #include "engine/object/object.h"
 #include "engine/object/object_flags.h"
 #include "engine/object/search_list.h"
@@ -33,13 +35,37 @@ void SetFlagBits(varo::CObject* object, uint16_t mask, bool on) {
     if (object != nullptr) object->SetFlag(mask, on);
 }
 
-// The slot's world position: the attach bone's matrix of the model node (zero when it has none).
-varo::TVector3 SlotPosition(CMapAnnotateParam& root, const MapEffectEntryView& entry) {
+// The slot's world position: the translation of its cached matrix. A resolved handle is read
+// straight from the matrix cache (recomputed first for entries that ask for it); an unresolved
+// one is resolved from the model node and the attach bone, and stays unresolved (zero position)
+// while the cache has no entry for it.
+varo::TVector3 SlotPosition(CMapAnnotateParam& root, MapEffectSlot& slot, const MapEffectEntryView& entry) {
     varo::CObject* model = root.GetModelObject();
-    if (model == nullptr) return varo::TVector3();
-    uint32_t cell = 0;
-    const varo::TMatrix34* m = model->GetNodeWorldMatrix(&cell, entry.bone);
+    varo::IMatrixCache* cache = varo::GetMatrixCache();
+    if (model == nullptr || cache == nullptr) return varo::TVector3();
+    const varo::TMatrix34* m = nullptr;
+    uint32_t word = slot.matrixHandle & ~kMapEffectResolvedBit;
+    if ((slot.matrixHandle & kMapEffectResolvedBit) != 0 && varo::MatrixCacheWord::HasSlot(word)) {
+        m = cache->Get(&word, entry.refresh);
+    } else {
+        word = 0;
+        m = model->GetNodeWorldMatrix(&word, entry.bone);
+        if (!varo::MatrixCacheWord::HasSlot(word)) {
+            slot.matrixHandle = 0;
+            return varo::TVector3();
+        }
+    }
+    slot.matrixHandle = (word & ~kMapEffectResolvedBit) | kMapEffectResolvedBit;
     return m != nullptr ? varo::TVector3(m->m[0][3], m->m[1][3], m->m[2][3]) : varo::TVector3();
+}
+
+// An entry with the matrix flag has its effect model take fresh matrix-cache slots once it is
+// attached, while the model's current slot is free.
+void RenewEffectMatrixCache(const MapEffectEntryView& entry, varo::CEffectObjComponent* effect) {
+    varo::CObject* object = entry.renewMatrix && effect != nullptr ? effect->GetObject() : nullptr;
+    varo::gmdCObjModel* model = varo::GetObjectModel(object);
+    if (model != nullptr && model->m_predication[model->m_predicationToggle & 1] == 0)
+        model->ReacquireMatrixCache(object->GetNameCrc());
 }
 
 void Stage(varo::CEffectObjComponent* effect, uint32_t first, uint32_t second, uint32_t third) {
@@ -86,6 +112,7 @@ varo::CEffectObjComponent* StartMapEffect(const MapEffectEntryView& entry, float
     varo::CEffectObjComponent* effect = varo::CreateEffect(request);
     if (effect == nullptr) return nullptr;
     float colour[4] = {entry.colour[0], entry.colour[1], entry.colour[2], entry.colour[3]};
+    effect->SetColour(colour);
     if (varo::CObject* particle = effect->GetObject()) particle->SendEvent(kSetParticleColor, colour, 1);
     return effect;
 }
@@ -102,7 +129,7 @@ void UpdateMapEffectObject(CMapAnnotateParam& root, MapEffectSlot& slot, MapEffe
     const MapEffectEntryView entry = ViewMapEffectEntry(*slot.entry);
     bool inside = true;
     if (entry.radius > 0.0f) {
-        const varo::TVector3 p = SlotPosition(root, entry);
+        const varo::TVector3 p = SlotPosition(root, slot, entry);
         const float dx = p.x - reference.x;
         const float dy = p.y - reference.y;
         const float dz = p.z - reference.z;
@@ -125,6 +152,7 @@ void UpdateMapEffectObject(CMapAnnotateParam& root, MapEffectSlot& slot, MapEffe
     const bool kept = entry.mode == kMapEffectContinuous || entry.mode == kMapEffectLooped;
     if (state.effect != nullptr && kept) {
         state.effect->SetHold(0.0f);
+        RenewEffectMatrixCache(entry, state.effect);
         return;
     }
     if (state.spawned != 0 && !kept) return;
@@ -136,7 +164,12 @@ void UpdateMapEffectObject(CMapAnnotateParam& root, MapEffectSlot& slot, MapEffe
     state.objectId = entry.objectId;
     state.bone = entry.bone;
     state.effectId = entry.effectId;
+    RenewEffectMatrixCache(entry, effect);
     if (kept) effect->SetHold(0.0f);
+}
+
+void ReapplyDirtyMapPlacement(CMapAnnotateParam& root) {
+    if (root.IsPlacementChanged()) root.RefreshPlacement();
 }
 
 void SetMapEffectObjectFlags(MapEffectSlot&, MapEffectState& state, uint32_t mask, bool on, uint32_t objectId,
@@ -172,7 +205,9 @@ varo::CEffectObjComponent* SpawnMapEffectObject(MapEffectSlot& slot, uint32_t ef
     if (slot.entry == nullptr) return nullptr;
     const MapEffectEntryView entry = ViewMapEffectEntry(*slot.entry);
     if (entry.effectId != effectId) return nullptr;
-    return StartMapEffect(entry, startTime, node);
+    varo::CEffectObjComponent* effect = StartMapEffect(entry, startTime, node);
+    RenewEffectMatrixCache(entry, effect);
+    return effect;
 }
 
 bool IsPointNearOrientedBox(const varo::TMatrix34& box, const varo::TVector3& point, float distance) {

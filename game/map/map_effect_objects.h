@@ -37,6 +37,7 @@ struct MapEffectSlot {
     uint8_t enabled = 0;  // the entry's condition
     uint8_t hidden = 0;
     uint32_t matrixHandle = 0;  // the attach bone's node (bit 31 once resolved)
+    uint8_t resourceHeld = 0;  // the slot holds a reference to its effect's resource
     const MapEffectObjectEntry* entry = nullptr;
 };
 
@@ -83,6 +84,9 @@ void RefreshMapEffectObjectCondition(MapEffectSlot& slot);
 // A one-off instance of the entry's effect when the effect id matches; the state is untouched.
 varo::CEffectObjComponent* SpawnMapEffectObject(MapEffectSlot& slot, uint32_t effectId, float startTime,
                                                 varo::CObject* node);
+// Rewrites the annotation root's instance placement when it changed since it was last written
+// (a new instance list after set-up, or records edited in place); the change mark is cleared.
+void ReapplyDirtyMapPlacement(CMapAnnotateParam& root);
 // The box is three axis rows carrying the half extents as their lengths, the centre in column 3.
 bool IsPointNearOrientedBox(const varo::TMatrix34& box, const varo::TVector3& point, float distance);
 

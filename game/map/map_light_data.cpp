@@ -195,13 +195,24 @@ varo::gmdCObjModel* CMapLightData::OwnModel() const {
     return GetObject() != nullptr ? varo::GetObjectModel(GetObject()) : nullptr;
 }
 
+namespace {
+// A box whose volume squared is below 1e-4 takes the scale 2^-23 on every axis.
+MapCubemapBox FixMapCubemapBox(const MapCubemapBox& box, float tiny) {
+    MapCubemapBox fixed = box;
+    const float volume = box.scale.x * box.scale.y * box.scale.z;
+    if (volume * volume < 1e-4f) fixed.scale = varo::TVector3(tiny, tiny, tiny);
+    return fixed;
+}
+}  // namespace
+
+void CMapLightData::StageCubemapBox(const MapCubemapBox& box) {
+    m_stagedBox = FixMapCubemapBox(box, kTinyScale);
+}
+
 void CMapLightData::Set(uint16_t slot, const MapLightTexSet& textures, const MapCubemapBox& box) {
     m_stagedSlot = m_currentSlot = slot;
     for (uint32_t i = 0; i < kMapLightTextureCount; ++i) m_stagedA[i] = m_currentA[i] = textures[i];
-    MapCubemapBox fixed = box;
-    const float volume = box.scale.x * box.scale.y * box.scale.z;
-    if (volume * volume < 1e-4f) fixed.scale = varo::TVector3(kTinyScale, kTinyScale, kTinyScale);
-    m_stagedBox = m_currentBox = fixed;
+    m_stagedBox = m_currentBox = FixMapCubemapBox(box, kTinyScale);
     m_enabled = 1;
     if (m_classes == nullptr) BuildMaterialClasses();
 }

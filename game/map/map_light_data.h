@@ -61,6 +61,8 @@ public:
     void ClearTexturesB();
     // The staged slot (becomes current on the next commit).
     void StageLightSlot(uint16_t slot) { m_stagedSlot = slot; }
+    // The staged cubemap box (current on the next commit), with the small-box rule of Set.
+    void StageCubemapBox(const MapCubemapBox& box);
     // The light data of the current slot when it is valid and of light-data type, else null.
     varo::CLightData* GetOwnLight() const;
     uint16_t GetLightSlot() const { return m_currentSlot; }

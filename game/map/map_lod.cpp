@@ -119,7 +119,7 @@ void CMapAnnotateParam::BuildLevelsOfDetail() {
                     if (geometry != nullptr && p < geometry->primitiveCount && geometry->boneNameHashes != nullptr &&
                         geometry->primitives[p].boneIndex < geometry->boneCount)
                         node = geometry->boneNameHashes[geometry->primitives[p].boneIndex];
-                    if (own != hash && node != hash) continue;
+                    if (own != hash && node != hash && !model->AcceptsPartName(slot, p, hash)) continue;
                     if (count >= kLodWorkCapacity) {
                         varo::ReportBadData({m_mapName, varo::kNoDataOffset, "LodDataParam", hash},
                                             "more than %u level-of-detail entries; the rest are left out",

@@ -11396,5 +11396,65 @@ TEST_F(ProgramFrames, AFieldStartsWithAnEmptyAnnounceLog) {
     EXPECT_EQ(world->GetPendingAnnounce(), 0u);
 }
 
+// A piece of the field's map whose instance placement was marked changed writes it again with
+// the field's next frame: the frame's effect update reaches the pieces' annotation roots through
+// the arrangement and its blocks.
+TEST_F(ProgramFrames, AMapPiecesChangedPlacementIsWrittenAgainInTheFieldsNextFrame) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    IMapController* maps = GetMapController();
+    ASSERT_NE(maps, nullptr);
+    vesk::CMapAnnotateParam* piece = nullptr;
+    for (int frame = 0; frame < 600 && piece == nullptr; ++frame) {
+        for (uint32_t i = 0; i < vesk::kMapEntryCount && piece == nullptr; ++i) {
+            vesk::CMapAnnotateParam* root = vesk::FindAnnotateParam(maps->GetMapObject(i));
+            if (root != nullptr && root->IsComplete()) piece = root;
+        }
+        if (piece == nullptr) Frames(1);
+    }
+    ASSERT_NE(piece, nullptr);
+    piece->MarkPlacementChanged();
+    Frames(1);
+    EXPECT_FALSE(piece->IsPlacementChanged());
+}
+
+// A compass guide fading in over a dungeon floor's frames gives its particles, through the
+// program's particle controller, the square of the alpha its effect takes.
+TEST_F(ProgramFrames, ACompassGuidesParticlesFadeInWithTheSquareOfItsAlpha) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    SettleField(*field);  // in free movement, whatever the test before left
+    const float entry[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    ASSERT_TRUE(vesk::EnterRandomDungeon("town"_h, entry));
+    vesk::RandomDungeonFloor* floor = vesk::GetRandomDungeonFloor();
+    ASSERT_NE(floor, nullptr);
+    vesk::GetRandomDungeonState().dungeonId = "rd_sample"_h;
+    floor->floorNumber = 2;
+    floor->lastFloor = 9;
+    vesk::FieldStateContext context = vesk::CRpgStateMachine::MakeStepContext(field, nullptr, 0.0f);
+    context.nextState = vesk::kFieldStateMoveMain;
+    field->GetMachine().Change(context);
+
+    CObject* node = CreateObjectInArea<CObject>(16, "guide_fx", nullptr, 0);
+    ASSERT_NE(node, nullptr);
+    ASSERT_NE(node->GetSearchHandle(), 0u);
+    auto* effect = dynamic_cast<CEffectObjComponent*>(CreateRegisteredObject(node, 16, "CEffectObjComponent"_h));
+    ASSERT_NE(effect, nullptr);
+    floor->compassOn = 1;
+    floor->baseGuide = vesk::GuideEffectSlot{};
+    floor->baseGuide.active = 1;
+    floor->baseGuide.effectHandle = node->GetSearchHandle();
+    effect->SetParticleAlpha(-1.0f);  // so that the frames' write shows
+    for (int i = 0; i < 30 && effect->GetParticleAlpha() < 0.0f; ++i) Frames(1);
+    const float alpha = effect->GetAlpha();
+    EXPECT_GT(alpha, 0.0f);  // a long frame may reach the end of the fade at once
+    EXPECT_FLOAT_EQ(effect->GetParticleAlpha(), alpha * alpha);
+
+    floor->baseGuide = vesk::GuideEffectSlot{};
+    CObject::Delete(node);
+    vesk::InitRandomDungeonManager();
+    SettleField(*field);
+}
+
 }  // namespace
 }  // namespace varo

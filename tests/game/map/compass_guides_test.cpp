@@ -6,12 +6,15 @@
 #include <memory>
 #include <gtest/gtest.h>
 
+#include "engine/effect/effect_controller.h"
+#include "engine/foundation/hash.h"
 #include "game/battle/battle_manager.h"
 #include "game/field/game_world.h"
 #include "game/map/map_object_manager.h"
 #include "game/map/map_object_tables.h"
 #include "tests/game/map/fake_effects.h"
 #include "tests/game/map/random_dungeon_fixture.h"
+#include "tests/support/play_data_root.h"
 
 namespace vesk::test {
 namespace {
@@ -44,6 +47,30 @@ TEST(CompassGuideFrames, FadesTakeAFifthOfASecond) {
     EXPECT_FLOAT_EQ(FadeGuideEffect(slot, false, 0.1f), 0.5f);
     EXPECT_FLOAT_EQ(FadeGuideEffect(slot, false, 0.3f), 0.0f);
     EXPECT_FLOAT_EQ(FadeGuideEffect(slot, false, 0.1f), 0.0f);
+}
+
+// The particles of a guide fade with the square of its alpha, through the particle controller,
+// which refuses an effect that no longer lives.
+TEST(CompassGuideFrames, TheParticlesFadeWithTheAlphaSquared) {
+    PlayDataRootFixture data;
+    FakeEffects effects;
+    varo::CParticleControllerBase particles;
+    varo::SetParticleController(&particles);
+    varo::EFFECT_PLAY_PARAM request;
+    request.effectId = "ee_guide"_h;
+    varo::CEffectObjComponent* effect = effects.CreateEffect(request);
+    ASSERT_NE(effect, nullptr);
+    GuideEffectSlot slot;
+    slot.effectHandle = effect->GetObject()->GetSearchHandle();
+    FadeGuideEffect(slot, true, 0.1f);
+    EXPECT_FLOAT_EQ(effect->GetAlpha(), 0.5f);
+    EXPECT_FLOAT_EQ(effect->GetParticleAlpha(), 0.25f);
+    FadeGuideEffect(slot, true, 0.1f);
+    EXPECT_FLOAT_EQ(effect->GetParticleAlpha(), 1.0f);
+    effects.Vanish(slot.effectHandle);
+    EXPECT_FALSE(particles.SetEffectParticleAlpha(slot.effectHandle, 0.5f));
+    EXPECT_FALSE(particles.SetEffectParticleAlpha(0, 0.5f));
+    varo::SetParticleController(nullptr);
 }
 
 class CompassGuidesTest : public RandomDungeonFixture {

@@ -12,6 +12,7 @@
 
 #include "engine/effect/effect_manager.h"
 #include "engine/effect/effect_obj_component.h"
+#include "engine/model/model_object.h"
 #include "engine/object/object.h"
 #include "engine/object/object_inline.h"
 
@@ -42,7 +43,8 @@ public:
     varo::CEffectObjComponent* CreateEffect(const varo::EFFECT_PLAY_PARAM& request) override {
         played.push_back(request.effectId);
         if (refuse || !m_ok) return nullptr;
-        varo::CObject* object = varo::CreateObjectInArea<varo::CObject>(7, "effect", m_root, 0);
+        varo::CObject* object = modelObjects ? varo::CreateObjectInArea<varo::CModelObject>(7, "effect", m_root, 0)
+                                             : varo::CreateObjectInArea<varo::CObject>(7, "effect", m_root, 0);
         if (object == nullptr || object->GetSearchHandle() == 0) return nullptr;
         object->SetLocalPos(request.position);
         if (request.attachTarget != 0) object->SetAttachKey(request.attachTarget, 0);
@@ -80,6 +82,7 @@ public:
     }
 
     bool refuse = false;
+    bool modelObjects = false;  // instances are model objects (for effects with a model)
     std::vector<uint32_t> played;
     std::vector<uint32_t> prebuilt;
     std::vector<uint32_t> released;

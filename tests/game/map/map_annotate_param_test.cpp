@@ -18,6 +18,7 @@
 #include "engine/script/object_setup_file.h"
 #include "game/map/map_events.h"
 #include "game/map/map_instance_overrides.h"
+#include "game/model/model_controller.h"
 #include "tests/engine/config/cfg_test_util.h"
 #include "tests/engine/object/object_fixture.h"
 #include "tools/cfgwriter/writer.h"
@@ -45,7 +46,8 @@ protected:
     }
     // A model object whose object file holds the level values (none: no object file), with its
     // annotation root set up.
-    CMapAnnotateParam* Build(const int* maxLevel = nullptr, std::vector<float> ranges = {}) {
+    CMapAnnotateParam* Build(const int* maxLevel = nullptr, std::vector<float> ranges = {},
+                             const char* colMeshPath = nullptr) {
         m_object = varo::CreateObjectInArea<varo::CModelObject>(kArea, "map_piece", nullptr, 0);
         if (maxLevel != nullptr) {
             cfgw::Writer w;
@@ -65,6 +67,7 @@ protected:
         }
         auto* root = static_cast<CMapAnnotateParam*>(varo::CreateRegisteredObject(m_object, kArea, "CMapAnnotateParam"_h));
         if (root == nullptr) return nullptr;
+        root->m_colMeshPath = colMeshPath;
         MDL_HANDLE model{1, 0};
         uint32_t id = "map_piece"_h;
         void* args[5] = {&model, &id, const_cast<char*>("map_piece"), const_cast<char*>(""), nullptr};
@@ -75,7 +78,8 @@ protected:
     }
 
     varo::test::TestAllocator m_alloc{"ANNOTATE"};
-    varo::test::AllocatorTableScope m_scope{&m_alloc, {kArea, 8}};  // 8: the object file parser's
+    // 8: the object file parser's; 36: the model controller's requests.
+    varo::test::AllocatorTableScope m_scope{&m_alloc, {kArea, 8, CModelController::kRequestArea}};
     varo::CModelObject* m_object = nullptr;
     varo::CResObject m_resource;
 };
@@ -136,6 +140,42 @@ TEST_F(MapAnnotateParamTest, ClippingHidesTheModelAtTheFarDistance) {
     void* enable[2] = {&value, &mask};
     root->OnMessage(map_event::kOnSetEnable, enable, 2, nullptr);
     EXPECT_FALSE(root->m_isEnableClip);
+}
+
+// A collision request still waiting in the model controller's queue holds the set-up: the
+// collider it makes does not exist yet. Once the queue is worked off the set-up goes on.
+TEST_F(MapAnnotateParamTest, AQueuedCollisionRequestHoldsTheSetUp) {
+    CModelController models;
+    ASSERT_TRUE(models.Init(kArea, 4, 8));
+    CModelController* before = SetModelController(&models);
+    CMapAnnotateParam* root = Build(nullptr, {}, "map/col.bin");
+    ASSERT_NE(root, nullptr);
+    EXPECT_FALSE(root->IsReady());
+    models.ProcessRequests();  // the request's model never existed: dropped
+    EXPECT_FALSE(root->OnMessage(map_event::kCtrlOnStepToCreate, nullptr, 0, nullptr));
+    EXPECT_TRUE(root->IsComplete());
+    SetModelController(before);
+    varo::CObject::Delete(m_object);
+    m_object = nullptr;
+    models.Term();
+}
+
+// A cubemap given after set-up reaches the model's light data with its next commit.
+TEST_F(MapAnnotateParamTest, ACubemapReachesTheModelsLightData) {
+    CMapAnnotateParam* root = Build();
+    ASSERT_NE(root, nullptr);
+    CMapLightData* light = FindMapLightData(m_object);
+    ASSERT_NE(light, nullptr);
+    uint32_t id = 7;
+    varo::TVector3 scale(2, 2, 2);
+    varo::TVector4 rotation(0, 0, 0, 1);
+    varo::TVector3 position(1, 2, 3);
+    void* args[4] = {&id, &scale, &rotation, &position};
+    EXPECT_TRUE(root->OnMessage(map_event::kCtrlOnSetCubemap, args, 4, nullptr));
+    EXPECT_EQ(root->GetCubemapBox().position.y, 2.0f);
+    light->Commit();
+    EXPECT_EQ(light->GetCubemapBox().position.z, 3.0f);
+    EXPECT_EQ(light->GetCubemapBox().scale.x, 2.0f);
 }
 
 TEST_F(MapAnnotateParamTest, InstanceListsAndHideRecords) {

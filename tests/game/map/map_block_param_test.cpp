@@ -9,16 +9,19 @@
 #include <array>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/foundation/hash.h"
 #include "engine/foundation/math.h"
 #include "engine/foundation/registration.h"
+#include "engine/object/object_flags.h"
 #include "engine/object/property_class_data.h"
 #include "engine/object/property_file.h"
 #include "game/data/map_minimap_config.h"
 #include "game/event/event_condition.h"
+#include "game/field/game_world.h"
 #include "game/map/map_events.h"
 #include "tests/engine/object/object_fixture.h"
 #include "tests/support/test_allocator.h"
@@ -38,10 +41,12 @@ public:
         uint32_t parent;
         std::vector<float> transform;
         uint32_t slot;
+        uint8_t enable = 0;
+        uint8_t enable2 = 0;
     };
     void Term() override {}
     bool CreateMap(uint8_t, uint32_t* out, const varo::MapCreateInfo& info) override {
-        Made m{info.name, info.dataId, info.parent, {}, next++};
+        Made m{info.name, info.dataId, info.parent, {}, next++, info.enable, info.enable2};
         if (info.transform != nullptr) m.transform.assign(info.transform, info.transform + 10);
         made.push_back(m);
         *out = m.slot;
@@ -516,6 +521,59 @@ TEST_F(MapBlockComponentTest, PlacedObjectsAreBakedIntoTheBlockRootsSpace) {
     EXPECT_EQ(kept->transforms, m_placement.GetNameTransform(m_placement.GetBlockName(
         m_placement.FindMapPlacementBlock(1, "bk_a"_h), 0), 0));
     other.Detach();
+}
+
+// A child map is shown as the block root is active in its hierarchy and drawn as the root is
+// drawn there: a root under a parent kept from drawing gives its children undrawn maps that are
+// still shown.
+TEST_F(MapBlockComponentTest, ChildMapsTakeTheRootsShownAndDrawnState) {
+    MapArrangeNode nodes[3];
+    nodes[0].name = "root";
+    nodes[1] = {"bk_a", 0};
+    nodes[2] = {"model_i_lamp", 1};
+    MapArrangeData data{nodes, 3};
+    MapBlockSetup setup;
+    setup.mapName = "f01";
+    setup.data = &data;
+    setup.nodeIndex = 1;
+    for (const bool drawn : {true, false}) {
+        SCOPED_TRACE(drawn);
+        varo::CObject* parent = Make(drawn ? "area_drawn" : "area_undrawn");
+        parent->SetFlag(varo::kObjectDisplay, drawn);
+        varo::CObject* root = Make(drawn ? "bk_drawn" : "bk_undrawn", parent);
+        CMapBlockParam* block = FindOrAddComponent<CMapBlockParam>(root, true);
+        ASSERT_NE(block, nullptr);
+        block->Setup(setup);
+        uint32_t own = 3;
+        void* args[5] = {nullptr, nullptr, nullptr, nullptr, &own};
+        m_maps.made.clear();
+        ASSERT_TRUE(block->OnMessage(map_event::kCtrlOnCreate, args, 5, nullptr));
+        ASSERT_EQ(m_maps.made.size(), 1u);
+        EXPECT_EQ(m_maps.made[0].enable, 1u);
+        EXPECT_EQ(m_maps.made[0].enable2, drawn ? 1u : 0u);
+        block->Detach();
+    }
+
+    // The block's own map entry, when in use, has its say as well: its enable bytes.
+    auto world = std::make_unique<CScnGameWorld>();
+    CScnGameWorld* before = SetScnGameWorld(world.get());
+    MapEntry& own = world->GetMapTables().entries[3];
+    own.dataId = "bk_a"_h;
+    own.enable = 1;
+    own.enable2 = 0;
+    varo::CObject* root = Make("bk_own");
+    CMapBlockParam* block = FindOrAddComponent<CMapBlockParam>(root, true);
+    ASSERT_NE(block, nullptr);
+    block->Setup(setup);
+    uint32_t slot = 3;
+    void* args[5] = {nullptr, nullptr, nullptr, nullptr, &slot};
+    m_maps.made.clear();
+    ASSERT_TRUE(block->OnMessage(map_event::kCtrlOnCreate, args, 5, nullptr));
+    ASSERT_EQ(m_maps.made.size(), 1u);
+    EXPECT_EQ(m_maps.made[0].enable, 1u);
+    EXPECT_EQ(m_maps.made[0].enable2, 0u);
+    block->Detach();
+    SetScnGameWorld(before);
 }
 
 TEST_F(MapBlockComponentTest, FindOrAddMakesOneBlockParamByClassName) {

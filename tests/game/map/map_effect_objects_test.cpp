@@ -12,13 +12,17 @@
 #include "engine/effect/effect_obj_component.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/registration.h"
+#include "engine/model/model_object.h"
 #include "engine/object/class_registry.h"
 #include "engine/object/object_flags.h"
 #include "engine/object/search_list.h"
+#include "engine/render/occlusion.h"
+#include "engine/render/render_device.h"
 #include "engine/runtime/random_channels.h"
 #include "game/data/effect_define_config.h"
 #include "game/data/map_placement_config.h"
 #include "game/map/map_annotate_param.h"
+#include "platform/gfx/gfx.h"
 #include "tests/game/map/fake_effects.h"
 #include "tests/support/play_data_root.h"
 
@@ -119,12 +123,14 @@ TEST_F(MapEffectObjectUpdate, EachModeStartsAsTheReferenceWalksInOutAndBackIn) {
 
 TEST_F(MapEffectObjectUpdate, RadiusZeroStartsAnywhereAndAFailedPlayIsTriedAgain) {
     m_entry.value4 = 0.0f;
+    m_entry.vector[1] = 0.5f;
     effects.refuse = true;
     Step(varo::TVector3(500.0f, 0.0f, 0.0f));
     EXPECT_EQ(m_state.effect, nullptr);
     effects.refuse = false;
     Step(varo::TVector3(500.0f, 0.0f, 0.0f));
-    EXPECT_NE(m_state.effect, nullptr);
+    ASSERT_NE(m_state.effect, nullptr);
+    EXPECT_EQ(m_state.effect->GetColour()[1], 0.5f);  // tinted with the entry's colour
     EXPECT_EQ(effects.played.size(), 2u);
     // A hidden or disabled slot forgets its effect.
     m_slot.enabled = 0;
@@ -145,6 +151,51 @@ TEST_F(MapEffectObjectUpdate, DrawWithNoIdentifiersReachesEverySlot) {
     ShowMapEffectObject(m_slot, m_state);
     EXPECT_EQ(m_slot.hidden, 0);
     EXPECT_TRUE(particle->HasFlag(varo::kObjectDisplay));
+}
+
+// The slot's position is read through the matrix cache: once resolved, the stored matrix is used
+// as it stands unless the entry asks for it to be recomputed on each read.
+TEST_F(MapEffectObjectUpdate, TheSlotPositionIsTheCachedMatrixRecomputedOnlyWhenAsked) {
+    for (const uint32_t refresh : {0u, 1u}) {
+        SCOPED_TRACE(refresh);
+        m_entry.value7 = refresh;
+        m_slot.matrixHandle = 0;
+        m_state = MapEffectState();
+        m_object->SetLocalPos(varo::TVector3(10.0f, 0.0f, 0.0f));
+        m_object->GetWorldMatrix();
+        Step(varo::TVector3(10.0f, 0.0f, 0.0f));
+        ASSERT_NE(m_state.effect, nullptr);
+        EXPECT_NE(m_slot.matrixHandle & kMapEffectResolvedBit, 0u);
+        m_object->SetLocalPos(varo::TVector3(100.0f, 0.0f, 0.0f));
+        Step(varo::TVector3(10.0f, 0.0f, 0.0f));
+        EXPECT_EQ(m_state.inside, refresh != 0 ? 0 : 1);
+    }
+}
+
+// An entry with the matrix flag has its effect's model take fresh matrix-cache slots once the
+// effect is attached; without the flag the model is left alone.
+TEST_F(MapEffectObjectUpdate, TheMatrixFlagRenewsTheEffectModelsCache) {
+    plat::gfx::Device device;
+    varo::SetRenderDeviceObjects({&device, device.GetImmediateContext(), nullptr});
+    ASSERT_TRUE(varo::CreateDrawingPredicationList(8));
+    effects.modelObjects = true;
+    m_entry.value4 = 0.0f;
+    for (const uint8_t flag : {uint8_t{0}, uint8_t{1}}) {
+        SCOPED_TRACE(int(flag));
+        m_entry.value9 = flag;
+        m_state = MapEffectState();
+        Step(varo::TVector3());
+        ASSERT_NE(m_state.effect, nullptr);
+        const varo::gmdCObjModel* model = varo::GetObjectModel(m_state.effect->GetObject());
+        ASSERT_NE(model, nullptr);
+        EXPECT_EQ(model->m_predication[0] != 0, flag != 0);
+        // A one-off spawn handles the flag the same way.
+        varo::CEffectObjComponent* spawned = SpawnMapEffectObject(m_slot, "ee_torch"_h, 0.0f, m_object);
+        ASSERT_NE(spawned, nullptr);
+        EXPECT_EQ(varo::GetObjectModel(spawned->GetObject())->m_predication[0] != 0, flag != 0);
+    }
+    varo::ReleaseDrawingPredicationList();
+    varo::SetRenderDeviceObjects({});
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 
 #include <cstdio>
 
+#include "engine/effect/effect_manager.h"
+#include "engine/file/res_effect_base.h"
 #include "engine/file/res_object.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/registration.h"
@@ -15,7 +17,10 @@
 #include "engine/object/object_inline.h"
 #include "engine/script/object_setup_file.h"
 #include "game/map/map_annotate_param.h"
+#include "game/data/map_placement_config.h"
+#include "game/map/map_config_set.h"
 #include "game/map/map_events.h"
+#include "game/map/map_layout_set.h"
 #include "tests/engine/config/cfg_test_util.h"
 #include "tests/engine/model/skinning_test_support.h"
 #include "tools/cfgwriter/writer.h"
@@ -42,8 +47,12 @@ protected:
     }
 
     // A map piece of two one-point parts, "near_part" (level 1, up to 10 units) and "far_part"
-    // (level 2, beyond), drawn as three instances at x = 0, 5 and 50.
-    CMapAnnotateParam* Build() {
+    // (level 2, beyond), drawn as three instances at x = 0, 5 and 50. Level 2 may list the far
+    // part under another name, which only the model's name hook can tie to it.
+    // Without `instanced` the piece is drawn as the model itself; `level2Extra` lists one more
+    // part under level 2.
+    CMapAnnotateParam* Build(uint32_t level2Name = "far_part"_h, varo::ModelNameHookFn hook = nullptr,
+                             bool instanced = true, uint32_t level2Extra = 0) {
         const uint16_t decl = AddDecl({{varo::mesh_semantic::kPosition, 0, 0, 3}});
         for (int i = 0; i < 2; ++i) {
             const float p[3] = {static_cast<float>(i), 0, 0};
@@ -61,7 +70,8 @@ protected:
         w.Entry("PROP_PARAM").Str("MaxLevel").Int(2);
         w.Entry("PROP_PARAM").Str("Lv01_Range").Float(10.0f);
         w.Entry("PROP_PARAM").Str("Lv01_Mesh").Int(static_cast<int32_t>("near_part"_h));
-        w.Entry("PROP_PARAM").Str("Lv02_Mesh").Int(static_cast<int32_t>("far_part"_h));
+        auto& level2 = w.Entry("PROP_PARAM").Str("Lv02_Mesh").Int(static_cast<int32_t>(level2Name));
+        if (level2Extra != 0) level2.Int(static_cast<int32_t>(level2Extra));
         w.Entry("PROP_INFO_END");
         w.Entry("OBJ_END");
         const varo::cfgtest::ExactImage image(w.Build());
@@ -71,13 +81,18 @@ protected:
         model.SetSkeleton(&m_skeleton);
         EXPECT_TRUE(model.ResetPose(0));
         EXPECT_TRUE(model.BindMeshPart(0, &m_mesh));
+        model.SetNameHook(hook, this);
 
         auto* root = static_cast<CMapAnnotateParam*>(varo::CreateRegisteredObject(m_object, kArea, "CMapAnnotateParam"_h));
         if (root == nullptr) return nullptr;
         for (int i = 0; i < 3; ++i) m_instances[i].position[0] = i == 0 ? 0.0f : i == 1 ? 5.0f : 50.0f;
-        EXPECT_TRUE(root->SetInstances(m_instances, 3));
+        if (instanced) EXPECT_TRUE(root->SetInstances(m_instances, 3));
+        if (m_layout != nullptr) {
+            void* data[1] = {m_layout};
+            root->OnMessage(map_event::kCtrlOnSetMapData, data, 1, nullptr);
+        }
         MDL_HANDLE handle{1, 0};
-        uint32_t id = "map_piece"_h;
+        uint32_t id = m_dataId;
         void* args[5] = {&handle, &id, const_cast<char*>("map_piece"), const_cast<char*>(""), nullptr};
         root->OnMessage(map_event::kCtrlOnCreate, args, 4, nullptr);
         for (int i = 0; i < 8 && root->OnMessage(map_event::kCtrlOnStepToCreate, nullptr, 0, nullptr); ++i) {
@@ -85,6 +100,8 @@ protected:
         return root;
     }
 
+    uint32_t m_dataId = "map_piece"_h;
+    MapLayoutSet* m_layout = nullptr;  // given to the root before its set-up when set
     uint32_t m_nodeNames[2] = {};
     MapInstanceRecord m_instances[3];
     varo::CModelObject* m_object = nullptr;
@@ -122,6 +139,158 @@ TEST_F(MapLodInstancesTest, EachLevelDrawsItsOwnPartsForItsOwnInstances) {
     EXPECT_EQ(part.m_pInstanced[1].workingCount, 2u);
     EXPECT_EQ(part.m_pInstanceMatrices[0].m[0][3], 50.0f);
     EXPECT_EQ(part.m_pInstanceMatrices[1].m[0][3], 0.0f);
+}
+
+// Drawn as one model, each part shows at the distances of its levels: the near part, listed at
+// both levels, stays shown across the boundary; a part switched off by id is hidden at every
+// level on the next update.
+TEST_F(MapLodInstancesTest, ASingleModelShowsEachPartAtItsLevels) {
+    CMapAnnotateParam* root = Build("far_part"_h, nullptr, false, "near_part"_h);
+    ASSERT_NE(root, nullptr);
+    ASSERT_TRUE(root->IsComplete());
+    ASSERT_EQ(root->GetLodCount(), 3u);
+    varo::MESH_PART_INFO& part = *m_object->GetModel().GetPart(0);
+    ASSERT_NE(part.m_pVisibleBits, nullptr);
+    auto shown = [&part](uint32_t bit) { return ((part.m_pVisibleBits[bit / 32] >> (bit & 31)) & 1u) != 0; };
+    struct Case {
+        float x;
+        bool nearShown;
+        bool farShown;
+    } cases[] = {{0.0f, true, false}, {9.9f, true, false}, {10.0f, true, true}, {50.0f, true, true}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(root->UpdateLodAndClip(varo::TVector3(c.x, 0, 0)), 1u);
+        EXPECT_EQ(shown(0), c.nearShown) << c.x;
+        EXPECT_EQ(shown(1), c.farShown) << c.x;
+    }
+    uint32_t mesh = "near_part"_h;
+    uint8_t off = 0;
+    void* args[2] = {&mesh, &off};
+    EXPECT_TRUE(root->OnMessage(map_event::kOnSetLodMeshVisible, args, 2, nullptr));
+    for (const float x : {0.0f, 50.0f}) {
+        root->UpdateLodAndClip(varo::TVector3(x, 0, 0));
+        EXPECT_FALSE(shown(0)) << x;
+    }
+}
+
+// The hook answers for part 1 only, and only to the name "far_alias", for this fixture.
+bool AcceptFarAlias(const varo::gmdCObjModel&, uint8_t slot, uint16_t part, uint32_t nameHash, void* context) {
+    return context != nullptr && slot == 0 && part == 1 && nameHash == "far_alias"_h;
+}
+
+TEST_F(MapLodInstancesTest, ANameOnlyTheModelsHookKnowsStillFindsItsPart) {
+    struct Case {
+        varo::ModelNameHookFn hook;
+        uint32_t entries;
+    } cases[] = {{nullptr, 1}, {&AcceptFarAlias, 2}};
+    for (const Case& c : cases) {
+        CMapAnnotateParam* root = Build("far_alias"_h, c.hook);
+        ASSERT_NE(root, nullptr);
+        ASSERT_EQ(root->GetLodCount(), c.entries);
+        if (c.entries == 2) {
+            // The entry keeps the part's own name, so mesh switches by that name still reach it.
+            const MapLodEntry* far = root->GetLod(0)->level == 2 ? root->GetLod(0) : root->GetLod(1);
+            EXPECT_EQ(far->id, "far_part"_h);
+            EXPECT_EQ(far->bit, 1u);
+            EXPECT_EQ(far->level, 2u);
+        }
+        varo::CObject::Delete(m_object);
+        m_object = nullptr;
+        m_resource.Release();
+        m_prims.clear();
+        m_decls.clear();
+        m_vertexBytes.clear();
+    }
+}
+
+// Instance records edited after set-up reach the instance buffer with the next effect update of
+// the field's frame, once they are marked changed (a new list stored after set-up marks itself);
+// hidden instances stay hidden.
+TEST_F(MapLodInstancesTest, AChangedPlacementIsWrittenAgainOnTheNextEffectUpdate) {
+    CMapAnnotateParam* root = Build();
+    ASSERT_NE(root, nullptr);
+    ASSERT_TRUE(root->IsComplete());
+    EXPECT_FALSE(root->IsPlacementChanged());
+    varo::MESH_PART_INFO& part = *m_object->GetModel().GetPart(0);
+    varo::TVector3 reference(0, 0, 0);
+    void* args[1] = {&reference};
+    m_instances[1].position[0] = 7.0f;
+    root->OnMessage(map_event::kOnUpdateEffectObject, args, 1, nullptr);
+    EXPECT_EQ(part.m_pInstanceMatrices[1].m[0][3], 5.0f);  // not marked: left as written
+
+    root->MarkPlacementChanged();
+    root->OnMessage(map_event::kOnUpdateEffectObject, args, 1, nullptr);
+    EXPECT_EQ(part.m_pInstanceMatrices[1].m[0][3], 7.0f);
+    EXPECT_FALSE(root->IsPlacementChanged());
+
+    EXPECT_TRUE(root->SetInstances(m_instances, 3));
+    EXPECT_TRUE(root->IsPlacementChanged());
+    m_instances[2].position[0] = 60.0f;
+    ReapplyDirtyMapPlacement(*root);
+    EXPECT_EQ(part.m_pInstanceMatrices[2].m[0][3], 60.0f);
+    EXPECT_FALSE(root->IsPlacementChanged());
+}
+
+// An effect table holding one resource, whose references the test reads.
+class OneEffectResource final : public varo::IEffectController {
+public:
+    varo::CResEffectBase* FindEffectResource(uint32_t effectId) override {
+        return effectId == "ee_torch"_h ? &resource : nullptr;
+    }
+    varo::CResEffectBase resource;
+};
+
+// Effect records apply to a map by their match byte (0: the object's name, 1: the map's data id)
+// when their bone is one of the model's; the matrix flag has no say in it.
+TEST_F(MapLodInstancesTest, EffectRecordsApplyByTheirMatchByteAndBone) {
+    MapConfigSet config;
+    MapLayoutSet layout;
+    layout.config = &config;
+    m_layout = &layout;
+    m_dataId = "map_data"_h;
+    struct Row {
+        uint32_t id;
+        uint32_t bone;
+        uint8_t match;
+        uint8_t matrixFlag;
+    };
+    const Row rows[] = {
+        {"map_piece"_h, "arm"_h, 0, 1},  // by name, with the matrix flag: applies
+        {"map_data"_h, "arm"_h, 1, 0},  // by data id: applies
+        {"map_piece"_h, "arm"_h, 1, 0},  // asks for the data id but names the object: no
+        {"map_piece"_h, "nope"_h, 0, 0},  // not a bone of the model: no
+        {"map_data"_h, "arm"_h, 0, 1},  // the data id without its match byte: no
+    };
+    MapEffectObjectEntry entries[5] = {};
+    for (int i = 0; i < 5; ++i) {
+        entries[i].names[0] = rows[i].id;
+        entries[i].names[1] = rows[i].bone;
+        entries[i].names[2] = "ee_torch"_h;
+        entries[i].flag = rows[i].match;
+        entries[i].value9 = rows[i].matrixFlag;
+    }
+    MapEffectObjectRecord records[1] = {};
+    records[0].entries = entries;
+    records[0].entryCount = 5;
+    records[0].id = 0;
+    config.effectObject.m_objects.Init(records, 1);
+    config.effectObject.MarkLoaded(nullptr, 0);
+    OneEffectResource effects;
+    varo::IEffectController* before = varo::SetEffectController(&effects);
+    const uint32_t references = effects.resource.GetRefCount();
+    CMapAnnotateParam* root = Build();
+    ASSERT_NE(root, nullptr);
+    ASSERT_TRUE(root->IsComplete());
+    EXPECT_EQ(root->GetEffectSlot(0, 0).recordIndex, 0);
+    EXPECT_EQ(root->GetEffectSlot(0, 1).recordIndex, 1);
+    EXPECT_EQ(root->GetEffectSlot(0, 2).recordIndex, -1);
+    // Each filled slot holds its effect's resource until the map goes.
+    EXPECT_EQ(effects.resource.GetRefCount(), references + 2);
+    varo::CObject::Delete(m_object);
+    m_object = nullptr;
+    EXPECT_EQ(effects.resource.GetRefCount(), references);
+    varo::SetEffectController(before);
+    config.effectObject.ClearLists();
+    config.effectObject.ClearLoaded();
 }
 
 }  // namespace
