@@ -1,10 +1,22 @@
 // The random dungeon's "funcLuaCommand" commands: where the player is in the dungeon, the dungeon's
 // start, escape, next floor and clear (each a map jump filed only while the scene's request is free),
-// the floor's danger gauge and level, momodama, bank and cure statue, and the special treasure box's
-// orb flight. Without a floor the reads give 0 and the changes do nothing.
+// the floor's danger gauge and level, momodama, bank and cure statue, the special treasure box's
+// orb flight, the dungeon's random draws, table rows, entrances and floor objects. Without a floor
+// the reads give 0 and the changes do nothing; a missing world or record answers as each says.
 #include "game/command/lua_command_general_handlers.h"
+
+#include <algorithm>
+#include <cmath>
+
 #include "engine/foundation/hash.h"
+#include "engine/runtime/random_channels.h"
+#include "game/data/access/loaded_table_internal.h"
 #include "game/data/game_data_root.h"
+#include "game/data/map_config.h"
+#include "game/data/random_dungeon_entrance_config.h"
+#include "game/data/random_dungeon_env_config.h"
+#include "game/map/map_object_manager.h"
+#include "game/map/map_object_tables.h"
 #include "game/map/random_dungeon_floor.h"
 #include "game/map/random_dungeon_state.h"
 #include "game/map/tbox_sp_effect.h"
@@ -19,9 +31,66 @@ using varo::operator""_h;
 // The dungeon whose clear also counts on the play record's second counter.
 constexpr uint32_t kUnknownDungeonId = "r10"_h;
 
+// The dungeon's own random channel.
+constexpr uint16_t kDungeonRandomChannel = 10;
+constexpr float kRadiansToDegrees = 57.29578f;
+
 CGDDPlayData* RdCommandPlayData() {
     GameDataTableSet* data = GetGameDataContainer();
     return data != nullptr ? &data->playData : nullptr;
+}
+
+const GDSRandomDungeonEnvConfig* RdCommandEnv() {
+    return LoadedGameTable<GDSRandomDungeonEnvConfig>(GameDataSlot::RandomDungeonEnvConfig);
+}
+
+// An entrance record of the game data: {id, two values (second and third hash), the layout id
+// (fourth hash), the entrance number byte (value 13)}.
+const RandomDungeonEntrance* RdCommandEntrance(uint32_t id) {
+    const auto* table = LoadedGameTable<GDSRandomDungeonEntrancePlacementConfig>(
+        GameDataSlot::RandomDungeonEntrancePlacementConfig);
+    return table != nullptr && id != 0 ? table->FindEntrance(id) : nullptr;
+}
+
+// The first entrance record whose entrance number byte is `number`.
+const RandomDungeonEntrance* RdCommandEntranceByNumber(uint32_t number) {
+    const auto* table = LoadedGameTable<GDSRandomDungeonEntrancePlacementConfig>(
+        GameDataSlot::RandomDungeonEntrancePlacementConfig);
+    if (table == nullptr) return nullptr;
+    for (uint32_t i = 0; i < table->m_entrances.GetCount(); ++i) {
+        const RandomDungeonEntrance& r = table->m_entrances.Data()[i];
+        if (r.value13 == number) return &r;
+    }
+    return nullptr;
+}
+
+const LayoutPoint* RdCommandEntranceLayout(const RandomDungeonEntrance& entrance) {
+    const auto* layouts = LoadedGameTable<GDSLayoutConfig>(GameDataSlot::RandomDungeonEntrancePlacementLayoutConfig);
+    return layouts != nullptr ? layouts->FindLayoutOrFlag(entrance.hash4, nullptr) : nullptr;
+}
+
+MapObjectTables* RdCommandWorldTables() {
+    CMapObjectManager* manager = GetMapObjectManager();
+    return manager != nullptr && manager->IsCreated() ? manager->GetTables() : nullptr;
+}
+
+// The world's entrance entry {dungeon id = its id, entrance number = its argument word, value =
+// its word}; null when none.
+const RandomDungeonEntInfo* RdCommandWorldEntrance(uint32_t dungeonId, uint32_t number) {
+    const MapObjectTables* tables = RdCommandWorldTables();
+    if (tables == nullptr) return nullptr;
+    for (const RandomDungeonEntInfo& e : tables->dungeonEntrances.records) {
+        if (e.id == dungeonId && e.words[1] == number) return &e;
+    }
+    return nullptr;
+}
+
+// The world's dungeon object with the id {parameter = its first word, used = its used flag}.
+RandomDungeonObjInfo* RdCommandWorldObject(MapObjectTables& tables, uint32_t id) {
+    for (RandomDungeonObjInfo& object : tables.dungeonObjects.records) {
+        if (object.id == id) return &object;
+    }
+    return nullptr;
 }
 
 }  // namespace rd_command_detail
@@ -183,6 +252,151 @@ bool CMND_RD_ALL_ORB_TBOX_EV_IS_PLAYING(varo::LuaCommandContext* context, uint32
 bool CMND_RD_ALL_ORB_TBOX_EV_STOP(varo::LuaCommandContext* context, uint32_t argumentCount) {
     if (argumentCount < 1) return false;
     StopAllOrbTBoxEvent(context->GetNumber(0));
+    return true;
+}
+
+// (kind; kind 0 also min, max) -> kind 0: a whole number of min..max (min when min >= max);
+// 1: the raw integer draw; 2: the float draw; 3: the generator's draw count. All from the dungeon's
+// channel; another kind, or kind 0 without its bounds, is refused.
+bool CMND_RD_RANDOM(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    if (argumentCount < 1) return false;
+    varo::IRand* rand = varo::GetRandomChannel(rd_command_detail::kDungeonRandomChannel);
+    switch (context->GetInt(0)) {
+        case 0:
+            if (argumentCount < 3) return false;
+            context->PushInt(varo::GetRandomIntRange(rd_command_detail::kDungeonRandomChannel, context->GetInt(1),
+                                                     context->GetInt(2)));
+            return true;
+        case 1: context->PushUnsigned(rand != nullptr ? rand->Rand(0) : 0); return true;
+        case 2: context->PushFloat(rand != nullptr ? rand->RandFloat() : 0.0f); return true;
+        case 3: context->PushUnsigned(rand != nullptr ? rand->GetDrawCount() : 0); return true;
+        default: return false;
+    }
+}
+
+// (use count) -> the momodama the table asks for that use of the cure statue, 0 when none.
+bool CMND_RD_GET_CURE_STATUE_USE_COUNT_MOMODAMA_NUM(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    if (argumentCount < 1) return false;
+    const GDSRandomDungeonEnvConfig* env = rd_command_detail::RdCommandEnv();
+    const uint8_t uses = static_cast<uint8_t>(std::clamp(context->GetInt(0), 0, 255));
+    const RandomDungeonCureRecord* row = env != nullptr ? env->FindCureStatueRow(uses) : nullptr;
+    context->PushInt(row != nullptr ? row->value : 0);
+    return true;
+}
+
+// (index 0..18) -> the rare-danger row's two bytes and its value; a later index is refused.
+bool CMND_RD_GET_RARE_DANGER_PARAM(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    if (argumentCount < 1) return false;
+    const int32_t index = context->GetInt(0);
+    if (index < 0 || index >= static_cast<int32_t>(GDSRandomDungeonEnvConfig::kTboxDangerSlotCount)) return false;
+    const GDSRandomDungeonEnvConfig* env = rd_command_detail::RdCommandEnv();
+    const RandomDungeonTboxDangerSlot* row = env != nullptr ? env->GetValueEntry(static_cast<uint32_t>(index)) : nullptr;
+    context->PushInt(row != nullptr ? row->index : 0);
+    context->PushInt(row != nullptr ? row->value : 0);
+    context->PushUnsigned(row != nullptr ? row->hash : 0);
+    return true;
+}
+
+// -> the floor's hand-over item and its count (0, 0 without a floor).
+bool CMND_GET_RANDOM_DUNGEON_HANDOVER_ITEM(varo::LuaCommandContext* context, uint32_t) {
+    const RandomDungeonFloor* floor = GetRandomDungeonState().floor;
+    context->PushUnsigned(floor != nullptr ? floor->drawnItemId : 0);
+    context->PushUnsigned(floor != nullptr ? floor->drawnItemCount : 0);
+    return true;
+}
+
+// (dungeon id, entrance number) -> the value of the world's entrance entry, 0 when none.
+bool CMND_GET_RANDOM_DUNGEON_ENTRANCE_INFO(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    if (argumentCount < 2) return false;
+    const RandomDungeonEntInfo* e = rd_command_detail::RdCommandWorldEntrance(context->GetNumber(0), context->GetNumber(1));
+    context->PushUnsigned(e != nullptr ? e->word : 0);
+    return true;
+}
+
+// (entrance id, kind 0..5, distance for kind 4): the entrance record's id, values, layout point or
+// world value; "error" and false without a record.
+bool CMND_RD_GET_ENTRANCE_PARAM(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    using namespace rd_command_detail;
+    if (argumentCount < 2) return false;
+    const uint32_t entranceId = context->GetNumber(0);
+    const RandomDungeonEntrance* entrance = RdCommandEntrance(entranceId);
+    if (entrance == nullptr) {
+        context->PushString("error");
+        return false;
+    }
+    const uint32_t entranceNumber = GetRandomDungeonState().startFloor;
+    switch (context->GetInt(1)) {
+        case 0: context->PushUnsigned(entrance->id); break;
+        case 1: context->PushUnsigned(entrance->hash3); break;
+        case 2: context->PushUnsigned(entrance->hash2); break;
+        case 3: {
+            const LayoutPoint* at = RdCommandEntranceLayout(*entrance);
+            context->ReserveResults(4);
+            context->PushFloat(at != nullptr ? at->x : 0.0f);
+            context->PushFloat(at != nullptr ? at->y : 0.0f);
+            context->PushFloat(at != nullptr ? at->z : 0.0f);
+            context->PushFloat(at != nullptr ? at->yaw * kRadiansToDegrees : 0.0f);
+            break;
+        }
+        case 4: {
+            if (entranceId == kLabyrinthDungeonId) {
+                if (const RandomDungeonEntrance* byNumber = RdCommandEntranceByNumber(entranceNumber)) entrance = byNumber;
+            }
+            const LayoutPoint* at = RdCommandEntranceLayout(*entrance);
+            const float d = context->GetFloat(2);
+            const float a = at != nullptr ? at->yaw : 0.0f;
+            context->ReserveResults(4);
+            context->PushFloat(at != nullptr ? at->x + std::sin(a) * d : 0.0f);
+            context->PushFloat(at != nullptr ? at->y : 0.0f);
+            context->PushFloat(at != nullptr ? at->z + std::cos(a) * d : 0.0f);
+            context->PushFloat(a);
+            break;
+        }
+        case 5: {
+            const RandomDungeonEntInfo* e = RdCommandWorldEntrance(entrance->id, entranceNumber);
+            context->PushUnsigned(e != nullptr ? e->word : 0);
+            break;
+        }
+        default: break;
+    }
+    return true;
+}
+
+// (object id) -> the floor object's parameter; false for no such object or no world.
+bool CMND_RD_GET_OPOBJ_PARAM(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    MapObjectTables* tables = rd_command_detail::RdCommandWorldTables();
+    if (argumentCount < 1 || tables == nullptr) return false;
+    const RandomDungeonObjInfo* object = rd_command_detail::RdCommandWorldObject(*tables, context->GetNumber(0));
+    if (object == nullptr) return false;
+    context->PushUnsigned(object->words[0]);
+    return true;
+}
+
+// (object id) -> whether the floor object was used; false for no such object, and false pushed
+// and answered without a world.
+bool CMND_RD_IS_USED_RAND_DEUGEON_OBJ(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    MapObjectTables* tables = rd_command_detail::RdCommandWorldTables();
+    if (tables == nullptr) {
+        context->PushBool(false);
+        return false;
+    }
+    const RandomDungeonObjInfo* object =
+        argumentCount >= 1 ? rd_command_detail::RdCommandWorldObject(*tables, context->GetNumber(0)) : nullptr;
+    context->PushBool(object != nullptr && object->noCallback != 0);
+    return true;
+}
+
+// (object id, used): true also for no such object; false pushed and answered without both
+// arguments or a world.
+bool CMND_RD_SET_USED_RAND_DEUGEON_OBJ(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    MapObjectTables* tables = rd_command_detail::RdCommandWorldTables();
+    if (argumentCount < 2 || tables == nullptr) {
+        context->PushBool(false);
+        return false;
+    }
+    if (RandomDungeonObjInfo* object = rd_command_detail::RdCommandWorldObject(*tables, context->GetNumber(0)))
+        object->noCallback = context->GetBool(1) ? 1 : 0;
+    context->PushBool(true);
     return true;
 }
 

@@ -1,12 +1,20 @@
 // The random dungeon's script commands: the position reads outside and inside a dungeon, the
 // start, escape and next-floor jumps with their arguments, the clear counters with their cap, and
-// the floor's gauge, level, momodama, cure statue and bank within their limits.
+// the floor's gauge, level, momodama, cure statue and bank within their limits; the dungeon's
+// random draws, table rows, entrance values and floor objects with their fallbacks.
 #include <gtest/gtest.h>
 #include <lua.hpp>
 
+#include <cstdio>
 #include <string>
+#include <vector>
 
+#include "engine/runtime/random_channels.h"
 #include "game/command/lua_command_general.h"
+#include "game/data/map_config.h"
+#include "game/field/game_world.h"
+#include "game/map/map_object_manager.h"
+#include "game/map/map_object_tables.h"
 #include "game/scene/scene_state_trg.h"
 #include "tests/game/map/random_dungeon_fixture.h"
 
@@ -150,6 +158,164 @@ TEST_F(RandomDungeonCommandsTest, TheFloorValuesStayWithinTheirLimits) {
     EXPECT_EQ(floor.bank.npcId, 0u);
     EXPECT_EQ(floor.bank.value, 0);
     EXPECT_EQ(Run("CMND_RD_ADD_DANGER_LEVEL_VALUE"), "false");  // the delta is required
+}
+
+// The dungeon's table rows, entrances and floor objects: a world with its object tables, the
+// entrance records with their layout points.
+class RandomDungeonTableCommandsTest : public RandomDungeonCommandsTest {
+protected:
+    void SetUp() override {
+        RandomDungeonCommandsTest::SetUp();
+        SetScnGameWorld(&world);
+        ASSERT_NE(world.GetMapObjects().GetTables(), nullptr);
+    }
+    void TearDown() override {
+        SetScnGameWorld(nullptr);
+        GDSLayoutConfig* layouts =
+            data.Root().GetTable<GDSLayoutConfig>(GameDataSlot::RandomDungeonEntrancePlacementLayoutConfig);
+        layouts->m_points.Clear();
+        layouts->ClearLoaded();
+        RandomDungeonCommandsTest::TearDown();
+    }
+    // Every result of the command, numbers to three places (a command that pushes nothing gives
+    // its own true or false).
+    std::string RunAll(const char* command, const std::string& args = "") {
+        const std::string code = "return funcLuaCommand(" + std::to_string(varo::CalcNameHash(command)) + args + ")";
+        lua_settop(L, 0);
+        EXPECT_EQ(luaL_dostring(L, code.c_str()), 0) << lua_tostring(L, -1);
+        std::string out;
+        for (int i = 1; i <= lua_gettop(L); ++i) {
+            if (!out.empty()) out += " ";
+            if (lua_isboolean(L, i)) {
+                out += lua_toboolean(L, i) ? "true" : "false";
+            } else if (lua_type(L, i) == LUA_TSTRING) {
+                out += lua_tostring(L, i);
+            } else {
+                char text[32];
+                const double v = lua_tonumber(L, i);
+                std::snprintf(text, sizeof(text), v == static_cast<double>(static_cast<int64_t>(v)) ? "%.0f" : "%.3f", v);
+                out += text;
+            }
+        }
+        return out;
+    }
+    void SetEntranceLayouts(std::vector<LayoutPoint> points) {
+        m_points = std::move(points);
+        GDSLayoutConfig* layouts =
+            data.Root().GetTable<GDSLayoutConfig>(GameDataSlot::RandomDungeonEntrancePlacementLayoutConfig);
+        layouts->m_points.Init(m_points.data(), static_cast<uint32_t>(m_points.size()));
+        layouts->MarkLoaded(nullptr, 0);
+    }
+    MapObjectTables& Tables() { return *world.GetMapObjects().GetTables(); }
+
+    CScnGameWorld world;
+    std::vector<LayoutPoint> m_points;
+};
+
+TEST_F(RandomDungeonTableCommandsTest, RandomDrawsComeFromTheDungeonsChannel) {
+    struct Case {
+        std::string args;
+        std::string expected;
+    };
+    for (const Case& c : {Case{", 0, 7, 7", "7"}, Case{", 0, 9, 3", "9"}, Case{", 0, 5", "false"},
+                          Case{", 4", "false"}, Case{"", "false"}}) {
+        EXPECT_EQ(RunAll("CMND_RD_RANDOM", c.args), c.expected) << c.args;
+    }
+    for (int i = 0; i < 20; ++i) {
+        const int v = std::stoi(RunAll("CMND_RD_RANDOM", ", 0, 3, 5"));
+        EXPECT_GE(v, 3);
+        EXPECT_LE(v, 5);
+    }
+    // Kind 1 is channel 10's raw draw: the same seed gives the same word.
+    varo::GetRandomChannel(10)->Seed(3);
+    const uint32_t word = varo::GetRandomChannel(10)->Rand(0);
+    varo::GetRandomChannel(10)->Seed(3);
+    EXPECT_EQ(RunAll("CMND_RD_RANDOM", ", 1"), std::to_string(word));
+    const double f = std::stod(RunAll("CMND_RD_RANDOM", ", 2"));
+    EXPECT_GE(f, 0.0);
+    EXPECT_LE(f, 1.0);
+    EXPECT_EQ(RunAll("CMND_RD_RANDOM", ", 3"), std::to_string(varo::GetRandomChannel(10)->GetDrawCount()));
+}
+
+TEST_F(RandomDungeonTableCommandsTest, TableRowsAndTheHandOverItemWithTheirFallbacks) {
+    EXPECT_EQ(RunAll("CMND_RD_GET_RARE_DANGER_PARAM", ", 3"), "0 0 0");  // table not loaded
+    EXPECT_EQ(RunAll("CMND_RD_GET_CURE_STATUE_USE_COUNT_MOMODAMA_NUM", ", 2"), "0");
+    EXPECT_EQ(RunAll("CMND_GET_RANDOM_DUNGEON_HANDOVER_ITEM"), "0 0");
+    Env().m_tboxDangerSlots[18] = RandomDungeonTboxDangerSlot{4, 9, "rare"_h};
+    std::vector<RandomDungeonCureRecord> cure = {{0, 10}, {3, 25}};
+    Env().m_cureSteps.Init(cure.data(), static_cast<uint32_t>(cure.size()));
+    LoadEnv();
+    EXPECT_EQ(RunAll("CMND_RD_GET_RARE_DANGER_PARAM", ", 18"), "4 9 " + std::to_string("rare"_h));
+    EXPECT_EQ(RunAll("CMND_RD_GET_RARE_DANGER_PARAM", ", 19"), "false");
+    EXPECT_EQ(RunAll("CMND_RD_GET_RARE_DANGER_PARAM", ", -1"), "false");
+    EXPECT_EQ(RunAll("CMND_RD_GET_CURE_STATUE_USE_COUNT_MOMODAMA_NUM", ", 2"), "10");
+    EXPECT_EQ(RunAll("CMND_RD_GET_CURE_STATUE_USE_COUNT_MOMODAMA_NUM", ", 7"), "25");
+    RandomDungeonFloor& floor = Enter("rd"_h);
+    floor.drawnItemId = "potion"_h;
+    floor.drawnItemCount = 3;
+    EXPECT_EQ(RunAll("CMND_GET_RANDOM_DUNGEON_HANDOVER_ITEM"), std::to_string("potion"_h) + " 3");
+    Env().m_cureSteps.Clear();
+}
+
+TEST_F(RandomDungeonTableCommandsTest, EntranceParamsReadTheRecordItsLayoutAndTheWorldsEntry) {
+    EXPECT_EQ(RunAll("CMND_RD_GET_ENTRANCE_PARAM", Id("rd"_h) + ", 0"), "error");
+    SetDungeonRecord("rd"_h, 2, {10}, "first"_h, "second"_h);
+    const float halfPi = 1.5707964f;
+    SetEntranceLayouts({LayoutPoint{0.0f, "gate"_h, 0, 1.0f, 2.0f, 3.0f, halfPi}});
+    const_cast<RandomDungeonEntrance*>(Dungeons().FindEntrance("rd"_h))->hash4 = "gate"_h;
+    GetRandomDungeonState().startFloor = 2;  // the entrance number the dungeon was started with
+    RandomDungeonEntInfo& entry = Tables().dungeonEntrances.records[3];
+    entry.id = "rd"_h;
+    entry.words[1] = 2;
+    entry.word = 77;
+    const std::string rd = Id("rd"_h);
+    struct Case {
+        std::string args;
+        std::string expected;
+    };
+    for (const Case& c : {Case{rd + ", 0", std::to_string("rd"_h)}, Case{rd + ", 1", std::to_string("second"_h)},
+                          Case{rd + ", 2", std::to_string("first"_h)}, Case{rd + ", 3", "1 2 3 90"},
+                          Case{rd + ", 4, 2.0", "3 2 3 1.571"},  // two ahead along the yaw
+                          Case{rd + ", 5", "77"}, Case{rd + ", 6", "true"}}) {
+        EXPECT_EQ(RunAll("CMND_RD_GET_ENTRANCE_PARAM", c.args), c.expected) << c.args;
+    }
+    EXPECT_EQ(RunAll("CMND_GET_RANDOM_DUNGEON_ENTRANCE_INFO", rd + ", 2"), "77");
+    EXPECT_EQ(RunAll("CMND_GET_RANDOM_DUNGEON_ENTRANCE_INFO", rd + ", 1"), "0");
+    GetRandomDungeonState().startFloor = 1;
+    EXPECT_EQ(RunAll("CMND_RD_GET_ENTRANCE_PARAM", rd + ", 5"), "0");
+    const_cast<RandomDungeonEntrance*>(Dungeons().FindEntrance("rd"_h))->hash4 = "nowhere"_h;
+    EXPECT_EQ(RunAll("CMND_RD_GET_ENTRANCE_PARAM", rd + ", 3"), "0 0 0 0");
+}
+
+TEST_F(RandomDungeonTableCommandsTest, TheLabyrinthsEntranceIsTheOneOfTheStartedNumber) {
+    SetDungeonRecord(kLabyrinthDungeonId, 2, {10});
+    SetDungeonRecord("r11_b"_h, 2, {10});
+    SetEntranceLayouts({LayoutPoint{0.0f, "gate_b"_h, 0, 5.0f, 0.0f, 7.0f, 0.0f}});
+    auto* second = const_cast<RandomDungeonEntrance*>(Dungeons().FindEntrance("r11_b"_h));
+    second->hash4 = "gate_b"_h;
+    second->value13 = 4;
+    GetRandomDungeonState().startFloor = 4;
+    EXPECT_EQ(RunAll("CMND_RD_GET_ENTRANCE_PARAM", Id(kLabyrinthDungeonId) + ", 4, 1.0"), "5 0 8 0");
+}
+
+TEST_F(RandomDungeonTableCommandsTest, FloorObjectsAnswerTheirParameterAndUsedFlag) {
+    RandomDungeonObjInfo& object = Tables().dungeonObjects.records[5];
+    object.id = "statue"_h;
+    object.words[0] = 12;
+    const std::string statue = Id("statue"_h);
+    EXPECT_EQ(RunAll("CMND_RD_GET_OPOBJ_PARAM", statue), "12");
+    EXPECT_EQ(RunAll("CMND_RD_GET_OPOBJ_PARAM", Id("none"_h)), "false");
+    EXPECT_EQ(RunAll("CMND_RD_IS_USED_RAND_DEUGEON_OBJ", statue), "false");
+    EXPECT_EQ(RunAll("CMND_RD_SET_USED_RAND_DEUGEON_OBJ", statue + ", true"), "true");
+    EXPECT_EQ(object.noCallback, 1);
+    EXPECT_EQ(RunAll("CMND_RD_IS_USED_RAND_DEUGEON_OBJ", statue), "true");
+    EXPECT_EQ(RunAll("CMND_RD_SET_USED_RAND_DEUGEON_OBJ", Id("none"_h) + ", true"), "true");
+    EXPECT_EQ(RunAll("CMND_RD_SET_USED_RAND_DEUGEON_OBJ", statue), "false");
+    EXPECT_EQ(RunAll("CMND_RD_IS_USED_RAND_DEUGEON_OBJ", Id("none"_h)), "false");
+    SetScnGameWorld(nullptr);  // no world
+    EXPECT_EQ(RunAll("CMND_RD_GET_OPOBJ_PARAM", statue), "false");
+    EXPECT_EQ(RunAll("CMND_RD_IS_USED_RAND_DEUGEON_OBJ", statue), "false");
+    EXPECT_EQ(RunAll("CMND_RD_SET_USED_RAND_DEUGEON_OBJ", statue + ", false"), "false");
 }
 
 }  // namespace
