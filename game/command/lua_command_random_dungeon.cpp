@@ -19,7 +19,17 @@
 #include "game/map/map_object_tables.h"
 #include "game/map/random_dungeon_floor.h"
 #include "game/map/random_dungeon_state.h"
+#include "game/data/access/item_grants.h"
+#include "game/data/access/item_queries.h"
+#include "game/field/field_party.h"
+#include "game/field/game_world.h"
+#include "game/field/layout_records.h"
+#include "game/field/trigger_scripts.h"
+#include "game/field/world_hud.h"
+#include "game/map/tbox_open.h"
 #include "game/map/tbox_sp_effect.h"
+#include "game/menu/battle_popups.h"
+#include "game/menu/info_queue.h"
 #include "game/save/play_data.h"
 
 namespace vesk::cmd_general {
@@ -91,6 +101,37 @@ RandomDungeonObjInfo* RdCommandWorldObject(MapObjectTables& tables, uint32_t id)
         if (object.id == id) return &object;
     }
     return nullptr;
+}
+
+// What an opened box tells: the announce kinds and the pop-up that shows its contents.
+enum TBoxAnnounceKind : uint32_t {
+    kTBoxAnnounceLocked = 0,
+    kTBoxAnnounceItem = 1,
+    kTBoxAnnounceMoney = 2,
+    kTBoxAnnounceFull = 8,
+};
+constexpr int32_t kTBoxPopupKind = 7;  // "popup_item_get"
+constexpr uint32_t kTBoxInfoWindowKind = 11;
+
+// The contents' pop-up at the target (a box of type 1 shows it at its own "c_gbl" node).
+void ShowTBoxPopup(uint32_t target, int32_t value, uint32_t itemId) {
+    BattlePopupRequest request;
+    request.target = target;
+    request.bone = target != 0 ? "c_gbl"_h : 0;
+    request.value = value;
+    request.extraId = itemId;
+    AddBattlePopup(kTBoxPopupKind, request);
+}
+
+// The controlled party member's "OPEN_TBOX" action: a motion request under a new serial.
+void RequestOpenTBoxAction(CScnGameWorld& world) {
+    MapObject* member = FindControlledMember(world);
+    if (member == nullptr) return;
+    MAP_OBJECT_DRIVE& drive = member->drive;
+    drive.actionSerial = drive.actionSerial <= 0 ? 1 : drive.actionSerial + 1;
+    drive.motionHash = "OPEN_TBOX"_h;
+    drive.motionRestart = 1;
+    drive.motionPending = 1;
 }
 
 }  // namespace rd_command_detail
@@ -397,6 +438,65 @@ bool CMND_RD_SET_USED_RAND_DEUGEON_OBJ(varo::LuaCommandContext* context, uint32_
     if (RandomDungeonObjInfo* object = rd_command_detail::RdCommandWorldObject(*tables, context->GetNumber(0)))
         object->noCallback = context->GetBool(1) ? 1 : 0;
     context->PushBool(true);
+    return true;
+}
+
+// (box id, contents taken elsewhere): the player opens the box. A box of type 2 only tells it is
+// locked; a box whose item does not fit (when it asks) tells so and stays closed. Otherwise its
+// money, window or item is told (the item granted unless the box checks capacity, whose grant
+// is made by the box's own script), the box is opened and its trigger fired. An unknown box does
+// nothing.
+bool CMND_RD_OPEN_TBOX(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    using namespace rd_command_detail;
+    if (argumentCount < 1) return false;
+    TBoxInfo* box = FindTBox(context->GetNumber(0));
+    CScnGameWorld* world = GetScnGameWorld();
+    if (box == nullptr || world == nullptr) return true;
+    RequestOpenTBoxAction(*world);
+    if (box->boxType == 2) {
+        PushAnnounceValue(*world, kTBoxAnnounceLocked, "announelog_txt_010"_h);
+        return true;
+    }
+    if (argumentCount >= 2 && context->GetBool(1)) {
+        OpenTreasureBox(box->id);
+        return true;
+    }
+    const uint32_t boxId = box->id;
+    const uint32_t itemId = box->itemId;
+    const uint32_t count = box->itemCount;
+    const uint8_t boxType = box->boxType;
+    const uint32_t target = boxType == 1 ? box->objectHandle : 0;
+    if (box->money != 0) {
+        PushAnnounceValue(*world, kTBoxAnnounceMoney, count);
+        ShowTBoxPopup(target, static_cast<int32_t>(count), 0);
+    } else if (box->equipment != 0) {
+        GENERAL_WIN_MESSAGE message;
+        message.values[0] = itemId;
+        message.values[1] = count;
+        InfoQueue& general = world->GetInfoQueue(kInfoQueueGeneralWindow);
+        if (const uint32_t handle = PushInfoMessage(general, kTBoxInfoWindowKind, &message, 0))
+            ShowInfoMessage(general, handle, false);
+    } else {
+        if (box->collection != 0) {
+            if (!CanAddItemToInventory(itemId, count)) {
+                PushAnnounceValue(*world, kTBoxAnnounceFull, itemId);
+                return true;
+            }
+        } else {
+            ResolveItemGrant(itemId, count, nullptr);
+        }
+        PushAnnounceValue(*world, kTBoxAnnounceItem, itemId);
+        ShowTBoxPopup(target, static_cast<int32_t>(count), itemId);
+    }
+    OpenTreasureBox(boxId);
+    QueueTriggerCommand(*world, boxType == 1 || boxType == 2 ? 73 : 72, itemId, 0);
+    return true;
+}
+
+// (box id): the box opened and remembered.
+bool CMND_GET_TBOX(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    if (argumentCount < 1) return false;
+    OpenTreasureBox(context->GetNumber(0));
     return true;
 }
 

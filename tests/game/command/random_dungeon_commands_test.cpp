@@ -11,7 +11,12 @@
 
 #include "engine/runtime/random_channels.h"
 #include "game/command/lua_command_general.h"
+#include "game/data/flag_queries.h"
 #include "game/data/map_config.h"
+#include "game/data/oneplace_config.h"
+#include "game/field/layout_records.h"
+#include "game/map/tbox_open.h"
+#include "game/save/play_data.h"
 #include "game/field/game_world.h"
 #include "game/map/map_object_manager.h"
 #include "game/map/map_object_tables.h"
@@ -316,6 +321,96 @@ TEST_F(RandomDungeonTableCommandsTest, FloorObjectsAnswerTheirParameterAndUsedFl
     EXPECT_EQ(RunAll("CMND_RD_GET_OPOBJ_PARAM", statue), "false");
     EXPECT_EQ(RunAll("CMND_RD_IS_USED_RAND_DEUGEON_OBJ", statue), "false");
     EXPECT_EQ(RunAll("CMND_RD_SET_USED_RAND_DEUGEON_OBJ", statue + ", false"), "false");
+}
+
+// Opening treasure boxes: a world with its box records and their "OP_TBOX" rows.
+class RandomDungeonTBoxCommandsTest : public RandomDungeonTableCommandsTest {
+protected:
+    void SetUp() override {
+        RandomDungeonTableCommandsTest::SetUp();
+        m_rows = {Row("box_a"_h, 4), Row("box_b"_h, 5), Row("box_c"_h, 6)};
+        GDSOneplaceConfig* config = data.Root().GetTable<GDSOneplaceConfig>(GameDataSlot::OneplaceConfig);
+        config->m_boxes.Init(m_rows.data(), static_cast<uint32_t>(m_rows.size()));
+        config->MarkLoaded(nullptr, 0);
+    }
+    void TearDown() override {
+        GDSOneplaceConfig* config = data.Root().GetTable<GDSOneplaceConfig>(GameDataSlot::OneplaceConfig);
+        config->m_boxes.Clear();
+        config->ClearLoaded();
+        RandomDungeonTableCommandsTest::TearDown();
+    }
+    static OneplaceBoxRecord Row(uint32_t id, uint16_t flagNumber) {
+        OneplaceBoxRecord r{};
+        r.id = id;
+        r.value6 = flagNumber;
+        return r;
+    }
+    TBoxInfo& Box(uint32_t slot, uint32_t id, uint8_t type) {
+        TBoxInfo& box = Tables().tboxes.records[slot];
+        box.id = id;
+        box.boxType = type;
+        box.itemId = "herb"_h;
+        box.itemCount = 2;
+        return box;
+    }
+    std::vector<OneplaceBoxRecord> m_rows;
+};
+
+TEST_F(RandomDungeonTBoxCommandsTest, ALockedBoxOnlyTellsAndABoxThatDoesNotFitStaysClosed) {
+    TBoxInfo& locked = Box(0, "box_a"_h, 2);
+    EXPECT_EQ(RunAll("CMND_RD_OPEN_TBOX", Id("box_a"_h)), "true");
+    EXPECT_EQ(locked.opened, 0);
+    EXPECT_EQ(RunAll("CMND_RD_OPEN_TBOX", Id("box_a"_h) + ", true"), "true");  // locked beats taken
+    EXPECT_EQ(locked.opened, 0);
+
+    TBoxInfo& full = Box(1, "box_b"_h, 1);
+    full.collection = 1;  // checks capacity; an item the inventory cannot take
+    EXPECT_EQ(RunAll("CMND_RD_OPEN_TBOX", Id("box_b"_h)), "true");
+    EXPECT_EQ(full.opened, 0);
+    EXPECT_EQ(RunAll("CMND_RD_OPEN_TBOX", Id("no_box"_h)), "true");
+    EXPECT_EQ(RunAll("CMND_RD_OPEN_TBOX"), "false");
+}
+
+TEST_F(RandomDungeonTBoxCommandsTest, OpenedBoxesCountAndAreRememberedOnTheMap) {
+    world.GetMapTables().activeMap = 1;
+    world.GetMapTables().entries[1].dataId = "f01"_h;
+    data.SetFlags(GameDataSlot::FlagConfig, kFlagListTBox, {{"f01", 100, 8}});
+    const uint32_t map = world.GetWorldMapId();
+    TBoxInfo& taken = Box(0, "box_a"_h, 1);
+    EXPECT_EQ(RunAll("CMND_RD_OPEN_TBOX", Id("box_a"_h) + ", true"), "true");  // contents taken elsewhere
+    EXPECT_EQ(taken.opened, 1);
+    EXPECT_EQ(GetGameDataContainer()->playData.m_Permanent.m_GetTBox, 1);
+    EXPECT_TRUE(GetGlobalTBoxFlag(&map, 4));
+
+    TBoxInfo& money = Box(1, "box_b"_h, 3);
+    money.money = 1;
+    EXPECT_EQ(RunAll("CMND_RD_OPEN_TBOX", Id("box_b"_h)), "true");
+    EXPECT_EQ(money.opened, 1);
+    EXPECT_EQ(GetGameDataContainer()->playData.m_Permanent.m_GetTBox, 1);  // type 3 does not count
+    EXPECT_TRUE(GetGlobalTBoxFlag(&map, 5));
+
+    GetGameDataContainer()->playData.m_Permanent.m_GetTBox = 9999;
+    Box(2, "box_c"_h, 2);
+    EXPECT_EQ(RunAll("CMND_GET_TBOX", Id("box_c"_h)), "true");
+    EXPECT_EQ(GetGameDataContainer()->playData.m_Permanent.m_GetTBox, 9999);  // capped
+    EXPECT_EQ(Tables().tboxes.records[2].opened, 1);
+}
+
+TEST_F(RandomDungeonTBoxCommandsTest, InADungeonTheFloorsBoxNumberNamesTheMapFlag) {
+    data.SetFlags(GameDataSlot::MapFlagConfig, kFlagListTempMapBit, {{"random_dungeon_tbox_03", 1}});
+    RandomDungeonFloor& floor = Enter("rd"_h);
+    floor.layout.lockedBoxes[0].objectId = "box_a"_h;
+    floor.layout.lockedBoxes[0].index = 3;
+    floor.layout.counts[kFloorLockedBoxes] = 1;
+    Box(0, "box_a"_h, 1);
+    Box(1, "box_b"_h, 1);  // in none of the floor's lists: no flag
+    const uint32_t flag = "random_dungeon_tbox_03"_h;
+    EXPECT_EQ(RunAll("CMND_GET_TBOX", Id("box_b"_h)), "true");
+    EXPECT_FALSE(GetTempMapBitFlag(&flag));
+    EXPECT_EQ(RunAll("CMND_GET_TBOX", Id("box_a"_h)), "true");
+    EXPECT_TRUE(GetTempMapBitFlag(&flag));
+    const uint32_t map = world.GetWorldMapId();
+    EXPECT_FALSE(GetGlobalTBoxFlag(&map, 4));
 }
 
 }  // namespace
