@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/foundation/hash.h"
 #include "engine/runtime/random_channels.h"
@@ -132,6 +133,22 @@ void RequestOpenTBoxAction(CScnGameWorld& world) {
     drive.motionHash = "OPEN_TBOX"_h;
     drive.motionRestart = 1;
     drive.motionPending = 1;
+}
+
+// A float argument kept in a record's word (the reserved values' numbers).
+uint32_t FloatWord(float value) {
+    uint32_t word = 0;
+    std::memcpy(&word, &value, sizeof(word));
+    return word;
+}
+
+// Byte `at` (6 or 7) of the dungeon's box row of a type-7 box with a row index; -1 otherwise.
+int32_t TBoxDungeonRowByte(const TBoxInfo& box, uint32_t at) {
+    if (box.boxType != 7 || box.dungeonEntry == 0xFFFF) return -1;
+    const GDSRandomDungeonEnvConfig* env = RdCommandEnv();
+    if (env == nullptr || box.dungeonEntry >= env->m_orbBoxItems.GetCount()) return -1;
+    const RandomDungeonOrbBoxItem& row = env->m_orbBoxItems.Data()[box.dungeonEntry];
+    return at == 6 ? row.value3 : row.value4;
 }
 
 }  // namespace rd_command_detail
@@ -498,6 +515,90 @@ bool CMND_GET_TBOX(varo::LuaCommandContext* context, uint32_t argumentCount) {
     if (argumentCount < 1) return false;
     OpenTreasureBox(context->GetNumber(0));
     return true;
+}
+
+// (box id, kind 0-6) -> whether the box is of type 1, 2, 3, 5, 6, 4 or 7 for kinds 0 to 6.
+bool CMND_IS_TBOX_TYPE(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    static constexpr uint8_t kTypes[7] = {1, 2, 3, 5, 6, 4, 7};
+    if (argumentCount < 2) return false;
+    const TBoxInfo* box = FindTBox(context->GetNumber(0));
+    const int32_t kind = context->GetInt(1);
+    if (box == nullptr || kind < 0 || kind > 6) return false;
+    context->PushBool(box->boxType == kTypes[kind]);
+    return true;
+}
+
+// (box id, kind 0-8) -> item id, object handle, money, info window, capacity check, count, script
+// flag, or byte 6 / 7 of a dungeon box's row (-1 when it has none); "error" for an unknown box.
+bool CMND_GET_TBOX_INFO(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    if (argumentCount < 2) return false;
+    const TBoxInfo* box = FindTBox(context->GetNumber(0));
+    if (box == nullptr) {
+        context->PushString("error");
+        return false;
+    }
+    switch (context->GetInt(1)) {
+        case 0: context->PushUnsigned(box->itemId); return true;
+        case 1: context->PushUnsigned(box->objectHandle); return true;
+        case 2: context->PushBool(box->money != 0); return true;
+        case 3: context->PushBool(box->equipment != 0); return true;
+        case 4: context->PushBool(box->collection != 0); return true;
+        case 5: context->PushUnsigned(box->itemCount); return true;
+        case 6: context->PushBool(box->byteA != 0); return true;
+        case 7: context->PushInt(rd_command_detail::TBoxDungeonRowByte(*box, 6)); return true;
+        case 8: context->PushInt(rd_command_detail::TBoxDungeonRowByte(*box, 7)); return true;
+        default: return false;
+    }
+}
+
+// (box id, kind 0, script flag): the box's script flag; another kind is refused.
+bool CMND_SET_TBOX_INFO(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    if (argumentCount < 2 || context->GetInt(1) != 0) return false;
+    TBoxInfo* box = FindTBox(context->GetNumber(0));
+    if (box == nullptr) {
+        context->PushString("error");
+        return false;
+    }
+    if (argumentCount >= 3) box->byteA = context->GetBool(2) ? 1 : 0;
+    return true;
+}
+
+// (box id, number, four integers, number): what the box's opening pop-up will show.
+bool CMND_TBOX_RESERVE_POPUP(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    TBoxInfo* box = argumentCount >= 1 ? FindTBox(context->GetNumber(0)) : nullptr;
+    if (box == nullptr) {
+        context->PushBool(false);
+        return true;
+    }
+    for (uint32_t i = 0; i < 4; ++i) box->blockA[i] = context->GetNumber(static_cast<int32_t>(2 + i));
+    box->longA = uint64_t{rd_command_detail::FloatWord(context->GetFloat(1))} |
+                 uint64_t{rd_command_detail::FloatWord(context->GetFloat(6))} << 32;
+    return true;
+}
+
+namespace rd_command_detail {
+
+// (box id, number, three integers) into a four-word block: the number's bits, then the integers.
+bool ReserveTBoxBlock(varo::LuaCommandContext* context, uint32_t argumentCount, uint32_t (TBoxInfo::*block)[4]) {
+    TBoxInfo* box = argumentCount >= 1 ? FindTBox(context->GetNumber(0)) : nullptr;
+    if (box == nullptr) {
+        context->PushBool(false);
+        return true;
+    }
+    uint32_t(&words)[4] = box->*block;
+    words[0] = FloatWord(context->GetFloat(1));
+    for (uint32_t i = 1; i < 4; ++i) words[i] = context->GetNumber(static_cast<int32_t>(1 + i));
+    return true;
+}
+
+}  // namespace rd_command_detail
+
+bool CMND_TBOX_RESERVE_ANNOUNCE_LOG(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    return rd_command_detail::ReserveTBoxBlock(context, argumentCount, &TBoxInfo::blockB);
+}
+
+bool CMND_TBOX_RESERVE_MOTION(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    return rd_command_detail::ReserveTBoxBlock(context, argumentCount, &TBoxInfo::blockC);
 }
 
 }  // namespace vesk::cmd_general

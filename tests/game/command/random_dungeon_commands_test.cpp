@@ -413,5 +413,48 @@ TEST_F(RandomDungeonTBoxCommandsTest, InADungeonTheFloorsBoxNumberNamesTheMapFla
     EXPECT_FALSE(GetGlobalTBoxFlag(&map, 4));
 }
 
+TEST_F(RandomDungeonTBoxCommandsTest, BoxTypeAndInfoReadTheRecordAndItsDungeonRow) {
+    TBoxInfo& box = Box(0, "box_a"_h, 7);
+    box.objectHandle = 55;
+    box.money = 1;
+    box.dungeonEntry = 1;
+    const std::string a = Id("box_a"_h);
+    struct Case {
+        int kind;
+        std::string expected;
+    };
+    for (const Case& c : {Case{6, "true"}, Case{0, "false"}, Case{7, "false"}, Case{-1, "false"}}) {
+        EXPECT_EQ(RunAll("CMND_IS_TBOX_TYPE", a + ", " + std::to_string(c.kind)), c.expected) << c.kind;
+    }
+    std::vector<RandomDungeonOrbBoxItem> rows(2, RandomDungeonOrbBoxItem{});
+    rows[1].value3 = 4;
+    rows[1].value4 = 9;
+    Env().m_orbBoxItems.Init(rows.data(), 2);
+    LoadEnv();
+    for (const Case& c : {Case{0, std::to_string("herb"_h)}, Case{1, "55"}, Case{2, "true"}, Case{3, "false"},
+                          Case{5, "2"}, Case{6, "false"}, Case{7, "4"}, Case{8, "9"}, Case{9, "false"}}) {
+        EXPECT_EQ(RunAll("CMND_GET_TBOX_INFO", a + ", " + std::to_string(c.kind)), c.expected) << c.kind;
+    }
+    box.dungeonEntry = 0xFFFF;  // no row
+    EXPECT_EQ(RunAll("CMND_GET_TBOX_INFO", a + ", 7"), "-1");
+    EXPECT_EQ(RunAll("CMND_GET_TBOX_INFO", Id("no_box"_h) + ", 0"), "error");
+
+    EXPECT_EQ(RunAll("CMND_SET_TBOX_INFO", a + ", 0, true"), "true");
+    EXPECT_EQ(RunAll("CMND_GET_TBOX_INFO", a + ", 6"), "true");
+    EXPECT_EQ(RunAll("CMND_SET_TBOX_INFO", a + ", 1, false"), "false");
+    EXPECT_EQ(RunAll("CMND_SET_TBOX_INFO", Id("no_box"_h) + ", 0, true"), "error");
+
+    EXPECT_EQ(RunAll("CMND_TBOX_RESERVE_ANNOUNCE_LOG", a + ", 1.5, 7, 8, 9"), "true");
+    EXPECT_EQ(box.blockB[1], 7u);
+    EXPECT_EQ(box.blockB[3], 9u);
+    EXPECT_EQ(RunAll("CMND_TBOX_RESERVE_MOTION", a + ", 0, 3"), "true");
+    EXPECT_EQ(box.blockC[1], 3u);
+    EXPECT_EQ(RunAll("CMND_TBOX_RESERVE_POPUP", a + ", 2, 11, 12, 13, 14, 0"), "true");
+    EXPECT_EQ(box.blockA[0], 11u);
+    EXPECT_EQ(box.blockA[3], 14u);
+    EXPECT_EQ(RunAll("CMND_TBOX_RESERVE_POPUP", Id("no_box"_h)), "false");
+    Env().m_orbBoxItems.Clear();
+}
+
 }  // namespace
 }  // namespace vesk::test
