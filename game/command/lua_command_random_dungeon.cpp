@@ -1,8 +1,9 @@
 // The random dungeon's "funcLuaCommand" commands: where the player is in the dungeon, the dungeon's
 // start, escape, next floor and clear (each a map jump filed only while the scene's request is free),
 // the floor's danger gauge and level, momodama, bank and cure statue, the special treasure box's
-// orb flight, the dungeon's random draws, table rows, entrances and floor objects. Without a floor
-// the reads give 0 and the changes do nothing; a missing world or record answers as each says.
+// orb flight, the dungeon's random draws, table rows, entrances and floor objects; and the field's
+// treasure boxes, funya jizo statues, teleport spots and placed positions. Without a floor the
+// reads give 0 and the changes do nothing; a missing world or record answers as each says.
 #include "game/command/lua_command_general_handlers.h"
 
 #include <algorithm>
@@ -27,7 +28,9 @@
 #include "game/field/layout_records.h"
 #include "game/field/trigger_scripts.h"
 #include "game/field/world_hud.h"
+#include "game/map/placed_object_ops.h"
 #include "game/map/tbox_open.h"
+#include "game/data/tele_spot_config.h"
 #include "game/map/tbox_sp_effect.h"
 #include "game/menu/battle_popups.h"
 #include "game/menu/info_queue.h"
@@ -599,6 +602,118 @@ bool CMND_TBOX_RESERVE_ANNOUNCE_LOG(varo::LuaCommandContext* context, uint32_t a
 
 bool CMND_TBOX_RESERVE_MOTION(varo::LuaCommandContext* context, uint32_t argumentCount) {
     return rd_command_detail::ReserveTBoxBlock(context, argumentCount, &TBoxInfo::blockC);
+}
+
+// (statue id): the statue opened, its flag set, the statue trophies checked; false pushed and
+// answered without a world.
+bool CMND_GET_FUNYA_JIZO(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    if (rd_command_detail::RdCommandWorldTables() == nullptr) {
+        context->PushBool(false);
+        return false;
+    }
+    if (argumentCount >= 1) ActivateFunyaJizo(context->GetNumber(0));
+    context->PushBool(true);
+    return true;
+}
+
+// (statue id) -> whether the statue is opened (false for no such statue).
+bool CMND_IS_OPEN_FUNYA_JIZO(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    if (rd_command_detail::RdCommandWorldTables() == nullptr) {
+        context->PushBool(false);
+        return false;
+    }
+    const FunyaJizoInfo* statue = argumentCount >= 1 ? FindFunyaJizo(context->GetNumber(0)) : nullptr;
+    context->PushBool(statue != nullptr && statue->conditionMet != 0);
+    return true;
+}
+
+// (statue id, running): the statue's event-running byte; true also for no such statue.
+bool CMND_SET_FUNYA_JIZO_EVENT_RUNNING(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    if (rd_command_detail::RdCommandWorldTables() == nullptr) {
+        context->PushBool(false);
+        return false;
+    }
+    if (argumentCount >= 2) SetFunyaJizoEventRunning(context->GetNumber(0), context->GetBool(1) ? 1 : 0);
+    context->PushBool(true);
+    return true;
+}
+
+// (statue id) -> its values 1-3, its type byte, its flag and its value 4; nothing for no statue.
+bool CMND_GET_FUNYA_JIZO_PARAM(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    const FunyaJizoInfo* statue = argumentCount >= 1 ? FindFunyaJizo(context->GetNumber(0)) : nullptr;
+    if (statue == nullptr) return true;
+    context->ReserveResults(6);
+    for (uint32_t word : statue->dataWords) context->PushUnsigned(word);
+    context->PushUnsigned(statue->dataByte);
+    context->PushUnsigned(statue->condition);
+    context->PushUnsigned(statue->word);
+    return true;
+}
+
+// (spot id): the spot activated, its flag set, the teleport trophies checked; false pushed and
+// answered without a world.
+bool CMND_GET_TELE_SPOT(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    if (rd_command_detail::RdCommandWorldTables() == nullptr) {
+        context->PushBool(false);
+        return false;
+    }
+    if (argumentCount >= 1) ActivateTeleSpot(context->GetNumber(0));
+    context->PushBool(true);
+    return true;
+}
+
+// (spot id) -> the five values of its teleport spot record; nothing without a record.
+bool CMND_GET_TELE_SPOT_PARAM(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    const auto* spots = LoadedGameTable<GDSTeleSpot>(GameDataSlot::TeleSpot);
+    const uint32_t id = argumentCount >= 1 ? context->GetNumber(0) : 0;
+    const TELE_SPOT_INFO* record = spots != nullptr && id != 0 ? spots->FindTeleSpot(id) : nullptr;
+    if (record == nullptr) return true;
+    context->ReserveResults(5);
+    for (uint32_t name : record->names) context->PushUnsigned(name);
+    context->PushUnsigned(record->flagNameHash);
+    return true;
+}
+
+// (list kind 0-6, id, entrance number for kind 6) -> x, y, z and angle of the entry in the list
+// (boxes, monuments, teleport spots, statues, dungeon objects, entrances by dungeon, entrances by
+// dungeon and number); four zeros when not listed.
+bool CMND_GET_WORLD_MDL_POS_R_FROM_ID(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    MapObjectTables* tables = rd_command_detail::RdCommandWorldTables();
+    if (argumentCount < 2 || tables == nullptr) {
+        context->PushBool(false);
+        return false;
+    }
+    const uint32_t id = context->GetNumber(1);
+    const LayoutInfoBase* found = nullptr;
+    auto scan = [&](const auto& table, auto match) {
+        for (const auto& record : table.records) {
+            if (match(record)) {
+                found = &record;
+                return;
+            }
+        }
+    };
+    auto byId = [&](const LayoutInfoBase& r) { return r.id == id; };
+    switch (context->GetInt(0)) {
+        case 0: scan(tables->tboxes, byId); break;
+        case 1: scan(tables->monuments, byId); break;
+        case 2: scan(tables->teleSpots, byId); break;
+        case 3: scan(tables->funyaJizos, byId); break;
+        case 4: scan(tables->dungeonObjects, byId); break;
+        case 5: scan(tables->dungeonEntrances, byId); break;
+        case 6: {
+            const uint32_t number = context->GetNumber(2);
+            scan(tables->dungeonEntrances, [&](const LayoutInfoBase& r) { return r.id == id && r.words[1] == number; });
+            break;
+        }
+        default: break;
+    }
+    context->ReserveResults(4);
+    context->PushFloat(found != nullptr ? found->position.x : 0.0f);
+    context->PushFloat(found != nullptr ? found->position.y : 0.0f);
+    context->PushFloat(found != nullptr ? found->position.z : 0.0f);
+    context->PushFloat(found != nullptr ? found->yaw : 0.0f);
+    return true;
 }
 
 }  // namespace vesk::cmd_general

@@ -14,6 +14,7 @@
 #include "game/data/flag_queries.h"
 #include "game/data/map_config.h"
 #include "game/data/oneplace_config.h"
+#include "game/data/tele_spot_config.h"
 #include "game/field/layout_records.h"
 #include "game/map/tbox_open.h"
 #include "game/save/play_data.h"
@@ -454,6 +455,73 @@ TEST_F(RandomDungeonTBoxCommandsTest, BoxTypeAndInfoReadTheRecordAndItsDungeonRo
     EXPECT_EQ(box.blockA[3], 14u);
     EXPECT_EQ(RunAll("CMND_TBOX_RESERVE_POPUP", Id("no_box"_h)), "false");
     Env().m_orbBoxItems.Clear();
+}
+
+TEST_F(RandomDungeonTableCommandsTest, StatuesAndSpotsOpenSetTheirFlagsAndAnswerTheirValues) {
+    data.SetFlags(GameDataSlot::FlagConfig, kFlagListGlobalBit,
+                  {{"flg_funya_jizo_start", 10}, {"jizo_a", 11}, {"flg_funya_jizo_end", 12}, {"spot_a", 20}});
+    FunyaJizoInfo& statue = Tables().funyaJizos.records[2];
+    statue.id = "statue"_h;
+    statue.dataWords[0] = 1;
+    statue.dataWords[2] = 3;
+    statue.dataByte = 4;
+    statue.condition = "jizo_a"_h;
+    statue.word = 6;
+    const std::string s = Id("statue"_h);
+    EXPECT_EQ(RunAll("CMND_IS_OPEN_FUNYA_JIZO", s), "false");
+    EXPECT_EQ(RunAll("CMND_GET_FUNYA_JIZO_PARAM", s), "1 0 3 4 " + std::to_string("jizo_a"_h) + " 6");
+    EXPECT_EQ(RunAll("CMND_GET_FUNYA_JIZO_PARAM", Id("none"_h)), "true");
+    EXPECT_EQ(RunAll("CMND_GET_FUNYA_JIZO", s), "true");
+    EXPECT_EQ(RunAll("CMND_IS_OPEN_FUNYA_JIZO", s), "true");
+    const uint32_t jizoFlag = "jizo_a"_h;
+    EXPECT_TRUE(GetGlobalBitFlag(&jizoFlag));
+    EXPECT_EQ(RunAll("CMND_SET_FUNYA_JIZO_EVENT_RUNNING", s + ", true"), "true");
+    EXPECT_EQ(statue.byteA, 1);
+    EXPECT_EQ(RunAll("CMND_SET_FUNYA_JIZO_EVENT_RUNNING", Id("none"_h) + ", true"), "true");
+
+    TELE_SPOT_INFO record{};
+    record.id = "spot"_h;
+    record.names[0] = 5;
+    record.names[3] = 8;
+    record.flagNameHash = "spot_a"_h;
+    std::vector<TELE_SPOT_INFO> records = {record};
+    GDSTeleSpot* spots = data.Root().GetTable<GDSTeleSpot>(GameDataSlot::TeleSpot);
+    spots->m_spots.Init(records.data(), 1);
+    spots->MarkLoaded(nullptr, 0);
+    TeleSpotInfo& slot = Tables().teleSpots.records[0];
+    slot.id = "spot"_h;
+    EXPECT_EQ(RunAll("CMND_GET_TELE_SPOT_PARAM", Id("spot"_h)), "5 0 0 8 " + std::to_string("spot_a"_h));
+    EXPECT_EQ(RunAll("CMND_GET_TELE_SPOT_PARAM", Id("none"_h)), "true");
+    EXPECT_EQ(RunAll("CMND_GET_TELE_SPOT", Id("spot"_h)), "true");
+    EXPECT_EQ(slot.disabled, 1);
+    const uint32_t spotFlag = "spot_a"_h;
+    EXPECT_TRUE(GetGlobalBitFlag(&spotFlag));
+    spots->m_spots.Clear();
+    spots->ClearLoaded();
+
+    SetScnGameWorld(nullptr);
+    for (const char* command : {"CMND_GET_FUNYA_JIZO", "CMND_IS_OPEN_FUNYA_JIZO", "CMND_GET_TELE_SPOT"})
+        EXPECT_EQ(RunAll(command, s), "false") << command;
+}
+
+TEST_F(RandomDungeonTableCommandsTest, PlacedPositionsComeFromTheNamedListAndAreZeroWhenNotListed) {
+    TBoxInfo& box = Tables().tboxes.records[9];
+    box.id = "box"_h;
+    box.position = varo::TVector3(1.0f, 2.0f, 3.0f);
+    box.yaw = 0.5f;
+    RandomDungeonEntInfo& entrance = Tables().dungeonEntrances.records[1];
+    entrance.id = "rd"_h;
+    entrance.words[1] = 4;
+    entrance.position = varo::TVector3(7.0f, 0.0f, 9.0f);
+    struct Case {
+        std::string args;
+        std::string expected;
+    };
+    for (const Case& c : {Case{", 0" + Id("box"_h), "1 2 3 0.500"}, Case{", 3" + Id("box"_h), "0 0 0 0"},
+                          Case{", 5" + Id("rd"_h), "7 0 9 0"}, Case{", 6" + Id("rd"_h) + ", 4", "7 0 9 0"},
+                          Case{", 6" + Id("rd"_h) + ", 2", "0 0 0 0"}, Case{", 0", "false"}}) {
+        EXPECT_EQ(RunAll("CMND_GET_WORLD_MDL_POS_R_FROM_ID", c.args), c.expected) << c.args;
+    }
 }
 
 }  // namespace
