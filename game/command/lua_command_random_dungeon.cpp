@@ -2,7 +2,7 @@
 // start, escape, next floor and clear (each a map jump filed only while the scene's request is free),
 // the floor's danger gauge and level, momodama, bank and cure statue, the special treasure box's
 // orb flight, the dungeon's random draws, table rows, entrances and floor objects; and the field's
-// treasure boxes, funya jizo statues, teleport spots and placed positions. Without a floor the
+// treasure boxes, funya jizo statues, teleport spots, placed positions and guardian battles. Without a floor the
 // reads give 0 and the changes do nothing; a missing world or record answers as each says.
 #include "game/command/lua_command_general_handlers.h"
 
@@ -31,6 +31,8 @@
 #include "game/map/placed_object_ops.h"
 #include "game/map/tbox_open.h"
 #include "game/data/tele_spot_config.h"
+#include "game/data/guide_guardian_sound_config.h"
+#include "game/data/flag_queries.h"
 #include "game/map/tbox_sp_effect.h"
 #include "game/menu/battle_popups.h"
 #include "game/menu/info_queue.h"
@@ -713,6 +715,42 @@ bool CMND_GET_WORLD_MDL_POS_R_FROM_ID(varo::LuaCommandContext* context, uint32_t
     context->PushFloat(found != nullptr ? found->position.y : 0.0f);
     context->PushFloat(found != nullptr ? found->position.z : 0.0f);
     context->PushFloat(found != nullptr ? found->yaw : 0.0f);
+    return true;
+}
+
+// The guardian battle under way: one more fight counted in the global byte flag (at most 255) and
+// the global integer flag (at most 99,999) its record names (its second and third values).
+bool CMND_UPDATE_GURDIAN_BATTLE_COUNT(varo::LuaCommandContext*, uint32_t) {
+    CScnGameWorld* world = GetScnGameWorld();
+    const uint32_t id = world != nullptr ? world->GetGuardianBattle().battleId : 0;
+    const auto* battles = LoadedGameTable<GDSGurdianBattleConfig>(GameDataSlot::GurdianBattleConfig);
+    const GurdianBattleRecord* record = battles != nullptr && id != 0 ? battles->FindGurdianBattleRecord(id) : nullptr;
+    if (record == nullptr) return true;
+    const uint32_t byteFlag = static_cast<uint32_t>(record->value2);
+    const uint32_t intFlag = static_cast<uint32_t>(record->value3);
+    const uint8_t fights = GetGlobalByteFlag(&byteFlag);
+    if (fights < 255) SetGlobalByteFlag(&byteFlag, fights + 1u);
+    const int32_t total = GetGlobalIntFlag(&intFlag);
+    if (total < 99999) SetGlobalIntFlag(&intFlag, total + 1);
+    return true;
+}
+
+bool CMND_RESET_GURDIAN_BATTLE_INFO(varo::LuaCommandContext*, uint32_t) {
+    if (CScnGameWorld* world = GetScnGameWorld()) world->ResetGuardianBattle();
+    return true;
+}
+
+// -> the guardian battle's id and its five values (zeros without a world).
+bool CMND_GET_GURDIAN_BATTLE_INFO(varo::LuaCommandContext* context, uint32_t) {
+    CScnGameWorld* world = GetScnGameWorld();
+    const GUARDIAN_BATTLE_INFO info = world != nullptr ? world->GetGuardianBattle() : GUARDIAN_BATTLE_INFO{};
+    context->ReserveResults(6);
+    context->PushUnsigned(info.battleId);
+    context->PushUnsigned(info.value1);
+    context->PushInt(info.value2);
+    context->PushUnsigned(info.value3);
+    context->PushUnsigned(info.value4);
+    context->PushInt(info.value5);
     return true;
 }
 

@@ -15,6 +15,7 @@
 #include "game/data/map_config.h"
 #include "game/data/oneplace_config.h"
 #include "game/data/tele_spot_config.h"
+#include "game/data/guide_guardian_sound_config.h"
 #include "game/field/layout_records.h"
 #include "game/map/tbox_open.h"
 #include "game/save/play_data.h"
@@ -522,6 +523,38 @@ TEST_F(RandomDungeonTableCommandsTest, PlacedPositionsComeFromTheNamedListAndAre
                           Case{", 6" + Id("rd"_h) + ", 2", "0 0 0 0"}, Case{", 0", "false"}}) {
         EXPECT_EQ(RunAll("CMND_GET_WORLD_MDL_POS_R_FROM_ID", c.args), c.expected) << c.args;
     }
+}
+
+TEST_F(RandomDungeonTableCommandsTest, AGuardianBattleCountsItsFightsUpToTheirCaps) {
+    data.SetFlags(GameDataSlot::FlagConfig, kFlagListGlobalByte, {{"gb_fights", 0}});
+    data.SetFlags(GameDataSlot::FlagConfig, kFlagListInt, {{"gb_total", 0}});
+    GurdianBattleRecord record{};
+    record.id = static_cast<int32_t>("gb"_h);
+    record.value2 = static_cast<int32_t>("gb_fights"_h);
+    record.value3 = static_cast<int32_t>("gb_total"_h);
+    std::vector<GurdianBattleRecord> records = {record};
+    GDSGurdianBattleConfig* battles = data.Root().GetTable<GDSGurdianBattleConfig>(GameDataSlot::GurdianBattleConfig);
+    battles->m_battles.Init(records.data(), 1);
+    battles->MarkLoaded(nullptr, 0);
+    const uint32_t fights = "gb_fights"_h;
+    const uint32_t total = "gb_total"_h;
+
+    EXPECT_EQ(RunAll("CMND_UPDATE_GURDIAN_BATTLE_COUNT"), "true");  // no battle under way
+    EXPECT_EQ(GetGlobalByteFlag(&fights), 0);
+    world.GetGuardianBattle() = GUARDIAN_BATTLE_INFO{"gb"_h, 1, -2, 3, 4, -5};
+    EXPECT_EQ(RunAll("CMND_GET_GURDIAN_BATTLE_INFO"), std::to_string("gb"_h) + " 1 -2 3 4 -5");
+    RunAll("CMND_UPDATE_GURDIAN_BATTLE_COUNT");
+    EXPECT_EQ(GetGlobalByteFlag(&fights), 1);
+    EXPECT_EQ(GetGlobalIntFlag(&total), 1);
+    SetGlobalByteFlag(&fights, 255);
+    SetGlobalIntFlag(&total, 99999);
+    RunAll("CMND_UPDATE_GURDIAN_BATTLE_COUNT");
+    EXPECT_EQ(GetGlobalByteFlag(&fights), 255);
+    EXPECT_EQ(GetGlobalIntFlag(&total), 99999);
+    EXPECT_EQ(RunAll("CMND_RESET_GURDIAN_BATTLE_INFO"), "true");
+    EXPECT_EQ(RunAll("CMND_GET_GURDIAN_BATTLE_INFO"), "0 0 0 0 0 0");
+    battles->m_battles.Clear();
+    battles->ClearLoaded();
 }
 
 }  // namespace
