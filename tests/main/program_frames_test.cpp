@@ -324,6 +324,8 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/light/light_anime_list.h"
 #include <lua.hpp>
 #include "game/command/lua_command_general.h"
+#include "game/event/seq_command_handlers.h"
+#include "game/event/seq_command_tables.h"
 
 namespace varo {
 namespace {
@@ -11142,6 +11144,42 @@ TEST_F(ProgramFrames, ADungeonScriptOpensATreasureBoxAndALockedOneStaysClosed) {
 
     boxes = *savedBoxes;
     play.m_Permanent.m_GetTBox = openedBefore;
+}
+
+}  // namespace
+}  // namespace varo
+
+namespace varo {
+namespace {
+
+// The program's main sequence command table carries the random dungeon's commands: a sequence's
+// momodama and danger commands, found by their numbers, act on the floor the program holds.
+TEST_F(ProgramFrames, TheMainSequenceTableRunsTheDungeonsMomodamaAndDangerCommands) {
+    ASSERT_NE(EnterField(), nullptr);
+    const float entry[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    ASSERT_TRUE(vesk::EnterRandomDungeon("sample_map"_h, entry));
+    vesk::RandomDungeonFloor* floor = vesk::GetRandomDungeonFloor();
+    ASSERT_NE(floor, nullptr);
+    auto run = [&](int32_t id, int32_t argument) {
+        const SequenceCommandFn command =
+            vesk::FindSeqCommand(id, vesk::GetMainSeqCommandEntries(), vesk::kMainSeqCommandCount, nullptr);
+        EXPECT_NE(command, nullptr) << id;
+        ExprContext frame{};
+        ExprValue arg{};
+        arg.SetInt(argument);
+        ExprValue result{};
+        EXPECT_EQ(command != nullptr ? command(&result, frame, &arg, 1) : 0, vesk::seq_cmd::kSeqCommandDone) << id;
+        return result.ToFloat();
+    };
+    run(10484, 5000);
+    EXPECT_EQ(floor->momodama, 999);
+    run(10486, 120);
+    EXPECT_FLOAT_EQ(floor->dangerGauge, 100.0f);
+    run(10485, 3);
+    EXPECT_EQ(floor->dangerLevel, 3);
+    EXPECT_FLOAT_EQ(run(10490, 0), 1.0f);
+    Frames(2);
+    vesk::InitRandomDungeonManager();
 }
 
 }  // namespace
