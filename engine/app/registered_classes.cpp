@@ -9,6 +9,7 @@
 
 #include "engine/app/registered_classes.h"
 #include "engine/effect/effect_controller.h"
+#include "engine/effect/line_operate_param.h"
 #include "engine/file/res_object_setup.h"
 #include "engine/foundation/registration.h"
 #include "engine/light/light_data.h"
@@ -158,7 +159,7 @@ constexpr ClassLine kClassLines[] = {
     VARO_PENDING_CLASS("CMapLightData"),
     VARO_PENDING_CLASS("CCharaMetalAdvParam"),
     VARO_PENDING_CLASS("CRideCharaAirShipCtrl"),
-    VARO_PENDING_CLASS("CEffObjLineOperateParam"),
+    VARO_BUILT_CLASS("CEffObjLineOperateParam", CEffObjLineOperateParam),
     VARO_PENDING_CLASS("CRideCharaShipCtrl"),
     VARO_PENDING_CLASS("IParticleMonitoringComponent"),
     VARO_PENDING_CLASS("CParticleSetComponent"),

@@ -192,6 +192,16 @@ enum WorldSequenceSlot : uint32_t {
     kWorldSequenceSlotCount = 5,
 };
 
+// The guardian battle the world is in: its id (0: none) and five further values.
+struct GUARDIAN_BATTLE_INFO {
+    uint32_t battleId = 0;
+    uint32_t value1 = 0;
+    int32_t value2 = 0;
+    uint32_t value3 = 0;
+    uint32_t value4 = 0;
+    int32_t value5 = 0;
+};
+
 class CScnGameWorld {
 public:
     static constexpr uint32_t kStateRequestCount = 8;
@@ -395,6 +405,9 @@ public:
     // ---- Random dungeon (random_dungeon_floor.h): the Funya buff of the floor's happening
     uint32_t GetFunyaBuff() const { return m_funyaBuff; }
     void SetFunyaBuff(uint32_t buffId) { m_funyaBuff = buffId; }
+    // ---- The guardian battle under way (its id and five values, cleared together)
+    GUARDIAN_BATTLE_INFO& GetGuardianBattle() { return m_guardianBattle; }
+    void ResetGuardianBattle() { m_guardianBattle = GUARDIAN_BATTLE_INFO{}; }
 
 private:
     void ResetVisitMembers();
@@ -459,6 +472,8 @@ private:
     WORLD_MAP_CHANGE m_mapChange;
     // Random dungeon.
     uint32_t m_funyaBuff = 0;
+    // The guardian battle.
+    GUARDIAN_BATTLE_INFO m_guardianBattle;
 };
 
 CScnGameWorld* GetScnGameWorld();

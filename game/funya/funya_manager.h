@@ -139,6 +139,17 @@ public:
     void DetachFunyaUnitFromSquad(uint32_t unitHandle);
     void FreeFunyaUnit(uint32_t unitHandle);
 
+    // ---- bonus passes on the squad leaders (funya_bonuses.cpp) ----
+    // The passive set the map (or the random dungeon floor's happening) lays on the squads.
+    void SetMapPassiveSetId(uint32_t setId) { m_mapPassiveSetId = setId; }
+    uint32_t GetMapPassiveSetId() const { return m_mapPassiveSetId; }
+    // The set id the map passive entry holds: the map passive set id when its record was found
+    // by the last ApplyMapFunyaPassives, else 0.
+    uint32_t GetMapPassiveEntryId() const { return m_mapPassiveEntryId; }
+    // Looks the map passive set up and applies each of its effects to every placed squad's live
+    // leader (stat bonuses of kinds 81 and 82); the entry is emptied when the set is missing.
+    void ApplyMapFunyaPassives();
+
     // ---- lookups ----
     FUNYA_UNIT* FindFunyaUnitByFunyaChara(uint32_t charaHandle) const;
     FUNYA_SQUAD_SLOT* GetFunyaSquadSlot(uint32_t slot);
@@ -174,6 +185,7 @@ private:
     FUNYA_ORDER_STATE m_orderState;
     uint32_t m_supportEffects[kFunyaSquadCount] = {};
     uint32_t m_mapPassiveSetId = 0;
+    uint32_t m_mapPassiveEntryId = 0;
 };
 
 // The manager of the game systems, or null.
@@ -182,5 +194,12 @@ CFunyaManager* GetFunyaManager();
 bool CreateFunyaManager();
 void ResetFunyaManager();
 void DestroyFunyaManager();
+
+// The bonus stats of a unit back to 0 (before a bonus pass lays its bonuses again).
+void ResetFunyaUnitBonuses(FUNYA_UNIT& unit);
+// Lays the field world's Funya buff (a passive set id; 0: none) on the squads afresh: every
+// placed squad's leader loses its bonus stats, the buff is applied as the map passive set, and
+// each member's hit points become its hit point base plus bonus. Nothing without a manager.
+void ApplyFunyaBuffs();
 
 }  // namespace vesk

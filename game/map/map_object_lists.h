@@ -52,6 +52,11 @@ struct ONEPLACE_COL_INFO {
     uint8_t bytes[3] = {};
     uint32_t collisionId = 0;  // non-zero while a physics collision exists for the volume
     uint8_t pairs[16][2] = {};
+    // What the one-place passes describe: the shape kind (7 upright capsule, 4 box) and the
+    // volume's name (up to 31 characters and the terminator). The update request byte is the
+    // volume's active byte.
+    uint8_t shapeKind = 0;
+    char name[32] = {};
     static constexpr auto kListKey = &ONEPLACE_COL_INFO::id;
 };
 inline constexpr uint32_t kOneplaceColCapacity = 128;

@@ -56,7 +56,13 @@ MapObjectTables* CMapObjectManager::GetTables() {
     return m_tables;
 }
 
+OneplaceColList* CMapObjectManager::GetOneplaceCollisions() {
+    if (!m_oneplaceCols.IsCreated() && !m_oneplaceCols.Create(kAreaId, kOneplaceColCapacity, true)) return nullptr;
+    return &m_oneplaceCols;
+}
+
 CMapObjectManager::~CMapObjectManager() {
+    if (m_oneplaceCols.IsCreated()) m_oneplaceCols.Release();
     if (m_tables == nullptr) return;
     for (MapObject& object : m_tables->objects.records) {
         if (object.handle != 0) ReleaseMapObjectModel(object);
@@ -195,6 +201,7 @@ void CMapObjectManager::ReleaseAllMapObjects() {
     });
     ClearTable(t.armyFlags, byHandle);
     for (FuncPointTable& table : t.funcPoints) ClearTable(table, none);
+    if (m_oneplaceCols.IsCreated()) m_oneplaceCols.Clear();
     ReleaseObject(*this, t.ship.objectHandle);
     ReleaseObject(*this, t.airShip.objectHandle);
     t.ship.Reset();

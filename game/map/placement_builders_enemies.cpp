@@ -1,14 +1,25 @@
 // The placement builders of characters: player-side NPCs, enemies, the strong enemy, gimmick,
 // extra and large enemies, and the boss encounter NPCs.
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 
+#include "engine/effect/effect_manager.h"
+#include "engine/effect/effect_obj_component.h"
 #include "engine/foundation/float_convert.h"
+#include "engine/object/object.h"
+#include "game/data/access/area_path_queries.h"
 #include "game/data/access/loaded_table_internal.h"
+#include "game/data/map_config.h"
+#include "game/data/oneplace_config.h"
 #include "game/data/access/random_dungeon_queries.h"
 #include "game/data/encount_config.h"
 #include "game/data/npc_talk_config.h"
 #include "game/event/event_condition.h"
+#include "game/field/game_world.h"
 #include "game/map/labyrinth_rules.h"
+#include "game/map/map_object_manager.h"
+#include "game/map/map_object_tables.h"
 #include "game/map/placement_builders_internal.h"
 
 namespace vesk {
@@ -66,6 +77,102 @@ int32_t PlaceMarkedGroups(RandomDungeonFloor& floor, MarkFilter filter, const Fl
     if (cleared < kFloorArrayCount) ClearArray(floor.layout, cleared);
     return static_cast<int32_t>(PairGroupsWithPoints(target, capacity, pointCount, groups.Data(), groupCount,
                                                      points.Data(), pointCount));
+}
+
+// Plays the encounter's effect at the point (held); its instance handle, 0 when none played.
+uint32_t PlayEncounterEffect(uint32_t effectId, const varo::TVector3& position) {
+    varo::EFFECT_PLAY_PARAM request;
+    varo::InitEffectPlayParam(&request);
+    request.effectId = effectId;
+    request.position = position;
+    varo::CEffectObjComponent* component = varo::CreateEffect(request);
+    const varo::CObject* object = component != nullptr ? component->GetObject() : nullptr;
+    if (object == nullptr) return 0;
+    component->SetHold(0.0f);
+    return object->GetSearchHandle();
+}
+
+// The boss encounter's one-place collision volume and effect at each of the first `pairs`
+// points: the first collision record whose condition holds, described at the point (the group's
+// offset turned by the point's yaw) into the map's one-place collision list, and its effect kept
+// in the third function-point table (played again when its instance is gone). False when that
+// table is full: the builder then places no NPC.
+bool PlaceEncounterCollisions(const PlacementCandidate* points, uint32_t pairs) {
+    CMapObjectManager* manager = GetMapObjectManager();
+    MapObjectTables* tables = manager != nullptr ? manager->GetTables() : nullptr;
+    const auto* oneplace = LoadedGameTable<GDSOneplaceConfig>(GameDataSlot::OneplaceConfig);
+    if (tables == nullptr || oneplace == nullptr || oneplace->m_collisions.Data() == nullptr) return true;
+    const OneplaceCollisionRecord* record = nullptr;
+    for (uint32_t i = 0; i < oneplace->m_collisions.GetCount() && record == nullptr; ++i) {
+        const OneplaceCollisionRecord& r = oneplace->m_collisions.Data()[i];
+        if (EvaluateCondition(r.condition)) record = &r;
+    }
+    if (record == nullptr) return true;
+    const LayoutPoint* group = FindLayoutGroup(record->nameHash);
+    const bool hasEffect = record->effect != nullptr && record->effect->effectNameHash != 0;
+    if (group == nullptr || (group->kind == 0 && !hasEffect)) return true;
+    const AreaShape* shape = group->kind != 0 ? FindLayoutGroupOnly(record->nameHash) : nullptr;
+    OneplaceColList* collisions = manager->GetOneplaceCollisions();
+    FuncPointTable& effectPoints = tables->funcPoints[2];
+    for (uint32_t v = 0; v < pairs; ++v) {
+        const PlacementCandidate& point = points[v];
+        const float s = std::sin(point.position[3]);
+        const float c = std::cos(point.position[3]);
+        const varo::TVector3 at(point.position[0] + group->x * c + group->z * s, point.position[1] + group->y,
+                                point.position[2] - group->x * s + group->z * c);
+        ONEPLACE_COL_INFO volume;
+        volume.id = record->id;
+        volume.position[0] = at.x;
+        volume.position[1] = at.y;
+        volume.position[2] = at.z;
+        volume.rotation[0] = 0.0f;
+        volume.rotation[1] = std::sin(group->yaw * 0.5f);
+        volume.rotation[2] = 0.0f;
+        volume.rotation[3] = std::cos(group->yaw * 0.5f);
+        if (shape != nullptr) {
+            volume.size[0] = shape->a;
+            volume.size[1] = shape->b;
+            volume.size[2] = shape->c;
+        }
+        volume.shapeKind = group->kind == AreaShape::kCylinder ? 7 : 4;
+        volume.updateRequest = 1;  // enabled
+        if (record->text != nullptr && record->text[0] != '\0') {
+            std::snprintf(volume.name, sizeof(volume.name), "%s", record->text);
+        } else {
+            std::snprintf(volume.name, sizeof(volume.name), "OpCollision_%08x", record->id);
+        }
+        if (collisions != nullptr) InsertOrUpdateOneplace(*collisions, volume);
+        if (!hasEffect) continue;
+        const uint32_t effectId = record->effect->effectNameHash;
+        FuncPointInfo* entry = nullptr;
+        for (FuncPointInfo& e : effectPoints.records) {
+            if (e.id == record->id) {
+                entry = &e;
+                break;
+            }
+        }
+        if (entry != nullptr) {
+            if (EvaluateCondition(record->effect->condition) &&
+                (entry->effectHandle == 0 || varo::GetEffectComponent(entry->effectHandle) == nullptr)) {
+                entry->effectHandle = PlayEncounterEffect(effectId, entry->position);
+            }
+            continue;
+        }
+        for (FuncPointInfo& e : effectPoints.records) {
+            if (e.id == 0) {
+                entry = &e;
+                break;
+            }
+        }
+        if (entry == nullptr) return false;
+        if (shape != nullptr) entry->shape = *shape;
+        entry->yaw = group->yaw;
+        entry->id = record->id;
+        entry->position = at;
+        varo::LoadEffectResource(effectId);
+        if (EvaluateCondition(record->effect->condition)) entry->effectHandle = PlayEncounterEffect(effectId, at);
+    }
+    return true;
 }
 
 }  // namespace
@@ -240,11 +347,10 @@ void BuildBossEncounterNpcs(const FloorPlacement* records, uint32_t n) {
     const ExcludedEntries enemies = Excluding(layout, kFloorEnemies);
     const uint32_t pointCount = ShufflePoints(records, n, &enemies, 1, points.Data());
     ClearArray(layout, kFloorNpcs);
-    // The one-place collisions and effects of the encounter go to the field world's collision list
-    // and one-place table, which the map objects' code keeps.
-    const uint32_t count = PairGroupsWithPoints(layout.npcs, FloorObjectLayout::Capacity(kFloorNpcs),
-                                                std::min(candidateCount, pointCount), candidates.Data(),
-                                                candidateCount, points.Data(), pointCount);
+    const uint32_t pairs = std::min(candidateCount, pointCount);
+    if (GetScnGameWorld() != nullptr && !PlaceEncounterCollisions(points.Data(), pairs)) return;
+    const uint32_t count = PairGroupsWithPoints(layout.npcs, FloorObjectLayout::Capacity(kFloorNpcs), pairs,
+                                                candidates.Data(), candidateCount, points.Data(), pointCount);
     layout.counts[kFloorNpcs] = static_cast<uint16_t>(count);
     CollectPlacedLabyrinthNpcs();
 }

@@ -22,6 +22,7 @@
 #include "game/field/field_party.h"
 #include "game/field/game_world.h"
 #include "game/field/trigger_scripts.h"
+#include "game/funya/funya_manager.h"
 #include "game/map/labyrinth_rules.h"
 #include "game/map/random_dungeon_state.h"
 #include "game/scene/scene_state_trg.h"
@@ -395,6 +396,7 @@ void ApplyHappeningPartyEffects(RandomDungeonFloor& floor) {
     RefreshPartyBattleData(*world, GetHappeningPartyStatus());
     const RandomDungeonTopicSlot* happening = GetCurrentHappening();
     world->SetFunyaBuff(happening != nullptr ? happening->hashes[3] : 0);
+    ApplyFunyaBuffs();
 }
 
 // ---- Floor types and the next floor ---------------------------------------------------------------

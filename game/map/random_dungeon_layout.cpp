@@ -373,6 +373,20 @@ void SetDungeonCleared(uint32_t dungeonId) {
         SetGlobalBitFlag(&record->hash2, 1);
 }
 
+int32_t OpenDungeonEntrance(uint32_t entranceId) {
+    const RandomDungeonEntrance* record = entranceId != 0 ? LayoutDungeonRecord(entranceId) : nullptr;
+    if (record == nullptr) return 1;
+    if (GetGlobalBitFlag(&record->hash7)) return 0;
+    SetGlobalBitFlag(&record->hash7, 1);
+    return 1;
+}
+
+float GetMomodamaRate() {
+    const RandomDungeonFloor* f = LayoutFloor();
+    if (f == nullptr) return 0.0f;
+    return std::max(1.0f, static_cast<float>(f->zeroByte));
+}
+
 bool IsCurrentDungeonCleared() {
     return IsDungeonCleared(GetRandomDungeonState().dungeonId);
 }

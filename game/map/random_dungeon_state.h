@@ -383,6 +383,11 @@ void OfferMomodamaBank(uint32_t npcId, uint8_t value);
 const MomodamaBank* GetMomodamaBank();
 void SetMomodamaBankUsed();
 void ClearMomodamaBank();
+// The entrance's open flag (a global bit flag of its record) set: 1 when it was newly set, 0 when
+// it was already set; an unknown entrance or id 0 changes nothing and gives 1.
+int32_t OpenDungeonEntrance(uint32_t entranceId);
+// The floor's momodama rate byte as a multiplier, at least 1.0; 0.0 without a floor record.
+float GetMomodamaRate();
 
 // ---- Enemies and rooms ---------------------------------------------------------------------------
 // An extra or large enemy stands in the room.

@@ -7,6 +7,7 @@
 
 #include "engine/effect/effect_manager.h"
 #include "engine/effect/effect_obj_component.h"
+#include "engine/effect/line_operate_param.h"
 #include "engine/foundation/curve.h"
 #include "engine/foundation/float_convert.h"
 #include "engine/foundation/hash.h"
@@ -77,6 +78,12 @@ bool KeepAlive(uint32_t handle) {
     if (component == nullptr) return false;
     component->SetHold(0.0f);
     return true;
+}
+
+// The line part (trail) of an instance: its line operation parameter, null when the instance is
+// gone or has no line part.
+varo::CEffObjLineOperateParam* InstanceLine(uint32_t handle) {
+    return varo::FindLineOperateParam(handle != 0 ? varo::GetEffectObject(handle) : nullptr);
 }
 
 void MoveInstance(uint32_t handle, const TVector3& position) {
@@ -333,6 +340,7 @@ void CRandomDungeonTBoxSPEffect::UpdateEffect(RD_TBOX_EFF_INFO& effect, float dt
                     if (p.timer <= 0.0f) {
                         if (p.state == TBoxEffectParticle::kWaiting) {
                             p.effectHandle = Play(kParticleEffect, p.position);
+                            varo::ActivateLineEffect(InstanceLine(p.effectHandle));
                             const bool first = k < 2;
                             p.sway1Amplitude = first ? 0.03f : 0.02f;
                             p.sway1Period = first ? 2.5f : 1.5f;
@@ -409,6 +417,8 @@ void CRandomDungeonTBoxSPEffect::AimParticle(const varo::TVector3& destination, 
     particle.speed = 0.0f;
     particle.travelled = 0.0f;
     particle.progress = 0.0f;
+    // The trail left while hovering is reset for the flight.
+    varo::DeactivateLineEffect(InstanceLine(particle.effectHandle));
 }
 
 bool CRandomDungeonTBoxSPEffect::FlyTBoxParticle(const varo::TVector3& destination,

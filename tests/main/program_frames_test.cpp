@@ -335,6 +335,8 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/battle/btl_queued_value.h"
 #include "game/field/game_system_global_param.h"
 #include "game/field/world_minimap.h"
+#include "game/event/seq_command_handlers.h"
+#include "game/event/seq_command_tables.h"
 
 namespace varo {
 namespace {
@@ -11455,6 +11457,132 @@ TEST_F(ProgramFrames, ACompassGuidesParticlesFadeInWithTheSquareOfItsAlpha) {
     vesk::InitRandomDungeonManager();
     SettleField(*field);
 }
+
+namespace varo {
+namespace {
+
+// The program's dungeon init state, on leaving for the floor, lays the floor happening's Funya
+// buff on the squads: the world keeps the buff and the funya manager takes it as its map
+// passive set.
+TEST_F(ProgramFrames, TheDungeonInitStateLaysTheHappeningsFunyaBuffOnTheSquads) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    vesk::CFunyaManager* funya = vesk::GetFunyaManager();
+    ASSERT_NE(world, nullptr);
+    ASSERT_NE(funya, nullptr);
+    auto* env = vesk::GetGameDataRoot()->GetTable<vesk::GDSRandomDungeonEnvConfig>(
+        vesk::GameDataSlot::RandomDungeonEnvConfig);
+    ASSERT_FALSE(env->IsLoaded());  // the sample data has no dungeon tables
+    const vesk::RandomDungeonTopicSlot savedSlot = env->m_topicSlots[3];
+    env->m_topicSlots[3].hashes[3] = "rd_buff"_h;
+    env->MarkLoaded(nullptr, 0);
+    const float entry[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    ASSERT_TRUE(vesk::EnterRandomDungeon("sample_map"_h, entry));
+    vesk::GetRandomDungeonState().dungeonId = "rd_sample"_h;
+    vesk::GetRandomDungeonFloor()->happening = 3;
+
+    vesk::FieldStateContext context = vesk::CRpgStateMachine::MakeStepContext(field, nullptr, 0.0f);
+    context.nextState = vesk::kFieldStateRandomDungeonInit;
+    field->GetMachine().Change(context);
+    const std::vector<uint8_t> states = RunFieldStates(*field);
+    EXPECT_EQ(states.front(), vesk::kFieldStateRandomDungeonInit);
+    EXPECT_NE(states.back(), vesk::kFieldStateRandomDungeonInit);
+    EXPECT_EQ(world->GetFunyaBuff(), static_cast<uint32_t>("rd_buff"_h));
+    EXPECT_EQ(funya->GetMapPassiveSetId(), static_cast<uint32_t>("rd_buff"_h));
+
+    vesk::InitRandomDungeonManager();
+    world->SetFunyaBuff(0);
+    vesk::ApplyFunyaBuffs();
+    EXPECT_EQ(funya->GetMapPassiveSetId(), 0u);
+    env->m_topicSlots[3] = savedSlot;
+    env->ClearLoaded();
+    vesk::CloseMenuScreen(vesk::kRandomDungeonMenuName);
+    vesk::GetScnStateTrg().ResetSceneRequests();
+    SettleField(*field);
+}
+
+// A dungeon script opens a treasure box in the program's field: the box's item is granted and
+// told, the box is opened and counted, and a locked box stays closed.
+TEST_F(ProgramFrames, ADungeonScriptOpensATreasureBoxAndALockedOneStaysClosed) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    auto* config = vesk::GetGameDataRoot()->GetTable<vesk::GDSOneplaceConfig>(vesk::GameDataSlot::OneplaceConfig);
+    ASSERT_TRUE(config->IsLoaded());
+    ASSERT_GT(config->m_boxes.GetCount(), 0u);
+    const uint32_t boxId = config->m_boxes.Data()[0].id;
+    vesk::TBoxTable& boxes = world->GetMapObjects().GetTables()->tboxes;
+    const auto savedBoxes = std::make_unique<vesk::TBoxTable>(boxes);
+    vesk::TBoxInfo& box = boxes.At(boxes.count < 1020 ? boxes.count : 1000);
+    box = vesk::TBoxInfo{};
+    box.id = boxId;
+    box.boxType = 2;
+    vesk::CGDDPlayData& play = vesk::GetGameDataContainer()->playData;
+    const uint16_t openedBefore = play.m_Permanent.m_GetTBox;
+
+    lua_State* L = luaL_newstate();
+    ASSERT_NE(L, nullptr);
+    vesk::funcLuaCommand(L);
+    auto open = [&](bool taken) {
+        const std::string code = "return funcLuaCommand(" + std::to_string(CalcNameHash("CMND_RD_OPEN_TBOX")) + ", " +
+                                 std::to_string(boxId) + (taken ? ", true)" : ")");
+        EXPECT_EQ(luaL_dostring(L, code.c_str()), 0) << lua_tostring(L, -1);
+        EXPECT_TRUE(lua_toboolean(L, -1));
+        lua_settop(L, 0);
+    };
+    open(false);
+    Frames(2);
+    EXPECT_EQ(box.opened, 0);  // locked
+    box.boxType = 1;
+    open(true);  // the contents were taken by the box's own script
+    Frames(2);
+    EXPECT_EQ(box.opened, 1);
+    EXPECT_EQ(play.m_Permanent.m_GetTBox, std::min<uint16_t>(openedBefore + 1, 9999));
+    lua_close(L);
+
+    boxes = *savedBoxes;
+    play.m_Permanent.m_GetTBox = openedBefore;
+}
+
+}  // namespace
+}  // namespace varo
+
+namespace varo {
+namespace {
+
+// The program's main sequence command table carries the random dungeon's commands: a sequence's
+// momodama and danger commands, found by their numbers, act on the floor the program holds.
+TEST_F(ProgramFrames, TheMainSequenceTableRunsTheDungeonsMomodamaAndDangerCommands) {
+    ASSERT_NE(EnterField(), nullptr);
+    const float entry[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    ASSERT_TRUE(vesk::EnterRandomDungeon("sample_map"_h, entry));
+    vesk::RandomDungeonFloor* floor = vesk::GetRandomDungeonFloor();
+    ASSERT_NE(floor, nullptr);
+    auto run = [&](int32_t id, int32_t argument) {
+        const SequenceCommandFn command =
+            vesk::FindSeqCommand(id, vesk::GetMainSeqCommandEntries(), vesk::kMainSeqCommandCount, nullptr);
+        EXPECT_NE(command, nullptr) << id;
+        ExprContext frame{};
+        ExprValue arg{};
+        arg.SetInt(argument);
+        ExprValue result{};
+        EXPECT_EQ(command != nullptr ? command(&result, frame, &arg, 1) : 0, vesk::seq_cmd::kSeqCommandDone) << id;
+        return result.ToFloat();
+    };
+    run(10484, 5000);
+    EXPECT_EQ(floor->momodama, 999);
+    run(10486, 120);
+    EXPECT_FLOAT_EQ(floor->dangerGauge, 100.0f);
+    run(10485, 3);
+    EXPECT_EQ(floor->dangerLevel, 3);
+    EXPECT_FLOAT_EQ(run(10490, 0), 1.0f);
+    Frames(2);
+    vesk::InitRandomDungeonManager();
+}
+
+}  // namespace
+}  // namespace varo
 
 }  // namespace
 }  // namespace varo

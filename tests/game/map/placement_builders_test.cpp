@@ -1,6 +1,7 @@
 // The placement builders: pairing, excluded rooms, counts by rate and floor, the statue's chance,
 // boxes (locked, normal, the boss treasure), the bank's NPC, enemy groups chosen by their monster
-// marks, battle ranges, and the hooks the floor assembly calls.
+// marks, battle ranges, the boss encounter's one-place collisions and effects, and the hooks the
+// floor assembly calls.
 #include "game/map/placement_builders.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,11 @@
 #include <vector>
 
 #include "game/data/encount_config.h"
+#include "game/data/map_config.h"
+#include "game/field/game_world.h"
+#include "game/map/map_object_manager.h"
+#include "game/map/map_object_tables.h"
+#include "tests/game/map/fake_effects.h"
 #include "game/data/npc_talk_config.h"
 #include "game/data/oneplace_config.h"
 #include "game/event/event_condition.h"
@@ -303,6 +309,109 @@ TEST_F(PlacementBuildersTest, TheFloorAssemblyReadsTheFloorAndBuildsByKind) {
     EXPECT_EQ(GetRandomDungeonState().markers[0].kind, kFloorMarkerExit);
     ReleaseRandomDungeonFloor();
     EXPECT_FALSE(GetFloorFlags(&flags));  // no floor record: no floor is assembled
+}
+
+// The boss encounter in a field world: each pair's point gets the first holding collision record
+// as a volume at the point (the group's offset turned by the point's yaw) and keeps its effect
+// in the third function-point table; a full table places no NPC.
+class BossEncounterTest : public PlacementBuildersTest {
+protected:
+    void SetUp() override {
+        PlacementBuildersTest::SetUp();
+        SetScnGameWorld(&world);
+        m_effect = OneplaceEffectRecord{"ee_enc"_h, nullptr};
+        OneplaceCollisionRecord record{};
+        record.id = 0x1234;
+        record.nameHash = "grp"_h;
+        record.effect = &m_effect;
+        m_collisions = {record};
+        Oneplace().m_collisions.Init(m_collisions.data(), 1);
+        Oneplace().MarkLoaded(nullptr, 0);
+        AreaShape shape{};
+        shape.id = "grp"_h;
+        shape.kind = AreaShape::kCylinder;
+        shape.x = 1.0f;
+        shape.a = 2.0f;
+        shape.b = 3.0f;
+        m_shapes = {shape};
+        Layouts().m_shapes.Init(m_shapes.data(), 1);
+        Layouts().MarkLoaded(nullptr, 0);
+    }
+    void TearDown() override {
+        Layouts().ClearLists();
+        Layouts().ClearLoaded();
+        SetScnGameWorld(nullptr);
+        PlacementBuildersTest::TearDown();
+    }
+    GDSLayoutConfig& Layouts() { return *data.Root().GetTable<GDSLayoutConfig>(GameDataSlot::LayoutConfig); }
+    FuncPointTable& EffectPoints() { return world.GetMapObjects().GetTables()->funcPoints[2]; }
+
+    FakeEffects effects;
+    CScnGameWorld world;
+    OneplaceEffectRecord m_effect{};
+    std::vector<OneplaceCollisionRecord> m_collisions;
+    std::vector<AreaShape> m_shapes;
+};
+
+TEST_F(BossEncounterTest, EachPairGetsTheVolumeAndTheEffectIsKeptOnce) {
+    RandomDungeonFloor& floor = Enter("rd"_h, 3);
+    floor.bossFloor = 1;
+    SetNpcs({"n1"_h, "n2"_h});
+    std::vector<FloorPlacement> points = Points({{1, 10.0f}});
+    ASSERT_EQ(points.size(), 1u);
+    BuildBossEncounterNpcs(points.data(), 1);
+    ASSERT_EQ(floor.layout.counts[kFloorNpcs], 1);
+    OneplaceColList* volumes = world.GetMapObjects().GetOneplaceCollisions();
+    ASSERT_NE(volumes, nullptr);
+    const ONEPLACE_COL_INFO* volume = volumes->FindByKey(0x1234);
+    ASSERT_NE(volume, nullptr);
+    EXPECT_FLOAT_EQ(volume->position[0], 11.0f);
+    EXPECT_EQ(volume->shapeKind, 7);  // a cylinder group: the upright capsule
+    EXPECT_FLOAT_EQ(volume->size[1], 3.0f);
+    EXPECT_EQ(volume->updateRequest, 1);
+    EXPECT_STREQ(volume->name, "OpCollision_00001234");
+    EXPECT_EQ(effects.prebuilt, std::vector<uint32_t>{"ee_enc"_h});
+    ASSERT_EQ(effects.LiveOf("ee_enc"_h).size(), 1u);
+    const FuncPointInfo& point = EffectPoints().records[0];
+    EXPECT_EQ(point.id, 0x1234u);
+    EXPECT_EQ(point.effectHandle, effects.LiveOf("ee_enc"_h)[0]);
+
+    // Again at a point turned a quarter: the entry is found, its effect still plays.
+    points[0].position[0] = 0.0f;
+    points[0].position[2] = 5.0f;
+    points[0].yaw = 1.5707964f;
+    BuildBossEncounterNpcs(points.data(), 1);
+    EXPECT_EQ(effects.played.size(), 1u);
+    EXPECT_EQ(volumes->GetCount(), 1u);  // the volume of that id stays as first described
+    // Its instance gone, the next build plays it again at the kept point.
+    effects.Vanish(point.effectHandle);
+    BuildBossEncounterNpcs(points.data(), 1);
+    EXPECT_EQ(effects.played.size(), 2u);
+    EXPECT_EQ(effects.prebuilt.size(), 1u);
+    // On a fresh map the turned point places the group's offset along its own axes.
+    volumes->Clear();
+    for (FuncPointInfo& p : EffectPoints().records) p = FuncPointInfo{};
+    BuildBossEncounterNpcs(points.data(), 1);
+    volume = volumes->FindByKey(0x1234);
+    ASSERT_NE(volume, nullptr);
+    EXPECT_NEAR(volume->position[0], 0.0f, 1e-5f);
+    EXPECT_NEAR(volume->position[2], 4.0f, 1e-5f);
+    EXPECT_NEAR(EffectPoints().records[0].position.z, 4.0f, 1e-5f);
+}
+
+TEST_F(BossEncounterTest, AFullEffectTablePlacesNoNpc) {
+    RandomDungeonFloor& floor = Enter("rd"_h, 3);
+    floor.bossFloor = 1;
+    SetNpcs({"n1"_h});
+    for (FuncPointInfo& point : EffectPoints().records) point.id = 7;
+    const std::vector<FloorPlacement> points = Points({{1, 0.0f}});
+    BuildBossEncounterNpcs(points.data(), 1);
+    EXPECT_EQ(floor.layout.counts[kFloorNpcs], 0);
+    for (FuncPointInfo& point : EffectPoints().records) point.id = 0;
+    SetScnGameWorld(nullptr);  // without a world the NPCs are paired alone
+    BuildBossEncounterNpcs(points.data(), 1);
+    EXPECT_EQ(floor.layout.counts[kFloorNpcs], 1);
+    SetScnGameWorld(&world);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The treasure box's orb flight: shape by momodama count, the starting command and the list of
 // one, the particle schedule, flight and sway, the stages, the count running down, and the end
-// with or without the aura.
+// with or without the aura; each particle's trail runs from its appearance and is reset for its
+// flight.
 #include "game/map/tbox_sp_effect.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/effect/line_operate_param.h"
 #include "game/field/game_world.h"
 #include "game/map/map_object_manager.h"
 #include "game/map/map_object_tables.h"
@@ -263,6 +265,61 @@ TEST_F(TBoxEffectTest, AnEffectWhoseAuraNeverPlaysStillEnds) {
     ASSERT_NE(id, 0u);
     EXPECT_LT(RunToEnd(id), 3000u);
     EXPECT_EQ(floor->tboxEffect.GetEffect(id)->state, Effect::kEnded);
+}
+
+// The fake effects, whose instances carry a line part with its trails stopped.
+class LinedEffects final : public varo::IEffectController {
+public:
+    explicit LinedEffects(FakeEffects& inner) : m_inner(inner) { varo::SetEffectController(this); }
+    ~LinedEffects() override { varo::SetEffectController(&m_inner); }
+    varo::CEffectObjComponent* CreateEffect(const varo::EFFECT_PLAY_PARAM& request) override {
+        varo::CEffectObjComponent* component = m_inner.CreateEffect(request);
+        if (component != nullptr) {
+            varo::CEffObjLineOperateParam* line = varo::FindOrAddLineOperateParam(component->GetObject());
+            if (line != nullptr) line->m_linesActive = 0;
+        }
+        return component;
+    }
+    varo::CObject* GetEffectObject(uint32_t handle) override { return m_inner.GetEffectObject(handle); }
+    varo::CEffectObjComponent* GetEffectComponent(uint32_t handle) override {
+        return m_inner.GetEffectComponent(handle);
+    }
+    varo::CResEffectBase* PreBuildById(uint32_t effectId) override { return m_inner.PreBuildById(effectId); }
+    void ReleaseEffectResource(uint32_t effectId) override { m_inner.ReleaseEffectResource(effectId); }
+    void SetFadeOut(uint32_t handle, float seconds) override { m_inner.SetFadeOut(handle, seconds); }
+
+private:
+    FakeEffects& m_inner;
+};
+
+TEST_F(TBoxEffectTest, EachParticlesTrailRunsWhileItHoversAndIsResetForItsFlight) {
+    LinedEffects lined(effects);
+    floor->momodama = 5;
+    const uint32_t id = RunAllOrbTBoxEvent("box"_h);
+    ASSERT_NE(id, 0u);
+    const Effect::RD_TBOX_EFF_INFO* effect = floor->tboxEffect.GetEffect(id);
+    ASSERT_NE(effect, nullptr);
+    const TBoxEffectParticle& first = effect->particles[0];
+    bool sawHovering = false;
+    bool sawFlying = false;
+    for (uint32_t frame = 0; frame < 600 && !sawFlying; ++frame) {
+        floor->tboxEffect.Update(1.0f / 60.0f);
+        const varo::CEffObjLineOperateParam* line =
+            varo::FindLineOperateParam(varo::GetEffectObject(first.effectHandle));
+        if (first.state == TBoxEffectParticle::kHovering) {
+            ASSERT_NE(line, nullptr);
+            EXPECT_EQ(line->m_linesActive, 1);
+            sawHovering = true;
+        }
+        if (first.state == TBoxEffectParticle::kFlying) {
+            ASSERT_NE(line, nullptr);
+            EXPECT_EQ(line->m_linesActive, 0);
+            sawFlying = true;
+        }
+    }
+    EXPECT_TRUE(sawHovering);
+    EXPECT_TRUE(sawFlying);
+    StopAllOrbTBoxEvent(id);
 }
 
 }  // namespace
