@@ -426,6 +426,18 @@ public:
 
     uint8_t m_resetRequest = 0;
     uint8_t m_applySwitchesRequest = 0;
+    // The field scene's bytes: its fade and flag bytes (back to 0 when the field ends), the two
+    // restart bytes its end sets for the scene after it, and whether the field is drawn (cleared
+    // while another scene covers the field).
+    uint8_t m_fieldFade[2] = {};
+    uint8_t m_fieldFlags[2] = {};
+    uint8_t m_restart[2] = {};
+    uint8_t m_fieldDrawn = 1;
+    void ResetFieldValues() {
+        m_fieldFade[0] = m_fieldFade[1] = 0;
+        m_fieldFlags[0] = m_fieldFlags[1] = 0;
+        m_fieldDrawn = 1;
+    }
     uint32_t m_reflectionProbeRequest = 0;
     uint8_t m_captureRequest = 0;
     uint32_t m_screenCopyRequest = 0;

@@ -262,6 +262,14 @@ void CBattleManager::DeleteAllCharas() {
     m_partyCount = m_enemyCount = 0;
 }
 
+void CBattleManager::EndFieldBattleState() {
+    fieldWord = 0;
+    cmdHold[0] = cmdHold[1] = 1;
+    for (uint8_t& byte : mapChange) byte = 0;
+    for (float& c : areaCentre) c = 0.0f;
+    areaRadius = 0.0f;
+}
+
 void CBattleManager::Reset() {
     // The field's objects outlive the battle characters that stood for them.
     for (BtlCharaWork& chara : m_charas) {

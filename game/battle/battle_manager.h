@@ -463,6 +463,9 @@ public:
     uint32_t DeleteCmdObjs(uint32_t key);
     // The same, and the hit entries of the key with them.
     uint32_t DeleteCmdObjsAndHits(uint32_t key);
+    // The field scene's end: what the field wrote into the manager for its battles (the field
+    // word, the command holds back on, the map-change bytes, the battle area) is forgotten.
+    void EndFieldBattleState();
     // The field's battle frame, run by the field scene's battle step every field frame outside an
     // army battle. The passes built so far run in the frame's order: the commands (started,
     // advanced and ended), the command objects' motion windows and update, the collision tests of the battle collision list (the command objects'

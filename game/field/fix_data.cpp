@@ -57,6 +57,13 @@ bool OpenResidentMenus() {
     return true;
 }
 
+void OpenFieldStartMenus() {
+    using varo::operator""_h;
+    // An open screen keeps its state: opening it again changes nothing.
+    OpenResidentMenus();
+    if (!IsMenuScreenOpen("cursor_menu"_h)) OpenMenuScreen("cursor_menu"_h, 1);
+}
+
 bool LoadFixData() {
     using namespace fix_data_detail;
     g_held = true;

@@ -17,6 +17,9 @@ void ReleaseFixData();
 bool AreResidentMenusReady();
 // False (nothing made) while "MenuCreateConfig" is not loaded.
 bool OpenResidentMenus();
+// The field's start: every menu the table creates at start that is not open (one the previous
+// field closed comes back), then "cursor_menu" when it is not open.
+void OpenFieldStartMenus();
 // Whether the resident data is held (between LoadFixData and ReleaseFixData).
 bool IsFixDataHeld();
 

@@ -395,6 +395,18 @@ public:
     // ---- Random dungeon (random_dungeon_floor.h): the Funya buff of the floor's happening
     uint32_t GetFunyaBuff() const { return m_funyaBuff; }
     void SetFunyaBuff(uint32_t buffId) { m_funyaBuff = buffId; }
+    // ---- The field scene's own bytes: the 16 message slots its end clears and the
+    // character-display flags (bits 0 and 1: party and NPC characters drawn) its hide and show
+    // switch.
+    static constexpr uint32_t kMessageSlotCount = 16;
+    uint32_t GetMessageSlot(uint32_t slot) const { return slot < kMessageSlotCount ? m_messageSlots[slot] : 0; }
+    void SetMessageSlot(uint32_t slot, uint32_t value) {
+        if (slot < kMessageSlotCount) m_messageSlots[slot] = value;
+    }
+    void ClearMessageSlots() {
+        for (uint32_t& slot : m_messageSlots) slot = 0;
+    }
+    uint8_t& CharaDisplayFlags() { return m_charaDisplayFlags; }
 
 private:
     void ResetVisitMembers();
@@ -459,6 +471,9 @@ private:
     WORLD_MAP_CHANGE m_mapChange;
     // Random dungeon.
     uint32_t m_funyaBuff = 0;
+    // The field scene's own bytes.
+    uint32_t m_messageSlots[kMessageSlotCount] = {};
+    uint8_t m_charaDisplayFlags = 3;
 };
 
 CScnGameWorld* GetScnGameWorld();

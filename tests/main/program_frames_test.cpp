@@ -11054,5 +11054,72 @@ TEST_F(ProgramFrames, ADungeonScriptsEscapeJumpsBackToTheEntryMapAndEndsTheDunge
     EXPECT_EQ(vesk::GetScnStateTrg().m_mapJump.state, vesk::kRequestNone);
 }
 
+// The program's field, once ready, has opened its start menus and hands the collision overrides
+// a completion that marks the controlled member's collision ready; hiding it behind a scene
+// takes away its draw groups, its character-display bits and its drawn byte, and showing it gives
+// every one back with the steps' phases as they were registered.
+TEST_F(ProgramFrames, TheReadyFieldHandsOverItsLeadersCollisionAndHidingSwitchesItsDrawBytes) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    EXPECT_TRUE(vesk::IsMenuScreenOpen("cursor_menu"_h));
+    EXPECT_TRUE(vesk::IsMenuScreenOpen("rpg_info_window"_h));  // created at start by its table row
+    auto applied = vesk::GetMapInstanceOverrides().GetAppliedCallback();
+    ASSERT_NE(applied, nullptr);
+    vesk::MapObject* leader = vesk::FindControlledMember(*world);
+    ASSERT_NE(leader, nullptr);
+    leader->charaSize.valid = 1;
+    leader->contacts.ready[0] = 0;
+    leader->contacts.ready[1] = 0;
+    applied();
+    EXPECT_EQ(leader->contacts.ready[0], 1);
+    EXPECT_EQ(leader->contacts.ready[1], 0);
+
+    CRenderPipeline* pipeline = vesk::FindMainComponent()->m_pPipeline;
+    ASSERT_NE(pipeline, nullptr);
+    vesk::CModelController& models = world->GetModelController();
+    field->SetHidden(true);
+    EXPECT_EQ(pipeline->m_fieldDrawn, 0);
+    EXPECT_FALSE(models.IsDrawGroupShown(1));
+    EXPECT_FALSE(models.IsDrawGroupShown(4));
+    EXPECT_EQ(world->CharaDisplayFlags() & 3, 0);
+    Frames(2);
+    field->SetHidden(false);
+    EXPECT_EQ(pipeline->m_fieldDrawn, 1);
+    EXPECT_TRUE(models.IsDrawGroupShown(1));
+    EXPECT_TRUE(models.IsDrawGroupShown(4));
+    EXPECT_EQ(world->CharaDisplayFlags() & 3, 3);
+    for (uint32_t i = 0; i < vesk::kFieldStepCount; ++i)
+        EXPECT_EQ(field->GetSteps()[i].GetPhaseMask(), field->GetSteps()[i].GetRegisteredPhaseMask()) << i;
+    Frames(2);
+}
+
+// The field's end over the program's frames: its message slots are empty, what it wrote into the
+// battle manager is forgotten and the pipeline's field bytes are back with both restart bytes set.
+TEST_F(ProgramFrames, TheFieldsEndClearsItsMessageSlotsBattleStateAndPipelineBytes) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    vesk::CBattleManager* battle = vesk::GetBattleManager();
+    ASSERT_NE(battle, nullptr);
+    CRenderPipeline* pipeline = vesk::FindMainComponent()->m_pPipeline;
+    ASSERT_NE(pipeline, nullptr);
+    world->SetMessageSlot(3, 11);
+    battle->fieldWord = 5;
+    battle->cmdHold[0] = 0;
+    battle->mapChange[0] = 1;
+    pipeline->m_fieldFade[0] = 1;
+    pipeline->m_restart[0] = pipeline->m_restart[1] = 0;
+    LeaveField();
+    ASSERT_EQ(vesk::FindScene("SceneRpg"_h), nullptr);
+    EXPECT_EQ(world->GetMessageSlot(3), 0u);
+    EXPECT_EQ(battle->fieldWord, 0u);
+    EXPECT_EQ(battle->cmdHold[0], 1);
+    EXPECT_EQ(battle->mapChange[0], 0);
+    EXPECT_EQ(pipeline->m_fieldFade[0], 0);
+    EXPECT_EQ(pipeline->m_restart[0], 1);
+    EXPECT_EQ(pipeline->m_restart[1], 1);
+}
+
 }  // namespace
 }  // namespace varo
