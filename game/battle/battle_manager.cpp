@@ -228,6 +228,7 @@ CBattleManager::~CBattleManager() {
     if (m_colList.IsCreated()) m_colList.Release();
     if (m_eventList.IsCreated()) m_eventList.Release();
     m_timerList.Release();
+    if (m_footings.GetFootings().IsCreated()) m_footings.GetFootings().Release();
 }
 
 bool CBattleManager::Init() {
@@ -247,6 +248,7 @@ bool CBattleManager::Init() {
         }
     }
     if (!m_eventList.IsCreated()) sound = m_eventList.Create(kAreaId, tuning.eventListMaxNum, false) && sound;
+    if (!m_footings.GetFootings().IsCreated()) sound = m_footings.InitFootingManager() && sound;
     m_eventSerial = 0;
     ClearSceneWords(*this);
     targetRange = tuning.targetEnableRange;
@@ -280,6 +282,7 @@ void CBattleManager::Reset() {
     if (m_timerList.IsCreated()) m_timerList.RemoveAll();
     if (m_colList.IsCreated()) m_colList.Clear();
     if (m_eventList.IsCreated()) m_eventList.Clear();
+    m_footings.DeleteAllFootings();
     battle_manager_detail::ClearSceneWords(*this);
 }
 
@@ -293,6 +296,7 @@ void CBattleManager::Term() {
     m_timerList.Release();
     if (m_eventList.IsCreated()) m_eventList.Release();
     if (m_colList.IsCreated()) m_colList.Release();
+    m_footings.TermFootingManager();
     m_hitManager.Term();
     m_colReady = 0;
     // Command effect instances: one table for the program, given back by the published manager

@@ -11121,5 +11121,44 @@ TEST_F(ProgramFrames, TheFieldsEndClearsItsMessageSlotsBattleStateAndPipelineByt
     EXPECT_EQ(pipeline->m_restart[1], 1);
 }
 
+// A battle area's footings go with its battle: leaving the area over the field's frames deletes
+// every footing the battle manager holds, with its effect object.
+TEST_F(ProgramFrames, LeavingABattleAreaInTheFieldsFramesDeletesItsFootings) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    vesk::EnemyGenerateManager* generator = vesk::GetEnemyGenerateManager();
+    vesk::CBattleManager* battle = vesk::GetBattleManager();
+    ASSERT_NE(generator, nullptr);
+    ASSERT_NE(battle, nullptr);
+    const uint32_t leader = MakeLeader(*world, TVector3(0.0f, 0.0f, 0.0f));
+    ASSERT_NE(leader, 0u);
+    vesk::GENERATE_GROUP_INFO* fight = generator->AddGenerateGroup("footing_fight"_h, vesk::kGenerateGroupField);
+    ASSERT_NE(fight, nullptr);
+    fight->alive = 1;
+    fight->quota = 1;
+    ASSERT_TRUE(generator->SetGroupActive("footing_fight"_h, true));
+    const auto inArea = [] { return vesk::GetGameDataContainer()->partyStatus.work.battle.encounterId != 0; };
+    for (int i = 0; i < 4 && !inArea(); ++i) Frames(1);
+    ASSERT_TRUE(inArea());
+    CObject* effect = CreateObjectInArea<CObject>(7, "footing_effect", nullptr, 0);
+    ASSERT_NE(effect, nullptr);
+    vesk::CFootingManager::SETTING_FOOTING_INFO footing;
+    footing.nameHash = HashName("area_rock");
+    footing.objectHandle = effect->GetSearchHandle();
+    ASSERT_NE(battle->GetFootingManager().GetFootings().CopyInsert(footing), nullptr);
+    battle->GetFootingManager().level = 1;
+
+    ASSERT_TRUE(generator->SetGroupActive("footing_fight"_h, false));
+    for (int i = 0; i < 4 && inArea(); ++i) Frames(1);
+    EXPECT_FALSE(inArea());
+    EXPECT_EQ(battle->GetFootingManager().GetFootings().GetCount(), 0u);
+    EXPECT_EQ(battle->GetFootingManager().level, 0);
+    EXPECT_EQ(FindObjectBySearchHandle(footing.objectHandle), nullptr);  // deleted with the frames
+    generator->FreeGenerateGroup("footing_fight"_h);
+    DropLeader(*world, leader);
+    for (int i = 0; i < 600 && vesk::IsMenuScreenOpen("caption_menu"_h); ++i) Frames(1);
+}
+
 }  // namespace
 }  // namespace varo
