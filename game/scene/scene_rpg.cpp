@@ -47,6 +47,7 @@
 #include "game/field/world_events.h"
 #include "game/field/world_hud.h"
 #include "game/funya/funya_manager.h"
+#include "game/light/light_globals.h"
 #include "game/map/map_door_controller.h"
 #include "game/map/map_events.h"
 #include "game/map/map_gimmick_manager.h"
@@ -361,6 +362,7 @@ void CSceneRpg::OnEnd() {
     }
     // Command effects still running from the field's battles end with it.
     ClearCmdEffectInstances();
+    ReleaseFieldLightGlobals();
     ResetFieldManagers();
 }
 

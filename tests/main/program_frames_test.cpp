@@ -318,6 +318,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/field/check_areas.h"
 #include "game/data/func_point_config.h"
 #include "game/map/map_instance_overrides.h"
+#include "game/light/light_globals.h"
 #include "engine/effect/effect_obj_component.h"
 #include "game/field/body_collision.h"
 #include "game/field/world_events.h"
@@ -710,9 +711,12 @@ TEST_F(ProgramFrames, TheStartUpMakesThePathSearchQueue) {
     EXPECT_TRUE(queue.IsWorkerIdle());
 }
 
-// A request on the program's path-search queue: the frames hand it to a search worker and take the
-// finished search back, with no call other than the frames'.
+vesk::CSceneRpg* EnterField();
+
+// A request on the program's path-search queue: the field's frames hand it to a search worker and
+// take the finished search back, with no call other than the frames'.
 TEST_F(ProgramFrames, APathSearchRequestCompletesThroughTheFrames) {
+    ASSERT_NE(EnterField(), nullptr);  // the field's step runs the queue
     vesk::CMapNaviMeshManager& navi = vesk::GetNaviMeshManager();
     vesk::NaviPathSearchQueue& queue = navi.GetQueue();
     ASSERT_TRUE(queue.IsCreated());
@@ -729,7 +733,7 @@ TEST_F(ProgramFrames, APathSearchRequestCompletesThroughTheFrames) {
     const uint16_t generation = navi.GetMesh(slot)->generation;
 
     const uint32_t handle = queue.Request();
-    vesk::NAVI_PATH_REQUEST* request = queue.Find(handle);
+    auto* request = queue.Find(handle);
     ASSERT_NE(request, nullptr);
     const NAVI_MESH_NODE* goal = navi.GetNode(vesk::NAVI_MESH_NODE_HDL{3, static_cast<uint16_t>(slot), generation});
     ASSERT_NE(goal, nullptr);
@@ -11110,6 +11114,8 @@ TEST_F(ProgramFrames, TheFieldsEndClearsItsMessageSlotsBattleStateAndPipelineByt
     battle->mapChange[0] = 1;
     pipeline->m_fieldFade[0] = 1;
     pipeline->m_restart[0] = pipeline->m_restart[1] = 0;
+    vesk::GetFieldLightGlobals().flags.lightsDirty = 1;
+    vesk::GetFieldLightGlobals().tables[2][3] = 9;
     LeaveField();
     ASSERT_EQ(vesk::FindScene("SceneRpg"_h), nullptr);
     EXPECT_EQ(world->GetMessageSlot(3), 0u);
@@ -11119,6 +11125,8 @@ TEST_F(ProgramFrames, TheFieldsEndClearsItsMessageSlotsBattleStateAndPipelineByt
     EXPECT_EQ(pipeline->m_fieldFade[0], 0);
     EXPECT_EQ(pipeline->m_restart[0], 1);
     EXPECT_EQ(pipeline->m_restart[1], 1);
+    EXPECT_EQ(vesk::GetFieldLightGlobals().flags.lightsDirty, 0);
+    EXPECT_EQ(vesk::GetFieldLightGlobals().tables[2][3], 0u);
 }
 
 // A battle area's footings go with its battle: leaving the area over the field's frames deletes
@@ -11158,6 +11166,27 @@ TEST_F(ProgramFrames, LeavingABattleAreaInTheFieldsFramesDeletesItsFootings) {
     generator->FreeGenerateGroup("footing_fight"_h);
     DropLeader(*world, leader);
     for (int i = 0; i < 600 && vesk::IsMenuScreenOpen("caption_menu"_h); ++i) Frames(1);
+}
+
+// The path searches are stepped by the field's own step: a queued search waits while the field
+// is hidden behind another scene (its step is off) and is taken once the field shows again.
+TEST_F(ProgramFrames, PathSearchesAreSteppedByTheFieldsStepOnly) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::NaviPathSearchQueue& queue = vesk::GetNaviMeshManager().GetQueue();
+    ASSERT_TRUE(queue.IsCreated());
+    const uint32_t handle = queue.Request();
+    ASSERT_NE(handle, 0u);
+    auto* request = queue.Find(handle);
+    ASSERT_NE(request, nullptr);
+    field->SetHidden(true);
+    vesk::NaviPathSearchQueue::Queue(*request);
+    Frames(3);
+    EXPECT_EQ(request->state.load(), vesk::kNaviRequestQueued);
+    field->SetHidden(false);
+    for (int i = 0; i < 10 && request->state.load() != vesk::kNaviRequestFinished; ++i) Frames(1);
+    EXPECT_EQ(request->state.load(), vesk::kNaviRequestFinished);  // no start node: finished at once
+    EXPECT_TRUE(queue.Release(handle));
 }
 
 }  // namespace
