@@ -433,6 +433,11 @@ public:
     uint8_t m_fieldFlags[2] = {};
     uint8_t m_restart[2] = {};
     uint8_t m_fieldDrawn = 1;
+    // What a map jump leaves: the three shadow switches its map's flags choose, the map-ready
+    // byte set once the new map is built, and the encounter value cleared with it.
+    uint8_t m_mapShadowSwitch[3] = {1, 1, 1};
+    uint8_t m_mapReady = 0;
+    float m_encounterValue = 0.0f;
     void ResetFieldValues() {
         m_fieldFade[0] = m_fieldFade[1] = 0;
         m_fieldFlags[0] = m_fieldFlags[1] = 0;

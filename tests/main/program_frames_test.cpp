@@ -11082,6 +11082,7 @@ TEST_F(ProgramFrames, TheReadyFieldHandsOverItsLeadersCollisionAndHidingSwitches
 
     CRenderPipeline* pipeline = vesk::FindMainComponent()->m_pPipeline;
     ASSERT_NE(pipeline, nullptr);
+    EXPECT_EQ(pipeline->m_mapReady, 1);  // the map jump that brought the field in left it set
     vesk::CModelController& models = world->GetModelController();
     field->SetHidden(true);
     EXPECT_EQ(pipeline->m_fieldDrawn, 0);
