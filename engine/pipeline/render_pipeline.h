@@ -426,6 +426,23 @@ public:
 
     uint8_t m_resetRequest = 0;
     uint8_t m_applySwitchesRequest = 0;
+    // The field scene's bytes: its fade and flag bytes (back to 0 when the field ends), the two
+    // restart bytes its end sets for the scene after it, and whether the field is drawn (cleared
+    // while another scene covers the field).
+    uint8_t m_fieldFade[2] = {};
+    uint8_t m_fieldFlags[2] = {};
+    uint8_t m_restart[2] = {};
+    uint8_t m_fieldDrawn = 1;
+    // What a map jump leaves: the three shadow switches its map's flags choose, the map-ready
+    // byte set once the new map is built, and the encounter value cleared with it.
+    uint8_t m_mapShadowSwitch[3] = {1, 1, 1};
+    uint8_t m_mapReady = 0;
+    float m_encounterValue = 0.0f;
+    void ResetFieldValues() {
+        m_fieldFade[0] = m_fieldFade[1] = 0;
+        m_fieldFlags[0] = m_fieldFlags[1] = 0;
+        m_fieldDrawn = 1;
+    }
     uint32_t m_reflectionProbeRequest = 0;
     uint8_t m_captureRequest = 0;
     uint32_t m_screenCopyRequest = 0;

@@ -63,7 +63,6 @@
 #include "game/data/main_scene_data.h"
 #include "game/event/event_condition.h"
 #include "game/effect/effect_draw_setup.h"
-#include "game/map/navi_mesh_manager.h"
 #include "game/map/map_controller.h"
 #include "game/memory/memory_setup.h"
 #include "game/model/model_controller.h"
@@ -283,10 +282,7 @@ void EndPhase8Before(varo::CRenderPipeline& block) {
 }  // namespace main_component_detail
 
 void CMainComponent::UpdatePhase08() {
-    // The path searches: after the frame's jobs are joined, on the main thread, the queue takes
-    // the finished searches, repairs its lists, re-plans and hands new searches to its workers.
-    NaviPathSearchQueue& paths = GetNaviMeshManager().GetQueue();
-    if (paths.IsCreated()) paths.Update();
+    // The path searches are stepped once per field frame by the field's own step, not here.
     if (m_pPipeline != nullptr) {
         varo::RunPipelineMainPhase(*m_pPipeline, varo::kPhase08);  // the set-up runs in its hook
     } else {

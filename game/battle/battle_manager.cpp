@@ -229,6 +229,7 @@ CBattleManager::~CBattleManager() {
     if (m_colList.IsCreated()) m_colList.Release();
     if (m_eventList.IsCreated()) m_eventList.Release();
     m_timerList.Release();
+    if (m_footings.GetFootings().IsCreated()) m_footings.GetFootings().Release();
 }
 
 bool CBattleManager::Init() {
@@ -248,6 +249,7 @@ bool CBattleManager::Init() {
         }
     }
     if (!m_eventList.IsCreated()) sound = m_eventList.Create(kAreaId, tuning.eventListMaxNum, false) && sound;
+    if (!m_footings.GetFootings().IsCreated()) sound = m_footings.InitFootingManager() && sound;
     m_eventSerial = 0;
     ClearSceneWords(*this);
     targetRange = tuning.targetEnableRange;
@@ -263,6 +265,14 @@ void CBattleManager::DeleteAllCharas() {
     m_partyCount = m_enemyCount = 0;
 }
 
+void CBattleManager::EndFieldBattleState() {
+    fieldWord = 0;
+    cmdHold[0] = cmdHold[1] = 1;
+    for (uint8_t& byte : mapChange) byte = 0;
+    for (float& c : areaCentre) c = 0.0f;
+    areaRadius = 0.0f;
+}
+
 void CBattleManager::Reset() {
     // The field's objects outlive the battle characters that stood for them.
     for (BtlCharaWork& chara : m_charas) {
@@ -273,6 +283,7 @@ void CBattleManager::Reset() {
     if (m_timerList.IsCreated()) m_timerList.RemoveAll();
     if (m_colList.IsCreated()) m_colList.Clear();
     if (m_eventList.IsCreated()) m_eventList.Clear();
+    m_footings.DeleteAllFootings();
     battle_manager_detail::ClearSceneWords(*this);
 }
 
@@ -286,6 +297,7 @@ void CBattleManager::Term() {
     m_timerList.Release();
     if (m_eventList.IsCreated()) m_eventList.Release();
     if (m_colList.IsCreated()) m_colList.Release();
+    m_footings.TermFootingManager();
     m_hitManager.Term();
     m_colReady = 0;
     // Command effect instances: one table for the program, given back by the published manager

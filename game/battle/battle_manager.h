@@ -19,6 +19,7 @@
 #include "game/battle/btl_targets.h"
 #include "game/collision/col_info.h"
 #include "game/save/orb_mission_state.h"
+#include "game/map/map_object_lists.h"
 #include "game/save/play_handles.h"
 #include "game/timer/timer_list.h"
 
@@ -453,6 +454,11 @@ public:
     uint32_t DeleteCmdObjs(uint32_t key);
     // The same, and the hit entries of the key with them.
     uint32_t DeleteCmdObjsAndHits(uint32_t key);
+    // The field scene's end: what the field wrote into the manager for its battles (the field
+    // word, the command holds back on, the map-change bytes, the battle area) is forgotten.
+    void EndFieldBattleState();
+    // The battle's footings (made with the manager's lists, emptied with its reset).
+    CFootingManager& GetFootingManager() { return m_footings; }
     // The field's battle frame, run by the field scene's battle step every field frame outside an
     // army battle. The passes built so far run in the frame's order: the commands (started,
     // advanced and ended), the command objects' motion windows and update, the collision tests of the battle collision list (the command objects'
@@ -596,6 +602,8 @@ public:
     uint8_t cmdHold[2] = {1, 1};
     // Set when free movement ends for a map jump, with the two bytes after it cleared.
     uint8_t mapChange[3] = {};
+    // The footings of the battle (the manager steps and empties them).
+    CFootingManager m_footings;
     float miasmaTime = 0.0f;
     float targetRange = 0.0f;
     // The escape: escaping, its timer and step, and the flag the escape command sets.

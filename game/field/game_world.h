@@ -408,6 +408,18 @@ public:
     // ---- The guardian battle under way (its id and five values, cleared together)
     GUARDIAN_BATTLE_INFO& GetGuardianBattle() { return m_guardianBattle; }
     void ResetGuardianBattle() { m_guardianBattle = GUARDIAN_BATTLE_INFO{}; }
+    // ---- The field scene's own bytes: the 16 message slots its end clears and the
+    // character-display flags (bits 0 and 1: party and NPC characters drawn) its hide and show
+    // switch.
+    static constexpr uint32_t kMessageSlotCount = 16;
+    uint32_t GetMessageSlot(uint32_t slot) const { return slot < kMessageSlotCount ? m_messageSlots[slot] : 0; }
+    void SetMessageSlot(uint32_t slot, uint32_t value) {
+        if (slot < kMessageSlotCount) m_messageSlots[slot] = value;
+    }
+    void ClearMessageSlots() {
+        for (uint32_t& slot : m_messageSlots) slot = 0;
+    }
+    uint8_t& CharaDisplayFlags() { return m_charaDisplayFlags; }
 
 private:
     void ResetVisitMembers();
@@ -474,6 +486,9 @@ private:
     uint32_t m_funyaBuff = 0;
     // The guardian battle.
     GUARDIAN_BATTLE_INFO m_guardianBattle;
+    // The field scene's own bytes.
+    uint32_t m_messageSlots[kMessageSlotCount] = {};
+    uint8_t m_charaDisplayFlags = 3;
 };
 
 CScnGameWorld* GetScnGameWorld();

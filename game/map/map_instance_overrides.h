@@ -83,6 +83,7 @@ public:
     void ApplyConditional(const MapConfigSet& config);
 
     void SetAppliedCallback(void (*callback)()) { m_callback = callback; }
+    auto GetAppliedCallback() const { return m_callback; }
     ColList& GetCollisions() { return m_collisions; }
     MeshList& GetMeshes() { return m_meshes; }
 

@@ -3,6 +3,8 @@
 
 #include <cstdio>
 
+#include "engine/object/object.h"
+#include "engine/object/search_list.h"
 #include "engine/physics/res_physics_kinds.h"
 
 namespace vesk {
@@ -133,6 +135,34 @@ CFootingManager::SETTING_FOOTING_INFO* CFootingManager::Find(const List& list, v
 
 bool CFootingManager::Remove(List& list, varo::hash32 nameHash) {
     return list.RemoveByKey(nameHash);
+}
+
+void CFootingManager::ClearFields() {
+    touchMask[0] = touchMask[1] = 0;
+    playerOnFooting = touched = pickUpPlayed = announce = 0;
+    level = stageCounter = 0;
+}
+
+bool CFootingManager::InitFootingManager() {
+    ClearFields();
+    return m_footings.Create(kAreaId, kCapacity, true);
+}
+
+void CFootingManager::TermFootingManager() {
+    ClearFields();
+    DeleteAllFootings();
+    m_footings.Release();
+}
+
+void CFootingManager::DeleteAllFootings() {
+    while (m_footings.IsCreated() && m_footings.begin() != m_footings.end()) {
+        SETTING_FOOTING_INFO* footing = &*m_footings.begin();
+        footing->deleteRequest = 1;
+        if (varo::CObject* object = varo::FindObjectBySearchHandle(footing->objectHandle)) object->RequestDelete();
+        footing->objectHandle = 0;
+        m_footings.RemoveElement(footing);
+    }
+    ClearFields();
 }
 
 }  // namespace vesk

@@ -141,13 +141,20 @@ using MapGimFunyaList = MapKeyedList<MAP_GIM_FUNYA_INFO>;
 // used count, without a key index, or for a stored index outside the list.
 MAP_GIM_FUNYA_INFO* GetFunyaGimmickAtKeyPosition(const MapGimFunyaList& list, uint32_t position);
 
-// The footing settings: one per name hash (the key, its first field).
+// The footings of a battle: one setting per footing id (the key, its first field), each with the
+// effect object that shows it. The battle manager holds the one manager; a battle's or a field
+// battle area's end deletes every footing with its object.
 class CFootingManager {
 public:
+    static constexpr uint32_t kCapacity = 64;
+    static constexpr uint8_t kAreaId = 7;
     struct SETTING_FOOTING_INFO {
         varo::hash32 nameHash;
         uint32_t footingId = 0;
         float value = 0.0f;
+        uint32_t objectHandle = 0;  // the footing's effect object (search handle); 0 none
+        uint32_t triggerId = 0;
+        uint8_t deleteRequest = 0;
         static constexpr auto kListKey = &SETTING_FOOTING_INFO::nameHash;
     };
     using List = varo::CListData<SETTING_FOOTING_INFO, varo::hash32, varo::CListDataMemory<1>,
@@ -157,6 +164,27 @@ public:
     static SETTING_FOOTING_INFO* Find(const List& list, varo::hash32 nameHash);
     // Removes the first setting of the name; false when there is none.
     static bool Remove(List& list, varo::hash32 nameHash);
+
+    // The list (64 from memory area 7) with every manager field 0; false when it cannot be made.
+    bool InitFootingManager();
+    // Every footing deleted, the fields 0, the list released.
+    void TermFootingManager();
+    // Every footing marked for deletion, its effect object (when it still exists) asked to
+    // delete itself, its record removed; then every manager field 0.
+    void DeleteAllFootings();
+    List& GetFootings() { return m_footings; }
+
+    uint64_t touchMask[2] = {};
+    uint8_t playerOnFooting = 0;
+    uint8_t touched = 0;
+    int8_t level = 0;
+    uint8_t pickUpPlayed = 0;
+    int8_t stageCounter = 0;
+    uint8_t announce = 0;
+
+private:
+    void ClearFields();
+    List m_footings;
 };
 
 // The two process-wide lists made at game start (area 7) and released at the end.

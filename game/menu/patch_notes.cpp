@@ -3,6 +3,8 @@
 
 #include "engine/foundation/hash.h"
 #include "engine/foundation/text_format.h"
+#include "game/data/flag_queries.h"
+#include "game/menu/menu_access.h"
 
 namespace vesk {
 
@@ -68,6 +70,23 @@ void MarkEligiblePatchNotesShown(uint32_t* mask) {
     for (int32_t index = FindEligiblePatchNote(*mask); index >= 0; index = FindEligiblePatchNote(*mask)) {
         *mask |= patch_notes_detail::kPatchNoteRows[index].bit;
     }
+}
+
+bool ShowPendingUpdateNote(bool queryOnly, bool markAll) {
+    static constexpr uint32_t kNotifiedFlag = varo::ConstCrc32("notified_update_info");
+    uint32_t mask = static_cast<uint32_t>(GetGlobalIntFlag(&kNotifiedFlag));
+    const bool pending = FindEligiblePatchNote(mask) >= 0;
+    if (queryOnly || !pending) return pending;
+    bool shown = true;
+    if (markAll) {
+        MarkEligiblePatchNotesShown(&mask);
+    } else {
+        shown = ShowPatchNote(&mask, [](uint32_t, uint32_t) {
+            return OpenMenuScreen(varo::ConstCrc32("general_window"), 1);
+        });
+    }
+    SetGlobalIntFlag(&kNotifiedFlag, static_cast<int32_t>(mask));
+    return shown;
 }
 
 }  // namespace vesk

@@ -45,5 +45,10 @@ bool ShowPatchNote(uint32_t* mask, bool (*openWindow)(uint32_t titleHash, uint32
                    bool (*textExists)(uint32_t textHash) = nullptr);
 // Adds the bits of every eligible notice to *mask, one after another, without any window.
 void MarkEligiblePatchNotesShown(uint32_t* mask);
+// The same over the game's own record, the global integer flag "notified_update_info": with
+// queryOnly, whether a notice is pending; with markAll, every pending notice marked without a
+// window (true when one was pending); otherwise the first pending notice shown in the general
+// window and marked (false when none is pending or the window does not open).
+bool ShowPendingUpdateNote(bool queryOnly, bool markAll);
 
 }  // namespace vesk

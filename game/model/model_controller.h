@@ -169,6 +169,14 @@ public:
     bool IsPending() const { return m_pending; }
     ModelList& GetModels() { return m_models; }
 
+    // Whether the models of a draw group are shown (all are by default); the field hides groups
+    // 1 and 4 while another scene covers it. Groups past the table read as shown.
+    static constexpr uint32_t kDrawGroupCount = 8;
+    bool IsDrawGroupShown(uint32_t group) const { return group >= kDrawGroupCount || m_groupShown[group] != 0; }
+    void SetDrawGroupShown(uint32_t group, bool shown) {
+        if (group < kDrawGroupCount) m_groupShown[group] = shown ? 1 : 0;
+    }
+
 private:
     // Writes the request when there is room; a path copy of a refused push is freed here.
     bool Push(int32_t kind, const MDL_HANDLE& handle, const void* payload, uint32_t size, char* pathCopy);
@@ -182,6 +190,7 @@ private:
     ModelRequestArray m_requests;
     uint8_t m_stringAllocatorId = 0;
     bool m_pending = false;
+    uint8_t m_groupShown[kDrawGroupCount] = {1, 1, 1, 1, 1, 1, 1, 1};
 };
 
 // Copy of a text in memory of the allocator (null for null).

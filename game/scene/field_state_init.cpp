@@ -7,6 +7,7 @@
 #include "game/data/game_data_root.h"
 #include "game/field/game_world.h"
 #include "game/field/world_requests.h"
+#include "game/menu/patch_notes.h"
 #include "game/save/chara_status.h"
 #include "game/save/inventory_status.h"
 #include "game/save/party_status.h"
@@ -87,6 +88,8 @@ bool InitState::Update(FieldStateContext& context) {
     if (!loaded) {
         data->phaseStatus.SetNextPhaseNumber(kFirstChapterPhase);
         data->playRun.newGame = 1;
+        // A new game has seen every update notice the title could show.
+        ShowPendingUpdateNote(false, true);
         context.nextState = kFieldStatePhaseUpdate;
         return true;
     }

@@ -27,6 +27,7 @@
 #include "game/funya/funya_manager.h"
 #include "game/menu/field_menus.h"
 #include "game/menu/kingdom_menus.h"
+#include "game/menu/battle_hud_menus.h"
 #include "game/scene/field_core_states.h"
 #include "game/scene/hand_over_common.h"
 #include "game/scene/scene_manager.h"
@@ -78,6 +79,8 @@ void PlaceListenerBehindPlayer(CScnGameWorld& world) {
 void SetUpMapParty(CScnGameWorld& world) {
     SetupFieldParty(world, false);
     SelectFieldPartyMembers(world);
+    // The status panels show the map's party.
+    if (CMenuPlayerStatus* status = GetPlayerStatusMenu()) status->AssignBattleStatusSlots();
     ResetPartyActions(world);
     if (CFunyaManager* funya = GetFunyaManager()) funya->UpdatePartyFunyaSquads(false);
 }

@@ -13,6 +13,8 @@
 #include "engine/file/res_data_registry.h"
 #include "engine/object/map_controller.h"
 #include "engine/effect/effect_manager.h"
+#include "engine/pipeline/render_pipeline.h"
+#include "game/app/main_component.h"
 #include "game/battle/btl_ai_config_list.h"
 #include "game/camera/camera_ctrl_offset.h"
 #include "game/camera/field_cameras.h"
@@ -127,6 +129,11 @@ void StartMapScript(CScnGameWorld& world, uint32_t mapId) {
                                  varo::ScriptValue::None()};
     script.CallNow("MapEnter", args);
     script.QueueCoroutine("MapStep", nullptr, true);
+}
+
+varo::CRenderPipeline* MapJumpPipeline() {
+    CMainComponent* main = FindMainComponent();
+    return main != nullptr ? main->m_pPipeline : nullptr;
 }
 
 }  // namespace field_state_map_jump_detail
@@ -266,6 +273,14 @@ bool MapJumpState::Update(FieldStateContext& context) {
         general.UnbindSequence(triggers->GetNameHash());  // a jump within the map binds it once
         general.BindSequence(triggers->GetNameHash());
     }
+    // The map's flags choose the pipeline's shadows: bit 0x20 the first two, bit 0x100 clear the
+    // third.
+    if (varo::CRenderPipeline* pipeline = MapJumpPipeline()) {
+        const MAP_DATA_INFO* record = FindMapConfigData(mapId);
+        const uint32_t flags = record != nullptr ? static_cast<uint32_t>(record->flags) : 0u;
+        pipeline->m_mapShadowSwitch[0] = pipeline->m_mapShadowSwitch[1] = (flags & 0x20u) != 0 ? 1 : 0;
+        pipeline->m_mapShadowSwitch[2] = (flags & 0x100u) == 0 ? 1 : 0;
+    }
     request.state = kRequestDone;
     StartMapScript(*world, mapId);
 
@@ -294,6 +309,10 @@ void MapJumpState::Leave(FieldStateContext&) {
     SetMenuVisible("loading_menu"_h, false);
     if (CGameSoundManager* sound = GetGameSoundManager()) sound->SetMapChangeMark(false);
     CScnGameWorld* world = GetScnGameWorld();
+    if (varo::CRenderPipeline* pipeline = MapJumpPipeline()) {
+        pipeline->m_mapReady = 1;
+        pipeline->m_encounterValue = 0.0f;
+    }
     if (world != nullptr) {
         world->GetMapChange().mapReady = 1;
         if (m_resumeDirectly != 0) RefreshMapObjectConditions(*world);

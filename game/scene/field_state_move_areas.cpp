@@ -6,6 +6,7 @@
 #include "engine/foundation/hash.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_queued_value.h"
+#include "game/battle/battle_player_orders.h"
 #include "game/battle/enemy_generate_manager.h"
 #include "game/data/access/chara_se_triggers.h"
 #include "game/data/flag_queries.h"
@@ -147,11 +148,16 @@ void MoveMainState::LeaveBattleArea(CScnGameWorld& world) {
     SetPartyBattleMode(world, false, true, 0, 0);
     SetFunyaBattleMode(0);
     if (CBattleManager* battle = GetBattleManager()) {
+        SearchBattleTarget(*battle, kBtlSearchRelease);
         battle->battleTime = 0.0f;
         battle->ClearLists();
-        battle->fieldWord = 0;
     }
     EndSummonTimers();
+    if (CBattleManager* battle = GetBattleManager()) {
+        battle->fieldWord = 0;
+        // The area's footings go with its battle, their effect objects deleted.
+        battle->GetFootingManager().DeleteAllFootings();
+    }
     PurgeDiscardableInfoMessages(world.GetInfoQueue(kInfoQueueGeneralWindow));
     UpdateBattleHudVisibility(world, 0.0f, true);
     ShowVictoryCaption(0.0f);
@@ -177,6 +183,7 @@ void MoveMainState::ClearBattleArea(CScnGameWorld& world, uint32_t) {
     EndSummonTimers();
     generator.SetAllGroupsActive(false);
     PurgeDiscardableInfoMessages(world.GetInfoQueue(kInfoQueueGeneralWindow));
+    if (CBattleManager* battle = GetBattleManager()) battle->GetFootingManager().DeleteAllFootings();
     PostFunyaBattleEnd();
     SetPartyBattleMode(world, false, true, 0, 0);
     UpdateBattleHudVisibility(world, 0.0f, true);

@@ -188,6 +188,7 @@ void MoveMainState::ResetFieldHud(FREE_MOVE_HUD_FLAGS& flags) {
     SetBattlePopupFlags(GetBattlePopupFlags() & ~0x8u);
     if (CCharaNpcController* npcs = GetNpcController()) npcs->EndNpcTalk();
     if (world != nullptr) {
+        ShowRpgInfoWindow();
         UpdateFieldHud(*world, 0, false);
         const MapObject* player = FindControlledMember(*world);
         flags.hasFadePosition = 0;

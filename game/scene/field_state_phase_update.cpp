@@ -23,6 +23,7 @@
 #include "game/field/game_world.h"
 #include "game/field/npc_controller.h"
 #include "game/field/trigger_scripts.h"
+#include "game/menu/battle_hud_menus.h"
 #include "game/save/game_save_control.h"
 #include "game/scene/field_core_states.h"
 #include "game/scene/scene_manager.h"
@@ -189,6 +190,7 @@ bool PhaseUpdateState::Update(FieldStateContext& context) {
         run.RestoreSavedClocks();
         SetupFieldParty(*world, true);
         SelectFieldPartyMembers(*world);
+        if (CMenuPlayerStatus* status = GetPlayerStatusMenu()) status->AssignBattleStatusSlots();
         if (CFunyaManager* funya = GetFunyaManager()) funya->UpdatePartyFunyaSquads(false);
         SetUpMapPeopleAndObjects(*world, true);
         CollectTriggerAreas(*world, false);

@@ -272,6 +272,8 @@ void PreMapJumpState::Leave(FieldStateContext&) {
     if (varo::CObjLuaManager::GetInstance() != nullptr) varo::CObjLuaManager::CollectAll();
     CFunyaManager* funya = GetFunyaManager();
     if (funya != nullptr) funya->DisbandFunyaSquadMembers();
+    // The battle's temporary summons (kind 8) do not follow the party to the next map.
+    if (CBattleManager* battle = GetBattleManager()) battle->DeleteTempCharas();
     // 8: the NPCs (and the enemy groups unless the map is kept).
     if (CCharaNpcController* npcs = GetNpcController()) npcs->ClearNpcData();
     if (m_keepMapData == 0) {

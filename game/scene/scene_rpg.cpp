@@ -21,6 +21,7 @@
 #include "engine/pipeline/render_pipeline.h"
 #include "game/app/main_component.h"
 #include "game/camera/field_cameras.h"
+#include "game/battle/battle_manager.h"
 #include "game/battle/cmd_eff_instance.h"
 #include "game/chara/action_configs.h"
 #include "game/chara/move_points.h"
@@ -37,6 +38,7 @@
 #include "game/field/behavior_world.h"
 #include "game/field/drop_items.h"
 #include "game/field/field_party.h"
+#include "game/field/fix_data.h"
 #include "game/data/flag_queries.h"
 #include "game/field/game_system_global_param.h"
 #include "game/field/game_world.h"
@@ -45,9 +47,11 @@
 #include "game/field/world_events.h"
 #include "game/field/world_hud.h"
 #include "game/funya/funya_manager.h"
+#include "game/light/light_globals.h"
 #include "game/map/map_door_controller.h"
 #include "game/map/map_events.h"
 #include "game/map/map_gimmick_manager.h"
+#include "game/map/map_instance_overrides.h"
 #include "game/map/map_object_lists.h"
 #include "game/map/map_point_light_fade.h"
 #include "game/menu/field_menus.h"
@@ -82,6 +86,7 @@ constexpr uint32_t kFieldControls[] = {"RPG_CTRL"_h, "PLAYER_CTRL"_h};
 
 // The hidden field's sound level and the time both field sounds take to reach it (and back).
 constexpr float kSoundFadeTime = 0.5f;
+constexpr uint32_t kFieldDrawEffectSender = 4;
 
 varo::CInputCtrl* FindRpgControl() {
     return varo::GetInputCtrlList().Find("RPG_CTRL"_h);
@@ -189,13 +194,33 @@ const T* FieldGameTable(GameDataSlot slot) {
     return root != nullptr ? root->GetTable<T>(slot) : nullptr;
 }
 
-// Effects placed in the current map's pieces are drawn only while the field is shown.
+// Effects placed in the current map's pieces are drawn only while the field is shown. The event
+// carries the sender's id (the field's is 4) before the show byte; no object, bone or effect id
+// follows, so every effect object takes it.
 void SetMapEffectObjectsShown(bool shown) {
     varo::IMapController* maps = varo::GetMapController();
     if (maps == nullptr) return;
+    uint32_t sender = kFieldDrawEffectSender;
     uint8_t show = shown ? 1 : 0;
-    void* args[1] = {&show};
-    maps->SendEventToCurrentMap(&map_event::kOnSetDrawEffectObject, args, 1, 0);
+    void* args[2] = {&sender, &show};
+    maps->SendEventToCurrentMap(&map_event::kOnSetDrawEffectObject, args, 2, 0);
+}
+
+// The draw groups of the field's characters and map pieces, hidden while the field is covered.
+constexpr uint32_t kHiddenDrawGroups[] = {1, 4};
+// Bits 0 and 1 of the world's character-display flags: party and NPC characters drawn.
+constexpr uint8_t kCharaDisplayBits = 0x03;
+
+void SetFieldModelsShown(CScnGameWorld& world, bool shown) {
+    for (uint32_t group : kHiddenDrawGroups) world.GetModelController().SetDrawGroupShown(group, shown);
+    uint8_t& flags = world.CharaDisplayFlags();
+    flags = static_cast<uint8_t>(shown ? flags | kCharaDisplayBits : flags & ~kCharaDisplayBits);
+    SetFieldPartyDisplay(world, shown);
+}
+
+// The collision overrides' completion: the controlled member's collision is ready.
+void OnFieldCollisionOverridesApplied() {
+    if (CScnGameWorld* world = GetScnGameWorld()) MarkLeaderCollisionReady(*world);
 }
 
 varo::CRenderPipeline* FieldPipeline() {
@@ -283,6 +308,7 @@ bool CSceneRpg::IsReady() {
         RefreshAnnounceLog(*world);
         AddPlayerBody(*world);
     }
+    GetMapInstanceOverrides().SetAppliedCallback(&OnFieldCollisionOverridesApplied);
     return true;
 }
 
@@ -292,8 +318,9 @@ void CSceneRpg::OnEnd() {
     if (g_pCurrentFieldScene == this) g_pCurrentFieldScene = nullptr;
     CloseMenuScreen("end_window"_h);
     CloseMenuScreen("cursor_menu"_h);
-    varo::GetBoneOffsetManager().Clear();
     CScnGameWorld* world = GetScnGameWorld();
+    if (world != nullptr) world->ClearMessageSlots();
+    varo::GetBoneOffsetManager().Clear();
     if (world != nullptr) {
         ExitMapScript(*world);
         ClearMapGimmicks();
@@ -313,6 +340,9 @@ void CSceneRpg::OnEnd() {
     GetPointLightFadeList().Clear();
     ReleaseActionConfigs();
     ReleaseFieldEffectTextures(m_effectTextures);
+    // The funya manager's easy-action id goes with its act data in the managers' reset below:
+    // clearing the id alone would leave the registration behind for the next field to repeat.
+    if (CBattleManager* battle = GetBattleManager()) battle->EndFieldBattleState();
     if (world != nullptr) {
         world->SetFieldActive(false);
         EndWorldForField(*world);
@@ -327,8 +357,13 @@ void CSceneRpg::OnEnd() {
     // The next field opens its info window's minimap again; the heads-up menus wait suspended.
     SetMenuLayerOpen("rpg_info_window"_h, "main_cmd_minimap"_h, 0, false);
     SuspendFieldMenus(true);
+    if (varo::CRenderPipeline* pipeline = FieldPipeline()) {
+        pipeline->ResetFieldValues();
+        pipeline->m_restart[0] = pipeline->m_restart[1] = 1;
+    }
     // Command effects still running from the field's battles end with it.
     ClearCmdEffectInstances();
+    ReleaseFieldLightGlobals();
     ResetFieldManagers();
 }
 
@@ -439,12 +474,13 @@ void CSceneRpg::SetHidden(bool hidden) {
     SetMenusHidden(hidden);
     if (world != nullptr) world->SetMapEnable(!hidden, 0);
     CDropItemManager* drops = GetDropItemManager();
-    if (world != nullptr) SetFieldPartyDisplay(*world, !hidden);
+    if (world != nullptr) SetFieldModelsShown(*world, !hidden);
     SetMapEffectObjectsShown(!hidden);
     if (drops != nullptr && !eventHolds) drops->SetPaused(hidden);
     FadeFieldSounds(hidden ? GetGameSystemGlobalParam().menuMinVolume : 1.0f);
-    if (!hidden) {
-        if (varo::CRenderPipeline* pipeline = FieldPipeline()) pipeline->m_resetRequest = 1;
+    if (varo::CRenderPipeline* pipeline = FieldPipeline()) {
+        pipeline->m_fieldDrawn = hidden ? 0 : 1;
+        if (!hidden) pipeline->m_resetRequest = 1;
     }
 }
 

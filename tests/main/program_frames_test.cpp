@@ -337,6 +337,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/field/world_minimap.h"
 #include "game/event/seq_command_handlers.h"
 #include "game/event/seq_command_tables.h"
+#include "game/light/light_globals.h"
 
 namespace varo {
 namespace {
@@ -723,9 +724,12 @@ TEST_F(ProgramFrames, TheStartUpMakesThePathSearchQueue) {
     EXPECT_TRUE(queue.IsWorkerIdle());
 }
 
-// A request on the program's path-search queue: the frames hand it to a search worker and take the
-// finished search back, with no call other than the frames'.
+vesk::CSceneRpg* EnterField();
+
+// A request on the program's path-search queue: the field's frames hand it to a search worker and
+// take the finished search back, with no call other than the frames'.
 TEST_F(ProgramFrames, APathSearchRequestCompletesThroughTheFrames) {
+    ASSERT_NE(EnterField(), nullptr);  // the field's step runs the queue
     vesk::CMapNaviMeshManager& navi = vesk::GetNaviMeshManager();
     vesk::NaviPathSearchQueue& queue = navi.GetQueue();
     ASSERT_TRUE(queue.IsCreated());
@@ -11581,8 +11585,138 @@ TEST_F(ProgramFrames, TheMainSequenceTableRunsTheDungeonsMomodamaAndDangerComman
     vesk::InitRandomDungeonManager();
 }
 
-}  // namespace
-}  // namespace varo
+
+// The program's field, once ready, has opened its start menus and hands the collision overrides
+// a completion that marks the controlled member's collision ready; hiding it behind a scene
+// takes away its draw groups, its character-display bits and its drawn byte, and showing it gives
+// every one back with the steps' phases as they were registered.
+TEST_F(ProgramFrames, TheReadyFieldHandsOverItsLeadersCollisionAndHidingSwitchesItsDrawBytes) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    EXPECT_TRUE(vesk::IsMenuScreenOpen("cursor_menu"_h));
+    EXPECT_TRUE(vesk::IsMenuScreenOpen("rpg_info_window"_h));  // created at start by its table row
+    auto applied = vesk::GetMapInstanceOverrides().GetAppliedCallback();
+    ASSERT_NE(applied, nullptr);
+    vesk::MapObject* leader = vesk::FindControlledMember(*world);
+    ASSERT_NE(leader, nullptr);
+    leader->charaSize.valid = 1;
+    leader->contacts.ready[0] = 0;
+    leader->contacts.ready[1] = 0;
+    applied();
+    EXPECT_EQ(leader->contacts.ready[0], 1);
+    EXPECT_EQ(leader->contacts.ready[1], 0);
+
+    CRenderPipeline* pipeline = vesk::FindMainComponent()->m_pPipeline;
+    ASSERT_NE(pipeline, nullptr);
+    EXPECT_EQ(pipeline->m_mapReady, 1);  // the map jump that brought the field in left it set
+    vesk::CModelController& models = world->GetModelController();
+    field->SetHidden(true);
+    EXPECT_EQ(pipeline->m_fieldDrawn, 0);
+    EXPECT_FALSE(models.IsDrawGroupShown(1));
+    EXPECT_FALSE(models.IsDrawGroupShown(4));
+    EXPECT_EQ(world->CharaDisplayFlags() & 3, 0);
+    Frames(2);
+    field->SetHidden(false);
+    EXPECT_EQ(pipeline->m_fieldDrawn, 1);
+    EXPECT_TRUE(models.IsDrawGroupShown(1));
+    EXPECT_TRUE(models.IsDrawGroupShown(4));
+    EXPECT_EQ(world->CharaDisplayFlags() & 3, 3);
+    for (uint32_t i = 0; i < vesk::kFieldStepCount; ++i)
+        EXPECT_EQ(field->GetSteps()[i].GetPhaseMask(), field->GetSteps()[i].GetRegisteredPhaseMask()) << i;
+    Frames(2);
+}
+
+// The field's end over the program's frames: its message slots are empty, what it wrote into the
+// battle manager is forgotten and the pipeline's field bytes are back with both restart bytes set.
+TEST_F(ProgramFrames, TheFieldsEndClearsItsMessageSlotsBattleStateAndPipelineBytes) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    vesk::CBattleManager* battle = vesk::GetBattleManager();
+    ASSERT_NE(battle, nullptr);
+    CRenderPipeline* pipeline = vesk::FindMainComponent()->m_pPipeline;
+    ASSERT_NE(pipeline, nullptr);
+    world->SetMessageSlot(3, 11);
+    battle->fieldWord = 5;
+    battle->cmdHold[0] = 0;
+    battle->mapChange[0] = 1;
+    pipeline->m_fieldFade[0] = 1;
+    pipeline->m_restart[0] = pipeline->m_restart[1] = 0;
+    vesk::GetFieldLightGlobals().flags.lightsDirty = 1;
+    vesk::GetFieldLightGlobals().tables[2][3] = 9;
+    LeaveField();
+    ASSERT_EQ(vesk::FindScene("SceneRpg"_h), nullptr);
+    EXPECT_EQ(world->GetMessageSlot(3), 0u);
+    EXPECT_EQ(battle->fieldWord, 0u);
+    EXPECT_EQ(battle->cmdHold[0], 1);
+    EXPECT_EQ(battle->mapChange[0], 0);
+    EXPECT_EQ(pipeline->m_fieldFade[0], 0);
+    EXPECT_EQ(pipeline->m_restart[0], 1);
+    EXPECT_EQ(pipeline->m_restart[1], 1);
+    EXPECT_EQ(vesk::GetFieldLightGlobals().flags.lightsDirty, 0);
+    EXPECT_EQ(vesk::GetFieldLightGlobals().tables[2][3], 0u);
+}
+
+// A battle area's footings go with its battle: leaving the area over the field's frames deletes
+// every footing the battle manager holds, with its effect object.
+TEST_F(ProgramFrames, LeavingABattleAreaInTheFieldsFramesDeletesItsFootings) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    vesk::EnemyGenerateManager* generator = vesk::GetEnemyGenerateManager();
+    vesk::CBattleManager* battle = vesk::GetBattleManager();
+    ASSERT_NE(generator, nullptr);
+    ASSERT_NE(battle, nullptr);
+    const uint32_t leader = MakeLeader(*world, TVector3(0.0f, 0.0f, 0.0f));
+    ASSERT_NE(leader, 0u);
+    vesk::GENERATE_GROUP_INFO* fight = generator->AddGenerateGroup("footing_fight"_h, vesk::kGenerateGroupField);
+    ASSERT_NE(fight, nullptr);
+    fight->alive = 1;
+    fight->quota = 1;
+    ASSERT_TRUE(generator->SetGroupActive("footing_fight"_h, true));
+    const auto inArea = [] { return vesk::GetGameDataContainer()->partyStatus.work.battle.encounterId != 0; };
+    for (int i = 0; i < 4 && !inArea(); ++i) Frames(1);
+    ASSERT_TRUE(inArea());
+    CObject* effect = CreateObjectInArea<CObject>(7, "footing_effect", nullptr, 0);
+    ASSERT_NE(effect, nullptr);
+    vesk::CFootingManager::SETTING_FOOTING_INFO footing;
+    footing.nameHash = HashName("area_rock");
+    footing.objectHandle = effect->GetSearchHandle();
+    ASSERT_NE(battle->GetFootingManager().GetFootings().CopyInsert(footing), nullptr);
+    battle->GetFootingManager().level = 1;
+
+    ASSERT_TRUE(generator->SetGroupActive("footing_fight"_h, false));
+    for (int i = 0; i < 4 && inArea(); ++i) Frames(1);
+    EXPECT_FALSE(inArea());
+    EXPECT_EQ(battle->GetFootingManager().GetFootings().GetCount(), 0u);
+    EXPECT_EQ(battle->GetFootingManager().level, 0);
+    EXPECT_EQ(FindObjectBySearchHandle(footing.objectHandle), nullptr);  // deleted with the frames
+    generator->FreeGenerateGroup("footing_fight"_h);
+    DropLeader(*world, leader);
+    for (int i = 0; i < 600 && vesk::IsMenuScreenOpen("caption_menu"_h); ++i) Frames(1);
+}
+
+// The path searches are stepped by the field's own step: a queued search waits while the field
+// is hidden behind another scene (its step is off) and is taken once the field shows again.
+TEST_F(ProgramFrames, PathSearchesAreSteppedByTheFieldsStepOnly) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::NaviPathSearchQueue& queue = vesk::GetNaviMeshManager().GetQueue();
+    ASSERT_TRUE(queue.IsCreated());
+    const uint32_t handle = queue.Request();
+    ASSERT_NE(handle, 0u);
+    auto* request = queue.Find(handle);
+    ASSERT_NE(request, nullptr);
+    field->SetHidden(true);
+    vesk::NaviPathSearchQueue::Queue(*request);
+    Frames(3);
+    EXPECT_EQ(request->state.load(), vesk::kNaviRequestQueued);
+    field->SetHidden(false);
+    for (int i = 0; i < 10 && request->state.load() != vesk::kNaviRequestFinished; ++i) Frames(1);
+    EXPECT_EQ(request->state.load(), vesk::kNaviRequestFinished);  // no start node: finished at once
+    EXPECT_TRUE(queue.Release(handle));
+}
 
 }  // namespace
 }  // namespace varo

@@ -7,6 +7,8 @@
 
 #include <vector>
 
+#include "tests/engine/object/object_fixture.h"
+#include "engine/object/object_inline.h"
 #include "tests/support/test_allocator.h"
 
 namespace vesk {
@@ -115,6 +117,37 @@ TEST_F(MapObjectListsTest, IconFunyaAndFootingListsGoByTheirKeys) {
     EXPECT_FALSE(CFootingManager::Remove(footing, varo::HashName("sand")));
     EXPECT_EQ(CFootingManager::Find(footing, varo::HashName("sand")), nullptr);
     footing.Release();
+}
+
+// Deleting every footing asks each footing's effect object that still exists to delete itself,
+// empties the list and clears the manager's fields; the list takes footings again afterwards.
+class FootingManagerTest : public varo::test::ObjectSystemTest {};
+
+TEST_F(FootingManagerTest, DeleteAllFootingsDeletesTheirObjectsAndClearsTheManager) {
+    CFootingManager footings;
+    ASSERT_TRUE(footings.InitFootingManager());
+    varo::CObject* shown = Make("footing_effect");
+    CFootingManager::SETTING_FOOTING_INFO first;
+    first.nameHash = varo::HashName("rock");
+    first.objectHandle = shown->GetSearchHandle();
+    CFootingManager::SETTING_FOOTING_INFO gone;  // its object went already: a stale handle
+    gone.nameHash = varo::HashName("sand");
+    gone.objectHandle = 0x7FFF0001u;
+    ASSERT_NE(footings.GetFootings().CopyInsert(first), nullptr);
+    ASSERT_NE(footings.GetFootings().CopyInsert(gone), nullptr);
+    footings.level = 2;
+    footings.touchMask[1] = 5;
+    footings.playerOnFooting = 1;
+    footings.DeleteAllFootings();
+    EXPECT_EQ(footings.GetFootings().GetCount(), 0u);
+    EXPECT_NE(shown->GetFlags() & varo::kObjectPendingDelete, 0u);
+    EXPECT_EQ(footings.level, 0);
+    EXPECT_EQ(footings.touchMask[1], 0u);
+    EXPECT_EQ(footings.playerOnFooting, 0);
+    EXPECT_NE(footings.GetFootings().CopyInsert(first), nullptr);
+    footings.TermFootingManager();
+    EXPECT_FALSE(footings.GetFootings().IsCreated());
+    varo::FlushPendingDeletes();
 }
 
 }  // namespace

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/foundation/hash.h"
+#include "game/data/flag_queries.h"
+#include "game/data/game_data_root.h"
+#include "tests/support/play_data_root.h"
 
 namespace vesk {
 namespace {
@@ -44,6 +47,23 @@ TEST(PatchNotesTest, FirstEligibleRowWithItsTextsAndBit) {
     uint32_t marked = 2;
     MarkEligiblePatchNotesShown(&marked);
     EXPECT_EQ(marked, 7u);
+}
+
+// The game's own notice record is the integer flag "notified_update_info": a query leaves it
+// alone, marking all sets every eligible bit (the fourth row is newer than the game), and with
+// nothing left pending both answer false.
+class PendingUpdateNoteTest : public ::testing::Test, public test::PlayDataRootFixture {};
+
+TEST_F(PendingUpdateNoteTest, MarkAllSetsTheEligibleBitsInTheGamesFlag) {
+    SetFlags(GameDataSlot::FlagConfig, kFlagListInt, {{"notified_update_info", 63}});
+    const uint32_t flag = "notified_update_info"_h;
+    SetGlobalIntFlag(&flag, 0x2);
+    EXPECT_TRUE(ShowPendingUpdateNote(true, false));
+    EXPECT_EQ(GetGlobalIntFlag(&flag), 0x2);
+    EXPECT_TRUE(ShowPendingUpdateNote(false, true));
+    EXPECT_EQ(GetGlobalIntFlag(&flag), 0x7);
+    EXPECT_FALSE(ShowPendingUpdateNote(true, false));
+    EXPECT_FALSE(ShowPendingUpdateNote(false, true));
 }
 
 }  // namespace

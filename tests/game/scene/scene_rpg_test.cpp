@@ -209,8 +209,10 @@ public:
     uint32_t FindMapByName(const uint32_t*) override { return 0; }
     uint8_t SendEventToCurrentMap(const uint32_t* hash, void** args, uint32_t count, uint8_t) override {
         if (*hash == map_event::kOnSetDrawEffectObject) {
-            EXPECT_EQ(count, 1u);
-            shows.push_back(count >= 1 ? *static_cast<const uint8_t*>(args[0]) : 0xFF);
+            // The field's id first, then the show byte.
+            EXPECT_EQ(count, 2u);
+            if (count >= 1) EXPECT_EQ(*static_cast<const uint32_t*>(args[0]), 4u);
+            shows.push_back(count >= 2 ? *static_cast<const uint8_t*>(args[1]) : 0xFF);
         }
         return 1;
     }
@@ -233,6 +235,31 @@ TEST_F(SceneRpgTest, HidingTheFieldHidesTheMapsEffectObjectsAndShowingShowsThem)
     ASSERT_TRUE(RequestRemoveSceneByName("SceneRpg"_h));
     manager->ProcessSceneRequests();
     varo::SetMapController(previous);
+}
+
+// Hiding the field takes its characters' and map pieces' draw groups and the character-display
+// bits away; showing it gives them back, and the field's end clears its message slots.
+TEST_F(SceneRpgTest, HidingTheFieldHidesItsDrawGroupsAndItsEndClearsTheMessageSlots) {
+    CScnGameWorld world;
+    CScnGameWorld* previous = SetScnGameWorld(&world);
+    world.CharaDisplayFlags() = 0x83;
+    world.SetMessageSlot(15, 7);
+    CSceneRpg* field = StartField();
+    ASSERT_NE(field, nullptr);
+    CModelController& models = world.GetModelController();
+    field->SetHidden(true);
+    EXPECT_FALSE(models.IsDrawGroupShown(1));
+    EXPECT_FALSE(models.IsDrawGroupShown(4));
+    EXPECT_TRUE(models.IsDrawGroupShown(0));
+    EXPECT_EQ(world.CharaDisplayFlags(), 0x80);
+    field->SetHidden(false);
+    for (uint32_t group = 0; group < CModelController::kDrawGroupCount; ++group) EXPECT_TRUE(models.IsDrawGroupShown(group));
+    EXPECT_EQ(world.CharaDisplayFlags(), 0x83);
+    EXPECT_EQ(world.GetMessageSlot(15), 7u);
+    ASSERT_TRUE(RequestRemoveSceneByName("SceneRpg"_h));
+    manager->ProcessSceneRequests();
+    EXPECT_EQ(world.GetMessageSlot(15), 0u);
+    SetScnGameWorld(previous);
 }
 
 TEST(WorldMapWrapTest, WrapsOnlyBeyondTheSlack) {
