@@ -4,6 +4,7 @@
 #include "engine/foundation/hash.h"
 #include "engine/menu/menu_object.h"
 #include "game/menu/menu_access.h"
+#include "game/menu/menu_controller.h"
 #include "game/scene/field_hand_over_states.h"
 #include "game/scene/hand_over_common.h"
 #include "game/scene/scene_creators.h"
@@ -34,7 +35,7 @@ void InstallState::Enter(FieldStateContext&) {
     m_phase = kOpening;
     m_choice = 0;
     if (!IsMenuScreenOpen(kInstallMenu)) OpenMenuScreen(kInstallMenu, 1);
-    SuspendMenuCategory(1, true);
+    if (CMenuController* menus = GetMenuController()) menus->SuspendMenus(1, true);
 }
 
 bool InstallState::Update(FieldStateContext& context) {
