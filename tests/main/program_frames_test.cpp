@@ -11054,5 +11054,42 @@ TEST_F(ProgramFrames, ADungeonScriptsEscapeJumpsBackToTheEntryMapAndEndsTheDunge
     EXPECT_EQ(vesk::GetScnStateTrg().m_mapJump.state, vesk::kRequestNone);
 }
 
+// The program's chase camera while the party flies: the airship scene hands it back with the
+// pitch of the world's camera record (here a script's override), then the flight lands and the
+// field resumes free movement.
+TEST_F(ProgramFrames, TheAirshipHandsTheChaseCameraBackWithTheWorldsCameraPitch) {
+    LeaveField();
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::CCameraCtrlChase* chase = vesk::FindChaseCamera();
+    ASSERT_NE(chase, nullptr);
+    vesk::FieldStateContext context = vesk::CRpgStateMachine::MakeStepContext(field, nullptr, 0.0f);
+    context.nextState = vesk::kFieldStateAirShip;
+    field->GetMachine().Change(context);
+    for (int i = 0; i < 10 && vesk::FindScene("CSceneAirShip"_h) == nullptr; ++i) Frames(1);
+    auto* airship = static_cast<vesk::CSceneAirShip*>(vesk::FindScene("CSceneAirShip"_h));
+    ASSERT_NE(airship, nullptr);
+    Frames(5);
+    vesk::WORLD_CAMERA_VALUES& values = world->GetCameraValues();
+    values.override.angles[0] = 12.0f;
+    values.override.angles[1] = -20.0f;
+    values.override.angles[2] = 40.0f;
+    values.overrideSet = 1;
+    airship->RestoreChaseCamera();
+    EXPECT_NEAR(chase->GetRotBaseX(), 12.0f * 0.017453292f, 1e-6f);
+    EXPECT_NEAR(chase->GetRotMinX(), -20.0f * 0.017453292f, 1e-6f);
+    EXPECT_NEAR(chase->GetRotMaxX(), 40.0f * 0.017453292f, 1e-6f);
+    EXPECT_EQ(chase->GetInterpRate(), chase->GetInterpRateBase());
+    world->SetAirshipRequest(2);
+    for (int i = 0; i < 60 && field->GetMachine().GetCurrentNumber() != vesk::kFieldStateMoveMain; ++i) Frames(1);
+    EXPECT_EQ(field->GetMachine().GetCurrentNumber(), vesk::kFieldStateMoveMain);
+    Frames(2);
+    EXPECT_EQ(vesk::FindScene("CSceneAirShip"_h), nullptr);
+    vesk::GetScnStateTrg().ResetSceneRequests();
+    SettleField(*field);
+}
+
 }  // namespace
 }  // namespace varo
