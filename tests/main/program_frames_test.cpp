@@ -238,6 +238,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/chara/player_control.h"
 #include "game/field/field_party.h"
 #include "game/field/hold_flags.h"
+#include "game/field/map_refresh.h"
 #include "game/scene/scene_airship.h"
 #include "game/scene/scene_battle.h"
 #include "game/save/inventory_status.h"
@@ -11089,6 +11090,22 @@ TEST_F(ProgramFrames, TheAirshipHandsTheChaseCameraBackWithTheWorldsCameraPitch)
     EXPECT_EQ(vesk::FindScene("CSceneAirShip"_h), nullptr);
     vesk::GetScnStateTrg().ResetSceneRequests();
     SettleField(*field);
+}
+
+// The program's start-up installs the map refresh services: the function-point refresh of a
+// script reaches the field world's effect points, collision points and trigger areas.
+TEST_F(ProgramFrames, TheMapRefreshCommandsReachTheFieldsEffectPoints) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    const vesk::MapRefreshServices installed = vesk::SetMapRefreshServices(vesk::MapRefreshServices{});
+    vesk::SetMapRefreshServices(installed);
+    EXPECT_NE(installed.refreshMapEffectSlots, nullptr);
+    EXPECT_NE(installed.collectTriggerAreas, nullptr);
+    EXPECT_NE(installed.setupMapObjects, nullptr);
+    EXPECT_TRUE(vesk::RunMapRefresh(vesk::kMapRefreshFuncPoint));
+    EXPECT_TRUE(vesk::RunMapRefresh(vesk::kMapRefreshOnePlace));
+    Frames(2);
+    EXPECT_EQ(vesk::FindScene("SceneRpg"_h), field);
 }
 
 }  // namespace
