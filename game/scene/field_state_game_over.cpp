@@ -3,6 +3,7 @@
 // free movement, or return to the title).
 #include "engine/foundation/hash.h"
 #include "engine/menu/menu_object.h"
+#include "game/menu/battle_hud_menus.h"
 #include "game/menu/menu_access.h"
 #include "game/menu/menu_controller.h"
 #include "game/scene/field_hand_over_states.h"
@@ -71,7 +72,11 @@ bool InstallState::Update(FieldStateContext& context) {
 }
 
 void InstallState::Leave(FieldStateContext&) {
-    if (IsMenuScreenOpen(kInstallMenu)) CloseMenuScreen(kInstallMenu);
+    if (!IsMenuScreenOpen(kInstallMenu)) return;
+    // A screen of menu data closes its layers through its close event and then ends; one
+    // without data would never end that way, so it closes at once.
+    const varo::CMenuObject* menu = varo::GetMenuObject(kInstallMenu);
+    if (menu == nullptr || !menu->IsMenuDataLoaded() || !SendMenuCloseEvent(kInstallMenu)) CloseMenuScreen(kInstallMenu);
 }
 
 }  // namespace vesk
