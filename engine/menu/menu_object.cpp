@@ -1093,9 +1093,12 @@ void ForEachMenuOfCategory(IMenuController& controller, uint16_t category, bool 
     for (uint32_t i = 0; i < controller.GetMenuCount(); ++i) {
         CMenuObject* menu = controller.GetMenuAt(i);
         if (menu == nullptr || !menu->IsInUse() || menu->m_category != category) continue;
-        if (direct) {
-            if (eventId == kMevResumeMenu) menu->OnResumeMenu(1);
-            else menu->OnSuspendMenu(1);
+        if (direct || menu->GetMenuData() == nullptr) {
+            // A screen without menu data drops its events, so it is told at once (as its queued
+            // record would tell it) or a resume could never reach it.
+            const uint8_t instant = direct ? 1 : 0;
+            if (eventId == kMevResumeMenu) menu->OnResumeMenu(instant);
+            else menu->OnSuspendMenu(instant);
         } else if (menu->IsMenuDataLoaded() && menu->m_eventCallback != nullptr) {
             menu->m_eventCallback(eventId, menu, 0, 0, 0);
         }

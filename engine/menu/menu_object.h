@@ -475,7 +475,8 @@ public:
     // For every screen of the category: direct calls its OnResumeMenu / OnSuspendMenu (1) at
     // once; otherwise a screen whose menu data is loaded and that has an event callback gets
     // "MEV_SYS_RESUME_MENU" / "MEV_SYS_SUSPEND_MENU" through it, handled when the queue drains
-    // (a screen still loading is left as it is).
+    // (a screen still loading is left as it is), and a screen without menu data, which drops its
+    // events, is told at once with the flag 0.
     void ResumeMenus(uint16_t category, bool direct);
     void SuspendMenus(uint16_t category, bool direct);
 };

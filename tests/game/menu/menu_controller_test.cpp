@@ -402,6 +402,12 @@ TEST_F(MenuController, CategoriesSuspendAndResumeAtOnceOrThroughTheQueue) {
     EXPECT_TRUE(hud->IsSuspended());
     menus.SuspendMenus(1, true);
     EXPECT_TRUE(late->IsSuspended());
+    // A screen without menu data drops its events: it is told at once, so it can come back.
+    other->SetMenuData(nullptr);
+    menus.SuspendMenus(2, false);
+    EXPECT_TRUE(other->IsSuspended());
+    menus.ResumeMenus(2, false);
+    EXPECT_FALSE(other->IsSuspended());
     DestroyMenuController();
     data.Release();
     waiting.Release();
