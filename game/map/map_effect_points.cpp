@@ -1,6 +1,8 @@
 // The map effect points and the one-place collision effect points (see map_effect_points.h).
 #include "game/map/map_effect_points.h"
 
+#include <cmath>
+
 #include "engine/effect/effect_manager.h"
 #include "engine/object/object.h"
 #include "game/data/access/area_path_queries.h"
@@ -11,6 +13,7 @@
 #include "game/field/game_world.h"
 #include "game/field/map_data.h"
 #include "game/field/map_refresh.h"
+#include "game/map/map_object_lists.h"
 #include "game/map/map_object_tables.h"
 
 namespace vesk {
@@ -19,6 +22,9 @@ namespace map_effect_points_detail {
 
 constexpr uint32_t kEffectPointList = 0;
 constexpr uint32_t kCollisionPointList = 2;
+// The one-place collision volumes' shape kinds.
+constexpr uint32_t kOneplaceBox = 4;
+constexpr uint32_t kOneplaceCapsule = 7;
 
 const GDSOneplaceConfig* OneplaceTable() {
     return LoadedGameTable<GDSOneplaceConfig>(GameDataSlot::OneplaceConfig);
@@ -89,6 +95,31 @@ bool PlaceEffectPoint(FuncPointInfo& point, uint32_t groupId, bool takeArea) {
     return true;
 }
 
+// The record's volume in the one-place collision list: a listed one only follows the record's
+// condition; a new one stands at the group, turned by its yaw, an upright capsule for a
+// cylinder and a box otherwise (a full list adds nothing).
+void DescribeOneplaceCollision(const OneplaceCollisionRecord& record, const LayoutPoint& group) {
+    OneplaceColList& list = GetOneplaceColList();
+    if (!list.IsCreated() || record.id == 0) return;
+    ONEPLACE_COL_INFO entry;
+    entry.id = record.id;
+    entry.position[0] = group.x;
+    entry.position[1] = group.y;
+    entry.position[2] = group.z;
+    entry.rotation[0] = 0.0f;
+    entry.rotation[1] = std::sin(group.yaw * 0.5f);
+    entry.rotation[2] = 0.0f;
+    entry.rotation[3] = std::cos(group.yaw * 0.5f);
+    if (const AreaShape* shape = FindLayoutGroupOnly(record.nameHash)) {
+        entry.size[0] = shape->a;
+        entry.size[1] = shape->b;
+        entry.size[2] = shape->c;
+    }
+    entry.word = group.kind == AreaShape::kCylinder ? kOneplaceCapsule : kOneplaceBox;
+    entry.updateRequest = EffectPointHolds(record.condition) ? 1 : 0;
+    InsertOrUpdateOneplace(list, entry);
+}
+
 }  // namespace map_effect_points_detail
 
 using namespace map_effect_points_detail;
@@ -156,6 +187,7 @@ void SyncMapCollisionOps(MapObjectTables& tables) {
         const OneplaceCollisionRecord& record = table->m_collisions.Data()[r];
         const LayoutPoint* group = FindLayoutGroup(record.nameHash);
         if (group == nullptr || (group->kind == 0 && record.effect == nullptr)) continue;
+        DescribeOneplaceCollision(record, *group);
         if (record.id == 0 || record.effect == nullptr || !EffectPointHolds(record.condition)) continue;
         const uint32_t effectId = EffectIdOf(record.effect);
         const bool shows = EffectPointHolds(record.effect->condition);

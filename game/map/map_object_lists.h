@@ -47,8 +47,8 @@ struct ONEPLACE_COL_INFO {
     float position[3] = {};
     float rotation[4] = {0.0f, 0.0f, 0.0f, 10.0f};
     float size[3] = {};
-    uint32_t word = 0;
-    uint8_t updateRequest = 0;
+    uint32_t word = 0;  // the volume's shape kind: 4 box, 7 upright capsule
+    uint8_t updateRequest = 0;  // the volume is wanted in the physics scene (its record's condition)
     uint8_t bytes[3] = {};
     uint32_t collisionId = 0;  // non-zero while a physics collision exists for the volume
     uint8_t pairs[16][2] = {};
@@ -154,9 +154,11 @@ public:
     static bool Remove(List& list, varo::hash32 nameHash);
 };
 
-// The two process-wide lists made at game start (area 7) and released at the end.
+// The process-wide lists made at game start (area 7) and released at the end.
 ColShapeList& GetColShapeList();
 PlBlockList& GetPlBlockList();
+// The one-place collision volumes of the current map (kOneplaceColCapacity).
+OneplaceColList& GetOneplaceColList();
 bool InitMapObjectLists();
 void ReleaseMapObjectLists();
 

@@ -15,6 +15,7 @@
 #include "game/chara/map_object_model.h"
 #include "game/field/game_world.h"
 #include "game/field/slot_handle.h"
+#include "game/map/map_object_lists.h"
 #include "game/map/map_object_properties.h"
 #include "game/map/map_object_tables.h"
 
@@ -195,6 +196,8 @@ void CMapObjectManager::ReleaseAllMapObjects() {
     });
     ClearTable(t.armyFlags, byHandle);
     for (FuncPointTable& table : t.funcPoints) ClearTable(table, none);
+    // The one-place volumes are the map's too.
+    if (OneplaceColList& volumes = GetOneplaceColList(); volumes.IsCreated()) volumes.Clear();
     ReleaseObject(*this, t.ship.objectHandle);
     ReleaseObject(*this, t.airShip.objectHandle);
     t.ship.Reset();

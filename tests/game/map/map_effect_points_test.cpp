@@ -7,12 +7,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
 #include "engine/effect/effect_manager.h"
 #include "game/data/map_config.h"
 #include "game/data/oneplace_config.h"
+#include "game/map/map_object_lists.h"
 #include "game/map/map_object_tables.h"
 #include "tests/support/play_data_root.h"
 
@@ -146,7 +148,17 @@ TEST_F(MapEffectPointsTest, AFullArrayEndsThePass) {
 }
 
 TEST_F(MapEffectPointsTest, CollisionRecordsWithAnEffectGetPointsOfTheirOwn) {
+    ASSERT_TRUE(InitMapObjectLists());
     SyncMapCollisionOps(*tables);
+    // The shaped record's volume is listed as a capsule at the group; the point group without
+    // an effect has neither volume nor point.
+    const ONEPLACE_COL_INFO* volume = GetOneplaceColList().FindByKey(10);
+    ASSERT_NE(volume, nullptr);
+    EXPECT_EQ(volume->word, 7u);
+    EXPECT_EQ(volume->updateRequest, 1);
+    EXPECT_FLOAT_EQ(volume->size[0], 2.0f);
+    EXPECT_FLOAT_EQ(volume->rotation[3], std::cos(0.25f));
+    EXPECT_EQ(GetOneplaceColList().FindByKey(11), nullptr);
     const FuncPointInfo* point = Point(2, 10);
     ASSERT_NE(point, nullptr);
     EXPECT_EQ(point->shape.kind, AreaShape::kCylinder);
@@ -157,6 +169,10 @@ TEST_F(MapEffectPointsTest, CollisionRecordsWithAnEffectGetPointsOfTheirOwn) {
     SyncMapCollisionOps(*tables);
     EXPECT_EQ(Point(2, 10), nullptr);
     EXPECT_EQ(effects.released, std::vector<uint32_t>{0x88u});
+    // The volume stays listed, no longer wanted in the scene.
+    ASSERT_EQ(GetOneplaceColList().FindByKey(10), volume);
+    EXPECT_EQ(volume->updateRequest, 0);
+    ReleaseMapObjectLists();
 }
 
 }  // namespace
