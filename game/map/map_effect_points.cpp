@@ -210,6 +210,26 @@ void SyncMapCollisionOps(MapObjectTables& tables) {
     RecountEffectPoints(points);
 }
 
+void ReleaseMapEffectPointEffects(const MapObjectTables& tables) {
+    const GDSOneplaceConfig* table = OneplaceTable();
+    if (table == nullptr) return;
+    for (const FuncPointInfo& point : tables.funcPoints[kEffectPointList].records) {
+        const OneplaceFuncRecord* record = point.id != 0 ? table->FindFuncPoint(point.id) : nullptr;
+        uint32_t effectId = record != nullptr ? EffectIdOf(record->effect) : 0;
+        if (effectId != 0) varo::ReleaseEffectResource(&effectId);
+    }
+}
+
+void ReleaseCollisionPointEffects(const MapObjectTables& tables) {
+    const GDSOneplaceConfig* table = OneplaceTable();
+    if (table == nullptr) return;
+    for (const FuncPointInfo& point : tables.funcPoints[kCollisionPointList].records) {
+        const OneplaceCollisionRecord* record = point.id != 0 ? table->FindCollision(point.id) : nullptr;
+        uint32_t effectId = record != nullptr ? EffectIdOf(record->effect) : 0;
+        if (effectId != 0) varo::ReleaseEffectResource(&effectId);
+    }
+}
+
 namespace map_effect_points_detail {
 MapObjectTables* WorldMapTables() {
     CScnGameWorld* world = GetScnGameWorld();

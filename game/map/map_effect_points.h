@@ -16,6 +16,10 @@ struct MapObjectTables;
 void SyncMapEffectSlots(MapObjectTables& tables);
 // The one-place collision effect points against the "COLLISION_COL" records.
 void SyncMapCollisionOps(MapObjectTables& tables);
+// On leaving a map: the effect references the points' preloads took are given back (each point
+// with an id whose record names an effect).
+void ReleaseMapEffectPointEffects(const MapObjectTables& tables);
+void ReleaseCollisionPointEffects(const MapObjectTables& tables);
 // Both passes on the current field world's tables (nothing without the world or its tables).
 void SyncWorldMapEffectSlots();
 void SyncWorldMapCollisionOps();

@@ -15,6 +15,7 @@
 #include "game/chara/map_object_model.h"
 #include "game/field/game_world.h"
 #include "game/field/slot_handle.h"
+#include "game/map/map_effect_points.h"
 #include "game/map/map_object_lists.h"
 #include "game/map/map_object_properties.h"
 #include "game/map/map_object_tables.h"
@@ -195,6 +196,8 @@ void CMapObjectManager::ReleaseAllMapObjects() {
         ReleaseObject(*this, record.brokenHandle);
     });
     ClearTable(t.armyFlags, byHandle);
+    ReleaseMapEffectPointEffects(t);
+    ReleaseCollisionPointEffects(t);
     for (FuncPointTable& table : t.funcPoints) ClearTable(table, none);
     // The one-place volumes are the map's too.
     if (OneplaceColList& volumes = GetOneplaceColList(); volumes.IsCreated()) volumes.Clear();

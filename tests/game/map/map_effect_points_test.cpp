@@ -130,6 +130,11 @@ TEST_F(MapEffectPointsTest, ShownRecordsGetPointsAndFailingOnesLoseThem) {
     EXPECT_EQ(effects.created.size(), 2u);
     EXPECT_TRUE(effects.released.empty());
 
+    // Leaving the map gives back the reference of every point whose record names an effect.
+    ReleaseMapEffectPointEffects(*tables);
+    EXPECT_EQ(effects.released, std::vector<uint32_t>{0x77u});
+    effects.released.clear();
+
     // The record's condition failing drops the point and gives the effect's reference back.
     m_funcs[0].condition = &kNeverShows;
     SyncMapEffectSlots(*tables);
