@@ -11108,5 +11108,43 @@ TEST_F(ProgramFrames, TheMapRefreshCommandsReachTheFieldsEffectPoints) {
     EXPECT_EQ(vesk::FindScene("SceneRpg"_h), field);
 }
 
+// The game over over the program's field: once the darkened picture is captured the caption
+// opens, the field goes behind it (hidden, its effects of tag 1 queued for deletion) and the
+// title choice replaces the scenes.
+TEST_F(ProgramFrames, TheGameOverHidesTheFieldWithItsEffectsAndItsTitleChoiceEndsIt) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    CObject* scene = GetCurrentObject();
+    ASSERT_NE(scene, nullptr);
+    CObject* effect = CreateObjectInArea<CObject>(23, "game_over_probe", nullptr, 0);
+    ASSERT_NE(effect, nullptr);
+    effect->SetTag(1);
+    CObject* other = CreateObjectInArea<CObject>(23, "game_over_keeper", nullptr, 0);
+    ASSERT_NE(other, nullptr);
+    other->SetTag(8);
+    ASSERT_EQ(scene->FindChild(CalcNameHash("game_over_probe")), effect);
+    vesk::GetScnStateTrg().RequestGameOver(0);
+    vesk::FieldStateContext context = vesk::CRpgStateMachine::MakeStepContext(field, nullptr, 0.0f);
+    context.nextState = vesk::kFieldStateGameOver;
+    field->GetMachine().Change(context);
+    auto step = [&] {
+        const auto* state = dynamic_cast<const vesk::GameOverState*>(field->GetMachine().GetState());
+        return state != nullptr ? state->GetSequence().GetStep() : uint8_t{255};
+    };
+    for (int i = 0; i < 900 && step() != 3; ++i) Frames(1);
+    ASSERT_EQ(step(), 3);
+    Frames(1);  // the deletions are carried out in the frame
+    EXPECT_EQ(scene->FindChild(CalcNameHash("game_over_probe")), nullptr);
+    EXPECT_EQ(scene->FindChild(CalcNameHash("game_over_keeper")), other);
+    EXPECT_TRUE(vesk::IsMenuLayerShown("gameover_menu"_h, "gameover_menu_cap"_h));
+    other->RequestDelete();
+    ASSERT_TRUE(vesk::PropertyValues::Put("GameOverExecuteType"_h, 0, ParamValue::Int(vesk::kGameOverTitle)));
+    Frames(2);
+    vesk::SetMenuLayerOpen("gameover_menu"_h, "gameover_menu_cap"_h, 0, false);
+    for (int i = 0; i < 900 && vesk::FindScene("SceneTitle"_h) == nullptr; ++i) Frames(1);
+    EXPECT_NE(vesk::FindScene("SceneTitle"_h), nullptr);
+    LeaveField();
+}
+
 }  // namespace
 }  // namespace varo
