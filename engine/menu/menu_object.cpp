@@ -612,12 +612,71 @@ bool CMenuObject::IsBusy() const {
     return false;
 }
 
-void CMenuObject::Suspend(uint8_t) {
+void CMenuObject::OnSuspendMenu(uint8_t instant) {
     m_suspended = 1;
+    for (CMenuLayerObject& layer : m_layers) {
+        if (layer.IsInUse()) OnDeactiveLayer(layer.m_nameHash, layer.m_instance, instant);
+    }
 }
 
-void CMenuObject::Resume(uint8_t) {
+void CMenuObject::OnResumeMenu(uint8_t instant) {
     m_suspended = 0;
+    for (CMenuLayerObject& layer : m_layers) {
+        if (layer.IsInUse()) OnActiveLayer(layer.m_nameHash, layer.m_instance, instant);
+    }
+}
+
+void CMenuObject::OnDeactiveLayer(uint32_t layerHash, uint32_t instance, uint8_t instant) {
+    CMenuLayerObject* layer = FindLayerInstance(layerHash, instance);
+    if (layer == nullptr || (layer->IsClosed() && layer->m_tracks[0].request == 0)) return;
+    if (layer->m_canSuspend != 0) layer->m_suspended = 1;
+    if (instant != 0) {
+        layer->ForceClose();
+        OnCloseEndLayer(layerHash, instance);
+    } else {
+        NotifyCloseLayer(*layer);
+    }
+}
+
+void CMenuObject::OnActiveLayer(uint32_t layerHash, uint32_t instance, uint8_t instant) {
+    CMenuLayerObject* layer = FindLayerInstance(layerHash, instance);
+    if (layer == nullptr || layer->m_suspended == 0) return;
+    layer->m_suspended = 0;
+    if (instant != 0) {
+        layer->ShowNow();
+        NotifyEvent(kMevOpenEndLayer, layerHash, layerHash, instance);
+    } else {
+        NotifyOpenLayer(*layer);
+    }
+}
+
+void CMenuObject::NotifyOpenLayer(const CMenuLayerObject& layer) {
+    NotifyEvent(kMevOpenLayer, layer.m_nameHash, layer.m_nameHash, layer.m_instance);
+}
+
+void CMenuObject::NotifyCloseLayer(const CMenuLayerObject& layer) {
+    NotifyEvent(kMevCloseLayer, layer.m_nameHash, layer.m_nameHash, layer.m_instance);
+}
+
+void CMenuObject::OpenLayerOnEvent(uint32_t layerHash, uint32_t instance) {
+    CMenuLayerObject* layer = FindLayerInstance(layerHash, instance);
+    if (layer == nullptr || layer->m_closing != 0) return;
+    if (layer->m_activated == 0) {
+        // Opened by the screen's next step, which tells it.
+        layer->m_open = 1;
+        return;
+    }
+    if (!layer->IsClosed() && layer->m_tracks[0].playOut == 0) return;
+    layer->m_open = 1;
+    layer->RequestOpen(0);
+    OnOpenLayer(layerHash, instance);
+}
+
+void CMenuObject::CloseLayerOnEvent(uint32_t layerHash, uint32_t instance) {
+    CMenuLayerObject* layer = FindLayerInstance(layerHash, instance);
+    if (layer == nullptr || layer->m_activated == 0 || layer->IsClosed()) return;
+    layer->RequestClose(0);
+    OnCloseLayer(layerHash, instance);
 }
 
 void CMenuObject::SetActive(bool active) {
@@ -975,6 +1034,10 @@ void CMenuObject::NotifyEvent(uint32_t eventId, uint32_t arg0, uint32_t a, uint3
         case kMevSetupMenu: OnSetupMenu(); return;
         case kMevDecideFocus: OnDecideFocus(a, b); return;
         case kMevChangeLayerGroup: ChangeLayerGroup(a); return;
+        case kMevSuspendMenu: OnSuspendMenu(0); return;
+        case kMevResumeMenu: OnResumeMenu(0); return;
+        case kMevOpenLayer: OpenLayerOnEvent(a, b); return;
+        case kMevCloseLayer: CloseLayerOnEvent(a, b); return;
         default: return;
     }
 }
@@ -1023,6 +1086,33 @@ void CMenuObject::UpdateRegistration() {
 }
 
 void IMenuController::OnSetupMenuObject(CObject*, const void*) {}
+
+namespace menu_object_detail {
+// The category walk of ResumeMenus and SuspendMenus.
+void ForEachMenuOfCategory(IMenuController& controller, uint16_t category, bool direct, uint32_t eventId) {
+    for (uint32_t i = 0; i < controller.GetMenuCount(); ++i) {
+        CMenuObject* menu = controller.GetMenuAt(i);
+        if (menu == nullptr || !menu->IsInUse() || menu->m_category != category) continue;
+        if (direct || menu->GetMenuData() == nullptr) {
+            // A screen without menu data drops its events, so it is told at once (as its queued
+            // record would tell it) or a resume could never reach it.
+            const uint8_t instant = direct ? 1 : 0;
+            if (eventId == kMevResumeMenu) menu->OnResumeMenu(instant);
+            else menu->OnSuspendMenu(instant);
+        } else if (menu->IsMenuDataLoaded() && menu->m_eventCallback != nullptr) {
+            menu->m_eventCallback(eventId, menu, 0, 0, 0);
+        }
+    }
+}
+}  // namespace menu_object_detail
+
+void IMenuController::ResumeMenus(uint16_t category, bool direct) {
+    menu_object_detail::ForEachMenuOfCategory(*this, category, direct, kMevResumeMenu);
+}
+
+void IMenuController::SuspendMenus(uint16_t category, bool direct) {
+    menu_object_detail::ForEachMenuOfCategory(*this, category, direct, kMevSuspendMenu);
+}
 
 IMenuController* GetCurrentMenuController() {
     return menu_object_detail::g_controller;

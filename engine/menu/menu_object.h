@@ -360,9 +360,28 @@ public:
     // objects themselves stay.
     void ResetLayerGroups();
 
-    void Suspend(uint8_t mode);
-    void Resume(uint8_t mode);
+    // The screen's suspend and resume: suspended, it takes no input, and every layer object is
+    // deactivated (OnDeactiveLayer) or reactivated (OnActiveLayer) with the instant flag.
+    virtual void OnSuspendMenu(uint8_t instant);
+    virtual void OnResumeMenu(uint8_t instant);
     bool IsSuspended() const { return m_suspended != 0; }
+    // A layer copy steps aside for a suspension: nothing for a missing copy or one closed without
+    // an open request; one that may be suspended is marked; instant closes it at once (its close
+    // end told), else "MEV_SYS_CLOSE_LAYER" asks for its close.
+    void OnDeactiveLayer(uint32_t layerHash, uint32_t instance, uint8_t instant);
+    // Only a copy marked suspended comes back: instant opens it at once, else
+    // "MEV_SYS_OPEN_LAYER" asks for its opening.
+    void OnActiveLayer(uint32_t layerHash, uint32_t instance, uint8_t instant);
+    // "MEV_SYS_OPEN_LAYER" / "MEV_SYS_CLOSE_LAYER" for one layer object (layer hash, instance).
+    void NotifyOpenLayer(const CMenuLayerObject& layer);
+    void NotifyCloseLayer(const CMenuLayerObject& layer);
+    // What the controller does with a queued "MEV_SYS_OPEN_LAYER": a copy never opened is opened
+    // (set up and told at the screen's next step); one opened before and closed since plays its
+    // opening again and is told now. Nothing for a missing copy or one already open.
+    void OpenLayerOnEvent(uint32_t layerHash, uint32_t instance);
+    // And with "MEV_SYS_CLOSE_LAYER": an opened copy plays its closing (the object stays, so it
+    // can open again) and is told. Nothing for a missing copy or one not opened.
+    void CloseLayerOnEvent(uint32_t layerHash, uint32_t instance);
     // Update and draw of every layer object.
     void SetActive(bool active);
     void SetVisible(bool visible);
@@ -446,6 +465,20 @@ public:
         (void)menuId, (void)textId, (void)index;
         return nullptr;
     }
+    // The screens the controller holds, in its order (null for a place without one).
+    virtual uint32_t GetMenuCount() const { return 0; }
+    virtual CMenuObject* GetMenuAt(uint32_t index) {
+        (void)index;
+        return nullptr;
+    }
+
+    // For every screen of the category: direct calls its OnResumeMenu / OnSuspendMenu (1) at
+    // once; otherwise a screen whose menu data is loaded and that has an event callback gets
+    // "MEV_SYS_RESUME_MENU" / "MEV_SYS_SUSPEND_MENU" through it, handled when the queue drains
+    // (a screen still loading is left as it is), and a screen without menu data, which drops its
+    // events, is told at once with the flag 0.
+    void ResumeMenus(uint16_t category, bool direct);
+    void SuspendMenus(uint16_t category, bool direct);
 };
 
 // The installed controller (null before the game installs one and after it leaves).

@@ -10,6 +10,7 @@
 #include "game/field/body_collision_world.h"
 #include "game/field/game_world.h"
 #include "game/physics/physx_contact_filter.h"
+#include "game/map/map_effect_points.h"
 #include "game/map/navi_mesh_manager.h"
 #include "game/physics/physx_sim_callbacks.h"
 #include "game/sound/game_sound_manager.h"
@@ -60,6 +61,8 @@ void FillServiceStartup(varo::AppGameHooks* hooks) {
     // their push-out moves the field's map objects and takes the models' collision sets.
     hooks->collisionWork = &WorldCollisionWork;
     InstallFieldBodyColServices();
+    // The map refresh commands reach the field world's map content through these.
+    InstallMapRefreshServices();
     // The navigation meshes' manager and its path-search queue (workers, request slots, caches).
     hooks->naviManager = &InitNaviManager;
     hooks->naviManagerTerm = &TermNaviManager;

@@ -83,6 +83,14 @@ public:
     // The distance and the pitch's base the camera keeps to (a battle's opening frames with them).
     void SetCamLength(float length) { m_fCamLength = length; }
     void SetRotBaseX(float pitch) { m_fRotBaseX = pitch; }
+    // The pitch's base, lower and upper limits (radians), as a camera record gives them.
+    void SetPitchAngles(float base, float lower, float upper) {
+        m_fRotBaseX = base;
+        m_fRotMinX = lower;
+        m_fRotMaxX = upper;
+    }
+    float GetRotMinX() const { return m_fRotMinX; }
+    float GetRotMaxX() const { return m_fRotMaxX; }
     int32_t GetApplyCounter() const { return m_applyCounter; }
     void RaiseApplyCounter() { ++m_applyCounter; }
 

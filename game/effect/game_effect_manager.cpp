@@ -95,6 +95,23 @@ void CEffectManager::ReleaseEffectResource(uint32_t effectId) {
     m_loadList.Unregister(game_effect_manager_detail::EffectResources(), effectId);
 }
 
+namespace game_effect_manager_detail {
+void RequestDeleteTaggedObjects(varo::CObject* first, uint32_t tagMask) {
+    for (varo::CObject* object = first; object != nullptr; object = object->GetNextSibling()) {
+        if ((object->GetTag() & tagMask) != 0) object->RequestDelete();
+        RequestDeleteTaggedObjects(object->GetFirstChild(), tagMask);
+    }
+}
+}  // namespace game_effect_manager_detail
+
+void CEffectManager::DeleteByTag(uint32_t tagMask) {
+    varo::CObject* root = varo::GetCurrentObject();
+    if (root == nullptr) root = varo::GetRootObject();
+    if (root == nullptr || tagMask == 0) return;
+    // The scene root itself never goes: it holds the scene, not an effect.
+    game_effect_manager_detail::RequestDeleteTaggedObjects(root->GetFirstChild(), tagMask);
+}
+
 CEffectManager& GetEffectManager() {
     return game_effect_manager_detail::g_effectManager;
 }

@@ -61,6 +61,9 @@ public:
     varo::CEffectObjComponent* CreateEffect(const varo::EFFECT_PLAY_PARAM& request) override;
     // Id 0: nothing. One reference off, then the id leaves the load list once unreferenced.
     void ReleaseEffectResource(uint32_t effectId) override;
+    // Below the current scene root, every object whose tag shares a bit with the mask is queued
+    // for deletion (its children are walked all the same; they go with it).
+    void DeleteByTag(uint32_t tagMask) override;
     // Asks the load list.
     bool QueryLoadState(uint32_t kind, uint32_t effectId) override {
         return m_loadList.Query(kind, effectId);

@@ -12,6 +12,7 @@ namespace map_object_lists_detail {
 constexpr uint8_t kArea = 7;
 ColShapeList g_colShapes;
 PlBlockList g_plBlocks;
+OneplaceColList g_oneplaceCols;
 }  // namespace map_object_lists_detail
 
 ColShapeList& GetColShapeList() {
@@ -22,16 +23,22 @@ PlBlockList& GetPlBlockList() {
     return map_object_lists_detail::g_plBlocks;
 }
 
+OneplaceColList& GetOneplaceColList() {
+    return map_object_lists_detail::g_oneplaceCols;
+}
+
 bool InitMapObjectLists() {
     using namespace map_object_lists_detail;
     ReleaseMapObjectLists();
-    return g_colShapes.Create(kArea, kColShapeCapacity, true) && g_plBlocks.Create(kArea, kPlBlockCapacity, true);
+    return g_colShapes.Create(kArea, kColShapeCapacity, true) && g_plBlocks.Create(kArea, kPlBlockCapacity, true) &&
+           g_oneplaceCols.Create(kArea, kOneplaceColCapacity, true);
 }
 
 void ReleaseMapObjectLists() {
     ReleaseColShapes(map_object_lists_detail::g_colShapes);
     map_object_lists_detail::g_colShapes.Release();
     map_object_lists_detail::g_plBlocks.Release();
+    map_object_lists_detail::g_oneplaceCols.Release();
 }
 
 bool RegisterColShape(ColShapeList& list, uint32_t key, const char* name) {

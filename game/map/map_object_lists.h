@@ -47,15 +47,12 @@ struct ONEPLACE_COL_INFO {
     float position[3] = {};
     float rotation[4] = {0.0f, 0.0f, 0.0f, 10.0f};
     float size[3] = {};
-    uint32_t word = 0;
-    uint8_t updateRequest = 0;
+    uint32_t word = 0;  // the volume's shape kind: 4 box, 7 upright capsule
+    uint8_t updateRequest = 0;  // the volume is wanted in the physics scene (its record's condition)
     uint8_t bytes[3] = {};
     uint32_t collisionId = 0;  // non-zero while a physics collision exists for the volume
     uint8_t pairs[16][2] = {};
-    // What the one-place passes describe: the shape kind (7 upright capsule, 4 box) and the
-    // volume's name (up to 31 characters and the terminator). The update request byte is the
-    // volume's active byte.
-    uint8_t shapeKind = 0;
+    // The volume's name given to its physics body (up to 31 characters and the terminator).
     char name[32] = {};
     static constexpr auto kListKey = &ONEPLACE_COL_INFO::id;
 };
@@ -187,9 +184,11 @@ private:
     List m_footings;
 };
 
-// The two process-wide lists made at game start (area 7) and released at the end.
+// The process-wide lists made at game start (area 7) and released at the end.
 ColShapeList& GetColShapeList();
 PlBlockList& GetPlBlockList();
+// The one-place collision volumes of the current map (kOneplaceColCapacity).
+OneplaceColList& GetOneplaceColList();
 bool InitMapObjectLists();
 void ReleaseMapObjectLists();
 

@@ -15,6 +15,8 @@
 #include "game/chara/map_object_model.h"
 #include "game/field/game_world.h"
 #include "game/field/slot_handle.h"
+#include "game/map/map_effect_points.h"
+#include "game/map/map_object_lists.h"
 #include "game/map/map_object_properties.h"
 #include "game/map/map_object_tables.h"
 
@@ -57,12 +59,13 @@ MapObjectTables* CMapObjectManager::GetTables() {
 }
 
 OneplaceColList* CMapObjectManager::GetOneplaceCollisions() {
-    if (!m_oneplaceCols.IsCreated() && !m_oneplaceCols.Create(kAreaId, kOneplaceColCapacity, true)) return nullptr;
-    return &m_oneplaceCols;
+    // The map's one list (made with the map object lists; made here when a builder runs first).
+    OneplaceColList& list = GetOneplaceColList();
+    if (!list.IsCreated() && !list.Create(kAreaId, kOneplaceColCapacity, true)) return nullptr;
+    return &list;
 }
 
 CMapObjectManager::~CMapObjectManager() {
-    if (m_oneplaceCols.IsCreated()) m_oneplaceCols.Release();
     if (m_tables == nullptr) return;
     for (MapObject& object : m_tables->objects.records) {
         if (object.handle != 0) ReleaseMapObjectModel(object);
@@ -200,8 +203,11 @@ void CMapObjectManager::ReleaseAllMapObjects() {
         ReleaseObject(*this, record.brokenHandle);
     });
     ClearTable(t.armyFlags, byHandle);
+    ReleaseMapEffectPointEffects(t);
+    ReleaseCollisionPointEffects(t);
     for (FuncPointTable& table : t.funcPoints) ClearTable(table, none);
-    if (m_oneplaceCols.IsCreated()) m_oneplaceCols.Clear();
+    // The one-place volumes are the map's too.
+    if (OneplaceColList& volumes = GetOneplaceColList(); volumes.IsCreated()) volumes.Clear();
     ReleaseObject(*this, t.ship.objectHandle);
     ReleaseObject(*this, t.airShip.objectHandle);
     t.ship.Reset();

@@ -118,8 +118,8 @@ public:
     // in use released and its slot freed (the slot generations stay, so old handles stay stale).
     void Reset();
 
-    // The one-place collision volumes of the map (capacity 128, memory area 7), made on first use;
-    // null when the list cannot be made. Emptied with the map's objects.
+    // The map's one-place collision volumes (GetOneplaceColList, capacity 128, memory area 7), made
+    // here when they were not made yet; null when the list cannot be made. Emptied with the map's objects.
     OneplaceColList* GetOneplaceCollisions();
 
     void SetLandingProbe(const AIRSHIP_LANDING_PROBE& probe) { m_landing = probe; }
@@ -128,7 +128,6 @@ public:
 private:
     MapObjectTables* m_tables = nullptr;
     AIRSHIP_LANDING_PROBE m_landing;
-    OneplaceColList m_oneplaceCols;
 };
 
 // The manager of the field world, or null while there is no world.

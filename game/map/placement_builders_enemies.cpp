@@ -134,7 +134,7 @@ bool PlaceEncounterCollisions(const PlacementCandidate* points, uint32_t pairs) 
             volume.size[1] = shape->b;
             volume.size[2] = shape->c;
         }
-        volume.shapeKind = group->kind == AreaShape::kCylinder ? 7 : 4;
+        volume.word = group->kind == AreaShape::kCylinder ? 7 : 4;  // the shape kind
         volume.updateRequest = 1;  // enabled
         if (record->text != nullptr && record->text[0] != '\0') {
             std::snprintf(volume.name, sizeof(volume.name), "%s", record->text);

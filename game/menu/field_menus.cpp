@@ -41,32 +41,32 @@ void StepBattleHudBridgeNow() {
 }
 }  // namespace
 
-void SuspendFieldMenus(bool) {
-    SuspendMenuCategory(1, true);
+void SuspendFieldMenus(bool immediate) {
+    SuspendMenuCategory(1, immediate);
     StepBattleHudBridgeNow();
     if (!IsBattleMapKind()) return;
     SetBattleHud(false);
-    SuspendMenuCategory(2, true);
+    SuspendMenuCategory(2, false);
 }
 
 void ResumeFieldMenus() {
-    SuspendMenuCategory(1, false);
+    ResumeMenuCategory(1, false);
     StepBattleHudBridgeNow();
     if (!IsBattleMapKind()) return;
     SetBattleHud(true);
-    SuspendMenuCategory(2, false);
+    ResumeMenuCategory(2, false);
 }
 
 void SuspendEventMenus(bool) {
     if (!IsBattleMapKind()) return;
     SetBattleHud(false);
-    SuspendMenuCategory(2, true);
+    SuspendMenuCategory(2, false);
 }
 
 void ResumeEventMenus() {
     if (!IsBattleMapKind()) return;
     SetBattleHud(true);
-    SuspendMenuCategory(2, false);
+    ResumeMenuCategory(2, false);
 }
 
 void ClearBattlePopups() {

@@ -48,8 +48,8 @@ bool IsMenuBusy(uint32_t menuId) {
 void SuspendMenu(uint32_t menuId, bool suspend) {
     varo::CMenuObject* menu = varo::GetMenuObject(menuId);
     if (menu == nullptr) return;
-    if (suspend) menu->Suspend(1);
-    else menu->Resume(1);
+    if (suspend) menu->OnSuspendMenu(1);
+    else menu->OnResumeMenu(1);
 }
 
 void SetMenuInputEnable(uint32_t menuId, bool enable) {
@@ -102,16 +102,12 @@ bool CreateMenu(uint32_t menuId, uint32_t screenId) {
     return true;
 }
 
-void SuspendMenuCategory(uint16_t category, bool suspend) {
-    const CMenuController* controller = GetMenuController();
-    if (controller == nullptr) return;
-    const MENU_OPEN_REQUEST* screens = controller->GetOpenScreens();
-    for (uint32_t i = 0; i < controller->GetOpenScreenCount(); ++i) {
-        varo::CMenuObject* menu = varo::GetMenuObject(screens[i].nameHash);
-        if (menu == nullptr || menu->m_category != category) continue;
-        if (suspend) menu->Suspend(1);
-        else menu->Resume(1);
-    }
+void SuspendMenuCategory(uint16_t category, bool instant) {
+    if (CMenuController* controller = GetMenuController()) controller->SuspendMenus(category, instant);
+}
+
+void ResumeMenuCategory(uint16_t category, bool instant) {
+    if (CMenuController* controller = GetMenuController()) controller->ResumeMenus(category, instant);
 }
 
 void HideAllMenus(bool hide) {
@@ -154,7 +150,8 @@ void EnterSceneHudMode(int32_t mode, uint32_t) {
             if (varo::CMenuObject* menu = varo::GetMenuObject(hud)) menu->SetDrawPriority(3);
         }
     } else if (mode == 2 || mode == 3) {
-        SuspendMenuCategory(1, true);
+        // Mode 3 takes the heads-up away at once.
+        SuspendMenuCategory(1, mode == 3);
     }
 }
 
@@ -164,7 +161,7 @@ void LeaveSceneHudMode(int32_t mode, uint32_t) {
             if (varo::CMenuObject* menu = varo::GetMenuObject(hud)) menu->ResetDrawPriority();
         }
     } else if (mode == 2 || mode == 3) {
-        SuspendMenuCategory(1, false);
+        ResumeMenuCategory(1, false);
     }
     if (mode == 2) {
         varo::CCamera* camera = varo::GetCamera(0);

@@ -61,8 +61,10 @@ void SetMenuActive(uint32_t menuId, bool active);
 void SetMenuVisible(uint32_t menuId, bool visible);
 // Opens a menu showing `screenId` first; true when it is open afterwards.
 bool CreateMenu(uint32_t menuId, uint32_t screenId);
-// Suspends (or resumes) every open menu of a category.
-void SuspendMenuCategory(uint16_t category, bool suspend);
+// Suspends or resumes every open menu of a category through the controller: instant at once,
+// else through each screen's event queue (only screens whose menu data is loaded).
+void SuspendMenuCategory(uint16_t category, bool instant);
+void ResumeMenuCategory(uint16_t category, bool instant);
 // Stops (or starts again) the update and the drawing of every open menu that is not exempt
 // from hiding: the field hidden behind a scene, the cut to a battle map.
 void HideAllMenus(bool hide);

@@ -212,8 +212,10 @@ void CMenuController::DispatchEvent(CLuaMenuObject& screen, const varo::MENU_EVE
     switch (record.event) {
         case kMevSetupMenu: screen.OnSetupMenu(); return;
         case kMevCloseMenu: screen.OnCloseMenu(); return;
-        case kMevResumeMenu: screen.Resume(0); return;
-        case kMevSuspendMenu: screen.Suspend(0); return;
+        case kMevResumeMenu: screen.OnResumeMenu(0); return;
+        case kMevSuspendMenu: screen.OnSuspendMenu(0); return;
+        case kMevOpenLayer: screen.OpenLayerOnEvent(record.value1, record.value2); return;
+        case kMevCloseLayer: screen.CloseLayerOnEvent(record.value1, record.value2); return;
         case kMevInputCmnd:
             if (record.command == kCmdBack) {
                 screen.m_inputHandled = 1;
@@ -268,6 +270,14 @@ CLuaMenuObject* CMenuController::FindScreen(uint32_t menuId) {
 
 varo::CMenuObject* CMenuController::GetMenuObject(uint32_t menuId) {
     return FindScreen(menuId);
+}
+
+uint32_t CMenuController::GetMenuCount() const {
+    return m_pSlots != nullptr ? m_openCount : 0;
+}
+
+varo::CMenuObject* CMenuController::GetMenuAt(uint32_t index) {
+    return index < GetMenuCount() ? FindScreen(m_pSlots[index].nameHash) : nullptr;
 }
 
 void CMenuController::OnSetupMenuObject(varo::CObject* object, const void* setupRecord) {

@@ -103,6 +103,9 @@ public:
 
     // The menu object of an open screen, or null.
     varo::CMenuObject* GetMenuObject(uint32_t menuId) override;
+    // The open screens' objects in opening order (the category walks go through them).
+    uint32_t GetMenuCount() const override;
+    varo::CMenuObject* GetMenuAt(uint32_t index) override;
     CLuaMenuObject* FindScreen(uint32_t menuId);
     // Entry `index` of text `textId` in the text file of the screen of `menuId` (read when the
     // screen was made, in the current language); null without the screen, its file or the entry.

@@ -13,6 +13,7 @@
 #include "game/field/trigger_scripts.h"
 #include "game/field/world_hud.h"
 #include "game/menu/menu_access.h"
+#include "game/menu/menu_controller.h"
 #include "game/save/play_data.h"
 #include "game/scene/field_hand_over_states.h"
 #include "game/scene/hand_over_common.h"
@@ -71,7 +72,7 @@ void ArmyBattleState::Enter(FieldStateContext&) {
     }
     SetMenuLayerOpen("rpg_info_window"_h, "main_cmd_minimap"_h, 0, true);
     SetMenuLayerOpen("rpg_info_window"_h, "main_cmd_quest"_h, 0, true);
-    SuspendMenuCategory(1, false);
+    if (CMenuController* menus = GetMenuController()) menus->ResumeMenus(1, false);
     if (CScnGameWorld* world = GetScnGameWorld()) world->GetSceneState().cameraControl[0] = 1;
 }
 

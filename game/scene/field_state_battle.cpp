@@ -18,6 +18,7 @@
 #include "game/field/world_hud.h"
 #include "game/menu/info_queue.h"
 #include "game/menu/menu_access.h"
+#include "game/menu/menu_controller.h"
 #include "game/scene/field_hand_over_states.h"
 #include "game/scene/hand_over_common.h"
 #include "game/scene/scene_battle.h"
@@ -72,7 +73,7 @@ void BattleState::Enter(FieldStateContext&) {
     const MapJumpRequest& request = GetScnStateTrg().m_mapJump;
     if (CScnGameWorld* world = GetScnGameWorld()) PlacePartyAtJumpStart(*world, request);
     m_battleScene = CreateScene<CSceneBattle>("SceneBattle");
-    SuspendMenuCategory(1, true);
+    if (CMenuController* menus = GetMenuController()) menus->SuspendMenus(1, true);
 }
 
 bool BattleState::Update(FieldStateContext& context) {

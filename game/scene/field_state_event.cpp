@@ -2,6 +2,7 @@
 // field as the event's environment asks (music, menus, NPCs, party, captions), waits until the
 // scene has removed itself and the event's scripts are done, rebuilds what the event changed and
 // resumes free movement. A new event of a chain (a higher event index) is prepared again.
+#include "engine/effect/effect_manager.h"
 #include "engine/foundation/hash.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_add_status_table.h"
@@ -45,6 +46,8 @@ using varo::operator""_h;
 namespace field_state_event_detail {
 
 constexpr float kMusicFade = 1.0f;
+// The effect tags an event clears while the screen is black (or a light event plays).
+constexpr uint32_t kEventClearedEffectTags = 20;
 constexpr float kStopFade = 0.5f;
 
 // The fade time of a fade kind: "fadeTypeTime"[kind] for kinds 1 to 5, [0] above; 0.5 s for
@@ -241,6 +244,7 @@ bool EventState::Update(FieldStateContext& context) {
             if (scene->m_loaded == 0) return false;
             if (IsScreenFadedOut() || m_env.kind == kEventEnvLight) {
                 if (CFunyaManager* funya = GetFunyaManager()) funya->ClearFunyaCombatState();
+                varo::GetEffectController()->DeleteByTag(kEventClearedEffectTags);
             }
             if (m_env.fadeOut != 0 && m_env.menuMode != kEventMenusKept) SuspendMenus();
             if (world != nullptr) {
@@ -318,6 +322,7 @@ bool EventState::Update(FieldStateContext& context) {
                 SetupFieldParty(*world, false);
                 if (CFunyaManager* funya = GetFunyaManager()) funya->UpdatePartyFunyaSquads(false);
                 RefreshPartyEquipModels(*world);
+                SetupMapObjects(*world, 0, 0);
                 CollectTriggerAreas(*world, false);
             } else if (world != nullptr) {
                 // A battle event changed only what the members wear and what the map generates.
@@ -348,6 +353,7 @@ bool EventState::Update(FieldStateContext& context) {
 
 void EventState::Leave(FieldStateContext& context) {
     if (CGameSoundManager* sound = GetGameSoundManager()) sound->ClearEventMark();
+    if (m_env.kind == kEventEnvLight || IsScreenFadedOut()) varo::GetEffectController()->DeleteByTag(kEventClearedEffectTags);
     if (context.nextState != kFieldStateArmyBattle && m_env.menuMode != kEventMenusKept &&
         !GetScnStateTrg().IsSceneChangePending()) {
         if (m_env.menuMode == kEventMenusOwn) {

@@ -3,7 +3,9 @@
 // free movement, or return to the title).
 #include "engine/foundation/hash.h"
 #include "engine/menu/menu_object.h"
+#include "game/menu/battle_hud_menus.h"
 #include "game/menu/menu_access.h"
+#include "game/menu/menu_controller.h"
 #include "game/scene/field_hand_over_states.h"
 #include "game/scene/hand_over_common.h"
 #include "game/scene/scene_creators.h"
@@ -34,7 +36,7 @@ void InstallState::Enter(FieldStateContext&) {
     m_phase = kOpening;
     m_choice = 0;
     if (!IsMenuScreenOpen(kInstallMenu)) OpenMenuScreen(kInstallMenu, 1);
-    SuspendMenuCategory(1, true);
+    if (CMenuController* menus = GetMenuController()) menus->SuspendMenus(1, true);
 }
 
 bool InstallState::Update(FieldStateContext& context) {
@@ -70,7 +72,11 @@ bool InstallState::Update(FieldStateContext& context) {
 }
 
 void InstallState::Leave(FieldStateContext&) {
-    if (IsMenuScreenOpen(kInstallMenu)) CloseMenuScreen(kInstallMenu);
+    if (!IsMenuScreenOpen(kInstallMenu)) return;
+    // A screen of menu data closes its layers through its close event and then ends; one
+    // without data would never end that way, so it closes at once.
+    const varo::CMenuObject* menu = varo::GetMenuObject(kInstallMenu);
+    if (menu == nullptr || !menu->IsMenuDataLoaded() || !SendMenuCloseEvent(kInstallMenu)) CloseMenuScreen(kInstallMenu);
 }
 
 }  // namespace vesk

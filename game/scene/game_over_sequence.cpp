@@ -3,6 +3,7 @@
 // 4 and 5 the fade to black, 8 the choice carried out, 9 a load's failure, 10 its window closed.
 #include "game/scene/game_over_sequence.h"
 
+#include "engine/effect/effect_manager.h"
 #include "engine/foundation/hash.h"
 #include "engine/menu/menu_object.h"
 #include "engine/pipeline/screen_effect.h"
@@ -91,6 +92,8 @@ void MakeGameOverMenuParams(SceneParam (&params)[kSceneParamCount]) {
 void HideFieldForGameOver() {
     SetSceneHiddenByName("SceneRpg"_h, true);
     SetSceneRootFlag("SceneRpg"_h, 0x1, false);
+    // The field's effects (tag 1) go with the picture behind the menu.
+    varo::GetEffectController()->DeleteByTag(1);
     if (CFunyaManager* funya = GetFunyaManager()) funya->SetListObjectsActive(false);
     SetGlobalEffectLock(true);
     if (CBattleManager* battle = GetBattleManager()) SetCmdObjsVisible(*battle, false);
@@ -139,12 +142,19 @@ void GameOverSequence::Update(float dt) {
             StartCaptureBlur();
             return;
         }
-        case 2:
-            if (!IsCaptureBlurDone() || varo::GetMenuObject(kMenu) == nullptr || IsMenuLayerShown(kMenu, kCaption)) return;
+        case 2: {
+            varo::CMenuObject* menu = varo::GetMenuObject(kMenu);
+            if (!IsCaptureBlurDone() || menu == nullptr || IsMenuLayerShown(kMenu, kCaption)) return;
+            const varo::CMenuLayerObject* caption = menu->FindLayerObject(kCaption, 0);
+            // A menu of menu data opens the caption it holds through its open-layer event (and
+            // waits while it lacks one); a menu without data makes its layers as they open.
+            if (menu->IsMenuDataLoaded() && caption == nullptr) return;
             m_step = 3;
-            SetMenuLayerOpen(kMenu, kCaption, 0, true);
+            if (caption != nullptr && menu->IsMenuDataLoaded()) menu->NotifyOpenLayer(*caption);
+            else SetMenuLayerOpen(kMenu, kCaption, 0, true);
             HideFieldForGameOver();
             return;
+        }
         case 3:
             if (TakeChoice(m_choice) && m_choice != kGameOverNoChoice) m_step = 6;
             return;

@@ -20,6 +20,7 @@
 #include "game/field/game_system_global_param.h"
 #include "game/field/game_world.h"
 #include "game/field/map_object.h"
+#include "game/field/world_camera.h"
 #include "game/object/property_values.h"
 #include "game/scene/scene_airship.h"
 #include "game/scene/view_mode_table.h"
@@ -99,8 +100,23 @@ void CSceneAirShip::TakeAirshipCamera() {
 }
 
 void CSceneAirShip::RestoreChaseCamera() {
-    if (GetScnGameWorld() == nullptr) return;
-    if (CCameraCtrlChase* chase = FindChaseCamera()) chase->RestoreInterpRate();
+    CScnGameWorld* world = GetScnGameWorld();
+    if (world == nullptr) return;
+    if (CCameraCtrlChase* chase = FindChaseCamera()) {
+        // The flight's pitch goes: the chase camera takes its three angles again from the camera
+        // record the world gives where the player stands (a script's override first).
+        const WORLD_CAMERA_VALUES& values = world->GetCameraValues();
+        CAMERA_PARAM_RECORD record;
+        bool found = values.overrideSet != 0;
+        if (found) record = values.override;
+        else found = GetCameraParamRecord(*world, -1, &record);
+        if (found) {
+            constexpr float kRadiansPerDegree = 0.017453292f;
+            chase->SetPitchAngles(record.angles[0] * kRadiansPerDegree, record.angles[1] * kRadiansPerDegree,
+                                  record.angles[2] * kRadiansPerDegree);
+        }
+        chase->RestoreInterpRate();
+    }
     m_cameraActive = 0;
 }
 

@@ -10,6 +10,7 @@
 #include "game/field/check_areas.h"
 #include "game/field/field_party.h"
 #include "game/field/game_world.h"
+#include "game/map/map_effect_points.h"
 #include "game/field/npc_controller.h"
 #include "game/field/trigger_scripts.h"
 #include "game/field/world_hud.h"
@@ -150,6 +151,9 @@ public:
         s.m_relayoutNpcs = s.m_relayoutSecond = 0;
         s.m_endStep = 0;
         SetKingdomMenusActive(false);
+        // What the kingdom's menus changed may show or hide map effects and collision points.
+        SyncWorldMapEffectSlots();
+        SyncWorldMapCollisionOps();
         CollectTriggerAreas(*world, false);
         // The kingdom's menus moved residents between buildings: the map's people stand anew.
         if (const CGDDKingdomStatus* kingdom = GetKingdomStatus();

@@ -338,6 +338,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/event/seq_command_handlers.h"
 #include "game/event/seq_command_tables.h"
 #include "game/light/light_globals.h"
+#include "game/field/map_refresh.h"
 
 namespace varo {
 namespace {
@@ -11716,6 +11717,97 @@ TEST_F(ProgramFrames, PathSearchesAreSteppedByTheFieldsStepOnly) {
     for (int i = 0; i < 10 && request->state.load() != vesk::kNaviRequestFinished; ++i) Frames(1);
     EXPECT_EQ(request->state.load(), vesk::kNaviRequestFinished);  // no start node: finished at once
     EXPECT_TRUE(queue.Release(handle));
+}
+
+// The program's chase camera while the party flies: the airship scene hands it back with the
+// pitch of the world's camera record (here a script's override), then the flight lands and the
+// field resumes free movement.
+TEST_F(ProgramFrames, TheAirshipHandsTheChaseCameraBackWithTheWorldsCameraPitch) {
+    LeaveField();
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::CCameraCtrlChase* chase = vesk::FindChaseCamera();
+    ASSERT_NE(chase, nullptr);
+    vesk::FieldStateContext context = vesk::CRpgStateMachine::MakeStepContext(field, nullptr, 0.0f);
+    context.nextState = vesk::kFieldStateAirShip;
+    field->GetMachine().Change(context);
+    for (int i = 0; i < 10 && vesk::FindScene("CSceneAirShip"_h) == nullptr; ++i) Frames(1);
+    auto* airship = static_cast<vesk::CSceneAirShip*>(vesk::FindScene("CSceneAirShip"_h));
+    ASSERT_NE(airship, nullptr);
+    Frames(5);
+    vesk::WORLD_CAMERA_VALUES& values = world->GetCameraValues();
+    values.override.angles[0] = 12.0f;
+    values.override.angles[1] = -20.0f;
+    values.override.angles[2] = 40.0f;
+    values.overrideSet = 1;
+    airship->RestoreChaseCamera();
+    EXPECT_NEAR(chase->GetRotBaseX(), 12.0f * 0.017453292f, 1e-6f);
+    EXPECT_NEAR(chase->GetRotMinX(), -20.0f * 0.017453292f, 1e-6f);
+    EXPECT_NEAR(chase->GetRotMaxX(), 40.0f * 0.017453292f, 1e-6f);
+    EXPECT_EQ(chase->GetInterpRate(), chase->GetInterpRateBase());
+    world->SetAirshipRequest(2);
+    for (int i = 0; i < 60 && field->GetMachine().GetCurrentNumber() != vesk::kFieldStateMoveMain; ++i) Frames(1);
+    EXPECT_EQ(field->GetMachine().GetCurrentNumber(), vesk::kFieldStateMoveMain);
+    Frames(2);
+    EXPECT_EQ(vesk::FindScene("CSceneAirShip"_h), nullptr);
+    vesk::GetScnStateTrg().ResetSceneRequests();
+    SettleField(*field);
+}
+
+// The program's start-up installs the map refresh services: the function-point refresh of a
+// script reaches the field world's effect points, collision points and trigger areas.
+TEST_F(ProgramFrames, TheMapRefreshCommandsReachTheFieldsEffectPoints) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    const vesk::MapRefreshServices installed = vesk::SetMapRefreshServices(vesk::MapRefreshServices{});
+    vesk::SetMapRefreshServices(installed);
+    EXPECT_NE(installed.refreshMapEffectSlots, nullptr);
+    EXPECT_NE(installed.collectTriggerAreas, nullptr);
+    EXPECT_NE(installed.setupMapObjects, nullptr);
+    EXPECT_TRUE(vesk::RunMapRefresh(vesk::kMapRefreshFuncPoint));
+    EXPECT_TRUE(vesk::RunMapRefresh(vesk::kMapRefreshOnePlace));
+    Frames(2);
+    EXPECT_EQ(vesk::FindScene("SceneRpg"_h), field);
+}
+
+// The game over over the program's field: once the darkened picture is captured the caption
+// opens, the field goes behind it (hidden, its effects of tag 1 queued for deletion) and the
+// title choice replaces the scenes.
+TEST_F(ProgramFrames, TheGameOverHidesTheFieldWithItsEffectsAndItsTitleChoiceEndsIt) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    CObject* scene = GetCurrentObject();
+    ASSERT_NE(scene, nullptr);
+    CObject* effect = CreateObjectInArea<CObject>(23, "game_over_probe", nullptr, 0);
+    ASSERT_NE(effect, nullptr);
+    effect->SetTag(1);
+    CObject* other = CreateObjectInArea<CObject>(23, "game_over_keeper", nullptr, 0);
+    ASSERT_NE(other, nullptr);
+    other->SetTag(8);
+    ASSERT_EQ(scene->FindChild(CalcNameHash("game_over_probe")), effect);
+    vesk::GetScnStateTrg().RequestGameOver(0);
+    vesk::FieldStateContext context = vesk::CRpgStateMachine::MakeStepContext(field, nullptr, 0.0f);
+    context.nextState = vesk::kFieldStateGameOver;
+    field->GetMachine().Change(context);
+    auto step = [&] {
+        const auto* state = dynamic_cast<const vesk::GameOverState*>(field->GetMachine().GetState());
+        return state != nullptr ? state->GetSequence().GetStep() : uint8_t{255};
+    };
+    for (int i = 0; i < 900 && step() != 3; ++i) Frames(1);
+    ASSERT_EQ(step(), 3);
+    Frames(1);  // the deletions are carried out in the frame
+    EXPECT_EQ(scene->FindChild(CalcNameHash("game_over_probe")), nullptr);
+    EXPECT_EQ(scene->FindChild(CalcNameHash("game_over_keeper")), other);
+    EXPECT_TRUE(vesk::IsMenuLayerShown("gameover_menu"_h, "gameover_menu_cap"_h));
+    other->RequestDelete();
+    ASSERT_TRUE(vesk::PropertyValues::Put("GameOverExecuteType"_h, 0, ParamValue::Int(vesk::kGameOverTitle)));
+    Frames(2);
+    vesk::SetMenuLayerOpen("gameover_menu"_h, "gameover_menu_cap"_h, 0, false);
+    for (int i = 0; i < 900 && vesk::FindScene("SceneTitle"_h) == nullptr; ++i) Frames(1);
+    EXPECT_NE(vesk::FindScene("SceneTitle"_h), nullptr);
+    LeaveField();
 }
 
 }  // namespace

@@ -99,6 +99,32 @@ TEST_F(GameEffectManagerTest, CreateEffectTagsTheObjectAndRefusesIdZero) {
     EXPECT_EQ(tagged->GetObject()->GetTag(), 0x30u);
 }
 
+// Tagged objects anywhere below the scene root go, also under an untagged parent; others stay.
+TEST_F(GameEffectManagerTest, DeleteByTagQueuesEveryMatchingObjectBelowTheRoot) {
+    ASSERT_TRUE(InitEffectManager(8, 8, 8));
+    AddModelEffect(0x22, true);
+    varo::EFFECT_PLAY_PARAM p;
+    varo::InitEffectPlayParam(&p);
+    p.effectId = 0x22;
+    varo::CObject* field = Manager().CreateEffect(p)->GetObject();  // tag 1
+    p.tag = 0x8;
+    varo::CObject* menu = Manager().CreateEffect(p)->GetObject();
+    varo::CObject* holder = varo::CreateObjectInArea<varo::CObject>(7, "holder", nullptr, 0);
+    p.tag = 0x3;
+    p.parent = holder;
+    varo::CObject* nested = Manager().CreateEffect(p)->GetObject();
+    ASSERT_NE(nested->GetParent(), nullptr);
+    Manager().DeleteByTag(1);
+    auto pending = [](const varo::CObject* o) { return (o->GetFlags() & varo::kObjectPendingDelete) != 0; };
+    EXPECT_TRUE(pending(field));
+    EXPECT_TRUE(pending(nested));
+    EXPECT_FALSE(pending(menu));
+    EXPECT_FALSE(pending(holder));
+    EXPECT_FALSE(pending(varo::GetCurrentObject()));
+    Manager().DeleteByTag(0);  // no bit: nothing
+    EXPECT_FALSE(pending(menu));
+}
+
 TEST_F(GameEffectManagerTest, ResourceGroupEntriesGiveBackTheirReferences) {
     ASSERT_TRUE(InitEffectManager(8, 8, 8));
     varo::CResEffectBase* res = Manager().PreBuild({0x33, "fx/eb033.q7sk", 0});

@@ -366,7 +366,7 @@ TEST_F(BossEncounterTest, EachPairGetsTheVolumeAndTheEffectIsKeptOnce) {
     const ONEPLACE_COL_INFO* volume = volumes->FindByKey(0x1234);
     ASSERT_NE(volume, nullptr);
     EXPECT_FLOAT_EQ(volume->position[0], 11.0f);
-    EXPECT_EQ(volume->shapeKind, 7);  // a cylinder group: the upright capsule
+    EXPECT_EQ(volume->word, 7u);  // a cylinder group: the upright capsule
     EXPECT_FLOAT_EQ(volume->size[1], 3.0f);
     EXPECT_EQ(volume->updateRequest, 1);
     EXPECT_STREQ(volume->name, "OpCollision_00001234");

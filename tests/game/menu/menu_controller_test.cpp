@@ -323,5 +323,95 @@ TEST_F(MenuController, RecordsReachTheirScreenOneInputAFrame) {
     waiting.Release();
 }
 
+// A screen of one layer "list" that its start group opens.
+std::vector<uint8_t> OneLayerMenuData() {
+    cfgw::Writer w;
+    w.Entry("MENU_LAYER_INFO_LIST_BEG").Int(1);
+    w.Entry("MENU_LAYER_INFO").Hash("list").Str("list").Str("list.objb").Int(1);
+    w.Entry("MENU_LAYER_GROUP_BASE_LIST_BEG").Int(1);
+    w.Entry("MENU_LAYER_GROUP_BASE").Hash("list").Int(1).Int(1).Int(0);
+    w.Entry("MENU_LAYER_GROUP_LIST_BEG").Int(1);
+    w.Entry("MENU_LAYER_GROUP").Hash("top").Str("top").Int(0);
+    w.Entry("MENU_LAYER_GROUP_REF_LAYER_GROUP_BASE").Int(0).Int(1);
+    return w.Build();
+}
+
+TEST_F(MenuController, CategoriesSuspendAndResumeAtOnceOrThroughTheQueue) {
+    using varo::operator""_h;
+    const std::vector<uint8_t> image = OneLayerMenuData();
+    varo::CResMenuData data;
+    ASSERT_TRUE(varo::CResMenuData::Parse(&data, 29, image.data(), static_cast<uint32_t>(image.size())));
+    ASSERT_TRUE(CreateMenuController(27, 29, 4, 16));
+    CMenuController& menus = *GetMenuController();
+    ASSERT_TRUE(menus.OpenScreen("hud"_h, 1));
+    ASSERT_TRUE(menus.OpenScreen("other"_h, 1));
+    CLuaMenuObject* hud = menus.FindScreen("hud"_h);
+    CLuaMenuObject* other = menus.FindScreen("other"_h);
+    ASSERT_NE(hud, nullptr);
+    ASSERT_NE(other, nullptr);
+    hud->m_category = 1;
+    other->m_category = 2;
+    hud->SetMenuData(&data);
+    other->SetMenuData(&data);
+    for (int i = 0; i < 4; ++i) menus.UpdatePhase(0x1 | 0x2 | 0x4, 0.0f);
+    const varo::CMenuLayerObject* list = hud->FindLayerInstance("list"_h, 0);
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(list->IsOpened());
+
+    // Through the queue: nothing changes until the records are handed out; then the screen is
+    // suspended and its layer plays its closing, the object kept for the resume.
+    menus.SuspendMenus(1, false);
+    EXPECT_FALSE(hud->IsSuspended());
+    menus.UpdatePhase(0x2, 0.0f);
+    EXPECT_TRUE(hud->IsSuspended());
+    EXPECT_EQ(list->m_suspended, 1);
+    for (int i = 0; i < 2; ++i) menus.UpdatePhase(0x1 | 0x4, 0.0f);
+    EXPECT_TRUE(list->IsClosed());
+    EXPECT_TRUE(list->IsInUse());
+    EXPECT_FALSE(other->IsSuspended());  // another category
+    EXPECT_FALSE(hud->CanAcceptCommand());
+
+    menus.ResumeMenus(1, false);
+    menus.UpdatePhase(0x2 | 0x4, 0.0f);
+    EXPECT_FALSE(hud->IsSuspended());
+    EXPECT_EQ(list->m_suspended, 0);
+    for (int i = 0; i < 2; ++i) menus.UpdatePhase(0x1 | 0x4, 0.0f);
+    EXPECT_TRUE(list->IsOpened());
+    EXPECT_TRUE(hud->CanAcceptCommand());
+    menus.ClearEvents();
+
+    // Direct: at once, nothing queued.
+    menus.SuspendMenus(2, true);
+    EXPECT_TRUE(other->IsSuspended());
+    EXPECT_EQ(other->FindLayerInstance("list"_h, 0)->m_suspended, 1);
+    EXPECT_EQ(menus.GetEventQueue().GetCount(), 0u);
+    menus.ResumeMenus(2, true);
+    EXPECT_FALSE(other->IsSuspended());
+
+    // A screen whose menu data still loads is left alone unless the call is direct.
+    varo::CResMenuData waiting;
+    waiting.SetLoadHandle(1);
+    ASSERT_TRUE(menus.OpenScreen("late"_h, 1));
+    CLuaMenuObject* late = menus.FindScreen("late"_h);
+    ASSERT_NE(late, nullptr);
+    late->m_category = 1;
+    late->SetMenuData(&waiting);
+    menus.SuspendMenus(1, false);
+    menus.UpdatePhase(0x2, 0.0f);
+    EXPECT_FALSE(late->IsSuspended());
+    EXPECT_TRUE(hud->IsSuspended());
+    menus.SuspendMenus(1, true);
+    EXPECT_TRUE(late->IsSuspended());
+    // A screen without menu data drops its events: it is told at once, so it can come back.
+    other->SetMenuData(nullptr);
+    menus.SuspendMenus(2, false);
+    EXPECT_TRUE(other->IsSuspended());
+    menus.ResumeMenus(2, false);
+    EXPECT_FALSE(other->IsSuspended());
+    DestroyMenuController();
+    data.Release();
+    waiting.Release();
+}
+
 }  // namespace
 }  // namespace vesk

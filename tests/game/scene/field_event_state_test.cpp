@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
+
+#include "engine/effect/effect_manager.h"
 
 #include "engine/foundation/hash.h"
 #include "game/battle/enemy_generate.h"
@@ -67,7 +70,17 @@ protected:
     }
 };
 
+// Remembers the tags the event deleted effects by.
+struct EventEffectTagRecorder : varo::IEffectController {
+    EventEffectTagRecorder() : previous(varo::SetEffectController(this)) {}
+    ~EventEffectTagRecorder() override { varo::SetEffectController(previous); }
+    void DeleteByTag(uint32_t tagMask) override { masks.push_back(tagMask); }
+    varo::IEffectController* previous;
+    std::vector<uint32_t> masks;
+};
+
 TEST_F(FieldEventStateTest, ALightEventHoldsTheCaptionsUntilItsScriptsAreDone) {
+    EventEffectTagRecorder effects;
     ASSERT_TRUE(GetScnStateTrg().RequestEvent("ev_light"_h));
     Enter(kFieldStateEvent);
     EXPECT_EQ(GetScnStateTrg().m_event.state, kRequestRunning);
@@ -77,6 +90,7 @@ TEST_F(FieldEventStateTest, ALightEventHoldsTheCaptionsUntilItsScriptsAreDone) {
     EXPECT_EQ(Scene()->m_loaded, 1);
     EXPECT_EQ(GetEventController().GetRunningEvent(), static_cast<uint32_t>("ev_light"_h));
     EXPECT_NE(GetGlobalHoldFlags() & kHoldEventCaption, 0u);
+    EXPECT_EQ(effects.masks, std::vector<uint32_t>{20u});  // a light event clears those effects
     for (int i = 0; i < 20; ++i) Frame();
     EXPECT_EQ(State(), kFieldStateEvent);  // the event plays
     // The event ends; a script the event left keeps the state until it has run.
@@ -90,6 +104,7 @@ TEST_F(FieldEventStateTest, ALightEventHoldsTheCaptionsUntilItsScriptsAreDone) {
     EXPECT_LT(RunUntilResumed(), 5);
     EXPECT_EQ(GetGlobalHoldFlags() & kHoldEventCaption, 0u);
     EXPECT_EQ(GetEventModeWord(), 0u);
+    EXPECT_EQ(effects.masks, (std::vector<uint32_t>{20u, 20u}));  // and again when it leaves
 }
 
 // A battle event leaves the party as it stands: at its end the enemy generator takes the map's

@@ -5,6 +5,9 @@
 // choice.
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "engine/effect/effect_manager.h"
 #include "engine/foundation/hash.h"
 #include "engine/menu/menu_object.h"
 #include "game/menu/field_menus.h"
@@ -39,7 +42,17 @@ protected:
     }
 };
 
+// Remembers which tags the field's effects were deleted by.
+struct EffectDeleteRecorder : varo::IEffectController {
+    EffectDeleteRecorder() : previous(varo::SetEffectController(this)) {}
+    ~EffectDeleteRecorder() override { varo::SetEffectController(previous); }
+    void DeleteByTag(uint32_t tagMask) override { masks.push_back(tagMask); }
+    varo::IEffectController* previous;
+    std::vector<uint32_t> masks;
+};
+
 TEST_F(GameOverTest, TheWaitsCompareWithGreaterThanAndTheCaptionOpensOverTheMenu) {
+    EffectDeleteRecorder effects;
     GetScnStateTrg().RequestGameOver(0);
     ASSERT_TRUE(PropertyValues::Put("GameOverExecuteType"_h, 0, varo::ParamValue::Int(2)));  // a stale one
     Enter(kFieldStateGameOver);
@@ -60,6 +73,7 @@ TEST_F(GameOverTest, TheWaitsCompareWithGreaterThanAndTheCaptionOpensOverTheMenu
     RunToStep(3);
     EXPECT_NEAR(varo::GetFadeAlpha(&fades, varo::kFadeSlotMain), 0.6f, 1e-5f);
     EXPECT_TRUE(IsMenuLayerShown("gameover_menu"_h, "gameover_menu_cap"_h));
+    EXPECT_EQ(effects.masks, std::vector<uint32_t>{1u});  // the field's effects go behind the menu
     // -1 is taken but keeps the sequence waiting.
     Choose(varo::ParamValue::Int(-1));
     Frame();
