@@ -50,6 +50,8 @@ bool CMapObjectManager::Create() {
     if (m_tables != nullptr) return true;
     void* block = varo::AllocateFromAllocator(sizeof(MapObjectTables), kAreaId, {16});
     if (block != nullptr) m_tables = ::new (block) MapObjectTables();
+    // The map's one-place collision volumes are built with its object tables.
+    GetOneplaceCollisions();
     return m_tables != nullptr;
 }
 
@@ -59,13 +61,14 @@ MapObjectTables* CMapObjectManager::GetTables() {
 }
 
 OneplaceColList* CMapObjectManager::GetOneplaceCollisions() {
-    // The map's one list (made with the map object lists; made here when a builder runs first).
     OneplaceColList& list = GetOneplaceColList();
     if (!list.IsCreated() && !list.Create(kAreaId, kOneplaceColCapacity, true)) return nullptr;
     return &list;
 }
 
 CMapObjectManager::~CMapObjectManager() {
+    // The one-place volumes go with the map's object tables.
+    if (OneplaceColList& volumes = GetOneplaceColList(); volumes.IsCreated()) volumes.Release();
     if (m_tables == nullptr) return;
     for (MapObject& object : m_tables->objects.records) {
         if (object.handle != 0) ReleaseMapObjectModel(object);

@@ -118,8 +118,9 @@ public:
     // in use released and its slot freed (the slot generations stay, so old handles stay stale).
     void Reset();
 
-    // The map's one-place collision volumes (GetOneplaceColList, capacity 128, memory area 7), made
-    // here when they were not made yet; null when the list cannot be made. Emptied with the map's objects.
+    // The map's one-place collision volumes (GetOneplaceColList, capacity 128, memory area 7): made
+    // with the object tables (or here, when a builder asks first), emptied with the map's objects and
+    // released with the manager; null when the list cannot be made.
     OneplaceColList* GetOneplaceCollisions();
 
     void SetLandingProbe(const AIRSHIP_LANDING_PROBE& probe) { m_landing = probe; }

@@ -11463,6 +11463,9 @@ TEST_F(ProgramFrames, ACompassGuidesParticlesFadeInWithTheSquareOfItsAlpha) {
     SettleField(*field);
 }
 
+}  // namespace
+}  // namespace varo
+
 namespace varo {
 namespace {
 
