@@ -324,6 +324,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/field/world_events.h"
 #include "game/light/light_anime_ctrl.h"
 #include "game/light/light_anime_list.h"
+#include "game/map/map_light_list.h"
 #include <lua.hpp>
 #include "game/command/lua_command_general.h"
 
@@ -11081,6 +11082,24 @@ TEST_F(ProgramFrames, TheFieldsFreeMovementStepsTheLightAnimations) {
     lights->Get(entry)->controller = nullptr;
     Frames(3);
     EXPECT_EQ(lights->Get(entry), nullptr);
+}
+
+// On the program's field map a map-light entry finds the light data of its record through the
+// map's light list and the light manager.
+TEST_F(ProgramFrames, AMapLightAnimationFindsItsLightOnTheFieldMap) {
+    ASSERT_NE(EnterField(), nullptr);
+    const uint32_t count = vesk::GetMapLightCount();
+    ASSERT_GT(count, 0u);
+    vesk::LightAnimeList* lights = vesk::GetLightAnimeList();
+    ASSERT_NE(lights, nullptr);
+    vesk::LightAnimeCtrl ctrl;
+    ctrl.Init();
+    // Key 0 is record 1 with several records, else record 0.
+    const uint32_t entry = lights->Add(&ctrl, 0, true);
+    ASSERT_NE(entry, 0u);
+    Frames(2);
+    EXPECT_NE(lights->Get(entry)->target, nullptr) << count << " map lights";
+    lights->Remove(entry);
 }
 
 }  // namespace
