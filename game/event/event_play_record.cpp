@@ -4,8 +4,6 @@
 
 #include <new>
 
-#include "engine/file/class_path_resources.h"
-#include "engine/file/registered_resource.h"
 #include "engine/foundation/allocator.h"
 #include "game/data/data_groups.h"
 #include "game/data/game_data_root.h"
@@ -29,18 +27,13 @@ bool TakeEventPlayData(uint32_t eventId, uint32_t slot, const varo::TextTagArgs*
     const uint8_t bit = static_cast<uint8_t>(1u << slot);
     if ((g_record->slotMask & bit) != 0) return true;
     g_record->slotMask |= bit;
-    return RequestEventData(tags, slot);
+    g_record->heldKinds[slot] = static_cast<uint8_t>(RequestEventDataKinds(tags, slot));
+    return true;
 }
 
 void ClearEventPlayRecord() {
     if (g_record == nullptr) return;
-    for (uint32_t slot = 0; slot < kEventSlotCount; ++slot) {
-        if ((g_record->slotMask >> slot & 1u) == 0) continue;
-        for (uint32_t kind = 0; kind < kEventKindCount; ++kind) {
-            if (varo::CResData* resource = varo::FindResource(GetEventResourceHash(kind, slot)))
-                varo::DropResourceReference(resource);
-        }
-    }
+    for (uint32_t slot = 0; slot < kEventSlotCount; ++slot) ReleaseEventDataKinds(slot, g_record->heldKinds[slot]);
     *g_record = EventPlayRecord{};
 }
 
