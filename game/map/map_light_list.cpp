@@ -8,7 +8,7 @@
 namespace vesk {
 namespace map_light_list_detail {
 
-const CMapArrangementParam* CurrentArrangement() {
+const CMapArrangementParam* CurrentLightListArrangement() {
     const MapTables* tables = GetMapTables();
     if (tables == nullptr || tables->activeMap >= kMapEntryCount) return nullptr;
     const MapEntry& entry = tables->entries[tables->activeMap];
@@ -17,7 +17,7 @@ const CMapArrangementParam* CurrentArrangement() {
 
 // Calls `take` for each light in list order until it answers true; the number visited.
 template <typename Fn>
-uint32_t WalkMapLights(const CMapArrangementParam& map, Fn&& take) {
+uint32_t WalkMapLightRefs(const CMapArrangementParam& map, Fn&& take) {
     uint32_t n = 0;
     const auto visit = [&](const ArrangeLightRef& ref) {
         if (ref.object == nullptr) return false;
@@ -38,15 +38,15 @@ uint32_t WalkMapLights(const CMapArrangementParam& map, Fn&& take) {
 using namespace map_light_list_detail;
 
 uint32_t GetMapLightCount() {
-    const CMapArrangementParam* map = CurrentArrangement();
-    return map != nullptr ? WalkMapLights(*map, [](uint32_t, const ArrangeLightRef&) { return false; }) : 0;
+    const CMapArrangementParam* map = CurrentLightListArrangement();
+    return map != nullptr ? WalkMapLightRefs(*map, [](uint32_t, const ArrangeLightRef&) { return false; }) : 0;
 }
 
 bool GetMapLightRecord(uint32_t index, MAP_LIGHT_RECORD* out) {
-    const CMapArrangementParam* map = CurrentArrangement();
+    const CMapArrangementParam* map = CurrentLightListArrangement();
     if (map == nullptr || out == nullptr) return false;
     bool found = false;
-    WalkMapLights(*map, [&](uint32_t n, const ArrangeLightRef& ref) {
+    WalkMapLightRefs(*map, [&](uint32_t n, const ArrangeLightRef& ref) {
         if (n != index) return false;
         out->nameHash = ref.object->GetNameCrc();
         out->hasLightData = ref.data != nullptr ? 1 : 0;
