@@ -67,6 +67,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "engine/movie/cri_sofdec_decoder.h"
 #include "engine/object/class_registry.h"
 #include "engine/object/object.h"
+#include "engine/physbody/bone_offset_manager.h"
 #include "engine/physbody/physics_cloth.h"
 #include "engine/physbody/physics_cloth_component.h"
 #include "engine/physics/res_apex.h"
@@ -323,6 +324,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/field/body_collision.h"
 #include "game/field/world_events.h"
 #include "game/light/light_anime_ctrl.h"
+#include "game/physics/bone_offset_property.h"
 #include "game/light/light_anime_list.h"
 #include "game/map/map_light_list.h"
 #include <lua.hpp>
@@ -11100,6 +11102,16 @@ TEST_F(ProgramFrames, AMapLightAnimationFindsItsLightOnTheFieldMap) {
     Frames(2);
     EXPECT_NE(lights->Get(entry)->target, nullptr) << count << " map lights";
     lights->Remove(entry);
+}
+
+// In the program the bone offset manager's phase-0x4 update is a job of its type on the job
+// workers, and the frames run it.
+TEST_F(ProgramFrames, TheBoneOffsetUpdateRunsAsATypeJob) {
+    varo::CComponentType* type = vesk::GetBoneOffsetManagerType();
+    EXPECT_TRUE(type->HasTypeJob());
+    EXPECT_NE(type->GetJobPhaseMask() & varo::kPhase04, 0u);
+    Frames(3);
+    EXPECT_TRUE(varo::GetBoneOffsetManager().IsCreated());
 }
 
 }  // namespace
