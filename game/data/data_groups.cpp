@@ -91,19 +91,46 @@ bool PrecedeLoad(const uint32_t& id, const TextTagArgs* tags) {
     return true;
 }
 
-bool RequestEventData(const TextTagArgs* tags, uint32_t slot) {
-    using namespace data_groups_detail;
-    if (slot >= kEventSlotCount) return false;
-    bool result = true;
+namespace data_groups_detail {
+// The kinds whose resources took a reference; `refused` is set when a listed one did not.
+uint32_t AcquireEventKinds(const TextTagArgs* tags, uint32_t slot, bool* refused) {
+    uint32_t kinds = 0;
     for (uint32_t kind = 0; kind < kEventKindCount; ++kind) {
         const char* path = varo::GetClassPropertyString(kDataNamedPath, kEventDataPathKeys[kind]);
         if (path == nullptr) continue;
         char expanded[256];
         varo::ExpandPathTemplate(expanded, sizeof(expanded), path, tags);
         varo::CResData* resource = varo::FindResource(GetEventResourceHash(kind, slot));
-        if (resource == nullptr || !varo::AcquireResource(kEventDataAreaId, resource, expanded)) result = false;
+        if (resource != nullptr && varo::AcquireResource(kEventDataAreaId, resource, expanded)) {
+            kinds |= 1u << kind;
+        } else {
+            *refused = true;
+        }
     }
-    return result;
+    return kinds;
+}
+}  // namespace data_groups_detail
+
+bool RequestEventData(const TextTagArgs* tags, uint32_t slot) {
+    if (slot >= kEventSlotCount) return false;
+    bool refused = false;
+    data_groups_detail::AcquireEventKinds(tags, slot, &refused);
+    return !refused;
+}
+
+uint32_t RequestEventDataKinds(const TextTagArgs* tags, uint32_t slot) {
+    if (slot >= kEventSlotCount) return 0;
+    bool refused = false;
+    return data_groups_detail::AcquireEventKinds(tags, slot, &refused);
+}
+
+void ReleaseEventDataKinds(uint32_t slot, uint32_t kinds) {
+    if (slot >= kEventSlotCount) return;
+    for (uint32_t kind = 0; kind < kEventKindCount; ++kind) {
+        if ((kinds >> kind & 1u) == 0) continue;
+        if (varo::CResData* resource = varo::FindResource(GetEventResourceHash(kind, slot)))
+            varo::DropResourceReference(resource);
+    }
 }
 
 bool IsEventDataLoading(uint32_t slot) {

@@ -48,6 +48,10 @@ inline constexpr uint8_t kQuestTriggerAreaId = 12;
 // "DataNamedPath" expanded by the tags. False when a resource is not registered or its request
 // was refused; kinds without a template are skipped.
 bool RequestEventData(const TextTagArgs* tags, uint32_t slot);
+// The same, answering which resources took their reference (bit n: kind n), so that a caller can
+// give back exactly those (ReleaseEventDataKinds); 0 for a slot above 3.
+uint32_t RequestEventDataKinds(const TextTagArgs* tags, uint32_t slot);
+void ReleaseEventDataKinds(uint32_t slot, uint32_t kinds);
 // True while a registered resource of the slot has a read in flight.
 bool IsEventDataLoading(uint32_t slot);
 // One reference of each of the twenty event resources given back; true when all were found.

@@ -4,8 +4,6 @@
 
 #include <new>
 
-#include "engine/file/class_path_resources.h"
-#include "engine/file/registered_resource.h"
 #include "engine/foundation/allocator.h"
 #include "game/data/data_groups.h"
 #include "game/data/game_data_root.h"
@@ -14,34 +12,29 @@
 
 namespace vesk {
 namespace event_play_record_detail {
-EventPlayRecord* g_record = nullptr;
+EventPlayRecord* g_eventPlayRecord = nullptr;
 }  // namespace event_play_record_detail
 
 using namespace event_play_record_detail;
 
 EventPlayRecord* GetEventPlayRecord() {
-    return g_record;
+    return g_eventPlayRecord;
 }
 
 bool TakeEventPlayData(uint32_t eventId, uint32_t slot, const varo::TextTagArgs* tags) {
-    if (g_record == nullptr || slot >= kEventSlotCount) return false;
-    g_record->eventId = eventId;
+    if (g_eventPlayRecord == nullptr || slot >= kEventSlotCount) return false;
+    g_eventPlayRecord->eventId = eventId;
     const uint8_t bit = static_cast<uint8_t>(1u << slot);
-    if ((g_record->slotMask & bit) != 0) return true;
-    g_record->slotMask |= bit;
-    return RequestEventData(tags, slot);
+    if ((g_eventPlayRecord->slotMask & bit) != 0) return true;
+    g_eventPlayRecord->slotMask |= bit;
+    g_eventPlayRecord->heldKinds[slot] = static_cast<uint8_t>(RequestEventDataKinds(tags, slot));
+    return true;
 }
 
 void ClearEventPlayRecord() {
-    if (g_record == nullptr) return;
-    for (uint32_t slot = 0; slot < kEventSlotCount; ++slot) {
-        if ((g_record->slotMask >> slot & 1u) == 0) continue;
-        for (uint32_t kind = 0; kind < kEventKindCount; ++kind) {
-            if (varo::CResData* resource = varo::FindResource(GetEventResourceHash(kind, slot)))
-                varo::DropResourceReference(resource);
-        }
-    }
-    *g_record = EventPlayRecord{};
+    if (g_eventPlayRecord == nullptr) return;
+    for (uint32_t slot = 0; slot < kEventSlotCount; ++slot) ReleaseEventDataKinds(slot, g_eventPlayRecord->heldKinds[slot]);
+    *g_eventPlayRecord = EventPlayRecord{};
 }
 
 namespace event_play_record_detail {
@@ -54,17 +47,17 @@ void EndRunningEvent() {
 }
 
 bool MakePlayRecord() {
-    if (g_record != nullptr) return true;
+    if (g_eventPlayRecord != nullptr) return true;
     void* block = varo::AllocateFromAllocator(sizeof(EventPlayRecord), kGameSystemAreaId, {16});
     if (block == nullptr) return false;
-    g_record = ::new (block) EventPlayRecord();
+    g_eventPlayRecord = ::new (block) EventPlayRecord();
     return true;
 }
 void ReleasePlayRecord() {
-    if (g_record == nullptr) return;
+    if (g_eventPlayRecord == nullptr) return;
     ClearEventPlayRecord();
-    varo::FreeToAllocator(g_record, kGameSystemAreaId);
-    g_record = nullptr;
+    varo::FreeToAllocator(g_eventPlayRecord, kGameSystemAreaId);
+    g_eventPlayRecord = nullptr;
 }
 
 const GAME_SYSTEM_HOOKS kEventControllerHooks{10, "event controller", nullptr, &EndRunningEvent, &EndRunningEvent};

@@ -1,7 +1,8 @@
 // EventPlayRecord: which of the four event data slots the running events have taken their data
-// groups for (the five resources of a slot, memory area 35). Clearing it gives back one
-// reference of each resource of every slot it took, so a field scene that ends leaves no event
-// data held; a slot is taken at most once until it is cleared. Game system 11. Main thread.
+// groups for (the five resources of a slot, memory area 35), and which of those resources took a
+// reference. Clearing it gives back exactly those references, so a field scene that ends leaves
+// no event data held; a slot is taken at most once until it is cleared. Game system 11. Main
+// thread.
 #pragma once
 
 #include <cstdint>
@@ -12,16 +13,17 @@ namespace vesk {
 
 struct EventPlayRecord {
     uint32_t eventId = 0;  // the event whose data was last taken
-    uint8_t slotMask = 0;  // bit n: slot n's data groups are held
+    uint8_t slotMask = 0;  // bit n: slot n's data groups were taken
+    uint8_t heldKinds[4] = {};  // per slot: the resources that took a reference (bit n: kind n)
 };
 
 // Null before the game systems are made and after they end.
 EventPlayRecord* GetEventPlayRecord();
-// Requests slot `slot`'s event data for the event and marks it held; a slot already held is not
-// requested again. False without a record, for a slot above 3, or when a request was refused
-// (the slot is then still marked, so its accepted references are given back by the clear).
+// Requests slot `slot`'s event data for the event and marks it taken; a slot already taken is
+// not requested again. False without a record or for a slot above 3. The references that were
+// taken are given back by the clear, and only those.
 bool TakeEventPlayData(uint32_t eventId, uint32_t slot, const varo::TextTagArgs* tags);
-// Gives back the held slots' references and forgets them.
+// Gives back the taken slots' references and forgets them.
 void ClearEventPlayRecord();
 
 }  // namespace vesk

@@ -9,14 +9,12 @@
 #include "engine/foundation/hash.h"
 #include "engine/foundation/system_config_names.h"
 #include "engine/object/map_controller.h"
-#include "engine/physbody/bone_offset_manager.h"
 #include "game/data/access/map_queries.h"
 #include "game/data/game_data_root.h"
 #include "game/field/map_data.h"
 #include "game/field/world_hud.h"
 #include "game/map/map_events.h"
 #include "game/map/map_layout_set.h"
-#include "game/physics/bone_offset_property.h"
 #include "game/save/game_system_registry.h"
 
 namespace vesk {
@@ -60,22 +58,18 @@ CScnGameWorld::~CScnGameWorld() {
     ResetTriggerScriptRunner(m_questRunner);
     ResetTriggerScriptRunner(m_generalRunner);
     m_bodyCollisions.Destroy();
-    if (m_boneOffsets) varo::GetBoneOffsetManager().Term();
     if (vesk::GetModelController() == &m_models) SetModelController(nullptr);
     m_models.Term();
 }
 
 bool CScnGameWorld::Create() {
-    // The bone offset manager lives with the world; its type updates it in phase 0x4.
-    m_boneOffsets = varo::GetBoneOffsetManager().Init();
-    GetBoneOffsetManagerType();
     const int32_t models = varo::GetFixedCapacity(varo::kCapMdlMngNum);
     const int32_t requests = varo::GetFixedCapacity(varo::kCapMdlEventNum);
     const bool controller = m_models.Init(kModelControllerAllocator, static_cast<uint16_t>(models > 0 ? models : 0),
                                           static_cast<uint32_t>(requests > 0 ? requests : 0));
     if (controller) SetModelController(&m_models);
     InitInfoQueues(*this);
-    return m_bodyCollisions.Create() && m_boneOffsets && controller;
+    return m_bodyCollisions.Create() && controller;
 }
 
 void CScnGameWorld::ResetVisitMembers() {

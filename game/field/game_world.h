@@ -222,9 +222,9 @@ public:
     CScnGameWorld(const CScnGameWorld&) = delete;
     CScnGameWorld& operator=(const CScnGameWorld&) = delete;
 
-    // Builds the body collision table, the bone offset manager (lists on area 7) and the model
-    // controller ("MDL_MNG_NUM" models, "MDL_EVENT_NUM" requests, allocator 3), installed as the
-    // global controller, and binds the info queues' handlers. False when one cannot be made.
+    // Builds the body collision table and the model controller ("MDL_MNG_NUM" models,
+    // "MDL_EVENT_NUM" requests, allocator 3), installed as the global controller, and binds the
+    // info queues' handlers. False when one cannot be made.
     bool Create();
     // What belongs to one visit of the field back to the construction defaults (called when the
     // field scene ends): the world map still shown is released once and forgotten; the camera
@@ -471,7 +471,6 @@ private:
     CBodyColTable m_bodyCollisions;
     varo::TimeScaleFade m_timeScaleFade{};
     WORLD_CAMERA_FLAGS m_cameraFlags;
-    bool m_boneOffsets = false;
     CModelController m_models;
     CMapObjectManager m_mapObjects;
     FieldMapState m_fieldMap;

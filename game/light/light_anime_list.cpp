@@ -1,13 +1,17 @@
 // The light animation list's entries and its life as game system 30.
 #include "game/light/light_anime_list.h"
 
+#include "engine/light/light_data.h"
+#include "engine/light/light_manager.h"
 #include "engine/object/object.h"
 #include "engine/object/object_link.h"
 #include "engine/object/param_value.h"
 #include "engine/object/property.h"
 #include "game/chara/chara_light_data.h"
+#include "game/effect/map_light_lookup.h"
 #include "game/field/map_object.h"
 #include "game/light/light_anime_ctrl.h"
+#include "game/map/map_light_list.h"
 #include "game/map/map_object_manager.h"
 #include "game/model/model_controller.h"
 #include "game/save/game_system_registry.h"
@@ -20,7 +24,22 @@ constexpr uint16_t kGameSystemLightAnime = 30;
 
 LightAnimeList g_lightAnimeList;
 bool g_lightAnimeListMade = false;
-LightAnimeMapLights g_mapLights;
+// The current map's lights: a record's light data is that of the light-manager slot its name
+// finds, while the slot is in use and persistent or held; records without light data of their
+// own only with include-all.
+uint32_t CountCurrentMapLights() {
+    return GetMapLightCount();
+}
+varo::CProperty* CurrentMapLightData(uint32_t record, bool includeAll) {
+    MAP_LIGHT_RECORD light;
+    if (!GetMapLightRecord(record, &light) || (light.hasLightData == 0 && !includeAll)) return nullptr;
+    const uint16_t slot = QueryMapActorId(nullptr, light.nameHash);
+    const varo::CLightManager* lights = varo::GetLightManager();
+    if (slot == 0xFFFF || lights == nullptr || !lights->IsUsable(slot)) return nullptr;
+    return varo::FindSlotLightData(slot);
+}
+constexpr LightAnimeMapLights kCurrentMapLights{&CountCurrentMapLights, &CurrentMapLightData};
+LightAnimeMapLights g_mapLights = kCurrentMapLights;
 
 varo::CProperty* FindCharaLightLink(varo::CObject& object) {
     for (varo::CObjectLink* link = object.GetFirstProperty(); link != nullptr; link = link->GetNextLink()) {
@@ -204,7 +223,8 @@ void UpdateLightAnimations(float dt) {
 }
 
 void SetLightAnimeMapLights(const LightAnimeMapLights& query) {
-    light_anime_list_detail::g_mapLights = query;
+    using namespace light_anime_list_detail;
+    g_mapLights = query.count != nullptr && query.lightData != nullptr ? query : kCurrentMapLights;
 }
 
 LightAnimeList* GetLightAnimeList() {

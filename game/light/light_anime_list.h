@@ -83,8 +83,9 @@ void UpdateLightAnimations(float dt);
 
 // The map's light records as the list reaches them: how many the current map lists, and the
 // light data of record `record` (its light-manager slot valid and in use or referenced; only
-// records with light data of their own unless `includeAll`), or null. Installed by the map's
-// light code; without it the map-light kinds find no target and are retried every update.
+// records with light data of their own unless `includeAll`), or null. By default the current
+// map's light list (game/map/map_light_list.h); a query without both functions puts the default
+// back. A record without a target is retried every update.
 struct LightAnimeMapLights {
     uint32_t (*count)() = nullptr;
     varo::CProperty* (*lightData)(uint32_t record, bool includeAll) = nullptr;

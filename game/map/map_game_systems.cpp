@@ -86,14 +86,14 @@ const GAME_SYSTEM_HOOKS kWinds{kGameSystemWindSettings, "wind setting list", &CM
                                &CMapWindManager::ReleaseWinds};
 const GAME_SYSTEM_HOOKS kColShapes{42, "collision shape list", &MakeColShapeList, nullptr, &ReleaseColShapeList};
 const GAME_SYSTEM_HOOKS kPlBlocks{43, "map block list", &MakePlBlockList, &ClearPlBlockList, &ReleasePlBlockList};
-const CGameSystemRegistrar g_mapControllers(kMapControllers);
-const CGameSystemRegistrar g_naviManager(kNaviManager);
-const CGameSystemRegistrar g_mapDoors(kMapDoors);
-const CGameSystemRegistrar g_mapCollisionOverrides(kMapCollisionOverrides);
-const CGameSystemRegistrar g_mapGimmicks(kMapGimmicks);
-const CGameSystemRegistrar g_winds(kWinds);
-const CGameSystemRegistrar g_colShapes(kColShapes);
-const CGameSystemRegistrar g_plBlocks(kPlBlocks);
+const CGameSystemRegistrar g_mapControllerRegistrar(kMapControllers);
+const CGameSystemRegistrar g_naviManagerRegistrar(kNaviManager);
+const CGameSystemRegistrar g_mapDoorRegistrar(kMapDoors);
+const CGameSystemRegistrar g_collisionOverrideRegistrar(kMapCollisionOverrides);
+const CGameSystemRegistrar g_mapGimmickRegistrar(kMapGimmicks);
+const CGameSystemRegistrar g_windRegistrar(kWinds);
+const CGameSystemRegistrar g_colShapeRegistrar(kColShapes);
+const CGameSystemRegistrar g_plBlockRegistrar(kPlBlocks);
 
 }  // namespace map_game_systems_detail
 }  // namespace vesk

@@ -21,16 +21,22 @@ bool CompleteBoneOffsetPropertyClass() {
 }
 
 namespace bone_offset_property_detail {
-// Game system 26: the field world (game system 1) makes the bone offset list with itself and
-// gives it back with itself; between field scenes the list is emptied.
-bool BoneOffsetListMade() {
-    return varo::GetBoneOffsetManager().IsCreated();
+// Game system 26: the bone offset list with the component type that updates it in phase 0x4;
+// emptied between field scenes, released at the end.
+bool MakeBoneOffsetList() {
+    const bool made = varo::GetBoneOffsetManager().Init();
+    GetBoneOffsetManagerType();
+    return made;
 }
 void ClearBoneOffsetList() {
     varo::CBoneOffsetManager& manager = varo::GetBoneOffsetManager();
     if (manager.IsCreated()) manager.Clear();
 }
-const GAME_SYSTEM_HOOKS kBoneOffsetHooks{26, "bone offset list", &BoneOffsetListMade, &ClearBoneOffsetList, nullptr};
+void ReleaseBoneOffsetList() {
+    varo::GetBoneOffsetManager().Term();
+}
+const GAME_SYSTEM_HOOKS kBoneOffsetHooks{26, "bone offset list", &MakeBoneOffsetList, &ClearBoneOffsetList,
+                                         &ReleaseBoneOffsetList};
 const CGameSystemRegistrar g_boneOffsetRegistrar(kBoneOffsetHooks);
 }  // namespace bone_offset_property_detail
 

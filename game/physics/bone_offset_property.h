@@ -1,6 +1,7 @@
 // CBoneOffsetProperty: marks an object that owns bone offsets; its detach removes every offset
 // of the object's name hash from the bone offset manager. Also the "CBoneOffsetManager" component
-// type whose phase-0x4 hook runs the manager's update each frame (made with the game world).
+// type whose phase-0x4 hook runs the manager's update each frame as a job of the type (made
+// with the bone offset list, game system 26).
 #pragma once
 
 #include <cstdint>

@@ -339,6 +339,9 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/event/seq_command_tables.h"
 #include "game/light/light_globals.h"
 #include "game/field/map_refresh.h"
+#include "engine/physbody/bone_offset_manager.h"
+#include "game/physics/bone_offset_property.h"
+#include "game/map/map_light_list.h"
 
 namespace varo {
 namespace {
@@ -11811,6 +11814,34 @@ TEST_F(ProgramFrames, TheGameOverHidesTheFieldWithItsEffectsAndItsTitleChoiceEnd
     for (int i = 0; i < 900 && vesk::FindScene("SceneTitle"_h) == nullptr; ++i) Frames(1);
     EXPECT_NE(vesk::FindScene("SceneTitle"_h), nullptr);
     LeaveField();
+}
+
+// On the program's field map a map-light entry finds the light data of its record through the
+// map's light list and the light manager.
+TEST_F(ProgramFrames, AMapLightAnimationFindsItsLightOnTheFieldMap) {
+    ASSERT_NE(EnterField(), nullptr);
+    const uint32_t count = vesk::GetMapLightCount();
+    ASSERT_GT(count, 0u);
+    vesk::LightAnimeList* lights = vesk::GetLightAnimeList();
+    ASSERT_NE(lights, nullptr);
+    vesk::LightAnimeCtrl ctrl;
+    ctrl.Init();
+    // Key 0 is record 1 with several records, else record 0.
+    const uint32_t entry = lights->Add(&ctrl, 0, true);
+    ASSERT_NE(entry, 0u);
+    Frames(2);
+    EXPECT_NE(lights->Get(entry)->target, nullptr) << count << " map lights";
+    lights->Remove(entry);
+}
+
+// In the program the bone offset manager's phase-0x4 update is a job of its type on the job
+// workers, and the frames run it.
+TEST_F(ProgramFrames, TheBoneOffsetUpdateRunsAsATypeJob) {
+    varo::CComponentType* type = vesk::GetBoneOffsetManagerType();
+    EXPECT_TRUE(type->HasTypeJob());
+    EXPECT_NE(type->GetJobPhaseMask() & varo::kPhase04, 0u);
+    Frames(3);
+    EXPECT_TRUE(varo::GetBoneOffsetManager().IsCreated());
 }
 
 }  // namespace

@@ -252,6 +252,18 @@ TEST_F(DataGroupsTest, EventSlotsSkipKindsWithoutATemplate) {
     EXPECT_TRUE(ReleaseAllEventData());
     EXPECT_FALSE(m_root->m_eventData[1]->IsLoaded());
     EXPECT_FALSE(RequestEventData(&tags, 4));
+
+    // The kinds that took a reference are answered, and giving back those leaves the subtitles
+    // (never taken) untouched.
+    const uint32_t kinds = RequestEventDataKinds(&tags, 2);
+    EXPECT_NE(kinds & 1u, 0u);
+    EXPECT_EQ(kinds & (1u << 3), 0u);
+    FramesWhile([] { return IsEventDataLoading(2); });
+    EXPECT_TRUE(m_root->m_eventData[2]->IsLoaded());
+    ReleaseEventDataKinds(2, kinds);
+    EXPECT_FALSE(m_root->m_eventData[2]->IsLoaded());
+    EXPECT_EQ(m_root->m_eventSubtitles[2]->GetRefCount(), 0u);
+    EXPECT_EQ(RequestEventDataKinds(&tags, 4), 0u);
 }
 
 TEST_F(DataGroupsTest, NamedScriptsLoadIntoAnEmptySlotOnly) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/foundation/hash.h"
+#include "engine/light/light_manager.h"
+#include "game/effect/map_light_lookup.h"
 #include "game/chara/chara_light_data.h"
 #include "game/light/light_anime_ctrl.h"
 #include "game/light/light_anime_list.h"
@@ -136,6 +138,20 @@ TEST_F(LightAnimeListUpdate, EntriesWithoutAControllerGoAndAllMapLightsFollowEve
     list.Get(all)->controller = nullptr;
     list.Update(0.5f);
     EXPECT_EQ(list.GetCount(), 0u);
+}
+
+// A map light's slot is the slot its light registered under its name; an unknown name has none.
+TEST(MapLightLookup, ANameFindsItsRegisteredSlotAndAnUnknownOneNone) {
+    varo::InitLightManager();
+    varo::CLightManager* lights = varo::GetLightManager();
+    ASSERT_NE(lights, nullptr);
+    lights->AddLight({nullptr, 3, 0, "light_a"_h}, 1);
+    const varo::LightIndex b = lights->AddLight({nullptr, 3, 0, "light_b"_h}, 1);
+    ASSERT_NE(b, varo::kLightIndexNone);
+    EXPECT_EQ(QueryMapActorId(nullptr, "light_b"_h), b);
+    EXPECT_EQ(QueryMapActorId(nullptr, "light_c"_h), 0xFFFF);
+    EXPECT_EQ(QueryMapActorId(nullptr, 0), 0xFFFF);
+    varo::InitLightManager();
 }
 
 }  // namespace

@@ -1,12 +1,11 @@
 // The bone offset property: made on the object by its first offset, its detach removes the
-// object's offsets; the game world makes the manager and its frame type updates it.
+// object's offsets; the manager's frame type updates it.
 #include "game/physics/bone_offset_property.h"
 
 #include <gtest/gtest.h>
 
 #include "engine/object/component_type.h"
 #include "engine/physbody/bone_offset_manager.h"
-#include "game/field/game_world.h"
 #include "tests/engine/physics/object_physics_fixture.h"
 
 namespace vesk {
@@ -17,10 +16,8 @@ using varo::operator""_h;
 class BoneOffsetProperty : public varo::test::ObjectPhysicsFixture {};
 
 TEST_F(BoneOffsetProperty, TheFirstOffsetAddsThePropertyWhoseDetachRemovesThem) {
-    CScnGameWorld world;
-    ASSERT_TRUE(world.Create());
     varo::CBoneOffsetManager& manager = varo::GetBoneOffsetManager();
-    EXPECT_TRUE(manager.IsCreated());
+    ASSERT_TRUE(manager.Init());
     varo::CModelObject* hero =
         MakeModel("hero", {{.name = "root"}, {.name = "neck", .parent = 0, .translation = {0, 1, 0}}});
     ASSERT_NE(hero, nullptr);
@@ -41,6 +38,7 @@ TEST_F(BoneOffsetProperty, TheFirstOffsetAddsThePropertyWhoseDetachRemovesThem) 
     EXPECT_FLOAT_EQ(hero->GetModel().GetLocalPose()[1].translation.y, 1.25f);
     hero->RemoveProperty(property);
     EXPECT_EQ(manager.GetCount(), 0u);
+    manager.Term();
 }
 
 }  // namespace

@@ -150,7 +150,8 @@ TEST_F(GameSystemRegistry, TheBoneOffsetJobRunsOnlyInItsPhaseAndOnlyWhileTheList
 // rows say (and only those), released at the end.
 TEST_F(GameSystemRegistry, TheSubsystemServicesAreMadeResetAndReleasedThroughTheRegistry) {
     CreateGameSystems();
-    for (const uint16_t n : {2, 10, 11, 21, 25, 27, 32, 40, 41, 42, 43}) EXPECT_TRUE(IsGameSystemCreated(n)) << n;
+    for (const uint16_t n : {2, 10, 11, 21, 25, 26, 27, 32, 40, 41, 42, 43}) EXPECT_TRUE(IsGameSystemCreated(n)) << n;
+    ASSERT_TRUE(varo::GetBoneOffsetManager().IsCreated());
     ASSERT_NE(GetEventPlayRecord(), nullptr);
     ASSERT_TRUE(GetPlBlockList().IsCreated());
     ASSERT_TRUE(GetColShapeList().IsCreated());
@@ -180,6 +181,7 @@ TEST_F(GameSystemRegistry, TheSubsystemServicesAreMadeResetAndReleasedThroughThe
     EXPECT_FALSE(GetColShapeList().IsCreated());
     EXPECT_FALSE(GetMapDoorManager().doors.IsCreated());
     EXPECT_FALSE(CMapWindManager::GetList().IsCreated());
+    EXPECT_FALSE(varo::GetBoneOffsetManager().IsCreated());
     EXPECT_FALSE(IsGameSystemCreated(21));
 }
 

@@ -1,0 +1,15 @@
+// The map light slot lookup.
+#include "game/effect/map_light_lookup.h"
+
+#include "engine/light/light_manager.h"
+
+namespace vesk {
+
+uint16_t QueryMapActorId(const void*, uint32_t nameHash) {
+    const varo::CLightManager* lights = varo::GetLightManager();
+    if (lights == nullptr || nameHash == 0) return 0xFFFF;
+    const varo::LightIndex slot = lights->FindLightById(nameHash);
+    return slot == varo::kLightIndexNone ? uint16_t{0xFFFF} : static_cast<uint16_t>(slot);
+}
+
+}  // namespace vesk
