@@ -12,6 +12,7 @@
 #include "game/field/battle_transition.h"
 #include "game/map/random_dungeon_state.h"
 #include "game/save/item_status.h"
+#include "game/save/orb_mission_state.h"
 #include "tests/game/field/field_party_fixture.h"
 
 namespace vesk {
@@ -160,7 +161,12 @@ TEST_F(FieldPartyModelsTest, TheBattleModeReachesTheMembersBattleCharactersAndFa
     BtlCharaWork& lead = *Battle().GetChara(Work(leader).battleCharaHandle);
     BtlCharaWork& other = *Battle().GetChara(Work(scared).battleCharaHandle);
     Battle().orbMarks.kindMarkB = 1;
+    lead.charaId = "cp00030"_h;
+    OrbMissionState& orbs = GetOrbMissionState();
+    const uint32_t keptLeader = orbs.leaderId;
     EXPECT_TRUE(SetPartyBattleMode(*world, true, true, 2, 9));
+    EXPECT_EQ(orbs.leaderId, static_cast<uint32_t>("cp00030"_h));  // the controlled member's character
+    orbs.leaderId = keptLeader;
     EXPECT_EQ(lead.battleMode, 1);
     EXPECT_EQ(other.battleMode, 0);  // a scared member keeps its stance
     EXPECT_EQ(Object(body).facial.expression, "SERIOUS"_h);
