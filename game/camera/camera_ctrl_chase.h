@@ -84,6 +84,9 @@ public:
     void SetCamLength(float length) { m_fCamLength = length; }
     void SetRotBaseX(float pitch) { m_fRotBaseX = pitch; }
     int32_t GetApplyCounter() const { return m_applyCounter; }
+    // The followed place and yaw of the last follow set.
+    const varo::TVector3& GetFollowedPosition() const { return m_followedPosition; }
+    float GetFollowedYaw() const { return m_followedYaw; }
     void RaiseApplyCounter() { ++m_applyCounter; }
 
     const varo::SphericalCoord& GetGoal() const { return m_goal; }
