@@ -4,19 +4,15 @@
 #include "game/command/lua_command_general_handlers.h"
 
 #include "engine/app/global_state_flags.h"
-#include "engine/foundation/hash.h"
 #include "engine/input/input_ctrl.h"
 #include "engine/input/input_ctrl_list.h"
 #include "game/data/access/key_assign_queries.h"
 #include "game/data/access/loaded_table_internal.h"
 #include "game/data/access/map_queries.h"
-#include "game/data/flag_queries.h"
 #include "game/data/limit_config.h"
-#include "game/data/trophy_config.h"
 #include "game/event/party_hp_recovery.h"
 #include "game/field/game_world.h"
 #include "game/field/world_hud.h"
-#include "game/save/achievement_manager.h"
 #include "game/save/save_load_menu.h"
 
 namespace vesk::cmd_general {
@@ -139,26 +135,11 @@ bool CMND_RECOVERY_ALL_PARTY_HP(varo::LuaCommandContext*, uint32_t) {
     return true;
 }
 
-// The leaf book's arrivals noted (their notice shown while one is pending), then the memo
-// achievements: kind 34, not special, not unlocked, without a second threshold, whose threshold is
-// 0 or the memo count. No field: false.
+// The leaf book's arrivals and the memo achievements (NoteLeafbookAndMemos). No field: false.
 bool CMND_UPDATE_LEAF_BOOK(varo::LuaCommandContext*, uint32_t) {
     CScnGameWorld* world = GetScnGameWorld();
     if (world == nullptr) return false;
-    if (NoteLeafbookNews(*world)) ShowLeafbookNotice(*world);
-    static constexpr uint32_t kMemoCount = varo::ConstCrc32("flg_memo_num");
-    static constexpr uint16_t kMemoAchievements = 34;
-    const int32_t memos = GetGlobalByteFlag(&kMemoCount);
-    const auto* trophies = LoadedGameTable<GDSTrophyConfig>(GameDataSlot::TrophyConfig);
-    if (trophies == nullptr) return true;
-    CAchievementManager& achievements = GetAchievementManager();
-    for (uint32_t i = 0; i < trophies->m_infos.GetCount(); ++i) {
-        const TrophyGameConfigInfo* trophy = trophies->m_infos.At(static_cast<int32_t>(i));
-        if (trophy == nullptr || trophy->kind != kMemoAchievements || trophy->flagged != 0) continue;
-        if (achievements.GetAchievementState(trophy->trophyId) == 2 || trophy->secondThreshold != 0) continue;
-        if (trophy->firstThreshold == 0 || trophy->firstThreshold == memos)
-            achievements.RequestAchievementUnlock(trophy->trophyId);
-    }
+    NoteLeafbookAndMemos(*world);
     return true;
 }
 

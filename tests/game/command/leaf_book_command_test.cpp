@@ -1,5 +1,6 @@
-// "CMND_UPDATE_LEAF_BOOK": without a field it answers false; in the field a news item whose
-// condition holds enters the leaf book and its notice is queued as a notice hint.
+// The leaf book's script commands: "CMND_UPDATE_LEAF_BOOK" answers false and the sequence command
+// 11300 gives 0 without a field; in the field a news item whose condition holds enters the leaf
+// book and its notice is queued as a notice hint.
 #include <gtest/gtest.h>
 #include <lua.hpp>
 
@@ -8,6 +9,7 @@
 
 #include "engine/foundation/hash.h"
 #include "game/command/lua_command_general.h"
+#include "game/event/seq_command_handlers.h"
 #include "game/data/flag_queries.h"
 #include "game/data/menu_tables.h"
 #include "game/field/game_world.h"
@@ -30,6 +32,10 @@ TEST(LeafBookCommand, ANewItemEntersTheBookAndItsNoticeIsQueued) {
     ASSERT_NE(L, nullptr);
     funcLuaCommand(L);
     EXPECT_FALSE(RunLeafBookCommand(L)) << "no field";
+    varo::ExprContext frame;
+    varo::ExprValue result{};
+    EXPECT_EQ(seq_cmd::UpdateLeafBookCmd(&result, frame, nullptr, 0), seq_cmd::kSeqCommandDone);
+    EXPECT_EQ(result.ToInt(), 0);
 
     data.SetFlags(GameDataSlot::FlagConfig, kFlagListLeafBook, {{"lb_open", 0}});
     LeafBookNewsRecord news{};
@@ -47,6 +53,9 @@ TEST(LeafBookCommand, ANewItemEntersTheBookAndItsNoticeIsQueued) {
     ASSERT_NE(head, nullptr);
     EXPECT_EQ(head->tutorialId, static_cast<uint32_t>("rt_leafbook_notice_01"_h));
     EXPECT_EQ(world->GetPendingLeafbookNotice(), 0) << "shown and cleared";
+    EXPECT_EQ(seq_cmd::UpdateLeafBookCmd(&result, frame, nullptr, 0), seq_cmd::kSeqCommandDone);
+    EXPECT_EQ(result.ToInt(), 1);
+    EXPECT_EQ(world->GetPendingLeafbookNotice(), 0) << "nothing new arrived";
 
     SetScnGameWorld(previous);
     world.reset();
