@@ -92,6 +92,9 @@ public:
     float GetRotMinX() const { return m_fRotMinX; }
     float GetRotMaxX() const { return m_fRotMaxX; }
     int32_t GetApplyCounter() const { return m_applyCounter; }
+    // The followed place and yaw of the last follow set.
+    const varo::TVector3& GetFollowedPosition() const { return m_followedPosition; }
+    float GetFollowedYaw() const { return m_followedYaw; }
     void RaiseApplyCounter() { ++m_applyCounter; }
 
     const varo::SphericalCoord& GetGoal() const { return m_goal; }

@@ -12,6 +12,7 @@
 #include "game/data/limit_config.h"
 #include "game/event/party_hp_recovery.h"
 #include "game/field/game_world.h"
+#include "game/field/world_hud.h"
 #include "game/save/save_load_menu.h"
 
 namespace vesk::cmd_general {
@@ -131,6 +132,14 @@ bool CMND_SYSTEM_IS_SAVE_WORKING(varo::LuaCommandContext* context, uint32_t) {
 // Every party member back to full HP, the running battle's gauges told of it.
 bool CMND_RECOVERY_ALL_PARTY_HP(varo::LuaCommandContext*, uint32_t) {
     RecoverAllPartyHp();
+    return true;
+}
+
+// The leaf book's arrivals and the memo achievements (NoteLeafbookAndMemos). No field: false.
+bool CMND_UPDATE_LEAF_BOOK(varo::LuaCommandContext*, uint32_t) {
+    CScnGameWorld* world = GetScnGameWorld();
+    if (world == nullptr) return false;
+    NoteLeafbookAndMemos(*world);
     return true;
 }
 

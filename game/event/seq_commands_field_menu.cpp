@@ -4,6 +4,7 @@
 
 #include "game/field/field_hud.h"
 #include "game/field/game_world.h"
+#include "game/field/world_hud.h"
 #include "game/menu/field_hud_menus.h"
 
 namespace vesk::seq_cmd {
@@ -13,6 +14,14 @@ int32_t RefreshMinimapCmd(varo::ExprValue* result, varo::ExprContext&, const var
     CScnGameWorld* world = GetScnGameWorld();
     if (world != nullptr && GetFieldMinimap() != nullptr) UpdateFieldHud(*world, 0, false);
     result->SetInt(1);
+    return kSeqCommandDone;
+}
+
+// The leaf book's arrivals and the memo achievements; 0 without a field.
+int32_t UpdateLeafBookCmd(varo::ExprValue* result, varo::ExprContext&, const varo::ExprValue*, uint32_t) {
+    CScnGameWorld* world = GetScnGameWorld();
+    if (world != nullptr) NoteLeafbookAndMemos(*world);
+    result->SetInt(world != nullptr ? 1 : 0);
     return kSeqCommandDone;
 }
 

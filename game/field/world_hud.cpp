@@ -8,11 +8,15 @@
 #include "engine/pipeline/screen_fade.h"
 #include "game/battle/battle_manager.h"
 #include "game/data/access/map_queries.h"
+#include "game/data/flag_queries.h"
+#include "game/data/game_data_root.h"
+#include "game/data/trophy_config.h"
 #include "game/field/game_world.h"
 #include "game/menu/battle_popups.h"
 #include "game/menu/info_queue.h"
 #include "game/menu/leaf_book_news.h"
 #include "game/menu/menu_access.h"
+#include "game/save/achievement_manager.h"
 
 namespace vesk {
 using varo::operator""_h;
@@ -131,6 +135,24 @@ bool NoteLeafbookNews(CScnGameWorld& world) {
     const uint32_t news = UpdateLeafBookNews();
     world.SetPendingLeafbookNotice(static_cast<uint8_t>(world.GetPendingLeafbookNotice() | news));
     return HasLeafbookNotice(world);
+}
+
+void NoteLeafbookAndMemos(CScnGameWorld& world) {
+    if (NoteLeafbookNews(world)) ShowLeafbookNotice(world);
+    static constexpr uint32_t kMemoCount = "flg_memo_num"_h;
+    static constexpr uint16_t kMemoAchievements = 34;
+    const int32_t memos = GetGlobalByteFlag(&kMemoCount);
+    GameDataRoot* root = GetGameDataRoot();
+    const auto* trophies = root != nullptr ? root->GetTable<GDSTrophyConfig>(GameDataSlot::TrophyConfig) : nullptr;
+    if (trophies == nullptr || !trophies->IsLoaded()) return;
+    CAchievementManager& achievements = GetAchievementManager();
+    for (uint32_t i = 0; i < trophies->m_infos.GetCount(); ++i) {
+        const TrophyGameConfigInfo* trophy = trophies->m_infos.At(static_cast<int32_t>(i));
+        if (trophy == nullptr || trophy->kind != kMemoAchievements || trophy->flagged != 0) continue;
+        if (achievements.GetAchievementState(trophy->trophyId) == 2 || trophy->secondThreshold != 0) continue;
+        if (trophy->firstThreshold == 0 || trophy->firstThreshold == memos)
+            achievements.RequestAchievementUnlock(trophy->trophyId);
+    }
 }
 
 uint32_t QueueTutorialPage(CScnGameWorld& world, uint32_t id) {

@@ -47,6 +47,10 @@ bool HasLeafbookNotice(const CScnGameWorld& world);
 // The leaf book's arrivals due now (UpdateLeafBookNews: 1 a news item, 2 a comment) ORed into the
 // pending notice; true when one is pending.
 bool NoteLeafbookNews(CScnGameWorld& world);
+// What the leaf book's script commands do: the arrivals noted and, while a notice is pending, it
+// is shown; then every memo achievement (kind 34) that is not special, not yet unlocked, has no
+// second threshold and whose threshold is 0 or the memo count "flg_memo_num" is requested.
+void NoteLeafbookAndMemos(CScnGameWorld& world);
 
 // The tutorial queue's requests: a page (kind 1, priority 0) or a realtime hint (kind 2).
 uint32_t QueueTutorialPage(CScnGameWorld& world, uint32_t id);

@@ -15,6 +15,7 @@
 #include "game/field/game_world.h"
 #include "game/field/world_objects.h"
 #include "game/map/random_dungeon_state.h"
+#include "game/save/chara_status.h"
 #include "game/scene/field_state_machine.h"
 #include "game/scene/scene_state_trg.h"
 
@@ -147,6 +148,10 @@ bool RequestStartAtSavedPosition(CScnGameWorld&) {
         play.m_phaseState = 2;
     }
     play.m_pendingStart = 0;
+    // The three character tables' work records (the playable characters, the funya and the scouted
+    // residents) rebuilt from what was saved.
+    static constexpr uint32_t kRebuiltCharaKinds[3] = {0, 1, 3};
+    for (uint32_t kind : kRebuiltCharaKinds) data->charaStatus.RecalcCharaListStatus(kind);
     CScnStateTrg& trigger = GetScnStateTrg();
     if (!IsRequestFree(trigger.m_mapJump)) return false;
     const CPlayData::PERMANENT& saved = data->playData.m_Permanent;

@@ -26,7 +26,8 @@ bool RequestFieldBattle(CScnGameWorld& world, uint32_t encounterId, uint32_t bat
 // id 0, an unknown record or a busy scene request.
 bool RequestMapJumpById(CScnGameWorld& world, uint32_t jumpId);
 // Applies and clears the play data's pending start byte (1: phase state 3 and the next major
-// phase filed; 2: phase state 2), then files the jump to the saved field map and position when
+// phase filed; 2: phase state 2) and rebuilds the work records of the three character tables
+// (kinds 0, 1 and 3), then files the jump to the saved field map and position when
 // the scene's request is free: a map its map change entry restricts (GetCommonLimitByte) goes to
 // its alternative entry (the map content info's map and place) when it has one, and on the world
 // map a place inside a content area takes the area's place. True when the jump was filed.

@@ -25,9 +25,6 @@ namespace field_state_init_detail {
 constexpr uint32_t kFirstChapterPhase = 10000;  // chapter 1, phase 0
 constexpr uint32_t kSwitchFlags[3] = {"sc06_switch_on_01"_h, "sc06_switch_on_02"_h, "sc06_switch_on_03"_h};
 constexpr uint32_t kSwitchCount = "cnt_sc06_switch"_h;
-// The character kinds whose work records a load rebuilds: the playable characters, the funya
-// and the scouted residents.
-constexpr uint32_t kRebuiltCharaKinds[3] = {0, 1, 3};
 
 // A phase update the loaded game still owes from before it was saved.
 void ApplyPendingChapterAdvance(GameDataTableSet& data) {
@@ -51,12 +48,12 @@ void BringLoadedGameUpToDate(GameDataTableSet& data) {
     data.partyStatus.CheckEqualizerPick();
     data.phaseStatus.RebuildNpcTalkedIndex();
     ApplyPendingChapterAdvance(data);
-    // The jump to the saved map and place, which the pre-jump state takes next.
+    // The character tables' work records rebuilt and the jump to the saved map and place filed,
+    // which the pre-jump state takes next.
     if (CScnGameWorld* world = GetScnGameWorld()) {
         world->SetQuestListChanged(true);
         RequestStartAtSavedPosition(*world);
     }
-    for (uint32_t kind : kRebuiltCharaKinds) data.charaStatus.RecalcCharaListStatus(kind);
     for (const PARTY_CHARA_INFO_P& member : data.partyStatus.m_InfoPermanent.partyList.m_buffer) {
         if (member.charaHdl) data.charaStatus.ReduceCharaSubWeaponSets(member.charaHdl);
     }

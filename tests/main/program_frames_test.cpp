@@ -342,6 +342,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "engine/physbody/bone_offset_manager.h"
 #include "game/physics/bone_offset_property.h"
 #include "game/map/map_light_list.h"
+#include "game/field/world_camera.h"
 
 namespace varo {
 namespace {
@@ -11842,6 +11843,41 @@ TEST_F(ProgramFrames, TheBoneOffsetUpdateRunsAsATypeJob) {
     EXPECT_NE(type->GetJobPhaseMask() & varo::kPhase04, 0u);
     Frames(3);
     EXPECT_TRUE(varo::GetBoneOffsetManager().IsCreated());
+}
+
+// The airship's slow flight tells the chase camera at once what it follows (the controlled
+// member), without waiting for the frame's camera step; a camera still holding a set it has not
+// taken is left alone.
+TEST_F(ProgramFrames, SlowFlightTellsTheChaseCameraAtOnceWhatItFollows) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::CCameraCtrlChase* chase = vesk::FindChaseCamera();
+    ASSERT_NE(chase, nullptr);
+    const vesk::MapObject* member = vesk::FindControlledMember(*world);
+    ASSERT_NE(member, nullptr);
+    vesk::MapObjectTables* tables = world->GetMapObjects().GetTables();
+    ASSERT_NE(tables, nullptr);
+    const vesk::AirShipInfo keptAirship = tables->airShip;
+    const vesk::WORLD_SCENE_STATE keptBytes = world->GetSceneState();
+    tables->airShip.present = 1;
+    tables->airShip.state = 1;  // aboard
+    vesk::CHASE_FOLLOW_SET away;
+    away.position = TVector4(999.0f, 0.0f, 999.0f, 1.0f);
+    chase->ApplyFollowSet(away);
+    ASSERT_TRUE(vesk::SetAirshipSlowFlight(*world, true));
+    EXPECT_FLOAT_EQ(chase->GetFollowedPosition().x, member->position.x);
+    EXPECT_FLOAT_EQ(chase->GetFollowedPosition().z, member->position.z);
+    EXPECT_FLOAT_EQ(chase->GetFollowedYaw(), member->GetYaw());
+
+    chase->ApplyFollowSet(away);
+    chase->RaiseApplyCounter();
+    EXPECT_FALSE(vesk::RefreshCameraFollow(*world));
+    EXPECT_FLOAT_EQ(chase->GetFollowedPosition().x, 999.0f);
+    tables->airShip = keptAirship;
+    world->GetSceneState() = keptBytes;
+    chase->ApplyFollowSet(away);  // the frames' camera step follows the member again
+    Frames(2);
 }
 
 }  // namespace
