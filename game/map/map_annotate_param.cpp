@@ -365,7 +365,8 @@ bool CMapAnnotateParam::HandleEvent(uint32_t hash, void** args, uint32_t count) 
             return m_instances != nullptr;
         }
         case map_event::kUniBlockPropUpdate:
-            if (m_ready != 0) SelectLightTextureSet();
+            // The set chosen by the last condition check, applied again (no new choice here).
+            if (m_ready != 0) ApplyLightTextureSet();
             return true;
         case map_event::kOnPlayMotion:
             return PlayMotion(args, count);

@@ -142,7 +142,10 @@ private:
     void SetUpLight(varo::CObject* model);
     void SetUpInstancedMeshes();
     void BuildEffectSlots();
+    // Chooses the light texture set from the layout data's validity entries and applies it;
+    // ApplyLightTextureSet applies the last choice again.
     void SelectLightTextureSet();
+    void ApplyLightTextureSet();
     bool InstanceNaviByCurrentMap() const;
     void CompleteSetUp(const MapConfigSet* config, const MapEntry* entry);
     void ReleaseEffectSlots();
@@ -177,6 +180,8 @@ private:
     uint8_t m_placementChanged = 0;
     uint32_t m_cubemapId = 0;
     MapCubemapBox m_cubemapBox;
+    MapLightTexSet m_selectedTextures{};
+    uint8_t m_textureSetSelected = 0;
     uint32_t m_gimmickId = 0;
     MapLayoutSet* m_layout = nullptr;
     MapConfigSet* m_config = nullptr;

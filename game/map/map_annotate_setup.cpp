@@ -181,11 +181,20 @@ void CMapAnnotateParam::ReleaseEffectSlots() {
 
 void CMapAnnotateParam::SelectLightTextureSet() {
     varo::CObject* model = GetModelObject();
-    CMapLightData* light = FindMapLightData(model);
+    for (MapLightTexRef& texture : m_selectedTextures) texture = MapLightTexRef();
+    m_textureSetSelected = model != nullptr && m_layout != nullptr &&
+                                   ::vesk::SelectLightTextureSet(*m_layout, model->GetNameCrc(),
+                                                                 varo::GetObjectModel(model), &m_selectedTextures)
+                               ? 1
+                               : 0;
+    ApplyLightTextureSet();
+}
+
+void CMapAnnotateParam::ApplyLightTextureSet() {
+    CMapLightData* light = FindMapLightData(GetModelObject());
     if (light == nullptr) return;
-    MapLightTexSet textures{};
-    if (m_layout != nullptr && ::vesk::SelectLightTextureSet(*m_layout, model->GetNameCrc(), varo::GetObjectModel(model), &textures)) {
-        light->SetTexturesB(textures);
+    if (m_textureSetSelected != 0) {
+        light->SetTexturesB(m_selectedTextures);
     } else {
         light->ClearTexturesB();
     }
