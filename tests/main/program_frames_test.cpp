@@ -326,6 +326,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/command/lua_command_general.h"
 #include "game/event/seq_command_handlers.h"
 #include "game/event/seq_command_tables.h"
+#include "game/map/tbox_open.h"
 
 namespace varo {
 namespace {
@@ -11115,7 +11116,9 @@ TEST_F(ProgramFrames, ADungeonScriptOpensATreasureBoxAndALockedOneStaysClosed) {
     const uint32_t boxId = config->m_boxes.Data()[0].id;
     vesk::TBoxTable& boxes = world->GetMapObjects().GetTables()->tboxes;
     const auto savedBoxes = std::make_unique<vesk::TBoxTable>(boxes);
-    vesk::TBoxInfo& box = boxes.At(boxes.count < 1020 ? boxes.count : 1000);
+    // The box the map placed under that id, else a free record.
+    vesk::TBoxInfo* placed = vesk::FindTBox(boxId);
+    vesk::TBoxInfo& box = placed != nullptr ? *placed : boxes.At(boxes.count < 1020 ? boxes.count : 1000);
     box = vesk::TBoxInfo{};
     box.id = boxId;
     box.boxType = 2;
