@@ -1,8 +1,9 @@
-// The bonus passes on the squad leaders: a passive set's stat bonuses (kind 81 raises the
-// attack stat, kind 82 the hit point base, each by a percentage of the unit's own stat) laid on
-// each placed squad's leader, and the members' hit points brought to base plus bonus. A pass
-// starts from cleared bonus stats, so laying the same buff again never stacks it; a missing set
-// or effect record adds nothing.
+// The bonus passes on the squad leaders: the party's bonuses laid afresh (the leaders' bonus
+// stats cleared), a passive set's stat bonuses (kind 81 raises the attack stat, kind 82 the hit
+// point base, each by a percentage of the unit's own stat) laid on each placed squad's leader,
+// and the members' hit points brought to base plus bonus. Every pass starts from cleared bonus
+// stats, so laying the same buff again never stacks it; a missing set or effect record adds
+// nothing.
 #include "game/funya/funya_manager.h"
 
 #include "engine/foundation/float_convert.h"
@@ -69,24 +70,36 @@ void CFunyaManager::ApplyMapFunyaPassives() {
     }
 }
 
+void CFunyaManager::ApplyPartyFunyaBonuses() {
+    m_unitCycleBonus = 0.0f;
+    RecalcFunyaLeaderBonuses();
+}
+
+void CFunyaManager::RecalcFunyaLeaderBonuses() {
+    for (const FUNYA_SQUAD& squad : m_squads) {
+        if (squad.slot == 0) continue;
+        if (FUNYA_UNIT* leader = GetFunyaUnit(squad.members[0])) ResetFunyaUnitBonuses(*leader);
+    }
+    RefreshFunyaSquadHitPoints();
+}
+
+void CFunyaManager::RefreshFunyaSquadHitPoints() {
+    for (const FUNYA_SQUAD& squad : m_squads) {
+        if (squad.slot == 0) continue;
+        for (uint32_t member : squad.members) {
+            if (FUNYA_UNIT* unit = GetFunyaUnit(member)) unit->hitPoints = FunyaHitPointsOf(*unit);
+        }
+    }
+}
+
 void ApplyFunyaBuffs() {
     CFunyaManager* manager = GetFunyaManager();
     if (manager == nullptr) return;
     const CScnGameWorld* world = GetScnGameWorld();
     manager->SetMapPassiveSetId(world != nullptr ? world->GetFunyaBuff() : 0);
-    for (uint16_t slot = 1; slot <= kFunyaSquadCount; ++slot) {
-        const FUNYA_SQUAD* squad = manager->GetSquad(slot);
-        FUNYA_UNIT* leader = squad != nullptr && squad->slot != 0 ? GetFunyaUnit(squad->members[0]) : nullptr;
-        if (leader != nullptr) ResetFunyaUnitBonuses(*leader);
-    }
+    manager->ApplyPartyFunyaBonuses();
     manager->ApplyMapFunyaPassives();
-    for (uint16_t slot = 1; slot <= kFunyaSquadCount; ++slot) {
-        const FUNYA_SQUAD* squad = manager->GetSquad(slot);
-        if (squad == nullptr || squad->slot == 0) continue;
-        for (uint32_t member : squad->members) {
-            if (FUNYA_UNIT* unit = GetFunyaUnit(member)) unit->hitPoints = FunyaHitPointsOf(*unit);
-        }
-    }
+    manager->RefreshFunyaSquadHitPoints();
 }
 
 }  // namespace vesk

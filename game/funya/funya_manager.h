@@ -149,6 +149,15 @@ public:
     // Looks the map passive set up and applies each of its effects to every placed squad's live
     // leader (stat bonuses of kinds 81 and 82); the entry is emptied when the set is missing.
     void ApplyMapFunyaPassives();
+    // The party's bonuses laid afresh (after every synchronisation of squads): the unit-cycle
+    // bonus 0, then RecalcFunyaLeaderBonuses. The party's set bonuses and the leaders' extra
+    // passives have no table yet, so none is collected.
+    void ApplyPartyFunyaBonuses();
+    // Every placed squad's live leader loses its bonus stats; then each member's hit points
+    // become its hit point base plus bonus.
+    void RecalcFunyaLeaderBonuses();
+    // Each member of every placed squad: hit points = base + bonus, within 0..32767.
+    void RefreshFunyaSquadHitPoints();
 
     // ---- lookups ----
     FUNYA_UNIT* FindFunyaUnitByFunyaChara(uint32_t charaHandle) const;
@@ -197,9 +206,10 @@ void DestroyFunyaManager();
 
 // The bonus stats of a unit back to 0 (before a bonus pass lays its bonuses again).
 void ResetFunyaUnitBonuses(FUNYA_UNIT& unit);
-// Lays the field world's Funya buff (a passive set id; 0: none) on the squads afresh: every
-// placed squad's leader loses its bonus stats, the buff is applied as the map passive set, and
-// each member's hit points become its hit point base plus bonus. Nothing without a manager.
+// Lays the field world's Funya buff (a passive set id; 0: none) on the squads afresh: the party's
+// bonuses are laid again (the leaders' bonus stats cleared), the buff is applied as the map
+// passive set, and each member's hit points become its base plus bonus. Nothing without a
+// manager.
 void ApplyFunyaBuffs();
 
 }  // namespace vesk

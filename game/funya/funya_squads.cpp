@@ -421,8 +421,11 @@ void CFunyaManager::UpdatePartyFunyaSquads(bool appear) {
         }
         changed = true;
     }
-    // The party's set and leader bonuses and the heads-up's funya panels follow `changed` once
-    // they are built.
+    // The bonuses laid again on the squads as they now stand (the map's passive set, a dungeon
+    // floor's Funya buff, included); the heads-up's funya panels follow `changed` once built.
+    ApplyPartyFunyaBonuses();
+    ApplyMapFunyaPassives();
+    RefreshFunyaSquadHitPoints();
     static_cast<void>(changed);
 }
 

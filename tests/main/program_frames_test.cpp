@@ -343,6 +343,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/physics/bone_offset_property.h"
 #include "game/map/map_light_list.h"
 #include "game/field/world_camera.h"
+#include "game/map/tbox_open.h"
 
 namespace varo {
 namespace {

@@ -1,6 +1,7 @@
 // The Funya buff pass: the world's buff set laid on each placed squad's leader (kind 82 raises
 // the hit point base, kind 81 the attack stat, by a percentage), laid afresh each time so it
-// never stacks, lifted with buff 0, and a debuff that can never wrap the hit points to full.
+// never stacks, kept through a synchronisation of squads and given to a squad placed later,
+// lifted with buff 0, and a debuff that can never wrap the hit points to full.
 #include <gtest/gtest.h>
 
 #include "game/funya/funya_manager.h"
@@ -75,6 +76,20 @@ TEST_F(FunyaBonusesTest, TheBuffRaisesTheLeaderOnceHoweverOftenItIsLaidAndGoesWi
     Buff(kTenPercent);
     EXPECT_EQ(leader.bonusStats[0], 100u);
     EXPECT_EQ(leader.hitPoints, 1100);
+}
+
+TEST_F(FunyaBonusesTest, ASynchronisationKeepsTheBuffAndGivesItToANewSquad) {
+    FUNYA_UNIT& leader = PlacedLeader();
+    Buff(kBuff);
+    ASSERT_EQ(leader.hitPoints, 60);
+    funya->UpdatePartyFunyaSquads(false);  // nothing new: the buff stays, once
+    EXPECT_EQ(leader.hitPoints, 60);
+    const CharaHandle later = PlaceSquad(4, 0);
+    funya->UpdatePartyFunyaSquads(false);
+    const FUNYA_UNIT* newcomer = GetFunyaUnit(LeaderOf(later));
+    ASSERT_NE(newcomer, nullptr);
+    EXPECT_EQ(newcomer->hitPoints, 60);
+    EXPECT_EQ(leader.hitPoints, 60);
 }
 
 TEST_F(FunyaBonusesTest, ADebuffBottomsOutAtZeroAndMissingRecordsAddNothing) {
