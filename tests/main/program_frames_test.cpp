@@ -11098,6 +11098,11 @@ TEST_F(ProgramFrames, TheReadyFieldHandsOverItsLeadersCollisionAndHidingSwitches
     for (uint32_t i = 0; i < vesk::kFieldStepCount; ++i)
         EXPECT_EQ(field->GetSteps()[i].GetPhaseMask(), field->GetSteps()[i].GetRegisteredPhaseMask()) << i;
     Frames(2);
+    // The light step puts the pipeline's light probe where the player stands.
+    const vesk::MapObject* player = world->GetMapObjects().FindMapObjectByHandle(world->GetPlayerHandle());
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(pipeline->m_lightProbePosition.x, player->position.x);
+    EXPECT_EQ(pipeline->m_lightProbePosition.z, player->position.z);
 }
 
 // The field's end over the program's frames: its message slots are empty, what it wrote into the
