@@ -169,7 +169,14 @@ void UpdateFieldMap(float) {
     } else if (varo::IMapActorController* actors = varo::GetMapActorController()) {
         actors->CalcAllActors();
     }
-    if (leader != nullptr && state != kFieldStateMenu) FollowLeaderBlockZone(*world, FindMapBlockAt(leader->position));
+    if (leader != nullptr && state != kFieldStateMenu) {
+        // A zone change under a following light also resets the pipeline's light.
+        const bool follow = world->GetFieldMap().lightFollow != 0;
+        if (FollowLeaderBlockZone(*world, FindMapBlockAt(leader->position)) && follow) {
+            if (CMainComponent* main = FindMainComponent(); main != nullptr && main->m_pPipeline != nullptr)
+                main->m_pPipeline->m_lightReset = 1;
+        }
+    }
     world->GetFieldMap().sky.SetCentre(eye.x, eye.z);
 }
 
@@ -221,6 +228,7 @@ void UpdateFieldLight(float dt) {
     if (camera == nullptr || world == nullptr || pipeline == nullptr) return;
     const MapObject* player = world->GetMapObjects().FindMapObjectByHandle(world->GetPlayerHandle());
     const varo::TVector3 at = player != nullptr ? player->position : camera->GetEye();
+    if (player != nullptr) pipeline->m_lightProbePosition = player->position;
     const float position[3] = {at.x, at.y, at.z};
     varo::MapActorResult area;
     varo::IMapActorController* actors = varo::GetMapActorController();

@@ -8,6 +8,7 @@
 #include "engine/camera/camera.h"
 #include "engine/camera/camera_list.h"
 #include "engine/effect/effect_controller.h"
+#include "engine/effect/effect_manager.h"
 #include "engine/file/preload_manager.h"
 #include "engine/file/res_list.h"
 #include "engine/foundation/hash.h"
@@ -361,6 +362,8 @@ void CSceneRpg::OnEnd() {
         pipeline->ResetFieldValues();
         pipeline->m_restart[0] = pipeline->m_restart[1] = 1;
     }
+    // The field's effects (category 1, as a map change clears them) end with it.
+    if (varo::IEffectController* effects = varo::GetEffectController()) effects->DeleteByTag(1);
     // Command effects still running from the field's battles end with it.
     ClearCmdEffectInstances();
     ReleaseFieldLightGlobals();
