@@ -11527,7 +11527,9 @@ TEST_F(ProgramFrames, ADungeonScriptOpensATreasureBoxAndALockedOneStaysClosed) {
     const uint32_t boxId = config->m_boxes.Data()[0].id;
     vesk::TBoxTable& boxes = world->GetMapObjects().GetTables()->tboxes;
     const auto savedBoxes = std::make_unique<vesk::TBoxTable>(boxes);
-    vesk::TBoxInfo& box = boxes.At(boxes.count < 1020 ? boxes.count : 1000);
+    // The box the map placed under that id, else a free record.
+    vesk::TBoxInfo* placed = vesk::FindTBox(boxId);
+    vesk::TBoxInfo& box = placed != nullptr ? *placed : boxes.At(boxes.count < 1020 ? boxes.count : 1000);
     box = vesk::TBoxInfo{};
     box.id = boxId;
     box.boxType = 2;
@@ -11635,6 +11637,11 @@ TEST_F(ProgramFrames, TheReadyFieldHandsOverItsLeadersCollisionAndHidingSwitches
     for (uint32_t i = 0; i < vesk::kFieldStepCount; ++i)
         EXPECT_EQ(field->GetSteps()[i].GetPhaseMask(), field->GetSteps()[i].GetRegisteredPhaseMask()) << i;
     Frames(2);
+    // The light step puts the pipeline's light probe where the player stands.
+    const vesk::MapObject* player = world->GetMapObjects().FindMapObjectByHandle(world->GetPlayerHandle());
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(pipeline->m_lightProbePosition.x, player->position.x);
+    EXPECT_EQ(pipeline->m_lightProbePosition.z, player->position.z);
 }
 
 // The field's end over the program's frames: its message slots are empty, what it wrote into the
@@ -11879,13 +11886,6 @@ TEST_F(ProgramFrames, SlowFlightTellsTheChaseCameraAtOnceWhatItFollows) {
     world->GetSceneState() = keptBytes;
     chase->ApplyFollowSet(away);  // the frames' camera step follows the member again
     Frames(2);
-}
-
-    // The light step puts the pipeline's light probe where the player stands.
-    const vesk::MapObject* player = world->GetMapObjects().FindMapObjectByHandle(world->GetPlayerHandle());
-    ASSERT_NE(player, nullptr);
-    EXPECT_EQ(pipeline->m_lightProbePosition.x, player->position.x);
-    EXPECT_EQ(pipeline->m_lightProbePosition.z, player->position.z);
 }
 
 // Records the effect controller's tag deletions and hands every call to the running controller.
