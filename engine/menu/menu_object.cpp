@@ -200,6 +200,12 @@ void CMenuLayerObject::PlayAnimationByIndex(uint32_t n, uint32_t track, uint32_t
     if (CMenuAnimation* animation = GetMenuAnimation()) animation->PlayBySetName(n, track, setHash);
 }
 
+void CMenuLayerObject::PlayAnimation(uint32_t nameHash, uint32_t track, uint32_t setHash) {
+    CMenuAnimation* animation = GetMenuAnimation();
+    uint16_t index = 0;
+    if (animation != nullptr && animation->FindMotionIndex(nameHash, &index)) PlayAnimationByIndex(index, track, setHash);
+}
+
 void CMenuLayerObject::SetAnimationEndFrame(uint32_t n, uint32_t track, uint32_t setHash) {
     if (CMenuAnimation* animation = GetMenuAnimation()) animation->SetEndFrame(n, track, setHash);
 }
