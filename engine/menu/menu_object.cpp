@@ -202,8 +202,12 @@ void CMenuLayerObject::PlayAnimationByIndex(uint32_t n, uint32_t track, uint32_t
 
 void CMenuLayerObject::PlayAnimation(uint32_t nameHash, uint32_t track, uint32_t setHash) {
     CMenuAnimation* animation = GetMenuAnimation();
+    if (animation == nullptr) return;
+    // Without motion data there is no name table: the name reads as animation 0, as the name
+    // queries of the layer scripts read it.
     uint16_t index = 0;
-    if (animation != nullptr && animation->FindMotionIndex(nameHash, &index)) PlayAnimationByIndex(index, track, setHash);
+    if (!animation->FindMotionIndex(nameHash, &index)) index = 0;
+    PlayAnimationByIndex(index, track, setHash);
 }
 
 void CMenuLayerObject::SetAnimationEndFrame(uint32_t n, uint32_t track, uint32_t setHash) {

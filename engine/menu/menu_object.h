@@ -135,7 +135,7 @@ public:
     // without a menu animation.
     void PlayAnimationByIndex(uint32_t n, uint32_t track, uint32_t setHash);
     // The animation named `nameHash` in the model's motion name table, played as above; a name
-    // the table lacks resolves past its end and plays nothing.
+    // the table lacks resolves past its end, and a model without motion data reads it as 0.
     void PlayAnimation(uint32_t nameHash, uint32_t track, uint32_t setHash);
     // The animation on its last frame of the track's motion (restarted first when it had ended);
     // its play entry reset.
