@@ -137,6 +137,8 @@ public:
     // The animation named `nameHash` in the model's motion name table, played as above; a name
     // the table lacks resolves past its end, and a model without motion data reads it as 0.
     void PlayAnimation(uint32_t nameHash, uint32_t track, uint32_t setHash);
+    // The index that name plays as (the rule above).
+    uint16_t FindAnimationIndex(uint32_t nameHash) const;
     // The animation on its last frame of the track's motion (restarted first when it had ended);
     // its play entry reset.
     void SetAnimationEndFrame(uint32_t n, uint32_t track, uint32_t setHash);

@@ -4,7 +4,6 @@
 #include <cstdint>
 
 #include "engine/foundation/hash.h"
-#include "engine/menu/menu_anime.h"
 #include "engine/menu/menu_object.h"
 #include "game/command/lua_command_menu_handlers.h"
 #include "game/command/menu_command_lookup.h"
@@ -22,10 +21,8 @@ public:
     void SetShown(bool shown) override { m_layer.SetHidden(shown, varo::CMenuLayerObject::kBitListHidden); }
     void PlayOpen() override { m_layer.PlayAnimation("Open"_h, 0, "Default"_h); }
     bool IsOpenPlaying() const override {
-        varo::CMenuAnimation* animation = m_layer.GetModelObject() != nullptr ? m_layer.GetMenuAnimation() : nullptr;
-        uint16_t index = 0;
-        if (animation == nullptr || !animation->FindMotionIndex("Open"_h, &index)) return false;
-        return !animation->IsEnd(index, 0, animation->FindMotionSet("Default"_h));
+        if (m_layer.GetModelObject() == nullptr || m_layer.GetMenuAnimation() == nullptr) return false;
+        return !m_layer.IsAnimationEnd(m_layer.FindAnimationIndex("Open"_h), 0, "Default"_h);
     }
 
 private:
