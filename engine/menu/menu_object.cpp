@@ -200,6 +200,20 @@ void CMenuLayerObject::PlayAnimationByIndex(uint32_t n, uint32_t track, uint32_t
     if (CMenuAnimation* animation = GetMenuAnimation()) animation->PlayBySetName(n, track, setHash);
 }
 
+void CMenuLayerObject::PlayAnimation(uint32_t nameHash, uint32_t track, uint32_t setHash) {
+    CMenuAnimation* animation = GetMenuAnimation();
+    if (animation != nullptr) PlayAnimationByIndex(FindAnimationIndex(nameHash), track, setHash);
+}
+
+uint16_t CMenuLayerObject::FindAnimationIndex(uint32_t nameHash) const {
+    // Without motion data there is no name table: the name reads as animation 0, as the name
+    // queries of the layer scripts read it.
+    CMenuAnimation* animation = GetMenuAnimation();
+    uint16_t index = 0;
+    if (animation == nullptr || !animation->FindMotionIndex(nameHash, &index)) index = 0;
+    return index;
+}
+
 void CMenuLayerObject::SetAnimationEndFrame(uint32_t n, uint32_t track, uint32_t setHash) {
     if (CMenuAnimation* animation = GetMenuAnimation()) animation->SetEndFrame(n, track, setHash);
 }

@@ -134,6 +134,11 @@ public:
     // Animation n of the set (hash; 0 the default set) on a track (0 in, 1 loop, 2 out); nothing
     // without a menu animation.
     void PlayAnimationByIndex(uint32_t n, uint32_t track, uint32_t setHash);
+    // The animation named `nameHash` in the model's motion name table, played as above; a name
+    // the table lacks resolves past its end, and a model without motion data reads it as 0.
+    void PlayAnimation(uint32_t nameHash, uint32_t track, uint32_t setHash);
+    // The index that name plays as (the rule above).
+    uint16_t FindAnimationIndex(uint32_t nameHash) const;
     // The animation on its last frame of the track's motion (restarted first when it had ended);
     // its play entry reset.
     void SetAnimationEndFrame(uint32_t n, uint32_t track, uint32_t setHash);

@@ -11935,5 +11935,30 @@ TEST_F(ProgramFrames, TheFieldsEndEndsTheFieldsEffects) {
     EXPECT_NE(std::find(recorder.masks.begin(), recorder.masks.end(), 1u), recorder.masks.end());
 }
 
+// A script in the program's field asks for the villagers' talks again: every villager of the
+// sample talk table has its current talk once the command has run.
+TEST_F(ProgramFrames, AScriptsTalkUpdateRecomputesTheVillagersCurrentTalks) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::GameDataTableSet* data = vesk::GetGameDataContainer();
+    const auto* talks = vesk::GetGameDataRoot()->GetTable<vesk::GDSNpcTalkConfig>(vesk::GameDataSlot::NpcTalkConfig);
+    ASSERT_TRUE(talks != nullptr && talks->IsLoaded());
+    ASSERT_GT(talks->m_infos.GetCount(), 0u);
+    vesk::ReleaseNpcStateLists(data->npcLists);
+    lua_State* L = luaL_newstate();
+    ASSERT_NE(L, nullptr);
+    vesk::funcLuaCommand(L);
+    const std::string code = "return funcLuaCommand(" + std::to_string(CalcNameHash("CMND_UPDATE_NPC_TALK")) + ")";
+    ASSERT_EQ(luaL_dostring(L, code.c_str()), 0) << lua_tostring(L, -1);
+    EXPECT_TRUE(lua_toboolean(L, -1));
+    lua_close(L);
+    for (uint32_t i = 0; i < talks->m_infos.GetCount(); ++i) {
+        const uint32_t npc = talks->m_infos.At(static_cast<int32_t>(i))->infoId;
+        EXPECT_NE(vesk::FindCurrentNpcTalk(data->npcLists, npc), nullptr) << npc;
+    }
+    Frames(2);
+    EXPECT_TRUE(data->npcLists.talks.IsCreated());
+}
+
 }  // namespace
 }  // namespace varo

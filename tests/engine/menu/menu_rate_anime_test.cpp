@@ -11,6 +11,7 @@
 
 #include "engine/file/res_object.h"
 #include "engine/menu/menu_anime.h"
+#include "engine/menu/menu_object.h"
 #include "engine/model/animation.h"
 #include "engine/model/anime_context.h"
 #include "engine/model/play_anime.h"
@@ -227,6 +228,32 @@ TEST_F(MenuRateAnimeTest, LayerAnimationsChainOpenIntoIdleAndResetAFinishedClose
     close->m_reachedEnd = 1;
     menuAnimation->UpdatePhase02();
     EXPECT_EQ(close->m_motionHash, 0u);  // reset
+}
+
+// A layer plays an animation by its name on the track asked for; the model here has no motion
+// data, so the name reads as animation 0. A motion set the model lacks plays nothing.
+TEST_F(MenuRateAnimeTest, ALayerPlaysAnAnimationByItsName) {
+    CMenuObject menu;
+    menu.Reset("menu"_h);
+    CMenuLayerObject* layer = menu.AddLayerObject("orb_up"_h);
+    ASSERT_NE(layer, nullptr);
+    layer->m_setupPending = 0;
+    layer->m_model = object;
+    ASSERT_EQ(layer->GetMenuAnimation(), menuAnimation);
+    uint16_t index = 0xFFFF;
+    ASSERT_FALSE(menuAnimation->FindMotionIndex("Open"_h, &index));  // no motion data: animation 0
+    index = 0;
+    gmdCObjPlayAnime* player = animation->GetPlayer();
+    layer->PlayAnimation("Open"_h, 0, "Battle"_h);
+    EXPECT_EQ(player->FindEntryOn(index, 0), nullptr);
+    layer->PlayAnimation("Open"_h, 0, "Default"_h);
+    PLAY_MANAGE_INFO* open = player->FindEntryOn(index, 0);
+    ASSERT_NE(open, nullptr);
+    EXPECT_EQ(open->m_motionHash, menuAnimation->GetTrackName(0));
+    open->m_endFrame = 30;
+    EXPECT_FALSE(layer->IsAnimationEnd(index, 0, "Default"_h));
+    layer->m_model = nullptr;  // the fixture owns the model
+    menu.Reset(0);
 }
 
 }  // namespace
