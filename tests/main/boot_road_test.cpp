@@ -21,7 +21,7 @@ namespace varo {
 namespace {
 
 std::string SourcePath() {
-    const std::string tests = VARO_TEST_DATA_DIR;  // <source>/tests/data
+    const std::string tests = test::TestDataDir();  // <source>/tests/data
     return tests.substr(0, tests.rfind("/tests/data"));
 }
 

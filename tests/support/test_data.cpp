@@ -20,8 +20,10 @@ std::string BuildRootPath() {
     return path.substr(0, path.rfind('/'));
 }
 
+std::string TestDataDir() { return VARO_TEST_DATA_DIR; }
+
 std::string ReadTestDataFile(const char* relativePath) {
-    std::ifstream in(std::string(VARO_TEST_DATA_DIR) + "/" + relativePath, std::ios::binary);
+    std::ifstream in(TestDataDir() + "/" + relativePath, std::ios::binary);
     if (!in) return {};
     std::ostringstream text;
     text << in.rdbuf();

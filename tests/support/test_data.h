@@ -13,6 +13,10 @@ namespace varo::test {
 // where the build put the program and the compiled sample data; empty when it cannot be read.
 std::string BuildRootPath();
 
+// The fixtures folder, <source>/tests/data. Only this file's source knows the path, so the other
+// test sources compile alike in every checkout and share the compiler cache.
+std::string TestDataDir();
+
 // Whole file under tests/data (relative path); empty when missing.
 std::string ReadTestDataFile(const char* relativePath);
 

@@ -13,6 +13,7 @@
 #include "engine/model/res_mesh.h"
 #include "engine/model/res_skeleton.h"
 #include "tests/support/test_allocator.h"
+#include "tests/support/test_data.h"
 
 namespace varo::test {
 namespace {
@@ -20,7 +21,7 @@ namespace {
 using assetwriter::CompileAssetText;
 
 std::string ReadSample(const char* name) {
-    std::ifstream in(std::string(VARO_TEST_DATA_DIR) + "/../../data/dx11/chr/sample/" + name);
+    std::ifstream in(TestDataDir() + "/../../data/dx11/chr/sample/" + name);
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
