@@ -232,6 +232,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/data/chara_tables.h"
 #include "game/data/data_groups.h"
 #include "game/army/army_battle_manager.h"
+#include "game/scene/scene_army_battle.h"
 #include "game/data/easy_action.h"
 #include "game/event/event_controller.h"
 #include "game/scene/field_hand_over_states.h"
@@ -11788,7 +11789,7 @@ TEST_F(ProgramFrames, TheMapRefreshCommandsReachTheFieldsEffectPoints) {
 }
 
 // The game over over the program's field: once the darkened picture is captured the caption
-// opens, the field goes behind it (hidden, its effects of tag 1 queued for deletion) and the
+// opens, the field goes behind it (hidden, its effects of tag 1 stopped where they stand) and the
 // title choice replaces the scenes.
 TEST_F(ProgramFrames, TheGameOverHidesTheFieldWithItsEffectsAndItsTitleChoiceEndsIt) {
     vesk::CSceneRpg* field = EnterField();
@@ -11812,10 +11813,13 @@ TEST_F(ProgramFrames, TheGameOverHidesTheFieldWithItsEffectsAndItsTitleChoiceEnd
     };
     for (int i = 0; i < 900 && step() != 3; ++i) Frames(1);
     ASSERT_EQ(step(), 3);
-    Frames(1);  // the deletions are carried out in the frame
-    EXPECT_EQ(scene->FindChild(CalcNameHash("game_over_probe")), nullptr);
+    Frames(1);
+    EXPECT_EQ(scene->FindChild(CalcNameHash("game_over_probe")), effect);
+    EXPECT_FALSE(effect->HasFlag(kObjectEnabled));
     EXPECT_EQ(scene->FindChild(CalcNameHash("game_over_keeper")), other);
+    EXPECT_TRUE(other->HasFlag(kObjectEnabled));
     EXPECT_TRUE(vesk::IsMenuLayerShown("gameover_menu"_h, "gameover_menu_cap"_h));
+    effect->RequestDelete();
     other->RequestDelete();
     ASSERT_TRUE(vesk::PropertyValues::Put("GameOverExecuteType"_h, 0, ParamValue::Int(vesk::kGameOverTitle)));
     Frames(2);
@@ -11958,6 +11962,59 @@ TEST_F(ProgramFrames, AScriptsTalkUpdateRecomputesTheVillagersCurrentTalks) {
     }
     Frames(2);
     EXPECT_TRUE(data->npcLists.talks.IsCreated());
+}
+
+// An army battle over the program's field: once the mission is set up the army's own player
+// character leads field party slot 0 and is the object the field looks at; when the mission is
+// over the field has its leader back in slot 0, looks at it again and resumes free movement.
+TEST_F(ProgramFrames, TheArmysPlayerLeadsTheMissionAndTheFieldGetsItsLeaderBack) {
+    LeaveField();
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::CRpgStateMachine& machine = field->GetMachine();
+    vesk::FieldStateContext context = vesk::CRpgStateMachine::MakeStepContext(field, nullptr, 0.0f);
+    context.nextState = vesk::kFieldStateMoveMain;
+    machine.Change(context);
+    Frames(2);
+    const uint32_t leader = world->GetPartyHandle(0);
+    ASSERT_NE(world->GetMapObjects().FindMapObjectByHandle(leader), nullptr);
+    ASSERT_EQ(world->GetPlayerHandle(), leader);
+    vesk::MAP_OBJECT_DESC info;
+    info.name = "frames_army_player";
+    const uint32_t armyPlayer = world->GetMapObjects().CreateMapObject(info);
+    ASSERT_NE(armyPlayer, 0u);
+
+    context.nextState = vesk::kFieldStateArmyBattle;
+    machine.Change(context);
+    for (int i = 0; i < 30 && vesk::GetArmyBattleManager().m_pData == nullptr; ++i) ASSERT_TRUE(RunFrame(kFirstFrameTime));
+    vesk::CArmyBattleData* data = vesk::GetArmyBattleManager().m_pData;
+    ASSERT_NE(data, nullptr);
+    ASSERT_EQ(data->hudCreated, 0);  // still setting the mission up
+    data->playerObjectHandle = armyPlayer;
+    auto sceneState = [] {
+        const auto* scene = static_cast<const vesk::CSceneArmyBattle*>(vesk::FindScene("SceneArmyBattle"_h));
+        return scene != nullptr ? scene->m_machine.GetCurrentNumber() : uint8_t{0};
+    };
+    for (int i = 0; i < 60 && sceneState() != vesk::kArmySceneMain; ++i) Frames(1);
+    ASSERT_EQ(sceneState(), vesk::kArmySceneMain);
+    EXPECT_EQ(world->GetPartyHandle(0), armyPlayer);
+    EXPECT_EQ(world->GetPlayerHandle(), armyPlayer);
+    EXPECT_EQ(world->GetSceneState().savedPartySlot.objectHandle, leader);
+    Frames(5);
+    EXPECT_EQ(machine.GetCurrentNumber(), vesk::kFieldStateArmyBattle);
+
+    data->currentState = vesk::kArmyStateNone;  // the mission ends
+    for (int i = 0; i < 600 && machine.GetCurrentNumber() != vesk::kFieldStateMoveMain; ++i) Frames(1);
+    EXPECT_EQ(machine.GetCurrentNumber(), vesk::kFieldStateMoveMain);
+    EXPECT_EQ(vesk::FindScene("SceneArmyBattle"_h), nullptr);
+    EXPECT_EQ(vesk::GetArmyBattleManager().m_pData, nullptr);
+    EXPECT_EQ(world->GetPartyHandle(0), leader);
+    EXPECT_EQ(world->GetPlayerHandle(), leader);
+    world->GetMapObjects().DeleteMapObject(armyPlayer);
+    vesk::GetScnStateTrg().ResetSceneRequests();
+    SettleField(*field);
 }
 
 }  // namespace
