@@ -12017,5 +12017,72 @@ TEST_F(ProgramFrames, TheArmysPlayerLeadsTheMissionAndTheFieldGetsItsLeaderBack)
     SettleField(*field);
 }
 
+// A battle over the program's field, held in its main state by an encounter whose quota is not
+// met: while the battle's menus are locked the field control's menu keys ("I" the main menu,
+// escape the system menu) file nothing; unlocked, "I" files the main menu and the battle waits
+// in its menu state with its battle time standing still; once the quota is met the victory ends
+// the battle and the field resumes free movement.
+TEST_F(ProgramFrames, TheBattlesMenuKeysFileNothingWhileItsMenusAreLocked) {
+    LeaveField();
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::GameDataTableSet* data = vesk::GetGameDataContainer();
+    vesk::CRpgStateMachine& machine = field->GetMachine();
+    vesk::CScnStateTrg& trigger = vesk::GetScnStateTrg();
+    vesk::FieldStateContext context = vesk::CRpgStateMachine::MakeStepContext(field, nullptr, 0.0f);
+    context.nextState = vesk::kFieldStateMoveMain;
+    machine.Change(context);
+    Frames(2);
+    vesk::EnemyGenerateManager& enemies = vesk::GetEnemyGenerateManagerInstance();
+    constexpr uint32_t kEncounter = 0x5EC7;
+    const float centre[3] = {};
+    ASSERT_TRUE(enemies.PlaceEncounter(kEncounter, 0.0f, centre));
+    enemies.FindEncounter(kEncounter)->quota = 1;
+    data->partyStatus.work.battle.encounterId = kEncounter;
+    context.nextState = vesk::kFieldStateBattle;
+    machine.Change(context);
+    auto battleState = [] {
+        const auto* battle = static_cast<const vesk::CSceneBattle*>(vesk::FindScene("SceneBattle"_h));
+        return battle != nullptr ? battle->m_machine.GetCurrentNumber() : uint8_t{0};
+    };
+    for (int i = 0; i < 600 && battleState() != vesk::kBattleMain; ++i) Frames(1);
+    ASSERT_EQ(battleState(), vesk::kBattleMain);
+    auto* battle = static_cast<vesk::CSceneBattle*>(vesk::FindScene("SceneBattle"_h));
+    auto press = [](uint32_t key) {
+        plat::input::SetKeyDown(key, true);
+        Frames(1);
+        plat::input::SetKeyDown(key, false);
+        Frames(1);
+    };
+    battle->m_itemMenuLocked = 1;
+    for (const uint32_t key : {0x49u, 0x1Bu}) {
+        press(key);
+        EXPECT_NE(trigger.m_menu.state, vesk::kRequestWaiting) << key;
+        EXPECT_EQ(battleState(), vesk::kBattleMain) << key;
+    }
+    const float running = data->playData.m_Permanent.m_BattleTime;
+    Frames(2);
+    EXPECT_GT(data->playData.m_Permanent.m_BattleTime, running);  // the main state runs the battle
+
+    battle->m_itemMenuLocked = 0;
+    press(0x49);
+    EXPECT_EQ(trigger.m_menu.words[0], static_cast<uint32_t>("main_menu"_h));
+    EXPECT_EQ(battleState(), vesk::kBattleMenu);
+    const float inMenu = data->playData.m_Permanent.m_BattleTime;
+    Frames(5);
+    EXPECT_FLOAT_EQ(data->playData.m_Permanent.m_BattleTime, inMenu);
+    vesk::CloseMenuScreen("main_menu"_h);
+    for (int i = 0; i < 120 && battleState() != vesk::kBattleMain; ++i) Frames(1);
+    EXPECT_EQ(battleState(), vesk::kBattleMain);
+
+    enemies.FindEncounter(kEncounter)->quota = 0;  // met: the victory
+    for (int i = 0; i < 2400 && machine.GetCurrentNumber() != vesk::kFieldStateMoveMain; ++i) Frames(1);
+    EXPECT_EQ(machine.GetCurrentNumber(), vesk::kFieldStateMoveMain);
+    EXPECT_EQ(vesk::FindScene("SceneBattle"_h), nullptr);
+    EXPECT_EQ(data->partyStatus.work.battle.encounterId, 0u);
+    trigger.ResetSceneRequests();
+    SettleField(*field);
+}
+
 }  // namespace
 }  // namespace varo
