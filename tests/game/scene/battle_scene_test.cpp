@@ -27,6 +27,7 @@
 #include "game/map/map_entry_table.h"
 #include "game/map/random_dungeon_state.h"
 #include "game/menu/battle_hud_menus.h"
+#include "game/menu/caption_menu.h"
 #include "game/menu/info_queue.h"
 #include "game/menu/menu_access.h"
 #include "game/scene/scene_battle.h"
@@ -142,6 +143,44 @@ TEST_F(BattleSceneTest, TheFanfareWaitEndsFifteenSecondsAfterTheCaptionPhaseBega
     EXPECT_EQ(GetGameDataContainer()->battleOutcome.musicHandle, 0u);
     RunUntilResumed();
     sound.Release();
+}
+
+// At the end of the caption phase the victory caption is closed, unless the caption screen still
+// counts its display time down: that one is left to end by itself.
+TEST_F(BattleSceneTest, TheCaptionPhaseClosesTheVictoryCaptionUnlessItStillCountsDown) {
+    closeCaptions = false;
+    for (const float displayTime : {0.0f, 30.0f}) {
+        const float centre[3] = {};
+        ASSERT_TRUE(GetEnemyGenerateManagerInstance().PlaceEncounter(77, 0.0f, centre));
+        GetEnemyGenerateManagerInstance().FindEncounter(77)->noStartTelop = 1;
+        FileBattleJump(77);
+        Enter(kFieldStateBattle);
+        RunUntilBattleState(kBattleEndEvent, 60);
+        ASSERT_EQ(Battle()->m_machine.GetCurrentNumber(), kBattleEndEvent) << displayTime;
+        Frame();
+        Frame();  // the victory has started: its caption is on screen
+        CMenuCaption* shown = GetCaptionMenu();
+        ASSERT_NE(shown, nullptr) << displayTime;
+        // Shown for `displayTime` (without a layout the screen waits for its layer, its clock
+        // standing still).
+        CAPTION_REQUEST request;
+        request.displayTime = displayTime;
+        shown->SetCaption(request);
+        shown->SetState(kCaptionShown);
+        const int frames = RunUntilBattleState(kBattleEnd, 400);
+        EXPECT_NEAR(frames * kFrame, 4.6f, 0.2f) << displayTime;
+        const CMenuCaption* caption = GetCaptionMenu();
+        if (displayTime > 0.0f) {
+            ASSERT_NE(caption, nullptr);
+            EXPECT_TRUE(caption->IsCounting());
+        } else {
+            EXPECT_EQ(caption, nullptr);
+        }
+        CloseMenuScreen("caption_menu"_h);
+        RunUntilResumed();
+        GetScnStateTrg().ResetSceneRequests();
+        GetEnemyGenerateManagerInstance().Reset();
+    }
 }
 
 // A negative post-victory wait would never be reached: it counts as none.
