@@ -12084,5 +12084,65 @@ TEST_F(ProgramFrames, TheBattlesMenuKeysFileNothingWhileItsMenusAreLocked) {
     SettleField(*field);
 }
 
+// A battle lost over the program's field: the game-over request takes the battle into its game
+// over, which stops the music and plays "bg2008" (unless an event music was set meanwhile),
+// darkens the captured picture, opens the game-over caption over the battle, and at the title
+// choice replaces the scenes with the title.
+TEST_F(ProgramFrames, ALostBattlesGameOverPlaysItsMusicUnlessAnEventMusicIsSetAndEndsAtTheTitle) {
+    constexpr uint32_t kEncounter = 0x5EC8;
+    for (const bool eventMusic : {false, true}) {
+        LeaveField();
+        vesk::CSceneRpg* field = EnterField();
+        ASSERT_NE(field, nullptr);
+        vesk::GameDataTableSet* data = vesk::GetGameDataContainer();
+        vesk::CRpgStateMachine& machine = field->GetMachine();
+        vesk::FieldStateContext context = vesk::CRpgStateMachine::MakeStepContext(field, nullptr, 0.0f);
+        context.nextState = vesk::kFieldStateMoveMain;
+        machine.Change(context);
+        Frames(2);
+        vesk::EnemyGenerateManager& enemies = vesk::GetEnemyGenerateManagerInstance();
+        const float centre[3] = {};
+        ASSERT_TRUE(enemies.PlaceEncounter(kEncounter, 0.0f, centre));
+        enemies.FindEncounter(kEncounter)->quota = 1;  // the battle is not won by itself
+        data->partyStatus.work.battle.encounterId = kEncounter;
+        context.nextState = vesk::kFieldStateBattle;
+        machine.Change(context);
+        auto battleState = [] {
+            const auto* battle = static_cast<const vesk::CSceneBattle*>(vesk::FindScene("SceneBattle"_h));
+            return battle != nullptr ? battle->m_machine.GetCurrentNumber() : uint8_t{0};
+        };
+        for (int i = 0; i < 600 && battleState() != vesk::kBattleMain; ++i) Frames(1);
+        ASSERT_EQ(battleState(), vesk::kBattleMain) << eventMusic;
+        ASSERT_TRUE(vesk::GetScnStateTrg().RequestGameOver(0));
+        for (int i = 0; i < 10 && battleState() != vesk::kBattleGameOver; ++i) Frames(1);
+        ASSERT_EQ(battleState(), vesk::kBattleGameOver) << eventMusic;
+        const auto* battle = static_cast<const vesk::CSceneBattle*>(vesk::FindScene("SceneBattle"_h));
+        const auto* state = dynamic_cast<const vesk::battlescene::GameOverState*>(battle->m_machine.GetState());
+        ASSERT_NE(state, nullptr);
+        auto step = [state] { return state->GetSequence().GetStep(); };
+        for (int i = 0; i < 900 && step() < 1; ++i) Frames(1);
+        ASSERT_EQ(step(), 1) << eventMusic;
+        EXPECT_EQ(data->playRun.eventMusic, 0u);  // cleared with the music's stop
+        if (eventMusic) data->playRun.eventMusic = "frames_event_music"_h;
+        for (int i = 0; i < 900 && step() < 2; ++i) Frames(1);
+        ASSERT_EQ(step(), 2) << eventMusic;
+        const vesk::CGameSoundManager* sound = vesk::GetGameSoundManager();
+        ASSERT_NE(sound, nullptr);
+        EXPECT_EQ(sound->GetBgmCue() == "bg2008"_h, !eventMusic) << eventMusic;
+        for (int i = 0; i < 900 && step() != 3; ++i) Frames(1);
+        ASSERT_EQ(step(), 3) << eventMusic;
+        EXPECT_TRUE(vesk::IsMenuLayerShown("gameover_menu"_h, "gameover_menu_cap"_h));
+        ASSERT_TRUE(vesk::PropertyValues::Put("GameOverExecuteType"_h, 0, ParamValue::Int(vesk::kGameOverTitle)));
+        Frames(2);
+        vesk::SetMenuLayerOpen("gameover_menu"_h, "gameover_menu_cap"_h, 0, false);
+        for (int i = 0; i < 900 && vesk::FindScene("SceneTitle"_h) == nullptr; ++i) Frames(1);
+        EXPECT_NE(vesk::FindScene("SceneTitle"_h), nullptr) << eventMusic;
+        data->playRun.eventMusic = 0;
+        data->partyStatus.work.battle.encounterId = 0;
+        enemies.ReleaseEncounter(kEncounter);
+        LeaveField();
+    }
+}
+
 }  // namespace
 }  // namespace varo
