@@ -169,7 +169,7 @@ TEST_F(ArmyBattleTest, TheSetUpPutsTheArmysPlayerInFrontAndMakesTheGroupLatches)
 
 // The mission's set-up links the army commands of the loaded table: here a command finds its
 // reaction value.
-TEST_F(ArmyBattleTest, TheScenesStartLinksTheArmyCommands) {
+TEST_F(ArmyBattleTest, TheMissionsSetUpLinksTheArmyCommands) {
     GDSArmyBattleCmdData* table = GetGameDataRoot()->GetTable<GDSArmyBattleCmdData>(GameDataSlot::ArmyBattleCmdConfig);
     ASSERT_NE(table, nullptr);
     ArmyCmdRecord commands[1] = {};

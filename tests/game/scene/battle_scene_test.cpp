@@ -1,8 +1,8 @@
 // The battle scene through the field's battle state: a won battle's victory sequence and the jump
-// back to the field with triggers 171 and 172, the fanfare's 15-second limit, a negative post-
-// victory wait, a pick-up shot ended by the victory, the escape that waits for its caption and ends the
-// leader's removable statuses, the hold bits a main-menu request leaves;
-// and the battle centre's choice.
+// back to the field with triggers 171 and 172, the fanfare's 15-second limit, the caption phase's
+// close of the victory caption, a negative post-victory wait, a pick-up shot ended by the victory,
+// the escape that waits for its caption and ends the leader's removable statuses, the hold bits a
+// main-menu request leaves; and the battle centre's choice.
 #include <gtest/gtest.h>
 
 #include <cmath>
