@@ -323,6 +323,10 @@ TEST_F(BattleSceneTest, TheEscapeWaitsForItsCaptionAndThenForItsTime) {
     EXPECT_FLOAT_EQ(runner.fade.alpha, 1.0f);
     EXPECT_LT(RunUntilResumed(), 40);
     EXPECT_FALSE(GetGameDataContainer()->battleOutcome.FinishedWell());
+    // Not won, the battle still files the jump back; the result triggers tell what follows.
+    EXPECT_EQ(GetScnStateTrg().m_mapJump.state, kRequestWaiting);
+    EXPECT_EQ(GetScnStateTrg().m_mapJump.destinationMap, static_cast<uint32_t>("w01"_h));
+    EXPECT_EQ(GetScnStateTrg().m_mapJump.battleAreaId, 77u);
     // The escape ended the removable status (the field's frames released it) and kept the other.
     EXPECT_FALSE(statuses->HasStatusEntry(record, 1));
     EXPECT_TRUE(statuses->HasStatusEntry(record, 2));
