@@ -140,7 +140,7 @@ void EndEventState::StartVictory(Context&) {
     SetTempByteFlag(&kMusicType, 0);
     if (world != nullptr) ShowVictoryCaption(musicType <= 2 ? params.victoryTelopDelay[musicType] : 0.0f);
     static constexpr uint32_t kMiasmaFlag = "is_miasma_btl_temp_bit_flg"_h;
-    const bool miasma = GetGlobalBitFlag(&kMiasmaFlag);
+    const bool miasma = GetTempBitFlag(&kMiasmaFlag);
     uint32_t cue = 0;
     if (musicType == 0) cue = miasma ? "bg2011"_h : "bg2001"_h;
     if (musicType == 1) cue = "bg2010"_h;

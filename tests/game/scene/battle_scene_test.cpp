@@ -11,6 +11,7 @@
 #include "engine/camera/camera_list.h"
 #include "engine/foundation/hash.h"
 #include "engine/object/object.h"
+#include "engine/runtime/thread_utility.h"
 #include "engine/sound/sound_manager.h"
 #include "game/battle/battle_global_param.h"
 #include "game/battle/battle_chara_data.h"
@@ -19,6 +20,8 @@
 #include "game/battle/btl_events.h"
 #include "game/battle/enemy_generate_manager.h"
 #include "game/camera/camera_ctrl_pickup.h"
+#include "game/data/flag_config.h"
+#include "game/data/flag_queries.h"
 #include "game/data/map_config.h"
 #include "game/data/quest_tables.h"
 #include "game/data/access/chara_status_queries.h"
@@ -31,6 +34,7 @@
 #include "game/menu/info_queue.h"
 #include "game/menu/menu_access.h"
 #include "game/scene/scene_battle.h"
+#include "game/sound/game_sound_manager.h"
 #include "tests/game/field/field_world_fixture.h"
 #include "tests/game/scene/hand_over_fixture.h"
 #include "tests/support/test_allocator.h"
@@ -178,6 +182,78 @@ TEST_F(BattleSceneTest, TheCaptionPhaseClosesTheVictoryCaptionUnlessItStillCount
         }
         CloseMenuScreen("caption_menu"_h);
         RunUntilResumed();
+        GetScnStateTrg().ResetSceneRequests();
+        GetEnemyGenerateManagerInstance().Reset();
+    }
+}
+
+// The victory's music with the game's sound manager running and the battle's temporary flags
+// known to the flag table.
+class BattleVictoryMusicTest : public BattleSceneTest {
+protected:
+    void SetUp() override {
+        BattleSceneTest::SetUp();
+        ASSERT_TRUE(varo::InitThreadSystem());
+        ASSERT_TRUE(GetGameSoundManagerInstance().Start(GAME_SOUND_INIT{4, 4, 1, 4, 4, 2}));
+        m_bits = {{"is_miasma_btl_temp_bit_flg"_h, 0, 0}};
+        m_bytes = {{"end_victory_telop_type"_h, 0, 0}, {"end_victory_bgm_type"_h, 1, 0}};
+        GDSFlagConfig* table = TableOf<GDSFlagConfig>(GameDataSlot::FlagConfig);
+        for (auto [list, flags] : {std::pair{kFlagListTempBit, &m_bits}, std::pair{kFlagListTempByte, &m_bytes}}) {
+            TRecordList<FLAG_INFO_PARAM> staged;
+            staged.Init(flags->data(), static_cast<uint32_t>(flags->size()));
+            staged.SortOnce();
+            table->AdoptFlagList(list, staged);
+        }
+        table->MarkLoaded(nullptr, 0);
+    }
+    void TearDown() override {
+        GetGameSoundManagerInstance().Stop();
+        varo::TermThreadSystem();
+        BattleSceneTest::TearDown();
+    }
+    std::vector<FLAG_INFO_PARAM> m_bits;
+    std::vector<FLAG_INFO_PARAM> m_bytes;
+};
+
+// The encounter's victory music type picks the victory music; only type 0 differs in a miasma
+// battle (the temporary flag, which also starts the battle's miasma time at -1), and only type 1
+// (the fanfare) is kept as the fanfare handle; another type plays none.
+TEST_F(BattleVictoryMusicTest, TheMusicTypePicksTheVictoryMusicAndOnlyTypeZeroDiffersInAMiasmaBattle) {
+    auto battle = std::make_unique<CBattleManager>();
+    SetBattleManager(battle.get());
+    SetWorldMap("b01"_h, 3);
+    AddMember(0, true);
+    struct Case {
+        uint8_t musicType;
+        bool miasma;
+        uint32_t cue;
+        bool kept;
+    };
+    for (const Case& c : {Case{0, false, "bg2001"_h, false}, Case{0, true, "bg2011"_h, false},
+                          Case{1, false, "bg2010"_h, true}, Case{1, true, "bg2010"_h, true},
+                          Case{2, true, "bg2002"_h, false}, Case{3, false, 0u, false}}) {
+        const float centre[3] = {};
+        ASSERT_TRUE(GetEnemyGenerateManagerInstance().PlaceEncounter(77, 0.0f, centre));
+        GetEnemyGenerateManagerInstance().FindEncounter(77)->victoryMusicType = c.musicType;
+        static constexpr uint32_t kMiasma = "is_miasma_btl_temp_bit_flg"_h;
+        SetTempBitFlag(&kMiasma, c.miasma ? 1 : 0);
+        ASSERT_EQ(GetTempBitFlag(&kMiasma), c.miasma);
+        battle->miasmaTime = 0.0f;
+        FileBattleJump(77);
+        Enter(kFieldStateBattle);
+        RunUntilBattleState(kBattleEndEvent, 60);
+        ASSERT_EQ(Battle()->m_machine.GetCurrentNumber(), kBattleEndEvent);
+        EXPECT_FLOAT_EQ(battle->miasmaTime, c.miasma ? -1.0f : 0.0f);
+        Frame();
+        Frame();  // the victory has started
+        const CGameSoundManager* sound = GetGameSoundManager();
+        ASSERT_NE(sound, nullptr);
+        EXPECT_EQ(sound->GetBgmCue(), c.cue) << int(c.musicType) << c.miasma;
+        EXPECT_EQ(GetGameDataContainer()->battleOutcome.musicHandle != 0, c.kept) << int(c.musicType) << c.miasma;
+        static constexpr uint32_t kMusicType = "end_victory_bgm_type"_h;
+        EXPECT_EQ(GetTempByteFlag(&kMusicType), 0);  // taken
+        RunUntilResumed();
+        EXPECT_FALSE(GetTempBitFlag(&kMiasma));  // the battle's end clears it
         GetScnStateTrg().ResetSceneRequests();
         GetEnemyGenerateManagerInstance().Reset();
     }
