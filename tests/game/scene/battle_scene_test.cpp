@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 
 #include "engine/camera/camera.h"
 #include "engine/camera/camera_list.h"
@@ -23,6 +24,7 @@
 #include "game/data/flag_config.h"
 #include "game/data/flag_queries.h"
 #include "game/data/map_config.h"
+#include "game/data/special_monster_config.h"
 #include "game/data/quest_tables.h"
 #include "game/data/access/chara_status_queries.h"
 #include "game/field/hold_flags.h"
@@ -257,6 +259,85 @@ TEST_F(BattleVictoryMusicTest, TheMusicTypePicksTheVictoryMusicAndOnlyTypeZeroDi
         GetScnStateTrg().ResetSceneRequests();
         GetEnemyGenerateManagerInstance().Reset();
     }
+}
+
+// A victory over a special monster with fifty special monsters in the table, the other
+// forty-nine already defeated.
+class BattleSpecialRewardTest : public BattleSceneTest {
+protected:
+    static constexpr uint32_t kMonsters = 50;
+    void SetUp() override {
+        BattleSceneTest::SetUp();
+        for (uint32_t i = 0; i < kMonsters; ++i) {
+            std::snprintf(m_names[i], sizeof m_names[i], "sp_monster_flag_%02u", i);
+            m_flags.push_back({varo::CalcNameHash(m_names[i]), static_cast<uint16_t>(i), 0});
+            SpecialMonsterRecord record{};
+            record.id = 100 + i;
+            record.flagNameHash = varo::CalcNameHash(m_names[i]);
+            m_monsters.push_back(record);
+        }
+        m_flags.push_back({"flg_masyoki_50win"_h, static_cast<uint16_t>(kMonsters), 0});
+        TRecordList<FLAG_INFO_PARAM> staged;
+        staged.Init(m_flags.data(), static_cast<uint32_t>(m_flags.size()));
+        staged.SortOnce();
+        GDSFlagConfig* flags = TableOf<GDSFlagConfig>(GameDataSlot::FlagConfig);
+        flags->AdoptFlagList(kFlagListGlobalBit, staged);
+        flags->MarkLoaded(nullptr, 0);
+        // The battle's monster (the first) is shown, gives 250 money and two of item 901; the
+        // fiftieth defeat gives item 902.
+        m_monsters[0].value2 = 1;
+        m_monsters[0].hash5 = 901;
+        m_monsters[0].value6 = 250;
+        m_monsters[0].value8 = 2;
+        m_rewards = {{49, 903, nullptr}, {50, 902, nullptr}};
+        GDSSpecialMonsterConfig& table = GetGameDataContainer()->SpecialMonsterConfig;
+        table.m_monsters.Init(m_monsters.data(), kMonsters);
+        table.m_monsters.SortOnce();
+        table.m_rewards.Init(m_rewards.data(), static_cast<uint32_t>(m_rewards.size()));
+        table.MarkLoaded(nullptr, 0);
+        for (uint32_t i = 1; i < kMonsters; ++i) SetGlobalBitFlag(&m_monsters[i].flagNameHash, 1);
+    }
+    void TearDown() override {
+        GDSSpecialMonsterConfig& table = GetGameDataContainer()->SpecialMonsterConfig;
+        table.m_monsters.Clear();
+        table.m_rewards.Clear();
+        BattleSceneTest::TearDown();
+    }
+    char m_names[kMonsters][24] = {};
+    std::vector<FLAG_INFO_PARAM> m_flags;
+    std::vector<SpecialMonsterRecord> m_monsters;
+    std::vector<SpecialMonsterReward> m_rewards;
+};
+
+// The caption phase hands over to the special monster's rewards: its flag, the fiftieth defeat's
+// flag "flg_masyoki_50win", its money, and the milestone row of fifty; the reward is then marked
+// shown on the world and the victory goes on to the closing state.
+TEST_F(BattleSpecialRewardTest, TheFiftiethSpecialMonsterGivesItsRewardsAndTheMilestoneFlag) {
+    FileBattleJump(0);
+    Enter(kFieldStateBattle);
+    RunUntilBattleState(kBattleEndEvent, 60);
+    ASSERT_EQ(Battle()->m_machine.GetCurrentNumber(), kBattleEndEvent);
+    BattleOutcomeRecord& outcome = GetGameDataContainer()->battleOutcome;
+    ASSERT_EQ(outcome.won, 1);
+    outcome.scriptIds[1] = m_monsters[0].id;  // the battle's special monster
+    const int32_t money = GetGameDataContainer()->playData.m_Permanent.money;
+    static constexpr uint32_t kFiftyWins = "flg_masyoki_50win"_h;
+    EXPECT_FALSE(GetGlobalBitFlag(&kFiftyWins));
+    // The reward windows close as the player reads them.
+    int frames = 0;
+    for (; frames < 600 && Battle()->m_machine.GetCurrentNumber() != kBattleEnd; ++frames) {
+        Frame();
+        CloseMenuScreen("caption_menu"_h);
+        CloseMenuScreen("general_window_ctrl"_h);
+        CloseMenuScreen("general_window"_h);
+    }
+    ASSERT_EQ(Battle()->m_machine.GetCurrentNumber(), kBattleEnd);
+    EXPECT_TRUE(GetGlobalBitFlag(&m_monsters[0].flagNameHash));
+    EXPECT_TRUE(GetGlobalBitFlag(&kFiftyWins));
+    EXPECT_EQ(GetGameDataContainer()->playData.m_Permanent.money, money + 250);
+    EXPECT_EQ(world->GetSceneState().specialRewardShown, 1);
+    EXPECT_EQ(GetGameDataContainer()->SpecialMonsterConfig.GetSpecialMonsterReward(), 902u);
+    RunUntilResumed();
 }
 
 // A negative post-victory wait would never be reached: it counts as none.
