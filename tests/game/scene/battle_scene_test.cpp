@@ -5,6 +5,7 @@
 // main-menu request leaves; and the battle centre's choice.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -338,6 +339,24 @@ TEST_F(BattleSpecialRewardTest, TheFiftiethSpecialMonsterGivesItsRewardsAndTheMi
     EXPECT_EQ(world->GetSceneState().specialRewardShown, 1);
     EXPECT_EQ(GetGameDataContainer()->SpecialMonsterConfig.GetSpecialMonsterReward(), 902u);
     RunUntilResumed();
+}
+
+// The post-victory wait counts from the caption phase's start: one of 4 s or less is already
+// over when the messages' turn comes, a longer one holds the victory until it is reached.
+TEST_F(BattleSceneTest, ThePostVictoryWaitCountsFromTheCaptionPhasesStart) {
+    for (const float wait : {3.0f, 6.0f}) {
+        FileBattleJump(0);
+        Enter(kFieldStateBattle);
+        RunUntilBattleState(kBattleEndEvent);
+        BattleOutcomeRecord& outcome = GetGameDataContainer()->battleOutcome;
+        outcome.eventWait = 1;
+        outcome.eventWaitTime = wait;
+        const int frames = RunUntilBattleState(kBattleEnd, 1000);
+        EXPECT_NEAR(frames * kFrame, std::max(wait, 4.0f) + 0.6f, 0.3f) << wait;  // a few step frames on top
+        EXPECT_EQ(outcome.eventWait, 0);
+        RunUntilResumed();
+        GetScnStateTrg().ResetSceneRequests();
+    }
 }
 
 // A negative post-victory wait would never be reached: it counts as none.
