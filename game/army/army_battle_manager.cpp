@@ -1,12 +1,14 @@
 // The process's army battle manager and the army battle data block (see army_battle_manager.h).
 #include "game/army/army_battle_manager.h"
 
+#include <cstring>
 #include <new>
 
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/hash.h"
 #include "game/army/army_battle_states.h"
 #include "game/army/army_charas.h"
+#include "game/data/army_mission_enemy.h"
 #include "game/data/data_groups.h"
 #include "game/data/game_data_root.h"
 #include "game/save/game_system_registry.h"
@@ -16,6 +18,13 @@ using varo::operator""_h;
 
 namespace {
 constexpr uint8_t kArmyDataAreaId = 36;
+constexpr uint32_t kArmyGroupLatchBytes = 3;
+
+void ReleaseArmyHudData(CArmyBattleData& data) {
+    if (data.hudData != nullptr) varo::FreeToAllocator(data.hudData, kArmyDataAreaId);
+    data.hudData = nullptr;
+    data.hudEntryCount = 0;
+}
 }  // namespace
 
 bool CArmyBattleManager::IsArmyMission9600() const {
@@ -55,6 +64,7 @@ bool CreateArmyBattleData() {
 void ReleaseArmyBattleData() {
     CArmyBattleManager& manager = GetArmyBattleManager();
     if (manager.m_pData == nullptr) return;
+    ReleaseArmyHudData(*manager.m_pData);
     ReleaseAllArmyCharas(*manager.m_pData);
     StopArmyAiJobs(manager.m_pData->ai);
     manager.m_pData->routes.TermEaRouteManager();
@@ -103,7 +113,19 @@ void PlaceArmyUnits(CArmyBattleData& data, uint32_t) {
 void UpdateArmyCharacters(CArmyBattleData&, uint32_t) {}
 
 void CreateArmyHudData(CArmyBattleData& data) {
+    ReleaseArmyHudData(data);
     data.hudCreated = 1;
+    GameDataRoot* root = GetGameDataRoot();
+    const auto* enemies =
+        root != nullptr ? root->GetTable<GDSArmyBattleMissionEnemyInfo>(GameDataSlot::ArmyBattleMissionEnemyConfig)
+                        : nullptr;
+    const uint32_t count = enemies != nullptr && enemies->IsLoaded() ? enemies->m_groupings.GetCount() : 0;
+    if (count == 0) return;
+    void* memory = varo::AllocateFromAllocator(uint64_t{count} * kArmyGroupLatchBytes, kArmyDataAreaId);
+    if (memory == nullptr) return;
+    std::memset(memory, 0, count * kArmyGroupLatchBytes);
+    data.hudData = static_cast<uint8_t*>(memory);
+    data.hudEntryCount = count;
 }
 
 void UpdateArmyBattle(CArmyBattleData& data, float dt) {

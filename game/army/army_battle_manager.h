@@ -51,6 +51,11 @@ struct CArmyBattleData {
     uint8_t unitsPlaced = 0;
     uint8_t charactersReleased = 0;
     uint8_t hudCreated = 0;
+    // The mission groups' latch table: three bytes for each mission group of the mission enemy
+    // table (member removed, member beaten, group beaten), zero-filled from area 36 once the
+    // mission is set up; null without groups.
+    uint8_t* hudData = nullptr;
+    uint32_t hudEntryCount = 0;
     uint32_t playerObjectHandle = 0;  // the army's own player character (0 none)
     float battleTime = 0.0f;
 
@@ -106,6 +111,8 @@ bool IsArmyMissionLoading();
 void SetupArmyAi(CArmyBattleData& data);
 void PlaceArmyUnits(CArmyBattleData& data, uint32_t mode);
 void UpdateArmyCharacters(CArmyBattleData& data, uint32_t mode);
+// The mission groups' latch table made afresh (three zero bytes per group; none when the mission
+// enemy table is not loaded, has no groups or area 36 gives no memory).
 void CreateArmyHudData(CArmyBattleData& data);
 // One frame of the army battle: the state machine, then, unless paused (a frame time of 0), the
 // AI frame and the army characters' update.

@@ -96,6 +96,13 @@ void CEffectManager::ReleaseEffectResource(uint32_t effectId) {
 }
 
 namespace game_effect_manager_detail {
+void SetTaggedObjectFlags(varo::CObject* object, uint16_t flags, bool set, uint32_t tagMask) {
+    for (; object != nullptr; object = object->GetNextSibling()) {
+        if ((object->GetTag() & tagMask) != 0) object->SetFlag(flags, set);
+        SetTaggedObjectFlags(object->GetFirstChild(), flags, set, tagMask);
+    }
+}
+
 void RequestDeleteTaggedObjects(varo::CObject* first, uint32_t tagMask) {
     for (varo::CObject* object = first; object != nullptr; object = object->GetNextSibling()) {
         if ((object->GetTag() & tagMask) != 0) object->RequestDelete();
@@ -103,6 +110,12 @@ void RequestDeleteTaggedObjects(varo::CObject* first, uint32_t tagMask) {
     }
 }
 }  // namespace game_effect_manager_detail
+
+void CEffectManager::SetFlagsByTag(uint32_t flags, bool set, uint32_t tagMask) {
+    varo::CObject* root = varo::GetRootObject();
+    if (root == nullptr || flags == 0) return;
+    game_effect_manager_detail::SetTaggedObjectFlags(root, static_cast<uint16_t>(flags), set, tagMask | 1u);
+}
 
 void CEffectManager::DeleteByTag(uint32_t tagMask) {
     varo::CObject* root = varo::GetCurrentObject();

@@ -61,6 +61,11 @@ public:
     varo::CEffectObjComponent* CreateEffect(const varo::EFFECT_PLAY_PARAM& request) override;
     // Id 0: nothing. One reference off, then the id leaves the load list once unreferenced.
     void ReleaseEffectResource(uint32_t effectId) override;
+    // From the top root object down through all descendants, every object whose tag shares a bit
+    // with the mask or with tag 1 (the field's effects, which every such call reaches) gets the
+    // flag bits set or cleared; {kObjectEnabled, clear, 0} stops the field's effects where they
+    // stand, as the picture behind a menu or the game over holds them.
+    void SetFlagsByTag(uint32_t flags, bool set, uint32_t tagMask) override;
     // Below the current scene root, every object whose tag shares a bit with the mask is queued
     // for deletion (its children are walked all the same; they go with it).
     void DeleteByTag(uint32_t tagMask) override;

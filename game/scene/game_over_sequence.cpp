@@ -4,6 +4,7 @@
 #include "game/scene/game_over_sequence.h"
 
 #include "engine/effect/effect_manager.h"
+#include "engine/object/object_flags.h"
 #include "engine/foundation/hash.h"
 #include "engine/menu/menu_object.h"
 #include "engine/pipeline/screen_effect.h"
@@ -92,8 +93,8 @@ void MakeGameOverMenuParams(SceneParam (&params)[kSceneParamCount]) {
 void HideFieldForGameOver() {
     SetSceneHiddenByName("SceneRpg"_h, true);
     SetSceneRootFlag("SceneRpg"_h, 0x1, false);
-    // The field's effects (tag 1) go with the picture behind the menu.
-    varo::GetEffectController()->DeleteByTag(1);
+    // The field's effects (tag 1) stop where they stand, with the picture behind the menu.
+    varo::SetEffectFlagsByTag(varo::kObjectEnabled, false, 0);
     if (CFunyaManager* funya = GetFunyaManager()) funya->SetListObjectsActive(false);
     SetGlobalEffectLock(true);
     if (CBattleManager* battle = GetBattleManager()) SetCmdObjsVisible(*battle, false);

@@ -43,8 +43,8 @@ private:
 // The eight start parameters of the game-over menu scene.
 void MakeGameOverMenuParams(SceneParam (&params)[kSceneParamCount]);
 // The field behind the game-over menu: "SceneRpg" hidden and its root object inactive, its
-// effects (tag 1) deleted, the funya objects and battle command objects hidden, the effect lock
-// set.
+// effects (tag 1) stopped (their objects' enabled flag cleared), the funya objects and battle
+// command objects hidden, the effect lock set.
 void HideFieldForGameOver();
 
 }  // namespace vesk

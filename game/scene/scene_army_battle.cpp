@@ -58,6 +58,13 @@ bool InitState::Update(Context& c) {
             m_step = 2;
             return false;
         case 2:
+            // The army commands find their effects, bullets, links and reactions once the
+            // mission's tables are in.
+            if (GameDataRoot* root = GetGameDataRoot()) {
+                auto* commands = root->GetTable<GDSArmyBattleCmdData>(GameDataSlot::ArmyBattleCmdConfig);
+                if (commands != nullptr && commands->IsLoaded())
+                    commands->LinkArmyCommands(root->GetTable<GDSCmdEffConfig>(GameDataSlot::CmdEffConfig));
+            }
             data->commandLock = 0;
             SetupArmyAi(*data);
             if (world != nullptr) QueueTriggerCommand(*world, kMissionStartTrigger, 0, 0);
@@ -78,9 +85,12 @@ bool InitState::Update(Context& c) {
                     player->flags1 &= static_cast<uint8_t>(~0x2u);
                     world->GetSceneState().savedPartySlot = world->GetFieldPartySlot(0);
                 }
-                if (data->playerObjectHandle != 0) {
+                // The army's own player leads field party slot 0 and is the object the field
+                // looks at, until the field state gives both back.
+                if (const uint32_t armyPlayer = GetArmyPlayerChara(); armyPlayer != 0) {
                     world->GetFieldPartySlot(0) = FieldPartySlot{};
-                    world->SetPartyHandle(0, data->playerObjectHandle);
+                    world->SetPartyHandle(0, armyPlayer);
+                    world->SetPlayerHandle(armyPlayer);
                 }
             }
             m_step = 5;
@@ -170,12 +180,6 @@ CArmyBtlStateMachine::State* CArmyBtlStateMachine::MakeState(uint8_t number) {
 void CSceneArmyBattle::OnStart() {
     m_machine.SetPreviousNumber(0);
     m_machine.Reset();
-    // The army commands find their effects, bullets, links and reactions once per army battle.
-    if (GameDataRoot* root = GetGameDataRoot()) {
-        GDSArmyBattleCmdData* commands = root->GetTable<GDSArmyBattleCmdData>(GameDataSlot::ArmyBattleCmdConfig);
-        if (commands != nullptr && commands->IsLoaded())
-            commands->LinkArmyCommands(root->GetTable<GDSCmdEffConfig>(GameDataSlot::CmdEffConfig));
-    }
     CreateArmyBattleData();
 }
 

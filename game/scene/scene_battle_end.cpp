@@ -29,6 +29,7 @@
 #include "game/field/game_world.h"
 #include "game/field/map_object.h"
 #include "game/field/world_hud.h"
+#include "game/menu/caption_menu.h"
 #include "game/menu/field_menus.h"
 #include "game/menu/info_queue.h"
 #include "game/scene/hand_over_common.h"
@@ -139,7 +140,7 @@ void EndEventState::StartVictory(Context&) {
     SetTempByteFlag(&kMusicType, 0);
     if (world != nullptr) ShowVictoryCaption(musicType <= 2 ? params.victoryTelopDelay[musicType] : 0.0f);
     static constexpr uint32_t kMiasmaFlag = "is_miasma_btl_temp_bit_flg"_h;
-    const bool miasma = GetGlobalBitFlag(&kMiasmaFlag);
+    const bool miasma = GetTempBitFlag(&kMiasmaFlag);
     uint32_t cue = 0;
     if (musicType == 0) cue = miasma ? "bg2011"_h : "bg2001"_h;
     if (musicType == 1) cue = "bg2010"_h;
@@ -204,7 +205,11 @@ bool EndEventState::Update(Context& c) {
             // count from the caption phase's start.
             m_timer += c.deltaTime;
             if (m_timer < kCaptionPhase) return false;
-            if (world != nullptr) DismissShownInfoMessage(world->GetInfoQueue(kInfoQueueCaption));
+            // A caption the caption screen still counts down (shown, time left) ends by itself;
+            // any other closes with the caption phase.
+            if (const CMenuCaption* caption = GetCaptionMenu();
+                world != nullptr && (caption == nullptr || !caption->IsCounting()))
+                DismissShownInfoMessage(world->GetInfoQueue(kInfoQueueCaption));
             if (HasSpecialMonsterReward()) {
                 m_step = 4;
             } else if (outcome != nullptr && outcome->eventWait != 0) {

@@ -227,7 +227,7 @@ void InitState::Enter(Context&) {
     if (battle != nullptr) {
         battle->hudBytes[0] = battle->hudBytes[1] = 1;
         SetCharaStatusInitValue(1);  // the enemy panels: in battle
-        if (GetGlobalBitFlag(&kMiasmaFlag)) battle->miasmaTime = -1.0f;
+        if (GetTempBitFlag(&kMiasmaFlag)) battle->miasmaTime = -1.0f;
     }
     // The encounter's generate record: its victory caption and music types.
     const EnemyEncounter* record = enemies.FindEncounter(encounter);

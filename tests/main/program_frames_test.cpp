@@ -232,6 +232,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/data/chara_tables.h"
 #include "game/data/data_groups.h"
 #include "game/army/army_battle_manager.h"
+#include "game/scene/scene_army_battle.h"
 #include "game/data/easy_action.h"
 #include "game/event/event_controller.h"
 #include "game/scene/field_hand_over_states.h"
@@ -11788,7 +11789,7 @@ TEST_F(ProgramFrames, TheMapRefreshCommandsReachTheFieldsEffectPoints) {
 }
 
 // The game over over the program's field: once the darkened picture is captured the caption
-// opens, the field goes behind it (hidden, its effects of tag 1 queued for deletion) and the
+// opens, the field goes behind it (hidden, its effects of tag 1 stopped where they stand) and the
 // title choice replaces the scenes.
 TEST_F(ProgramFrames, TheGameOverHidesTheFieldWithItsEffectsAndItsTitleChoiceEndsIt) {
     vesk::CSceneRpg* field = EnterField();
@@ -11812,10 +11813,13 @@ TEST_F(ProgramFrames, TheGameOverHidesTheFieldWithItsEffectsAndItsTitleChoiceEnd
     };
     for (int i = 0; i < 900 && step() != 3; ++i) Frames(1);
     ASSERT_EQ(step(), 3);
-    Frames(1);  // the deletions are carried out in the frame
-    EXPECT_EQ(scene->FindChild(CalcNameHash("game_over_probe")), nullptr);
+    Frames(1);
+    EXPECT_EQ(scene->FindChild(CalcNameHash("game_over_probe")), effect);
+    EXPECT_FALSE(effect->HasFlag(kObjectEnabled));
     EXPECT_EQ(scene->FindChild(CalcNameHash("game_over_keeper")), other);
+    EXPECT_TRUE(other->HasFlag(kObjectEnabled));
     EXPECT_TRUE(vesk::IsMenuLayerShown("gameover_menu"_h, "gameover_menu_cap"_h));
+    effect->RequestDelete();
     other->RequestDelete();
     ASSERT_TRUE(vesk::PropertyValues::Put("GameOverExecuteType"_h, 0, ParamValue::Int(vesk::kGameOverTitle)));
     Frames(2);
@@ -11973,6 +11977,186 @@ TEST_F(ProgramFrames, DestroyingAnyObjectLinkWaitsForTheDrawInFlight) {
     CObject::Delete(holder);
     EXPECT_FALSE(unit->IsFrameSubmitted());
     Frames(2);
+}
+
+// An army battle over the program's field: once the mission is set up the army's own player
+// character leads field party slot 0 and is the object the field looks at; when the mission is
+// over the field has its leader back in slot 0, looks at it again and resumes free movement.
+TEST_F(ProgramFrames, TheArmysPlayerLeadsTheMissionAndTheFieldGetsItsLeaderBack) {
+    LeaveField();
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::CRpgStateMachine& machine = field->GetMachine();
+    vesk::FieldStateContext context = vesk::CRpgStateMachine::MakeStepContext(field, nullptr, 0.0f);
+    context.nextState = vesk::kFieldStateMoveMain;
+    machine.Change(context);
+    Frames(2);
+    const uint32_t leader = world->GetPartyHandle(0);
+    ASSERT_NE(world->GetMapObjects().FindMapObjectByHandle(leader), nullptr);
+    ASSERT_EQ(world->GetPlayerHandle(), leader);
+    vesk::MAP_OBJECT_DESC info;
+    info.name = "frames_army_player";
+    const uint32_t armyPlayer = world->GetMapObjects().CreateMapObject(info);
+    ASSERT_NE(armyPlayer, 0u);
+
+    context.nextState = vesk::kFieldStateArmyBattle;
+    machine.Change(context);
+    for (int i = 0; i < 30 && vesk::GetArmyBattleManager().m_pData == nullptr; ++i) ASSERT_TRUE(RunFrame(kFirstFrameTime));
+    vesk::CArmyBattleData* data = vesk::GetArmyBattleManager().m_pData;
+    ASSERT_NE(data, nullptr);
+    ASSERT_EQ(data->hudCreated, 0);  // still setting the mission up
+    data->playerObjectHandle = armyPlayer;
+    auto sceneState = [] {
+        const auto* scene = static_cast<const vesk::CSceneArmyBattle*>(vesk::FindScene("SceneArmyBattle"_h));
+        return scene != nullptr ? scene->m_machine.GetCurrentNumber() : uint8_t{0};
+    };
+    for (int i = 0; i < 60 && sceneState() != vesk::kArmySceneMain; ++i) Frames(1);
+    ASSERT_EQ(sceneState(), vesk::kArmySceneMain);
+    EXPECT_EQ(world->GetPartyHandle(0), armyPlayer);
+    EXPECT_EQ(world->GetPlayerHandle(), armyPlayer);
+    EXPECT_EQ(world->GetSceneState().savedPartySlot.objectHandle, leader);
+    Frames(5);
+    EXPECT_EQ(machine.GetCurrentNumber(), vesk::kFieldStateArmyBattle);
+
+    data->currentState = vesk::kArmyStateNone;  // the mission ends
+    for (int i = 0; i < 600 && machine.GetCurrentNumber() != vesk::kFieldStateMoveMain; ++i) Frames(1);
+    EXPECT_EQ(machine.GetCurrentNumber(), vesk::kFieldStateMoveMain);
+    EXPECT_EQ(vesk::FindScene("SceneArmyBattle"_h), nullptr);
+    EXPECT_EQ(vesk::GetArmyBattleManager().m_pData, nullptr);
+    EXPECT_EQ(world->GetPartyHandle(0), leader);
+    EXPECT_EQ(world->GetPlayerHandle(), leader);
+    world->GetMapObjects().DeleteMapObject(armyPlayer);
+    vesk::GetScnStateTrg().ResetSceneRequests();
+    SettleField(*field);
+}
+
+// A battle over the program's field, held in its main state by an encounter whose quota is not
+// met: while the battle's menus are locked the field control's menu keys ("I" the main menu,
+// escape the system menu) file nothing; unlocked, "I" files the main menu and the battle waits
+// in its menu state with its battle time standing still; once the quota is met the victory ends
+// the battle and the field resumes free movement.
+TEST_F(ProgramFrames, TheBattlesMenuKeysFileNothingWhileItsMenusAreLocked) {
+    LeaveField();
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::GameDataTableSet* data = vesk::GetGameDataContainer();
+    vesk::CRpgStateMachine& machine = field->GetMachine();
+    vesk::CScnStateTrg& trigger = vesk::GetScnStateTrg();
+    vesk::FieldStateContext context = vesk::CRpgStateMachine::MakeStepContext(field, nullptr, 0.0f);
+    context.nextState = vesk::kFieldStateMoveMain;
+    machine.Change(context);
+    Frames(2);
+    vesk::EnemyGenerateManager& enemies = vesk::GetEnemyGenerateManagerInstance();
+    constexpr uint32_t kEncounter = 0x5EC7;
+    const float centre[3] = {};
+    ASSERT_TRUE(enemies.PlaceEncounter(kEncounter, 0.0f, centre));
+    enemies.FindEncounter(kEncounter)->quota = 1;
+    data->partyStatus.work.battle.encounterId = kEncounter;
+    context.nextState = vesk::kFieldStateBattle;
+    machine.Change(context);
+    auto battleState = [] {
+        const auto* battle = static_cast<const vesk::CSceneBattle*>(vesk::FindScene("SceneBattle"_h));
+        return battle != nullptr ? battle->m_machine.GetCurrentNumber() : uint8_t{0};
+    };
+    for (int i = 0; i < 600 && battleState() != vesk::kBattleMain; ++i) Frames(1);
+    ASSERT_EQ(battleState(), vesk::kBattleMain);
+    auto* battle = static_cast<vesk::CSceneBattle*>(vesk::FindScene("SceneBattle"_h));
+    auto press = [](uint32_t key) {
+        plat::input::SetKeyDown(key, true);
+        Frames(1);
+        plat::input::SetKeyDown(key, false);
+        Frames(1);
+    };
+    battle->m_itemMenuLocked = 1;
+    for (const uint32_t key : {0x49u, 0x1Bu}) {
+        press(key);
+        EXPECT_NE(trigger.m_menu.state, vesk::kRequestWaiting) << key;
+        EXPECT_EQ(battleState(), vesk::kBattleMain) << key;
+    }
+    const float running = data->playData.m_Permanent.m_BattleTime;
+    Frames(2);
+    EXPECT_GT(data->playData.m_Permanent.m_BattleTime, running);  // the main state runs the battle
+
+    battle->m_itemMenuLocked = 0;
+    press(0x49);
+    EXPECT_EQ(trigger.m_menu.words[0], static_cast<uint32_t>("main_menu"_h));
+    EXPECT_EQ(battleState(), vesk::kBattleMenu);
+    const float inMenu = data->playData.m_Permanent.m_BattleTime;
+    Frames(5);
+    EXPECT_FLOAT_EQ(data->playData.m_Permanent.m_BattleTime, inMenu);
+    vesk::CloseMenuScreen("main_menu"_h);
+    for (int i = 0; i < 120 && battleState() != vesk::kBattleMain; ++i) Frames(1);
+    EXPECT_EQ(battleState(), vesk::kBattleMain);
+
+    enemies.FindEncounter(kEncounter)->quota = 0;  // met: the victory
+    for (int i = 0; i < 2400 && machine.GetCurrentNumber() != vesk::kFieldStateMoveMain; ++i) Frames(1);
+    EXPECT_EQ(machine.GetCurrentNumber(), vesk::kFieldStateMoveMain);
+    EXPECT_EQ(vesk::FindScene("SceneBattle"_h), nullptr);
+    EXPECT_EQ(data->partyStatus.work.battle.encounterId, 0u);
+    trigger.ResetSceneRequests();
+    SettleField(*field);
+}
+
+// A battle lost over the program's field: the game-over request takes the battle into its game
+// over, which stops the music and plays "bg2008" (unless an event music was set meanwhile),
+// darkens the captured picture, opens the game-over caption over the battle, and at the title
+// choice replaces the scenes with the title.
+TEST_F(ProgramFrames, ALostBattlesGameOverPlaysItsMusicUnlessAnEventMusicIsSetAndEndsAtTheTitle) {
+    constexpr uint32_t kEncounter = 0x5EC8;
+    for (const bool eventMusic : {false, true}) {
+        LeaveField();
+        vesk::CSceneRpg* field = EnterField();
+        ASSERT_NE(field, nullptr);
+        vesk::GameDataTableSet* data = vesk::GetGameDataContainer();
+        vesk::CRpgStateMachine& machine = field->GetMachine();
+        vesk::FieldStateContext context = vesk::CRpgStateMachine::MakeStepContext(field, nullptr, 0.0f);
+        context.nextState = vesk::kFieldStateMoveMain;
+        machine.Change(context);
+        Frames(2);
+        vesk::EnemyGenerateManager& enemies = vesk::GetEnemyGenerateManagerInstance();
+        const float centre[3] = {};
+        ASSERT_TRUE(enemies.PlaceEncounter(kEncounter, 0.0f, centre));
+        enemies.FindEncounter(kEncounter)->quota = 1;  // the battle is not won by itself
+        data->partyStatus.work.battle.encounterId = kEncounter;
+        context.nextState = vesk::kFieldStateBattle;
+        machine.Change(context);
+        auto battleState = [] {
+            const auto* battle = static_cast<const vesk::CSceneBattle*>(vesk::FindScene("SceneBattle"_h));
+            return battle != nullptr ? battle->m_machine.GetCurrentNumber() : uint8_t{0};
+        };
+        for (int i = 0; i < 600 && battleState() != vesk::kBattleMain; ++i) Frames(1);
+        ASSERT_EQ(battleState(), vesk::kBattleMain) << eventMusic;
+        ASSERT_TRUE(vesk::GetScnStateTrg().RequestGameOver(0));
+        for (int i = 0; i < 10 && battleState() != vesk::kBattleGameOver; ++i) Frames(1);
+        ASSERT_EQ(battleState(), vesk::kBattleGameOver) << eventMusic;
+        const auto* battle = static_cast<const vesk::CSceneBattle*>(vesk::FindScene("SceneBattle"_h));
+        const auto* state = dynamic_cast<const vesk::battlescene::GameOverState*>(battle->m_machine.GetState());
+        ASSERT_NE(state, nullptr);
+        auto step = [state] { return state->GetSequence().GetStep(); };
+        for (int i = 0; i < 900 && step() < 1; ++i) Frames(1);
+        ASSERT_EQ(step(), 1) << eventMusic;
+        EXPECT_EQ(data->playRun.eventMusic, 0u);  // cleared with the music's stop
+        if (eventMusic) data->playRun.eventMusic = "frames_event_music"_h;
+        for (int i = 0; i < 900 && step() < 2; ++i) Frames(1);
+        ASSERT_EQ(step(), 2) << eventMusic;
+        const vesk::CGameSoundManager* sound = vesk::GetGameSoundManager();
+        ASSERT_NE(sound, nullptr);
+        EXPECT_EQ(sound->GetBgmCue() == "bg2008"_h, !eventMusic) << eventMusic;
+        for (int i = 0; i < 900 && step() != 3; ++i) Frames(1);
+        ASSERT_EQ(step(), 3) << eventMusic;
+        EXPECT_TRUE(vesk::IsMenuLayerShown("gameover_menu"_h, "gameover_menu_cap"_h));
+        ASSERT_TRUE(vesk::PropertyValues::Put("GameOverExecuteType"_h, 0, ParamValue::Int(vesk::kGameOverTitle)));
+        Frames(2);
+        vesk::SetMenuLayerOpen("gameover_menu"_h, "gameover_menu_cap"_h, 0, false);
+        for (int i = 0; i < 900 && vesk::FindScene("SceneTitle"_h) == nullptr; ++i) Frames(1);
+        EXPECT_NE(vesk::FindScene("SceneTitle"_h), nullptr) << eventMusic;
+        data->playRun.eventMusic = 0;
+        data->partyStatus.work.battle.encounterId = 0;
+        enemies.ReleaseEncounter(kEncounter);
+        LeaveField();
+    }
 }
 
 }  // namespace

@@ -125,6 +125,36 @@ TEST_F(GameEffectManagerTest, DeleteByTagQueuesEveryMatchingObjectBelowTheRoot) 
     EXPECT_FALSE(pending(menu));
 }
 
+// Flag changes by tag reach every object of the tree from the top root whose tag shares a bit
+// with the mask or with tag 1; a mask of 0 reaches the field's effects (tag 1) alone.
+TEST_F(GameEffectManagerTest, SetFlagsByTagChangesTheMatchingObjectsAndAlwaysTheFieldsEffects) {
+    ASSERT_TRUE(InitEffectManager(8, 8, 8));
+    AddModelEffect(0x24, true);
+    varo::EFFECT_PLAY_PARAM p;
+    varo::InitEffectPlayParam(&p);
+    p.effectId = 0x24;
+    varo::CObject* field = Manager().CreateEffect(p)->GetObject();  // tag 1
+    p.tag = 0x8;
+    varo::CObject* menu = Manager().CreateEffect(p)->GetObject();
+    varo::CObject* holder = varo::CreateObjectInArea<varo::CObject>(7, "flag_holder", nullptr, 0);
+    p.tag = 0x3;
+    p.parent = holder;
+    varo::CObject* nested = Manager().CreateEffect(p)->GetObject();
+    auto enabled = [](const varo::CObject* o) { return o->HasFlag(varo::kObjectEnabled); };
+    Manager().SetFlagsByTag(varo::kObjectEnabled, false, 0);
+    EXPECT_FALSE(enabled(field));
+    EXPECT_FALSE(enabled(nested));
+    EXPECT_TRUE(enabled(menu));
+    EXPECT_TRUE(enabled(holder));
+    EXPECT_TRUE(enabled(varo::GetRootObject()));
+    Manager().SetFlagsByTag(varo::kObjectEnabled, true, 0x8);
+    EXPECT_TRUE(enabled(field));
+    EXPECT_TRUE(enabled(menu));
+    EXPECT_TRUE(enabled(nested));
+    Manager().SetFlagsByTag(0, false, 0x8);  // no flag bits: nothing
+    EXPECT_TRUE(enabled(menu));
+}
+
 TEST_F(GameEffectManagerTest, ResourceGroupEntriesGiveBackTheirReferences) {
     ASSERT_TRUE(InitEffectManager(8, 8, 8));
     varo::CResEffectBase* res = Manager().PreBuild({0x33, "fx/eb033.q7sk", 0});

@@ -10,6 +10,7 @@
 #include "game/army/army_battle_manager.h"
 #include "game/army/army_battle_states.h"
 #include "game/data/army_cmd_data.h"
+#include "game/data/army_mission_enemy.h"
 #include "game/data/game_data_root.h"
 #include "game/map/map_object_manager.h"
 #include "game/menu/menu_access.h"
@@ -124,9 +125,51 @@ TEST_F(ArmyBattleTest, ALostMissionWaitsForItsFanfareAndKeepsTheRecordsAsTheySta
     EXPECT_EQ(GetScnStateTrg().m_mapJump.destinationMap, static_cast<uint32_t>("t02"_h));
 }
 
-// The scene's start links the army commands of the loaded table: here a command finds its
+// The mission's set-up puts the army's own player in field party slot 0 and makes it the object
+// the field looks at, and makes the mission groups' latch table (three zero bytes a group); the
+// field state gives slot 0 and the look back, and the table goes with the data block.
+TEST_F(ArmyBattleTest, TheSetUpPutsTheArmysPlayerInFrontAndMakesTheGroupLatches) {
+    auto* enemies =
+        GetGameDataRoot()->GetTable<GDSArmyBattleMissionEnemyInfo>(GameDataSlot::ArmyBattleMissionEnemyConfig);
+    ASSERT_NE(enemies, nullptr);
+    ArmyGroupingRecord groups[2] = {};
+    groups[0].id = 11;
+    groups[1].id = 12;
+    enemies->m_groupings.Init(groups, 2);
+    enemies->MarkLoaded(nullptr, 0);
+    FireOn({90, 91, 201});
+    FileArmyJump(0);
+    MAP_OBJECT_DESC info;
+    info.name = "leader";
+    const uint32_t leader = world->GetMapObjects().CreateMapObject(info);
+    info.name = "army_player";
+    const uint32_t armyPlayer = world->GetMapObjects().CreateMapObject(info);
+    world->SetPartyHandle(0, leader);
+    world->SetPlayerHandle(leader);
+    Enter(kFieldStateArmyBattle);
+    Frame();
+    CArmyBattleData* data = GetArmyBattleManager().m_pData;
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->hudData, nullptr);  // made at the end of the set-up
+    data->playerObjectHandle = armyPlayer;
+    RunToMain();
+    EXPECT_EQ(world->GetPartyHandle(0), armyPlayer);
+    EXPECT_EQ(world->GetPlayerHandle(), armyPlayer);
+    EXPECT_EQ(world->GetSceneState().savedPartySlot.objectHandle, leader);
+    ASSERT_NE(data->hudData, nullptr);
+    EXPECT_EQ(data->hudEntryCount, 2u);
+    for (uint32_t i = 0; i < 6; ++i) EXPECT_EQ(data->hudData[i], 0) << i;
+    data->currentState = kArmyStateNone;
+    EXPECT_LT(RunUntilResumed(), 200);
+    EXPECT_EQ(GetArmyBattleManager().m_pData, nullptr);
+    EXPECT_EQ(world->GetPartyHandle(0), leader);
+    EXPECT_EQ(world->GetPlayerHandle(), leader);
+    enemies->m_groupings.Clear();
+}
+
+// The mission's set-up links the army commands of the loaded table: here a command finds its
 // reaction value.
-TEST_F(ArmyBattleTest, TheScenesStartLinksTheArmyCommands) {
+TEST_F(ArmyBattleTest, TheMissionsSetUpLinksTheArmyCommands) {
     GDSArmyBattleCmdData* table = GetGameDataRoot()->GetTable<GDSArmyBattleCmdData>(GameDataSlot::ArmyBattleCmdConfig);
     ASSERT_NE(table, nullptr);
     ArmyCmdRecord commands[1] = {};

@@ -1,16 +1,19 @@
 // The battle scene through the field's battle state: a won battle's victory sequence and the jump
-// back to the field with triggers 171 and 172, the fanfare's 15-second limit, a negative post-
-// victory wait, a pick-up shot ended by the victory, the escape that waits for its caption and ends the
-// leader's removable statuses, the hold bits a main-menu request leaves;
-// and the battle centre's choice.
+// back to the field with triggers 171 and 172, the fanfare's 15-second limit, the caption phase's
+// close of the victory caption, a negative post-victory wait, a pick-up shot ended by the victory,
+// the escape that waits for its caption and ends the leader's removable statuses, the hold bits a
+// main-menu request leaves; and the battle centre's choice.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "engine/camera/camera.h"
 #include "engine/camera/camera_list.h"
 #include "engine/foundation/hash.h"
 #include "engine/object/object.h"
+#include "engine/runtime/thread_utility.h"
 #include "engine/sound/sound_manager.h"
 #include "game/battle/battle_global_param.h"
 #include "game/battle/battle_chara_data.h"
@@ -19,7 +22,10 @@
 #include "game/battle/btl_events.h"
 #include "game/battle/enemy_generate_manager.h"
 #include "game/camera/camera_ctrl_pickup.h"
+#include "game/data/flag_config.h"
+#include "game/data/flag_queries.h"
 #include "game/data/map_config.h"
+#include "game/data/special_monster_config.h"
 #include "game/data/quest_tables.h"
 #include "game/data/access/chara_status_queries.h"
 #include "game/field/hold_flags.h"
@@ -27,9 +33,11 @@
 #include "game/map/map_entry_table.h"
 #include "game/map/random_dungeon_state.h"
 #include "game/menu/battle_hud_menus.h"
+#include "game/menu/caption_menu.h"
 #include "game/menu/info_queue.h"
 #include "game/menu/menu_access.h"
 #include "game/scene/scene_battle.h"
+#include "game/sound/game_sound_manager.h"
 #include "tests/game/field/field_world_fixture.h"
 #include "tests/game/scene/hand_over_fixture.h"
 #include "tests/support/test_allocator.h"
@@ -142,6 +150,213 @@ TEST_F(BattleSceneTest, TheFanfareWaitEndsFifteenSecondsAfterTheCaptionPhaseBega
     EXPECT_EQ(GetGameDataContainer()->battleOutcome.musicHandle, 0u);
     RunUntilResumed();
     sound.Release();
+}
+
+// At the end of the caption phase the victory caption is closed, unless the caption screen still
+// counts its display time down: that one is left to end by itself.
+TEST_F(BattleSceneTest, TheCaptionPhaseClosesTheVictoryCaptionUnlessItStillCountsDown) {
+    closeCaptions = false;
+    for (const float displayTime : {0.0f, 30.0f}) {
+        const float centre[3] = {};
+        ASSERT_TRUE(GetEnemyGenerateManagerInstance().PlaceEncounter(77, 0.0f, centre));
+        GetEnemyGenerateManagerInstance().FindEncounter(77)->noStartTelop = 1;
+        FileBattleJump(77);
+        Enter(kFieldStateBattle);
+        RunUntilBattleState(kBattleEndEvent, 60);
+        ASSERT_EQ(Battle()->m_machine.GetCurrentNumber(), kBattleEndEvent) << displayTime;
+        Frame();
+        Frame();  // the victory has started: its caption is on screen
+        CMenuCaption* shown = GetCaptionMenu();
+        ASSERT_NE(shown, nullptr) << displayTime;
+        // Shown for `displayTime` (without a layout the screen waits for its layer, its clock
+        // standing still).
+        CAPTION_REQUEST request;
+        request.displayTime = displayTime;
+        shown->SetCaption(request);
+        shown->SetState(kCaptionShown);
+        const int frames = RunUntilBattleState(kBattleEnd, 400);
+        EXPECT_NEAR(frames * kFrame, 4.6f, 0.2f) << displayTime;
+        const CMenuCaption* caption = GetCaptionMenu();
+        if (displayTime > 0.0f) {
+            ASSERT_NE(caption, nullptr);
+            EXPECT_TRUE(caption->IsCounting());
+        } else {
+            EXPECT_EQ(caption, nullptr);
+        }
+        CloseMenuScreen("caption_menu"_h);
+        RunUntilResumed();
+        GetScnStateTrg().ResetSceneRequests();
+        GetEnemyGenerateManagerInstance().Reset();
+    }
+}
+
+// The victory's music with the game's sound manager running and the battle's temporary flags
+// known to the flag table.
+class BattleVictoryMusicTest : public BattleSceneTest {
+protected:
+    void SetUp() override {
+        BattleSceneTest::SetUp();
+        ASSERT_TRUE(varo::InitThreadSystem());
+        ASSERT_TRUE(GetGameSoundManagerInstance().Start(GAME_SOUND_INIT{4, 4, 1, 4, 4, 2}));
+        m_bits = {{"is_miasma_btl_temp_bit_flg"_h, 0, 0}};
+        m_bytes = {{"end_victory_telop_type"_h, 0, 0}, {"end_victory_bgm_type"_h, 1, 0}};
+        GDSFlagConfig* table = TableOf<GDSFlagConfig>(GameDataSlot::FlagConfig);
+        for (auto [list, flags] : {std::pair{kFlagListTempBit, &m_bits}, std::pair{kFlagListTempByte, &m_bytes}}) {
+            TRecordList<FLAG_INFO_PARAM> staged;
+            staged.Init(flags->data(), static_cast<uint32_t>(flags->size()));
+            staged.SortOnce();
+            table->AdoptFlagList(list, staged);
+        }
+        table->MarkLoaded(nullptr, 0);
+    }
+    void TearDown() override {
+        GetGameSoundManagerInstance().Stop();
+        varo::TermThreadSystem();
+        BattleSceneTest::TearDown();
+    }
+    std::vector<FLAG_INFO_PARAM> m_bits;
+    std::vector<FLAG_INFO_PARAM> m_bytes;
+};
+
+// The encounter's victory music type picks the victory music; only type 0 differs in a miasma
+// battle (the temporary flag, which also starts the battle's miasma time at -1), and only type 1
+// (the fanfare) is kept as the fanfare handle; another type plays none.
+TEST_F(BattleVictoryMusicTest, TheMusicTypePicksTheVictoryMusicAndOnlyTypeZeroDiffersInAMiasmaBattle) {
+    auto battle = std::make_unique<CBattleManager>();
+    SetBattleManager(battle.get());
+    SetWorldMap("b01"_h, 3);
+    AddMember(0, true);
+    struct Case {
+        uint8_t musicType;
+        bool miasma;
+        uint32_t cue;
+        bool kept;
+    };
+    for (const Case& c : {Case{0, false, "bg2001"_h, false}, Case{0, true, "bg2011"_h, false},
+                          Case{1, false, "bg2010"_h, true}, Case{1, true, "bg2010"_h, true},
+                          Case{2, true, "bg2002"_h, false}, Case{3, false, 0u, false}}) {
+        const float centre[3] = {};
+        ASSERT_TRUE(GetEnemyGenerateManagerInstance().PlaceEncounter(77, 0.0f, centre));
+        GetEnemyGenerateManagerInstance().FindEncounter(77)->victoryMusicType = c.musicType;
+        static constexpr uint32_t kMiasma = "is_miasma_btl_temp_bit_flg"_h;
+        SetTempBitFlag(&kMiasma, c.miasma ? 1 : 0);
+        ASSERT_EQ(GetTempBitFlag(&kMiasma), c.miasma);
+        battle->miasmaTime = 0.0f;
+        FileBattleJump(77);
+        Enter(kFieldStateBattle);
+        RunUntilBattleState(kBattleEndEvent, 60);
+        ASSERT_EQ(Battle()->m_machine.GetCurrentNumber(), kBattleEndEvent);
+        EXPECT_FLOAT_EQ(battle->miasmaTime, c.miasma ? -1.0f : 0.0f);
+        Frame();
+        Frame();  // the victory has started
+        const CGameSoundManager* sound = GetGameSoundManager();
+        ASSERT_NE(sound, nullptr);
+        EXPECT_EQ(sound->GetBgmCue(), c.cue) << int(c.musicType) << c.miasma;
+        EXPECT_EQ(GetGameDataContainer()->battleOutcome.musicHandle != 0, c.kept) << int(c.musicType) << c.miasma;
+        static constexpr uint32_t kMusicType = "end_victory_bgm_type"_h;
+        EXPECT_EQ(GetTempByteFlag(&kMusicType), 0);  // taken
+        RunUntilResumed();
+        EXPECT_FALSE(GetTempBitFlag(&kMiasma));  // the battle's end clears it
+        GetScnStateTrg().ResetSceneRequests();
+        GetEnemyGenerateManagerInstance().Reset();
+    }
+}
+
+// A victory over a special monster with fifty special monsters in the table, the other
+// forty-nine already defeated.
+class BattleSpecialRewardTest : public BattleSceneTest {
+protected:
+    static constexpr uint32_t kMonsters = 50;
+    void SetUp() override {
+        BattleSceneTest::SetUp();
+        for (uint32_t i = 0; i < kMonsters; ++i) {
+            std::snprintf(m_names[i], sizeof m_names[i], "sp_monster_flag_%02u", i);
+            m_flags.push_back({varo::CalcNameHash(m_names[i]), static_cast<uint16_t>(i), 0});
+            SpecialMonsterRecord record{};
+            record.id = 100 + i;
+            record.flagNameHash = varo::CalcNameHash(m_names[i]);
+            m_monsters.push_back(record);
+        }
+        m_flags.push_back({"flg_masyoki_50win"_h, static_cast<uint16_t>(kMonsters), 0});
+        TRecordList<FLAG_INFO_PARAM> staged;
+        staged.Init(m_flags.data(), static_cast<uint32_t>(m_flags.size()));
+        staged.SortOnce();
+        GDSFlagConfig* flags = TableOf<GDSFlagConfig>(GameDataSlot::FlagConfig);
+        flags->AdoptFlagList(kFlagListGlobalBit, staged);
+        flags->MarkLoaded(nullptr, 0);
+        // The battle's monster (the first) is shown, gives 250 money and two of item 901; the
+        // fiftieth defeat gives item 902.
+        m_monsters[0].value2 = 1;
+        m_monsters[0].hash5 = 901;
+        m_monsters[0].value6 = 250;
+        m_monsters[0].value8 = 2;
+        m_rewards = {{49, 903, nullptr}, {50, 902, nullptr}};
+        GDSSpecialMonsterConfig& table = GetGameDataContainer()->SpecialMonsterConfig;
+        table.m_monsters.Init(m_monsters.data(), kMonsters);
+        table.m_monsters.SortOnce();
+        table.m_rewards.Init(m_rewards.data(), static_cast<uint32_t>(m_rewards.size()));
+        table.MarkLoaded(nullptr, 0);
+        for (uint32_t i = 1; i < kMonsters; ++i) SetGlobalBitFlag(&m_monsters[i].flagNameHash, 1);
+    }
+    void TearDown() override {
+        GDSSpecialMonsterConfig& table = GetGameDataContainer()->SpecialMonsterConfig;
+        table.m_monsters.Clear();
+        table.m_rewards.Clear();
+        BattleSceneTest::TearDown();
+    }
+    char m_names[kMonsters][24] = {};
+    std::vector<FLAG_INFO_PARAM> m_flags;
+    std::vector<SpecialMonsterRecord> m_monsters;
+    std::vector<SpecialMonsterReward> m_rewards;
+};
+
+// The caption phase hands over to the special monster's rewards: its flag, the fiftieth defeat's
+// flag "flg_masyoki_50win", its money, and the milestone row of fifty; the reward is then marked
+// shown on the world and the victory goes on to the closing state.
+TEST_F(BattleSpecialRewardTest, TheFiftiethSpecialMonsterGivesItsRewardsAndTheMilestoneFlag) {
+    FileBattleJump(0);
+    Enter(kFieldStateBattle);
+    RunUntilBattleState(kBattleEndEvent, 60);
+    ASSERT_EQ(Battle()->m_machine.GetCurrentNumber(), kBattleEndEvent);
+    BattleOutcomeRecord& outcome = GetGameDataContainer()->battleOutcome;
+    ASSERT_EQ(outcome.won, 1);
+    outcome.scriptIds[1] = m_monsters[0].id;  // the battle's special monster
+    const int32_t money = GetGameDataContainer()->playData.m_Permanent.money;
+    static constexpr uint32_t kFiftyWins = "flg_masyoki_50win"_h;
+    EXPECT_FALSE(GetGlobalBitFlag(&kFiftyWins));
+    // The reward windows close as the player reads them.
+    int frames = 0;
+    for (; frames < 600 && Battle()->m_machine.GetCurrentNumber() != kBattleEnd; ++frames) {
+        Frame();
+        CloseMenuScreen("caption_menu"_h);
+        CloseMenuScreen("general_window_ctrl"_h);
+        CloseMenuScreen("general_window"_h);
+    }
+    ASSERT_EQ(Battle()->m_machine.GetCurrentNumber(), kBattleEnd);
+    EXPECT_TRUE(GetGlobalBitFlag(&m_monsters[0].flagNameHash));
+    EXPECT_TRUE(GetGlobalBitFlag(&kFiftyWins));
+    EXPECT_EQ(GetGameDataContainer()->playData.m_Permanent.money, money + 250);
+    EXPECT_EQ(world->GetSceneState().specialRewardShown, 1);
+    EXPECT_EQ(GetGameDataContainer()->SpecialMonsterConfig.GetSpecialMonsterReward(), 902u);
+    RunUntilResumed();
+}
+
+// The post-victory wait counts from the caption phase's start: one of 4 s or less is already
+// over when the messages' turn comes, a longer one holds the victory until it is reached.
+TEST_F(BattleSceneTest, ThePostVictoryWaitCountsFromTheCaptionPhasesStart) {
+    for (const float wait : {3.0f, 6.0f}) {
+        FileBattleJump(0);
+        Enter(kFieldStateBattle);
+        RunUntilBattleState(kBattleEndEvent);
+        BattleOutcomeRecord& outcome = GetGameDataContainer()->battleOutcome;
+        outcome.eventWait = 1;
+        outcome.eventWaitTime = wait;
+        const int frames = RunUntilBattleState(kBattleEnd, 1000);
+        EXPECT_NEAR(frames * kFrame, std::max(wait, 4.0f) + 0.6f, 0.3f) << wait;  // a few step frames on top
+        EXPECT_EQ(outcome.eventWait, 0);
+        RunUntilResumed();
+        GetScnStateTrg().ResetSceneRequests();
+    }
 }
 
 // A negative post-victory wait would never be reached: it counts as none.
@@ -284,6 +499,10 @@ TEST_F(BattleSceneTest, TheEscapeWaitsForItsCaptionAndThenForItsTime) {
     EXPECT_FLOAT_EQ(runner.fade.alpha, 1.0f);
     EXPECT_LT(RunUntilResumed(), 40);
     EXPECT_FALSE(GetGameDataContainer()->battleOutcome.FinishedWell());
+    // Not won, the battle still files the jump back; the result triggers tell what follows.
+    EXPECT_EQ(GetScnStateTrg().m_mapJump.state, kRequestWaiting);
+    EXPECT_EQ(GetScnStateTrg().m_mapJump.destinationMap, static_cast<uint32_t>("w01"_h));
+    EXPECT_EQ(GetScnStateTrg().m_mapJump.battleAreaId, 77u);
     // The escape ended the removable status (the field's frames released it) and kept the other.
     EXPECT_FALSE(statuses->HasStatusEntry(record, 1));
     EXPECT_TRUE(statuses->HasStatusEntry(record, 2));

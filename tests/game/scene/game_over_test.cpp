@@ -10,6 +10,7 @@
 #include "engine/effect/effect_manager.h"
 #include "engine/foundation/hash.h"
 #include "engine/menu/menu_object.h"
+#include "engine/object/object_flags.h"
 #include "game/menu/field_menus.h"
 #include "game/menu/menu_access.h"
 #include "game/scene/field_hand_over_states.h"
@@ -42,13 +43,21 @@ protected:
     }
 };
 
-// Remembers which tags the field's effects were deleted by.
+// Remembers the flag changes asked of the effects by tag, and any deletion by tag.
 struct EffectDeleteRecorder : varo::IEffectController {
+    struct FlagChange {
+        uint32_t flags;
+        bool set;
+        uint32_t tagMask;
+        bool operator==(const FlagChange&) const = default;
+    };
     EffectDeleteRecorder() : previous(varo::SetEffectController(this)) {}
     ~EffectDeleteRecorder() override { varo::SetEffectController(previous); }
     void DeleteByTag(uint32_t tagMask) override { masks.push_back(tagMask); }
+    void SetFlagsByTag(uint32_t flags, bool set, uint32_t tagMask) override { changes.push_back({flags, set, tagMask}); }
     varo::IEffectController* previous;
     std::vector<uint32_t> masks;
+    std::vector<FlagChange> changes;
 };
 
 TEST_F(GameOverTest, TheWaitsCompareWithGreaterThanAndTheCaptionOpensOverTheMenu) {
@@ -73,7 +82,10 @@ TEST_F(GameOverTest, TheWaitsCompareWithGreaterThanAndTheCaptionOpensOverTheMenu
     RunToStep(3);
     EXPECT_NEAR(varo::GetFadeAlpha(&fades, varo::kFadeSlotMain), 0.6f, 1e-5f);
     EXPECT_TRUE(IsMenuLayerShown("gameover_menu"_h, "gameover_menu_cap"_h));
-    EXPECT_EQ(effects.masks, std::vector<uint32_t>{1u});  // the field's effects go behind the menu
+    // The field's effects stop where they stand behind the menu ({enabled, clear, 0}); none is
+    // deleted.
+    EXPECT_EQ(effects.changes, (std::vector<EffectDeleteRecorder::FlagChange>{{varo::kObjectEnabled, false, 0u}}));
+    EXPECT_TRUE(effects.masks.empty());
     // -1 is taken but keeps the sequence waiting.
     Choose(varo::ParamValue::Int(-1));
     Frame();
