@@ -3,6 +3,7 @@
 #include "game/save/game_save_control.h"
 
 #include <cstring>
+#include <new>
 #include <type_traits>
 
 #include "engine/app/app_init.h"
@@ -18,7 +19,6 @@ namespace vesk {
 namespace game_save_detail {
 
 GameSaveControl g_control;
-SAVE_ERROR_KIND g_errorRecord;
 ISaveFieldSource* g_fieldSource = nullptr;
 ISaveSceneHost* g_sceneHost = nullptr;
 
@@ -126,12 +126,14 @@ bool InitGameSaveControl(GameSaveControl& control) {
     for (uint32_t type = 1; type <= kSavePartTypeCount; ++type) {
         if (CGDDSerialize* part = GetPartByTypeId(type)) size += part->GetDataSize();
     }
-    control.errorRecord = &g_errorRecord;
-    g_errorRecord = {};
     control.snapshotArea = kSnapshotAreaId;
     control.snapshotSize = size;
     control.snapshot = size != 0 ? varo::AllocateZeroedFromAllocator(size, control.snapshotArea, {16}) : nullptr;
-    return control.snapshot != nullptr;
+    // Each save state has its own error record: a second one made (or made again) never clears
+    // the error another still reports.
+    void* record = varo::AllocateZeroedFromAllocator(sizeof(SAVE_ERROR_KIND), control.snapshotArea, {16});
+    control.errorRecord = record != nullptr ? ::new (record) SAVE_ERROR_KIND() : nullptr;
+    return control.snapshot != nullptr && control.errorRecord != nullptr;
 }
 
 void ClearGameSaveControl(GameSaveControl& control) {
@@ -152,6 +154,8 @@ void TermGameSaveControl(GameSaveControl& control) {
     if (control.snapshot != nullptr) varo::FreeToAllocator(control.snapshot, control.snapshotArea);
     control.snapshot = nullptr;
     control.snapshotSize = 0;
+    if (control.errorRecord != nullptr) varo::FreeToAllocator(control.errorRecord, control.snapshotArea);
+    control.errorRecord = nullptr;
 }
 
 bool SerializePlayData(void* destination, uint32_t size, uint32_t& written) {

@@ -317,11 +317,10 @@ void EnterOrbBattleMode(OrbMissionState& state, ORB_BATTLE_MARKS& marks, uint32_
     marks = {};
     marks.running = 1;
     marks.marks[2] = 1;  // mark 3
-    if (inArena) {
-        (listed ? marks.kindMarkB : marks.kindMarkA) = 1;
-    } else {
-        (state.kindZero != 0 ? marks.kindMarkA : marks.kindMarkB) = 1;
-    }
+    // Two settings one after the other, neither clearing what the first set: the kind in use,
+    // then whether the arena lists the battle's difficulty.
+    (state.kindZero != 0 ? marks.kindMarkA : marks.kindMarkB) = 1;
+    (inArena && listed ? marks.kindMarkB : marks.kindMarkA) = 1;
     state.leaderId = leaderId;
     state.paletteMark = 0;
 }

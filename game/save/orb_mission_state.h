@@ -141,9 +141,9 @@ struct ORB_BATTLE_MARKS {
     uint8_t kindMarkB = 0;
     uint8_t skip = 0;  // the field's skip mark: no reports when leaving battle mode
 };
-// Entering battle mode: the marks' start values and one kind mark: outside the arena kind mark
-// A while kind 0 is in use, else B; in the arena B when its difficulty is listed (`listed`),
-// else A. The leader is stored and the palette mark cleared.
+// Entering battle mode: the marks' start values and the kind marks, set one after the other:
+// kind mark A while kind 0 is in use, else B; then B in the arena when its difficulty is listed
+// (`listed`), else A. The leader is stored and the palette mark cleared.
 void EnterOrbBattleMode(OrbMissionState& state, ORB_BATTLE_MARKS& marks, uint32_t leaderId, bool inArena, bool listed);
 // Leaving battle mode: the field's reports (missions 0-4, 25, 26 and the leader missions 28-33
 // while the leader did not change), while the battle runs and is not skipped.

@@ -20,6 +20,7 @@
 #include "game/data/text_queries.h"
 #include "game/menu/map_name_text.h"
 #include "game/menu/menu_access.h"
+#include "game/menu/shared_menu_state.h"
 #include "game/save/game_save_control.h"
 #include "game/save/system_save_data.h"
 
@@ -137,6 +138,12 @@ bool CMenuSaveLoadListView::OnDecide() {
 }
 
 bool CMenuSaveLoadListView::Setup(const Setting& setting) {
+    // The shared 2D layer shows while the list is open; the view gives it back only when it set it.
+    SharedMenuState& shared = GetSharedMenuState();
+    if (shared.layer2DShown == 0 && !m_displayFlagTaken) {
+        shared.layer2DShown = 1;
+        m_displayFlagTaken = true;
+    }
     m_setting = setting;
     m_rowCount = setting.loadMode ? kUserRows + 1 : kUserRows;
     std::memset(static_cast<void*>(m_rows), 0, sizeof m_rows);
@@ -173,6 +180,8 @@ void CMenuSaveLoadListView::Detach() {
     m_requestId = 0;
     if (m_fieldSuspended) m_host.ResumeField();
     m_fieldSuspended = false;
+    if (m_displayFlagTaken) GetSharedMenuState().layer2DShown = 0;
+    m_displayFlagTaken = false;
     m_state = kClosed;
     // The loading icons go with the list.
     for (ItemRecord& record : m_itemRecords) record = {};
@@ -728,6 +737,11 @@ CMenuSaveLoad* g_pSaveLoadScreen = nullptr;
 
 CMenuSaveLoad::CMenuSaveLoad() : m_ownView(m_host, GetGameSaveControl(), nullptr) {
     save_load_menu_detail::g_pSaveLoadScreen = this;
+    // The screen holds the shared display while it is open.
+    SharedMenuState& shared = GetSharedMenuState();
+    m_displayCopy = shared.display;
+    m_displayHeld = true;
+    shared.display = 1;
     // The list's shape: one column of rows, a window of five with a slot for each, so that a
     // move past the window's edge moves the window at once.
     m_ownView.m_listItemName = kItemLayer;
@@ -742,6 +756,7 @@ CMenuSaveLoad::CMenuSaveLoad() : m_ownView(m_host, GetGameSaveControl(), nullptr
 CMenuSaveLoad::~CMenuSaveLoad() {
     if (m_pListView == &m_ownView) m_ownView.Detach();
     m_pListView = nullptr;
+    RestoreDisplayByte();
     if (save_load_menu_detail::g_pSaveLoadScreen == this) save_load_menu_detail::g_pSaveLoadScreen = nullptr;
 }
 
@@ -750,7 +765,14 @@ void CMenuSaveLoad::Term() {
         m_pListView = nullptr;
         m_ownView.Detach();
     }
+    RestoreDisplayByte();
     CLuaMenuObject::Term();
+}
+
+void CMenuSaveLoad::RestoreDisplayByte() {
+    if (!m_displayHeld) return;
+    GetSharedMenuState().display = m_displayCopy;
+    m_displayHeld = false;
 }
 
 void CMenuSaveLoad::Step() {

@@ -184,6 +184,7 @@ private:
     uint8_t m_busy = 0;
     float m_waitTimer = 0.0f;
     bool m_fieldSuspended = false;
+    bool m_displayFlagTaken = false;  // the view set the shared 2D layer's shown flag itself
     bool m_closeMainMenu = false;
     uint8_t m_windowYes = 0;
     uint8_t m_windowOther = 0;
@@ -282,7 +283,12 @@ public:
     const CSaveLoadMenuHost& GetHost() const { return m_host; }
 
 private:
+    // Gives the shared display byte back as the screen found it (once).
+    void RestoreDisplayByte();
+
     CMenuSaveLoadListView* m_pListView = nullptr;
+    uint8_t m_displayCopy = 0;  // the shared display byte when the screen opened
+    bool m_displayHeld = false;
     CSaveLoadMenuHost m_host;
     CMenuSaveLoadListView m_ownView;
 };

@@ -12159,5 +12159,17 @@ TEST_F(ProgramFrames, ALostBattlesGameOverPlaysItsMusicUnlessAnEventMusicIsSetAn
     }
 }
 
+
+// The program's start-up makes every world service of the creation list whose owner registers it
+// (all but the message text tag data, 17, and the map structure data, 33, which no owner holds).
+TEST_F(ProgramFrames, TheStartUpMakesEveryRegisteredWorldService) {
+    for (uint16_t n = 1; n <= vesk::kGameSystemCount; ++n) {
+        if (n == 17 || n == 33) continue;
+        EXPECT_TRUE(vesk::IsGameSystemCreated(n)) << n;
+    }
+    Frames(1);
+    EXPECT_TRUE(vesk::IsGameSystemCreated(vesk::kGameSystemOrbMission));
+}
+
 }  // namespace
 }  // namespace varo

@@ -229,6 +229,23 @@ TEST_F(GameSaveFlow, AMissingSlotAndAFailingStoreAreReported) {
     EXPECT_FALSE(IsAnySaveSlotBusy(control));
 }
 
+// Every save state keeps its own error record, taken with it from its memory area and given back
+// with it: making a second one leaves the first one's reported error as it was.
+TEST_F(GameSaveFlow, EachSaveStateKeepsItsOwnErrorRecord) {
+    ASSERT_NE(control.errorRecord, nullptr);
+    control.errorRecord->kind = kSaveErrorFailed;
+    GameSaveControl other;
+    ASSERT_TRUE(InitGameSaveControl(other));
+    ASSERT_NE(other.errorRecord, nullptr);
+    EXPECT_NE(other.errorRecord, control.errorRecord);
+    EXPECT_EQ(other.errorRecord->kind, kSaveErrorNone);
+    EXPECT_EQ(control.errorRecord->kind, kSaveErrorFailed);
+    TermGameSaveControl(other);
+    EXPECT_EQ(other.errorRecord, nullptr);
+    EXPECT_EQ(control.errorRecord->kind, kSaveErrorFailed);
+    ClearLastSaveFailure(control);
+}
+
 TEST_F(GameSaveFlow, OldSavesHaveTheirPartyCollectionRepaired) {
     const struct {
         uint16_t major, minor;

@@ -128,13 +128,21 @@ TEST_F(OrbMissionReports, LeavingBattleModeReportsTheFieldsMissions) {
     EXPECT_EQ(marks.running, 1);
     EXPECT_EQ(marks.kindMarkA, 1);  // kind 0 in use outside the arena
     EXPECT_EQ(marks.kindMarkB, 0);
-    ORB_BATTLE_MARKS arena;
-    EnterOrbBattleMode(state, arena, "cp00060"_h.value, true, true);  // a listed difficulty
-    EXPECT_EQ(arena.kindMarkA, 0);
-    EXPECT_EQ(arena.kindMarkB, 1);
-    EnterOrbBattleMode(state, arena, "cp00060"_h.value, true, false);
-    EXPECT_EQ(arena.kindMarkA, 1);
-    EXPECT_EQ(arena.kindMarkB, 0);
+    // The second setting adds to the first: {kind 0 in use, in the arena, listed} -> {A, B}.
+    const struct {
+        uint8_t kindZero;
+        bool inArena, listed;
+        uint8_t a, b;
+    } kinds[] = {{1, true, true, 1, 1},  {1, true, false, 1, 0}, {1, false, true, 1, 0},
+                 {0, true, true, 0, 1},  {0, true, false, 1, 1}, {0, false, true, 1, 1}};
+    for (const auto& k : kinds) {
+        ORB_BATTLE_MARKS arena;
+        state.kindZero = k.kindZero;
+        EnterOrbBattleMode(state, arena, "cp00060"_h.value, k.inArena, k.listed);
+        EXPECT_EQ(arena.kindMarkA, k.a) << int{k.kindZero} << k.inArena << k.listed;
+        EXPECT_EQ(arena.kindMarkB, k.b) << int{k.kindZero} << k.inArena << k.listed;
+    }
+    state.kindZero = 1;
     marks.marks[1] = 1;  // mark 2: mission 0 fails
     marks.marks[3] = 1;  // mark 4: mission 26
     ReportOrbMissionsOnBattleLeave(state, marks);

@@ -17,6 +17,7 @@
 #include "game/command/lua_command_general.h"
 #include "game/menu/menu_access.h"
 #include "game/menu/menu_controller.h"
+#include "game/menu/shared_menu_state.h"
 #include "game/save/game_save_control.h"
 #include "game/save/save_load_menu.h"
 #include "game/save/system_save_data.h"
@@ -209,6 +210,34 @@ TEST_F(SaveLoadMenu, SaveModeSavesIntoTheChosenRowAndReadsItAgain) {
     EXPECT_EQ(host.sounds, std::vector<std::string>{"sy0006"});
     ASSERT_TRUE(RunTo(0));
     EXPECT_EQ(host.closed, std::vector<std::string>{"save_load_menu"});  // the menus stay open
+}
+
+// The list takes the shared 2D layer's shown flag only when nobody else had set it, and gives
+// back only what it took; the screen holds the shared display byte while it is open and restores
+// the value it found.
+TEST_F(SaveLoadMenu, TheSharedMenuFlagsAreTakenAndGivenBackAsFound) {
+    SharedMenuState& shared = GetSharedMenuState();
+    shared = {};
+    ASSERT_TRUE(view.Setup({true, 0, 0}));
+    EXPECT_EQ(shared.layer2DShown, 1);
+    view.Detach();
+    EXPECT_EQ(shared.layer2DShown, 0);
+    shared.layer2DShown = 1;  // another screen shows the layer: it stays shown after the list
+    ASSERT_TRUE(view.Setup({true, 0, 0}));
+    view.Detach();
+    EXPECT_EQ(shared.layer2DShown, 1);
+
+    shared = {};
+    shared.display = 7;
+    {
+        CMenuSaveLoad screen;
+        EXPECT_EQ(shared.display, 1);
+        screen.Term();
+        EXPECT_EQ(shared.display, 7);
+        shared.display = 9;  // a second close gives nothing back again
+    }
+    EXPECT_EQ(shared.display, 9);
+    shared = {};
 }
 
 // A load chosen over the menus closes what it was opened from: "system_menu" alone goes with the
