@@ -250,7 +250,13 @@ void FlushPendingDeletes();
 // only taken off the pending list.
 void DestroyReleasedObject(CObject* object);
 // Destroys a detached link: back to its pool, or freed to its area (not for handle 0 or bit 7).
+// The fence, when one is set, runs first.
 void DestroyObjectLink(CObjectLink* link);
+// What runs before any link is destroyed. A frame's draw reads the links of the objects it draws
+// (their render events) on the draw workers while the main thread runs the next frame's updates:
+// the render module sets a fence that lets that draw finish before a link it may read goes.
+using ObjectLinkFence = void (*)();
+void SetObjectLinkDestroyFence(ObjectLinkFence fence);
 
 // The object of the registry with that name hash (the search list, else the tree under the
 // root); null when none.

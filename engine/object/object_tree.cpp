@@ -17,6 +17,7 @@ CObject* g_pRoot = nullptr;
 CObject* g_pCurrent = nullptr;
 CObject* g_pPendingFirst = nullptr;
 CObject* g_pPendingLast = nullptr;
+ObjectLinkFence g_linkFence = nullptr;
 
 }  // namespace object_tree_detail
 
@@ -300,8 +301,13 @@ void FlushPendingDeletes() {
     }
 }
 
+void SetObjectLinkDestroyFence(ObjectLinkFence fence) {
+    object_tree_detail::g_linkFence = fence;
+}
+
 void DestroyObjectLink(CObjectLink* link) {
     if (link == nullptr) return;
+    if (ObjectLinkFence fence = object_tree_detail::g_linkFence) fence();
     CProperty* property = dynamic_cast<CProperty*>(link);
     CClassPool* pool = property != nullptr ? property->GetPool() : nullptr;
     const uint8_t handle = link->GetMemHandle();

@@ -7,6 +7,7 @@
 
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/clock.h"
+#include "engine/object/object.h"
 #include "engine/render/device_unit_internal.h"
 #include "engine/render/draw_context.h"
 #include "engine/render/draw_interface.h"
@@ -15,6 +16,7 @@
 #include "engine/render/swap_down_sample.h"
 #include "engine/render/uniform_block_builder.h"
 #include "engine/render/window_unit.h"
+#include "engine/runtime/thread_utility.h"
 #include "platform/gfx/gfx.h"
 
 extern "C" {
@@ -31,6 +33,14 @@ CDeviceUnit* g_currentUnit = nullptr;
 CDeviceUnitDX11* g_dx11Unit = nullptr;
 uint32_t g_frameCounter = 0;
 uint8_t g_parallelRecording = 0;
+
+// The object links' fence: a link about to be destroyed on the main thread may be one the kicked
+// frame's draw still reads on its workers, so that draw finishes first (nothing when none is in
+// flight). Other threads never wait on the frame.
+void FinishDrawBeforeObjectLinkGoes() {
+    CDeviceUnit* unit = g_currentUnit;
+    if (unit != nullptr && IsMainThread()) unit->WaitFrame();
+}
 
 }  // namespace
 
@@ -248,10 +258,12 @@ bool StartDeviceUnit() {
     CDeviceUnit* unit = g_unitInstance;
     if (unit == nullptr || !unit->InitCompute()) return false;
     g_currentUnit = unit;
+    SetObjectLinkDestroyFence(&FinishDrawBeforeObjectLinkGoes);
     return unit->GetDrawContexts() != nullptr && unit->GetDrawContextCount() != 0;
 }
 
 void TermDeviceUnit() {
+    SetObjectLinkDestroyFence(nullptr);
     if (g_currentUnit != nullptr) g_currentUnit->Term();
     g_currentUnit = nullptr;
 }

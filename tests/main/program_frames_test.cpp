@@ -11960,5 +11960,20 @@ TEST_F(ProgramFrames, AScriptsTalkUpdateRecomputesTheVillagersCurrentTalks) {
     EXPECT_TRUE(data->npcLists.talks.IsCreated());
 }
 
+// An object the last frame's draw may still read (a render event walks the links of every drawn
+// model's object and of the root) loses a link only once that draw has finished, whatever the link.
+TEST_F(ProgramFrames, DestroyingAnyObjectLinkWaitsForTheDrawInFlight) {
+    CObject* holder = CreateObjectInArea<CObject>(7, "link_fence_holder", nullptr, 0);
+    ASSERT_NE(holder, nullptr);
+    ASSERT_NE(CreateRegisteredObject(holder, 0, "gmdCLookAtComponent"_h), nullptr);
+    Frames(2);
+    CDeviceUnit* unit = GetDeviceUnitInstance();
+    ASSERT_NE(unit, nullptr);
+    ASSERT_TRUE(unit->IsFrameSubmitted());
+    CObject::Delete(holder);
+    EXPECT_FALSE(unit->IsFrameSubmitted());
+    Frames(2);
+}
+
 }  // namespace
 }  // namespace varo

@@ -258,5 +258,31 @@ TEST_F(ObjectTreeTest, PropertyTableWritesTheTransform) {
     EXPECT_EQ(GetObjectNestedTable(o, nullptr), table);
 }
 
+// The link fence runs before every link is destroyed, whether one link goes or a whole object's.
+int g_fenceRuns = 0;
+void CountFenceRun() {
+    ++g_fenceRuns;
+}
+
+TEST_F(ObjectTreeTest, TheLinkFenceRunsBeforeEveryLinkGoes) {
+    CObject* root = Make("root");
+    CObject* o = Make("fenced", root);
+    std::vector<RecordingLink*> calls;
+    RecordingLink* first = RecordingLink::Make(false, &calls);
+    o->PushProperty(RecordingLink::Make(false, &calls));
+    o->PushProperty(first);
+    g_fenceRuns = 0;
+    SetObjectLinkDestroyFence(&CountFenceRun);
+    o->RemoveProperty(first);
+    EXPECT_EQ(g_fenceRuns, 1);
+    CObject::Delete(o);
+    EXPECT_EQ(g_fenceRuns, 2);
+    SetObjectLinkDestroyFence(nullptr);
+    CObject* p = Make("unfenced", root);
+    p->PushProperty(RecordingLink::Make(false, &calls));
+    CObject::Delete(p);
+    EXPECT_EQ(g_fenceRuns, 2);
+}
+
 }  // namespace
 }  // namespace varo::test
