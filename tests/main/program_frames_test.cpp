@@ -2803,12 +2803,26 @@ TEST_F(ProgramFrames, TheFieldsPopupMinimapAndNoticeStepsRunEachFrame) {
     Frames(1);
 }
 
+// The party's first slot and controlled index as the field had them before MakeLeader took
+// them; DropLeader puts them back, so the field's own leader serves the tests that follow.
+struct LeaderSlotKeep {
+    vesk::FieldPartySlot slot;
+    uint8_t controlled = 255;
+    bool kept = false;
+};
+LeaderSlotKeep g_leaderSlotKeep;
+
 // The leader of the sample tests: a field object as the controlled member of the party.
 uint32_t MakeLeader(vesk::CScnGameWorld& world, const TVector3& position) {
     vesk::MAP_OBJECT_DESC info;
     info.name = "party_leader";
     const uint32_t leader = world.GetMapObjects().CreateMapObject(info);
     if (leader == 0) return 0;
+    if (!g_leaderSlotKeep.kept) {
+        g_leaderSlotKeep.slot = world.GetFieldPartySlot(0);
+        g_leaderSlotKeep.controlled = vesk::GetGameDataContainer()->playData.m_controlledCharaIndex;
+        g_leaderSlotKeep.kept = true;
+    }
     world.GetFieldPartySlot(0).objectHandle = leader;
     vesk::GetGameDataContainer()->playData.m_controlledCharaIndex = 0;
     world.GetMapObjects().FindMapObjectByHandle(leader)->position = position;
@@ -2829,7 +2843,9 @@ uint32_t RequestSampleCharacter(vesk::CMapObjectManager& objects, const char* na
 
 void DropLeader(vesk::CScnGameWorld& world, uint32_t leader) {
     world.GetMapObjects().DeleteMapObject(leader);
-    world.GetFieldPartySlot(0) = vesk::FieldPartySlot{};
+    world.GetFieldPartySlot(0) = g_leaderSlotKeep.kept ? g_leaderSlotKeep.slot : vesk::FieldPartySlot{};
+    if (g_leaderSlotKeep.kept) vesk::GetGameDataContainer()->playData.m_controlledCharaIndex = g_leaderSlotKeep.controlled;
+    g_leaderSlotKeep = LeaderSlotKeep{};
 }
 
 // What the steps and the field's light pass drive each frame: the battle frame (not while an army
