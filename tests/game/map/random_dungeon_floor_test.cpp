@@ -265,9 +265,11 @@ TEST_F(RandomDungeonFloorTest, TheFullRecoveryFillsTheMembersBattleData) {
     EXPECT_EQ(table.m_slots[5].hp, 100u);
     EXPECT_EQ(table.m_slots[5].mp, 50.0f);
     const CMenuCharaStatus::PANEL* panel = GetCharaStatusMenu()->FindPanel(fighter);
-    ASSERT_NE(panel, nullptr);
-    EXPECT_EQ(panel->hp.changes, 1u);
-    EXPECT_FLOAT_EQ(panel->hp.after, 1.0f);
+    EXPECT_NE(panel, nullptr);  // (no early return: the menus and the battle are put back below)
+    if (panel != nullptr) {
+        EXPECT_EQ(panel->hp.changes, 1u);
+        EXPECT_FLOAT_EQ(panel->hp.after, 1.0f);
+    }
     member = PartyMemberWork{};
     SetBattleManager(previousBattle);
     DestroyMenuController();
