@@ -40,6 +40,19 @@ bool BandsOverlap(float y, float half, const RangeShapeBox& box) {
     return !(y - half > top) && !(bottom > y + half);
 }
 
+// A point lies inside a range shape when it is within the shape's bounding radius of its centre
+// and, for a box, within the box on all three axes; for a cylinder, within its height band and
+// its radius horizontally (the cylinder's first size is its radius).
+bool IsPointInRangeShape(const float (&p)[3], const RangeShapeBox& box, const BlockRangeShape& shape) {
+    const float d[3] = {p[0] - box.centre[0], p[1] - box.centre[1], p[2] - box.centre[2]};
+    if (d[0] * d[0] + d[1] * d[1] + d[2] * d[2] > shape.radius * shape.radius) return false;
+    if (shape.type == kRangeShapeCylinder) {
+        return std::fabs(d[1]) <= box.size[1] * 0.5f && d[0] * d[0] + d[2] * d[2] <= box.size[0] * box.size[0];
+    }
+    return std::fabs(d[0]) <= box.size[0] * 0.5f && std::fabs(d[1]) <= box.size[1] * 0.5f &&
+           std::fabs(d[2]) <= box.size[2] * 0.5f;
+}
+
 }  // namespace block_streaming_detail
 
 using namespace block_streaming_detail;
@@ -158,17 +171,7 @@ ArrangementBlock* CMapArrangementParam::FindBlockOfPoint(const float (&p)[3], bo
         for (uint32_t j = 0; j < info->shapeCount; ++j) {
             const BlockRangeShape* shape = GetRangeShape(block, j);
             if (shape == nullptr) break;
-            const RangeShapeBox box = GetShapeBox(block, *shape);
-            const float d[3] = {p[0] - box.centre[0], p[1] - box.centre[1], p[2] - box.centre[2]};
-            if (d[0] * d[0] + d[1] * d[1] + d[2] * d[2] > shape->radius * shape->radius) continue;
-            bool inside;
-            if (shape->type == kRangeShapeCylinder) {
-                inside = std::fabs(d[1]) <= box.size[1] * 0.5f && d[0] * d[0] + d[2] * d[2] <= box.size[0] * box.size[0];
-            } else {
-                inside = std::fabs(d[0]) <= box.size[0] * 0.5f && std::fabs(d[1]) <= box.size[1] * 0.5f &&
-                         std::fabs(d[2]) <= box.size[2] * 0.5f;
-            }
-            if (!inside) continue;
+            if (!IsPointInRangeShape(p, GetShapeBox(block, *shape), *shape)) continue;
             if (record->ready != 0 && (m_blockCount < 2 || i != 0)) ready = true;
             if (best == nullptr || shape->volume < bestVolume) {
                 best = &block;
@@ -196,10 +199,8 @@ int32_t CMapArrangementParam::FindFloorOfPoint(const float (&p)[3], bool mode) c
             if (modeCounts) {
                 candidate = ClassifyPoint(p, block, *shape) != kRangeOutside;
             } else {
-                const RangeShapeBox box = GetShapeBox(block, *shape);
-                candidate = std::fabs(p[0] - box.centre[0]) <= box.size[0] * 0.5f &&
-                            std::fabs(p[1] - box.centre[1]) <= box.size[1] * 0.5f &&
-                            std::fabs(p[2] - box.centre[2]) <= box.size[2] * 0.5f;
+                // The same inside test as the block of a point: a cylinder by its radius.
+                candidate = IsPointInRangeShape(p, GetShapeBox(block, *shape), *shape);
             }
         }
         if (!candidate) continue;

@@ -19,6 +19,7 @@
 #include "game/data/flag_queries.h"
 #include "game/data/random_dungeon_entrance_config.h"
 #include "game/data/random_dungeon_env_config.h"
+#include "game/event/party_hp_recovery.h"
 #include "game/field/field_party.h"
 #include "game/field/game_world.h"
 #include "game/field/trigger_scripts.h"
@@ -122,14 +123,14 @@ void RecoverParty() {
     GameDataTableSet* data = GetGameDataContainer();
     CBtlCharaDataTable* table = GetBtlCharaDataTable();
     if (data == nullptr || table == nullptr) return;
+    // Hit points through the table (its passives follow them), each member's gauge told of the heal.
+    RecoverAllPartyHp();
     for (const PartyMemberWork& member : data->partyStatus.work.members) {
         if (!member.handle) continue;
-        BtlCharaData* battle = table->GetBtlCharaData(member.battleDataId);
+        const BtlCharaData* battle = table->GetBtlCharaData(member.battleDataId);
         if (battle == nullptr) continue;
-        battle->hp =
-            static_cast<uint32_t>(std::min<uint64_t>(uint64_t{battle->hp} + battle->maxHp, battle->maxHp));
-        battle->mp =
-            std::min(battle->mp + static_cast<float>(battle->maxMp), static_cast<float>(battle->maxMp));
+        // Raised by the whole maximum, whatever the member's gain rate, and held to it.
+        table->AddBtlCharaMp(member.battleDataId, static_cast<float>(battle->maxMp), true);
         ChargeWeaponGauges(member.handle, kRecoveryWeaponCharge);
     }
 }

@@ -933,7 +933,6 @@ TEST_F(ProgramFrames, LightProbesAndTheCallsWaitingOnThemRunThroughTheFrames) {
     Frames(2);
 }
 
-
 // The sample figure requested as the model set-up does: the frames' load step completes the
 // skeleton, the motions and the mesh (with its companion block), and the mesh binds its bones.
 TEST_F(ProgramFrames, TheSampleFigureLoadsThroughTheFrames) {
@@ -2364,7 +2363,6 @@ TEST_F(ProgramFrames, HeapUseStaysFlatOverThousandsOfFrames) {
     EXPECT_LT(later, warm + 64 * 1024) << "grew by " << (later - warm) << " bytes over 3000 frames";
 }
 
-
 // The sample map loaded as the field scene loads a map: the start-up installed the map
 // controllers; an "ActiveScnMap" entry for the sample map's id on the map area is stepped by the
 // frames from the map table's record to a built map whose object is the record's model, loaded.
@@ -2804,12 +2802,26 @@ TEST_F(ProgramFrames, TheFieldsPopupMinimapAndNoticeStepsRunEachFrame) {
     Frames(1);
 }
 
+// The party's first slot and controlled index as the field had them before MakeLeader took
+// them; DropLeader puts them back, so the field's own leader serves the tests that follow.
+struct LeaderSlotKeep {
+    vesk::FieldPartySlot slot;
+    uint8_t controlled = 255;
+    bool kept = false;
+};
+LeaderSlotKeep g_leaderSlotKeep;
+
 // The leader of the sample tests: a field object as the controlled member of the party.
 uint32_t MakeLeader(vesk::CScnGameWorld& world, const TVector3& position) {
     vesk::MAP_OBJECT_DESC info;
     info.name = "party_leader";
     const uint32_t leader = world.GetMapObjects().CreateMapObject(info);
     if (leader == 0) return 0;
+    if (!g_leaderSlotKeep.kept) {
+        g_leaderSlotKeep.slot = world.GetFieldPartySlot(0);
+        g_leaderSlotKeep.controlled = vesk::GetGameDataContainer()->playData.m_controlledCharaIndex;
+        g_leaderSlotKeep.kept = true;
+    }
     world.GetFieldPartySlot(0).objectHandle = leader;
     vesk::GetGameDataContainer()->playData.m_controlledCharaIndex = 0;
     world.GetMapObjects().FindMapObjectByHandle(leader)->position = position;
@@ -2830,7 +2842,9 @@ uint32_t RequestSampleCharacter(vesk::CMapObjectManager& objects, const char* na
 
 void DropLeader(vesk::CScnGameWorld& world, uint32_t leader) {
     world.GetMapObjects().DeleteMapObject(leader);
-    world.GetFieldPartySlot(0) = vesk::FieldPartySlot{};
+    world.GetFieldPartySlot(0) = g_leaderSlotKeep.kept ? g_leaderSlotKeep.slot : vesk::FieldPartySlot{};
+    if (g_leaderSlotKeep.kept) vesk::GetGameDataContainer()->playData.m_controlledCharaIndex = g_leaderSlotKeep.controlled;
+    g_leaderSlotKeep = LeaderSlotKeep{};
 }
 
 // What the steps and the field's light pass drive each frame: the battle frame (not while an army
@@ -5434,7 +5448,6 @@ TEST_F(ProgramFrames, ARiddenShipDriftsDownASlopeButNotOnANearlyFlatSurface) {
     }
 }
 
-
 // A character built with actions by the field plays its action set's motions through the frames:
 // standing plays the standing action's looped motion on the main track; a motion the field
 // record asks for plays once through the action component, the record learns when it has ended,
@@ -5539,7 +5552,6 @@ TEST_F(ProgramFrames, AFieldCharacterWithActionsPlaysItsActionsMotionsThroughThe
     objects.DeleteMapObject(handle);
     Frames(2);
 }
-
 
 // A sequence over the frames: its first step loops the wave until the motion has wrapped three
 // times (not at its first wrap), then the second step plays the step
@@ -5915,7 +5927,6 @@ TEST_F(ProgramFrames, AFollowersOrderMovesItThroughItsControlActionMovementAndBo
     world->GetSceneState().shipRiding = shipRiding;
     Frames(1);
 }
-
 
 // A character's move request in its record reaches its control action's queue in the field's
 // character step; its movement then walks it, not the record's own step.
@@ -6317,7 +6328,6 @@ TEST_F(ProgramFrames, ACommandObjectTouchingABattleCharacterDeliversAHitThroughT
     EXPECT_EQ(swing->ending, 1);
     vesk::SetBattleManager(previous);
 }
-
 
 // An executed hit on the hit list of the battle manager reaches the hit application in the
 // field's battle frame: the enemy's HP falls by the damage the formula gives (power 10 against
@@ -7196,7 +7206,6 @@ TEST_F(ProgramFrames, TheBattleFrameUpdatesHateAndTheTargetsOfTheControlledChara
     world->GetMapObjects().DeleteMapObject(object);
 }
 
-
 // A hit whose command steals (chance 100, thief and target at one level: a sure hit) and adds
 // a status ("frames_poison": status 8, chance 100) runs through the battle frame like any other:
 // the item of the target's steal table goes into the inventory, the status lands on the target,
@@ -7782,7 +7791,6 @@ TEST_F(ProgramFrames, APartyMembersCooldownRunsOutOverTheBattleFrames) {
     data->dodivState[0] = vesk::BTL_SKILL_STATE{};
 }
 
-
 // The controlled member fights in the maid style and holds her counter stance while her counter
 // command runs: an enemy's swing that touches her in the battle frame's collision pass starts the
 // avoid counter instead of a hit (the world slows to the world rate, she is immune), and the
@@ -8172,7 +8180,6 @@ TEST_F(ProgramFrames, ThePlayersAvoidOrderOnABattleMapRunsAsABattleCommandUntilI
     world->GetSceneState().shipRiding = shipRiding;
     Frames(1);
 }
-
 
 // A hit of the battle frames whose effect entries name a spawn entry makes the struck enemy's
 // spawns through the field's generator: new slots of its group, each with its battle character,
@@ -9607,7 +9614,6 @@ TEST_F(ProgramFrames, ATurretNamingTheAttachPlayerComponentHoversAndTurnsTowardT
     Frames(2);
 }
 
-
 // A guest summoned while the battle frames run stands as a temporary character until its summon
 // timer, counted down by the battle frames, ends and erases it.
 TEST_F(ProgramFrames, ATemporarySummonMadeInTheBattleFramesIsErasedWhenItsTimerEnds) {
@@ -10519,7 +10525,6 @@ TEST_F(ProgramFrames, TheFieldsMapSetUpRebuildsTheWalkersInterestPoints) {
     EXPECT_EQ(behavior->GetInterests().FindInterestObject(0xABCDu), nullptr);
 }
 
-
 // Each map the field sets up rebuilds the walkers' area counts and route storage from the area
 // path table: one count entry per area, its start counter at 3 and no walker in it, and a node
 // state per path.
@@ -10567,7 +10572,6 @@ TEST_F(ProgramFrames, AMapSetUpRebuildsTheWalkersAreaCountsAndRouteStorage) {
     vesk::GetGameDataRoot()->GetSlot(vesk::GameDataSlot::MapAreaPathConfig)->ClearLoaded();
     vesk::GetScnStateTrg().ResetSceneRequests();
 }
-
 
 // The quest pass of a map's set-up starts the story quests whose start holds and shows the one of
 // the highest priority as the main quest.
@@ -10858,7 +10862,6 @@ TEST_F(ProgramFrames, TheSampleMapsConditionalEntriesSetTheirOverrides) {
     vesk::ClearMapInstanceOverrideLists();
     ASSERT_NE(RunToTitleMenu(), nullptr);
 }
-
 
 // The program installs the model operations of effects when it starts the effect manager: the
 // current stage's motion of an effect plays on the effect object's animation, and a motion its
@@ -11185,7 +11188,6 @@ TEST_F(ProgramFrames, TheFieldsFreeMovementStepsTheLightAnimations) {
     EXPECT_EQ(lights->Get(entry), nullptr);
 }
 
-
 // A battle of the labyrinth fought through the program's frames: entering the battle area hands
 // the battle the value a script queued and draws the floor's orb missions before the party takes
 // up battle mode, and leaving it reports the missions the field watches (a battle never marked 2
@@ -11294,7 +11296,6 @@ TEST_F(ProgramFrames, AMapSetUpComputesTheVillagersCurrentTalks) {
     }
     vesk::GetScnStateTrg().ResetSceneRequests();
 }
-
 
 // A map jump made while the ride flag says the party is on the ship puts the ship's record at the
 // arrival place and asks for the ship to be boarded again; the map's vehicle objects go with the
@@ -11596,7 +11597,6 @@ TEST_F(ProgramFrames, TheMainSequenceTableRunsTheDungeonsMomodamaAndDangerComman
     Frames(2);
     vesk::InitRandomDungeonManager();
 }
-
 
 // The program's field, once ready, has opened its start menus and hands the collision overrides
 // a completion that marks the controlled member's collision ready; hiding it behind a scene
@@ -12158,7 +12158,6 @@ TEST_F(ProgramFrames, ALostBattlesGameOverPlaysItsMusicUnlessAnEventMusicIsSetAn
         LeaveField();
     }
 }
-
 
 // The program's start-up makes every world service of the creation list whose owner registers it
 // (all but the message text tag data, 17, and the map structure data, 33, which no owner holds).

@@ -229,6 +229,17 @@ TEST_F(MapArrangementTest, FloorsComeFromFloorBoxesLargerThanTheirSmallestVolume
     EXPECT_EQ(a->FindFloorOfPoint(origin, false), 4);
     const float outside[3] = {6, 0, 0};
     EXPECT_EQ(a->FindFloorOfPoint(outside, false), 1);
+
+    // A cylinder block counts by its radius: 4 units off its axis is inside a radius of 5,
+    // though beyond half of it.
+    ArrangementBlock& cyl = *a->FindBlock("bk_cyl"_h);
+    cyl.floor = 6;
+    cyl.floorScale[0] = cyl.floorScale[1] = cyl.floorScale[2] = 10.0f;
+    cyl.floorPosition[0] = 100.0f;
+    const float offAxis[3] = {104, 0, 0};
+    EXPECT_EQ(a->FindFloorOfPoint(offAxis, false), 6);
+    const float pastRim[3] = {106, 0, 0};
+    EXPECT_EQ(a->FindFloorOfPoint(pastRim, false), 1);
 }
 
 }  // namespace

@@ -6,12 +6,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/foundation/seq_context.h"
 #include "engine/save/user_achievement_controller.h"
 #include "game/battle/battle_chara_data.h"
+#include "game/battle/battle_manager.h"
+#include "game/menu/battle_hud_menus.h"
+#include "game/menu/menu_access.h"
+#include "game/menu/menu_controller.h"
 #include "game/data/flag_queries.h"
 #include "game/data/kingdom_mode_config.h"
 #include "game/data/trophy_config.h"
@@ -247,11 +252,27 @@ TEST_F(RandomDungeonFloorTest, TheFullRecoveryFillsTheMembersBattleData) {
     PartyMemberWork& member = data.Data().partyStatus.work.members[2];
     member.handle = CharaHandle::Make(0, 1);
     member.battleDataId = 5;
+    // The member also fights in a running battle: its HP gauge is told of the heal.
+    ASSERT_TRUE(CreateMenuController(7, 7, 8, 16));
+    ASSERT_TRUE(OpenMenuScreen(kCharaStatusMenuName, 0));
+    auto battle = std::make_unique<CBattleManager>();
+    CBattleManager* previousBattle = SetBattleManager(battle.get());
+    const uint32_t fighter = battle->AddEnemyChara(0, 0);
+    battle->GetChara(fighter)->sideFlags = kBtlSideStandard;
+    battle->GetChara(fighter)->dataHandle = 5;
     Enter("rd"_h);
     ApplyFloorHappening(kHappeningFullRecovery);
     EXPECT_EQ(table.m_slots[5].hp, 100u);
     EXPECT_EQ(table.m_slots[5].mp, 50.0f);
+    const CMenuCharaStatus::PANEL* panel = GetCharaStatusMenu()->FindPanel(fighter);
+    EXPECT_NE(panel, nullptr);  // (no early return: the menus and the battle are put back below)
+    if (panel != nullptr) {
+        EXPECT_EQ(panel->hp.changes, 1u);
+        EXPECT_FLOAT_EQ(panel->hp.after, 1.0f);
+    }
     member = PartyMemberWork{};
+    SetBattleManager(previousBattle);
+    DestroyMenuController();
     SetBtlCharaDataTable(previous);
 }
 
