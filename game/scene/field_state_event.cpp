@@ -32,6 +32,7 @@
 #include "game/funya/funya_manager.h"
 #include "game/map/gimmick_effects.h"
 #include "game/map/random_dungeon_state.h"
+#include "game/menu/battle_hud_menus.h"
 #include "game/menu/field_menus.h"
 #include "game/menu/info_queue.h"
 #include "game/menu/menu_access.h"
@@ -344,6 +345,8 @@ bool EventState::Update(FieldStateContext& context) {
             UpdateQuestStates();
             if (world != nullptr && m_env.kind != kEventEnvBattle) {
                 SetupFieldParty(*world, false);
+                // The status panels show the party the event left.
+                if (CMenuPlayerStatus* status = GetPlayerStatusMenu()) status->AssignBattleStatusSlots();
                 if (CFunyaManager* funya = GetFunyaManager()) funya->UpdatePartyFunyaSquads(false);
                 // The NPCs stand again (their models back after an event on a black screen); the
                 // kingdom map keeps its residents and only dresses the party.
