@@ -348,8 +348,8 @@ bool EventState::Update(FieldStateContext& context) {
                 // The status panels show the party the event left.
                 if (CMenuPlayerStatus* status = GetPlayerStatusMenu()) status->AssignBattleStatusSlots();
                 if (CFunyaManager* funya = GetFunyaManager()) funya->UpdatePartyFunyaSquads(false);
-                // The NPCs stand again (their models back after an event on a black screen); the
-                // kingdom map keeps its residents and only dresses the party.
+                // The NPCs are set up again as a map's set-up sets them up; the kingdom map keeps
+                // its residents and only dresses the party.
                 if (GetMapKind(world->GetWorldMapId()) == kMapKindKingdom) {
                     RefreshPartyEquipModels(*world);
                 } else {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <tuple>
 #include <vector>
 
 #include "engine/effect/effect_manager.h"
@@ -274,6 +275,29 @@ TEST_F(FieldEventStateTest, TheNextEventOfAChainPlaysItsOwnMusicAtItsStart) {
     GetGameDataContainer()->playRun.eventMusic = 0;
     sound.Stop();
     varo::TermThreadSystem();
+}
+
+// At an event's end the NPCs are set up again as a map's set-up sets them up (their layout applied
+// anew); on the kingdom map the residents stay as they stand.
+TEST_F(FieldEventStateTest, TheNpcsAreSetUpAgainAfterAnEventExceptOnTheKingdomMap) {
+    CCharaNpcController npcs;
+    ASSERT_TRUE(npcs.InitNpcController());
+    CCharaNpcController* previous = SetNpcController(&npcs);
+    for (const auto& [map, kind, setUp] : {std::tuple{"f01"_h.value, uint8_t{2}, true}, std::tuple{"k01"_h.value, uint8_t{7}, false}}) {
+        SetWorldMap(map, kind);
+        ASSERT_FALSE(npcs.IsNpcReloadPending());
+        ASSERT_TRUE(GetScnStateTrg().RequestEvent("ev_light"_h));
+        Enter(kFieldStateEvent);
+        for (int i = 0; i < 4; ++i) Frame();
+        GetEventController().End();
+        EXPECT_LT(RunUntilResumed(), 20) << kind;
+        EXPECT_EQ(npcs.IsNpcReloadPending(), setUp) << kind;
+        GetScnStateTrg().ResetSceneRequests();
+        npcs.TermNpcController();
+        ASSERT_TRUE(npcs.InitNpcController());
+    }
+    npcs.TermNpcController();
+    SetNpcController(previous);
 }
 
 // A realtime hint on screen when an event starts goes back into the tutorial queue with the
