@@ -140,6 +140,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "engine/runtime/job_manager.h"
 #include "platform/gfx/gfx.h"
 #include "platform/input/input_devices.h"
+#include <array>
 #include <cstring>
 #include "tests/support/error_capture.h"
 #include "game/data/oneplace_config.h"
@@ -159,6 +160,9 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_data.h"
 #include "game/menu/menu_access.h"
+#include "game/menu/lua_menu_object.h"
+#include "game/scene/hand_over_common.h"
+#include "engine/script/obj_lua.h"
 #include "game/menu/menu_controller.h"
 #include "game/menu/menu_random_dungeon.h"
 #include "game/object/property_values.h"
@@ -12113,6 +12117,70 @@ TEST_F(ProgramFrames, AMainMenuLoadOfAnEmptySlotIsToldOnceAndTheFieldResumes) {
     EXPECT_EQ(vesk::FindScene("SceneRpg"_h), field);
     vesk::ClearInfoQueue(general);
     trigger.ResetSceneRequests();
+    SettleField(*field);
+}
+
+
+// The install wait over the program's field: entered from free movement it opens "install_menu"
+// over the suspended field menus, asks the menu's layer script for "GetTrigger" until it answers
+// a choice it knows, fades out and, going on, returns to free movement with the field's menus as
+// they were and the screen faded back in.
+TEST_F(ProgramFrames, TheInstallWaitOverTheFieldGoesBackToFreeMovementWithItsMenus) {
+    LeaveField();
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CRpgStateMachine& machine = field->GetMachine();
+    vesk::GetScnStateTrg().ResetSceneRequests();
+    auto changeTo = [&](uint8_t state) {
+        vesk::FieldStateContext context = vesk::CRpgStateMachine::MakeStepContext(field, nullptr, 0.0f);
+        context.nextState = state;
+        machine.Change(context);
+    };
+    changeTo(vesk::kFieldStateMoveMain);
+    Frames(3);
+    const uint32_t menus[3] = {"rpg_info_window"_h, "player_status_menu"_h, "announce_log"_h};
+    auto suspendedMenus = [&] {
+        std::array<uint8_t, 3> out{};
+        for (int i = 0; i < 3; ++i) {
+            if (const CMenuObject* menu = GetMenuObject(menus[i])) out[i] = menu->m_suspended;
+        }
+        return out;
+    };
+    const std::array<uint8_t, 3> before = suspendedMenus();
+
+    // The menu's layer script: "GetTrigger" answers `trigger`.
+    static constexpr const char kScript[] = "trigger = 0\nfunction GetTrigger() return trigger end\n";
+    TResList<CResLua>* scripts = TResListRegistry<CResLua>::GetCurrentList();
+    ASSERT_NE(scripts, nullptr);
+    CResLua* chunk = scripts->AddWithKey(CalcNameHash("install_frames.lua"));
+    ASSERT_NE(chunk, nullptr);
+    const uint32_t size = static_cast<uint32_t>(sizeof kScript - 1);
+    void* bytes = AllocateFromAllocator(size, vesk::CLuaMenuObject::kScriptResourceArea);
+    ASSERT_NE(bytes, nullptr);
+    std::memcpy(bytes, kScript, size);
+    ASSERT_TRUE(chunk->SetData(vesk::CLuaMenuObject::kScriptResourceArea, bytes, size));
+    chunk->SetLoadDone();
+
+    changeTo(vesk::kFieldStateInstall);
+    EXPECT_TRUE(vesk::IsMenuScreenOpen("install_menu"_h));
+    vesk::CLuaMenuObject* screen = vesk::GetMenuController()->FindScreen("install_menu"_h);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_TRUE(screen->StartLayerScript("install_frames.lua", vesk::CLuaMenuObject::kScriptStateArea,
+                                         vesk::CLuaMenuObject::kScriptResourceArea));
+    EXPECT_TRUE(vesk::SetMenuLayerOpen("install_menu"_h, "install_menu"_h, 0, true));
+    Frames(5);
+    EXPECT_EQ(machine.GetCurrentNumber(), vesk::kFieldStateInstall);  // no choice yet
+    EXPECT_TRUE(screen->GetLayerScript().SetGlobal("trigger", vesk::CLuaMenuObject::Integer(1)));
+    for (int i = 0; i < 120 && machine.GetCurrentNumber() == vesk::kFieldStateInstall; ++i) Frames(1);
+    EXPECT_EQ(machine.GetCurrentNumber(), vesk::kFieldStateMoveMain);
+    for (int i = 0; i < 60 && vesk::IsMenuScreenOpen("install_menu"_h); ++i) Frames(1);
+    EXPECT_FALSE(vesk::IsMenuScreenOpen("install_menu"_h));
+    for (int i = 0; i < 120 && !(vesk::IsScreenFadeDone() && !vesk::IsScreenFadedOut()); ++i) Frames(1);
+    EXPECT_FALSE(vesk::IsScreenFadedOut());
+    EXPECT_EQ(suspendedMenus(), before);
+    EXPECT_EQ(vesk::FindScene("SceneRpg"_h), field);
+    scripts->RemoveByHash(CalcNameHash("install_frames.lua"));
+    vesk::GetScnStateTrg().ResetSceneRequests();
     SettleField(*field);
 }
 
