@@ -170,10 +170,18 @@ bool AirShipState::Update(FieldStateContext& context) {
         if (world->IsTriggerScriptRunning()) return false;
     }
     UpdateLightAnimations(context.deltaTime);
-    if (flying && player != nullptr && TestTriggerAreas(*world, player->position, 0, true) != kCheckAreaNone) {
-        bytes.freeControl = 1;
-        bytes.cameraControl[0] = bytes.cameraControl[1] = 1;
-        return false;
+    if (flying && player != nullptr) {
+        // As free movement walks them: the surfaces the body touches first, then the walk; any
+        // answer ends the frame, and entering or leaving gives the player control.
+        CheckAreaTracker& areas = world->GetCheckAreas();
+        areas.ClearContacts();
+        CollectContactAreas(*world);
+        const uint32_t code = TestTriggerAreas(*world, player->position, 0, true);
+        if (code == kCheckAreaEnter || code == kCheckAreaLeave) {
+            bytes.freeControl = 1;
+            bytes.cameraControl[0] = bytes.cameraControl[1] = 1;
+        }
+        if (code != kCheckAreaNone) return false;
     }
     const varo::CInputCtrl* control = context.control;
     // The main menu's commands as free movement files them outside battle areas, and the system
