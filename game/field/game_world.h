@@ -92,6 +92,7 @@ struct CHARA_HIT_FLASH {
 struct TUTORIAL_NOTICE {
     uint32_t id = 0;
     uint32_t kind = 0;
+    int32_t priority = 0;  // the queued request's, so a hint put back keeps its place
 };
 
 // A camera parameter record: the camera block of a light data, or an override a script gives.

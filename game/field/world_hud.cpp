@@ -187,7 +187,7 @@ void CloseShownRealtimeHint(CScnGameWorld& world) {
 }
 
 void ShowRealtimeTutorial(CScnGameWorld& world, uint32_t id) {
-    world.GetShownNotice() = TUTORIAL_NOTICE{id, kTutorialRealtimeHint};
+    world.GetShownNotice() = TUTORIAL_NOTICE{id, kTutorialRealtimeHint, 0};
 }
 
 bool IsTutorialQueueBusy(CScnGameWorld& world) {
@@ -204,7 +204,7 @@ bool StartQueuedTutorial(CScnGameWorld& world, uint32_t id) {
         }
     }
     if (pick == nullptr) return false;
-    const TUTORIAL_NOTICE notice{pick->tutorialId, pick->kind};
+    const TUTORIAL_NOTICE notice{pick->tutorialId, pick->kind, pick->priority};
     const SlotHandle handle = pick->handle;
     queue.TakePending(handle);
     if (TutorialQueue::Slot* slot = queue.FindSlot(handle)) *slot = TutorialQueue::Slot{};

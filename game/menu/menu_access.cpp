@@ -10,7 +10,6 @@
 #include "game/menu/battle_popups.h"
 #include "game/menu/draw_letter_box.h"
 #include "game/menu/menu_controller.h"
-#include "game/object/property_values.h"
 
 namespace vesk {
 using varo::operator""_h;
@@ -181,9 +180,13 @@ bool SetKingdomCamera() {
     return true;
 }
 
-bool CallMenuScriptInt(uint32_t menuId, uint32_t functionHash, int32_t* out) {
-    if (varo::GetMenuObject(menuId) == nullptr || PropertyValues::Get(functionHash) == nullptr) return false;
-    *out = PropertyValues::GetInt(functionHash);
+bool CallMenuScriptInt(uint32_t menuId, const char* function, int32_t* out) {
+    CMenuController* controller = GetMenuController();
+    CLuaMenuObject* screen = controller != nullptr ? controller->FindScreen(menuId) : nullptr;
+    if (screen == nullptr || function == nullptr || out == nullptr) return false;
+    int32_t answer = 0;
+    if (!screen->CallLayerFunctionInt(function, nullptr, 0, &answer)) return false;
+    *out = answer;
     return true;
 }
 

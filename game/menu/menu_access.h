@@ -86,11 +86,10 @@ void LeaveSceneHudMode(int32_t mode, uint32_t menuId);
 // missing) and the chase camera stopped; false without camera 0.
 bool SetKingdomCamera();
 
-// A menu's layer script function with one integer result (a float result truncated, an array's
-// first element). The menus run no layer scripts of their own in this build: a script's answer is
-// the value it left under the function's name in the property values. False (nothing in `out`)
-// without the menu or an answer.
-bool CallMenuScriptInt(uint32_t menuId, uint32_t functionHash, int32_t* out);
+// The menu screen's layer script function `function`, called with no arguments, and its one
+// integer result (a float result truncated, an array's first element). False (nothing in `out`)
+// without the screen, its script, the function or a result.
+bool CallMenuScriptInt(uint32_t menuId, const char* function, int32_t* out);
 
 // The open screens in the order they were opened (never null; empty without a controller).
 uint32_t GetMenuOpenRequestCount();

@@ -23,6 +23,7 @@
 #include "game/field/trigger_scripts.h"
 #include "game/field/world_hud.h"
 #include "game/timer/timer_list.h"
+#include "game/light/light_anime_list.h"
 #include "game/menu/field_menus.h"
 #include "game/menu/menu_access.h"
 #include "game/scene/field_hand_over_states.h"
@@ -40,6 +41,7 @@ constexpr uint8_t kShipSwitchTrigger = 116;
 constexpr uint8_t kLandedTrigger = 114;
 constexpr uint8_t kFlightTrigger = 115;
 constexpr uint8_t kVersionTrigger = 120;
+constexpr float kDistanceMax = 1000000000.0f;
 
 bool FileRequest(CScnGameWorld& world, int32_t kind) {
     return PushFieldStateRequest(world, kind) != nullptr;
@@ -150,8 +152,9 @@ bool AirShipState::Update(FieldStateContext& context) {
         if (m_hasLastPosition != 0) {
             const float dx = player->position.x - m_lastPosition[0];
             const float dz = player->position.z - m_lastPosition[2];
+            // The flown distance keeps the walking counters' limit.
             if (GameDataTableSet* data = GetGameDataContainer())
-                CPlayData::AddCapped(data->playData.m_Permanent.m_SkyLen, std::sqrt(dx * dx + dz * dz), 3.402823466e+38f);
+                CPlayData::AddCapped(data->playData.m_Permanent.m_SkyLen, std::sqrt(dx * dx + dz * dz), kDistanceMax);
         }
         m_lastPosition[0] = player->position.x;
         m_lastPosition[1] = player->position.y;
@@ -166,16 +169,33 @@ bool AirShipState::Update(FieldStateContext& context) {
         timers.UpdateTimers(context.deltaTime);
         if (world->IsTriggerScriptRunning()) return false;
     }
-    if (flying && player != nullptr && TestTriggerAreas(*world, player->position, 0, true) != kCheckAreaNone) {
-        bytes.freeControl = 1;
-        bytes.cameraControl[0] = bytes.cameraControl[1] = 1;
-        return false;
+    UpdateLightAnimations(context.deltaTime);
+    if (flying && player != nullptr) {
+        // As free movement walks them: the surfaces the body touches first, then the walk; any
+        // answer ends the frame, and entering or leaving gives the player control.
+        CheckAreaTracker& areas = world->GetCheckAreas();
+        areas.ClearContacts();
+        CollectContactAreas(*world);
+        const uint32_t code = TestTriggerAreas(*world, player->position, 0, true);
+        if (code == kCheckAreaEnter || code == kCheckAreaLeave) {
+            bytes.freeControl = 1;
+            bytes.cameraControl[0] = bytes.cameraControl[1] = 1;
+        }
+        if (code != kCheckAreaNone) return false;
     }
     const varo::CInputCtrl* control = context.control;
+    // The main menu's commands as free movement files them outside battle areas, and the system
+    // menu where the world allows it in flight.
+    MenuRequest request;
+    bool menuFound = flying && m_hud.mainMenuLocked == 0 &&
+                     MoveMainState::TestMainMenuCommands(control, *world, context.deltaTime, request);
+    if (!menuFound && bytes.airshipOption == 1) menuFound = MoveMainState::TestOptionCommand(control, request);
+    if (menuFound) {
+        request.option = 1;
+        trigger.RequestMenuScene(request);
+        return false;
+    }
     if (control != nullptr) {
-        if (flying && m_hud.mainMenuLocked == 0 && control->IsActionOn("CMD_MENU"_h) && RequestMenuById("main_menu"_h))
-            return false;
-        if (bytes.airshipOption == 1 && control->IsActionOn("CMD_MENU_OPTION"_h) && RequestMenuById("system_menu"_h)) return false;
         int32_t value = 0;
         if (control->IsActionOn("CMD_AIR_SHIP_LANDING_MODE"_h)) value = kAirShipLandingView | kAirShipLandNow;
         if (control->IsActionOn("CMD_AIR_SHIP_NORMAL_MODE"_h)) value |= kAirShipNormalFlight;

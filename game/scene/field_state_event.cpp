@@ -5,6 +5,7 @@
 #include "engine/effect/effect_manager.h"
 #include "engine/foundation/hash.h"
 #include "game/battle/battle_manager.h"
+#include "game/battle/battle_player_orders.h"
 #include "game/battle/btl_add_status_table.h"
 #include "game/battle/enemy_generate_manager.h"
 #include "game/chara/map_object_model.h"
@@ -29,7 +30,9 @@
 #include "game/field/world_camera.h"
 #include "game/field/world_hud.h"
 #include "game/funya/funya_manager.h"
+#include "game/map/gimmick_effects.h"
 #include "game/map/random_dungeon_state.h"
+#include "game/menu/battle_hud_menus.h"
 #include "game/menu/field_menus.h"
 #include "game/menu/info_queue.h"
 #include "game/menu/menu_access.h"
@@ -39,6 +42,7 @@
 #include "game/scene/scene_event.h"
 #include "game/scene/scene_state_trg.h"
 #include "game/sound/game_sound_manager.h"
+#include "game/timer/timer_list.h"
 
 namespace vesk {
 using varo::operator""_h;
@@ -63,20 +67,31 @@ bool IsBattleAreaActive() {
 }
 
 // The field's battle area has gone while the play status still holds it without a result: the
-// area's battle is dropped.
+// area's battle is dropped as a battle area's end drops it (its volume, the party's and the
+// squads' battle stance, the closed messages and the battle manager's search, clock, summons,
+// lists and footings).
 void DropStaleBattleArea(CScnGameWorld& world) {
     GameDataTableSet* data = GetGameDataContainer();
     if (data == nullptr || IsBattleAreaActive()) return;
     PartyBattleStatus& battle = data->partyStatus.work.battle;
     if (battle.encounterId == 0 || battle.result != 0) return;
+    UnregisterBattleAreaEffect();
     battle.encounterId = 0;
     battle.result = 0;
+    SetPartyBattleMode(world, false, true, 0, 0);
     if (CFunyaManager* funya = GetFunyaManager()) funya->QueueFunyaSceneRequest(0, 0);
     PurgeDiscardableInfoMessages(world.GetInfoQueue(kInfoQueueGeneralWindow));
     if (CBattleManager* manager = GetBattleManager()) {
+        SearchBattleTarget(*manager, kBtlSearchRelease);
         manager->battleTime = 0.0f;
+        TimerList& timers = manager->GetTimers();
+        if (timers.IsCreated()) {
+            timers.EndById("SummonTemporaryTimer"_h, true);
+            if (timers.IsUpdateEnabled()) timers.UpdateTimers(0.0f);
+        }
         manager->ClearLists();
         manager->fieldWord = 0;
+        manager->GetFootingManager().DeleteAllFootings();
     }
 }
 
@@ -197,7 +212,7 @@ void EventState::Enter(FieldStateContext&) {
         // A realtime hint on screen is put back in the queue, to show again after the event.
         const TUTORIAL_NOTICE shown = world->GetShownNotice();
         CloseShownRealtimeHint(*world);
-        if (shown.kind == kTutorialRealtimeHint && shown.id != 0) QueueRealtimeHint(*world, shown.id, 0);
+        if (shown.kind == kTutorialRealtimeHint && shown.id != 0) QueueRealtimeHint(*world, shown.id, shown.priority);
     }
     trigger.m_event.state = kRequestRunning;
     LoadEnvironment(trigger.m_event.eventId);
@@ -214,8 +229,11 @@ bool EventState::Update(FieldStateContext& context) {
     const int32_t index = static_cast<int32_t>(events.GetCurrentEventIndex());
     if (index > m_highestEventIndex) {
         m_highestEventIndex = index;
+        // The music is the new event's: its record is read before the music is set up.
+        const uint32_t running = events.GetRunningEvent();
+        m_env = FindEventEnvironment(running);
         SetUpMusic();
-        LoadEnvironment(events.GetRunningEvent());
+        LoadEnvironment(running);
         m_step = 0;
     }
     if (!events.OwnsCamera()) m_cameraFollowsPlayer = 1;
@@ -243,8 +261,10 @@ bool EventState::Update(FieldStateContext& context) {
             scene->m_startAllowed = 1;
             if (scene->m_loaded == 0) return false;
             if (IsScreenFadedOut() || m_env.kind == kEventEnvLight) {
-                if (CFunyaManager* funya = GetFunyaManager()) funya->ClearFunyaCombatState();
                 varo::GetEffectController()->DeleteByTag(kEventClearedEffectTags);
+                if (CFunyaManager* funya = GetFunyaManager()) funya->ClearFunyaCombatState();
+                // The battle's footings (its gimmick objects) go while nothing of the field shows.
+                if (CBattleManager* manager = GetBattleManager()) manager->GetFootingManager().DeleteAllFootings();
             }
             if (m_env.fadeOut != 0 && m_env.menuMode != kEventMenusKept) SuspendMenus();
             if (world != nullptr) {
@@ -258,6 +278,10 @@ bool EventState::Update(FieldStateContext& context) {
                     bytes.cameraControl[0] = bytes.cameraControl[1] = 0;
                 }
                 DropStaleBattleArea(*world);
+                // A battle event or one that keeps the party's mode leaves the party to the field;
+                // outside battle areas it leaves its battle stance.
+                if ((m_env.kind == kEventEnvBattle || m_env.keepPartyMode != 0) && !IsBattleAreaActive())
+                    SetPartyBattleMode(*world, false, true, 0, 0);
             }
             uint32_t mode = GetEventModeWord();
             if (m_env.eventModeBits[0] != 0) mode |= 0x1;
@@ -293,6 +317,7 @@ bool EventState::Update(FieldStateContext& context) {
             if ((m_env.menuMode == kEventMenusKept || m_env.menuMode == kEventMenusOwn) && world != nullptr)
                 RefreshAnnounceLog(*world);
             if (scene != nullptr) return false;
+            if (world != nullptr) RefreshPartyCharas(*world);
             m_step = 2;
             return false;
         case 2:
@@ -320,8 +345,16 @@ bool EventState::Update(FieldStateContext& context) {
             UpdateQuestStates();
             if (world != nullptr && m_env.kind != kEventEnvBattle) {
                 SetupFieldParty(*world, false);
+                // The status panels show the party the event left.
+                if (CMenuPlayerStatus* status = GetPlayerStatusMenu()) status->AssignBattleStatusSlots();
                 if (CFunyaManager* funya = GetFunyaManager()) funya->UpdatePartyFunyaSquads(false);
-                RefreshPartyEquipModels(*world);
+                // The NPCs are set up again as a map's set-up sets them up; the kingdom map keeps
+                // its residents and only dresses the party.
+                if (GetMapKind(world->GetWorldMapId()) == kMapKindKingdom) {
+                    RefreshPartyEquipModels(*world);
+                } else {
+                    SetupMapNpcs(*world, false, false);
+                }
                 SetupMapObjects(*world, 0, 0);
                 CollectTriggerAreas(*world, false);
             } else if (world != nullptr) {
@@ -345,6 +378,7 @@ bool EventState::Update(FieldStateContext& context) {
             if (world != nullptr && IsBattleAreaActive()) {
                 SetCharaSeriousMode(*world, GetControlledPartyHandle(*world), true, 0, 0, 0);
             }
+            if (world != nullptr) RefreshPartyCharas(*world);
             SetUpMusic();
             context.nextState = GetFieldResumeState();
             return true;

@@ -48,7 +48,7 @@ bool InstallState::Update(FieldStateContext& context) {
             return false;
         case kAsking: {
             int32_t trigger = 0;
-            if (!CallMenuScriptInt(kInstallMenu, "GetTrigger"_h, &trigger)) return false;
+            if (!CallMenuScriptInt(kInstallMenu, "GetTrigger", &trigger)) return false;
             if (trigger == 1) m_choice = kChoiceGoOn;
             if (trigger == 2) m_choice = kChoiceTitle;
             if (m_choice == 0) return false;

@@ -141,6 +141,20 @@ bool TestOptionRow(const varo::CInputCtrl* control, MenuRequest& out) {
 
 using namespace field_state_move_menus_detail;
 
+bool MoveMainState::TestMainMenuCommands(const varo::CInputCtrl* control, const CScnGameWorld& world, float dt,
+                                         MenuRequest& out) {
+    MenuRequest request;
+    if (!TestMainMenuRows(control, world, dt, request) || !IsPageAllowed(request.words[1])) return false;
+    // A filed map request starts the next hold from 0.
+    if (request.words[2] == kMapLayer) GetMainMenuScreen().mapHoldTime = 0.0f;
+    out = request;
+    return true;
+}
+
+bool MoveMainState::TestOptionCommand(const varo::CInputCtrl* control, MenuRequest& out) {
+    return TestOptionRow(control, out);
+}
+
 bool MoveMainState::UpdateMenus(FieldStateContext& context, CScnGameWorld& world) {
     const varo::CInputCtrl* control = context.control;
     const GameDataTableSet* data = GetGameDataContainer();
@@ -162,13 +176,10 @@ bool MoveMainState::UpdateMenus(FieldStateContext& context, CScnGameWorld& world
     const bool outsideBattle = battle == nullptr || (battle->encounterId == 0 && battle->result == 0);
     MenuRequest request;
     bool found = TestTutorialRow(control, world, request);
-    if (!found && outsideBattle && !blocked) {
-        found = TestMainMenuRows(control, world, context.deltaTime, request) && IsPageAllowed(request.words[1]);
-    }
+    if (!found && outsideBattle && !blocked) found = TestMainMenuCommands(control, world, context.deltaTime, request);
     if (!found && IsInBattleArea() && m_hud.battleItemMenuLocked == 0) found = TestBattleItemRow(control, request);
     if (!found) found = TestOptionRow(control, request);
     if (!found) return false;
-    if (request.words[2] == kMapLayer) GetMainMenuScreen().mapHoldTime = 0.0f;
     request.option = 1;
     trigger.RequestMenuScene(request);
     return true;

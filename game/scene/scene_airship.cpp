@@ -117,7 +117,7 @@ public:
     }
     bool Update(AirShipSceneContext& c) override {
         c.scene->m_cameraDirty = 1;
-        if (!c.scene->RunAirshipTransition(c.deltaTime)) return false;
+        if (!c.scene->RunAirshipTransition(c.deltaTime) || c.scene->IsAnyEffectLoading()) return false;
         c.nextState = kAirShipMain;
         return true;
     }
@@ -403,6 +403,7 @@ void CSceneAirShip::OnStart() {
 void CSceneAirShip::OnEnd() {
     if (m_cameraActive != 0) RestoreChaseCamera();
     SetFieldMinimapScale(1.0f);
+    SetDrawDistanceScales(1.0f);
     ClearEffects();
     if (CScnGameWorld* world = GetScnGameWorld()) {
         world->GetSceneState().airshipHud = 0;

@@ -72,6 +72,8 @@ public:
     void RestoreChaseCamera();
     void ApplyAirshipCamera(float dt);
     void ClearEffects();
+    // One of the four airship effects is still loading (the take-off waits for them).
+    bool IsAnyEffectLoading() const;
 
     CAirShipStateMachine m_machine;
     int32_t m_command = 0;

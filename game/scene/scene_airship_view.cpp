@@ -58,6 +58,26 @@ void PlayAirshipMarkLoop(varo::CEffectObjComponent& effect, uint32_t motion) {
         effect.SetPlayHandle(ops.playMotion(effect.GetObject(), motion, 0));
 }
 
+// The effects' orientation: an upright frame along the airship's heading (up from the world's
+// up vector, the other two axes by cross products, a forward axis exactly vertical moved off by
+// 0.0001), read back as the Euler angles an object's rotation takes.
+varo::TVector3 AirshipEffectAngles(const varo::TVector3& heading) {
+    varo::TVector3 f = heading;
+    if (f.x == 0.0f && f.z == 0.0f) f.z = 0.0001f;
+    // right = up x f, forward = right x up, with up = (0, 1, 0).
+    varo::TVector3 right(f.z, 0.0f, -f.x);
+    const float length = std::sqrt(right.x * right.x + right.z * right.z);
+    right.x /= length;
+    right.z /= length;
+    const varo::TVector3 forward(-right.z, 0.0f, right.x);
+    varo::TMatrix34 frame{};
+    const float columns[3][3] = {{right.x, right.y, right.z}, {0.0f, 1.0f, 0.0f}, {forward.x, forward.y, forward.z}};
+    for (int c = 0; c < 3; ++c) {
+        for (int r = 0; r < 3; ++r) frame.m[r][c] = columns[c][r];
+    }
+    return varo::MatrixToEulerAngles(frame);
+}
+
 }  // namespace airship_view_detail
 
 AIRSHIP_CAMERA_SETTING ComputeAirshipCamera(const AIRSHIP_CAMERA_INPUT& in) {
@@ -138,6 +158,8 @@ void CSceneAirShip::ApplyAirshipCamera(float dt) {
     input.speedFactor = m_speedFactor;
     input.headingDegrees = m_heading * kDegrees;
     input.landingComingIn = m_landingView.to == 1.0f && !arrived;
+    // The overview's pull-out draws less of the distance.
+    SetDrawDistanceScales(1.0f - m_minimapBlend * 0.5f);
     m_camera = ComputeAirshipCamera(input);
     const float l = (1.0f - std::cos(input.landingView * airship_view_detail::kAirshipPi)) * 0.5f;
     CCameraCtrlChase* chase = FindChaseCamera();
@@ -165,6 +187,13 @@ void CSceneAirShip::ApplyAirshipCamera(float dt) {
 
 void CSceneAirShip::ClearEffects() {
     for (uint32_t& handle : m_effects) handle = 0;
+}
+
+bool CSceneAirShip::IsAnyEffectLoading() const {
+    for (const uint32_t id : airship_view_detail::kEffectNames) {
+        if (GetEffectManager().QueryLoadState(1, id)) return true;
+    }
+    return false;
 }
 
 void CSceneAirShip::UpdatePhase4(float) {
@@ -200,6 +229,8 @@ void CSceneAirShip::UpdatePhase8(float dt) {
     m_speedFactor = 2.0f * std::max(0.0f, r - 1.0f);
     // Slot 1's weight grows over a third of a second while a landing spot is found.
     m_spin = bytes.landable != 0 ? std::clamp(m_spin + 3.0f * dt, 0.0f, 1.0f) : 0.0f;
+    const float yaw = airship->GetYaw();
+    const varo::TVector3 angles = AirshipEffectAngles(varo::TVector3(std::sin(yaw), 0.0f, std::cos(yaw)));
     const bool conditions[kEffectCount] = {m_hudBlend.GetValue() != 0.0f, m_hudBlend.GetValue() != 0.0f, r > 0.8f,
                                            ride.boost != 0};
     for (uint32_t i = 0; i < kEffectCount; ++i) {
@@ -222,7 +253,10 @@ void CSceneAirShip::UpdatePhase8(float dt) {
         varo::TVector3 at = followed != nullptr ? followed->position : airship->position;
         if (i == 0) at = varo::TVector3(bytes.landingProbePoint[0], bytes.landingProbePoint[1], bytes.landingProbePoint[2]);
         if (i == 1) at = varo::TVector3(bytes.landingPoint[0], bytes.landingPoint[1], bytes.landingPoint[2]);
-        if (varo::CObject* object = effect->GetObject()) object->SetLocalPos(at);
+        if (varo::CObject* object = effect->GetObject()) {
+            object->SetLocalPos(at);
+            object->SetLocalRotXYZ(angles);
+        }
         if (i == 0) {
             PlayAirshipMarkLoop(*effect, bytes.landable != 0 ? "loop"_h : "loop2"_h);
             effect->SetAlpha(m_hudBlend.GetValue());

@@ -5,6 +5,7 @@ namespace vesk {
 
 namespace view_mode_detail {
 VIEW_MODE_ENTRY g_entries[kViewModeEntries] = {};
+float g_drawDistanceScales[kDrawDistanceScaleCount] = {1.0f, 1.0f, 1.0f};
 }  // namespace view_mode_detail
 
 void SetViewMode(uint32_t entry, bool on, uint32_t bits) {
@@ -19,6 +20,15 @@ VIEW_MODE_ENTRY GetViewMode(uint32_t entry) {
 
 void ResetViewModes() {
     for (VIEW_MODE_ENTRY& entry : view_mode_detail::g_entries) entry = {};
+    SetDrawDistanceScales(1.0f);
+}
+
+void SetDrawDistanceScales(float scale) {
+    for (float& s : view_mode_detail::g_drawDistanceScales) s = scale;
+}
+
+float GetDrawDistanceScale(uint32_t index) {
+    return index < kDrawDistanceScaleCount ? view_mode_detail::g_drawDistanceScales[index] : 1.0f;
 }
 
 }  // namespace vesk

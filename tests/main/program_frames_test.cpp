@@ -140,6 +140,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "engine/runtime/job_manager.h"
 #include "platform/gfx/gfx.h"
 #include "platform/input/input_devices.h"
+#include <array>
 #include <cstring>
 #include "tests/support/error_capture.h"
 #include "game/data/oneplace_config.h"
@@ -159,6 +160,9 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_data.h"
 #include "game/menu/menu_access.h"
+#include "game/menu/lua_menu_object.h"
+#include "game/scene/hand_over_common.h"
+#include "engine/script/obj_lua.h"
 #include "game/menu/menu_controller.h"
 #include "game/menu/menu_random_dungeon.h"
 #include "game/object/property_values.h"
@@ -12168,6 +12172,223 @@ TEST_F(ProgramFrames, TheStartUpMakesEveryRegisteredWorldService) {
     }
     Frames(1);
     EXPECT_TRUE(vesk::IsGameSystemCreated(vesk::kGameSystemOrbMission));
+}
+
+// One looping light animation of 60 frames at 30 frames per second that writes nothing, so the
+// map's lights stay as the sample data made them.
+class FlightLightSource final : public vesk::ILightAnimeSource {
+public:
+    bool IsLoaded() const override { return true; }
+    uint32_t GetAnimeCount() const override { return 1; }
+    vesk::LIGHT_ANIME_CLIP GetClip(uint32_t) const override { return {0, 60, 30}; }
+    const uint32_t* GetAnimeHashes() const override { return &m_hash; }
+    uint32_t Evaluate(uint32_t, float, vesk::LIGHT_ANIME_VALUE*, uint32_t) const override { return 0; }
+
+private:
+    uint32_t m_hash = "flight_glow"_h;
+};
+
+// Airship flight keeps free movement's duties over the program's frames: the light animations
+// step with its frames, and the menu key files the main menu at its top page over "main_bg" as
+// free movement files it; the menu over the flight gives the field back to the flight, which
+// lands into free movement.
+TEST_F(ProgramFrames, AirshipFlightStepsTheLightAnimationsAndOpensTheMainMenuAtItsTopPage) {
+    LeaveField();
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::CRpgStateMachine& machine = field->GetMachine();
+    vesk::CScnStateTrg& trigger = vesk::GetScnStateTrg();
+    trigger.ResetSceneRequests();
+    auto changeTo = [&](uint8_t state) {
+        vesk::FieldStateContext context = vesk::CRpgStateMachine::MakeStepContext(field, nullptr, 0.0f);
+        context.nextState = state;
+        machine.Change(context);
+    };
+    auto hudReady = [&] {
+        if (machine.GetCurrentNumber() != vesk::kFieldStateAirShip || machine.GetState() == nullptr) return false;
+        return static_cast<const vesk::AirShipState*>(machine.GetState())->IsHudReady() != 0;
+    };
+    changeTo(vesk::kFieldStateMoveMain);
+    Frames(2);
+    world->SetAirshipRiding(true);
+    changeTo(vesk::kFieldStateAirShip);
+    for (int i = 0; i < 60 && !hudReady(); ++i) Frames(1);
+    ASSERT_TRUE(hudReady());
+    Frames(2);  // past the version trigger of an older save
+
+    vesk::LightAnimeList* lights = vesk::GetLightAnimeList();
+    ASSERT_NE(lights, nullptr);
+    FlightLightSource source;
+    vesk::LightAnimeCtrl glow;
+    glow.Init();
+    ASSERT_TRUE(glow.SetResource(&source));
+    const uint32_t entry = lights->AddAllMapLights(&glow, 0x7E57);
+    ASSERT_NE(entry, 0u);
+    EXPECT_TRUE(lights->Play(entry, "flight_glow"_h));
+    Frames(6);
+    EXPECT_EQ(machine.GetCurrentNumber(), vesk::kFieldStateAirShip);
+    EXPECT_GT(glow.GetFrame(), 0.0f);
+    lights->Remove(entry);
+
+    plat::input::SetKeyDown(0x49, true);  // I: the main menu
+    Frames(1);
+    plat::input::SetKeyDown(0x49, false);
+    for (int i = 0; i < 30 && machine.GetCurrentNumber() != vesk::kFieldStateMenu; ++i) Frames(1);
+    ASSERT_EQ(machine.GetCurrentNumber(), vesk::kFieldStateMenu);
+    const vesk::MenuRequest& request = trigger.m_menu;
+    EXPECT_EQ(request.words[0], "main_menu"_h);
+    EXPECT_EQ(request.words[1], "main_top"_h);
+    EXPECT_EQ(request.words[2], "main_bg"_h);
+    EXPECT_EQ(request.words[4], 1u);
+    EXPECT_EQ(request.words[6], 1u);
+    EXPECT_EQ(request.option, 1);
+    vesk::CMainMenu* menu = nullptr;
+    for (int i = 0; i < 120 && (menu == nullptr || !menu->IsCtrlTakingInput("main_cmd"_h)); ++i) {
+        Frames(1);
+        menu = vesk::FindMainMenu();
+    }
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->GetCurrentGroupHash(), "main_top"_h);
+    ASSERT_TRUE(vesk::GetMenuController()->QueueCommand(vesk::kMainMenuName, "main_cmd"_h, "CMD_BACK"_h));
+    for (int i = 0; i < 180 && machine.GetCurrentNumber() == vesk::kFieldStateMenu; ++i) Frames(1);
+    EXPECT_EQ(machine.GetCurrentNumber(), vesk::kFieldStateAirShip);
+    EXPECT_FALSE(vesk::IsMenuScreenOpen(vesk::kMainMenuName));
+
+    world->SetAirshipRequest(2);
+    for (int i = 0; i < 60 && machine.GetCurrentNumber() != vesk::kFieldStateMoveMain; ++i) Frames(1);
+    EXPECT_EQ(machine.GetCurrentNumber(), vesk::kFieldStateMoveMain);
+    EXPECT_FALSE(world->IsAirshipRiding());
+    Frames(2);
+    EXPECT_EQ(vesk::FindScene("CSceneAirShip"_h), nullptr);
+    trigger.ResetSceneRequests();
+    SettleField(*field);
+}
+
+// A save load chosen in the program's main menu for a slot that holds no save: once the menu
+// scene has gone the field waits in the menu state while the load runs, its failure is told once
+// on the general window ("systems_error_load_msg" under "systems_error_load_title", kind 14) and
+// the field resumes free movement.
+TEST_F(ProgramFrames, AMainMenuLoadOfAnEmptySlotIsToldOnceAndTheFieldResumes) {
+    LeaveField();
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::CRpgStateMachine& machine = field->GetMachine();
+    vesk::CScnStateTrg& trigger = vesk::GetScnStateTrg();
+    trigger.ResetSceneRequests();
+    vesk::ClearPlayControllerError();
+    vesk::FieldStateContext context = vesk::CRpgStateMachine::MakeStepContext(field, nullptr, 0.0f);
+    context.nextState = vesk::kFieldStateMoveMain;
+    machine.Change(context);
+    Frames(3);
+    plat::input::SetKeyDown(0x49, true);  // I: the main menu
+    Frames(1);
+    plat::input::SetKeyDown(0x49, false);
+    vesk::CMainMenu* menu = nullptr;
+    for (int i = 0; i < 120 && (menu == nullptr || !menu->IsCtrlTakingInput("main_cmd"_h)); ++i) {
+        Frames(1);
+        menu = vesk::FindMainMenu();
+    }
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(machine.GetCurrentNumber(), vesk::kFieldStateMenu);
+    // The load screen's choice: user slot 31, which no case saves.
+    ASSERT_TRUE(vesk::PropertyValues::Put("SaveLoadMenu_LoadSlot"_h, 0, ParamValue::Int(31)));
+    ASSERT_TRUE(vesk::GetMenuController()->QueueCommand(vesk::kMainMenuName, "main_cmd"_h, "CMD_BACK"_h));
+    vesk::InfoQueue& general = world->GetInfoQueue(vesk::kInfoQueueGeneralWindow);
+    auto toldErrors = [&] {
+        uint32_t told = 0;
+        auto isLoadError = [](const vesk::INFO_QUEUE_ENTRY& e) {
+            const auto* message = static_cast<const vesk::GENERAL_WIN_MESSAGE*>(e.data);
+            return e.kind == 14 && message != nullptr && message->values[0] == "systems_error_load_msg"_h &&
+                   message->values[1] == "systems_error_load_title"_h;
+        };
+        for (const vesk::INFO_QUEUE_ENTRY* e = general.pending; e != nullptr; e = e->next) told += isLoadError(*e) ? 1 : 0;
+        if (general.shown.data != nullptr && isLoadError(general.shown)) ++told;
+        return told;
+    };
+    bool waitedAfterTheMenu = false;
+    for (int i = 0; i < 600 && machine.GetCurrentNumber() == vesk::kFieldStateMenu; ++i) {
+        Frames(1);
+        if (machine.GetCurrentNumber() == vesk::kFieldStateMenu && vesk::FindScene("SceneMenu"_h) == nullptr)
+            waitedAfterTheMenu = true;
+    }
+    EXPECT_TRUE(waitedAfterTheMenu);
+    EXPECT_EQ(machine.GetCurrentNumber(), vesk::kFieldStateMoveMain);
+    EXPECT_EQ(vesk::PropertyValues::Get("SaveLoadMenu_LoadSlot"_h), nullptr);
+    EXPECT_EQ(vesk::GetPlayController().error, 0);  // taken by the menu state
+    EXPECT_EQ(toldErrors(), 1u);
+    Frames(3);
+    EXPECT_LE(toldErrors(), 1u);
+    EXPECT_EQ(vesk::FindScene("SceneRpg"_h), field);
+    vesk::ClearInfoQueue(general);
+    trigger.ResetSceneRequests();
+    SettleField(*field);
+}
+
+// The install wait over the program's field: entered from free movement it opens "install_menu"
+// over the suspended field menus, asks the menu's layer script for "GetTrigger" until it answers
+// a choice it knows, fades out and, going on, returns to free movement with the field's menus as
+// they were and the screen faded back in.
+TEST_F(ProgramFrames, TheInstallWaitOverTheFieldGoesBackToFreeMovementWithItsMenus) {
+    LeaveField();
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CRpgStateMachine& machine = field->GetMachine();
+    vesk::GetScnStateTrg().ResetSceneRequests();
+    auto changeTo = [&](uint8_t state) {
+        vesk::FieldStateContext context = vesk::CRpgStateMachine::MakeStepContext(field, nullptr, 0.0f);
+        context.nextState = state;
+        machine.Change(context);
+    };
+    changeTo(vesk::kFieldStateMoveMain);
+    Frames(3);
+    const uint32_t menus[3] = {"rpg_info_window"_h, "player_status_menu"_h, "announce_log"_h};
+    auto suspendedMenus = [&] {
+        std::array<uint8_t, 3> out{};
+        for (int i = 0; i < 3; ++i) {
+            if (const CMenuObject* menu = GetMenuObject(menus[i])) out[i] = menu->m_suspended;
+        }
+        return out;
+    };
+    const std::array<uint8_t, 3> before = suspendedMenus();
+
+    // The menu's layer script: "GetTrigger" answers `trigger`.
+    static constexpr const char kScript[] = "trigger = 0\nfunction GetTrigger() return trigger end\n";
+    TResList<CResLua>* scripts = TResListRegistry<CResLua>::GetCurrentList();
+    ASSERT_NE(scripts, nullptr);
+    CResLua* chunk = scripts->AddWithKey(CalcNameHash("install_frames.lua"));
+    ASSERT_NE(chunk, nullptr);
+    const uint32_t size = static_cast<uint32_t>(sizeof kScript - 1);
+    void* bytes = AllocateFromAllocator(size, vesk::CLuaMenuObject::kScriptResourceArea);
+    ASSERT_NE(bytes, nullptr);
+    std::memcpy(bytes, kScript, size);
+    ASSERT_TRUE(chunk->SetData(vesk::CLuaMenuObject::kScriptResourceArea, bytes, size));
+    chunk->SetLoadDone();
+
+    changeTo(vesk::kFieldStateInstall);
+    EXPECT_TRUE(vesk::IsMenuScreenOpen("install_menu"_h));
+    vesk::CLuaMenuObject* screen = vesk::GetMenuController()->FindScreen("install_menu"_h);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_TRUE(screen->StartLayerScript("install_frames.lua", vesk::CLuaMenuObject::kScriptStateArea,
+                                         vesk::CLuaMenuObject::kScriptResourceArea));
+    EXPECT_TRUE(vesk::SetMenuLayerOpen("install_menu"_h, "install_menu"_h, 0, true));
+    Frames(5);
+    EXPECT_EQ(machine.GetCurrentNumber(), vesk::kFieldStateInstall);  // no choice yet
+    EXPECT_TRUE(screen->GetLayerScript().SetGlobal("trigger", vesk::CLuaMenuObject::Integer(1)));
+    for (int i = 0; i < 120 && machine.GetCurrentNumber() == vesk::kFieldStateInstall; ++i) Frames(1);
+    EXPECT_EQ(machine.GetCurrentNumber(), vesk::kFieldStateMoveMain);
+    for (int i = 0; i < 60 && vesk::IsMenuScreenOpen("install_menu"_h); ++i) Frames(1);
+    EXPECT_FALSE(vesk::IsMenuScreenOpen("install_menu"_h));
+    for (int i = 0; i < 120 && !(vesk::IsScreenFadeDone() && !vesk::IsScreenFadedOut()); ++i) Frames(1);
+    EXPECT_FALSE(vesk::IsScreenFadedOut());
+    EXPECT_EQ(suspendedMenus(), before);
+    EXPECT_EQ(vesk::FindScene("SceneRpg"_h), field);
+    scripts->RemoveByHash(CalcNameHash("install_frames.lua"));
+    vesk::GetScnStateTrg().ResetSceneRequests();
+    SettleField(*field);
 }
 
 }  // namespace

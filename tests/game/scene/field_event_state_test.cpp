@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <tuple>
 #include <vector>
 
 #include "engine/effect/effect_manager.h"
 
 #include "engine/foundation/hash.h"
+#include "engine/runtime/thread_utility.h"
 #include "game/battle/enemy_generate.h"
 #include "game/data/access/chara_status_queries.h"
 #include "game/data/event_data_config.h"
@@ -18,9 +20,13 @@
 #include "game/field/npc_controller.h"
 #include "game/funya/funya_manager.h"
 #include "game/funya/funya_units.h"
+#include "game/map/gimmick_effects.h"
+#include "game/sound/game_sound_manager.h"
 #include "game/scene/hand_over_common.h"
 #include "game/menu/info_queue.h"
 #include "game/menu/menu_access.h"
+#include "game/menu/tutorial_queue.h"
+#include "game/field/world_hud.h"
 #include "game/scene/scene_event.h"
 #include "tests/game/scene/hand_over_fixture.h"
 
@@ -47,9 +53,13 @@ protected:
         dark.eventId = static_cast<int32_t>("ev_dark"_h);
         dark.strings[0] = "ev_dark";
         dark.switch6to9[1] = 1;  // the NPCs are hidden when the event starts on a black screen
+        EventEnvRecord chain{};
+        chain.eventId = static_cast<int32_t>("ev_chain"_h);
+        chain.strings[0] = "ev_chain";
+        chain.strings[1] = "bg_chain";  // its own music
         auto* table = TableOf<GDSEventEnvConfig>(GameDataSlot::EventEnvConfig);
         // Sorted by id for the table's lookup.
-        std::vector<EventEnvRecord> records{light, talk, fight, dark};
+        std::vector<EventEnvRecord> records{light, talk, fight, dark, chain};
         std::sort(records.begin(), records.end(), [](const EventEnvRecord& a, const EventEnvRecord& b) {
             return static_cast<uint32_t>(a.eventId) < static_cast<uint32_t>(b.eventId);
         });
@@ -243,6 +253,89 @@ TEST_F(FieldEventStateTest, TheFunyaSquadsAreReleasedRebuiltAndWaitedFor) {
     EXPECT_LT(RunUntilResumed(), 5);
     chara->m_charaHandle = 0;
     DestroyFunyaManager();
+}
+
+// The next event of a chain (a higher event index) sets the music up by its own record: its
+// named music plays at its start and is kept in the play data.
+TEST_F(FieldEventStateTest, TheNextEventOfAChainPlaysItsOwnMusicAtItsStart) {
+    ASSERT_TRUE(varo::InitThreadSystem());  // the sound thread starts only while the application runs
+    CGameSoundManager& sound = GetGameSoundManagerInstance();
+    ASSERT_TRUE(sound.Start(GAME_SOUND_INIT{4, 4, 1, 4, 4, 2}));
+    ASSERT_TRUE(GetScnStateTrg().RequestEvent("ev_light"_h));
+    Enter(kFieldStateEvent);
+    for (int i = 0; i < 4; ++i) Frame();
+    ASSERT_EQ(GetEventController().GetCurrentEventIndex(), 1u);
+    EXPECT_EQ(sound.GetBgmCue(), 0u);  // the light event names none and the map has none
+    ASSERT_TRUE(GetEventController().StartEvent("ev_chain"_h, 0));
+    Frame();
+    EXPECT_EQ(sound.GetBgmCue(), static_cast<uint32_t>("bg_chain"_h));
+    EXPECT_EQ(GetGameDataContainer()->playRun.eventMusic, static_cast<uint32_t>("bg_chain"_h));
+    GetEventController().End();
+    RunUntilResumed();
+    GetGameDataContainer()->playRun.eventMusic = 0;
+    sound.Stop();
+    varo::TermThreadSystem();
+}
+
+// At an event's end the NPCs are set up again as a map's set-up sets them up (their layout applied
+// anew); on the kingdom map the residents stay as they stand.
+TEST_F(FieldEventStateTest, TheNpcsAreSetUpAgainAfterAnEventExceptOnTheKingdomMap) {
+    CCharaNpcController npcs;
+    ASSERT_TRUE(npcs.InitNpcController());
+    CCharaNpcController* previous = SetNpcController(&npcs);
+    for (const auto& [map, kind, setUp] : {std::tuple{"f01"_h.value, uint8_t{2}, true}, std::tuple{"k01"_h.value, uint8_t{7}, false}}) {
+        SetWorldMap(map, kind);
+        ASSERT_FALSE(npcs.IsNpcReloadPending());
+        ASSERT_TRUE(GetScnStateTrg().RequestEvent("ev_light"_h));
+        Enter(kFieldStateEvent);
+        for (int i = 0; i < 4; ++i) Frame();
+        GetEventController().End();
+        EXPECT_LT(RunUntilResumed(), 20) << kind;
+        EXPECT_EQ(npcs.IsNpcReloadPending(), setUp) << kind;
+        GetScnStateTrg().ResetSceneRequests();
+        npcs.TermNpcController();
+        ASSERT_TRUE(npcs.InitNpcController());
+    }
+    npcs.TermNpcController();
+    SetNpcController(previous);
+}
+
+// A realtime hint on screen when an event starts goes back into the tutorial queue with the
+// priority it was queued with, to show again after the event.
+TEST_F(FieldEventStateTest, AShownRealtimeHintIsQueuedAgainWithItsPriority) {
+    ASSERT_NE(QueueRealtimeHint(*world, "rt_hint_a"_h, 7), 0u);
+    ASSERT_TRUE(StartQueuedTutorial(*world, 0));
+    ASSERT_EQ(GetShownRealtimeHint(*world), static_cast<uint32_t>("rt_hint_a"_h));
+    ASSERT_TRUE(GetScnStateTrg().RequestEvent("ev_light"_h));
+    Enter(kFieldStateEvent);
+    EXPECT_EQ(GetShownRealtimeHint(*world), 0u);
+    const TutorialQueue::PendingElement* head = world->GetTutorialQueue().GetPendingHead();
+    ASSERT_NE(head, nullptr);
+    EXPECT_EQ(head->tutorialId, static_cast<uint32_t>("rt_hint_a"_h));
+    EXPECT_EQ(head->kind, kTutorialRealtimeHint);
+    EXPECT_EQ(head->priority, 7);
+    GetEventController().End();
+    RunUntilResumed();
+    ResetTutorialQueue(*world);
+}
+
+// A battle area that went while the play status still held it without a result leaves as a
+// battle area's end leaves: its volume goes with the play status's area.
+TEST_F(FieldEventStateTest, AStaleBattleAreaLeavesWithItsVolume) {
+    GIMMICK_EFFECT_ENTRY area;
+    area.name = "battle_area"_h;
+    area.extents[0] = area.extents[2] = 6.0f;
+    area.enabled = 1;
+    ASSERT_TRUE(RegisterGimmickEffect(area));
+    GetGameDataContainer()->partyStatus.work.battle.encounterId = 77;
+    ASSERT_TRUE(GetScnStateTrg().RequestEvent("ev_light"_h));
+    Enter(kFieldStateEvent);
+    for (int i = 0; i < 4; ++i) Frame();
+    EXPECT_EQ(GetGameDataContainer()->partyStatus.work.battle.encounterId, 0u);
+    EXPECT_EQ(FindGimmickEffect("battle_area"_h), nullptr);
+    GetEventController().End();
+    EXPECT_LT(RunUntilResumed(), 10);
+    ClearGimmickEffects();
 }
 
 }  // namespace

@@ -5,12 +5,19 @@
 // choice.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 #include "engine/effect/effect_manager.h"
+#include "engine/file/res_list.h"
+#include "engine/foundation/allocator.h"
 #include "engine/foundation/hash.h"
 #include "engine/menu/menu_object.h"
 #include "engine/object/object_flags.h"
+#include "engine/script/obj_lua.h"
+#include "engine/script/res_script_kinds.h"
+#include "game/menu/lua_menu_object.h"
+#include "game/menu/menu_controller.h"
 #include "game/menu/field_menus.h"
 #include "game/menu/menu_access.h"
 #include "game/scene/field_hand_over_states.h"
@@ -152,9 +159,54 @@ TEST_F(GameOverTest, AFailedLoadIsToldAndEndsAtTheTitle) {
     manager->DiscardScene(FindScene("SceneTitle"_h));
 }
 
+// The install menu's layer script: "GetTrigger" answers the player's choice so far.
+constexpr const char* kInstallScript = R"(
+trigger = 0
+function GetTrigger() return trigger end
+)";
+
+// The install menu's screen with its layer script, the script's chunk in a resource list of the
+// test's own.
+class InstallMenuTest : public GameOverTest {
+protected:
+    void SetUp() override {
+        GameOverTest::SetUp();
+        ASSERT_TRUE(m_list.CreateResourceList(7, 8));
+        m_previousList = varo::TResListRegistry<varo::CResLua>::SetCurrentList(&m_list);
+        m_previousManager = varo::CObjLuaManager::SetInstance(&m_manager);
+        varo::CResLua* chunk = m_list.AddWithKey(varo::CalcNameHash("install.lua"));
+        ASSERT_NE(chunk, nullptr);
+        const uint32_t size = static_cast<uint32_t>(std::strlen(kInstallScript));
+        void* bytes = varo::AllocateFromAllocator(size, kScriptArea);
+        std::memcpy(bytes, kInstallScript, size);
+        ASSERT_TRUE(chunk->SetData(kScriptArea, bytes, size));
+        chunk->SetLoadDone();
+    }
+    void TearDown() override {
+        if (CLuaMenuObject* screen = Screen()) screen->Term();
+        varo::CObjLuaManager::SetInstance(m_previousManager);
+        varo::TResListRegistry<varo::CResLua>::SetCurrentList(m_previousList);
+        m_list.Release();
+        GameOverTest::TearDown();
+    }
+    static CLuaMenuObject* Screen() { return GetMenuController()->FindScreen("install_menu"_h); }
+    // The player's choice as the layer script keeps it.
+    static void SetTrigger(float value) {
+        ASSERT_NE(Screen(), nullptr);
+        ASSERT_TRUE(Screen()->GetLayerScript().SetGlobal("trigger", CLuaMenuObject::Number(value)));
+    }
+
+    static constexpr uint8_t kScriptArea = 14;
+    varo::TResList<varo::CResLua> m_list;
+    varo::TResList<varo::CResLua>* m_previousList = nullptr;
+    varo::CObjLuaManager m_manager;
+    varo::CObjLuaManager* m_previousManager = nullptr;
+};
+
 // The install menu's choice: going on after the game start leads into the map change, after a
-// phase update back to free movement.
-TEST_F(GameOverTest, TheInstallMenuGoesOnIntoTheStateItCameFromsSuccessor) {
+// phase update back to free movement. An answer the menu does not know keeps it asking; a float
+// answer counts by its whole part.
+TEST_F(InstallMenuTest, TheInstallMenuGoesOnIntoTheStateItCameFromsSuccessor) {
     struct Case {
         uint8_t from;
         uint8_t next;
@@ -166,19 +218,19 @@ TEST_F(GameOverTest, TheInstallMenuGoesOnIntoTheStateItCameFromsSuccessor) {
         context.nextState = kFieldStateInstall;
         machine.Change(context);
         EXPECT_TRUE(IsMenuScreenOpen("install_menu"_h));
+        ASSERT_NE(Screen(), nullptr);
+        ASSERT_TRUE(Screen()->StartLayerScript("install.lua", kScriptArea, kScriptArea));
         for (int i = 0; i < 4; ++i) Frame();
         EXPECT_EQ(State(), kFieldStateInstall);  // its layer is not up
         ASSERT_TRUE(SetMenuLayerOpen("install_menu"_h, "install_menu"_h, 0, true));
         for (int i = 0; i < 4; ++i) Frame();
-        ASSERT_TRUE(PropertyValues::Put("GetTrigger"_h, 0, varo::ParamValue::Int(5)));  // stays
+        SetTrigger(5.0f);  // stays
         for (int i = 0; i < 4; ++i) Frame();
         EXPECT_EQ(State(), kFieldStateInstall);
-        PropertyValues::Remove("GetTrigger"_h);
-        ASSERT_TRUE(PropertyValues::Put("GetTrigger"_h, 0, varo::ParamValue::Int(1)));
+        SetTrigger(1.9f);
         for (int i = 0; i < 60 && State() == kFieldStateInstall; ++i) Frame();
         EXPECT_EQ(State(), c.next);
         EXPECT_FALSE(IsMenuScreenOpen("install_menu"_h));
-        PropertyValues::Remove("GetTrigger"_h);
         machine.Reset();
         SetScreenFadeAtOnce(false);
     }

@@ -6,6 +6,10 @@
 #include <memory>
 
 #include "engine/foundation/hash.h"
+#include "game/data/flag_config.h"
+#include "game/data/flag_queries.h"
+#include "game/field/field_party.h"
+#include "game/field/map_object.h"
 #include "game/field/npc_controller.h"
 #include "game/menu/menu_access.h"
 #include "game/save/kingdom_status.h"
@@ -99,6 +103,30 @@ TEST_F(SceneKingdomTest, MovedResidentsLeaveTheirSpotsWhenTheScreenCloses) {
     EXPECT_EQ(moved->spotHash, 0u);
     EXPECT_EQ(moved->assigned, 0);
     EXPECT_EQ(npcs->FindNpcData(12), nullptr);
+}
+
+// With the temporary map bit "tmp_return_k01" set the controlled member is not faded back in when
+// the screen closes (a script takes the party elsewhere); without it the member shows again.
+TEST_F(SceneKingdomTest, TheReturnFlagKeepsTheMemberHiddenAfterTheScreen) {
+    static constexpr uint32_t kReturnFlag = "tmp_return_k01"_h;
+    const MapObject* leader = FindControlledMember(*world);
+    ASSERT_NE(leader, nullptr);
+    // The map's flag table names the bit.
+    FLAG_INFO_PARAM flag{kReturnFlag, 3, 0};
+    TRecordList<FLAG_INFO_PARAM> staged;
+    staged.Init(&flag, 1);
+    auto* flags = TableOf<GDSFlagConfig>(GameDataSlot::MapFlagConfig);
+    flags->AdoptFlagList(kFlagListTempMapBit, staged);
+    flags->MarkLoaded(nullptr, 0);
+    SetTempMapBitFlag(&kReturnFlag, 1);
+    ASSERT_TRUE(GetTempMapBitFlag(&kReturnFlag));
+    VisitKingdom([] {});
+    EXPECT_FLOAT_EQ(leader->fade.targetAlpha, 0.0f);
+    SetTempMapBitFlag(&kReturnFlag, 0);
+    VisitKingdom([] {});
+    EXPECT_FLOAT_EQ(leader->fade.targetAlpha, 1.0f);
+    TRecordList<FLAG_INFO_PARAM> none;
+    flags->AdoptFlagList(kFlagListTempMapBit, none);
 }
 
 }  // namespace

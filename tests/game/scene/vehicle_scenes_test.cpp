@@ -327,6 +327,28 @@ TEST_F(VehicleScenesTest, TheHudBlendHoldsWhileTheViewModeTableCoversTheRidingAi
     }
 }
 
+// The flight camera narrows the three draw-distance scales as the overview pulls out (half at
+// the full overview); the scene's end gives the field its distances back.
+TEST_F(VehicleScenesTest, TheFlightsOverviewNarrowsTheDrawDistanceUntilTheSceneEnds) {
+    GetGameSystemGlobalParam().airShipLandDownTime = 0.0f;
+    world->GetSceneState().airshipObject = AddObject("airship", varo::TVector3(0.0f, 30.0f, 0.0f));
+    Enter(kFieldStateAirShip);
+    for (int i = 0; i < 100 && AirshipState() != kAirShipMain; ++i) Frame();
+    ASSERT_EQ(AirshipState(), kAirShipMain);
+    CSceneAirShip& scene = *Airship();
+    scene.m_cameraActive = 1;  // as when the chase camera was taken
+    for (const float m : {0.0f, 0.6f, 1.0f}) {
+        scene.m_minimapBlend = m;
+        scene.ApplyAirshipCamera(0.0f);
+        for (uint32_t i = 0; i < kDrawDistanceScaleCount; ++i) EXPECT_FLOAT_EQ(GetDrawDistanceScale(i), 1.0f - m * 0.5f) << m;
+    }
+    world->SetAirshipRequest(2);
+    for (int i = 0; i < 4 && State() == kFieldStateAirShip; ++i) Frame();
+    Frame();
+    ASSERT_EQ(FindScene("CSceneAirShip"_h), nullptr);
+    for (uint32_t i = 0; i < kDrawDistanceScaleCount; ++i) EXPECT_FLOAT_EQ(GetDrawDistanceScale(i), 1.0f);
+}
+
 TEST_F(VehicleScenesTest, ThePartyJumpsOntoTheShipAndOffItAgain) {
     FireOn({116});
     GetGameSystemGlobalParam().shipMiniMapScale = 2.0f;
