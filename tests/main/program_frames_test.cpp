@@ -12112,6 +12112,13 @@ TEST_F(ProgramFrames, GimmickScriptCommandsAttachACharacterToAGimmickAndGiveItBa
     EXPECT_TRUE(vesk::IsGimmickRefType(*ref, "lift"));
     ASSERT_TRUE(run("return G(" + hash("GimGetIsCharaExeGimmick") + ", " + chara + ")"));
     EXPECT_TRUE(lua_toboolean(L, -1));
+    // A second attachment while the first runs leaves it as it is.
+    ASSERT_TRUE(run("return G(" + hash("GimSetCharaActRef") + ", " + chara + ", true, " + std::to_string(kLift) + ")"));
+    EXPECT_TRUE(lua_toboolean(L, -1));
+    EXPECT_EQ(ref->m_state, vesk::CMapGimmickRef::kStateNone);
+    // Far above the map nothing is below.
+    ASSERT_TRUE(run("return G(" + hash("GimGetFloorIsGimmick") + ", 0, 50000, 0)"));
+    EXPECT_FALSE(lua_toboolean(L, -1));
     ASSERT_TRUE(run("G(" + hash("GimSetCharaArgsUInt") + ", " + chara + ", 7, 9, 'x', 4)\nreturn G(" +
                     hash("GimGetCharaArgsUInt") + ", 1, " + object + "), G(" + hash("GimGetCharaArgsUInt") + ", 2, " +
                     object + ")"));
