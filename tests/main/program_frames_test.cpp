@@ -12003,7 +12003,8 @@ TEST_F(ProgramFrames, AGimmickReferenceHoldsTheLeaderThroughTheFieldsGimmickStep
     EXPECT_EQ(ref->m_executing, 0);
     EXPECT_EQ(leader->gimmickHeld, 0);
 
-    // A built character held by the gimmick is given back at once by finalizing its reference.
+    // A built character held by the gimmick is given back at once when the references are
+    // finalized.
     vesk::CMapObjectManager& objects = world->GetMapObjects();
     const uint32_t built = RequestSampleCharacter(objects, "frames_gimmick_rider");
     vesk::MapObject* character = objects.FindMapObjectByHandle(built);
@@ -12017,7 +12018,7 @@ TEST_F(ProgramFrames, AGimmickReferenceHoldsTheLeaderThroughTheFieldsGimmickStep
     ASSERT_NE(bodyRef, nullptr);
     Frames(1);
     EXPECT_TRUE(vesk::IsMapObjectOnGimmickType(*character, "waterFlow"));
-    vesk::FinalizeGimmickRef(*bodyRef);
+    vesk::FinalizeAllGimmickRefs();  // as the map's reset does when the map is left
     EXPECT_EQ(bodyRef->m_executing, 0);
     EXPECT_EQ(character->gimmickHeld, 0);
     EXPECT_FALSE(vesk::IsMapObjectOnGimmickType(*character, "waterFlow"));

@@ -429,7 +429,7 @@ TEST_F(MapGimmickRefTest, AReferenceStartedInItsActionRunsNothingAndEndsOnItsFir
     EXPECT_EQ(ref->m_executing, 0);
 }
 
-TEST_F(MapGimmickRefTest, AReferenceThatGoesAsksForItsSlotAndTheMapsResetFinalizesEveryReference) {
+TEST_F(MapGimmickRefTest, AReferenceWithoutAFieldCharacterOnlyClearsItsArgumentsAndGoingAsksForItsSlot) {
     MapGimmickManager& manager = GetMapGimmickManager();
     AttachMapGimmickRefById(manager, 0, chara, 50, false);
     CMapGimmickRef* ref = FindMapGimmickRef(chara);
