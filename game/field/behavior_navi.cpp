@@ -92,34 +92,50 @@ bool IsNaviRequestSearching(const NaviRouteRequest& request) {
     return state == kNaviRequestQueued || state == kNaviRequestSearching;
 }
 
+namespace behavior_navi_detail {
+
+// The waypoint the mover heads for: a re-entry point the navigation wrote just before the current
+// waypoint (the mover left the mesh) comes first.
+uint32_t HeadedWaypoint(const NaviRouteRequest& request) {
+    return request.currentWaypoint >= request.reentryPending ? request.currentWaypoint - request.reentryPending : 0u;
+}
+
+}  // namespace behavior_navi_detail
+
 const NaviWaypoint* CurrentPathPoint(const NaviRouteRequest& request) {
-    if (request.currentWaypoint >= request.waypointCount || request.currentWaypoint >= kNaviRouteWaypoints)
-        return nullptr;
-    return &request.waypoints[request.currentWaypoint];
+    const uint32_t index = behavior_navi_detail::HeadedWaypoint(request);
+    if (index >= request.waypointCount || index >= kNaviRouteWaypoints) return nullptr;
+    return &request.waypoints[index];
 }
 
 const NaviWaypoint* NextPathPoint(const NaviRouteRequest& request) {
-    const uint32_t next = request.currentWaypoint + 1u;
+    const uint32_t next = behavior_navi_detail::HeadedWaypoint(request) + 1u;
     if (next >= request.waypointCount || next >= kNaviRouteWaypoints) return nullptr;
     return &request.waypoints[next];
 }
 
 const NaviWaypoint* FollowingPathPoint(const NaviRouteRequest& request) {
     const uint32_t count = request.waypointCount < kNaviRouteWaypoints ? request.waypointCount : kNaviRouteWaypoints;
-    for (uint32_t i = request.currentWaypoint + 1u; i < count; ++i) {
+    for (uint32_t i = behavior_navi_detail::HeadedWaypoint(request) + 1u; i < count; ++i) {
         if (IsCornerPoint(request.waypoints[i]) || i + 1u == count) return &request.waypoints[i];
     }
     return nullptr;
 }
 
 void AdvancePathPoint(NaviRouteRequest& request) {
+    // Reaching the re-entry point puts the mover back on its way to the current waypoint.
+    if (request.reentryPending != 0) {
+        request.reentryPending = 0;
+        return;
+    }
     if (request.currentWaypoint < request.waypointCount) ++request.currentWaypoint;
 }
 
 float RemainingPathLength(const NaviRouteRequest& request, const varo::TVector3& from) {
     float length = 0.0f;
     varo::TVector3 at = from;
-    for (uint32_t i = request.currentWaypoint; i < request.waypointCount && i < kNaviRouteWaypoints; ++i) {
+    for (uint32_t i = behavior_navi_detail::HeadedWaypoint(request); i < request.waypointCount && i < kNaviRouteWaypoints;
+         ++i) {
         const varo::TVector4& p = request.waypoints[i].position;
         const float dx = p.x - at.x;
         const float dz = p.z - at.z;

@@ -35,12 +35,15 @@ float KeepNaviPathLength(uint32_t& handle, const BEHAVIOR_BODY& from, const varo
 // Fills an idle request from the body (start at its position, search height foot offset + 2,
 // radius the navigation radius or the radius, its kind) toward the goal and queues it.
 void StartBodyNaviSearch(NaviRouteRequest& request, const BEHAVIOR_BODY& body, const varo::TVector3& goal);
-// A running request's new goal.
+// The mover's position for its request, each frame while it is queued or followed: the navigation
+// keeps track of the node the mover stands on, searches again when it left the path, and writes
+// a re-entry point when it left the mesh.
 void UpdateBodyNaviGoal(uint32_t handle, const varo::TVector3& position);
 bool IsNaviRequestFinished(const NaviRouteRequest& request);
 bool IsNaviRequestSearching(const NaviRouteRequest& request);
 
-// The path point the mover heads for, or null when the path has none left.
+// The path point the mover heads for (a pending re-entry point first), or null when the path has
+// none left; advancing from a re-entry point clears it and heads for the current point again.
 const NaviWaypoint* CurrentPathPoint(const NaviRouteRequest& request);
 const NaviWaypoint* NextPathPoint(const NaviRouteRequest& request);
 void AdvancePathPoint(NaviRouteRequest& request);

@@ -266,7 +266,8 @@ int32_t WalkTask(const uint32_t* handlePtr, void* user, float dt) {
             steer->firstLeg = 1;
             steer->replan = 0;
             newLeg = true;
-        } else if (IsNaviRequestSearching(*request)) {
+        } else {
+            // While it is queued or followed the navigation tracks where the walker stands.
             UpdateBodyNaviGoal(body->naviRequest, body->position);
         }
         if (IsNaviRequestFinished(*request)) {

@@ -1,7 +1,9 @@
 // The timed object flag pulses.
 #include "game/field/world_tables.h"
 
+#include "engine/object/object.h"
 #include "engine/runtime/random_channels.h"
+#include "game/battle/chr_always_eff.h"
 
 namespace vesk {
 
@@ -36,6 +38,16 @@ bool CObjectFlagPulseTable::Start(uint32_t handle) {
     entry->bit = 2;
     entry->oncePerFrame = 1;
     return true;
+}
+
+void UpdateObjectFlagPulses(CObjectFlagPulseTable& pulses, float dt) {
+    pulses.Update(dt, [](uint32_t objectId, uint8_t bit, bool running) {
+        // The component clears its conditions after each of its updates: an ended pulse simply
+        // stops raising its bit.
+        if (!running) return;
+        if (CChrAlwaysEffComponent* effects = FindChrAlwaysEffComponent(varo::FindObjectByNameHash(objectId)))
+            effects->RaiseCondition(bit);
+    });
 }
 
 }  // namespace vesk

@@ -60,4 +60,9 @@ private:
     uint16_t m_generation = 0;
 };
 
+// The field's per-frame pulse step (with the world's field effects): every running pulse raises its
+// bit as a condition of the always-on effect component of its object (the object of the registry
+// whose name hash is the pulse's object id) for this frame; an object without one is skipped.
+void UpdateObjectFlagPulses(CObjectFlagPulseTable& pulses, float dt);
+
 }  // namespace vesk

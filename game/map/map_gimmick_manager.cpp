@@ -8,9 +8,12 @@
 
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/hash.h"
+#include "engine/object/object.h"
 #include "game/data/access/loaded_table_internal.h"
 #include "game/data/flag_queries.h"
 #include "game/data/map_gimmick_config.h"
+#include "game/map/map_gimmick_ref.h"
+#include "game/map/map_object_properties.h"
 
 namespace vesk {
 namespace map_gimmick_manager_detail {
@@ -21,6 +24,8 @@ constexpr uint8_t kGimmickListArea = 7;
 constexpr uint8_t kGimmickNameArea = 19;
 constexpr uint32_t kMapInitOwner = "ExeMapInitScript"_h;
 constexpr uint32_t kMapLeaveOwner = "ExeMapLeaveScript"_h;
+// A reference standing on a gimmick's floor within this distance touches it.
+constexpr float kGimmickTouchDistance = 0.5f;
 
 const GDSMapGimmickConfig* GimmickConfig() {
     return LoadedGameTable<GDSMapGimmickConfig>(GameDataSlot::MapGimmickConfig);
@@ -178,10 +183,29 @@ uint32_t RunMapGimmickFunction(MAP_GIMMICK_INFO& gimmick, const char* function) 
     return slot;
 }
 
+void StepMapGimmickRefs(MapGimmickManager& manager) {
+    for (CMapGimmickRef* ref = CMapGimmickRef::GetHead(); ref != nullptr;) {
+        // The next one first: a reference function may end its own character's object.
+        CMapGimmickRef* next = ref->GetNextNode();
+        StepGimmickRef(*ref);
+        if (ref->m_executing != 0) manager.activated = 1;
+        const bool touches = ref->m_onFloor != 0 && ref->m_touch != 0 && ref->m_probing != 0 &&
+                             manager.freeMovement != 0 && ref->m_floorDistance <= kGimmickTouchDistance;
+        MAP_GIMMICK_INFO* gimmick = touches ? FindMapGimmick(ref->m_floorObject) : nullptr;
+        if (gimmick != nullptr && gimmick->touchMark != 0) {
+            const varo::CObject* owner = ref->GetObject();
+            gimmick->touchingChara = owner != nullptr ? owner->GetSearchHandle() : 0;
+            if (IsIdleGimmickState(gimmick->activation)) gimmick->activation = kGimmickActionRequested;
+        }
+        ref = next;
+    }
+}
+
 void UpdateMapGimmicks(float) {
     MapGimmickManager& manager = GetMapGimmickManager();
     manager.activated = 0;
     StepGimmickScriptPool(manager.scripts);
+    StepMapGimmickRefs(manager);
     // The ids first: a function started below runs its first step at once, and a script may
     // change the list while it does.
     uint32_t ids[kMapGimmickCapacity];
@@ -268,6 +292,7 @@ void ResetMapGimmicks() {
     MapGimmickManager& manager = GetMapGimmickManager();
     ReleaseAllGimmickScripts(manager.scripts);
     for (MAP_GIMMICK_INFO& gimmick : manager.gimmicks) gimmick.activation = kGimmickIdle;
+    FinalizeAllGimmickRefs();
     manager.gimmickCameraOn = 0;
 }
 

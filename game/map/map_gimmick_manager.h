@@ -74,6 +74,11 @@ uint32_t RunMapGimmickFunction(MAP_GIMMICK_INFO& gimmick, const char* function);
 // slot is free, then "End", then the gimmick is done. Gimmicks from check to end keep the busy flag
 // raised unless they carry the no-player-lock mark.
 void UpdateMapGimmicks(float dt);
+// The update's reference step: every gimmick reference, oldest first, takes its step; one that
+// executes raises the busy flag, and one that stands within 0.5 on the floor of a gimmick with the
+// touch mark (its touch and probing bytes set, touch start on) becomes that gimmick's touching
+// character and requests its action when the gimmick is idle.
+void StepMapGimmickRefs(MapGimmickManager& manager);
 // The map's condition refresh: "Init" for every gimmick in state 0 or 5 (states unchanged).
 void StartMapGimmickInits();
 // Polled at map entry until true: starts the "Init" of the map's init script (the "Setting"

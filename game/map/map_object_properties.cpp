@@ -106,6 +106,12 @@ varo::CComponentType* CMapGimmickFloatObj::StaticComponentType() {
     return &s_type;
 }
 
+void ResetCharaAccel(CCharaAccelVec& accel) {
+    accel.m_accelVec = varo::TVector3();
+    accel.m_isUpdate = false;
+    accel.m_maxSpeed = 1.0f;
+}
+
 uint32_t CompleteMapObjectPropertyClasses() {
     uint32_t n = 0;
     n += varo::CompleteAndBindClass<CMapDoor>("CMapDoor"_h) ? 1 : 0;

@@ -19,6 +19,8 @@ class PointLightPool;
 
 namespace vesk {
 
+struct GimmickScriptPool;
+
 class CMapDoor : public varo::TAddPropertyCreator<CMapDoor, varo::CProperty> {
 public:
     VARO_PROPERTY_TABLE_DECLARE();
@@ -105,22 +107,49 @@ public:
     float m_targetRange = 2.0f;
 };
 
+// A character's part in a gimmick's action: the reference runs the gimmick type's "InitRef",
+// "ActionRef" and "EndRef" for the character in a slot of the gimmick script pool and probes the
+// ground under its object every frame (see map_gimmick_ref.h for its operations).
 class CMapGimmickRef
     : public varo::TLinkCPropertyNode<CMapGimmickRef, varo::TAddPropertyCreator<CMapGimmickRef, varo::CProperty>> {
 public:
-    enum STATE : uint32_t { kStateNone = 0 };
+    // 0 start, 1 "InitRef" run, 2 "ActionRef" run, 3 "EndRef" or "FinalizeRef" run.
+    enum STATE : uint32_t { kStateNone = 0, kStateInit = 1, kStateAction = 2, kStateEnd = 3 };
+    // A value a script hands to the reference functions: type 1 an integer, 6 none.
+    struct ARG_VALUE {
+        uint64_t value = 0;
+        uint32_t type = kArgNone;
+        uint32_t count = 1;
+    };
+    static constexpr uint32_t kArgInteger = 1;
+    static constexpr uint32_t kArgNone = 6;
+    static constexpr uint32_t kArgCount = 10;
+
     VARO_PROPERTY_TABLE_DECLARE();
     void Register() override { LinkNodeAtTail(); }
-    void Detach() override {
-        UnlinkNode();
-        CProperty::Detach();
-    }
+    // Gives its script slot back (when it holds one of the pool), leaves the instance list and
+    // forgets the type name.
+    void Detach() override;
 
     uint32_t m_charaHdl = 0;
-    uint32_t m_gimmickObjHdl = 0;
+    uint32_t m_gimmickObjHdl = 0;  // 0 when attached by gimmick id
     char m_typeName[8] = {};
     STATE m_state = kStateNone;
-    uint32_t m_luaInstHdl = 0;
+    uint32_t m_luaInstHdl = 0;  // the script slot number (0 none)
+
+    uint32_t m_boneOffsetHandle = 0;  // the last bone offset a gimmick command registered (0 none)
+    uint8_t m_executing = 0;  // the reference runs its functions
+    uint8_t m_onFloor = 0;  // the last probe hit something
+    uint8_t m_probing = 1;  // the probe runs even while not executing
+    uint8_t m_touch = 0;  // a floor hit may start the floor gimmick's action
+    uint32_t m_floorObject = 0;  // name hash of the collision under the character
+    float m_floorDistance = 0.0f;
+    uint32_t m_floorValue = 0;
+    uint32_t m_floorColId = 0;
+    varo::TVector3 m_floorPoint;
+    varo::TVector3 m_floorNormal;
+    GimmickScriptPool* m_pScriptPool = nullptr;
+    ARG_VALUE m_args[kArgCount];
 };
 
 class CCharaAccelVec : public varo::TAddPropertyCreator<CCharaAccelVec, varo::TComponent<CCharaAccelVec>> {
@@ -132,6 +161,8 @@ public:
     bool m_isUpdate = false;
     float m_maxSpeed = 1.0f;
 };
+// The acceleration stops: no acceleration, updating off, the speed limit back to 1.0.
+void ResetCharaAccel(CCharaAccelVec& accel);
 
 class CMapGimmickFloatObj
     : public varo::TAddPropertyCreator<CMapGimmickFloatObj, varo::TComponent<CMapGimmickFloatObj>> {

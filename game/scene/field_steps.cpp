@@ -196,6 +196,7 @@ void UpdateOnePlace(float dt) {
     varo::LuaScriptSet& script = world->GetScriptSet();
     if (script.IsSetUp() && script.IsReady()) script.Update();
     for (uint32_t i = 0; i < CScnGameWorld::kEnvEffectPlayers; ++i) world->GetEnvEffects(i).UpdateFieldEnvEffects(dt);
+    UpdateObjectFlagPulses(world->GetObjectFlagPulses(), dt);
 }
 
 // ---- 20: the minimap's markers of the field's characters.

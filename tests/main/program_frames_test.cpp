@@ -349,6 +349,8 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/map/map_light_list.h"
 #include "game/field/world_camera.h"
 #include "game/map/tbox_open.h"
+#include "game/battle/chr_always_eff.h"
+#include "game/command/lua_command_gimmick.h"
 
 namespace varo {
 namespace {
@@ -12389,6 +12391,189 @@ TEST_F(ProgramFrames, TheInstallWaitOverTheFieldGoesBackToFreeMovementWithItsMen
     scripts->RemoveByHash(CalcNameHash("install_frames.lua"));
     vesk::GetScnStateTrg().ResetSceneRequests();
     SettleField(*field);
+}
+
+// A gimmick reference steps with the booted field's gimmicks: the leader it acts for is held by the
+// "waterFlow" gimmick from its first step, which the NPC frame sees through the program's object
+// registry, until its functions have run; attached to start in its action it lets go at once, and
+// finalizing it gives the character back.
+TEST_F(ProgramFrames, AGimmickReferenceHoldsTheLeaderThroughTheFieldsGimmickStep) {
+    LeaveField();
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    vesk::CCharaNpcController* npcs = vesk::GetNpcController();
+    ASSERT_NE(world, nullptr);
+    ASSERT_NE(npcs, nullptr);
+    vesk::MapObject* leader = vesk::FindControlledMember(*world);
+    ASSERT_NE(leader, nullptr);
+    vesk::ReleaseMapObjectGimmick(*leader);
+    constexpr uint32_t kRaft = "frames_water_raft_gimmick"_h;
+    ASSERT_NE(vesk::AddMapGimmick(kRaft, 0, "waterFlow"), 0u);
+    CObject* rider = CreateObjectInArea<CObject>(19, "frames_water_rider", nullptr, 0);
+    ASSERT_NE(rider, nullptr);
+    vesk::MapGimmickManager& manager = vesk::GetMapGimmickManager();
+    vesk::AttachMapGimmickRefById(manager, leader->handle, rider, kRaft, false);
+    vesk::CMapGimmickRef* ref = vesk::FindMapGimmickRef(rider);
+    ASSERT_NE(ref, nullptr);
+    EXPECT_EQ(ref->m_executing, 1);
+    EXPECT_EQ(leader->gimmickHeld, 0);  // the attachment alone binds nothing
+    Frames(1);
+    EXPECT_EQ(leader->gimmickHeld, 1);
+    EXPECT_EQ(leader->gimmickNameHash, "frames_water_rider"_h);
+    EXPECT_TRUE(npcs->MakeUpdateContext(kFirstFrameTime).focusOnWaterFlow);
+    // The type has no script here: each function ends at once and the next follows a frame later.
+    for (int i = 0; i < 8 && ref->m_executing != 0; ++i) Frames(1);
+    EXPECT_EQ(ref->m_executing, 0);
+    EXPECT_EQ(ref->m_state, vesk::CMapGimmickRef::kStateEnd);
+    EXPECT_EQ(leader->gimmickHeld, 0);
+    EXPECT_FALSE(npcs->MakeUpdateContext(kFirstFrameTime).focusOnWaterFlow);
+
+    vesk::AttachMapGimmickRefById(manager, leader->handle, rider, kRaft, true);
+    Frames(1);
+    EXPECT_EQ(ref->m_executing, 0);
+    EXPECT_EQ(leader->gimmickHeld, 0);
+
+    // A built character held by the gimmick is given back at once when the references are
+    // finalized.
+    vesk::CMapObjectManager& objects = world->GetMapObjects();
+    const uint32_t built = RequestSampleCharacter(objects, "frames_gimmick_rider");
+    vesk::MapObject* character = objects.FindMapObjectByHandle(built);
+    ASSERT_NE(character, nullptr);
+    for (int i = 0; i < 600 && character->loadState != vesk::kMapObjectLoadReady; ++i) Frames(1);
+    ASSERT_EQ(character->loadState, vesk::kMapObjectLoadReady);
+    CObject* body = vesk::FindMapObjectCharaObject(*character);
+    ASSERT_NE(body, nullptr);
+    vesk::AttachMapGimmickRefById(manager, built, body, kRaft, false);
+    vesk::CMapGimmickRef* bodyRef = vesk::FindMapGimmickRef(body);
+    ASSERT_NE(bodyRef, nullptr);
+    Frames(1);
+    EXPECT_TRUE(vesk::IsMapObjectOnGimmickType(*character, "waterFlow"));
+    vesk::FinalizeAllGimmickRefs();  // as the map's reset does when the map is left
+    EXPECT_EQ(bodyRef->m_executing, 0);
+    EXPECT_EQ(character->gimmickHeld, 0);
+    EXPECT_FALSE(vesk::IsMapObjectOnGimmickType(*character, "waterFlow"));
+    Frames(1);
+    EXPECT_EQ(character->gimmickHeld, 0);
+    body->RemoveProperty(bodyRef);
+    objects.DeleteMapObject(built);
+
+    CObject::Delete(rider);
+    EXPECT_TRUE(vesk::RemoveMapGimmick(kRaft));
+    Frames(1);
+    EXPECT_EQ(FindObjectByNameHash("frames_water_rider"_h), nullptr);
+}
+
+// The booted field's frames drive the world's object flag pulses: a started pulse raises its bit
+// on its object's always-on effects every frame until its time runs out, and a pulse not started
+// raises nothing.
+TEST_F(ProgramFrames, AnObjectFlagPulseRaisesItsBitOnTheObjectsAlwaysOnEffectsForItsTime) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    CObject* chara = CreateObjectInArea<CObject>(19, "frames_pulsed_chara", nullptr, 0);
+    ASSERT_NE(chara, nullptr);
+    vesk::CChrAlwaysEffComponent* effects = vesk::AddChrAlwaysEffComponent(chara);
+    ASSERT_NE(effects, nullptr);
+    EXPECT_EQ(vesk::FindChrAlwaysEffComponent(chara), effects);
+    vesk::CObjectFlagPulseTable& pulses = world->GetObjectFlagPulses();
+    const uint32_t pulse = pulses.Add("frames_pulsed_chara"_h);
+    ASSERT_NE(pulse, 0u);
+    Frames(2);
+    EXPECT_FALSE(effects->IsConditionApplied(2));
+    ASSERT_TRUE(pulses.Start(pulse));
+    Frames(2);  // raised by the field's step, taken by the component's own update
+    EXPECT_TRUE(effects->IsConditionApplied(2));
+    // 0.4 s and a fraction of a second more.
+    int frames = 0;
+    while (pulses.Find(pulse)->bit != 255 && frames < 120) {
+        Frames(1);
+        ++frames;
+    }
+    EXPECT_GT(frames, 2);
+    EXPECT_EQ(pulses.Find(pulse)->bit, 255);
+    Frames(2);  // nobody raises it any more
+    EXPECT_FALSE(effects->IsConditionApplied(2));
+    pulses.Remove(pulse);
+    CObject::Delete(chara);
+    Frames(1);
+    EXPECT_EQ(FindObjectByNameHash("frames_pulsed_chara"_h), nullptr);
+}
+
+// The map gimmick script commands of a gimmick reference on the booted field: a script attaches a
+// built character to a listed gimmick by id, passes it integer arguments (up to the first that is
+// not a number) and reads them back, sees it executing and held through the frames, then resets it.
+TEST_F(ProgramFrames, GimmickScriptCommandsAttachACharacterToAGimmickAndGiveItBack) {
+    LeaveField();
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::CMapObjectManager& objects = world->GetMapObjects();
+    const uint32_t built = RequestSampleCharacter(objects, "frames_lift_rider");
+    vesk::MapObject* character = objects.FindMapObjectByHandle(built);
+    ASSERT_NE(character, nullptr);
+    for (int i = 0; i < 600 && character->loadState != vesk::kMapObjectLoadReady; ++i) Frames(1);
+    ASSERT_EQ(character->loadState, vesk::kMapObjectLoadReady);
+    CObject* body = vesk::FindMapObjectCharaObject(*character);
+    ASSERT_NE(body, nullptr);
+    ASSERT_NE(body->GetSearchHandle(), 0u);
+    vesk::ReleaseMapObjectGimmick(*character);
+    constexpr uint32_t kLift = "frames_lift_gimmick"_h;
+    ASSERT_NE(vesk::AddMapGimmick(kLift, 0, "lift"), 0u);
+
+    lua_State* L = luaL_newstate();
+    ASSERT_NE(L, nullptr);
+    vesk::funcLuaMapGimmickCommand(L);
+    auto run = [L](const std::string& script) {
+        const std::string code = "local G = funcLuaMapGimmickCommand\n" + script;
+        const int status = luaL_dostring(L, code.c_str());
+        EXPECT_EQ(status, 0) << lua_tostring(L, -1);
+        return status == 0;
+    };
+    auto hash = [](const char* name) { return std::to_string(CalcNameHash(name)); };
+    const std::string chara = std::to_string(character->handle);
+    const std::string object = std::to_string(body->GetSearchHandle());
+    ASSERT_TRUE(run("return G(" + hash("GimGetIsCharaExeGimmick") + ", " + chara + ")"));
+    EXPECT_FALSE(lua_toboolean(L, -1));  // no reference yet: false
+    ASSERT_TRUE(run("return G(" + hash("GimSetCharaActRef") + ", " + chara + ", false, " + std::to_string(kLift) + ")"));
+    EXPECT_TRUE(lua_toboolean(L, -1));
+    vesk::CMapGimmickRef* ref = vesk::FindMapGimmickRef(body);
+    ASSERT_NE(ref, nullptr);
+    EXPECT_EQ(ref->m_executing, 1);
+    EXPECT_EQ(ref->m_charaHdl, character->handle);
+    EXPECT_TRUE(vesk::IsGimmickRefType(*ref, "lift"));
+    ASSERT_TRUE(run("return G(" + hash("GimGetIsCharaExeGimmick") + ", " + chara + ")"));
+    EXPECT_TRUE(lua_toboolean(L, -1));
+    // A second attachment while the first runs leaves it as it is.
+    ASSERT_TRUE(run("return G(" + hash("GimSetCharaActRef") + ", " + chara + ", true, " + std::to_string(kLift) + ")"));
+    EXPECT_TRUE(lua_toboolean(L, -1));
+    EXPECT_EQ(ref->m_state, vesk::CMapGimmickRef::kStateNone);
+    // Far above the map nothing is below.
+    ASSERT_TRUE(run("return G(" + hash("GimGetFloorIsGimmick") + ", 0, 50000, 0)"));
+    EXPECT_FALSE(lua_toboolean(L, -1));
+    ASSERT_TRUE(run("G(" + hash("GimSetCharaArgsUInt") + ", " + chara + ", 7, 9, 'x', 4)\nreturn G(" +
+                    hash("GimGetCharaArgsUInt") + ", 1, " + object + "), G(" + hash("GimGetCharaArgsUInt") + ", 2, " +
+                    object + ")"));
+    EXPECT_EQ(lua_tointeger(L, -2), 9);
+    EXPECT_EQ(lua_tointeger(L, -1), 0);  // stopped at the text: never stored
+    EXPECT_EQ(ref->m_args[2].type, vesk::CMapGimmickRef::kArgNone);
+    ASSERT_TRUE(run("return G(" + hash("GimSetCharaArgsUInt") + ", " + chara + ")"));
+    EXPECT_FALSE(lua_toboolean(L, -1));  // too few arguments
+
+    Frames(1);
+    EXPECT_EQ(character->gimmickHeld, 1);
+    EXPECT_EQ(character->gimmickNameHash, body->GetNameCrc());
+    ASSERT_TRUE(run("return G(" + hash("GimResetCharaAllState") + ", " + object + ")"));
+    EXPECT_EQ(ref->m_executing, 0);
+    EXPECT_EQ(character->gimmickHeld, 0);
+    EXPECT_EQ(ref->m_args[0].value, 0u);
+    lua_close(L);
+
+    body->RemoveProperty(ref);
+    EXPECT_EQ(vesk::FindMapGimmickRef(body), nullptr);
+    EXPECT_TRUE(vesk::RemoveMapGimmick(kLift));
+    objects.DeleteMapObject(built);
+    Frames(1);
 }
 
 }  // namespace

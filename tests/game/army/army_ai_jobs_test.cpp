@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/foundation/hash.h"
+#include "engine/foundation/seq_context.h"
 #include "engine/runtime/job_manager.h"
 #include "engine/runtime/thread_utility.h"
 #include "game/army/army_battle_manager.h"
@@ -18,6 +19,7 @@
 #include "game/army/army_charas.h"
 #include "game/army/army_groups.h"
 #include "game/data/easy_action.h"
+#include "game/event/seq_command_handlers.h"
 #include "game/field/easy_action_player.h"
 #include "tests/game/field/field_world_fixture.h"
 #include "tests/support/test_allocator.h"
@@ -254,6 +256,39 @@ TEST_F(ArmyRouteEndTest, ARouteEndQueuesItsTriggerOnce) {
         }
     }
     EXPECT_EQ(ends, (std::vector<uint32_t>{0x77}));
+}
+
+TEST_F(ArmyAiTest, TheTroopRouteCommandGivesATroopItsRouteAndTakesItAway) {
+    AddRoute(false);
+    ASSERT_NE(AddArmyGroup(*data, 0x31, TVector3(), 0.0f), 0u);
+    ARMY_BTL_GROUP* group = FindArmyGroupById(*data, 0x31);
+    ASSERT_NE(group, nullptr);
+    varo::ExprContext frame;
+    auto run = [&](uint32_t argc, uint32_t troop, uint32_t route) {
+        varo::ExprValue args[2]{};
+        args[0].SetInt(static_cast<int32_t>(troop));
+        args[1].SetInt(static_cast<int32_t>(route));
+        varo::ExprValue result{};
+        const int32_t handled = seq_cmd::SetArmyTroopRouteCmd(&result, frame, args, argc);
+        return handled == seq_cmd::kSeqCommandDone ? result.ToInt() : -1;
+    };
+    EXPECT_EQ(run(1, 0x31, 5), -1);  // the route argument is required
+    EXPECT_EQ(group->routeId, 0u);
+    EXPECT_EQ(run(2, 0x31, 5), 1);
+    const uint32_t follower = group->routeId;
+    ASSERT_NE(follower, 0u);
+    UpdateArmyBattle(*data, kDt);  // the troop heads along the route it was given
+    EXPECT_EQ(group->movePoint.x, 10.0f);
+    EXPECT_EQ(run(2, 0x99, 5), 1);  // no such troop: nothing changes, still done
+    EXPECT_EQ(group->routeId, follower);
+    EXPECT_EQ(run(2, 0x31, 0), 1);  // route 0 takes it away: the troop heads home
+    EXPECT_EQ(group->routeId, 0u);
+    UpdateArmyBattle(*data, kDt);
+    EXPECT_EQ(group->movePoint.x, 0.0f);
+    // Between battles the command answers 1 and touches nothing.
+    ReleaseArmyBattleData();
+    data = nullptr;
+    EXPECT_EQ(run(2, 0x31, 5), 1);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 
 #include "game/field/behavior_geometry.h"
 #include "game/field/behavior_handlers.h"
+#include "game/field/behavior_navi.h"
 #include "engine/physics/navi_mesh.h"
 #include "engine/runtime/job_manager.h"
 #include "game/map/navi_mesh_manager.h"
@@ -275,6 +276,35 @@ TEST_F(BehaviorWatchPathTest, TheWatchedOneIsAheadOnlyByAPathOfItsOwn) {
     world.FindBody(watched)->position = TVector3(7.5f, 0, 0.5f);
     WalkWithSearches();  // two units along the walker's strip: nearer than the walker's nine
     EXPECT_EQ(watch->band, kWatchAhead);
+}
+
+// While the walker follows its path the navigation knows where it stands; a re-entry point the
+// navigation wrote just before the current waypoint (the walker had left the mesh) is headed for
+// first, and reaching it puts the walker back on its way without skipping the current waypoint.
+TEST_F(BehaviorWatchPathTest, AWalkerTracksItsPathAndHeadsForAReEntryPointFirst) {
+    watch->watched = 0;  // nobody to watch here
+    WalkWithSearches();
+    BEHAVIOR_BODY* body = world.FindBody(walker);
+    NaviRouteRequest* request = FindBehaviorNaviRequest(body->naviRequest);
+    ASSERT_NE(request, nullptr);
+    ASSERT_TRUE(IsNaviRequestFinished(*request));
+    body->position = TVector3(1.0f, 0, 0.5f);
+    Walk();
+    EXPECT_FLOAT_EQ(request->agentPosition.x, 1.0f);
+    EXPECT_FLOAT_EQ(request->agentPosition.z, 0.5f);
+    ASSERT_GE(request->currentWaypoint, 1);
+    const uint16_t current = request->currentWaypoint;
+    const varo::TVector4 goal = request->waypoints[current].position;
+    request->waypoints[current - 1].position = varo::TVector4(5.0f, 0.0f, 0.9f, 1.0f);
+    request->reentryPending = 1;
+    Walk();
+    EXPECT_GT(steer->wantedDirection.z, 0.05f);  // toward the re-entry point, off the straight line
+    EXPECT_EQ(request->reentryPending, 1);
+    body->position = TVector3(5.0f, 0, 0.9f);
+    Walk();
+    EXPECT_EQ(request->reentryPending, 0);
+    EXPECT_EQ(request->currentWaypoint, current);
+    EXPECT_FLOAT_EQ(request->waypoints[current].position.x, goal.x);
 }
 
 }  // namespace

@@ -18,6 +18,9 @@
 #include "engine/script/res_script_kinds.h"
 #include "game/data/map_gimmick_config.h"
 #include "game/map/map_gimmick_manager.h"
+#include "game/map/map_gimmick_ref.h"
+#include "game/map/map_object_properties.h"
+#include "engine/object/object.h"
 #include "tests/support/play_data_root.h"
 
 namespace vesk {
@@ -63,6 +66,14 @@ constexpr const char* kLeverChunk =
     "function Slow() log = log .. 'S' coroutine.yield() coroutine.yield() end\n"
     "function Finalize() log = log .. 'F' end\n"
     "function ReadChara() chara = funcLuaMapGimmickCommand(CRC32('GimGetCharaHdl')) end\n";
+
+// The reference functions of a rider type log too; "ActionRef" yields twice before it returns.
+constexpr const char* kRiderChunk =
+    "log = ''\n"
+    "function InitRef() log = log .. 'i' end\n"
+    "function ActionRef() log = log .. 'a' coroutine.yield() coroutine.yield() log = log .. 'A' end\n"
+    "function EndRef() log = log .. 'e' end\n"
+    "function FinalizeRef() log = log .. 'f' end\n";
 
 class MapGimmickManagerTest : public ::testing::Test {
 protected:
@@ -347,6 +358,103 @@ TEST_F(MapGimmickManagerTest, TheMapInitScriptDelaysTheEntryUntilItsInitReturnsA
     ClearMapGimmicks();
     EXPECT_EQ(FindMapGimmick(80), nullptr);
     RunMapLeaveScript();
+}
+
+// ---- Gimmick references ------------------------------------------------------------------------
+
+class MapGimmickRefTest : public MapGimmickManagerTest {
+protected:
+    void SetUp() override {
+        MapGimmickManagerTest::SetUp();
+        AddType("rider", kRiderChunk);
+        ASSERT_NE(AddMapGimmick(50, 0, "rider"), 0u);
+        ASSERT_NE(AddMapGimmick(51, 0, "lever"), 0u);
+        chara = varo::CreateObjectInArea<varo::CObject>(7, "rider_chara", nullptr, 0);
+        ASSERT_NE(chara, nullptr);
+    }
+    void TearDown() override {
+        if (chara != nullptr) varo::CObject::Delete(chara);
+        varo::FlushPendingDeletes();
+        EXPECT_EQ(CMapGimmickRef::GetHead(), nullptr);
+        ClearMapGimmicks();
+        MapGimmickManagerTest::TearDown();
+    }
+    varo::CObject* chara = nullptr;
+};
+
+TEST_F(MapGimmickRefTest, AReferenceRunsItsFunctionsOneAfterTheOtherAsItsSlotFreesAndHoldsTheField) {
+    MapGimmickManager& manager = GetMapGimmickManager();
+    AttachMapGimmickRefById(manager, 0, chara, 50, false);
+    CMapGimmickRef* ref = FindMapGimmickRef(chara);
+    ASSERT_NE(ref, nullptr);
+    EXPECT_EQ(ref->m_executing, 1);
+    EXPECT_EQ(ref->m_state, CMapGimmickRef::kStateNone);
+    EXPECT_STREQ(std::string(ref->m_typeName, 5).c_str(), "rider");
+    EXPECT_EQ(ref->m_gimmickObjHdl, 0u);
+    // A second attachment while it executes changes nothing.
+    AttachMapGimmickRefById(manager, 9, chara, 51, true);
+    EXPECT_EQ(ref->m_charaHdl, 0u);
+    EXPECT_EQ(ref->m_state, CMapGimmickRef::kStateNone);
+    EXPECT_TRUE(IsGimmickRefType(*ref, "rider"));
+
+    uint32_t updates = 0;
+    uint32_t busyUpdates = 0;
+    while (ref->m_executing != 0 && updates < 20) {
+        UpdateMapGimmicks(0.1f);
+        ++updates;
+        if (manager.activated != 0) ++busyUpdates;
+    }
+    // InitRef; ActionRef named, then run over three steps (two yields); EndRef named and run; the
+    // step after it lets the character go.
+    EXPECT_EQ(updates, 6u);
+    EXPECT_EQ(busyUpdates, 5u);  // the field waits while the reference executes
+    EXPECT_EQ(Log(ref->m_luaInstHdl), "iaAe");
+    EXPECT_EQ(ref->m_state, CMapGimmickRef::kStateEnd);
+    EXPECT_EQ(GetGimmickScriptOwner(Pool(), ref->m_luaInstHdl), chara->GetNameCrc());
+    UpdateMapGimmicks(0.1f);
+    EXPECT_EQ(manager.activated, 0);
+}
+
+TEST_F(MapGimmickRefTest, AReferenceStartedInItsActionRunsNothingAndEndsOnItsFirstStep) {
+    AttachMapGimmickRefById(GetMapGimmickManager(), 0, chara, 50, true);
+    CMapGimmickRef* ref = FindMapGimmickRef(chara);
+    ASSERT_NE(ref, nullptr);
+    EXPECT_EQ(ref->m_state, CMapGimmickRef::kStateEnd);
+    UpdateMapGimmicks(0.1f);
+    EXPECT_EQ(ref->m_executing, 0);
+    EXPECT_EQ(ref->m_luaInstHdl, 0u);
+    EXPECT_EQ(Pool().activeCount, 0u);
+    // An unknown gimmick attaches nothing more.
+    AttachMapGimmickRefById(GetMapGimmickManager(), 0, chara, 77, false);
+    EXPECT_EQ(ref->m_executing, 0);
+}
+
+TEST_F(MapGimmickRefTest, AReferenceWithoutAFieldCharacterOnlyClearsItsArgumentsAndGoingAsksForItsSlot) {
+    MapGimmickManager& manager = GetMapGimmickManager();
+    AttachMapGimmickRefById(manager, 0, chara, 50, false);
+    CMapGimmickRef* ref = FindMapGimmickRef(chara);
+    ASSERT_NE(ref, nullptr);
+    for (int i = 0; i < 3; ++i) UpdateMapGimmicks(0.1f);  // ActionRef runs
+    const uint32_t slot = ref->m_luaInstHdl;
+    ASSERT_TRUE(IsGimmickRefSlotBusy(*ref));
+    ref->m_args[3] = {42, CMapGimmickRef::kArgInteger, 1};
+    // Finalizing without a field character: the arguments become 0 and nothing else runs.
+    FinalizeGimmickRef(*ref);
+    for (const CMapGimmickRef::ARG_VALUE& arg : ref->m_args) {
+        EXPECT_EQ(arg.type, CMapGimmickRef::kArgInteger);
+        EXPECT_EQ(arg.value, 0u);
+    }
+    EXPECT_EQ(ref->m_executing, 1);
+    // Its object goes while ActionRef runs: the slot is asked to go and goes once the function
+    // returns.
+    varo::CObject::Delete(chara);
+    chara = nullptr;
+    varo::FlushPendingDeletes();
+    EXPECT_EQ(CMapGimmickRef::GetHead(), nullptr);
+    EXPECT_EQ(Slot(slot)->releaseRequest, 1);
+    for (int i = 0; i < 3; ++i) UpdateMapGimmicks(0.1f);
+    EXPECT_EQ(Slot(slot)->inUse, 0);
+    EXPECT_EQ(Pool().activeCount, 0u);
 }
 
 }  // namespace
