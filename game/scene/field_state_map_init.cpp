@@ -29,6 +29,7 @@
 #include "game/menu/field_menus.h"
 #include "game/menu/kingdom_menus.h"
 #include "game/menu/battle_hud_menus.h"
+#include "game/scene/event_environment.h"
 #include "game/scene/field_core_states.h"
 #include "game/scene/hand_over_common.h"
 #include "game/scene/scene_manager.h"
@@ -144,8 +145,17 @@ bool MapInitState::Update(FieldStateContext& context) {
                 return false;
             EndMapPickUpCamera();
             const bool eventWaits = trigger.m_event.state == kRequestWaiting;
-            if (!eventWaits || request.warp != 0 || request.musicRefresh != 0) {
-                if (CGameSoundManager* sound = GetGameSoundManager()) sound->UpdateBgm(1, 0);
+            bool updateMusic = !eventWaits || request.warp != 0 || request.musicRefresh != 0;
+            if (!updateMusic) {
+                // The special events (kinds 5 and 6) start over the new map's own music.
+                const uint8_t kind = FindEventEnvironment(trigger.m_event.eventId).kind;
+                updateMusic = kind == kEventEnvSpecial5 || kind == kEventEnvSpecial6;
+            }
+            if (updateMusic) {
+                if (CGameSoundManager* sound = GetGameSoundManager()) {
+                    sound->UpdateBgm(1, 0);
+                    sound->UpdateAreaSound(1, 0);
+                }
             }
             if (!eventWaits) ResumeFieldMenus();
             // The enemies standing where the party arrives are taken away and wait to come back

@@ -39,6 +39,7 @@
 #include "game/map/navi_mesh_manager.h"
 #include "game/map/random_dungeon_state.h"
 #include "game/menu/menu_access.h"
+#include "game/scene/event_environment.h"
 #include "game/scene/field_core_states.h"
 #include "game/scene/scene_manager.h"
 #include "game/scene/scene_state_trg.h"
@@ -307,7 +308,17 @@ bool MapJumpState::Update(FieldStateContext& context) {
 
 void MapJumpState::Leave(FieldStateContext&) {
     SetMenuVisible("loading_menu"_h, false);
-    if (CGameSoundManager* sound = GetGameSoundManager()) sound->SetMapChangeMark(false);
+    CGameSoundManager* sound = GetGameSoundManager();
+    const EventRequest& event = GetScnStateTrg().m_event;
+    if (sound != nullptr && event.state == kRequestWaiting) {
+        // An event waiting to start on the new map that plays without the map's music (or its
+        // ambient sound) fades them out as the map is entered.
+        constexpr float kEventStopFade = 0.5f;
+        const EventEnvironment env = FindEventEnvironment(event.eventId);
+        if (env.stopMusic != 0) sound->StopBgm(kEventStopFade);
+        if (env.stopAmbient != 0) sound->StopAmbient(kEventStopFade);
+    }
+    if (sound != nullptr) sound->SetMapChangeMark(false);
     CScnGameWorld* world = GetScnGameWorld();
     if (varo::CRenderPipeline* pipeline = MapJumpPipeline()) {
         pipeline->m_mapReady = 1;
