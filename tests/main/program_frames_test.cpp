@@ -12095,5 +12095,51 @@ TEST_F(ProgramFrames, AnEventWaitingAtAMapJumpsEndFadesTheMapsMusicAndAmbientOut
     RunFieldStates(*field);
 }
 
+// A return to a dungeon floor (its entry mark set, no entry block of its own) in the program's
+// frames: the floor's start leaves the dungeon's heads-up to free movement's map-entry set-up,
+// which opens it and clears the deferred mark; the entry fields are zeroed, the mark kept until
+// then.
+TEST_F(ProgramFrames, AReturnToADungeonFloorLeavesItsHeadsUpToFreeMovementsSetUp) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::CloseMenuScreen(vesk::kRandomDungeonMenuName);
+    Frames(1);
+    ASSERT_FALSE(vesk::IsMenuScreenOpen(vesk::kRandomDungeonMenuName));
+    const float entry[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    ASSERT_TRUE(vesk::EnterRandomDungeon("sample_map"_h, entry));
+    vesk::RandomDungeonManager& dungeon = vesk::GetRandomDungeonState();
+    dungeon.dungeonId = "rd_sample"_h;
+    dungeon.entry.mark = 1;
+
+    vesk::CRpgStateMachine& machine = field->GetMachine();
+    vesk::FieldStateContext context = vesk::CRpgStateMachine::MakeStepContext(field, nullptr, 0.0f);
+    context.nextState = vesk::kFieldStateRandomDungeonInit;
+    machine.Change(context);
+    EXPECT_EQ(dungeon.deferredHud, 1);
+    bool openedByTheFloorsStart = false;
+    for (int i = 0; i < 600 && machine.GetCurrentNumber() == vesk::kFieldStateRandomDungeonInit; ++i) {
+        for (const vesk::PartyMemberWork& work : vesk::GetGameDataContainer()->partyStatus.work.members) {
+            vesk::MapObject* object = world->GetMapObjects().FindMapObjectByHandle(work.words[vesk::kMemberObjectHandle]);
+            if (object != nullptr) object->loadState = vesk::kMapObjectLoadReady;
+        }
+        openedByTheFloorsStart = openedByTheFloorsStart || vesk::IsMenuScreenOpen(vesk::kRandomDungeonMenuName);
+        ASSERT_TRUE(RunFrame(kFirstFrameTime));
+    }
+    ASSERT_EQ(machine.GetCurrentNumber(), vesk::kFieldStateMoveMain);
+    Frames(2);  // a set-up deferred to the first free frame has run by now
+    EXPECT_FALSE(openedByTheFloorsStart);
+    EXPECT_TRUE(vesk::IsMenuScreenOpen(vesk::kRandomDungeonMenuName));
+    EXPECT_EQ(dungeon.deferredHud, 0);
+    EXPECT_EQ(dungeon.entry.mark, 0);
+    EXPECT_EQ(world->GetSceneState().dungeonArrival, 0);  // taken by the set-up on the floor
+
+    vesk::InitRandomDungeonManager();
+    vesk::CloseMenuScreen(vesk::kRandomDungeonMenuName);
+    vesk::GetScnStateTrg().ResetSceneRequests();
+    SettleField(*field);
+}
+
 }  // namespace
 }  // namespace varo
