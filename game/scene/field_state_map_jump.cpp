@@ -16,6 +16,7 @@
 #include "engine/pipeline/render_pipeline.h"
 #include "game/app/main_component.h"
 #include "game/battle/btl_ai_config_list.h"
+#include "game/battle/cmd_eff_instance.h"
 #include "game/camera/camera_ctrl_offset.h"
 #include "game/camera/field_cameras.h"
 #include "game/data/access/area_path_queries.h"
@@ -328,6 +329,8 @@ void MapJumpState::Leave(FieldStateContext&) {
         world->GetMapChange().mapReady = 1;
         if (m_resumeDirectly != 0) RefreshMapObjectConditions(*world);
     }
+    // No battle command's effect carries over into the map just entered.
+    ClearCmdEffectInstances();
     SetGlobalEffectLock(false);
 }
 

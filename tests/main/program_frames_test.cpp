@@ -12141,5 +12141,33 @@ TEST_F(ProgramFrames, AReturnToADungeonFloorLeavesItsHeadsUpToFreeMovementsSetUp
     SettleField(*field);
 }
 
+// A map jump in the program's frames ends the battle command effects still running on the map
+// it leaves: an instance that would have stayed is gone once the destination is built.
+TEST_F(ProgramFrames, AMapJumpEndsTheCommandEffectsStillRunning) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    const uint32_t effects[3] = {0, 0, 0};
+    const uint32_t handle = vesk::StartCmdEffectInstanceKind3(vesk::CMD_EFF_INSTANCE_START{}, effects, 0);
+    ASSERT_NE(handle, 0u);
+    Frames(1);
+    ASSERT_NE(vesk::FindCmdEffectInstance(handle), nullptr);  // nothing let go: it stays
+
+    vesk::MapJumpRequest request;
+    vesk::ClearMapJumpRequest(&request);
+    request.destinationMap = world->GetWorldMapId();
+    request.parameters.jumpKind = 1;  // within the map
+    ASSERT_TRUE(vesk::GetScnStateTrg().RequestMapJump(request, true));
+    vesk::CRpgStateMachine& machine = field->GetMachine();
+    for (int i = 0; i < 600 && machine.GetCurrentNumber() != vesk::kFieldStateMapJump; ++i) Frames(1);
+    ASSERT_EQ(machine.GetCurrentNumber(), vesk::kFieldStateMapJump);
+    EXPECT_NE(vesk::FindCmdEffectInstance(handle), nullptr);
+    for (int i = 0; i < 600 && machine.GetCurrentNumber() == vesk::kFieldStateMapJump; ++i) Frames(1);
+    EXPECT_NE(machine.GetCurrentNumber(), vesk::kFieldStateMapJump);
+    EXPECT_EQ(vesk::FindCmdEffectInstance(handle), nullptr);
+    RunFieldStates(*field);
+}
+
 }  // namespace
 }  // namespace varo
