@@ -1,8 +1,9 @@
 // Field state 2: the map just built is made ready to walk. Enter sets the party up (the line-up's
 // field objects, the four field slots), re-evaluates the quests, sets the map's NPCs and objects
-// up, places the party at the jump's start and the listener behind the player; Update waits for
-// the party, the NPCs, the enemies and the effects, settles a frame, then gives the camera the
-// map's values and resumes the field (or goes on to the army battle of an army-battle map).
+// up, places the party at the jump's start and the listener behind the player and starts the wind
+// list again from the map's winds; Update waits for the party, the NPCs, the enemies and the
+// effects, settles a frame, then gives the camera the map's values and resumes the field (or goes
+// on to the army battle of an army-battle map).
 #include <cmath>
 
 #include "engine/camera/camera.h"
@@ -26,6 +27,7 @@
 #include "game/field/world_camera.h"
 #include "game/funya/funya_ctrl_flags.h"
 #include "game/funya/funya_manager.h"
+#include "game/map/map_wind_manager.h"
 #include "game/menu/field_menus.h"
 #include "game/menu/kingdom_menus.h"
 #include "game/menu/battle_hud_menus.h"
@@ -131,6 +133,7 @@ void MapInitState::Enter(FieldStateContext&) {
     SetUpMapPeopleAndObjects(*world, request.parameters.jumpKind != kJumpToArmyMap);
     PlacePartyAtJumpStart(*world, request);
     PlaceListenerBehindPlayer(*world);
+    CMapWindManager::SetupMapWinds();
 }
 
 bool MapInitState::Update(FieldStateContext& context) {

@@ -12169,5 +12169,35 @@ TEST_F(ProgramFrames, AMapJumpEndsTheCommandEffectsStillRunning) {
     RunFieldStates(*field);
 }
 
+// A map's set-up in the program's frames starts the wind list again from the map's own winds: a
+// source left from before is gone and the map's wind is back as its record gives it.
+TEST_F(ProgramFrames, AMapsSetUpStartsTheWindListAgainFromTheMapsWinds) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::CMapWindManager::SETTING_WIND_INFO* own = vesk::CMapWindManager::FindWind(0);
+    ASSERT_NE(own, nullptr);  // the sample map's one wind
+    const float strength = own->strength;
+    own->strength = strength + 7.0f;
+    vesk::CMapWindManager::WIND_SETTING stray;
+    stray.strength = 1.0f;
+    ASSERT_TRUE(vesk::CMapWindManager::AddWind(stray, 5, TVector3(0.0f, 0.0f, 0.0f), 0.0f, -1.0f));
+
+    vesk::MapJumpRequest request;
+    vesk::ClearMapJumpRequest(&request);
+    request.destinationMap = world->GetWorldMapId();
+    request.parameters.jumpKind = 1;  // within the map: it is not built again, only set up
+    ASSERT_TRUE(vesk::GetScnStateTrg().RequestMapJump(request, true));
+    vesk::CRpgStateMachine& machine = field->GetMachine();
+    for (int i = 0; i < 600 && machine.GetCurrentNumber() != vesk::kFieldStateMapInit; ++i) Frames(1);
+    ASSERT_EQ(machine.GetCurrentNumber(), vesk::kFieldStateMapInit);
+    EXPECT_EQ(vesk::CMapWindManager::FindWind(5), nullptr);
+    ASSERT_NE(vesk::CMapWindManager::FindWind(0), nullptr);
+    EXPECT_FLOAT_EQ(vesk::CMapWindManager::FindWind(0)->strength, strength);
+    EXPECT_EQ(vesk::CMapWindManager::GetList().GetCount(), 1u);
+    RunFieldStates(*field);
+}
+
 }  // namespace
 }  // namespace varo
