@@ -24,6 +24,7 @@
 #include "game/field/map_data.h"
 #include "game/field/map_object.h"
 #include "game/field/npc_controller.h"
+#include "game/field/trigger_scripts.h"
 #include "game/field/world_camera.h"
 #include "game/funya/funya_ctrl_flags.h"
 #include "game/funya/funya_manager.h"
@@ -67,6 +68,11 @@ using namespace field_state_map_init_detail;
 bool IsEffectManagerBusy() {
     varo::IEffectController* effects = varo::GetEffectController();
     return effects != nullptr && effects->QueryLoadState(0, 0);
+}
+
+void RunTriggerScriptsNow(CScnGameWorld& world) {
+    UpdateTriggerScriptRunner(world.GetGeneralTriggerRunner());
+    UpdateTriggerScriptRunner(world.GetQuestTriggerRunner());
 }
 
 void PlaceListenerBehindPlayer(CScnGameWorld& world) {

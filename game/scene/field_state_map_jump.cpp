@@ -78,12 +78,6 @@ void SendMapEvent(uint32_t index, uint32_t hash, void** args, uint32_t count) {
     if (varo::IMapController* maps = varo::GetMapController()) maps->SendMapEvent(index, &hash, args, count, 1);
 }
 
-// Both trigger runners once, in this frame, after a trigger fired.
-void RunTriggerScriptsNow(CScnGameWorld& world) {
-    world.GetGeneralTriggerRunner().Update();
-    world.GetQuestTriggerRunner().Update();
-}
-
 void HoldBattleBank(uint8_t destinationKind) {
     CGameSoundManager* sound = GetGameSoundManager();
     if (sound == nullptr) return;

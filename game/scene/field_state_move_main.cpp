@@ -97,7 +97,7 @@ void MarkTouchedAreasEntered(CScnGameWorld& world) {
 // takes a newly entered area runs its trigger scripts at once.
 void RunEntryAreaPass(CScnGameWorld& world, const MapObject& player) {
     const CheckAreaResult stop = world.GetCheckAreas().WalkOnEntry(player.position, OnMapLinkTrigger);
-    if (stop.kind != 0 && stop.code != 0) move_main_detail::RunTriggerRunners(world);
+    if (stop.kind != 0 && stop.code != 0) RunTriggerScriptsNow(world);
 }
 
 bool IsHeadTutorialPage(CScnGameWorld& world) {

@@ -180,10 +180,7 @@ bool PhaseUpdateState::Update(FieldStateContext& context) {
     PlayRunState& run = data->playRun;
     if (run.phaseUpdateMode < PlayRunState::kPhaseWithoutCommands && run.phaseUpdateMode != PlayRunState::kPhaseAfterLoad) {
         RunPhaseCommands(m_sequence, phase.m_Parmanent.m_currentPhase);
-        if (QueueTriggerCommand(*world, kTriggerPhaseUpdated, 0, 0)) {
-            world->GetGeneralTriggerRunner().Update();
-            world->GetQuestTriggerRunner().Update();
-        }
+        if (QueueTriggerCommand(*world, kTriggerPhaseUpdated, 0, 0)) RunTriggerScriptsNow(*world);
     }
     run.phaseUpdateMode = PlayRunState::kPhaseAdvance;
     run.phaseUpdateRequested = 0;
