@@ -2804,12 +2804,19 @@ TEST_F(ProgramFrames, TheFieldsPopupMinimapAndNoticeStepsRunEachFrame) {
     Frames(1);
 }
 
+// The party slot and controlled member a test's own leader stood in for (DropLeader puts them
+// back, so the field's own leader leads the next test again).
+vesk::FieldPartySlot g_leaderSlotBefore;
+uint8_t g_controlledIndexBefore = 0;
+
 // The leader of the sample tests: a field object as the controlled member of the party.
 uint32_t MakeLeader(vesk::CScnGameWorld& world, const TVector3& position) {
     vesk::MAP_OBJECT_DESC info;
     info.name = "party_leader";
     const uint32_t leader = world.GetMapObjects().CreateMapObject(info);
     if (leader == 0) return 0;
+    g_leaderSlotBefore = world.GetFieldPartySlot(0);
+    g_controlledIndexBefore = vesk::GetGameDataContainer()->playData.m_controlledCharaIndex;
     world.GetFieldPartySlot(0).objectHandle = leader;
     vesk::GetGameDataContainer()->playData.m_controlledCharaIndex = 0;
     world.GetMapObjects().FindMapObjectByHandle(leader)->position = position;
@@ -2830,7 +2837,9 @@ uint32_t RequestSampleCharacter(vesk::CMapObjectManager& objects, const char* na
 
 void DropLeader(vesk::CScnGameWorld& world, uint32_t leader) {
     world.GetMapObjects().DeleteMapObject(leader);
-    world.GetFieldPartySlot(0) = vesk::FieldPartySlot{};
+    world.GetFieldPartySlot(0) = g_leaderSlotBefore;
+    vesk::GetGameDataContainer()->playData.m_controlledCharaIndex = g_controlledIndexBefore;
+    g_leaderSlotBefore = vesk::FieldPartySlot{};
 }
 
 // What the steps and the field's light pass drive each frame: the battle frame (not while an army
