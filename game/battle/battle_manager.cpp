@@ -283,7 +283,7 @@ void CBattleManager::Reset() {
     if (m_timerList.IsCreated()) m_timerList.RemoveAll();
     if (m_colList.IsCreated()) m_colList.Clear();
     if (m_eventList.IsCreated()) m_eventList.Clear();
-    m_footings.DeleteAllFootings();
+    ReleaseMapGimmickObjects(m_footings);
     battle_manager_detail::ClearSceneWords(*this);
 }
 

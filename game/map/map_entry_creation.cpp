@@ -10,7 +10,6 @@
 #include "engine/object/object.h"
 #include "game/data/game_data_root.h"
 #include "game/data/map_config.h"
-#include "game/data/map_wind_config.h"
 #include "game/map/map_wind_manager.h"
 #include "game/map/map_controller.h"
 #include "game/map/map_events.h"
@@ -151,37 +150,6 @@ void StepToCreate(MapEntry& entry) {
     entry.creationStep = kStepPickHandler;
 }
 
-// The winds of the map now shown: each setting of the map's wind record whose index is not yet a
-// key of the wind list. A setting's nested block is the wind setting itself (third vector the
-// direction, fourth the extent, float B the strength, float A the variation, byte B the kind,
-// byte A the flags, the flag the no-margin byte); its first vector is the position.
-void AddCurrentMapWinds(uint32_t mapId) {
-    const GameDataRoot* root = GetGameDataRoot();
-    const GDSWindConfig* winds = root != nullptr ? root->GetTable<GDSWindConfig>(GameDataSlot::WindDataConfig) : nullptr;
-    const MapWindRecord* record = winds != nullptr && winds->IsLoaded() ? winds->FindWind(mapId) : nullptr;
-    if (record == nullptr) return;
-    CMapWindManager::WIND_SETTING settings[CMapWindManager::kCapacity];
-    varo::TVector3 positions[CMapWindManager::kCapacity];
-    uint32_t n = 0;
-    for (int32_t i = 0; i < record->settingCount && n < CMapWindManager::kCapacity; ++i) {
-        const MapWindSetting* setting = GDSWindConfig::GetSetting(record, i);
-        if (setting == nullptr) break;
-        CMapWindManager::WIND_SETTING& wind = settings[n];
-        for (int k = 0; k < 3; ++k) {
-            wind.direction[k] = setting->detail.third[k];
-            wind.extent[k] = setting->detail.fourth[k];
-        }
-        wind.strength = setting->detail.floatB;
-        wind.variation = setting->detail.floatA;
-        wind.kind = setting->detail.byteB;
-        wind.flags = setting->detail.byteA;
-        wind.noMargin = setting->detail.flag;
-        positions[n] = varo::TVector3(setting->first[0], setting->first[1], setting->first[2]);
-        ++n;
-    }
-    CMapWindManager::AddMapWinds(settings, positions, nullptr, n);
-}
-
 // Step 6: the property that answers the map's events.
 void PickHandler(MapTables& tables, MapEntry& entry) {
     varo::CObject* object = entry.object;
@@ -202,7 +170,7 @@ void PickHandler(MapTables& tables, MapEntry& entry) {
     entry.handler = handler;
     entry.state = kMapStateCreated;
     if (entry.index == tables.activeMap || entry.index == GetGameMapController().GetCurrentMap())
-        AddCurrentMapWinds(entry.dataId);
+        CMapWindManager::AddWindsOfMap(entry.dataId);
 }
 
 }  // namespace map_creation_detail

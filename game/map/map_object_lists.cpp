@@ -156,20 +156,20 @@ bool CFootingManager::InitFootingManager() {
 }
 
 void CFootingManager::TermFootingManager() {
-    ClearFields();
-    DeleteAllFootings();
+    ReleaseMapGimmickObjects(*this);
     m_footings.Release();
 }
 
-void CFootingManager::DeleteAllFootings() {
-    while (m_footings.IsCreated() && m_footings.begin() != m_footings.end()) {
-        SETTING_FOOTING_INFO* footing = &*m_footings.begin();
+void ReleaseMapGimmickObjects(CFootingManager& footings) {
+    CFootingManager::List& list = footings.m_footings;
+    while (list.IsCreated() && list.begin() != list.end()) {
+        CFootingManager::SETTING_FOOTING_INFO* footing = &*list.begin();
         footing->deleteRequest = 1;
         if (varo::CObject* object = varo::FindObjectBySearchHandle(footing->objectHandle)) object->RequestDelete();
         footing->objectHandle = 0;
-        m_footings.RemoveElement(footing);
+        list.RemoveElement(footing);
     }
-    ClearFields();
+    footings.ClearFields();
 }
 
 }  // namespace vesk

@@ -166,9 +166,6 @@ public:
     bool InitFootingManager();
     // Every footing deleted, the fields 0, the list released.
     void TermFootingManager();
-    // Every footing marked for deletion, its effect object (when it still exists) asked to
-    // delete itself, its record removed; then every manager field 0.
-    void DeleteAllFootings();
     List& GetFootings() { return m_footings; }
 
     uint64_t touchMask[2] = {};
@@ -180,9 +177,16 @@ public:
     uint8_t announce = 0;
 
 private:
+    friend void ReleaseMapGimmickObjects(CFootingManager& footings);
     void ClearFields();
     List m_footings;
 };
+
+// The footing gimmick list let go (a battle's or a field battle area's end, the battle manager's
+// reset): every footing marked for deletion, its gimmick object (when it still exists) asked to
+// delete itself, its record removed; then every field of the manager 0. The list stays made and
+// takes footings again.
+void ReleaseMapGimmickObjects(CFootingManager& footings);
 
 // The process-wide lists made at game start (area 7) and released at the end.
 ColShapeList& GetColShapeList();

@@ -3,6 +3,10 @@
 
 #include <cmath>
 
+#include "game/data/game_data_root.h"
+#include "game/data/map_wind_config.h"
+#include "game/field/game_world.h"
+
 namespace vesk {
 namespace map_wind_detail {
 CMapWindManager::WindList g_windList;
@@ -66,6 +70,48 @@ uint32_t CMapWindManager::AddMapWinds(const WIND_SETTING* settings, const varo::
         if (AddWind(settings[i], i, positions[i], shapeValues != nullptr ? shapeValues[i] : 0.0f, -1.0f)) ++added;
     }
     return added;
+}
+
+// A setting's nested block is the wind setting itself (third vector the direction, fourth the
+// extent, float B the strength, float A the variation, byte B the kind, byte A the flags, the flag
+// the no-margin byte); its first vector is the position.
+uint32_t CMapWindManager::AddWindsOfMap(uint32_t mapId) {
+    const GameDataRoot* root = GetGameDataRoot();
+    const GDSWindConfig* winds = root != nullptr ? root->GetTable<GDSWindConfig>(GameDataSlot::WindDataConfig) : nullptr;
+    const MapWindRecord* record = winds != nullptr && winds->IsLoaded() ? winds->FindWind(mapId) : nullptr;
+    if (record == nullptr) return 0;
+    CMapWindManager::WIND_SETTING settings[CMapWindManager::kCapacity];
+    varo::TVector3 positions[CMapWindManager::kCapacity];
+    uint32_t n = 0;
+    for (int32_t i = 0; i < record->settingCount && n < CMapWindManager::kCapacity; ++i) {
+        const MapWindSetting* setting = GDSWindConfig::GetSetting(record, i);
+        if (setting == nullptr) break;
+        CMapWindManager::WIND_SETTING& wind = settings[n];
+        for (int k = 0; k < 3; ++k) {
+            wind.direction[k] = setting->detail.third[k];
+            wind.extent[k] = setting->detail.fourth[k];
+        }
+        wind.strength = setting->detail.floatB;
+        wind.variation = setting->detail.floatA;
+        wind.kind = setting->detail.byteB;
+        wind.flags = setting->detail.byteA;
+        wind.noMargin = setting->detail.flag;
+        positions[n] = varo::TVector3(setting->first[0], setting->first[1], setting->first[2]);
+        ++n;
+    }
+    return AddMapWinds(settings, positions, nullptr, n);
+}
+
+void CMapWindManager::ClearWinds() {
+    WindList& list = GetList();
+    if (list.IsCreated()) list.Clear();
+}
+
+void CMapWindManager::SetupMapWinds() {
+    ClearWinds();
+    const CScnGameWorld* world = GetScnGameWorld();
+    const uint32_t mapId = world != nullptr ? world->GetWorldMapId() : 0;
+    if (mapId != 0) AddWindsOfMap(mapId);
 }
 
 CMapWindManager::SETTING_WIND_INFO* CMapWindManager::FindWind(uint32_t key) {

@@ -1,7 +1,8 @@
 // The map's wind sources: one global keyed list of SETTING_WIND_INFO records (capacity 64, memory
 // area 7), made empty by the game systems' start-up. Sources are appended by AddWind (the map's
 // own winds with their index as key and an endless life), moved by UpdateWind and gusted once a
-// frame by UpdateGusts, which also lets a source with a life fade out and go. Main thread.
+// frame by UpdateGusts, which also lets a source with a life fade out and go; a map's set-up
+// (SetupMapWinds) starts the list again from that map's winds. Main thread.
 #pragma once
 
 #include <cstdint>
@@ -66,6 +67,15 @@ public:
     // an endless life (the current map's winds). Returns the number added.
     static uint32_t AddMapWinds(const WIND_SETTING* settings, const varo::TVector3* positions,
                                 const float* shapeValues, uint32_t count);
+    // Adds every wind of map `mapId`'s wind record (its settings, by index) whose index is not a
+    // key of the list yet, endless; nothing for a map without a record or with the wind table not
+    // loaded. The number added.
+    static uint32_t AddWindsOfMap(uint32_t mapId);
+    // Every source removed; the list stays made.
+    static void ClearWinds();
+    // A map's set-up: the list emptied, then the winds of the field world's current map added
+    // (none without a world or a current map), so that no wind of the map left stays behind.
+    static void SetupMapWinds();
     // Moves the source of `key`. Answers false when the list was not created, true when the key
     // is absent, and false after a move (the answer says "absent", not "moved").
     static bool UpdateWind(uint32_t key, const varo::TVector3& position, float value);

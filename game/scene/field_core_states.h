@@ -130,6 +130,9 @@ void SetUpMapPeopleAndObjects(CScnGameWorld& world, bool npcs);
 void PlaceListenerBehindPlayer(CScnGameWorld& world);
 // While the effect manager still loads effects.
 bool IsEffectManagerBusy();
+// Both trigger runners once (general first), in this frame: the scripts of a trigger that has
+// just fired start now rather than in the field's next frame.
+void RunTriggerScriptsNow(CScnGameWorld& world);
 
 // The map script's path: every "<MAP>" of the template replaced by the map's name. False (and out
 // empty) when the path does not fit, so that a cut path never names another script.

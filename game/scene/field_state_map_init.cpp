@@ -1,8 +1,9 @@
 // Field state 2: the map just built is made ready to walk. Enter sets the party up (the line-up's
 // field objects, the four field slots), re-evaluates the quests, sets the map's NPCs and objects
-// up, places the party at the jump's start and the listener behind the player; Update waits for
-// the party, the NPCs, the enemies and the effects, settles a frame, then gives the camera the
-// map's values and resumes the field (or goes on to the army battle of an army-battle map).
+// up, places the party at the jump's start and the listener behind the player and starts the wind
+// list again from the map's winds; Update waits for the party, the NPCs, the enemies and the
+// effects, settles a frame, then gives the camera the map's values and resumes the field (or goes
+// on to the army battle of an army-battle map).
 #include <cmath>
 
 #include "engine/camera/camera.h"
@@ -23,12 +24,15 @@
 #include "game/field/map_data.h"
 #include "game/field/map_object.h"
 #include "game/field/npc_controller.h"
+#include "game/field/trigger_scripts.h"
 #include "game/field/world_camera.h"
 #include "game/funya/funya_ctrl_flags.h"
 #include "game/funya/funya_manager.h"
+#include "game/map/map_wind_manager.h"
 #include "game/menu/field_menus.h"
 #include "game/menu/kingdom_menus.h"
 #include "game/menu/battle_hud_menus.h"
+#include "game/scene/event_environment.h"
 #include "game/scene/field_core_states.h"
 #include "game/scene/hand_over_common.h"
 #include "game/scene/scene_manager.h"
@@ -64,6 +68,11 @@ using namespace field_state_map_init_detail;
 bool IsEffectManagerBusy() {
     varo::IEffectController* effects = varo::GetEffectController();
     return effects != nullptr && effects->QueryLoadState(0, 0);
+}
+
+void RunTriggerScriptsNow(CScnGameWorld& world) {
+    UpdateTriggerScriptRunner(world.GetGeneralTriggerRunner());
+    UpdateTriggerScriptRunner(world.GetQuestTriggerRunner());
 }
 
 void PlaceListenerBehindPlayer(CScnGameWorld& world) {
@@ -130,6 +139,7 @@ void MapInitState::Enter(FieldStateContext&) {
     SetUpMapPeopleAndObjects(*world, request.parameters.jumpKind != kJumpToArmyMap);
     PlacePartyAtJumpStart(*world, request);
     PlaceListenerBehindPlayer(*world);
+    CMapWindManager::SetupMapWinds();
 }
 
 bool MapInitState::Update(FieldStateContext& context) {
@@ -144,8 +154,17 @@ bool MapInitState::Update(FieldStateContext& context) {
                 return false;
             EndMapPickUpCamera();
             const bool eventWaits = trigger.m_event.state == kRequestWaiting;
-            if (!eventWaits || request.warp != 0 || request.musicRefresh != 0) {
-                if (CGameSoundManager* sound = GetGameSoundManager()) sound->UpdateBgm(1, 0);
+            bool updateMusic = !eventWaits || request.warp != 0 || request.musicRefresh != 0;
+            if (!updateMusic) {
+                // The special events (kinds 5 and 6) start over the new map's own music.
+                const uint8_t kind = FindEventEnvironment(trigger.m_event.eventId).kind;
+                updateMusic = kind == kEventEnvSpecial5 || kind == kEventEnvSpecial6;
+            }
+            if (updateMusic) {
+                if (CGameSoundManager* sound = GetGameSoundManager()) {
+                    sound->UpdateBgm(1, 0);
+                    sound->UpdateAreaSound(1, 0);
+                }
             }
             if (!eventWaits) ResumeFieldMenus();
             // The enemies standing where the party arrives are taken away and wait to come back

@@ -16,6 +16,7 @@
 #include "engine/pipeline/render_pipeline.h"
 #include "game/app/main_component.h"
 #include "game/battle/btl_ai_config_list.h"
+#include "game/battle/cmd_eff_instance.h"
 #include "game/camera/camera_ctrl_offset.h"
 #include "game/camera/field_cameras.h"
 #include "game/data/access/area_path_queries.h"
@@ -39,6 +40,7 @@
 #include "game/map/navi_mesh_manager.h"
 #include "game/map/random_dungeon_state.h"
 #include "game/menu/menu_access.h"
+#include "game/scene/event_environment.h"
 #include "game/scene/field_core_states.h"
 #include "game/scene/scene_manager.h"
 #include "game/scene/scene_state_trg.h"
@@ -74,12 +76,6 @@ varo::ScriptValue UnsignedArgument(uint32_t value) {
 
 void SendMapEvent(uint32_t index, uint32_t hash, void** args, uint32_t count) {
     if (varo::IMapController* maps = varo::GetMapController()) maps->SendMapEvent(index, &hash, args, count, 1);
-}
-
-// Both trigger runners once, in this frame, after a trigger fired.
-void RunTriggerScriptsNow(CScnGameWorld& world) {
-    world.GetGeneralTriggerRunner().Update();
-    world.GetQuestTriggerRunner().Update();
 }
 
 void HoldBattleBank(uint8_t destinationKind) {
@@ -307,7 +303,17 @@ bool MapJumpState::Update(FieldStateContext& context) {
 
 void MapJumpState::Leave(FieldStateContext&) {
     SetMenuVisible("loading_menu"_h, false);
-    if (CGameSoundManager* sound = GetGameSoundManager()) sound->SetMapChangeMark(false);
+    CGameSoundManager* sound = GetGameSoundManager();
+    const EventRequest& event = GetScnStateTrg().m_event;
+    if (sound != nullptr && event.state == kRequestWaiting) {
+        // An event waiting to start on the new map that plays without the map's music (or its
+        // ambient sound) fades them out as the map is entered.
+        constexpr float kEventStopFade = 0.5f;
+        const EventEnvironment env = FindEventEnvironment(event.eventId);
+        if (env.stopMusic != 0) sound->StopBgm(kEventStopFade);
+        if (env.stopAmbient != 0) sound->StopAmbient(kEventStopFade);
+    }
+    if (sound != nullptr) sound->SetMapChangeMark(false);
     CScnGameWorld* world = GetScnGameWorld();
     if (varo::CRenderPipeline* pipeline = MapJumpPipeline()) {
         pipeline->m_mapReady = 1;
@@ -317,6 +323,8 @@ void MapJumpState::Leave(FieldStateContext&) {
         world->GetMapChange().mapReady = 1;
         if (m_resumeDirectly != 0) RefreshMapObjectConditions(*world);
     }
+    // No battle command's effect carries over into the map just entered.
+    ClearCmdEffectInstances();
     SetGlobalEffectLock(false);
 }
 

@@ -21,6 +21,7 @@
 #include "game/funya/funya_manager.h"
 #include "game/map/compass_guides.h"
 #include "game/map/gimmick_effects.h"
+#include "game/map/map_object_lists.h"
 #include "game/map/random_dungeon_floor.h"
 #include "game/menu/info_queue.h"
 #include "game/scene/field_state_move_internal.h"
@@ -155,8 +156,8 @@ void MoveMainState::LeaveBattleArea(CScnGameWorld& world) {
     EndSummonTimers();
     if (CBattleManager* battle = GetBattleManager()) {
         battle->fieldWord = 0;
-        // The area's footings go with its battle, their effect objects deleted.
-        battle->GetFootingManager().DeleteAllFootings();
+        // The area's footings go with its battle, their gimmick objects deleted.
+        ReleaseMapGimmickObjects(battle->GetFootingManager());
     }
     PurgeDiscardableInfoMessages(world.GetInfoQueue(kInfoQueueGeneralWindow));
     UpdateBattleHudVisibility(world, 0.0f, true);
@@ -183,7 +184,7 @@ void MoveMainState::ClearBattleArea(CScnGameWorld& world, uint32_t) {
     EndSummonTimers();
     generator.SetAllGroupsActive(false);
     PurgeDiscardableInfoMessages(world.GetInfoQueue(kInfoQueueGeneralWindow));
-    if (CBattleManager* battle = GetBattleManager()) battle->GetFootingManager().DeleteAllFootings();
+    if (CBattleManager* battle = GetBattleManager()) ReleaseMapGimmickObjects(battle->GetFootingManager());
     PostFunyaBattleEnd();
     SetPartyBattleMode(world, false, true, 0, 0);
     UpdateBattleHudVisibility(world, 0.0f, true);

@@ -34,9 +34,4 @@ inline bool IsInBattleArea() {
     return data != nullptr && data->partyStatus.work.battle.encounterId != 0;
 }
 
-inline void RunTriggerRunners(CScnGameWorld& world) {
-    world.GetGeneralTriggerRunner().Update();
-    world.GetQuestTriggerRunner().Update();
-}
-
 }  // namespace vesk::move_main_detail

@@ -10,6 +10,7 @@
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_add_status_table.h"
 #include "game/battle/enemy_generate_manager.h"
+#include "game/chara/move_points.h"
 #include "game/chara/player_control.h"
 #include "game/data/access/chara_se_triggers.h"
 #include "game/data/access/map_queries.h"
@@ -41,6 +42,7 @@
 #include "game/save/game_save_control.h"
 #include "game/menu/menu_access.h"
 #include "game/scene/event_environment.h"
+#include "game/scene/field_core_states.h"
 #include "game/scene/field_state_move_internal.h"
 #include "game/scene/hand_over_common.h"
 #include "game/scene/scene_manager.h"
@@ -95,7 +97,7 @@ void MarkTouchedAreasEntered(CScnGameWorld& world) {
 // takes a newly entered area runs its trigger scripts at once.
 void RunEntryAreaPass(CScnGameWorld& world, const MapObject& player) {
     const CheckAreaResult stop = world.GetCheckAreas().WalkOnEntry(player.position, OnMapLinkTrigger);
-    if (stop.kind != 0 && stop.code != 0) move_main_detail::RunTriggerRunners(world);
+    if (stop.kind != 0 && stop.code != 0) RunTriggerScriptsNow(world);
 }
 
 bool IsHeadTutorialPage(CScnGameWorld& world) {
@@ -275,6 +277,9 @@ MoveMainState::Step MoveMainState::UpdateWaits(FieldStateContext& context, CScnG
     }
     if (world.IsTriggerScriptRunning()) return Step::kKeep;
     if (m_setupDone == 0) {
+        // The deferred set-up waits until the effects still loading (a scene's or an event's)
+        // are there.
+        if (IsEffectManagerBusy()) return Step::kKeep;
         m_setupDone = 1;
         RunMapEntrySetup(*this, context);
     }
@@ -453,6 +458,8 @@ void MoveMainState::Leave(FieldStateContext&) {
         if (bytes.navigationActive != 0) {
             bytes.navigationActive = 0;
             GetNaviMeshManager().ResetNaviRequests();
+            // No walk or jump of this map carries on into the next one.
+            if (CharaMoveRequestList* moves = GetMovePointList()) moves->Clear();
         }
         if (CBattleManager* battle = GetBattleManager()) {
             battle->mapChange[0] = 1;

@@ -141,6 +141,10 @@ void MoveMainState::RunMapEntrySetup(MoveMainState& state, FieldStateContext&) {
 
     const bool kingdomMap = mapKind == 7;
     ShowKingdomGuide(kingdomMap);
+    // The kingdom mode takes over at once: a motion the player was still to play is dropped.
+    if (kingdomMap && bytes.enterKingdom != 0) {
+        if (MapObject* player = FindControlledMember(*world)) player->drive.motionPending = 0;
+    }
 
     INVENTORY_OVERFLOW overflow;
     if (GetInventoryOverflow(overflow)) {

@@ -118,10 +118,15 @@ void PhaseUpdateState::Enter(FieldStateContext&) {
     if (record != nullptr && advance) m_step = kStepSettle;
     if (!advance) return;
     CScnGameWorld* world = GetScnGameWorld();
-    const uint8_t saveKind = record != nullptr ? record->value11 : kSaveAtNextMapEntry;
-    if (saveKind == kSaveAtNextMapEntry) {
+    if (record == nullptr) {
         if (world != nullptr) world->GetSceneState().autosaveMark = 1;
-    } else if (saveKind == kSaveSnapshot) {
+        return;
+    }
+    if (record->value11 == kSaveAtNextMapEntry) {
+        // The autosave of the next map entry replaces the save a continue would have loaded.
+        if (world != nullptr) world->GetSceneState().autosaveMark = 1;
+        GetGameSaveControl().pendingSet = 0;
+    } else if (record->value11 == kSaveSnapshot) {
         SnapshotPlayData(GetGameSaveControl(), kSnapshotOfPhase);
     }
 }
@@ -175,17 +180,17 @@ bool PhaseUpdateState::Update(FieldStateContext& context) {
     PlayRunState& run = data->playRun;
     if (run.phaseUpdateMode < PlayRunState::kPhaseWithoutCommands && run.phaseUpdateMode != PlayRunState::kPhaseAfterLoad) {
         RunPhaseCommands(m_sequence, phase.m_Parmanent.m_currentPhase);
-        if (QueueTriggerCommand(*world, kTriggerPhaseUpdated, 0, 0)) {
-            world->GetGeneralTriggerRunner().Update();
-            world->GetQuestTriggerRunner().Update();
-        }
+        if (QueueTriggerCommand(*world, kTriggerPhaseUpdated, 0, 0)) RunTriggerScriptsNow(*world);
     }
     run.phaseUpdateMode = PlayRunState::kPhaseAdvance;
     run.phaseUpdateRequested = 0;
     // The line-up of the new phase stands before anyone sets the party up for it.
     ApplyCtrlCharaConfig();
     if (!GetScnStateTrg().IsSceneChangePending()) {
-        if (sound != nullptr && (sound->GetBgmCue() != music || sound->GetAmbientCue() != ambient)) sound->UpdateBgm(1, 0);
+        if (sound != nullptr && (sound->GetBgmCue() != music || sound->GetAmbientCue() != ambient)) {
+            sound->UpdateBgm(1, 0);
+            sound->UpdateAreaSound(1, 0);
+        }
         UpdateCtrlFlag();
         run.RestoreSavedClocks();
         SetupFieldParty(*world, true);

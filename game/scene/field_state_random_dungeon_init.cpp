@@ -23,6 +23,7 @@
 #include "game/menu/field_menus.h"
 #include "game/menu/menu_access.h"
 #include "game/menu/menu_loading.h"
+#include "game/menu/menu_random_dungeon.h"
 #include "game/scene/field_core_states.h"
 #include "game/scene/hand_over_common.h"
 #include "game/scene/scene_manager.h"
@@ -76,7 +77,10 @@ bool RandomDungeonInitState::Update(FieldStateContext& context) {
             IsNpcControllerLoading() || IsMenuGroupLoading(kDungeonMenu))
             return false;
         if (trigger.m_event.state != kRequestWaiting) ResumeFieldMenus();
-        if (CGameSoundManager* sound = GetGameSoundManager()) sound->UpdateBgm(1, 0);
+        if (CGameSoundManager* sound = GetGameSoundManager()) {
+            sound->UpdateBgm(1, 0);
+            sound->UpdateAreaSound(1, 0);
+        }
         m_phase = 1;
         return false;
     }
@@ -106,9 +110,11 @@ void RandomDungeonInitState::Leave(FieldStateContext&) {
     if (world != nullptr) {
         world->GetTargetManager().Clear();
         CollectTriggerAreas(*world, false);
-        world->GetSceneState().dungeonArrival = 1;
     }
     if (RandomDungeonFloor* floor = GetRandomDungeonFloor()) ApplyHappeningPartyEffects(*floor);
+    // The heads-up shows the floor just entered and its danger.
+    UpdateRandomDungeonHud();
+    if (world != nullptr) world->GetSceneState().dungeonArrival = 1;
     PostFloorInitAchievements();
     RandomDungeonManager& dungeon = GetRandomDungeonState();
     dungeon.entry = RandomDungeonEntry{};

@@ -128,6 +128,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "engine/menu/menu_text_component.h"
 #include "engine/menu/system_font.h"
 #include "game/map/map_object_lists.h"
+#include "game/data/event_data_config.h"
 #include "game/map/navi_mesh_manager.h"
 #include "game/menu/battle_popups.h"
 #include "game/menu/field_hud_menus.h"
@@ -12574,6 +12575,244 @@ TEST_F(ProgramFrames, GimmickScriptCommandsAttachACharacterToAGimmickAndGiveItBa
     EXPECT_TRUE(vesk::RemoveMapGimmick(kLift));
     objects.DeleteMapObject(built);
     Frames(1);
+}
+
+// A field battle area won in the program's frames lets its footings go with it: the footing
+// gimmick list is emptied and each footing's object deleted.
+TEST_F(ProgramFrames, ClearingABattleAreaInTheFieldsFramesReleasesItsFootings) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    vesk::EnemyGenerateManager* generator = vesk::GetEnemyGenerateManager();
+    vesk::CBattleManager* battle = vesk::GetBattleManager();
+    ASSERT_NE(generator, nullptr);
+    ASSERT_NE(battle, nullptr);
+    const uint32_t leader = MakeLeader(*world, TVector3(0.0f, 0.0f, 0.0f));
+    ASSERT_NE(leader, 0u);
+    vesk::GENERATE_GROUP_INFO* fight = generator->AddGenerateGroup("footing_won"_h, vesk::kGenerateGroupField);
+    ASSERT_NE(fight, nullptr);
+    fight->alive = 1;
+    fight->quota = 1;
+    ASSERT_TRUE(generator->SetGroupActive("footing_won"_h, true));
+    const auto inArea = [] { return vesk::GetGameDataContainer()->partyStatus.work.battle.encounterId != 0; };
+    for (int i = 0; i < 4 && !inArea(); ++i) Frames(1);
+    ASSERT_TRUE(inArea());
+    CObject* effect = CreateObjectInArea<CObject>(7, "footing_effect", nullptr, 0);
+    ASSERT_NE(effect, nullptr);
+    vesk::CFootingManager::SETTING_FOOTING_INFO footing;
+    footing.nameHash = HashName("won_rock");
+    footing.objectHandle = effect->GetSearchHandle();
+    ASSERT_NE(battle->GetFootingManager().GetFootings().CopyInsert(footing), nullptr);
+
+    fight->defeated = 1;  // the quota is met with no enemy left standing
+    for (int i = 0; i < 4 && inArea(); ++i) Frames(1);
+    EXPECT_FALSE(inArea());
+    EXPECT_EQ(battle->GetFootingManager().GetFootings().GetCount(), 0u);
+    EXPECT_EQ(FindObjectBySearchHandle(footing.objectHandle), nullptr);
+    generator->FreeGenerateGroup("footing_won"_h);
+    DropLeader(*world, leader);
+    for (int i = 0; i < 600 && vesk::IsMenuScreenOpen("caption_menu"_h); ++i) Frames(1);
+}
+
+// The program's dungeon init state shows the floor just entered and its danger on the dungeon's
+// heads-up as it hands the field back: the heads-up it opened held neither before.
+TEST_F(ProgramFrames, TheDungeonInitStatesEndShowsTheFloorAndItsDangerOnTheHeadsUp) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    const float entry[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    ASSERT_TRUE(vesk::EnterRandomDungeon("sample_map"_h, entry));
+    vesk::GetRandomDungeonState().dungeonId = "rd_sample"_h;
+    vesk::RandomDungeonFloor* floor = vesk::GetRandomDungeonFloor();
+    ASSERT_NE(floor, nullptr);
+    floor->floorNumber = 4;
+    floor->dangerLevel = 3;
+
+    vesk::CRpgStateMachine& machine = field->GetMachine();
+    vesk::FieldStateContext context = vesk::CRpgStateMachine::MakeStepContext(field, nullptr, 0.0f);
+    context.nextState = vesk::kFieldStateRandomDungeonInit;
+    machine.Change(context);
+    uint8_t floorShownBefore = 0;
+    for (int i = 0; i < 600 && machine.GetCurrentNumber() == vesk::kFieldStateRandomDungeonInit; ++i) {
+        for (const vesk::PartyMemberWork& work : vesk::GetGameDataContainer()->partyStatus.work.members) {
+            vesk::MapObject* object = world->GetMapObjects().FindMapObjectByHandle(work.words[vesk::kMemberObjectHandle]);
+            if (object != nullptr) object->loadState = vesk::kMapObjectLoadReady;
+        }
+        if (const vesk::CMenuRandomDungeon* menu = vesk::GetRandomDungeonMenu())
+            floorShownBefore = std::max(floorShownBefore, menu->GetValues().floor.value);
+        ASSERT_TRUE(RunFrame(kFirstFrameTime));
+    }
+    ASSERT_NE(machine.GetCurrentNumber(), vesk::kFieldStateRandomDungeonInit);
+    const vesk::CMenuRandomDungeon* menu = vesk::GetRandomDungeonMenu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(floorShownBefore, 0);
+    EXPECT_EQ(menu->GetValues().floor.value, 4);
+    EXPECT_EQ(menu->GetValues().dangerLevel.value, 3);
+
+    vesk::InitRandomDungeonManager();
+    vesk::CloseMenuScreen(vesk::kRandomDungeonMenuName);
+    vesk::GetScnStateTrg().ResetSceneRequests();
+    SettleField(*field);
+}
+
+// A map jump in the program's frames that ends with an event waiting whose environment plays
+// without the map's music and ambient sound fades both out (0.5 s) as the map is entered.
+TEST_F(ProgramFrames, AnEventWaitingAtAMapJumpsEndFadesTheMapsMusicAndAmbientOut) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    vesk::CGameSoundManager* sound = vesk::GetGameSoundManager();
+    ASSERT_NE(world, nullptr);
+    ASSERT_NE(sound, nullptr);
+    auto* table = vesk::GetGameDataRoot()->GetTable<vesk::GDSEventEnvConfig>(vesk::GameDataSlot::EventEnvConfigArmyBattle);
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(table->m_events.GetCount(), 0u);  // the sample data has no army-battle events
+    vesk::EventEnvRecord quiet{};
+    quiet.eventId = static_cast<int32_t>("frames_quiet_event"_h);
+    quiet.switch5 = 1;  // the map's music stops
+    quiet.switch6to9[0] = 1;  // and its ambient sound
+    // The table lets the record go however the test ends.
+    struct TableScope {
+        TableScope(vesk::GDSEventEnvConfig* t, vesk::EventEnvRecord* record) : table(t), wasLoaded(t->IsLoaded()) {
+            table->m_events.Init(record, 1);
+            table->MarkLoaded(nullptr, 0);
+        }
+        ~TableScope() {
+            table->m_events.Reset();
+            if (!wasLoaded) table->ClearLoaded();
+            vesk::GetScnStateTrg().m_event = vesk::EventRequest{};
+        }
+        vesk::GDSEventEnvConfig* table;
+        bool wasLoaded;
+    } scope(table, &quiet);
+    sound->PlayBgm("frames_map_music"_h, 0.0f, true);
+    sound->PlayAmbient("frames_map_ambient"_h, 0.0f, true);
+
+    vesk::CScnStateTrg& trigger = vesk::GetScnStateTrg();
+    vesk::MapJumpRequest request;
+    vesk::ClearMapJumpRequest(&request);
+    request.destinationMap = world->GetWorldMapId();
+    request.parameters.jumpKind = 1;  // within the map
+    ASSERT_TRUE(trigger.RequestMapJump(request, true));
+    vesk::CRpgStateMachine& machine = field->GetMachine();
+    for (int i = 0; i < 600 && machine.GetCurrentNumber() != vesk::kFieldStateMapJump; ++i) Frames(1);
+    ASSERT_EQ(machine.GetCurrentNumber(), vesk::kFieldStateMapJump);
+    ASSERT_TRUE(trigger.RequestEvent("frames_quiet_event"_h));
+    EXPECT_EQ(sound->GetBgmCue(), static_cast<uint32_t>("frames_map_music"_h));
+    for (int i = 0; i < 600 && machine.GetCurrentNumber() == vesk::kFieldStateMapJump; ++i) Frames(1);
+    EXPECT_NE(machine.GetCurrentNumber(), vesk::kFieldStateMapJump);
+    EXPECT_EQ(sound->GetBgmCue(), 0u);
+    EXPECT_FLOAT_EQ(sound->GetBgmStopFade(), 0.5f);
+    EXPECT_EQ(sound->GetAmbientCue(), 0u);
+    EXPECT_FLOAT_EQ(sound->GetAmbientStopFade(), 0.5f);
+
+    trigger.m_event = vesk::EventRequest{};  // the event itself is not run here
+    RunFieldStates(*field);
+}
+
+// A return to a dungeon floor (its entry mark set, no entry block of its own) in the program's
+// frames: the floor's start leaves the dungeon's heads-up to free movement's map-entry set-up,
+// which opens it and clears the deferred mark; the entry fields are zeroed, the mark kept until
+// then.
+TEST_F(ProgramFrames, AReturnToADungeonFloorLeavesItsHeadsUpToFreeMovementsSetUp) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::CloseMenuScreen(vesk::kRandomDungeonMenuName);
+    Frames(1);
+    ASSERT_FALSE(vesk::IsMenuScreenOpen(vesk::kRandomDungeonMenuName));
+    const float entry[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    ASSERT_TRUE(vesk::EnterRandomDungeon("sample_map"_h, entry));
+    vesk::RandomDungeonManager& dungeon = vesk::GetRandomDungeonState();
+    dungeon.dungeonId = "rd_sample"_h;
+    dungeon.entry.mark = 1;
+
+    vesk::CRpgStateMachine& machine = field->GetMachine();
+    vesk::FieldStateContext context = vesk::CRpgStateMachine::MakeStepContext(field, nullptr, 0.0f);
+    context.nextState = vesk::kFieldStateRandomDungeonInit;
+    machine.Change(context);
+    EXPECT_EQ(dungeon.deferredHud, 1);
+    bool openedByTheFloorsStart = false;
+    for (int i = 0; i < 600 && machine.GetCurrentNumber() == vesk::kFieldStateRandomDungeonInit; ++i) {
+        for (const vesk::PartyMemberWork& work : vesk::GetGameDataContainer()->partyStatus.work.members) {
+            vesk::MapObject* object = world->GetMapObjects().FindMapObjectByHandle(work.words[vesk::kMemberObjectHandle]);
+            if (object != nullptr) object->loadState = vesk::kMapObjectLoadReady;
+        }
+        openedByTheFloorsStart = openedByTheFloorsStart || vesk::IsMenuScreenOpen(vesk::kRandomDungeonMenuName);
+        ASSERT_TRUE(RunFrame(kFirstFrameTime));
+    }
+    ASSERT_EQ(machine.GetCurrentNumber(), vesk::kFieldStateMoveMain);
+    Frames(2);  // a set-up deferred to the first free frame has run by now
+    EXPECT_FALSE(openedByTheFloorsStart);
+    EXPECT_TRUE(vesk::IsMenuScreenOpen(vesk::kRandomDungeonMenuName));
+    EXPECT_EQ(dungeon.deferredHud, 0);
+    EXPECT_EQ(dungeon.entry.mark, 0);
+    EXPECT_EQ(world->GetSceneState().dungeonArrival, 0);  // taken by the set-up on the floor
+
+    vesk::InitRandomDungeonManager();
+    vesk::CloseMenuScreen(vesk::kRandomDungeonMenuName);
+    vesk::GetScnStateTrg().ResetSceneRequests();
+    SettleField(*field);
+}
+
+// A map jump in the program's frames ends the battle command effects still running on the map
+// it leaves: an instance that would have stayed is gone once the destination is built.
+TEST_F(ProgramFrames, AMapJumpEndsTheCommandEffectsStillRunning) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    const uint32_t effects[3] = {0, 0, 0};
+    const uint32_t handle = vesk::StartCmdEffectInstanceKind3(vesk::CMD_EFF_INSTANCE_START{}, effects, 0);
+    ASSERT_NE(handle, 0u);
+    Frames(1);
+    ASSERT_NE(vesk::FindCmdEffectInstance(handle), nullptr);  // nothing let go: it stays
+
+    vesk::MapJumpRequest request;
+    vesk::ClearMapJumpRequest(&request);
+    request.destinationMap = world->GetWorldMapId();
+    request.parameters.jumpKind = 1;  // within the map
+    ASSERT_TRUE(vesk::GetScnStateTrg().RequestMapJump(request, true));
+    vesk::CRpgStateMachine& machine = field->GetMachine();
+    for (int i = 0; i < 600 && machine.GetCurrentNumber() != vesk::kFieldStateMapJump; ++i) Frames(1);
+    ASSERT_EQ(machine.GetCurrentNumber(), vesk::kFieldStateMapJump);
+    EXPECT_NE(vesk::FindCmdEffectInstance(handle), nullptr);
+    for (int i = 0; i < 600 && machine.GetCurrentNumber() == vesk::kFieldStateMapJump; ++i) Frames(1);
+    EXPECT_NE(machine.GetCurrentNumber(), vesk::kFieldStateMapJump);
+    EXPECT_EQ(vesk::FindCmdEffectInstance(handle), nullptr);
+    RunFieldStates(*field);
+}
+
+// A map's set-up in the program's frames starts the wind list again from the map's own winds: a
+// source left from before is gone and the map's wind is back as its record gives it.
+TEST_F(ProgramFrames, AMapsSetUpStartsTheWindListAgainFromTheMapsWinds) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::CMapWindManager::SETTING_WIND_INFO* own = vesk::CMapWindManager::FindWind(0);
+    ASSERT_NE(own, nullptr);  // the sample map's one wind
+    const float strength = own->strength;
+    own->strength = strength + 7.0f;
+    vesk::CMapWindManager::WIND_SETTING stray;
+    stray.strength = 1.0f;
+    ASSERT_TRUE(vesk::CMapWindManager::AddWind(stray, 5, TVector3(0.0f, 0.0f, 0.0f), 0.0f, -1.0f));
+
+    vesk::MapJumpRequest request;
+    vesk::ClearMapJumpRequest(&request);
+    request.destinationMap = world->GetWorldMapId();
+    request.parameters.jumpKind = 1;  // within the map: it is not built again, only set up
+    ASSERT_TRUE(vesk::GetScnStateTrg().RequestMapJump(request, true));
+    vesk::CRpgStateMachine& machine = field->GetMachine();
+    for (int i = 0; i < 600 && machine.GetCurrentNumber() != vesk::kFieldStateMapInit; ++i) Frames(1);
+    ASSERT_EQ(machine.GetCurrentNumber(), vesk::kFieldStateMapInit);
+    EXPECT_EQ(vesk::CMapWindManager::FindWind(5), nullptr);
+    ASSERT_NE(vesk::CMapWindManager::FindWind(0), nullptr);
+    EXPECT_FLOAT_EQ(vesk::CMapWindManager::FindWind(0)->strength, strength);
+    EXPECT_EQ(vesk::CMapWindManager::GetList().GetCount(), 1u);
+    RunFieldStates(*field);
 }
 
 }  // namespace

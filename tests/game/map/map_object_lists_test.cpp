@@ -123,7 +123,7 @@ TEST_F(MapObjectListsTest, IconFunyaAndFootingListsGoByTheirKeys) {
 // empties the list and clears the manager's fields; the list takes footings again afterwards.
 class FootingManagerTest : public varo::test::ObjectSystemTest {};
 
-TEST_F(FootingManagerTest, DeleteAllFootingsDeletesTheirObjectsAndClearsTheManager) {
+TEST_F(FootingManagerTest, ReleasingTheGimmickObjectsDeletesTheFootingsObjectsAndClearsTheManager) {
     CFootingManager footings;
     ASSERT_TRUE(footings.InitFootingManager());
     varo::CObject* shown = Make("footing_effect");
@@ -138,7 +138,7 @@ TEST_F(FootingManagerTest, DeleteAllFootingsDeletesTheirObjectsAndClearsTheManag
     footings.level = 2;
     footings.touchMask[1] = 5;
     footings.playerOnFooting = 1;
-    footings.DeleteAllFootings();
+    ReleaseMapGimmickObjects(footings);
     EXPECT_EQ(footings.GetFootings().GetCount(), 0u);
     EXPECT_NE(shown->GetFlags() & varo::kObjectPendingDelete, 0u);
     EXPECT_EQ(footings.level, 0);

@@ -4,6 +4,7 @@
 // loaded game skips, the save a phase asks for) and the map script's path.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -11,10 +12,12 @@
 #include "engine/file/res_list.h"
 #include "engine/foundation/bad_data.h"
 #include "engine/foundation/hash.h"
+#include "engine/runtime/thread_utility.h"
 #include "game/battle/enemy_generate_manager.h"
 #include "game/data/access/chara_status_queries.h"
 #include "game/data/access/map_queries.h"
 #include "game/data/access/party_phase_operations.h"
+#include "game/data/event_data_config.h"
 #include "game/data/phase_config.h"
 #include "game/effect/game_effect_manager.h"
 #include "game/funya/funya_manager.h"
@@ -23,7 +26,9 @@
 #include "game/save/chara_status.h"
 #include "game/save/game_save_control.h"
 #include "game/save/npc_state_lists.h"
+#include "game/scene/event_environment.h"
 #include "game/scene/field_core_states.h"
+#include "game/sound/game_sound_manager.h"
 #include "tests/engine/script/sequence_asm.h"
 #include "tests/game/scene/hand_over_fixture.h"
 
@@ -257,6 +262,48 @@ TEST_F(FieldCoreStatesTest, TheMapsSetUpResetsTheFunyaLeadersAndWaitsForTheirUni
     DestroyFunyaManager();
     ClearFunyaUnits();
     FreeCharaStatus(squad);
+}
+
+// The map's set-up asks for the map's music and ambient sound again unless an event waits to
+// start over the map; a special event (kinds 5 and 6), a warp or a music refresh still asks.
+TEST_F(FieldCoreStatesTest, TheMapsSetUpUpdatesTheMusicUnlessAWaitingEventTakesItsPlace) {
+    ASSERT_TRUE(varo::InitThreadSystem());  // the sound thread starts only while the application runs
+    CGameSoundManager& sound = GetGameSoundManagerInstance();
+    ASSERT_TRUE(sound.Start(GAME_SOUND_INIT{4, 4, 1, 4, 4, 2}));
+    EventEnvRecord plain{};
+    plain.eventId = static_cast<int32_t>("ev_plain"_h);
+    EventEnvRecord special{};
+    special.eventId = static_cast<int32_t>("ev_special"_h);
+    special.value3 = kEventEnvSpecial5;
+    std::vector<EventEnvRecord> records{plain, special};
+    std::sort(records.begin(), records.end(), [](const EventEnvRecord& a, const EventEnvRecord& b) {
+        return static_cast<uint32_t>(a.eventId) < static_cast<uint32_t>(b.eventId);
+    });
+    auto* table = TableOf<GDSEventEnvConfig>(GameDataSlot::EventEnvConfig);
+    Install(table, table->m_events, records);
+    SetWorldMap("field_b"_h, 2);
+    struct Case {
+        uint32_t event;
+        uint8_t musicRefresh;
+        bool updated;
+    };
+    for (const Case& c : {Case{0, 0, true}, Case{"ev_plain"_h, 0, false}, Case{"ev_special"_h, 0, true},
+                          Case{"ev_plain"_h, 1, true}}) {
+        CScnStateTrg& trigger = GetScnStateTrg();
+        FileJump("field_b"_h, -1);
+        trigger.m_mapJump.state = kRequestRunning;  // as the map change left it
+        trigger.m_mapJump.musicRefresh = c.musicRefresh;
+        if (c.event != 0) ASSERT_TRUE(trigger.RequestEvent(c.event));
+        const uint32_t before = sound.GetBgmUpdateCount();
+        Enter(kFieldStateMapInit);
+        for (int i = 0; i < 3 && State() == kFieldStateMapInit; ++i) Frame();
+        EXPECT_EQ(sound.GetBgmUpdateCount() != before, c.updated) << c.event << int(c.musicRefresh);
+        machine.Reset();
+        trigger.ResetSceneRequests();
+    }
+    table->m_events.Clear();
+    sound.Stop();
+    varo::TermThreadSystem();
 }
 
 // Leaving a map takes up the time of day a script set for the next one and drops the battle map
@@ -500,6 +547,33 @@ TEST_F(FieldCoreStatesTest, APhaseRecordsSaveKindDecidesTheSave) {
     }
     SetSaveFieldSource(nullptr);
     TermGameSaveControl(control);
+}
+
+// Only a phase record that autosaves at the next map entry forgets the load a continue keeps;
+// a snapshot, another kind, a later mode or a phase without a record leave it.
+TEST_F(FieldCoreStatesTest, AnAutosavingPhaseForgetsTheKeptContinueLoad) {
+    struct Case {
+        bool record;
+        uint8_t saveKind;
+        uint8_t mode;
+        uint8_t pendingAfter;
+    };
+    for (const Case& c : {Case{true, 1, PlayRunState::kPhaseAdvance, 0}, Case{true, 2, PlayRunState::kPhaseAdvance, 1},
+                          Case{true, 0, PlayRunState::kPhaseAdvance, 1}, Case{false, 0, PlayRunState::kPhaseAdvance, 1},
+                          Case{true, 1, PlayRunState::kPhaseForced, 1}}) {
+        TableOf<GDSPhaseConfig>(GameDataSlot::PhaseConfig)->m_phases.Clear();
+        if (c.record) InstallPhases({PHASE_DATA{1, 0, 0, 0, 0, nullptr, 0, 0, 0, c.saveKind, 0}});
+        data->phaseStatus.SetNextPhaseNumber(10000);
+        data->playRun = PlayRunState{};
+        data->playRun.phaseUpdateMode = c.mode;
+        GameSaveControl& control = GetGameSaveControl();
+        control.pendingSet = 1;
+        control.pendingSlot = 4;
+        Enter(kFieldStatePhaseUpdate);
+        EXPECT_EQ(control.pendingSet, c.pendingAfter) << c.record << int(c.saveKind) << int(c.mode);
+        control.pendingSet = 0;
+        machine.Reset();
+    }
 }
 
 // Without a next phase, the phase table's first record becomes it.

@@ -7,9 +7,11 @@
 
 #include <memory>
 
+#include "engine/effect/effect_manager.h"
 #include "engine/foundation/hash.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/enemy_generate_manager.h"
+#include "game/chara/move_points.h"
 #include "game/field/hold_flags.h"
 #include "game/field/world_hud.h"
 #include "game/map/gimmick_effects.h"
@@ -184,6 +186,46 @@ TEST_F(FreeMovementTest, AMessageOnTheEntryDefersTheSetupAndDropsTheLinksAutosav
     EXPECT_EQ(world->GetSceneState().freeControl, 1);
 }
 
+// The set-up deferred to the first free frame also waits while effects still load.
+TEST_F(FreeMovementTest, TheDeferredSetupWaitsForTheEffectsStillLoading) {
+    struct LoadingEffects : varo::IEffectController {
+        bool QueryLoadState(uint32_t, uint32_t) override { return loading; }
+        bool loading = true;
+    } effects;
+    varo::IEffectController* previous = varo::SetEffectController(&effects);
+    ShowMessage();
+    StartFreeMovement();
+    ASSERT_FALSE(Free().IsSetupDone());
+    ClearAllInfoQueues(*world);
+    for (int i = 0; i < 3; ++i) EXPECT_FALSE(Update());
+    EXPECT_FALSE(Free().IsSetupDone());
+    EXPECT_EQ(world->GetSceneState().freeControl, 0);
+    effects.loading = false;
+    EXPECT_FALSE(Update());
+    EXPECT_TRUE(Free().IsSetupDone());
+    EXPECT_EQ(world->GetSceneState().freeControl, 1);
+    varo::SetEffectController(previous);
+}
+
+// The map-entry set-up on a kingdom map that is about to enter the kingdom drops the motion the
+// player was asked to play; without the kingdom's entry the motion stays asked for.
+TEST_F(FreeMovementTest, AKingdomEntryDropsThePlayersPendingMotion) {
+    SetWorldMap("k01"_h, 7);
+    const uint32_t leader = AddMember(0, true);
+    SelectFieldPartyMembers(*world);
+    MapObject* player = world->GetMapObjects().FindMapObjectByHandle(leader);
+    ASSERT_NE(player, nullptr);
+    for (const uint8_t enter : {1, 0}) {
+        player->drive.motionPending = 1;
+        world->GetSceneState().enterKingdom = enter;
+        StartFreeMovement();
+        ASSERT_TRUE(Free().IsSetupDone());
+        EXPECT_EQ(player->drive.motionPending, enter != 0 ? 0 : 1) << int(enter);
+        machine.Reset();
+    }
+    world->GetSceneState().enterKingdom = 0;
+}
+
 // The walking counters take the horizontal distance of each frame, aboard the ship its own, and
 // stop at 1,000,000,000.
 TEST_F(FreeMovementTest, TheWalkingCountersCountHorizontalDistanceUpToTheirCap) {
@@ -353,6 +395,34 @@ TEST_F(FreeMovementTest, ItsEndSetsTheHoldBitsAndStopsTheNavigationForAMapJump) 
         EXPECT_EQ(GetGlobalHoldFlags(), c.hold) << c.menu;
         EXPECT_EQ(world->GetSceneState().navigationActive, c.jump ? 0 : 1) << c.menu;
         EXPECT_EQ(world->GetSceneState().freeControl, 0);
+    }
+}
+
+// Free movement left for a map jump drops the walks and jumps still queued on the move-point
+// list; left for a menu it keeps them.
+TEST_F(FreeMovementTest, LeavingForAMapJumpDropsTheQueuedMovePoints) {
+    for (const bool jump : {true, false}) {
+        ResetShared();
+        CharaMoveRequestList* moves = GetMovePointList();
+        ASSERT_NE(moves, nullptr);
+        moves->Clear();
+        CharaMoveRequest walk;
+        walk.key = walk.handle = 0x00010002u;
+        walk.speed = 1.0f;
+        ASSERT_NE(moves->Add(walk), 0u);
+        StartFreeMovement();
+        CScnStateTrg& trigger = GetScnStateTrg();
+        if (jump) {
+            trigger.m_mapJump.state = kRequestWaiting;
+        } else {
+            MenuRequest menu;
+            menu.words[0] = "main_menu"_h;
+            ASSERT_TRUE(trigger.RequestMenuScene(menu));
+        }
+        auto context = CRpgStateMachine::MakeStepContext(nullptr, nullptr, kFrame);
+        Free().Leave(context);
+        EXPECT_EQ(moves->GetCount(), jump ? 0u : 1u) << jump;
+        moves->Clear();
     }
 }
 
