@@ -464,8 +464,10 @@ void CSceneRpg::UpdatePhase8(float) {
     // A forced light refresh reserved during the frame is spent by the light step before this.
     GetGameSystemGlobalParam().isReserveLightUpdateForce = false;
     // Every registered light data is finalised against the camera the frame draws with, before
-    // the light manager lets go of the slots marked for removal.
-    varo::FinalizeAllLightData(varo::GetCamera(0));
+    // the light manager lets go of the slots marked for removal; the pipeline's active light data
+    // is finalised by the pipeline itself just before it is uploaded.
+    const varo::CRenderPipeline* pipeline = FieldPipeline();
+    varo::FinalizeAllLightData(varo::GetCamera(0), pipeline != nullptr ? pipeline->m_lightData : nullptr);
     if (varo::CLightManager* lights = varo::GetLightManager()) lights->Update();
     if (varo::IMapController* maps = varo::GetMapController()) {
         maps->SendEventToCurrentMap(&map_event::kOnPrepareDraw, nullptr, 0, 0);

@@ -12023,8 +12023,9 @@ TEST_F(ProgramFrames, ThePlayerStepLooksAtTheCurrentTargetAndPutsThePlayersBodyO
 }
 
 // The field's pre-draw pass finalises every registered light data against the main camera before
-// the light manager's update (a light's wind window is derived from its size only with a camera);
-// the field's end marks the lights whose owners have gone for removal.
+// the light manager's update (a light's wind window is derived from its size only with a camera),
+// all but the pipeline's active light data, which the pipeline finalises and uploads itself; the
+// field's end marks the lights whose owners have gone for removal.
 TEST_F(ProgramFrames, TheFieldsPreDrawPassFinalisesItsLightsAndItsEndMarksOwnerlessOnes) {
     ASSERT_NE(EnterField(), nullptr);
     CLightManager* lights = GetLightManager();
@@ -12042,6 +12043,22 @@ TEST_F(ProgramFrames, TheFieldsPreDrawPassFinalisesItsLightsAndItsEndMarksOwnerl
     Frames(1);
     EXPECT_FLOAT_EQ(light.m_params.mapLight.powerVelocityWindow.x, 0.25f);
     EXPECT_FLOAT_EQ(light.m_params.mapLight.powerVelocityWindow.y, 0.5f);
+    // The pipeline's active light data, bound to a slot as a map may bind it, is left to the
+    // pipeline: what it uploaded is what it holds after the frame.
+    CLightData* active = vesk::FindMainComponent()->m_pPipeline->m_lightData;
+    ASSERT_NE(active, nullptr);
+    LIGHT_ADD_DESC activeDesc;
+    activeDesc.owner = active;
+    activeDesc.typeHash = CLightData::GetLightDataTypeHash();
+    const LightIndex bound = lights->AddLight(activeDesc, 1);
+    ASSERT_TRUE(lights->IsUsed(bound));
+    Frames(1);
+    const CUniformBlock* uploaded = active->m_mapLightBlocks.current;
+    ASSERT_TRUE(uploaded != nullptr && uploaded->GetDeviceBuffer() != nullptr);
+    EXPECT_EQ(std::memcmp(uploaded->GetDeviceBuffer()->GetBytes(), &active->m_params.mapLight,
+                          offsetof(MAP_LIGHT_PARAM, shadowMatrices)),
+              0);
+    lights->RemoveLight(bound);
     lights->RemoveLight(index);
     Frames(1);
     EXPECT_FALSE(lights->IsUsed(index));
