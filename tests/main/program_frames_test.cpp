@@ -12173,5 +12173,43 @@ TEST_F(ProgramFrames, AnAreaLightChangeTakesTheVignetteTheLightNamesFromThePlace
     Frames(1);
 }
 
+// The map frame message goes out from the field's second state on, not in its first: with the
+// machine standing at the start-up the leader 200 units away leaves the sample map's far block
+// unbuilt; standing at the map set-up the same leader has it built.
+TEST_F(ProgramFrames, TheMapFrameMessageGoesOutFromTheFieldsSecondState) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    IMapController* maps = GetMapController();
+    ASSERT_NE(maps, nullptr);
+    vesk::CMapArrangementParam* arrangement =
+        vesk::FindArrangementParam(maps->GetMapObject(world->GetWorldMapIndex()));
+    ASSERT_NE(arrangement, nullptr);
+    vesk::ArrangementBlock* far = arrangement->FindBlock("bk01_sample_map"_h);
+    ASSERT_NE(far, nullptr);
+    const uint32_t leader = MakeLeader(*world, TVector3(0.0f, 0.0f, 0.0f));
+    ASSERT_NE(leader, 0u);
+    vesk::MapObject& body = *world->GetMapObjects().FindMapObjectByHandle(leader);
+    for (int i = 0; i < 300 && far->slot != kInvalidMapIndex; ++i) Frames(1);
+    ASSERT_EQ(far->slot, kInvalidMapIndex);  // let go while the leader stands at the origin
+
+    vesk::CRpgStateMachine& machine = field->GetMachine();
+    const uint8_t kept = machine.GetCurrentNumber();
+    machine.SetCurrentNumber(vesk::kFieldStateInit);
+    body.position = TVector3(200.0f, 0.0f, 0.0f);
+    Frames(30);
+    EXPECT_EQ(far->slot, kInvalidMapIndex);
+    machine.SetCurrentNumber(vesk::kFieldStateMapInit);
+    for (int i = 0; i < 300 && far->slot == kInvalidMapIndex; ++i) {
+        body.position = TVector3(200.0f, 0.0f, 0.0f);
+        Frames(1);
+    }
+    EXPECT_NE(far->slot, kInvalidMapIndex);
+    machine.SetCurrentNumber(kept);
+    DropLeader(*world, leader);
+    Frames(2);
+}
+
 }  // namespace
 }  // namespace varo
