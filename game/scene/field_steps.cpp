@@ -234,8 +234,10 @@ varo::CResTexture* FindAreaTexture(const varo::MapActorResult& area, uint32_t na
     if (maps == nullptr || owner == nullptr || nameHash == 0) return nullptr;
     auto inModelOf = [nameHash, index](varo::CObject* object) -> varo::CResTexture* {
         const CMapAnnotateParam* annotate = object != nullptr ? FindAnnotateParam(object) : nullptr;
-        varo::gmdCObjModel* model = annotate != nullptr ? varo::GetObjectModel(annotate->GetModelObject()) : nullptr;
-        return model != nullptr ? varo::CResTexture::FindInChain(model->GetTexture(), nameHash, index) : nullptr;
+        varo::gmdCObjModel* model =
+            annotate != nullptr ? varo::GetObjectModel(annotate->GetModelObject()) : nullptr;
+        return model != nullptr ? varo::CResTexture::FindInChain(model->GetTexture(), nameHash, index)
+                                : nullptr;
     };
     if (varo::CResTexture* found = inModelOf(owner)) return found;
     const CMapBlockParam* block = FindOrAddComponent<CMapBlockParam>(owner, false);
@@ -258,7 +260,8 @@ struct FieldLightChange {
 
 void OnFieldAreaLightChanged(varo::CLightData* light, void* user) {
     const FieldLightChange& change = *static_cast<const FieldLightChange*>(user);
-    const uint32_t name = light != nullptr ? static_cast<uint32_t>(light->m_params.mapVignetteTexNameCRC) : 0u;
+    const uint32_t name =
+        light != nullptr ? static_cast<uint32_t>(light->m_params.mapVignetteTexNameCRC) : 0u;
     uint32_t index = 0;
     varo::CResTexture* pack = FindAreaTexture(*change.area, name, &index);
     change.pipeline->SetPack(varo::CRenderPipeline::kPackVignetteRequest, pack);

@@ -12102,11 +12102,14 @@ TEST_F(ProgramFrames, AnAreaLightChangeTakesTheVignetteTheLightNamesFromThePlace
     for (int i = 0; i < 600 && rockModel == nullptr; ++i) {
         Frames(1);
         CObject* blockObject = near->slot != kInvalidMapIndex ? maps->GetMapObject(near->slot) : nullptr;
-        vesk::CMapBlockParam* block =
-            blockObject != nullptr ? vesk::FindOrAddComponent<vesk::CMapBlockParam>(blockObject, false) : nullptr;
+        vesk::CMapBlockParam* block = blockObject != nullptr
+                                          ? vesk::FindOrAddComponent<vesk::CMapBlockParam>(blockObject, false)
+                                          : nullptr;
         const vesk::BlockChild* child = block != nullptr ? block->GetChild(0) : nullptr;
-        CObject* childObject = child != nullptr && child->slot != kInvalidMapIndex ? maps->GetMapObject(child->slot) : nullptr;
-        vesk::CMapAnnotateParam* rock = childObject != nullptr ? vesk::FindAnnotateParam(childObject) : nullptr;
+        CObject* childObject =
+            child != nullptr && child->slot != kInvalidMapIndex ? maps->GetMapObject(child->slot) : nullptr;
+        vesk::CMapAnnotateParam* rock =
+            childObject != nullptr ? vesk::FindAnnotateParam(childObject) : nullptr;
         if (rock != nullptr && rock->IsComplete()) rockModel = GetObjectModel(rock->GetModelObject());
     }
     ASSERT_NE(rockModel, nullptr);
