@@ -99,8 +99,10 @@ TVector3 SampleWindAt(const CLightData* light, const TVector3& point);
 // Moves a character block's wind towards the wind at `point` by `factor`.
 void ApplyCharaWind(const CLightData* light, CHARA_LIGHT_PARAM* chara, const TVector3& point, float factor);
 
-// Walks over the live light-data slots of the light manager, in index order.
-void FinalizeAllLightData(const CCamera* camera);
+// Walks over the live light-data slots of the light manager, in index order. `except` (the
+// render pipeline's active light data, which its main stage finalises itself just before its
+// upload) is left alone.
+void FinalizeAllLightData(const CCamera* camera, const CLightData* except = nullptr);
 // The time step of every live light data but `except` (dt, or 0 for a slot that does not follow
 // time).
 void UpdateAllLightDataTime(float dt, const CLightData* except = nullptr);

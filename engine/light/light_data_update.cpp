@@ -342,9 +342,10 @@ void ApplyCharaWind(const CLightData* light, CHARA_LIGHT_PARAM* chara, const TVe
     BlendCharaWind(chara, dir, strength, factor);
 }
 
-void FinalizeAllLightData(const CCamera* camera) {
-    light_data_update_detail::ForEachLiveLightData(
-        [camera](CLightData* light, const LIGHT_SLOT&) { light->Finalize(camera); });
+void FinalizeAllLightData(const CCamera* camera, const CLightData* except) {
+    light_data_update_detail::ForEachLiveLightData([camera, except](CLightData* light, const LIGHT_SLOT&) {
+        if (light != except) light->Finalize(camera);
+    });
 }
 
 void UpdateAllLightDataTime(float dt, const CLightData* except) {

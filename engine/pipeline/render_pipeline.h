@@ -439,8 +439,10 @@ public:
     uint8_t m_mapReady = 0;
     float m_encounterValue = 0.0f;
     // The field's light step: the light-reset byte a zone change under a following light sets,
-    // and the light probe's place (the player's position).
+    // the byte it raises when the player's area light changes, and the light probe's place (the
+    // player's position).
     uint8_t m_lightReset = 0;
+    uint8_t m_lightChanged = 0;
     TVector3 m_lightProbePosition{0.0f, 0.0f, 0.0f};
     void ResetFieldValues() {
         m_fieldFade[0] = m_fieldFade[1] = 0;

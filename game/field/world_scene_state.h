@@ -65,6 +65,8 @@ struct WORLD_SCENE_STATE {
     uint8_t navigationActive = 0;  // free movement runs; its end for a map jump resets the routes
     uint8_t mapObjectHold = 0;  // the map objects and the battle core hold the map objects
     uint8_t menuBackdropMark = 0;  // a menu scene froze the field behind its 3D backdrop
+    // The player's body in the behaviour world takes layer 2 instead of layer 1 while set.
+    uint8_t layerSelect = 0;
 
     // ---- Map entry: what the set-up of the next visit (free movement's first free frame) does
     // An autosave is due: scripts, quest records finishing, the phase update, menus and scenes

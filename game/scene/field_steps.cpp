@@ -7,9 +7,12 @@
 #include "engine/camera/camera_list.h"
 #include "engine/light/light_data.h"
 #include "engine/light/light_manager.h"
+#include "engine/model/model.h"
+#include "engine/model/model_object.h"
 #include "engine/object/component_type.h"
 #include "engine/object/map_controller.h"
 #include "engine/pipeline/render_pipeline.h"
+#include "engine/render/res_texture.h"
 #include "game/app/main_component.h"
 #include "game/army/army_battle_manager.h"
 #include "game/battle/battle_manager.h"
@@ -32,6 +35,8 @@
 #include "game/field/map_zones.h"
 #include "game/field/npc_controller.h"
 #include "game/field/world_minimap.h"
+#include "game/map/map_annotate_param.h"
+#include "game/map/map_block_param.h"
 #include "game/map/map_controller.h"
 #include "game/map/map_door_controller.h"
 #include "game/map/map_gimmick_manager.h"
@@ -112,7 +117,7 @@ void UpdatePlayer(float dt) {
         body->eyeHeight = leader->charaSize.height;
     }
     body->special = leader->drive.movementState == 7 ? 1 : 0;
-    body->layerBits = 1;
+    body->layerBits = world->GetSceneState().layerSelect != 0 ? 2 : 1;
 }
 
 // ---- 10: the enemy generator's frame: the slots' life states, the groups' ranges and the
@@ -149,15 +154,16 @@ void BuildFieldMapEntries(float) { GetGameMapController().Build(); }
 void UpdateCharas(float dt) { UpdateFieldCharacters(dt); }
 
 // ---- 17: the map's frame: the frame message to the current map around the leader and the
-// camera (not while the field starts up, changes map or is over), the map actors, the zone of the
-// leader's block (not while a menu shows the field) and the sky's place under the camera.
+// camera (not in the field's first state, while it changes map or once it is over), the map
+// actors, the zone of the leader's block (not while a menu shows the field) and the sky's place
+// under the camera.
 void UpdateFieldMap(float) {
     CScnGameWorld* world = GetScnGameWorld();
     CSceneRpg* field = CurrentFieldScene();
     if (world == nullptr || field == nullptr) return;
     const uint8_t state = field->GetMachine().GetCurrentNumber();
     const MapObject* leader = FindControlledMember(*world);
-    const bool sends = leader != nullptr && state > kFieldStateMapInit && state != kFieldStateGameOver &&
+    const bool sends = leader != nullptr && state > kFieldStateInit && state != kFieldStateGameOver &&
                        (state < kFieldStatePreMapJump || state > kFieldStatePhaseUpdate);
     const varo::CCamera* camera = varo::GetCamera(0);
     const varo::TVector3 eye = camera != nullptr ? camera->GetEye() : varo::TVector3();
@@ -219,6 +225,52 @@ void UpdatePostCamera(float dt) {
     if (dt != 0.0f && !world->IsAirshipProbeLocked()) UpdateAirshipLandingProbe(*world);
 }
 
+// The texture named `nameHash` in the texture packs of the map place an area result names: the
+// pack chain of the place's own model, else those of the models of its block's children in
+// their order. Null (index 0) when none has it.
+varo::CResTexture* FindAreaTexture(const varo::MapActorResult& area, uint32_t nameHash, uint32_t* index) {
+    *index = 0;
+    varo::IMapController* maps = varo::GetMapController();
+    varo::CObject* owner = area.activeMap != nullptr ? area.activeMap->owner : nullptr;
+    if (maps == nullptr || owner == nullptr || nameHash == 0) return nullptr;
+    auto inModelOf = [nameHash, index](varo::CObject* object) -> varo::CResTexture* {
+        const CMapAnnotateParam* annotate = object != nullptr ? FindAnnotateParam(object) : nullptr;
+        varo::gmdCObjModel* model =
+            annotate != nullptr ? varo::GetObjectModel(annotate->GetModelObject()) : nullptr;
+        return model != nullptr ? varo::CResTexture::FindInChain(model->GetTexture(), nameHash, index)
+                                : nullptr;
+    };
+    if (varo::CResTexture* found = inModelOf(owner)) return found;
+    const CMapBlockParam* block = FindOrAddComponent<CMapBlockParam>(owner, false);
+    for (uint32_t i = 0; block != nullptr && i < block->GetChildCount(); ++i) {
+        const BlockChild* child = block->GetChild(i);
+        if (child->slot == varo::kInvalidMapIndex) continue;
+        if (varo::CResTexture* found = inModelOf(maps->GetMapObject(child->slot))) return found;
+    }
+    *index = 0;
+    return nullptr;
+}
+
+// A new area light: the pipeline's vignette becomes the texture the light names in the packs of
+// the place it lights (none when it names none or no pack has it), and the pipeline learns that
+// the light changed.
+struct FieldLightChange {
+    varo::CRenderPipeline* pipeline;
+    const varo::MapActorResult* area;
+};
+
+void OnFieldAreaLightChanged(varo::CLightData* light, void* user) {
+    const FieldLightChange& change = *static_cast<const FieldLightChange*>(user);
+    const uint32_t name =
+        light != nullptr ? static_cast<uint32_t>(light->m_params.mapVignetteTexNameCRC) : 0u;
+    uint32_t index = 0;
+    varo::CResTexture* pack = FindAreaTexture(*change.area, name, &index);
+    change.pipeline->SetPack(varo::CRenderPipeline::kPackVignetteRequest, pack);
+    change.pipeline->SetTextureIndex(varo::CRenderPipeline::kTexVignette, index,
+                                     pack != nullptr ? pack->GetTextureCount() : 0u);
+    change.pipeline->m_lightChanged = 1;
+}
+
 // ---- 24: the area light: the light of the map area the player (else the camera) stands in is
 // blended into the pipeline's light data, or the world's override light when one is set.
 void UpdateFieldLight(float dt) {
@@ -244,6 +296,9 @@ void UpdateFieldLight(float dt) {
     step.mapLightIndex = step.areaLightIndex;
     step.immediate = params.isLightUpdateForce || params.isReserveLightUpdateForce;
     step.dt = dt;
+    FieldLightChange change{pipeline, &area};
+    step.onLightChanged = &OnFieldAreaLightChanged;
+    step.user = &change;
     varo::FIELD_LIGHT_STATE state{values.lastLight};
     varo::StepFieldLight(&state, step);
     values.lastLight = state.rememberedIndex;

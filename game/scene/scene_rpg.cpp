@@ -15,6 +15,7 @@
 #include "engine/foundation/math.h"
 #include "engine/input/input_ctrl_list.h"
 #include "engine/input/res_input_ctrl.h"
+#include "engine/light/light_data.h"
 #include "engine/light/light_manager.h"
 #include "engine/object/map_controller.h"
 #include "engine/object/object.h"
@@ -368,6 +369,8 @@ void CSceneRpg::OnEnd() {
     ClearCmdEffectInstances();
     ReleaseFieldLightGlobals();
     ResetFieldManagers();
+    // Lights whose owners went with the field leave the light manager at its next update.
+    if (varo::CLightManager* lights = varo::GetLightManager()) lights->RemoveOrphanLights();
 }
 
 void ResetFieldManagers() {
@@ -460,6 +463,11 @@ void CSceneRpg::UpdatePhase8(float) {
     NoteFieldFrameWork(kFieldMarkPhase8);
     // A forced light refresh reserved during the frame is spent by the light step before this.
     GetGameSystemGlobalParam().isReserveLightUpdateForce = false;
+    // Every registered light data is finalised against the camera the frame draws with, before
+    // the light manager lets go of the slots marked for removal; the pipeline's active light data
+    // is finalised by the pipeline itself just before it is uploaded.
+    const varo::CRenderPipeline* pipeline = FieldPipeline();
+    varo::FinalizeAllLightData(varo::GetCamera(0), pipeline != nullptr ? pipeline->m_lightData : nullptr);
     if (varo::CLightManager* lights = varo::GetLightManager()) lights->Update();
     if (varo::IMapController* maps = varo::GetMapController()) {
         maps->SendEventToCurrentMap(&map_event::kOnPrepareDraw, nullptr, 0, 0);

@@ -87,6 +87,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "engine/render/device_unit.h"
 #include "engine/render/gpu_timer.h"
 #include "engine/render/occlusion.h"
+#include "engine/render/res_texture.h"
 #include "engine/runtime/system_config.h"
 #include "game/battle/btl_add_status_table.h"
 #include "game/battle/btl_ai_config_list.h"
@@ -137,6 +138,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "engine/physics/navi_mesh.h"
 #include "tools/assetwriter/anime_writer.h"
 #include "tools/assetwriter/navi_mesh_writer.h"
+#include "tools/texpack/texture_pack_writer.h"
 #include <memory>
 #include "engine/runtime/job_manager.h"
 #include "platform/gfx/gfx.h"
@@ -12813,6 +12815,258 @@ TEST_F(ProgramFrames, AMapsSetUpStartsTheWindListAgainFromTheMapsWinds) {
     EXPECT_FLOAT_EQ(vesk::CMapWindManager::FindWind(0)->strength, strength);
     EXPECT_EQ(vesk::CMapWindManager::GetList().GetCount(), 1u);
     RunFieldStates(*field);
+}
+
+// The player step's look-at over the program's frames: the leader looks at the current target's
+// point with half a weight; with nothing current the look is given up (weight 0). The player's
+// body in the behaviour world takes layer 2 while the world's layer-select byte is set, layer 1
+// otherwise.
+TEST_F(ProgramFrames, ThePlayerStepLooksAtTheCurrentTargetAndPutsThePlayersBodyOnItsLayer) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    ASSERT_NE(world->GetMapObjects().GetTables(), nullptr);
+    ASSERT_EQ(field->GetMachine().GetCurrentNumber(), vesk::kFieldStateMoveMain);
+    const uint32_t leader = MakeLeader(*world, TVector3(0.0f, 0.0f, 0.0f));
+    ASSERT_NE(leader, 0u);
+    vesk::MapObject& body = *world->GetMapObjects().FindMapObjectByHandle(leader);
+    body.rotation.y = 0.0f;
+    vesk::MonuInfo& monument = world->GetMapObjects().GetTables()->monuments.records[0];
+    const uint32_t savedHandle = monument.objectHandle;
+    const uint32_t savedId = monument.id;
+    const TVector3 savedPosition = monument.position;
+    monument.objectHandle = 1;
+    monument.id = 556;
+    monument.position = TVector3(0.0f, 0.0f, 1.0f);
+    Frames(2);
+    vesk::CRpgTargetManager& targets = world->GetTargetManager();
+    ASSERT_NE(targets.GetCurrentTarget(), nullptr);
+    ASSERT_EQ(targets.GetCurrentTarget()->GetTargetKind(), vesk::kTargetKindMonu);
+    const vesk::PlayerControl& control = vesk::GetPlayerControl();
+    EXPECT_EQ(control.lookAtSet, 1);
+    EXPECT_FLOAT_EQ(control.lookAtWeight, 0.5f);
+    EXPECT_FLOAT_EQ(control.lookAt.z, 1.0f);
+    EXPECT_EQ(body.drive.lookAtMode, vesk::kCharaLookAtPoint);
+    EXPECT_FLOAT_EQ(body.drive.lookAtPoint.z, 1.0f);
+
+    // Facing away the monument is not current; without a point to look at the look is given up.
+    // (A follower behind may be current now, and is looked at as any target.)
+    body.rotation.y = 3.14159265f;
+    Frames(2);
+    const vesk::CTargetProxy* current = targets.GetCurrentTarget();
+    ASSERT_TRUE(current == nullptr || current->GetTargetKind() != vesk::kTargetKindMonu);
+    const TVector3* point = current != nullptr ? current->GetTargetRootPosition() : nullptr;
+    EXPECT_FLOAT_EQ(control.lookAtWeight, point != nullptr ? 0.5f : 0.0f);
+    EXPECT_EQ(body.drive.lookAtMode, point != nullptr ? vesk::kCharaLookAtPoint : vesk::kCharaLookAtNone);
+
+    vesk::BEHAVIOR_BODY* player = vesk::GetBehaviorWorld()->FindBody(world->GetPlayerBehavior());
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->layerBits, 1);
+    world->GetSceneState().layerSelect = 1;
+    Frames(1);
+    EXPECT_EQ(player->layerBits, 2);
+    world->GetSceneState().layerSelect = 0;
+    Frames(1);
+    EXPECT_EQ(player->layerBits, 1);
+
+    monument.objectHandle = savedHandle;
+    monument.id = savedId;
+    monument.position = savedPosition;
+    DropLeader(*world, leader);
+    Frames(1);
+}
+
+// The field's pre-draw pass finalises every registered light data against the main camera before
+// the light manager's update (a light's wind window is derived from its size only with a camera),
+// all but the pipeline's active light data, which the pipeline finalises and uploads itself; the
+// field's end marks the lights whose owners have gone for removal.
+TEST_F(ProgramFrames, TheFieldsPreDrawPassFinalisesItsLightsAndItsEndMarksOwnerlessOnes) {
+    ASSERT_NE(EnterField(), nullptr);
+    CLightManager* lights = GetLightManager();
+    ASSERT_NE(lights, nullptr);
+    ASSERT_NE(GetCamera(0), nullptr);
+    CLightData light;
+    light.m_params.power_velocity_size_pow.x = 4.0f;
+    light.m_params.power_velocity_size_pow.y = 2.0f;
+    light.m_params.mapLight.powerVelocityWindow = TVector4(0.0f, 0.0f, 0.0f, 0.0f);
+    LIGHT_ADD_DESC desc;
+    desc.owner = &light;
+    desc.typeHash = CLightData::GetLightDataTypeHash();
+    const LightIndex index = lights->AddLight(desc, 1);
+    ASSERT_TRUE(lights->IsUsed(index));
+    Frames(1);
+    EXPECT_FLOAT_EQ(light.m_params.mapLight.powerVelocityWindow.x, 0.25f);
+    EXPECT_FLOAT_EQ(light.m_params.mapLight.powerVelocityWindow.y, 0.5f);
+    // The pipeline's active light data, bound to a slot as a map may bind it, is left to the
+    // pipeline: what it uploaded is what it holds after the frame.
+    CLightData* active = vesk::FindMainComponent()->m_pPipeline->m_lightData;
+    ASSERT_NE(active, nullptr);
+    LIGHT_ADD_DESC activeDesc;
+    activeDesc.owner = active;
+    activeDesc.typeHash = CLightData::GetLightDataTypeHash();
+    const LightIndex bound = lights->AddLight(activeDesc, 1);
+    ASSERT_TRUE(lights->IsUsed(bound));
+    Frames(1);
+    const CUniformBlock* uploaded = active->m_mapLightBlocks.current;
+    ASSERT_TRUE(uploaded != nullptr && uploaded->GetDeviceBuffer() != nullptr);
+    EXPECT_EQ(std::memcmp(uploaded->GetDeviceBuffer()->GetBytes(), &active->m_params.mapLight,
+                          offsetof(MAP_LIGHT_PARAM, shadowMatrices)),
+              0);
+    lights->RemoveLight(bound);
+    lights->RemoveLight(index);
+    Frames(1);
+    EXPECT_FALSE(lights->IsUsed(index));
+
+    // A light left without its owner is marked at the field's end (and emptied by the next
+    // update of the light manager).
+    const LightIndex orphan = lights->AddLight(78, CLightObject());
+    ASSERT_TRUE(lights->IsUsed(orphan));
+    Frames(1);
+    ASSERT_TRUE(lights->IsUsed(orphan));  // nothing lets it go while the field runs
+    LeaveField();
+    ASSERT_EQ(vesk::FindScene("SceneRpg"_h), nullptr);
+    EXPECT_TRUE(!lights->IsUsed(orphan) || lights->GetLight(orphan)->m_removeRequest == 1);
+}
+
+// The player walking into another area light over the program's frames: the pipeline's vignette
+// becomes the texture the new light names in the packs of the place it lights (the sample map's
+// near block, through its rock's model), and the pipeline is told the light changed; a light
+// naming none leaves the pipeline without a vignette.
+TEST_F(ProgramFrames, AnAreaLightChangeTakesTheVignetteTheLightNamesFromThePlacesPacks) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    IMapController* maps = GetMapController();
+    IMapActorController* actors = GetMapActorController();
+    ASSERT_NE(maps, nullptr);
+    ASSERT_NE(actors, nullptr);
+    CRenderPipeline* pipeline = vesk::FindMainComponent()->m_pPipeline;
+    ASSERT_NE(pipeline, nullptr);
+    vesk::CMapArrangementParam* arrangement =
+        vesk::FindArrangementParam(maps->GetMapObject(world->GetWorldMapIndex()));
+    ASSERT_NE(arrangement, nullptr);
+    vesk::ArrangementBlock* near = arrangement->FindBlock("bk00_sample_map"_h);
+    ASSERT_NE(near, nullptr);
+    const uint32_t leader = MakeLeader(*world, TVector3(0.0f, 0.0f, 0.0f));
+    ASSERT_NE(leader, 0u);
+    const uint32_t keptPlayer = world->GetPlayerHandle();
+    world->SetPlayerHandle(leader);  // the light step lights the player's place
+    // The near block and its rock are built around the leader.
+    gmdCObjModel* rockModel = nullptr;
+    for (int i = 0; i < 600 && rockModel == nullptr; ++i) {
+        Frames(1);
+        CObject* blockObject = near->slot != kInvalidMapIndex ? maps->GetMapObject(near->slot) : nullptr;
+        vesk::CMapBlockParam* block = blockObject != nullptr
+                                          ? vesk::FindOrAddComponent<vesk::CMapBlockParam>(blockObject, false)
+                                          : nullptr;
+        const vesk::BlockChild* child = block != nullptr ? block->GetChild(0) : nullptr;
+        CObject* childObject =
+            child != nullptr && child->slot != kInvalidMapIndex ? maps->GetMapObject(child->slot) : nullptr;
+        vesk::CMapAnnotateParam* rock =
+            childObject != nullptr ? vesk::FindAnnotateParam(childObject) : nullptr;
+        if (rock != nullptr && rock->IsComplete()) rockModel = GetObjectModel(rock->GetModelObject());
+    }
+    ASSERT_NE(rockModel, nullptr);
+    const float origin[3] = {0.0f, 0.0f, 0.0f};
+    MapActorResult area;
+    ASSERT_TRUE(actors->CalcActorAtPoint(&area, origin, 7));
+    ASSERT_NE(area.activeMap, nullptr);
+    CLightData* light = GetLightData(area.lightSlot);
+    ASSERT_NE(light, nullptr);
+
+    test::TexPackWriter writer;
+    writer.AddImage("vig_other", 4, 4).AddImage("vig_dark", 4, 4);
+    const std::vector<uint8_t> image = writer.Build();
+    constexpr uint8_t kPackArea = vesk::FieldEffectTextures::kAreaId;
+    void* bytes = AllocateFromAllocator(image.size(), kPackArea, {16, 0});
+    ASSERT_NE(bytes, nullptr);
+    std::memcpy(bytes, image.data(), image.size());
+    CResTexture pack;
+    ASSERT_TRUE(pack.Setup(kPackArea, bytes, static_cast<uint32_t>(image.size())));
+    CResTexture* const kept = rockModel->GetTexture();
+    rockModel->SetTexture(&pack);
+    // Nothing keeps the test's pack past the test, whatever stops it.
+    struct PackRelease {
+        gmdCObjModel* model;
+        CResTexture* kept;
+        CRenderPipeline* pipeline;
+        ~PackRelease() {
+            model->SetTexture(kept);
+            pipeline->SetPack(CRenderPipeline::kPackVignetteRequest, nullptr);
+            pipeline->SetPack(CRenderPipeline::kPackVignette, nullptr);
+        }
+    } release{rockModel, kept, pipeline};
+    const uint32_t dark = pack.FindTextureIndex(CalcNameHash("vig_dark"));
+    ASSERT_LT(dark, pack.GetTextureCount());
+
+    // The light is taken again as new, now naming the dark vignette.
+    const hash32 keptName = light->m_params.mapVignetteTexNameCRC;
+    light->m_params.mapVignetteTexNameCRC = hash32(CalcNameHash("vig_dark"));
+    world->GetCameraValues().lastLight = kLightIndexNone;
+    pipeline->m_lightChanged = 0;
+    Frames(1);
+    EXPECT_EQ(world->GetCameraValues().lastLight, area.lightSlot);
+    EXPECT_EQ(pipeline->GetPack(CRenderPipeline::kPackVignetteRequest), &pack);
+    EXPECT_EQ(pipeline->GetTextureIndex(CRenderPipeline::kTexVignette), dark);
+    EXPECT_EQ(pipeline->m_lightChanged, 1);
+    // Unchanged, the next frame leaves it as it is.
+    pipeline->m_lightChanged = 0;
+    Frames(1);
+    EXPECT_EQ(pipeline->m_lightChanged, 0);
+    EXPECT_EQ(pipeline->GetPack(CRenderPipeline::kPackVignetteRequest), &pack);
+
+    // A light naming no vignette: none.
+    light->m_params.mapVignetteTexNameCRC = hash32(0u);
+    world->GetCameraValues().lastLight = kLightIndexNone;
+    Frames(2);
+    EXPECT_EQ(pipeline->GetPack(CRenderPipeline::kPackVignetteRequest), nullptr);
+    EXPECT_EQ(pipeline->m_lightChanged, 1);
+
+    light->m_params.mapVignetteTexNameCRC = keptName;
+    rockModel->SetTexture(kept);
+    EXPECT_EQ(pack.GetRefCount(), 0u);
+    world->SetPlayerHandle(keptPlayer);
+    DropLeader(*world, leader);
+    Frames(1);
+}
+
+// The map frame message goes out from the field's second state on, not in its first: with the
+// machine standing at the start-up the leader 200 units away leaves the sample map's far block
+// unbuilt; standing at the map set-up the same leader has it built.
+TEST_F(ProgramFrames, TheMapFrameMessageGoesOutFromTheFieldsSecondState) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    IMapController* maps = GetMapController();
+    ASSERT_NE(maps, nullptr);
+    vesk::CMapArrangementParam* arrangement =
+        vesk::FindArrangementParam(maps->GetMapObject(world->GetWorldMapIndex()));
+    ASSERT_NE(arrangement, nullptr);
+    vesk::ArrangementBlock* far = arrangement->FindBlock("bk01_sample_map"_h);
+    ASSERT_NE(far, nullptr);
+    const uint32_t leader = MakeLeader(*world, TVector3(0.0f, 0.0f, 0.0f));
+    ASSERT_NE(leader, 0u);
+    vesk::MapObject& body = *world->GetMapObjects().FindMapObjectByHandle(leader);
+    for (int i = 0; i < 300 && far->slot != kInvalidMapIndex; ++i) Frames(1);
+    ASSERT_EQ(far->slot, kInvalidMapIndex);  // let go while the leader stands at the origin
+
+    vesk::CRpgStateMachine& machine = field->GetMachine();
+    const uint8_t kept = machine.GetCurrentNumber();
+    machine.SetCurrentNumber(vesk::kFieldStateInit);
+    body.position = TVector3(200.0f, 0.0f, 0.0f);
+    Frames(30);
+    EXPECT_EQ(far->slot, kInvalidMapIndex);
+    machine.SetCurrentNumber(vesk::kFieldStateMapInit);
+    for (int i = 0; i < 300 && far->slot == kInvalidMapIndex; ++i) {
+        body.position = TVector3(200.0f, 0.0f, 0.0f);
+        Frames(1);
+    }
+    EXPECT_NE(far->slot, kInvalidMapIndex);
+    machine.SetCurrentNumber(kept);
+    DropLeader(*world, leader);
+    Frames(2);
 }
 
 }  // namespace
