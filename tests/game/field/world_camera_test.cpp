@@ -6,7 +6,12 @@
 #include <gtest/gtest.h>
 
 #include "engine/foundation/hash.h"
+#include "engine/light/light_data.h"
+#include "engine/light/light_manager.h"
+#include "engine/object/property_class_data.h"
+#include "engine/object/property_file.h"
 #include "game/army/army_battle_manager.h"
+#include "game/camera/camera_ctrl_battle.h"
 #include "game/camera/camera_ctrl_chase.h"
 #include "game/chara/map_object_fade.h"
 #include "game/effect/shared_effect_params.h"
@@ -79,6 +84,49 @@ TEST_F(WorldCameraTest, TheRecordReachesTheChaseCameraInRadians) {
     EXPECT_FLOAT_EQ(chase.GetCameraRefOffset().y, 0.8f);
     EXPECT_FLOAT_EQ(chase.GetCamLength(), 6.0f);
     EXPECT_FLOAT_EQ(chase.GetRotBaseX(), 10.0f * 0.017453292f);
+}
+
+// The battle camera of the player's light slot: the controller's stored values (registered under
+// the world's camera controller name) go in first, the area block of the light data over them,
+// and only an enabled block answers true. Index -1 or a slot without light data changes nothing.
+TEST_F(WorldCameraTest, TheAreaBattleCameraGoesOverTheStoredValues) {
+    varo::LIGHT_SLOT slots[4];
+    varo::CLightManager lights;
+    lights.Reset(slots, 4);
+    varo::CLightManager* const previousLights = varo::SetLightManager(&lights);
+    varo::CLightData area;
+    const varo::LightIndex slot = lights.AddLight({&area, 0, varo::CLightData::GetLightDataTypeHash(), 5}, 1);
+    varo::CResPropertyManager stored;
+    ASSERT_TRUE(stored.Init(&alloc));
+    varo::CResPropertyManager* const previousStored = varo::SetCurrentResPropertyManager(&stored);
+    varo::PropertyValueRecord records[2];
+    records[0].m_nameHash = "m_fInterpRate"_h;
+    records[0].m_value = varo::ParamValue::Float(0.75f);
+    records[1].m_nameHash = "m_fMinLength"_h;
+    records[1].m_value = varo::ParamValue::Float(7.0f);
+    varo::PropertyClassInfo info;
+    info.m_nameCrc = "CCameraCtrlBattle"_h;
+    info.m_explicitNoBase = 1;
+    info.m_values = varo::ParamValueTable{static_cast<uint8_t>(7 | 0x80), records, 2, nullptr};
+    ASSERT_TRUE(stored.AddClass(&info));
+    world->GetCameraValues().controllerHash = "CCameraCtrlBattle"_h;  // as the world's reset leaves it
+
+    CCameraCtrlBattle battle;
+    EXPECT_FALSE(ApplyLightCameraParams(*world, &battle, -1));
+    EXPECT_FALSE(ApplyLightCameraParams(*world, &battle, 3));  // a slot not in use
+    EXPECT_FLOAT_EQ(battle.GetInterpRate(), 0.3f);
+    EXPECT_FALSE(ApplyLightCameraParams(*world, &battle, slot));  // the block is off
+    EXPECT_FLOAT_EQ(battle.GetInterpRate(), 0.75f);
+    EXPECT_FLOAT_EQ(battle.GetMinLength(), 7.0f);
+    area.m_params.map_btl_cam_enable = true;
+    area.m_params.map_btl_cam_min_length = 4.0f;
+    EXPECT_TRUE(ApplyLightCameraParams(*world, &battle, slot));
+    EXPECT_FLOAT_EQ(battle.GetMinLength(), 4.0f);  // the block over the stored value
+    EXPECT_FLOAT_EQ(battle.GetInterpRate(), 0.75f);
+
+    varo::SetCurrentResPropertyManager(previousStored);
+    stored.Release();
+    varo::SetLightManager(previousLights);
 }
 
 TEST_F(WorldCameraTest, TheMapTypeSetFollowsTheMapKind) {
