@@ -4,10 +4,12 @@
 #include <cstring>
 
 #include "engine/camera/camera.h"
+#include "engine/camera/camera_list.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/math.h"
 #include "engine/light/light_data.h"
 #include "engine/light/light_manager.h"
+#include "engine/object/map_controller.h"
 #include "engine/object/property_class_data.h"
 #include "engine/object/res_property.h"
 #include "engine/pipeline/screen_fade.h"
@@ -217,7 +219,16 @@ float GetMapTuningFactor(CScnGameWorld& world, bool first, bool second, bool uni
 }
 
 uint16_t GetCurrentLightIndex(const CScnGameWorld& world) {
-    return world.GetCameraValues().lightIndex;
+    // The view's current area: where the player stands, else where the main camera's eye is.
+    const MapObject* player = world.GetMapObjects().FindMapObjectByHandle(world.GetPlayerHandle());
+    const varo::CCamera* camera = varo::GetCamera(0);
+    varo::IMapActorController* actors = varo::GetMapActorController();
+    if (actors == nullptr || (player == nullptr && camera == nullptr)) return varo::kLightIndexNone;
+    const varo::TVector3 at = player != nullptr ? player->position : camera->GetEye();
+    const float position[3] = {at.x, at.y, at.z};
+    constexpr uint32_t kAreaLightQuery = 7;
+    varo::MapActorResult area;
+    return actors->CalcActorAtPoint(&area, position, kAreaLightQuery) ? area.lightSlot : varo::kLightIndexNone;
 }
 
 void SetWorldLightIndex(CScnGameWorld& world, uint16_t index) {

@@ -68,7 +68,8 @@ SHARED_EFFECT_PARAMS& ApplyMapTypeParams(CScnGameWorld& world, uint32_t mapId);
 void BlendMapTypeParams(float factor);
 float GetMapTuningFactor(CScnGameWorld& world, bool first, bool second, bool unit);
 
-// The light index the field's light step uses: the world's, 0xFFFF for none.
+// The light slot of the view's current area (the map place the player stands in, else the one of
+// the main camera's eye), which the field's light step blends towards; 0xFFFF for none.
 uint16_t GetCurrentLightIndex(const CScnGameWorld& world);
 // A previous index within the light list is released first.
 void SetWorldLightIndex(CScnGameWorld& world, uint16_t index);

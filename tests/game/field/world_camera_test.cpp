@@ -8,6 +8,7 @@
 #include "engine/foundation/hash.h"
 #include "engine/light/light_data.h"
 #include "engine/light/light_manager.h"
+#include "engine/object/map_controller.h"
 #include "engine/object/property_class_data.h"
 #include "engine/object/property_file.h"
 #include "game/army/army_battle_manager.h"
@@ -127,6 +128,53 @@ TEST_F(WorldCameraTest, TheAreaBattleCameraGoesOverTheStoredValues) {
     varo::SetCurrentResPropertyManager(previousStored);
     stored.Release();
     varo::SetLightManager(previousLights);
+}
+
+// Answers every point with one light slot (or nothing) and keeps the point asked about.
+class AreaLightActors : public varo::IMapActorController {
+public:
+    void ResetAllActors() override {}
+    bool AddActor(int32_t*, uint32_t) override { return false; }
+    bool RemoveActor(int32_t) override { return false; }
+    bool SetActorFlags(int32_t, uint32_t) override { return false; }
+    bool SetActorPosition(int32_t, const float (&)[3], const varo::MapActorProbe*) override { return false; }
+    varo::MapActorResult* GetActorData(int32_t) override { return nullptr; }
+    bool GetActiveMaps(const varo::ActiveMapRecord**, uint32_t*) override { return false; }
+    bool CalcActorAtQuery(varo::MapActorResult*, const varo::MapActorQuery&) override { return false; }
+    bool CalcActorAtPoint(varo::MapActorResult* out, const float (&point)[3], uint32_t) override {
+        asked = varo::TVector3(point[0], point[1], point[2]);
+        out->lightSlot = slot;
+        return answer;
+    }
+    bool CalcActorForMap(varo::MapActorResult*, uint32_t, uint32_t) override { return false; }
+    uint8_t CalcActor(int32_t) override { return 0; }
+    bool CalcAllActors() override { return true; }
+    int32_t GetInvalidActorIndex() override { return -1; }
+
+    varo::TVector3 asked;
+    uint16_t slot = 6;
+    bool answer = true;
+};
+
+// The view's current area is the one the player stands in; no actor controller, no place to ask
+// about or no area there gives no light.
+TEST_F(WorldCameraTest, TheCurrentLightIsTheLightOfThePlayersArea) {
+    EXPECT_EQ(GetCurrentLightIndex(*world), 0xFFFF);
+    AreaLightActors actors;
+    varo::IMapActorController* const previous = varo::SetMapActorController(&actors);
+    MAP_OBJECT_DESC desc;
+    desc.name = "player";
+    const uint32_t player = world->GetMapObjects().CreateMapObject(desc);
+    ASSERT_NE(player, 0u);
+    world->GetMapObjects().FindMapObjectByHandle(player)->position = varo::TVector3(3.0f, 1.0f, -2.0f);
+    world->SetPlayerHandle(player);
+    world->GetCameraValues().lightIndex = 9;  // an override light is not the area's
+    EXPECT_EQ(GetCurrentLightIndex(*world), 6);
+    EXPECT_FLOAT_EQ(actors.asked.z, -2.0f);
+    actors.answer = false;
+    EXPECT_EQ(GetCurrentLightIndex(*world), 0xFFFF);
+    varo::SetMapActorController(previous);
+    world->GetMapObjects().DeleteMapObject(player);
 }
 
 TEST_F(WorldCameraTest, TheMapTypeSetFollowsTheMapKind) {
