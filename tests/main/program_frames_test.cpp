@@ -2804,11 +2804,18 @@ TEST_F(ProgramFrames, TheFieldsPopupMinimapAndNoticeStepsRunEachFrame) {
 }
 
 // The leader of the sample tests: a field object as the controlled member of the party.
+// The field party's first slot as it was before MakeLeader took it over: DropLeader gives it
+// back, so the tests after one find the program's own leader again.
+vesk::FieldPartySlot g_slotBeforeLeader;
+bool g_leaderTaken = false;
+
 uint32_t MakeLeader(vesk::CScnGameWorld& world, const TVector3& position) {
     vesk::MAP_OBJECT_DESC info;
     info.name = "party_leader";
     const uint32_t leader = world.GetMapObjects().CreateMapObject(info);
     if (leader == 0) return 0;
+    if (!g_leaderTaken) g_slotBeforeLeader = world.GetFieldPartySlot(0);
+    g_leaderTaken = true;
     world.GetFieldPartySlot(0).objectHandle = leader;
     vesk::GetGameDataContainer()->playData.m_controlledCharaIndex = 0;
     world.GetMapObjects().FindMapObjectByHandle(leader)->position = position;
@@ -2829,7 +2836,8 @@ uint32_t RequestSampleCharacter(vesk::CMapObjectManager& objects, const char* na
 
 void DropLeader(vesk::CScnGameWorld& world, uint32_t leader) {
     world.GetMapObjects().DeleteMapObject(leader);
-    world.GetFieldPartySlot(0) = vesk::FieldPartySlot{};
+    world.GetFieldPartySlot(0) = g_leaderTaken ? g_slotBeforeLeader : vesk::FieldPartySlot{};
+    g_leaderTaken = false;
 }
 
 // What the steps and the field's light pass drive each frame: the battle frame (not while an army
