@@ -239,7 +239,7 @@ bool RunFrame(float frameTime, bool limiting) {
     if (!(frameTime > 0.0f)) frameTime = 0.0f;
     const float clamped = frameTime < kMaxFrameTime ? frameTime : kMaxFrameTime;  // 8
     if (TimeScaleFade* fade = GetTimeScaleFadeRecord()) {  // 9
-        SetGlobalTimeScale(AdvanceTimeScaleFade(fade, clamped));
+        SetGlobalTimeScale(UpdateWorldFadeDelay(fade, clamped));
     }
     s.UpdateFileSystem();  // 10
     const plat::os::WindowState window = plat::os::GetWindowState();  // 11

@@ -56,7 +56,7 @@ float GetTimeScaleFadeValue(const TimeScaleFade& fade) {
     return fade.GetValue();
 }
 
-float AdvanceTimeScaleFade(TimeScaleFade* fade, float step) {
+float UpdateWorldFadeDelay(TimeScaleFade* fade, float step) {
     if (fade == nullptr) return 1.0f;
     if (fade->delay > 0.0f) {
         fade->delay -= step;

@@ -24,8 +24,10 @@ TimeScaleFade* GetTimeScaleFadeRecord();
 // Starts a fade in the record (a duration of 0 or less jumps to `to`); `curve` is an ease kind
 // of the ease table, with parameter 2.
 void SetTimeScaleFade(TimeScaleFade* fade, float from, float to, float duration, float delay, uint16_t curve);
-// One frame: the delay, then the interpolation, by `step` seconds. Returns the scale.
-float AdvanceTimeScaleFade(TimeScaleFade* fade, float step);
+// One frame of the world's fade: its delay counted down by `step` seconds and whatever part of
+// the step the delay did not use (all of it once the delay is over) passed on to the
+// interpolation. Returns the scale (1.0 without a record).
+float UpdateWorldFadeDelay(TimeScaleFade* fade, float step);
 float GetTimeScaleFadeValue(const TimeScaleFade& fade);
 
 // The same operations on the installed record (the frame loop's global fade). Without a record

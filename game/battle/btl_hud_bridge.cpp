@@ -208,10 +208,6 @@ void SetPlayerStatusSurfSupport(uint8_t value) {
     if (CMenuPlayerStatus* panels = GetPlayerStatusMenu()) panels->surfSupport = value;
 }
 
-void SetPlayerStatusShown(bool shown) {
-    SetPlayerStatusPanelsHidden(!shown);
-}
-
 void HidePlayerStatusLayers(bool instant) {
     if (CMenuPlayerStatus* panels = GetPlayerStatusMenu()) panels->CloseBattleStatusLayers(instant);
 }

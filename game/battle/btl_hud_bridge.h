@@ -59,8 +59,6 @@ void SetBossPanelPart(uint32_t chara, const void* part);
 void ShowPartyPanelValue(uint8_t column, uint32_t a, uint32_t b);
 // The surfing support byte of the party panels.
 void SetPlayerStatusSurfSupport(uint8_t value);
-// The party panels shown or hidden by their battle hide bit.
-void SetPlayerStatusShown(bool shown);
 // The party panels' "battle_status" layers taken down (at once when `instant`), or the screen
 // opened with them brought up (true when it is open afterwards).
 void HidePlayerStatusLayers(bool instant);

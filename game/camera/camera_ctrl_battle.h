@@ -54,6 +54,7 @@ public:
     varo::SphericalCoord GetGoal() const { return {m_fNowLength, m_fNowRotY, m_fNowRotX}; }
     float GetMargin() const { return m_margin; }
     float GetInterpRate() const { return m_fInterpRate; }
+    float GetMinLength() const { return m_fMinLength; }
     float GetEffectiveRotMinX() const { return m_effectiveRotMinX; }
     bool IsResetPending() const { return m_bIsReset; }
     bool IsPlaceAtOnce() const { return m_placeAtOnce; }

@@ -1,12 +1,17 @@
 // The field's per-frame target collection and the target step that uses it.
 #include "game/field/field_targets.h"
 
+#include <type_traits>
+
 #include "engine/foundation/hash.h"
 #include "engine/foundation/math.h"
 #include "engine/object/map_controller.h"
 #include "engine/object/object.h"
 #include "engine/object/search_list.h"
+#include "game/data/access/map_queries.h"
 #include "game/data/game_data_root.h"
+#include "game/data/kingdom_npc_config.h"
+#include "game/data/npc_talk_config.h"
 #include "game/data/map_placement_config.h"
 #include "game/event/event_condition.h"
 #include "game/field/check_areas.h"
@@ -20,6 +25,7 @@
 #include "game/map/map_object_manager.h"
 #include "game/map/map_object_tables.h"
 #include "game/menu/talk_icon_menu.h"
+#include "game/save/kingdom_status.h"
 #include "game/save/npc_state_lists.h"
 
 namespace vesk {
@@ -57,7 +63,38 @@ void PlaceIcon(const varo::TVector3& at, uint32_t anchor, uint32_t owner, uint32
     menu->PlaceTalkIcon(MakeTalkIconRequest(at, anchor, owner, iconClass, 0, 1.0f, type));
 }
 
-void CollectNpcs(CRpgTargetManager& targets, const CMapObjectManager& objects) {
+// The element at a position of a list in its chain order, or null.
+template <class List>
+const auto* NpcListElementAt(const List& list, int32_t position) {
+    using Element = std::remove_reference_t<decltype(*list.begin())>;
+    if (position < 0 || !list.IsCreated()) return static_cast<const Element*>(nullptr);
+    int32_t index = 0;
+    for (const auto& element : list) {
+        if (index++ == position) return &element;
+    }
+    return static_cast<const Element*>(nullptr);
+}
+
+// The talk range of an NPC, read at its list index: on kingdom maps (kind 7) the value of the
+// spot its element of the kingdom's character list stands at, when the element has a spot and
+// the value is at least 1.0; otherwise the value of the presence record of its entry in the
+// NPC layout list, when that entry is there; -1 (the target's own reach) without either.
+float NpcTalkRange(const CNpcData& npc, uint8_t mapKind) {
+    constexpr float kMinKingdomRange = 1.0f;
+    if (mapKind == 7) {
+        const CGDDKingdomStatus* kingdom = GetKingdomStatus();
+        const DATA_EXIST_KINGDOM_NPC* element =
+            kingdom != nullptr ? NpcListElementAt(kingdom->m_npcList, npc.layoutIndex) : nullptr;
+        if (element != nullptr && element->spot != nullptr && element->spot->value >= kMinKingdomRange)
+            return element->spot->value;
+    }
+    const GameDataTableSet* data = GetGameDataContainer();
+    const DATA_EXIST_NPC* entry = data != nullptr ? NpcListElementAt(data->npcLists.present, npc.layoutIndex) : nullptr;
+    if (entry != nullptr && entry->presence != nullptr) return entry->presence->value;
+    return -1.0f;
+}
+
+void CollectNpcs(CRpgTargetManager& targets, const CMapObjectManager& objects, uint8_t mapKind) {
     CCharaNpcController* npcs = GetNpcController();
     if (npcs == nullptr) return;
     for (const CNpcData& npc : npcs->GetNpcs()) {
@@ -70,6 +107,7 @@ void CollectNpcs(CRpgTargetManager& targets, const CMapObjectManager& objects) {
         target.objectHandle = npc.mapObjectHandle;
         target.npcId = npc.npcId;
         target.width = npc.radius * 2.0f;
+        target.talkRange = NpcTalkRange(npc, mapKind);
         NpcIconTypes(npc.npcId, target.iconType, target.keepIconType);
         targets.Register(target);
         if (IsAlwaysShownIcon(target.iconType)) {
@@ -236,7 +274,7 @@ void CollectFieldTargets(CScnGameWorld& world) {
     const varo::TVector3 at = player->position;
     CRpgTargetManager& targets = world.GetTargetManager();
     CMapObjectManager& objects = world.GetMapObjects();
-    CollectNpcs(targets, objects);
+    CollectNpcs(targets, objects, GetMapKind(world.GetWorldMapId()));
     CollectFollowers(targets, world);
     // The layout and ride records exist once a map filled them.
     if (objects.IsCreated()) {

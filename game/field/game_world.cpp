@@ -34,9 +34,13 @@ using namespace game_world_detail;
 static_assert(CScnGameWorld::kQuestSequenceCount == kQuestTriggerCount);
 
 CScnGameWorld::CScnGameWorld() {
+    ResetTimeScaleFade();
+    m_mapTables.activeMap = varo::kInvalidMapIndex;
+}
+
+void CScnGameWorld::ResetTimeScaleFade() {
     m_timeScaleFade.Init(1.0f);
     m_timeScaleFade.delay = 0.0f;
-    m_mapTables.activeMap = varo::kInvalidMapIndex;
 }
 
 CScnGameWorld::~CScnGameWorld() {
@@ -44,6 +48,7 @@ CScnGameWorld::~CScnGameWorld() {
     m_timers.Release();
     for (FieldEnvEffects& player : m_envEffects) player.ResetFieldEnvEffects();
     m_eventRequests.Clear();
+    m_targets.Clear();
     // The info queues are emptied while their handlers can still close what they show.
     for (uint32_t i = kInfoQueueCount; i-- > 0;) ClearInfoQueue(m_infoQueues[i]);
     m_tutorials.Reset();
@@ -95,11 +100,7 @@ void CScnGameWorld::ResetVisitMembers() {
     WORLD_CAMERA_VALUES& c = m_camera;
     c.panelTimer = 0.0f;
     c.panelDelay = 0.0f;
-    c.scales[0] = c.scales[1] = 1.0f;
-    c.fadeObject = nullptr;
-    c.fadeIndex = 0xFFFF;
-    c.fadeValue = 2.0f;
-    c.fadeDelay = 0.0f;
+    ResetTimeScaleFade();
     c.lastLight = 0xFFFF;
     c.lastCameraBlock = -1;
     c.blockApplied = 0;
@@ -145,7 +146,9 @@ const MAP_DATA_INFO* CScnGameWorld::GetWorldMapConfig() const {
 }
 
 const SPECIAL_MAP_RECORD* CScnGameWorld::FindSpecialMapRecord() const {
+    // Without a world map there is nothing to match: a free record (id 0) is no answer.
     const uint32_t mapId = GetWorldMapId();
+    if (mapId == 0) return nullptr;
     for (const SPECIAL_MAP_RECORD& record : m_specialMaps) {
         if (record.mapId == mapId) return &record;
     }

@@ -142,16 +142,13 @@ struct WORLD_MAP_CHANGE {
     float startCamera[6] = {};  // eye, then target
 };
 
-// The world's camera values (scripts set the scale group together).
+// The world's camera values. The scale group that scripts set together (two scales, the fade,
+// its progress, its curve value and its delay) is the world's time-scale fade, held once as the
+// world's TimeScaleFade record that the frame loop steps.
 struct WORLD_CAMERA_VALUES {
     uint32_t controllerHash = 0;  // class name hash of the camera controller in use
     float panelTimer = 0.0f;  // the player status panel
     float panelDelay = 0.0f;
-    float scales[2] = {1.0f, 1.0f};
-    void* fadeObject = nullptr;
-    uint16_t fadeIndex = 0xFFFF;
-    float fadeValue = 2.0f;
-    float fadeDelay = 0.0f;
     uint16_t lightIndex = 0xFFFF;
     // The area light the field's light step blends towards since it last changed (0xFFFF: none).
     uint16_t lastLight = 0xFFFF;
@@ -334,7 +331,11 @@ public:
         m_cameraFlags.production = on;
         m_cameraFlags.railOff = on;
     }
+    // The world's time-scale fade (the camera values' scale group): both scales 1.0, finished,
+    // curve value 2.0 and no delay at construction and after every reset. The frame loop steps
+    // it (varo::UpdateWorldFadeDelay) while the world is installed.
     varo::TimeScaleFade& GetTimeScaleFade() { return m_timeScaleFade; }
+    void ResetTimeScaleFade();
 
     // ---- Services: the preloaded battle map, character hit flashes
     uint32_t GetPreloadedBattleMap() const { return m_preloadedBattleMap; }

@@ -4,10 +4,14 @@
 #include <cstring>
 
 #include "engine/camera/camera.h"
+#include "engine/camera/camera_list.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/math.h"
 #include "engine/light/light_data.h"
 #include "engine/light/light_manager.h"
+#include "engine/object/map_controller.h"
+#include "engine/object/property_class_data.h"
+#include "engine/object/res_property.h"
 #include "engine/pipeline/screen_fade.h"
 #include "game/army/army_battle_manager.h"
 #include "game/camera/camera_ctrl_battle.h"
@@ -115,6 +119,11 @@ bool ApplyLightCameraParams(CScnGameWorld& world, CCameraCtrlBattle* camera, int
     if (lightIndex == -1 || camera == nullptr) return false;
     const varo::CLightData* light = LightDataOf(world, lightIndex);
     if (light == nullptr) return false;
+    // The controller's own stored values first (those registered under the world's camera
+    // controller name); the area's battle camera block then goes over them.
+    const varo::CResPropertyManager* stored = varo::GetResPropertyManager();
+    if (varo::CResProperty* values = stored != nullptr ? stored->FindData(world.GetCameraValues().controllerHash) : nullptr)
+        camera->ApplyResProperty(values);
     const varo::LIGHT_PARAMS& p = light->m_params;
     if (!p.map_btl_cam_enable) return false;
     camera->ApplyAreaCamera(p.map_btl_cam_min_length, p.map_btl_cam_max_length, p.map_btl_cam_ref_offsetY,
@@ -210,7 +219,16 @@ float GetMapTuningFactor(CScnGameWorld& world, bool first, bool second, bool uni
 }
 
 uint16_t GetCurrentLightIndex(const CScnGameWorld& world) {
-    return world.GetCameraValues().lightIndex;
+    // The view's current area: where the player stands, else where the main camera's eye is.
+    const MapObject* player = world.GetMapObjects().FindMapObjectByHandle(world.GetPlayerHandle());
+    const varo::CCamera* camera = varo::GetCamera(0);
+    varo::IMapActorController* actors = varo::GetMapActorController();
+    if (actors == nullptr || (player == nullptr && camera == nullptr)) return varo::kLightIndexNone;
+    const varo::TVector3 at = player != nullptr ? player->position : camera->GetEye();
+    const float position[3] = {at.x, at.y, at.z};
+    constexpr uint32_t kAreaLightQuery = 7;
+    varo::MapActorResult area;
+    return actors->CalcActorAtPoint(&area, position, kAreaLightQuery) ? area.lightSlot : varo::kLightIndexNone;
 }
 
 void SetWorldLightIndex(CScnGameWorld& world, uint16_t index) {
@@ -226,11 +244,6 @@ void SetBlockPointLightState(CScnGameWorld& world, uint32_t state) {
     zones.previousZoneKey = zones.zoneKey;
     // Only a change fades: the same state again leaves running fades alone.
     if (state != zones.zoneKey) SetZoneKey(world, state);
-}
-
-void UpdateWorldFadeDelay(CScnGameWorld& world, float frameTime) {
-    float& delay = world.GetCameraValues().fadeDelay;
-    delay = delay > frameTime ? delay - frameTime : 0.0f;
 }
 
 void PlayTeleportEffect(CScnGameWorld& world, uint32_t objectHandle, bool show, bool noEffect, uint32_t) {

@@ -40,7 +40,9 @@ bool GetCameraParamRecord(CScnGameWorld& world, int32_t lightIndex, CAMERA_PARAM
 // distance and pitch limits; with interpolation on, the camera's interpolation controller eases
 // the field of view to the record's angle. False without a camera or a record.
 bool ApplyCameraParams(CScnGameWorld& world, CCameraCtrlChase* camera, int32_t lightIndex);
-// The light data's battle camera block into the battle camera when the block is enabled.
+// The battle camera of a light slot's area: the stored values registered under the world's camera
+// controller name applied to the camera, then the light data's battle camera block over them
+// when the block is enabled (true). False for index -1, a slot without light data or no camera.
 bool ApplyLightCameraParams(CScnGameWorld& world, CCameraCtrlBattle* camera, int32_t lightIndex);
 // The chase camera told at once what it follows: the controlled member's place, yaw and size (a
 // radius of 1.0 and a height of 1.5 without a size record), as the camera step would tell it this
@@ -66,7 +68,8 @@ SHARED_EFFECT_PARAMS& ApplyMapTypeParams(CScnGameWorld& world, uint32_t mapId);
 void BlendMapTypeParams(float factor);
 float GetMapTuningFactor(CScnGameWorld& world, bool first, bool second, bool unit);
 
-// The light index the field's light step uses: the world's, 0xFFFF for none.
+// The light slot of the view's current area (the map place the player stands in, else the one of
+// the main camera's eye), which the field's light step blends towards; 0xFFFF for none.
 uint16_t GetCurrentLightIndex(const CScnGameWorld& world);
 // A previous index within the light list is released first.
 void SetWorldLightIndex(CScnGameWorld& world, uint16_t index);
@@ -74,8 +77,6 @@ void SetWorldLightIndex(CScnGameWorld& world, uint16_t index);
 // as the previous key, and a different one is taken with the fade of the block point lights
 // (at once when coming from no zone).
 void SetBlockPointLightState(CScnGameWorld& world, uint32_t state);
-// Counts the world's fade delay down (not below 0).
-void UpdateWorldFadeDelay(CScnGameWorld& world, float frameTime);
 
 // Shows or hides a field object; stale handles are ignored. An object with a fade component
 // fades with "Teleport_In" (at its collision height) or its own hide effect, else

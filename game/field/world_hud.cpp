@@ -12,6 +12,7 @@
 #include "game/data/game_data_root.h"
 #include "game/data/trophy_config.h"
 #include "game/field/game_world.h"
+#include "game/menu/battle_hud_menus.h"
 #include "game/menu/battle_popups.h"
 #include "game/menu/info_queue.h"
 #include "game/menu/leaf_book_news.h"
@@ -226,14 +227,19 @@ bool IsGeneralWindowBusy(CScnGameWorld& world) {
     return IsInfoMessageShowing(world.GetInfoQueue(kInfoQueueGeneralWindow));
 }
 
-void UpdateBattleHudVisibility(CScnGameWorld& world, float frameTime, bool forceClose) {
+void UpdatePlayerStatusPanel(CScnGameWorld& world, float frameTime, bool forceClose) {
     if (GetBattleManager() == nullptr) return;
     WORLD_CAMERA_VALUES& v = world.GetCameraValues();
     if (GetMapKind(world.GetWorldMapId()) != 3) {
         v.panelTimer = 0.0f;
         return;
     }
-    if (IsScreenFading()) return;
+    // The panel stays out of a fade: hidden while it runs, shown again once it is over.
+    if (IsScreenFading()) {
+        SetPlayerStatusShown(false);
+        return;
+    }
+    SetPlayerStatusShown(true);
     const bool open = IsMenuScreenOpen(kPanelMenu);
     if (forceClose || (world.IsPanelCloseRequested() && v.panelTimer > 0.0f && v.panelDelay <= 0.0f)) {
         v.panelTimer = 0.0f;
@@ -250,9 +256,15 @@ void UpdateBattleHudVisibility(CScnGameWorld& world, float frameTime, bool force
     }
 }
 
-void SetPlayerStatusPanelsHidden(bool hidden) {
+void SetPlayerStatusShown(bool shown) {
     if (GetBattleManager() == nullptr) return;
-    if (varo::CMenuObject* panels = varo::GetMenuObject(kPanelMenu)) panels->SetAllLayersHidden(kPanelHideBattle, hidden);
+    if (varo::CMenuObject* panels = varo::GetMenuObject(kPanelMenu)) panels->SetAllLayersHidden(kPanelHideBattle, !shown);
+}
+
+void PlayBattleMenuCommand(float elapsed, float interval, uint32_t slot) {
+    CMenuBattle* menu = GetBattleMenu();
+    if (menu == nullptr || menu->m_visible == 0) return;
+    for (CMenuBattleCommandPallet& pallet : menu->pallets) pallet.SetDodivGauge(slot, elapsed, interval);
 }
 
 }  // namespace vesk

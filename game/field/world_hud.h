@@ -79,13 +79,17 @@ bool KeepShownCaption(CScnGameWorld& world);
 // The general-window queue shows a message that is still on screen.
 bool IsGeneralWindowBusy(CScnGameWorld& world);
 
-// The player status panel "player_status_menu" over maps of kind 3 during a battle: shut while
-// the screen fades; opened after 0.75 s, or at once while its delay runs; a close request (or
-// `forceClose`) closes it and stops the timer.
-void UpdateBattleHudVisibility(CScnGameWorld& world, float frameTime, bool forceClose);
-// The panels of "player_status_menu" hidden (or shown again) by their battle hide bit; nothing
-// without a battle manager.
+// The player status panel "player_status_menu" over maps of kind 3 during a battle: hidden (its
+// layers' hide reason 8) while the screen fades, shown again after; opened after 0.75 s, or at
+// once while its delay runs; a close request (or `forceClose`) closes it and stops the timer.
+void UpdatePlayerStatusPanel(CScnGameWorld& world, float frameTime, bool forceClose);
+// The layers of "player_status_menu" shown (hide reason 8 cleared on every layer) or hidden (set);
+// nothing without a battle manager.
 inline constexpr uint8_t kPanelHideBattle = 0x8;
-void SetPlayerStatusPanelsHidden(bool hidden);
+void SetPlayerStatusShown(bool shown);
+// A dodiv slot's charge handed to the command palettes of "battle_menu" while its screen is open
+// and shown: the slot's gauge is 1 - elapsed / interval while the charge runs, and 0 with its
+// gauge bar reset once it is complete. Nothing otherwise.
+void PlayBattleMenuCommand(float elapsed, float interval, uint32_t slot);
 
 }  // namespace vesk

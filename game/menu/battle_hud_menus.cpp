@@ -35,6 +35,16 @@ void CMenuBattleCommandPallet::ClearSlot(uint32_t slot) {
     ++clickAnimeRestarts[slot];
 }
 
+void CMenuBattleCommandPallet::SetDodivGauge(uint32_t slot, float elapsed, float interval) {
+    if (slot >= kSlotCount) return;
+    if (interval > 0.0f && elapsed < interval) {
+        gauges[slot] = 1.0f - elapsed / interval;
+        return;
+    }
+    gauges[slot] = 0.0f;
+    ++gaugeBarResets[slot];
+}
+
 void CMenuBattle::PrepareOpen() {
     for (CMenuBattleCommandPallet& pallet : pallets) {
         for (uint32_t i = 0; i < CMenuBattleCommandPallet::kSlotCount; ++i) pallet.slots[i] = 0;

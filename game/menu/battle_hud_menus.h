@@ -30,8 +30,14 @@ class CMenuBattleCommandPallet {
 public:
     static constexpr uint32_t kSlotCount = 4;
     void ClearSlot(uint32_t slot);
+    // A dodiv slot's charge: the slot's gauge is 1 - elapsed / interval while elapsed is below the
+    // interval; a complete charge (or no interval) gives 0 and resets the slot's "mesh_gauge_bar".
+    // A slot past the four is ignored.
+    void SetDodivGauge(uint32_t slot, float elapsed, float interval);
     uint32_t slots[kSlotCount] = {};
     uint32_t clickAnimeRestarts[kSlotCount] = {};
+    float gauges[kSlotCount] = {};
+    uint32_t gaugeBarResets[kSlotCount] = {};
     uint8_t layout = 0;
 };
 

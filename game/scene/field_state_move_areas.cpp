@@ -160,7 +160,7 @@ void MoveMainState::LeaveBattleArea(CScnGameWorld& world) {
         ReleaseMapGimmickObjects(battle->GetFootingManager());
     }
     PurgeDiscardableInfoMessages(world.GetInfoQueue(kInfoQueueGeneralWindow));
-    UpdateBattleHudVisibility(world, 0.0f, true);
+    UpdatePlayerStatusPanel(world, 0.0f, true);
     ShowVictoryCaption(0.0f);
     ReleaseBattleAreaVolume();
     GetEnemyGenerateManagerInstance().battleArea = 0;
@@ -187,7 +187,7 @@ void MoveMainState::ClearBattleArea(CScnGameWorld& world, uint32_t) {
     if (CBattleManager* battle = GetBattleManager()) ReleaseMapGimmickObjects(battle->GetFootingManager());
     PostFunyaBattleEnd();
     SetPartyBattleMode(world, false, true, 0, 0);
-    UpdateBattleHudVisibility(world, 0.0f, true);
+    UpdatePlayerStatusPanel(world, 0.0f, true);
     ShowCaption07();
     ReleaseBattleAreaVolume();
     generator.battleArea = 0;

@@ -34,6 +34,7 @@
 #include "game/field/map_object.h"
 #include "game/field/map_zones.h"
 #include "game/field/npc_controller.h"
+#include "game/field/world_camera.h"
 #include "game/field/world_minimap.h"
 #include "game/map/map_annotate_param.h"
 #include "game/map/map_block_param.h"
@@ -280,18 +281,13 @@ void UpdateFieldLight(float dt) {
     varo::CRenderPipeline* pipeline = main != nullptr ? main->m_pPipeline : nullptr;
     if (camera == nullptr || world == nullptr || pipeline == nullptr) return;
     const MapObject* player = world->GetMapObjects().FindMapObjectByHandle(world->GetPlayerHandle());
-    const varo::TVector3 at = player != nullptr ? player->position : camera->GetEye();
     if (player != nullptr) pipeline->m_lightProbePosition = player->position;
-    const float position[3] = {at.x, at.y, at.z};
-    varo::MapActorResult area;
-    varo::IMapActorController* actors = varo::GetMapActorController();
-    const bool found = actors != nullptr && actors->CalcActorAtPoint(&area, position, 7);
     WORLD_CAMERA_VALUES& values = world->GetCameraValues();
     const CGameSystemGlobalParam& params = GetGameSystemGlobalParam();
     varo::FIELD_LIGHT_STEP step;
     step.active = pipeline->m_lightData;
     step.base = pipeline->m_baseLightData;
-    step.areaLightIndex = found ? area.lightSlot : varo::kLightIndexNone;
+    step.areaLightIndex = GetCurrentLightIndex(*world);
     step.overrideLightIndex = values.lightIndex;
     step.mapLightIndex = step.areaLightIndex;
     step.immediate = params.isLightUpdateForce || params.isReserveLightUpdateForce;

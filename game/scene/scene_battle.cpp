@@ -247,7 +247,7 @@ void EventState::Enter(Context&) {
             ClearBattlePopups();
             SetBattlePopupFlags(GetBattlePopupFlags() | kPopupsEvent);
         }
-        if (CScnGameWorld* world = GetScnGameWorld()) UpdateBattleHudVisibility(*world, 0.0f, true);
+        if (CScnGameWorld* world = GetScnGameWorld()) UpdatePlayerStatusPanel(*world, 0.0f, true);
     }
 }
 

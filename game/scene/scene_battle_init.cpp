@@ -295,7 +295,7 @@ bool InitState::UpdateCamera(Context& c) {
             return false;
         case 2: {
             SetHudPair(0, 1);
-            SetPlayerStatusPanelsHidden(true);
+            SetPlayerStatusShown(false);
             SetCharaStatusInitValue(0);
             if (const GameDataTableSet* data = GetGameDataContainer(); data != nullptr && data->playRun.weaponGaugeReset != 0)
                 ResetFrontPartyWeaponGauges();

@@ -46,12 +46,7 @@ void EndBattlePickUpShot() {
     if (world == nullptr || world->GetSceneState().pickUpCamera == 0) return;
     EndPickUpCamera(GetBattleManager(), 0);
     world->GetSceneState().pickUpCamera = 0;
-    WORLD_CAMERA_VALUES& block = world->GetCameraValues();
-    block.scales[0] = block.scales[1] = 1.0f;
-    block.fadeObject = nullptr;
-    block.fadeIndex = 0xFFFF;
-    block.fadeValue = 2.0f;
-    block.fadeDelay = 0.0f;
+    world->ResetTimeScaleFade();
     static constexpr float kOpaqueWhite[4] = {1.0f, 1.0f, 1.0f, 1.0f};
     static constexpr float kClearWhite[4] = {1.0f, 1.0f, 1.0f, 0.0f};
     varo::StartFade(varo::GetFadeSlotSet(), varo::kFadeSlotOnDraw, kOpaqueWhite, kClearWhite, 0.5f, false);

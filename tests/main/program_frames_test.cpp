@@ -13069,5 +13069,24 @@ TEST_F(ProgramFrames, TheMapFrameMessageGoesOutFromTheFieldsSecondState) {
     Frames(2);
 }
 
+// The world's time-scale fade runs on the program's frames: its delay is counted down first, and
+// the part of the frame the delay did not use moves the fade on, so the scale starts to change in
+// the frame the delay runs out and then reaches its target.
+TEST_F(ProgramFrames, TheFramesCountTheWorldsFadeDelayDownAndPassTheRestOn) {
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    TimeScaleFade& fade = world->GetTimeScaleFade();
+    ASSERT_EQ(GetTimeScaleFadeRecord(), &fade);
+    SetTimeScaleFade(&fade, 0.5f, 1.0f, 20.0f * kFirstFrameTime, 1.5f * kFirstFrameTime, 0);
+    Frames(1);
+    EXPECT_FLOAT_EQ(GetTimeScale(), 0.5f);  // half a frame of delay left
+    EXPECT_GT(fade.delay, 0.0f);
+    Frames(1);
+    EXPECT_NEAR(GetTimeScale(), 0.5125f, 1e-4f);  // half a frame into the twenty-frame fade
+    Frames(25);
+    EXPECT_FLOAT_EQ(GetTimeScale(), 1.0f);
+    world->ResetTimeScaleFade();
+}
+
 }  // namespace
 }  // namespace varo

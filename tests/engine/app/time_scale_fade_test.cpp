@@ -18,7 +18,7 @@ protected:
     }
     void TearDown() override { SetTimeScaleFadeRecord(m_previous); }
     // One frame of the frame loop's fade step (1/16 s is exact in float).
-    float Frame() { return AdvanceTimeScaleFade(&m_fade, 0.0625f); }
+    float Frame() { return UpdateWorldFadeDelay(&m_fade, 0.0625f); }
 
     TimeScaleFade m_fade{};
     TimeScaleFade* m_previous = nullptr;
@@ -46,7 +46,7 @@ TEST_F(GlobalTimeScaleTest, DelayHoldsThenEasesToTarget) {
 
 TEST_F(GlobalTimeScaleTest, ExcessOverTheDelayAdvancesTheFade) {
     SetTimeScaleFade(0.0f, 0.25f, 0.0625f);
-    AdvanceTimeScaleFade(&m_fade, 0.125f);  // 1/16 s of delay, 1/16 s of fade
+    UpdateWorldFadeDelay(&m_fade, 0.125f);  // 1/16 s of delay, 1/16 s of fade
     EXPECT_NEAR(GetTimeScale(), 0.75f, 1e-4f);
 }
 

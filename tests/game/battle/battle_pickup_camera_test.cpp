@@ -38,7 +38,7 @@ protected:
     }
     void Tick(float dt) { manager->GetTimers().UpdateTimers(dt); }
     float Scale() { return world.GetTimeScaleFade().GetValue(); }
-    float AdvanceScale(float dt) { return varo::AdvanceTimeScaleFade(&world.GetTimeScaleFade(), dt); }
+    float AdvanceScale(float dt) { return varo::UpdateWorldFadeDelay(&world.GetTimeScaleFade(), dt); }
 
     CCameraCtrlPickUp* pickUp = nullptr;
     CScnGameWorld world;

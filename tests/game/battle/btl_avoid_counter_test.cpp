@@ -113,7 +113,7 @@ TEST_F(AvoidCounterTest, TheCounterSlowsTheWorldForItsTimeRefusesASecondAndItsTi
     manager->GetTimers().UpdateTimers(0.7f);
     EXPECT_FALSE(manager->IsAvoidCounterActive(*maid));
     EXPECT_EQ(maid->immune, 0);
-    EXPECT_FLOAT_EQ(varo::AdvanceTimeScaleFade(&world->GetTimeScaleFade(), 0.0f), 1.0f);
+    EXPECT_FLOAT_EQ(varo::UpdateWorldFadeDelay(&world->GetTimeScaleFade(), 0.0f), 1.0f);
     EXPECT_FLOAT_EQ(manager->avoidCounter.cameraSpeed, 1.0f);
     EXPECT_EQ(manager->avoidCounter.menuCounterFlag, 0);
 

@@ -10,8 +10,12 @@
 #include "game/event/event_condition.h"
 #include "game/field/npc_controller.h"
 #include "game/field/target_objects.h"
+#include "game/data/kingdom_npc_config.h"
+#include "game/data/npc_talk_config.h"
 #include "game/map/map_object_properties.h"
 #include "game/map/map_object_manager.h"
+#include "game/save/kingdom_status.h"
+#include "game/save/npc_state_lists.h"
 #include "tests/game/field/field_world_fixture.h"
 #include "tests/support/condition_text.h"
 
@@ -63,6 +67,43 @@ TEST_F(FieldTargetsTest, NpcsAreTargetsWhenBuiltTalkableAndNotHidden) {
     // Icon type 23 is not an always-shown one; the lead NPC shows its icon of class 2.
     EXPECT_EQ(GetTalkIconMenu()->FindIcon(1, kTalkIconAtCharacter), nullptr);
     ASSERT_NE(GetTalkIconMenu()->FindIcon("p001"_h, 2), nullptr);
+}
+
+// The talk range is read at the NPC's list index: on a kingdom map the spot of its element in
+// the kingdom's character list (only from 1.0 up), else the presence record of its layout list
+// entry, else -1; an NPC outside the lists takes -1.
+TEST_F(FieldTargetsTest, AnNpcsTalkRangeComesFromItsListEntry) {
+    PlayStateList<DATA_EXIST_NPC>& present = root.Data().npcLists.present;
+    ASSERT_TRUE(SetupNpcListCapacity(present, 4));
+    const NpcAppearRecord appear{nullptr, "stand", 3.5f, 1};
+    present.GetElement(present.InsertKey(1))->presence = &appear;
+    present.GetElement(present.InsertKey(2))->presence = nullptr;  // absent: no range
+    AddNpc(1, 1, 0, kMapObjectLoadReady);
+    AddNpc(2, 1, 0, kMapObjectLoadReady);
+    AddNpc(3, 1, 0, kMapObjectLoadReady);
+    npcs->FindNpcData(1)->layoutIndex = 0;
+    npcs->FindNpcData(2)->layoutIndex = 1;
+    npcs->FindNpcData(3)->layoutIndex = 7;  // past the list
+    auto ranges = [&] {
+        Collect();
+        std::vector<float> out;
+        for (int16_t i = 0; i < world->GetTargetManager().GetCount(); ++i) out.push_back(Target<CTargetObjectNPC>(i).talkRange);
+        return out;
+    };
+    EXPECT_EQ(ranges(), (std::vector<float>{3.5f, -1.0f, -1.0f}));
+
+    SetWorldMap("k01"_h, 7);
+    CGDDKingdomStatus& kingdom = root.Data().kingdomStatus;
+    ASSERT_TRUE(kingdom.SetUpNpcList());
+    KingdomNpcActFile spot{"spot", nullptr, 2.5f, 0, 0};
+    KingdomNpcActFile closeSpot{"close", nullptr, 0.5f, 0, 0};
+    kingdom.GetOrAddNpcEntry(11, "spot"_h, 1, false)->spot = &spot;
+    kingdom.GetOrAddNpcEntry(12, "close"_h, 1, false)->spot = &closeSpot;
+    EXPECT_EQ(ranges(), (std::vector<float>{2.5f, -1.0f, -1.0f}));  // below 1.0: the layout list's
+    kingdom.FindNpcEntry(11)->spot = nullptr;  // no spot: the layout list decides
+    EXPECT_EQ(ranges(), (std::vector<float>{3.5f, -1.0f, -1.0f}));
+    kingdom.TearDownNpcList();
+    present.Release();
 }
 
 TEST_F(FieldTargetsTest, WithoutTheControlledMembersObjectNothingIsCollected) {

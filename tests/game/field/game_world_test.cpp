@@ -157,6 +157,7 @@ TEST(GameWorldMaps, QueriesAnswerNoneWithoutAValidWorldMap) {
     world->RequestWorldMap(1024);
     EXPECT_EQ(world->GetWorldMapId(), 0u);
     EXPECT_EQ(world->GetSecondaryMapData(), nullptr);
+    EXPECT_EQ(world->FindSpecialMapRecord(), nullptr);  // the free records do not match "no map"
     world->RequestWorldMap(6);  // an entry without data id
     EXPECT_EQ(world->GetWorldMapId(), 0u);
 }
@@ -182,7 +183,7 @@ TEST(GameWorldReset, TheResetRestoresTheVisitsDefaults) {
     world->SetPreloadedBattleMap("b01"_h);
     world->GetBattleMapRecheckTimer() = 2.0f;
     world->GetCameraValues().lightIndex = 12;
-    world->GetCameraValues().scales[1] = 3.0f;
+    varo::SetTimeScaleFade(&world->GetTimeScaleFade(), 0.2f, 3.0f, 2.0f, 1.0f, 0);
     world->SetPendingLeafbookNotice(2);
 
     world->ResetGameWorld();
@@ -199,7 +200,13 @@ TEST(GameWorldReset, TheResetRestoresTheVisitsDefaults) {
     EXPECT_EQ(world->GetPreloadedBattleMap(), 0u);
     EXPECT_FLOAT_EQ(world->GetBattleMapRecheckTimer(), -1.0f);
     EXPECT_EQ(world->GetCameraValues().controllerHash, static_cast<uint32_t>("CCameraCtrlBattle"_h));
-    EXPECT_FLOAT_EQ(world->GetCameraValues().scales[1], 1.0f);
+    // The scale group (the world's time-scale fade) is back at 1.0, finished, with no delay.
+    const varo::TimeScaleFade& fade = world->GetTimeScaleFade();
+    EXPECT_FLOAT_EQ(fade.from, 1.0f);
+    EXPECT_FLOAT_EQ(fade.to, 1.0f);
+    EXPECT_EQ(fade.interp.progress, 0xFFFF);
+    EXPECT_FLOAT_EQ(fade.interp.parameter, 2.0f);
+    EXPECT_FLOAT_EQ(fade.delay, 0.0f);
     EXPECT_EQ(world->GetCameraValues().lightIndex, 12);
     EXPECT_EQ(world->GetPendingLeafbookNotice(), 0);
 }

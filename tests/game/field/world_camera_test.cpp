@@ -6,7 +6,13 @@
 #include <gtest/gtest.h>
 
 #include "engine/foundation/hash.h"
+#include "engine/light/light_data.h"
+#include "engine/light/light_manager.h"
+#include "engine/object/map_controller.h"
+#include "engine/object/property_class_data.h"
+#include "engine/object/property_file.h"
 #include "game/army/army_battle_manager.h"
+#include "game/camera/camera_ctrl_battle.h"
 #include "game/camera/camera_ctrl_chase.h"
 #include "game/chara/map_object_fade.h"
 #include "game/effect/shared_effect_params.h"
@@ -79,6 +85,96 @@ TEST_F(WorldCameraTest, TheRecordReachesTheChaseCameraInRadians) {
     EXPECT_FLOAT_EQ(chase.GetCameraRefOffset().y, 0.8f);
     EXPECT_FLOAT_EQ(chase.GetCamLength(), 6.0f);
     EXPECT_FLOAT_EQ(chase.GetRotBaseX(), 10.0f * 0.017453292f);
+}
+
+// The battle camera of the player's light slot: the controller's stored values (registered under
+// the world's camera controller name) go in first, the area block of the light data over them,
+// and only an enabled block answers true. Index -1 or a slot without light data changes nothing.
+TEST_F(WorldCameraTest, TheAreaBattleCameraGoesOverTheStoredValues) {
+    varo::LIGHT_SLOT slots[4];
+    varo::CLightManager lights;
+    lights.Reset(slots, 4);
+    varo::CLightManager* const previousLights = varo::SetLightManager(&lights);
+    varo::CLightData area;
+    const varo::LightIndex slot = lights.AddLight({&area, 0, varo::CLightData::GetLightDataTypeHash(), 5}, 1);
+    varo::CResPropertyManager stored;
+    ASSERT_TRUE(stored.Init(&alloc));
+    varo::CResPropertyManager* const previousStored = varo::SetCurrentResPropertyManager(&stored);
+    varo::PropertyValueRecord records[2];
+    records[0].m_nameHash = "m_fInterpRate"_h;
+    records[0].m_value = varo::ParamValue::Float(0.75f);
+    records[1].m_nameHash = "m_fMinLength"_h;
+    records[1].m_value = varo::ParamValue::Float(7.0f);
+    varo::PropertyClassInfo info;
+    info.m_nameCrc = "CCameraCtrlBattle"_h;
+    info.m_explicitNoBase = 1;
+    info.m_values = varo::ParamValueTable{static_cast<uint8_t>(7 | 0x80), records, 2, nullptr};
+    ASSERT_TRUE(stored.AddClass(&info));
+    world->GetCameraValues().controllerHash = "CCameraCtrlBattle"_h;  // as the world's reset leaves it
+
+    CCameraCtrlBattle battle;
+    EXPECT_FALSE(ApplyLightCameraParams(*world, &battle, -1));
+    EXPECT_FALSE(ApplyLightCameraParams(*world, &battle, 3));  // a slot not in use
+    EXPECT_FLOAT_EQ(battle.GetInterpRate(), 0.3f);
+    EXPECT_FALSE(ApplyLightCameraParams(*world, &battle, slot));  // the block is off
+    EXPECT_FLOAT_EQ(battle.GetInterpRate(), 0.75f);
+    EXPECT_FLOAT_EQ(battle.GetMinLength(), 7.0f);
+    area.m_params.map_btl_cam_enable = true;
+    area.m_params.map_btl_cam_min_length = 4.0f;
+    EXPECT_TRUE(ApplyLightCameraParams(*world, &battle, slot));
+    EXPECT_FLOAT_EQ(battle.GetMinLength(), 4.0f);  // the block over the stored value
+    EXPECT_FLOAT_EQ(battle.GetInterpRate(), 0.75f);
+
+    varo::SetCurrentResPropertyManager(previousStored);
+    stored.Release();
+    varo::SetLightManager(previousLights);
+}
+
+// Answers every point with one light slot (or nothing) and keeps the point asked about.
+class AreaLightActors : public varo::IMapActorController {
+public:
+    void ResetAllActors() override {}
+    bool AddActor(int32_t*, uint32_t) override { return false; }
+    bool RemoveActor(int32_t) override { return false; }
+    bool SetActorFlags(int32_t, uint32_t) override { return false; }
+    bool SetActorPosition(int32_t, const float (&)[3], const varo::MapActorProbe*) override { return false; }
+    varo::MapActorResult* GetActorData(int32_t) override { return nullptr; }
+    bool GetActiveMaps(const varo::ActiveMapRecord**, uint32_t*) override { return false; }
+    bool CalcActorAtQuery(varo::MapActorResult*, const varo::MapActorQuery&) override { return false; }
+    bool CalcActorAtPoint(varo::MapActorResult* out, const float (&point)[3], uint32_t) override {
+        asked = varo::TVector3(point[0], point[1], point[2]);
+        out->lightSlot = slot;
+        return answer;
+    }
+    bool CalcActorForMap(varo::MapActorResult*, uint32_t, uint32_t) override { return false; }
+    uint8_t CalcActor(int32_t) override { return 0; }
+    bool CalcAllActors() override { return true; }
+    int32_t GetInvalidActorIndex() override { return -1; }
+
+    varo::TVector3 asked;
+    uint16_t slot = 6;
+    bool answer = true;
+};
+
+// The view's current area is the one the player stands in; no actor controller, no place to ask
+// about or no area there gives no light.
+TEST_F(WorldCameraTest, TheCurrentLightIsTheLightOfThePlayersArea) {
+    EXPECT_EQ(GetCurrentLightIndex(*world), 0xFFFF);
+    AreaLightActors actors;
+    varo::IMapActorController* const previous = varo::SetMapActorController(&actors);
+    MAP_OBJECT_DESC desc;
+    desc.name = "player";
+    const uint32_t player = world->GetMapObjects().CreateMapObject(desc);
+    ASSERT_NE(player, 0u);
+    world->GetMapObjects().FindMapObjectByHandle(player)->position = varo::TVector3(3.0f, 1.0f, -2.0f);
+    world->SetPlayerHandle(player);
+    world->GetCameraValues().lightIndex = 9;  // an override light is not the area's
+    EXPECT_EQ(GetCurrentLightIndex(*world), 6);
+    EXPECT_FLOAT_EQ(actors.asked.z, -2.0f);
+    actors.answer = false;
+    EXPECT_EQ(GetCurrentLightIndex(*world), 0xFFFF);
+    varo::SetMapActorController(previous);
+    world->GetMapObjects().DeleteMapObject(player);
 }
 
 TEST_F(WorldCameraTest, TheMapTypeSetFollowsTheMapKind) {

@@ -8,10 +8,14 @@
 #include <memory>
 
 #include "engine/foundation/hash.h"
+#include "engine/menu/menu_object.h"
+#include "engine/pipeline/screen_fade.h"
 #include "game/battle/battle_manager.h"
+#include "game/menu/battle_hud_menus.h"
 #include "game/menu/battle_popups.h"
 #include "game/menu/info_queue.h"
 #include "game/menu/menu_access.h"
+#include "game/menu/menu_controller.h"
 #include "tests/game/field/world_fixture.h"
 
 namespace vesk {
@@ -78,11 +82,11 @@ TEST_F(WorldHudTest, TutorialRequestsAndTheShownNotice) {
 // close request (or a forced close) stops it.
 TEST_F(WorldHudTest, ThePlayerStatusPanelTimerRunsOnlyOnBattleMapsOfKind3) {
     world->GetCameraValues().panelTimer = 2.0f;
-    UpdateBattleHudVisibility(*world, 0.5f, false);
+    UpdatePlayerStatusPanel(*world, 0.5f, false);
     EXPECT_FLOAT_EQ(world->GetCameraValues().panelTimer, 2.0f);  // no battle manager
     auto battle = std::make_unique<CBattleManager>();
     CBattleManager* previous = SetBattleManager(battle.get());
-    UpdateBattleHudVisibility(*world, 0.5f, false);
+    UpdatePlayerStatusPanel(*world, 0.5f, false);
     EXPECT_FLOAT_EQ(world->GetCameraValues().panelTimer, 0.0f);  // no map of kind 3
     MAP_DATA_INFO map{};
     map.mapId = "d01"_h;
@@ -90,13 +94,65 @@ TEST_F(WorldHudTest, ThePlayerStatusPanelTimerRunsOnlyOnBattleMapsOfKind3) {
     InstallMaps({map});
     world->GetMapTables().entries[0].dataId = "d01"_h;
     world->RequestWorldMap(0);
-    UpdateBattleHudVisibility(*world, 0.5f, false);
-    UpdateBattleHudVisibility(*world, 0.5f, false);
+    UpdatePlayerStatusPanel(*world, 0.5f, false);
+    UpdatePlayerStatusPanel(*world, 0.5f, false);
     EXPECT_FLOAT_EQ(world->GetCameraValues().panelTimer, 1.0f);
     world->SetPanelCloseRequest(true);
-    UpdateBattleHudVisibility(*world, 0.5f, false);
+    UpdatePlayerStatusPanel(*world, 0.5f, false);
     EXPECT_FLOAT_EQ(world->GetCameraValues().panelTimer, 0.0f);
     SetBattleManager(previous);
+}
+
+// Over a battle on a map of kind 3 the status panel keeps out of a running screen fade: its
+// layers carry hide reason 8 while the fade runs (the timer waits) and lose it once the fade is
+// over. Dodiv charges reach both command palettes of "battle_menu" only while it is shown.
+TEST_F(WorldHudTest, ThePanelHidesDuringAFadeAndTheBattleMenuTakesDodivCharges) {
+    ASSERT_TRUE(CreateMenuController(7, 7, 8, 16));
+    auto battle = std::make_unique<CBattleManager>();
+    CBattleManager* previous = SetBattleManager(battle.get());
+    varo::FADE_SLOT_SET fades;
+    varo::InitFadeSlots(&fades);
+    varo::FADE_SLOT_SET* previousFades = varo::GetFadeSlotSet();
+    varo::SetFadeSlotSet(&fades);
+    MAP_DATA_INFO map{};
+    map.mapId = "d01"_h;
+    map.kind = 3;
+    InstallMaps({map});
+    world->GetMapTables().entries[0].dataId = "d01"_h;
+    world->RequestWorldMap(0);
+    ASSERT_TRUE(OpenMenuScreen(kPlayerStatusMenuName, 0));
+    varo::CMenuLayerObject* layer = varo::GetMenuObject(kPlayerStatusMenuName)->AddLayerObject(kBattleStatusLayer);
+    ASSERT_NE(layer, nullptr);
+
+    const float clear[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    const float black[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+    varo::StartFade(&fades, varo::kFadeSlotMain, clear, black, 1.0f, true);
+    UpdatePlayerStatusPanel(*world, 0.5f, false);
+    EXPECT_NE(layer->m_hideBits & kPanelHideBattle, 0);
+    EXPECT_FLOAT_EQ(world->GetCameraValues().panelTimer, 0.0f);
+    varo::ResetScreenFade(&fades);
+    UpdatePlayerStatusPanel(*world, 0.5f, false);
+    EXPECT_EQ(layer->m_hideBits & kPanelHideBattle, 0);
+    EXPECT_FLOAT_EQ(world->GetCameraValues().panelTimer, 0.5f);
+
+    PlayBattleMenuCommand(1.0f, 4.0f, 2);  // no "battle_menu": nothing
+    ASSERT_TRUE(OpenMenuScreen(kBattleMenuName, 0));
+    CMenuBattle& menu = *GetBattleMenu();
+    PlayBattleMenuCommand(1.0f, 4.0f, 2);
+    for (const CMenuBattleCommandPallet& pallet : menu.pallets) EXPECT_FLOAT_EQ(pallet.gauges[2], 0.75f);
+    PlayBattleMenuCommand(4.0f, 4.0f, 2);  // the charge is complete
+    for (const CMenuBattleCommandPallet& pallet : menu.pallets) {
+        EXPECT_FLOAT_EQ(pallet.gauges[2], 0.0f);
+        EXPECT_EQ(pallet.gaugeBarResets[2], 1u);
+    }
+    PlayBattleMenuCommand(1.0f, 4.0f, 4);  // past the four slots
+    menu.SetVisible(false);
+    PlayBattleMenuCommand(1.0f, 4.0f, 2);
+    EXPECT_FLOAT_EQ(menu.pallets[0].gauges[2], 0.0f);
+
+    varo::SetFadeSlotSet(previousFades);
+    SetBattleManager(previous);
+    DestroyMenuController();
 }
 
 // An announce with a popup id brings a popup of kind 7 carrying the id and argument; id 0 brings

@@ -147,8 +147,8 @@ TEST_F(EventCameraFlowTest, ThePlayTakesTheCameraFromAPickUpShotAndGivesItUpAtTh
     varo::StartFade(&fades, varo::kFadeSlotOnDraw, white, white, 0.0f, true);
     ASSERT_TRUE(pickUp->Play(6.0f, "boss"_h, 1.0f, 0, false));
     world.GetSceneState().pickUpCamera = 1;
-    world.GetCameraValues().scales[0] = 3.0f;
-    world.GetCameraValues().fadeIndex = 4;
+    // The shot's slow motion: the world's time-scale fade held at 0.1 for a while.
+    varo::SetTimeScaleFade(&world.GetTimeScaleFade(), 0.1f, 1.0f, 2.0f, 2.5f, 0);
     GetEventPlayCameras().follow.offset = varo::TVector3(1.0f, 2.0f, 3.0f);
     GetEventPlayCameras().follow.followWords[1] = 9;
 
@@ -171,9 +171,9 @@ TEST_F(EventCameraFlowTest, ThePlayTakesTheCameraFromAPickUpShotAndGivesItUpAtTh
     EXPECT_FALSE(pickUp->GetEnable());
     EXPECT_FALSE(world.GetCameraFlags().production);
     EXPECT_EQ(world.GetSceneState().pickUpCamera, 0);
-    EXPECT_FLOAT_EQ(world.GetCameraValues().scales[0], 1.0f);
-    EXPECT_EQ(world.GetCameraValues().fadeIndex, 0xFFFF);
-    EXPECT_FLOAT_EQ(world.GetCameraValues().fadeValue, 2.0f);
+    EXPECT_FLOAT_EQ(varo::GetTimeScaleFadeValue(world.GetTimeScaleFade()), 1.0f);
+    EXPECT_EQ(world.GetTimeScaleFade().interp.progress, 0xFFFF);
+    EXPECT_FLOAT_EQ(world.GetTimeScaleFade().delay, 0.0f);
     EXPECT_FLOAT_EQ(fades.slots[varo::kFadeSlotOnDraw].to[3], 0.0f);
     EXPECT_FLOAT_EQ(fades.slots[varo::kFadeSlotOnDraw].timer.duration, 0.5f);
     EXPECT_FLOAT_EQ(varo::GetFadeAlpha(&fades, varo::kFadeSlotOnDraw), 1.0f);  // fades from opaque
