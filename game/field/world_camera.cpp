@@ -218,7 +218,7 @@ float GetMapTuningFactor(CScnGameWorld& world, bool first, bool second, bool uni
     return IsMapKindOf367(world.GetWorldMapId()) ? sets.dungeonKinds : sets.otherKinds;
 }
 
-uint16_t GetCurrentLightIndex(const CScnGameWorld& world) {
+uint16_t GetCurrentLightIndex(const CScnGameWorld& world, varo::MapActorResult* areaOut) {
     // The view's current area: where the player stands, else where the main camera's eye is.
     const MapObject* player = world.GetMapObjects().FindMapObjectByHandle(world.GetPlayerHandle());
     const varo::CCamera* camera = varo::GetCamera(0);
@@ -228,7 +228,9 @@ uint16_t GetCurrentLightIndex(const CScnGameWorld& world) {
     const float position[3] = {at.x, at.y, at.z};
     constexpr uint32_t kAreaLightQuery = 7;
     varo::MapActorResult area;
-    return actors->CalcActorAtPoint(&area, position, kAreaLightQuery) ? area.lightSlot : varo::kLightIndexNone;
+    if (!actors->CalcActorAtPoint(&area, position, kAreaLightQuery)) return varo::kLightIndexNone;
+    if (areaOut != nullptr) *areaOut = area;
+    return area.lightSlot;
 }
 
 void SetWorldLightIndex(CScnGameWorld& world, uint16_t index) {

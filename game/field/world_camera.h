@@ -12,6 +12,7 @@
 
 namespace varo {
 class CLightData;
+struct MapActorResult;
 }
 
 namespace vesk {
@@ -69,8 +70,9 @@ void BlendMapTypeParams(float factor);
 float GetMapTuningFactor(CScnGameWorld& world, bool first, bool second, bool unit);
 
 // The light slot of the view's current area (the map place the player stands in, else the one of
-// the main camera's eye), which the field's light step blends towards; 0xFFFF for none.
-uint16_t GetCurrentLightIndex(const CScnGameWorld& world);
+// the main camera's eye), which the field's light step blends towards; 0xFFFF for none. The place
+// itself is written to `area` when one is given and found.
+uint16_t GetCurrentLightIndex(const CScnGameWorld& world, varo::MapActorResult* area = nullptr);
 // A previous index within the light list is released first.
 void SetWorldLightIndex(CScnGameWorld& world, uint16_t index);
 // The block point-light state is the zone key of the leader's block: the old one is remembered

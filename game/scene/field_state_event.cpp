@@ -91,7 +91,7 @@ void DropStaleBattleArea(CScnGameWorld& world) {
         }
         manager->ClearLists();
         manager->fieldWord = 0;
-        manager->GetFootingManager().DeleteAllFootings();
+        ReleaseMapGimmickObjects(manager->GetFootingManager());
     }
 }
 
@@ -264,7 +264,7 @@ bool EventState::Update(FieldStateContext& context) {
                 varo::GetEffectController()->DeleteByTag(kEventClearedEffectTags);
                 if (CFunyaManager* funya = GetFunyaManager()) funya->ClearFunyaCombatState();
                 // The battle's footings (its gimmick objects) go while nothing of the field shows.
-                if (CBattleManager* manager = GetBattleManager()) manager->GetFootingManager().DeleteAllFootings();
+                if (CBattleManager* manager = GetBattleManager()) ReleaseMapGimmickObjects(manager->GetFootingManager());
             }
             if (m_env.fadeOut != 0 && m_env.menuMode != kEventMenusKept) SuspendMenus();
             if (world != nullptr) {

@@ -287,7 +287,8 @@ void UpdateFieldLight(float dt) {
     varo::FIELD_LIGHT_STEP step;
     step.active = pipeline->m_lightData;
     step.base = pipeline->m_baseLightData;
-    step.areaLightIndex = GetCurrentLightIndex(*world);
+    varo::MapActorResult area;
+    step.areaLightIndex = GetCurrentLightIndex(*world, &area);
     step.overrideLightIndex = values.lightIndex;
     step.mapLightIndex = step.areaLightIndex;
     step.immediate = params.isLightUpdateForce || params.isReserveLightUpdateForce;

@@ -11612,6 +11612,7 @@ TEST_F(ProgramFrames, TheMainSequenceTableRunsTheDungeonsMomodamaAndDangerComman
 // takes away its draw groups, its character-display bits and its drawn byte, and showing it gives
 // every one back with the steps' phases as they were registered.
 TEST_F(ProgramFrames, TheReadyFieldHandsOverItsLeadersCollisionAndHidingSwitchesItsDrawBytes) {
+    LeaveField();  // a field of its own, led by the program's own leader
     vesk::CSceneRpg* field = EnterField();
     ASSERT_NE(field, nullptr);
     vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
