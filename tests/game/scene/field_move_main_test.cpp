@@ -426,5 +426,28 @@ TEST_F(FreeMovementTest, LeavingForAMapJumpDropsTheQueuedMovePoints) {
     }
 }
 
+// Its end starts the kingdom guide afresh: open again on the kingdom's own map (also after the
+// kingdom's screen closed it), closed on any other map.
+TEST_F(FreeMovementTest, ItsEndRefreshesTheKingdomGuideForTheMapsKind) {
+    const auto menuFrames = [this] {
+        for (int i = 0; i < 4; ++i) menus.UpdatePhase(0x1, kFrame);
+    };
+    ASSERT_TRUE(OpenMenuScreen("rpg_info_window"_h, 1));
+    menuFrames();
+    for (const uint8_t kind : {uint8_t{7}, uint8_t{1}}) {
+        ResetShared();
+        SetWorldMap(kind == 7 ? "k01"_h : "f01"_h, kind);
+        StartFreeMovement();
+        ASSERT_TRUE(SetMenuLayerOpen("rpg_info_window"_h, "kingdom_guide"_h, 0, kind != 7));
+        menuFrames();
+        ASSERT_EQ(IsMenuLayerShown("rpg_info_window"_h, "kingdom_guide"_h), kind != 7);
+        auto context = CRpgStateMachine::MakeStepContext(nullptr, nullptr, kFrame);
+        Free().Leave(context);
+        menuFrames();
+        EXPECT_EQ(IsMenuLayerShown("rpg_info_window"_h, "kingdom_guide"_h), kind == 7) << int(kind);
+        machine.Reset();
+    }
+}
+
 }  // namespace
 }  // namespace vesk
