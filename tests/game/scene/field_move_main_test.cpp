@@ -369,6 +369,27 @@ TEST_F(FreeMovementTest, LeavingABattleAreaOnTheLastFloorQueuesTheDungeonsTrigge
     InitRandomDungeonManager();
 }
 
+// The map-entry set-up brings a dungeon floor up to date: a gauge filled while the field was
+// elsewhere raises the danger level at once, and no time is counted twice.
+TEST_F(FreeMovementTest, TheMapEntrySetupStepsTheDungeonFloor) {
+    const float entry[4] = {};
+    ASSERT_TRUE(EnterRandomDungeon("town"_h, entry));
+    RandomDungeonFloor& floor = *GetRandomDungeonState().floor;
+    floor.floorNumber = 2;
+    floor.lastFloor = 5;
+    floor.dangerLevel = floor.lastSeenLevel = 1;
+    floor.dangerGauge = 100.0f;
+    world->GetSceneState().dungeonArrival = 1;
+    StartFreeMovement();
+    ASSERT_TRUE(Free().IsSetupDone());
+    EXPECT_EQ(floor.dangerLevel, 2);
+    EXPECT_EQ(floor.dangerGauge, 0.0f);
+    EXPECT_EQ(floor.gaugeTimer, 0.0f);
+    EXPECT_EQ(world->GetSceneState().dungeonArrival, 0);
+    machine.Reset();
+    InitRandomDungeonManager();
+}
+
 // The end of free movement holds the walkers (0x01) and the battle core (0x08, and 0x10 unless
 // the main menu is asked for), lets the world menu's bit go and stops the navigation for a map
 // jump.
