@@ -253,7 +253,7 @@ TEST_F(FreeMovementTest, TheWalkingCountersCountHorizontalDistanceUpToTheirCap) 
 // Entering an area starts its field battle (trigger 165, the area registered with its volume
 // and the battle manager's area, its clock); walking from it straight into another keeps the
 // first; leaving ends it, its volume and every summoned helper's timer; a cleared area ends its
-// battle and does not start again while its groups rest.
+// battle, lets the player's lock go and does not start again while its groups rest.
 TEST_F(FreeMovementTest, BattleAreasStartKeepEndAndClearTheirFieldBattles) {
     FireOn({165});
     PlaceArea(101, 0.0f);
@@ -328,9 +328,17 @@ TEST_F(FreeMovementTest, BattleAreasStartKeepEndAndClearTheirFieldBattles) {
     ASSERT_EQ(status.encounterId, 102u);
     EXPECT_EQ(TakeFired(), std::vector<Fired>{Fired(165, 102, 0)});  // its script would hold the frame
     expectVolumeAt(20.0f);
+    // The controlled member holds a lock on an enemy of the area when it is cleared.
+    BtlCharaWork& leader = battle.m_charas[1];
+    leader.inUse = 1;
+    battle.m_targetManager.controlled = &leader;
+    battle.m_targetManager.SetCurrentId(0x00050001u);
     generator.FindEncounter(102)->defeated = 2;  // the quota is met, no enemy left active
     Update();
     EXPECT_EQ(status.encounterId, 0u);
+    EXPECT_EQ(battle.m_targetManager.GetCurrentId(), 0u);
+    battle.m_targetManager.controlled = nullptr;
+    leader.inUse = 0;
     EXPECT_EQ(generator.FindEncounter(102)->groupActive, 0);
     EXPECT_EQ(generator.SyncActiveFlags(false), 0u);
     expectNoVolume();
