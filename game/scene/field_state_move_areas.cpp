@@ -188,6 +188,8 @@ void MoveMainState::ClearBattleArea(CScnGameWorld& world, uint32_t) {
     PostFunyaBattleEnd();
     SetPartyBattleMode(world, false, true, 0, 0);
     UpdatePlayerStatusPanel(world, 0.0f, true);
+    // A lock on an enemy of the won battle does not outlive it.
+    if (CBattleManager* battle = GetBattleManager()) SearchBattleTarget(*battle, kBtlSearchRelease);
     ShowCaption07();
     ReleaseBattleAreaVolume();
     generator.battleArea = 0;

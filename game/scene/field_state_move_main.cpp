@@ -467,6 +467,9 @@ void MoveMainState::Leave(FieldStateContext&) {
         }
     }
     if (trigger.m_event.state == kRequestWaiting && m_areaActionSeen != 0 && !mapJump) SetFreeControl(*world, true);
+    // The kingdom guide starts afresh (its layer's counters cleared, opened again on the kingdom's
+    // own map and closed elsewhere) for whatever comes after free movement.
+    ShowKingdomGuide(GetMapKind(world->GetWorldMapId()) == kMapKindKingdom);
     GetMapGimmickManager().freeMovement = 0;
 }
 

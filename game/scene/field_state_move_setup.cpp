@@ -137,7 +137,12 @@ void MoveMainState::RunMapEntrySetup(MoveMainState& state, FieldStateContext&) {
         OpenDungeonHud();
         dungeon.deferredHud = 0;
     }
-    if (GetRandomDungeonFloor() != nullptr) bytes.dungeonArrival = 0;
+    if (GetRandomDungeonFloor() != nullptr) {
+        // The floor is brought up to date for the visit (a level the gauge filled, its heads-up,
+        // the labyrinth's floor events) without counting time: the frame's own floor step does.
+        UpdateRandomDungeonFloor(0.0f);
+        bytes.dungeonArrival = 0;
+    }
 
     const bool kingdomMap = mapKind == 7;
     ShowKingdomGuide(kingdomMap);

@@ -253,7 +253,7 @@ TEST_F(FreeMovementTest, TheWalkingCountersCountHorizontalDistanceUpToTheirCap) 
 // Entering an area starts its field battle (trigger 165, the area registered with its volume
 // and the battle manager's area, its clock); walking from it straight into another keeps the
 // first; leaving ends it, its volume and every summoned helper's timer; a cleared area ends its
-// battle and does not start again while its groups rest.
+// battle, lets the player's lock go and does not start again while its groups rest.
 TEST_F(FreeMovementTest, BattleAreasStartKeepEndAndClearTheirFieldBattles) {
     FireOn({165});
     PlaceArea(101, 0.0f);
@@ -328,9 +328,17 @@ TEST_F(FreeMovementTest, BattleAreasStartKeepEndAndClearTheirFieldBattles) {
     ASSERT_EQ(status.encounterId, 102u);
     EXPECT_EQ(TakeFired(), std::vector<Fired>{Fired(165, 102, 0)});  // its script would hold the frame
     expectVolumeAt(20.0f);
+    // The controlled member holds a lock on an enemy of the area when it is cleared.
+    BtlCharaWork& leader = battle.m_charas[1];
+    leader.inUse = 1;
+    battle.m_targetManager.controlled = &leader;
+    battle.m_targetManager.SetCurrentId(0x00050001u);
     generator.FindEncounter(102)->defeated = 2;  // the quota is met, no enemy left active
     Update();
     EXPECT_EQ(status.encounterId, 0u);
+    EXPECT_EQ(battle.m_targetManager.GetCurrentId(), 0u);
+    battle.m_targetManager.controlled = nullptr;
+    leader.inUse = 0;
     EXPECT_EQ(generator.FindEncounter(102)->groupActive, 0);
     EXPECT_EQ(generator.SyncActiveFlags(false), 0u);
     expectNoVolume();
@@ -366,6 +374,27 @@ TEST_F(FreeMovementTest, LeavingABattleAreaOnTheLastFloorQueuesTheDungeonsTrigge
             floor == 3 ? std::vector<Fired>{Fired(249, "rd_frames"_h, 0)} : std::vector<Fired>{};
         EXPECT_EQ(TakeFired(), expected) << int{floor};
     }
+    InitRandomDungeonManager();
+}
+
+// The map-entry set-up brings a dungeon floor up to date: a gauge filled while the field was
+// elsewhere raises the danger level at once, and no time is counted twice.
+TEST_F(FreeMovementTest, TheMapEntrySetupStepsTheDungeonFloor) {
+    const float entry[4] = {};
+    ASSERT_TRUE(EnterRandomDungeon("town"_h, entry));
+    RandomDungeonFloor& floor = *GetRandomDungeonState().floor;
+    floor.floorNumber = 2;
+    floor.lastFloor = 5;
+    floor.dangerLevel = floor.lastSeenLevel = 1;
+    floor.dangerGauge = 100.0f;
+    world->GetSceneState().dungeonArrival = 1;
+    StartFreeMovement();
+    ASSERT_TRUE(Free().IsSetupDone());
+    EXPECT_EQ(floor.dangerLevel, 2);
+    EXPECT_EQ(floor.dangerGauge, 0.0f);
+    EXPECT_EQ(floor.gaugeTimer, 0.0f);
+    EXPECT_EQ(world->GetSceneState().dungeonArrival, 0);
+    machine.Reset();
     InitRandomDungeonManager();
 }
 
@@ -423,6 +452,29 @@ TEST_F(FreeMovementTest, LeavingForAMapJumpDropsTheQueuedMovePoints) {
         Free().Leave(context);
         EXPECT_EQ(moves->GetCount(), jump ? 0u : 1u) << jump;
         moves->Clear();
+    }
+}
+
+// Its end starts the kingdom guide afresh: open again on the kingdom's own map (also after the
+// kingdom's screen closed it), closed on any other map.
+TEST_F(FreeMovementTest, ItsEndRefreshesTheKingdomGuideForTheMapsKind) {
+    const auto menuFrames = [this] {
+        for (int i = 0; i < 4; ++i) menus.UpdatePhase(0x1, kFrame);
+    };
+    ASSERT_TRUE(OpenMenuScreen("rpg_info_window"_h, 1));
+    menuFrames();
+    for (const uint8_t kind : {uint8_t{7}, uint8_t{1}}) {
+        ResetShared();
+        SetWorldMap(kind == 7 ? "k01"_h : "f01"_h, kind);
+        StartFreeMovement();
+        ASSERT_TRUE(SetMenuLayerOpen("rpg_info_window"_h, "kingdom_guide"_h, 0, kind != 7));
+        menuFrames();
+        ASSERT_EQ(IsMenuLayerShown("rpg_info_window"_h, "kingdom_guide"_h), kind != 7);
+        auto context = CRpgStateMachine::MakeStepContext(nullptr, nullptr, kFrame);
+        Free().Leave(context);
+        menuFrames();
+        EXPECT_EQ(IsMenuLayerShown("rpg_info_window"_h, "kingdom_guide"_h), kind == 7) << int(kind);
+        machine.Reset();
     }
 }
 
