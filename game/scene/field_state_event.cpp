@@ -4,9 +4,12 @@
 // resumes free movement. A new event of a chain (a higher event index) is prepared again.
 #include "engine/effect/effect_manager.h"
 #include "engine/foundation/hash.h"
+#include "engine/pipeline/render_pipeline.h"
+#include "game/app/main_component.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/battle_player_orders.h"
 #include "game/battle/btl_add_status_table.h"
+#include "game/battle/cmd_eff_instance.h"
 #include "game/battle/enemy_generate_manager.h"
 #include "game/chara/map_object_model.h"
 #include "game/chara/player_control.h"
@@ -261,6 +264,8 @@ bool EventState::Update(FieldStateContext& context) {
             scene->m_startAllowed = 1;
             if (scene->m_loaded == 0) return false;
             if (IsScreenFadedOut() || m_env.kind == kEventEnvLight) {
+                // Command effects of the field's battles would play on over the event's picture.
+                ClearCmdEffectInstances();
                 varo::GetEffectController()->DeleteByTag(kEventClearedEffectTags);
                 if (CFunyaManager* funya = GetFunyaManager()) funya->ClearFunyaCombatState();
                 // The battle's footings (its gimmick objects) go while nothing of the field shows.
@@ -387,6 +392,12 @@ bool EventState::Update(FieldStateContext& context) {
 
 void EventState::Leave(FieldStateContext& context) {
     if (CGameSoundManager* sound = GetGameSoundManager()) sound->ClearEventMark();
+    // The field comes back from black: the pipeline starts its picture afresh rather than
+    // blending the event's last frames into it.
+    if (IsScreenFadedOut()) {
+        CMainComponent* main = FindMainComponent();
+        if (main != nullptr && main->m_pPipeline != nullptr) main->m_pPipeline->m_restart[0] = main->m_pPipeline->m_restart[1] = 1;
+    }
     if (m_env.kind == kEventEnvLight || IsScreenFadedOut()) varo::GetEffectController()->DeleteByTag(kEventClearedEffectTags);
     if (context.nextState != kFieldStateArmyBattle && m_env.menuMode != kEventMenusKept &&
         !GetScnStateTrg().IsSceneChangePending()) {

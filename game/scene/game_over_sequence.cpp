@@ -95,6 +95,7 @@ void HideFieldForGameOver() {
     SetSceneRootFlag("SceneRpg"_h, 0x1, false);
     // The field's effects (tag 1) stop where they stand, with the picture behind the menu.
     varo::SetEffectFlagsByTag(varo::kObjectEnabled, false, 0);
+    GetEffectManager().SetFlag(0);
     if (CFunyaManager* funya = GetFunyaManager()) funya->SetListObjectsActive(false);
     SetGlobalEffectLock(true);
     if (CBattleManager* battle = GetBattleManager()) SetCmdObjsVisible(*battle, false);

@@ -13089,5 +13089,49 @@ TEST_F(ProgramFrames, TheFramesCountTheWorldsFadeDelayDownAndPassTheRestOn) {
     world->ResetTimeScaleFade();
 }
 
+// An event played over a black screen in the program's frames: the battle command effects still
+// running end once the event scene is ready, and when the event hands back to free movement the
+// pipeline's two restart bytes are set, so the field's picture starts afresh.
+TEST_F(ProgramFrames, AnEventOverABlackScreenEndsCommandEffectsAndRestartsThePicture) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    CRenderPipeline* pipeline = vesk::FindMainComponent()->m_pPipeline;
+    ASSERT_NE(pipeline, nullptr);
+    const uint32_t effects[3] = {0, 0, 0};
+    const uint32_t handle = vesk::StartCmdEffectInstanceKind3(vesk::CMD_EFF_INSTANCE_START{}, effects, 0);
+    ASSERT_NE(handle, 0u);
+    vesk::SetScreenFadeAtOnce(true);
+
+    vesk::CRpgStateMachine& machine = field->GetMachine();
+    auto changeTo = [&](uint8_t state) {
+        vesk::FieldStateContext context = vesk::CRpgStateMachine::MakeStepContext(field, nullptr, 0.0f);
+        context.nextState = state;
+        machine.Change(context);
+    };
+    changeTo(vesk::kFieldStateMoveMain);
+    vesk::GetScnStateTrg().RequestEvent("ev_sample"_h);
+    changeTo(vesk::kFieldStateEvent);
+    // The screen is held black over every frame (the field's own fades would clear it).
+    auto blackFrame = [&] {
+        vesk::SetScreenFadeAtOnce(true);
+        Frames(1);
+    };
+    for (int i = 0; i < 10 && vesk::FindScene("SceneEvent"_h) == nullptr; ++i) blackFrame();
+    for (int i = 0; i < 10; ++i) blackFrame();
+    ASSERT_EQ(machine.GetCurrentNumber(), vesk::kFieldStateEvent);
+    EXPECT_EQ(vesk::FindCmdEffectInstance(handle), nullptr);
+    pipeline->m_restart[0] = pipeline->m_restart[1] = 0;
+    vesk::GetEventController().End();
+    for (int i = 0; i < 600 && machine.GetCurrentNumber() == vesk::kFieldStateEvent; ++i) blackFrame();
+    EXPECT_NE(machine.GetCurrentNumber(), vesk::kFieldStateEvent);
+    EXPECT_EQ(pipeline->m_restart[0], 1);
+    EXPECT_EQ(pipeline->m_restart[1], 1);
+
+    pipeline->m_restart[0] = pipeline->m_restart[1] = 0;
+    vesk::SetScreenFadeAtOnce(false);
+    vesk::GetScnStateTrg().ResetSceneRequests();
+    RunFieldStates(*field);
+}
+
 }  // namespace
 }  // namespace varo

@@ -16,6 +16,7 @@
 #include "engine/object/object_flags.h"
 #include "engine/script/obj_lua.h"
 #include "engine/script/res_script_kinds.h"
+#include "game/effect/game_effect_manager.h"
 #include "game/menu/lua_menu_object.h"
 #include "game/menu/menu_controller.h"
 #include "game/menu/field_menus.h"
@@ -69,6 +70,7 @@ struct EffectDeleteRecorder : varo::IEffectController {
 
 TEST_F(GameOverTest, TheWaitsCompareWithGreaterThanAndTheCaptionOpensOverTheMenu) {
     EffectDeleteRecorder effects;
+    GetEffectManager().SetFlag(1);
     GetScnStateTrg().RequestGameOver(0);
     ASSERT_TRUE(PropertyValues::Put("GameOverExecuteType"_h, 0, varo::ParamValue::Int(2)));  // a stale one
     Enter(kFieldStateGameOver);
@@ -93,6 +95,8 @@ TEST_F(GameOverTest, TheWaitsCompareWithGreaterThanAndTheCaptionOpensOverTheMenu
     // deleted.
     EXPECT_EQ(effects.changes, (std::vector<EffectDeleteRecorder::FlagChange>{{varo::kObjectEnabled, false, 0u}}));
     EXPECT_TRUE(effects.masks.empty());
+    EXPECT_EQ(GetEffectManager().GetFlag(), 0);  // the game effect manager no longer counts as running
+    GetEffectManager().SetFlag(1);
     // -1 is taken but keeps the sequence waiting.
     Choose(varo::ParamValue::Int(-1));
     Frame();
