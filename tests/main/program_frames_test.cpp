@@ -3688,6 +3688,7 @@ TEST_F(ProgramFrames, ThePreloadListsComeWithTheWorldServicesAndTheirModelsComeA
     ASSERT_NE(models, nullptr);
     IAllocator* charaObjects = GetAllocator(15);
     ASSERT_NE(charaObjects, nullptr);
+    LeaveField();  // no field an earlier test left builds characters in these areas meanwhile
     Frames(2);
     const uint32_t blocksBefore = charaObjects->GetBlockCount();
 
