@@ -108,6 +108,13 @@ public:
     uint32_t GetInputMode() const { return m_inputMode; }
     void SetUserControl(bool on) { m_userControl = on; }
     void SetLockMove(bool on) { m_bLockMove = on; }
+    bool GetLockMove() const { return m_bLockMove; }
+    // The hold let go at once (the lock and this frame's holding both cleared): the camera follows
+    // from the next update, as after an arrival on a new floor.
+    void ClearHold() {
+        m_bLockMove = false;
+        m_holding = false;
+    }
     void SetPlaceAtOnce(bool on) { m_placeAtOnce = on; }
     void SetKeepOnEnable(bool on) { m_keepOnEnable = on; }
     void SetMessagesAccepted(bool on) { m_messagesAccepted = on; }

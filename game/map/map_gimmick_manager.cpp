@@ -256,6 +256,17 @@ void StartMapGimmickInits() {
     }
 }
 
+bool IsMapGimmickLoading() {
+    const GimmickScriptPool& pool = GetMapGimmickManager().scripts;
+    if (pool.slots == nullptr || pool.activeCount == 0) return false;
+    for (uint32_t i = 0; i < pool.capacity; ++i) {
+        const GimmickScriptSlot& slot = pool.slots[i];
+        if (slot.inUse != 0 && (slot.runState == kGimmickScriptNotStarted || slot.runState == kGimmickScriptLoading))
+            return true;
+    }
+    return false;
+}
+
 bool RunMapInitScript() {
     MapGimmickManager& manager = GetMapGimmickManager();
     const GDSMapGimmickConfig* config = GimmickConfig();

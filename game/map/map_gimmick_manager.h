@@ -85,6 +85,10 @@ void StartMapGimmickInits();
 // record's first value, a type name) once, and answers true when it has finished, or at once for
 // a map without one.
 bool RunMapInitScript();
+// True while a gimmick script of the map has been started and its source is not ready yet (a slot
+// in use that has not begun to run its function): a map is not entered before its gimmicks'
+// scripts can run.
+bool IsMapGimmickLoading();
 // Clears the started mark and starts the map init script's "Finalize" (its slot released as soon
 // as it returns), then frees the name.
 void RunMapLeaveScript();

@@ -245,8 +245,9 @@ bool MapJumpState::Update(FieldStateContext& context) {
         m_aiRequested = 1;
     }
     if (const BtlAiConfigList* ai = GetBtlAiConfigList(); ai != nullptr && !ai->IsAllLoaded()) return false;
-    // The map's own init script runs to its end before the map is entered.
-    if (!RunMapInitScript()) return false;
+    // The map's own init script runs to its end, and every gimmick script started for the map has
+    // its source, before the map is entered.
+    if (!RunMapInitScript() || IsMapGimmickLoading()) return false;
     if (varo::IEffectController* effects = varo::GetEffectController()) {
         if (effects->QueryLoadState(0, 0)) return false;
     }

@@ -6,6 +6,8 @@
 // floor's entry and forgets the entry block.
 #include "engine/camera/camera.h"
 #include "engine/camera/camera_list.h"
+#include "game/camera/camera_ctrl_chase.h"
+#include "game/camera/field_cameras.h"
 #include "engine/foundation/hash.h"
 #include "game/funya/funya_ctrl_flags.h"
 #include "game/battle/enemy_generate_manager.h"
@@ -98,6 +100,8 @@ bool RandomDungeonInitState::Update(FieldStateContext& context) {
     } else {
         PlaceFieldListener(*world);
     }
+    // The floor is entered with a free camera: a hold left by the way in is let go.
+    if (CCameraCtrlChase* chase = FindChaseCamera()) chase->ClearHold();
     ResetPartyActions(*world);
     RefreshPartyCharas(*world);
     world->GetMapChange().globalMapReady = 1;

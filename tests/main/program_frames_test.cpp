@@ -13134,5 +13134,45 @@ TEST_F(ProgramFrames, AnEventOverABlackScreenEndsCommandEffectsAndRestartsThePic
     RunFieldStates(*field);
 }
 
+// The program's dungeon init state lets go of a chase camera hold left by the way in as it hands
+// the field back (as a battle's end on the floor leaves one), so the camera follows the party on
+// the new floor.
+TEST_F(ProgramFrames, TheDungeonInitStatesEndLetsTheChaseCamerasHoldGo) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::CCameraCtrlChase* chase = vesk::FindChaseCamera();
+    ASSERT_NE(chase, nullptr);
+    const float entry[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    ASSERT_TRUE(vesk::EnterRandomDungeon("sample_map"_h, entry));
+    vesk::GetRandomDungeonState().dungeonId = "rd_sample"_h;
+
+    vesk::CRpgStateMachine& machine = field->GetMachine();
+    vesk::FieldStateContext context = vesk::CRpgStateMachine::MakeStepContext(field, nullptr, 0.0f);
+    context.nextState = vesk::kFieldStateRandomDungeonInit;
+    machine.Change(context);
+    bool heldWhileEntering = false;
+    for (int i = 0; i < 600 && machine.GetCurrentNumber() == vesk::kFieldStateRandomDungeonInit; ++i) {
+        for (const vesk::PartyMemberWork& work : vesk::GetGameDataContainer()->partyStatus.work.members) {
+            vesk::MapObject* object = world->GetMapObjects().FindMapObjectByHandle(work.words[vesk::kMemberObjectHandle]);
+            if (object != nullptr) object->loadState = vesk::kMapObjectLoadReady;
+        }
+        chase->SetLockMove(true);  // the way in keeps asking for the hold, up to the last frame
+        ASSERT_TRUE(RunFrame(kFirstFrameTime));
+        heldWhileEntering = heldWhileEntering || chase->GetLockMove();
+    }
+    ASSERT_NE(machine.GetCurrentNumber(), vesk::kFieldStateRandomDungeonInit);
+    EXPECT_TRUE(heldWhileEntering);
+    EXPECT_FALSE(chase->GetLockMove());
+    EXPECT_FALSE(chase->IsHolding());
+
+    chase->SetLockMove(false);
+    vesk::InitRandomDungeonManager();
+    vesk::CloseMenuScreen(vesk::kRandomDungeonMenuName);
+    vesk::GetScnStateTrg().ResetSceneRequests();
+    SettleField(*field);
+}
+
 }  // namespace
 }  // namespace varo

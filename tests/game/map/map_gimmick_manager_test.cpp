@@ -214,6 +214,23 @@ TEST_F(MapGimmickManagerTest, ASlotWaitsForItsChunkAndEveryResumeSeesTheSlotsCur
     EXPECT_EQ(Slot(slot)->script.GetGlobal("chara").value.f, 88.0f);
 }
 
+TEST_F(MapGimmickManagerTest, TheManagerIsLoadingOnlyWhileAStartedScriptWaitsForItsSource) {
+    EXPECT_FALSE(IsMapGimmickLoading());
+    varo::CResLua* late = AddType("late", nullptr);
+    const uint32_t waiting = StartGimmickScript(Pool(), 9, "late", "ReadChara", 0, 1);
+    const uint32_t running = StartGimmickScript(Pool(), 10, "lever", "Action", 0, 0);  // yields
+    ASSERT_NE(waiting, 0u);
+    ASSERT_EQ(Slot(running)->runState, kGimmickScriptRunning);
+    EXPECT_TRUE(IsMapGimmickLoading());
+    StepGimmickScriptPool(Pool());
+    EXPECT_TRUE(IsMapGimmickLoading());
+    Arrive(late, kLeverChunk);
+    StepGimmickScriptPool(Pool());
+    // A script that runs or has finished is no longer loading, even while it keeps its slot.
+    ASSERT_EQ(Slot(waiting)->runState, kGimmickScriptFinished);
+    EXPECT_FALSE(IsMapGimmickLoading());
+}
+
 TEST_F(MapGimmickManagerTest, AFullPoolRefusesAndReleasingAllEmptiesIt) {
     for (uint32_t i = 0; i < GimmickScriptPool::kCapacity; ++i) {
         ASSERT_EQ(StartGimmickScript(Pool(), 100 + i, "lever", "Missing", 0, 0), i + 1);
