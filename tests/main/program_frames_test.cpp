@@ -9955,6 +9955,7 @@ TEST_F(ProgramFrames, TheBattleFramesRegisterTheTargetsAndTheLockAndMultiLockFol
 // on the caption screen, which times each one and closes itself over the frames: the queue is
 // free again without anyone clearing it.
 TEST_F(ProgramFrames, ABattleAreasCaptionsShowOnTheCaptionScreenAndEndByThemselves) {
+    LeaveField();  // a field of its own: no caption or battle area of an earlier test in the way
     vesk::CSceneRpg* field = EnterField();
     ASSERT_NE(field, nullptr);
     vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
@@ -9968,6 +9969,9 @@ TEST_F(ProgramFrames, ABattleAreasCaptionsShowOnTheCaptionScreenAndEndByThemselv
         return !vesk::IsMenuScreenOpen("caption_menu"_h) && !vesk::IsInfoMessageShowing(captions) &&
                vesk::GetWaitingInfoMessageCount(captions) == 0;
     };
+
+    for (int i = 0; i < 600 && !settled(); ++i) Frames(1);
+    ASSERT_TRUE(settled());
 
     vesk::GENERATE_GROUP_INFO* fight = generator->AddGenerateGroup("caption_fight"_h, vesk::kGenerateGroupField);
     ASSERT_NE(fight, nullptr);
