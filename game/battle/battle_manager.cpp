@@ -387,6 +387,16 @@ BtlCharaWork* CBattleManager::FindCharaBySide(uint32_t mask) {
     return nullptr;
 }
 
+uint32_t CBattleManager::MarkCharaCmdSlots(uint32_t sideMask) {
+    uint32_t marked = 0;
+    for (BtlCharaWork& chara : m_charas) {
+        if (chara.inUse == 0 || (chara.sideFlags & sideMask) == 0) continue;
+        for (uint8_t& mark : chara.cmdSlotMarks) mark = 1;
+        ++marked;
+    }
+    return marked;
+}
+
 template <uint32_t N>
 void CBattleManager::PushSummon(BTL_SUMMON_QUEUE<N>& queue, uint32_t handle, const TimerHandle& timer) {
     uint32_t free = 0;

@@ -236,6 +236,9 @@ struct BtlCharaWork {
     // ---- Its random command draws: how many it made (at most 64) and its current streak.
     uint8_t randomDrawCount = 0;
     int32_t randomDrawStreak = 0;
+    // ---- Its 16 command slots' marks, set for the party when a map jump builds its map.
+    static constexpr uint32_t kCmdSlotCount = 16;
+    uint8_t cmdSlotMarks[kCmdSlotCount] = {};
     // ---- Its FP modes (first row and count of its "CharaFpMode" set, the current mode hash) and
     // the state bits the current mode rebuilds each frame.
     int16_t fpFirstRow = 0;
@@ -602,6 +605,22 @@ public:
     uint8_t cmdHold[2] = {1, 1};
     // Set when free movement ends for a map jump, with the two bytes after it cleared.
     uint8_t mapChange[3] = {};
+    // The phase the field last started the manager in (0 none): the end of a field battle
+    // starts phase 120.
+    static constexpr uint32_t kFieldBattleEndPhase = 120;
+    uint32_t phase = 0;
+    void StartPhase(uint32_t number) { phase = number; }
+    // The encounter: ended by the end of a field battle (or of a map's battles), started anew
+    // (not ended) when the map entry asks for an encounter reset.
+    uint8_t encounterEnded = 0;
+    void EndEncounter() { encounterEnded = 1; }
+    void ResetEncounter() { encounterEnded = 0; }
+    // The victory step of a cleared battle area: the area whose victory it ran last (0 none).
+    uint32_t victoryArea = 0;
+    void RunVictoryStep(uint32_t areaId) { victoryArea = areaId; }
+    // Every in-use record whose side flags share a bit with the mask gets all its command-slot
+    // marks set; the number of records marked.
+    uint32_t MarkCharaCmdSlots(uint32_t sideMask);
     // The footings of the battle (the manager steps and empties them).
     CFootingManager m_footings;
     float miasmaTime = 0.0f;

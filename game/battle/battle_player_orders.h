@@ -60,6 +60,9 @@ struct BtlCmdRequest {
     float delay = 0.0f;
     uint8_t overrideReserved = 0;
     uint8_t resolved = 0;
+    // The request cancels its actor's pending (delayed) request of the same command instead of
+    // starting one.
+    uint8_t cancel = 0;
 };
 
 // Request flags: the command comes from the command palette.

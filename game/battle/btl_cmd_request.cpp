@@ -7,6 +7,7 @@
 #include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_global_param.h"
 #include "game/battle/battle_manager.h"
+#include "game/battle/battle_player_orders.h"
 #include "game/battle/btl_add_status_table.h"
 #include "game/battle/btl_cmd_draw.h"
 #include "game/battle/btl_cmd_list.h"
@@ -116,6 +117,17 @@ bool CBattleManager::CheckCmdRequest(uint32_t* outCmd, const BtlCmdRequest& inpu
         if (outCmd != nullptr) *outCmd = 0;
         return false;
     };
+    if (request.cancel != 0) {
+        // A cancelling request takes its actor's waiting request of the command away and starts
+        // nothing; without one waiting it is refused.
+        BtlCharaWork* chara = GetChara(request.actor);
+        if (chara == nullptr || chara->reservedPending == 0 || chara->reservedRequest.cmdId != request.cmdId)
+            return refuse();
+        chara->reservedPending = 0;
+        InitBtlCmdRequest(chara->reservedRequest);
+        if (outCmd != nullptr) *outCmd = 0;
+        return true;
+    }
     if (request.forced == 0) {
         BtlCharaWork* chara = GetChara(request.actor);
         if (chara == nullptr) return refuse();

@@ -142,6 +142,14 @@ struct WORLD_MAP_CHANGE {
     float startCamera[6] = {};  // eye, then target
 };
 
+// The world's battle-area camera: the field battle area it frames (centre and radius) while
+// active.
+struct WORLD_BATTLE_AREA_CAMERA {
+    uint8_t active = 0;
+    float centre[3] = {};
+    float radius = 0.0f;
+};
+
 // The world's camera values. The scale group that scripts set together (two scales, the fade,
 // its progress, its curve value and its delay) is the world's time-scale fade, held once as the
 // world's TimeScaleFade record that the frame loop steps.
@@ -178,6 +186,7 @@ struct WORLD_CAMERA_VALUES {
     uint32_t lastEncounter = 0;
     uint32_t battleCameraClass = 0;
     WORLD_CAMERA_BLEND blend;
+    WORLD_BATTLE_AREA_CAMERA battleArea;
 };
 
 // The five shared sequence slots of the world, in order.

@@ -146,6 +146,17 @@ bool RefreshCameraFollow(CScnGameWorld& world) {
     return true;
 }
 
+void FrameBattleAreaCamera(CScnGameWorld& world, const float (&centre)[3], float radius) {
+    WORLD_BATTLE_AREA_CAMERA& camera = world.GetCameraValues().battleArea;
+    camera.active = 1;
+    for (uint32_t i = 0; i < 3; ++i) camera.centre[i] = centre[i];
+    camera.radius = radius;
+}
+
+void ResetBattleAreaCamera(CScnGameWorld& world) {
+    world.GetCameraValues().battleArea = WORLD_BATTLE_AREA_CAMERA{};
+}
+
 void SetFieldCameraParams(CScnGameWorld&, const float (&values)[4]) {
     varo::CCamera* camera = varo::GetCurrentCamera();
     if (camera == nullptr) return;

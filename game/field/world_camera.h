@@ -50,6 +50,10 @@ bool ApplyLightCameraParams(CScnGameWorld& world, CCameraCtrlBattle* camera, int
 // frame. Nothing without a member or a chase camera, or while the camera still holds a set it has
 // not taken (its apply counter above 0). True when a set was given.
 bool RefreshCameraFollow(CScnGameWorld& world);
+// The battle-area camera framed on a field battle area (active, with its centre and radius), and
+// put back to its constructed state (inactive, no area) when the area's battle ends.
+void FrameBattleAreaCamera(CScnGameWorld& world, const float (&centre)[3], float radius);
+void ResetBattleAreaCamera(CScnGameWorld& world);
 // The field's screen fade-in after a map change: when the main fade is fully out it fades back to
 // clear over `time` seconds (0.5 when not above 0); true when it started.
 bool StartFieldFadeIn(float time);

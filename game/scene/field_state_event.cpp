@@ -81,6 +81,7 @@ void DropStaleBattleArea(CScnGameWorld& world) {
     UnregisterBattleAreaEffect();
     battle.encounterId = 0;
     battle.result = 0;
+    if (CBattleManager* manager = GetBattleManager()) manager->EndEncounter();
     SetPartyBattleMode(world, false, true, 0, 0);
     if (CFunyaManager* funya = GetFunyaManager()) funya->QueueFunyaSceneRequest(0, 0);
     PurgeDiscardableInfoMessages(world.GetInfoQueue(kInfoQueueGeneralWindow));
@@ -93,6 +94,7 @@ void DropStaleBattleArea(CScnGameWorld& world) {
             if (timers.IsUpdateEnabled()) timers.UpdateTimers(0.0f);
         }
         manager->ClearLists();
+        manager->StartPhase(CBattleManager::kFieldBattleEndPhase);
         manager->fieldWord = 0;
         ReleaseMapGimmickObjects(manager->GetFootingManager());
     }

@@ -15,6 +15,7 @@
 #include "engine/effect/effect_manager.h"
 #include "engine/pipeline/render_pipeline.h"
 #include "game/app/main_component.h"
+#include "game/battle/battle_manager.h"
 #include "game/battle/btl_ai_config_list.h"
 #include "game/battle/cmd_eff_instance.h"
 #include "game/camera/camera_ctrl_offset.h"
@@ -59,6 +60,7 @@ constexpr uint8_t kTriggerMapEntered = 61;
 constexpr uint8_t kTriggerDungeonLeft = 248;
 constexpr uint32_t kOffsetCameraNumber = 4;
 constexpr uint32_t kKeptBattleMapResources = "MapJumpToBattleMap"_h;
+constexpr uint32_t kCmdSlotMarkSides = 31;
 
 // The battle sound bank the map jumps hold for the maps that fight (kinds 2, 4 and 8).
 bool g_battleBankHeld = false;
@@ -193,6 +195,7 @@ void MapJumpState::Enter(FieldStateContext&) {
         world->RequestWorldMap(index);
     }
     LeaveCurrentZone(*world);
+    if (CGameSoundManager* sound = GetGameSoundManager()) sound->ResetMapState();
     SetMinimapMap(request.destinationMap);
     const MAP_DATA_INFO* record = FindMapConfigData(request.destinationMap);
     SetUpMapScript(*world, record);
@@ -279,6 +282,8 @@ bool MapJumpState::Update(FieldStateContext& context) {
         pipeline->m_mapShadowSwitch[2] = (flags & 0x100u) == 0 ? 1 : 0;
     }
     request.state = kRequestDone;
+    // The party's battle characters (side flags of the mask 31) have their command slots marked.
+    if (CBattleManager* battle = GetBattleManager()) battle->MarkCharaCmdSlots(kCmdSlotMarkSides);
     StartMapScript(*world, mapId);
 
     if (m_toBattleMap != 0) {

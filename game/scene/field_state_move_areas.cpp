@@ -17,15 +17,18 @@
 #include "game/field/game_world.h"
 #include "game/field/trigger_scripts.h"
 #include "game/field/world_events.h"
+#include "game/field/world_camera.h"
 #include "game/field/world_hud.h"
 #include "game/funya/funya_manager.h"
 #include "game/map/compass_guides.h"
 #include "game/map/gimmick_effects.h"
 #include "game/map/map_object_lists.h"
 #include "game/map/random_dungeon_floor.h"
+#include "game/map/random_dungeon_state.h"
 #include "game/menu/info_queue.h"
 #include "game/scene/field_state_move_internal.h"
 #include "game/scene/field_state_move_main.h"
+#include "game/sound/game_sound_manager.h"
 
 namespace vesk {
 using varo::operator""_h;
@@ -74,6 +77,21 @@ void ReleaseBattleAreaVolume() {
     SetBattleManagerArea(kNoCentre, 0.0f);
 }
 
+// A command an enemy of the won battle still had waiting to start is cancelled: each present
+// enemy-side character with a pending request gets a cancelling request for that command.
+void CancelPendingEnemyCmds(CBattleManager& battle) {
+    for (const BtlCharaWork& chara : battle.m_charas) {
+        if (chara.inUse == 0 || (chara.sideFlags & kBtlSideEnemyMask) == 0 || chara.reservedPending == 0) continue;
+        BtlCmdRequest request;
+        InitBtlCmdRequest(request);
+        request.actor = chara.inUse;
+        request.cmdId = chara.reservedRequest.cmdId;
+        request.cancel = 1;
+        uint32_t cmd = 0;
+        battle.CheckCmdRequest(&cmd, request);
+    }
+}
+
 }  // namespace field_state_move_areas_detail
 
 using namespace field_state_move_areas_detail;
@@ -109,6 +127,7 @@ void MoveMainState::EnterBattleArea(CScnGameWorld& world, uint32_t areaId) {
     status.encounterId = areaId;
     status.result = 0;
     status.flag = 0;
+    if (CGameSoundManager* sound = GetGameSoundManager()) sound->SetBattleMark();
     data->playRun.areaKillCount = 0;
     const bool taken = QueueTriggerCommand(world, kAreaEnterTrigger, areaId, 0);
     if (!taken) PlayRandomTalk(kAreaRandomTalk, areaId, 0);
@@ -123,7 +142,10 @@ void MoveMainState::EnterBattleArea(CScnGameWorld& world, uint32_t areaId) {
         generator.battleArea = 1;
         RegisterBattleAreaEffect(centre, radius);
     }
-    if (radius != 0.0f) SetBattleManagerArea(centre, radius);
+    if (radius != 0.0f) {
+        FrameBattleAreaCamera(world, centre, radius);
+        SetBattleManagerArea(centre, radius);
+    }
     SetTempBitFlag(&kSkipVictoryCaption, 0);
     SetTempByteFlag(&kVictoryTelopType, area != nullptr ? area->victoryTelopType : 1);
     SetTempByteFlag(&kVictoryBgmType, area != nullptr ? area->victoryMusicType : 0);
@@ -152,6 +174,7 @@ void MoveMainState::LeaveBattleArea(CScnGameWorld& world) {
         SearchBattleTarget(*battle, kBtlSearchRelease);
         battle->battleTime = 0.0f;
         battle->ClearLists();
+        battle->StartPhase(CBattleManager::kFieldBattleEndPhase);
     }
     EndSummonTimers();
     if (CBattleManager* battle = GetBattleManager()) {
@@ -160,15 +183,20 @@ void MoveMainState::LeaveBattleArea(CScnGameWorld& world) {
         ReleaseMapGimmickObjects(battle->GetFootingManager());
     }
     PurgeDiscardableInfoMessages(world.GetInfoQueue(kInfoQueueGeneralWindow));
+    if (CBattleManager* battle = GetBattleManager()) battle->EndEncounter();
     UpdatePlayerStatusPanel(world, 0.0f, true);
     ShowVictoryCaption(0.0f);
+    ResetBattleAreaCamera(world);
     ReleaseBattleAreaVolume();
     GetEnemyGenerateManagerInstance().battleArea = 0;
     RestartCompassGuidesAfterBattle();
-    QueueFloorClearTrigger(world);
+    if (GetRandomDungeonFloor() != nullptr) {
+        CheckDangerLevelUp();
+        QueueFloorClearTrigger(world);
+    }
 }
 
-void MoveMainState::ClearBattleArea(CScnGameWorld& world, uint32_t) {
+void MoveMainState::ClearBattleArea(CScnGameWorld& world, uint32_t areaId) {
     GameDataTableSet* data = GetGameDataContainer();
     EnemyGenerateManager& generator = GetEnemyGenerateManagerInstance();
     PlayCharaSeTrigger(kAreaClearedSe, 0, 0, true);
@@ -181,6 +209,7 @@ void MoveMainState::ClearBattleArea(CScnGameWorld& world, uint32_t) {
     status.encounterId = 0;
     status.flag = 0;
     data->playRun.areaClock = PlayRunState::kNoClock;
+    if (CBattleManager* battle = GetBattleManager()) battle->StartPhase(CBattleManager::kFieldBattleEndPhase);
     EndSummonTimers();
     generator.SetAllGroupsActive(false);
     PurgeDiscardableInfoMessages(world.GetInfoQueue(kInfoQueueGeneralWindow));
@@ -189,11 +218,17 @@ void MoveMainState::ClearBattleArea(CScnGameWorld& world, uint32_t) {
     SetPartyBattleMode(world, false, true, 0, 0);
     UpdatePlayerStatusPanel(world, 0.0f, true);
     // A lock on an enemy of the won battle does not outlive it.
-    if (CBattleManager* battle = GetBattleManager()) SearchBattleTarget(*battle, kBtlSearchRelease);
+    if (CBattleManager* battle = GetBattleManager()) {
+        SearchBattleTarget(*battle, kBtlSearchRelease);
+        battle->EndEncounter();
+        battle->RunVictoryStep(areaId);
+    }
     ShowCaption07();
+    ResetBattleAreaCamera(world);
     ReleaseBattleAreaVolume();
     generator.battleArea = 0;
     RestartCompassGuidesAfterBattle();
+    if (CBattleManager* battle = GetBattleManager()) CancelPendingEnemyCmds(*battle);
 }
 
 }  // namespace vesk

@@ -8,6 +8,7 @@
 #include "engine/foundation/text_format.h"
 #include "engine/pipeline/screen_effect.h"
 #include "engine/pipeline/screen_fade.h"
+#include "game/battle/battle_manager.h"
 #include "game/battle/enemy_generate_manager.h"
 #include "game/chara/player_control.h"
 #include "game/data/access/item_queries.h"
@@ -114,7 +115,10 @@ void MoveMainState::RunMapEntrySetup(MoveMainState& state, FieldStateContext&) {
 
     const MAP_DATA_INFO* map = CurrentMapRecord(*world);
     if (map != nullptr) SetVisitFlag(*map);
-    bytes.encounterResetMark = 0;
+    if (bytes.encounterResetMark != 0) {
+        bytes.encounterResetMark = 0;
+        if (CBattleManager* battle = GetBattleManager()) battle->ResetEncounter();
+    }
 
     SaveLeaderPosition(*world);
     GameSaveControl& save = GetGameSaveControl();

@@ -295,6 +295,7 @@ void PreMapJumpState::Leave(FieldStateContext&) {
         scene.returnMap = CurrentMapId();
         return;
     }
+    if (CBattleManager* battle = GetBattleManager()) battle->EndEncounter();
     if (GameDataTableSet* data = GetGameDataContainer()) {
         data->partyStatus.work.battle.encounterId = 0;
         data->partyStatus.work.battle.result = 0;

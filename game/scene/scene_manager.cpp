@@ -401,4 +401,13 @@ void SetSceneLogoFlag(uint8_t value) {
     if (CSceneManager* m = GetSceneManager()) m->m_logoFlag = value;
 }
 
+uint8_t (&GetSceneChangedBytes())[2] {
+    static uint8_t bytes[2] = {};
+    return bytes;
+}
+void SetSceneChangedBytes() {
+    uint8_t(&bytes)[2] = GetSceneChangedBytes();
+    bytes[0] = bytes[1] = 1;
+}
+
 }  // namespace vesk

@@ -121,4 +121,9 @@ void TraceSceneState(const char* sceneName, uint8_t state);
 uint8_t GetSceneLogoFlag();
 void SetSceneLogoFlag(uint8_t value);
 
+// The two global scene-changed bytes (process-wide, with or without a manager); the field
+// scene's end sets both.
+uint8_t (&GetSceneChangedBytes())[2];
+void SetSceneChangedBytes();
+
 }  // namespace vesk

@@ -371,6 +371,8 @@ void CSceneRpg::OnEnd() {
     ResetFieldManagers();
     // Lights whose owners went with the field leave the light manager at its next update.
     if (varo::CLightManager* lights = varo::GetLightManager()) lights->RemoveOrphanLights();
+    if (CGameSoundManager* sound = GetGameSoundManager()) sound->ClearFieldByte();
+    SetSceneChangedBytes();
 }
 
 void ResetFieldManagers() {

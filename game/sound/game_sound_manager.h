@@ -123,6 +123,14 @@ public:
     // Set while the field changes maps: from the old map's leave until the new map is active.
     void SetMapChangeMark(bool on) { m_mapChange = on ? 1 : 0; }
     bool IsMapChanging() const { return m_mapChange != 0; }
+    // The battle mark: set when the player walks into a field battle area. It belongs to the
+    // map's state, which the map jump puts back (clear) as it makes its destination active.
+    void SetBattleMark() { m_battleMark = 1; }
+    bool HasBattleMark() const { return m_battleMark != 0; }
+    void ResetMapState() { m_battleMark = 0; }
+    // The field byte, cleared when the field scene ends.
+    uint8_t fieldByte = 0;
+    void ClearFieldByte() { fieldByte = 0; }
 
     // The listener placed between two points at a factor (0: at the first, 1: at the second).
     struct Listener {
@@ -175,6 +183,7 @@ private:
     float m_ambientStopFade = 0.0f;
     uint8_t m_eventMarks[2] = {};
     uint8_t m_mapChange = 0;
+    uint8_t m_battleMark = 0;
     Listener m_listener{};
     uint32_t m_listenerCount = 0;
 

@@ -13178,5 +13178,211 @@ TEST_F(ProgramFrames, TheDungeonInitStatesEndLetsTheChaseCamerasHoldGo) {
     SettleField(*field);
 }
 
+// A field battle area over the program's frames: walking in sets the sound manager's battle mark
+// and frames the world's battle-area camera on the area; walking out ends the battle manager's
+// encounter, starts its phase 120 and lets the camera go; a won area does the same, runs the
+// battle manager's victory step for it and cancels the command an enemy still had waiting.
+TEST_F(ProgramFrames, ABattleAreaMarksTheSoundFramesItsCameraAndEndsInPhase120) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    vesk::EnemyGenerateManager* generator = vesk::GetEnemyGenerateManager();
+    vesk::CBattleManager* battle = vesk::GetBattleManager();
+    vesk::CGameSoundManager* sound = vesk::GetGameSoundManager();
+    ASSERT_NE(world, nullptr);
+    ASSERT_NE(generator, nullptr);
+    ASSERT_NE(battle, nullptr);
+    ASSERT_NE(sound, nullptr);
+    if (field->GetMachine().GetCurrentNumber() != vesk::kFieldStateMoveMain) SettleField(*field);
+    ASSERT_EQ(field->GetMachine().GetCurrentNumber(), vesk::kFieldStateMoveMain);
+    sound->ResetMapState();
+    battle->phase = 0;
+    battle->encounterEnded = 0;
+    battle->victoryArea = 0;
+    const vesk::WORLD_BATTLE_AREA_CAMERA& camera = world->GetCameraValues().battleArea;
+    world->GetCameraValues().battleArea = vesk::WORLD_BATTLE_AREA_CAMERA{};
+    const uint32_t leader = MakeLeader(*world, TVector3(0.0f, 0.0f, 0.0f));
+    ASSERT_NE(leader, 0u);
+    vesk::GENERATE_GROUP_INFO* fight = generator->AddGenerateGroup("area_marks"_h, vesk::kGenerateGroupField);
+    ASSERT_NE(fight, nullptr);
+    fight->alive = 1;
+    fight->quota = 1;
+    fight->areaB.kind = vesk::AreaShape::kCylinder;
+    fight->areaB.x = 2.0f;
+    fight->areaB.z = 3.0f;
+    fight->areaB.a = 5.0f;
+    const auto inArea = [] { return vesk::GetGameDataContainer()->partyStatus.work.battle.encounterId != 0; };
+    const auto enter = [&] {
+        EXPECT_TRUE(generator->SetGroupActive("area_marks"_h, true));
+        for (int i = 0; i < 4 && !inArea(); ++i) Frames(1);
+    };
+
+    enter();
+    ASSERT_TRUE(inArea());
+    EXPECT_TRUE(sound->HasBattleMark());
+    EXPECT_EQ(camera.active, 1);
+    EXPECT_FLOAT_EQ(camera.centre[0], 2.0f);
+    EXPECT_FLOAT_EQ(camera.centre[2], 3.0f);
+    EXPECT_FLOAT_EQ(camera.radius, 5.5f);  // the area's radius and its half-unit margin
+    EXPECT_EQ(battle->phase, 0u);
+    EXPECT_EQ(battle->encounterEnded, 0);
+
+    ASSERT_TRUE(generator->SetGroupActive("area_marks"_h, false));
+    for (int i = 0; i < 4 && inArea(); ++i) Frames(1);
+    ASSERT_FALSE(inArea());
+    EXPECT_EQ(battle->phase, vesk::CBattleManager::kFieldBattleEndPhase);
+    EXPECT_EQ(battle->encounterEnded, 1);
+    EXPECT_EQ(battle->victoryArea, 0u);  // left, not won
+    EXPECT_EQ(camera.active, 0);
+    EXPECT_FLOAT_EQ(camera.radius, 0.0f);
+
+    battle->phase = 0;
+    battle->encounterEnded = 0;
+    enter();
+    ASSERT_TRUE(inArea());
+    EXPECT_EQ(camera.active, 1);
+    const uint32_t enemy = battle->AddEnemyChara(0, 0);
+    ASSERT_NE(enemy, 0u);
+    vesk::BtlCharaWork* waiting = battle->GetChara(enemy);
+    waiting->reservedRequest.actor = enemy;
+    waiting->reservedRequest.cmdId = "area_marks_roar"_h;
+    waiting->reservedPending = 1;
+    fight->defeated = 1;  // the quota is met with no enemy left standing
+    for (int i = 0; i < 4 && inArea(); ++i) Frames(1);
+    ASSERT_FALSE(inArea());
+    EXPECT_EQ(battle->phase, vesk::CBattleManager::kFieldBattleEndPhase);
+    EXPECT_EQ(battle->encounterEnded, 1);
+    EXPECT_EQ(battle->victoryArea, static_cast<uint32_t>("area_marks"_h));
+    EXPECT_EQ(camera.active, 0);
+    ASSERT_EQ(battle->GetChara(enemy), waiting);
+    EXPECT_EQ(waiting->reservedPending, 0);
+    EXPECT_EQ(waiting->reservedRequest.cmdId, 0u);
+    EXPECT_EQ(vesk::FindRunningBtlCmd(*battle, enemy), nullptr);  // cancelled, nothing started
+
+    battle->DeleteChara(enemy);
+    generator->FreeGenerateGroup("area_marks"_h);
+    DropLeader(*world, leader);
+    sound->ResetMapState();
+    vesk::ClearAllInfoQueues(*world);
+    for (int i = 0; i < 600 && vesk::IsMenuScreenOpen("caption_menu"_h); ++i) Frames(1);
+}
+
+// Free movement's map entry in the program's frames starts the battle manager's encounter anew
+// only when the world asks for it, and takes the world's mark.
+TEST_F(ProgramFrames, FreeMovementsMapEntryResetsTheEncounterOnlyWhenTheWorldAsks) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    vesk::CBattleManager* battle = vesk::GetBattleManager();
+    ASSERT_NE(world, nullptr);
+    ASSERT_NE(battle, nullptr);
+    vesk::GetScnStateTrg().ResetSceneRequests();
+    vesk::CRpgStateMachine& machine = field->GetMachine();
+    vesk::FieldStateContext context = vesk::CRpgStateMachine::MakeStepContext(field, nullptr, 0.0f);
+    const auto enterFreeMovement = [&] {
+        context.nextState = vesk::kFieldStateInit;
+        machine.Change(context);
+        context.nextState = vesk::kFieldStateMoveMain;
+        machine.Change(context);
+        Frames(2);  // a set-up deferred to the first free frame has run by now
+    };
+    uint8_t& mark = world->GetSceneState().encounterResetMark;
+    battle->encounterEnded = 1;
+    mark = 0;
+    enterFreeMovement();
+    EXPECT_EQ(battle->encounterEnded, 1);
+
+    mark = 1;
+    enterFreeMovement();
+    EXPECT_EQ(mark, 0);
+    EXPECT_EQ(battle->encounterEnded, 0);
+    SettleField(*field);
+}
+
+// A map jump through the program's frames puts the sound manager's map state back (its battle
+// mark clear) as the destination is made active, ends the battle manager's encounter as the old
+// map is left, and once the destination is built marks every command slot of the party's battle
+// characters; an enemy's slots are left alone.
+TEST_F(ProgramFrames, AMapJumpResetsTheSoundsMapStateEndsTheEncounterAndMarksThePartysCommandSlots) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    vesk::CBattleManager* battle = vesk::GetBattleManager();
+    vesk::CGameSoundManager* sound = vesk::GetGameSoundManager();
+    ASSERT_NE(world, nullptr);
+    ASSERT_NE(battle, nullptr);
+    ASSERT_NE(sound, nullptr);
+    const uint32_t member = battle->AddEnemyChara(0, 0);
+    const uint32_t enemy = battle->AddEnemyChara(0, 0);
+    ASSERT_NE(member, 0u);
+    ASSERT_NE(enemy, 0u);
+    battle->GetChara(member)->sideFlags = vesk::kBtlSideParty;
+    sound->SetBattleMark();
+    battle->encounterEnded = 0;
+
+    vesk::MapJumpRequest request;
+    vesk::ClearMapJumpRequest(&request);
+    request.destinationMap = "sample_map"_h;
+    request.hasPosition = 1;
+    vesk::GetScnStateTrg().ResetSceneRequests();
+    ASSERT_TRUE(vesk::GetScnStateTrg().RequestMapJump(request, true));
+    vesk::FieldStateContext context = vesk::CRpgStateMachine::MakeStepContext(field, nullptr, 0.0f);
+    context.nextState = vesk::kFieldStatePreMapJump;
+    field->GetMachine().Change(context);
+    EXPECT_TRUE(sound->HasBattleMark());  // the old map still stands
+    bool markClearWhileBuilding = false;
+    bool slotsMarkedBeforeBuilt = false;
+    for (int i = 0; i < 600 && field->GetMachine().GetCurrentNumber() != vesk::kFieldStateMoveMain; ++i) {
+        for (const vesk::PartyMemberWork& work : vesk::GetGameDataContainer()->partyStatus.work.members) {
+            vesk::MapObject* object = world->GetMapObjects().FindMapObjectByHandle(work.words[vesk::kMemberObjectHandle]);
+            if (object != nullptr) object->loadState = vesk::kMapObjectLoadReady;
+        }
+        if (field->GetMachine().GetCurrentNumber() == vesk::kFieldStateMapJump) {
+            markClearWhileBuilding = !sound->HasBattleMark();
+            if (vesk::GetScnStateTrg().m_mapJump.state != vesk::kRequestDone)
+                slotsMarkedBeforeBuilt = slotsMarkedBeforeBuilt || battle->GetChara(member)->cmdSlotMarks[0] != 0;
+        }
+        ASSERT_TRUE(RunFrame(kFirstFrameTime));
+    }
+    ASSERT_EQ(field->GetMachine().GetCurrentNumber(), vesk::kFieldStateMoveMain);
+    EXPECT_TRUE(markClearWhileBuilding);
+    EXPECT_FALSE(sound->HasBattleMark());
+    EXPECT_EQ(battle->encounterEnded, 1);
+    EXPECT_FALSE(slotsMarkedBeforeBuilt);
+    ASSERT_NE(battle->GetChara(member), nullptr);
+    ASSERT_NE(battle->GetChara(enemy), nullptr);
+    for (uint32_t i = 0; i < vesk::BtlCharaWork::kCmdSlotCount; ++i) {
+        EXPECT_EQ(battle->GetChara(member)->cmdSlotMarks[i], 1) << i;
+        EXPECT_EQ(battle->GetChara(enemy)->cmdSlotMarks[i], 0) << i;
+    }
+
+    battle->GetChara(member)->sideFlags = vesk::kBtlSideStandard;
+    battle->DeleteChara(member);
+    battle->DeleteChara(enemy);
+    vesk::GetScnStateTrg().ResetSceneRequests();
+}
+
+// The field scene's end in the program's frames clears the game sound manager's field byte and
+// sets the two global scene-changed bytes.
+TEST_F(ProgramFrames, TheFieldScenesEndClearsTheSoundsFieldByteAndSetsTheSceneChangedBytes) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CGameSoundManager* sound = vesk::GetGameSoundManager();
+    ASSERT_NE(sound, nullptr);
+    sound->fieldByte = 1;
+    uint8_t(&changed)[2] = vesk::GetSceneChangedBytes();
+    changed[0] = changed[1] = 0;
+    Frames(1);
+    EXPECT_EQ(sound->fieldByte, 1);  // the running field leaves both alone
+    EXPECT_EQ(changed[0], 0);
+
+    LeaveField();
+    ASSERT_EQ(vesk::FindScene("SceneRpg"_h), nullptr);
+    EXPECT_EQ(sound->fieldByte, 0);
+    EXPECT_EQ(changed[0], 1);
+    EXPECT_EQ(changed[1], 1);
+    changed[0] = changed[1] = 0;
+    EXPECT_NE(EnterField(), nullptr);
+}
+
 }  // namespace
 }  // namespace varo

@@ -320,6 +320,42 @@ TEST_F(BtlCmdListTest, TheRequestDoorRefusesUnknownCharactersAndHoldsOneDelayedR
     EXPECT_EQ(FindRunningBtlCmd(*manager, owner)->handle, handle);
 }
 
+// A cancelling request takes away only its actor's waiting request of the same command and starts
+// nothing; without such a request waiting, or for a stale actor, it is refused.
+TEST_F(BtlCmdListTest, ACancellingRequestTakesTheActorsWaitingRequestAwayAndStartsNothing) {
+    BtlCmdRequest delayed;
+    InitBtlCmdRequest(delayed);
+    delayed.actor = owner;
+    delayed.cmdId = "slash"_h;
+    delayed.delay = 0.5f;
+    uint32_t handle = 0;
+    ASSERT_TRUE(manager->CheckCmdRequest(&handle, delayed));
+    ASSERT_EQ(Owner().reservedPending, 1);
+
+    BtlCmdRequest cancel;
+    InitBtlCmdRequest(cancel);
+    cancel.actor = owner;
+    cancel.cancel = 1;
+    cancel.cmdId = "kick"_h;  // not the one waiting
+    handle = 77;
+    EXPECT_FALSE(manager->CheckCmdRequest(&handle, cancel));
+    EXPECT_EQ(handle, 0u);
+    EXPECT_EQ(Owner().reservedPending, 1);
+    cancel.cmdId = "slash"_h;
+    cancel.actor = owner + 0x10000u;  // stale
+    EXPECT_FALSE(manager->CheckCmdRequest(&handle, cancel));
+    EXPECT_EQ(Owner().reservedPending, 1);
+
+    cancel.actor = owner;
+    handle = 77;
+    EXPECT_TRUE(manager->CheckCmdRequest(&handle, cancel));
+    EXPECT_EQ(handle, 0u);
+    EXPECT_EQ(Owner().reservedPending, 0);
+    EXPECT_EQ(Owner().reservedRequest.cmdId, 0u);
+    EXPECT_EQ(FindRunningBtlCmd(*manager, owner), nullptr);
+    EXPECT_FALSE(manager->CheckCmdRequest(&handle, cancel));  // nothing waits any more
+}
+
 TEST_F(BtlCmdListTest, ExactMpStartsAndPaysAnEndObjectThatCannotBeMadeDoesNotHoldTheCommandAndRefundsStayInRange) {
     auto table = std::make_unique<CBtlCharaDataTable>();
     CBtlCharaDataTable* previousTable = SetBtlCharaDataTable(table.get());
