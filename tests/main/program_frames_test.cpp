@@ -13384,5 +13384,43 @@ TEST_F(ProgramFrames, TheFieldScenesEndClearsTheSoundsFieldByteAndSetsTheSceneCh
     EXPECT_NE(EnterField(), nullptr);
 }
 
+// An event of the program's frames that finds the field's battle area gone while the play status
+// still holds it without a result drops it: the battle manager's encounter ends and its phase 120
+// starts.
+TEST_F(ProgramFrames, AnEventDroppingAStaleBattleAreaEndsTheEncounterInPhase120) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CBattleManager* battle = vesk::GetBattleManager();
+    ASSERT_NE(battle, nullptr);
+    vesk::CRpgStateMachine& machine = field->GetMachine();
+    const auto changeTo = [&](uint8_t state) {
+        vesk::FieldStateContext context = vesk::CRpgStateMachine::MakeStepContext(field, nullptr, 0.0f);
+        context.nextState = state;
+        machine.Change(context);
+    };
+    vesk::GetScnStateTrg().ResetSceneRequests();
+    changeTo(vesk::kFieldStateMoveMain);
+    ASSERT_EQ(vesk::GetEnemyGenerateManagerInstance().battleArea, 0);
+    vesk::PartyBattleStatus& status = vesk::GetGameDataContainer()->partyStatus.work.battle;
+    status.encounterId = "stale_area"_h;
+    status.result = 0;
+    battle->phase = 0;
+    battle->encounterEnded = 0;
+    vesk::GetScnStateTrg().RequestEvent("ev_sample"_h);
+    changeTo(vesk::kFieldStateEvent);
+    for (int i = 0; i < 10 && vesk::FindScene("SceneEvent"_h) == nullptr; ++i) Frames(1);
+    for (int i = 0; i < 20 && status.encounterId != 0; ++i) Frames(1);
+    EXPECT_EQ(status.encounterId, 0u);
+    EXPECT_EQ(battle->encounterEnded, 1);
+    EXPECT_EQ(battle->phase, vesk::CBattleManager::kFieldBattleEndPhase);
+
+    vesk::GetEventController().End();
+    for (int i = 0; i < 600 && machine.GetCurrentNumber() == vesk::kFieldStateEvent; ++i) Frames(1);
+    EXPECT_NE(machine.GetCurrentNumber(), vesk::kFieldStateEvent);
+    status.encounterId = 0;
+    vesk::GetScnStateTrg().ResetSceneRequests();
+    SettleField(*field);
+}
+
 }  // namespace
 }  // namespace varo
