@@ -13451,5 +13451,40 @@ TEST_F(ProgramFrames, FreeMovementStepsTheKingdomGuideLetsALockGoOnAMoveAndClear
     SettleField(*field);
 }
 
+// With a party leader that walks on a character controller, the player step gives the player's
+// body the controller's foot offset (the controller keeps the leader's position on its foot).
+TEST_F(ProgramFrames, ThePlayerStepGivesThePlayersBodyTheLeadersControllerFootOffset) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::CGDDPartyStatus& party = vesk::GetGameDataContainer()->partyStatus;
+    const vesk::CharaHandle hero = JoinTestHero();
+    ASSERT_TRUE(hero);
+    party.FindPartyMember(hero)->isLeader = true;
+    party.FindPartyMember(hero)->isMain = true;
+    const uint8_t shipRiding = world->GetSceneState().shipRiding;
+    world->GetSceneState().shipRiding = 0;
+    vesk::SetupFieldParty(*world, false);
+    vesk::MapObject* leader =
+        world->GetMapObjects().FindMapObjectByHandle(party.FindMemberWork(hero)->words[vesk::kMemberObjectHandle]);
+    ASSERT_NE(leader, nullptr);
+    vesk::SelectFieldPartyMembers(*world);
+    for (int i = 0; i < 600 && vesk::FindMapObjectBody(*leader) == nullptr; ++i) Frames(1);
+    const vesk::CCharaCollision* controller = vesk::FindMapObjectBody(*leader);
+    ASSERT_NE(controller, nullptr);
+    ASSERT_EQ(vesk::FindControlledMember(*world), leader);
+    vesk::BEHAVIOR_BODY* body = vesk::GetBehaviorWorld()->FindBody(world->GetPlayerBehavior());
+    ASSERT_NE(body, nullptr);
+    body->footOffset = 0.7f;
+    Frames(1);
+    EXPECT_FLOAT_EQ(body->footOffset, controller->GetFootOffset());
+    EXPECT_FLOAT_EQ(body->footOffset, 0.0f);
+    EXPECT_FLOAT_EQ(body->position.x, leader->position.x);
+    EXPECT_FLOAT_EQ(body->position.z, leader->position.z);
+    LeaveTestHero(hero);
+    world->GetSceneState().shipRiding = shipRiding;
+    Frames(1);
+}
+
 }  // namespace
 }  // namespace varo
