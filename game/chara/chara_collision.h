@@ -110,6 +110,9 @@ public:
     const CCharaColHitReport& GetHitReport() const { return m_hitReport; }
     const CharaPlatformTracker& GetPlatformTracker() const { return m_platform; }
     const varo::TVector3& GetPreviousFootPosition() const { return m_prevFootPos; }
+    // The height of the owner's position above the controller's foot. The controller writes its
+    // resolved foot as the owner's position, so the owner stands on the foot: 0.
+    float GetFootOffset() const { return m_footOffset; }
     // What the last update and post-walk did to the owner since the update read its position:
     // the move from the wanted position to the resolved one and the platform's turn. False, with
     // nothing written, when no post-walk ran since the last call.
@@ -184,6 +187,7 @@ private:
     uint8_t m_wallLikeGround = 0;
     uint8_t m_gravityOn = 1;
     uint8_t m_nearestHitValid = 0;
+    float m_footOffset = 0.0f;
     // Since the update: the owner's position it started from, the platform's turn, and whether
     // the post-walk ran.
     varo::TVector3 m_updateStartPos;

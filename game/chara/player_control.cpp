@@ -7,6 +7,7 @@
 #include "engine/camera/camera_list.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/math.h"
+#include "engine/input/input_ctrl.h"
 #include "engine/object/object.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/battle_player_orders.h"
@@ -68,6 +69,16 @@ void LockPlayerControl(bool lock) {
 void TogglePlayerControlLock() {
     g_playerControl.lock = g_playerControl.lock != 0 ? 0 : 1;
     g_playerControl.justLocked = g_playerControl.lock;
+}
+
+bool IsMovementInput(const varo::CInputCtrl* control) {
+    if (control == nullptr) return false;
+    static constexpr uint32_t kMoves[] = {"CMD_MOVE_X"_h,    "CMD_MOVE_Y"_h,    "CMD_MOVE_FRONT"_h,
+                                          "CMD_MOVE_BACK"_h, "CMD_MOVE_LEFT"_h, "CMD_MOVE_RIGHT"_h};
+    for (uint32_t move : kMoves) {
+        if (control->IsActionOn(move)) return true;
+    }
+    return false;
 }
 
 void SetPlayerInputControl(varo::CInputCtrl* control) {

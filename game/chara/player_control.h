@@ -243,6 +243,10 @@ PlayerControl& GetPlayerControl();
 void LockPlayerControl(bool lock);
 // The lock key: the lock byte toggles; the just-locked byte is set when the lock comes on.
 void TogglePlayerControlLock();
+// The lock's release condition: the player's input control reports a movement action this frame
+// ("CMD_MOVE_X", "CMD_MOVE_Y", "CMD_MOVE_FRONT", "CMD_MOVE_BACK", "CMD_MOVE_LEFT",
+// "CMD_MOVE_RIGHT"). False without a control.
+bool IsMovementInput(const varo::CInputCtrl* control);
 // The party leader looks at the point: mode 2 and the point in the leader's record (when there is
 // a leader), the point, weight and set byte in the player control record.
 // Hands the player's input control (or none) to the player control for this frame.

@@ -325,9 +325,13 @@ struct BEHAVIOR_TASK_LIST {
     uint32_t lastSerial = 0;
 };
 
+// Entity flag bits: an entity is active from its creation until it is destroyed.
+inline constexpr uint32_t kBehaviorEntityActive = 0x1;
+
 struct BEHAVIOR_ENTITY {
     uint32_t ownerType = 0;  // selects the creator's reaction rows in the trigger table
     uint32_t handle = 0;  // 0: free slot
+    uint32_t flags = 0;  // kBehaviorEntityActive
     BEHAVIOR_PART_LIST parts;
     BEHAVIOR_EVENT_LIST events;
     BEHAVIOR_TASK_LIST tasks;

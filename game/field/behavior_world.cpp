@@ -176,6 +176,7 @@ uint32_t CBehaviorWorld::AddWorldObject(uint32_t ownerType) {
         entity = BEHAVIOR_ENTITY();
         entity.ownerType = ownerType;
         entity.handle = handle;
+        entity.flags = kBehaviorEntityActive;
         entity.parts.allocatorId = m_areaId;
         entity.events = BEHAVIOR_EVENT_LIST{m_areaId, events, kBehaviorEventCapacity, 0};
         for (uint32_t i = 0; i < kBehaviorTaskCapacity; ++i) ::new (static_cast<void*>(&tasks[i])) BEHAVIOR_TASK();

@@ -142,6 +142,7 @@ void ResetMapObject(MapObject& o) {
     o.onSpecialMap = 0;
     o.lightFlags = 0;
     o.stateWord = 0;
+    o.status = 0;
     o.drive = MAP_OBJECT_DRIVE{};
     o.gimmickHeld = 0;
     o.gimmickNameHash = 0;

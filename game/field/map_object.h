@@ -126,6 +126,10 @@ inline constexpr uint8_t kMapObjectContact = 0x01;  // second byte
 inline constexpr uint8_t kMapObjectCollision = 0x02;  // second byte
 inline constexpr uint8_t kMapObjectBattle = 0x04;  // second byte: the character takes part in battles
 inline constexpr uint8_t kMapObjectLightFollow = 0x80;  // light flags
+// Both bits in the first flag word: the player is not lit by the light of the block it stands in
+// (unless the block says kBlockLightForEveryone) but by the light of the map place at its feet.
+inline constexpr uint32_t kMapObjectOwnLightFlags = 0x100010u;
+inline constexpr uint8_t kMapObjectStatusEncounter = 0x2;  // status
 inline constexpr uint8_t kMapObjectLightSnap = 0x01;
 inline constexpr uint32_t kMapObjectStateRiding = 0x1;  // state word
 
@@ -294,7 +298,7 @@ struct MapObject {
     uint32_t wordH;
     uint32_t wordsB[6];
     uint32_t wordI;
-    uint32_t flagWords[2];  // a reset keeps bit 31 of each
+    uint32_t flagWords[2];  // a reset keeps bit 31 of each; [0]: kMapObjectOwnLightFlags
     uint32_t wordsC[3];
     MotMngBase<6> motions;
     float valueC;
@@ -372,6 +376,9 @@ struct MapObject {
     // The character state word the state rules are matched against; bit 0: riding (the airship
     // while the party is aboard).
     uint32_t stateWord;
+    // The character's status bits; free movement clears kMapObjectStatusEncounter of the player
+    // as it files a pending encounter's battle.
+    uint8_t status;
     MAP_OBJECT_DRIVE drive;
     // The character's gimmick binding: `gimmickHeld` while a gimmick holds it in its action, with
     // the name hash of the object whose gimmick reference names that gimmick's type.

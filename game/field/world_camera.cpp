@@ -28,6 +28,8 @@
 #include "game/field/field_party.h"
 #include "game/field/map_zones.h"
 #include "game/field/world_objects.h"
+#include "game/map/map_arrangement.h"
+#include "game/map/map_entry_table.h"
 #include "game/map/map_object_manager.h"
 
 namespace vesk {
@@ -237,8 +239,18 @@ uint16_t GetCurrentLightIndex(const CScnGameWorld& world, varo::MapActorResult* 
     if (actors == nullptr || (player == nullptr && camera == nullptr)) return varo::kLightIndexNone;
     const varo::TVector3 at = player != nullptr ? player->position : camera->GetEye();
     const float position[3] = {at.x, at.y, at.z};
-    constexpr uint32_t kAreaLightQuery = 7;
     varo::MapActorResult area;
+    if (player != nullptr && actors->CalcActorAtPoint(&area, position, kActorMembership)) {
+        // The light of the player's own block, when it has one and holds for this player.
+        const auto* block = static_cast<const ArrangementBlock*>(area.blockEntry);
+        const bool ownLight = (player->flagWords[0] & kMapObjectOwnLightFlags) == kMapObjectOwnLightFlags;
+        if (block != nullptr && block->id != 0 && block->index < kNoBlockIndex && block->light.slot != 0xFFFF &&
+            !(ownLight && (block->flags & kBlockLightForEveryone) == 0)) {
+            if (areaOut != nullptr) *areaOut = area;
+            return block->light.slot;
+        }
+    }
+    constexpr uint32_t kAreaLightQuery = 7;
     if (!actors->CalcActorAtPoint(&area, position, kAreaLightQuery)) return varo::kLightIndexNone;
     if (areaOut != nullptr) *areaOut = area;
     return area.lightSlot;

@@ -23,6 +23,7 @@ struct FUNYA_SQUAD {
     uint16_t slot = 0;  // party squad slot 1-5 while in use; 0: free
     uint32_t members[kFunyaSquadMemberCount] = {};  // unit handles; member 0 leads
     uint8_t count = 0;
+    uint8_t started = 0;  // the squad took its start step on the current map
 };
 
 struct FUNYA_SQUAD_ORDER {
@@ -117,6 +118,9 @@ public:
     // their leader and followers, followers are refilled to the squad's follower count. `appear`
     // also queues each new leader's appearance.
     void UpdatePartyFunyaSquads(bool appear);
+    // The start step of the squads just synchronised: every squad in use is marked started.
+    // Returns how many were.
+    uint32_t StartFunyaSquads();
     // The summoned squad (slot 5): its followers released (each lowering its follower count),
     // the squad taken out of the party, then its leader released.
     void DisbandFunyaSquadMembers();

@@ -304,6 +304,16 @@ void CFunyaManager::CreateFollowers(uint16_t slot, uint32_t memberParamId, const
 
 // ---- synchronisation ----
 
+uint32_t CFunyaManager::StartFunyaSquads() {
+    uint32_t started = 0;
+    for (FUNYA_SQUAD& squad : m_squads) {
+        if (squad.slot == 0) continue;
+        squad.started = 1;
+        ++started;
+    }
+    return started;
+}
+
 void CFunyaManager::UpdatePartyFunyaSquads(bool appear) {
     m_chara.m_appearanceLocked = 0;
     CGDDPartyStatus* party = Party();

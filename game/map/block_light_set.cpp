@@ -16,12 +16,18 @@ void SendToCurrentMap(uint32_t hash) {
 void BlockLightSet::Reset() {
     if (m_applied != 0) block_light_set_detail::SendToCurrentMap(map_event::kOnReleaseBlockLight);
     m_applied = 0;
+    m_time = 0.0f;
 }
 
 void BlockLightSet::Apply() {
     block_light_set_detail::SendToCurrentMap(map_event::kOnCreateBlockLight);
     block_light_set_detail::SendToCurrentMap(map_event::kOnApplyLight);
     m_applied = 1;
+    m_time = 0.0f;
+}
+
+void BlockLightSet::Update(float dt) {
+    if (m_applied != 0 && dt > 0.0f) m_time += dt;
 }
 
 }  // namespace vesk

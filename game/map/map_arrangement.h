@@ -93,7 +93,11 @@ struct ArrangementBlock {
     // The block's rail camera code (0: none; the rail number is code >> 4): the field camera runs
     // on the block's rail while the leader stands in it.
     uint32_t railCode = 0;
+    // The block's flag bits; kBlockLightForEveryone: its own light also holds for a player whose
+    // entry flags carry kMapObjectOwnLightFlags.
+    uint8_t flags = 0;
 };
+inline constexpr uint8_t kBlockLightForEveryone = 0x2;
 
 // Id index entry: block id and its block entry.
 struct ArrangementBlockKey {

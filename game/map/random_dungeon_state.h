@@ -172,6 +172,19 @@ struct RandomDungeonFloorValues {
     float queuedValues[kQueuedHappeningCapacity] = {};
     uint32_t drawnItemId = 0;
     uint32_t drawnItemCount = 0;
+    // What the field tells the floor: whether the field went on when free movement last ended
+    // (neither a map jump nor an event was asked for), and the floor's arrivals (the field's
+    // first set-up after each dungeon init) with whether that set-up opened the heads-up itself.
+    uint8_t fieldContinues = 0;
+    uint8_t arrivalHudHandled = 0;
+    uint32_t arrivals = 0;
+
+    void SetFieldContinues(bool continues) { fieldContinues = continues ? 1 : 0; }
+    // One arrival counted; `hudHandled`: the set-up opened the deferred heads-up.
+    void RunArrivalStep(bool hudHandled) {
+        ++arrivals;
+        arrivalHudHandled = hudHandled ? 1 : 0;
+    }
 };
 
 // The floor record (memory area 36): its values and what it holds beyond a reset.
@@ -231,6 +244,10 @@ struct RandomDungeonManager {
     RandomDungeonEntry entry;
     // The floor's heads-up menu is opened by free movement's map-entry set-up, not the floor init.
     uint8_t deferredHud = 0;
+    // The floor number the dungeon init state last reported on its way out (0: none yet).
+    uint8_t reportedFloor = 0;
+
+    void ReportFloorNumber(uint8_t number) { reportedFloor = number; }
 };
 
 RandomDungeonManager& GetRandomDungeonState();

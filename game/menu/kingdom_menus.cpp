@@ -16,6 +16,7 @@ using varo::operator""_h;
 
 namespace {
 KINGDOM_PLAYER_FADE g_playerFade;
+uint32_t g_kingdomGuideSteps = 0;
 }  // namespace
 
 void SetKingdomMenusActive(bool active) {
@@ -32,6 +33,19 @@ void CloseKingdomMenus(bool all) {
 
 void ShowKingdomGuide(bool shown) {
     SetMenuLayerOpen("rpg_info_window"_h, "kingdom_guide"_h, 0, shown);
+}
+
+void StepKingdomGuide() {
+    ++g_kingdomGuideSteps;
+}
+
+void RefreshKingdomGuide(bool shown) {
+    g_kingdomGuideSteps = 0;
+    ShowKingdomGuide(shown);
+}
+
+uint32_t GetKingdomGuideSteps() {
+    return g_kingdomGuideSteps;
 }
 
 void SetPlayerFade(bool visible, bool instant) {

@@ -15,6 +15,12 @@ void SetKingdomMenusActive(bool active);
 void CloseKingdomMenus(bool all);
 // The "kingdom_guide" layer of "rpg_info_window" shown or hidden.
 void ShowKingdomGuide(bool shown);
+// The kingdom heads-up's frame on the kingdom's map: its frame counter runs on by one.
+void StepKingdomGuide();
+// The guide's counters cleared and the layer shown again (`shown`) or hidden, which refreshes it.
+void RefreshKingdomGuide(bool shown);
+// The frames the guide has been stepped since its last refresh.
+uint32_t GetKingdomGuideSteps();
 
 // The fade the kingdom asked of the controlled member: its target alpha (1 shown, 0 hidden) and
 // time (the kingdom's "playerFadeTime", 0 when instant), asked of the member's field object.

@@ -343,6 +343,7 @@ bool MoveMainState::UpdateFreeFrame(FieldStateContext& context, CScnGameWorld& w
         talk.hidden = 0;
         if (IsMenuScreenOpen(kTalkWindowMenu)) SetMenuActive(kTalkWindowMenu, true);
     }
+    if (GetMapKind(world.GetWorldMapId()) == kMapKindKingdom) StepKingdomGuide();
     PreloadFieldBattleMap(world, dt);
     // The enemy generation step of maps that run the party step: the resources of the spawned
     // enemies nearest the leader stay preloaded.
@@ -356,6 +357,7 @@ bool MoveMainState::UpdateFreeFrame(FieldStateContext& context, CScnGameWorld& w
                            here);
         encounter = NpcPendingEncounter{};
         if (data != nullptr) CPlayData::AddCapped(data->playData.m_Permanent.m_EncBtlCnt, 1, kEncounterCountMax);
+        if (player != nullptr) player->status = static_cast<uint8_t>(player->status & ~kMapObjectStatusEncounter);
         return false;
     }
 
@@ -408,7 +410,14 @@ bool MoveMainState::UpdateFreeFrame(FieldStateContext& context, CScnGameWorld& w
     if (m_hud.mapFlagTimer != 0 && data != nullptr && !battleArea && data->playRun.secondClock != PlayRunState::kNoClock)
         data->playRun.secondClock += dt;
 
-    if (IsOn(context.control, "CMD_CTRL_LOCK"_h)) TogglePlayerControlLock();
+    if (IsOn(context.control, "CMD_CTRL_LOCK"_h)) {
+        TogglePlayerControlLock();
+    } else if (IsControlLocked() && IsMovementInput(GetPlayerControl().input)) {
+        // The player's move input lets the lock go.
+        PlayerControl& control = GetPlayerControl();
+        control.lock = 0;
+        control.justLocked = 0;
+    }
 
     UpdateBattleAreas(world, dt);
     UpdateStatusEffects(dt);
@@ -466,11 +475,13 @@ void MoveMainState::Leave(FieldStateContext&) {
             battle->mapChange[1] = battle->mapChange[2] = 0;
         }
     }
-    if (trigger.m_event.state == kRequestWaiting && m_areaActionSeen != 0 && !mapJump) SetFreeControl(*world, true);
+    const bool eventRequested = trigger.m_event.state == kRequestWaiting;
+    if (eventRequested && m_areaActionSeen != 0 && !mapJump) SetFreeControl(*world, true);
     // The kingdom guide starts afresh (its layer's counters cleared, opened again on the kingdom's
     // own map and closed elsewhere) for whatever comes after free movement.
-    ShowKingdomGuide(GetMapKind(world->GetWorldMapId()) == kMapKindKingdom);
+    RefreshKingdomGuide(GetMapKind(world->GetWorldMapId()) == kMapKindKingdom);
     GetMapGimmickManager().freeMovement = 0;
+    if (RandomDungeonFloor* floor = GetRandomDungeonFloor()) floor->SetFieldContinues(!mapJump && !eventRequested);
 }
 
 }  // namespace vesk

@@ -137,15 +137,20 @@ void MoveMainState::RunMapEntrySetup(MoveMainState& state, FieldStateContext&) {
     GetMapGimmickManager().refreshRequested = 1;
 
     RandomDungeonManager& dungeon = GetRandomDungeonState();
-    if (dungeon.deferredHud != 0) {
+    const bool hudHandled = dungeon.deferredHud != 0;
+    if (hudHandled) {
         OpenDungeonHud();
         dungeon.deferredHud = 0;
     }
-    if (GetRandomDungeonFloor() != nullptr) {
+    if (RandomDungeonFloor* floor = GetRandomDungeonFloor()) {
         // The floor is brought up to date for the visit (a level the gauge filled, its heads-up,
         // the labyrinth's floor events) without counting time: the frame's own floor step does.
         UpdateRandomDungeonFloor(0.0f);
-        bytes.dungeonArrival = 0;
+        // The first set-up after the dungeon init state is the floor's arrival.
+        if (bytes.dungeonArrival != 0) {
+            floor->RunArrivalStep(hudHandled);
+            bytes.dungeonArrival = 0;
+        }
     }
 
     const bool kingdomMap = mapKind == 7;

@@ -10,6 +10,7 @@
 #include "game/camera/field_cameras.h"
 #include "engine/foundation/hash.h"
 #include "game/funya/funya_ctrl_flags.h"
+#include "game/funya/funya_manager.h"
 #include "game/battle/enemy_generate_manager.h"
 #include "game/data/access/map_queries.h"
 #include "game/data/map_config.h"
@@ -50,6 +51,7 @@ void RandomDungeonInitState::Enter(FieldStateContext&) {
     UpdateCtrlFlag();
     m_mapKind = GetMapKind(world->GetWorldMapId());
     SetUpMapParty(*world);
+    if (CFunyaManager* funya = GetFunyaManager()) funya->StartFunyaSquads();
     SetUpMapFunya(world->GetWorldMapId());
     OnKingdomMapEnter(*world, world->GetWorldMapId());
     SetUpMapPeopleAndObjects(*world, true);
@@ -119,6 +121,7 @@ void RandomDungeonInitState::Leave(FieldStateContext&) {
     // The heads-up shows the floor just entered and its danger.
     UpdateRandomDungeonHud();
     if (world != nullptr) world->GetSceneState().dungeonArrival = 1;
+    GetRandomDungeonState().ReportFloorNumber(GetRandomDungeonFloorNumber());
     PostFloorInitAchievements();
     RandomDungeonManager& dungeon = GetRandomDungeonState();
     dungeon.entry = RandomDungeonEntry{};

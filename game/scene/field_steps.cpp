@@ -18,7 +18,9 @@
 #include "game/battle/battle_manager.h"
 #include "game/battle/enemy_generate_manager.h"
 #include "game/camera/field_cameras.h"
+#include "game/chara/chara_collision.h"
 #include "game/chara/map_object_build.h"
+#include "game/chara/map_object_collision.h"
 #include "game/chara/map_object_update.h"
 #include "game/chara/move_points.h"
 #include "game/chara/party_followers.h"
@@ -106,7 +108,11 @@ void UpdatePlayer(float dt) {
     RunFieldPlayerCtrl(*world, dt);
     const MapObject* leader = FindControlledMember(*world);
     CBehaviorWorld* behavior = GetBehaviorWorld();
-    BEHAVIOR_BODY* body = behavior != nullptr ? behavior->FindBody(world->GetPlayerBehavior()) : nullptr;
+    const BEHAVIOR_ENTITY* entity = behavior != nullptr ? behavior->FindEntity(world->GetPlayerBehavior()) : nullptr;
+    // An inactive entity keeps its body where it was.
+    BEHAVIOR_BODY* body = entity != nullptr && (entity->flags & kBehaviorEntityActive) != 0
+                              ? behavior->FindBody(world->GetPlayerBehavior())
+                              : nullptr;
     if (leader == nullptr || body == nullptr) return;
     body->previousPosition = body->position;
     body->position = leader->position;
@@ -117,6 +123,7 @@ void UpdatePlayer(float dt) {
         body->radius = leader->charaSize.radius;
         body->eyeHeight = leader->charaSize.height;
     }
+    if (const CCharaCollision* controller = FindMapObjectBody(*leader)) body->footOffset = controller->GetFootOffset();
     body->special = leader->drive.movementState == 7 ? 1 : 0;
     body->layerBits = world->GetSceneState().layerSelect != 0 ? 2 : 1;
 }
@@ -156,9 +163,9 @@ void UpdateCharas(float dt) { UpdateFieldCharacters(dt); }
 
 // ---- 17: the map's frame: the frame message to the current map around the leader and the
 // camera (not in the field's first state, while it changes map or once it is over), the map
-// actors, the zone of the leader's block (not while a menu shows the field) and the sky's place
-// under the camera.
-void UpdateFieldMap(float) {
+// actors, the zone of the leader's block (not while a menu shows the field), the sky's place
+// under the camera and the block point lights' frame.
+void UpdateFieldMap(float dt) {
     CScnGameWorld* world = GetScnGameWorld();
     CSceneRpg* field = CurrentFieldScene();
     if (world == nullptr || field == nullptr) return;
@@ -185,6 +192,7 @@ void UpdateFieldMap(float) {
         }
     }
     world->GetFieldMap().sky.SetCentre(eye.x, eye.z);
+    world->GetFieldMap().blockLights.Update(dt);
 }
 
 // ---- 18: path searches are dispatched, repaired and re-planned once per field frame.

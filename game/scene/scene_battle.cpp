@@ -69,16 +69,6 @@ void SetHudPair(uint8_t visible, uint8_t hidden) {
     }
 }
 
-bool IsMovementInput(const varo::CInputCtrl* control) {
-    if (control == nullptr) return false;
-    static constexpr uint32_t kMoves[] = {"CMD_MOVE_X"_h,    "CMD_MOVE_Y"_h,    "CMD_MOVE_FRONT"_h,
-                                          "CMD_MOVE_BACK"_h, "CMD_MOVE_LEFT"_h, "CMD_MOVE_RIGHT"_h};
-    for (uint32_t move : kMoves) {
-        if (control->IsActionOn(move)) return true;
-    }
-    return false;
-}
-
 // ---- 2: Main
 
 void MainState::Enter(Context& c) {

@@ -181,6 +181,8 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/map/map_annotate_param.h"
 #include "engine/light/light_manager.h"
 #include "game/map/map_arrangement.h"
+#include "game/map/map_entry_table.h"
+#include "game/menu/kingdom_menus.h"
 #include "game/map/map_layout_registry.h"
 #include "game/map/map_light_data.h"
 #include "engine/object/component_type.h"
@@ -13420,6 +13422,312 @@ TEST_F(ProgramFrames, AnEventDroppingAStaleBattleAreaEndsTheEncounterInPhase120)
     status.encounterId = 0;
     vesk::GetScnStateTrg().ResetSceneRequests();
     SettleField(*field);
+}
+
+// The map frame steps the block point lights the zone switch applied: their time runs on with the
+// field's frames, stands at 0 once they are released and starts again from 0 when they are
+// applied again.
+TEST_F(ProgramFrames, TheMapFrameStepsTheAppliedBlockPointLights) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::BlockLightSet& lights = world->GetFieldMap().blockLights;
+    const bool wasApplied = lights.IsApplied();
+    vesk::RefreshBlockLightSet(*world);
+    ASSERT_TRUE(lights.IsApplied());
+    EXPECT_FLOAT_EQ(lights.GetTime(), 0.0f);
+    Frames(3);
+    const float lit = lights.GetTime();
+    EXPECT_NEAR(lit, 3.0f * kFirstFrameTime * GetTimeScale(), 1e-4f);
+    Frames(3);
+    EXPECT_NEAR(lights.GetTime(), 2.0f * lit, 1e-4f);
+    lights.Reset();
+    Frames(2);
+    EXPECT_FALSE(lights.IsApplied());
+    EXPECT_FLOAT_EQ(lights.GetTime(), 0.0f);
+    vesk::RefreshBlockLightSet(*world);
+    EXPECT_FLOAT_EQ(lights.GetTime(), 0.0f);
+    if (!wasApplied) lights.Reset();
+    Frames(1);
+}
+
+// The field's light step lights the player with the light of the map block it stands in; a player
+// whose first flag word carries both 0x10 and 0x100000 is lit by the light the map place gives at
+// its feet instead, unless the block's flag bit 1 lets the block's light hold for it too.
+TEST_F(ProgramFrames, ThePlayersLightIsItsBlocksUnlessItsFlagsAskForThePlacesLight) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    IMapController* maps = GetMapController();
+    IMapActorController* actors = GetMapActorController();
+    CLightManager* lights = GetLightManager();
+    ASSERT_NE(maps, nullptr);
+    ASSERT_NE(actors, nullptr);
+    ASSERT_NE(lights, nullptr);
+    vesk::CMapArrangementParam* arrangement =
+        vesk::FindArrangementParam(maps->GetMapObject(world->GetWorldMapIndex()));
+    ASSERT_NE(arrangement, nullptr);
+    vesk::ArrangementBlock* near = arrangement->FindBlock("bk00_sample_map"_h);
+    ASSERT_NE(near, nullptr);
+    const uint32_t leader = MakeLeader(*world, TVector3(0.0f, 0.0f, 0.0f));
+    ASSERT_NE(leader, 0u);
+    const uint32_t keptPlayer = world->GetPlayerHandle();
+    world->SetPlayerHandle(leader);
+    vesk::MapObject& player = *world->GetMapObjects().FindMapObjectByHandle(leader);
+    const float origin[3] = {0.0f, 0.0f, 0.0f};
+    MapActorResult area;
+    for (int i = 0; i < 600; ++i) {
+        if (actors->CalcActorAtPoint(&area, origin, vesk::kActorMembership) && area.blockEntry == near) break;
+        Frames(1);
+    }
+    ASSERT_EQ(area.blockEntry, near);
+
+    // The block's light and a second light that the first one's tag hands the map place over to,
+    // so that the block's light and the place's light differ.
+    const uint16_t keptSlot = near->light.slot;
+    const uint8_t keptFlags = near->flags;
+    ASSERT_TRUE(actors->CalcActorAtPoint(&area, origin, 7));
+    const uint16_t own = area.lightSlot;
+    ASSERT_TRUE(lights->IsUsed(own));
+    uint16_t other = kLightIndexNone;
+    for (uint16_t i = 0; i < CLightManager::kCapacity && other == kLightIndexNone; ++i) {
+        if (i != own && lights->IsUsed(i)) other = i;
+    }
+    ASSERT_NE(other, kLightIndexNone);
+    const uint16_t keptTag = lights->GetLightTag(own);
+    near->light.slot = own;
+    lights->SetLightTag(own, other);
+    ASSERT_TRUE(actors->CalcActorAtPoint(&area, origin, 7));
+    const uint16_t place = area.lightSlot;
+    ASSERT_NE(place, own);
+
+    struct Case {
+        uint32_t playerFlags;
+        uint8_t blockFlags;
+        uint16_t expected;
+    };
+    const Case cases[] = {
+        {0u, 0u, own},
+        {0x100010u, 0u, place},
+        {0x10u, 0u, own},  // both bits, not one
+        {0x100000u, 0u, own},
+        {0x100010u, vesk::kBlockLightForEveryone, own},
+    };
+    const uint32_t keptWord = player.flagWords[0];
+    for (const Case& c : cases) {
+        player.flagWords[0] = c.playerFlags;
+        near->flags = c.blockFlags;
+        EXPECT_EQ(vesk::GetCurrentLightIndex(*world), c.expected) << std::hex << c.playerFlags << " " << int(c.blockFlags);
+    }
+    player.flagWords[0] = keptWord;
+    near->flags = keptFlags;
+    near->light.slot = keptSlot;
+    lights->SetLightTag(own, keptTag);
+    world->SetPlayerHandle(keptPlayer);
+    DropLeader(*world, leader);
+    Frames(1);
+}
+
+// The player step writes the player's body in the behaviour world only while the player's entity
+// is active: an entity made inactive keeps its body where it was until it is active again.
+TEST_F(ProgramFrames, ThePlayerStepLeavesTheBodyOfAnInactivePlayerEntityWhereItWas) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::CBehaviorWorld* behavior = vesk::GetBehaviorWorld();
+    ASSERT_NE(behavior, nullptr);
+    vesk::BEHAVIOR_ENTITY* entity = behavior->FindEntity(world->GetPlayerBehavior());
+    ASSERT_NE(entity, nullptr);
+    EXPECT_NE(entity->flags & vesk::kBehaviorEntityActive, 0u);  // active from its creation
+    vesk::BEHAVIOR_BODY* body = behavior->FindBody(world->GetPlayerBehavior());
+    ASSERT_NE(body, nullptr);
+    const uint32_t leader = MakeLeader(*world, TVector3(3.0f, 0.0f, 4.0f));
+    ASSERT_NE(leader, 0u);
+    vesk::MapObject& object = *world->GetMapObjects().FindMapObjectByHandle(leader);
+    Frames(1);
+    EXPECT_FLOAT_EQ(body->position.x, object.position.x);
+    EXPECT_FLOAT_EQ(body->position.z, object.position.z);
+    const TVector3 before = body->position;
+
+    entity->flags &= ~vesk::kBehaviorEntityActive;
+    object.position = TVector3(6.0f, 0.0f, 8.0f);
+    Frames(2);
+    EXPECT_FLOAT_EQ(body->position.x, before.x);
+    EXPECT_FLOAT_EQ(body->position.z, before.z);
+    entity->flags |= vesk::kBehaviorEntityActive;
+    Frames(1);
+    EXPECT_FLOAT_EQ(body->position.x, object.position.x);
+    EXPECT_FLOAT_EQ(body->position.z, object.position.z);
+    DropLeader(*world, leader);
+    Frames(1);
+}
+
+// A dungeon floor's way in over the program's frames: the dungeon init state reports the floor
+// number to the dungeon as it ends and marks the party's squads started; free movement's map-entry
+// set-up then runs the floor's arrival step once, telling it whether that set-up opened the
+// deferred heads-up (a return to the floor with the entry mark) or the init state did. Free
+// movement's end tells the floor whether the field goes on: not with an event asked for.
+TEST_F(ProgramFrames, ADungeonFloorsWayInReportsItsNumberAndRunsItsArrivalOnce) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::CRpgStateMachine& machine = field->GetMachine();
+    auto changeTo = [&](uint8_t state) {
+        vesk::FieldStateContext context = vesk::CRpgStateMachine::MakeStepContext(field, nullptr, 0.0f);
+        context.nextState = state;
+        machine.Change(context);
+    };
+    for (const bool deferred : {false, true}) {
+        SCOPED_TRACE(deferred ? "entry mark set" : "entry mark clear");
+        const float entry[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+        ASSERT_TRUE(vesk::EnterRandomDungeon("sample_map"_h, entry));
+        vesk::RandomDungeonManager& dungeon = vesk::GetRandomDungeonState();
+        dungeon.dungeonId = "rd_sample"_h;
+        dungeon.reportedFloor = 0;
+        dungeon.entry.mark = deferred ? 1 : 0;
+        vesk::RandomDungeonFloor* floor = vesk::GetRandomDungeonFloor();
+        ASSERT_NE(floor, nullptr);
+        changeTo(vesk::kFieldStateRandomDungeonInit);
+        for (int i = 0; i < 600 && machine.GetCurrentNumber() == vesk::kFieldStateRandomDungeonInit; ++i) {
+            for (const vesk::PartyMemberWork& work : vesk::GetGameDataContainer()->partyStatus.work.members) {
+                vesk::MapObject* object = world->GetMapObjects().FindMapObjectByHandle(work.words[vesk::kMemberObjectHandle]);
+                if (object != nullptr) object->loadState = vesk::kMapObjectLoadReady;
+            }
+            ASSERT_TRUE(RunFrame(kFirstFrameTime));
+        }
+        ASSERT_NE(machine.GetCurrentNumber(), vesk::kFieldStateRandomDungeonInit);
+        EXPECT_EQ(dungeon.reportedFloor, vesk::GetRandomDungeonFloorNumber());
+        EXPECT_GE(dungeon.reportedFloor, 1);
+        if (vesk::CFunyaManager* funya = vesk::GetFunyaManager()) {
+            for (uint32_t slot = 1; slot <= vesk::kFunyaSquadCount; ++slot) {
+                const vesk::FUNYA_SQUAD* squad = funya->GetSquad(slot);
+                if (squad != nullptr && squad->slot != 0) EXPECT_EQ(squad->started, 1) << slot;
+            }
+        }
+        for (int i = 0; i < 300 && floor->arrivals == 0; ++i) Frames(1);
+        EXPECT_EQ(floor->arrivals, 1u);
+        EXPECT_EQ(floor->arrivalHudHandled, deferred ? 1 : 0);
+        EXPECT_EQ(world->GetSceneState().dungeonArrival, 0);
+        Frames(3);
+        EXPECT_EQ(floor->arrivals, 1u);  // once per way in
+
+        ASSERT_EQ(machine.GetCurrentNumber(), vesk::kFieldStateMoveMain);
+        changeTo(vesk::kFieldStateMoveMain);  // free movement ends with nothing asked for
+        EXPECT_EQ(floor->fieldContinues, 1);
+        vesk::GetScnStateTrg().RequestEvent("ev_sample"_h);
+        changeTo(vesk::kFieldStateMoveMain);
+        EXPECT_EQ(floor->fieldContinues, 0);
+        vesk::GetScnStateTrg().ResetSceneRequests();
+
+        if (vesk::CCameraCtrlChase* chase = vesk::FindChaseCamera()) chase->SetLockMove(false);
+        vesk::InitRandomDungeonManager();
+        vesk::CloseMenuScreen(vesk::kRandomDungeonMenuName);
+        SettleField(*field);
+    }
+}
+
+// Free movement's frame over the program's frames: on a kingdom map the kingdom heads-up takes a
+// step each frame and free movement's end refreshes it; a lock of the player control lets go as
+// soon as the player's own control reports a move; a pending encounter filed clears bit 1 of the
+// player's status byte and leaves its other bits.
+TEST_F(ProgramFrames, FreeMovementStepsTheKingdomGuideLetsALockGoOnAMoveAndClearsTheEncounterBit) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::CRpgStateMachine& machine = field->GetMachine();
+    ASSERT_EQ(machine.GetCurrentNumber(), vesk::kFieldStateMoveMain);
+    auto changeTo = [&](uint8_t state) {
+        vesk::FieldStateContext context = vesk::CRpgStateMachine::MakeStepContext(field, nullptr, 0.0f);
+        context.nextState = state;
+        machine.Change(context);
+    };
+
+    // The kingdom guide.
+    auto* map = const_cast<vesk::MAP_DATA_INFO*>(vesk::FindMapConfigData(world->GetWorldMapId()));
+    ASSERT_NE(map, nullptr);
+    const auto keptKind = map->kind;
+    Frames(1);
+    const uint32_t elsewhere = vesk::GetKingdomGuideSteps();
+    Frames(2);
+    EXPECT_EQ(vesk::GetKingdomGuideSteps(), elsewhere);  // not stepped off the kingdom's map
+    map->kind = vesk::kMapKindKingdom;
+    ASSERT_EQ(vesk::GetMapKind(world->GetWorldMapId()), vesk::kMapKindKingdom);
+    Frames(3);
+    EXPECT_EQ(vesk::GetKingdomGuideSteps(), elsewhere + 3);
+    map->kind = keptKind;
+    changeTo(vesk::kFieldStateMoveMain);
+    EXPECT_EQ(vesk::GetKingdomGuideSteps(), 0u);
+
+    // The lock and the move.
+    const uint32_t leader = MakeLeader(*world, TVector3(0.0f, 0.0f, 0.0f));
+    ASSERT_NE(leader, 0u);
+    ASSERT_NE(vesk::GetPlayerControl().input, nullptr);
+    vesk::PlayerControl& control = vesk::GetPlayerControl();
+    auto press = [](uint8_t key) {
+        plat::input::SetKeyDown(key, true);
+        Frames(1);
+        plat::input::SetKeyDown(key, false);
+        Frames(1);
+    };
+    Frames(1);
+    press(0x4C);  // L: locked
+    ASSERT_EQ(control.lock, 1);
+    Frames(3);
+    EXPECT_EQ(control.lock, 1);  // stays without a move
+    plat::input::SetKeyDown(0x57, true);  // W: the player's forward move
+    Frames(2);
+    plat::input::SetKeyDown(0x57, false);
+    Frames(1);
+    EXPECT_EQ(control.lock, 0);
+    EXPECT_EQ(control.justLocked, 0);
+
+    // The encounter.
+    vesk::MapObject& player = *world->GetMapObjects().FindMapObjectByHandle(leader);
+    player.status = 0x3;
+    world->GetPendingEncounter().groupId = "frames_encounter_group"_h;
+    Frames(1);
+    EXPECT_EQ(world->GetPendingEncounter().groupId, 0u);
+    EXPECT_EQ(player.status, 0x1);
+    vesk::GetScnStateTrg().ResetSceneRequests();
+    DropLeader(*world, leader);
+    SettleField(*field);
+}
+
+// With a party leader that walks on a character controller, the player step gives the player's
+// body the controller's foot offset (the controller keeps the leader's position on its foot).
+TEST_F(ProgramFrames, ThePlayerStepGivesThePlayersBodyTheLeadersControllerFootOffset) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::CGDDPartyStatus& party = vesk::GetGameDataContainer()->partyStatus;
+    const vesk::CharaHandle hero = JoinTestHero();
+    ASSERT_TRUE(hero);
+    party.FindPartyMember(hero)->isLeader = true;
+    party.FindPartyMember(hero)->isMain = true;
+    const uint8_t shipRiding = world->GetSceneState().shipRiding;
+    world->GetSceneState().shipRiding = 0;
+    vesk::SetupFieldParty(*world, false);
+    vesk::MapObject* leader =
+        world->GetMapObjects().FindMapObjectByHandle(party.FindMemberWork(hero)->words[vesk::kMemberObjectHandle]);
+    ASSERT_NE(leader, nullptr);
+    vesk::SelectFieldPartyMembers(*world);
+    for (int i = 0; i < 600 && vesk::FindMapObjectBody(*leader) == nullptr; ++i) Frames(1);
+    const vesk::CCharaCollision* controller = vesk::FindMapObjectBody(*leader);
+    ASSERT_NE(controller, nullptr);
+    ASSERT_EQ(vesk::FindControlledMember(*world), leader);
+    vesk::BEHAVIOR_BODY* body = vesk::GetBehaviorWorld()->FindBody(world->GetPlayerBehavior());
+    ASSERT_NE(body, nullptr);
+    body->footOffset = 0.7f;
+    Frames(1);
+    EXPECT_FLOAT_EQ(body->footOffset, controller->GetFootOffset());
+    EXPECT_FLOAT_EQ(body->footOffset, 0.0f);
+    EXPECT_FLOAT_EQ(body->position.x, leader->position.x);
+    EXPECT_FLOAT_EQ(body->position.z, leader->position.z);
+    LeaveTestHero(hero);
+    world->GetSceneState().shipRiding = shipRiding;
+    Frames(1);
 }
 
 }  // namespace

@@ -229,5 +229,21 @@ TEST_F(FunyaSquadsTest, SquadRecordsTakeALeaderOnceAndTwentyFollowers) {
     ExpectSquadConsistent(4);
 }
 
+// The start step marks the squads in use started, and only those; a squad record emptied forgets
+// it.
+TEST_F(FunyaSquadsTest, TheStartStepMarksTheSquadsInUseStarted) {
+    EXPECT_EQ(funya->StartFunyaSquads(), 0u);
+    PlaceSquad(1, 1);
+    PlaceSquad(3, 0);
+    funya->UpdatePartyFunyaSquads(false);
+    EXPECT_EQ(funya->StartFunyaSquads(), 2u);
+    for (uint32_t slot = 1; slot <= kFunyaSquadCount; ++slot) {
+        EXPECT_EQ(funya->GetSquad(slot)->started, slot == 1 || slot == 3 ? 1 : 0) << slot;
+    }
+    EXPECT_TRUE(funya->ClearFunyaSquad(3));
+    EXPECT_EQ(funya->GetSquad(3)->started, 0);
+    EXPECT_EQ(funya->GetSquad(1)->started, 1);
+}
+
 }  // namespace
 }  // namespace vesk
