@@ -9,7 +9,8 @@ namespace {
 void CloseMenuRef(IMenuController& controller, const MENU_REF& ref) {
     if (ref.menuId == 0) return;
     if (ref.layerHash != 0) {
-        if (CMenuObject* menu = controller.GetMenuObject(ref.menuId)) menu->SetLayerOpen(ref.layerHash, 0, false);
+        if (CMenuObject* menu = controller.GetMenuObject(ref.menuId))
+            menu->SetLayerOpen(ref.layerHash, 0, false);
         return;
     }
     controller.CloseMenu(ref.menuId);

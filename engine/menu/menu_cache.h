@@ -46,7 +46,8 @@ public:
     void CloseRegisteredMenus(IMenuController& controller);
 
 private:
-    using List = CListData<MENU_CACHE_DATA, uint32_t, CListDataMemory<1>, CListDataDataIF<MENU_CACHE_DATA, uint32_t, 1>>;
+    using List = CListData<MENU_CACHE_DATA, uint32_t, CListDataMemory<1>,
+                           CListDataDataIF<MENU_CACHE_DATA, uint32_t, 1>>;
     List m_list;
 };
 

@@ -90,7 +90,6 @@ struct WORLD_SCENE_STATE {
     uint8_t airshipCallMap = 0;  // the airship may be called on this map
     uint32_t pendingTutorialPage = 0;  // a tutorial page free movement queues and shows
 
-
     // ---- Events
     // The talk record the world holds for a talk still to come (0: none).
     uint32_t pendingTalk = 0;

@@ -89,7 +89,8 @@ bool CMenuController::Init(uint8_t areaId, uint8_t workAreaId, uint32_t controll
     MENU_CTRL_EVENT* events =
         retired != nullptr ? AllocMenuArray<MENU_CTRL_EVENT>(eventCount, workAreaId) : nullptr;
     const bool queues = events != nullptr && m_input.Init(workAreaId, controllerCount) &&
-                        m_queue.Init(workAreaId, eventCount) && m_menuCache.Create(workAreaId, controllerCount);
+                        m_queue.Init(workAreaId, eventCount) &&
+                        m_menuCache.Create(workAreaId, controllerCount);
     if (!queues) {
         m_input.Term();
         m_queue.Term();

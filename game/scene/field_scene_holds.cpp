@@ -100,7 +100,8 @@ void SetMapObjectDisplay(MapObject* object, bool shown) {
 
 void SetFieldPartyDisplay(CScnGameWorld& world, bool shown) {
     for (uint32_t slot = 0; slot < CScnGameWorld::kPartySlotCount; ++slot)
-        field_scene_holds_detail::SetMapObjectDisplay(world.GetMapObjects().FindMapObjectByHandle(world.GetPartyHandle(slot)), shown);
+        field_scene_holds_detail::SetMapObjectDisplay(
+            world.GetMapObjects().FindMapObjectByHandle(world.GetPartyHandle(slot)), shown);
 }
 
 void SetFieldNpcDisplay(CScnGameWorld& world, bool shown) {
@@ -109,7 +110,8 @@ void SetFieldNpcDisplay(CScnGameWorld& world, bool shown) {
     uint32_t count = 0;
     for (const CNpcData& npc : npcs->GetNpcs()) {
         if (count++ == kFieldNpcDisplaySlots) break;
-        field_scene_holds_detail::SetMapObjectDisplay(world.GetMapObjects().FindMapObjectByHandle(npc.mapObjectHandle), shown);
+        field_scene_holds_detail::SetMapObjectDisplay(
+            world.GetMapObjects().FindMapObjectByHandle(npc.mapObjectHandle), shown);
     }
 }
 

@@ -193,7 +193,8 @@ void EventState::Enter(FieldStateContext&) {
     m_env = EventEnvironment{};
     m_highestEventIndex = 0;
     m_step = 0;
-    m_cameraFollowsPlayer = m_battleEvent = m_npcsHidden = m_enemiesPending = m_hiddenOnce = m_partyHanded = 0;
+    m_cameraFollowsPlayer = m_battleEvent = m_npcsHidden = m_enemiesPending = m_hiddenOnce = m_partyHanded =
+        0;
     SetMenuVisible("loading_menu"_h, false);
     if (CGameSoundManager* sound = GetGameSoundManager()) sound->SetEventMarks(true);
     if (CBattleManager* battle = GetBattleManager()) {

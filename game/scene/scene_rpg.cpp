@@ -484,7 +484,8 @@ void CSceneRpg::SetHidden(bool hidden) {
     // While the event state plays an event over the field (any but a battle event, kind 4), the
     // drop items keep their pause.
     const EVENT_ENTRY* entry = GetEventController().GetCurrentEntry();
-    const bool eventHolds = m_machine.GetCurrentNumber() == kFieldStateEvent && entry != nullptr && entry->kind != 4;
+    const bool eventHolds =
+        m_machine.GetCurrentNumber() == kFieldStateEvent && entry != nullptr && entry->kind != 4;
     CScnGameWorld* world = GetScnGameWorld();
     if (world != nullptr) world->SetFieldActive(!hidden);
     GetBattlePopupTable().running = hidden ? 0 : 1;  // the popups pause with the field

@@ -13178,7 +13178,6 @@ TEST_F(ProgramFrames, TheDungeonInitStatesEndLetsTheChaseCamerasHoldGo) {
     SettleField(*field);
 }
 
-
 // The program's event state takes the world's pending talk record and the field party (its
 // members stop following until the event gives them back at its end), hides the contents of the
 // field's info window, and marks every one of the world's event effects for removal as it leaves.
