@@ -14,6 +14,7 @@
 
 #include <cstdint>
 
+#include "engine/menu/menu_cache.h"
 #include "engine/menu/menu_layer_parts.h"
 
 namespace varo {
@@ -454,12 +455,21 @@ private:
     bool OpenLayerCopies(uint32_t layerHash);
 };
 
-// The engine's view of the game's menu controller.
+// The engine's view of the game's menu controller. It holds the menu cache (menus and layers
+// opened on behalf of other menus), which the game's controller makes and releases.
 class IMenuController {
 public:
     virtual ~IMenuController() = default;
     // The screen registered under the id, or null.
     virtual CMenuObject* GetMenuObject(uint32_t menuId) = 0;
+    // Closes the menu registered under the id; false when none is (or the controller closes none).
+    virtual bool CloseMenu(uint32_t menuId) {
+        (void)menuId;
+        return false;
+    }
+    CMenuCache& GetMenuCache() { return m_menuCache; }
+    // The caches back to empty: what the menu cache references is closed and its entries go.
+    void ResetMenuCaches() { m_menuCache.CloseRegisteredMenus(*this); }
     // A model object made for a menu has been set up from its setup record.
     virtual void OnSetupMenuObject(CObject* object, const void* setupRecord);
     // The menus' input (registrations by priority); null when the controller keeps none.
@@ -484,6 +494,9 @@ public:
     // events, is told at once with the flag 0.
     void ResumeMenus(uint16_t category, bool direct);
     void SuspendMenus(uint16_t category, bool direct);
+
+protected:
+    CMenuCache m_menuCache;
 };
 
 // The installed controller (null before the game installs one and after it leaves).

@@ -424,6 +424,12 @@ uint8_t FieldParty::GetMemberByte(uint32_t memberId) const {
     return 0;
 }
 
+void FieldParty::HandToEvent() {
+    for (FieldPartyMember& member : members) {
+        if (member.objectHandle != 0) member.heldByEvent = 1;
+    }
+}
+
 void FieldParty::EndEventHold(CScnGameWorld& world, uint32_t memberHandle) {
     FieldPartyMember* member = FindMemberByHandle(memberHandle);
     if (member == nullptr) return;

@@ -174,6 +174,9 @@ public:
     void SetMemberValue(FieldPartyMember& member, uint8_t value) { member.wait = value; }
     // The member's wait byte; 0 for a member not in the party.
     uint8_t GetMemberByte(uint32_t memberId) const;
+    // The field party goes to the event: every member it knows is held by the event (it stops
+    // following) until the event gives it back with EndEventHold.
+    void HandToEvent();
     void EndEventHold(CScnGameWorld& world, uint32_t memberHandle);
     void ClearGuestFlags();
     void TeleportIn(CScnGameWorld& world, FieldPartyMember& member);

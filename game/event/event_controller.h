@@ -14,6 +14,14 @@ namespace vesk {
 struct EVENT_START_RECORD {
     uint32_t eventId = 0;
     uint8_t areaId = 0;
+    uint8_t kind = 0;  // the event data's kind byte
+};
+
+// One of the controller's four event entries (one per event data slot): the event it holds
+// (0: none) and the kind byte of its event data.
+struct EVENT_ENTRY {
+    uint32_t eventId = 0;
+    uint8_t kind = 0;
 };
 
 // Values the field hands the event player ahead of an event: a target position with its value,
@@ -28,6 +36,8 @@ struct EVENT_PLAYER_PENDING {
 
 class CEventController final : public varo::IEventController {
 public:
+    static constexpr uint32_t kEntryCount = 4;
+
     constexpr CEventController() = default;
     bool IsEventRunning() const { return m_runningEvent != 0; }
     uint32_t GetRunningEvent() const { return m_runningEvent; }
@@ -45,6 +55,7 @@ public:
         ++m_eventIndex;
         m_runningEvent = record.eventId;
         m_areaId = record.areaId;
+        m_entries[m_eventDataSlot] = EVENT_ENTRY{record.eventId, record.kind};
         m_startMark = 1;
         m_preparing = 0;
         return true;
@@ -68,6 +79,12 @@ public:
         m_eventIndex = 0;
         m_ownsCamera = 0;
         m_windowShown = 0;
+        for (EVENT_ENTRY& entry : m_entries) entry = EVENT_ENTRY{};
+    }
+    // The entry of the current event data slot while it holds an event, else null.
+    const EVENT_ENTRY* GetCurrentEntry() const {
+        const EVENT_ENTRY& entry = m_entries[m_eventDataSlot % kEntryCount];
+        return m_eventDataSlot < kEntryCount && entry.eventId != 0 ? &entry : nullptr;
     }
     // The index of the current event of a chain, 0 while none ran since the last end.
     uint32_t GetCurrentEventIndex() const { return m_eventIndex; }
@@ -91,6 +108,7 @@ private:
     uint8_t m_ownsCamera = 0;
     uint8_t m_windowShown = 0;
     EVENT_PLAYER_PENDING m_pending;
+    EVENT_ENTRY m_entries[kEntryCount] = {};
 };
 
 CEventController& GetEventController();

@@ -1,5 +1,7 @@
-// The event light override flag.
+// The event light override flag and the event lights' update.
 #include "game/event/event_light_override.h"
+
+#include "game/field/game_world.h"
 
 namespace vesk {
 namespace {
@@ -12,6 +14,10 @@ bool IsEventLightOverride() {
 
 void SetEventLightOverride(bool on) {
     g_eventLightOverride = on;
+}
+
+void UpdateEventLights(CScnGameWorld& world) {
+    world.GetSceneState().eventLightRequest = 0;
 }
 
 }  // namespace vesk

@@ -1,11 +1,18 @@
 // The event light override: set by the event controller while an event runs, so that actors in
 // a map block keep the light the event gives them instead of being put back on the map's
-// current global light. Main thread.
+// current global light. Beside it, the update of the event lights that the world's event-light
+// request asks the field's frame for. Main thread.
 #pragma once
 
 namespace vesk {
 
+class CScnGameWorld;
+
 bool IsEventLightOverride();
 void SetEventLightOverride(bool on);
+
+// The event lights brought up to date for the world's event-light request, which it takes: the
+// request is cleared, so one request is served by one update.
+void UpdateEventLights(CScnGameWorld& world);
 
 }  // namespace vesk

@@ -84,7 +84,7 @@ void ReleaseFixData() {
     // the open screens, then the records still queued for them.
     if (CMenuController* menus = GetMenuController()) {
         menus->DropPostedEvents();
-        menus->CloseRegisteredMenus();
+        menus->RemoveAllMenus();
         menus->ClearEvents();
     }
     if (CCharaNpcController* npcs = GetNpcController()) npcs->ReleaseNpcTemplate();

@@ -407,6 +407,16 @@ public:
     // ---- What the hand-over states and the scenes over the field share (world_scene_state.h)
     WORLD_SCENE_STATE& GetSceneState() { return m_sceneState; }
     const WORLD_SCENE_STATE& GetSceneState() const { return m_sceneState; }
+    // The pending talk record: whether the world holds one, and its release (the record zeroed).
+    bool HasPendingTalk() const { return m_sceneState.pendingTalk != 0; }
+    void ReleasePendingTalk() { m_sceneState.pendingTalk = 0; }
+    void ClearTalkFollowWords() {
+        for (uint32_t& word : m_sceneState.talkFollow) word = 0;
+    }
+    // Every one of the world's event effects is marked for removal.
+    void MarkEventEffectsForRemoval() {
+        for (WORLD_EVENT_EFFECT& effect : m_sceneState.eventEffects) effect.removeMark = 1;
+    }
     // ---- The map change (WORLD_MAP_CHANGE)
     WORLD_MAP_CHANGE& GetMapChange() { return m_mapChange; }
     const WORLD_MAP_CHANGE& GetMapChange() const { return m_mapChange; }

@@ -1,6 +1,7 @@
 // The field world's bytes and points that the hand-over states and the scenes over the field share
 // (event, battle, kingdom, airship and ship switching): whether the player has free control this
-// frame, the two camera control bytes, the listener override, the world's airship and ship
+// frame, the two camera control bytes, the listener override, the pending talk record, the
+// talk-follow words, the event-light request and the event effects, the world's airship and ship
 // points and words, the party slot saved across an army battle and the stored return map. Plain
 // data: each owner writes its own fields; the field scene's end clears everything. Main thread
 // only.
@@ -53,6 +54,14 @@ struct AIRSHIP_CAMERA_DATA {
     float angles[3] = {10.0f, 10.0f, 60.0f};
 };
 
+// One of the world's event effects: its effect handle (0: none) and whether it is marked for
+// removal.
+struct WORLD_EVENT_EFFECT {
+    uint32_t handle = 0;
+    uint8_t removeMark = 0;
+};
+inline constexpr uint32_t kWorldEventEffectCount = 48;
+
 struct WORLD_SCENE_STATE {
     // ---- Control
     uint8_t freeControl = 0;  // the player moves freely this frame (the funya step reads it)
@@ -81,6 +90,14 @@ struct WORLD_SCENE_STATE {
     uint8_t airshipCallMap = 0;  // the airship may be called on this map
     uint32_t pendingTutorialPage = 0;  // a tutorial page free movement queues and shows
 
+    // ---- Events
+    // The talk record the world holds for a talk still to come (0: none).
+    uint32_t pendingTalk = 0;
+    // The words a talk leaves for what follows it.
+    uint32_t talkFollow[2] = {};
+    // While set, the field scene's frame updates the event lights.
+    uint8_t eventLightRequest = 0;
+    WORLD_EVENT_EFFECT eventEffects[kWorldEventEffectCount];
 
     // ---- Battles
     uint8_t battleRunning = 0;

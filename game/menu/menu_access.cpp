@@ -83,6 +83,14 @@ void SetRpgInfoQuestButtonVisible(bool show) {
     if (layer != nullptr) layer->m_visible = show ? 1 : 0;
 }
 
+void HideRpgInfoParts() {
+    varo::CMenuObject* window = varo::GetMenuObject("rpg_info_window"_h);
+    if (window == nullptr) return;
+    for (const uint32_t part : {"main_cmd_minimap"_h, "main_cmd_quest"_h}) {
+        if (varo::CMenuLayerObject* layer = window->FindLayerObject(part, 0)) layer->m_visible = 0;
+    }
+}
+
 void SetLetterBox(bool on) {
     if (CDrawLetterBox* box = GetDrawLetterBox()) box->m_requested = on;
 }
@@ -202,7 +210,7 @@ const MENU_OPEN_REQUEST* GetMenuOpenRequests() {
 }
 
 void ResetMenuOpenRequests() {
-    if (CMenuController* controller = GetMenuController()) controller->CloseRegisteredMenus();
+    if (CMenuController* controller = GetMenuController()) controller->RemoveAllMenus();
 }
 
 }  // namespace vesk

@@ -51,6 +51,9 @@ void SetMenuInputLock(bool locked);
 // hidden, and its telop flag (0 while the window is not open; a write to a closed window is lost;
 // kept with the window's state, rpg_info_window.cpp).
 void SetRpgInfoQuestButtonVisible(bool show);
+// The window's contents, its minimap ("main_cmd_minimap") and quest button layers, hidden
+// (nothing without the window or a layer).
+void HideRpgInfoParts();
 void SetRpgInfoTelopFlag(uint8_t value);
 uint8_t GetRpgInfoTelopFlag();
 // Whether the letter box is asked for.

@@ -89,10 +89,12 @@ bool CMenuController::Init(uint8_t areaId, uint8_t workAreaId, uint32_t controll
     MENU_CTRL_EVENT* events =
         retired != nullptr ? AllocMenuArray<MENU_CTRL_EVENT>(eventCount, workAreaId) : nullptr;
     const bool queues = events != nullptr && m_input.Init(workAreaId, controllerCount) &&
-                        m_queue.Init(workAreaId, eventCount);
+                        m_queue.Init(workAreaId, eventCount) &&
+                        m_menuCache.Create(workAreaId, controllerCount);
     if (!queues) {
         m_input.Term();
         m_queue.Term();
+        m_menuCache.Release();
         if (events != nullptr) varo::FreeToAllocator(events, workAreaId);
         if (retired != nullptr) varo::FreeToAllocator(retired, workAreaId);
         if (menus != nullptr) varo::FreeToAllocator(menus, workAreaId);
@@ -115,7 +117,9 @@ bool CMenuController::Init(uint8_t areaId, uint8_t workAreaId, uint32_t controll
 }
 
 void CMenuController::Shutdown() {
-    CloseRegisteredMenus();
+    RemoveAllMenus();
+    m_menuCache.CloseRegisteredMenus(*this);
+    m_menuCache.Release();
     m_queue.Term();
     m_input.Term();
     if (m_pSlots != nullptr) varo::FreeToAllocator(m_pSlots, m_workAreaId);
@@ -396,7 +400,7 @@ bool CMenuController::CloseScreen(uint32_t nameHash) {
     return true;
 }
 
-void CMenuController::CloseRegisteredMenus() {
+void CMenuController::RemoveAllMenus() {
     m_openCount = 0;
     for (uint32_t i = 0; i < m_controllerCount && m_pSlots != nullptr; ++i) m_pSlots[i] = {};
     for (uint32_t i = 0; i < m_controllerCount && m_pMenus != nullptr; ++i) {

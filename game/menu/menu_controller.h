@@ -3,17 +3,16 @@
 // most kMenuOpenCapacity; a full table opens nothing, a screen already open keeps its value), one
 // screen object per open screen, of the class its name asks for (registered under the screen's
 // name hash; a screen the menu table describes gets its input priority, its setting file's
-// menu data and, for a menu with text, its text file in the current language; a closed screen's object is destroyed at the controller's next step, never while a
-// call into it may still run), the controller slots, the
-// queue of open and close requests, the menus' input (registrations by priority and the "MENU_CTRL"
+// menu data and, for a menu with text, its text file in the current language; a closed screen's object is
+// destroyed at the controller's next step, never while a call into it may still run), the controller slots,
+// the queue of open and close requests, the menus' input (registrations by priority and the "MENU_CTRL"
 // control) and the queue of menu event records (both queues of the sizes the start-up reads, from
-// the work area; a full queue refuses a record). Phase 0x1 applies the requests, steps every
-// screen and translates the frame's input; phase 0x2 hands every queued record to its screen;
-// phase 0x4 runs the frame's work of every screen's layers. The screens' countdown timers
-// (kMenuTimerCapacity, from the controller's own area) count down in phase 0x2 before the records
-// are handed out.
-// Shutdown returns everything and is safe twice and on a controller never initialised. Main
-// thread only.
+// the work area; a full queue refuses a record), and the menu cache, as many entries as screens.
+// Phase 0x1 applies the requests, steps every screen and translates the frame's input; phase 0x2 hands every
+// queued record to its screen; phase 0x4 runs the frame's work of every screen's layers. The screens'
+// countdown timers (kMenuTimerCapacity, from the controller's own area) count down in phase 0x2 before the
+// records are handed out. Shutdown returns everything and is safe twice and on a controller never
+// initialised. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -87,8 +86,9 @@ public:
     bool OpenScreen(uint32_t nameHash, uint8_t value);
     bool IsScreenOpen(uint32_t nameHash) const;
     bool CloseScreen(uint32_t nameHash);
+    bool CloseMenu(uint32_t menuId) override { return CloseScreen(menuId); }
     // Closes every open screen; their objects are destroyed at the next step.
-    void CloseRegisteredMenus();
+    void RemoveAllMenus();
     // Drops the open and close requests not applied yet.
     void DropPostedEvents() { m_eventCount = 0; }
     uint32_t GetOpenScreenCount() const { return m_openCount; }

@@ -38,6 +38,7 @@ private:
     uint8_t m_npcsHidden = 0;
     uint8_t m_enemiesPending = 0;
     uint8_t m_hiddenOnce = 0;
+    uint8_t m_partyHanded = 0;  // the event took the field party
 };
 
 // 8: a menu scene over the paused field, and an inner menu scene requested from inside it.

@@ -14,6 +14,7 @@
 #include "game/field/field_party.h"
 #include "game/field/game_world.h"
 #include "game/field/map_object.h"
+#include "game/field/npc_controller.h"
 #include "game/map/map_object_lists.h"
 #include "game/model/model_controller.h"
 
@@ -80,19 +81,37 @@ uint32_t RegisterFieldColShapes(const GDSMapColShapeTypeConfig* table) {
     return added;
 }
 
-void SetFieldPartyDisplay(CScnGameWorld& world, bool shown) {
+namespace field_scene_holds_detail {
+
+void SetMapObjectDisplay(MapObject* object, bool shown) {
     constexpr uint32_t kBits = varo::kObjectEnable2 | varo::kObjectDisplay;
-    for (uint32_t slot = 0; slot < CScnGameWorld::kPartySlotCount; ++slot) {
-        MapObject* object = world.GetMapObjects().FindMapObjectByHandle(world.GetPartyHandle(slot));
-        if (object == nullptr) continue;
-        // The record's bits are what the character update applies each frame (it runs while the
-        // field is hidden), so they are switched even when the model object exists already.
-        object->applyFlags = shown ? (object->applyFlags | kBits) : (object->applyFlags & ~kBits);
-        varo::CObject* model = object->loadState == kMapObjectLoadReady ? GetModelObject(object->model) : nullptr;
-        if (model != nullptr) {
-            model->SetFlag(varo::kObjectEnable2, shown);
-            model->SetFlag(varo::kObjectDisplay, shown);
-        }
+    if (object == nullptr) return;
+    // The record's bits are what the character update applies each frame (it runs while the
+    // field is hidden), so they are switched even when the model object exists already.
+    object->applyFlags = shown ? (object->applyFlags | kBits) : (object->applyFlags & ~kBits);
+    varo::CObject* model = object->loadState == kMapObjectLoadReady ? GetModelObject(object->model) : nullptr;
+    if (model != nullptr) {
+        model->SetFlag(varo::kObjectEnable2, shown);
+        model->SetFlag(varo::kObjectDisplay, shown);
+    }
+}
+
+}  // namespace field_scene_holds_detail
+
+void SetFieldPartyDisplay(CScnGameWorld& world, bool shown) {
+    for (uint32_t slot = 0; slot < CScnGameWorld::kPartySlotCount; ++slot)
+        field_scene_holds_detail::SetMapObjectDisplay(
+            world.GetMapObjects().FindMapObjectByHandle(world.GetPartyHandle(slot)), shown);
+}
+
+void SetFieldNpcDisplay(CScnGameWorld& world, bool shown) {
+    CCharaNpcController* npcs = GetNpcController();
+    if (npcs == nullptr) return;
+    uint32_t count = 0;
+    for (const CNpcData& npc : npcs->GetNpcs()) {
+        if (count++ == kFieldNpcDisplaySlots) break;
+        field_scene_holds_detail::SetMapObjectDisplay(
+            world.GetMapObjects().FindMapObjectByHandle(npc.mapObjectHandle), shown);
     }
 }
 

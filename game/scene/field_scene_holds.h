@@ -38,5 +38,9 @@ uint32_t RegisterFieldColShapes(const GDSMapColShapeTypeConfig* table);
 // Display bits 1 and 2 of the party's field objects (and of their weapon decisions), cleared for
 // a hidden field and set again when it is shown.
 void SetFieldPartyDisplay(CScnGameWorld& world, bool shown);
+// The same bits on the field objects of the NPC controller's first kFieldNpcDisplaySlots NPCs (the
+// object's pending record where its model is not made yet).
+inline constexpr uint32_t kFieldNpcDisplaySlots = 24;
+void SetFieldNpcDisplay(CScnGameWorld& world, bool shown);
 
 }  // namespace vesk

@@ -195,7 +195,8 @@ void EventState::Enter(FieldStateContext&) {
     m_env = EventEnvironment{};
     m_highestEventIndex = 0;
     m_step = 0;
-    m_cameraFollowsPlayer = m_battleEvent = m_npcsHidden = m_enemiesPending = m_hiddenOnce = 0;
+    m_cameraFollowsPlayer = m_battleEvent = m_npcsHidden = m_enemiesPending = m_hiddenOnce = m_partyHanded =
+        0;
     SetMenuVisible("loading_menu"_h, false);
     if (CGameSoundManager* sound = GetGameSoundManager()) sound->SetEventMarks(true);
     if (CBattleManager* battle = GetBattleManager()) {
@@ -214,11 +215,13 @@ void EventState::Enter(FieldStateContext&) {
     CScnStateTrg& trigger = GetScnStateTrg();
     if (CScnGameWorld* world = GetScnGameWorld()) {
         world->GetTargetManager().Clear();
+        world->ReleasePendingTalk();
         // A realtime hint on screen is put back in the queue, to show again after the event.
         const TUTORIAL_NOTICE shown = world->GetShownNotice();
         CloseShownRealtimeHint(*world);
         if (shown.kind == kTutorialRealtimeHint && shown.id != 0) QueueRealtimeHint(*world, shown.id, shown.priority);
     }
+    HideRpgInfoParts();
     trigger.m_event.state = kRequestRunning;
     LoadEnvironment(trigger.m_event.eventId);
     if (m_env.fadeOut != 0 && !IsScreenFadedOut()) FadeScreenToBlack(FadeTimeOfKind(m_env.fadeKind));
@@ -285,10 +288,14 @@ bool EventState::Update(FieldStateContext& context) {
                     bytes.cameraControl[0] = bytes.cameraControl[1] = 0;
                 }
                 DropStaleBattleArea(*world);
-                // A battle event or one that keeps the party's mode leaves the party to the field;
-                // outside battle areas it leaves its battle stance.
-                if ((m_env.kind == kEventEnvBattle || m_env.keepPartyMode != 0) && !IsBattleAreaActive())
+                // A battle event or one that keeps the party's mode leaves the party to the field
+                // (outside battle areas it leaves its battle stance); any other event takes it.
+                if (m_env.kind != kEventEnvBattle && m_env.keepPartyMode == 0) {
+                    world->GetFieldParty().HandToEvent();
+                    m_partyHanded = 1;
+                } else if (!IsBattleAreaActive()) {
                     SetPartyBattleMode(*world, false, true, 0, 0);
+                }
             }
             uint32_t mode = GetEventModeWord();
             if (m_env.eventModeBits[0] != 0) mode |= 0x1;
@@ -401,6 +408,8 @@ void EventState::Leave(FieldStateContext& context) {
         if (main != nullptr && main->m_pPipeline != nullptr) main->m_pPipeline->m_restart[0] = main->m_pPipeline->m_restart[1] = 1;
     }
     if (m_env.kind == kEventEnvLight || IsScreenFadedOut()) varo::GetEffectController()->DeleteByTag(kEventClearedEffectTags);
+    CScnGameWorld* world = GetScnGameWorld();
+    if (world != nullptr) world->MarkEventEffectsForRemoval();
     if (context.nextState != kFieldStateArmyBattle && m_env.menuMode != kEventMenusKept &&
         !GetScnStateTrg().IsSceneChangePending()) {
         if (m_env.menuMode == kEventMenusOwn) {
@@ -412,6 +421,13 @@ void EventState::Leave(FieldStateContext& context) {
     if (m_env.kind == kEventEnvBattle) GetPlayerControl().rideHold = 0;
     if (m_npcsHidden != 0) {
         if (CCharaNpcController* npcs = GetNpcController()) npcs->hiddenMark = 0;
+    }
+    // The event is over: the members it took follow the leader again.
+    if (m_partyHanded != 0 && world != nullptr) {
+        FieldParty& party = world->GetFieldParty();
+        for (const FieldPartyMember& member : party.members) {
+            if (member.heldByEvent != 0) party.EndEventHold(*world, member.objectHandle);
+        }
     }
 }
 

@@ -224,7 +224,12 @@ void EventState::Enter(Context&) {
     // An event cuts a boss defeat's white flashes short (with its pick-up shot and slow motion).
     if (CBattleManager* battle = GetBattleManager(); battle != nullptr && battle->defeatPulse.active != 0)
         StopBtlDefeatPulse(*battle);
-    if (CScnGameWorld* world = GetScnGameWorld()) CloseShownRealtimeHint(*world);
+    if (CScnGameWorld* world = GetScnGameWorld()) {
+        if (world->HasPendingTalk()) world->ReleasePendingTalk();
+        world->ClearTalkFollowWords();
+        CloseShownRealtimeHint(*world);
+    }
+    trigger.m_event.state = kRequestRunning;
     m_env = FindEventEnvironment(trigger.m_event.eventId);
     m_step = 0;
     if (m_env.fadeOut != 0 && !IsScreenFadedOut()) FadeScreenToBlack(0.5f);

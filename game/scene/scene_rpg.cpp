@@ -17,6 +17,7 @@
 #include "engine/input/res_input_ctrl.h"
 #include "engine/light/light_data.h"
 #include "engine/light/light_manager.h"
+#include "engine/menu/menu_object.h"
 #include "engine/object/map_controller.h"
 #include "engine/object/object.h"
 #include "engine/physbody/bone_offset_manager.h"
@@ -37,6 +38,7 @@
 #include "game/data/game_data_root.h"
 #include "game/data/map_caption_config.h"
 #include "game/event/event_controller.h"
+#include "game/event/event_light_override.h"
 #include "game/field/behavior_world.h"
 #include "game/field/drop_items.h"
 #include "game/field/field_party.h"
@@ -218,6 +220,7 @@ void SetFieldModelsShown(CScnGameWorld& world, bool shown) {
     uint8_t& flags = world.CharaDisplayFlags();
     flags = static_cast<uint8_t>(shown ? flags | kCharaDisplayBits : flags & ~kCharaDisplayBits);
     SetFieldPartyDisplay(world, shown);
+    SetFieldNpcDisplay(world, shown);
 }
 
 // The collision overrides' completion: the controlled member's collision is ready.
@@ -359,6 +362,7 @@ void CSceneRpg::OnEnd() {
     // The next field opens its info window's minimap again; the heads-up menus wait suspended.
     SetMenuLayerOpen("rpg_info_window"_h, "main_cmd_minimap"_h, 0, false);
     SuspendFieldMenus(true);
+    if (varo::IMenuController* menus = varo::GetCurrentMenuController()) menus->ResetMenuCaches();
     if (varo::CRenderPipeline* pipeline = FieldPipeline()) {
         pipeline->ResetFieldValues();
         pipeline->m_restart[0] = pipeline->m_restart[1] = 1;
@@ -441,6 +445,7 @@ void CSceneRpg::UpdatePhase2(float deltaTime) {
         // The trigger scripts of this frame run before the state's step, so a request one of
         // them files acts in this frame.
         UpdateTriggerScriptRunners(*world);
+        if (world->GetSceneState().eventLightRequest != 0) UpdateEventLights(*world);
         ApplyFieldChangeRequests(*world);
     }
     bool finished = true;
@@ -478,8 +483,11 @@ void CSceneRpg::UpdatePhase8(float) {
 
 void CSceneRpg::SetHidden(bool hidden) {
     if (g_pCurrentFieldScene == this) SetFieldStepsActive(!hidden, true);
-    // While the event state plays an event over the field, the drop items keep their pause.
-    const bool eventHolds = m_machine.GetCurrentNumber() == kFieldStateEvent && GetEventController().IsRunning();
+    // While the event state plays an event over the field (any but a battle event, kind 4), the
+    // drop items keep their pause.
+    const EVENT_ENTRY* entry = GetEventController().GetCurrentEntry();
+    const bool eventHolds =
+        m_machine.GetCurrentNumber() == kFieldStateEvent && entry != nullptr && entry->kind != 4;
     CScnGameWorld* world = GetScnGameWorld();
     if (world != nullptr) world->SetFieldActive(!hidden);
     GetBattlePopupTable().running = hidden ? 0 : 1;  // the popups pause with the field

@@ -13730,5 +13730,178 @@ TEST_F(ProgramFrames, ThePlayerStepGivesThePlayersBodyTheLeadersControllerFootOf
     Frames(1);
 }
 
+// The program's event state takes the world's pending talk record and the field party (its
+// members stop following until the event gives them back at its end), hides the contents of the
+// field's info window, and marks every one of the world's event effects for removal as it leaves.
+TEST_F(ProgramFrames, TheEventStateTakesTheTalkRecordAndThePartyHidesTheInfoWindowAndMarksTheEventEffects) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::CRpgStateMachine& machine = field->GetMachine();
+    auto changeTo = [&](uint8_t state) {
+        vesk::FieldStateContext context = vesk::CRpgStateMachine::MakeStepContext(field, nullptr, 0.0f);
+        context.nextState = state;
+        machine.Change(context);
+    };
+    changeTo(vesk::kFieldStateMoveMain);
+    Frames(2);
+    vesk::FieldParty& party = world->GetFieldParty();
+    auto partyMembers = [&party] {
+        uint32_t count = 0;
+        for (const vesk::FieldPartyMember& member : party.members) count += member.objectHandle != 0 ? 1 : 0;
+        return count;
+    };
+    ASSERT_GT(partyMembers(), 0u);
+    CMenuObject* info = GetMenuObject("rpg_info_window"_h);
+    ASSERT_NE(info, nullptr);
+    CMenuLayerObject* parts[2] = {info->FindLayerObject("main_cmd_minimap"_h, 0),
+                                  info->FindLayerObject("main_cmd_quest"_h, 0)};
+    for (CMenuLayerObject* part : parts) {
+        ASSERT_NE(part, nullptr);
+        part->m_visible = 1;
+    }
+    vesk::WORLD_SCENE_STATE& scene = world->GetSceneState();
+    scene.pendingTalk = 0x10003;
+    for (vesk::WORLD_EVENT_EFFECT& effect : scene.eventEffects) effect = vesk::WORLD_EVENT_EFFECT{};
+
+    vesk::GetScnStateTrg().RequestEvent("ev_sample"_h);
+    changeTo(vesk::kFieldStateEvent);
+    EXPECT_FALSE(world->HasPendingTalk());
+    for (CMenuLayerObject* part : parts) EXPECT_EQ(part->m_visible, 0);
+    for (int i = 0; i < 10 && vesk::FindScene("SceneEvent"_h) == nullptr; ++i) Frames(1);
+    Frames(10);
+    ASSERT_EQ(machine.GetCurrentNumber(), vesk::kFieldStateEvent);
+    // An event of no environment record (kind 0, the party's mode not kept) takes the party.
+    for (const vesk::FieldPartyMember& member : party.members) {
+        if (member.objectHandle != 0) EXPECT_EQ(member.heldByEvent, 1);
+    }
+    for (const vesk::WORLD_EVENT_EFFECT& effect : scene.eventEffects) EXPECT_EQ(effect.removeMark, 0);
+
+    vesk::GetEventController().End();
+    for (int i = 0; i < 600 && machine.GetCurrentNumber() == vesk::kFieldStateEvent; ++i) Frames(1);
+    ASSERT_NE(machine.GetCurrentNumber(), vesk::kFieldStateEvent);
+    for (const vesk::WORLD_EVENT_EFFECT& effect : scene.eventEffects) EXPECT_EQ(effect.removeMark, 1);
+    for (const vesk::FieldPartyMember& member : party.members) EXPECT_EQ(member.heldByEvent, 0);
+
+    for (vesk::WORLD_EVENT_EFFECT& effect : scene.eventEffects) effect = vesk::WORLD_EVENT_EFFECT{};
+    for (CMenuLayerObject* part : parts) part->m_visible = 1;
+    vesk::GetScnStateTrg().ResetSceneRequests();
+    SettleField(*field);
+}
+
+// The field's phase-0x2 frame updates the event lights when the world's event-light request is
+// set; the update takes the request, so one request is served once.
+TEST_F(ProgramFrames, TheFieldFrameServesTheWorldsEventLightRequestOnce) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    Frames(1);
+    EXPECT_EQ(world->GetSceneState().eventLightRequest, 0);
+    world->GetSceneState().eventLightRequest = 1;
+    Frames(1);
+    EXPECT_EQ(world->GetSceneState().eventLightRequest, 0);
+    SettleField(*field);
+}
+
+// Hiding the field clears display bits 1 and 2 of the NPCs' field objects (the records the
+// models are made from, for NPCs whose model is not made), as many as the field's 24 NPC slots,
+// and showing it sets them again. In the event state the drop items keep their pause through the
+// hide unless the current event entry is a battle event (kind 4).
+TEST_F(ProgramFrames, HidingTheFieldHidesItsNpcSlotsAndAnEventKeepsTheDropItemsPauseUnlessABattleEvent) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::CCharaNpcController* npcs = vesk::GetNpcController();
+    ASSERT_NE(npcs, nullptr);
+    vesk::NpcDataList& list = npcs->GetNpcs();
+    const uint32_t before = list.GetCount();
+    constexpr uint32_t kDisplayBits = kObjectEnable2 | kObjectDisplay;
+    // The NPCs the map placed come first; these follow them up to one past the slots.
+    std::vector<uint32_t> ids;
+    std::vector<uint32_t> handles;
+    for (uint32_t i = before; i <= vesk::kFieldNpcDisplaySlots; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "hidden_npc_%02u", i);
+        vesk::MAP_OBJECT_DESC desc;
+        desc.name = name;
+        const uint32_t handle = world->GetMapObjects().CreateMapObject(desc);
+        ASSERT_NE(handle, 0u);
+        world->GetMapObjects().FindMapObjectByHandle(handle)->applyFlags = 0x7;
+        const uint32_t id = varo::CalcNameHash(name);
+        ASSERT_NE(list.InsertKey(id), nullptr);
+        list.FindByKey(id)->mapObjectHandle = handle;
+        ids.push_back(id);
+        handles.push_back(handle);
+    }
+    ASSERT_FALSE(handles.empty());
+    auto bitsOf = [&](uint32_t handle) {
+        return world->GetMapObjects().FindMapObjectByHandle(handle)->applyFlags & kDisplayBits;
+    };
+    field->SetHidden(true);
+    for (size_t i = 0; i + 1 < handles.size(); ++i) EXPECT_EQ(bitsOf(handles[i]), 0u) << i;
+    EXPECT_EQ(bitsOf(handles.back()), kDisplayBits);  // the 25th NPC has no slot
+    field->SetHidden(false);
+    for (uint32_t handle : handles) EXPECT_EQ(bitsOf(handle), kDisplayBits);
+    for (size_t i = 0; i < ids.size(); ++i) {
+        list.RemoveByKey(ids[i]);
+        world->GetMapObjects().DeleteMapObject(handles[i]);
+    }
+
+    vesk::CDropItemManager* drops = vesk::GetDropItemManager();
+    ASSERT_NE(drops, nullptr);
+    vesk::CRpgStateMachine& machine = field->GetMachine();
+    vesk::FieldStateContext context = vesk::CRpgStateMachine::MakeStepContext(field, nullptr, 0.0f);
+    vesk::GetScnStateTrg().RequestEvent("ev_sample"_h);
+    context.nextState = vesk::kFieldStateEvent;
+    machine.Change(context);
+    for (int i = 0; i < 10 && vesk::FindScene("SceneEvent"_h) == nullptr; ++i) Frames(1);
+    Frames(2);
+    ASSERT_EQ(machine.GetCurrentNumber(), vesk::kFieldStateEvent);
+    vesk::CEventController& events = vesk::GetEventController();
+    ASSERT_NE(events.GetCurrentEntry(), nullptr);
+    for (const uint8_t kind : {uint8_t{0}, uint8_t{4}}) {
+        vesk::EVENT_START_RECORD record;
+        record.eventId = "ev_sample"_h;
+        record.areaId = 35;
+        record.kind = kind;
+        ASSERT_TRUE(events.Start(record));
+        drops->SetPaused(false);
+        field->SetHidden(true);
+        EXPECT_EQ(drops->IsPaused(), kind == 4) << int(kind);
+        drops->SetPaused(true);
+        field->SetHidden(false);
+        EXPECT_EQ(drops->IsPaused(), kind != 4) << int(kind);
+    }
+    events.End();
+    EXPECT_EQ(events.GetCurrentEntry(), nullptr);
+    for (int i = 0; i < 600 && machine.GetCurrentNumber() == vesk::kFieldStateEvent; ++i) Frames(1);
+    drops->SetPaused(false);
+    vesk::GetScnStateTrg().ResetSceneRequests();
+    SettleField(*field);
+}
+
+// The field's end resets the menu controller's caches: what the menu cache opened is closed and
+// its entries go.
+TEST_F(ProgramFrames, TheFieldsEndResetsTheMenuCaches) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CMenuController* menus = vesk::GetMenuController();
+    ASSERT_NE(menus, nullptr);
+    constexpr uint32_t kCached = "cached_test_menu"_h;
+    ASSERT_TRUE(menus->OpenScreen(kCached, 0));
+    CMenuCache& cache = menus->GetMenuCache();
+    CMenuCache::MENU_CACHE_DATA* entry = cache.AddEntry(kCached);
+    ASSERT_NE(entry, nullptr);
+    entry->owner = "main_menu"_h;
+    entry->first = {kCached, 0};
+    LeaveField();
+    ASSERT_EQ(vesk::FindScene("SceneRpg"_h), nullptr);
+    EXPECT_EQ(cache.GetCount(), 0u);
+    EXPECT_FALSE(menus->IsScreenOpen(kCached));
+}
+
 }  // namespace
 }  // namespace varo

@@ -43,8 +43,8 @@ TEST_F(MenuController, InitTakesItsArraysFromTheWorkAreaAndShutdownReturnsThem) 
     ASSERT_TRUE(controller.Init(27, 29, 64, 512));
     EXPECT_FALSE(controller.Init(27, 29, 64, 512));  // once
     // The slots, the screens' places, the closed screens' places, the requests, the input
-    // registrations, the records.
-    EXPECT_EQ(workArea.LiveBlocks(), 6u);
+    // registrations, the records, the menu cache.
+    EXPECT_EQ(workArea.LiveBlocks(), 7u);
     const uint32_t timerBlocks = objectArea.LiveBlocks();  // the timer list, in the controller's own area
     EXPECT_GT(timerBlocks, 0u);
     EXPECT_TRUE(controller.OpenScreen(7, 1));
@@ -411,6 +411,36 @@ TEST_F(MenuController, CategoriesSuspendAndResumeAtOnceOrThroughTheQueue) {
     DestroyMenuController();
     data.Release();
     waiting.Release();
+}
+
+// The menu cache holds as many entries as the controller holds screens; its reset closes the
+// menus its entries opened (a whole menu through the controller, a layer through its menu) and
+// forgets every entry, and a forgotten entry closes nothing.
+TEST_F(MenuController, ResettingTheCachesClosesWhatTheyOpenedAndEmptiesThem) {
+    CMenuController controller;
+    ASSERT_TRUE(controller.Init(27, 29, 3, 4));
+    varo::CMenuCache& cache = controller.GetMenuCache();
+    for (uint32_t name : {1u, 2u, 3u}) ASSERT_TRUE(controller.OpenScreen(name, 0));
+    varo::CMenuCache::MENU_CACHE_DATA* first = cache.AddEntry(10);
+    ASSERT_NE(first, nullptr);
+    first->owner = 3;
+    first->first = {1, 0};
+    first->second = {3, 0x1234};  // a layer screen 3 does not have: nothing to close
+    varo::CMenuCache::MENU_CACHE_DATA* kept = cache.AddEntry(11);
+    ASSERT_NE(kept, nullptr);
+    kept->second = {2, 0};
+    ASSERT_NE(cache.AddEntry(12), nullptr);
+    EXPECT_EQ(cache.AddEntry(13), nullptr);  // full
+    EXPECT_EQ(cache.FindEntry(11), kept);
+    cache.RemoveEntry(11);  // forgotten: screen 2 stays open
+    EXPECT_EQ(cache.FindEntry(11), nullptr);
+
+    controller.ResetMenuCaches();
+    EXPECT_EQ(cache.GetCount(), 0u);
+    EXPECT_FALSE(controller.IsScreenOpen(1));
+    EXPECT_TRUE(controller.IsScreenOpen(2));
+    EXPECT_TRUE(controller.IsScreenOpen(3));
+    EXPECT_NE(cache.AddEntry(10), nullptr);  // room again
 }
 
 }  // namespace

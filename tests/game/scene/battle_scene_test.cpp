@@ -628,6 +628,34 @@ TEST_F(BattleSceneTest, AnEventTakenFromTheBattleStopsTheDefeatPulse) {
     GetScnStateTrg().ResetSceneRequests();
 }
 
+// An event taken from the battle lets the world's pending talk record go and clears the
+// talk-follow words.
+TEST_F(BattleSceneTest, AnEventTakenFromTheBattleReleasesThePendingTalkAndItsFollowWords) {
+    const float centre[3] = {};
+    ASSERT_TRUE(GetEnemyGenerateManagerInstance().PlaceEncounter(77, 0.0f, centre));
+    GetEnemyGenerateManagerInstance().FindEncounter(77)->quota = 1;
+    auto battle = std::make_unique<CBattleManager>();
+    SetBattleManager(battle.get());
+    SetWorldMap("b01"_h, 3);
+    AddMember(0, true);
+    FileBattleJump(77);
+    Enter(kFieldStateBattle);
+    RunUntilBattleState(kBattleMain);
+    CScnGameWorld* world = GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    WORLD_SCENE_STATE& scene = world->GetSceneState();
+    scene.pendingTalk = 0x20001;
+    scene.talkFollow[0] = 5;
+    scene.talkFollow[1] = 6;
+    ASSERT_TRUE(GetScnStateTrg().RequestEvent("ev_in_battle"_h));
+    Frame();
+    EXPECT_EQ(Battle()->m_machine.GetCurrentNumber(), kBattleEvent);
+    EXPECT_FALSE(world->HasPendingTalk());
+    EXPECT_EQ(scene.talkFollow[0], 0u);
+    EXPECT_EQ(scene.talkFollow[1], 0u);
+    GetScnStateTrg().ResetSceneRequests();
+}
+
 // The battle's start with a funya squad on the map: its units follow the party and are held
 // hidden, the camera intro waits while one of them is still asked to appear, and the first main
 // frame sends the leader the appear command with "RESET" 1 and queues the hold of every leader.
