@@ -133,6 +133,20 @@ bool PreLoadManager::CanAdd(uint32_t category) const {
     return category < kPreLoadCategoryCount && m_counts[category] < kPreLoadCategoryLimits[category];
 }
 
+bool PreLoadManager::IsLoading(uint32_t category) const {
+    if (m_models == nullptr) return false;
+    for (const PRE_LOAD_MNG_DATA& request : m_requests) {
+        if (request.category != category) continue;
+        for (uint32_t modelId : request.modelIds) {
+            const PRE_LOAD_DATA* object = modelId != 0 ? FindObject(modelId) : nullptr;
+            if (object == nullptr) continue;
+            const PreLoadObjectHandle handle{object->objectHandle, object->objectHandleCheck};
+            if (m_models->ResolveObject(handle) && m_models->IsObjectLoading(handle)) return true;
+        }
+    }
+    return false;
+}
+
 PRE_LOAD_MNG_DATA* PreLoadManager::AppendRequest(uint32_t id, uint32_t category, uint32_t firstModel) {
     ListNode* node = m_requests.InsertKey(id);
     PRE_LOAD_MNG_DATA* request = m_requests.GetElement(node);

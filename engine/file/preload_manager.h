@@ -116,6 +116,8 @@ public:
     void Remove(uint32_t id, uint32_t category);
     PRE_LOAD_MNG_DATA* Find(uint32_t id, uint32_t category) const;
     bool CanAdd(uint32_t category) const;
+    // True while an object held by a request of the category still loads its files.
+    bool IsLoading(uint32_t category) const;
     uint32_t GetRequestCount(uint32_t category) const {
         return category < kPreLoadCategoryCount ? m_counts[category] : 0;
     }

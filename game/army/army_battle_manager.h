@@ -11,9 +11,14 @@
 #include <cstdint>
 
 #include "game/army/army_ai_jobs.h"
+#include "game/army/army_gimmicks.h"
 #include "game/army/army_groups.h"
 #include "game/field/easy_action_manager.h"
 #include "game/field/easy_route.h"
+
+namespace varo {
+class vrqCSequence_Res;
+}
 
 namespace vesk {
 
@@ -23,6 +28,15 @@ class IArmyBattleState;
 inline constexpr uint32_t kArmyStateNone = 0;
 inline constexpr uint8_t kArmyStateMain = 2;  // the fight
 inline constexpr uint8_t kArmyStateResult = 4;
+
+// One of the battle's eight position markers; key 0 is a free record.
+struct ARMY_BTL_MARKER {
+    uint32_t key = 0;
+    uint32_t position[3] = {};
+    uint32_t word = 0;
+    float value = 0.0f;
+};
+inline constexpr uint32_t kArmyMarkerCount = 8;
 
 // The data block of a running army battle.
 struct CArmyBattleData {
@@ -45,10 +59,20 @@ struct CArmyBattleData {
     uint32_t missionId = 0;
     uint32_t partySummary = 0;
     uint8_t briefingOption = 0;
+    // The mission's loads: the data group "GameDataArmyBattle" once requested for this battle,
+    // and the mission's trigger sequence (one counted reference; null when it has none).
+    uint8_t dataGroupRequested = 0;
+    varo::vrqCSequence_Res* m_pTriggerSequence = nullptr;
+    // The preload entries (category 5) of the mission's troops and their members are held.
+    uint8_t preloadsAdded = 0;
     uint8_t commandLock = 0;
     uint8_t aiReady = 0;
     uint8_t placing = 0;  // the units are being placed
     uint8_t unitsPlaced = 0;
+    // Held (counted) while the unit creation runs.
+    uint8_t unitCreationLock = 0;
+    uint8_t squadsSetUp = 0;  // the squads' set-up has finished
+    ARMY_BTL_MARKER m_markers[kArmyMarkerCount];
     uint8_t charactersReleased = 0;
     uint8_t hudCreated = 0;
     // The mission groups' latch table: three bytes for each mission group of the mission enemy
@@ -65,6 +89,7 @@ struct CArmyBattleData {
     uint16_t groupGeneration = 0;
     EaRouteManager routes;  // the route list: 48 routes and followers
     EaActManager charaActions;  // the army characters' easy-action block
+    ArmyGimmickArea gimmicks;
     uint8_t charasReleased = 0;
     ArmyAiJobBlock ai;
     ARMY_PLAYER_CMD playerCmd;  // the player's group command of this frame
@@ -102,15 +127,53 @@ bool CreateArmyBattleData();
 // The block destroyed and given back; the mission id, exit position and won byte stay.
 void ReleaseArmyBattleData();
 
+// The mission's number in the mission table (the "%04u" of its "mi" names); false, 0 written,
+// for id 0, an id the loaded mission table does not hold, or no loaded table.
+bool GetArmyMissionNumber(uint32_t missionId, uint32_t* number);
+
 // The mission's set-up, in the order the army battle scene calls it.
 void SummarizeArmyParty(CArmyBattleData& data);
 void ApplyArmyBriefingSetting(CArmyBattleData& data, uint8_t option);
-// The data group "GameDataArmyBattle" requested for the mission.
-void StartArmyMissionLoad(CArmyBattleData& data, uint32_t missionId);
-bool IsArmyMissionLoading();
+// The mission's resources, the tags "LG", "VLG" and "MISSION" (its number, "%04u"): the data
+// group "GameDataArmyBattle", the mission's trigger sequence "ArmyBattleMissionTriggerSequence",
+// and, once a battle, the gimmick action configuration. Nothing for 0 or an id the mission table
+// does not hold: the set-up then goes on with empty tables.
+void LoadArmyBattleResources(CArmyBattleData& data, uint32_t missionId);
+// True while the data group loads, the trigger sequence is requested but not ready, or the
+// gimmick action configuration loads.
+bool IsArmyBattleLoading(const CArmyBattleData& data);
+// The name hash of the mission's trigger sequence, once it is loaded; 0 without one or while it
+// loads.
+uint32_t GetArmyTriggerSequenceId(const CArmyBattleData& data);
+// Adds (or, with `release`, removes) the preload entries (category 5) of the mission enemy
+// table: for every generate entry, every troop its groups name (a troop record found by that
+// id), the troop's model id, and for each of the troop's members whose character parameter
+// record leads to a character base record, the record's character id and the base record's
+// second part id. Ids of 0 are skipped. Adding twice holds nothing twice; removing without an
+// add does nothing.
+void SetArmyPreload(CArmyBattleData& data, bool release);
+// True while a category-5 preload object still loads.
+bool IsArmyPreloadBusy();
 void SetupArmyAi(CArmyBattleData& data);
+// The mission's path files registered with the route list, under the CRC-32 of the path name:
+// the paths the generate entries' groups name, then the mission's route names; each file is
+// "common/army_battle/mission/mi%04u/path/%s.path.bin" of the mission number and the name. A
+// route already registered is reused. Nothing without a mission number.
+void LoadArmyMissionPaths(CArmyBattleData& data);
+// True while a registered path file still loads.
+bool IsArmyPathLoading(const CArmyBattleData& data);
+// The eight position markers freed (all records zero).
+void ResetArmyMarkers(CArmyBattleData& data);
 void PlaceArmyUnits(CArmyBattleData& data, uint32_t mode);
+// The unit creation lock, counted: taken around the unit creation, free once every taker let go.
+void LockArmyUnitCreation(CArmyBattleData& data);
+void UnlockArmyUnitCreation(CArmyBattleData& data);
+inline bool IsArmyUnitCreationLocked(const CArmyBattleData& data) { return data.unitCreationLock != 0; }
 void UpdateArmyCharacters(CArmyBattleData& data, uint32_t mode);
+// True while an army character's action data still loads.
+bool IsAnyArmyCharaLoading(const CArmyBattleData& data);
+// The squads' set-up closed (the placing is over).
+void FinishArmySquadSetup(CArmyBattleData& data);
 // The mission groups' latch table made afresh (three zero bytes per group; none when the mission
 // enemy table is not loaded, has no groups or area 36 gives no memory).
 void CreateArmyHudData(CArmyBattleData& data);

@@ -121,7 +121,12 @@ public:
         m_unitTypes.Clear();
         m_reactions.Clear();
         m_pStringTable = nullptr;
+        m_pCurrentEntry = nullptr;
     }
+    // The table's current entry put on its first command record (null while the table is not
+    // loaded or holds none): where the battle's command walk starts once the mission is set up.
+    void SetCurrentEntry() { m_pCurrentEntry = IsLoaded() && m_commands.GetCount() != 0 ? m_commands.At(0) : nullptr; }
+    const ArmyCmdRecord* GetCurrentEntry() const { return m_pCurrentEntry; }
     // Resolves every command's references against the command effect table (null: none).
     void LinkArmyCommands(const GDSCmdEffConfig* effects);
     const ArmyCmdRecord* FindArmyBattleCmdRecord(const uint32_t& id) const { return FindTableRecord(*this, m_commands, id); }
@@ -139,6 +144,7 @@ public:
     TRecordList<UnitTypeCmdRecord> m_unitTypes;  // "ARMY_BATTLE_UNIT_TYPE_CMD_DATA"
     TRecordList<ArmyReactionRecord> m_reactions;  // "ARMY_BATTLE_REACTION_DATA"
     const char* m_pStringTable = nullptr;
+    const ArmyCmdRecord* m_pCurrentEntry = nullptr;
 
 private:
     uint32_t GetWord(uint8_t unitType, uint32_t word) const;

@@ -127,11 +127,11 @@ int32_t ReadArmyBattleMissionEnemyInfo_ARMY_BTL_MISSION_GENERATE_INFO_GROUP(varo
     if (parent == nullptr || parent->groups == nullptr || c->generateGroupIndex >= parent->groupCount) return 0;
     ArmyGenerateGroup& g = parent->groups[c->generateGroupIndex++];
     g = {};
-    g.v1 = static_cast<uint32_t>(cursor.GetInt());
+    g.troopId = static_cast<uint32_t>(cursor.GetInt());
     g.weight = static_cast<uint8_t>(cursor.GetInt());
     for (float& p : g.position) p = cursor.GetFloat();
     g.angle6 = ReadAngle(cursor);
-    g.v7 = ReadCopiedString(*c, cursor);
+    g.pathName = ReadCopiedString(*c, cursor);
     if (cursor.HasValue()) g.v8 = static_cast<uint8_t>(cursor.GetInt());
     parent->weightTotal += g.weight;
     return 1;
@@ -150,7 +150,7 @@ int32_t ReadArmyBattleMissionEnemyInfo_ARMY_BTL_MISSION_GROUP_INFO(varo::CParamC
     if (r == nullptr) return 0;
     r->id = static_cast<uint32_t>(cursor.GetInt());
     r->v2 = static_cast<uint8_t>(cursor.GetInt());
-    r->v3 = static_cast<uint32_t>(cursor.GetInt());
+    r->modelId = static_cast<uint32_t>(cursor.GetInt());
     r->v4 = static_cast<uint32_t>(cursor.GetInt());
     return 1;
 }
@@ -175,7 +175,7 @@ int32_t ReadArmyBattleMissionEnemyInfo_ARMY_BTL_MISSION_GROUP_INFO_DATA(varo::CP
     if (parent == nullptr || parent->data == nullptr || c->groupDataIndex >= parent->dataCount) return 0;
     ArmyGroupData& d = parent->data[c->groupDataIndex++];
     d = {};
-    d.v1 = static_cast<uint32_t>(cursor.GetInt());
+    d.charaParamId = static_cast<uint32_t>(cursor.GetInt());
     d.v2 = static_cast<uint32_t>(cursor.GetInt());
     d.v3 = static_cast<uint8_t>(cursor.GetInt());
     d.v4 = cursor.GetFloat();

@@ -17,12 +17,12 @@ class CParamCursor;
 
 namespace vesk {
 
-// "ARMY_BTL_MISSION_GENERATE_INFO_GROUP": value 2 is its weight.
+// "ARMY_BTL_MISSION_GENERATE_INFO_GROUP": one variant of a generate entry, value 2 its weight.
 struct ArmyGenerateGroup {
-    uint32_t v1;
+    uint32_t troopId;  // value 1: the troop ("ARMY_BTL_MISSION_GROUP_INFO") it sends
     float position[3];  // values 3 to 5
     float angle6;  // radians
-    const char* v7;  // in the table's string copy; null when absent
+    const char* pathName;  // value 7: the path it follows; in the table's string copy, null when absent
     uint8_t v8;
     uint8_t weight;
 };
@@ -37,17 +37,19 @@ struct ArmyGenerateRecord {
     uint8_t groupCount;  // 8 bits of the count; the records are there for the full count
     static uint64_t GetKey(const ArmyGenerateRecord& r) { return r.id; }
 };
-// "ARMY_BTL_MISSION_GROUP_INFO_DATA".
+// "ARMY_BTL_MISSION_GROUP_INFO_DATA": one member of a troop.
 struct ArmyGroupData {
-    uint32_t v1, v2;
+    uint32_t charaParamId;  // value 1: the member's character parameter record
+    uint32_t v2;
     float v5;
     float v4;
     uint8_t v3;
 };
-// "ARMY_BTL_MISSION_GROUP_INFO".
+// "ARMY_BTL_MISSION_GROUP_INFO": a troop and its members.
 struct ArmyGroupRecord {
     uint32_t id;
-    uint32_t v3, v4;
+    uint32_t modelId;  // value 3; 0 none
+    uint32_t v4;
     uint8_t v2;
     ArmyGroupData* data;
     uint8_t dataCount;  // 8 bits of the count

@@ -40,7 +40,7 @@ int32_t ReadArmyBattleMissionInfo_ARMY_BTL_MISSION_INFO(varo::CParamCursor& curs
     if (r == nullptr) return 0;
     *r = {};
     r->v1 = static_cast<uint32_t>(cursor.GetInt());
-    r->v2 = static_cast<uint32_t>(cursor.GetInt());
+    r->number = static_cast<uint32_t>(cursor.GetInt());
     r->v3 = static_cast<uint32_t>(cursor.GetInt());
     r->v4 = static_cast<uint32_t>(cursor.GetInt());
     for (float& p : r->position) p = cursor.GetFloat();

@@ -18,7 +18,9 @@ namespace vesk {
 
 // "ARMY_BTL_MISSION_INFO", fields named by their position in the entry.
 struct ArmyBattleMissionRecord {
-    uint32_t v1, v2, v3, v15, v16, v29, v30, v31, v4;
+    uint32_t v1;
+    uint32_t number;  // value 2: the mission's number, the "%04u" of its "mi" names
+    uint32_t v3, v15, v16, v29, v30, v31, v4;
     float position[3];  // values 5 to 7
     float angle8;  // radians
     float v9, v10, v11, v12;  // integers in the file

@@ -50,11 +50,15 @@ bool InitState::Update(Context& c) {
         case 0:
             SummarizeArmyParty(*data);
             ApplyArmyBriefingSetting(*data, 0);
-            StartArmyMissionLoad(*data, GetArmyBattleManager().m_missionId);
+            LoadArmyBattleResources(*data, GetArmyBattleManager().m_missionId);
             m_step = 1;
             return false;
         case 1:
-            if (IsArmyMissionLoading()) return false;
+            if (IsArmyBattleLoading(*data)) return false;
+            // The mission's trigger sequence joins the general runner, which runs the mission's
+            // trigger entries.
+            if (world != nullptr) BindTriggerSequence(world->GetGeneralTriggerRunner(), GetArmyTriggerSequenceId(*data));
+            SetArmyPreload(*data, false);
             m_step = 2;
             return false;
         case 2:
@@ -67,18 +71,24 @@ bool InitState::Update(Context& c) {
             }
             data->commandLock = 0;
             SetupArmyAi(*data);
+            LoadArmyMissionPaths(*data);
+            ResetArmyMarkers(*data);
             if (world != nullptr) QueueTriggerCommand(*world, kMissionStartTrigger, 0, 0);
             m_step = 3;
             return false;
         case 3:
-            if (world != nullptr && world->IsTriggerScriptRunning()) return false;
+            if ((world != nullptr && world->IsTriggerScriptRunning()) || IsArmyPreloadBusy()) return false;
             data->placing = 1;
+            LockArmyUnitCreation(*data);
             PlaceArmyUnits(*data, 0);
+            UnlockArmyUnitCreation(*data);
             m_step = 4;
             return false;
         case 4:
             UpdateArmyCharacters(*data, 0);
+            if (IsAnyArmyCharaLoading(*data) || IsArmyPathLoading(*data)) return false;
             data->placing = 0;
+            FinishArmySquadSetup(*data);
             if (world != nullptr) {
                 if (MapObject* player = FindControlledObject()) {
                     player->flags0 &= static_cast<uint8_t>(~0x7u);
@@ -97,6 +107,10 @@ bool InitState::Update(Context& c) {
             return false;
         default:
             CreateArmyHudData(*data);
+            if (GameDataRoot* root = GetGameDataRoot()) {
+                if (auto* commands = root->GetTable<GDSArmyBattleCmdData>(GameDataSlot::ArmyBattleCmdConfig))
+                    commands->SetCurrentEntry();
+            }
             c.nextState = kArmySceneMain;
             return true;
     }

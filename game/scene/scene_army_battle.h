@@ -1,9 +1,10 @@
 // CSceneArmyBattle: one real-time army battle (a mission). The field's army battle state creates
 // it as "SceneArmyBattle" after the map jump to the army battle map and waits until it has
 // removed itself. The scene owns the army battle data block from its start to its end. States:
-// 1 Init (the mission loaded and set up, the army commands linked, the army's player put in
-// field party slot 0 and made the object the field looks at, the mission groups' latch table
-// made), 2 Main (the army's own battle states run until the mission is over; the won byte is set
+// 1 Init (the mission loaded by its number and set up: its trigger sequence given to the general
+// runner, its troops and their members preloaded, its paths registered, the army commands linked,
+// the markers freed, the army's player put in field party slot 0 and made the object the field
+// looks at, the mission groups' latch table made, the command table's current entry set), 2 Main (the army's own battle states run until the mission is over; the won byte is set
 // when it ended through the result state), 4 End (the fade, the army characters released one
 // frame before the scene's own removal, never while the fanfare plays). Main thread only.
 #pragma once

@@ -241,6 +241,8 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/data/chara_tables.h"
 #include "game/data/data_groups.h"
 #include "game/army/army_battle_manager.h"
+#include "game/data/army_mission_enemy.h"
+#include "game/data/army_mission_info.h"
 #include "game/scene/scene_army_battle.h"
 #include "game/data/easy_action.h"
 #include "game/event/event_controller.h"
@@ -13901,6 +13903,69 @@ TEST_F(ProgramFrames, TheFieldsEndResetsTheMenuCaches) {
     ASSERT_EQ(vesk::FindScene("SceneRpg"_h), nullptr);
     EXPECT_EQ(cache.GetCount(), 0u);
     EXPECT_FALSE(menus->IsScreenOpen(kCached));
+}
+
+// The army battle's set-up over the booted field: the program's frames run the mission's loads,
+// so its troop's model is preloaded and its path is registered with the battle's route list
+// before the fight starts; the mission's end lets the preload go with the data block.
+TEST_F(ProgramFrames, TheArmyBattlesSetUpPreloadsItsTroopsAndRegistersItsPaths) {
+    LeaveField();
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::GameDataRoot* root = vesk::GetGameDataRoot();
+    ASSERT_NE(root, nullptr);
+    auto* missions = root->GetTable<vesk::GDSArmyBattleMissionInfo>(vesk::GameDataSlot::ArmyBattleMissionConfig);
+    auto* enemies = root->GetTable<vesk::GDSArmyBattleMissionEnemyInfo>(vesk::GameDataSlot::ArmyBattleMissionEnemyConfig);
+    ASSERT_NE(missions, nullptr);
+    ASSERT_NE(enemies, nullptr);
+    if (missions->IsLoaded() || enemies->IsLoaded()) GTEST_SKIP() << "the sample data brings its own army tables";
+    vesk::ArmyBattleMissionRecord mission[1] = {};
+    mission[0].v1 = "frames_mission"_h;
+    mission[0].number = 42;
+    missions->m_missions.Init(mission, 1);
+    missions->MarkLoaded(nullptr, 0);
+    vesk::ArmyGenerateGroup variants[1] = {};
+    variants[0].troopId = 7;
+    variants[0].pathName = "frames_army_path";
+    vesk::ArmyGenerateRecord generate[1] = {};
+    generate[0].id = 1;
+    generate[0].groups = variants;
+    generate[0].groupCount = 1;
+    vesk::ArmyGroupRecord troops[1] = {};
+    troops[0].id = 7;
+    troops[0].modelId = "frames_troop_model"_h;
+    enemies->m_generates.Init(generate, 1);
+    enemies->m_groups.Init(troops, 1);
+    enemies->MarkLoaded(nullptr, 0);
+    const uint32_t requestsBefore = GetPreLoadManager().GetRequestCount(5);
+
+    vesk::GetArmyBattleManager().m_missionId = "frames_mission"_h;
+    vesk::FieldStateContext context = vesk::CRpgStateMachine::MakeStepContext(field, nullptr, 0.0f);
+    context.nextState = vesk::kFieldStateArmyBattle;
+    field->GetMachine().Change(context);
+    for (int i = 0; i < 30 && vesk::FindScene("SceneArmyBattle"_h) == nullptr; ++i) ASSERT_TRUE(RunFrame(kFirstFrameTime));
+    const auto* scene = static_cast<const vesk::CSceneArmyBattle*>(vesk::FindScene("SceneArmyBattle"_h));
+    ASSERT_NE(scene, nullptr);
+    for (int i = 0; i < 120 && scene->m_machine.GetCurrentNumber() != vesk::kArmySceneMain; ++i)
+        ASSERT_TRUE(RunFrame(kFirstFrameTime));
+    ASSERT_EQ(scene->m_machine.GetCurrentNumber(), vesk::kArmySceneMain);
+    vesk::CArmyBattleData* data = vesk::GetArmyBattleManager().m_pData;
+    ASSERT_NE(data, nullptr);
+    EXPECT_NE(GetPreLoadManager().Find("frames_troop_model"_h, 5), nullptr);
+    EXPECT_EQ(GetPreLoadManager().GetRequestCount(5), requestsBefore + 1);
+    EXPECT_NE(data->routes.GetRegistry().FindByKey(CalcNameHash("frames_army_path")), nullptr);
+
+    data->currentState = vesk::kArmyStateNone;  // the mission ends
+    for (int i = 0; i < 600 && field->GetMachine().GetCurrentNumber() != vesk::kFieldStateMoveMain; ++i)
+        ASSERT_TRUE(RunFrame(kFirstFrameTime));
+    EXPECT_EQ(field->GetMachine().GetCurrentNumber(), vesk::kFieldStateMoveMain);
+    EXPECT_EQ(vesk::GetArmyBattleManager().m_pData, nullptr);
+    EXPECT_EQ(GetPreLoadManager().Find("frames_troop_model"_h, 5), nullptr);
+    EXPECT_EQ(GetPreLoadManager().GetRequestCount(5), requestsBefore);
+    missions->m_missions.Clear();
+    enemies->m_generates.Clear();
+    enemies->m_groups.Clear();
+    vesk::GetArmyBattleManager().m_missionId = 0;
 }
 
 }  // namespace

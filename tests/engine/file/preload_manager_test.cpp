@@ -276,6 +276,23 @@ TEST_F(PreLoadManagerTest, ObjectsStayActiveTheirFirstFrameThenGoInactiveOnceLoa
     EXPECT_EQ(object.flags & 1u, 0u);
 }
 
+// A category is loading while one of the objects its requests hold still loads; another
+// category's loading object does not count.
+TEST_F(PreLoadManagerTest, ACategoryLoadsWhileAnObjectItHoldsLoads) {
+    m_data.modelIds[1] = {100, 101};
+    m_data.modelIds[2] = {200, 201};
+    EXPECT_FALSE(m_manager.IsLoading(5));  // no request
+    ASSERT_TRUE(m_manager.Add(1, 5));
+    ASSERT_TRUE(m_manager.Add(2, 0));
+    ASSERT_NE(ObjectOf(101), nullptr);
+    EXPECT_TRUE(m_manager.IsLoading(5));
+    const_cast<FakeObject*>(ObjectOf(101))->loading = false;
+    EXPECT_FALSE(m_manager.IsLoading(5));
+    EXPECT_TRUE(m_manager.IsLoading(0));  // its own objects still load
+    m_manager.Remove(1, 5);
+    EXPECT_FALSE(m_manager.IsLoading(5));
+}
+
 TEST_F(PreLoadManagerTest, FailedCreationHoldsNothing) {
     m_data.modelIds[1] = {100, 0};
     m_data.modelIds[2] = {100, 0};

@@ -65,8 +65,8 @@ TEST_F(ArmyEnemyFile, EveryListReadsBack) {
     EXPECT_EQ(g.weight, 2);
     EXPECT_EQ(g.position[2], 5.0f);
     EXPECT_FLOAT_EQ(g.angle6, 90 * kDegreesToRadians);
-    ASSERT_NE(g.v7, nullptr);
-    EXPECT_EQ(std::string(g.v7), "ROUTE_A");
+    ASSERT_NE(g.pathName, nullptr);
+    EXPECT_EQ(std::string(g.pathName), "ROUTE_A");
     EXPECT_EQ(g.v8, 8);
     EXPECT_EQ(gen->groups[1].v8, 0);
     EXPECT_EQ(table.m_generates.Data()[0].id, 8u);  // sorted

@@ -4,18 +4,26 @@
 // "w01" without a return map, the victory counter's cap and the 32 mission records.
 #include <gtest/gtest.h>
 
+#include "engine/file/preload_manager.h"
+#include "engine/file/res_list.h"
 #include "engine/foundation/hash.h"
+#include "engine/script/res_script_kinds.h"
+#include "engine/script/sequence_runner.h"
 #include "engine/sound/sound_manager.h"
 #include "engine/menu/menu_object.h"
 #include "game/army/army_battle_manager.h"
 #include "game/army/army_battle_states.h"
 #include "game/data/army_cmd_data.h"
 #include "game/data/army_mission_enemy.h"
+#include "game/data/army_mission_info.h"
+#include "game/data/chara_tables.h"
+#include "game/data/res_action_kinds.h"
 #include "game/data/game_data_root.h"
 #include "game/map/map_object_manager.h"
 #include "game/menu/menu_access.h"
 #include "game/save/play_data.h"
 #include "game/scene/scene_army_battle.h"
+#include "tests/engine/script/sequence_asm.h"
 #include "tests/game/scene/hand_over_fixture.h"
 
 namespace vesk {
@@ -186,6 +194,206 @@ TEST_F(ArmyBattleTest, TheMissionsSetUpLinksTheArmyCommands) {
     EXPECT_EQ(commands[0].reactionValue, 77u);
     table->m_commands.Clear();
     table->m_reactions.Clear();
+}
+
+// A mission's own tables for the loads of its set-up: mission "mi0100" numbered 100; one generate
+// entry whose variants send troop 20 (model 0x7001, on path "ROUTE_A"), troop 22 (no model) and
+// troop 99 (no record); troop 20's members are parameter 0x501 (base 0x601, second part 0x7003) and
+// parameter 0x502 (no base record); the mission names route "ROUTE_B".
+class ArmyMissionLoadTest : public ArmyBattleTest {
+protected:
+    void SetUp() override {
+        ArmyBattleTest::SetUp();
+        GameDataRoot* root = GetGameDataRoot();
+        missions = root->GetTable<GDSArmyBattleMissionInfo>(GameDataSlot::ArmyBattleMissionConfig);
+        enemies = root->GetTable<GDSArmyBattleMissionEnemyInfo>(GameDataSlot::ArmyBattleMissionEnemyConfig);
+        params = root->GetTable<GDSCharaParam>(GameDataSlot::CharaParam);
+        bases = root->GetTable<GDSCharaBase>(GameDataSlot::CharaBase);
+        ASSERT_TRUE(missions && enemies && params && bases);
+        mission[0].v1 = "mi0100"_h;
+        mission[0].number = 100;
+        missions->m_missions.Init(mission, 1);
+        missions->MarkLoaded(nullptr, 0);
+        variants[0].troopId = 20;
+        variants[0].pathName = "ROUTE_A";
+        variants[1].troopId = 22;
+        variants[2].troopId = 99;
+        generate[0].id = 1;
+        generate[0].groups = variants;
+        generate[0].groupCount = 3;
+        members[0].charaParamId = 0x501;
+        members[1].charaParamId = 0x502;
+        troops[0].id = 20;
+        troops[0].modelId = 0x7001;
+        troops[0].data = members;
+        troops[0].dataCount = 2;
+        troops[1].id = 22;
+        routes[0].name = "ROUTE_B";
+        enemies->m_generates.Init(generate, 1);
+        enemies->m_groups.Init(troops, 2);
+        enemies->m_routes.Init(routes, 1);
+        enemies->MarkLoaded(nullptr, 0);
+        charaParams[0].paramId = 0x501;
+        charaParams[0].charaBaseId = 0x601;
+        charaParams[1].paramId = 0x502;
+        charaParams[1].charaBaseId = 0x602;
+        params->m_records.Init(charaParams, 2);
+        params->MarkLoaded(nullptr, 0);
+        charaBases[0].charaId = 0x601;
+        charaBases[0].partIds[1] = 0x7003;
+        bases->m_records.Init(charaBases, 1);
+        bases->MarkLoaded(nullptr, 0);
+        varo::PreLoadManager& preloads = varo::GetPreLoadManager();
+        ASSERT_TRUE(preloads.CreateObjectList(36, 16));
+        ASSERT_TRUE(preloads.Initialize());
+        const auto* routeList = varo::TResListRegistry<RES_EASY_ROUTE_DATA>::GetCurrentList();
+        if (routeList == nullptr || routeList->GetCapacity() == 0) {
+            routesWereCurrent = routeList != nullptr;
+            ASSERT_TRUE(varo::TResListRegistry<RES_EASY_ROUTE_DATA>::CreateResourceList(36, 8));
+            varo::TResListRegistry<RES_EASY_ROUTE_DATA>::RegisterGlobalList();
+            ownsRoutes = true;
+        }
+        const auto* actionList = varo::TResListRegistry<RES_EA_ACT_DATA>::GetCurrentList();
+        if (actionList == nullptr || actionList->GetCapacity() == 0) {
+            actionsWereCurrent = actionList != nullptr;
+            ASSERT_TRUE(varo::TResListRegistry<RES_EA_ACT_DATA>::CreateResourceList(36, 8));
+            varo::TResListRegistry<RES_EA_ACT_DATA>::RegisterGlobalList();
+            ownsActions = true;
+        }
+        const auto* sequences = varo::TResListRegistry<varo::vrqCSequence_Res>::GetCurrentList();
+        if (sequences == nullptr || sequences->GetCapacity() == 0) {
+            sequencesWereCurrent = sequences != nullptr;
+            ASSERT_TRUE(varo::TResListRegistry<varo::vrqCSequence_Res>::CreateResourceList(36, 4));
+            varo::TResListRegistry<varo::vrqCSequence_Res>::RegisterGlobalList();
+            ownsSequences = true;
+        }
+    }
+    void TearDown() override {
+        ReleaseArmyBattleData();  // first: it lets go of what it holds while the tables still name it
+        missions->m_missions.Clear();
+        enemies->m_generates.Clear();
+        enemies->m_groups.Clear();
+        enemies->m_routes.Clear();
+        params->m_records.Clear();
+        bases->m_records.Clear();
+        varo::GetPreLoadManager().Finalize();
+        varo::GetPreLoadManager().ReleaseObjectList();
+        if (ownsRoutes) {
+            varo::TResListRegistry<RES_EASY_ROUTE_DATA>::ReleaseList();
+            if (!routesWereCurrent) varo::TResListRegistry<RES_EASY_ROUTE_DATA>::UnregisterGlobalList();
+        }
+        if (ownsActions) {
+            varo::TResListRegistry<RES_EA_ACT_DATA>::ReleaseList();
+            if (!actionsWereCurrent) varo::TResListRegistry<RES_EA_ACT_DATA>::UnregisterGlobalList();
+        }
+        if (ownsSequences) {
+            varo::TResListRegistry<varo::vrqCSequence_Res>::ReleaseList();
+            if (!sequencesWereCurrent) varo::TResListRegistry<varo::vrqCSequence_Res>::UnregisterGlobalList();
+        }
+        ArmyBattleTest::TearDown();
+    }
+    // A loaded sequence with one mission entry, in the sequence list.
+    varo::vrqCSequence_Res* MakeMissionSequence() {
+        varo::test::SequenceAsm as;
+        as.Function("RunCmd_Mission1");
+        as.Emit(11, 1000, {varo::test::AInt(1)});
+        image = varo::test::BuildSequenceImage(as);
+        varo::vrqCSequence_Res* resource =
+            varo::TResListRegistry<varo::vrqCSequence_Res>::GetCurrentList()->AddWithKey("army_mission.seq"_h);
+        if (resource == nullptr || !resource->Parse(36, image.data(), static_cast<uint32_t>(image.size()), nullptr))
+            return nullptr;
+        resource->AddRef();  // the data block's reference
+        return resource;
+    }
+    static bool Preloaded(uint32_t id) { return varo::GetPreLoadManager().Find(id, 5) != nullptr; }
+
+    GDSArmyBattleMissionInfo* missions = nullptr;
+    GDSArmyBattleMissionEnemyInfo* enemies = nullptr;
+    GDSCharaParam* params = nullptr;
+    GDSCharaBase* bases = nullptr;
+    ArmyBattleMissionRecord mission[1] = {};
+    ArmyGenerateGroup variants[3] = {};
+    ArmyGenerateRecord generate[1] = {};
+    ArmyGroupData members[2] = {};
+    ArmyGroupRecord troops[2] = {};
+    ArmyRouteRecord routes[1] = {};
+    CHARA_PARAM_INFO charaParams[2] = {};
+    CHARA_BASE_INFO charaBases[1] = {};
+    std::vector<uint8_t> image;
+    // Each resource list made here is emptied again; one that was not current before stops being
+    // current.
+    bool ownsRoutes = false, routesWereCurrent = false;
+    bool ownsActions = false, actionsWereCurrent = false;
+    bool ownsSequences = false, sequencesWereCurrent = false;
+};
+
+// Once the mission has loaded, its trigger sequence joins the general runner, its troops' models
+// and its members' character models are preloaded (troops without a model and members without a
+// base record are not), its paths are registered under their names, the markers are free and the
+// command table's current entry is its first command; the scene's end gives all of it back.
+TEST_F(ArmyMissionLoadTest, TheMissionsLoadsJoinForTheBattleAndLeaveWithIt) {
+    GDSArmyBattleCmdData* commands = GetGameDataRoot()->GetTable<GDSArmyBattleCmdData>(GameDataSlot::ArmyBattleCmdConfig);
+    ArmyCmdRecord commandRecords[2] = {};
+    commandRecords[0].cmdId = 5;
+    commandRecords[1].cmdId = 6;
+    commands->m_commands.Init(commandRecords, 2);
+    commands->MarkLoaded(nullptr, 0);
+    FireOn({90, 91, 201});
+    FileArmyJump(0);
+    Enter(kFieldStateArmyBattle);
+    for (int i = 0; i < 5 && GetArmyBattleManager().m_pData == nullptr; ++i) Frame();
+    CArmyBattleData* data = GetArmyBattleManager().m_pData;
+    ASSERT_NE(data, nullptr);
+    ASSERT_EQ(data->preloadsAdded, 0);  // the load's wait has not ended yet
+    ASSERT_EQ(data->m_pTriggerSequence, nullptr);  // no named path for it here
+    data->m_pTriggerSequence = MakeMissionSequence();
+    ASSERT_NE(data->m_pTriggerSequence, nullptr);
+    data->m_markers[3].key = 9;
+    RunToMain();
+
+    const auto& bound = world->GetGeneralTriggerRunner().GetStepPlayer().GetResources();
+    auto boundHere = [&] {
+        for (const varo::vrqCSequence_Res* resource : bound)
+            if (resource != nullptr && resource->GetNameHash() == "army_mission.seq"_h) return true;
+        return false;
+    };
+    EXPECT_TRUE(boundHere());
+    EXPECT_EQ(GetArmyTriggerSequenceId(*data), static_cast<uint32_t>("army_mission.seq"_h));
+    for (uint32_t id : {0x7001u, 0x601u, 0x7003u}) EXPECT_TRUE(Preloaded(id)) << std::hex << id;
+    for (uint32_t id : {0u, 0x602u, 0x502u}) EXPECT_FALSE(Preloaded(id)) << std::hex << id;
+    EXPECT_EQ(varo::GetPreLoadManager().GetRequestCount(5), 3u);
+    EXPECT_NE(data->routes.GetRegistry().FindByKey(varo::CalcNameHash("ROUTE_A")), nullptr);
+    EXPECT_NE(data->routes.GetRegistry().FindByKey(varo::CalcNameHash("ROUTE_B")), nullptr);
+    EXPECT_EQ(data->m_markers[3].key, 0u);
+    EXPECT_EQ(commands->GetCurrentEntry(), commands->m_commands.At(0));
+    EXPECT_EQ(data->gimmicks.actConfigId, static_cast<uint32_t>("armyCommonGimmicAct"_h));
+    EXPECT_FALSE(IsArmyUnitCreationLocked(*data));
+
+    data->currentState = kArmyStateNone;
+    EXPECT_LT(RunUntilResumed(), 200);
+    EXPECT_EQ(GetArmyBattleManager().m_pData, nullptr);
+    EXPECT_FALSE(boundHere());
+    EXPECT_EQ(varo::GetPreLoadManager().GetRequestCount(5), 0u);
+    commands->m_commands.Clear();
+}
+
+// A mission the mission table does not hold loads nothing and registers no path; its set-up still
+// runs to the fight.
+TEST_F(ArmyMissionLoadTest, AMissionOutsideTheTableLoadsNothing) {
+    mission[0].v1 = "mi0200"_h;
+    FireOn({90, 91, 201});
+    FileArmyJump(0);
+    Enter(kFieldStateArmyBattle);
+    RunToMain();
+    CArmyBattleData* data = GetArmyBattleManager().m_pData;
+    ASSERT_NE(data, nullptr);
+    uint32_t number = 7;
+    EXPECT_FALSE(GetArmyMissionNumber("mi0100"_h, &number));
+    EXPECT_EQ(number, 0u);
+    EXPECT_EQ(data->dataGroupRequested, 0);
+    EXPECT_EQ(data->gimmicks.actConfigId, 0u);
+    EXPECT_EQ(data->routes.GetRegistry().FindByKey(varo::CalcNameHash("ROUTE_A")), nullptr);
+    EXPECT_TRUE(Preloaded(0x7001));  // the troops of the loaded enemy table all the same
 }
 
 }  // namespace
