@@ -17,8 +17,10 @@
 #include "game/app/main_component.h"
 #include "game/battle/btl_ai_config_list.h"
 #include "game/battle/cmd_eff_instance.h"
+#include "engine/camera/camera.h"
 #include "game/camera/camera_ctrl_offset.h"
 #include "game/camera/field_cameras.h"
+#include "game/camera/rail_camera.h"
 #include "game/data/access/area_path_queries.h"
 #include "game/data/access/map_queries.h"
 #include "game/data/access/phase_advance.h"
@@ -228,6 +230,9 @@ bool MapJumpState::Update(FieldStateContext& context) {
             m_buildPhase = 1;
         }
         if (maps != nullptr && maps->IsAnyMapLoading()) return false;
+        // A field whose rail camera lost its key frame list (or never had it) starts it again.
+        CRailCamera& rail = GetFieldRailCamera();
+        if (!rail.IsStarted()) rail.Init(varo::CCamera::kAllocatorId);
         if (m_buildPhase == 1) {
             const varo::TVector4 start = GetMapStartPosition(request);
             varo::TVector3 point(start.x, start.y, start.z);

@@ -21,6 +21,7 @@
 #include "game/battle/btl_add_status_table.h"
 #include "game/battle/btl_events.h"
 #include "game/battle/enemy_generate_manager.h"
+#include "game/camera/camera_ctrl_battle.h"
 #include "game/camera/camera_ctrl_pickup.h"
 #include "game/data/flag_config.h"
 #include "game/data/flag_queries.h"
@@ -421,6 +422,33 @@ TEST_F(BattlePickUpTest, TheVictoryEndsAPickUpShotWhateverItsOwner) {
     // A new shot from any owner starts afresh.
     EXPECT_TRUE(pickUp->Play(1.0f, "hero"_h, 1.0f, "other"_h, false));
     RunUntilResumed();
+}
+
+// The victory's start with end camera event kind 1 clears the battle manager's camera event and
+// zeroes the battle camera's event word; with another kind the word stays the camera's.
+TEST_F(BattlePickUpTest, TheVictoryZeroesTheBattleCamerasEventWordForEndCameraEventKindOne) {
+    auto* camera = dynamic_cast<CCameraCtrlBattle*>(varo::AddMainCameraComponent("CCameraCtrlBattle"_h));
+    ASSERT_NE(camera, nullptr);
+    camera->SetEnable(false);  // the field makes it disabled
+    auto battle = std::make_unique<CBattleManager>();
+    SetBattleManager(battle.get());
+    SetWorldMap("b01"_h, 3);
+    AddMember(0, true);
+    for (const uint8_t kind : {uint8_t{1}, uint8_t{0}}) {
+        GetBattleGlobalParam().endCameraEventType = kind;
+        FileBattleJump(0);
+        Enter(kFieldStateBattle);
+        RunUntilBattleState(kBattleEndEvent, 60);
+        ASSERT_EQ(Battle()->m_machine.GetCurrentNumber(), kBattleEndEvent);
+        battle->cameraEvent = 5;
+        camera->SetEventWord(7);
+        for (int i = 0; i < 3; ++i) Frame();
+        if (kind == 1) EXPECT_EQ(battle->cameraEvent, 0u);
+        EXPECT_EQ(camera->GetEventWord(), kind == 1 ? 0u : 7u) << int(kind);
+        battle->cameraEvent = 0;
+        RunUntilResumed();
+        GetScnStateTrg().ResetSceneRequests();
+    }
 }
 
 // Two untimed statuses for the escape: 1 may be removed (status id 20), 2 may not (21).

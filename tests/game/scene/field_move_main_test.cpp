@@ -13,6 +13,7 @@
 #include "game/battle/enemy_generate_manager.h"
 #include "game/chara/move_points.h"
 #include "game/field/hold_flags.h"
+#include "game/field/target_objects.h"
 #include "game/field/world_hud.h"
 #include "game/map/gimmick_effects.h"
 #include "game/map/map_object_tables.h"
@@ -476,6 +477,60 @@ TEST_F(FreeMovementTest, ItsEndRefreshesTheKingdomGuideForTheMapsKind) {
         EXPECT_EQ(IsMenuLayerShown("rpg_info_window"_h, "kingdom_guide"_h), kind == 7) << int(kind);
         machine.Reset();
     }
+}
+
+// A free frame without an active map asks for the camera's reset behind the leader and drops the
+// world's look target; with a map shown it leaves both as they are.
+TEST_F(FreeMovementTest, AFreeFrameWithoutAnActiveMapAsksForACameraReset) {
+    for (const bool map : {false, true}) {
+        ResetShared();
+        if (map) SetWorldMap("f01"_h, 1);
+        WORLD_CAMERA_VALUES& camera = world->GetCameraValues();
+        camera.cameraReset = 0;
+        camera.lookTarget = 5;
+        StartFreeMovement();
+        Update();
+        EXPECT_EQ(camera.cameraReset, map ? 0 : 1) << map;
+        EXPECT_EQ(camera.lookTarget, map ? 5 : -1) << map;
+        machine.Reset();
+    }
+}
+
+// Left for a map jump, free movement resets the player control's route and, when the jump asks
+// for a facing, turns the player control to the default direction; the leader's head lets go of
+// the current target's character at once (its look weight gone), whatever the jump.
+TEST_F(FreeMovementTest, LeavingForAMapJumpResetsTheRouteAndFacingAndTheLeadersLook) {
+    const uint32_t leader = AddMember(0, true);
+    SelectFieldPartyMembers(*world);
+    const uint32_t villager = AddObject("villager", varo::TVector3(0.0f, 0.0f, 1.0f));
+    Object(villager).model.serial = 1;  // shown by a model
+    for (const uint8_t facing : {uint8_t{1}, uint8_t{0}}) {
+        ResetShared();
+        StartFreeMovement();
+        PlayerControl& control = GetPlayerControl();
+        control.facing = 2.0f;
+        control.route = 9;
+        control.lookAtWeight = 0.5f;
+        MapObject& head = Object(leader);
+        head.drive.lookAtMode = kCharaLookAtPoint;
+        CRpgTargetManager& targets = world->GetTargetManager();
+        targets.Clear();
+        CTargetObjectNPC npc;
+        npc.objectHandle = villager;
+        targets.SetCurrentId(targets.Register(npc));
+        ASSERT_NE(targets.GetCurrentTarget(), nullptr);
+        CScnStateTrg& trigger = GetScnStateTrg();
+        trigger.m_mapJump.state = kRequestWaiting;
+        trigger.m_mapJump.facing = facing;
+        auto context = CRpgStateMachine::MakeStepContext(nullptr, nullptr, kFrame);
+        Free().Leave(context);
+        EXPECT_EQ(control.route, 0u) << int(facing);
+        EXPECT_FLOAT_EQ(control.facing, facing != 0 ? PlayerControl::kDefaultFacing : 2.0f);
+        EXPECT_EQ(head.drive.lookAtMode, kCharaLookAtNone);
+        EXPECT_FLOAT_EQ(control.lookAtWeight, 0.0f);
+        targets.Clear();
+    }
+    Object(villager).model.serial = 0;
 }
 
 }  // namespace
