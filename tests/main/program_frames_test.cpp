@@ -202,6 +202,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/field/layout_records.h"
 #include "game/scene/scene_rpg.h"
 #include "game/scene/field_camera.h"
+#include "game/chara/map_object_position.h"
 #include "game/chara/action_configs.h"
 #include "game/chara/chara_act_param.h"
 #include "game/menu/main/main_menu.h"
@@ -13295,6 +13296,60 @@ TEST_F(ProgramFrames, TheFieldCameraTakesTheBattlesTargetsTheRenderSettingsAndTh
     world->GetMapObjects().DeleteMapObject(foe);
     DropLeader(*world, leader);
     Frames(1);
+}
+
+// A point target on a character that carries a placed object frames the point, the body beside it
+// and, third, the carried object's place sized by half the character's model; without the carried
+// object the frame has the first two.
+TEST_F(ProgramFrames, TheBattleFocusFramesThePlacedObjectAFocusCharacterCarries) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::CMapObjectManager& objects = world->GetMapObjects();
+    const uint32_t bearer = RequestSampleCharacter(objects, "focus_bearer");
+    const uint32_t crate = RequestSampleCharacter(objects, "focus_crate");
+    ASSERT_NE(bearer, 0u);
+    ASSERT_NE(crate, 0u);
+    vesk::MapObject& body = *objects.FindMapObjectByHandle(bearer);
+    vesk::MapObject& load = *objects.FindMapObjectByHandle(crate);
+    for (int i = 0; i < 600 && (body.loadState != vesk::kMapObjectLoadReady || load.loadState != vesk::kMapObjectLoadReady); ++i)
+        Frames(1);
+    ASSERT_EQ(load.loadState, vesk::kMapObjectLoadReady);
+    load.placed = 1;
+    load.placedPosition = TVector3(-3.0f, 0.0f, 5.0f);
+    Frames(2);
+    const TVector3* crateAt = vesk::GetMapObjectPosition(load);
+    ASSERT_NE(crateAt, nullptr);
+    body.charaSize.valid = 1;
+    body.charaSize.radius = 0.7f;
+    body.charaSize.height = 1.8f;
+    body.carriedObject = crate;
+
+    auto battle = std::make_unique<vesk::CBattleManager>();
+    constexpr uint32_t kBearer = (1u << 16) | 6u;
+    battle->m_charas[6].inUse = kBearer;
+    battle->m_charas[6].objectHandle = bearer;
+    battle->m_cameraTargets[0].id = 4;
+    battle->m_cameraTargets[0].chara = kBearer;
+    battle->m_cameraTargets[0].mode = 1;
+    battle->m_cameraTargets[0].position[0] = body.position.x + 3.0f;
+    battle->m_cameraTargets[0].position[2] = body.position.z;
+    battle->m_cameraTargetId = 4;
+    vesk::CBattleManager* before = vesk::SetBattleManager(battle.get());
+    vesk::FIELD_FOCUS_POINT points[3];
+    ASSERT_EQ(vesk::CollectBattleFocusPoints(*world, 0.0f, points), 3u);
+    EXPECT_FLOAT_EQ(points[0].position.x, body.position.x + 3.0f);
+    EXPECT_FLOAT_EQ(points[1].width, 0.7f);
+    EXPECT_FLOAT_EQ(points[2].position.x, crateAt->x);
+    EXPECT_FLOAT_EQ(points[2].position.z, crateAt->z);
+    EXPECT_FLOAT_EQ(points[2].width, points[0].width);  // both sized by the bearer's model
+    body.carriedObject = 0;
+    EXPECT_EQ(vesk::CollectBattleFocusPoints(*world, 0.0f, points), 2u);
+
+    vesk::SetBattleManager(before);
+    objects.DeleteMapObject(crate);
+    objects.DeleteMapObject(bearer);
+    Frames(2);
 }
 
 }  // namespace
