@@ -14,6 +14,7 @@
 #include "game/chara/move_points.h"
 #include "game/field/hold_flags.h"
 #include "game/field/target_objects.h"
+#include "game/data/map_config.h"
 #include "game/field/world_hud.h"
 #include "game/map/gimmick_effects.h"
 #include "game/map/map_object_tables.h"
@@ -497,14 +498,23 @@ TEST_F(FreeMovementTest, AFreeFrameWithoutAnActiveMapAsksForACameraReset) {
 }
 
 // Left for a map jump, free movement resets the player control's route and, when the jump asks
-// for a facing, turns the player control to the default direction; the leader's head lets go of
-// the current target's character at once (its look weight gone), whatever the jump.
+// for a facing, turns the player control to the default direction, or to the yaw of the jump's
+// layout group; the leader's head lets go of the current target's character at once (its look
+// weight gone), whatever the jump.
 TEST_F(FreeMovementTest, LeavingForAMapJumpResetsTheRouteAndFacingAndTheLeadersLook) {
     const uint32_t leader = AddMember(0, true);
     SelectFieldPartyMembers(*world);
     const uint32_t villager = AddObject("villager", varo::TVector3(0.0f, 0.0f, 1.0f));
     Object(villager).model.serial = 1;  // shown by a model
-    for (const uint8_t facing : {uint8_t{1}, uint8_t{0}}) {
+    auto* layouts = TableOf<GDSLayoutConfig>(GameDataSlot::LayoutConfig);
+    Install(layouts, layouts->m_points, {LayoutPoint{0, 31, 0, 1.0f, 0.0f, 2.0f, 0.75f}});
+    struct Case {
+        uint8_t facing;
+        uint32_t group;
+        float expected;
+    };
+    for (const Case& c : {Case{1, 0, PlayerControl::kDefaultFacing}, Case{1, 31, 0.75f}, Case{0, 31, 2.0f}}) {
+        const uint8_t facing = c.facing;
         ResetShared();
         StartFreeMovement();
         PlayerControl& control = GetPlayerControl();
@@ -522,15 +532,17 @@ TEST_F(FreeMovementTest, LeavingForAMapJumpResetsTheRouteAndFacingAndTheLeadersL
         CScnStateTrg& trigger = GetScnStateTrg();
         trigger.m_mapJump.state = kRequestWaiting;
         trigger.m_mapJump.facing = facing;
+        trigger.m_mapJump.layoutGroup = c.group;
         auto context = CRpgStateMachine::MakeStepContext(nullptr, nullptr, kFrame);
         Free().Leave(context);
         EXPECT_EQ(control.route, 0u) << int(facing);
-        EXPECT_FLOAT_EQ(control.facing, facing != 0 ? PlayerControl::kDefaultFacing : 2.0f);
+        EXPECT_FLOAT_EQ(control.facing, c.expected) << int(facing) << " " << c.group;
         EXPECT_EQ(head.drive.lookAtMode, kCharaLookAtNone);
         EXPECT_FLOAT_EQ(control.lookAtWeight, 0.0f);
         targets.Clear();
     }
     Object(villager).model.serial = 0;
+    layouts->m_points.Clear();
 }
 
 }  // namespace
