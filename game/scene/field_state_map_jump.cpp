@@ -45,6 +45,7 @@
 #include "game/scene/event_environment.h"
 #include "game/scene/field_core_states.h"
 #include "game/scene/scene_manager.h"
+#include "game/scene/scene_rpg.h"
 #include "game/scene/scene_state_trg.h"
 #include "game/sound/game_sound_manager.h"
 
@@ -230,9 +231,10 @@ bool MapJumpState::Update(FieldStateContext& context) {
             m_buildPhase = 1;
         }
         if (maps != nullptr && maps->IsAnyMapLoading()) return false;
-        // A field whose rail camera lost its key frame list (or never had it) starts it again.
+        // A field scene whose rail camera lost its key frame list (or never had it) starts it
+        // again; the field's end gives the list back.
         CRailCamera& rail = GetFieldRailCamera();
-        if (!rail.IsStarted()) rail.Init(varo::CCamera::kAllocatorId);
+        if (CurrentFieldScene() != nullptr && !rail.IsStarted()) rail.Init(varo::CCamera::kAllocatorId);
         if (m_buildPhase == 1) {
             const varo::TVector4 start = GetMapStartPosition(request);
             varo::TVector3 point(start.x, start.y, start.z);
