@@ -230,7 +230,9 @@ CAMERA_CYLINDER Cylinder(const FIELD_FOCUS_POINT& point) {
 }
 
 // The chase camera's offset (in override mode 2 the battle's override point less the player, else
-// the world's camera offset) and, on the kingdom map, the fixed view yaw.
+// the world's camera offset), the member's look target (its movement controller's look position
+// while that controller's state is above 1) and ground contact, and on the kingdom map the fixed
+// view yaw.
 CHASE_FIELD_EXTRAS ChaseExtras(CScnGameWorld& world, const CBattleManager* battle, const MapObject& member,
                                const varo::TVector3& player) {
     CHASE_FIELD_EXTRAS extras;
