@@ -69,6 +69,9 @@ struct CPostEffectGlobalParam {
     // The twelfth snapshot entry, outside the per-frame copy: 0 from construction on.
     uint8_t effectVariant = 0;
     uint8_t charaEdgeCost = 0;  // 1 selects the cheaper variant of the edge techniques
+    // A camera event waits to be taken: the field camera leaves its controllers as they are
+    // meanwhile.
+    uint8_t cameraEventPending = 0;
 
     // The thirteen anti-aliasing floats, in their order.
     const float* AaValues() const { return &taaUvOffset.x; }

@@ -265,6 +265,14 @@ void CBattleManager::DeleteAllCharas() {
     m_partyCount = m_enemyCount = 0;
 }
 
+void CBattleManager::RefreshCameraTargets() {
+    for (BTL_CAMERA_TARGET& target : m_cameraTargets) {
+        if (target.id == 0 || target.chara == 0) continue;
+        const uint32_t slot = target.chara & 0xFFFFu;
+        if (slot >= kBtlCharaCount || m_charas[slot].inUse != target.chara) target = BTL_CAMERA_TARGET{};
+    }
+}
+
 void CBattleManager::EndFieldBattleState() {
     fieldWord = 0;
     cmdHold[0] = cmdHold[1] = 1;

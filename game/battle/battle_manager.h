@@ -413,6 +413,9 @@ public:
     void Term();
     // Deletes every battle character (both counts 0 at the end).
     void DeleteAllCharas();
+    // The camera target list brought up to date for the field camera's frame: an entry whose
+    // battle character no longer holds its slot (deleted, or its slot taken by another) is freed.
+    void RefreshCameraTargets();
 
     // Makes the battle collision list (256 entries) in memory area `areaId`; false when it cannot.
     bool CreateLists(uint8_t areaId);
@@ -656,6 +659,8 @@ public:
     float cameraOverrideOffset[3] = {};
     uint32_t timedFocusTarget = 0;
     float timedFocusTimer = 0.0f;
+    // The battle holds the chase camera: the field camera gives it nothing to follow meanwhile.
+    uint8_t chaseCameraHold = 0;
     // The camera target (by id) framed when no other gives a character: on a field group's
     // encounter always, elsewhere while `secondaryTargetArea` is set.
     uint32_t secondaryTargetId = 0;

@@ -45,6 +45,10 @@ public:
     // Used instead of m_fInterpRate while above 0.
     void SetInterpRateOverride(float rate) { m_interpOverride = rate; }
     void SetUserControl(bool on) { m_userControl = on; }
+    // The word of the battle's camera event this camera runs under (0: none); the victory's start
+    // zeroes it together with the battle manager's camera event.
+    uint32_t GetEventWord() const { return m_eventWord; }
+    void SetEventWord(uint32_t word) { m_eventWord = word; }
 
     const CAMERA_CYLINDER& GetPlayer() const { return m_player; }
     const varo::TVector3& GetCharaPos() const { return m_vCharaPos; }
@@ -68,6 +72,7 @@ private:
     void MergeTargets();
     varo::TVector3 PlayerCentre() const;
 
+    uint32_t m_eventWord = 0;
     varo::TVector3 m_vCharaPos;
     varo::TVector3 m_vTargetPos{0.0f, 0.0f, 1.0f};
     varo::TVector3 m_targetDir;

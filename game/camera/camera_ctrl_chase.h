@@ -35,6 +35,12 @@ struct CHASE_FIELD_EXTRAS {
     varo::TVector3 offset;
     float fixedYaw = 0.0f;
     uint8_t fixedYawSet = 0;
+    // The followed character's look target (its movement controller's look position) and the
+    // ground contact it stands on, each while its byte is set.
+    varo::TVector3 lookTarget;
+    uint8_t lookTargetSet = 0;
+    varo::TVector3 groundContact;
+    uint8_t groundContactSet = 0;
 };
 
 class CCameraCtrlChase : public varo::TAddPropertyCreator<CCameraCtrlChase, varo::CCameraCtrl> {

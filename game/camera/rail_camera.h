@@ -74,6 +74,8 @@ public:
     // rail = railCode >> 4 (8 bits); 0 outside rail areas.
     void Update(uint32_t railCode, const varo::TVector3& leader, float dt);
     void Release();
+    // Init has given it its key frame list (Release takes it back).
+    bool IsStarted() const { return m_keyFrames != nullptr; }
     void CollectKeyFrames();
     varo::TVector3 SampleTrack(uint16_t track, float frame, bool flat) const;
 

@@ -34,6 +34,15 @@ struct PlayerControl {
     uint8_t lookAtSet = 0;
     // The player's own input control for this frame ("PLAYER_CTRL"; null without one).
     varo::CInputCtrl* input = nullptr;
+    // The yaw (radians) the player is turned to for a map jump that asks for a facing: the
+    // default direction, or the yaw of the jump's layout group.
+    float facing = kDefaultFacing;
+    // The route the player's character is led along (0: none); free movement's end for a map
+    // jump resets it, so no route carries into the next map.
+    uint32_t route = 0;
+
+    static constexpr float kDefaultFacing = 0.0f;
+    void ResetRoute() { route = 0; }
 };
 
 struct MapObject;

@@ -9,9 +9,12 @@
 #include "engine/foundation/hash.h"
 #include "engine/foundation/system_config_names.h"
 #include "engine/object/map_controller.h"
+#include "game/chara/chara_act_param.h"
 #include "game/data/access/map_queries.h"
 #include "game/data/game_data_root.h"
+#include "game/field/field_party.h"
 #include "game/field/map_data.h"
+#include "game/field/map_object.h"
 #include "game/field/world_hud.h"
 #include "game/map/map_events.h"
 #include "game/map/map_layout_set.h"
@@ -127,6 +130,22 @@ void CScnGameWorld::ResetGameWorld() {
     m_tutorials.Reset();
     m_shownNotice = TUTORIAL_NOTICE{};
     ClearInfoQueue(m_infoQueues[0]);
+}
+
+void CScnGameWorld::ReleaseLookAt(uint32_t objectHandle, float factor) {
+    MapObject* leader = objectHandle != 0 ? FindControlledMember(*this) : nullptr;
+    if (leader == nullptr) return;
+    MAP_OBJECT_DRIVE& drive = leader->drive;
+    const bool atObject = drive.lookAtMode == kCharaLookAtObject && drive.lookAtTarget == objectHandle;
+    if (atObject || drive.lookAtMode == kCharaLookAtPoint) {
+        drive.lookAtMode = kCharaLookAtNone;
+        drive.lookAtOption = 0;
+        if (CCharaActParam* param = FindMapObjectActParam(*leader))
+            WriteCharaLookAt(*param, kCharaLookAtNone, 0, 0, varo::TVector3());
+    }
+    PlayerControl& control = GetPlayerControl();
+    const float share = factor < 0.0f ? 0.0f : (factor > 1.0f ? 1.0f : factor);
+    control.lookAtWeight *= 1.0f - share;
 }
 
 // ---- Map queries

@@ -167,6 +167,12 @@ struct WORLD_CAMERA_VALUES {
     int32_t overrideFrames = 0;
     uint8_t changed = 0;
     float lookAt[3] = {};
+    // The world's look target: -1 none (free movement clears it while no map is active).
+    int32_t lookTarget = -1;
+    // The camera is to be reset behind the party leader: set by free movement while no map is
+    // active, by a map's set-up and by an event that asks for it; the character update that
+    // places the leader reads it.
+    uint8_t cameraReset = 0;
     uint8_t interpolation = 0;
     // The block point-light state (current and previous) is the field map's zone key pair.
     // The per-block camera settings: applied while `applyBlockCamera` is set, when the player's
@@ -335,6 +341,14 @@ public:
     WORLD_CAMERA_VALUES& GetCameraValues() { return m_camera; }
     const WORLD_CAMERA_VALUES& GetCameraValues() const { return m_camera; }
     WORLD_CAMERA_FLAGS& GetCameraFlags() { return m_cameraFlags; }
+    // The party leader's head lets go of the field object `objectHandle`: a look-at of the
+    // controlled member at that object, or at a point (the point the player step turns it to is
+    // the current target's), ends at once, and the player control record's look weight drops by
+    // `factor` (1.0: all of it). Looks a script keeps come back at the player step as before.
+    // Nothing without a controlled member or for handle 0.
+    void ReleaseLookAt(uint32_t objectHandle, float factor);
+    // A world map is active: the active map entry is valid and has its data id.
+    bool IsWorldMapActive() const { return GetWorldMapId() != 0; }
     // Both production-camera flags (the production shot and the rail camera's off switch).
     void SetProductionCameraFlags(bool on) {
         m_cameraFlags.production = on;

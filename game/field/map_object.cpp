@@ -146,6 +146,7 @@ void ResetMapObject(MapObject& o) {
     o.drive = MAP_OBJECT_DRIVE{};
     o.gimmickHeld = 0;
     o.gimmickNameHash = 0;
+    o.carriedObject = 0;
     o.readyRatio = 0.0f;
 }
 

@@ -233,6 +233,11 @@ struct MAP_OBJECT_DRIVE {
     uint32_t currentMotion = 0;
     uint32_t movementState = 0;
     uint8_t airborne = 0;  // off the ground (jumping or falling)
+    // The movement controller's look position (read while its state is above 1) and the ground
+    // it stands on: the contact point, held while `groundContactSet`.
+    varo::TVector3 lookPosition;
+    varo::TVector3 groundContact;
+    uint8_t groundContactSet = 0;
     float groundOffset = 0.0f;
     float headYaw = 0.0f;
     float tallness = 0.0f;
@@ -384,6 +389,9 @@ struct MapObject {
     // the name hash of the object whose gimmick reference names that gimmick's type.
     uint8_t gimmickHeld;
     uint32_t gimmickNameHash;
+    // The placed object the character carries (a field object handle, 0: none); the battle
+    // camera frames it beside the character.
+    uint32_t carriedObject;
     // How far the character's build has come: 0 until it is under way, 1.0 once it is built.
     float readyRatio;
 

@@ -68,6 +68,12 @@ void RideInfo::ClearRideState() {
     vectorC = varo::TVector3();
 }
 
+const RideInfo* FindPlayerRide(CMapObjectManager& manager) {
+    if (const ShipInfo* ship = manager.GetShip(); ship != nullptr && ship->aboard != 0) return ship;
+    if (const AirShipInfo* air = manager.GetAirShip(); air != nullptr && air->aboard != 0) return air;
+    return nullptr;
+}
+
 void RideInfo::ResetTransform() {
     position = varo::TVector3();
     rotation = varo::TVector4();

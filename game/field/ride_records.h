@@ -43,6 +43,9 @@ public:
     varo::TVector3 vectorB;
     varo::TVector3 vectorC;
     uint32_t savedPlace[2] = {};  // map word, name hash of the entry point "e%02u"
+    // The offset the cameras add to the rider's place while the player is aboard (zero: none);
+    // a setting of the vehicle, which no reset touches.
+    varo::TVector3 cameraOffset;
 
 protected:
     void ClearPlacementWords();
@@ -83,6 +86,9 @@ public:
     uint8_t byteB = 0;
     uint8_t landed = 0;  // the last landing has set the airship down
 };
+
+// The ride record the player is aboard (the ship, else the airship), or null.
+const RideInfo* FindPlayerRide(CMapObjectManager& manager);
 
 // Name hash of the entry point "e%02u" (two-digit entry number).
 uint32_t RideEntryPointHash(uint32_t entry);

@@ -13,11 +13,13 @@
 #include "engine/object/map_controller.h"
 #include "engine/object/object.h"
 #include "engine/physics/ray_query.h"
+#include "engine/pipeline/post_effect_global_param.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/enemy_generate_manager.h"
 #include "game/camera/camera_ctrl_battle.h"
 #include "game/camera/camera_ctrl_chase.h"
 #include "game/chara/chara_light_data.h"
+#include "game/chara/map_object_position.h"
 #include "game/data/access/map_queries.h"
 #include "game/data/game_data_root.h"
 #include "game/field/drop_items.h"
@@ -25,6 +27,7 @@
 #include "game/field/game_system_global_param.h"
 #include "game/field/game_world.h"
 #include "game/field/map_object.h"
+#include "game/field/ride_records.h"
 #include "game/field/world_camera.h"
 #include "game/field/world_objects.h"
 #include "game/map/map_gimmick_manager.h"
@@ -214,7 +217,7 @@ bool IsSwitchingAllowed() {
     for (uint32_t scene : kFrozenCameraScenes) {
         if (FindScene(scene) != nullptr) return false;
     }
-    return GetMapGimmickManager().gimmickCameraOn == 0;
+    return varo::GetPostEffectGlobalParam().cameraEventPending == 0 && GetMapGimmickManager().gimmickCameraOn == 0;
 }
 
 CAMERA_CYLINDER Cylinder(const FIELD_FOCUS_POINT& point) {
@@ -227,9 +230,20 @@ CAMERA_CYLINDER Cylinder(const FIELD_FOCUS_POINT& point) {
 }
 
 // The chase camera's offset (in override mode 2 the battle's override point less the player, else
-// the world's camera offset) and, on the kingdom map, the fixed view yaw.
-CHASE_FIELD_EXTRAS ChaseExtras(CScnGameWorld& world, const CBattleManager* battle, const varo::TVector3& player) {
+// the world's camera offset), the member's look target (its movement controller's look position
+// while that controller's state is above 1) and ground contact, and on the kingdom map the fixed
+// view yaw.
+CHASE_FIELD_EXTRAS ChaseExtras(CScnGameWorld& world, const CBattleManager* battle, const MapObject& member,
+                               const varo::TVector3& player) {
     CHASE_FIELD_EXTRAS extras;
+    if (member.drive.movementState > 1) {
+        extras.lookTarget = member.drive.lookPosition;
+        extras.lookTargetSet = 1;
+    }
+    if (member.drive.groundContactSet != 0) {
+        extras.groundContact = member.drive.groundContact;
+        extras.groundContactSet = 1;
+    }
     const float* offset = world.GetCameraValues().offset;
     if (battle != nullptr && battle->cameraOverrideMode == 2) {
         const float* at = battle->cameraOverrideOffset;
@@ -367,6 +381,10 @@ uint32_t CollectBattleFocusPoints(CScnGameWorld& world, float dt, FIELD_FOCUS_PO
         points[0] = ModelSizedPoint(*model, at);
         uint32_t count = 1;
         if (object->charaSize.valid != 0) points[count++] = BodyPoint(*object);
+        // A placed object the character carries is framed beside it.
+        if (MapObject* carried = world.GetMapObjects().FindMapObjectByHandle(object->carriedObject)) {
+            if (const varo::TVector3* place = GetMapObjectPosition(*carried)) points[count++] = ModelSizedPoint(*model, *place);
+        }
         return count;
     }
     switch (mode) {
@@ -422,6 +440,7 @@ void UpdateFieldCamera(CSceneRpg& scene, float dt) {
     UpdateCharacterLighting(scene, dt);
     CScnGameWorld* world = GetScnGameWorld();
     if (world == nullptr) return;
+    if (CBattleManager* targets = GetBattleManager()) targets->RefreshCameraTargets();
     FIELD_FOCUS_POINT points[3];
     const uint32_t found = CollectBattleFocusPoints(*world, dt, points);
     const CBattleManager* battle = GetBattleManager();
@@ -442,6 +461,12 @@ void UpdateFieldCamera(CSceneRpg& scene, float dt) {
         const float radius = player->charaSize.valid != 0 ? player->charaSize.radius : kPlayerRadius;
         const float height = player->charaSize.valid != 0 ? player->charaSize.height : kPlayerHeight;
         varo::TVector3 position = player->position;
+        // Aboard a vehicle the camera follows the rider moved by the vehicle's offset.
+        if (const RideInfo* ride = FindPlayerRide(world->GetMapObjects())) {
+            position.x += ride->cameraOffset.x;
+            position.y += ride->cameraOffset.y;
+            position.z += ride->cameraOffset.z;
+        }
         if (!world->IsAirshipRiding()) position.y = FollowCameraHeight(*world, position, player->drive.airborne != 0, dt);
         const bool chaseRuns = chase != nullptr && chase->GetEnable() && chase->GetCamera() != nullptr &&
                                chase->GetCamera()->IsActiveInHierarchy();
@@ -459,14 +484,15 @@ void UpdateFieldCamera(CSceneRpg& scene, float dt) {
             } else {
                 battleCamera->SetTargets3(Cylinder(points[0]), Cylinder(points[1]), Cylinder(points[2]));
             }
-        } else if (chase != nullptr && chase->GetApplyCounter() < 1) {
+        } else if (chase != nullptr && (battle == nullptr || battle->chaseCameraHold == 0) &&
+                   chase->GetApplyCounter() < 1) {
             CHASE_FOLLOW_SET set;
             set.position = varo::TVector4(position.x, position.y, position.z, 1.0f);
             set.yaw = player->GetYaw();
             set.extra = radius;
             set.height = height;
             chase->ApplyFollowSet(set);
-            chase->ApplyFieldExtras(ChaseExtras(*world, battle, position));
+            chase->ApplyFieldExtras(ChaseExtras(*world, battle, *player, position));
         }
     }
     if (CDropItemManager* drops = GetDropItemManager()) drops->UpdateLighting(dt);

@@ -3,7 +3,9 @@
 // then the chase camera (following the player) or the battle camera (framing the player with up
 // to three battle focus points) is chosen and fed, the player's height followed smoothly through
 // jumps. The battle camera is chosen only while the battle-camera switch is on and the battle
-// gives a focus; menus, the kingdom and the map tool freeze the choice. Main thread only.
+// gives a focus; menus, the kingdom, the map tool and a camera event pending in the render
+// settings freeze the choice, and the chase camera is given nothing while the battle holds it.
+// Aboard a vehicle the player's place moves by the vehicle's camera offset. Main thread only.
 #pragma once
 
 #include <cstdint>

@@ -401,6 +401,9 @@ bool EventState::Update(FieldStateContext& context) {
 
 void EventState::Leave(FieldStateContext& context) {
     if (CGameSoundManager* sound = GetGameSoundManager()) sound->ClearEventMark();
+    if (m_env.resetCamera != 0) {
+        if (CScnGameWorld* world = GetScnGameWorld()) world->GetCameraValues().cameraReset = 1;
+    }
     // The field comes back from black: the pipeline starts its picture afresh rather than
     // blending the event's last frames into it.
     if (IsScreenFadedOut()) {

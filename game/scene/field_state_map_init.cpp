@@ -186,6 +186,7 @@ bool MapInitState::Update(FieldStateContext& context) {
         const float values[4] = {record->camera[0], record->camera[1], record->camera[2], record->camera[3]};
         SetFieldCameraParams(*world, values);
     }
+    world->GetCameraValues().cameraReset = 1;
     if (varo::CCamera* camera = varo::GetCamera(0)) {
         if (request.warp != 0) {
             const varo::TVector3 eye(request.cameraEye[0], request.cameraEye[1], request.cameraEye[2]);

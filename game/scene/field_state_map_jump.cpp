@@ -18,8 +18,10 @@
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_ai_config_list.h"
 #include "game/battle/cmd_eff_instance.h"
+#include "engine/camera/camera.h"
 #include "game/camera/camera_ctrl_offset.h"
 #include "game/camera/field_cameras.h"
+#include "game/camera/rail_camera.h"
 #include "game/data/access/area_path_queries.h"
 #include "game/data/access/map_queries.h"
 #include "game/data/access/phase_advance.h"
@@ -44,6 +46,7 @@
 #include "game/scene/event_environment.h"
 #include "game/scene/field_core_states.h"
 #include "game/scene/scene_manager.h"
+#include "game/scene/scene_rpg.h"
 #include "game/scene/scene_state_trg.h"
 #include "game/sound/game_sound_manager.h"
 
@@ -231,6 +234,10 @@ bool MapJumpState::Update(FieldStateContext& context) {
             m_buildPhase = 1;
         }
         if (maps != nullptr && maps->IsAnyMapLoading()) return false;
+        // A field scene whose rail camera lost its key frame list (or never had it) starts it
+        // again; the field's end gives the list back.
+        CRailCamera& rail = GetFieldRailCamera();
+        if (CurrentFieldScene() != nullptr && !rail.IsStarted()) rail.Init(varo::CCamera::kAllocatorId);
         if (m_buildPhase == 1) {
             const varo::TVector4 start = GetMapStartPosition(request);
             varo::TVector3 point(start.x, start.y, start.z);

@@ -12,7 +12,9 @@
 #include "game/battle/enemy_generate_manager.h"
 #include "game/chara/move_points.h"
 #include "game/chara/player_control.h"
+#include "game/data/access/area_path_queries.h"
 #include "game/data/access/chara_se_triggers.h"
+#include "game/data/map_config.h"
 #include "game/data/access/map_queries.h"
 #include "game/data/game_data_root.h"
 #include "game/event/event_talk.h"
@@ -22,6 +24,7 @@
 #include "game/field/drop_items.h"
 #include "game/field/field_party.h"
 #include "game/field/field_targets.h"
+#include "game/field/target_objects.h"
 #include "game/field/game_world.h"
 #include "game/field/hold_flags.h"
 #include "game/field/map_data.h"
@@ -118,6 +121,18 @@ void AddDistance(float& counter, float distance) {
 
 bool IsShipAboard(const CScnGameWorld& world) {
     return world.GetSceneState().shipRiding != 0;
+}
+
+// The field object of the current target while it names a live one with a model (a character,
+// or a one-place target shown by an object); 0 otherwise.
+uint32_t CurrentTargetModelObject(CScnGameWorld& world) {
+    const CTargetProxy* proxy = world.GetTargetManager().GetCurrentTarget();
+    const ITargetObject* target = proxy != nullptr ? proxy->GetTarget() : nullptr;
+    uint32_t handle = 0;
+    if (const auto* mover = dynamic_cast<const CTargetObjectMoveTarget*>(target)) handle = mover->objectHandle;
+    if (const auto* place = dynamic_cast<const CTargetObjectOnePlace*>(target)) handle = place->objectHandle;
+    const MapObject* object = handle != 0 ? world.GetMapObjects().FindMapObjectByHandle(handle) : nullptr;
+    return object != nullptr && object->HasModel() ? handle : 0;
 }
 
 }  // namespace field_state_move_main_detail
@@ -370,6 +385,12 @@ bool MoveMainState::UpdateFreeFrame(FieldStateContext& context, CScnGameWorld& w
     UpdateLightAnimations(dt);
     if (UpdateAirshipCall(context, world, player)) return true;
 
+    // Without an active map the camera is reset behind the leader at its next placement.
+    if (!world.IsWorldMapActive()) {
+        world.GetCameraValues().cameraReset = 1;
+        world.GetCameraValues().lookTarget = -1;
+    }
+
     const bool battleArea = IsInBattleArea();
     UpdateFieldTargets(world, battleArea);
 
@@ -437,6 +458,7 @@ void MoveMainState::Leave(FieldStateContext&) {
     CScnGameWorld* world = GetScnGameWorld();
     if (world == nullptr) return;
     CScnStateTrg& trigger = GetScnStateTrg();
+    if (const uint32_t model = CurrentTargetModelObject(*world)) world->ReleaseLookAt(model, 1.0f);
     for (float& v : world->GetCameraValues().lookAt) v = 0.0f;
     SetFreeControl(*world, false);
     SetCommandHold(true);
@@ -469,6 +491,12 @@ void MoveMainState::Leave(FieldStateContext&) {
             GetNaviMeshManager().ResetNaviRequests();
             // No walk or jump of this map carries on into the next one.
             if (CharaMoveRequestList* moves = GetMovePointList()) moves->Clear();
+            control.ResetRoute();
+        }
+        if (trigger.m_mapJump.facing != 0) {
+            const LayoutPoint* group =
+                trigger.m_mapJump.layoutGroup != 0 ? FindLayoutGroup(trigger.m_mapJump.layoutGroup) : nullptr;
+            control.facing = group != nullptr ? group->yaw : PlayerControl::kDefaultFacing;
         }
         if (CBattleManager* battle = GetBattleManager()) {
             battle->mapChange[0] = 1;

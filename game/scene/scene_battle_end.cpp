@@ -13,6 +13,7 @@
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_add_status_table.h"
 #include "game/battle/enemy_generate_manager.h"
+#include "game/camera/camera_ctrl_battle.h"
 #include "game/camera/camera_ctrl_chase.h"
 #include "game/camera/camera_ctrl_pickup.h"
 #include "game/camera/field_cameras.h"
@@ -133,7 +134,11 @@ void EndEventState::StartVictory(Context&) {
         sound->StopBgm(kMusicStopFade);
         sound->StopAmbient(kMusicStopFade);
     }
-    if (battle != nullptr && battle->cameraEvent != 0 && params.endCameraEventType == 1) battle->cameraEvent = 0;
+    if (battle != nullptr && battle->cameraEvent != 0 && params.endCameraEventType == 1) {
+        battle->cameraEvent = 0;
+        if (auto* camera = dynamic_cast<CCameraCtrlBattle*>(varo::FindCameraComponent("CCameraCtrlBattle"_h)))
+            camera->SetEventWord(0);
+    }
     if (battle != nullptr) CloseBattle(*battle);
     static constexpr uint32_t kMusicType = "end_victory_bgm_type"_h;
     const uint8_t musicType = GetTempByteFlag(&kMusicType);

@@ -25,6 +25,7 @@
 #include "game/field/field_party.h"
 #include "game/field/game_world.h"
 #include "game/field/map_object.h"
+#include "game/field/ride_records.h"
 #include "game/field/world_hud.h"
 #include "game/funya/funya_manager.h"
 #include "game/map/map_entry_table.h"
@@ -333,7 +334,15 @@ bool InitState::UpdateCamera(Context& c) {
             return false;
         }
         case 4:
-            if (player != nullptr) FollowMember(*chase, *player, player->position);
+            if (player != nullptr) {
+                FollowMember(*chase, *player, player->position);
+                // Aboard a vehicle the camera keeps the vehicle's camera offset.
+                if (const RideInfo* ride = FindPlayerRide(world->GetMapObjects())) {
+                    CHASE_FIELD_EXTRAS extras = chase->GetFieldExtras();
+                    extras.offset = ride->cameraOffset;
+                    chase->ApplyFieldExtras(extras);
+                }
+            }
             m_timer -= c.deltaTime;
             if (m_timer > 0.0f) return false;
             m_cameraStep = kCameraDone;

@@ -204,6 +204,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/field/layout_records.h"
 #include "game/scene/scene_rpg.h"
 #include "game/scene/field_camera.h"
+#include "game/chara/map_object_position.h"
 #include "game/chara/action_configs.h"
 #include "game/chara/chara_act_param.h"
 #include "game/menu/main/main_menu.h"
@@ -258,6 +259,8 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/save/item_status.h"
 #include "game/scene/scene_ship_switching.h"
 #include "game/field/ride_records.h"
+#include "game/camera/rail_camera.h"
+#include "engine/pipeline/post_effect_global_param.h"
 #include "game/data/random_dungeon_env_config.h"
 #include "game/map/random_dungeon_state.h"
 #include "game/map/tbox_sp_effect.h"
@@ -13966,6 +13969,177 @@ TEST_F(ProgramFrames, TheArmyBattlesSetUpPreloadsItsTroopsAndRegistersItsPaths) 
     enemies->m_generates.Clear();
     enemies->m_groups.Clear();
     vesk::GetArmyBattleManager().m_missionId = 0;
+}
+
+// A map jump starts the field's rail camera again when it has lost its key frame list, and the
+// new map's set-up asks for the camera's reset behind the leader.
+TEST_F(ProgramFrames, AMapJumpStartsTheRailCameraItLacksAndAsksForACameraReset) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::GetGameDataContainer()->playRun = vesk::PlayRunState{};
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    vesk::CRailCamera& rail = vesk::GetFieldRailCamera();
+    ASSERT_TRUE(rail.IsStarted());  // the field's start made it
+    rail.Release();
+    world->GetCameraValues().cameraReset = 0;
+    vesk::MapJumpRequest request;
+    vesk::ClearMapJumpRequest(&request);
+    request.destinationMap = "sample_map"_h;
+    request.hasPosition = 1;
+    vesk::GetScnStateTrg().ResetSceneRequests();
+    vesk::GetScnStateTrg().RequestMapJump(request, true);
+    vesk::FieldStateContext context = vesk::CRpgStateMachine::MakeStepContext(field, nullptr, 0.0f);
+    context.nextState = vesk::kFieldStatePreMapJump;
+    field->GetMachine().Change(context);
+    const std::vector<uint8_t> expected{vesk::kFieldStatePreMapJump, vesk::kFieldStateMapJump,
+                                        vesk::kFieldStateMapInit, vesk::kFieldStateMoveMain};
+    EXPECT_EQ(RunFieldStates(*field), expected);
+    EXPECT_TRUE(rail.IsStarted());
+    EXPECT_EQ(world->GetCameraValues().cameraReset, 1);
+    world->GetCameraValues().cameraReset = 0;
+    vesk::GetScnStateTrg().ResetSceneRequests();
+}
+
+// The field camera's frame: the battle manager's camera targets are brought up to date (an entry
+// whose battle character has gone is freed); a camera event pending in the render settings keeps
+// the controllers as they are; aboard a vehicle the chase camera follows the rider moved by the
+// vehicle's camera offset, with the leader's look target and ground contact, and is given nothing
+// while the battle holds it.
+TEST_F(ProgramFrames, TheFieldCameraTakesTheBattlesTargetsTheRenderSettingsAndTheRide) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    auto* chase = dynamic_cast<vesk::CCameraCtrlChase*>(FindCameraComponent("CCameraCtrlChase"_h));
+    auto* battleCamera = dynamic_cast<vesk::CCameraCtrlBattle*>(FindCameraComponent("CCameraCtrlBattle"_h));
+    ASSERT_NE(chase, nullptr);
+    ASSERT_NE(battleCamera, nullptr);
+    const uint32_t leader = MakeLeader(*world, TVector3(2.0f, 0.0f, 3.0f));
+    ASSERT_NE(leader, 0u);
+    vesk::MAP_OBJECT_DESC foeInfo;
+    foeInfo.name = "refresh_foe";
+    const uint32_t foe = world->GetMapObjects().CreateMapObject(foeInfo);
+    ASSERT_NE(foe, 0u);
+    world->GetMapObjects().FindMapObjectByHandle(foe)->position = TVector3(2.0f, 0.0f, -3.0f);
+    auto battle = std::make_unique<vesk::CBattleManager>();
+    vesk::CBattleManager* before = vesk::SetBattleManager(battle.get());
+    Frames(2);
+    ASSERT_TRUE(chase->GetEnable());
+
+    constexpr uint32_t kFoeChara = (1u << 16) | 3u;
+    battle->m_charas[3].inUse = kFoeChara;
+    battle->m_charas[3].objectHandle = foe;
+    battle->m_cameraTargets[0].id = 9;
+    battle->m_cameraTargets[0].chara = kFoeChara;
+    battle->m_cameraTargets[0].mode = 0;
+    battle->m_cameraTargets[1].id = 10;
+    battle->m_cameraTargets[1].chara = (1u << 16) | 4u;  // slot 4 holds no character
+    battle->m_cameraTargetId = 9;
+    CPostEffectGlobalParam& settings = GetPostEffectGlobalParam();
+    settings.cameraEventPending = 1;
+    Frames(2);
+    EXPECT_EQ(battle->m_cameraTargets[1].id, 0u);
+    EXPECT_EQ(battle->m_cameraTargets[0].id, 9u);
+    EXPECT_TRUE(chase->GetEnable());
+    EXPECT_FALSE(battleCamera->GetEnable());
+    settings.cameraEventPending = 0;
+    Frames(1);
+    EXPECT_TRUE(battleCamera->GetEnable());
+    EXPECT_FALSE(chase->GetEnable());
+    battle->m_cameraTargets[0] = vesk::BTL_CAMERA_TARGET{};
+    battle->m_cameraTargetId = 0;
+    Frames(1);
+    ASSERT_TRUE(chase->GetEnable());
+
+    vesk::ShipInfo* ship = world->GetMapObjects().GetShip();
+    ASSERT_NE(ship, nullptr);
+    const vesk::ShipInfo saved = *ship;
+    ship->aboard = 1;
+    ship->cameraOffset = TVector3(0.0f, 0.0f, 4.0f);
+    vesk::MapObject* body = world->GetMapObjects().FindMapObjectByHandle(leader);
+    body->drive.movementState = 2;
+    body->drive.lookPosition = TVector3(5.0f, 1.0f, 5.0f);
+    body->drive.groundContact = TVector3(2.0f, 0.0f, 3.0f);
+    body->drive.groundContactSet = 1;
+    Frames(1);
+    EXPECT_FLOAT_EQ(chase->GetFollowedPosition().x, 2.0f);
+    EXPECT_FLOAT_EQ(chase->GetFollowedPosition().z, 7.0f);
+    EXPECT_EQ(chase->GetFieldExtras().lookTargetSet, 1u);
+    EXPECT_FLOAT_EQ(chase->GetFieldExtras().lookTarget.x, 5.0f);
+    EXPECT_EQ(chase->GetFieldExtras().groundContactSet, 1u);
+    EXPECT_FLOAT_EQ(chase->GetFieldExtras().groundContact.z, 3.0f);
+    *ship = saved;
+    body->drive.movementState = 0;
+    body->drive.groundContactSet = 0;
+
+    battle->chaseCameraHold = 1;
+    body->position = TVector3(8.0f, 0.0f, 3.0f);
+    Frames(1);
+    EXPECT_FLOAT_EQ(chase->GetFollowedPosition().x, 2.0f);  // given nothing
+    battle->chaseCameraHold = 0;
+    Frames(1);
+    EXPECT_FLOAT_EQ(chase->GetFollowedPosition().x, 8.0f);
+    EXPECT_FLOAT_EQ(chase->GetFollowedPosition().z, 3.0f);
+    EXPECT_EQ(chase->GetFieldExtras().lookTargetSet, 0u);
+
+    vesk::SetBattleManager(before);
+    world->GetMapObjects().DeleteMapObject(foe);
+    DropLeader(*world, leader);
+    Frames(1);
+}
+
+// A point target on a character that carries a placed object frames the point, the body beside it
+// and, third, the carried object's place sized by half the character's model; without the carried
+// object the frame has the first two.
+TEST_F(ProgramFrames, TheBattleFocusFramesThePlacedObjectAFocusCharacterCarries) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::CMapObjectManager& objects = world->GetMapObjects();
+    const uint32_t bearer = RequestSampleCharacter(objects, "focus_bearer");
+    const uint32_t crate = RequestSampleCharacter(objects, "focus_crate");
+    ASSERT_NE(bearer, 0u);
+    ASSERT_NE(crate, 0u);
+    vesk::MapObject& body = *objects.FindMapObjectByHandle(bearer);
+    vesk::MapObject& load = *objects.FindMapObjectByHandle(crate);
+    for (int i = 0; i < 600 && (body.loadState != vesk::kMapObjectLoadReady || load.loadState != vesk::kMapObjectLoadReady); ++i)
+        Frames(1);
+    ASSERT_EQ(load.loadState, vesk::kMapObjectLoadReady);
+    load.placed = 1;
+    load.placedPosition = TVector3(-3.0f, 0.0f, 5.0f);
+    Frames(2);
+    const TVector3* crateAt = vesk::GetMapObjectPosition(load);
+    ASSERT_NE(crateAt, nullptr);
+    body.charaSize.valid = 1;
+    body.charaSize.radius = 0.7f;
+    body.charaSize.height = 1.8f;
+    body.carriedObject = crate;
+
+    auto battle = std::make_unique<vesk::CBattleManager>();
+    constexpr uint32_t kBearer = (1u << 16) | 6u;
+    battle->m_charas[6].inUse = kBearer;
+    battle->m_charas[6].objectHandle = bearer;
+    battle->m_cameraTargets[0].id = 4;
+    battle->m_cameraTargets[0].chara = kBearer;
+    battle->m_cameraTargets[0].mode = 1;
+    battle->m_cameraTargets[0].position[0] = body.position.x + 3.0f;
+    battle->m_cameraTargets[0].position[2] = body.position.z;
+    battle->m_cameraTargetId = 4;
+    vesk::CBattleManager* before = vesk::SetBattleManager(battle.get());
+    vesk::FIELD_FOCUS_POINT points[3];
+    ASSERT_EQ(vesk::CollectBattleFocusPoints(*world, 0.0f, points), 3u);
+    EXPECT_FLOAT_EQ(points[0].position.x, body.position.x + 3.0f);
+    EXPECT_FLOAT_EQ(points[1].width, 0.7f);
+    EXPECT_FLOAT_EQ(points[2].position.x, crateAt->x);
+    EXPECT_FLOAT_EQ(points[2].position.z, crateAt->z);
+    EXPECT_FLOAT_EQ(points[2].width, points[0].width);  // both sized by the bearer's model
+    body.carriedObject = 0;
+    EXPECT_EQ(vesk::CollectBattleFocusPoints(*world, 0.0f, points), 2u);
+
+    vesk::SetBattleManager(before);
+    objects.DeleteMapObject(crate);
+    objects.DeleteMapObject(bearer);
+    Frames(2);
 }
 
 }  // namespace

@@ -2,7 +2,8 @@
 // back to the field with triggers 171 and 172, the fanfare's 15-second limit, the caption phase's
 // close of the victory caption, a negative post-victory wait, a pick-up shot ended by the victory,
 // the escape that waits for its caption and ends the leader's removable statuses, the hold bits a
-// main-menu request leaves; and the battle centre's choice.
+// main-menu request leaves, the battle camera's event word zeroed by the victory, the intro's
+// camera kept on a vehicle's camera offset; and the battle centre's choice.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,6 +22,8 @@
 #include "game/battle/btl_add_status_table.h"
 #include "game/battle/btl_events.h"
 #include "game/battle/enemy_generate_manager.h"
+#include "game/camera/camera_ctrl_battle.h"
+#include "game/camera/camera_ctrl_chase.h"
 #include "game/camera/camera_ctrl_pickup.h"
 #include "game/data/flag_config.h"
 #include "game/data/flag_queries.h"
@@ -29,6 +32,7 @@
 #include "game/data/quest_tables.h"
 #include "game/data/access/chara_status_queries.h"
 #include "game/field/hold_flags.h"
+#include "game/field/ride_records.h"
 #include "game/funya/funya_manager.h"
 #include "game/map/map_entry_table.h"
 #include "game/map/random_dungeon_state.h"
@@ -421,6 +425,60 @@ TEST_F(BattlePickUpTest, TheVictoryEndsAPickUpShotWhateverItsOwner) {
     // A new shot from any owner starts afresh.
     EXPECT_TRUE(pickUp->Play(1.0f, "hero"_h, 1.0f, "other"_h, false));
     RunUntilResumed();
+}
+
+// The victory's start with end camera event kind 1 clears the battle manager's camera event and
+// zeroes the battle camera's event word; with another kind the word stays the camera's.
+TEST_F(BattlePickUpTest, TheVictoryZeroesTheBattleCamerasEventWordForEndCameraEventKindOne) {
+    auto* camera = dynamic_cast<CCameraCtrlBattle*>(varo::AddMainCameraComponent("CCameraCtrlBattle"_h));
+    ASSERT_NE(camera, nullptr);
+    camera->SetEnable(false);  // the field makes it disabled
+    auto battle = std::make_unique<CBattleManager>();
+    SetBattleManager(battle.get());
+    SetWorldMap("b01"_h, 3);
+    AddMember(0, true);
+    for (const uint8_t kind : {uint8_t{1}, uint8_t{0}}) {
+        GetBattleGlobalParam().endCameraEventType = kind;
+        FileBattleJump(0);
+        Enter(kFieldStateBattle);
+        RunUntilBattleState(kBattleEndEvent, 60);
+        ASSERT_EQ(Battle()->m_machine.GetCurrentNumber(), kBattleEndEvent);
+        battle->cameraEvent = 5;
+        camera->SetEventWord(7);
+        for (int i = 0; i < 3; ++i) Frame();
+        if (kind == 1) EXPECT_EQ(battle->cameraEvent, 0u);
+        EXPECT_EQ(camera->GetEventWord(), kind == 1 ? 0u : 7u) << int(kind);
+        battle->cameraEvent = 0;
+        RunUntilResumed();
+        GetScnStateTrg().ResetSceneRequests();
+    }
+}
+
+// The intro's last camera step keeps the chase camera on the controlled member with the camera
+// offset of the vehicle it is aboard.
+TEST_F(BattlePickUpTest, TheIntroKeepsTheChaseCameraOnTheMemberWithItsRidesCameraOffset) {
+    auto* chase = dynamic_cast<CCameraCtrlChase*>(varo::AddMainCameraComponent("CCameraCtrlChase"_h));
+    ASSERT_NE(chase, nullptr);
+    chase->SetEnable(true);
+    SetWorldMap("b01"_h, 3);
+    AddMember(0, true);
+    SelectFieldPartyMembers(*world);
+    ShipInfo* ship = world->GetMapObjects().GetShip();
+    ASSERT_NE(ship, nullptr);
+    const ShipInfo saved = *ship;
+    ship->objectHandle = AddObject("ship", varo::TVector3(0.0f, 0.0f, 0.0f));  // aboard, the party is the ship
+    ship->present = 1;
+    ship->aboard = 1;
+    ship->cameraOffset = varo::TVector3(0.0f, 1.5f, -2.0f);
+    FileBattleJump(0);
+    Enter(kFieldStateBattle);
+    RunUntilBattleState(kBattleMain);
+    ASSERT_EQ(Battle()->m_machine.GetCurrentNumber(), kBattleMain);
+    EXPECT_FLOAT_EQ(chase->GetFieldExtras().offset.y, 1.5f);
+    EXPECT_FLOAT_EQ(chase->GetFieldExtras().offset.z, -2.0f);
+    *ship = saved;
+    RunUntilResumed();
+    GetScnStateTrg().ResetSceneRequests();
 }
 
 // Two untimed statuses for the escape: 1 may be removed (status id 20), 2 may not (21).

@@ -57,9 +57,14 @@ protected:
         chain.eventId = static_cast<int32_t>("ev_chain"_h);
         chain.strings[0] = "ev_chain";
         chain.strings[1] = "bg_chain";  // its own music
+        EventEnvRecord reset{};
+        reset.eventId = static_cast<int32_t>("ev_reset_camera"_h);
+        reset.strings[0] = "ev_reset_camera";
+        reset.value3 = 4;
+        reset.switch10 = 1;  // the camera is reset at its end
         auto* table = TableOf<GDSEventEnvConfig>(GameDataSlot::EventEnvConfig);
         // Sorted by id for the table's lookup.
-        std::vector<EventEnvRecord> records{light, talk, fight, dark, chain};
+        std::vector<EventEnvRecord> records{light, talk, fight, dark, chain, reset};
         std::sort(records.begin(), records.end(), [](const EventEnvRecord& a, const EventEnvRecord& b) {
             return static_cast<uint32_t>(a.eventId) < static_cast<uint32_t>(b.eventId);
         });
@@ -129,6 +134,22 @@ TEST_F(FieldEventStateTest, ABattleEventEndsWithTheMapsEnemyGenerationMode) {
     EXPECT_LT(RunUntilResumed(), 20);
     EXPECT_EQ(GetEnemyGenerateState().mode, 1);
     EXPECT_EQ(GetEnemyGenerateState().keep, 1);
+}
+
+// An event whose environment asks for a camera reset marks the world's camera for a reset behind
+// the leader as the field takes over again; another event leaves the mark alone.
+TEST_F(FieldEventStateTest, AnEventAskingForACameraResetMarksTheCameraAtItsEnd) {
+    for (const uint32_t id : {"ev_fight"_h, "ev_reset_camera"_h}) {
+        world->GetCameraValues().cameraReset = 0;
+        ASSERT_TRUE(GetScnStateTrg().RequestEvent(id));
+        Enter(kFieldStateEvent);
+        for (int i = 0; i < 4; ++i) Frame();
+        EXPECT_EQ(world->GetCameraValues().cameraReset, 0);
+        GetEventController().End();
+        EXPECT_LT(RunUntilResumed(), 20);
+        EXPECT_EQ(world->GetCameraValues().cameraReset, id == "ev_reset_camera"_h ? 1 : 0) << id;
+        ResetShared();
+    }
 }
 
 // After "npc_talk" the state does not wait for the general window; after another event it does.

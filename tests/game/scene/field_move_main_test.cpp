@@ -13,6 +13,8 @@
 #include "game/battle/enemy_generate_manager.h"
 #include "game/chara/move_points.h"
 #include "game/field/hold_flags.h"
+#include "game/field/target_objects.h"
+#include "game/data/map_config.h"
 #include "game/field/world_hud.h"
 #include "game/map/gimmick_effects.h"
 #include "game/map/map_object_tables.h"
@@ -476,6 +478,71 @@ TEST_F(FreeMovementTest, ItsEndRefreshesTheKingdomGuideForTheMapsKind) {
         EXPECT_EQ(IsMenuLayerShown("rpg_info_window"_h, "kingdom_guide"_h), kind == 7) << int(kind);
         machine.Reset();
     }
+}
+
+// A free frame without an active map asks for the camera's reset behind the leader and drops the
+// world's look target; with a map shown it leaves both as they are.
+TEST_F(FreeMovementTest, AFreeFrameWithoutAnActiveMapAsksForACameraReset) {
+    for (const bool map : {false, true}) {
+        ResetShared();
+        if (map) SetWorldMap("f01"_h, 1);
+        WORLD_CAMERA_VALUES& camera = world->GetCameraValues();
+        camera.cameraReset = 0;
+        camera.lookTarget = 5;
+        StartFreeMovement();
+        Update();
+        EXPECT_EQ(camera.cameraReset, map ? 0 : 1) << map;
+        EXPECT_EQ(camera.lookTarget, map ? 5 : -1) << map;
+        machine.Reset();
+    }
+}
+
+// Left for a map jump, free movement resets the player control's route and, when the jump asks
+// for a facing, turns the player control to the default direction, or to the yaw of the jump's
+// layout group; the leader's head lets go of the current target's character at once (its look
+// weight gone), whatever the jump.
+TEST_F(FreeMovementTest, LeavingForAMapJumpResetsTheRouteAndFacingAndTheLeadersLook) {
+    const uint32_t leader = AddMember(0, true);
+    SelectFieldPartyMembers(*world);
+    const uint32_t villager = AddObject("villager", varo::TVector3(0.0f, 0.0f, 1.0f));
+    Object(villager).model.serial = 1;  // shown by a model
+    auto* layouts = TableOf<GDSLayoutConfig>(GameDataSlot::LayoutConfig);
+    Install(layouts, layouts->m_points, {LayoutPoint{0, 31, 0, 1.0f, 0.0f, 2.0f, 0.75f}});
+    struct Case {
+        uint8_t facing;
+        uint32_t group;
+        float expected;
+    };
+    for (const Case& c : {Case{1, 0, PlayerControl::kDefaultFacing}, Case{1, 31, 0.75f}, Case{0, 31, 2.0f}}) {
+        const uint8_t facing = c.facing;
+        ResetShared();
+        StartFreeMovement();
+        PlayerControl& control = GetPlayerControl();
+        control.facing = 2.0f;
+        control.route = 9;
+        control.lookAtWeight = 0.5f;
+        MapObject& head = Object(leader);
+        head.drive.lookAtMode = kCharaLookAtPoint;
+        CRpgTargetManager& targets = world->GetTargetManager();
+        targets.Clear();
+        CTargetObjectNPC npc;
+        npc.objectHandle = villager;
+        targets.SetCurrentId(targets.Register(npc));
+        ASSERT_NE(targets.GetCurrentTarget(), nullptr);
+        CScnStateTrg& trigger = GetScnStateTrg();
+        trigger.m_mapJump.state = kRequestWaiting;
+        trigger.m_mapJump.facing = facing;
+        trigger.m_mapJump.layoutGroup = c.group;
+        auto context = CRpgStateMachine::MakeStepContext(nullptr, nullptr, kFrame);
+        Free().Leave(context);
+        EXPECT_EQ(control.route, 0u) << int(facing);
+        EXPECT_FLOAT_EQ(control.facing, c.expected) << int(facing) << " " << c.group;
+        EXPECT_EQ(head.drive.lookAtMode, kCharaLookAtNone);
+        EXPECT_FLOAT_EQ(control.lookAtWeight, 0.0f);
+        targets.Clear();
+    }
+    Object(villager).model.serial = 0;
+    layouts->m_points.Clear();
 }
 
 }  // namespace
