@@ -156,9 +156,9 @@ void UpdateCharas(float dt) { UpdateFieldCharacters(dt); }
 
 // ---- 17: the map's frame: the frame message to the current map around the leader and the
 // camera (not in the field's first state, while it changes map or once it is over), the map
-// actors, the zone of the leader's block (not while a menu shows the field) and the sky's place
-// under the camera.
-void UpdateFieldMap(float) {
+// actors, the zone of the leader's block (not while a menu shows the field), the sky's place
+// under the camera and the sky's step.
+void UpdateFieldMap(float dt) {
     CScnGameWorld* world = GetScnGameWorld();
     CSceneRpg* field = CurrentFieldScene();
     if (world == nullptr || field == nullptr) return;
@@ -184,7 +184,9 @@ void UpdateFieldMap(float) {
                 main->m_pPipeline->m_lightReset = 1;
         }
     }
-    world->GetFieldMap().sky.SetCentre(eye.x, eye.z);
+    CSkySphere& sky = world->GetFieldMap().sky;
+    sky.SetCentre(eye.x, eye.z);
+    sky.Update(dt);
 }
 
 // ---- 18: path searches are dispatched, repaired and re-planned once per field frame.

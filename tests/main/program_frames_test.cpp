@@ -13178,5 +13178,54 @@ TEST_F(ProgramFrames, TheDungeonInitStatesEndLetsTheChaseCamerasHoldGo) {
     SettleField(*field);
 }
 
+// The field world's step drives the sky every frame (a hide asked for is carried out by the next
+// frame), and a map jump from one map to the next hides every sky at once: each fade ends at 0
+// with no duration and no sky is current.
+TEST_F(ProgramFrames, TheWorldStepDrivesTheSkyAndAMapJumpHidesEverySky) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::GetGameDataContainer()->playRun = vesk::PlayRunState{};
+    auto jump = [](vesk::CSceneRpg& scene) {
+        vesk::MapJumpRequest request;
+        vesk::ClearMapJumpRequest(&request);
+        request.destinationMap = "sample_map"_h;
+        request.hasPosition = 1;
+        vesk::GetScnStateTrg().ResetSceneRequests();
+        vesk::GetScnStateTrg().RequestMapJump(request, true);
+        vesk::FieldStateContext context = vesk::CRpgStateMachine::MakeStepContext(&scene, nullptr, 0.0f);
+        context.nextState = vesk::kFieldStatePreMapJump;
+        scene.GetMachine().Change(context);
+        return RunFieldStates(scene);
+    };
+    const std::vector<uint8_t> expected{vesk::kFieldStatePreMapJump, vesk::kFieldStateMapJump,
+                                        vesk::kFieldStateMapInit, vesk::kFieldStateMoveMain};
+    ASSERT_EQ(jump(*field), expected);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::CSkySphere& sky = world->GetFieldMap().sky;
+    EXPECT_EQ(sky.GetAllocatorId(), vesk::CScnGameWorld::kSkyAllocator);
+
+    sky.HideAll();
+    EXPECT_EQ(sky.GetState(), vesk::CSkySphere::kSwitchRequested);
+    Frames(1);
+    EXPECT_EQ(sky.GetState(), vesk::CSkySphere::kIdle);
+
+    // A sky set to fade in on slot 0, then the jump to the next map.
+    sky.StartBlend(1.0f, 0);
+    EXPECT_EQ(sky.GetBlend(0).target, 1.0f);
+    EXPECT_EQ(sky.GetCurrentSlot(), 0u);
+    ASSERT_EQ(jump(*field), expected);
+    for (uint32_t i = 0; i < vesk::CSkySphere::kSlotCount; ++i) {
+        EXPECT_EQ(sky.GetBlend(i).active, 1) << i;
+        EXPECT_EQ(sky.GetBlend(i).duration, 0.0f) << i;
+        EXPECT_EQ(sky.GetBlend(i).target, 0.0f) << i;
+    }
+    EXPECT_GE(sky.GetCurrentSlot(), vesk::CSkySphere::kNoSlot);
+    EXPECT_EQ(sky.GetState(), vesk::CSkySphere::kIdle);
+
+    vesk::GetScnStateTrg().ResetSceneRequests();
+    ASSERT_NE(RunToTitleMenu(), nullptr);
+}
+
 }  // namespace
 }  // namespace varo
