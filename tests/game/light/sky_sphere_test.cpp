@@ -14,6 +14,7 @@
 #include "engine/light/light_instances.h"
 #include "engine/model/model_component.h"
 #include "engine/model/model_object.h"
+#include "engine/model/render_event.h"
 #include "engine/object/class_registry.h"
 #include "engine/object/object.h"
 #include "engine/object/object_flags.h"
@@ -21,6 +22,7 @@
 #include "engine/object/property_file.h"
 #include "engine/object/res_property.h"
 #include "engine/pipeline/render_pipeline.h"
+#include "engine/render/draw_context.h"
 #include "tests/engine/object/custom_param_fixture.h"
 #include "tools/cfgwriter/writer.h"
 
@@ -389,6 +391,32 @@ TEST_F(SkySphereTest, TheSkyParameterBlockCarriesTheSkyAmbient) {
 
     EXPECT_FALSE(param->OnMessage("someOtherEvent"_h, nullptr, 0, nullptr));
     EXPECT_TRUE(param->OnMessage("gmdCObjectOnRender"_h, nullptr, 0, nullptr));  // no context: nothing bound
+}
+
+// In the depth pass, while the pipeline asks for it, the sky passes every depth test; other
+// passes, or without the pipeline's flag, leave the depth comparison alone.
+TEST_F(SkySphereTest, TheSkyParameterBlockOverridesTheDepthTestOnlyInTheDepthPass) {
+    varo::CObject* object = MakeObject("sky_param_depth");
+    auto* param = dynamic_cast<CSkyParam*>(varo::CreateRegisteredObject(object, kArea, "CSkyParam"_h));
+    ASSERT_NE(param, nullptr);
+    varo::CRenderPipeline& pipeline = varo::GetRenderPipeline();
+    const uint8_t keptFlag = pipeline.m_skyDepth;
+    struct Case {
+        uint16_t pass;
+        uint8_t flag;
+        bool always;
+    };
+    for (const Case& c : {Case{1, 1, true}, Case{0, 1, false}, Case{2, 1, false}, Case{1, 0, false}}) {
+        varo::CDrawContext context;
+        context.SetRenderState(6, 3);
+        pipeline.m_skyDepth = c.flag;
+        varo::MODEL_RENDER_EVENT event;
+        event.context = &context;
+        event.passCode = c.pass;
+        EXPECT_TRUE(param->OnMessage("gmdCObjectOnRender"_h, &event, 1, nullptr));
+        EXPECT_EQ(context.GetRenderState(6), c.always ? 8 : 3) << c.pass << " " << int{c.flag};
+    }
+    pipeline.m_skyDepth = keptFlag;
 }
 
 }  // namespace
