@@ -304,6 +304,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/data/cmd_eff_config.h"
 #include "game/battle/btl_fp_modes.h"
 #include "engine/object/property_class_data.h"
+#include "engine/object/property_file.h"
 #include "engine/object/res_property.h"
 #include "game/chara/attach_player_component.h"
 #include "game/battle/btl_services_miasma.h"
@@ -13225,6 +13226,95 @@ TEST_F(ProgramFrames, TheWorldStepDrivesTheSkyAndAMapJumpHidesEverySky) {
 
     vesk::GetScnStateTrg().ResetSceneRequests();
     ASSERT_NE(RunToTitleMenu(), nullptr);
+}
+
+// Sky models through the field's frames: a sky asked for waits for its model, then fades in under
+// the camera over the frames; a second sky cross-faded with it keeps the weights adding up to 1;
+// the models go when the sky lets them go. The sample data has no sky path template, so the
+// request is made with one of our own (its path names no model file, so the load request ends at
+// once; the test gives each model the component a finished load gives it).
+TEST_F(ProgramFrames, TheFieldFramesCrossFadeSkyModelsUnderTheCamera) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::CModelController& models = world->GetModelController();
+    vesk::CSkySphere& sky = world->GetFieldMap().sky;
+    sky.HideAll();
+    Frames(2);
+    CResPropertyManager paths;
+    ASSERT_TRUE(paths.Init(GetAllocator(7)));
+    cfgw::Writer w;
+    w.Entry("PROP_INFO_BGN").Str("DataNamedPath").Str("");
+    w.Entry("INFO_PARAM_BGN");
+    w.Entry("INFO_PARAM_END");
+    w.Entry("PROP_PARAM").Str("MapSkyModel").Str("sky/<SKY_NAME>.none");
+    w.Entry("PROP_INFO_END");
+    const std::vector<uint8_t> image = w.Build();
+    auto load = [](void* user, const char*, PropertyDataSet* out) {
+        const auto* bytes = static_cast<const std::vector<uint8_t>*>(user);
+        return out->Load(7, bytes->data(), static_cast<uint32_t>(bytes->size()));
+    };
+    const PropertyFileEntry entry{"sky_paths", 0, 0};
+    ASSERT_EQ(LoadPropertyClassFiles(&paths, &entry, 1, load, const_cast<std::vector<uint8_t>*>(&image)), 1);
+    auto ask = [&](const char* name, float fade) {
+        CResPropertyManager* program = SetCurrentResPropertyManager(&paths);
+        const bool taken = sky.SetSkyModel(name, fade);
+        SetCurrentResPropertyManager(program);
+        return taken;
+    };
+    auto slotOf = [&](const char* name) {
+        for (uint32_t i = 0; i < vesk::CSkySphere::kSlotCount; ++i)
+            if (sky.GetSlot(i).handle.serial == CalcNameHash(name)) return i;
+        return vesk::CSkySphere::kNoSlot;
+    };
+    auto finishLoad = [&](uint32_t slot) {
+        CObject* object = models.GetModelObject(sky.GetSlot(slot).handle);
+        ASSERT_NE(object, nullptr);
+        ASSERT_NE(CreateRegisteredObject(object, object->GetMemHandle(), "gmdCObjModelComponent"_h), nullptr);
+    };
+
+    ASSERT_TRUE(ask("pf_sky_day", 0.5f));
+    const uint32_t day = slotOf("pf_sky_day");
+    ASSERT_LT(day, vesk::CSkySphere::kSlotCount);
+    Frames(3);  // the request ran, the model has no component yet: the sky waits
+    EXPECT_EQ(sky.GetState(), vesk::CSkySphere::kSwitchRequested);
+    finishLoad(day);
+    Frames(3);
+    EXPECT_EQ(sky.GetState(), vesk::CSkySphere::kFading);
+    EXPECT_GT(sky.GetWeight(day), 0.0f);
+    EXPECT_LT(sky.GetWeight(day), 1.0f);
+    Frames(40);
+    EXPECT_EQ(sky.GetState(), vesk::CSkySphere::kIdle);
+    EXPECT_FLOAT_EQ(sky.GetWeight(day), 1.0f);
+    const TVector3& at = sky.GetSlot(day).object->GetLocalPos();
+    EXPECT_FLOAT_EQ(at.x, sky.GetPosition().x);
+    EXPECT_FLOAT_EQ(at.y, 0.0f);
+    EXPECT_FLOAT_EQ(at.z, sky.GetPosition().z);
+
+    ASSERT_TRUE(ask("pf_sky_night", 0.5f));
+    const uint32_t night = slotOf("pf_sky_night");
+    ASSERT_LT(night, vesk::CSkySphere::kSlotCount);
+    Frames(1);
+    finishLoad(night);
+    bool between = false;
+    for (int i = 0; i < 40 && sky.GetState() != vesk::CSkySphere::kIdle; ++i) {
+        Frames(1);
+        EXPECT_NEAR(sky.GetWeight(day) + sky.GetWeight(night), 1.0f, 1e-5f);
+        between = between || (sky.GetWeight(night) > 0.1f && sky.GetWeight(night) < 0.9f);
+    }
+    EXPECT_TRUE(between);
+    EXPECT_EQ(sky.GetState(), vesk::CSkySphere::kIdle);
+    EXPECT_FLOAT_EQ(sky.GetWeight(night), 1.0f);
+    EXPECT_FLOAT_EQ(sky.GetWeight(day), 0.0f);
+
+    const vesk::MDL_HANDLE dayHandle = sky.GetSlot(day).handle;
+    sky.ReleaseModels();
+    Frames(2);
+    EXPECT_FALSE(models.IsValid(dayHandle));
+    EXPECT_EQ(models.GetModels().Find(CalcNameHash("pf_sky_night")), nullptr);
+    sky.HideAll();
+    Frames(1);
+    paths.Release();
 }
 
 }  // namespace
