@@ -443,6 +443,9 @@ public:
     // player's position).
     uint8_t m_lightReset = 0;
     uint8_t m_lightChanged = 0;
+    // Set while the sky is to pass every depth test in the depth pass (the current event map's
+    // configuration asks for it); read by the sky parameter block.
+    uint8_t m_skyDepth = 0;
     TVector3 m_lightProbePosition{0.0f, 0.0f, 0.0f};
     void ResetFieldValues() {
         m_fieldFade[0] = m_fieldFade[1] = 0;

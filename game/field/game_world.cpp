@@ -39,6 +39,7 @@ static_assert(CScnGameWorld::kQuestSequenceCount == kQuestTriggerCount);
 CScnGameWorld::CScnGameWorld() {
     ResetTimeScaleFade();
     m_mapTables.activeMap = varo::kInvalidMapIndex;
+    m_fieldMap.sky.SetAllocatorId(kSkyAllocator);
 }
 
 void CScnGameWorld::ResetTimeScaleFade() {
@@ -66,6 +67,8 @@ CScnGameWorld::~CScnGameWorld() {
     ResetTriggerScriptRunner(m_questRunner);
     ResetTriggerScriptRunner(m_generalRunner);
     m_bodyCollisions.Destroy();
+    // The sky's models are the world controller's: released there before it goes.
+    m_fieldMap.sky.ReleaseModels();
     if (vesk::GetModelController() == &m_models) SetModelController(nullptr);
     m_models.Term();
 }

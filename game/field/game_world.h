@@ -226,6 +226,7 @@ public:
     static constexpr uint32_t kTimerCapacity = 16;
     static constexpr uint8_t kTimerAreaId = 36;
     static constexpr uint8_t kAreaId = 7;
+    static constexpr uint8_t kSkyAllocator = 19;  // the memory area of the sky models
     static constexpr uint16_t kGeneralRunnerCapacity = 8;
     static constexpr uint16_t kQuestRunnerCapacity = 280;
 

@@ -6,7 +6,6 @@
 #include "game/field/game_system_global_param.h"
 #include "game/field/game_world.h"
 #include "game/field/world_camera.h"
-#include "game/light/map_light_blend.h"
 #include "game/map/field_env_effects.h"
 #include "game/map/map_arrangement.h"
 #include "game/map/map_entry_table.h"
@@ -58,7 +57,7 @@ void FadeBlockPointLights(CScnGameWorld& world, bool instant) {
         float scale = 1.0f;
         void* args[2] = {nullptr, &scale};
         const bool delivered = IsValidMapIndex(mapIndex) && SendToMap(mapIndex, map_event::kOnSetSkyModelInfo, args, 2);
-        if (!delivered) GetMapLightBlend().Reset(0.0f);
+        if (!delivered) zones.sky.FadeOutSky(0.0f);
         zones.blockLights.Reset();
         // Out of every zone (a map change among others): the next map frame takes the leader's
         // block afresh, whatever block it saw before.

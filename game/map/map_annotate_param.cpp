@@ -24,7 +24,8 @@
 #include "engine/physics/navi_mesh.h"
 #include "engine/pipeline/render_pipeline.h"
 #include "game/data/map_placement_config.h"
-#include "game/light/map_light_blend.h"
+#include "game/field/game_world.h"
+#include "game/light/sky_sphere.h"
 #include "game/map/map_actor_controller.h"
 #include "game/map/map_config_set.h"
 #include "game/map/map_controller.h"
@@ -395,9 +396,11 @@ bool CMapAnnotateParam::HandleEvent(uint32_t hash, void** args, uint32_t count) 
             const char* name = ArgAt<char>(args, count, 0);
             const auto* time = ArgAt<float>(args, count, 1);
             const float fade = time != nullptr ? *time : 0.0f;
-            MapLightBlend& sky = GetMapLightBlend();
+            CScnGameWorld* world = GetScnGameWorld();
+            if (world == nullptr) return false;
+            CSkySphere& sky = world->GetFieldMap().sky;
             if (sky.SetSkyModel(name, fade)) return true;
-            sky.Reset(fade);
+            sky.FadeOutSky(fade);
             return false;
         }
         case map_event::kOnUpdateMapGameData:

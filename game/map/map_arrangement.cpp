@@ -21,7 +21,8 @@
 #include "game/data/access/map_queries.h"
 #include "game/data/game_data_root.h"
 #include "game/data/map_config.h"
-#include "game/light/map_light_blend.h"
+#include "game/field/game_world.h"
+#include "game/light/sky_sphere.h"
 #include "game/map/map_controller.h"
 #include "game/map/map_events.h"
 #include "game/map/map_floor_assembly.h"
@@ -372,8 +373,10 @@ bool CMapArrangementParam::HandleEvent(uint32_t hash, void** args, uint32_t coun
             const char* name = Arg<char>(args, count, 0);
             const auto* time = Arg<float>(args, count, 1);
             const float fade = time != nullptr ? *time : 0.0f;
-            MapLightBlend& sky = GetMapLightBlend();
-            if (!sky.SetSkyModel(name != nullptr ? name : m_skyModelDefault, fade)) sky.Reset(fade);
+            if (CScnGameWorld* world = GetScnGameWorld()) {
+                CSkySphere& sky = world->GetFieldMap().sky;
+                if (!sky.SetSkyModel(name != nullptr ? name : m_skyModelDefault, fade)) sky.FadeOutSky(fade);
+            }
             return true;
         }
         case map_event::kOnUpdateMapGameData:

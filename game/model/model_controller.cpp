@@ -425,6 +425,15 @@ bool CModelController::HasQueuedRequest(const MDL_HANDLE& handle, int32_t kind) 
     return false;
 }
 
+bool CModelController::HasAnyQueuedRequest(const MDL_HANDLE& handle) const {
+    for (uint32_t i = 0; i < m_requests.count && m_requests.items != nullptr; ++i) {
+        const ModelRequest& request = m_requests.items[i];
+        if (request.kind != kMdlRequestFree && request.serial == handle.serial && request.index == handle.index)
+            return true;
+    }
+    return false;
+}
+
 uint32_t CModelController::PlayAnime(const MDL_HANDLE& handle, uint32_t motionHash, int32_t flags, float blendTime,
                                      uint8_t track, int32_t startFrame) {
     varo::gmdCAnimation* animation = AnimationOf(GetModelObject(handle));

@@ -142,6 +142,8 @@ public:
     bool IsModelReady(const MDL_HANDLE& handle) const;
     // A request of the kind for the handle's model waits in the queue.
     bool HasQueuedRequest(const MDL_HANDLE& handle, int32_t kind) const;
+    // A request of any kind for the handle's model waits in the queue.
+    bool HasAnyQueuedRequest(const MDL_HANDLE& handle) const;
     uint32_t PlayAnime(const MDL_HANDLE& handle, uint32_t motionHash, int32_t flags, float blendTime, uint8_t track,
                        int32_t startFrame);
     bool GetPlayState(MDL_PLAY_STATE* out, const MDL_HANDLE& handle, uint32_t playHandle) const;

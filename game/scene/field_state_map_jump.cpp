@@ -37,7 +37,6 @@
 #include "game/field/trigger_scripts.h"
 #include "game/field/world_camera.h"
 #include "game/field/world_services.h"
-#include "game/light/map_light_blend.h"
 #include "game/map/map_events.h"
 #include "game/map/map_gimmick_manager.h"
 #include "game/map/navi_mesh_manager.h"
@@ -184,7 +183,7 @@ void MapJumpState::Enter(FieldStateContext&) {
     varo::IMapController* maps = varo::GetMapController();
     if (m_previousMap != 0) {
         world->GetMapChange().mapChanging = 1;
-        GetMapLightBlend().Clear();
+        world->GetFieldMap().sky.HideAll();
         LeaveMapGimmicks();
         ReleaseActiveFieldMap(*world);
         ResetFieldEnvironment(*world);

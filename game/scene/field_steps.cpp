@@ -164,7 +164,7 @@ void UpdateCharas(float dt) { UpdateFieldCharacters(dt); }
 // ---- 17: the map's frame: the frame message to the current map around the leader and the
 // camera (not in the field's first state, while it changes map or once it is over), the map
 // actors, the zone of the leader's block (not while a menu shows the field), the sky's place
-// under the camera and the block point lights' frame.
+// under the camera, the sky's step and the block point lights' frame.
 void UpdateFieldMap(float dt) {
     CScnGameWorld* world = GetScnGameWorld();
     CSceneRpg* field = CurrentFieldScene();
@@ -191,7 +191,9 @@ void UpdateFieldMap(float dt) {
                 main->m_pPipeline->m_lightReset = 1;
         }
     }
-    world->GetFieldMap().sky.SetCentre(eye.x, eye.z);
+    CSkySphere& sky = world->GetFieldMap().sky;
+    sky.SetCentre(eye.x, eye.z);
+    sky.Update(dt);
     world->GetFieldMap().blockLights.Update(dt);
 }
 

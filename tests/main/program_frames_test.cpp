@@ -311,6 +311,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/data/cmd_eff_config.h"
 #include "game/battle/btl_fp_modes.h"
 #include "engine/object/property_class_data.h"
+#include "engine/object/property_file.h"
 #include "engine/object/res_property.h"
 #include "game/chara/attach_player_component.h"
 #include "game/battle/btl_services_miasma.h"
@@ -855,7 +856,8 @@ TEST_F(ProgramFrames, TheModelControllersRequestsRunThroughTheFrames) {
     ASSERT_NE(handle.index, -1);
     EXPECT_TRUE(models->IsPending());
     Frames(1);
-    EXPECT_FALSE(models->IsPending());
+    // Its own request has run (the field an earlier test left may queue models of its own).
+    EXPECT_FALSE(models->HasQueuedRequest(handle, vesk::kMdlRequestAddModel));
     CObject* object = models->GetModelObject(handle);
     ASSERT_NE(object, nullptr);
     EXPECT_NE(FindModelComponent(object), nullptr);
@@ -14140,6 +14142,144 @@ TEST_F(ProgramFrames, TheBattleFocusFramesThePlacedObjectAFocusCharacterCarries)
     objects.DeleteMapObject(crate);
     objects.DeleteMapObject(bearer);
     Frames(2);
+}
+
+// The field world's step drives the sky every frame (a hide asked for is carried out by the next
+// frame), and a map jump from one map to the next hides every sky at once: each fade ends at 0
+// with no duration and no sky is current.
+TEST_F(ProgramFrames, TheWorldStepDrivesTheSkyAndAMapJumpHidesEverySky) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::GetGameDataContainer()->playRun = vesk::PlayRunState{};
+    auto jump = [](vesk::CSceneRpg& scene) {
+        vesk::MapJumpRequest request;
+        vesk::ClearMapJumpRequest(&request);
+        request.destinationMap = "sample_map"_h;
+        request.hasPosition = 1;
+        vesk::GetScnStateTrg().ResetSceneRequests();
+        vesk::GetScnStateTrg().RequestMapJump(request, true);
+        vesk::FieldStateContext context = vesk::CRpgStateMachine::MakeStepContext(&scene, nullptr, 0.0f);
+        context.nextState = vesk::kFieldStatePreMapJump;
+        scene.GetMachine().Change(context);
+        return RunFieldStates(scene);
+    };
+    const std::vector<uint8_t> expected{vesk::kFieldStatePreMapJump, vesk::kFieldStateMapJump,
+                                        vesk::kFieldStateMapInit, vesk::kFieldStateMoveMain};
+    ASSERT_EQ(jump(*field), expected);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::CSkySphere& sky = world->GetFieldMap().sky;
+    EXPECT_EQ(sky.GetAllocatorId(), vesk::CScnGameWorld::kSkyAllocator);
+
+    sky.HideAll();
+    EXPECT_EQ(sky.GetState(), vesk::CSkySphere::kSwitchRequested);
+    Frames(1);
+    EXPECT_EQ(sky.GetState(), vesk::CSkySphere::kIdle);
+
+    // A sky set to fade in on slot 0, then the jump to the next map.
+    sky.StartBlend(1.0f, 0);
+    EXPECT_EQ(sky.GetBlend(0).target, 1.0f);
+    EXPECT_EQ(sky.GetCurrentSlot(), 0u);
+    ASSERT_EQ(jump(*field), expected);
+    for (uint32_t i = 0; i < vesk::CSkySphere::kSlotCount; ++i) {
+        EXPECT_EQ(sky.GetBlend(i).active, 1) << i;
+        EXPECT_EQ(sky.GetBlend(i).duration, 0.0f) << i;
+        EXPECT_EQ(sky.GetBlend(i).target, 0.0f) << i;
+    }
+    EXPECT_GE(sky.GetCurrentSlot(), vesk::CSkySphere::kNoSlot);
+    EXPECT_EQ(sky.GetState(), vesk::CSkySphere::kIdle);
+
+    vesk::GetScnStateTrg().ResetSceneRequests();
+    ASSERT_NE(RunToTitleMenu(), nullptr);
+}
+
+// Sky models through the field's frames: a sky asked for waits for its model, then fades in under
+// the camera over the frames; a second sky cross-faded with it keeps the weights adding up to 1;
+// the models go when the sky lets them go. The sample data has no sky path template, so the
+// request is made with one of our own (its path names no model file, so the load request ends at
+// once; the test gives each model the component a finished load gives it).
+TEST_F(ProgramFrames, TheFieldFramesCrossFadeSkyModelsUnderTheCamera) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::CModelController& models = world->GetModelController();
+    vesk::CSkySphere& sky = world->GetFieldMap().sky;
+    sky.HideAll();
+    Frames(2);
+    CResPropertyManager paths;
+    ASSERT_TRUE(paths.Init(GetAllocator(7)));
+    cfgw::Writer w;
+    w.Entry("PROP_INFO_BGN").Str("DataNamedPath").Str("");
+    w.Entry("INFO_PARAM_BGN");
+    w.Entry("INFO_PARAM_END");
+    w.Entry("PROP_PARAM").Str("MapSkyModel").Str("sky/<SKY_NAME>.none");
+    w.Entry("PROP_INFO_END");
+    const std::vector<uint8_t> image = w.Build();
+    auto load = [](void* user, const char*, PropertyDataSet* out) {
+        const auto* bytes = static_cast<const std::vector<uint8_t>*>(user);
+        return out->Load(7, bytes->data(), static_cast<uint32_t>(bytes->size()));
+    };
+    const PropertyFileEntry entry{"sky_paths", 0, 0};
+    ASSERT_EQ(LoadPropertyClassFiles(&paths, &entry, 1, load, const_cast<std::vector<uint8_t>*>(&image)), 1);
+    auto ask = [&](const char* name, float fade) {
+        CResPropertyManager* program = SetCurrentResPropertyManager(&paths);
+        const bool taken = sky.SetSkyModel(name, fade);
+        SetCurrentResPropertyManager(program);
+        return taken;
+    };
+    auto slotOf = [&](const char* name) {
+        for (uint32_t i = 0; i < vesk::CSkySphere::kSlotCount; ++i)
+            if (sky.GetSlot(i).handle.serial == CalcNameHash(name)) return i;
+        return vesk::CSkySphere::kNoSlot;
+    };
+    auto finishLoad = [&](uint32_t slot) {
+        CObject* object = models.GetModelObject(sky.GetSlot(slot).handle);
+        ASSERT_NE(object, nullptr);
+        ASSERT_NE(CreateRegisteredObject(object, object->GetMemHandle(), "gmdCObjModelComponent"_h), nullptr);
+    };
+
+    ASSERT_TRUE(ask("pf_sky_day", 0.5f));
+    const uint32_t day = slotOf("pf_sky_day");
+    ASSERT_LT(day, vesk::CSkySphere::kSlotCount);
+    Frames(3);  // the request ran, the model has no component yet: the sky waits
+    EXPECT_EQ(sky.GetState(), vesk::CSkySphere::kSwitchRequested);
+    finishLoad(day);
+    Frames(3);
+    EXPECT_EQ(sky.GetState(), vesk::CSkySphere::kFading);
+    EXPECT_GT(sky.GetWeight(day), 0.0f);
+    EXPECT_LT(sky.GetWeight(day), 1.0f);
+    Frames(40);
+    EXPECT_EQ(sky.GetState(), vesk::CSkySphere::kIdle);
+    EXPECT_FLOAT_EQ(sky.GetWeight(day), 1.0f);
+    const TVector3& at = sky.GetSlot(day).object->GetLocalPos();
+    EXPECT_FLOAT_EQ(at.x, sky.GetPosition().x);
+    EXPECT_FLOAT_EQ(at.y, 0.0f);
+    EXPECT_FLOAT_EQ(at.z, sky.GetPosition().z);
+
+    ASSERT_TRUE(ask("pf_sky_night", 0.5f));
+    const uint32_t night = slotOf("pf_sky_night");
+    ASSERT_LT(night, vesk::CSkySphere::kSlotCount);
+    Frames(1);
+    finishLoad(night);
+    bool between = false;
+    for (int i = 0; i < 40 && sky.GetState() != vesk::CSkySphere::kIdle; ++i) {
+        Frames(1);
+        EXPECT_NEAR(sky.GetWeight(day) + sky.GetWeight(night), 1.0f, 1e-5f);
+        between = between || (sky.GetWeight(night) > 0.1f && sky.GetWeight(night) < 0.9f);
+    }
+    EXPECT_TRUE(between);
+    EXPECT_EQ(sky.GetState(), vesk::CSkySphere::kIdle);
+    EXPECT_FLOAT_EQ(sky.GetWeight(night), 1.0f);
+    EXPECT_FLOAT_EQ(sky.GetWeight(day), 0.0f);
+
+    const vesk::MDL_HANDLE dayHandle = sky.GetSlot(day).handle;
+    sky.ReleaseModels();
+    Frames(2);
+    EXPECT_FALSE(models.IsValid(dayHandle));
+    EXPECT_EQ(models.GetModels().Find(CalcNameHash("pf_sky_night")), nullptr);
+    sky.HideAll();
+    Frames(1);
+    paths.Release();
 }
 
 }  // namespace

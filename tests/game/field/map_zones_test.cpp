@@ -15,7 +15,7 @@
 #include "game/field/game_system_global_param.h"
 #include "game/field/game_world.h"
 #include "game/field/world_camera.h"
-#include "game/light/map_light_blend.h"
+#include "game/light/sky_sphere.h"
 #include "game/map/map_arrangement.h"
 #include "game/map/map_config_set.h"
 #include "game/map/map_events.h"
@@ -177,22 +177,20 @@ TEST_F(MapZonesTest, LeavingEveryZoneBringsTheSkyBackAndKeepsTheLightFollow) {
     maps.sent.clear();
     maps.current.clear();
     w.GetFieldMap().lightFollow = 1;
-    MapLightBlend& blend = GetMapLightBlend();
-    blend.Clear();
+    CSkySphere& sky = w.GetFieldMap().sky;
     SetZoneKey(w, 0);
     ASSERT_EQ(maps.sent.size(), 1u);
     EXPECT_EQ(maps.sent[0].sky, nullptr);
     EXPECT_EQ(maps.sent[0].values[0], 1.0f);
     EXPECT_EQ(w.GetAreaIndex(), -1);
     EXPECT_EQ(w.GetFieldMap().lightFollow, 1);
-    EXPECT_EQ(blend.GetStartCount(), 0u);  // delivered: the blend stays
+    EXPECT_EQ(sky.GetState(), CSkySphere::kIdle);  // delivered: the map answers for the sky
     EXPECT_EQ(maps.current, (std::vector<uint32_t>{map_event::kOnReleaseBlockLight}));
 
-    maps.deliver = 0;  // not delivered: the light blend starts over at once
+    maps.deliver = 0;  // not delivered: the world fades the sky out at once
     SetZoneKey(w, 0);
-    EXPECT_EQ(blend.GetStartCount(), 1u);
-    EXPECT_EQ(blend.GetFadeTime(), 0.0f);
-    blend.Clear();
+    EXPECT_EQ(sky.GetState(), CSkySphere::kSwitchRequested);
+    EXPECT_GE(sky.GetCurrentSlot(), CSkySphere::kNoSlot);
 }
 
 // The map frame's zone follow: only a valid block other than the one taken last is taken; its
