@@ -279,6 +279,19 @@ void CBattleManager::EndFieldBattleState() {
     for (uint8_t& byte : mapChange) byte = 0;
     for (float& c : areaCentre) c = 0.0f;
     areaRadius = 0.0f;
+    areaBattleFactor = 0.0f;
+}
+
+void CBattleManager::StartAreaBattle(const float (&centre)[3], float radius, float factor) {
+    for (uint32_t i = 0; i < 3; ++i) areaCentre[i] = centre[i];
+    areaRadius = radius;
+    areaBattleFactor = factor;
+}
+
+void CBattleManager::StopAreaBattle(float factor) {
+    for (float& c : areaCentre) c = 0.0f;
+    areaRadius = 0.0f;
+    areaBattleFactor = factor;
 }
 
 void CBattleManager::Reset() {

@@ -639,6 +639,13 @@ public:
     // while the radius is 0 or less).
     float areaCentre[3] = {};
     float areaRadius = 0.0f;
+    // The factor the area's battle was last started or stopped with (1.0 when a field battle
+    // area is entered, 0.7 when a won area ends it).
+    float areaBattleFactor = 0.0f;
+    // The battle for a field battle area: started on the area (its centre and radius) with a
+    // factor, and stopped with one, which lets the area go (centre 0, radius 0).
+    void StartAreaBattle(const float (&centre)[3], float radius, float factor);
+    void StopAreaBattle(float factor);
     // Stand requests the battle's end gives the characters whose action runs.
     uint8_t actionRunning[kCharaCount] = {};
     uint8_t standRequests[kCharaCount] = {};

@@ -101,6 +101,14 @@ void FieldCamerasEnd() {
     g_inBattle = false;
 }
 
+uint8_t GetInFieldBattleByte() {
+    return g_inBattle ? 1 : 0;
+}
+
+void ClearInFieldBattleByte() {
+    g_inBattle = false;
+}
+
 CRailCamera& GetFieldRailCamera() {
     return Rail();
 }

@@ -30,6 +30,10 @@ void FieldCamerasSetBattle(bool inBattle);
 // Removes every controller FieldCamerasStart made, a kingdom or menu camera still there, and
 // releases the rail camera.
 void FieldCamerasEnd();
+// The global in-field-battle byte: 1 while the field cameras are switched to a battle. The field
+// scene's end clears it (with or without a camera 0 to remove controllers from).
+uint8_t GetInFieldBattleByte();
+void ClearInFieldBattleByte();
 // The field's rail camera (set up by FieldCamerasStart).
 CRailCamera& GetFieldRailCamera();
 // The rail camera's frame after the field camera: the world's rail-used mark is cleared; when the

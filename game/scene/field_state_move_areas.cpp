@@ -6,7 +6,9 @@
 #include "engine/foundation/hash.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_queued_value.h"
+#include "game/battle/battle_pickup_camera.h"
 #include "game/battle/battle_player_orders.h"
+#include "game/battle/btl_chara_setup.h"
 #include "game/battle/enemy_generate_manager.h"
 #include "game/data/access/chara_se_triggers.h"
 #include "game/data/flag_queries.h"
@@ -42,6 +44,10 @@ constexpr uint32_t kSummonTimer = "SummonTemporaryTimer"_h;
 constexpr uint32_t kSkipVictoryCaption = "skip_victory_caption"_h;
 constexpr uint32_t kVictoryTelopType = "end_victory_telop_type"_h;
 constexpr uint32_t kVictoryBgmType = "end_victory_bgm_type"_h;
+// The factors the battle manager's area battle is started and stopped with: entering an area
+// starts it at 1.0, a won area stops it at 0.7.
+constexpr float kAreaBattleStartFactor = 1.0f;
+constexpr float kAreaBattleClearedFactor = 0.7f;
 
 // The temporary summons' timers are on the battle manager's list; ending them erases the summons.
 void EndSummonTimers() {
@@ -61,20 +67,15 @@ void SetFunyaBattleMode(int32_t mode) {
     if (CFunyaManager* funya = GetFunyaManager()) funya->ResetFunyaSquadActions(mode);
 }
 
-// The battle manager fights inside the area (the controlled member leaving it ends the battle);
-// radius 0 lets the area go.
-void SetBattleManagerArea(const float (&centre)[3], float radius) {
-    CBattleManager* battle = GetBattleManager();
-    if (battle == nullptr) return;
-    for (uint32_t i = 0; i < 3; ++i) battle->areaCentre[i] = centre[i];
-    battle->areaRadius = radius;
-}
-
-// The area's end: its volume leaves the gimmick effects and the battle manager forgets it.
-void ReleaseBattleAreaVolume() {
-    UnregisterBattleAreaEffect();
-    static constexpr float kNoCentre[3] = {0.0f, 0.0f, 0.0f};
-    SetBattleManagerArea(kNoCentre, 0.0f);
+// The won battle's end, clear, stop and result steps: stand requests for the characters whose
+// action still runs, the command, command object and hit lists emptied, the battle's close-up
+// camera ended (a close-up must not outlive its battle), and the party's HP, MP and lasting
+// statuses written back into their statuses.
+void RunClearedBattleSteps(CBattleManager& battle) {
+    EndBattleActions(battle);
+    battle.ClearLists();
+    EndPickUpCamera(&battle, 0);
+    SaveBattlePartyData(battle);
 }
 
 // A command an enemy of the won battle still had waiting to start is cancelled: each present
@@ -144,7 +145,8 @@ void MoveMainState::EnterBattleArea(CScnGameWorld& world, uint32_t areaId) {
     }
     if (radius != 0.0f) {
         FrameBattleAreaCamera(world, centre, radius);
-        SetBattleManagerArea(centre, radius);
+        // The battle manager fights inside the area: the controlled member leaving it ends the battle.
+        if (CBattleManager* battle = GetBattleManager()) battle->StartAreaBattle(centre, radius, kAreaBattleStartFactor);
     }
     SetTempBitFlag(&kSkipVictoryCaption, 0);
     SetTempByteFlag(&kVictoryTelopType, area != nullptr ? area->victoryTelopType : 1);
@@ -187,7 +189,9 @@ void MoveMainState::LeaveBattleArea(CScnGameWorld& world) {
     UpdatePlayerStatusPanel(world, 0.0f, true);
     ShowVictoryCaption(0.0f);
     ResetBattleAreaCamera(world);
-    ReleaseBattleAreaVolume();
+    UnregisterBattleAreaEffect();
+    // The battle manager forgets the area it fought in (the factor it ran with is kept).
+    if (CBattleManager* battle = GetBattleManager()) battle->StopAreaBattle(battle->areaBattleFactor);
     GetEnemyGenerateManagerInstance().battleArea = 0;
     RestartCompassGuidesAfterBattle();
     if (GetRandomDungeonFloor() != nullptr) {
@@ -199,36 +203,42 @@ void MoveMainState::LeaveBattleArea(CScnGameWorld& world) {
 void MoveMainState::ClearBattleArea(CScnGameWorld& world, uint32_t areaId) {
     GameDataTableSet* data = GetGameDataContainer();
     EnemyGenerateManager& generator = GetEnemyGenerateManagerInstance();
+    CBattleManager* battle = GetBattleManager();
     PlayCharaSeTrigger(kAreaClearedSe, 0, 0, true);
-    if (CBattleManager* battle = GetBattleManager()) {
+    if (battle != nullptr) {
         battle->resultFields[0] = 0;
         battle->resultFields[1] = 1;
         battle->resultFields[2] = 0;
+        RunClearedBattleSteps(*battle);
+        battle->StopAreaBattle(kAreaBattleClearedFactor);
     }
     PartyBattleStatus& status = data->partyStatus.work.battle;
     status.encounterId = 0;
-    status.flag = 0;
+    status.result = 0;
     data->playRun.areaClock = PlayRunState::kNoClock;
-    if (CBattleManager* battle = GetBattleManager()) battle->StartPhase(CBattleManager::kFieldBattleEndPhase);
+    if (battle != nullptr) battle->StartPhase(CBattleManager::kFieldBattleEndPhase);
     EndSummonTimers();
     generator.SetAllGroupsActive(false);
     PurgeDiscardableInfoMessages(world.GetInfoQueue(kInfoQueueGeneralWindow));
-    if (CBattleManager* battle = GetBattleManager()) ReleaseMapGimmickObjects(battle->GetFootingManager());
+    generator.battleArea = 0;
+    if (battle != nullptr) ReleaseMapGimmickObjects(battle->GetFootingManager());
     PostFunyaBattleEnd();
     SetPartyBattleMode(world, false, true, 0, 0);
     UpdatePlayerStatusPanel(world, 0.0f, true);
     // A lock on an enemy of the won battle does not outlive it.
-    if (CBattleManager* battle = GetBattleManager()) {
+    if (battle != nullptr) {
         SearchBattleTarget(*battle, kBtlSearchRelease);
         battle->EndEncounter();
         battle->RunVictoryStep(areaId);
     }
     ShowCaption07();
     ResetBattleAreaCamera(world);
-    ReleaseBattleAreaVolume();
-    generator.battleArea = 0;
+    UnregisterBattleAreaEffect();
     RestartCompassGuidesAfterBattle();
-    if (CBattleManager* battle = GetBattleManager()) CancelPendingEnemyCmds(*battle);
+    // The floor learns of the won battle (a labyrinth floor whose enemies are all down posts its
+    // event) without counting time: the frame's own floor step does.
+    if (GetRandomDungeonFloor() != nullptr) UpdateRandomDungeonFloor(0.0f);
+    if (battle != nullptr) CancelPendingEnemyCmds(*battle);
 }
 
 }  // namespace vesk

@@ -369,8 +369,10 @@ void CSceneRpg::OnEnd() {
     }
     // The field's effects (category 1, as a map change clears them) end with it.
     if (varo::IEffectController* effects = varo::GetEffectController()) effects->DeleteByTag(1);
-    // Command effects still running from the field's battles end with it.
+    // Command effects still running from the field's battles end with it, and the field is no
+    // longer in a battle.
     ClearCmdEffectInstances();
+    ClearInFieldBattleByte();
     ReleaseFieldLightGlobals();
     ResetFieldManagers();
     // Lights whose owners went with the field leave the light manager at its next update.

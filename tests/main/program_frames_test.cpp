@@ -14282,5 +14282,78 @@ TEST_F(ProgramFrames, TheFieldFramesCrossFadeSkyModelsUnderTheCamera) {
     paths.Release();
 }
 
+// A won battle area in the program's frames runs the battle manager's end, clear, stop and
+// result steps, stops the area's battle at 0.7 (entering started it at 1.0), clears the play
+// status's result and the enemy generate manager's area.
+TEST_F(ProgramFrames, AWonBattleAreaRunsTheBattlesEndStepsAndStopsItsAreaBattle) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    vesk::EnemyGenerateManager* generator = vesk::GetEnemyGenerateManager();
+    vesk::CBattleManager* battle = vesk::GetBattleManager();
+    ASSERT_NE(world, nullptr);
+    ASSERT_NE(generator, nullptr);
+    ASSERT_NE(battle, nullptr);
+    if (field->GetMachine().GetCurrentNumber() != vesk::kFieldStateMoveMain) SettleField(*field);
+    ASSERT_EQ(field->GetMachine().GetCurrentNumber(), vesk::kFieldStateMoveMain);
+    battle->areaBattleFactor = 0.0f;
+    const uint32_t leader = MakeLeader(*world, TVector3(0.0f, 0.0f, 0.0f));
+    ASSERT_NE(leader, 0u);
+    vesk::GENERATE_GROUP_INFO* fight = generator->AddGenerateGroup("area_steps"_h, vesk::kGenerateGroupField);
+    ASSERT_NE(fight, nullptr);
+    fight->alive = 1;
+    fight->quota = 1;
+    fight->areaB.kind = vesk::AreaShape::kCylinder;
+    fight->areaB.x = 4.0f;
+    fight->areaB.a = 6.0f;
+    vesk::PartyBattleStatus& status = vesk::GetGameDataContainer()->partyStatus.work.battle;
+    ASSERT_TRUE(generator->SetGroupActive("area_steps"_h, true));
+    for (int i = 0; i < 4 && status.encounterId == 0; ++i) Frames(1);
+    ASSERT_NE(status.encounterId, 0u);
+    EXPECT_FLOAT_EQ(battle->areaBattleFactor, 1.0f);
+    EXPECT_GT(battle->areaRadius, 0.0f);
+    EXPECT_FLOAT_EQ(battle->areaCentre[0], 4.0f);
+    EXPECT_EQ(generator->battleArea, 1);
+
+    const uint32_t enemy = battle->AddEnemyChara(0, 0);
+    ASSERT_NE(enemy, 0u);
+    const uint32_t index = static_cast<uint32_t>(battle->GetChara(enemy) - battle->m_charas);
+    battle->actionRunning[index] = 1;
+    battle->standRequests[index] = 0;
+    vesk::StartPickUpCameraTimer(*battle, "area_steps_boss"_h);
+    Frames(1);
+    ASSERT_EQ(battle->GetTimers().CountById("PickUpCameraTimer"_h), 1u);  // the area still runs
+    status.result = 7;
+    fight->defeated = 1;  // the quota is met with no enemy left standing
+    for (int i = 0; i < 4 && status.encounterId != 0; ++i) Frames(1);
+    ASSERT_EQ(status.encounterId, 0u);
+    EXPECT_EQ(status.result, 0u);
+    EXPECT_FLOAT_EQ(battle->areaBattleFactor, 0.7f);
+    EXPECT_FLOAT_EQ(battle->areaRadius, 0.0f);
+    EXPECT_EQ(generator->battleArea, 0);
+    EXPECT_EQ(battle->standRequests[index], 1);  // the end step's stand request
+    EXPECT_EQ(battle->GetTimers().CountById("PickUpCameraTimer"_h), 0u);  // the close-up stopped
+
+    battle->actionRunning[index] = 0;
+    battle->standRequests[index] = 0;
+    battle->DeleteChara(enemy);
+    generator->FreeGenerateGroup("area_steps"_h);
+    DropLeader(*world, leader);
+    vesk::ClearAllInfoQueues(*world);
+    for (int i = 0; i < 600 && vesk::IsMenuScreenOpen("caption_menu"_h); ++i) Frames(1);
+}
+
+// The field scene's end clears the global in-field-battle byte the field cameras' battle switch
+// raised.
+TEST_F(ProgramFrames, TheFieldScenesEndClearsTheInFieldBattleByte) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::FieldCamerasSetBattle(true);
+    EXPECT_EQ(vesk::GetInFieldBattleByte(), 1);
+    LeaveField();
+    ASSERT_EQ(vesk::FindScene("SceneRpg"_h), nullptr);
+    EXPECT_EQ(vesk::GetInFieldBattleByte(), 0);
+    EXPECT_NE(EnterField(), nullptr);
+}
+
 }  // namespace
 }  // namespace varo
