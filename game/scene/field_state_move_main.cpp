@@ -343,10 +343,13 @@ bool MoveMainState::UpdateFreeFrame(FieldStateContext& context, CScnGameWorld& w
         talk.hidden = 0;
         if (IsMenuScreenOpen(kTalkWindowMenu)) SetMenuActive(kTalkWindowMenu, true);
     }
-    PreloadFieldBattleMap(world, dt);
-    // The enemy generation step of maps that run the party step: the resources of the spawned
-    // enemies nearest the leader stay preloaded.
-    if (m_hud.mapFlagPartyStep != 0) GetEnemyGenerateManagerInstance().PreloadSpawnedResources();
+    // On maps whose record runs the party step: the battle map of the controlled member's area
+    // kept preloaded, and the enemy generation step (the resources of the spawned enemies
+    // nearest the leader stay preloaded).
+    if (m_hud.mapFlagPartyStep != 0) {
+        PreloadFieldBattleMap(world, dt);
+        GetEnemyGenerateManagerInstance().PreloadSpawnedResources();
+    }
 
     // A pending encounter jumps to its battle map.
     NpcPendingEncounter& encounter = world.GetPendingEncounter();
@@ -410,9 +413,14 @@ bool MoveMainState::UpdateFreeFrame(FieldStateContext& context, CScnGameWorld& w
 
     if (IsOn(context.control, "CMD_CTRL_LOCK"_h)) TogglePlayerControlLock();
 
+    // No encounter starts aboard a ship or while a gimmick's caption shows.
+    world.GetEncounterGauge().Step(dt, IsShipAboard(world) || GetMapGimmickManager().activated != 0);
+
     UpdateBattleAreas(world, dt);
     UpdateStatusEffects(dt);
     if (CBattleManager* battle = GetBattleManager()) battle->UpdateNaturalRecovery(dt);
+    // The play data's step: its story clock runs on with the frame time.
+    AddStoryTime(dt);
 
     if (CDropItemManager* drops = GetDropItemManager()) {
         if (drops->IsStashChanged()) drops->FlushDropStash(GetControlledPartyHandle(world));

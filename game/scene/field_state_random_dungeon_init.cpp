@@ -52,7 +52,7 @@ void RandomDungeonInitState::Enter(FieldStateContext&) {
     SetUpMapParty(*world);
     SetUpMapFunya(world->GetWorldMapId());
     OnKingdomMapEnter(*world, world->GetWorldMapId());
-    SetUpMapPeopleAndObjects(*world, true);
+    SetUpMapPeopleAndObjects(*world, true, true);
     RandomDungeonManager& dungeon = GetRandomDungeonState();
     float start[4] = {};
     GetFloorArrivalPosition(start);
