@@ -840,6 +840,13 @@ TEST_F(ProgramFrames, TheModelControllersRequestsRunThroughTheFrames) {
     ASSERT_NE(world, nullptr);
     vesk::CModelController* models = vesk::GetModelController();
     ASSERT_EQ(models, &world->GetModelController());
+    // A field an earlier test left may still be building its characters' models: the frames run
+    // until the controller has stayed idle for a second, so the requests seen are this test's.
+    for (int i = 0, idle = 0; i < 600 && idle < 30; ++i) {
+        Frames(1);
+        idle = models->IsPending() ? 0 : idle + 1;
+    }
+    ASSERT_FALSE(models->IsPending());
     vesk::MDL_CREATE_INFO info;
     info.name = "frames_prop";
     info.path = "#/chr/sample/sample.q7sk";
