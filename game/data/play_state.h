@@ -79,6 +79,17 @@ struct ObjectStatusTable {
     void ReleaseAll();
     // Clears the owner of record `index` (nothing past the table).
     void ClearOwner(uint32_t index);
+
+    // A counted lock the field takes around the set-up of a map's people and objects, which
+    // hand these records out; every lock is given back by one unlock, and an unlock without a
+    // lock does nothing.
+    void LockRecords() { ++lockCount; }
+    void UnlockRecords() {
+        if (lockCount != 0) --lockCount;
+    }
+    bool IsLocked() const { return lockCount != 0; }
+
+    uint32_t lockCount = 0;
 };
 
 struct SlotRecord {

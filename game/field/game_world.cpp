@@ -118,6 +118,7 @@ void CScnGameWorld::ResetVisitMembers() {
     m_battleReturn = BATTLE_RETURN_RECORD{};
     m_sceneState = WORLD_SCENE_STATE{};
     m_mapChange = WORLD_MAP_CHANGE{};
+    m_encounterGauge.Reset();
     c.blend = WORLD_CAMERA_BLEND{};
 }
 

@@ -205,6 +205,22 @@ enum WorldSequenceSlot : uint32_t {
     kWorldSequenceSlotCount = 5,
 };
 
+// The world's encounter gauge: each free frame steps it with the frame time, and the field
+// forces it off while nothing may start an encounter (aboard a ship, a gimmick's caption, an
+// event, the ship switch, airship flight). Its delay counts down with the frame time to 0; the
+// map change clears it, and a save load puts the whole gauge back to its constructed values.
+struct WORLD_ENCOUNTER_GAUGE {
+    float delay = 0.0f;
+    uint8_t off = 0;  // the last step forced the gauge off
+
+    void Step(float frameTime, bool forcedOff) {
+        off = forcedOff ? 1 : 0;
+        const float left = delay - frameTime;
+        delay = left > 0.0f ? left : 0.0f;
+    }
+    void Reset() { *this = WORLD_ENCOUNTER_GAUGE{}; }
+};
+
 // The guardian battle the world is in: its id (0: none) and five further values.
 struct GUARDIAN_BATTLE_INFO {
     uint32_t battleId = 0;
@@ -408,6 +424,10 @@ public:
     FieldMapState& GetFieldMap() { return m_fieldMap; }
     const FieldMapState& GetFieldMap() const { return m_fieldMap; }
 
+    // ---- The encounter gauge (WORLD_ENCOUNTER_GAUGE)
+    WORLD_ENCOUNTER_GAUGE& GetEncounterGauge() { return m_encounterGauge; }
+    const WORLD_ENCOUNTER_GAUGE& GetEncounterGauge() const { return m_encounterGauge; }
+
     // ---- Targets and check areas (rpg_target_manager.h, check_areas.h)
     CRpgTargetManager& GetTargetManager() { return m_targets; }
     CheckAreaTracker& GetCheckAreas() { return m_checkAreas; }
@@ -514,6 +534,7 @@ private:
     CheckAreaTracker m_checkAreas;
     uint8_t m_targetHold[2] = {};
     NpcPendingEncounter m_pendingEncounter;
+    WORLD_ENCOUNTER_GAUGE m_encounterGauge;
     CObjectFlagPulseTable m_objectFlagPulses;
     WORLD_SCENE_STATE m_sceneState;
     WORLD_MAP_CHANGE m_mapChange;

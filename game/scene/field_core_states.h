@@ -123,8 +123,9 @@ void SetUpMapFunya(uint32_t mapId);
 // While a funya unit's character is still being built.
 bool IsFunyaBusy();
 // The map's people and things for the quests as they now stand: the quests re-evaluated, then
-// the NPCs (when `npcs`) and the map objects set up.
-void SetUpMapPeopleAndObjects(CScnGameWorld& world, bool npcs);
+// the NPCs (when `npcs`) and the map objects set up, with `lockRecords` between the play data's
+// object-record lock and unlock.
+void SetUpMapPeopleAndObjects(CScnGameWorld& world, bool npcs, bool lockRecords);
 // The listener between the player and the point two units behind it, by the map's rate, facing
 // the player's way.
 void PlaceListenerBehindPlayer(CScnGameWorld& world);

@@ -65,7 +65,10 @@ void ShipSwitchingState::Enter(FieldStateContext&) {
 
 bool ShipSwitchingState::Update(FieldStateContext& context) {
     const auto* scene = static_cast<const CSceneShipSwitching*>(GetLiveScene(m_shipScene));
-    if (scene != nullptr && scene->m_phase != kShipSwitchFinished) return false;
+    if (scene != nullptr && scene->m_phase != kShipSwitchFinished) {
+        if (CScnGameWorld* world = GetScnGameWorld()) world->GetEncounterGauge().Step(context.deltaTime, true);
+        return false;
+    }
     context.nextState = kFieldStateMoveMain;
     if (scene != nullptr) RequestRemoveScene(m_shipScene);
     return true;
@@ -195,6 +198,7 @@ bool AirShipState::Update(FieldStateContext& context) {
         trigger.RequestMenuScene(request);
         return false;
     }
+    world->GetEncounterGauge().Step(context.deltaTime, true);
     if (control != nullptr) {
         int32_t value = 0;
         if (control->IsActionOn("CMD_AIR_SHIP_LANDING_MODE"_h)) value = kAirShipLandingView | kAirShipLandNow;

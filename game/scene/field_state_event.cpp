@@ -154,7 +154,10 @@ void EventState::LoadEnvironment(uint32_t eventId) {
         bytes.actionStarted[0] = bytes.actionStarted[1] = 0;
         bytes.actionTime = 0.0f;
     }
-    if (m_env.menuMode != kEventMenusKept && m_env.fadeOut == 0) SuspendMenus();
+    if (m_env.menuMode != kEventMenusKept) {
+        if (m_env.fadeOut == 0) SuspendMenus();
+        if (world != nullptr) world->GetEncounterGauge().Step(0.0f, true);
+    }
 }
 
 void EventState::SetUpMusic() {

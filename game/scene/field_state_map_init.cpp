@@ -115,15 +115,19 @@ bool IsFunyaBusy() {
     return funya != nullptr && funya->IsAnyFunyaUnitBusy();
 }
 
-void SetUpMapPeopleAndObjects(CScnGameWorld& world, bool npcs) {
+void SetUpMapPeopleAndObjects(CScnGameWorld& world, bool npcs, bool lockRecords) {
     UpdateQuestStates();
+    GameDataTableSet* data = GetGameDataContainer();
+    ObjectStatusTable* records = lockRecords && data != nullptr ? &data->objectStatus : nullptr;
+    if (records != nullptr) records->LockRecords();
     // The walkers' area counts and route storage belong to the map being set up.
     InitAreaPathWalkers();
     InitAreaPathRoutes();
     // What the villagers say follows the story as it stands when the map is set up.
-    if (GameDataTableSet* data = GetGameDataContainer()) UpdateCurrentNpcTalks(data->npcLists);
+    if (data != nullptr) UpdateCurrentNpcTalks(data->npcLists);
     if (npcs) SetupMapNpcs(world, false, false);
     SetupMapObjects(world, 0, 0);
+    if (records != nullptr) records->UnlockRecords();
 }
 
 void MapInitState::Enter(FieldStateContext&) {
@@ -136,7 +140,7 @@ void MapInitState::Enter(FieldStateContext&) {
     SetUpMapParty(*world);
     SetUpMapFunya(request.destinationMap);
     OnKingdomMapEnter(*world, world->GetWorldMapId());
-    SetUpMapPeopleAndObjects(*world, request.parameters.jumpKind != kJumpToArmyMap);
+    SetUpMapPeopleAndObjects(*world, request.parameters.jumpKind != kJumpToArmyMap, true);
     PlacePartyAtJumpStart(*world, request);
     PlaceListenerBehindPlayer(*world);
     CMapWindManager::SetupMapWinds();

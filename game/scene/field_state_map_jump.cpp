@@ -333,6 +333,7 @@ void MapJumpState::Leave(FieldStateContext&) {
     }
     if (world != nullptr) {
         world->GetMapChange().mapReady = 1;
+        world->GetEncounterGauge().delay = 0.0f;
         if (m_resumeDirectly != 0) RefreshMapObjectConditions(*world);
     }
     // No battle command's effect carries over into the map just entered.

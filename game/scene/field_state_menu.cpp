@@ -118,6 +118,7 @@ bool MenuState::Update(FieldStateContext& context) {
             const int32_t slot = PropertyValues::GetInt(kLoadSlot);
             PropertyValues::Remove(kLoadSlot);
             if (LoadSaveSlot(slot)) {
+                if (world != nullptr) world->GetEncounterGauge().Reset();
                 m_loadPending = 1;
                 return false;
             }

@@ -359,10 +359,13 @@ bool MoveMainState::UpdateFreeFrame(FieldStateContext& context, CScnGameWorld& w
         if (IsMenuScreenOpen(kTalkWindowMenu)) SetMenuActive(kTalkWindowMenu, true);
     }
     if (GetMapKind(world.GetWorldMapId()) == kMapKindKingdom) StepKingdomGuide();
-    PreloadFieldBattleMap(world, dt);
-    // The enemy generation step of maps that run the party step: the resources of the spawned
-    // enemies nearest the leader stay preloaded.
-    if (m_hud.mapFlagPartyStep != 0) GetEnemyGenerateManagerInstance().PreloadSpawnedResources();
+    // On maps whose record runs the party step: the battle map of the controlled member's area
+    // kept preloaded, and the enemy generation step (the resources of the spawned enemies
+    // nearest the leader stay preloaded).
+    if (m_hud.mapFlagPartyStep != 0) {
+        PreloadFieldBattleMap(world, dt);
+        GetEnemyGenerateManagerInstance().PreloadSpawnedResources();
+    }
 
     // A pending encounter jumps to its battle map.
     NpcPendingEncounter& encounter = world.GetPendingEncounter();
@@ -440,9 +443,14 @@ bool MoveMainState::UpdateFreeFrame(FieldStateContext& context, CScnGameWorld& w
         control.justLocked = 0;
     }
 
+    // No encounter starts aboard a ship or while a gimmick's caption shows.
+    world.GetEncounterGauge().Step(dt, IsShipAboard(world) || GetMapGimmickManager().activated != 0);
+
     UpdateBattleAreas(world, dt);
     UpdateStatusEffects(dt);
     if (CBattleManager* battle = GetBattleManager()) battle->UpdateNaturalRecovery(dt);
+    // The play data's step: its story clock runs on with the frame time.
+    AddStoryTime(dt);
 
     if (CDropItemManager* drops = GetDropItemManager()) {
         if (drops->IsStashChanged()) drops->FlushDropStash(GetControlledPartyHandle(world));

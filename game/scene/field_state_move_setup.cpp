@@ -21,6 +21,7 @@
 #include "game/field/game_system_global_param.h"
 #include "game/field/game_world.h"
 #include "game/field/world_camera.h"
+#include "game/field/world_services.h"
 #include "game/field/hold_flags.h"
 #include "game/field/map_data.h"
 #include "game/field/map_object.h"
@@ -48,6 +49,7 @@ namespace field_state_move_setup_detail {
 constexpr uint8_t kKingdomTechTrigger = 83;
 constexpr uint8_t kFieldStartTrigger = 121;
 constexpr uint32_t kInfoWindow = "rpg_info_window"_h;
+constexpr float kEntryPartyStepTime = 999.0f;
 
 const MAP_DATA_INFO* CurrentMapRecord(const CScnGameWorld& world) {
     return FindMapConfigData(world.GetWorldMapId());
@@ -89,6 +91,16 @@ void QueueFieldStartTriggers(CScnGameWorld& world) {
     QueueTriggerCommand(world, kFieldStartTrigger, 0, 0);
 }
 
+// A quest notice the play data still holds is shown on its own menu, "quest_notice"; the menu
+// state passes the notice on with the closing menu's trigger and clears it.
+void DeliverPendingQuestNotice() {
+    const GameDataTableSet* data = GetGameDataContainer();
+    if (data == nullptr || data->playRun.pendingQuestNotice == 0) return;
+    MenuRequest request;
+    request.words[0] = "quest_notice"_h;
+    GetScnStateTrg().RequestMenuScene(request);
+}
+
 // A screen-capture blur still shown (a battle's way in) goes back over the in-fade.
 void EndShownCaptureBlur() {
     varo::CScreenEffectController* effects = varo::GetScreenEffectController();
@@ -112,6 +124,10 @@ void MoveMainState::RunMapEntrySetup(MoveMainState& state, FieldStateContext&) {
     if (funya != nullptr) funya->ClearFunyaUnitTasks();
     const uint8_t mapKind = GetMapKind(world->GetWorldMapId());
     if (funya != nullptr && (mapKind == 2 || mapKind == 4 || mapKind == 8)) funya->ResetFunyaSquadActions(0);
+    // The party step with a time past any re-check: the new map's battle map is preloaded now.
+    if (state.m_hud.mapFlagPartyStep != 0) PreloadFieldBattleMap(*world, kEntryPartyStepTime);
+
+    DeliverPendingQuestNotice();
 
     const MAP_DATA_INFO* map = CurrentMapRecord(*world);
     if (map != nullptr) SetVisitFlag(*map);

@@ -197,7 +197,7 @@ bool PhaseUpdateState::Update(FieldStateContext& context) {
         SelectFieldPartyMembers(*world);
         if (CMenuPlayerStatus* status = GetPlayerStatusMenu()) status->AssignBattleStatusSlots();
         if (CFunyaManager* funya = GetFunyaManager()) funya->UpdatePartyFunyaSquads(false);
-        SetUpMapPeopleAndObjects(*world, true);
+        SetUpMapPeopleAndObjects(*world, true, false);
         CollectTriggerAreas(*world, false);
         if (GetEnemyGenerateManagerInstance().IsBusy()) m_enemiesPending = 1;
     }

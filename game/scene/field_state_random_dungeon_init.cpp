@@ -54,7 +54,7 @@ void RandomDungeonInitState::Enter(FieldStateContext&) {
     if (CFunyaManager* funya = GetFunyaManager()) funya->StartFunyaSquads();
     SetUpMapFunya(world->GetWorldMapId());
     OnKingdomMapEnter(*world, world->GetWorldMapId());
-    SetUpMapPeopleAndObjects(*world, true);
+    SetUpMapPeopleAndObjects(*world, true, true);
     RandomDungeonManager& dungeon = GetRandomDungeonState();
     float start[4] = {};
     GetFloorArrivalPosition(start);

@@ -288,6 +288,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/chara/chara_mot_event.h"
 #include "game/data/access/map_queries.h"
 #include "game/save/phase_status.h"
+#include "game/field/world_services.h"
 #include "game/battle/btl_events.h"
 #include "game/battle/btl_status_effects.h"
 #include "game/battle/btl_steal.h"
@@ -847,6 +848,13 @@ TEST_F(ProgramFrames, TheModelControllersRequestsRunThroughTheFrames) {
     ASSERT_NE(world, nullptr);
     vesk::CModelController* models = vesk::GetModelController();
     ASSERT_EQ(models, &world->GetModelController());
+    // A field an earlier test left may still be building its characters' models: the frames run
+    // until the controller has stayed idle for a second, so the requests seen are this test's.
+    for (int i = 0, idle = 0; i < 600 && idle < 30; ++i) {
+        Frames(1);
+        idle = models->IsPending() ? 0 : idle + 1;
+    }
+    ASSERT_FALSE(models->IsPending());
     vesk::MDL_CREATE_INFO info;
     info.name = "frames_prop";
     info.path = "#/chr/sample/sample.q7sk";
@@ -14353,6 +14361,111 @@ TEST_F(ProgramFrames, TheFieldScenesEndClearsTheInFieldBattleByte) {
     ASSERT_EQ(vesk::FindScene("SceneRpg"_h), nullptr);
     EXPECT_EQ(vesk::GetInFieldBattleByte(), 0);
     EXPECT_NE(EnterField(), nullptr);
+}
+
+// Free movement's frames in the program: each free frame steps the world's encounter gauge with
+// the frame time (forced off while the party is aboard a ship) and runs the play data's story
+// clock on. The sample map's record asks for no party step, so its battle map is not kept
+// preloaded.
+TEST_F(ProgramFrames, FreeMovementStepsTheEncounterGaugeAndTheStoryClock) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::GameDataTableSet* data = vesk::GetGameDataContainer();
+    vesk::GetScnStateTrg().ResetSceneRequests();
+    vesk::ReleaseBattleMapPreload(*world);
+    world->GetBattleMapRecheckTimer() = -1.0f;
+    vesk::CRpgStateMachine& machine = field->GetMachine();
+    vesk::FieldStateContext context = vesk::CRpgStateMachine::MakeStepContext(field, nullptr, 0.0f);
+    context.nextState = vesk::kFieldStateMoveMain;
+    machine.Change(context);
+    Frames(3);
+    ASSERT_EQ(machine.GetCurrentNumber(), vesk::kFieldStateMoveMain);
+
+    vesk::WORLD_ENCOUNTER_GAUGE& gauge = world->GetEncounterGauge();
+    vesk::CGDDPhaseStatus& story = data->phaseStatus;
+    const float storyOverride = story.m_timeOverride;
+    story.m_timeOverride = vesk::kGameTimeNone;
+    const float time = story.m_Parmanent.m_EnvInfo.m_game_time;
+    gauge.delay = 1.0f;
+    gauge.off = 1;
+    Frames(3);
+    EXPECT_EQ(gauge.off, 0);
+    EXPECT_LT(gauge.delay, 1.0f);
+    EXPECT_GT(gauge.delay, 0.0f);
+    EXPECT_GT(story.m_Parmanent.m_EnvInfo.m_game_time, time);
+    EXPECT_NEAR(story.m_Parmanent.m_EnvInfo.m_game_time - time, 1.0f - gauge.delay, 1e-4f);
+    EXPECT_EQ(world->GetPreloadedBattleMap(), 0u);
+
+    world->GetSceneState().shipRiding = 1;
+    Frames(1);
+    EXPECT_EQ(gauge.off, 1);
+    world->GetSceneState().shipRiding = 0;
+    Frames(1);
+    EXPECT_EQ(gauge.off, 0);
+
+    gauge.Reset();
+    story.m_Parmanent.m_EnvInfo.m_game_time = time;
+    story.m_timeOverride = storyOverride;
+    SettleField(*field);
+}
+
+// Free movement's map-entry set-up in the program: on a map whose record runs the party step the
+// party step is taken with a time past any re-check, so the map's battle map is preloaded at
+// once, and a quest notice the play data holds is delivered on the "quest_notice" menu, whose
+// close fires trigger 62 with the notice and so takes it.
+TEST_F(ProgramFrames, TheMapEntrySetUpRunsThePartyStepAtOnceAndDeliversTheQuestNotice) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::GameDataTableSet* data = vesk::GetGameDataContainer();
+    vesk::CScnStateTrg& trigger = vesk::GetScnStateTrg();
+    trigger.ResetSceneRequests();
+    // The test gives the sample map's record the party step for its run.
+    auto* map = const_cast<vesk::MAP_DATA_INFO*>(vesk::FindMapConfigData(world->GetWorldMapId()));
+    ASSERT_NE(map, nullptr);
+    const int32_t flags = map->flags;
+    map->flags = flags | 0x1;
+    const uint32_t leader = MakeLeader(*world, TVector3(0.0f, 0.0f, 0.0f));
+    ASSERT_NE(leader, 0u);
+    vesk::ReleaseBattleMapPreload(*world);
+    world->GetBattleMapRecheckTimer() = 2.5f;  // the free frames' own step would wait for this
+    data->playRun.pendingQuestNotice = 4321;
+
+    vesk::CRpgStateMachine& machine = field->GetMachine();
+    vesk::FieldStateContext context = vesk::CRpgStateMachine::MakeStepContext(field, nullptr, 0.0f);
+    context.nextState = vesk::kFieldStateMoveMain;
+    machine.Change(context);
+    for (int i = 0; i < 10 && world->GetPreloadedBattleMap() == 0; ++i) Frames(1);
+    EXPECT_NE(world->GetPreloadedBattleMap(), 0u);
+    EXPECT_GT(world->GetBattleMapRecheckTimer(), 2.5f);  // set afresh by the step
+    bool menuSeen = machine.GetCurrentNumber() == vesk::kFieldStateMenu;
+    EXPECT_TRUE(menuSeen || (trigger.m_menu.words[0] == "quest_notice"_h && trigger.m_menu.state != vesk::kRequestNone));
+    // The player closes the notice once it shows.
+    bool noticeShown = false;
+    for (int i = 0; i < 600 && data->playRun.pendingQuestNotice != 0; ++i) {
+        Frames(1);
+        menuSeen = menuSeen || machine.GetCurrentNumber() == vesk::kFieldStateMenu;
+        if (vesk::IsMenuScreenOpen("quest_notice"_h)) {
+            noticeShown = true;
+            vesk::CloseMenuScreen("quest_notice"_h);
+        }
+    }
+    EXPECT_TRUE(menuSeen);
+    EXPECT_TRUE(noticeShown);
+    EXPECT_EQ(data->playRun.pendingQuestNotice, 0u);
+    for (int i = 0; i < 300 && machine.GetCurrentNumber() != vesk::kFieldStateMoveMain; ++i) Frames(1);
+    EXPECT_EQ(machine.GetCurrentNumber(), vesk::kFieldStateMoveMain);
+
+    map->flags = flags;
+    vesk::ReleaseBattleMapPreload(*world);
+    world->GetBattleMapRecheckTimer() = -1.0f;
+    DropLeader(*world, leader);
+    vesk::CloseMenuScreen("quest_notice"_h);
+    trigger.ResetSceneRequests();
+    SettleField(*field);
 }
 
 }  // namespace

@@ -18,6 +18,22 @@ TEST(PlayState, ObjectStatusRecordsStartWithTheirDefaults) {
     EXPECT_EQ(record.ownerIndex, 0u);
 }
 
+// The object-record lock counts: it holds until every lock has been given back, and an unlock
+// without a lock leaves it open rather than owing a lock.
+TEST(PlayState, TheObjectRecordLockCountsItsLocks) {
+    ObjectStatusTable statuses;
+    EXPECT_FALSE(statuses.IsLocked());
+    statuses.UnlockRecords();
+    statuses.LockRecords();
+    statuses.LockRecords();
+    statuses.UnlockRecords();
+    EXPECT_TRUE(statuses.IsLocked());
+    statuses.UnlockRecords();
+    EXPECT_FALSE(statuses.IsLocked());
+    statuses.LockRecords();
+    EXPECT_TRUE(statuses.IsLocked());
+}
+
 TEST(PlayState, BattleOutcomeResetClearsEverythingAndLetsTheListsRecordsGo) {
     ObjectStatusTable statuses;
     statuses.records[5].ownerIndex = 3;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <memory>
 
@@ -230,6 +231,32 @@ TEST(GameWorldTeardown, TheDestructorDropsTheSequenceReferences) {
     EXPECT_EQ(a->GetRefCount(), 1u);
     a->DecRef();
     varo::TResListRegistry<varo::vrqCSequence_Res>::ReleaseList();
+}
+
+// The encounter gauge's step counts its delay down by the time given, never below 0 (a time
+// that is not a number leaves none), and records whether it was forced off; the world's reset
+// puts the gauge back to its constructed values.
+TEST(GameWorldEncounterGauge, TheStepCountsTheDelayDownAndTheResetRestoresIt) {
+    auto world = std::make_unique<CScnGameWorld>();
+    WORLD_ENCOUNTER_GAUGE& gauge = world->GetEncounterGauge();
+    EXPECT_FLOAT_EQ(gauge.delay, 0.0f);
+    EXPECT_EQ(gauge.off, 0);
+    gauge.delay = 1.0f;
+    gauge.Step(0.25f, true);
+    EXPECT_FLOAT_EQ(gauge.delay, 0.75f);
+    EXPECT_EQ(gauge.off, 1);
+    gauge.Step(0.0f, false);
+    EXPECT_FLOAT_EQ(gauge.delay, 0.75f);
+    EXPECT_EQ(gauge.off, 0);
+    gauge.Step(2.0f, false);
+    EXPECT_FLOAT_EQ(gauge.delay, 0.0f);
+    gauge.delay = 1.0f;
+    gauge.Step(std::nanf(""), true);
+    EXPECT_FLOAT_EQ(gauge.delay, 0.0f);
+    gauge.delay = 5.0f;
+    world->ResetGameWorld();
+    EXPECT_FLOAT_EQ(gauge.delay, 0.0f);
+    EXPECT_EQ(gauge.off, 0);
 }
 
 }  // namespace

@@ -228,6 +228,31 @@ TEST_F(FieldCoreStatesTest, TheMapChangeRunsItsStatesByJumpKind) {
     }
 }
 
+// A map jump takes the encounter gauge's delay away as the new map is built; the map's set-up
+// gives back the object-record lock it takes around its people and objects, so a lock already
+// held stays held once, and none is left behind.
+TEST_F(FieldCoreStatesTest, TheMapJumpClearsTheGaugeDelayAndTheSetUpGivesTheRecordLockBack) {
+    InstallMaps({MapOfKind("field_a", 2), MapOfKind("field_b", 2)});
+    SetWorldMap("field_a"_h, 2);
+    WORLD_ENCOUNTER_GAUGE& gauge = world->GetEncounterGauge();
+    ObjectStatusTable& records = data->objectStatus;
+    for (const bool held : {false, true}) {
+        if (held) records.LockRecords();
+        gauge.delay = 600.0f;
+        FileJump("field_b"_h, -1);
+        Enter(kFieldStatePreMapJump);
+        EXPECT_EQ(Run(300, kFieldStateMapInit).back(), kFieldStateMapInit);
+        EXPECT_FLOAT_EQ(gauge.delay, 0.0f);
+        EXPECT_EQ(records.IsLocked(), held);
+        Run();
+        EXPECT_EQ(records.IsLocked(), held);
+        if (held) records.UnlockRecords();
+        machine.Reset();
+        manager->ProcessSceneRequests();
+        GetScnStateTrg().ResetSceneRequests();
+    }
+}
+
 // The map's set-up brings the funya squads along: on a field map their leaders are sent the
 // appear command with "RESET" 1, and the set-up waits while a unit's character is still built.
 TEST_F(FieldCoreStatesTest, TheMapsSetUpResetsTheFunyaLeadersAndWaitsForTheirUnits) {

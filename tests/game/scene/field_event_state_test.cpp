@@ -122,6 +122,28 @@ TEST_F(FieldEventStateTest, ALightEventHoldsTheCaptionsUntilItsScriptsAreDone) {
     EXPECT_EQ(effects.masks, (std::vector<uint32_t>{20u, 20u}));  // and again when it leaves
 }
 
+// An event that does not keep the field's menus steps the encounter gauge forced off, with no
+// time, as its environment is taken; one that keeps them leaves the gauge alone.
+TEST_F(FieldEventStateTest, AnEventThatTakesTheMenusForcesTheEncounterGaugeOff) {
+    auto* table = TableOf<GDSEventEnvConfig>(GameDataSlot::EventEnvConfig);
+    EventEnvRecord* light = const_cast<EventEnvRecord*>(table->FindEventEnv("ev_light"_h));
+    ASSERT_NE(light, nullptr);
+    WORLD_ENCOUNTER_GAUGE& gauge = world->GetEncounterGauge();
+    for (const uint8_t menuMode : {uint8_t{0}, uint8_t{1}}) {
+        light->value4 = menuMode;
+        gauge.delay = 2.0f;
+        gauge.off = 0;
+        ASSERT_TRUE(GetScnStateTrg().RequestEvent("ev_light"_h));
+        Enter(kFieldStateEvent);
+        EXPECT_EQ(gauge.off, menuMode == 1 ? 0 : 1) << int(menuMode);
+        EXPECT_FLOAT_EQ(gauge.delay, 2.0f);
+        for (int i = 0; i < 4; ++i) Frame();
+        GetEventController().End();
+        EXPECT_LT(RunUntilResumed(), 40);
+    }
+    light->value4 = 0;
+}
+
 // A battle event leaves the party as it stands: at its end the enemy generator takes the map's
 // mode again, keeping what it placed.
 TEST_F(FieldEventStateTest, ABattleEventEndsWithTheMapsEnemyGenerationMode) {

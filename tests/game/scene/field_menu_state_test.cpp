@@ -6,6 +6,12 @@
 
 #include "engine/foundation/hash.h"
 #include "engine/menu/menu_object.h"
+#include "engine/save/save_controller_steam.h"
+#include "engine/save/save_manager.h"
+#include "game/save/game_save_control.h"
+#include "game/save/save_request_manager.h"
+#include "platform/store/store.h"
+#include "tests/support/temp_folder.h"
 #include "game/field/field_party.h"
 #include "game/menu/info_queue.h"
 #include "game/menu/kingdom_menus.h"
@@ -36,7 +42,9 @@ TEST_F(FieldMenuStateTest, EveryClosedMenuFiresTrigger62WithItsArgument) {
     // Nothing lies under the leader in this world: the menus hold the world menu's bit.
     AddMember(0, true);
     SelectFieldPartyMembers(*world);
-    for (const Case& c : {Case{"shop_menu"_h, 0}, Case{"quest_notice"_h, 4321}, Case{"tutorial_menu"_h, "tut_01"_h}}) {
+    // The notice's menu comes first: a notice still pending when free movement takes the field
+    // back is delivered by its map-entry set-up as a new "quest_notice" request.
+    for (const Case& c : {Case{"quest_notice"_h, 4321}, Case{"shop_menu"_h, 0}, Case{"tutorial_menu"_h, "tut_01"_h}}) {
         MenuRequest request;
         request.words[0] = c.menuId;
         request.words[1] = 11;
@@ -126,6 +134,43 @@ TEST_F(FieldMenuStateTest, ALoadThatCannotStartLetsTheFieldResume) {
     EXPECT_LT(RunUntilResumed(), 20);
     EXPECT_EQ(PropertyValues::Get("SaveLoadMenu_LoadSlot"_h), nullptr);
     EXPECT_EQ(TakeFired().size(), 1u);
+}
+
+// A load chosen in the main menu that starts puts the encounter gauge back to its constructed
+// values in the frame it starts; the state then waits for the load.
+TEST_F(FieldMenuStateTest, AStartedLoadResetsTheEncounterGauge) {
+    varo::test::TempFolder folder;
+    plat::store::ResetStore();
+    plat::store::StoreSetting setting;
+    setting.saveFolder = folder.Join("remote");
+    plat::store::SetStoreSetting(setting);
+    ASSERT_TRUE(plat::store::StartStore());
+    varo::CSaveControllerSteam controller;
+    varo::CSaveManager files;
+    varo::ISaveController* controllers[] = {&controller};
+    ASSERT_TRUE(files.Init(7, controllers, 1));
+    ASSERT_TRUE(CSaveRequestManager::Init({&files, &GetSaveDataDialogWin(), 7, 7}));
+
+    MenuRequest request;
+    request.words[0] = "main_menu"_h;
+    ASSERT_TRUE(GetScnStateTrg().RequestMenuScene(request));
+    Enter(kFieldStateMenu);
+    for (int i = 0; i < 6; ++i) Frame();
+    WORLD_ENCOUNTER_GAUGE& gauge = world->GetEncounterGauge();
+    gauge.delay = 3.0f;
+    gauge.off = 1;
+    ASSERT_TRUE(PropertyValues::Put("SaveLoadMenu_LoadSlot"_h, 0, varo::ParamValue::Int(5)));
+    CloseMenu("main_menu"_h);
+    for (int i = 0; i < 20 && PropertyValues::Get("SaveLoadMenu_LoadSlot"_h) != nullptr; ++i) Frame();
+    EXPECT_EQ(PropertyValues::Get("SaveLoadMenu_LoadSlot"_h), nullptr);
+    EXPECT_EQ(State(), kFieldStateMenu);  // waiting for the load
+    EXPECT_FLOAT_EQ(gauge.delay, 0.0f);
+    EXPECT_EQ(gauge.off, 0);
+
+    CSaveRequestManager::Term();
+    files.Term();
+    ClearGameSaveControl(GetGameSaveControl());
+    plat::store::ResetStore();
 }
 
 TEST_F(FieldMenuStateTest, TheKingdomScreenFiresItsTriggersAndGivesTheFieldBack) {

@@ -378,6 +378,36 @@ TEST_F(VehicleScenesTest, ThePartyJumpsOntoTheShipAndOffItAgain) {
     }
 }
 
+// No encounter starts in the air or while the ships change: both states step the world's
+// encounter gauge with the frame time, forced off, each frame their scene runs.
+TEST_F(VehicleScenesTest, TheFlightAndTheShipSwitchStepTheEncounterGaugeForcedOff) {
+    WORLD_ENCOUNTER_GAUGE& gauge = world->GetEncounterGauge();
+    world->SetAirshipRiding(true);
+    Enter(kFieldStateAirShip);
+    for (int i = 0; i < 6; ++i) Frame();  // past the flight's triggers and heads-up reset
+    ASSERT_EQ(AirshipState(), kAirShipMain);
+    gauge.delay = 1.0f;
+    gauge.off = 0;
+    Frame();
+    EXPECT_EQ(gauge.off, 1);
+    EXPECT_FLOAT_EQ(gauge.delay, 1.0f - kFrame);
+    world->SetAirshipRequest(2);
+    for (int i = 0; i < 4 && State() == kFieldStateAirShip; ++i) Frame();
+    ASSERT_EQ(State(), kFieldStateMoveMain);
+    Frame();
+
+    world->SetPartyHandle(0, AddObject("leader", varo::TVector3(0.0f, 0.0f, 0.0f)));
+    Enter(kFieldStateShipSwitching);
+    gauge.delay = 1.0f;
+    gauge.off = 0;
+    for (int i = 0; i < 5; ++i) Frame();
+    ASSERT_EQ(State(), kFieldStateShipSwitching);
+    EXPECT_EQ(gauge.off, 1);
+    EXPECT_NEAR(gauge.delay, 1.0f - 5.0f * kFrame, 1e-5f);
+    RunUntilResumed(60);
+    Frame();
+}
+
 TEST(AirshipCamera, BlendsTheFlightCameraWithTheLandingView) {
     AIRSHIP_CAMERA_INPUT in;
     in.data.height = 4.0f;
