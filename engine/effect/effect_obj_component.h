@@ -48,6 +48,9 @@ public:
         m_holdTime = seconds;
         m_holdFlag = 1;
     }
+    // The stored result of the model-ready test (model and animation loaded, so the effect shows).
+    bool IsModelReady() const { return m_modelReady != 0; }
+    void SetModelReady(bool ready) { m_modelReady = ready ? 1 : 0; }
     // Asks the stage walk to go on to the next stage (a fade that ends with a stage change).
     void RequestAdvance() { m_advanceRequest = 1; }
     bool IsAdvanceRequested() const { return m_advanceRequest != 0; }

@@ -13178,5 +13178,58 @@ TEST_F(ProgramFrames, TheDungeonInitStatesEndLetsTheChaseCamerasHoldGo) {
     SettleField(*field);
 }
 
+// The effect manager's wait list in the program's field: free movement's end, a map jump's end
+// and a phase update's end each empty it, so nothing registered before one of them is waited on
+// after it; the pre-jump between them keeps it.
+TEST_F(ProgramFrames, FreeMovementAMapJumpAndAPhaseUpdateEachEmptyTheEffectWaitListAsTheyEnd) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::CRpgStateMachine& machine = field->GetMachine();
+    vesk::CScnStateTrg& trigger = vesk::GetScnStateTrg();
+    trigger.ResetSceneRequests();
+    vesk::CEffectManager& effects = vesk::GetEffectManager();
+    auto waiting = [&effects] { return effects.GetWaitPlayList().GetCount(); };
+    effects.ClearWaitPlay();
+    ASSERT_EQ(machine.GetCurrentNumber(), vesk::kFieldStateMoveMain);
+    effects.RegisterWaitPlay(0x7FFF0001u);
+    ASSERT_EQ(waiting(), 1);
+
+    vesk::MapJumpRequest request;
+    vesk::ClearMapJumpRequest(&request);
+    request.destinationMap = world->GetWorldMapId();
+    request.parameters.jumpKind = 1;  // within the map
+    ASSERT_TRUE(trigger.RequestMapJump(request, true));
+    for (int i = 0; i < 600 && machine.GetCurrentNumber() != vesk::kFieldStatePreMapJump; ++i) Frames(1);
+    ASSERT_EQ(machine.GetCurrentNumber(), vesk::kFieldStatePreMapJump);
+    EXPECT_EQ(waiting(), 0);
+    effects.RegisterWaitPlay(0x7FFF0002u);
+    for (int i = 0; i < 600 && machine.GetCurrentNumber() != vesk::kFieldStateMapJump; ++i) Frames(1);
+    ASSERT_EQ(machine.GetCurrentNumber(), vesk::kFieldStateMapJump);
+    EXPECT_EQ(waiting(), 1);
+    for (int i = 0; i < 600 && machine.GetCurrentNumber() == vesk::kFieldStateMapJump; ++i) Frames(1);
+    EXPECT_NE(machine.GetCurrentNumber(), vesk::kFieldStateMapJump);
+    EXPECT_EQ(waiting(), 0);
+    RunFieldStates(*field);
+    ASSERT_EQ(machine.GetCurrentNumber(), vesk::kFieldStateMoveMain);
+
+    // A phase update without the phase's commands (no autosave is marked by it).
+    vesk::GameDataTableSet* data = vesk::GetGameDataContainer();
+    ASSERT_NE(data, nullptr);
+    data->playRun.phaseUpdateMode = vesk::PlayRunState::kPhaseWithoutCommands;
+    vesk::FieldStateContext context = vesk::CRpgStateMachine::MakeStepContext(field, nullptr, 0.0f);
+    context.nextState = vesk::kFieldStatePhaseUpdate;
+    machine.Change(context);
+    ASSERT_EQ(machine.GetCurrentNumber(), vesk::kFieldStatePhaseUpdate);
+    effects.RegisterWaitPlay(0x7FFF0003u);
+    const std::vector<uint8_t> update{vesk::kFieldStatePhaseUpdate, vesk::kFieldStateMoveMain};
+    EXPECT_EQ(RunFieldStates(*field), update);
+    EXPECT_EQ(waiting(), 0);
+    effects.ClearWaitPlay();
+    trigger.ResetSceneRequests();
+    SettleField(*field);
+}
+
 }  // namespace
 }  // namespace varo
