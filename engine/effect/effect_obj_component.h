@@ -66,6 +66,14 @@ public:
     void SetColour(const float colour[4]) {
         for (int i = 0; i < 4; ++i) m_colour[i] = colour[i];
     }
+    // The speed word its owner gives the effect, with a second value (-1.0: none); the effect
+    // keeps both as the last call set them.
+    float GetSpeed() const { return m_speed; }
+    float GetSpeedSecond() const { return m_speedSecond; }
+    void SetSpeed(float speed, float second) {
+        m_speed = speed;
+        m_speedSecond = second;
+    }
     // The alpha the particle controller gives the effect's particles (1 opaque); the particle
     // draw multiplies it in.
     float GetParticleAlpha() const { return m_particleAlpha; }
@@ -97,6 +105,8 @@ private:
     uint8_t m_fadeFlag = 1;
     float m_colour[4] = {1.0f, 1.0f, 1.0f, 1.0f};
     float m_particleAlpha = 1.0f;
+    float m_speed = 0.0f;
+    float m_speedSecond = -1.0f;
 };
 
 // The object's effect component (the first in its property list), or null.
