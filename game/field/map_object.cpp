@@ -146,6 +146,7 @@ void ResetMapObject(MapObject& o) {
     o.gimmickHeld = 0;
     o.gimmickNameHash = 0;
     o.readyRatio = 0.0f;
+    o.effectSteps = 0;
 }
 
 void FadeMapObject(MapObject& object, float targetAlpha, float time) {

@@ -418,6 +418,7 @@ bool MoveMainState::UpdateFreeFrame(FieldStateContext& context, CScnGameWorld& w
     if (CDropItemManager* drops = GetDropItemManager()) {
         if (drops->IsStashChanged()) drops->FlushDropStash(GetControlledPartyHandle(world));
     }
+    if (player != nullptr && bytes.freeControl != 0) player->StepEffects();
     if (GetRandomDungeonFloor() != nullptr) UpdateRandomDungeonFloor(dt);
     return false;
 }

@@ -13231,5 +13231,56 @@ TEST_F(ProgramFrames, FreeMovementAMapJumpAndAPhaseUpdateEachEmptyTheEffectWaitL
     SettleField(*field);
 }
 
+// The player object's effect step in the program's frames: every normal frame of free movement
+// (no target in front to end it early) and of the airship flight, where the player has free
+// control, steps the controlled member's record once.
+TEST_F(ProgramFrames, FreeMovementAndTheAirshipFlightStepThePlayersEffectsInTheirFreeFrames) {
+    LeaveField();
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::CRpgStateMachine& machine = field->GetMachine();
+    vesk::CScnStateTrg& trigger = vesk::GetScnStateTrg();
+    trigger.ResetSceneRequests();
+    auto changeTo = [&](uint8_t state) {
+        vesk::FieldStateContext context = vesk::CRpgStateMachine::MakeStepContext(field, nullptr, 0.0f);
+        context.nextState = state;
+        machine.Change(context);
+    };
+    changeTo(vesk::kFieldStateMoveMain);
+    Frames(2);
+    world->SetTargetHold(0, true);  // the monument in front would end the frames before the step
+    Frames(1);
+    vesk::MapObject* player = vesk::FindControlledMember(*world);
+    ASSERT_NE(player, nullptr);
+    ASSERT_EQ(machine.GetCurrentNumber(), vesk::kFieldStateMoveMain);
+    uint32_t before = player->effectSteps;
+    Frames(3);
+    EXPECT_EQ(player->effectSteps, before + 3);
+    world->SetTargetHold(0, false);
+
+    auto hudReady = [&] {
+        if (machine.GetCurrentNumber() != vesk::kFieldStateAirShip || machine.GetState() == nullptr) return false;
+        return static_cast<const vesk::AirShipState*>(machine.GetState())->IsHudReady() != 0;
+    };
+    world->SetAirshipRiding(true);
+    changeTo(vesk::kFieldStateAirShip);
+    for (int i = 0; i < 60 && !hudReady(); ++i) Frames(1);
+    ASSERT_TRUE(hudReady());
+    Frames(2);  // past the version trigger of an older save
+    ASSERT_EQ(world->GetSceneState().freeControl, 1);
+    before = player->effectSteps;
+    Frames(3);
+    EXPECT_EQ(player->effectSteps, before + 3);
+
+    world->SetAirshipRequest(2);
+    for (int i = 0; i < 60 && machine.GetCurrentNumber() != vesk::kFieldStateMoveMain; ++i) Frames(1);
+    EXPECT_EQ(machine.GetCurrentNumber(), vesk::kFieldStateMoveMain);
+    Frames(2);
+    trigger.ResetSceneRequests();
+    SettleField(*field);
+}
+
 }  // namespace
 }  // namespace varo

@@ -409,6 +409,25 @@ TEST(AirshipCamera, BlendsTheFlightCameraWithTheLandingView) {
     EXPECT_FLOAT_EQ(ComputeAirshipCamera(in).fieldOfView, 55.0f);
 }
 
+// The player object's effect step of the flight runs only in the frames the player flies with
+// free control: none during the take-off, one a frame once the airship flies.
+TEST_F(VehicleScenesTest, TheFlightStepsThePlayersEffectsOnlyInItsFreeFrames) {
+    GetGameSystemGlobalParam().airShipLandDownTime = 0.0f;
+    world->GetSceneState().airshipObject = AddObject("airship", varo::TVector3(0.0f, 30.0f, 0.0f));
+    world->SetPartyHandle(0, AddObject("leader", varo::TVector3(0.0f, 0.0f, 0.0f)));
+    MapObject& leader = Object(world->GetPartyHandle(0));
+    Enter(kFieldStateAirShip);
+    for (int i = 0; i < 100 && AirshipState() != kAirShipMain; ++i) Frame();
+    ASSERT_EQ(AirshipState(), kAirShipMain);
+    EXPECT_EQ(leader.effectSteps, 0u);
+    for (int i = 0; i < 10 && world->GetSceneState().freeControl == 0; ++i) Frame();
+    ASSERT_EQ(world->GetSceneState().freeControl, 1);
+    const uint32_t before = leader.effectSteps;
+    Frame();
+    Frame();
+    EXPECT_EQ(leader.effectSteps, before + 2);
+}
+
 // One effect under a handle of its own, found through the effect controller as the scene finds
 // its flight effects; nothing else is ever played.
 class OneEffectController final : public varo::IEffectController {
