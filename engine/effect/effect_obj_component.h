@@ -48,6 +48,9 @@ public:
         m_holdTime = seconds;
         m_holdFlag = 1;
     }
+    // The stored result of the model-ready test (model and animation loaded, so the effect shows).
+    bool IsModelReady() const { return m_modelReady != 0; }
+    void SetModelReady(bool ready) { m_modelReady = ready ? 1 : 0; }
     // Asks the stage walk to go on to the next stage (a fade that ends with a stage change).
     void RequestAdvance() { m_advanceRequest = 1; }
     bool IsAdvanceRequested() const { return m_advanceRequest != 0; }
@@ -62,6 +65,14 @@ public:
     const float* GetColour() const { return m_colour; }
     void SetColour(const float colour[4]) {
         for (int i = 0; i < 4; ++i) m_colour[i] = colour[i];
+    }
+    // The speed word its owner gives the effect, with a second value (-1.0: none); the effect
+    // keeps both as the last call set them.
+    float GetSpeed() const { return m_speed; }
+    float GetSpeedSecond() const { return m_speedSecond; }
+    void SetSpeed(float speed, float second) {
+        m_speed = speed;
+        m_speedSecond = second;
     }
     // The alpha the particle controller gives the effect's particles (1 opaque); the particle
     // draw multiplies it in.
@@ -94,6 +105,8 @@ private:
     uint8_t m_fadeFlag = 1;
     float m_colour[4] = {1.0f, 1.0f, 1.0f, 1.0f};
     float m_particleAlpha = 1.0f;
+    float m_speed = 0.0f;
+    float m_speedSecond = -1.0f;
 };
 
 // The object's effect component (the first in its property list), or null.

@@ -65,6 +65,34 @@ void CEffectManager::Clear() {
     CEffectManagerDefault::Clear();
 }
 
+void CEffectManager::RegisterWaitPlay(uint32_t effectHandle) {
+    if (!m_waitPlayList.IsCreated() || m_waitPlayList.IsFull()) return;
+    WAIT_PLAY_INFO entry;
+    entry.effectHandle = effectHandle;
+    m_waitPlayList.CopyInsert(entry);
+}
+
+bool CEffectManager::IsWaitPlayBusy() {
+    bool busy = false;
+    varo::ListNode* node = m_waitPlayList.GetHeadNode();
+    while (node != nullptr) {
+        varo::ListNode* next = m_waitPlayList.GetNextNode(node);
+        const WAIT_PLAY_INFO* entry = m_waitPlayList.GetElement(node);
+        const varo::CEffectObjComponent* effect = entry != nullptr ? GetEffectComponent(entry->effectHandle) : nullptr;
+        if (effect == nullptr || effect->IsModelReady()) {
+            m_waitPlayList.Remove(node);
+        } else {
+            busy = true;
+        }
+        node = next;
+    }
+    return busy;
+}
+
+void CEffectManager::ClearWaitPlay() {
+    m_waitPlayList.Clear();
+}
+
 void CEffectManager::UpdateResources(float frameTime) {
     m_loadList.Clean(game_effect_manager_detail::EffectResources());
     CEffectManagerDefault::UpdateResources(frameTime);

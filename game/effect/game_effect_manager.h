@@ -74,6 +74,15 @@ public:
         return m_loadList.Query(kind, effectId);
     }
 
+    // The wait list, the effects scripts registered for the field states to wait on. A full list
+    // ignores the handle.
+    void RegisterWaitPlay(uint32_t effectHandle);
+    // Drops every entry whose effect component is gone or ready (it shows); true while an entry
+    // is left, that is while a registered effect is still on its way.
+    bool IsWaitPlayBusy();
+    // Empties the wait list.
+    void ClearWaitPlay();
+
     const varo::CLoadEffList& GetLoadList() const { return m_loadList; }
     const WaitPlayList& GetWaitPlayList() const { return m_waitPlayList; }
     ResGroupList& GetResGroupList() { return m_resGroupList; }

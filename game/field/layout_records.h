@@ -106,8 +106,9 @@ public:
     uint32_t condition = 0;
     uint32_t word = 0;
     uint8_t dataByte = 1;
-    uint8_t conditionMet = 0;
-    uint8_t byteA = 0;
+    uint8_t conditionMet = 0;  // opened
+    uint8_t byteA = 0;  // the statue's event runs
+    uint32_t eventEffectHandle = 0;  // the effect on the statue while its event runs (0: none)
 };
 
 class PopUpInfo : public LayoutInfoBase {

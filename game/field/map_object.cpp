@@ -148,6 +148,7 @@ void ResetMapObject(MapObject& o) {
     o.gimmickNameHash = 0;
     o.carriedObject = 0;
     o.readyRatio = 0.0f;
+    o.effectSteps = 0;
 }
 
 void FadeMapObject(MapObject& object, float targetAlpha, float time) {

@@ -394,6 +394,12 @@ struct MapObject {
     uint32_t carriedObject;
     // How far the character's build has come: 0 until it is under way, 1.0 once it is built.
     float readyRatio;
+    // The frames the record's effect step ran since its reset (free movement and the airship
+    // flight step the player's object in the frames the player has free control).
+    uint32_t effectSteps;
+
+    // The record's effect step: counts the frame in effectSteps.
+    void StepEffects() { ++effectSteps; }
 
     bool HasModel() const { return model.serial != 0; }
     float GetYaw() const { return rotation.y; }

@@ -8,6 +8,7 @@
 #include "game/chara/map_object_model.h"
 #include "game/field/field_party.h"
 #include "game/field/game_world.h"
+#include "game/map/map_gimmick_ref.h"
 #include "game/map/map_object_tables.h"
 
 namespace vesk {
@@ -141,6 +142,37 @@ void UpdateShipVisibility(CMapObjectManager& objects, const ShipInfo& ship, cons
 
 }  // namespace oneplace_step_detail
 
+void UpdateFunyaJizoEffects(CScnGameWorld& world) {
+    using namespace oneplace_step_detail;
+    constexpr uint32_t kJizoEventEffect = "ee03110"_h;
+    CMapObjectManager& objects = world.GetMapObjects();
+    MapObjectTables* tables = objects.IsCreated() ? objects.GetTables() : nullptr;
+    if (tables == nullptr) return;
+    for (uint32_t i = 0; i < FunyaJizoTable::kCapacity; ++i) {
+        FunyaJizoInfo& statue = tables->funyaJizos.records[i];
+        if (statue.conditionMet == 0 && statue.effectHandle != 0) HoldPlacedEffect(statue.effectHandle, 0.0f);
+        if (statue.byteA == 0) {
+            statue.eventEffectHandle = 0;
+            continue;
+        }
+        if (statue.eventEffectHandle != 0) {
+            HoldPlacedEffect(statue.eventEffectHandle, 0.0f);
+            continue;
+        }
+        varo::EFFECT_PLAY_PARAM request;
+        varo::InitEffectPlayParam(&request);
+        request.effectId = kJizoEventEffect;
+        varo::CEffectObjComponent* component = varo::CreateEffect(request);
+        varo::CObject* effect = component != nullptr ? component->GetObject() : nullptr;
+        if (effect == nullptr || effect->GetSearchHandle() == 0) continue;  // tried again next frame
+        statue.eventEffectHandle = effect->GetSearchHandle();
+        HoldPlacedEffect(statue.eventEffectHandle, 0.0f);
+        const MapObject* record = objects.FindMapObjectByHandle(statue.objectHandle);
+        const varo::CObject* object = record != nullptr ? FindMapObjectCharaObject(*record) : nullptr;
+        if (object != nullptr) effect->SetAttachKey(object->GetNameCrc(), "c_gbl"_h);
+    }
+}
+
 void HoldMonumentEffects(MapObjectTables& tables) {
     for (uint32_t i = 0; i < MonuTable::kCapacity; ++i) {
         const MonuInfo& monument = tables.monuments.records[i];
@@ -217,6 +249,7 @@ void UpdateOnePlaceObjects(CScnGameWorld& world, float dt) {
     MapObjectTables* tables = objects.IsCreated() ? objects.GetTables() : nullptr;
     if (tables == nullptr) return;
     UpdateHitableFadeOuts(world, dt);
+    UpdateFunyaJizoEffects(world);
     HoldMonumentEffects(*tables);
     HoldRandomDungeonObjEffects(*tables);
     UpdateShipPlaceRecord(world);

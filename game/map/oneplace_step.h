@@ -27,6 +27,10 @@ void HoldRandomDungeonObjEffects(MapObjectTables& tables);
 // fade out (over the time left), and once it has run out their model is released and the record
 // forgets them.
 void UpdateHitableFadeOuts(CScnGameWorld& world, float dt);
+// The funya jizo statues: an unopened statue's glow is held; while a statue's event runs its event
+// effect ("ee03110", made at the statue's "c_gbl" node when it has none) is held, and it is let go
+// (it ends, as nobody holds it) once the event is over.
+void UpdateFunyaJizoEffects(CScnGameWorld& world);
 // The ship's record follows its object: a placement still pending on the object (its position
 // and yaw, unit scale), else the object's position, rotation and scale. Nothing while the ship
 // is not placed or its object is gone.

@@ -150,7 +150,7 @@ bool AirShipState::Update(FieldStateContext& context) {
     }
     bytes.freeControl = flying ? 1 : 0;
     bytes.cameraControl[0] = bytes.cameraControl[1] = flying ? 1 : 0;
-    const MapObject* player = FindControlledMember(*world);
+    MapObject* player = FindControlledMember(*world);
     if (player != nullptr) {
         if (m_hasLastPosition != 0) {
             const float dx = player->position.x - m_lastPosition[0];
@@ -199,6 +199,7 @@ bool AirShipState::Update(FieldStateContext& context) {
         return false;
     }
     world->GetEncounterGauge().Step(context.deltaTime, true);
+    if (player != nullptr && bytes.freeControl != 0) player->StepEffects();
     if (control != nullptr) {
         int32_t value = 0;
         if (control->IsActionOn("CMD_AIR_SHIP_LANDING_MODE"_h)) value = kAirShipLandingView | kAirShipLandNow;

@@ -325,6 +325,7 @@ void MapJumpState::Leave(FieldStateContext&) {
         if (env.stopMusic != 0) sound->StopBgm(kEventStopFade);
         if (env.stopAmbient != 0) sound->StopAmbient(kEventStopFade);
     }
+    GetEffectManager().ClearWaitPlay();
     if (sound != nullptr) sound->SetMapChangeMark(false);
     CScnGameWorld* world = GetScnGameWorld();
     if (varo::CRenderPipeline* pipeline = MapJumpPipeline()) {

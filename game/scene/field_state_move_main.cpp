@@ -9,6 +9,7 @@
 #include "engine/input/input_ctrl.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_add_status_table.h"
+#include "game/effect/game_effect_manager.h"
 #include "game/battle/enemy_generate_manager.h"
 #include "game/chara/move_points.h"
 #include "game/chara/player_control.h"
@@ -455,6 +456,7 @@ bool MoveMainState::UpdateFreeFrame(FieldStateContext& context, CScnGameWorld& w
     if (CDropItemManager* drops = GetDropItemManager()) {
         if (drops->IsStashChanged()) drops->FlushDropStash(GetControlledPartyHandle(world));
     }
+    if (player != nullptr && bytes.freeControl != 0) player->StepEffects();
     if (GetRandomDungeonFloor() != nullptr) UpdateRandomDungeonFloor(dt);
     return false;
 }
@@ -481,6 +483,8 @@ void MoveMainState::Leave(FieldStateContext&) {
     if (!mainMenuPending) hold |= kHoldBattleCore10;
     SetGlobalHoldFlags(hold);
 
+    // No effect registered for free movement to wait on is waited on after it.
+    GetEffectManager().ClearWaitPlay();
     EventTalk& talk = GetEventTalk();
     if (talk.IsRunning()) {
         if (mainMenuPending || mapMenuPending) {

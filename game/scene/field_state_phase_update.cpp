@@ -9,6 +9,7 @@
 #include "engine/foundation/bad_data.h"
 #include "engine/foundation/hash.h"
 #include "engine/script/res_script_kinds.h"
+#include "game/effect/game_effect_manager.h"
 #include "game/funya/funya_ctrl_flags.h"
 #include "game/funya/funya_manager.h"
 #include "game/battle/enemy_generate_manager.h"
@@ -212,6 +213,7 @@ bool PhaseUpdateState::UpdateWait(FieldStateContext& context, CScnGameWorld& wor
         m_enemiesPending = 0;
     }
     if (IsNpcControllerLoading() || IsEffectManagerBusy()) return false;
+    GetEffectManager().ClearWaitPlay();
     RefreshPartyCharas(world);
     context.nextState = IsInstallWaitNeeded() ? static_cast<uint8_t>(kFieldStateInstall) : GetFieldResumeState();
     return true;

@@ -262,6 +262,8 @@ void CSceneAirShip::UpdatePhase8(float dt) {
             effect->SetAlpha(m_hudBlend.GetValue());
         }
         if (i == 1) effect->SetAlpha(m_hudBlend.GetValue() * m_spin);
+        // The boost trail runs faster the more the airship is over its top speed.
+        if (i == 3 && conditions[i]) effect->SetSpeed(m_speedFactor, -1.0f);
     }
 }
 

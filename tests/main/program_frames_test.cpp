@@ -14468,5 +14468,182 @@ TEST_F(ProgramFrames, TheMapEntrySetUpRunsThePartyStepAtOnceAndDeliversTheQuestN
     SettleField(*field);
 }
 
+// The effect manager's wait list in the program's field: free movement's end, a map jump's end
+// and a phase update's end each empty it, so nothing registered before one of them is waited on
+// after it; the pre-jump between them keeps it.
+TEST_F(ProgramFrames, FreeMovementAMapJumpAndAPhaseUpdateEachEmptyTheEffectWaitListAsTheyEnd) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::CRpgStateMachine& machine = field->GetMachine();
+    vesk::CScnStateTrg& trigger = vesk::GetScnStateTrg();
+    trigger.ResetSceneRequests();
+    vesk::CEffectManager& effects = vesk::GetEffectManager();
+    auto waiting = [&effects] { return effects.GetWaitPlayList().GetCount(); };
+    effects.ClearWaitPlay();
+    ASSERT_EQ(machine.GetCurrentNumber(), vesk::kFieldStateMoveMain);
+    effects.RegisterWaitPlay(0x7FFF0001u);
+    ASSERT_EQ(waiting(), 1);
+
+    vesk::MapJumpRequest request;
+    vesk::ClearMapJumpRequest(&request);
+    request.destinationMap = world->GetWorldMapId();
+    request.parameters.jumpKind = 1;  // within the map
+    ASSERT_TRUE(trigger.RequestMapJump(request, true));
+    for (int i = 0; i < 600 && machine.GetCurrentNumber() != vesk::kFieldStatePreMapJump; ++i) Frames(1);
+    ASSERT_EQ(machine.GetCurrentNumber(), vesk::kFieldStatePreMapJump);
+    EXPECT_EQ(waiting(), 0);
+    effects.RegisterWaitPlay(0x7FFF0002u);
+    for (int i = 0; i < 600 && machine.GetCurrentNumber() != vesk::kFieldStateMapJump; ++i) Frames(1);
+    ASSERT_EQ(machine.GetCurrentNumber(), vesk::kFieldStateMapJump);
+    EXPECT_EQ(waiting(), 1);
+    for (int i = 0; i < 600 && machine.GetCurrentNumber() == vesk::kFieldStateMapJump; ++i) Frames(1);
+    EXPECT_NE(machine.GetCurrentNumber(), vesk::kFieldStateMapJump);
+    EXPECT_EQ(waiting(), 0);
+    RunFieldStates(*field);
+    ASSERT_EQ(machine.GetCurrentNumber(), vesk::kFieldStateMoveMain);
+
+    // A phase update without the phase's commands (no autosave is marked by it).
+    vesk::GameDataTableSet* data = vesk::GetGameDataContainer();
+    ASSERT_NE(data, nullptr);
+    data->playRun.phaseUpdateMode = vesk::PlayRunState::kPhaseWithoutCommands;
+    vesk::FieldStateContext context = vesk::CRpgStateMachine::MakeStepContext(field, nullptr, 0.0f);
+    context.nextState = vesk::kFieldStatePhaseUpdate;
+    machine.Change(context);
+    ASSERT_EQ(machine.GetCurrentNumber(), vesk::kFieldStatePhaseUpdate);
+    effects.RegisterWaitPlay(0x7FFF0003u);
+    const std::vector<uint8_t> update{vesk::kFieldStatePhaseUpdate, vesk::kFieldStateMoveMain};
+    EXPECT_EQ(RunFieldStates(*field), update);
+    EXPECT_EQ(waiting(), 0);
+    effects.ClearWaitPlay();
+    trigger.ResetSceneRequests();
+    SettleField(*field);
+}
+
+// The player object's effect step in the program's frames: every normal frame of free movement
+// (no target in front to end it early) and of the airship flight, where the player has free
+// control, steps the controlled member's record once.
+TEST_F(ProgramFrames, FreeMovementAndTheAirshipFlightStepThePlayersEffectsInTheirFreeFrames) {
+    LeaveField();
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::CRpgStateMachine& machine = field->GetMachine();
+    vesk::CScnStateTrg& trigger = vesk::GetScnStateTrg();
+    trigger.ResetSceneRequests();
+    auto changeTo = [&](uint8_t state) {
+        vesk::FieldStateContext context = vesk::CRpgStateMachine::MakeStepContext(field, nullptr, 0.0f);
+        context.nextState = state;
+        machine.Change(context);
+    };
+    changeTo(vesk::kFieldStateMoveMain);
+    Frames(2);
+    world->SetTargetHold(0, true);  // the monument in front would end the frames before the step
+    Frames(1);
+    vesk::MapObject* player = vesk::FindControlledMember(*world);
+    ASSERT_NE(player, nullptr);
+    ASSERT_EQ(machine.GetCurrentNumber(), vesk::kFieldStateMoveMain);
+    uint32_t before = player->effectSteps;
+    Frames(3);
+    EXPECT_EQ(player->effectSteps, before + 3);
+    world->SetTargetHold(0, false);
+
+    auto hudReady = [&] {
+        if (machine.GetCurrentNumber() != vesk::kFieldStateAirShip || machine.GetState() == nullptr) return false;
+        return static_cast<const vesk::AirShipState*>(machine.GetState())->IsHudReady() != 0;
+    };
+    world->SetAirshipRiding(true);
+    changeTo(vesk::kFieldStateAirShip);
+    for (int i = 0; i < 60 && !hudReady(); ++i) Frames(1);
+    ASSERT_TRUE(hudReady());
+    Frames(2);  // past the version trigger of an older save
+    ASSERT_EQ(world->GetSceneState().freeControl, 1);
+    before = player->effectSteps;
+    Frames(3);
+    EXPECT_EQ(player->effectSteps, before + 3);
+
+    world->SetAirshipRequest(2);
+    for (int i = 0; i < 60 && machine.GetCurrentNumber() != vesk::kFieldStateMoveMain; ++i) Frames(1);
+    EXPECT_EQ(machine.GetCurrentNumber(), vesk::kFieldStateMoveMain);
+    Frames(2);
+    trigger.ResetSceneRequests();
+    SettleField(*field);
+}
+
+// Records the effects the one-place step holds and plays, handing every call on.
+class OnePlaceHoldRecorder final : public IEffectController {
+public:
+    explicit OnePlaceHoldRecorder(IEffectController* real) : m_real(real) {}
+    void Clear() override { m_real->Clear(); }
+    void UpdateResources(float t) override { m_real->UpdateResources(t); }
+    void Update(float t) override { m_real->Update(t); }
+    void PostUpdate() override { m_real->PostUpdate(); }
+    void PreDraw() override { m_real->PreDraw(); }
+    CResEffectBase* PreBuild(const EFFECT_PREBUILD_KEY& key) override { return m_real->PreBuild(key); }
+    CEffectObjComponent* CreateEffect(const EFFECT_PLAY_PARAM& request) override {
+        played.push_back(request.effectId);
+        return m_real->CreateEffect(request);
+    }
+    CResEffectBase* FindEffectResource(uint32_t id) override { return m_real->FindEffectResource(id); }
+    CObject* GetEffectObject(uint32_t handle) override { return m_real->GetEffectObject(handle); }
+    CEffectObjComponent* GetEffectComponent(uint32_t handle) override { return m_real->GetEffectComponent(handle); }
+    bool PreBuildGroup(uint32_t group) override { return m_real->PreBuildGroup(group); }
+    CResEffectBase* PreBuildById(uint32_t id) override { return m_real->PreBuildById(id); }
+    void ReleaseEffectResource(uint32_t id) override { m_real->ReleaseEffectResource(id); }
+    void ReleaseAllEffectResources() override { m_real->ReleaseAllEffectResources(); }
+    void ReleaseEffectGroup(uint32_t group) override { m_real->ReleaseEffectGroup(group); }
+    void SetFadeOut(uint32_t handle, float seconds) override {
+        held.push_back(handle);
+        m_real->SetFadeOut(handle, seconds);
+    }
+    void SetFlagsByTag(uint32_t flags, bool set, uint32_t mask) override { m_real->SetFlagsByTag(flags, set, mask); }
+    bool QueryLoadState(uint32_t kind, uint32_t id) override { return m_real->QueryLoadState(kind, id); }
+    void DeleteByTag(uint32_t mask) override { m_real->DeleteByTag(mask); }
+    void SendEventByTag(uint32_t mask, uint32_t event, void* argument, int32_t count) override {
+        m_real->SendEventByTag(mask, event, argument, count);
+    }
+    bool Held(uint32_t handle) const { return std::find(held.begin(), held.end(), handle) != held.end(); }
+    std::vector<uint32_t> played;
+    std::vector<uint32_t> held;
+
+private:
+    IEffectController* m_real;
+};
+
+// The field's one-place step in the program's frames holds the funya jizo statues' effects: an
+// unopened statue's glow, not an opened one's, and a statue whose event runs asks for its event
+// effect "ee03110".
+TEST_F(ProgramFrames, TheOnePlaceStepHoldsTheStatuesGlowAndPlaysTheEventEffectOfARunningEvent) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::MapObjectTables* tables = world->GetMapObjects().GetTables();
+    ASSERT_NE(tables, nullptr);
+    constexpr uint32_t kClosedGlow = 0x7E570001u;
+    constexpr uint32_t kOpenedGlow = 0x7E570002u;
+    const vesk::FunyaJizoInfo kept[3] = {tables->funyaJizos.At(29), tables->funyaJizos.At(30),
+                                         tables->funyaJizos.At(31)};
+    tables->funyaJizos.At(29).effectHandle = kClosedGlow;
+    tables->funyaJizos.At(29).conditionMet = 0;
+    tables->funyaJizos.At(30).effectHandle = kOpenedGlow;
+    tables->funyaJizos.At(30).conditionMet = 1;
+    tables->funyaJizos.At(31).byteA = 1;  // its event runs
+    tables->funyaJizos.At(31).eventEffectHandle = 0;
+    OnePlaceHoldRecorder recorder(GetEffectController());
+    {
+        EffectControllerScope scope(&recorder);
+        Frames(2);
+    }
+    EXPECT_TRUE(recorder.Held(kClosedGlow));
+    EXPECT_FALSE(recorder.Held(kOpenedGlow));
+    EXPECT_NE(std::find(recorder.played.begin(), recorder.played.end(), static_cast<uint32_t>("ee03110"_h)),
+              recorder.played.end());
+    for (uint32_t i = 0; i < 3; ++i) tables->funyaJizos.At(29 + i) = kept[i];
+    Frames(1);
+}
+
 }  // namespace
 }  // namespace varo

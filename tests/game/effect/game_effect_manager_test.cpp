@@ -176,5 +176,35 @@ TEST_F(GameEffectManagerTest, ResourceGroupEntriesGiveBackTheirReferences) {
     EXPECT_EQ(res->GetRefCount(), 0u);
 }
 
+// The wait list: a gone effect and a ready one leave it when it is asked; an effect still on its
+// way keeps it busy until the list is emptied.
+TEST_F(GameEffectManagerTest, TheWaitListIsBusyWhileARegisteredEffectIsNotReady) {
+    ASSERT_TRUE(InitEffectManager(8, 8, 8));
+    EXPECT_FALSE(Manager().IsWaitPlayBusy());
+    AddModelEffect(0x22, true);
+    varo::EFFECT_PLAY_PARAM p;
+    varo::InitEffectPlayParam(&p);
+    p.effectId = 0x22;
+    varo::CEffectObjComponent* first = Manager().CreateEffect(p);
+    varo::CEffectObjComponent* second = Manager().CreateEffect(p);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    Manager().RegisterWaitPlay(first->GetObject()->GetSearchHandle());
+    Manager().RegisterWaitPlay(second->GetObject()->GetSearchHandle());
+    Manager().RegisterWaitPlay(0x7FFF1234u);  // no such effect
+    ASSERT_EQ(Manager().GetWaitPlayList().GetCount(), 3);
+    EXPECT_TRUE(Manager().IsWaitPlayBusy());
+    EXPECT_EQ(Manager().GetWaitPlayList().GetCount(), 2);  // the stale handle went
+    first->SetModelReady(true);
+    EXPECT_TRUE(Manager().IsWaitPlayBusy());
+    EXPECT_EQ(Manager().GetWaitPlayList().GetCount(), 1);
+    Manager().ClearWaitPlay();
+    EXPECT_EQ(Manager().GetWaitPlayList().GetCount(), 0);
+    EXPECT_FALSE(Manager().IsWaitPlayBusy());
+    Manager().Clear();
+    Manager().RegisterWaitPlay(1);  // no list: ignored
+    EXPECT_FALSE(Manager().IsWaitPlayBusy());
+}
+
 }  // namespace
 }  // namespace vesk

@@ -65,6 +65,50 @@ TEST_F(OnePlaceStepTest, MonumentAndUnusedStatueEffectsAreHeldEachFrame) {
     EXPECT_EQ(effects.fadedOut, (std::vector<uint32_t>{41, 51}));
 }
 
+// The funya jizo statues: an unopened statue's glow is held, an opened one's is not; a statue
+// whose event runs gets "ee03110" once, on its object's "c_gbl" node, held every frame of the
+// event and let go once it is over.
+TEST_F(OnePlaceStepTest, AStatuesGlowIsHeldUntilOpenedAndItsEventEffectWhileItsEventRuns) {
+    FunyaJizoInfo& closed = tables->funyaJizos.At(0);
+    closed.effectHandle = 61;
+    FunyaJizoInfo& opened = tables->funyaJizos.At(1);
+    opened.effectHandle = 62;
+    opened.conditionMet = 1;
+    FunyaJizoInfo& busy = tables->funyaJizos.At(2);
+    MAP_OBJECT_DESC desc;
+    desc.name = "jizo_statue";
+    busy.objectHandle = world.GetMapObjects().CreateMapObject(desc);
+    MapObject* record = world.GetMapObjects().FindMapObjectByHandle(busy.objectHandle);
+    ASSERT_NE(record, nullptr);
+    record->nameHash = "jizo_statue"_h;
+    varo::CObject* statue = varo::CreateObjectInArea<varo::CObject>(7, "jizo_statue", nullptr, 0);
+    ASSERT_NE(statue, nullptr);
+    busy.byteA = 1;  // its event runs
+
+    UpdateFunyaJizoEffects(world);
+    EXPECT_TRUE(Held(61));
+    EXPECT_FALSE(Held(62));
+    ASSERT_EQ(effects.played, (std::vector<uint32_t>{"ee03110"_h}));
+    const uint32_t event = busy.eventEffectHandle;
+    ASSERT_NE(event, 0u);
+    EXPECT_TRUE(Held(event));
+    varo::CObject* effect = effects.GetEffectObject(event);
+    ASSERT_NE(effect, nullptr);
+    EXPECT_EQ(effect->GetAttachTargetCrc(), statue->GetNameCrc());
+    EXPECT_EQ(effect->GetAttachNameCrc(), static_cast<uint32_t>("c_gbl"_h));
+
+    effects.fadedOut.clear();
+    UpdateFunyaJizoEffects(world);
+    EXPECT_EQ(effects.played.size(), 1u);  // kept, not made again
+    EXPECT_TRUE(Held(event));
+    effects.fadedOut.clear();
+    busy.byteA = 0;  // the event is over
+    UpdateFunyaJizoEffects(world);
+    EXPECT_EQ(busy.eventEffectHandle, 0u);
+    EXPECT_FALSE(Held(event));
+    varo::CObject::Delete(statue);
+}
+
 TEST_F(OnePlaceStepTest, ATeleportSpotShowsItsEffectNearAndLetsItFadeFar) {
     TeleSpotInfo& spot = tables->teleSpots.At(2);
     spot.id = "spot"_h;

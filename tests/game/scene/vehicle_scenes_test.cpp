@@ -10,6 +10,9 @@
 
 #include "engine/camera/camera.h"
 #include "engine/camera/camera_list.h"
+#include "engine/effect/effect_manager.h"
+#include "engine/effect/effect_obj_component.h"
+#include "engine/object/class_registry.h"
 #include "engine/foundation/hash.h"
 #include "engine/input/input_ctrl.h"
 #include "engine/object/param_value.h"
@@ -19,6 +22,7 @@
 #include "game/field/game_system_global_param.h"
 #include "game/field/map_object.h"
 #include "game/field/ride_records.h"
+#include "game/camera/field_cameras.h"
 #include "game/chara/player_control.h"
 #include "game/field/world_hud.h"
 #include "game/menu/field_menus.h"
@@ -433,6 +437,86 @@ TEST(AirshipCamera, BlendsTheFlightCameraWithTheLandingView) {
     in.landingView = 0.0f;
     in.speedFactor = 1.0f;
     EXPECT_FLOAT_EQ(ComputeAirshipCamera(in).fieldOfView, 55.0f);
+}
+
+// The player object's effect step of the flight runs only in the frames the player flies with
+// free control: none during the take-off, one a frame once the airship flies.
+TEST_F(VehicleScenesTest, TheFlightStepsThePlayersEffectsOnlyInItsFreeFrames) {
+    GetGameSystemGlobalParam().airShipLandDownTime = 0.0f;
+    world->GetSceneState().airshipObject = AddObject("airship", varo::TVector3(0.0f, 30.0f, 0.0f));
+    world->SetPartyHandle(0, AddObject("leader", varo::TVector3(0.0f, 0.0f, 0.0f)));
+    MapObject& leader = Object(world->GetPartyHandle(0));
+    Enter(kFieldStateAirShip);
+    for (int i = 0; i < 100 && AirshipState() != kAirShipMain; ++i) Frame();
+    ASSERT_EQ(AirshipState(), kAirShipMain);
+    EXPECT_EQ(leader.effectSteps, 0u);
+    for (int i = 0; i < 10 && world->GetSceneState().freeControl == 0; ++i) Frame();
+    ASSERT_EQ(world->GetSceneState().freeControl, 1);
+    const uint32_t before = leader.effectSteps;
+    Frame();
+    Frame();
+    EXPECT_EQ(leader.effectSteps, before + 2);
+}
+
+// One effect under a handle of its own, found through the effect controller as the scene finds
+// its flight effects; nothing else is ever played.
+class OneEffectController final : public varo::IEffectController {
+public:
+    static constexpr uint32_t kHandle = 0x00010007u;
+    varo::CEffectObjComponent* GetEffectComponent(uint32_t handle) override {
+        return handle == kHandle ? &effect : nullptr;
+    }
+    varo::CEffectObjComponent effect;
+};
+
+// The boost trail, the fourth flight effect, takes the airship's speed over its top as its speed
+// word (2 * max(0, r - 1), with -1.0 as the second value) in the frames its boost holds, and is
+// left as it was once the boost is gone.
+TEST_F(VehicleScenesTest, TheBoostTrailTakesTheOverspeedAsItsSpeedWhileTheBoostHolds) {
+    GetGameSystemGlobalParam().airShipLandDownTime = 0.0f;
+    world->GetSceneState().airshipObject = AddObject("airship", varo::TVector3(0.0f, 30.0f, 0.0f));
+    varo::CCamera* camera = varo::CreateObjectInArea<varo::CCamera>(7, "camera", nullptr, 0);
+    ASSERT_NE(camera, nullptr);
+    varo::CCamera* const cameras[varo::kCameraListSize] = {camera, nullptr, nullptr, nullptr};
+    varo::SetUpCameraList(cameras);
+    ASSERT_NE(varo::CreateRegisteredObject(camera, 7, "CCameraCtrlChase"_h), nullptr);
+    ASSERT_NE(FindChaseCamera(), nullptr);
+    Enter(kFieldStateAirShip);
+    for (int i = 0; i < 100 && AirshipState() != kAirShipMain; ++i) Frame();
+    ASSERT_EQ(AirshipState(), kAirShipMain);
+
+    OneEffectController effects;
+    varo::CEffectObjComponent& effect = effects.effect;
+    EXPECT_FLOAT_EQ(effect.GetSpeed(), 0.0f);
+    EXPECT_FLOAT_EQ(effect.GetSpeedSecond(), -1.0f);
+    varo::IEffectController* previous = varo::SetEffectController(&effects);
+    Airship()->m_effects[3] = OneEffectController::kHandle;
+    AIRSHIP_RIDE_CONTROL& ride = world->GetSceneState().airshipRide;
+    ride.present = 1;
+    ride.maxSpeed = 10.0f;
+    ride.boost = 1;
+    struct Case {
+        float speed;
+        float expected;
+    };
+    for (const Case& c : {Case{15.0f, 1.0f}, Case{25.0f, 3.0f}, Case{5.0f, 0.0f}}) {
+        ride.speed = c.speed;
+        effect.SetSpeed(-9.0f, 0.0f);
+        Frame();
+        ASSERT_EQ(Airship()->m_effects[3], OneEffectController::kHandle);
+        EXPECT_FLOAT_EQ(effect.GetSpeed(), c.expected) << c.speed;
+        EXPECT_FLOAT_EQ(effect.GetSpeedSecond(), -1.0f) << c.speed;
+    }
+    ride.boost = 0;
+    ride.speed = 30.0f;
+    effect.SetSpeed(-9.0f, 0.0f);
+    Frame();
+    EXPECT_FLOAT_EQ(effect.GetSpeed(), -9.0f);
+    for (uint32_t& slot : Airship()->m_effects) slot = 0;
+    ride = AIRSHIP_RIDE_CONTROL{};
+    varo::SetEffectController(previous);
+    varo::ClearCameraList();
+    varo::CObject::Delete(camera);
 }
 
 }  // namespace
