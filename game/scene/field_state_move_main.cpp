@@ -7,6 +7,7 @@
 
 #include "engine/foundation/hash.h"
 #include "engine/input/input_ctrl.h"
+#include "game/army/army_battle_manager.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_add_status_table.h"
 #include "game/effect/game_effect_manager.h"
@@ -456,6 +457,9 @@ bool MoveMainState::UpdateFreeFrame(FieldStateContext& context, CScnGameWorld& w
     if (CDropItemManager* drops = GetDropItemManager()) {
         if (drops->IsStashChanged()) drops->FlushDropStash(GetControlledPartyHandle(world));
     }
+    // An army mission that runs and has not ended steps its battle.
+    if (CArmyBattleData* army = GetArmyBattleManager().m_pData; army != nullptr && army->currentState != kArmyStateNone)
+        UpdateArmyBattle(*army, dt);
     if (player != nullptr && bytes.freeControl != 0) player->StepEffects();
     if (GetRandomDungeonFloor() != nullptr) UpdateRandomDungeonFloor(dt);
     return false;

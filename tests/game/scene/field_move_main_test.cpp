@@ -9,6 +9,7 @@
 
 #include "engine/effect/effect_manager.h"
 #include "engine/foundation/hash.h"
+#include "game/army/army_battle_manager.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/enemy_generate_manager.h"
 #include "game/chara/move_points.h"
@@ -543,6 +544,23 @@ TEST_F(FreeMovementTest, LeavingForAMapJumpResetsTheRouteAndFacingAndTheLeadersL
     }
     Object(villager).model.serial = 0;
     layouts->m_points.Clear();
+}
+
+// An army mission that runs is stepped by the free frames until it has ended.
+TEST_F(FreeMovementTest, AnArmyMissionStillRunningIsSteppedByTheFreeFrames) {
+    StartFreeMovement();
+    Update();
+    ASSERT_TRUE(CreateArmyBattleData());
+    CArmyBattleData& army = *GetArmyBattleManager().m_pData;
+    army.currentState = kArmyStateMain;
+    const float before = army.battleTime;
+    Update();
+    EXPECT_FLOAT_EQ(army.battleTime, before + kFrame);
+    army.currentState = kArmyStateNone;
+    Update();
+    EXPECT_FLOAT_EQ(army.battleTime, before + kFrame);
+    ReleaseArmyBattleData();
+    Update();  // no mission: nothing to step
 }
 
 }  // namespace
