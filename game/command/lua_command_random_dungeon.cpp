@@ -140,13 +140,6 @@ void RequestOpenTBoxAction(CScnGameWorld& world) {
     drive.motionPending = 1;
 }
 
-// A float argument kept in a record's word (the reserved values' numbers).
-uint32_t FloatWord(float value) {
-    uint32_t word = 0;
-    std::memcpy(&word, &value, sizeof(word));
-    return word;
-}
-
 // Byte `at` (6 or 7) of the dungeon's box row of a type-7 box with a row index; -1 otherwise.
 int32_t TBoxDungeonRowByte(const TBoxInfo& box, uint32_t at) {
     if (box.boxType != 7 || box.dungeonEntry == 0xFFFF) return -1;
@@ -549,7 +542,7 @@ bool CMND_GET_TBOX_INFO(varo::LuaCommandContext* context, uint32_t argumentCount
         case 3: context->PushBool(box->equipment != 0); return true;
         case 4: context->PushBool(box->collection != 0); return true;
         case 5: context->PushUnsigned(box->itemCount); return true;
-        case 6: context->PushBool(box->byteA != 0); return true;
+        case 6: context->PushBool(box->scriptFlag != 0); return true;
         case 7: context->PushInt(rd_command_detail::TBoxDungeonRowByte(*box, 6)); return true;
         case 8: context->PushInt(rd_command_detail::TBoxDungeonRowByte(*box, 7)); return true;
         default: return false;
@@ -564,46 +557,51 @@ bool CMND_SET_TBOX_INFO(varo::LuaCommandContext* context, uint32_t argumentCount
         context->PushString("error");
         return false;
     }
-    if (argumentCount >= 3) box->byteA = context->GetBool(2) ? 1 : 0;
+    if (argumentCount >= 3) box->scriptFlag = context->GetBool(2) ? 1 : 0;
     return true;
 }
 
-// (box id, number, four integers, number): what the box's opening pop-up will show.
+// (box id, delay, four integers, display time): the pop-up the box shows once the delay has run
+// out (the one-place step counts it down).
 bool CMND_TBOX_RESERVE_POPUP(varo::LuaCommandContext* context, uint32_t argumentCount) {
     TBoxInfo* box = argumentCount >= 1 ? FindTBox(context->GetNumber(0)) : nullptr;
     if (box == nullptr) {
         context->PushBool(false);
         return true;
     }
-    for (uint32_t i = 0; i < 4; ++i) box->blockA[i] = context->GetNumber(static_cast<int32_t>(2 + i));
-    box->longA = uint64_t{rd_command_detail::FloatWord(context->GetFloat(1))} |
-                 uint64_t{rd_command_detail::FloatWord(context->GetFloat(6))} << 32;
+    box->popupTimer = context->GetFloat(1);
+    for (uint32_t i = 0; i < 4; ++i) box->popupWords[i] = static_cast<int32_t>(context->GetNumber(static_cast<int32_t>(2 + i)));
+    box->popupValue = context->GetFloat(6);
     return true;
 }
 
-namespace rd_command_detail {
-
-// (box id, number, three integers) into a four-word block: the number's bits, then the integers.
-bool ReserveTBoxBlock(varo::LuaCommandContext* context, uint32_t argumentCount, uint32_t (TBoxInfo::*block)[4]) {
+// (box id, delay, kind, two arguments): the announcement made once the delay has run out.
+bool CMND_TBOX_RESERVE_ANNOUNCE_LOG(varo::LuaCommandContext* context, uint32_t argumentCount) {
     TBoxInfo* box = argumentCount >= 1 ? FindTBox(context->GetNumber(0)) : nullptr;
     if (box == nullptr) {
         context->PushBool(false);
         return true;
     }
-    uint32_t(&words)[4] = box->*block;
-    words[0] = FloatWord(context->GetFloat(1));
-    for (uint32_t i = 1; i < 4; ++i) words[i] = context->GetNumber(static_cast<int32_t>(1 + i));
+    box->announceTimer = context->GetFloat(1);
+    box->announceKind = static_cast<int32_t>(context->GetNumber(2));
+    box->announceArgs[0] = static_cast<int32_t>(context->GetNumber(3));
+    box->announceArgs[1] = static_cast<int32_t>(context->GetNumber(4));
     return true;
 }
 
-}  // namespace rd_command_detail
-
-bool CMND_TBOX_RESERVE_ANNOUNCE_LOG(varo::LuaCommandContext* context, uint32_t argumentCount) {
-    return rd_command_detail::ReserveTBoxBlock(context, argumentCount, &TBoxInfo::blockB);
-}
-
+// (box id, delay, target object, motion hash, follow-up hash): the motion set once the delay has
+// run out.
 bool CMND_TBOX_RESERVE_MOTION(varo::LuaCommandContext* context, uint32_t argumentCount) {
-    return rd_command_detail::ReserveTBoxBlock(context, argumentCount, &TBoxInfo::blockC);
+    TBoxInfo* box = argumentCount >= 1 ? FindTBox(context->GetNumber(0)) : nullptr;
+    if (box == nullptr) {
+        context->PushBool(false);
+        return true;
+    }
+    box->motionTimer = context->GetFloat(1);
+    box->motionTarget = context->GetNumber(2);
+    box->motionHash = context->GetNumber(3);
+    box->followUpHash = context->GetNumber(4);
+    return true;
 }
 
 // (statue id): the statue opened, its flag set, the statue trophies checked; false pushed and

@@ -72,12 +72,20 @@ public:
                values[1] <= 0.0f;
     }
 
-    uint32_t blockA[4] = {};
-    uint64_t longA = 0;
-    uint32_t blockB[4] = {};
-    uint32_t blockC[4] = {};
+    // Reservations made by the map script: each runs once its timer (seconds, counting down
+    // while above 0) drops below 0.
+    float popupTimer = 0.0f;
+    float popupValue = 0.0f;  // the pop-up's display time
+    int32_t popupWords[4] = {};  // shown value, item id, target object, target node
+    float announceTimer = 0.0f;
+    int32_t announceKind = 0;  // the low byte is the info message kind
+    int32_t announceArgs[2] = {};
+    float motionTimer = 0.0f;
+    uint32_t motionTarget = 0;  // map object handle
+    uint32_t motionHash = 0;
+    uint32_t followUpHash = 0;  // 0: none
     uint32_t objectHandle = 0;
-    uint32_t word = 0;
+    uint32_t builtObject = 0;  // registry handle of the built model's engine object (0: none)
     uint32_t itemId = 0;
     uint32_t itemCount = 0;
     uint32_t mapId = 0;
@@ -87,7 +95,7 @@ public:
     uint8_t money = 0;
     uint8_t equipment = 0;  // item kind 20
     uint8_t collection = 0;  // item kind 30 or 40
-    uint8_t byteA = 0;
+    uint8_t scriptFlag = 0;
     uint16_t dungeonEntry = 0xFFFF;
     float values[2] = {-1.0f, -1.0f};
 };

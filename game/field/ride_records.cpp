@@ -108,6 +108,8 @@ void AirShipInfo::Reset() {
     ClearRideState();
     ClearPlacementWords();
     ClearRideState();
+    keep = 0;
+    groundedWithParty = 0;
 }
 
 void AirShipInfo::ClearRideState() {
@@ -220,6 +222,20 @@ void UpdateRideRecordPlaces(CMapObjectManager& manager, bool airshipRidden) {
     if (!manager.IsCreated()) return;
     // The ship's record is kept by the one-place step, which also places the ship ashore.
     ride_records_detail::FollowRideObject(manager, manager.GetAirShip(), airshipRidden);
+}
+
+void UpdateShipAndAirShip(CMapObjectManager& manager, bool leaderPresent) {
+    constexpr uint8_t kLandingMode = 2;  // the landing state of an airship in landing mode
+    AirShipInfo* airShip = manager.IsCreated() ? manager.GetAirShip() : nullptr;
+    if (airShip == nullptr) return;
+    const uint8_t keep = airShip->keep;
+    airShip->keep = 0;
+    if (airShip->present == 0) return;
+    if (manager.FindMapObjectByHandle(airShip->objectHandle) != nullptr && airShip->state == kLandingMode &&
+        leaderPresent) {
+        airShip->groundedWithParty = 1;
+    }
+    airShip->keep = keep;
 }
 
 }  // namespace vesk

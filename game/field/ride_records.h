@@ -85,6 +85,10 @@ public:
     uint32_t landing[2] = {};  // name hash of the landing entry point "e%02u", a landing word
     uint8_t byteB = 0;
     uint8_t landed = 0;  // the last landing has set the airship down
+    // Kept across the frame check while the airship is released; cleared by it otherwise.
+    uint8_t keep = 0;
+    // The airship stands in landing mode with the party on the field.
+    uint8_t groundedWithParty = 0;
 };
 
 // The ride record the player is aboard (the ship, else the airship), or null.
@@ -118,5 +122,9 @@ void ResetAirshipFlight(AirShipInfo& airShip);
 // or `airshipRidden`: the airship scene flies on the world's riding byte), keeps its record on the
 // place its object has flown to, so leaving it (or saving) finds it where it is.
 void UpdateRideRecordPlaces(CMapObjectManager& manager, bool airshipRidden);
+// The one-place step's vehicle check on frames in which time passes: a released airship whose
+// object stands in landing mode while the party leader is on the field is marked grounded with
+// the party. The airship's keep byte survives the check only while the airship is released.
+void UpdateShipAndAirShip(CMapObjectManager& manager, bool leaderPresent);
 
 }  // namespace vesk

@@ -8,8 +8,10 @@
 #include "game/chara/map_object_model.h"
 #include "game/field/field_party.h"
 #include "game/field/game_world.h"
+#include "game/field/ride_records.h"
 #include "game/map/map_gimmick_ref.h"
 #include "game/map/map_object_tables.h"
+#include "game/map/tbox_reservations.h"
 
 namespace vesk {
 
@@ -249,10 +251,12 @@ void UpdateOnePlaceObjects(CScnGameWorld& world, float dt) {
     MapObjectTables* tables = objects.IsCreated() ? objects.GetTables() : nullptr;
     if (tables == nullptr) return;
     UpdateHitableFadeOuts(world, dt);
+    UpdateTBoxReservations(objects, dt);
     UpdateFunyaJizoEffects(world);
     HoldMonumentEffects(*tables);
     HoldRandomDungeonObjEffects(*tables);
     UpdateShipPlaceRecord(world);
+    if (dt != 0.0f) UpdateShipAndAirShip(objects, FindControlledMember(world) != nullptr);
     UpdatePlacedObjectsByRange(world);
 }
 

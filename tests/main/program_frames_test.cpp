@@ -14645,5 +14645,49 @@ TEST_F(ProgramFrames, TheOnePlaceStepHoldsTheStatuesGlowAndPlaysTheEventEffectOf
     Frames(1);
 }
 
+// The field's one-place step in the program's frames runs a treasure box's reserved motion once its
+// delay has run out, and, as time passes, marks the released airship standing in landing mode with
+// the party on the field as grounded with the party.
+TEST_F(ProgramFrames, TheOnePlaceStepRunsABoxsReservedMotionAndGroundsTheLandingAirship) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    ASSERT_NE(vesk::FindControlledMember(*world), nullptr);
+    vesk::CMapObjectManager& objects = world->GetMapObjects();
+    vesk::MapObjectTables* tables = objects.GetTables();
+    ASSERT_NE(tables, nullptr);
+    vesk::MAP_OBJECT_DESC desc;
+    desc.name = "frames_tbox_motion";
+    const uint32_t target = objects.CreateMapObject(desc);
+    desc.name = "frames_landing_airship";
+    const uint32_t hull = objects.CreateMapObject(desc);
+    ASSERT_NE(target, 0u);
+    ASSERT_NE(hull, 0u);
+    vesk::TBoxInfo& box = tables->tboxes.At(1023);
+    const vesk::TBoxInfo keptBox = box;
+    box.motionTimer = 0.001f;  // runs out within the first frame
+    box.motionTarget = target;
+    box.motionHash = "frames_open"_h;
+    vesk::AirShipInfo& airShip = tables->airShip;
+    const vesk::AirShipInfo keptAirShip = airShip;
+    airShip.objectHandle = hull;
+    airShip.present = 1;
+    airShip.state = 2;
+    airShip.groundedWithParty = 0;
+
+    Frames(2);
+    vesk::MapObject* object = objects.FindMapObjectByHandle(target);
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(object->drive.motionHash, static_cast<uint32_t>("frames_open"_h));
+    EXPECT_LE(box.motionTimer, 0.0f);
+    EXPECT_EQ(airShip.groundedWithParty, 1);
+
+    box = keptBox;
+    airShip = keptAirShip;
+    objects.DeleteMapObject(target);
+    objects.DeleteMapObject(hull);
+    Frames(1);
+}
+
 }  // namespace
 }  // namespace varo

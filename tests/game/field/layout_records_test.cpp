@@ -115,7 +115,7 @@ TEST(LayoutRecordsTest, FillCopiesEveryRecordAndKeepsTheCount) {
     table->count = 17;
     TBoxInfo filler;
     filler.id = 0x42;
-    filler.byteA = 9;
+    filler.scriptFlag = 9;
     filler.collection = 1;
     filler.dungeonEntry = 12;
     filler.values[0] = 2.5f;
@@ -123,7 +123,7 @@ TEST(LayoutRecordsTest, FillCopiesEveryRecordAndKeepsTheCount) {
     EXPECT_EQ(table->count, 17u);
     for (const TBoxInfo& r : table->records) {
         ASSERT_EQ(r.id, 0x42u);
-        ASSERT_EQ(r.byteA, 9);
+        ASSERT_EQ(r.scriptFlag, 9);
         ASSERT_EQ(r.collection, 1);
         ASSERT_EQ(r.dungeonEntry, 12);
         ASSERT_EQ(r.values[0], 2.5f);

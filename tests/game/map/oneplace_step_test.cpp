@@ -8,13 +8,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "engine/effect/effect_obj_fade.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/registration.h"
+#include "game/battle/chr_always_eff.h"
 #include "game/field/game_world.h"
+#include "game/field/ride_records.h"
+#include "game/field/world_hud.h"
 #include "game/map/map_object_manager.h"
 #include "game/map/map_object_tables.h"
+#include "game/map/tbox_reservations.h"
+#include "game/menu/battle_popups.h"
+#include "game/menu/info_queue.h"
 #include "tests/game/map/fake_effects.h"
 #include "tests/support/play_data_root.h"
 
@@ -289,6 +296,123 @@ TEST_F(OnePlaceStepTest, ThePlacedShipShowsNearAndHidesFarWithTheBandBetween) {
     MoveLeader(100.0f, 0.0f);
     UpdatePlacedObjectsByRange(world);
     EXPECT_EQ(object->flags0 & kMapObjectVisible, 0);
+}
+
+// A box's reserved motion, pop-up and announcement each run once, on the frame their own timer
+// drops below 0; a timer of 0 is idle. The pop-up carries the reserved words and its value.
+TEST_F(OnePlaceStepTest, BoxReservationsRunOnceWhenTheirTimersRunOut) {
+    InitInfoQueues(world);
+    InfoQueue& log = world.GetInfoQueue(kInfoQueueAnnounceLog);
+    BattlePopupTable& popups = GetBattlePopupTable();
+    const BattlePopupTable saved = popups;
+    popups = BattlePopupTable{};
+    MAP_OBJECT_DESC desc;
+    desc.name = "tbox_target";
+    const uint32_t target = world.GetMapObjects().CreateMapObject(desc);
+    MapObject* object = world.GetMapObjects().FindMapObjectByHandle(target);
+    ASSERT_NE(object, nullptr);
+
+    TBoxInfo& box = tables->tboxes.At(700);
+    box.id = "box"_h;
+    box.motionTimer = 0.2f;
+    box.motionTarget = target;
+    box.motionHash = "open"_h;
+    box.popupTimer = 0.5f;
+    box.popupValue = 2.5f;
+    box.popupWords[0] = 3;
+    box.popupWords[1] = static_cast<int32_t>("herb"_h);
+    box.popupWords[2] = static_cast<int32_t>(target);
+    box.popupWords[3] = static_cast<int32_t>("c_gbl"_h);
+    box.announceTimer = 1.0f;
+    box.announceKind = 0x105;  // only the low byte is the kind
+    box.announceArgs[0] = 11;
+    box.announceArgs[1] = 12;
+    TBoxInfo& idle = tables->tboxes.At(3);
+    idle.motionTarget = target;
+    idle.motionHash = "never"_h;  // timer 0: never runs
+
+    std::vector<uint32_t> motions;
+    std::vector<uint16_t> shown;
+    std::vector<uint32_t> logged;
+    for (int frame = 0; frame < 6; ++frame) {
+        object->drive.motionPending = 0;
+        UpdateTBoxReservations(world.GetMapObjects(), 0.3f);
+        if (object->drive.motionPending != 0) motions.push_back(object->drive.motionHash);
+        shown.push_back(popups.usedCount);
+        logged.push_back(GetWaitingInfoMessageCount(log));
+    }
+    EXPECT_EQ(motions, (std::vector<uint32_t>{"open"_h}));
+    EXPECT_EQ(shown, (std::vector<uint16_t>{0, 1, 1, 1, 1, 1}));
+    EXPECT_EQ(logged, (std::vector<uint32_t>{0, 0, 0, 1, 1, 1}));
+    const BattlePopup* popup = nullptr;
+    for (const BattlePopup& p : popups.popups) {
+        if (p.handle) popup = &p;
+    }
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->kind, 7);
+    EXPECT_EQ(popup->value, 3);
+    EXPECT_EQ(popup->extraId, static_cast<uint32_t>("herb"_h));
+    EXPECT_EQ(popup->target, target);
+    EXPECT_EQ(popup->bone, static_cast<uint32_t>("c_gbl"_h));
+    EXPECT_FLOAT_EQ(popup->displayTime, 2.5f);
+    const auto* message = static_cast<const ANNOUNCE_LOG_MESSAGE*>(log.pending->data);
+    EXPECT_EQ(message->values[0], 11u);
+    EXPECT_EQ(message->values[1], 12u);
+    popups = saved;
+}
+
+// An opened box whose model is built raises its opened glow on the model every frame, through the
+// one-place step; a closed one does not.
+TEST_F(OnePlaceStepTest, AnOpenedBuiltBoxRaisesItsGlowEveryFrame) {
+    varo::CObject* model = varo::CreateObjectInArea<varo::CObject>(7, "tbox_model", nullptr, 0);
+    ASSERT_NE(model, nullptr);
+    CChrAlwaysEffComponent* glow = AddChrAlwaysEffComponent(model);
+    ASSERT_NE(glow, nullptr);
+    ASSERT_NE(model->GetSearchHandle(), 0u);
+    TBoxInfo& box = tables->tboxes.At(9);
+    box.id = "box"_h;
+    box.builtObject = model->GetSearchHandle();
+    UpdateOnePlaceObjects(world, 0.016f);
+    EXPECT_FALSE(glow->IsConditionRaised(36));
+    box.opened = 1;
+    for (int frame = 0; frame < 2; ++frame) {
+        UpdateOnePlaceObjects(world, 0.016f);
+        EXPECT_TRUE(glow->IsConditionRaised(36)) << frame;
+        glow->UpdatePhase02();  // the component's frame clears what was raised
+    }
+    varo::CObject::Delete(model);
+}
+
+// The airship check runs only on frames in which time passes: a released airship with an object,
+// in landing mode, with the party leader on the field, is marked grounded with the party. Its keep
+// byte survives a released airship's check and is cleared when the airship is not released.
+TEST_F(OnePlaceStepTest, TheAirshipInLandingModeIsGroundedWithThePartyWhenTimePasses) {
+    AirShipInfo& airShip = tables->airShip;
+    MAP_OBJECT_DESC desc;
+    desc.name = "AirShip";
+    airShip.objectHandle = world.GetMapObjects().CreateMapObject(desc);
+    airShip.present = 1;
+    airShip.state = 2;
+    airShip.keep = 1;
+    UpdateOnePlaceObjects(world, 0.0f);  // a paused frame
+    EXPECT_EQ(airShip.groundedWithParty, 0);
+    airShip.state = 3;
+    UpdateOnePlaceObjects(world, 0.016f);
+    EXPECT_EQ(airShip.groundedWithParty, 0);
+    airShip.state = 2;
+    UpdateOnePlaceObjects(world, 0.016f);
+    EXPECT_EQ(airShip.groundedWithParty, 1);
+    EXPECT_EQ(airShip.keep, 1);
+
+    airShip.groundedWithParty = 0;
+    world.GetFieldPartySlot(0).objectHandle = 0;  // no leader
+    UpdateShipAndAirShip(world.GetMapObjects(), false);
+    EXPECT_EQ(airShip.groundedWithParty, 0);
+    airShip.present = 0;
+    UpdateShipAndAirShip(world.GetMapObjects(), true);
+    EXPECT_EQ(airShip.groundedWithParty, 0);
+    EXPECT_EQ(airShip.keep, 0);
+    airShip.Reset();
 }
 
 }  // namespace
