@@ -137,7 +137,13 @@ void PreMapJumpState::Enter(FieldStateContext&) {
     if (CGameSoundManager* sound = GetGameSoundManager()) sound->SetMapChangeMark(true);
     CScnGameWorld* world = GetScnGameWorld();
     GameDataTableSet* data = GetGameDataContainer();
-    if (world != nullptr) CloseShownRealtimeHint(*world);
+    if (world != nullptr) {
+        // What the world still held for the map left goes: the talk to come, the realtime hint
+        // (record and window) and the leaf book's pending notice.
+        if (world->HasPendingTalk()) world->ReleasePendingTalk();
+        CloseShownRealtimeHint(*world);
+        if (HasLeafbookNotice(*world)) world->SetPendingLeafbookNotice(0);
+    }
     const uint32_t currentMap = CurrentMapId();
     if (data != nullptr) {
         // The time of day a script set for the next map, and the map the player leaves.
