@@ -191,6 +191,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/field/easy_action_player.h"
 #include "game/field/easy_route.h"
 #include "game/field/npc_controller.h"
+#include "game/event/event_talk.h"
 #include "game/field/game_world.h"
 #include "game/scene/field_steps.h"
 #include "game/field/drop_items.h"
@@ -14648,7 +14649,8 @@ TEST_F(ProgramFrames, TheOnePlaceStepHoldsTheStatuesGlowAndPlaysTheEventEffectOf
 
 // A map jump in the program's frames: leaving the map lets go of what the world held for it (the
 // talk to come, the realtime hint and the leaf book's notice), and making the destination active
-// marks the camera for its reset and puts the rail camera's blend back to off.
+// marks the camera for its reset and puts the rail camera's blend back to off. Its leaving closes
+// a talk whose window a menu hid and marks the NPC controller for the map change.
 TEST_F(ProgramFrames, AMapJumpLetsThePendingRecordsGoAndResetsTheCameraAndTheRailBlend) {
     vesk::CSceneRpg* field = EnterField();
     ASSERT_NE(field, nullptr);
@@ -14662,6 +14664,13 @@ TEST_F(ProgramFrames, AMapJumpLetsThePendingRecordsGoAndResetsTheCameraAndTheRai
     world->GetCameraValues().cameraReset = 0;
     vesk::CRailCamera& rail = vesk::GetFieldRailCamera();
     rail.RequestRestart();
+    vesk::EventTalk& talk = vesk::GetEventTalk();
+    talk = vesk::EventTalk{};
+    ASSERT_TRUE(talk.Request(0x7A1C0002u, 0, 1));
+    talk.hidden = 1;  // a menu hid its window
+    vesk::CCharaNpcController* npcs = vesk::GetNpcController();
+    ASSERT_NE(npcs, nullptr);
+    npcs->mapChangeMark = 0;
 
     vesk::MapJumpRequest request;
     vesk::ClearMapJumpRequest(&request);
@@ -14685,10 +14694,14 @@ TEST_F(ProgramFrames, AMapJumpLetsThePendingRecordsGoAndResetsTheCameraAndTheRai
     EXPECT_FALSE(rail.IsRestartPending());
     EXPECT_FLOAT_EQ(rail.GetBlend(), 0.0f);
     EXPECT_EQ(rail.GetSetting(), nullptr);
+    EXPECT_FALSE(talk.IsRunning());
+    EXPECT_EQ(npcs->mapChangeMark, 1);
 
     const std::vector<uint8_t> rest = RunFieldStates(*field);
     EXPECT_EQ(rest.back(), vesk::kFieldStateMoveMain);
     world->GetCameraValues().cameraReset = 0;
+    npcs->mapChangeMark = 0;
+    talk = vesk::EventTalk{};
     vesk::GetScnStateTrg().ResetSceneRequests();
 }
 
