@@ -108,6 +108,12 @@ void CRailCamera::ClearRail() {
     m_startFov = 0.0f;
 }
 
+void CRailCamera::ResetBlend() {
+    ClearRail();
+    m_startRef = TVector3();
+    m_startEye = TVector3();
+}
+
 void CRailCamera::ResetAll() {
     ClearRail();
     m_defaultFov = 0.0f;

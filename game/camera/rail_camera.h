@@ -83,6 +83,10 @@ public:
     // warp or a map entry); the request stays until an update on a rail takes it.
     void RequestRestart() { m_snap = true; }
     bool IsRestartPending() const { return m_snap; }
+    // A map change puts the blend back to off: blend 0, no rail set up, no start view, no pending
+    // snap. The next map's first rail then blends in from the camera's own view instead of going
+    // on from the rail of the map left.
+    void ResetBlend();
 
     float GetFrame() const { return m_frame; }
     float GetBlend() const { return m_blend; }

@@ -280,6 +280,9 @@ public:
     // range keeps its model as it is (an event hid them and builds them again at its end).
     uint8_t hiddenMark = 0;
     uint8_t layoutMark = 0;
+    // Set when the field leaves its map for another (the map jump's leaving), so the NPCs of the
+    // map left are known to be on their way out.
+    uint8_t mapChangeMark = 0;
 
 private:
     bool ReadTemplate(const void* image, uint32_t size);

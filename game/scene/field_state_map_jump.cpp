@@ -182,6 +182,10 @@ void MapJumpState::Enter(FieldStateContext&) {
     m_previousMap = world->GetWorldMapId();
     varo::IMapController* maps = varo::GetMapController();
     if (m_previousMap != 0) {
+        // The camera is placed afresh behind the leader on the new map, and the rail blend of
+        // the map left does not carry over.
+        world->GetCameraValues().cameraReset = 1;
+        GetFieldRailCamera().ResetBlend();
         world->GetMapChange().mapChanging = 1;
         world->GetFieldMap().sky.HideAll();
         LeaveMapGimmicks();

@@ -21,6 +21,7 @@
 #include "game/data/flag_queries.h"
 #include "game/data/game_data_root.h"
 #include "game/effect/game_effect_manager.h"
+#include "game/event/event_talk.h"
 #include "game/field/battle_transition.h"
 #include "game/field/drop_items.h"
 #include "game/field/field_party.h"
@@ -137,7 +138,13 @@ void PreMapJumpState::Enter(FieldStateContext&) {
     if (CGameSoundManager* sound = GetGameSoundManager()) sound->SetMapChangeMark(true);
     CScnGameWorld* world = GetScnGameWorld();
     GameDataTableSet* data = GetGameDataContainer();
-    if (world != nullptr) CloseShownRealtimeHint(*world);
+    if (world != nullptr) {
+        // What the world still held for the map left goes: the talk to come, the realtime hint
+        // (record and window) and the leaf book's pending notice.
+        if (world->HasPendingTalk()) world->ReleasePendingTalk();
+        CloseShownRealtimeHint(*world);
+        if (HasLeafbookNotice(*world)) world->SetPendingLeafbookNotice(0);
+    }
     const uint32_t currentMap = CurrentMapId();
     if (data != nullptr) {
         // The time of day a script set for the next map, and the map the player leaves.
@@ -286,6 +293,9 @@ void PreMapJumpState::Leave(FieldStateContext&) {
     GetNaviMeshManager().ResetNaviManager();
     ClearMapInstanceOverrideLists();  // the overrides belong to the map being left
     if (funya != nullptr) funya->SetAppearanceLocked(true);  // its map-change mark
+    if (CCharaNpcController* npcs = GetNpcController()) npcs->mapChangeMark = 1;
+    // A talk whose window a menu hid does not wait on the map left.
+    if (const EventTalk& talk = GetEventTalk(); talk.IsRunning() && talk.hidden != 0) CloseEventTalkWindow();
     ResetFieldEnvironment(*world);
     if (varo::IEffectController* effects = varo::GetEffectController()) effects->DeleteByTag(1);
     SetGlobalEffectLock(true);

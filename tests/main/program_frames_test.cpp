@@ -191,6 +191,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/field/easy_action_player.h"
 #include "game/field/easy_route.h"
 #include "game/field/npc_controller.h"
+#include "game/event/event_talk.h"
 #include "game/field/game_world.h"
 #include "game/scene/field_steps.h"
 #include "game/field/drop_items.h"
@@ -14687,6 +14688,65 @@ TEST_F(ProgramFrames, TheOnePlaceStepRunsABoxsReservedMotionAndGroundsTheLanding
     objects.DeleteMapObject(target);
     objects.DeleteMapObject(hull);
     Frames(1);
+}
+
+
+// A map jump in the program's frames: leaving the map lets go of what the world held for it (the
+// talk to come, the realtime hint and the leaf book's notice), and making the destination active
+// marks the camera for its reset and puts the rail camera's blend back to off. Its leaving closes
+// a talk whose window a menu hid and marks the NPC controller for the map change.
+TEST_F(ProgramFrames, AMapJumpLetsThePendingRecordsGoAndResetsTheCameraAndTheRailBlend) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::GetGameDataContainer()->playRun = vesk::PlayRunState{};
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::CRpgStateMachine& machine = field->GetMachine();
+    world->GetSceneState().pendingTalk = 0x7A1C0001u;
+    vesk::ShowRealtimeTutorial(*world, "frames_hint"_h);
+    world->SetPendingLeafbookNotice(2);
+    world->GetCameraValues().cameraReset = 0;
+    vesk::CRailCamera& rail = vesk::GetFieldRailCamera();
+    rail.RequestRestart();
+    vesk::EventTalk& talk = vesk::GetEventTalk();
+    talk = vesk::EventTalk{};
+    ASSERT_TRUE(talk.Request(0x7A1C0002u, 0, 1));
+    talk.hidden = 1;  // a menu hid its window
+    vesk::CCharaNpcController* npcs = vesk::GetNpcController();
+    ASSERT_NE(npcs, nullptr);
+    npcs->mapChangeMark = 0;
+
+    vesk::MapJumpRequest request;
+    vesk::ClearMapJumpRequest(&request);
+    request.destinationMap = "sample_map"_h;
+    request.hasPosition = 1;
+    vesk::GetScnStateTrg().ResetSceneRequests();
+    ASSERT_TRUE(vesk::GetScnStateTrg().RequestMapJump(request, true));
+    vesk::FieldStateContext context = vesk::CRpgStateMachine::MakeStepContext(field, nullptr, 0.0f);
+    context.nextState = vesk::kFieldStatePreMapJump;
+    machine.Change(context);
+    ASSERT_EQ(machine.GetCurrentNumber(), vesk::kFieldStatePreMapJump);
+    EXPECT_FALSE(world->HasPendingTalk());
+    EXPECT_EQ(vesk::GetShownRealtimeHint(*world), 0u);
+    EXPECT_FALSE(vesk::HasLeafbookNotice(*world));
+    EXPECT_EQ(world->GetCameraValues().cameraReset, 0);  // not before the destination is made
+    EXPECT_TRUE(rail.IsRestartPending());
+
+    for (int i = 0; i < 600 && machine.GetCurrentNumber() == vesk::kFieldStatePreMapJump; ++i) Frames(1);
+    ASSERT_EQ(machine.GetCurrentNumber(), vesk::kFieldStateMapJump);
+    EXPECT_EQ(world->GetCameraValues().cameraReset, 1);
+    EXPECT_FALSE(rail.IsRestartPending());
+    EXPECT_FLOAT_EQ(rail.GetBlend(), 0.0f);
+    EXPECT_EQ(rail.GetSetting(), nullptr);
+    EXPECT_FALSE(talk.IsRunning());
+    EXPECT_EQ(npcs->mapChangeMark, 1);
+
+    const std::vector<uint8_t> rest = RunFieldStates(*field);
+    EXPECT_EQ(rest.back(), vesk::kFieldStateMoveMain);
+    world->GetCameraValues().cameraReset = 0;
+    npcs->mapChangeMark = 0;
+    talk = vesk::EventTalk{};
+    vesk::GetScnStateTrg().ResetSceneRequests();
 }
 
 }  // namespace

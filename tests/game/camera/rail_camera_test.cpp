@@ -145,6 +145,26 @@ TEST_F(RailTest, EnteringBlendsOverASecondAndLeavingHandsBackToTheChaseCamera) {
     EXPECT_EQ(m_rail.GetSetting(), nullptr);
 }
 
+// A map change puts the rail back to off while the camera stands on a rail: nothing of the rail
+// left stays, and the next rail blends in afresh from the camera's own view.
+TEST_F(RailTest, ResettingTheBlendLeavesTheRailOffAndTheNextRailBlendsInAfresh) {
+    const PolylineRail rail = StraightRail();
+    Use(rail, 0.0f, 1.2f);
+    Updates(40, TVector3(15.0f, 0.0f, 0.0f));
+    ASSERT_FLOAT_EQ(m_rail.GetBlend(), 1.0f);
+    m_rail.RequestRestart();
+    m_rail.ResetBlend();
+    EXPECT_FLOAT_EQ(m_rail.GetBlend(), 0.0f);
+    EXPECT_EQ(m_rail.GetSetting(), nullptr);
+    EXPECT_EQ(m_rail.GetKeyFrameCount(), 0);
+    EXPECT_FALSE(m_rail.IsRestartPending());
+    EXPECT_TRUE(m_rail.IsStarted());  // the key frame list stays with the field
+    const float fov = m_cameras[0]->GetFov();
+    Updates(16, TVector3(15.0f, 0.0f, 0.0f));
+    EXPECT_NEAR(m_rail.GetBlend(), 0.5f, 1e-5f);
+    EXPECT_NEAR(m_cameras[0]->GetFov(), (fov + 1.2f) * 0.5f, 1e-4f);
+}
+
 TEST_F(RailTest, AClosedLoopCanBeWalkedAroundIndefinitely) {
     const PolylineRail loop({{0, 0, 0}, {10, 0, 0}, {10, 0, 10}, {0, 0, 10}, {0, 0, 0}}, 1, 10);
     Use(loop);
