@@ -8,6 +8,7 @@
 #include "game/chara/map_object_model.h"
 #include "game/field/field_party.h"
 #include "game/field/game_world.h"
+#include "game/map/crover_gimmicks.h"
 #include "game/map/map_gimmick_ref.h"
 #include "game/map/map_object_tables.h"
 
@@ -249,6 +250,7 @@ void UpdateOnePlaceObjects(CScnGameWorld& world, float dt) {
     MapObjectTables* tables = objects.IsCreated() ? objects.GetTables() : nullptr;
     if (tables == nullptr) return;
     UpdateHitableFadeOuts(world, dt);
+    UpdateCroverGimmicks(world, dt);
     UpdateFunyaJizoEffects(world);
     HoldMonumentEffects(*tables);
     HoldRandomDungeonObjEffects(*tables);
