@@ -2,6 +2,7 @@
 #include "game/map/crover_gimmicks.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "engine/effect/effect_manager.h"
 #include "engine/effect/effect_obj_component.h"
@@ -10,6 +11,8 @@
 #include "engine/model/play_anime.h"
 #include "engine/object/object.h"
 #include "game/data/access/area_path_queries.h"
+#include "game/data/access/loaded_table_internal.h"
+#include "game/data/oneplace_config.h"
 #include "game/data/flag_queries.h"
 #include "game/field/check_areas.h"
 #include "game/field/field_party.h"
@@ -220,6 +223,21 @@ MapObjectTables* CroverTables(CScnGameWorld& world) {
     return objects.IsCreated() ? objects.GetTables() : nullptr;
 }
 
+// The object a placement makes for a record: closed unless its flag is set, its model asked for.
+uint32_t CreateCroverObject(CMapObjectManager& objects, uint32_t pointId, bool flagged) {
+    char name[MapObject::kNameSize];
+    std::snprintf(name, sizeof name, "crover_%08x", pointId);
+    MAP_OBJECT_DESC desc;
+    desc.name = name;
+    desc.kind = (1u << 4) | (1u << 25);
+    desc.flags0 = flagged ? 0 : 0x08;
+    desc.flags1 = 0x02;
+    desc.modelHash = "np80150"_h;
+    const uint32_t handle = objects.CreateMapObject(desc);
+    if (MapObject* object = objects.FindMapObjectByHandle(handle)) object->loadState = kMapObjectLoadRequested;
+    return handle;
+}
+
 }  // namespace crover_gimmicks_detail
 
 using namespace crover_gimmicks_detail;
@@ -344,6 +362,92 @@ void JumpOnCrover(CScnGameWorld& world, uint32_t id) {
     record->state = 2;
     SetEffectMotion(record->effectHandle, kEffectOut, record->expired != 0 ? 0 : kEffectLoop);
     PlayMapObjectMotion(world.GetMapObjects(), record->objectHandle, kMotionOpening, kUseBlend, 0, false);
+}
+
+FunyaGimmickObjInfo* AddFunyaGimmickObject(MapObjectTables& tables, const FUNYA_GIMMICK_OBJ_DESC& desc) {
+    FunyaGimmickObjInfo* record = FindCroverById(tables, desc.id);
+    for (uint32_t i = 0; record == nullptr && i < FunyaGimmickTable::kCapacity; ++i) {
+        if (tables.funyaGimmicks.records[i].id == 0) record = &tables.funyaGimmicks.records[i];
+    }
+    if (record == nullptr) return nullptr;
+    *record = FunyaGimmickObjInfo{};
+    record->id = desc.id;
+    record->layoutGroupId = desc.layoutGroupId;
+    record->effectHandle = desc.effectHandle;
+    record->objectHandle = desc.objectHandle;
+    record->flagHash = desc.flagHash;
+    record->state = desc.state;
+    record->dataByte = desc.dataByte;
+    record->usesLeft = desc.usesLeft;
+    record->dataWord = desc.dataWord;
+    record->timer = desc.timer;
+    record->motionPending = 1;
+    const uint32_t index = static_cast<uint32_t>(record - tables.funyaGimmicks.records);
+    tables.funyaGimmicks.count = std::max(tables.funyaGimmicks.count, index + 1);
+    return record;
+}
+
+void ClearFunyaGimmickObjects(CMapObjectManager& objects, MapObjectTables& tables) {
+    for (FunyaGimmickObjInfo& record : tables.funyaGimmicks.records) {
+        if (record.objectHandle != 0 && objects.FindMapObjectByHandle(record.objectHandle) != nullptr)
+            objects.DeleteMapObject(record.objectHandle);
+    }
+    // The points keep no link to an emptied record.
+    for (FuncPointInfo& point : tables.funcPoints[kEffectPointList].records) point.link = nullptr;
+    tables.funyaGimmicks.Fill(FunyaGimmickObjInfo{});
+    tables.funyaGimmicks.Clear();
+}
+
+void SetupFunyaGimmickObjects(CMapObjectManager& objects, MapObjectTables& tables) {
+    const GDSOneplaceConfig* table = LoadedGameTable<GDSOneplaceConfig>(GameDataSlot::OneplaceConfig);
+    const uint32_t count = table != nullptr ? table->m_funyaGimmicks.GetCount() : 0;
+    if (count == 0) {
+        ClearFunyaGimmickObjects(objects, tables);
+        return;
+    }
+    constexpr uint32_t kTypeWord = "funya_gimmick_type"_h;
+    for (uint32_t r = 0; r < count; ++r) {
+        const OneplaceFunyaGimmickRecord& config = table->m_funyaGimmicks.Data()[r];
+        if (config.id == 0) continue;
+        for (FuncPointInfo& point : tables.funcPoints[kEffectPointList].records) {
+            if (point.id == 0 || point.id != config.nameHash) continue;
+            const bool flagged = config.value8 != 0 && GetGlobalBitFlag(&config.value8);
+            uint32_t effect = 0;
+            if (flagged) {
+                effect = PlayEffectAt(kCroverEffect, kEffectIn, kEffectLoop, kEffectOut, point.position, 0);
+                if (FindLayoutGroup(config.value7) != nullptr) {
+                    if (const AreaShape* shape = FindLayoutGroupOnly(config.value7)) point.shape = *shape;
+                }
+            }
+            const int32_t state = flagged ? 1 : 0;
+            if (FunyaGimmickObjInfo* held = FindCroverById(tables, config.id)) {
+                held->effectHandle = effect;
+                held->state = state;
+                point.link = held;
+                point.words[0] = kTypeWord;
+                if (const MapObject* object = objects.FindMapObjectByHandle(held->objectHandle)) {
+                    if (CColDynamic* collision = FindCroverCollision(FindMapObjectCharaObject(*object)))
+                        collision->SetEnable(flagged);
+                }
+                SetCroverEntry(objects, held->objectHandle, flagged ? kMotionOpenLoop : kMotionClosedLoop, 0, 0);
+                SetMapObjectMotionSpeed(objects, held->objectHandle,
+                                        flagged ? kActiveSpeed : FunyaGimmickObjInfo::kInactiveSpeed);
+                break;
+            }
+            FUNYA_GIMMICK_OBJ_DESC desc;
+            desc.id = config.id;
+            desc.layoutGroupId = config.value7;
+            desc.effectHandle = effect;
+            desc.objectHandle = CreateCroverObject(objects, config.nameHash, flagged);
+            desc.flagHash = config.value8;
+            desc.state = state;
+            desc.dataByte = config.value3;
+            desc.usesLeft = config.values[0];
+            desc.dataWord = static_cast<uint32_t>(config.values[1]);
+            point.link = AddFunyaGimmickObject(tables, desc);
+            if (point.link != nullptr) point.words[0] = kTypeWord;
+        }
+    }
 }
 
 void UpdateCroverGimmicks(CScnGameWorld& world, float dt) {

@@ -38,6 +38,30 @@ uint32_t PlayEffectAt(uint32_t effectId, uint32_t m1, uint32_t m2, uint32_t m3, 
 
 // ---- The funya gimmick objects ----
 
+// What a placement gives a record.
+struct FUNYA_GIMMICK_OBJ_DESC {
+    uint32_t id = 0;
+    uint32_t layoutGroupId = 0;
+    uint32_t effectHandle = 0;
+    uint32_t objectHandle = 0;
+    uint32_t flagHash = 0;
+    int32_t state = 0;
+    uint8_t dataByte = 0;
+    int32_t usesLeft = 0;
+    uint32_t dataWord = 0;
+    float timer = -1.0f;
+};
+
+// The record with the description's id, else the first free one (null when all 48 are used),
+// reset and filled from the description; its idle motion is still to be set.
+FunyaGimmickObjInfo* AddFunyaGimmickObject(MapObjectTables& tables, const FUNYA_GIMMICK_OBJ_DESC& desc);
+// The records' objects are deleted and every record emptied.
+void ClearFunyaGimmickObjects(CMapObjectManager& objects, MapObjectTables& tables);
+// The placement after the map effect points: each "FUNYA_GIMMIC_CFG" record gets an object at
+// every map effect point of its effect point id (one object per record; later points are only
+// linked to it), shown open with its effect when its flag is set. No records: the objects go.
+void SetupFunyaGimmickObjects(CMapObjectManager& objects, MapObjectTables& tables);
+
 FunyaGimmickObjInfo* FindCroverById(MapObjectTables& tables, uint32_t id);
 // The first map effect point with the id that is linked to a funya gimmick object.
 FuncPointInfo* FindCroverFuncPoint(MapObjectTables& tables, uint32_t id);
