@@ -3,7 +3,8 @@
 // point; a timed record is freed in the update its timer runs out; an activating record becomes
 // active once its effect loops; the update holds each record's effect, sets the idle motion of a
 // model being built (and repeats the set-up while the built object is missing), and does nothing
-// without a leader.
+// without a leader. The placement makes one object per gimmick record and links every point of
+// its effect point id to it; without records the objects go.
 #include "game/map/crover_gimmicks.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 
 #include "engine/foundation/hash.h"
 #include "engine/foundation/registration.h"
+#include "game/data/oneplace_config.h"
 #include "game/field/game_world.h"
 #include "game/map/map_object_manager.h"
 #include "game/map/map_object_tables.h"
@@ -40,7 +42,10 @@ protected:
         crover = world.GetMapObjects().CreateMapObject(desc);
         ASSERT_NE(crover, 0u);
     }
-    void TearDown() override { SetScnGameWorld(nullptr); }
+    void TearDown() override {
+        data.Root().GetTable<GDSOneplaceConfig>(GameDataSlot::OneplaceConfig)->m_funyaGimmicks.Clear();
+        SetScnGameWorld(nullptr);
+    }
 
     // Record `slot` with the id, linked to effect point `point` at (10, 0, 20).
     FunyaGimmickObjInfo& Place(uint32_t slot, uint32_t id, uint32_t point) {
@@ -176,6 +181,55 @@ TEST_F(CroverGimmicksTest, AModelBeingBuiltTakesItsIdleMotionAndRepeatsTheSetUpU
     object->drive.motionHash = 0;
     UpdateCroverGimmicks(world, 1.0f / 60.0f);
     EXPECT_EQ(object->drive.motionHash, 0u);
+}
+
+TEST_F(CroverGimmicksTest, ThePlacementMakesOneObjectPerRecordAndLinksEveryPointOfItsId) {
+    GDSOneplaceConfig& oneplace = *data.Root().GetTable<GDSOneplaceConfig>(GameDataSlot::OneplaceConfig);
+    OneplaceFunyaGimmickRecord config{};
+    config.id = 0x50;
+    config.nameHash = 0x707;
+    config.value3 = 4;
+    config.values[0] = 2;
+    oneplace.m_funyaGimmicks.Init(&config, 1);
+    oneplace.m_funyaGimmicks.SortOnce();
+    oneplace.MarkLoaded(nullptr, 0);
+    FuncPointTable& points = tables->funcPoints[0];
+    points.At(1).id = 0x707;
+    points.At(3).id = 0x707;
+    points.At(2).id = 0x808;
+    CMapObjectManager& objects = world.GetMapObjects();
+
+    SetupFunyaGimmickObjects(objects, *tables);
+    FunyaGimmickObjInfo* record = FindCroverById(*tables, 0x50);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(points.At(1).link, record);
+    EXPECT_EQ(points.At(3).link, record);
+    EXPECT_EQ(points.At(2).link, nullptr);
+    EXPECT_EQ(points.At(1).words[0], "funya_gimmick_type"_h);
+    EXPECT_EQ(record->state, 0);  // its flag is not set: closed, no effect
+    EXPECT_EQ(record->effectHandle, 0u);
+    EXPECT_EQ(record->motionPending, 1);
+    EXPECT_EQ(record->dataByte, 4);
+    EXPECT_EQ(record->usesLeft, 2);
+    EXPECT_EQ(record->timer, -1.0f);
+    const MapObject* object = objects.FindMapObjectByHandle(record->objectHandle);
+    ASSERT_NE(object, nullptr);
+    EXPECT_STREQ(object->name, "crover_00000707");
+    EXPECT_EQ(object->loadState, kMapObjectLoadRequested);
+    EXPECT_EQ(object->flags0, 0x08);
+
+    // Again: the record is found and only refreshed, no second object.
+    const uint32_t handle = record->objectHandle;
+    SetupFunyaGimmickObjects(objects, *tables);
+    EXPECT_EQ(FindCroverById(*tables, 0x50)->objectHandle, handle);
+    EXPECT_EQ(tables->funyaGimmicks.records[1].id, 0u);
+
+    // No records: the objects go and the points forget them.
+    oneplace.m_funyaGimmicks.Clear();
+    SetupFunyaGimmickObjects(objects, *tables);
+    EXPECT_EQ(FindCroverById(*tables, 0x50), nullptr);
+    EXPECT_EQ(objects.FindMapObjectByHandle(handle), nullptr);
+    EXPECT_EQ(points.At(1).link, nullptr);
 }
 
 TEST_F(CroverGimmicksTest, NothingRunsWithoutALeader) {
