@@ -202,11 +202,28 @@ public:
     uint8_t bytes[2] = {};
 };
 
-// The record a function point follows when linked: its first word is the point's linked id,
-// its state word says how it is used (1 check area, 0 target).
-struct FUNC_POINT_LINK {
-    uint32_t linkedId = 0;
-    uint32_t state = 0;
+// A funya gimmick object: a "crover_%08x" map object the funya companions bring to life, linked
+// to one map effect point that carries its effect position and its area. Free while its id is 0.
+// The state says how the point is used: 0 inactive (a target), 1 active (a check area), 2 used
+// (its use effect runs), 3 activating.
+struct FunyaGimmickObjInfo {
+    static constexpr float kInactiveSpeed = 30.0f;
+
+    uint32_t id = 0;  // the map data record's id
+    uint32_t layoutGroupId = 0;  // the group whose area the linked point takes
+    uint32_t effectHandle = 0;  // the "ee04000" effect, 0: none
+    uint32_t objectHandle = 0;  // the "crover_%08x" map object
+    float motionSpeed = kInactiveSpeed;  // of the object's main motion
+    float speedStep = 0.0f;  // added to the speed each opening frame
+    uint8_t motionPending = 0;  // the idle motion entries still have to be set on the object
+    uint8_t opening = 0;  // the open motion runs
+    uint32_t flagHash = 0;  // the global bit flag that records the activation
+    uint8_t dataByte = 0;
+    int32_t usesLeft = 0;  // 0: unlimited
+    float timer = -1.0f;  // seconds until the record expires when above 0
+    uint8_t expired = 0;  // the record is freed by the next update
+    int32_t state = 0;
+    uint32_t dataWord = 0;
 };
 
 // The five lists of "MapFuncPointConfig" a function point comes from (its source kind).
@@ -228,9 +245,10 @@ public:
     bool IsAreaPoint() const {
         return id != 0 && (link != nullptr ? link->state == 1 : actionFlag == 0 && shape.kind != 0);
     }
-    uint32_t LinkedId() const { return link != nullptr ? link->linkedId : 0; }
+    uint32_t LinkedId() const { return link != nullptr ? link->id : 0; }
 
-    const FUNC_POINT_LINK* link = nullptr;
+    // First array only: the funya gimmick object this point belongs to, else null.
+    FunyaGimmickObjInfo* link = nullptr;
     varo::TVector3 iconOffset;
     float iconRange = 0.0f;  // compared with the squared distance to the player
     uint8_t actionFlag = 0;
@@ -282,6 +300,7 @@ using RandomDungeonObjTable = TFixedRecordTable<RandomDungeonObjInfo, 64>;
 using HitableObjTable = TFixedRecordTable<HitableObjInfo, 128>;
 using ArmyMissionFlagTable = TFixedRecordTable<ArmyMissionFlagInfo, 32>;
 using FuncPointTable = TFixedRecordTable<FuncPointInfo, 256>;
+using FunyaGimmickTable = TFixedRecordTable<FunyaGimmickObjInfo, 48>;
 using LayoutTimerTable = TFixedRecordTable<LAYOUT_TIMER_ENTRY, 48>;
 
 // The used byte of the first healing statue the floor shows (a record with an object), 0 when

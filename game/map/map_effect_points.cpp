@@ -13,6 +13,8 @@
 #include "game/field/game_world.h"
 #include "game/field/map_data.h"
 #include "game/field/map_refresh.h"
+#include "game/map/crover_gimmicks.h"
+#include "game/map/map_object_manager.h"
 #include "game/map/map_object_lists.h"
 #include "game/map/map_object_tables.h"
 
@@ -134,6 +136,7 @@ void SyncMapEffectSlots(MapObjectTables& tables) {
             DropEffectPoint(point, EffectIdOf(record->effect));
     }
     const uint32_t recordCount = table != nullptr ? table->m_funcs.GetCount() : 0;
+    bool full = false;
     for (uint32_t r = 0; r < recordCount; ++r) {
         const OneplaceFuncRecord& record = table->m_funcs.Data()[r];
         if (record.id == 0 || !EffectPointHolds(record.condition)) continue;
@@ -149,7 +152,10 @@ void SyncMapEffectSlots(MapObjectTables& tables) {
             continue;
         }
         FuncPointInfo* point = FindEffectPoint(points, 0);
-        if (point == nullptr) break;
+        if (point == nullptr) {
+            full = true;
+            break;
+        }
         FuncPointInfo placed;
         const LayoutPoint* group = FindLayoutGroup(record.nameHash);
         if (group == nullptr) continue;
@@ -171,6 +177,10 @@ void SyncMapEffectSlots(MapObjectTables& tables) {
         *point = placed;
     }
     RecountEffectPoints(points);
+    // A full array ends the pass before the funya gimmick objects are placed.
+    if (full) return;
+    CMapObjectManager* objects = GetMapObjectManager();
+    if (objects != nullptr && objects->GetTables() == &tables) SetupFunyaGimmickObjects(*objects, tables);
 }
 
 void SyncMapCollisionOps(MapObjectTables& tables) {

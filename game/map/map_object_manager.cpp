@@ -2,6 +2,8 @@
 // nearest door.
 #include "game/map/map_object_manager.h"
 
+#include "game/map/crover_gimmicks.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -15,6 +17,7 @@
 #include "game/chara/map_object_model.h"
 #include "game/field/game_world.h"
 #include "game/field/slot_handle.h"
+#include "game/map/crover_gimmicks.h"
 #include "game/map/map_effect_points.h"
 #include "game/map/map_object_lists.h"
 #include "game/map/map_object_properties.h"
@@ -208,6 +211,7 @@ void CMapObjectManager::ReleaseAllMapObjects() {
     ClearTable(t.armyFlags, byHandle);
     ReleaseMapEffectPointEffects(t);
     ReleaseCollisionPointEffects(t);
+    ClearFunyaGimmickObjects(*this, t);
     for (FuncPointTable& table : t.funcPoints) ClearTable(table, none);
     // The one-place volumes are the map's too.
     if (OneplaceColList& volumes = GetOneplaceColList(); volumes.IsCreated()) volumes.Clear();

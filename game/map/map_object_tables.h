@@ -36,6 +36,7 @@ struct MapObjectTables {
     HitableObjTable hitables;
     ArmyMissionFlagTable armyFlags;
     FuncPointTable funcPoints[3];
+    FunyaGimmickTable funyaGimmicks;
     LayoutTimerTable timers;
     ONE_PLACE_ENTRY onePlaces[kOnePlaceCount];
     ShipInfo ship;

@@ -9,6 +9,7 @@
 #include "game/field/field_party.h"
 #include "game/field/game_world.h"
 #include "game/field/ride_records.h"
+#include "game/map/crover_gimmicks.h"
 #include "game/map/map_gimmick_ref.h"
 #include "game/map/map_object_tables.h"
 #include "game/map/tbox_reservations.h"
@@ -251,6 +252,7 @@ void UpdateOnePlaceObjects(CScnGameWorld& world, float dt) {
     MapObjectTables* tables = objects.IsCreated() ? objects.GetTables() : nullptr;
     if (tables == nullptr) return;
     UpdateHitableFadeOuts(world, dt);
+    UpdateCroverGimmicks(world, dt);
     UpdateTBoxReservations(objects, dt);
     UpdateFunyaJizoEffects(world);
     HoldMonumentEffects(*tables);

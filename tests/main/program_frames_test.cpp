@@ -14749,5 +14749,43 @@ TEST_F(ProgramFrames, AMapJumpLetsThePendingRecordsGoAndResetsTheCameraAndTheRai
     vesk::GetScnStateTrg().ResetSceneRequests();
 }
 
+// The one-place step runs the funya gimmick objects' update each frame: a record's effect is
+// held while the party has a leader, and an expired record is freed with its map effect point.
+TEST_F(ProgramFrames, TheOnePlaceStepHoldsACroversEffectAndFreesItOnceExpired) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::MapObjectTables* tables = world->GetMapObjects().GetTables();
+    ASSERT_NE(tables, nullptr);
+    const uint32_t leader = MakeLeader(*world, TVector3(300.0f, 0.0f, 300.0f));
+    ASSERT_NE(leader, 0u);
+    constexpr uint32_t kCroverEffect = 0x7E570C01u;
+    const vesk::FunyaGimmickObjInfo savedRecord = tables->funyaGimmicks.At(47);
+    vesk::FuncPointInfo& point = tables->funcPoints[0].At(255);
+    const vesk::FuncPointInfo savedPoint = point;
+    vesk::FunyaGimmickObjInfo& record = tables->funyaGimmicks.At(47);
+    record = vesk::FunyaGimmickObjInfo{};
+    record.id = 0x7C0u;
+    record.effectHandle = kCroverEffect;
+    point.id = 0x7C1u;
+    point.link = &record;
+    OnePlaceHoldRecorder recorder(GetEffectController());
+    {
+        EffectControllerScope scope(&recorder);
+        Frames(1);
+        EXPECT_TRUE(recorder.Held(kCroverEffect));
+        EXPECT_EQ(record.id, 0x7C0u);
+        record.expired = 1;
+        Frames(1);
+    }
+    EXPECT_EQ(record.id, 0u);
+    EXPECT_EQ(point.id, 0u);
+    EXPECT_EQ(point.link, nullptr);
+    tables->funyaGimmicks.At(47) = savedRecord;
+    point = savedPoint;
+    DropLeader(*world, leader);
+    Frames(1);
+}
+
 }  // namespace
 }  // namespace varo

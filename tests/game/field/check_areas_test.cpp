@@ -206,7 +206,7 @@ protected:
 };
 
 TEST_F(WorldCheckAreasTest, PointsBecomeAreasByTheirLinkOrActionFlag) {
-    FUNC_POINT_LINK area{5, 1}, target{6, 0}, other{7, 2};
+    FunyaGimmickObjInfo area{.id = 5, .state = 1}, target{.id = 6, .state = 0}, other{.id = 7, .state = 2};
     Point(0, 3, 30).link = &area;
     Point(0, 4, 40).link = &target;
     Point(0, 5, 50).link = &other;

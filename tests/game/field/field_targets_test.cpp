@@ -177,7 +177,7 @@ TEST_F(FieldTargetsTest, PlacedRecordsGiveTargetsWhileTheyAreUsable) {
 
 TEST_F(FieldTargetsTest, FunctionPointsAreTargetsAndNearOnesShowTheirIcon) {
     MapObjectTables& block = Tables();
-    FUNC_POINT_LINK asTarget{9, 0}, asArea{8, 1};
+    FunyaGimmickObjInfo asTarget{.id = 9, .state = 0}, asArea{.id = 8, .state = 1};
     FuncPointInfo& linked = block.funcPoints[0].records[0];
     linked.id = 10;
     linked.link = &asTarget;

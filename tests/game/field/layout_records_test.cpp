@@ -99,7 +99,7 @@ TEST(LayoutRecordsTest, TargetRulesOfTheKinds) {
     EXPECT_FALSE(point.IsAreaPoint());  // no action flag, but no shape either
     point.shape.kind = AreaShape::kCylinder;
     EXPECT_TRUE(point.IsAreaPoint());
-    FUNC_POINT_LINK link{0x55, 1};
+    FunyaGimmickObjInfo link{.id = 0x55, .state = 1};
     point.link = &link;
     point.actionFlag = 1;
     EXPECT_FALSE(point.IsActionPoint());  // the linked record says check area
