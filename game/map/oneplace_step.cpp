@@ -2,6 +2,7 @@
 #include "game/map/oneplace_step.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "engine/camera/camera.h"
 #include "engine/effect/effect_manager.h"
@@ -12,7 +13,10 @@
 #include "engine/pipeline/screen_effect.h"
 #include "engine/pipeline/screen_fade.h"
 #include "engine/sound/sound_manager.h"
+#include "game/data/access/area_path_queries.h"
+#include "game/data/access/loaded_table_internal.h"
 #include "game/data/access/map_queries.h"
+#include "game/data/oneplace_config.h"
 #include "game/event/event_controller.h"
 #include "game/chara/map_object_model.h"
 #include "game/field/field_party.h"
@@ -443,6 +447,39 @@ void UpdatePopUpPoints(CScnGameWorld& world) {
         if (point.shown == 1 && FindBattlePopup(popups, SlotHandle{point.popUpHandle}) != nullptr) {
             KeepBattlePopupAlive(SlotHandle{point.popUpHandle});
         }
+    }
+}
+
+void SetupPopUpPoints(MapObjectTables& tables) {
+    for (PopUpInfo& point : tables.popUps.records) point = PopUpInfo{};
+    const GDSOneplaceConfig* config = LoadedGameTable<GDSOneplaceConfig>(GameDataSlot::OneplaceConfig);
+    const uint32_t count = config != nullptr ? config->m_popUps.GetCount() : 0;
+    uint32_t slot = 0;
+    for (uint32_t r = 0; r < count; ++r) {
+        const OneplacePopUpRecord& record = config->m_popUps.Data()[r];
+        if (record.condition != nullptr && !EvaluateCondition(record.condition)) continue;
+        if (slot == PopUpTable::kCapacity) break;
+        const LayoutPoint* group = FindLayoutGroup(record.nameHash);
+        if (group == nullptr) continue;
+        PopUpInfo& point = tables.popUps.records[slot];
+        if (group->kind != 0) {
+            if (const AreaShape* shape = FindLayoutGroupOnly(record.nameHash)) point.shape = *shape;
+        }
+        const LayoutPoint* view = FindLayoutGroup(record.viewGroupId);
+        if (view == nullptr) view = group;
+        std::memcpy(&point.viewWords[0], &view->secondAngle, sizeof point.viewWords[0]);
+        point.viewWords[1] = view->id;
+        point.viewByte = view->kind;
+        point.viewPosition = varo::TVector3(view->x, view->y, view->z);
+        point.viewYaw = view->yaw;
+        point.id = record.id;
+        point.position = varo::TVector3(group->x, group->y, group->z);
+        point.yaw = group->yaw;
+        point.shown = 0;
+        point.popUpId = record.popUpId;
+        point.popUpHandle = 0;
+        point.cone = record.cone;
+        ++slot;
     }
 }
 

@@ -61,6 +61,9 @@ void UpdateSoundAreas(CScnGameWorld& world, bool kingdomMenu);
 // lets it close. Nothing changes for a point while the screen is faded out or a screen effect
 // runs.
 void UpdatePopUpPoints(CScnGameWorld& world);
+// The map set-up's pop-up points: all 128 emptied, then one for each "OP_POP_UP" record whose
+// condition holds and whose layout group exists, in table order, until the table is full.
+void SetupPopUpPoints(MapObjectTables& tables);
 // Whether the kingdom menu is open on a kingdom map (the sound areas then listen at the camera).
 bool IsKingdomMenuListening(const CScnGameWorld& world);
 // The placed-object work of the one-place step, in its order.

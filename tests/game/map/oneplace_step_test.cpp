@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "engine/effect/effect_obj_fade.h"
 #include "engine/foundation/hash.h"
@@ -17,6 +18,8 @@
 #include "engine/object/object_inline.h"
 #include "engine/pipeline/screen_effect.h"
 #include "engine/runtime/thread_utility.h"
+#include "game/data/map_config.h"
+#include "game/data/oneplace_config.h"
 #include "game/event/event_controller.h"
 #include "game/menu/battle_popups.h"
 #include "game/sound/game_sound_manager.h"
@@ -499,6 +502,50 @@ TEST_F(OnePlaceStepTest, APopUpPointKeepsItsPopUpOpenWhileTheLeaderStandsInItsAr
     EXPECT_EQ(point.shown, 1);
     varo::SetCurrentCamera(previous);
     ClearBattlePopups(popups);
+}
+
+// The map set-up's pop-up points: one per "OP_POP_UP" record in table order, skipping records
+// whose condition is false or whose layout group is missing (they take no slot); the area comes
+// from a shape group, the view from the view group, or from the layout group when there is none.
+TEST_F(OnePlaceStepTest, PopUpPointsAreBuiltFromTheMapsPopUpRecords) {
+    static const ConditionBuffer kNever{1, 0, 0, {0}};
+    std::vector<LayoutPoint> points = {LayoutPoint{0.0f, 0x200, 0, 7.0f, 8.0f, 9.0f, 1.25f}};
+    std::vector<AreaShape> shapes = {AreaShape{LayoutPoint{0.0f, 0x100, AreaShape::kCylinder, 1.0f, 2.0f, 3.0f, 0.5f}, 4.0f, 0.0f, 0.0f}};
+    GDSLayoutConfig& layouts = *data.Root().GetTable<GDSLayoutConfig>(GameDataSlot::LayoutConfig);
+    layouts.m_points.Init(points.data(), static_cast<uint32_t>(points.size()));
+    layouts.m_points.SortOnce();
+    layouts.m_shapes.Init(shapes.data(), static_cast<uint32_t>(shapes.size()));
+    layouts.MarkLoaded(nullptr, 0);
+    std::vector<OneplacePopUpRecord> records = {
+        {0x11, 0x100, 0, &kNever, 0x200, 1, 0},  // hidden: takes no slot
+        {0x12, 0x999, 0, nullptr, 0x200, 2, 0},  // no layout group
+        {0x13, 0x100, 0, nullptr, 0x200, 3, 60},
+        {0x14, 0x100, 0, nullptr, 0x777, 4, 0},  // no view group: the layout group's place
+    };
+    GDSOneplaceConfig& oneplace = *data.Root().GetTable<GDSOneplaceConfig>(GameDataSlot::OneplaceConfig);
+    oneplace.m_popUps.Init(records.data(), static_cast<uint32_t>(records.size()));
+    oneplace.MarkLoaded(nullptr, 0);
+    tables->popUps.At(100).id = 0x55;  // left over from the last map
+    SetupPopUpPoints(*tables);
+    const PopUpInfo& first = tables->popUps.At(0);
+    EXPECT_EQ(first.id, 0x13u);
+    EXPECT_EQ(first.shape.kind, AreaShape::kCylinder);
+    EXPECT_FLOAT_EQ(first.position.z, 3.0f);
+    EXPECT_FLOAT_EQ(first.viewPosition.x, 7.0f);
+    EXPECT_FLOAT_EQ(first.viewYaw, 1.25f);
+    EXPECT_EQ(first.viewWords[1], 0x200u);
+    EXPECT_EQ(first.popUpId, 3u);
+    EXPECT_EQ(first.cone, 60);
+    const PopUpInfo& second = tables->popUps.At(1);
+    EXPECT_EQ(second.id, 0x14u);
+    EXPECT_FLOAT_EQ(second.viewPosition.x, 1.0f);
+    EXPECT_FLOAT_EQ(second.viewYaw, 0.5f);
+    EXPECT_EQ(second.viewByte, AreaShape::kCylinder);
+    EXPECT_EQ(tables->popUps.At(2).id, 0u);
+    EXPECT_EQ(tables->popUps.At(100).id, 0u);
+    oneplace.m_popUps.Clear();
+    layouts.m_points.Clear();
+    layouts.m_shapes.Clear();
 }
 
 }  // namespace
