@@ -51,6 +51,11 @@ public:
         uint8_t state = 0;  // 2: playing
         uint8_t done = 0;  // requests for a done object are dropped unhandled
         uint8_t paused = 0;
+        // The owner's keep-alive: with autoStop set the sound stops once autoStopTimer runs out,
+        // unless the owner renews it.
+        uint8_t autoStop = 0;
+        float autoStopTimer = 0.0f;
+        float maxDistance = 0.0f;  // the prepared cue's reach; 0 until known
         static constexpr auto kListKey = &PlayObject::handle;
     };
     static constexpr uint8_t kObjectPlaying = 2;

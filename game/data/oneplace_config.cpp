@@ -229,12 +229,12 @@ int32_t ReadOneplaceConfig_OP_POP_UP(varo::CParamCursor& cursor) {
     if (record == nullptr) return 0;
     record->id = cursor.GetHash();
     record->nameHash = cursor.GetHash();
-    record->value3 = cursor.GetHash();
+    record->viewGroupId = cursor.GetHash();
     if (!cursor.HasValue()) return 1;
     record->condition = ReadCondition(*image, cursor);
     if (!cursor.HasValue()) return 1;
-    record->value5 = cursor.GetHash();
-    if (cursor.HasValue()) record->value6 = static_cast<uint16_t>(cursor.GetInt());
+    record->popUpId = cursor.GetHash();
+    if (cursor.HasValue()) record->cone = static_cast<uint16_t>(cursor.GetInt());
     return 1;
 }
 int32_t ReadOneplaceConfig_OP_POP_UP_LIST_END(varo::CParamCursor& cursor) {

@@ -85,9 +85,9 @@ struct OneplacePopUpRecord {
     uint32_t nameHash;
     uint64_t reserved;
     const ConditionBuffer* condition;
-    uint32_t value3;
-    uint32_t value5;
-    uint16_t value6;
+    uint32_t viewGroupId;  // where the pop-up shows; the layout group without one
+    uint32_t popUpId;
+    uint16_t cone;  // degrees; 0: no facing test
     static uint64_t GetKey(const OneplacePopUpRecord& r) { return r.id; }
 };
 

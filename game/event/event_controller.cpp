@@ -10,4 +10,9 @@ CEventController& GetEventController() {
     return event_controller_detail::g_eventController;
 }
 
+uint32_t& EventFlagWord() {
+    static uint32_t word = 0;
+    return word;
+}
+
 }  // namespace vesk

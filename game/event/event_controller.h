@@ -113,4 +113,9 @@ private:
 
 CEventController& GetEventController();
 
+// The event flag word the event commands set. While bit 0x20 is set, the map's placed sound
+// areas are not stepped.
+inline constexpr uint32_t kEventFlagSoundAreasOff = 0x20;
+uint32_t& EventFlagWord();
+
 }  // namespace vesk

@@ -119,16 +119,44 @@ public:
     uint32_t eventEffectHandle = 0;  // the effect on the statue while its event runs (0: none)
 };
 
+// A pop-up point: while the player stands in its area (and, with a cone, the camera looks at its
+// front within half the cone) it keeps a pop-up open at its view position.
 class PopUpInfo : public LayoutInfoBase {
 public:
-    // The second area: as the base's, without a size.
-    uint32_t shapeWords[2] = {};
-    uint8_t shapeKind = 0;
-    varo::TVector4 shapeCentre;
-    uint32_t word = 0;
-    uint32_t layoutWord = 0;
-    uint16_t layoutHalf = 0;
-    uint8_t byteA = 0;
+    // The first three values of the view group (or of the layout group without one).
+    uint32_t viewWords[2] = {};
+    uint8_t viewByte = 0;
+    varo::TVector3 viewPosition;  // where the pop-up shows
+    float viewYaw = 0.0f;  // which way the point faces
+    uint32_t popUpHandle = 0;  // the open pop-up's slot handle; 0: none
+    uint32_t popUpId = 0;  // which pop-up it shows
+    uint16_t cone = 0;  // facing cone in degrees; 0: no facing test
+    uint8_t shown = 0;  // 1 while its pop-up is kept open
+};
+
+// A point of a sound area: where the sound plays and the two angles that turn it.
+struct SoundAreaPoint {
+    varo::TVector3 position;
+    float angleB = 0.0f;  // about the y axis
+    float angleA = 0.0f;  // about the x axis
+};
+
+// A sound area: its cue plays at all its points while the listener is within reach of their
+// centre. The reach is worked out on the first range test (-1 until then). Distances and angles
+// of -1 are not given. The point buffer belongs to whoever filled the area. Free while its id is 0.
+struct SoundAreaInfo {
+    static constexpr float kNotGiven = -1.0f;
+    const SoundAreaPoint* points = nullptr;
+    uint32_t pointCount = 0;
+    varo::TVector3 centre;
+    float reachSq = -1.0f;
+    uint32_t playHandle = 0;  // 0: not playing
+    uint32_t id = 0;
+    uint32_t cueId = 0;
+    float minDistance = kNotGiven;
+    float maxDistance = kNotGiven;
+    float innerAngle = kNotGiven;  // radians
+    float outerAngle = kNotGiven;
 };
 
 class TeleSpotInfo : public LayoutInfoWithEff {
@@ -294,6 +322,7 @@ using TBoxTable = TFixedRecordTable<TBoxInfo, 1024>;
 using MonuTable = TFixedRecordTable<MonuInfo, 32>;
 using FunyaJizoTable = TFixedRecordTable<FunyaJizoInfo, 32>;
 using PopUpTable = TFixedRecordTable<PopUpInfo, 128>;
+using SoundAreaTable = TFixedRecordTable<SoundAreaInfo, 256>;
 using TeleSpotTable = TFixedRecordTable<TeleSpotInfo, 32>;
 using RandomDungeonEntTable = TFixedRecordTable<RandomDungeonEntInfo, 5>;
 using RandomDungeonObjTable = TFixedRecordTable<RandomDungeonObjInfo, 64>;

@@ -39,6 +39,8 @@
 #include "game/map/map_gimmick_manager.h"
 #include "game/map/map_object_manager.h"
 #include "game/menu/info_queue.h"
+#include "game/map/map_object_tables.h"
+#include "game/map/oneplace_step.h"
 #include "game/menu/kingdom_menus.h"
 #include "game/save/kingdom_status.h"
 #include "game/scene/scene_state_trg.h"
@@ -174,6 +176,7 @@ void SetupMapObjects(CScnGameWorld& world, uint32_t, uint32_t) {
     // The walkers' interest points are the new map's.
     if (CBehaviorWorld* behavior = GetBehaviorWorld()) behavior->GetInterests().BuildFromGameData();
     RefreshMapObjectConditions(world);
+    if (MapObjectTables* tables = world.GetMapObjects().GetTables()) SetupPopUpPoints(*tables);
     // The ship and the airship stand on the world map once the story has released them (each
     // waits for its own game flag).
     if (GetMapKind(world.GetWorldMapId()) == kMapKindWorld && world.GetMapObjects().GetTables() != nullptr) {

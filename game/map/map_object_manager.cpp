@@ -201,6 +201,7 @@ void CMapObjectManager::ReleaseAllMapObjects() {
     ClearTable(t.monuments, byHandle);
     ClearTable(t.funyaJizos, byHandle);
     ClearTable(t.popUps, none);
+    ClearTable(t.soundAreas, none);
     ClearTable(t.teleSpots, none);
     ClearTable(t.dungeonEntrances, byHandle);
     ClearTable(t.dungeonObjects, byHandle);

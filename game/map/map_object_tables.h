@@ -30,6 +30,7 @@ struct MapObjectTables {
     MonuTable monuments;
     FunyaJizoTable funyaJizos;
     PopUpTable popUps;
+    SoundAreaTable soundAreas;
     TeleSpotTable teleSpots;
     RandomDungeonEntTable dungeonEntrances;
     RandomDungeonObjTable dungeonObjects;

@@ -1,10 +1,23 @@
 // The one-place step's holds and its range pass over the placed-object tables.
 #include "game/map/oneplace_step.h"
 
+#include <cmath>
+#include <cstring>
+
+#include "engine/camera/camera.h"
 #include "engine/effect/effect_manager.h"
 #include "engine/effect/effect_obj_fade.h"
 #include "engine/foundation/hash.h"
+#include "engine/menu/menu_object.h"
 #include "engine/object/object.h"
+#include "engine/pipeline/screen_effect.h"
+#include "engine/pipeline/screen_fade.h"
+#include "engine/sound/sound_manager.h"
+#include "game/data/access/area_path_queries.h"
+#include "game/data/access/loaded_table_internal.h"
+#include "game/data/access/map_queries.h"
+#include "game/data/oneplace_config.h"
+#include "game/event/event_controller.h"
 #include "game/chara/map_object_model.h"
 #include "game/field/field_party.h"
 #include "game/field/game_world.h"
@@ -13,6 +26,8 @@
 #include "game/map/map_gimmick_ref.h"
 #include "game/map/map_object_tables.h"
 #include "game/map/tbox_reservations.h"
+#include "game/menu/battle_popups.h"
+#include "game/sound/game_sound_manager.h"
 
 namespace vesk {
 
@@ -247,13 +262,245 @@ void UpdatePlacedObjectsByRange(CScnGameWorld& world) {
     oneplace_step_detail::UpdateShipVisibility(objects, tables->ship, at);
 }
 
+namespace oneplace_sound_detail {
+
+constexpr float kUnkeptRange = 100.0f;  // an area that plays nothing and has no maximum distance
+constexpr float kReachSlack = 5.0f;
+constexpr float kRadiansToDegrees = 57.29578f;
+constexpr float kSoundKeepAlive = 0.1f;
+
+// The range an area's reach adds to its points: false when the area can be in range of nothing
+// (yet). `keep` is cleared when the reach must be worked out again next time.
+bool SoundAreaRange(const SoundAreaInfo& area, float* range, bool* keep) {
+    *keep = true;
+    if (area.maxDistance >= 0.0f) {
+        *range = area.maxDistance;
+        return area.maxDistance > 0.0f;
+    }
+    if (area.playHandle == 0) {
+        *range = kUnkeptRange;
+        *keep = false;
+        return true;
+    }
+    // Only a prepared cue knows its reach.
+    const varo::CSoundManager::PlayObject* object = varo::GetSoundManager().FindPlayObject(area.playHandle);
+    if (object == nullptr || object->state != varo::CSoundManager::kObjectPlaying) return false;
+    *range = object->maxDistance;
+    return *range > 0.0f;
+}
+
+float SoundDistanceSq(const varo::TVector3& a, const varo::TVector3& b) {
+    const float dx = a.x - b.x;
+    const float dy = a.y - b.y;
+    const float dz = a.z - b.z;
+    return dx * dx + dy * dy + dz * dz;
+}
+
+// The turn of a source: angle a about the x axis, then angle b about the y axis.
+void SoundPointRotation(const SoundAreaPoint& point, float (&q)[4]) {
+    const float sa = std::sin(point.angleA * 0.5f), ca = std::cos(point.angleA * 0.5f);
+    const float sb = std::sin(point.angleB * 0.5f), cb = std::cos(point.angleB * 0.5f);
+    // (0, sb, 0, cb) * (sa, 0, 0, ca)
+    q[0] = cb * sa;
+    q[1] = sb * ca;
+    q[2] = -sb * sa;
+    q[3] = cb * ca;
+}
+
+}  // namespace oneplace_sound_detail
+
+bool IsSoundAreaInRange(SoundAreaInfo& area, const varo::TVector3& position) {
+    using namespace oneplace_sound_detail;
+    varo::TVector3 centre = area.centre;
+    float reachSq = area.reachSq;
+    if (reachSq < 0.0f) {
+        if (GetGameSoundManager() == nullptr) return false;
+        float range = 0.0f;
+        bool keep = true;
+        if (!SoundAreaRange(area, &range, &keep)) return false;
+        if (area.points == nullptr || area.pointCount == 0) return false;
+        varo::TVector3 sum;
+        for (uint32_t i = 0; i < area.pointCount; ++i) {
+            sum.x += area.points[i].position.x;
+            sum.y += area.points[i].position.y;
+            sum.z += area.points[i].position.z;
+        }
+        const float n = static_cast<float>(area.pointCount);
+        centre = varo::TVector3(sum.x / n, sum.y / n, sum.z / n);
+        float farthestSq = 0.0f;
+        for (uint32_t i = 0; i < area.pointCount; ++i) {
+            const float d = SoundDistanceSq(centre, area.points[i].position);
+            if (d > farthestSq) farthestSq = d;
+        }
+        const float reach = std::sqrt(farthestSq) + range + kReachSlack;
+        reachSq = reach * reach;
+        if (keep) {
+            area.centre = centre;
+            area.reachSq = reachSq;
+        }
+    }
+    if (reachSq == 0.0f) return true;
+    return SoundDistanceSq(position, centre) <= reachSq;
+}
+
+void StartSoundArea(SoundAreaInfo& area, uint32_t count) {
+    using namespace oneplace_sound_detail;
+    if (area.points == nullptr || count == 0) return;
+    if (count > area.pointCount) count = area.pointCount;
+    GAME_SOUND_POINT sources[256];
+    if (count > 256) count = 256;
+    for (uint32_t i = 0; i < count; ++i) {
+        const SoundAreaPoint& point = area.points[i];
+        sources[i].position[0] = point.position.x;
+        sources[i].position[1] = point.position.y;
+        sources[i].position[2] = point.position.z;
+        SoundPointRotation(point, sources[i].rotation);
+    }
+    GAME_SOUND_POINTS_PLAY request;
+    request.soundId = area.cueId;
+    request.points = sources;
+    request.pointCount = count;
+    if (area.minDistance >= 0.0f && area.maxDistance >= 0.0f) {
+        request.hasDistances = 1;
+        request.minDistance = area.minDistance;
+        request.maxDistance = area.maxDistance;
+    }
+    if (area.innerAngle >= 0.0f && area.outerAngle >= 0.0f) {
+        request.hasAngles = 1;
+        request.innerAngle = area.innerAngle * kRadiansToDegrees;
+        request.outerAngle = area.outerAngle * kRadiansToDegrees;
+    }
+    area.playHandle = PlayGameSound(GetGameSoundManager(), request);
+}
+
+void UpdateSoundAreas(CScnGameWorld& world, bool kingdomMenu) {
+    if ((EventFlagWord() & kEventFlagSoundAreasOff) != 0) return;
+    const MapObject* leader = FindControlledMember(world);
+    CMapObjectManager& objects = world.GetMapObjects();
+    MapObjectTables* tables = objects.IsCreated() ? objects.GetTables() : nullptr;
+    if (leader == nullptr || tables == nullptr) return;
+    const varo::CCamera* camera = varo::GetCurrentCamera();
+    const varo::TVector3 listener = kingdomMenu && camera != nullptr ? camera->GetGlobalRef() : leader->position;
+    uint32_t kept = 0;
+    for (uint32_t i = 0; i < SoundAreaTable::kCapacity; ++i) {
+        SoundAreaInfo& area = tables->soundAreas.records[i];
+        if (area.id == 0) continue;
+        if (kept == kSoundAreaKeepLimit) break;
+        if (!IsSoundAreaInRange(area, listener)) {
+            if (area.playHandle != 0) StopGameSound(area.playHandle, 0.0f);
+            area.playHandle = 0;
+            continue;
+        }
+        if (area.playHandle != 0 && !IsGameSoundPlaying(area.playHandle)) area.playHandle = 0;
+        if (area.playHandle == 0 && area.pointCount != 0) StartSoundArea(area, area.pointCount);
+        if (area.playHandle == 0) continue;
+        ++kept;
+        if (varo::CSoundManager::PlayObject* object = varo::GetSoundManager().FindPlayObject(area.playHandle)) {
+            object->autoStop = 1;
+            object->autoStopTimer = oneplace_sound_detail::kSoundKeepAlive;
+        }
+    }
+}
+
+void UpdatePopUpPoints(CScnGameWorld& world) {
+    constexpr float kPi = 3.14159265f;
+    const MapObject* leader = FindControlledMember(world);
+    CMapObjectManager& objects = world.GetMapObjects();
+    MapObjectTables* tables = objects.IsCreated() ? objects.GetTables() : nullptr;
+    if (leader == nullptr || tables == nullptr) return;
+    // Which way the camera looks, on the ground.
+    const varo::CCamera* camera = varo::GetCurrentCamera();
+    float lookX = 0.0f, lookZ = 0.0f;
+    if (camera != nullptr) {
+        const varo::TVector3& eye = camera->GetEye();
+        const varo::TVector3& ref = camera->GetRef();
+        const float theta = std::atan2(ref.x - eye.x, ref.z - eye.z);
+        lookX = std::sin(theta);
+        lookZ = std::cos(theta);
+    }
+    const varo::CScreenEffectController* screen = varo::GetScreenEffectController();
+    const bool screenBusy = varo::IsFadeOutComplete(varo::GetFadeSlotSet()) ||
+                            (screen != nullptr && (screen->activeMode == 1 || screen->activeMode == 2));
+    BattlePopupTable& popups = GetBattlePopupTable();
+    for (uint32_t i = 0; i < PopUpTable::kCapacity; ++i) {
+        PopUpInfo& point = tables->popUps.records[i];
+        if (point.id == 0) continue;
+        bool inside = AreaShape::ContainsPoint(point.shape, leader->position, 0.0f);
+        if (inside && camera != nullptr && point.cone != 0) {
+            // Seen from the front: the point faces against the camera's look within half the cone.
+            const float facing = -(std::sin(point.viewYaw) * lookX + std::cos(point.viewYaw) * lookZ);
+            inside = facing > std::cos(static_cast<float>(point.cone) * kPi / 180.0f * 0.5f);
+        }
+        if (!inside) {
+            point.shown = 0;  // no longer kept: it closes by itself
+            continue;
+        }
+        if (screenBusy) continue;
+        if (point.shown == 0) {
+            BattlePopupRequest request;
+            request.position = point.viewPosition;
+            request.extraId = point.popUpId;
+            request.displayTime = -1.0f;
+            request.group = -1;
+            request.stay = 1;
+            point.popUpHandle = AddBattlePopup(popups, kPopupMapName, request).value;
+            if (point.popUpHandle != 0) point.shown = 1;
+        }
+        // A stale handle is not kept; the point stays shown, so no second pop-up opens meanwhile.
+        if (point.shown == 1 && FindBattlePopup(popups, SlotHandle{point.popUpHandle}) != nullptr) {
+            KeepBattlePopupAlive(SlotHandle{point.popUpHandle});
+        }
+    }
+}
+
+void SetupPopUpPoints(MapObjectTables& tables) {
+    for (PopUpInfo& point : tables.popUps.records) point = PopUpInfo{};
+    const GDSOneplaceConfig* config = LoadedGameTable<GDSOneplaceConfig>(GameDataSlot::OneplaceConfig);
+    const uint32_t count = config != nullptr ? config->m_popUps.GetCount() : 0;
+    uint32_t slot = 0;
+    for (uint32_t r = 0; r < count; ++r) {
+        const OneplacePopUpRecord& record = config->m_popUps.Data()[r];
+        if (record.condition != nullptr && !EvaluateCondition(record.condition)) continue;
+        if (slot == PopUpTable::kCapacity) break;
+        const LayoutPoint* group = FindLayoutGroup(record.nameHash);
+        if (group == nullptr) continue;
+        PopUpInfo& point = tables.popUps.records[slot];
+        if (group->kind != 0) {
+            if (const AreaShape* shape = FindLayoutGroupOnly(record.nameHash)) point.shape = *shape;
+        }
+        const LayoutPoint* view = FindLayoutGroup(record.viewGroupId);
+        if (view == nullptr) view = group;
+        std::memcpy(&point.viewWords[0], &view->secondAngle, sizeof point.viewWords[0]);
+        point.viewWords[1] = view->id;
+        point.viewByte = view->kind;
+        point.viewPosition = varo::TVector3(view->x, view->y, view->z);
+        point.viewYaw = view->yaw;
+        point.id = record.id;
+        point.position = varo::TVector3(group->x, group->y, group->z);
+        point.yaw = group->yaw;
+        point.shown = 0;
+        point.popUpId = record.popUpId;
+        point.popUpHandle = 0;
+        point.cone = record.cone;
+        ++slot;
+    }
+}
+
+bool IsKingdomMenuListening(const CScnGameWorld& world) {
+    if (GetMapKind(world.GetWorldMapId()) != kMapKindKingdom) return false;
+    const varo::CMenuObject* menu = varo::GetMenuObject("kingdom_menu"_h);
+    return menu != nullptr && menu->IsRunning();
+}
+
 void UpdateOnePlaceObjects(CScnGameWorld& world, float dt) {
     CMapObjectManager& objects = world.GetMapObjects();
     MapObjectTables* tables = objects.IsCreated() ? objects.GetTables() : nullptr;
     if (tables == nullptr) return;
+    UpdateSoundAreas(world, IsKingdomMenuListening(world));
     UpdateHitableFadeOuts(world, dt);
     UpdateCroverGimmicks(world, dt);
     UpdateTBoxReservations(objects, dt);
+    UpdatePopUpPoints(world);
     UpdateFunyaJizoEffects(world);
     HoldMonumentEffects(*tables);
     HoldRandomDungeonObjEffects(*tables);

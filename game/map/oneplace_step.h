@@ -9,10 +9,13 @@
 
 #include <cstdint>
 
+#include "engine/foundation/math_types.h"
+
 namespace vesk {
 
 class CScnGameWorld;
 struct MapObjectTables;
+struct SoundAreaInfo;
 
 // Near and far radii of the range pass, squared (the height is ignored).
 inline constexpr float kOnePlaceNearSq = 45.0f * 45.0f;
@@ -37,6 +40,32 @@ void UpdateFunyaJizoEffects(CScnGameWorld& world);
 void UpdateShipPlaceRecord(CScnGameWorld& world);
 // The range pass around the controlled member; nothing without one or without the tables.
 void UpdatePlacedObjectsByRange(CScnGameWorld& world);
+// Whether the listener at `position` is within the area's reach. The reach (the farthest point
+// from the points' centre, plus the sound's range, plus 5) is worked out on the first test and
+// kept; the range is the area's maximum distance, or the playing cue's, or 100 while it plays
+// nothing (then the reach is not kept, as the cue's own range is not known yet). A maximum
+// distance of 0, no points or no sound manager: never in range.
+bool IsSoundAreaInRange(SoundAreaInfo& area, const varo::TVector3& position);
+// Plays the area's cue at its first `count` points and keeps the play handle.
+void StartSoundArea(SoundAreaInfo& area, uint32_t count);
+// At most kSoundAreaKeepLimit area sounds are kept each frame; later areas wait for a frame
+// with fewer.
+inline constexpr uint32_t kSoundAreaKeepLimit = 96;
+// The sounds of the sound areas: started in range, kept alive while they play, stopped out of
+// range. The listener is the leader, or with `kingdomMenu` (the kingdom menu open on a kingdom
+// map) the camera's reference point. Nothing while the event flag word turns sound areas off or
+// without a leader.
+void UpdateSoundAreas(CScnGameWorld& world, bool kingdomMenu);
+// The pop-up points around the leader: a point whose area holds the leader (and whose front the
+// camera sees, for a point with a cone) opens its pop-up and keeps it open each frame; leaving
+// lets it close. Nothing changes for a point while the screen is faded out or a screen effect
+// runs.
+void UpdatePopUpPoints(CScnGameWorld& world);
+// The map set-up's pop-up points: all 128 emptied, then one for each "OP_POP_UP" record whose
+// condition holds and whose layout group exists, in table order, until the table is full.
+void SetupPopUpPoints(MapObjectTables& tables);
+// Whether the kingdom menu is open on a kingdom map (the sound areas then listen at the camera).
+bool IsKingdomMenuListening(const CScnGameWorld& world);
 // The placed-object work of the one-place step, in its order.
 void UpdateOnePlaceObjects(CScnGameWorld& world, float dt);
 

@@ -59,6 +59,17 @@ uint32_t CGameSoundManager::Play(uint32_t soundId, const GAME_SOUND_PARAM& param
     return m_playCount != 0 ? m_playCount : ++m_playCount;
 }
 
+uint32_t CGameSoundManager::PlayAtPoints(const GAME_SOUND_POINTS_PLAY& request) {
+    if (request.points == nullptr || request.pointCount == 0) return 0;
+    const uint32_t handle = Play(request.soundId, GAME_SOUND_PARAM{{request.values[0], request.values[1], request.values[2]}, 0.0f, 0.0f, 0});
+    if (handle == 0) return 0;
+    m_lastPointsPlay = request;
+    const uint32_t kept = request.pointCount < kRecordedPoints ? request.pointCount : kRecordedPoints;
+    for (uint32_t i = 0; i < kept; ++i) m_lastPoints[i] = request.points[i];
+    m_lastPointsPlay.points = m_lastPoints;  // the caller's buffer is not ours to keep
+    return handle;
+}
+
 namespace game_sound_detail {
 using varo::operator""_h;
 constexpr const char* kVoiceTag = "<VLG>";
@@ -290,6 +301,10 @@ uint32_t GetBgmVolumeLevel() {
 
 uint32_t PlayGameSound(CGameSoundManager* manager, uint32_t soundId, const GAME_SOUND_PARAM& params) {
     return manager != nullptr ? manager->Play(soundId, params) : 0;
+}
+
+uint32_t PlayGameSound(CGameSoundManager* manager, const GAME_SOUND_POINTS_PLAY& request) {
+    return manager != nullptr ? manager->PlayAtPoints(request) : 0;
 }
 
 void CGameSoundManager::Stop(uint32_t handle, float fadeTime) {

@@ -40,6 +40,28 @@ struct GAME_SOUND_PLAY {
     GAME_SOUND_PARAM params;
 };
 
+// A source of a multi-point play: its position and its turn (a quaternion x, y, z, w).
+struct GAME_SOUND_POINT {
+    float position[3];
+    float rotation[4];
+};
+
+// One cue played at several sources at once (a sound area). The three fixed values are the
+// request's volume, pitch and spread; the distances and the cone angles (degrees) count only
+// where their byte says they are given.
+struct GAME_SOUND_POINTS_PLAY {
+    uint32_t soundId = 0;
+    const GAME_SOUND_POINT* points = nullptr;
+    uint32_t pointCount = 0;
+    float values[3] = {1.0f, 1.0f, 0.1f};
+    uint8_t hasDistances = 0;
+    float minDistance = 0.0f;
+    float maxDistance = 0.0f;
+    uint8_t hasAngles = 0;
+    float innerAngle = 0.0f;
+    float outerAngle = 0.0f;
+};
+
 class CGameSoundManager {
 public:
     static constexpr uint32_t kBankCapacity = 32;
@@ -60,6 +82,12 @@ public:
     const GAME_SOUND_PLAY& GetLastPlay() const { return m_lastPlay; }
     // A play handle (never 0), or 0 for sound id 0 and while not started.
     uint32_t Play(uint32_t soundId, const GAME_SOUND_PARAM& params);
+    // A multi-point play: a handle as Play gives, or 0 for sound id 0, no points or while not
+    // started. The request is kept (its first kRecordedPoints sources copied) for the mixer.
+    static constexpr uint32_t kRecordedPoints = 8;
+    uint32_t PlayAtPoints(const GAME_SOUND_POINTS_PLAY& request);
+    const GAME_SOUND_POINTS_PLAY& GetLastPointsPlay() const { return m_lastPointsPlay; }
+    const GAME_SOUND_POINT& GetLastPoint(uint32_t i) const { return m_lastPoints[i < kRecordedPoints ? i : 0]; }
     // Stops a sound by handle with a fade (seconds): the music or the ambient sound when it is
     // theirs, and the play object of the handle; nothing for handle 0.
     void Stop(uint32_t handle, float fadeTime);
@@ -191,6 +219,8 @@ private:
     uint32_t m_lastStopped = 0;
     uint32_t m_playCount = 0;
     GAME_SOUND_PLAY m_lastPlay{};
+    GAME_SOUND_POINTS_PLAY m_lastPointsPlay{};
+    GAME_SOUND_POINT m_lastPoints[kRecordedPoints] = {};
     varo::CSoundManager* m_pSoundManager = nullptr;
     GAME_SOUND_INIT m_init{};
 };
@@ -201,6 +231,8 @@ CGameSoundManager* GetGameSoundManager();
 CGameSoundManager& GetGameSoundManagerInstance();
 // Plays a sound by id through `manager`; 0 without a manager or for id 0.
 uint32_t PlayGameSound(CGameSoundManager* manager, uint32_t soundId, const GAME_SOUND_PARAM& params);
+// A multi-point play through `manager`; 0 without one.
+uint32_t PlayGameSound(CGameSoundManager* manager, const GAME_SOUND_POINTS_PLAY& request);
 // Stops a sound by handle through `manager` (CGameSoundManager::Stop); nothing without one.
 void StopGameSound(CGameSoundManager* manager, uint32_t handle, float fadeTime);
 // The same through the started game sound manager; without one, only the handle's play object.

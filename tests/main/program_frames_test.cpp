@@ -14787,5 +14787,57 @@ TEST_F(ProgramFrames, TheOnePlaceStepHoldsACroversEffectAndFreesItOnceExpired) {
     Frames(1);
 }
 
+// The one-place step in the program's frames starts the sound of a sound area the leader stands
+// in, stops it once the leader walks out of its reach, and opens the pop-up of a pop-up point
+// whose area holds the leader.
+TEST_F(ProgramFrames, TheOnePlaceStepPlaysSoundAreasAndOpensPopUpPointsAroundTheLeader) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::MapObjectTables* tables = world->GetMapObjects().GetTables();
+    ASSERT_NE(tables, nullptr);
+    vesk::CGameSoundManager* sound = vesk::GetGameSoundManager();
+    ASSERT_NE(sound, nullptr);
+    const uint32_t leader = MakeLeader(*world, TVector3(-300.0f, 0.0f, 300.0f));
+    ASSERT_NE(leader, 0u);
+    vesk::SoundAreaInfo& area = tables->soundAreas.At(vesk::SoundAreaTable::kCapacity - 1);
+    const vesk::SoundAreaInfo savedArea = area;
+    const vesk::SoundAreaPoint point{TVector3(-300.0f, 0.0f, 305.0f)};
+    area = vesk::SoundAreaInfo{};
+    area.id = "frames_sound_area"_h;
+    area.cueId = "frames_sound_cue"_h;
+    area.points = &point;
+    area.pointCount = 1;
+    area.maxDistance = 10.0f;  // reach 15 around the point
+    vesk::PopUpInfo& popUp = tables->popUps.At(vesk::PopUpTable::kCapacity - 1);
+    const vesk::PopUpInfo savedPopUp = popUp;
+    popUp = vesk::PopUpInfo{};
+    popUp.id = "frames_pop_up"_h;
+    popUp.shape.kind = vesk::AreaShape::kCylinder;
+    popUp.shape.x = -300.0f;
+    popUp.shape.z = 300.0f;
+    popUp.shape.a = 3.0f;  // radius 3, unbounded height
+    popUp.popUpId = 5;
+    const uint32_t plays = sound->GetPlayCount();
+    Frames(1);
+    EXPECT_NE(area.playHandle, 0u);
+    EXPECT_GT(sound->GetPlayCount(), plays);
+    EXPECT_EQ(sound->GetLastPointsPlay().soundId, static_cast<uint32_t>("frames_sound_cue"_h));
+    EXPECT_EQ(popUp.shown, 1);
+    EXPECT_NE(popUp.popUpHandle, 0u);
+
+    world->GetMapObjects().FindMapObjectByHandle(leader)->position = TVector3(-300.0f, 0.0f, 330.0f);
+    const uint32_t stops = sound->GetStopCount();
+    Frames(1);
+    EXPECT_EQ(area.playHandle, 0u);
+    EXPECT_GT(sound->GetStopCount(), stops);
+    EXPECT_EQ(popUp.shown, 0);
+
+    area = savedArea;
+    popUp = savedPopUp;
+    DropLeader(*world, leader);
+    Frames(1);
+}
+
 }  // namespace
 }  // namespace varo

@@ -185,9 +185,9 @@ TEST_F(OneplaceConfigTest, EveryListReadsBackIntoItsRecords) {
     EXPECT_EQ(jizo->value7, 66u);
     const OneplacePopUpRecord* popUp = table.FindPopUp(70);
     ASSERT_NE(popUp, nullptr);
-    EXPECT_EQ(popUp->value3, 72u);
-    EXPECT_EQ(popUp->value5, 75u);
-    EXPECT_EQ(popUp->value6, 0x76);
+    EXPECT_EQ(popUp->viewGroupId, 72u);
+    EXPECT_EQ(popUp->popUpId, 75u);
+    EXPECT_EQ(popUp->cone, 0x76);
     const OneplaceFunyaGimmickRecord* gimmick = table.FindFunyaGimmick(80);
     ASSERT_NE(gimmick, nullptr);
     EXPECT_EQ(gimmick->value3, 0x82);
@@ -312,7 +312,7 @@ TEST_F(OneplaceConfigTest, RecordsStopWhereTheirEntriesEnd) {
     EXPECT_EQ(table.FindTreasureBox(3)->value6, 4);
     EXPECT_EQ(table.FindTreasureBox(4)->value4, 3);
     EXPECT_EQ(table.FindTreasureBox(4)->value5, 0u);
-    EXPECT_EQ(table.FindPopUp(1)->value6, 0);
+    EXPECT_EQ(table.FindPopUp(1)->cone, 0);
     EXPECT_EQ(table.FindCollision(1)->nameHash, 2u);
 }
 

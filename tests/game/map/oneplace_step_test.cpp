@@ -8,12 +8,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
+#include "engine/camera/camera.h"
 #include "engine/effect/effect_obj_fade.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/registration.h"
+#include "engine/object/object_inline.h"
+#include "engine/pipeline/screen_effect.h"
+#include "engine/runtime/thread_utility.h"
 #include "game/battle/chr_always_eff.h"
+#include "game/data/map_config.h"
+#include "game/data/oneplace_config.h"
+#include "game/event/event_controller.h"
 #include "game/field/game_world.h"
 #include "game/field/ride_records.h"
 #include "game/field/world_hud.h"
@@ -22,6 +30,7 @@
 #include "game/map/tbox_reservations.h"
 #include "game/menu/battle_popups.h"
 #include "game/menu/info_queue.h"
+#include "game/sound/game_sound_manager.h"
 #include "tests/game/map/fake_effects.h"
 #include "tests/support/play_data_root.h"
 
@@ -413,6 +422,252 @@ TEST_F(OnePlaceStepTest, TheAirshipInLandingModeIsGroundedWithThePartyWhenTimePa
     EXPECT_EQ(airShip.groundedWithParty, 0);
     EXPECT_EQ(airShip.keep, 0);
     airShip.Reset();
+}
+
+// The game sound manager started for a test (its plays are counted and the last one kept).
+struct StartedGameSound {
+    StartedGameSound() {
+        ok = varo::InitThreadSystem() && GetGameSoundManagerInstance().Start(GAME_SOUND_INIT{4, 4, 1, 4, 4, 2});
+    }
+    ~StartedGameSound() {
+        GetGameSoundManagerInstance().Stop();
+        varo::TermThreadSystem();
+    }
+    bool ok = false;
+};
+
+// A sound area's reach: the farthest point from the points' centre plus the range plus 5. The
+// range is the maximum distance when given (0: never in range) and is kept; without one, an area
+// that plays nothing uses 100 for this test only; a cue not yet prepared is in range of nothing.
+TEST_F(OnePlaceStepTest, ASoundAreasReachIsItsPointsSpreadPlusItsRange) {
+    const SoundAreaPoint points[2] = {{TVector3(0.0f, 0.0f, 0.0f)}, {TVector3(10.0f, 0.0f, 0.0f)}};
+    SoundAreaInfo area;
+    area.points = points;
+    area.pointCount = 2;
+    area.maxDistance = 10.0f;
+    EXPECT_FALSE(IsSoundAreaInRange(area, TVector3(5.0f, 0.0f, 0.0f)));  // no sound manager
+    EXPECT_LT(area.reachSq, 0.0f);
+
+    StartedGameSound sound;
+    ASSERT_TRUE(sound.ok);
+    EXPECT_TRUE(IsSoundAreaInRange(area, TVector3(5.0f, 0.0f, 19.5f)));  // reach 5 + 10 + 5 from (5, 0, 0)
+    EXPECT_FLOAT_EQ(area.reachSq, 400.0f);
+    EXPECT_FLOAT_EQ(area.centre.x, 5.0f);
+    EXPECT_FALSE(IsSoundAreaInRange(area, TVector3(5.0f, 20.5f, 0.0f)));  // the height counts
+
+    SoundAreaInfo silent = SoundAreaInfo{};
+    silent.points = points;
+    silent.pointCount = 2;
+    silent.maxDistance = 0.0f;
+    EXPECT_FALSE(IsSoundAreaInRange(silent, TVector3(5.0f, 0.0f, 0.0f)));
+
+    SoundAreaInfo open = SoundAreaInfo{};
+    open.points = points;
+    open.pointCount = 2;
+    EXPECT_TRUE(IsSoundAreaInRange(open, TVector3(114.0f, 0.0f, 0.0f)));  // 5 + 100 + 5
+    EXPECT_FALSE(IsSoundAreaInRange(open, TVector3(116.0f, 0.0f, 0.0f)));
+    EXPECT_LT(open.reachSq, 0.0f);  // worked out again next time
+    open.playHandle = 12345;  // a sound with no prepared cue behind it
+    EXPECT_FALSE(IsSoundAreaInRange(open, TVector3(5.0f, 0.0f, 0.0f)));
+
+    SoundAreaInfo empty = SoundAreaInfo{};
+    empty.maxDistance = 10.0f;
+    EXPECT_FALSE(IsSoundAreaInRange(empty, TVector3()));
+    empty.reachSq = 0.0f;  // a reach of 0: everywhere
+    EXPECT_TRUE(IsSoundAreaInRange(empty, TVector3(1000.0f, 0.0f, 0.0f)));
+}
+
+// Starting an area plays its cue at all its points, each turned by its two angles, with the
+// distances and the cone (in degrees) only when both of a pair are given.
+TEST_F(OnePlaceStepTest, StartingASoundAreaPlaysItsCueAtEveryPoint) {
+    StartedGameSound sound;
+    ASSERT_TRUE(sound.ok);
+    SoundAreaPoint points[2] = {{TVector3(1.0f, 2.0f, 3.0f)}, {TVector3(4.0f, 5.0f, 6.0f)}};
+    points[0].angleA = 3.14159265f / 2.0f;
+    points[1].angleB = 3.14159265f;
+    SoundAreaInfo area;
+    area.points = points;
+    area.pointCount = 2;
+    area.cueId = "se_river"_h;
+    area.minDistance = 2.0f;
+    area.maxDistance = 30.0f;
+    area.innerAngle = 0.5f;
+    StartSoundArea(area, 2);
+    ASSERT_NE(area.playHandle, 0u);
+    const CGameSoundManager& manager = GetGameSoundManagerInstance();
+    const GAME_SOUND_POINTS_PLAY& play = manager.GetLastPointsPlay();
+    EXPECT_EQ(play.soundId, "se_river"_h);
+    EXPECT_EQ(play.pointCount, 2u);
+    EXPECT_FLOAT_EQ(play.values[2], 0.1f);
+    EXPECT_EQ(play.hasDistances, 1);
+    EXPECT_FLOAT_EQ(play.maxDistance, 30.0f);
+    EXPECT_EQ(play.hasAngles, 0);  // the outer angle is not given
+    EXPECT_FLOAT_EQ(manager.GetLastPoint(1).position[2], 6.0f);
+    EXPECT_NEAR(manager.GetLastPoint(0).rotation[0], 0.70710677f, 1e-5f);  // a quarter turn about x
+    EXPECT_NEAR(manager.GetLastPoint(0).rotation[3], 0.70710677f, 1e-5f);
+    EXPECT_NEAR(manager.GetLastPoint(1).rotation[1], 1.0f, 1e-5f);  // a half turn about y
+    area.outerAngle = 1.0f;
+    StartSoundArea(area, 2);
+    EXPECT_EQ(manager.GetLastPointsPlay().hasAngles, 1);
+    EXPECT_NEAR(manager.GetLastPointsPlay().innerAngle, 28.64789f, 1e-3f);
+    EXPECT_NEAR(manager.GetLastPointsPlay().outerAngle, 57.29578f, 1e-3f);
+}
+
+// The per-frame pass: areas near the leader start (at most 96 of them a frame, in array order),
+// an area the leader leaves is stopped without a fade, and nothing runs while the event flag
+// word turns the sound areas off or there is no leader.
+TEST_F(OnePlaceStepTest, SoundAreasPlayNearTheLeaderAtMost96AFrame) {
+    StartedGameSound sound;
+    ASSERT_TRUE(sound.ok);
+    CGameSoundManager& manager = GetGameSoundManagerInstance();
+    const SoundAreaPoint point{TVector3(0.0f, 5.0f, 0.0f)};
+    for (uint32_t i = 0; i < 100; ++i) {
+        SoundAreaInfo& area = tables->soundAreas.At(i + 10);
+        area.id = 100 + i;
+        area.cueId = 500 + i;
+        area.points = &point;
+        area.pointCount = 1;
+        area.maxDistance = 10.0f;  // reach 15
+    }
+    MoveLeader(0.0f, 14.0f);
+    EventFlagWord() |= kEventFlagSoundAreasOff;
+    UpdateSoundAreas(world, false);
+    EXPECT_EQ(manager.GetPlayCount(), 0u);
+    EventFlagWord() &= ~kEventFlagSoundAreasOff;
+
+    UpdateSoundAreas(world, false);
+    EXPECT_EQ(manager.GetPlayCount(), 96u);
+    EXPECT_NE(tables->soundAreas.At(10 + 95).playHandle, 0u);
+    EXPECT_EQ(tables->soundAreas.At(10 + 96).playHandle, 0u);
+    EXPECT_EQ(manager.GetLastPlay().soundId, 500u + 95u);
+
+    // The first area leaves the leader's reach: its sound stops at once.
+    const uint32_t handle = tables->soundAreas.At(10).playHandle;
+    tables->soundAreas.At(10).points = nullptr;
+    tables->soundAreas.At(10).reachSq = -1.0f;
+    const uint32_t stops = manager.GetStopCount();
+    UpdateSoundAreas(world, false);
+    EXPECT_EQ(tables->soundAreas.At(10).playHandle, 0u);
+    EXPECT_EQ(manager.GetStopCount(), stops + 1);
+    EXPECT_EQ(manager.GetLastStopped(), handle);
+
+    MoveLeader(0.0f, 16.0f);  // out of every area's reach
+    UpdateSoundAreas(world, false);
+    EXPECT_EQ(tables->soundAreas.At(10 + 50).playHandle, 0u);
+
+    world.GetFieldPartySlot(0).objectHandle = 0;
+    const uint32_t plays = manager.GetPlayCount();
+    MoveLeader(0.0f, 0.0f);
+    UpdateSoundAreas(world, false);
+    EXPECT_EQ(manager.GetPlayCount(), plays);
+}
+
+// A pop-up point opens its pop-up (a map-name plate at its view position) while the leader stands
+// in its area, keeps it open each frame and lets it go when the leader leaves; with a cone only
+// while the camera sees the point's front; nothing changes while a screen effect runs.
+TEST_F(OnePlaceStepTest, APopUpPointKeepsItsPopUpOpenWhileTheLeaderStandsInItsArea) {
+    BattlePopupTable& popups = GetBattlePopupTable();
+    ResetBattlePopups(popups);
+    PopUpInfo& point = tables->popUps.At(3);
+    point.id = "pop_a"_h;
+    point.shape.kind = AreaShape::kBox;
+    point.shape.y = 5.0f;  // at the leader's height
+    point.shape.a = point.shape.b = point.shape.c = 2.0f;
+    point.viewPosition = TVector3(0.0f, 3.0f, 0.0f);
+    point.popUpId = 77;
+    MoveLeader(10.0f, 0.0f);
+    UpdatePopUpPoints(world);
+    EXPECT_EQ(point.shown, 0);
+    EXPECT_EQ(popups.usedCount, 0);
+
+    MoveLeader(1.0f, 1.0f);
+    UpdatePopUpPoints(world);
+    ASSERT_EQ(point.shown, 1);
+    const BattlePopup* popup = FindBattlePopup(popups, SlotHandle{point.popUpHandle});
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->kind, kPopupMapName);
+    EXPECT_EQ(popup->extraId, 77u);
+    EXPECT_FLOAT_EQ(popup->basePosition.y, 3.0f);
+    EXPECT_EQ(popup->keepAlive, 1);
+    popups.popups[SlotHandle{point.popUpHandle}.Slot()].keepAlive = 0;
+    UpdatePopUpPoints(world);  // kept, no second pop-up
+    EXPECT_EQ(popups.usedCount, 1);
+    EXPECT_EQ(popup->keepAlive, 1);
+
+    // A screen effect running: nothing changes for the point.
+    varo::CScreenEffectController* previousScreen = varo::GetScreenEffectController();
+    auto screen = std::make_unique<varo::CScreenEffectController>();
+    screen->activeMode = 2;
+    varo::SetScreenEffectController(screen.get());
+    popups.popups[SlotHandle{point.popUpHandle}.Slot()].keepAlive = 0;
+    UpdatePopUpPoints(world);
+    EXPECT_EQ(popup->keepAlive, 0);
+    varo::SetScreenEffectController(previousScreen);
+
+    MoveLeader(5.0f, 0.0f);
+    UpdatePopUpPoints(world);
+    EXPECT_EQ(point.shown, 0);
+
+    // A 90 degree cone: the camera looks along +z; the point must face -z to be seen.
+    varo::CCamera* camera = varo::CreateObjectInArea<varo::CCamera>(7, "camera", nullptr, 0);
+    ASSERT_NE(camera, nullptr);
+    varo::CCamera* previous = varo::SetCurrentCamera(camera);
+    camera->SetEye(TVector3(0.0f, 0.0f, -10.0f));
+    camera->SetRef(TVector3(0.0f, 0.0f, 0.0f));
+    point.cone = 90;
+    point.viewYaw = 0.0f;  // its back to the camera
+    MoveLeader(0.0f, 0.0f);
+    UpdatePopUpPoints(world);
+    EXPECT_EQ(point.shown, 0);
+    point.viewYaw = 3.14159265f + 0.5f;  // facing the camera, 29 degrees off
+    UpdatePopUpPoints(world);
+    EXPECT_EQ(point.shown, 1);
+    varo::SetCurrentCamera(previous);
+    ClearBattlePopups(popups);
+}
+
+// The map set-up's pop-up points: one per "OP_POP_UP" record in table order, skipping records
+// whose condition is false or whose layout group is missing (they take no slot); the area comes
+// from a shape group, the view from the view group, or from the layout group when there is none.
+TEST_F(OnePlaceStepTest, PopUpPointsAreBuiltFromTheMapsPopUpRecords) {
+    static const ConditionBuffer kNever{1, 0, 0, {0}};
+    std::vector<LayoutPoint> points = {LayoutPoint{0.0f, 0x200, 0, 7.0f, 8.0f, 9.0f, 1.25f}};
+    std::vector<AreaShape> shapes = {AreaShape{LayoutPoint{0.0f, 0x100, AreaShape::kCylinder, 1.0f, 2.0f, 3.0f, 0.5f}, 4.0f, 0.0f, 0.0f}};
+    GDSLayoutConfig& layouts = *data.Root().GetTable<GDSLayoutConfig>(GameDataSlot::LayoutConfig);
+    layouts.m_points.Init(points.data(), static_cast<uint32_t>(points.size()));
+    layouts.m_points.SortOnce();
+    layouts.m_shapes.Init(shapes.data(), static_cast<uint32_t>(shapes.size()));
+    layouts.MarkLoaded(nullptr, 0);
+    std::vector<OneplacePopUpRecord> records = {
+        {0x11, 0x100, 0, &kNever, 0x200, 1, 0},  // hidden: takes no slot
+        {0x12, 0x999, 0, nullptr, 0x200, 2, 0},  // no layout group
+        {0x13, 0x100, 0, nullptr, 0x200, 3, 60},
+        {0x14, 0x100, 0, nullptr, 0x777, 4, 0},  // no view group: the layout group's place
+    };
+    GDSOneplaceConfig& oneplace = *data.Root().GetTable<GDSOneplaceConfig>(GameDataSlot::OneplaceConfig);
+    oneplace.m_popUps.Init(records.data(), static_cast<uint32_t>(records.size()));
+    oneplace.MarkLoaded(nullptr, 0);
+    tables->popUps.At(100).id = 0x55;  // left over from the last map
+    SetupPopUpPoints(*tables);
+    const PopUpInfo& first = tables->popUps.At(0);
+    EXPECT_EQ(first.id, 0x13u);
+    EXPECT_EQ(first.shape.kind, AreaShape::kCylinder);
+    EXPECT_FLOAT_EQ(first.position.z, 3.0f);
+    EXPECT_FLOAT_EQ(first.viewPosition.x, 7.0f);
+    EXPECT_FLOAT_EQ(first.viewYaw, 1.25f);
+    EXPECT_EQ(first.viewWords[1], 0x200u);
+    EXPECT_EQ(first.popUpId, 3u);
+    EXPECT_EQ(first.cone, 60);
+    const PopUpInfo& second = tables->popUps.At(1);
+    EXPECT_EQ(second.id, 0x14u);
+    EXPECT_FLOAT_EQ(second.viewPosition.x, 1.0f);
+    EXPECT_FLOAT_EQ(second.viewYaw, 0.5f);
+    EXPECT_EQ(second.viewByte, AreaShape::kCylinder);
+    EXPECT_EQ(tables->popUps.At(2).id, 0u);
+    EXPECT_EQ(tables->popUps.At(100).id, 0u);
+    oneplace.m_popUps.Clear();
+    layouts.m_points.Clear();
+    layouts.m_shapes.Clear();
 }
 
 }  // namespace
