@@ -7495,7 +7495,8 @@ TEST_F(ProgramFrames, AnAttachedFieldCharacterGetsItsTrailFromTheBuilderAndFollo
     info.flags0 = 0x03;
     info.flags1 = static_cast<uint8_t>(leader->flags1 | vesk::kMapObjectBuildBAttachInterp);
     info.buildFlagsD = 0x10;
-    vesk::MapObject* rider = objects.FindMapObjectByHandle(objects.CreateMapObject(info));
+    const uint32_t riderHandle = objects.CreateMapObject(info);
+    vesk::MapObject* rider = objects.FindMapObjectByHandle(riderHandle);
     ASSERT_NE(rider, nullptr);
     rider->modelFile[0] = '\0';
     rider->modelId = 102;
@@ -7522,6 +7523,9 @@ TEST_F(ProgramFrames, AnAttachedFieldCharacterGetsItsTrailFromTheBuilderAndFollo
     EXPECT_NEAR(trail->GetFollowedPosition().x, node.m[0][3], 0.05f);
     EXPECT_NEAR(trail->GetFollowedPosition().z, node.m[2][3], 0.05f);
     EXPECT_NEAR(varo::LengthVec3(vesk::GetModelObject(rider->model)->GetLocalPos()), 0.0f, 0.05f);
+    // The rider goes with the test: left by the leader it would stand in later tests' views.
+    EXPECT_TRUE(objects.DeleteMapObject(riderHandle));
+    Frames(1);
 }
 
 // An enemy the field's generator builds gets its battle body in the battle collision list at its
