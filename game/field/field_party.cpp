@@ -296,6 +296,7 @@ void PlacePartyAroundLeader(CScnGameWorld& world, const varo::TVector3& position
     for (uint32_t slot = 0; slot < kFieldPartySlotCount; ++slot) {
         MapObject* object = objects.FindMapObjectByHandle(world.GetFieldPartySlot(slot).objectHandle);
         if (object == nullptr) continue;
+        object->modelHidden = 0;  // a map jump hid the members when they left the map before
         const bool isLeader = slot == controlled;
         const uint32_t index = isLeader ? 0 : nextFollower++;
         if (isLeader && skipControlled) continue;

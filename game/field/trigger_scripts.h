@@ -85,6 +85,10 @@ public:
     const TRIGGER_SCRIPT_ENTRY& GetRapidEntry(uint32_t i) const { return m_rapid[i]; }
     varo::vrqCSequence_Obj& GetStepPlayer() { return m_stepPlayer; }
     varo::vrqCSequence_Obj& GetRapidPlayer() { return m_rapidPlayer; }
+    // The NPC controller's group (the index of the map's "npc_safe_group" layout group, -1
+    // none), given by the map jump once the map is built; the runner's resets keep it.
+    void SetNpcGroup(int16_t group) { m_npcGroup = group; }
+    int16_t GetNpcGroup() const { return m_npcGroup; }
 
 private:
     void RunQueuedTriggerScripts();
@@ -103,6 +107,7 @@ private:
     uint8_t m_enabled = 0;
     uint8_t m_busy = 0;
     uint8_t m_draining = 0;  // set while RunQueuedTriggerScripts works off the rapid queue
+    int16_t m_npcGroup = -1;
 };
 
 using TriggerScriptRunner = CTriggerScriptRunner;

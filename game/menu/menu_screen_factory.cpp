@@ -11,6 +11,7 @@
 #include "game/menu/caption_menu.h"
 #include "game/menu/main/main_menu.h"
 #include "game/menu/menu_general_window.h"
+#include "game/menu/menu_loading_screen.h"
 #include "game/menu/menu_random_dungeon.h"
 #include "game/save/save_load_menu.h"
 
@@ -39,6 +40,7 @@ constexpr SCREEN_CLASS kScreenClasses[] = {
     {kPlayerStatusMenuName, &MakeScreenOf<CMenuPlayerStatus>},
     {kCharaStatusMenuName, &MakeScreenOf<CMenuCharaStatus>},
     {varo::ConstCrc32("caption_menu"), &MakeScreenOf<CMenuCaption>},
+    {kLoadingMenuName, &MakeScreenOf<CMenuLoading>},
 };
 
 }  // namespace menu_screen_factory_detail

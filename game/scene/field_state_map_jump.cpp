@@ -29,6 +29,8 @@
 #include "game/data/map_config.h"
 #include "game/effect/game_effect_manager.h"
 #include "game/field/field_party.h"
+#include "game/field/map_object.h"
+#include "game/field/npc_controller.h"
 #include "game/field/game_world.h"
 #include "game/field/map_data.h"
 #include "game/field/map_zones.h"
@@ -294,6 +296,14 @@ bool MapJumpState::Update(FieldStateContext& context) {
     request.state = kRequestDone;
     // The party's battle characters (side flags of the mask 31) have their command slots marked.
     if (CBattleManager* battle = GetBattleManager()) battle->MarkCharaCmdSlots(kCmdSlotMarkSides);
+    // The trigger runner learns the new map's NPC safe-area group (a jump within the map keeps
+    // the one it has).
+    if (request.parameters.jumpKind != 1) {
+        if (CCharaNpcController* npcs = GetNpcController()) {
+            npcs->FindNpcSafeAreaGroup();
+            world->GetGeneralTriggerRunner().SetNpcGroup(npcs->GetSafeAreaGroup());
+        }
+    }
     StartMapScript(*world, mapId);
 
     if (m_toBattleMap != 0) {
@@ -340,6 +350,14 @@ void MapJumpState::Leave(FieldStateContext&) {
         world->GetMapChange().mapReady = 1;
         world->GetEncounterGauge().delay = 0.0f;
         if (m_resumeDirectly != 0) RefreshMapObjectConditions(*world);
+        // The map's set-up shows the members the old map's leave hid; the ways that skip it
+        // (straight back, into a battle) show them here.
+        if (m_resumeDirectly != 0 || m_toBattleMap != 0) {
+            for (uint32_t slot = 0; slot < kFieldPartySlotCount; ++slot) {
+                const uint32_t handle = world->GetFieldPartySlot(slot).objectHandle;
+                if (MapObject* object = world->GetMapObjects().FindMapObjectByHandle(handle)) object->modelHidden = 0;
+            }
+        }
     }
     // No battle command's effect carries over into the map just entered.
     ClearCmdEffectInstances();

@@ -40,6 +40,7 @@
 #include "game/map/gimmick_effects.h"
 #include "game/map/map_events.h"
 #include "game/map/map_object_manager.h"
+#include "game/map/map_point_light_fade.h"
 #include "game/map/navi_mesh_manager.h"
 #include "game/map/random_dungeon_floor.h"
 #include "game/map/random_dungeon_state.h"
@@ -47,6 +48,7 @@
 #include "game/menu/field_menus.h"
 #include "game/menu/info_queue.h"
 #include "game/menu/menu_access.h"
+#include "game/menu/menu_loading_screen.h"
 #include "game/scene/field_core_states.h"
 #include "game/scene/hand_over_common.h"
 #include "game/scene/scene_manager.h"
@@ -152,7 +154,9 @@ void PreMapJumpState::Enter(FieldStateContext&) {
         if (GetMapKind(currentMap) != kMapKindBase) data->phaseStatus.SetCurrentMap(currentMap, 0);
     }
     request.state = kRequestRunning;
-    if (request.noLoadingScreen == 0) SetMenuVisible(kLoadingMenu, true);
+    if (request.noLoadingScreen == 0) {
+        if (CMenuLoading* loading = GetLoadingMenu()) loading->SetMapJumpPicture(request.destinationMap, currentMap);
+    }
     if (data != nullptr) data->playData.m_Permanent.m_map_id = varo::hash32(request.destinationMap);
     if (world != nullptr) ReleaseBattleMapPreload(*world);
 
@@ -243,8 +247,8 @@ void PreMapJumpState::Leave(FieldStateContext&) {
     } else if (ride == 2 && scene.shipRiding == 0) {
         world->SetAirshipRequest(1);
     }
-    // 3: the members leave the map standing still and off any ride (the map's set-up places
-    // them again).
+    // 3: the members leave the map standing still, unseen and off any ride (the map's set-up
+    // places and shows them again).
     for (uint32_t slot = 0; slot < kFieldPartySlotCount; ++slot) {
         MapObject* object = world->GetMapObjects().FindMapObjectByHandle(world->GetFieldPartySlot(slot).objectHandle);
         if (object == nullptr) continue;
@@ -254,12 +258,17 @@ void PreMapJumpState::Leave(FieldStateContext&) {
         drive.moveVector = varo::TVector3();
         drive.attachParent = 0;
         drive.attachBone = 0;
+        object->modelHidden = 1;
     }
     ResetPartyActions(*world);
     // 4-6
     GetPlayerControl().secondMode = 0;
     for (uint32_t& word : change.tutorialWords) word = 0;
     change.battleAreaClock = 0.0f;
+    // The loading screen is shown (and may show its caption) while the next map loads; the map
+    // jump's Leave hides it again.
+    SetMenuVisible(kLoadingMenu, true);
+    SetLoadingMenuFlag(true);
     if (m_sameMap == 0) {
         varo::LuaScriptSet& script = world->GetScriptSet();
         if (script.IsStarted()) {
@@ -292,6 +301,7 @@ void PreMapJumpState::Leave(FieldStateContext&) {
     GetMapGimmickManager().activated = 0;
     GetNaviMeshManager().ResetNaviManager();
     ClearMapInstanceOverrideLists();  // the overrides belong to the map being left
+    GetPointLightFadeList().Clear();  // the map's lights and their fades go with the map
     if (funya != nullptr) funya->SetAppearanceLocked(true);  // its map-change mark
     if (CCharaNpcController* npcs = GetNpcController()) npcs->mapChangeMark = 1;
     // A talk whose window a menu hid does not wait on the map left.

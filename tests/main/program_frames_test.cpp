@@ -324,6 +324,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/data/battle_config.h"
 #include "game/battle/battle_player_orders.h"
 #include "game/menu/caption_menu.h"
+#include "game/menu/menu_loading_screen.h"
 #include "game/chara/chara_mot_event_handlers.h"
 #include "game/battle/btl_services.h"
 #include "game/data/battle_cmd.h"
@@ -14841,6 +14842,68 @@ TEST_F(ProgramFrames, TheOnePlaceStepPlaysSoundAreasAndOpensPopUpPointsAroundThe
     popUp = savedPopUp;
     DropLeader(*world, leader);
     Frames(1);
+}
+
+
+// The map left: its leave hides the field party's members, shows the loading screen with its
+// caption allowed and lets the map's point-light fades go; the built map gives the trigger runner
+// its NPC safe-area group, and the arrival's placement shows the members again.
+TEST_F(ProgramFrames, AMapJumpHidesThePartyShowsTheLoadingScreenAndGivesTheRunnerTheNpcGroup) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::CRpgStateMachine& machine = field->GetMachine();
+    vesk::MapObject* member = nullptr;
+    for (uint32_t slot = 0; slot < vesk::kFieldPartySlotCount && member == nullptr; ++slot)
+        member = world->GetMapObjects().FindMapObjectByHandle(world->GetFieldPartySlot(slot).objectHandle);
+    ASSERT_NE(member, nullptr);
+    const uint32_t memberHandle = member->handle;
+    member->modelHidden = 0;
+    const bool loadingWasOpen = vesk::IsMenuScreenOpen(vesk::kLoadingMenuName);
+    if (!loadingWasOpen) ASSERT_TRUE(vesk::OpenMenuScreen(vesk::kLoadingMenuName, 1));
+    vesk::CMenuLoading* loading = vesk::GetLoadingMenu();
+    ASSERT_NE(loading, nullptr);
+    vesk::SetLoadingMenuFlag(false);
+    vesk::SetMenuVisible(vesk::kLoadingMenuName, false);
+    vesk::CTriggerScriptRunner& runner = world->GetGeneralTriggerRunner();
+    runner.SetNpcGroup(0x1234);
+
+    vesk::MapJumpRequest request;
+    vesk::ClearMapJumpRequest(&request);
+    request.destinationMap = "sample_map"_h;
+    request.hasPosition = 1;
+    vesk::GetScnStateTrg().ResetSceneRequests();
+    ASSERT_TRUE(vesk::GetScnStateTrg().RequestMapJump(request, true));
+    vesk::FieldStateContext context = vesk::CRpgStateMachine::MakeStepContext(field, nullptr, 0.0f);
+    context.nextState = vesk::kFieldStatePreMapJump;
+    machine.Change(context);
+    ASSERT_EQ(machine.GetCurrentNumber(), vesk::kFieldStatePreMapJump);
+    EXPECT_EQ(member->modelHidden, 0);  // not before the map is left
+    EXPECT_FALSE(loading->IsCaptionAllowed());
+
+    for (int i = 0; i < 600 && machine.GetCurrentNumber() == vesk::kFieldStatePreMapJump; ++i) Frames(1);
+    ASSERT_EQ(machine.GetCurrentNumber(), vesk::kFieldStateMapJump);
+    member = world->GetMapObjects().FindMapObjectByHandle(memberHandle);
+    ASSERT_NE(member, nullptr);
+    EXPECT_EQ(member->modelHidden, 1);
+    EXPECT_TRUE(loading->IsCaptionAllowed());
+    EXPECT_EQ(loading->m_visible, 1);
+    EXPECT_EQ(runner.GetNpcGroup(), 0x1234);  // not before the map is built
+
+    const std::vector<uint8_t> rest = RunFieldStates(*field);
+    EXPECT_EQ(rest.back(), vesk::kFieldStateMoveMain);
+    vesk::CCharaNpcController* npcs = vesk::GetNpcController();
+    ASSERT_NE(npcs, nullptr);
+    EXPECT_EQ(runner.GetNpcGroup(), npcs->GetSafeAreaGroup());
+    EXPECT_EQ(loading->m_visible, 0);  // the map jump's leave hid it again
+    for (uint32_t slot = 0; slot < vesk::kFieldPartySlotCount; ++slot) {
+        if (const vesk::MapObject* shown =
+                world->GetMapObjects().FindMapObjectByHandle(world->GetFieldPartySlot(slot).objectHandle))
+            EXPECT_EQ(shown->modelHidden, 0) << slot;
+    }
+    if (!loadingWasOpen) vesk::CloseMenuScreen(vesk::kLoadingMenuName);
+    vesk::GetScnStateTrg().ResetSceneRequests();
 }
 
 }  // namespace
