@@ -37,31 +37,44 @@ check_layers() {
     python3 tools/layers/check_layers.py
 }
 
+# Runs one phase of the work and prints a line with its time after it, so that a slow run shows
+# where its time went.
+phase() {
+    local name=$1 start=$SECONDS status=0
+    shift
+    "$@" || status=$?
+    local took=$((SECONDS - start))
+    printf 'make.sh: %s took %dm%02ds%s\n' "$name" $((took / 60)) $((took % 60)) \
+        "$([ "$status" = 0 ] || echo " and failed (exit $status)")"
+    return "$status"
+}
+
 case "${1:-}" in
     game)
         install_deps
-        cmake -S . -B build/run -G Ninja -DCMAKE_BUILD_TYPE=Release -DVARO_TESTS=OFF
-        cmake --build build/run -j "$jobs"
+        phase configure cmake -S . -B build/run -G Ninja -DCMAKE_BUILD_TYPE=Release -DVARO_TESTS=OFF
+        phase build cmake --build build/run -j "$jobs"
         # A second run over a save folder that is not empty would stop at the title's menu with saves.
         rm -rf build/run/data/save && mkdir -p build/run/data/save
         exec build/run/main/quorvel2 --headless --data build/run/data --input data/input/new_game.txt
         ;;
     layers)
         install_deps
-        check_layers
+        phase layers check_layers
         ;;
     test)
         install_deps
-        check_layers
-        cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVARO_SANITIZE=ON
-        cmake --build build/test -j "$jobs"
-        ctest --test-dir build/test --output-on-failure -j "$jobs"
+        phase layers check_layers
+        phase configure cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVARO_SANITIZE=ON
+        phase build cmake --build build/test -j "$jobs"
+        phase tests ctest --test-dir build/test --output-on-failure -j "$jobs"
         ;;
     fuzz)
         install_deps "${fuzz_packages[@]}"
         # Each harness is one process: one per core on a small machine, half the cores on a large one.
         fuzz_jobs=$(( jobs >= 4 ? jobs / 2 : (jobs >= 2 ? 2 : 1) ))
-        exec tools/fuzz --seconds "${2:-20}" --jobs "$fuzz_jobs" --build-jobs "$jobs"
+        phase "fuzz build" tools/fuzz --build-only --build-jobs "$jobs"
+        phase "fuzz runs" tools/fuzz --no-build --seconds "${2:-20}" --jobs "$fuzz_jobs"
         ;;
     *)
         echo "usage: $0 game|test|layers|fuzz [seconds]" >&2
