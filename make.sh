@@ -7,9 +7,12 @@
 #                    AddressSanitizer and UndefinedBehaviorSanitizer and runs every test
 #   ./make.sh layers installs what is needed and checks every include against the module layers
 #                    (tools/layers/layers.txt)
-#   ./make.sh fuzz [seconds]
+#   ./make.sh fuzz [seconds] [-O0]
 #                    installs clang and libFuzzer as well, builds the fuzz harnesses (build/fuzz)
-#                    and runs each for the given time (default 20 s); see tools/fuzz
+#                    and runs each for the given time (default 20 s); see tools/fuzz. -O0 builds
+#                    them unoptimised: in under half the time, to fuzz at under half the speed
+# Each phase (layers, configure, build, tests, fuzz build, fuzz runs) ends with a line giving
+# its time.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -73,11 +76,16 @@ case "${1:-}" in
         install_deps "${fuzz_packages[@]}"
         # Each harness is one process: one per core on a small machine, half the cores on a large one.
         fuzz_jobs=$(( jobs >= 4 ? jobs / 2 : (jobs >= 2 ? 2 : 1) ))
-        phase "fuzz build" tools/fuzz --build-only --build-jobs "$jobs"
+        case "${3:--O1}" in
+            -O0) fuzz_opt=0 ;;
+            -O1) fuzz_opt=1 ;;
+            *) echo "usage: $0 fuzz [seconds] [-O0]" >&2; exit 2 ;;
+        esac
+        phase "fuzz build" tools/fuzz --build-only --opt "$fuzz_opt" --build-jobs "$jobs"
         phase "fuzz runs" tools/fuzz --no-build --seconds "${2:-20}" --jobs "$fuzz_jobs"
         ;;
     *)
-        echo "usage: $0 game|test|layers|fuzz [seconds]" >&2
+        echo "usage: $0 game|test|layers|fuzz [seconds] [-O0]" >&2
         exit 2
         ;;
 esac
