@@ -24,7 +24,7 @@
 #include "game/field/field_hud.h"
 #include "game/field/rpg_target_manager.h"
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 // The sanitizer runtime's count of the bytes currently allocated.
 extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #else
@@ -384,7 +384,7 @@ using varo::operator""_h;
 
 // Bytes the process holds on its heap right now.
 size_t HeapInUse() {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
     return __sanitizer_get_current_allocated_bytes();
 #else
     return mallinfo2().uordblks;
@@ -15204,6 +15204,191 @@ TEST_F(ProgramFrames, TheSaveAndLoadScreenRunsItsOwnMenuScript) {
     Frames(2);
     if (wasOpen) EXPECT_TRUE(vesk::OpenMenuScreen("save_load_menu"_h, 0));
     Frames(1);
+}
+
+// ---- hazards72: loads that can no longer finish, and drop models' memory ----
+
+// Stands in for one memory area and refuses blocks of one size; everything else goes to the area.
+class RefusingOneSize final : public IAllocator {
+public:
+    RefusingOneSize(IAllocator* area, uint64_t refusedSize) : m_area(area), m_refusedSize(refusedSize) {}
+    void* Allocate(ALLOC_REQUEST& request) override {
+        if (request.size == m_refusedSize) return nullptr;
+        return m_area->Allocate(request);
+    }
+    uint32_t Free(void* pointer) override { return m_area->Free(pointer); }
+    void* BeginGroup(ALLOC_REQUEST& request) override { return m_area->BeginGroup(request); }
+    bool BeginGroupOn(void* pointer, ALLOC_REQUEST& request) override { return m_area->BeginGroupOn(pointer, request); }
+    uint32_t EndGroup() override { return m_area->EndGroup(); }
+    bool SupportsGroups() const override { return m_area->SupportsGroups(); }
+    bool Contains(const void* pointer) const override { return m_area->Contains(pointer); }
+    const char* GetName() const override { return m_area->GetName(); }
+    uint32_t GetId() const override { return m_area->GetId(); }
+    uintptr_t GetBase() const override { return m_area->GetBase(); }
+    uint32_t GetSize() const override { return m_area->GetSize(); }
+    uint32_t GetUsedSize() const override { return m_area->GetUsedSize(); }
+    uint32_t GetBlockCount() const override { return m_area->GetBlockCount(); }
+    uint32_t GetLargestFree(uint32_t alignment) const override { return m_area->GetLargestFree(alignment); }
+    uint32_t GetReserved1() const override { return m_area->GetReserved1(); }
+    uint32_t GetReserved2() const override { return m_area->GetReserved2(); }
+
+private:
+    IAllocator* m_area;
+    uint64_t m_refusedSize;
+};
+
+// Puts an area's allocator back when the test ends, whatever way it ends.
+struct AreaSwap {
+    AreaSwap(uint8_t id, IAllocator* replacement) : id(id), saved(AllocatorTable.entries[id]) {
+        AllocatorTable.entries[id] = replacement;
+    }
+    ~AreaSwap() { AllocatorTable.entries[id] = saved; }
+    uint8_t id;
+    IAllocator* saved;
+};
+
+// An army battle whose data block memory area 36 refuses can never load: the scene reports it
+// once and ends, and the field that waits for it comes back to free movement.
+TEST_F(ProgramFrames, AnArmyBattleWhoseBlockIsRefusedEndsAtOnceAndTheFieldGoesOn) {
+    LeaveField();
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    ASSERT_NE(AllocatorTable.entries[36], nullptr);
+    const uint32_t reports = GetBadDataReportCount();
+    {
+        RefusingOneSize refusing(AllocatorTable.entries[36], sizeof(vesk::CArmyBattleData));
+        AreaSwap swap(36, &refusing);
+        vesk::FieldStateContext context = vesk::CRpgStateMachine::MakeStepContext(field, nullptr, 0.0f);
+        context.nextState = vesk::kFieldStateArmyBattle;
+        field->GetMachine().Change(context);
+        bool sceneSeen = false;
+        for (int i = 0; i < 600 && field->GetMachine().GetCurrentNumber() != vesk::kFieldStateMoveMain; ++i) {
+            ASSERT_TRUE(RunFrame(kFirstFrameTime));
+            sceneSeen = sceneSeen || vesk::FindScene("SceneArmyBattle"_h) != nullptr;
+        }
+        EXPECT_TRUE(sceneSeen);
+    }
+    EXPECT_EQ(field->GetMachine().GetCurrentNumber(), vesk::kFieldStateMoveMain);
+    EXPECT_EQ(vesk::FindScene("SceneArmyBattle"_h), nullptr);
+    EXPECT_EQ(vesk::GetArmyBattleManager().m_pData, nullptr);
+    EXPECT_EQ(GetBadDataReportCount(), reports + 1);
+    vesk::GetScnStateTrg().ResetSceneRequests();
+    SettleField(*field);
+}
+
+// A drop item's model is made in the character objects' area (the drop models' description
+// word): its object is given back with the drop, so the area holds no more blocks afterwards.
+TEST_F(ProgramFrames, ADropItemsModelObjectLivesInTheCharacterObjectsAreaAndGoesWithTheDrop) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CDropItemManager* drops = vesk::GetDropItemManager();
+    vesk::CModelController* models = vesk::GetModelController();
+    ASSERT_NE(drops, nullptr);
+    ASSERT_NE(models, nullptr);
+    drops->SetParticlesInScene(false);
+    Frames(2);
+    const IAllocator* area = GetAllocator(vesk::CDropItemManager::kModelArea);
+    ASSERT_NE(area, nullptr);
+    const uint32_t blocks = area->GetBlockCount();
+    vesk::DROP_ITEM_SPAWN_INFO request;
+    request.kind = vesk::DROP_KIND_MONEY;
+    request.itemId = 3;
+    request.position = TVector3(40.0f, 0.0f, 40.0f);  // away from the party: nobody picks it up
+    ASSERT_TRUE(drops->SpawnDropItem(request));
+    const vesk::DROP_ITEM_OBJECT* drop = nullptr;
+    for (const vesk::DROP_ITEM_OBJECT& lying : drops->GetDrops()) {
+        if (lying.kind == vesk::DROP_KIND_MONEY && lying.itemId == 3) drop = &lying;
+    }
+    ASSERT_NE(drop, nullptr);
+    const vesk::MDL_HANDLE model = drop->model;
+    Frames(2);
+    const CObject* object = models->GetModelObject(model);
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(object->GetMemHandle() & kAreaIdMask, vesk::CDropItemManager::kModelArea);
+    drops->ClearAll(false);
+    Frames(3);
+    EXPECT_EQ(models->GetModelObject(model), nullptr);
+    EXPECT_EQ(area->GetBlockCount(), blocks);
+    drops->SetParticlesInScene(true);
+}
+
+// A model whose texture file is missing: the texture's load ends as failed, the model stops
+// reporting that it loads and its mesh goes on untextured.
+TEST_F(ProgramFrames, AModelWhoseTextureIsMissingEndsItsLoadAndShowsItsMesh) {
+    vesk::CModelController* models = vesk::GetModelController();
+    ASSERT_NE(models, nullptr);
+    vesk::MDL_CREATE_INFO info;
+    info.name = "frames_untextured";
+    info.path = "#/chr/sample/sample.q7sk";
+    info.loadKind = 1;
+    info.memoryArea = 16;
+    const vesk::MDL_HANDLE handle = *models->AddModel(info);
+    ASSERT_NE(handle.index, -1);
+    Frames(1);
+    ASSERT_TRUE(models->LoadTexture(handle, "#/chr/sample/frames_missing.q7tx"));
+    ASSERT_TRUE(models->LoadMesh(handle, "#/chr/sample/sample.q7md", 0, 1));
+    int frames = 0;
+    for (; frames < 600 && (models->IsPending() || models->IsModelLoading(handle)); ++frames) Frames(1);
+    EXPECT_LT(frames, 600) << "the model still reports loading";
+    gmdCObjModel* model = GetObjectModel(models->GetModelObject(handle));
+    ASSERT_NE(model, nullptr);
+    EXPECT_FALSE(model->IsBusy());
+    ASSERT_NE(model->GetPart(0)->m_pMesh, nullptr);
+    EXPECT_TRUE(model->GetPart(0)->m_pMesh->IsLoaded());
+    ASSERT_TRUE(models->ReleaseMesh(handle, model->GetPart(0)->m_pMesh->GetNameHash()));
+    ASSERT_TRUE(models->ReleaseModel(handle));
+    Frames(3);
+}
+
+// ---- hazards72: a map jump there and back leaks nothing ----
+
+// The blocks each memory area holds (aliases counted once, at their lowest id; one-frame areas,
+// double buffers handed out again every frame, are not counted).
+std::vector<uint32_t> AreaBlockCounts() {
+    std::vector<uint32_t> counts(kAreaCount, 0);
+    for (uint32_t id = 1; id < kAreaCount; ++id) {
+        const IAllocator* allocator = GetAllocator(static_cast<uint8_t>(id));
+        if (allocator == nullptr || (allocator->GetSize() != 0xFFFFFFFFu && !allocator->SupportsGroups())) continue;
+        bool alias = false;
+        for (uint32_t lower = 0; lower < id && !alias; ++lower) alias = GetAllocator(static_cast<uint8_t>(lower)) == allocator;
+        if (!alias) counts[id] = allocator->GetBlockCount();
+    }
+    return counts;
+}
+
+// Leaving the sample map and coming back to it, again and again: once the first round trip has
+// made what the map keeps, every later one gives back all it takes (the areas' blocks and the
+// heap stay where they were), so nothing a left map used stays behind unreferenced or held.
+TEST_F(ProgramFrames, AMapJumpThereAndBackGivesBackEverythingItTook) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    auto jump = [field] {
+        vesk::MapJumpRequest request;
+        vesk::ClearMapJumpRequest(&request);
+        request.destinationMap = "sample_map"_h;
+        request.hasPosition = 1;
+        vesk::GetScnStateTrg().ResetSceneRequests();
+        vesk::GetScnStateTrg().RequestMapJump(request, true);
+        vesk::FieldStateContext context = vesk::CRpgStateMachine::MakeStepContext(field, nullptr, 0.0f);
+        context.nextState = vesk::kFieldStatePreMapJump;
+        field->GetMachine().Change(context);
+        const std::vector<uint8_t> states = RunFieldStates(*field);
+        Frames(120);  // releases asked for on leaving are swept by now
+        return states.back() == vesk::kFieldStateMoveMain;
+    };
+    ASSERT_TRUE(jump());
+    ASSERT_TRUE(jump());
+    const std::vector<uint32_t> before = AreaBlockCounts();
+    const size_t heapBefore = HeapInUse();
+    ASSERT_TRUE(jump());
+    ASSERT_TRUE(jump());
+    const std::vector<uint32_t> after = AreaBlockCounts();
+    const size_t heapAfter = HeapInUse();
+    for (uint32_t id = 1; id < kAreaCount; ++id) {
+        EXPECT_LE(after[id], before[id]) << "memory area " << id << " (" << kAreaNames[id] << ") grew from "
+                                         << before[id] << " to " << after[id] << " blocks over two round trips";
+    }
+    EXPECT_LE(heapAfter, heapBefore + 16 * 1024) << "the heap grew from " << heapBefore << " to " << heapAfter;
+    vesk::GetScnStateTrg().ResetSceneRequests();
 }
 
 }  // namespace
