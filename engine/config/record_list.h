@@ -134,10 +134,12 @@ public:
         m_count = count;
         m_sorted = 0;
     }
-    // Stores records and count and leaves the sorted flag alone.
+    // Stores records and count and clears the sorted flag: new records are not known to be in
+    // key order, so a lookup scans them until their owner sorts them (or sets the flag itself).
     void Set(T* records, uint32_t count) {
         m_pRecords = records;
         m_count = count;
+        m_sorted = 0;
     }
     // Forgets records and count; index, columns, sorted flag and ownership stay, nothing is freed.
     void Reset() {

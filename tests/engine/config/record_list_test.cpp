@@ -91,6 +91,17 @@ TEST(RecordList, ListsWithoutUsableRecordsFindNothing) {
     EXPECT_EQ(FindRecordById(noId, 0), &values[0]);
 }
 
+// Setting new records clears the sorted flag: a lookup then scans instead of bisecting records
+// that may be in any order.
+TEST(RecordList, SettingRecordsClearsTheSortedFlag) {
+    Fixture sorted({1, 2, 3}, true);
+    std::vector<Rec> other = {{9, 0}, {4, 1}, {7, 2}};
+    sorted.list.Set(other.data(), 3);
+    EXPECT_FALSE(sorted.list.IsSorted());
+    EXPECT_EQ(FindRecordById(sorted.list, 4, sorted.list.IsSorted()), &other[1]);
+    sorted.list.Reset();
+}
+
 TEST(RecordList, ElementAccessRefusesPositionsOutsideTheList) {
     Fixture f({1, 2, 3});
     EXPECT_EQ(f.list.At(2), &f.records[2]);
