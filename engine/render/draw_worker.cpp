@@ -11,6 +11,7 @@
 #include "engine/render/draw_context.h"
 #include "engine/render/uniform_block_builder.h"
 #include "engine/runtime/app_run_flag.h"
+#include "engine/runtime/job_hand_off_stats.h"
 #include "platform/gfx/gfx.h"
 
 namespace varo {
@@ -178,6 +179,7 @@ void CDrawContext::Wake() {
     if (m_worker.kicked.load(std::memory_order_acquire) == 0) return;
     if (m_worker.woken.load(std::memory_order_acquire) != 0) return;
     m_worker.woken.store(1, std::memory_order_release);
+    JobHandOffScope scope(JobHandOffScope::kPost);
     m_worker.startEvent.Signal();
 }
 
@@ -218,6 +220,7 @@ bool CDrawContext::WaitAndExecute(bool poll) {
     if (poll && m_worker.busy.load(std::memory_order_acquire) != 0) return false;
     if (m_worker.kicked.load(std::memory_order_acquire) != 0) {
         Wake();
+        JobHandOffScope scope(JobHandOffScope::kWait);
         m_worker.endEvent.Wait();
         m_worker.kicked.store(0, std::memory_order_release);
         m_worker.woken.store(0, std::memory_order_release);
