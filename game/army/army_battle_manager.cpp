@@ -20,7 +20,7 @@
 #include "game/data/record_lookups.h"
 #include "game/field/game_world.h"
 #include "game/field/trigger_scripts.h"
-#include "game/save/game_system_registry.h"
+#include "game/system/game_system_registry.h"
 
 namespace vesk {
 using varo::operator""_h;

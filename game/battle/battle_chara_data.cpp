@@ -18,9 +18,9 @@
 #include "game/data/chara_tables.h"
 #include "game/data/game_data_root.h"
 #include "game/data/record_lookups.h"
-#include "game/save/game_system_registry.h"
 #include "game/save/inventory_status.h"
 #include "game/save/item_status.h"
+#include "game/system/game_system_registry.h"
 
 namespace vesk {
 namespace battle_chara_data_detail {

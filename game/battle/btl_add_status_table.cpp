@@ -21,7 +21,7 @@
 #include "game/field/map_object.h"
 #include "game/field/trigger_scripts.h"
 #include "game/model/model_controller.h"
-#include "game/save/game_system_registry.h"
+#include "game/system/game_system_registry.h"
 
 namespace vesk {
 namespace btl_add_status_detail {

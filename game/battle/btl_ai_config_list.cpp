@@ -9,8 +9,8 @@
 #include "game/data/chara_tables.h"
 #include "game/data/game_data_root.h"
 #include "game/data/record_lookups.h"
-#include "game/save/game_system_registry.h"
 #include "game/save/party_status.h"
+#include "game/system/game_system_registry.h"
 
 namespace vesk {
 namespace btl_ai_config_list_detail {

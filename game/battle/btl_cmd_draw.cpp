@@ -11,7 +11,7 @@
 #include "game/data/access/loaded_table_internal.h"
 #include "game/data/access/play_counters.h"
 #include "game/data/battle_config.h"
-#include "game/event/event_condition.h"
+#include "game/data/event_condition.h"
 #include "game/save/kingdom_status.h"
 #include "game/save/play_data.h"
 

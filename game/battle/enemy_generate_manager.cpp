@@ -19,7 +19,7 @@
 #include "game/field/map_object.h"
 #include "game/field/trigger_scripts.h"
 #include "game/map/map_object_manager.h"
-#include "game/save/game_system_registry.h"
+#include "game/system/game_system_registry.h"
 
 namespace vesk {
 using varo::operator""_h;

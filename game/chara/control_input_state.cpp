@@ -10,7 +10,7 @@
 #include "engine/input/input_device_set.h"
 #include "engine/input/mouse.h"
 #include "engine/input/pad.h"
-#include "game/save/game_system_registry.h"
+#include "game/system/game_system_registry.h"
 #include "game/data/game_data_root.h"
 #include "game/field/game_system_global_param.h"
 #include "game/save/game_save_control.h"

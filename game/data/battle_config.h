@@ -28,7 +28,7 @@
 #include "game/data/config_table.h"
 #include "game/data/funya_config.h"
 #include "game/data/hitable_object_config.h"
-#include "game/event/event_condition.h"
+#include "game/data/event_condition.h"
 
 namespace vesk {
 

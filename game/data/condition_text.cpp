@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "game/event/event_condition.h"
+#include "game/data/event_condition.h"
 
 namespace vesk {
 namespace condition_text_detail {

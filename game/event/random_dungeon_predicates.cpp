@@ -2,7 +2,7 @@
 #include "game/event/random_dungeon_predicates.h"
 
 #include "engine/foundation/hash.h"
-#include "game/event/event_condition.h"
+#include "game/data/event_condition.h"
 #include "game/map/random_dungeon_state.h"
 
 namespace vesk {

@@ -9,7 +9,7 @@
 #include "engine/runtime/random_channels.h"
 #include "game/data/behavior_trigger_config.h"
 #include "game/field/behavior_reactions.h"
-#include "game/save/game_system_registry.h"
+#include "game/system/game_system_registry.h"
 
 namespace vesk {
 

@@ -17,7 +17,7 @@
 #include "game/field/map_object.h"
 #include "game/funya/funya_ctrl_flags.h"
 #include "game/save/dropped_treasure.h"
-#include "game/save/game_system_registry.h"
+#include "game/system/game_system_registry.h"
 
 namespace vesk {
 

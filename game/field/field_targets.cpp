@@ -13,7 +13,7 @@
 #include "game/data/kingdom_npc_config.h"
 #include "game/data/npc_talk_config.h"
 #include "game/data/map_placement_config.h"
-#include "game/event/event_condition.h"
+#include "game/data/event_condition.h"
 #include "game/field/check_areas.h"
 #include "game/field/field_party.h"
 #include "game/field/game_world.h"

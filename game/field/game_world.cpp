@@ -18,7 +18,7 @@
 #include "game/field/world_hud.h"
 #include "game/map/map_events.h"
 #include "game/map/map_layout_set.h"
-#include "game/save/game_system_registry.h"
+#include "game/system/game_system_registry.h"
 
 namespace vesk {
 using varo::operator""_h;

@@ -9,8 +9,8 @@
 #include <cstdint>
 
 #include "engine/foundation/math_types.h"
+#include "game/data/event_condition.h"
 #include "game/data/map_config.h"
-#include "game/event/event_condition.h"
 #include "game/field/fixed_record_table.h"
 
 namespace vesk {

@@ -19,7 +19,7 @@
 #include "game/data/map_config.h"
 #include "game/data/npc_talk_config.h"
 #include "game/field/game_world.h"
-#include "game/save/game_system_registry.h"
+#include "game/system/game_system_registry.h"
 
 namespace vesk {
 

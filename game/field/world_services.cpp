@@ -16,7 +16,7 @@
 #include "game/field/world_objects.h"
 #include "game/data/access/area_path_queries.h"
 #include "game/data/col_mesh_flag_config.h"
-#include "game/event/event_condition.h"
+#include "game/data/event_condition.h"
 #include "game/map/map_config_set.h"
 #include "game/map/map_layout_registry.h"
 #include "game/map/map_layout_set.h"

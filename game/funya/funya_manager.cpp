@@ -7,7 +7,7 @@
 #include "engine/foundation/hash.h"
 #include "game/field/field_party.h"
 #include "game/field/game_world.h"
-#include "game/save/game_system_registry.h"
+#include "game/system/game_system_registry.h"
 
 namespace vesk {
 using varo::operator""_h;

@@ -14,7 +14,7 @@
 #include "game/map/map_light_list.h"
 #include "game/map/map_object_manager.h"
 #include "game/model/model_controller.h"
-#include "game/save/game_system_registry.h"
+#include "game/system/game_system_registry.h"
 
 namespace vesk {
 

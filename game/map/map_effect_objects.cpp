@@ -14,8 +14,8 @@
 #include "engine/object/search_list.h"
 #include "engine/runtime/random_channels.h"
 #include "game/data/access/effect_queries.h"
+#include "game/data/event_condition.h"
 #include "game/data/map_placement_config.h"
-#include "game/event/event_condition.h"
 #include "game/map/map_annotate_param.h"
 
 namespace vesk {

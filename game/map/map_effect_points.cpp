@@ -8,7 +8,7 @@
 #include "game/data/access/area_path_queries.h"
 #include "game/data/access/loaded_table_internal.h"
 #include "game/data/oneplace_config.h"
-#include "game/event/event_condition.h"
+#include "game/data/event_condition.h"
 #include "game/field/check_areas.h"
 #include "game/field/game_world.h"
 #include "game/field/map_data.h"

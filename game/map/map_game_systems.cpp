@@ -12,7 +12,7 @@
 #include "game/map/map_object_manager.h"
 #include "game/map/map_wind_manager.h"
 #include "game/map/navi_mesh_manager.h"
-#include "game/save/game_system_registry.h"
+#include "game/system/game_system_registry.h"
 
 namespace vesk {
 namespace map_game_systems_detail {

@@ -14,7 +14,7 @@
 #include "engine/object/search_list.h"
 #include "game/data/access/area_path_queries.h"
 #include "game/data/map_config.h"
-#include "game/event/event_condition.h"
+#include "game/data/event_condition.h"
 #include "game/map/map_config_set.h"
 #include "game/map/map_entry_table.h"
 #include "game/map/map_events.h"

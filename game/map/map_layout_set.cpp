@@ -12,7 +12,7 @@
 #include "engine/object/object.h"
 #include "engine/render/res_texture.h"
 #include "game/data/access/area_path_queries.h"
-#include "game/event/event_condition.h"
+#include "game/data/event_condition.h"
 #include "game/map/map_controller.h"
 
 namespace vesk {

@@ -12,8 +12,8 @@
 #include "game/data/access/loaded_table_internal.h"
 #include "game/data/access/random_dungeon_queries.h"
 #include "game/data/encount_config.h"
+#include "game/data/event_condition.h"
 #include "game/data/oneplace_config.h"
-#include "game/event/event_condition.h"
 #include "game/map/placement_builders_internal.h"
 
 namespace vesk {

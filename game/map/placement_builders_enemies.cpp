@@ -15,7 +15,7 @@
 #include "game/data/access/random_dungeon_queries.h"
 #include "game/data/encount_config.h"
 #include "game/data/npc_talk_config.h"
-#include "game/event/event_condition.h"
+#include "game/data/event_condition.h"
 #include "game/field/game_world.h"
 #include "game/map/labyrinth_rules.h"
 #include "game/map/map_object_manager.h"

@@ -24,8 +24,8 @@
 #include "game/menu/menu_access.h"
 #include "game/menu/menu_random_dungeon.h"
 #include "game/menu/rpg_info_window.h"
-#include "game/save/game_system_registry.h"
 #include "game/save/labyrinth_state_table.h"
+#include "game/system/game_system_registry.h"
 
 namespace vesk {
 namespace random_dungeon_state_detail {

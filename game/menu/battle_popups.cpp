@@ -20,7 +20,7 @@
 #include "game/menu/menu_loading.h"
 #include "game/menu/menu_popup.h"
 #include "game/model/model_controller.h"
-#include "game/save/game_system_registry.h"
+#include "game/system/game_system_registry.h"
 
 namespace vesk {
 using varo::operator""_h;

@@ -32,7 +32,7 @@
 #include "engine/file/res_message_queue.h"
 #include "game/effect/motion_event_effects.h"
 #include "game/map/map_annotate_param.h"
-#include "game/save/game_system_registry.h"
+#include "game/system/game_system_registry.h"
 
 namespace vesk {
 

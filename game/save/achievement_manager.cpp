@@ -8,7 +8,7 @@
 #include "engine/save/user_achievement_controller.h"
 #include "game/data/access/loaded_table_internal.h"
 #include "game/data/trophy_config.h"
-#include "game/save/game_system_registry.h"
+#include "game/system/game_system_registry.h"
 
 namespace vesk {
 namespace {

@@ -6,7 +6,7 @@
 #include "engine/file/preload_manager.h"
 #include "game/data/access/preload_game_data.h"
 #include "game/model/preload_model_control.h"
-#include "game/save/game_system_registry.h"
+#include "game/system/game_system_registry.h"
 
 namespace vesk {
 namespace preload_systems_detail {

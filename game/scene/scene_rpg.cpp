@@ -62,7 +62,7 @@
 #include "game/menu/menu_access.h"
 #include "game/model/model_controller.h"
 #include "game/save/game_save_control.h"
-#include "game/save/game_system_registry.h"
+#include "game/system/game_system_registry.h"
 #include "game/scene/field_camera.h"
 #include "game/scene/field_model_preloads.h"
 #include "game/scene/field_steps.h"

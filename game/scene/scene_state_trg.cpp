@@ -6,8 +6,8 @@
 #include "game/data/game_data_root.h"
 #include "game/field/game_world.h"
 #include "game/field/trigger_scripts.h"
-#include "game/save/game_system_registry.h"
 #include "game/scene/scene_manager.h"
+#include "game/system/game_system_registry.h"
 
 namespace vesk {
 using varo::operator""_h;

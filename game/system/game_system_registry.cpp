@@ -1,6 +1,6 @@
 // The game-system registry: the registered records, the creation pass, and the fixed reset and
 // release orders.
-#include "game/save/game_system_registry.h"
+#include "game/system/game_system_registry.h"
 
 #include <cstdio>
 #include <iterator>

@@ -156,7 +156,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/menu/info_queue.h"
 #include "game/save/system_save_data.h"
 #include "game/save/save_load_menu.h"
-#include "game/save/game_system_registry.h"
+#include "game/system/game_system_registry.h"
 #include "game/save/play_controller.h"
 #include "game/save/save_request_manager.h"
 #include "platform/store/store.h"

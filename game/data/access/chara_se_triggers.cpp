@@ -9,7 +9,7 @@
 #include "game/battle/battle_manager.h"
 #include "game/data/access/loaded_table_internal.h"
 #include "game/data/chara_model_tables.h"
-#include "game/event/event_condition.h"
+#include "game/data/event_condition.h"
 #include "game/field/game_world.h"
 #include "game/sound/game_sound_manager.h"
 

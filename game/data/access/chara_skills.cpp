@@ -6,9 +6,9 @@
 #include "game/data/access/loaded_table_internal.h"
 #include "game/data/battle_config.h"
 #include "game/data/chara_skill_learn.h"
+#include "game/data/event_condition.h"
 #include "game/data/flag_queries.h"
 #include "game/data/game_data_root.h"
-#include "game/event/event_condition.h"
 #include "game/field/game_world.h"
 
 namespace vesk {

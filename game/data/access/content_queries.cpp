@@ -9,7 +9,7 @@
 #include "game/data/quest_config.h"
 #include "game/map/random_dungeon_state.h"
 #include "game/save/inventory_status.h"
-#include "game/event/event_condition.h"
+#include "game/data/event_condition.h"
 
 namespace vesk {
 namespace content_queries_detail {

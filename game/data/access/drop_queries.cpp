@@ -8,9 +8,9 @@
 #include "engine/foundation/float_convert.h"
 #include "engine/runtime/random_channels.h"
 #include "game/data/access/loaded_table_internal.h"
+#include "game/data/event_condition.h"
 #include "game/data/item_config.h"
 #include "game/data/random_dungeon_env_config.h"
-#include "game/event/event_condition.h"
 #include "game/map/random_dungeon_state.h"
 #include "game/save/inventory_status.h"
 

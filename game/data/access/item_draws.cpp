@@ -8,8 +8,8 @@
 #include "engine/foundation/hash.h"
 #include "engine/runtime/random_channels.h"
 #include "game/data/access/loaded_table_internal.h"
+#include "game/data/event_condition.h"
 #include "game/data/item_config.h"
-#include "game/event/event_condition.h"
 #include "game/field/game_system_global_param.h"
 #include "game/funya/funya_ctrl_flags.h"
 

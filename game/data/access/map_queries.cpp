@@ -4,12 +4,12 @@
 #include "engine/foundation/hash.h"
 #include "game/data/access/loaded_table_internal.h"
 #include "game/data/chara_skill_learn.h"
+#include "game/data/event_condition.h"
 #include "game/data/flag_queries.h"
 #include "game/data/map_caption_config.h"
 #include "game/data/map_config.h"
 #include "game/data/npc_talk_config.h"
 #include "game/data/tele_spot_config.h"
-#include "game/event/event_condition.h"
 #include "game/field/game_world.h"
 #include "game/map/map_layout_set.h"
 

@@ -11,7 +11,7 @@
 #include "game/data/access/loaded_table_internal.h"
 #include "game/data/game_data_root.h"
 #include "game/data/limit_config.h"
-#include "game/event/event_condition.h"
+#include "game/data/event_condition.h"
 #include "game/field/game_system_global_param.h"
 #include "game/field/game_world.h"
 

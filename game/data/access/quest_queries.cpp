@@ -11,7 +11,7 @@
 #include "game/data/npc_talk_config.h"
 #include "game/data/quest_config.h"
 #include "game/data/special_monster_config.h"
-#include "game/event/event_condition.h"
+#include "game/data/event_condition.h"
 #include "game/field/game_world.h"
 #include "game/save/npc_state_lists.h"
 

@@ -3,8 +3,8 @@
 
 #include "game/data/access/loaded_table_internal.h"
 #include "game/data/effect_config.h"
+#include "game/data/event_condition.h"
 #include "game/data/map_sound_config.h"
-#include "game/event/event_condition.h"
 
 namespace vesk {
 namespace sound_queries_detail {

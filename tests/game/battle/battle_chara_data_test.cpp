@@ -16,7 +16,7 @@
 #include "game/data/access/chara_status_queries.h"
 #include "game/data/chara_tables.h"
 #include "game/data/item_config.h"
-#include "game/save/game_system_registry.h"
+#include "game/system/game_system_registry.h"
 #include "game/save/game_systems.h"
 #include "game/save/inventory_status.h"
 #include "tests/support/passive_table.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "game/event/event_condition.h"
+#include "game/data/event_condition.h"
 #include "game/field/npc_controller.h"
 #include "game/field/target_objects.h"
 #include "game/data/kingdom_npc_config.h"

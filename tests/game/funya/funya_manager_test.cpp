@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "engine/foundation/hash.h"
+#include "game/data/event_condition.h"
 #include "game/data/limit_config.h"
-#include "game/event/event_condition.h"
 #include "game/funya/funya_ctrl_flags.h"
 #include "game/funya/funya_manager.h"
 #include "tests/game/funya/funya_fixture.h"

@@ -18,7 +18,7 @@
 #include "tests/game/map/fake_effects.h"
 #include "game/data/npc_talk_config.h"
 #include "game/data/oneplace_config.h"
-#include "game/event/event_condition.h"
+#include "game/data/event_condition.h"
 #include "tests/game/map/random_dungeon_fixture.h"
 #include "tests/support/condition_text.h"
 

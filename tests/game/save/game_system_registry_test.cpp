@@ -21,7 +21,7 @@
 #include "game/scene/scene_state_trg.h"
 #include "game/physics/bone_offset_property.h"
 #include "game/save/game_save_control.h"
-#include "game/save/game_system_registry.h"
+#include "game/system/game_system_registry.h"
 #include "game/save/game_systems.h"
 #include "tests/support/play_data_root.h"
 

@@ -14,8 +14,8 @@
 #include "game/data/chara_model_tables.h"
 #include "game/data/chara_parts_param.h"
 #include "game/data/chara_tables.h"
+#include "game/data/event_condition.h"
 #include "game/data/item_config.h"
-#include "game/event/event_condition.h"
 #include "tests/support/play_data_root.h"
 
 namespace vesk {
