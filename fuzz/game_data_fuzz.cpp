@@ -34,7 +34,7 @@
 #include "game/data/battle_ai_request.h"
 #include "game/data/behavior_trigger_config.h"
 #include "game/data/data_groups.h"
-#include "game/data/game_data_root.h"
+#include "game/save/game_data_container.h"
 #include "game/data/main_scene_data.h"
 #include "game/data/npc_talk_config.h"
 #include "game/data/record_lookups.h"

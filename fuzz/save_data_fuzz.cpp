@@ -18,7 +18,7 @@
 #include "fuzz/support/fuzz_env.h"
 #include "game/data/access/key_assign_queries.h"
 #include "game/data/flag_queries.h"
-#include "game/data/game_data_root.h"
+#include "game/save/game_data_container.h"
 #include "game/save/army_mission_flag_status.h"
 #include "game/save/inventory_status.h"
 #include "game/save/game_save_control.h"

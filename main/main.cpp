@@ -34,7 +34,7 @@
 #include "platform/fs/fs.h"
 #include "platform/store/store.h"
 #include "game/app/main_component.h"
-#include "game/data/game_data_root.h"
+#include "game/save/game_data_container.h"
 #include "game/data/access/map_queries.h"
 #include "game/data/map_config.h"
 #include "game/data/trigger_config.h"

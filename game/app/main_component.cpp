@@ -59,7 +59,7 @@
 #include "game/app/main_component_draw.h"
 #include "game/app/manager_lists.h"
 #include "game/app/startup_wiring.h"
-#include "game/data/game_data_root.h"
+#include "game/save/game_data_container.h"
 #include "game/data/main_scene_data.h"
 #include "game/data/event_condition.h"
 #include "game/effect/effect_draw_setup.h"

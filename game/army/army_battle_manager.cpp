@@ -16,7 +16,7 @@
 #include "game/data/army_mission_info.h"
 #include "game/data/chara_tables.h"
 #include "game/data/data_groups.h"
-#include "game/data/game_data_root.h"
+#include "game/save/game_data_container.h"
 #include "game/data/record_lookups.h"
 #include "game/field/game_world.h"
 #include "game/field/trigger_scripts.h"

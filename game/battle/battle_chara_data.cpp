@@ -16,7 +16,7 @@
 #include "game/data/battle_cmd.h"
 #include "game/data/battle_config.h"
 #include "game/data/chara_tables.h"
-#include "game/data/game_data_root.h"
+#include "game/save/game_data_container.h"
 #include "game/data/record_lookups.h"
 #include "game/save/inventory_status.h"
 #include "game/save/item_status.h"

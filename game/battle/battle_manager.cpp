@@ -25,7 +25,7 @@
 #include "game/camera/camera_ctrl_super_saiyan.h"
 #include "game/data/access/chara_status_queries.h"
 #include "game/data/chara_tables.h"
-#include "game/data/game_data_root.h"
+#include "game/save/game_data_container.h"
 #include "game/field/drop_items.h"
 #include "game/field/field_party.h"
 #include "game/field/game_system_global_param.h"

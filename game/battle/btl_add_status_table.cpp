@@ -15,7 +15,7 @@
 #include "game/battle/btl_add_status_hooks.h"
 #include "game/battle/btl_passives.h"
 #include "game/data/chara_tables.h"
-#include "game/data/game_data_root.h"
+#include "game/save/game_data_container.h"
 #include "game/data/record_lookups.h"
 #include "game/field/game_world.h"
 #include "game/field/map_object.h"

@@ -7,7 +7,7 @@
 #include "game/data/access/chara_status_queries.h"
 #include "game/data/battle_ai_request.h"
 #include "game/data/chara_tables.h"
-#include "game/data/game_data_root.h"
+#include "game/save/game_data_container.h"
 #include "game/data/record_lookups.h"
 #include "game/save/party_status.h"
 #include "game/system/game_system_registry.h"

@@ -10,7 +10,7 @@
 #include "game/battle/btl_events.h"
 #include "game/battle/btl_services.h"
 #include "game/battle/enemy_generate_manager.h"
-#include "game/data/game_data_root.h"
+#include "game/save/game_data_container.h"
 #include "game/field/game_world.h"
 #include "game/field/map_object.h"
 

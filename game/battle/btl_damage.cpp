@@ -19,7 +19,7 @@
 #include "game/data/access/play_counters.h"
 #include "game/data/battle_cmd.h"
 #include "game/data/battle_config.h"
-#include "game/data/game_data_root.h"
+#include "game/save/game_data_container.h"
 #include "game/field/game_world.h"
 #include "game/save/play_data.h"
 

@@ -4,7 +4,7 @@
 #include "engine/foundation/hash.h"
 #include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
-#include "game/data/game_data_root.h"
+#include "game/save/game_data_container.h"
 #include "game/effect/status_eff_visuals.h"
 #include "game/field/field_party.h"
 #include "game/field/game_world.h"

@@ -18,7 +18,7 @@
 #include "game/data/battle_cmd.h"
 #include "game/data/chara_skill_learn.h"
 #include "game/field/game_world.h"
-#include "game/data/game_data_root.h"
+#include "game/save/game_data_container.h"
 #include "game/save/party_status.h"
 #include "game/save/play_data.h"
 

@@ -14,7 +14,7 @@
 #include "game/data/battle_add_status.h"
 #include "game/data/battle_cmd.h"
 #include "game/data/battle_passive_skill.h"
-#include "game/data/game_data_root.h"
+#include "game/save/game_data_container.h"
 #include "game/save/inventory_status.h"
 #include "game/save/item_status.h"
 

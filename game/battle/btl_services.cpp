@@ -18,7 +18,7 @@
 #include "game/battle/btl_hud_bridge.h"
 #include "game/battle/btl_item_use.h"
 #include "game/data/battle_cmd.h"
-#include "game/data/game_data_root.h"
+#include "game/save/game_data_container.h"
 #include "game/save/party_status.h"
 
 namespace vesk {

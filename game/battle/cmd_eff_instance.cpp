@@ -23,7 +23,7 @@
 #include "game/command/lua_command_general.h"
 #include "game/data/battle_config.h"
 #include "game/data/cmd_eff_config.h"
-#include "game/data/game_data_root.h"
+#include "game/save/game_data_container.h"
 #include "game/event/event_controller.h"
 
 namespace vesk {

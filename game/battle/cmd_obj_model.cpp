@@ -32,7 +32,7 @@
 #include "game/command/lua_command_general.h"
 #include "game/data/access/chara_file_names.h"
 #include "game/data/battle_cmd_obj.h"
-#include "game/data/game_data_root.h"
+#include "game/save/game_data_container.h"
 #include "game/field/body_collision.h"
 #include "game/funya/funya_chara.h"
 #include "game/funya/funya_manager.h"

@@ -12,7 +12,7 @@
 #include "engine/object/object.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_chara_setup.h"
-#include "game/data/game_data_root.h"
+#include "game/save/game_data_container.h"
 #include "game/effect/game_effect_manager.h"
 #include "game/field/field_party.h"
 #include "game/field/game_world.h"

@@ -12,7 +12,7 @@
 #include "engine/physics/ray_query.h"
 #include "engine/runtime/frame_clock.h"
 #include "game/camera/camera_inputs.h"
-#include "game/data/game_data_root.h"
+#include "game/save/game_data_container.h"
 
 namespace vesk {
 

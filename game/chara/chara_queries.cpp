@@ -5,7 +5,7 @@
 #include "engine/model/play_anime.h"
 #include "engine/model/share_anime_list.h"
 #include "engine/object/object.h"
-#include "game/data/game_data_root.h"
+#include "game/save/game_data_container.h"
 #include "game/field/field_party.h"
 #include "game/field/game_world.h"
 #include "game/field/map_object.h"

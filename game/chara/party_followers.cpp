@@ -11,7 +11,7 @@
 #include "engine/runtime/random_channels.h"
 #include "game/chara/follower_control.h"
 #include "game/chara/party_navi_list.h"
-#include "game/data/game_data_root.h"
+#include "game/save/game_data_container.h"
 #include "game/field/field_party.h"
 #include "game/field/game_world.h"
 #include "game/field/map_object.h"

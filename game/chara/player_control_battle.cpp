@@ -23,7 +23,7 @@
 #include "game/chara/player_control_internal.h"
 #include "game/data/access/chara_skills.h"
 #include "game/data/battle_cmd.h"
-#include "game/data/game_data_root.h"
+#include "game/save/game_data_container.h"
 #include "game/data/name_lists.h"
 #include "game/field/field_party.h"
 #include "game/field/game_world.h"

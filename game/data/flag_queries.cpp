@@ -4,7 +4,7 @@
 #include "game/data/flag_queries.h"
 
 #include "engine/foundation/hash.h"
-#include "game/data/game_data_root.h"
+#include "game/save/game_data_container.h"
 #include "game/data/record_lookups.h"
 
 namespace vesk {

@@ -6,7 +6,7 @@
 #include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_hud_bridge.h"
-#include "game/data/game_data_root.h"
+#include "game/save/game_data_container.h"
 #include "game/save/party_status.h"
 
 namespace vesk {

@@ -1,7 +1,7 @@
 // Built sequence command handlers of the battle set-up family (enemy generation, funya squads and
 // the battle's end). The family's other commands answer "not handled" until they are built here.
 #include "engine/foundation/seq_context.h"
-#include "game/data/game_data_root.h"
+#include "game/save/game_data_container.h"
 #include "game/event/seq_command_handlers.h"
 
 namespace vesk::seq_cmd {

@@ -2,7 +2,7 @@
 // gimmicks, timers, guardian battles, doors). The family's other commands answer "not handled"
 // until they are built here.
 #include "engine/foundation/seq_context.h"
-#include "game/data/game_data_root.h"
+#include "game/save/game_data_container.h"
 #include "game/event/seq_command_handlers.h"
 #include "game/save/npc_state_lists.h"
 

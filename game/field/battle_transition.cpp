@@ -9,7 +9,7 @@
 #include "game/battle/battle_chara_data.h"
 #include "game/data/access/party_operations.h"
 #include "game/data/flag_queries.h"
-#include "game/data/game_data_root.h"
+#include "game/save/game_data_container.h"
 #include "game/data/record_lookups.h"
 #include "game/field/game_system_global_param.h"
 #include "game/field/game_world.h"

@@ -14,7 +14,7 @@
 #include "game/data/access/item_grants.h"
 #include "game/data/access/map_queries.h"
 #include "game/data/access/money_queries.h"
-#include "game/data/game_data_root.h"
+#include "game/save/game_data_container.h"
 #include "game/data/item_config.h"
 #include "game/data/trophy_config.h"
 #include "game/field/drop_items.h"

@@ -11,7 +11,7 @@
 #include "engine/foundation/math.h"
 #include "engine/object/object.h"
 #include "game/battle/cmd_effect_seq.h"
-#include "game/data/game_data_root.h"
+#include "game/save/game_data_container.h"
 #include "game/data/item_config.h"
 #include "game/field/drop_items_internal.h"
 #include "game/field/map_object.h"

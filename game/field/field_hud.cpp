@@ -6,7 +6,7 @@
 #include "game/data/access/map_queries.h"
 #include "game/data/access/party_phase_operations.h"
 #include "game/data/access/quest_texts.h"
-#include "game/data/game_data_root.h"
+#include "game/save/game_data_container.h"
 #include "game/data/record_lookups.h"
 #include "game/menu/field_hud_menus.h"
 #include "game/menu/rpg_info_window.h"

@@ -16,7 +16,7 @@
 #include "game/data/access/party_bonuses.h"
 #include "game/data/access/play_counters.h"
 #include "game/data/flag_queries.h"
-#include "game/data/game_data_root.h"
+#include "game/save/game_data_container.h"
 #include "game/field/game_world.h"
 #include "game/field/map_object.h"
 #include "game/map/map_object_manager.h"

@@ -10,7 +10,7 @@
 #include "game/data/access/party_operations.h"
 #include "game/data/chara_face_tables.h"
 #include "game/data/eff_chr_fade_config.h"
-#include "game/data/game_data_root.h"
+#include "game/save/game_data_container.h"
 #include "game/data/item_config.h"
 #include "game/field/field_party.h"
 #include "game/field/field_party_internal.h"

@@ -12,7 +12,7 @@
 #include "game/data/access/chara_status_queries.h"
 #include "game/data/access/loaded_table_internal.h"
 #include "game/data/chara_model_tables.h"
-#include "game/data/game_data_root.h"
+#include "game/save/game_data_container.h"
 #include "game/data/item_config.h"
 #include "game/dungeon/orb_mission_arena.h"
 #include "game/field/field_party.h"

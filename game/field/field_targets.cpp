@@ -9,7 +9,7 @@
 #include "engine/object/object.h"
 #include "engine/object/search_list.h"
 #include "game/data/access/map_queries.h"
-#include "game/data/game_data_root.h"
+#include "game/save/game_data_container.h"
 #include "game/data/kingdom_npc_config.h"
 #include "game/data/npc_talk_config.h"
 #include "game/data/map_placement_config.h"

@@ -4,7 +4,7 @@
 #include "engine/effect/effect_manager.h"
 #include "engine/foundation/hash.h"
 #include "game/battle/cmd_eff_scripts.h"
-#include "game/data/game_data_root.h"
+#include "game/save/game_data_container.h"
 #include "game/data/menu_tables.h"
 #include "game/field/game_world.h"
 #include "game/field/npc_controller.h"

@@ -11,7 +11,7 @@
 #include "engine/object/map_controller.h"
 #include "game/chara/chara_act_param.h"
 #include "game/data/access/map_queries.h"
-#include "game/data/game_data_root.h"
+#include "game/save/game_data_container.h"
 #include "game/field/field_party.h"
 #include "game/field/map_data.h"
 #include "game/field/map_object.h"

@@ -19,7 +19,7 @@
 #include "game/data/data_groups.h"
 #include "game/data/flag_queries.h"
 #include "game/data/func_point_config.h"
-#include "game/data/game_data_root.h"
+#include "game/save/game_data_container.h"
 #include "game/data/layout_group.h"
 #include "game/data/map_caption_config.h"
 #include "game/data/map_config.h"

@@ -13,7 +13,7 @@
 #include "game/data/access/map_queries.h"
 #include "game/data/ai_type_config.h"
 #include "game/data/chara_tables.h"
-#include "game/data/game_data_root.h"
+#include "game/save/game_data_container.h"
 #include "game/data/npc_talk_config.h"
 #include "game/data/record_lookups.h"
 #include "game/data/table_query.h"

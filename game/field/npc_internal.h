@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "game/data/game_data_root.h"
+#include "game/save/game_data_container.h"
 #include "game/field/game_world.h"
 #include "game/field/map_object.h"
 #include "game/map/map_object_manager.h"

@@ -10,7 +10,7 @@
 #include "engine/foundation/hash.h"
 #include "engine/physics/ray_query.h"
 #include "game/data/flag_queries.h"
-#include "game/data/game_data_root.h"
+#include "game/save/game_data_container.h"
 #include "game/data/trophy_config.h"
 #include "game/chara/map_object_fade.h"
 #include "game/chara/ride_chara_ctrl.h"

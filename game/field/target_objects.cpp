@@ -10,7 +10,7 @@
 #include "engine/object/search_list.h"
 #include "game/data/access/play_counters.h"
 #include "game/data/access/loaded_table_internal.h"
-#include "game/data/game_data_root.h"
+#include "game/save/game_data_container.h"
 #include "game/data/map_config.h"
 #include "game/data/oneplace_config.h"
 #include "game/chara/map_object_position.h"

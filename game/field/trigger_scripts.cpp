@@ -9,7 +9,7 @@
 #include "game/data/access/phase_advance.h"
 #include "game/data/access/quest_queries.h"
 #include "game/data/data_groups.h"
-#include "game/data/game_data_root.h"
+#include "game/save/game_data_container.h"
 #include "game/data/quest_config.h"
 #include "game/data/trigger_config.h"
 #include "game/field/game_world.h"

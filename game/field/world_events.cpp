@@ -7,7 +7,7 @@
 #include "game/data/access/chara_file_names.h"
 #include "game/data/event_data_config.h"
 #include "game/data/flag_queries.h"
-#include "game/data/game_data_root.h"
+#include "game/save/game_data_container.h"
 #include "game/data/general_talk_trigger_config.h"
 #include "game/event/event_talk.h"
 #include "game/field/game_world.h"

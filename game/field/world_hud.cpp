@@ -9,7 +9,7 @@
 #include "game/battle/battle_manager.h"
 #include "game/data/access/map_queries.h"
 #include "game/data/flag_queries.h"
-#include "game/data/game_data_root.h"
+#include "game/save/game_data_container.h"
 #include "game/data/trophy_config.h"
 #include "game/field/game_world.h"
 #include "game/menu/battle_hud_menus.h"

@@ -6,7 +6,7 @@
 #include "game/battle/battle_manager.h"
 #include "game/data/access/map_queries.h"
 #include "game/data/access/quest_queries.h"
-#include "game/data/game_data_root.h"
+#include "game/save/game_data_container.h"
 #include "game/data/map_config.h"
 #include "game/data/map_minimap_config.h"
 #include "game/data/npc_talk_config.h"

@@ -8,7 +8,7 @@
 #include "game/data/access/map_queries.h"
 #include "game/data/access/play_counters.h"
 #include "game/data/encount_config.h"
-#include "game/data/game_data_root.h"
+#include "game/save/game_data_container.h"
 #include "game/data/map_config.h"
 #include "game/data/map_env_data_config.h"
 #include "game/event/event_controller.h"

@@ -3,7 +3,7 @@
 
 #include <iterator>
 
-#include "game/data/game_data_root.h"
+#include "game/save/game_data_container.h"
 #include "game/data/limit_config.h"
 
 namespace vesk {

@@ -9,7 +9,7 @@
 #include "game/data/access/map_queries.h"
 #include "game/data/access/party_phase_operations.h"
 #include "game/data/chara_tables.h"
-#include "game/data/game_data_root.h"
+#include "game/save/game_data_container.h"
 #include "game/data/record_lookups.h"
 #include "game/field/game_world.h"
 #include "game/save/party_status.h"

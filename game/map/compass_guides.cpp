@@ -11,7 +11,7 @@
 #include "engine/model/play_anime.h"
 #include "engine/object/object.h"
 #include "game/data/access/kingdom_research.h"
-#include "game/data/game_data_root.h"
+#include "game/save/game_data_container.h"
 #include "game/field/field_party.h"
 #include "game/field/game_world.h"
 #include "game/map/map_object_manager.h"

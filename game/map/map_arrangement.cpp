@@ -19,7 +19,7 @@
 #include "engine/model/model_object.h"
 #include "engine/object/object.h"
 #include "game/data/access/map_queries.h"
-#include "game/data/game_data_root.h"
+#include "game/save/game_data_container.h"
 #include "game/data/map_config.h"
 #include "game/field/game_world.h"
 #include "game/light/sky_sphere.h"

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "game/data/game_data_root.h"
+#include "game/save/game_data_container.h"
 #include "game/data/map_wind_config.h"
 #include "game/field/game_world.h"
 

@@ -6,7 +6,7 @@
 
 #include "engine/physics/navi_mesh.h"
 #include "engine/physics/ray_query.h"
-#include "game/data/game_data_root.h"
+#include "game/save/game_data_container.h"
 #include "game/data/map_config.h"
 #include "game/map/map_entry_table.h"
 #include "game/map/navi_mesh_manager.h"

@@ -11,8 +11,8 @@
 #include <cstdint>
 
 #include "engine/foundation/list_data.h"
-#include "game/data/play_state.h"
 #include "game/map/navi_types.h"
+#include "game/save/play_state.h"
 
 namespace varo {
 class IJobController;

@@ -15,7 +15,7 @@
 #include "game/data/access/money_queries.h"
 #include "game/data/access/random_dungeon_queries.h"
 #include "game/data/data_groups.h"
-#include "game/data/game_data_root.h"
+#include "game/save/game_data_container.h"
 #include "game/data/random_dungeon_env_config.h"
 #include "game/field/field_party.h"
 #include "game/field/game_world.h"

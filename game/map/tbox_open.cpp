@@ -8,7 +8,7 @@
 #include "game/data/access/loaded_table_internal.h"
 #include "game/data/access/money_queries.h"
 #include "game/data/flag_queries.h"
-#include "game/data/game_data_root.h"
+#include "game/save/game_data_container.h"
 #include "game/data/oneplace_config.h"
 #include "game/field/game_world.h"
 #include "game/map/map_object_manager.h"

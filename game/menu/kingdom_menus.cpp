@@ -2,7 +2,7 @@
 #include "game/menu/kingdom_menus.h"
 
 #include "engine/foundation/hash.h"
-#include "game/data/game_data_root.h"
+#include "game/save/game_data_container.h"
 #include "game/field/field_party.h"
 #include "game/field/game_world.h"
 #include "game/field/map_object.h"

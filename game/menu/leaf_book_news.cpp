@@ -5,7 +5,7 @@
 #include "game/data/access/loaded_table_internal.h"
 #include "game/data/event_condition.h"
 #include "game/data/flag_queries.h"
-#include "game/data/game_data_root.h"
+#include "game/save/game_data_container.h"
 #include "game/data/limit_config.h"
 #include "game/data/menu_tables.h"
 #include "game/save/leaf_book_flag_status.h"

@@ -1,7 +1,7 @@
 // The dropped-treasure slots over the object status table of the game-data container.
 #include "game/save/dropped_treasure.h"
 
-#include "game/data/game_data_root.h"
+#include "game/save/game_data_container.h"
 #include "game/field/slot_handle.h"
 
 namespace vesk {

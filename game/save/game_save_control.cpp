@@ -10,7 +10,7 @@
 #include "engine/app/screen_settings.h"
 #include "engine/foundation/allocator.h"
 #include "game/data/access/chara_status_queries.h"
-#include "game/data/game_data_root.h"
+#include "game/save/game_data_container.h"
 #include "game/save/save_block.h"
 #include "game/save/save_summary.h"
 #include "game/save/system_save_data.h"

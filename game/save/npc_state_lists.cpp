@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/runtime/random_channels.h"
-#include "game/data/game_data_root.h"
+#include "game/save/game_data_container.h"
 #include "game/data/npc_talk_config.h"
 #include "game/data/table_query.h"
 #include "game/map/random_dungeon_state.h"

@@ -1,5 +1,5 @@
 // The play-state members beside the tables: set-up, release and resets.
-#include "game/data/play_state.h"
+#include "game/save/play_state.h"
 
 #include "engine/foundation/allocator.h"
 

@@ -21,7 +21,7 @@
 #include "game/chara/chara_light_data.h"
 #include "game/chara/map_object_position.h"
 #include "game/data/access/map_queries.h"
-#include "game/data/game_data_root.h"
+#include "game/save/game_data_container.h"
 #include "game/field/drop_items.h"
 #include "game/field/field_party.h"
 #include "game/field/game_system_global_param.h"

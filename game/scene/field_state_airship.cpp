@@ -13,7 +13,7 @@
 #include "game/battle/btl_add_status_table.h"
 #include "game/battle/enemy_generate_manager.h"
 #include "game/chara/player_control.h"
-#include "game/data/game_data_root.h"
+#include "game/save/game_data_container.h"
 #include "game/event/event_talk.h"
 #include "game/field/check_areas.h"
 #include "game/field/field_party.h"

@@ -7,7 +7,7 @@
 
 #include "engine/foundation/hash.h"
 #include "game/army/army_battle_manager.h"
-#include "game/data/game_data_root.h"
+#include "game/save/game_data_container.h"
 #include "game/field/game_world.h"
 #include "game/field/map_object.h"
 #include "game/field/trigger_scripts.h"

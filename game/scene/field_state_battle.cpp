@@ -5,7 +5,7 @@
 #include "engine/foundation/hash.h"
 #include "engine/object/object.h"
 #include "game/data/flag_queries.h"
-#include "game/data/game_data_root.h"
+#include "game/save/game_data_container.h"
 #include "game/field/field_party.h"
 #include "game/field/game_world.h"
 #include "game/field/map_data.h"

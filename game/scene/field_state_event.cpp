@@ -16,7 +16,7 @@
 #include "game/data/access/map_queries.h"
 #include "game/data/access/quest_queries.h"
 #include "game/data/access/sound_queries.h"
-#include "game/data/game_data_root.h"
+#include "game/save/game_data_container.h"
 #include "game/data/map_sound_config.h"
 #include "game/event/event_controller.h"
 #include "game/event/event_light_override.h"

@@ -4,7 +4,7 @@
 // the place it was saved at. Both wait for the data installation first when it still runs.
 #include "engine/foundation/hash.h"
 #include "game/data/flag_queries.h"
-#include "game/data/game_data_root.h"
+#include "game/save/game_data_container.h"
 #include "game/field/game_world.h"
 #include "game/field/world_requests.h"
 #include "game/menu/patch_notes.h"

@@ -25,7 +25,7 @@
 #include "game/data/access/area_path_queries.h"
 #include "game/data/access/map_queries.h"
 #include "game/data/access/phase_advance.h"
-#include "game/data/game_data_root.h"
+#include "game/save/game_data_container.h"
 #include "game/data/map_config.h"
 #include "game/effect/game_effect_manager.h"
 #include "game/field/field_party.h"

@@ -4,7 +4,7 @@
 // once the menu scene has removed itself, fires the menu's closing trigger (kind 62) and resumes.
 #include "engine/foundation/hash.h"
 #include "game/chara/player_control.h"
-#include "game/data/game_data_root.h"
+#include "game/save/game_data_container.h"
 #include "game/field/check_areas.h"
 #include "game/field/field_party.h"
 #include "game/field/game_world.h"

@@ -13,7 +13,7 @@
 #include "game/data/access/chara_se_triggers.h"
 #include "game/data/flag_queries.h"
 #include "game/dungeon/orb_mission_arena.h"
-#include "game/data/game_data_root.h"
+#include "game/save/game_data_container.h"
 #include "game/field/battle_transition.h"
 #include "game/field/field_party.h"
 #include "game/field/game_world.h"

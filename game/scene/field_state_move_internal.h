@@ -6,7 +6,7 @@
 
 #include "engine/input/input_ctrl.h"
 #include "game/chara/player_control.h"
-#include "game/data/game_data_root.h"
+#include "game/save/game_data_container.h"
 #include "game/field/game_world.h"
 
 namespace vesk::move_main_detail {

@@ -18,7 +18,7 @@
 #include "game/data/access/chara_se_triggers.h"
 #include "game/data/map_config.h"
 #include "game/data/access/map_queries.h"
-#include "game/data/game_data_root.h"
+#include "game/save/game_data_container.h"
 #include "game/event/event_talk.h"
 #include "game/field/battle_transition.h"
 #include "game/field/check_areas.h"

@@ -5,7 +5,7 @@
 #include "engine/foundation/hash.h"
 #include "game/data/access/map_queries.h"
 #include "game/data/flag_queries.h"
-#include "game/data/game_data_root.h"
+#include "game/save/game_data_container.h"
 #include "game/field/game_world.h"
 #include "game/field/world_hud.h"
 #include "game/map/compass_guides.h"

@@ -14,7 +14,7 @@
 #include "game/data/access/item_queries.h"
 #include "game/data/access/map_queries.h"
 #include "game/data/flag_queries.h"
-#include "game/data/game_data_root.h"
+#include "game/save/game_data_container.h"
 #include "game/data/map_config.h"
 #include "game/field/field_hud.h"
 #include "game/field/field_party.h"

@@ -16,7 +16,7 @@
 #include "game/data/access/map_queries.h"
 #include "game/data/access/party_phase_operations.h"
 #include "game/data/data_groups.h"
-#include "game/data/game_data_root.h"
+#include "game/save/game_data_container.h"
 #include "game/data/map_config.h"
 #include "game/data/phase_config.h"
 #include "game/field/check_areas.h"

@@ -19,7 +19,7 @@
 #include "game/chara/player_control.h"
 #include "game/data/access/map_queries.h"
 #include "game/data/flag_queries.h"
-#include "game/data/game_data_root.h"
+#include "game/save/game_data_container.h"
 #include "game/effect/game_effect_manager.h"
 #include "game/event/event_talk.h"
 #include "game/field/battle_transition.h"

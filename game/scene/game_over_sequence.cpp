@@ -12,7 +12,7 @@
 #include "game/battle/battle_manager.h"
 #include "game/battle/cmd_obj_model.h"
 #include "game/chara/player_control.h"
-#include "game/data/game_data_root.h"
+#include "game/save/game_data_container.h"
 #include "game/effect/game_effect_manager.h"
 #include "game/field/game_system_global_param.h"
 #include "game/field/game_world.h"

@@ -7,7 +7,7 @@
 #include "game/army/army_battle_states.h"
 #include "game/data/army_cmd_data.h"
 #include "game/data/battle_config.h"
-#include "game/data/game_data_root.h"
+#include "game/save/game_data_container.h"
 #include "game/event/event_talk.h"
 #include "game/field/game_world.h"
 #include "game/field/map_object.h"

@@ -21,7 +21,7 @@
 #include "game/data/access/chara_se_triggers.h"
 #include "game/data/data_groups.h"
 #include "game/data/flag_queries.h"
-#include "game/data/game_data_root.h"
+#include "game/save/game_data_container.h"
 #include "game/event/event_talk.h"
 #include "game/battle/battle_global_param.h"
 #include "game/field/battle_transition.h"

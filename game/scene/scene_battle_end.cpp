@@ -21,7 +21,7 @@
 #include "game/data/access/item_grants.h"
 #include "game/data/access/money_queries.h"
 #include "game/data/flag_queries.h"
-#include "game/data/game_data_root.h"
+#include "game/save/game_data_container.h"
 #include "game/data/special_monster_config.h"
 #include "game/field/battle_transition.h"
 #include "game/field/drop_items.h"

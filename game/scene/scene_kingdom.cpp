@@ -5,7 +5,7 @@
 #include "engine/menu/menu_object.h"
 #include "engine/object/map_controller.h"
 #include "game/data/flag_queries.h"
-#include "game/data/game_data_root.h"
+#include "game/save/game_data_container.h"
 #include "game/event/event_talk.h"
 #include "game/field/check_areas.h"
 #include "game/field/field_party.h"

@@ -12,7 +12,7 @@
 #include "game/field/field_party.h"
 #include "game/field/game_world.h"
 #include "game/funya/funya_manager.h"
-#include "game/data/game_data_root.h"
+#include "game/save/game_data_container.h"
 #include "game/field/map_object.h"
 #include "game/menu/field_backdrop.h"
 #include "game/menu/main_menu_screen.h"

@@ -35,7 +35,7 @@
 #include "game/data/act_cfg.h"
 #include "game/data/data_groups.h"
 #include "game/data/effect_define_config.h"
-#include "game/data/game_data_root.h"
+#include "game/save/game_data_container.h"
 #include "game/data/map_caption_config.h"
 #include "game/event/event_controller.h"
 #include "game/event/event_light_override.h"

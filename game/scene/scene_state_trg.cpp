@@ -3,7 +3,7 @@
 
 #include "engine/foundation/hash.h"
 #include "game/data/access/chara_se_triggers.h"
-#include "game/data/game_data_root.h"
+#include "game/save/game_data_container.h"
 #include "game/field/game_world.h"
 #include "game/field/trigger_scripts.h"
 #include "game/scene/scene_manager.h"

@@ -5,9 +5,6 @@
 #include <cstdio>
 #include <iterator>
 
-#include "game/data/game_data_root.h"
-#include "game/save/area_path_state.h"
-#include "game/save/npc_state_lists.h"
 
 namespace vesk {
 namespace game_system_detail {
@@ -88,33 +85,6 @@ const uint16_t* GetGameSystemResetOrder(uint32_t* count) {
 const uint16_t* GetGameSystemReleaseOrder(uint32_t* count) {
     if (count != nullptr) *count = static_cast<uint32_t>(std::size(kReleaseOrder));
     return kReleaseOrder;
-}
-
-void ResetPlayDataParts() {
-    GameDataTableSet* c = GetGameDataContainer();
-    if (c == nullptr) return;
-    c->partyStatus.Reset();
-    ClearNpcList(c->npcLists.present);
-    c->flagStatus.Reset();
-    c->phaseStatus.ResetPhaseStatus();
-    c->playData.Reset();
-    c->inventoryStatus.Reset();
-    c->charaStatus.ResetLists();
-    FreeRouteSearch(c->areaPath);
-    ReleaseAreaOccupancy(c->areaPath);
-    ReleaseAllWalkers(c->areaPath);
-    c->questStatus.Reset();
-    // The battle outcome, and the instance table's owners after it.
-    c->battleOutcome.ResetBattleOutcome(c->objectStatus);
-    c->playRun = PlayRunState{};
-    c->objectStatus.ReleaseAll();
-    c->kingdomStatus.Clear();
-    c->mapMenuHideMask.ResetHideMask();
-    c->mapMenuHideMask.ClearWorkMask();
-    // The army mission flags and the leaf book too: otherwise a new game, or a load of a file
-    // without their blocks, would keep the previous game's values.
-    c->armyMissionFlagStatus.ResetArmyMissionFlagStatus();
-    c->leafBookFlagStatus.ResetLeafBook();
 }
 
 }  // namespace vesk

@@ -3,8 +3,7 @@
 // depends on the services. CreateGameSystems makes every registered service in number order (a
 // service whose memory is not there stays absent, and calling it again makes only what is
 // missing); ResetGameSystems resets the made services in the fixed reset order;
-// DestroyGameSystems releases them in the fixed release order. ResetPlayDataParts returns every
-// play-data part to a new game. Main thread only.
+// DestroyGameSystems releases them in the fixed release order. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -54,9 +53,5 @@ bool IsGameSystemCreated(uint16_t number);
 // The order ResetGameSystems and DestroyGameSystems follow (for tests and tools).
 const uint16_t* GetGameSystemResetOrder(uint32_t* count);
 const uint16_t* GetGameSystemReleaseOrder(uint32_t* count);
-
-// Every play-data part of the live game back to a new game (the army mission flags and the leaf
-// book too, so a new game never keeps the last game's; the system save data stays).
-void ResetPlayDataParts();
 
 }  // namespace vesk

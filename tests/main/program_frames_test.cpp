@@ -98,7 +98,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/chara/move_points.h"
 #include "game/data/access/chara_appearance.h"
 #include "game/data/flag_config.h"
-#include "game/data/game_data_root.h"
+#include "game/save/game_data_container.h"
 #include "game/data/item_config.h"
 #include "game/data/npc_talk_config.h"
 #include "game/data/record_lookups.h"

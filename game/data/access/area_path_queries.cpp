@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "engine/runtime/random_channels.h"
-#include "game/data/game_data_root.h"
+#include "game/save/game_data_container.h"
 #include "game/data/map_area_path_config.h"
 #include "game/data/map_config.h"
 #include "game/save/area_path_state.h"

@@ -14,7 +14,7 @@
 #include "game/data/chara_tables.h"
 #include "game/data/effect_config.h"
 #include "game/data/event_table_config.h"
-#include "game/data/game_data_root.h"
+#include "game/save/game_data_container.h"
 #include "game/data/item_config.h"
 #include "game/data/map_config.h"
 #include "game/data/record_lookups.h"

@@ -8,6 +8,7 @@
 #include "engine/runtime/random_channels.h"
 #include "game/battle/battle_manager.h"
 #include "game/data/access/loaded_table_internal.h"
+#include "game/save/game_data_container.h"
 #include "game/data/chara_model_tables.h"
 #include "game/data/event_condition.h"
 #include "game/field/game_world.h"

@@ -9,7 +9,7 @@
 #include "game/battle/battle_manager.h"
 #include "game/field/game_system_global_param.h"
 #include "game/data/chara_tables.h"
-#include "game/data/game_data_root.h"
+#include "game/save/game_data_container.h"
 #include "game/data/record_lookups.h"
 #include "game/field/game_world.h"
 #include "game/save/inventory_status.h"

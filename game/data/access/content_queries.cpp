@@ -2,6 +2,7 @@
 #include "game/data/access/content_queries.h"
 
 #include "game/data/access/loaded_table_internal.h"
+#include "game/save/game_data_container.h"
 #include "game/data/flag_queries.h"
 #include "game/data/item_config.h"
 #include "game/data/limit_config.h"

@@ -8,6 +8,7 @@
 #include "engine/foundation/float_convert.h"
 #include "engine/runtime/random_channels.h"
 #include "game/data/access/loaded_table_internal.h"
+#include "game/save/game_data_container.h"
 #include "game/data/event_condition.h"
 #include "game/data/item_config.h"
 #include "game/data/random_dungeon_env_config.h"

@@ -8,6 +8,7 @@
 #include "engine/foundation/hash.h"
 #include "engine/runtime/random_channels.h"
 #include "game/data/access/loaded_table_internal.h"
+#include "game/save/game_data_container.h"
 #include "game/data/event_condition.h"
 #include "game/data/item_config.h"
 #include "game/field/game_system_global_param.h"

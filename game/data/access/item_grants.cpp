@@ -9,6 +9,7 @@
 #include "game/data/access/item_checks.h"
 #include "game/data/access/item_queries.h"
 #include "game/data/access/loaded_table_internal.h"
+#include "game/save/game_data_container.h"
 #include "game/data/access/money_queries.h"
 #include "game/data/access/party_operations.h"
 #include "game/data/access/quest_texts.h"

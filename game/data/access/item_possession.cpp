@@ -4,6 +4,7 @@
 #include "game/data/access/item_checks.h"
 #include "game/data/access/item_queries.h"
 #include "game/data/access/loaded_table_internal.h"
+#include "game/save/game_data_container.h"
 #include "game/data/item_config.h"
 #include "game/save/inventory_status.h"
 #include "game/save/item_status.h"

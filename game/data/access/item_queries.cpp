@@ -5,6 +5,7 @@
 
 #include "game/data/access/item_checks.h"
 #include "game/data/access/loaded_table_internal.h"
+#include "game/save/game_data_container.h"
 #include "game/data/flag_queries.h"
 #include "game/data/item_config.h"
 #include "game/data/kingdom_mode_config.h"

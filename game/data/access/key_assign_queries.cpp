@@ -14,7 +14,7 @@
 #include "engine/object/system_global_param.h"
 #include "engine/pipeline/option_preset_param.h"
 #include "game/data/access/loaded_table_internal.h"
-#include "game/data/game_data_root.h"
+#include "game/save/game_data_container.h"
 #include "game/data/input_key_assign_config.h"
 #include "game/save/system_save_data.h"
 

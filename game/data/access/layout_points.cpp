@@ -6,6 +6,7 @@
 
 #include "engine/runtime/random_channels.h"
 #include "game/data/access/loaded_table_internal.h"
+#include "game/save/game_data_container.h"
 #include "game/data/guide_guardian_sound_config.h"
 #include "game/data/map_config.h"
 #include "game/data/oneplace_config.h"

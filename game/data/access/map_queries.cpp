@@ -3,6 +3,7 @@
 
 #include "engine/foundation/hash.h"
 #include "game/data/access/loaded_table_internal.h"
+#include "game/save/game_data_container.h"
 #include "game/data/chara_skill_learn.h"
 #include "game/data/event_condition.h"
 #include "game/data/flag_queries.h"

@@ -8,7 +8,7 @@
 #include "game/data/access/chara_status_queries.h"
 #include "game/data/access/item_grants.h"
 #include "game/data/access/party_operations.h"
-#include "game/data/game_data_root.h"
+#include "game/save/game_data_container.h"
 #include "game/save/inventory_status.h"
 #include "game/save/item_status.h"
 

@@ -7,7 +7,7 @@
 #include "engine/save/user_achievement_controller.h"
 #include "game/battle/battle_global_param.h"
 #include "game/data/access/loaded_table_internal.h"
-#include "game/data/game_data_root.h"
+#include "game/save/game_data_container.h"
 #include "game/data/trophy_config.h"
 #include "game/save/achievement_manager.h"
 

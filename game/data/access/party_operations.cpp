@@ -11,7 +11,7 @@
 #include "game/data/guide_guardian_sound_config.h"
 #include "game/save/inventory_status.h"
 #include "game/data/chara_tables.h"
-#include "game/data/game_data_root.h"
+#include "game/save/game_data_container.h"
 #include "game/data/kingdom_tables.h"
 #include "game/data/record_lookups.h"
 

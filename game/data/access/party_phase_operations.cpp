@@ -8,6 +8,7 @@
 #include "game/data/access/chara_status_queries.h"
 #include "game/data/access/kingdom_queries.h"
 #include "game/data/access/loaded_table_internal.h"
+#include "game/save/game_data_container.h"
 #include "game/data/chara_face_tables.h"
 #include "game/data/flag_queries.h"
 #include "game/data/kingdom_fields.h"

@@ -1,7 +1,7 @@
 // The phase advance check over the phase table and the phase status.
 #include "game/data/access/phase_advance.h"
 
-#include "game/data/game_data_root.h"
+#include "game/save/game_data_container.h"
 #include "game/data/phase_config.h"
 
 namespace vesk {

@@ -9,7 +9,7 @@
 #include "game/data/access/chara_skills.h"
 #include "game/data/chara_skill_learn.h"
 #include "game/data/access/loaded_table_internal.h"
-#include "game/data/game_data_root.h"
+#include "game/save/game_data_container.h"
 #include "game/data/limit_config.h"
 #include "game/data/event_condition.h"
 #include "game/field/game_system_global_param.h"

@@ -6,6 +6,7 @@
 #include "game/data/access/item_possession.h"
 #include "game/data/access/item_queries.h"
 #include "game/data/access/loaded_table_internal.h"
+#include "game/save/game_data_container.h"
 #include "engine/foundation/hash.h"
 #include "game/data/flag_queries.h"
 #include "game/data/npc_talk_config.h"

@@ -14,6 +14,7 @@
 #include "engine/menu/noun_grammar.h"
 #include "game/data/access/item_queries.h"
 #include "game/data/access/loaded_table_internal.h"
+#include "game/save/game_data_container.h"
 #include "game/data/access/quest_queries.h"
 #include "game/data/flag_queries.h"
 #include "game/data/quest_config.h"

@@ -12,7 +12,7 @@
 #include "game/camera/camera_ctrl_menu.h"
 #include "game/command/lua_command_main_menu.h"
 #include "game/data/access/key_assign_queries.h"
-#include "game/data/game_data_root.h"
+#include "game/save/game_data_container.h"
 #include "game/field/field_party.h"
 #include "game/field/game_world.h"
 #include "game/funya/funya_manager.h"

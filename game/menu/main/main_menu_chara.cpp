@@ -25,7 +25,7 @@
 #include "game/data/access/item_queries.h"
 #include "game/data/access/loaded_table_internal.h"
 #include "game/data/chara_model_tables.h"
-#include "game/data/game_data_root.h"
+#include "game/save/game_data_container.h"
 #include "game/data/item_config.h"
 #include "game/field/chara_slots.h"
 #include "game/field/game_world.h"

@@ -17,7 +17,7 @@
 #include "engine/script/sequence_program_loader.h"
 #include "game/army/army_battle_manager.h"
 #include "game/command/lua_command_general_handlers.h"
-#include "game/data/game_data_root.h"
+#include "game/save/game_data_container.h"
 #include "game/data/quest_config.h"
 #include "game/data/trigger_config.h"
 #include "game/field/game_world.h"

@@ -1,6 +1,6 @@
 // The play-state records beside the tables: the object status defaults, the slot block reset
 // (numbering, owners let go) and the status release.
-#include "game/data/play_state.h"
+#include "game/save/play_state.h"
 
 #include <gtest/gtest.h>
 

@@ -18,7 +18,7 @@
 #include "game/data/army_mission_info.h"
 #include "game/data/chara_tables.h"
 #include "game/data/res_action_kinds.h"
-#include "game/data/game_data_root.h"
+#include "game/save/game_data_container.h"
 #include "game/map/map_object_manager.h"
 #include "game/menu/menu_access.h"
 #include "game/save/play_data.h"

@@ -18,7 +18,7 @@
 #include "game/camera/camera_ctrl_event.h"
 #include "game/camera/camera_ctrl_pickup.h"
 #include "game/camera/event_play_cameras.h"
-#include "game/data/game_data_root.h"
+#include "game/save/game_data_container.h"
 #include "game/effect/game_effect_manager.h"
 #include "game/field/game_world.h"
 #include "game/field/map_object.h"
