@@ -39,8 +39,8 @@
 #include "game/data/npc_talk_config.h"
 #include "game/data/record_lookups.h"
 #include "game/data/table_query.h"
-#include "game/map/map_config_set.h"
-#include "game/map/map_layout_set.h"
+#include "game/world/map_config_set.h"
+#include "game/world/map_layout_set.h"
 #include "tools/cfgwriter/writer.h"
 
 namespace {

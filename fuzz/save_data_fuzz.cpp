@@ -16,7 +16,7 @@
 #include "engine/foundation/hash.h"
 #include "fuzz/fuzz_target.h"
 #include "fuzz/support/fuzz_env.h"
-#include "game/data/access/key_assign_queries.h"
+#include "game/save/access/key_assign_queries.h"
 #include "game/data/flag_queries.h"
 #include "game/save/game_data_container.h"
 #include "game/save/army_mission_flag_status.h"

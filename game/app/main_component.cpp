@@ -55,7 +55,7 @@
 #include "game/save/save_request_manager.h"
 #include "engine/save/save_manager.h"
 #include "game/app/display_targets.h"
-#include "game/app/hold_func.h"
+#include "game/system/hold_func.h"
 #include "game/app/main_component_draw.h"
 #include "game/app/manager_lists.h"
 #include "game/app/startup_wiring.h"

@@ -18,8 +18,8 @@
 #include "game/data/data_groups.h"
 #include "game/save/game_data_container.h"
 #include "game/data/record_lookups.h"
-#include "game/field/game_world.h"
-#include "game/field/trigger_scripts.h"
+#include "game/world/game_world.h"
+#include "game/world/trigger_scripts.h"
 #include "game/system/game_system_registry.h"
 
 namespace vesk {

@@ -4,7 +4,7 @@
 #include "engine/file/file_access.h"
 #include "engine/file/file_load_request.h"
 #include "engine/foundation/hash.h"
-#include "game/data/access/chara_status_queries.h"
+#include "game/save/access/chara_status_queries.h"
 #include "game/data/battle_ai_request.h"
 #include "game/data/chara_tables.h"
 #include "game/save/game_data_container.h"

@@ -6,9 +6,9 @@
 #include "game/battle/battle_manager.h"
 #include "game/save/game_data_container.h"
 #include "game/effect/status_eff_visuals.h"
-#include "game/field/field_party.h"
-#include "game/field/game_world.h"
-#include "game/field/map_object.h"
+#include "game/world/field_party.h"
+#include "game/world/game_world.h"
+#include "game/world/map_object.h"
 #include "game/save/item_status.h"
 
 namespace vesk {

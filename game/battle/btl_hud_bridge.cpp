@@ -2,8 +2,8 @@
 #include "game/battle/btl_hud_bridge.h"
 
 #include "engine/foundation/hash.h"
-#include "game/battle/battle_global_param.h"
 #include "game/battle/battle_manager.h"
+#include "game/data/battle_global_param.h"
 #include "game/field/world_hud.h"
 #include "game/menu/battle_hud_menus.h"
 #include "game/menu/menu_access.h"

@@ -18,8 +18,8 @@
 #include "game/chara/chara_act_param.h"
 #include "game/data/chara_parts_param.h"
 #include "game/data/flag_queries.h"
-#include "game/field/game_world.h"
-#include "game/field/map_object.h"
+#include "game/world/game_world.h"
+#include "game/world/map_object.h"
 
 namespace vesk {
 

@@ -14,11 +14,11 @@
 #include "game/battle/btl_chara_setup.h"
 #include "game/save/game_data_container.h"
 #include "game/effect/game_effect_manager.h"
-#include "game/field/field_party.h"
-#include "game/field/game_world.h"
-#include "game/field/map_object.h"
-#include "game/field/trigger_scripts.h"
-#include "game/map/map_object_manager.h"
+#include "game/world/field_party.h"
+#include "game/world/game_world.h"
+#include "game/world/map_object.h"
+#include "game/world/trigger_scripts.h"
+#include "game/world/map_object_manager.h"
 #include "game/system/game_system_registry.h"
 
 namespace vesk {

@@ -15,8 +15,8 @@
 #include "game/data/battle_cmd.h"
 #include "game/data/cmd_eff_config.h"
 #include "game/save/game_data_container.h"
-#include "game/field/game_world.h"
-#include "game/field/map_object.h"
+#include "game/world/game_world.h"
+#include "game/world/map_object.h"
 #include "game/model/model_controller.h"
 
 namespace vesk {

@@ -1,5 +1,5 @@
 // The party's HP refill for events and scripts (see party_hp_recovery.h).
-#include "game/event/party_hp_recovery.h"
+#include "game/battle/party_hp_recovery.h"
 
 #include <cstdint>
 

@@ -24,12 +24,12 @@
 #include "game/battle/btl_add_status_table.h"
 #include "game/camera/camera_ctrl_super_saiyan.h"
 #include "game/chara/chara_act_param.h"
-#include "game/field/field_party.h"
-#include "game/field/game_world.h"
-#include "game/field/map_object.h"
-#include "game/map/map_object_manager.h"
 #include "game/model/model_controller.h"
 #include "game/timer/timer_list.h"
+#include "game/world/field_party.h"
+#include "game/world/game_world.h"
+#include "game/world/map_object.h"
+#include "game/world/map_object_manager.h"
 
 namespace vesk {
 

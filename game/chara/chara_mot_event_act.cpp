@@ -7,14 +7,14 @@
 #include "engine/object/param_value.h"
 #include "engine/model/model_component.h"
 #include "game/battle/battle_manager.h"
-#include "game/chara/action_kind.h"
+#include "game/data/action_kind.h"
 #include "game/chara/chara_act_param.h"
 #include "game/chara/chara_action.h"
 #include "game/chara/chara_mot_event_handlers.h"
-#include "game/data/access/chara_skills.h"
-#include "game/field/field_party.h"
-#include "game/field/game_world.h"
-#include "game/field/map_object.h"
+#include "game/save/access/chara_skills.h"
+#include "game/world/field_party.h"
+#include "game/world/game_world.h"
+#include "game/world/map_object.h"
 
 namespace vesk {
 

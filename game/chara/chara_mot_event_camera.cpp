@@ -14,15 +14,15 @@
 #include "engine/object/param_value.h"
 #include "engine/object/search_list.h"
 #include "engine/pipeline/render_pipeline.h"
-#include "game/app/hold_func.h"
+#include "game/system/hold_func.h"
 #include "game/army/army_battle_manager.h"
 #include "game/battle/battle_manager.h"
 #include "game/camera/camera_ctrl_super_saiyan.h"
 #include "game/chara/chara_mot_event_handlers.h"
 #include "game/data/flag_queries.h"
-#include "game/field/game_world.h"
-#include "game/field/trigger_scripts.h"
-#include "game/field/map_object.h"
+#include "game/world/game_world.h"
+#include "game/world/trigger_scripts.h"
+#include "game/world/map_object.h"
 
 namespace vesk {
 

@@ -12,7 +12,7 @@
 #include "engine/input/pad.h"
 #include "game/system/game_system_registry.h"
 #include "game/save/game_data_container.h"
-#include "game/field/game_system_global_param.h"
+#include "game/data/game_system_global_param.h"
 #include "game/save/game_save_control.h"
 #include "game/save/system_save_data.h"
 

@@ -13,15 +13,15 @@
 #include "engine/physics/ray_query.h"
 #include "game/chara/chara_act_param.h"
 #include "game/chara/chara_ctrl_action.h"
-#include "game/chara/party_followers.h"
 #include "game/chara/party_navi_list.h"
-#include "game/data/access/map_queries.h"
-#include "game/field/field_party.h"
-#include "game/field/game_world.h"
-#include "game/field/map_object.h"
-#include "game/map/map_object_manager.h"
 #include "game/map/navi_mesh_manager.h"
 #include "game/map/navi_types.h"
+#include "game/save/access/map_queries.h"
+#include "game/world/field_party.h"
+#include "game/world/game_world.h"
+#include "game/world/map_object.h"
+#include "game/world/map_object_manager.h"
+#include "game/world/party_followers.h"
 
 namespace vesk {
 

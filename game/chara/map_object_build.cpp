@@ -25,14 +25,14 @@
 #include "game/chara/map_object_collision.h"
 #include "game/chara/map_object_model.h"
 #include "game/chara/ride_chara_ctrl.h"
-#include "game/data/access/chara_appearance.h"
-#include "game/data/access/chara_file_names.h"
 #include "game/field/chara_slots.h"
-#include "game/field/game_world.h"
-#include "game/field/map_object.h"
-#include "game/map/map_object_manager.h"
-#include "game/map/map_object_tables.h"
 #include "game/model/model_controller.h"
+#include "game/save/access/chara_appearance.h"
+#include "game/save/access/chara_file_names.h"
+#include "game/world/game_world.h"
+#include "game/world/map_object.h"
+#include "game/world/map_object_manager.h"
+#include "game/world/map_object_tables.h"
 
 namespace vesk {
 namespace map_object_build_detail {

@@ -2,8 +2,8 @@
 #include "game/chara/map_object_model.h"
 
 #include "engine/object/map_controller.h"
-#include "game/field/map_object.h"
 #include "game/model/model_controller.h"
+#include "game/world/map_object.h"
 
 namespace vesk {
 namespace map_object_model_detail {

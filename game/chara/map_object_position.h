@@ -3,7 +3,7 @@
 #pragma once
 
 #include "engine/foundation/math_types.h"
-#include "game/field/map_object.h"
+#include "game/world/map_object.h"
 
 namespace vesk {
 

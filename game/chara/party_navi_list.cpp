@@ -1,12 +1,12 @@
 // The party's navigation list: entries, the priority queue and the one-in-three-frames update.
 #include "game/chara/party_navi_list.h"
 
-#include "game/field/game_world.h"
-#include "game/field/map_object.h"
-#include "game/map/map_object_manager.h"
 #include "game/map/navi_mesh_manager.h"
 #include "game/map/navi_types.h"
 #include "game/system/game_system_registry.h"
+#include "game/world/game_world.h"
+#include "game/world/map_object.h"
+#include "game/world/map_object_manager.h"
 
 namespace vesk {
 

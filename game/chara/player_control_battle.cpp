@@ -2,7 +2,7 @@
 // lock and its side keys, the character change, the guard and avoid, the support gauge and the
 // surfing and funya orders, the attacks and the palette skills. Everything it starts is a
 // command request the battle manager accepts or refuses; a refused request leaves all as it was.
-#include "game/chara/player_control.h"
+#include "game/world/player_control.h"
 
 #include <cmath>
 
@@ -20,15 +20,15 @@
 #include "game/chara/chara_collision.h"
 #include "game/chara/control_input_state.h"
 #include "game/chara/map_object_collision.h"
-#include "game/chara/player_control_internal.h"
-#include "game/data/access/chara_skills.h"
+#include "game/world/player_control_internal.h"
+#include "game/save/access/chara_skills.h"
 #include "game/data/battle_cmd.h"
 #include "game/save/game_data_container.h"
 #include "game/data/name_lists.h"
-#include "game/field/field_party.h"
-#include "game/field/game_world.h"
-#include "game/field/map_object.h"
-#include "game/funya/funya_ctrl_flags.h"
+#include "game/world/field_party.h"
+#include "game/world/game_world.h"
+#include "game/world/map_object.h"
+#include "game/save/funya_ctrl_flags.h"
 #include "game/funya/funya_manager.h"
 #include "game/model/model_controller.h"
 #include "game/save/chara_status.h"

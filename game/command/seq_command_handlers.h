@@ -16,8 +16,8 @@ inline constexpr int32_t kSeqCommandDone = 1;
 inline constexpr int32_t kSeqCommandNotHandled = 0;
 
 #define SEQ_COMMAND(id, name, state) VARO_DECLARE_HANDLER(varo::SequenceCommandFn, name, state)
-#include "game/event/battle_seq_commands.def"
-#include "game/event/main_seq_commands.def"
+#include "game/command/battle_seq_commands.def"
+#include "game/command/main_seq_commands.def"
 #undef SEQ_COMMAND
 
 }  // namespace vesk::seq_cmd

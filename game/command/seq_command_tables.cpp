@@ -1,13 +1,13 @@
 // The sequence command entry arrays, expanded from their command lists (id order, one handler per
 // command) and sorted by signed id with the exchange sort at compile time; the table links and
 // their set-up.
-#include "game/event/seq_command_tables.h"
+#include "game/command/seq_command_tables.h"
 
 #include <array>
 
 #include "engine/foundation/registration.h"
 #include "engine/object/dispatch_sort.h"
-#include "game/event/seq_command_handlers.h"
+#include "game/command/seq_command_handlers.h"
 
 namespace vesk {
 namespace seq_command_tables_detail {
@@ -22,14 +22,14 @@ constexpr std::array<SequenceCommandEntry, kMainSeqCommandCount> kMainEntries =
     varo::MakeSortedDispatchRows<DispatchKeyOrder::kSigned>(
         std::array<SequenceCommandEntry, kMainSeqCommandCount>{{
 #define SEQ_COMMAND(id, name, state) {id, seq_cmd::name},
-#include "game/event/main_seq_commands.def"
+#include "game/command/main_seq_commands.def"
 #undef SEQ_COMMAND
         }});
 constexpr std::array<SequenceCommandEntry, kBattleSeqCommandCount> kBattleEntries =
     varo::MakeSortedDispatchRows<DispatchKeyOrder::kSigned>(
         std::array<SequenceCommandEntry, kBattleSeqCommandCount>{{
 #define SEQ_COMMAND(id, name, state) {id, seq_cmd::name},
-#include "game/event/battle_seq_commands.def"
+#include "game/command/battle_seq_commands.def"
 #undef SEQ_COMMAND
         }});
 static_assert(varo::DispatchRowsSorted<DispatchKeyOrder::kSigned>(kMainEntries.data(), kMainSeqCommandCount));

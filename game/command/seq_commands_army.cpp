@@ -2,7 +2,7 @@
 // The family's other commands answer "not handled" until they are built here.
 #include "engine/foundation/seq_context.h"
 #include "game/army/army_battle_manager.h"
-#include "game/event/seq_command_handlers.h"
+#include "game/command/seq_command_handlers.h"
 
 namespace vesk::seq_cmd {
 

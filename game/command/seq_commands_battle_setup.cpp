@@ -2,7 +2,7 @@
 // the battle's end). The family's other commands answer "not handled" until they are built here.
 #include "engine/foundation/seq_context.h"
 #include "game/save/game_data_container.h"
-#include "game/event/seq_command_handlers.h"
+#include "game/command/seq_command_handlers.h"
 
 namespace vesk::seq_cmd {
 

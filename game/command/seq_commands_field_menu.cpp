@@ -1,11 +1,11 @@
 // Built sequence command handlers: field minimap, map-menu mask, currency exchange and leaf book.
 // The family's other commands answer "not handled" until they are built here.
-#include "game/event/seq_command_handlers.h"
+#include "game/command/seq_command_handlers.h"
 
 #include "game/field/field_hud.h"
-#include "game/field/game_world.h"
 #include "game/field/world_hud.h"
 #include "game/menu/field_hud_menus.h"
+#include "game/world/game_world.h"
 
 namespace vesk::seq_cmd {
 

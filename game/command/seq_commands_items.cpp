@@ -1,6 +1,6 @@
 // Built sequence command handlers: items.
 // The family's other commands answer "not handled" until they are built here.
-#include "game/event/seq_command_handlers.h"
+#include "game/command/seq_command_handlers.h"
 
 namespace vesk::seq_cmd {
 

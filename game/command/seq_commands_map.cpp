@@ -1,7 +1,7 @@
 // Built sequence command handlers: map change requests. The family's other commands answer "not
 // handled" until they are built here.
 #include "engine/foundation/seq_context.h"
-#include "game/event/seq_command_handlers.h"
+#include "game/command/seq_command_handlers.h"
 #include "game/save/map_change_param.h"
 #include "game/scene/scene_state_trg.h"
 

@@ -3,7 +3,7 @@
 // until they are built here.
 #include "engine/foundation/seq_context.h"
 #include "game/save/game_data_container.h"
-#include "game/event/seq_command_handlers.h"
+#include "game/command/seq_command_handlers.h"
 #include "game/save/npc_state_lists.h"
 
 namespace vesk::seq_cmd {

@@ -1,9 +1,9 @@
 // Built sequence command handlers: characters and the party. The family's other commands answer
 // "not handled" until they are built here.
 #include "engine/foundation/seq_context.h"
-#include "game/data/access/party_phase_operations.h"
-#include "game/event/party_hp_recovery.h"
-#include "game/event/seq_command_handlers.h"
+#include "game/battle/party_hp_recovery.h"
+#include "game/command/seq_command_handlers.h"
+#include "game/save/access/party_phase_operations.h"
 
 namespace vesk::seq_cmd {
 

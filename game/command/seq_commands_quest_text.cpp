@@ -1,6 +1,6 @@
 // Built sequence command handlers: quests and requests, ship requests, player position, map set-up refresh,
 // texts. The family's other commands answer "not handled" until they are built here.
-#include "game/event/seq_command_handlers.h"
+#include "game/command/seq_command_handlers.h"
 
 #include "game/field/map_refresh.h"
 

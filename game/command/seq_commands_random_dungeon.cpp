@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "engine/foundation/seq_context.h"
-#include "game/event/seq_command_handlers.h"
+#include "game/command/seq_command_handlers.h"
 #include "game/map/random_dungeon_floor.h"
 #include "game/map/random_dungeon_state.h"
 #include "game/menu/menu_random_dungeon.h"

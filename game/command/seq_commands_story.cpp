@@ -1,9 +1,9 @@
 // Built sequence command handlers: story phase, field information window and queues, tutorials,
 // trophies, saving. The family's other commands answer "not handled" until they are built here.
-#include "game/event/seq_command_handlers.h"
+#include "game/command/seq_command_handlers.h"
 
 #include "game/field/field_hud.h"
-#include "game/field/game_world.h"
+#include "game/world/game_world.h"
 
 namespace vesk::seq_cmd {
 

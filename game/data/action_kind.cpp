@@ -1,5 +1,5 @@
 // The character action kinds table: rows written in their listed order and sorted by the compiler.
-#include "game/chara/action_kind.h"
+#include "game/data/action_kind.h"
 
 #include "engine/foundation/hash.h"
 

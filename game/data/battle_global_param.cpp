@@ -1,5 +1,5 @@
 // The battle global parameter record, its property table, its defaults and its registry binding.
-#include "game/battle/battle_global_param.h"
+#include "game/data/battle_global_param.h"
 
 #include "engine/foundation/registration.h"
 #include "engine/object/global_param.h"

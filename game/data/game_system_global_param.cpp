@@ -1,5 +1,5 @@
 // The game system parameter record, its descriptor table and its registry binding.
-#include "game/field/game_system_global_param.h"
+#include "game/data/game_system_global_param.h"
 
 #include "engine/foundation/hash.h"
 #include "engine/foundation/registration.h"

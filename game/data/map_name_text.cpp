@@ -1,5 +1,5 @@
 // Map names (none loaded) and area name words.
-#include "game/menu/map_name_text.h"
+#include "game/data/map_name_text.h"
 
 #include "game/data/text_queries.h"
 

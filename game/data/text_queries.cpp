@@ -11,10 +11,10 @@
 #include "engine/foundation/language_code.h"
 #include "engine/foundation/text_format.h"
 #include "engine/object/system_global_param.h"
-#include "game/data/access/chara_appearance.h"
 #include "game/data/data_groups.h"
 #include "game/data/game_data_root.h"
 #include "game/event/event_controller.h"
+#include "game/save/access/chara_appearance.h"
 #include "game/timer/timer_list.h"
 
 namespace vesk {

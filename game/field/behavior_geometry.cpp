@@ -2,8 +2,8 @@
 #include "game/field/behavior_geometry.h"
 
 #include "engine/physics/ray_query.h"
-#include "game/data/access/area_path_queries.h"
 #include "game/field/behavior_world.h"
+#include "game/save/access/area_path_queries.h"
 
 namespace vesk {
 

@@ -4,7 +4,7 @@
 // of its group run too. Random numbers come from random channel 0.
 #include <cmath>
 
-#include "game/data/access/area_path_queries.h"
+#include "game/save/access/area_path_queries.h"
 #include "game/field/behavior_geometry.h"
 #include "game/field/behavior_handlers.h"
 #include "game/field/behavior_navi.h"

@@ -5,10 +5,10 @@
 
 #include "engine/foundation/math.h"
 #include "game/field/behavior_geometry.h"
-#include "game/field/field_party.h"
-#include "game/field/game_world.h"
-#include "game/field/map_object.h"
 #include "game/model/model_controller.h"
+#include "game/world/field_party.h"
+#include "game/world/game_world.h"
+#include "game/world/map_object.h"
 
 namespace vesk {
 

@@ -14,8 +14,8 @@
 #include "game/save/game_data_container.h"
 #include "game/data/item_config.h"
 #include "game/field/drop_items_internal.h"
-#include "game/field/map_object.h"
-#include "game/funya/funya_ctrl_flags.h"
+#include "game/world/map_object.h"
+#include "game/save/funya_ctrl_flags.h"
 #include "game/save/dropped_treasure.h"
 #include "game/system/game_system_registry.h"
 

@@ -6,7 +6,7 @@
 #include "game/battle/cmd_eff_scripts.h"
 #include "game/save/game_data_container.h"
 #include "game/data/menu_tables.h"
-#include "game/field/game_world.h"
+#include "game/world/game_world.h"
 #include "game/field/npc_controller.h"
 #include "game/menu/menu_access.h"
 #include "game/menu/menu_controller.h"

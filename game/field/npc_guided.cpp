@@ -6,7 +6,6 @@
 
 #include "engine/foundation/hash.h"
 #include "engine/foundation/math.h"
-#include "game/data/access/map_queries.h"
 #include "game/data/ai_type_config.h"
 #include "game/field/behavior_geometry.h"
 #include "game/field/behavior_world.h"
@@ -16,6 +15,7 @@
 #include "game/field/npc_route.h"
 #include "game/field/npc_step.h"
 #include "game/menu/battle_popups.h"
+#include "game/save/access/map_queries.h"
 
 namespace vesk {
 

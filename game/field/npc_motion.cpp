@@ -5,9 +5,9 @@
 #include "engine/runtime/random_channels.h"
 #include "game/field/behavior_geometry.h"
 #include "game/field/behavior_types.h"
-#include "game/field/map_object.h"
 #include "game/field/npc_controller.h"
 #include "game/field/npc_internal.h"
+#include "game/world/map_object.h"
 
 namespace vesk {
 

@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "game/field/game_world.h"
+#include "game/world/game_world.h"
 
 namespace varo {
 class CLightData;

@@ -4,14 +4,14 @@
 #include <bitset>
 
 #include "engine/runtime/random_channels.h"
-#include "game/data/access/chara_file_names.h"
+#include "game/save/access/chara_file_names.h"
 #include "game/data/event_data_config.h"
 #include "game/data/flag_queries.h"
 #include "game/save/game_data_container.h"
 #include "game/data/general_talk_trigger_config.h"
 #include "game/event/event_talk.h"
-#include "game/field/game_world.h"
-#include "game/field/trigger_scripts.h"
+#include "game/world/game_world.h"
+#include "game/world/trigger_scripts.h"
 #include "game/scene/scene_state_trg.h"
 
 namespace vesk {

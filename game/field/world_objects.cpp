@@ -3,10 +3,10 @@
 // the manager has no tables.
 #include "game/field/world_objects.h"
 
-#include "game/field/map_object.h"
-#include "game/field/ride_records.h"
-#include "game/map/map_object_manager.h"
-#include "game/map/map_object_tables.h"
+#include "game/world/map_object.h"
+#include "game/world/map_object_manager.h"
+#include "game/world/map_object_tables.h"
+#include "game/world/ride_records.h"
 
 namespace vesk {
 namespace world_objects_detail {

@@ -3,8 +3,8 @@
 
 #include "engine/foundation/hash.h"
 #include "game/chara/map_object_model.h"
-#include "game/field/game_world.h"
-#include "game/field/map_object.h"
+#include "game/world/game_world.h"
+#include "game/world/map_object.h"
 #include "game/field/easy_action_player.h"
 
 namespace vesk {

@@ -5,9 +5,9 @@
 
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/hash.h"
-#include "game/field/field_party.h"
-#include "game/field/game_world.h"
 #include "game/system/game_system_registry.h"
+#include "game/world/field_party.h"
+#include "game/world/game_world.h"
 
 namespace vesk {
 using varo::operator""_h;

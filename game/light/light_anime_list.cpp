@@ -9,12 +9,12 @@
 #include "engine/object/property.h"
 #include "game/chara/chara_light_data.h"
 #include "game/effect/map_light_lookup.h"
-#include "game/field/map_object.h"
 #include "game/light/light_anime_ctrl.h"
 #include "game/map/map_light_list.h"
-#include "game/map/map_object_manager.h"
 #include "game/model/model_controller.h"
 #include "game/system/game_system_registry.h"
+#include "game/world/map_object.h"
+#include "game/world/map_object_manager.h"
 
 namespace vesk {
 

@@ -1,7 +1,7 @@
 // The event registry's predicates (field, event, quest, kingdom and dungeon), linked to the
 // registry before the main code runs; the registry's binding sorts them by name hash.
 #include "game/data/event_condition.h"
-#include "game/event/random_dungeon_predicates.h"
+#include "game/map/random_dungeon_predicates.h"
 
 namespace vesk {
 namespace event_predicates_detail {

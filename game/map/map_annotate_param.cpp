@@ -24,17 +24,17 @@
 #include "engine/physics/navi_mesh.h"
 #include "engine/pipeline/render_pipeline.h"
 #include "game/data/map_placement_config.h"
-#include "game/field/game_world.h"
 #include "game/light/sky_sphere.h"
 #include "game/map/map_actor_controller.h"
-#include "game/map/map_config_set.h"
 #include "game/map/map_controller.h"
 #include "game/map/map_events.h"
 #include "game/map/map_instance_overrides.h"
 #include "game/map/map_layout_registry.h"
-#include "game/map/map_layout_set.h"
-#include "game/map/map_object_manager.h"
 #include "game/map/navi_mesh_manager.h"
+#include "game/world/game_world.h"
+#include "game/world/map_config_set.h"
+#include "game/world/map_layout_set.h"
+#include "game/world/map_object_manager.h"
 
 namespace vesk {
 

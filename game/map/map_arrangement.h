@@ -15,9 +15,9 @@
 #include "engine/runtime/parallel_job_queue.h"
 #include "game/map/map_arrange_data.h"
 #include "game/map/map_block_param.h"
-#include "game/map/map_config_set.h"
-#include "game/map/map_layout_set.h"
 #include "game/model/model_controller.h"
+#include "game/world/map_config_set.h"
+#include "game/world/map_layout_set.h"
 
 namespace varo {
 class CObject;

@@ -12,9 +12,9 @@
 #include "game/map/map_actor_controller.h"
 #include "game/map/map_events.h"
 #include "game/map/map_instance_overrides.h"
-#include "game/map/map_object_lists.h"
-#include "game/map/map_object_manager.h"
 #include "game/model/model_controller.h"
+#include "game/world/map_object_lists.h"
+#include "game/world/map_object_manager.h"
 
 namespace vesk {
 namespace map_controller_detail {

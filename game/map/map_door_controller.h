@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "game/map/map_object_manager.h"
+#include "game/world/map_object_manager.h"
 
 namespace varo {
 class CObject;

@@ -2,8 +2,8 @@
 // door controller's (map_door_controller.cpp), the gimmicks' the gimmick manager's
 // (map_gimmick_manager.cpp).
 #include "game/map/map_door_controller.h"
-#include "game/map/map_gimmick_manager.h"
-#include "game/map/map_object_manager.h"
+#include "game/world/map_gimmick_manager.h"
+#include "game/world/map_object_manager.h"
 
 namespace vesk {
 namespace map_doors_gimmicks_detail {

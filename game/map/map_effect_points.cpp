@@ -5,18 +5,18 @@
 
 #include "engine/effect/effect_manager.h"
 #include "engine/object/object.h"
-#include "game/data/access/area_path_queries.h"
-#include "game/data/access/loaded_table_internal.h"
+#include "game/save/access/area_path_queries.h"
+#include "game/save/access/loaded_table_internal.h"
 #include "game/data/oneplace_config.h"
 #include "game/data/event_condition.h"
-#include "game/field/check_areas.h"
-#include "game/field/game_world.h"
+#include "game/world/check_areas.h"
+#include "game/world/game_world.h"
 #include "game/field/map_data.h"
 #include "game/field/map_refresh.h"
 #include "game/map/crover_gimmicks.h"
-#include "game/map/map_object_manager.h"
-#include "game/map/map_object_lists.h"
-#include "game/map/map_object_tables.h"
+#include "game/world/map_object_manager.h"
+#include "game/world/map_object_lists.h"
+#include "game/world/map_object_tables.h"
 
 namespace vesk {
 

@@ -5,7 +5,7 @@
 
 #include "game/save/game_data_container.h"
 #include "game/data/map_wind_config.h"
-#include "game/field/game_world.h"
+#include "game/world/game_world.h"
 
 namespace vesk {
 namespace map_wind_detail {

@@ -8,7 +8,7 @@
 #include "engine/physics/ray_query.h"
 #include "game/save/game_data_container.h"
 #include "game/data/map_config.h"
-#include "game/map/map_entry_table.h"
+#include "game/world/map_entry_table.h"
 #include "game/map/navi_mesh_manager.h"
 
 namespace vesk {

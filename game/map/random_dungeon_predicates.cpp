@@ -1,5 +1,5 @@
 // The random dungeon's monster-mark predicates.
-#include "game/event/random_dungeon_predicates.h"
+#include "game/map/random_dungeon_predicates.h"
 
 #include "engine/foundation/hash.h"
 #include "game/data/event_condition.h"

@@ -6,11 +6,11 @@
 #include "game/battle/battle_manager.h"
 #include "game/battle/cmd_obj_model.h"
 #include "game/effect/game_effect_manager.h"
-#include "game/field/game_world.h"
-#include "game/field/map_zones.h"
 #include "game/funya/funya_manager.h"
 #include "game/menu/rpg_info_window.h"
 #include "game/scene/scene_manager.h"
+#include "game/world/game_world.h"
+#include "game/world/map_zones.h"
 
 namespace vesk {
 using varo::operator""_h;

@@ -4,14 +4,14 @@
 #include "engine/foundation/hash.h"
 #include "engine/input/input_ctrl.h"
 #include "game/battle/battle_manager.h"
-#include "game/data/access/loaded_table_internal.h"
-#include "game/data/access/map_queries.h"
 #include "game/data/menu_tables.h"
-#include "game/field/game_world.h"
 #include "game/menu/battle_popups.h"
 #include "game/menu/menu_access.h"
 #include "game/menu/menu_general_window.h"
+#include "game/save/access/loaded_table_internal.h"
+#include "game/save/access/map_queries.h"
 #include "game/scene/scene_state_trg.h"
+#include "game/world/game_world.h"
 
 namespace vesk {
 using varo::operator""_h;

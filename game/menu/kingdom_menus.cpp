@@ -3,9 +3,9 @@
 
 #include "engine/foundation/hash.h"
 #include "game/save/game_data_container.h"
-#include "game/field/field_party.h"
-#include "game/field/game_world.h"
-#include "game/field/map_object.h"
+#include "game/world/field_party.h"
+#include "game/world/game_world.h"
+#include "game/world/map_object.h"
 #include "game/menu/menu_access.h"
 #include "game/save/game_save_control.h"
 #include "game/save/kingdom_global_param.h"

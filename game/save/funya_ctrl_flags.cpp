@@ -1,5 +1,5 @@
 // The global control-flag word and its rebuild from the character control records.
-#include "game/funya/funya_ctrl_flags.h"
+#include "game/save/funya_ctrl_flags.h"
 
 #include <iterator>
 

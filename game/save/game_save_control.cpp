@@ -9,7 +9,7 @@
 #include "engine/app/app_init.h"
 #include "engine/app/screen_settings.h"
 #include "engine/foundation/allocator.h"
-#include "game/data/access/chara_status_queries.h"
+#include "game/save/access/chara_status_queries.h"
 #include "game/save/game_data_container.h"
 #include "game/save/save_block.h"
 #include "game/save/save_summary.h"

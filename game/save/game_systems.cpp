@@ -5,7 +5,7 @@
 #include "engine/pipeline/screen_effect.h"
 #include "engine/pipeline/screen_fade.h"
 #include "game/save/game_data_container.h"
-#include "game/field/game_system_global_param.h"
+#include "game/data/game_system_global_param.h"
 #include "game/save/game_save_control.h"
 #include "game/system/game_system_registry.h"
 

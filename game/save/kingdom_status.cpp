@@ -6,13 +6,13 @@
 #include <cstring>
 #include <limits>
 
-#include "game/data/access/loaded_table_internal.h"
-#include "game/data/access/money_queries.h"
 #include "game/data/flag_queries.h"
 #include "game/data/kingdom_fields.h"
-#include "game/field/game_world.h"
+#include "game/save/access/loaded_table_internal.h"
+#include "game/save/access/money_queries.h"
 #include "game/save/kingdom_global_param.h"
 #include "game/save/kingdom_status_internal.h"
+#include "game/world/game_world.h"
 
 namespace vesk {
 namespace kingdom_status_detail {

@@ -10,21 +10,21 @@
 #include <vector>
 
 #include "engine/runtime/random_channels.h"
-#include "game/data/access/item_grants.h"
-#include "game/data/access/item_queries.h"
-#include "game/data/access/kingdom_queries.h"
-#include "game/data/access/loaded_table_internal.h"
-#include "game/data/access/money_queries.h"
-#include "game/data/access/party_bonuses.h"
-#include "game/data/access/party_phase_operations.h"
-#include "game/data/access/play_counters.h"
-#include "game/data/access/quest_texts.h"
 #include "game/data/limit_config.h"
 #include "game/data/quest_config.h"
 #include "game/data/zaduzorav_quest_config.h"
-#include "game/field/game_world.h"
 #include "game/menu/rpg_info_window.h"
+#include "game/save/access/item_grants.h"
+#include "game/save/access/item_queries.h"
+#include "game/save/access/kingdom_queries.h"
+#include "game/save/access/loaded_table_internal.h"
+#include "game/save/access/money_queries.h"
+#include "game/save/access/party_bonuses.h"
+#include "game/save/access/party_phase_operations.h"
+#include "game/save/access/play_counters.h"
+#include "game/save/access/quest_texts.h"
 #include "game/save/quest_status.h"
+#include "game/world/game_world.h"
 
 namespace vesk {
 namespace quest_board_detail {

@@ -4,12 +4,12 @@
 #include "engine/file/class_path_resources.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/text_format.h"
-#include "game/data/access/loaded_table_internal.h"
 #include "game/data/data_groups.h"
 #include "game/data/quest_config.h"
 #include "game/data/text_queries.h"
-#include "game/field/game_world.h"
+#include "game/save/access/loaded_table_internal.h"
 #include "game/save/quest_status.h"
+#include "game/world/game_world.h"
 
 namespace vesk {
 namespace quest_timer_detail {

@@ -18,7 +18,7 @@
 #include "game/data/quest_config.h"
 #include "game/data/record_lookups.h"
 #include "game/data/text_queries.h"
-#include "game/menu/map_name_text.h"
+#include "game/data/map_name_text.h"
 #include "game/menu/menu_access.h"
 #include "game/menu/shared_menu_state.h"
 #include "game/save/game_save_control.h"

@@ -10,7 +10,7 @@
 #include "game/data/flag_queries.h"
 #include "game/save/game_data_container.h"
 #include "game/data/record_lookups.h"
-#include "game/menu/map_name_text.h"
+#include "game/data/map_name_text.h"
 
 namespace vesk {
 namespace save_summary_detail {

@@ -5,7 +5,7 @@
 #include "engine/foundation/hash.h"
 #include "game/data/flag_queries.h"
 #include "game/save/game_data_container.h"
-#include "game/field/game_world.h"
+#include "game/world/game_world.h"
 #include "game/field/world_requests.h"
 #include "game/menu/patch_notes.h"
 #include "game/save/chara_status.h"

@@ -3,13 +3,13 @@
 // the order of kMainMenuRows; the map command opens the map once it has been held past the main
 // menu screen's threshold, or on its release after a shorter press.
 #include "engine/foundation/hash.h"
-#include "game/data/access/map_queries.h"
+#include "game/save/access/map_queries.h"
 #include "game/data/flag_queries.h"
 #include "game/save/game_data_container.h"
-#include "game/field/game_world.h"
+#include "game/world/game_world.h"
 #include "game/field/world_hud.h"
 #include "game/map/compass_guides.h"
-#include "game/map/map_object_manager.h"
+#include "game/world/map_object_manager.h"
 #include "game/map/random_dungeon_state.h"
 #include "game/menu/main_menu_screen.h"
 #include "game/menu/menu_access.h"

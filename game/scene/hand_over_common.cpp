@@ -4,16 +4,16 @@
 #include "engine/camera/camera.h"
 #include "engine/camera/camera_list.h"
 #include "engine/pipeline/screen_fade.h"
-#include "game/data/access/map_queries.h"
-#include "game/field/field_party.h"
-#include "game/field/game_system_global_param.h"
-#include "game/field/game_world.h"
+#include "game/data/game_system_global_param.h"
 #include "game/field/map_data.h"
-#include "game/field/map_object.h"
 #include "game/field/npc_controller.h"
 #include "game/field/world_camera.h"
+#include "game/save/access/map_queries.h"
 #include "game/scene/scene_state_trg.h"
 #include "game/sound/game_sound_manager.h"
+#include "game/world/field_party.h"
+#include "game/world/game_world.h"
+#include "game/world/map_object.h"
 
 namespace vesk {
 

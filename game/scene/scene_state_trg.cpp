@@ -2,10 +2,10 @@
 #include "game/scene/scene_state_trg.h"
 
 #include "engine/foundation/hash.h"
-#include "game/data/access/chara_se_triggers.h"
+#include "game/save/access/chara_se_triggers.h"
 #include "game/save/game_data_container.h"
-#include "game/field/game_world.h"
-#include "game/field/trigger_scripts.h"
+#include "game/world/game_world.h"
+#include "game/world/trigger_scripts.h"
 #include "game/scene/scene_manager.h"
 #include "game/system/game_system_registry.h"
 

@@ -1,5 +1,5 @@
 // Held function calls: adding, refreshing and the per-frame walk, and the published list.
-#include "game/app/hold_func.h"
+#include "game/system/hold_func.h"
 
 namespace vesk {
 namespace hold_func_detail {

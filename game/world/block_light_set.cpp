@@ -1,5 +1,5 @@
 // The block light set's map events.
-#include "game/map/block_light_set.h"
+#include "game/world/block_light_set.h"
 
 #include "engine/object/map_controller.h"
 #include "game/map/map_events.h"

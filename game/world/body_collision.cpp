@@ -1,7 +1,7 @@
 // Body collision objects: the table, its registrations and refreshes, and the push-out callbacks.
 // The callbacks share one accumulator; the list calls them for one entry at a time (begin, its
 // hits, end) on the main thread, so the accumulator always belongs to the entry in hand.
-#include "game/field/body_collision.h"
+#include "game/world/body_collision.h"
 
 #include <cmath>
 #include <cstring>
@@ -13,9 +13,9 @@
 #include "game/army/army_contact.h"
 #include "game/collision/col_math.h"
 #include "game/collision/col_pair_tests.h"
-#include "game/field/game_system_global_param.h"
-#include "game/field/slot_handle.h"
+#include "game/data/game_system_global_param.h"
 #include "game/funya/funya_request_queue.h"
+#include "game/world/slot_handle.h"
 
 namespace vesk {
 

@@ -1,14 +1,14 @@
 // The check-area tracker's walk, its entered set and lingering, and the world's area lists.
-#include "game/field/check_areas.h"
+#include "game/world/check_areas.h"
 
 #include "engine/object/map_controller.h"
-#include "game/field/field_party.h"
-#include "game/field/game_world.h"
-#include "game/field/layout_records.h"
 #include "game/field/map_data.h"
-#include "game/field/map_object.h"
-#include "game/map/map_layout_set.h"
-#include "game/map/map_object_tables.h"
+#include "game/world/field_party.h"
+#include "game/world/game_world.h"
+#include "game/world/layout_records.h"
+#include "game/world/map_layout_set.h"
+#include "game/world/map_object.h"
+#include "game/world/map_object_tables.h"
 
 namespace vesk {
 

@@ -1,6 +1,6 @@
 // The field environment effects: area effects and emitters of the environment's effect set,
 // timed effects at sample points, their fades, tints and flags.
-#include "game/map/field_env_effects.h"
+#include "game/world/field_env_effects.h"
 
 #include <cmath>
 #include <new>
@@ -17,13 +17,13 @@
 #include "engine/object/search_list.h"
 #include "engine/runtime/random_channels.h"
 #include "game/chara/map_object_position.h"
-#include "game/data/access/effect_queries.h"
 #include "game/data/eff_map_env_config.h"
 #include "game/data/map_env_data_config.h"
-#include "game/field/field_party.h"
-#include "game/field/game_world.h"
 #include "game/light/area_light.h"
-#include "game/map/map_layout_set.h"
+#include "game/save/access/effect_queries.h"
+#include "game/world/field_party.h"
+#include "game/world/game_world.h"
+#include "game/world/map_layout_set.h"
 
 namespace vesk {
 

@@ -1,6 +1,6 @@
 // The field party: the slots and the controlled member, the switch of the leader, where the
 // members stand, and the refresh of their battle data.
-#include "game/field/field_party.h"
+#include "game/world/field_party.h"
 
 #include <cmath>
 #include <cstdio>
@@ -12,15 +12,15 @@
 #include "game/army/army_battle_manager.h"
 #include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
-#include "game/data/access/map_queries.h"
-#include "game/data/access/party_bonuses.h"
-#include "game/data/access/play_counters.h"
+#include "game/save/access/map_queries.h"
+#include "game/save/access/party_bonuses.h"
+#include "game/save/access/play_counters.h"
 #include "game/data/flag_queries.h"
 #include "game/save/game_data_container.h"
-#include "game/field/game_world.h"
-#include "game/field/map_object.h"
-#include "game/map/map_object_manager.h"
-#include "game/map/map_object_tables.h"
+#include "game/world/game_world.h"
+#include "game/world/map_object.h"
+#include "game/world/map_object_manager.h"
+#include "game/world/map_object_tables.h"
 #include "game/save/party_status.h"
 #include "game/save/play_data.h"
 

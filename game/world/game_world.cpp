@@ -1,6 +1,6 @@
 // The field world: construction and reset defaults, teardown order, map queries, the global
 // pointer, the world's game-system record and the per-frame collision step.
-#include "game/field/game_world.h"
+#include "game/world/game_world.h"
 
 #include <cstdio>
 #include <new>
@@ -10,14 +10,14 @@
 #include "engine/foundation/system_config_names.h"
 #include "engine/object/map_controller.h"
 #include "game/chara/chara_act_param.h"
-#include "game/data/access/map_queries.h"
+#include "game/save/access/map_queries.h"
 #include "game/save/game_data_container.h"
-#include "game/field/field_party.h"
+#include "game/world/field_party.h"
 #include "game/field/map_data.h"
-#include "game/field/map_object.h"
+#include "game/world/map_object.h"
 #include "game/field/world_hud.h"
 #include "game/map/map_events.h"
-#include "game/map/map_layout_set.h"
+#include "game/world/map_layout_set.h"
 #include "game/system/game_system_registry.h"
 
 namespace vesk {

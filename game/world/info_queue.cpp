@@ -1,7 +1,7 @@
 // The info queues' operations and their three handlers (see info_queue.h). The general window
 // and the caption and announce-log screens are menu screens of the menu controller; the general
 // window's screen exists while the controller does, and its window is open while its menu is.
-#include "game/menu/info_queue.h"
+#include "game/world/info_queue.h"
 
 #include <cassert>
 #include <cstring>

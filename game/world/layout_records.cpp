@@ -1,8 +1,8 @@
 // The area test of the layout records, the function-point fill and the army flag's lookups.
-#include "game/field/layout_records.h"
+#include "game/world/layout_records.h"
 
-#include "game/field/map_object.h"
-#include "game/map/map_object_manager.h"
+#include "game/world/map_object.h"
+#include "game/world/map_object_manager.h"
 
 namespace vesk {
 

@@ -11,7 +11,7 @@
 #include "engine/foundation/math_types.h"
 #include "game/data/event_condition.h"
 #include "game/data/map_config.h"
-#include "game/field/fixed_record_table.h"
+#include "game/world/fixed_record_table.h"
 
 namespace vesk {
 

@@ -1,5 +1,5 @@
 // The map configuration set: paths, requests, the loading test and the release.
-#include "game/map/map_config_set.h"
+#include "game/world/map_config_set.h"
 
 #include <cstring>
 

@@ -1,9 +1,9 @@
 // Resets of the map tables' records and the way to the world's tables.
-#include "game/map/map_entry_table.h"
+#include "game/world/map_entry_table.h"
 
 #include <cstring>
 
-#include "game/field/game_world.h"
+#include "game/world/game_world.h"
 
 namespace vesk {
 

@@ -2,18 +2,18 @@
 // the map's init and leave scripts. A gimmick record only ever asks for the release of a script
 // slot that still carries its own id, so a slot that was freed and lent to another owner meanwhile
 // is never taken from that owner.
-#include "game/map/map_gimmick_manager.h"
+#include "game/world/map_gimmick_manager.h"
 
 #include <cstring>
 
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/hash.h"
 #include "engine/object/object.h"
-#include "game/data/access/loaded_table_internal.h"
 #include "game/data/flag_queries.h"
 #include "game/data/map_gimmick_config.h"
 #include "game/map/map_gimmick_ref.h"
 #include "game/map/map_object_properties.h"
+#include "game/save/access/loaded_table_internal.h"
 
 namespace vesk {
 namespace map_gimmick_manager_detail {

@@ -1,6 +1,6 @@
 // The map layout set: build from the configuration set, condition refresh, layout records and
 // the lookups of environment entries, function points and validity textures.
-#include "game/map/map_layout_set.h"
+#include "game/world/map_layout_set.h"
 
 #include <cstring>
 #include <new>
@@ -11,9 +11,9 @@
 #include "engine/model/model_requests.h"
 #include "engine/object/object.h"
 #include "engine/render/res_texture.h"
-#include "game/data/access/area_path_queries.h"
 #include "game/data/event_condition.h"
 #include "game/map/map_controller.h"
+#include "game/save/access/area_path_queries.h"
 
 namespace vesk {
 namespace map_layout_detail {

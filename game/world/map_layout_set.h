@@ -10,8 +10,8 @@
 
 #include "engine/light/light_types.h"
 #include "game/data/map_config.h"
-#include "game/field/layout_records.h"
-#include "game/map/map_config_set.h"
+#include "game/world/layout_records.h"
+#include "game/world/map_config_set.h"
 
 namespace varo {
 class CResTexture;

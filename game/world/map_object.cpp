@@ -1,5 +1,5 @@
 // The field object record's defaults, its reset and the component lookups on its objects.
-#include "game/field/map_object.h"
+#include "game/world/map_object.h"
 
 #include <cstring>
 

@@ -8,8 +8,8 @@
 #include <cstdint>
 
 #include "engine/foundation/math_types.h"
-#include "game/field/fixed_record_table.h"
 #include "game/model/model_controller.h"
+#include "game/world/fixed_record_table.h"
 
 namespace varo {
 class CObject;

@@ -1,5 +1,5 @@
 // The shared map object lists: primitive shapes, one-place volumes and block entries.
-#include "game/map/map_object_lists.h"
+#include "game/world/map_object_lists.h"
 
 #include <cstdio>
 

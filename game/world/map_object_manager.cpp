@@ -1,6 +1,6 @@
 // The map-object manager's tables: slots by handle, and the release of a map's objects; the
 // nearest door.
-#include "game/map/map_object_manager.h"
+#include "game/world/map_object_manager.h"
 
 #include "game/map/crover_gimmicks.h"
 
@@ -15,13 +15,13 @@
 #include "engine/object/object.h"
 #include "engine/object/search_list.h"
 #include "game/chara/map_object_model.h"
-#include "game/field/game_world.h"
-#include "game/field/slot_handle.h"
 #include "game/map/crover_gimmicks.h"
 #include "game/map/map_effect_points.h"
-#include "game/map/map_object_lists.h"
 #include "game/map/map_object_properties.h"
-#include "game/map/map_object_tables.h"
+#include "game/world/game_world.h"
+#include "game/world/map_object_lists.h"
+#include "game/world/map_object_tables.h"
+#include "game/world/slot_handle.h"
 
 namespace vesk {
 namespace map_object_manager_detail {

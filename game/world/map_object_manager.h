@@ -11,8 +11,8 @@
 
 #include "engine/foundation/math_types.h"
 #include "engine/physics/ray_query.h"
-#include "game/map/map_gimmick_manager.h"
-#include "game/map/map_object_lists.h"
+#include "game/world/map_gimmick_manager.h"
+#include "game/world/map_object_lists.h"
 
 namespace varo {
 class CObject;

@@ -6,10 +6,10 @@
 
 #include <cstdint>
 
-#include "game/field/fixed_record_table.h"
-#include "game/field/layout_records.h"
-#include "game/field/map_object.h"
-#include "game/field/ride_records.h"
+#include "game/world/fixed_record_table.h"
+#include "game/world/layout_records.h"
+#include "game/world/map_object.h"
+#include "game/world/ride_records.h"
 
 namespace vesk {
 

@@ -1,16 +1,16 @@
 // The zone switch: sky, zone light fades and the block light set.
-#include "game/field/map_zones.h"
+#include "game/world/map_zones.h"
 
 #include "engine/object/map_controller.h"
+#include "game/data/game_system_global_param.h"
 #include "game/data/map_env_data_config.h"
-#include "game/field/game_system_global_param.h"
-#include "game/field/game_world.h"
 #include "game/field/world_camera.h"
-#include "game/map/field_env_effects.h"
 #include "game/map/map_arrangement.h"
-#include "game/map/map_entry_table.h"
 #include "game/map/map_events.h"
-#include "game/map/map_layout_set.h"
+#include "game/world/field_env_effects.h"
+#include "game/world/game_world.h"
+#include "game/world/map_entry_table.h"
+#include "game/world/map_layout_set.h"
 
 namespace vesk {
 

@@ -10,7 +10,7 @@
 
 #include "engine/foundation/math_types.h"
 #include "game/light/sky_sphere.h"
-#include "game/map/block_light_set.h"
+#include "game/world/block_light_set.h"
 
 namespace vesk {
 

@@ -1,7 +1,7 @@
 // The field party's frame and its requests: the leader's rings and mode, the member entries bound
 // to the world's field party slots, the request list and the teleports. The movement of one
 // follower is in follower_movement.cpp.
-#include "game/chara/party_followers.h"
+#include "game/world/party_followers.h"
 
 #include <cmath>
 
@@ -9,13 +9,13 @@
 #include "engine/foundation/random.h"
 #include "engine/physics/ray_query.h"
 #include "engine/runtime/random_channels.h"
-#include "game/chara/follower_control.h"
+#include "game/world/follower_control.h"
 #include "game/chara/party_navi_list.h"
 #include "game/save/game_data_container.h"
-#include "game/field/field_party.h"
-#include "game/field/game_world.h"
-#include "game/field/map_object.h"
-#include "game/map/map_object_manager.h"
+#include "game/world/field_party.h"
+#include "game/world/game_world.h"
+#include "game/world/map_object.h"
+#include "game/world/map_object_manager.h"
 #include "game/map/navi_mesh_manager.h"
 #include "game/save/party_status.h"
 

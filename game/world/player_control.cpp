@@ -1,5 +1,5 @@
 // The player control record and the field's player control (see player_control.h).
-#include "game/chara/player_control.h"
+#include "game/world/player_control.h"
 
 #include <cmath>
 
@@ -14,14 +14,14 @@
 #include "game/chara/chara_act_param.h"
 #include "game/chara/chara_ctrl_action.h"
 #include "game/chara/control_input_state.h"
-#include "game/chara/player_control_internal.h"
-#include "game/data/access/map_queries.h"
-#include "game/field/field_party.h"
-#include "game/field/game_world.h"
-#include "game/field/map_object.h"
-#include "game/field/rpg_target_manager.h"
-#include "game/funya/funya_ctrl_flags.h"
 #include "game/model/model_controller.h"
+#include "game/save/access/map_queries.h"
+#include "game/save/funya_ctrl_flags.h"
+#include "game/world/field_party.h"
+#include "game/world/game_world.h"
+#include "game/world/map_object.h"
+#include "game/world/player_control_internal.h"
+#include "game/world/rpg_target_manager.h"
 
 namespace vesk {
 

@@ -1,5 +1,5 @@
 // The ship and airship records: construction, reset, and their presence, placement and boarding.
-#include "game/field/ride_records.h"
+#include "game/world/ride_records.h"
 
 #include <cstdio>
 
@@ -7,9 +7,9 @@
 #include "engine/foundation/hash.h"
 #include "game/chara/ride_chara_ctrl.h"
 #include "game/data/flag_queries.h"
-#include "game/field/map_object.h"
 #include "game/field/ship_boarding.h"
-#include "game/map/map_object_manager.h"
+#include "game/world/map_object.h"
+#include "game/world/map_object_manager.h"
 
 namespace vesk {
 

@@ -1,10 +1,10 @@
 // The field's pick of the current target.
-#include "game/field/rpg_target_manager.h"
+#include "game/world/rpg_target_manager.h"
 
 #include <cmath>
 
 #include "game/field/behavior_geometry.h"
-#include "game/field/map_object.h"
+#include "game/world/map_object.h"
 
 namespace vesk {
 

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "game/battle/target_manager.h"
+#include "game/world/target_manager.h"
 
 namespace vesk {
 

@@ -1,5 +1,5 @@
 // The target registry: clearing, serial ids, the round-robin pool and the bisection lookup.
-#include "game/battle/target_manager.h"
+#include "game/world/target_manager.h"
 
 #include <cstring>
 

@@ -1,18 +1,18 @@
 // Trigger entry naming, the two runners and the scope search (see trigger_scripts.h).
-#include "game/field/trigger_scripts.h"
+#include "game/world/trigger_scripts.h"
 
 #include <cstdio>
 
 #include "engine/foundation/bad_data.h"
 #include "engine/foundation/hash.h"
 #include "game/army/army_battle_manager.h"
-#include "game/data/access/phase_advance.h"
-#include "game/data/access/quest_queries.h"
+#include "game/save/access/phase_advance.h"
+#include "game/save/access/quest_queries.h"
 #include "game/data/data_groups.h"
 #include "game/save/game_data_container.h"
 #include "game/data/quest_config.h"
 #include "game/data/trigger_config.h"
-#include "game/field/game_world.h"
+#include "game/world/game_world.h"
 #include "game/map/random_dungeon_state.h"
 
 namespace vesk {

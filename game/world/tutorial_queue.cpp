@@ -1,5 +1,5 @@
 // Slot resolution, pending-chain removal and the seen-flag lookup of the tutorial queue.
-#include "game/menu/tutorial_queue.h"
+#include "game/world/tutorial_queue.h"
 
 #include "engine/foundation/hash.h"
 #include "game/data/tutorial_setting_config.h"

@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "game/field/field_party.h"
+#include "game/world/field_party.h"
 
 namespace vesk {
 

@@ -1,5 +1,5 @@
 // The timed object flag pulses.
-#include "game/field/world_tables.h"
+#include "game/world/world_tables.h"
 
 #include "engine/object/object.h"
 #include "engine/runtime/random_channels.h"

@@ -5,8 +5,8 @@
 #include <cstdint>
 
 #include "game/command/lua_command_main_menu_handlers.h"
-#include "game/data/access/chara_status_queries.h"
 #include "game/menu/main/main_menu.h"
+#include "game/save/access/chara_status_queries.h"
 
 namespace vesk::cmd_main_menu {
 namespace main_menu_commands_detail {

@@ -1,5 +1,5 @@
 // Area path and walker queries over AreaPathState.
-#include "game/data/access/area_path_queries.h"
+#include "game/save/access/area_path_queries.h"
 
 #include <cmath>
 #include <cstring>

@@ -1,14 +1,14 @@
 // Character and model file names. Paths are formatted into work buffers first and copied out
 // whole, so a caller's buffer never holds half a path.
-#include "game/data/access/chara_file_names.h"
+#include "game/save/access/chara_file_names.h"
 
 #include <cstring>
 
 #include "engine/foundation/hash.h"
 #include "engine/foundation/text_format.h"
 #include "engine/runtime/random_channels.h"
-#include "game/data/access/chara_appearance.h"
-#include "game/data/access/loaded_table_internal.h"
+#include "game/save/access/chara_appearance.h"
+#include "game/save/access/loaded_table_internal.h"
 #include "game/data/chara_config.h"
 #include "game/data/chara_model_tables.h"
 #include "game/data/chara_tables.h"

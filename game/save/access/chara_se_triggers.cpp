@@ -1,17 +1,17 @@
 // Character sound triggers over "CharaSeTriggerConfig", the battle manager and the game sound
 // manager.
-#include "game/data/access/chara_se_triggers.h"
+#include "game/save/access/chara_se_triggers.h"
 
 #include <algorithm>
 
 #include "engine/foundation/allocator.h"
 #include "engine/runtime/random_channels.h"
 #include "game/battle/battle_manager.h"
-#include "game/data/access/loaded_table_internal.h"
+#include "game/save/access/loaded_table_internal.h"
 #include "game/save/game_data_container.h"
 #include "game/data/chara_model_tables.h"
 #include "game/data/event_condition.h"
-#include "game/field/game_world.h"
+#include "game/world/game_world.h"
 #include "game/sound/game_sound_manager.h"
 
 namespace vesk {

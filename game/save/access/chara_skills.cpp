@@ -1,15 +1,15 @@
 // Skills and techniques over the skill learning table, the character status and the flags.
-#include "game/data/access/chara_skills.h"
+#include "game/save/access/chara_skills.h"
 
 #include "engine/foundation/hash.h"
-#include "game/data/access/chara_status_queries.h"
-#include "game/data/access/loaded_table_internal.h"
 #include "game/data/battle_config.h"
 #include "game/data/chara_skill_learn.h"
 #include "game/data/event_condition.h"
 #include "game/data/flag_queries.h"
 #include "game/data/game_data_root.h"
-#include "game/field/game_world.h"
+#include "game/save/access/chara_status_queries.h"
+#include "game/save/access/loaded_table_internal.h"
+#include "game/world/game_world.h"
 
 namespace vesk {
 namespace chara_skills_detail {

@@ -1,5 +1,5 @@
 // Characters by handle over the character status part of the game-data container.
-#include "game/data/access/chara_status_queries.h"
+#include "game/save/access/chara_status_queries.h"
 
 #include <cmath>
 #include <cstddef>
@@ -7,11 +7,11 @@
 #include "engine/foundation/float_convert.h"
 #include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
-#include "game/field/game_system_global_param.h"
+#include "game/data/game_system_global_param.h"
 #include "game/data/chara_tables.h"
 #include "game/save/game_data_container.h"
 #include "game/data/record_lookups.h"
-#include "game/field/game_world.h"
+#include "game/world/game_world.h"
 #include "game/save/inventory_status.h"
 #include "game/save/item_status.h"
 

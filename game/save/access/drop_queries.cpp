@@ -1,5 +1,5 @@
 // Money drops, random dungeon treasure draws and key item counts.
-#include "game/data/access/drop_queries.h"
+#include "game/save/access/drop_queries.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,7 +7,7 @@
 
 #include "engine/foundation/float_convert.h"
 #include "engine/runtime/random_channels.h"
-#include "game/data/access/loaded_table_internal.h"
+#include "game/save/access/loaded_table_internal.h"
 #include "game/save/game_data_container.h"
 #include "game/data/event_condition.h"
 #include "game/data/item_config.h"

@@ -1,9 +1,9 @@
 // The effect definition and environment effect set lookups.
-#include "game/data/access/effect_queries.h"
+#include "game/save/access/effect_queries.h"
 
-#include "game/data/access/loaded_table_internal.h"
 #include "game/data/eff_map_env_config.h"
 #include "game/data/effect_define_config.h"
+#include "game/save/access/loaded_table_internal.h"
 
 namespace vesk {
 

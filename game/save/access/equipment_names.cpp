@@ -1,5 +1,5 @@
 // Equipment epithets and display names.
-#include "game/data/access/equipment_names.h"
+#include "game/save/access/equipment_names.h"
 
 #include <cstdio>
 
@@ -7,11 +7,11 @@
 #include "engine/foundation/hash.h"
 #include "engine/menu/noun_grammar.h"
 #include "engine/object/system_global_param.h"
-#include "game/data/access/item_checks.h"
-#include "game/data/access/item_queries.h"
-#include "game/data/access/loaded_table_internal.h"
 #include "game/data/battle_passive_skill.h"
 #include "game/data/item_config.h"
+#include "game/save/access/item_checks.h"
+#include "game/save/access/item_queries.h"
+#include "game/save/access/loaded_table_internal.h"
 #include "game/save/inventory_status.h"
 #include "game/save/item_fields_internal.h"
 #include "game/save/item_status.h"

@@ -1,5 +1,5 @@
 // By-value flag queries: each forwards to the flag query of its kind.
-#include "game/data/access/flag_wrappers.h"
+#include "game/save/access/flag_wrappers.h"
 
 #include "engine/foundation/hash.h"
 #include "game/data/flag_queries.h"

@@ -1,13 +1,13 @@
 // Item checks that need no inventory.
-#include "game/data/access/item_checks.h"
+#include "game/save/access/item_checks.h"
 
 #include <initializer_list>
 
 #include "engine/foundation/hash.h"
-#include "game/data/access/loaded_table_internal.h"
 #include "game/data/battle_config.h"
 #include "game/data/flag_queries.h"
 #include "game/data/item_config.h"
+#include "game/save/access/loaded_table_internal.h"
 
 namespace vesk {
 

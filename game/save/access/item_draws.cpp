@@ -1,5 +1,5 @@
 // Weighted item draws over the item tables.
-#include "game/data/access/item_draws.h"
+#include "game/save/access/item_draws.h"
 
 #include <algorithm>
 #include <vector>
@@ -7,12 +7,12 @@
 #include "engine/foundation/float_convert.h"
 #include "engine/foundation/hash.h"
 #include "engine/runtime/random_channels.h"
-#include "game/data/access/loaded_table_internal.h"
+#include "game/save/access/loaded_table_internal.h"
 #include "game/save/game_data_container.h"
 #include "game/data/event_condition.h"
 #include "game/data/item_config.h"
-#include "game/field/game_system_global_param.h"
-#include "game/funya/funya_ctrl_flags.h"
+#include "game/data/game_system_global_param.h"
+#include "game/save/funya_ctrl_flags.h"
 
 namespace vesk {
 namespace item_draws_detail {

@@ -1,18 +1,18 @@
 // Item grants, removal, equipping and equipment limits.
-#include "game/data/access/item_grants.h"
+#include "game/save/access/item_grants.h"
 
 #include <algorithm>
 
 #include "engine/foundation/hash.h"
 #include "game/battle/battle_chara_data.h"
-#include "game/data/access/content_queries.h"
-#include "game/data/access/item_checks.h"
-#include "game/data/access/item_queries.h"
-#include "game/data/access/loaded_table_internal.h"
+#include "game/save/access/content_queries.h"
+#include "game/save/access/item_checks.h"
+#include "game/save/access/item_queries.h"
+#include "game/save/access/loaded_table_internal.h"
 #include "game/save/game_data_container.h"
-#include "game/data/access/money_queries.h"
-#include "game/data/access/party_operations.h"
-#include "game/data/access/quest_texts.h"
+#include "game/save/access/money_queries.h"
+#include "game/save/access/party_operations.h"
+#include "game/save/access/quest_texts.h"
 #include "game/data/battle_cmd.h"
 #include "game/data/effect_config.h"
 #include "game/data/event_condition.h"
@@ -20,8 +20,8 @@
 #include "game/data/item_config.h"
 #include "game/data/kingdom_mode_config.h"
 #include "game/data/quest_config.h"
-#include "game/field/game_world.h"
-#include "game/field/trigger_scripts.h"
+#include "game/world/game_world.h"
+#include "game/world/trigger_scripts.h"
 #include "game/save/inventory_status.h"
 
 namespace vesk {

@@ -1,9 +1,9 @@
 // Possession checks over the inventory and the party.
-#include "game/data/access/item_possession.h"
+#include "game/save/access/item_possession.h"
 
-#include "game/data/access/item_checks.h"
-#include "game/data/access/item_queries.h"
-#include "game/data/access/loaded_table_internal.h"
+#include "game/save/access/item_checks.h"
+#include "game/save/access/item_queries.h"
+#include "game/save/access/loaded_table_internal.h"
 #include "game/save/game_data_container.h"
 #include "game/data/item_config.h"
 #include "game/save/inventory_status.h"

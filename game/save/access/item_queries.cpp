@@ -1,10 +1,10 @@
 // Item records, inventory forwards and key item values through the game-data root.
-#include "game/data/access/item_queries.h"
+#include "game/save/access/item_queries.h"
 
 #include <algorithm>
 
-#include "game/data/access/item_checks.h"
-#include "game/data/access/loaded_table_internal.h"
+#include "game/save/access/item_checks.h"
+#include "game/save/access/loaded_table_internal.h"
 #include "game/save/game_data_container.h"
 #include "game/data/flag_queries.h"
 #include "game/data/item_config.h"

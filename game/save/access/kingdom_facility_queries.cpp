@@ -5,15 +5,15 @@
 // byte value; its id is the dish item. A design's developed flag is its optional last value.
 #include <algorithm>
 
-#include "game/data/access/item_checks.h"
-#include "game/data/access/item_queries.h"
-#include "game/data/access/kingdom_queries.h"
-#include "game/data/access/loaded_table_internal.h"
 #include "game/data/effect_config.h"
 #include "game/data/flag_queries.h"
 #include "game/data/item_config.h"
 #include "game/data/kingdom_tables.h"
 #include "game/data/record_lookups.h"
+#include "game/save/access/item_checks.h"
+#include "game/save/access/item_queries.h"
+#include "game/save/access/kingdom_queries.h"
+#include "game/save/access/loaded_table_internal.h"
 
 namespace vesk {
 namespace kingdom_facility_detail {

@@ -1,6 +1,6 @@
 // The kingdom queries of castle, technologies, shops, buildings, developments and abilities.
-#include "game/data/access/kingdom_queries.h"
-#include "game/data/access/kingdom_queries_internal.h"
+#include "game/save/access/kingdom_queries.h"
+#include "game/save/access/kingdom_queries_internal.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -11,10 +11,10 @@
 #include "engine/foundation/hash.h"
 #include "engine/foundation/text_format.h"
 #include "engine/runtime/random_channels.h"
-#include "game/data/access/loaded_table_internal.h"
 #include "game/data/flag_queries.h"
 #include "game/data/kingdom_fields.h"
 #include "game/data/text_queries.h"
+#include "game/save/access/loaded_table_internal.h"
 #include "game/save/kingdom_global_param.h"
 #include "game/save/kingdom_menu_lists.h"
 #include "game/save/kingdom_status.h"

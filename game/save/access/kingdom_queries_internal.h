@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
-#include "game/data/access/loaded_table_internal.h"
 #include "game/data/kingdom_mode_config.h"
 #include "game/data/text_queries.h"
+#include "game/save/access/loaded_table_internal.h"
 #include "game/save/kingdom_status.h"
 #include "game/save/kingdom_status_internal.h"
 

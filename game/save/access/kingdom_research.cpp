@@ -1,9 +1,9 @@
 // Kingdom research by technology id.
-#include "game/data/access/kingdom_research.h"
+#include "game/save/access/kingdom_research.h"
 
-#include "game/data/access/loaded_table_internal.h"
 #include "game/data/flag_queries.h"
 #include "game/data/kingdom_mode_config.h"
+#include "game/save/access/loaded_table_internal.h"
 
 namespace vesk {
 

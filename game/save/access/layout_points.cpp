@@ -1,11 +1,11 @@
 // Layout point selection over "LayoutConfig", "OneplaceConfig" and "GuideInfo".
-#include "game/data/access/layout_points.h"
+#include "game/save/access/layout_points.h"
 
 #include <algorithm>
 #include <cfloat>
 
 #include "engine/runtime/random_channels.h"
-#include "game/data/access/loaded_table_internal.h"
+#include "game/save/access/loaded_table_internal.h"
 #include "game/save/game_data_container.h"
 #include "game/data/guide_guardian_sound_config.h"
 #include "game/data/map_config.h"

@@ -1,8 +1,8 @@
 // Map kinds and the small map queries over the root's map tables.
-#include "game/data/access/map_queries.h"
+#include "game/save/access/map_queries.h"
 
 #include "engine/foundation/hash.h"
-#include "game/data/access/loaded_table_internal.h"
+#include "game/save/access/loaded_table_internal.h"
 #include "game/save/game_data_container.h"
 #include "game/data/chara_skill_learn.h"
 #include "game/data/event_condition.h"
@@ -11,8 +11,8 @@
 #include "game/data/map_config.h"
 #include "game/data/npc_talk_config.h"
 #include "game/data/tele_spot_config.h"
-#include "game/field/game_world.h"
-#include "game/map/map_layout_set.h"
+#include "game/world/game_world.h"
+#include "game/world/map_layout_set.h"
 
 namespace vesk {
 namespace map_queries_detail {

@@ -1,10 +1,10 @@
 // The map route search over the root's "MapRouteConfig".
-#include "game/data/access/map_route_search.h"
+#include "game/save/access/map_route_search.h"
 
 #include <memory>
 
-#include "game/data/access/loaded_table_internal.h"
 #include "game/data/map_route_config.h"
+#include "game/save/access/loaded_table_internal.h"
 
 namespace vesk {
 namespace map_route_search_detail {

@@ -1,12 +1,12 @@
 // Money and tension points over the play data of the game-data container.
-#include "game/data/access/money_queries.h"
+#include "game/save/access/money_queries.h"
 
 #include <array>
 
 #include "engine/foundation/float_convert.h"
 #include "engine/save/user_achievement_controller.h"
-#include "game/battle/battle_global_param.h"
-#include "game/data/access/loaded_table_internal.h"
+#include "game/data/battle_global_param.h"
+#include "game/save/access/loaded_table_internal.h"
 #include "game/save/game_data_container.h"
 #include "game/data/trophy_config.h"
 #include "game/save/achievement_manager.h"

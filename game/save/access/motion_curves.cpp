@@ -1,5 +1,5 @@
 // Motion curves.
-#include "game/data/access/motion_curves.h"
+#include "game/save/access/motion_curves.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,5 @@
 // Party bonus values and shared experience.
-#include "game/data/access/party_bonuses.h"
+#include "game/save/access/party_bonuses.h"
 
 #include <algorithm>
 
@@ -7,9 +7,9 @@
 #include "engine/foundation/hash.h"
 #include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
-#include "game/data/access/chara_status_queries.h"
-#include "game/data/access/kingdom_research.h"
-#include "game/data/access/loaded_table_internal.h"
+#include "game/save/access/chara_status_queries.h"
+#include "game/save/access/kingdom_research.h"
+#include "game/save/access/loaded_table_internal.h"
 #include "game/save/game_data_container.h"
 #include "game/data/flag_queries.h"
 #include "game/data/kingdom_mode_config.h"

@@ -1,13 +1,13 @@
 // Party member operations.
-#include "game/data/access/party_operations.h"
+#include "game/save/access/party_operations.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "game/data/access/chara_status_queries.h"
-#include "game/data/access/item_grants.h"
-#include "game/data/access/item_queries.h"
-#include "game/data/access/loaded_table_internal.h"
+#include "game/save/access/chara_status_queries.h"
+#include "game/save/access/item_grants.h"
+#include "game/save/access/item_queries.h"
+#include "game/save/access/loaded_table_internal.h"
 #include "game/data/guide_guardian_sound_config.h"
 #include "game/save/inventory_status.h"
 #include "game/data/chara_tables.h"

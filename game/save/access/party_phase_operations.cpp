@@ -1,13 +1,13 @@
 // Party, story phase and kingdom resident operations over the character, party, phase and
 // kingdom parts of the game-data root.
-#include "game/data/access/party_phase_operations.h"
+#include "game/save/access/party_phase_operations.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "game/data/access/chara_status_queries.h"
-#include "game/data/access/kingdom_queries.h"
-#include "game/data/access/loaded_table_internal.h"
+#include "game/save/access/chara_status_queries.h"
+#include "game/save/access/kingdom_queries.h"
+#include "game/save/access/loaded_table_internal.h"
 #include "game/save/game_data_container.h"
 #include "game/data/chara_face_tables.h"
 #include "game/data/flag_queries.h"
@@ -15,10 +15,10 @@
 #include "game/data/limit_config.h"
 #include "game/data/phase_config.h"
 #include "game/data/text_queries.h"
-#include "game/field/field_party.h"
-#include "game/field/game_world.h"
-#include "game/map/map_object_manager.h"
-#include "game/field/map_object.h"
+#include "game/world/field_party.h"
+#include "game/world/game_world.h"
+#include "game/world/map_object_manager.h"
+#include "game/world/map_object.h"
 
 namespace vesk {
 namespace party_phase_detail {

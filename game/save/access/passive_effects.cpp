@@ -1,15 +1,15 @@
 // Passive effect sums and conditions.
-#include "game/data/access/passive_effects.h"
+#include "game/save/access/passive_effects.h"
 
 #include <initializer_list>
 
 #include "engine/foundation/hash.h"
 #include "game/battle/battle_chara_data.h"
-#include "game/battle/battle_global_param.h"
 #include "game/battle/btl_add_status_table.h"
-#include "game/data/access/loaded_table_internal.h"
 #include "game/data/battle_cmd.h"
+#include "game/data/battle_global_param.h"
 #include "game/data/battle_passive_skill.h"
+#include "game/save/access/loaded_table_internal.h"
 
 namespace vesk {
 namespace passive_effects_detail {

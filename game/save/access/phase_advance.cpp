@@ -1,5 +1,5 @@
 // The phase advance check over the phase table and the phase status.
-#include "game/data/access/phase_advance.h"
+#include "game/save/access/phase_advance.h"
 
 #include "game/save/game_data_container.h"
 #include "game/data/phase_config.h"

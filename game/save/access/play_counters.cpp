@@ -1,19 +1,19 @@
 // Counters, the phase clock and dates over the game-data container's play parts.
-#include "game/data/access/play_counters.h"
+#include "game/save/access/play_counters.h"
 
 #include "engine/foundation/clock.h"
 #include "engine/foundation/float_convert.h"
 #include "engine/foundation/hash.h"
-#include "game/battle/battle_global_param.h"
+#include "game/data/battle_global_param.h"
 #include "game/battle/battle_manager.h"
-#include "game/data/access/chara_skills.h"
+#include "game/save/access/chara_skills.h"
 #include "game/data/chara_skill_learn.h"
-#include "game/data/access/loaded_table_internal.h"
+#include "game/save/access/loaded_table_internal.h"
 #include "game/save/game_data_container.h"
 #include "game/data/limit_config.h"
 #include "game/data/event_condition.h"
-#include "game/field/game_system_global_param.h"
-#include "game/field/game_world.h"
+#include "game/data/game_system_global_param.h"
+#include "game/world/game_world.h"
 
 namespace vesk {
 namespace play_counters_detail {

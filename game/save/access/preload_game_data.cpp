@@ -1,12 +1,12 @@
 // The preload reads of the game data (see preload_game_data.h). Paths are written only whole,
 // into the manager's buffers of varo::kPreLoadPathCapacity bytes.
-#include "game/data/access/preload_game_data.h"
+#include "game/save/access/preload_game_data.h"
 
-#include "game/data/access/chara_appearance.h"
-#include "game/data/access/chara_file_names.h"
-#include "game/data/access/loaded_table_internal.h"
 #include "game/data/chara_model_tables.h"
 #include "game/data/map_config.h"
+#include "game/save/access/chara_appearance.h"
+#include "game/save/access/chara_file_names.h"
+#include "game/save/access/loaded_table_internal.h"
 
 namespace vesk {
 

@@ -1,11 +1,11 @@
 // Quest states over "QuestConfig" and the quest status.
-#include "game/data/access/quest_queries.h"
+#include "game/save/access/quest_queries.h"
 
-#include "game/data/access/quest_texts.h"
+#include "game/save/access/quest_texts.h"
 
-#include "game/data/access/item_possession.h"
-#include "game/data/access/item_queries.h"
-#include "game/data/access/loaded_table_internal.h"
+#include "game/save/access/item_possession.h"
+#include "game/save/access/item_queries.h"
+#include "game/save/access/loaded_table_internal.h"
 #include "game/save/game_data_container.h"
 #include "engine/foundation/hash.h"
 #include "game/data/flag_queries.h"
@@ -13,7 +13,7 @@
 #include "game/data/quest_config.h"
 #include "game/data/special_monster_config.h"
 #include "game/data/event_condition.h"
-#include "game/field/game_world.h"
+#include "game/world/game_world.h"
 #include "game/save/npc_state_lists.h"
 
 namespace vesk {

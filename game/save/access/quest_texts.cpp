@@ -1,7 +1,7 @@
 // Quest progress, request purpose and target texts over the quest tables and the quest part. Each
 // text passes the message grammar once per number tag and once per name tag (in 4,096-byte work
 // buffers), then one replacement pass fills the numbers and highlight tags into the line.
-#include "game/data/access/quest_texts.h"
+#include "game/save/access/quest_texts.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -12,16 +12,16 @@
 #include "engine/foundation/text_format.h"
 #include "engine/menu/grammar_text.h"
 #include "engine/menu/noun_grammar.h"
-#include "game/data/access/item_queries.h"
-#include "game/data/access/loaded_table_internal.h"
+#include "game/save/access/item_queries.h"
+#include "game/save/access/loaded_table_internal.h"
 #include "game/save/game_data_container.h"
-#include "game/data/access/quest_queries.h"
+#include "game/save/access/quest_queries.h"
 #include "game/data/flag_queries.h"
 #include "game/data/quest_config.h"
 #include "game/data/record_lookups.h"
 #include "game/data/text_queries.h"
 #include "game/data/zaduzorav_quest_config.h"
-#include "game/menu/map_name_text.h"
+#include "game/data/map_name_text.h"
 #include "game/save/quest_status.h"
 
 namespace vesk {

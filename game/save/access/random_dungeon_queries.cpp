@@ -1,11 +1,11 @@
 // Random dungeon environment and placement queries.
-#include "game/data/access/random_dungeon_queries.h"
+#include "game/save/access/random_dungeon_queries.h"
 
 #include "engine/effect/effect_manager.h"
 #include "engine/runtime/random_channels.h"
-#include "game/data/access/loaded_table_internal.h"
 #include "game/data/random_dungeon_env_config.h"
 #include "game/data/random_dungeon_placement_num_config.h"
+#include "game/save/access/loaded_table_internal.h"
 
 namespace vesk {
 namespace random_dungeon_queries_detail {

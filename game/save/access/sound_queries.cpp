@@ -1,10 +1,10 @@
 // Sound choices over the root's sound tables.
-#include "game/data/access/sound_queries.h"
+#include "game/save/access/sound_queries.h"
 
-#include "game/data/access/loaded_table_internal.h"
 #include "game/data/effect_config.h"
 #include "game/data/event_condition.h"
 #include "game/data/map_sound_config.h"
+#include "game/save/access/loaded_table_internal.h"
 
 namespace vesk {
 namespace sound_queries_detail {

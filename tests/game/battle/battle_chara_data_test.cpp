@@ -13,7 +13,7 @@
 #include "game/battle/btl_add_status_table.h"
 #include "game/battle/btl_passives.h"
 #include "game/data/battle_cmd.h"
-#include "game/data/access/chara_status_queries.h"
+#include "game/save/access/chara_status_queries.h"
 #include "game/data/chara_tables.h"
 #include "game/data/item_config.h"
 #include "game/system/game_system_registry.h"

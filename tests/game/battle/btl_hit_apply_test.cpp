@@ -14,7 +14,7 @@
 #include "engine/effect/effect_manager.h"
 #include "engine/runtime/random_channels.h"
 #include "game/battle/battle_chara_data.h"
-#include "game/battle/battle_global_param.h"
+#include "game/data/battle_global_param.h"
 #include "game/battle/battle_cmd_obj.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_ai_records.h"

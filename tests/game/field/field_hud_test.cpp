@@ -9,13 +9,13 @@
 #include "engine/foundation/hash.h"
 #include "engine/foundation/seq_context.h"
 #include "game/battle/enemy_generate.h"
+#include "game/command/seq_command_handlers.h"
 #include "game/data/map_config.h"
-#include "game/event/seq_command_handlers.h"
-#include "game/field/game_world.h"
 #include "game/menu/field_hud_menus.h"
 #include "game/menu/menu_access.h"
 #include "game/menu/menu_controller.h"
 #include "game/menu/talk_icon_menu.h"
+#include "game/world/game_world.h"
 #include "tests/support/play_data_root.h"
 
 namespace vesk {

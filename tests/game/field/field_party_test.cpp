@@ -1,6 +1,6 @@
 // The field party: the four slots and the controlled member, follower places, the leader
 // switch, the members' field objects by the display rules, and the stance, face and weapons.
-#include "game/field/field_party.h"
+#include "game/world/field_party.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // entry naming, rapid entries run at once and normal ones one per frame, the ring's limit, nested
 // rapid triggers that queue instead of killing the running script, a rapid script that never ends,
 // the scope order with the army battle rule and the quest step.
-#include "game/field/trigger_scripts.h"
+#include "game/world/trigger_scripts.h"
 
 #include <gtest/gtest.h>
 #include <lauxlib.h>
@@ -20,7 +20,7 @@
 #include "game/save/game_data_container.h"
 #include "game/data/quest_config.h"
 #include "game/data/trigger_config.h"
-#include "game/field/game_world.h"
+#include "game/world/game_world.h"
 #include "game/map/random_dungeon_floor.h"
 #include "game/map/random_dungeon_state.h"
 #include "tests/engine/script/sequence_asm.h"

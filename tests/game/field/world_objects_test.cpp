@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "game/field/map_object.h"
-#include "game/map/map_object_manager.h"
-#include "game/map/map_object_tables.h"
+#include "game/world/map_object.h"
+#include "game/world/map_object_manager.h"
+#include "game/world/map_object_tables.h"
 #include "tests/game/field/world_fixture.h"
 
 namespace vesk {

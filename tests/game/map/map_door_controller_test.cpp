@@ -24,7 +24,7 @@
 #include "game/command/lua_command_map_door.h"
 #include "game/data/flag_queries.h"
 #include "game/data/map_door_config.h"
-#include "game/field/rpg_target_manager.h"
+#include "game/world/rpg_target_manager.h"
 #include "game/field/target_objects.h"
 #include "game/map/map_door_controller.h"
 #include "game/map/map_instance_overrides.h"

@@ -12,9 +12,9 @@
 
 #include "game/data/encount_config.h"
 #include "game/data/map_config.h"
-#include "game/field/game_world.h"
-#include "game/map/map_object_manager.h"
-#include "game/map/map_object_tables.h"
+#include "game/world/game_world.h"
+#include "game/world/map_object_manager.h"
+#include "game/world/map_object_tables.h"
 #include "tests/game/map/fake_effects.h"
 #include "game/data/npc_talk_config.h"
 #include "game/data/oneplace_config.h"

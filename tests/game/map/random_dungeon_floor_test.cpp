@@ -20,7 +20,7 @@
 #include "game/data/flag_queries.h"
 #include "game/data/kingdom_mode_config.h"
 #include "game/data/trophy_config.h"
-#include "game/event/seq_command_handlers.h"
+#include "game/command/seq_command_handlers.h"
 #include "game/save/achievement_manager.h"
 #include "game/scene/scene_state_trg.h"
 #include "tests/game/map/random_dungeon_fixture.h"

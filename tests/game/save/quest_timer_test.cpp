@@ -9,8 +9,8 @@
 
 #include "engine/foundation/hash.h"
 #include "game/data/game_data_slots.h"
-#include "game/field/game_world.h"
 #include "game/save/quest_status.h"
+#include "game/world/game_world.h"
 #include "tests/support/play_data_root.h"
 
 namespace vesk {

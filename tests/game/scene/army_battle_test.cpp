@@ -19,7 +19,7 @@
 #include "game/data/chara_tables.h"
 #include "game/data/res_action_kinds.h"
 #include "game/save/game_data_container.h"
-#include "game/map/map_object_manager.h"
+#include "game/world/map_object_manager.h"
 #include "game/menu/menu_access.h"
 #include "game/save/play_data.h"
 #include "game/scene/scene_army_battle.h"

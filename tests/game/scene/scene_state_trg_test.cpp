@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "game/field/game_world.h"
+#include "game/world/game_world.h"
 
 namespace vesk {
 namespace {

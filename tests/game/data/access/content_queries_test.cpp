@@ -1,5 +1,5 @@
 // Additional content items: received flags, states and pending items.
-#include "game/data/access/content_queries.h"
+#include "game/save/access/content_queries.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Money drops, random dungeon treasure rows and the key item count.
-#include "game/data/access/drop_queries.h"
+#include "game/save/access/drop_queries.h"
 
 #include <gtest/gtest.h>
 

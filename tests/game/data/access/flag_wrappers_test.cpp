@@ -1,6 +1,6 @@
 // The by-value flag forms reach the flag set of their kind; array elements past the flag's run
 // read as unset and are not written; the own queries.
-#include "game/data/access/flag_wrappers.h"
+#include "game/save/access/flag_wrappers.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Item categories, equipment slots, request kind filters and packed sort keys.
-#include "game/data/access/item_checks.h"
+#include "game/save/access/item_checks.h"
 
 #include <gtest/gtest.h>
 

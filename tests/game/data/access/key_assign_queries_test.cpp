@@ -1,6 +1,6 @@
 // Key assignments: user entries turned into input commands (with the save's key codes kept in
 // range), the views both ways, and replacement layouts installed on live input controls.
-#include "game/data/access/key_assign_queries.h"
+#include "game/save/access/key_assign_queries.h"
 
 #include <gtest/gtest.h>
 #include <lua.hpp>
