@@ -11,7 +11,7 @@
 #include "game/battle/btl_passives.h"
 #include "game/save/access/chara_skills.h"
 #include "game/save/access/chara_status_queries.h"
-#include "game/save/access/loaded_table_internal.h"
+#include "game/data/loaded_table.h"
 #include "game/save/access/party_bonuses.h"
 #include "game/data/battle_cmd.h"
 #include "game/data/battle_config.h"

@@ -5,11 +5,11 @@
 #include <cmath>
 
 #include "game/data/behavior_trigger_config.h"
+#include "game/data/loaded_table.h"
 #include "game/field/behavior_geometry.h"
 #include "game/field/behavior_handlers.h"
 #include "game/field/behavior_world.h"
 #include "game/field/hold_flags.h"
-#include "game/save/access/loaded_table_internal.h"
 
 namespace vesk {
 

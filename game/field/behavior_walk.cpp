@@ -4,13 +4,13 @@
 // walking routine pushes it again every frame its controller resumes the walker.
 #include <cmath>
 
+#include "game/data/loaded_table.h"
 #include "game/data/map_area_path_config.h"
 #include "game/field/behavior_geometry.h"
 #include "game/field/behavior_navi.h"
 #include "game/field/behavior_walk.h"
 #include "game/field/behavior_world.h"
 #include "game/save/access/area_path_queries.h"
-#include "game/save/access/loaded_table_internal.h"
 #include "game/world/game_world.h"
 #include "game/world/trigger_scripts.h"
 

@@ -6,7 +6,7 @@
 #include "engine/foundation/hash.h"
 #include "game/chara/map_object_fade.h"
 #include "game/save/access/chara_status_queries.h"
-#include "game/save/access/loaded_table_internal.h"
+#include "game/data/loaded_table.h"
 #include "game/save/access/party_operations.h"
 #include "game/data/chara_face_tables.h"
 #include "game/data/eff_chr_fade_config.h"

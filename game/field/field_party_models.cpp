@@ -10,7 +10,7 @@
 #include "game/battle/btl_orb_watch.h"
 #include "game/chara/map_object_model.h"
 #include "game/save/access/chara_status_queries.h"
-#include "game/save/access/loaded_table_internal.h"
+#include "game/data/loaded_table.h"
 #include "game/data/chara_model_tables.h"
 #include "game/save/game_data_container.h"
 #include "game/data/item_config.h"

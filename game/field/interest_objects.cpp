@@ -2,8 +2,8 @@
 #include "game/field/interest_objects.h"
 
 #include "engine/runtime/random_channels.h"
+#include "game/data/loaded_table.h"
 #include "game/data/map_config.h"
-#include "game/save/access/loaded_table_internal.h"
 
 namespace vesk {
 

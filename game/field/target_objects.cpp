@@ -9,7 +9,7 @@
 #include "engine/object/object.h"
 #include "engine/object/search_list.h"
 #include "game/save/access/play_counters.h"
-#include "game/save/access/loaded_table_internal.h"
+#include "game/data/loaded_table.h"
 #include "game/save/game_data_container.h"
 #include "game/data/map_config.h"
 #include "game/data/oneplace_config.h"

@@ -8,7 +8,7 @@
 
 #include "engine/foundation/float_convert.h"
 #include "game/data/battle_passive_skill.h"
-#include "game/save/access/loaded_table_internal.h"
+#include "game/data/loaded_table.h"
 #include "game/world/game_world.h"
 
 namespace vesk {

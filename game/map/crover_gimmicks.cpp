@@ -11,7 +11,7 @@
 #include "engine/model/play_anime.h"
 #include "engine/object/object.h"
 #include "game/save/access/area_path_queries.h"
-#include "game/save/access/loaded_table_internal.h"
+#include "game/data/loaded_table.h"
 #include "game/data/oneplace_config.h"
 #include "game/data/flag_queries.h"
 #include "game/world/check_areas.h"

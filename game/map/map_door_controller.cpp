@@ -18,7 +18,7 @@
 #include "engine/script/lua_script.h"
 #include "game/command/lua_command_general.h"
 #include "game/command/lua_command_map_door.h"
-#include "game/save/access/loaded_table_internal.h"
+#include "game/data/loaded_table.h"
 #include "game/data/flag_queries.h"
 #include "game/data/map_door_config.h"
 #include "game/data/event_condition.h"

@@ -6,7 +6,7 @@
 #include "engine/effect/effect_manager.h"
 #include "engine/object/object.h"
 #include "game/save/access/area_path_queries.h"
-#include "game/save/access/loaded_table_internal.h"
+#include "game/data/loaded_table.h"
 #include "game/data/oneplace_config.h"
 #include "game/data/event_condition.h"
 #include "game/world/check_areas.h"

@@ -14,7 +14,7 @@
 #include "engine/pipeline/screen_fade.h"
 #include "engine/sound/sound_manager.h"
 #include "game/save/access/area_path_queries.h"
-#include "game/save/access/loaded_table_internal.h"
+#include "game/data/loaded_table.h"
 #include "game/save/access/map_queries.h"
 #include "game/data/oneplace_config.h"
 #include "game/event/event_controller.h"

@@ -2,8 +2,8 @@
 #include "game/map/placed_object_ops.h"
 
 #include "game/data/flag_queries.h"
+#include "game/data/loaded_table.h"
 #include "game/data/tele_spot_config.h"
-#include "game/save/access/loaded_table_internal.h"
 #include "game/save/access/money_queries.h"
 #include "game/world/layout_records.h"
 #include "game/world/map_object_manager.h"

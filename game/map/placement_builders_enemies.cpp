@@ -9,7 +9,7 @@
 #include "engine/foundation/float_convert.h"
 #include "engine/object/object.h"
 #include "game/save/access/area_path_queries.h"
-#include "game/save/access/loaded_table_internal.h"
+#include "game/data/loaded_table.h"
 #include "game/data/map_config.h"
 #include "game/data/oneplace_config.h"
 #include "game/save/access/random_dungeon_queries.h"

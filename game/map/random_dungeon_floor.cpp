@@ -10,7 +10,7 @@
 #include "game/battle/battle_chara_data.h"
 #include "game/save/access/item_draws.h"
 #include "game/save/access/kingdom_research.h"
-#include "game/save/access/loaded_table_internal.h"
+#include "game/data/loaded_table.h"
 #include "game/save/access/map_queries.h"
 #include "game/save/access/party_operations.h"
 #include "game/save/access/money_queries.h"

@@ -10,10 +10,10 @@
 #include "engine/runtime/random_channels.h"
 #include "game/battle/enemy_generate_manager.h"
 #include "game/data/flag_queries.h"
+#include "game/data/loaded_table.h"
 #include "game/data/random_dungeon_entrance_config.h"
 #include "game/data/random_dungeon_env_config.h"
 #include "game/map/random_dungeon_state.h"
-#include "game/save/access/loaded_table_internal.h"
 #include "game/save/access/random_dungeon_queries.h"
 
 namespace vesk {

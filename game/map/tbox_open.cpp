@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "engine/foundation/hash.h"
-#include "game/save/access/loaded_table_internal.h"
+#include "game/data/loaded_table.h"
 #include "game/save/access/money_queries.h"
 #include "game/data/flag_queries.h"
 #include "game/save/game_data_container.h"

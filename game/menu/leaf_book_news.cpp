@@ -2,7 +2,7 @@
 #include "game/menu/leaf_book_news.h"
 
 #include "engine/foundation/hash.h"
-#include "game/save/access/loaded_table_internal.h"
+#include "game/data/loaded_table.h"
 #include "game/data/event_condition.h"
 #include "game/data/flag_queries.h"
 #include "game/save/game_data_container.h"

@@ -5,12 +5,12 @@
 #include <cmath>
 
 #include "engine/foundation/float_convert.h"
+#include "game/data/loaded_table.h"
 #include "game/data/random_dungeon_entrance_config.h"
 #include "game/data/random_dungeon_env_config.h"
 #include "game/map/random_dungeon_state.h"
 #include "game/menu/menu_access.h"
 #include "game/menu/menu_controller.h"
-#include "game/save/access/loaded_table_internal.h"
 
 namespace vesk {
 void CMenuRandomDungeon::Term() {

@@ -6,8 +6,8 @@
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/hash.h"
 #include "engine/save/user_achievement_controller.h"
+#include "game/data/loaded_table.h"
 #include "game/data/trophy_config.h"
-#include "game/save/access/loaded_table_internal.h"
 #include "game/system/game_system_registry.h"
 
 namespace vesk {

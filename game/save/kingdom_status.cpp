@@ -8,7 +8,7 @@
 
 #include "game/data/flag_queries.h"
 #include "game/data/kingdom_fields.h"
-#include "game/save/access/loaded_table_internal.h"
+#include "game/data/loaded_table.h"
 #include "game/save/access/money_queries.h"
 #include "game/save/kingdom_global_param.h"
 #include "game/save/kingdom_status_internal.h"

@@ -5,9 +5,9 @@
 #include "engine/foundation/hash.h"
 #include "engine/foundation/text_format.h"
 #include "game/data/data_groups.h"
+#include "game/data/loaded_table.h"
 #include "game/data/quest_config.h"
 #include "game/data/text_queries.h"
-#include "game/save/access/loaded_table_internal.h"
 #include "game/save/quest_status.h"
 #include "game/world/game_world.h"
 

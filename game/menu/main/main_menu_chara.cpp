@@ -23,7 +23,7 @@
 #include "game/save/access/chara_file_names.h"
 #include "game/save/access/chara_status_queries.h"
 #include "game/save/access/item_queries.h"
-#include "game/save/access/loaded_table_internal.h"
+#include "game/data/loaded_table.h"
 #include "game/data/chara_model_tables.h"
 #include "game/save/game_data_container.h"
 #include "game/data/item_config.h"

@@ -10,7 +10,7 @@
 #include "game/data/chara_model_tables.h"
 #include "game/data/chara_parts_param.h"
 #include "game/data/chara_tables.h"
-#include "game/save/access/loaded_table_internal.h"
+#include "game/data/loaded_table.h"
 #include "game/data/game_data_root.h"
 #include "game/data/item_config.h"
 #include "game/data/record_lookups.h"

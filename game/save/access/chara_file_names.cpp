@@ -8,7 +8,7 @@
 #include "engine/foundation/text_format.h"
 #include "engine/runtime/random_channels.h"
 #include "game/save/access/chara_appearance.h"
-#include "game/save/access/loaded_table_internal.h"
+#include "game/data/loaded_table.h"
 #include "game/data/chara_config.h"
 #include "game/data/chara_model_tables.h"
 #include "game/data/chara_tables.h"

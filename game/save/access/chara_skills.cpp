@@ -7,8 +7,8 @@
 #include "game/data/event_condition.h"
 #include "game/data/flag_queries.h"
 #include "game/data/game_data_root.h"
+#include "game/data/loaded_table.h"
 #include "game/save/access/chara_status_queries.h"
-#include "game/save/access/loaded_table_internal.h"
 #include "game/world/game_world.h"
 
 namespace vesk {

@@ -1,7 +1,7 @@
 // Additional content over "DLCItemConfig" and the global bit flags.
 #include "game/save/access/content_queries.h"
 
-#include "game/save/access/loaded_table_internal.h"
+#include "game/data/loaded_table.h"
 #include "game/save/game_data_container.h"
 #include "game/data/flag_queries.h"
 #include "game/data/item_config.h"

@@ -7,7 +7,7 @@
 
 #include "engine/foundation/float_convert.h"
 #include "engine/runtime/random_channels.h"
-#include "game/save/access/loaded_table_internal.h"
+#include "game/data/loaded_table.h"
 #include "game/save/game_data_container.h"
 #include "game/data/event_condition.h"
 #include "game/data/item_config.h"

@@ -3,7 +3,7 @@
 
 #include "game/data/eff_map_env_config.h"
 #include "game/data/effect_define_config.h"
-#include "game/save/access/loaded_table_internal.h"
+#include "game/data/loaded_table.h"
 
 namespace vesk {
 

@@ -7,7 +7,7 @@
 #include "game/data/battle_config.h"
 #include "game/data/flag_queries.h"
 #include "game/data/item_config.h"
-#include "game/save/access/loaded_table_internal.h"
+#include "game/data/loaded_table.h"
 
 namespace vesk {
 

@@ -8,7 +8,7 @@
 #include "game/save/access/content_queries.h"
 #include "game/save/access/item_checks.h"
 #include "game/save/access/item_queries.h"
-#include "game/save/access/loaded_table_internal.h"
+#include "game/data/loaded_table.h"
 #include "game/save/game_data_container.h"
 #include "game/save/access/money_queries.h"
 #include "game/save/access/party_operations.h"

@@ -3,7 +3,7 @@
 
 #include "game/save/access/item_checks.h"
 #include "game/save/access/item_queries.h"
-#include "game/save/access/loaded_table_internal.h"
+#include "game/data/loaded_table.h"
 #include "game/save/game_data_container.h"
 #include "game/data/item_config.h"
 #include "game/save/inventory_status.h"

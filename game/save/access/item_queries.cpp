@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "game/save/access/item_checks.h"
-#include "game/save/access/loaded_table_internal.h"
+#include "game/data/loaded_table.h"
 #include "game/save/game_data_container.h"
 #include "game/data/flag_queries.h"
 #include "game/data/item_config.h"

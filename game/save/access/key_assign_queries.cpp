@@ -13,7 +13,7 @@
 #include "engine/input/input_override.h"
 #include "engine/object/system_global_param.h"
 #include "engine/pipeline/option_preset_param.h"
-#include "game/save/access/loaded_table_internal.h"
+#include "game/data/loaded_table.h"
 #include "game/save/game_data_container.h"
 #include "game/data/input_key_assign_config.h"
 #include "game/save/system_save_data.h"

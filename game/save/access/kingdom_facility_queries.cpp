@@ -9,11 +9,11 @@
 #include "game/data/flag_queries.h"
 #include "game/data/item_config.h"
 #include "game/data/kingdom_tables.h"
+#include "game/data/loaded_table.h"
 #include "game/data/record_lookups.h"
 #include "game/save/access/item_checks.h"
 #include "game/save/access/item_queries.h"
 #include "game/save/access/kingdom_queries.h"
-#include "game/save/access/loaded_table_internal.h"
 
 namespace vesk {
 namespace kingdom_facility_detail {

@@ -6,8 +6,8 @@
 #include <cstdint>
 
 #include "game/data/kingdom_mode_config.h"
+#include "game/data/loaded_table.h"
 #include "game/data/text_queries.h"
-#include "game/save/access/loaded_table_internal.h"
 #include "game/save/kingdom_status.h"
 #include "game/save/kingdom_status_internal.h"
 

@@ -3,7 +3,7 @@
 
 #include "game/data/flag_queries.h"
 #include "game/data/kingdom_mode_config.h"
-#include "game/save/access/loaded_table_internal.h"
+#include "game/data/loaded_table.h"
 
 namespace vesk {
 

@@ -5,7 +5,7 @@
 #include <cfloat>
 
 #include "engine/runtime/random_channels.h"
-#include "game/save/access/loaded_table_internal.h"
+#include "game/data/loaded_table.h"
 #include "game/save/game_data_container.h"
 #include "game/data/guide_guardian_sound_config.h"
 #include "game/data/map_config.h"

@@ -2,7 +2,7 @@
 #include "game/save/access/map_queries.h"
 
 #include "engine/foundation/hash.h"
-#include "game/save/access/loaded_table_internal.h"
+#include "game/data/loaded_table.h"
 #include "game/save/game_data_container.h"
 #include "game/data/chara_skill_learn.h"
 #include "game/data/event_condition.h"

@@ -3,8 +3,8 @@
 
 #include <memory>
 
+#include "game/data/loaded_table.h"
 #include "game/data/map_route_config.h"
-#include "game/save/access/loaded_table_internal.h"
 
 namespace vesk {
 namespace map_route_search_detail {

@@ -9,7 +9,7 @@
 #include "game/battle/battle_manager.h"
 #include "game/save/access/chara_status_queries.h"
 #include "game/save/access/kingdom_research.h"
-#include "game/save/access/loaded_table_internal.h"
+#include "game/data/loaded_table.h"
 #include "game/save/game_data_container.h"
 #include "game/data/flag_queries.h"
 #include "game/data/kingdom_mode_config.h"

@@ -7,7 +7,7 @@
 #include "game/save/access/chara_status_queries.h"
 #include "game/save/access/item_grants.h"
 #include "game/save/access/item_queries.h"
-#include "game/save/access/loaded_table_internal.h"
+#include "game/data/loaded_table.h"
 #include "game/data/guide_guardian_sound_config.h"
 #include "game/save/inventory_status.h"
 #include "game/data/chara_tables.h"

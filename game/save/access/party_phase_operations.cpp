@@ -7,7 +7,7 @@
 
 #include "game/save/access/chara_status_queries.h"
 #include "game/save/access/kingdom_queries.h"
-#include "game/save/access/loaded_table_internal.h"
+#include "game/data/loaded_table.h"
 #include "game/save/game_data_container.h"
 #include "game/data/chara_face_tables.h"
 #include "game/data/flag_queries.h"

@@ -9,7 +9,7 @@
 #include "game/data/battle_cmd.h"
 #include "game/data/battle_global_param.h"
 #include "game/data/battle_passive_skill.h"
-#include "game/save/access/loaded_table_internal.h"
+#include "game/data/loaded_table.h"
 
 namespace vesk {
 namespace passive_effects_detail {

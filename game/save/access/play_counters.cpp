@@ -8,7 +8,7 @@
 #include "game/battle/battle_manager.h"
 #include "game/save/access/chara_skills.h"
 #include "game/data/chara_skill_learn.h"
-#include "game/save/access/loaded_table_internal.h"
+#include "game/data/loaded_table.h"
 #include "game/save/game_data_container.h"
 #include "game/data/limit_config.h"
 #include "game/data/event_condition.h"

@@ -3,10 +3,10 @@
 #include "game/save/access/preload_game_data.h"
 
 #include "game/data/chara_model_tables.h"
+#include "game/data/loaded_table.h"
 #include "game/data/map_config.h"
 #include "game/save/access/chara_appearance.h"
 #include "game/save/access/chara_file_names.h"
-#include "game/save/access/loaded_table_internal.h"
 
 namespace vesk {
 

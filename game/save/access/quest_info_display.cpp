@@ -4,11 +4,11 @@
 // without it; the answers say whether the quest had what the area shows.
 #include "engine/file/res_text.h"
 #include "engine/menu/noun_grammar.h"
+#include "game/data/loaded_table.h"
 #include "game/data/quest_config.h"
 #include "game/data/text_queries.h"
 #include "game/data/zaduzorav_quest_config.h"
 #include "game/menu/rpg_info_window.h"
-#include "game/save/access/loaded_table_internal.h"
 #include "game/save/access/quest_texts.h"
 #include "game/save/quest_status.h"
 

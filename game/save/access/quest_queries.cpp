@@ -5,7 +5,7 @@
 
 #include "game/save/access/item_possession.h"
 #include "game/save/access/item_queries.h"
-#include "game/save/access/loaded_table_internal.h"
+#include "game/data/loaded_table.h"
 #include "game/save/game_data_container.h"
 #include "engine/foundation/hash.h"
 #include "game/data/flag_queries.h"

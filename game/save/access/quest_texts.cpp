@@ -13,7 +13,7 @@
 #include "engine/menu/grammar_text.h"
 #include "engine/menu/noun_grammar.h"
 #include "game/save/access/item_queries.h"
-#include "game/save/access/loaded_table_internal.h"
+#include "game/data/loaded_table.h"
 #include "game/save/game_data_container.h"
 #include "game/save/access/quest_queries.h"
 #include "game/data/flag_queries.h"

@@ -3,8 +3,8 @@
 
 #include "game/data/effect_config.h"
 #include "game/data/event_condition.h"
+#include "game/data/loaded_table.h"
 #include "game/data/map_sound_config.h"
-#include "game/save/access/loaded_table_internal.h"
 
 namespace vesk {
 namespace sound_queries_detail {
