@@ -12,6 +12,7 @@
 #include "game/battle/btl_trigger.h"
 #include "game/battle/parts_hit_checks.h"
 #include "game/battle/status_effect_hooks.h"
+#include "game/system/seam.h"
 
 namespace vesk {
 namespace {
@@ -189,7 +190,7 @@ public:
 };
 
 const CBattleRecordHooks g_battleRecordHooks;
-const BattleRecordHooksLink g_battleRecordHooksLink(g_battleRecordHooks);
+const SeamLink<IBattleRecordHooks> g_battleRecordHooksLink(g_battleRecordHooks);
 
 }  // namespace
 

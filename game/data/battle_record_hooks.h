@@ -1,9 +1,8 @@
 // The battle functions that battle records bind by name hash while they are read: command hooks,
 // summon routines, trigger checks and calls, parts checks, status effect hooks and parts hit
 // checks. The records keep the function; the tables that name them are the battle code's, above
-// the tables, so the battle module installs its lookups once, before the main code runs (every
-// program links the game whole). Without them a record binds nothing: a null function, or a
-// trigger call of the refused kind.
+// the tables, so the battle module installs its lookups (a seam, game/system/seam.h). Without
+// them a record binds nothing: a null function, or a trigger call of the refused kind.
 #pragma once
 
 #include <cstdint>
@@ -59,17 +58,8 @@ protected:
     ~IBattleRecordHooks() = default;
 };
 
-// The installed lookups, or null before the battle module installed them.
-const IBattleRecordHooks* GetBattleRecordHooks();
-// A static object of the battle module installs its lookups when constructed.
-class BattleRecordHooksLink {
-public:
-    explicit BattleRecordHooksLink(const IBattleRecordHooks& hooks);
-    BattleRecordHooksLink(const BattleRecordHooksLink&) = delete;
-    BattleRecordHooksLink& operator=(const BattleRecordHooksLink&) = delete;
-};
-
-// The record readers' lookups: the installed answer, or none (see above).
+// The record readers' lookups through Seam<IBattleRecordHooks>: the installed answer, or none
+// (see above).
 BattleHookFn BindBattleHook(uint32_t nameHash);
 SummonHookFn BindSummonHook(uint32_t nameHash);
 BtlTriggerCheckFn BindBtlTriggerCheck(const uint32_t* nameHash);

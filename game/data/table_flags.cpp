@@ -1,19 +1,12 @@
-// The installed flag reader of the table classes.
+// The table classes' flag reads through the installed reader.
 #include "game/data/table_flags.h"
 
+#include "game/system/seam.h"
+
 namespace vesk {
-namespace table_flags_detail {
-
-const ITableFlagReader* g_reader = nullptr;
-
-}  // namespace table_flags_detail
-
-TableFlagReaderLink::TableFlagReaderLink(const ITableFlagReader& reader) {
-    table_flags_detail::g_reader = &reader;
-}
 
 bool IsTableGlobalBitFlagSet(const uint32_t* hash) {
-    const ITableFlagReader* reader = table_flags_detail::g_reader;
+    const ITableFlagReader* reader = Seam<ITableFlagReader>::Get();
     return reader != nullptr && reader->IsGlobalBitFlagSet(hash);
 }
 

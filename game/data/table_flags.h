@@ -1,7 +1,6 @@
 // The global bit flags as the table classes read them (a map caption shown once, a special
 // monster already met). The flags are play data, above the tables, so the play data installs its
-// reader once, before the main code runs (every program links the game whole); without a reader
-// every flag reads as clear.
+// reader (a seam, game/system/seam.h); without a reader every flag reads as clear.
 #pragma once
 
 #include <cstdint>
@@ -15,14 +14,6 @@ public:
 
 protected:
     ~ITableFlagReader() = default;
-};
-
-// A static object of the play data installs its reader when constructed.
-class TableFlagReaderLink {
-public:
-    explicit TableFlagReaderLink(const ITableFlagReader& reader);
-    TableFlagReaderLink(const TableFlagReaderLink&) = delete;
-    TableFlagReaderLink& operator=(const TableFlagReaderLink&) = delete;
 };
 
 // The flag through the installed reader; false without one.
