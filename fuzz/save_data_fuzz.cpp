@@ -17,7 +17,7 @@
 #include "fuzz/fuzz_target.h"
 #include "fuzz/support/fuzz_env.h"
 #include "game/save/access/key_assign_queries.h"
-#include "game/data/flag_queries.h"
+#include "game/save/flag_queries.h"
 #include "game/save/game_data_container.h"
 #include "game/save/army_mission_flag_status.h"
 #include "game/save/inventory_status.h"

@@ -35,7 +35,7 @@
 #include "platform/store/store.h"
 #include "game/app/main_component.h"
 #include "game/save/game_data_container.h"
-#include "game/save/access/map_queries.h"
+#include "game/world/map_queries.h"
 #include "game/data/map_config.h"
 #include "game/data/trigger_config.h"
 #include "game/world/game_world.h"

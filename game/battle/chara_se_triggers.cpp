@@ -1,6 +1,6 @@
 // Character sound triggers over "CharaSeTriggerConfig", the battle manager and the game sound
 // manager.
-#include "game/save/access/chara_se_triggers.h"
+#include "game/battle/chara_se_triggers.h"
 
 #include <algorithm>
 

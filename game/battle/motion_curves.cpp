@@ -1,5 +1,5 @@
 // Motion curves.
-#include "game/save/access/motion_curves.h"
+#include "game/battle/motion_curves.h"
 
 #include <algorithm>
 #include <cmath>

@@ -15,9 +15,9 @@
 #include "game/chara/chara_act_param.h"
 #include "game/chara/chara_move_settings.h"
 #include "game/model/model_controller.h"
-#include "game/save/access/map_queries.h"
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
+#include "game/world/map_queries.h"
 
 namespace vesk {
 

@@ -16,11 +16,11 @@
 #include "game/chara/party_navi_list.h"
 #include "game/map/navi_mesh_manager.h"
 #include "game/map/navi_types.h"
-#include "game/save/access/map_queries.h"
 #include "game/world/field_party.h"
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
 #include "game/world/map_object_manager.h"
+#include "game/world/map_queries.h"
 #include "game/world/party_followers.h"
 
 namespace vesk {

@@ -18,7 +18,7 @@
 #include "game/chara/chara_act_param.h"
 #include "game/chara/chara_action.h"
 #include "game/chara/chara_collision.h"
-#include "game/chara/control_input_state.h"
+#include "game/save/control_input_state.h"
 #include "game/chara/map_object_collision.h"
 #include "game/world/player_control_internal.h"
 #include "game/save/access/chara_skills.h"

@@ -10,10 +10,10 @@
 #include "game/data/limit_config.h"
 #include "game/data/loaded_table.h"
 #include "game/field/world_hud.h"
+#include "game/menu/save_load_menu.h"
 #include "game/save/access/key_assign_queries.h"
-#include "game/save/access/map_queries.h"
-#include "game/save/save_load_menu.h"
 #include "game/world/game_world.h"
+#include "game/world/map_queries.h"
 
 namespace vesk::cmd_general {
 

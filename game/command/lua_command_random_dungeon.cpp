@@ -32,7 +32,7 @@
 #include "game/map/tbox_open.h"
 #include "game/data/tele_spot_config.h"
 #include "game/data/guide_guardian_sound_config.h"
-#include "game/data/flag_queries.h"
+#include "game/save/flag_queries.h"
 #include "game/map/tbox_sp_effect.h"
 #include "game/menu/battle_popups.h"
 #include "game/world/info_queue.h"

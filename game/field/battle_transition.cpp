@@ -8,7 +8,7 @@
 #include "engine/pipeline/screen_fade.h"
 #include "game/battle/battle_chara_data.h"
 #include "game/save/access/party_operations.h"
-#include "game/data/flag_queries.h"
+#include "game/save/flag_queries.h"
 #include "game/save/game_data_container.h"
 #include "game/data/record_lookups.h"
 #include "game/data/game_system_global_param.h"

@@ -12,7 +12,7 @@
 #include "game/data/battle_global_param.h"
 #include "game/battle/battle_manager.h"
 #include "game/save/access/item_grants.h"
-#include "game/save/access/map_queries.h"
+#include "game/world/map_queries.h"
 #include "game/save/access/money_queries.h"
 #include "game/save/game_data_container.h"
 #include "game/data/item_config.h"
@@ -26,7 +26,7 @@
 #include "game/world/map_object_manager.h"
 #include "game/map/random_dungeon_state.h"
 #include "game/save/achievement_manager.h"
-#include "game/save/dropped_treasure.h"
+#include "game/world/dropped_treasure.h"
 
 namespace vesk {
 

@@ -16,7 +16,7 @@
 #include "game/field/drop_items_internal.h"
 #include "game/world/map_object.h"
 #include "game/save/funya_ctrl_flags.h"
-#include "game/save/dropped_treasure.h"
+#include "game/world/dropped_treasure.h"
 #include "game/system/game_system_registry.h"
 
 namespace vesk {

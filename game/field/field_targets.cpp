@@ -8,7 +8,7 @@
 #include "engine/object/map_controller.h"
 #include "engine/object/object.h"
 #include "engine/object/search_list.h"
-#include "game/save/access/map_queries.h"
+#include "game/world/map_queries.h"
 #include "game/save/game_data_container.h"
 #include "game/data/kingdom_npc_config.h"
 #include "game/data/npc_talk_config.h"

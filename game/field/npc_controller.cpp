@@ -15,7 +15,7 @@
 #include "engine/foundation/assertion.h"
 #include "engine/runtime/system_config.h"
 #include "engine/runtime/thread_utility.h"
-#include "game/save/access/map_queries.h"
+#include "game/world/map_queries.h"
 #include "game/data/map_config.h"
 #include "game/data/npc_talk_config.h"
 #include "game/world/game_world.h"

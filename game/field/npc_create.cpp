@@ -10,7 +10,7 @@
 #include "engine/runtime/random_channels.h"
 #include "game/chara/map_object_model.h"
 #include "game/save/access/chara_appearance.h"
-#include "game/save/access/map_queries.h"
+#include "game/world/map_queries.h"
 #include "game/data/ai_type_config.h"
 #include "game/data/chara_tables.h"
 #include "game/save/game_data_container.h"

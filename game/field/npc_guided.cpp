@@ -15,7 +15,7 @@
 #include "game/field/npc_route.h"
 #include "game/field/npc_step.h"
 #include "game/menu/battle_popups.h"
-#include "game/save/access/map_queries.h"
+#include "game/world/map_queries.h"
 
 namespace vesk {
 

@@ -8,9 +8,9 @@
 #include "game/data/npc_talk_config.h"
 #include "game/field/npc_controller.h"
 #include "game/field/npc_internal.h"
-#include "game/save/access/map_queries.h"
 #include "game/save/kingdom_status.h"
 #include "game/save/npc_state_lists.h"
+#include "game/world/map_queries.h"
 
 namespace vesk {
 

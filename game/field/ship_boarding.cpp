@@ -9,7 +9,7 @@
 #include "engine/camera/camera_list.h"
 #include "engine/foundation/hash.h"
 #include "engine/physics/ray_query.h"
-#include "game/data/flag_queries.h"
+#include "game/save/flag_queries.h"
 #include "game/save/game_data_container.h"
 #include "game/data/trophy_config.h"
 #include "game/chara/map_object_fade.h"

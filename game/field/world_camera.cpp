@@ -18,7 +18,7 @@
 #include "game/camera/camera_ctrl_chase.h"
 #include "game/camera/camera_ctrl_interpolate.h"
 #include "game/camera/field_cameras.h"
-#include "game/save/access/map_queries.h"
+#include "game/world/map_queries.h"
 #include "game/data/list_readers.h"
 #include "game/effect/shared_effect_params.h"
 #include "game/scene/hand_over_common.h"

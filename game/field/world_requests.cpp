@@ -5,7 +5,7 @@
 #include "engine/foundation/hash.h"
 #include "game/army/army_battle_manager.h"
 #include "game/save/access/content_queries.h"
-#include "game/save/access/map_queries.h"
+#include "game/world/map_queries.h"
 #include "game/save/access/play_counters.h"
 #include "game/data/encount_config.h"
 #include "game/save/game_data_container.h"

@@ -13,7 +13,7 @@
 #include "game/save/access/area_path_queries.h"
 #include "game/data/loaded_table.h"
 #include "game/data/oneplace_config.h"
-#include "game/data/flag_queries.h"
+#include "game/save/flag_queries.h"
 #include "game/world/check_areas.h"
 #include "game/world/field_party.h"
 #include "game/world/game_world.h"

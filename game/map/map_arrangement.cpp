@@ -18,7 +18,7 @@
 #include "engine/model/model.h"
 #include "engine/model/model_object.h"
 #include "engine/object/object.h"
-#include "game/save/access/map_queries.h"
+#include "game/world/map_queries.h"
 #include "game/save/game_data_container.h"
 #include "game/data/map_config.h"
 #include "game/world/game_world.h"

@@ -15,7 +15,7 @@
 #include "engine/sound/sound_manager.h"
 #include "game/save/access/area_path_queries.h"
 #include "game/data/loaded_table.h"
-#include "game/save/access/map_queries.h"
+#include "game/world/map_queries.h"
 #include "game/data/oneplace_config.h"
 #include "game/event/event_controller.h"
 #include "game/chara/map_object_model.h"

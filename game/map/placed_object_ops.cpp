@@ -1,10 +1,10 @@
 // Opening funya jizo statues and activating teleport spots, with their trophies.
 #include "game/map/placed_object_ops.h"
 
-#include "game/data/flag_queries.h"
 #include "game/data/loaded_table.h"
 #include "game/data/tele_spot_config.h"
 #include "game/save/access/money_queries.h"
+#include "game/save/flag_queries.h"
 #include "game/world/layout_records.h"
 #include "game/world/map_object_manager.h"
 #include "game/world/map_object_tables.h"

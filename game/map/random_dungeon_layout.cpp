@@ -9,12 +9,12 @@
 #include "engine/foundation/hash.h"
 #include "engine/runtime/random_channels.h"
 #include "game/battle/enemy_generate_manager.h"
-#include "game/data/flag_queries.h"
 #include "game/data/loaded_table.h"
 #include "game/data/random_dungeon_entrance_config.h"
 #include "game/data/random_dungeon_env_config.h"
 #include "game/map/random_dungeon_state.h"
 #include "game/save/access/random_dungeon_queries.h"
+#include "game/save/flag_queries.h"
 
 namespace vesk {
 namespace random_dungeon_layout_detail {

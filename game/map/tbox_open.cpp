@@ -7,7 +7,7 @@
 #include "engine/foundation/hash.h"
 #include "game/data/loaded_table.h"
 #include "game/save/access/money_queries.h"
-#include "game/data/flag_queries.h"
+#include "game/save/flag_queries.h"
 #include "game/save/game_data_container.h"
 #include "game/data/oneplace_config.h"
 #include "game/world/game_world.h"

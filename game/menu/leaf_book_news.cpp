@@ -4,7 +4,7 @@
 #include "engine/foundation/hash.h"
 #include "game/data/loaded_table.h"
 #include "game/data/event_condition.h"
-#include "game/data/flag_queries.h"
+#include "game/save/flag_queries.h"
 #include "game/save/game_data_container.h"
 #include "game/data/limit_config.h"
 #include "game/data/menu_tables.h"

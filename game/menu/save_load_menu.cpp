@@ -1,5 +1,5 @@
 // The save and load menu's list view: set-up, preparation, background reader and screen states.
-#include "game/save/save_load_menu.h"
+#include "game/menu/save_load_menu.h"
 
 #include <cstring>
 

@@ -5,8 +5,8 @@
 #include "engine/pipeline/screen_fade.h"
 #include "game/menu/menu_access.h"
 #include "game/menu/menu_general_window.h"
+#include "game/menu/save_load_menu.h"
 #include "game/object/property_values.h"
-#include "game/save/save_load_menu.h"
 #include "game/scene/scene_manager.h"
 #include "game/sound/game_sound_manager.h"
 

@@ -1,5 +1,5 @@
 // The control input state and the input command list (see control_input_state.h).
-#include "game/chara/control_input_state.h"
+#include "game/save/control_input_state.h"
 
 #include <cmath>
 #include <cstring>

@@ -1,7 +1,7 @@
 // Flag queries: one table lookup (a bisection on a sorted list) and one bit or byte access per
 // call, nothing cached. The treasure-box and second door bit limits are tested here, before the
 // flag status is reached; every other limit is the flag status's own.
-#include "game/data/flag_queries.h"
+#include "game/save/flag_queries.h"
 
 #include "engine/foundation/hash.h"
 #include "game/save/game_data_container.h"

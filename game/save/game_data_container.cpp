@@ -7,8 +7,8 @@
 
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/hash.h"
-#include "game/chara/control_input_state.h"
 #include "game/data/data_groups.h"
+#include "game/save/control_input_state.h"
 #include "game/save/npc_state_lists.h"
 
 namespace vesk {

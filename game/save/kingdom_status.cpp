@@ -6,10 +6,10 @@
 #include <cstring>
 #include <limits>
 
-#include "game/data/flag_queries.h"
 #include "game/data/kingdom_fields.h"
 #include "game/data/loaded_table.h"
 #include "game/save/access/money_queries.h"
+#include "game/save/flag_queries.h"
 #include "game/save/kingdom_global_param.h"
 #include "game/save/kingdom_status_internal.h"
 #include "game/world/game_world.h"

@@ -7,11 +7,11 @@
 
 #include "engine/foundation/hash.h"
 #include "engine/runtime/random_channels.h"
-#include "game/data/flag_queries.h"
 #include "game/data/kingdom_fields.h"
 #include "game/data/loaded_table.h"
 #include "game/save/access/item_queries.h"
 #include "game/save/access/kingdom_queries.h"
+#include "game/save/flag_queries.h"
 #include "game/save/kingdom_global_param.h"
 #include "game/save/kingdom_status.h"
 #include "game/save/kingdom_status_internal.h"

@@ -20,7 +20,7 @@
 #include "game/camera/camera_ctrl_chase.h"
 #include "game/chara/chara_light_data.h"
 #include "game/chara/map_object_position.h"
-#include "game/save/access/map_queries.h"
+#include "game/world/map_queries.h"
 #include "game/save/game_data_container.h"
 #include "game/field/drop_items.h"
 #include "game/world/field_party.h"

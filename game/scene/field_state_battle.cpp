@@ -4,7 +4,7 @@
 // follows) and clears the battle's id and result.
 #include "engine/foundation/hash.h"
 #include "engine/object/object.h"
-#include "game/data/flag_queries.h"
+#include "game/save/flag_queries.h"
 #include "game/save/game_data_container.h"
 #include "game/world/field_party.h"
 #include "game/world/game_world.h"

@@ -3,7 +3,7 @@
 // of this version (level caps, equalizer picks, weapon sets, recounted inventory) and jumps to
 // the place it was saved at. Both wait for the data installation first when it still runs.
 #include "engine/foundation/hash.h"
-#include "game/data/flag_queries.h"
+#include "game/save/flag_queries.h"
 #include "game/save/game_data_container.h"
 #include "game/world/game_world.h"
 #include "game/field/world_requests.h"

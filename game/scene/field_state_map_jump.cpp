@@ -23,7 +23,7 @@
 #include "game/camera/field_cameras.h"
 #include "game/camera/rail_camera.h"
 #include "game/save/access/area_path_queries.h"
-#include "game/save/access/map_queries.h"
+#include "game/world/map_queries.h"
 #include "game/save/access/phase_advance.h"
 #include "game/save/game_data_container.h"
 #include "game/data/map_config.h"

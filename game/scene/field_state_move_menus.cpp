@@ -3,8 +3,8 @@
 // the order of kMainMenuRows; the map command opens the map once it has been held past the main
 // menu screen's threshold, or on its release after a shorter press.
 #include "engine/foundation/hash.h"
-#include "game/save/access/map_queries.h"
-#include "game/data/flag_queries.h"
+#include "game/world/map_queries.h"
+#include "game/save/flag_queries.h"
 #include "game/save/game_data_container.h"
 #include "game/world/game_world.h"
 #include "game/field/world_hud.h"

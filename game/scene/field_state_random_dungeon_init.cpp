@@ -12,7 +12,7 @@
 #include "game/save/funya_ctrl_flags.h"
 #include "game/funya/funya_manager.h"
 #include "game/battle/enemy_generate_manager.h"
-#include "game/save/access/map_queries.h"
+#include "game/world/map_queries.h"
 #include "game/data/map_config.h"
 #include "game/world/check_areas.h"
 #include "game/world/field_party.h"

@@ -20,7 +20,7 @@
 #include "game/world/player_control.h"
 #include "game/save/access/item_grants.h"
 #include "game/save/access/money_queries.h"
-#include "game/data/flag_queries.h"
+#include "game/save/flag_queries.h"
 #include "game/save/game_data_container.h"
 #include "game/data/special_monster_config.h"
 #include "game/field/battle_transition.h"

@@ -2,7 +2,7 @@
 #include "game/scene/scene_state_trg.h"
 
 #include "engine/foundation/hash.h"
-#include "game/save/access/chara_se_triggers.h"
+#include "game/battle/chara_se_triggers.h"
 #include "game/save/game_data_container.h"
 #include "game/world/game_world.h"
 #include "game/world/trigger_scripts.h"

@@ -1,5 +1,5 @@
 // The dropped-treasure slots over the object status table of the game-data container.
-#include "game/save/dropped_treasure.h"
+#include "game/world/dropped_treasure.h"
 
 #include "game/save/game_data_container.h"
 #include "game/world/slot_handle.h"

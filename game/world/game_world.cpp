@@ -10,7 +10,7 @@
 #include "engine/foundation/system_config_names.h"
 #include "engine/object/map_controller.h"
 #include "game/chara/chara_act_param.h"
-#include "game/save/access/map_queries.h"
+#include "game/world/map_queries.h"
 #include "game/save/game_data_container.h"
 #include "game/world/field_party.h"
 #include "game/field/map_data.h"

@@ -1,12 +1,12 @@
 // Map kinds and the small map queries over the root's map tables.
-#include "game/save/access/map_queries.h"
+#include "game/world/map_queries.h"
 
 #include "engine/foundation/hash.h"
 #include "game/data/loaded_table.h"
 #include "game/save/game_data_container.h"
 #include "game/data/chara_skill_learn.h"
 #include "game/data/event_condition.h"
-#include "game/data/flag_queries.h"
+#include "game/save/flag_queries.h"
 #include "game/data/map_caption_config.h"
 #include "game/data/map_config.h"
 #include "game/data/npc_talk_config.h"

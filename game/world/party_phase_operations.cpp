@@ -1,6 +1,6 @@
 // Party, story phase and kingdom resident operations over the character, party, phase and
 // kingdom parts of the game-data root.
-#include "game/save/access/party_phase_operations.h"
+#include "game/world/party_phase_operations.h"
 
 #include <algorithm>
 #include <cstring>
@@ -10,7 +10,7 @@
 #include "game/data/loaded_table.h"
 #include "game/save/game_data_container.h"
 #include "game/data/chara_face_tables.h"
-#include "game/data/flag_queries.h"
+#include "game/save/flag_queries.h"
 #include "game/data/kingdom_fields.h"
 #include "game/data/limit_config.h"
 #include "game/data/phase_config.h"

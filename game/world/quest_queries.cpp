@@ -1,5 +1,5 @@
 // Quest states over "QuestConfig" and the quest status.
-#include "game/save/access/quest_queries.h"
+#include "game/world/quest_queries.h"
 
 #include "game/save/access/quest_texts.h"
 
@@ -8,7 +8,7 @@
 #include "game/data/loaded_table.h"
 #include "game/save/game_data_container.h"
 #include "engine/foundation/hash.h"
-#include "game/data/flag_queries.h"
+#include "game/save/flag_queries.h"
 #include "game/data/npc_talk_config.h"
 #include "game/data/quest_config.h"
 #include "game/data/special_monster_config.h"

@@ -1,5 +1,5 @@
 // The quest step timer over the quest status's binding and the world's timer list.
-#include "game/save/quest_timer.h"
+#include "game/world/quest_timer.h"
 
 #include "engine/file/class_path_resources.h"
 #include "engine/foundation/hash.h"

@@ -6,8 +6,8 @@
 #include "engine/file/preload_manager.h"
 #include "engine/foundation/hash.h"
 #include "game/chara/ride_chara_ctrl.h"
-#include "game/data/flag_queries.h"
 #include "game/field/ship_boarding.h"
+#include "game/save/flag_queries.h"
 #include "game/world/map_object.h"
 #include "game/world/map_object_manager.h"
 

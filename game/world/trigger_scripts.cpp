@@ -7,7 +7,7 @@
 #include "engine/foundation/hash.h"
 #include "game/army/army_battle_manager.h"
 #include "game/save/access/phase_advance.h"
-#include "game/save/access/quest_queries.h"
+#include "game/world/quest_queries.h"
 #include "game/data/data_groups.h"
 #include "game/save/game_data_container.h"
 #include "game/data/quest_config.h"

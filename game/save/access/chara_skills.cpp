@@ -5,10 +5,10 @@
 #include "game/data/battle_config.h"
 #include "game/data/chara_skill_learn.h"
 #include "game/data/event_condition.h"
-#include "game/data/flag_queries.h"
 #include "game/data/game_data_root.h"
 #include "game/data/loaded_table.h"
 #include "game/save/access/chara_status_queries.h"
+#include "game/save/flag_queries.h"
 #include "game/world/game_world.h"
 
 namespace vesk {

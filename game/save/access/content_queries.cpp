@@ -3,7 +3,7 @@
 
 #include "game/data/loaded_table.h"
 #include "game/save/game_data_container.h"
-#include "game/data/flag_queries.h"
+#include "game/save/flag_queries.h"
 #include "game/data/item_config.h"
 #include "game/data/limit_config.h"
 #include "game/data/map_config.h"

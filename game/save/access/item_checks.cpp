@@ -5,9 +5,9 @@
 
 #include "engine/foundation/hash.h"
 #include "game/data/battle_config.h"
-#include "game/data/flag_queries.h"
 #include "game/data/item_config.h"
 #include "game/data/loaded_table.h"
+#include "game/save/flag_queries.h"
 
 namespace vesk {
 

@@ -16,7 +16,7 @@
 #include "game/data/battle_cmd.h"
 #include "game/data/effect_config.h"
 #include "game/data/event_condition.h"
-#include "game/data/flag_queries.h"
+#include "game/save/flag_queries.h"
 #include "game/data/item_config.h"
 #include "game/data/kingdom_mode_config.h"
 #include "game/data/quest_config.h"

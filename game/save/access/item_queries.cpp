@@ -6,7 +6,7 @@
 #include "game/save/access/item_checks.h"
 #include "game/data/loaded_table.h"
 #include "game/save/game_data_container.h"
-#include "game/data/flag_queries.h"
+#include "game/save/flag_queries.h"
 #include "game/data/item_config.h"
 #include "game/data/kingdom_mode_config.h"
 #include "game/save/inventory_status.h"

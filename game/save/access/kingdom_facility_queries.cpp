@@ -6,7 +6,6 @@
 #include <algorithm>
 
 #include "game/data/effect_config.h"
-#include "game/data/flag_queries.h"
 #include "game/data/item_config.h"
 #include "game/data/kingdom_tables.h"
 #include "game/data/loaded_table.h"
@@ -14,6 +13,7 @@
 #include "game/save/access/item_checks.h"
 #include "game/save/access/item_queries.h"
 #include "game/save/access/kingdom_queries.h"
+#include "game/save/flag_queries.h"
 
 namespace vesk {
 namespace kingdom_facility_detail {

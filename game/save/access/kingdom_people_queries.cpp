@@ -7,10 +7,10 @@
 #include "engine/foundation/hash.h"
 #include "engine/foundation/text_format.h"
 #include "engine/runtime/random_channels.h"
-#include "game/data/flag_queries.h"
 #include "game/data/kingdom_fields.h"
 #include "game/save/access/kingdom_queries.h"
 #include "game/save/access/kingdom_queries_internal.h"
+#include "game/save/flag_queries.h"
 #include "game/save/kingdom_global_param.h"
 #include "game/save/kingdom_menu_lists.h"
 

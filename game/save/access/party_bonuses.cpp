@@ -11,7 +11,7 @@
 #include "game/save/access/kingdom_research.h"
 #include "game/data/loaded_table.h"
 #include "game/save/game_data_container.h"
-#include "game/data/flag_queries.h"
+#include "game/save/flag_queries.h"
 #include "game/data/kingdom_mode_config.h"
 
 namespace vesk {

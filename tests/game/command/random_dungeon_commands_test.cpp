@@ -11,7 +11,7 @@
 
 #include "engine/runtime/random_channels.h"
 #include "game/command/lua_command_general.h"
-#include "game/data/flag_queries.h"
+#include "game/save/flag_queries.h"
 #include "game/data/map_config.h"
 #include "game/data/oneplace_config.h"
 #include "game/data/tele_spot_config.h"

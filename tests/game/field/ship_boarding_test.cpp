@@ -11,9 +11,9 @@
 
 #include "engine/foundation/hash.h"
 #include "game/data/flag_config.h"
-#include "game/data/flag_queries.h"
+#include "game/save/flag_queries.h"
 #include "game/data/trigger_config.h"
-#include "game/save/access/map_queries.h"
+#include "game/world/map_queries.h"
 #include "game/data/map_config.h"
 #include "game/field/map_data.h"
 #include "game/world/ride_records.h"

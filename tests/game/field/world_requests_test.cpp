@@ -9,7 +9,7 @@
 #include "engine/foundation/hash.h"
 #include "game/army/army_battle_manager.h"
 #include "game/data/encount_config.h"
-#include "game/save/access/map_queries.h"
+#include "game/world/map_queries.h"
 #include "game/data/limit_config.h"
 #include "game/data/map_config.h"
 #include "game/data/map_env_data_config.h"

@@ -22,7 +22,7 @@
 #include "engine/script/obj_lua.h"
 #include "engine/script/res_script_kinds.h"
 #include "game/command/lua_command_map_door.h"
-#include "game/data/flag_queries.h"
+#include "game/save/flag_queries.h"
 #include "game/data/map_door_config.h"
 #include "game/world/rpg_target_manager.h"
 #include "game/field/target_objects.h"

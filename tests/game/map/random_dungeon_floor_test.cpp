@@ -17,7 +17,7 @@
 #include "game/menu/battle_hud_menus.h"
 #include "game/menu/menu_access.h"
 #include "game/menu/menu_controller.h"
-#include "game/data/flag_queries.h"
+#include "game/save/flag_queries.h"
 #include "game/data/kingdom_mode_config.h"
 #include "game/data/trophy_config.h"
 #include "game/command/seq_command_handlers.h"

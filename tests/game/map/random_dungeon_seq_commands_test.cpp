@@ -6,8 +6,8 @@
 
 #include "engine/foundation/seq_context.h"
 #include "game/command/seq_command_handlers.h"
-#include "game/data/flag_queries.h"
 #include "game/map/random_dungeon_state.h"
+#include "game/save/flag_queries.h"
 #include "tests/game/map/random_dungeon_fixture.h"
 
 namespace vesk {

@@ -11,7 +11,7 @@
 #include "engine/object/component.h"
 #include "engine/object/component_type.h"
 #include "engine/physbody/bone_offset_manager.h"
-#include "game/chara/control_input_state.h"
+#include "game/save/control_input_state.h"
 #include "game/event/event_controller.h"
 #include "game/event/event_play_record.h"
 #include "game/light/light_anime_list.h"

@@ -26,7 +26,7 @@
 #include "game/camera/camera_ctrl_chase.h"
 #include "game/camera/camera_ctrl_pickup.h"
 #include "game/data/flag_config.h"
-#include "game/data/flag_queries.h"
+#include "game/save/flag_queries.h"
 #include "game/data/map_config.h"
 #include "game/data/special_monster_config.h"
 #include "game/data/quest_tables.h"

@@ -1,6 +1,6 @@
 // Character sound triggers: matching, chance, the leader's hurt line, priorities and weights,
 // required battle characters, and what is asked of the game sound manager.
-#include "game/save/access/chara_se_triggers.h"
+#include "game/battle/chara_se_triggers.h"
 
 #include <gtest/gtest.h>
 

@@ -12,9 +12,9 @@
 #include "game/data/chara_skill_learn.h"
 #include "game/data/chara_tables.h"
 #include "game/data/event_condition.h"
-#include "game/data/flag_queries.h"
 #include "game/field/world_hud.h"
 #include "game/save/access/chara_status_queries.h"
+#include "game/save/flag_queries.h"
 #include "game/world/game_world.h"
 #include "tests/support/play_data_root.h"
 

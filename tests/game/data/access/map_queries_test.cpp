@@ -1,5 +1,5 @@
 // Map kinds with their override history, and the small map queries over installed records.
-#include "game/save/access/map_queries.h"
+#include "game/world/map_queries.h"
 
 #include <gtest/gtest.h>
 
@@ -7,12 +7,12 @@
 
 #include "engine/foundation/hash.h"
 #include "game/data/chara_skill_learn.h"
-#include "game/data/flag_queries.h"
 #include "game/data/map_caption_config.h"
 #include "game/data/map_config.h"
 #include "game/data/npc_talk_config.h"
 #include "game/data/tele_spot_config.h"
 #include "game/save/access/play_counters.h"
+#include "game/save/flag_queries.h"
 #include "game/world/game_world.h"
 #include "game/world/map_config_set.h"
 #include "game/world/map_layout_set.h"

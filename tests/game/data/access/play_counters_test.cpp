@@ -13,7 +13,7 @@
 #include "game/battle/battle_manager.h"
 #include "game/save/access/chara_status_queries.h"
 #include "game/data/chara_skill_learn.h"
-#include "game/data/flag_queries.h"
+#include "game/save/flag_queries.h"
 #include "game/world/game_world.h"
 #include "game/data/limit_config.h"
 #include "game/data/game_system_global_param.h"
