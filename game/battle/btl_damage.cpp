@@ -22,6 +22,7 @@
 #include "game/save/game_data_container.h"
 #include "game/world/game_world.h"
 #include "game/save/play_data.h"
+#include "game/world/map_object.h"
 
 namespace vesk {
 namespace btl_damage_detail {

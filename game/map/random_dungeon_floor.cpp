@@ -11,6 +11,7 @@
 #include "game/save/access/item_draws.h"
 #include "game/save/access/kingdom_research.h"
 #include "game/data/loaded_table.h"
+#include "game/save/game_data_container.h"
 #include "game/world/map_queries.h"
 #include "game/save/access/party_operations.h"
 #include "game/save/access/money_queries.h"

@@ -4,8 +4,10 @@
 #include "game/save/flag_queries.h"
 
 #include "engine/foundation/hash.h"
-#include "game/save/game_data_container.h"
 #include "game/data/record_lookups.h"
+#include "game/data/table_flags.h"
+#include "game/save/game_data_container.h"
+#include "game/system/seam.h"
 
 namespace vesk {
 namespace flag_query_detail {
@@ -325,5 +327,18 @@ uint16_t CountFlagsInRange() {
 bool AreAllFunyaJizoFlagsSet() {
     return CountFlagsInRange() == CountFunyaJizoFlags();
 }
+
+namespace flag_query_detail {
+
+// The table classes read the global bit flags through this reader.
+class CTableFlagReader final : public ITableFlagReader {
+public:
+    bool IsGlobalBitFlagSet(const uint32_t* hash) const override { return GetGlobalBitFlag(hash); }
+};
+
+const CTableFlagReader g_tableFlagReader;
+const SeamLink<ITableFlagReader> g_tableFlagReaderLink(g_tableFlagReader);
+
+}  // namespace flag_query_detail
 
 }  // namespace vesk

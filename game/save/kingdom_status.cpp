@@ -10,6 +10,7 @@
 #include "game/data/loaded_table.h"
 #include "game/save/access/money_queries.h"
 #include "game/save/flag_queries.h"
+#include "game/save/game_data_container.h"
 #include "game/save/kingdom_global_param.h"
 #include "game/save/kingdom_status_internal.h"
 #include "game/world/game_world.h"

@@ -15,6 +15,7 @@
 #include "game/save/kingdom_global_param.h"
 #include "game/save/kingdom_status.h"
 #include "game/save/kingdom_status_internal.h"
+#include "game/save/play_data.h"
 
 namespace vesk {
 namespace kingdom_time_detail {
