@@ -1,7 +1,7 @@
 // The menu keyboard glyph table, its readers and its loader. A binary file's strings come from the
 // string-table copy at the head of the table's group; a text file's strings live only while it is
 // parsed, so each glyph string of the text form is copied into the table's memory as it is read.
-#include "game/menu/menu_kb_gaiji_config.h"
+#include "game/data/menu_kb_gaiji_config.h"
 
 #include <cstring>
 #include <new>

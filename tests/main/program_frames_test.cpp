@@ -148,7 +148,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "tests/support/error_capture.h"
 #include "game/data/oneplace_config.h"
 #include "game/data/zaduzorav_quest_config.h"
-#include "game/menu/menu_kb_gaiji_config.h"
+#include "game/data/menu_kb_gaiji_config.h"
 #include "engine/save/steam_utility.h"
 #include "game/save/game_save_control.h"
 #include "game/save/flag_queries.h"
