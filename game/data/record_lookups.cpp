@@ -36,6 +36,16 @@ const CHARA_BASE_INFO* GetCharaBase(uint32_t charaId) {
     return table != nullptr ? table->FindById(charaId) : nullptr;
 }
 
+const varo::NounInfoRecord* GetCharaBaseName(const uint32_t& charaId) {
+    const CHARA_BASE_INFO* base = GetCharaBase(charaId);
+    return base != nullptr ? base->nameText : nullptr;
+}
+
+const varo::NounInfoRecord* GetCharaNameOfParam(const uint32_t& paramId) {
+    const CHARA_PARAM_INFO* param = GetCharaParam(paramId);
+    return param != nullptr ? GetCharaBaseName(param->charaBaseId) : nullptr;
+}
+
 const QuestDataRecord* FindQuestRecord(uint32_t questId) {
     const GDSQuestConfig* table = record_lookup_detail::Table<GDSQuestConfig>(GameDataSlot::QuestConfig);
     return table != nullptr ? table->FindQuestRecord(questId) : nullptr;

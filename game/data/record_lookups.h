@@ -4,6 +4,10 @@
 
 #include <cstdint>
 
+namespace varo {
+struct NounInfoRecord;
+}
+
 namespace vesk {
 
 struct CHARA_PARAM_INFO;
@@ -18,6 +22,10 @@ struct RandomDungeonDangerRecord;
 const char* GetSystemTextString(uint32_t textHash);
 const CHARA_PARAM_INFO* GetCharaParam(uint32_t paramId);
 const CHARA_BASE_INFO* GetCharaBase(uint32_t charaId);
+// The character's name word: its base record's name entry; of a parameter record, the name of
+// the base record it names. Null when missing.
+const varo::NounInfoRecord* GetCharaBaseName(const uint32_t& charaId);
+const varo::NounInfoRecord* GetCharaNameOfParam(const uint32_t& paramId);
 const QuestDataRecord* FindQuestRecord(uint32_t questId);
 // The quest title text of the id (variant 0).
 const char* GetQuestTitleText(uint32_t titleTextId);

@@ -104,16 +104,6 @@ void BuildLookPartModelFileName(uint32_t& outId, char* path, uint32_t capacity, 
     if (BuildCharaModelFileName(path, capacity, parts[index])) outId = parts[index];
 }
 
-const varo::NounInfoRecord* GetCharaBaseName(const uint32_t& charaId) {
-    const CHARA_BASE_INFO* base = GetCharaBase(charaId);
-    return base != nullptr ? base->nameText : nullptr;
-}
-
-const varo::NounInfoRecord* GetCharaNameOfParam(const uint32_t& paramId) {
-    const CHARA_PARAM_INFO* param = GetCharaParam(paramId);
-    return param != nullptr ? GetCharaBaseName(param->charaBaseId) : nullptr;
-}
-
 const varo::NounInfoRecord* GetCharaNameOfStatus(CharaHandle handle) {
     const CHARA_BASE_INFO* base = GetCharaBaseOfStatus(handle);
     return base != nullptr ? base->nameText : nullptr;

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "game/data/record_lookups.h"
 #include "game/save/play_handles.h"
 
 namespace varo {
@@ -46,10 +47,8 @@ bool GetOutfitLookParts(const uint32_t& itemId, uint32_t (&out)[4]);
 void BuildLookPartModelFileName(uint32_t& outId, char* path, uint32_t capacity, const uint32_t& charaId,
                                 uint32_t index);
 
-// The character's name word: its base record's name entry; of a parameter record, the name of
-// the base record it names; of a handle, the name of its base record. Null when missing.
-const varo::NounInfoRecord* GetCharaBaseName(const uint32_t& charaId);
-const varo::NounInfoRecord* GetCharaNameOfParam(const uint32_t& paramId);
+// The character's name word of a handle: the name of its base record (the names of a base and a
+// parameter record are lookups by id, record_lookups.h). Null when missing.
 const varo::NounInfoRecord* GetCharaNameOfStatus(CharaHandle handle);
 // The size class (10, 20 ... 90) of the base record; 0 when unknown.
 uint8_t GetCharaSizeClass(const uint32_t& charaId);
