@@ -4,8 +4,6 @@
 #include <initializer_list>
 
 #include "engine/foundation/hash.h"
-#include "game/battle/battle_chara_data.h"
-#include "game/battle/btl_add_status_table.h"
 #include "game/data/battle_cmd.h"
 #include "game/data/battle_global_param.h"
 #include "game/data/battle_passive_skill.h"
@@ -77,20 +75,6 @@ void ForEachStaticEffect(uint32_t passiveId, F f) {
     }
 }
 
-// What a condition reads of a battle slot; false for no slot.
-bool ViewOf(const BtlCharaData* data, PassiveConditionChara& out) {
-    if (data == nullptr) return false;
-    out.maxHp = data->maxHp;
-    out.maxMp = data->maxMp;
-    out.hp = data->hp;
-    out.mp = data->mp;
-    out.paramHash = data->paramHash;
-    const BtlAddStatusTable* statuses = GetBtlAddStatusTable();
-    const varo::Bits128 set = statuses != nullptr ? statuses->GetStatusSet(data->addStatusSlot) : varo::Bits128{};
-    out.statusClassBits = static_cast<uint32_t>(set.word[0]);
-    return true;
-}
-
 }  // namespace passive_effects_detail
 
 void AddPassiveEffect(PassiveStatSums& acc, uint32_t effectType, int32_t value) {
@@ -154,19 +138,6 @@ bool IsPassiveConditionMet(uint32_t conditionType, int32_t threshold, const Pass
         case 31: return ctx.byteB != 0;
         default: return true;
     }
-}
-
-bool IsPassiveConditionMet(const PassiveEffectRecord& effect, const PassiveBattleContext& ctx) {
-    using passive_effects_detail::ViewOf;
-    PassiveConditionChara actor, other;
-    PassiveConditionContext c;
-    c.actor = ViewOf(ctx.actor, actor) ? &actor : nullptr;
-    c.other = ViewOf(ctx.other, other) ? &other : nullptr;
-    c.commandKind = GetPassiveCommandKind(ctx.commandId);
-    c.byteA = ctx.byteA;
-    c.value = ctx.value;
-    c.byteB = ctx.byteB;
-    return IsPassiveConditionMet(passive_fields::ConditionType(effect), passive_fields::ConditionThreshold(effect), c);
 }
 
 }  // namespace vesk

@@ -10,7 +10,6 @@
 namespace vesk {
 
 struct PassiveEffectRecord;
-struct BtlCharaData;
 
 inline constexpr uint32_t kPassiveSumCount = 24;
 inline constexpr uint32_t kPassiveStatBlockCount = 25;
@@ -68,18 +67,5 @@ uint8_t GetPassiveCommandKind(uint32_t cmdId);
 // never does.
 bool IsPassiveConditionMet(uint32_t conditionType, int32_t threshold, const PassiveConditionContext& ctx);
 
-// The battle code's form of the context: the battle data of the acting character and of the one
-// the condition looks at, the battle command in use (0: none) and the two bytes and the value.
-struct PassiveBattleContext {
-    const BtlCharaData* actor = nullptr;
-    const BtlCharaData* other = nullptr;
-    uint32_t commandId = 0;
-    uint8_t byteA = 0;
-    uint32_t value = 0;
-    uint8_t byteB = 0;
-};
-// The test on an effect record: its condition type and threshold against the battle data, the
-// running statuses read from the published battle character data.
-bool IsPassiveConditionMet(const PassiveEffectRecord& effect, const PassiveBattleContext& ctx);
 
 }  // namespace vesk

@@ -11,6 +11,7 @@
 #include "engine/foundation/hash.h"
 #include "game/battle/battle_chara_data.h"
 #include "game/battle/btl_add_status_table.h"
+#include "game/battle/btl_passives.h"
 #include "game/data/battle_cmd.h"
 #include "game/data/battle_global_param.h"
 #include "tests/support/passive_table.h"
