@@ -26,7 +26,7 @@
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
 #include "game/world/trigger_scripts.h"
-#include "game/funya/funya_request_queue.h"
+#include "game/world/funya_request_queue.h"
 #include "game/menu/battle_popups.h"
 #include "game/save/play_data.h"
 

@@ -25,7 +25,7 @@
 #include "game/battle/cmd_obj_contact.h"
 #include "game/world/target_manager.h"
 #include "game/chara/chara_queries.h"
-#include "game/chara/map_object_model.h"
+#include "game/world/map_object_model.h"
 #include "game/collision/col_collection.h"
 #include "game/command/lua_command_battle.h"
 #include "game/command/lua_command_effect.h"

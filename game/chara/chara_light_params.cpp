@@ -1,5 +1,5 @@
 // Character light parameter block: defaults, copy and blends, and their installation.
-#include "game/chara/chara_light_params.h"
+#include "game/light/chara_light_params.h"
 
 #include <cstring>
 

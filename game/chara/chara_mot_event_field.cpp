@@ -8,8 +8,8 @@
 #include "game/chara/chara_act_param.h"
 #include "game/chara/chara_mot_event_handlers.h"
 #include "game/chara/chara_param.h"
-#include "game/funya/funya_request_queue.h"
 #include "game/save/flag_queries.h"
+#include "game/world/funya_request_queue.h"
 
 namespace vesk {
 

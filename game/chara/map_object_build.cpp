@@ -23,7 +23,6 @@
 #include "game/chara/chara_mot_event.h"
 #include "game/chara/map_object_attach.h"
 #include "game/chara/map_object_collision.h"
-#include "game/chara/map_object_model.h"
 #include "game/chara/ride_chara_ctrl.h"
 #include "game/field/chara_slots.h"
 #include "game/model/model_controller.h"
@@ -32,6 +31,7 @@
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
 #include "game/world/map_object_manager.h"
+#include "game/world/map_object_model.h"
 #include "game/world/map_object_tables.h"
 
 namespace vesk {

@@ -1,5 +1,5 @@
 // The always-on effect component's condition words (see chr_always_eff.h).
-#include "game/battle/chr_always_eff.h"
+#include "game/effect/chr_always_eff.h"
 
 #include "engine/foundation/hash.h"
 #include "engine/foundation/registration.h"

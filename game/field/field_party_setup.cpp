@@ -10,7 +10,6 @@
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_chara_setup.h"
 #include "game/chara/chara_action_state.h"
-#include "game/chara/map_object_model.h"
 #include "game/data/chara_tables.h"
 #include "game/data/map_config.h"
 #include "game/field/hold_flags.h"
@@ -23,6 +22,7 @@
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
 #include "game/world/map_object_manager.h"
+#include "game/world/map_object_model.h"
 #include "game/world/map_object_tables.h"
 
 namespace vesk {

@@ -35,7 +35,7 @@
 #include "game/world/trigger_scripts.h"
 #include "game/field/world_hud.h"
 #include "game/map/map_door_controller.h"
-#include "game/map/map_events.h"
+#include "game/world/map_events.h"
 #include "game/world/map_gimmick_manager.h"
 #include "game/world/map_object_manager.h"
 #include "game/world/info_queue.h"

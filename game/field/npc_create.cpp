@@ -8,7 +8,7 @@
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/math.h"
 #include "engine/runtime/random_channels.h"
-#include "game/chara/map_object_model.h"
+#include "game/world/map_object_model.h"
 #include "game/save/access/chara_appearance.h"
 #include "game/world/map_queries.h"
 #include "game/data/ai_type_config.h"

@@ -3,8 +3,6 @@
 // false (or 0) and changes nothing.
 #include "engine/foundation/hash.h"
 #include "engine/foundation/math.h"
-#include "game/chara/map_object_model.h"
-#include "game/chara/map_object_position.h"
 #include "game/data/map_config.h"
 #include "game/field/behavior_world.h"
 #include "game/field/npc_controller.h"
@@ -13,6 +11,8 @@
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
 #include "game/world/map_object_manager.h"
+#include "game/world/map_object_model.h"
+#include "game/world/map_object_position.h"
 
 namespace vesk {
 

@@ -7,7 +7,6 @@
 #include "engine/foundation/hash.h"
 #include "engine/foundation/math.h"
 #include "engine/runtime/system_config.h"
-#include "game/chara/map_object_model.h"
 #include "game/field/behavior_geometry.h"
 #include "game/field/behavior_world.h"
 #include "game/field/npc_controller.h"
@@ -15,6 +14,7 @@
 #include "game/field/npc_step.h"
 #include "game/map/map_gimmick_ref.h"
 #include "game/world/field_party.h"
+#include "game/world/map_object_model.h"
 #include "game/world/ride_records.h"
 
 namespace vesk {

@@ -13,6 +13,7 @@
 #include "game/battle/battle_player_orders.h"
 #include "game/chara/chara_act_param.h"
 #include "game/chara/chara_ctrl_action.h"
+#include "game/field/player_control_internal.h"
 #include "game/model/model_controller.h"
 #include "game/save/control_input_state.h"
 #include "game/save/funya_ctrl_flags.h"
@@ -20,7 +21,6 @@
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
 #include "game/world/map_queries.h"
-#include "game/world/player_control_internal.h"
 #include "game/world/rpg_target_manager.h"
 
 namespace vesk {

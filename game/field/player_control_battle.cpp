@@ -20,7 +20,7 @@
 #include "game/chara/chara_collision.h"
 #include "game/save/control_input_state.h"
 #include "game/chara/map_object_collision.h"
-#include "game/world/player_control_internal.h"
+#include "game/field/player_control_internal.h"
 #include "game/save/access/chara_skills.h"
 #include "game/data/battle_cmd.h"
 #include "game/save/game_data_container.h"

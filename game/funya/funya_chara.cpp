@@ -2,7 +2,7 @@
 #include "game/funya/funya_chara.h"
 
 #include "engine/foundation/hash.h"
-#include "game/chara/map_object_model.h"
+#include "game/world/map_object_model.h"
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
 #include "game/field/easy_action_player.h"

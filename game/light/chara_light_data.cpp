@@ -1,5 +1,5 @@
 // The character light property: defaults, property table, upload and blends.
-#include "game/chara/chara_light_data.h"
+#include "game/light/chara_light_data.h"
 
 #include <cmath>
 #include <cstddef>
@@ -7,7 +7,7 @@
 #include "engine/foundation/registration.h"
 #include "engine/object/class_registry.h"
 #include "engine/object/object.h"
-#include "game/chara/chara_light_params.h"
+#include "game/light/chara_light_params.h"
 
 namespace vesk {
 

@@ -1,5 +1,5 @@
 // The light animation list's entries and its life as game system 30.
-#include "game/light/light_anime_list.h"
+#include "game/map/light_anime_list.h"
 
 #include "engine/light/light_data.h"
 #include "engine/light/light_manager.h"
@@ -7,8 +7,8 @@
 #include "engine/object/object_link.h"
 #include "engine/object/param_value.h"
 #include "engine/object/property.h"
-#include "game/chara/chara_light_data.h"
 #include "game/effect/map_light_lookup.h"
+#include "game/light/chara_light_data.h"
 #include "game/light/light_anime_ctrl.h"
 #include "game/map/map_light_list.h"
 #include "game/model/model_controller.h"

@@ -13,7 +13,7 @@
 #include "game/world/map_object_tables.h"
 #include "game/map/collision_attribute.h"
 #include "game/map/map_controller.h"
-#include "game/map/map_events.h"
+#include "game/world/map_events.h"
 
 namespace vesk {
 namespace map_actor_detail {

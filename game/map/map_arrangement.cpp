@@ -24,7 +24,7 @@
 #include "game/world/game_world.h"
 #include "game/light/sky_sphere.h"
 #include "game/map/map_controller.h"
-#include "game/map/map_events.h"
+#include "game/world/map_events.h"
 #include "game/map/map_floor_assembly.h"
 #include "game/map/map_layout_registry.h"
 

@@ -18,7 +18,7 @@
 #include "engine/object/object.h"
 #include "engine/object/object_flags.h"
 #include "game/world/map_entry_table.h"
-#include "game/map/map_events.h"
+#include "game/world/map_events.h"
 
 namespace vesk {
 

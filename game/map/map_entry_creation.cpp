@@ -12,7 +12,7 @@
 #include "game/data/map_config.h"
 #include "game/map/map_wind_manager.h"
 #include "game/map/map_controller.h"
-#include "game/map/map_events.h"
+#include "game/world/map_events.h"
 #include "game/model/model_controller.h"
 
 namespace vesk {

@@ -11,7 +11,6 @@
 #include "engine/physics/ray_query.h"
 #include "game/chara/chara_collision.h"
 #include "game/chara/chara_move_nanim.h"
-#include "game/map/map_object_properties.h"
 #include "game/model/model_controller.h"
 #include "game/world/field_party.h"
 #include "game/world/game_world.h"
@@ -19,6 +18,7 @@
 #include "game/world/map_gimmick_manager.h"
 #include "game/world/map_object.h"
 #include "game/world/map_object_manager.h"
+#include "game/world/map_object_properties.h"
 
 namespace vesk {
 

@@ -17,7 +17,7 @@
 #include "game/data/event_condition.h"
 #include "game/world/map_config_set.h"
 #include "game/world/map_entry_table.h"
-#include "game/map/map_events.h"
+#include "game/world/map_events.h"
 #include "game/map/map_layout_registry.h"
 #include "game/world/map_layout_set.h"
 #include "game/map/navi_mesh_manager.h"

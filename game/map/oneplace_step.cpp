@@ -18,7 +18,7 @@
 #include "game/world/map_queries.h"
 #include "game/data/oneplace_config.h"
 #include "game/event/event_controller.h"
-#include "game/chara/map_object_model.h"
+#include "game/world/map_object_model.h"
 #include "game/world/field_party.h"
 #include "game/world/game_world.h"
 #include "game/world/ride_records.h"

@@ -23,7 +23,7 @@
 #include "game/world/trigger_scripts.h"
 #include "game/field/world_hud.h"
 #include "game/timer/timer_list.h"
-#include "game/light/light_anime_list.h"
+#include "game/map/light_anime_list.h"
 #include "game/menu/field_menus.h"
 #include "game/menu/menu_access.h"
 #include "game/scene/field_hand_over_states.h"

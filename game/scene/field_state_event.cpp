@@ -11,7 +11,7 @@
 #include "game/battle/btl_add_status_table.h"
 #include "game/battle/cmd_eff_instance.h"
 #include "game/battle/enemy_generate_manager.h"
-#include "game/chara/map_object_model.h"
+#include "game/world/map_object_model.h"
 #include "game/world/player_control.h"
 #include "game/world/map_queries.h"
 #include "game/world/quest_queries.h"

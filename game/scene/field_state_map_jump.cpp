@@ -39,7 +39,7 @@
 #include "game/world/trigger_scripts.h"
 #include "game/field/world_camera.h"
 #include "game/field/world_services.h"
-#include "game/map/map_events.h"
+#include "game/world/map_events.h"
 #include "game/world/map_gimmick_manager.h"
 #include "game/map/navi_mesh_manager.h"
 #include "game/map/random_dungeon_state.h"

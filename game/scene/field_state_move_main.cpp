@@ -37,7 +37,7 @@
 #include "game/field/world_requests.h"
 #include "game/field/world_services.h"
 #include "game/world/world_tables.h"
-#include "game/light/light_anime_list.h"
+#include "game/map/light_anime_list.h"
 #include "game/world/map_object_manager.h"
 #include "game/map/navi_mesh_manager.h"
 #include "game/map/random_dungeon_state.h"

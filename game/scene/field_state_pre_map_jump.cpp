@@ -38,7 +38,7 @@
 #include "game/map/map_door_controller.h"
 #include "game/map/map_instance_overrides.h"
 #include "game/map/gimmick_effects.h"
-#include "game/map/map_events.h"
+#include "game/world/map_events.h"
 #include "game/world/map_object_manager.h"
 #include "game/map/map_point_light_fade.h"
 #include "game/map/navi_mesh_manager.h"

@@ -14,7 +14,7 @@
 #include "game/field/npc_controller.h"
 #include "game/world/trigger_scripts.h"
 #include "game/field/world_hud.h"
-#include "game/map/map_events.h"
+#include "game/world/map_events.h"
 #include "game/menu/kingdom_menus.h"
 #include "game/menu/menu_access.h"
 #include "game/save/kingdom_status.h"

@@ -1,5 +1,5 @@
 // The installed army contact handler (one per process, main thread).
-#include "game/army/army_contact.h"
+#include "game/world/army_contact.h"
 
 namespace vesk {
 

@@ -2,7 +2,7 @@
 #include "game/world/block_light_set.h"
 
 #include "engine/object/map_controller.h"
-#include "game/map/map_events.h"
+#include "game/world/map_events.h"
 
 namespace vesk {
 

@@ -1,5 +1,5 @@
 // Command argument lookups, the saturating counters and the Funya unit check.
-#include "game/field/cmd_args.h"
+#include "game/world/cmd_args.h"
 
 #include <cstring>
 

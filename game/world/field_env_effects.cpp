@@ -16,7 +16,6 @@
 #include "engine/object/object_flags.h"
 #include "engine/object/search_list.h"
 #include "engine/runtime/random_channels.h"
-#include "game/chara/map_object_position.h"
 #include "game/data/eff_map_env_config.h"
 #include "game/data/map_env_data_config.h"
 #include "game/light/area_light.h"
@@ -24,6 +23,7 @@
 #include "game/world/field_party.h"
 #include "game/world/game_world.h"
 #include "game/world/map_layout_set.h"
+#include "game/world/map_object_position.h"
 
 namespace vesk {
 

@@ -1,5 +1,5 @@
 // The funya event queue: a ring of 256 events, oldest first; and the named parameter block.
-#include "game/funya/funya_request_queue.h"
+#include "game/world/funya_request_queue.h"
 
 #include <cstring>
 

@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "engine/foundation/math_types.h"
-#include "game/field/cmd_args.h"
+#include "game/world/cmd_args.h"
 
 namespace vesk {
 

@@ -16,7 +16,7 @@
 #include "game/field/map_data.h"
 #include "game/world/map_object.h"
 #include "game/field/world_hud.h"
-#include "game/map/map_events.h"
+#include "game/world/map_events.h"
 #include "game/world/map_layout_set.h"
 #include "game/system/game_system_registry.h"
 

@@ -1,5 +1,5 @@
 // Releasing, reloading and load tests of a field object's built model.
-#include "game/chara/map_object_model.h"
+#include "game/world/map_object_model.h"
 
 #include "engine/object/map_controller.h"
 #include "game/model/model_controller.h"

@@ -6,10 +6,10 @@
 #include "game/data/map_env_data_config.h"
 #include "game/field/world_camera.h"
 #include "game/map/map_arrangement.h"
-#include "game/map/map_events.h"
 #include "game/world/field_env_effects.h"
 #include "game/world/game_world.h"
 #include "game/world/map_entry_table.h"
+#include "game/world/map_events.h"
 #include "game/world/map_layout_set.h"
 
 namespace vesk {

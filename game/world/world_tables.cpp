@@ -3,7 +3,7 @@
 
 #include "engine/object/object.h"
 #include "engine/runtime/random_channels.h"
-#include "game/battle/chr_always_eff.h"
+#include "game/effect/chr_always_eff.h"
 
 namespace vesk {
 

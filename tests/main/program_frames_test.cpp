@@ -117,7 +117,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/world/map_config_set.h"
 #include "game/map/map_records.h"
 #include "engine/file/res_object.h"
-#include "game/map/map_object_properties.h"
+#include "game/world/map_object_properties.h"
 #include "game/map/map_gimmick_ref.h"
 #include "game/data/map_config.h"
 #include "game/data/map_wind_config.h"
@@ -205,7 +205,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/world/layout_records.h"
 #include "game/scene/scene_rpg.h"
 #include "game/scene/field_camera.h"
-#include "game/chara/map_object_position.h"
+#include "game/world/map_object_position.h"
 #include "game/chara/action_configs.h"
 #include "game/chara/chara_act_param.h"
 #include "game/menu/main/main_menu.h"
@@ -342,7 +342,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "engine/effect/effect_obj_component.h"
 #include "game/world/body_collision.h"
 #include "game/field/world_events.h"
-#include "game/light/light_anime_list.h"
+#include "game/map/light_anime_list.h"
 #include <lua.hpp>
 #include "game/command/lua_command_general.h"
 #include "game/event/event_play_record.h"
@@ -363,7 +363,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/map/map_light_list.h"
 #include "game/field/world_camera.h"
 #include "game/map/tbox_open.h"
-#include "game/battle/chr_always_eff.h"
+#include "game/effect/chr_always_eff.h"
 #include "game/command/lua_command_gimmick.h"
 
 namespace varo {

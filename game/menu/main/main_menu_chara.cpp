@@ -19,7 +19,7 @@
 #include "engine/runtime/frame_clock.h"
 #include "game/camera/camera_ctrl_menu.h"
 #include "game/chara/chara_queries.h"
-#include "game/chara/map_object_model.h"
+#include "game/world/map_object_model.h"
 #include "game/save/access/chara_file_names.h"
 #include "game/save/access/chara_status_queries.h"
 #include "game/save/access/item_queries.h"

@@ -25,7 +25,7 @@
 #include "game/battle/btl_reaction.h"
 #include "game/battle/btl_steal.h"
 #include "game/data/battle_cmd.h"
-#include "game/funya/funya_request_queue.h"
+#include "game/world/funya_request_queue.h"
 #include "game/menu/battle_popups.h"
 #include "game/save/orb_mission_state.h"
 #include "tests/engine/physics/object_physics_fixture.h"

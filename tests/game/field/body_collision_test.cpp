@@ -15,10 +15,10 @@
 #include "engine/foundation/hash.h"
 #include "engine/foundation/math.h"
 #include "engine/runtime/random_channels.h"
-#include "game/army/army_contact.h"
 #include "game/collision/col_pair_tests.h"
 #include "game/data/game_system_global_param.h"
-#include "game/funya/funya_request_queue.h"
+#include "game/world/army_contact.h"
+#include "game/world/funya_request_queue.h"
 #include "tests/support/test_allocator.h"
 
 namespace vesk {

@@ -12,7 +12,7 @@
 #include "game/field/target_objects.h"
 #include "game/data/kingdom_npc_config.h"
 #include "game/data/npc_talk_config.h"
-#include "game/map/map_object_properties.h"
+#include "game/world/map_object_properties.h"
 #include "game/world/map_object_manager.h"
 #include "game/save/kingdom_status.h"
 #include "game/save/npc_state_lists.h"

@@ -16,9 +16,9 @@
 #include "game/field/world_camera.h"
 #include "game/light/sky_sphere.h"
 #include "game/map/map_arrangement.h"
-#include "game/map/map_events.h"
 #include "game/world/game_world.h"
 #include "game/world/map_config_set.h"
+#include "game/world/map_events.h"
 #include "game/world/map_layout_set.h"
 
 namespace vesk {

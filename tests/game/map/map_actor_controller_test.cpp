@@ -14,7 +14,7 @@
 #include "game/world/map_object.h"
 #include "game/world/map_object_manager.h"
 #include "game/map/map_controller.h"
-#include "game/map/map_events.h"
+#include "game/world/map_events.h"
 #include "tests/engine/object/object_fixture.h"
 
 namespace vesk {

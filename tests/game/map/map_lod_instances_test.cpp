@@ -19,7 +19,7 @@
 #include "game/map/map_annotate_param.h"
 #include "game/data/map_placement_config.h"
 #include "game/world/map_config_set.h"
-#include "game/map/map_events.h"
+#include "game/world/map_events.h"
 #include "game/world/map_layout_set.h"
 #include "tests/engine/config/cfg_test_util.h"
 #include "tests/engine/model/skinning_test_support.h"

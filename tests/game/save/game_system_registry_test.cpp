@@ -14,7 +14,7 @@
 #include "game/save/control_input_state.h"
 #include "game/event/event_controller.h"
 #include "game/event/event_play_record.h"
-#include "game/light/light_anime_list.h"
+#include "game/map/light_anime_list.h"
 #include "game/world/map_object_lists.h"
 #include "game/world/map_object_manager.h"
 #include "game/map/map_wind_manager.h"

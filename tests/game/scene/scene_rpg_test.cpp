@@ -14,7 +14,6 @@
 #include "engine/object/map_controller.h"
 #include "engine/object/object.h"
 #include "engine/runtime/job_manager.h"
-#include "game/map/map_events.h"
 #include "game/map/navi_mesh_manager.h"
 #include "game/map/navi_path_queue.h"
 #include "game/save/control_input_state.h"
@@ -22,6 +21,7 @@
 #include "game/scene/scene_creators.h"
 #include "game/scene/scene_manager.h"
 #include "game/world/game_world.h"
+#include "game/world/map_events.h"
 #include "tests/engine/script/sequence_asm.h"
 #include "tests/support/test_allocator.h"
 
