@@ -25,6 +25,7 @@
 #include "game/data/map_config.h"
 #include "game/data/map_tables.h"
 #include "game/field/behavior_world.h"
+#include "game/world/check_areas.h"
 #include "game/world/field_party.h"
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
@@ -361,6 +362,11 @@ void SaveLeaderPosition(CScnGameWorld& world) {
     play.m_Permanent.m_pos[1] = leader->position.y;
     play.m_Permanent.m_pos[2] = leader->position.z;
     play.m_Permanent.m_pos[3] = leader->rotation.y;
+}
+
+uint32_t TestTriggerAreas(CScnGameWorld& world, const varo::TVector3& position, uint32_t mask, bool clearContacts) {
+    const CheckAreaResult result = world.GetCheckAreas().Walk(position, OnMapLinkTrigger, mask, clearContacts);
+    return result.kind != 0 ? result.code : 0u;
 }
 
 }  // namespace vesk

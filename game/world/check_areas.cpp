@@ -2,7 +2,6 @@
 #include "game/world/check_areas.h"
 
 #include "engine/object/map_controller.h"
-#include "game/field/map_data.h"
 #include "game/world/field_party.h"
 #include "game/world/game_world.h"
 #include "game/world/layout_records.h"
@@ -227,11 +226,6 @@ void CollectContactAreas(CScnGameWorld& world) {
         entry.linger = 0.5f;
         if (!world.GetCheckAreas().AddContact(entry)) break;
     }
-}
-
-uint32_t TestTriggerAreas(CScnGameWorld& world, const varo::TVector3& position, uint32_t mask, bool clearContacts) {
-    const CheckAreaResult result = world.GetCheckAreas().Walk(position, OnMapLinkTrigger, mask, clearContacts);
-    return result.kind != 0 ? result.code : 0u;
 }
 
 }  // namespace vesk

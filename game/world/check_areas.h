@@ -115,8 +115,6 @@ const MapFuncPointSlot* FindLiveLayoutFuncPoint(const MapLayoutSet& layouts, uin
 void CollectTriggerAreas(CScnGameWorld& world, bool skipSecondList);
 // Appends the surfaces the controlled member touches this frame to the contact list.
 void CollectContactAreas(CScnGameWorld& world);
-// The area walk at `position` with the map links' trigger callback: the transition of the area
-// whose trigger took it (0 when none, or when it was a contact).
-uint32_t TestTriggerAreas(CScnGameWorld& world, const varo::TVector3& position, uint32_t mask, bool clearContacts);
+// (The walk with the map links' trigger callback is the field's: TestTriggerAreas, map_data.h.)
 
 }  // namespace vesk

@@ -3,7 +3,6 @@
 
 #include <cstring>
 
-#include "game/funya/funya_units.h"
 
 namespace vesk {
 
@@ -85,13 +84,6 @@ void CountUpCapped(uint32_t& counter) {
 void CountUpCapped16(uint16_t& counter) {
     constexpr uint16_t kCap = 9999;
     counter = counter >= kCap ? kCap : static_cast<uint16_t>(counter + 1);
-}
-
-bool IsFunyaUnitUsable(const FUNYA_UNIT_REF& unit) {
-    if (unit.reference == 0) return false;
-    const FUNYA_UNIT* record = GetFunyaUnitRecord(unit.reference & 0xFFFFu);
-    if (record == nullptr || record->unitHandle != unit.reference) return false;
-    return unit.key != 0 && IsFunyaSquadMember(*record, unit.key);
 }
 
 }  // namespace vesk

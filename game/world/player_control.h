@@ -5,7 +5,9 @@
 // input state into the controlled member's orders (its move vector, jumps, the head's look-at,
 // the camera's reset and reverse) and, on battle maps, into command requests of its battle
 // character that the battle manager accepts or refuses (a refused request changes nothing).
-// Every step first finds the member's live map object and does nothing without one.
+// Every step first finds the member's live map object and does nothing without one. The world
+// holds the record; the steps reach the characters and the battle, above the world, so they are
+// the field's (game/field/player_control.cpp and player_control_battle.cpp).
 #pragma once
 
 #include <cstdint>

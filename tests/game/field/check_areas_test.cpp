@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "game/field/map_data.h"
 #include "game/world/layout_records.h"
 #include "tests/game/field/field_world_fixture.h"
 
