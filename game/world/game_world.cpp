@@ -9,16 +9,14 @@
 #include "engine/foundation/hash.h"
 #include "engine/foundation/system_config_names.h"
 #include "engine/object/map_controller.h"
-#include "game/chara/chara_act_param.h"
 #include "game/world/map_queries.h"
 #include "game/save/game_data_container.h"
 #include "game/world/field_party.h"
-#include "game/field/map_data.h"
 #include "game/world/map_object.h"
-#include "game/field/world_hud.h"
 #include "game/world/map_events.h"
 #include "game/world/map_layout_set.h"
 #include "game/system/game_system_registry.h"
+#include "game/system/seam.h"
 
 namespace vesk {
 using varo::operator""_h;
@@ -79,7 +77,7 @@ bool CScnGameWorld::Create() {
     const bool controller = m_models.Init(kModelControllerAllocator, static_cast<uint16_t>(models > 0 ? models : 0),
                                           static_cast<uint32_t>(requests > 0 ? requests : 0));
     if (controller) SetModelController(&m_models);
-    InitInfoQueues(*this);
+    if (const IFieldWorldSteps* field = Seam<IFieldWorldSteps>::Get()) field->InitInfoQueues(*this);
     return m_bodyCollisions.Create() && controller;
 }
 
@@ -91,7 +89,7 @@ void CScnGameWorld::ResetVisitMembers() {
     m_playerCtrl.Reset();
     // The map the field made goes with it: a map left in the controller would stand beside the
     // next field's own "ActiveScnMap".
-    ReleaseActiveFieldMap(*this);
+    if (const IFieldWorldSteps* field = Seam<IFieldWorldSteps>::Get()) field->ReleaseActiveFieldMap(*this);
     m_areaIndex = -1;
     m_playerBehavior = 0;
     m_restarted = 0;
@@ -144,8 +142,7 @@ void CScnGameWorld::ReleaseLookAt(uint32_t objectHandle, float factor) {
     if (atObject || drive.lookAtMode == kCharaLookAtPoint) {
         drive.lookAtMode = kCharaLookAtNone;
         drive.lookAtOption = 0;
-        if (CCharaActParam* param = FindMapObjectActParam(*leader))
-            WriteCharaLookAt(*param, kCharaLookAtNone, 0, 0, varo::TVector3());
+        if (const IFieldWorldSteps* field = Seam<IFieldWorldSteps>::Get()) field->ClearLeaderLookAt(*leader);
     }
     PlayerControl& control = GetPlayerControl();
     const float share = factor < 0.0f ? 0.0f : (factor > 1.0f ? 1.0f : factor);

@@ -35,6 +35,7 @@
 namespace vesk {
 
 struct MAP_DATA_INFO;
+struct MapObject;
 struct MapEnvEntry;
 struct MapLayoutSet;
 
@@ -545,6 +546,20 @@ private:
     // The field scene's own bytes.
     uint32_t m_messageSlots[kMessageSlotCount] = {};
     uint8_t m_charaDisplayFlags = 3;
+};
+
+// What the world's own life leaves to the field above it: binding the info queues' handlers when
+// the world is made, releasing the map a field visit made when the visit ends, and dropping the
+// look-at of the leader's action parameters. The field answers through a seam
+// (game/system/seam.h); without an answer the world does its own part only.
+class IFieldWorldSteps {
+public:
+    virtual void InitInfoQueues(CScnGameWorld& world) const = 0;
+    virtual void ReleaseActiveFieldMap(CScnGameWorld& world) const = 0;
+    virtual void ClearLeaderLookAt(MapObject& leader) const = 0;
+
+protected:
+    ~IFieldWorldSteps() = default;
 };
 
 CScnGameWorld* GetScnGameWorld();
