@@ -9,6 +9,7 @@
 
 #include <cstdint>
 
+#include "engine/foundation/math_types.h"
 #include "engine/object/class_registry.h"
 #include "engine/object/map_controller.h"
 #include "engine/object/object_link.h"
@@ -265,5 +266,9 @@ bool CompleteMapArrangementParamClass();
 
 // The arranged map's root property on a map object, or null.
 CMapArrangementParam* FindArrangementParam(varo::CObject* object);
+
+// The map block of the current map that a point lies in (the map actors' answer for that point),
+// or null off the blocks or without a map.
+const ArrangementBlock* FindMapBlockAt(const varo::TVector3& point);
 
 }  // namespace vesk

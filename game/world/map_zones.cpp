@@ -4,8 +4,6 @@
 #include "engine/object/map_controller.h"
 #include "game/data/game_system_global_param.h"
 #include "game/data/map_env_data_config.h"
-#include "game/field/world_camera.h"
-#include "game/map/map_arrangement.h"
 #include "game/world/field_env_effects.h"
 #include "game/world/game_world.h"
 #include "game/world/map_entry_table.h"
@@ -119,30 +117,6 @@ void RefreshBlockLightSet(CScnGameWorld& world) {
     FieldMapState& zones = world.GetFieldMap();
     zones.blockLights.Reset();
     zones.blockLights.Apply();
-}
-
-const ArrangementBlock* FindMapBlockAt(const varo::TVector3& point) {
-    varo::IMapActorController* actors = varo::GetMapActorController();
-    const float position[3] = {point.x, point.y, point.z};
-    varo::MapActorResult result;
-    if (actors == nullptr || !actors->CalcActorAtPoint(&result, position, kActorMembership)) return nullptr;
-    return static_cast<const ArrangementBlock*>(result.blockEntry);
-}
-
-bool FollowLeaderBlockZone(CScnGameWorld& world, const ArrangementBlock* leaderBlock) {
-    FieldMapState& zones = world.GetFieldMap();
-    if (leaderBlock == nullptr || leaderBlock->index >= FieldMapState::kNoLightBlock || leaderBlock->id == 0) return false;
-    if (leaderBlock->index == zones.lightBlock) return false;
-    zones.lightBlock = leaderBlock->index;
-    if (leaderBlock->zoneKey == zones.zoneKey) return false;
-    // The switch clears the light-follow byte: it is read before.
-    const bool follow = zones.lightFollow != 0;
-    SetBlockPointLightState(world, leaderBlock->zoneKey);
-    if (follow) {
-        GetGameSystemGlobalParam().isReserveLightUpdateForce = true;
-        zones.sky.RequestSnap();
-    }
-    return true;
 }
 
 }  // namespace vesk

@@ -17,7 +17,6 @@ namespace vesk {
 class CScnGameWorld;
 struct MapEnvEntry;
 struct MapFadePointLight;
-struct ArrangementBlock;
 
 // The zone keys and block lights of the current field map, held by the world, with the map block
 // whose zone the map frame took last and the sky that follows the camera.
@@ -59,15 +58,5 @@ uint32_t GetCurrentZoneAreaId(const CScnGameWorld& world);
 uint32_t GetCurrentZoneSoundId(const CScnGameWorld& world);
 // The block light set reset and applied again, the selected zone kept.
 void RefreshBlockLightSet(CScnGameWorld& world);
-
-// The map block of the current map that a point lies in (the map actors' answer for that point),
-// or null off the blocks or without a map.
-const ArrangementBlock* FindMapBlockAt(const varo::TVector3& point);
-// The map frame's zone follow, for the block the leader stands in (null: none): when that block
-// is not the one taken last and is a valid block (index below 1024, in use), it is taken, and
-// when its zone key differs from the current one the key is switched (SetBlockPointLightState). When the key
-// changed while the light-follow byte was set, the area light is forced to its new value at once
-// ("isReserveLightUpdateForce") and the sky snaps to its next switch. True when the key changed.
-bool FollowLeaderBlockZone(CScnGameWorld& world, const ArrangementBlock* leaderBlock);
 
 }  // namespace vesk
