@@ -13,8 +13,7 @@
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/bad_data.h"
 #include "engine/foundation/hash.h"
-#include "game/command/lua_command_general.h"
-#include "game/command/lua_command_gimmick.h"
+#include "game/system/seam.h"
 
 namespace vesk {
 namespace gimmick_script_pool_detail {
@@ -46,8 +45,7 @@ void ClearGimmickSlot(GimmickScriptSlot& slot) {
 }
 
 void RegisterGimmickCommands(lua_State* L) {
-    funcLuaCommand(L);
-    funcLuaMapGimmickCommand(L);
+    if (const IGimmickScriptCommands* commands = Seam<IGimmickScriptCommands>::Get()) commands->Register(L);
 }
 
 // Scripts read the handles through these pointers at every command, so they always see the

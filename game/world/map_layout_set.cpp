@@ -9,10 +9,10 @@
 #include "engine/foundation/bad_data.h"
 #include "engine/light/light_manager.h"
 #include "engine/model/model_requests.h"
+#include "engine/object/map_controller.h"
 #include "engine/object/object.h"
 #include "engine/render/res_texture.h"
 #include "game/data/event_condition.h"
-#include "game/map/map_controller.h"
 #include "game/save/access/area_path_queries.h"
 
 namespace vesk {
