@@ -7,6 +7,7 @@
 #include "engine/menu/menu_object.h"
 #include "engine/pipeline/screen_fade.h"
 #include "game/battle/battle_manager.h"
+#include "game/system/seam.h"
 #include "game/world/map_queries.h"
 #include "game/save/flag_queries.h"
 #include "game/save/game_data_container.h"
@@ -46,11 +47,10 @@ bool IsScreenFading() {
 using namespace world_hud_detail;
 
 void InitInfoQueues(CScnGameWorld& world) {
-    CInfoQueueInterface* const handlers[CScnGameWorld::kInfoQueueCount] = {
-        &GetInfoQueueGeneralWin(), &GetInfoQueueCaption(), &GetInfoQueueAnnounceLog()};
+    const IInfoQueueHandlers* handlers = Seam<IInfoQueueHandlers>::Get();
     for (uint32_t i = 0; i < CScnGameWorld::kInfoQueueCount; ++i) {
         ClearInfoQueue(world.GetInfoQueue(i));
-        BindInfoQueueHandler(world.GetInfoQueue(i), handlers[i]);
+        BindInfoQueueHandler(world.GetInfoQueue(i), handlers != nullptr ? handlers->GetHandler(i) : nullptr);
     }
 }
 

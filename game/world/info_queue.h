@@ -4,10 +4,10 @@
 // generation << 16 | index, 0 when free; the generation is one process-wide 16-bit counter that
 // starts at 1, advances only on a successful push and skips 0. A full queue or a queue without
 // handler takes nothing (0); a stale handle shows nothing. Each handler puts its messages on its
-// screen: "general_window" (or "general_window_ctrl" for a message without display time),
-// "caption_menu", "announce_log". Main thread only.
+// screen (game/menu/info_queue_windows.h). Main thread only.
 #pragma once
 
+#include <cassert>
 #include <cstdint>
 
 namespace vesk {
@@ -108,57 +108,29 @@ struct CAPTION_MESSAGE {
 };
 static_assert(sizeof(CAPTION_MESSAGE) == 304);
 
-class CInfoQueueGeneralWin final : public CInfoQueueInterface {
-public:
-    bool IsOpen(INFO_QUEUE_ENTRY& shown) override;
-    bool KeepShowing(INFO_QUEUE_ENTRY& shown, bool force) override;
-    bool Show(INFO_QUEUE_ENTRY& entry, bool force) override;
-    bool Close(INFO_QUEUE_ENTRY& shown) override;
-    void Release(INFO_QUEUE_ENTRY&) override {}
-    bool Accept(const void* message, INFO_QUEUE_ENTRY& entry, bool anyWaiting, bool sameKindWaiting) override;
-    void* GetEntry(uint32_t index) override;
-    void ResetEntry(uint32_t index) override;
+// Helpers for the handlers' Accept and slot access.
+// Kinds 0 and 12 without the force byte are refused while one of the same kind waits.
+inline bool IsInfoMessageRefusedAsDuplicate(uint32_t kind, uint8_t force, bool anyWaiting, bool sameKindWaiting) {
+    return force == 0 && (kind == 0 || kind == 12) && anyWaiting && sameKindWaiting;
+}
+// Slot `index` of a handler's slots; null past the last.
+template <class Slot>
+Slot* InfoQueueSlotAt(Slot (&slots)[CInfoQueueInterface::kSlotCount], uint32_t index) {
+    assert(index < CInfoQueueInterface::kSlotCount);
+    return index < CInfoQueueInterface::kSlotCount ? &slots[index] : nullptr;
+}
 
-private:
-    uint32_t m_openWindow = 0;  // the window the shown message opened
-    GENERAL_WIN_MESSAGE m_slots[kSlotCount];
+// The three handlers (general windows, captions, the announce log) are menu screens, above the
+// world: the menu module defines them (game/menu/info_queue_windows.h) and answers this seam
+// (game/system/seam.h) with the handler of each of the world's three queues. Without an answer a
+// queue has no handler and takes nothing.
+class IInfoQueueHandlers {
+public:
+    virtual CInfoQueueInterface* GetHandler(uint32_t queue) const = 0;
+
+protected:
+    ~IInfoQueueHandlers() = default;
 };
 
-class CInfoQueueCaption final : public CInfoQueueInterface {
-public:
-    bool IsOpen(INFO_QUEUE_ENTRY& shown) override;
-    bool KeepShowing(INFO_QUEUE_ENTRY& shown, bool force) override;
-    bool Show(INFO_QUEUE_ENTRY& entry, bool force) override;
-    bool Close(INFO_QUEUE_ENTRY& shown) override;
-    // A quest-button caption thrown away unseen gives the field info window its quest button
-    // back and clears the window's telop flag.
-    void Release(INFO_QUEUE_ENTRY& entry) override;
-    bool Accept(const void* message, INFO_QUEUE_ENTRY& entry, bool anyWaiting, bool sameKindWaiting) override;
-    void* GetEntry(uint32_t index) override;
-    void ResetEntry(uint32_t index) override;
-
-private:
-    CAPTION_MESSAGE m_slots[kSlotCount];
-};
-
-class CInfoQueueAnnounceLog final : public CInfoQueueInterface {
-public:
-    bool IsOpen(INFO_QUEUE_ENTRY& shown) override;
-    bool KeepShowing(INFO_QUEUE_ENTRY& shown, bool force) override;
-    bool Show(INFO_QUEUE_ENTRY& entry, bool force) override;
-    bool Close(INFO_QUEUE_ENTRY& shown) override;
-    void Release(INFO_QUEUE_ENTRY&) override {}
-    bool Accept(const void* message, INFO_QUEUE_ENTRY& entry, bool anyWaiting, bool sameKindWaiting) override;
-    void* GetEntry(uint32_t index) override;
-    void ResetEntry(uint32_t index) override;
-
-private:
-    ANNOUNCE_LOG_MESSAGE m_slots[kSlotCount];
-};
-
-// The process's one instance of each handler, built on first use with every slot reset.
-CInfoQueueGeneralWin& GetInfoQueueGeneralWin();
-CInfoQueueCaption& GetInfoQueueCaption();
-CInfoQueueAnnounceLog& GetInfoQueueAnnounceLog();
 
 }  // namespace vesk

@@ -12,6 +12,7 @@
 #include "engine/pipeline/screen_effect.h"
 #include "engine/pipeline/screen_fade.h"
 #include "game/data/game_system_global_param.h"
+#include "game/menu/info_queue_windows.h"
 #include "game/save/flag_queries.h"
 #include "game/world/game_world.h"
 #include "game/world/info_queue.h"
