@@ -62,6 +62,10 @@ void ClearAnnounceLog(CScnGameWorld& world) {
     ClearInfoQueue(world.GetInfoQueue(kInfoQueueAnnounceLog));
 }
 
+bool CloseRealtimeTutorial() {
+    return CloseMenuScreen(varo::ConstCrc32("tutorial_menu_rt"));
+}
+
 uint32_t PushWorldInfoMessage(CScnGameWorld& world, uint32_t kind, const uint32_t (&args)[4], uint8_t purge) {
     ANNOUNCE_LOG_MESSAGE message;
     for (uint32_t i = 0; i < 4; ++i) message.values[i] = args[i];

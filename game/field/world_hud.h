@@ -23,6 +23,8 @@ inline constexpr float kWorldInfoMessageTime = 5.0f;
 void InitInfoQueues(CScnGameWorld& world);
 void ClearAllInfoQueues(CScnGameWorld& world);
 void ClearAnnounceLog(CScnGameWorld& world);
+// Closes the realtime hint screen ("tutorial_menu_rt") when it is open; false when it was not.
+bool CloseRealtimeTutorial();
 
 // The caption of the world map's area (taken once, it marks itself seen) on the caption queue;
 // the message's handle, 0 when there is none or the queue refused it.

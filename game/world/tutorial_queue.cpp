@@ -3,7 +3,6 @@
 
 #include "engine/foundation/hash.h"
 #include "game/data/tutorial_setting_config.h"
-#include "game/menu/menu_access.h"
 
 namespace vesk {
 
@@ -65,10 +64,6 @@ uint32_t GetTutorialSeenFlag(uint32_t tutorialId, uint8_t kind) {
         return record != nullptr ? record->seenFlag : 0;
     }
     return 0;
-}
-
-bool CloseRealtimeTutorial() {
-    return CloseMenuScreen(varo::ConstCrc32("tutorial_menu_rt"));
 }
 
 }  // namespace vesk

@@ -56,7 +56,4 @@ private:
 // tutorial title record for kind 2; 0 for a missing record or table and for any other kind.
 uint32_t GetTutorialSeenFlag(uint32_t tutorialId, uint8_t kind);
 
-// Closes the realtime hint screen ("tutorial_menu_rt") when it is open; false when it was not.
-bool CloseRealtimeTutorial();
-
 }  // namespace vesk
