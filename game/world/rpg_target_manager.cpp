@@ -3,12 +3,16 @@
 
 #include <cmath>
 
-#include "game/field/behavior_geometry.h"
+#include "engine/foundation/math_types.h"
 #include "game/world/map_object.h"
 
 namespace vesk {
 
 namespace {
+
+float DotXZ(const varo::TVector3& a, const varo::TVector3& b) {
+    return a.x * b.x + a.z * b.z;
+}
 
 // The unit horizontal direction from `from` to `to` (zero when they coincide).
 varo::TVector3 HorizontalDirection(const varo::TVector3& from, const varo::TVector3& to) {
