@@ -13,15 +13,15 @@
 #include "engine/physics/ray_query.h"
 #include "game/chara/chara_act_param.h"
 #include "game/chara/chara_ctrl_action.h"
-#include "game/chara/party_navi_list.h"
-#include "game/map/navi_mesh_manager.h"
-#include "game/map/navi_types.h"
+#include "game/navi/navi_mesh_manager.h"
+#include "game/navi/navi_types.h"
 #include "game/world/field_party.h"
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
 #include "game/world/map_object_manager.h"
 #include "game/world/map_queries.h"
 #include "game/world/party_followers.h"
+#include "game/world/party_navi_list.h"
 
 namespace vesk {
 

@@ -7,7 +7,7 @@
 #include "game/field/behavior_geometry.h"
 #include "game/field/behavior_navi.h"
 #include "game/field/behavior_world.h"
-#include "game/map/navi_clamp.h"
+#include "game/navi/navi_clamp.h"
 
 namespace vesk {
 

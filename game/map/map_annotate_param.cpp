@@ -29,7 +29,7 @@
 #include "game/map/map_controller.h"
 #include "game/map/map_instance_overrides.h"
 #include "game/map/map_layout_registry.h"
-#include "game/map/navi_mesh_manager.h"
+#include "game/navi/navi_mesh_manager.h"
 #include "game/system/seam.h"
 #include "game/world/game_world.h"
 #include "game/world/map_config_set.h"

@@ -27,7 +27,7 @@
 #include "game/map/map_controller.h"
 #include "game/map/map_instance_overrides.h"
 #include "game/map/map_layout_registry.h"
-#include "game/map/navi_mesh_manager.h"
+#include "game/navi/navi_mesh_manager.h"
 #include "game/world/map_config_set.h"
 #include "game/world/map_layout_set.h"
 #include "game/world/map_object_manager.h"

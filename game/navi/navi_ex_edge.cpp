@@ -1,5 +1,5 @@
 // Extra lines: adding with ring joins, removing, and the crossing tests.
-#include "game/map/navi_ex_edge.h"
+#include "game/navi/navi_ex_edge.h"
 
 #include <cfloat>
 #include <cmath>

@@ -11,7 +11,7 @@
 #include <cstdint>
 
 #include "engine/foundation/list_data.h"
-#include "game/map/navi_types.h"
+#include "game/navi/navi_types.h"
 #include "game/save/play_state.h"
 
 namespace varo {

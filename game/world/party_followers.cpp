@@ -10,13 +10,13 @@
 #include "engine/physics/ray_query.h"
 #include "engine/runtime/random_channels.h"
 #include "game/world/follower_control.h"
-#include "game/chara/party_navi_list.h"
+#include "game/world/party_navi_list.h"
 #include "game/save/game_data_container.h"
 #include "game/world/field_party.h"
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
 #include "game/world/map_object_manager.h"
-#include "game/map/navi_mesh_manager.h"
+#include "game/navi/navi_mesh_manager.h"
 #include "game/save/party_status.h"
 
 namespace vesk {

@@ -1,8 +1,8 @@
 // The party's navigation list: entries, the priority queue and the one-in-three-frames update.
-#include "game/chara/party_navi_list.h"
+#include "game/world/party_navi_list.h"
 
-#include "game/map/navi_mesh_manager.h"
-#include "game/map/navi_types.h"
+#include "game/navi/navi_mesh_manager.h"
+#include "game/navi/navi_types.h"
 #include "game/system/game_system_registry.h"
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
