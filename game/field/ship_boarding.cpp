@@ -35,7 +35,6 @@ namespace vesk {
 using varo::operator""_h;
 
 namespace ship_boarding_detail {
-constexpr uint32_t kRideFlag = "ship_airship_ride_flg"_h;
 constexpr uint32_t kShipHint = "rt_tutorial_ship"_h;
 constexpr int32_t kShipHintPriority = 10;
 constexpr uint16_t kShipAchievements = 4;
@@ -203,14 +202,6 @@ void ComputeAirshipPlacement(const float (&start)[3], float yaw, float radius, f
     out[0] = a[0];
     out[2] = a[2];
     out[1] = casts.Cast(high, kDown, 1000.0f, radius, &ground) ? ground.point[1] : y0 + halfHeight;
-}
-
-uint8_t GetRideFlag() {
-    return GetGlobalByteFlag(&kRideFlag);
-}
-
-void SetRideFlag(uint8_t value) {
-    SetGlobalByteFlag(&kRideFlag, value);
 }
 
 void RequestCategoryAchievements(uint16_t category) {

@@ -5,8 +5,6 @@
 
 #include "engine/file/preload_manager.h"
 #include "engine/foundation/hash.h"
-#include "game/chara/ride_chara_ctrl.h"
-#include "game/field/ship_boarding.h"
 #include "game/save/flag_queries.h"
 #include "game/world/map_object.h"
 #include "game/world/map_object_manager.h"
@@ -33,6 +31,8 @@ void FollowRideObject(CMapObjectManager& manager, RideInfo* ride, bool ridden) {
 bool IsFlagSet(uint32_t hash) {
     return GetGlobalBitFlag(&hash);
 }
+
+constexpr uint32_t kRideFlag = "ship_airship_ride_flg"_h;
 
 }  // namespace ride_records_detail
 
@@ -236,6 +236,14 @@ void UpdateShipAndAirShip(CMapObjectManager& manager, bool leaderPresent) {
         airShip->groundedWithParty = 1;
     }
     airShip->keep = keep;
+}
+
+uint8_t GetRideFlag() {
+    return GetGlobalByteFlag(&ride_records_detail::kRideFlag);
+}
+
+void SetRideFlag(uint8_t value) {
+    SetGlobalByteFlag(&ride_records_detail::kRideFlag, value);
 }
 
 }  // namespace vesk

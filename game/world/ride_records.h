@@ -11,6 +11,17 @@
 
 namespace vesk {
 
+// The builder's kind bits of the creation description (MapObject::modelFlags).
+inline constexpr uint32_t kMapObjectKindShip = 0x200000;
+inline constexpr uint32_t kMapObjectKindAirship = 0x400000;
+
+// The ride flag ("ship_airship_ride_flg", a global byte flag): how the player travels.
+inline constexpr uint8_t kRideOnFoot = 0;
+inline constexpr uint8_t kRideShip = 1;
+inline constexpr uint8_t kRideAirship = 2;
+uint8_t GetRideFlag();
+void SetRideFlag(uint8_t value);
+
 class CMapObjectManager;
 
 class RideInfo {
