@@ -11,7 +11,7 @@
 #include "game/world/game_world.h"
 #include "game/physics/physx_contact_filter.h"
 #include "game/map/map_effect_points.h"
-#include "game/navi/navi_mesh_manager.h"
+#include "game/world/navi_mesh_manager.h"
 #include "game/physics/physx_sim_callbacks.h"
 #include "game/sound/game_sound_manager.h"
 #include "game/sound/motion_sound_manager.h"

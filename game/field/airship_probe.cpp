@@ -10,9 +10,9 @@
 #include "engine/physics/ray_query.h"
 #include "game/data/game_system_global_param.h"
 #include "game/field/ship_boarding.h"
-#include "game/navi/navi_mesh_manager.h"
 #include "game/world/game_world.h"
 #include "game/world/map_object_manager.h"
+#include "game/world/navi_mesh_manager.h"
 #include "game/world/ride_records.h"
 
 namespace vesk {

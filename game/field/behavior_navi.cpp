@@ -5,7 +5,7 @@
 
 #include "game/field/behavior_types.h"
 #include "engine/physics/navi_mesh.h"
-#include "game/navi/navi_mesh_manager.h"
+#include "game/world/navi_mesh_manager.h"
 
 namespace vesk {
 

@@ -11,8 +11,8 @@
 #include "game/field/behavior_reactions.h"
 #include "game/field/behavior_world.h"
 #include "game/field/hold_flags.h"
-#include "game/navi/navi_clamp.h"
-#include "game/navi/navi_mesh_manager.h"
+#include "game/world/navi_clamp.h"
+#include "game/world/navi_mesh_manager.h"
 #include "engine/physics/navi_mesh.h"
 
 namespace vesk {

@@ -7,7 +7,7 @@
 #include "game/field/behavior_geometry.h"
 #include "game/field/behavior_navi.h"
 #include "game/field/behavior_world.h"
-#include "game/navi/navi_clamp.h"
+#include "game/world/navi_clamp.h"
 
 namespace vesk {
 

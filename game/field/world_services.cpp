@@ -21,7 +21,7 @@
 #include "game/map/map_layout_registry.h"
 #include "game/world/map_layout_set.h"
 #include "game/world/map_object_manager.h"
-#include "game/navi/navi_mesh_manager.h"
+#include "game/world/navi_mesh_manager.h"
 #include "game/sound/game_sound_manager.h"
 
 namespace vesk {

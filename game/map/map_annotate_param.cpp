@@ -29,13 +29,13 @@
 #include "game/map/map_controller.h"
 #include "game/map/map_instance_overrides.h"
 #include "game/map/map_layout_registry.h"
-#include "game/navi/navi_mesh_manager.h"
 #include "game/system/seam.h"
 #include "game/world/game_world.h"
 #include "game/world/map_config_set.h"
 #include "game/world/map_events.h"
 #include "game/world/map_layout_set.h"
 #include "game/world/map_object_manager.h"
+#include "game/world/navi_mesh_manager.h"
 
 namespace vesk {
 

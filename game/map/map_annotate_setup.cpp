@@ -27,12 +27,12 @@
 #include "game/map/map_controller.h"
 #include "game/map/map_instance_overrides.h"
 #include "game/map/map_layout_registry.h"
-#include "game/navi/navi_mesh_manager.h"
 #include "game/world/map_config_set.h"
 #include "game/world/map_layout_set.h"
 #include "game/world/map_object_manager.h"
 #include "game/world/map_object_properties.h"
 #include "game/world/map_queries.h"
+#include "game/world/navi_mesh_manager.h"
 
 namespace vesk {
 

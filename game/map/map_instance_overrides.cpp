@@ -20,7 +20,7 @@
 #include "game/world/map_events.h"
 #include "game/map/map_layout_registry.h"
 #include "game/world/map_layout_set.h"
-#include "game/navi/navi_mesh_manager.h"
+#include "game/world/navi_mesh_manager.h"
 #include "platform/physics/physics_objects.h"
 #include "platform/physics/physics_scene.h"
 

@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "engine/physics/navi_mesh.h"
-#include "game/navi/navi_mesh_manager.h"
+#include "game/world/navi_mesh_manager.h"
 
 namespace vesk {
 namespace navi_waypoint_detail {

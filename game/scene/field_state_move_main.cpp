@@ -39,7 +39,7 @@
 #include "game/world/world_tables.h"
 #include "game/map/light_anime_list.h"
 #include "game/world/map_object_manager.h"
-#include "game/navi/navi_mesh_manager.h"
+#include "game/world/navi_mesh_manager.h"
 #include "game/map/random_dungeon_state.h"
 #include "game/world/info_queue.h"
 #include "game/menu/kingdom_menus.h"

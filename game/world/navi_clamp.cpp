@@ -1,7 +1,7 @@
 // The walkers' navigation probe over the mesh manager's slide.
-#include "game/navi/navi_clamp.h"
+#include "game/world/navi_clamp.h"
 
-#include "game/navi/navi_mesh_manager.h"
+#include "game/world/navi_mesh_manager.h"
 
 namespace vesk {
 

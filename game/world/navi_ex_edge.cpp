@@ -1,5 +1,5 @@
 // Extra lines: adding with ring joins, removing, and the crossing tests.
-#include "game/navi/navi_ex_edge.h"
+#include "game/world/navi_ex_edge.h"
 
 #include <cfloat>
 #include <cmath>

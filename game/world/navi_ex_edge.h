@@ -11,7 +11,7 @@
 #include "engine/foundation/list_data_if.h"
 #include "engine/foundation/list_memory.h"
 #include "engine/foundation/math_types.h"
-#include "game/navi/navi_types.h"
+#include "game/world/navi_types.h"
 
 namespace vesk {
 

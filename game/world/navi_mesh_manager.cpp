@@ -1,5 +1,5 @@
 // The navigation mesh manager (see navi_mesh_manager.h).
-#include "game/navi/navi_mesh_manager.h"
+#include "game/world/navi_mesh_manager.h"
 
 #include <cfloat>
 #include <cmath>

@@ -13,9 +13,9 @@
 
 #include "engine/foundation/math_types.h"
 #include "game/data/map_config.h"
-#include "game/navi/navi_ex_edge.h"
-#include "game/navi/navi_path_queue.h"
-#include "game/navi/navi_types.h"
+#include "game/world/navi_ex_edge.h"
+#include "game/world/navi_path_queue.h"
+#include "game/world/navi_types.h"
 
 namespace varo {
 struct RAY_HIT_RESULT;

@@ -9,7 +9,7 @@
 #include "game/save/game_data_container.h"
 #include "game/data/map_config.h"
 #include "game/world/map_entry_table.h"
-#include "game/navi/navi_mesh_manager.h"
+#include "game/world/navi_mesh_manager.h"
 
 namespace vesk {
 namespace navi_query_detail {

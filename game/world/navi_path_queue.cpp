@@ -1,5 +1,5 @@
 // The A* search and the path-search request queue (see navi_path_queue.h).
-#include "game/navi/navi_path_queue.h"
+#include "game/world/navi_path_queue.h"
 
 #include <cfloat>
 #include <cstdio>
@@ -9,7 +9,7 @@
 #include "engine/foundation/allocator.h"
 #include "engine/physics/navi_mesh.h"
 #include "engine/runtime/job_manager.h"
-#include "game/navi/navi_mesh_manager.h"
+#include "game/world/navi_mesh_manager.h"
 
 namespace vesk {
 namespace navi_queue_detail {

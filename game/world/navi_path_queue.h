@@ -11,8 +11,8 @@
 #include <cstdint>
 
 #include "engine/foundation/list_data.h"
-#include "game/navi/navi_types.h"
 #include "game/save/play_state.h"
+#include "game/world/navi_types.h"
 
 namespace varo {
 class IJobController;

@@ -1,12 +1,12 @@
 // The party's navigation list: entries, the priority queue and the one-in-three-frames update.
 #include "game/world/party_navi_list.h"
 
-#include "game/navi/navi_mesh_manager.h"
-#include "game/navi/navi_types.h"
 #include "game/system/game_system_registry.h"
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
 #include "game/world/map_object_manager.h"
+#include "game/world/navi_mesh_manager.h"
+#include "game/world/navi_types.h"
 
 namespace vesk {
 

@@ -130,7 +130,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "engine/menu/system_font.h"
 #include "game/world/map_object_lists.h"
 #include "game/data/event_data_config.h"
-#include "game/navi/navi_mesh_manager.h"
+#include "game/world/navi_mesh_manager.h"
 #include "game/menu/battle_popups.h"
 #include "game/menu/field_hud_menus.h"
 #include "game/menu/notice_manager.h"

@@ -16,7 +16,7 @@
 #include "game/field/behavior_navi.h"
 #include "engine/physics/navi_mesh.h"
 #include "engine/runtime/job_manager.h"
-#include "game/navi/navi_mesh_manager.h"
+#include "game/world/navi_mesh_manager.h"
 #include "tools/assetwriter/navi_mesh_writer.h"
 #include "tests/game/field/behavior_fixture.h"
 

@@ -3,7 +3,7 @@
 // back), the map actors' floor probe on the scene, and the hide point list's 30 places with reuse.
 #include "game/map/map_instance_overrides.h"
 #include "game/map/map_actor_controller.h"
-#include "game/navi/navi_mesh_manager.h"
+#include "game/world/navi_mesh_manager.h"
 #include "game/world/game_world.h"
 #include "engine/physics/ray_query.h"
 
