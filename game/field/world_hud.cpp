@@ -66,21 +66,6 @@ bool CloseRealtimeTutorial() {
     return CloseMenuScreen(varo::ConstCrc32("tutorial_menu_rt"));
 }
 
-uint32_t PushWorldInfoMessage(CScnGameWorld& world, uint32_t kind, const uint32_t (&args)[4], uint8_t purge) {
-    ANNOUNCE_LOG_MESSAGE message;
-    for (uint32_t i = 0; i < 4; ++i) message.values[i] = args[i];
-    message.time = kWorldInfoMessageTime;
-    message.force = 1;
-    return PushInfoMessage(world.GetInfoQueue(kInfoQueueAnnounceLog), kind, &message, purge);
-}
-
-uint32_t PushWorldInfoMessage(uint32_t kind, uint32_t arg0, uint32_t arg1) {
-    CScnGameWorld* world = GetScnGameWorld();
-    if (world == nullptr) return 0;
-    const uint32_t args[4] = {arg0, arg1, 0, 0};
-    return PushWorldInfoMessage(*world, kind, args, 0);
-}
-
 uint32_t ShowAreaCaption(CScnGameWorld& world, uint32_t areaId) {
     const char* caption = TakeMapCaption(areaId, world.GetWorldMapId());
     if (caption == nullptr) return 0;

@@ -12,6 +12,7 @@
 #include "game/world/map_queries.h"
 #include "game/save/game_data_container.h"
 #include "game/world/field_party.h"
+#include "game/world/info_queue.h"
 #include "game/world/map_object.h"
 #include "game/world/map_events.h"
 #include "game/world/map_layout_set.h"
@@ -269,5 +270,20 @@ const GAME_SYSTEM_HOOKS kFieldWorld{kGameSystemFieldWorld, "field world", &MakeS
                                     &DestroyScnGameWorld};
 const CGameSystemRegistrar g_fieldWorld(kFieldWorld);
 }  // namespace game_world_detail
+
+uint32_t PushWorldInfoMessage(CScnGameWorld& world, uint32_t kind, const uint32_t (&args)[4], uint8_t purge) {
+    ANNOUNCE_LOG_MESSAGE message;
+    for (uint32_t i = 0; i < 4; ++i) message.values[i] = args[i];
+    message.time = kWorldInfoMessageTime;
+    message.force = 1;
+    return PushInfoMessage(world.GetInfoQueue(kInfoQueueAnnounceLog), kind, &message, purge);
+}
+
+uint32_t PushWorldInfoMessage(uint32_t kind, uint32_t arg0, uint32_t arg1) {
+    CScnGameWorld* world = GetScnGameWorld();
+    if (world == nullptr) return 0;
+    const uint32_t args[4] = {arg0, arg1, 0, 0};
+    return PushWorldInfoMessage(*world, kind, args, 0);
+}
 
 }  // namespace vesk

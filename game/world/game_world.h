@@ -572,6 +572,16 @@ CScnGameWorld* SetScnGameWorld(CScnGameWorld* world);
 bool MakeScnGameWorld();
 void DestroyScnGameWorld();
 
+// The world's three info queues, in order.
+enum WorldInfoQueue : uint32_t {
+    kInfoQueueGeneralWindow = 0,
+    kInfoQueueCaption = 1,
+    kInfoQueueAnnounceLog = 2,
+};
+
+// Display time of the world's own messages.
+inline constexpr float kWorldInfoMessageTime = 5.0f;
+
 // Posts a message on the world's announce log (shown 5.0 s, never refused as a duplicate); its
 // handle, or 0 when the queue refused it. `purge` marks it as dropped by a purge.
 uint32_t PushWorldInfoMessage(CScnGameWorld& world, uint32_t kind, const uint32_t (&args)[4], uint8_t purge);
