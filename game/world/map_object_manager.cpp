@@ -236,30 +236,4 @@ CMapObjectManager* GetMapObjectManager() {
     return world != nullptr ? &world->GetMapObjects() : nullptr;
 }
 
-MAP_DOOR_INFO* FindNearestMapDoor(const varo::TVector3& position) {
-    MapDoorManager& manager = GetMapDoorManager();
-    manager.nearestDoor = 0;
-    varo::IObjectSearch* search = varo::GetObjectSearch();
-    if (search == nullptr) return nullptr;
-    MAP_DOOR_INFO* best = nullptr;
-    float bestDistance = 0.0f;
-    for (MAP_DOOR_INFO& door : manager.doors) {
-        const varo::CObject* object = search->Get(door.objectHandle);
-        if (object == nullptr || door.door == nullptr) continue;
-        const varo::TVector3& at = object->GetLocalPos();
-        const float dx = at.x - position.x;
-        const float dy = at.y - position.y;
-        const float dz = at.z - position.z;
-        const float distance = std::sqrt(dx * dx + dy * dy + dz * dz);
-        const float closeDistance = door.door->m_distanceClose;
-        door.far = closeDistance > 0.0f && distance > closeDistance && door.state == 1 ? 1 : 0;
-        if (distance <= door.door->m_distanceOpen && (best == nullptr || distance < bestDistance)) {
-            best = &door;
-            bestDistance = distance;
-        }
-    }
-    if (best != nullptr) manager.nearestDoor = best->doorId;
-    return best;
-}
-
 }  // namespace vesk
