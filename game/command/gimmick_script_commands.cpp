@@ -2,8 +2,8 @@
 // game/world/gimmick_script_pool.h): the general commands and the map gimmick commands.
 #include "game/command/lua_command_general.h"
 #include "game/command/lua_command_gimmick.h"
+#include "game/map/gimmick_script_pool.h"
 #include "game/system/seam.h"
-#include "game/world/gimmick_script_pool.h"
 
 namespace vesk {
 namespace gimmick_script_commands_detail {

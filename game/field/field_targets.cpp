@@ -8,6 +8,7 @@
 #include "engine/object/map_controller.h"
 #include "engine/object/object.h"
 #include "engine/object/search_list.h"
+#include "game/map/map_gimmick_manager.h"
 #include "game/world/map_queries.h"
 #include "game/save/game_data_container.h"
 #include "game/data/kingdom_npc_config.h"

@@ -37,7 +37,7 @@
 #include "game/field/world_hud.h"
 #include "game/map/map_door_controller.h"
 #include "game/world/map_events.h"
-#include "game/world/map_gimmick_manager.h"
+#include "game/map/map_gimmick_manager.h"
 #include "game/world/map_object_manager.h"
 #include "game/world/info_queue.h"
 #include "game/world/map_object_tables.h"

@@ -8,6 +8,8 @@
 #include "engine/foundation/math.h"
 #include "engine/object/object.h"
 #include "engine/object/search_list.h"
+#include "game/map/map_door_controller.h"
+#include "game/map/map_gimmick_manager.h"
 #include "game/save/access/play_counters.h"
 #include "game/data/loaded_table.h"
 #include "game/save/game_data_container.h"

@@ -7,6 +7,7 @@
 #include "engine/foundation/language_code.h"
 #include "engine/runtime/random_channels.h"
 #include "game/data/data_groups.h"
+#include "game/map/map_door_controller.h"
 #include "game/save/game_data_container.h"
 #include "game/data/map_config.h"
 #include "game/data/map_env_data_config.h"

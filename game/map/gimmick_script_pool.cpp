@@ -1,7 +1,7 @@
 // The gimmick script pool's slots: start, the per-frame step of each coroutine, release. A slot's
 // active count only ever counts slots in use, and a slot is freed only when its function has
 // finished and its release was asked for, or by an explicit reset.
-#include "game/world/gimmick_script_pool.h"
+#include "game/map/gimmick_script_pool.h"
 
 #include <cstdio>
 #include <cstring>

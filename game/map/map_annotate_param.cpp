@@ -27,6 +27,8 @@
 #include "game/light/sky_sphere.h"
 #include "game/map/map_actor_controller.h"
 #include "game/map/map_controller.h"
+#include "game/map/map_door_controller.h"
+#include "game/map/map_gimmick_manager.h"
 #include "game/map/map_instance_overrides.h"
 #include "game/map/map_layout_registry.h"
 #include "game/system/seam.h"

@@ -25,6 +25,8 @@
 #include "game/map/map_annotate_param.h"
 #include "game/map/map_arrange_data.h"
 #include "game/map/map_controller.h"
+#include "game/map/map_door_controller.h"
+#include "game/map/map_gimmick_manager.h"
 #include "game/map/map_instance_overrides.h"
 #include "game/map/map_layout_registry.h"
 #include "game/world/map_config_set.h"

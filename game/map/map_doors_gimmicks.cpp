@@ -6,7 +6,7 @@
 #include "engine/object/object.h"
 #include "engine/object/search_list.h"
 #include "game/map/map_door_controller.h"
-#include "game/world/map_gimmick_manager.h"
+#include "game/map/map_gimmick_manager.h"
 #include "game/world/map_object_manager.h"
 #include "game/world/map_object_properties.h"
 

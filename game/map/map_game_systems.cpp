@@ -6,10 +6,10 @@
 // scenes. A list that cannot be made stays absent and is skipped later.
 #include "game/map/map_controller.h"
 #include "game/map/map_door_controller.h"
+#include "game/map/map_gimmick_manager.h"
 #include "game/map/map_instance_overrides.h"
 #include "game/map/map_wind_manager.h"
 #include "game/system/game_system_registry.h"
-#include "game/world/map_gimmick_manager.h"
 #include "game/world/map_object_lists.h"
 #include "game/world/map_object_manager.h"
 #include "game/world/navi_mesh_manager.h"

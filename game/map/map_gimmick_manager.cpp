@@ -2,7 +2,7 @@
 // the map's init and leave scripts. A gimmick record only ever asks for the release of a script
 // slot that still carries its own id, so a slot that was freed and lent to another owner meanwhile
 // is never taken from that owner.
-#include "game/world/map_gimmick_manager.h"
+#include "game/map/map_gimmick_manager.h"
 
 #include <cstring>
 

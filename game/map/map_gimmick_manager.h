@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "game/world/gimmick_script_pool.h"
+#include "game/map/gimmick_script_pool.h"
 #include "game/world/map_object_lists.h"
 
 namespace vesk {

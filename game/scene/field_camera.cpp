@@ -30,7 +30,7 @@
 #include "game/world/ride_records.h"
 #include "game/field/world_camera.h"
 #include "game/field/world_objects.h"
-#include "game/world/map_gimmick_manager.h"
+#include "game/map/map_gimmick_manager.h"
 #include "game/world/map_object_tables.h"
 #include "game/model/model_controller.h"
 #include "game/scene/scene_manager.h"

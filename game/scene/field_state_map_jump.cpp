@@ -40,7 +40,7 @@
 #include "game/field/world_camera.h"
 #include "game/field/world_services.h"
 #include "game/world/map_events.h"
-#include "game/world/map_gimmick_manager.h"
+#include "game/map/map_gimmick_manager.h"
 #include "game/world/navi_mesh_manager.h"
 #include "game/map/random_dungeon_state.h"
 #include "game/menu/menu_access.h"

@@ -3,6 +3,7 @@
 // the order of kMainMenuRows; the map command opens the map once it has been held past the main
 // menu screen's threshold, or on its release after a shorter press.
 #include "engine/foundation/hash.h"
+#include "game/map/map_gimmick_manager.h"
 #include "game/world/map_queries.h"
 #include "game/save/flag_queries.h"
 #include "game/save/game_data_container.h"

@@ -10,6 +10,7 @@
 #include "engine/pipeline/screen_fade.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/enemy_generate_manager.h"
+#include "game/map/map_gimmick_manager.h"
 #include "game/world/player_control.h"
 #include "game/save/access/item_queries.h"
 #include "game/world/map_queries.h"

@@ -16,6 +16,7 @@
 #include "game/battle/battle_manager.h"
 #include "game/battle/enemy_generate_manager.h"
 #include "game/camera/camera_ctrl_chase.h"
+#include "game/map/map_gimmick_manager.h"
 #include "game/world/player_control.h"
 #include "game/world/map_queries.h"
 #include "game/save/flag_queries.h"

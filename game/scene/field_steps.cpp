@@ -43,7 +43,7 @@
 #include "game/map/map_block_param.h"
 #include "game/map/map_controller.h"
 #include "game/map/map_door_controller.h"
-#include "game/world/map_gimmick_manager.h"
+#include "game/map/map_gimmick_manager.h"
 #include "game/map/map_point_light_fade.h"
 #include "game/map/map_wind_manager.h"
 #include "game/world/navi_mesh_manager.h"

@@ -54,7 +54,7 @@
 #include "game/light/light_globals.h"
 #include "game/map/map_door_controller.h"
 #include "game/world/map_events.h"
-#include "game/world/map_gimmick_manager.h"
+#include "game/map/map_gimmick_manager.h"
 #include "game/map/map_instance_overrides.h"
 #include "game/world/map_object_lists.h"
 #include "game/map/map_point_light_fade.h"

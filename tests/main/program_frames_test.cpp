@@ -199,7 +199,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/world/map_object.h"
 #include "game/field/map_data.h"
 #include "game/map/map_door_controller.h"
-#include "game/world/map_gimmick_manager.h"
+#include "game/map/map_gimmick_manager.h"
 #include "game/world/map_object_manager.h"
 #include "game/world/map_object_tables.h"
 #include "game/world/layout_records.h"

@@ -12,6 +12,8 @@
 #include "game/field/target_objects.h"
 #include "game/data/kingdom_npc_config.h"
 #include "game/data/npc_talk_config.h"
+#include "game/map/map_door_controller.h"
+#include "game/map/map_gimmick_manager.h"
 #include "game/world/map_object_properties.h"
 #include "game/world/map_object_manager.h"
 #include "game/save/kingdom_status.h"

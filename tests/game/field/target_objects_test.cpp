@@ -8,6 +8,8 @@
 
 #include "game/data/npc_talk_config.h"
 #include "game/field/npc_controller.h"
+#include "game/map/map_door_controller.h"
+#include "game/map/map_gimmick_manager.h"
 #include "game/world/rpg_target_manager.h"
 #include "game/world/map_object_properties.h"
 #include "game/world/map_object_manager.h"

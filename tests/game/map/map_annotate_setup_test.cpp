@@ -17,6 +17,8 @@
 #include "game/data/map_door_config.h"
 #include "game/data/map_gimmick_config.h"
 #include "game/map/map_annotate_param.h"
+#include "game/map/map_door_controller.h"
+#include "game/map/map_gimmick_manager.h"
 #include "game/save/flag_queries.h"
 #include "game/world/map_events.h"
 #include "game/world/map_object_manager.h"

@@ -17,7 +17,7 @@
 #include "engine/script/obj_lua.h"
 #include "engine/script/res_script_kinds.h"
 #include "game/data/map_gimmick_config.h"
-#include "game/world/map_gimmick_manager.h"
+#include "game/map/map_gimmick_manager.h"
 #include "game/map/map_gimmick_ref.h"
 #include "game/world/map_object_properties.h"
 #include "engine/object/object.h"

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/foundation/hash.h"
-#include "game/world/map_gimmick_manager.h"
+#include "game/map/map_gimmick_manager.h"
 #include "game/world/map_object_properties.h"
 #include "tests/engine/physics/object_physics_fixture.h"
 

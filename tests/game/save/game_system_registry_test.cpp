@@ -11,6 +11,7 @@
 #include "engine/object/component.h"
 #include "engine/object/component_type.h"
 #include "engine/physbody/bone_offset_manager.h"
+#include "game/map/map_door_controller.h"
 #include "game/save/control_input_state.h"
 #include "game/event/event_controller.h"
 #include "game/event/event_play_record.h"
