@@ -1,5 +1,7 @@
 // Party members' battle slots and weapons: switches, charges, hit and magic points, and the
 // equipment changes made around a write-back and a rebuild of the member's slot.
+#include "game/battle/member_battle_ops.h"
+
 #include <algorithm>
 
 #include "engine/foundation/float_convert.h"
@@ -61,12 +63,6 @@ void ForEachWeaponOfSetA(CharaHandle handle, F f) {
 }  // namespace member_battle_ops_detail
 
 using namespace member_battle_ops_detail;
-
-uint32_t GetMemberBattleSlot(CharaHandle handle) {
-    GameDataTableSet* data = GetGameDataContainer();
-    PartyMemberWork* member = data != nullptr && handle ? data->partyStatus.FindMemberWork(handle) : nullptr;
-    return member != nullptr ? member->battleDataId : 0;
-}
 
 bool RebuildMemberBattleData(CharaHandle handle) {
     CBtlCharaDataTable* table = GetBtlCharaDataTable();

@@ -7,6 +7,7 @@
 #include "engine/pipeline/screen_effect.h"
 #include "engine/pipeline/screen_fade.h"
 #include "game/battle/battle_chara_data.h"
+#include "game/battle/member_battle_ops.h"
 #include "game/save/access/party_operations.h"
 #include "game/save/flag_queries.h"
 #include "game/save/game_data_container.h"

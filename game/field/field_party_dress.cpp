@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/foundation/hash.h"
+#include "game/battle/member_battle_ops.h"
 #include "game/chara/map_object_fade.h"
 #include "game/save/access/chara_status_queries.h"
 #include "game/data/loaded_table.h"

@@ -10,13 +10,12 @@
 #include "engine/foundation/math.h"
 #include "engine/physics/ray_query.h"
 #include "game/army/army_battle_manager.h"
-#include "game/battle/battle_chara_data.h"
-#include "game/battle/battle_manager.h"
 #include "game/world/map_queries.h"
 #include "game/save/access/party_bonuses.h"
 #include "game/save/access/play_counters.h"
 #include "game/save/flag_queries.h"
 #include "game/save/game_data_container.h"
+#include "game/save/party_battle_data.h"
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
 #include "game/world/map_object_manager.h"
@@ -110,11 +109,17 @@ bool IsPresentRegular(CGDDPartyStatus& party, CharaHandle handle) {
 
 // The hit points of a member's battle data; false without the battle character data or a slot.
 bool MemberHitPoints(const PartyMemberWork& work, uint32_t& hp) {
-    const CBtlCharaDataTable* table = GetBtlCharaDataTable();
-    const BtlCharaData* data = table != nullptr ? table->GetBtlCharaData(work.battleDataId) : nullptr;
-    if (data == nullptr) return false;
-    hp = data->hp;
+    const IPartyBattleData* battle = GetPartyBattleData();
+    PartyBattleValues values;
+    if (battle == nullptr || !battle->Read(work.battleDataId, values)) return false;
+    hp = values.hp;
     return true;
+}
+
+// The battle data of the party's members, only while its table exists.
+const IPartyBattleData* PartyBattleTable() {
+    const IPartyBattleData* battle = GetPartyBattleData();
+    return battle != nullptr && battle->HasTable() ? battle : nullptr;
 }
 
 }  // namespace
@@ -145,26 +150,23 @@ PartyMemberWork* FindPartyMemberWork(uint32_t memberHandle) {
 
 void RefreshPartyBattleData(CScnGameWorld&, uint32_t status) {
     CGDDPartyStatus* party = Party();
-    CBtlCharaDataTable* table = GetBtlCharaDataTable();
-    if (party == nullptr || table == nullptr) return;
+    const IPartyBattleData* battle = PartyBattleTable();
+    if (party == nullptr || battle == nullptr) return;
     for (const PartyMemberWork& member : party->work.members) {
         if (!member.handle) continue;
-        BtlCharaData* data = table->GetBtlCharaData(member.battleDataId);
-        if (data == nullptr) continue;
         // The update clears the running status; a given one takes its place.
-        table->RecalcBtlCharaPassives(member.battleDataId);
-        data->statusSlotId = status;
+        battle->RecalcPassives(member.battleDataId, status);
     }
     ComputePartyBonuses();
 }
 
 void RefreshPartyBattleRecords(CScnGameWorld&) {
     CGDDPartyStatus* party = Party();
-    CBtlCharaDataTable* table = GetBtlCharaDataTable();
-    if (party == nullptr || table == nullptr) return;
+    const IPartyBattleData* battle = PartyBattleTable();
+    if (party == nullptr || battle == nullptr) return;
     for (uint32_t position = 0; position < 7; ++position) {
         const PartyMemberWork* work = party->FindMemberWork(OrderAt(*party, position));
-        if (work != nullptr) table->RefreshBtlCharaData(work->battleDataId);
+        if (work != nullptr) battle->Refresh(work->battleDataId);
     }
 }
 
@@ -349,12 +351,13 @@ bool IsPartyLoading(CScnGameWorld& world) {
 
 bool IsFieldPartyChanged(CScnGameWorld& world) {
     CGDDPartyStatus* party = Party();
-    CBattleManager* battle = GetBattleManager();
-    if (party == nullptr || battle == nullptr) return false;
+    const IPartyBattleData* battle = GetPartyBattleData();
+    if (party == nullptr || battle == nullptr || !battle->HasBattleManager()) return false;
     for (const PartyMemberWork& work : party->work.members) {
         const PARTY_CHARA_INFO_P* member = work.handle ? party->FindPartyMember(work.handle) : nullptr;
-        const BtlCharaWork* chara = member != nullptr && member->isMain ? battle->GetChara(work.battleCharaHandle) : nullptr;
-        const MapObject* object = chara != nullptr ? world.GetMapObjects().FindMapObjectByHandle(chara->objectHandle) : nullptr;
+        uint32_t charaObject = 0;
+        const bool chara = member != nullptr && member->isMain && battle->FindBattleCharaObject(work.battleCharaHandle, charaObject);
+        const MapObject* object = chara ? world.GetMapObjects().FindMapObjectByHandle(charaObject) : nullptr;
         if (object == nullptr) continue;
         const int32_t state = object->loadState;
         if (state == kMapObjectLoadRequested || state == kMapObjectLoadBuilding || state == kMapObjectLoadStaging) return true;
@@ -377,7 +380,7 @@ void RecoverFallenParty(CScnGameWorld& world) {
 
 bool IsPartyAllDown(CScnGameWorld&) {
     CGDDPartyStatus* party = Party();
-    if (party == nullptr || GetBtlCharaDataTable() == nullptr) return false;
+    if (party == nullptr || PartyBattleTable() == nullptr) return false;
     bool any = false;
     for (uint32_t p = 0; p < 7; ++p) {
         const CharaHandle handle = OrderAt(*party, p);

@@ -5,8 +5,6 @@
 #include <cstddef>
 
 #include "engine/foundation/float_convert.h"
-#include "game/battle/battle_chara_data.h"
-#include "game/battle/battle_manager.h"
 #include "game/data/game_system_global_param.h"
 #include "game/data/chara_tables.h"
 #include "game/save/game_data_container.h"
@@ -14,6 +12,7 @@
 #include "game/world/game_world.h"
 #include "game/save/inventory_status.h"
 #include "game/save/item_status.h"
+#include "game/save/party_battle_data.h"
 
 namespace vesk {
 namespace chara_status_queries_detail {
@@ -190,23 +189,9 @@ void SetCharaWeaponSetPair(CharaHandle handle, uint32_t set, ItemHandle h1, uint
     if (h2) charas.EquipCharaWeaponSet(handle, h2, set, static_cast<int8_t>(p2));
 }
 
+
 void StorePartyBattleValues() {
-    const CBattleManager* battle = GetBattleManager();
-    GameDataTableSet* c = GetGameDataContainer();
-    if (battle == nullptr || c == nullptr) return;
-    for (const CharaHandle& member : c->partyStatus.m_Collection.handles) {
-        if (member.value == 0) continue;
-        for (const BtlCharaWork& record : battle->m_charas) {
-            if (record.inUse == 0 || record.charaHandle.value != member.value) continue;
-            // A slot that is not this record's any more answers nothing.
-            const CBtlCharaDataTable* table = GetBtlCharaDataTable();
-            const BtlCharaData* data = table != nullptr ? table->GetBtlCharaData(record.dataHandle) : nullptr;
-            if (data == nullptr) break;
-            c->charaStatus.SetCharaHp(member, data->hp);
-            c->charaStatus.SetCharaMp(member, varo::TruncToU32(data->mp));
-            break;
-        }
-    }
+    if (const IPartyBattleData* battle = GetPartyBattleData()) battle->StorePartyBattleValues();
 }
 
 }  // namespace vesk

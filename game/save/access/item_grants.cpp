@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "engine/foundation/hash.h"
-#include "game/battle/battle_chara_data.h"
+#include "game/save/party_battle_data.h"
 #include "game/save/access/content_queries.h"
 #include "game/save/access/item_checks.h"
 #include "game/save/access/item_queries.h"
@@ -127,9 +127,10 @@ bool EquipItem(CharaHandle chara, ItemHandle item, int32_t slot, int8_t option) 
     if (category == 0) return false;
     // The member's battle slot takes its current state back before the change and is rebuilt
     // after it.
-    CBtlCharaDataTable* battle = GetBtlCharaDataTable();
+    const IPartyBattleData* battle = GetPartyBattleData();
+    if (battle != nullptr && !battle->HasTable()) battle = nullptr;
     const uint32_t battleSlot = GetMemberBattleSlot(chara);
-    if (battle != nullptr) battle->WriteBackBtlCharaData(battleSlot);
+    if (battle != nullptr) battle->WriteBack(battleSlot);
     const int32_t target = slot != -1 ? slot : GetEquipSlotOfKind(category);
     CGDDCharaStatus& charas = container->charaStatus;
     const uint32_t newItem = record->item_id_crc;
@@ -143,7 +144,7 @@ bool EquipItem(CharaHandle chara, ItemHandle item, int32_t slot, int8_t option) 
     UpdateQuestItemProgress(3, newItem, 0);
     if (previous != 0) UpdateQuestItemProgress(3, previous, 0);
     PostRpgInfoWindow(2, newItem);
-    if (battle != nullptr) battle->SetupBtlCharaData(battleSlot);
+    if (battle != nullptr) battle->Setup(battleSlot);
     return true;
 }
 

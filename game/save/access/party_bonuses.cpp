@@ -5,8 +5,7 @@
 
 #include "engine/foundation/float_convert.h"
 #include "engine/foundation/hash.h"
-#include "game/battle/battle_chara_data.h"
-#include "game/battle/battle_manager.h"
+#include "game/save/party_battle_data.h"
 #include "game/save/access/chara_status_queries.h"
 #include "game/save/access/kingdom_research.h"
 #include "game/data/loaded_table.h"
@@ -34,10 +33,10 @@ constexpr TechnologyBonus kTechnologies[] = {
     {"ktech4203_01"_h, 6}, {"ktech4203_02"_h, 6},
 };
 
-// The battle data of a member work record; null for none.
-const BtlCharaData* BattleDataOf(const PartyMemberWork* member) {
-    const CBtlCharaDataTable* table = GetBtlCharaDataTable();
-    return member != nullptr && table != nullptr ? table->GetBtlCharaData(member->battleDataId) : nullptr;
+// The battle data values of a member work record; false for none.
+bool BattleDataOf(const PartyMemberWork* member, PartyBattleValues& out) {
+    const IPartyBattleData* battle = GetPartyBattleData();
+    return member != nullptr && battle != nullptr && battle->Read(member->battleDataId, out);
 }
 
 }  // namespace party_bonuses_detail
@@ -51,12 +50,12 @@ void ComputePartyBonuses() {
     std::fill(std::begin(bonus), std::end(bonus), 0);
     for (const PARTY_CHARA_INFO_P& entry : party.m_InfoPermanent.partyList.m_buffer) {
         if (!entry.charaHdl || !entry.isMain || GetCharaStatus(entry.charaHdl) == nullptr) continue;
-        const BtlCharaData* battle = BattleDataOf(party.FindMemberWork(entry.charaHdl));
-        if (battle == nullptr) continue;
-        AddTo(bonus[0], battle->partyBonus[0]);
-        AddTo(bonus[3], battle->partyBonus[1]);
-        AddTo(bonus[4], battle->partyBonus[2]);
-        AddTo(bonus[7], battle->partyBonus[3]);
+        PartyBattleValues battle;
+        if (!BattleDataOf(party.FindMemberWork(entry.charaHdl), battle)) continue;
+        AddTo(bonus[0], battle.partyBonus[0]);
+        AddTo(bonus[3], battle.partyBonus[1]);
+        AddTo(bonus[4], battle.partyBonus[2]);
+        AddTo(bonus[7], battle.partyBonus[3]);
     }
     const int32_t* equalizer = party.work.equalizerBonus;
     bonus[1] = equalizer[27];
@@ -79,19 +78,16 @@ void DistributePartyExp(uint32_t amount, bool withBonus) {
         if (member == nullptr) continue;
         uint32_t share = amount;
         if (withBonus) {
-            const BtlCharaData* battle = BattleDataOf(member);
-            int64_t percent = int64_t{party.work.partyBonus[1]} + 100 + (battle != nullptr ? battle->expBonus : 0);
+            PartyBattleValues battle;
+            const bool hasBattle = BattleDataOf(member, battle);
+            int64_t percent = int64_t{party.work.partyBonus[1]} + 100 + (hasBattle ? battle.expBonus : 0);
             if (!entry.isMain) percent += int64_t{party.work.partyBonus[2]} - 10;
             const float p = static_cast<float>(static_cast<uint32_t>(percent));
             const float d = p * 0.01f * static_cast<float>(amount);
             share = d > 0.0f ? varo::TruncToU32(std::min(d, 4294967040.0f)) : 0u;
         }
-        const CBattleManager* manager = GetBattleManager();
-        if (member->battleCharaHandle != 0) {
-            if (manager != nullptr) AddBtlCharaExp(*manager, member->battleCharaHandle, share);
-        } else if (CBtlCharaDataTable* table = GetBtlCharaDataTable()) {
-            table->AddBtlCharaExp(member->battleDataId, share);
-        }
+        if (const IPartyBattleData* battle = GetPartyBattleData())
+            battle->AddExp(member->battleCharaHandle, member->battleDataId, share);
     }
 }
 

@@ -112,4 +112,10 @@ void SetPartyGuide(uint32_t guideId, uint32_t target, uint32_t value) {
     }
 }
 
+uint32_t GetMemberBattleSlot(CharaHandle handle) {
+    GameDataTableSet* data = GetGameDataContainer();
+    PartyMemberWork* member = data != nullptr && handle ? data->partyStatus.FindMemberWork(handle) : nullptr;
+    return member != nullptr ? member->battleDataId : 0;
+}
+
 }  // namespace vesk

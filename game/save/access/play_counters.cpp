@@ -5,15 +5,14 @@
 #include "engine/foundation/float_convert.h"
 #include "engine/foundation/hash.h"
 #include "game/data/battle_global_param.h"
-#include "game/battle/battle_manager.h"
 #include "game/save/access/chara_skills.h"
 #include "game/data/chara_skill_learn.h"
 #include "game/data/loaded_table.h"
 #include "game/save/game_data_container.h"
+#include "game/save/party_battle_data.h"
 #include "game/data/limit_config.h"
 #include "game/data/event_condition.h"
 #include "game/data/game_system_global_param.h"
-#include "game/world/game_world.h"
 
 namespace vesk {
 namespace play_counters_detail {
@@ -98,21 +97,10 @@ void SetPlayDataScriptByte(uint8_t value) {
     if (CGDDPlayData* play = GetPlayData()) play->m_scriptByte = value;
 }
 
+
 int32_t GetLeaderBld090Value() {
-    using varo::operator""_h;
-    const CGDDPlayData* play = GetPlayData();
-    const CScnGameWorld* world = GetScnGameWorld();
-    const CBattleManager* battle = GetBattleManager();
-    if (play == nullptr || world == nullptr || battle == nullptr) return 0;
-    const auto slot = static_cast<int8_t>(play->m_controlledCharaIndex);
-    const uint32_t party = world->GetPartyHandle(slot < 0 ? 0u : static_cast<uint32_t>(slot));
-    for (const BtlCharaWork& record : battle->m_charas) {
-        if (record.inUse == 0 || record.partyHandle != party) continue;
-        static constexpr uint32_t kTechnique = "bld_090"_h;
-        const DodivLearnCfgRecord* skill = GetContentSkillOfChara(record.charaHandle, kTechnique, true);
-        return skill != nullptr ? varo::TruncToI32(skill->floats[0]) : 0;
-    }
-    return 0;
+    const IPartyBattleData* battle = GetPartyBattleData();
+    return battle != nullptr ? battle->GetLeaderBld090Value() : 0;
 }
 
 uint32_t GetBattleItemBonus() {

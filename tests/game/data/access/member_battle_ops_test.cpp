@@ -9,6 +9,7 @@
 
 #include "engine/foundation/hash.h"
 #include "game/battle/battle_chara_data.h"
+#include "game/battle/member_battle_ops.h"
 #include "game/data/battle_global_param.h"
 #include "game/data/chara_face_tables.h"
 #include "game/data/chara_tables.h"
