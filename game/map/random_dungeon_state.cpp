@@ -17,6 +17,8 @@
 #include "game/data/data_groups.h"
 #include "game/save/game_data_container.h"
 #include "game/data/random_dungeon_env_config.h"
+#include "game/save/random_dungeon_view.h"
+#include "game/system/seam.h"
 #include "game/world/field_party.h"
 #include "game/world/game_world.h"
 #include "game/world/trigger_scripts.h"
@@ -407,5 +409,29 @@ void UpdateRandomDungeonFloor(float dt) {
 void AddRandomDungeonPinkSoul(uint32_t amount) {
     AddMomodama(amount > static_cast<uint32_t>(kMomodamaMax) ? kMomodamaMax : static_cast<int32_t>(amount));
 }
+
+namespace random_dungeon_state_view_detail {
+
+// The play data and the field world read the running dungeon through this view.
+class CRandomDungeonView final : public IRandomDungeonView {
+public:
+    uint32_t GetDungeonId() const override { return GetRandomDungeonState().dungeonId; }
+    uint8_t GetFloorNumber() const override { return GetRandomDungeonFloorNumber(); }
+    bool CollectFloorNpcIds(uint32_t (&ids)[kRandomDungeonNpcSlots + 1]) const override {
+        const RandomDungeonFloor* floor = GetRandomDungeonFloor();
+        if (floor == nullptr) return false;
+        const uint16_t count = floor->layout.counts[kFloorNpcs];
+        for (uint32_t i = 0; i < kRandomDungeonNpcSlots && i < count; ++i) {
+            ids[i] = floor->layout.npcs[i].objectId;
+            if (ids[i] == 0) break;
+        }
+        return true;
+    }
+};
+
+const CRandomDungeonView g_randomDungeonView;
+const SeamLink<IRandomDungeonView> g_randomDungeonViewLink(g_randomDungeonView);
+
+}  // namespace random_dungeon_state_view_detail
 
 }  // namespace vesk

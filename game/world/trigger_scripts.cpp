@@ -13,7 +13,7 @@
 #include "game/data/quest_config.h"
 #include "game/data/trigger_config.h"
 #include "game/world/game_world.h"
-#include "game/map/random_dungeon_state.h"
+#include "game/save/random_dungeon_view.h"
 
 namespace vesk {
 using varo::operator""_h;
@@ -281,7 +281,7 @@ bool QueueTriggerCommand(CScnGameWorld& world, uint8_t kind, uint32_t id, uint32
         QueueTriggerScripts(world, kTriggerScopeMap, *row, id, argument);
         return true;
     }
-    if (GetRandomDungeonState().dungeonId != 0) {
+    if (GetRunningRandomDungeonId() != 0) {
         if (const TriggerRow* row =
                 FindRow(ScopeTable(*root, GameDataSlot::RandomDungeonTriggerConfig), kind, id, argument)) {
             QueueTriggerScripts(world, kTriggerScopeRandomDungeon, *row, id, argument);

@@ -8,7 +8,7 @@
 #include "game/data/limit_config.h"
 #include "game/data/map_config.h"
 #include "game/data/quest_config.h"
-#include "game/map/random_dungeon_state.h"
+#include "game/save/random_dungeon_view.h"
 #include "game/save/inventory_status.h"
 #include "game/data/event_condition.h"
 
@@ -111,9 +111,9 @@ bool StampEquipmentContent(ItemHandle handle, uint8_t mask) {
     if (mask == 0) {
         // Outside a random dungeon the current map comes from the field world, which names none
         // yet: such a piece gets no content byte.
-        const uint32_t dungeonId = GetRandomDungeonState().dungeonId;
+        const uint32_t dungeonId = GetRunningRandomDungeonId();
         if (dungeonId != 0) {
-            const uint8_t floor = GetRandomDungeonFloorNumber();
+            const uint8_t floor = GetRunningRandomDungeonFloor();
             mask = static_cast<uint8_t>(GetMapContentMask(dungeonId, floor > 0 ? floor : 1));
         }
     }

@@ -12,7 +12,7 @@
 #include "game/data/event_condition.h"
 #include "game/data/item_config.h"
 #include "game/data/random_dungeon_env_config.h"
-#include "game/map/random_dungeon_state.h"
+#include "game/save/random_dungeon_view.h"
 #include "game/save/inventory_status.h"
 
 namespace vesk {
@@ -36,7 +36,7 @@ uint32_t CalcMoneyDropAmount(uint32_t base, uint16_t level) {
 }
 
 bool DrawRandomDungeonTreasure(uint32_t orbTotal, RD_TREASURE_DRAW& out) {
-    return DrawRandomDungeonTreasureAt(GetRandomDungeonState().dungeonId, GetRandomDungeonFloorNumber(), orbTotal, out);
+    return DrawRandomDungeonTreasureAt(GetRunningRandomDungeonId(), GetRunningRandomDungeonFloor(), orbTotal, out);
 }
 
 bool DrawRandomDungeonTreasureAt(uint32_t dungeonId, uint8_t floor, uint32_t orbTotal, RD_TREASURE_DRAW& out) {
