@@ -9,13 +9,14 @@
 #include "engine/foundation/hash.h"
 #include "engine/foundation/math.h"
 #include "engine/physics/ray_query.h"
-#include "game/army/army_battle_manager.h"
 #include "game/world/map_queries.h"
 #include "game/save/access/party_bonuses.h"
 #include "game/save/access/play_counters.h"
 #include "game/save/flag_queries.h"
 #include "game/save/game_data_container.h"
 #include "game/save/party_battle_data.h"
+#include "game/system/seam.h"
+#include "game/world/army_battle_view.h"
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
 #include "game/world/map_object_manager.h"
@@ -214,8 +215,9 @@ bool SelectFieldPartyMembers(CScnGameWorld& world) {
     }
     world.SetPlayerHandle(GetControlledPartyHandle(world));
     // During an army battle its own player character stands in slot 0 and is the player.
-    if (GetArmyBattleManager().IsBattleRunning()) {
-        if (const uint32_t army = GetArmyPlayerChara(); army != 0) {
+    const IArmyBattleView* armyBattle = Seam<IArmyBattleView>::Get();
+    if (armyBattle != nullptr && armyBattle->IsBattleRunning(nullptr)) {
+        if (const uint32_t army = armyBattle->GetPlayerChara(); army != 0) {
             world.GetFieldPartySlot(0).objectHandle = army;
             world.SetPlayerHandle(army);
         }

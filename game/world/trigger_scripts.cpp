@@ -5,7 +5,8 @@
 
 #include "engine/foundation/bad_data.h"
 #include "engine/foundation/hash.h"
-#include "game/army/army_battle_manager.h"
+#include "game/system/seam.h"
+#include "game/world/army_battle_view.h"
 #include "game/save/access/phase_advance.h"
 #include "game/world/quest_queries.h"
 #include "game/data/data_groups.h"
@@ -259,11 +260,12 @@ bool QueueTriggerCommand(CScnGameWorld& world, uint8_t kind, uint32_t id, uint32
     GameDataRoot* root = GetGameDataRoot();
     if (root == nullptr) return false;
     // A field army battle answers from its mission table alone.
-    if (const CArmyBattleData* battle = GetArmyBattleManager().m_pData) {
+    const IArmyBattleView* armyBattle = Seam<IArmyBattleView>::Get();
+    if (uint8_t result = 0; armyBattle != nullptr && armyBattle->IsBattleRunning(&result)) {
         const TriggerRow* row = FindRow(ScopeTable(*root, GameDataSlot::ArmyBattleMissionTriggerConfig), kind, id,
                                         argument);
         if (row == nullptr) return false;
-        if (battle->m_result != 0 && kind != kTriggerKindArmyMain1 && kind != kTriggerKindArmyMain2) return true;
+        if (result != 0 && kind != kTriggerKindArmyMain1 && kind != kTriggerKindArmyMain2) return true;
         QueueTriggerScripts(world, kTriggerScopeMission, *row, id, argument);
         return true;
     }
