@@ -3,7 +3,7 @@
 #include "engine/foundation/seq_context.h"
 #include "game/battle/party_hp_recovery.h"
 #include "game/command/seq_command_handlers.h"
-#include "game/world/party_phase_operations.h"
+#include "game/save/access/party_phase_operations.h"
 
 namespace vesk::seq_cmd {
 

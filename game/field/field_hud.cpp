@@ -4,7 +4,7 @@
 #include "engine/menu/noun_grammar.h"
 #include "game/battle/enemy_generate.h"
 #include "game/world/map_queries.h"
-#include "game/world/party_phase_operations.h"
+#include "game/save/access/party_phase_operations.h"
 #include "game/save/access/quest_texts.h"
 #include "game/save/game_data_container.h"
 #include "game/data/record_lookups.h"

@@ -5,7 +5,7 @@
 #include "game/army/army_battle_manager.h"
 #include "game/battle/battle_manager.h"
 #include "game/world/map_queries.h"
-#include "game/world/quest_queries.h"
+#include "game/save/access/quest_queries.h"
 #include "game/save/game_data_container.h"
 #include "game/data/map_config.h"
 #include "game/data/map_minimap_config.h"

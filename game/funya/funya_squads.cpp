@@ -7,7 +7,7 @@
 #include "engine/file/preload_manager.h"
 #include "game/save/access/chara_status_queries.h"
 #include "game/world/map_queries.h"
-#include "game/world/party_phase_operations.h"
+#include "game/save/access/party_phase_operations.h"
 #include "game/data/chara_tables.h"
 #include "game/save/game_data_container.h"
 #include "game/data/record_lookups.h"

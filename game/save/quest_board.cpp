@@ -20,12 +20,12 @@
 #include "game/save/access/kingdom_queries.h"
 #include "game/save/access/money_queries.h"
 #include "game/save/access/party_bonuses.h"
+#include "game/save/access/party_phase_operations.h"
 #include "game/save/access/play_counters.h"
 #include "game/save/access/quest_texts.h"
 #include "game/save/game_data_container.h"
 #include "game/save/quest_status.h"
 #include "game/world/game_world.h"
-#include "game/world/party_phase_operations.h"
 
 namespace vesk {
 namespace quest_board_detail {

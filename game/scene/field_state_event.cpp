@@ -14,7 +14,7 @@
 #include "game/world/map_object_model.h"
 #include "game/world/player_control.h"
 #include "game/world/map_queries.h"
-#include "game/world/quest_queries.h"
+#include "game/save/access/quest_queries.h"
 #include "game/save/access/sound_queries.h"
 #include "game/save/game_data_container.h"
 #include "game/data/map_sound_config.h"

@@ -15,7 +15,7 @@
 #include "game/camera/field_cameras.h"
 #include "game/save/access/area_path_queries.h"
 #include "game/world/map_queries.h"
-#include "game/world/quest_queries.h"
+#include "game/save/access/quest_queries.h"
 #include "game/save/game_data_container.h"
 #include "game/data/map_config.h"
 #include "game/world/check_areas.h"

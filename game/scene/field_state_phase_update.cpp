@@ -14,7 +14,7 @@
 #include "game/funya/funya_manager.h"
 #include "game/battle/enemy_generate_manager.h"
 #include "game/world/map_queries.h"
-#include "game/world/party_phase_operations.h"
+#include "game/save/access/party_phase_operations.h"
 #include "game/data/data_groups.h"
 #include "game/save/game_data_container.h"
 #include "game/data/map_config.h"

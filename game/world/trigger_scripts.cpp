@@ -8,7 +8,7 @@
 #include "game/system/seam.h"
 #include "game/world/army_battle_view.h"
 #include "game/save/access/phase_advance.h"
-#include "game/world/quest_queries.h"
+#include "game/save/access/quest_queries.h"
 #include "game/data/data_groups.h"
 #include "game/save/game_data_container.h"
 #include "game/data/quest_config.h"

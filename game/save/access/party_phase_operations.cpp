@@ -1,6 +1,6 @@
 // Party, story phase and kingdom resident operations over the character, party, phase and
 // kingdom parts of the game-data root.
-#include "game/world/party_phase_operations.h"
+#include "game/save/access/party_phase_operations.h"
 
 #include <algorithm>
 #include <cstring>

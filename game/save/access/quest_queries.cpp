@@ -1,5 +1,5 @@
 // Quest states over "QuestConfig" and the quest status.
-#include "game/world/quest_queries.h"
+#include "game/save/access/quest_queries.h"
 
 #include "game/save/access/quest_texts.h"
 

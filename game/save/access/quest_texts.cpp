@@ -15,7 +15,7 @@
 #include "game/save/access/item_queries.h"
 #include "game/data/loaded_table.h"
 #include "game/save/game_data_container.h"
-#include "game/world/quest_queries.h"
+#include "game/save/access/quest_queries.h"
 #include "game/save/flag_queries.h"
 #include "game/data/quest_config.h"
 #include "game/data/record_lookups.h"

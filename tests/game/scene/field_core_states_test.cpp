@@ -21,6 +21,7 @@
 #include "game/funya/funya_units.h"
 #include "game/map/random_dungeon_state.h"
 #include "game/save/access/chara_status_queries.h"
+#include "game/save/access/party_phase_operations.h"
 #include "game/save/chara_status.h"
 #include "game/save/game_save_control.h"
 #include "game/save/npc_state_lists.h"
@@ -28,7 +29,6 @@
 #include "game/scene/field_core_states.h"
 #include "game/sound/game_sound_manager.h"
 #include "game/world/map_queries.h"
-#include "game/world/party_phase_operations.h"
 #include "tests/engine/script/sequence_asm.h"
 #include "tests/game/scene/hand_over_fixture.h"
 

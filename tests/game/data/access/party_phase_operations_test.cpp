@@ -9,7 +9,7 @@
 
 #include "engine/foundation/hash.h"
 #include "game/save/access/chara_status_queries.h"
-#include "game/world/party_phase_operations.h"
+#include "game/save/access/party_phase_operations.h"
 #include "game/save/flag_queries.h"
 #include "game/data/limit_config.h"
 #include "game/data/phase_config.h"

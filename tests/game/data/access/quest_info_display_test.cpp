@@ -10,7 +10,7 @@
 #include "engine/foundation/hash.h"
 #include "engine/foundation/seq_context.h"
 #include "game/save/access/item_grants.h"
-#include "game/world/quest_queries.h"
+#include "game/save/access/quest_queries.h"
 #include "game/save/access/quest_texts.h"
 #include "game/data/chara_tables.h"
 #include "game/data/phase_config.h"

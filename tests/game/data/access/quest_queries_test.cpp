@@ -1,6 +1,6 @@
 // Quest states: storage bounds, the requirement kinds with their flag test, the periodic pass
 // that starts, advances and ranks quests, and clearing the tracked quest.
-#include "game/world/quest_queries.h"
+#include "game/save/access/quest_queries.h"
 
 #include <gtest/gtest.h>
 
