@@ -3,6 +3,7 @@
 
 #include "engine/menu/noun_grammar.h"
 #include "game/battle/enemy_generate.h"
+#include "game/menu/quest_info_display.h"
 #include "game/world/map_queries.h"
 #include "game/save/access/party_phase_operations.h"
 #include "game/save/access/quest_texts.h"

@@ -2,6 +2,8 @@
 // story or sub-quest style of the area, the quest title banner of a phase that asks for one, and
 // the purpose line of an accepted request. Every write needs the open window and is skipped
 // without it; the answers say whether the quest had what the area shows.
+#include "game/menu/quest_info_display.h"
+
 #include "engine/file/res_text.h"
 #include "engine/menu/noun_grammar.h"
 #include "game/data/loaded_table.h"
@@ -11,6 +13,7 @@
 #include "game/menu/rpg_info_window.h"
 #include "game/save/access/quest_texts.h"
 #include "game/save/quest_status.h"
+#include "game/system/seam.h"
 
 namespace vesk {
 namespace quest_info_display_detail {
@@ -109,5 +112,25 @@ bool RefreshNaviQuestInfo() {
     if (quest == nullptr || status == nullptr) return false;
     return ShowQuestProgressInfo(quest, status->GetQuestPhase(quest->kind, quest->number), false);
 }
+
+namespace quest_info_display_detail {
+
+// The play data's quest updates reach the window through this answer.
+class CQuestInfoWindow final : public IQuestInfoWindow {
+public:
+    bool IsQuestShown() const override {
+        const RPG_INFO_WINDOW_DATA* window = GetRpgInfoWindowData();
+        return window != nullptr && window->questShown != 0;
+    }
+    bool ShowQuestProgress(const QuestDataRecord* quest, uint32_t phase, bool showBanner) const override {
+        return ShowQuestProgressInfo(quest, phase, showBanner);
+    }
+    bool ShowZaduzoravQuest(uint32_t orderId) const override { return ShowZaduzoravQuestInfo(orderId); }
+};
+
+const CQuestInfoWindow g_questInfoWindow;
+const SeamLink<IQuestInfoWindow> g_questInfoWindowLink(g_questInfoWindow);
+
+}  // namespace quest_info_display_detail
 
 }  // namespace vesk

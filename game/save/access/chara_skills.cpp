@@ -9,7 +9,7 @@
 #include "game/data/loaded_table.h"
 #include "game/save/access/chara_status_queries.h"
 #include "game/save/flag_queries.h"
-#include "game/world/game_world.h"
+#include "game/save/play_notices.h"
 
 namespace vesk {
 namespace chara_skills_detail {
@@ -144,7 +144,7 @@ void NotifyLearntSkills(CharaHandle handle) {
     const CharaListEntry* slot = GetCharaStatus(handle);
     const uint32_t paramId = slot != nullptr ? slot->status->param_id_crc.value : 0;
     for (uint32_t i = 0; i < 4; ++i) {
-        if (skills[i] != 0 && notify[i] != 0) PushWorldInfoMessage(kInfoMessageSkillLearnt, paramId, skills[i]);
+        if (skills[i] != 0 && notify[i] != 0) PushPlayInfoMessage(kInfoMessageSkillLearnt, paramId, skills[i]);
     }
 }
 

@@ -9,10 +9,10 @@
 #include "game/data/chara_tables.h"
 #include "game/save/game_data_container.h"
 #include "game/data/record_lookups.h"
-#include "game/world/game_world.h"
 #include "game/save/inventory_status.h"
 #include "game/save/item_status.h"
 #include "game/save/party_battle_data.h"
+#include "game/save/play_notices.h"
 
 namespace vesk {
 namespace chara_status_queries_detail {
@@ -151,7 +151,7 @@ bool AddCharaExpWithCost(CharaHandle handle, uint32_t amount, CharaLevelCostFn c
 bool AddCharaExp(const CharaHandle& handle, uint32_t amount) {
     if (!AddCharaExpWithCost(handle, amount, &GetCharaExpToNextLevel, kCharaLevelCap)) return false;
     if (const VS_CHARA_STATUS_P* entry = Entry(handle))
-        PushWorldInfoMessage(kInfoMessageLevelUp, entry->param_id_crc.value, entry->nowLv & 0xFFu);
+        PushPlayInfoMessage(kInfoMessageLevelUp, entry->param_id_crc.value, entry->nowLv & 0xFFu);
     return true;
 }
 

@@ -20,9 +20,8 @@
 #include "game/data/item_config.h"
 #include "game/data/kingdom_mode_config.h"
 #include "game/data/quest_config.h"
-#include "game/world/game_world.h"
-#include "game/world/trigger_scripts.h"
 #include "game/save/inventory_status.h"
+#include "game/save/play_notices.h"
 
 namespace vesk {
 namespace item_grants_detail {
@@ -42,7 +41,7 @@ void RaiseFlag(uint32_t flagId) {
 }  // namespace item_grants_detail
 
 void PostRpgInfoWindow(uint32_t noticeClass, uint32_t itemId) {
-    PushWorldInfoMessage(noticeClass == 2 ? kInfoMessageEquipment : kInfoMessageItems, itemId, 0);
+    PushPlayInfoMessage(noticeClass == 2 ? kInfoMessageEquipment : kInfoMessageItems, itemId, 0);
 }
 
 ItemHandle ResolveItemGrant(uint32_t itemId, uint32_t count, const ITEM_GRANT_OPTIONS* options) {
@@ -151,8 +150,9 @@ bool EquipItem(CharaHandle chara, ItemHandle item, int32_t slot, int8_t option) 
 void UpdateQuestItemProgress(uint8_t kind, const uint32_t& itemId, int32_t delta) {
     const GDSQuestConfig* quests = LoadedGameTable<GDSQuestConfig>(GameDataSlot::QuestConfig);
     GameDataTableSet* data = GetGameDataContainer();
-    CScnGameWorld* world = GetScnGameWorld();
-    if (quests == nullptr || data == nullptr || world == nullptr || quests->m_quests.Data() == nullptr) return;
+    const IPlayNotices* notices = GetPlayNotices();
+    if (quests == nullptr || data == nullptr || notices == nullptr || !notices->HasWorld() || quests->m_quests.Data() == nullptr)
+        return;
     CGDDQuestStatus& status = data->questStatus;
     const QuestDataRecord* tracked = nullptr;
     uint8_t trackedState = 0;
@@ -181,11 +181,13 @@ void UpdateQuestItemProgress(uint8_t kind, const uint32_t& itemId, int32_t delta
                 tracked = &quest;
                 trackedState = state;
             }
-            if (value >= target) FindQuestTrigger(*world, &quest, kQuestTriggerItemReached, itemId, 0);
+            if (value >= target) notices->FireQuestTrigger(&quest, kQuestTriggerItemReached, itemId, 0);
         }
     }
     // The tracked quest's line in the info window follows its new counts.
-    if (tracked != nullptr && status.m_infoRefreshSuppressed == 0) ShowQuestProgressInfo(tracked, trackedState, false);
+    if (tracked != nullptr && status.m_infoRefreshSuppressed == 0) {
+        if (const IQuestInfoWindow* window = GetQuestInfoWindow()) window->ShowQuestProgress(tracked, trackedState, false);
+    }
 }
 
 uint32_t CountObtainedMusic() {

@@ -15,10 +15,7 @@
 #include "game/data/limit_config.h"
 #include "game/data/phase_config.h"
 #include "game/data/text_queries.h"
-#include "game/world/field_party.h"
-#include "game/world/game_world.h"
-#include "game/world/map_object_manager.h"
-#include "game/world/map_object.h"
+#include "game/save/play_notices.h"
 
 namespace vesk {
 namespace party_phase_detail {
@@ -64,20 +61,14 @@ const PHASE_PURPOSE_TEXT* FirstHoldingText(const TRecordList<PHASE_PURPOSE_TEXT>
 
 // The place {x, y, z, yaw} of the member the player controls; false without a field or one.
 bool ControlledPlace(float (&out)[4]) {
-    CScnGameWorld* world = GetScnGameWorld();
-    const MapObject* leader = world != nullptr ? FindControlledMember(*world) : nullptr;
-    if (leader == nullptr) return false;
-    out[0] = leader->position.x;
-    out[1] = leader->position.y;
-    out[2] = leader->position.z;
-    out[3] = leader->GetYaw();
-    return true;
+    const IPlayNotices* world = GetPlayNotices();
+    return world != nullptr && world->GetControlledPlace(out);
 }
 
-// The field object of a roster member, or null.
-MapObject* MemberObject(CScnGameWorld& world, CGDDPartyStatus& party, CharaHandle handle) {
+// The field object handle of a roster member, or 0.
+uint32_t MemberObject(CGDDPartyStatus& party, CharaHandle handle) {
     const PartyMemberWork* work = handle ? party.FindMemberWork(handle) : nullptr;
-    return work != nullptr ? world.GetMapObjects().FindMapObjectByHandle(work->words[kMemberObjectHandle]) : nullptr;
+    return work != nullptr ? work->words[kMemberObjectHandle] : 0;
 }
 
 // Two roster positions trade their members; the members' field characters trade places.
@@ -85,18 +76,8 @@ void ExchangeRosterPositions(CGDDPartyStatus& party, uint32_t a, uint32_t b) {
     const CharaHandle first = party.m_Collection.handles[a];
     const CharaHandle second = party.m_Collection.handles[b];
     party.m_Collection.Swap(a, b);
-    CScnGameWorld* world = GetScnGameWorld();
-    MapObject* x = world != nullptr ? MemberObject(*world, party, first) : nullptr;
-    MapObject* y = world != nullptr ? MemberObject(*world, party, second) : nullptr;
-    if (x == nullptr || y == nullptr || x == y) return;
-    const varo::TVector3 position = x->position;
-    const float yaw = x->GetYaw();
-    x->placedPosition = y->position;
-    x->placedYaw = y->GetYaw();
-    x->placed = 1;
-    y->placedPosition = position;
-    y->placedYaw = yaw;
-    y->placed = 1;
+    if (const IPlayNotices* world = GetPlayNotices())
+        world->TradeObjectPlaces(MemberObject(party, first), MemberObject(party, second));
 }
 
 const PHASE_DATA* CurrentPhaseRecord() {
@@ -209,7 +190,7 @@ bool ScoutKingdomResident(CharaHandle* out, uint32_t paramId, const CHARA_ADD_OP
         return false;
     }
     c->playData.m_Permanent.m_GetKingdomScout = static_cast<uint16_t>(std::min<uint32_t>(CountPeople(), 999));
-    if (CScnGameWorld* world = GetScnGameWorld()) QueueTriggerCommand(*world, kTriggerScouted, paramId, 0);
+    QueuePlayTrigger(kTriggerScouted, paramId, 0);
     if (out != nullptr) *out = handle;
     return true;
 }

@@ -13,8 +13,8 @@
 #include "game/data/quest_config.h"
 #include "game/data/special_monster_config.h"
 #include "game/data/event_condition.h"
-#include "game/world/game_world.h"
 #include "game/save/npc_state_lists.h"
+#include "game/save/play_notices.h"
 
 namespace vesk {
 namespace quest_queries_detail {
@@ -88,7 +88,7 @@ void SetQuestRecordState(const QuestDataRecord* quest, uint8_t state) {
     SetQuestState(quest->kind, quest->number, state);
     if (state == 1) SetQuestValue(quest->kind, quest->number, 1);
     if (state == 2 || state == 255) {
-        if (CScnGameWorld* world = GetScnGameWorld()) world->SetQuestListChanged(true);
+        MarkPlayQuestListChanged();
     }
     if (state == 255) {
         // A cleared quest gets no notice; the navigation leaves it.
@@ -98,7 +98,7 @@ void SetQuestRecordState(const QuestDataRecord* quest, uint8_t state) {
         }
         return;
     }
-    ShowQuestProgressInfo(quest, state, true);
+    if (const IQuestInfoWindow* window = GetQuestInfoWindow()) window->ShowQuestProgress(quest, state, true);
 }
 
 void SetQuestStateById(uint32_t questId, uint8_t state) {

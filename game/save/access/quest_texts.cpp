@@ -23,6 +23,7 @@
 #include "game/data/zaduzorav_quest_config.h"
 #include "game/data/map_name_text.h"
 #include "game/save/quest_status.h"
+#include "game/system/seam.h"
 
 namespace vesk {
 namespace quest_texts_detail {
@@ -346,6 +347,10 @@ const char* GetQuestTitleText(const QuestDataRecord* quest) {
 
 const char* GetQuestTitleTextById(uint32_t questId) {
     return GetQuestTitleText(FindQuestRecord(questId));
+}
+
+const IQuestInfoWindow* GetQuestInfoWindow() {
+    return Seam<IQuestInfoWindow>::Get();
 }
 
 }  // namespace vesk

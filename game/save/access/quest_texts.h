@@ -30,21 +30,21 @@ bool BuildZaduzoravPurposeText(char (&out)[kQuestLineCapacity], uint32_t orderId
 bool BuildQuestTargetList(char (&out)[kQuestTargetListCapacity], uint32_t questId);
 // Only the two highlight pairs of `text`.
 void ConvertHighlightTags(char (&out)[kQuestLineCapacity], const char* text);
-// ---- The quest area of the field info window (quest_info_display.cpp)
-// The quest in `phase` on the info window: its title banner when asked and the phase wants one;
-// for the navigated quest the title and progress lines, else only the story style of the area;
-// then the quest button's refresh. False for no quest, a story quest, a phase outside 2..254, the
-// table not loaded, or no phase record or title.
-bool ShowQuestProgressInfo(const QuestDataRecord* quest, uint32_t phase, bool showBanner);
-// The accepted request's title and purpose line on the info window; false when the table is not
-// loaded, the request is not accepted, or there is no window or title.
-bool ShowZaduzoravQuestInfo(uint32_t orderId);
-// The "QuestConfig" record of the quest the navigation follows ("QuestNaviId"); null when none
-// is followed, the table is not loaded or the id names no quest record (a request).
-const QuestDataRecord* GetCurrentNaviQuest();
-// The navigated quest in its current phase, without a banner; false when "QuestNaviId" names no
-// quest record (none, or a request).
-bool RefreshNaviQuestInfo();
+// ---- The quest area of the field info window. The window is a menu screen, above the play data:
+// the menu module (game/menu/quest_info_display.h) answers this seam (game/system/seam.h) for the
+// play data's quest updates; without an answer there is no window and nothing is shown.
+class IQuestInfoWindow {
+public:
+    // Whether the info window is open with its quest area shown.
+    virtual bool IsQuestShown() const = 0;
+    // ShowQuestProgressInfo and ShowZaduzoravQuestInfo (quest_info_display.h).
+    virtual bool ShowQuestProgress(const QuestDataRecord* quest, uint32_t phase, bool showBanner) const = 0;
+    virtual bool ShowZaduzoravQuest(uint32_t orderId) const = 0;
+
+protected:
+    ~IQuestInfoWindow() = default;
+};
+const IQuestInfoWindow* GetQuestInfoWindow();
 
 // The quest's title text, or null.
 const char* GetQuestTitleText(const QuestDataRecord* quest);

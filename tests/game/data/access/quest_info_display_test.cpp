@@ -9,6 +9,7 @@
 
 #include "engine/foundation/hash.h"
 #include "engine/foundation/seq_context.h"
+#include "game/menu/quest_info_display.h"
 #include "game/save/access/item_grants.h"
 #include "game/save/access/quest_queries.h"
 #include "game/save/access/quest_texts.h"
