@@ -4,6 +4,8 @@
 #include "engine/foundation/hash.h"
 #include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
+#include "game/field/field_party_dress.h"
+#include "game/field/field_party_models.h"
 #include "game/save/game_data_container.h"
 #include "game/effect/status_eff_visuals.h"
 #include "game/world/field_party.h"

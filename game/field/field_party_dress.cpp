@@ -6,6 +6,7 @@
 #include "engine/foundation/hash.h"
 #include "game/battle/member_battle_ops.h"
 #include "game/chara/map_object_fade.h"
+#include "game/field/field_party_dress.h"
 #include "game/save/access/chara_status_queries.h"
 #include "game/data/loaded_table.h"
 #include "game/save/access/party_operations.h"

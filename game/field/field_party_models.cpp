@@ -8,6 +8,8 @@
 #include "game/battle/btl_add_status_table.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_orb_watch.h"
+#include "game/field/field_party_dress.h"
+#include "game/field/field_party_models.h"
 #include "game/world/map_object_model.h"
 #include "game/save/access/chara_status_queries.h"
 #include "game/data/loaded_table.h"

@@ -12,6 +12,8 @@
 #include "game/chara/chara_action_state.h"
 #include "game/data/chara_tables.h"
 #include "game/data/map_config.h"
+#include "game/field/field_party_dress.h"
+#include "game/field/field_party_setup.h"
 #include "game/field/hold_flags.h"
 #include "game/save/access/chara_appearance.h"
 #include "game/save/access/chara_status_queries.h"

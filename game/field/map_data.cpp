@@ -14,6 +14,7 @@
 #include "game/battle/enemy_generate.h"
 #include "game/battle/enemy_generate_manager.h"
 #include "game/chara/move_points.h"
+#include "game/field/field_party_models.h"
 #include "game/save/access/kingdom_queries.h"
 #include "game/world/map_queries.h"
 #include "game/data/data_groups.h"

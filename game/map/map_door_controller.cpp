@@ -19,6 +19,7 @@
 #include "game/command/lua_command_general.h"
 #include "game/command/lua_command_map_door.h"
 #include "game/data/loaded_table.h"
+#include "game/field/field_party_setup.h"
 #include "game/save/flag_queries.h"
 #include "game/data/map_door_config.h"
 #include "game/data/event_condition.h"

@@ -13,6 +13,7 @@
 #include "game/camera/camera_ctrl_chase.h"
 #include "game/camera/camera_ctrl_pickup.h"
 #include "game/camera/field_cameras.h"
+#include "game/field/field_party_setup.h"
 #include "game/save/access/area_path_queries.h"
 #include "game/world/map_queries.h"
 #include "game/save/access/quest_queries.h"

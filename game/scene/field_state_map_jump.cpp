@@ -22,6 +22,7 @@
 #include "game/camera/camera_ctrl_offset.h"
 #include "game/camera/field_cameras.h"
 #include "game/camera/rail_camera.h"
+#include "game/field/field_party_dress.h"
 #include "game/save/access/area_path_queries.h"
 #include "game/world/map_queries.h"
 #include "game/save/access/phase_advance.h"

@@ -3,6 +3,7 @@
 // running for menus that ask for it, starts a save load chosen in the main or system menu and,
 // once the menu scene has removed itself, fires the menu's closing trigger (kind 62) and resumes.
 #include "engine/foundation/hash.h"
+#include "game/field/field_party_models.h"
 #include "game/world/player_control.h"
 #include "game/save/game_data_container.h"
 #include "game/world/check_areas.h"

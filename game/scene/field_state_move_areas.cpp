@@ -11,6 +11,7 @@
 #include "game/battle/btl_chara_setup.h"
 #include "game/battle/enemy_generate_manager.h"
 #include "game/battle/chara_se_triggers.h"
+#include "game/field/field_party_dress.h"
 #include "game/save/flag_queries.h"
 #include "game/dungeon/orb_mission_arena.h"
 #include "game/save/game_data_container.h"

@@ -10,6 +10,7 @@
 #include "engine/foundation/hash.h"
 #include "engine/script/res_script_kinds.h"
 #include "game/effect/game_effect_manager.h"
+#include "game/field/field_party_setup.h"
 #include "game/save/funya_ctrl_flags.h"
 #include "game/funya/funya_manager.h"
 #include "game/battle/enemy_generate_manager.h"

@@ -16,6 +16,8 @@
 #include "game/battle/battle_manager.h"
 #include "game/battle/enemy_generate_manager.h"
 #include "game/camera/camera_ctrl_chase.h"
+#include "game/field/field_party_dress.h"
+#include "game/field/field_party_setup.h"
 #include "game/map/map_gimmick_manager.h"
 #include "game/world/player_control.h"
 #include "game/world/map_queries.h"

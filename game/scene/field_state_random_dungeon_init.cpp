@@ -9,6 +9,7 @@
 #include "game/camera/camera_ctrl_chase.h"
 #include "game/camera/field_cameras.h"
 #include "engine/foundation/hash.h"
+#include "game/field/field_party_setup.h"
 #include "game/save/funya_ctrl_flags.h"
 #include "game/funya/funya_manager.h"
 #include "game/battle/enemy_generate_manager.h"

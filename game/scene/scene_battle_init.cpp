@@ -17,6 +17,8 @@
 #include "game/battle/enemy_generate_manager.h"
 #include "game/camera/camera_ctrl_chase.h"
 #include "game/camera/field_cameras.h"
+#include "game/field/field_party_dress.h"
+#include "game/field/field_party_setup.h"
 #include "game/save/flag_queries.h"
 #include "game/save/game_data_container.h"
 #include "game/data/map_config.h"

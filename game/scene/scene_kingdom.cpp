@@ -4,6 +4,7 @@
 #include "engine/foundation/hash.h"
 #include "engine/menu/menu_object.h"
 #include "engine/object/map_controller.h"
+#include "game/field/field_party_models.h"
 #include "game/save/flag_queries.h"
 #include "game/save/game_data_container.h"
 #include "game/event/event_talk.h"

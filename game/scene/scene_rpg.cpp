@@ -28,6 +28,7 @@
 #include "game/battle/cmd_eff_instance.h"
 #include "game/chara/action_configs.h"
 #include "game/chara/move_points.h"
+#include "game/field/field_party_dress.h"
 #include "game/world/party_navi_list.h"
 #include "game/save/control_input_state.h"
 #include "game/world/player_control.h"

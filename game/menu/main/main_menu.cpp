@@ -11,6 +11,8 @@
 #include "engine/runtime/frame_clock.h"
 #include "game/camera/camera_ctrl_menu.h"
 #include "game/command/lua_command_main_menu.h"
+#include "game/field/field_party_models.h"
+#include "game/field/field_party_setup.h"
 #include "game/save/access/key_assign_queries.h"
 #include "game/save/game_data_container.h"
 #include "game/world/field_party.h"
