@@ -344,6 +344,8 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/field/world_events.h"
 #include "game/map/light_anime_list.h"
 #include <lua.hpp>
+#include "game/battle/battle_named_hooks.h"
+#include "game/battle/status_effect_hooks.h"
 #include "game/command/lua_command_general.h"
 #include "game/event/event_play_record.h"
 #include "game/field/field_party_dress.h"

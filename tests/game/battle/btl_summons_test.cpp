@@ -11,6 +11,7 @@
 #include "engine/foundation/hash.h"
 #include "engine/object/param_value.h"
 #include "game/battle/battle_manager.h"
+#include "game/battle/battle_named_hooks.h"
 #include "game/battle/enemy_generate_manager.h"
 #include "game/data/battle_cmd_expansion.h"
 #include "game/data/battle_global_param.h"
