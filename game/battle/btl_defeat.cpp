@@ -11,7 +11,7 @@
 #include "game/battle/btl_damage.h"
 #include "game/battle/btl_events.h"
 #include "game/data/battle_global_param.h"
-#include "game/field/world_services.h"
+#include "game/map/world_services.h"
 #include "game/save/access/money_queries.h"
 #include "game/save/access/party_bonuses.h"
 #include "game/save/access/play_counters.h"

@@ -11,7 +11,7 @@
 #include "engine/light/light_data.h"
 #include "engine/physics/ray_query.h"
 #include "engine/runtime/frame_clock.h"
-#include "game/camera/camera_inputs.h"
+#include "game/map/camera_inputs.h"
 #include "game/save/game_data_container.h"
 
 namespace vesk {

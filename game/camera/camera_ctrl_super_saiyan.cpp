@@ -15,7 +15,7 @@
 #include "engine/object/search_list.h"
 #include "engine/pipeline/camera_cut.h"
 #include "game/camera/camera_nodes.h"
-#include "game/scene/scene_display.h"
+#include "game/camera/scene_display.h"
 #include "game/system/hold_func.h"
 #include "game/world/game_world.h"
 

@@ -1,5 +1,5 @@
 // The scene's display flags.
-#include "game/scene/scene_display.h"
+#include "game/camera/scene_display.h"
 
 namespace vesk {
 

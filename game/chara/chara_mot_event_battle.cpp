@@ -15,7 +15,7 @@
 #include "game/chara/chara_act_param.h"
 #include "game/chara/chara_mot_event_handlers.h"
 #include "game/chara/chara_param.h"
-#include "game/field/world_events.h"
+#include "game/event/world_events.h"
 #include "game/world/game_world.h"
 #include "game/world/trigger_scripts.h"
 

@@ -1,11 +1,11 @@
 // The easy-action registry, the shared data resources, the player pool and the data lookups.
-#include "game/field/easy_action_manager.h"
+#include "game/chara/easy_action_manager.h"
 
 #include <cstring>
 
 #include "engine/foundation/allocator.h"
-#include "game/field/easy_action_player.h"
-#include "game/field/easy_resource.h"
+#include "game/chara/easy_action_player.h"
+#include "game/chara/easy_resource.h"
 
 namespace vesk {
 

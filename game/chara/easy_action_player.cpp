@@ -2,12 +2,12 @@
 // 3 -> 0 -> 1 -> 2 -> finished, skipping phases without a motion; a queued set becomes the main
 // action when the main one finishes. Nothing here locks: a player belongs to one thread at a
 // time, and the action serial is the one shared value.
-#include "game/field/easy_action_player.h"
+#include "game/chara/easy_action_player.h"
 
 #include <atomic>
 #include <cstring>
 
-#include "game/field/easy_action_manager.h"
+#include "game/chara/easy_action_manager.h"
 
 namespace vesk {
 

@@ -1,10 +1,10 @@
 // Easy route data, the route manager and the followers' step.
-#include "game/field/easy_route.h"
+#include "game/chara/easy_route.h"
 
 #include <cmath>
 
 #include "engine/foundation/allocator.h"
-#include "game/field/easy_resource.h"
+#include "game/chara/easy_resource.h"
 
 namespace vesk {
 

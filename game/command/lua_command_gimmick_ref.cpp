@@ -10,10 +10,10 @@
 #include "game/command/lua_command_gimmick_handlers.h"
 #include "game/map/map_gimmick_manager.h"
 #include "game/map/map_gimmick_ref.h"
+#include "game/map/map_object_properties.h"
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
 #include "game/world/map_object_manager.h"
-#include "game/world/map_object_properties.h"
 
 namespace vesk::cmd_gimmick {
 namespace gimmick_ref_commands_detail {

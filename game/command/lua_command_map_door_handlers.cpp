@@ -9,8 +9,8 @@
 #include "game/data/map_door_config.h"
 #include "game/field/target_objects.h"
 #include "game/map/map_door_controller.h"
+#include "game/map/map_object_properties.h"
 #include "game/world/game_world.h"
-#include "game/world/map_object_properties.h"
 #include "game/world/target_manager.h"
 
 namespace vesk::cmd_map_door {

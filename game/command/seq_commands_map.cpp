@@ -3,7 +3,7 @@
 #include "engine/foundation/seq_context.h"
 #include "game/command/seq_command_handlers.h"
 #include "game/save/map_change_param.h"
-#include "game/scene/scene_state_trg.h"
+#include "game/world/scene_state_trg.h"
 
 namespace vesk::seq_cmd {
 namespace seq_commands_map_detail {

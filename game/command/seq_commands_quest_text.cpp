@@ -2,7 +2,7 @@
 // texts. The family's other commands answer "not handled" until they are built here.
 #include "game/command/seq_command_handlers.h"
 
-#include "game/field/map_refresh.h"
+#include "game/map/map_refresh.h"
 
 namespace vesk::seq_cmd {
 

@@ -1,5 +1,5 @@
 // Event and talk requests, random talk and the world timer trigger (see world_events.h).
-#include "game/field/world_events.h"
+#include "game/event/world_events.h"
 
 #include <bitset>
 
@@ -12,7 +12,7 @@
 #include "game/event/event_talk.h"
 #include "game/world/game_world.h"
 #include "game/world/trigger_scripts.h"
-#include "game/scene/scene_state_trg.h"
+#include "game/world/scene_state_trg.h"
 
 namespace vesk {
 

@@ -22,7 +22,7 @@
 #include "game/field/target_objects.h"
 #include "game/map/map_door_controller.h"
 #include "game/world/map_layout_set.h"
-#include "game/world/map_object_properties.h"
+#include "game/map/map_object_properties.h"
 #include "game/world/map_object_manager.h"
 #include "game/world/map_object_tables.h"
 #include "game/menu/talk_icon_menu.h"

@@ -45,7 +45,7 @@
 #include "game/map/oneplace_step.h"
 #include "game/menu/kingdom_menus.h"
 #include "game/save/kingdom_status.h"
-#include "game/scene/scene_state_trg.h"
+#include "game/world/scene_state_trg.h"
 
 namespace vesk {
 

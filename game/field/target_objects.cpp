@@ -22,7 +22,7 @@
 #include "game/field/npc_controller.h"
 #include "game/world/ride_records.h"
 #include "game/world/trigger_scripts.h"
-#include "game/world/map_object_properties.h"
+#include "game/map/map_object_properties.h"
 #include "game/world/map_object_manager.h"
 #include "game/menu/talk_icon_menu.h"
 #include "game/save/npc_state_lists.h"

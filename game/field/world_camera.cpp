@@ -28,7 +28,7 @@
 #include "game/world/map_object.h"
 #include "game/world/field_party.h"
 #include "game/world/map_zones.h"
-#include "game/field/world_objects.h"
+#include "game/world/world_objects.h"
 #include "game/map/map_arrangement.h"
 #include "game/world/map_entry_table.h"
 #include "game/world/map_object_manager.h"

@@ -13,11 +13,11 @@
 #include "game/data/map_env_data_config.h"
 #include "game/event/event_controller.h"
 #include "game/world/game_world.h"
-#include "game/field/world_objects.h"
+#include "game/world/world_objects.h"
 #include "game/map/random_dungeon_state.h"
 #include "game/save/chara_status.h"
 #include "game/scene/field_state_machine.h"
-#include "game/scene/scene_state_trg.h"
+#include "game/world/scene_state_trg.h"
 
 namespace vesk {
 using varo::operator""_h;

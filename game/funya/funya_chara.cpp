@@ -5,7 +5,7 @@
 #include "game/world/map_object_model.h"
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
-#include "game/field/easy_action_player.h"
+#include "game/chara/easy_action_player.h"
 
 namespace vesk {
 using varo::operator""_h;

@@ -1,5 +1,5 @@
 // The player's camera inputs and options.
-#include "game/camera/camera_inputs.h"
+#include "game/map/camera_inputs.h"
 
 namespace vesk {
 namespace camera_inputs_detail {

@@ -8,7 +8,7 @@
 #include "game/world/field_party.h"
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
-#include "game/field/world_objects.h"
+#include "game/world/world_objects.h"
 #include "game/world/map_object_manager.h"
 #include "game/world/map_object_tables.h"
 #include "game/map/collision_attribute.h"

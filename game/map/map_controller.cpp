@@ -8,7 +8,7 @@
 #include "engine/object/object.h"
 #include "engine/object/object_flags.h"
 #include "engine/object/object_link.h"
-#include "game/camera/camera_inputs.h"
+#include "game/map/camera_inputs.h"
 #include "game/map/map_actor_controller.h"
 #include "game/map/map_instance_overrides.h"
 #include "game/model/model_controller.h"

@@ -27,7 +27,7 @@
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
 #include "game/map/map_instance_overrides.h"
-#include "game/world/map_object_properties.h"
+#include "game/map/map_object_properties.h"
 #include "game/world/navi_mesh_manager.h"
 #include "game/sound/game_sound_manager.h"
 

@@ -7,8 +7,8 @@
 #include "engine/object/search_list.h"
 #include "game/map/map_door_controller.h"
 #include "game/map/map_gimmick_manager.h"
+#include "game/map/map_object_properties.h"
 #include "game/world/map_object_manager.h"
-#include "game/world/map_object_properties.h"
 
 namespace vesk {
 namespace map_doors_gimmicks_detail {

@@ -12,7 +12,7 @@
 #include "game/world/check_areas.h"
 #include "game/world/game_world.h"
 #include "game/field/map_data.h"
-#include "game/field/map_refresh.h"
+#include "game/map/map_refresh.h"
 #include "game/map/crover_gimmicks.h"
 #include "game/world/map_object_manager.h"
 #include "game/world/map_object_lists.h"

@@ -12,8 +12,8 @@
 #include "game/data/loaded_table.h"
 #include "game/data/map_gimmick_config.h"
 #include "game/map/map_gimmick_ref.h"
+#include "game/map/map_object_properties.h"
 #include "game/save/flag_queries.h"
-#include "game/world/map_object_properties.h"
 
 namespace vesk {
 namespace map_gimmick_manager_detail {

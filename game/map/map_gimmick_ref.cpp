@@ -13,12 +13,12 @@
 #include "game/chara/chara_move_nanim.h"
 #include "game/map/gimmick_script_pool.h"
 #include "game/map/map_gimmick_manager.h"
+#include "game/map/map_object_properties.h"
 #include "game/model/model_controller.h"
 #include "game/world/field_party.h"
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
 #include "game/world/map_object_manager.h"
-#include "game/world/map_object_properties.h"
 
 namespace vesk {
 

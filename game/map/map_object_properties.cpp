@@ -1,5 +1,5 @@
 // The property tables of the map object classes and their registration.
-#include "game/world/map_object_properties.h"
+#include "game/map/map_object_properties.h"
 
 
 #include "engine/foundation/hash.h"

@@ -4,7 +4,7 @@
 #include "engine/foundation/hash.h"
 #include "engine/light/point_light.h"
 #include "engine/object/object.h"
-#include "game/world/map_object_properties.h"
+#include "game/map/map_object_properties.h"
 
 namespace vesk {
 

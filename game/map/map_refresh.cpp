@@ -1,5 +1,5 @@
 // Map refresh kinds: the sorted table and the refresh commands over the installed services.
-#include "game/field/map_refresh.h"
+#include "game/map/map_refresh.h"
 
 #include "engine/foundation/hash.h"
 #include "engine/foundation/seq_value.h"

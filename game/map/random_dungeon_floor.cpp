@@ -27,7 +27,7 @@
 #include "game/funya/funya_manager.h"
 #include "game/map/labyrinth_rules.h"
 #include "game/map/random_dungeon_state.h"
-#include "game/scene/scene_state_trg.h"
+#include "game/world/scene_state_trg.h"
 
 namespace vesk {
 namespace random_dungeon_floor_detail {

@@ -1,5 +1,5 @@
 // The field world's small services (see world_services.h).
-#include "game/field/world_services.h"
+#include "game/map/world_services.h"
 
 #include "engine/file/class_path_resources.h"
 #include "engine/file/preload_manager.h"
@@ -14,7 +14,7 @@
 #include "game/data/text_queries.h"
 #include "game/world/game_world.h"
 #include "game/world/slot_handle.h"
-#include "game/field/world_objects.h"
+#include "game/world/world_objects.h"
 #include "game/save/access/area_path_queries.h"
 #include "game/data/col_mesh_flag_config.h"
 #include "game/data/event_condition.h"

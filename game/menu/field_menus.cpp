@@ -9,9 +9,9 @@
 #include "game/menu/battle_popups.h"
 #include "game/menu/menu_access.h"
 #include "game/menu/menu_general_window.h"
-#include "game/scene/scene_state_trg.h"
 #include "game/world/game_world.h"
 #include "game/world/map_queries.h"
+#include "game/world/scene_state_trg.h"
 
 namespace vesk {
 using varo::operator""_h;

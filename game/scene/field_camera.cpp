@@ -29,7 +29,7 @@
 #include "game/world/map_object.h"
 #include "game/world/ride_records.h"
 #include "game/field/world_camera.h"
-#include "game/field/world_objects.h"
+#include "game/world/world_objects.h"
 #include "game/map/map_gimmick_manager.h"
 #include "game/world/map_object_tables.h"
 #include "game/model/model_controller.h"

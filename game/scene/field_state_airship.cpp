@@ -32,7 +32,7 @@
 #include "game/scene/scene_airship.h"
 #include "game/scene/scene_creators.h"
 #include "game/scene/scene_ship_switching.h"
-#include "game/scene/scene_state_trg.h"
+#include "game/world/scene_state_trg.h"
 
 namespace vesk {
 using varo::operator""_h;

@@ -23,7 +23,7 @@
 #include "game/scene/hand_over_common.h"
 #include "game/scene/scene_battle.h"
 #include "game/scene/scene_creators.h"
-#include "game/scene/scene_state_trg.h"
+#include "game/world/scene_state_trg.h"
 
 namespace vesk {
 using varo::operator""_h;

@@ -46,7 +46,7 @@
 #include "game/scene/hand_over_common.h"
 #include "game/scene/scene_creators.h"
 #include "game/scene/scene_event.h"
-#include "game/scene/scene_state_trg.h"
+#include "game/world/scene_state_trg.h"
 #include "game/sound/game_sound_manager.h"
 #include "game/timer/timer_list.h"
 

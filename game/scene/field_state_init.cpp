@@ -15,7 +15,7 @@
 #include "game/save/play_data.h"
 #include "game/scene/field_core_states.h"
 #include "game/scene/scene_manager.h"
-#include "game/scene/scene_state_trg.h"
+#include "game/world/scene_state_trg.h"
 
 namespace vesk {
 using varo::operator""_h;

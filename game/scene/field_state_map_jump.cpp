@@ -39,7 +39,7 @@
 #include "game/field/world_minimap.h"
 #include "game/world/trigger_scripts.h"
 #include "game/field/world_camera.h"
-#include "game/field/world_services.h"
+#include "game/map/world_services.h"
 #include "game/world/map_events.h"
 #include "game/map/map_gimmick_manager.h"
 #include "game/world/navi_mesh_manager.h"
@@ -49,7 +49,7 @@
 #include "game/scene/field_core_states.h"
 #include "game/scene/scene_manager.h"
 #include "game/scene/scene_rpg.h"
-#include "game/scene/scene_state_trg.h"
+#include "game/world/scene_state_trg.h"
 #include "game/sound/game_sound_manager.h"
 
 namespace vesk {

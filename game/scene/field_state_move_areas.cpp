@@ -19,7 +19,7 @@
 #include "game/world/field_party.h"
 #include "game/world/game_world.h"
 #include "game/world/trigger_scripts.h"
-#include "game/field/world_events.h"
+#include "game/event/world_events.h"
 #include "game/field/world_camera.h"
 #include "game/field/world_hud.h"
 #include "game/funya/funya_manager.h"

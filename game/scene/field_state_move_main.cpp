@@ -34,9 +34,9 @@
 #include "game/world/map_object.h"
 #include "game/world/trigger_scripts.h"
 #include "game/field/world_hud.h"
-#include "game/field/world_objects.h"
+#include "game/world/world_objects.h"
 #include "game/field/world_requests.h"
-#include "game/field/world_services.h"
+#include "game/map/world_services.h"
 #include "game/world/world_tables.h"
 #include "game/map/light_anime_list.h"
 #include "game/world/map_object_manager.h"
@@ -52,7 +52,7 @@
 #include "game/scene/field_state_move_internal.h"
 #include "game/scene/hand_over_common.h"
 #include "game/scene/scene_manager.h"
-#include "game/scene/scene_state_trg.h"
+#include "game/world/scene_state_trg.h"
 #include "game/sound/game_sound_manager.h"
 
 namespace vesk {

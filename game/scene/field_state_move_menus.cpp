@@ -17,7 +17,7 @@
 #include "game/menu/menu_controller.h"
 #include "game/scene/field_state_move_internal.h"
 #include "game/scene/field_state_move_main.h"
-#include "game/scene/scene_state_trg.h"
+#include "game/world/scene_state_trg.h"
 
 namespace vesk {
 using varo::operator""_h;

@@ -22,7 +22,7 @@
 #include "game/data/game_system_global_param.h"
 #include "game/world/game_world.h"
 #include "game/field/world_camera.h"
-#include "game/field/world_services.h"
+#include "game/map/world_services.h"
 #include "game/field/hold_flags.h"
 #include "game/field/map_data.h"
 #include "game/world/map_object.h"
@@ -40,7 +40,7 @@
 #include "game/scene/field_state_move_main.h"
 #include "game/scene/hand_over_common.h"
 #include "game/scene/scene_rpg.h"
-#include "game/scene/scene_state_trg.h"
+#include "game/world/scene_state_trg.h"
 
 namespace vesk {
 using varo::operator""_h;

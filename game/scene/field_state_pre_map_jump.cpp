@@ -36,7 +36,7 @@
 #include "game/world/ride_records.h"
 #include "game/field/ship_boarding.h"
 #include "game/field/world_hud.h"
-#include "game/field/world_services.h"
+#include "game/map/world_services.h"
 #include "game/funya/funya_manager.h"
 #include "game/map/map_door_controller.h"
 #include "game/map/map_instance_overrides.h"
@@ -55,7 +55,7 @@
 #include "game/scene/field_core_states.h"
 #include "game/scene/hand_over_common.h"
 #include "game/scene/scene_manager.h"
-#include "game/scene/scene_state_trg.h"
+#include "game/world/scene_state_trg.h"
 #include "game/sound/game_sound_manager.h"
 
 namespace vesk {

@@ -8,12 +8,12 @@
 #include "game/field/map_data.h"
 #include "game/field/npc_controller.h"
 #include "game/field/world_camera.h"
-#include "game/scene/scene_state_trg.h"
 #include "game/sound/game_sound_manager.h"
 #include "game/world/field_party.h"
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
 #include "game/world/map_queries.h"
+#include "game/world/scene_state_trg.h"
 
 namespace vesk {
 

@@ -30,7 +30,7 @@
 #include "game/field/hold_flags.h"
 #include "game/world/map_object.h"
 #include "game/world/trigger_scripts.h"
-#include "game/field/world_events.h"
+#include "game/event/world_events.h"
 #include "game/field/world_hud.h"
 #include "game/funya/funya_manager.h"
 #include "game/menu/field_menus.h"
@@ -40,7 +40,7 @@
 #include "game/scene/scene_event.h"
 #include "game/scene/scene_manager.h"
 #include "game/scene/scene_menu.h"
-#include "game/scene/scene_state_trg.h"
+#include "game/world/scene_state_trg.h"
 #include "game/sound/game_sound_manager.h"
 #include "engine/camera/camera_list.h"
 

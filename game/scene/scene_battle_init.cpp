@@ -37,7 +37,7 @@
 #include "game/scene/scene_battle.h"
 #include "game/scene/scene_battle_internal.h"
 #include "game/scene/scene_manager.h"
-#include "game/scene/scene_state_trg.h"
+#include "game/world/scene_state_trg.h"
 #include "game/sound/game_sound_manager.h"
 
 namespace vesk {

@@ -8,9 +8,9 @@
 #include "game/camera/event_play_cameras.h"
 #include "game/event/event_controller.h"
 #include "game/scene/scene_manager.h"
-#include "game/scene/scene_state_trg.h"
 #include "game/scene/view_mode_table.h"
 #include "game/world/game_world.h"
+#include "game/world/scene_state_trg.h"
 
 namespace vesk {
 

@@ -49,7 +49,7 @@
 #include "game/world/game_world.h"
 #include "game/field/map_data.h"
 #include "game/world/map_object.h"
-#include "game/field/world_events.h"
+#include "game/event/world_events.h"
 #include "game/field/world_hud.h"
 #include "game/funya/funya_manager.h"
 #include "game/light/light_globals.h"
@@ -69,7 +69,7 @@
 #include "game/scene/field_steps.h"
 #include "game/scene/scene_creators.h"
 #include "game/scene/scene_manager.h"
-#include "game/scene/scene_state_trg.h"
+#include "game/world/scene_state_trg.h"
 #include "game/sound/game_sound_manager.h"
 
 namespace vesk {

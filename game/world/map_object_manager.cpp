@@ -16,10 +16,10 @@
 #include "engine/object/search_list.h"
 #include "game/map/crover_gimmicks.h"
 #include "game/map/map_effect_points.h"
+#include "game/map/map_object_properties.h"
 #include "game/world/game_world.h"
 #include "game/world/map_object_lists.h"
 #include "game/world/map_object_model.h"
-#include "game/world/map_object_properties.h"
 #include "game/world/map_object_tables.h"
 #include "game/world/slot_handle.h"
 

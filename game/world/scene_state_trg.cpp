@@ -1,5 +1,5 @@
 // The state trigger's records and their acceptance rules (see scene_state_trg.h).
-#include "game/scene/scene_state_trg.h"
+#include "game/world/scene_state_trg.h"
 
 #include "engine/foundation/hash.h"
 #include "game/battle/chara_se_triggers.h"

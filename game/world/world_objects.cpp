@@ -1,7 +1,7 @@
 // The field world's object access through the world's map-object manager: a handle that names
 // no live object (or no world) answers false and changes nothing; no vehicle is present while
 // the manager has no tables.
-#include "game/field/world_objects.h"
+#include "game/world/world_objects.h"
 
 #include "game/world/map_object.h"
 #include "game/world/map_object_manager.h"

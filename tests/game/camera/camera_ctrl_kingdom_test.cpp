@@ -17,7 +17,7 @@
 #include "engine/physics/physics_step.h"
 #include "engine/physics/physx_manager.h"
 #include "engine/physics/physx_scene_ops.h"
-#include "game/camera/camera_inputs.h"
+#include "game/map/camera_inputs.h"
 #include "game/save/game_data_container.h"
 #include "game/data/sort_index_stack.h"
 #include "platform/physics/physics_scene.h"

@@ -22,7 +22,7 @@
 #include "game/world/game_world.h"
 #include "game/world/map_object_manager.h"
 #include "game/world/map_object_tables.h"
-#include "game/scene/scene_state_trg.h"
+#include "game/world/scene_state_trg.h"
 #include "tests/game/map/random_dungeon_fixture.h"
 
 namespace vesk::test {

@@ -7,7 +7,7 @@
 #include "engine/foundation/seq_context.h"
 #include "engine/object/dispatch_sort.h"
 #include "game/command/seq_command_handlers.h"
-#include "game/field/map_refresh.h"
+#include "game/map/map_refresh.h"
 
 namespace vesk {
 namespace {

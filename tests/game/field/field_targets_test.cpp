@@ -14,7 +14,7 @@
 #include "game/data/npc_talk_config.h"
 #include "game/map/map_door_controller.h"
 #include "game/map/map_gimmick_manager.h"
-#include "game/world/map_object_properties.h"
+#include "game/map/map_object_properties.h"
 #include "game/world/map_object_manager.h"
 #include "game/save/kingdom_status.h"
 #include "game/save/npc_state_lists.h"

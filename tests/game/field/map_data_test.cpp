@@ -24,7 +24,7 @@
 #include "game/world/map_object_manager.h"
 #include "game/world/info_queue.h"
 #include "game/save/kingdom_status.h"
-#include "game/scene/scene_state_trg.h"
+#include "game/world/scene_state_trg.h"
 #include "tests/engine/physics/physics_record_fixture.h"
 #include "tests/support/kingdom_tables.h"
 #include "tests/support/play_data_root.h"

@@ -8,7 +8,7 @@
 #include "engine/foundation/hash.h"
 #include "game/field/npc_events.h"
 #include "game/map/map_gimmick_ref.h"
-#include "game/world/map_object_properties.h"
+#include "game/map/map_object_properties.h"
 #include "tests/game/field/field_world_fixture.h"
 
 namespace vesk {

@@ -1,7 +1,7 @@
 // The world's object access on the installed world's map-object manager: places, shown and
 // collision bits and collision sizes of live objects only, and the vehicles' presence from their
 // ride records.
-#include "game/field/world_objects.h"
+#include "game/world/world_objects.h"
 
 #include <gtest/gtest.h>
 

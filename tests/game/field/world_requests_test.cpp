@@ -16,7 +16,7 @@
 #include "game/event/event_controller.h"
 #include "game/world/map_config_set.h"
 #include "game/world/map_layout_set.h"
-#include "game/scene/scene_state_trg.h"
+#include "game/world/scene_state_trg.h"
 #include "tests/game/field/world_fixture.h"
 #include "tests/support/dungeon_floor.h"
 

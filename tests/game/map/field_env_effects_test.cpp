@@ -20,7 +20,7 @@
 #include "engine/object/search_list.h"
 #include "game/data/eff_map_env_config.h"
 #include "game/data/map_env_data_config.h"
-#include "game/field/world_services.h"
+#include "game/map/world_services.h"
 #include "game/world/game_world.h"
 #include "game/world/map_layout_set.h"
 #include "game/world/map_object.h"

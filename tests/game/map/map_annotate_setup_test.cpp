@@ -19,10 +19,10 @@
 #include "game/map/map_annotate_param.h"
 #include "game/map/map_door_controller.h"
 #include "game/map/map_gimmick_manager.h"
+#include "game/map/map_object_properties.h"
 #include "game/save/flag_queries.h"
 #include "game/world/map_events.h"
 #include "game/world/map_object_manager.h"
-#include "game/world/map_object_properties.h"
 #include "platform/gfx/gfx.h"
 #include "tests/support/play_data_root.h"
 

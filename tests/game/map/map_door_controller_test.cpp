@@ -28,7 +28,7 @@
 #include "game/field/target_objects.h"
 #include "game/map/map_door_controller.h"
 #include "game/map/map_instance_overrides.h"
-#include "game/world/map_object_properties.h"
+#include "game/map/map_object_properties.h"
 #include "tests/game/field/field_world_fixture.h"
 #include "tests/support/test_allocator.h"
 

@@ -19,7 +19,7 @@
 #include "game/data/map_gimmick_config.h"
 #include "game/map/map_gimmick_manager.h"
 #include "game/map/map_gimmick_ref.h"
-#include "game/world/map_object_properties.h"
+#include "game/map/map_object_properties.h"
 #include "engine/object/object.h"
 #include "tests/support/play_data_root.h"
 

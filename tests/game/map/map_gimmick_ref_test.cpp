@@ -8,7 +8,7 @@
 
 #include "engine/foundation/hash.h"
 #include "game/map/map_gimmick_manager.h"
-#include "game/world/map_object_properties.h"
+#include "game/map/map_object_properties.h"
 #include "tests/engine/physics/object_physics_fixture.h"
 
 namespace vesk {

@@ -9,7 +9,7 @@
 #include "engine/foundation/hash.h"
 #include "engine/foundation/registration.h"
 #include "engine/light/point_light.h"
-#include "game/world/map_object_properties.h"
+#include "game/map/map_object_properties.h"
 #include "tests/engine/object/object_fixture.h"
 
 namespace vesk {

@@ -22,7 +22,7 @@
 #include "game/data/trophy_config.h"
 #include "game/command/seq_command_handlers.h"
 #include "game/save/achievement_manager.h"
-#include "game/scene/scene_state_trg.h"
+#include "game/world/scene_state_trg.h"
 #include "tests/game/map/random_dungeon_fixture.h"
 
 namespace vesk::test {

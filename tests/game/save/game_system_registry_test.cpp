@@ -19,7 +19,7 @@
 #include "game/world/map_object_lists.h"
 #include "game/world/map_object_manager.h"
 #include "game/map/map_wind_manager.h"
-#include "game/scene/scene_state_trg.h"
+#include "game/world/scene_state_trg.h"
 #include "game/physics/bone_offset_property.h"
 #include "game/save/game_save_control.h"
 #include "game/system/game_system_registry.h"

@@ -17,9 +17,9 @@
 #include "game/save/flag_queries.h"
 #include "game/save/game_save_control.h"
 #include "game/scene/field_state_move_main.h"
-#include "game/scene/scene_state_trg.h"
 #include "game/world/game_world.h"
 #include "game/world/info_queue.h"
+#include "game/world/scene_state_trg.h"
 #include "tests/support/play_data_root.h"
 
 namespace vesk {

@@ -28,7 +28,7 @@
 #include "game/save/play_controller.h"
 #include "game/scene/field_state_machine.h"
 #include "game/scene/scene_manager.h"
-#include "game/scene/scene_state_trg.h"
+#include "game/world/scene_state_trg.h"
 #include "tests/game/field/world_fixture.h"
 
 namespace vesk::test {

@@ -30,7 +30,7 @@
 #include "game/scene/scene_creators.h"
 #include "game/scene/scene_event.h"
 #include "game/scene/scene_menu.h"
-#include "game/scene/scene_state_trg.h"
+#include "game/world/scene_state_trg.h"
 #include "engine/menu/menu_object.h"
 #include "game/scene/view_mode_table.h"
 #include "tests/game/camera/camera_target_fixture.h"
