@@ -13,6 +13,7 @@
 #include "game/battle/btl_add_status_table.h"
 #include "game/battle/enemy_generate_manager.h"
 #include "game/field/map_data.h"
+#include "game/scene/scene_triggers.h"
 #include "game/world/player_control.h"
 #include "game/save/game_data_container.h"
 #include "game/event/event_talk.h"

@@ -14,6 +14,7 @@
 #include "game/battle/enemy_generate_manager.h"
 #include "game/chara/move_points.h"
 #include "game/map/map_gimmick_manager.h"
+#include "game/scene/scene_triggers.h"
 #include "game/world/player_control.h"
 #include "game/save/access/area_path_queries.h"
 #include "game/battle/chara_se_triggers.h"

@@ -17,6 +17,7 @@
 #include "game/battle/enemy_generate_manager.h"
 #include "game/camera/field_cameras.h"
 #include "game/camera/camera_ctrl_chase.h"
+#include "game/scene/scene_triggers.h"
 #include "game/world/player_control.h"
 #include "game/battle/chara_se_triggers.h"
 #include "game/data/data_groups.h"

@@ -2,15 +2,12 @@
 #include "game/world/scene_state_trg.h"
 
 #include "engine/foundation/hash.h"
-#include "game/battle/chara_se_triggers.h"
 #include "game/save/game_data_container.h"
 #include "game/world/game_world.h"
 #include "game/world/trigger_scripts.h"
-#include "game/scene/scene_manager.h"
 #include "game/system/game_system_registry.h"
 
 namespace vesk {
-using varo::operator""_h;
 
 namespace scene_state_trg_detail {
 CScnStateTrg g_trigger;
@@ -82,22 +79,6 @@ void CScnStateTrg::ResetSceneRequests() {
 
 CScnStateTrg& GetScnStateTrg() {
     return scene_state_trg_detail::g_trigger;
-}
-
-bool CheckPartyDefeat() {
-    CScnGameWorld* world = GetScnGameWorld();
-    if (world == nullptr || !world->IsPartyDefeated()) return false;
-    if (!QueueTriggerCommand(*world, kTriggerKindPartyDefeat, 0, 0)) {
-        GetScnStateTrg().RequestGameOver(0);
-        PlayCharaSeTrigger(kCharaSeGameOver, 0, 0, false);
-    }
-    return true;
-}
-
-void AttachToSceneRoot(varo::CObject* object, uint32_t sceneIndex) {
-    static constexpr uint32_t kScenes[4] = {0, "SceneMain"_h, "SceneRpg"_h, "SceneMenu"_h};
-    if (object == nullptr || sceneIndex == 0 || sceneIndex > 3) return;
-    AttachObjectToScene(object, kScenes[sceneIndex]);
 }
 
 // Game system 2: the one trigger record set lives as long as the program; between field scenes

@@ -86,12 +86,7 @@ public:
 
 CScnStateTrg& GetScnStateTrg();
 
-// The world's party-defeat flag set: trigger kind 156 goes to the scripts; when no trigger row
-// takes it the game-over request is filed. False while the flag is clear.
-bool CheckPartyDefeat();
-
-// Puts an object under the root object of scene 1 "SceneMain", 2 "SceneRpg" or 3 "SceneMenu"
-// (flag 0x100 set); any other index or no object does nothing.
-void AttachToSceneRoot(varo::CObject* object, uint32_t sceneIndex);
+// (The party-defeat check and attaching an object to a scene's root are the scenes': scene_triggers.h
+// in game/scene.)
 
 }  // namespace vesk

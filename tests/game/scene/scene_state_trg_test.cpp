@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/scene/scene_triggers.h"
 #include "game/world/game_world.h"
 
 namespace vesk {

@@ -11,6 +11,7 @@
 #include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
 #include "game/data/chara_model_tables.h"
+#include "game/scene/scene_triggers.h"
 #include "game/sound/game_sound_manager.h"
 #include "game/world/game_world.h"
 #include "game/world/scene_state_trg.h"
