@@ -1,8 +1,5 @@
-// The map-object manager's tables: slots by handle, and the release of a map's objects; the
-// nearest door.
+// The map-object manager's tables: slots by handle, and the release of a map's objects.
 #include "game/world/map_object_manager.h"
-
-#include "game/map/crover_gimmicks.h"
 
 #include <cmath>
 #include <cstdio>
@@ -14,9 +11,7 @@
 #include "engine/foundation/hash.h"
 #include "engine/object/object.h"
 #include "engine/object/search_list.h"
-#include "game/map/crover_gimmicks.h"
-#include "game/map/map_effect_points.h"
-#include "game/map/map_object_properties.h"
+#include "game/system/seam.h"
 #include "game/world/game_world.h"
 #include "game/world/map_object_lists.h"
 #include "game/world/map_object_model.h"
@@ -210,9 +205,7 @@ void CMapObjectManager::ReleaseAllMapObjects() {
         ReleaseObject(*this, record.brokenHandle);
     });
     ClearTable(t.armyFlags, byHandle);
-    ReleaseMapEffectPointEffects(t);
-    ReleaseCollisionPointEffects(t);
-    ClearFunyaGimmickObjects(*this, t);
+    if (const IMapObjectRelease* map = Seam<IMapObjectRelease>::Get()) map->ReleaseMapParts(*this, t);
     for (FuncPointTable& table : t.funcPoints) ClearTable(table, none);
     // The one-place volumes are the map's too.
     if (OneplaceColList& volumes = GetOneplaceColList(); volumes.IsCreated()) volumes.Clear();

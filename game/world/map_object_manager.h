@@ -133,4 +133,15 @@ private:
 // The manager of the field world, or null while there is no world.
 CMapObjectManager* GetMapObjectManager();
 
+// The map's part of releasing the object tables' records (the effect points' and collision
+// points' effects, the funya gimmicks' objects), in that order: the map module answers through a
+// seam (game/system/seam.h); without an answer the map keeps its parts.
+class IMapObjectRelease {
+public:
+    virtual void ReleaseMapParts(CMapObjectManager& manager, MapObjectTables& tables) const = 0;
+
+protected:
+    ~IMapObjectRelease() = default;
+};
+
 }  // namespace vesk
