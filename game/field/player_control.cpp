@@ -1,5 +1,5 @@
 // The player control record and the field's player control (see player_control.h).
-#include "game/world/player_control.h"
+#include "game/field/player_control.h"
 
 #include <cmath>
 
@@ -27,9 +27,6 @@ namespace vesk {
 
 using varo::operator""_h;
 
-namespace {
-PlayerControl g_playerControl;
-}  // namespace
 namespace player_control_detail {
 
 constexpr uint32_t kLookNode = "c_head"_h;
@@ -57,33 +54,6 @@ bool IsPlayerMapKind248(uint8_t kind) {
 
 }  // namespace player_control_detail
 
-PlayerControl& GetPlayerControl() {
-    return g_playerControl;
-}
-
-void LockPlayerControl(bool lock) {
-    g_playerControl.lock = lock ? 1 : 0;
-    g_playerControl.justLocked = 0;
-}
-
-void TogglePlayerControlLock() {
-    g_playerControl.lock = g_playerControl.lock != 0 ? 0 : 1;
-    g_playerControl.justLocked = g_playerControl.lock;
-}
-
-bool IsMovementInput(const varo::CInputCtrl* control) {
-    if (control == nullptr) return false;
-    static constexpr uint32_t kMoves[] = {"CMD_MOVE_X"_h,    "CMD_MOVE_Y"_h,    "CMD_MOVE_FRONT"_h,
-                                          "CMD_MOVE_BACK"_h, "CMD_MOVE_LEFT"_h, "CMD_MOVE_RIGHT"_h};
-    for (uint32_t move : kMoves) {
-        if (control->IsActionOn(move)) return true;
-    }
-    return false;
-}
-
-void SetPlayerInputControl(varo::CInputCtrl* control) {
-    g_playerControl.input = control;
-}
 
 void SetLeaderLookAt(CScnGameWorld& world, const varo::TVector3& point, float weight) {
     if (MapObject* leader = FindControlledMember(world)) {
@@ -93,9 +63,9 @@ void SetLeaderLookAt(CScnGameWorld& world, const varo::TVector3& point, float we
         if (CCharaActParam* param = FindMapObjectActParam(*leader))
             WriteCharaLookAt(*param, weight > 0.0f ? kCharaLookAtPoint : kCharaLookAtNone, 0, 0, point);
     }
-    g_playerControl.lookAt = point;
-    g_playerControl.lookAtWeight = weight;
-    g_playerControl.lookAtSet = 1;
+    GetPlayerControl().lookAt = point;
+    GetPlayerControl().lookAtWeight = weight;
+    GetPlayerControl().lookAtSet = 1;
 }
 
 // ---- FieldPlayerCtrl: looks ----------------------------------------------------------------
@@ -105,9 +75,9 @@ void FieldPlayerCtrl::ApplyLookPosition(MapObject& member, const varo::TVector3&
     member.drive.lookAtPoint = pos;
     member.drive.lookAtOption = option;
     if (CCharaActParam* param = FindMapObjectActParam(member)) WriteCharaLookAt(*param, kCharaLookAtPoint, 0, 0, pos);
-    g_playerControl.lookAt = pos;
-    g_playerControl.lookAtWeight = player_control_detail::kLookWeight;
-    g_playerControl.lookAtSet = 1;
+    GetPlayerControl().lookAt = pos;
+    GetPlayerControl().lookAtWeight = player_control_detail::kLookWeight;
+    GetPlayerControl().lookAtSet = 1;
 }
 
 void FieldPlayerCtrl::ApplyLookObject(MapObject& member, uint32_t handle, uint8_t option) {
@@ -167,8 +137,8 @@ void FieldPlayerCtrl::UpdateLook(CScnGameWorld& world, float dt) {
         member->drive.lookAtOption = 0;
         if (CCharaActParam* param = FindMapObjectActParam(*member))
             WriteCharaLookAt(*param, kCharaLookAtNone, 0, 0, varo::TVector3());
-        g_playerControl.lookAtWeight = 0.0f;
-        g_playerControl.lookAtSet = 1;
+        GetPlayerControl().lookAtWeight = 0.0f;
+        GetPlayerControl().lookAtSet = 1;
     }
     lookRequested = 0;
     lookTime -= dt;
@@ -348,7 +318,7 @@ bool FieldPlayerCtrl::ReadMove(CScnGameWorld& world, MapObject& member, const Pl
 
 void RunFieldPlayerCtrl(CScnGameWorld& world, float dt) {
     FieldPlayerCtrl& control = world.GetPlayerCtrl();
-    control.suspended = g_playerControl.lock;
+    control.suspended = GetPlayerControl().lock;
     // The head turns to the current target while it gives a point.
     CRpgTargetManager& targets = world.GetTargetManager();
     const CTargetProxy* target = targets.Find(targets.GetCurrentId());

@@ -2,7 +2,7 @@
 // lock and its side keys, the character change, the guard and avoid, the support gauge and the
 // surfing and funya orders, the attacks and the palette skills. Everything it starts is a
 // command request the battle manager accepts or refuses; a refused request leaves all as it was.
-#include "game/world/player_control.h"
+#include "game/field/player_control.h"
 
 #include <cmath>
 
@@ -220,14 +220,6 @@ uint32_t FindNearestFunyaOrderTarget(CScnGameWorld& world, CBattleManager& battl
 
 // ---- FieldPlayerCtrl: the battle control ---------------------------------------------------
 
-PlayerAttackTable GetDefaultPlayerAttackTable() {
-    PlayerAttackTable table;
-    table.attack = "normal_attack"_h;
-    table.hard = "hard_attack"_h;
-    table.ranged = "sub_attack"_h;
-    table.turnAway = "turn_attack"_h;
-    return table;
-}
 
 bool IsCharaChangeBlocked(const CharaChangeState& state) {
     if ((state.controlFlags & player_control_detail::kCharaChangeLockFlag) != 0 || !state.memberLive ||

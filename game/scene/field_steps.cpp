@@ -23,6 +23,7 @@
 #include "game/chara/map_object_collision.h"
 #include "game/chara/map_object_update.h"
 #include "game/chara/move_points.h"
+#include "game/field/player_control.h"
 #include "game/map/map_arrangement.h"
 #include "game/world/party_followers.h"
 #include "game/world/player_control.h"

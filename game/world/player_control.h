@@ -7,7 +7,9 @@
 // character that the battle manager accepts or refuses (a refused request changes nothing).
 // Every step first finds the member's live map object and does nothing without one. The world
 // holds the record; the steps reach the characters and the battle, above the world, so they are
-// the field's (game/field/player_control.cpp and player_control_battle.cpp).
+// the field's (game/field/player_control.h, player_control.cpp and player_control_battle.cpp);
+// the record's own defaults and the run's one player control record are the world's
+// (player_control.cpp here).
 #pragma once
 
 #include <cstdint>
@@ -66,31 +68,6 @@ struct PlayerAttackTable {
 };
 // The table every character uses until its battle data gives one.
 PlayerAttackTable GetDefaultPlayerAttackTable();
-
-// What decides whether the controlled member may change now: control flag bit 5, its live map
-// object (and whether that object forbids a change), the kind of the command its battle
-// character runs (-1 none) and whether its collision component lifts it.
-struct CharaChangeState {
-    uint32_t controlFlags = 0;
-    bool memberLive = false;
-    bool objectForbids = false;
-    int32_t runningCmdKind = -1;
-    bool liftActive = false;
-};
-// True when the state blocks the change (commands of kinds 0 and 3 let it through).
-bool IsCharaChangeBlocked(const CharaChangeState& state);
-
-// What the follow-up rule reads of the member's action: the playing action's id, its step (the
-// sub-state of a damage action), whether the step is held and whether its recovery window is
-// open.
-struct FollowUpState {
-    uint8_t actionId = 0;
-    uint8_t stepIndex = 0;
-    bool held = false;
-    bool windowOpen = false;
-};
-// True for the actions that may be followed up: 14 and 15, or 24 in its fourth step.
-bool IsFollowUpAction(const FollowUpState& state);
 
 class FieldPlayerCtrl {
 public:
@@ -221,34 +198,6 @@ private:
     void UpdateJump(MapObject& member, const PlayerInputState& input, uint8_t mapKind, float dt);
 };
 
-class CBattleManager;
-// The battle character a funya order aims at when the player has no target: the nearest live,
-// able, targetable enemy within 200 units of `from` (squared distance at most 40,000; of equal
-// distances the later slot wins); 0 when there is none.
-uint32_t FindNearestFunyaOrderTarget(CScnGameWorld& world, CBattleManager& battle, const varo::TVector3& from);
-
-// The field's player step: the frame's look-at (the current target's point, when it gives
-// one), then the world's player control with the player input state.
-void RunFieldPlayerCtrl(CScnGameWorld& world, float dt);
-
-// The support gauge's tuning (battle tuning block): its maximum and the boost factor.
-inline constexpr float kSupportGaugeMax = 20.0f;
-inline constexpr float kSupportGaugeBoost = 30.0f;
-// The weapon slot chosen by the player's weapon switch, 255 none.
-uint8_t GetPlayerWeaponSlot();
-// The weapon mode "CMD_WEAPON_CHANGE_TYPE" cycles during encounters: 0 manual, 1 the palette
-// command's weapon, 2 automatic.
-inline constexpr uint8_t kWeaponModeManual = 0;
-inline constexpr uint8_t kWeaponModeCommand = 1;
-inline constexpr uint8_t kWeaponModeAuto = 2;
-uint8_t GetPlayerWeaponMode();
-void SetPlayerWeaponMode(uint8_t mode);
-// The weapon display's time and the world info message that announces a new weapon mode.
-inline constexpr float kWeaponDisplayTime = 1.0f;
-inline constexpr uint32_t kWeaponModeInfoMessage = 15;
-// The length of the ground probe below an attack in the air.
-inline constexpr float kAttackGroundProbe = 0.7f;
-
 PlayerControl& GetPlayerControl();
 // Locks or unlocks the player's input (the just-locked byte cleared).
 void LockPlayerControl(bool lock);
@@ -258,10 +207,7 @@ void TogglePlayerControlLock();
 // ("CMD_MOVE_X", "CMD_MOVE_Y", "CMD_MOVE_FRONT", "CMD_MOVE_BACK", "CMD_MOVE_LEFT",
 // "CMD_MOVE_RIGHT"). False without a control.
 bool IsMovementInput(const varo::CInputCtrl* control);
-// The party leader looks at the point: mode 2 and the point in the leader's record (when there is
-// a leader), the point, weight and set byte in the player control record.
 // Hands the player's input control (or none) to the player control for this frame.
 void SetPlayerInputControl(varo::CInputCtrl* control);
-void SetLeaderLookAt(CScnGameWorld& world, const varo::TVector3& point, float weight);
 
 }  // namespace vesk

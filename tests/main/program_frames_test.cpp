@@ -350,6 +350,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/event/event_play_record.h"
 #include "game/field/field_party_dress.h"
 #include "game/field/field_party_setup.h"
+#include "game/field/player_control.h"
 #include "game/light/light_anime_ctrl.h"
 #include "game/data/random_dungeon_orb_mission_config.h"
 #include "game/save/labyrinth_state_table.h"
