@@ -19,6 +19,7 @@
 #include "game/battle/enemy_generate_manager.h"
 #include "game/camera/field_cameras.h"
 #include "game/chara/chara_collision.h"
+#include "game/chara/follower_movement.h"
 #include "game/chara/map_object_build.h"
 #include "game/chara/map_object_collision.h"
 #include "game/chara/map_object_update.h"

@@ -54,20 +54,6 @@ float PartyRayDistance(const varo::TVector3& from, const varo::TVector3& dir, fl
     return hit.distance;
 }
 
-bool IsPartyLoadState(int64_t state) { return state >= 1 && state <= 3; }
-
-// The object and every part and extra resource of it are out of their load states 1 to 3.
-bool IsFollowerFullyLoaded(const MapObject& object) {
-    if (IsPartyLoadState(object.loadState)) return false;
-    for (const MAP_OBJECT_PART_SLOT& part : object.parts.records) {
-        if (IsPartyLoadState(part.loadState)) return false;
-    }
-    for (const MAP_OBJECT_RES_SLOT& res : object.resources.records) {
-        if (IsPartyLoadState(res.loadState)) return false;
-    }
-    return true;
-}
-
 void ShiftLeaderRing(varo::TVector4* ring, uint32_t& count, uint32_t capacity) {
     const uint32_t grown = count < capacity ? count + 1 : capacity;
     for (uint32_t i = grown - 1; i > 0; --i) ring[i] = ring[i - 1];
@@ -260,50 +246,6 @@ void FieldParty::RefreshMembers(CScnGameWorld& world) {
         FieldPartyRequest reform;
         reform.kind = kPartyRequestReform;
         AddRequest(reform);
-    }
-}
-
-void FieldParty::Update(CScnGameWorld& world, float dt) {
-    const uint32_t slot = GetControlledPartySlot(world);
-    const uint32_t leader = slot < kFieldPartySlotCount ? world.GetPartyHandle(slot) : 0;
-    if (leader != leaderHandle) leaderChanged = 1;
-    leaderHandle = leader;
-    CMapObjectManager& objects = world.GetMapObjects();
-    if (const MapObject* object = objects.FindMapObjectByHandle(leader)) {
-        leaderPos = object->position;
-        leaderYaw = object->GetYaw();
-        UpdateLeaderRings(object->position, dt);
-    }
-    RefreshMembers(world);
-    leaderChanged = 0;
-
-    const WORLD_SCENE_STATE& scene = world.GetSceneState();
-    if (scene.shipRiding != 0 || world.IsAirshipRiding()) return;
-    auto movable = [&](const FieldPartyMember& member, const MapObject* object) {
-        return object != nullptr && member.isLeader == 0 && member.heldByEvent == 0 && scene.mapObjectHold == 0 &&
-               IsFollowerFullyLoaded(*object);
-    };
-    // The routes advance once a frame, before the members move.
-    GetPartyNaviList().Update(world);
-    for (FieldPartyMember& member : members) {
-        if (member.objectHandle == 0) continue;
-        if (movable(member, objects.FindMapObjectByHandle(member.objectHandle))) UpdateMember(world, member, dt);
-    }
-    RunRequests(world);
-    for (FieldPartyMember& member : members) {
-        MapObject* object = objects.FindMapObjectByHandle(member.objectHandle);
-        if (object == nullptr) continue;
-        if (member.warpTimer > 0.0f) {
-            member.warpTimer -= dt;
-            if (member.warpTimer <= 0.0f) {
-                member.warpTimer = 0.0f;
-                member.warpPending = 1;
-                object->drive.lookAtMode = kCharaLookAtNone;
-                if (movable(member, object)) TeleportIn(world, member);
-                continue;
-            }
-        }
-        if (member.warpTimer <= 0.0f && movable(member, object)) SendMemberOrders(world, member, dt);
     }
 }
 
@@ -637,13 +579,6 @@ void FieldParty::WarpToFormation(CScnGameWorld& world, FieldPartyMember& member)
     member.warpPending = 1;
     member.warped = 1;
     TeleportIn(world, member);
-}
-
-void UpdatePartyFollowers(float dt) {
-    CScnGameWorld* world = GetScnGameWorld();
-    if (world == nullptr) return;
-    FieldParty& party = world->GetFieldParty();
-    if (party.IsEnabled()) party.Update(*world, dt);
 }
 
 }  // namespace vesk

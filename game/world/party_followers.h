@@ -240,7 +240,5 @@ private:
     varo::IRand* m_random = nullptr;
 };
 
-// The step "CSceneRpg070::Party": the field world's party followers, while party control is on.
-void UpdatePartyFollowers(float dt);
 
 }  // namespace vesk

@@ -11,6 +11,7 @@
 #include "engine/camera/camera_list.h"
 #include "engine/foundation/random.h"
 #include "engine/object/object_inline.h"
+#include "game/chara/follower_movement.h"
 #include "game/save/party_status.h"
 #include "tests/game/field/field_world_fixture.h"
 
