@@ -5,7 +5,6 @@
 #include "engine/effect/effect_manager.h"
 #include "engine/foundation/hash.h"
 #include "engine/pipeline/render_pipeline.h"
-#include "game/app/main_component.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/battle_player_orders.h"
 #include "game/battle/btl_add_status_table.h"
@@ -14,6 +13,7 @@
 #include "game/field/field_party_dress.h"
 #include "game/field/field_party_models.h"
 #include "game/field/field_party_setup.h"
+#include "game/scene/main_pipeline.h"
 #include "game/world/map_object_model.h"
 #include "game/world/player_control.h"
 #include "game/world/map_queries.h"
@@ -413,8 +413,7 @@ void EventState::Leave(FieldStateContext& context) {
     // The field comes back from black: the pipeline starts its picture afresh rather than
     // blending the event's last frames into it.
     if (IsScreenFadedOut()) {
-        CMainComponent* main = FindMainComponent();
-        if (main != nullptr && main->m_pPipeline != nullptr) main->m_pPipeline->m_restart[0] = main->m_pPipeline->m_restart[1] = 1;
+        if (varo::CRenderPipeline* pipeline = GetMainPipeline()) pipeline->m_restart[0] = pipeline->m_restart[1] = 1;
     }
     if (m_env.kind == kEventEnvLight || IsScreenFadedOut()) varo::GetEffectController()->DeleteByTag(kEventClearedEffectTags);
     CScnGameWorld* world = GetScnGameWorld();

@@ -14,7 +14,6 @@
 #include "engine/object/map_controller.h"
 #include "engine/effect/effect_manager.h"
 #include "engine/pipeline/render_pipeline.h"
-#include "game/app/main_component.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_ai_config_list.h"
 #include "game/battle/cmd_eff_instance.h"
@@ -24,6 +23,7 @@
 #include "game/camera/rail_camera.h"
 #include "game/field/field_party_dress.h"
 #include "game/save/access/area_path_queries.h"
+#include "game/scene/main_pipeline.h"
 #include "game/world/map_queries.h"
 #include "game/save/access/phase_advance.h"
 #include "game/save/game_data_container.h"
@@ -135,8 +135,7 @@ void StartMapScript(CScnGameWorld& world, uint32_t mapId) {
 }
 
 varo::CRenderPipeline* MapJumpPipeline() {
-    CMainComponent* main = FindMainComponent();
-    return main != nullptr ? main->m_pPipeline : nullptr;
+    return GetMainPipeline();
 }
 
 }  // namespace field_state_map_jump_detail

@@ -13,7 +13,6 @@
 #include "engine/object/map_controller.h"
 #include "engine/pipeline/render_pipeline.h"
 #include "engine/render/res_texture.h"
-#include "game/app/main_component.h"
 #include "game/army/army_battle_manager.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/enemy_generate_manager.h"
@@ -26,6 +25,7 @@
 #include "game/chara/move_points.h"
 #include "game/field/player_control.h"
 #include "game/map/map_arrangement.h"
+#include "game/scene/main_pipeline.h"
 #include "game/world/party_followers.h"
 #include "game/world/player_control.h"
 #include "game/field/airship_probe.h"
@@ -190,8 +190,7 @@ void UpdateFieldMap(float dt) {
         // A zone change under a following light also resets the pipeline's light.
         const bool follow = world->GetFieldMap().lightFollow != 0;
         if (FollowLeaderBlockZone(*world, FindMapBlockAt(leader->position)) && follow) {
-            if (CMainComponent* main = FindMainComponent(); main != nullptr && main->m_pPipeline != nullptr)
-                main->m_pPipeline->m_lightReset = 1;
+            if (varo::CRenderPipeline* pipeline = GetMainPipeline()) pipeline->m_lightReset = 1;
         }
     }
     CSkySphere& sky = world->GetFieldMap().sky;
@@ -290,8 +289,7 @@ void OnFieldAreaLightChanged(varo::CLightData* light, void* user) {
 void UpdateFieldLight(float dt) {
     varo::CCamera* camera = varo::GetCamera(0);
     CScnGameWorld* world = GetScnGameWorld();
-    CMainComponent* main = FindMainComponent();
-    varo::CRenderPipeline* pipeline = main != nullptr ? main->m_pPipeline : nullptr;
+    varo::CRenderPipeline* pipeline = GetMainPipeline();
     if (camera == nullptr || world == nullptr || pipeline == nullptr) return;
     const MapObject* player = world->GetMapObjects().FindMapObjectByHandle(world->GetPlayerHandle());
     if (player != nullptr) pipeline->m_lightProbePosition = player->position;

@@ -22,13 +22,13 @@
 #include "engine/object/object.h"
 #include "engine/physbody/bone_offset_manager.h"
 #include "engine/pipeline/render_pipeline.h"
-#include "game/app/main_component.h"
 #include "game/camera/field_cameras.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/cmd_eff_instance.h"
 #include "game/chara/action_configs.h"
 #include "game/chara/move_points.h"
 #include "game/field/field_party_dress.h"
+#include "game/scene/main_pipeline.h"
 #include "game/world/party_navi_list.h"
 #include "game/save/control_input_state.h"
 #include "game/world/player_control.h"
@@ -230,8 +230,7 @@ void OnFieldCollisionOverridesApplied() {
 }
 
 varo::CRenderPipeline* FieldPipeline() {
-    CMainComponent* main = FindMainComponent();
-    return main != nullptr ? main->m_pPipeline : nullptr;
+    return GetMainPipeline();
 }
 
 }  // namespace scene_rpg_detail
