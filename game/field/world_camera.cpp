@@ -22,7 +22,7 @@
 #include "game/world/map_queries.h"
 #include "game/data/list_readers.h"
 #include "game/effect/shared_effect_params.h"
-#include "game/scene/hand_over_common.h"
+#include "game/effect/screen_fades.h"
 #include "game/chara/map_object_fade.h"
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
