@@ -1,5 +1,5 @@
 // Freezing the field behind a full menu and bringing it back (see field_backdrop.h).
-#include "game/menu/field_backdrop.h"
+#include "game/scene/field_backdrop.h"
 
 #include "engine/foundation/hash.h"
 #include "engine/pipeline/render_pipeline.h"

@@ -6,7 +6,7 @@
 #include "game/save/flag_queries.h"
 #include "game/save/game_data_container.h"
 #include "game/world/game_world.h"
-#include "game/field/world_requests.h"
+#include "game/scene/world_requests.h"
 #include "game/menu/patch_notes.h"
 #include "game/save/chara_status.h"
 #include "game/save/inventory_status.h"

@@ -36,7 +36,7 @@
 #include "game/world/trigger_scripts.h"
 #include "game/field/world_hud.h"
 #include "game/world/world_objects.h"
-#include "game/field/world_requests.h"
+#include "game/scene/world_requests.h"
 #include "game/map/world_services.h"
 #include "game/world/world_tables.h"
 #include "game/map/light_anime_list.h"

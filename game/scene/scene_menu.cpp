@@ -14,7 +14,7 @@
 #include "game/funya/funya_manager.h"
 #include "game/save/game_data_container.h"
 #include "game/world/map_object.h"
-#include "game/menu/field_backdrop.h"
+#include "game/scene/field_backdrop.h"
 #include "game/menu/main_menu_screen.h"
 #include "game/menu/menu_access.h"
 #include "game/menu/menu_model_keeper.h"

@@ -1,5 +1,5 @@
 // The field world's scene requests (see world_requests.h).
-#include "game/field/world_requests.h"
+#include "game/scene/world_requests.h"
 
 #include "engine/camera/camera.h"
 #include "engine/foundation/hash.h"

@@ -2,7 +2,7 @@
 // jump and the party's battle status, a busy scene request, the jump by id's mission id, the start
 // at the saved position, the battle return record and the state request list's plain operations;
 // a battle from a random dungeon floor keeps the dungeon's snapshot.
-#include "game/field/world_requests.h"
+#include "game/scene/world_requests.h"
 
 #include <gtest/gtest.h>
 
