@@ -8,7 +8,7 @@
 #include "engine/foundation/registration.h"
 #include "engine/object/object.h"
 #include "engine/object/param_value.h"
-#include "game/chara/chara_mot_event_handlers.h"
+#include "game/field/chara_mot_event_handlers.h"
 
 namespace vesk {
 

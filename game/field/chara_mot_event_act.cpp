@@ -10,7 +10,7 @@
 #include "game/data/action_kind.h"
 #include "game/chara/chara_act_param.h"
 #include "game/chara/chara_action.h"
-#include "game/chara/chara_mot_event_handlers.h"
+#include "game/field/chara_mot_event_handlers.h"
 #include "game/field/field_party_dress.h"
 #include "game/save/access/chara_skills.h"
 #include "game/world/field_party.h"

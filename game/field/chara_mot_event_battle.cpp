@@ -13,9 +13,9 @@
 #include "game/battle/btl_add_status_table.h"
 #include "game/battle/btl_chara_parts.h"
 #include "game/chara/chara_act_param.h"
-#include "game/chara/chara_mot_event_handlers.h"
 #include "game/chara/chara_param.h"
 #include "game/event/world_events.h"
+#include "game/field/chara_mot_event_handlers.h"
 #include "game/world/game_world.h"
 #include "game/world/trigger_scripts.h"
 

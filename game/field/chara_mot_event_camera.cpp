@@ -18,7 +18,7 @@
 #include "game/army/army_battle_manager.h"
 #include "game/battle/battle_manager.h"
 #include "game/camera/camera_ctrl_super_saiyan.h"
-#include "game/chara/chara_mot_event_handlers.h"
+#include "game/field/chara_mot_event_handlers.h"
 #include "game/save/flag_queries.h"
 #include "game/world/game_world.h"
 #include "game/world/trigger_scripts.h"

@@ -14,7 +14,7 @@
 #include "engine/object/search_list.h"
 #include "game/battle/battle_manager.h"
 #include "game/chara/chara_act_param.h"
-#include "game/chara/chara_mot_event_handlers.h"
+#include "game/field/chara_mot_event_handlers.h"
 #include "game/model/model_controller.h"
 #include "game/save/access/chara_status_queries.h"
 #include "game/save/party_status.h"

@@ -6,8 +6,8 @@
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_add_status_table.h"
 #include "game/chara/chara_act_param.h"
-#include "game/chara/chara_mot_event_handlers.h"
 #include "game/chara/chara_param.h"
+#include "game/field/chara_mot_event_handlers.h"
 #include "game/save/flag_queries.h"
 #include "game/world/funya_request_queue.h"
 

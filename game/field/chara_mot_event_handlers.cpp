@@ -1,6 +1,6 @@
 // What the motion-event handlers share: parameter reading and the owner lookups (see
 // chara_mot_event_handlers.h).
-#include "game/chara/chara_mot_event_handlers.h"
+#include "game/field/chara_mot_event_handlers.h"
 
 #include "engine/foundation/hash.h"
 #include "engine/object/object.h"

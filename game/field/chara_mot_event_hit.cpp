@@ -17,7 +17,7 @@
 #include "game/battle/cmd_obj_model.h"
 #include "game/battle/hit_cmd_objs.h"
 #include "game/chara/chara_act_param.h"
-#include "game/chara/chara_mot_event_handlers.h"
+#include "game/field/chara_mot_event_handlers.h"
 
 namespace vesk {
 

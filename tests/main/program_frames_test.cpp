@@ -325,7 +325,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/battle/battle_player_orders.h"
 #include "game/menu/caption_menu.h"
 #include "game/menu/menu_loading_screen.h"
-#include "game/chara/chara_mot_event_handlers.h"
+#include "game/field/chara_mot_event_handlers.h"
 #include "game/battle/btl_services.h"
 #include "game/data/battle_cmd.h"
 #include "game/data/map_area_path_config.h"
