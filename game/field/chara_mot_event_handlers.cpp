@@ -8,6 +8,7 @@
 #include "game/battle/battle_manager.h"
 #include "game/chara/chara_act_param.h"
 #include "game/model/model_controller.h"
+#include "game/system/seam.h"
 #include "game/world/field_party.h"
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
@@ -111,5 +112,131 @@ float MotEventKeyPosition(const MotEventCall& call, bool capped) {
     const float position = (current - start) / (end - start);
     return capped && position > 1.0f ? 1.0f : position;
 }
+
+namespace chara_mot_event_handlers_detail {
+
+// The events in their written order; the names stand as the motion files spell them.
+const NamedMotionEvent kMotionEventNames[kMotionEventCount] = {
+    {"OnEventFoot", &OnMotEventFoot},
+    {"OnEventLocus"},
+    {"OnEventLocusSpark"},
+    {"OnEventHit", &OnMotEventHit},
+    {"OnEventEnableKey", &OnMotEventEnableKey},
+    {"OnEventEnableKeySkill", &OnMotEventEnableKeySkill},
+    {"OnEventMotCancel", &OnMotEventMotCancel},
+    {"OnEventChainMotStart", &OnMotEventReadByActionPlayer},
+    {"OnEventEffect", &OnMotEventEffect},
+    {"OnEventEffectAlwaysTag"},
+    {"OnEventPlayCmdEffect", &OnMotEventPlayCmdEffect},
+    {"OnEventPlayCmdBulletEffect", &OnMotEventPlayCmdBulletEffect},
+    {"OnEventPlayCmdEffectOffsetRot", &OnMotEventPlayCmdEffectOffsetRot},
+    {"OnEventPlayCmdEffectBulletByCmdId", &OnMotEventPlayCmdEffectBulletByCmdId},
+    {"OnEventPlayFunyaEffect"},
+    {"OnEventBulletPreShotAttach"},
+    {"OnEventBulletInertia"},
+    {"OnEventBulletInertiaVec"},
+    {"OnEventTurnTarget", &OnMotEventTurnTarget},
+    {"OnEventChaseMoveTarget", &OnMotEventChaseMoveTarget},
+    {"OnEventDisableLookAtTarget", &OnMotEventDisableLookAtTarget},
+    {"OnEventMultiMotWeightEnd", &OnMotEventMultiMotWeightEnd},
+    {"OnEventStopLongRangeHoming", &OnMotEventStopLongRangeHoming},
+    {"OnEventCharaPartsEnbale", &OnMotEventCharaPartsEnbale},
+    {"OnEventCharaPartsHeal", &OnMotEventCharaPartsHeal},
+    {"OnEventCharaPartsMainTarget", &OnMotEventCharaPartsMainTarget},
+    {"OnEventCharaPartsDisableBreak", &OnMotEventCharaPartsDisableBreak},
+    {"OnEventCharaPartsNoHpChange", &OnMotEventCharaPartsNoHpChange},
+    {"OnEventDeleteBattleChara", &OnMotEventDeleteBattleChara},
+    {"OnEventAdjustTargetLenRate", &OnMotEventAdjustTargetLenRate},
+    {"OnEventRemoveFunya"},
+    {"OnEventSupriseFunya", &OnMotEventSupriseFunya},
+    {"OnEventVisible", &OnMotEventVisible},
+    {"OnEventVisibleMesh", &OnMotEventVisibleMesh},
+    {"OnEventVisibleMeshHold", &OnMotEventVisibleMeshHold},
+    {"OnEventUpdateMeshGroup", &OnMotEventUpdateMeshGroup},
+    {"OnEventStatusEffect"},
+    {"OnEventJumpEffect"},
+    {"OnEventLandingEffect"},
+    {"OnEventPlayCmdObjModel", &OnMotEventPlayCmdObjModel},
+    {"OnEventWeaponVisibleMesh", &OnMotEventWeaponVisibleMesh},
+    {"OnEventObjEffectFade"},
+    {"OnEventInputRot", &OnMotEventReadByActionPlayer},
+    {"OnEventBattleHitOff", &OnMotEventBattleHitOff},
+    {"OnEventJumpAttackFall", &OnMotEventJumpAttackFall},
+    {"OnEventRemoveAbsorbFunya", &OnMotEventRemoveAbsorbFunya},
+    {"OnEventBurstFunya"},
+    {"OnEventEmitFunya"},
+    {"OnEventCamaraShake", &OnMotEventCamaraShake},
+    {"OnEventCamaraPickup", &OnMotEventCamaraPickup},
+    {"OnEventCamaraOffset", &OnMotEventCamaraOffset},
+    {"OnEventCamaraSuperSaiyan", &OnMotEventCamaraSuperSaiyan},
+    {"OnEventAbsorbFunya"},
+    {"OnEventDeleteAbsorbFunya", &OnMotEventDeleteAbsorbFunya},
+    {"OnEventAssignMoveRate", &OnMotEventAssignMoveRate},
+    {"OnEventCreateHitCmdObj", &OnMotEventCreateHitCmdObj},
+    {"OnEventCreateManualCmdObj"},
+    {"OnEventCharaCollisionOff", &OnMotEventCharaCollisionOff},
+    {"OnEventPlayArmyCmd"},
+    {"OnEventCreateArmyCmdObj"},
+    {"OnEventArmyMotMoveEnable"},
+    {"OnEventArmyMotRotEnable"},
+    {"OnEventArmyMotCancelEnable"},
+    {"OnEventArmyMotAtkNextEnable"},
+    {"OnEventMapGimickStart"},
+    {"OnEventBattleActTrigger", &OnMotEventBattleActTrigger},
+    {"OnEventStaratAbsorpFunya"},
+    {"OnEventIkRate"},
+    {"OnEventNextActChainMotStart", &OnMotEventNextActChainMotStart},
+    {"OnEventSlow", &OnMotEventSlow},
+    {"OnEventMotionBlur", &OnMotEventMotionBlur},
+    {"OnEventChargeCancel", &OnMotEventChargeCancel},
+    {"OnEventFootType", &OnMotEventFootType},
+    {"OnEventMoveSpeedScale", &OnMotEventMoveSpeedScale},
+    {"OnEventDown", &OnMotEventDown},
+    {"OnEventChangeLookAtPreset", &OnMotEventChangeLookAtPreset},
+    {"OnEventAddStatus", &OnMotEventAddStatus},
+    {"OnEventDelAddStatus", &OnMotEventDelAddStatus},
+    {"OnEventStateMotStart", &OnMotEventReadByActionPlayer},
+    {"OnEventChangeTempMapBitFlg", &OnMotEventChangeTempMapBitFlg},
+    {"OnEventCharaVisibleOff", &OnMotEventCharaVisibleOff},
+    {"OnEventWeaponVisibleOff", &OnMotEventWeaponVisibleOff},
+    {"OnEventMiasmaSet"},
+    {"OnEventWaitEffMoveStart", &OnMotEventWaitEffMoveStart},
+    {"OnEventSetFpMode", &OnMotEventSetFpMode},
+    {"OnEventHideMenuIcon"},
+    {"OnEventSetInitPose", &OnMotEventSetInitPose},
+    {"OnEventBtlNoDeath", &OnMotEventBtlNoDeath},
+    {"OnEventBtlNoDeadNpcAttack", &OnMotEventBtlNoDeadNpcAttack},
+    {"OnEventWindSet"},
+    {"OnEventColDynamic"},
+    {"OnEventBreakParts", &OnMotEventBreakParts},
+    {"OnEventSetMiniMapDisp"},
+    {"OnEventSetTarget"},
+    {"OnEventPlayCmdEffExecution", &OnMotEventPlayCmdEffExecution},
+    {"OnEventBtlCtrlStop", &OnMotEventBtlCtrlStop},
+    {"OnEventSetRopeWeight"},
+    {"OnEventSettingHitFlag", &OnMotEventSettingHitFlag},
+    {"OnEventMotStartForce", &OnMotEventReadByActionPlayer},
+    {"OnEventFootPlaceSetting"},
+    {"OnEventSEPlay", &OnMotEventSEPlay},
+    {"OnEventWeaponVisibleHold", &OnMotEventWeaponVisibleHold},
+    {"OnEventRegistAlwaysEffState"},
+    {"OnEventBtlSetBindAbnormalResist", &OnMotEventBtlSetBindAbnormalResist},
+    {"OnEventDisableCameraFade"},
+    {"OnEventDodiv01SlowEnd", &OnMotEventDodiv01SlowEnd},
+    {"OnEventMoveSpeedScaleDodiv01", &OnMotEventMoveSpeedScaleDodiv01},
+    {"OnEventBattleHitOffDodiv01Step", &OnMotEventBattleHitOffDodiv01Step},
+    {"OnEventDodiv01StepBeforeAttack", &OnMotEventDodiv01StepBeforeAttack},
+};
+
+// The characters' motion-event table is built from this list.
+class CMotionEventHandlers final : public IMotionEventHandlers {
+public:
+    const NamedMotionEvent* GetNamedEvents() const override { return kMotionEventNames; }
+};
+
+const CMotionEventHandlers g_motionEventHandlers;
+const SeamLink<IMotionEventHandlers> g_motionEventHandlersLink(g_motionEventHandlers);
+
+}  // namespace chara_mot_event_handlers_detail
 
 }  // namespace vesk
