@@ -2,7 +2,6 @@
 #include "game/field/behavior_geometry.h"
 
 #include "engine/physics/ray_query.h"
-#include "game/field/behavior_world.h"
 #include "game/save/access/area_path_queries.h"
 
 namespace vesk {
@@ -75,13 +74,6 @@ bool RemoveVisitWeight(BEHAVIOR_VISIT* visit, uint16_t category) {
         return true;
     }
     return false;
-}
-
-uint16_t RandomVisitCategory(const BEHAVIOR_VISIT* visit) {
-    if (visit == nullptr || visit->count == 0) return 1;
-    const uint32_t count = visit->count < kVisitCategories ? visit->count : kVisitCategories;
-    if (count < 2) return visit->categories[0];
-    return visit->categories[BehaviorRandom(static_cast<int32_t>(count))];
 }
 
 // ---- body smoothing ----

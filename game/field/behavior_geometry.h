@@ -67,8 +67,7 @@ uint8_t VisitWeight(const BEHAVIOR_VISIT* visit, uint32_t category);
 bool AddVisitWeight(BEHAVIOR_VISIT* visit, uint16_t category, uint8_t weight);
 // The last entry moves into the hole; false when the category is not listed.
 bool RemoveVisitWeight(BEHAVIOR_VISIT* visit, uint16_t category);
-// The first category when fewer than two are listed, a random one otherwise (1 when none).
-uint16_t RandomVisitCategory(const BEHAVIOR_VISIT* visit);
+// (A random category of a visit is the behaviour world's: RandomVisitCategory, behavior_world.h.)
 
 // ---- body smoothing ----
 

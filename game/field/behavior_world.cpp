@@ -542,4 +542,11 @@ const CGameSystemRegistrar g_registrar(kBehaviorWorldHooks);
 
 }  // namespace behavior_world_detail
 
+uint16_t RandomVisitCategory(const BEHAVIOR_VISIT* visit) {
+    if (visit == nullptr || visit->count == 0) return 1;
+    const uint32_t count = visit->count < kVisitCategories ? visit->count : kVisitCategories;
+    if (count < 2) return visit->categories[0];
+    return visit->categories[BehaviorRandom(static_cast<int32_t>(count))];
+}
+
 }  // namespace vesk
