@@ -1,6 +1,6 @@
 // The battle turret component (see attach_player_component.h): its type and properties, the hover
 // and rest places, the facing and pitch, and the gauge-driven hover motions.
-#include "game/chara/attach_player_component.h"
+#include "game/battle/attach_player_component.h"
 
 #include <cmath>
 

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "game/battle/battle_manager.h"
-#include "game/field/behavior_geometry.h"
+#include "game/world/behavior_geometry.h"
 #include "game/world/map_object.h"
 
 namespace vesk {

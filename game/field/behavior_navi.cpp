@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "game/field/behavior_types.h"
+#include "game/world/behavior_types.h"
 #include "engine/physics/navi_mesh.h"
 #include "game/world/navi_mesh_manager.h"
 

@@ -6,10 +6,10 @@
 
 #include "game/data/behavior_trigger_config.h"
 #include "game/data/loaded_table.h"
-#include "game/field/behavior_geometry.h"
 #include "game/field/behavior_handlers.h"
 #include "game/field/behavior_world.h"
 #include "game/field/hold_flags.h"
+#include "game/world/behavior_geometry.h"
 
 namespace vesk {
 

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "game/save/access/area_path_queries.h"
-#include "game/field/behavior_geometry.h"
+#include "game/world/behavior_geometry.h"
 #include "game/field/behavior_handlers.h"
 #include "game/field/behavior_navi.h"
 #include "game/field/behavior_reactions.h"

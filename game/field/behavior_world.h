@@ -11,8 +11,8 @@
 
 #include "game/field/behavior_handlers.h"
 #include "game/field/behavior_messages.h"
-#include "game/field/behavior_types.h"
 #include "game/field/interest_objects.h"
+#include "game/world/behavior_types.h"
 
 namespace vesk {
 

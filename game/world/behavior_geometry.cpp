@@ -1,5 +1,5 @@
 // The route ring, the visit weights, body smoothing and the scene ray of the behaviour code.
-#include "game/field/behavior_geometry.h"
+#include "game/world/behavior_geometry.h"
 
 #include "engine/physics/ray_query.h"
 #include "game/save/access/area_path_queries.h"

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "engine/foundation/math_types.h"
-#include "game/field/behavior_types.h"
+#include "game/world/behavior_types.h"
 
 namespace vesk {
 

@@ -1,11 +1,11 @@
 // Slot polling, motion layers and the leader's look-ahead of a field character.
-#include "game/field/chara_slots.h"
+#include "game/world/chara_slots.h"
 
 #include <cmath>
 
 #include "engine/foundation/math.h"
-#include "game/field/behavior_geometry.h"
 #include "game/model/model_controller.h"
+#include "game/world/behavior_geometry.h"
 #include "game/world/field_party.h"
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"

@@ -315,7 +315,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "engine/object/property_class_data.h"
 #include "engine/object/property_file.h"
 #include "engine/object/res_property.h"
-#include "game/chara/attach_player_component.h"
+#include "game/battle/attach_player_component.h"
 #include "game/battle/btl_services_miasma.h"
 #include "game/battle/btl_summons.h"
 #include "game/data/battle_cmd_expansion.h"

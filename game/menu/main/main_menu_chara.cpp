@@ -27,7 +27,7 @@
 #include "game/data/chara_model_tables.h"
 #include "game/save/game_data_container.h"
 #include "game/data/item_config.h"
-#include "game/field/chara_slots.h"
+#include "game/world/chara_slots.h"
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
 #include "game/world/map_object_manager.h"

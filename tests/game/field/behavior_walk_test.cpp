@@ -11,7 +11,7 @@
 #include <memory>
 #include <vector>
 
-#include "game/field/behavior_geometry.h"
+#include "game/world/behavior_geometry.h"
 #include "game/field/behavior_handlers.h"
 #include "game/field/behavior_navi.h"
 #include "engine/physics/navi_mesh.h"
