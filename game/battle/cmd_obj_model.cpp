@@ -23,13 +23,11 @@
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_cmd_obj_target.h"
 #include "game/battle/cmd_obj_contact.h"
+#include "game/system/script_command_sets.h"
 #include "game/world/target_manager.h"
 #include "game/chara/chara_queries.h"
 #include "game/world/map_object_model.h"
 #include "game/collision/col_collection.h"
-#include "game/command/lua_command_battle.h"
-#include "game/command/lua_command_effect.h"
-#include "game/command/lua_command_general.h"
 #include "game/save/access/chara_file_names.h"
 #include "game/data/battle_cmd_obj.h"
 #include "game/save/game_data_container.h"
@@ -210,9 +208,9 @@ uint32_t CmoScriptState(const varo::ScriptValue& v) {
 }
 
 void CmoRegisterModelScriptCommands(lua_State* L) {
-    funcLuaCommand(L);
-    funcLuaBattleCommand(L);
-    funcLuaEffectCommand(L);
+    RegisterScriptCommands(L, ScriptCommandSet::kGeneral);
+    RegisterScriptCommands(L, ScriptCommandSet::kBattle);
+    RegisterScriptCommands(L, ScriptCommandSet::kEffect);
 }
 
 void CmoSetNumberGlobal(varo::CObjLua& script, const char* name, uint32_t value, bool asUnsigned) {

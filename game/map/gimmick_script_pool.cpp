@@ -13,7 +13,7 @@
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/bad_data.h"
 #include "engine/foundation/hash.h"
-#include "game/system/seam.h"
+#include "game/system/script_command_sets.h"
 
 namespace vesk {
 namespace gimmick_script_pool_detail {
@@ -45,7 +45,8 @@ void ClearGimmickSlot(GimmickScriptSlot& slot) {
 }
 
 void RegisterGimmickCommands(lua_State* L) {
-    if (const IGimmickScriptCommands* commands = Seam<IGimmickScriptCommands>::Get()) commands->Register(L);
+    RegisterScriptCommands(L, ScriptCommandSet::kGeneral);
+    RegisterScriptCommands(L, ScriptCommandSet::kMapGimmick);
 }
 
 // Scripts read the handles through these pointers at every command, so they always see the

@@ -9,20 +9,7 @@
 
 #include "engine/script/obj_lua.h"
 
-struct lua_State;
-
 namespace vesk {
-
-// The script commands a slot's state gets (the general and the map gimmick command tables) are
-// the command module's, above the world: it answers through a seam (game/system/seam.h). Without
-// an answer a slot's state gets none.
-class IGimmickScriptCommands {
-public:
-    virtual void Register(lua_State* L) const = 0;
-
-protected:
-    ~IGimmickScriptCommands() = default;
-};
 
 // A slot's run states.
 inline constexpr uint8_t kGimmickScriptNotStarted = 0;

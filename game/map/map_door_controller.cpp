@@ -16,13 +16,12 @@
 #include "engine/physics/physx_manager.h"
 #include "engine/script/obj_lua.h"
 #include "engine/script/lua_script.h"
-#include "game/command/lua_command_general.h"
-#include "game/command/lua_command_map_door.h"
 #include "game/data/loaded_table.h"
 #include "game/field/field_party_setup.h"
 #include "game/save/flag_queries.h"
 #include "game/data/map_door_config.h"
 #include "game/data/event_condition.h"
+#include "game/system/script_command_sets.h"
 #include "game/world/field_party.h"
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
@@ -33,6 +32,14 @@
 
 namespace vesk {
 namespace map_door_controller_detail {
+
+void RegisterGeneralCommands(lua_State* L) {
+    RegisterScriptCommands(L, ScriptCommandSet::kGeneral);
+}
+void RegisterMapDoorCommands(lua_State* L) {
+    RegisterScriptCommands(L, ScriptCommandSet::kMapDoor);
+}
+
 
 using varo::operator""_h;
 
@@ -391,8 +398,8 @@ void StepDoorScript(DoorScriptSlot& slot) {
                 slot.runState = 3;
                 break;
             }
-            script.WithState(&funcLuaCommand);
-            script.WithState(&funcLuaMapDoorCommand);
+            script.WithState(&RegisterGeneralCommands);
+            script.WithState(&RegisterMapDoorCommands);
             slot.runState = 1;
             break;
         }

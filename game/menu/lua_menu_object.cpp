@@ -12,11 +12,18 @@
 #include "engine/foundation/hash.h"
 #include "engine/menu/res_menu_data.h"
 #include "engine/script/res_script_kinds.h"
-#include "game/command/lua_command_general.h"
-#include "game/command/lua_command_menu.h"
+#include "game/system/script_command_sets.h"
 
 namespace vesk {
 namespace lua_menu_object_detail {
+
+void RegisterGeneralCommands(lua_State* L) {
+    RegisterScriptCommands(L, ScriptCommandSet::kGeneral);
+}
+void RegisterMenuCommands(lua_State* L) {
+    RegisterScriptCommands(L, ScriptCommandSet::kMenu);
+}
+
 
 // Whether a function's result says yes.
 bool IsNonZero(const varo::ScriptValue& value) {
@@ -148,8 +155,8 @@ bool CLuaMenuObject::OnInit() {
         GroupScript& entry = m_groupScripts[i];
         if (entry.started != 0 || !entry.script.IsSourceReady() || !entry.script.Start()) continue;
         entry.started = 1;
-        entry.script.WithState(&funcLuaCommand);
-        entry.script.WithState(&funcLuaMenuCommand);
+        entry.script.WithState(&lua_menu_object_detail::RegisterGeneralCommands);
+        entry.script.WithState(&lua_menu_object_detail::RegisterMenuCommands);
         entry.script.SetExitFunction("FinalizeMenu");
         entry.script.SetGlobal("menuObj", Unsigned(m_menuId));
         if (entry.script.HasFunction("OnInit")) entry.script.Call("OnInit", nullptr, 0, nullptr, 0);

@@ -10,11 +10,11 @@
 #include "engine/pipeline/render_pipeline.h"
 #include "engine/runtime/frame_clock.h"
 #include "game/camera/camera_ctrl_menu.h"
-#include "game/command/lua_command_main_menu.h"
 #include "game/field/field_party_models.h"
 #include "game/field/field_party_setup.h"
 #include "game/save/access/key_assign_queries.h"
 #include "game/save/game_data_container.h"
+#include "game/system/script_command_sets.h"
 #include "game/world/field_party.h"
 #include "game/world/game_world.h"
 #include "game/funya/funya_manager.h"
@@ -25,6 +25,11 @@
 
 namespace vesk {
 namespace main_menu_screen_detail {
+
+void RegisterMainMenuCommands(lua_State* L) {
+    RegisterScriptCommands(L, ScriptCommandSet::kMainMenu);
+}
+
 
 using varo::operator""_h;
 
@@ -110,7 +115,7 @@ void CMainMenu::Step() {
 
 bool CMainMenu::OnInit() {
     if (!CLuaMenuObject::OnInit()) return false;
-    AddGroupScriptCommands(&funcLuaMainMenuCommand);
+    AddGroupScriptCommands(&main_menu_screen_detail::RegisterMainMenuCommands);
     return true;
 }
 
