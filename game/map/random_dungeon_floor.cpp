@@ -8,6 +8,7 @@
 #include "engine/runtime/random_channels.h"
 #include "engine/script/res_script_kinds.h"
 #include "game/battle/battle_chara_data.h"
+#include "game/battle/member_battle_ops.h"
 #include "game/save/access/item_draws.h"
 #include "game/save/access/kingdom_research.h"
 #include "game/data/loaded_table.h"
