@@ -20,7 +20,7 @@
 #include "game/save/party_status.h"
 #include "game/sound/game_sound_manager.h"
 #include "game/system/hold_func.h"
-#include "game/world/field_party_internal.h"
+#include "game/world/field_party_helpers.h"
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
 #include "game/world/map_object_manager.h"

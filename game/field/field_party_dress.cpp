@@ -15,7 +15,7 @@
 #include "game/save/game_data_container.h"
 #include "game/data/item_config.h"
 #include "game/world/field_party.h"
-#include "game/world/field_party_internal.h"
+#include "game/world/field_party_helpers.h"
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
 #include "game/world/map_object_manager.h"

@@ -18,7 +18,7 @@
 #include "game/data/item_config.h"
 #include "game/dungeon/orb_mission_arena.h"
 #include "game/world/field_party.h"
-#include "game/world/field_party_internal.h"
+#include "game/world/field_party_helpers.h"
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
 #include "game/world/map_object_manager.h"

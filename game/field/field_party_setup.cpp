@@ -20,7 +20,7 @@
 #include "game/save/flag_queries.h"
 #include "game/save/party_status.h"
 #include "game/world/field_party.h"
-#include "game/world/field_party_internal.h"
+#include "game/world/field_party_helpers.h"
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
 #include "game/world/map_object_manager.h"

@@ -1,6 +1,6 @@
 // What the field party's files share: the party part, the world map's kind and the display rule
 // of map kinds, the live object of a member, and the push of a follower's point out of walls.
-// Private to game/field/field_party*.cpp.
+// Defined with the world's party (field_party.cpp); used by the field's party code as well.
 #pragma once
 
 #include <cstdint>
