@@ -4,7 +4,7 @@
 #include "engine/foundation/hash.h"
 #include "game/battle/battle_manager.h"
 #include "game/data/battle_global_param.h"
-#include "game/field/world_hud.h"
+#include "game/world/game_world.h"
 #include "game/menu/battle_hud_menus.h"
 #include "game/menu/menu_access.h"
 #include "game/menu/menu_loading.h"

@@ -40,4 +40,14 @@ const CookListRecord* FindCookListRecord(uint32_t id);
 // The {key byte, value} record of "RandomDungeonEnvConfig" of the key; null when absent.
 const RandomDungeonDangerRecord* FindRandomDungeonValueRecord(uint8_t key);
 
+// The weapon sub-type of an item: 60 to 65 for equipment and unique items of those categories,
+// else 0.
+uint32_t GetWeaponSubType(uint32_t itemId);
+// The bone a weapon hangs on: "r_wph1" for the right hand; "l_wph1", or "l_shl1" for sub-type 60,
+// for the left.
+uint32_t GetWeaponBone(uint32_t subType, bool leftHand);
+// The weapon fade effect of the item's sub-type ("EffChrFade"): the first value when showing,
+// the second when hiding; 0 without a record.
+uint32_t GetWeaponFadeTime(uint32_t itemId, bool showing);
+
 }  // namespace vesk

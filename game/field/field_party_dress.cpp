@@ -184,26 +184,6 @@ void ResetCharaFacialMotion(CScnGameWorld& world, uint32_t handle) {
     object->facialSecond.active = 1;
 }
 
-uint32_t GetWeaponSubType(uint32_t itemId) {
-    const GDSItemConfig* items = LoadedGameTable<GDSItemConfig>(GameDataSlot::ItemConfig);
-    const ItemHeader* item = items != nullptr ? items->FindItem(itemId) : nullptr;
-    if (item == nullptr || (item->kind != kItemEquipment && item->kind != kItemUnique)) return 0;
-    return item->category >= 60 && item->category <= 65 ? item->category : 0u;
-}
-
-uint32_t GetWeaponBone(uint32_t subType, bool leftHand) {
-    if (!leftHand) return "r_wph1"_h;
-    return subType == 60 ? "l_shl1"_h : "l_wph1"_h;
-}
-
-uint32_t GetWeaponFadeTime(uint32_t itemId, bool showing) {
-    const GDSEffChrFade* table = LoadedGameTable<GDSEffChrFade>(GameDataSlot::EffChrFade);
-    const EffWeaponFadeRecord* record = table != nullptr ? table->FindWeaponFade(GetWeaponSubType(itemId)) : nullptr;
-    if (record == nullptr) return 0;
-    const int32_t which = showing ? 0 : 1;
-    return which < record->valueCount ? static_cast<uint32_t>(record->values[which]) : 0u;
-}
-
 namespace {
 
 bool MarkCollisionReady(CScnGameWorld& world, bool pair) {

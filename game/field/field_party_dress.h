@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "game/data/record_lookups.h"
 #include "game/save/play_handles.h"
 #include "game/world/field_party.h"
 
@@ -40,15 +41,6 @@ bool SetCharaSeriousMode(CScnGameWorld& world, uint32_t handle, bool serious, ui
 void SetCharaFacial(CScnGameWorld& world, uint32_t handle, uint32_t facialId);
 void SetCharaFacialMotion(CScnGameWorld& world, uint32_t handle, uint32_t facialId);
 void ResetCharaFacialMotion(CScnGameWorld& world, uint32_t handle);
-// The weapon sub-type of an item: 60 to 65 for equipment and unique items of those categories,
-// else 0.
-uint32_t GetWeaponSubType(uint32_t itemId);
-// The bone a weapon hangs on: "r_wph1" for the right hand; "l_wph1", or "l_shl1" for sub-type 60,
-// for the left.
-uint32_t GetWeaponBone(uint32_t subType, bool leftHand);
-// The weapon fade effect of the item's sub-type ("EffChrFade"): the first value when showing,
-// the second when hiding; 0 without a record.
-uint32_t GetWeaponFadeTime(uint32_t itemId, bool showing);
 // Sets (or, with the pair form, sets two) collision-ready bytes of the controlled member; false
 // when its object or collision part is missing.
 bool MarkLeaderCollisionReady(CScnGameWorld& world);

@@ -7,9 +7,11 @@
 #include "engine/foundation/hash.h"
 #include "game/battle/btl_add_status_table.h"
 #include "game/battle/battle_manager.h"
+#include "game/battle/btl_frame_passes.h"
 #include "game/battle/btl_orb_watch.h"
 #include "game/field/field_party_dress.h"
 #include "game/field/field_party_models.h"
+#include "game/system/seam.h"
 #include "game/world/map_object_model.h"
 #include "game/save/access/chara_status_queries.h"
 #include "game/data/loaded_table.h"
@@ -311,5 +313,18 @@ void ReleaseAllPartyWeapons(CScnGameWorld& world) {
         ReleaseMemberAccessory(world, work.handle);
     }
 }
+
+namespace field_party_models_seam_detail {
+
+// The battle sets the party's weapon objects up again after an automatic weapon switch.
+class CPartyWeaponModels final : public IPartyWeaponModels {
+public:
+    void SetupWeaponModels(CScnGameWorld& world) const override { SetupPartyWeaponModels(world); }
+};
+
+const CPartyWeaponModels g_partyWeaponModels;
+const SeamLink<IPartyWeaponModels> g_partyWeaponModelsLink(g_partyWeaponModels);
+
+}  // namespace field_party_models_seam_detail
 
 }  // namespace vesk

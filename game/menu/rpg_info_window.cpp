@@ -8,7 +8,6 @@
 #include "engine/menu/menu_object.h"
 #include "game/data/map_name_text.h"
 #include "game/event/event_controller.h"
-#include "game/field/world_hud.h"
 #include "game/menu/menu_access.h"
 #include "game/world/game_world.h"
 #include "game/world/info_queue.h"
