@@ -26,7 +26,7 @@
 #include "game/save/access/chara_status_queries.h"
 #include "game/data/chara_tables.h"
 #include "game/save/game_data_container.h"
-#include "game/field/drop_items.h"
+#include "game/battle/drop_items.h"
 #include "game/world/field_party.h"
 #include "game/data/game_system_global_param.h"
 #include "game/world/game_world.h"

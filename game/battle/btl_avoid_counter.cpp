@@ -15,7 +15,7 @@
 #include "game/battle/btl_orb_watch.h"
 #include "game/save/access/chara_skills.h"
 #include "game/data/chara_skill_learn.h"
-#include "game/field/drop_items.h"
+#include "game/battle/drop_items.h"
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
 #include "game/world/trigger_scripts.h"

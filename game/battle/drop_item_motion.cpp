@@ -8,9 +8,9 @@
 #include "engine/object/map_controller.h"
 #include "engine/object/object.h"
 #include "engine/physics/ray_query.h"
+#include "game/battle/drop_items.h"
+#include "game/battle/drop_items_internal.h"
 #include "game/data/game_system_global_param.h"
-#include "game/field/drop_items.h"
-#include "game/field/drop_items_internal.h"
 #include "game/light/chara_light_data.h"
 #include "game/save/gradient_noise_table.h"
 

@@ -1,6 +1,6 @@
 // Drop items: the manager's life, spawning, classification, models and effects by kind, removal,
 // clearing and the battle stash.
-#include "game/field/drop_items.h"
+#include "game/battle/drop_items.h"
 
 #include <cmath>
 #include <cstdio>
@@ -13,7 +13,7 @@
 #include "game/battle/cmd_effect_seq.h"
 #include "game/save/game_data_container.h"
 #include "game/data/item_config.h"
-#include "game/field/drop_items_internal.h"
+#include "game/battle/drop_items_internal.h"
 #include "game/world/map_object.h"
 #include "game/save/funya_ctrl_flags.h"
 #include "game/world/dropped_treasure.h"

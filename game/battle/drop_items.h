@@ -14,7 +14,7 @@
 #include "engine/foundation/list_data_if.h"
 #include "engine/foundation/list_memory.h"
 #include "engine/foundation/math_types.h"
-#include "game/field/particle_pool.h"
+#include "game/battle/particle_pool.h"
 #include "game/model/model_controller.h"
 
 namespace varo {

@@ -1,5 +1,5 @@
 // The particle pool over the physics layer's particle system and index pool.
-#include "game/field/particle_pool.h"
+#include "game/battle/particle_pool.h"
 
 #include <cstring>
 

@@ -25,7 +25,7 @@
 #include "game/event/event_light_override.h"
 #include "game/field/battle_transition.h"
 #include "game/world/check_areas.h"
-#include "game/field/drop_items.h"
+#include "game/battle/drop_items.h"
 #include "game/world/field_party.h"
 #include "game/data/game_system_global_param.h"
 #include "game/world/game_world.h"

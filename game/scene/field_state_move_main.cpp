@@ -25,7 +25,7 @@
 #include "game/field/battle_transition.h"
 #include "game/world/check_areas.h"
 #include "game/field/ship_boarding.h"
-#include "game/field/drop_items.h"
+#include "game/battle/drop_items.h"
 #include "game/world/field_party.h"
 #include "game/field/field_targets.h"
 #include "game/field/target_objects.h"

@@ -26,7 +26,7 @@
 #include "game/effect/game_effect_manager.h"
 #include "game/event/event_talk.h"
 #include "game/field/battle_transition.h"
-#include "game/field/drop_items.h"
+#include "game/battle/drop_items.h"
 #include "game/world/field_party.h"
 #include "game/data/game_system_global_param.h"
 #include "game/world/game_world.h"

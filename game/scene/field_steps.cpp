@@ -30,7 +30,7 @@
 #include "game/world/player_control.h"
 #include "game/field/airship_probe.h"
 #include "game/field/behavior_world.h"
-#include "game/field/drop_items.h"
+#include "game/battle/drop_items.h"
 #include "game/funya/funya_manager.h"
 #include "game/world/field_party.h"
 #include "game/data/game_system_global_param.h"

@@ -24,7 +24,7 @@
 #include "game/save/game_data_container.h"
 #include "game/data/special_monster_config.h"
 #include "game/field/battle_transition.h"
-#include "game/field/drop_items.h"
+#include "game/battle/drop_items.h"
 #include "game/world/field_party.h"
 #include "game/data/game_system_global_param.h"
 #include "game/world/game_world.h"

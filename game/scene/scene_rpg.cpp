@@ -41,7 +41,7 @@
 #include "game/event/event_controller.h"
 #include "game/event/event_light_override.h"
 #include "game/field/behavior_world.h"
-#include "game/field/drop_items.h"
+#include "game/battle/drop_items.h"
 #include "game/world/field_party.h"
 #include "game/field/fix_data.h"
 #include "game/save/flag_queries.h"

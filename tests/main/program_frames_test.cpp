@@ -194,7 +194,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/event/event_talk.h"
 #include "game/world/game_world.h"
 #include "game/scene/field_steps.h"
-#include "game/field/drop_items.h"
+#include "game/battle/drop_items.h"
 #include "game/save/access/play_counters.h"
 #include "game/world/map_object.h"
 #include "game/field/map_data.h"

@@ -2,7 +2,7 @@
 // refusals and eviction (a refused spawn and a lying treasure chest never lose anything), the
 // throw from an owner, pick-up radii and collectors, the flight into the leader and the grant,
 // the bounce-back of a full inventory, lifetimes, resting particles, and the battle stash.
-#include "game/field/drop_items.h"
+#include "game/battle/drop_items.h"
 
 #include <gtest/gtest.h>
 
