@@ -19,7 +19,7 @@
 #include "game/data/random_dungeon_env_config.h"
 #include "game/world/map_object_manager.h"
 #include "game/world/map_object_tables.h"
-#include "game/map/random_dungeon_floor.h"
+#include "game/field/random_dungeon_floor.h"
 #include "game/map/random_dungeon_state.h"
 #include "game/save/access/item_grants.h"
 #include "game/save/access/item_queries.h"

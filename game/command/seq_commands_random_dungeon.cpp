@@ -6,7 +6,7 @@
 
 #include "engine/foundation/seq_context.h"
 #include "game/command/seq_command_handlers.h"
-#include "game/map/random_dungeon_floor.h"
+#include "game/field/random_dungeon_floor.h"
 #include "game/map/random_dungeon_state.h"
 #include "game/menu/menu_random_dungeon.h"
 

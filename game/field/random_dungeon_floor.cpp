@@ -1,5 +1,5 @@
 // Random dungeon entry, floor start, happenings, next floor, clear achievements and map jumps.
-#include "game/map/random_dungeon_floor.h"
+#include "game/field/random_dungeon_floor.h"
 
 #include <algorithm>
 

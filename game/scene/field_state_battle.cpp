@@ -10,7 +10,7 @@
 #include "game/world/game_world.h"
 #include "game/field/map_data.h"
 #include "game/world/map_object.h"
-#include "game/map/random_dungeon_floor.h"
+#include "game/field/random_dungeon_floor.h"
 #include "game/map/random_dungeon_state.h"
 #include "game/model/model_controller.h"
 #include "game/save/party_status.h"

@@ -26,7 +26,7 @@
 #include "game/map/compass_guides.h"
 #include "game/map/gimmick_effects.h"
 #include "game/world/map_object_lists.h"
-#include "game/map/random_dungeon_floor.h"
+#include "game/field/random_dungeon_floor.h"
 #include "game/map/random_dungeon_state.h"
 #include "game/world/info_queue.h"
 #include "game/scene/field_state_move_internal.h"

@@ -45,7 +45,7 @@
 #include "game/world/map_object_manager.h"
 #include "game/map/map_point_light_fade.h"
 #include "game/world/navi_mesh_manager.h"
-#include "game/map/random_dungeon_floor.h"
+#include "game/field/random_dungeon_floor.h"
 #include "game/map/random_dungeon_state.h"
 #include "game/save/npc_state_lists.h"
 #include "game/menu/field_menus.h"

@@ -22,7 +22,7 @@
 #include "game/field/map_data.h"
 #include "game/field/npc_controller.h"
 #include "game/field/world_camera.h"
-#include "game/map/random_dungeon_floor.h"
+#include "game/field/random_dungeon_floor.h"
 #include "game/map/random_dungeon_state.h"
 #include "game/menu/field_menus.h"
 #include "game/menu/menu_access.h"

@@ -4,7 +4,7 @@
 // the floor up in the next; from its end until the map jump's end no effect starts.
 #include "engine/effect/effect_manager.h"
 #include "game/effect/game_effect_manager.h"
-#include "game/map/random_dungeon_floor.h"
+#include "game/field/random_dungeon_floor.h"
 #include "game/map/random_dungeon_state.h"
 #include "game/map/world_services.h"
 #include "game/scene/field_core_states.h"

@@ -21,7 +21,7 @@
 #include "game/data/quest_config.h"
 #include "game/data/trigger_config.h"
 #include "game/world/game_world.h"
-#include "game/map/random_dungeon_floor.h"
+#include "game/field/random_dungeon_floor.h"
 #include "game/map/random_dungeon_state.h"
 #include "tests/engine/script/sequence_asm.h"
 #include "tests/support/test_allocator.h"

@@ -1,7 +1,7 @@
 // Random dungeon entry and floor start: floor types, the next floor and its map, the floor kinds
 // with their rooms and statue, happenings (pending, instant, none drawn, the full recovery), the
 // bank between floors, the research read at the first floor, and the clear trophies.
-#include "game/map/random_dungeon_floor.h"
+#include "game/field/random_dungeon_floor.h"
 
 #include <gtest/gtest.h>
 

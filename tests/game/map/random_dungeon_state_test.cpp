@@ -7,7 +7,7 @@
 
 #include <cmath>
 
-#include "game/map/random_dungeon_floor.h"
+#include "game/field/random_dungeon_floor.h"
 #include "game/world/game_world.h"
 #include "tests/game/map/random_dungeon_fixture.h"
 
