@@ -12,6 +12,8 @@
 #include "engine/script/res_script_kinds.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/enemy_generate_manager.h"
+#include "game/data/loaded_table.h"
+#include "game/data/random_dungeon_entrance_config.h"
 #include "game/save/access/money_queries.h"
 #include "game/save/access/random_dungeon_queries.h"
 #include "game/data/data_groups.h"
@@ -408,6 +410,37 @@ void UpdateRandomDungeonFloor(float dt) {
 
 void AddRandomDungeonPinkSoul(uint32_t amount) {
     AddMomodama(amount > static_cast<uint32_t>(kMomodamaMax) ? kMomodamaMax : static_cast<int32_t>(amount));
+}
+
+void UpdateRandomDungeonHud() {
+    CMenuRandomDungeon* menu = GetRandomDungeonMenu();
+    if (menu == nullptr) return;
+    CMenuRandomDungeon::Values& v = menu->GetValues();
+    const RandomDungeonManager& m = GetRandomDungeonState();
+    const RandomDungeonFloor* floor = m.floor;
+    if (floor != nullptr) {
+        const auto* dungeons = LoadedGameTable<GDSRandomDungeonEntrancePlacementConfig>(
+            GameDataSlot::RandomDungeonEntrancePlacementConfig);
+        const RandomDungeonEntrance* record =
+            dungeons != nullptr ? dungeons->FindEntrance(m.dungeonId) : nullptr;
+        if (record != nullptr && record->hash3 != 0) v.dungeonName.value = record->hash3;
+        const auto* env = LoadedGameTable<GDSRandomDungeonEnvConfig>(GameDataSlot::RandomDungeonEnvConfig);
+        const RandomDungeonTopicSlot* topic =
+            env != nullptr ? env->GetFixedEntry(floor->topicOverride != 0 ? 0 : floor->happening) : nullptr;
+        if (topic != nullptr && topic->hashes[0] != 0) v.topic.value = topic->hashes[0];
+        v.momodama.value = floor->momodama;
+        v.floor.value = GetRandomDungeonFloorNumber();
+        v.dangerLevel.value = floor->dangerLevel;
+        v.gaugeTenths.value = static_cast<int16_t>(varo::TruncToI32(std::floor(floor->dangerGauge * 10.0f)));
+        v.compassOn.value = floor->compassOn;
+    } else {
+        v.momodama.value = 0;
+        v.floor.value = 0;
+        v.dangerLevel.value = 0;
+        v.gaugeTenths.value = 0;
+        v.compassOn.value = 0;
+    }
+    v.dirty = 1;
 }
 
 namespace random_dungeon_state_view_detail {

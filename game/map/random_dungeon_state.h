@@ -417,4 +417,9 @@ bool AreBaseEnemiesDefeated();
 // toward a range that almost does), after the floor was assembled.
 void AssignBattleRanges();
 
+// The game's writes: the dungeon's name (when its record has one), the topic (happening 0's while
+// the floor overrides it), and always momodama, floor (at least 1), level, gauge x 10 (toward
+// minus infinity) and compass; all 0 without a floor record. Nothing without the screen.
+void UpdateRandomDungeonHud();
+
 }  // namespace vesk
