@@ -12,8 +12,10 @@
 #include "engine/object/object.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_chara_setup.h"
+#include "game/map/random_dungeon_state.h"
 #include "game/save/game_data_container.h"
 #include "game/effect/game_effect_manager.h"
+#include "game/system/seam.h"
 #include "game/world/field_party.h"
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
@@ -967,5 +969,24 @@ EnemyGenerateManager* SetEnemyGenerateManager(EnemyGenerateManager* manager) {
 void UpdateEnemyGenerator(float dt) {
     if (EnemyGenerateManager* manager = GetEnemyGenerateManager()) manager->Update(dt);
 }
+
+namespace enemy_generate_levels_detail {
+
+void ApplyLevelToEnemy(ENEMY_GENERATE_INFO& enemy, int32_t value) {
+    enemy.levelValue = value;
+}
+
+// A random dungeon's new danger level reaches the generated enemies.
+class CDungeonEnemyLevels final : public IDungeonEnemyLevels {
+public:
+    void ApplyLevel(int32_t value) const override {
+        if (EnemyGenerateManager* enemies = GetEnemyGenerateManager()) enemies->ForEachEnemy(&ApplyLevelToEnemy, value);
+    }
+};
+
+const CDungeonEnemyLevels g_dungeonEnemyLevels;
+const SeamLink<IDungeonEnemyLevels> g_dungeonEnemyLevelsLink(g_dungeonEnemyLevels);
+
+}  // namespace enemy_generate_levels_detail
 
 }  // namespace vesk

@@ -10,8 +10,6 @@
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/float_convert.h"
 #include "engine/script/res_script_kinds.h"
-#include "game/battle/battle_manager.h"
-#include "game/battle/enemy_generate_manager.h"
 #include "game/data/loaded_table.h"
 #include "game/data/random_dungeon_entrance_config.h"
 #include "game/save/access/money_queries.h"
@@ -62,10 +60,6 @@ void FreeMarkers() {
     if (m.markers != nullptr) varo::FreeToAllocator(m.markers, kRandomDungeonAreaId);
     m.markers = nullptr;
     m.markerCount = 0;
-}
-
-void ApplyLevelToEnemy(ENEMY_GENERATE_INFO& enemy, int32_t value) {
-    enemy.levelValue = value;
 }
 
 bool IsGaugeFrozen(const RandomDungeonManager& m, const RandomDungeonFloor& f) {
@@ -351,9 +345,8 @@ void CheckDangerLevelUp() {
         f->lastSeenLevel = f->dangerLevel;
     }
     UpdateRandomDungeonHud();
-    if (EnemyGenerateManager* enemies = GetEnemyGenerateManager()) {
-        enemies->ForEachEnemy(&ApplyLevelToEnemy, varo::TruncToI32(GetDangerLvEnvValue(f->dangerLevel)));
-    }
+    if (const IDungeonEnemyLevels* enemies = Seam<IDungeonEnemyLevels>::Get())
+        enemies->ApplyLevel(varo::TruncToI32(GetDangerLvEnvValue(f->dangerLevel)));
 }
 
 void SetDangerGauge(float value) {

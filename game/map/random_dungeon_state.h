@@ -422,4 +422,14 @@ void AssignBattleRanges();
 // minus infinity) and compass; all 0 without a floor record. Nothing without the screen.
 void UpdateRandomDungeonHud();
 
+// The generated enemies are the battle's, above the map: a new danger level's value reaches each
+// of them through this seam (game/system/seam.h); without an answer they keep their level.
+class IDungeonEnemyLevels {
+public:
+    virtual void ApplyLevel(int32_t value) const = 0;
+
+protected:
+    ~IDungeonEnemyLevels() = default;
+};
+
 }  // namespace vesk
