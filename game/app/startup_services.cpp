@@ -8,6 +8,7 @@
 #include "game/app/startup_wiring.h"
 #include "game/effect/effect_controllers.h"
 #include "game/field/body_collision_world.h"
+#include "game/field/map_data.h"
 #include "game/world/game_world.h"
 #include "game/physics/physx_contact_filter.h"
 #include "game/map/map_effect_points.h"

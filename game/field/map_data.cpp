@@ -15,6 +15,8 @@
 #include "game/battle/enemy_generate_manager.h"
 #include "game/chara/move_points.h"
 #include "game/field/field_party_models.h"
+#include "game/map/map_effect_points.h"
+#include "game/map/map_refresh.h"
 #include "game/save/access/kingdom_queries.h"
 #include "game/world/map_queries.h"
 #include "game/data/data_groups.h"
@@ -368,6 +370,31 @@ void SaveLeaderPosition(CScnGameWorld& world) {
 uint32_t TestTriggerAreas(CScnGameWorld& world, const varo::TVector3& position, uint32_t mask, bool clearContacts) {
     const CheckAreaResult result = world.GetCheckAreas().Walk(position, OnMapLinkTrigger, mask, clearContacts);
     return result.kind != 0 ? result.code : 0u;
+}
+
+namespace map_refresh_services_detail {
+
+void RefreshWorldEffectPoints() {
+    SyncWorldMapEffectSlots();
+    SyncWorldMapCollisionOps();
+}
+
+void SetupWorldMapObjects() {
+    if (CScnGameWorld* world = GetScnGameWorld()) SetupMapObjects(*world, 0, 0);
+}
+
+void CollectWorldTriggerAreas() {
+    if (CScnGameWorld* world = GetScnGameWorld()) CollectTriggerAreas(*world, false);
+}
+
+}  // namespace map_refresh_services_detail
+
+void InstallMapRefreshServices() {
+    MapRefreshServices services;
+    services.setupMapObjects = &map_refresh_services_detail::SetupWorldMapObjects;
+    services.collectTriggerAreas = &map_refresh_services_detail::CollectWorldTriggerAreas;
+    services.refreshMapEffectSlots = &map_refresh_services_detail::RefreshWorldEffectPoints;
+    SetMapRefreshServices(services);
 }
 
 }  // namespace vesk

@@ -17,11 +17,11 @@
 #include "engine/script/obj_lua.h"
 #include "engine/script/lua_script.h"
 #include "game/data/loaded_table.h"
-#include "game/field/field_party_setup.h"
 #include "game/save/flag_queries.h"
 #include "game/data/map_door_config.h"
 #include "game/data/event_condition.h"
 #include "game/system/script_command_sets.h"
+#include "game/system/seam.h"
 #include "game/world/field_party.h"
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
@@ -300,7 +300,9 @@ void UpdateDoorPassage(float dt) {
         case 0:
             passage.startYaw = character->GetYaw();
             passage.state = 1;
-            if (CScnGameWorld* world = GetScnGameWorld()) RefreshPartyCharas(*world);
+            if (CScnGameWorld* world = GetScnGameWorld()) {
+                if (const IDoorPartyDisplay* party = Seam<IDoorPartyDisplay>::Get()) party->RefreshPartyCharas(*world);
+            }
             break;
         case 1: {
             // The character faces the door once it is at the approach point (the walk there is

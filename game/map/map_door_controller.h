@@ -19,6 +19,7 @@ class CObject;
 namespace vesk {
 
 class CMapDoor;
+class CScnGameWorld;
 
 // Door states of MAP_DOOR_INFO::state.
 inline constexpr uint32_t kMapDoorClosed = 0;
@@ -98,6 +99,17 @@ bool ApplyMapDoorSound(CMapDoor& door, uint32_t modelNameHash);
 // distance standing on the door object's foot as high as the object, in every navigation mesh
 // (or only in `slot` when it is not 0xFFFF). False when the door object is gone.
 bool UpdateMapDoorNavi(const MAP_DOOR_INFO& door, bool blocked, uint32_t slot = 0xFFFF);
+
+// A door passage re-applies the party's weapon display as it starts. The party's characters are
+// the field's, above the map: it answers through a seam (game/system/seam.h); without an answer
+// the display stays as it is.
+class IDoorPartyDisplay {
+public:
+    virtual void RefreshPartyCharas(CScnGameWorld& world) const = 0;
+
+protected:
+    ~IDoorPartyDisplay() = default;
+};
 
 // ---- the controller ----
 
