@@ -24,6 +24,7 @@
 #include "game/battle/btl_cmd_obj_target.h"
 #include "game/battle/cmd_obj_contact.h"
 #include "game/system/script_command_sets.h"
+#include "game/system/seam.h"
 #include "game/world/target_manager.h"
 #include "game/chara/chara_queries.h"
 #include "game/world/map_object_model.h"
@@ -32,9 +33,6 @@
 #include "game/data/battle_cmd_obj.h"
 #include "game/save/game_data_container.h"
 #include "game/world/body_collision.h"
-#include "game/funya/funya_chara.h"
-#include "game/funya/funya_manager.h"
-#include "game/funya/funya_units.h"
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
 #include "game/model/model_controller.h"
@@ -124,12 +122,9 @@ varo::CObject* CmoCharaModel(CBattleManager& manager, uint32_t chara) {
 
 // The model of the unit leading funya squad 1-5 (its character's field object), or null.
 varo::CObject* CmoFunyaSquadModel(int16_t squad) {
-    CFunyaManager* funya = squad >= 1 && squad <= 5 ? GetFunyaManager() : nullptr;
-    const FUNYA_SQUAD* record = funya != nullptr ? funya->GetSquad(static_cast<uint32_t>(squad)) : nullptr;
-    if (record == nullptr || record->count == 0) return nullptr;
-    const FUNYA_UNIT* unit = GetFunyaUnit(record->members[0]);  // null beyond the 105 unit records
-    const FUNYA_CHARA* chara = unit != nullptr ? funya->GetCharaManager().GetChara(unit->charaHandle) : nullptr;
-    return chara != nullptr ? CmoModelOfFieldObject(chara->m_charaHandle) : nullptr;
+    const IFunyaSquadLeaders* funya = Seam<IFunyaSquadLeaders>::Get();
+    uint32_t leader = 0;
+    return funya != nullptr && funya->GetLeaderObject(squad, leader) ? CmoModelOfFieldObject(leader) : nullptr;
 }
 
 varo::TVector3 CmoWorldPos(varo::CObject* object) {
