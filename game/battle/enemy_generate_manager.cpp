@@ -970,23 +970,31 @@ void UpdateEnemyGenerator(float dt) {
     if (EnemyGenerateManager* manager = GetEnemyGenerateManager()) manager->Update(dt);
 }
 
-namespace enemy_generate_levels_detail {
+namespace dungeon_enemies_detail {
 
 void ApplyLevelToEnemy(ENEMY_GENERATE_INFO& enemy, int32_t value) {
     enemy.levelValue = value;
 }
 
-// A random dungeon's new danger level reaches the generated enemies.
-class CDungeonEnemyLevels final : public IDungeonEnemyLevels {
+// A random dungeon's new danger level reaches the generated enemies; its floors ask about their
+// enemy groups.
+class CDungeonEnemies final : public IDungeonEnemies {
 public:
     void ApplyLevel(int32_t value) const override {
         if (EnemyGenerateManager* enemies = GetEnemyGenerateManager()) enemies->ForEachEnemy(&ApplyLevelToEnemy, value);
     }
+    bool HasEnemies() const override { return GetEnemyGenerateManager() != nullptr; }
+    bool IsGroupDefeated(uint32_t nameHash) const override {
+        EnemyGenerateManager* enemies = GetEnemyGenerateManager();
+        const ENEMY_GROUP_INFO* group = enemies != nullptr ? enemies->FindGroup(nameHash) : nullptr;
+        if (group == nullptr) return true;
+        return !(group->total < 1 || group->defeated < group->total + group->secondCount);
+    }
 };
 
-const CDungeonEnemyLevels g_dungeonEnemyLevels;
-const SeamLink<IDungeonEnemyLevels> g_dungeonEnemyLevelsLink(g_dungeonEnemyLevels);
+const CDungeonEnemies g_dungeonEnemies;
+const SeamLink<IDungeonEnemies> g_dungeonEnemiesLink(g_dungeonEnemies);
 
-}  // namespace enemy_generate_levels_detail
+}  // namespace dungeon_enemies_detail
 
 }  // namespace vesk

@@ -345,7 +345,7 @@ void CheckDangerLevelUp() {
         f->lastSeenLevel = f->dangerLevel;
     }
     UpdateRandomDungeonHud();
-    if (const IDungeonEnemyLevels* enemies = Seam<IDungeonEnemyLevels>::Get())
+    if (const IDungeonEnemies* enemies = Seam<IDungeonEnemies>::Get())
         enemies->ApplyLevel(varo::TruncToI32(GetDangerLvEnvValue(f->dangerLevel)));
 }
 

@@ -423,13 +423,19 @@ void AssignBattleRanges();
 void UpdateRandomDungeonHud();
 
 // The generated enemies are the battle's, above the map: a new danger level's value reaches each
-// of them through this seam (game/system/seam.h); without an answer they keep their level.
-class IDungeonEnemyLevels {
+// of them, and a floor asks whether its enemy groups are defeated, through this seam
+// (game/system/seam.h); without an answer the enemies keep their level and every group counts as
+// defeated.
+class IDungeonEnemies {
 public:
     virtual void ApplyLevel(int32_t value) const = 0;
+    // Whether the enemy generate manager exists.
+    virtual bool HasEnemies() const = 0;
+    // Whether the group named by `nameHash` is defeated; true when there is no such group.
+    virtual bool IsGroupDefeated(uint32_t nameHash) const = 0;
 
 protected:
-    ~IDungeonEnemyLevels() = default;
+    ~IDungeonEnemies() = default;
 };
 
 }  // namespace vesk
