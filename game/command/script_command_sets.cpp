@@ -1,5 +1,6 @@
 // The game's script command categories as the lower modules' script states get them
 // (IScriptCommandSets, game/system/script_command_sets.h).
+#include "game/command/lua_command_action.h"
 #include "game/command/lua_command_battle.h"
 #include "game/command/lua_command_camera.h"
 #include "game/command/lua_command_effect.h"
@@ -19,6 +20,7 @@ public:
     void Register(lua_State* L, ScriptCommandSet set) const override {
         switch (set) {
             case ScriptCommandSet::kGeneral: funcLuaCommand(L); break;
+            case ScriptCommandSet::kAction: funcLuaActionCommand(L); break;
             case ScriptCommandSet::kEffect: funcLuaEffectCommand(L); break;
             case ScriptCommandSet::kBattle: funcLuaBattleCommand(L); break;
             case ScriptCommandSet::kCamera: funcLuaCameraCommand(L); break;

@@ -1,6 +1,6 @@
 // The game's script command categories: the command tables a script state gets ("funcLuaCommand"
 // and the others). The command module defines them above every module whose scripts use them
-// (effects, battle objects, doors, gimmicks, menus), so it answers this seam
+// (action scripts, effects, battle objects, doors, gimmicks, menus), so it answers this seam
 // (game/system/seam.h); without an answer a state gets no commands.
 #pragma once
 
@@ -12,6 +12,7 @@ namespace vesk {
 
 enum class ScriptCommandSet : uint8_t {
     kGeneral,  // "funcLuaCommand"
+    kAction,  // "funcLuaActionCommand"
     kEffect,  // "funcLuaEffectCommand"
     kBattle,  // "funcLuaBattleCommand"
     kCamera,  // "funcLuaCameraCommand"
