@@ -85,6 +85,19 @@ protected:
     ~ISaveLoadMenuHost() = default;
 };
 
+// The field scene is suspended while the screen is open from the field and resumed after. The
+// scenes are above the menus: they answer through this seam (game/system/seam.h); without an
+// answer no field is suspended.
+class ISaveLoadFieldScene {
+public:
+    // Suspends the field scene when there is one; false (nothing asked) when there is none.
+    virtual bool SuspendFieldScene() const = 0;
+    virtual void ResumeFieldScene() const = 0;
+
+protected:
+    ~ISaveLoadFieldScene() = default;
+};
+
 // The turning "loading" icon of one list item: an object named after the item ("%u%s%u" of the
 // item layer's name hash, "_200_bg00" and its slot), placed at the item's "_pos_here_ic00" and
 // showing "ic_sv_loding00"; it turns while its item's row is still being read.

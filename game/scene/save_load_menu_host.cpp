@@ -7,7 +7,7 @@
 #include "game/menu/menu_general_window.h"
 #include "game/menu/save_load_menu.h"
 #include "game/object/property_values.h"
-#include "game/scene/scene_manager.h"
+#include "game/system/seam.h"
 #include "game/sound/game_sound_manager.h"
 
 namespace vesk {
@@ -16,7 +16,6 @@ namespace save_load_host_detail {
 using varo::operator""_h;
 
 constexpr uint32_t kWindowScreen = "general_window_ctrl"_h;
-constexpr uint32_t kFieldScene = "SceneRpg"_h;
 constexpr uint32_t kLoadSlotValue = "SaveLoadMenu_LoadSlot"_h;
 
 }  // namespace save_load_host_detail
@@ -33,19 +32,15 @@ void CSaveLoadMenuHost::CloseMenu(const char* name) {
 
 void CSaveLoadMenuHost::SuspendField() {
     // Only a field that is there is suspended (the title opens the screen without one).
-    if (FindScene(kFieldScene) == nullptr) return;
-    SceneRequest request;
-    QueueSceneRequest(*MakeSuspendSceneRequest(&request, kFieldScene));
+    const ISaveLoadFieldScene* scenes = Seam<ISaveLoadFieldScene>::Get();
+    if (scenes == nullptr || !scenes->SuspendFieldScene()) return;
     m_fieldSuspended = true;
 }
 
 void CSaveLoadMenuHost::ResumeField() {
     if (!m_fieldSuspended) return;
     m_fieldSuspended = false;
-    SceneRequest request;
-    request.kind = SceneRequestKind::kResume;
-    request.nameHash = kFieldScene;
-    QueueSceneRequest(request);
+    if (const ISaveLoadFieldScene* scenes = Seam<ISaveLoadFieldScene>::Get()) scenes->ResumeFieldScene();
 }
 
 void CSaveLoadMenuHost::OnWindowClosed(int32_t result, void* user) {
