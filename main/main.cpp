@@ -6,7 +6,9 @@
 // --frames frames (default 3; 0 runs until the quit message) through the end request; --input
 // FILE replays a scripted input file into the input layer, frame by frame, and its end line ends
 // the run after that frame (then --frames counts only when given); --fail STEP makes a start-up
-// step fail; --save DIR is the store's save folder (default: the data folder's "save").
+// step fail; --save DIR is the store's save folder (default: the data folder's "save");
+// --map-jumps N has the field leave the map it is on for the same map N times once the heap
+// probes are done, and prints the heap in use after each round trip.
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
@@ -42,13 +44,15 @@
 #include "game/world/map_object.h"
 #include "game/field/npc_controller.h"
 #include "game/map/map_arrangement.h"
+#include "game/scene/field_state_machine.h"
 #include "game/scene/scene_rpg.h"
+#include "game/world/scene_state_trg.h"
 #include "game/app/startup_wiring.h"
 #include "game/memory/memory_setup.h"
 #include "game/scene/scene_manager.h"
 #include "platform/input/scripted_input.h"
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 // The sanitizer runtime's count of the bytes currently allocated.
 extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #else
@@ -67,6 +71,7 @@ struct Options {
     std::vector<std::string> failSteps;  // start-up steps told to fail (--fail NAME)
     std::string inputScript;  // scripted input file (--input FILE)
     std::string saveFolder;  // the store's save folder (--save DIR); empty: <data>/save
+    uint32_t mapJumps = 0;  // round trips to the same map after the heap probes (--map-jumps N)
 };
 
 bool ParseOptions(int argc, char** argv, Options* options) {
@@ -84,10 +89,12 @@ bool ParseOptions(int argc, char** argv, Options* options) {
             options->framesGiven = true;
         } else if (std::strcmp(argv[i], "--save") == 0 && i + 1 < argc) {
             options->saveFolder = argv[++i];
+        } else if (std::strcmp(argv[i], "--map-jumps") == 0 && i + 1 < argc) {
+            options->mapJumps = static_cast<uint32_t>(std::strtoul(argv[++i], nullptr, 10));
         } else {
             std::fprintf(stderr,
                          "usage: quorvel2 [--headless] [--data DIR] [--frames N] [--fail STEP] [--input FILE] "
-                         "[--save DIR]\n");
+                         "[--save DIR] [--map-jumps N]\n");
             return false;
         }
     }
@@ -133,14 +140,20 @@ plat::input::ScriptedInput g_inputScript;
 constexpr uint32_t kHeapProbeFrames[2] = {120, 360};
 
 size_t HeapInUse() {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
     return __sanitizer_get_current_allocated_bytes();
 #else
     return mallinfo2().uordblks;
 #endif
 }
 
-// Counts the frames the field scene has run and prints the heap in use at the probe frames.
+// Frames a field rests in free movement after a round trip before the heap is measured: the
+// releases the leave asked for have been swept by then.
+constexpr uint32_t kMapJumpSettleFrames = 120;
+
+// Counts the frames the field scene has run and prints the heap in use at the probe frames; then
+// (--map-jumps) sends the field from the map it is on to the same map, again and again, and
+// prints the heap once each round trip has settled in free movement.
 struct FieldFrameProbe {
     void AfterFrame() {
         if (vesk::FindScene("SceneRpg"_h) == nullptr) return;
@@ -149,8 +162,41 @@ struct FieldFrameProbe {
             if (fieldFrames == probe)
                 std::printf("quorvel2: heap in use at field frame %u: %zu bytes\n", probe, HeapInUse());
         }
+        if (fieldFrames > kHeapProbeFrames[1] && jumpsDone < g_options.mapJumps) StepMapJumps();
+    }
+    void StepMapJumps() {
+        vesk::CSceneRpg* field = vesk::CurrentFieldScene();
+        vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+        if (field == nullptr || world == nullptr) return;
+        const bool moving = field->GetMachine().GetCurrentNumber() == vesk::kFieldStateMoveMain &&
+                            !vesk::GetScnStateTrg().IsSceneChangePending();
+        if (!jumping) {
+            if (!moving) return;
+            const vesk::MapTables& maps = world->GetMapTables();
+            if (maps.activeMap >= vesk::kMapEntryCount || !maps.entries[maps.activeMap].IsUsed()) return;
+            vesk::MapJumpRequest request;
+            vesk::ClearMapJumpRequest(&request);
+            request.destinationMap = maps.entries[maps.activeMap].dataId;
+            jumping = vesk::GetScnStateTrg().RequestMapJump(request, true);
+            left = false;
+            settled = 0;
+            return;
+        }
+        if (!moving) {
+            left = true;
+            settled = 0;
+            return;
+        }
+        if (!left || ++settled < kMapJumpSettleFrames) return;
+        ++jumpsDone;
+        jumping = false;
+        std::printf("quorvel2: heap in use after map jump %u: %zu bytes\n", jumpsDone, HeapInUse());
     }
     uint32_t fieldFrames = 0;
+    uint32_t jumpsDone = 0;
+    uint32_t settled = 0;
+    bool jumping = false;
+    bool left = false;
 } g_fieldProbe;
 
 // Counts frames and asks for the end once the headless budget is spent.

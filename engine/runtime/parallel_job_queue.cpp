@@ -53,7 +53,7 @@ bool ParallelJobQueue::Init(const char* name, uint8_t allocatorId, ParallelJobHa
     m_lock.Initialize();
     m_pController = controller != nullptr ? controller : &GetJobController();
     m_name = name;
-    m_handler = handler;
+    m_handler.store(handler, std::memory_order_release);
     m_allocatorId = allocatorId;
     const uint8_t workers = m_pController->GetWorkerCount();
     if (workers != 0) {
@@ -141,7 +141,8 @@ bool ParallelJobQueue::Restart() {
 }
 
 bool ParallelJobQueue::RunOne() {
-    if (m_handler == nullptr) return false;
+    const ParallelJobHandler handler = m_handler.load(std::memory_order_acquire);
+    if (handler == nullptr) return false;
     if (m_exhausted.load(std::memory_order_acquire) >= m_queued.load(std::memory_order_acquire)) return false;
     void* item = nullptr;
     uint32_t pass = 0;
@@ -172,7 +173,7 @@ bool ParallelJobQueue::RunOne() {
     --m_lockDepth;
     m_lock.Unlock();
     if (taken == nullptr) return false;
-    m_handler(item, pass);
+    handler(item, pass);
     const uint16_t wanted = taken->passesWanted;
     if (taken->passesReturned.fetch_add(1, std::memory_order_acq_rel) + 1 == wanted) {
         m_finished.fetch_add(1, std::memory_order_acq_rel);
@@ -203,7 +204,7 @@ void ParallelJobQueue::Work(void* queue) {
 
 void ParallelJobQueue::Join() {
     m_stop.store(1, std::memory_order_release);
-    if (m_queued.load(std::memory_order_acquire) != 0 && m_handler != nullptr) {
+    if (m_queued.load(std::memory_order_acquire) != 0 && m_handler.load(std::memory_order_acquire) != nullptr) {
         RunLoop(false);
         parallel_job_detail::SpinBackoff backoff(m_workerCount + 1u);
         while (m_finished.load(std::memory_order_acquire) < m_queued.load(std::memory_order_acquire))

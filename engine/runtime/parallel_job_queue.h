@@ -40,7 +40,8 @@ public:
     // Stops the workers, deletes the jobs and frees the job ids and nodes.
     void Term();
 
-    void SetHandler(ParallelJobHandler handler) { m_handler = handler; }
+    // The handler may be set again while workers of an earlier frame still look at it.
+    void SetHandler(ParallelJobHandler handler) { m_handler.store(handler, std::memory_order_release); }
     // Appends an item wanting `passes` passes; false without node memory.
     bool AddItem(void* item, uint16_t passes = 1);
     // Ends the previous frame's work (every job waited for), empties the list and posts every job
@@ -72,7 +73,7 @@ private:
 
     const char* m_name = nullptr;
     uint32_t* m_pJobIds = nullptr;
-    ParallelJobHandler m_handler = nullptr;
+    std::atomic<ParallelJobHandler> m_handler{nullptr};
     std::atomic<uint32_t> m_queued{0};
     std::atomic<uint32_t> m_finished{0};
     std::atomic<uint32_t> m_exhausted{0};  // written under the lock, read outside it
