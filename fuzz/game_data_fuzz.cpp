@@ -34,13 +34,13 @@
 #include "game/data/battle_ai_request.h"
 #include "game/data/behavior_trigger_config.h"
 #include "game/data/data_groups.h"
-#include "game/data/game_data_root.h"
+#include "game/save/game_data_container.h"
 #include "game/data/main_scene_data.h"
 #include "game/data/npc_talk_config.h"
 #include "game/data/record_lookups.h"
 #include "game/data/table_query.h"
-#include "game/map/map_config_set.h"
-#include "game/map/map_layout_set.h"
+#include "game/world/map_config_set.h"
+#include "game/world/map_layout_set.h"
 #include "tools/cfgwriter/writer.h"
 
 namespace {

@@ -19,9 +19,9 @@
 #include "game/chara/chara_param.h"
 #include "game/collision/col_collection.h"
 #include "game/data/cmd_eff_config.h"
-#include "game/field/game_world.h"
-#include "game/field/map_object.h"
 #include "game/model/model_controller.h"
+#include "game/world/game_world.h"
+#include "game/world/map_object.h"
 
 namespace vesk {
 

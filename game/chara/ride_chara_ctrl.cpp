@@ -15,13 +15,13 @@
 #include "engine/object/object.h"
 #include "engine/physics/ray_query.h"
 #include "game/chara/chara_collision.h"
-#include "game/chara/player_control.h"
-#include "game/field/game_world.h"
-#include "game/field/map_object.h"
-#include "game/field/ride_records.h"
-#include "game/field/world_scene_state.h"
-#include "game/map/map_object_manager.h"
 #include "game/model/model_controller.h"
+#include "game/world/game_world.h"
+#include "game/world/map_object.h"
+#include "game/world/map_object_manager.h"
+#include "game/world/player_control.h"
+#include "game/world/ride_records.h"
+#include "game/world/world_scene_state.h"
 
 namespace vesk {
 using varo::operator""_h;

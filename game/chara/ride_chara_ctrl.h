@@ -17,6 +17,7 @@
 #include "engine/object/class_registry.h"
 #include "engine/object/component.h"
 #include "engine/object/property.h"
+#include "game/world/ride_records.h"
 
 namespace varo {
 class CObject;
@@ -26,10 +27,6 @@ struct RAY_HIT_RESULT;
 namespace vesk {
 
 struct MapObject;
-
-// The builder's kind bits of the creation description (MapObject::modelFlags).
-inline constexpr uint32_t kMapObjectKindShip = 0x200000;
-inline constexpr uint32_t kMapObjectKindAirship = 0x400000;
 
 // Input flag bits of the base.
 inline constexpr uint32_t kRideInputJumpAllowed = 0x2;  // ship: a jump segment may start

@@ -12,11 +12,18 @@
 #include "engine/foundation/hash.h"
 #include "engine/menu/res_menu_data.h"
 #include "engine/script/res_script_kinds.h"
-#include "game/command/lua_command_general.h"
-#include "game/command/lua_command_menu.h"
+#include "game/system/script_command_sets.h"
 
 namespace vesk {
 namespace lua_menu_object_detail {
+
+void RegisterGeneralCommands(lua_State* L) {
+    RegisterScriptCommands(L, ScriptCommandSet::kGeneral);
+}
+void RegisterMenuCommands(lua_State* L) {
+    RegisterScriptCommands(L, ScriptCommandSet::kMenu);
+}
+
 
 // Whether a function's result says yes.
 bool IsNonZero(const varo::ScriptValue& value) {
@@ -162,8 +169,8 @@ bool CLuaMenuObject::OnInit() {
 }
 
 void CLuaMenuObject::PrepareScript(varo::CObjLua& script) {
-    script.WithState(&funcLuaCommand);
-    script.WithState(&funcLuaMenuCommand);
+    script.WithState(&lua_menu_object_detail::RegisterGeneralCommands);
+    script.WithState(&lua_menu_object_detail::RegisterMenuCommands);
     script.SetExitFunction("FinalizeMenu");
     script.SetGlobal("menuObj", Unsigned(m_menuId));
     if (script.HasFunction("OnInit")) script.Call("OnInit", nullptr, 0, nullptr, 0);

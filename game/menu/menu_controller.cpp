@@ -9,7 +9,7 @@
 #include "engine/foundation/hash.h"
 #include "engine/menu/res_menu_data.h"
 #include "engine/object/class_registry.h"
-#include "game/data/game_data_root.h"
+#include "game/save/game_data_container.h"
 #include "game/data/menu_tables.h"
 #include "game/menu/menu_screen_factory.h"
 #include "game/menu/menu_text_resolve.h"

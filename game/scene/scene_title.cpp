@@ -29,7 +29,7 @@
 #include "game/movie/movie_controller.h"
 #include "game/object/property_values.h"
 #include "game/save/play_controller.h"
-#include "game/save/save_load_menu.h"
+#include "game/menu/save_load_menu.h"
 #include "game/save/system_save_data.h"
 #include "game/scene/scene_creators.h"
 #include "game/scene/hand_over_common.h"
