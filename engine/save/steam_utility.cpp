@@ -146,7 +146,7 @@ void RunPlatformFrame() {
 void ReportStoreStatsDamage() {
     plat::store::StatsFileFault fault;
     if (!plat::store::TakeStatsFileFault(&fault)) return;
-    ReportBadData({fault.path.c_str(), fault.offset, "stats line"}, "%s (%u damaged line(s); their values are kept)",
+    ReportBadData({fault.path.c_str(), fault.offset, "stats line"}, "%s (%u damaged line(s))",
                   fault.what, fault.damagedLines);
 }
 

@@ -5,6 +5,7 @@
 
 #include "engine/config/param_cursor.h"
 #include "engine/foundation/allocator.h"
+#include "engine/foundation/bad_data.h"
 
 namespace vesk {
 
@@ -52,6 +53,12 @@ bool OpenReader(varo::CfgBinReader& reader, varo::TagDispatchTable& tags, const 
     reader.SetSourceName(name);
     reader.Open(data, size);
     return true;
+}
+
+bool RefuseTextForm(const varo::CfgBinReader& reader) {
+    if (!reader.IsNeitherForm())
+        varo::ReportBadData({reader.GetSourceName(), 0}, "a text image, where the table reads only the binary form");
+    return false;
 }
 
 bool CopyStrings(varo::CfgBinReader& reader, TableImage& image) {
