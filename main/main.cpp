@@ -310,6 +310,9 @@ void ShutdownStore() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Whole lines, in the order written, when stdout and stderr go to one file or pipe: a report
+    // on stderr never lands in the middle of a line of the run's trace.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     if (!ParseOptions(argc, argv, &g_options)) return 2;
     if (!g_options.inputScript.empty()) {
         std::string error;

@@ -149,6 +149,7 @@ TEST_F(FrameLoopTest, AppMainNeverPacesAnUnpacedRun) {
     paced.workSeconds = 0.004;
     SetFrameServices(&paced);
     SetAppStages({});
+    ResetFrameLoopState();  // the first run's end request
     InitThreadSystem();
     EXPECT_EQ(AppMain(), 0);
     ASSERT_EQ(paced.soundTimes.size(), 3u);
