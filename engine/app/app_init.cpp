@@ -362,6 +362,7 @@ bool KbGaijiConfig() {
     void* data = ReadDataFileWhole("common/res/menu/menu_kb_gaiji_config.cfg.bin", kAreaTemporary, &size);
     if (data == nullptr) return true;  // a missing file is not an error: no table is published
     const auto load = GetAppGameHooks().keyboardGlyphs;
+    const CDataPathScope file("common/res/menu/menu_kb_gaiji_config.cfg.bin");
     if (load != nullptr) load(data, size);
     FreeDataFile(data, kAreaTemporary);
     return true;
