@@ -121,8 +121,10 @@ bool RequestMapData(CScnGameWorld& world, uint32_t mapId, bool keepEncounters) {
 
 bool IsMapDataLoading(CScnGameWorld& world) {
     if (IsGameDataEncountBattleLoading() || IsGameDataMapLoading() || IsGameDataKingdomModeLoading()) return true;
+    // A trigger sequence whose load failed (reported by its reader) is not waited for: the map
+    // runs without it.
     const varo::vrqCSequence_Res* sequence = *world.GetSequenceSlot(kWorldSeqMapTrigger);
-    return sequence != nullptr && !sequence->IsLoaded();
+    return sequence != nullptr && !sequence->IsLoaded() && !sequence->IsLoadDone();
 }
 
 void ReleaseMapData(CScnGameWorld& world, bool keepEncounters) {
