@@ -10,6 +10,7 @@
 #include "engine/foundation/registration.h"
 #include "engine/object/component_type.h"
 #include "engine/object/object.h"
+#include "engine/object/param_value.h"
 
 namespace vesk {
 
@@ -17,9 +18,11 @@ using varo::operator""_h;
 
 namespace rope_component_detail {
 
-// An unsigned value of 1 to 4 bytes given to a copy-in (the width of the entry's type).
+// An unsigned value of 1 to 4 bytes given to a copy-in (the width of the entry's type), or a value
+// record holding a number (length 0).
 bool ReadCount(const void* source, uint32_t length, uint32_t* out) {
-    if (source == nullptr || length == 0 || length > 4) return false;
+    if (length == 0) return varo::ReadCopyInNumber(source, 0, out);
+    if (source == nullptr || length > 4) return false;
     uint32_t value = 0;
     std::memcpy(&value, source, length);  // little-endian: the low bytes
     *out = value;
