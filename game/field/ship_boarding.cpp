@@ -240,8 +240,8 @@ bool SetShipAboard(CScnGameWorld& world, bool aboard, bool holdPosition) {
         // The ride starts from a standstill where the ship lies.
         if (const MapObject* vessel = objects.FindMapObjectByHandle(ship->objectHandle)) {
             if (CRideCharaCtrlBase* ride = FindMapObjectRideCtrl(*vessel)) {
-                ride->Reset();
-                ride->Restart();
+                ride->ResetRide();
+                ride->ResetMotion();
                 ride->SetSpeedFactor(GetGlobalBitFlag(&kFastShipTechnology)
                                          ? GetGameSystemGlobalParam().shipSpeedScaleFast
                                          : 1.0f);
@@ -365,7 +365,7 @@ bool SetAirshipAboard(CScnGameWorld& world, bool aboard) {
     SetShipObjectVisible(*vessel, true);
     vessel->displayRequest[0] = vessel->displayRequest[1] = vessel->displayRequest[2] = 0.0f;
     vessel->displayRequestSet = 1;
-    if (CRideCharaCtrlBase* ride = FindMapObjectRideCtrl(*vessel)) ride->Restart();  // flies on from its new place
+    if (CRideCharaCtrlBase* ride = FindMapObjectRideCtrl(*vessel)) ride->ResetMotion();  // flies on from its new place
     return true;
 }
 
@@ -485,7 +485,7 @@ bool ResetShipObject(CScnGameWorld& world) {
     ShipInfo* ship = objects.IsCreated() ? objects.GetShip() : nullptr;
     MapObject* vessel = ship != nullptr ? objects.FindMapObjectByHandle(ship->objectHandle) : nullptr;
     if (vessel == nullptr) return false;
-    if (CRideCharaCtrlBase* ride = FindMapObjectRideCtrl(*vessel)) ride->Reset();
+    if (CRideCharaCtrlBase* ride = FindMapObjectRideCtrl(*vessel)) ride->ResetRide();
     vessel->moveRequest = 0;
     SetShipObjectCollision(*vessel, false);
     return true;

@@ -381,6 +381,11 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/map/tbox_open.h"
 #include "game/effect/chr_always_eff.h"
 #include "game/command/lua_command_gimmick.h"
+#include "engine/effect/particle_set.h"
+#include "game/battle/cmd_obj_hited_property.h"
+#include "game/chara/army_hit_cmd_obj.h"
+#include "game/chara/chara_copy_pose.h"
+#include "game/chara/rope_component.h"
 
 namespace varo {
 namespace {
@@ -15394,6 +15399,48 @@ TEST_F(ProgramFrames, AMapJumpThereAndBackGivesBackEverythingItTook) {
     }
     EXPECT_LE(heapAfter, heapBefore + 16 * 1024) << "the heap grew from " << heapBefore << " to " << heapAfter;
     vesk::GetScnStateTrg().ResetSceneRequests();
+}
+
+// ---- chara75b: character components made by name ----
+
+// The small character and command components are made by class name on an object of the running
+// program, a rope takes its settings from stored values, they go through the frames' phase walks
+// with their object, and deleting the object takes every one of them (no live instance is left).
+TEST_F(ProgramFrames, TheSmallCharacterComponentsLiveAndDieWithTheirObjectInTheFrames) {
+    const char* const classes[] = {"CRopeComponent", "CArmyHitCmdObj", "CCharaCopyPoseComp",
+                                   "CBattleCmdObjHitedProperty", "CParticleSetComponent",
+                                   "IParticleMonitoringComponent"};
+    int32_t liveBefore[std::size(classes)];
+    for (size_t i = 0; i < std::size(classes); ++i) {
+        ClassRegistration* r = FindClassRegistration(CalcNameHash(classes[i]));
+        ASSERT_NE(r, nullptr) << classes[i];
+        ASSERT_FALSE(IsClassCreatorPending(r)) << classes[i];
+        liveBefore[i] = r->m_liveCount;
+    }
+    CModelObject* figure = CreateObjectInArea<CModelObject>(7, "roped_figure", nullptr, 0);
+    ASSERT_NE(figure, nullptr);
+    for (const char* name : classes) ASSERT_NE(CreateRegisteredObject(figure, 0, CalcNameHash(name)), nullptr) << name;
+    vesk::CRopeComponent* rope = vesk::FindRopeComponent(figure);
+    ASSERT_NE(rope, nullptr);
+    PropertyValueRecord records[3];
+    records[0].m_nameHash = "SetupInfoNum"_h;
+    records[0].m_value = ParamValue::Int(2);
+    records[1].m_nameHash = "m_keyInfoNum"_h;
+    records[1].m_value = ParamValue::Int(9);
+    records[2].m_nameHash = "m_globalWeight"_h;
+    records[2].m_value = ParamValue::Float(0.5f);
+    ApplyPropertyValues(rope->GetPropertyTable(), rope, records, 3);
+    EXPECT_EQ(rope->GetKeyInfoNum(), 2u);
+    EXPECT_FLOAT_EQ(rope->GetGlobalWeight(), 0.5f);
+    EXPECT_EQ(vesk::FindOrAddArmyHitCmdObj(figure), vesk::FindArmyHitCmdObj(figure));
+    EXPECT_TRUE(vesk::FindCharaCopyPoseComp(figure)->IsInTypeList());
+    Frames(3);
+    EXPECT_EQ(rope->GetKeyInfoNum(), 2u);
+    CObject::Delete(figure);
+    Frames(1);
+    for (size_t i = 0; i < std::size(classes); ++i) {
+        EXPECT_EQ(FindClassRegistration(CalcNameHash(classes[i]))->m_liveCount, liveBefore[i]) << classes[i];
+    }
 }
 
 }  // namespace

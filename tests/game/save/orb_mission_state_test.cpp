@@ -229,5 +229,16 @@ TEST_F(OrbMissions, TheExclusionFollowsTheStoryFlagsTheBattleKindAndTheGimmickMa
     EXPECT_EQ(excluded(0), (std::vector<uint32_t>{13, 14, 15, 16, 17, 18, 19, 20, 32}));
 }
 
+// A new state holds no drawn mission, is valid, and names its missions "orb_mission_00" to
+// "orb_mission_34" in order.
+TEST(OrbMissionStateTest, ANewStateHasNoActiveOrbAndNamesItsThirtyFiveMissions) {
+    const OrbMissionState fresh;
+    EXPECT_FALSE(HasOrbMissionSlots(fresh));
+    for (const ORB_MISSION_SLOT& slot : fresh.slots) EXPECT_EQ(slot.missionId, 0u);
+    EXPECT_EQ(fresh.kindZero, 1u);
+    EXPECT_EQ(fresh.nameHashes[0], varo::CalcNameHash("orb_mission_00"));
+    EXPECT_EQ(fresh.nameHashes[OrbMissionState::kMissions - 1], varo::CalcNameHash("orb_mission_34"));
+}
+
 }  // namespace
 }  // namespace vesk
