@@ -7,12 +7,15 @@
 #                    AddressSanitizer and UndefinedBehaviorSanitizer and runs every test
 #   ./make.sh layers installs what is needed and checks every include against the module layers
 #                    (tools/layers/layers.txt)
+#   ./make.sh tsan   installs what is needed, builds the threaded tests with ThreadSanitizer
+#                    (build/tsan: the program-level tests, the job and draw-worker tests) and runs
+#                    them
 #   ./make.sh fuzz [seconds] [-O0]
 #                    installs clang and libFuzzer as well, builds the fuzz harnesses (build/fuzz)
 #                    and runs each for the given time (default 20 s); see tools/fuzz. -O0 builds
 #                    them unoptimised: in under half the time, to fuzz at under half the speed
-# Each phase (layers, configure, build, tests, fuzz build, fuzz runs) ends with a line giving
-# its time.
+# Each phase (layers, configure, build, tests, the tsan build and tests, fuzz build, fuzz runs)
+# ends with a line giving its time.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -72,6 +75,12 @@ case "${1:-}" in
         phase build cmake --build build/test -j "$jobs"
         phase tests ctest --test-dir build/test --output-on-failure -j "$jobs"
         ;;
+    tsan)
+        install_deps
+        phase "tsan configure" cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVARO_TSAN=ON
+        phase "tsan build" cmake --build build/tsan -j "$jobs"
+        phase "tsan tests" ctest --test-dir build/tsan --output-on-failure -j "$jobs"
+        ;;
     fuzz)
         install_deps "${fuzz_packages[@]}"
         # Each harness is one process: one per core on a small machine, half the cores on a large one.
@@ -85,7 +94,7 @@ case "${1:-}" in
         phase "fuzz runs" tools/fuzz --no-build --seconds "${2:-20}" --jobs "$fuzz_jobs"
         ;;
     *)
-        echo "usage: $0 game|test|layers|fuzz [seconds] [-O0]" >&2
+        echo "usage: $0 game|test|layers|tsan|fuzz [seconds] [-O0]" >&2
         exit 2
         ;;
 esac

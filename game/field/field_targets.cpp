@@ -8,22 +8,23 @@
 #include "engine/object/map_controller.h"
 #include "engine/object/object.h"
 #include "engine/object/search_list.h"
-#include "game/data/access/map_queries.h"
-#include "game/data/game_data_root.h"
+#include "game/map/map_gimmick_manager.h"
+#include "game/world/map_queries.h"
+#include "game/save/game_data_container.h"
 #include "game/data/kingdom_npc_config.h"
 #include "game/data/npc_talk_config.h"
 #include "game/data/map_placement_config.h"
-#include "game/event/event_condition.h"
-#include "game/field/check_areas.h"
-#include "game/field/field_party.h"
-#include "game/field/game_world.h"
+#include "game/data/event_condition.h"
+#include "game/world/check_areas.h"
+#include "game/world/field_party.h"
+#include "game/world/game_world.h"
 #include "game/field/npc_controller.h"
 #include "game/field/target_objects.h"
 #include "game/map/map_door_controller.h"
-#include "game/map/map_layout_set.h"
+#include "game/world/map_layout_set.h"
 #include "game/map/map_object_properties.h"
-#include "game/map/map_object_manager.h"
-#include "game/map/map_object_tables.h"
+#include "game/world/map_object_manager.h"
+#include "game/world/map_object_tables.h"
 #include "game/menu/talk_icon_menu.h"
 #include "game/save/kingdom_status.h"
 #include "game/save/npc_state_lists.h"
@@ -48,13 +49,17 @@ bool IsBuilt(int32_t loadState) {
     return loadState == kMapObjectLoadBuilding || loadState == kMapObjectLoadStaging || loadState == kMapObjectLoadReady;
 }
 
-// The talk record's icon type (23 without a link) and keep byte (0 without a record).
+// The NPC's current talk record gives the icon: the icon type is its talk's (the talk entry's
+// second byte value; 23 without a talk), and the record's own new byte keeps a type of 0 from
+// being shown as the plain talk icon (0 without a record).
 void NpcIconTypes(uint32_t npcId, uint8_t& type, uint8_t& keep) {
     type = kTalkIconTypeDefault;
     keep = 0;
     GameDataTableSet* data = GetGameDataContainer();
     const CURRENT_NPC_TALK* talk = data != nullptr ? FindCurrentNpcTalk(data->npcLists, npcId) : nullptr;
-    if (talk != nullptr && talk->talk != nullptr) type = talk->talk->kind;
+    if (talk == nullptr) return;
+    keep = talk->isNew;
+    if (talk->talk != nullptr) type = talk->talk->value2;
 }
 
 void PlaceIcon(const varo::TVector3& at, uint32_t anchor, uint32_t owner, uint32_t iconClass, uint8_t type) {

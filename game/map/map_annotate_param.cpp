@@ -24,17 +24,20 @@
 #include "engine/physics/navi_mesh.h"
 #include "engine/pipeline/render_pipeline.h"
 #include "game/data/map_placement_config.h"
-#include "game/field/game_world.h"
 #include "game/light/sky_sphere.h"
 #include "game/map/map_actor_controller.h"
-#include "game/map/map_config_set.h"
 #include "game/map/map_controller.h"
-#include "game/map/map_events.h"
+#include "game/map/map_door_controller.h"
+#include "game/map/map_gimmick_manager.h"
 #include "game/map/map_instance_overrides.h"
 #include "game/map/map_layout_registry.h"
-#include "game/map/map_layout_set.h"
-#include "game/map/map_object_manager.h"
-#include "game/map/navi_mesh_manager.h"
+#include "game/system/seam.h"
+#include "game/world/game_world.h"
+#include "game/world/map_config_set.h"
+#include "game/world/map_events.h"
+#include "game/world/map_layout_set.h"
+#include "game/world/map_object_manager.h"
+#include "game/world/navi_mesh_manager.h"
 
 namespace vesk {
 
@@ -281,13 +284,22 @@ uint8_t CMapAnnotateParam::RunEffectOperation(uint32_t hash, void** args, uint32
         if (hash == map_event::kOnUpdateEffectObject) {
             const auto* reference = ArgAt<varo::TVector3>(args, count, 0);
             UpdateMapEffectObject(*this, slot, state, reference != nullptr ? *reference : varo::TVector3());
-        } else if (hash == map_event::kOnSetDrawEffectObject || hash == map_event::kOnSetDrawMapEffect) {
-            // "OnSetDrawEffectObject" leads with its sender's id: its show byte comes second.
-            const uint32_t first = hash == map_event::kOnSetDrawEffectObject ? 1 : 0;
-            const auto* show = ArgAt<uint8_t>(args, count, first);
-            const auto* object = ArgAt<uint32_t>(args, count, first + 1);
-            const auto* bone = ArgAt<uint32_t>(args, count, first + 2);
-            const auto* effect = ArgAt<uint32_t>(args, count, first + 3);
+        } else if (hash == map_event::kOnSetDrawEffectObject) {
+            // A flag mask and its on byte: the playing effects keep running, only their object
+            // flags change (the field hides them this way while a menu covers it).
+            const auto* mask = ArgAt<uint32_t>(args, count, 0);
+            const auto* on = ArgAt<uint8_t>(args, count, 1);
+            const auto* object = ArgAt<uint32_t>(args, count, 2);
+            const auto* bone = ArgAt<uint32_t>(args, count, 3);
+            const auto* effect = ArgAt<uint32_t>(args, count, 4);
+            if (mask != nullptr)
+                SetMapEffectObjectFlags(slot, state, *mask, on != nullptr && *on != 0, object != nullptr ? *object : 0,
+                                        bone != nullptr ? *bone : 0, effect != nullptr ? *effect : 0);
+        } else if (hash == map_event::kOnSetDrawMapEffect) {
+            const auto* show = ArgAt<uint8_t>(args, count, 0);
+            const auto* object = ArgAt<uint32_t>(args, count, 1);
+            const auto* bone = ArgAt<uint32_t>(args, count, 2);
+            const auto* effect = ArgAt<uint32_t>(args, count, 3);
             SetMapEffectObjectDraw(slot, state, show == nullptr || *show != 0, object != nullptr ? *object : 0,
                                    bone != nullptr ? *bone : 0, effect != nullptr ? *effect : 0);
         } else if (hash == map_event::kOnResetDrawMapEffect) {
@@ -536,6 +548,28 @@ void Complete() {
 }
 VARO_STARTUP_RECORD(kMapAnnotateParamRecord, varo::StartupKind::kClassRegistration, varo::kStartupRankGame,
                     &Complete, nullptr, nullptr);
+}  // namespace map_annotate_param_detail
+
+namespace map_annotate_param_detail {
+
+// The model controller hands a map root's light-probe set to its annotation.
+class CMapLightProbes final : public IMapLightProbes {
+public:
+    bool TakesLightProbes(varo::CObject* object) const override { return Annotation(object) != nullptr; }
+    void SetLightProbes(varo::CObject* object, varo::CResShMesh* resource) const override {
+        if (CMapAnnotateParam* annotation = Annotation(object)) annotation->SetShMesh(resource);
+    }
+
+private:
+    static CMapAnnotateParam* Annotation(varo::CObject* object) {
+        return object != nullptr ? dynamic_cast<CMapAnnotateParam*>(object->FindProperty("CMapAnnotateParam"_h))
+                                 : nullptr;
+    }
+};
+
+const CMapLightProbes g_mapLightProbes;
+const SeamLink<IMapLightProbes> g_mapLightProbesLink(g_mapLightProbes);
+
 }  // namespace map_annotate_param_detail
 
 }  // namespace vesk

@@ -1,6 +1,7 @@
 // The menu controller's screen table, slots and event queue (see menu_controller.h).
 #include "game/menu/menu_controller.h"
 
+#include <cstdio>
 #include <new>
 
 #include "engine/file/file_access.h"
@@ -9,7 +10,7 @@
 #include "engine/foundation/hash.h"
 #include "engine/menu/res_menu_data.h"
 #include "engine/object/class_registry.h"
-#include "game/data/game_data_root.h"
+#include "game/save/game_data_container.h"
 #include "game/data/menu_tables.h"
 #include "game/menu/menu_screen_factory.h"
 #include "game/menu/menu_text_resolve.h"
@@ -64,6 +65,15 @@ void RequestMenuTexts(CLuaMenuObject& screen, const MenuCreateRecord* record, ui
     char path[GDSMenuCreateConfig::kPathBound];
     if (table == nullptr || !table->BuildMenuTextPath(path, sizeof path, record)) return;
     screen.BindTextResource(path, areaId);
+}
+
+// The menu's own script, when its menu has one and the table names the script folder; a menu
+// without its file in the data goes on with its group scripts alone.
+void RequestMenuScript(CLuaMenuObject& screen, const MenuCreateRecord* record) {
+    const GDSMenuCreateConfig* table = MenuTable();
+    char path[256];  // the bound of a script path
+    if (table == nullptr || !table->BuildMenuScriptPath(path, sizeof path, record)) return;
+    screen.BindMenuScript(path);
 }
 
 template <class T>
@@ -272,6 +282,19 @@ CLuaMenuObject* CMenuController::FindScreen(uint32_t menuId) {
     return nullptr;
 }
 
+bool CMenuController::FindBrokenScreenFile(uint32_t menuId, char* out, uint32_t capacity) {
+    const CLuaMenuObject* screen = FindScreen(menuId);
+    if (screen == nullptr || (!screen->IsSettingUpLayers() && !screen->IsRunning())) return false;
+    if (screen->FindFailedGroupScript(out, capacity)) return true;
+    if (!screen->HasMenuDataFailed()) return false;
+    const GDSMenuCreateConfig* table = menu_controller_detail::MenuTable();
+    const MenuCreateRecord* record = menu_controller_detail::FindMenuRecord(menuId);
+    char path[GDSMenuCreateConfig::kPathBound];
+    if (table == nullptr || !table->BuildMenuSettingPath(path, sizeof path, record)) path[0] = '\0';
+    if (out != nullptr && capacity > 0) std::snprintf(out, capacity, "%s", path[0] != '\0' ? path : "its setting file");
+    return true;
+}
+
 varo::CMenuObject* CMenuController::GetMenuObject(uint32_t menuId) {
     return FindScreen(menuId);
 }
@@ -316,6 +339,7 @@ void CMenuController::MakeMenuObject(uint32_t nameHash) {
             menu.m_ctrlOrder = static_cast<uint16_t>(record->value5);
             menu.SetMenuData(menu_controller_detail::RequestMenuData(record, m_areaId));
             menu_controller_detail::RequestMenuTexts(menu, record, m_areaId);
+            menu_controller_detail::RequestMenuScript(menu, record);
         }
         for (const menu_controller_detail::FIRST_LAYER& first : menu_controller_detail::kFirstLayers) {
             if (first.menuId == nameHash) menu.SetLayerOpen(first.layerHash, 0, true);

@@ -2,7 +2,7 @@
 // here on), fades the screen out (or, towards a battle map, zooms the chase camera in behind the
 // encounter's transition), releases what belongs to the map unless it is kept, and enters,
 // restores or leaves a random dungeon; its Leave takes the party off its vehicles and out of its
-// actions and clears the map's objects, NPCs, popups and battle state. It goes on to the
+// actions and clears the map's objects, NPCs, popups, minimap marks and battle state. It goes on to the
 // dungeon's set-up when a floor exists, else to the map jump.
 #include <cmath>
 
@@ -10,49 +10,54 @@
 #include "engine/foundation/bad_data.h"
 #include "engine/foundation/hash.h"
 #include "engine/object/map_controller.h"
+#include "engine/pipeline/screen_effect.h"
 #include "engine/pipeline/screen_fade.h"
 #include "engine/script/obj_lua.h"
 #include "game/camera/field_cameras.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/enemy_generate_manager.h"
 #include "game/camera/camera_ctrl_chase.h"
-#include "game/chara/player_control.h"
-#include "game/data/access/map_queries.h"
-#include "game/data/flag_queries.h"
-#include "game/data/game_data_root.h"
+#include "game/field/field_party_dress.h"
+#include "game/field/field_party_setup.h"
+#include "game/map/map_gimmick_manager.h"
+#include "game/world/player_control.h"
+#include "game/world/map_queries.h"
+#include "game/save/flag_queries.h"
+#include "game/save/game_data_container.h"
 #include "game/effect/game_effect_manager.h"
 #include "game/event/event_talk.h"
 #include "game/field/battle_transition.h"
-#include "game/field/drop_items.h"
-#include "game/field/field_party.h"
-#include "game/field/game_system_global_param.h"
-#include "game/field/game_world.h"
+#include "game/battle/drop_items.h"
+#include "game/world/field_party.h"
+#include "game/data/game_system_global_param.h"
+#include "game/world/game_world.h"
 #include "game/field/map_data.h"
-#include "game/field/map_object.h"
+#include "game/world/map_object.h"
 #include "game/field/npc_controller.h"
-#include "game/field/ride_records.h"
+#include "game/world/ride_records.h"
 #include "game/field/ship_boarding.h"
 #include "game/field/world_hud.h"
-#include "game/field/world_services.h"
+#include "game/map/world_services.h"
 #include "game/funya/funya_manager.h"
 #include "game/map/map_door_controller.h"
 #include "game/map/map_instance_overrides.h"
 #include "game/map/gimmick_effects.h"
-#include "game/map/map_events.h"
-#include "game/map/map_object_manager.h"
+#include "game/world/map_events.h"
+#include "game/world/map_object_manager.h"
 #include "game/map/map_point_light_fade.h"
-#include "game/map/navi_mesh_manager.h"
-#include "game/map/random_dungeon_floor.h"
+#include "game/world/navi_mesh_manager.h"
+#include "game/field/random_dungeon_floor.h"
 #include "game/map/random_dungeon_state.h"
 #include "game/save/npc_state_lists.h"
+#include "game/menu/field_hud_menus.h"
 #include "game/menu/field_menus.h"
-#include "game/menu/info_queue.h"
+#include "game/world/info_queue.h"
 #include "game/menu/menu_access.h"
 #include "game/menu/menu_loading_screen.h"
 #include "game/scene/field_core_states.h"
 #include "game/scene/hand_over_common.h"
 #include "game/scene/scene_manager.h"
-#include "game/scene/scene_state_trg.h"
+#include "game/world/scene_state_trg.h"
 #include "game/sound/game_sound_manager.h"
 
 namespace vesk {
@@ -87,11 +92,14 @@ void StartJumpFade(int32_t colour) {
 }
 
 // The jump towards a battle map: the chase camera zooms in towards the world's camera blend while
-// the encounter's transition runs, and the map keeps the resources the battle map reuses.
+// the encounter's transition runs (unless the encounter's screen effect already shows, the
+// picture being covered), and the map keeps the resources the battle map reuses.
 void StartBattleMapLeave(CScnGameWorld& world, uint8_t& phase, uint8_t& zoomPending, float& zoomDistance,
                          float& zoomFactor, float& zoomTarget) {
     const uint8_t kind = GetMapKind(CurrentMapId());
-    if (kind == 2 || kind == kMapKindWorld || kind == kMapKindDungeon) {
+    const varo::CScreenEffectController* effects = varo::GetScreenEffectController();
+    const bool effectShown = effects != nullptr && effects->activeMode == 1;
+    if (!effectShown && (kind == 2 || kind == kMapKindWorld || kind == kMapKindDungeon)) {
         WORLD_CAMERA_BLEND& blend = world.GetCameraValues().blend;
         const CCameraCtrlChase* chase = FindChaseCamera();
         phase = 0;
@@ -285,6 +293,7 @@ void PreMapJumpState::Leave(FieldStateContext&) {
     world->GetMapObjects().ReleaseAllMapObjects();
     if (CDropItemManager* drops = GetDropItemManager()) drops->ClearAll(request.warp != 0);
     ClearBattlePopups();
+    if (MinimapMarkTable* minimap = GetFieldMinimap()) minimap->Clear();  // the map's marks
     if (varo::CObjLuaManager::GetInstance() != nullptr) varo::CObjLuaManager::CollectAll();
     CFunyaManager* funya = GetFunyaManager();
     if (funya != nullptr) funya->DisbandFunyaSquadMembers();

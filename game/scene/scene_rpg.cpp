@@ -22,53 +22,54 @@
 #include "engine/object/object.h"
 #include "engine/physbody/bone_offset_manager.h"
 #include "engine/pipeline/render_pipeline.h"
-#include "game/app/main_component.h"
 #include "game/camera/field_cameras.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/cmd_eff_instance.h"
 #include "game/chara/action_configs.h"
 #include "game/chara/move_points.h"
-#include "game/chara/party_navi_list.h"
-#include "game/chara/control_input_state.h"
-#include "game/chara/player_control.h"
-#include "game/data/access/key_assign_queries.h"
+#include "game/field/field_party_dress.h"
+#include "game/scene/main_pipeline.h"
+#include "game/world/party_navi_list.h"
+#include "game/save/control_input_state.h"
+#include "game/world/player_control.h"
+#include "game/save/access/key_assign_queries.h"
 #include "game/data/act_cfg.h"
 #include "game/data/data_groups.h"
 #include "game/data/effect_define_config.h"
-#include "game/data/game_data_root.h"
+#include "game/save/game_data_container.h"
 #include "game/data/map_caption_config.h"
 #include "game/event/event_controller.h"
 #include "game/event/event_light_override.h"
 #include "game/field/behavior_world.h"
-#include "game/field/drop_items.h"
-#include "game/field/field_party.h"
+#include "game/battle/drop_items.h"
+#include "game/world/field_party.h"
 #include "game/field/fix_data.h"
-#include "game/data/flag_queries.h"
-#include "game/field/game_system_global_param.h"
-#include "game/field/game_world.h"
+#include "game/save/flag_queries.h"
+#include "game/data/game_system_global_param.h"
+#include "game/world/game_world.h"
 #include "game/field/map_data.h"
-#include "game/field/map_object.h"
-#include "game/field/world_events.h"
+#include "game/world/map_object.h"
+#include "game/event/world_events.h"
 #include "game/field/world_hud.h"
 #include "game/funya/funya_manager.h"
 #include "game/light/light_globals.h"
 #include "game/map/map_door_controller.h"
-#include "game/map/map_events.h"
+#include "game/world/map_events.h"
 #include "game/map/map_gimmick_manager.h"
 #include "game/map/map_instance_overrides.h"
-#include "game/map/map_object_lists.h"
+#include "game/world/map_object_lists.h"
 #include "game/map/map_point_light_fade.h"
 #include "game/menu/field_menus.h"
 #include "game/menu/menu_access.h"
 #include "game/model/model_controller.h"
 #include "game/save/game_save_control.h"
-#include "game/save/game_system_registry.h"
+#include "game/system/game_system_registry.h"
 #include "game/scene/field_camera.h"
 #include "game/scene/field_model_preloads.h"
 #include "game/scene/field_steps.h"
 #include "game/scene/scene_creators.h"
 #include "game/scene/scene_manager.h"
-#include "game/scene/scene_state_trg.h"
+#include "game/world/scene_state_trg.h"
 #include "game/sound/game_sound_manager.h"
 
 namespace vesk {
@@ -90,7 +91,8 @@ constexpr uint32_t kFieldControls[] = {"RPG_CTRL"_h, "PLAYER_CTRL"_h};
 
 // The hidden field's sound level and the time both field sounds take to reach it (and back).
 constexpr float kSoundFadeTime = 0.5f;
-constexpr uint32_t kFieldDrawEffectSender = 4;
+// The object flag the field clears on the map's effect objects while it is hidden: their draw bit.
+constexpr uint32_t kFieldEffectDrawMask = 4;
 
 varo::CInputCtrl* FindRpgControl() {
     return varo::GetInputCtrlList().Find("RPG_CTRL"_h);
@@ -198,15 +200,15 @@ const T* FieldGameTable(GameDataSlot slot) {
     return root != nullptr ? root->GetTable<T>(slot) : nullptr;
 }
 
-// Effects placed in the current map's pieces are drawn only while the field is shown. The event
-// carries the sender's id (the field's is 4) before the show byte; no object, bone or effect id
-// follows, so every effect object takes it.
+// Effects placed in the current map's pieces are drawn only while the field is shown: the event
+// sets or clears their draw flag (the mask, then the on byte) and leaves them playing; no object,
+// bone or effect id follows, so every effect object takes it.
 void SetMapEffectObjectsShown(bool shown) {
     varo::IMapController* maps = varo::GetMapController();
     if (maps == nullptr) return;
-    uint32_t sender = kFieldDrawEffectSender;
+    uint32_t mask = kFieldEffectDrawMask;
     uint8_t show = shown ? 1 : 0;
-    void* args[2] = {&sender, &show};
+    void* args[2] = {&mask, &show};
     maps->SendEventToCurrentMap(&map_event::kOnSetDrawEffectObject, args, 2, 0);
 }
 
@@ -229,8 +231,7 @@ void OnFieldCollisionOverridesApplied() {
 }
 
 varo::CRenderPipeline* FieldPipeline() {
-    CMainComponent* main = FindMainComponent();
-    return main != nullptr ? main->m_pPipeline : nullptr;
+    return GetMainPipeline();
 }
 
 }  // namespace scene_rpg_detail
