@@ -161,6 +161,9 @@ LeaderSlotKeep g_leaderSlotKeep;
 
 bool g_testHeroJoinedHere = false;
 
+// The last test's tear-down brought the program to its area's rest: the next test starts there.
+bool g_atRest = false;
+
 }  // namespace
 
 // ---- Set-up and tear-down -------------------------------------------------------------------
@@ -170,7 +173,8 @@ void ProgramFrames::SetUp() {
     // The keys tests press reach the input layer: the menus take none of them unless a test asks
     // (a title menu up meanwhile would otherwise take them).
     vesk::SetMenuInputLock(true);
-    ASSERT_TRUE(ReachRest());
+    if (!g_atRest || !PendingWork().empty()) ASSERT_TRUE(ReachRest());
+    g_atRest = false;
     m_mapsAtStart = StrayMaps();
 }
 
@@ -199,7 +203,7 @@ void ProgramFrames::TearDown() {
         ADD_FAILURE() << "the test left map entry " << index << " (\"" << entry.name << "\") loaded";
         GetMapController()->ReleaseMap(index);
     }
-    ReachRest();
+    g_atRest = ReachRest();
     vesk::SetMenuInputLock(false);
 }
 
@@ -209,7 +213,7 @@ bool ProgramFrames::ReachRest() const {
             ADD_FAILURE() << "the title's menu did not come: " << DescribeProgram();
             return false;
         }
-    } else {
+    } else if (!PendingWork().empty()) {
         vesk::CSceneRpg* field = EnterField();
         if (field == nullptr) {
             ADD_FAILURE() << "no field came: " << DescribeProgram();
@@ -217,11 +221,11 @@ bool ProgramFrames::ReachRest() const {
         }
         if (field->GetMachine().GetCurrentNumber() != vesk::kFieldStateMoveMain) SettleField(*field);
     }
-    // Quiet for a few frames running: work one frame finishes may queue more for the next.
+    // Quiet at two frame ends running: work one frame finishes may queue more for the next.
     int quiet = 0;
-    for (int i = 0; i < 600 && quiet < 3; ++i) {
+    for (int i = 0; i < 600 && quiet < 2; ++i) {
         quiet = PendingWork().empty() ? quiet + 1 : 0;
-        if (quiet < 3 && !Frame()) break;
+        if (quiet < 2 && !Frame()) break;
     }
     const std::string pending = PendingWork();
     if (!pending.empty()) {
