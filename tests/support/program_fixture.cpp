@@ -32,6 +32,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "engine/runtime/frame_clock.h"
 #include "engine/runtime/system_config.h"
 #include "game/app/startup_wiring.h"
+#include "game/battle/battle_cmd_obj.h"
 #include "game/battle/battle_manager.h"
 #include "game/data/access/chara_status_queries.h"
 #include "game/data/game_data_root.h"
@@ -196,6 +197,12 @@ void ProgramFrames::TearDown() {
             ADD_FAILURE() << "the test left scene " << (name != nullptr ? name : "(unnamed)") << " running";
         }
     }
+    // Battle command objects (a hit, a bullet, a command's model) end with the command that made
+    // them: one left over would touch the next test's characters.
+    if (vesk::CBattleManager* battle = vesk::GetBattleManager(); battle != nullptr && battle->m_cmdObjList.GetCount() != 0) {
+        ADD_FAILURE() << "the test left " << battle->m_cmdObjList.GetCount() << " battle command objects";
+        vesk::ClearCmdObjs(*battle, false);
+    }
     // Maps the test made and did not release (the field's own come and go with its jumps).
     for (uint32_t index : StrayMaps()) {
         if (std::find(m_mapsAtStart.begin(), m_mapsAtStart.end(), index) != m_mapsAtStart.end()) continue;
@@ -319,21 +326,16 @@ void ProgramFrames::PressKey(uint32_t key) {
     Frames(1);
 }
 
-bool ProgramFrames::PlayScript(const std::string& text, uint32_t frames, const std::function<void(uint32_t)>& each) {
-    plat::input::ScriptedInput script;
+bool InputScript::Load(const std::string& text) {
     std::string error;
-    if (!script.Parse(text, &error)) {
-        ADD_FAILURE() << "the script was refused: " << error;
-        return false;
-    }
-    for (uint32_t frame = 1; frame <= frames; ++frame) {
-        script.ApplyUpTo(frame);
-        Frames(1);
-        if (each) each(frame);
-    }
-    EXPECT_TRUE(script.IsFinished()) << script.GetAppliedCount() << " of " << script.GetEventCount()
-                                     << " changes replayed in " << frames << " frames";
-    return true;
+    if (m_script.Parse(text, &error)) return true;
+    ADD_FAILURE() << "the script was refused: " << error;
+    return false;
+}
+
+void InputScript::Step() {
+    m_script.ApplyUpTo(++m_frame);
+    ProgramFrames::Frames(1);
 }
 
 // ---- What the program shows -------------------------------------------------------------------
@@ -453,6 +455,17 @@ void ProgramFrames::ChangeFieldState(vesk::CSceneRpg& field, uint8_t state) {
     vesk::FieldStateContext context = vesk::CRpgStateMachine::MakeStepContext(&field, nullptr, 0.0f);
     context.nextState = state;
     field.GetMachine().Change(context);
+}
+
+bool ProgramFrames::StartSampleMapJump(vesk::CSceneRpg& field) {
+    vesk::MapJumpRequest request;
+    vesk::ClearMapJumpRequest(&request);
+    request.destinationMap = "sample_map"_h;
+    request.hasPosition = 1;
+    vesk::GetScnStateTrg().ResetSceneRequests();
+    if (!vesk::GetScnStateTrg().RequestMapJump(request, true)) return false;
+    ChangeFieldState(field, vesk::kFieldStatePreMapJump);
+    return true;
 }
 
 CInputCtrl* ProgramFrames::FieldControl() {

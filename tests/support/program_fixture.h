@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -22,6 +23,7 @@
 #include "engine/foundation/math_types.h"
 #include "game/battle/status_effect_hooks.h"
 #include "game/save/play_handles.h"
+#include "platform/input/scripted_input.h"
 #include "platform/store/store.h"
 
 namespace varo {
@@ -65,13 +67,6 @@ public:
     // ---- Input --------------------------------------------------------------------------------
     // A key (virtual key code) down for one frame and up for the next.
     static void PressKey(uint32_t key);
-    // A scripted input file's text (the headless program's --input format) replayed into the input
-    // layer: `frames` frames, the changes of frame N applied before it runs; `each` (when given)
-    // after every frame with its number. False (the test failing with the parser's message) for a
-    // text the script refuses.
-    static bool PlayScript(const std::string& text, uint32_t frames,
-                           const std::function<void(uint32_t frame)>& each = nullptr);
-
     // ---- What the program shows ---------------------------------------------------------------
     // The scenes running, the title's or field's state and what is still pending, in one line.
     static std::string DescribeProgram();
@@ -98,6 +93,10 @@ public:
     static void SettleField(vesk::CSceneRpg& field);
     // The field's state machine changed to `state` at once, as a state's own request would.
     static void ChangeFieldState(vesk::CSceneRpg& field, uint8_t state);
+    // A map jump to the sample map (with a position) filed as the field's own request would be
+    // (the scene requests reset first), and the field sent into its pre-jump state: the frames
+    // then run the jump (RunFieldStates). False, the state left alone, when the jump is refused.
+    static bool StartSampleMapJump(vesk::CSceneRpg& field);
     // The field's control ("RPG_CTRL" of the sample input file) while enabled; null otherwise.
     static CInputCtrl* FieldControl();
 
@@ -138,6 +137,24 @@ private:
 
     ProgramRest m_rest;
     std::vector<uint32_t> m_mapsAtStart;
+};
+
+// A scripted input file's text (the headless program's --input format) replayed into the input
+// layer as the program replays one: each Step applies the changes of the coming frame, then runs it.
+class InputScript {
+public:
+    // False (the test failing with the parser's message) for a text the script refuses.
+    bool Load(const std::string& text);
+    void Step();
+    // The changes still to come applied at once, with no frame run.
+    void ApplyRemaining() { m_script.ApplyUpTo(UINT32_MAX); }
+    // The frames stepped so far.
+    uint32_t GetFrame() const { return m_frame; }
+    bool IsFinished() const { return m_script.IsFinished(); }
+
+private:
+    plat::input::ScriptedInput m_script;
+    uint32_t m_frame = 0;
 };
 
 // Puts the previous effect controller back however the test leaves.

@@ -139,10 +139,7 @@ TEST_F(BattleFrames, FreeMovementEndsATimedStatusThroughTheFrames) {
     vesk::BtlAddStatusTable* statuses = vesk::GetBtlAddStatusTable();
     ASSERT_NE(statuses, nullptr);
     ASSERT_TRUE(statuses->IsTimerListCreated());
-    vesk::CRpgStateMachine& machine = field->GetMachine();
-    vesk::FieldStateContext context = vesk::CRpgStateMachine::MakeStepContext(field, nullptr, 0.0f);
-    context.nextState = vesk::kFieldStateMoveMain;
-    machine.Change(context);
+    ChangeFieldState(*field, vesk::kFieldStateMoveMain);
     Frames(1);
     statuses->SetSource({&FindFramesTestStatus, nullptr});
     const uint32_t chara = statuses->AllocChara(0);
@@ -991,7 +988,7 @@ TEST_F(BattleFrames, AnEnemySpawnedInTheFramesFightsThroughItsOwnBattleData) {
     ASSERT_NE(group, nullptr);
     vesk::GENERATE_CHARA_INFO* slot = generator->AddGenerateChara("frames_data_foe"_h, group->id);
     ASSERT_NE(slot, nullptr);
-    // Away from where other tests leave their command objects.
+    // Away from the party and its command objects.
     slot->position[0] = 30.0f;
     slot->charaParamId = "para_test_hero"_h;  // the sample data's one battle parameter row
     slot->level = 1;
@@ -1080,7 +1077,7 @@ TEST_F(BattleFrames, ASwingTouchingTwoPartsStrikesThePartOfHigherPriority) {
     vesk::EnemyGenerateManager* generator = vesk::GetEnemyGenerateManager();
     vesk::CBtlCharaDataTable* table = vesk::GetBtlCharaDataTable();
     ASSERT_NE(battle, nullptr);
-    // Objects and hits an earlier test left would carry blocks of its finished stack.
+    // Objects and hits from before would carry blocks of their finished stack: none are kept.
     vesk::ClearCmdObjs(*battle, false);
     battle->m_hitManager.Clear();
     ASSERT_NE(generator, nullptr);
@@ -1338,7 +1335,7 @@ TEST_F(BattleFrames, AFallenLeaderWithNoMemberToTakeOverSetsTheMemberLostRequest
     if (now->handle == leaderHandle) {
         EXPECT_EQ(control.memberLostRequest, 1);
     } else {
-        // An earlier case left another member near enough: the change itself took place.
+        // Another member stood near enough: the change itself took place.
         EXPECT_EQ(control.memberLostRequest, 0);
     }
 
@@ -1712,18 +1709,14 @@ TEST_F(BattleFrames, ALostBattlesGameOverPlaysItsMusicUnlessAnEventMusicIsSetAnd
         vesk::CSceneRpg* field = EnterField();
         ASSERT_NE(field, nullptr);
         vesk::GameDataTableSet* data = vesk::GetGameDataContainer();
-        vesk::CRpgStateMachine& machine = field->GetMachine();
-        vesk::FieldStateContext context = vesk::CRpgStateMachine::MakeStepContext(field, nullptr, 0.0f);
-        context.nextState = vesk::kFieldStateMoveMain;
-        machine.Change(context);
+        ChangeFieldState(*field, vesk::kFieldStateMoveMain);
         Frames(2);
         vesk::EnemyGenerateManager& enemies = vesk::GetEnemyGenerateManagerInstance();
         const float centre[3] = {};
         ASSERT_TRUE(enemies.PlaceEncounter(kEncounter, 0.0f, centre));
         enemies.FindEncounter(kEncounter)->quota = 1;  // the battle is not won by itself
         data->partyStatus.work.battle.encounterId = kEncounter;
-        context.nextState = vesk::kFieldStateBattle;
-        machine.Change(context);
+        ChangeFieldState(*field, vesk::kFieldStateBattle);
         auto battleState = [] {
             const auto* battle = static_cast<const vesk::CSceneBattle*>(vesk::FindScene("SceneBattle"_h));
             return battle != nullptr ? battle->m_machine.GetCurrentNumber() : uint8_t{0};
@@ -1896,13 +1889,8 @@ TEST_F(BattleFrames, AnEventDroppingAStaleBattleAreaEndsTheEncounterInPhase120) 
     vesk::CBattleManager* battle = vesk::GetBattleManager();
     ASSERT_NE(battle, nullptr);
     vesk::CRpgStateMachine& machine = field->GetMachine();
-    const auto changeTo = [&](uint8_t state) {
-        vesk::FieldStateContext context = vesk::CRpgStateMachine::MakeStepContext(field, nullptr, 0.0f);
-        context.nextState = state;
-        machine.Change(context);
-    };
     vesk::GetScnStateTrg().ResetSceneRequests();
-    changeTo(vesk::kFieldStateMoveMain);
+    ChangeFieldState(*field, vesk::kFieldStateMoveMain);
     ASSERT_EQ(vesk::GetEnemyGenerateManagerInstance().battleArea, 0);
     vesk::PartyBattleStatus& status = vesk::GetGameDataContainer()->partyStatus.work.battle;
     status.encounterId = "stale_area"_h;
@@ -1910,7 +1898,7 @@ TEST_F(BattleFrames, AnEventDroppingAStaleBattleAreaEndsTheEncounterInPhase120) 
     battle->phase = 0;
     battle->encounterEnded = 0;
     vesk::GetScnStateTrg().RequestEvent("ev_sample"_h);
-    changeTo(vesk::kFieldStateEvent);
+    ChangeFieldState(*field, vesk::kFieldStateEvent);
     for (int i = 0; i < 10 && vesk::FindScene("SceneEvent"_h) == nullptr; ++i) Frames(1);
     for (int i = 0; i < 20 && status.encounterId != 0; ++i) Frames(1);
     EXPECT_EQ(status.encounterId, 0u);

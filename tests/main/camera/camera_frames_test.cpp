@@ -344,15 +344,10 @@ TEST_F(CameraFrames, AnAirshipVisitMarksTheChaseCameraUntilFreeMovementResumes) 
     vesk::CCameraCtrlChase* chase = vesk::FindChaseCamera();
     ASSERT_NE(chase, nullptr);
     vesk::CRpgStateMachine& machine = field->GetMachine();
-    auto changeTo = [&](uint8_t state) {
-        vesk::FieldStateContext context = vesk::CRpgStateMachine::MakeStepContext(field, nullptr, 0.0f);
-        context.nextState = state;
-        machine.Change(context);
-    };
-    changeTo(vesk::kFieldStateMoveMain);
+    ChangeFieldState(*field, vesk::kFieldStateMoveMain);
     Frames(2);
     EXPECT_FALSE(chase->IsAirshipMarked());
-    changeTo(vesk::kFieldStateAirShip);
+    ChangeFieldState(*field, vesk::kFieldStateAirShip);
     EXPECT_TRUE(chase->IsAirshipMarked());
     Frames(10);
     EXPECT_EQ(machine.GetCurrentNumber(), vesk::kFieldStateAirShip);
@@ -381,9 +376,7 @@ TEST_F(CameraFrames, TheAirshipHandsTheChaseCameraBackWithTheWorldsCameraPitch) 
     ASSERT_NE(world, nullptr);
     vesk::CCameraCtrlChase* chase = vesk::FindChaseCamera();
     ASSERT_NE(chase, nullptr);
-    vesk::FieldStateContext context = vesk::CRpgStateMachine::MakeStepContext(field, nullptr, 0.0f);
-    context.nextState = vesk::kFieldStateAirShip;
-    field->GetMachine().Change(context);
+    ChangeFieldState(*field, vesk::kFieldStateAirShip);
     for (int i = 0; i < 10 && vesk::FindScene("CSceneAirShip"_h) == nullptr; ++i) Frames(1);
     auto* airship = static_cast<vesk::CSceneAirShip*>(vesk::FindScene("CSceneAirShip"_h));
     ASSERT_NE(airship, nullptr);
@@ -453,15 +446,7 @@ TEST_F(CameraFrames, AMapJumpStartsTheRailCameraItLacksAndAsksForACameraReset) {
     ASSERT_TRUE(rail.IsStarted());  // the field's start made it
     rail.Release();
     world->GetCameraValues().cameraReset = 0;
-    vesk::MapJumpRequest request;
-    vesk::ClearMapJumpRequest(&request);
-    request.destinationMap = "sample_map"_h;
-    request.hasPosition = 1;
-    vesk::GetScnStateTrg().ResetSceneRequests();
-    vesk::GetScnStateTrg().RequestMapJump(request, true);
-    vesk::FieldStateContext context = vesk::CRpgStateMachine::MakeStepContext(field, nullptr, 0.0f);
-    context.nextState = vesk::kFieldStatePreMapJump;
-    field->GetMachine().Change(context);
+    StartSampleMapJump(*field);
     const std::vector<uint8_t> expected{vesk::kFieldStatePreMapJump, vesk::kFieldStateMapJump,
                                         vesk::kFieldStateMapInit, vesk::kFieldStateMoveMain};
     EXPECT_EQ(RunFieldStates(*field), expected);
@@ -638,15 +623,7 @@ TEST_F(CameraFrames, AMapJumpLetsThePendingRecordsGoAndResetsTheCameraAndTheRail
     ASSERT_NE(npcs, nullptr);
     npcs->mapChangeMark = 0;
 
-    vesk::MapJumpRequest request;
-    vesk::ClearMapJumpRequest(&request);
-    request.destinationMap = "sample_map"_h;
-    request.hasPosition = 1;
-    vesk::GetScnStateTrg().ResetSceneRequests();
-    ASSERT_TRUE(vesk::GetScnStateTrg().RequestMapJump(request, true));
-    vesk::FieldStateContext context = vesk::CRpgStateMachine::MakeStepContext(field, nullptr, 0.0f);
-    context.nextState = vesk::kFieldStatePreMapJump;
-    machine.Change(context);
+    ASSERT_TRUE(StartSampleMapJump(*field));
     ASSERT_EQ(machine.GetCurrentNumber(), vesk::kFieldStatePreMapJump);
     EXPECT_FALSE(world->HasPendingTalk());
     EXPECT_EQ(vesk::GetShownRealtimeHint(*world), 0u);

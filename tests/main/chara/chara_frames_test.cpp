@@ -180,7 +180,7 @@ TEST_F(CharaFrames, TheFieldsPartyStepKeepsTheFollowersBehindAWalkingLeader) {
         ASSERT_TRUE(party.m_Collection.Add(member));
         party.FindPartyMember(member)->isMain = true;
     }
-    // The party walks (a ship ride other tests left would hold it), and this map shows the leader
+    // The party walks (a ship ride would hold it), and this map shows the leader
     // alone: the two walk it as plain field objects of their entries.
     const uint8_t shipRiding = world->GetSceneState().shipRiding;
     world->GetSceneState().shipRiding = 0;
@@ -1329,7 +1329,7 @@ TEST_F(CharaFrames, AnAttachedFieldCharacterGetsItsTrailFromTheBuilderAndFollows
     EXPECT_NEAR(trail->GetFollowedPosition().x, node.m[0][3], 0.05f);
     EXPECT_NEAR(trail->GetFollowedPosition().z, node.m[2][3], 0.05f);
     EXPECT_NEAR(varo::LengthVec3(vesk::GetModelObject(rider->model)->GetLocalPos()), 0.0f, 0.05f);
-    // The rider goes with the test: left by the leader it would stand in later tests' views.
+    // The rider goes with the test: left by the leader it would stand in the field's view.
     EXPECT_TRUE(objects.DeleteMapObject(riderHandle));
     Frames(1);
 }
@@ -1412,7 +1412,7 @@ TEST_F(CharaFrames, AFieldCharactersEffectEventPlaysItsEffectOncePerKeyThroughTh
         ~Restore() {
             SetEffectController(real);
             vesk::ClearMotEventEffectRecords();
-            // The effects and their resource go, so later tests find the world as it was.
+            // The effects and their resource go: the world is left as it was.
             for (uint32_t handle : counter.made_) {
                 if (CObject* effect = GetEffectObject(handle)) CObject::Delete(effect);
             }

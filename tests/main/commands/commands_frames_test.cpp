@@ -114,7 +114,7 @@ TEST_F(BattleCommandFrames, TheSupportOrderHeldOnABattleMapFillsTheGaugeThroughT
     vesk::CPhaseStatus& phase = vesk::GetGameDataContainer()->phaseStatus;
     const vesk::VisitedMap savedMap = phase.m_currentMap;
     const vesk::VisitedMap savedPrevious = phase.m_previousMap;
-    // The previous map's record is read first: an earlier jump may have left this map there.
+    // The previous map's record is read first: a jump may have left this map there.
     phase.m_previousMap = vesk::VisitedMap{};
     phase.m_currentMap = vesk::VisitedMap{world->GetWorldMapId(), 2};
     ASSERT_EQ(vesk::GetMapKind(world->GetWorldMapId()), 2u);
@@ -213,7 +213,7 @@ TEST_F(BattleCommandFrames, AnEnemySwingOnTheMaidsCounterStanceStartsTheAvoidCou
     vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
     vesk::EnemyGenerateManager* generator = vesk::GetEnemyGenerateManager();
     ASSERT_NE(battle, nullptr);
-    // Objects and hits an earlier test left would carry blocks of its finished stack.
+    // Objects and hits from before would carry blocks of their finished stack: none are kept.
     vesk::ClearCmdObjs(*battle, false);
     battle->m_hitManager.Clear();
     ASSERT_NE(world, nullptr);
@@ -767,7 +767,7 @@ TEST_F(BattleCommandFrames, TheAttackAndWeaponChangeKeysOnABattleMapDriveThePlay
     ASSERT_TRUE(data->charaStatus.EquipCharaWeaponSet(hero, swords[0], 0, 0));
     ASSERT_TRUE(data->charaStatus.EquipCharaWeaponSet(hero, swords[1], 0, 1));
     ASSERT_TRUE(data->charaStatus.SelectCharaWeaponSet(hero, 0, 0));
-    // The chase camera catches up with a leader an earlier test left elsewhere: the foe must be
+    // The chase camera catches up with a leader that stood elsewhere: the foe must be
     // on screen to be the automatic target.
     if (const CCamera* camera = GetCamera(0)) {
         for (int i = 0; i < 240; ++i) {

@@ -89,10 +89,7 @@ TEST_F(DungeonFrames, AFloorGrowsItsGaugeTakesTheCompassKeyAndFliesTheOrbsInTheE
     floor->lastFloor = 9;
     ASSERT_NE(FieldControl(), nullptr);
 
-    vesk::CRpgStateMachine& machine = field->GetMachine();
-    vesk::FieldStateContext context = vesk::CRpgStateMachine::MakeStepContext(field, nullptr, 0.0f);
-    context.nextState = vesk::kFieldStateMoveMain;
-    machine.Change(context);
+    ChangeFieldState(*field, vesk::kFieldStateMoveMain);
     ASSERT_TRUE(vesk::OpenRandomDungeonMenu());
     Frames(30);
     EXPECT_GT(floor->dangerGauge, 0.2f);  // about half a second of frames
@@ -104,10 +101,7 @@ TEST_F(DungeonFrames, AFloorGrowsItsGaugeTakesTheCompassKeyAndFliesTheOrbsInTheE
     EXPECT_EQ(hud->GetValues().floor.value, 2);
     EXPECT_EQ(hud->GetValues().dangerLevel.value, floor->dangerLevel);
     EXPECT_EQ(hud->GetValues().gaugeTenths.value, static_cast<int16_t>(std::floor(floor->dangerGauge * 10.0f)));
-    plat::input::SetKeyDown(0x43, true);
-    Frames(1);
-    plat::input::SetKeyDown(0x43, false);
-    Frames(1);
+    PressKey(0x43);
     EXPECT_EQ(floor->compassOn, 1);
 
     vesk::TBoxTable& boxes = world->GetMapObjects().GetTables()->tboxes;
@@ -120,8 +114,7 @@ TEST_F(DungeonFrames, AFloorGrowsItsGaugeTakesTheCompassKeyAndFliesTheOrbsInTheE
     floor->tboxEffect.Init();
     const uint32_t id = vesk::RunAllOrbTBoxEvent("orb_box"_h);
     ASSERT_NE(id, 0u);
-    context.nextState = vesk::kFieldStateEvent;
-    machine.Change(context);
+    ChangeFieldState(*field, vesk::kFieldStateEvent);
     Frames(20);
     ASSERT_NE(floor->tboxEffect.GetEffect(id), nullptr);
     EXPECT_GT(floor->tboxEffect.GetEffect(id)->elapsed, 0.0f);  // the event state leaves when no event runs
@@ -156,9 +149,7 @@ TEST_F(DungeonFrames, ADungeonScriptsEscapeJumpsBackToTheEntryMapAndEndsTheDunge
     lua_close(L);
     EXPECT_EQ(vesk::GetScnStateTrg().m_mapJump.destinationMap, static_cast<uint32_t>("sample_map"_h));
 
-    vesk::FieldStateContext context = vesk::CRpgStateMachine::MakeStepContext(field, nullptr, 0.0f);
-    context.nextState = vesk::kFieldStateMoveMain;
-    field->GetMachine().Change(context);
+    ChangeFieldState(*field, vesk::kFieldStateMoveMain);
     const std::vector<uint8_t> states = RunFieldStates(*field);
     EXPECT_NE(std::find(states.begin(), states.end(), vesk::kFieldStateMapJump), states.end());
     EXPECT_EQ(states.back(), vesk::kFieldStateMoveMain);
@@ -176,9 +167,7 @@ TEST_F(DungeonFrames, TheArmyBattlesFramesMoveAGroupAlongItsRoute) {
     vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
     ASSERT_NE(world, nullptr);
 
-    vesk::FieldStateContext context = vesk::CRpgStateMachine::MakeStepContext(field, nullptr, 0.0f);
-    context.nextState = vesk::kFieldStateArmyBattle;
-    field->GetMachine().Change(context);
+    ChangeFieldState(*field, vesk::kFieldStateArmyBattle);
     for (int i = 0; i < 30 && vesk::FindScene("SceneArmyBattle"_h) == nullptr; ++i) ASSERT_TRUE(RunFrame(kFirstFrameTime));
     Frames(10);
     vesk::CArmyBattleData* data = vesk::GetArmyBattleManager().m_pData;
@@ -250,9 +239,7 @@ TEST_F(DungeonFrames, ALabyrinthBattleDrawsItsOrbMissionsAndLeavingItReportsThem
     labyrinth.Finish();  // the floor's build set up its entries (no gimmick marks)
 
     vesk::CRpgStateMachine& machine = field->GetMachine();
-    vesk::FieldStateContext context = vesk::CRpgStateMachine::MakeStepContext(field, nullptr, 0.0f);
-    context.nextState = vesk::kFieldStateMoveMain;
-    machine.Change(context);
+    ChangeFieldState(*field, vesk::kFieldStateMoveMain);
     Frames(1);
     ASSERT_EQ(machine.GetCurrentNumber(), vesk::kFieldStateMoveMain);
     vesk::EnemyGenerateManager* generator = vesk::GetEnemyGenerateManager();
@@ -316,9 +303,7 @@ TEST_F(DungeonFrames, TheDungeonInitStateLaysTheHappeningsFunyaBuffOnTheSquads) 
     vesk::GetRandomDungeonState().dungeonId = "rd_sample"_h;
     vesk::GetRandomDungeonFloor()->happening = 3;
 
-    vesk::FieldStateContext context = vesk::CRpgStateMachine::MakeStepContext(field, nullptr, 0.0f);
-    context.nextState = vesk::kFieldStateRandomDungeonInit;
-    field->GetMachine().Change(context);
+    ChangeFieldState(*field, vesk::kFieldStateRandomDungeonInit);
     const std::vector<uint8_t> states = RunFieldStates(*field);
     EXPECT_EQ(states.front(), vesk::kFieldStateRandomDungeonInit);
     EXPECT_NE(states.back(), vesk::kFieldStateRandomDungeonInit);
@@ -421,9 +406,7 @@ TEST_F(DungeonFrames, TheArmysPlayerLeadsTheMissionAndTheFieldGetsItsLeaderBack)
     vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
     ASSERT_NE(world, nullptr);
     vesk::CRpgStateMachine& machine = field->GetMachine();
-    vesk::FieldStateContext context = vesk::CRpgStateMachine::MakeStepContext(field, nullptr, 0.0f);
-    context.nextState = vesk::kFieldStateMoveMain;
-    machine.Change(context);
+    ChangeFieldState(*field, vesk::kFieldStateMoveMain);
     Frames(2);
     const uint32_t leader = world->GetPartyHandle(0);
     ASSERT_NE(world->GetMapObjects().FindMapObjectByHandle(leader), nullptr);
@@ -433,8 +416,7 @@ TEST_F(DungeonFrames, TheArmysPlayerLeadsTheMissionAndTheFieldGetsItsLeaderBack)
     const uint32_t armyPlayer = world->GetMapObjects().CreateMapObject(info);
     ASSERT_NE(armyPlayer, 0u);
 
-    context.nextState = vesk::kFieldStateArmyBattle;
-    machine.Change(context);
+    ChangeFieldState(*field, vesk::kFieldStateArmyBattle);
     for (int i = 0; i < 30 && vesk::GetArmyBattleManager().m_pData == nullptr; ++i) ASSERT_TRUE(RunFrame(kFirstFrameTime));
     vesk::CArmyBattleData* data = vesk::GetArmyBattleManager().m_pData;
     ASSERT_NE(data, nullptr);
@@ -480,9 +462,7 @@ TEST_F(DungeonFrames, TheDungeonInitStatesEndShowsTheFloorAndItsDangerOnTheHeads
     floor->dangerLevel = 3;
 
     vesk::CRpgStateMachine& machine = field->GetMachine();
-    vesk::FieldStateContext context = vesk::CRpgStateMachine::MakeStepContext(field, nullptr, 0.0f);
-    context.nextState = vesk::kFieldStateRandomDungeonInit;
-    machine.Change(context);
+    ChangeFieldState(*field, vesk::kFieldStateRandomDungeonInit);
     uint8_t floorShownBefore = 0;
     for (int i = 0; i < 600 && machine.GetCurrentNumber() == vesk::kFieldStateRandomDungeonInit; ++i) {
         for (const vesk::PartyMemberWork& work : vesk::GetGameDataContainer()->partyStatus.work.members) {
@@ -525,9 +505,7 @@ TEST_F(DungeonFrames, AReturnToADungeonFloorLeavesItsHeadsUpToFreeMovementsSetUp
     dungeon.entry.mark = 1;
 
     vesk::CRpgStateMachine& machine = field->GetMachine();
-    vesk::FieldStateContext context = vesk::CRpgStateMachine::MakeStepContext(field, nullptr, 0.0f);
-    context.nextState = vesk::kFieldStateRandomDungeonInit;
-    machine.Change(context);
+    ChangeFieldState(*field, vesk::kFieldStateRandomDungeonInit);
     EXPECT_EQ(dungeon.deferredHud, 1);
     bool openedByTheFloorsStart = false;
     for (int i = 0; i < 600 && machine.GetCurrentNumber() == vesk::kFieldStateRandomDungeonInit; ++i) {
@@ -567,9 +545,7 @@ TEST_F(DungeonFrames, TheDungeonInitStatesEndLetsTheChaseCamerasHoldGo) {
     vesk::GetRandomDungeonState().dungeonId = "rd_sample"_h;
 
     vesk::CRpgStateMachine& machine = field->GetMachine();
-    vesk::FieldStateContext context = vesk::CRpgStateMachine::MakeStepContext(field, nullptr, 0.0f);
-    context.nextState = vesk::kFieldStateRandomDungeonInit;
-    machine.Change(context);
+    ChangeFieldState(*field, vesk::kFieldStateRandomDungeonInit);
     bool heldWhileEntering = false;
     for (int i = 0; i < 600 && machine.GetCurrentNumber() == vesk::kFieldStateRandomDungeonInit; ++i) {
         for (const vesk::PartyMemberWork& work : vesk::GetGameDataContainer()->partyStatus.work.members) {
@@ -603,11 +579,6 @@ TEST_F(DungeonFrames, ADungeonFloorsWayInReportsItsNumberAndRunsItsArrivalOnce) 
     vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
     ASSERT_NE(world, nullptr);
     vesk::CRpgStateMachine& machine = field->GetMachine();
-    auto changeTo = [&](uint8_t state) {
-        vesk::FieldStateContext context = vesk::CRpgStateMachine::MakeStepContext(field, nullptr, 0.0f);
-        context.nextState = state;
-        machine.Change(context);
-    };
     for (const bool deferred : {false, true}) {
         SCOPED_TRACE(deferred ? "entry mark set" : "entry mark clear");
         const float entry[4] = {0.0f, 0.0f, 0.0f, 0.0f};
@@ -618,7 +589,7 @@ TEST_F(DungeonFrames, ADungeonFloorsWayInReportsItsNumberAndRunsItsArrivalOnce) 
         dungeon.entry.mark = deferred ? 1 : 0;
         vesk::RandomDungeonFloor* floor = vesk::GetRandomDungeonFloor();
         ASSERT_NE(floor, nullptr);
-        changeTo(vesk::kFieldStateRandomDungeonInit);
+        ChangeFieldState(*field, vesk::kFieldStateRandomDungeonInit);
         for (int i = 0; i < 600 && machine.GetCurrentNumber() == vesk::kFieldStateRandomDungeonInit; ++i) {
             for (const vesk::PartyMemberWork& work : vesk::GetGameDataContainer()->partyStatus.work.members) {
                 vesk::MapObject* object = world->GetMapObjects().FindMapObjectByHandle(work.words[vesk::kMemberObjectHandle]);
@@ -643,10 +614,10 @@ TEST_F(DungeonFrames, ADungeonFloorsWayInReportsItsNumberAndRunsItsArrivalOnce) 
         EXPECT_EQ(floor->arrivals, 1u);  // once per way in
 
         ASSERT_EQ(machine.GetCurrentNumber(), vesk::kFieldStateMoveMain);
-        changeTo(vesk::kFieldStateMoveMain);  // free movement ends with nothing asked for
+        ChangeFieldState(*field, vesk::kFieldStateMoveMain);  // free movement ends with nothing asked for
         EXPECT_EQ(floor->fieldContinues, 1);
         vesk::GetScnStateTrg().RequestEvent("ev_sample"_h);
-        changeTo(vesk::kFieldStateMoveMain);
+        ChangeFieldState(*field, vesk::kFieldStateMoveMain);
         EXPECT_EQ(floor->fieldContinues, 0);
         vesk::GetScnStateTrg().ResetSceneRequests();
 
@@ -692,9 +663,7 @@ TEST_F(DungeonFrames, TheArmyBattlesSetUpPreloadsItsTroopsAndRegistersItsPaths) 
     const uint32_t requestsBefore = GetPreLoadManager().GetRequestCount(5);
 
     vesk::GetArmyBattleManager().m_missionId = "frames_mission"_h;
-    vesk::FieldStateContext context = vesk::CRpgStateMachine::MakeStepContext(field, nullptr, 0.0f);
-    context.nextState = vesk::kFieldStateArmyBattle;
-    field->GetMachine().Change(context);
+    ChangeFieldState(*field, vesk::kFieldStateArmyBattle);
     for (int i = 0; i < 30 && vesk::FindScene("SceneArmyBattle"_h) == nullptr; ++i) ASSERT_TRUE(RunFrame(kFirstFrameTime));
     const auto* scene = static_cast<const vesk::CSceneArmyBattle*>(vesk::FindScene("SceneArmyBattle"_h));
     ASSERT_NE(scene, nullptr);

@@ -626,9 +626,7 @@ TEST_F(EffectFrames, FreeMovementAMapJumpAndAPhaseUpdateEachEmptyTheEffectWaitLi
     vesk::GameDataTableSet* data = vesk::GetGameDataContainer();
     ASSERT_NE(data, nullptr);
     data->playRun.phaseUpdateMode = vesk::PlayRunState::kPhaseWithoutCommands;
-    vesk::FieldStateContext context = vesk::CRpgStateMachine::MakeStepContext(field, nullptr, 0.0f);
-    context.nextState = vesk::kFieldStatePhaseUpdate;
-    machine.Change(context);
+    ChangeFieldState(*field, vesk::kFieldStatePhaseUpdate);
     ASSERT_EQ(machine.GetCurrentNumber(), vesk::kFieldStatePhaseUpdate);
     effects.RegisterWaitPlay(0x7FFF0003u);
     const std::vector<uint8_t> update{vesk::kFieldStatePhaseUpdate, vesk::kFieldStateMoveMain};
@@ -651,12 +649,7 @@ TEST_F(EffectFrames, FreeMovementAndTheAirshipFlightStepThePlayersEffectsInTheir
     vesk::CRpgStateMachine& machine = field->GetMachine();
     vesk::CScnStateTrg& trigger = vesk::GetScnStateTrg();
     trigger.ResetSceneRequests();
-    auto changeTo = [&](uint8_t state) {
-        vesk::FieldStateContext context = vesk::CRpgStateMachine::MakeStepContext(field, nullptr, 0.0f);
-        context.nextState = state;
-        machine.Change(context);
-    };
-    changeTo(vesk::kFieldStateMoveMain);
+    ChangeFieldState(*field, vesk::kFieldStateMoveMain);
     Frames(2);
     world->SetTargetHold(0, true);  // the monument in front would end the frames before the step
     Frames(1);
@@ -673,7 +666,7 @@ TEST_F(EffectFrames, FreeMovementAndTheAirshipFlightStepThePlayersEffectsInTheir
         return static_cast<const vesk::AirShipState*>(machine.GetState())->IsHudReady() != 0;
     };
     world->SetAirshipRiding(true);
-    changeTo(vesk::kFieldStateAirShip);
+    ChangeFieldState(*field, vesk::kFieldStateAirShip);
     for (int i = 0; i < 60 && !hudReady(); ++i) Frames(1);
     ASSERT_TRUE(hudReady());
     Frames(2);  // past the version trigger of an older save

@@ -191,10 +191,7 @@ TEST_F(FieldFrames, FreeMovementPicksTheTargetInFrontShowsItsIconAndActsOnIt) {
     ASSERT_TRUE(vesk::OpenMenuScreen("talk_icon"_h, 0));
     ASSERT_NE(FieldControl(), nullptr);
 
-    vesk::CRpgStateMachine& machine = field->GetMachine();
-    vesk::FieldStateContext context = vesk::CRpgStateMachine::MakeStepContext(field, nullptr, 0.0f);
-    context.nextState = vesk::kFieldStateMoveMain;
-    machine.Change(context);
+    ChangeFieldState(*field, vesk::kFieldStateMoveMain);
     Frames(2);
     vesk::CRpgTargetManager& targets = world->GetTargetManager();
     ASSERT_NE(targets.GetCurrentTarget(), nullptr);
@@ -202,24 +199,15 @@ TEST_F(FieldFrames, FreeMovementPicksTheTargetInFrontShowsItsIconAndActsOnIt) {
     ASSERT_NE(vesk::GetTalkIconMenu(), nullptr);
     EXPECT_NE(vesk::GetTalkIconMenu()->FindIcon(555, vesk::kTalkIconAtPlayer), nullptr);
     EXPECT_EQ(data->playData.m_Permanent.m_MonuCnt, 0);
-    plat::input::SetKeyDown(0x0D, true);
-    Frames(1);
-    plat::input::SetKeyDown(0x0D, false);
-    Frames(1);
+    PressKey(0x0D);
     EXPECT_EQ(data->playData.m_Permanent.m_MonuCnt, 1);
     // The lock key (L) locks the control: the act key then does nothing, the icon still shows.
-    auto press = [](uint8_t key) {
-        plat::input::SetKeyDown(key, true);
-        Frames(1);
-        plat::input::SetKeyDown(key, false);
-        Frames(1);
-    };
-    press(0x4C);
+    PressKey(0x4C);
     EXPECT_EQ(vesk::GetPlayerControl().lock, 1);
-    press(0x0D);
+    PressKey(0x0D);
     EXPECT_EQ(data->playData.m_Permanent.m_MonuCnt, 1);
     EXPECT_NE(vesk::GetTalkIconMenu()->FindIcon(555, vesk::kTalkIconAtPlayer), nullptr);
-    press(0x4C);
+    PressKey(0x4C);
     EXPECT_EQ(vesk::GetPlayerControl().lock, 0);
     // Facing away, nothing is current.
     vesk::MapObject& body = *world->GetMapObjects().FindMapObjectByHandle(leader);
@@ -258,7 +246,7 @@ TEST_F(FieldFrames, FreeMovementPicksTheTargetInFrontShowsItsIconAndActsOnIt) {
 // changes state at the next frame when a request is filed; hiding stops only the main steps.
 TEST_F(FieldFrames, TheFieldSceneRunsItsStepsAndItsStateMachine) {
     ASSERT_NE(EnterField(), nullptr);
-    // A visit of its own: one that other tests ran frames on has left its first state.
+    // A visit of its own: the resting field has long left its first state.
     ASSERT_TRUE(vesk::RestartFieldScene(true));
     Frames(1);
     for (int i = 0; i < 600 && (vesk::CurrentFieldScene() == nullptr || !vesk::CurrentFieldScene()->m_ready); ++i)
@@ -538,7 +526,7 @@ TEST_F(FieldFrames, TheFieldsEndGivesBackWhatItsStartTook) {
 // party is not displayed (the character step keeps running and applies the record's bits), shown
 // again it is; its end empties the collision shape list it filled.
 TEST_F(FieldFrames, TheFieldHoldsTheMenuControlHidesItsPartyAndEmptiesItsShapesAtTheEnd) {
-    // A field of its own start: a field an earlier case left running may have no party.
+    // A field of its own start (a new game), with the party the new game gives it.
     LeaveField();
     vesk::CSceneRpg* field = EnterField();
     ASSERT_NE(field, nullptr);
@@ -668,8 +656,8 @@ TEST_F(FieldFrames, TheFieldWorldLivesForTheRunAndTheFieldsEndResetsItsVisit) {
 // the party rides the airship the resume goes to airship flight instead, which the world's request
 // for a landing at once ends into free movement.
 TEST_F(FieldFrames, EachHandOverFromTheFieldResumesTheStateItLeft) {
-    // A field of its own start: what an earlier case left in a running field (an encounter, a
-    // battle manager swapped in and back) must not decide how its battle ends.
+    // A field of its own start (a new game): nothing the resting field went through (an encounter,
+    // a battle manager swapped in and back) decides how its battle ends.
     LeaveField();
     vesk::CSceneRpg* field = EnterField();
     ASSERT_NE(field, nullptr);
@@ -677,11 +665,6 @@ TEST_F(FieldFrames, EachHandOverFromTheFieldResumesTheStateItLeft) {
     ASSERT_NE(world, nullptr);
     vesk::CRpgStateMachine& machine = field->GetMachine();
     vesk::CScnStateTrg& trigger = vesk::GetScnStateTrg();
-    auto changeTo = [&](uint8_t state) {
-        vesk::FieldStateContext context = vesk::CRpgStateMachine::MakeStepContext(field, nullptr, 0.0f);
-        context.nextState = state;
-        machine.Change(context);
-    };
     // Frames while `waiting` holds (at most `limit`); false when it still holds.
     auto runWhile = [&](auto waiting, int limit) {
         for (int i = 0; i < limit && waiting(); ++i) {
@@ -766,11 +749,11 @@ TEST_F(FieldFrames, EachHandOverFromTheFieldResumesTheStateItLeft) {
          [] { vesk::GetScnGameWorld()->SetAirshipRequest(2); }, "CSceneAirShip"_h},
     };
     for (const HandOver& h : handOvers) {
-        changeTo(vesk::kFieldStateMoveMain);
+        ChangeFieldState(*field, vesk::kFieldStateMoveMain);
         Frames(2);
         const FieldAsLeft before = fieldAsLeft();
         h.prepare(trigger);
-        changeTo(h.state);
+        ChangeFieldState(*field, h.state);
         ASSERT_TRUE(runWhile([&] { return vesk::FindScene(h.scene) == nullptr; }, 10)) << h.name;
         EXPECT_EQ(machine.GetCurrentNumber(), h.state) << h.name;
         Frames(10);
@@ -793,11 +776,11 @@ TEST_F(FieldFrames, EachHandOverFromTheFieldResumesTheStateItLeft) {
     }
     // A menu closed while the party rides the airship resumes airship flight.
     world->SetAirshipRiding(true);
-    changeTo(vesk::kFieldStateMoveMain);
+    ChangeFieldState(*field, vesk::kFieldStateMoveMain);
     vesk::MenuRequest request;
     request.words[0] = "item_menu"_h;
     ASSERT_TRUE(trigger.RequestMenuScene(request));
-    changeTo(vesk::kFieldStateMenu);
+    ChangeFieldState(*field, vesk::kFieldStateMenu);
     Frames(10);
     vesk::CloseMenuScreen("item_menu"_h);
     EXPECT_TRUE(runWhile([&] { return machine.GetCurrentNumber() == vesk::kFieldStateMenu; }, 60));
@@ -829,14 +812,9 @@ TEST_F(FieldFrames, TheEventHandOverSetsThePartyUpForTheField) {
     world->SetPartyRebuilt(false);
 
     vesk::CRpgStateMachine& machine = field->GetMachine();
-    auto changeTo = [&](uint8_t state) {
-        vesk::FieldStateContext context = vesk::CRpgStateMachine::MakeStepContext(field, nullptr, 0.0f);
-        context.nextState = state;
-        machine.Change(context);
-    };
-    changeTo(vesk::kFieldStateMoveMain);
+    ChangeFieldState(*field, vesk::kFieldStateMoveMain);
     vesk::GetScnStateTrg().RequestEvent("ev_sample"_h);
-    changeTo(vesk::kFieldStateEvent);
+    ChangeFieldState(*field, vesk::kFieldStateEvent);
     for (int i = 0; i < 10 && vesk::FindScene("SceneEvent"_h) == nullptr; ++i) Frames(1);
     Frames(10);
     vesk::GetEventController().End();
@@ -870,15 +848,15 @@ TEST_F(FieldFrames, TheEventHandOverSetsThePartyUpForTheField) {
     vesk::SetupFieldParty(*world, false);
     EXPECT_EQ(world->GetMapObjects().FindMapObjectByHandle(handle), nullptr);
     EXPECT_EQ(party.FindMemberWork(hero), nullptr);
-    if (storyHero) {  // the story's hero comes back for the tests that follow
+    if (storyHero) {  // the story's hero comes back, as the field had it
         party.AddPartyMember(hero, vesk::kPartyCharaRegular);
         party.m_Collection.Add(hero);
         party.FindPartyMember(hero)->isLeader = true;
     }
     ForgetTestHero();
     vesk::GetScnStateTrg().ResetSceneRequests();
-    // The field is left in its first state, as the other tests find it.
-    changeTo(vesk::kFieldStateInit);
+    // The field is left in its first state; the tear-down runs it back into free movement.
+    ChangeFieldState(*field, vesk::kFieldStateInit);
 }
 
 // The battle hand-over of the booted field: the battle's intro switches the party's members to
@@ -893,12 +871,7 @@ TEST_F(FieldFrames, TheBattleIntroPutsThePartyInBattleModeAndStartsTheWeaponChar
     ASSERT_NE(world, nullptr);
     vesk::GameDataTableSet* data = vesk::GetGameDataContainer();
     vesk::CRpgStateMachine& machine = field->GetMachine();
-    auto changeTo = [&](uint8_t state) {
-        vesk::FieldStateContext context = vesk::CRpgStateMachine::MakeStepContext(field, nullptr, 0.0f);
-        context.nextState = state;
-        machine.Change(context);
-    };
-    changeTo(vesk::kFieldStateMoveMain);
+    ChangeFieldState(*field, vesk::kFieldStateMoveMain);
     Frames(2);
     const vesk::CharaHandle leader = data->partyStatus.m_Collection.handles[0];
     ASSERT_TRUE(leader);
@@ -917,7 +890,7 @@ TEST_F(FieldFrames, TheBattleIntroPutsThePartyInBattleModeAndStartsTheWeaponChar
     data->playRun.weaponGaugeReset = 1;
     EXPECT_NE(world->GetMapObjects().FindMapObjectByHandle(body)->facial.expression, "SERIOUS"_h);
 
-    changeTo(vesk::kFieldStateBattle);
+    ChangeFieldState(*field, vesk::kFieldStateBattle);
     auto battleState = [] {
         const auto* battle = static_cast<const vesk::CSceneBattle*>(vesk::FindScene("SceneBattle"_h));
         return battle != nullptr ? battle->m_machine.GetCurrentNumber() : 0;
@@ -1073,8 +1046,8 @@ TEST_F(FieldFrames, TheFieldsGeneratorStepRunsTheEnemySlotsEachFrame) {
     generator->generationEnabled = enabled;
     world->GetFieldPartySlot(0).objectHandle = previousLeader;
     world->GetMapObjects().DeleteMapObject(leader);
-    // The area's captions would take many more frames to end by themselves: the next test must
-    // not find them waiting.
+    // The area's captions would take many more frames to end by themselves: they go with the
+    // test.
     vesk::ClearAllInfoQueues(*world);
 }
 
@@ -1244,9 +1217,7 @@ TEST_F(FieldFrames, ANewGameRunsThePhaseUpdateAndTheJoinedHeroLeads) {
     vesk::GetScnStateTrg().ResetSceneRequests();
     const vesk::CharaHandle hero = JoinTestHero();
     ASSERT_TRUE(hero);
-    vesk::FieldStateContext context = vesk::CRpgStateMachine::MakeStepContext(field, nullptr, 0.0f);
-    context.nextState = vesk::kFieldStateInit;
-    field->GetMachine().Change(context);
+    ChangeFieldState(*field, vesk::kFieldStateInit);
     // The first phase's commands join the hero (already in the party: no second one) and ask
     // for the jump to the sample map, which free movement takes on.
     const std::vector<uint8_t> expected{vesk::kFieldStateInit,       vesk::kFieldStatePhaseUpdate,
@@ -1551,9 +1522,7 @@ TEST_F(FieldFrames, TheGameOverHidesTheFieldWithItsEffectsAndItsTitleChoiceEndsI
     other->SetTag(8);
     ASSERT_EQ(scene->FindChild(CalcNameHash("game_over_probe")), effect);
     vesk::GetScnStateTrg().RequestGameOver(0);
-    vesk::FieldStateContext context = vesk::CRpgStateMachine::MakeStepContext(field, nullptr, 0.0f);
-    context.nextState = vesk::kFieldStateGameOver;
-    field->GetMachine().Change(context);
+    ChangeFieldState(*field, vesk::kFieldStateGameOver);
     auto step = [&] {
         const auto* state = dynamic_cast<const vesk::GameOverState*>(field->GetMachine().GetState());
         return state != nullptr ? state->GetSequence().GetStep() : uint8_t{255};
@@ -1590,14 +1559,9 @@ TEST_F(FieldFrames, AnEventOverABlackScreenEndsCommandEffectsAndRestartsThePictu
     vesk::SetScreenFadeAtOnce(true);
 
     vesk::CRpgStateMachine& machine = field->GetMachine();
-    auto changeTo = [&](uint8_t state) {
-        vesk::FieldStateContext context = vesk::CRpgStateMachine::MakeStepContext(field, nullptr, 0.0f);
-        context.nextState = state;
-        machine.Change(context);
-    };
-    changeTo(vesk::kFieldStateMoveMain);
+    ChangeFieldState(*field, vesk::kFieldStateMoveMain);
     vesk::GetScnStateTrg().RequestEvent("ev_sample"_h);
-    changeTo(vesk::kFieldStateEvent);
+    ChangeFieldState(*field, vesk::kFieldStateEvent);
     // The screen is held black over every frame (the field's own fades would clear it).
     auto blackFrame = [&] {
         vesk::SetScreenFadeAtOnce(true);
@@ -1630,13 +1594,9 @@ TEST_F(FieldFrames, FreeMovementsMapEntryResetsTheEncounterOnlyWhenTheWorldAsks)
     ASSERT_NE(world, nullptr);
     ASSERT_NE(battle, nullptr);
     vesk::GetScnStateTrg().ResetSceneRequests();
-    vesk::CRpgStateMachine& machine = field->GetMachine();
-    vesk::FieldStateContext context = vesk::CRpgStateMachine::MakeStepContext(field, nullptr, 0.0f);
     const auto enterFreeMovement = [&] {
-        context.nextState = vesk::kFieldStateInit;
-        machine.Change(context);
-        context.nextState = vesk::kFieldStateMoveMain;
-        machine.Change(context);
+        ChangeFieldState(*field, vesk::kFieldStateInit);
+        ChangeFieldState(*field, vesk::kFieldStateMoveMain);
         Frames(2);  // a set-up deferred to the first free frame has run by now
     };
     uint8_t& mark = world->GetSceneState().encounterResetMark;
@@ -1685,11 +1645,6 @@ TEST_F(FieldFrames, FreeMovementStepsTheKingdomGuideLetsALockGoOnAMoveAndClearsT
     ASSERT_NE(world, nullptr);
     vesk::CRpgStateMachine& machine = field->GetMachine();
     ASSERT_EQ(machine.GetCurrentNumber(), vesk::kFieldStateMoveMain);
-    auto changeTo = [&](uint8_t state) {
-        vesk::FieldStateContext context = vesk::CRpgStateMachine::MakeStepContext(field, nullptr, 0.0f);
-        context.nextState = state;
-        machine.Change(context);
-    };
 
     // The kingdom guide.
     auto* map = const_cast<vesk::MAP_DATA_INFO*>(vesk::FindMapConfigData(world->GetWorldMapId()));
@@ -1704,7 +1659,7 @@ TEST_F(FieldFrames, FreeMovementStepsTheKingdomGuideLetsALockGoOnAMoveAndClearsT
     Frames(3);
     EXPECT_EQ(vesk::GetKingdomGuideSteps(), elsewhere + 3);
     map->kind = keptKind;
-    changeTo(vesk::kFieldStateMoveMain);
+    ChangeFieldState(*field, vesk::kFieldStateMoveMain);
     EXPECT_EQ(vesk::GetKingdomGuideSteps(), 0u);
 
     // The lock and the move.
@@ -1712,14 +1667,8 @@ TEST_F(FieldFrames, FreeMovementStepsTheKingdomGuideLetsALockGoOnAMoveAndClearsT
     ASSERT_NE(leader, 0u);
     ASSERT_NE(vesk::GetPlayerControl().input, nullptr);
     vesk::PlayerControl& control = vesk::GetPlayerControl();
-    auto press = [](uint8_t key) {
-        plat::input::SetKeyDown(key, true);
-        Frames(1);
-        plat::input::SetKeyDown(key, false);
-        Frames(1);
-    };
     Frames(1);
-    press(0x4C);  // L: locked
+    PressKey(0x4C);  // L: locked
     ASSERT_EQ(control.lock, 1);
     Frames(3);
     EXPECT_EQ(control.lock, 1);  // stays without a move
@@ -1751,12 +1700,7 @@ TEST_F(FieldFrames, TheEventStateTakesTheTalkRecordAndThePartyHidesTheInfoWindow
     vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
     ASSERT_NE(world, nullptr);
     vesk::CRpgStateMachine& machine = field->GetMachine();
-    auto changeTo = [&](uint8_t state) {
-        vesk::FieldStateContext context = vesk::CRpgStateMachine::MakeStepContext(field, nullptr, 0.0f);
-        context.nextState = state;
-        machine.Change(context);
-    };
-    changeTo(vesk::kFieldStateMoveMain);
+    ChangeFieldState(*field, vesk::kFieldStateMoveMain);
     Frames(2);
     vesk::FieldParty& party = world->GetFieldParty();
     auto partyMembers = [&party] {
@@ -1778,7 +1722,7 @@ TEST_F(FieldFrames, TheEventStateTakesTheTalkRecordAndThePartyHidesTheInfoWindow
     for (vesk::WORLD_EVENT_EFFECT& effect : scene.eventEffects) effect = vesk::WORLD_EVENT_EFFECT{};
 
     vesk::GetScnStateTrg().RequestEvent("ev_sample"_h);
-    changeTo(vesk::kFieldStateEvent);
+    ChangeFieldState(*field, vesk::kFieldStateEvent);
     EXPECT_FALSE(world->HasPendingTalk());
     for (CMenuLayerObject* part : parts) EXPECT_EQ(part->m_visible, 0);
     for (int i = 0; i < 10 && vesk::FindScene("SceneEvent"_h) == nullptr; ++i) Frames(1);
@@ -1850,10 +1794,8 @@ TEST_F(FieldFrames, HidingTheFieldHidesItsNpcSlotsAndAnEventKeepsTheDropItemsPau
     vesk::CDropItemManager* drops = vesk::GetDropItemManager();
     ASSERT_NE(drops, nullptr);
     vesk::CRpgStateMachine& machine = field->GetMachine();
-    vesk::FieldStateContext context = vesk::CRpgStateMachine::MakeStepContext(field, nullptr, 0.0f);
     vesk::GetScnStateTrg().RequestEvent("ev_sample"_h);
-    context.nextState = vesk::kFieldStateEvent;
-    machine.Change(context);
+    ChangeFieldState(*field, vesk::kFieldStateEvent);
     for (int i = 0; i < 10 && vesk::FindScene("SceneEvent"_h) == nullptr; ++i) Frames(1);
     Frames(2);
     ASSERT_EQ(machine.GetCurrentNumber(), vesk::kFieldStateEvent);
@@ -1906,9 +1848,7 @@ TEST_F(FieldFrames, FreeMovementStepsTheEncounterGaugeAndTheStoryClock) {
     vesk::ReleaseBattleMapPreload(*world);
     world->GetBattleMapRecheckTimer() = -1.0f;
     vesk::CRpgStateMachine& machine = field->GetMachine();
-    vesk::FieldStateContext context = vesk::CRpgStateMachine::MakeStepContext(field, nullptr, 0.0f);
-    context.nextState = vesk::kFieldStateMoveMain;
-    machine.Change(context);
+    ChangeFieldState(*field, vesk::kFieldStateMoveMain);
     Frames(3);
     ASSERT_EQ(machine.GetCurrentNumber(), vesk::kFieldStateMoveMain);
 

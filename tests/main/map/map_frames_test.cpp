@@ -224,15 +224,7 @@ TEST_F(MapFrames, TheFieldsGimmickStepRunsAGimmicksActionThroughItsScript) {
     ASSERT_NE(vesk::AddMapGimmick(id, 0, "sample_lever"), 0u);
     vesk::CSceneRpg* field = vesk::CurrentFieldScene();
     ASSERT_NE(field, nullptr);
-    vesk::MapJumpRequest request;
-    vesk::ClearMapJumpRequest(&request);
-    request.destinationMap = "sample_map"_h;
-    request.hasPosition = 1;
-    vesk::GetScnStateTrg().ResetSceneRequests();
-    vesk::GetScnStateTrg().RequestMapJump(request, true);
-    vesk::FieldStateContext context = vesk::CRpgStateMachine::MakeStepContext(field, nullptr, 0.0f);
-    context.nextState = vesk::kFieldStatePreMapJump;
-    field->GetMachine().Change(context);
+    StartSampleMapJump(*field);
     const std::vector<uint8_t> states = RunFieldStates(*field);
     ASSERT_FALSE(states.empty());
     EXPECT_EQ(states.back(), vesk::kFieldStateMoveMain);
@@ -325,9 +317,7 @@ TEST_F(MapFrames, AMapJumpMarksTheSoundChangeDropsTheBattleVolumeAndTheRunningOf
     request.parameters.cameraTurn = 1;
     vesk::GetScnStateTrg().ResetSceneRequests();
     vesk::GetScnStateTrg().RequestMapJump(request, true);
-    vesk::FieldStateContext context = vesk::CRpgStateMachine::MakeStepContext(field, nullptr, 0.0f);
-    context.nextState = vesk::kFieldStatePreMapJump;
-    field->GetMachine().Change(context);
+    ChangeFieldState(*field, vesk::kFieldStatePreMapJump);
     EXPECT_TRUE(sound->IsMapChanging());
     bool markedWhileBuilding = false;
     vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
@@ -388,15 +378,7 @@ TEST_F(MapFrames, AMapSetUpRebuildsTheWalkersAreaCountsAndRouteStorage) {
     vesk::FreeRouteSearch(data->areaPath);
     vesk::ReleaseAreaOccupancy(data->areaPath);
 
-    vesk::MapJumpRequest request;
-    vesk::ClearMapJumpRequest(&request);
-    request.destinationMap = "sample_map"_h;
-    request.hasPosition = 1;
-    vesk::GetScnStateTrg().ResetSceneRequests();
-    vesk::GetScnStateTrg().RequestMapJump(request, true);
-    vesk::FieldStateContext context = vesk::CRpgStateMachine::MakeStepContext(field, nullptr, 0.0f);
-    context.nextState = vesk::kFieldStatePreMapJump;
-    field->GetMachine().Change(context);
+    StartSampleMapJump(*field);
     const std::vector<uint8_t> seen = RunFieldStates(*field);
     EXPECT_NE(std::find(seen.begin(), seen.end(), vesk::kFieldStateMapInit), seen.end());
     EXPECT_EQ(data->areaPath.occupancyCount, 2u);
@@ -437,15 +419,7 @@ TEST_F(MapFrames, AMapSetUpStartsTheStoryQuestsAndRanksTheMainOne) {
     quests->m_quests.Init(records, 2);
     if (!wasLoaded) quests->MarkLoaded(nullptr, 0);
 
-    vesk::MapJumpRequest request;
-    vesk::ClearMapJumpRequest(&request);
-    request.destinationMap = "sample_map"_h;
-    request.hasPosition = 1;
-    vesk::GetScnStateTrg().ResetSceneRequests();
-    vesk::GetScnStateTrg().RequestMapJump(request, true);
-    vesk::FieldStateContext context = vesk::CRpgStateMachine::MakeStepContext(field, nullptr, 0.0f);
-    context.nextState = vesk::kFieldStatePreMapJump;
-    field->GetMachine().Change(context);
+    StartSampleMapJump(*field);
     RunFieldStates(*field);
     EXPECT_EQ(vesk::GetQuestState(5, 0), 1);
     EXPECT_EQ(vesk::GetQuestState(5, 1), 1);
@@ -515,9 +489,7 @@ TEST_F(MapFrames, StandingInALinkAreaWalksTheLinksCharacterThroughTheFrames) {
     if (!wasLoaded) points->MarkLoaded(nullptr, 0);
     vesk::CollectTriggerAreas(*world, false);  // what the map's set-up does
 
-    vesk::FieldStateContext context = vesk::CRpgStateMachine::MakeStepContext(field, nullptr, 0.0f);
-    context.nextState = vesk::kFieldStateMoveMain;
-    field->GetMachine().Change(context);
+    ChangeFieldState(*field, vesk::kFieldStateMoveMain);
     Frames(2);
     EXPECT_FALSE(moves->IsObjectFree(walker));
     uint32_t walks = 0;
@@ -591,9 +563,7 @@ TEST_F(MapFrames, AMapJumpDropsTheMapsOverridesMeshesAndRouteRequests) {
     jump.hasPosition = 1;
     vesk::GetScnStateTrg().ResetSceneRequests();
     vesk::GetScnStateTrg().RequestMapJump(jump, true);
-    vesk::FieldStateContext context = vesk::CRpgStateMachine::MakeStepContext(field, nullptr, 0.0f);
-    context.nextState = vesk::kFieldStatePreMapJump;
-    field->GetMachine().Change(context);
+    ChangeFieldState(*field, vesk::kFieldStatePreMapJump);
     const std::vector<uint8_t> states = RunFieldStates(*field);
     ASSERT_FALSE(states.empty());
     EXPECT_EQ(states.back(), vesk::kFieldStateMoveMain);
@@ -636,15 +606,7 @@ TEST_F(MapFrames, AMapSetUpComputesTheVillagersCurrentTalks) {
     vesk::ReleaseNpcStateLists(data->npcLists);
     data->playRun = vesk::PlayRunState{};
 
-    vesk::MapJumpRequest request;
-    vesk::ClearMapJumpRequest(&request);
-    request.destinationMap = "sample_map"_h;
-    request.hasPosition = 1;
-    vesk::GetScnStateTrg().ResetSceneRequests();
-    vesk::GetScnStateTrg().RequestMapJump(request, true);
-    vesk::FieldStateContext context = vesk::CRpgStateMachine::MakeStepContext(field, nullptr, 0.0f);
-    context.nextState = vesk::kFieldStatePreMapJump;
-    field->GetMachine().Change(context);
+    StartSampleMapJump(*field);
     const std::vector<uint8_t> seen = RunFieldStates(*field);
     EXPECT_NE(std::find(seen.begin(), seen.end(), vesk::kFieldStateMapInit), seen.end());
     ASSERT_TRUE(data->npcLists.talks.IsCreated());
@@ -663,15 +625,7 @@ TEST_F(MapFrames, AMapJumpGivesTheMinimapItsMap) {
     vesk::MinimapMarkTable* minimap = vesk::GetFieldMinimap();
     ASSERT_NE(minimap, nullptr) << "the info window is open in the field";
     minimap->mapId = 0;
-    vesk::MapJumpRequest request;
-    vesk::ClearMapJumpRequest(&request);
-    request.destinationMap = "sample_map"_h;
-    request.hasPosition = 1;
-    vesk::GetScnStateTrg().ResetSceneRequests();
-    vesk::GetScnStateTrg().RequestMapJump(request, true);
-    vesk::FieldStateContext context = vesk::CRpgStateMachine::MakeStepContext(field, nullptr, 0.0f);
-    context.nextState = vesk::kFieldStatePreMapJump;
-    field->GetMachine().Change(context);
+    StartSampleMapJump(*field);
     const std::vector<uint8_t> seen = RunFieldStates(*field);
     EXPECT_NE(std::find(seen.begin(), seen.end(), vesk::kFieldStateMapInit), seen.end());
     EXPECT_EQ(minimap->mapId, static_cast<uint32_t>("sample_map"_h));
@@ -715,9 +669,7 @@ TEST_F(MapFrames, ACompassGuidesParticlesFadeInWithTheSquareOfItsAlpha) {
     vesk::GetRandomDungeonState().dungeonId = "rd_sample"_h;
     floor->floorNumber = 2;
     floor->lastFloor = 9;
-    vesk::FieldStateContext context = vesk::CRpgStateMachine::MakeStepContext(field, nullptr, 0.0f);
-    context.nextState = vesk::kFieldStateMoveMain;
-    field->GetMachine().Change(context);
+    ChangeFieldState(*field, vesk::kFieldStateMoveMain);
 
     CObject* node = CreateObjectInArea<CObject>(16, "guide_fx", nullptr, 0);
     ASSERT_NE(node, nullptr);
@@ -1100,15 +1052,7 @@ TEST_F(MapFrames, AMapJumpResetsTheSoundsMapStateEndsTheEncounterAndMarksThePart
     sound->SetBattleMark();
     battle->encounterEnded = 0;
 
-    vesk::MapJumpRequest request;
-    vesk::ClearMapJumpRequest(&request);
-    request.destinationMap = "sample_map"_h;
-    request.hasPosition = 1;
-    vesk::GetScnStateTrg().ResetSceneRequests();
-    ASSERT_TRUE(vesk::GetScnStateTrg().RequestMapJump(request, true));
-    vesk::FieldStateContext context = vesk::CRpgStateMachine::MakeStepContext(field, nullptr, 0.0f);
-    context.nextState = vesk::kFieldStatePreMapJump;
-    field->GetMachine().Change(context);
+    ASSERT_TRUE(StartSampleMapJump(*field));
     EXPECT_TRUE(sound->HasBattleMark());  // the old map still stands
     bool markClearWhileBuilding = false;
     bool slotsMarkedBeforeBuilt = false;
@@ -1304,9 +1248,7 @@ TEST_F(MapFrames, TheMapEntrySetUpRunsThePartyStepAtOnceAndDeliversTheQuestNotic
     data->playRun.pendingQuestNotice = 4321;
 
     vesk::CRpgStateMachine& machine = field->GetMachine();
-    vesk::FieldStateContext context = vesk::CRpgStateMachine::MakeStepContext(field, nullptr, 0.0f);
-    context.nextState = vesk::kFieldStateMoveMain;
-    machine.Change(context);
+    ChangeFieldState(*field, vesk::kFieldStateMoveMain);
     for (int i = 0; i < 10 && world->GetPreloadedBattleMap() == 0; ++i) Frames(1);
     EXPECT_NE(world->GetPreloadedBattleMap(), 0u);
     EXPECT_GT(world->GetBattleMapRecheckTimer(), 2.5f);  // set afresh by the step
@@ -1361,15 +1303,7 @@ TEST_F(MapFrames, AMapJumpHidesThePartyShowsTheLoadingScreenAndGivesTheRunnerThe
     vesk::CTriggerScriptRunner& runner = world->GetGeneralTriggerRunner();
     runner.SetNpcGroup(0x1234);
 
-    vesk::MapJumpRequest request;
-    vesk::ClearMapJumpRequest(&request);
-    request.destinationMap = "sample_map"_h;
-    request.hasPosition = 1;
-    vesk::GetScnStateTrg().ResetSceneRequests();
-    ASSERT_TRUE(vesk::GetScnStateTrg().RequestMapJump(request, true));
-    vesk::FieldStateContext context = vesk::CRpgStateMachine::MakeStepContext(field, nullptr, 0.0f);
-    context.nextState = vesk::kFieldStatePreMapJump;
-    machine.Change(context);
+    ASSERT_TRUE(StartSampleMapJump(*field));
     ASSERT_EQ(machine.GetCurrentNumber(), vesk::kFieldStatePreMapJump);
     EXPECT_EQ(member->modelHidden, 0);  // not before the map is left
     EXPECT_FALSE(loading->IsCaptionAllowed());

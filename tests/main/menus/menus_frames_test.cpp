@@ -73,9 +73,7 @@ TEST_F(MenuFrames, TheMapKeyOpensTheMapOnItsReleaseOrAtOnceWhenHeld) {
     vesk::CScnStateTrg& trigger = vesk::GetScnStateTrg();
     trigger.ResetSceneRequests();
     vesk::CRpgStateMachine& machine = field->GetMachine();
-    vesk::FieldStateContext context = vesk::CRpgStateMachine::MakeStepContext(field, nullptr, 0.0f);
-    context.nextState = vesk::kFieldStateMoveMain;
-    machine.Change(context);
+    ChangeFieldState(*field, vesk::kFieldStateMoveMain);
     Frames(3);
     ASSERT_EQ(machine.GetCurrentNumber(), vesk::kFieldStateMoveMain);
     ASSERT_EQ(trigger.m_menu.state, vesk::kRequestNone);
@@ -126,8 +124,7 @@ TEST_F(MenuFrames, TheMapKeyOpensTheMapOnItsReleaseOrAtOnceWhenHeld) {
     EXPECT_EQ(request.words[6], 1u);
 
     vesk::SetGlobalBitFlag(&released, 0);
-    context.nextState = vesk::kFieldStateInit;
-    machine.Change(context);
+    ChangeFieldState(*field, vesk::kFieldStateInit);
     Frames(1);
 }
 
@@ -141,13 +138,9 @@ TEST_F(MenuFrames, FreeMovementsMapEntryAutosavesOnceAndTellsAFailedSave) {
     vesk::GameSaveControl& save = vesk::GetGameSaveControl();
     vesk::GetScnStateTrg().ResetSceneRequests();
     plat::store::RemoteDelete("AUTOSAVE/data.bin");
-    vesk::CRpgStateMachine& machine = field->GetMachine();
-    vesk::FieldStateContext context = vesk::CRpgStateMachine::MakeStepContext(field, nullptr, 0.0f);
     auto enterFreeMovement = [&] {
-        context.nextState = vesk::kFieldStateInit;
-        machine.Change(context);
-        context.nextState = vesk::kFieldStateMoveMain;
-        machine.Change(context);
+        ChangeFieldState(*field, vesk::kFieldStateInit);
+        ChangeFieldState(*field, vesk::kFieldStateMoveMain);
     };
     auto finishSave = [&save] {
         for (int i = 0; i < 120 && vesk::IsAnySaveSlotBusy(save); ++i) Frames(1);
@@ -182,8 +175,7 @@ TEST_F(MenuFrames, FreeMovementsMapEntryAutosavesOnceAndTellsAFailedSave) {
     Frames(2);
     EXPECT_FALSE(vesk::IsGeneralWindowBusy(*world));  // told once
 
-    context.nextState = vesk::kFieldStateInit;
-    machine.Change(context);
+    ChangeFieldState(*field, vesk::kFieldStateInit);
     Frames(1);
 }
 
@@ -196,9 +188,7 @@ TEST_F(MenuFrames, TheMenuKeyOpensTheMainMenuAndItsCloseStepsBringTheFieldBack) 
     vesk::CScnStateTrg& trigger = vesk::GetScnStateTrg();
     trigger.ResetSceneRequests();
     vesk::CRpgStateMachine& machine = field->GetMachine();
-    vesk::FieldStateContext context = vesk::CRpgStateMachine::MakeStepContext(field, nullptr, 0.0f);
-    context.nextState = vesk::kFieldStateMoveMain;
-    machine.Change(context);
+    ChangeFieldState(*field, vesk::kFieldStateMoveMain);
     Frames(3);
     ASSERT_EQ(machine.GetCurrentNumber(), vesk::kFieldStateMoveMain);
     vesk::CGameSoundManager* sound = vesk::GetGameSoundManager();
@@ -302,9 +292,7 @@ TEST_F(MenuFrames, TheMainMenuShowsThePartysMenuCharactersWithTheirWeaponsAndRel
     vesk::CScnStateTrg& trigger = vesk::GetScnStateTrg();
     trigger.ResetSceneRequests();
     vesk::CRpgStateMachine& machine = field->GetMachine();
-    vesk::FieldStateContext context = vesk::CRpgStateMachine::MakeStepContext(field, nullptr, 0.0f);
-    context.nextState = vesk::kFieldStateMoveMain;
-    machine.Change(context);
+    ChangeFieldState(*field, vesk::kFieldStateMoveMain);
     Frames(3);
     ASSERT_EQ(machine.GetCurrentNumber(), vesk::kFieldStateMoveMain);
     const vesk::CharaHandle leader = data->partyStatus.m_Collection.handles[0];
@@ -395,9 +383,7 @@ TEST_F(MenuFrames, TheMainMenuCharactersFramesCreateTurnFadeAndSwapWeapons) {
     vesk::GameDataTableSet* data = vesk::GetGameDataContainer();
     vesk::GetScnStateTrg().ResetSceneRequests();
     vesk::CRpgStateMachine& machine = field->GetMachine();
-    vesk::FieldStateContext context = vesk::CRpgStateMachine::MakeStepContext(field, nullptr, 0.0f);
-    context.nextState = vesk::kFieldStateMoveMain;
-    machine.Change(context);
+    ChangeFieldState(*field, vesk::kFieldStateMoveMain);
     Frames(3);
     const vesk::CharaHandle leader = data->partyStatus.m_Collection.handles[0];
     ASSERT_TRUE(leader);
@@ -545,7 +531,7 @@ TEST_F(MenuFrames, TheFieldsSaveScreenShowsItsListAndScrolls) {
 // on the caption screen, which times each one and closes itself over the frames: the queue is
 // free again without anyone clearing it.
 TEST_F(MenuFrames, ABattleAreasCaptionsShowOnTheCaptionScreenAndEndByThemselves) {
-    LeaveField();  // a field of its own: no caption or battle area of an earlier test in the way
+    LeaveField();  // a field of its own start: no caption or battle area in the way
     vesk::CSceneRpg* field = EnterField();
     ASSERT_NE(field, nullptr);
     vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
@@ -598,9 +584,7 @@ TEST_F(MenuFrames, TheBattlesMenuKeysFileNothingWhileItsMenusAreLocked) {
     vesk::GameDataTableSet* data = vesk::GetGameDataContainer();
     vesk::CRpgStateMachine& machine = field->GetMachine();
     vesk::CScnStateTrg& trigger = vesk::GetScnStateTrg();
-    vesk::FieldStateContext context = vesk::CRpgStateMachine::MakeStepContext(field, nullptr, 0.0f);
-    context.nextState = vesk::kFieldStateMoveMain;
-    machine.Change(context);
+    ChangeFieldState(*field, vesk::kFieldStateMoveMain);
     Frames(2);
     vesk::EnemyGenerateManager& enemies = vesk::GetEnemyGenerateManagerInstance();
     constexpr uint32_t kEncounter = 0x5EC7;
@@ -608,8 +592,7 @@ TEST_F(MenuFrames, TheBattlesMenuKeysFileNothingWhileItsMenusAreLocked) {
     ASSERT_TRUE(enemies.PlaceEncounter(kEncounter, 0.0f, centre));
     enemies.FindEncounter(kEncounter)->quota = 1;
     data->partyStatus.work.battle.encounterId = kEncounter;
-    context.nextState = vesk::kFieldStateBattle;
-    machine.Change(context);
+    ChangeFieldState(*field, vesk::kFieldStateBattle);
     auto battleState = [] {
         const auto* battle = static_cast<const vesk::CSceneBattle*>(vesk::FindScene("SceneBattle"_h));
         return battle != nullptr ? battle->m_machine.GetCurrentNumber() : uint8_t{0};
@@ -617,15 +600,9 @@ TEST_F(MenuFrames, TheBattlesMenuKeysFileNothingWhileItsMenusAreLocked) {
     for (int i = 0; i < 600 && battleState() != vesk::kBattleMain; ++i) Frames(1);
     ASSERT_EQ(battleState(), vesk::kBattleMain);
     auto* battle = static_cast<vesk::CSceneBattle*>(vesk::FindScene("SceneBattle"_h));
-    auto press = [](uint32_t key) {
-        plat::input::SetKeyDown(key, true);
-        Frames(1);
-        plat::input::SetKeyDown(key, false);
-        Frames(1);
-    };
     battle->m_itemMenuLocked = 1;
     for (const uint32_t key : {0x49u, 0x1Bu}) {
-        press(key);
+        PressKey(key);
         EXPECT_NE(trigger.m_menu.state, vesk::kRequestWaiting) << key;
         EXPECT_EQ(battleState(), vesk::kBattleMain) << key;
     }
@@ -634,7 +611,7 @@ TEST_F(MenuFrames, TheBattlesMenuKeysFileNothingWhileItsMenusAreLocked) {
     EXPECT_GT(data->playData.m_Permanent.m_BattleTime, running);  // the main state runs the battle
 
     battle->m_itemMenuLocked = 0;
-    press(0x49);
+    PressKey(0x49);
     EXPECT_EQ(trigger.m_menu.words[0], static_cast<uint32_t>("main_menu"_h));
     EXPECT_EQ(battleState(), vesk::kBattleMenu);
     const float inMenu = data->playData.m_Permanent.m_BattleTime;
@@ -667,9 +644,7 @@ TEST_F(MenuFrames, AMainMenuLoadOfAnEmptySlotIsToldOnceAndTheFieldResumes) {
     vesk::CScnStateTrg& trigger = vesk::GetScnStateTrg();
     trigger.ResetSceneRequests();
     vesk::ClearPlayControllerError();
-    vesk::FieldStateContext context = vesk::CRpgStateMachine::MakeStepContext(field, nullptr, 0.0f);
-    context.nextState = vesk::kFieldStateMoveMain;
-    machine.Change(context);
+    ChangeFieldState(*field, vesk::kFieldStateMoveMain);
     Frames(3);
     plat::input::SetKeyDown(0x49, true);  // I: the main menu
     Frames(1);
@@ -725,12 +700,7 @@ TEST_F(MenuFrames, TheInstallWaitOverTheFieldGoesBackToFreeMovementWithItsMenus)
     ASSERT_NE(field, nullptr);
     vesk::CRpgStateMachine& machine = field->GetMachine();
     vesk::GetScnStateTrg().ResetSceneRequests();
-    auto changeTo = [&](uint8_t state) {
-        vesk::FieldStateContext context = vesk::CRpgStateMachine::MakeStepContext(field, nullptr, 0.0f);
-        context.nextState = state;
-        machine.Change(context);
-    };
-    changeTo(vesk::kFieldStateMoveMain);
+    ChangeFieldState(*field, vesk::kFieldStateMoveMain);
     Frames(3);
     const uint32_t menus[3] = {"rpg_info_window"_h, "player_status_menu"_h, "announce_log"_h};
     auto suspendedMenus = [&] {
@@ -755,7 +725,7 @@ TEST_F(MenuFrames, TheInstallWaitOverTheFieldGoesBackToFreeMovementWithItsMenus)
     ASSERT_TRUE(chunk->SetData(vesk::CLuaMenuObject::kScriptResourceArea, bytes, size));
     chunk->SetLoadDone();
 
-    changeTo(vesk::kFieldStateInstall);
+    ChangeFieldState(*field, vesk::kFieldStateInstall);
     EXPECT_TRUE(vesk::IsMenuScreenOpen("install_menu"_h));
     vesk::CLuaMenuObject* screen = vesk::GetMenuController()->FindScreen("install_menu"_h);
     ASSERT_NE(screen, nullptr);

@@ -246,13 +246,7 @@ TEST_F(ModelFrames, TheModelControllersRequestsRunThroughTheFrames) {
     ASSERT_NE(world, nullptr);
     vesk::CModelController* models = vesk::GetModelController();
     ASSERT_EQ(models, &world->GetModelController());
-    // A field an earlier test left may still be building its characters' models: the frames run
-    // until the controller has stayed idle for a second, so the requests seen are this test's.
-    for (int i = 0, idle = 0; i < 600 && idle < 30; ++i) {
-        Frames(1);
-        idle = models->IsPending() ? 0 : idle + 1;
-    }
-    ASSERT_FALSE(models->IsPending());
+    ASSERT_FALSE(models->IsPending());  // at rest: the requests seen are this test's
     vesk::MDL_CREATE_INFO info;
     info.name = "frames_prop";
     info.path = "#/chr/sample/sample.q7sk";
@@ -262,7 +256,7 @@ TEST_F(ModelFrames, TheModelControllersRequestsRunThroughTheFrames) {
     ASSERT_NE(handle.index, -1);
     EXPECT_TRUE(models->IsPending());
     Frames(1);
-    // Its own request has run (the field an earlier test left may queue models of its own).
+    // Its own request has run.
     EXPECT_FALSE(models->HasQueuedRequest(handle, vesk::kMdlRequestAddModel));
     CObject* object = models->GetModelObject(handle);
     ASSERT_NE(object, nullptr);
@@ -578,9 +572,6 @@ TEST_F(ModelFrames, AModelFromItsObjectFilePlaysItsMotionThroughTheFrames) {
 // controllers; an "ActiveScnMap" entry for the sample map's id on the map area is stepped by the
 // frames from the map table's record to a built map whose object is the record's model, loaded.
 TEST_F(ModelFrames, TheSampleMapLoadsThroughTheFrames) {
-    // A field an earlier test started holds the sample map its new game jumped to; its end
-    // releases it, so that the map made here is the only one.
-    LeaveField();
     IMapController* maps = GetMapController();
     ASSERT_NE(maps, nullptr);
     ASSERT_NE(GetMapActorController(), nullptr);
@@ -945,7 +936,6 @@ TEST_F(ModelFrames, ThePreloadListsComeWithTheWorldServicesAndTheirModelsComeAnd
     ASSERT_NE(models, nullptr);
     IAllocator* charaObjects = GetAllocator(15);
     ASSERT_NE(charaObjects, nullptr);
-    LeaveField();  // no field an earlier test left builds characters in these areas meanwhile
     Frames(2);
     const uint32_t blocksBefore = charaObjects->GetBlockCount();
 

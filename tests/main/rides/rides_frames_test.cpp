@@ -378,9 +378,7 @@ TEST_F(RideFrames, AMapJumpOnTheShipPutsTheShipAtTheArrivalAndSavesItsPlace) {
     request.yaw = 0.5f;
     vesk::GetScnStateTrg().ResetSceneRequests();
     vesk::GetScnStateTrg().RequestMapJump(request, true);
-    vesk::FieldStateContext context = vesk::CRpgStateMachine::MakeStepContext(field, nullptr, 0.0f);
-    context.nextState = vesk::kFieldStatePreMapJump;
-    field->GetMachine().Change(context);
+    ChangeFieldState(*field, vesk::kFieldStatePreMapJump);
     RunFieldStates(*field);
 
     EXPECT_FLOAT_EQ(tables->ship.position.x, 7.0f);
@@ -449,19 +447,14 @@ TEST_F(RideFrames, AirshipFlightStepsTheLightAnimationsAndOpensTheMainMenuAtItsT
     vesk::CRpgStateMachine& machine = field->GetMachine();
     vesk::CScnStateTrg& trigger = vesk::GetScnStateTrg();
     trigger.ResetSceneRequests();
-    auto changeTo = [&](uint8_t state) {
-        vesk::FieldStateContext context = vesk::CRpgStateMachine::MakeStepContext(field, nullptr, 0.0f);
-        context.nextState = state;
-        machine.Change(context);
-    };
     auto hudReady = [&] {
         if (machine.GetCurrentNumber() != vesk::kFieldStateAirShip || machine.GetState() == nullptr) return false;
         return static_cast<const vesk::AirShipState*>(machine.GetState())->IsHudReady() != 0;
     };
-    changeTo(vesk::kFieldStateMoveMain);
+    ChangeFieldState(*field, vesk::kFieldStateMoveMain);
     Frames(2);
     world->SetAirshipRiding(true);
-    changeTo(vesk::kFieldStateAirShip);
+    ChangeFieldState(*field, vesk::kFieldStateAirShip);
     for (int i = 0; i < 60 && !hudReady(); ++i) Frames(1);
     ASSERT_TRUE(hudReady());
     Frames(2);  // past the version trigger of an older save

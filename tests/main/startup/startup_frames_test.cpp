@@ -161,14 +161,11 @@ TEST_F(StartupFrames, AScriptedInputFileReachesTheSampleMenuControlsNamedActions
     CInputCtrl* menu = GetInputCtrlList().Insert(CInputCtrlList::kTimerAllocatorId, "SCRIPT_MENU"_h, menuMap);
     ASSERT_NE(menu, nullptr);
     menu->SetEnabled(true);
-    plat::input::ScriptedInput script;
-    std::string error;
-    ASSERT_TRUE(script.Parse("2 key RETURN down\n3 key RETURN up\n4 key DOWN down\n6 key DOWN up\n", &error))
-        << error;
+    test::InputScript script;
+    ASSERT_TRUE(script.Load("2 key RETURN down\n3 key RETURN up\n4 key DOWN down\n6 key DOWN up\n"));
     std::vector<uint32_t> enter, down;
     for (uint32_t frame = 1; frame <= 7; ++frame) {
-        script.ApplyUpTo(frame);
-        Frames(1);
+        script.Step();
         if (menu->IsActionOn("CMD_ENTER"_h)) enter.push_back(frame);
         if (menu->IsActionOn("CMD_DOWN"_h)) down.push_back(frame);
     }
@@ -344,7 +341,7 @@ TEST_F(StartupFrames, AltEnterTogglesTheScreenModeAndTakesTheEnterPress) {
     EXPECT_EQ(after == 2, before != 2);
     GetInputCtrlList().Remove("ALT_CTRL"_h);
     mapping.Release();
-    plat::input::SetKeyDown(0xA4, true);  // and back, for the tests that follow
+    plat::input::SetKeyDown(0xA4, true);  // and back, as the program had it
     plat::input::SetKeyDown(0x0D, true);
     Frames(1);
     plat::input::SetKeyDown(0x0D, false);
@@ -503,7 +500,6 @@ TEST_F(StartupFrames, TheStartUpComputeShadersLoad) {
 }
 
 TEST_F(StartupFrames, TheStartUpMakesFourCamerasAndTheFramesRunTheirControllers) {
-    LeaveField();
     ASSERT_EQ(GetCameraCount(), 4u);
     EXPECT_STREQ(GetCamera(0)->GetName(), "Main Camera");
     EXPECT_STREQ(GetCamera(3)->GetName(), "Camera4");
@@ -529,7 +525,6 @@ TEST_F(StartupFrames, TheStartUpMakesFourCamerasAndTheFramesRunTheirControllers)
 // The field's controllers made by class name on camera 0 in the field's order, the battle switch
 // over the frames, the commands' numbering, and their removal.
 TEST_F(StartupFrames, TheFieldCamerasRunAndTheBattleCameraTakesOverForABattle) {
-    LeaveField();
     ASSERT_TRUE(vesk::FieldCamerasStart());
     auto* chase = dynamic_cast<vesk::CCameraCtrlChase*>(vesk::FindCameraCtrlByNumber(0));
     auto* battle = dynamic_cast<vesk::CCameraCtrlBattle*>(vesk::FindCameraCtrlByNumber(1));
@@ -576,7 +571,6 @@ TEST_F(StartupFrames, TheFieldCamerasRunAndTheBattleCameraTakesOverForABattle) {
 // The menu camera over the sample menu camera data the start-up loaded: a perspective shot, a
 // second (orthographic) shot, and the camera as it was before the first once it ends.
 TEST_F(StartupFrames, TheMenuCameraShowsTheSampleShotsAndGivesTheCameraBack) {
-    LeaveField();
     CCamera* camera = GetCamera(0);
     ASSERT_NE(camera, nullptr);
     Frames(1);

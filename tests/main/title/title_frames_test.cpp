@@ -81,11 +81,10 @@ TEST_F(TitleFrames, TheFramesRunTheStorePlatformStep) {
     Frames(3);
     EXPECT_EQ(plat::store::GetStoreCallbackRuns(), runs + 3);
     EXPECT_NE(GetSteamUtility().m_statsUser, 0u);
-    // A store an earlier test made (a save's closing file) may have started the 3-second interval
-    // between stores: this test measures one store, not that interval.
+    // A save's closing file may have started the 3-second interval between stores: this test
+    // measures one store, not that interval.
     GetSteamUtility().m_storeCooldown = 0.0f;
     const uint32_t stores = plat::store::GetStatsStoreCount();
-    GetSteamUtility().m_storeCooldown = 0.0f;  // a save earlier in the run may have just stored
     RequestStatsStore();
     Frames(2);
     EXPECT_EQ(plat::store::GetStatsStoreCount(), stores + 1);
@@ -226,12 +225,10 @@ TEST_F(TitleFrames, TheSaveMenuFollowsAScriptedInputFile) {
         view.Update(kFirstFrameTime);
     }
     ASSERT_EQ(view.GetScreenState(), 5);
-    plat::input::ScriptedInput script;
-    std::string error;
-    ASSERT_TRUE(script.Parse("2 key DOWN down\n3 key DOWN up\n5 key RETURN down\n6 key RETURN up\n", &error)) << error;
-    for (uint32_t frame = 1; frame <= 200 && host.windows.back() != "sysmes_save_window_msg_02"; ++frame) {
-        script.ApplyUpTo(frame);
-        Frames(1);
+    test::InputScript script;
+    ASSERT_TRUE(script.Load("2 key DOWN down\n3 key DOWN up\n5 key RETURN down\n6 key RETURN up\n"));
+    while (script.GetFrame() < 200 && host.windows.back() != "sysmes_save_window_msg_02") {
+        script.Step();
         view.Update(kFirstFrameTime);
     }
     EXPECT_TRUE(script.IsFinished());
@@ -247,11 +244,7 @@ TEST_F(TitleFrames, TheSaveMenuFollowsAScriptedInputFile) {
 TEST_F(TitleFrames, TheBootRunsThroughTheMainSceneIntoTheTitle) {
     vesk::CSceneManager* scenes = vesk::GetSceneManager();
     ASSERT_NE(scenes, nullptr);
-    for (int i = 0; i < 600 && vesk::FindScene("SceneTitle"_h) == nullptr; ++i) {
-        // A field an earlier test started goes back to a title.
-        if (vesk::FindScene("SceneRpg"_h) != nullptr && !vesk::HasPendingSceneRequests()) vesk::ReturnToTitleScene();
-        Frames(1);
-    }
+    for (int i = 0; i < 600 && vesk::FindScene("SceneTitle"_h) == nullptr; ++i) Frames(1);
     Frames(1);
     const vesk::CScene* main = vesk::FindScene("SceneMain"_h);
     const vesk::CScene* title = vesk::FindScene("SceneTitle"_h);
@@ -278,17 +271,11 @@ TEST_F(TitleFrames, TheBootRunsThroughTheMainSceneIntoTheTitle) {
     // patch notes, closed by the decide key) end at the title menu; a new game chosen there with
     // the keys ends the title and starts the field on the main scene.
     vesk::SetMenuInputLock(false);
-    auto press = [](uint32_t key) {
-        plat::input::SetKeyDown(key, true);
-        Frames(1);
-        plat::input::SetKeyDown(key, false);
-        Frames(1);
-    };
     const auto* machine = &static_cast<const vesk::CSceneTitle*>(title)->m_machine;
     for (int i = 0; i < 3000 && machine->GetCurrentNumber() != vesk::kTitleMain; ++i) {
         if (machine->GetCurrentNumber() == vesk::kTitleShowReleaseNotes) {
             const varo::CMenuObject* notes = varo::GetMenuObject("general_window"_h);
-            if (notes != nullptr && notes->CanAcceptCommand()) press(0x0D);
+            if (notes != nullptr && notes->CanAcceptCommand()) PressKey(0x0D);
         }
         Frames(1);
     }
@@ -304,15 +291,15 @@ TEST_F(TitleFrames, TheBootRunsThroughTheMainSceneIntoTheTitle) {
     const varo::CMenuLayerObject* items = window->FindLayerInstance(scene->m_menuLayout, 0);
     ASSERT_NE(items, nullptr);
     EXPECT_EQ(items->m_cursor, 0u);
-    press(0x28);  // down: the second item
+    PressKey(0x28);  // down: the second item
     EXPECT_EQ(items->m_cursor, 1u);
-    press(0x26);  // up: back on the new game
+    PressKey(0x26);  // up: back on the new game
     EXPECT_EQ(items->m_cursor, 0u);
-    press(0x26);  // up again: a fresh press wraps to the last item, and down comes back
+    PressKey(0x26);  // up again: a fresh press wraps to the last item, and down comes back
     EXPECT_EQ(items->m_cursor, static_cast<uint32_t>(items->m_focusCount - 1));
-    press(0x28);
+    PressKey(0x28);
     EXPECT_EQ(items->m_cursor, 0u);
-    press(0x0D);  // the title menu's script takes the new game; the title fades out and ends
+    PressKey(0x0D);  // the title menu's script takes the new game; the title fades out and ends
     for (int i = 0; i < 600 && vesk::FindScene("SceneRpg"_h) == nullptr; ++i) Frames(1);
     Frames(1);
     EXPECT_EQ(vesk::FindScene("SceneTitle"_h), nullptr);
@@ -442,7 +429,7 @@ TEST_F(TitleFrames, ASaveLoadedFromTheTitleStartsTheField) {
     EXPECT_FALSE(vesk::HasLoadedGame(control));
     EXPECT_EQ(data->playData.m_Permanent.m_MonuCnt, 42);
     vesk::GetGameDataContainer()->playRun = vesk::PlayRunState{};
-    // Back to a title at its menu, as the other tests find the program.
+    // Back to a title at its menu.
     EXPECT_NE(RunToTitleMenu(), nullptr);
 }
 
@@ -539,9 +526,7 @@ TEST_F(TitleFrames, ALoadedGameComesBackWithinTheRulesAtItsSavedPlace) {
     ASSERT_NE(data->inventoryStatus.GetEquipmentRecordOfHandle(sword), nullptr);
     EXPECT_EQ(data->inventoryStatus.GetEquipmentRecordOfHandle(sword)->status.quality[0], 40u);
     vesk::GetScnStateTrg().ResetSceneRequests();
-    vesk::FieldStateContext context = vesk::CRpgStateMachine::MakeStepContext(field, nullptr, 0.0f);
-    context.nextState = vesk::kFieldStateInit;
-    field->GetMachine().Change(context);
+    ChangeFieldState(*field, vesk::kFieldStateInit);
     const std::vector<uint8_t> expected{vesk::kFieldStateInit, vesk::kFieldStatePreMapJump, vesk::kFieldStateMapJump,
                                         vesk::kFieldStateMapInit, vesk::kFieldStateMoveMain};
     EXPECT_EQ(RunFieldStates(*field), expected);
@@ -558,8 +543,7 @@ TEST_F(TitleFrames, ALoadedGameComesBackWithinTheRulesAtItsSavedPlace) {
     EXPECT_EQ(vesk::GetScnGameWorld()->GetWorldMapIndex(), index);
     EXPECT_EQ(data->playRun.phaseUpdateMode, vesk::PlayRunState::kPhaseAfterLoad);
 
-    context.nextState = vesk::kFieldStatePhaseUpdate;
-    field->GetMachine().Change(context);
+    ChangeFieldState(*field, vesk::kFieldStatePhaseUpdate);
     const std::vector<uint8_t> update{vesk::kFieldStatePhaseUpdate, vesk::kFieldStateMoveMain};
     EXPECT_EQ(RunFieldStates(*field), update);
     EXPECT_EQ(data->playRun.phaseUpdateMode, vesk::PlayRunState::kPhaseAdvance);
@@ -608,27 +592,20 @@ TEST_F(TitleFrames, TheLoadScreensListScrollsWithTheMenuInputAndReadsItsConfirm)
     }
     view.SetSelectIndex(0);  // from the top of the list
 
-    plat::input::ScriptedInput script;
-    std::string error;
+    test::InputScript script;
     std::string lines;
     for (uint32_t press = 0; press < 6; ++press) {
         lines += std::to_string(2 + press * 3) + " key DOWN down\n" + std::to_string(3 + press * 3) + " key DOWN up\n";
     }
     lines += "22 key RETURN down\n23 key RETURN up\n";
-    ASSERT_TRUE(script.Parse(lines, &error)) << error;
+    ASSERT_TRUE(script.Load(lines));
     const uint32_t windowsBefore = screen->GetHost().GetWindowCount();
-    for (uint32_t frame = 1; frame <= 21; ++frame) {
-        script.ApplyUpTo(frame);
-        Frames(1);
-    }
+    while (script.GetFrame() < 21) script.Step();
     EXPECT_EQ(view.GetCursor(), 6);  // the row of slot 5
     EXPECT_EQ(view.GetFirstShownRow(), 2);  // the window of five rows followed the cursor
     EXPECT_EQ(view.GetScroll().cursorSlot, 1);
-    for (uint32_t frame = 22; frame <= 60 && screen->GetHost().GetWindowCount() == windowsBefore; ++frame) {
-        script.ApplyUpTo(frame);
-        Frames(1);
-    }
-    script.ApplyUpTo(23);  // the key let go
+    while (script.GetFrame() < 60 && screen->GetHost().GetWindowCount() == windowsBefore) script.Step();
+    script.ApplyRemaining();  // the key let go
     EXPECT_TRUE(script.IsFinished());
     ASSERT_EQ(screen->GetHost().GetWindowCount(), windowsBefore + 1);
     EXPECT_STREQ(screen->GetHost().GetLastWindow().text, "sysmes_save_window_msg_04");
