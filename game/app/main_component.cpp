@@ -238,6 +238,10 @@ void FrameSetUp(const varo::CRenderPipeline* pipeline) {
     if (IDisplayTargetHost* host = GetDisplayTargetHost()) UpdateDisplayAndTargets(*host);
     ReleaseFinishedLoadRequests();  // the load records first: they hold references
     varo::SweepResourceLists();
+    // Map entries whose object went with a released map (a parent's children) or whose model
+    // went away are freed while those objects are still only marked: after the flush below the
+    // entries would point at freed objects.
+    if (varo::IMapController* maps = varo::GetMapController()) maps->CollectReleasedMaps();
     varo::FlushPendingDeletes();
     varo::UpdateAllocators();
     MODEL_DRAW_LIST& list = g_drawList;

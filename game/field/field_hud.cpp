@@ -12,8 +12,176 @@
 #include "game/menu/rpg_info_window.h"
 #include "game/save/quest_status.h"
 #include "game/menu/talk_icon_menu.h"
+#include "game/data/phase_config.h"
+#include "game/data/quest_config.h"
+#include "game/event/event_condition.h"
+#include "game/field/game_world.h"
+#include "game/field/npc_controller.h"
+#include "game/field/quest_marks.h"
 
 namespace vesk {
+
+namespace field_hud_detail {
+
+using varo::operator""_h;
+
+constexpr uint32_t kStoryIcon = "mm_quest_main"_h;
+constexpr uint32_t kStoryArrow = "mm_quest_main_arrow"_h;
+constexpr uint32_t kSubQuestIcon = "mm_quest_sub_navi"_h;
+constexpr uint32_t kSubQuestArrow = "mm_quest_sub_arrow"_h;
+// The quest marks' marker kind (the heads-up update's) and the most targets one update marks.
+constexpr uint32_t kMarkerKind = 16;
+constexpr uint32_t kPendingCapacity = 32;
+
+// The table of a slot while it is loaded, else null.
+template <class T>
+const T* LoadedTable(GameDataSlot slot) {
+    const GameDataRoot* root = GetGameDataRoot();
+    const T* table = root != nullptr ? root->GetTable<T>(slot) : nullptr;
+    return table != nullptr && table->IsLoaded() ? table : nullptr;
+}
+
+// The targets of one update and what they are marked with.
+struct HudTarget {
+    uint32_t id = 0;
+    uint32_t icon = 0;
+    uint32_t arrow = 0;
+    uint32_t iconKind = 0;
+};
+
+struct HudMarking {
+    CScnGameWorld& world;
+    HudTrackedNpcs& npcs;
+    uint32_t* snapshot;
+    uint32_t held;
+    QUEST_MARK_PENDING pending[kPendingCapacity];
+    HudTarget targets[kPendingCapacity];
+    uint32_t count = 0;
+    HUD_HIGHLIGHT_GROUPS highlights;
+};
+
+// A new icon over a target counts as the one it held before: the snapshot keeps it.
+void Claim(HudMarking& marking, uint32_t id) {
+    for (uint32_t k = 0; k < marking.held; ++k) {
+        if (marking.snapshot[k] == id) marking.snapshot[k] = 0;
+    }
+}
+
+MINIMAP_MARK PreparedMark(const HudTarget& target) {
+    MINIMAP_MARK mark;
+    mark.targetId = target.id;
+    mark.second = 1;
+    return mark;
+}
+
+// A target an NPC of the map stands for: marked at the NPC and the NPC tracked for its quest icon.
+bool MarkNpcTarget(HudMarking& marking, QuestMarkContext& context, const HudTarget& target) {
+    const CCharaNpcController* controller = GetNpcController();
+    const CNpcData* npc = controller != nullptr ? controller->FindNpcData(target.id) : nullptr;
+    if (npc == nullptr) return false;
+    MINIMAP_MARK mark = PreparedMark(target);
+    mark.position = varo::TVector4(npc->position.x, npc->position.y, npc->position.z, 0.0f);
+    mark.iconHash = target.icon;
+    mark.arrowHash = target.arrow;
+    if (context.table != nullptr) ReplaceAndInsertMark(*context.table, mark);
+    Claim(marking, target.id);
+    marking.npcs.Track(target.id, target.id, target.iconKind);
+    return true;
+}
+
+void QueueTarget(HudMarking& marking, uint32_t id, uint32_t icon, uint32_t arrow, uint32_t iconKind) {
+    if (id == 0 || marking.count >= kPendingCapacity) return;
+    marking.targets[marking.count] = HudTarget{id, icon, arrow, iconKind};
+    marking.pending[marking.count] = QUEST_MARK_PENDING{1, id};
+    ++marking.count;
+}
+
+// The story phase's objective places whose condition holds: each names its target.
+void QueueStoryTargets(HudMarking& marking) {
+    const auto* phases = LoadedTable<GDSPhaseConfig>(GameDataSlot::PhaseConfig);
+    const GameDataTableSet* data = GetGameDataContainer();
+    const PHASE_DATA* phase = phases != nullptr && data != nullptr
+                                  ? phases->FindPhaseByNumber(data->phaseStatus.GetCurrentPhaseNumber())
+                                  : nullptr;
+    if (phase == nullptr) return;
+    for (uint32_t i = 0; i < phase->placeCount; ++i) {
+        const PHASE_PURPOSE_POS* place = phases->m_places.At(static_cast<int32_t>(phase->firstPlace + i));
+        if (place == nullptr || !EvaluateCondition(place->condition)) continue;
+        QueueTarget(marking, static_cast<uint32_t>(place->placeId), kStoryIcon, kStoryArrow, kIconKindStory);
+    }
+}
+
+// The navigated sub-quest: the purposes of its step for the quest's state (2 to 254) whose
+// condition holds, each naming its target through its purpose record.
+void QueueSubQuestTargets(HudMarking& marking) {
+    const auto* quests = LoadedTable<GDSQuestConfig>(GameDataSlot::QuestConfig);
+    const CGDDQuestStatus* status = GetQuestStatus();
+    const QuestDataRecord* quest = quests != nullptr && status != nullptr ? GetCurrentNaviQuest() : nullptr;
+    if (quest == nullptr || quest->phaseCount == 0) return;
+    const uint8_t state = status->GetQuestPhase(quest->kind, quest->number);
+    if (state < 2 || state > 254) return;
+    const QuestPhaseRecord* step = quests->FindQuestPhase(quest, state);
+    if (step == nullptr) return;
+    for (uint32_t p = 0; p < step->progressCount; ++p) {
+        const QuestProgressRecord* progress = quests->m_progress.At(static_cast<int32_t>(step->firstProgress + p));
+        if (progress == nullptr) continue;
+        for (uint32_t k = 0; k < progress->sourceCount; ++k) {
+            const QuestPurposeSourceRecord* source =
+                quests->m_purposeSources.At(static_cast<int32_t>(progress->firstSource + k));
+            if (source == nullptr || !EvaluateCondition(source->condition)) continue;
+            const QuestPurposeRecord* purpose = quests->FindPurposeRecord(source->purposeId);
+            if (purpose == nullptr) continue;
+            QueueTarget(marking, static_cast<uint32_t>(purpose->placeId), kSubQuestIcon, kSubQuestArrow,
+                        kIconKindSubQuest);
+        }
+    }
+}
+
+// Every queued target is marked where the field finds it: an NPC of the map; a registered
+// location, tried for all targets first; then, for the targets no location took, a placed
+// object, an enemy group or a treasure box, in this order. A target found nowhere goes to the
+// enemy generator's quest target list.
+void MarkQueuedTargets(HudMarking& marking, MinimapMarkTable& table) {
+    QuestMarkContext context;
+    context.table = &table;
+    context.pending = marking.pending;
+    context.pendingCount = marking.count;
+    context.highlights = &marking.highlights;
+    for (uint32_t i = 0; i < marking.count; ++i) {
+        const HudTarget& target = marking.targets[i];
+        if (MarkNpcTarget(marking, context, target)) {
+            marking.pending[i].active = 0;
+            continue;
+        }
+        MINIMAP_MARK mark = PreparedMark(target);
+        if (PlaceMarkAtLocation(marking.world, context, mark, &target.id, &target.icon, &target.arrow, kMarkerKind))
+            marking.pending[i].active = 0;
+    }
+    using PlaceFn = bool (*)(CScnGameWorld&, QuestMarkContext&, MINIMAP_MARK&, const uint32_t*, const uint32_t*,
+                             const uint32_t*, uint32_t);
+    static constexpr PlaceFn kLaterPlacements[] = {&PlaceMarkAtPlacedObject, &PlaceMarkAtEnemyGroup,
+                                                   &PlaceMarkAtTreasureBox};
+    for (uint32_t i = 0; i < marking.count; ++i) {
+        if (marking.pending[i].active == 0) continue;
+        const HudTarget& target = marking.targets[i];
+        bool found = false;
+        for (PlaceFn place : kLaterPlacements) {
+            MINIMAP_MARK mark = PreparedMark(target);
+            if (place(marking.world, context, mark, &target.id, &target.icon, &target.arrow, kMarkerKind)) {
+                found = true;
+                break;
+            }
+        }
+        if (found) {
+            marking.pending[i].active = 0;
+            Claim(marking, target.id);
+        } else {
+            AddEnemyQuestTarget(target.id);
+        }
+    }
+}
+
+}  // namespace field_hud_detail
 
 bool HudTrackedNpcs::Track(uint32_t npcId, uint32_t iconId, uint32_t iconKind) {
     for (uint32_t i = 0; i < count; ++i) {
@@ -28,7 +196,7 @@ bool HudTrackedNpcs::Track(uint32_t npcId, uint32_t iconId, uint32_t iconKind) {
 }
 
 void UpdateFieldHud(CScnGameWorld& world, uint32_t shownArea, bool mapMenuMode, HudTrackedNpcs* tracked) {
-    (void)world;
+    using namespace field_hud_detail;
     (void)shownArea;
     (void)mapMenuMode;
     MinimapMarkTable* minimap = GetFieldMinimap();
@@ -47,6 +215,12 @@ void UpdateFieldHud(CScnGameWorld& world, uint32_t shownArea, bool mapMenuMode, 
     } else {
         ClearEnemyQuestLists();
     }
+    // The story phase's targets, then the navigated sub-quest's: marked on the minimap, the NPCs
+    // among them tracked for their quest icons.
+    HudMarking marking{world, npcs, snapshot, held};
+    QueueStoryTargets(marking);
+    QueueSubQuestTargets(marking);
+    MarkQueuedTargets(marking, *minimap);
     if (talk == nullptr) return;
     for (uint32_t i = 0; i < npcs.count; ++i) {
         const HUD_TRACKED_NPC& npc = npcs.npcs[i];

@@ -32,8 +32,12 @@ struct HudTrackedNpcs {
 };
 
 // Rebuilds the marks and icons: the minimap's quest marks cleared, the enemy generator's quest
-// lists kept on maps of kind 4 and emptied on the others, the tracked NPCs' icons set and every
-// icon the talk-icon menu held before that no target claimed removed.
+// lists kept on maps of kind 4 and emptied on the others; then the targets of the story phase's
+// objective places and of the navigated sub-quest's step are marked ("mm_quest_main" or
+// "mm_quest_sub_navi" with their arrows): an NPC of the map at its character (and tracked), else
+// at a registered location, a placed object, an enemy group or a treasure box (quest_marks.h),
+// else listed with the enemy generator; last the tracked NPCs' icons are set and every icon the
+// talk-icon menu held before that no target claimed is removed.
 void UpdateFieldHud(CScnGameWorld& world, uint32_t shownArea, bool mapMenuMode, HudTrackedNpcs* tracked = nullptr);
 // The quest captions of the info window: the navigated quest's title and progress (a request
 // named by the id alone shows its purpose line); when nothing is navigated or the quest shows

@@ -48,13 +48,17 @@ bool IsBuilt(int32_t loadState) {
     return loadState == kMapObjectLoadBuilding || loadState == kMapObjectLoadStaging || loadState == kMapObjectLoadReady;
 }
 
-// The talk record's icon type (23 without a link) and keep byte (0 without a record).
+// The NPC's current talk record gives the icon: the icon type is its talk's (the talk entry's
+// second byte value; 23 without a talk), and the record's own new byte keeps a type of 0 from
+// being shown as the plain talk icon (0 without a record).
 void NpcIconTypes(uint32_t npcId, uint8_t& type, uint8_t& keep) {
     type = kTalkIconTypeDefault;
     keep = 0;
     GameDataTableSet* data = GetGameDataContainer();
     const CURRENT_NPC_TALK* talk = data != nullptr ? FindCurrentNpcTalk(data->npcLists, npcId) : nullptr;
-    if (talk != nullptr && talk->talk != nullptr) type = talk->talk->kind;
+    if (talk == nullptr) return;
+    keep = talk->isNew;
+    if (talk->talk != nullptr) type = talk->talk->value2;
 }
 
 void PlaceIcon(const varo::TVector3& at, uint32_t anchor, uint32_t owner, uint32_t iconClass, uint8_t type) {

@@ -281,13 +281,22 @@ uint8_t CMapAnnotateParam::RunEffectOperation(uint32_t hash, void** args, uint32
         if (hash == map_event::kOnUpdateEffectObject) {
             const auto* reference = ArgAt<varo::TVector3>(args, count, 0);
             UpdateMapEffectObject(*this, slot, state, reference != nullptr ? *reference : varo::TVector3());
-        } else if (hash == map_event::kOnSetDrawEffectObject || hash == map_event::kOnSetDrawMapEffect) {
-            // "OnSetDrawEffectObject" leads with its sender's id: its show byte comes second.
-            const uint32_t first = hash == map_event::kOnSetDrawEffectObject ? 1 : 0;
-            const auto* show = ArgAt<uint8_t>(args, count, first);
-            const auto* object = ArgAt<uint32_t>(args, count, first + 1);
-            const auto* bone = ArgAt<uint32_t>(args, count, first + 2);
-            const auto* effect = ArgAt<uint32_t>(args, count, first + 3);
+        } else if (hash == map_event::kOnSetDrawEffectObject) {
+            // A flag mask and its on byte: the playing effects keep running, only their object
+            // flags change (the field hides them this way while a menu covers it).
+            const auto* mask = ArgAt<uint32_t>(args, count, 0);
+            const auto* on = ArgAt<uint8_t>(args, count, 1);
+            const auto* object = ArgAt<uint32_t>(args, count, 2);
+            const auto* bone = ArgAt<uint32_t>(args, count, 3);
+            const auto* effect = ArgAt<uint32_t>(args, count, 4);
+            if (mask != nullptr)
+                SetMapEffectObjectFlags(slot, state, *mask, on != nullptr && *on != 0, object != nullptr ? *object : 0,
+                                        bone != nullptr ? *bone : 0, effect != nullptr ? *effect : 0);
+        } else if (hash == map_event::kOnSetDrawMapEffect) {
+            const auto* show = ArgAt<uint8_t>(args, count, 0);
+            const auto* object = ArgAt<uint32_t>(args, count, 1);
+            const auto* bone = ArgAt<uint32_t>(args, count, 2);
+            const auto* effect = ArgAt<uint32_t>(args, count, 3);
             SetMapEffectObjectDraw(slot, state, show == nullptr || *show != 0, object != nullptr ? *object : 0,
                                    bone != nullptr ? *bone : 0, effect != nullptr ? *effect : 0);
         } else if (hash == map_event::kOnResetDrawMapEffect) {

@@ -99,9 +99,10 @@ bool ReleaseMapEntry(MapTables& tables, uint32_t index) {
     // The model's own object goes with the model's release; deleting it here as well would free
     // it twice (the queued release would find a pointer to freed memory).
     const bool modelOwnsObject = models != nullptr && entry->object == models->GetModelObject(entry->model);
-    if (entry->object != nullptr && !modelOwnsObject && !entry->object->HasFlag(varo::kObjectPendingDelete))
-        entry->object->RequestDelete();
-    entry->object = nullptr;
+    // An object already gone (or marked) is not touched again.
+    varo::CObject* object = entry->ObjectOf();
+    if (object != nullptr && !modelOwnsObject && !object->HasFlag(varo::kObjectPendingDelete)) object->RequestDelete();
+    entry->SetObject(nullptr);
     entry->handler = nullptr;
     if (entry->HasModel()) {
         if (models != nullptr) models->ReleaseModel(entry->model);
@@ -180,17 +181,21 @@ bool CMapController::CollectReleasedMaps() {
     CModelController* models = GetModelController();
     for (MapEntry& entry : tables->entries) {
         if (!entry.IsUsed() || entry.releaseWhenOrphaned == 0) continue;
-        if (entry.object != nullptr && entry.object->HasFlag(varo::kObjectPendingDelete)) {
+        // An object marked for deletion (a released parent's children are) leaves the search
+        // list, and so does one already deleted with its model: both entries go.
+        varo::CObject* object = entry.ObjectOf();
+        if (entry.object != nullptr && (object == nullptr || object->HasFlag(varo::kObjectPendingDelete))) {
             entry.state = kMapStateIdle;
             entry.creationStep = 0;
             entry.Reset();
             continue;
         }
         if (!entry.HasModel() || (models != nullptr && models->IsValid(entry.model))) continue;
-        // The model went away (and its object with it): the entry goes too.
+        // The model went away: the entry goes too, with an object the model did not take along.
         entry.state = kMapStateIdle;
         entry.creationStep = 0;
-        entry.object = nullptr;
+        if (object != nullptr) object->RequestDelete();
+        entry.SetObject(nullptr);
         entry.handler = nullptr;
         if (models != nullptr) models->ReleaseModel(entry.model);
         entry.model = MDL_HANDLE{0, -1};
@@ -203,10 +208,11 @@ varo::CObject* CMapController::GetMapObject(uint32_t index) {
     const MapEntry* entry = UsedEntry(GetMapTables(), index);
     if (entry == nullptr) return nullptr;
     CModelController* models = GetModelController();
+    varo::CObject* object = entry->ObjectOf();
     if (entry->HasModel() && models != nullptr && models->IsValid(entry->model)) {
-        return entry->object != nullptr ? entry->object : models->GetModelObject(entry->model);
+        return object != nullptr ? object : models->GetModelObject(entry->model);
     }
-    return entry->object;
+    return object;
 }
 
 uint32_t CMapController::FindMapByName(const uint32_t* nameHash) {

@@ -92,7 +92,7 @@ void FindModel(MapTables& tables, MapEntry& entry) {
     uint8_t release = entry.releaseWhenOrphaned;
     void* other[5] = {&created, &entry.index, entry.name, &dataId, &release};
     if (Send(root, map_event::kCtrlOnCreateOther, other, 5) != 0 && created != nullptr) {
-        entry.object = created;
+        entry.SetObject(created);
         // An object its root built keeps the placement the root gave it unless the request
         // carried one of its own.
         if (entry.hasTransform != 0) ApplyTransform(entry, *created);
@@ -119,7 +119,7 @@ void WaitModel(MapEntry& entry) {
         if (models == nullptr || !models->IsValid(entry.model)) return Fail(entry);
         varo::CObject* object = models->GetModelObject(entry.model);
         if (object == nullptr || models->IsObjectLoading(entry.model) || models->IsModelLoading(entry.model)) return;
-        entry.object = object;
+        entry.SetObject(object);
         ApplyTransform(entry, *object);
     }
     uint32_t dataId = entry.dataId;

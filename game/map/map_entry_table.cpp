@@ -3,14 +3,27 @@
 
 #include <cstring>
 
+#include "engine/object/object.h"
+#include "engine/object/search_list.h"
 #include "game/field/game_world.h"
 
 namespace vesk {
+
+void MapEntry::SetObject(varo::CObject* value) {
+    object = value;
+    objectSearch = value != nullptr ? value->GetSearchHandle() : 0;
+}
+
+varo::CObject* MapEntry::ObjectOf() const {
+    if (object == nullptr || objectSearch == 0) return object;
+    return varo::FindObjectBySearchHandle(objectSearch) == object ? object : nullptr;
+}
 
 void MapEntry::Reset() {
     std::memset(name, 0, sizeof name);
     nameHash = 0;
     object = nullptr;
+    objectSearch = 0;
     handler = nullptr;
     allocatorId = 0;
     kind = 0;

@@ -46,6 +46,10 @@ struct MapEntry {
     uint32_t index = varo::kInvalidMapIndex;
     MDL_HANDLE model{0, -1};
     varo::CObject* object = nullptr;
+    // The object's search handle when it was stored: the object may go with a released model or
+    // parent while the entry still names it, so the pointer is only read while the handle still
+    // finds that object (ObjectOf).
+    uint32_t objectSearch = 0;
     varo::CObjectLink* handler = nullptr;
     uint8_t allocatorId = 0;
     uint32_t parent = varo::kInvalidMapIndex;
@@ -62,6 +66,11 @@ struct MapEntry {
     bool IsUsed() const { return dataId != 0; }
     bool IsLoading() const { return state >= kMapStateRequested && state <= kMapStateCreating2; }
     bool HasModel() const { return model.index != -1; }
+    // Stores the object with its search handle.
+    void SetObject(varo::CObject* value);
+    // The stored object while it is alive and not marked for deletion (its search handle still
+    // finds it), else null; an object stored without a search handle is taken as it stands.
+    varo::CObject* ObjectOf() const;
     // Back to the defaults of a free entry (enable bytes and creation step are the releaser's).
     void Reset();
     // Free: both enable bytes 1, reset, data id 0.

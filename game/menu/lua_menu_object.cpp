@@ -68,6 +68,7 @@ void CLuaMenuObject::Term() {
     m_groupScriptCount = 0;
     m_scriptsRequested = 0;
     m_layerScript.Release();
+    m_menuScriptState = kMenuScriptNone;
     ReleaseTextResource();
 }
 
@@ -118,6 +119,13 @@ void CLuaMenuObject::Step() {
 }
 
 bool CLuaMenuObject::OnInit() {
+    // The menu's own script, asked for when the screen was made, arrives (or fails) first.
+    if (m_menuScriptState == kMenuScriptAsked) {
+        const varo::CResLua* chunk = m_layerScript.GetResource();
+        if (chunk != nullptr && !chunk->IsLoaded() && !chunk->IsLoadDone()) return false;
+        m_menuScriptState = kMenuScriptDone;
+        if (m_layerScript.IsSourceReady() && m_layerScript.Start()) PrepareScript(m_layerScript);
+    }
     const varo::CResMenuData* data = GetMenuData();
     if (data == nullptr || !data->IsLoaded()) return true;
     if (m_scriptsRequested == 0) {
@@ -148,12 +156,26 @@ bool CLuaMenuObject::OnInit() {
         GroupScript& entry = m_groupScripts[i];
         if (entry.started != 0 || !entry.script.IsSourceReady() || !entry.script.Start()) continue;
         entry.started = 1;
-        entry.script.WithState(&funcLuaCommand);
-        entry.script.WithState(&funcLuaMenuCommand);
-        entry.script.SetExitFunction("FinalizeMenu");
-        entry.script.SetGlobal("menuObj", Unsigned(m_menuId));
-        if (entry.script.HasFunction("OnInit")) entry.script.Call("OnInit", nullptr, 0, nullptr, 0);
+        PrepareScript(entry.script);
     }
+    return true;
+}
+
+void CLuaMenuObject::PrepareScript(varo::CObjLua& script) {
+    script.WithState(&funcLuaCommand);
+    script.WithState(&funcLuaMenuCommand);
+    script.SetExitFunction("FinalizeMenu");
+    script.SetGlobal("menuObj", Unsigned(m_menuId));
+    if (script.HasFunction("OnInit")) script.Call("OnInit", nullptr, 0, nullptr, 0);
+}
+
+bool CLuaMenuObject::BindMenuScript(const char* path) {
+    if (m_menuScriptState != kMenuScriptNone || path == nullptr || path[0] == '\0') return false;
+    if (!varo::FileExists(path)) return false;
+    m_layerScript.Register(kScriptStateArea, kScriptResourceArea);
+    m_layerScript.SetSource(path, 0);  // false while the chunk is on its way
+    if (m_layerScript.GetResource() == nullptr) return false;
+    m_menuScriptState = kMenuScriptAsked;
     return true;
 }
 

@@ -54,6 +54,12 @@ public:
     void OnCloseLayer(uint32_t layerHash, uint32_t instance) override;
     void OnCloseEndLayer(uint32_t layerHash, uint32_t instance) override;
 
+    // Asks for the menu's own script (the file the menu table names for the menu) as the main
+    // layer script: it starts while the screen initialises, before the group scripts, once its
+    // chunk has arrived, and answers wherever the current group has no script of its own. False
+    // (nothing asked) without a path, when the file is not there or a script was asked for
+    // already.
+    bool BindMenuScript(const char* path);
     // Binds the main layer's script chunk (its memory areas) and runs it; false when the chunk is
     // not ready or fails.
     bool StartLayerScript(const char* fileName, uint8_t stateAreaId, uint8_t resourceAreaId);
@@ -98,11 +104,19 @@ private:
     const varo::CObjLua* CurrentScript() const;
     // Whether the current script handled the input (a non-zero answer).
     bool Handled(const char* name, const varo::ScriptValue* args, int32_t argCount);
+    // A started script gets the game's and the menus' commands, its finalizer, the screen's id as
+    // "menuObj", and its "OnInit" runs.
+    void PrepareScript(varo::CObjLua& script);
+
+    static constexpr uint8_t kMenuScriptNone = 0;
+    static constexpr uint8_t kMenuScriptAsked = 1;  // its chunk is on its way
+    static constexpr uint8_t kMenuScriptDone = 2;  // started, or failed to
 
     GroupScript m_groupScripts[kGroupScriptCapacity];
     uint32_t m_groupScriptCount = 0;
     uint8_t m_scriptsRequested = 0;
     varo::CObjLua m_layerScript;
+    uint8_t m_menuScriptState = kMenuScriptNone;
     varo::CResText m_textResource;
     uint8_t m_textRequested = 0;
 };

@@ -66,6 +66,15 @@ void RequestMenuTexts(CLuaMenuObject& screen, const MenuCreateRecord* record, ui
     screen.BindTextResource(path, areaId);
 }
 
+// The menu's own script, when its menu has one and the table names the script folder; a menu
+// without its file in the data goes on with its group scripts alone.
+void RequestMenuScript(CLuaMenuObject& screen, const MenuCreateRecord* record) {
+    const GDSMenuCreateConfig* table = MenuTable();
+    char path[256];  // the bound of a script path
+    if (table == nullptr || !table->BuildMenuScriptPath(path, sizeof path, record)) return;
+    screen.BindMenuScript(path);
+}
+
 template <class T>
 T* AllocMenuArray(uint32_t count, uint8_t areaId) {
     void* memory =
@@ -316,6 +325,7 @@ void CMenuController::MakeMenuObject(uint32_t nameHash) {
             menu.m_ctrlOrder = static_cast<uint16_t>(record->value5);
             menu.SetMenuData(menu_controller_detail::RequestMenuData(record, m_areaId));
             menu_controller_detail::RequestMenuTexts(menu, record, m_areaId);
+            menu_controller_detail::RequestMenuScript(menu, record);
         }
         for (const menu_controller_detail::FIRST_LAYER& first : menu_controller_detail::kFirstLayers) {
             if (first.menuId == nameHash) menu.SetLayerOpen(first.layerHash, 0, true);

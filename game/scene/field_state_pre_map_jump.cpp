@@ -2,7 +2,7 @@
 // here on), fades the screen out (or, towards a battle map, zooms the chase camera in behind the
 // encounter's transition), releases what belongs to the map unless it is kept, and enters,
 // restores or leaves a random dungeon; its Leave takes the party off its vehicles and out of its
-// actions and clears the map's objects, NPCs, popups and battle state. It goes on to the
+// actions and clears the map's objects, NPCs, popups, minimap marks and battle state. It goes on to the
 // dungeon's set-up when a floor exists, else to the map jump.
 #include <cmath>
 
@@ -10,6 +10,7 @@
 #include "engine/foundation/bad_data.h"
 #include "engine/foundation/hash.h"
 #include "engine/object/map_controller.h"
+#include "engine/pipeline/screen_effect.h"
 #include "engine/pipeline/screen_fade.h"
 #include "engine/script/obj_lua.h"
 #include "game/camera/field_cameras.h"
@@ -45,6 +46,7 @@
 #include "game/map/random_dungeon_floor.h"
 #include "game/map/random_dungeon_state.h"
 #include "game/save/npc_state_lists.h"
+#include "game/menu/field_hud_menus.h"
 #include "game/menu/field_menus.h"
 #include "game/menu/info_queue.h"
 #include "game/menu/menu_access.h"
@@ -87,11 +89,14 @@ void StartJumpFade(int32_t colour) {
 }
 
 // The jump towards a battle map: the chase camera zooms in towards the world's camera blend while
-// the encounter's transition runs, and the map keeps the resources the battle map reuses.
+// the encounter's transition runs (unless the encounter's screen effect already shows, the
+// picture being covered), and the map keeps the resources the battle map reuses.
 void StartBattleMapLeave(CScnGameWorld& world, uint8_t& phase, uint8_t& zoomPending, float& zoomDistance,
                          float& zoomFactor, float& zoomTarget) {
     const uint8_t kind = GetMapKind(CurrentMapId());
-    if (kind == 2 || kind == kMapKindWorld || kind == kMapKindDungeon) {
+    const varo::CScreenEffectController* effects = varo::GetScreenEffectController();
+    const bool effectShown = effects != nullptr && effects->activeMode == 1;
+    if (!effectShown && (kind == 2 || kind == kMapKindWorld || kind == kMapKindDungeon)) {
         WORLD_CAMERA_BLEND& blend = world.GetCameraValues().blend;
         const CCameraCtrlChase* chase = FindChaseCamera();
         phase = 0;
@@ -285,6 +290,7 @@ void PreMapJumpState::Leave(FieldStateContext&) {
     world->GetMapObjects().ReleaseAllMapObjects();
     if (CDropItemManager* drops = GetDropItemManager()) drops->ClearAll(request.warp != 0);
     ClearBattlePopups();
+    if (MinimapMarkTable* minimap = GetFieldMinimap()) minimap->Clear();  // the map's marks
     if (varo::CObjLuaManager::GetInstance() != nullptr) varo::CObjLuaManager::CollectAll();
     CFunyaManager* funya = GetFunyaManager();
     if (funya != nullptr) funya->DisbandFunyaSquadMembers();

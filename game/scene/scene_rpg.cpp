@@ -90,7 +90,8 @@ constexpr uint32_t kFieldControls[] = {"RPG_CTRL"_h, "PLAYER_CTRL"_h};
 
 // The hidden field's sound level and the time both field sounds take to reach it (and back).
 constexpr float kSoundFadeTime = 0.5f;
-constexpr uint32_t kFieldDrawEffectSender = 4;
+// The object flag the field clears on the map's effect objects while it is hidden: their draw bit.
+constexpr uint32_t kFieldEffectDrawMask = 4;
 
 varo::CInputCtrl* FindRpgControl() {
     return varo::GetInputCtrlList().Find("RPG_CTRL"_h);
@@ -198,15 +199,15 @@ const T* FieldGameTable(GameDataSlot slot) {
     return root != nullptr ? root->GetTable<T>(slot) : nullptr;
 }
 
-// Effects placed in the current map's pieces are drawn only while the field is shown. The event
-// carries the sender's id (the field's is 4) before the show byte; no object, bone or effect id
-// follows, so every effect object takes it.
+// Effects placed in the current map's pieces are drawn only while the field is shown: the event
+// sets or clears their draw flag (the mask, then the on byte) and leaves them playing; no object,
+// bone or effect id follows, so every effect object takes it.
 void SetMapEffectObjectsShown(bool shown) {
     varo::IMapController* maps = varo::GetMapController();
     if (maps == nullptr) return;
-    uint32_t sender = kFieldDrawEffectSender;
+    uint32_t mask = kFieldEffectDrawMask;
     uint8_t show = shown ? 1 : 0;
-    void* args[2] = {&sender, &show};
+    void* args[2] = {&mask, &show};
     maps->SendEventToCurrentMap(&map_event::kOnSetDrawEffectObject, args, 2, 0);
 }
 

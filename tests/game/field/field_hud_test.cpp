@@ -10,6 +10,10 @@
 #include "engine/foundation/seq_context.h"
 #include "game/battle/enemy_generate.h"
 #include "game/data/map_config.h"
+#include "game/data/phase_config.h"
+#include "game/field/layout_records.h"
+#include "game/map/map_object_manager.h"
+#include "game/map/map_object_tables.h"
 #include "game/event/seq_command_handlers.h"
 #include "game/field/game_world.h"
 #include "game/menu/field_hud_menus.h"
@@ -111,6 +115,68 @@ TEST_F(FieldHudTest, TheScriptsMinimapRefreshRebuildsTheMarks) {
     EXPECT_EQ(result.ToInt(), 1);
     EXPECT_EQ(GetFieldMinimap()->count, 0u);
     SetScnGameWorld(previous);
+}
+
+// The story phase's objective places name the targets the update marks: a registered location
+// takes the mark first; a treasure box a place names gets its mark and its marker icon; a target
+// the field does not find goes to the enemy generator's quest targets. Each mark carries the
+// story's icon and arrow and the prepared second byte.
+TEST_F(FieldHudTest, TheStoryPhasesPlacesAreMarkedWhereTheFieldFindsThem) {
+    SetRpgInfoWindowOpen(true);
+    data.Data().playData.m_Permanent.m_map_id = varo::hash32(41);  // not kind 4: the lists restart
+    MapObjectTables* tables = world.GetMapObjects().GetTables();
+    ASSERT_NE(tables, nullptr);
+    FuncPointInfo& location = tables->funcPoints[1].records[3];
+    location.id = 0x100;
+    location.position = varo::TVector3(4.0f, 0.0f, 6.0f);
+    TBoxInfo& box = tables->tboxes.records[10];
+    box.id = 0x200;
+    box.position = varo::TVector3(-2.0f, 1.0f, 3.0f);
+    PHASE_PURPOSE_POS places[3] = {};
+    places[0].placeId = 0x200;  // a box: placed after the locations
+    places[1].placeId = 0x100;
+    places[2].placeId = 0x300;  // nowhere on the map
+    PHASE_DATA phase{};
+    phase.major = 1;
+    phase.minor = 2;
+    phase.placeCount = 3;
+    GDSPhaseConfig& phases = *data.Root().GetTable<GDSPhaseConfig>(GameDataSlot::PhaseConfig);
+    phases.m_phases.Init(&phase, 1);
+    phases.m_places.Init(places, 3);
+    phases.MarkLoaded(nullptr, 0);
+    data.Data().phaseStatus.SetCurrentPhaseNumber(10002);
+
+    UpdateFieldHud(world, 0, false);
+    const MinimapMarkTable& minimap = *GetFieldMinimap();
+    ASSERT_EQ(minimap.count, 2u);
+    const MINIMAP_MARK& first = minimap.marks[0];
+    EXPECT_EQ(first.targetId, 0x100u);  // the location went in first
+    EXPECT_EQ(first.position.x, 4.0f);
+    EXPECT_EQ(first.iconHash, "mm_quest_main"_h);
+    EXPECT_EQ(first.arrowHash, "mm_quest_main_arrow"_h);
+    EXPECT_EQ(first.second, 1);
+    const MINIMAP_MARK& second = minimap.marks[1];
+    EXPECT_EQ(second.targetId, 0x200u);
+    EXPECT_EQ(second.position.y, 1.0f);
+    EXPECT_EQ(second.order, 1u);
+    const TalkIconRequest* marker = GetTalkIconMenu()->FindIcon(0x200, kIconKindStory);
+    ASSERT_NE(marker, nullptr);
+    EXPECT_EQ(marker->position[1], 1.5f);
+    const EnemyGenerateState& enemies = GetEnemyGenerateState();
+    ASSERT_EQ(enemies.questTargetCount, 1u);
+    EXPECT_EQ(enemies.questTargets[0], 0x300u);
+
+    // The next rebuild places the same marks again, not a second copy; a place whose phase is
+    // not the current one marks nothing.
+    UpdateFieldHud(world, 0, false);
+    EXPECT_EQ(GetFieldMinimap()->count, 2u);
+    EXPECT_NE(GetTalkIconMenu()->FindIcon(0x200, kIconKindStory), nullptr);  // kept, not removed
+    data.Data().phaseStatus.SetCurrentPhaseNumber(10003);
+    UpdateFieldHud(world, 0, false);
+    EXPECT_EQ(GetFieldMinimap()->count, 0u);
+    phases.m_phases.Clear();
+    phases.m_places.Clear();
+    phases.ClearLoaded();
 }
 
 }  // namespace

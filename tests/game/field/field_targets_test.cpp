@@ -106,6 +106,40 @@ TEST_F(FieldTargetsTest, AnNpcsTalkRangeComesFromItsListEntry) {
     present.Release();
 }
 
+// The icon of an NPC target comes from its current talk record: the talk's icon byte (23 without
+// a talk) and the record's new byte as the keep byte (0 without a record); an always-shown icon
+// type is placed at once.
+TEST_F(FieldTargetsTest, AnNpcsIconTypeAndKeepByteComeFromItsTalkRecord) {
+    PlayStateList<CURRENT_NPC_TALK>& talks = root.Data().npcLists.talks;
+    ASSERT_TRUE(SetupNpcListCapacity(talks, 4));
+    TalkLine shown{};
+    shown.kind = 1;  // selectable, which is not the icon
+    shown.value2 = 9;
+    TalkLine plain{};
+    CURRENT_NPC_TALK* heard = talks.GetElement(talks.InsertKey(1));
+    heard->talk = &shown;
+    heard->isNew = 0;
+    CURRENT_NPC_TALK* fresh = talks.GetElement(talks.InsertKey(2));
+    fresh->talk = &plain;
+    fresh->isNew = 1;
+    CURRENT_NPC_TALK* unlinked = talks.GetElement(talks.InsertKey(3));
+    unlinked->isNew = 1;
+    for (uint32_t id = 1; id <= 4; ++id) AddNpc(id, 1, 0, kMapObjectLoadReady);
+    Collect();
+    ASSERT_EQ(world->GetTargetManager().GetCount(), 4);
+    const struct {
+        uint8_t type;
+        uint8_t keep;
+    } expected[] = {{9, 0}, {0, 1}, {kTalkIconTypeDefault, 1}, {kTalkIconTypeDefault, 0}};
+    for (int16_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(Target<CTargetObjectNPC>(i).iconType, expected[i].type) << i;
+        EXPECT_EQ(Target<CTargetObjectNPC>(i).keepIconType, expected[i].keep) << i;
+    }
+    EXPECT_NE(GetTalkIconMenu()->FindIcon(1, kTalkIconAtCharacter), nullptr);
+    EXPECT_EQ(GetTalkIconMenu()->FindIcon(2, kTalkIconAtCharacter), nullptr);
+    talks.Release();
+}
+
 TEST_F(FieldTargetsTest, WithoutTheControlledMembersObjectNothingIsCollected) {
     AddNpc(1, 1, 0, kMapObjectLoadReady);
     Tables().monuments.records[0].objectHandle = 9;

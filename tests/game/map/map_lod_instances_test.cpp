@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <memory>
+#include <vector>
 
 #include "engine/effect/effect_manager.h"
 #include "engine/file/res_effect_base.h"
@@ -14,6 +16,7 @@
 #include "engine/model/mesh_slot_buffers.h"
 #include "engine/model/model_object.h"
 #include "engine/object/object.h"
+#include "engine/object/object_flags.h"
 #include "engine/object/object_inline.h"
 #include "engine/script/object_setup_file.h"
 #include "game/map/map_annotate_param.h"
@@ -288,6 +291,76 @@ TEST_F(MapLodInstancesTest, EffectRecordsApplyByTheirMatchByteAndBone) {
     varo::CObject::Delete(m_object);
     m_object = nullptr;
     EXPECT_EQ(effects.resource.GetRefCount(), references);
+    varo::SetEffectController(before);
+    config.effectObject.ClearLists();
+    config.effectObject.ClearLoaded();
+}
+
+// An effect table that plays every request on a plain object of its own (so the instance has a
+// search handle; the objects go with the root object) and keeps the components.
+class PlayingEffects final : public varo::IEffectController {
+public:
+    varo::CEffectObjComponent* CreateEffect(const varo::EFFECT_PLAY_PARAM&) override {
+        varo::CObject* object = varo::CreateObjectInArea<varo::CObject>(kArea, "effect", nullptr, 0);
+        if (object == nullptr || object->GetSearchHandle() == 0) return nullptr;
+        components.push_back(std::make_unique<varo::CEffectObjComponent>());
+        components.back()->SetObject(object);
+        return components.back().get();
+    }
+    std::vector<std::unique_ptr<varo::CEffectObjComponent>> components;
+};
+
+// The field hides the map's effect objects by their draw flag ("OnSetDrawEffectObject": a mask,
+// its on byte, then identifiers) and they keep playing; the event commands' draw switch
+// ("OnSetDrawMapEffect": the show byte first) hides the slot, so its effect is let go.
+TEST_F(MapLodInstancesTest, TheFieldsFlagEventKeepsEffectsPlayingAndTheDrawSwitchLetsThemGo) {
+    MapConfigSet config;
+    MapLayoutSet layout;
+    layout.config = &config;
+    m_layout = &layout;
+    MapEffectObjectEntry entry = {};
+    entry.names[0] = "map_piece"_h;
+    entry.names[1] = "arm"_h;
+    entry.names[2] = "ee_torch"_h;  // radius 0: always inside, continuous
+    MapEffectObjectRecord records[1] = {};
+    records[0].entries = &entry;
+    records[0].entryCount = 1;
+    config.effectObject.m_objects.Init(records, 1);
+    config.effectObject.MarkLoaded(nullptr, 0);
+    PlayingEffects effects;
+    varo::IEffectController* before = varo::SetEffectController(&effects);
+    CMapAnnotateParam* root = Build();
+    ASSERT_NE(root, nullptr);
+    ASSERT_EQ(root->GetEffectSlot(0, 0).recordIndex, 0);
+    varo::TVector3 reference(0, 0, 0);
+    void* update[1] = {&reference};
+    root->OnMessage(map_event::kOnUpdateEffectObject, update, 1, nullptr);
+    MapEffectState& state = root->GetEffectState(0);
+    ASSERT_NE(state.effect, nullptr);
+    varo::CObject* shown = state.effect->GetObject();
+    ASSERT_TRUE(shown->HasFlag(varo::kObjectDisplay));
+
+    uint32_t mask = varo::kObjectDisplay;
+    uint8_t on = 0;
+    void* flags[2] = {&mask, &on};
+    root->OnMessage(map_event::kOnSetDrawEffectObject, flags, 2, nullptr);
+    EXPECT_FALSE(shown->HasFlag(varo::kObjectDisplay));
+    EXPECT_EQ(root->GetEffectSlot(0, 0).hidden, 0);
+    root->OnMessage(map_event::kOnUpdateEffectObject, update, 1, nullptr);
+    EXPECT_EQ(state.effect != nullptr ? state.effect->GetObject() : nullptr, shown);  // still playing
+    on = 1;
+    root->OnMessage(map_event::kOnSetDrawEffectObject, flags, 2, nullptr);
+    EXPECT_TRUE(shown->HasFlag(varo::kObjectDisplay));
+
+    uint8_t show = 0;
+    void* draw[1] = {&show};
+    root->OnMessage(map_event::kOnSetDrawMapEffect, draw, 1, nullptr);
+    EXPECT_EQ(root->GetEffectSlot(0, 0).hidden, 1);
+    EXPECT_FALSE(shown->HasFlag(varo::kObjectDisplay));
+    root->OnMessage(map_event::kOnUpdateEffectObject, update, 1, nullptr);
+    EXPECT_EQ(state.effect, nullptr);
+    varo::CObject::Delete(m_object);
+    m_object = nullptr;
     varo::SetEffectController(before);
     config.effectObject.ClearLists();
     config.effectObject.ClearLoaded();

@@ -6,12 +6,15 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/file/res_list.h"
 #include "engine/foundation/bad_data.h"
 #include "engine/foundation/hash.h"
+#include "engine/pipeline/render_pipeline.h"
+#include "engine/pipeline/screen_effect.h"
 #include "engine/runtime/thread_utility.h"
 #include "game/battle/enemy_generate_manager.h"
 #include "game/data/access/chara_status_queries.h"
@@ -22,6 +25,7 @@
 #include "game/effect/game_effect_manager.h"
 #include "game/funya/funya_manager.h"
 #include "game/funya/funya_units.h"
+#include "game/menu/field_hud_menus.h"
 #include "game/map/random_dungeon_state.h"
 #include "game/save/chara_status.h"
 #include "game/save/game_save_control.h"
@@ -389,6 +393,41 @@ TEST_F(FieldCoreStatesTest, AMapChangeLetsTheEnemyGroupsGoAndTheArrivalClearsNea
     manager->ProcessSceneRequests();
     GetScnStateTrg().ResetSceneRequests();
     enemies.Reset();
+}
+
+// Towards a battle map from a field map the chase camera zooms in while the encounter's way in
+// runs, the world's camera blend reset for the zoom; while the encounter's screen effect already
+// shows, no zoom starts and the blend stays. The map's leave empties the minimap's marks.
+TEST_F(FieldCoreStatesTest, ABattleMapJumpZoomsOnlyWithoutAShownEncounterAndItsLeaveEmptiesTheMinimap) {
+    InstallMaps({MapOfKind("field_a", 2), MapOfKind("b01", 4)});
+    auto block = std::make_unique<varo::CRenderPipeline>();
+    varo::CScreenEffectController effects;
+    varo::InitScreenEffects(&effects, block.get());
+    varo::SetScreenEffectController(&effects);
+    SetRpgInfoWindowOpen(true);
+    ASSERT_NE(GetFieldMinimap(), nullptr);
+    for (const uint8_t shown : {uint8_t{0}, uint8_t{1}}) {
+        SCOPED_TRACE(int(shown));
+        SetWorldMap("field_a"_h, 2);
+        world->GetCameraValues().blend.Set(0.75f, 1.0f);
+        effects.activeMode = shown;
+        GetFieldMinimap()->marks[0].used = 1;
+        GetFieldMinimap()->count = 1;
+        FileJump("b01"_h, 0);
+        Enter(kFieldStatePreMapJump);
+        EXPECT_FLOAT_EQ(world->GetCameraValues().blend.Value(), shown != 0 ? 0.75f : 0.0f);
+        EXPECT_EQ(GetFieldMinimap()->count, 1u);  // not before the map is left
+        Run(300, kFieldStateMapJump);
+        EXPECT_EQ(State(), kFieldStateMapJump);
+        EXPECT_EQ(GetFieldMinimap()->count, 0u);
+        EXPECT_EQ(GetFieldMinimap()->marks[0].used, 0);
+        machine.Reset();
+        manager->ProcessSceneRequests();
+        GetScnStateTrg().ResetSceneRequests();
+    }
+    SetRpgInfoWindowOpen(false);
+    varo::SetScreenEffectController(nullptr);
+    block->Release();
 }
 
 // The map's trigger sequence joins the general runner when the map is entered, once, however

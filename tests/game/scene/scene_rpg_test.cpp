@@ -192,7 +192,7 @@ TEST_F(SceneRpgTest, OnlyTheCurrentFieldSwitchesTheSteps) {
 }
 
 // The current map's effect objects are told to hide with the field and to show with it again
-// (the show byte first, no identifiers: every effect object).
+// (their draw flag's mask 4 and the on byte, no identifiers: every effect object).
 class EffectShowMaps : public varo::IMapController {
 public:
     void Term() override {}
@@ -209,7 +209,7 @@ public:
     uint32_t FindMapByName(const uint32_t*) override { return 0; }
     uint8_t SendEventToCurrentMap(const uint32_t* hash, void** args, uint32_t count, uint8_t) override {
         if (*hash == map_event::kOnSetDrawEffectObject) {
-            // The field's id first, then the show byte.
+            // The draw flag's mask first, then the on byte.
             EXPECT_EQ(count, 2u);
             if (count >= 1) EXPECT_EQ(*static_cast<const uint32_t*>(args[0]), 4u);
             shows.push_back(count >= 2 ? *static_cast<const uint8_t*>(args[1]) : 0xFF);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <vector>
 #include <cstdio>
@@ -50,6 +51,7 @@
 #include "game/data/act_cfg.h"
 #include "game/data/game_data_root.h"
 #include "game/data/map_config.h"
+#include "game/data/play_state.h"
 #include "game/data/trigger_config.h"
 #include "game/event/event_controller.h"
 #include "game/field/behavior_world.h"
@@ -61,7 +63,9 @@
 #include "game/field/layout_records.h"
 #include "game/field/map_object.h"
 #include "game/field/npc_controller.h"
+#include "game/field/rpg_target_manager.h"
 #include "game/field/target_objects.h"
+#include "game/save/npc_state_lists.h"
 #include "game/field/world_camera.h"
 #include "game/field/world_events.h"
 #include "game/field/world_hud.h"
@@ -1878,6 +1882,69 @@ TEST_F(FieldFrames, FreeMovementStepsTheEncounterGaugeAndTheStoryClock) {
     story.m_Parmanent.m_EnvInfo.m_game_time = time;
     story.m_timeOverride = storyOverride;
     SettleField(*field);
+}
+
+
+// Free movement's targets: an NPC's icon comes from its current talk record, the talk's icon byte
+// and the record's new byte as its keep byte; an always-shown icon type is placed over the NPC.
+TEST_F(FieldFrames, FreeMovementGivesAnNpcTargetTheIconOfItsTalkRecord) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::GameDataTableSet* data = vesk::GetGameDataContainer();
+    ASSERT_NE(data, nullptr);
+    Frames(2);
+    vesk::CRpgTargetManager& targets = world->GetTargetManager();
+    auto findNpc = [&]() -> const vesk::CTargetObjectNPC* {
+        for (int16_t i = 0; i < targets.GetCount(); ++i) {
+            if (targets.GetEntry(i).GetTargetKind() == vesk::kTargetKindNpc)
+                return static_cast<const vesk::CTargetObjectNPC*>(targets.GetEntry(i).GetTarget());
+        }
+        return nullptr;
+    };
+    const vesk::CTargetObjectNPC* npc = findNpc();
+    ASSERT_NE(npc, nullptr);
+    const uint32_t npcId = npc->npcId;
+    // The test's talk record takes a list of its own; afterwards the list is computed again as the
+    // field computes it.
+    vesk::PlayStateList<vesk::CURRENT_NPC_TALK>& talks = data->npcLists.talks;
+    const bool iconMenuWasOpen = vesk::IsMenuScreenOpen("talk_icon"_h);
+    struct Restore {
+        std::function<void()> undo;
+        ~Restore() { undo(); }
+    } restore{[&] {
+        talks.Release();
+        vesk::UpdateCurrentNpcTalks(data->npcLists);
+        if (!iconMenuWasOpen) vesk::CloseMenuScreen("talk_icon"_h);
+    }};
+    if (!iconMenuWasOpen) ASSERT_TRUE(vesk::OpenMenuScreen("talk_icon"_h, 0));
+    talks.Release();
+    ASSERT_TRUE(vesk::SetupNpcListCapacity(talks, 4));
+    static vesk::TalkLine line{};
+    line.kind = 1;
+    line.value2 = 9;  // an always-shown icon
+    vesk::CURRENT_NPC_TALK* record = talks.GetElement(talks.InsertKey(npcId));
+    ASSERT_NE(record, nullptr);
+    record->talk = &line;
+    record->isNew = 1;
+    Frames(1);
+    npc = findNpc();
+    ASSERT_NE(npc, nullptr);
+    EXPECT_EQ(npc->npcId, npcId);
+    EXPECT_EQ(npc->iconType, 9);
+    EXPECT_EQ(npc->keepIconType, 1);
+    ASSERT_NE(vesk::GetTalkIconMenu(), nullptr);
+    const vesk::TalkIconRequest* icon = vesk::GetTalkIconMenu()->FindIcon(npcId, vesk::kTalkIconAtCharacter);
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(icon->iconType, 9);
+
+    talks.RemoveByKey(npcId);
+    Frames(1);
+    npc = findNpc();
+    ASSERT_NE(npc, nullptr);
+    EXPECT_EQ(npc->keepIconType, 0);
+    EXPECT_EQ(npc->iconType, vesk::kTalkIconTypeDefault);
 }
 
 }  // namespace

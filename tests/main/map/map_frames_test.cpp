@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -47,10 +48,12 @@
 #include "game/data/map_area_path_config.h"
 #include "game/data/map_config.h"
 #include "game/data/npc_talk_config.h"
+#include "game/data/phase_config.h"
 #include "game/data/quest_config.h"
 #include "game/effect/game_effect_manager.h"
 #include "game/field/behavior_world.h"
 #include "game/field/check_areas.h"
+#include "game/field/field_hud.h"
 #include "game/field/field_party.h"
 #include "game/field/game_world.h"
 #include "game/field/layout_records.h"
@@ -79,10 +82,12 @@
 #include "game/menu/field_hud_menus.h"
 #include "game/menu/menu_access.h"
 #include "game/menu/menu_loading_screen.h"
+#include "game/menu/talk_icon_menu.h"
 #include "game/model/model_controller.h"
 #include "game/save/area_path_state.h"
 #include "game/save/npc_state_lists.h"
 #include "game/save/party_status.h"
+#include "game/scene/field_state_machine.h"
 #include "game/scene/scene_manager.h"
 #include "game/scene/scene_rpg.h"
 #include "game/scene/scene_state_trg.h"
@@ -1330,6 +1335,84 @@ TEST_F(MapFrames, AMapJumpHidesThePartyShowsTheLoadingScreenAndGivesTheRunnerThe
     }
     if (!loadingWasOpen) vesk::CloseMenuScreen(vesk::kLoadingMenuName);
     vesk::GetScnStateTrg().ResetSceneRequests();
+}
+
+
+// The field's heads-up rebuild on entering free movement marks the story phase's objective place
+// on the minimap where the field finds its target (here a treasure box of the map), with the
+// story's icon and arrow and a marker icon over the box.
+TEST_F(MapFrames, EnteringFreeMovementMarksTheStoryPhasesPlaceOnTheMinimap) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::GameDataTableSet* data = vesk::GetGameDataContainer();
+    vesk::GameDataRoot* root = vesk::GetGameDataRoot();
+    ASSERT_NE(data, nullptr);
+    ASSERT_NE(root, nullptr);
+    auto* phases = root->GetTable<vesk::GDSPhaseConfig>(vesk::GameDataSlot::PhaseConfig);
+    ASSERT_NE(phases, nullptr);
+    auto* phase = const_cast<vesk::PHASE_DATA*>(phases->FindPhaseByNumber(data->phaseStatus.GetCurrentPhaseNumber()));
+    ASSERT_NE(phase, nullptr);
+    vesk::MapObjectTables* tables = world->GetMapObjects().GetTables();
+    ASSERT_NE(tables, nullptr);
+    constexpr uint32_t kTarget = 0x7E5A0125u;
+    vesk::TBoxInfo& box = tables->tboxes.At(1021);
+    const vesk::TBoxInfo keptBox = box;
+    box.id = kTarget;
+    box.position = TVector3(12.0f, 1.0f, -4.0f);
+    vesk::PHASE_PURPOSE_POS place{};
+    place.placeId = static_cast<int32_t>(kTarget);
+    vesk::PHASE_PURPOSE_POS* keptPlaces = phases->m_places.Data();
+    const uint32_t keptPlaceCount = phases->m_places.GetCount();
+    const vesk::PHASE_DATA keptPhase = *phase;
+    // The table and the box are given back whatever the checks find.
+    struct Restore {
+        std::function<void()> undo;
+        ~Restore() { undo(); }
+    } restore{[&] {
+        phases->m_places.Set(keptPlaces, keptPlaceCount);
+        *phase = keptPhase;
+        box = keptBox;
+    }};
+    phases->m_places.Set(&place, 1);
+    phase->firstPlace = 0;
+    phase->placeCount = 1;
+    const bool windowWasOpen = vesk::IsMenuScreenOpen("rpg_info_window"_h);
+    if (!windowWasOpen) ASSERT_TRUE(vesk::OpenMenuScreen("rpg_info_window"_h, 0));
+    const bool iconMenuWasOpen = vesk::IsMenuScreenOpen("talk_icon"_h);
+    if (!iconMenuWasOpen) ASSERT_TRUE(vesk::OpenMenuScreen("talk_icon"_h, 0));
+    for (int i = 0; i < 60 && vesk::GetFieldMinimap() == nullptr; ++i) Frames(1);
+    ASSERT_NE(vesk::GetFieldMinimap(), nullptr);
+    auto findMark = [&]() -> const vesk::MINIMAP_MARK* {
+        const vesk::MinimapMarkTable* minimap = vesk::GetFieldMinimap();
+        if (minimap == nullptr) return nullptr;
+        for (const vesk::MINIMAP_MARK& mark : minimap->marks) {
+            if (mark.used != 0 && mark.targetId == kTarget) return &mark;
+        }
+        return nullptr;
+    };
+    ASSERT_EQ(findMark(), nullptr);
+    vesk::CRpgStateMachine& machine = field->GetMachine();
+    vesk::FieldStateContext context = vesk::CRpgStateMachine::MakeStepContext(field, nullptr, 0.0f);
+    context.nextState = vesk::kFieldStateMoveMain;
+    machine.Change(context);
+    Frames(2);
+    const vesk::MINIMAP_MARK* mark = findMark();
+    ASSERT_NE(mark, nullptr);
+    EXPECT_EQ(mark->iconHash, static_cast<uint32_t>("mm_quest_main"_h));
+    EXPECT_EQ(mark->arrowHash, static_cast<uint32_t>("mm_quest_main_arrow"_h));
+    EXPECT_FLOAT_EQ(mark->position.x, 12.0f);
+    ASSERT_NE(vesk::GetTalkIconMenu(), nullptr);
+    EXPECT_NE(vesk::GetTalkIconMenu()->FindIcon(kTarget, vesk::kIconKindStory), nullptr);
+
+    restore.undo();
+    machine.Change(context);
+    Frames(2);
+    EXPECT_EQ(findMark(), nullptr);
+    if (!windowWasOpen) vesk::CloseMenuScreen("rpg_info_window"_h);
+    if (!iconMenuWasOpen) vesk::CloseMenuScreen("talk_icon"_h);
+    Frames(1);
 }
 
 }  // namespace

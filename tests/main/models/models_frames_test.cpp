@@ -1000,5 +1000,47 @@ TEST_F(ModelFrames, ThePreloadListsComeWithTheWorldServicesAndTheirModelsComeAnd
     Frames(2);
 }
 
+
+// A map entry whose model went away elsewhere leaves the 1,024-entry table through the frames
+// (and is never read through its dead object), while an entry made kept stays until it is released.
+TEST_F(ModelFrames, AMapEntryWhoseModelWentAwayLeavesTheTableThroughTheFrames) {
+    IMapController* maps = GetMapController();
+    vesk::CModelController* models = vesk::GetModelController();
+    ASSERT_NE(maps, nullptr);
+    ASSERT_NE(models, nullptr);
+    vesk::MapTables* tables = vesk::GetMapTables();
+    ASSERT_NE(tables, nullptr);
+    vesk::GameDataRoot* root = vesk::GetGameDataRoot();
+    ASSERT_NE(root, nullptr);
+    auto mapTable = [root] { return root->GetTable<vesk::GDSMapConfig>(vesk::GameDataSlot::MapConfig); };
+    for (int i = 0; i < 600 && (mapTable() == nullptr || !mapTable()->IsLoaded()); ++i) Frames(1);
+    MapCreateInfo info;
+    info.name = "Wire72Orphan";
+    info.dataId = "sample_map"_h;
+    uint32_t orphan = kInvalidMapIndex;
+    ASSERT_TRUE(maps->CreateMap(19, &orphan, info));
+    info.name = "Wire72Kept";
+    uint32_t kept = kInvalidMapIndex;
+    ASSERT_TRUE(maps->CreateMapKept(19, &kept, info));
+    for (int i = 0; i < 600 && (maps->IsMapLoading(orphan) || maps->IsMapLoading(kept)); ++i) Frames(1);
+    ASSERT_NE(maps->GetMapObject(orphan), nullptr);
+    ASSERT_NE(maps->GetMapObject(kept), nullptr);
+    const uint32_t orphanName = "Wire72Orphan"_h;
+    const uint32_t keptName = "Wire72Kept"_h;
+    ASSERT_EQ(maps->FindMapByName(&orphanName), orphan);
+
+    // Their models go as another owner would let them go: the entries still name them.
+    EXPECT_TRUE(models->ReleaseModel(tables->entries[orphan].model));
+    EXPECT_TRUE(models->ReleaseModel(tables->entries[kept].model));
+    Frames(2);
+    EXPECT_EQ(maps->FindMapByName(&orphanName), kInvalidMapIndex);
+    EXPECT_FALSE(tables->entries[orphan].IsUsed() && tables->entries[orphan].nameHash == orphanName);
+    ASSERT_EQ(maps->FindMapByName(&keptName), kept);
+    EXPECT_EQ(maps->GetMapObject(kept), nullptr);  // its object went with the model
+    EXPECT_TRUE(maps->ReleaseMap(kept));
+    Frames(1);
+    EXPECT_EQ(maps->FindMapByName(&keptName), kInvalidMapIndex);
+}
+
 }  // namespace
 }  // namespace varo

@@ -4,7 +4,12 @@
 // lights, movies, sound, cameras and the heap over the frames.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -84,6 +89,7 @@
 #include "platform/os/message_queue.h"
 #include "tests/support/error_capture.h"
 #include "tests/support/program_fixture.h"
+#include "tests/support/test_data.h"
 
 namespace varo {
 namespace {
@@ -849,6 +855,84 @@ TEST_F(StartupFrames, TheFramesCountTheWorldsFadeDelayDownAndPassTheRestOn) {
     Frames(25);
     EXPECT_FLOAT_EQ(GetTimeScale(), 1.0f);
     world->ResetTimeScaleFade();
+}
+
+// The class names the tree defines as property or component classes: a "class" or "struct"
+// opening a base list that leads (directly or through another such class) to CProperty,
+// CComponent or their creator templates, in the engine's and the game's sources.
+std::set<std::string> Wire72PropertyClassNames(const std::string& root) {
+    std::map<std::string, std::string> bases;
+    for (const char* top : {"engine", "game"}) {
+        std::error_code error;
+        for (const auto& file : std::filesystem::recursive_directory_iterator(root + "/" + top, error)) {
+            const std::string path = file.path().string();
+            if (path.size() < 2 || (path.compare(path.size() - 2, 2, ".h") != 0 && path.rfind(".cpp") != path.size() - 4))
+                continue;
+            std::ifstream in(path);
+            const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            for (const char* keyword : {"class ", "struct "}) {
+                for (size_t at = text.find(keyword); at != std::string::npos; at = text.find(keyword, at + 1)) {
+                    size_t p = at + std::strlen(keyword);
+                    size_t end = p;
+                    while (end < text.size() && (std::isalnum(static_cast<unsigned char>(text[end])) || text[end] == '_')) ++end;
+                    if (end == p) continue;
+                    const std::string name = text.substr(p, end - p);
+                    const size_t open = text.find_first_of("{;(", end);
+                    if (open == std::string::npos || text[open] != '{') continue;
+                    const std::string head = text.substr(end, open - end);
+                    const size_t colon = head.find(':');
+                    if (colon != std::string::npos) bases[name] += " " + head.substr(colon + 1);
+                }
+            }
+        }
+    }
+    const std::set<std::string> roots{"CProperty", "CComponent", "TComponent", "TAddPropertyCreator"};
+    std::set<std::string> found;
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (const auto& [name, list] : bases) {
+            if (found.count(name) != 0) continue;
+            std::string word;
+            for (const char c : list + " ") {
+                if (std::isalnum(static_cast<unsigned char>(c)) || c == '_') {
+                    word += c;
+                    continue;
+                }
+                if (!word.empty() && word != name && (roots.count(word) != 0 || found.count(word) != 0)) {
+                    found.insert(name);
+                    grew = true;
+                    break;
+                }
+                word.clear();
+            }
+        }
+    }
+    return found;
+}
+
+// After the program's start-up every registered class that the tree builds as a property or
+// component class can be created by name: none of them still has the creator that answers null.
+// Classes the tree does not build yet keep it.
+TEST_F(StartupFrames, EveryRegisteredClassTheTreeBuildsHasItsCreatorAfterStartUp) {
+    const std::set<std::string> built = Wire72PropertyClassNames(test::TestDataDir() + "/../..");
+    ASSERT_GT(built.size(), 100u);  // the scan found the tree's classes
+    std::vector<std::string> pending;
+    uint32_t stillPending = 0;
+    for (ClassRegistration* r = GetClassRegistrations(); r != nullptr; r = r->m_pNext) {
+        if (!IsClassCreatorPending(r) || r->m_pName == nullptr) continue;
+        ++stillPending;
+        if (built.count(r->m_pName) != 0) pending.push_back(r->m_pName);
+    }
+    std::string names;
+    for (const std::string& name : pending) names += " " + name;
+    EXPECT_TRUE(pending.empty()) << "built but not creatable by name:" << names;
+    EXPECT_GT(stillPending, 0u);  // the classes not built yet keep their placeholder
+    // Data that names one of them builds it.
+    for (const uint32_t hash : {"CSkySphere"_h, "CMapDoor"_h, "CMapGimmick"_h, "CMenuAnimation"_h}) {
+        ClassRegistration* r = FindClassRegistration(hash);
+        ASSERT_NE(r, nullptr);
+        EXPECT_FALSE(IsClassCreatorPending(r)) << r->m_pName;
+    }
 }
 
 }  // namespace

@@ -35,6 +35,7 @@
 #include "game/data/chara_tables.h"
 #include "game/data/data_groups.h"
 #include "game/data/game_data_root.h"
+#include "game/data/menu_tables.h"
 #include "game/data/trigger_config.h"
 #include "game/field/field_party.h"
 #include "game/field/game_world.h"
@@ -859,6 +860,35 @@ TEST_F(TitleFrames, TheAgreementLayoutsModelPlacedTextTakesItsPartsBoxWhenDrawn)
     vesk::CloseMenuScreen("end_user_license_menu"_h);
     for (int i = 0; i < 300 && title->m_machine.GetCurrentNumber() == vesk::kTitleEndUserLicense; ++i) Frames(1);
     EXPECT_EQ(GetMenuObject("end_user_license_menu"_h), nullptr);
+}
+
+
+// A menu with the script flag gets its own script from the menu table's script folder when the
+// screen is made: the save and load screen, made again once the table is there, runs it.
+TEST_F(TitleFrames, TheSaveAndLoadScreenRunsItsOwnMenuScript) {
+    vesk::CMenuController* controller = vesk::GetMenuController();
+    ASSERT_NE(controller, nullptr);
+    vesk::GameDataRoot* root = vesk::GetGameDataRoot();
+    ASSERT_NE(root, nullptr);
+    auto menus = [root] { return root->GetTable<vesk::GDSMenuCreateConfig>(vesk::GameDataSlot::MenuCreateConfig); };
+    for (int i = 0; i < 600 && (menus() == nullptr || !menus()->IsLoaded()); ++i) Frames(1);
+    ASSERT_TRUE(menus() != nullptr && menus()->IsLoaded());
+    // The start-up may have made the screen before the table was read: it is made afresh.
+    const bool wasOpen = vesk::IsMenuScreenOpen("save_load_menu"_h);
+    if (wasOpen) vesk::CloseMenuScreen("save_load_menu"_h);
+    Frames(2);
+    ASSERT_TRUE(vesk::OpenMenuScreen("save_load_menu"_h, 0));
+    auto marked = [&] {
+        vesk::CLuaMenuObject* screen = controller->FindScreen("save_load_menu"_h);
+        if (screen == nullptr || !screen->HasLayerScript()) return false;
+        return screen->GetLayerScript().GetGlobal("save_load_menu_script").type != kScriptNone;
+    };
+    for (int i = 0; i < 120 && !marked(); ++i) Frames(1);
+    EXPECT_TRUE(marked());
+    vesk::CloseMenuScreen("save_load_menu"_h);
+    Frames(2);
+    if (wasOpen) EXPECT_TRUE(vesk::OpenMenuScreen("save_load_menu"_h, 0));
+    Frames(1);
 }
 
 }  // namespace
