@@ -21,6 +21,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "engine/app/frame_loop.h"
 #include "engine/app/frame_services.h"
 #include "engine/app/frame_services_engine.h"
+#include "engine/app/time_scale_fade.h"
 #include "engine/effect/effect_manager.h"
 #include "engine/file/res_load_manager.h"
 #include "engine/foundation/allocator.h"
@@ -34,13 +35,16 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/app/startup_wiring.h"
 #include "game/battle/battle_cmd_obj.h"
 #include "game/battle/battle_manager.h"
+#include "game/chara/player_control.h"
 #include "game/data/access/chara_status_queries.h"
 #include "game/data/game_data_root.h"
 #include "game/data/map_config.h"
 #include "game/field/field_party.h"
 #include "game/field/game_world.h"
 #include "game/field/map_object.h"
+#include "game/field/ride_records.h"
 #include "game/map/map_entry_table.h"
+#include "game/map/map_gimmick_manager.h"
 #include "game/map/map_object_manager.h"
 #include "game/menu/menu_access.h"
 #include "game/model/model_controller.h"
@@ -177,6 +181,7 @@ void ProgramFrames::SetUp() {
     if (!g_atRest || !PendingWork().empty()) ASSERT_TRUE(ReachRest());
     g_atRest = false;
     m_mapsAtStart = StrayMaps();
+    m_heldAtStart = HeldState();
 }
 
 void ProgramFrames::TearDown() {
@@ -211,6 +216,11 @@ void ProgramFrames::TearDown() {
         GetMapController()->ReleaseMap(index);
     }
     g_atRest = ReachRest();
+    // Rides, holds and locks, as the next test finds them: one left on changes how its field moves.
+    const std::vector<std::string> held = HeldState();
+    for (size_t i = 0; i < held.size() && i < m_heldAtStart.size(); ++i) {
+        if (held[i] != m_heldAtStart[i]) ADD_FAILURE() << "the test left " << held[i] << " (found " << m_heldAtStart[i] << ")";
+    }
     vesk::SetMenuInputLock(false);
 }
 
@@ -278,6 +288,25 @@ std::string ProgramFrames::PendingWork() const {
         }
     }
     return pending;
+}
+
+std::vector<std::string> ProgramFrames::HeldState() {
+    std::vector<std::string> held;
+    auto add = [&held](const char* name, double value) {
+        std::ostringstream line;
+        line << name << ' ' << value;
+        held.push_back(line.str());
+    };
+    vesk::CMapObjectManager* objects = vesk::GetMapObjectManager();
+    const vesk::ShipInfo* ship = objects != nullptr && objects->IsCreated() ? objects->GetShip() : nullptr;
+    add("the ship's aboard byte", ship != nullptr ? ship->aboard : 0);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    add("the airship riding", world != nullptr && world->IsAirshipRiding());
+    add("the scene's ship-riding byte", world != nullptr ? world->GetSceneState().shipRiding : 0);
+    add("the gimmicks' hold", vesk::GetMapGimmickManager().activated);
+    add("the player control's lock", vesk::GetPlayerControl().lock);
+    add("the time scale", GetTimeScale());
+    return held;
 }
 
 std::vector<uint32_t> ProgramFrames::StrayMaps() const {
@@ -532,6 +561,34 @@ void ProgramFrames::LeaveTestHero(vesk::CharaHandle hero) {
     party.m_Collection.Remove(hero, -1);
     vesk::SetupFieldParty(*vesk::GetScnGameWorld(), false);
     vesk::FreeCharaStatus(hero);
+}
+
+vesk::MapObject* ProgramFrames::LeadWithTestHero(vesk::CharaHandle* hero, uint8_t* shipRiding) {
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    if (world == nullptr) {
+        ADD_FAILURE() << "no field world";
+        return nullptr;
+    }
+    vesk::CGDDPartyStatus& party = vesk::GetGameDataContainer()->partyStatus;
+    *hero = JoinTestHero();
+    if (!*hero) {
+        ADD_FAILURE() << "the test hero did not join the party";
+        return nullptr;
+    }
+    party.FindPartyMember(*hero)->isLeader = true;
+    party.FindPartyMember(*hero)->isMain = true;
+    *shipRiding = world->GetSceneState().shipRiding;
+    world->GetSceneState().shipRiding = 0;
+    vesk::SetupFieldParty(*world, false);
+    vesk::SelectFieldPartyMembers(*world);
+    vesk::MapObject* leader = vesk::FindControlledMember(*world);
+    if (leader == nullptr) {
+        ADD_FAILURE() << "the party has no controlled member";
+        return nullptr;
+    }
+    if (!RunUntil([leader] { return leader->loadState == vesk::kMapObjectLoadReady; }, "the leader's field object built"))
+        return nullptr;
+    return leader;
 }
 
 bool ProgramFrames::IsTestHeroJoinedHere() { return g_testHeroJoinedHere; }

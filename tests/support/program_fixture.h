@@ -32,6 +32,7 @@ class IEffectController;
 }  // namespace varo
 namespace vesk {
 class CMapObjectManager;
+struct MapObject;
 class CSceneRpg;
 class CSceneTitle;
 class CScnGameWorld;
@@ -114,6 +115,11 @@ public:
     // None when it cannot join. LeaveTestHero takes a hero joined here away again.
     static vesk::CharaHandle JoinTestHero();
     static void LeaveTestHero(vesk::CharaHandle hero);
+    // The test hero leading the party on foot: joined (JoinTestHero) and marked the party's leader
+    // and main member, the ship ride switched off (the ride it had in *shipRiding, for the test to
+    // put back), the field's party set up and chosen again and the leader's field object built.
+    // The leader's field object; null, the test failing with why, when one of these does not come.
+    static vesk::MapObject* LeadWithTestHero(vesk::CharaHandle* hero, uint8_t* shipRiding);
     // Whether the last JoinTestHero joined a hero of its own (not the story's); a test that frees
     // such a hero itself forgets it, so that LeaveTestHero leaves it alone.
     static bool IsTestHeroJoinedHere();
@@ -134,9 +140,12 @@ private:
     std::string PendingWork() const;
     // The used map entries a test may not leave behind: those outside the field's active map.
     std::vector<uint32_t> StrayMaps() const;
+    // The rides, holds and locks a test gives back as it found them, one "name value" each.
+    static std::vector<std::string> HeldState();
 
     ProgramRest m_rest;
     std::vector<uint32_t> m_mapsAtStart;
+    std::vector<std::string> m_heldAtStart;
 };
 
 // A scripted input file's text (the headless program's --input format) replayed into the input

@@ -611,19 +611,10 @@ TEST_F(CharaFrames, AHeldMoveKeyGivesTheLeaderAMoveRequestThroughThePlayerStep) 
     ASSERT_NE(field, nullptr);
     vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
     ASSERT_NE(world, nullptr);
-    vesk::CGDDPartyStatus& party = vesk::GetGameDataContainer()->partyStatus;
-    const vesk::CharaHandle hero = JoinTestHero();
-    ASSERT_TRUE(hero);
-    party.FindPartyMember(hero)->isLeader = true;
-    party.FindPartyMember(hero)->isMain = true;
-    const uint8_t shipRiding = world->GetSceneState().shipRiding;
-    world->GetSceneState().shipRiding = 0;
-    vesk::SetupFieldParty(*world, false);
-    vesk::SelectFieldPartyMembers(*world);
-    vesk::MapObject* leader = vesk::FindControlledMember(*world);
+    vesk::CharaHandle hero;
+    uint8_t shipRiding = 0;
+    vesk::MapObject* leader = LeadWithTestHero(&hero, &shipRiding);
     ASSERT_NE(leader, nullptr);
-    for (int i = 0; i < 600 && leader->loadState != vesk::kMapObjectLoadReady; ++i) Frames(1);
-    ASSERT_EQ(leader->loadState, vesk::kMapObjectLoadReady);
     vesk::SetFieldPartyDisplay(*world, true);  // shown and animated, as the field shows its party
     vesk::CCharaActParam* param = vesk::FindMapObjectActParam(*leader);
     ASSERT_NE(param, nullptr);

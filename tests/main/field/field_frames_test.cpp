@@ -64,6 +64,7 @@
 #include "game/field/map_object.h"
 #include "game/field/npc_controller.h"
 #include "game/field/rpg_target_manager.h"
+#include "game/field/ship_boarding.h"
 #include "game/field/target_objects.h"
 #include "game/save/npc_state_lists.h"
 #include "game/field/world_camera.h"
@@ -796,6 +797,9 @@ TEST_F(FieldFrames, EachHandOverFromTheFieldResumesTheStateItLeft) {
     Frames(2);
     EXPECT_EQ(vesk::FindScene("CSceneAirShip"_h), nullptr);
 
+    // The ship switch boarded the ship: the party leaves it again as a second switch would.
+    vesk::SetShipRiding(*world, false);
+    vesk::FinishShipSwitch(*world, false);
     trigger.ResetSceneRequests();
     SettleField(*field);
 }
