@@ -269,10 +269,10 @@ std::string ProgramFrames::PendingWork() const {
     if (const CResLoadManager* loads = CResLoadManager::GetCurrent(); loads != nullptr && loads->GetCount() != 0)
         add(std::to_string(loads->GetCount()) + " resource loads in flight");
     if (m_rest == ProgramRest::kField) {
-        const vesk::CSceneRpg* field = vesk::CurrentFieldScene();
+        vesk::CSceneRpg* field = vesk::CurrentFieldScene();
         if (field == nullptr) {
             add("no field");
-        } else if (const_cast<vesk::CSceneRpg*>(field)->GetMachine().GetCurrentNumber() != vesk::kFieldStateMoveMain) {
+        } else if (field->GetMachine().GetCurrentNumber() != vesk::kFieldStateMoveMain) {
             add("the field not in free movement");
         }
         if (vesk::CScnGameWorld* world = vesk::GetScnGameWorld()) {

@@ -8,7 +8,11 @@
 // Each area names the state its tests start from: the title waiting at its menu, or the field of a
 // new game resting in free movement. The fixture brings the program there before a test and back
 // there after it, and fails the test that left it busy (a scene change, a load, a character build
-// or a save still pending), with a key held, an extra scene running or a map of its own loaded.
+// or a save still pending), with a key held, an extra scene running, a map of its own loaded, a
+// battle command object left or a ride, hold or lock changed.
+//
+// An area is a folder tests/main/<area>/ whose tests derive their fixture from ProgramFrames;
+// tests/CMakeLists.txt makes it a test program of its own with its shuffled run.
 #pragma once
 
 #include <gtest/gtest.h>
