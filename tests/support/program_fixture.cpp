@@ -22,10 +22,13 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "engine/app/frame_services.h"
 #include "engine/app/frame_services_engine.h"
 #include "engine/app/time_scale_fade.h"
+#include "engine/camera/camera.h"
+#include "engine/camera/camera_list.h"
 #include "engine/effect/effect_manager.h"
 #include "engine/file/res_load_manager.h"
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/hash.h"
+#include "engine/foundation/math.h"
 #include "engine/foundation/registration.h"
 #include "engine/input/input_ctrl_list.h"
 #include "engine/object/map_controller.h"
@@ -238,13 +241,25 @@ bool ProgramFrames::ReachRest() const {
         }
         if (field->GetMachine().GetCurrentNumber() != vesk::kFieldStateMoveMain) SettleField(*field);
     }
-    // Quiet at two frame ends running: work one frame finishes may queue more for the next.
+    // Quiet at two frame ends running (work one frame finishes may queue more for the next), with
+    // the camera still: a camera catching up with the leader moves every view a test measures.
+    auto cameraAt = [] {
+        const CCamera* camera = GetCurrentCamera();
+        return camera != nullptr ? camera->GetGlobalPos() : TVector3(0.0f, 0.0f, 0.0f);
+    };
     int quiet = 0;
+    TVector3 eye = cameraAt();
+    bool still = false;
     for (int i = 0; i < 600 && quiet < 2; ++i) {
-        quiet = PendingWork().empty() ? quiet + 1 : 0;
-        if (quiet < 2 && !Frame()) break;
+        quiet = PendingWork().empty() && (still || m_rest != ProgramRest::kField) ? quiet + 1 : 0;
+        if (quiet >= 2) break;
+        if (!Frame()) break;
+        const TVector3 now = cameraAt();
+        still = LengthVec3(SubVec3(now, eye)) < 1e-3f;
+        eye = now;
     }
-    const std::string pending = PendingWork();
+    std::string pending = PendingWork();
+    if (m_rest == ProgramRest::kField && !still) pending += pending.empty() ? "the camera moving" : ", the camera moving";
     if (!pending.empty()) {
         ADD_FAILURE() << "the program did not come to rest: " << pending;
         return false;
@@ -303,6 +318,7 @@ std::vector<std::string> ProgramFrames::HeldState() {
     vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
     add("the airship riding", world != nullptr && world->IsAirshipRiding());
     add("the scene's ship-riding byte", world != nullptr ? world->GetSceneState().shipRiding : 0);
+    add("a controlled member with its field object", world != nullptr && vesk::FindControlledMember(*world) != nullptr);
     add("the gimmicks' hold", vesk::GetMapGimmickManager().activated);
     add("the player control's lock", vesk::GetPlayerControl().lock);
     add("the time scale", GetTimeScale());

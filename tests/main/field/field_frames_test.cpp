@@ -1070,11 +1070,8 @@ TEST_F(FieldFrames, TheFieldsNpcStepRunsTheNpcsEachFrame) {
     vesk::CCharaNpcController* npcs = vesk::GetNpcController();
     ASSERT_NE(world, nullptr);
     ASSERT_NE(npcs, nullptr);
-    vesk::MAP_OBJECT_DESC info;
-    info.name = "npc_test_leader";
-    const uint32_t leader = world->GetMapObjects().CreateMapObject(info);
-    world->GetFieldPartySlot(0).objectHandle = leader;
-    vesk::GetGameDataContainer()->playData.m_controlledCharaIndex = 0;
+    const uint32_t leader = MakeLeader(*world, TVector3(0.0f, 0.0f, 0.0f));
+    ASSERT_NE(leader, 0u);
     vesk::NpcRoutePoint points[2];
     points[0].z = 2.0f;
     points[1].x = 4.0f;
@@ -1129,7 +1126,7 @@ TEST_F(FieldFrames, TheFieldsNpcStepRunsTheNpcsEachFrame) {
     step.SetActivePhaseMask(mask);
     EXPECT_FALSE(npcs->IsLoading());
     EXPECT_FALSE(npcs->IsNpcReloadPending());
-    world->GetMapObjects().DeleteMapObject(leader);
+    DropLeader(*world, leader);
 }
 
 // The field's build step builds the characters asked for: a villager of the sample character
