@@ -49,7 +49,7 @@ class TempFolder;
 // Where the tests of an area start and what they leave behind.
 enum class ProgramRest : uint8_t {
     kTitleMenu,  // the title waiting at its menu, no field
-    kField,      // a field resting in free movement, its party built, nothing pending
+    kField,      // a field in free movement, its party built and led, its camera still, nothing pending
 };
 
 class ProgramFrames : public testing::Test {
@@ -62,6 +62,7 @@ protected:
 
 public:
     // The verbs are static, so that an area's own helpers call them too.
+
     // ---- Frames -------------------------------------------------------------------------------
     // `count` frames of the program, each a 1/60 s frame; the test fails at a frame that fails.
     static void Frames(uint32_t count);
@@ -72,6 +73,7 @@ public:
     // ---- Input --------------------------------------------------------------------------------
     // A key (virtual key code) down for one frame and up for the next.
     static void PressKey(uint32_t key);
+
     // ---- What the program shows ---------------------------------------------------------------
     // The scenes running, the title's or field's state and what is still pending, in one line.
     static std::string DescribeProgram();
