@@ -66,6 +66,24 @@ void FreeLoadData(void* data, uint8_t areaId) {
     if (data != nullptr && areaId != 0 && (areaId & kResNotOwnedBit) == 0) FreeToAllocator(data, areaId & kAreaIdMask);
 }
 
+// The completion of a skeleton, mesh or animation file: the common one's steps, except that an
+// image refused for a version above its kind's limit has already gone back to its area through
+// the set-up, so only the bytes of other refusals are freed here (each block freed once).
+template <class T>
+bool OnAssetLoaded(uint32_t requestId, void* data, uint32_t size, void* user) {
+    auto* resource = static_cast<T*>(static_cast<CResBase*>(user));
+    if (resource == nullptr) return true;
+    const uint8_t area = CResLoadManager::GetFiles().GetAllocator(requestId);
+    EndResourceLoadEntry(resource);
+    if (data == nullptr) return true;
+    bool givenBack = false;
+    if (!resource->Setup(area, data, size, &givenBack)) {
+        if (!givenBack && (area & kResNotOwnedBit) == 0) FreeToAllocator(data, area & kAreaIdMask);
+        resource->SetLoadDone();
+    }
+    return true;
+}
+
 // Copies `path` into `out` (256 bytes); false when it does not fit.
 bool CopyPath(const char* path, char* out) {
     const size_t length = std::strlen(path);
@@ -177,15 +195,14 @@ CResPack* RequestPackAndSkeleton(uint8_t area, uint8_t companionArea, const char
 }
 
 CResSkeleton* RequestSkeletonLoad(uint8_t area, const char* path) {
-    return Request<CResSkeleton>(FileNameKey(path), path, area, &ResLoadCallback<&SetupResourceKind<CResSkeleton>>,
-                                 nullptr);
+    return Request<CResSkeleton>(FileNameKey(path), path, area, &OnAssetLoaded<CResSkeleton>, nullptr);
 }
 
 CResMesh* RequestMeshLoad(uint8_t area, uint8_t companionArea, const char* path, CResSkeleton* skeleton,
                           CResTexture* texture) {
     bool queued = false;
     CResMesh* mesh =
-        Request<CResMesh>(FileNameKey(path), path, area, &ResLoadCallback<&SetupResourceKind<CResMesh>>, nullptr, &queued);
+        Request<CResMesh>(FileNameKey(path), path, area, &OnAssetLoaded<CResMesh>, nullptr, &queued);
     if (mesh == nullptr) return nullptr;
     mesh->LinkSkeleton(skeleton, false);
     mesh->LinkTexturePack(texture, false);
@@ -232,7 +249,7 @@ CResTexture* RequestTextureForModel(uint8_t area, const char* path, bool changeE
 CResAnime* RequestAnimeLoad(uint8_t area, const char* name, bool, TResList<CResAnime>* list) {
     if (list == nullptr && GetAnimationContext() != nullptr) list = GetAnimationContext()->m_pAnimes;
     const uint32_t key = name != nullptr ? CalcNameHash(name) : 0;
-    return Request<CResAnime>(key, name, area, &ResLoadCallback<&SetupResourceKind<CResAnime>>, list);
+    return Request<CResAnime>(key, name, area, &OnAssetLoaded<CResAnime>, list);
 }
 
 CResObject* RequestObjectLoad(uint8_t, const char* path, bool) {

@@ -101,12 +101,14 @@ public:
     ~CResMesh() override { Release(); }
 
     // The header's set-up: the image is kept (owned from `headerAllocatorId` unless bit 7 is set
-    // or it is 0) and the extra block is taken from `extraAllocatorId`. False, keeping nothing,
-    // for a version above 104, another tag, anything outside the image, or no extra block.
-    bool SetupHeader(uint8_t headerAllocatorId, uint8_t extraAllocatorId, void* data, uint32_t size);
+    // or it is 0) and the extra block is taken from `extraAllocatorId`. A version above 104 is
+    // refused and the image given back to an owning area (ids 1..127; `*givenBack` says so).
+    // False, keeping nothing, for another tag, anything outside the image, or no extra block.
+    bool SetupHeader(uint8_t headerAllocatorId, uint8_t extraAllocatorId, void* data, uint32_t size,
+                     bool* givenBack = nullptr);
     // The load completion's shape: both blocks from the same area.
-    bool Setup(uint8_t allocatorId, void* data, uint32_t size) {
-        return SetupHeader(allocatorId, allocatorId & kAreaIdMask, data, size);
+    bool Setup(uint8_t allocatorId, void* data, uint32_t size, bool* givenBack = nullptr) {
+        return SetupHeader(allocatorId, allocatorId & kAreaIdMask, data, size, givenBack);
     }
     // The companion's set-up (after the header): false for a missing or short block, one whose
     // vertex or index ranges do not hold every primitive, or a buffer the device refuses.

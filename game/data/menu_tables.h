@@ -21,10 +21,6 @@ class CParamCursor;
 
 namespace vesk {
 
-// The language part of language-dependent file names: the code of the current language, with
-// the regional variant appended ("%s_%s") when one is set. "" for an unknown language.
-const char* GetLanguageSuffix(char* out, uint32_t capacity);
-
 // ---- Menu list ----------------------------------------------------------------------------------
 
 // "MENU_CREATE_INFO": a menu the controller can create, keyed by the CRC-32 of its name.

@@ -56,11 +56,16 @@ bool WalkImage(varo::CfgBinReader& reader, TableImage& image, uint32_t kind);
 
 }  // namespace table_loader_detail
 
+template <class Table>
+void ReleaseStagedTable(uint8_t areaId, varo::CResData* resource);
+
 // Staged load of `table`: Image derives from TableImage and has
 //   static constexpr uint32_t kImageKind;          the load-context tag of its readers
 //   template <class F> void ForEachList(F f);      every list it builds (freed on failure)
 //   void MoveInto(Table& table);                   the lists (MoveRecordList) and copy handed over
 //   void FreeNestedBlocks(uint8_t areaId);         (optional) blocks its records own, on failure
+// An image without FreeNestedBlocks whose table has one hands a failed walk's lists to the table,
+// whose release gives them back with the blocks under their records.
 // False, with the table untouched, for a null table, allocator id 0, no data, a text-form file, a
 // loaded table, a failed string-table copy or a walk that failed.
 template <class Image, class Table>
@@ -79,6 +84,17 @@ bool LoadStagedTable(Table* table, uint8_t areaId, const void* data, uint32_t si
     bool ok = !copyStrings || CopyStrings(reader, image);
     if (ok) ok = WalkImage(reader, image, Image::kImageKind);
     if (!ok) {
+        if constexpr (!requires { image.FreeNestedBlocks(areaId); } && requires { table->FreeNestedBlocks(areaId); }) {
+            // The blocks the records own are known to the table's release only: the lists go to
+            // the (unloaded) table, which gives everything back and is left empty.
+            char* strings = image.strings;
+            image.MoveInto(*table);
+            bool stringsMoved = false;
+            if constexpr (requires { table->m_pStringTable; }) stringsMoved = table->m_pStringTable == strings;
+            ReleaseStagedTable<Table>(areaId, table);
+            if (!stringsMoved) FreeTableBlock(strings, areaId);
+            return false;
+        }
         if constexpr (requires { image.FreeNestedBlocks(areaId); }) image.FreeNestedBlocks(areaId);
         image.ForEachList([&](auto& list) { FreeListRecords(list, areaId); });
         FreeTableBlock(image.strings, areaId);

@@ -359,9 +359,14 @@ bool CDropItemManager::SpawnDropItem(const DROP_ITEM_SPAWN_INFO& request) {
         if (CModelController* models = GetModelController()) {
             char name[32];
             std::snprintf(name, sizeof name, "dropitem_%08x", serial);
+            // The description word 0x0F00: an object file (load kind 0) in the character
+            // objects' area, whose memory goes back when the model is released (area 0 would
+            // name memory owned elsewhere, never given back).
             MDL_CREATE_INFO info;
             info.name = name;
             info.path = model;
+            info.loadKind = 0;
+            info.memoryArea = kModelArea;
             drop.model = *models->AddModel(info);
             if (kind == DROP_KIND_TREASURE && drop.model.serial != 0) {
                 models->PlayAnime(drop.model, "loop"_h, 0, 0.0f, 0, 0);

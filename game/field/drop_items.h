@@ -112,6 +112,7 @@ public:
     static constexpr uint32_t kNonGoldenCapacity = 63;
     static constexpr uint32_t kStashCount = 64;
     static constexpr uint8_t kAreaId = 7;
+    static constexpr uint8_t kModelArea = 15;  // the drop models' objects (character objects)
     static constexpr uint32_t kKindCount = 8;
 
     struct DropIF : varo::CListDataRefIF<DROP_ITEM_OBJECT, unsigned int, 1> {

@@ -24,13 +24,14 @@ CandidateBuffer::CandidateBuffer(uint32_t capacity) {
     void* block =
         varo::AllocateZeroedFromAllocator(uint64_t{capacity} * sizeof(PlacementCandidate), kBufferAreaId);
     if (block == nullptr) return;
+    m_block = {block, static_cast<int8_t>(kBufferAreaId)};
     m_pData = static_cast<PlacementCandidate*>(block);
     for (uint32_t i = 0; i < capacity; ++i) ::new (&m_pData[i]) PlacementCandidate();
     m_capacity = capacity;
 }
 
 CandidateBuffer::~CandidateBuffer() {
-    if (m_pData != nullptr) varo::FreeToAllocator(m_pData, kBufferAreaId);
+    m_block.Free();
 }
 
 uint32_t Draw(uint32_t n) {

@@ -1,6 +1,7 @@
 // The army battle scene and its three states (see scene_army_battle.h).
 #include "game/scene/scene_army_battle.h"
 
+#include "engine/foundation/bad_data.h"
 #include "engine/foundation/hash.h"
 #include "engine/input/input_ctrl_list.h"
 #include "game/army/army_battle_manager.h"
@@ -45,7 +46,12 @@ private:
 bool InitState::Update(Context& c) {
     CArmyBattleData* data = Data();
     CScnGameWorld* world = GetScnGameWorld();
-    if (data == nullptr) return false;
+    if (data == nullptr) {
+        // The start could not make the mission's block (reported there): the mission can never
+        // load, so the scene ends at once and the field that waits for it goes on.
+        c.nextState = kArmySceneEnd;
+        return true;
+    }
     switch (m_step) {
         case 0:
             SummarizeArmyParty(*data);
@@ -194,7 +200,11 @@ CArmyBtlStateMachine::State* CArmyBtlStateMachine::MakeState(uint8_t number) {
 void CSceneArmyBattle::OnStart() {
     m_machine.SetPreviousNumber(0);
     m_machine.Reset();
-    CreateArmyBattleData();
+    if (!CreateArmyBattleData()) {
+        varo::ReportBadData({"army battle data", varo::kNoDataOffset, "memory area 36"},
+                            "the mission's block (%zu bytes) was refused: the army battle ends unplayed",
+                            sizeof(CArmyBattleData));
+    }
 }
 
 void CSceneArmyBattle::OnEnd() {

@@ -134,8 +134,8 @@ bool ChooseFormationRow(uint32_t encounter, uint8_t members, uint32_t (&layouts)
     if (table == nullptr || !table->IsLoaded()) return false;
     const PartyPlacementRecord* placement = table->FindPlacement(encounter);
     if (placement == nullptr) placement = table->GetDefaultPlacement();
-    const PartyPlacementEntry* row = GDSPartyPlacementConfig::FindPlacementForMemberCount(placement, members);
-    if (row == nullptr) row = GDSPartyPlacementConfig::FindPlacementForMemberCount(table->GetDefaultPlacement(), 3);
+    const PartyPlacementEntry* row = table->FindPlacementForMemberCount(placement, members);
+    if (row == nullptr) row = table->FindPlacementForMemberCount(table->GetDefaultPlacement(), 3);
     if (row == nullptr) return false;
     layouts[0] = row->placements[0];
     layouts[1] = row->placements[1];

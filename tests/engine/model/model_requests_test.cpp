@@ -170,8 +170,39 @@ TEST_F(RequestTest, SkeletonsLoadOnceAndRefusedFilesAreGivenBack) {
     EXPECT_TRUE(b->IsLoadDone());
     EXPECT_EQ(RequestSkeletonLoad(kModelArea, "chr/b.q7sk"), b);  // done: not queued again
     EXPECT_EQ(m_files.GetRequestCount(), 0u);
+    EXPECT_EQ(alloc.BadFrees(), 0u);  // the refused block was freed once
     a->DecRef();
     b->DecRef();
+}
+
+// A file of a later version than its kind reads is given back once (by the set-up), and a
+// damaged one once (by the completion); neither loads, and neither is asked for again.
+TEST_F(RequestTest, RefusedAnimationsAndMeshesAreGivenBackOnce) {
+    assetwriter::AnimeSpec newer = OneMotion();
+    newer.version = 105;
+    Write("a/newer", assetwriter::WriteAnime(newer).Emit(true));
+    auto damaged = assetwriter::WriteAnime(OneMotion()).Emit(false);
+    damaged.pop_back();
+    Write("a/damaged", damaged);
+    assetwriter::MeshSpec newerMesh = Triangle();
+    newerMesh.version = 105;
+    Write("chr/n.q7md", assetwriter::WriteMesh(newerMesh).Emit(false));
+    CResAnime* animes[] = {RequestAnimeLoad(kModelArea, "a/newer", true),
+                           RequestAnimeLoad(kModelArea, "a/damaged", true)};
+    CResMesh* mesh = RequestMeshLoad(kModelArea, 0, "chr/n.q7md", nullptr, nullptr);
+    ASSERT_TRUE(animes[0] != nullptr && animes[1] != nullptr && mesh != nullptr);
+    for (CResAnime* anime : animes) anime->AddRef();
+    mesh->AddRef();
+    Frames();
+    for (CResAnime* anime : animes) {
+        EXPECT_FALSE(anime->IsLoaded());
+        EXPECT_TRUE(anime->IsLoadDone());
+    }
+    EXPECT_FALSE(mesh->IsLoaded());
+    EXPECT_TRUE(mesh->IsLoadDone());
+    EXPECT_EQ(alloc.BadFrees(), 0u);
+    for (CResAnime* anime : animes) anime->DecRef();
+    mesh->DecRef();
 }
 
 TEST_F(RequestTest, MeshesArriveWithTheirCompanionAndLinks) {

@@ -784,7 +784,7 @@ protected:
                 {PartyPlacementEntry{{11, 12, 0}, 0, 2}, PartyPlacementEntry{{21, 22, 23}, 24, 3}});
         PartyPlacementEntry* rows = placements->m_entries.Data();
         Install(placements, placements->m_placements,
-                {PartyPlacementRecord{0, 1, rows + 1, 0}, PartyPlacementRecord{77, 1, rows, 0}});
+                {PartyPlacementRecord{0, 0, 1, rows + 1}, PartyPlacementRecord{0, 77, 1, rows}});
         placements->m_default = placements->m_placements.Data();
         auto* layouts = TableOf<GDSLayoutConfig>(GameDataSlot::PartyLayout);
         Install(layouts, layouts->m_points,

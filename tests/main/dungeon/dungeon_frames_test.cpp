@@ -13,6 +13,8 @@
 #include "engine/app/frame_loop.h"
 #include "engine/camera/camera_list.h"
 #include "engine/file/preload_manager.h"
+#include "engine/foundation/allocator.h"
+#include "engine/foundation/bad_data.h"
 #include "engine/foundation/hash.h"
 #include "engine/object/object.h"
 #include "engine/render/occlusion.h"
@@ -687,6 +689,73 @@ TEST_F(DungeonFrames, TheArmyBattlesSetUpPreloadsItsTroopsAndRegistersItsPaths) 
     enemies->m_generates.Clear();
     enemies->m_groups.Clear();
     vesk::GetArmyBattleManager().m_missionId = 0;
+}
+
+
+// Stands in for one memory area and refuses blocks of one size; everything else goes to the area.
+class RefusingOneSize final : public IAllocator {
+public:
+    RefusingOneSize(IAllocator* area, uint64_t refusedSize) : m_area(area), m_refusedSize(refusedSize) {}
+    void* Allocate(ALLOC_REQUEST& request) override {
+        if (request.size == m_refusedSize) return nullptr;
+        return m_area->Allocate(request);
+    }
+    uint32_t Free(void* pointer) override { return m_area->Free(pointer); }
+    void* BeginGroup(ALLOC_REQUEST& request) override { return m_area->BeginGroup(request); }
+    bool BeginGroupOn(void* pointer, ALLOC_REQUEST& request) override { return m_area->BeginGroupOn(pointer, request); }
+    uint32_t EndGroup() override { return m_area->EndGroup(); }
+    bool SupportsGroups() const override { return m_area->SupportsGroups(); }
+    bool Contains(const void* pointer) const override { return m_area->Contains(pointer); }
+    const char* GetName() const override { return m_area->GetName(); }
+    uint32_t GetId() const override { return m_area->GetId(); }
+    uintptr_t GetBase() const override { return m_area->GetBase(); }
+    uint32_t GetSize() const override { return m_area->GetSize(); }
+    uint32_t GetUsedSize() const override { return m_area->GetUsedSize(); }
+    uint32_t GetBlockCount() const override { return m_area->GetBlockCount(); }
+    uint32_t GetLargestFree(uint32_t alignment) const override { return m_area->GetLargestFree(alignment); }
+    uint32_t GetReserved1() const override { return m_area->GetReserved1(); }
+    uint32_t GetReserved2() const override { return m_area->GetReserved2(); }
+
+private:
+    IAllocator* m_area;
+    uint64_t m_refusedSize;
+};
+
+// Puts an area's allocator back when the test ends, whatever way it ends.
+struct AreaSwap {
+    AreaSwap(uint8_t id, IAllocator* replacement) : id(id), saved(AllocatorTable.entries[id]) {
+        AllocatorTable.entries[id] = replacement;
+    }
+    ~AreaSwap() { AllocatorTable.entries[id] = saved; }
+    uint8_t id;
+    IAllocator* saved;
+};
+
+// An army battle whose data block memory area 36 refuses can never load: the scene reports it
+// once and ends, and the field that waits for it comes back to free movement.
+TEST_F(DungeonFrames, AnArmyBattleWhoseBlockIsRefusedEndsAtOnceAndTheFieldGoesOn) {
+    LeaveField();
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    ASSERT_NE(AllocatorTable.entries[36], nullptr);
+    const uint32_t reports = GetBadDataReportCount();
+    {
+        RefusingOneSize refusing(AllocatorTable.entries[36], sizeof(vesk::CArmyBattleData));
+        AreaSwap swap(36, &refusing);
+        ChangeFieldState(*field, vesk::kFieldStateArmyBattle);
+        bool sceneSeen = false;
+        for (int i = 0; i < 600 && field->GetMachine().GetCurrentNumber() != vesk::kFieldStateMoveMain; ++i) {
+            ASSERT_TRUE(RunFrame(kFirstFrameTime));
+            sceneSeen = sceneSeen || vesk::FindScene("SceneArmyBattle"_h) != nullptr;
+        }
+        EXPECT_TRUE(sceneSeen);
+    }
+    EXPECT_EQ(field->GetMachine().GetCurrentNumber(), vesk::kFieldStateMoveMain);
+    EXPECT_EQ(vesk::FindScene("SceneArmyBattle"_h), nullptr);
+    EXPECT_EQ(vesk::GetArmyBattleManager().m_pData, nullptr);
+    EXPECT_EQ(GetBadDataReportCount(), reports + 1);
+    vesk::GetScnStateTrg().ResetSceneRequests();
+    SettleField(*field);
 }
 
 }  // namespace

@@ -1948,5 +1948,41 @@ TEST_F(FieldFrames, FreeMovementGivesAnNpcTargetTheIconOfItsTalkRecord) {
     EXPECT_EQ(npc->iconType, vesk::kTalkIconTypeDefault);
 }
 
+
+// A drop item's model is made in the character objects' area (the drop models' description
+// word): its object is given back with the drop, so the area holds no more blocks afterwards.
+TEST_F(FieldFrames, ADropItemsModelObjectLivesInTheCharacterObjectsAreaAndGoesWithTheDrop) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CDropItemManager* drops = vesk::GetDropItemManager();
+    vesk::CModelController* models = vesk::GetModelController();
+    ASSERT_NE(drops, nullptr);
+    ASSERT_NE(models, nullptr);
+    drops->SetParticlesInScene(false);
+    Frames(2);
+    const IAllocator* area = GetAllocator(vesk::CDropItemManager::kModelArea);
+    ASSERT_NE(area, nullptr);
+    const uint32_t blocks = area->GetBlockCount();
+    vesk::DROP_ITEM_SPAWN_INFO request;
+    request.kind = vesk::DROP_KIND_MONEY;
+    request.itemId = 3;
+    request.position = TVector3(40.0f, 0.0f, 40.0f);  // away from the party: nobody picks it up
+    ASSERT_TRUE(drops->SpawnDropItem(request));
+    const vesk::DROP_ITEM_OBJECT* drop = nullptr;
+    for (const vesk::DROP_ITEM_OBJECT& lying : drops->GetDrops()) {
+        if (lying.kind == vesk::DROP_KIND_MONEY && lying.itemId == 3) drop = &lying;
+    }
+    ASSERT_NE(drop, nullptr);
+    const vesk::MDL_HANDLE model = drop->model;
+    Frames(2);
+    const CObject* object = models->GetModelObject(model);
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(object->GetMemHandle() & kAreaIdMask, vesk::CDropItemManager::kModelArea);
+    drops->ClearAll(false);
+    Frames(3);
+    EXPECT_EQ(models->GetModelObject(model), nullptr);
+    EXPECT_EQ(area->GetBlockCount(), blocks);
+    drops->SetParticlesInScene(true);
+}
+
 }  // namespace
 }  // namespace varo

@@ -1415,5 +1415,48 @@ TEST_F(MapFrames, EnteringFreeMovementMarksTheStoryPhasesPlaceOnTheMinimap) {
     Frames(1);
 }
 
+
+// The blocks each memory area holds (aliases counted once, at their lowest id; one-frame areas,
+// double buffers handed out again every frame, are not counted).
+std::vector<uint32_t> AreaBlockCounts() {
+    std::vector<uint32_t> counts(kAreaCount, 0);
+    for (uint32_t id = 1; id < kAreaCount; ++id) {
+        const IAllocator* allocator = GetAllocator(static_cast<uint8_t>(id));
+        if (allocator == nullptr || (allocator->GetSize() != 0xFFFFFFFFu && !allocator->SupportsGroups())) continue;
+        bool alias = false;
+        for (uint32_t lower = 0; lower < id && !alias; ++lower) alias = GetAllocator(static_cast<uint8_t>(lower)) == allocator;
+        if (!alias) counts[id] = allocator->GetBlockCount();
+    }
+    return counts;
+}
+
+// Leaving the sample map and coming back to it, again and again: once the first round trip has
+// made what the map keeps, every later one gives back all it takes (the areas' blocks and the
+// heap stay where they were), so nothing a left map used stays behind unreferenced or held.
+TEST_F(MapFrames, AMapJumpThereAndBackGivesBackEverythingItTook) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    auto jump = [field] {
+        StartSampleMapJump(*field);
+        const std::vector<uint8_t> states = RunFieldStates(*field);
+        Frames(120);  // releases asked for on leaving are swept by now
+        return states.back() == vesk::kFieldStateMoveMain;
+    };
+    ASSERT_TRUE(jump());
+    ASSERT_TRUE(jump());
+    const std::vector<uint32_t> before = AreaBlockCounts();
+    const size_t heapBefore = HeapInUse();
+    ASSERT_TRUE(jump());
+    ASSERT_TRUE(jump());
+    const std::vector<uint32_t> after = AreaBlockCounts();
+    const size_t heapAfter = HeapInUse();
+    for (uint32_t id = 1; id < kAreaCount; ++id) {
+        EXPECT_LE(after[id], before[id]) << "memory area " << id << " (" << kAreaNames[id] << ") grew from "
+                                         << before[id] << " to " << after[id] << " blocks over two round trips";
+    }
+    EXPECT_LE(heapAfter, heapBefore + 16 * 1024) << "the heap grew from " << heapBefore << " to " << heapAfter;
+    vesk::GetScnStateTrg().ResetSceneRequests();
+}
+
 }  // namespace
 }  // namespace varo

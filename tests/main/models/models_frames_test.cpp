@@ -1042,5 +1042,34 @@ TEST_F(ModelFrames, AMapEntryWhoseModelWentAwayLeavesTheTableThroughTheFrames) {
     EXPECT_EQ(maps->FindMapByName(&keptName), kInvalidMapIndex);
 }
 
+
+// A model whose texture file is missing: the texture's load ends as failed, the model stops
+// reporting that it loads and its mesh goes on untextured.
+TEST_F(ModelFrames, AModelWhoseTextureIsMissingEndsItsLoadAndShowsItsMesh) {
+    vesk::CModelController* models = vesk::GetModelController();
+    ASSERT_NE(models, nullptr);
+    vesk::MDL_CREATE_INFO info;
+    info.name = "frames_untextured";
+    info.path = "#/chr/sample/sample.q7sk";
+    info.loadKind = 1;
+    info.memoryArea = 16;
+    const vesk::MDL_HANDLE handle = *models->AddModel(info);
+    ASSERT_NE(handle.index, -1);
+    Frames(1);
+    ASSERT_TRUE(models->LoadTexture(handle, "#/chr/sample/frames_missing.q7tx"));
+    ASSERT_TRUE(models->LoadMesh(handle, "#/chr/sample/sample.q7md", 0, 1));
+    int frames = 0;
+    for (; frames < 600 && (models->IsPending() || models->IsModelLoading(handle)); ++frames) Frames(1);
+    EXPECT_LT(frames, 600) << "the model still reports loading";
+    gmdCObjModel* model = GetObjectModel(models->GetModelObject(handle));
+    ASSERT_NE(model, nullptr);
+    EXPECT_FALSE(model->IsBusy());
+    ASSERT_NE(model->GetPart(0)->m_pMesh, nullptr);
+    EXPECT_TRUE(model->GetPart(0)->m_pMesh->IsLoaded());
+    ASSERT_TRUE(models->ReleaseMesh(handle, model->GetPart(0)->m_pMesh->GetNameHash()));
+    ASSERT_TRUE(models->ReleaseModel(handle));
+    Frames(3);
+}
+
 }  // namespace
 }  // namespace varo
