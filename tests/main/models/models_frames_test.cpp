@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -46,6 +47,8 @@
 #include "engine/object/object.h"
 #include "engine/object/object_flags.h"
 #include "engine/object/object_inline.h"
+#include "engine/object/param_value.h"
+#include "engine/object/property.h"
 #include "engine/physbody/physics_cloth.h"
 #include "engine/physbody/physics_cloth_component.h"
 #include "engine/physics/navi_mesh.h"
@@ -56,36 +59,40 @@
 #include "engine/render/res_texture.h"
 #include "engine/script/res_script_kinds.h"
 #include "game/battle/btl_ai_config_list.h"
+#include "game/chara/army_hit_cmd_obj.h"
+#include "game/chara/chara_copy_pose.h"
 #include "game/chara/chara_move_nanim.h"
 #include "game/chara/chara_move_settings.h"
+#include "game/chara/easy_action_manager.h"
+#include "game/chara/easy_action_player.h"
+#include "game/chara/easy_route.h"
+#include "game/chara/rope_component.h"
 #include "game/data/act_cfg.h"
 #include "game/data/easy_action.h"
 #include "game/data/game_data_root.h"
 #include "game/data/map_config.h"
 #include "game/data/map_wind_config.h"
-#include "game/field/easy_action_manager.h"
-#include "game/field/easy_action_player.h"
-#include "game/field/easy_route.h"
-#include "game/field/game_world.h"
 #include "game/map/map_annotate_param.h"
 #include "game/map/map_arrangement.h"
-#include "game/map/map_config_set.h"
 #include "game/map/map_controller.h"
-#include "game/map/map_entry_table.h"
+#include "game/map/map_door_controller.h"
 #include "game/map/map_gimmick_manager.h"
 #include "game/map/map_layout_registry.h"
 #include "game/map/map_light_data.h"
-#include "game/map/map_object_manager.h"
 #include "game/map/map_object_properties.h"
 #include "game/map/map_records.h"
 #include "game/map/map_wind_manager.h"
 #include "game/map/random_dungeon_state.h"
 #include "game/model/model_controller.h"
-#include "game/save/game_system_registry.h"
 #include "game/scene/field_camera.h"
 #include "game/scene/field_model_preloads.h"
 #include "game/scene/scene_creators.h"
 #include "game/scene/scene_rpg.h"
+#include "game/system/game_system_registry.h"
+#include "game/world/game_world.h"
+#include "game/world/map_config_set.h"
+#include "game/world/map_entry_table.h"
+#include "game/world/map_object_manager.h"
 #include "platform/physics/clothing.h"
 #include "tests/support/program_fixture.h"
 #include "tools/assetwriter/anime_writer.h"
@@ -171,7 +178,7 @@ TEST_F(ModelFrames, AClothedModelDrawsItsClothThroughTheFrames) {
     float wind[3] = {0.0f, 0.0f, 1.0f};
     figure->SendEvent("SetWind"_h, wind, 1);
     Frames(3);
-    GetCurrentDeviceUnit()->WaitFrame();
+    FinishKickedDraws();  // the kicked draws have ended before the test reads or changes what they read
     EXPECT_EQ(cloth->m_wind.z, 1.0f);  // the component's frame update handed the wind on
     EXPECT_EQ(cloth->m_changeFlags & CLOTH_DIRTY_WIND, 0u);  // and the physics frame used it
     EXPECT_EQ(model.m_drawn, 1u);
@@ -180,7 +187,7 @@ TEST_F(ModelFrames, AClothedModelDrawsItsClothThroughTheFrames) {
     const uint32_t draws = cloth->m_drawCount;
     EXPECT_GT(draws, 0u);
     Frames(2);
-    GetCurrentDeviceUnit()->WaitFrame();
+    FinishKickedDraws();  // the kicked draws have ended before the test reads or changes what they read
     EXPECT_EQ(cloth->m_drawCount, draws + 2);
 
     CObject::Delete(figure);
@@ -473,7 +480,7 @@ TEST_F(ModelFrames, TheSampleFigureModelIsSetUpAndDrawnByTheFrames) {
     part->m_drawCallbacks[0] = {&CountCallbackDraw, &callbackDraws, 0};
     part->m_drawCallbackCount = 1;
     Frames(3);
-    GetCurrentDeviceUnit()->WaitFrame();
+    FinishKickedDraws();  // the kicked draws have ended before the test reads or changes what they read
     EXPECT_TRUE(component->IsDrawable());
     EXPECT_EQ(model.m_drawn, 1u);
     EXPECT_GT(counter->events.load(), 0u);
@@ -1069,6 +1076,47 @@ TEST_F(ModelFrames, AModelWhoseTextureIsMissingEndsItsLoadAndShowsItsMesh) {
     ASSERT_TRUE(models->ReleaseMesh(handle, model->GetPart(0)->m_pMesh->GetNameHash()));
     ASSERT_TRUE(models->ReleaseModel(handle));
     Frames(3);
+}
+
+
+// The small character and command components are made by class name on an object of the running
+// program, a rope takes its settings from stored values, they go through the frames' phase walks
+// with their object, and deleting the object takes every one of them (no live instance is left).
+TEST_F(ModelFrames, TheSmallCharacterComponentsLiveAndDieWithTheirObjectInTheFrames) {
+    const char* const classes[] = {"CRopeComponent", "CArmyHitCmdObj", "CCharaCopyPoseComp",
+                                   "CBattleCmdObjHitedProperty", "CParticleSetComponent",
+                                   "IParticleMonitoringComponent"};
+    int32_t liveBefore[std::size(classes)];
+    for (size_t i = 0; i < std::size(classes); ++i) {
+        ClassRegistration* r = FindClassRegistration(CalcNameHash(classes[i]));
+        ASSERT_NE(r, nullptr) << classes[i];
+        ASSERT_FALSE(IsClassCreatorPending(r)) << classes[i];
+        liveBefore[i] = r->m_liveCount;
+    }
+    CModelObject* figure = CreateObjectInArea<CModelObject>(7, "roped_figure", nullptr, 0);
+    ASSERT_NE(figure, nullptr);
+    for (const char* name : classes) ASSERT_NE(CreateRegisteredObject(figure, 0, CalcNameHash(name)), nullptr) << name;
+    vesk::CRopeComponent* rope = vesk::FindRopeComponent(figure);
+    ASSERT_NE(rope, nullptr);
+    PropertyValueRecord records[3];
+    records[0].m_nameHash = "SetupInfoNum"_h;
+    records[0].m_value = ParamValue::Int(2);
+    records[1].m_nameHash = "m_keyInfoNum"_h;
+    records[1].m_value = ParamValue::Int(9);
+    records[2].m_nameHash = "m_globalWeight"_h;
+    records[2].m_value = ParamValue::Float(0.5f);
+    ApplyPropertyValues(rope->GetPropertyTable(), rope, records, 3);
+    EXPECT_EQ(rope->GetKeyInfoNum(), 2u);
+    EXPECT_FLOAT_EQ(rope->GetGlobalWeight(), 0.5f);
+    EXPECT_EQ(vesk::FindOrAddArmyHitCmdObj(figure), vesk::FindArmyHitCmdObj(figure));
+    EXPECT_TRUE(vesk::FindCharaCopyPoseComp(figure)->IsInTypeList());
+    Frames(3);
+    EXPECT_EQ(rope->GetKeyInfoNum(), 2u);
+    CObject::Delete(figure);
+    Frames(1);
+    for (size_t i = 0; i < std::size(classes); ++i) {
+        EXPECT_EQ(FindClassRegistration(CalcNameHash(classes[i]))->m_liveCount, liveBefore[i]) << classes[i];
+    }
 }
 
 }  // namespace

@@ -64,26 +64,27 @@
 #include "game/data/flag_config.h"
 #include "game/data/game_data_root.h"
 #include "game/data/item_config.h"
+#include "game/data/menu_kb_gaiji_config.h"
 #include "game/data/npc_talk_config.h"
 #include "game/data/oneplace_config.h"
 #include "game/data/record_lookups.h"
 #include "game/data/zaduzorav_quest_config.h"
 #include "game/event/event_play_record.h"
 #include "game/field/fix_data.h"
-#include "game/field/game_world.h"
 #include "game/field/npc_controller.h"
-#include "game/light/light_anime_list.h"
-#include "game/map/map_object_lists.h"
+#include "game/map/light_anime_list.h"
 #include "game/map/map_wind_manager.h"
-#include "game/map/navi_mesh_manager.h"
 #include "game/map/random_dungeon_state.h"
 #include "game/menu/menu_icon_manager.h"
-#include "game/menu/menu_kb_gaiji_config.h"
 #include "game/physics/bone_offset_property.h"
 #include "game/save/achievement_manager.h"
-#include "game/save/game_system_registry.h"
+#include "game/save/game_data_container.h"
 #include "game/scene/scene_manager.h"
-#include "game/scene/scene_state_trg.h"
+#include "game/system/game_system_registry.h"
+#include "game/world/game_world.h"
+#include "game/world/map_object_lists.h"
+#include "game/world/navi_mesh_manager.h"
+#include "game/world/scene_state_trg.h"
 #include "platform/gfx/gfx.h"
 #include "platform/input/input_devices.h"
 #include "platform/os/message_queue.h"
@@ -364,10 +365,10 @@ TEST_F(StartupFrames, TheGpuTimerMarksEveryFrame) {
     CDeviceUnit* unit = GetCurrentDeviceUnit();
     ASSERT_NE(unit, nullptr);
     Frames(1);
-    unit->WaitFrame();  // the frame's recordings are done
+    unit->FinishKickedDraws();  // the frame's recordings are done
     const uint32_t before = timer->beginIndex;
     Frames(1);
-    unit->WaitFrame();
+    unit->FinishKickedDraws();
     EXPECT_EQ(timer->beginIndex, (before + 1) % kGpuTimerRingSize);
     EXPECT_EQ(GetOccluderPasses().ready, 1u);  // the passes have their geometry
 }
