@@ -264,7 +264,7 @@ void FieldEnvEffects::SpawnFromEmitter(FieldEnvSlot& slot, const EnvChaseEntry& 
             const float length = std::sqrt(light.x * light.x + light.z * light.z);
             light = length > 0.0f ? varo::TVector3(light.x / length, 0.0f, light.z / length) : varo::TVector3();
         }
-        direction = TurnY(light.x, light.z, Random() * 120.0f * kDegree - 60.0f * kDegree);
+        direction = TurnY(light.x, light.z, Random() * 120.0f * field_env_detail::kDegree - 60.0f * field_env_detail::kDegree);
     } else {
         direction = TurnY(0.0f, -1.0f, Random() * kTwoPi);
     }
