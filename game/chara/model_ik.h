@@ -75,12 +75,13 @@ public:
         uint16_t parent = 0xFFFF;
     };
 
-    // Per chain: the probe start (world), its last value, the probe hit (world), the tip target
-    // in the object's space (w 1 while the chain has one), the ground normal (world) and the
-    // tip's position after the last solve (model space).
+    // Per chain: the probe start (world), its last value, the start of the last ground query, the
+    // probe hit (world), the tip target in the object's space (w 1 while the chain has one), the
+    // ground normal (world) and the tip's position after the last solve (model space).
     struct CHAIN_WORK {
         varo::TVector4 probeStart{0.0f, 0.0f, 0.0f, 0.0f};
         varo::TVector4 prevProbeStart{0.0f, 0.0f, 0.0f, 0.0f};
+        varo::TVector4 lastProbe{0.0f, 0.0f, 0.0f, 0.0f};
         varo::TVector4 probeHit{0.0f, 0.0f, 0.0f, 0.0f};
         varo::TVector4 target{0.0f, 0.0f, 0.0f, 0.0f};
         varo::TVector4 normal{0.0f, 1.0f, 0.0f, 0.0f};
@@ -89,8 +90,20 @@ public:
         uint8_t hasNormal = 0;
     };
 
+    // The solver's per-joint scratch: the chain's matrices (model space) and poses of this solve.
+    struct JOINT_SCRATCH {
+        varo::TMatrix34 world{};
+        varo::TVector4 animRotation{0.0f, 0.0f, 0.0f, 1.0f};
+        varo::TVector4 bindRotation{0.0f, 0.0f, 0.0f, 1.0f};
+        varo::TVector4 scale{1.0f, 1.0f, 1.0f, 0.0f};
+        varo::TVector4 translation{0.0f, 0.0f, 0.0f, 0.0f};
+        float lo[3] = {};
+        float hi[3] = {};
+    };
+
     JOINT_WORK* m_pJointWork = nullptr;
     CHAIN_WORK* m_pChainWork = nullptr;
+    JOINT_SCRATCH* m_pScratch = nullptr;
     uint16_t m_workJoints = 0;
     uint16_t m_workChains = 0;
     uint8_t m_workArea = 0;
