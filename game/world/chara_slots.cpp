@@ -171,19 +171,19 @@ bool UpdateLookAhead(MapObject& character, const varo::TVector3& velocity, float
         const varo::TVector3 way = UnitXZ(velocity);
         const float cosine = DotXZ(way, facing);
         const float angle = std::acos(cosine < -1.0f ? -1.0f : (cosine > 1.0f ? 1.0f : cosine));
-        if (angle > 5.0f * kDegree) {
+        if (angle > 5.0f * chara_slots_detail::kDegree) {
             turning = true;
             const float cross = facing.z * way.x - facing.x * way.z;  // > 0: the way lies on the yaw's growing side
             const uint8_t side = cross > 0.0f ? 1 : 2;
-            if (side != drive.turnSide) drive.turnAngle = 50.0f * kDegree;
+            if (side != drive.turnSide) drive.turnAngle = 50.0f * chara_slots_detail::kDegree;
             drive.turnSide = side;
-            drive.turnAngle = std::fmin(drive.turnAngle + 15.0f * kDegree * dt, 80.0f * kDegree);
+            drive.turnAngle = std::fmin(drive.turnAngle + 15.0f * chara_slots_detail::kDegree * dt, 80.0f * chara_slots_detail::kDegree);
             candidate = Add3(head, FacingDirection(yaw + (side == 1 ? drive.turnAngle : -drive.turnAngle)));
         }
     }
     if (!turning) {
         drive.turnSide = 0;
-        drive.turnAngle = std::fmax(drive.turnAngle - 30.0f * kDegree * dt, 0.0f);
+        drive.turnAngle = std::fmax(drive.turnAngle - 30.0f * chara_slots_detail::kDegree * dt, 0.0f);
     }
     // The step probe: a ray along the way ahead at the collision height less 0.2.
     const float height = character.charaSize.valid != 0 ? character.charaSize.height : HeadHeight(character);
