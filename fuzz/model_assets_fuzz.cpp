@@ -31,14 +31,21 @@ void* Loaded(const uint8_t* data, size_t size) {
     return bytes;
 }
 
-// Set-up takes the bytes on success; on failure they stay the caller's.
+// Set-up takes the bytes on success; on failure they stay the caller's, unless the set-up gave
+// them back to their area (a later version).
 template <class Resource>
 bool Take(Resource& resource, const uint8_t* data, size_t size) {
     void* bytes = Loaded(data, size);
     if (bytes == nullptr) return false;
-    if (resource.Setup(kArea, bytes, static_cast<uint32_t>(size))) return true;
-    FreeToAllocator(bytes, kArea);
-    return false;
+    bool givenBack = false;
+    bool taken;
+    if constexpr (requires { resource.Setup(kArea, bytes, 0u, &givenBack); }) {
+        taken = resource.Setup(kArea, bytes, static_cast<uint32_t>(size), &givenBack);
+    } else {
+        taken = resource.Setup(kArea, bytes, static_cast<uint32_t>(size));
+    }
+    if (!taken && !givenBack) FreeToAllocator(bytes, kArea);
+    return taken;
 }
 
 void ReadMesh(CResMesh& mesh, const uint8_t* companion, size_t companionSize) {
