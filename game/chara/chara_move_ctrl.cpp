@@ -252,7 +252,15 @@ void CCharaMoveCtrl::UpdatePhase02() {
             const float h = m_wallTop - wanted.y;
             const float a = m_climb_over_wall_accel_speed;
             const float s = m_climb_over_wall_init_speed;
-            if (h > 0.25f && a > 0.0f) p.m_climbTime = (std::sqrt(2.0f * a * h + s * s) - s) / a;
+            // The time to rise h from speed s at acceleration a; without an acceleration (a
+            // setting of 0 or below) the climb rises at its start speed.
+            if (h > 0.25f) {
+                if (a > 0.0f) {
+                    p.m_climbTime = (std::sqrt(2.0f * a * h + s * s) - s) / a;
+                } else if (s > 0.0f) {
+                    p.m_climbTime = h / s;
+                }
+            }
             p.m_climbDir = direction;
         }
     }
