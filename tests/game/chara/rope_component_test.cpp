@@ -215,7 +215,7 @@ TEST_F(RopeChainTest, AChainTrailsWithinItsLimitByItsWeightAndTheGlobalWeight) {
         float limit;
         float global;
         float hangAngle;  // the first chain bone's angle from straight down, after the roll
-    } cases[] = {{0.0f, 0.5f, 1.0f, 0.5f}, {1.0f, 0.5f, 1.0f, 1.0f}, {0.0f, 0.5f, 0.0f, 1.0f},
+    } cases[] = {{0.0f, 0.25f, 1.0f, 0.75f}, {1.0f, 0.25f, 1.0f, 1.0f}, {0.0f, 0.25f, 0.0f, 1.0f},
                  {0.0f, -1.0f, 1.0f, 0.0f}};
     for (const Case& c : cases) {
         Roll(0.0f);
