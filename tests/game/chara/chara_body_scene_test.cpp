@@ -1,8 +1,8 @@
 // The character's movement and collision body together on an analytic scene, as a field frame
 // runs them (movement, then the body's move, then its post-walk): a flat floor, a gentle and a
-// steep ramp, a step below the step offset, a moving and turning platform that carries what
-// stands on it, and a slide-off surface that holds for a moment. The controller's own numerics
-// are the physics layer's, so positions are checked with tolerances.
+// steep ramp, a step below the step offset, a low wall climbed over, a moving and turning platform
+// that carries what stands on it, and a slide-off surface that holds for a moment. The
+// controller's own numerics are the physics layer's, so positions are checked with tolerances.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -154,6 +154,26 @@ TEST_F(CharaBodySceneTest, AStepBelowTheStepOffsetIsWalkedOnto) {
     EXPECT_GT(step.Pos().x, 2.0f);
     EXPECT_NEAR(step.Pos().y, 0.08f, 0.02f);
     EXPECT_EQ(step.body->GetCharaColState(), kCharaColStateGrounded);
+}
+
+// A wall 0.4 high (below the climbable 0.5) is pushed against and climbed onto: the climb goes
+// on while the rise has taken the character off the ground.
+TEST_F(CharaBodySceneTest, ALowWallIsClimbed) {
+    // The face (normal -x) stands at x = 0, the top runs to x = 3.
+    AddQuads({{0, 0, 22}, {0, 0.4f, 22}, {0, 0.4f, 26}, {0, 0, 26}, {0, 0.4f, 22}, {3, 0.4f, 22}, {3, 0.4f, 26}, {0, 0.4f, 26}});
+    const Walker wall = Make("wall", TVector3(-1, 0.05f, 24));
+    ASSERT_NE(wall.move, nullptr);
+    Frame(wall, 8);
+    Walk(wall, 3.0f);
+    int climbingAirborne = 0;
+    for (int i = 0; i < 96; ++i) {
+        Frame(wall);
+        if (wall.param->m_climbing != 0 && wall.body->GetCharaColState() != kCharaColStateGrounded) ++climbingAirborne;
+    }
+    EXPECT_GT(climbingAirborne, 4);
+    EXPECT_GT(wall.Pos().x, 0.5f);
+    EXPECT_NEAR(wall.Pos().y, 0.4f, 0.05f);
+    EXPECT_EQ(wall.body->GetCharaColState(), kCharaColStateGrounded);
 }
 
 // A character standing still on a kinematic platform (filter word 0x4000) moves every frame, so
