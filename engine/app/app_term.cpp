@@ -37,6 +37,7 @@
 #include "engine/render/gpu_timer.h"
 #include "engine/render/occlusion.h"
 #include "engine/runtime/error_text_file.h"
+#include "engine/script/global_property_list.h"
 #include "engine/runtime/job_manager.h"
 #include "engine/runtime/startup_log.h"
 #include "engine/runtime/system_config.h"
@@ -174,10 +175,12 @@ void SystemConfig() {
     ResetSystemConfig();
 }
 
-// After the game's lists: the movie decoder is forgotten (its movies end with the process).
+// After the game's lists: the movie decoder is forgotten (its movies end with the process), and
+// the global property list gives back its values.
 void GameLists() {
     SetManagerWork(ManagerType::kVideoUtility, nullptr);
     ClearActiveVideoDecoder();
+    ReleaseGlobalPropertyList();
 }
 
 const AppTermRow kTermSteps[] = {

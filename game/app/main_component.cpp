@@ -68,7 +68,6 @@
 #include "game/model/model_controller.h"
 #include "game/menu/menu_access.h"
 #include "game/save/game_systems.h"
-#include "game/object/property_values.h"
 #include "game/save/play_controller.h"
 #include "game/scene/scene_creators.h"
 #include "game/scene/scene_rpg.h"
@@ -479,10 +478,6 @@ bool HoldFuncsStep() {
     return true;
 }
 
-bool PropertyValuesStep() {
-    return PropertyValues::CreateFromSystemConfig();
-}
-
 bool SceneManagerWork(uint32_t phase, float stepTime) {
     CSceneManager* manager = GetSceneManager();
     return manager != nullptr && manager->StepScenesForPhase(phase, stepTime);
@@ -515,7 +510,6 @@ void GameListsTerm() {
     TermGameSystems();  // the fade slots and the screen-effect controller (made before the registry ran)
     CSaveRequestManager::Term();
     ShutdownGameData();
-    PropertyValues::Release();
     ReleaseManagerLists();
 }
 
@@ -552,7 +546,6 @@ void FillMainComponentStartup(varo::AppGameHooks* hooks) {
     hooks->endPhase8Before = &EndPhase8Before;
     hooks->memoryAreas = &MemoryAreasStep;
     hooks->holdFuncs = &HoldFuncsStep;
-    hooks->propertyValues = &PropertyValuesStep;
     hooks->sceneManager = &SceneManagerStep;
     hooks->firstScene = &FirstSceneStep;
     hooks->sceneRequests = &ProcessSceneRequests;

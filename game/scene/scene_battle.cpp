@@ -23,6 +23,7 @@
 #include "game/data/flag_queries.h"
 #include "game/data/game_data_root.h"
 #include "game/event/event_talk.h"
+#include "game/event/seq_command_tables.h"
 #include "game/battle/battle_global_param.h"
 #include "game/field/battle_transition.h"
 #include "game/field/field_party.h"
@@ -327,6 +328,9 @@ void CSceneBattle::OnStart() {
     m_machine.SetPreviousNumber(0);
     m_machine.Reset();
     m_mainStarted = 0;
+    // The battle's sequence commands, chained in front of the main table: a sequence bound
+    // against this chain reaches both.
+    SetupBattleSeqCommands(&GetMainSeqCommands());
     RequestGameDataBattle();
     if (GameDataTableSet* data = GetGameDataContainer()) {
         data->battleOutcome.ResetBattleOutcome(data->objectStatus);
