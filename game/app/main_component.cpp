@@ -61,7 +61,10 @@
 #include "game/app/startup_wiring.h"
 #include "game/data/game_data_root.h"
 #include "game/data/main_scene_data.h"
+#include "game/army/army_condition_query.h"
+#include "game/battle/battle_condition_query.h"
 #include "game/event/event_condition.h"
+#include "game/event/seq_command_services.h"
 #include "game/effect/effect_draw_setup.h"
 #include "game/map/map_controller.h"
 #include "game/memory/memory_setup.h"
@@ -456,9 +459,15 @@ bool QueueDrawStage(const DRAW_STAGE_REQUEST& request) {
 
 namespace main_component_detail {
 // The game's memory areas; also the condition registries, bound here because this step runs
-// before the job threads start and battle AI jobs evaluate conditions.
+// before the job threads start and battle AI jobs evaluate conditions, with the battle's and the
+// army battle's answers to the predicates.
 bool MemoryAreasStep() {
     BindConditionRegistries();
+    InstallBattleConditionQuery();
+    InstallArmyConditionQuery();
+    SeqSceneServices scenes;
+    scenes.returnToTitle = [] { ReturnToTitleScene(); };
+    SetSeqSceneServices(scenes);
     if (!SetupMemoryAreas()) return false;
     // Objects, resources and GPU data of one family of areas (the character areas 15, 16, 17 and
     // the others): the model and animation code picks its heaps by it.

@@ -8,7 +8,6 @@
 #include "engine/foundation/float_convert.h"
 #include "engine/foundation/hash.h"
 #include "game/event/event_condition.h"
-#include "game/event/random_dungeon_predicates.h"
 
 namespace vesk {
 namespace event_condition_detail {
@@ -225,13 +224,8 @@ void Binary(ConditionStack& stack, Op op) {
     stack.Push();
 }
 
-ConditionPredicateEntry g_eventPredicates[] = {
-    {"RandomDangeonIsSpecialMonster", 0, &PredicateRandomDungeonMonsterMark},
-    {"RandomDangeonIsLargeMonster", 0, &PredicateRandomDungeonMonsterMark},
-    {"RandomDangeonIsExtraMonster", 0, &PredicateRandomDungeonMonsterMark},
-    {"RandomDangeonIsGimmickMonster", 0, &PredicateRandomDungeonMonsterMark},
-    {nullptr, 0, nullptr},
-};
+// Empty until a module links its table (see ConditionTableLink).
+ConditionPredicateEntry g_eventPredicates[] = {{nullptr, 0, nullptr}};
 ConditionPredicateEntry g_aiPredicates[] = {{nullptr, 0, nullptr}};
 ConditionRegistry g_eventRegistry{-1, g_eventPredicates};
 ConditionRegistry g_aiRegistry{-1, g_aiPredicates};
