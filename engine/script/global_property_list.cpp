@@ -14,10 +14,8 @@ namespace global_property_detail {
 
 constexpr uint32_t kMaxNesting = 8;
 
-// Whether the value's data field points at elements the list owns (never a text or a pointer).
 bool HoldsElements(const ParamValue& value) {
-    if (value.m_type == kParamArray) return value.m_data != 0 && value.m_count != 0;
-    return value.m_count > 1 && value.m_type <= kParamFloat && value.m_data != 0;
+    return HoldsPropertyElements(value);
 }
 
 void Release(ParamValue& value, uint32_t depth) {
@@ -72,6 +70,66 @@ void ReleasePropertyValueElements(ParamValue& value) {
 
 bool CopyPropertyValueElements(ParamValue& out, const ParamValue& source) {
     return global_property_detail::Copy(out, source, 0);
+}
+
+inline uint16_t GlobalPropertyList::FindSlot(uint32_t key) const {
+    const uint16_t* index = GetKeyIndex();
+    const uint32_t count = GetCount();
+    if (index == nullptr || count == 0) return kListNone;
+    // The first position whose key is not below `key`. Branches, not conditional moves: the two
+    // loads of each probe (the slot, then its key) may then run ahead of the compare before them.
+    const PROPERTY_VALUE* elements = GetElementAt(0);
+    uint32_t first = 0;
+    uint32_t length = count;
+    while (length > 0) {
+        const uint32_t half = length / 2;
+        if (elements[index[first + half]].m_nameHash < key) {
+            first += half + 1;
+            length -= half + 1;
+        } else {
+            length = half;
+        }
+    }
+    if (first >= count) return kListNone;
+    const uint16_t slot = index[first];
+    return elements[slot].m_nameHash == key ? slot : kListNone;
+}
+
+PROPERTY_VALUE* GlobalPropertyList::Get(uint32_t key) const {
+    if (GetKeyIndex() == nullptr) return FindByKey(key);
+    const uint16_t slot = FindSlot(key);
+    return slot != kListNone ? GetElementAt(slot) : nullptr;
+}
+
+GlobalPropertyList::ReplaceResult GlobalPropertyList::ReplaceKey(const PROPERTY_VALUE& element) {
+    const uint16_t slot = FindSlot(element.m_nameHash);
+    if (slot == kListNone) return ReplaceResult::kNotHeld;
+    PROPERTY_VALUE& held = *GetElementAt(slot);
+    // Plain numbers (one each, the common case) are copied as they are.
+    const bool plain = held.m_value.m_count <= 1 && element.m_value.m_count <= 1 &&
+                       held.m_value.m_type != kParamArray && element.m_value.m_type != kParamArray;
+    if (!plain && (HoldsPropertyElements(held.m_value) || HoldsPropertyElements(element.m_value))) {
+        if (!SetValue(&held, element.m_value)) return ReplaceResult::kNoMemory;
+    } else {
+        held.m_value = element.m_value;
+    }
+    held.m_group = element.m_group;
+    if (slot == m_usedTail) return ReplaceResult::kReplaced;
+    // Out of its place (it is not the tail, so it has a next) and in after the tail.
+    ListNode* links = GetLinks();
+    const uint16_t prev = links[slot].prev;
+    const uint16_t next = links[slot].next;
+    if (prev < m_capacity) {
+        links[prev].next = next;
+    } else {
+        m_usedHead = next;
+    }
+    links[next].prev = prev;
+    links[m_usedTail].next = slot;
+    links[slot].prev = m_usedTail;
+    links[slot].next = kListNone;
+    m_usedTail = slot;
+    return ReplaceResult::kReplaced;
 }
 
 PROPERTY_VALUE* GlobalPropertyList::Add(const PROPERTY_VALUE& element) {

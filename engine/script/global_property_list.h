@@ -25,6 +25,12 @@ struct PROPERTY_VALUE {
 };
 static_assert(sizeof(PROPERTY_VALUE) == 24);
 
+// Whether a stored value's data field points at elements the list owns: several numbers, or an
+// array of values (never a text or a pointer).
+inline bool HoldsPropertyElements(const ParamValue& value) {
+    if (value.m_type == kParamArray) return value.m_data != 0 && value.m_count != 0;
+    return value.m_count > 1 && value.m_type <= kParamFloat && value.m_data != 0;
+}
 // Gives back the element arrays a stored value owns (nested arrays of values too) and leaves the
 // value as none.
 void ReleasePropertyValueElements(ParamValue& value);
@@ -42,17 +48,27 @@ struct CListDataPropertyValueIF : list_if_detail::MemberKey<T, Key> {
 class GlobalPropertyList
     : public CListData<PROPERTY_VALUE, unsigned int, CListDataMemory<1>,
                        CListDataPropertyValueIF<PROPERTY_VALUE, unsigned int, 1>> {
+private:
+    // The slot of the key's element (the first of equal keys), or kListNone.
+    uint16_t FindSlot(uint32_t key) const;
+
 public:
     static constexpr uint8_t kAreaId = 7;
 
-    // The element of the key (the first stored when a caller appended it twice), or null.
-    PROPERTY_VALUE* Get(uint32_t key) const { return FindByKey(key); }
+    // The element of the key (the first stored when a caller appended it twice), or null: a
+    // bisection of the key index.
+    PROPERTY_VALUE* Get(uint32_t key) const;
     // Appends a copy at the tail (its arrays copied); null when the list is full or the copy fails.
     PROPERTY_VALUE* Add(const PROPERTY_VALUE& element);
     // Gives the element a new value (its old arrays given back first); false for null or no memory.
     bool SetValue(PROPERTY_VALUE* element, const ParamValue& value);
     // Removes the element of the key; false when there is none.
     bool RemoveKey(uint32_t key) { return RemoveByKey(key); }
+    // The element of element's key takes its value and group (the old arrays given back, the new
+    // ones copied) and becomes the newest. Nothing changes when the key is not held, or when the
+    // copy finds no memory.
+    enum class ReplaceResult : uint8_t { kNotHeld, kReplaced, kNoMemory };
+    ReplaceResult ReplaceKey(const PROPERTY_VALUE& element);
     // Removes the oldest element; false when the list is empty.
     bool RemoveOldest() { return Remove(GetHeadNode()); }
     // Removes every element of the group, the others keeping their order; the number removed.

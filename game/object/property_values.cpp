@@ -6,7 +6,14 @@ namespace vesk {
 bool SetGlobalPropertyValue(const PROPERTY_VALUE& element) {
     PropertyValueList* list = varo::GetGlobalPropertyList();
     if (list == nullptr) return false;
-    list->RemoveKey(element.m_nameHash);
+    // A held key: its element takes the new value and becomes the newest, as a removal and an
+    // append would leave it, with its key-index entry in place. A value whose arrays find no
+    // memory changes nothing.
+    switch (list->ReplaceKey(element)) {
+        case PropertyValueList::ReplaceResult::kReplaced: return true;
+        case PropertyValueList::ReplaceResult::kNoMemory: return false;
+        case PropertyValueList::ReplaceResult::kNotHeld: break;
+    }
     if (list->Add(element) != nullptr) return true;
     // Full: room is made by age, not by use.
     if (!list->IsFull() || !list->RemoveOldest()) return false;

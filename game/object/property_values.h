@@ -17,9 +17,11 @@ namespace vesk {
 // followed down), 0 for an empty array or a value of no number.
 int32_t ParamValueAsInt(const varo::ParamValue& value);
 
-// Puts a value in: an element with the key is removed first, the new one is appended at the tail
-// and, when the list was full, the oldest element is dropped and the append tried again. True
-// when the final append succeeded (false without a list or when the value's arrays find no memory).
+// Puts a value in: the element of a held key takes the new value and group and becomes the newest
+// (what removing it and appending the new one would leave); a new key is appended at the tail
+// and, when the list is full, the oldest element is dropped and the append tried again. True when
+// the value is stored (false without a list or when the value's arrays find no memory; nothing
+// changes then).
 bool SetGlobalPropertyValue(const PROPERTY_VALUE& element);
 
 class PropertyValues {

@@ -15208,3 +15208,130 @@ TEST_F(ProgramFrames, TheSaveAndLoadScreenRunsItsOwnMenuScript) {
 
 }  // namespace
 }  // namespace varo
+
+// ---- cond74: conditions, global values and sequence command tables ----
+#include "engine/script/global_property_list.h"
+#include "game/event/condition_services.h"
+#include "game/event/event_condition.h"
+#include "game/event/seq_command_services.h"
+#include "tests/support/condition_assembler.h"
+
+namespace varo {
+namespace {
+
+// A row's condition text, as a table holds it, evaluated by the program: the event registry and
+// the program's own game data answer it.
+bool Cond74Holds(const vesk::test::CondBytes& code, int units) {
+    std::string text = vesk::test::CondText(vesk::test::CondCode(units, code));
+    const vesk::ConditionBuffer* condition = vesk::ReadRecordCondition(text.data(), text.data() + text.size() + 1, "test");
+    return vesk::EvaluateCondition(condition);
+}
+
+// The start-up binds both condition registries with their predicates, installs the battle's and
+// the army battle's answers and the scenes' title return, and makes the global property list of
+// the system configuration's size; the main scene's chain binds the main table alone.
+TEST_F(ProgramFrames, TheStartUpBindsThePredicatesAndMakesTheGlobalValues) {
+    EXPECT_EQ(vesk::GetEventConditionRegistry().boundCount, 106);
+    EXPECT_EQ(vesk::GetAiConditionRegistry().boundCount, 4);
+    EXPECT_NE(vesk::GetConditionBattleQuery(), nullptr);
+    EXPECT_NE(vesk::GetConditionArmyQuery(), nullptr);
+    EXPECT_NE(vesk::GetSeqSceneServices().returnToTitle, nullptr);
+    GlobalPropertyList* list = GetGlobalPropertyList();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->GetCapacity(), 64u);
+
+    // The story phase the program holds, through a condition: GetPhase() == phase.
+    const vesk::GameDataTableSet* data = vesk::GetGameDataContainer();
+    ASSERT_NE(data, nullptr);
+    const auto phase = static_cast<int32_t>(data->phaseStatus.GetCurrentPhaseNumber());
+    using vesk::test::CondCat;
+    EXPECT_TRUE(Cond74Holds(CondCat({vesk::test::CondCallInts("GetPhase", {}), vesk::test::CondInt(phase),
+                                     vesk::test::CondOp(120)}),
+                            5));
+    EXPECT_FALSE(Cond74Holds(CondCat({vesk::test::CondCallInts("GetPhase", {}), vesk::test::CondInt(phase + 1),
+                                      vesk::test::CondOp(120)}),
+                             5));
+
+    // Sequence files bind through the root: the main table's commands, not the battle table's.
+    EXPECT_EQ(SequenceCommandLink::Find(&SequenceCommandLinkRoot, 10500), &vesk::seq_cmd::SetGlobalBitFlag);
+    EXPECT_EQ(SequenceCommandLink::Find(&SequenceCommandLinkRoot, 2100), &vesk::seq_cmd::PutPropertyValueCmd);
+    EXPECT_EQ(SequenceCommandLink::Find(&SequenceCommandLinkRoot, 30000), nullptr);
+}
+
+// A battle chains the battle command table in front of the main one: a sequence bound against
+// that chain reaches the battle's commands and, through it, the main table's. While the battle
+// runs, the battle's answers reach the predicates: a party character's HP rate and the hits.
+TEST_F(ProgramFrames, ABattleChainsTheBattleCommandsInFrontOfTheMainOnes) {
+    LeaveField();
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::GameDataTableSet* data = vesk::GetGameDataContainer();
+    vesk::CRpgStateMachine& machine = field->GetMachine();
+    vesk::FieldStateContext context = vesk::CRpgStateMachine::MakeStepContext(field, nullptr, 0.0f);
+    context.nextState = vesk::kFieldStateMoveMain;
+    machine.Change(context);
+    Frames(2);
+    vesk::EnemyGenerateManager& enemies = vesk::GetEnemyGenerateManagerInstance();
+    constexpr uint32_t kEncounter = 0xC074;
+    const float centre[3] = {};
+    ASSERT_TRUE(enemies.PlaceEncounter(kEncounter, 0.0f, centre));
+    enemies.FindEncounter(kEncounter)->quota = 1;
+    data->partyStatus.work.battle.encounterId = kEncounter;
+    context.nextState = vesk::kFieldStateBattle;
+    machine.Change(context);
+    auto battleState = [] {
+        const auto* battle = static_cast<const vesk::CSceneBattle*>(vesk::FindScene("SceneBattle"_h));
+        return battle != nullptr ? battle->m_machine.GetCurrentNumber() : uint8_t{0};
+    };
+    for (int i = 0; i < 600 && battleState() != vesk::kBattleMain; ++i) Frames(1);
+    ASSERT_EQ(battleState(), vesk::kBattleMain);
+
+    const SequenceCommandLink* battleChain = &vesk::GetBattleSeqCommands();
+    EXPECT_EQ(battleChain->next, &vesk::GetMainSeqCommands());
+    EXPECT_EQ(SequenceCommandLink::Find(battleChain, 30160), &vesk::seq_cmd::IsCharaModelLoadingCmd);
+    EXPECT_EQ(SequenceCommandLink::Find(battleChain, 30001), nullptr);  // in its range, no entry
+    EXPECT_EQ(SequenceCommandLink::Find(battleChain, 10500), &vesk::seq_cmd::SetGlobalBitFlag);  // via main
+    EXPECT_EQ(SequenceCommandLink::Find(&SequenceCommandLinkRoot, 30160), nullptr);
+
+    vesk::CBattleManager* battle = vesk::GetBattleManager();
+    ASSERT_NE(battle, nullptr);
+    const vesk::BtlCharaWork* member = nullptr;
+    for (uint32_t i = 0; i < vesk::kBtlCharaCount && member == nullptr; ++i) {
+        const vesk::BtlCharaWork* chara = battle->GetCharaByIndex(i);
+        if (chara != nullptr && chara->charaId != 0) member = chara;
+    }
+    ASSERT_NE(member, nullptr);
+    const auto id = static_cast<int32_t>(member->charaId);
+    // Any HP rate is at most 100 percent; no character has the id 1.
+    EXPECT_TRUE(Cond74Holds(vesk::test::CondCallInts("CompareHpRate", {id, 100, 0}), 2));
+    EXPECT_FALSE(Cond74Holds(vesk::test::CondCallInts("CompareHpRate", {1, 100, 0}), 2));
+    battle->playerHitCount = 3;
+    EXPECT_TRUE(Cond74Holds(vesk::test::CondCallInts("ComparePartyHitCount", {}), 2));
+    battle->playerHitCount = 0;
+    EXPECT_FALSE(Cond74Holds(vesk::test::CondCallInts("ComparePartyHitCount", {}), 2));
+
+    enemies.FindEncounter(kEncounter)->quota = 0;  // met: the victory
+    for (int i = 0; i < 2400 && machine.GetCurrentNumber() != vesk::kFieldStateMoveMain; ++i) Frames(1);
+    EXPECT_EQ(machine.GetCurrentNumber(), vesk::kFieldStateMoveMain);
+    EXPECT_EQ(vesk::FindScene("SceneBattle"_h), nullptr);
+    vesk::GetScnStateTrg().ResetSceneRequests();
+    SettleField(*field);
+}
+
+// The readers of the values scripts and scenes leave under their own names still find them once
+// a name is stored by the one rule: the title's choice, stored twice, is read as the newer.
+TEST_F(ProgramFrames, AValueStoredTwiceIsReadAsTheNewerAndOnlyOnce) {
+    GlobalPropertyList* list = GetGlobalPropertyList();
+    ASSERT_NE(list, nullptr);
+    const uint32_t before = list->GetCount();
+    ASSERT_TRUE(vesk::PropertyValues::Put("cond74_probe"_h, 0, ParamValue::Int(1)));
+    ASSERT_TRUE(vesk::PropertyValues::Put("cond74_probe"_h, 0, ParamValue::Int(2)));
+    EXPECT_EQ(list->GetCount(), before + 1);
+    EXPECT_EQ(vesk::PropertyValues::GetInt("cond74_probe"_h), 2);
+    EXPECT_TRUE(vesk::PropertyValues::Remove("cond74_probe"_h));
+    EXPECT_EQ(vesk::PropertyValues::Get("cond74_probe"_h), nullptr);
+    EXPECT_EQ(list->GetCount(), before);
+}
+
+}  // namespace
+}  // namespace varo

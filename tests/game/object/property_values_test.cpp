@@ -67,6 +67,13 @@ TEST_F(PropertyValuesTest, AScriptArrayIsOwnedByTheListAndReadAsItsFirstElement)
     ASSERT_TRUE(PropertyValues::Put(2, 0, ParamValue::Int(2)));
     EXPECT_EQ(PropertyValues::Get("IsRequestSuccess_request_val"_h), nullptr);
     EXPECT_EQ(alloc.LiveBlocks(), listBlocks);
+
+    // A replacement whose array finds no memory changes nothing: the old value stays.
+    alloc.SetFailing(true);
+    EXPECT_FALSE(PropertyValues::Put(1, 0, ParamValue::Values(elements, 3)));
+    alloc.SetFailing(false);
+    EXPECT_EQ(PropertyValues::GetInt(1), 1);
+    EXPECT_EQ(PropertyValues::GetList()->GetCount(), 2u);
 }
 
 TEST_F(PropertyValuesTest, GroupsAreRemovedTogetherAndAnEmptyGroupChangesNothing) {
