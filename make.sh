@@ -7,6 +7,9 @@
 #                    AddressSanitizer and UndefinedBehaviorSanitizer and runs every test
 #   ./make.sh layers installs what is needed and checks every include against the module layers
 #                    (tools/layers/layers.txt)
+#   ./make.sh tsan   installs what is needed, builds the threaded tests with ThreadSanitizer
+#                    (build/tsan: the program-level tests, the job and draw-worker tests) and runs
+#                    them; prints the build's and the run's times
 #   ./make.sh fuzz [seconds]
 #                    installs clang and libFuzzer as well, builds the fuzz harnesses (build/fuzz)
 #                    and runs each for the given time (default 20 s); see tools/fuzz
@@ -57,6 +60,16 @@ case "${1:-}" in
         cmake --build build/test -j "$jobs"
         ctest --test-dir build/test --output-on-failure -j "$jobs"
         ;;
+    tsan)
+        install_deps
+        cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVARO_TSAN=ON
+        start=$SECONDS
+        cmake --build build/tsan -j "$jobs"
+        echo "tsan: built in $((SECONDS - start)) s"
+        start=$SECONDS
+        ctest --test-dir build/tsan --output-on-failure -j "$jobs"
+        echo "tsan: tests ran in $((SECONDS - start)) s"
+        ;;
     fuzz)
         install_deps "${fuzz_packages[@]}"
         # Each harness is one process: one per core on a small machine, half the cores on a large one.
@@ -64,7 +77,7 @@ case "${1:-}" in
         exec tools/fuzz --seconds "${2:-20}" --jobs "$fuzz_jobs" --build-jobs "$jobs"
         ;;
     *)
-        echo "usage: $0 game|test|layers|fuzz [seconds]" >&2
+        echo "usage: $0 game|test|layers|tsan|fuzz [seconds]" >&2
         exit 2
         ;;
 esac

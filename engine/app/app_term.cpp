@@ -24,11 +24,13 @@
 #include "engine/object/manager_types.h"
 #include "engine/object/matrix_cache.h"
 #include "engine/object/object.h"
+#include "engine/object/property_class_data.h"
 #include "engine/object/search_list.h"
 #include "engine/physbody/physics_frame.h"
 #include "engine/physics/apex_manager.h"
 #include "engine/physics/collision_manager.h"
 #include "engine/physics/physics_step.h"
+#include "engine/pipeline/color_overlay.h"
 #include "engine/pipeline/model_draw_list.h"
 #include "engine/pipeline/movie_layer.h"
 #include "engine/pipeline/render_pipeline.h"
@@ -130,7 +132,10 @@ void Cameras() {
     ReleaseAppCameras();
 }
 
+// The property class list (the classes the property files named, with their resource
+// properties), then the object pools.
 void ObjectSystem() {
+    GetResPropertyManager()->Release();
     ReleaseObjectPool();
     ReleaseModelObjectPool();
 }
@@ -175,9 +180,11 @@ void SystemConfig() {
     ResetSystemConfig();
 }
 
-// After the game's lists: the movie decoder is forgotten (its movies end with the process), and
-// the global property list gives back its values.
+// After the game's lists: the colour-object list and its global pointer, then the movie decoder
+// is forgotten (its movies end with the process), and the global property list gives back its
+// values.
 void GameLists() {
+    if (CColorObjectManager* colors = GetColorObjectManager()) colors->Term();
     SetManagerWork(ManagerType::kVideoUtility, nullptr);
     ClearActiveVideoDecoder();
     ReleaseGlobalPropertyList();

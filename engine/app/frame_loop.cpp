@@ -226,6 +226,9 @@ void JoinTypeJobs() {
 bool RunFrame(float frameTime, bool limiting) {
     IFrameServices& s = *g_services;
     if (!s.PumpMessages()) return false;  // 1
+    // The last frame's draw may still run on the draw workers: it has ended before this frame
+    // changes anything it reads (the hand-over rule of device_unit.h); the present stays at 19.
+    FinishKickedDraws();
     if (g_endRequested && CanEndNow()) return false;  // 2
     if (!HandleMinimisedWindow()) return false;  // 3
     s.StoreStep();  // 4

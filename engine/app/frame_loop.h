@@ -3,7 +3,8 @@
 // steps, then the nine component phases in the order 0x1, 0x2, 0x4, 0x8, 0x20, 0x10, 0x40, 0x80,
 // 0x100 with the device's steps between them. Type jobs are joined after phases 0x2 and 0x4; a
 // type's job from any other phase is waited for when the type is next visited. Components take
-// the clamped frame time (at most 1/15 s); the play time grows by the unclamped one.
+// the clamped frame time (at most 1/15 s); the play time grows by the unclamped one. The last
+// frame's kicked draw has finished before anything after the message pump runs.
 #pragma once
 
 #include <cstdint>

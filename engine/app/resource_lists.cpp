@@ -151,10 +151,14 @@ void ReleaseResourceLists() {
     // The load records go first: a record still loading points at a resource inside one of the
     // lists, and cancelling it after that list's memory is gone would touch freed memory.
     CResLoadManager::GetBuiltIn().Release();
+    // The packs' lists go after the lists of the meshes, skeletons and motions their entries are:
+    // a pack released then leaves its entry resources alone, they are gone with their lists.
+    CResPack::SetShutdown(true);
     for (const char* name : kReleaseOrder) {
         const ResourceListRow* row = FindRow(name);
         if (row != nullptr && row->ops != nullptr && row->ops->release != nullptr) row->ops->release();
     }
+    CResPack::SetShutdown(false);
     ReleaseResDataRegistry();
 }
 

@@ -48,7 +48,8 @@ uint32_t CreateLateResourceLists();
 uint32_t SweepResourceLists();
 // Teardown: the resource load manager first (its records point at resources inside the lists, so
 // releasing them after a list's buffer is gone would touch freed memory), then every list in
-// release order, then the data registry. Idempotent.
+// release order (the packs, released after their entries' lists, leave the entries alone), then
+// the data registry. Idempotent.
 void ReleaseResourceLists();
 
 // The rows, for inspection (creation order: early rows, then late rows).

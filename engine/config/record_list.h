@@ -39,36 +39,56 @@ constexpr uint64_t KeyOfIdTwoBytes(uint32_t id, uint8_t first, uint8_t second) {
     return (uint64_t{id} << 32) | (uint64_t{first} << 24) | (uint64_t{second} << 16);
 }
 
+// Whether exchanging two elements changes nothing: they hold the same bytes.
+template <class Elem>
+bool SameElementBytes(const Elem& a, const Elem& b) {
+    if constexpr (std::is_trivially_copyable_v<Elem>) {
+        return std::memcmp(&a, &b, sizeof(Elem)) == 0;
+    } else {
+        return false;
+    }
+}
+
 // The bidirectional bubble sort every list uses, in place, ascending by key (unsigned 64-bit).
 // Neighbours are exchanged when the earlier key is greater than or equal to the later one, so
 // records with equal keys do not keep their order (two equal records trade places).
-template <class Elem, class KeyFn>
-bool ShakerSortByKey(Elem* elements, uint32_t count, KeyFn key) {
+//
+// The sort stops once a pass moves nothing. An exchange of two elements `same` calls alike
+// (by default: the same bytes) is left out, since it leaves the list as it was; a pass whose
+// exchanges were all of that kind leaves the range in order with only such neighbours equal, so
+// every later pass would move nothing either, and stopping there gives the order the full sort
+// gives. This keeps a list cheap whose file announced many records and filled few: the
+// zero-filled rest would otherwise trade places pass after pass.
+template <class Elem, class KeyFn, class SameFn>
+bool ShakerSortByKey(Elem* elements, uint32_t count, KeyFn key, SameFn same) {
     if (elements == nullptr || count == 0) return false;
+    auto exchange = [&](int64_t k) {
+        const uint64_t a = key(elements[k]);
+        const uint64_t b = key(elements[k + 1]);
+        if (a < b || (a == b && same(elements[k], elements[k + 1]))) return false;
+        std::swap(elements[k], elements[k + 1]);
+        return true;
+    };
     int64_t lo = 0;
     int64_t hi = static_cast<int64_t>(count) - 1;
     while (lo + 1 <= hi) {
         bool swapped = false;
-        for (int64_t k = lo; k < hi; ++k) {
-            if (key(elements[k]) >= key(elements[k + 1])) {
-                std::swap(elements[k], elements[k + 1]);
-                swapped = true;
-            }
-        }
+        for (int64_t k = lo; k < hi; ++k) swapped |= exchange(k);
         if (!swapped) break;
         --hi;
         if (hi - 1 < lo) break;
         swapped = false;
-        for (int64_t k = hi - 1; k >= lo; --k) {
-            if (key(elements[k]) >= key(elements[k + 1])) {
-                std::swap(elements[k], elements[k + 1]);
-                swapped = true;
-            }
-        }
+        for (int64_t k = hi - 1; k >= lo; --k) swapped |= exchange(k);
         if (!swapped) break;
         ++lo;
     }
     return true;
+}
+
+template <class Elem, class KeyFn>
+bool ShakerSortByKey(Elem* elements, uint32_t count, KeyFn key) {
+    return ShakerSortByKey(elements, count, key,
+                           [](const Elem& a, const Elem& b) { return SameElementBytes(a, b); });
 }
 
 template <class T>
@@ -114,10 +134,12 @@ public:
         m_count = count;
         m_sorted = 0;
     }
-    // Stores records and count and leaves the sorted flag alone.
+    // Stores records and count and clears the sorted flag: new records are not known to be in
+    // key order, so a lookup scans them until their owner sorts them (or sets the flag itself).
     void Set(T* records, uint32_t count) {
         m_pRecords = records;
         m_count = count;
+        m_sorted = 0;
     }
     // Forgets records and count; index, columns, sorted flag and ownership stay, nothing is freed.
     void Reset() {
@@ -155,12 +177,16 @@ public:
         return Sort();
     }
     // Rebuilds column 0 of the index block as the record positions in ascending key order (the
-    // records do not move); false without an index block or records.
+    // records do not move); false without an index block or records. Positions of records with
+    // the same bytes are taken as alike (see ShakerSortByKey): among such records a lookup may
+    // answer another of them than the full sort's column would, never a record of other bytes.
     bool SortIndexBlock() {
         if (m_pIndex == nullptr || m_pRecords == nullptr || m_count == 0 || m_count > 0x10000u) return false;
         for (uint32_t i = 0; i < m_count; ++i) m_pIndex[i] = static_cast<uint16_t>(i);
         const T* records = m_pRecords;
-        return ShakerSortByKey(m_pIndex, m_count, [records](uint16_t p) { return GetRecordKey(records[p]); });
+        return ShakerSortByKey(
+            m_pIndex, m_count, [records](uint16_t p) { return GetRecordKey(records[p]); },
+            [records](uint16_t a, uint16_t b) { return SameElementBytes(records[a], records[b]); });
     }
 
 private:

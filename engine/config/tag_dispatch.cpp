@@ -27,9 +27,11 @@ std::atomic<uint32_t> g_publishedCount{0};
 std::atomic<DefaultTagReaderFn> g_defaultReader{nullptr};
 std::atomic<SortIndexSinkFn> g_sortIndexSink{nullptr};
 
+// The one "__SORT_INDEX" reader: 1 in all cases, the entry going to the sink when one is set.
 int32_t ReadSortIndexEntry(CParamCursor& cursor) {
     SortIndexSinkFn sink = g_sortIndexSink.load(std::memory_order_acquire);
-    return sink ? sink(cursor) : 0;
+    if (sink != nullptr) sink(cursor);
+    return 1;
 }
 
 }  // namespace tag_dispatch_detail

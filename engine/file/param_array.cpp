@@ -43,7 +43,6 @@ struct PendingParam {
 struct ParamArrayStage {
     CParamArray* table = nullptr;
     uint8_t areaId = 0;
-    uint32_t imageSize = 0;
     uint32_t totalBytes = 0;
     BlockLink* chain = nullptr;
     ParamArrayDescriptor* descriptors = nullptr;
@@ -81,7 +80,7 @@ int32_t ReadArrayBegin(CParamCursor& cursor) {
     stage->element = nullptr;
     const uint32_t kindHash = cursor.GetHash();
     const int32_t count = cursor.GetInt();
-    if (count <= 0 || static_cast<uint32_t>(count) > stage->imageSize) return 0;
+    if (count <= 0) return 0;
     const ParamKindEntry* kind = stage->table->GetKindTable();
     while (kind != nullptr && kind->name != nullptr && kind->nameHash != kindHash) ++kind;
     ParamArrayDescriptor* descriptor = nullptr;
@@ -92,9 +91,12 @@ int32_t ReadArrayBegin(CParamCursor& cursor) {
     // An unknown kind or no descriptor left: the array's entries are ignored.
     if (kind == nullptr || kind->name == nullptr || descriptor == nullptr || kind->recordSize == 0) return 0;
     const uint64_t bytes = uint64_t{static_cast<uint32_t>(count)} * kind->recordSize;
-    if (bytes > 0xFFFFFFFFu) return 0;
-    void* elements = stage->Take(static_cast<uint32_t>(bytes));
-    if (elements == nullptr) return 0;
+    void* elements = bytes <= 0xFFFFFFFFu ? stage->Take(static_cast<uint32_t>(bytes)) : nullptr;
+    if (elements == nullptr) {
+        ReportBadEntry(cursor, "array of %d records: %llu bytes the memory area cannot serve", count,
+                       static_cast<unsigned long long>(bytes));
+        return 0;
+    }
     *descriptor = {elements, static_cast<uint32_t>(count), {0, 0, 0}, kind->tagHash};
     stage->kind = kind;
     stage->elements = static_cast<uint8_t*>(elements);
@@ -227,7 +229,6 @@ bool ReadParamArray(CParamArray* table, uint8_t areaId, const void* image, uint3
     ParamArrayStage stage;
     stage.table = table;
     stage.areaId = areaId;
-    stage.imageSize = size;
     bool ok = true;
     const uint32_t stringBytes = reader.GetStringTableSize();
     char* strings = nullptr;

@@ -23,7 +23,6 @@ struct TextTableStage {
     TRecordList<TextInfoRecord> texts;
     TRecordList<NounInfoRecord> nouns;
     uint8_t areaId = 0;
-    uint32_t imageSize = 0;
     char* strings = nullptr;
 };
 
@@ -35,19 +34,25 @@ void FreeBlock(void* block, uint8_t areaId) {
     if (block != nullptr && (areaId & kAreaNotOwned) == 0) FreeToAllocator(block, areaId & kAreaIdMask);
 }
 
-// Opens a list of `count` records. Refused: a count of 0 or less, a count the file cannot hold
-// (every record needs an entry of its own), and a second opening of the same list.
+// Opens a list of `count` records, zero-filled past the records that follow. Refused: a count of
+// 0 or less, a second opening of the same list, and a block the memory area cannot serve (or
+// too large for a 32-bit size), which is reported.
 template <class T>
 int32_t BeginList(CParamCursor& cursor, TRecordList<T>& list) {
     TextTableStage* stage = StageOf(cursor);
     if (stage == nullptr) return 0;
     stage->index = 0;
     const int32_t count = cursor.GetInt();
-    if (count <= 0 || static_cast<uint32_t>(count) > stage->imageSize || list.m_pRecords != nullptr) return 0;
+    if (count <= 0 || list.m_pRecords != nullptr) return 0;
     const uint64_t bytes = uint64_t{static_cast<uint32_t>(count)} * sizeof(T);
-    if (bytes > 0xFFFFFFFFu) return 0;
-    void* block = AllocateZeroedFromAllocator(bytes, stage->areaId & kAreaIdMask, {16, 0});
-    stage->totalBytes += static_cast<uint32_t>(bytes);
+    void* block = bytes <= 0xFFFFFFFFu
+                      ? AllocateZeroedFromAllocator(bytes, stage->areaId & kAreaIdMask, {16, 0})
+                      : nullptr;
+    if (bytes <= 0xFFFFFFFFu) stage->totalBytes += static_cast<uint32_t>(bytes);  // taken or not
+    if (block == nullptr) {
+        ReportBadEntry(cursor, "text list of %d records: %llu bytes the memory area cannot serve", count,
+                       static_cast<unsigned long long>(bytes));
+    }
     list.Init(static_cast<T*>(block), block != nullptr ? static_cast<uint32_t>(count) : 0);
     return block != nullptr ? 1 : 0;
 }
@@ -170,7 +175,6 @@ bool LoadTextTable(CResData* resource, uint8_t areaId, const void* image, uint32
     TextTableStage stage;
     stage.resource = table;
     stage.areaId = areaId;
-    stage.imageSize = size;
     const uint32_t stringBytes = reader.GetStringTableSize();
     if (stringBytes != 0) {
         stage.strings = static_cast<char*>(AllocateZeroedFromAllocator(stringBytes, areaId & kAreaIdMask));

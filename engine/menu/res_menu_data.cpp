@@ -1,10 +1,10 @@
 // The menu data resource and its tag readers. Every list shares one record counter that each list
 // head resets, so a record is taken only while its own list is the one open (after its head,
 // before its end and another list's head); a record elsewhere is dropped and reported, which also
-// keeps a sorted table sorted. A head never announces more records than the file has entries (a
-// larger count is cut and reported), so a short file cannot ask for a huge zero-filled table.
-// After the walk, a group's base range and a focus group's entry range that leave their tables
-// are cut to them.
+// keeps a sorted table sorted. A head takes the count it announces, however few records follow
+// (the rest stay zero-filled; sorting them costs little, see ShakerSortByKey); a table the memory
+// area cannot serve is reported and left empty. After the walk, a group's base range and a focus
+// group's entry range that leave their tables are cut to them.
 #include "engine/menu/res_menu_data.h"
 
 #include <algorithm>
@@ -41,15 +41,16 @@ int32_t BeginList(CParamCursor& cursor, KeyTable<T> MenuDataLoader::*table) {
     list.Release();
     loader->counter = 0;
     loader->openList = &list;
-    int32_t count = cursor.GetInt();
+    const int32_t count = cursor.GetInt();
     if (count <= 0) return 1;
-    if (static_cast<uint32_t>(count) > loader->entryLimit) {
-        ReportBadEntry(cursor, "list head announces %d records, the file has room for %u entries", count, loader->entryLimit);
-        count = static_cast<int32_t>(loader->entryLimit);
-        if (count == 0) return 0;
+    const uint64_t bytes = uint64_t(count) * sizeof(T);
+    void* block =
+        bytes <= 0xFFFFFFFFu ? AllocateZeroedFromAllocator(bytes, loader->allocatorId, {16, 0}) : nullptr;
+    if (block == nullptr) {
+        ReportBadEntry(cursor, "list head announces %d records: %llu bytes the memory area cannot serve",
+                       count, static_cast<unsigned long long>(bytes));
+        return 0;
     }
-    void* block = AllocateZeroedFromAllocator(uint64_t(count) * sizeof(T), loader->allocatorId, {16, 0});
-    if (block == nullptr) return 0;
     list.records = static_cast<T*>(block);
     list.count = static_cast<uint32_t>(count);
     list.sorted = 0;
@@ -306,8 +307,6 @@ bool CResMenuData::Parse(CResMenuData* resource, uint8_t allocatorId, const void
 
     MenuDataLoader loader;
     loader.allocatorId = allocatorId;
-    // No list can hold more records than the image has room for entries.
-    loader.entryLimit = std::min<uint32_t>(reader.GetEntryCount(), size / kCfgMinEntrySize);
     loader.stringBytes = reader.GetStringTableSize();
     loader.imageStrings = reader.GetString(0);
     if (loader.stringBytes != 0 && loader.imageStrings != nullptr) {

@@ -86,7 +86,6 @@ struct MenuDataLoader {
     uint32_t stringBytes = 0;
     uint32_t counter = 0;  // the record counter all lists share
     const void* openList = nullptr;  // the table whose list head came last and whose end did not
-    uint32_t entryLimit = 0;  // entries of the file: no list head announces more
     uint32_t byteTotal = 0;
     uint8_t allocatorId = 0;
 

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "engine/foundation/allocator.h"
 #include "engine/foundation/bad_data.h"
 
 namespace varo {
@@ -37,6 +38,12 @@ AssetHeadCheck ReadAssetHead(const void* data, uint64_t size, uint16_t minHeader
     }
     *out = head;
     return AssetHeadCheck::kOk;
+}
+
+bool GiveBackImageOfLaterVersion(void* data, uint8_t allocatorId) {
+    if (data == nullptr || allocatorId == 0 || (allocatorId & ~kAreaIdMask) != 0) return false;
+    FreeToAllocator(data, allocatorId);
+    return true;
 }
 
 void SwapAssetHead(uint8_t* image) {

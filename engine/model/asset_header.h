@@ -153,6 +153,11 @@ const char* AssetHeadCheckText(AssetHeadCheck check);
 enum class AssetFault : uint8_t { kHead, kTables };
 void ReportBadAsset(const char* kind, uint32_t nameHash, AssetFault fault, const char* what);
 
+// Gives back an image refused for a version above its kind's limit: a block whose area id is
+// 1..127 belongs to the load and is freed through that area; ids 0 and those with bit 7 set are
+// left to their caller. True when the block was freed (the caller must not touch it again).
+bool GiveBackImageOfLaterVersion(void* data, uint8_t allocatorId);
+
 // The head's own fields converted in place (u16 at 4, 6, 10 and u32 at 12).
 void SwapAssetHead(uint8_t* image);
 

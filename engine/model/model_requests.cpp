@@ -9,6 +9,7 @@
 #include "engine/file/res_ref_anime.h"
 #include "engine/file/res_request.h"
 #include "engine/foundation/allocator.h"
+#include "engine/foundation/bad_data.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/path_text.h"
 #include "engine/model/anime_context.h"
@@ -64,6 +65,24 @@ bool QueueCompanion(CResBase* resource, const char* path, uint8_t area, FileComp
 // Gives refused bytes back to the area of the load they came with.
 void FreeLoadData(void* data, uint8_t areaId) {
     if (data != nullptr && areaId != 0 && (areaId & kResNotOwnedBit) == 0) FreeToAllocator(data, areaId & kAreaIdMask);
+}
+
+// The completion of a skeleton, mesh or animation file: the common one's steps, except that an
+// image refused for a version above its kind's limit has already gone back to its area through
+// the set-up, so only the bytes of other refusals are freed here (each block freed once).
+template <class T>
+bool OnAssetLoaded(uint32_t requestId, void* data, uint32_t size, void* user) {
+    auto* resource = static_cast<T*>(static_cast<CResBase*>(user));
+    if (resource == nullptr) return true;
+    const uint8_t area = CResLoadManager::GetFiles().GetAllocator(requestId);
+    EndResourceLoadEntry(resource);
+    if (data == nullptr) return true;
+    bool givenBack = false;
+    if (!resource->Setup(area, data, size, &givenBack)) {
+        if (!givenBack && (area & kResNotOwnedBit) == 0) FreeToAllocator(data, area & kAreaIdMask);
+        resource->SetLoadDone();
+    }
+    return true;
 }
 
 // Copies `path` into `out` (256 bytes); false when it does not fit.
@@ -177,15 +196,14 @@ CResPack* RequestPackAndSkeleton(uint8_t area, uint8_t companionArea, const char
 }
 
 CResSkeleton* RequestSkeletonLoad(uint8_t area, const char* path) {
-    return Request<CResSkeleton>(FileNameKey(path), path, area, &ResLoadCallback<&SetupResourceKind<CResSkeleton>>,
-                                 nullptr);
+    return Request<CResSkeleton>(FileNameKey(path), path, area, &OnAssetLoaded<CResSkeleton>, nullptr);
 }
 
 CResMesh* RequestMeshLoad(uint8_t area, uint8_t companionArea, const char* path, CResSkeleton* skeleton,
                           CResTexture* texture) {
     bool queued = false;
     CResMesh* mesh =
-        Request<CResMesh>(FileNameKey(path), path, area, &ResLoadCallback<&SetupResourceKind<CResMesh>>, nullptr, &queued);
+        Request<CResMesh>(FileNameKey(path), path, area, &OnAssetLoaded<CResMesh>, nullptr, &queued);
     if (mesh == nullptr) return nullptr;
     mesh->LinkSkeleton(skeleton, false);
     mesh->LinkTexturePack(texture, false);
@@ -232,7 +250,7 @@ CResTexture* RequestTextureForModel(uint8_t area, const char* path, bool changeE
 CResAnime* RequestAnimeLoad(uint8_t area, const char* name, bool, TResList<CResAnime>* list) {
     if (list == nullptr && GetAnimationContext() != nullptr) list = GetAnimationContext()->m_pAnimes;
     const uint32_t key = name != nullptr ? CalcNameHash(name) : 0;
-    return Request<CResAnime>(key, name, area, &ResLoadCallback<&SetupResourceKind<CResAnime>>, list);
+    return Request<CResAnime>(key, name, area, &OnAssetLoaded<CResAnime>, list);
 }
 
 CResObject* RequestObjectLoad(uint8_t, const char* path, bool) {
@@ -289,8 +307,15 @@ bool DeliverCompanion(CResBase* owner, CResMesh* mesh, uint32_t requestId, void*
         if (mesh != nullptr && !mesh->HasGpuData() && mesh->SetupGpuData(area, data, size)) {
             mesh->SetLoadDone();
         } else {
+            if (mesh != nullptr && !mesh->HasGpuData()) {
+                ReportBadData({"mesh vertex data", 0}, "%u bytes that do not hold the primitives its mesh header gives",
+                              size);
+                mesh->MarkGpuDataFailed();
+            }
             FreeLoadData(data, area);
         }
+    } else if (mesh != nullptr && !mesh->HasGpuData()) {
+        mesh->MarkGpuDataFailed();  // the block could not be read
     }
     owner->DecRef();
     return true;
@@ -299,7 +324,10 @@ bool DeliverCompanion(CResBase* owner, CResMesh* mesh, uint32_t requestId, void*
 
 bool OnMeshCompanionLoaded(uint32_t requestId, void* data, uint32_t size, void* user) {
     auto* mesh = static_cast<CResMesh*>(static_cast<CResBase*>(user));
-    return mesh == nullptr || DeliverCompanion(mesh, mesh->IsLoaded() ? mesh : nullptr, requestId, data, size);
+    if (mesh == nullptr) return true;
+    // A block that cannot be read fails the mesh's vertex data, whether or not its header is in.
+    if (data == nullptr && !mesh->HasGpuData()) mesh->MarkGpuDataFailed();
+    return DeliverCompanion(mesh, mesh->IsLoaded() ? mesh : nullptr, requestId, data, size);
 }
 
 bool OnPackMeshCompanionLoaded(uint32_t requestId, void* data, uint32_t size, void* user) {

@@ -268,15 +268,19 @@ void Upgrade(uint8_t* image, const AnimeTables& t, uint16_t version) {
 
 }  // namespace res_anime_detail
 
-bool CResAnime::Setup(uint8_t allocatorId, void* data, uint32_t size) {
+bool CResAnime::Setup(uint8_t allocatorId, void* data, uint32_t size, bool* givenBack) {
     using namespace res_anime_detail;
+    if (givenBack != nullptr) *givenBack = false;
     if (IsLoaded()) return false;
     AssetHead head;
+    // The tag is not compared: the kind is taken from it once the image is in (0 for any other).
     const AssetHeadCheck check = ReadAssetHead(data, size, kHeaderSize, kAnimeVersionLimit, &head);
-    if (check != AssetHeadCheck::kOk || KindOfTag(head.tag) == kKindNone) {
-        if (data != nullptr) {
-            ReportBadAsset("animation", GetNameHash(), AssetFault::kHead,
-                           check != AssetHeadCheck::kOk ? AssetHeadCheckText(check) : "not an animation tag");
+    if (check != AssetHeadCheck::kOk) {
+        if (data != nullptr)
+            ReportBadAsset("animation", GetNameHash(), AssetFault::kHead, AssetHeadCheckText(check));
+        if (check == AssetHeadCheck::kVersion) {
+            const bool freed = GiveBackImageOfLaterVersion(data, allocatorId);
+            if (givenBack != nullptr) *givenBack = freed;
         }
         return false;
     }

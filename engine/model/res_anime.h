@@ -82,10 +82,11 @@ public:
     explicit CResAnime(uint32_t nameHash = 0) : CResBase(nameHash) {}
     ~CResAnime() override { Release(); }
 
-    // Loads an image (owned from area `allocatorId` unless bit 7 is set or it is 0). A version
-    // above 104, a tag that is none of the six, or any table, index, key range or name outside
-    // the image refuses it untouched (false; the caller keeps the bytes).
-    bool Setup(uint8_t allocatorId, void* data, uint32_t size);
+    // Loads an image (owned from area `allocatorId` unless bit 7 is set or it is 0). A tag that
+    // is none of the six loads with kind 0. A version above 104 is refused and the block given
+    // back to an owning area (ids 1..127; `*givenBack` says so); any table, index, key range or
+    // name outside the image refuses it untouched (false; the caller keeps the bytes).
+    bool Setup(uint8_t allocatorId, void* data, uint32_t size, bool* givenBack = nullptr);
 
     void Release() override;
     bool IsLoaded() const override { return m_pData != s_defaultImage.bytes; }

@@ -261,11 +261,18 @@ uint16_t CResMesh::GetDefaultTechniqueId() {
     return FindShaderEffect("Error"_h);
 }
 
-bool CResMesh::SetupHeader(uint8_t headerAllocatorId, uint8_t extraAllocatorId, void* data, uint32_t size) {
+bool CResMesh::SetupHeader(uint8_t headerAllocatorId, uint8_t extraAllocatorId, void* data, uint32_t size,
+                           bool* givenBack) {
+    if (givenBack != nullptr) *givenBack = false;
     if (IsLoaded()) return false;
     AssetHead head;
-    if (ReadAssetHead(data, size, kHeaderSize, kMeshVersionLimit, &head) != AssetHeadCheck::kOk || head.tag != kTagQ7MD)
+    const AssetHeadCheck check = ReadAssetHead(data, size, kHeaderSize, kMeshVersionLimit, &head);
+    if (check == AssetHeadCheck::kVersion) {
+        const bool freed = GiveBackImageOfLaterVersion(data, headerAllocatorId);
+        if (givenBack != nullptr) *givenBack = freed;
         return false;
+    }
+    if (check != AssetHeadCheck::kOk || head.tag != kTagQ7MD) return false;
     MeshTables tables;
     const AssetReader reader(data, size, head.swap);
     if (!ReadTables(reader, head, &tables) ||
@@ -599,6 +606,7 @@ void CResMesh::Release() {
     m_headerAllocatorId = m_extraAllocatorId = m_companionAllocatorId = 0;
     m_allocatorId = 0;
     m_companionReady = 0;
+    m_companionFailed = 0;
     m_skeletonBound = m_texturesBound = m_skinned = 0;
 }
 

@@ -101,17 +101,23 @@ public:
     ~CResMesh() override { Release(); }
 
     // The header's set-up: the image is kept (owned from `headerAllocatorId` unless bit 7 is set
-    // or it is 0) and the extra block is taken from `extraAllocatorId`. False, keeping nothing,
-    // for a version above 104, another tag, anything outside the image, or no extra block.
-    bool SetupHeader(uint8_t headerAllocatorId, uint8_t extraAllocatorId, void* data, uint32_t size);
+    // or it is 0) and the extra block is taken from `extraAllocatorId`. A version above 104 is
+    // refused and the image given back to an owning area (ids 1..127; `*givenBack` says so).
+    // False, keeping nothing, for another tag, anything outside the image, or no extra block.
+    bool SetupHeader(uint8_t headerAllocatorId, uint8_t extraAllocatorId, void* data, uint32_t size,
+                     bool* givenBack = nullptr);
     // The load completion's shape: both blocks from the same area.
-    bool Setup(uint8_t allocatorId, void* data, uint32_t size) {
-        return SetupHeader(allocatorId, allocatorId & kAreaIdMask, data, size);
+    bool Setup(uint8_t allocatorId, void* data, uint32_t size, bool* givenBack = nullptr) {
+        return SetupHeader(allocatorId, allocatorId & kAreaIdMask, data, size, givenBack);
     }
     // The companion's set-up (after the header): false for a missing or short block, one whose
     // vertex or index ranges do not hold every primitive, or a buffer the device refuses.
     bool SetupGpuData(uint8_t allocatorId, void* block, uint32_t size);
     bool HasGpuData() const { return m_companionReady != 0; }
+    // The companion block came and was refused, or could not be read: the mesh will never have
+    // its vertex data, so nothing waits for it.
+    bool HasGpuDataFailed() const { return m_companionFailed != 0; }
+    void MarkGpuDataFailed() { m_companionFailed = 1; }
 
     // Takes the skeleton when none is bound (one reference) and maps the bone names once it is
     // loaded: the bone reference count, or 0 (no bone references or not yet).
@@ -208,6 +214,7 @@ private:
 
     uint8_t m_headerAllocatorId = 0;
     uint8_t m_companionReady = 0;
+    uint8_t m_companionFailed = 0;
     uint8_t* m_pData = s_template.bytes;
     plat::gfx::Buffer* m_pVertexBuffer = nullptr;
     plat::gfx::Buffer* m_pIndexBuffer = nullptr;

@@ -117,8 +117,9 @@ void Convert(uint8_t* image, const SkeletonTables& t) {
 
 }  // namespace skeleton_detail
 
-bool CResSkeleton::Setup(uint8_t allocatorId, void* data, uint32_t size) {
+bool CResSkeleton::Setup(uint8_t allocatorId, void* data, uint32_t size, bool* givenBack) {
     using namespace skeleton_detail;
+    if (givenBack != nullptr) *givenBack = false;
     if (IsLoaded()) return false;
     AssetHead head;
     const AssetHeadCheck check = ReadAssetHead(data, size, kHeaderSize, kSkeletonVersionLimit, &head);
@@ -126,6 +127,10 @@ bool CResSkeleton::Setup(uint8_t allocatorId, void* data, uint32_t size) {
         if (data != nullptr) {
             ReportBadAsset("skeleton", CResBase::GetNameHash(), AssetFault::kHead,
                            check != AssetHeadCheck::kOk ? AssetHeadCheckText(check) : "not a skeleton tag");
+        }
+        if (check == AssetHeadCheck::kVersion) {
+            const bool freed = GiveBackImageOfLaterVersion(data, allocatorId);
+            if (givenBack != nullptr) *givenBack = freed;
         }
         return false;
     }

@@ -23,10 +23,11 @@ public:
     ~CResSkeleton() override { Release(); }
 
     // Loads an image (owned from area `allocatorId` unless bit 7 is set or it is 0). A version
-    // above 103, a tag other than "Q7SK" or any table outside the image, a parent not before
-    // its bone or a name order entry past the bone count refuses the image untouched (false; the
+    // above 103 is refused and the block given back to an owning area (ids 1..127; `*givenBack`
+    // says so). A tag other than "Q7SK" or any table outside the image, a parent not before its
+    // bone or a name order entry past the bone count refuses the image untouched (false; the
     // caller keeps the bytes). An image in the other byte order is converted in place.
-    bool Setup(uint8_t allocatorId, void* data, uint32_t size);
+    bool Setup(uint8_t allocatorId, void* data, uint32_t size, bool* givenBack = nullptr);
 
     void Release() override;
     bool IsLoaded() const override { return m_pData != s_defaultImage.bytes; }

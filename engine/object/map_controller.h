@@ -117,7 +117,8 @@ class IMapActorController {
 public:
     virtual ~IMapActorController() = default;
     virtual void ResetAllActors() = 0;
-    // The lowest free actor with the flags; -1 and false when all are used.
+    // The lowest free actor with the flags; -1 and false when all are used (false, not true: a
+    // full table is a failure and says so).
     virtual bool AddActor(int32_t* outIndex, uint32_t flags) = 0;
     virtual bool RemoveActor(int32_t index) = 0;
     virtual bool SetActorFlags(int32_t index, uint32_t flags) = 0;

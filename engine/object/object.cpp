@@ -84,6 +84,7 @@ CObject* CObject::FindChild(uint32_t nameHash) const {
 
 void CObject::PushProperty(CObjectLink* link) {
     if (link == nullptr) return;
+    RunObjectLinkFence();  // a kicked draw may walk this list
     link->SetObject(this);
     link->SetNextLink(m_pFirstProperty);
     m_pFirstProperty = link;
@@ -128,6 +129,7 @@ const PropertyDesc* CObject::FindPropertyByName(uint32_t propertyHash, uint32_t 
 
 void CObject::RemoveProperty(CObjectLink* link) {
     if (link == nullptr) return;
+    RunObjectLinkFence();  // a kicked draw may walk this list
     CObjectLink* previous = nullptr;
     for (CObjectLink* l = m_pFirstProperty; l != nullptr; previous = l, l = l->GetNextLink()) {
         if (l != link) continue;
@@ -156,10 +158,49 @@ bool CObject::DispatchMessage(CObjectLink* link, uint32_t hash, void* argument, 
     return link->OnMessage(hash, argument, count, block);
 }
 
+namespace object_detail {
+
+// The message arguments of the dispatches running on this thread, innermost last. Several
+// threads may dispatch to one object at once (the draw workers send the render event of an object
+// that two passes draw), so the current argument belongs to the thread's dispatch, not to the
+// object. Deeper nesting than the stack holds keeps the outer arguments and answers 0 inside.
+struct MessageArgumentFrame {
+    const CObject* object;
+    int32_t argument;
+};
+constexpr uint32_t kMessageArgumentDepth = 32;
+thread_local MessageArgumentFrame t_messageArguments[kMessageArgumentDepth];
+thread_local uint32_t t_messageArgumentDepth = 0;
+
+// The argument of one dispatch, for as long as it runs.
+class MessageArgumentScope {
+public:
+    MessageArgumentScope(const CObject* object, int32_t argument) {
+        if (t_messageArgumentDepth < kMessageArgumentDepth)
+            t_messageArguments[t_messageArgumentDepth] = {object, argument};
+        ++t_messageArgumentDepth;
+    }
+    ~MessageArgumentScope() { --t_messageArgumentDepth; }
+    MessageArgumentScope(const MessageArgumentScope&) = delete;
+    MessageArgumentScope& operator=(const MessageArgumentScope&) = delete;
+};
+
+}  // namespace object_detail
+
+int32_t CObject::GetMessageArgument() const {
+    using namespace object_detail;
+    uint32_t depth = t_messageArgumentDepth;
+    if (depth > kMessageArgumentDepth) return 0;
+    while (depth > 0) {
+        --depth;
+        if (t_messageArguments[depth].object == this) return t_messageArguments[depth].argument;
+    }
+    return 0;
+}
+
 bool CObject::SendEvent(uint32_t hash, void* argument, int32_t count, int32_t firstExtra,
                         const uint32_t* values, uint32_t valueCount) {
-    const int32_t saved = m_messageArgument;
-    m_messageArgument = firstExtra;
+    const object_detail::MessageArgumentScope scope(this, firstExtra);
     bool any = false;
     for (CObjectLink* link = m_pFirstProperty; link != nullptr;) {
         CObjectLink* next = link->GetNextLink();
@@ -167,14 +208,12 @@ bool CObject::SendEvent(uint32_t hash, void* argument, int32_t count, int32_t fi
             any = DispatchMessage(link, hash, argument, count, values, valueCount) || any;
         link = next;
     }
-    m_messageArgument = saved;
     return any;
 }
 
 bool CObject::SendEventToClass(uint32_t classHash, uint32_t hash, void* argument, int32_t count,
                                int32_t firstExtra, const uint32_t* values, uint32_t valueCount) {
-    const int32_t saved = m_messageArgument;
-    m_messageArgument = firstExtra;
+    const object_detail::MessageArgumentScope scope(this, firstExtra);
     bool any = false;
     for (CObjectLink* link = m_pFirstProperty; link != nullptr;) {
         CObjectLink* next = link->GetNextLink();
@@ -183,13 +222,11 @@ bool CObject::SendEventToClass(uint32_t classHash, uint32_t hash, void* argument
         }
         link = next;
     }
-    m_messageArgument = saved;
     return any;
 }
 
 bool CObject::QueryComponents(uint32_t hash, void* argument) {
-    const int32_t saved = m_messageArgument;
-    m_messageArgument = 0;
+    const object_detail::MessageArgumentScope scope(this, 0);
     bool any = false;
     const uint32_t block[object_detail::kMaxMessageWords] = {hash};
     for (CObjectLink* link = m_pFirstProperty; link != nullptr;) {
@@ -197,13 +234,11 @@ bool CObject::QueryComponents(uint32_t hash, void* argument) {
         if (link->ReceivesMessages()) any = link->OnQuery(block, argument, 1) || any;
         link = next;
     }
-    m_messageArgument = saved;
     return any;
 }
 
 bool CObject::QueryClass(uint32_t classHash, uint32_t hash, void* argument, int32_t count) {
-    const int32_t saved = m_messageArgument;
-    m_messageArgument = 0;
+    const object_detail::MessageArgumentScope scope(this, 0);
     bool any = false;
     const uint32_t block[object_detail::kMaxMessageWords] = {hash};
     for (CObjectLink* link = m_pFirstProperty; link != nullptr;) {
@@ -213,26 +248,21 @@ bool CObject::QueryClass(uint32_t classHash, uint32_t hash, void* argument, int3
         }
         link = next;
     }
-    m_messageArgument = saved;
     return any;
 }
 
 bool CObject::QueryLink(CObjectLink* link, uint32_t hash, void* argument, int32_t count, int32_t extra) {
     if (link == nullptr) return false;
-    const int32_t saved = m_messageArgument;
-    m_messageArgument = extra;
+    const object_detail::MessageArgumentScope scope(this, extra);
     const uint32_t block[object_detail::kMaxMessageWords] = {hash};
     const bool answer = link->OnQuery(block, argument, count);
-    m_messageArgument = saved;
     return answer;
 }
 
 bool CObject::SendEventToLink(CObjectLink* link, uint32_t hash, void* argument, int32_t count, int32_t) {
     if (link == nullptr) return false;
-    const int32_t saved = m_messageArgument;
-    m_messageArgument = 0;
+    const object_detail::MessageArgumentScope scope(this, 0);
     const bool answer = DispatchMessage(link, hash, argument, count, nullptr, 0);
-    m_messageArgument = saved;
     return answer;
 }
 

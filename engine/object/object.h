@@ -152,7 +152,8 @@ public:
     uint16_t GetChildCount() const { return m_childCount; }
     uint32_t GetGroupValue() const { return m_groupValue; }
     void SetGroupValue(uint32_t value) { m_groupValue = value; }
-    int32_t GetMessageArgument() const { return m_messageArgument; }
+    // The first extra value of the message this thread is dispatching to the object, 0 otherwise.
+    int32_t GetMessageArgument() const;
     CObject* GetHomeParent() const { return m_pHomeParent; }
     CObject* GetParent() const { return m_pParent; }
     CObject* GetFirstChild() const { return m_pFirstChild; }
@@ -205,7 +206,6 @@ protected:
     uint16_t m_childCount = 0;
     int16_t m_depth = -1;
     uint32_t m_groupValue = 0;
-    int32_t m_messageArgument = 0;
     CObject* m_pHomeParent = nullptr;
     CObject* m_pParent = nullptr;
     CObject* m_pFirstChild = nullptr;
@@ -252,11 +252,13 @@ void DestroyReleasedObject(CObject* object);
 // Destroys a detached link: back to its pool, or freed to its area (not for handle 0 or bit 7).
 // The fence, when one is set, runs first.
 void DestroyObjectLink(CObjectLink* link);
-// What runs before any link is destroyed. A frame's draw reads the links of the objects it draws
-// (their render events) on the draw workers while the main thread runs the next frame's updates:
-// the render module sets a fence that lets that draw finish before a link it may read goes.
+// What runs before an object's link list changes (a link added, unlinked or destroyed). A kicked
+// draw walks the links of the objects it draws (their render events) on the draw workers: the
+// render module sets a fence that lets that draw finish before the list it may walk changes.
 using ObjectLinkFence = void (*)();
 void SetObjectLinkDestroyFence(ObjectLinkFence fence);
+// Runs the fence (nothing when none is set).
+void RunObjectLinkFence();
 
 // The object of the registry with that name hash (the search list, else the tree under the
 // root); null when none.

@@ -216,6 +216,7 @@ void CObject::ReleaseBase() {
 
     if (m_pParent != nullptr) LeaveParent(true, false);
 
+    if (m_pFirstProperty != nullptr) RunObjectLinkFence();  // a kicked draw may walk the list
     while (CObjectLink* link = m_pFirstProperty) {
         m_pFirstProperty = link->GetNextLink();
         link->SetNextLink(nullptr);
@@ -305,9 +306,13 @@ void SetObjectLinkDestroyFence(ObjectLinkFence fence) {
     object_tree_detail::g_linkFence = fence;
 }
 
+void RunObjectLinkFence() {
+    if (ObjectLinkFence fence = object_tree_detail::g_linkFence) fence();
+}
+
 void DestroyObjectLink(CObjectLink* link) {
     if (link == nullptr) return;
-    if (ObjectLinkFence fence = object_tree_detail::g_linkFence) fence();
+    RunObjectLinkFence();
     CProperty* property = dynamic_cast<CProperty*>(link);
     CClassPool* pool = property != nullptr ? property->GetPool() : nullptr;
     const uint8_t handle = link->GetMemHandle();

@@ -11,6 +11,7 @@
 #include "engine/model/render_event.h"
 #include "engine/object/component_type.h"
 #include "engine/object/fixed_names.h"
+#include "engine/render/device_unit.h"
 #include "engine/object/object.h"
 #include "engine/physics/res_apex.h"
 #include "engine/render/draw_context.h"
@@ -91,6 +92,8 @@ void CPhysicsClothComponent::Detach() {
 }
 
 void CPhysicsClothComponent::SetClothResource(const char* path) {
+    // The parts are read by a kicked draw's render events (OnRender): it ends before they change.
+    FinishKickedDraws();
     if (!AllocParts()) return;
     ReleasePart(0);  // drops the reference and the cloths of whatever part 0 held
     CLOTH_PART_INFO& part = m_pParts[0];

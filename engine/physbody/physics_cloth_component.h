@@ -8,6 +8,8 @@
 //   "SetMaxDistanceScale"  argument -> float[count]: the value, then the time to reach it
 //   "gmdCObjectOnRender"   argument -> MODEL_RENDER_EVENT: picks the shader variant of a drawn
 //                          primitive a cloth replaces
+// The render event comes on a draw worker and reads the parts and their cloths; the main thread
+// changes them only while no draw is in flight (the frame's updates, or after FinishKickedDraws).
 #pragma once
 
 #include <cstdint>

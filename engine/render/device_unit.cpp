@@ -34,12 +34,11 @@ CDeviceUnitDX11* g_dx11Unit = nullptr;
 uint32_t g_frameCounter = 0;
 uint8_t g_parallelRecording = 0;
 
-// The object links' fence: a link about to be destroyed on the main thread may be one the kicked
-// frame's draw still reads on its workers, so that draw finishes first (nothing when none is in
-// flight). Other threads never wait on the frame.
-void FinishDrawBeforeObjectLinkGoes() {
-    CDeviceUnit* unit = g_currentUnit;
-    if (unit != nullptr && IsMainThread()) unit->WaitFrame();
+// The object links' fence: a link about to be added, unlinked or destroyed on the main thread may
+// be in a list the kicked draw still walks on its workers, so that draw finishes first (nothing
+// when none is in flight).
+void FinishDrawBeforeObjectLinkChanges() {
+    FinishKickedDraws();
 }
 
 }  // namespace
@@ -183,6 +182,14 @@ void CDeviceUnit::WaitFrame() {
     m_frameSubmitted = 0;
 }
 
+void CDeviceUnit::FinishKickedDraws() {
+    if (m_frameSubmitted != 0) {
+        WaitFrame();
+        return;
+    }
+    for (uint32_t i = 0; i < m_kickCount && m_pDrawContexts != nullptr; ++i) m_pDrawContexts[i].WaitAndExecute(false);
+}
+
 void CDeviceUnit::ResetDrawIF(CDrawIF* drawIF) {
     if (drawIF != nullptr) drawIF->Reset();
 }
@@ -258,7 +265,7 @@ bool StartDeviceUnit() {
     CDeviceUnit* unit = g_unitInstance;
     if (unit == nullptr || !unit->InitCompute()) return false;
     g_currentUnit = unit;
-    SetObjectLinkDestroyFence(&FinishDrawBeforeObjectLinkGoes);
+    SetObjectLinkDestroyFence(&FinishDrawBeforeObjectLinkChanges);
     return unit->GetDrawContexts() != nullptr && unit->GetDrawContextCount() != 0;
 }
 
@@ -266,6 +273,11 @@ void TermDeviceUnit() {
     SetObjectLinkDestroyFence(nullptr);
     if (g_currentUnit != nullptr) g_currentUnit->Term();
     g_currentUnit = nullptr;
+}
+
+void FinishKickedDraws() {
+    CDeviceUnit* unit = g_currentUnit;
+    if (unit != nullptr && IsMainThread()) unit->FinishKickedDraws();
 }
 
 void PresentFrame(uint32_t syncInterval) {

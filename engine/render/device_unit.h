@@ -71,6 +71,9 @@ public:
     // 10
     virtual void EndFrame();
     virtual void WaitFrame();
+    // Every range kicked so far has been drawn and its command list executed, in kick order: the
+    // last frame's (WaitFrame) while it is submitted, else the ranges this frame has kicked so far.
+    void FinishKickedDraws();
     virtual void AddDrawNode(DrawNodeCallback callback, uint64_t userData, uint64_t parameter);
     // Appends the typed node of `Callback` with its records (DrawNodeOf, draw_node.h).
     template <auto Callback>
@@ -286,6 +289,16 @@ bool StartDeviceUnit();
 void TermDeviceUnit();
 // Seconds since the end of the previous present are stored, then Present(sync interval).
 void PresentFrame(uint32_t syncInterval);
+// The hand-over of what the draw reads. A kicked range reads, on its worker, the draw nodes'
+// records and what they point at: objects and their links (render events), the pipeline block,
+// light data, cloth parts, the display targets. The main thread changes none of these while a
+// range that may read them is in flight: a frame's updates begin once the last frame's draw has
+// ended (the frame loop calls this first), and a change made outside them (an object's link list,
+// a cloth resource set) calls this before it writes. The cloth buffers a frame refills after its
+// shadow kick have their own hand-over (the cloth fill, physics_cloth.h). It waits for every
+// kicked range of the current unit; on any thread but the main thread, or without a unit, it does
+// nothing.
+void FinishKickedDraws();
 
 CDeviceUnit* GetDeviceUnitInstance();
 CDeviceUnit* GetCurrentDeviceUnit();

@@ -17,8 +17,10 @@ struct ReceiverStack {
 };
 thread_local ReceiverStack t_sortIndexStack;
 
+// The "__SORT_INDEX" reader answers 1 whether or not a receiver took the entry.
 int32_t SortIndexSink(CParamCursor& cursor) {
-    return SortIndex::OnEntry(cursor) ? 1 : 0;
+    SortIndex::OnEntry(cursor);
+    return 1;
 }
 
 const SortIndexStackHooks kSortIndexHooks{&SortIndex::GetDepth, &SortIndex::PopTo};

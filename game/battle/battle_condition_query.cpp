@@ -10,7 +10,7 @@
 #include "game/battle/btl_chara_slots.h"
 #include "game/battle/enemy_generate_manager.h"
 #include "game/event/condition_services.h"
-#include "game/map/map_object_lists.h"
+#include "game/world/map_object_lists.h"
 
 namespace vesk {
 

@@ -8,6 +8,7 @@
 #include "engine/foundation/math.h"
 #include "engine/foundation/registration.h"
 #include "engine/object/component_type.h"
+#include "engine/object/matrix_cache.h"
 #include "engine/object/object.h"
 
 namespace vesk {
@@ -24,6 +25,27 @@ varo::PropertyDesc ParamEntry(const char* name, uint32_t byteOffset) {
 float ColumnLength(const varo::TMatrix34& m, int column) {
     const float x = m.m[0][column], y = m.m[1][column], z = m.m[2][column];
     return std::sqrt(x * x + y * y + z * z);
+}
+
+// The 3x3 part with each column divided by its length (a zero column stays zero).
+varo::TMatrix34 ColumnsNormalised(const varo::TMatrix34& m, const float lengths[3]) {
+    varo::TMatrix34 r = m;
+    for (int c = 0; c < 3; ++c) {
+        const float inv = lengths[c] != 0.0f ? 1.0f / lengths[c] : 0.0f;
+        for (int row = 0; row < 3; ++row) r.m[row][c] *= inv;
+    }
+    return r;
+}
+
+// The matrix of the cache entry `handle` names as the part's node entry, recomputed when stale;
+// the identity without owner, handle or cache, and once the entry is no longer that node of the
+// owner's name (released, or its slot taken by another entry).
+varo::TMatrix34 NodeEntryMatrix(const COL_PART_INFO& part, uint32_t handle) {
+    varo::IMatrixCache* cache = varo::GetMatrixCache();
+    if (part.owner == nullptr || cache == nullptr || !varo::MatrixCacheWord::HasSlot(handle))
+        return varo::GetIdentityMatrix34();
+    uint32_t cell = handle;
+    return *cache->Resolve(&cell, part.owner->GetNameCrc(), part.nullNameCrc);
 }
 }  // namespace col_collection_detail
 
@@ -90,10 +112,22 @@ VARO_PROPERTY_TABLE(CColCollection, varo::CComponent::PropertyTable()){
 
 namespace ColShape {
 varo::TMatrix34 GetWorldMatrix(const COL_PART_INFO& part) {
-    if (part.owner == nullptr || (part.nodeHandle & 0xFFFFu) == 0) return varo::GetIdentityMatrix34();
-    uint32_t cell = 0;
-    const varo::TMatrix34* node = part.owner->GetNodeWorldMatrix(&cell, part.nullNameCrc);
-    return node != nullptr ? *node : varo::GetIdentityMatrix34();
+    return col_collection_detail::NodeEntryMatrix(part, part.nodeHandle);
+}
+
+varo::TMatrix34 GetWorldMatrix(const COL_PART_INFO& part, uint32_t* resolvedHandle) {
+    uint32_t word = part.nodeHandle;
+    varo::IMatrixCache* cache = varo::GetMatrixCache();
+    if (part.owner != nullptr && cache != nullptr && varo::MatrixCacheWord::HasSlot(word)) {
+        // The cache is keyed by name: the entry it gives now for the owner's name and the node
+        // is the first object's of that name, which need not be the part's own.
+        uint32_t found = 0;
+        if (cache->Find(&found, part.owner->GetNameCrc(), part.nullNameCrc) &&
+            varo::MatrixCacheWord::HasSlot(found))
+            word = found;
+    }
+    if (resolvedHandle != nullptr) *resolvedHandle = word;
+    return col_collection_detail::NodeEntryMatrix(part, word);
 }
 
 bool IsActive(const COL_PART_INFO& part) {
@@ -125,24 +159,38 @@ void UpdateColShapeWorld(COL_PART_WORLD* world, varo::TVector3* endPoint, const 
         world->endPoint = varo::TVector4{end.x, end.y, end.z, 0.0f};
         if (endPoint != nullptr) *endPoint = end;
     }
-    const varo::TMatrix34 n = ColShape::GetWorldMatrix(part);
+    // N: the node through its handle resolved to the current cache entry.
+    uint32_t resolved = 0;
+    const varo::TMatrix34 n = ColShape::GetWorldMatrix(part, &resolved);
     const float s[3] = {ColumnLength(n, 0), ColumnLength(n, 1), ColumnLength(n, 2)};
     // A node squashed to nothing keeps last frame's record.
     if (s[0] == 0.0f && s[1] == 0.0f && s[2] == 0.0f) return;
-    varo::TMatrix34 r = n;
-    for (int c = 0; c < 3; ++c) {
-        const float inv = s[c] != 0.0f ? 1.0f / s[c] : 0.0f;
-        for (int row = 0; row < 3; ++row) r.m[row][c] *= inv;
-    }
+    const varo::TMatrix34 r = col_collection_detail::ColumnsNormalised(n, s);
     varo::TMatrix34 q = varo::GetIdentityMatrix34();
     varo::QuatToMatrix34(q, varo::QuatFromEulerYXZ(part.offsetRot.x, part.offsetRot.y, part.offsetRot.z));
+    varo::TVector3 offset{part.offsetPos.x, part.offsetPos.y, part.offsetPos.z};
     varo::TMatrix34 out;
-    varo::MulMatrix33(out, r, q);
-    for (int c = 0; c < 3; ++c) {
-        for (int row = 0; row < 3; ++row) out.m[row][c] *= s[c];
+    if (varo::MatrixCacheWord::Slot(resolved) == varo::MatrixCacheWord::Slot(part.nodeHandle)) {
+        varo::MulMatrix33(out, r, q);
+        for (int c = 0; c < 3; ++c) {
+            for (int row = 0; row < 3; ++row) out.m[row][c] *= s[c];
+        }
+    } else {
+        // A redirected handle: D = inverse(N) x N' carries the resolved node onto the part's own
+        // entry, so the part still follows its own node.
+        varo::TMatrix34 d;
+        varo::MulMatrix34(d, varo::InverseMatrix34(n), ColShape::GetWorldMatrix(part));
+        const float dl[3] = {ColumnLength(d, 0), ColumnLength(d, 1), ColumnLength(d, 2)};
+        if (dl[0] == 0.0f && dl[1] == 0.0f && dl[2] == 0.0f) return;
+        varo::TMatrix34 rd;
+        varo::MulMatrix33(rd, r, col_collection_detail::ColumnsNormalised(d, dl));
+        varo::MulMatrix33(out, rd, q);
+        for (int c = 0; c < 3; ++c) {
+            for (int row = 0; row < 3; ++row) out.m[row][c] *= s[c] * dl[c];
+        }
+        offset = varo::TransformPointByMatrix34(d, offset);
     }
-    const varo::TVector3 t =
-        varo::TransformPointByMatrix34(n, varo::TVector3{part.offsetPos.x, part.offsetPos.y, part.offsetPos.z});
+    const varo::TVector3 t = varo::TransformPointByMatrix34(n, offset);
     out.m[0][3] = t.x;
     out.m[1][3] = t.y;
     out.m[2][3] = t.z;
@@ -255,9 +303,15 @@ void CColCollection::ResolveColGroups() {
             // A member naming no part has nothing to bind.
             if (member.part == nullptr) continue;
             member.part->owner = owner;
+            member.part->nodeHandle = 0;
             const uint32_t node = owner != nullptr ? owner->FindNode(member.part->nullNameCrc) : 0u;
-            // A node the model lacks (0xFFFF) leaves the part without one.
-            member.part->nodeHandle = (node & 0xFFFFu) == 0xFFFFu ? 0u : node;
+            // A node the model lacks (0 or 0xFFFF) leaves the part without a handle; a found one
+            // takes the matrix-cache word of the owner's entry for that node.
+            if ((node & 0xFFFFu) != 0 && (node & 0xFFFFu) != 0xFFFFu) {
+                uint32_t cell = 0;
+                owner->GetNodeWorldMatrix(&cell, member.part->nullNameCrc);
+                if (varo::MatrixCacheWord::HasSlot(cell)) member.part->nodeHandle = cell;
+            }
         }
         for (const auto& named : kNamed) {
             if (group.groupNameCrc == named.hash) this->*named.index = static_cast<int32_t>(g);

@@ -36,7 +36,7 @@ struct COL_PART_INFO {
     varo::hash32 partNameCrc;
     varo::hash32 nullNameCrc;  // the node followed
     varo::hash32 endNullNameCrc;  // node of the capsule or ray end
-    uint32_t nodeHandle = 0;  // node number + 1 in the low 16 bits; 0 when not found
+    uint32_t nodeHandle = 0;  // matrix-cache word of the owner's node entry; 0 when not found
     varo::TVector4 offsetPos;  // in the node's space
     varo::TVector4 offsetRot;  // x, y, z in radians
     varo::TVector4 offsetEndPos;
@@ -95,13 +95,19 @@ struct COL_GROUP_INFO {
 COL_PART_WORLD* GetMemberWorldShape(COL_GROUP_MEMBER* member, bool force = false);
 
 // Computes the part's world transform into the record (left as it was for a node without scale)
-// and its capsule end point into endPoint when given.
+// and its capsule end point into endPoint when given. The node matrix is the resolved one; when
+// the handle was redirected, the relative transform from it to the part's own entry is applied.
 void UpdateColShapeWorld(COL_PART_WORLD* world, varo::TVector3* endPoint, const COL_PART_INFO& part);
 varo::TVector3 GetColPartEndPoint(const COL_PART_INFO& part);
 
 namespace ColShape {
-// The node's world matrix, identity without owner or node.
+// The world matrix of the node entry the part's handle names, identity without owner or node
+// (or once that entry is no longer the owner's node).
 varo::TMatrix34 GetWorldMatrix(const COL_PART_INFO& part);
+// The same after resolving the handle to the entry the matrix cache gives now for the owner's
+// name and the node; `*resolvedHandle` gets that entry's word (the part's own handle when it
+// cannot be resolved). They differ when another object of the same name holds the entry.
+varo::TMatrix34 GetWorldMatrix(const COL_PART_INFO& part, uint32_t* resolvedHandle);
 // The owner is active and the part follows a node.
 bool IsActive(const COL_PART_INFO& part);
 }  // namespace ColShape

@@ -72,9 +72,8 @@ int32_t ReadArmyBattleAddStatus_ARMY_BTL_ADD_STATUS_INFO_PARAM_LIST_BEG(varo::CP
     status->params = nullptr;
     status->paramCount = 0;
     if (count < 1) return 0;
-    if (!ListCountFits(count, sizeof(ArmyAddStatusParam), c->imageSize)) {
-        varo::ReportBadEntry(cursor, "%s: parameter count %d refused: the file of %u bytes cannot hold it", c->name,
-                             count, c->imageSize);
+    if (!ListCountFits(count, sizeof(ArmyAddStatusParam))) {
+        varo::ReportBadEntry(cursor, "%s: parameter count %d refused: too large for a block", c->name, count);
         return 0;
     }
     status->params = static_cast<ArmyAddStatusParam*>(

@@ -1,7 +1,7 @@
 // Readers and queries of the army AI table (in place). The four table lists are walked by
 // cursors; nested data, set values, presets and preset data are taken while their index lies
 // below their parent's count and only while their parent is current (a nested list end clears
-// it). Counts the file cannot hold are refused.
+// it). Counts too large for a block are refused.
 #include "game/data/army_ai_data.h"
 
 #include "engine/config/param_cursor.h"
@@ -70,9 +70,8 @@ int32_t OpenNested(ArmyAiContext& c, varo::CParamCursor& cursor, T*& records, Co
     count = 0;
     const int32_t n = cursor.GetInt();
     if (n < 1) return 0;
-    if (!ListCountFits(n, sizeof(T), c.imageSize)) {
-        varo::ReportBadEntry(cursor, "%s: nested count %d refused: the file of %u bytes cannot hold it", c.name, n,
-                             c.imageSize);
+    if (!ListCountFits(n, sizeof(T))) {
+        varo::ReportBadEntry(cursor, "%s: nested count %d refused: too large for a block", c.name, n);
         return 0;
     }
     records = static_cast<T*>(TakeTableBlock(c, uint64_t{static_cast<uint32_t>(n)} * sizeof(T)));

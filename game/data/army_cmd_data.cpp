@@ -66,9 +66,8 @@ int32_t ArmyCmdClose(varo::CParamCursor& cursor, TRecordList<T> GDSArmyBattleCmd
 template <class T>
 T* TakeArmyNested(ArmyCmdContext& c, varo::CParamCursor& cursor, int32_t n) {
     if (n < 1) return nullptr;
-    if (!ListCountFits(n, sizeof(T), c.imageSize)) {
-        varo::ReportBadEntry(cursor, "%s: nested count %d refused: the file of %u bytes cannot hold it", c.name, n,
-                             c.imageSize);
+    if (!ListCountFits(n, sizeof(T))) {
+        varo::ReportBadEntry(cursor, "%s: nested count %d refused: too large for a block", c.name, n);
         return nullptr;
     }
     return static_cast<T*>(TakeTableBlock(c, uint64_t{static_cast<uint32_t>(n)} * sizeof(T)));

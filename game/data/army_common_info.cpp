@@ -90,9 +90,8 @@ int32_t OpenWeighted(varo::CParamCursor& cursor) {
     *c->parent.count = 0;
     const int32_t n = cursor.GetInt();
     if (n < 1) return 0;
-    if (!ListCountFits(n, sizeof(ArmyWeightedEntry), c->imageSize)) {
-        varo::ReportBadEntry(cursor, "%s: weighted count %d refused: the file of %u bytes cannot hold it", c->name, n,
-                             c->imageSize);
+    if (!ListCountFits(n, sizeof(ArmyWeightedEntry))) {
+        varo::ReportBadEntry(cursor, "%s: weighted count %d refused: too large for a block", c->name, n);
         return 0;
     }
     auto* block = static_cast<ArmyWeightedEntry*>(

@@ -111,12 +111,11 @@ int32_t ReadBattleAddStatus_BTL_ADD_STATUS_INFO_PARAM_LIST_BEG(varo::CParamCurso
         return 0;
     }
     AddStatusParam* params = nullptr;
-    if (ListCountFits(count, sizeof(AddStatusParam), c->imageSize)) {
+    if (ListCountFits(count, sizeof(AddStatusParam))) {
         params = static_cast<AddStatusParam*>(TakeTableBlock(*c, uint64_t{static_cast<uint32_t>(count)} *
                                                                      sizeof(AddStatusParam)));
     } else {
-        varo::ReportBadEntry(cursor, "%s: parameter count %d refused: the file of %u bytes cannot hold it", c->name,
-                             count, c->imageSize);
+        varo::ReportBadEntry(cursor, "%s: parameter count %d refused: too large for a block", c->name, count);
     }
     if (params == nullptr) {
         status->paramCount = 0;

@@ -143,8 +143,8 @@ int32_t ReadBattleAiExpansion_AI_COND_LIST_DATA_INFO_LIST_BEG(varo::CParamCursor
     const uint16_t count = static_cast<uint16_t>(value);
     parent->itemCount = count;
     parent->items = nullptr;
-    // Every item needs an entry of its own: a count the file cannot hold gets no block.
-    if (count > 0 && ListCountFits(count, sizeof(AiCondItem), context->imageSize)) {
+    // A count too large for a block gets none.
+    if (count > 0 && ListCountFits(count, sizeof(AiCondItem))) {
         parent->items = static_cast<AiCondItem*>(TakeTableBlock(*context, uint64_t{count} * sizeof(AiCondItem)));
     }
     return 1;

@@ -90,9 +90,9 @@ T* AiNext(varo::CParamCursor& cursor, BattleAiContext*& c, TRecordList<T> GDSBat
 template <class T>
 T* TakeNested(BattleAiContext& c, varo::CParamCursor& cursor, int64_t count) {
     if (count < 1) return nullptr;
-    if (!ListCountFits(count, sizeof(T), c.imageSize)) {
-        varo::ReportBadEntry(cursor, "%s: nested count %lld refused: the file of %u bytes cannot hold it", c.name,
-                             static_cast<long long>(count), c.imageSize);
+    if (!ListCountFits(count, sizeof(T))) {
+        varo::ReportBadEntry(cursor, "%s: nested count %lld refused: too large for a block", c.name,
+                             static_cast<long long>(count));
         return nullptr;
     }
     return static_cast<T*>(TakeTableBlock(c, static_cast<uint64_t>(count) * sizeof(T)));

@@ -77,9 +77,9 @@ uint32_t CmdParamCount(varo::CParamCursor& cursor, uint32_t fixed, uint32_t slot
 
 // A zero-filled list of `count` records taken with the command list (none for a count below 1).
 template <class T>
-void CmdOpenFixed(GDSBattleCmd& table, TRecordList<T>& list, int64_t count, uint32_t imageSize) {
-    T* block = ListCountFits(count, sizeof(T), imageSize) ? AllocateRecords<T>(&table, static_cast<int32_t>(count))
-                                                           : nullptr;
+void CmdOpenFixed(GDSBattleCmd& table, TRecordList<T>& list, int64_t count) {
+    T* block =
+        ListCountFits(count, sizeof(T)) ? AllocateRecords<T>(&table, static_cast<int32_t>(count)) : nullptr;
     list.Init(block, block != nullptr ? static_cast<uint32_t>(count) : 0);
 }
 
@@ -224,10 +224,10 @@ int32_t ReadBattleCmd_BTL_CMD_DATA_LIST_BEG(varo::CParamCursor& cursor) {
     const int64_t count = cursor.PeekInt();
     if (OpenList(c, cursor, t.table->m_commands, kOpenNoIndexReset | kOpenRefusingCount) == 0) return 0;
     OpenIndexBlock(c, cursor, t.table->m_commands);
-    CmdOpenFixed(*t.table, t.table->m_bases, count, c.imageSize);
-    CmdOpenFixed(*t.table, t.table->m_hits, count, c.imageSize);
+    CmdOpenFixed(*t.table, t.table->m_bases, count);
+    CmdOpenFixed(*t.table, t.table->m_hits, count);
     const int64_t declared = count + std::max(c.declaredSteffs, 0);
-    CmdOpenFixed(*t.table, t.table->m_steffs, std::max<int64_t>(declared, t.table->m_steffEntriesInFile), c.imageSize);
+    CmdOpenFixed(*t.table, t.table->m_steffs, std::max<int64_t>(declared, t.table->m_steffEntriesInFile));
     c.steff = 0;
     return 1;
 }
@@ -370,7 +370,7 @@ int32_t ReadBattleCmd_BTL_COMBO_DATA_INFO_LIST_BEG(varo::CParamCursor& cursor) {
     if (combo == nullptr) return 0;
     combo->infos = nullptr;
     if (count > 0) {
-        if (ListCountFits(count, sizeof(BtlComboInfo), t.context->imageSize)) {
+        if (ListCountFits(count, sizeof(BtlComboInfo))) {
             combo->infos = AllocateRecords<BtlComboInfo>(t.table, count);
         } else {
             varo::ReportBadEntry(cursor, "vesk::GDSBattleCmd: combo info count %d refused", count);
@@ -400,7 +400,7 @@ int32_t ReadBattleCmd_BTL_COMBO_DATA_INFO_CND_DATA(varo::CParamCursor& cursor) {
     if (combo == nullptr || combo->infos == nullptr || index < 0 || index >= combo->infoCount) return 0;
     BtlComboInfo& info = combo->infos[index];
     const uint32_t count = CmdParamCount(cursor, 1, kBtlComboHookParamSlots, "BTL_COMBO_DATA_INFO_CND_DATA");
-    info.hook = FindBattleHook(static_cast<uint32_t>(cursor.GetInt()));
+    info.hook = BindBattleHook(static_cast<uint32_t>(cursor.GetInt()));
     for (uint32_t i = 0; i < kBtlComboHookParamSlots; ++i) info.params[i] = {};
     for (uint32_t i = 0; i < count; ++i) {
         const bool number = cursor.IsNumber();

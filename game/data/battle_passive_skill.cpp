@@ -144,9 +144,8 @@ int32_t ReadBattlePassiveSkill_BTL_PASSIVE_SKILL_INFO_DATA_LIST_BEG(varo::CParam
     r->dataA = nullptr;
     r->dataB = nullptr;
     if (count < 1) return 0;
-    if (!ListCountFits(count, 2 * sizeof(int32_t), c->imageSize)) {
-        varo::ReportBadEntry(cursor, "%s: data count %d refused: the file of %u bytes cannot hold it", c->name, count,
-                             c->imageSize);
+    if (!ListCountFits(count, 2 * sizeof(int32_t))) {
+        varo::ReportBadEntry(cursor, "%s: data count %d refused: too large for a block", c->name, count);
         return 0;
     }
     const uint64_t bytes = uint64_t{static_cast<uint32_t>(count)} * sizeof(int32_t);

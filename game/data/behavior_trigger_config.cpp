@@ -51,9 +51,8 @@ int32_t OpenLevel(BehaviorContext& c, varo::CParamCursor& cursor, Level<T>& leve
     level = {};
     const int32_t count = cursor.GetInt();
     if (count < 1) return 0;
-    if (!ListCountFits(count, sizeof(T), c.imageSize)) {
-        varo::ReportBadEntry(cursor, "%s: nested count %d refused: the file of %u bytes cannot hold it", c.name, count,
-                             c.imageSize);
+    if (!ListCountFits(count, sizeof(T))) {
+        varo::ReportBadEntry(cursor, "%s: nested count %d refused: too large for a block", c.name, count);
         return 0;
     }
     T* block = static_cast<T*>(TakeTableBlock(c, uint64_t{static_cast<uint32_t>(count)} * sizeof(T)));

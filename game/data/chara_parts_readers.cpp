@@ -112,7 +112,7 @@ int32_t ReadCharaParts_CHARA_PARTS_NG_CFG_LIST_END(varo::CParamCursor& cursor) {
     return TakePartsEntry(cursor);
 }
 // The nested list takes n bytes (all of them counted) and keeps n's low 8 bits as its count; a
-// negative or oversized n gives no list.
+// negative n gives no list.
 int32_t ReadCharaParts_CHARA_PARTS_NG_CFG_NG_LIST_LIST_BEG(varo::CParamCursor& cursor) {
     PartsImage* image = PartsOf(cursor);
     CharaPartsNgRecord* record = image != nullptr ? image->LastNg() : nullptr;
@@ -122,7 +122,7 @@ int32_t ReadCharaParts_CHARA_PARTS_NG_CFG_NG_LIST_LIST_BEG(varo::CParamCursor& c
     record->nested = nullptr;
     record->nestedCount = 0;
     image->subItem = 0;
-    if (count < 0 || static_cast<uint32_t>(count) > image->imageSize) {
+    if (count < 0) {
         varo::ReportBadEntry(cursor, "%s: nested count %d refused", image->name, count);
         return 1;
     }

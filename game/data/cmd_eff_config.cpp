@@ -178,7 +178,7 @@ int32_t OpenKindVariants(varo::CParamCursor& cursor, TRecordList<Kind> CmdEffIma
     const int32_t count = cursor.GetInt();
     ReturnTableBlock(*image, parent->items.m_pRecords);
     parent->items.Init(nullptr, 0);
-    if (!ListCountFits(count, sizeof(Item), image->imageSize)) {
+    if (!ListCountFits(count, sizeof(Item))) {
         varo::ReportBadEntry(cursor, "%s: variant count %d refused", image->name, count);
         return 0;
     }
@@ -532,8 +532,8 @@ int32_t ReadCmdEffConfig_CMD_EFF_CHARGE_DEF_INFO_LIST_BEG(varo::CParamCursor& cu
     if (parent == nullptr) return 0;
     image->sub = 0;
     const int32_t count = cursor.GetInt();
-    // The count is checked like a list's: a count the file cannot hold gets no block.
-    if (!ListCountFits(count, sizeof(CmdEffChargeItem), image->imageSize)) return 0;
+    // The count is checked like a list's: a count too large for a block gets none.
+    if (!ListCountFits(count, sizeof(CmdEffChargeItem))) return 0;
     ReturnTableBlock(*image, parent->items);  // a second opening replaces the first block
     parent->items = static_cast<CmdEffChargeItem*>(
         TakeTableBlock(*image, static_cast<uint64_t>(count) * sizeof(CmdEffChargeItem)));

@@ -72,9 +72,10 @@ int32_t ReadEntry(DevelopInfoListContext* context, varo::CParamCursor& cursor) {
     return 1;
 }
 
-// Resolved when read: the information records must come before the entries in the file. A run
-// that leaves the list is cut at its end; one that starts outside it (or counts below 1) links
-// nothing, so pointer and count never disagree.
+// Resolved when read: the information records must come before the entries in the file. The
+// count is stored as the file gives it; a count of 0 leaves the pointer as it was. A run that
+// starts outside the list links no record (null pointer, count kept); one that leaves the list
+// is cut at its end, so a non-null pointer and its count stay inside the list.
 int32_t LinkEntry(DevelopInfoListContext* context, varo::CParamCursor& cursor) {
     if (context == nullptr) return 0;
     DevelopInfoListConfig* table = TableOf(context);
@@ -82,10 +83,10 @@ int32_t LinkEntry(DevelopInfoListContext* context, varo::CParamCursor& cursor) {
     if (entry == nullptr) return 0;
     const int32_t first = cursor.GetInt();
     const int32_t count = cursor.GetInt();
-    entry->infos = nullptr;
-    entry->infoCount = 0;
+    entry->infoCount = count;
     if (count == 0) return 1;
-    const DevelopInfoRecord* infos = count > 0 ? table->m_infos.At(first) : nullptr;
+    const DevelopInfoRecord* infos = table->m_infos.At(first);
+    entry->infos = infos;
     if (infos == nullptr) {
         varo::ReportBadEntry(cursor, "%s: run of %d records at %d lies outside the %u information records",
                              context->name, count, first, table->m_infos.GetCount());

@@ -3,8 +3,9 @@
 // linked to a run of those records when its entry is read. The magic and secret-art development
 // tables share it: the same two record layouts, the same readers and the same materials query
 // by the record's position. Neither list is sorted: an entry lookup scans in file order.
-// A link always names records that lie in the information list as it stands (the run is cut at
-// its end, and a run that starts outside it is empty), so a consumer may walk pointer + count.
+// A link that names records names them inside the information list as it stands (the run is cut
+// at its end); a run that starts outside it has a null pointer and keeps its count, so a
+// consumer tests the pointer before it walks pointer + count.
 #pragma once
 
 #include <cstdint>
@@ -36,7 +37,7 @@ struct DevelopEntryRecord {
     uint32_t hash2;
     uint8_t value3;
     const DevelopInfoRecord* infos;  // null: no run
-    int32_t infoCount;  // records from `infos` on (0 with a null pointer)
+    int32_t infoCount;  // the run's count as the file gives it (cut to the list with a pointer)
     uint32_t id;  // value 1, the key
     static uint64_t GetKey(const DevelopEntryRecord& r) { return r.id; }
 };

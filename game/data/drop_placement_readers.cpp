@@ -141,13 +141,14 @@ int32_t ReadPartyPlacementConfig_PARTY_PLACEMENT_CFG_INFO_REF_DATA(varo::CParamC
     if (!cursor.HasValue()) return 1;
     const auto index = static_cast<uint32_t>(cursor.GetInt());
     if (!cursor.HasValue()) return 1;
-    const auto count = static_cast<uint8_t>(cursor.GetInt());
+    info->value = static_cast<uint8_t>(cursor.GetInt());
     const uint32_t entries = table->m_entries.GetCount();
     info->entries = index < entries ? table->m_entries.At(static_cast<int32_t>(index)) : nullptr;
-    info->entryCount = info->entries != nullptr ? static_cast<uint8_t>(std::min<uint32_t>(count, entries - index)) : 0;
-    if (info->entryCount != count) {
-        varo::ReportBadEntry(cursor, "%s: placement %u links %u entries from %u, %u of them in the list", c->name,
-                             info->id, count, index, info->entryCount);
+    // The value is kept as read; the query walks no further than the entry list.
+    const uint32_t inside = info->entries != nullptr ? entries - index : 0;
+    if (info->value > inside) {
+        varo::ReportBadEntry(cursor, "%s: placement %u links %u entries from %u, %u of them in the list",
+                             c->name, info->id, info->value, index, inside);
     }
     ++c->nextInfo;
     return 1;

@@ -117,7 +117,7 @@ int32_t ReadEffChrAlways_EFFECT_CHR_ALWAYS_DEFINE_DEF_INFO_LIST_BEG(varo::CParam
     if (count < 1) return 1;  // the entries stay as they were
     ReturnTableBlock(*image, parent->entries.m_pRecords);
     parent->entries.Init(nullptr, 0);
-    if (!ListCountFits(count, sizeof(EffChrAlwaysEntry), image->imageSize)) {
+    if (!ListCountFits(count, sizeof(EffChrAlwaysEntry))) {
         varo::ReportBadEntry(cursor, "%s: entry count %d refused", image->name, count);
         return 0;
     }

@@ -81,7 +81,7 @@ int32_t ReadEffMapEnv_EFFECT_ENV_CHASE_DEF_INFO_DATA_LIST_BEG(varo::CParamCursor
     if (count < 1) return 1;  // the entries stay as they were
     ReturnTableBlock(*image, parent->entries.m_pRecords);
     parent->entries.Init(nullptr, 0);
-    if (!ListCountFits(count, sizeof(EnvChaseEntry), image->imageSize)) {
+    if (!ListCountFits(count, sizeof(EnvChaseEntry))) {
         varo::ReportBadEntry(cursor, "%s: entry count %d refused", image->name, count);
         return 0;
     }

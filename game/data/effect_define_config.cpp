@@ -107,7 +107,7 @@ int32_t OpenValueList(EffectImage& image, varo::CParamCursor& cursor, EffectValu
     ReturnTableBlock(image, list.values);
     list.values = nullptr;
     list.capacity = 0;
-    if (!ListCountFits(count, sizeof(uint32_t), image.imageSize)) {
+    if (!ListCountFits(count, sizeof(uint32_t))) {
         varo::ReportBadEntry(cursor, "%s: value count %d refused", image.name, count);
         return 0;
     }
@@ -307,7 +307,7 @@ int32_t ReadEffectConfig_EFF_CHR_DEF_PARAM_MOT_LIST_BEG(varo::CParamCursor& curs
     ReturnTableBlock(*image, parent->motions);
     parent->motions = nullptr;
     parent->motionCount = 0;
-    if (!ListCountFits(count, sizeof(EffectCharaMotion), image->imageSize)) {
+    if (!ListCountFits(count, sizeof(EffectCharaMotion))) {
         varo::ReportBadEntry(cursor, "%s: motion count %d refused", image->name, count);
         return 0;
     }
@@ -418,7 +418,7 @@ int32_t ReadEffectConfig_EFF_COLOR_ANIM_DEF_PARAM_DATA_LIST_BEG(varo::CParamCurs
     FreeKeyArrays(*parent);  // a second opening first gives the first arrays back
     parent->keysEntered = 0;
     if (count < 1) return 1;
-    if (!ListCountFits(count, 4 * sizeof(float), image->imageSize)) {
+    if (!ListCountFits(count, 4 * sizeof(float))) {
         varo::ReportBadEntry(cursor, "%s: colour key count %d refused", image->name, count);
         return 0;
     }

@@ -18,10 +18,13 @@ namespace vesk {
 namespace {
 using varo::operator""_h;
 
-// A zero-filled nested block of `bytes` from the image's area at alignment 16, or null.
+// A zero-filled nested block of `bytes` from the image's area at alignment 16, or null (a
+// request the area cannot serve is reported).
 void* EncTakeNestedBlock(TableImage& image, uint64_t bytes) {
-    if (bytes == 0 || bytes > image.imageSize * uint64_t{32}) return nullptr;
-    return varo::AllocateZeroedFromAllocator(bytes, image.allocatorId & varo::kAreaIdMask, {16, 0});
+    if (bytes == 0) return nullptr;
+    void* block = varo::AllocateZeroedFromAllocator(bytes, image.allocatorId & varo::kAreaIdMask, {16, 0});
+    if (block == nullptr) ReportUnservedBlock(image.name, bytes);
+    return block;
 }
 
 template <class T, class Member>

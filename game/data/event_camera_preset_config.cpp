@@ -122,12 +122,12 @@ int32_t ReadEventCameraPresetConfig_EVENT_CAM_PRESET_ANIM_CONFIG_PARAM_LIST_BEG(
     context->stepIndex = 0;
     const int32_t count = cursor.GetInt();
     anim->steps = nullptr;
-    if (count > 0 && ListCountFits(count, sizeof(EventCameraAnimStep), context->imageSize)) {
+    if (count > 0 && ListCountFits(count, sizeof(EventCameraAnimStep))) {
         anim->steps = static_cast<EventCameraAnimStep*>(
             TakeTableBlock(*context, uint64_t{static_cast<uint32_t>(count)} * sizeof(EventCameraAnimStep)));
     } else if (count > 0) {
-        varo::ReportBadEntry(cursor, "%s: %d animation steps refused: the file of %u bytes cannot hold them",
-                             context->name, count, context->imageSize);
+        varo::ReportBadEntry(cursor, "%s: %d animation steps refused: too large for a block", context->name,
+                             count);
     }
     anim->stepCount = anim->steps != nullptr ? static_cast<uint32_t>(count) : 0;
     return 1;
@@ -180,7 +180,7 @@ int32_t ReadEventCameraPresetConfig_EVENT_OFFSET_ANIM_DEF_PARAM_DATA_LIST_BEG(va
     def->keyCount = 0;
     context->keyCapacity = 0;
     const int32_t count = cursor.GetInt();
-    if (count < 1 || !ListCountFits(count, 16, context->imageSize)) return count < 1 ? 1 : 0;
+    if (count < 1 || !ListCountFits(count, 16)) return count < 1 ? 1 : 0;
     const auto n = static_cast<uint32_t>(count);
     def->keyTimes = static_cast<float*>(
         varo::AllocateZeroedFromAllocator(uint64_t{n} * 4u, GDSEventCameraPresetConfig::kWorkArea, {16, 0}));

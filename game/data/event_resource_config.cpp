@@ -122,12 +122,11 @@ int32_t ReadEventModelConfig_EV_MDL_DEF_DATA_INFO_LIST_BEG(varo::CParamCursor& c
     if (count < 1) return 0;
     EV_MDL_DEF_DATA* record = LastRecord(context->current, EventTableOf<GDSEventModelConfig>(*context)->m_models);
     if (record == nullptr) return 1;
-    // The part count is kept in 8 bits; only that many parts have places.
-    const auto places = static_cast<uint8_t>(count);
-    record->parts = places != 0 ? static_cast<EV_MDL_DEF_DATA_INFO*>(
-                                      TakeTableBlock(*context, uint64_t{places} * sizeof(EV_MDL_DEF_DATA_INFO)))
-                                : nullptr;
-    record->partCount = record->parts != nullptr ? places : 0;
+    // The block holds every part the count announces; the part count keeps its low 8 bits, so
+    // only that many parts are filled, and every index below it lies in the block.
+    record->parts = static_cast<EV_MDL_DEF_DATA_INFO*>(
+        TakeTableBlock(*context, uint64_t{static_cast<uint32_t>(count)} * sizeof(EV_MDL_DEF_DATA_INFO)));
+    record->partCount = record->parts != nullptr ? static_cast<uint8_t>(count) : 0;
     context->partIndex = 0;
     return 1;
 }

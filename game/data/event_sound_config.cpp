@@ -31,9 +31,9 @@ int32_t ReadEventSoundConfig_SOUND_EVENT_PARAM_(varo::CParamCursor& cursor) {
     if (context == nullptr) return 0;
     const int32_t count = cursor.GetInt();
     if (count < 1) return 0;
-    if (!ListCountFits(count, sizeof(varo::ParamValue), context->imageSize)) {
-        varo::ReportBadEntry(cursor, "%s: a pool of %d parameters refused: the file of %u bytes cannot hold it",
-                             context->name, count, context->imageSize);
+    if (!ListCountFits(count, sizeof(varo::ParamValue))) {
+        varo::ReportBadEntry(cursor, "%s: a pool of %d parameters refused: too large for a block",
+                             context->name, count);
         return 0;
     }
     auto* pool = static_cast<varo::ParamValue*>(

@@ -139,7 +139,7 @@ int32_t ReadFootingConfig_FOOTING_CFG_DATA_INFO_LIST_BEG(varo::CParamCursor& cur
                              context->configCounter - 1, FootingTableOf(*context).m_configs.GetCount());
         return 0;
     }
-    FootingEntry* block = ListCountFits(count, sizeof(FootingEntry), context->imageSize)
+    FootingEntry* block = ListCountFits(count, sizeof(FootingEntry))
                               ? AllocateRecords<FootingEntry>(&FootingTableOf(*context), count)
                               : nullptr;
     config->footings = block;

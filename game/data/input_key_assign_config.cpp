@@ -102,7 +102,7 @@ int32_t ReadInputKeyAssign_INPUT_KEY_ASSIGN_CMD_LIST_BEG(varo::CParamCursor& cur
     INPUT_KEY_ASSIGN_INFO* assign = context != nullptr ? CurrentAssign(*context) : nullptr;
     if (assign == nullptr) return 0;
     const int32_t count = cursor.GetInt();
-    if (count < 1 || !ListCountFits(count, sizeof(INPUT_CMD_INFO), context->imageSize)) return 0;
+    if (count < 1 || !ListCountFits(count, sizeof(INPUT_CMD_INFO))) return 0;
     INPUT_CMD_INFO* commands = AllocateRecords<INPUT_CMD_INFO>(&KeyAssignTableOf(*context), count);
     if (commands == nullptr) return 0;
     context->commands = commands;

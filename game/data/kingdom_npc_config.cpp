@@ -39,7 +39,7 @@ int32_t KnOpenTop(varo::CParamCursor& cursor, TRecordList<T> GDSKingdomNpcConfig
 template <class Item>
 Item* KnOpenNested(KnKingdomNpcContext& context, varo::CParamCursor& cursor, uint32_t& capacity) {
     const int32_t count = cursor.GetInt();
-    if (count < 1 || !ListCountFits(count, sizeof(Item), context.imageSize)) return nullptr;
+    if (count < 1 || !ListCountFits(count, sizeof(Item))) return nullptr;
     auto* block = static_cast<Item*>(TakeTableBlock(context, uint64_t{static_cast<uint32_t>(count)} * sizeof(Item)));
     capacity = block != nullptr ? static_cast<uint32_t>(count) : 0;
     return block;

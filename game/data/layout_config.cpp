@@ -1,7 +1,7 @@
 // The layout file's readers (image readers sharing one running index, with a second index for
 // the shape list), its staged loader and the table's lookups. A placement is a point unless a
 // "LAYOUT_BASE_SHAPE" entry made it a shape; the shape list is sized once from the file's entry
-// count (every placement takes at least two entries), bounded by what the file can hold.
+// count (every placement takes at least two entries).
 #include "engine/config/cfg_reader.h"
 #include "engine/config/param_cursor.h"
 #include "engine/foundation/hash.h"
@@ -59,15 +59,14 @@ int32_t ReadLayoutConfig_LAYOUT_BASE_LIST_BEG(varo::CParamCursor& cursor) {
     const int32_t count = cursor.PeekInt();
     if (OpenList(*image, cursor, image->lists.points, kOpenRefusingCount) == 0) return 0;
     // Shape capacity: the entries that are not the opening, the closing or the two entries each
-    // placement takes at least. The header's count is trusted only as far as the file can hold
-    // that many entries (four bytes each at the least).
+    // placement takes at least.
     const varo::CfgBinReader* reader = cursor.GetReader();
-    int64_t capacity = (reader != nullptr ? int64_t{reader->GetEntryCount()} : 0) - 2 * int64_t{count} - 2;
-    if (capacity > image->imageSize / 4) capacity = image->imageSize / 4;
+    const int64_t capacity =
+        (reader != nullptr ? int64_t{reader->GetEntryCount()} : 0) - 2 * int64_t{count} - 2;
     TRecordList<AreaShape>& shapes = image->lists.shapes;
     if (shapes.m_pRecords != nullptr) ReturnTableBlock(*image, shapes.m_pRecords);
     shapes.Init(nullptr, 0);
-    if (capacity >= 1 && ListCountFits(capacity, sizeof(AreaShape), image->imageSize)) {
+    if (capacity >= 1 && ListCountFits(capacity, sizeof(AreaShape))) {
         void* block = TakeTableBlock(*image, static_cast<uint64_t>(capacity) * sizeof(AreaShape));
         shapes.Init(static_cast<AreaShape*>(block), block != nullptr ? static_cast<uint32_t>(capacity) : 0);
     }

@@ -4,10 +4,13 @@
 // count), fill the record at the running index, link further values into the last record read,
 // and close the list (nothing, a sort once, or an index sort). The steps come in the settled
 // forms below; a table names the form of each reader. Counts are checked before anything is
-// taken: a negative count never reaches an allocator, and a count the file cannot hold (every
-// record needs an entry of its own) is treated as a request that failed, so file data can never
-// make a block smaller than the records written into it. A count the reader refuses, a negative
-// count and a list opened again while it holds records are reported on the entry (ReportBadEntry).
+// taken: a negative count never reaches an allocator, and a count whose block would not fit a
+// 32-bit size is treated as a request that failed, so file data can never make a block smaller
+// than the records written into it. A list takes the count its file gives, however few records
+// follow: the rest stay zero-filled (the closing sort stays cheap over them, see
+// ShakerSortByKey). A count the reader refuses, a negative count and a list opened again while
+// it holds records are reported on the entry (ReportBadEntry); a block the memory area cannot
+// serve is reported as bad data by TakeTableBlock and AllocateRecords.
 #pragma once
 
 #include <cstdint>
@@ -18,8 +21,8 @@
 #include "engine/config/record_list.h"
 #include "engine/file/res_data_memory.h"
 #include "engine/foundation/allocator.h"
+#include "game/data/event_condition.h"
 #include "game/data/sort_index_stack.h"
-#include "game/event/event_condition.h"
 
 namespace vesk {
 
@@ -33,7 +36,7 @@ struct TableImage {
     int32_t current = 0;  // the current item index of the shared running index
     uint8_t allocatorId = 0;
     bool direct = false;  // blocks come from the table's CResDataMemory::Allocate
-    uint32_t imageSize = 0;  // bytes of the file: the bound on every count
+    uint32_t imageSize = 0;  // bytes of the file
     char* strings = nullptr;  // the string-table copy, or null
     uint32_t stringBytes = 0;
     const char* name = "";  // the table class, for reports
@@ -66,16 +69,17 @@ enum ListOpenForm : uint32_t {
     kOpenNoIndexReset = 1u << 6,  // the running index is not reset (per-list indices)
 };
 
-// Whether `count` records of `recordSize` can come from a file of `imageSize` bytes (each record
-// needs an entry of its own) and fit a 32-bit size.
-inline bool ListCountFits(int64_t count, uint64_t recordSize, uint32_t imageSize) {
-    return count >= 0 && static_cast<uint64_t>(count) <= imageSize &&
+// Whether a block of `count` records of `recordSize` fits a 32-bit size (and the count is not
+// negative).
+inline bool ListCountFits(int64_t count, uint64_t recordSize) {
+    return count >= 0 && static_cast<uint64_t>(count) <= 0xFFFFFFFFu &&
            static_cast<uint64_t>(count) * recordSize <= 0xFFFFFFFFu;
 }
 
 // A block of `bytes` for the image's table: from the table's Allocate (direct) or from the
 // image's memory area at alignment 16 (staged, counted in the byte total whether or not it came
-// back). Zero-filled unless asked not to. Null for 0 bytes.
+// back). Zero-filled unless asked not to. Null for 0 bytes; a request the memory (table or
+// area) cannot serve answers null and is reported as bad data with the table's name.
 void* TakeTableBlock(TableImage& image, uint64_t bytes, bool zero = true);
 // Gives a staged block back (nothing for null, a direct table, or a not-owned area).
 void ReturnTableBlock(TableImage& image, void* block);
@@ -108,11 +112,11 @@ int32_t OpenList(TableImage& image, varo::CParamCursor& cursor, varo::TRecordLis
         return 1;
     }
     void* block = nullptr;
-    if (ListCountFits(count, sizeof(T), image.imageSize)) {
+    if (ListCountFits(count, sizeof(T))) {
         block = TakeTableBlock(image, static_cast<uint64_t>(count) * sizeof(T), (form & kOpenUnfilled) == 0);
     } else {
-        varo::ReportBadEntry(cursor, "%s: list count %lld refused: the file of %u bytes cannot hold it", image.name,
-                             static_cast<long long>(count), image.imageSize);
+        varo::ReportBadEntry(cursor, "%s: list count %lld refused: too large for a block", image.name,
+                             static_cast<long long>(count));
     }
     if (block == nullptr) {
         if ((form & kOpenRefusingRequest) != 0) return 0;
@@ -158,13 +162,19 @@ int32_t OpenIndexBlock(TableImage& image, varo::CParamCursor& cursor, varo::TRec
     return 1;
 }
 
+// Reports a block of `bytes` that the memory of table `name` could not serve.
+void ReportUnservedBlock(const char* name, uint64_t bytes);
+
 // A zero-filled block of `count` records from the table (its group), or null for a count below
-// 1 or a failed request.
+// 1 or a failed request (reported).
 template <class T>
 T* AllocateRecords(varo::CResDataMemory* table, int32_t count) {
     if (table == nullptr || count < 1 || uint64_t{static_cast<uint32_t>(count)} * sizeof(T) > 0xFFFFFFFFu)
         return nullptr;
-    return static_cast<T*>(table->AllocateZeroed(static_cast<uint32_t>(count * sizeof(T))));
+    const uint64_t bytes = uint64_t{static_cast<uint32_t>(count)} * sizeof(T);
+    T* block = static_cast<T*>(table->AllocateZeroed(static_cast<uint32_t>(bytes)));
+    if (block == nullptr) ReportUnservedBlock("configuration table", bytes);
+    return block;
 }
 
 // ---- Records and links --------------------------------------------------------------------------

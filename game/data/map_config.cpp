@@ -10,7 +10,6 @@
 
 #include "engine/config/param_cursor.h"
 #include "engine/foundation/hash.h"
-#include "game/data/flag_queries.h"
 #include "game/data/table_query.h"
 #include "game/data/table_loader.h"
 #include "game/data/tags/field_map_tags.h"
@@ -108,7 +107,7 @@ int32_t ReadMapConfig_MAP_BLOCK_MEM_DEF_INFO_DATA_LIST_BEG(varo::CParamCursor& c
     const int32_t count = cursor.GetInt();
     ReturnTableBlock(*image, parent->sizes);  // a second opening replaces the first list
     parent->sizes = nullptr;
-    if (ListCountFits(count, sizeof(MAP_BLOCK_MEM_SIZE), image->imageSize)) {
+    if (ListCountFits(count, sizeof(MAP_BLOCK_MEM_SIZE))) {
         parent->sizes = static_cast<MAP_BLOCK_MEM_SIZE*>(
             TakeTableBlock(*image, static_cast<uint64_t>(count) * sizeof(MAP_BLOCK_MEM_SIZE)));
     }
@@ -194,7 +193,7 @@ int32_t ReadMapJumpLoadingPictConfig_MJ_LOADING_PICT_DATA_LIST_BEG(varo::CParamC
     if (context == nullptr) return 0;
     auto* table = static_cast<GDSMapJumpLoadingPictConfig*>(context->table);
     const int32_t count = cursor.GetInt();
-    if (count <= 0 || !ListCountFits(count, sizeof(MJ_LOADING_PICT_DATA), context->imageSize)) return 0;
+    if (count <= 0 || !ListCountFits(count, sizeof(MJ_LOADING_PICT_DATA))) return 0;
     MJ_LOADING_PICT_DATA* records = AllocateRecords<MJ_LOADING_PICT_DATA>(table, count);
     if (records == nullptr) return 0;
     table->m_pictures.Init(records, static_cast<uint32_t>(count));

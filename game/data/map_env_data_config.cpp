@@ -30,14 +30,13 @@ struct EnvImage : TableImage {
     void MoveInto(GDSMapEnvDataConfig& table);
 };
 
-// A nested block of `count` records for the image, or null (count below 1, a count the file
-// cannot hold, or a failed request).
+// A nested block of `count` records for the image, or null (count below 1, a count too large
+// for a block, or a failed request).
 template <class T>
 T* TakeNested(EnvImage& image, varo::CParamCursor& cursor, int32_t count) {
     if (count < 1) return nullptr;
-    if (!ListCountFits(count, sizeof(T), image.imageSize)) {
-        varo::ReportBadEntry(cursor, "%s: nested count %d refused: the file of %u bytes cannot hold it", image.name,
-                             count, image.imageSize);
+    if (!ListCountFits(count, sizeof(T))) {
+        varo::ReportBadEntry(cursor, "%s: nested count %d refused: too large for a block", image.name, count);
         return nullptr;
     }
     return static_cast<T*>(TakeTableBlock(image, uint64_t{static_cast<uint32_t>(count)} * sizeof(T)));

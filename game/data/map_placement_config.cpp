@@ -185,9 +185,9 @@ int32_t ReadMapEffectObjectConfig_MAP_EFF_OBJ_INFO_DATA_LIST_BEG(varo::CParamCur
     image->entryIndex = 0;
     const int32_t count = cursor.GetInt();
     if (count < 1) return 1;
-    if (!ListCountFits(count, sizeof(MapEffectObjectEntry), image->imageSize)) {
-        varo::ReportBadEntry(cursor, "%s: %d effect object entries refused: the file of %u bytes cannot hold them",
-                             image->name, count, image->imageSize);
+    if (!ListCountFits(count, sizeof(MapEffectObjectEntry))) {
+        varo::ReportBadEntry(cursor, "%s: %d effect object entries refused: too large for a block",
+                             image->name, count);
         return 0;
     }
     // A second array for the same object replaces the first, which goes back.

@@ -81,11 +81,11 @@ int32_t ReadWindConfig_MAP_WIND_DATA_INFO_LIST_BEG(varo::CParamCursor& cursor) {
     context->currentWind = record;
     if (record == nullptr) return 0;
     MapWindSetting* settings = nullptr;
-    if (ListCountFits(count, sizeof(MapWindSetting), context->imageSize)) {
+    if (ListCountFits(count, sizeof(MapWindSetting))) {
         settings = static_cast<MapWindSetting*>(TakeTableBlock(*context, uint64_t{count} * sizeof(MapWindSetting)));
     } else {
-        varo::ReportBadEntry(cursor, "%s: %u wind settings refused: the file of %u bytes cannot hold them",
-                             context->name, count, context->imageSize);
+        varo::ReportBadEntry(cursor, "%s: %u wind settings refused: too large for a block", context->name,
+                             count);
     }
     record->settings = settings;
     // Without a block the record has no places: nothing can be read into or out of it.

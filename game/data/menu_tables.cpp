@@ -9,6 +9,7 @@
 #include "engine/foundation/language_code.h"
 #include "engine/foundation/text_format.h"
 #include "engine/object/global_param.h"
+#include "game/data/text_queries.h"
 
 namespace vesk {
 namespace {
@@ -34,20 +35,6 @@ bool IsNonEmptyName(const char* text) {
 
 }  // namespace
 
-const char* GetLanguageSuffix(char* out, uint32_t capacity) {
-    if (out == nullptr || capacity == 0) return "";
-    const char* language = varo::GetLanguageCode(varo::GetGameLanguage());
-    const char* region = varo::GetRegionCode(varo::GetGameLanguageVariant());
-    if (language == nullptr) {
-        out[0] = '\0';
-    } else if (region != nullptr) {
-        varo::FormatToBuffer(out, capacity, "%s_%s", language, region);
-    } else {
-        varo::FormatToBuffer(out, capacity, "%s", language);
-    }
-    return out;
-}
-
 // ---- Menu list ----------------------------------------------------------------------------------
 
 bool GDSMenuCreateConfig::BuildMenuTextPath(char* out, uint32_t capacity,
@@ -56,10 +43,8 @@ bool GDSMenuCreateConfig::BuildMenuTextPath(char* out, uint32_t capacity,
     if (folder == nullptr || folder->folder == nullptr || menu == nullptr || !IsNonEmptyName(menu->name) ||
         menu->hasText == 0)
         return false;
-    char suffix[32];
-    GetLanguageSuffix(suffix, sizeof(suffix));
     return WriteWholePath(out, capacity, kPathBound, "%s%s_text_%s.cfg.bin", folder->folder, menu->name,
-                          suffix);
+                          GetLanguageSuffix());
 }
 
 bool GDSMenuCreateConfig::BuildMenuScriptPath(char* out, uint32_t capacity,

@@ -12,18 +12,14 @@
 #include "engine/file/res_data_memory.h"
 #include "engine/object/param_value.h"
 #include "game/data/config_table.h"
+#include "game/data/event_condition.h"
 #include "game/data/table_query.h"
-#include "game/event/event_condition.h"
 
 namespace varo {
 class CParamCursor;
 }
 
 namespace vesk {
-
-// The language part of language-dependent file names: the code of the current language, with
-// the regional variant appended ("%s_%s") when one is set. "" for an unknown language.
-const char* GetLanguageSuffix(char* out, uint32_t capacity);
 
 // ---- Menu list ----------------------------------------------------------------------------------
 

@@ -40,12 +40,12 @@ int32_t OpenNpcList(varo::CParamCursor& cursor, TRecordList<T> GDSNpcConfig::*li
 }
 
 // A nested block of `count` records from the table (the count from the entry). False, the entry
-// refused, for a count below 1 (or one the file cannot hold); a failed request is taken with a
+// refused, for a count below 1 (or one too large for a block); a failed request is taken with a
 // null block and no capacity.
 template <class T>
 bool OpenNestedBlock(NpcContext& context, varo::CParamCursor& cursor, T*& block, uint32_t& capacity) {
     const int32_t count = cursor.GetInt();
-    if (count < 1 || !ListCountFits(count, sizeof(T), context.imageSize)) {
+    if (count < 1 || !ListCountFits(count, sizeof(T))) {
         varo::ReportBadEntry(cursor, "%s: nested count %d refused", context.name, count);
         return false;
     }

@@ -55,7 +55,7 @@ int32_t RdlOpenPieces(varo::CParamCursor& cursor, TRecordList<RDMapLayoutRecord>
     if (parent == nullptr) return 0;
     const int32_t count = cursor.GetInt();
     void* block = nullptr;
-    if (count > 0 && ListCountFits(count, sizeof(RDMapLayoutPiece), image->imageSize)) {
+    if (count > 0 && ListCountFits(count, sizeof(RDMapLayoutPiece))) {
         block = TakeTableBlock(*image, uint64_t{static_cast<uint32_t>(count)} * sizeof(RDMapLayoutPiece));
     }
     ReturnTableBlock(*image, parent->pieces);

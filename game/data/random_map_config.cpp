@@ -72,7 +72,7 @@ int32_t ReadRandomMapConfig_RANDOM_MAP_DATA_INFO_PARTS_LIST_BEG(varo::CParamCurs
     if (parent == nullptr) return 0;
     const int32_t count = cursor.GetInt();
     void* block = nullptr;
-    if (count > 0 && ListCountFits(count, sizeof(RandomMapPart), image->imageSize)) {
+    if (count > 0 && ListCountFits(count, sizeof(RandomMapPart))) {
         block = TakeTableBlock(*image, uint64_t{static_cast<uint32_t>(count)} * sizeof(RandomMapPart));
     }
     ReturnTableBlock(*image, parent->parts);

@@ -43,10 +43,6 @@ void PopSortIndexFillersTo(uint32_t depth) {
     varo::SortIndex::PopTo(depth);
 }
 
-int32_t ReadSortIndexRecord(varo::CParamCursor& cursor) {
-    return varo::SortIndex::OnEntry(cursor) ? 1 : 0;
-}
-
 void InitSortIndexRecords() {
     varo::SortIndex::Reset();
 }

@@ -56,8 +56,6 @@ inline bool PushSortIndex(int32_t rows, int32_t columns, uint16_t* buffer) {
 uint32_t GetSortIndexDepth();
 // Pops the calling thread's receivers down to depth (the loader's end-of-walk clean-up).
 void PopSortIndexFillersTo(uint32_t depth);
-// The "__SORT_INDEX" reader: the entry goes to the top receiver; ignored (0) with an empty stack.
-int32_t ReadSortIndexRecord(varo::CParamCursor& cursor);
 
 // Game initialisation: the engine's SortIndex::Reset (fallback table, default reader, routing,
 // loader hooks, empty stack).

@@ -138,12 +138,12 @@ int32_t ReadSoundObjConfig_OP_SOUND_NEW_SE_LIST_BEG(varo::CParamCursor& cursor) 
     SoundObjRecord* parent = LastRecord(context->current, SoundObjOf(*context)->m_objects);
     if (parent == nullptr) return 0;
     SoundObjEntry* entries = nullptr;
-    if (ListCountFits(count, sizeof(SoundObjEntry), context->imageSize)) {
+    if (ListCountFits(count, sizeof(SoundObjEntry))) {
         entries = static_cast<SoundObjEntry*>(
             TakeTableBlock(*context, uint64_t{static_cast<uint32_t>(count)} * sizeof(SoundObjEntry)));
     } else {
-        varo::ReportBadEntry(cursor, "%s: %d sound entries refused: the file of %u bytes cannot hold them",
-                             context->name, count, context->imageSize);
+        varo::ReportBadEntry(cursor, "%s: %d sound entries refused: too large for a block", context->name,
+                             count);
     }
     parent->entries = entries;
     // Without a block the object has no places for entries.

@@ -5,6 +5,7 @@
 
 #include "engine/config/param_cursor.h"
 #include "engine/foundation/allocator.h"
+#include "engine/foundation/bad_data.h"
 
 namespace vesk {
 
@@ -19,8 +20,16 @@ void* TakeTableBlock(TableImage& image, uint64_t bytes, bool zero) {
         block = varo::AllocateFromAllocator(bytes, image.allocatorId & varo::kAreaIdMask, {16, 0});
         image.byteTotal += static_cast<uint32_t>(bytes);
     }
+    if (block == nullptr) ReportUnservedBlock(image.name, bytes);
     if (block != nullptr && zero) std::memset(block, 0, static_cast<size_t>(bytes));
     return block;
+}
+
+void ReportUnservedBlock(const char* name, uint64_t bytes) {
+    varo::ReportBadData({name != nullptr && name[0] != '\0' ? name : "configuration table",
+                         varo::kNoDataOffset, "list block"},
+                        "a block of %llu bytes the memory cannot serve; the list gets none",
+                        static_cast<unsigned long long>(bytes));
 }
 
 void ReturnTableBlock(TableImage& image, void* block) {
@@ -52,6 +61,12 @@ bool OpenReader(varo::CfgBinReader& reader, varo::TagDispatchTable& tags, const 
     reader.SetSourceName(name);
     reader.Open(data, size);
     return true;
+}
+
+bool RefuseTextForm(const varo::CfgBinReader& reader) {
+    if (!reader.IsNeitherForm())
+        varo::ReportBadData({reader.GetSourceName(), 0}, "a text image, where the table reads only the binary form");
+    return false;
 }
 
 bool CopyStrings(varo::CfgBinReader& reader, TableImage& image) {

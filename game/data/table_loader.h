@@ -44,6 +44,9 @@ namespace table_loader_detail {
 // binary and `binaryOnly` is set.
 bool OpenReader(varo::CfgBinReader& reader, varo::TagDispatchTable& tags, const void* data, uint32_t size,
                 const char* name);
+// A table that reads only the binary form refuses a text image: reported (unless the reader
+// already reported an image of neither form); false.
+bool RefuseTextForm(const varo::CfgBinReader& reader);
 // Copies the string table into `image` through TakeTableBlock and points the reader at the copy.
 // True when there is no string table, or the copy was made; false when it could not be.
 // Text form: takes the block that keeps the statements' strings (as large as the text, which
@@ -56,11 +59,16 @@ bool WalkImage(varo::CfgBinReader& reader, TableImage& image, uint32_t kind);
 
 }  // namespace table_loader_detail
 
+template <class Table>
+void ReleaseStagedTable(uint8_t areaId, varo::CResData* resource);
+
 // Staged load of `table`: Image derives from TableImage and has
 //   static constexpr uint32_t kImageKind;          the load-context tag of its readers
 //   template <class F> void ForEachList(F f);      every list it builds (freed on failure)
 //   void MoveInto(Table& table);                   the lists (MoveRecordList) and copy handed over
 //   void FreeNestedBlocks(uint8_t areaId);         (optional) blocks its records own, on failure
+// An image without FreeNestedBlocks whose table has one hands a failed walk's lists to the table,
+// whose release gives them back with the blocks under their records.
 // False, with the table untouched, for a null table, allocator id 0, no data, a text-form file, a
 // loaded table, a failed string-table copy or a walk that failed.
 template <class Image, class Table>
@@ -69,7 +77,8 @@ bool LoadStagedTable(Table* table, uint8_t areaId, const void* data, uint32_t si
     using namespace table_loader_detail;
     if (!CanLoadTable(table, areaId, data, size) || table->IsLoaded()) return false;
     varo::CfgBinReader reader;
-    if (!OpenReader(reader, tags, data, size, Table::kClassName) || !reader.IsBinary()) return false;
+    if (!OpenReader(reader, tags, data, size, Table::kClassName)) return false;
+    if (!reader.IsBinary()) return RefuseTextForm(reader);
     Image image;
     image.table = table;
     image.allocatorId = areaId;
@@ -79,6 +88,17 @@ bool LoadStagedTable(Table* table, uint8_t areaId, const void* data, uint32_t si
     bool ok = !copyStrings || CopyStrings(reader, image);
     if (ok) ok = WalkImage(reader, image, Image::kImageKind);
     if (!ok) {
+        if constexpr (!requires { image.FreeNestedBlocks(areaId); } && requires { table->FreeNestedBlocks(areaId); }) {
+            // The blocks the records own are known to the table's release only: the lists go to
+            // the (unloaded) table, which gives everything back and is left empty.
+            char* strings = image.strings;
+            image.MoveInto(*table);
+            bool stringsMoved = false;
+            if constexpr (requires { table->m_pStringTable; }) stringsMoved = table->m_pStringTable == strings;
+            ReleaseStagedTable<Table>(areaId, table);
+            if (!stringsMoved) FreeTableBlock(strings, areaId);
+            return false;
+        }
         if constexpr (requires { image.FreeNestedBlocks(areaId); }) image.FreeNestedBlocks(areaId);
         image.ForEachList([&](auto& list) { FreeListRecords(list, areaId); });
         FreeTableBlock(image.strings, areaId);
@@ -128,7 +148,7 @@ bool LoadInPlaceTable(Table* table, uint8_t areaId, const void* data, uint32_t s
     if (table == nullptr || data == nullptr || size == 0 || table->IsLoaded()) return false;
     varo::CfgBinReader reader;
     if (!OpenReader(reader, tags, data, size, Table::kClassName)) return false;
-    if (!reader.IsBinary() && form.refuseText) return false;
+    if (!reader.IsBinary() && form.refuseText) return RefuseTextForm(reader);
     Context context;
     context.table = table;
     context.allocatorId = areaId;

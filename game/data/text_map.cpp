@@ -19,7 +19,6 @@ struct TextMapStage {
     uint32_t cursor = 0;
     varo::TRecordList<TextMapRecord> records;
     uint8_t areaId = 0;
-    uint32_t imageSize = 0;
 };
 
 TextMapStage* StageOf(varo::CParamCursor& cursor) {
@@ -51,10 +50,10 @@ int32_t ReadTextMap_TEXT_WASHA_MAP_BEGIN(varo::CParamCursor& cursor) {
     if (stage == nullptr) return 0;
     stage->cursor = 0;
     const int32_t count = cursor.GetInt();
-    // Every record needs an entry of its own: a count the file cannot hold is refused, and so is
-    // a second opening (it would lose the first block).
-    if (count <= 0 || static_cast<uint32_t>(count) > stage->imageSize) {
-        varo::ReportBadEntry(cursor, "text map count %d refused (file of %u bytes)", count, stage->imageSize);
+    // The count as the file gives it, zero-filled past the records that follow; a count below 1
+    // is refused, and so is a second opening (it would lose the first block).
+    if (count <= 0) {
+        varo::ReportBadEntry(cursor, "text map count %d refused", count);
         return 0;
     }
     if (stage->records.m_pRecords != nullptr) {
@@ -62,9 +61,15 @@ int32_t ReadTextMap_TEXT_WASHA_MAP_BEGIN(varo::CParamCursor& cursor) {
         return 0;
     }
     const uint64_t bytes = uint64_t{static_cast<uint32_t>(count)} * sizeof(TextMapRecord);
-    void* block = varo::AllocateZeroedFromAllocator(bytes, stage->areaId & varo::kAreaIdMask, {16, 0});
-    stage->totalBytes += static_cast<uint32_t>(bytes);
-    if (block == nullptr) return 0;
+    void* block = bytes <= 0xFFFFFFFFu
+                      ? varo::AllocateZeroedFromAllocator(bytes, stage->areaId & varo::kAreaIdMask, {16, 0})
+                      : nullptr;
+    if (bytes <= 0xFFFFFFFFu) stage->totalBytes += static_cast<uint32_t>(bytes);  // taken or not
+    if (block == nullptr) {
+        varo::ReportBadEntry(cursor, "text map of %d records: %llu bytes the memory area cannot serve", count,
+                             static_cast<unsigned long long>(bytes));
+        return 0;
+    }
     stage->records.Init(static_cast<TextMapRecord*>(block), static_cast<uint32_t>(count));
     return 1;
 }
@@ -136,7 +141,6 @@ bool LoadTextMap(GDSTextMap* table, uint8_t areaId, const void* data, uint32_t s
     TextMapStage stage;
     stage.table = table;
     stage.areaId = areaId;
-    stage.imageSize = size;
     const uint32_t stringBytes = reader.GetStringTableSize();
     char* strings = nullptr;
     if (stringBytes != 0) {

@@ -67,8 +67,9 @@ int32_t ReadZozozTalkConfig_ZOZOZ_TALK_INFO(varo::CParamCursor& cursor) {
     record->condition = ReadCondition(*image, cursor);
     return 1;
 }
-// The run is linked to the data list as it stands: a first index outside it leaves no entries,
-// and the count keeps only the records that lie inside, so a walk over the run stays in the list.
+// The run is linked to the data list as it stands: a first index outside it gives a null pointer
+// and keeps the count; a run that starts inside keeps only the records that lie inside, so a walk
+// over a linked run stays in the list. Users test the pointer first.
 int32_t ReadZozozTalkConfig_ZOZOZ_TALK_INFO_REF_DATA(varo::CParamCursor& cursor) {
     ZozozImage* image = ImageOf<ZozozImage>(cursor);
     if (image == nullptr) return 0;
@@ -77,9 +78,9 @@ int32_t ReadZozozTalkConfig_ZOZOZ_TALK_INFO_REF_DATA(varo::CParamCursor& cursor)
     const int32_t first = cursor.GetInt();
     const auto count = static_cast<uint16_t>(cursor.GetInt());
     record->entries = image->data.At(first);
-    const int64_t inside = record->entries != nullptr ? int64_t{image->data.GetCount()} - first : 0;
+    const int64_t inside = record->entries != nullptr ? int64_t{image->data.GetCount()} - first : count;
     record->count = static_cast<uint16_t>(count < inside ? count : inside);
-    if (record->count != count) {
+    if ((record->entries == nullptr && count != 0) || record->count != count) {
         varo::ReportBadEntry(cursor, "%s: talk data run of %u at %d passes the %u talk data", image->name, count,
                              first, image->data.GetCount());
     }
@@ -138,7 +139,7 @@ const ZozozTalkData* GDSZozozTalkConfig::PickZozozTalk() const {
         const uint64_t draw = random->Rand(static_cast<uint32_t>(total));
         uint64_t sum = 0;
         for (uint32_t h = 0; h < held && answer == nullptr; ++h) {
-            for (uint32_t e = 0; e < holding[h]->count; ++e) {
+            for (uint32_t e = 0; holding[h]->entries != nullptr && e < holding[h]->count; ++e) {
                 sum += holding[h]->entries[e].weight;
                 if (sum > draw) {
                     answer = &holding[h]->entries[e];

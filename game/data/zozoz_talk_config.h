@@ -8,7 +8,7 @@
 #include "engine/config/record_list.h"
 #include "engine/file/res_data.h"
 #include "game/data/config_table.h"
-#include "game/event/event_condition.h"
+#include "game/data/event_condition.h"
 
 namespace varo {
 class CParamCursor;
@@ -28,7 +28,7 @@ struct ZozozTalkInfo {
     int32_t value1;
     const ConditionBuffer* condition;  // null: always
     ZozozTalkData* entries;  // null when the run's first index lies outside the data list
-    uint16_t count;  // the part of the run that lies inside the data list
+    uint16_t count;  // as the file gives it; with a pointer, the part of the run inside the data list
 };
 
 class GDSZozozTalkConfig final : public varo::CResData {

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "engine/object/map_controller.h"
-#include "game/map/map_entry_table.h"
+#include "game/world/map_entry_table.h"
 
 namespace varo {
 class CObject;
@@ -18,7 +18,8 @@ namespace vesk {
 class CMapActorController final : public varo::IMapActorController {
 public:
     void ResetAllActors() override;
-    // The lowest free actor; a full table writes -1 and answers false.
+    // The lowest free actor; a full table writes -1 and answers false. (Answering true there, with
+    // -1 written, would report a failure as success: callers test the answer, or the index.)
     bool AddActor(int32_t* outIndex, uint32_t flags) override;
     bool RemoveActor(int32_t index) override;
     bool SetActorFlags(int32_t index, uint32_t flags) override;

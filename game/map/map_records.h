@@ -1,8 +1,8 @@
 // The small containers of the map code, beside the record table (varo::OwnedBuffer, the
 // configuration record list): a span over records owned elsewhere, a fixed array filled from the
-// front over storage its owner gives, a pointer that may own its memory, and a sub-range view of
-// a record table. None allocates; every index is checked except FixedArray::At, which the owner
-// bounds itself.
+// front over storage its owner gives, and a sub-range view of a record table (a pointer that may
+// own its memory is varo::OwnedPtr). None allocates; every index is checked except FixedArray::At, which the
+// owner bounds itself.
 #pragma once
 
 #include <cstdint>
@@ -69,22 +69,6 @@ struct FixedArray {
     bool IsEmpty() const { return count == 0; }
     bool IsFull() const { return count >= capacity; }
     bool IsValid() const { return records != nullptr && capacity != 0; }
-};
-
-// Memory that belongs to an allocator area (id >= 0) or to nobody (negative).
-struct OwnedPtr {
-    void* pointer = nullptr;
-    int8_t allocatorId = -1;
-
-    OwnedPtr() = default;
-    OwnedPtr(void* p, int8_t id) : pointer(p), allocatorId(id) {}
-    ~OwnedPtr() { Release(); }
-    OwnedPtr(const OwnedPtr&) = delete;
-    OwnedPtr& operator=(const OwnedPtr&) = delete;
-    void Release() {
-        if (pointer != nullptr && allocatorId >= 0) varo::FreeToAllocator(pointer, static_cast<uint8_t>(allocatorId & 0x7F));
-        pointer = nullptr;
-    }
 };
 
 // {first, count} of a table's records: a view that owns nothing and has no flags.

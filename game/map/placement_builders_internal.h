@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "engine/foundation/owned_ptr.h"
 #include "game/map/placement_builders.h"
 #include "game/map/random_dungeon_state.h"
 
@@ -27,6 +28,7 @@ public:
 private:
     PlacementCandidate* m_pData = nullptr;
     uint32_t m_capacity = 0;
+    varo::OwnedPtr m_block;  // the buffer's block, owned from kBufferAreaId; freed on every way out
 };
 
 // A random key that is never negative, so that a used point (key -1) always sorts last.

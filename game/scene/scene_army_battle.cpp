@@ -1,17 +1,18 @@
 // The army battle scene and its three states (see scene_army_battle.h).
 #include "game/scene/scene_army_battle.h"
 
+#include "engine/foundation/bad_data.h"
 #include "engine/foundation/hash.h"
 #include "engine/input/input_ctrl_list.h"
 #include "game/army/army_battle_manager.h"
 #include "game/army/army_battle_states.h"
 #include "game/data/army_cmd_data.h"
 #include "game/data/battle_config.h"
-#include "game/data/game_data_root.h"
+#include "game/save/game_data_container.h"
 #include "game/event/event_talk.h"
-#include "game/field/game_world.h"
-#include "game/field/map_object.h"
-#include "game/field/trigger_scripts.h"
+#include "game/world/game_world.h"
+#include "game/world/map_object.h"
+#include "game/world/trigger_scripts.h"
 #include "game/scene/hand_over_common.h"
 #include "game/scene/scene_manager.h"
 #include "game/sound/game_sound_manager.h"
@@ -45,7 +46,12 @@ private:
 bool InitState::Update(Context& c) {
     CArmyBattleData* data = Data();
     CScnGameWorld* world = GetScnGameWorld();
-    if (data == nullptr) return false;
+    if (data == nullptr) {
+        // The start could not make the mission's block (reported there): the mission can never
+        // load, so the scene ends at once and the field that waits for it goes on.
+        c.nextState = kArmySceneEnd;
+        return true;
+    }
     switch (m_step) {
         case 0:
             SummarizeArmyParty(*data);
@@ -194,7 +200,11 @@ CArmyBtlStateMachine::State* CArmyBtlStateMachine::MakeState(uint8_t number) {
 void CSceneArmyBattle::OnStart() {
     m_machine.SetPreviousNumber(0);
     m_machine.Reset();
-    CreateArmyBattleData();
+    if (!CreateArmyBattleData()) {
+        varo::ReportBadData({"army battle data", varo::kNoDataOffset, "memory area 36"},
+                            "the mission's block (%zu bytes) was refused: the army battle ends unplayed",
+                            sizeof(CArmyBattleData));
+    }
 }
 
 void CSceneArmyBattle::OnEnd() {

@@ -6,7 +6,8 @@
 // the markers freed, the army's player put in field party slot 0 and made the object the field
 // looks at, the mission groups' latch table made, the command table's current entry set), 2 Main (the army's own battle states run until the mission is over; the won byte is set
 // when it ended through the result state), 4 End (the fade, the army characters released one
-// frame before the scene's own removal, never while the fanfare plays). Main thread only.
+// frame before the scene's own removal, never while the fanfare plays). A start whose data block
+// memory area 36 refuses is reported once and goes from Init straight to End. Main thread only.
 #pragma once
 
 #include <cstdint>

@@ -12,30 +12,32 @@
 #include "engine/object/matrix_cache.h"
 #include "engine/object/object.h"
 #include "engine/runtime/random_channels.h"
-#include "game/battle/battle_global_param.h"
+#include "game/data/battle_global_param.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/enemy_generate_manager.h"
 #include "game/camera/camera_ctrl_chase.h"
 #include "game/camera/field_cameras.h"
-#include "game/data/flag_queries.h"
-#include "game/data/game_data_root.h"
+#include "game/field/field_party_dress.h"
+#include "game/field/field_party_setup.h"
+#include "game/save/flag_queries.h"
+#include "game/save/game_data_container.h"
 #include "game/data/map_config.h"
 #include "game/data/quest_tables.h"
 #include "game/field/battle_transition.h"
-#include "game/field/field_party.h"
-#include "game/field/game_world.h"
-#include "game/field/map_object.h"
-#include "game/field/ride_records.h"
+#include "game/world/field_party.h"
+#include "game/world/game_world.h"
+#include "game/world/map_object.h"
+#include "game/world/ride_records.h"
 #include "game/field/world_hud.h"
 #include "game/funya/funya_manager.h"
-#include "game/map/map_entry_table.h"
+#include "game/world/map_entry_table.h"
 #include "game/menu/field_menus.h"
 #include "game/menu/menu_access.h"
 #include "game/save/party_status.h"
 #include "game/scene/scene_battle.h"
 #include "game/scene/scene_battle_internal.h"
 #include "game/scene/scene_manager.h"
-#include "game/scene/scene_state_trg.h"
+#include "game/world/scene_state_trg.h"
 #include "game/sound/game_sound_manager.h"
 
 namespace vesk {
@@ -134,8 +136,8 @@ bool ChooseFormationRow(uint32_t encounter, uint8_t members, uint32_t (&layouts)
     if (table == nullptr || !table->IsLoaded()) return false;
     const PartyPlacementRecord* placement = table->FindPlacement(encounter);
     if (placement == nullptr) placement = table->GetDefaultPlacement();
-    const PartyPlacementEntry* row = GDSPartyPlacementConfig::FindPlacementForMemberCount(placement, members);
-    if (row == nullptr) row = GDSPartyPlacementConfig::FindPlacementForMemberCount(table->GetDefaultPlacement(), 3);
+    const PartyPlacementEntry* row = table->FindPlacementForMemberCount(placement, members);
+    if (row == nullptr) row = table->FindPlacementForMemberCount(table->GetDefaultPlacement(), 3);
     if (row == nullptr) return false;
     layouts[0] = row->placements[0];
     layouts[1] = row->placements[1];

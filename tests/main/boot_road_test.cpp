@@ -2,7 +2,8 @@
 // sample data, from an empty save folder, with the scripted input that takes the title into a new
 // game. It must pass through the main scene, the title's start-up states and its menu into the
 // field scene, one line per scene and state, report no bad data, keep the heap flat over the
-// field frames and end with exit status 0 after the script's end line.
+// field frames and end with exit status 0 after the script's end line. A second run adds map
+// round trips after the field frames, over which the heap stays flat too.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -31,10 +32,12 @@ struct ProgramRun {
 };
 
 // Runs the program with its own save and lock folders; every line of its output, in order.
-ProgramRun RunProgram(const std::string& saveFolder, const std::string& lockFolder) {
+ProgramRun RunProgram(const std::string& saveFolder, const std::string& lockFolder,
+                      const std::string& input = SourcePath() + "/data/input/new_game.txt",
+                      const std::string& extra = "") {
     const std::string command = "QUORVEL2_LOCK_DIR='" + lockFolder + "' '" + test::BuildRootPath() +
                                 "/main/quorvel2' --headless --data '" + test::BuildRootPath() + "/data' --save '" + saveFolder +
-                                "' --input '" + SourcePath() + "/data/input/new_game.txt' 2>&1";
+                                "' --input '" + input + "' " + extra + " 2>&1";
     ProgramRun run;
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr) return run;
@@ -130,6 +133,33 @@ TEST_F(BootRoad, TheHeapStaysFlatOverTheFieldFrames) {
     EXPECT_LE(late, early + 16 * 1024) << "grew from " << early << " to " << late;
     // Both probes ran: the field had its frames.
     EXPECT_GT(NumberAfter(*s_run, "quorvel2: shut down after 1600 frames ("), 360);
+}
+
+// The same road with the map round trips after the heap probes: the field leaves the sample map
+// for the sample map and settles in free movement, twice. The first trip makes what a map keeps;
+// the second gives back everything it takes, so the heap stays where the first left it.
+class BootRoadMapJumps : public BootRoad {
+protected:
+    static void SetUpTestSuite() {
+        s_save = new test::TempFolder();
+        s_lock = new test::TempFolder();
+        s_run = new ProgramRun(RunProgram(s_save->Path(), s_lock->Path(), test::TestDataDir() + "/input/new_game_map_jumps.txt",
+                                          "--map-jumps 3"));
+    }
+};
+
+TEST_F(BootRoadMapJumps, TheHeapStaysFlatOverMapRoundTrips) {
+    EXPECT_EQ(s_run->status, 0);
+    EXPECT_TRUE(LinesStartingWith(*s_run, "bad data").empty()) << LinesStartingWith(*s_run, "bad data")[0];
+    const long long first = NumberAfter(*s_run, "heap in use after map jump 1: ");
+    const long long second = NumberAfter(*s_run, "heap in use after map jump 2: ");
+    const long long third = NumberAfter(*s_run, "heap in use after map jump 3: ");
+    ASSERT_GT(first, 0);
+    ASSERT_GT(second, 0);
+    ASSERT_GT(third, 0);
+    EXPECT_LE(third, second + 16 * 1024) << "grew from " << second << " to " << third;
+    EXPECT_LE(second, first + 16 * 1024) << "grew from " << first << " to " << second;
+    EXPECT_EQ(NumberAfter(*s_run, "quorvel2: field state: "), 3);
 }
 
 }  // namespace

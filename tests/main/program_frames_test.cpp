@@ -20,11 +20,11 @@
 #include <set>
 #include "game/data/menu_tables.h"
 #include "game/data/phase_config.h"
-#include "game/data/play_state.h"
 #include "game/field/field_hud.h"
-#include "game/field/rpg_target_manager.h"
+#include "game/save/play_state.h"
+#include "game/world/rpg_target_manager.h"
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 // The sanitizer runtime's count of the bytes currently allocated.
 extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #else
@@ -107,9 +107,9 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/chara/chara_move_nanim.h"
 #include "game/chara/chara_move_settings.h"
 #include "game/chara/move_points.h"
-#include "game/data/access/chara_appearance.h"
+#include "game/save/access/chara_appearance.h"
 #include "game/data/flag_config.h"
-#include "game/data/game_data_root.h"
+#include "game/save/game_data_container.h"
 #include "game/data/item_config.h"
 #include "game/data/npc_talk_config.h"
 #include "game/data/record_lookups.h"
@@ -118,14 +118,14 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/camera/camera_ctrl_interpolate.h"
 #include "game/camera/camera_ctrl_menu.h"
 #include "game/camera/field_cameras.h"
-#include "game/field/field_party.h"
-#include "game/field/game_world.h"
+#include "game/world/field_party.h"
+#include "game/world/game_world.h"
 #include "game/funya/funya_manager.h"
-#include "game/data/access/chara_status_queries.h"
+#include "game/save/access/chara_status_queries.h"
 #include "game/save/party_status.h"
 #include "game/map/map_wind_manager.h"
 #include "game/map/map_controller.h"
-#include "game/map/map_config_set.h"
+#include "game/world/map_config_set.h"
 #include "game/map/map_records.h"
 #include "engine/file/res_object.h"
 #include "game/map/map_object_properties.h"
@@ -139,9 +139,9 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "engine/menu/menu_render.h"
 #include "engine/menu/menu_text_component.h"
 #include "engine/menu/system_font.h"
-#include "game/map/map_object_lists.h"
+#include "game/world/map_object_lists.h"
 #include "game/data/event_data_config.h"
-#include "game/map/navi_mesh_manager.h"
+#include "game/world/navi_mesh_manager.h"
 #include "game/menu/battle_popups.h"
 #include "game/menu/field_hud_menus.h"
 #include "game/menu/notice_manager.h"
@@ -159,15 +159,15 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "tests/support/error_capture.h"
 #include "game/data/oneplace_config.h"
 #include "game/data/zaduzorav_quest_config.h"
-#include "game/menu/menu_kb_gaiji_config.h"
+#include "game/data/menu_kb_gaiji_config.h"
 #include "engine/save/steam_utility.h"
 #include "game/save/game_save_control.h"
-#include "game/data/flag_queries.h"
+#include "game/save/flag_queries.h"
 #include "game/field/world_hud.h"
-#include "game/menu/info_queue.h"
+#include "game/world/info_queue.h"
 #include "game/save/system_save_data.h"
-#include "game/save/save_load_menu.h"
-#include "game/save/game_system_registry.h"
+#include "game/menu/save_load_menu.h"
+#include "game/system/game_system_registry.h"
 #include "game/save/play_controller.h"
 #include "game/save/save_request_manager.h"
 #include "platform/store/store.h"
@@ -183,7 +183,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/scene/field_model_preloads.h"
 #include "game/scene/scene_creators.h"
 #include "game/scene/scene_manager.h"
-#include "game/scene/scene_state_trg.h"
+#include "game/world/scene_state_trg.h"
 #include "game/scene/scene_title.h"
 #include "game/save/achievement_manager.h"
 #include "engine/save/user_achievement_controller.h"
@@ -192,38 +192,38 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/map/map_annotate_param.h"
 #include "engine/light/light_manager.h"
 #include "game/map/map_arrangement.h"
-#include "game/map/map_entry_table.h"
+#include "game/world/map_entry_table.h"
 #include "game/menu/kingdom_menus.h"
 #include "game/map/map_layout_registry.h"
 #include "game/map/map_light_data.h"
 #include "engine/object/component_type.h"
 #include "game/field/behavior_world.h"
-#include "game/field/easy_action_manager.h"
-#include "game/field/easy_action_player.h"
-#include "game/field/easy_route.h"
+#include "game/chara/easy_action_manager.h"
+#include "game/chara/easy_action_player.h"
+#include "game/chara/easy_route.h"
 #include "game/field/npc_controller.h"
 #include "game/event/event_talk.h"
-#include "game/field/game_world.h"
+#include "game/world/game_world.h"
 #include "game/scene/field_steps.h"
-#include "game/field/drop_items.h"
-#include "game/data/access/play_counters.h"
-#include "game/field/map_object.h"
+#include "game/battle/drop_items.h"
+#include "game/save/access/play_counters.h"
+#include "game/world/map_object.h"
 #include "game/field/map_data.h"
 #include "game/map/map_door_controller.h"
 #include "game/map/map_gimmick_manager.h"
-#include "game/map/map_object_manager.h"
-#include "game/map/map_object_tables.h"
-#include "game/field/layout_records.h"
+#include "game/world/map_object_manager.h"
+#include "game/world/map_object_tables.h"
+#include "game/world/layout_records.h"
 #include "game/scene/scene_rpg.h"
 #include "game/scene/field_camera.h"
-#include "game/chara/map_object_position.h"
+#include "game/world/map_object_position.h"
 #include "game/chara/action_configs.h"
 #include "game/chara/chara_act_param.h"
 #include "game/menu/main/main_menu.h"
 #include "game/menu/main_menu_screen.h"
 #include "game/scene/scene_menu.h"
 #include "game/menu/menu_controller.h"
-#include "game/chara/control_input_state.h"
+#include "game/save/control_input_state.h"
 #include "game/chara/chara_collision.h"
 #include "game/chara/chara_param.h"
 #include "game/chara/chara_walk_to.h"
@@ -250,7 +250,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/menu/menu_eula_view.h"
 #include "engine/script/res_script_kinds.h"
 #include "engine/script/sequence_runner.h"
-#include "game/data/access/party_phase_operations.h"
+#include "game/save/access/party_phase_operations.h"
 #include "game/data/chara_tables.h"
 #include "game/data/data_groups.h"
 #include "game/army/army_battle_manager.h"
@@ -261,23 +261,23 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/event/event_controller.h"
 #include "game/scene/field_hand_over_states.h"
 #include "game/chara/move_points.h"
-#include "game/chara/party_followers.h"
-#include "game/chara/player_control.h"
-#include "game/field/field_party.h"
+#include "game/world/party_followers.h"
+#include "game/world/player_control.h"
+#include "game/world/field_party.h"
 #include "game/field/hold_flags.h"
 #include "game/scene/scene_airship.h"
 #include "game/scene/scene_battle.h"
 #include "game/save/inventory_status.h"
 #include "game/save/item_status.h"
 #include "game/scene/scene_ship_switching.h"
-#include "game/field/ride_records.h"
+#include "game/world/ride_records.h"
 #include "game/camera/rail_camera.h"
 #include "engine/pipeline/post_effect_global_param.h"
 #include "game/data/random_dungeon_env_config.h"
 #include "game/map/random_dungeon_state.h"
 #include "game/map/tbox_sp_effect.h"
 #include "game/effect/game_effect_manager.h"
-#include "game/data/access/item_queries.h"
+#include "game/save/access/item_queries.h"
 #include "game/chara/ride_chara_ctrl.h"
 #include "game/field/ship_boarding.h"
 #include <algorithm>
@@ -285,7 +285,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/chara/chara_action.h"
 #include "game/chara/chara_action_state.h"
 #include "game/chara/chara_ctrl_action.h"
-#include "game/battle/battle_global_param.h"
+#include "game/data/battle_global_param.h"
 #include "game/map/compass_guides.h"
 #include "game/chara/map_object_collision.h"
 #include "game/battle/battle_pickup_camera.h"
@@ -298,13 +298,13 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/camera/camera_ctrl_shake.h"
 #include "game/camera/camera_ctrl_super_saiyan.h"
 #include "game/chara/chara_mot_event.h"
-#include "game/data/access/map_queries.h"
+#include "game/world/map_queries.h"
 #include "game/save/phase_status.h"
-#include "game/field/world_services.h"
+#include "game/map/world_services.h"
 #include "game/battle/btl_events.h"
 #include "game/battle/btl_status_effects.h"
 #include "game/battle/btl_steal.h"
-#include "game/data/access/item_grants.h"
+#include "game/save/access/item_grants.h"
 #include "game/data/battle_add_status.h"
 #include "game/chara/attach_interp_component.h"
 #include "game/chara/map_object_attach.h"
@@ -326,7 +326,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "engine/object/property_class_data.h"
 #include "engine/object/property_file.h"
 #include "engine/object/res_property.h"
-#include "game/chara/attach_player_component.h"
+#include "game/battle/attach_player_component.h"
 #include "game/battle/btl_services_miasma.h"
 #include "game/battle/btl_summons.h"
 #include "game/data/battle_cmd_expansion.h"
@@ -336,46 +336,56 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/battle/battle_player_orders.h"
 #include "game/menu/caption_menu.h"
 #include "game/menu/menu_loading_screen.h"
-#include "game/chara/chara_mot_event_handlers.h"
+#include "game/field/chara_mot_event_handlers.h"
 #include "game/battle/btl_services.h"
 #include "game/data/battle_cmd.h"
 #include "game/data/map_area_path_config.h"
 #include "game/save/area_path_state.h"
-#include "game/data/access/quest_queries.h"
+#include "game/save/access/quest_queries.h"
 #include "game/data/quest_config.h"
-#include "game/field/map_zones.h"
-#include "game/map/field_env_effects.h"
-#include "game/map/map_layout_set.h"
+#include "game/world/map_zones.h"
+#include "game/world/field_env_effects.h"
+#include "game/world/map_layout_set.h"
 #include "game/data/map_env_data_config.h"
-#include "game/field/check_areas.h"
+#include "game/world/check_areas.h"
 #include "game/data/func_point_config.h"
 #include "game/map/map_instance_overrides.h"
 #include "engine/effect/effect_obj_component.h"
-#include "game/field/body_collision.h"
-#include "game/field/world_events.h"
-#include "game/light/light_anime_list.h"
+#include "game/world/body_collision.h"
+#include "game/event/world_events.h"
+#include "game/map/light_anime_list.h"
 #include <lua.hpp>
+#include "game/battle/battle_named_hooks.h"
+#include "game/battle/status_effect_hooks.h"
 #include "game/command/lua_command_general.h"
 #include "game/event/event_play_record.h"
+#include "game/field/field_party_dress.h"
+#include "game/field/field_party_setup.h"
+#include "game/field/player_control.h"
 #include "game/light/light_anime_ctrl.h"
 #include "game/data/random_dungeon_orb_mission_config.h"
 #include "game/save/labyrinth_state_table.h"
 #include "game/save/orb_mission_state.h"
 #include "game/save/npc_state_lists.h"
 #include "game/battle/btl_queued_value.h"
-#include "game/field/game_system_global_param.h"
+#include "game/data/game_system_global_param.h"
 #include "game/field/world_minimap.h"
-#include "game/event/seq_command_handlers.h"
-#include "game/event/seq_command_tables.h"
+#include "game/command/seq_command_handlers.h"
+#include "game/command/seq_command_tables.h"
 #include "game/light/light_globals.h"
-#include "game/field/map_refresh.h"
+#include "game/map/map_refresh.h"
 #include "engine/physbody/bone_offset_manager.h"
 #include "game/physics/bone_offset_property.h"
 #include "game/map/map_light_list.h"
 #include "game/field/world_camera.h"
 #include "game/map/tbox_open.h"
-#include "game/battle/chr_always_eff.h"
+#include "game/effect/chr_always_eff.h"
 #include "game/command/lua_command_gimmick.h"
+#include "engine/effect/particle_set.h"
+#include "game/battle/cmd_obj_hited_property.h"
+#include "game/chara/army_hit_cmd_obj.h"
+#include "game/chara/chara_copy_pose.h"
+#include "game/chara/rope_component.h"
 
 namespace varo {
 namespace {
@@ -384,7 +394,7 @@ using varo::operator""_h;
 
 // Bytes the process holds on its heap right now.
 size_t HeapInUse() {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
     return __sanitizer_get_current_allocated_bytes();
 #else
     return mallinfo2().uordblks;
@@ -15206,14 +15216,241 @@ TEST_F(ProgramFrames, TheSaveAndLoadScreenRunsItsOwnMenuScript) {
     Frames(1);
 }
 
+// ---- hazards72: loads that can no longer finish, and drop models' memory ----
+
+// Stands in for one memory area and refuses blocks of one size; everything else goes to the area.
+class RefusingOneSize final : public IAllocator {
+public:
+    RefusingOneSize(IAllocator* area, uint64_t refusedSize) : m_area(area), m_refusedSize(refusedSize) {}
+    void* Allocate(ALLOC_REQUEST& request) override {
+        if (request.size == m_refusedSize) return nullptr;
+        return m_area->Allocate(request);
+    }
+    uint32_t Free(void* pointer) override { return m_area->Free(pointer); }
+    void* BeginGroup(ALLOC_REQUEST& request) override { return m_area->BeginGroup(request); }
+    bool BeginGroupOn(void* pointer, ALLOC_REQUEST& request) override { return m_area->BeginGroupOn(pointer, request); }
+    uint32_t EndGroup() override { return m_area->EndGroup(); }
+    bool SupportsGroups() const override { return m_area->SupportsGroups(); }
+    bool Contains(const void* pointer) const override { return m_area->Contains(pointer); }
+    const char* GetName() const override { return m_area->GetName(); }
+    uint32_t GetId() const override { return m_area->GetId(); }
+    uintptr_t GetBase() const override { return m_area->GetBase(); }
+    uint32_t GetSize() const override { return m_area->GetSize(); }
+    uint32_t GetUsedSize() const override { return m_area->GetUsedSize(); }
+    uint32_t GetBlockCount() const override { return m_area->GetBlockCount(); }
+    uint32_t GetLargestFree(uint32_t alignment) const override { return m_area->GetLargestFree(alignment); }
+    uint32_t GetReserved1() const override { return m_area->GetReserved1(); }
+    uint32_t GetReserved2() const override { return m_area->GetReserved2(); }
+
+private:
+    IAllocator* m_area;
+    uint64_t m_refusedSize;
+};
+
+// Puts an area's allocator back when the test ends, whatever way it ends.
+struct AreaSwap {
+    AreaSwap(uint8_t id, IAllocator* replacement) : id(id), saved(AllocatorTable.entries[id]) {
+        AllocatorTable.entries[id] = replacement;
+    }
+    ~AreaSwap() { AllocatorTable.entries[id] = saved; }
+    uint8_t id;
+    IAllocator* saved;
+};
+
+// An army battle whose data block memory area 36 refuses can never load: the scene reports it
+// once and ends, and the field that waits for it comes back to free movement.
+TEST_F(ProgramFrames, AnArmyBattleWhoseBlockIsRefusedEndsAtOnceAndTheFieldGoesOn) {
+    LeaveField();
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    ASSERT_NE(AllocatorTable.entries[36], nullptr);
+    const uint32_t reports = GetBadDataReportCount();
+    {
+        RefusingOneSize refusing(AllocatorTable.entries[36], sizeof(vesk::CArmyBattleData));
+        AreaSwap swap(36, &refusing);
+        vesk::FieldStateContext context = vesk::CRpgStateMachine::MakeStepContext(field, nullptr, 0.0f);
+        context.nextState = vesk::kFieldStateArmyBattle;
+        field->GetMachine().Change(context);
+        bool sceneSeen = false;
+        for (int i = 0; i < 600 && field->GetMachine().GetCurrentNumber() != vesk::kFieldStateMoveMain; ++i) {
+            ASSERT_TRUE(RunFrame(kFirstFrameTime));
+            sceneSeen = sceneSeen || vesk::FindScene("SceneArmyBattle"_h) != nullptr;
+        }
+        EXPECT_TRUE(sceneSeen);
+    }
+    EXPECT_EQ(field->GetMachine().GetCurrentNumber(), vesk::kFieldStateMoveMain);
+    EXPECT_EQ(vesk::FindScene("SceneArmyBattle"_h), nullptr);
+    EXPECT_EQ(vesk::GetArmyBattleManager().m_pData, nullptr);
+    EXPECT_EQ(GetBadDataReportCount(), reports + 1);
+    vesk::GetScnStateTrg().ResetSceneRequests();
+    SettleField(*field);
+}
+
+// A drop item's model is made in the character objects' area (the drop models' description
+// word): its object is given back with the drop, so the area holds no more blocks afterwards.
+TEST_F(ProgramFrames, ADropItemsModelObjectLivesInTheCharacterObjectsAreaAndGoesWithTheDrop) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CDropItemManager* drops = vesk::GetDropItemManager();
+    vesk::CModelController* models = vesk::GetModelController();
+    ASSERT_NE(drops, nullptr);
+    ASSERT_NE(models, nullptr);
+    drops->SetParticlesInScene(false);
+    Frames(2);
+    const IAllocator* area = GetAllocator(vesk::CDropItemManager::kModelArea);
+    ASSERT_NE(area, nullptr);
+    const uint32_t blocks = area->GetBlockCount();
+    vesk::DROP_ITEM_SPAWN_INFO request;
+    request.kind = vesk::DROP_KIND_MONEY;
+    request.itemId = 3;
+    request.position = TVector3(40.0f, 0.0f, 40.0f);  // away from the party: nobody picks it up
+    ASSERT_TRUE(drops->SpawnDropItem(request));
+    const vesk::DROP_ITEM_OBJECT* drop = nullptr;
+    for (const vesk::DROP_ITEM_OBJECT& lying : drops->GetDrops()) {
+        if (lying.kind == vesk::DROP_KIND_MONEY && lying.itemId == 3) drop = &lying;
+    }
+    ASSERT_NE(drop, nullptr);
+    const vesk::MDL_HANDLE model = drop->model;
+    Frames(2);
+    const CObject* object = models->GetModelObject(model);
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(object->GetMemHandle() & kAreaIdMask, vesk::CDropItemManager::kModelArea);
+    drops->ClearAll(false);
+    Frames(3);
+    EXPECT_EQ(models->GetModelObject(model), nullptr);
+    EXPECT_EQ(area->GetBlockCount(), blocks);
+    drops->SetParticlesInScene(true);
+}
+
+// A model whose texture file is missing: the texture's load ends as failed, the model stops
+// reporting that it loads and its mesh goes on untextured.
+TEST_F(ProgramFrames, AModelWhoseTextureIsMissingEndsItsLoadAndShowsItsMesh) {
+    vesk::CModelController* models = vesk::GetModelController();
+    ASSERT_NE(models, nullptr);
+    vesk::MDL_CREATE_INFO info;
+    info.name = "frames_untextured";
+    info.path = "#/chr/sample/sample.q7sk";
+    info.loadKind = 1;
+    info.memoryArea = 16;
+    const vesk::MDL_HANDLE handle = *models->AddModel(info);
+    ASSERT_NE(handle.index, -1);
+    Frames(1);
+    ASSERT_TRUE(models->LoadTexture(handle, "#/chr/sample/frames_missing.q7tx"));
+    ASSERT_TRUE(models->LoadMesh(handle, "#/chr/sample/sample.q7md", 0, 1));
+    int frames = 0;
+    for (; frames < 600 && (models->IsPending() || models->IsModelLoading(handle)); ++frames) Frames(1);
+    EXPECT_LT(frames, 600) << "the model still reports loading";
+    gmdCObjModel* model = GetObjectModel(models->GetModelObject(handle));
+    ASSERT_NE(model, nullptr);
+    EXPECT_FALSE(model->IsBusy());
+    ASSERT_NE(model->GetPart(0)->m_pMesh, nullptr);
+    EXPECT_TRUE(model->GetPart(0)->m_pMesh->IsLoaded());
+    ASSERT_TRUE(models->ReleaseMesh(handle, model->GetPart(0)->m_pMesh->GetNameHash()));
+    ASSERT_TRUE(models->ReleaseModel(handle));
+    Frames(3);
+}
+
+// ---- hazards72: a map jump there and back leaks nothing ----
+
+// The blocks each memory area holds (aliases counted once, at their lowest id; one-frame areas,
+// double buffers handed out again every frame, are not counted).
+std::vector<uint32_t> AreaBlockCounts() {
+    std::vector<uint32_t> counts(kAreaCount, 0);
+    for (uint32_t id = 1; id < kAreaCount; ++id) {
+        const IAllocator* allocator = GetAllocator(static_cast<uint8_t>(id));
+        if (allocator == nullptr || (allocator->GetSize() != 0xFFFFFFFFu && !allocator->SupportsGroups())) continue;
+        bool alias = false;
+        for (uint32_t lower = 0; lower < id && !alias; ++lower) alias = GetAllocator(static_cast<uint8_t>(lower)) == allocator;
+        if (!alias) counts[id] = allocator->GetBlockCount();
+    }
+    return counts;
+}
+
+// Leaving the sample map and coming back to it, again and again: once the first round trip has
+// made what the map keeps, every later one gives back all it takes (the areas' blocks and the
+// heap stay where they were), so nothing a left map used stays behind unreferenced or held.
+TEST_F(ProgramFrames, AMapJumpThereAndBackGivesBackEverythingItTook) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    auto jump = [field] {
+        vesk::MapJumpRequest request;
+        vesk::ClearMapJumpRequest(&request);
+        request.destinationMap = "sample_map"_h;
+        request.hasPosition = 1;
+        vesk::GetScnStateTrg().ResetSceneRequests();
+        vesk::GetScnStateTrg().RequestMapJump(request, true);
+        vesk::FieldStateContext context = vesk::CRpgStateMachine::MakeStepContext(field, nullptr, 0.0f);
+        context.nextState = vesk::kFieldStatePreMapJump;
+        field->GetMachine().Change(context);
+        const std::vector<uint8_t> states = RunFieldStates(*field);
+        Frames(120);  // releases asked for on leaving are swept by now
+        return states.back() == vesk::kFieldStateMoveMain;
+    };
+    ASSERT_TRUE(jump());
+    ASSERT_TRUE(jump());
+    const std::vector<uint32_t> before = AreaBlockCounts();
+    const size_t heapBefore = HeapInUse();
+    ASSERT_TRUE(jump());
+    ASSERT_TRUE(jump());
+    const std::vector<uint32_t> after = AreaBlockCounts();
+    const size_t heapAfter = HeapInUse();
+    for (uint32_t id = 1; id < kAreaCount; ++id) {
+        EXPECT_LE(after[id], before[id]) << "memory area " << id << " (" << kAreaNames[id] << ") grew from "
+                                         << before[id] << " to " << after[id] << " blocks over two round trips";
+    }
+    EXPECT_LE(heapAfter, heapBefore + 16 * 1024) << "the heap grew from " << heapBefore << " to " << heapAfter;
+    vesk::GetScnStateTrg().ResetSceneRequests();
+}
+
+// ---- chara75b: character components made by name ----
+
+// The small character and command components are made by class name on an object of the running
+// program, a rope takes its settings from stored values, they go through the frames' phase walks
+// with their object, and deleting the object takes every one of them (no live instance is left).
+TEST_F(ProgramFrames, TheSmallCharacterComponentsLiveAndDieWithTheirObjectInTheFrames) {
+    const char* const classes[] = {"CRopeComponent", "CArmyHitCmdObj", "CCharaCopyPoseComp",
+                                   "CBattleCmdObjHitedProperty", "CParticleSetComponent",
+                                   "IParticleMonitoringComponent"};
+    int32_t liveBefore[std::size(classes)];
+    for (size_t i = 0; i < std::size(classes); ++i) {
+        ClassRegistration* r = FindClassRegistration(CalcNameHash(classes[i]));
+        ASSERT_NE(r, nullptr) << classes[i];
+        ASSERT_FALSE(IsClassCreatorPending(r)) << classes[i];
+        liveBefore[i] = r->m_liveCount;
+    }
+    CModelObject* figure = CreateObjectInArea<CModelObject>(7, "roped_figure", nullptr, 0);
+    ASSERT_NE(figure, nullptr);
+    for (const char* name : classes) ASSERT_NE(CreateRegisteredObject(figure, 0, CalcNameHash(name)), nullptr) << name;
+    vesk::CRopeComponent* rope = vesk::FindRopeComponent(figure);
+    ASSERT_NE(rope, nullptr);
+    PropertyValueRecord records[3];
+    records[0].m_nameHash = "SetupInfoNum"_h;
+    records[0].m_value = ParamValue::Int(2);
+    records[1].m_nameHash = "m_keyInfoNum"_h;
+    records[1].m_value = ParamValue::Int(9);
+    records[2].m_nameHash = "m_globalWeight"_h;
+    records[2].m_value = ParamValue::Float(0.5f);
+    ApplyPropertyValues(rope->GetPropertyTable(), rope, records, 3);
+    EXPECT_EQ(rope->GetKeyInfoNum(), 2u);
+    EXPECT_FLOAT_EQ(rope->GetGlobalWeight(), 0.5f);
+    EXPECT_EQ(vesk::FindOrAddArmyHitCmdObj(figure), vesk::FindArmyHitCmdObj(figure));
+    EXPECT_TRUE(vesk::FindCharaCopyPoseComp(figure)->IsInTypeList());
+    Frames(3);
+    EXPECT_EQ(rope->GetKeyInfoNum(), 2u);
+    CObject::Delete(figure);
+    Frames(1);
+    for (size_t i = 0; i < std::size(classes); ++i) {
+        EXPECT_EQ(FindClassRegistration(CalcNameHash(classes[i]))->m_liveCount, liveBefore[i]) << classes[i];
+    }
+}
+
 }  // namespace
 }  // namespace varo
 
 // ---- cond74: conditions, global values and sequence command tables ----
 #include "engine/script/global_property_list.h"
 #include "game/event/condition_services.h"
-#include "game/event/event_condition.h"
-#include "game/event/seq_command_services.h"
+#include "game/data/event_condition.h"
+#include "game/command/seq_command_services.h"
 #include "tests/support/condition_assembler.h"
 
 namespace varo {

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <utility>
 #include <vector>
 
 #include "engine/config/name_value_table.h"
@@ -89,6 +91,17 @@ TEST(RecordList, ListsWithoutUsableRecordsFindNothing) {
     EXPECT_EQ(FindRecordById(noId, 0), &values[0]);
 }
 
+// Setting new records clears the sorted flag: a lookup then scans instead of bisecting records
+// that may be in any order.
+TEST(RecordList, SettingRecordsClearsTheSortedFlag) {
+    Fixture sorted({1, 2, 3}, true);
+    std::vector<Rec> other = {{9, 0}, {4, 1}, {7, 2}};
+    sorted.list.Set(other.data(), 3);
+    EXPECT_FALSE(sorted.list.IsSorted());
+    EXPECT_EQ(FindRecordById(sorted.list, 4, sorted.list.IsSorted()), &other[1]);
+    sorted.list.Reset();
+}
+
 TEST(RecordList, ElementAccessRefusesPositionsOutsideTheList) {
     Fixture f({1, 2, 3});
     EXPECT_EQ(f.list.At(2), &f.records[2]);
@@ -125,6 +138,106 @@ TEST(RecordList, ShakerSortExchangesEqualNeighbours) {
     EXPECT_FALSE(none.Sort());
     EXPECT_FALSE(none.SortOnce());
     EXPECT_TRUE(none.IsSorted());  // the list end still marks it
+}
+
+// The bidirectional bubble sort as the lists specify it, every pass run while one exchanged
+// anything (equal neighbours included): the reference the early stop must agree with.
+template <class Elem, class KeyFn>
+void ReferenceShakerSort(Elem* e, int64_t count, KeyFn key) {
+    int64_t lo = 0, hi = count - 1;
+    while (lo + 1 <= hi) {
+        bool swapped = false;
+        for (int64_t k = lo; k < hi; ++k) {
+            if (key(e[k]) >= key(e[k + 1])) std::swap(e[k], e[k + 1]), swapped = true;
+        }
+        if (!swapped) break;
+        if (--hi - 1 < lo) break;
+        swapped = false;
+        for (int64_t k = hi - 1; k >= lo; --k) {
+            if (key(e[k]) >= key(e[k + 1])) std::swap(e[k], e[k + 1]), swapped = true;
+        }
+        if (!swapped) break;
+        ++lo;
+    }
+}
+
+// Stopping once a pass moves nothing gives the same order as the full sort: records are equal
+// in key, in bytes (a zero-filled tail), or both, in random mixes.
+TEST(RecordList, ShakerSortStopsEarlyWithTheFullSortsOrder) {
+    std::mt19937 random(72);
+    for (int round = 0; round < 400; ++round) {
+        const uint32_t n = 1 + random() % 40;
+        std::vector<Rec> records(n, Rec{0, 0});
+        for (Rec& r : records) {
+            if (random() % 3 == 0) continue;  // an unfilled record: zero bytes
+            r = {static_cast<uint32_t>(random() % 4), static_cast<uint32_t>(random() % 3)};
+        }
+        std::vector<Rec> expected = records;
+        ReferenceShakerSort(expected.data(), n, [](const Rec& r) { return uint64_t{r.id}; });
+        TRecordList<Rec> list;
+        list.Init(records.data(), n);
+        ASSERT_TRUE(list.Sort());
+        for (uint32_t i = 0; i < n; ++i) {
+            ASSERT_EQ(records[i].id, expected[i].id) << "round " << round << " at " << i;
+            ASSERT_EQ(records[i].tag, expected[i].tag) << "round " << round << " at " << i;
+        }
+    }
+}
+
+// A list that announced many records and filled few: the zero-filled rest costs passes only for
+// the records that were filled, not one pass per record.
+TEST(RecordList, AMostlyUnfilledListSortsInAFewPasses) {
+    constexpr uint32_t kCount = 20000;
+    std::vector<Rec> records(kCount, Rec{0, 0});
+    for (uint32_t i = 0; i < 8; ++i) records[i] = {100 - i, i + 1};
+    uint64_t keys = 0;
+    ASSERT_TRUE(ShakerSortByKey(records.data(), kCount, [&keys](const Rec& r) {
+        ++keys;
+        return uint64_t{r.id};
+    }));
+    EXPECT_LT(keys, uint64_t{64} * kCount);  // the full sort: a pass per record
+    for (uint32_t i = 0; i < 8; ++i) EXPECT_EQ(records[kCount - 8 + i].id, 93 + i);
+    EXPECT_EQ(records[0].id, 0u);
+
+    // The index column over the same kind of list: positions of the zero records are alike.
+    std::vector<Rec> table(kCount, Rec{0, 0});
+    for (uint32_t i = 0; i < 8; ++i) table[i] = {100 - i, i + 1};
+    std::vector<uint16_t> index(kCount);
+    TRecordList<Rec> list;
+    list.Init(table.data(), kCount);
+    list.AttachBlock(index.data(), 1);
+    ASSERT_TRUE(list.SortIndexBlock());
+    for (uint32_t i = 0; i < 8; ++i) EXPECT_EQ(index[kCount - 8 + i], 7 - i);
+    EXPECT_EQ(FindRecordByIndex(list, 97), &table[3]);
+    const Rec* zero = FindRecordByIndex(list, 0);
+    ASSERT_NE(zero, nullptr);
+    EXPECT_EQ(zero->tag, 0u);
+}
+
+// Over records that differ in their bytes, the index column is the full sort's; over records of
+// the same bytes, it names records of the same keys and bytes at every position.
+TEST(RecordList, IndexColumnAgreesWithTheFullSortUpToRecordsOfTheSameBytes) {
+    std::mt19937 random(7);
+    for (int round = 0; round < 300; ++round) {
+        const uint32_t n = 1 + random() % 30;
+        std::vector<Rec> records(n, Rec{0, 0});
+        for (Rec& r : records) {
+            if (random() % 3 != 0)
+                r = {static_cast<uint32_t>(random() % 4), static_cast<uint32_t>(random() % 3)};
+        }
+        std::vector<uint16_t> expected(n);
+        for (uint32_t i = 0; i < n; ++i) expected[i] = static_cast<uint16_t>(i);
+        ReferenceShakerSort(expected.data(), n, [&](uint16_t p) { return uint64_t{records[p].id}; });
+        std::vector<uint16_t> index(n);
+        TRecordList<Rec> list;
+        list.Init(records.data(), n);
+        list.AttachBlock(index.data(), 1);
+        ASSERT_TRUE(list.SortIndexBlock());
+        for (uint32_t i = 0; i < n; ++i) {
+            ASSERT_EQ(records[index[i]].id, records[expected[i]].id) << "round " << round << " at " << i;
+            ASSERT_EQ(records[index[i]].tag, records[expected[i]].tag) << "round " << round << " at " << i;
+        }
+    }
 }
 
 TEST(RecordList, IndexBlockOrdersPositionsWithoutMovingRecords) {

@@ -163,14 +163,25 @@ TEST_F(ResTextTest, RefusedAndDamagedFilesChangeNothing) {
     EXPECT_FALSE(table.IsLoaded());
     EXPECT_EQ(alloc.LiveBlocks(), 0u);
 
-    // Counts the file cannot hold, zero or negative: no list is taken.
-    for (int32_t count : {0, -1, 0x7FFFFFFF, 100000}) {
+    // Zero, negative, or too large for a block: no list is taken.
+    for (int32_t count : {0, -1, 0x7FFFFFFF}) {
         cfgw::Writer w;
         w.Entry("TEXT_INFO_BEGIN").Int(count);
         w.Entry("TEXT_INFO").Hash("A").Int(0).Str("a");
         ASSERT_TRUE(Load(w)) << count;
         EXPECT_EQ(table.m_texts.m_pRecords, nullptr) << count;
         EXPECT_EQ(table.FindText("A"_h, 0), nullptr);
+        table.Release();
+        EXPECT_EQ(alloc.LiveBlocks(), 0u);
+    }
+    // A count far above the records that follow takes the whole list, zero-filled past them.
+    {
+        cfgw::Writer w;
+        w.Entry("TEXT_INFO_BEGIN").Int(100000);
+        w.Entry("TEXT_INFO").Hash("A").Int(0).Str("a");
+        ASSERT_TRUE(Load(w));
+        EXPECT_EQ(table.m_texts.GetCount(), 100000u);
+        EXPECT_STREQ(table.FindText("A"_h, 0), "a");
         table.Release();
         EXPECT_EQ(alloc.LiveBlocks(), 0u);
     }

@@ -1,6 +1,6 @@
 // The menu data resource read from setting files made with the configuration writer: every table
 // found by key and by index, the command groups built after the walk, records the lists do not
-// hold, ranges that leave their tables, list heads that announce more than the file holds, and
+// hold, ranges that leave their tables, list heads that announce more records than follow, and
 // the release of everything the parse took.
 #include "engine/menu/res_menu_data.h"
 
@@ -228,19 +228,23 @@ TEST_F(ResMenuData, ImagesThatAreNotBinaryMenuDataAreRefused) {
     }
 }
 
-TEST_F(ResMenuData, ListHeadsAnnouncingMoreThanTheFileHoldsAreCut) {
+// A head takes the count it announces, zero-filled past the records that follow, and the table
+// sorts with them; a table the memory area cannot serve is reported and stays empty.
+TEST_F(ResMenuData, ListHeadsTakeTheCountTheyAnnounceAndAnUnservedTableIsReported) {
     cfgw::Writer w;
     w.Entry("MENU_LAYER_INFO_LIST_BEG").Int(16384);
     w.Entry("MENU_LAYER_INFO").Hash("only").Str("o").Str("p").Int(1);
     w.Entry("MENU_LAYER_INFO_LIST_END");
     w.Entry("MENU_CMD_INFO_LIST_BEG").Int(0x7FFFFFFF);
+    w.Entry("MENU_CMD_INFO").Hash("A").Int(39).Int(27).Str("CMD_ENTER").Int(1).Int(2).Int(1);
     const std::vector<uint8_t> image = w.Build();
     const uint32_t reports = GetBadDataReportCount();
     ASSERT_TRUE(Load(image));
-    EXPECT_EQ(GetBadDataReportCount(), reports + 2);
-    EXPECT_LE(data.GetLayerInfoCount(), image.size() / 8);
-    EXPECT_NE(data.FindLayerInfo("only"_h), nullptr);
-    EXPECT_LE(data.GetCmdInfoCount(), image.size() / 8);
+    EXPECT_EQ(data.GetLayerInfoCount(), 16384u);
+    EXPECT_EQ(data.GetLayerInfo(16383), data.FindLayerInfo("only"_h));  // sorted behind the empty ones
+    EXPECT_EQ(data.GetLayerInfo(0)->layerHash, 0u);
+    EXPECT_EQ(data.GetCmdInfoCount(), 0u);
+    EXPECT_EQ(GetBadDataReportCount(), reports + 2);  // the unserved head, and its record outside a list
 }
 
 TEST_F(ResMenuData, RangesThatLeaveTheirTablesAreCut) {

@@ -14,6 +14,7 @@
 #include "engine/file/res_object.h"
 #include "engine/file/res_pack.h"
 #include "engine/file/res_ref_anime.h"
+#include "engine/foundation/bad_data.h"
 #include "engine/foundation/hash.h"
 #include "engine/model/res_anime.h"
 #include "engine/model/res_lip_sync.h"
@@ -170,8 +171,39 @@ TEST_F(RequestTest, SkeletonsLoadOnceAndRefusedFilesAreGivenBack) {
     EXPECT_TRUE(b->IsLoadDone());
     EXPECT_EQ(RequestSkeletonLoad(kModelArea, "chr/b.q7sk"), b);  // done: not queued again
     EXPECT_EQ(m_files.GetRequestCount(), 0u);
+    EXPECT_EQ(alloc.BadFrees(), 0u);  // the refused block was freed once
     a->DecRef();
     b->DecRef();
+}
+
+// A file of a later version than its kind reads is given back once (by the set-up), and a
+// damaged one once (by the completion); neither loads, and neither is asked for again.
+TEST_F(RequestTest, RefusedAnimationsAndMeshesAreGivenBackOnce) {
+    assetwriter::AnimeSpec newer = OneMotion();
+    newer.version = 105;
+    Write("a/newer", assetwriter::WriteAnime(newer).Emit(true));
+    auto damaged = assetwriter::WriteAnime(OneMotion()).Emit(false);
+    damaged.pop_back();
+    Write("a/damaged", damaged);
+    assetwriter::MeshSpec newerMesh = Triangle();
+    newerMesh.version = 105;
+    Write("chr/n.q7md", assetwriter::WriteMesh(newerMesh).Emit(false));
+    CResAnime* animes[] = {RequestAnimeLoad(kModelArea, "a/newer", true),
+                           RequestAnimeLoad(kModelArea, "a/damaged", true)};
+    CResMesh* mesh = RequestMeshLoad(kModelArea, 0, "chr/n.q7md", nullptr, nullptr);
+    ASSERT_TRUE(animes[0] != nullptr && animes[1] != nullptr && mesh != nullptr);
+    for (CResAnime* anime : animes) anime->AddRef();
+    mesh->AddRef();
+    Frames();
+    for (CResAnime* anime : animes) {
+        EXPECT_FALSE(anime->IsLoaded());
+        EXPECT_TRUE(anime->IsLoadDone());
+    }
+    EXPECT_FALSE(mesh->IsLoaded());
+    EXPECT_TRUE(mesh->IsLoadDone());
+    EXPECT_EQ(alloc.BadFrees(), 0u);
+    for (CResAnime* anime : animes) anime->DecRef();
+    mesh->DecRef();
 }
 
 TEST_F(RequestTest, MeshesArriveWithTheirCompanionAndLinks) {
@@ -197,6 +229,36 @@ TEST_F(RequestTest, MeshesArriveWithTheirCompanionAndLinks) {
     EXPECT_EQ(m_files.GetRequestCount(), 0u);
     mesh->LinkSkeleton(nullptr, false);
     mesh->DecRef();
+}
+
+// A companion block cut short, or one that is not there, gives the mesh no vertex data for good:
+// the mesh says so (nothing waits for it), and the short block is reported under its file.
+TEST_F(RequestTest, AMeshWhoseCompanionFailsSaysItWillHaveNoVertexData) {
+    const std::vector<uint8_t> companion = assetwriter::WriteMeshCompanion(Triangle()).Emit(true, -1);
+    Write("chr/m.q7md", assetwriter::WriteMesh(Triangle()).Emit(true));
+    Write("chr/m.q7mg", std::vector<uint8_t>(companion.begin(), companion.begin() + companion.size() / 2));
+    Write("chr/n.q7md", assetwriter::WriteMesh(Triangle()).Emit(true));  // no chr/n.q7mg
+    SetBadDataEcho(false);
+    const uint32_t reports = GetBadDataReportCount();
+    CResMesh* cut = RequestMeshLoad(kModelArea, kModelArea, "chr/m.q7md", nullptr, nullptr);
+    CResMesh* missing = RequestMeshLoad(kModelArea, kModelArea, "chr/n.q7md", nullptr, nullptr);
+    ASSERT_NE(cut, nullptr);
+    ASSERT_NE(missing, nullptr);
+    cut->AddRef();
+    missing->AddRef();
+    Frames();
+    for (CResMesh* mesh : {cut, missing}) {
+        EXPECT_TRUE(mesh->IsLoaded());
+        EXPECT_FALSE(mesh->HasGpuData());
+        EXPECT_TRUE(mesh->HasGpuDataFailed());
+    }
+    EXPECT_EQ(GetBadDataReportCount(), reports + 1);
+    char line[256];
+    CopyLastBadDataReport(line, sizeof line);
+    EXPECT_EQ(std::string(line).rfind("chr/m.q7mg (mesh vertex data) at 0x0: ", 0), 0u) << line;
+    SetBadDataEcho(true);
+    cut->DecRef();
+    missing->DecRef();
 }
 
 TEST_F(RequestTest, TexturesForModelsReadFromTheSharedFolder) {

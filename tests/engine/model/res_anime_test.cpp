@@ -101,6 +101,59 @@ TEST_F(AnimeTest, KindFollowsTheTag) {
     }
 }
 
+// The tag is not compared by the loader: an image with any other tag loads and reads as any
+// animation does, with kind 0.
+TEST_F(AnimeTest, AnUnknownTagLoadsWithKindZero) {
+    for (const char* tag : {"Q7SK", "ABCD"}) {
+        for (const bool swap : kBothOrders) {
+            SCOPED_TRACE(std::string(tag) + (swap ? " (other order)" : ""));
+            AnimeSpec spec = Sample();
+            spec.tag = tag;
+            auto bytes = assetwriter::WriteAnime(spec).Emit(swap);
+            CResAnime anime;
+            ASSERT_TRUE(anime.Setup(kAreaNotOwned, bytes.data(), static_cast<uint32_t>(bytes.size())));
+            EXPECT_EQ(anime.GetKind(), CResAnime::kKindNone);
+            EXPECT_EQ(anime.GetMotionCount(), 3u);
+            EXPECT_EQ(anime.FindMotion("idle"_h), 1u);
+            anime.Release();
+            EXPECT_EQ(anime.GetKind(), CResAnime::kKindNone);
+        }
+    }
+}
+
+// A version above 104 is refused; the block goes back to its area when the area owns it
+// (ids 1..127) and stays with the caller for id 0 and ids with bit 7 set.
+TEST_F(AnimeTest, ALaterVersionIsRefusedAndAnOwnedBlockGivenBack) {
+    struct Case {
+        uint8_t area;
+        bool freed;
+    };
+    const Case cases[] = {{kArea, true}, {static_cast<uint8_t>(kArea | kAreaNotOwned), false}, {0, false}};
+    for (const bool swap : kBothOrders) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << "area " << int{c.area} << (swap ? " (other order)" : ""));
+            AnimeSpec spec = Sample();
+            spec.version = 105;
+            const auto bytes = assetwriter::WriteAnime(spec).Emit(swap);
+            void* block = Loaded(bytes);
+            CResAnime anime;
+            bool givenBack = !c.freed;
+            const uint32_t reports = GetBadDataReportCount();
+            EXPECT_FALSE(anime.Setup(c.area, block, static_cast<uint32_t>(bytes.size()), &givenBack));
+            EXPECT_EQ(GetBadDataReportCount(), reports + 1);
+            EXPECT_EQ(givenBack, c.freed);
+            EXPECT_FALSE(anime.IsLoaded());
+            EXPECT_EQ(anime.GetAllocatorId(), 0u);
+            EXPECT_EQ(m_alloc.LiveBlocks(), c.freed ? 0u : 1u);
+            EXPECT_EQ(m_alloc.BadFrees(), 0u);
+            if (!c.freed) {
+                EXPECT_EQ(std::memcmp(block, bytes.data(), bytes.size()), 0);  // untouched
+                Free(block);
+            }
+        }
+    }
+}
+
 TEST_F(AnimeTest, EmptyResourceAndEmptyFile) {
     CResAnime anime;
     EXPECT_FALSE(anime.IsLoaded());
@@ -181,23 +234,28 @@ TEST_F(AnimeTest, RefusesDamagedImagesUntouched) {
     const size_t curve0 = layout.curves;
     const Damage cases[] = {
         {"one byte short", [](auto& b, auto&, bool) { b.pop_back(); }},
-        {"version 105", [](auto& b, auto&, bool s) { PutU16(b, 6, 105, s); }},
-        {"a skeleton tag", [](auto& b, auto&, bool) { std::memcpy(b.data(), "Q7SK", 4); }},
         {"too many motions", [](auto& b, auto&, bool s) { PutU16(b, 0x20, 0x4000, s); }},
-        {"track count past the table", [](auto& b, auto& l, bool s) { PutU16(b, l.dataStart + 6, 0x7000, s); }},
+        {"track count past the table",
+         [](auto& b, auto& l, bool s) { PutU16(b, l.dataStart + 6, 0x7000, s); }},
         {"first track high byte", [](auto& b, auto& l, bool) { b[l.dataStart + 10] = 0x40; }},
         {"track target past the targets", [](auto& b, auto& l, bool s) { PutU16(b, l.tracks, 3, s); }},
-        {"curve count past the table", [](auto& b, auto& l, bool) { b[l.tracks + 4] = 250; b[l.tracks + 5] = 0x20; }},
+        {"curve count past the table",
+         [](auto& b, auto& l, bool) {
+             b[l.tracks + 4] = 250;
+             b[l.tracks + 5] = 0x20;
+         }},
         {"encoding 0", [curve0](auto& b, auto&, bool) { b[curve0 + 1] = 0; }},
         {"width 0", [curve0](auto& b, auto&, bool) { b[curve0 + 3] = 0; }},
         {"five components", [curve0](auto& b, auto&, bool) { b[curve0 + 4] = 5; }},
         {"key bytes past the end", [curve0](auto& b, auto&, bool s) { PutU32(b, curve0 + 12, 0x10000, s); }},
         {"key times past the end", [curve0](auto& b, auto&, bool s) { PutU32(b, curve0 + 8, 0x10000, s); }},
-        {"key count past the key times", [curve0](auto& b, auto&, bool s) { PutU16(b, curve0 + 16, 0xFFFF, s); }},
+        {"key count past the key times",
+         [curve0](auto& b, auto&, bool s) { PutU16(b, curve0 + 16, 0xFFFF, s); }},
         {"scale index past the file", [curve0](auto& b, auto&, bool) { b[curve0 + 6] = 255; }},
         {"motion order entry", [](auto& b, auto& l, bool s) { PutU16(b, l.order, 7, s); }},
         {"name offset past the end", [](auto& b, auto& l, bool s) { PutU16(b, l.names, 0xFFF0, s); }},
-        {"unterminated name", [](auto& b, auto& l, bool s) {
+        {"unterminated name",
+         [](auto& b, auto& l, bool s) {
              PutU16(b, l.names, static_cast<uint16_t>(b.size() - 1 - l.names), s);
              b.back() = 'x';
          }},

@@ -239,7 +239,6 @@ TEST_F(MeshTest, RefusesDamagedHeadersUntouched) {
     const auto image = assetwriter::WriteMesh(Sample(), &l);
     const Damage cases[] = {
         {"one byte short", [](auto& b, auto&, bool) { b.pop_back(); }},
-        {"version 105", [](auto& b, auto&, bool s) { PutU16(b, 6, 105, s); }},
         {"a skeleton tag", [](auto& b, auto&, bool) { std::memcpy(b.data(), "Q7SK", 4); }},
         {"primitives past the end", [](auto& b, auto&, bool s) { PutU16(b, 0x20, 0x800, s); }},
         {"material section past the end", [](auto& b, auto&, bool s) { PutU16(b, 0x64, 0xFF00, s); }},
@@ -253,8 +252,13 @@ TEST_F(MeshTest, RefusesDamagedHeadersUntouched) {
         {"palette past the end", [](auto& b, auto& l, bool s) { PutU16(b, l.primitives + 0x3A, 0x7000, s); }},
         {"material matrix", [](auto& b, auto& l, bool s) { PutU16(b, l.materials, 0x4000, s); }},
         {"sampler pairs", [](auto& b, auto& l, bool s) { PutU16(b, l.samplerGroups + 4, 0x7000, s); }},
-        {"render pairs", [](auto& b, auto& l, bool) { b[l.materials + 11] = 255; b[l.materials + 5] = 0x70; }},
-        {"sorted index entry", [](auto& b, auto&, bool s) {
+        {"render pairs",
+         [](auto& b, auto& l, bool) {
+             b[l.materials + 11] = 255;
+             b[l.materials + 5] = 0x70;
+         }},
+        {"sorted index entry",
+         [](auto& b, auto&, bool s) {
              uint16_t words;
              std::memcpy(&words, b.data() + 0x7C, 2);
              if (s) words = static_cast<uint16_t>((words >> 8) | (words << 8));
@@ -274,6 +278,28 @@ TEST_F(MeshTest, RefusesDamagedHeadersUntouched) {
         }
     }
     EXPECT_EQ(m_alloc.LiveBlocks(), blocks);
+}
+
+// A version above 104 is refused; the header block goes back to its area when the area owns it
+// (ids 1..127) and stays with the caller for id 0 and ids with bit 7 set.
+TEST_F(MeshTest, ALaterVersionIsRefusedAndAnOwnedBlockGivenBack) {
+    const uint64_t blocks = m_alloc.LiveBlocks();
+    const std::pair<uint8_t, bool> cases[] = {
+        {kMeshArea, true}, {kMeshArea | kResNotOwnedBit, false}, {0, false}};
+    for (const bool swap : {false, true}) {
+        for (const auto& [area, freed] : cases) {
+            SCOPED_TRACE(testing::Message() << "area " << int{area} << (swap ? " (other order)" : ""));
+            const auto bytes = assetwriter::WriteMesh(Sample(105)).Emit(swap);
+            void* block = Copy(bytes);
+            CResMesh mesh;
+            bool givenBack = !freed;
+            EXPECT_FALSE(mesh.Setup(area, block, static_cast<uint32_t>(bytes.size()), &givenBack));
+            EXPECT_EQ(givenBack, freed);
+            EXPECT_FALSE(mesh.IsLoaded());
+            EXPECT_EQ(m_alloc.LiveBlocks(), blocks + (freed ? 0u : 1u));
+            if (!freed) FreeToAllocator(block, kMeshArea);
+        }
+    }
 }
 
 TEST_F(MeshTest, SectionsRewrittenInPlaceMayNotShareBytes) {

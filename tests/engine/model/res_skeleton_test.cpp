@@ -137,10 +137,10 @@ TEST_F(SkeletonTest, RefusesDamagedImagesUntouched) {
     const auto image = assetwriter::WriteSkeleton(FourBones(), &layout);
     const Damage cases[] = {
         {"one byte short", [](auto& b, auto&, bool) { b.pop_back(); }},
-        {"version 104", [](auto& b, auto&, bool s) { PutU16(b, 6, 104, s); }},
         {"another tag", [](auto& b, auto&, bool) { std::memcpy(b.data(), "Q7MT", 4); }},
         {"header size past the file", [](auto& b, auto&, bool s) { PutU16(b, 4, 0xFFF0, s); }},
-        {"data size past the file", [](auto& b, auto&, bool s) { PutU32(b, 12, static_cast<uint32_t>(b.size()), s); }},
+        {"data size past the file",
+         [](auto& b, auto&, bool s) { PutU32(b, 12, static_cast<uint32_t>(b.size()), s); }},
         {"data area inside the header", [](auto& b, auto&, bool s) { PutU16(b, 10, 8, s); }},
         {"bind pose past the end", [](auto& b, auto&, bool s) { PutU16(b, 0x26, 0xFFFF, s); }},
         {"name order past the end", [](auto& b, auto&, bool s) { PutU16(b, 0x2C, 0x4000, s); }},
@@ -148,7 +148,8 @@ TEST_F(SkeletonTest, RefusesDamagedImagesUntouched) {
         {"table F count", [](auto& b, auto&, bool) { b[0x23] = 200; }},
         {"table H count", [](auto& b, auto&, bool) { b[0x39] = 200; }},
         {"parent after its bone", [](auto& b, auto& l, bool s) { PutU16(b, l.parents + 4, 3, s); }},
-        {"name order entry past the bones", [](auto& b, auto& l, bool s) { PutU16(b, l.nameOrder + 2, 4, s); }},
+        {"name order entry past the bones",
+         [](auto& b, auto& l, bool s) { PutU16(b, l.nameOrder + 2, 4, s); }},
     };
     for (const bool swap : kBothOrders) {
         for (const Damage& damage : cases) {
@@ -171,6 +172,29 @@ TEST_F(SkeletonTest, RefusesDamagedImagesUntouched) {
     std::memcpy(shifted.data() + 1, bytes.data(), bytes.size());
     CResSkeleton skeleton;
     EXPECT_FALSE(skeleton.Setup(kArea, shifted.data() + 1, static_cast<uint32_t>(bytes.size())));
+}
+
+// A version above 103 is refused; the block goes back to its area when the area owns it
+// (ids 1..127) and stays with the caller for id 0 and ids with bit 7 set.
+TEST_F(SkeletonTest, ALaterVersionIsRefusedAndAnOwnedBlockGivenBack) {
+    const std::pair<uint8_t, bool> cases[] = {{kArea, true}, {kArea | kAreaNotOwned, false}, {0, false}};
+    for (const bool swap : kBothOrders) {
+        for (const auto& [area, freed] : cases) {
+            SCOPED_TRACE(testing::Message() << "area " << int{area} << (swap ? " (other order)" : ""));
+            SkeletonSpec spec = FourBones();
+            spec.version = 104;
+            const auto bytes = assetwriter::WriteSkeleton(spec).Emit(swap);
+            void* block = Loaded(bytes);
+            CResSkeleton skeleton;
+            bool givenBack = !freed;
+            EXPECT_FALSE(skeleton.Setup(area, block, static_cast<uint32_t>(bytes.size()), &givenBack));
+            EXPECT_EQ(givenBack, freed);
+            EXPECT_FALSE(skeleton.IsLoaded());
+            EXPECT_EQ(m_alloc.LiveBlocks(), freed ? 0u : 1u);
+            EXPECT_EQ(m_alloc.BadFrees(), 0u);
+            if (!freed) Free(block);
+        }
+    }
 }
 
 // The node-name block: the names read back in bone order from either byte order; a block whose

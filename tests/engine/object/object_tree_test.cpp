@@ -258,30 +258,46 @@ TEST_F(ObjectTreeTest, PropertyTableWritesTheTransform) {
     EXPECT_EQ(GetObjectNestedTable(o, nullptr), table);
 }
 
-// The link fence runs before every link is destroyed, whether one link goes or a whole object's.
+// The link fence runs before an object's link list changes: a link added, one removed, a whole
+// object's links released. It counts how often it ran and whether the list was still whole then.
 int g_fenceRuns = 0;
+CObject* g_fencedObject = nullptr;
+int g_linksAtFirstRun = -1;
+int CountLinks(const CObject* object) {
+    int n = 0;
+    for (const CObjectLink* link = object->GetFirstProperty(); link != nullptr; link = link->GetNextLink()) ++n;
+    return n;
+}
 void CountFenceRun() {
-    ++g_fenceRuns;
+    if (g_fenceRuns++ == 0 && g_fencedObject != nullptr) g_linksAtFirstRun = CountLinks(g_fencedObject);
 }
 
-TEST_F(ObjectTreeTest, TheLinkFenceRunsBeforeEveryLinkGoes) {
+TEST_F(ObjectTreeTest, TheLinkFenceRunsBeforeEveryLinkListChange) {
     CObject* root = Make("root");
     CObject* o = Make("fenced", root);
     std::vector<RecordingLink*> calls;
     RecordingLink* first = RecordingLink::Make(false, &calls);
     o->PushProperty(RecordingLink::Make(false, &calls));
-    o->PushProperty(first);
-    g_fenceRuns = 0;
     SetObjectLinkDestroyFence(&CountFenceRun);
-    o->RemoveProperty(first);
+    g_fenceRuns = 0;
+    o->PushProperty(first);
     EXPECT_EQ(g_fenceRuns, 1);
+    g_fenceRuns = 0;
+    g_fencedObject = o;
+    o->RemoveProperty(first);
+    EXPECT_GE(g_fenceRuns, 1);
+    EXPECT_EQ(g_linksAtFirstRun, 2);  // before the link was unlinked
+    g_fenceRuns = 0;
+    g_linksAtFirstRun = -1;
     CObject::Delete(o);
-    EXPECT_EQ(g_fenceRuns, 2);
+    g_fencedObject = nullptr;
+    EXPECT_GE(g_fenceRuns, 1);
     SetObjectLinkDestroyFence(nullptr);
+    g_fenceRuns = 0;
     CObject* p = Make("unfenced", root);
     p->PushProperty(RecordingLink::Make(false, &calls));
     CObject::Delete(p);
-    EXPECT_EQ(g_fenceRuns, 2);
+    EXPECT_EQ(g_fenceRuns, 0);
 }
 
 }  // namespace

@@ -133,5 +133,23 @@ TEST_F(SortIndexTest, ANinthReceiverAndNullAreRefusedAndAnEmptyStackIgnoresEntri
     EXPECT_EQ(SortIndex::GetDepth(), 0u);
 }
 
+// Every file type's "__SORT_INDEX" reader answers 1, with a receiver on the stack or without.
+TEST_F(SortIndexTest, TheReaderAnswersOneInAllCases) {
+    CfgBinReader reader;
+    const TagDispatchRow* row = reader.FindTagReader("__SORT_INDEX"_h);
+    ASSERT_NE(row, nullptr);
+    CParamCursor empty;
+    EXPECT_EQ(row->reader(empty), 1);  // an empty stack
+    uint16_t buffer[1] = {};
+    TestReceiver receiver;
+    receiver.Set(buffer, 1);
+    ASSERT_TRUE(SortIndex::PushReceiver(&receiver));
+    cfgw::Writer w;
+    w.Entry("__SORT_INDEX").Int(5);
+    EXPECT_TRUE(Load(w, true));
+    EXPECT_EQ(buffer[0], 5);
+    EXPECT_EQ(row->reader(empty), 1);  // taken by nobody again
+}
+
 }  // namespace
 }  // namespace varo

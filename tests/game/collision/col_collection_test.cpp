@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "engine/object/matrix_cache.h"
 #include "engine/object/property.h"
 #include "tests/engine/physics/object_physics_fixture.h"
 
@@ -155,6 +156,76 @@ TEST_F(ColCollectionTest, SquashedNodeKeepsTheRecordAndCapsuleEndsFollowTheirNod
     const varo::TVector3 looseEnd = GetColPartEndPoint(loose);
     EXPECT_NEAR(looseEnd.x, 3.0f, 1e-5f);
     EXPECT_NEAR(looseEnd.y, 2.0f, 1e-5f);
+}
+
+// A part's node handle is the matrix-cache word of its owner's entry for the node, and its
+// matrix is read through that entry.
+TEST_F(ColCollectionTest, NodeHandlesAreTheOwnersMatrixCacheEntries) {
+    COL_PART_INFO& body = Part(0, "body"_h, "hand"_h);
+    Group(0, "chara_col"_h, {{"body"_h, 0}});
+    collection->SetUp();
+    uint32_t cell = 0;
+    const varo::TMatrix34* hand = owner->GetNodeWorldMatrix(&cell, "hand"_h);
+    ASSERT_TRUE(varo::MatrixCacheWord::HasSlot(body.nodeHandle));
+    EXPECT_EQ(varo::MatrixCacheWord::Slot(body.nodeHandle), varo::MatrixCacheWord::Slot(cell));
+    uint32_t resolved = 0;
+    const varo::TMatrix34 m = ColShape::GetWorldMatrix(body, &resolved);
+    EXPECT_EQ(varo::MatrixCacheWord::Slot(resolved), varo::MatrixCacheWord::Slot(body.nodeHandle));
+    EXPECT_NEAR(m.m[0][3], hand->m[0][3], 1e-6f);
+    EXPECT_NEAR(ColShape::GetWorldMatrix(body).m[1][3], 1.0f, 1e-6f);  // arm (2, 0, 0) then hand (0, 1, 0)
+    // A handle whose entry is not that node of the owner's (here the arm's) gives the identity.
+    COL_PART_INFO stale = body;
+    uint32_t arm = 0;
+    owner->GetNodeWorldMatrix(&arm, "arm"_h);
+    stale.nodeHandle = arm;
+    EXPECT_EQ(ColShape::GetWorldMatrix(stale).m[0][3], 0.0f);
+}
+
+// Two objects of one name: the cache gives the first one's node entry for the name, so the
+// second one's part is redirected; the relative transform from the resolved node to the part's
+// own entry keeps the part on its own node, its axes built as R x rot(D) x Q x diag(s d).
+TEST_F(ColCollectionTest, ARedirectedHandleAppliesTheRelativeTransformToItsOwnEntry) {
+    varo::CModelObject* first = MakeModel(
+        "twin",
+        {{.name = "root"}, {.name = "arm", .parent = 0, .scale = {2, 1, 1}, .translation = {5, 0, 0}}});
+    ASSERT_NE(first, nullptr);
+    first->GetWorldMatrix();  // its entries come first under the name
+    varo::CModelObject* second = MakeModel("twin", {{.name = "root"},
+                                                    {.name = "arm",
+                                                     .parent = 0,
+                                                     .rotation = {0, 0, 0.70710677f, 0.70710677f},
+                                                     .translation = {2, 0, 0}}});
+    ASSERT_NE(second, nullptr);
+    auto* set = dynamic_cast<CColCollection*>(second->FindProperty("CColCollection"_h, true));
+    ASSERT_NE(set, nullptr);
+    COL_PART_INFO& part = set->m_ColPartInfo[0];
+    part.partNameCrc = varo::hash32("body"_h);
+    part.nullNameCrc = varo::hash32("arm"_h);
+    part.shapeType = 1;
+    part.offsetPos = {1, 0, 0, 0};
+    set->m_aColGroup[0].groupNameCrc = varo::hash32("chara_col"_h);
+    set->m_aColGroup[0].partNameCrc[0] = {varo::hash32("body"_h), 0};
+    set->SetUp();
+    ASSERT_EQ(part.owner, second);
+
+    uint32_t resolved = 0;
+    const varo::TMatrix34 n = ColShape::GetWorldMatrix(part, &resolved);
+    ASSERT_NE(varo::MatrixCacheWord::Slot(resolved), varo::MatrixCacheWord::Slot(part.nodeHandle));
+    EXPECT_NEAR(n.m[0][3], 5.0f, 1e-5f);  // the first object's arm
+    EXPECT_NEAR(n.m[0][0], 2.0f, 1e-5f);
+    const varo::TMatrix34 own = ColShape::GetWorldMatrix(part);
+    EXPECT_NEAR(own.m[0][3], 2.0f, 1e-5f);  // the part's own arm
+    EXPECT_NEAR(own.m[1][0], 1.0f, 1e-5f);
+
+    COL_PART_WORLD* w = set->m_aColGroup[0].GetWorldShape(0);
+    ASSERT_NE(w, nullptr);
+    // R = I, s = (2, 1, 1); D = diag(0.5, 1, 1) x Rz(90): column lengths (1, 0.5, 1), rotation
+    // Rz(90). Axes = Rz(90) x diag(2, 0.5, 1); the position is the own arm applied to (1, 0, 0).
+    const float expected[3][4] = {{0, -0.5f, 0, 2}, {2, 0, 0, 1}, {0, 0, 1, 0}};
+    for (int row = 0; row < 3; ++row) {
+        for (int c = 0; c < 4; ++c)
+            EXPECT_NEAR(w->world.m[row][c], expected[row][c], 1e-5f) << row << "," << c;
+    }
 }
 
 TEST(ColPartRecord, ParameterNamesViewTheShapeParameters) {

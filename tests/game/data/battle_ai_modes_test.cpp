@@ -124,12 +124,13 @@ TEST_F(BattleAiModeFile, HugeItemCountsAndCutFilesDoNoHarm) {
     cfgw::Writer w;
     w.Entry("AI_COND_LIST_DATA_LIST_BEG").Int(1);
     w.Entry("AI_COND_LIST_DATA").Hash("COND_A");
-    w.Entry("AI_COND_LIST_DATA_INFO_LIST_BEG").Int(60000);  // more items than the file can hold
+    w.Entry("AI_COND_LIST_DATA_INFO_LIST_BEG").Int(60000);  // far more items than follow: all taken
     w.Entry("AI_COND_LIST_DATA_INFO").Int(1).Hash("X");
     ASSERT_TRUE(Load(w));
     const AiCondListRecord* a = table.FindAiCondList(H("COND_A"));
     ASSERT_NE(a, nullptr);
-    EXPECT_EQ(a->items, nullptr);
+    EXPECT_NE(a->items, nullptr);
+    EXPECT_EQ(a->itemCount, 60000u);
     table.Release();
     EXPECT_EQ(alloc.GetBlockCount(), 0u);
 

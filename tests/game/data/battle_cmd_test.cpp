@@ -325,7 +325,7 @@ TEST_F(BattleCmdFile, RefusedOpeningsAndCutFilesDoNoHarm) {
     w.Entry("BTL_CMD_LEVEL_EFF_DATA_LIST_BEG").Int(0);
     w.Entry("BTL_CMD_LEVEL_EFF_DATA").Int(1);
     w.Entry("BTL_CMD_LEVEL_EFF_DATA_LIST_END");
-    w.Entry("BTL_COMBO_DATA_LIST_BEG").Int(1000000);  // more than the file can hold
+    w.Entry("BTL_COMBO_DATA_LIST_BEG").Int(0x7FFFFFFF);  // too large for a block
     w.Entry("BTL_COMBO_DATA").Int(1);
     Load(w);
     EXPECT_GE(varo::GetBadDataReportCount() - reports, 2u);

@@ -1,6 +1,6 @@
 // The event command, model, motion path and subtitle files: attribute bits by name hash, model
-// parts bounded by their 8-bit count, motion path keys of two joined names with path copies, and
-// subtitle values with their defaults.
+// part blocks sized by the count with the part count in its low 8 bits, motion path keys of two joined names
+// with path copies, and subtitle values with their defaults.
 #include "game/data/event_resource_config.h"
 
 #include <gtest/gtest.h>
@@ -52,7 +52,7 @@ TEST_F(EventResourceConfigTest, ModelsWithParts) {
     cfgw::Writer w;
     w.Entry("EV_MDL_DEF_DATA_LIST_BEG").Int(2);
     w.Entry("EV_MDL_DEF_DATA").Int(5).Str("hero");
-    w.Entry("EV_MDL_DEF_DATA_INFO_LIST_BEG").Int(300);  // 8 bits: 44 places
+    w.Entry("EV_MDL_DEF_DATA_INFO_LIST_BEG").Int(300);  // 300 places, a part count of 44
     for (int i = 0; i < 45; ++i) w.Entry("EV_MDL_DEF_DATA_INFO").Int(i).Int(256 + i);
     w.Entry("EV_MDL_DEF_DATA").Int(6).Str("guard");
     w.Entry("EV_MDL_DEF_DATA_INFO_LIST_BEG").Int(0);  // refused
@@ -65,6 +65,8 @@ TEST_F(EventResourceConfigTest, ModelsWithParts) {
     ASSERT_EQ(hero->partCount, 44u);
     EXPECT_EQ(hero->parts[43].value1, 43);
     EXPECT_EQ(hero->parts[43].value2, 43u);
+    EXPECT_EQ(hero->parts[44].value1, 0);  // the 45th part entry was refused
+    EXPECT_EQ(hero->parts[299].value1, 0);  // the block holds all 300 the count announced
     EXPECT_EQ(table.FindRecord(6)->parts, nullptr);
     table.Release();
     EXPECT_EQ(alloc.LiveBlocks(), 0u);

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/foundation/bad_data.h"
 #include "engine/foundation/hash.h"
 #include "game/data/sort_index_stack.h"
 #include "tests/support/condition_text.h"
@@ -219,6 +220,59 @@ TEST_F(CommonLimitFileTest, RunningIndexWrapsAtEightBits) {
     EXPECT_EQ(quests.Data()[256].id, 0u);
     EXPECT_EQ(table.m_disclosureData.GetCount(), 0u);
     EXPECT_EQ(table.m_disclosureData.Data(), nullptr);
+}
+
+// A list takes the count its head gives, however few records follow: a run at 70000 (position
+// 4464 in 16 bits) reaches into a data list that long, and past a shorter one it is no run.
+TEST_F(CommonLimitFileTest, ActionRunsReachAsFarAsTheAnnouncedDataList) {
+    for (const int32_t dataCount : {5000, 4464}) {
+        SCOPED_TRACE(dataCount);
+        cfgw::Writer w;
+        w.Entry("ACT_CTRL_DATA_LIST_BEG").Int(dataCount);
+        w.Entry("ACT_CTRL_DATA")
+            .Int(7)
+            .Int(1)
+            .Int(0)
+            .Int(0)
+            .Int(0)
+            .Int(0)
+            .Int(0)
+            .Int(0)
+            .Int(0)
+            .Int(0)
+            .Int(0)
+            .Int(0)
+            .Int(0)
+            .Int(0);
+        w.Entry("ACT_CTRL_INFO_LIST_BEG").Int(1);
+        w.Entry("ACT_CTRL_INFO").Int(30);
+        w.Entry("ACT_CTRL_INFO_REF_DATA").Int(70000).Int(3);
+        w.Entry("ACT_CTRL_INFO_LIST_END");
+        ASSERT_TRUE(Load(w));
+        ASSERT_EQ(table.m_actCtrlData.GetCount(), static_cast<uint32_t>(dataCount));
+        const ActCtrlRecord* run = table.FindActCtrl(30);
+        ASSERT_NE(run, nullptr);
+        if (dataCount > 4464) {
+            EXPECT_EQ(run->entries, &table.m_actCtrlData.Data()[4464]);
+            EXPECT_EQ(run->count, 3);
+        } else {
+            EXPECT_EQ(run->entries, nullptr);
+            EXPECT_EQ(run->count, 0);
+        }
+        table.Release();
+    }
+    // A list the memory area cannot serve is reported and holds nothing.
+    cfgw::Writer w;
+    w.Entry("DLC_QUEST_INFO_LIST_BEG").Int(2);
+    w.Entry("DLC_QUEST_INFO").Int(5).Int(50);
+    alloc.SetFailing(true);
+    const uint32_t reports = varo::GetBadDataReportCount();
+    Load(w);
+    alloc.SetFailing(false);
+    EXPECT_GT(varo::GetBadDataReportCount(), reports);
+    EXPECT_EQ(table.FindDlcQuest(5), nullptr);
+    table.Release();
+    EXPECT_EQ(alloc.LiveBlocks(), 0u);
 }
 
 TEST_F(CommonLimitFileTest, TruncatedFilesAreRefusedWithoutHarm) {

@@ -221,7 +221,8 @@ TEST_F(CountingLists, FailedRequestsInEachForm) {
         second.Entry("ROW_LIST_BEG").Int(2);
         const uint32_t reports = varo::GetBadDataReportCount();
         ASSERT_TRUE(Walk(second));
-        EXPECT_EQ(varo::GetBadDataReportCount() - reports, 1u);  // the list was opened again
+        // The list was opened again, and its block could not be had.
+        EXPECT_EQ(varo::GetBadDataReportCount() - reports, 2u);
         alloc.SetFailing(false);
         if (form == 0) {
             EXPECT_EQ(stage.rows.m_pRecords, nullptr);

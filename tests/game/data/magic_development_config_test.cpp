@@ -37,7 +37,7 @@ cfgw::Writer MagicFile() {
     w.Entry("MAGIC_DEV_CFG").Str("ice").Int(2).Int(3).Int(4);
     w.Entry("MAGIC_DEV_CFG_REF_INFO").Int(2).Int(0);  // empty run
     w.Entry("MAGIC_DEV_CFG").Str("wind").Int(0).Int(0).Int(0);
-    w.Entry("MAGIC_DEV_CFG_REF_INFO").Int(5).Int(1);  // starts outside the three recipes
+    w.Entry("MAGIC_DEV_CFG_REF_INFO").Int(5).Int(1);  // starts outside the three recipes: count kept
     w.Entry("MAGIC_DEV_CFG").Str("earth").Int(0).Int(0).Int(0);
     w.Entry("MAGIC_DEV_CFG_REF_INFO").Int(1).Int(5);  // runs past them: cut to two
     w.Entry("MAGIC_DEV_CFG").Str("dark").Int(0).Int(0).Int(0);
@@ -90,13 +90,15 @@ TEST_F(MagicDevelopmentFileTest, RecipesEntriesAndRunsReadBack) {
         const DevelopInfoRecord* infos;
         int32_t count;
     };
-    for (const Run& run : {Run{"ice", nullptr, 0}, Run{"wind", nullptr, 0}, Run{"earth", &second, 2},
-                           Run{"dark", nullptr, 0}}) {
+    for (const Run& run : {Run{"ice", nullptr, 0}, Run{"wind", nullptr, 1}, Run{"earth", &second, 2},
+                           Run{"dark", nullptr, 1}}) {
         const DevelopEntryRecord* entry = table.FindMagicDevCfg(varo::CalcNameHash(run.id));
         ASSERT_NE(entry, nullptr) << run.id;
         EXPECT_EQ(entry->infos, run.infos) << run.id;
         EXPECT_EQ(entry->infoCount, run.count) << run.id;
     }
+    // A run outside the recipes has no recipe, whatever its count says.
+    EXPECT_EQ(GDSMagicDevelopmentConfig::GetRecipe(table.FindMagicDevCfg("wind"_h)), nullptr);
     EXPECT_EQ(table.FindMagicDevCfg(0), nullptr);
     EXPECT_EQ(table.FindMagicDevCfg("light"_h), nullptr);
 }

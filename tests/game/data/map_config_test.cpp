@@ -14,7 +14,7 @@
 #include "engine/foundation/allocator_frame.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/managed_heap.h"
-#include "game/data/flag_queries.h"
+#include "game/save/flag_queries.h"
 #include "tests/support/test_allocator.h"
 #include "tools/cfgwriter/writer.h"
 
@@ -97,6 +97,34 @@ TEST_F(GroupedMapConfig, MapsThroughTheIndexAndBlockDefinitions) {
     table.Release();
     EXPECT_EQ(alloc.GetBlockCount(), 0u);
     EXPECT_EQ(table.FindMap(20), nullptr);
+}
+
+// A file cut short after a block definition's nested size list: the failed load gives back the
+// lists, the string copy and the size list under the block record.
+TEST_F(HeapMapConfig, AFailedLoadGivesBackTheNestedSizeLists) {
+    cfgw::Writer w;
+    w.Entry("MAP_DATA_INFO_LIST_BEG").Int(1).Int(1);
+    AddMap(w, 10, "a10");
+    w.Entry("MAP_DATA_INFO_LIST_END");
+    w.Entry("MAP_BLOCK_MEM_DEF_INFO_LIST_BEG").Int(2);
+    w.Entry("MAP_BLOCK_MEM_DEF_INFO").Int(5);
+    w.Entry("MAP_BLOCK_MEM_DEF_INFO_DATA_LIST_BEG").Int(2);
+    w.Entry("MAP_BLOCK_MEM_DEF_INFO_DATA").Int(9).Int(3).Int(512);
+    w.Entry("MAP_BLOCK_MEM_DEF_INFO_DATA").Int(7).Int(1).Int(1);
+    w.Entry("MAP_BLOCK_MEM_DEF_INFO_DATA_LIST_END");
+    w.Entry("MAP_BLOCK_MEM_DEF_INFO").Int(6);
+    std::vector<uint8_t> cut = w.Build();
+    cut.resize(cut.size() - 8);  // the walk fails after the size list was taken
+    EXPECT_FALSE(GDSMapConfig::GetLoadCallback()(kArea, &table, cut.data(), static_cast<uint32_t>(cut.size())));
+    EXPECT_EQ(alloc.LiveBlocks(), 0u);
+    EXPECT_FALSE(table.IsLoaded());
+    EXPECT_EQ(table.FindBlockMemDef(5), nullptr);
+    EXPECT_EQ(table.m_blocks.GetCount(), 0u);
+    // The table takes a good file afterwards.
+    ASSERT_TRUE(Load(MapFile()));
+    EXPECT_NE(table.FindBlockMemDef(5), nullptr);
+    table.Release();
+    EXPECT_EQ(alloc.LiveBlocks(), 0u);
 }
 
 // An area that cannot place the index block behind the records: the maps are read, but every

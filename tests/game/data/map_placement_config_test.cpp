@@ -132,6 +132,25 @@ TEST_F(MapPlacementConfigTest, EffectObjectEntries) {
     EXPECT_EQ(alloc.LiveBlocks(), 0u);  // the entry arrays went back too
 }
 
+// A file cut short after an object's entry array: the failed load gives back the array with
+// the lists and the string copy.
+TEST_F(MapPlacementConfigTest, AFailedEffectObjectLoadGivesBackTheEntryArrays) {
+    cfgw::Writer w;
+    w.Entry("MAP_EFF_OBJ_INFO_LIST_BEG").Int(2);
+    w.Entry("MAP_EFF_OBJ_INFO").Int(9);
+    w.Entry("MAP_EFF_OBJ_INFO_DATA_LIST_BEG").Int(2);
+    w.Entry("MAP_EFF_OBJ_INFO_DATA").Str("eff_a");
+    w.Entry("MAP_EFF_OBJ_INFO_DATA_LIST_END");
+    w.Entry("MAP_EFF_OBJ_INFO").Int(4);
+    std::vector<uint8_t> cut = w.Build();
+    cut.resize(cut.size() - 8);  // the walk fails after the array was taken
+    GDSMapEffectObjectConfig table;
+    EXPECT_FALSE(GDSMapEffectObjectConfig::GetLoadCallback()(kArea, &table, cut.data(), static_cast<uint32_t>(cut.size())));
+    EXPECT_EQ(alloc.LiveBlocks(), 0u);
+    EXPECT_FALSE(table.IsLoaded());
+    EXPECT_EQ(table.FindEffectObjectGroup(9), nullptr);
+}
+
 TEST_F(MapPlacementConfigTest, FunctionPointAnimations) {
     cfgw::Writer w;
     w.Entry("MAP_FP_ANIME_INFO_LIST_BEG").Int(3);

@@ -15,8 +15,9 @@
 #include "engine/foundation/hash.h"
 #include "engine/foundation/registration.h"
 #include "engine/object/system_global_param.h"
+#include "game/data/menu_kb_gaiji_config.h"
 #include "game/data/sort_index_stack.h"
-#include "game/menu/menu_kb_gaiji_config.h"
+#include "game/data/text_queries.h"
 #include "tests/support/condition_text.h"
 #include "tests/support/test_allocator.h"
 #include "tools/cfgwriter/writer.h"
@@ -29,9 +30,8 @@ using varo::operator""_h;
 class MenuCreateTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_language = varo::GetGameLanguage();
-        m_variant = varo::GetGameLanguageVariant();
-        varo::SetGameLanguage(1, -1);
+        m_saved = varo::GetSystemGlobalParam();
+        SetLanguage(1, -1, false);
         m_menus[0] = {};
         m_menus[0].nameHash = "title"_h, m_menus[0].name = "title", m_menus[0].hasScript = 1, m_menus[0].hasText = 1;
         m_menus[1] = {};
@@ -44,10 +44,16 @@ protected:
         m_table.MarkLoaded(nullptr, 0);
     }
     void TearDown() override {
-        varo::SetGameLanguage(m_language, m_variant);
+        varo::GetSystemGlobalParam() = m_saved;
         m_table.ClearLists();
     }
-    int32_t m_language = 0, m_variant = -1;
+    static void SetLanguage(int32_t language, int32_t region, bool useRegion) {
+        varo::CSystemGlobalParam& p = varo::GetSystemGlobalParam();
+        p.languageCode = static_cast<varo::LANGUAGE_CODE>(language);
+        p.regionCode = static_cast<varo::REGION_CODE>(region);
+        p.useRegion = useRegion;
+    }
+    varo::CSystemGlobalParam m_saved;
     MenuCreateRecord m_menus[2];
     MenuResPathRecord m_paths[3] = {
         {"TEXT_RES"_h, "menu/text/"}, {"LUA_RES"_h, "menu/lua/"}, {"MENU_CFG"_h, "menu/cfg/"}};
@@ -60,9 +66,14 @@ TEST_F(MenuCreateTest, PathsOfTextScriptAndSettings) {
     ASSERT_NE(title, nullptr);
     ASSERT_TRUE(m_table.BuildMenuTextPath(out, sizeof out, title));
     EXPECT_STREQ(out, "menu/text/title_text_en.cfg.bin");
-    varo::SetGameLanguage(3, 0);  // a regional variant
+    // A regional variant: the suffix of every language-dependent file name, region first.
+    SetLanguage(3, 0, true);
     ASSERT_TRUE(m_table.BuildMenuTextPath(out, sizeof out, title));
-    EXPECT_STREQ(out, "menu/text/title_text_es_us.cfg.bin");
+    EXPECT_STREQ(out, "menu/text/title_text_us_es.cfg.bin");
+    EXPECT_STREQ(GetLanguageSuffix(), "us_es");
+    SetLanguage(3, 0, false);  // a region the selection does not use
+    ASSERT_TRUE(m_table.BuildMenuTextPath(out, sizeof out, title));
+    EXPECT_STREQ(out, "menu/text/title_text_es.cfg.bin");
     ASSERT_TRUE(m_table.BuildMenuScriptPath(out, sizeof out, title));
     EXPECT_STREQ(out, "menu/lua/title.lua.bin");
     ASSERT_TRUE(m_table.BuildMenuSettingPath(out, sizeof out, title));

@@ -7,9 +7,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/foundation/hash.h"
-#include "game/data/flag_queries.h"
 #include "game/data/phase_config.h"
 #include "game/data/quest_config.h"
+#include "game/save/flag_queries.h"
 #include "tests/support/play_data_root.h"
 
 namespace vesk {
@@ -140,13 +140,24 @@ TEST(ShopConfigTest, BestHoldingDiscountAndPrices) {
     EXPECT_FALSE(GDSShopConfig::IsShopItemAvailable(&item));
 }
 
+// The placement's value counts its entries; the walk never leaves the entry list, however large
+// the value the file gave.
 TEST(PartyPlacementTest, FirstEntryOfTheMemberCount) {
-    const PartyPlacementEntry entries[3] = {{{1, 2, 3}, 0, 3}, {{1, 2, 0}, 0, 2}, {{4, 0, 5}, 0, 2}};
-    const PartyPlacementRecord placement{7, 3, entries};
-    EXPECT_EQ(GDSPartyPlacementConfig::FindPlacementForMemberCount(&placement, 2), &entries[1]);
-    EXPECT_EQ(GDSPartyPlacementConfig::FindPlacementForMemberCount(&placement, 1), nullptr);
-    const PartyPlacementRecord empty{8, 0, nullptr};
-    EXPECT_EQ(GDSPartyPlacementConfig::FindPlacementForMemberCount(&empty, 0), nullptr);
+    PartyPlacementEntry entries[4] = {
+        {{1, 2, 3}, 0, 3}, {{1, 2, 0}, 0, 2}, {{4, 0, 5}, 0, 2}, {{6, 0, 0}, 0, 1}};
+    GDSPartyPlacementConfig table;
+    table.m_entries.Init(entries, 3);
+    const PartyPlacementRecord placement{0, 7, 3, entries};
+    EXPECT_EQ(table.FindPlacementForMemberCount(&placement, 2), &entries[1]);
+    EXPECT_EQ(table.FindPlacementForMemberCount(&placement, 1), nullptr);
+    const PartyPlacementRecord tooMany{0, 9, 200, entries + 1};  // runs past the list of three
+    EXPECT_EQ(table.FindPlacementForMemberCount(&tooMany, 3), nullptr);
+    EXPECT_EQ(table.FindPlacementForMemberCount(&tooMany, 1), nullptr);  // entries[3] is not in the list
+    const PartyPlacementRecord elsewhere{0, 9, 1, entries + 3};
+    EXPECT_EQ(table.FindPlacementForMemberCount(&elsewhere, 1), nullptr);
+    const PartyPlacementRecord empty{0, 8, 0, nullptr};
+    EXPECT_EQ(table.FindPlacementForMemberCount(&empty, 0), nullptr);
+    table.m_entries.Reset();
 }
 
 }  // namespace

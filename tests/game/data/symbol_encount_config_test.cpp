@@ -190,14 +190,19 @@ TEST_F(PartyPlacementFile, DataCountsInfoLinksAndTheDefault) {
     const PartyPlacementRecord* zero = table.GetDefaultPlacement();
     EXPECT_EQ(zero->value1, 101);
     EXPECT_EQ(zero->entries, &data[1]);
-    EXPECT_EQ(zero->entryCount, 2);  // 9 asked, two data records from there on
+    EXPECT_EQ(zero->value, 9);  // as the file gives it; two data records lie from there on
     const PartyPlacementRecord* three = table.FindPlacement(3);
     ASSERT_NE(three, nullptr);
     EXPECT_EQ(three->entries, &data[0]);
-    EXPECT_EQ(GDSPartyPlacementConfig::FindPlacementForMemberCount(three, 5), &data[1]);
+    EXPECT_EQ(three->value, 2);
+    EXPECT_EQ(table.FindPlacementForMemberCount(three, 5), &data[1]);
+    EXPECT_EQ(table.FindPlacementForMemberCount(zero, 2), &data[2]);  // the walk ends with the list
+    EXPECT_EQ(table.FindPlacementForMemberCount(zero, 0), nullptr);
     const PartyPlacementRecord* one = table.FindPlacement(1);
     EXPECT_EQ(one->entries, nullptr);  // index 7 lies outside the data list
-    EXPECT_EQ(one->entryCount, 0);
+    EXPECT_EQ(one->value, 2);
+    EXPECT_EQ(one->value1, 102);
+    EXPECT_EQ(table.FindPlacementForMemberCount(one, 2), nullptr);
     table.Release();
     EXPECT_EQ(table.GetDefaultPlacement(), nullptr);
     CutEverywhere(PlacementWriter());

@@ -87,7 +87,7 @@ TEST_F(TextMapTest, RefusedLoadsChangeNothing) {
     alloc.SetFailing(false);
     EXPECT_FALSE(table.IsLoaded());
     EXPECT_EQ(alloc.LiveBlocks(), 0u);
-    // A count the file cannot hold takes nothing.
+    // A count too large for a block takes nothing.
     cfgw::Writer huge;
     huge.Entry("TEXT_WASHA_MAP_BEGIN").Int(0x7FFFFFFF);
     ASSERT_TRUE(Load(huge));

@@ -64,6 +64,16 @@ TEST_F(ZozozTalkTest, OnlyHoldingInfosTakePartAndForcedEntriesWin) {
     alloc.SetFailing(false);
 }
 
+// A holding info whose run lies outside the data list (null pointer, count kept) adds nothing to
+// the draw and is never read.
+TEST_F(ZozozTalkTest, AHoldingInfoWithoutEntriesIsSkippedInTheDraw) {
+    ZozozTalkData data[1] = {{0, 4, 0}};
+    ZozozTalkInfo infos[2] = {{0, nullptr, nullptr, 3}, {0, nullptr, data, 1}};
+    Install(infos, 2, data, 1);
+    varo::SeedRandomChannels(3);
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(table.PickZozozTalk(), &data[0]);
+}
+
 TEST_F(ZozozTalkTest, TheDrawFollowsTheWeights) {
     ZozozTalkData data[2] = {{0, 1, 0}, {0, 3, 0}};
     ZozozTalkInfo info{0, nullptr, data, 2};
@@ -90,7 +100,7 @@ TEST_F(ZozozTalkTest, TheFileReadsBackWithRunsInsideTheDataList) {
     w.Entry("ZOZOZ_TALK_DATA_LIST_END");
     w.Entry("ZOZOZ_TALK_INFO_LIST_BEG").Int(3);
     w.Entry("ZOZOZ_TALK_INFO").Int(-4).Str(test::ConditionTextPushing(0));
-    w.Entry("ZOZOZ_TALK_INFO_REF_DATA").Int(-1).Int(2);  // outside: no entries, no count
+    w.Entry("ZOZOZ_TALK_INFO_REF_DATA").Int(-1).Int(2);  // outside: no entries, count kept
     w.Entry("ZOZOZ_TALK_INFO").Int(5).Str("");
     w.Entry("ZOZOZ_TALK_INFO_REF_DATA").Int(1).Int(0x10004);  // 16 bits: 4, two of them inside
     w.Entry("ZOZOZ_TALK_INFO").Int(6).Str("");
@@ -105,11 +115,13 @@ TEST_F(ZozozTalkTest, TheFileReadsBackWithRunsInsideTheDataList) {
     EXPECT_EQ(infos[0].value1, -4);
     EXPECT_FALSE(EvaluateCondition(infos[0].condition));
     EXPECT_EQ(infos[0].entries, nullptr);
-    EXPECT_EQ(infos[0].count, 0);
+    EXPECT_EQ(infos[0].count, 2);
     EXPECT_EQ(infos[1].entries, &table.m_data.m_pRecords[1]);
     EXPECT_EQ(infos[1].count, 2);
     EXPECT_EQ(infos[2].entries, nullptr);
-    EXPECT_EQ(infos[2].count, 0);
+    EXPECT_EQ(infos[2].count, 1);
+    EXPECT_EQ(GDSZozozTalkConfig::GetZozozEntryAt(&infos[2], 0), nullptr);
+    EXPECT_EQ(GDSZozozTalkConfig::FindForcedZozozEntry(&infos[2]), nullptr);
     const ZozozTalkData& first = table.m_data.m_pRecords[0];
     EXPECT_EQ(first.value1, 7);
     EXPECT_EQ(first.forced, 1);

@@ -11,7 +11,7 @@
 #include "engine/foundation/seq_context.h"
 #include "engine/object/object_link.h"
 #include "engine/object/system_global_param.h"
-#include "game/event/seq_command_handlers.h"
+#include "game/command/seq_command_handlers.h"
 #include "tests/engine/object/object_fixture.h"
 
 namespace vesk {

@@ -465,6 +465,30 @@ TEST_F(InventoryTest, APieceWornByOneCharacterIsRefusedToAnotherWithNothingChang
     EXPECT_EQ(inv.GetEquipmentRecordOfHandle(sword)->equipment_num, 1);
 }
 
+// Taking off a piece that gave +300 maximum HP from a character at 200 of 1,000 leaves 1 HP, not
+// 0 (nor -100); a character at 0 HP stays at 0 through equipping and unequipping.
+TEST_F(InventoryTest, UnequippingLeavesALivingCharacterOneHpAndAFallenOneAtZero) {
+    m_equipment[0].stats[0] = 300;
+    CGDDInventoryStatus& inv = Inv();
+    CGDDCharaStatus& charas = m_data.Data().charaStatus;
+    struct Case {
+        uint32_t hpBefore;  // with the piece on
+        uint32_t hpAfter;
+    };
+    const uint32_t names[] = {"a"_h, "b"_h, "c"_h, "d"_h};
+    const Case cases[] = {{200, 1}, {0, 0}, {301, 1}, {302, 2}};
+    for (uint32_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(cases[i].hpBefore);
+        const CharaHandle chara = charas.AddChara(0, names[i]);
+        const ItemHandle sword = inv.AddItem("sword"_h, 1, nullptr);
+        charas.GetList(0)->entries[chara.Index()].work->stats[0][0] = 700;
+        ASSERT_TRUE(charas.EquipCharaWeaponSet(chara, sword, 0, -1));
+        charas.GetCharaStatus(chara)->nowHp = cases[i].hpBefore;
+        charas.UnequipCharaItem(chara, sword);
+        EXPECT_EQ(charas.GetCharaStatus(chara)->nowHp, cases[i].hpAfter);
+    }
+}
+
 TEST_F(InventoryTest, SecondSetsReduceToSetZeroStillHeld) {
     CGDDInventoryStatus& inv = Inv();
     CGDDCharaStatus& charas = m_data.Data().charaStatus;

@@ -16,7 +16,7 @@
 #include "engine/object/object.h"
 #include "engine/runtime/thread_utility.h"
 #include "engine/sound/sound_manager.h"
-#include "game/battle/battle_global_param.h"
+#include "game/data/battle_global_param.h"
 #include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_add_status_table.h"
@@ -26,19 +26,19 @@
 #include "game/camera/camera_ctrl_chase.h"
 #include "game/camera/camera_ctrl_pickup.h"
 #include "game/data/flag_config.h"
-#include "game/data/flag_queries.h"
+#include "game/save/flag_queries.h"
 #include "game/data/map_config.h"
 #include "game/data/special_monster_config.h"
 #include "game/data/quest_tables.h"
-#include "game/data/access/chara_status_queries.h"
+#include "game/save/access/chara_status_queries.h"
 #include "game/field/hold_flags.h"
-#include "game/field/ride_records.h"
+#include "game/world/ride_records.h"
 #include "game/funya/funya_manager.h"
-#include "game/map/map_entry_table.h"
+#include "game/world/map_entry_table.h"
 #include "game/map/random_dungeon_state.h"
 #include "game/menu/battle_hud_menus.h"
 #include "game/menu/caption_menu.h"
-#include "game/menu/info_queue.h"
+#include "game/world/info_queue.h"
 #include "game/menu/menu_access.h"
 #include "game/scene/scene_battle.h"
 #include "game/sound/game_sound_manager.h"
@@ -784,7 +784,7 @@ protected:
                 {PartyPlacementEntry{{11, 12, 0}, 0, 2}, PartyPlacementEntry{{21, 22, 23}, 24, 3}});
         PartyPlacementEntry* rows = placements->m_entries.Data();
         Install(placements, placements->m_placements,
-                {PartyPlacementRecord{0, 1, rows + 1, 0}, PartyPlacementRecord{77, 1, rows, 0}});
+                {PartyPlacementRecord{0, 0, 1, rows + 1}, PartyPlacementRecord{0, 77, 1, rows}});
         placements->m_default = placements->m_placements.Data();
         auto* layouts = TableOf<GDSLayoutConfig>(GameDataSlot::PartyLayout);
         Install(layouts, layouts->m_points,
