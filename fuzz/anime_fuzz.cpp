@@ -86,7 +86,7 @@ VARO_FUZZ_TARGET(anime) {
         if (anime.Setup(kAnimeArea, bytes, static_cast<uint32_t>(size), &givenBack)) {
             SampleEverything(anime);
         } else if (!givenBack) {
-            FreeToAllocator(bytes, kAnimeArea);  // refused bytes stay the caller's, unless a later version went back
+            FreeToAllocator(bytes, kAnimeArea);  // refused bytes stay the caller's (a later version goes back)
         }
         anime.Release();
 

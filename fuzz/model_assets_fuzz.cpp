@@ -31,21 +31,20 @@ void* Loaded(const uint8_t* data, size_t size) {
     return bytes;
 }
 
-// Set-up takes the bytes on success; on failure they stay the caller's, unless the set-up gave
-// them back to their area (a later version).
+// Set-up takes the bytes on success; on failure they stay the caller's, unless a set-up that can
+// give them back (an image of a later version) did.
 template <class Resource>
 bool Take(Resource& resource, const uint8_t* data, size_t size) {
     void* bytes = Loaded(data, size);
     if (bytes == nullptr) return false;
     bool givenBack = false;
-    bool taken;
     if constexpr (requires { resource.Setup(kArea, bytes, 0u, &givenBack); }) {
-        taken = resource.Setup(kArea, bytes, static_cast<uint32_t>(size), &givenBack);
+        if (resource.Setup(kArea, bytes, static_cast<uint32_t>(size), &givenBack)) return true;
     } else {
-        taken = resource.Setup(kArea, bytes, static_cast<uint32_t>(size));
+        if (resource.Setup(kArea, bytes, static_cast<uint32_t>(size))) return true;
     }
-    if (!taken && !givenBack) FreeToAllocator(bytes, kArea);
-    return taken;
+    if (!givenBack) FreeToAllocator(bytes, kArea);
+    return false;
 }
 
 void ReadMesh(CResMesh& mesh, const uint8_t* companion, size_t companionSize) {

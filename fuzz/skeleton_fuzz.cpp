@@ -49,7 +49,7 @@ VARO_FUZZ_TARGET(skeleton) {
             if (bones > 1) skeleton.UpdateWorldMatrices(world.data(), local.data(), 1, &camera);
             skeleton.UpdateWorldMatricesPartial(world.data(), local.data(), bones / 2, dirty.data(), &camera);
         } else if (!givenBack) {
-            FreeToAllocator(bytes, kSkeletonArea);  // refused bytes stay the caller's
+            FreeToAllocator(bytes, kSkeletonArea);  // refused bytes stay the caller's (a later version goes back)
         }
         skeleton.Release();
     }
