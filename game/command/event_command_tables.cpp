@@ -8,6 +8,7 @@
 #include "engine/foundation/hash.h"
 #include "engine/script/command_table_build.h"
 #include "game/command/event_command_handlers.h"
+#include "game/event/event_command_protocol.h"
 
 namespace vesk {
 namespace cmd_event {
@@ -30,8 +31,6 @@ constexpr auto kEntries2 =
 static_assert(varo::EventCommandHashesAscend(kEntries1.data(), kEventCommandCount1));
 static_assert(varo::EventCommandHashesAscend(kEntries2.data(), kEventCommandCount2));
 
-void* gEventCommandPlayer = nullptr;
-
 }  // namespace cmd_event
 
 const char* const kEventCommandNames1[kEventCommandCount1] = {
@@ -50,28 +49,10 @@ constinit const varo::EventCommandTable gEventCommandTable1{cmd_event::kEntries1
 constinit const varo::EventCommandTable gEventCommandTable2{cmd_event::kEntries2.data(), kEventCommandCount2,
                                                             nullptr};
 
-void SetEventCommandPlayer(void* player) {
-    cmd_event::gEventCommandPlayer = player;
-}
-
-void* GetEventCommandPlayer() {
-    return cmd_event::gEventCommandPlayer;
-}
-
-uint8_t DispatchEventCommand1(const varo::EventCommandRecord* command, void* track, uint8_t skip) {
-    return varo::DispatchEventCommand(gEventCommandTable1, cmd_event::gEventCommandPlayer, track, command,
-                                      skip);
-}
-
-uint8_t DispatchEventCommand2(const varo::EventCommandRecord* command, void* track, uint8_t skip) {
-    return varo::DispatchEventCommand(gEventCommandTable2, cmd_event::gEventCommandPlayer, track, command,
-                                      skip);
-}
-
-uint8_t DispatchEventCommands(const varo::EventCommandRecord* command, void* track, uint8_t skip) {
-    const uint8_t result = DispatchEventCommand1(command, track, skip);
-    if (result != varo::kEventCommandUnknown) return result;
-    return DispatchEventCommand2(command, track, skip);
-}
+namespace cmd_event {
+// The runner reaches the tables through this link, in place before the main code runs.
+constexpr EVENT_COMMAND_TABLES kInstalledTables{&gEventCommandTable1, &gEventCommandTable2};
+const EventCommandTablesLink kTablesLink(kInstalledTables);
+}  // namespace cmd_event
 
 }  // namespace vesk

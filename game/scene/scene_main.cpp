@@ -2,6 +2,8 @@
 // services (see scene_main.h).
 #include "game/scene/scene_main.h"
 
+#include "game/event/event_controller.h"
+
 #include "engine/foundation/hash.h"
 #include "engine/file/preload_manager.h"
 #include "engine/input/input_device_set.h"
@@ -17,6 +19,7 @@
 #include "game/data/data_groups.h"
 #include "game/data/main_scene_data.h"
 #include "game/data/text_queries.h"
+#include "game/event/event_controller.h"
 #include "game/event/seq_command_tables.h"
 #include "game/field/fix_data.h"
 #include "game/field/game_world.h"
@@ -125,6 +128,8 @@ void CSceneMain::OnEnd() {
 void CSceneMain::UpdatePhase2(float dt) {
     varo::GetPreLoadManager().Update();  // the resource preloading step
     UpdateNotices(dt);
+    // The running event and the field's event talk, once a frame; their tracks count 1/60 s.
+    GetEventController().Update(dt, 60.0f);
 }
 
 void CSceneMain::UpdatePhase4(float) {
