@@ -2,11 +2,12 @@
 // start-up and the teardown are the shell's step tables with the game's steps installed; every
 // step, scene and scene state is printed as it runs. Headless runs step their clock by 1/60 s a
 // frame and start a frame only once the file loader has read what earlier frames asked for, so a
-// run on the same data and input goes the same way every time. They end themselves after
-// --frames frames (default 3; 0 runs until the quit message) through the end request; --input
-// FILE replays a scripted input file into the input layer, frame by frame, and its end line ends
-// the run after that frame (then --frames counts only when given); --fail STEP makes a start-up
-// step fail; --save DIR is the store's save folder (default: the data folder's "save");
+// run on the same data and input goes the same way every time; they never pace, and a failed
+// start-up ends them with status 1. They end themselves after --frames frames (default 3; 0 runs
+// until the quit message) through the end request; --input FILE replays a scripted input file
+// into the input layer, frame by frame, and its end line (which the file must have) ends the run
+// after that frame (then --frames counts only when given); --fail STEP makes a start-up step
+// fail; --save DIR is the store's save folder (default: the data folder's "save").
 // --map-jumps N has the field leave the map it is on for the same map N times once the heap
 // probes are done, and prints the heap in use after each round trip.
 // --field-frames N ends the run after N field frames (in place of the script's end line);
@@ -44,17 +45,17 @@
 #include "platform/fs/fs.h"
 #include "platform/store/store.h"
 #include "game/app/main_component.h"
-#include "game/data/game_data_root.h"
-#include "game/data/access/map_queries.h"
+#include "game/save/game_data_container.h"
+#include "game/world/map_queries.h"
 #include "game/data/map_config.h"
 #include "game/data/trigger_config.h"
-#include "game/field/game_world.h"
-#include "game/field/map_object.h"
+#include "game/world/game_world.h"
+#include "game/world/map_object.h"
 #include "game/field/npc_controller.h"
 #include "game/map/map_arrangement.h"
 #include "game/scene/field_state_machine.h"
 #include "game/scene/scene_rpg.h"
-#include "game/scene/scene_state_trg.h"
+#include "game/world/scene_state_trg.h"
 #include "game/app/startup_wiring.h"
 #include "game/memory/memory_setup.h"
 #include "game/scene/scene_manager.h"
@@ -333,13 +334,16 @@ bool StartUp() {
                 g_options.dataRoot.c_str());
     ReportMemoryAreas();
     varo::SetFrameServices(&g_headlessServices);
-    varo::SetFrameRateSettings({false, 0});  // headless: no display to pace for
     return true;
 }
 
+// After a failed start-up: the step that failed is the last one the start-up recorded.
 void TearDown() {
+    const uint32_t steps = varo::StartupLog::GetCount();
+    const char* failed = steps > 0 ? varo::StartupLog::At(steps - 1) : nullptr;
     varo::AppTerm();
-    std::printf("quorvel2: start-up failed, torn down\n");
+    std::fflush(stdout);
+    std::fprintf(stderr, "quorvel2: start-up failed at step %s, torn down\n", failed != nullptr ? failed : "(none)");
 }
 
 // The field world as the run left it: the active map and its blocks, the party, the NPCs and the
@@ -437,6 +441,9 @@ void ShutdownStore() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Whole lines, in the order written, when stdout and stderr go to one file or pipe: a report
+    // on stderr never lands in the middle of a line of the run's trace.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     if (!ParseOptions(argc, argv, &g_options)) return 2;
     if (!g_options.inputScript.empty()) {
         std::string error;
@@ -452,7 +459,15 @@ int main(int argc, char** argv) {
     stages.init = &StartUp;
     stages.term = &TearDown;
     stages.shutdownStore = &ShutdownStore;
-    if (g_options.headless) stages.frameTime = &HeadlessFrameTime;
+    if (g_options.headless) {
+        stages.frameTime = &HeadlessFrameTime;
+        stages.unpaced = true;  // no display to pace for, whatever the system save's options say
+    }
     varo::SetAppStages(stages);
-    return varo::RunProcessEntry();
+    const int32_t code = varo::RunProcessEntry();
+    // A normal run ends inside the entry with status 0, so coming back means the start-up failed
+    // (its error was shown and it was torn down): a headless run says so in its status, so that a
+    // script or CI can tell it from a good run.
+    if (g_options.headless && code == 0) return 1;
+    return code;
 }

@@ -12,10 +12,10 @@
 #include "game/event/event_host.h"
 #include "game/event/event_moves.h"
 #include "game/event/event_talk_chara.h"
-#include "game/field/game_world.h"
-#include "game/field/map_object.h"
+#include "game/world/game_world.h"
+#include "game/world/map_object.h"
 #include "game/field/npc_controller.h"
-#include "game/menu/field_backdrop.h"
+#include "game/scene/field_backdrop.h"
 #include "game/menu/menu_access.h"
 #include "game/menu/menu_talk_win.h"
 

@@ -22,13 +22,13 @@
 #include "game/chara/map_object_collision.h"
 #include "game/chara/map_object_fade.h"
 #include "game/data/act_cfg.h"
-#include "game/field/game_world.h"
-#include "game/field/map_object.h"
-#include "game/field/world_objects.h"
-#include "game/map/map_entry_table.h"
-#include "game/map/map_object_manager.h"
-#include "game/map/map_object_tables.h"
 #include "game/model/model_controller.h"
+#include "game/world/game_world.h"
+#include "game/world/map_entry_table.h"
+#include "game/world/map_object.h"
+#include "game/world/map_object_manager.h"
+#include "game/world/map_object_tables.h"
+#include "game/world/world_objects.h"
 
 namespace vesk {
 

@@ -6,8 +6,8 @@
 #include "game/event/event_command_protocol.h"
 #include "game/event/event_host.h"
 #include "game/event/event_player.h"
-#include "game/field/game_world.h"
-#include "game/field/map_object.h"
+#include "game/world/game_world.h"
+#include "game/world/map_object.h"
 
 namespace vesk {
 using varo::operator""_h;

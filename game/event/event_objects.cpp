@@ -11,8 +11,8 @@
 #include "engine/effect/effect_manager.h"
 #include "game/event/event_host.h"
 #include "game/event/event_player.h"
-#include "game/field/game_world.h"
-#include "game/field/map_object.h"
+#include "game/world/game_world.h"
+#include "game/world/map_object.h"
 #include "game/movie/movie_controller.h"
 #include "game/sound/game_sound_manager.h"
 

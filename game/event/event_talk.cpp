@@ -6,7 +6,7 @@
 #include "engine/foundation/bad_data.h"
 #include "engine/foundation/hash.h"
 #include "engine/menu/menu_object.h"
-#include "game/data/access/chara_file_names.h"
+#include "game/save/access/chara_file_names.h"
 #include "game/data/data_groups.h"
 #include "game/data/event_data_config.h"
 #include "game/data/game_data_root.h"
@@ -14,8 +14,8 @@
 #include "game/event/event_host.h"
 #include "game/event/event_play_record.h"
 #include "game/event/event_player.h"
-#include "game/field/game_world.h"
 #include "game/sound/game_sound_manager.h"
+#include "game/world/game_world.h"
 
 namespace vesk {
 using varo::operator""_h;

@@ -10,8 +10,8 @@
 
 #include <cstdint>
 
-#include "game/funya/funya_request_queue.h"
 #include "game/funya/funya_types.h"
+#include "game/world/funya_request_queue.h"
 
 namespace vesk {
 

@@ -13,11 +13,11 @@
 #include "engine/menu/menu_text_component.h"
 #include "engine/menu/noun_grammar.h"
 #include "engine/object/object.h"
-#include "game/chara/player_control.h"
+#include "game/world/player_control.h"
 #include "game/data/text_queries.h"
 #include "game/menu/menu_access.h"
 #include "game/menu/menu_controller.h"
-#include "game/scene/scene_state_trg.h"
+#include "game/world/scene_state_trg.h"
 #include "game/sound/game_sound_manager.h"
 
 namespace vesk {

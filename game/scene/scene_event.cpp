@@ -9,10 +9,10 @@
 #include "game/event/event_controller.h"
 #include "game/event/event_cuts.h"
 #include "game/event/event_player.h"
-#include "game/field/game_world.h"
 #include "game/scene/scene_manager.h"
-#include "game/scene/scene_state_trg.h"
 #include "game/scene/view_mode_table.h"
+#include "game/world/game_world.h"
+#include "game/world/scene_state_trg.h"
 
 namespace vesk {
 

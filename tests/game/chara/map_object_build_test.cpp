@@ -17,9 +17,9 @@
 #include "engine/object/object_flags.h"
 #include "game/chara/chara_act_param.h"
 #include "game/chara/chara_ctrl_action.h"
-#include "game/chara/map_object_model.h"
 #include "game/data/chara_model_tables.h"
 #include "game/data/chara_tables.h"
+#include "game/world/map_object_model.h"
 #include "tests/game/field/field_world_fixture.h"
 #include "tools/assetwriter/skeleton_writer.h"
 

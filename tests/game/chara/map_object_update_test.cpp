@@ -25,7 +25,7 @@
 #include "game/chara/chara_ctrl_action.h"
 #include "game/chara/map_object_attach.h"
 #include "game/chara/map_object_build.h"
-#include "game/chara/map_object_model.h"
+#include "game/world/map_object_model.h"
 #include "game/data/act_cfg.h"
 #include "tests/game/field/field_world_fixture.h"
 
