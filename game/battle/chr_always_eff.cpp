@@ -1,10 +1,19 @@
-// The always-on effect component's condition words (see chr_always_eff.h).
+// The always-on effect component's conditions, entry tests, effect play and prune, and the
+// effect objects' callback component (see chr_always_eff.h).
 #include "game/battle/chr_always_eff.h"
 
+#include "engine/effect/effect_manager.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/registration.h"
+#include "engine/object/class_registry.h"
 #include "engine/object/component_type.h"
 #include "engine/object/object.h"
+#include "engine/object/param_value.h"
+#include "engine/object/search_list.h"
+#include "game/battle/cmd_eff_place.h"
+#include "game/data/cmd_eff_config.h"
+#include "game/data/eff_chr_always_config.h"
+#include "game/data/game_data_root.h"
 
 namespace vesk {
 using varo::operator""_h;
@@ -38,6 +47,128 @@ bool CChrAlwaysEffComponent::IsConditionApplied(uint32_t bit) const {
     return bit < kConditionBits && ((m_applied[bit / 64] >> (bit % 64)) & 1u) != 0;
 }
 
+bool CChrAlwaysEffComponent::IsStateActive(int32_t state, int32_t tag) const {
+    // A state outside the 128 bits (other than "any") names no bit: it never holds.
+    const bool stateHolds = state == -1 || (state >= 0 && IsConditionRaised(static_cast<uint32_t>(state)));
+    if (tag == -1) return stateHolds;
+    const uint32_t bit = static_cast<uint32_t>(tag) % 64;
+    return stateHolds && ((m_hold >> bit) & 1u) != 0;
+}
+
+int32_t CChrAlwaysEffComponent::ToggleTag(int32_t tag) {
+    m_hold ^= uint64_t{1} << (static_cast<uint32_t>(tag) % 64);
+    return tag;
+}
+
+bool CChrAlwaysEffComponent::TrackEffect(const EFF_INFO& info) {
+    if (m_effectCount >= kEffectCapacity) return false;
+    m_effects[m_effectCount++] = info;
+    return true;
+}
+
+void CChrAlwaysEffComponent::PruneFinishedEffects() {
+    varo::IEffectController* effects = varo::GetEffectController();
+    uint32_t kept = 0;
+    for (uint32_t i = 0; i < m_effectCount; ++i) {
+        const EFF_INFO& info = m_effects[i];
+        if (effects->GetEffectObject(info.effectHandle) == nullptr) continue;  // gone: forgotten
+        if (info.fadeTime < 0.0f) effects->SetFadeOut(info.effectHandle, 0.0f);  // ends now
+        m_effects[kept++] = info;
+    }
+    for (uint32_t i = kept; i < m_effectCount; ++i) m_effects[i] = EFF_INFO{};
+    m_effectCount = kept;
+}
+
+varo::CObject* CChrAlwaysEffComponent::PlayDefinition(EffChrAlwaysEntry* entry) {
+    varo::CObject* owner = GetObject();
+    if (m_playEnabled == 0 || entry == nullptr || owner == nullptr) return nullptr;
+    const GameDataRoot* root = GetGameDataRoot();
+    const GDSCmdEffConfig* rules = root != nullptr ? root->GetTable<GDSCmdEffConfig>(GameDataSlot::CmdEffConfig) : nullptr;
+    if (rules != nullptr && !rules->IsLoaded()) rules = nullptr;
+    const CmdEffPosKindDef* position = GDSEffChrAlways::GetPosKindDef(entry, rules);
+    if (position == nullptr) return nullptr;
+    CMD_EFF_PLACE_RESULT placed;
+    CMD_EFF_POS_REQ where;
+    where.posDef = position;
+    where.base = owner;
+    if (!CalcCmdEffectPos(&placed, where)) return nullptr;
+    float scale[2] = {1.0f, 1.0f};
+    if (const CmdEffSclKindDef* sizes = GDSEffChrAlways::GetSclKindDef(entry, rules)) {
+        CMD_EFF_SCALE_REQ size;
+        size.scaleDef = sizes;
+        size.object = owner;
+        CalcCmdEffectScale(scale, size);
+    }
+    varo::EFFECT_PLAY_PARAM play;
+    varo::InitEffectPlayParam(&play);
+    play.effectId = static_cast<uint32_t>(entry->effectId);
+    play.position = placed.position;
+    play.scale = varo::TVector3(scale[0], scale[0], scale[0]);
+    const uint8_t anchor = placed.entry != nullptr ? placed.entry->anchorKind : 0;
+    if (anchor == kCmdEffPosBone) {
+        // Following the node: the placement's offset is the effect's place on it.
+        play.attachTarget = owner->GetNameCrc();
+        play.attachBone = static_cast<uint32_t>(placed.entry->anchorInt);
+        play.position = placed.rotatedOffset;
+    }
+    play.flagA = static_cast<uint8_t>(entry->mode | 5u);
+    // The entry's motions drive tracks 1, 2 and 0; none at all leaves the effect's own.
+    play.stages[1].motionHash = static_cast<uint32_t>(entry->values4to6[0]);
+    play.stages[2].motionHash = static_cast<uint32_t>(entry->values4to6[1]);
+    play.stages[0].motionHash = static_cast<uint32_t>(entry->values4to6[2]);
+    varo::CEffectObjComponent* effect = varo::GetEffectController()->CreateEffect(play);
+    varo::CObject* object = effect != nullptr ? effect->GetObject() : nullptr;
+    if (object == nullptr) return nullptr;
+    // Kept on the ground (once its class is built).
+    if (anchor == kCmdEffPosObject && !varo::IsClassCreatorPending(varo::FindClassRegistration("CPutGroundComponent"_h)))
+        object->FindProperty("CPutGroundComponent"_h, true);
+    if (entry->value17 == 0.0f) {
+        effect->SetAlpha(1.0f);  // shown at once
+        effect->SetFadeFlag(false);
+    } else if (entry->value17 > 0.0f) {
+        effect->SetFadeFlag(true);
+    }
+    return object;
+}
+
+// ---- the effect objects' callback component ----
+
+varo::CComponentType* CChrAlwaysEff_CallbackComponent::StaticComponentType() {
+    static varo::CComponentType s_type("CChrAlwaysEff_CallbackComponent", varo::kPhase02);
+    return &s_type;
+}
+
+const EffChrAlwaysEntry* CChrAlwaysEff_CallbackComponent::Entry() const {
+    return m_pDefinitions != nullptr ? m_pDefinitions->entries.At(m_entryIndex) : nullptr;
+}
+
+bool CChrAlwaysEff_CallbackComponent::SendEntryEvent(uint32_t index) {
+    const EffChrAlwaysEntry* entry = Entry();
+    if (entry == nullptr || index > kEventFrame) return false;
+    const uint32_t hashes[3] = {entry->enterHash, entry->exitHash, entry->nameHash};
+    const uint32_t event = hashes[index];
+    if (event == 0) return false;
+    varo::CObject* chara = varo::FindObjectBySearchHandle(m_targetHandle);
+    varo::CObject* own = GetObject();
+    if (chara == nullptr) return false;
+    const int32_t effectHandle = own != nullptr ? static_cast<int32_t>(own->GetSearchHandle()) : 0;
+    varo::ParamValue values[2] = {varo::ParamValue::Array32(varo::kParamInt, &effectHandle, 1),
+                                  varo::ParamValue::Values(entry->params, 4)};
+    void* arguments[2] = {&values[0], &values[1]};
+    return chara->SendEvent(event, arguments, 2);
+}
+
+void CChrAlwaysEff_CallbackComponent::UpdatePhase02() {
+    varo::CObject* own = GetObject();
+    if (own == nullptr || !own->HasFlag(varo::kObjectEnable2) || own->HasFlag(varo::kObjectPendingDelete)) return;
+    for (varo::CObject* up = own->GetParent(); up != nullptr && !up->HasFlag(varo::kObjectRoot); up = up->GetParent()) {
+        if (!up->HasFlag(varo::kObjectEnable2)) return;
+    }
+    if (Entry() != nullptr) SendEntryEvent(kEventFrame);
+}
+
+// ---- lookups ----
+
 CChrAlwaysEffComponent* FindChrAlwaysEffComponent(varo::CObject* object) {
     if (object == nullptr) return nullptr;
     for (varo::CObjectLink* link = object->GetFirstProperty(); link != nullptr; link = link->GetNextLink()) {
@@ -51,8 +182,18 @@ CChrAlwaysEffComponent* AddChrAlwaysEffComponent(varo::CObject* object) {
     return dynamic_cast<CChrAlwaysEffComponent*>(varo::CreateRegisteredObject(object, 0, "CChrAlwaysEffComponent"_h));
 }
 
+bool SetAlwaysEffTagByHandle(uint32_t charaHandle, int16_t tag) {
+    if (tag < 0) return false;
+    CChrAlwaysEffComponent* effects = FindChrAlwaysEffComponent(varo::FindObjectBySearchHandle(charaHandle));
+    if (effects == nullptr) return false;
+    effects->RaiseHold(static_cast<uint32_t>(tag));
+    return true;
+}
+
 bool CompleteChrAlwaysEffClass() {
-    return varo::CompleteAndBindClass<CChrAlwaysEffComponent>("CChrAlwaysEffComponent"_h);
+    bool done = varo::CompleteAndBindClass<CChrAlwaysEffComponent>("CChrAlwaysEffComponent"_h);
+    done &= varo::CompleteAndBindClass<CChrAlwaysEff_CallbackComponent>("CChrAlwaysEff_CallbackComponent"_h);
+    return done;
 }
 
 namespace chr_always_eff_detail {

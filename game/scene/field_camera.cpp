@@ -20,6 +20,7 @@
 #include "game/camera/camera_ctrl_chase.h"
 #include "game/chara/chara_light_data.h"
 #include "game/chara/map_object_position.h"
+#include "game/chara/map_object_update.h"
 #include "game/data/access/map_queries.h"
 #include "game/data/game_data_root.h"
 #include "game/field/drop_items.h"
@@ -287,8 +288,13 @@ void UpdateCharacterLighting(CSceneRpg&, float dt) {
     MapObjectTables* tables = world != nullptr ? world->GetMapObjects().GetTables() : nullptr;
     if (tables != nullptr) {
         const bool force = params.isLightUpdateForce || params.isReserveCharaLightUpdateForce;
+        MAP_OBJECT_FRAME pre;
+        pre.dt = dt;
+        pre.camera = varo::GetIdentityMatrix44();
         for (uint32_t i = 0; i < CMapObjectManager::kObjectCount; ++i) {
             MapObject& slot = tables->objects.At(i);
+            // The character's pre-update: its record takes its model's transform first.
+            if (slot.handle != 0 && slot.HasModel() && slot.loadState == kMapObjectLoadReady) SyncMapObjectTransform(slot, pre);
             if (slot.handle == 0 || !slot.HasModel() || (slot.lightFlags & kMapObjectLightFollow) == 0) continue;
             varo::CObject* object = GetModelObject(slot.model);
             if (object == nullptr || !object->IsActiveInHierarchy()) continue;

@@ -93,7 +93,14 @@ protected:
     }
     varo::CObject& Model(const MapObject& object) { return *Models().GetModelObject(object.model); }
     float Alpha(const MapObject& object) { return varo::GetObjectModel(&Model(object))->m_alpha; }
-    void Frame() { UpdateFieldCharacters(world->GetMapObjects(), world->GetMapTables(), frame); }
+    // The records here skip the builder, which keeps their component pointers: the frame finds
+    // what each test added to a model since.
+    void Frame() {
+        for (MapObject& object : world->GetMapObjects().GetTables()->objects.records) {
+            if (object.handle != 0) FindMapObjectComponents(object);
+        }
+        UpdateFieldCharacters(world->GetMapObjects(), world->GetMapTables(), frame);
+    }
 
     CModelController* previousModels = nullptr;
     MAP_OBJECT_FRAME frame;
@@ -191,8 +198,8 @@ TEST_F(MapObjectUpdateTest, AMoveRequestGoesToTheControlActionOrTheActionParamet
     ASSERT_NE(param, nullptr);
     acting.position = varo::TVector3(1.0f, 0.0f, 1.0f);
     acting.rotation.y = 0.25f;
-    acting.drive.moveMode = 3;
-    acting.drive.speedScale = 0.5f;
+    acting.moveActionState = kCharaMoveRun;
+    acting.moveSpeedRate = 0.5f;
     acting.moveDelta = varo::TVector3(3.0f, 0.0f, 4.0f);
     acting.moveRequest = 1;
     Frame();
