@@ -65,6 +65,7 @@ void RemoveMapObjectActor(MapObject& object) {
 }
 
 void ReleaseMapObjectModel(MapObject& object) {
+    if (object.handle == 0) return;  // a free record holds nothing
     object.loadState = kMapObjectLoadNone;
     object.buildStep = 0;
     object.readyRatio = 0.0f;

@@ -74,17 +74,18 @@ varo::ICustomParamCtrl::ParamData* FindParam(const MapObject& object, uint32_t n
 // (the root raised when the bone was not found).
 void RefreshPoint(varo::CObject& engineObject, uint32_t& point, uint32_t pointName, uint32_t bone) {
     varo::IMatrixCache* cache = varo::GetMatrixCache();
+    const varo::TMatrix34 world = engineObject.GetWorldMatrix();  // registers the object's entry first
     uint32_t* own = engineObject.GetMatrixEntry();
     if (cache == nullptr || own == nullptr) return;
     uint32_t word = point & ~varo::MatrixCacheWord::kFlag;
     if (!varo::MatrixCacheWord::HasSlot(word) && !cache->FindOrAddNode(own, pointName, &word, true)) return;
-    varo::TMatrix34 matrix = engineObject.GetWorldMatrix();
+    varo::TMatrix34 matrix = world;
     int16_t nodeNumber = -1;
     varo::gmdCObjModel* model = varo::GetObjectModel(&engineObject);
     const bool found = (bone & 0x80000000u) != 0 && model != nullptr && model->GetBoneMatrices() != nullptr;
     if (found) {
         const uint16_t index = static_cast<uint16_t>(bone & 0xFFFFu);
-        varo::MulMatrix34(matrix, engineObject.GetWorldMatrix(), model->GetBoneMatrices()[index]);
+        varo::MulMatrix34(matrix, world, model->GetBoneMatrices()[index]);
         nodeNumber = static_cast<int16_t>(index + 1);
     } else {
         matrix.m[1][3] += kMapObjectHeadRaise;
