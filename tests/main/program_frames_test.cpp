@@ -375,6 +375,9 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/field/world_camera.h"
 #include "game/map/tbox_open.h"
 #include "game/battle/chr_always_eff.h"
+#include "game/chara/chara_fade_component.h"
+#include "game/chara/map_object_build.h"
+#include "engine/object/custom_param.h"
 #include "game/command/lua_command_gimmick.h"
 
 namespace varo {
@@ -15389,6 +15392,54 @@ TEST_F(ProgramFrames, AMapJumpThereAndBackGivesBackEverythingItTook) {
     }
     EXPECT_LE(heapAfter, heapBefore + 16 * 1024) << "the heap grew from " << heapBefore << " to " << heapAfter;
     vesk::GetScnStateTrg().ResetSceneRequests();
+}
+
+// ---- chara75a: field characters ----
+
+// A character the field's build step makes gets its fade handle, parameters, always-on effects
+// and their request slot, its custom parameter set and its head point; the character update shows
+// it once built, the light step's pre-update has the record follow its model, and deleting the
+// record gives every registration back.
+TEST_F(ProgramFrames, AFieldCharacterIsBuiltShownFollowedAndReleasedByTheFieldsFrames) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::CMapObjectManager& objects = world->GetMapObjects();
+    const uint32_t handle = RequestSampleCharacter(objects, "chara75a_built");
+    vesk::MapObject* object = objects.FindMapObjectByHandle(handle);
+    ASSERT_NE(object, nullptr);
+    object->position = TVector3(44.0f, 20.0f, 44.0f);  // away from the sample map's characters
+    object->buildFlags[1] = vesk::kBuildBAlwaysEffectSlot;
+    for (int i = 0; i < 600 && object->loadState != vesk::kMapObjectLoadReady; ++i) Frames(1);
+    ASSERT_EQ(object->loadState, vesk::kMapObjectLoadReady);
+    CObject* model = vesk::GetModelObject(object->model);
+    ASSERT_NE(model, nullptr);
+    Frames(2);
+    EXPECT_TRUE(model->HasFlag(kObjectEnabled));
+    EXPECT_TRUE(model->HasFlag(kObjectDisplay));
+    EXPECT_EQ(object->components.fade, vesk::FindCharaFadeComponent(model));
+    EXPECT_NE(object->components.fade, nullptr);
+    EXPECT_EQ(object->components.param, vesk::FindCharaParam(model));
+    EXPECT_NE(vesk::FindChrAlwaysEffComponent(model), nullptr);
+    EXPECT_NE(model->FindProperty("CCharaMotEvent"_h, false), nullptr);
+    const uint32_t slot = object->effectFlagEntry;
+    ASSERT_NE(slot, 0u);
+    EXPECT_NE(world->GetObjectFlagPulses().Find(slot), nullptr);
+    EXPECT_NE(object->customParamSet, 0u);
+    TVector3 head;
+    ASSERT_TRUE(vesk::GetMapObjectHeadPosition(*object, &head));
+    EXPECT_GT(head.y, 20.0f);
+
+    // The model moved by itself: the record takes its place at the light step.
+    model->SetLocalPos(TVector3(45.5f, 20.0f, 44.0f));
+    Frames(1);
+    EXPECT_FLOAT_EQ(object->position.x, 45.5f);
+
+    const uint32_t set = object->customParamSet;
+    ASSERT_TRUE(objects.DeleteMapObject(handle));
+    EXPECT_EQ(world->GetObjectFlagPulses().Find(slot), nullptr);
+    if (varo::ICustomParamCtrl* params = varo::GetCustomParamCtrl()) EXPECT_EQ(params->GetSetName(set), nullptr);
+    Frames(2);
 }
 
 }  // namespace
