@@ -182,10 +182,10 @@ void ForEachPendingMapObjectCustomParam(MapObject& object, void (*each)(MAP_OBJE
 // builder runs it as the build finishes, so what its steps added is all found.
 void FindMapObjectComponents(MapObject& object);
 
-// The head point's world position; false when the record has no head point.
-bool GetMapObjectHeadPosition(const MapObject& object, varo::TVector3* out);
-// Brings the record's "HEAD" and "EYE" points up to date: the bone's matrix, raised by 1.2 when
-// the bone was not found.
+// The head point's world position, brought up to date; false when the record has no head point.
+bool GetMapObjectHeadPosition(MapObject& object, varo::TVector3* out);
+// Brings the record's "HEAD" and "EYE" points up to date when their model moved: the bone's
+// matrix, raised by 1.2 when the bone was not found (the builder registers them; readers refresh).
 void RefreshMapObjectPoints(MapObject& object);
 // The model object's world matrix, times the bone's matrix when a bone hash is given; false
 // without the model or when the bone is missing.

@@ -74,10 +74,16 @@ varo::ICustomParamCtrl::ParamData* FindParam(const MapObject& object, uint32_t n
 // (the root raised when the bone was not found).
 void RefreshPoint(varo::CObject& engineObject, uint32_t& point, uint32_t pointName, uint32_t bone) {
     varo::IMatrixCache* cache = varo::GetMatrixCache();
+    if (cache == nullptr) return;
+    uint32_t word = point & ~varo::MatrixCacheWord::kFlag;
+    // A point stored since the model last moved is current as it is.
+    if (varo::MatrixCacheWord::HasSlot(word)) {
+        uint32_t probe = word;
+        if (cache->GetIfCurrent(&probe, nullptr) != nullptr) return;
+    }
     const varo::TMatrix34 world = engineObject.GetWorldMatrix();  // registers the object's entry first
     uint32_t* own = engineObject.GetMatrixEntry();
-    if (cache == nullptr || own == nullptr) return;
-    uint32_t word = point & ~varo::MatrixCacheWord::kFlag;
+    if (own == nullptr) return;
     if (!varo::MatrixCacheWord::HasSlot(word) && !cache->FindOrAddNode(own, pointName, &word, true)) return;
     varo::TMatrix34 matrix = world;
     int16_t nodeNumber = -1;
@@ -177,6 +183,7 @@ void FindMapObjectComponents(MapObject& object) {
     c.facial = o->FindProperty("CCharaFacial"_h, false);
     c.fade = FindCharaFadeComponent(o);
     c.ride = FindRideCtrl(o);
+    c.modelComponent = varo::FindModelComponent(o);
     varo::CObjectLink* ik = o->FindProperty("gmdCObjModelIK"_h, false);
     c.ikHuman = object.kind == 0x10000u ? nullptr : ik;
     c.ikZozoz = object.kind == 0x10000u ? ik : nullptr;
@@ -189,7 +196,8 @@ void RefreshMapObjectPoints(MapObject& object) {
     if (object.components.lookAt != nullptr) RefreshPoint(*engineObject, object.eyePoint, "EYE"_h, object.eyeBone);
 }
 
-bool GetMapObjectHeadPosition(const MapObject& object, varo::TVector3* out) {
+bool GetMapObjectHeadPosition(MapObject& object, varo::TVector3* out) {
+    RefreshMapObjectPoints(object);  // the point follows its bone when read
     varo::IMatrixCache* cache = varo::GetMatrixCache();
     uint32_t word = object.headPoint & ~varo::MatrixCacheWord::kFlag;
     if (cache == nullptr || ModelOf(object) == nullptr || !varo::MatrixCacheWord::HasSlot(word)) return false;

@@ -366,13 +366,21 @@ float NearCameraDepth(const MapObject& object, varo::CObject* engineObject, cons
 // closer than its width + 0.5 and back once it is 0.5 further. An attached character takes its
 // target's alpha at once whenever that differs from its own last alpha.
 void ApplyCharaAlpha(MapObject& object, varo::CObject* engineObject, const MAP_OBJECT_FRAME& frame) {
-    varo::gmdCObjModelComponent* component = varo::FindModelComponent(engineObject);
-    varo::gmdCObjModel* model = varo::GetObjectModel(engineObject);
+    varo::gmdCObjModelComponent* component = object.components.modelComponent;
+    varo::gmdCObjModel* model = component != nullptr ? varo::GetObjectModel(engineObject) : nullptr;
     if (component == nullptr || model == nullptr) {
         StepMapObjectFade(object, frame.dt);  // no model to play it: the record's own alpha moves
         return;
     }
     MAP_OBJECT_FADE& fade = object.fade;
+    // Nothing asked, nothing hidden and no target to follow: the record only follows the model.
+    if (fade.pending == 0 && object.customParamSet == 0 && object.nearHidden == 0 &&
+        (object.stateFlags & kStateHideNearCamera) == 0 && !IsMapObjectAttached(object)) {
+        fade.alpha = model->m_alpha;
+        const float left = component->m_fadeDuration - component->m_fadeElapsed;
+        fade.time = left > 0.0f ? left : 0.0f;
+        return;
+    }
     AlphaWish wish;
     wish.target = model->m_alpha;
     wish.blocked = object.nearHidden != 0;
@@ -447,7 +455,7 @@ void ApplyCharaDisplay(MapObject& object, varo::CObject* engineObject, bool load
 }
 
 void UpdateCharaActor(const MapObject& object) {
-    const int32_t actor = GetMapObjectActorIndex(object.handle);
+    const int32_t actor = object.actorId;
     varo::IMapActorController* actors = varo::GetMapActorController();
     if (actor < 0 || actors == nullptr) return;
     const float position[3] = {object.position.x, object.position.y, object.position.z};
@@ -494,10 +502,13 @@ void UpdateMapObject(MapObject& object, const MAP_OBJECT_FRAME& frame) {
     bool wanted = (object.applyFlags & varo::kObjectEnabled) != 0;
     if (IsMapObjectAttached(object) && object.attachOwnVisibility == 0)
         wanted = wanted && IsCharaObjectActive(AttachTargetObject(object));
-    if (wanted != IsCharaObjectActive(engineObject)) SetObjectFlag(engineObject, varo::kObjectEnabled, wanted);
+    bool active = IsCharaObjectActive(engineObject);
+    if (wanted != active) {
+        SetObjectFlag(engineObject, varo::kObjectEnabled, wanted);
+        active = IsCharaObjectActive(engineObject);
+    }
     // A hidden character keeps its requests until it is shown again.
     if (!wanted) return;
-    const bool active = IsCharaObjectActive(engineObject);
     const bool warp = object.placed != 0 || object.drive.warp != 0;
     ApplyCharaWarp(object, engineObject, active);
     if (active && object.applyPosition != 0) PlaceCharaObject(engineObject, object);
@@ -505,22 +516,24 @@ void UpdateMapObject(MapObject& object, const MAP_OBJECT_FRAME& frame) {
     object.applyPosition = 0;
     object.applyScale = 0;
     ApplyCharaMove(object, engineObject, active, frame.dt);
-    ApplyMapObjectActionRequest(object, engineObject);
+    if (object.components.action != nullptr) ApplyMapObjectActionRequest(object, engineObject);
     // A character with a collision body goes where its record now wants it through its body.
-    if (active) PlaceMapObjectBody(object, engineObject, warp);
+    if (active && object.components.collision != nullptr) PlaceMapObjectBody(object, engineObject, warp);
     ApplyCharaLookAt(object);
     ApplyCharaCommand(object);
     ApplyCharaSwitches(object);
     ApplyCharaEmotions(object, engineObject);
     ApplyCharaAlpha(object, engineObject, frame);
-    CModelController* models = GetModelController();
-    const bool loading = (models != nullptr && models->IsModelLoading(object.model)) || IsMapObjectExtraLoading(object);
+    bool loading = false;
+    if (object.hideUntilLoaded != 0) {
+        CModelController* models = GetModelController();
+        loading = (models != nullptr && models->IsModelLoading(object.model)) || IsMapObjectExtraLoading(object);
+    }
     ApplyCharaDisplay(object, engineObject, loading);
-    if (CScnGameWorld* world = GetScnGameWorld()) {
+    if (CScnGameWorld* world = object.colEntry != 0 ? GetScnGameWorld() : nullptr) {
         if (PART_COL_ENTRY* entry = world->GetPartCollisions().Find(object.colEntry))
             entry->active = (object.buildFlags[3] & kBuildDPartCollisionActive) != 0 ? 1 : 0;
     }
-    RefreshMapObjectPoints(object);
 }
 
 void SyncMapObjectTransform(MapObject& object, const MAP_OBJECT_FRAME& frame) {

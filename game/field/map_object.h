@@ -14,6 +14,7 @@
 namespace varo {
 class CObject;
 class CObjectLink;
+class gmdCObjModelComponent;
 class CResBase;
 class CResObjectLoadListener;
 }  // namespace varo
@@ -279,6 +280,7 @@ struct MAP_OBJECT_COMPONENTS {
     varo::CObjectLink* facial = nullptr;  // CCharaFacial
     CCharaFadeComponent* fade = nullptr;
     CRideCharaCtrlBase* ride = nullptr;
+    varo::gmdCObjModelComponent* modelComponent = nullptr;  // the model's own, which plays its alpha
 };
 
 // The four opaque values a creator hands to the part-collision registration.
