@@ -1,7 +1,8 @@
 // Configuration parse throughput: a binary walk with dispatch over a generated 10 MB image (with
 // a reader that type-checks every value, and with readers that take none), and
-// the text parser over the same records as text, against a memcpy of the same bytes; plain loops
-// over the image show what the walk can at best approach.
+// the text parser over the same records as text. The binary walk's fair anchor is the same
+// stepping, checks and sums as one switch loop; memcpy of the same bytes and plain loops over the
+// image are shown for information (memcpy measures the machine's memory bandwidth).
 #include <benchmark/benchmark.h>
 
 #include <bit>
@@ -191,6 +192,70 @@ int64_t SumValueWordsOnly(const uint8_t* image) {
         return sum;
     });
 }
+
+// The binary walk's fair anchor: the walk's own entry stepping and fit checks (the next entry's
+// head, then its whole length, inside the entry area), a switch on the tag for the four readers'
+// rows, and the readers' type-checked sums written inline (a string value inside the string
+// table reads its first byte, the empty string 0; an integer as it stands; a float truncated):
+// no table, no indirect call, no cursor object.
+int64_t SumImageFairly(const uint8_t* image, uint32_t size) {
+    if (size < varo::kCfgHeaderSize) return 0;
+    const uint32_t entries = varo::LoadLe32(image);
+    const uint32_t stringsAt = varo::LoadLe32(image + 4);
+    const uint32_t stringsSize = varo::LoadLe32(image + 8);
+    if (stringsAt > size || stringsSize > size - stringsAt) return 0;
+    const char* strings = reinterpret_cast<const char*>(image + stringsAt);
+    const uint64_t end = stringsAt;
+    uint64_t offset = varo::kCfgHeaderSize;
+    int64_t total = 0;
+    for (uint32_t e = 0; e < entries; ++e) {
+        if (offset + varo::kCfgMinEntrySize > end || offset + varo::CfgEntrySize(image[offset + 4]) > end) break;
+        const uint8_t* entry = image + offset;
+        const uint32_t count = entry[4];
+        const uint8_t* types = entry + 5;
+        const uint8_t* values = entry + varo::CfgEntryValueOffset(count);
+        switch (varo::LoadLe32(entry)) {
+            case "MEM_INFO"_h.value:
+            case "VSK_INFO"_h.value:
+            case "ITEM"_h.value:
+            case "POINT"_h.value: {
+                int64_t sum = 0;
+                for (uint32_t i = 0; i < count; ++i) {
+                    const uint32_t word = varo::LoadLe32(values + 4 * i);
+                    switch (varo::CfgTypeCode(types, i)) {
+                        case varo::kCfgString:
+                            sum += word < stringsSize ? strings[word] : 0;
+                            break;
+                        case varo::kCfgInt:
+                            sum += static_cast<int32_t>(word);
+                            break;
+                        case varo::kCfgFloat:
+                            sum += varo::TruncToI32(std::bit_cast<float>(word));
+                            break;
+                        default:
+                            break;
+                    }
+                }
+                total += sum;
+                break;
+            }
+            default:
+                break;
+        }
+        offset += varo::CfgEntrySize(count);
+    }
+    return total;
+}
+
+void BM_FairAnchorSwitchWalk(benchmark::State& state) {
+    const std::vector<uint8_t>& image = BinaryImage();
+    for (auto _ : state) {
+        g_sink += SumImageFairly(image.data(), static_cast<uint32_t>(image.size()));
+        benchmark::DoNotOptimize(g_sink);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(image.size()));
+}
+BENCHMARK(BM_FairAnchorSwitchWalk)->Unit(benchmark::kMillisecond);
 
 void RunPlainLoop(benchmark::State& state, int64_t (*sum)(const uint8_t*)) {
     const std::vector<uint8_t>& image = BinaryImage();

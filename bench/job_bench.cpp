@@ -3,9 +3,16 @@
 // posted and waited for on three workers against a condition-variable queue with three threads
 // (also 32,768 of rising priority posted while the workers are held);
 // and one whole frame (RunFrame: pump, frame values, nine phases, device steps) with 10,000
-// components that do no work, walked serially and with every type as a parallel job.
+// components that do no work, walked serially and with every type as a parallel job, on a quiet
+// machine and with every core loaded by busy processes the benchmark starts itself.
 #include <benchmark/benchmark.h>
 
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <atomic>
 #include <climits>
 #include <condition_variable>
@@ -232,9 +239,39 @@ public:
     CComponentType* m_type;
 };
 
-// range(0): 0 serial walks, n every type as its own parallel job on n workers.
+// Busy processes, one per core, that spin until they are stopped (or this program ends): the
+// machine fully loaded by others while a frame runs.
+class BusyLoad {
+public:
+    explicit BusyLoad(bool on) {
+        if (!on) return;
+        const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+        for (unsigned i = 0; i < cores; ++i) {
+            const pid_t pid = fork();
+            if (pid == 0) {
+                prctl(PR_SET_PDEATHSIG, SIGKILL);
+                volatile uint64_t spin = 0;
+                for (;;) spin = spin + 1;
+            }
+            if (pid > 0) m_children.push_back(pid);
+        }
+    }
+    ~BusyLoad() {
+        for (pid_t pid : m_children) kill(pid, SIGKILL);
+        for (pid_t pid : m_children) waitpid(pid, nullptr, 0);
+    }
+    BusyLoad(const BusyLoad&) = delete;
+    BusyLoad& operator=(const BusyLoad&) = delete;
+
+private:
+    std::vector<pid_t> m_children;
+};
+
+// range(0): 0 serial walks, n every type as its own parallel job on n workers; range(1): 1 runs
+// with every core loaded by a busy process.
 void BM_Frame10kComponents(benchmark::State& state) {
     const bool parallel = state.range(0) != 0;
+    BusyLoad load(state.range(1) != 0);
     IAllocator* entries[kAreaCount] = {};
     entries[kAreaConstant] = &g_benchAllocator;
     InstallAllocatorTable(entries);
@@ -282,6 +319,12 @@ void BM_Frame10kComponents(benchmark::State& state) {
     jobs.DestroyJobManager();
     TermThreadSystem();
 }
-BENCHMARK(BM_Frame10kComponents)->Arg(0)->Arg(3)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_Frame10kComponents)
+    ->Args({0, 0})
+    ->Args({3, 0})
+    ->Args({0, 1})
+    ->Args({3, 1})
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
 
 }  // namespace

@@ -19,10 +19,10 @@
 #include "game/chara/chara_param.h"
 #include "game/chara/map_object_build.h"
 #include "game/chara/map_object_update.h"
-#include "game/field/game_world.h"
-#include "game/field/map_object.h"
-#include "game/map/map_object_manager.h"
-#include "game/map/map_object_tables.h"
+#include "game/world/game_world.h"
+#include "game/world/map_object.h"
+#include "game/world/map_object_manager.h"
+#include "game/world/map_object_tables.h"
 #include "game/model/model_controller.h"
 
 namespace {

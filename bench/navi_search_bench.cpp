@@ -12,7 +12,7 @@
 #include "engine/foundation/allocator.h"
 #include "engine/physics/navi_mesh.h"
 #include "engine/runtime/job_manager.h"
-#include "game/map/navi_mesh_manager.h"
+#include "game/world/navi_mesh_manager.h"
 #include "tools/assetwriter/navi_mesh_writer.h"
 
 namespace {

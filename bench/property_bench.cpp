@@ -1,5 +1,5 @@
-// Property access by name hash against a direct member write, and applying stored values with
-// correct and with stale index hints.
+// Property access by name hash against a direct member write, a property resolved once against a
+// direct member read, and applying stored values with correct and with stale index hints.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -38,6 +38,37 @@ void BM_DirectMemberWrite(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_DirectMemberWrite);
+
+// The read a per-frame reader makes: the object comes through a volatile pointer, so every
+// iteration loads the member again (the sums keep the loads).
+void BM_DirectMemberRead(benchmark::State& state) {
+    CBenchProp prop;
+    prop.m_last = 3;
+    const CBenchProp* volatile source = &prop;
+    int64_t sum = 0;
+    for (auto _ : state) {
+        const CBenchProp* object = source;
+        sum += object->m_last;
+    }
+    benchmark::DoNotOptimize(static_cast<const int64_t&>(sum));
+}
+BENCHMARK(BM_DirectMemberRead);
+
+// The same read through a property resolved once (the table checked on every read).
+void BM_ResolvedPropertyRead(benchmark::State& state) {
+    CBenchProp prop;
+    prop.m_last = 3;
+    const varo::PropertyDescTable* table = prop.GetPropertyTable();
+    varo::ResolvedProperty last("m_last"_h);
+    const CBenchProp* volatile source = &prop;
+    int64_t sum = 0;
+    for (auto _ : state) {
+        const CBenchProp* object = source;
+        sum += last.ReadValue<int32_t>(table, object, 0);
+    }
+    benchmark::DoNotOptimize(static_cast<const int64_t&>(sum));
+}
+BENCHMARK(BM_ResolvedPropertyRead);
 
 void BM_SetValueByHash(benchmark::State& state) {
     CBenchProp prop;

@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
-#include "game/field/map_object.h"
-#include "game/field/rpg_target_manager.h"
+#include "game/world/map_object.h"
+#include "game/world/rpg_target_manager.h"
 
 namespace {
 

@@ -24,9 +24,7 @@ constexpr int32_t kFrench = varo::kErrorLangFrench;
 class WorkFolder {
 public:
     WorkFolder() {
-        char name[] = "/tmp/varo_error_text_XXXXXX";
-        if (mkdtemp(name) == nullptr) __builtin_trap();
-        m_root = name;
+        m_root = varo::fuzz::MakeTempFolder("varo_error_text");
         std::string path = m_root;
         for (const char* part : {"/data", "/common", "/system"}) {
             path += part;

@@ -3,9 +3,9 @@
 // input is a list of files, each {target byte, 16-bit length, bytes}: a target below the slot
 // count is that root slot's table file, the next five are event slot 0's five files, the one after
 // is every quest's trigger table file, the next fourteen are the map configuration set's files
-// (map "fz"), the last a character's battle AI file. The main scene's start-up requests "GameDataPreLord", then
-// "GameDataFix" and the quest trigger tables (groups as the sample data defines them, the quest
-// table in the first); every other slot belongs to one of the other groups, which is requested
+// (map "fz"), the last a character's battle AI file. When the input gives a file of the main
+// scene's start-up, it requests "GameDataPreLord", then "GameDataFix" and the quest trigger tables
+// (groups as the sample data defines them, the quest table in the first); every other slot belongs to one of the other groups, which is requested
 // when the input gives one of its files; event slot 0 is requested when the input gives one of
 // its files. A map's configuration set is requested (and a layout set built over it, as the map
 // arrangement does) when the input gives one of its files, and the character's battle AI table
@@ -34,13 +34,13 @@
 #include "game/data/battle_ai_request.h"
 #include "game/data/behavior_trigger_config.h"
 #include "game/data/data_groups.h"
-#include "game/data/game_data_root.h"
+#include "game/save/game_data_container.h"
 #include "game/data/main_scene_data.h"
 #include "game/data/npc_talk_config.h"
 #include "game/data/record_lookups.h"
 #include "game/data/table_query.h"
-#include "game/map/map_config_set.h"
-#include "game/map/map_layout_set.h"
+#include "game/world/map_config_set.h"
+#include "game/world/map_layout_set.h"
 #include "tools/cfgwriter/writer.h"
 
 namespace {
@@ -583,6 +583,7 @@ VARO_FUZZ_TARGET(game_data) {
     g_written.clear();
 
     bool requested[kGroupCount] = {};
+    bool questTriggers = false;
     bool events = false;
     bool mapConfig = false;
     bool charaAI = false;
@@ -594,6 +595,8 @@ VARO_FUZZ_TARGET(game_data) {
         at += 3 + length;
         if (target < kRootSlotCount) {
             requested[GroupOfSlot(target)] = true;
+        } else if (target == kQuestTriggerTarget) {
+            questTriggers = true;
         } else if (target < kQuestTriggerTarget) {
             events = true;
         } else if (target >= kMapConfigTargetBase && target < kCharaAITarget) {
@@ -605,10 +608,15 @@ VARO_FUZZ_TARGET(game_data) {
     }
 
     const uint64_t before = varo::fuzz::LiveBlocks();
-    // The main scene's start-up, then the other groups and the event slot as scenes request them.
-    BeginMainSceneData();
-    for (int f = 0; f < 600 && !StepMainSceneData(); ++f) Frame();
-    if (!IsMainSceneDataReady()) __builtin_trap();  // every read ends, loaded or not
+    // The main scene's start-up when the input gives one of its files (its groups' tables or the
+    // quest triggers: reading no file costs as much as reading one), then the other groups and
+    // the event slot as scenes request them.
+    const bool mainScene = requested[0] || requested[1] || questTriggers;
+    if (mainScene) {
+        BeginMainSceneData();
+        for (int f = 0; f < 600 && !StepMainSceneData(); ++f) Frame();
+        if (!IsMainSceneDataReady()) __builtin_trap();  // every read ends, loaded or not
+    }
     TextTagArgs tags;
     InitTextTagArgs(tags);
     tags.Add(varo::CalcNameHash("EVENT"), "ev");
@@ -639,7 +647,7 @@ VARO_FUZZ_TARGET(game_data) {
     ReadBattleAI(ai);
     if (ai != nullptr && !ReleaseCharaBattleAI(ai)) __builtin_trap();
 
-    EndMainSceneData();
+    if (mainScene) EndMainSceneData();
     for (uint32_t g = kFirstOtherGroup; g < kGroupCount; ++g)
         if (requested[g]) kGroups[g].release();
     ReleaseAllEventData();

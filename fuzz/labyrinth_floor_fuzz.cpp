@@ -14,7 +14,7 @@
 #include "fuzz/fuzz_target.h"
 #include "fuzz/support/arranged_map.h"
 #include "fuzz/support/fuzz_env.h"
-#include "game/data/game_data_root.h"
+#include "game/save/game_data_container.h"
 #include "game/data/map_config.h"
 #include "game/data/random_map_config.h"
 #include "game/map/map_arrangement.h"

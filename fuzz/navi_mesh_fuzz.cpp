@@ -16,7 +16,7 @@
 #include "engine/physics/navi_mesh.h"
 #include "fuzz/fuzz_target.h"
 #include "fuzz/support/fuzz_env.h"
-#include "game/map/navi_mesh_manager.h"
+#include "game/world/navi_mesh_manager.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The registry file of our platform layer (the settings the game keeps in the user's config
-// folder), as a damaged one is found at start-up: the input is the file; values are read under
-// the keys the game uses and others, a value is written (the file is rewritten whole) and read
-// back, and a key deleted.
+// folder), as a damaged one is found at start-up: the input is the file (in a memory folder);
+// values are read under the key the game uses and another, a value is written (the file is
+// rewritten whole) and read back, and a key deleted.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -16,10 +16,7 @@ std::string g_folder;
 
 void SetUpOnce() {
     static const bool done = [] {
-        char pattern[] = "/tmp/varo-fuzz-registry-XXXXXX";
-        const char* dir = mkdtemp(pattern);
-        if (dir == nullptr) __builtin_trap();
-        g_folder = dir;
+        g_folder = varo::fuzz::MakeTempFolder("varo-fuzz-registry");
         plat::os::SetRegistryFolder(g_folder.c_str());
         return true;
     }();
@@ -37,17 +34,17 @@ VARO_FUZZ_TARGET(registry) {
     if (size != 0) std::fwrite(data, 1, size, file);
     std::fclose(file);
 
-    const char* const paths[] = {"Software\\Quorvel2", "Software\\Quorvel2\\Settings", "a", ""};
-    const char* const names[] = {"", "Language", "ScreenWidth", "a"};
+    // Every query reads the whole file again (the layer keeps nothing between calls), so a few
+    // keys and names reach every part of its reader: the game's key and another, a value the
+    // game writes, another name and the default value.
+    const char* const paths[] = {"Software\\Quorvel2", "a"};
+    const char* const names[] = {"", "Language", "ScreenWidth"};
     for (const char* path : paths) {
         for (const char* name : names) {
             RegistryType type = RegistryType::kNone;
-            uint32_t bytes = 0;
-            if (RegistryQueryValue(kRegistryCurrentUser, path, name, &type, nullptr, &bytes) && bytes <= 4096) {
-                char buffer[4096];
-                uint32_t capacity = sizeof buffer;
-                RegistryQueryValue(kRegistryCurrentUser, path, name, &type, buffer, &capacity);
-            }
+            char buffer[4096];
+            uint32_t capacity = sizeof buffer;
+            RegistryQueryValue(kRegistryCurrentUser, path, name, &type, buffer, &capacity);
         }
     }
     if (RegistryOpenKey(kRegistryCurrentUser, "Software\\Quorvel2", true)) {

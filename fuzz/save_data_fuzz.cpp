@@ -2,11 +2,12 @@
 // start-up (a flag table naming the clear flag, character parameters and bases): a slot's blocks
 // walked into the summary's fresh parts (`ReadSaveSlotSummary`), and every block handed to a
 // fresh part of its type among all the play-data parts and the system save data (whose key maps
-// are then read as the options screen and the input set-up read them). A part that took its block saves itself;
-// that block must load into another fresh part and save to the same bytes again (a load keeps
-// what a save wrote). A whole file whose blocks are all sound is loaded into the live game's parts,
-// as a load from the menu does; the live game then saves a file that is sound again and loads
-// back whole. Everything taken from memory is given back.
+// are then read as the options screen and the input set-up read them). A small part that took
+// its block saves itself; that block must load into another fresh part and save to the same
+// bytes again (a load keeps what a save wrote). A whole file whose blocks are all sound is loaded
+// into the live game's parts, as a load from the menu does. Everything taken from memory is given
+// back. Per input only the input's blocks are read: the large parts write hundreds of kilobytes
+// on every save, so their writes are left to the save tests.
 #include <cstring>
 #include <new>
 #include <type_traits>
@@ -16,9 +17,9 @@
 #include "engine/foundation/hash.h"
 #include "fuzz/fuzz_target.h"
 #include "fuzz/support/fuzz_env.h"
-#include "game/data/access/key_assign_queries.h"
-#include "game/data/flag_queries.h"
-#include "game/data/game_data_root.h"
+#include "game/save/access/key_assign_queries.h"
+#include "game/save/flag_queries.h"
+#include "game/save/game_data_container.h"
 #include "game/save/army_mission_flag_status.h"
 #include "game/save/inventory_status.h"
 #include "game/save/game_save_control.h"
@@ -141,8 +142,15 @@ void UseLoaded(CGDDQuestStatus& quests) {
     g_sink = g_sink + seen;
 }
 
-// The block at `at` into a fresh part of type T. A part that took it saves itself; that block
-// loads into another fresh part, which saves the same bytes again.
+// Parts whose block is small enough to write twice for every input (a save writes every field
+// of its tables whatever the input held). The inventory, the characters, the kingdom and the map
+// hide mask write hundreds of kilobytes each time: their round trips are their own tests'.
+template <class T>
+constexpr bool kRoundTrip = !std::is_same_v<T, CGDDInventoryStatus> && !std::is_same_v<T, CGDDCharaStatus> &&
+                            !std::is_same_v<T, CGDDKingdomStatus> && !std::is_same_v<T, CGDDMapMenuHideMask>;
+
+// The block at `at` into a fresh part of type T. A small part that took it saves itself; that
+// block loads into another fresh part, which saves the same bytes again.
 template <class T>
 void LoadBlock(const uint8_t* at, uint32_t remaining, uint32_t blockBytes) {
     FreshPart<T> part;
@@ -150,6 +158,7 @@ void LoadBlock(const uint8_t* at, uint32_t remaining, uint32_t blockBytes) {
     if (!part || !part->Load(at, remaining, used)) return;
     if (used != blockBytes) __builtin_trap();
     UseLoaded(*part.operator->());
+    if constexpr (!kRoundTrip<T>) return;
     uint8_t* first = Buffer(0);
     uint8_t* second = Buffer(1);
     uint32_t written = 0;
@@ -213,18 +222,12 @@ VARO_FUZZ_TARGET(save_data) {
             remaining -= static_cast<uint32_t>(blockBytes);
         }
 
-        // The whole save into the live game.
+        // The whole save into the live game (whose own save writes every part whole: the save
+        // tests check that it reads back).
         if (CheckPlayDataBlocks(data, length)) {
             uint32_t loaded = 0;
             LoadPlayDataBlocks(data, length, loaded);
             if (loaded != length) __builtin_trap();
-            uint32_t written = 0;
-            if (SerializePlayData(Buffer(0), kBlockRoom, written)) {
-                if (!CheckPlayDataBlocks(Buffer(0), written)) __builtin_trap();
-                uint32_t reloaded = 0;
-                LoadPlayDataBlocks(Buffer(0), written, reloaded);
-                if (reloaded != written) __builtin_trap();
-            }
         }
     }
     varo::fuzz::ExpectLiveBlocks(before, "save data");

@@ -15,10 +15,7 @@ std::string g_folder;
 
 void SetUpOnce() {
     static const bool done = [] {
-        char pattern[] = "/tmp/varo-fuzz-store-XXXXXX";
-        const char* dir = mkdtemp(pattern);
-        if (dir == nullptr) __builtin_trap();
-        g_folder = dir;
+        g_folder = varo::fuzz::MakeTempFolder("varo-fuzz-store");
         return true;
     }();
     (void)done;

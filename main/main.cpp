@@ -2,18 +2,26 @@
 // start-up and the teardown are the shell's step tables with the game's steps installed; every
 // step, scene and scene state is printed as it runs. Headless runs step their clock by 1/60 s a
 // frame and start a frame only once the file loader has read what earlier frames asked for, so a
-// run on the same data and input goes the same way every time. They end themselves after
-// --frames frames (default 3; 0 runs until the quit message) through the end request; --input
-// FILE replays a scripted input file into the input layer, frame by frame, and its end line ends
-// the run after that frame (then --frames counts only when given); --fail STEP makes a start-up
-// step fail; --save DIR is the store's save folder (default: the data folder's "save");
+// run on the same data and input goes the same way every time; they never pace, and a failed
+// start-up ends them with status 1. They end themselves after --frames frames (default 3; 0 runs
+// until the quit message) through the end request; --input FILE replays a scripted input file
+// into the input layer, frame by frame, and its end line (which the file must have) ends the run
+// after that frame (then --frames counts only when given); --fail STEP makes a start-up step
+// fail; --save DIR is the store's save folder (default: the data folder's "save").
 // --map-jumps N has the field leave the map it is on for the same map N times once the heap
 // probes are done, and prints the heap in use after each round trip.
+// --field-frames N ends the run after N field frames (in place of the script's end line);
+// --frame-stats prints what the field frames cost the frame thread, hand-offs to other threads
+// among it, and the resident memory.
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string>
+
+#include <sys/resource.h>
+#include <unistd.h>
 #include <vector>
 
 #include "engine/app/app_init.h"
@@ -29,6 +37,7 @@
 #include "engine/pipeline/render_pipeline.h"
 #include "engine/render/res_texture.h"
 #include "engine/runtime/error_code.h"
+#include "engine/runtime/job_hand_off_stats.h"
 #include "engine/runtime/job_manager.h"
 #include "engine/runtime/startup_log.h"
 #include "engine/runtime/system_config.h"
@@ -36,17 +45,17 @@
 #include "platform/fs/fs.h"
 #include "platform/store/store.h"
 #include "game/app/main_component.h"
-#include "game/data/game_data_root.h"
-#include "game/data/access/map_queries.h"
+#include "game/save/game_data_container.h"
+#include "game/world/map_queries.h"
 #include "game/data/map_config.h"
 #include "game/data/trigger_config.h"
-#include "game/field/game_world.h"
-#include "game/field/map_object.h"
+#include "game/world/game_world.h"
+#include "game/world/map_object.h"
 #include "game/field/npc_controller.h"
 #include "game/map/map_arrangement.h"
 #include "game/scene/field_state_machine.h"
 #include "game/scene/scene_rpg.h"
-#include "game/scene/scene_state_trg.h"
+#include "game/world/scene_state_trg.h"
 #include "game/app/startup_wiring.h"
 #include "game/memory/memory_setup.h"
 #include "game/scene/scene_manager.h"
@@ -72,6 +81,8 @@ struct Options {
     std::string inputScript;  // scripted input file (--input FILE)
     std::string saveFolder;  // the store's save folder (--save DIR); empty: <data>/save
     uint32_t mapJumps = 0;  // round trips to the same map after the heap probes (--map-jumps N)
+    uint32_t fieldFrames = 0;  // --field-frames N: end after N field frames (0: no such end)
+    bool frameStats = false;  // --frame-stats: the field frames' costs printed at the end
 };
 
 bool ParseOptions(int argc, char** argv, Options* options) {
@@ -91,10 +102,14 @@ bool ParseOptions(int argc, char** argv, Options* options) {
             options->saveFolder = argv[++i];
         } else if (std::strcmp(argv[i], "--map-jumps") == 0 && i + 1 < argc) {
             options->mapJumps = static_cast<uint32_t>(std::strtoul(argv[++i], nullptr, 10));
+        } else if (std::strcmp(argv[i], "--field-frames") == 0 && i + 1 < argc) {
+            options->fieldFrames = static_cast<uint32_t>(std::strtoul(argv[++i], nullptr, 10));
+        } else if (std::strcmp(argv[i], "--frame-stats") == 0) {
+            options->frameStats = true;
         } else {
             std::fprintf(stderr,
                          "usage: quorvel2 [--headless] [--data DIR] [--frames N] [--fail STEP] [--input FILE] "
-                         "[--save DIR] [--map-jumps N]\n");
+                         "[--save DIR] [--map-jumps N] [--field-frames N] [--frame-stats]\n");
             return false;
         }
     }
@@ -147,6 +162,71 @@ size_t HeapInUse() {
 #endif
 }
 
+// Resident memory now (pages of /proc/self/statm), in bytes; 0 when it cannot be read.
+uint64_t ResidentBytes() {
+    FILE* file = std::fopen("/proc/self/statm", "r");
+    if (file == nullptr) return 0;
+    unsigned long long pages = 0, resident = 0;
+    const int read = std::fscanf(file, "%llu %llu", &pages, &resident);
+    std::fclose(file);
+    return read == 2 ? resident * static_cast<uint64_t>(sysconf(_SC_PAGESIZE)) : 0;
+}
+
+uint64_t ThreadCpuNs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<uint64_t>(t.tv_sec) * 1000000000ull + static_cast<uint64_t>(t.tv_nsec);
+}
+
+uint64_t WallNs() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<uint64_t>(t.tv_sec) * 1000000000ull + static_cast<uint64_t>(t.tv_nsec);
+}
+
+// --frame-stats: from the field frame the heap is first probed at to the end, the frame thread's
+// wall and CPU time, what it spent handing work to other threads (posting, waking, waiting), the
+// resident memory then and at the end, and the heap at the end.
+struct FieldFrameStats {
+    static constexpr uint32_t kFirstFrame = 120;
+    void AfterFieldFrame(uint32_t fieldFrame) {
+        if (!g_options.frameStats) return;
+        if (fieldFrame == kFirstFrame) {
+            varo::SetThreadJobHandOffStats(&handOff);
+            startWall = WallNs();
+            startCpu = ThreadCpuNs();
+            startResident = ResidentBytes();
+        }
+        if (fieldFrame >= kFirstFrame) lastFrame = fieldFrame;
+    }
+    void Print() const {
+        if (!g_options.frameStats || lastFrame <= kFirstFrame) return;
+        const uint32_t frames = lastFrame - kFirstFrame;
+        const double wallMs = static_cast<double>(WallNs() - startWall) / 1e6;
+        const double cpuMs = static_cast<double>(ThreadCpuNs() - startCpu) / 1e6;
+        const double handOffMs = static_cast<double>(handOff.postNs + handOff.waitNs) / 1e6;
+        std::printf("quorvel2: frame stats: %u field frames, %.3f ms wall, %.3f ms frame-thread CPU, %.1f frames/s\n",
+                    frames, wallMs, cpuMs, wallMs > 0.0 ? frames * 1000.0 / wallMs : 0.0);
+        std::printf("quorvel2: frame stats: hand-off %.3f ms (%.2f%% of the frame thread's wall time): "
+                    "%u posts %.3f ms, %u waits %.3f ms\n",
+                    handOffMs, wallMs > 0.0 ? 100.0 * handOffMs / wallMs : 0.0, handOff.posts,
+                    static_cast<double>(handOff.postNs) / 1e6, handOff.waits, static_cast<double>(handOff.waitNs) / 1e6);
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        std::printf("quorvel2: frame stats: resident %.2f MB at field frame %u, %.2f MB at the end, peak %.2f MB; "
+                    "heap in use at the end %zu bytes\n",
+                    static_cast<double>(startResident) / 1048576.0, kFirstFrame,
+                    static_cast<double>(ResidentBytes()) / 1048576.0, static_cast<double>(usage.ru_maxrss) / 1024.0,
+                    HeapInUse());
+    }
+    varo::JobHandOffStats handOff;
+    uint64_t startWall = 0;
+    uint64_t startCpu = 0;
+    uint64_t startResident = 0;
+    uint32_t lastFrame = 0;
+} g_frameStats;
+
+
 // Frames a field rests in free movement after a round trip before the heap is measured: the
 // releases the leave asked for have been swept by then.
 constexpr uint32_t kMapJumpSettleFrames = 120;
@@ -158,6 +238,7 @@ struct FieldFrameProbe {
     void AfterFrame() {
         if (vesk::FindScene("SceneRpg"_h) == nullptr) return;
         ++fieldFrames;
+        g_frameStats.AfterFieldFrame(fieldFrames);
         for (uint32_t probe : kHeapProbeFrames) {
             if (fieldFrames == probe)
                 std::printf("quorvel2: heap in use at field frame %u: %zu bytes\n", probe, HeapInUse());
@@ -212,8 +293,11 @@ public:
         ++m_frames;
         g_fieldProbe.AfterFrame();
         const bool budgetSpent = g_options.frames != 0 && m_frames >= g_options.frames;
-        const bool scriptEnded = g_inputScript.HasEnd() && m_frames >= g_inputScript.GetEndFrame();
-        if ((budgetSpent || scriptEnded) && !varo::IsAppEndRequested()) varo::RequestAppEnd();
+        // A field-frame budget replaces the script's end line.
+        const bool scriptEnded =
+            g_options.fieldFrames == 0 && g_inputScript.HasEnd() && m_frames >= g_inputScript.GetEndFrame();
+        const bool fieldSpent = g_options.fieldFrames != 0 && g_fieldProbe.fieldFrames >= g_options.fieldFrames;
+        if ((budgetSpent || scriptEnded || fieldSpent) && !varo::IsAppEndRequested()) varo::RequestAppEnd();
     }
     uint32_t m_frames = 0;
 };
@@ -250,13 +334,16 @@ bool StartUp() {
                 g_options.dataRoot.c_str());
     ReportMemoryAreas();
     varo::SetFrameServices(&g_headlessServices);
-    varo::SetFrameRateSettings({false, 0});  // headless: no display to pace for
     return true;
 }
 
+// After a failed start-up: the step that failed is the last one the start-up recorded.
 void TearDown() {
+    const uint32_t steps = varo::StartupLog::GetCount();
+    const char* failed = steps > 0 ? varo::StartupLog::At(steps - 1) : nullptr;
     varo::AppTerm();
-    std::printf("quorvel2: start-up failed, torn down\n");
+    std::fflush(stdout);
+    std::fprintf(stderr, "quorvel2: start-up failed at step %s, torn down\n", failed != nullptr ? failed : "(none)");
 }
 
 // The field world as the run left it: the active map and its blocks, the party, the NPCs and the
@@ -316,6 +403,8 @@ void ReportFieldWorld() {
 }
 
 void ShutdownStore() {
+    varo::SetThreadJobHandOffStats(nullptr);
+    g_frameStats.Print();
     ReportFieldWorld();
     std::printf("quorvel2: shut down after %u frames (%u in the field)\n", g_headlessServices.m_frames,
                 g_fieldProbe.fieldFrames);
@@ -352,6 +441,9 @@ void ShutdownStore() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Whole lines, in the order written, when stdout and stderr go to one file or pipe: a report
+    // on stderr never lands in the middle of a line of the run's trace.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     if (!ParseOptions(argc, argv, &g_options)) return 2;
     if (!g_options.inputScript.empty()) {
         std::string error;
@@ -362,11 +454,20 @@ int main(int argc, char** argv) {
         // A script with an end line runs to it; a frame budget then counts only when given.
         if (g_inputScript.HasEnd() && !g_options.framesGiven) g_options.frames = 0;
     }
+    if (g_options.fieldFrames != 0 && !g_options.framesGiven) g_options.frames = 0;
     varo::AppStages stages;
     stages.init = &StartUp;
     stages.term = &TearDown;
     stages.shutdownStore = &ShutdownStore;
-    if (g_options.headless) stages.frameTime = &HeadlessFrameTime;
+    if (g_options.headless) {
+        stages.frameTime = &HeadlessFrameTime;
+        stages.unpaced = true;  // no display to pace for, whatever the system save's options say
+    }
     varo::SetAppStages(stages);
-    return varo::RunProcessEntry();
+    const int32_t code = varo::RunProcessEntry();
+    // A normal run ends inside the entry with status 0, so coming back means the start-up failed
+    // (its error was shown and it was torn down): a headless run says so in its status, so that a
+    // script or CI can tell it from a good run.
+    if (g_options.headless && code == 0) return 1;
+    return code;
 }

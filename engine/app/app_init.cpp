@@ -24,6 +24,7 @@
 #include "engine/file/file_load_manager.h"
 #include "engine/file/res_message_queue.h"
 #include "engine/foundation/allocator.h"
+#include "engine/foundation/bad_data.h"
 #include "engine/foundation/clock.h"
 #include "engine/foundation/hash.h"
 #include "engine/input/input_config.h"
@@ -103,6 +104,8 @@ bool DataRoot() {
 bool SystemConfigStep() {
     LoadSystemConfig(&g_config);
     if (g_config.image == nullptr || g_config.size <= 0) return false;
+    char path[1024];
+    const CDataFileScope file(BuildSystemConfigPath(path, sizeof path) ? path : nullptr);
     return ParseSystemConfig(g_config.image, static_cast<uint32_t>(g_config.size));
 }
 
@@ -280,6 +283,7 @@ bool MenuCameras() {
     HeapBuffer file(kBootFileAreaId);
     if (!file.LoadFile("common/menu/config/menu_camera_config.cfg.bin")) return false;
     MenuCameraLoader loader;
+    const CDataFileScope scope(file.name);
     CResMenuCameraData::Parse(&CResMenuCameraData::GetInstance(), kAreaConstant, file.data, file.size,
                               &loader);
     loader.vectors.Release();
@@ -330,14 +334,19 @@ bool ProjEffects() {
 }
 
 // The input-control list, the repeat timing new controls copy, and one resource per control of
-// the input configuration (a missing file is fatal).
+// the input configuration. A missing file is fatal (the step's row); so is one of which no control
+// can be read (cut short or overwritten), since the game could then take no input at all and
+// would wait at its first screen for ever.
 bool InputCtrls() {
     if (!CreateInputCtrlList(GetSystemConfigCount("RES_INPUT_CTRL_NUM"_h, CInputCtrlList::kDefaultCapacity)))
         std::fprintf(stderr, "start-up: the input-control list was not created\n");
     HeapBuffer file(kBootFileAreaId);
     if (!file.LoadFile("common/input/input_ctrl.cfg.bin")) return false;
-    CreateInputControlResources(file.data, file.size);
-    return true;
+    const CDataFileScope scope(file.name);
+    const uint32_t reports = GetBadDataReportCount();
+    if (CreateInputControlResources(file.data, file.size) != 0) return true;
+    if (GetBadDataReportCount() == reports) ReportBadData({file.name, 0}, "no input control can be read");
+    return false;
 }
 
 // The swap option lives in the system save data, which the save services own; until they report
@@ -353,6 +362,7 @@ bool KbGaijiConfig() {
     void* data = ReadDataFileWhole("common/res/menu/menu_kb_gaiji_config.cfg.bin", kAreaTemporary, &size);
     if (data == nullptr) return true;  // a missing file is not an error: no table is published
     const auto load = GetAppGameHooks().keyboardGlyphs;
+    const CDataPathScope file("common/res/menu/menu_kb_gaiji_config.cfg.bin");
     if (load != nullptr) load(data, size);
     FreeDataFile(data, kAreaTemporary);
     return true;

@@ -61,10 +61,13 @@ double CFramePacer::Pace(bool limiting, uint8_t interval) {
         const float worked = static_cast<float>(m_frameTime) - m_previousWait;
         if (worked < target) {
             const float until = target - worked;
+            // The bulk of the wait sleeps; only its last stretch spins on the counter, since a
+            // sleep may end late by about a scheduler tick.
             double waited = 0.0;
-            do {
-                waited = TicksToSeconds(start, GetPerformanceCounter());
-            } while (waited < static_cast<double>(until));
+            while ((waited = TicksToSeconds(start, GetPerformanceCounter())) < static_cast<double>(until)) {
+                const double left = static_cast<double>(until) - waited;
+                if (left > kSpinSeconds) SleepSeconds(left - kSpinSeconds);
+            }
             m_previousWait = static_cast<float>(waited);
             return m_frameTime;
         }
@@ -110,7 +113,7 @@ int32_t AppMain() {
     while (running) {
         ++g_appFrames;
         rate = GetFrameRateSettings();
-        double frameTime = pacer.Pace(rate.limiting, rate.interval);
+        double frameTime = pacer.Pace(rate.limiting && !stages.unpaced, rate.interval);
         if (stages.frameTime != nullptr) frameTime = stages.frameTime(frameTime);
         running = RunFrame(static_cast<float>(frameTime), rate.limiting);
     }

@@ -27,9 +27,12 @@ struct AppDisplaySettings {
 AppDisplaySettings GetAppDisplaySettings();
 void SetAppDisplaySettings(const AppDisplaySettings& settings);
 
-// Frame pacing on the performance counter (busy wait, no sleep).
+// Frame pacing on the performance counter: a wait sleeps through the clock source (one that
+// cannot sleep spins) and spins only its last kSpinSeconds. AppMain never asks it to wait in a
+// run whose stages say `unpaced`.
 class CFramePacer {
 public:
+    static constexpr double kSpinSeconds = 0.002;
     // Marks the start of the first frame.
     void Start();
     // Measures the frame just ended, then waits when limiting asks for it. Returns the measured
@@ -55,6 +58,8 @@ struct AppStages {
     // The time of the next frame from the measured one (after the pacing wait); none: measured.
     // A headless run steps a fixed time and may wait here for work in flight.
     double (*frameTime)(double measured) = nullptr;
+    // A run with no display (headless) never waits between frames, whatever the options say.
+    bool unpaced = false;
 };
 AppStages SetAppStages(const AppStages& stages);
 

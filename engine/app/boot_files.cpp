@@ -9,6 +9,7 @@
 #include "engine/file/file_access.h"
 #include "engine/file/res_request.h"
 #include "engine/foundation/allocator.h"
+#include "engine/foundation/bad_data.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/language_code.h"
 #include "engine/menu/font_style.h"
@@ -89,6 +90,7 @@ void EmptyFontList() {
 bool ReadPropertyDataFile(void*, const char* path, PropertyDataSet* out) {
     HeapBuffer buffer(kBootFileAreaId);
     if (!buffer.LoadFile(path)) return false;
+    const CDataFileScope file(buffer.name);
     return out->Load(kAreaConstant, buffer.data, buffer.size);
 }
 
@@ -100,7 +102,10 @@ bool HeapBuffer::LoadFile(const char* path) {
     Release();
     name[0] = '\0';
     if (path == nullptr) return false;
-    std::strncpy(name, path, sizeof name - 1);
+    // The name is the file's path in the data folder, so that reports about its bytes name it.
+    char shown[kDataPathCapacity];
+    GetDataFilePath(path, shown);
+    std::strncpy(name, shown, sizeof name - 1);
     FileHandle handle = OpenExpandedPathFile(path, 0, 0);
     IFileOperate* files = GetFileOperate();
     if (handle == nullptr || files == nullptr) {
@@ -151,6 +156,7 @@ bool LoadPropertyFileList() {
         return false;
     }
     const PropertyFilesLoaderFn previous = SetPropertyFilesLoader(&LoadPropertyFiles);
+    const CDataFileScope file(buffer.name);
     LoadPropertyFileList(buffer.data, buffer.size);
     SetPropertyFilesLoader(previous);
     return true;
@@ -193,7 +199,12 @@ bool LoadFontSet(const char* const* names, uint32_t count, uint32_t* outKeys) {
         CResTexture* textureRes = textures != nullptr ? textures->FindOrAdd(key) : nullptr;
         CResFont* font = fonts != nullptr ? fonts->FindOrAdd(key) : nullptr;
         if (textureRes == nullptr || font == nullptr) return false;
-        if (textureRes->Setup(kFontFileAreaId, texture.data, texture.size)) {
+        bool textureTaken = false;
+        {
+            const CDataFileScope file(texture.name);
+            textureTaken = textureRes->Setup(kFontFileAreaId, texture.data, texture.size);
+        }
+        if (textureTaken) {
             texture.data = nullptr;  // the texture gave the bytes back to their area
             texture.owned = 0;
             texture.size = 0;
@@ -202,6 +213,7 @@ bool LoadFontSet(const char* const* names, uint32_t count, uint32_t* outKeys) {
             BuildFontPath(configPath, "common/font/font/%s/vsk_font.cfg.bin", expandedName, nullptr);
         HeapBuffer config(kFontFileAreaId);
         if (!configPathFits || !config.LoadFile(configPath)) return false;
+        const CDataFileScope file(config.name);
         font->SetupFontResource(kFontTableAreaId, config.data, config.size, textureRes);
         loaded[loadedCount++] = key;
     }
@@ -230,7 +242,11 @@ bool LoadFontStyles() {
     // 2. Styles, the font set, and each style's font and technique.
     SetFontStyleExclusionMask(1);
     FontStyleHolder holder;
-    const uint32_t styleCount = LoadFontStyleFile(&holder, styleFile.data, styleFile.size);
+    uint32_t styleCount = 0;
+    {
+        const CDataFileScope file(styleFile.name);
+        styleCount = LoadFontStyleFile(&holder, styleFile.data, styleFile.size);
+    }
     styleFile.Release();
     FontStyleRecord* styles = AllocFontStyleRecords(styleCount);
     const uint32_t nameCount = GetFontStyleNameCount();
@@ -302,6 +318,7 @@ bool LoadShaderList() {
     }
     CShaderLibrary& library = GetStaticShaderLibrary();
     SetShaderLibrary(&library);
+    const CDataFileScope file(buffer.name);
     if (!library.Load(kAreaShader, buffer.data, buffer.size, "Error"_h)) return false;
     g_fallbackShader = "Error"_h;
     return true;

@@ -6,6 +6,7 @@
 #include "engine/app/boot_files.h"
 #include "engine/file/file_access.h"
 #include "engine/file/file_operate.h"
+#include "engine/foundation/bad_data.h"
 
 namespace varo {
 
@@ -48,6 +49,7 @@ CCriFileOperate& GetStartedFileOperate() {
 bool LoadArchiveList() {
     HeapBuffer buffer(kArchiveListReadAreaId);
     if (!buffer.LoadFile("cpk_list.cfg.bin")) return false;
+    const CDataFileScope file(buffer.name);
     if (ParseCpkList(buffer.data, buffer.size)) {
         g_startedFileOperate.SetFileList(GetCpkList(), GetCpkListCount());
     } else {

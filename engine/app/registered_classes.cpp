@@ -10,6 +10,7 @@
 #include "engine/app/registered_classes.h"
 #include "engine/effect/effect_controller.h"
 #include "engine/effect/line_operate_param.h"
+#include "engine/effect/particle_set.h"
 #include "engine/file/res_object_setup.h"
 #include "engine/foundation/registration.h"
 #include "engine/light/light_data.h"
@@ -161,8 +162,8 @@ constexpr ClassLine kClassLines[] = {
     VARO_PENDING_CLASS("CRideCharaAirShipCtrl"),
     VARO_BUILT_CLASS("CEffObjLineOperateParam", CEffObjLineOperateParam),
     VARO_PENDING_CLASS("CRideCharaShipCtrl"),
-    VARO_PENDING_CLASS("IParticleMonitoringComponent"),
-    VARO_PENDING_CLASS("CParticleSetComponent"),
+    VARO_BUILT_CLASS("IParticleMonitoringComponent", IParticleMonitoringComponent),
+    VARO_BUILT_CLASS("CParticleSetComponent", CParticleSetComponent),
     VARO_PENDING_CLASS("CMenuListView"),
     VARO_PENDING_CLASS("CDrawSettingCallBackMenuScissor"),
     VARO_PENDING_CLASS("CMenuSaveLoadListView"),

@@ -3,6 +3,7 @@
 // wrap 32 bits never passes for binary; every entry is checked whole before it is handed out.
 #include "engine/config/cfg_reader.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -134,6 +135,7 @@ void CfgBinReader::ResetFileState() {
     m_secondStrings = nullptr;
     m_footer = nullptr;
     m_binary = false;
+    m_neitherForm = false;
     m_hasSecond = false;
     m_hasFooter = false;
     const CfgTextEncoding encoding = m_text.encoding;
@@ -153,6 +155,23 @@ bool CfgBinReader::Open(const void* image, uint32_t size) {
     if (!m_binary && m_image != nullptr) {
         const void* zero = std::memchr(m_image, 0, m_size);
         m_text.end = zero ? static_cast<uint32_t>(static_cast<const uint8_t*>(zero) - m_image) : m_size;
+        // A text ends at its first zero byte. One among the first four bytes, with bytes after
+        // it, is no text but a binary header's entry count (a 32-bit number below 2^24): the
+        // image is a binary file cut short or overwritten, of neither form. It is reported and
+        // yields nothing, so its bytes are not parsed into reports of their own.
+        const uint8_t* tail = m_image + m_text.end;
+        const uint8_t* end = m_image + m_size;
+        if (m_text.end < 4 && tail < end && std::find_if(tail, end, [](uint8_t b) { return b != 0; }) != end) {
+            const uint64_t needed = m_size >= kCfgHeaderSize ? CfgRoundUp16(
+                                                                   uint64_t{LoadLe32(m_image + 4)} + LoadLe32(m_image + 8))
+                                                             : uint64_t{kCfgHeaderSize};
+            ReportBadData({GetSourceName(), 0},
+                          "neither a whole binary configuration image (its header asks for %llu bytes, the image "
+                          "has %u) nor text (a zero byte at offset 0x%X)",
+                          static_cast<unsigned long long>(needed), m_size, m_text.end);
+            m_text.end = 0;
+            m_neitherForm = true;
+        }
     }
     return true;
 }

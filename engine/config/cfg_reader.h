@@ -114,6 +114,9 @@ public:
 
     // State.
     bool IsBinary() const { return m_binary; }
+    // The image was neither form (a zero byte among its first four, with bytes after it, so not
+    // text; not a whole binary image either): Open reported it, and it reads as an empty text.
+    bool IsNeitherForm() const { return m_neitherForm; }
     bool HasSecondSection() const { return m_hasSecond; }
     bool HasFooter() const { return m_hasFooter; }
     bool HasStringTableCopy() const { return m_stringCopy != nullptr; }
@@ -245,6 +248,7 @@ private:
     // Flags.
     bool m_suppressDefault = false;
     bool m_binary = false;
+    bool m_neitherForm = false;
     bool m_hasSecond = false;
     bool m_hasFooter = false;
     bool m_userIsContext = false;

@@ -98,6 +98,17 @@ IFileOperate* GetFileOperate() {
     return g_fileOperate;
 }
 
+bool GetDataFilePath(const char* path, char* out) {
+    if (out == nullptr) return false;
+    if (!ExpandDataPath(path, out, 0, false)) {
+        std::snprintf(out, kDataPathCapacity, "%s", path != nullptr ? path : "");
+        return false;
+    }
+    const size_t root = std::strlen(g_dataRoot);
+    if (std::strncmp(out, g_dataRoot, root) == 0) std::memmove(out, out + root, std::strlen(out + root) + 1);
+    return true;
+}
+
 bool SetDataRoot(const char* dataRoot) {
     if (dataRoot == nullptr || dataRoot[0] == '\0' || std::strlen(dataRoot) >= sizeof g_dataRoot)
         dataRoot = "data/";

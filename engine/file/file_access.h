@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "engine/file/file_operate.h"
+#include "engine/foundation/bad_data.h"
 #include "engine/foundation/text_format.h"
 
 namespace varo {
@@ -44,6 +45,20 @@ void SetFileOperate(IFileOperate* object, const char* dataRoot);
 IFileOperate* GetFileOperate();
 bool SetDataRoot(const char* dataRoot);
 const char* GetDataRoot();
+// The file's path inside the data folder: `path` with its prefixes and tags expanded as
+// ExpandDataPath does, without the data root (kDataPathCapacity bytes). What reports about a
+// file's bytes name it by. False (and `path` copied as it is) when the expansion does not fit.
+bool GetDataFilePath(const char* path, char* out);
+// A data file scope (engine/foundation/bad_data.h) named by the file's data path, for the reads
+// of a file's bytes that follow right after it was read whole.
+class CDataPathScope {
+public:
+    explicit CDataPathScope(const char* path) : m_scope((GetDataFilePath(path, m_shown), m_shown)) {}
+
+private:
+    char m_shown[kDataPathCapacity];
+    CDataFileScope m_scope;
+};
 
 FileHandle OpenExpandedPathFile(const char* path, uint8_t asynchronous, uint32_t openFlags);
 // 0 complete, 1 pending, 2 failed.

@@ -7,6 +7,7 @@
 #include "engine/file/file_access.h"
 #include "engine/file/file_load_manager.h"
 #include "engine/foundation/allocator.h"
+#include "engine/foundation/bad_data.h"
 #include "engine/foundation/clock.h"
 #include "engine/foundation/hash.h"
 
@@ -390,6 +391,8 @@ bool FileLoadManager::AskCompletion(FileLoadRequest& request) {
     bool answer = false;
     if (request.m_completeCallback != nullptr) {
         const bool done = request.m_state == kFileRequestFinished;
+        // What the completion reads is this file: bad data it finds is reported under its path.
+        const CDataPathScope file(request.m_path);
         answer = request.m_completeCallback(request.m_id, done ? request.m_pDest : nullptr,
                                             done ? request.m_size : 0, request.m_pUser);
     }

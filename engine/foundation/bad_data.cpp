@@ -13,6 +13,8 @@ namespace bad_data_detail {
 
 constexpr uint32_t kLineCapacity = 512;
 
+thread_local const char* t_dataFile = nullptr;
+
 std::atomic<uint32_t> g_reportCount{0};
 std::atomic<bool> g_echo{true};
 std::mutex g_lastLock;
@@ -34,6 +36,17 @@ void Append(char* line, uint32_t* used, const char* format, ...) {
     va_end(args);
 }
 
+// Whether a report's source already names the file: it holds the file's path, or it is a
+// relative path the file's path ends with.
+bool NamesFile(const char* source, const char* file) {
+    if (source == nullptr) return false;
+    if (std::strstr(source, file) != nullptr) return true;
+    const size_t sourceLength = std::strlen(source);
+    const size_t fileLength = std::strlen(file);
+    return std::strchr(source, '/') != nullptr && sourceLength <= fileLength &&
+           std::strcmp(file + fileLength - sourceLength, source) == 0;
+}
+
 }  // namespace bad_data_detail
 
 using namespace bad_data_detail;
@@ -42,7 +55,12 @@ void ReportBadData(const DataPlace& where, const char* format, ...) {
     char line[kLineCapacity];
     line[0] = '\0';
     uint32_t used = 0;
-    Append(line, &used, "%s", where.source != nullptr ? where.source : "(unnamed data)");
+    const char* file = t_dataFile;
+    if (file != nullptr && file[0] != '\0' && !NamesFile(where.source, file)) {
+        Append(line, &used, "%s (%s)", file, where.source != nullptr ? where.source : "unnamed data");
+    } else {
+        Append(line, &used, "%s", where.source != nullptr ? where.source : "(unnamed data)");
+    }
     if (where.offset != kNoDataOffset) {
         Append(line, &used, " at 0x%llX", static_cast<unsigned long long>(where.offset));
     }
@@ -64,6 +82,18 @@ void ReportBadData(const DataPlace& where, const char* format, ...) {
         std::memcpy(g_lastLine, line, used + 1);
     }
     if (g_echo.load(std::memory_order_relaxed)) std::fprintf(stderr, "bad data: %s\n", line);
+}
+
+CDataFileScope::CDataFileScope(const char* path) : m_previous(t_dataFile) {
+    t_dataFile = path;
+}
+
+CDataFileScope::~CDataFileScope() {
+    t_dataFile = m_previous;
+}
+
+const char* GetCurrentDataFile() {
+    return t_dataFile;
 }
 
 void SetBadDataEcho(bool echo) {

@@ -20,8 +20,27 @@ struct DataPlace {
     uint32_t tag = 0;  // tag hash, printed when no record name is given (0: none)
 };
 
-// `format` and what follows say what was wrong, printf-style.
+// `format` and what follows say what was wrong, printf-style. While a data file scope is open on
+// the reporting thread, the line names that file first, the given source after it in brackets
+// (unless the source already names the file):
+//     bad data: <file> (<source>) at 0x<offset>, <record or tag>: <what>
 void ReportBadData(const DataPlace& where, const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+// The data file whose bytes this thread is reading (a file load's completion, a table's parse):
+// readers deep inside know only what the bytes are, so their reports take the file from here.
+// Scopes nest (the innermost holds) and keep the path by pointer for their life.
+class CDataFileScope {
+public:
+    explicit CDataFileScope(const char* path);
+    ~CDataFileScope();
+    CDataFileScope(const CDataFileScope&) = delete;
+    CDataFileScope& operator=(const CDataFileScope&) = delete;
+
+private:
+    const char* m_previous;
+};
+// The innermost open scope's file on this thread, or null.
+const char* GetCurrentDataFile();
 
 // Whether reports are printed (on by default); they are counted and kept either way. The fuzz
 // harnesses turn printing off, since they feed bad data on purpose.

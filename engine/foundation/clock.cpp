@@ -26,7 +26,14 @@ bool DefaultLocalTime(LocalDateTime* out) {
     return true;
 }
 
-constexpr ClockSource kDefaultSource{&DefaultCounter, &DefaultFrequency, &DefaultLocalTime};
+void DefaultSleep(uint64_t ticks) {
+    timespec ts{};
+    ts.tv_sec = static_cast<time_t>(ticks / 1000000000ull);
+    ts.tv_nsec = static_cast<long>(ticks % 1000000000ull);
+    nanosleep(&ts, nullptr);  // woken early by a signal: the caller reads the counter again
+}
+
+constexpr ClockSource kDefaultSource{&DefaultCounter, &DefaultFrequency, &DefaultLocalTime, &DefaultSleep};
 std::atomic<const ClockSource*> g_source{&kDefaultSource};
 std::atomic<uint64_t> g_frequency{0};
 std::atomic<double> g_tickSeconds{0.0};
@@ -72,6 +79,15 @@ uint64_t GetPerformanceCounter() {
 
 double TicksToSeconds(uint64_t start, uint64_t now) {
     return static_cast<double>(now - start) * clock_detail::TickSeconds();
+}
+
+bool SleepSeconds(double seconds) {
+    const ClockSource& source = clock_detail::Source();
+    const double tickSeconds = clock_detail::TickSeconds();
+    if (source.sleep == nullptr || !(seconds > 0.0) || tickSeconds <= 0.0) return false;
+    const double ticks = seconds / tickSeconds;
+    source.sleep(ticks < 1.8e19 ? static_cast<uint64_t>(ticks) : ~uint64_t{0});
+    return true;
 }
 
 uint32_t GetPackedDate() {

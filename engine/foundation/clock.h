@@ -18,12 +18,14 @@ struct LocalDateTime {
 };
 
 // Where the clock helpers read time. `localTime` fills the current local time and returns false
-// when the conversion fails. The default reads the monotonic clock (1,000,000,000 ticks per
-// second) and the system's local time.
+// when the conversion fails; `sleep` gives the processor away for about that many ticks (it may
+// return early or late), and a source without one cannot sleep. The default reads the monotonic
+// clock (1,000,000,000 ticks per second) and the system's local time, and sleeps on it.
 struct ClockSource {
     uint64_t (*counter)();
     uint64_t (*frequency)();
     bool (*localTime)(LocalDateTime* out);
+    void (*sleep)(uint64_t ticks) = nullptr;
 };
 
 // Installs a source (null restores the default) and returns the previous one. The frequency is
@@ -38,6 +40,9 @@ double GetPerformanceTickSeconds();
 uint64_t GetPerformanceCounter();
 // (now - start) as unsigned 64-bit ticks, times the kept reciprocal.
 double TicksToSeconds(uint64_t start, uint64_t now);
+// Sleeps for about `seconds` through the source; false (at once) when the source cannot sleep or
+// the time is not above 0.
+bool SleepSeconds(double seconds);
 
 // year * 512 + month * 32 + day of the local date; 0 when the local time cannot be read.
 uint32_t GetPackedDate();

@@ -4,6 +4,7 @@
 #include "engine/foundation/allocator.h"
 #include "engine/light/chara_light_params.h"
 #include "engine/light/light_data.h"
+#include "engine/object/property.h"
 
 namespace varo {
 namespace light_instances_detail {
@@ -48,6 +49,15 @@ bool ReadLightValue(const CLightData* light, uint32_t nameHash, void* dest, uint
 bool WriteLightValue(CLightData* light, uint32_t nameHash, const void* source, uint32_t size) {
     if (light == nullptr || source == nullptr) return false;
     return CLightData::PropertyTable()->SetRawByHash(nameHash, light, source, size);
+}
+
+const PropertyDesc* FindLightProperty(uint32_t nameHash) {
+    return CLightData::PropertyTable()->Find(nameHash);
+}
+
+bool ReadLightValue(const CLightData* light, const PropertyDesc* desc, void* dest, uint32_t size) {
+    if (light == nullptr || dest == nullptr || desc == nullptr) return false;
+    return ReadPropertyBytes(desc, light, dest, size);
 }
 
 float ReadLightFloat(const CLightData* light, uint32_t nameHash, float fallback) {

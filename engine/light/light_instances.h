@@ -10,6 +10,7 @@ namespace varo {
 
 class CLightData;
 class CUniformBlock;
+struct PropertyDesc;
 
 CLightData* GetCurrentLightData();
 CLightData* GetTargetLightData();
@@ -20,6 +21,10 @@ CLightData* GetCharaLightData();
 bool ReadLightValue(const CLightData* light, uint32_t nameHash, void* dest, uint32_t size);
 bool WriteLightValue(CLightData* light, uint32_t nameHash, const void* source, uint32_t size);
 float ReadLightFloat(const CLightData* light, uint32_t nameHash, float fallback);
+// The same reads through a descriptor a per-frame reader looked up once (the light data's table
+// never changes): FindLightProperty gives null for an unknown name, and a read through null fails.
+const PropertyDesc* FindLightProperty(uint32_t nameHash);
+bool ReadLightValue(const CLightData* light, const PropertyDesc* desc, void* dest, uint32_t size);
 
 // The character light data's 688-byte parameter buffer (area 1, 16-aligned).
 bool CreateCharaLightBuffer();

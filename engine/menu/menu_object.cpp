@@ -521,6 +521,7 @@ void CMenuObject::Reset(uint32_t menuId) {
     m_keepWhenEmpty = 0;
     m_enteredByDecide = 0;
     m_ended = 0;
+    m_dataFailed = 0;
     m_menuId = menuId;
     if (menuId != 0) ++m_openSerial;
     m_screenState = kWaitingData;
@@ -728,6 +729,7 @@ void CMenuObject::Update() {
             // A setting file that could not be read leaves the screen without menu data.
             if (!m_pMenuData->IsLoadDone()) return;
             SetMenuData(nullptr);
+            m_dataFailed = 1;
         }
         if (m_pMenuData != nullptr) InitFromMenuData();
         m_screenState = kInitialising;

@@ -291,6 +291,8 @@ public:
     CResMenuData* GetMenuData() const { return m_pMenuData; }
     // The menu data is there and loaded.
     bool IsMenuDataLoaded() const;
+    // The screen had menu data whose setting file could not be read: it runs without it.
+    bool HasMenuDataFailed() const { return m_dataFailed != 0; }
     // Copies of the layer in the menu data (1 without data or entry).
     uint32_t GetLayerInstanceCount(uint32_t layerHash) const;
     // The layer object of that copy, or null.
@@ -440,6 +442,7 @@ public:
     uint8_t m_keepWhenEmpty = 0;
     uint8_t m_enteredByDecide = 0;
     uint8_t m_ended = 0;  // its last layer left: "MEV_SYS_END_MENU" was sent
+    uint8_t m_dataFailed = 0;  // its setting file could not be read
     // Where its layers' model objects and their resources come from.
     uint8_t m_layerHeapId = 27;
     uint8_t m_layerModelHeapId = 29;

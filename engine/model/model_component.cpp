@@ -247,10 +247,10 @@ bool gmdCObjModelComponent::PollSetup() {
             if ((model.m_missingMask & (1u << i)) == 0 || part->m_pMesh == nullptr || model.IsSlotBuilt(i))
                 continue;
             CResMesh* mesh = part->m_pMesh;
-            if (!mesh->IsLoadPending() && mesh->GetMeshData() != nullptr) {
+            if (!mesh->IsLoadPending() && mesh->GetMeshData() != nullptr && !mesh->HasGpuDataFailed()) {
                 model.SetMesh(i, mesh);
             } else if (!mesh->IsLoadPending() && model.m_setupPending == 0) {
-                model.SetMesh(i, nullptr);  // failed: the slot empties
+                model.SetMesh(i, nullptr);  // failed (its header or its vertex data): the slot empties
             }
         }
     }

@@ -9,6 +9,7 @@
 #include "engine/file/res_ref_anime.h"
 #include "engine/file/res_request.h"
 #include "engine/foundation/allocator.h"
+#include "engine/foundation/bad_data.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/path_text.h"
 #include "engine/model/anime_context.h"
@@ -306,8 +307,15 @@ bool DeliverCompanion(CResBase* owner, CResMesh* mesh, uint32_t requestId, void*
         if (mesh != nullptr && !mesh->HasGpuData() && mesh->SetupGpuData(area, data, size)) {
             mesh->SetLoadDone();
         } else {
+            if (mesh != nullptr && !mesh->HasGpuData()) {
+                ReportBadData({"mesh vertex data", 0}, "%u bytes that do not hold the primitives its mesh header gives",
+                              size);
+                mesh->MarkGpuDataFailed();
+            }
             FreeLoadData(data, area);
         }
+    } else if (mesh != nullptr && !mesh->HasGpuData()) {
+        mesh->MarkGpuDataFailed();  // the block could not be read
     }
     owner->DecRef();
     return true;
@@ -316,7 +324,10 @@ bool DeliverCompanion(CResBase* owner, CResMesh* mesh, uint32_t requestId, void*
 
 bool OnMeshCompanionLoaded(uint32_t requestId, void* data, uint32_t size, void* user) {
     auto* mesh = static_cast<CResMesh*>(static_cast<CResBase*>(user));
-    return mesh == nullptr || DeliverCompanion(mesh, mesh->IsLoaded() ? mesh : nullptr, requestId, data, size);
+    if (mesh == nullptr) return true;
+    // A block that cannot be read fails the mesh's vertex data, whether or not its header is in.
+    if (data == nullptr && !mesh->HasGpuData()) mesh->MarkGpuDataFailed();
+    return DeliverCompanion(mesh, mesh->IsLoaded() ? mesh : nullptr, requestId, data, size);
 }
 
 bool OnPackMeshCompanionLoaded(uint32_t requestId, void* data, uint32_t size, void* user) {

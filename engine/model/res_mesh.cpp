@@ -606,6 +606,7 @@ void CResMesh::Release() {
     m_headerAllocatorId = m_extraAllocatorId = m_companionAllocatorId = 0;
     m_allocatorId = 0;
     m_companionReady = 0;
+    m_companionFailed = 0;
     m_skeletonBound = m_texturesBound = m_skinned = 0;
 }
 

@@ -114,6 +114,10 @@ public:
     // vertex or index ranges do not hold every primitive, or a buffer the device refuses.
     bool SetupGpuData(uint8_t allocatorId, void* block, uint32_t size);
     bool HasGpuData() const { return m_companionReady != 0; }
+    // The companion block came and was refused, or could not be read: the mesh will never have
+    // its vertex data, so nothing waits for it.
+    bool HasGpuDataFailed() const { return m_companionFailed != 0; }
+    void MarkGpuDataFailed() { m_companionFailed = 1; }
 
     // Takes the skeleton when none is bound (one reference) and maps the bone names once it is
     // loaded: the bone reference count, or 0 (no bone references or not yet).
@@ -210,6 +214,7 @@ private:
 
     uint8_t m_headerAllocatorId = 0;
     uint8_t m_companionReady = 0;
+    uint8_t m_companionFailed = 0;
     uint8_t* m_pData = s_template.bytes;
     plat::gfx::Buffer* m_pVertexBuffer = nullptr;
     plat::gfx::Buffer* m_pIndexBuffer = nullptr;

@@ -55,6 +55,57 @@ bool CopyTextIntoArray(const PropertyDesc* desc, void* object, const char* text,
            desc->m_copyIn(desc, object, &zero, 1, offset + room - 1);
 }
 
+// Element 0 of a plain numeric member (no count source, no pointer, class or array type, copied by
+// the standard copy-in) from a single 32-bit number: the conversions SetValue makes, written in
+// place. False, with nothing written, for every other member or value; SetValue takes those.
+bool StoreSingleNumber(const PropertyDesc* desc, void* object, const ParamValue& value) {
+    if (value.m_count >= 2 || value.m_type > kParamFloat) return false;
+    const TypeDesc* type = desc->m_type;
+    const uint32_t size = type->m_elementSize;
+    if (desc->m_copyIn != &CopyFieldIn || desc->m_pCountSource != nullptr || size == 0 || size > 8 ||
+        size > desc->m_size || type->Has(kTypePointer | kTypeClass)) {
+        return false;
+    }
+    uint8_t* out = MemberAt(object, desc, 0);
+    const auto bits = static_cast<uint32_t>(value.m_data);
+    const bool isFloat = value.m_type == kParamFloat;
+    if (type->Has(kTypeFloat)) {
+        float f;
+        if (isFloat) {
+            std::memcpy(&f, &bits, 4);
+        } else {
+            f = static_cast<float>(static_cast<int32_t>(bits));
+        }
+        if (size == 8) {
+            const double d = f;
+            std::memcpy(out, &d, 8);
+        } else {
+            std::memcpy(out, &f, 4);
+        }
+        return true;
+    }
+    int64_t v;
+    if (isFloat) {
+        v = size == 8 ? value.GetInt64(0) : value.GetInt(0);
+    } else {
+        v = size == 8 ? static_cast<int64_t>(bits) : static_cast<int64_t>(static_cast<int32_t>(bits));
+    }
+    if (type->IsBool()) v = v != 0;
+    std::memcpy(out, &v, size);  // little-endian: the low bytes
+    return true;
+}
+
+// Whether a single number may go straight into the member (see SetFirstPropertyValue): a 4-byte
+// non-bool scalar or first array element copied by the standard copy-in, with no count source.
+uint8_t StoreKindOf(const PropertyDesc& entry) {
+    const TypeDesc* type = entry.m_type;
+    if (type == nullptr || entry.m_copyIn != &CopyFieldIn || entry.m_countSourceHash != 0 ||
+        type->m_elementSize != 4 || entry.m_size < 4 || type->Has(kTypePointer | kTypeClass) || type->IsBool()) {
+        return kStoreGeneral;
+    }
+    return type->Has(kTypeFloat) ? kStoreFloat : kStoreWord;
+}
+
 void ApplyRecords(const PropertyDescTable* table, void* object, PropertyValueRecord* records, uint32_t count,
                   uint32_t depth) {
     uint32_t k = 0;
@@ -222,12 +273,27 @@ bool PropertyDesc::SetValue(void* object, const ParamValue& value, uint32_t inde
 }
 
 PropertyDescTable* PropertyDescTable::Init(PropertyDescTable* table, PropertyDesc* entries, uint32_t count,
-                                           const PropertyDescTable* base) {
+                                           const PropertyDescTable* base, PropertyHashSlot* index) {
     table->m_count = count;
     table->m_entries = entries;
     table->m_base = base;
+    table->m_index = nullptr;
+    table->m_indexMask = 0;
+    if (index != nullptr) {
+        const uint32_t slots = PropertyIndexSlots(count);
+        for (uint32_t s = 0; s < slots; ++s) index[s] = PropertyHashSlot{};
+        for (uint32_t i = 0; i < count; ++i) {
+            const uint32_t hash = entries[i].m_nameHash;
+            uint32_t s = hash & (slots - 1);
+            while (index[s].entryPlusOne != 0) s = (s + 1) & (slots - 1);
+            index[s] = {hash, i + 1};
+        }
+        table->m_index = index;
+        table->m_indexMask = slots - 1;
+    }
     for (uint32_t i = 0; i < count; ++i) {
         PropertyDesc& entry = entries[i];
+        entry.m_storeKind = property_detail::StoreKindOf(entry);
         if (entry.m_countSourceHash == 0) continue;
         const PropertyDesc* source = nullptr;
         for (uint32_t j = 0; j < count && source == nullptr; ++j) {
@@ -239,13 +305,14 @@ PropertyDescTable* PropertyDescTable::Init(PropertyDescTable* table, PropertyDes
     return table;
 }
 
-const PropertyDesc* PropertyDescTable::Find(uint32_t nameHash, uint32_t* outIndex) const {
+const PropertyDesc* PropertyDescTable::FindWithIndex(uint32_t nameHash, uint32_t* outIndex) const {
     for (const PropertyDescTable* t = this; t != nullptr; t = t->m_base) {
-        for (uint32_t i = 0; i < t->m_count; ++i) {
-            if (t->m_entries[i].m_nameHash != nameHash) continue;
-            if (outIndex != nullptr) *outIndex = i + (t->m_base != nullptr ? t->m_base->CountAll() : 0);
-            return &t->m_entries[i];
+        const PropertyDesc* desc = t->FindOwn(nameHash);
+        if (desc == nullptr) continue;
+        if (outIndex != nullptr) {
+            *outIndex = static_cast<uint32_t>(desc - t->m_entries) + (t->m_base != nullptr ? t->m_base->CountAll() : 0);
         }
+        return desc;
     }
     return nullptr;
 }
@@ -267,21 +334,14 @@ const PropertyDesc* PropertyDescTable::GetAt(uint32_t globalIndex) const {
     return nullptr;
 }
 
-bool PropertyDescTable::SetValueByHash(uint32_t nameHash, void* object, const ParamValue& value) const {
-    const PropertyDesc* desc = Find(nameHash);
-    return desc != nullptr && desc->m_copyIn != nullptr && desc->SetValue(object, value, 0);
+bool SetFirstPropertyValueGeneral(const PropertyDesc* desc, void* object, const ParamValue& value) {
+    return property_detail::StoreSingleNumber(desc, object, value) || desc->SetValue(object, value, 0);
 }
 
 bool PropertyDescTable::SetRawByHash(uint32_t nameHash, void* object, const void* source,
                                      uint32_t length) const {
     const PropertyDesc* desc = Find(nameHash);
     return desc != nullptr && desc->m_copyIn != nullptr && desc->m_copyIn(desc, object, source, length, 0);
-}
-
-bool PropertyDescTable::GetRawByHash(uint32_t nameHash, const void* object, void* dest,
-                                     uint32_t length) const {
-    const PropertyDesc* desc = Find(nameHash);
-    return desc != nullptr && desc->m_copyOut != nullptr && desc->m_copyOut(desc, object, dest, length, 0);
 }
 
 void PropertyDescTable::ApplyValues(void* object, PropertyValueRecord* records, uint32_t count) const {

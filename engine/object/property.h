@@ -1,7 +1,9 @@
 // Property descriptor tables: per class, one static table naming the members a class adds (name,
 // value type, offset, size, count source, copy routines), chained to the base class's table.
 // Indices are global along the chain (the root class's entries first). Tables are built once
-// under thread-safe one-time initialisation and are read-only afterwards; lookups compare hashes.
+// under thread-safe one-time initialisation and are read-only afterwards; lookups compare hashes,
+// through a sorted hash index where the table has one. A reader that runs every frame resolves its
+// property once (ResolvedProperty) and reads the member directly after that.
 #pragma once
 
 #include <cstddef>
@@ -42,6 +44,9 @@ struct PropertyDesc {
     const PropertyDesc* m_pCountSource = nullptr;  // resolved when the table is built
     PropertyCopyOutFn m_copyOut = nullptr;
     PropertyCopyInFn m_copyIn = nullptr;  // null: read-only
+    // Set when the table is built: a 4-byte member of plain bytes with no count source, which a
+    // single number may be stored into directly (see SetFirstPropertyValue).
+    uint8_t m_storeKind = 0;
 
     bool IsReadOnly() const { return m_copyIn == nullptr; }
     // The count source's value (its first 32-bit word) when it resolved, else the type's count.
@@ -59,17 +64,55 @@ void InitPropEntry(PropertyDesc* entry, const char* name, const TypeDesc* type, 
                    uint32_t size, PropertyCopyOutFn copyOut, PropertyCopyInFn copyIn,
                    uint32_t countSourceHash);
 
+// One slot of a table's hash index: an open-addressed table of the own entries by name hash
+// (linear probing from the hash's low bits, a power-of-two number of slots, at least four times the
+// entries). Entries go in in entry order, so of equal hashes the first entry is found first.
+struct PropertyHashSlot {
+    uint32_t nameHash = 0;
+    uint32_t entryPlusOne = 0;  // 0: an empty slot
+};
+// The slots an index of `count` entries takes.
+constexpr uint32_t PropertyIndexSlots(size_t count) {
+    uint32_t slots = 8;
+    while (slots < 4 * count) slots *= 2;
+    return slots;
+}
+
 struct PropertyDescTable {
     uint32_t m_count = 0;
     const PropertyDesc* m_entries = nullptr;
     const PropertyDescTable* m_base = nullptr;
+    const PropertyHashSlot* m_index = nullptr;  // null: the entries are walked
+    uint32_t m_indexMask = 0;  // slots - 1
 
     // Sets the header and resolves every entry's count source (own entries, then the base chain).
+    // With `index` (PropertyIndexSlots(count) slots) lookups probe it instead of walking.
     static PropertyDescTable* Init(PropertyDescTable* table, PropertyDesc* entries, uint32_t count,
-                                   const PropertyDescTable* base);
+                                   const PropertyDescTable* base, PropertyHashSlot* index = nullptr);
 
     // Own entries first (first match wins), then the base chain; `outIndex` gets the global index.
-    const PropertyDesc* Find(uint32_t nameHash, uint32_t* outIndex = nullptr) const;
+    const PropertyDesc* Find(uint32_t nameHash, uint32_t* outIndex = nullptr) const {
+        if (outIndex != nullptr) return FindWithIndex(nameHash, outIndex);
+        for (const PropertyDescTable* t = this; t != nullptr; t = t->m_base) {
+            if (const PropertyDesc* desc = t->FindOwn(nameHash)) return desc;
+        }
+        return nullptr;
+    }
+    // The first own entry of the name; null when the table's own entries lack it.
+    const PropertyDesc* FindOwn(uint32_t nameHash) const {
+        if (m_index != nullptr) {
+            for (uint32_t s = nameHash & m_indexMask;; s = (s + 1) & m_indexMask) {
+                const PropertyHashSlot& slot = m_index[s];
+                if (slot.entryPlusOne == 0) return nullptr;
+                if (slot.nameHash == nameHash) return &m_entries[slot.entryPlusOne - 1];
+            }
+        }
+        for (uint32_t i = 0; i < m_count; ++i) {
+            if (m_entries[i].m_nameHash == nameHash) return &m_entries[i];
+        }
+        return nullptr;
+    }
+    const PropertyDesc* FindWithIndex(uint32_t nameHash, uint32_t* outIndex) const;
     const PropertyDesc* GetAt(uint32_t globalIndex) const;
     uint32_t CountAll() const;
 
@@ -82,6 +125,121 @@ struct PropertyDescTable {
 
     // Applies stored values in order to `object` (see ApplyPropertyValues).
     void ApplyValues(void* object, PropertyValueRecord* records, uint32_t count) const;
+};
+
+// The member's bytes through its copy-out at offset 0 (length 0: the whole member). A member of
+// plain bytes (the standard copy-out) is copied here, in place, with what that routine would copy.
+inline bool ReadPropertyBytes(const PropertyDesc* desc, const void* object, void* dest, uint32_t length) {
+    if (desc->m_copyOut == &CopyFieldOut) {
+        const uint8_t* member = static_cast<const uint8_t*>(object) + desc->m_offset;
+        if (length != 0 && length <= desc->m_size) {
+            __builtin_memcpy(dest, member, length);  // a constant length copies inline
+        } else {
+            __builtin_memcpy(dest, member, desc->m_size);
+        }
+        return true;
+    }
+    return desc->m_copyOut != nullptr && desc->m_copyOut(desc, object, dest, length, 0);
+}
+
+// The kinds of m_storeKind.
+enum PropertyStoreKind : uint8_t {
+    kStoreGeneral = 0,  // through SetValue
+    kStoreWord = 1,  // a 32-bit integer (not a bool)
+    kStoreFloat = 2,  // a 32-bit float
+};
+
+// Element 0 of the member set from `value`, as SetValue(object, value, 0) sets it; a single
+// number into a plain numeric member is converted and stored without SetValue's general path.
+bool SetFirstPropertyValueGeneral(const PropertyDesc* desc, void* object, const ParamValue& value);
+inline bool SetFirstPropertyValue(const PropertyDesc* desc, void* object, const ParamValue& value) {
+    if (desc->m_storeKind != kStoreGeneral && value.m_count < 2) {
+        uint8_t* member = static_cast<uint8_t*>(object) + desc->m_offset;
+        const auto bits = static_cast<uint32_t>(value.m_data);
+        if (value.m_type == kParamInt || value.m_type == kParamUInt) {
+            if (desc->m_storeKind == kStoreWord) {
+                __builtin_memcpy(member, &bits, 4);
+            } else {
+                const float f = static_cast<float>(static_cast<int32_t>(bits));
+                __builtin_memcpy(member, &f, 4);
+            }
+            return true;
+        }
+        if (value.m_type == kParamFloat && desc->m_storeKind == kStoreFloat) {
+            __builtin_memcpy(member, &bits, 4);
+            return true;
+        }
+    }
+    return SetFirstPropertyValueGeneral(desc, object, value);
+}
+
+inline bool PropertyDescTable::SetValueByHash(uint32_t nameHash, void* object, const ParamValue& value) const {
+    const PropertyDesc* desc = Find(nameHash);
+    return desc != nullptr && desc->m_copyIn != nullptr && SetFirstPropertyValue(desc, object, value);
+}
+
+inline bool PropertyDescTable::GetRawByHash(uint32_t nameHash, const void* object, void* dest,
+                                            uint32_t length) const {
+    const PropertyDesc* desc = Find(nameHash);
+    return desc != nullptr && ReadPropertyBytes(desc, object, dest, length);
+}
+
+// A property resolved once by name hash and kept: while the object's table is the one it was
+// resolved against, a read or write goes straight to the descriptor (a member of plain bytes is
+// copied in place, without the copy routine's call); another table (the object's class changed)
+// resolves it again. One instance per reader and thread: resolving writes the cache.
+class ResolvedProperty {
+public:
+    constexpr explicit ResolvedProperty(uint32_t nameHash) : m_nameHash(nameHash) {}
+
+    uint32_t GetNameHash() const { return m_nameHash; }
+    // The descriptor in `table` (null when the table lacks it or is null).
+    const PropertyDesc* Resolve(const PropertyDescTable* table) {
+        if (table != m_pTable) {
+            m_pTable = table;
+            m_pDesc = table != nullptr ? table->Find(m_nameHash) : nullptr;
+            const bool plain = m_pDesc != nullptr && m_pDesc->m_copyOut == &CopyFieldOut;
+            m_offset = plain ? m_pDesc->m_offset : 0;
+            m_plainSize = plain ? m_pDesc->m_size : 0;
+        }
+        return m_pDesc;
+    }
+    // As PropertyDescTable::GetRawByHash: the member's bytes (at most `length`; 0: the whole
+    // member) into `dest`; false when the table lacks the property or it cannot be read.
+    bool Read(const PropertyDescTable* table, const void* object, void* dest, uint32_t length) {
+        if (__builtin_expect(table == m_pTable && length - 1 < m_plainSize, 1)) {  // plain, 1..size bytes
+            __builtin_memcpy(dest, static_cast<const uint8_t*>(object) + m_offset, length);
+            return true;
+        }
+        const PropertyDesc* desc = Resolve(table);
+        return desc != nullptr && ReadPropertyBytes(desc, object, dest, length);
+    }
+    // The member's first sizeof(T) bytes as a T, or `fallback` when the table lacks the property
+    // or it cannot give that many bytes.
+    template <class T>
+    T ReadValue(const PropertyDescTable* table, const void* object, T fallback) {
+        if (__builtin_expect(table == m_pTable && sizeof(T) <= m_plainSize, 1)) {
+            T value;
+            __builtin_memcpy(&value, static_cast<const uint8_t*>(object) + m_offset, sizeof(T));
+            return value;
+        }
+        const PropertyDesc* desc = Resolve(table);
+        if (desc == nullptr || desc->m_size < sizeof(T)) return fallback;
+        T value = fallback;
+        return ReadPropertyBytes(desc, object, &value, sizeof(T)) ? value : fallback;
+    }
+    // As PropertyDescTable::SetRawByHash, through the member's copy-in.
+    bool Write(const PropertyDescTable* table, void* object, const void* source, uint32_t length) {
+        const PropertyDesc* desc = Resolve(table);
+        return desc != nullptr && desc->m_copyIn != nullptr && desc->m_copyIn(desc, object, source, length, 0);
+    }
+
+private:
+    uint32_t m_nameHash = 0;
+    uint32_t m_offset = 0;
+    uint32_t m_plainSize = 0;  // the member's size when it is plain bytes, else 0
+    const PropertyDescTable* m_pTable = nullptr;
+    const PropertyDesc* m_pDesc = nullptr;
 };
 
 // Applies `count` records to `object` described by `table`: each record finds its descriptor by
@@ -181,8 +339,10 @@ requires(V::kPropertyPlainValue&& N <= 0xFFFF) struct TypeDescTraits<V[N]> {
     ;                                                                                        \
     _Pragma("GCC diagnostic pop");                                                           \
     static ::varo::PropertyDescTable s_table;                                                \
+    static ::varo::PropertyHashSlot s_index[::varo::PropertyIndexSlots(std::size(s_entries))]; \
     static const ::varo::PropertyDescTable* const s_built = ::varo::PropertyDescTable::Init( \
-        &s_table, s_entries, static_cast<uint32_t>(std::size(s_entries)), varoBaseTable());  \
+        &s_table, s_entries, static_cast<uint32_t>(std::size(s_entries)), varoBaseTable(),   \
+        s_index);                                                                            \
     return s_built;                                                                          \
     }
 

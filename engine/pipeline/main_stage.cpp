@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <iterator>
 
 #include "engine/camera/camera.h"
 #include "engine/foundation/allocator.h"
@@ -496,10 +497,22 @@ void UpdateCamera(CRenderPipeline& block, CCamera& camera, const POST_EFFECT_SET
     UpdateReflectionProbe(&camera);
 }
 
+// The light data's descriptor of every copied row, looked up once: the rows are read every frame.
+struct ParamRowDescs {
+    const PropertyDesc* descs[std::size(kParamRows)];
+    ParamRowDescs() {
+        for (size_t i = 0; i < std::size(kParamRows); ++i) descs[i] = FindLightProperty(kParamRows[i].hash);
+    }
+};
+
 void CopyScreenEffects(CRenderPipeline& block, const POST_EFFECT_SETTINGS& settings) {
+    static const ParamRowDescs s_rows;
     const CLightData* light = block.m_lightData;
     auto* base = reinterpret_cast<uint8_t*>(static_cast<PipelineFrameValues*>(&block));
-    for (const ParamCopyRow& row : kParamRows) ReadLightValue(light, row.hash, base + row.offset, row.size);
+    for (size_t i = 0; i < std::size(kParamRows); ++i) {
+        const ParamCopyRow& row = kParamRows[i];
+        ReadLightValue(light, s_rows.descs[i], base + row.offset, row.size);
+    }
     std::memcpy(block.m_taaUvOffset, settings.AaValues(),
                 CPostEffectGlobalParam::kAaValueCount * sizeof(float));
     static_assert(offsetof(PipelineFrameValues, m_smaaWeightStep) -

@@ -2,7 +2,11 @@
 // The kick publishes the range and flags, then signals the start event; the worker runs the
 // range into the deferred context, finishes a command list, clears busy and signals the end
 // event; the device's thread waits for that event and executes the list on the immediate context.
+// A context whose ranges are small and record faster than waking its worker costs the kicking
+// thread records them at the kick instead (as a context without a thread does), looking again
+// every so often.
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 
@@ -11,6 +15,7 @@
 #include "engine/render/draw_context.h"
 #include "engine/render/uniform_block_builder.h"
 #include "engine/runtime/app_run_flag.h"
+#include "engine/runtime/job_hand_off_stats.h"
 #include "platform/gfx/gfx.h"
 
 namespace varo {
@@ -22,6 +27,36 @@ std::atomic<RenderTarget*> g_workerFrameStartTarget{nullptr};
 
 void WorkerThreadEntry(CDrawContext* context) {
     CDrawContext::WorkerMain(context);
+}
+
+// Wakes timed before a context may record at its kicks, and kicks recorded there before a range
+// is handed over again to look at the costs.
+constexpr uint16_t kTimedHandOffs = 16;
+constexpr uint16_t kInlineKicks = 64;
+// Only a small range is recorded at its kick: a longer one is worth recording beside the
+// kicking thread even when that thread then only waits, as it may record another meanwhile.
+constexpr uint32_t kSmallRangeNs = 50000;
+
+uint32_t NanosecondsSince(std::chrono::steady_clock::time_point start) {
+    const int64_t ns =
+        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start).count();
+    return static_cast<uint32_t>(ns < 0 ? 0 : (ns > 0x7FFFFFFF ? 0x7FFFFFFF : ns));
+}
+
+uint32_t Smooth(uint32_t was, uint32_t sample, uint32_t shift) {
+    return was == 0 ? sample : was - (was >> shift) + (sample >> shift);
+}
+
+bool ShouldRecordInline(DrawWorkerFields& w) {
+    if (w.wakesTimed < kTimedHandOffs) return false;
+    if (w.inlineLeft != 0) return --w.inlineLeft != 0;  // the last one is handed over to look
+    // Waiting is left out: while the kicking thread waits for one context, the others record.
+    // A range that takes less than the wake alone costs the kicking thread gains nothing from a
+    // worker, however many contexts record beside it.
+    const uint32_t recordNs = w.recordNs.load(std::memory_order_relaxed);
+    if (recordNs >= kSmallRangeNs || recordNs >= w.wakeNs) return false;
+    w.inlineLeft = kInlineKicks;
+    return true;
 }
 }  // namespace
 
@@ -131,6 +166,7 @@ void CDrawContext::RunRange() {
     for (uint8_t id : m_frameAllocatorIds) {
         if (IAllocator* area = GetAllocator(id)) area->Update();  // flips a double-buffered area
     }
+    const auto start = std::chrono::steady_clock::now();
     DRAW_NODE* const first = m_worker.first;
     DRAW_NODE* const last = m_worker.last;
     ResetFrameState();
@@ -148,6 +184,9 @@ void CDrawContext::RunRange() {
     }
     PopRenderTarget();
     ReleaseFrameBlocks();
+    const uint32_t ns = NanosecondsSince(start);
+    m_worker.recordNs.store(Smooth(m_worker.recordNs.load(std::memory_order_relaxed), ns, 3),
+                            std::memory_order_relaxed);
 }
 
 int32_t CDrawContext::WorkerMain(CDrawContext* context) {
@@ -178,7 +217,13 @@ void CDrawContext::Wake() {
     if (m_worker.kicked.load(std::memory_order_acquire) == 0) return;
     if (m_worker.woken.load(std::memory_order_acquire) != 0) return;
     m_worker.woken.store(1, std::memory_order_release);
+    JobHandOffScope scope(JobHandOffScope::kPost);
+    const auto start = std::chrono::steady_clock::now();
     m_worker.startEvent.Signal();
+    const uint32_t ns = NanosecondsSince(start);
+    // A look after a stretch recorded at the kicks counts at once; the first ones smooth in.
+    m_worker.wakeNs = Smooth(m_worker.wakeNs, ns, m_worker.wakesTimed < kTimedHandOffs ? 3 : 1);
+    if (m_worker.wakesTimed < kTimedHandOffs) ++m_worker.wakesTimed;
 }
 
 void CDrawContext::Kick(DRAW_NODE* first, DRAW_NODE* last) {
@@ -210,6 +255,12 @@ void CDrawContext::Kick(DRAW_NODE* first, DRAW_NODE* last) {
             return;
         }
     }
+    // A range that records in less time than a hand-off costs this thread is recorded here;
+    // the worker's command list is the same either way, and the device executes it in kick order.
+    if (ShouldRecordInline(m_worker)) {
+        RunInline();
+        return;
+    }
     m_worker.kicked.store(1, std::memory_order_release);
     Wake();
 }
@@ -218,7 +269,10 @@ bool CDrawContext::WaitAndExecute(bool poll) {
     if (poll && m_worker.busy.load(std::memory_order_acquire) != 0) return false;
     if (m_worker.kicked.load(std::memory_order_acquire) != 0) {
         Wake();
-        m_worker.endEvent.Wait();
+        {
+            JobHandOffScope scope(JobHandOffScope::kWait);
+            m_worker.endEvent.Wait();
+        }
         m_worker.kicked.store(0, std::memory_order_release);
         m_worker.woken.store(0, std::memory_order_release);
     }

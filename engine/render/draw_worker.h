@@ -83,6 +83,14 @@ struct DrawWorkerFields {
     std::atomic<uint8_t> stopping{0};
     // Set by the worker when its loop has ended (the thread is then only waiting to be joined).
     std::atomic<uint8_t> exited{0};
+    // What recording a range costs (on whichever thread records it) and what waking the worker
+    // costs the kicking thread, both smoothed: a context whose small ranges record in less time
+    // than the wake takes records them at the kick for a while, then hands one over again to
+    // look (ShouldRecordInline).
+    std::atomic<uint32_t> recordNs{0};
+    uint32_t wakeNs = 0;
+    uint16_t wakesTimed = 0;
+    uint16_t inlineLeft = 0;
 };
 
 // How many worker threads may exist: 3, clamped to the machine's cores (at least 1). A context

@@ -294,6 +294,7 @@ CShaderLibrary::VS* CShaderLibrary::LoadVertexShader(const char* path, uint32_t 
     void* data = nullptr;
     uint32_t size = 0;
     if (!ReadWholeFile(path, &data, &size)) return nullptr;
+    const CDataPathScope file(path);
     const bool made = CreateVertexShaderFromBytes(hash, data, size);
     FreeFileData(data);
     return made ? m_vs.FindByKey(hash) : nullptr;
@@ -320,6 +321,7 @@ typename List::Element* LoadFragmentShader(CShaderLibrary* library, List& list, 
     void* data = nullptr;
     uint32_t size = 0;
     if (!(library->*read)(path, &data, &size)) return nullptr;
+    const CDataPathScope file(path);
     const bool made = (library->*create)(hash, data, size);
     (library->*freeData)(data);
     return made ? list.FindByKey(hash) : nullptr;
@@ -487,6 +489,7 @@ int32_t CShaderLibrary::ReadShaderFx(CParamCursor& cursor) {
     void* data = nullptr;
     uint32_t size = 0;
     if (library.ReadWholeFile(path, &data, &size)) {
+        const CDataPathScope file(path);
         library.LoadEffectData(effect, data, size);
         library.FreeFileData(data);
     }

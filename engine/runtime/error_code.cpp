@@ -103,9 +103,11 @@ bool ShowErrorCodeMessage(uint32_t code, bool fatal) {
         hooks.exit(1);
         return false;
     }
-    // On the main thread the exit handlers run; from any other thread the process ends without
-    // running static destructors under the main thread's feet (see plat::os::FatalExit).
-    plat::os::FatalExit(1, !IsThreadSystemActive() || IsMainThread());
+    // Before the thread system runs, the C library exit runs the exit handlers. Once it runs, the
+    // worker and draw threads are alive whichever thread reports: static destructors would run
+    // under their feet (and in an order no manager's teardown was written for), so the process
+    // ends with the registered fatal-exit handlers only (see plat::os::FatalExit).
+    plat::os::FatalExit(1, !IsThreadSystemActive());
     return false;
 }
 

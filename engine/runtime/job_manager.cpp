@@ -27,6 +27,7 @@
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/assertion.h"
 #include "engine/foundation/process_heap.h"
+#include "engine/runtime/job_hand_off_stats.h"
 
 namespace varo {
 namespace job_manager_detail {
@@ -388,9 +389,13 @@ bool CJobManager::WaitOrRunJob(uint32_t id) {
     JOB* job = Find(id);
     if (job == nullptr) return false;
     if (job->done.load() != 0 || job->posted.load() == 0) return true;
+    JobHandOffScope scope(JobHandOffScope::kWait);
     // Run here; jobs that waited for this one may go to a worker at once.
     const auto runHere = [this, job] {
-        RunJob(*job);
+        {
+            JobHandOffWork work;
+            RunJob(*job);
+        }
         FinishJob(*job);
         RequestDispatch();
         return true;
@@ -417,6 +422,7 @@ void CJobManager::WakeWaiters() {
 bool CJobManager::PostJob(uint32_t id, uint64_t argument, uint32_t dependencyId) {
     JOB* job = Find(id);
     if (job == nullptr || job->done.load() != job->posted.load()) return false;
+    JobHandOffScope scope(JobHandOffScope::kPost);
     job->done.store(0);
     job->posted.store(0);
     job->dependencyId = 0;
@@ -436,7 +442,10 @@ bool CJobManager::PostJob(uint32_t id, uint64_t argument, uint32_t dependencyId)
         job->postCount.fetch_add(1);
         job->argument = argument;
         job->posted.store(1);
-        RunJob(*job);
+        {
+            JobHandOffWork work;  // run at once: work, not a hand-off
+            RunJob(*job);
+        }
         job->done.store(1, std::memory_order_release);
         return true;
     }
@@ -467,6 +476,7 @@ bool CJobManager::WaitJob(uint32_t id, bool block) {
     const auto hopeless = [this, job, id] { return m_run.load() == 0 || job->id != id; };
     if (finished()) return true;
     if (!block || m_run.load() == 0) return false;
+    JobHandOffScope scope(JobHandOffScope::kWait);
     job_manager_detail::SpinBriefly([&] { return finished() || hopeless(); });
     for (;;) {
         if (finished()) return true;

@@ -1,14 +1,18 @@
 // Parallel job queues on the engine job controller. The list (current node, tail, hand-out
 // counters) changes only under the critical section; the queued, finished and exhausted counts are
 // atomic because they are read outside it. Nodes are freed only after every job has been waited
-// for, so no handler ever holds a freed node.
+// for, so no handler ever holds a freed node. Which thread runs an item never changes what it
+// does: items are independent, and the joining thread takes whatever no worker took.
 #include "engine/runtime/parallel_job_queue.h"
 
 #include <new>
 #include <thread>
 
+#include <chrono>
+
 #include "engine/foundation/allocator.h"
 #include "engine/runtime/app_run_flag.h"
+#include "engine/runtime/job_hand_off_stats.h"
 #include "engine/runtime/job_manager.h"
 
 namespace varo {
@@ -40,6 +44,15 @@ private:
     uint32_t m_spinLimit = 64;
     uint32_t m_spins = 0;
 };
+
+// How long a worker with nothing to take keeps looking before its job ends: long enough for
+// the next item of a busy walk, short enough that an idle worker never holds a core for long.
+constexpr auto kWorkerSpinTime = std::chrono::microseconds(20);
+
+uint32_t NanosecondsSince(std::chrono::steady_clock::time_point start) {
+    const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start);
+    return static_cast<uint32_t>(ns.count() < 0 ? 0 : (ns.count() > 0x7FFFFFFF ? 0x7FFFFFFF : ns.count()));
+}
 
 }  // namespace parallel_job_detail
 
@@ -125,19 +138,41 @@ bool ParallelJobQueue::AddItem(void* item, uint16_t passes) {
     if (m_pCurrent == nullptr) m_pCurrent = node;
     m_lock.Unlock();
     m_queued.fetch_add(1, std::memory_order_acq_rel);
+    MaybePostWorker();
     return true;
+}
+
+void ParallelJobQueue::MaybePostWorker() {
+    if (m_workerCount == 0 || m_stop.load(std::memory_order_acquire) != 0) return;
+    const uint32_t active = m_active.load(std::memory_order_acquire);
+    if (active >= m_workerCount) return;
+    const uint32_t waiting =
+        m_queued.load(std::memory_order_acquire) - m_exhausted.load(std::memory_order_acquire);
+    const uint64_t worth = uint64_t{waiting} * m_itemNs.load(std::memory_order_relaxed);
+    if (m_handOffNs != 0 && worth < uint64_t{m_handOffNs} * (active + 1)) return;
+    // The first job whose earlier run has ended takes it; one still running is left alone.
+    m_active.fetch_add(1, std::memory_order_acq_rel);
+    JobHandOffScope scope(JobHandOffScope::kPost);
+    for (uint8_t i = 0; i < m_workerCount; ++i) {
+        if (m_pController->Post(m_pJobIds[i], this, 0)) {
+            m_workerPosts.fetch_add(1, std::memory_order_relaxed);
+            return;
+        }
+    }
+    m_active.fetch_sub(1, std::memory_order_acq_rel);
 }
 
 bool ParallelJobQueue::Restart() {
     if (!m_lock.IsInitialized()) return false;
     m_stop.store(1, std::memory_order_release);
     m_queued.exchange(0, std::memory_order_acq_rel);
-    for (uint8_t i = 0; i < m_workerCount; ++i) m_pController->Wait(m_pJobIds[i], true);
+    if (m_active.load(std::memory_order_acquire) != 0) {
+        JobHandOffScope scope(JobHandOffScope::kWait);
+        for (uint8_t i = 0; i < m_workerCount; ++i) m_pController->Wait(m_pJobIds[i], true);
+    }
     FreeNodes();
     m_stop.store(0, std::memory_order_release);
-    bool posted = false;
-    for (uint8_t i = 0; i < m_workerCount; ++i) posted = m_pController->Post(m_pJobIds[i], this, 0) || posted;
-    return posted;
+    return m_workerCount != 0;
 }
 
 bool ParallelJobQueue::RunOne() {
@@ -173,7 +208,16 @@ bool ParallelJobQueue::RunOne() {
     --m_lockDepth;
     m_lock.Unlock();
     if (taken == nullptr) return false;
-    handler(item, pass);
+    if (m_workerCount != 0) {
+        // What an item costs decides whether waiting items are worth a worker.
+        const auto start = std::chrono::steady_clock::now();
+        handler(item, pass);
+        const uint32_t ns = parallel_job_detail::NanosecondsSince(start);
+        const uint32_t was = m_itemNs.load(std::memory_order_relaxed);
+        m_itemNs.store(was == 0 ? ns : was - was / 8 + ns / 8, std::memory_order_relaxed);
+    } else {
+        handler(item, pass);
+    }
     const uint16_t wanted = taken->passesWanted;
     if (taken->passesReturned.fetch_add(1, std::memory_order_acq_rel) + 1 == wanted) {
         m_finished.fetch_add(1, std::memory_order_acq_rel);
@@ -183,37 +227,58 @@ bool ParallelJobQueue::RunOne() {
 
 void ParallelJobQueue::RunLoop(bool worker) {
     parallel_job_detail::SpinBackoff backoff(m_workerCount + 1u);
+    auto idleSince = std::chrono::steady_clock::time_point{};
+    uint32_t looks = 0;
     for (;;) {
         // Workers stop with the application; the joining thread always finishes its frame.
         if (worker && !IsAppRunning()) return;
         if (RunOne()) {
             backoff.Reset();
+            looks = 0;
             continue;
         }
         if (m_exhausted.load(std::memory_order_acquire) >= m_queued.load(std::memory_order_acquire) &&
-            m_stop.load(std::memory_order_acquire) != 0) {
-            return;
+            (worker || m_stop.load(std::memory_order_acquire) != 0)) {
+            // A worker that finds nothing waiting ends its job after a short look; the joining
+            // thread (or a worker posted later) takes what comes after.
+            if (!worker) return;
+            if (m_stop.load(std::memory_order_acquire) != 0) return;
+            if (looks == 0) idleSince = std::chrono::steady_clock::now();
+            if ((++looks & 15u) == 0 &&
+                std::chrono::steady_clock::now() - idleSince > parallel_job_detail::kWorkerSpinTime) {
+                return;
+            }
         }
         backoff.Pause();
     }
 }
 
 void ParallelJobQueue::Work(void* queue) {
-    if (queue != nullptr) static_cast<ParallelJobQueue*>(queue)->RunLoop(true);
+    if (queue == nullptr) return;
+    auto* self = static_cast<ParallelJobQueue*>(queue);
+    self->RunLoop(true);
+    self->m_active.fetch_sub(1, std::memory_order_acq_rel);
 }
 
 void ParallelJobQueue::Join() {
     m_stop.store(1, std::memory_order_release);
     if (m_queued.load(std::memory_order_acquire) != 0 && m_handler.load(std::memory_order_acquire) != nullptr) {
         RunLoop(false);
-        parallel_job_detail::SpinBackoff backoff(m_workerCount + 1u);
-        while (m_finished.load(std::memory_order_acquire) < m_queued.load(std::memory_order_acquire))
-            backoff.Pause();
+        if (m_finished.load(std::memory_order_acquire) < m_queued.load(std::memory_order_acquire)) {
+            JobHandOffScope scope(JobHandOffScope::kWait);
+            parallel_job_detail::SpinBackoff backoff(m_workerCount + 1u);
+            while (m_finished.load(std::memory_order_acquire) < m_queued.load(std::memory_order_acquire))
+                backoff.Pause();
+        }
     }
     // The nodes are frame memory: they go now, once no worker can still look at them, so that
     // nothing holds them after their frame (a later Term would walk reclaimed memory).
     if (m_pHead == nullptr) return;
-    for (uint8_t i = 0; i < m_workerCount && m_pController != nullptr; ++i) m_pController->Wait(m_pJobIds[i], true);
+    // A worker still in its loop may look at the list: its job ends first.
+    if (m_active.load(std::memory_order_acquire) != 0) {
+        JobHandOffScope scope(JobHandOffScope::kWait);
+        for (uint8_t i = 0; i < m_workerCount && m_pController != nullptr; ++i) m_pController->Wait(m_pJobIds[i], true);
+    }
     FreeNodeList();
 }
 

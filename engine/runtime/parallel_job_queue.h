@@ -1,8 +1,11 @@
 // ParallelJobQueue: spreads one kind of per-frame work (a handler called once per pass of each
-// queued item) over one engine job per worker thread plus the thread that joins. Items are taken
-// one pass at a time under the queue's critical section; the handler runs outside it. Workers
-// spin only while the queue is open (between Restart and Join), and Join returns only after every
-// handler call of the frame has returned. With 0 workers the joining thread does all the work.
+// queued item) over up to one engine job per worker thread plus the thread that joins. Items are
+// taken one pass at a time under the queue's critical section; the handler runs outside it. A
+// worker's job is posted only when the items waiting are worth more than a hand-off (from what
+// items have cost so far), one more for each further hand-off's worth; a worker that finds
+// nothing spins briefly and ends its job, and the joining thread does whatever is left. Join
+// returns only after every handler call of the frame has returned. With 0 workers, or work too
+// small to hand over, the joining thread does all the work.
 #pragma once
 
 #include <atomic>
@@ -44,8 +47,8 @@ public:
     void SetHandler(ParallelJobHandler handler) { m_handler.store(handler, std::memory_order_release); }
     // Appends an item wanting `passes` passes; false without node memory.
     bool AddItem(void* item, uint16_t passes = 1);
-    // Ends the previous frame's work (every job waited for), empties the list and posts every job
-    // again. Whether any post succeeded (false with 0 workers).
+    // Ends the previous frame's work (every job waited for), empties the list and opens the queue
+    // for the frame. Whether workers may take part (false with 0 workers).
     bool Restart();
     // Closes the queue, works through what is left and returns once every handler call returned;
     // the frame's nodes are freed then.
@@ -63,11 +66,21 @@ public:
     bool IsStopped() const { return m_stop.load(std::memory_order_acquire) != 0; }
     uint32_t GetQueuedCount() const { return m_queued.load(std::memory_order_acquire); }
     uint32_t GetFinishedCount() const { return m_finished.load(std::memory_order_acquire); }
+    // What one handler call has cost lately (ns; 0 before the first), and the worker jobs posted
+    // since Init.
+    uint32_t GetItemCostNs() const { return m_itemNs.load(std::memory_order_relaxed); }
+    uint32_t GetWorkerPostCount() const { return m_workerPosts.load(std::memory_order_relaxed); }
+    // The hand-off worth of work: waiting items must be expected to cost this much (per worker
+    // already at it, plus one) before a worker's job is posted. 0 posts one at the first item.
+    static constexpr uint32_t kHandOffNs = 20000;
+    void SetHandOffNs(uint32_t ns) { m_handOffNs = ns; }
 
 private:
     // Hands out one pass and runs it; false when nothing was left to take.
     bool RunOne();
     void RunLoop(bool worker);
+    // Posts one more worker's job when the waiting items are worth it.
+    void MaybePostWorker();
     void FreeNodes();  // the node list and the frame's counts
     void FreeNodeList();
 
@@ -87,6 +100,10 @@ private:
     uint8_t m_allocatorId = 0;
     uint8_t m_nodeAreaId = 0;
     std::atomic<uint8_t> m_stop{0};
+    std::atomic<uint32_t> m_active{0};  // worker jobs posted and not yet out of their loop
+    std::atomic<uint32_t> m_itemNs{0};
+    std::atomic<uint32_t> m_workerPosts{0};
+    uint32_t m_handOffNs = kHandOffNs;
 };
 
 }  // namespace varo

@@ -6,6 +6,7 @@
 #include <new>
 
 #include "engine/foundation/allocator.h"
+#include "engine/foundation/bad_data.h"
 #include "engine/foundation/clock.h"
 #include "engine/foundation/hash.h"
 #include "platform/store/store_controller.h"
@@ -137,8 +138,16 @@ void RunPlatformFrame() {
     }
     // 5: callbacks and call results (the storage completions among them).
     plat::store::RunStoreCallbacks();
+    ReportStoreStatsDamage();
     // 6: the controller slots, while the overlay does not hold the controllers.
     if (u.m_controllersInitialised != 0 && !IsOverlayActive()) UpdateControllers(elapsed);
+}
+
+void ReportStoreStatsDamage() {
+    plat::store::StatsFileFault fault;
+    if (!plat::store::TakeStatsFileFault(&fault)) return;
+    ReportBadData({fault.path.c_str(), fault.offset, "stats line"}, "%s (%u damaged line(s))",
+                  fault.what, fault.damagedLines);
 }
 
 void OnStatsReceived(int32_t result, uint64_t user) {

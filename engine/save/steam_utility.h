@@ -72,6 +72,10 @@ void ShutdownPlatform();
 bool IsPlatformInitialised();
 // The per-frame step; the shell calls it at the top of every frame while initialised.
 void RunPlatformFrame();
+// Reports the damage the store layer found in its stats file since the last call (its file and
+// the first damaged line's offset), once for each read. The frame step calls it after the
+// callbacks (a stats store may read the file first); the achievement controller after its Init.
+void ReportStoreStatsDamage();
 // The game's language index for the platform's language name; -1 when the layer is not
 // initialised or the name is unknown.
 int32_t GetPlatformGameLanguage();

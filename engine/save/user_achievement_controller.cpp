@@ -14,13 +14,6 @@ namespace user_achievement_detail {
 
 IUserAchievementController* g_controller = nullptr;
 
-void ReportStatsFileDamage() {
-    plat::store::StatsFileFault fault;
-    if (!plat::store::TakeStatsFileFault(&fault)) return;
-    ReportBadData({fault.path.c_str(), fault.offset, "stats line"}, "%s (%u damaged line(s))", fault.what,
-                  fault.damagedLines);
-}
-
 }  // namespace user_achievement_detail
 
 using namespace user_achievement_detail;
@@ -40,7 +33,7 @@ bool CUserAchievementControllerSteam::Init(const USER_ACHIEVEMENT_INIT& init) {
             record->name[Data::kNameSize - 1] = '\0';
         }
     }
-    ReportStatsFileDamage();
+    ReportStoreStatsDamage();
     RequestRefresh();
     return true;
 }
@@ -120,7 +113,7 @@ void CUserAchievementControllerSteam::Update() {
     }
     if ((m_pending & kAchievementRequestUnlock) != 0) Apply(kAchievementRequestUnlock, m_unlockId, true);
     if ((m_pending & kAchievementRequestClear) != 0) Apply(kAchievementRequestClear, m_clearId, false);
-    ReportStatsFileDamage();
+    ReportStoreStatsDamage();
 }
 
 void SetAchievementController(IUserAchievementController* controller) {

@@ -1,6 +1,9 @@
 // Seeds of the save reader, written by the play-data parts themselves: a slot file as the save
 // menu reads it (play data, flags, phase, party), the characters' block, and smaller parts alone.
+// The large parts (characters, inventory, kingdom) are cut to the first elements of their arrays,
+// so that the fuzzer starts from small inputs.
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "fuzz/seeds/seed_writers.h"
@@ -10,6 +13,7 @@
 #include "game/save/kingdom_status.h"
 #include "game/save/leaf_book_flag_status.h"
 #include "game/save/quest_status.h"
+#include "game/save/save_block.h"
 #include "game/save/save_summary.h"
 #include "game/save/system_save_data.h"
 
@@ -23,6 +27,93 @@ bool Append(std::vector<uint8_t>& file, CGDDSerialize& part) {
     if (!part.Save(block.data(), static_cast<uint32_t>(block.size()), written)) return false;
     file.insert(file.end(), block.begin(), block.begin() + written);
     return true;
+}
+
+uint32_t GetU32(const uint8_t* at) {
+    return uint32_t{at[0]} | uint32_t{at[1]} << 8 | uint32_t{at[2]} << 16 | uint32_t{at[3]} << 24;
+}
+void PutU32(uint8_t* at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) at[i] = static_cast<uint8_t>(v >> (8 * i));
+}
+
+// Copies one item list (up to its closing item, or to the end at the top) into `out`, every array
+// cut to its first `keep` elements. False when the bytes are not an item list.
+bool CopyItems(const uint8_t* in, uint32_t length, uint32_t& used, std::vector<uint8_t>& out, uint32_t keep,
+               bool top) {
+    used = 0;
+    while (used < length) {
+        if (length - used < kSaveItemHeaderSize) return false;
+        const uint32_t word = GetU32(in + used + 4);
+        const auto kind = static_cast<SaveItemKind>(word >> 24);
+        const uint32_t value = word & 0xFFFFFFu;
+        const size_t header = out.size();
+        out.insert(out.end(), in + used, in + used + kSaveItemHeaderSize);
+        used += kSaveItemHeaderSize;
+        uint32_t sub = 0;
+        switch (kind) {
+            case SaveItemKind::Field:
+                if (value > length - used) return false;
+                out.insert(out.end(), in + used, in + used + value);
+                used += value;
+                break;
+            case SaveItemKind::RecordBegin:
+                if (!CopyItems(in + used, length - used, sub, out, keep, false)) return false;
+                used += sub;
+                break;
+            case SaveItemKind::ArrayBegin: {
+                const uint32_t kept = value < keep ? value : keep;
+                PutU32(out.data() + header + 4, uint32_t{static_cast<uint8_t>(kind)} << 24 | kept);
+                for (uint32_t i = 0; i < value; ++i) {
+                    std::vector<uint8_t> dropped;
+                    std::vector<uint8_t>& to = i < kept ? out : dropped;
+                    if (!CopyItems(in + used, length - used, sub, to, keep, false)) return false;
+                    used += sub;
+                    // The element's closing item carries the count too.
+                    if (i < kept) PutU32(out.data() + out.size() - 4, uint32_t{static_cast<uint8_t>(SaveItemKind::ElementEnd)} << 24 | kept);
+                }
+                break;
+            }
+            case SaveItemKind::RecordEnd:
+            case SaveItemKind::ElementEnd:
+                return !top;
+            default:
+                return false;
+        }
+    }
+    return top;
+}
+
+// The part's block with every array of its item list cut to its first `keep` elements (a load
+// leaves the rest as they were), so that a large part is a small seed; the block as it was when
+// its payload is not an item list.
+std::vector<uint8_t> CompactBlock(const std::vector<uint8_t>& block, uint32_t keep) {
+    if (block.size() < kSaveBlockOverhead) return block;
+    const uint32_t length = GetU32(block.data() + 4);
+    if (uint64_t{length} + kSaveBlockOverhead != block.size()) return block;
+    std::vector<uint8_t> payload;
+    uint32_t used = 0;
+    if (!CopyItems(block.data() + kSaveBlockHeaderSize, length, used, payload, keep, true) || used != length)
+        return block;
+    std::vector<uint8_t> out(block.begin(), block.begin() + kSaveBlockHeaderSize);
+    PutU32(out.data() + 4, static_cast<uint32_t>(payload.size()));
+    out.insert(out.end(), payload.begin(), payload.end());
+    out.insert(out.end(), block.end() - 4, block.end());  // the trailer
+    return out;
+}
+
+// Arrays of the large parts' seeds keep this many elements.
+constexpr uint32_t kSeedArrayElements = 4;
+
+// The block of a part of type T, compacted; empty when a fresh part does not take it whole.
+template <class T>
+std::vector<uint8_t> CompactPartBlock(const std::vector<uint8_t>& block) {
+    std::vector<uint8_t> compact = CompactBlock(block, kSeedArrayElements);
+    auto check = std::make_unique<T>();
+    if constexpr (std::is_same_v<T, CGDDCharaStatus>) check->SetupLists(14);
+    uint32_t used = 0;
+    const bool taken = check->Load(compact.data(), static_cast<uint32_t>(compact.size()), used) && used == compact.size();
+    if constexpr (std::is_same_v<T, CGDDCharaStatus>) check->ReleaseLists();
+    return taken && compact.size() < block.size() ? compact : std::vector<uint8_t>{};
 }
 
 }  // namespace
@@ -53,13 +144,15 @@ VARO_SEED_MAKER(save_data) {
         parts.party.m_Collection.Add(h, &member);
     }
 
-    // The character block is large (every list's room is written); it is a seed of its own and
-    // the slot file goes without it.
+    // The character block is large (every list's room is written); it is a seed of its own, its
+    // lists cut to their first elements, and the slot file goes without it.
     std::vector<uint8_t> slot, charas;
     bool ok = Append(slot, parts.playData) && Append(slot, parts.flags) && Append(slot, parts.phase) &&
               Append(slot, parts.party) && Append(charas, parts.charas);
     sink.Write("save_data", "slot.sav", slot);
-    sink.Write("save_data", "charas.sav", charas);
+    const std::vector<uint8_t> compactCharas = CompactPartBlock<CGDDCharaStatus>(charas);
+    ok = ok && !compactCharas.empty();
+    sink.Write("save_data", "charas.sav", compactCharas);
 
     std::vector<uint8_t> play, phase, party, missions, leaf;
     ok = ok && Append(play, parts.playData) && Append(phase, parts.phase) && Append(party, parts.party);
@@ -77,11 +170,12 @@ VARO_SEED_MAKER(save_data) {
     sink.Write("save_data", "army_missions.sav", missions);
     sink.Write("save_data", "leaf_book.sav", leaf);
 
-    // The inventory: a stack and a rolled piece of equipment at the ends of their arrays.
+    // The inventory: a stack and a rolled piece of equipment among the first elements of their
+    // arrays (the seed keeps only those; the fuzzer's counts reach the ends).
     auto inventory = std::make_unique<CGDDInventoryStatus>();
-    inventory->invCosume[499] = {{ItemHandle::Make(499, 0), 0x1234u, true, {}}, 99, {}};
-    VS_INVINFO_EQUIPMENT_P& piece = inventory->invEquip[1809];
-    piece.handle = ItemHandle::Make(1809, 1);
+    inventory->invCosume[2] = {{ItemHandle::Make(2, 0), 0x1234u, true, {}}, 99, {}};
+    VS_INVINFO_EQUIPMENT_P& piece = inventory->invEquip[3];
+    piece.handle = ItemHandle::Make(3, 1);
     piece.item_id_crc = 0x5678u;
     piece.equipment_num = 1;
     piece.status.itemId = 0x5678u;
@@ -89,7 +183,9 @@ VARO_SEED_MAKER(save_data) {
     piece.status.skillId[0] = 0x9999u;
     std::vector<uint8_t> items;
     ok = ok && Append(items, *inventory);
-    sink.Write("save_data", "inventory.sav", items);
+    const std::vector<uint8_t> compactItems = CompactPartBlock<CGDDInventoryStatus>(items);
+    ok = ok && !compactItems.empty();
+    sink.Write("save_data", "inventory.sav", compactItems);
 
     // The kingdom (two buildings, one with a worker place taken, and a material stack), the
     // quests (phases of each kind, the navigation quest) and the system save data with a key
@@ -99,10 +195,10 @@ VARO_SEED_MAKER(save_data) {
     const varo::CHandle farm = kingdom->CreateBuilding(0x1002);
     if (KINGDOM_BUILDING_DATA_P* building = kingdom->GetBuilding(farm)) {
         building->level = 2;
-        building->worker[5].hdl = castle;
+        building->worker[3].hdl = castle;
         building->devAbilityID = varo::hash32(0x2002);
     }
-    KINGDOM_MAT_STOCK_P& stock = kingdom->m_Parmanent.m_materialStock[499];
+    KINGDOM_MAT_STOCK_P& stock = kingdom->m_Parmanent.m_materialStock[3];
     stock.itemId = varo::hash32(0x3003);
     stock.stockNum = 7;
     kingdom->m_Parmanent.m_KGBoxLevel = 3;
@@ -122,7 +218,9 @@ VARO_SEED_MAKER(save_data) {
     ok = ok && system->StoreKeyAssignment(key);
     std::vector<uint8_t> kingdomBlock, questBlock, systemBlock;
     ok = ok && Append(kingdomBlock, *kingdom) && Append(questBlock, quests) && Append(systemBlock, *system);
-    sink.Write("save_data", "kingdom.sav", kingdomBlock);
+    const std::vector<uint8_t> compactKingdom = CompactPartBlock<CGDDKingdomStatus>(kingdomBlock);
+    ok = ok && !compactKingdom.empty();
+    sink.Write("save_data", "kingdom.sav", compactKingdom);
     sink.Write("save_data", "quests.sav", questBlock);
     sink.Write("save_data", "system.sav", systemBlock);
     if (!ok) sink.Fail("a save part did not write its block");

@@ -12,8 +12,8 @@
 #include "engine/object/object.h"
 #include "fuzz/support/fuzz_env.h"
 #include "game/map/map_arrangement.h"
-#include "game/map/map_entry_table.h"
-#include "game/map/map_events.h"
+#include "game/world/map_entry_table.h"
+#include "game/world/map_events.h"
 
 namespace varo::fuzz {
 

@@ -1,6 +1,7 @@
 #include "fuzz/support/fuzz_env.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -197,6 +198,18 @@ void ExpectLiveBlocks(uint64_t expected, const char* what) {
     std::abort();
 }
 
+const char* MakeTempFolder(const char* prefix) {
+    static std::string s_folders[16];
+    static uint32_t s_count = 0;
+    if (s_count == 16) __builtin_trap();
+    struct stat info{};
+    const bool inMemory = ::stat("/dev/shm", &info) == 0 && S_ISDIR(info.st_mode) && ::access("/dev/shm", W_OK) == 0;
+    std::string pattern = std::string(inMemory ? "/dev/shm/" : "/tmp/") + prefix + "-XXXXXX";
+    if (mkdtemp(pattern.data()) == nullptr) __builtin_trap();
+    s_folders[s_count] = pattern;
+    return s_folders[s_count++].c_str();
+}
+
 namespace {
 
 struct DataFolder {
@@ -207,10 +220,7 @@ struct DataFolder {
 DataFolder& GetDataFolder() {
     static DataFolder folder = [] {
         DataFolder made;
-        char pattern[] = "/tmp/varo-fuzz-data-XXXXXX";
-        const char* dir = mkdtemp(pattern);
-        if (dir == nullptr) __builtin_trap();
-        made.root = dir;
+        made.root = MakeTempFolder("varo-fuzz-data");
         if (mkdir((made.root + "/data").c_str(), 0700) != 0) __builtin_trap();
         made.operate = new CCriFileOperate();  // lives as long as the process
         CCriFileOperate::InitInfo info = CCriFileOperate::MakeDefaultInitInfo(256);

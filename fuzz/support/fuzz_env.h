@@ -34,6 +34,12 @@ uint64_t InputBytes();
 // for readers whose every allocation must be released by the end of an input.
 void ExpectLiveBlocks(uint64_t expected, const char* what);
 
+// A new temporary directory for the process (never removed) named from `prefix`, in memory
+// (/dev/shm) where the machine has it: harnesses write their input as a file and read it back
+// for every input, and a disk would make every rename wait for the write-back. Traps when none
+// can be made.
+const char* MakeTempFolder(const char* prefix);
+
 // The process's data folder: a temporary directory whose "data/" the file layer reads (one file
 // operate object over plain files, reads inside its server step so one input runs in one order;
 // the platform file kit exists once per process, so every harness that reads through the file

@@ -2,7 +2,7 @@
 // render start-up makes (before the game systems) and its teardown destroys. The record tells
 // the registry whether it is there; it is never reset.
 #include "engine/render/compute_shader.h"
-#include "game/save/game_system_registry.h"
+#include "game/system/game_system_registry.h"
 
 namespace vesk {
 namespace engine_game_systems_detail {

@@ -51,17 +51,18 @@
 #include "engine/runtime/system_config.h"
 #include "engine/save/save_controller_steam.h"
 #include "game/save/game_save_control.h"
-#include "game/save/game_system_registry.h"
+#include "game/scene/main_pipeline.h"
+#include "game/system/game_system_registry.h"
 #include "game/save/save_request_manager.h"
 #include "engine/save/save_manager.h"
 #include "game/app/display_targets.h"
-#include "game/app/hold_func.h"
+#include "game/system/hold_func.h"
 #include "game/app/main_component_draw.h"
 #include "game/app/manager_lists.h"
 #include "game/app/startup_wiring.h"
-#include "game/data/game_data_root.h"
+#include "game/save/game_data_container.h"
 #include "game/data/main_scene_data.h"
-#include "game/event/event_condition.h"
+#include "game/data/event_condition.h"
 #include "game/effect/effect_draw_setup.h"
 #include "game/map/map_controller.h"
 #include "game/memory/memory_setup.h"
@@ -73,6 +74,7 @@
 #include "game/scene/scene_creators.h"
 #include "game/scene/scene_rpg.h"
 #include "game/scene/scene_manager.h"
+#include "game/system/seam.h"
 #include "platform/gfx/gfx_factory.h"
 #include "platform/os/message_queue.h"
 
@@ -561,5 +563,21 @@ void FillMainComponentStartup(varo::AppGameHooks* hooks) {
     hooks->gameListsTerm = &GameListsTerm;
     hooks->memoryAreasTerm = &MemoryAreasTerm;
 }
+
+namespace main_component_detail {
+
+// The scenes write their per-frame requests into the main component's pipeline.
+class CMainPipeline final : public IMainPipeline {
+public:
+    varo::CRenderPipeline* GetPipeline() const override {
+        CMainComponent* main = FindMainComponent();
+        return main != nullptr ? main->m_pPipeline : nullptr;
+    }
+};
+
+const CMainPipeline g_mainPipeline;
+const SeamLink<IMainPipeline> g_mainPipelineLink(g_mainPipeline);
+
+}  // namespace main_component_detail
 
 }  // namespace vesk

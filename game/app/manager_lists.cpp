@@ -4,8 +4,8 @@
 #include "engine/file/res_data_registry.h"
 #include "engine/object/custom_param.h"
 #include "engine/physbody/physics_cloth.h"
-#include "game/app/hold_func.h"
 #include "game/movie/movie_controller.h"
+#include "game/system/hold_func.h"
 
 namespace vesk {
 

@@ -8,9 +8,9 @@
 #include "engine/object/manager_types.h"
 #include "engine/runtime/system_config.h"
 #include "game/app/startup_wiring.h"
+#include "game/data/menu_kb_gaiji_config.h"
 #include "game/menu/menu_controller.h"
 #include "game/menu/menu_icon_manager.h"
-#include "game/menu/menu_kb_gaiji_config.h"
 
 namespace vesk {
 using varo::operator""_h;

@@ -6,8 +6,8 @@
 #include "engine/runtime/job_manager.h"
 #include "game/army/army_battle_manager.h"
 #include "game/army/army_groups.h"
-#include "game/field/game_world.h"
-#include "game/field/trigger_scripts.h"
+#include "game/world/game_world.h"
+#include "game/world/trigger_scripts.h"
 
 namespace vesk {
 

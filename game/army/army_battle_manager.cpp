@@ -16,11 +16,13 @@
 #include "game/data/army_mission_info.h"
 #include "game/data/chara_tables.h"
 #include "game/data/data_groups.h"
-#include "game/data/game_data_root.h"
+#include "game/save/game_data_container.h"
 #include "game/data/record_lookups.h"
-#include "game/field/game_world.h"
-#include "game/field/trigger_scripts.h"
-#include "game/save/game_system_registry.h"
+#include "game/system/seam.h"
+#include "game/world/army_battle_view.h"
+#include "game/world/game_world.h"
+#include "game/world/trigger_scripts.h"
+#include "game/system/game_system_registry.h"
 
 namespace vesk {
 using varo::operator""_h;
@@ -289,5 +291,24 @@ void ReleaseArmyCharacters(CArmyBattleData& data) {
     data.charactersReleased = 1;
     data.playerObjectHandle = 0;
 }
+
+namespace army_battle_view_detail {
+
+// The field world reads the running army battle through this view.
+class CArmyBattleView final : public IArmyBattleView {
+public:
+    bool IsBattleRunning(uint8_t* result) const override {
+        const CArmyBattleData* data = GetArmyBattleManager().m_pData;
+        if (data == nullptr) return false;
+        if (result != nullptr) *result = data->m_result;
+        return true;
+    }
+    uint32_t GetPlayerChara() const override { return GetArmyPlayerChara(); }
+};
+
+const CArmyBattleView g_armyBattleView;
+const SeamLink<IArmyBattleView> g_armyBattleViewLink(g_armyBattleView);
+
+}  // namespace army_battle_view_detail
 
 }  // namespace vesk

@@ -13,8 +13,8 @@
 #include "game/army/army_ai_jobs.h"
 #include "game/army/army_gimmicks.h"
 #include "game/army/army_groups.h"
-#include "game/field/easy_action_manager.h"
-#include "game/field/easy_route.h"
+#include "game/chara/easy_action_manager.h"
+#include "game/chara/easy_route.h"
 
 namespace varo {
 class vrqCSequence_Res;

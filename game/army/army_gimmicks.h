@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "game/field/easy_action_manager.h"
+#include "game/chara/easy_action_manager.h"
 
 namespace vesk {
 

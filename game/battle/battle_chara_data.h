@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "game/data/access/passive_effects.h"
+#include "game/save/access/passive_effects.h"
 #include "game/save/play_handles.h"
 
 namespace vesk {

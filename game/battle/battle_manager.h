@@ -19,7 +19,7 @@
 #include "game/battle/btl_targets.h"
 #include "game/collision/col_info.h"
 #include "game/save/orb_mission_state.h"
-#include "game/map/map_object_lists.h"
+#include "game/world/map_object_lists.h"
 #include "game/save/play_handles.h"
 #include "game/timer/timer_list.h"
 

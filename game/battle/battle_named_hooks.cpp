@@ -10,6 +10,9 @@
 #include "game/battle/btl_part_conditions.h"
 #include "game/battle/btl_summons.h"
 #include "game/battle/btl_trigger.h"
+#include "game/battle/parts_hit_checks.h"
+#include "game/battle/status_effect_hooks.h"
+#include "game/system/seam.h"
 
 namespace vesk {
 namespace {
@@ -162,5 +165,33 @@ BtlPartsCheckFn FindBtlPartsCheck(const uint32_t* nameHash) {
     if (const BtlPartsCheckFn built = FindPartParamCheck(*nameHash)) return built;
     return FindOr(kPartsChecks, *nameHash, kDefault);
 }
+
+namespace {
+
+// The lookups the battle records bind through, installed for the record readers before the main
+// code runs.
+class CBattleRecordHooks final : public IBattleRecordHooks {
+public:
+    BattleHookFn FindBattleHook(uint32_t nameHash) const override { return vesk::FindBattleHook(nameHash); }
+    SummonHookFn FindSummonHook(uint32_t nameHash) const override { return vesk::FindSummonHook(nameHash); }
+    BtlTriggerCheckFn FindBtlTriggerCheck(const uint32_t* nameHash) const override {
+        return vesk::FindBtlTriggerCheck(nameHash);
+    }
+    bool FindBtlTriggerCall(const uint32_t* nameHash, BtlTriggerCallDesc* out) const override {
+        return vesk::FindBtlTriggerCall(nameHash, out);
+    }
+    BtlPartsCheckFn FindBtlPartsCheck(const uint32_t* nameHash) const override {
+        return vesk::FindBtlPartsCheck(nameHash);
+    }
+    StatusEffectHook FindStatusEffectHook(uint32_t nameHash) const override {
+        return vesk::FindStatusEffectHook(nameHash);
+    }
+    PartsHitCheckFn FindPartsHitCheck(uint32_t nameHash) const override { return vesk::FindPartsHitCheck(nameHash); }
+};
+
+const CBattleRecordHooks g_battleRecordHooks;
+const SeamLink<IBattleRecordHooks> g_battleRecordHooksLink(g_battleRecordHooks);
+
+}  // namespace
 
 }  // namespace vesk

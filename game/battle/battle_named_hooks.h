@@ -9,38 +9,12 @@
 #include <cstdint>
 
 #include "engine/foundation/handler_list.h"
-
-namespace varo {
-struct ParamValue;
-}
+#include "game/data/battle_record_hooks.h"
 
 namespace vesk {
 
-struct BtlCharaWork;
-struct MapObject;
-struct SummonInfoRecord;
-
-// (battle, command, parameters) -> result.
-using BattleHookFn = int32_t (*)(void* battle, void* owner, const void* params);
-// A summon routine: (summon record, summoner's slot, summoner's map object, values, value count,
-// index and total of the summons of one request) -> whether it summoned.
-using SummonHookFn = bool (*)(const SummonInfoRecord* record, BtlCharaWork* summoner, MapObject* object,
-                              const varo::ParamValue* values, uint32_t count, uint32_t index, uint32_t total);
-// (battle context, check record) -> whether the check passes.
-using BtlTriggerCheckFn = bool (*)(void* context, const void* check);
-// (battle context, call record) -> whether the call reported true.
-using BtlTriggerCallFn = bool (*)(void* context, const void* call);
-// (battle character, parts function record) -> whether the check passes.
-using BtlPartsCheckFn = bool (*)(void* chara, const void* function);
-
-// What a trigger call name resolves to. Kind 0 is never skipped; kinds 1 to 12 run once per event;
-// kind 13 marks a name the table does not know.
-struct BtlTriggerCallDesc {
-    uint32_t kind;
-    BtlTriggerCallFn handler;
-};
-inline constexpr uint32_t kBtlTriggerCallRefused = 13;
-
+// The function types and the call descriptor are the records' (game/data/battle_record_hooks.h);
+// this module installs these lookups for the record readers.
 BattleHookFn FindBattleHook(uint32_t nameHash);
 // The summon routine of one of the eleven names the summon data may give; null for any other.
 SummonHookFn FindSummonHook(uint32_t nameHash);

@@ -9,7 +9,7 @@
 #include "engine/camera/camera_list.h"
 #include "engine/foundation/hash.h"
 #include "game/battle/battle_manager.h"
-#include "game/field/game_world.h"
+#include "game/world/game_world.h"
 
 namespace vesk {
 

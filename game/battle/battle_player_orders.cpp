@@ -3,7 +3,7 @@
 
 #include "game/battle/battle_manager.h"
 #include "game/data/battle_cmd.h"
-#include "game/data/game_data_root.h"
+#include "game/save/game_data_container.h"
 
 namespace vesk {
 

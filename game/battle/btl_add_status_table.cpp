@@ -15,13 +15,13 @@
 #include "game/battle/btl_add_status_hooks.h"
 #include "game/battle/btl_passives.h"
 #include "game/data/chara_tables.h"
-#include "game/data/game_data_root.h"
+#include "game/save/game_data_container.h"
 #include "game/data/record_lookups.h"
-#include "game/field/game_world.h"
-#include "game/field/map_object.h"
-#include "game/field/trigger_scripts.h"
+#include "game/world/game_world.h"
+#include "game/world/map_object.h"
+#include "game/world/trigger_scripts.h"
 #include "game/model/model_controller.h"
-#include "game/save/game_system_registry.h"
+#include "game/system/game_system_registry.h"
 
 namespace vesk {
 namespace btl_add_status_detail {

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "game/battle/battle_manager.h"
-#include "game/field/behavior_geometry.h"
-#include "game/field/map_object.h"
+#include "game/world/behavior_geometry.h"
+#include "game/world/map_object.h"
 
 namespace vesk {
 

@@ -4,13 +4,13 @@
 #include "engine/file/file_access.h"
 #include "engine/file/file_load_request.h"
 #include "engine/foundation/hash.h"
-#include "game/data/access/chara_status_queries.h"
+#include "game/save/access/chara_status_queries.h"
 #include "game/data/battle_ai_request.h"
 #include "game/data/chara_tables.h"
-#include "game/data/game_data_root.h"
+#include "game/save/game_data_container.h"
 #include "game/data/record_lookups.h"
-#include "game/save/game_system_registry.h"
 #include "game/save/party_status.h"
+#include "game/system/game_system_registry.h"
 
 namespace vesk {
 namespace btl_ai_config_list_detail {

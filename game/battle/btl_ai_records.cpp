@@ -2,8 +2,8 @@
 #include "game/battle/btl_ai_records.h"
 
 #include "game/battle/battle_manager.h"
-#include "game/field/game_world.h"
-#include "game/field/map_object.h"
+#include "game/world/game_world.h"
+#include "game/world/map_object.h"
 
 namespace vesk {
 namespace btl_ai_records_detail {

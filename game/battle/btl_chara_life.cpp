@@ -4,15 +4,15 @@
 #include <cmath>
 
 #include "engine/foundation/hash.h"
-#include "game/battle/battle_global_param.h"
+#include "game/data/battle_global_param.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/battle_pickup_camera.h"
 #include "game/battle/btl_events.h"
 #include "game/battle/btl_services.h"
 #include "game/battle/enemy_generate_manager.h"
-#include "game/data/game_data_root.h"
-#include "game/field/game_world.h"
-#include "game/field/map_object.h"
+#include "game/save/game_data_container.h"
+#include "game/world/game_world.h"
+#include "game/world/map_object.h"
 
 namespace vesk {
 namespace btl_chara_life_detail {

@@ -8,7 +8,7 @@
 #include "game/battle/btl_chara_setup.h"
 #include "game/battle/cmd_obj_contact.h"
 #include "game/collision/col_info.h"
-#include "game/field/map_object.h"
+#include "game/world/map_object.h"
 
 namespace vesk {
 

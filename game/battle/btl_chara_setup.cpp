@@ -14,8 +14,8 @@
 #include "game/collision/col_info.h"
 #include "game/data/chara_tables.h"
 #include "game/data/record_lookups.h"
-#include "game/field/game_world.h"
-#include "game/field/map_object.h"
+#include "game/world/game_world.h"
+#include "game/world/map_object.h"
 
 namespace vesk {
 

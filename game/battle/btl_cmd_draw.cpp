@@ -8,10 +8,10 @@
 #include "engine/foundation/random.h"
 #include "engine/runtime/random_channels.h"
 #include "game/battle/battle_manager.h"
-#include "game/data/access/loaded_table_internal.h"
-#include "game/data/access/play_counters.h"
 #include "game/data/battle_config.h"
-#include "game/event/event_condition.h"
+#include "game/data/event_condition.h"
+#include "game/data/loaded_table.h"
+#include "game/save/access/play_counters.h"
 #include "game/save/kingdom_status.h"
 #include "game/save/play_data.h"
 

@@ -20,12 +20,12 @@
 #include "game/battle/hit_cmd_objs.h"
 #include "game/chara/chara_action.h"
 #include "game/data/battle_cmd.h"
-#include "game/data/access/money_queries.h"
+#include "game/save/access/money_queries.h"
 #include "game/data/battle_config.h"
 #include "game/data/cmd_eff_config.h"
-#include "game/data/game_data_root.h"
-#include "game/field/game_world.h"
-#include "game/field/map_object.h"
+#include "game/save/game_data_container.h"
+#include "game/world/game_world.h"
+#include "game/world/map_object.h"
 #include "game/model/model_controller.h"
 
 namespace vesk {

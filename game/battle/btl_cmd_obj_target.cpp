@@ -9,8 +9,8 @@
 #include "game/battle/battle_cmd_obj.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/cmd_obj_model.h"
-#include "game/battle/target_manager.h"
 #include "game/collision/col_info.h"
+#include "game/world/target_manager.h"
 
 namespace vesk {
 

@@ -10,18 +10,19 @@
 #include "engine/foundation/hash.h"
 #include "engine/runtime/random_channels.h"
 #include "game/battle/battle_chara_data.h"
-#include "game/battle/battle_global_param.h"
+#include "game/data/battle_global_param.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_add_status_table.h"
 #include "game/battle/btl_passives.h"
 #include "game/battle/btl_hit_param.h"
 #include "game/battle/btl_status_effects.h"
-#include "game/data/access/play_counters.h"
+#include "game/save/access/play_counters.h"
 #include "game/data/battle_cmd.h"
 #include "game/data/battle_config.h"
-#include "game/data/game_data_root.h"
-#include "game/field/game_world.h"
+#include "game/save/game_data_container.h"
+#include "game/world/game_world.h"
 #include "game/save/play_data.h"
+#include "game/world/map_object.h"
 
 namespace vesk {
 namespace btl_damage_detail {

@@ -11,11 +11,11 @@
 #include "game/battle/btl_hit_param.h"
 #include "game/battle/cmd_eff_place.h"
 #include "game/battle/cmd_effect_seq.h"
-#include "game/data/access/item_grants.h"
 #include "game/data/battle_cmd.h"
-#include "game/field/game_world.h"
 #include "game/menu/battle_popups.h"
+#include "game/save/access/item_grants.h"
 #include "game/sound/game_sound_manager.h"
+#include "game/world/game_world.h"
 
 namespace vesk {
 namespace btl_events_detail {

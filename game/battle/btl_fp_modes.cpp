@@ -8,10 +8,10 @@
 #include "game/battle/battle_manager.h"
 #include "game/battle/hit_cmd_objs.h"
 #include "game/chara/chara_act_param.h"
-#include "game/data/access/loaded_table_internal.h"
 #include "game/data/chara_face_tables.h"
-#include "game/field/game_world.h"
-#include "game/field/map_object.h"
+#include "game/data/loaded_table.h"
+#include "game/world/game_world.h"
+#include "game/world/map_object.h"
 
 namespace vesk {
 

@@ -4,11 +4,13 @@
 #include "engine/foundation/hash.h"
 #include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
-#include "game/data/game_data_root.h"
+#include "game/data/record_lookups.h"
+#include "game/save/game_data_container.h"
 #include "game/effect/status_eff_visuals.h"
-#include "game/field/field_party.h"
-#include "game/field/game_world.h"
-#include "game/field/map_object.h"
+#include "game/system/seam.h"
+#include "game/world/field_party.h"
+#include "game/world/game_world.h"
+#include "game/world/map_object.h"
 #include "game/save/item_status.h"
 
 namespace vesk {
@@ -87,7 +89,9 @@ void UpdateAutoWeaponSwitchPass(CBattleManager& manager, float dt) {
         if (chara.weaponSwitchCooldown > 0.0f || currentRate > 0.0f) continue;
         const uint32_t best = ChooseAutoWeaponSlot(items, rates);
         if (best == current) continue;
-        if (statuses.SelectCharaWeaponSet(chara.charaHandle, 0, best)) SetupPartyWeaponModels(*world);
+        if (statuses.SelectCharaWeaponSet(chara.charaHandle, 0, best)) {
+            if (const IPartyWeaponModels* models = Seam<IPartyWeaponModels>::Get()) models->SetupWeaponModels(*world);
+        }
         chara.weaponSwitchCooldown = kAutoWeaponSwitchCooldown;
     }
 }

@@ -11,6 +11,18 @@
 namespace vesk {
 
 class CBattleManager;
+class CScnGameWorld;
+
+// The field party's weapon objects are the field's, above the battle: after an automatic weapon
+// switch the battle asks for them to be set up again through this seam (game/system/seam.h);
+// without an answer they stay as they are.
+class IPartyWeaponModels {
+public:
+    virtual void SetupWeaponModels(CScnGameWorld& world) const = 0;
+
+protected:
+    ~IPartyWeaponModels() = default;
+};
 
 inline constexpr float kAutoWeaponSwitchCooldown = 6.0f;
 // A weapon's charge rate: (charge + 0.9) truncated over 100.

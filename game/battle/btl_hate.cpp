@@ -2,11 +2,11 @@
 #include "game/battle/btl_hate.h"
 
 #include "game/battle/battle_chara_data.h"
-#include "game/battle/battle_global_param.h"
+#include "game/data/battle_global_param.h"
 #include "game/battle/btl_add_status_table.h"
 #include "game/battle/battle_manager.h"
-#include "game/field/game_world.h"
-#include "game/field/map_object.h"
+#include "game/world/game_world.h"
+#include "game/world/map_object.h"
 
 namespace vesk {
 

@@ -5,12 +5,12 @@
 #include "engine/foundation/hash.h"
 #include "engine/object/object.h"
 #include "game/battle/battle_chara_data.h"
-#include "game/battle/battle_global_param.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_add_status_table.h"
 #include "game/battle/btl_damage.h"
 #include "game/battle/btl_hit_param.h"
 #include "game/battle/btl_shake.h"
+#include "game/data/battle_global_param.h"
 
 namespace vesk {
 namespace btl_hit_effect_detail {

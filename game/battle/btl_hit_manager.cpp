@@ -5,7 +5,7 @@
 
 #include "game/battle/battle_manager.h"
 #include "game/data/battle_config.h"
-#include "game/data/game_data_root.h"
+#include "game/save/game_data_container.h"
 
 namespace vesk {
 namespace btl_hit_manager_detail {

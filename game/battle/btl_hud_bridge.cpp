@@ -2,9 +2,11 @@
 #include "game/battle/btl_hud_bridge.h"
 
 #include "engine/foundation/hash.h"
-#include "game/battle/battle_global_param.h"
 #include "game/battle/battle_manager.h"
-#include "game/field/world_hud.h"
+#include "game/data/battle_global_param.h"
+#include "game/menu/battle_hud_link.h"
+#include "game/system/seam.h"
+#include "game/world/game_world.h"
 #include "game/menu/battle_hud_menus.h"
 #include "game/menu/menu_access.h"
 #include "game/menu/menu_loading.h"
@@ -243,5 +245,35 @@ uint32_t SetHitableObjMarker(uint32_t objectHandle, float rate, uint32_t a, uint
 void UpdateBtlHudPass(CBattleManager& manager) {
     UpdateBattleHudBridge(manager.m_hudBridge);
 }
+
+namespace btl_hud_link_detail {
+
+// The heads-up menus read and drive the running battle through this answer.
+class CBattleHudLink final : public IBattleHudLink {
+public:
+    bool HasBattle() const override { return GetBattleManager() != nullptr; }
+    uint32_t CollectPartyCharas(uint32_t* out, uint32_t capacity) const override {
+        CBattleManager* battle = GetBattleManager();
+        if (battle == nullptr) return 0;
+        uint32_t count = 0;
+        for (const BtlCharaWork& chara : battle->m_charas) {
+            if (count >= capacity) break;
+            if (chara.inUse == 0 || (chara.sideFlags & kBtlSidePartyAiMask) == 0) continue;
+            out[count++] = chara.inUse;
+        }
+        return count;
+    }
+    void SetHudBytes(bool on) const override {
+        if (CBattleManager* battle = GetBattleManager()) battle->hudBytes[0] = battle->hudBytes[1] = on ? 1 : 0;
+    }
+    void StepHudBridge() const override {
+        if (CBattleManager* battle = GetBattleManager()) UpdateBattleHudBridge(battle->m_hudBridge);
+    }
+};
+
+const CBattleHudLink g_battleHudLink;
+const SeamLink<IBattleHudLink> g_battleHudLinkLink(g_battleHudLink);
+
+}  // namespace btl_hud_link_detail
 
 }  // namespace vesk

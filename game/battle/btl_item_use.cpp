@@ -12,15 +12,15 @@
 #include "game/battle/btl_hit_param.h"
 #include "game/battle/btl_reaction.h"
 #include "game/battle/btl_services.h"
-#include "game/data/access/chara_skills.h"
-#include "game/data/access/kingdom_research.h"
-#include "game/data/access/play_counters.h"
 #include "game/data/battle_cmd.h"
 #include "game/data/chara_skill_learn.h"
-#include "game/field/game_world.h"
-#include "game/data/game_data_root.h"
+#include "game/save/access/chara_skills.h"
+#include "game/save/access/kingdom_research.h"
+#include "game/save/access/play_counters.h"
+#include "game/save/game_data_container.h"
 #include "game/save/party_status.h"
 #include "game/save/play_data.h"
+#include "game/world/game_world.h"
 
 namespace vesk {
 namespace btl_item_use_detail {

@@ -17,9 +17,9 @@
 #include "game/battle/btl_cmd_list.h"
 #include "game/chara/chara_act_param.h"
 #include "game/data/chara_parts_param.h"
-#include "game/data/flag_queries.h"
-#include "game/field/game_world.h"
-#include "game/field/map_object.h"
+#include "game/save/flag_queries.h"
+#include "game/world/game_world.h"
+#include "game/world/map_object.h"
 
 namespace vesk {
 

@@ -8,13 +8,13 @@
 #include "engine/foundation/float_convert.h"
 #include "engine/foundation/hash.h"
 #include "game/battle/btl_add_status_table.h"
-#include "game/data/access/chara_status_queries.h"
-#include "game/data/access/loaded_table_internal.h"
-#include "game/data/access/passive_effects.h"
 #include "game/data/battle_add_status.h"
 #include "game/data/battle_cmd.h"
 #include "game/data/battle_passive_skill.h"
-#include "game/data/game_data_root.h"
+#include "game/data/loaded_table.h"
+#include "game/save/access/chara_status_queries.h"
+#include "game/save/access/passive_effects.h"
+#include "game/save/game_data_container.h"
 #include "game/save/inventory_status.h"
 #include "game/save/item_status.h"
 
@@ -151,6 +151,20 @@ ITEM_STATUS* EquipStatusOf(const BtlCharaData& data, uint32_t slot) {
     if (chara == nullptr || container == nullptr || !chara->status->equip_hadle[slot]) return nullptr;
     VS_INVINFO_EQUIPMENT_P* piece = container->inventoryStatus.GetEquipmentRecordOfHandle(chara->status->equip_hadle[slot]);
     return piece != nullptr ? &piece->status : nullptr;
+}
+
+// What a condition reads of a battle slot; false for no slot.
+bool ViewOf(const BtlCharaData* data, PassiveConditionChara& out) {
+    if (data == nullptr) return false;
+    out.maxHp = data->maxHp;
+    out.maxMp = data->maxMp;
+    out.hp = data->hp;
+    out.mp = data->mp;
+    out.paramHash = data->paramHash;
+    const BtlAddStatusTable* statuses = GetBtlAddStatusTable();
+    const varo::Bits128 set = statuses != nullptr ? statuses->GetStatusSet(data->addStatusSlot) : varo::Bits128{};
+    out.statusClassBits = static_cast<uint32_t>(set.word[0]);
+    return true;
 }
 
 }  // namespace btl_passives_detail
@@ -452,6 +466,19 @@ void ChargeWeapons(const BtlCharaData& data, float amount) {
         const float gain = weapon.powerUpTime * 0.0001f * ((data.totals.weaponChargeBonus + 100.0f) * amount);
         weapon.powerVal = std::min(weapon.powerVal + gain, static_cast<float>(weapon.powerRate[0]));
     }
+}
+
+bool IsPassiveConditionMet(const PassiveEffectRecord& effect, const PassiveBattleContext& ctx) {
+    using btl_passives_detail::ViewOf;
+    PassiveConditionChara actor, other;
+    PassiveConditionContext c;
+    c.actor = ViewOf(ctx.actor, actor) ? &actor : nullptr;
+    c.other = ViewOf(ctx.other, other) ? &other : nullptr;
+    c.commandKind = GetPassiveCommandKind(ctx.commandId);
+    c.byteA = ctx.byteA;
+    c.value = ctx.value;
+    c.byteB = ctx.byteB;
+    return IsPassiveConditionMet(passive_fields::ConditionType(effect), passive_fields::ConditionThreshold(effect), c);
 }
 
 }  // namespace vesk

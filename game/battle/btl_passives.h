@@ -8,11 +8,26 @@
 #include <cstdint>
 
 #include "game/battle/battle_chara_data.h"
+#include "game/save/access/passive_effects.h"
 
 namespace vesk {
 
 struct ITEM_STATUS;
 struct PassiveEffectRecord;
+
+// The battle code's form of a passive condition's context (passive_effects.h): the battle data of the acting character and of the one
+// the condition looks at, the battle command in use (0: none) and the two bytes and the value.
+struct PassiveBattleContext {
+    const BtlCharaData* actor = nullptr;
+    const BtlCharaData* other = nullptr;
+    uint32_t commandId = 0;
+    uint8_t byteA = 0;
+    uint32_t value = 0;
+    uint8_t byteB = 0;
+};
+// The test on an effect record: its condition type and threshold against the battle data, the
+// running statuses read from the published battle character data.
+bool IsPassiveConditionMet(const PassiveEffectRecord& effect, const PassiveBattleContext& ctx);
 
 // What a sub-effect row adds where: its category (which sum takes it) and its second parameter.
 uint32_t GetBtlPassiveCategory(const PassiveEffectRecord& effect);

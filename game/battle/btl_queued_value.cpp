@@ -2,7 +2,7 @@
 #include "game/battle/btl_queued_value.h"
 
 #include "game/battle/battle_manager.h"
-#include "game/data/game_data_root.h"
+#include "game/save/game_data_container.h"
 
 namespace vesk {
 

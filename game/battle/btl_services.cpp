@@ -6,7 +6,7 @@
 #include "engine/foundation/hash.h"
 #include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_cmd_obj.h"
-#include "game/battle/battle_global_param.h"
+#include "game/data/battle_global_param.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/battle_player_orders.h"
 #include "game/battle/btl_add_status_table.h"
@@ -18,7 +18,7 @@
 #include "game/battle/btl_hud_bridge.h"
 #include "game/battle/btl_item_use.h"
 #include "game/data/battle_cmd.h"
-#include "game/data/game_data_root.h"
+#include "game/save/game_data_container.h"
 #include "game/save/party_status.h"
 
 namespace vesk {

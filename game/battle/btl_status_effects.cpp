@@ -8,14 +8,14 @@
 
 #include "engine/runtime/random_channels.h"
 #include "game/battle/battle_chara_data.h"
-#include "game/battle/battle_global_param.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_add_status_table.h"
 #include "game/battle/btl_hit_param.h"
 #include "game/battle/btl_orb_watch.h"
 #include "game/data/battle_add_status.h"
 #include "game/data/battle_cmd.h"
-#include "game/data/game_data_root.h"
+#include "game/data/battle_global_param.h"
+#include "game/save/game_data_container.h"
 
 namespace vesk {
 namespace btl_steff_marks_detail {

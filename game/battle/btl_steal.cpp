@@ -6,10 +6,10 @@
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_damage.h"
 #include "game/battle/btl_orb_watch.h"
-#include "game/data/access/item_draws.h"
-#include "game/data/access/item_grants.h"
-#include "game/data/access/item_queries.h"
-#include "game/field/game_world.h"
+#include "game/save/access/item_draws.h"
+#include "game/save/access/item_grants.h"
+#include "game/save/access/item_queries.h"
+#include "game/world/game_world.h"
 
 namespace vesk {
 namespace btl_steal_detail {

@@ -15,13 +15,13 @@
 #include "game/battle/btl_chara_setup.h"
 #include "game/battle/btl_spawn_on_hit.h"
 #include "game/battle/enemy_generate_manager.h"
-#include "game/data/access/loaded_table_internal.h"
 #include "game/data/battle_cmd.h"
 #include "game/data/battle_cmd_expansion.h"
+#include "game/data/loaded_table.h"
 #include "game/data/record_lookups.h"
-#include "game/field/game_world.h"
-#include "game/field/map_object.h"
-#include "game/map/map_object_manager.h"
+#include "game/world/game_world.h"
+#include "game/world/map_object.h"
+#include "game/world/map_object_manager.h"
 
 namespace vesk {
 namespace btl_summons_detail {

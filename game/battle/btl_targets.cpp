@@ -11,13 +11,13 @@
 #include "engine/foundation/math.h"
 #include "engine/physics/ray_query.h"
 
-#include "game/battle/battle_global_param.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_cmd_obj_target.h"
 #include "game/battle/btl_hud_bridge.h"
-#include "game/field/game_world.h"
-#include "game/field/map_object.h"
-#include "game/map/map_object_tables.h"
+#include "game/data/battle_global_param.h"
+#include "game/world/game_world.h"
+#include "game/world/map_object.h"
+#include "game/world/map_object_tables.h"
 
 namespace vesk {
 

@@ -7,8 +7,8 @@
 #include <cstdint>
 
 #include "engine/foundation/math_types.h"
-#include "game/battle/target_manager.h"
 #include "game/effect/target_object.h"
+#include "game/world/target_manager.h"
 
 namespace vesk {
 

@@ -6,7 +6,7 @@
 #include "game/battle/btl_add_status_table.h"
 #include "game/battle/btl_damage.h"
 #include "game/data/battle_trigger.h"
-#include "game/data/game_data_root.h"
+#include "game/save/game_data_container.h"
 
 namespace vesk {
 namespace btl_trigger_detail {

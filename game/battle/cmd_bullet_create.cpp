@@ -16,12 +16,13 @@
 #include "game/battle/btl_cmd_list.h"
 #include "game/battle/btl_hit_info.h"
 #include "game/battle/cmd_bullet.h"
+#include "game/battle/cmd_obj_hited_property.h"
 #include "game/chara/chara_param.h"
 #include "game/collision/col_collection.h"
 #include "game/data/cmd_eff_config.h"
-#include "game/field/game_world.h"
-#include "game/field/map_object.h"
 #include "game/model/model_controller.h"
+#include "game/world/game_world.h"
+#include "game/world/map_object.h"
 
 namespace vesk {
 
@@ -304,6 +305,13 @@ bool SetupCmdBullet(const CMD_BULLET_PARAM& param, CCmdBulletComponent* bullet, 
     bullet->m_flags = def->flagBits;
     for (uint32_t a = 0; a < 4; ++a) bullet->m_commonArgs[a] = param.params[a];
     varo::CObject* object = bullet->GetObject();
+    // A definition that names an object-hit callback makes the bullet's object answer being struck.
+    if (const CmdObjHitCallback onHited = FindCmdObjHitCallback(def->hitCallback.id)) {
+        if (CBattleCmdObjHitedProperty* hited = FindOrAddCmdObjHitedProperty(object)) {
+            hited->m_callback = onHited;
+            SetHitedArgs(*hited, def->hitCallback.params);
+        }
+    }
     if (def->flag53 != 0) {
         const uint32_t setName = def->ints[0] != 0 ? static_cast<uint32_t>(def->ints[0]) : "cmn_hit"_h;
         bullet->m_hitRadius = CmdBulletHitRadius(object, setName);

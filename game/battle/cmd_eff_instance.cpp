@@ -17,14 +17,11 @@
 #include "game/battle/battle_manager.h"
 #include "game/battle/cmd_eff_place.h"
 #include "game/battle/cmd_eff_scripts.h"
-#include "game/command/lua_command_battle.h"
-#include "game/command/lua_command_camera.h"
-#include "game/command/lua_command_effect.h"
-#include "game/command/lua_command_general.h"
 #include "game/data/battle_config.h"
 #include "game/data/cmd_eff_config.h"
-#include "game/data/game_data_root.h"
+#include "game/save/game_data_container.h"
 #include "game/event/event_controller.h"
+#include "game/system/script_command_sets.h"
 
 namespace vesk {
 namespace cmd_eff_instance_detail {
@@ -117,10 +114,10 @@ void SetCmdEffNumber(varo::CObjLua& script, const char* name, double number) {
 }
 
 void RegisterCmdEffScriptCommands(lua_State* L) {
-    funcLuaCommand(L);
-    funcLuaEffectCommand(L);
-    funcLuaBattleCommand(L);
-    funcLuaCameraCommand(L);
+    RegisterScriptCommands(L, ScriptCommandSet::kGeneral);
+    RegisterScriptCommands(L, ScriptCommandSet::kEffect);
+    RegisterScriptCommands(L, ScriptCommandSet::kBattle);
+    RegisterScriptCommands(L, ScriptCommandSet::kCamera);
 }
 
 void SetCmdEffGlobals(CMD_EFF_INSTANCE& r) {

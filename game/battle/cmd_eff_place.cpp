@@ -12,12 +12,12 @@
 #include "game/chara/chara_param.h"
 #include "game/collision/col_collection.h"
 #include "game/collision/col_info.h"
-#include "game/data/access/chara_appearance.h"
 #include "game/data/battle_config.h"
 #include "game/data/cmd_eff_config.h"
-#include "game/field/game_world.h"
-#include "game/field/map_object.h"
 #include "game/model/model_controller.h"
+#include "game/save/access/chara_appearance.h"
+#include "game/world/game_world.h"
+#include "game/world/map_object.h"
 
 namespace vesk {
 namespace cmd_eff_place_detail {

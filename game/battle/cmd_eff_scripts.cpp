@@ -5,7 +5,7 @@
 #include "engine/foundation/hash.h"
 #include "engine/script/res_script_kinds.h"
 #include "game/data/battle_config.h"
-#include "game/data/game_data_root.h"
+#include "game/save/game_data_container.h"
 
 namespace vesk {
 

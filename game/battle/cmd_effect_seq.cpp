@@ -13,7 +13,7 @@
 #include "game/battle/hit_cmd_objs.h"
 #include "game/data/battle_config.h"
 #include "game/data/cmd_eff_config.h"
-#include "game/data/game_data_root.h"
+#include "game/save/game_data_container.h"
 
 namespace vesk {
 namespace cmd_effect_seq_detail {

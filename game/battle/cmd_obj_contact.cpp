@@ -16,12 +16,12 @@
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_add_status_table.h"
 #include "game/battle/btl_avoid_counter.h"
-#include "game/data/access/chara_appearance.h"
+#include "game/save/access/chara_appearance.h"
 #include "game/data/chara_tables.h"
 #include "game/data/record_lookups.h"
 #include "game/battle/cmd_obj_model.h"
-#include "game/field/game_world.h"
-#include "game/field/map_object.h"
+#include "game/world/game_world.h"
+#include "game/world/map_object.h"
 
 namespace vesk {
 namespace cmd_obj_contact_detail {

@@ -23,22 +23,18 @@
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_cmd_obj_target.h"
 #include "game/battle/cmd_obj_contact.h"
-#include "game/battle/target_manager.h"
+#include "game/system/script_command_sets.h"
+#include "game/system/seam.h"
+#include "game/world/target_manager.h"
 #include "game/chara/chara_queries.h"
-#include "game/chara/map_object_model.h"
+#include "game/world/map_object_model.h"
 #include "game/collision/col_collection.h"
-#include "game/command/lua_command_battle.h"
-#include "game/command/lua_command_effect.h"
-#include "game/command/lua_command_general.h"
-#include "game/data/access/chara_file_names.h"
+#include "game/save/access/chara_file_names.h"
 #include "game/data/battle_cmd_obj.h"
-#include "game/data/game_data_root.h"
-#include "game/field/body_collision.h"
-#include "game/funya/funya_chara.h"
-#include "game/funya/funya_manager.h"
-#include "game/funya/funya_units.h"
-#include "game/field/game_world.h"
-#include "game/field/map_object.h"
+#include "game/save/game_data_container.h"
+#include "game/world/body_collision.h"
+#include "game/world/game_world.h"
+#include "game/world/map_object.h"
 #include "game/model/model_controller.h"
 
 namespace vesk {
@@ -126,12 +122,9 @@ varo::CObject* CmoCharaModel(CBattleManager& manager, uint32_t chara) {
 
 // The model of the unit leading funya squad 1-5 (its character's field object), or null.
 varo::CObject* CmoFunyaSquadModel(int16_t squad) {
-    CFunyaManager* funya = squad >= 1 && squad <= 5 ? GetFunyaManager() : nullptr;
-    const FUNYA_SQUAD* record = funya != nullptr ? funya->GetSquad(static_cast<uint32_t>(squad)) : nullptr;
-    if (record == nullptr || record->count == 0) return nullptr;
-    const FUNYA_UNIT* unit = GetFunyaUnit(record->members[0]);  // null beyond the 105 unit records
-    const FUNYA_CHARA* chara = unit != nullptr ? funya->GetCharaManager().GetChara(unit->charaHandle) : nullptr;
-    return chara != nullptr ? CmoModelOfFieldObject(chara->m_charaHandle) : nullptr;
+    const IFunyaSquadLeaders* funya = Seam<IFunyaSquadLeaders>::Get();
+    uint32_t leader = 0;
+    return funya != nullptr && funya->GetLeaderObject(squad, leader) ? CmoModelOfFieldObject(leader) : nullptr;
 }
 
 varo::TVector3 CmoWorldPos(varo::CObject* object) {
@@ -210,9 +203,9 @@ uint32_t CmoScriptState(const varo::ScriptValue& v) {
 }
 
 void CmoRegisterModelScriptCommands(lua_State* L) {
-    funcLuaCommand(L);
-    funcLuaBattleCommand(L);
-    funcLuaEffectCommand(L);
+    RegisterScriptCommands(L, ScriptCommandSet::kGeneral);
+    RegisterScriptCommands(L, ScriptCommandSet::kBattle);
+    RegisterScriptCommands(L, ScriptCommandSet::kEffect);
 }
 
 void CmoSetNumberGlobal(varo::CObjLua& script, const char* name, uint32_t value, bool asUnsigned) {

@@ -23,6 +23,18 @@ namespace vesk {
 
 class CBattleManager;
 class CTargetManager;
+
+// A command object may follow the unit leading a funya squad. The funya are above the battle:
+// they answer through this seam (game/system/seam.h) with the field object of squad 1-5's leading
+// unit's character; without an answer no squad leads.
+class IFunyaSquadLeaders {
+public:
+    // False for another squad, an empty squad, or a leader without a character.
+    virtual bool GetLeaderObject(int16_t squad, uint32_t& objectHandle) const = 0;
+
+protected:
+    ~IFunyaSquadLeaders() = default;
+};
 class CTargetObjectBtlCmdObj;
 struct CmdObjPosRecord;
 struct CmdObjRotRecord;

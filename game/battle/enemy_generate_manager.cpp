@@ -12,14 +12,16 @@
 #include "engine/object/object.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_chara_setup.h"
-#include "game/data/game_data_root.h"
+#include "game/map/random_dungeon_state.h"
+#include "game/save/game_data_container.h"
 #include "game/effect/game_effect_manager.h"
-#include "game/field/field_party.h"
-#include "game/field/game_world.h"
-#include "game/field/map_object.h"
-#include "game/field/trigger_scripts.h"
-#include "game/map/map_object_manager.h"
-#include "game/save/game_system_registry.h"
+#include "game/system/seam.h"
+#include "game/world/field_party.h"
+#include "game/world/game_world.h"
+#include "game/world/map_object.h"
+#include "game/world/trigger_scripts.h"
+#include "game/world/map_object_manager.h"
+#include "game/system/game_system_registry.h"
 
 namespace vesk {
 using varo::operator""_h;
@@ -967,5 +969,32 @@ EnemyGenerateManager* SetEnemyGenerateManager(EnemyGenerateManager* manager) {
 void UpdateEnemyGenerator(float dt) {
     if (EnemyGenerateManager* manager = GetEnemyGenerateManager()) manager->Update(dt);
 }
+
+namespace dungeon_enemies_detail {
+
+void ApplyLevelToEnemy(ENEMY_GENERATE_INFO& enemy, int32_t value) {
+    enemy.levelValue = value;
+}
+
+// A random dungeon's new danger level reaches the generated enemies; its floors ask about their
+// enemy groups.
+class CDungeonEnemies final : public IDungeonEnemies {
+public:
+    void ApplyLevel(int32_t value) const override {
+        if (EnemyGenerateManager* enemies = GetEnemyGenerateManager()) enemies->ForEachEnemy(&ApplyLevelToEnemy, value);
+    }
+    bool HasEnemies() const override { return GetEnemyGenerateManager() != nullptr; }
+    bool IsGroupDefeated(uint32_t nameHash) const override {
+        EnemyGenerateManager* enemies = GetEnemyGenerateManager();
+        const ENEMY_GROUP_INFO* group = enemies != nullptr ? enemies->FindGroup(nameHash) : nullptr;
+        if (group == nullptr) return true;
+        return !(group->total < 1 || group->defeated < group->total + group->secondCount);
+    }
+};
+
+const CDungeonEnemies g_dungeonEnemies;
+const SeamLink<IDungeonEnemies> g_dungeonEnemiesLink(g_dungeonEnemies);
+
+}  // namespace dungeon_enemies_detail
 
 }  // namespace vesk

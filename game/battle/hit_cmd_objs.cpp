@@ -14,9 +14,9 @@
 #include "game/collision/col_collection.h"
 #include "game/data/battle_cmd.h"
 #include "game/data/cmd_eff_config.h"
-#include "game/data/game_data_root.h"
-#include "game/field/game_world.h"
-#include "game/field/map_object.h"
+#include "game/save/game_data_container.h"
+#include "game/world/game_world.h"
+#include "game/world/map_object.h"
 #include "game/model/model_controller.h"
 
 namespace vesk {

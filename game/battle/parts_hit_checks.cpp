@@ -14,8 +14,8 @@
 #include "game/battle/btl_chara_parts.h"
 #include "game/battle/btl_chara_slots.h"
 #include "game/chara/chara_act_param.h"
-#include "game/field/game_world.h"
-#include "game/field/map_object.h"
+#include "game/world/game_world.h"
+#include "game/world/map_object.h"
 
 namespace vesk {
 namespace {

@@ -5,13 +5,9 @@
 
 #include <cstdint>
 
-namespace varo {
-struct ParamValue;
-}
+#include "game/data/battle_record_hooks.h"
 
 namespace vesk {
-
-using PartsHitCheckFn = bool (*)(const void* battleChara, const varo::ParamValue* params, uint32_t count);
 
 // The check registered under the name hash, or null for any other hash.
 PartsHitCheckFn FindPartsHitCheck(uint32_t nameHash);

@@ -7,11 +7,9 @@
 #include <cstdint>
 
 #include "engine/foundation/handler_list.h"
+#include "game/data/battle_record_hooks.h"
 
 namespace vesk {
-
-// (battle, status record) -> result; the damage handlers take (damage result, effect context).
-using StatusEffectHook = int32_t (*)(void* battle, const void* status);
 
 // The hook whose name hash is `nameHash`; null when the name is not a hook.
 StatusEffectHook FindStatusEffectHook(uint32_t nameHash);

@@ -14,7 +14,7 @@
 #include "engine/object/property.h"
 #include "engine/pipeline/camera_cut.h"
 #include "engine/runtime/frame_clock.h"
-#include "game/camera/camera_inputs.h"
+#include "game/map/camera_inputs.h"
 
 namespace vesk {
 

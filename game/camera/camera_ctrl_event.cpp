@@ -11,7 +11,7 @@
 #include "engine/object/matrix_cache.h"
 #include "engine/physics/ray_query.h"
 #include "game/camera/camera_ctrl_shake.h"
-#include "game/camera/camera_inputs.h"
+#include "game/map/camera_inputs.h"
 
 namespace vesk {
 

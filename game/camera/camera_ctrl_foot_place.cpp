@@ -7,8 +7,8 @@
 #include "engine/foundation/math.h"
 #include "engine/foundation/registration.h"
 #include "engine/runtime/frame_clock.h"
-#include "game/camera/camera_inputs.h"
-#include "game/field/game_world.h"
+#include "game/map/camera_inputs.h"
+#include "game/world/game_world.h"
 
 namespace vesk {
 

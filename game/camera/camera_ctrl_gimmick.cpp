@@ -9,7 +9,7 @@
 #include "engine/foundation/math.h"
 #include "engine/foundation/registration.h"
 #include "engine/object/property.h"
-#include "game/camera/camera_inputs.h"
+#include "game/map/camera_inputs.h"
 
 namespace vesk {
 

@@ -11,8 +11,8 @@
 #include "engine/light/light_data.h"
 #include "engine/physics/ray_query.h"
 #include "engine/runtime/frame_clock.h"
-#include "game/camera/camera_inputs.h"
-#include "game/data/game_data_root.h"
+#include "game/map/camera_inputs.h"
+#include "game/save/game_data_container.h"
 
 namespace vesk {
 

@@ -10,7 +10,7 @@
 #include "engine/foundation/registration.h"
 #include "engine/foundation/text_format.h"
 #include "engine/object/search_list.h"
-#include "game/app/hold_func.h"
+#include "game/system/hold_func.h"
 
 namespace vesk {
 

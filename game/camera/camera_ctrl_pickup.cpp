@@ -15,7 +15,7 @@
 #include "engine/object/property.h"
 #include "engine/runtime/frame_clock.h"
 #include "game/camera/camera_nodes.h"
-#include "game/field/game_world.h"
+#include "game/world/game_world.h"
 
 namespace vesk {
 

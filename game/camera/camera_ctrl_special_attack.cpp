@@ -15,7 +15,7 @@
 #include "engine/runtime/frame_clock.h"
 #include "engine/runtime/random_channels.h"
 #include "game/camera/camera_nodes.h"
-#include "game/field/game_world.h"
+#include "game/world/game_world.h"
 
 namespace vesk {
 

@@ -14,10 +14,10 @@
 #include "engine/menu/menu_render.h"
 #include "engine/object/search_list.h"
 #include "engine/pipeline/camera_cut.h"
-#include "game/app/hold_func.h"
 #include "game/camera/camera_nodes.h"
-#include "game/field/game_world.h"
-#include "game/scene/scene_display.h"
+#include "game/camera/scene_display.h"
+#include "game/system/hold_func.h"
+#include "game/world/game_world.h"
 
 namespace vesk {
 

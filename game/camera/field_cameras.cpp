@@ -8,10 +8,10 @@
 #include "game/camera/camera_ctrl_interpolate.h"
 #include "game/camera/rail_camera.h"
 #include "game/data/name_lists.h"
-#include "game/field/field_party.h"
-#include "game/field/game_world.h"
-#include "game/field/map_object.h"
-#include "game/field/map_zones.h"
+#include "game/world/field_party.h"
+#include "game/world/game_world.h"
+#include "game/world/map_object.h"
+#include "game/world/map_zones.h"
 #include "game/map/map_arrangement.h"
 
 namespace vesk {

@@ -13,7 +13,7 @@
 #include "engine/foundation/text_format.h"
 #include "game/camera/camera_ctrl_battle.h"
 #include "game/camera/camera_ctrl_chase.h"
-#include "game/field/game_world.h"
+#include "game/world/game_world.h"
 
 namespace vesk {
 

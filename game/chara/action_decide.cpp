@@ -10,7 +10,7 @@
 #include "engine/object/object.h"
 #include "engine/object/search_list.h"
 #include "game/chara/chara_act_param.h"
-#include "game/chara/action_kind.h"
+#include "game/data/action_kind.h"
 #include "game/chara/chara_action.h"
 #include "game/chara/chara_collision.h"
 #include "game/chara/chara_param.h"

@@ -9,7 +9,7 @@
 #include "engine/model/animation.h"
 #include "engine/model/play_anime.h"
 #include "engine/object/object.h"
-#include "game/chara/action_kind.h"
+#include "game/data/action_kind.h"
 #include "game/chara/action_condition.h"
 #include "game/chara/chara_act_param.h"
 #include "game/chara/chara_action.h"

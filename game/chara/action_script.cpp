@@ -17,11 +17,7 @@
 #include "game/chara/chara_act_param.h"
 #include "game/chara/chara_action.h"
 #include "game/chara/chara_param.h"
-#include "game/command/lua_command_action.h"
-#include "game/command/lua_command_battle.h"
-#include "game/command/lua_command_camera.h"
-#include "game/command/lua_command_effect.h"
-#include "game/command/lua_command_general.h"
+#include "game/system/script_command_sets.h"
 
 namespace vesk {
 
@@ -48,11 +44,11 @@ bool CCharaAction::BindActionScript() {
     if (m_pScript == nullptr || m_scriptBound != 0) return true;
     lua_State* L = m_pScript->GetState();
     if (m_scriptReady == 0 || L == nullptr) return false;
-    funcLuaCommand(L);
-    funcLuaCameraCommand(L);
-    funcLuaActionCommand(L);
-    funcLuaBattleCommand(L);
-    funcLuaEffectCommand(L);
+    RegisterScriptCommands(L, ScriptCommandSet::kGeneral);
+    RegisterScriptCommands(L, ScriptCommandSet::kCamera);
+    RegisterScriptCommands(L, ScriptCommandSet::kAction);
+    RegisterScriptCommands(L, ScriptCommandSet::kBattle);
+    RegisterScriptCommands(L, ScriptCommandSet::kEffect);
     varo::CObject* owner = GetObject();
     ScriptSetNumberGlobal(L, "g_obj_hdl", owner != nullptr ? owner->GetSearchHandle() : 0);
     ScriptSetNumberGlobal(L, "g_obj_name_crc",

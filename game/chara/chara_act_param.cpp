@@ -11,8 +11,8 @@
 #include "engine/object/property.h"
 #include "game/chara/chara_move_settings.h"
 #include "game/chara/map_object_collision.h"
-#include "game/field/map_object.h"
 #include "game/model/model_controller.h"
+#include "game/world/map_object.h"
 
 namespace vesk {
 

@@ -19,14 +19,14 @@
 #include "engine/object/component_type.h"
 #include "engine/object/object.h"
 #include "engine/object/property.h"
-#include "game/chara/action_kind.h"
+#include "game/data/action_kind.h"
 #include "engine/runtime/random_channels.h"
 #include "game/chara/action_condition.h"
 #include "game/chara/chara_act_param.h"
 #include "game/chara/chara_collision.h"
 #include "game/chara/chara_param.h"
 #include "game/chara/chara_queries.h"
-#include "game/field/map_object.h"
+#include "game/world/map_object.h"
 #include "game/model/model_controller.h"
 
 namespace vesk {

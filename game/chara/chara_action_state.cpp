@@ -2,8 +2,8 @@
 #include "game/chara/chara_action_state.h"
 
 #include "game/chara/chara_action.h"
-#include "game/field/map_object.h"
 #include "game/model/model_controller.h"
+#include "game/world/map_object.h"
 
 namespace vesk {
 

@@ -9,7 +9,7 @@
 #include "engine/model/model_object.h"
 #include "engine/object/component_type.h"
 #include "engine/object/object.h"
-#include "game/chara/chara_light_data.h"
+#include "game/light/chara_light_data.h"
 
 namespace vesk {
 using varo::operator""_h;

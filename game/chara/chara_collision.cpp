@@ -732,7 +732,9 @@ CCharaCollision* CreateCharaCollision(varo::CObject* owner, uint8_t flag) {
     if (owner == nullptr) return nullptr;
     varo::CProperty* made = varo::CreateRegisteredObject(owner, flag, "CCharaCollision"_h);
     if (made == nullptr) {
-        made = varo::CreateFromClassPool(owner, flag, varo::FindClassRegistration("CCharaCollision"_h), true, nullptr);
+        // The registry cannot make it (its creator is not bound yet): from the class's own entry.
+        static varo::ClassRegistration s_entry{"CCharaCollision", &CCharaCollision::Create};
+        made = varo::CreateFromClassPool(owner, flag, &s_entry, true, nullptr);
     }
     return dynamic_cast<CCharaCollision*>(made);
 }

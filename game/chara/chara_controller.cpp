@@ -6,12 +6,12 @@
 #include "engine/foundation/hash.h"
 #include "engine/foundation/registration.h"
 #include "game/chara/map_object_build.h"
-#include "game/chara/map_object_model.h"
-#include "game/field/chara_slots.h"
-#include "game/field/game_world.h"
-#include "game/field/map_object.h"
-#include "game/map/map_object_manager.h"
 #include "game/model/model_controller.h"
+#include "game/world/chara_slots.h"
+#include "game/world/game_world.h"
+#include "game/world/map_object.h"
+#include "game/world/map_object_manager.h"
+#include "game/world/map_object_model.h"
 
 namespace vesk {
 

@@ -14,10 +14,10 @@
 #include "engine/physics/ray_query.h"
 #include "game/chara/chara_act_param.h"
 #include "game/chara/chara_move_settings.h"
-#include "game/data/access/map_queries.h"
-#include "game/field/game_world.h"
-#include "game/field/map_object.h"
 #include "game/model/model_controller.h"
+#include "game/world/game_world.h"
+#include "game/world/map_object.h"
+#include "game/world/map_queries.h"
 
 namespace vesk {
 

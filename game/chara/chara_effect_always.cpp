@@ -5,7 +5,7 @@
 #include "engine/foundation/registration.h"
 #include "engine/object/component_type.h"
 #include "engine/object/object.h"
-#include "game/battle/chr_always_eff.h"
+#include "game/effect/chr_always_eff.h"
 
 namespace vesk {
 using varo::operator""_h;

@@ -1,5 +1,5 @@
-// The motion-event property, its handler table and the reading of event arguments (see
-// chara_mot_event.h).
+// The motion-event property, its handler table built from the handlers' list, and the reading
+// of event arguments (see chara_mot_event.h).
 #include "game/chara/chara_mot_event.h"
 
 #include <mutex>
@@ -8,7 +8,7 @@
 #include "engine/foundation/registration.h"
 #include "engine/object/object.h"
 #include "engine/object/param_value.h"
-#include "game/chara/chara_mot_event_handlers.h"
+#include "game/system/seam.h"
 
 namespace vesk {
 
@@ -22,131 +22,16 @@ void CompleteCharaMotEventAtStartup() {
 VARO_STARTUP_RECORD(kCharaMotEventRecord, varo::StartupKind::kClassRegistration, varo::kStartupRankGame,
                     &CompleteCharaMotEventAtStartup, nullptr, nullptr);
 
-struct NamedMotionEvent {
-    const char* name;
-    MotionEventHandler handler = nullptr;  // null: the event is known but refused (false)
-};
-
-// The events in their written order; the names stand as the motion files spell them.
-const NamedMotionEvent kMotionEventNames[kMotionEventCount] = {
-    {"OnEventFoot", &OnMotEventFoot},
-    {"OnEventLocus"},
-    {"OnEventLocusSpark"},
-    {"OnEventHit", &OnMotEventHit},
-    {"OnEventEnableKey", &OnMotEventEnableKey},
-    {"OnEventEnableKeySkill", &OnMotEventEnableKeySkill},
-    {"OnEventMotCancel", &OnMotEventMotCancel},
-    {"OnEventChainMotStart", &OnMotEventReadByActionPlayer},
-    {"OnEventEffect", &OnMotEventEffect},
-    {"OnEventEffectAlwaysTag"},
-    {"OnEventPlayCmdEffect", &OnMotEventPlayCmdEffect},
-    {"OnEventPlayCmdBulletEffect", &OnMotEventPlayCmdBulletEffect},
-    {"OnEventPlayCmdEffectOffsetRot", &OnMotEventPlayCmdEffectOffsetRot},
-    {"OnEventPlayCmdEffectBulletByCmdId", &OnMotEventPlayCmdEffectBulletByCmdId},
-    {"OnEventPlayFunyaEffect"},
-    {"OnEventBulletPreShotAttach"},
-    {"OnEventBulletInertia"},
-    {"OnEventBulletInertiaVec"},
-    {"OnEventTurnTarget", &OnMotEventTurnTarget},
-    {"OnEventChaseMoveTarget", &OnMotEventChaseMoveTarget},
-    {"OnEventDisableLookAtTarget", &OnMotEventDisableLookAtTarget},
-    {"OnEventMultiMotWeightEnd", &OnMotEventMultiMotWeightEnd},
-    {"OnEventStopLongRangeHoming", &OnMotEventStopLongRangeHoming},
-    {"OnEventCharaPartsEnbale", &OnMotEventCharaPartsEnbale},
-    {"OnEventCharaPartsHeal", &OnMotEventCharaPartsHeal},
-    {"OnEventCharaPartsMainTarget", &OnMotEventCharaPartsMainTarget},
-    {"OnEventCharaPartsDisableBreak", &OnMotEventCharaPartsDisableBreak},
-    {"OnEventCharaPartsNoHpChange", &OnMotEventCharaPartsNoHpChange},
-    {"OnEventDeleteBattleChara", &OnMotEventDeleteBattleChara},
-    {"OnEventAdjustTargetLenRate", &OnMotEventAdjustTargetLenRate},
-    {"OnEventRemoveFunya"},
-    {"OnEventSupriseFunya", &OnMotEventSupriseFunya},
-    {"OnEventVisible", &OnMotEventVisible},
-    {"OnEventVisibleMesh", &OnMotEventVisibleMesh},
-    {"OnEventVisibleMeshHold", &OnMotEventVisibleMeshHold},
-    {"OnEventUpdateMeshGroup", &OnMotEventUpdateMeshGroup},
-    {"OnEventStatusEffect"},
-    {"OnEventJumpEffect"},
-    {"OnEventLandingEffect"},
-    {"OnEventPlayCmdObjModel", &OnMotEventPlayCmdObjModel},
-    {"OnEventWeaponVisibleMesh", &OnMotEventWeaponVisibleMesh},
-    {"OnEventObjEffectFade"},
-    {"OnEventInputRot", &OnMotEventReadByActionPlayer},
-    {"OnEventBattleHitOff", &OnMotEventBattleHitOff},
-    {"OnEventJumpAttackFall", &OnMotEventJumpAttackFall},
-    {"OnEventRemoveAbsorbFunya", &OnMotEventRemoveAbsorbFunya},
-    {"OnEventBurstFunya"},
-    {"OnEventEmitFunya"},
-    {"OnEventCamaraShake", &OnMotEventCamaraShake},
-    {"OnEventCamaraPickup", &OnMotEventCamaraPickup},
-    {"OnEventCamaraOffset", &OnMotEventCamaraOffset},
-    {"OnEventCamaraSuperSaiyan", &OnMotEventCamaraSuperSaiyan},
-    {"OnEventAbsorbFunya"},
-    {"OnEventDeleteAbsorbFunya", &OnMotEventDeleteAbsorbFunya},
-    {"OnEventAssignMoveRate", &OnMotEventAssignMoveRate},
-    {"OnEventCreateHitCmdObj", &OnMotEventCreateHitCmdObj},
-    {"OnEventCreateManualCmdObj"},
-    {"OnEventCharaCollisionOff", &OnMotEventCharaCollisionOff},
-    {"OnEventPlayArmyCmd"},
-    {"OnEventCreateArmyCmdObj"},
-    {"OnEventArmyMotMoveEnable"},
-    {"OnEventArmyMotRotEnable"},
-    {"OnEventArmyMotCancelEnable"},
-    {"OnEventArmyMotAtkNextEnable"},
-    {"OnEventMapGimickStart"},
-    {"OnEventBattleActTrigger", &OnMotEventBattleActTrigger},
-    {"OnEventStaratAbsorpFunya"},
-    {"OnEventIkRate"},
-    {"OnEventNextActChainMotStart", &OnMotEventNextActChainMotStart},
-    {"OnEventSlow", &OnMotEventSlow},
-    {"OnEventMotionBlur", &OnMotEventMotionBlur},
-    {"OnEventChargeCancel", &OnMotEventChargeCancel},
-    {"OnEventFootType", &OnMotEventFootType},
-    {"OnEventMoveSpeedScale", &OnMotEventMoveSpeedScale},
-    {"OnEventDown", &OnMotEventDown},
-    {"OnEventChangeLookAtPreset", &OnMotEventChangeLookAtPreset},
-    {"OnEventAddStatus", &OnMotEventAddStatus},
-    {"OnEventDelAddStatus", &OnMotEventDelAddStatus},
-    {"OnEventStateMotStart", &OnMotEventReadByActionPlayer},
-    {"OnEventChangeTempMapBitFlg", &OnMotEventChangeTempMapBitFlg},
-    {"OnEventCharaVisibleOff", &OnMotEventCharaVisibleOff},
-    {"OnEventWeaponVisibleOff", &OnMotEventWeaponVisibleOff},
-    {"OnEventMiasmaSet"},
-    {"OnEventWaitEffMoveStart", &OnMotEventWaitEffMoveStart},
-    {"OnEventSetFpMode", &OnMotEventSetFpMode},
-    {"OnEventHideMenuIcon"},
-    {"OnEventSetInitPose", &OnMotEventSetInitPose},
-    {"OnEventBtlNoDeath", &OnMotEventBtlNoDeath},
-    {"OnEventBtlNoDeadNpcAttack", &OnMotEventBtlNoDeadNpcAttack},
-    {"OnEventWindSet"},
-    {"OnEventColDynamic"},
-    {"OnEventBreakParts", &OnMotEventBreakParts},
-    {"OnEventSetMiniMapDisp"},
-    {"OnEventSetTarget"},
-    {"OnEventPlayCmdEffExecution", &OnMotEventPlayCmdEffExecution},
-    {"OnEventBtlCtrlStop", &OnMotEventBtlCtrlStop},
-    {"OnEventSetRopeWeight"},
-    {"OnEventSettingHitFlag", &OnMotEventSettingHitFlag},
-    {"OnEventMotStartForce", &OnMotEventReadByActionPlayer},
-    {"OnEventFootPlaceSetting"},
-    {"OnEventSEPlay", &OnMotEventSEPlay},
-    {"OnEventWeaponVisibleHold", &OnMotEventWeaponVisibleHold},
-    {"OnEventRegistAlwaysEffState", &OnMotEventRegistAlwaysEffState},
-    {"OnEventBtlSetBindAbnormalResist", &OnMotEventBtlSetBindAbnormalResist},
-    {"OnEventDisableCameraFade"},
-    {"OnEventDodiv01SlowEnd", &OnMotEventDodiv01SlowEnd},
-    {"OnEventMoveSpeedScaleDodiv01", &OnMotEventMoveSpeedScaleDodiv01},
-    {"OnEventBattleHitOffDodiv01Step", &OnMotEventBattleHitOffDodiv01Step},
-    {"OnEventDodiv01StepBeforeAttack", &OnMotEventDodiv01StepBeforeAttack},
-};
 
 MotionEventEntry g_motionEntries[kMotionEventCount];
 MotionEventTable g_motionTable;
 
 void BuildMotionEventTable() {
+    const IMotionEventHandlers* handlers = Seam<IMotionEventHandlers>::Get();
+    const NamedMotionEvent* names = handlers != nullptr ? handlers->GetNamedEvents() : nullptr;
+    if (names == nullptr) return;  // no handlers: every event is unknown
     for (uint32_t i = 0; i < kMotionEventCount; ++i) {
-        g_motionEntries[i] = MotionEventEntry{varo::CalcNameHash(kMotionEventNames[i].name),
-                                              kMotionEventNames[i].handler, kMotionEventNames[i].name};
+        g_motionEntries[i] = MotionEventEntry{varo::CalcNameHash(names[i].name), names[i].handler, names[i].name};
     }
     for (uint32_t i = 0; i + 1 < kMotionEventCount; ++i) {
         for (uint32_t j = i + 1; j < kMotionEventCount; ++j) {

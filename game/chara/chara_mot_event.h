@@ -35,6 +35,23 @@ struct MotionEventTable {
 
 inline constexpr uint16_t kMotionEventCount = 109;
 
+// One named event of the handlers' list: its name as the motion files spell it and its handler.
+struct NamedMotionEvent {
+    const char* name;
+    MotionEventHandler handler = nullptr;  // null: the event is known but refused (false)
+};
+
+// The handlers act on the field party and on battle characters, above the characters: the field
+// module answers this seam (game/system/seam.h) with the list of the kMotionEventCount events
+// in their written order. Without an answer the table is empty and every event is unknown.
+class IMotionEventHandlers {
+public:
+    virtual const NamedMotionEvent* GetNamedEvents() const = 0;
+
+protected:
+    ~IMotionEventHandlers() = default;
+};
+
 // The table, built on the first call (thread-safe) and read only afterwards.
 const MotionEventTable& GetMotionEventTable();
 // The row of the event, or null.

@@ -5,12 +5,12 @@
 #include "engine/model/play_anime.h"
 #include "engine/model/share_anime_list.h"
 #include "engine/object/object.h"
-#include "game/data/game_data_root.h"
-#include "game/field/field_party.h"
-#include "game/field/game_world.h"
-#include "game/field/map_object.h"
-#include "game/map/map_object_manager.h"
-#include "game/map/map_object_tables.h"
+#include "game/save/game_data_container.h"
+#include "game/world/field_party.h"
+#include "game/world/game_world.h"
+#include "game/world/map_object.h"
+#include "game/world/map_object_manager.h"
+#include "game/world/map_object_tables.h"
 #include "game/save/party_status.h"
 
 namespace vesk {

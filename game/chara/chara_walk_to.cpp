@@ -11,10 +11,10 @@
 #include "game/chara/chara_collision.h"
 #include "game/chara/map_object_collision.h"
 #include "game/chara/move_points.h"
-#include "game/field/game_world.h"
-#include "game/field/map_object.h"
-#include "game/map/map_object_manager.h"
 #include "game/model/model_controller.h"
+#include "game/world/game_world.h"
+#include "game/world/map_object.h"
+#include "game/world/map_object_manager.h"
 
 namespace vesk {
 

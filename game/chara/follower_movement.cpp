@@ -13,15 +13,16 @@
 #include "engine/physics/ray_query.h"
 #include "game/chara/chara_act_param.h"
 #include "game/chara/chara_ctrl_action.h"
-#include "game/chara/party_followers.h"
-#include "game/chara/party_navi_list.h"
-#include "game/data/access/map_queries.h"
-#include "game/field/field_party.h"
-#include "game/field/game_world.h"
-#include "game/field/map_object.h"
-#include "game/map/map_object_manager.h"
-#include "game/map/navi_mesh_manager.h"
-#include "game/map/navi_types.h"
+#include "game/chara/follower_movement.h"
+#include "game/world/field_party.h"
+#include "game/world/game_world.h"
+#include "game/world/map_object.h"
+#include "game/world/map_object_manager.h"
+#include "game/world/map_queries.h"
+#include "game/world/navi_mesh_manager.h"
+#include "game/world/navi_types.h"
+#include "game/world/party_followers.h"
+#include "game/world/party_navi_list.h"
 
 namespace vesk {
 
@@ -96,6 +97,20 @@ void TurnFollowerRecord(MapObject& object, const FieldPartyMember& member, const
         const float step = kFollowerTurnRate * dt;
         object.rotation.y = varo::WrapAnglePi(object.GetYaw() + (std::fabs(error) <= step ? error : std::copysign(step, error)));
     }
+}
+
+bool IsPartyLoadState(int64_t state) { return state >= 1 && state <= 3; }
+
+// The object and every part and extra resource of it are out of their load states 1 to 3.
+bool IsFollowerFullyLoaded(const MapObject& object) {
+    if (IsPartyLoadState(object.loadState)) return false;
+    for (const MAP_OBJECT_PART_SLOT& part : object.parts.records) {
+        if (IsPartyLoadState(part.loadState)) return false;
+    }
+    for (const MAP_OBJECT_RES_SLOT& res : object.resources.records) {
+        if (IsPartyLoadState(res.loadState)) return false;
+    }
+    return true;
 }
 
 }  // namespace follower_movement_detail
@@ -634,6 +649,57 @@ void FieldParty::SendMemberOrders(CScnGameWorld& world, FieldPartyMember& member
     // movement component): the order moves the object.
     if (moving) object->position = varo::AddVec3(object->position, varo::ScaleVec3(move, kStandInRunSpeed * dt));
     TurnFollowerRecord(*object, member, move, moving, dt);
+}
+
+void FieldParty::Update(CScnGameWorld& world, float dt) {
+    const uint32_t slot = GetControlledPartySlot(world);
+    const uint32_t leader = slot < kFieldPartySlotCount ? world.GetPartyHandle(slot) : 0;
+    if (leader != leaderHandle) leaderChanged = 1;
+    leaderHandle = leader;
+    CMapObjectManager& objects = world.GetMapObjects();
+    if (const MapObject* object = objects.FindMapObjectByHandle(leader)) {
+        leaderPos = object->position;
+        leaderYaw = object->GetYaw();
+        UpdateLeaderRings(object->position, dt);
+    }
+    RefreshMembers(world);
+    leaderChanged = 0;
+
+    const WORLD_SCENE_STATE& scene = world.GetSceneState();
+    if (scene.shipRiding != 0 || world.IsAirshipRiding()) return;
+    auto movable = [&](const FieldPartyMember& member, const MapObject* object) {
+        return object != nullptr && member.isLeader == 0 && member.heldByEvent == 0 && scene.mapObjectHold == 0 &&
+               IsFollowerFullyLoaded(*object);
+    };
+    // The routes advance once a frame, before the members move.
+    GetPartyNaviList().Update(world);
+    for (FieldPartyMember& member : members) {
+        if (member.objectHandle == 0) continue;
+        if (movable(member, objects.FindMapObjectByHandle(member.objectHandle))) UpdateMember(world, member, dt);
+    }
+    RunRequests(world);
+    for (FieldPartyMember& member : members) {
+        MapObject* object = objects.FindMapObjectByHandle(member.objectHandle);
+        if (object == nullptr) continue;
+        if (member.warpTimer > 0.0f) {
+            member.warpTimer -= dt;
+            if (member.warpTimer <= 0.0f) {
+                member.warpTimer = 0.0f;
+                member.warpPending = 1;
+                object->drive.lookAtMode = kCharaLookAtNone;
+                if (movable(member, object)) TeleportIn(world, member);
+                continue;
+            }
+        }
+        if (member.warpTimer <= 0.0f && movable(member, object)) SendMemberOrders(world, member, dt);
+    }
+}
+
+void UpdatePartyFollowers(float dt) {
+    CScnGameWorld* world = GetScnGameWorld();
+    if (world == nullptr) return;
+    FieldParty& party = world->GetFieldParty();
+    if (party.IsEnabled()) party.Update(*world, dt);
 }
 
 }  // namespace vesk

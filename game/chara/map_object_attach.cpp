@@ -4,10 +4,10 @@
 #include "engine/foundation/hash.h"
 #include "engine/object/object.h"
 #include "game/chara/attach_interp_component.h"
-#include "game/field/map_object.h"
-#include "game/map/map_entry_table.h"
-#include "game/map/map_object_manager.h"
 #include "game/model/model_controller.h"
+#include "game/world/map_entry_table.h"
+#include "game/world/map_object.h"
+#include "game/world/map_object_manager.h"
 
 namespace vesk {
 

@@ -23,7 +23,7 @@
 #include "engine/object/property_class_data.h"
 #include "engine/object/res_property.h"
 #include "engine/physics/ray_query.h"
-#include "game/battle/chr_always_eff.h"
+#include "game/effect/chr_always_eff.h"
 #include "game/chara/action_configs.h"
 #include "game/chara/attach_interp_component.h"
 #include "game/chara/chara_act_param.h"
@@ -32,30 +32,31 @@
 #include "game/chara/chara_ctrl_action.h"
 #include "game/chara/chara_effect_load.h"
 #include "game/chara/chara_fade_component.h"
-#include "game/chara/chara_light_data.h"
+#include "game/light/chara_light_data.h"
 #include "game/chara/chara_mot_event.h"
 #include "game/chara/chara_move_settings.h"
 #include "game/chara/chara_param.h"
 #include "game/chara/map_object_attach.h"
 #include "game/chara/map_object_build_internal.h"
 #include "game/chara/map_object_collision.h"
-#include "game/chara/map_object_model.h"
 #include "game/chara/ride_chara_ctrl.h"
 #include "game/collision/col_collection.h"
-#include "game/data/access/chara_appearance.h"
-#include "game/data/access/chara_file_names.h"
-#include "game/data/access/sound_queries.h"
 #include "game/data/chara_tables.h"
 #include "game/data/eff_chr_always_config.h"
+#include "game/data/effect_config.h"
 #include "game/data/game_data_root.h"
 #include "game/data/record_lookups.h"
-#include "game/field/chara_slots.h"
-#include "game/field/game_world.h"
-#include "game/field/map_object.h"
-#include "game/map/map_object_manager.h"
-#include "game/map/map_object_tables.h"
 #include "game/model/model_controller.h"
+#include "game/save/access/chara_appearance.h"
+#include "game/save/access/chara_file_names.h"
+#include "game/save/access/sound_queries.h"
 #include "game/sound/motion_sound_component.h"
+#include "game/world/chara_slots.h"
+#include "game/world/game_world.h"
+#include "game/world/map_object.h"
+#include "game/world/map_object_manager.h"
+#include "game/world/map_object_model.h"
+#include "game/world/map_object_tables.h"
 
 namespace vesk {
 using varo::operator""_h;
@@ -198,7 +199,8 @@ void AddMotionSounds(varo::CObject* engineObject, const char* modelPath) {
     CMotionSoundComponent* sounds = FindOrAddMotionSoundComponent(engineObject, 0);
     if (sounds == nullptr) return;
     sounds->SetMute(false);
-    sounds->BindSoundSet(set);
+    char bank[CMotionSoundComponent::kBankPathCapacity];
+    sounds->BindSoundSet(set, GDSMotionSoundConfig::BuildRecordPath(set, bank, sizeof bank) ? bank : nullptr);
 }
 
 // Step 2.10: the always-on effects and their definitions (the path's hash for the hitable props).

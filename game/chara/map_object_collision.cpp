@@ -8,11 +8,11 @@
 #include "game/chara/chara_alpha_state.h"
 #include "game/chara/chara_collision.h"
 #include "game/chara/chara_param.h"
-#include "game/field/game_world.h"
-#include "game/field/map_object.h"
-#include "game/map/map_object_manager.h"
-#include "game/map/map_object_tables.h"
 #include "game/model/model_controller.h"
+#include "game/world/game_world.h"
+#include "game/world/map_object.h"
+#include "game/world/map_object_manager.h"
+#include "game/world/map_object_tables.h"
 
 namespace vesk {
 using varo::operator""_h;

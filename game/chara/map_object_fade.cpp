@@ -1,7 +1,7 @@
 // The fade component of a field character (see map_object_fade.h).
 #include "game/chara/map_object_fade.h"
 
-#include "game/field/map_object.h"
+#include "game/world/map_object.h"
 
 namespace vesk {
 

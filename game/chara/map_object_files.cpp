@@ -12,10 +12,10 @@
 #include "game/chara/chara_effect_load.h"
 #include "game/chara/map_object_build.h"
 #include "game/chara/map_object_build_internal.h"
-#include "game/data/access/chara_file_names.h"
-#include "game/data/access/chara_appearance.h"
-#include "game/field/chara_slots.h"
-#include "game/field/map_object.h"
+#include "game/save/access/chara_file_names.h"
+#include "game/save/access/chara_appearance.h"
+#include "game/world/chara_slots.h"
+#include "game/world/map_object.h"
 #include "game/model/model_controller.h"
 
 namespace vesk {

@@ -21,7 +21,7 @@
 #include "game/chara/ride_chara_ctrl.h"
 #include "game/collision/col_collection.h"
 #include "game/chara/map_object_build.h"
-#include "game/field/map_object.h"
+#include "game/world/map_object.h"
 #include "game/model/model_controller.h"
 
 namespace vesk {

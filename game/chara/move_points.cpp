@@ -9,10 +9,10 @@
 #include "engine/foundation/math.h"
 #include "game/chara/chara_act_param.h"
 #include "game/chara/chara_ctrl_action.h"
-#include "game/field/game_world.h"
-#include "game/field/map_object.h"
-#include "game/map/map_object_manager.h"
-#include "game/save/game_system_registry.h"
+#include "game/system/game_system_registry.h"
+#include "game/world/game_world.h"
+#include "game/world/map_object.h"
+#include "game/world/map_object_manager.h"
 
 namespace vesk {
 

@@ -1,7 +1,7 @@
 // The party mover's order as a jump-to record (see party_mover.h).
 #include "game/chara/party_mover.h"
 
-#include "game/field/game_world.h"
+#include "game/world/game_world.h"
 
 namespace vesk {
 

@@ -15,13 +15,13 @@
 #include "engine/object/object.h"
 #include "engine/physics/ray_query.h"
 #include "game/chara/chara_collision.h"
-#include "game/chara/player_control.h"
-#include "game/field/game_world.h"
-#include "game/field/map_object.h"
-#include "game/field/ride_records.h"
-#include "game/field/world_scene_state.h"
-#include "game/map/map_object_manager.h"
 #include "game/model/model_controller.h"
+#include "game/world/game_world.h"
+#include "game/world/map_object.h"
+#include "game/world/map_object_manager.h"
+#include "game/world/player_control.h"
+#include "game/world/ride_records.h"
+#include "game/world/world_scene_state.h"
 
 namespace vesk {
 using varo::operator""_h;
@@ -485,7 +485,7 @@ void CRideCharaShipCtrl::UpdatePhase04() {
     }
 }
 
-void CRideCharaShipCtrl::Restart() {
+void CRideCharaShipCtrl::ResetMotion() {
     m_wheel_rot_speed_rate = 1.0f;
     m_bob = m_pitch = m_roll = 0.0f;
     m_speed_rate = m_speed_moved_rate = 0.0f;
@@ -498,7 +498,7 @@ void CRideCharaShipCtrl::Restart() {
     if (const varo::CObject* owner = GetObject()) m_shipPrevPosition = owner->GetLocalPos();
 }
 
-bool CRideCharaShipCtrl::CanStartJump(const TVector3& start, const TVector3& end) const {
+bool CRideCharaShipCtrl::AcceptsDirection(const TVector3& start, const TVector3& end) const {
     if ((m_inputFlags & kRideInputJumpAllowed) == 0 || m_state != kStateFree || m_speed_rate < 0.6f) return false;
     const TVector3 d = varo::SubVec3(end, start);
     const float length = varo::LengthVec3(d);
@@ -525,7 +525,7 @@ bool CRideCharaAirShipCtrl::OnMessage(uint32_t hash, void* argument, int32_t cou
     return hash == "CB_AirShip"_h;
 }
 
-void CRideCharaAirShipCtrl::Reset() {
+void CRideCharaAirShipCtrl::ResetRide() {
     const varo::CObject* owner = GetObject();
     const TVector3 p = owner != nullptr ? owner->GetLocalPos() : TVector3();
     m_prevPosition = m_airPrevPosition = m_anchor = m_flightPos = p;
@@ -537,8 +537,9 @@ void CRideCharaAirShipCtrl::Reset() {
     m_started = 1;
 }
 
-varo::TVector3 CRideCharaAirShipCtrl::GetLeadOffset() const {
-    return IsActive() ? m_leadOffset : TVector3();
+varo::TVector4 CRideCharaAirShipCtrl::GetMotionVector() const {
+    if (!IsActive()) return varo::TVector4(0.0f, 0.0f, 0.0f, 0.0f);
+    return varo::TVector4(m_leadOffset.x, m_leadOffset.y, m_leadOffset.z, 0.0f);
 }
 
 void CRideCharaAirShipCtrl::UpdatePhase02() {
@@ -550,7 +551,7 @@ void CRideCharaAirShipCtrl::UpdatePhase02() {
         m_restart = 0;
         m_modelPitch = m_modelRoll = 0.0f;
         m_is_dash = false;
-        Reset();
+        ResetRide();
         m_act = kActStand;
         m_playedAct = 0xFF;  // the motion starts again
     }

@@ -17,6 +17,7 @@
 #include "engine/object/class_registry.h"
 #include "engine/object/component.h"
 #include "engine/object/property.h"
+#include "game/world/ride_records.h"
 
 namespace varo {
 class CObject;
@@ -26,10 +27,6 @@ struct RAY_HIT_RESULT;
 namespace vesk {
 
 struct MapObject;
-
-// The builder's kind bits of the creation description (MapObject::modelFlags).
-inline constexpr uint32_t kMapObjectKindShip = 0x200000;
-inline constexpr uint32_t kMapObjectKindAirship = 0x400000;
 
 // Input flag bits of the base.
 inline constexpr uint32_t kRideInputJumpAllowed = 0x2;  // ship: a jump segment may start
@@ -50,13 +47,18 @@ public:
     // The forward speed: the owner's move along its facing since phase 0x1, never negative.
     void UpdatePhase04() override;
 
-    virtual void Reset() { m_speed = 0.0f; }
+    // The ride operations of both vehicles. The base: the forward speed cleared, no dash, no
+    // state, no motion reset, no top speed, no motion vector, every direction accepted.
+    virtual void ResetRide() { m_speed = 0.0f; }
     virtual bool IsDash() const { return false; }
-    virtual bool IsJumping() const { return false; }
-    virtual void Restart() {}
+    // True while a jump segment is set or the vehicle's own state is not free.
+    virtual bool IsStateActive() const { return false; }
+    virtual void ResetMotion() {}
     virtual float GetSpeedMax() const { return 0.0f; }
-    virtual varo::TVector3 GetLeadOffset() const { return varo::TVector3(); }
-    virtual bool CanStartJump(const varo::TVector3& start, const varo::TVector3& end) const {
+    virtual varo::TVector4 GetMotionVector() const { return varo::TVector4(0.0f, 0.0f, 0.0f, 0.0f); }
+    // Whether the vehicle may take the segment from `start` to `end` (the ship: a jump segment
+    // ahead of its heading).
+    virtual bool AcceptsDirection(const varo::TVector3& start, const varo::TVector3& end) const {
         (void)start;
         (void)end;
         return true;
@@ -120,10 +122,11 @@ public:
     bool OnMessage(uint32_t hash, void* argument, int32_t count, const void* values) override;
     void UpdatePhase02() override;
     void UpdatePhase04() override;
-    bool IsJumping() const override { return m_state != kStateFree || m_jumpSet != 0; }
-    void Restart() override;
+    bool IsStateActive() const override { return m_state != kStateFree || m_jumpSet != 0; }
+    // Back to a standstill at the current position.
+    void ResetMotion() override;
     float GetSpeedMax() const override { return m_speed_max; }
-    bool CanStartJump(const varo::TVector3& start, const varo::TVector3& end) const override;
+    bool AcceptsDirection(const varo::TVector3& start, const varo::TVector3& end) const override;
 
     float m_accel_up = 0.0f;
     float m_accel_down = 0.0f;
@@ -173,11 +176,14 @@ public:
     bool OnMessage(uint32_t hash, void* argument, int32_t count, const void* values) override;
     void UpdatePhase02() override;
     void UpdatePhase04() override;
-    void Reset() override;
+    // Also starts the tracked positions over from where the airship stands.
+    void ResetRide() override;
     bool IsDash() const override { return m_is_dash; }
-    void Restart() override { m_restart = 1; }
+    // Marks a reset, taken by the next update.
+    void ResetMotion() override { m_restart = 1; }
     float GetSpeedMax() const override { return m_speed_max; }
-    varo::TVector3 GetLeadOffset() const override;
+    // How far the flight point leads the body (w 0), while the controller is active.
+    varo::TVector4 GetMotionVector() const override;
 
     float m_accel_up = 0.0f;
     float m_accel_down = 0.0f;

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "game/command/lua_command_general_handlers.h"
-#include "game/data/game_data_root.h"
+#include "game/save/game_data_container.h"
 
 namespace vesk::cmd_general {
 

@@ -6,14 +6,14 @@
 #include "engine/app/global_state_flags.h"
 #include "engine/input/input_ctrl.h"
 #include "engine/input/input_ctrl_list.h"
-#include "game/data/access/key_assign_queries.h"
-#include "game/data/access/loaded_table_internal.h"
-#include "game/data/access/map_queries.h"
+#include "game/battle/party_hp_recovery.h"
 #include "game/data/limit_config.h"
-#include "game/event/party_hp_recovery.h"
-#include "game/field/game_world.h"
+#include "game/data/loaded_table.h"
 #include "game/field/world_hud.h"
-#include "game/save/save_load_menu.h"
+#include "game/menu/save_load_menu.h"
+#include "game/save/access/key_assign_queries.h"
+#include "game/world/game_world.h"
+#include "game/world/map_queries.h"
 
 namespace vesk::cmd_general {
 

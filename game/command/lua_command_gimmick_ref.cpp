@@ -8,12 +8,12 @@
 #include "engine/physics/ray_query.h"
 #include "game/command/lua_command_args.h"
 #include "game/command/lua_command_gimmick_handlers.h"
-#include "game/field/game_world.h"
-#include "game/field/map_object.h"
 #include "game/map/map_gimmick_manager.h"
 #include "game/map/map_gimmick_ref.h"
-#include "game/map/map_object_manager.h"
 #include "game/map/map_object_properties.h"
+#include "game/world/game_world.h"
+#include "game/world/map_object.h"
+#include "game/world/map_object_manager.h"
 
 namespace vesk::cmd_gimmick {
 namespace gimmick_ref_commands_detail {

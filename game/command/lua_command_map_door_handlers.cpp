@@ -5,13 +5,13 @@
 // flags so that it survives a map change; a door with no flag id keeps no flags.
 #include "game/command/lua_command_map_door_handlers.h"
 
-#include "game/battle/target_manager.h"
-#include "game/data/access/loaded_table_internal.h"
+#include "game/data/loaded_table.h"
 #include "game/data/map_door_config.h"
-#include "game/field/game_world.h"
 #include "game/field/target_objects.h"
 #include "game/map/map_door_controller.h"
 #include "game/map/map_object_properties.h"
+#include "game/world/game_world.h"
+#include "game/world/target_manager.h"
 
 namespace vesk::cmd_map_door {
 namespace map_door_handlers_detail {

@@ -6,7 +6,7 @@
 #include "engine/foundation/hash.h"
 #include "game/command/lua_command_kingdom.h"
 #include "game/object/property_values.h"
-#include "game/save/quest_timer.h"
+#include "game/world/quest_timer.h"
 
 namespace vesk::cmd_menu {
 

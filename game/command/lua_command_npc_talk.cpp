@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "game/command/lua_command_general_handlers.h"
-#include "game/data/game_data_root.h"
+#include "game/save/game_data_container.h"
 #include "game/save/npc_state_lists.h"
 
 namespace vesk::cmd_general {

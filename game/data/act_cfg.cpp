@@ -11,8 +11,8 @@
 #include "engine/file/res_list.h"
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/hash.h"
-#include "game/chara/action_kind.h"
 #include "game/data/act_cfg_internal.h"
+#include "game/data/action_kind.h"
 #include "game/data/tags/action_tags.h"
 
 namespace vesk {

@@ -20,7 +20,7 @@
 #include "game/data/chara_config.h"
 #include "game/data/chara_tables.h"
 #include "game/data/config_table.h"
-#include "game/event/event_condition.h"
+#include "game/data/event_condition.h"
 
 namespace varo {
 class CParamCursor;

@@ -400,7 +400,7 @@ int32_t ReadBattleCmd_BTL_COMBO_DATA_INFO_CND_DATA(varo::CParamCursor& cursor) {
     if (combo == nullptr || combo->infos == nullptr || index < 0 || index >= combo->infoCount) return 0;
     BtlComboInfo& info = combo->infos[index];
     const uint32_t count = CmdParamCount(cursor, 1, kBtlComboHookParamSlots, "BTL_COMBO_DATA_INFO_CND_DATA");
-    info.hook = FindBattleHook(static_cast<uint32_t>(cursor.GetInt()));
+    info.hook = BindBattleHook(static_cast<uint32_t>(cursor.GetInt()));
     for (uint32_t i = 0; i < kBtlComboHookParamSlots; ++i) info.params[i] = {};
     for (uint32_t i = 0; i < count; ++i) {
         const bool number = cursor.IsNumber();

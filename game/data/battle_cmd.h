@@ -9,9 +9,9 @@
 
 #include "engine/config/record_list.h"
 #include "engine/file/res_data_memory.h"
-#include "game/battle/battle_named_hooks.h"
+#include "game/data/battle_record_hooks.h"
 #include "game/data/config_table.h"
-#include "game/event/event_condition.h"
+#include "game/data/event_condition.h"
 
 namespace vesk {
 

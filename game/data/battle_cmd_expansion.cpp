@@ -120,7 +120,7 @@ int32_t ReadBattleCmdExpansion_SUMMON_INFO_DATA_SPOT(varo::CParamCursor& cursor)
 
 int32_t ReadBattleCmdExpansion_SUMMON_INFO_DATA_UNIQUE(varo::CParamCursor& cursor) {
     return ExpLink(cursor, &GDSBattleCmdExpansion::m_summonInfos, [&](SummonInfoRecord& r) {
-        r.hook = FindSummonHook(cursor.GetHash());
+        r.hook = BindSummonHook(cursor.GetHash());
         r.hookParamCount = ExpReadTypedParams(cursor, 1, r.hookParams, "SUMMON_INFO_DATA_UNIQUE");
     });
 }

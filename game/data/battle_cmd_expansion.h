@@ -8,8 +8,8 @@
 
 #include "engine/config/record_list.h"
 #include "engine/file/res_data_memory.h"
-#include "game/battle/battle_named_hooks.h"
 #include "game/data/battle_cmd.h"
+#include "game/data/battle_record_hooks.h"
 #include "game/data/config_table.h"
 
 namespace vesk {

@@ -21,7 +21,7 @@ void GDSBattleSteff::AdoptLoadedLists(TRecordList<StatusEffectRecord>& effects, 
 void GDSBattleSteff::BindHandlers() {
     for (uint32_t i = 0; m_effects.Data() != nullptr && i < m_effects.GetCount(); ++i) {
         StatusEffectRecord& effect = m_effects.Data()[i];
-        effect.handler = FindStatusEffectHook(effect.handlerNameHash);
+        effect.handler = BindStatusEffectHook(effect.handlerNameHash);
     }
 }
 

@@ -12,9 +12,9 @@
 #include "engine/file/res_data.h"
 #include "engine/file/res_data_memory.h"
 #include "engine/object/param_value.h"
-#include "game/battle/status_effect_hooks.h"
 #include "game/data/battle_add_status.h"
 #include "game/data/battle_ai_table.h"
+#include "game/data/battle_record_hooks.h"
 #include "game/data/behavior_trigger_config.h"
 #include "game/data/battle_passive_skill.h"
 #include "game/data/battle_cmd.h"
@@ -28,7 +28,7 @@
 #include "game/data/config_table.h"
 #include "game/data/funya_config.h"
 #include "game/data/hitable_object_config.h"
-#include "game/event/event_condition.h"
+#include "game/data/event_condition.h"
 
 namespace vesk {
 

@@ -76,7 +76,7 @@ int32_t ReadBattleTrigger_TRIGGER_CHECK(varo::CParamCursor& cursor) {
     BtlTriggerCheck* check = image != nullptr ? NextRecord(image->current, image->checks) : nullptr;
     if (check == nullptr) return 0;
     const auto name = static_cast<uint32_t>(cursor.GetInt());
-    check->check = FindBtlTriggerCheck(&name);
+    check->check = BindBtlTriggerCheck(&name);
     check->argCount = TrgReadArgs(cursor, check->args);
     return 1;
 }
@@ -96,7 +96,7 @@ int32_t ReadBattleTrigger_TRIGGER_CALL(varo::CParamCursor& cursor) {
     if (call == nullptr) return 0;
     const auto name = static_cast<uint32_t>(cursor.GetInt());
     BtlTriggerCallDesc desc{};
-    if (!FindBtlTriggerCall(&name, &desc)) {
+    if (!BindBtlTriggerCall(&name, &desc)) {
         call->kindMask = 0;
         call->handler = nullptr;
         return 0;

@@ -76,7 +76,7 @@ int32_t ReadBattleCharaParts_CHARA_PARTS_HIT_FUNC(varo::CParamCursor& cursor) {
         context != nullptr ? NextRecord(context->hitFuncCursor, context->Table()->m_hitFuncs) : nullptr;
     if (record == nullptr) return 0;
     *record = {};
-    record->check = FindPartsHitCheck(static_cast<uint32_t>(cursor.GetInt()));
+    record->check = BindPartsHitCheck(static_cast<uint32_t>(cursor.GetInt()));
     const uint32_t remaining = cursor.GetRemaining();
     record->paramCount = remaining < 4 ? remaining : 4;
     for (varo::ParamValue& slot : record->params) {

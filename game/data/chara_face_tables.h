@@ -9,7 +9,7 @@
 #include "engine/config/record_list.h"
 #include "engine/file/res_data_memory.h"
 #include "engine/object/param_value.h"
-#include "game/battle/parts_hit_checks.h"
+#include "game/data/battle_record_hooks.h"
 #include "game/data/config_table.h"
 
 namespace varo {

@@ -75,7 +75,7 @@ int32_t PartsReadFunc(varo::CParamCursor& cursor, TRecordList<PartsCheckFunc> GD
         f = {};
         for (varo::ParamValue& arg : f.args) arg = {0, 0, 0};
         const auto name = static_cast<uint32_t>(cursor.GetInt());
-        f.check = FindBtlPartsCheck(&name);
+        f.check = BindBtlPartsCheck(&name);
         for (uint32_t step = 0; step < 2; ++step) {
             if (cursor.GetCount() <= step + 1) break;
             if (cursor.IsNumber()) f.args[f.argCount] = varo::ParamValue::Int(cursor.GetInt());

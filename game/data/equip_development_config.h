@@ -8,8 +8,8 @@
 
 #include "engine/config/record_list.h"
 #include "game/data/config_table.h"
+#include "game/data/event_condition.h"
 #include "game/data/kingdom_develop_base.h"
-#include "game/event/event_condition.h"
 
 namespace varo {
 class CParamCursor;

@@ -1,33 +1,19 @@
-// The game-data container and root. GameDataTableSet is one block (memory area 7) holding every
-// bound table, the resources of the four event slots and the play parts, constructed once at
-// start-up; member addresses never change, so slots hold plain pointers. GameDataRoot names a
-// slot for each table (slot i = container table i, in game_data_slots.def order), holds the 280
-// quest trigger tables, and remembers every resource it entered in the named-resource list so
-// that the shutdown removes exactly those entries, by identity, whatever else registered since.
-// Main thread only.
+// The game-data root. GameDataRoot names a slot for each table (slot i = container table i, in
+// game_data_slots.def order), holds the 280 quest trigger tables, and remembers every resource it
+// entered in the named-resource list so that the shutdown removes exactly those entries, by
+// identity, whatever else registered since. The container that holds the tables and the play
+// parts (GameDataTableSet) belongs to the play data (game/save/game_data_container.h); the root
+// only points at it. Main thread only.
 #pragma once
 
 #include <cstdint>
 
 #include "engine/file/res_text.h"
 #include "game/data/game_data_tables.h"
-#include "game/data/play_state.h"
-#include "game/save/area_path_state.h"
-#include "game/save/army_mission_flag_status.h"
-#include "game/save/chara_status.h"
-#include "game/save/flag_status.h"
-#include "game/save/inventory_status.h"
-#include "game/save/item_status.h"
-#include "game/save/kingdom_status.h"
-#include "game/save/leaf_book_flag_status.h"
-#include "game/save/map_menu_hide_mask.h"
-#include "game/save/party_status.h"
-#include "game/save/phase_status.h"
-#include "game/save/play_data.h"
-#include "game/save/quest_status.h"
-#include "game/save/system_save_data.h"
 
 namespace vesk {
+
+struct GameDataTableSet;
 
 enum class GameDataSlot : uint16_t {
 #define GAME_DATA_SLOT(Name, Class) Name,
@@ -42,42 +28,6 @@ inline constexpr uint32_t kEventSlotCount = 4;
 inline constexpr uint32_t kEventKindCount = 5;
 inline constexpr uint32_t kQuestTriggerCount = 280;
 inline constexpr uint8_t kGameDataRootAreaId = 7;
-
-struct GameDataTableSet {
-#define GAME_DATA_SLOT(Name, Class) Class Name;
-#include "game/data/game_data_slots.def"
-#undef GAME_DATA_SLOT
-
-    // The event data slots: element i of every array belongs to event slot i.
-    GDSEventPlayConfig eventData[kEventSlotCount];
-    varo::CResText eventTexts[kEventSlotCount];
-    GDSTextMap eventTextMaps[kEventSlotCount];
-    GDSEventSubtitleConfig eventSubtitles[kEventSlotCount];
-    GDSEventMotionByLanguage eventMotions[kEventSlotCount];
-
-    // The play parts and play records, in container order.
-    CGDDPartyStatus partyStatus;
-    NpcStateLists npcLists;
-    CGDDFlagStatus flagStatus;
-    CGDDPhaseStatus phaseStatus{kPlayPartAreaId};
-    CGDDPlayData playData;
-    CGDDInventoryStatus inventoryStatus;
-    CPendingStatusTable pendingStatuses;  // statuses of dropped pieces, never saved
-    CGDDCharaStatus charaStatus;
-    AreaPathState areaPath;
-    CGDDQuestStatus questStatus;
-    BattleOutcomeRecord battleOutcome;
-    PlayRunState playRun;
-    ObjectStatusTable objectStatus;
-    CGDDKingdomStatus kingdomStatus;
-    CGDDMapMenuHideMask mapMenuHideMask;
-    CGDDArmyMissionFlagStatus armyMissionFlagStatus;
-    CGDDLeafBookFlagStatus leafBookFlagStatus;
-    CSystemSaveData systemSaveData;
-
-    // The table of slot i, or null past the last slot.
-    varo::CResData* GetSlotTable(uint32_t slot);
-};
 
 class GameDataRoot {
 public:
@@ -135,18 +85,9 @@ varo::CResData* GetEventResource(GameDataRoot& root, uint32_t kind, uint32_t slo
 
 // The global root reference (null before SetupGameData and after ShutdownGameData).
 GameDataRoot* GetGameDataRoot();
-// The root's container, or null without a root or before its set-up.
-GameDataTableSet* GetGameDataContainer();
+// Publishes the root (null: none); the game-data set-up and shutdown call it.
+void SetGameDataRoot(GameDataRoot* root);
 
-// Creates the container in area 7 and binds every slot, the event resources and the play parts.
-// False when area 7 gives no block (nothing is bound then).
-bool BindGameTextResources(GameDataRoot& root);
-// Removes the root's entries, releases the play parts' buffers and destroys the container.
-void ReleasePlayDataParts(GameDataRoot& root);
-// Start-up: the root in area 7, published, then BindGameTextResources. True when the container is up.
-bool SetupGameData();
-// Shutdown: event data released, the root's bindings removed, the container and the root gone.
-void ShutdownGameData();
 // A resource registered for the root at run time: entered in the named-resource list under
 // `nameHash` and counted by the root (so the release removes it again), and, once entered, given
 // its table's load callback. False (nothing changed) when the list refused it.

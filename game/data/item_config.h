@@ -12,7 +12,7 @@
 #include "engine/file/res_data_memory.h"
 #include "engine/file/res_text.h"
 #include "game/data/config_table.h"
-#include "game/event/event_condition.h"
+#include "game/data/event_condition.h"
 
 namespace varo {
 class CParamCursor;

@@ -13,6 +13,7 @@
 #include "game/data/develop_info_list.h"
 #include "game/data/dodiv_development_config.h"
 #include "game/data/equip_development_config.h"
+#include "game/data/event_condition.h"
 #include "game/data/funya_develop_config.h"
 #include "game/data/kingdom_chara_action_config.h"
 #include "game/data/kingdom_develop_base.h"
@@ -21,7 +22,6 @@
 #include "game/data/kingdom_npc_config.h"
 #include "game/data/magic_development_config.h"
 #include "game/data/table_query.h"
-#include "game/event/event_condition.h"
 
 namespace varo {
 class CParamCursor;

@@ -21,8 +21,8 @@
 #include "engine/config/record_list.h"
 #include "engine/file/res_data_memory.h"
 #include "engine/foundation/allocator.h"
+#include "game/data/event_condition.h"
 #include "game/data/sort_index_stack.h"
-#include "game/event/event_condition.h"
 
 namespace vesk {
 

@@ -3,7 +3,7 @@
 
 #include "engine/config/param_cursor.h"
 #include "engine/foundation/hash.h"
-#include "game/data/flag_queries.h"
+#include "game/data/table_flags.h"
 #include "game/data/table_loader.h"
 #include "game/data/table_query.h"
 #include "game/data/tags/field_map_tags.h"
@@ -108,7 +108,7 @@ const MapCaptionEntry* GDSMapCaptionConfig::FindCaption(const uint32_t& captionI
         const MapCaptionEntry* entry = m_entries.At16(static_cast<uint16_t>(caption->first + i));
         if (entry == nullptr) continue;
         const uint32_t flag = static_cast<uint32_t>(entry->flagNameHash);
-        if (GetGlobalBitFlag(&flag)) continue;
+        if (IsTableGlobalBitFlagSet(&flag)) continue;
         const bool fits = selector != 0
                               ? entry->mode == MapCaptionEntry::kKeyed && static_cast<uint32_t>(entry->value) == selector
                               : entry->mode == MapCaptionEntry::kPlain;

@@ -10,7 +10,6 @@
 
 #include "engine/config/param_cursor.h"
 #include "engine/foundation/hash.h"
-#include "game/data/flag_queries.h"
 #include "game/data/table_query.h"
 #include "game/data/table_loader.h"
 #include "game/data/tags/field_map_tags.h"

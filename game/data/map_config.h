@@ -16,8 +16,8 @@
 #include "engine/foundation/math_types.h"
 #include "game/data/chara_config.h"
 #include "game/data/config_table.h"
+#include "game/data/event_condition.h"
 #include "game/data/random_dungeon_placement_num_config.h"
-#include "game/event/event_condition.h"
 
 namespace varo {
 class CParamCursor;

@@ -12,8 +12,8 @@
 #include "engine/file/res_data_memory.h"
 #include "engine/object/param_value.h"
 #include "game/data/config_table.h"
+#include "game/data/event_condition.h"
 #include "game/data/table_query.h"
-#include "game/event/event_condition.h"
 
 namespace varo {
 class CParamCursor;

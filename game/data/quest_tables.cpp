@@ -1,7 +1,6 @@
 // The quest-side tables' queries: party placements by member count.
 #include "game/data/quest_tables.h"
 
-#include "game/data/flag_queries.h"
 #include "game/data/table_query.h"
 
 namespace vesk {

@@ -12,11 +12,11 @@
 #include "engine/file/res_data.h"
 #include "engine/file/res_data_memory.h"
 #include "game/data/config_table.h"
+#include "game/data/event_condition.h"
 #include "game/data/request_config.h"
 #include "game/data/result_data.h"
 #include "game/data/shop_config.h"
 #include "game/data/special_monster_config.h"
-#include "game/event/event_condition.h"
 
 namespace vesk {
 

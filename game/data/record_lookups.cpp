@@ -1,12 +1,18 @@
 // Lookups over the root's tables.
 #include "game/data/record_lookups.h"
 
+#include "engine/foundation/hash.h"
+#include "game/data/eff_chr_fade_config.h"
 #include "game/data/game_data_root.h"
+#include "game/data/item_config.h"
+#include "game/data/loaded_table.h"
 #include "game/data/kingdom_tables.h"
 #include "game/data/random_dungeon_env_config.h"
 #include "game/data/text_queries.h"
 
 namespace vesk {
+
+using varo::operator""_h;
 namespace record_lookup_detail {
 
 template <class T>
@@ -34,6 +40,16 @@ const CHARA_PARAM_INFO* GetCharaParam(uint32_t paramId) {
 const CHARA_BASE_INFO* GetCharaBase(uint32_t charaId) {
     const GDSCharaBase* table = record_lookup_detail::Table<GDSCharaBase>(GameDataSlot::CharaBase);
     return table != nullptr ? table->FindById(charaId) : nullptr;
+}
+
+const varo::NounInfoRecord* GetCharaBaseName(const uint32_t& charaId) {
+    const CHARA_BASE_INFO* base = GetCharaBase(charaId);
+    return base != nullptr ? base->nameText : nullptr;
+}
+
+const varo::NounInfoRecord* GetCharaNameOfParam(const uint32_t& paramId) {
+    const CHARA_PARAM_INFO* param = GetCharaParam(paramId);
+    return param != nullptr ? GetCharaBaseName(param->charaBaseId) : nullptr;
 }
 
 const QuestDataRecord* FindQuestRecord(uint32_t questId) {
@@ -65,6 +81,26 @@ const CookListRecord* FindCookListRecord(uint32_t id) {
 const RandomDungeonDangerRecord* FindRandomDungeonValueRecord(uint8_t key) {
     const auto* env = record_lookup_detail::Table<GDSRandomDungeonEnvConfig>(GameDataSlot::RandomDungeonEnvConfig);
     return env != nullptr && env->IsLoaded() ? FindRecordById(env->m_dangerLevels, key) : nullptr;
+}
+
+uint32_t GetWeaponSubType(uint32_t itemId) {
+    const GDSItemConfig* items = LoadedGameTable<GDSItemConfig>(GameDataSlot::ItemConfig);
+    const ItemHeader* item = items != nullptr ? items->FindItem(itemId) : nullptr;
+    if (item == nullptr || (item->kind != kItemEquipment && item->kind != kItemUnique)) return 0;
+    return item->category >= 60 && item->category <= 65 ? item->category : 0u;
+}
+
+uint32_t GetWeaponBone(uint32_t subType, bool leftHand) {
+    if (!leftHand) return "r_wph1"_h;
+    return subType == 60 ? "l_shl1"_h : "l_wph1"_h;
+}
+
+uint32_t GetWeaponFadeTime(uint32_t itemId, bool showing) {
+    const GDSEffChrFade* table = LoadedGameTable<GDSEffChrFade>(GameDataSlot::EffChrFade);
+    const EffWeaponFadeRecord* record = table != nullptr ? table->FindWeaponFade(GetWeaponSubType(itemId)) : nullptr;
+    if (record == nullptr) return 0;
+    const int32_t which = showing ? 0 : 1;
+    return which < record->valueCount ? static_cast<uint32_t>(record->values[which]) : 0u;
 }
 
 }  // namespace vesk

@@ -4,6 +4,10 @@
 
 #include <cstdint>
 
+namespace varo {
+struct NounInfoRecord;
+}
+
 namespace vesk {
 
 struct CHARA_PARAM_INFO;
@@ -18,6 +22,10 @@ struct RandomDungeonDangerRecord;
 const char* GetSystemTextString(uint32_t textHash);
 const CHARA_PARAM_INFO* GetCharaParam(uint32_t paramId);
 const CHARA_BASE_INFO* GetCharaBase(uint32_t charaId);
+// The character's name word: its base record's name entry; of a parameter record, the name of
+// the base record it names. Null when missing.
+const varo::NounInfoRecord* GetCharaBaseName(const uint32_t& charaId);
+const varo::NounInfoRecord* GetCharaNameOfParam(const uint32_t& paramId);
 const QuestDataRecord* FindQuestRecord(uint32_t questId);
 // The quest title text of the id (variant 0).
 const char* GetQuestTitleText(uint32_t titleTextId);
@@ -31,5 +39,15 @@ const GDSTeleSpot* GetTeleSpotTable();
 const CookListRecord* FindCookListRecord(uint32_t id);
 // The {key byte, value} record of "RandomDungeonEnvConfig" of the key; null when absent.
 const RandomDungeonDangerRecord* FindRandomDungeonValueRecord(uint8_t key);
+
+// The weapon sub-type of an item: 60 to 65 for equipment and unique items of those categories,
+// else 0.
+uint32_t GetWeaponSubType(uint32_t itemId);
+// The bone a weapon hangs on: "r_wph1" for the right hand; "l_wph1", or "l_shl1" for sub-type 60,
+// for the left.
+uint32_t GetWeaponBone(uint32_t subType, bool leftHand);
+// The weapon fade effect of the item's sub-type ("EffChrFade"): the first value when showing,
+// the second when hiding; 0 without a record.
+uint32_t GetWeaponFadeTime(uint32_t itemId, bool showing);
 
 }  // namespace vesk

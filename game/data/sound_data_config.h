@@ -10,7 +10,7 @@
 #include "engine/file/res_data.h"
 #include "engine/file/res_data_memory.h"
 #include "game/data/config_table.h"
-#include "game/event/event_condition.h"
+#include "game/data/event_condition.h"
 
 namespace varo {
 class CParamCursor;

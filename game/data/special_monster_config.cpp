@@ -5,7 +5,7 @@
 
 #include "engine/config/param_cursor.h"
 #include "engine/foundation/hash.h"
-#include "game/data/flag_queries.h"
+#include "game/data/table_flags.h"
 #include "game/data/table_loader.h"
 #include "game/data/tags/field_enemy_tags.h"
 
@@ -81,7 +81,7 @@ int32_t ReadSpecialMonsterConfig_SP_MONSTER_REWARD_INFO_LIST_END(varo::CParamCur
 uint32_t GDSSpecialMonsterConfig::CountSetSpecialMonsterFlags() const {
     uint32_t count = 0;
     for (uint32_t i = 0; IsLoaded() && i < m_monsters.GetCount(); ++i) {
-        if (GetGlobalBitFlag(&m_monsters.Data()[i].flagNameHash)) ++count;
+        if (IsTableGlobalBitFlagSet(&m_monsters.Data()[i].flagNameHash)) ++count;
     }
     return count;
 }

@@ -63,6 +63,12 @@ bool OpenReader(varo::CfgBinReader& reader, varo::TagDispatchTable& tags, const 
     return true;
 }
 
+bool RefuseTextForm(const varo::CfgBinReader& reader) {
+    if (!reader.IsNeitherForm())
+        varo::ReportBadData({reader.GetSourceName(), 0}, "a text image, where the table reads only the binary form");
+    return false;
+}
+
 bool CopyStrings(varo::CfgBinReader& reader, TableImage& image) {
     if (!reader.IsBinary()) {
         // A text without a single good statement takes nothing, so that it leaves the table not

@@ -44,6 +44,9 @@ namespace table_loader_detail {
 // binary and `binaryOnly` is set.
 bool OpenReader(varo::CfgBinReader& reader, varo::TagDispatchTable& tags, const void* data, uint32_t size,
                 const char* name);
+// A table that reads only the binary form refuses a text image: reported (unless the reader
+// already reported an image of neither form); false.
+bool RefuseTextForm(const varo::CfgBinReader& reader);
 // Copies the string table into `image` through TakeTableBlock and points the reader at the copy.
 // True when there is no string table, or the copy was made; false when it could not be.
 // Text form: takes the block that keeps the statements' strings (as large as the text, which
@@ -74,7 +77,8 @@ bool LoadStagedTable(Table* table, uint8_t areaId, const void* data, uint32_t si
     using namespace table_loader_detail;
     if (!CanLoadTable(table, areaId, data, size) || table->IsLoaded()) return false;
     varo::CfgBinReader reader;
-    if (!OpenReader(reader, tags, data, size, Table::kClassName) || !reader.IsBinary()) return false;
+    if (!OpenReader(reader, tags, data, size, Table::kClassName)) return false;
+    if (!reader.IsBinary()) return RefuseTextForm(reader);
     Image image;
     image.table = table;
     image.allocatorId = areaId;
@@ -144,7 +148,7 @@ bool LoadInPlaceTable(Table* table, uint8_t areaId, const void* data, uint32_t s
     if (table == nullptr || data == nullptr || size == 0 || table->IsLoaded()) return false;
     varo::CfgBinReader reader;
     if (!OpenReader(reader, tags, data, size, Table::kClassName)) return false;
-    if (!reader.IsBinary() && form.refuseText) return false;
+    if (!reader.IsBinary() && form.refuseText) return RefuseTextForm(reader);
     Context context;
     context.table = table;
     context.allocatorId = areaId;

@@ -11,10 +11,10 @@
 #include "engine/foundation/language_code.h"
 #include "engine/foundation/text_format.h"
 #include "engine/object/system_global_param.h"
-#include "game/data/access/chara_appearance.h"
 #include "game/data/data_groups.h"
 #include "game/data/game_data_root.h"
-#include "game/event/event_controller.h"
+#include "game/data/record_lookups.h"
+#include "game/system/seam.h"
 #include "game/timer/timer_list.h"
 
 namespace vesk {
@@ -97,7 +97,8 @@ TextEntry GetCommonTalkText(const uint32_t& id, uint8_t variant) {
 
 TextEntry GetEventText(const uint32_t& id, uint8_t variant) {
     const GameDataRoot* root = GetGameDataRoot();
-    const uint32_t slot = GetEventController().GetEventDataSlot();
+    const IEventTextSlot* source = Seam<IEventTextSlot>::Get();
+    const uint32_t slot = source != nullptr ? source->GetEventTextSlot() : 0;
     if (root == nullptr || slot >= kEventSlotCount) return nullptr;
     return Text(root->m_eventTexts[slot], id, variant);
 }

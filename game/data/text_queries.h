@@ -30,6 +30,15 @@ TextEntry GetArmyBattleCommonText(const uint32_t& id, uint8_t variant = 0);
 TextEntry GetCommonTalkText(const uint32_t& id, uint8_t variant = 0);
 // The text of the event data slot the event controller plays from.
 TextEntry GetEventText(const uint32_t& id, uint8_t variant = 0);
+// That slot is the event controller's, above the tables: the event module answers through this
+// seam (game/system/seam.h). Without an answer the event texts are read from slot 0.
+class IEventTextSlot {
+public:
+    virtual uint32_t GetEventTextSlot() const = 0;
+
+protected:
+    ~IEventTextSlot() = default;
+};
 TextEntry GetItemText(const uint32_t& id, uint8_t variant = 0);
 WordEntry GetItemWord(const uint32_t& id, uint8_t variant = 0);
 TextEntry GetKingdomText(const uint32_t& id, uint8_t variant = 0);

@@ -8,7 +8,7 @@
 #include "engine/config/record_list.h"
 #include "engine/file/res_data.h"
 #include "game/data/config_table.h"
-#include "game/event/event_condition.h"
+#include "game/data/event_condition.h"
 
 namespace varo {
 class CParamCursor;

@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "game/data/access/random_dungeon_queries.h"
 #include "game/map/random_dungeon_state.h"
+#include "game/save/access/random_dungeon_queries.h"
 #include "game/save/labyrinth_state_table.h"
 #include "game/save/orb_mission_state.h"
 

@@ -6,8 +6,7 @@
 #include "engine/object/object.h"
 #include "engine/object/property.h"
 #include "engine/object/search_list.h"
-#include "game/data/eff_chr_fade_config.h"
-#include "game/data/game_data_root.h"
+#include "game/system/seam.h"
 
 namespace vesk {
 using varo::operator""_h;
@@ -33,14 +32,9 @@ varo::CComponentType* CEffFadeInOutComponent::StaticComponentType() {
     return &s_type;
 }
 
-void CEffFadeInOutComponent::FindFadeRecords(uint32_t fadeId, const EffFadeParamRecord** outParams,
-                                             const EffFadeDefRecord** outDef) {
-    const GameDataRoot* root = GetGameDataRoot();
-    const GDSEffChrFade* table = root != nullptr ? root->GetTable<GDSEffChrFade>(GameDataSlot::EffChrFade) : nullptr;
-    const EffFadeDefRecord* def = table != nullptr ? table->FindFadeDef(fadeId) : nullptr;
-    const EffFadeParamRecord* params = def != nullptr ? table->FindEffChrFadeRecord(def->fadeParamId) : nullptr;
-    if (outParams != nullptr) *outParams = params;
-    if (outDef != nullptr) *outDef = def;
+bool CEffFadeInOutComponent::FindFadeRecords(uint32_t fadeId, EFF_FADE_TIMELINE* out) {
+    const IEffFadeRecords* records = Seam<IEffFadeRecords>::Get();
+    return records != nullptr && records->FindFade(fadeId, out);
 }
 
 void CEffFadeInOutComponent::Detach() {
@@ -62,31 +56,31 @@ void CEffFadeInOutComponent::Setup(uint32_t charaNameCrc, uint32_t targetHandle,
     m_fadeParamNameCrc = varo::hash32{fadeId};
     m_delay = delay;
     if (varo::CObject* owner = GetObject()) owner->SetTag(5);
-    FindFadeRecords(fadeId, &m_pParams, &m_pDef);
+    m_hasRecords = FindFadeRecords(fadeId, &m_timeline) ? 1 : 0;
     m_isFadeEnd = true;
 }
 
 bool CEffFadeInOutComponent::Start() {
-    FindFadeRecords(m_fadeParamNameCrc, &m_pParams, &m_pDef);
-    if (m_pDef == nullptr || m_pParams == nullptr) {
+    if (!FindFadeRecords(m_fadeParamNameCrc, &m_timeline)) {
         Stop();
         return false;
     }
-    m_fadeTypes = m_pDef->value3;
+    m_hasRecords = 1;
+    m_fadeTypes = m_timeline.fadeType;
     if (m_fadeTypes == kFadeIn) {
         m_isDrawEnable = false;
         SetTargetDrawn(false);
     } else {
         m_isDrawEnable = true;
-        m_isDetachEnable = m_pDef->value2 == 1;
+        m_isDetachEnable = m_timeline.detach == 1;
         SetTargetDrawn(true);
     }
     m_time_cnt = 0.0f;
-    m_time_length = m_pDef->value4;
-    m_switchTime = m_time_length * m_pDef->value5;
-    m_effectTime = m_time_length * m_pDef->value7;
+    m_time_length = m_timeline.length;
+    m_switchTime = m_time_length * m_timeline.switchPoint;
+    m_effectTime = m_time_length * m_timeline.effectPoint;
     m_effectCenterPos = varo::TVector3();
-    m_isAddEffHold = m_pDef->value10 == 1;
+    m_isAddEffHold = m_timeline.hold == 1;
     m_isFadeEnd = false;
     m_stateBits = 0;
     return true;
@@ -94,8 +88,7 @@ bool CEffFadeInOutComponent::Start() {
 
 void CEffFadeInOutComponent::Stop() {
     m_isFadeEnd = true;
-    m_pParams = nullptr;
-    m_pDef = nullptr;
+    m_hasRecords = 0;
 }
 
 void CEffFadeInOutComponent::UpdatePhase02() {
@@ -108,7 +101,7 @@ void CEffFadeInOutComponent::UpdatePhase02() {
         step = -m_delay;  // the part of the frame beyond the delay
         m_delay = 0.0f;
     }
-    if (m_pDef == nullptr || m_pParams == nullptr) return;
+    if (m_hasRecords == 0) return;
     m_time_cnt += step;
     if (m_time_cnt >= m_time_length) m_isFadeEnd = true;
     if ((m_stateBits & kStateSwitched) == 0 && m_time_cnt >= m_switchTime) {
@@ -123,10 +116,7 @@ void CEffFadeInOutComponent::UpdatePhase02() {
         if (m_visibilityCallback != nullptr) m_visibilityCallback(m_charaNameCrc, m_isDrawEnable);
     }
     if ((m_stateBits & kStateEffectDone) == 0 && m_time_cnt >= m_effectTime) m_stateBits |= kStateEffectDone;
-    if (m_isFadeEnd) {
-        m_pParams = nullptr;
-        m_pDef = nullptr;
-    }
+    if (m_isFadeEnd) m_hasRecords = 0;
 }
 
 CEffFadeInOutComponent* FindOrAddEffFadeInOut(varo::CObject* object, bool create, uint8_t areaId) {

@@ -21,8 +21,26 @@ class CObject;
 
 namespace vesk {
 
-struct EffFadeDefRecord;
-struct EffFadeParamRecord;
+// What a fade takes of its definition in the character fade table: its type (0 in, 1 out), the
+// detach and hold settings, its length and the switch and effect points (fractions of it).
+struct EFF_FADE_TIMELINE {
+    uint8_t fadeType = 0;
+    uint8_t detach = 0;
+    uint8_t hold = 0;
+    float length = 0.0f;
+    float switchPoint = 0.0f;
+    float effectPoint = 0.0f;
+};
+
+// The character fade table's side, answered by the game data: true with the timeline of a fade id
+// whose definition and parameter set are both there. Without it no fade starts.
+class IEffFadeRecords {
+public:
+    virtual bool FindFade(uint32_t fadeId, EFF_FADE_TIMELINE* out) const = 0;
+
+protected:
+    ~IEffFadeRecords() = default;
+};
 
 class CEffFadeInOutComponent
     : public varo::TAddPropertyCreator<CEffFadeInOutComponent, varo::TComponent<CEffFadeInOutComponent>> {
@@ -51,9 +69,9 @@ public:
     bool Start();
     // Ends the fade at once; records forgotten.
     void Stop();
-    // The definition and the parameter set of a fade id in the character fade table (null parts
-    // when missing or the table is not loaded).
-    static void FindFadeRecords(uint32_t fadeId, const EffFadeParamRecord** outParams, const EffFadeDefRecord** outDef);
+    // The timeline of a fade id in the character fade table; false when its definition or its
+    // parameter set is missing (or the table is not loaded).
+    static bool FindFadeRecords(uint32_t fadeId, EFF_FADE_TIMELINE* out);
 
     bool IsFadeEnd() const { return m_isFadeEnd; }
     uint8_t GetFadeType() const { return m_fadeTypes; }
@@ -78,8 +96,8 @@ private:
     void SetTargetDrawn(bool drawn) const;
 
     VisibilityCallback m_visibilityCallback = nullptr;
-    const EffFadeParamRecord* m_pParams = nullptr;
-    const EffFadeDefRecord* m_pDef = nullptr;
+    EFF_FADE_TIMELINE m_timeline;
+    uint8_t m_hasRecords = 0;  // the fade's records were found and it has not ended
     float m_switchTime = 0.0f;
     float m_effectTime = 0.0f;
     float m_delay = 0.0f;

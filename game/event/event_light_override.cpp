@@ -1,7 +1,7 @@
 // The event light override flag and the event lights' update.
 #include "game/event/event_light_override.h"
 
-#include "game/field/game_world.h"
+#include "game/world/game_world.h"
 
 namespace vesk {
 namespace {

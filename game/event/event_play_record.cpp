@@ -6,9 +6,9 @@
 
 #include "engine/foundation/allocator.h"
 #include "game/data/data_groups.h"
-#include "game/data/game_data_root.h"
+#include "game/save/game_data_container.h"
 #include "game/event/event_controller.h"
-#include "game/save/game_system_registry.h"
+#include "game/system/game_system_registry.h"
 
 namespace vesk {
 namespace event_play_record_detail {

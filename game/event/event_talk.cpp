@@ -1,7 +1,7 @@
 // The event talk's request protocol.
 #include "game/event/event_talk.h"
 
-#include "game/field/game_world.h"
+#include "game/world/game_world.h"
 
 namespace vesk {
 

@@ -8,12 +8,12 @@
 #include "engine/camera/camera_list.h"
 #include "engine/physics/navi_mesh.h"
 #include "engine/physics/ray_query.h"
-#include "game/field/game_system_global_param.h"
-#include "game/field/game_world.h"
-#include "game/field/ride_records.h"
+#include "game/data/game_system_global_param.h"
 #include "game/field/ship_boarding.h"
-#include "game/map/map_object_manager.h"
-#include "game/map/navi_mesh_manager.h"
+#include "game/world/game_world.h"
+#include "game/world/map_object_manager.h"
+#include "game/world/navi_mesh_manager.h"
+#include "game/world/ride_records.h"
 
 namespace vesk {
 namespace airship_probe_detail {

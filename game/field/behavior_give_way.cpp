@@ -3,12 +3,12 @@
 // The obstacle is the other's body, or the merged circle of several (the snapshot).
 #include <cmath>
 
-#include "game/field/behavior_geometry.h"
 #include "game/field/behavior_handlers.h"
 #include "game/field/behavior_navi.h"
 #include "game/field/behavior_reactions.h"
 #include "game/field/behavior_world.h"
-#include "game/map/navi_clamp.h"
+#include "game/world/behavior_geometry.h"
+#include "game/world/navi_clamp.h"
 
 namespace vesk {
 

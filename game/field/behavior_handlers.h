@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "engine/object/dispatch_sort.h"
-#include "game/field/behavior_types.h"
+#include "game/world/behavior_types.h"
 
 namespace vesk {
 

@@ -3,9 +3,9 @@
 
 #include <cmath>
 
-#include "game/field/behavior_types.h"
+#include "game/world/behavior_types.h"
 #include "engine/physics/navi_mesh.h"
-#include "game/map/navi_mesh_manager.h"
+#include "game/world/navi_mesh_manager.h"
 
 namespace vesk {
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "engine/foundation/math_types.h"
-#include "game/map/navi_types.h"
+#include "game/world/navi_types.h"
 
 namespace vesk {
 

@@ -4,12 +4,12 @@
 
 #include <cmath>
 
-#include "game/data/access/loaded_table_internal.h"
 #include "game/data/behavior_trigger_config.h"
-#include "game/field/behavior_geometry.h"
+#include "game/data/loaded_table.h"
 #include "game/field/behavior_handlers.h"
 #include "game/field/behavior_world.h"
 #include "game/field/hold_flags.h"
+#include "game/world/behavior_geometry.h"
 
 namespace vesk {
 

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "game/field/behavior_types.h"
+#include "game/world/behavior_types.h"
 
 namespace vesk {
 

@@ -4,15 +4,15 @@
 // of its group run too. Random numbers come from random channel 0.
 #include <cmath>
 
-#include "game/data/access/area_path_queries.h"
-#include "game/field/behavior_geometry.h"
+#include "game/save/access/area_path_queries.h"
+#include "game/world/behavior_geometry.h"
 #include "game/field/behavior_handlers.h"
 #include "game/field/behavior_navi.h"
 #include "game/field/behavior_reactions.h"
 #include "game/field/behavior_world.h"
 #include "game/field/hold_flags.h"
-#include "game/map/navi_clamp.h"
-#include "game/map/navi_mesh_manager.h"
+#include "game/world/navi_clamp.h"
+#include "game/world/navi_mesh_manager.h"
 #include "engine/physics/navi_mesh.h"
 
 namespace vesk {

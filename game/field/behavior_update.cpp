@@ -4,10 +4,10 @@
 // prediction array is the world's own (made with the scratch), so the frame allocates nothing.
 #include <cmath>
 
-#include "game/field/behavior_geometry.h"
 #include "game/field/behavior_navi.h"
 #include "game/field/behavior_world.h"
-#include "game/map/navi_clamp.h"
+#include "game/world/behavior_geometry.h"
+#include "game/world/navi_clamp.h"
 
 namespace vesk {
 

@@ -4,15 +4,15 @@
 // walking routine pushes it again every frame its controller resumes the walker.
 #include <cmath>
 
-#include "game/data/access/area_path_queries.h"
-#include "game/data/access/loaded_table_internal.h"
+#include "game/data/loaded_table.h"
 #include "game/data/map_area_path_config.h"
-#include "game/field/behavior_geometry.h"
 #include "game/field/behavior_navi.h"
 #include "game/field/behavior_walk.h"
 #include "game/field/behavior_world.h"
-#include "game/field/game_world.h"
-#include "game/field/trigger_scripts.h"
+#include "game/save/access/area_path_queries.h"
+#include "game/world/behavior_geometry.h"
+#include "game/world/game_world.h"
+#include "game/world/trigger_scripts.h"
 
 namespace vesk {
 

@@ -2,7 +2,7 @@
 // distance per band so that a walker does not flicker between two bands at their border.
 #pragma once
 
-#include "game/field/behavior_types.h"
+#include "game/world/behavior_types.h"
 
 namespace vesk {
 

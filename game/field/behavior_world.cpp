@@ -9,7 +9,7 @@
 #include "engine/runtime/random_channels.h"
 #include "game/data/behavior_trigger_config.h"
 #include "game/field/behavior_reactions.h"
-#include "game/save/game_system_registry.h"
+#include "game/system/game_system_registry.h"
 
 namespace vesk {
 
@@ -541,5 +541,12 @@ const GAME_SYSTEM_HOOKS kBehaviorWorldHooks{kGameSystemBehaviorWorld, "behaviour
 const CGameSystemRegistrar g_registrar(kBehaviorWorldHooks);
 
 }  // namespace behavior_world_detail
+
+uint16_t RandomVisitCategory(const BEHAVIOR_VISIT* visit) {
+    if (visit == nullptr || visit->count == 0) return 1;
+    const uint32_t count = visit->count < kVisitCategories ? visit->count : kVisitCategories;
+    if (count < 2) return visit->categories[0];
+    return visit->categories[BehaviorRandom(static_cast<int32_t>(count))];
+}
 
 }  // namespace vesk

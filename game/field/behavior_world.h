@@ -11,8 +11,8 @@
 
 #include "game/field/behavior_handlers.h"
 #include "game/field/behavior_messages.h"
-#include "game/field/behavior_types.h"
 #include "game/field/interest_objects.h"
+#include "game/world/behavior_types.h"
 
 namespace vesk {
 
@@ -185,5 +185,7 @@ void SetBehaviorGeneration(uint16_t generation);
 
 // The random integer of the behaviour code: [0, n - 1] from random channel 0 (0 for n <= 1).
 int32_t BehaviorRandom(int32_t n);
+// The first category when fewer than two are listed, a random one otherwise (1 when none).
+uint16_t RandomVisitCategory(const BEHAVIOR_VISIT* visit);
 
 }  // namespace vesk

@@ -3,11 +3,11 @@
 
 #include "engine/object/object.h"
 #include "game/collision/col_collection.h"
-#include "game/field/body_collision.h"
-#include "game/field/game_world.h"
-#include "game/field/map_object.h"
-#include "game/map/map_object_manager.h"
 #include "game/model/model_controller.h"
+#include "game/world/body_collision.h"
+#include "game/world/game_world.h"
+#include "game/world/map_object.h"
+#include "game/world/map_object_manager.h"
 
 namespace vesk {
 

@@ -4,19 +4,21 @@
 #include <cmath>
 
 #include "engine/foundation/hash.h"
+#include "game/battle/member_battle_ops.h"
 #include "game/chara/map_object_fade.h"
-#include "game/data/access/chara_status_queries.h"
-#include "game/data/access/loaded_table_internal.h"
-#include "game/data/access/party_operations.h"
+#include "game/field/field_party_dress.h"
+#include "game/save/access/chara_status_queries.h"
+#include "game/data/loaded_table.h"
+#include "game/save/access/party_operations.h"
 #include "game/data/chara_face_tables.h"
 #include "game/data/eff_chr_fade_config.h"
-#include "game/data/game_data_root.h"
+#include "game/save/game_data_container.h"
 #include "game/data/item_config.h"
-#include "game/field/field_party.h"
-#include "game/field/field_party_internal.h"
-#include "game/field/game_world.h"
-#include "game/field/map_object.h"
-#include "game/map/map_object_manager.h"
+#include "game/world/field_party.h"
+#include "game/world/field_party_helpers.h"
+#include "game/world/game_world.h"
+#include "game/world/map_object.h"
+#include "game/world/map_object_manager.h"
 #include "game/save/inventory_status.h"
 #include "game/save/party_status.h"
 
@@ -180,26 +182,6 @@ void ResetCharaFacialMotion(CScnGameWorld& world, uint32_t handle) {
     object->facialSecond.expression = 0;
     object->facialSecond.blendTime = 0.3f;
     object->facialSecond.active = 1;
-}
-
-uint32_t GetWeaponSubType(uint32_t itemId) {
-    const GDSItemConfig* items = LoadedGameTable<GDSItemConfig>(GameDataSlot::ItemConfig);
-    const ItemHeader* item = items != nullptr ? items->FindItem(itemId) : nullptr;
-    if (item == nullptr || (item->kind != kItemEquipment && item->kind != kItemUnique)) return 0;
-    return item->category >= 60 && item->category <= 65 ? item->category : 0u;
-}
-
-uint32_t GetWeaponBone(uint32_t subType, bool leftHand) {
-    if (!leftHand) return "r_wph1"_h;
-    return subType == 60 ? "l_shl1"_h : "l_wph1"_h;
-}
-
-uint32_t GetWeaponFadeTime(uint32_t itemId, bool showing) {
-    const GDSEffChrFade* table = LoadedGameTable<GDSEffChrFade>(GameDataSlot::EffChrFade);
-    const EffWeaponFadeRecord* record = table != nullptr ? table->FindWeaponFade(GetWeaponSubType(itemId)) : nullptr;
-    if (record == nullptr) return 0;
-    const int32_t which = showing ? 0 : 1;
-    return which < record->valueCount ? static_cast<uint32_t>(record->values[which]) : 0u;
 }
 
 namespace {

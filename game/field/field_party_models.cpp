@@ -7,19 +7,23 @@
 #include "engine/foundation/hash.h"
 #include "game/battle/btl_add_status_table.h"
 #include "game/battle/battle_manager.h"
+#include "game/battle/btl_frame_passes.h"
 #include "game/battle/btl_orb_watch.h"
-#include "game/chara/map_object_model.h"
-#include "game/data/access/chara_status_queries.h"
-#include "game/data/access/loaded_table_internal.h"
+#include "game/field/field_party_dress.h"
+#include "game/field/field_party_models.h"
+#include "game/system/seam.h"
+#include "game/world/map_object_model.h"
+#include "game/save/access/chara_status_queries.h"
+#include "game/data/loaded_table.h"
 #include "game/data/chara_model_tables.h"
-#include "game/data/game_data_root.h"
+#include "game/save/game_data_container.h"
 #include "game/data/item_config.h"
 #include "game/dungeon/orb_mission_arena.h"
-#include "game/field/field_party.h"
-#include "game/field/field_party_internal.h"
-#include "game/field/game_world.h"
-#include "game/field/map_object.h"
-#include "game/map/map_object_manager.h"
+#include "game/world/field_party.h"
+#include "game/world/field_party_helpers.h"
+#include "game/world/game_world.h"
+#include "game/world/map_object.h"
+#include "game/world/map_object_manager.h"
 #include "game/map/random_dungeon_state.h"
 #include "game/save/inventory_status.h"
 #include "game/save/party_status.h"
@@ -309,5 +313,18 @@ void ReleaseAllPartyWeapons(CScnGameWorld& world) {
         ReleaseMemberAccessory(world, work.handle);
     }
 }
+
+namespace field_party_models_seam_detail {
+
+// The battle sets the party's weapon objects up again after an automatic weapon switch.
+class CPartyWeaponModels final : public IPartyWeaponModels {
+public:
+    void SetupWeaponModels(CScnGameWorld& world) const override { SetupPartyWeaponModels(world); }
+};
+
+const CPartyWeaponModels g_partyWeaponModels;
+const SeamLink<IPartyWeaponModels> g_partyWeaponModelsLink(g_partyWeaponModels);
+
+}  // namespace field_party_models_seam_detail
 
 }  // namespace vesk

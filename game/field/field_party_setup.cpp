@@ -10,20 +10,24 @@
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_chara_setup.h"
 #include "game/chara/chara_action_state.h"
-#include "game/chara/map_object_model.h"
-#include "game/data/access/chara_appearance.h"
-#include "game/data/access/chara_status_queries.h"
 #include "game/data/chara_tables.h"
-#include "game/data/flag_queries.h"
 #include "game/data/map_config.h"
-#include "game/field/field_party.h"
-#include "game/field/field_party_internal.h"
-#include "game/field/game_world.h"
+#include "game/field/field_party_dress.h"
+#include "game/field/field_party_setup.h"
 #include "game/field/hold_flags.h"
-#include "game/field/map_object.h"
-#include "game/map/map_object_manager.h"
-#include "game/map/map_object_tables.h"
+#include "game/map/map_door_controller.h"
+#include "game/save/access/chara_appearance.h"
+#include "game/save/access/chara_status_queries.h"
+#include "game/save/flag_queries.h"
 #include "game/save/party_status.h"
+#include "game/system/seam.h"
+#include "game/world/field_party.h"
+#include "game/world/field_party_helpers.h"
+#include "game/world/game_world.h"
+#include "game/world/map_object.h"
+#include "game/world/map_object_manager.h"
+#include "game/world/map_object_model.h"
+#include "game/world/map_object_tables.h"
 
 namespace vesk {
 
@@ -454,5 +458,18 @@ void ResetPartyActions(CScnGameWorld& world) {
         }
     }
 }
+
+namespace field_party_setup_seam_detail {
+
+// A door passage re-applies the party's weapon display as it starts.
+class CDoorPartyDisplay final : public IDoorPartyDisplay {
+public:
+    void RefreshPartyCharas(CScnGameWorld& world) const override { vesk::RefreshPartyCharas(world); }
+};
+
+const CDoorPartyDisplay g_doorPartyDisplay;
+const SeamLink<IDoorPartyDisplay> g_doorPartyDisplayLink(g_doorPartyDisplay);
+
+}  // namespace field_party_setup_seam_detail
 
 }  // namespace vesk

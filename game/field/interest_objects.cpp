@@ -2,7 +2,7 @@
 #include "game/field/interest_objects.h"
 
 #include "engine/runtime/random_channels.h"
-#include "game/data/access/loaded_table_internal.h"
+#include "game/data/loaded_table.h"
 #include "game/data/map_config.h"
 
 namespace vesk {

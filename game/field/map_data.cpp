@@ -14,36 +14,40 @@
 #include "game/battle/enemy_generate.h"
 #include "game/battle/enemy_generate_manager.h"
 #include "game/chara/move_points.h"
-#include "game/data/access/kingdom_queries.h"
-#include "game/data/access/map_queries.h"
+#include "game/field/field_party_models.h"
+#include "game/map/map_effect_points.h"
+#include "game/map/map_refresh.h"
+#include "game/save/access/kingdom_queries.h"
+#include "game/world/map_queries.h"
 #include "game/data/data_groups.h"
-#include "game/data/flag_queries.h"
+#include "game/save/flag_queries.h"
 #include "game/data/func_point_config.h"
-#include "game/data/game_data_root.h"
+#include "game/save/game_data_container.h"
 #include "game/data/layout_group.h"
 #include "game/data/map_caption_config.h"
 #include "game/data/map_config.h"
 #include "game/data/map_tables.h"
 #include "game/field/behavior_world.h"
-#include "game/field/field_party.h"
-#include "game/field/game_world.h"
-#include "game/field/map_object.h"
-#include "game/field/map_zones.h"
+#include "game/world/check_areas.h"
+#include "game/world/field_party.h"
+#include "game/world/game_world.h"
+#include "game/world/map_object.h"
+#include "game/world/map_zones.h"
 #include "game/field/npc_controller.h"
-#include "game/field/ride_records.h"
+#include "game/world/ride_records.h"
 #include "game/field/ship_boarding.h"
-#include "game/field/trigger_scripts.h"
+#include "game/world/trigger_scripts.h"
 #include "game/field/world_hud.h"
 #include "game/map/map_door_controller.h"
-#include "game/map/map_events.h"
+#include "game/world/map_events.h"
 #include "game/map/map_gimmick_manager.h"
-#include "game/map/map_object_manager.h"
-#include "game/menu/info_queue.h"
-#include "game/map/map_object_tables.h"
+#include "game/world/map_object_manager.h"
+#include "game/world/info_queue.h"
+#include "game/world/map_object_tables.h"
 #include "game/map/oneplace_step.h"
 #include "game/menu/kingdom_menus.h"
 #include "game/save/kingdom_status.h"
-#include "game/scene/scene_state_trg.h"
+#include "game/world/scene_state_trg.h"
 
 namespace vesk {
 
@@ -117,8 +121,10 @@ bool RequestMapData(CScnGameWorld& world, uint32_t mapId, bool keepEncounters) {
 
 bool IsMapDataLoading(CScnGameWorld& world) {
     if (IsGameDataEncountBattleLoading() || IsGameDataMapLoading() || IsGameDataKingdomModeLoading()) return true;
+    // A trigger sequence whose load failed (reported by its reader) is not waited for: the map
+    // runs without it.
     const varo::vrqCSequence_Res* sequence = *world.GetSequenceSlot(kWorldSeqMapTrigger);
-    return sequence != nullptr && !sequence->IsLoaded();
+    return sequence != nullptr && !sequence->IsLoaded() && !sequence->IsLoadDone();
 }
 
 void ReleaseMapData(CScnGameWorld& world, bool keepEncounters) {
@@ -361,6 +367,36 @@ void SaveLeaderPosition(CScnGameWorld& world) {
     play.m_Permanent.m_pos[1] = leader->position.y;
     play.m_Permanent.m_pos[2] = leader->position.z;
     play.m_Permanent.m_pos[3] = leader->rotation.y;
+}
+
+uint32_t TestTriggerAreas(CScnGameWorld& world, const varo::TVector3& position, uint32_t mask, bool clearContacts) {
+    const CheckAreaResult result = world.GetCheckAreas().Walk(position, OnMapLinkTrigger, mask, clearContacts);
+    return result.kind != 0 ? result.code : 0u;
+}
+
+namespace map_refresh_services_detail {
+
+void RefreshWorldEffectPoints() {
+    SyncWorldMapEffectSlots();
+    SyncWorldMapCollisionOps();
+}
+
+void SetupWorldMapObjects() {
+    if (CScnGameWorld* world = GetScnGameWorld()) SetupMapObjects(*world, 0, 0);
+}
+
+void CollectWorldTriggerAreas() {
+    if (CScnGameWorld* world = GetScnGameWorld()) CollectTriggerAreas(*world, false);
+}
+
+}  // namespace map_refresh_services_detail
+
+void InstallMapRefreshServices() {
+    MapRefreshServices services;
+    services.setupMapObjects = &map_refresh_services_detail::SetupWorldMapObjects;
+    services.collectTriggerAreas = &map_refresh_services_detail::CollectWorldTriggerAreas;
+    services.refreshMapEffectSlots = &map_refresh_services_detail::RefreshWorldEffectPoints;
+    SetMapRefreshServices(services);
 }
 
 }  // namespace vesk

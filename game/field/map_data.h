@@ -59,6 +59,9 @@ void SetEnemyGenerationMode(bool reset);
 // link's use took it, 1 when the link object handles it. The argument is the area's value, the
 // index the link's use looks its door entry up by.
 uint32_t OnMapLinkTrigger(uint32_t kind, uint32_t linkId, uint32_t argument, uint32_t mode);
+// The world's check-area walk at `position` with that callback: the transition of the area
+// whose trigger took it (0 when none, or when it was a contact).
+uint32_t TestTriggerAreas(CScnGameWorld& world, const varo::TVector3& position, uint32_t mask, bool clearContacts);
 // The jump of a link (unless skipped) and its preloads, then its walk; true when a walk started
 // or a door motion played. The target objects know this as running a function point.
 bool UseMapLink(uint32_t linkId, uint32_t index, bool skipJump);
@@ -84,5 +87,8 @@ varo::TVector4 GetMapStartPosition(const MapJumpRequest& request);
 bool IsLeaderOverVoid(CScnGameWorld& world);
 // The leader's position and yaw into the play data's last position (beside its map id).
 void SaveLeaderPosition(CScnGameWorld& world);
+
+// The field's services of the map refresh commands, installed by the start-up.
+void InstallMapRefreshServices();
 
 }  // namespace vesk

@@ -12,6 +12,9 @@
 
 namespace vesk {
 
+// The NPC files' tag table (common/res/map/common/npc_common.cfg.bin, npc_file_tags.cpp).
+varo::TagDispatchTable& GetNpcFileTagTable();
+
 inline constexpr int32_t kNpcMaxCount = 4096;
 inline constexpr uint32_t kNpcStringBufferSize = 1024;
 

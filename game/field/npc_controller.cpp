@@ -15,11 +15,11 @@
 #include "engine/foundation/assertion.h"
 #include "engine/runtime/system_config.h"
 #include "engine/runtime/thread_utility.h"
-#include "game/data/access/map_queries.h"
+#include "game/world/map_queries.h"
 #include "game/data/map_config.h"
 #include "game/data/npc_talk_config.h"
-#include "game/field/game_world.h"
-#include "game/save/game_system_registry.h"
+#include "game/world/game_world.h"
+#include "game/system/game_system_registry.h"
 
 namespace vesk {
 

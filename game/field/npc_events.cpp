@@ -10,11 +10,11 @@
 #include "engine/foundation/math.h"
 
 #include "game/battle/enemy_groups.h"
-#include "game/field/behavior_geometry.h"
-#include "game/field/game_world.h"
 #include "game/field/hold_flags.h"
 #include "game/field/npc_controller.h"
-#include "game/field/trigger_scripts.h"
+#include "game/world/behavior_geometry.h"
+#include "game/world/game_world.h"
+#include "game/world/trigger_scripts.h"
 
 namespace vesk {
 

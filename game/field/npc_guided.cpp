@@ -6,9 +6,7 @@
 
 #include "engine/foundation/hash.h"
 #include "engine/foundation/math.h"
-#include "game/data/access/map_queries.h"
 #include "game/data/ai_type_config.h"
-#include "game/field/behavior_geometry.h"
 #include "game/field/behavior_world.h"
 #include "game/field/npc_controller.h"
 #include "game/field/npc_internal.h"
@@ -16,6 +14,8 @@
 #include "game/field/npc_route.h"
 #include "game/field/npc_step.h"
 #include "game/menu/battle_popups.h"
+#include "game/world/behavior_geometry.h"
+#include "game/world/map_queries.h"
 
 namespace vesk {
 

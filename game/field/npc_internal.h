@@ -4,10 +4,10 @@
 
 #include <cstdint>
 
-#include "game/data/game_data_root.h"
-#include "game/field/game_world.h"
-#include "game/field/map_object.h"
-#include "game/map/map_object_manager.h"
+#include "game/save/game_data_container.h"
+#include "game/world/game_world.h"
+#include "game/world/map_object.h"
+#include "game/world/map_object_manager.h"
 
 namespace vesk {
 

@@ -7,12 +7,12 @@
 #include "engine/foundation/hash.h"
 #include "engine/foundation/math.h"
 #include "engine/runtime/random_channels.h"
-#include "game/field/behavior_geometry.h"
-#include "game/field/game_world.h"
 #include "game/field/npc_controller.h"
 #include "game/field/npc_route.h"
 #include "game/field/npc_step.h"
-#include "game/field/trigger_scripts.h"
+#include "game/world/behavior_geometry.h"
+#include "game/world/game_world.h"
+#include "game/world/trigger_scripts.h"
 
 namespace vesk {
 

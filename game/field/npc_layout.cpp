@@ -4,13 +4,13 @@
 // each character it moved is loaded at its spot's file or taken off the map. An element never
 // keeps a spot nobody was sent to: a spot whose file cannot be asked for gives its place up.
 #include "engine/foundation/hash.h"
-#include "game/data/access/map_queries.h"
 #include "game/data/kingdom_npc_config.h"
 #include "game/data/npc_talk_config.h"
 #include "game/field/npc_controller.h"
 #include "game/field/npc_internal.h"
 #include "game/save/kingdom_status.h"
 #include "game/save/npc_state_lists.h"
+#include "game/world/map_queries.h"
 
 namespace vesk {
 

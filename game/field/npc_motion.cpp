@@ -3,11 +3,11 @@
 
 #include "engine/foundation/hash.h"
 #include "engine/runtime/random_channels.h"
-#include "game/field/behavior_geometry.h"
-#include "game/field/behavior_types.h"
-#include "game/field/map_object.h"
 #include "game/field/npc_controller.h"
 #include "game/field/npc_internal.h"
+#include "game/world/behavior_geometry.h"
+#include "game/world/behavior_types.h"
+#include "game/world/map_object.h"
 
 namespace vesk {
 

@@ -3,16 +3,16 @@
 // false (or 0) and changes nothing.
 #include "engine/foundation/hash.h"
 #include "engine/foundation/math.h"
-#include "game/chara/map_object_model.h"
-#include "game/chara/map_object_position.h"
 #include "game/data/map_config.h"
 #include "game/field/behavior_world.h"
-#include "game/field/field_party.h"
-#include "game/field/game_world.h"
-#include "game/field/map_object.h"
 #include "game/field/npc_controller.h"
 #include "game/field/npc_internal.h"
-#include "game/map/map_object_manager.h"
+#include "game/world/field_party.h"
+#include "game/world/game_world.h"
+#include "game/world/map_object.h"
+#include "game/world/map_object_manager.h"
+#include "game/world/map_object_model.h"
+#include "game/world/map_object_position.h"
 
 namespace vesk {
 

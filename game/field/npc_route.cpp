@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "engine/foundation/math.h"
-#include "game/field/behavior_geometry.h"
 #include "game/field/npc_motion.h"
 #include "game/field/npc_step.h"
+#include "game/world/behavior_geometry.h"
 
 namespace vesk {
 

@@ -8,12 +8,12 @@
 #include "engine/foundation/hash.h"
 #include "engine/foundation/math.h"
 #include "engine/runtime/random_channels.h"
-#include "game/chara/map_object_model.h"
-#include "game/field/behavior_geometry.h"
 #include "game/field/behavior_world.h"
 #include "game/field/npc_controller.h"
 #include "game/field/npc_internal.h"
 #include "game/field/npc_motion.h"
+#include "game/world/behavior_geometry.h"
+#include "game/world/map_object_model.h"
 
 namespace vesk {
 

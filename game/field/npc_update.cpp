@@ -7,15 +7,15 @@
 #include "engine/foundation/hash.h"
 #include "engine/foundation/math.h"
 #include "engine/runtime/system_config.h"
-#include "game/chara/map_object_model.h"
-#include "game/field/behavior_geometry.h"
 #include "game/field/behavior_world.h"
-#include "game/field/field_party.h"
 #include "game/field/npc_controller.h"
 #include "game/field/npc_internal.h"
 #include "game/field/npc_step.h"
-#include "game/field/ride_records.h"
 #include "game/map/map_gimmick_ref.h"
+#include "game/world/behavior_geometry.h"
+#include "game/world/field_party.h"
+#include "game/world/map_object_model.h"
+#include "game/world/ride_records.h"
 
 namespace vesk {
 

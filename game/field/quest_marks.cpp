@@ -2,12 +2,12 @@
 #include "game/field/quest_marks.h"
 
 #include "game/battle/enemy_generate.h"
-#include "game/field/game_world.h"
-#include "game/field/layout_records.h"
-#include "game/field/map_object.h"
-#include "game/map/map_object_manager.h"
-#include "game/map/map_object_tables.h"
 #include "game/menu/talk_icon_menu.h"
+#include "game/world/game_world.h"
+#include "game/world/layout_records.h"
+#include "game/world/map_object.h"
+#include "game/world/map_object_manager.h"
+#include "game/world/map_object_tables.h"
 
 namespace vesk {
 namespace quest_marks_detail {

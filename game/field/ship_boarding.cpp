@@ -9,24 +9,24 @@
 #include "engine/camera/camera_list.h"
 #include "engine/foundation/hash.h"
 #include "engine/physics/ray_query.h"
-#include "game/data/flag_queries.h"
-#include "game/data/game_data_root.h"
+#include "game/save/flag_queries.h"
+#include "game/save/game_data_container.h"
 #include "game/data/trophy_config.h"
 #include "game/chara/map_object_fade.h"
 #include "game/chara/ride_chara_ctrl.h"
-#include "game/field/field_party.h"
-#include "game/field/game_system_global_param.h"
-#include "game/field/game_world.h"
+#include "game/world/field_party.h"
+#include "game/data/game_system_global_param.h"
+#include "game/world/game_world.h"
 #include "game/field/map_data.h"
-#include "game/field/map_object.h"
-#include "game/field/ride_records.h"
-#include "game/field/trigger_scripts.h"
+#include "game/world/map_object.h"
+#include "game/world/ride_records.h"
+#include "game/world/trigger_scripts.h"
 #include "game/field/world_camera.h"
 #include "game/field/world_hud.h"
-#include "game/field/world_objects.h"
-#include "game/map/map_object_manager.h"
+#include "game/world/world_objects.h"
+#include "game/world/map_object_manager.h"
 #include "game/menu/field_menus.h"
-#include "game/scene/scene_state_trg.h"
+#include "game/world/scene_state_trg.h"
 #include "game/save/achievement_manager.h"
 #include "game/save/play_data.h"
 #include "game/sound/game_sound_manager.h"
@@ -35,7 +35,6 @@ namespace vesk {
 using varo::operator""_h;
 
 namespace ship_boarding_detail {
-constexpr uint32_t kRideFlag = "ship_airship_ride_flg"_h;
 constexpr uint32_t kShipHint = "rt_tutorial_ship"_h;
 constexpr int32_t kShipHintPriority = 10;
 constexpr uint16_t kShipAchievements = 4;
@@ -205,14 +204,6 @@ void ComputeAirshipPlacement(const float (&start)[3], float yaw, float radius, f
     out[1] = casts.Cast(high, kDown, 1000.0f, radius, &ground) ? ground.point[1] : y0 + halfHeight;
 }
 
-uint8_t GetRideFlag() {
-    return GetGlobalByteFlag(&kRideFlag);
-}
-
-void SetRideFlag(uint8_t value) {
-    SetGlobalByteFlag(&kRideFlag, value);
-}
-
 void RequestCategoryAchievements(uint16_t category) {
     GameDataRoot* root = GetGameDataRoot();
     const auto* trophies = root != nullptr ? root->GetTable<GDSTrophyConfig>(GameDataSlot::TrophyConfig) : nullptr;
@@ -249,8 +240,8 @@ bool SetShipAboard(CScnGameWorld& world, bool aboard, bool holdPosition) {
         // The ride starts from a standstill where the ship lies.
         if (const MapObject* vessel = objects.FindMapObjectByHandle(ship->objectHandle)) {
             if (CRideCharaCtrlBase* ride = FindMapObjectRideCtrl(*vessel)) {
-                ride->Reset();
-                ride->Restart();
+                ride->ResetRide();
+                ride->ResetMotion();
                 ride->SetSpeedFactor(GetGlobalBitFlag(&kFastShipTechnology)
                                          ? GetGameSystemGlobalParam().shipSpeedScaleFast
                                          : 1.0f);
@@ -374,7 +365,7 @@ bool SetAirshipAboard(CScnGameWorld& world, bool aboard) {
     SetShipObjectVisible(*vessel, true);
     vessel->displayRequest[0] = vessel->displayRequest[1] = vessel->displayRequest[2] = 0.0f;
     vessel->displayRequestSet = 1;
-    if (CRideCharaCtrlBase* ride = FindMapObjectRideCtrl(*vessel)) ride->Restart();  // flies on from its new place
+    if (CRideCharaCtrlBase* ride = FindMapObjectRideCtrl(*vessel)) ride->ResetMotion();  // flies on from its new place
     return true;
 }
 
@@ -494,7 +485,7 @@ bool ResetShipObject(CScnGameWorld& world) {
     ShipInfo* ship = objects.IsCreated() ? objects.GetShip() : nullptr;
     MapObject* vessel = ship != nullptr ? objects.FindMapObjectByHandle(ship->objectHandle) : nullptr;
     if (vessel == nullptr) return false;
-    if (CRideCharaCtrlBase* ride = FindMapObjectRideCtrl(*vessel)) ride->Reset();
+    if (CRideCharaCtrlBase* ride = FindMapObjectRideCtrl(*vessel)) ride->ResetRide();
     vessel->moveRequest = 0;
     SetShipObjectCollision(*vessel, false);
     return true;

@@ -9,14 +9,11 @@
 #include <cstdint>
 
 #include "engine/foundation/math_types.h"
+#include "game/world/ride_records.h"
 
 namespace vesk {
 
 class CScnGameWorld;
-
-inline constexpr uint8_t kRideOnFoot = 0;
-inline constexpr uint8_t kRideShip = 1;
-inline constexpr uint8_t kRideAirship = 2;
 
 // One cast's answer.
 struct BOARDING_HIT {
@@ -56,8 +53,7 @@ DISEMBARK_POINT ComputeShipDisembarkPoint(const float (&shipPosition)[3], float 
 void ComputeAirshipPlacement(const float (&start)[3], float yaw, float radius, float halfHeight,
                              IBoardingCasts& casts, float (&out)[3]);
 
-uint8_t GetRideFlag();
-void SetRideFlag(uint8_t value);
+// (The ride flag and its values are the world's ride records': ride_records.h.)
 
 // The ship: false (nothing changes) while no ship is present. Both ways the ship's place is the
 // deck point of the world's scene bytes. Boarding takes the collision from the party's objects

@@ -18,19 +18,20 @@
 #include "game/camera/camera_ctrl_chase.h"
 #include "game/camera/camera_ctrl_interpolate.h"
 #include "game/camera/field_cameras.h"
-#include "game/data/access/map_queries.h"
+#include "game/data/game_system_global_param.h"
+#include "game/world/map_queries.h"
 #include "game/data/list_readers.h"
 #include "game/effect/shared_effect_params.h"
-#include "game/scene/hand_over_common.h"
+#include "game/effect/screen_fades.h"
 #include "game/chara/map_object_fade.h"
-#include "game/field/game_world.h"
-#include "game/field/map_object.h"
-#include "game/field/field_party.h"
-#include "game/field/map_zones.h"
-#include "game/field/world_objects.h"
+#include "game/world/game_world.h"
+#include "game/world/map_object.h"
+#include "game/world/field_party.h"
+#include "game/world/map_zones.h"
+#include "game/world/world_objects.h"
 #include "game/map/map_arrangement.h"
-#include "game/map/map_entry_table.h"
-#include "game/map/map_object_manager.h"
+#include "game/world/map_entry_table.h"
+#include "game/world/map_object_manager.h"
 
 namespace vesk {
 using varo::operator""_h;
@@ -299,6 +300,22 @@ bool StartFieldFadeIn(float time) {
     if (!varo::IsFadeOutComplete(varo::GetFadeSlotSet())) return false;
     constexpr float kDefaultFieldFadeIn = 0.5f;
     FadeScreenToClear(time > 0.0f ? time : kDefaultFieldFadeIn);
+    return true;
+}
+
+bool FollowLeaderBlockZone(CScnGameWorld& world, const ArrangementBlock* leaderBlock) {
+    FieldMapState& zones = world.GetFieldMap();
+    if (leaderBlock == nullptr || leaderBlock->index >= FieldMapState::kNoLightBlock || leaderBlock->id == 0) return false;
+    if (leaderBlock->index == zones.lightBlock) return false;
+    zones.lightBlock = leaderBlock->index;
+    if (leaderBlock->zoneKey == zones.zoneKey) return false;
+    // The switch clears the light-follow byte: it is read before.
+    const bool follow = zones.lightFollow != 0;
+    SetBlockPointLightState(world, leaderBlock->zoneKey);
+    if (follow) {
+        GetGameSystemGlobalParam().isReserveLightUpdateForce = true;
+        zones.sky.RequestSnap();
+    }
     return true;
 }
 

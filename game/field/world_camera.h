@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "game/field/game_world.h"
+#include "game/world/game_world.h"
 
 namespace varo {
 class CLightData;
@@ -90,5 +90,14 @@ void SetBlockPointLightState(CScnGameWorld& world, uint32_t state);
 // end sets the shown bit. Without a fade to run (no effects asked, no component, or nothing to
 // change) the shown bit changes at once and any running fade stops.
 void PlayTeleportEffect(CScnGameWorld& world, uint32_t objectHandle, bool show, bool noEffect, uint32_t effectId);
+
+struct ArrangementBlock;
+
+// The map frame's zone follow, for the block the leader stands in (null: none): when that block
+// is not the one taken last and is a valid block (index below 1024, in use), it is taken, and
+// when its zone key differs from the current one the key is switched (SetBlockPointLightState). When the key
+// changed while the light-follow byte was set, the area light is forced to its new value at once
+// ("isReserveLightUpdateForce") and the sky snaps to its next switch. True when the key changed.
+bool FollowLeaderBlockZone(CScnGameWorld& world, const ArrangementBlock* leaderBlock);
 
 }  // namespace vesk

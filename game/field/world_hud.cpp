@@ -7,14 +7,15 @@
 #include "engine/menu/menu_object.h"
 #include "engine/pipeline/screen_fade.h"
 #include "game/battle/battle_manager.h"
-#include "game/data/access/map_queries.h"
-#include "game/data/flag_queries.h"
-#include "game/data/game_data_root.h"
+#include "game/system/seam.h"
+#include "game/world/map_queries.h"
+#include "game/save/flag_queries.h"
+#include "game/save/game_data_container.h"
 #include "game/data/trophy_config.h"
-#include "game/field/game_world.h"
+#include "game/world/game_world.h"
 #include "game/menu/battle_hud_menus.h"
 #include "game/menu/battle_popups.h"
-#include "game/menu/info_queue.h"
+#include "game/world/info_queue.h"
 #include "game/menu/leaf_book_news.h"
 #include "game/menu/menu_access.h"
 #include "game/save/achievement_manager.h"
@@ -46,11 +47,10 @@ bool IsScreenFading() {
 using namespace world_hud_detail;
 
 void InitInfoQueues(CScnGameWorld& world) {
-    CInfoQueueInterface* const handlers[CScnGameWorld::kInfoQueueCount] = {
-        &GetInfoQueueGeneralWin(), &GetInfoQueueCaption(), &GetInfoQueueAnnounceLog()};
+    const IInfoQueueHandlers* handlers = Seam<IInfoQueueHandlers>::Get();
     for (uint32_t i = 0; i < CScnGameWorld::kInfoQueueCount; ++i) {
         ClearInfoQueue(world.GetInfoQueue(i));
-        BindInfoQueueHandler(world.GetInfoQueue(i), handlers[i]);
+        BindInfoQueueHandler(world.GetInfoQueue(i), handlers != nullptr ? handlers->GetHandler(i) : nullptr);
     }
 }
 
@@ -62,19 +62,8 @@ void ClearAnnounceLog(CScnGameWorld& world) {
     ClearInfoQueue(world.GetInfoQueue(kInfoQueueAnnounceLog));
 }
 
-uint32_t PushWorldInfoMessage(CScnGameWorld& world, uint32_t kind, const uint32_t (&args)[4], uint8_t purge) {
-    ANNOUNCE_LOG_MESSAGE message;
-    for (uint32_t i = 0; i < 4; ++i) message.values[i] = args[i];
-    message.time = kWorldInfoMessageTime;
-    message.force = 1;
-    return PushInfoMessage(world.GetInfoQueue(kInfoQueueAnnounceLog), kind, &message, purge);
-}
-
-uint32_t PushWorldInfoMessage(uint32_t kind, uint32_t arg0, uint32_t arg1) {
-    CScnGameWorld* world = GetScnGameWorld();
-    if (world == nullptr) return 0;
-    const uint32_t args[4] = {arg0, arg1, 0, 0};
-    return PushWorldInfoMessage(*world, kind, args, 0);
+bool CloseRealtimeTutorial() {
+    return CloseMenuScreen(varo::ConstCrc32("tutorial_menu_rt"));
 }
 
 uint32_t ShowAreaCaption(CScnGameWorld& world, uint32_t areaId) {

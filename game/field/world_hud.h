@@ -6,23 +6,21 @@
 
 #include <cstdint>
 
+#include "game/world/game_world.h"
+
 namespace vesk {
 
 class CScnGameWorld;
 
-enum WorldInfoQueue : uint32_t {
-    kInfoQueueGeneralWindow = 0,
-    kInfoQueueCaption = 1,
-    kInfoQueueAnnounceLog = 2,
-};
-
-// Display time of the world's own messages.
-inline constexpr float kWorldInfoMessageTime = 5.0f;
+// The world's three queues (WorldInfoQueue) and its messages' display time are the world's
+// (game_world.h).
 
 // Clears each queue and gives it its handler (general window, caption, announce log).
 void InitInfoQueues(CScnGameWorld& world);
 void ClearAllInfoQueues(CScnGameWorld& world);
 void ClearAnnounceLog(CScnGameWorld& world);
+// Closes the realtime hint screen ("tutorial_menu_rt") when it is open; false when it was not.
+bool CloseRealtimeTutorial();
 
 // The caption of the world map's area (taken once, it marks itself seen) on the caption queue;
 // the message's handle, 0 when there is none or the queue refused it.

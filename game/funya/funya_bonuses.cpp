@@ -7,9 +7,9 @@
 #include "game/funya/funya_manager.h"
 
 #include "engine/foundation/float_convert.h"
-#include "game/data/access/loaded_table_internal.h"
 #include "game/data/battle_passive_skill.h"
-#include "game/field/game_world.h"
+#include "game/data/loaded_table.h"
+#include "game/world/game_world.h"
 
 namespace vesk {
 

@@ -2,10 +2,10 @@
 #include "game/funya/funya_chara.h"
 
 #include "engine/foundation/hash.h"
-#include "game/chara/map_object_model.h"
-#include "game/field/game_world.h"
-#include "game/field/map_object.h"
-#include "game/field/easy_action_player.h"
+#include "game/world/map_object_model.h"
+#include "game/world/game_world.h"
+#include "game/world/map_object.h"
+#include "game/chara/easy_action_player.h"
 
 namespace vesk {
 using varo::operator""_h;

@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "game/field/easy_action_manager.h"
+#include "game/chara/easy_action_manager.h"
 #include "game/funya/funya_types.h"
 
 namespace vesk {

@@ -309,6 +309,7 @@ bool IssueFunyaUnitTask(FUNYA_CMD_CTX& context, const FUNYA_TASK_REQ& request) {
         slot->tasksEnabled = enabled;
         slot->unitHandle = request.unit;
     }
+    context.tasksQueued = 1;
     const int32_t added = request.priorityOverride != -1 ? request.priorityOverride : info->taskClass;
     FUNYA_TASK task;
     task.task = request.task;
@@ -356,15 +357,23 @@ void ResetFunyaCommandContext(FUNYA_CMD_CTX& context) {
     context.selfActTimer = -1.0f;
     context.timerExpired = 0;
     context.suspendTasks = 0;
+    context.tasksQueued = 0;
 }
 
 void RunFunyaUnitTasks(FUNYA_CMD_CTX& context, float dt) {
+    // Nothing issued since every queue was last seen empty: no slot has a task to run or free
+    // (a task leaves its queue only as a reset record).
+    if (context.tasksQueued == 0) return;
+    context.tasksQueued = 0;  // a task issued during the pass sets it again
+    bool queued = false;
     for (FUNYA_TASK_SLOT& slot : context.slots) {
         if (context.suspendTasks != 0) {
             FreeFunyaTasks(slot);
             continue;
         }
-        if (slot.tasksEnabled == 0 || slot.head == kFunyaTaskEnd) continue;
+        if (slot.head == kFunyaTaskEnd) continue;
+        queued = true;  // still holds a task after this pass unless it ends the last one below
+        if (slot.tasksEnabled == 0) continue;
         FUNYA_TASK& task = slot.tasks[slot.head];
         if (task.delay > 0.0f) {
             task.delay -= dt;
@@ -382,6 +391,9 @@ void RunFunyaUnitTasks(FUNYA_CMD_CTX& context, float dt) {
         PopFunyaHeadTask(slot);
         if (result == kFunyaTaskFinishedDropRest) FreeFunyaTasks(slot);
     }
+    // A slot counted above may have emptied in its own pass; it is looked at again next frame,
+    // which then finds every queue empty.
+    if (queued) context.tasksQueued = 1;
 }
 
 }  // namespace vesk

@@ -10,8 +10,8 @@
 
 #include <cstdint>
 
-#include "game/funya/funya_request_queue.h"
 #include "game/funya/funya_types.h"
+#include "game/world/funya_request_queue.h"
 
 namespace vesk {
 
@@ -180,6 +180,9 @@ struct FUNYA_CMD_CTX {
     float selfActTimer = -1.0f;
     uint8_t timerExpired = 0;
     uint8_t suspendTasks = 0;  // while set, every unit's queue is emptied each frame
+    // Set by every task issued, cleared by the unit-task pass that leaves every queue empty: while
+    // clear, no slot holds a task and the pass returns at once.
+    uint8_t tasksQueued = 0;
 };
 
 bool IssueFunyaCommand(FUNYA_CMD_CTX& context, const FUNYA_CMD& command);

@@ -5,9 +5,13 @@
 
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/hash.h"
-#include "game/field/field_party.h"
-#include "game/field/game_world.h"
-#include "game/save/game_system_registry.h"
+#include "game/battle/cmd_obj_model.h"
+#include "game/funya/funya_chara.h"
+#include "game/funya/funya_units.h"
+#include "game/system/game_system_registry.h"
+#include "game/system/seam.h"
+#include "game/world/field_party.h"
+#include "game/world/game_world.h"
 
 namespace vesk {
 using varo::operator""_h;
@@ -227,5 +231,27 @@ FUNYA_SQUAD_SLOT* CFunyaManager::GetFunyaSquadSlot(uint32_t slot) {
 FUNYA_SQUAD* CFunyaManager::GetSquad(uint32_t slot) {
     return slot >= 1 && slot <= kFunyaSquadCount ? &m_squads[slot - 1] : nullptr;
 }
+
+namespace funya_squad_leaders_detail {
+
+// A command object following a squad finds the field object of the squad's leading unit.
+class CFunyaSquadLeaders final : public IFunyaSquadLeaders {
+public:
+    bool GetLeaderObject(int16_t squad, uint32_t& objectHandle) const override {
+        CFunyaManager* funya = squad >= 1 && squad <= 5 ? GetFunyaManager() : nullptr;
+        const FUNYA_SQUAD* record = funya != nullptr ? funya->GetSquad(static_cast<uint32_t>(squad)) : nullptr;
+        if (record == nullptr || record->count == 0) return false;
+        const FUNYA_UNIT* unit = GetFunyaUnit(record->members[0]);  // null beyond the 105 unit records
+        const FUNYA_CHARA* chara = unit != nullptr ? funya->GetCharaManager().GetChara(unit->charaHandle) : nullptr;
+        if (chara == nullptr) return false;
+        objectHandle = chara->m_charaHandle;
+        return true;
+    }
+};
+
+const CFunyaSquadLeaders g_funyaSquadLeaders;
+const SeamLink<IFunyaSquadLeaders> g_funyaSquadLeadersLink(g_funyaSquadLeaders);
+
+}  // namespace funya_squad_leaders_detail
 
 }  // namespace vesk

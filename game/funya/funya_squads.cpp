@@ -5,13 +5,13 @@
 #include "game/funya/funya_manager.h"
 
 #include "engine/file/preload_manager.h"
-#include "game/data/access/chara_status_queries.h"
-#include "game/data/access/map_queries.h"
-#include "game/data/access/party_phase_operations.h"
+#include "game/save/access/chara_status_queries.h"
+#include "game/world/map_queries.h"
+#include "game/save/access/party_phase_operations.h"
 #include "game/data/chara_tables.h"
-#include "game/data/game_data_root.h"
+#include "game/save/game_data_container.h"
 #include "game/data/record_lookups.h"
-#include "game/field/game_world.h"
+#include "game/world/game_world.h"
 #include "game/save/party_status.h"
 
 namespace vesk {

@@ -49,4 +49,11 @@ void SetFunyaUnitGeneration(uint16_t generation) {
     funya_units_detail::g_generation = generation;
 }
 
+bool IsFunyaUnitUsable(const FUNYA_UNIT_REF& unit) {
+    if (unit.reference == 0) return false;
+    const FUNYA_UNIT* record = GetFunyaUnitRecord(unit.reference & 0xFFFFu);
+    if (record == nullptr || record->unitHandle != unit.reference) return false;
+    return unit.key != 0 && IsFunyaSquadMember(*record, unit.key);
+}
+
 }  // namespace vesk

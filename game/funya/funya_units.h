@@ -61,4 +61,15 @@ void ClearFunyaUnits();
 uint16_t GetFunyaUnitGeneration();
 void SetFunyaUnitGeneration(uint16_t generation);
 
+// A Funya unit reference: the reference word (unit number in its low 16 bits) and the key word
+// of the squad membership it was taken with.
+struct FUNYA_UNIT_REF {
+    uint32_t reference = 0;
+    uint32_t key = 0;
+};
+// True only when the reference is set, names one of the 105 units, the Funya manager's record of
+// that unit holds the same reference, the key is set and the manager's membership test accepts
+// the record with that key.
+bool IsFunyaUnitUsable(const FUNYA_UNIT_REF& unit);
+
 }  // namespace vesk

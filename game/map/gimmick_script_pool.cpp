@@ -13,8 +13,7 @@
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/bad_data.h"
 #include "engine/foundation/hash.h"
-#include "game/command/lua_command_general.h"
-#include "game/command/lua_command_gimmick.h"
+#include "game/system/script_command_sets.h"
 
 namespace vesk {
 namespace gimmick_script_pool_detail {
@@ -46,8 +45,8 @@ void ClearGimmickSlot(GimmickScriptSlot& slot) {
 }
 
 void RegisterGimmickCommands(lua_State* L) {
-    funcLuaCommand(L);
-    funcLuaMapGimmickCommand(L);
+    RegisterScriptCommands(L, ScriptCommandSet::kGeneral);
+    RegisterScriptCommands(L, ScriptCommandSet::kMapGimmick);
 }
 
 // Scripts read the handles through these pointers at every command, so they always see the

@@ -5,10 +5,10 @@
 #include <cstring>
 
 #include "engine/foundation/hash.h"
-#include "game/data/access/loaded_table_internal.h"
-#include "game/data/flag_queries.h"
+#include "game/data/loaded_table.h"
 #include "game/data/oneplace_config.h"
 #include "game/map/random_dungeon_state.h"
+#include "game/save/flag_queries.h"
 #include "game/save/orb_mission_state.h"
 
 namespace vesk {

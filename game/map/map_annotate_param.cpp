@@ -24,17 +24,20 @@
 #include "engine/physics/navi_mesh.h"
 #include "engine/pipeline/render_pipeline.h"
 #include "game/data/map_placement_config.h"
-#include "game/field/game_world.h"
 #include "game/light/sky_sphere.h"
 #include "game/map/map_actor_controller.h"
-#include "game/map/map_config_set.h"
 #include "game/map/map_controller.h"
-#include "game/map/map_events.h"
+#include "game/map/map_door_controller.h"
+#include "game/map/map_gimmick_manager.h"
 #include "game/map/map_instance_overrides.h"
 #include "game/map/map_layout_registry.h"
-#include "game/map/map_layout_set.h"
-#include "game/map/map_object_manager.h"
-#include "game/map/navi_mesh_manager.h"
+#include "game/system/seam.h"
+#include "game/world/game_world.h"
+#include "game/world/map_config_set.h"
+#include "game/world/map_events.h"
+#include "game/world/map_layout_set.h"
+#include "game/world/map_object_manager.h"
+#include "game/world/navi_mesh_manager.h"
 
 namespace vesk {
 
@@ -545,6 +548,28 @@ void Complete() {
 }
 VARO_STARTUP_RECORD(kMapAnnotateParamRecord, varo::StartupKind::kClassRegistration, varo::kStartupRankGame,
                     &Complete, nullptr, nullptr);
+}  // namespace map_annotate_param_detail
+
+namespace map_annotate_param_detail {
+
+// The model controller hands a map root's light-probe set to its annotation.
+class CMapLightProbes final : public IMapLightProbes {
+public:
+    bool TakesLightProbes(varo::CObject* object) const override { return Annotation(object) != nullptr; }
+    void SetLightProbes(varo::CObject* object, varo::CResShMesh* resource) const override {
+        if (CMapAnnotateParam* annotation = Annotation(object)) annotation->SetShMesh(resource);
+    }
+
+private:
+    static CMapAnnotateParam* Annotation(varo::CObject* object) {
+        return object != nullptr ? dynamic_cast<CMapAnnotateParam*>(object->FindProperty("CMapAnnotateParam"_h))
+                                 : nullptr;
+    }
+};
+
+const CMapLightProbes g_mapLightProbes;
+const SeamLink<IMapLightProbes> g_mapLightProbesLink(g_mapLightProbes);
+
 }  // namespace map_annotate_param_detail
 
 }  // namespace vesk

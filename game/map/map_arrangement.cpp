@@ -18,13 +18,14 @@
 #include "engine/model/model.h"
 #include "engine/model/model_object.h"
 #include "engine/object/object.h"
-#include "game/data/access/map_queries.h"
-#include "game/data/game_data_root.h"
+#include "game/world/map_entry_table.h"
+#include "game/world/map_queries.h"
+#include "game/save/game_data_container.h"
 #include "game/data/map_config.h"
-#include "game/field/game_world.h"
+#include "game/world/game_world.h"
 #include "game/light/sky_sphere.h"
 #include "game/map/map_controller.h"
-#include "game/map/map_events.h"
+#include "game/world/map_events.h"
 #include "game/map/map_floor_assembly.h"
 #include "game/map/map_layout_registry.h"
 
@@ -496,5 +497,13 @@ void Complete() {
 VARO_STARTUP_RECORD(kMapArrangementParamRecord, varo::StartupKind::kClassRegistration, varo::kStartupRankGame,
                     &Complete, nullptr, nullptr);
 }  // namespace arrangement_detail
+
+const ArrangementBlock* FindMapBlockAt(const varo::TVector3& point) {
+    varo::IMapActorController* actors = varo::GetMapActorController();
+    const float position[3] = {point.x, point.y, point.z};
+    varo::MapActorResult result;
+    if (actors == nullptr || !actors->CalcActorAtPoint(&result, position, kActorMembership)) return nullptr;
+    return static_cast<const ArrangementBlock*>(result.blockEntry);
+}
 
 }  // namespace vesk

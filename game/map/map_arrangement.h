@@ -9,15 +9,16 @@
 
 #include <cstdint>
 
+#include "engine/foundation/math_types.h"
 #include "engine/object/class_registry.h"
 #include "engine/object/map_controller.h"
 #include "engine/object/object_link.h"
 #include "engine/runtime/parallel_job_queue.h"
 #include "game/map/map_arrange_data.h"
 #include "game/map/map_block_param.h"
-#include "game/map/map_config_set.h"
-#include "game/map/map_layout_set.h"
 #include "game/model/model_controller.h"
+#include "game/world/map_config_set.h"
+#include "game/world/map_layout_set.h"
 
 namespace varo {
 class CObject;
@@ -265,5 +266,9 @@ bool CompleteMapArrangementParamClass();
 
 // The arranged map's root property on a map object, or null.
 CMapArrangementParam* FindArrangementParam(varo::CObject* object);
+
+// The map block of the current map that a point lies in (the map actors' answer for that point),
+// or null off the blocks or without a map.
+const ArrangementBlock* FindMapBlockAt(const varo::TVector3& point);
 
 }  // namespace vesk

@@ -16,7 +16,7 @@
 #include "engine/pipeline/render_pipeline.h"
 #include "game/map/map_arrangement.h"
 #include "game/event/event_light_override.h"
-#include "game/map/map_entry_table.h"
+#include "game/world/map_entry_table.h"
 
 namespace vesk {
 

@@ -18,12 +18,12 @@
 #include "engine/object/object.h"
 #include "engine/physics/physx_manager.h"
 #include "game/map/map_block_param.h"
-#include "game/map/map_events.h"
 #include "game/map/map_instance_overrides.h"
-#include "game/map/map_layout_set.h"
 #include "game/map/map_light_data.h"
 #include "game/map/map_object_properties.h"
 #include "game/map/map_point_light_fade.h"
+#include "game/world/map_events.h"
+#include "game/world/map_layout_set.h"
 
 namespace vesk {
 

@@ -17,8 +17,8 @@
 #include "engine/model/model_requests.h"
 #include "engine/object/object.h"
 #include "engine/object/object_flags.h"
-#include "game/map/map_entry_table.h"
-#include "game/map/map_events.h"
+#include "game/world/map_entry_table.h"
+#include "game/world/map_events.h"
 
 namespace vesk {
 

@@ -8,13 +8,13 @@
 #include "engine/object/object.h"
 #include "engine/object/object_flags.h"
 #include "engine/object/object_link.h"
-#include "game/camera/camera_inputs.h"
+#include "game/map/camera_inputs.h"
 #include "game/map/map_actor_controller.h"
-#include "game/map/map_events.h"
 #include "game/map/map_instance_overrides.h"
-#include "game/map/map_object_lists.h"
-#include "game/map/map_object_manager.h"
 #include "game/model/model_controller.h"
+#include "game/world/map_events.h"
+#include "game/world/map_object_lists.h"
+#include "game/world/map_object_manager.h"
 
 namespace vesk {
 namespace map_controller_detail {

@@ -16,22 +16,30 @@
 #include "engine/physics/physx_manager.h"
 #include "engine/script/obj_lua.h"
 #include "engine/script/lua_script.h"
-#include "game/command/lua_command_general.h"
-#include "game/command/lua_command_map_door.h"
-#include "game/data/access/loaded_table_internal.h"
-#include "game/data/flag_queries.h"
+#include "game/data/loaded_table.h"
+#include "game/save/flag_queries.h"
 #include "game/data/map_door_config.h"
-#include "game/event/event_condition.h"
-#include "game/field/field_party.h"
-#include "game/field/game_world.h"
-#include "game/field/map_object.h"
+#include "game/data/event_condition.h"
+#include "game/system/script_command_sets.h"
+#include "game/system/seam.h"
+#include "game/world/field_party.h"
+#include "game/world/game_world.h"
+#include "game/world/map_object.h"
 #include "game/map/map_instance_overrides.h"
 #include "game/map/map_object_properties.h"
-#include "game/map/navi_mesh_manager.h"
+#include "game/world/navi_mesh_manager.h"
 #include "game/sound/game_sound_manager.h"
 
 namespace vesk {
 namespace map_door_controller_detail {
+
+void RegisterGeneralCommands(lua_State* L) {
+    RegisterScriptCommands(L, ScriptCommandSet::kGeneral);
+}
+void RegisterMapDoorCommands(lua_State* L) {
+    RegisterScriptCommands(L, ScriptCommandSet::kMapDoor);
+}
+
 
 using varo::operator""_h;
 
@@ -292,7 +300,9 @@ void UpdateDoorPassage(float dt) {
         case 0:
             passage.startYaw = character->GetYaw();
             passage.state = 1;
-            if (CScnGameWorld* world = GetScnGameWorld()) RefreshPartyCharas(*world);
+            if (CScnGameWorld* world = GetScnGameWorld()) {
+                if (const IDoorPartyDisplay* party = Seam<IDoorPartyDisplay>::Get()) party->RefreshPartyCharas(*world);
+            }
             break;
         case 1: {
             // The character faces the door once it is at the approach point (the walk there is
@@ -390,8 +400,8 @@ void StepDoorScript(DoorScriptSlot& slot) {
                 slot.runState = 3;
                 break;
             }
-            script.WithState(&funcLuaCommand);
-            script.WithState(&funcLuaMapDoorCommand);
+            script.WithState(&RegisterGeneralCommands);
+            script.WithState(&RegisterMapDoorCommands);
             slot.runState = 1;
             break;
         }

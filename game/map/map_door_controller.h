@@ -2,13 +2,15 @@
 // closed animations with their sounds, the collision meshes and navigation block switched at the
 // door's change timing, open doors closed again once the player has gone), the player's passage
 // through a door, and the door scripts' 32 slots. The door records live in the door manager's
-// list (map_object_manager.h); every operation on a name hash that is not listed does nothing.
+// list (below); every operation on a name hash that is not listed does nothing.
 // Main thread only.
 #pragma once
 
 #include <cstdint>
 
-#include "game/map/map_object_manager.h"
+#include "engine/foundation/math_types.h"
+#include "game/world/map_object_lists.h"
+#include "game/world/map_object_manager.h"
 
 namespace varo {
 class CObject;
@@ -17,6 +19,7 @@ class CObject;
 namespace vesk {
 
 class CMapDoor;
+class CScnGameWorld;
 
 // Door states of MAP_DOOR_INFO::state.
 inline constexpr uint32_t kMapDoorClosed = 0;
@@ -32,6 +35,81 @@ inline constexpr uint32_t kDoorAnimeOpening = 3;
 
 inline constexpr uint32_t kDoorScriptSlots = 32;
 inline constexpr const char* kDoorScriptPath = "common/script/lua/include/map/cmd_door.lua.bin";
+
+// ---- the door manager (its lists: map_doors_gimmicks.cpp) ----
+
+// The player's passage through a door (map_door_controller.cpp): the door (0: idle), the party
+// leader's field object, the state (0 started, 1 walking, 3 waiting to open, 4 waiting for the
+// door, 5 locked, 6 done), the approach on the side the leader stood and the timers.
+struct MapDoorPassage {
+    uint32_t door = 0;
+    uint32_t character = 0;  // the leader's field object handle
+    uint32_t state = 0;
+    varo::TVector3 approachPoint;
+    varo::TVector3 approachDirection;
+    float doorYaw = 0.0f;  // the yaw that faces the door
+    float startYaw = 0.0f;
+    float waitTimer = 0.0f;
+    float holdTimer = 0.0f;
+    float walkElapsed = 0.0f;
+    float walkLimit = 0.0f;  // 0: no walk
+    uint32_t motion = 0;  // the character's door motion
+    uint8_t holding = 0;
+    uint8_t backSide = 0;
+    uint8_t locked = 0;
+};
+// The door manager: its list (64 doors, area 7), the door nearest to the player (name hash, 0
+// none), the map the doors belong to and the passage; the gimmick manager is in
+// map_gimmick_manager.h. Both are made at start-up (with the map controllers) and released at
+// teardown; a map's roots add their door and gimmick when their set-up completes and take them
+// out when released.
+struct MapDoorManager {
+    MapDoorList doors;
+    uint32_t nearestDoor = 0;
+    uint32_t currentMapId = 0;
+    MapDoorPassage passage;
+};
+MapDoorManager& GetMapDoorManager();
+// Creates the door list (keyed, sorted index) and the gimmick manager; false when either cannot
+// be made.
+bool InitMapObjectManagers();
+// Both emptied (the gimmicks' name copies freed, their scripts released) and released.
+void TermMapObjectManagers();
+
+// The door nearest to `position` among the doors whose object is alive and within whose open
+// distance it lies (the first on ties); null when none. Kept as the manager's nearest door. Every
+// open door also learns whether the position is beyond its close distance (its far byte).
+MAP_DOOR_INFO* FindNearestMapDoor(const varo::TVector3& position);
+// Lists the door of `object` (its CMapDoor `door`): the first configuration record naming the
+// object chooses, by its first row whose condition holds, the door type, whether it stands open
+// (else the door flag in the play data says so) and whether it is locked; without a record or a
+// true row the door's own type applies. The door plays its loop motion for that state and a
+// closed door switches its collision to closed. Null when the list is full, the object has no
+// name or search handle, or its door is listed already.
+MAP_DOOR_INFO* SetupMapDoor(MapDoorList& list, varo::CObject& object, CMapDoor& door);
+// Removes the door of the object name hash; false when it is not listed.
+bool RemoveMapDoor(uint32_t objectNameHash);
+// Copies a door type record's values into the door's properties; false (the door unchanged)
+// when there is no record for the type.
+bool ApplyMapDoorType(CMapDoor& door, uint32_t typeNameHash);
+// The open, close and lock sounds of the door sound group that the door sound model of
+// `modelNameHash` names; false (the door unchanged) when either record is missing.
+bool ApplyMapDoorSound(CMapDoor& door, uint32_t modelNameHash);
+// Blocks (or frees) the navigation links inside the door's area, a cylinder of the door's open
+// distance standing on the door object's foot as high as the object, in every navigation mesh
+// (or only in `slot` when it is not 0xFFFF). False when the door object is gone.
+bool UpdateMapDoorNavi(const MAP_DOOR_INFO& door, bool blocked, uint32_t slot = 0xFFFF);
+
+// A door passage re-applies the party's weapon display as it starts. The party's characters are
+// the field's, above the map: it answers through a seam (game/system/seam.h); without an answer
+// the display stays as it is.
+class IDoorPartyDisplay {
+public:
+    virtual void RefreshPartyCharas(CScnGameWorld& world) const = 0;
+
+protected:
+    ~IDoorPartyDisplay() = default;
+};
 
 // ---- the controller ----
 

@@ -5,18 +5,17 @@
 
 #include "engine/effect/effect_manager.h"
 #include "engine/object/object.h"
-#include "game/data/access/area_path_queries.h"
-#include "game/data/access/loaded_table_internal.h"
+#include "game/save/access/area_path_queries.h"
+#include "game/data/loaded_table.h"
 #include "game/data/oneplace_config.h"
-#include "game/event/event_condition.h"
-#include "game/field/check_areas.h"
-#include "game/field/game_world.h"
-#include "game/field/map_data.h"
-#include "game/field/map_refresh.h"
+#include "game/data/event_condition.h"
+#include "game/world/check_areas.h"
+#include "game/world/game_world.h"
+#include "game/map/map_refresh.h"
 #include "game/map/crover_gimmicks.h"
-#include "game/map/map_object_manager.h"
-#include "game/map/map_object_lists.h"
-#include "game/map/map_object_tables.h"
+#include "game/world/map_object_manager.h"
+#include "game/world/map_object_lists.h"
+#include "game/world/map_object_tables.h"
 
 namespace vesk {
 
@@ -247,18 +246,6 @@ MapObjectTables* WorldMapTables() {
     return objects != nullptr && objects->IsCreated() ? objects->GetTables() : nullptr;
 }
 
-void RefreshWorldEffectPoints() {
-    SyncWorldMapEffectSlots();
-    SyncWorldMapCollisionOps();
-}
-
-void SetupWorldMapObjects() {
-    if (CScnGameWorld* world = GetScnGameWorld()) SetupMapObjects(*world, 0, 0);
-}
-
-void CollectWorldTriggerAreas() {
-    if (CScnGameWorld* world = GetScnGameWorld()) CollectTriggerAreas(*world, false);
-}
 }  // namespace map_effect_points_detail
 
 void SyncWorldMapEffectSlots() {
@@ -267,14 +254,6 @@ void SyncWorldMapEffectSlots() {
 
 void SyncWorldMapCollisionOps() {
     if (MapObjectTables* tables = WorldMapTables()) SyncMapCollisionOps(*tables);
-}
-
-void InstallMapRefreshServices() {
-    MapRefreshServices services;
-    services.setupMapObjects = &SetupWorldMapObjects;
-    services.collectTriggerAreas = &CollectWorldTriggerAreas;
-    services.refreshMapEffectSlots = &RefreshWorldEffectPoints;
-    SetMapRefreshServices(services);
 }
 
 }  // namespace vesk

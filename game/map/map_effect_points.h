@@ -24,7 +24,5 @@ void ReleaseCollisionPointEffects(const MapObjectTables& tables);
 void SyncWorldMapEffectSlots();
 void SyncWorldMapCollisionOps();
 
-// The field's services of the map refresh commands, installed by the start-up.
-void InstallMapRefreshServices();
 
 }  // namespace vesk

@@ -8,11 +8,11 @@
 
 #include "engine/foundation/hash.h"
 #include "engine/object/object.h"
-#include "game/data/game_data_root.h"
+#include "game/save/game_data_container.h"
 #include "game/data/map_config.h"
 #include "game/map/map_wind_manager.h"
 #include "game/map/map_controller.h"
-#include "game/map/map_events.h"
+#include "game/world/map_events.h"
 #include "game/model/model_controller.h"
 
 namespace vesk {

@@ -13,7 +13,7 @@
 #include "engine/foundation/hash.h"
 #include "engine/foundation/math.h"
 #include "engine/runtime/random_channels.h"
-#include "game/data/game_data_root.h"
+#include "game/save/game_data_container.h"
 #include "game/data/random_dungeon_map_layout_config.h"
 #include "game/data/random_map_config.h"
 #include "game/map/map_arrangement.h"

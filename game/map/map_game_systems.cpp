@@ -8,11 +8,11 @@
 #include "game/map/map_door_controller.h"
 #include "game/map/map_gimmick_manager.h"
 #include "game/map/map_instance_overrides.h"
-#include "game/map/map_object_lists.h"
-#include "game/map/map_object_manager.h"
 #include "game/map/map_wind_manager.h"
-#include "game/map/navi_mesh_manager.h"
-#include "game/save/game_system_registry.h"
+#include "game/system/game_system_registry.h"
+#include "game/world/map_object_lists.h"
+#include "game/world/map_object_manager.h"
+#include "game/world/navi_mesh_manager.h"
 
 namespace vesk {
 namespace map_game_systems_detail {

@@ -9,11 +9,11 @@
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/hash.h"
 #include "engine/object/object.h"
-#include "game/data/access/loaded_table_internal.h"
-#include "game/data/flag_queries.h"
+#include "game/data/loaded_table.h"
 #include "game/data/map_gimmick_config.h"
 #include "game/map/map_gimmick_ref.h"
 #include "game/map/map_object_properties.h"
+#include "game/save/flag_queries.h"
 
 namespace vesk {
 namespace map_gimmick_manager_detail {

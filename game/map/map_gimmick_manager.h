@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "game/map/gimmick_script_pool.h"
-#include "game/map/map_object_lists.h"
+#include "game/world/map_object_lists.h"
 
 namespace vesk {
 

@@ -9,16 +9,15 @@
 #include "engine/object/object.h"
 #include "engine/physbody/bone_offset_manager.h"
 #include "engine/physics/ray_query.h"
-#include "game/chara/chara_collision.h"
-#include "game/chara/chara_move_nanim.h"
-#include "game/field/field_party.h"
-#include "game/field/game_world.h"
-#include "game/field/map_object.h"
 #include "game/map/gimmick_script_pool.h"
 #include "game/map/map_gimmick_manager.h"
-#include "game/map/map_object_manager.h"
 #include "game/map/map_object_properties.h"
 #include "game/model/model_controller.h"
+#include "game/system/seam.h"
+#include "game/world/field_party.h"
+#include "game/world/game_world.h"
+#include "game/world/map_object.h"
+#include "game/world/map_object_manager.h"
 
 namespace vesk {
 
@@ -274,20 +273,15 @@ void FinalizeGimmickRef(CMapGimmickRef& ref) {
     varo::CObject* object = character != nullptr ? FindMapObjectCharaObject(*character) : nullptr;
     if (object == nullptr) return;
     ReleaseMapObjectGimmick(*character);
-    if (CCharaCollision* body = FindCharaCollision(object)) {
-        body->SetEnable(true);
-        if (body->GetMaskWord() != kFieldBodyFilter) {
-            body->SetCharaControllerFilter(kFieldBodyFilter);
-            body->RequestWarpToOwner();
-        }
-    }
+    const IGimmickCharaRelease* chara = Seam<IGimmickCharaRelease>::Get();
+    if (chara != nullptr) chara->RestoreBody(object, kFieldBodyFilter);
     // The party leader no longer passes a door on the gimmick's behalf.
     CScnGameWorld* world = GetScnGameWorld();
     if (world != nullptr && FindControlledMember(*world) == character) world->GetSceneState().passingDoor = 0;
     for (varo::CObjectLink* link = object->GetFirstProperty(); link != nullptr; link = link->GetNextLink()) {
         if (auto* accel = dynamic_cast<CCharaAccelVec*>(link)) ResetCharaAccel(*accel);
-        if (auto* mover = dynamic_cast<CCharaMoveNAnimComp*>(link)) mover->SetEnable(false);
     }
+    if (chara != nullptr) chara->StopMovers(object);
     if (ref.m_boneOffsetHandle != 0) {
         if (const varo::CObject* owner = ref.GetObject()) varo::GetBoneOffsetManager().RemoveAll(owner->GetNameCrc());
         ref.m_boneOffsetHandle = 0;

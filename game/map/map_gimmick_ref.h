@@ -61,6 +61,19 @@ bool IsGimmickRefSlotBusy(const CMapGimmickRef& ref);
 // character's record marked as held and the next reference function once the slot is free; at the
 // end the reference stops executing and the character is let go.
 void StepGimmickRef(CMapGimmickRef& ref);
+// A character a gimmick lets go of gets its body collision back (enabled, with the field's
+// character-controller filter and a warp to its owner when the filter changes) and its
+// non-animated movers switched off. Those components are the characters', above the map: they
+// answer through a seam (game/system/seam.h); without an answer the components stay as they are.
+class IGimmickCharaRelease {
+public:
+    virtual void RestoreBody(varo::CObject* object, uint32_t fieldFilter) const = 0;
+    virtual void StopMovers(varo::CObject* object) const = 0;
+
+protected:
+    ~IGimmickCharaRelease() = default;
+};
+
 // Gives the character back: its arguments become 0, and when the character still exists its
 // record is let go, its body switched on again with the field's filter, its acceleration and
 // null-animation mover stopped and its bone offsets removed; "FinalizeRef" runs and the reference

@@ -6,7 +6,7 @@
 #include "game/map/map_arrangement.h"
 #include "game/map/map_controller.h"
 #include "game/map/map_instance_overrides.h"
-#include "game/map/map_layout_set.h"
+#include "game/world/map_layout_set.h"
 
 namespace vesk {
 namespace layout_registry_detail {

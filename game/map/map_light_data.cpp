@@ -16,8 +16,8 @@
 #include "engine/render/draw_context.h"
 #include "engine/render/res_texture.h"
 #include "engine/render/shader_library.h"
-#include "game/map/map_events.h"
-#include "game/map/map_layout_set.h"
+#include "game/world/map_events.h"
+#include "game/world/map_layout_set.h"
 
 namespace vesk {
 

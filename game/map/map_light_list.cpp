@@ -3,7 +3,7 @@
 
 #include "engine/object/object.h"
 #include "game/map/map_arrangement.h"
-#include "game/map/map_entry_table.h"
+#include "game/world/map_entry_table.h"
 
 namespace vesk {
 namespace map_light_list_detail {

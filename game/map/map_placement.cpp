@@ -3,8 +3,8 @@
 
 #include <cstring>
 
+#include "game/data/event_condition.h"
 #include "game/data/layout_group.h"
-#include "game/event/event_condition.h"
 
 namespace vesk {
 

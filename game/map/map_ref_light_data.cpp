@@ -13,8 +13,8 @@
 #include "engine/object/object.h"
 #include "engine/render/draw_context.h"
 #include "engine/render/res_texture.h"
-#include "game/map/map_events.h"
 #include "game/map/map_light_data.h"
+#include "game/world/map_events.h"
 
 namespace vesk {
 

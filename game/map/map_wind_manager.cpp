@@ -3,9 +3,9 @@
 
 #include <cmath>
 
-#include "game/data/game_data_root.h"
+#include "game/save/game_data_container.h"
 #include "game/data/map_wind_config.h"
-#include "game/field/game_world.h"
+#include "game/world/game_world.h"
 
 namespace vesk {
 namespace map_wind_detail {

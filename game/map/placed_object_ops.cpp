@@ -1,13 +1,13 @@
 // Opening funya jizo statues and activating teleport spots, with their trophies.
 #include "game/map/placed_object_ops.h"
 
-#include "game/data/access/loaded_table_internal.h"
-#include "game/data/access/money_queries.h"
-#include "game/data/flag_queries.h"
+#include "game/data/loaded_table.h"
 #include "game/data/tele_spot_config.h"
-#include "game/field/layout_records.h"
-#include "game/map/map_object_manager.h"
-#include "game/map/map_object_tables.h"
+#include "game/save/access/money_queries.h"
+#include "game/save/flag_queries.h"
+#include "game/world/layout_records.h"
+#include "game/world/map_object_manager.h"
+#include "game/world/map_object_tables.h"
 
 namespace vesk {
 

@@ -8,13 +8,13 @@
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/float_convert.h"
 #include "engine/runtime/random_channels.h"
-#include "game/data/access/kingdom_research.h"
-#include "game/data/access/loaded_table_internal.h"
-#include "game/data/access/random_dungeon_queries.h"
 #include "game/data/encount_config.h"
+#include "game/data/event_condition.h"
+#include "game/data/loaded_table.h"
 #include "game/data/oneplace_config.h"
-#include "game/event/event_condition.h"
 #include "game/map/placement_builders_internal.h"
+#include "game/save/access/kingdom_research.h"
+#include "game/save/access/random_dungeon_queries.h"
 
 namespace vesk {
 namespace placement_detail {

@@ -8,13 +8,13 @@
 #include "engine/foundation/float_convert.h"
 #include "engine/foundation/hash.h"
 #include "engine/runtime/random_channels.h"
-#include "game/battle/enemy_generate_manager.h"
-#include "game/data/access/loaded_table_internal.h"
-#include "game/data/access/random_dungeon_queries.h"
-#include "game/data/flag_queries.h"
+#include "game/data/loaded_table.h"
 #include "game/data/random_dungeon_entrance_config.h"
 #include "game/data/random_dungeon_env_config.h"
 #include "game/map/random_dungeon_state.h"
+#include "game/save/access/random_dungeon_queries.h"
+#include "game/save/flag_queries.h"
+#include "game/system/seam.h"
 
 namespace vesk {
 namespace random_dungeon_layout_detail {
@@ -54,16 +54,14 @@ uint8_t NextFloorNumber() {
     return floor == 0 ? 1 : static_cast<uint8_t>(floor + 1);
 }
 
-bool GroupDefeated(EnemyGenerateManager& enemies, const FloorObjectEntry& entry, uint32_t index) {
+bool GroupDefeated(const IDungeonEnemies& enemies, const FloorObjectEntry& entry, uint32_t index) {
     if (entry.objectId == 0 || entry.roomBlockId == 0) return true;
     char name[32];
     std::snprintf(name, sizeof name, "r%x_i%x", entry.roomBlockId, index);
-    const ENEMY_GROUP_INFO* group = enemies.FindGroup(varo::CalcNameHash(name));
-    if (group == nullptr) return true;
-    return !(group->total < 1 || group->defeated < group->total + group->secondCount);
+    return enemies.IsGroupDefeated(varo::CalcNameHash(name));
 }
 
-bool ArrayDefeated(EnemyGenerateManager& enemies, const FloorObjectLayout& layout, FloorArray array) {
+bool ArrayDefeated(const IDungeonEnemies& enemies, const FloorObjectLayout& layout, FloorArray array) {
     const FloorObjectEntry* entries = layout.Array(array);
     const uint16_t count = std::min(layout.counts[array], FloorObjectLayout::Capacity(array));
     for (uint16_t i = 0; i < count; ++i) {
@@ -74,8 +72,8 @@ bool ArrayDefeated(EnemyGenerateManager& enemies, const FloorObjectLayout& layou
 
 bool EnemiesDefeated(bool allKinds) {
     const RandomDungeonFloor* f = LayoutFloor();
-    EnemyGenerateManager* enemies = GetEnemyGenerateManager();
-    if (f == nullptr || enemies == nullptr) return true;
+    const IDungeonEnemies* enemies = Seam<IDungeonEnemies>::Get();
+    if (f == nullptr || enemies == nullptr || !enemies->HasEnemies()) return true;
     if (!ArrayDefeated(*enemies, f->layout, kFloorEnemies)) return false;
     if (!allKinds) return true;
     return ArrayDefeated(*enemies, f->layout, kFloorExtraEnemies) &&

@@ -10,22 +10,24 @@
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/float_convert.h"
 #include "engine/script/res_script_kinds.h"
-#include "game/battle/battle_manager.h"
-#include "game/battle/enemy_generate_manager.h"
-#include "game/data/access/money_queries.h"
-#include "game/data/access/random_dungeon_queries.h"
+#include "game/data/loaded_table.h"
+#include "game/data/random_dungeon_entrance_config.h"
+#include "game/save/access/money_queries.h"
+#include "game/save/access/random_dungeon_queries.h"
 #include "game/data/data_groups.h"
-#include "game/data/game_data_root.h"
+#include "game/save/game_data_container.h"
 #include "game/data/random_dungeon_env_config.h"
-#include "game/field/field_party.h"
-#include "game/field/game_world.h"
-#include "game/field/trigger_scripts.h"
+#include "game/save/random_dungeon_view.h"
+#include "game/system/seam.h"
+#include "game/world/field_party.h"
+#include "game/world/game_world.h"
+#include "game/world/trigger_scripts.h"
 #include "game/map/compass_guides.h"
 #include "game/menu/menu_access.h"
 #include "game/menu/menu_random_dungeon.h"
 #include "game/menu/rpg_info_window.h"
-#include "game/save/game_system_registry.h"
 #include "game/save/labyrinth_state_table.h"
+#include "game/system/game_system_registry.h"
 
 namespace vesk {
 namespace random_dungeon_state_detail {
@@ -58,10 +60,6 @@ void FreeMarkers() {
     if (m.markers != nullptr) varo::FreeToAllocator(m.markers, kRandomDungeonAreaId);
     m.markers = nullptr;
     m.markerCount = 0;
-}
-
-void ApplyLevelToEnemy(ENEMY_GENERATE_INFO& enemy, int32_t value) {
-    enemy.levelValue = value;
 }
 
 bool IsGaugeFrozen(const RandomDungeonManager& m, const RandomDungeonFloor& f) {
@@ -347,9 +345,8 @@ void CheckDangerLevelUp() {
         f->lastSeenLevel = f->dangerLevel;
     }
     UpdateRandomDungeonHud();
-    if (EnemyGenerateManager* enemies = GetEnemyGenerateManager()) {
-        enemies->ForEachEnemy(&ApplyLevelToEnemy, varo::TruncToI32(GetDangerLvEnvValue(f->dangerLevel)));
-    }
+    if (const IDungeonEnemies* enemies = Seam<IDungeonEnemies>::Get())
+        enemies->ApplyLevel(varo::TruncToI32(GetDangerLvEnvValue(f->dangerLevel)));
 }
 
 void SetDangerGauge(float value) {
@@ -407,5 +404,60 @@ void UpdateRandomDungeonFloor(float dt) {
 void AddRandomDungeonPinkSoul(uint32_t amount) {
     AddMomodama(amount > static_cast<uint32_t>(kMomodamaMax) ? kMomodamaMax : static_cast<int32_t>(amount));
 }
+
+void UpdateRandomDungeonHud() {
+    CMenuRandomDungeon* menu = GetRandomDungeonMenu();
+    if (menu == nullptr) return;
+    CMenuRandomDungeon::Values& v = menu->GetValues();
+    const RandomDungeonManager& m = GetRandomDungeonState();
+    const RandomDungeonFloor* floor = m.floor;
+    if (floor != nullptr) {
+        const auto* dungeons = LoadedGameTable<GDSRandomDungeonEntrancePlacementConfig>(
+            GameDataSlot::RandomDungeonEntrancePlacementConfig);
+        const RandomDungeonEntrance* record =
+            dungeons != nullptr ? dungeons->FindEntrance(m.dungeonId) : nullptr;
+        if (record != nullptr && record->hash3 != 0) v.dungeonName.value = record->hash3;
+        const auto* env = LoadedGameTable<GDSRandomDungeonEnvConfig>(GameDataSlot::RandomDungeonEnvConfig);
+        const RandomDungeonTopicSlot* topic =
+            env != nullptr ? env->GetFixedEntry(floor->topicOverride != 0 ? 0 : floor->happening) : nullptr;
+        if (topic != nullptr && topic->hashes[0] != 0) v.topic.value = topic->hashes[0];
+        v.momodama.value = floor->momodama;
+        v.floor.value = GetRandomDungeonFloorNumber();
+        v.dangerLevel.value = floor->dangerLevel;
+        v.gaugeTenths.value = static_cast<int16_t>(varo::TruncToI32(std::floor(floor->dangerGauge * 10.0f)));
+        v.compassOn.value = floor->compassOn;
+    } else {
+        v.momodama.value = 0;
+        v.floor.value = 0;
+        v.dangerLevel.value = 0;
+        v.gaugeTenths.value = 0;
+        v.compassOn.value = 0;
+    }
+    v.dirty = 1;
+}
+
+namespace random_dungeon_state_view_detail {
+
+// The play data and the field world read the running dungeon through this view.
+class CRandomDungeonView final : public IRandomDungeonView {
+public:
+    uint32_t GetDungeonId() const override { return GetRandomDungeonState().dungeonId; }
+    uint8_t GetFloorNumber() const override { return GetRandomDungeonFloorNumber(); }
+    bool CollectFloorNpcIds(uint32_t (&ids)[kRandomDungeonNpcSlots + 1]) const override {
+        const RandomDungeonFloor* floor = GetRandomDungeonFloor();
+        if (floor == nullptr) return false;
+        const uint16_t count = floor->layout.counts[kFloorNpcs];
+        for (uint32_t i = 0; i < kRandomDungeonNpcSlots && i < count; ++i) {
+            ids[i] = floor->layout.npcs[i].objectId;
+            if (ids[i] == 0) break;
+        }
+        return true;
+    }
+};
+
+const CRandomDungeonView g_randomDungeonView;
+const SeamLink<IRandomDungeonView> g_randomDungeonViewLink(g_randomDungeonView);
+
+}  // namespace random_dungeon_state_view_detail
 
 }  // namespace vesk

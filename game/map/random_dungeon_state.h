@@ -417,4 +417,25 @@ bool AreBaseEnemiesDefeated();
 // toward a range that almost does), after the floor was assembled.
 void AssignBattleRanges();
 
+// The game's writes: the dungeon's name (when its record has one), the topic (happening 0's while
+// the floor overrides it), and always momodama, floor (at least 1), level, gauge x 10 (toward
+// minus infinity) and compass; all 0 without a floor record. Nothing without the screen.
+void UpdateRandomDungeonHud();
+
+// The generated enemies are the battle's, above the map: a new danger level's value reaches each
+// of them, and a floor asks whether its enemy groups are defeated, through this seam
+// (game/system/seam.h); without an answer the enemies keep their level and every group counts as
+// defeated.
+class IDungeonEnemies {
+public:
+    virtual void ApplyLevel(int32_t value) const = 0;
+    // Whether the enemy generate manager exists.
+    virtual bool HasEnemies() const = 0;
+    // Whether the group named by `nameHash` is defeated; true when there is no such group.
+    virtual bool IsGroupDefeated(uint32_t nameHash) const = 0;
+
+protected:
+    ~IDungeonEnemies() = default;
+};
+
 }  // namespace vesk

@@ -5,14 +5,14 @@
 #include <cstdio>
 
 #include "engine/foundation/hash.h"
-#include "game/data/access/loaded_table_internal.h"
-#include "game/data/access/money_queries.h"
-#include "game/data/flag_queries.h"
-#include "game/data/game_data_root.h"
+#include "game/data/loaded_table.h"
+#include "game/save/access/money_queries.h"
+#include "game/save/flag_queries.h"
+#include "game/save/game_data_container.h"
 #include "game/data/oneplace_config.h"
-#include "game/field/game_world.h"
-#include "game/map/map_object_manager.h"
-#include "game/map/map_object_tables.h"
+#include "game/world/game_world.h"
+#include "game/world/map_object_manager.h"
+#include "game/world/map_object_tables.h"
 #include "game/map/random_dungeon_state.h"
 #include "game/save/play_data.h"
 

@@ -2,11 +2,11 @@
 #include "game/map/tbox_reservations.h"
 
 #include "engine/object/search_list.h"
-#include "game/battle/chr_always_eff.h"
-#include "game/field/game_world.h"
-#include "game/map/map_object_manager.h"
-#include "game/map/map_object_tables.h"
+#include "game/effect/chr_always_eff.h"
 #include "game/menu/battle_popups.h"
+#include "game/world/game_world.h"
+#include "game/world/map_object_manager.h"
+#include "game/world/map_object_tables.h"
 
 namespace vesk {
 namespace tbox_reservation_detail {

@@ -14,16 +14,16 @@
 #include "engine/foundation/math.h"
 #include "engine/object/object.h"
 #include "engine/runtime/random_channels.h"
-#include "game/data/access/loaded_table_internal.h"
 #include "game/data/battle_config.h"
 #include "game/data/cmd_eff_config.h"
-#include "game/field/field_party.h"
-#include "game/field/game_world.h"
-#include "game/map/map_object_manager.h"
-#include "game/map/map_object_tables.h"
+#include "game/data/loaded_table.h"
 #include "game/map/random_dungeon_state.h"
 #include "game/menu/menu_random_dungeon.h"
 #include "game/model/model_controller.h"
+#include "game/world/field_party.h"
+#include "game/world/game_world.h"
+#include "game/world/map_object_manager.h"
+#include "game/world/map_object_tables.h"
 
 namespace vesk {
 namespace tbox_effect_detail {

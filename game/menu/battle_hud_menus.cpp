@@ -3,8 +3,9 @@
 
 #include "engine/foundation/hash.h"
 #include "engine/menu/menu_input.h"
-#include "game/battle/battle_manager.h"
+#include "game/menu/battle_hud_link.h"
 #include "game/menu/menu_controller.h"
+#include "game/system/seam.h"
 
 namespace vesk {
 using varo::operator""_h;
@@ -109,15 +110,13 @@ bool CMenuPlayerStatus::SetLayoutMode(uint8_t mode) {
 
 uint32_t CMenuPlayerStatus::AssignBattleStatusSlots() {
     for (PANEL& panel : panels) panel = PANEL{};
-    CBattleManager* battle = GetBattleManager();
-    if (battle == nullptr) return 0;
-    uint32_t count = 0;
-    for (const BtlCharaWork& chara : battle->m_charas) {
-        if (count >= kPanelCount) break;
-        if (chara.inUse == 0 || (chara.sideFlags & kBtlSidePartyAiMask) == 0) continue;
-        panels[count].chara = chara.inUse;
-        panels[count].state = 2;
-        ++count;
+    const IBattleHudLink* battle = Seam<IBattleHudLink>::Get();
+    if (battle == nullptr || !battle->HasBattle()) return 0;
+    uint32_t charas[kPanelCount] = {};
+    const uint32_t count = battle->CollectPartyCharas(charas, kPanelCount);
+    for (uint32_t i = 0; i < count; ++i) {
+        panels[i].chara = charas[i];
+        panels[i].state = 2;
     }
     return count;
 }

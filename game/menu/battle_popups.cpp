@@ -14,13 +14,13 @@
 #include "engine/object/object.h"
 #include "engine/object/search_list.h"
 #include "engine/runtime/random_channels.h"
-#include "game/field/game_world.h"
-#include "game/field/map_object.h"
-#include "game/map/map_object_manager.h"
 #include "game/menu/menu_loading.h"
 #include "game/menu/menu_popup.h"
 #include "game/model/model_controller.h"
-#include "game/save/game_system_registry.h"
+#include "game/system/game_system_registry.h"
+#include "game/world/game_world.h"
+#include "game/world/map_object.h"
+#include "game/world/map_object_manager.h"
 
 namespace vesk {
 using varo::operator""_h;

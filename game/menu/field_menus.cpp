@@ -3,15 +3,16 @@
 
 #include "engine/foundation/hash.h"
 #include "engine/input/input_ctrl.h"
-#include "game/battle/battle_manager.h"
-#include "game/data/access/loaded_table_internal.h"
-#include "game/data/access/map_queries.h"
+#include "game/data/loaded_table.h"
 #include "game/data/menu_tables.h"
-#include "game/field/game_world.h"
+#include "game/menu/battle_hud_link.h"
 #include "game/menu/battle_popups.h"
 #include "game/menu/menu_access.h"
 #include "game/menu/menu_general_window.h"
-#include "game/scene/scene_state_trg.h"
+#include "game/system/seam.h"
+#include "game/world/game_world.h"
+#include "game/world/map_queries.h"
+#include "game/world/scene_state_trg.h"
 
 namespace vesk {
 using varo::operator""_h;
@@ -29,7 +30,7 @@ bool IsBattleMapKind() {
 }
 
 void SetBattleHud(bool on) {
-    if (CBattleManager* battle = GetBattleManager()) battle->hudBytes[0] = battle->hudBytes[1] = on ? 1 : 0;
+    if (const IBattleHudLink* battle = Seam<IBattleHudLink>::Get()) battle->SetHudBytes(on);
 }
 
 }  // namespace
@@ -37,7 +38,7 @@ void SetBattleHud(bool on) {
 namespace {
 // The battle heads-up bridge takes its requests at once when the field menus change.
 void StepBattleHudBridgeNow() {
-    if (CBattleManager* battle = GetBattleManager()) UpdateBattleHudBridge(battle->m_hudBridge);
+    if (const IBattleHudLink* battle = Seam<IBattleHudLink>::Get()) battle->StepHudBridge();
 }
 }  // namespace
 

@@ -2,12 +2,12 @@
 #include "game/menu/leaf_book_news.h"
 
 #include "engine/foundation/hash.h"
-#include "game/data/access/loaded_table_internal.h"
-#include "game/data/flag_queries.h"
-#include "game/data/game_data_root.h"
+#include "game/data/loaded_table.h"
+#include "game/data/event_condition.h"
+#include "game/save/flag_queries.h"
+#include "game/save/game_data_container.h"
 #include "game/data/limit_config.h"
 #include "game/data/menu_tables.h"
-#include "game/event/event_condition.h"
 #include "game/save/leaf_book_flag_status.h"
 
 namespace vesk {

@@ -12,11 +12,18 @@
 #include "engine/foundation/hash.h"
 #include "engine/menu/res_menu_data.h"
 #include "engine/script/res_script_kinds.h"
-#include "game/command/lua_command_general.h"
-#include "game/command/lua_command_menu.h"
+#include "game/system/script_command_sets.h"
 
 namespace vesk {
 namespace lua_menu_object_detail {
+
+void RegisterGeneralCommands(lua_State* L) {
+    RegisterScriptCommands(L, ScriptCommandSet::kGeneral);
+}
+void RegisterMenuCommands(lua_State* L) {
+    RegisterScriptCommands(L, ScriptCommandSet::kMenu);
+}
+
 
 // Whether a function's result says yes.
 bool IsNonZero(const varo::ScriptValue& value) {
@@ -57,6 +64,15 @@ bool AsInt(const varo::ScriptValue& value, int32_t* out) {
 
 constexpr uint32_t kCommonGroupHash = varo::ConstCrc32("common");
 
+// The name of the menu data's layer group of that hash, or null.
+const char* GroupName(const varo::CResMenuData* data, uint32_t groupHash) {
+    for (uint32_t g = 0; data != nullptr && data->IsLoaded() && g < data->GetLayerGroupCount(); ++g) {
+        const varo::MENU_LAYER_GROUP* group = data->GetLayerGroup(static_cast<int32_t>(g));
+        if (group != nullptr && group->nameHash == groupHash) return group->name;
+    }
+    return nullptr;
+}
+
 }  // namespace lua_menu_object_detail
 
 void CLuaMenuObject::Term() {
@@ -64,6 +80,7 @@ void CLuaMenuObject::Term() {
         m_groupScripts[i].script.Release();  // runs "FinalizeMenu" when the script defines it
         m_groupScripts[i].groupHash = 0;
         m_groupScripts[i].started = 0;
+        m_groupScripts[i].failed = 0;
     }
     m_groupScriptCount = 0;
     m_scriptsRequested = 0;
@@ -140,7 +157,7 @@ bool CLuaMenuObject::OnInit() {
                 continue;
             }
             char path[256];
-            std::snprintf(path, sizeof path, "common/script/lua/menu/%s.lua.bin", group->name);
+            BuildGroupScriptPath(path, group->name);
             GroupScript& entry = m_groupScripts[m_groupScriptCount++];
             entry.groupHash = group->nameHash;
             entry.script.Register(kScriptStateArea, kScriptResourceArea);
@@ -154,7 +171,20 @@ bool CLuaMenuObject::OnInit() {
     }
     for (uint32_t i = 0; i < m_groupScriptCount; ++i) {
         GroupScript& entry = m_groupScripts[i];
-        if (entry.started != 0 || !entry.script.IsSourceReady() || !entry.script.Start()) continue;
+        if (entry.started != 0) continue;
+        bool started = entry.script.IsSourceReady();
+        if (started) {
+            // A chunk that does not load is reported under its file.
+            char path[256];
+            BuildGroupScriptPath(path, lua_menu_object_detail::GroupName(data, entry.groupHash));
+            const varo::CDataPathScope file(path);
+            started = entry.script.Start();
+        }
+        if (!started) {
+            entry.failed = 1;
+            continue;
+        }
+        entry.failed = 0;
         entry.started = 1;
         PrepareScript(entry.script);
     }
@@ -162,8 +192,8 @@ bool CLuaMenuObject::OnInit() {
 }
 
 void CLuaMenuObject::PrepareScript(varo::CObjLua& script) {
-    script.WithState(&funcLuaCommand);
-    script.WithState(&funcLuaMenuCommand);
+    script.WithState(&lua_menu_object_detail::RegisterGeneralCommands);
+    script.WithState(&lua_menu_object_detail::RegisterMenuCommands);
     script.SetExitFunction("FinalizeMenu");
     script.SetGlobal("menuObj", Unsigned(m_menuId));
     if (script.HasFunction("OnInit")) script.Call("OnInit", nullptr, 0, nullptr, 0);
@@ -177,6 +207,21 @@ bool CLuaMenuObject::BindMenuScript(const char* path) {
     if (m_layerScript.GetResource() == nullptr) return false;
     m_menuScriptState = kMenuScriptAsked;
     return true;
+}
+
+void CLuaMenuObject::BuildGroupScriptPath(char (&out)[256], const char* groupName) {
+    std::snprintf(out, sizeof out, "common/script/lua/menu/%s.lua.bin", groupName != nullptr ? groupName : "");
+}
+
+bool CLuaMenuObject::FindFailedGroupScript(char* out, uint32_t capacity) const {
+    for (uint32_t i = 0; i < m_groupScriptCount; ++i) {
+        if (m_groupScripts[i].failed == 0) continue;
+        char path[256];
+        BuildGroupScriptPath(path, lua_menu_object_detail::GroupName(GetMenuData(), m_groupScripts[i].groupHash));
+        if (out != nullptr && capacity > 0) std::snprintf(out, capacity, "%s", path);
+        return true;
+    }
+    return false;
 }
 
 varo::CObjLua* CLuaMenuObject::CurrentScript() {

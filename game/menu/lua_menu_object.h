@@ -63,6 +63,9 @@ public:
     // Binds the main layer's script chunk (its memory areas) and runs it; false when the chunk is
     // not ready or fails.
     bool StartLayerScript(const char* fileName, uint8_t stateAreaId, uint8_t resourceAreaId);
+    // A group script that could not start once the screen's scripts arrived (its chunk failed to
+    // load or to run): true, with the script's path in `out`. False while they are still coming.
+    bool FindFailedGroupScript(char* out, uint32_t capacity) const;
     // Whether the screen has a script to call: its current group's, else its main layer script.
     bool HasLayerScript() const;
     varo::CObjLua& GetLayerScript();
@@ -98,7 +101,9 @@ private:
         uint32_t groupHash = 0;
         varo::CObjLua script;
         uint8_t started = 0;
+        uint8_t failed = 0;  // arrived, but did not start
     };
+    static void BuildGroupScriptPath(char (&out)[256], const char* groupName);
     // The script of the current group when it has one, else the main layer script.
     varo::CObjLua* CurrentScript();
     const varo::CObjLua* CurrentScript() const;

@@ -29,6 +29,11 @@ bool IsMenuScreenOpen(uint32_t nameHash) {
     return controller != nullptr && controller->IsScreenOpen(nameHash);
 }
 
+bool FindBrokenMenuScreenFile(uint32_t nameHash, char* out, uint32_t capacity) {
+    CMenuController* controller = GetMenuController();
+    return controller != nullptr && controller->FindBrokenScreenFile(nameHash, out, capacity);
+}
+
 bool CloseMenuScreen(uint32_t nameHash) {
     CMenuController* controller = GetMenuController();
     return controller != nullptr && controller->CloseScreen(nameHash);

@@ -24,6 +24,9 @@ bool OpenEndWindow(uint8_t noSave);
 // Opens a screen by name hash (0 opens nothing); true when it is open afterwards.
 bool OpenMenuScreen(uint32_t nameHash, uint8_t value);
 bool IsMenuScreenOpen(uint32_t nameHash);
+// A screen of that name that can never work as made (CMenuController::FindBrokenScreenFile): true,
+// with the file it lacks in `out`.
+bool FindBrokenMenuScreenFile(uint32_t nameHash, char* out, uint32_t capacity);
 // False when the screen was not open.
 bool CloseMenuScreen(uint32_t nameHash);
 

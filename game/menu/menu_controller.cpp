@@ -1,6 +1,7 @@
 // The menu controller's screen table, slots and event queue (see menu_controller.h).
 #include "game/menu/menu_controller.h"
 
+#include <cstdio>
 #include <new>
 
 #include "engine/file/file_access.h"
@@ -9,7 +10,7 @@
 #include "engine/foundation/hash.h"
 #include "engine/menu/res_menu_data.h"
 #include "engine/object/class_registry.h"
-#include "game/data/game_data_root.h"
+#include "game/save/game_data_container.h"
 #include "game/data/menu_tables.h"
 #include "game/menu/menu_screen_factory.h"
 #include "game/menu/menu_text_resolve.h"
@@ -279,6 +280,19 @@ CLuaMenuObject* CMenuController::FindScreen(uint32_t menuId) {
         if (m_pMenus[i] != nullptr && m_pMenus[i]->m_menuId == menuId) return m_pMenus[i];
     }
     return nullptr;
+}
+
+bool CMenuController::FindBrokenScreenFile(uint32_t menuId, char* out, uint32_t capacity) {
+    const CLuaMenuObject* screen = FindScreen(menuId);
+    if (screen == nullptr || (!screen->IsSettingUpLayers() && !screen->IsRunning())) return false;
+    if (screen->FindFailedGroupScript(out, capacity)) return true;
+    if (!screen->HasMenuDataFailed()) return false;
+    const GDSMenuCreateConfig* table = menu_controller_detail::MenuTable();
+    const MenuCreateRecord* record = menu_controller_detail::FindMenuRecord(menuId);
+    char path[GDSMenuCreateConfig::kPathBound];
+    if (table == nullptr || !table->BuildMenuSettingPath(path, sizeof path, record)) path[0] = '\0';
+    if (out != nullptr && capacity > 0) std::snprintf(out, capacity, "%s", path[0] != '\0' ? path : "its setting file");
+    return true;
 }
 
 varo::CMenuObject* CMenuController::GetMenuObject(uint32_t menuId) {

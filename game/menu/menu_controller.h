@@ -107,6 +107,10 @@ public:
     uint32_t GetMenuCount() const override;
     varo::CMenuObject* GetMenuAt(uint32_t index) override;
     CLuaMenuObject* FindScreen(uint32_t menuId);
+    // A screen that can never work as made, past its data wait: its setting file could not be
+    // read, or one of its group scripts did not start. True, with that file's path in `out`;
+    // false for a screen that works, is still loading or does not exist.
+    bool FindBrokenScreenFile(uint32_t menuId, char* out, uint32_t capacity);
     // Entry `index` of text `textId` in the text file of the screen of `menuId` (read when the
     // screen was made, in the current language); null without the screen, its file or the entry.
     const char* GetMenuText(uint32_t menuId, uint32_t textId, uint32_t index) override;

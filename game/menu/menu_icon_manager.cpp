@@ -8,7 +8,7 @@
 #include "engine/foundation/path_text.h"
 #include "engine/model/model_requests.h"
 #include "engine/render/res_texture.h"
-#include "game/data/game_data_root.h"
+#include "game/save/game_data_container.h"
 #include "game/data/menu_tables.h"
 
 namespace vesk {

@@ -6,8 +6,8 @@
 
 #include "engine/model/model_requests.h"
 #include "engine/render/res_texture.h"
-#include "game/data/access/kingdom_queries.h"
-#include "game/data/game_data_root.h"
+#include "game/save/access/kingdom_queries.h"
+#include "game/save/game_data_container.h"
 #include "game/data/map_config.h"
 #include "game/menu/menu_controller.h"
 

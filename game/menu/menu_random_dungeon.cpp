@@ -5,10 +5,9 @@
 #include <cmath>
 
 #include "engine/foundation/float_convert.h"
-#include "game/data/access/loaded_table_internal.h"
+#include "game/data/loaded_table.h"
 #include "game/data/random_dungeon_entrance_config.h"
 #include "game/data/random_dungeon_env_config.h"
-#include "game/map/random_dungeon_state.h"
 #include "game/menu/menu_access.h"
 #include "game/menu/menu_controller.h"
 
@@ -86,36 +85,6 @@ bool OpenRandomDungeonMenu() {
     return OpenMenuScreen(kRandomDungeonMenuName, 0);
 }
 
-void UpdateRandomDungeonHud() {
-    CMenuRandomDungeon* menu = GetRandomDungeonMenu();
-    if (menu == nullptr) return;
-    CMenuRandomDungeon::Values& v = menu->GetValues();
-    const RandomDungeonManager& m = GetRandomDungeonState();
-    const RandomDungeonFloor* floor = m.floor;
-    if (floor != nullptr) {
-        const auto* dungeons = LoadedGameTable<GDSRandomDungeonEntrancePlacementConfig>(
-            GameDataSlot::RandomDungeonEntrancePlacementConfig);
-        const RandomDungeonEntrance* record =
-            dungeons != nullptr ? dungeons->FindEntrance(m.dungeonId) : nullptr;
-        if (record != nullptr && record->hash3 != 0) v.dungeonName.value = record->hash3;
-        const auto* env = LoadedGameTable<GDSRandomDungeonEnvConfig>(GameDataSlot::RandomDungeonEnvConfig);
-        const RandomDungeonTopicSlot* topic =
-            env != nullptr ? env->GetFixedEntry(floor->topicOverride != 0 ? 0 : floor->happening) : nullptr;
-        if (topic != nullptr && topic->hashes[0] != 0) v.topic.value = topic->hashes[0];
-        v.momodama.value = floor->momodama;
-        v.floor.value = GetRandomDungeonFloorNumber();
-        v.dangerLevel.value = floor->dangerLevel;
-        v.gaugeTenths.value = static_cast<int16_t>(varo::TruncToI32(std::floor(floor->dangerGauge * 10.0f)));
-        v.compassOn.value = floor->compassOn;
-    } else {
-        v.momodama.value = 0;
-        v.floor.value = 0;
-        v.dangerLevel.value = 0;
-        v.gaugeTenths.value = 0;
-        v.compassOn.value = 0;
-    }
-    v.dirty = 1;
-}
 
 void OpenFloorInfoNotice(uint8_t value) {
     if (CMenuRandomDungeon* menu = GetRandomDungeonMenu()) menu->OpenFloorInfoNotice(value);

@@ -68,10 +68,7 @@ CMenuRandomDungeon* GetRandomDungeonMenu();
 // Opens the screen; true when it is open afterwards.
 bool OpenRandomDungeonMenu();
 
-// The game's writes: the dungeon's name (when its record has one), the topic (happening 0's while
-// the floor overrides it), and always momodama, floor (at least 1), level, gauge x 10 (toward
-// minus infinity) and compass; all 0 without a floor record. Nothing without the screen.
-void UpdateRandomDungeonHud();
+// (The screen's values from the dungeon's state: UpdateRandomDungeonHud, game/map/random_dungeon_state.h.)
 void OpenFloorInfoNotice(uint8_t value);
 void RequestHoldCompassGuide();
 

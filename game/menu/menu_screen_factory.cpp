@@ -13,7 +13,7 @@
 #include "game/menu/menu_general_window.h"
 #include "game/menu/menu_loading_screen.h"
 #include "game/menu/menu_random_dungeon.h"
-#include "game/save/save_load_menu.h"
+#include "game/menu/save_load_menu.h"
 
 namespace vesk {
 namespace menu_screen_factory_detail {

@@ -2,8 +2,8 @@
 #include "game/menu/notice_manager.h"
 
 #include "game/save/game_save_control.h"
-#include "game/save/game_system_registry.h"
 #include "game/save/system_save_data.h"
+#include "game/system/game_system_registry.h"
 
 namespace vesk {
 

@@ -3,8 +3,8 @@
 
 #include "engine/foundation/hash.h"
 #include "engine/foundation/text_format.h"
-#include "game/data/flag_queries.h"
 #include "game/menu/menu_access.h"
+#include "game/save/flag_queries.h"
 
 namespace vesk {
 

@@ -6,12 +6,11 @@
 
 #include "engine/foundation/hash.h"
 #include "engine/menu/menu_object.h"
+#include "game/data/map_name_text.h"
 #include "game/event/event_controller.h"
-#include "game/field/game_world.h"
-#include "game/field/world_hud.h"
-#include "game/menu/info_queue.h"
-#include "game/menu/map_name_text.h"
 #include "game/menu/menu_access.h"
+#include "game/world/game_world.h"
+#include "game/world/info_queue.h"
 
 namespace vesk {
 namespace rpg_info_window_detail {

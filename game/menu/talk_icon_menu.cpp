@@ -2,9 +2,9 @@
 #include "game/menu/talk_icon_menu.h"
 
 #include "engine/foundation/hash.h"
-#include "game/field/game_world.h"
-#include "game/field/map_object.h"
 #include "game/menu/menu_access.h"
+#include "game/world/game_world.h"
+#include "game/world/map_object.h"
 
 namespace vesk {
 

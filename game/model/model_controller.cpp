@@ -31,8 +31,8 @@
 #include "engine/model/res_sh_mesh.h"
 #include "engine/file/res_message_queue.h"
 #include "game/effect/motion_event_effects.h"
-#include "game/map/map_annotate_param.h"
-#include "game/save/game_system_registry.h"
+#include "game/system/game_system_registry.h"
+#include "game/system/seam.h"
 
 namespace vesk {
 
@@ -661,11 +661,12 @@ bool CModelController::RunRequest(ModelRequest& request, MDL_OBJECT& entry) {
         }
         case kMdlRequestLoadShMesh: {
             // Light probes belong to a map: only a map's annotated root takes them.
-            auto* annotation = dynamic_cast<CMapAnnotateParam*>(object->FindProperty("CMapAnnotateParam"_h));
-            if (annotation == nullptr || !SplitModelPath(p.path, &name, &ext) || std::strcmp(ext, "shm") != 0)
+            const IMapLightProbes* probes = Seam<IMapLightProbes>::Get();
+            if (probes == nullptr || !probes->TakesLightProbes(object) || !SplitModelPath(p.path, &name, &ext) ||
+                std::strcmp(ext, "shm") != 0)
                 return false;
             if (varo::CResShMesh* resource = varo::RequestShMeshLoad(heaps[1], p.path))
-                annotation->SetShMesh(resource);
+                probes->SetLightProbes(object, resource);
             return false;
         }
         default:

@@ -16,6 +16,7 @@
 
 namespace varo {
 class CObject;
+class CResShMesh;
 }
 
 namespace vesk {
@@ -90,6 +91,20 @@ struct MDL_CALLBACK {
     MDL_HANDLE handle;
     ModelObjectCallback callback = nullptr;  // null: a free entry
     void* user = nullptr;
+};
+
+// The light probes of a map model belong to the map's annotation property (a map root that is not
+// cut into blocks), which the map module defines above the models: it answers this seam
+// (game/system/seam.h). Without an answer a light-probe request is refused.
+class IMapLightProbes {
+public:
+    // Whether the object carries the annotation that keeps a light-probe set.
+    virtual bool TakesLightProbes(varo::CObject* object) const = 0;
+    // Hands the annotation its (new) light-probe set.
+    virtual void SetLightProbes(varo::CObject* object, varo::CResShMesh* resource) const = 0;
+
+protected:
+    ~IMapLightProbes() = default;
 };
 
 class CModelController {

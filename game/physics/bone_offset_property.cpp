@@ -6,7 +6,7 @@
 #include "engine/object/component_type.h"
 #include "engine/object/object.h"
 #include "engine/physbody/bone_offset_manager.h"
-#include "game/save/game_system_registry.h"
+#include "game/system/game_system_registry.h"
 
 namespace vesk {
 using varo::operator""_h;

@@ -6,9 +6,9 @@
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/hash.h"
 #include "engine/save/user_achievement_controller.h"
-#include "game/data/access/loaded_table_internal.h"
+#include "game/data/loaded_table.h"
 #include "game/data/trophy_config.h"
-#include "game/save/game_system_registry.h"
+#include "game/system/game_system_registry.h"
 
 namespace vesk {
 namespace {

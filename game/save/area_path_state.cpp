@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "engine/foundation/allocator.h"
-#include "game/data/game_data_root.h"
+#include "game/save/game_data_container.h"
 #include "game/data/map_area_path_config.h"
 #include "game/data/map_config.h"
 

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "game/data/play_state.h"
+#include "game/save/play_state.h"
 
 namespace vesk {
 

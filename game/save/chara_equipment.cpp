@@ -3,7 +3,7 @@
 // released, and a piece another character holds is refused before anything changes.
 #include <algorithm>
 
-#include "game/data/game_data_root.h"
+#include "game/save/game_data_container.h"
 #include "game/save/chara_status.h"
 #include "game/save/inventory_status.h"
 #include "game/save/item_status.h"

@@ -1,11 +1,11 @@
 // A character's level, experience, stat layers, HP and MP and enhancement values.
 #include <algorithm>
 
-#include "game/data/access/chara_status_queries.h"
-#include "game/data/access/passive_effects.h"
 #include "game/data/army_config.h"
 #include "game/data/chara_tables.h"
 #include "game/data/record_lookups.h"
+#include "game/save/access/chara_status_queries.h"
+#include "game/save/access/passive_effects.h"
 #include "game/save/chara_status.h"
 
 namespace vesk {

@@ -6,7 +6,7 @@
 #include <new>
 
 #include "engine/foundation/allocator.h"
-#include "game/data/game_data_root.h"
+#include "game/save/game_data_container.h"
 #include "game/data/record_lookups.h"
 
 namespace vesk {

@@ -4,10 +4,10 @@
 #include "engine/foundation/allocator.h"
 #include "engine/pipeline/screen_effect.h"
 #include "engine/pipeline/screen_fade.h"
-#include "game/data/game_data_root.h"
-#include "game/field/game_system_global_param.h"
+#include "game/save/game_data_container.h"
+#include "game/data/game_system_global_param.h"
 #include "game/save/game_save_control.h"
-#include "game/save/game_system_registry.h"
+#include "game/system/game_system_registry.h"
 
 namespace vesk {
 namespace game_systems_detail {

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "engine/file/res_text.h"
-#include "game/data/access/equipment_names.h"
-#include "game/data/access/item_checks.h"
-#include "game/event/event_condition.h"
+#include "game/data/event_condition.h"
+#include "game/save/access/equipment_names.h"
+#include "game/save/access/item_checks.h"
 #include "game/save/inventory_status.h"
 #include "game/save/item_fields_internal.h"
 #include "game/save/item_status.h"

@@ -2,10 +2,10 @@
 // equipment at a time (holding, locks, gauge, enhancement, curses) and the battle use limits.
 #include <algorithm>
 
-#include "game/data/access/item_checks.h"
-#include "game/data/access/item_grants.h"
-#include "game/data/access/play_counters.h"
-#include "game/event/event_condition.h"
+#include "game/data/event_condition.h"
+#include "game/save/access/item_checks.h"
+#include "game/save/access/item_grants.h"
+#include "game/save/access/play_counters.h"
 #include "game/save/inventory_status.h"
 #include "game/save/item_fields_internal.h"
 #include "game/save/item_status.h"

@@ -12,7 +12,7 @@
 
 #include <cstdint>
 
-#include "game/data/game_data_root.h"
+#include "game/save/game_data_container.h"
 #include "game/data/item_config.h"
 
 namespace vesk {

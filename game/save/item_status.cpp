@@ -7,11 +7,11 @@
 #include "engine/foundation/float_convert.h"
 #include "engine/foundation/hash.h"
 #include "engine/runtime/random_channels.h"
-#include "game/data/access/item_checks.h"
-#include "game/data/access/passive_effects.h"
 #include "game/data/battle_config.h"
 #include "game/data/battle_passive_skill.h"
-#include "game/field/game_system_global_param.h"
+#include "game/data/game_system_global_param.h"
+#include "game/save/access/item_checks.h"
+#include "game/save/access/passive_effects.h"
 #include "game/save/item_fields_internal.h"
 
 namespace vesk {

@@ -3,9 +3,9 @@
 
 #include <utility>
 
-#include "game/data/access/item_checks.h"
-#include "game/data/access/loaded_table_internal.h"
 #include "game/data/kingdom_fields.h"
+#include "game/data/loaded_table.h"
+#include "game/save/access/item_checks.h"
 #include "game/save/item_fields_internal.h"
 #include "game/save/kingdom_status.h"
 

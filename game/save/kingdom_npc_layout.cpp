@@ -8,10 +8,10 @@
 
 #include "engine/foundation/hash.h"
 #include "engine/runtime/random_channels.h"
-#include "game/data/access/kingdom_queries.h"
-#include "game/data/access/loaded_table_internal.h"
 #include "game/data/kingdom_fields.h"
+#include "game/data/loaded_table.h"
 #include "game/data/table_query.h"
+#include "game/save/access/kingdom_queries.h"
 #include "game/save/kingdom_status.h"
 
 namespace vesk {

@@ -6,13 +6,14 @@
 #include <cstring>
 #include <limits>
 
-#include "game/data/access/loaded_table_internal.h"
-#include "game/data/access/money_queries.h"
-#include "game/data/flag_queries.h"
 #include "game/data/kingdom_fields.h"
-#include "game/field/game_world.h"
+#include "game/data/loaded_table.h"
+#include "game/save/access/money_queries.h"
+#include "game/save/flag_queries.h"
+#include "game/save/game_data_container.h"
 #include "game/save/kingdom_global_param.h"
 #include "game/save/kingdom_status_internal.h"
+#include "game/save/play_notices.h"
 
 namespace vesk {
 namespace kingdom_status_detail {
@@ -55,7 +56,7 @@ void IncCapped(uint16_t& counter, uint16_t cap) {
 }
 
 void FireKingdomTrigger(uint8_t kind, uint32_t id) {
-    if (CScnGameWorld* world = GetScnGameWorld()) QueueTriggerCommand(*world, kind, id, 0);
+    QueuePlayTrigger(kind, id, 0);
 }
 
 void RequestKingdomTrophies(uint8_t kind, uint32_t value) {

@@ -13,8 +13,8 @@
 
 #include "engine/foundation/generation_handle.h"
 #include "engine/foundation/hash.h"
-#include "game/data/play_state.h"
 #include "game/save/play_handles.h"
+#include "game/save/play_state.h"
 #include "game/save/save_block.h"
 
 namespace vesk {

@@ -7,14 +7,15 @@
 
 #include "engine/foundation/hash.h"
 #include "engine/runtime/random_channels.h"
-#include "game/data/access/item_queries.h"
-#include "game/data/access/kingdom_queries.h"
-#include "game/data/access/loaded_table_internal.h"
-#include "game/data/flag_queries.h"
 #include "game/data/kingdom_fields.h"
+#include "game/data/loaded_table.h"
+#include "game/save/access/item_queries.h"
+#include "game/save/access/kingdom_queries.h"
+#include "game/save/flag_queries.h"
 #include "game/save/kingdom_global_param.h"
 #include "game/save/kingdom_status.h"
 #include "game/save/kingdom_status_internal.h"
+#include "game/save/play_data.h"
 
 namespace vesk {
 namespace kingdom_time_detail {

@@ -4,10 +4,11 @@
 #include <vector>
 
 #include "engine/runtime/random_channels.h"
-#include "game/data/game_data_root.h"
+#include "game/save/game_data_container.h"
 #include "game/data/npc_talk_config.h"
 #include "game/data/table_query.h"
-#include "game/map/random_dungeon_state.h"
+#include "game/save/random_dungeon_view.h"
+#include "game/system/seam.h"
 
 namespace vesk {
 namespace npc_state_detail {
@@ -37,14 +38,8 @@ T* FindOrAdd(PlayStateList<T>& list, uint32_t npcId) {
 
 // The NPC ids of the active random dungeon floor's slots (ended by 0); false without a floor.
 bool CollectFloorNpcIds(uint32_t (&ids)[kRandomDungeonNpcSlots + 1]) {
-    const RandomDungeonFloor* floor = GetRandomDungeonFloor();
-    if (floor == nullptr) return false;
-    const uint16_t count = floor->layout.counts[kFloorNpcs];
-    for (uint32_t i = 0; i < kRandomDungeonNpcSlots && i < count; ++i) {
-        ids[i] = floor->layout.npcs[i].objectId;
-        if (ids[i] == 0) break;
-    }
-    return true;
+    const IRandomDungeonView* view = Seam<IRandomDungeonView>::Get();
+    return view != nullptr && view->CollectFloorNpcIds(ids);
 }
 
 }  // namespace npc_state_detail

@@ -6,11 +6,11 @@
 
 #include "engine/foundation/hash.h"
 #include "engine/runtime/random_channels.h"
-#include "game/data/access/chara_skills.h"
-#include "game/data/flag_queries.h"
-#include "game/data/game_data_root.h"
+#include "game/save/access/chara_skills.h"
+#include "game/save/flag_queries.h"
+#include "game/save/game_data_container.h"
 #include "game/data/random_dungeon_orb_mission_config.h"
-#include "game/save/game_system_registry.h"
+#include "game/system/game_system_registry.h"
 
 namespace vesk {
 namespace orb_mission_detail {

@@ -4,7 +4,7 @@
 #include "game/data/army_config.h"
 #include "game/data/chara_face_tables.h"
 #include "game/data/chara_tables.h"
-#include "game/data/game_data_root.h"
+#include "game/save/game_data_container.h"
 #include "game/data/record_lookups.h"
 #include "game/save/party_status.h"
 

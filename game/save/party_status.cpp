@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "game/data/game_data_root.h"
+#include "game/save/game_data_container.h"
 #include "game/save/chara_status.h"
 
 namespace vesk {

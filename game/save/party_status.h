@@ -182,6 +182,22 @@ struct PartyMemberWork {
     uint8_t mode;  // kept across character switches
 };
 
+// The words of a party member's run-time entry the field party reads and writes (its battle
+// character and battle data have fields of their own).
+enum PartyMemberWord : uint32_t {
+    kMemberModelHash = 0,  // the model the member's field object was made from
+    kMemberObjectHandle = 1,
+    kMemberLookFirst = 2,  // four equipment look values (2-5), then the look value (6)
+    kMemberLook = 6,
+    kMemberAccessoryObject = 7,
+    kMemberAccessoryId = 8,  // the accessory the accessory object was made for
+};
+inline constexpr uint32_t kMemberEquipObjects = 6;
+// Bits of a member entry's flag word: its two stance flags (which weapons a drawn stance shows)
+// and whether its first equipment item has a model.
+inline constexpr uint32_t kMemberStanceFlags = 0x3;
+inline constexpr uint32_t kMemberEquipModel = 0x4;
+
 struct PartyFunyaWork {
     CharaHandle leader;  // 0 = free
     uint32_t param;

@@ -4,9 +4,9 @@
 // the same names), the destruction of any other listed object is queued with the world's model
 // controller. The release gives both back, before the world.
 #include "engine/file/preload_manager.h"
-#include "game/data/access/preload_game_data.h"
 #include "game/model/preload_model_control.h"
-#include "game/save/game_system_registry.h"
+#include "game/save/access/preload_game_data.h"
+#include "game/system/game_system_registry.h"
 
 namespace vesk {
 namespace preload_systems_detail {

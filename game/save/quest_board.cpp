@@ -10,20 +10,20 @@
 #include <vector>
 
 #include "engine/runtime/random_channels.h"
-#include "game/data/access/item_grants.h"
-#include "game/data/access/item_queries.h"
-#include "game/data/access/kingdom_queries.h"
-#include "game/data/access/loaded_table_internal.h"
-#include "game/data/access/money_queries.h"
-#include "game/data/access/party_bonuses.h"
-#include "game/data/access/party_phase_operations.h"
-#include "game/data/access/play_counters.h"
-#include "game/data/access/quest_texts.h"
 #include "game/data/limit_config.h"
+#include "game/data/loaded_table.h"
 #include "game/data/quest_config.h"
 #include "game/data/zaduzorav_quest_config.h"
-#include "game/field/game_world.h"
-#include "game/menu/rpg_info_window.h"
+#include "game/save/access/item_grants.h"
+#include "game/save/access/item_queries.h"
+#include "game/save/access/kingdom_queries.h"
+#include "game/save/access/money_queries.h"
+#include "game/save/access/party_bonuses.h"
+#include "game/save/access/party_phase_operations.h"
+#include "game/save/access/play_counters.h"
+#include "game/save/access/quest_texts.h"
+#include "game/save/game_data_container.h"
+#include "game/save/play_notices.h"
 #include "game/save/quest_status.h"
 
 namespace vesk {
@@ -42,11 +42,11 @@ uint32_t RandBelow(uint32_t n) {
 }
 
 void MarkQuestListChanged() {
-    if (CScnGameWorld* world = GetScnGameWorld()) world->SetQuestListChanged(true);
+    MarkPlayQuestListChanged();
 }
 
 void FireTrigger(uint8_t kind, uint32_t id) {
-    if (CScnGameWorld* world = GetScnGameWorld()) QueueTriggerCommand(*world, kind, id, 0);
+    QueuePlayTrigger(kind, id, 0);
 }
 
 bool IsFree(const VS_QUEST_ZADUZORAV_INFO& e) {
@@ -302,8 +302,8 @@ bool CGDDQuestStatus::AcceptZaduzoravQuest(VS_QUEST_ZADUZORAV_INFO* boardEntry) 
 void CGDDQuestStatus::UpdateZaduzoravProgress(uint8_t orderType, uint32_t targetId) {
     if (Orders() == nullptr) return;
     // The request the info window shows, whose changes rebuild its quest area.
-    const RPG_INFO_WINDOW_DATA* window = GetRpgInfoWindowData();
-    const uint32_t navigated = window != nullptr && window->questShown != 0 ? m_Permanent.QuestNaviId.value : 0u;
+    const IQuestInfoWindow* window = GetQuestInfoWindow();
+    const uint32_t navigated = window != nullptr && window->IsQuestShown() ? m_Permanent.QuestNaviId.value : 0u;
     bool changed = false;
     for (VS_QUEST_ZADUZORAV_INFO& e : m_Permanent.accept) {
         if (IsFree(e) || (orderType != 0 && e.orderType != orderType)) continue;
@@ -327,7 +327,7 @@ void CGDDQuestStatus::UpdateZaduzoravProgress(uint8_t orderType, uint32_t target
             changed = changed || (shown && e.info.count != before);
         }
     }
-    if (changed) ShowZaduzoravQuestInfo(navigated);
+    if (changed && window != nullptr) window->ShowZaduzoravQuest(navigated);
 }
 
 bool CGDDQuestStatus::IsZaduzoravQuestComplete(uint32_t id) {

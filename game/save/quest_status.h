@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 #include "engine/foundation/hash.h"
 #include "game/save/save_block.h"
@@ -48,9 +49,15 @@ struct VS_ZADUZORAV_INFO {
 };
 static_assert(sizeof(VS_ZADUZORAV_INFO) == 8);
 
-struct VS_QUEST_ZADUZORAV_INFO : VS_QUEST_NORMAL_INFO {
+// Leads with the three fields of VS_QUEST_NORMAL_INFO at the same offsets, and its field table
+// chains that record's table for them; written out rather than inherited, so that the save block
+// holding it stays a standard-layout record whose offsets are well defined.
+struct VS_QUEST_ZADUZORAV_INFO {
     static constexpr bool kPropertyRecord = true;
     static const varo::PropertyDescTable* PropertyTable();
+    uint8_t phase;
+    uint8_t orderIdx;
+    bool newFlg;
     uint8_t padding3;
     varo::hash32 orderId;  // 0: a free entry
     varo::hash32 orderMapId;
@@ -61,6 +68,9 @@ struct VS_QUEST_ZADUZORAV_INFO : VS_QUEST_NORMAL_INFO {
     uint8_t padding30[2];
 };
 static_assert(sizeof(VS_QUEST_ZADUZORAV_INFO) == 32);
+static_assert(offsetof(VS_QUEST_ZADUZORAV_INFO, phase) == offsetof(VS_QUEST_NORMAL_INFO, phase) &&
+              offsetof(VS_QUEST_ZADUZORAV_INFO, orderIdx) == offsetof(VS_QUEST_NORMAL_INFO, orderIdx) &&
+              offsetof(VS_QUEST_ZADUZORAV_INFO, newFlg) == offsetof(VS_QUEST_NORMAL_INFO, newFlg));
 
 struct VS_QUEST_STATUS_P {
     static constexpr bool kPropertyRecord = true;
@@ -77,6 +87,7 @@ struct VS_QUEST_STATUS_P {
     uint8_t padding1921[3];
 };
 static_assert(sizeof(VS_QUEST_STATUS_P) == 1924);
+static_assert(std::is_standard_layout_v<VS_QUEST_STATUS_P>);
 static_assert(offsetof(VS_QUEST_STATUS_P, board) == 1140);
 static_assert(offsetof(VS_QUEST_STATUS_P, QuestNaviId) == 1908);
 static_assert(offsetof(VS_QUEST_STATUS_P, normalOrderNum) == 1920);

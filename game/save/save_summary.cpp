@@ -7,10 +7,10 @@
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/text_format.h"
-#include "game/data/flag_queries.h"
-#include "game/data/game_data_root.h"
+#include "game/save/flag_queries.h"
+#include "game/save/game_data_container.h"
 #include "game/data/record_lookups.h"
-#include "game/menu/map_name_text.h"
+#include "game/data/map_name_text.h"
 
 namespace vesk {
 namespace save_summary_detail {

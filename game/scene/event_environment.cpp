@@ -2,8 +2,8 @@
 #include "game/scene/event_environment.h"
 
 #include "engine/foundation/hash.h"
-#include "game/data/access/chara_file_names.h"
 #include "game/data/event_data_config.h"
+#include "game/save/access/chara_file_names.h"
 
 namespace vesk {
 

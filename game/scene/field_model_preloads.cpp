@@ -5,7 +5,7 @@
 
 #include "engine/file/preload_manager.h"
 #include "engine/foundation/hash.h"
-#include "game/data/flag_queries.h"
+#include "game/save/flag_queries.h"
 
 namespace vesk {
 using varo::operator""_h;

@@ -11,12 +11,12 @@
 #include "game/data/data_groups.h"
 #include "game/data/effect_define_config.h"
 #include "game/data/map_caption_config.h"
-#include "game/field/field_party.h"
-#include "game/field/game_world.h"
-#include "game/field/map_object.h"
 #include "game/field/npc_controller.h"
-#include "game/map/map_object_lists.h"
 #include "game/model/model_controller.h"
+#include "game/world/field_party.h"
+#include "game/world/game_world.h"
+#include "game/world/map_object.h"
+#include "game/world/map_object_lists.h"
 
 namespace vesk {
 

@@ -7,10 +7,10 @@
 
 #include "engine/foundation/hash.h"
 #include "game/army/army_battle_manager.h"
-#include "game/data/game_data_root.h"
-#include "game/field/game_world.h"
-#include "game/field/map_object.h"
-#include "game/field/trigger_scripts.h"
+#include "game/save/game_data_container.h"
+#include "game/world/game_world.h"
+#include "game/world/map_object.h"
+#include "game/world/trigger_scripts.h"
 #include "game/field/world_hud.h"
 #include "game/menu/menu_access.h"
 #include "game/menu/menu_controller.h"
@@ -19,7 +19,7 @@
 #include "game/scene/hand_over_common.h"
 #include "game/scene/scene_army_battle.h"
 #include "game/scene/scene_creators.h"
-#include "game/scene/scene_state_trg.h"
+#include "game/world/scene_state_trg.h"
 
 namespace vesk {
 using varo::operator""_h;

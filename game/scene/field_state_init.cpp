@@ -3,10 +3,10 @@
 // of this version (level caps, equalizer picks, weapon sets, recounted inventory) and jumps to
 // the place it was saved at. Both wait for the data installation first when it still runs.
 #include "engine/foundation/hash.h"
-#include "game/data/flag_queries.h"
-#include "game/data/game_data_root.h"
-#include "game/field/game_world.h"
-#include "game/field/world_requests.h"
+#include "game/save/flag_queries.h"
+#include "game/save/game_data_container.h"
+#include "game/world/game_world.h"
+#include "game/scene/world_requests.h"
 #include "game/menu/patch_notes.h"
 #include "game/save/chara_status.h"
 #include "game/save/inventory_status.h"
@@ -15,7 +15,7 @@
 #include "game/save/play_data.h"
 #include "game/scene/field_core_states.h"
 #include "game/scene/scene_manager.h"
-#include "game/scene/scene_state_trg.h"
+#include "game/world/scene_state_trg.h"
 
 namespace vesk {
 using varo::operator""_h;

@@ -2,13 +2,13 @@
 // kingdom camera while the scene runs; the field resumes once the scene has removed itself.
 #include "engine/camera/camera.h"
 #include "engine/camera/camera_list.h"
-#include "game/chara/player_control.h"
-#include "game/field/game_world.h"
 #include "game/field/npc_controller.h"
 #include "game/scene/field_hand_over_states.h"
 #include "game/scene/hand_over_common.h"
 #include "game/scene/scene_creators.h"
 #include "game/scene/scene_kingdom.h"
+#include "game/world/game_world.h"
+#include "game/world/player_control.h"
 
 namespace vesk {
 

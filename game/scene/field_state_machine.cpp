@@ -1,8 +1,8 @@
 #include "game/scene/field_state_machine.h"
 
 #include "engine/app/store_dialog.h"
-#include "game/data/game_data_root.h"
-#include "game/field/game_world.h"
+#include "game/save/game_data_container.h"
+#include "game/world/game_world.h"
 #include "game/scene/field_core_states.h"
 #include "game/scene/field_hand_over_states.h"
 #include "game/scene/field_state_move_main.h"

@@ -14,7 +14,6 @@
 #include "engine/object/map_controller.h"
 #include "engine/effect/effect_manager.h"
 #include "engine/pipeline/render_pipeline.h"
-#include "game/app/main_component.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_ai_config_list.h"
 #include "game/battle/cmd_eff_instance.h"
@@ -22,33 +21,35 @@
 #include "game/camera/camera_ctrl_offset.h"
 #include "game/camera/field_cameras.h"
 #include "game/camera/rail_camera.h"
-#include "game/data/access/area_path_queries.h"
-#include "game/data/access/map_queries.h"
-#include "game/data/access/phase_advance.h"
-#include "game/data/game_data_root.h"
+#include "game/field/field_party_dress.h"
+#include "game/save/access/area_path_queries.h"
+#include "game/scene/main_pipeline.h"
+#include "game/world/map_queries.h"
+#include "game/save/access/phase_advance.h"
+#include "game/save/game_data_container.h"
 #include "game/data/map_config.h"
 #include "game/effect/game_effect_manager.h"
-#include "game/field/field_party.h"
-#include "game/field/map_object.h"
+#include "game/world/field_party.h"
+#include "game/world/map_object.h"
 #include "game/field/npc_controller.h"
-#include "game/field/game_world.h"
+#include "game/world/game_world.h"
 #include "game/field/map_data.h"
-#include "game/field/map_zones.h"
-#include "game/field/ride_records.h"
+#include "game/world/map_zones.h"
+#include "game/world/ride_records.h"
 #include "game/field/world_minimap.h"
-#include "game/field/trigger_scripts.h"
+#include "game/world/trigger_scripts.h"
 #include "game/field/world_camera.h"
-#include "game/field/world_services.h"
-#include "game/map/map_events.h"
+#include "game/map/world_services.h"
+#include "game/world/map_events.h"
 #include "game/map/map_gimmick_manager.h"
-#include "game/map/navi_mesh_manager.h"
+#include "game/world/navi_mesh_manager.h"
 #include "game/map/random_dungeon_state.h"
 #include "game/menu/menu_access.h"
 #include "game/scene/event_environment.h"
 #include "game/scene/field_core_states.h"
 #include "game/scene/scene_manager.h"
 #include "game/scene/scene_rpg.h"
-#include "game/scene/scene_state_trg.h"
+#include "game/world/scene_state_trg.h"
 #include "game/sound/game_sound_manager.h"
 
 namespace vesk {
@@ -134,8 +135,7 @@ void StartMapScript(CScnGameWorld& world, uint32_t mapId) {
 }
 
 varo::CRenderPipeline* MapJumpPipeline() {
-    CMainComponent* main = FindMainComponent();
-    return main != nullptr ? main->m_pPipeline : nullptr;
+    return GetMainPipeline();
 }
 
 }  // namespace field_state_map_jump_detail

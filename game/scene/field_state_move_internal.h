@@ -5,9 +5,9 @@
 #include <cstdint>
 
 #include "engine/input/input_ctrl.h"
-#include "game/chara/player_control.h"
-#include "game/data/game_data_root.h"
-#include "game/field/game_world.h"
+#include "game/world/player_control.h"
+#include "game/save/game_data_container.h"
+#include "game/world/game_world.h"
 
 namespace vesk::move_main_detail {
 

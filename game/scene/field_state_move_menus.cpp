@@ -3,20 +3,21 @@
 // the order of kMainMenuRows; the map command opens the map once it has been held past the main
 // menu screen's threshold, or on its release after a shorter press.
 #include "engine/foundation/hash.h"
-#include "game/data/access/map_queries.h"
-#include "game/data/flag_queries.h"
-#include "game/data/game_data_root.h"
-#include "game/field/game_world.h"
+#include "game/map/map_gimmick_manager.h"
+#include "game/world/map_queries.h"
+#include "game/save/flag_queries.h"
+#include "game/save/game_data_container.h"
+#include "game/world/game_world.h"
 #include "game/field/world_hud.h"
 #include "game/map/compass_guides.h"
-#include "game/map/map_object_manager.h"
+#include "game/world/map_object_manager.h"
 #include "game/map/random_dungeon_state.h"
 #include "game/menu/main_menu_screen.h"
 #include "game/menu/menu_access.h"
 #include "game/menu/menu_controller.h"
 #include "game/scene/field_state_move_internal.h"
 #include "game/scene/field_state_move_main.h"
-#include "game/scene/scene_state_trg.h"
+#include "game/world/scene_state_trg.h"
 
 namespace vesk {
 using varo::operator""_h;

@@ -4,12 +4,12 @@
 // the floor up in the next; from its end until the map jump's end no effect starts.
 #include "engine/effect/effect_manager.h"
 #include "game/effect/game_effect_manager.h"
-#include "game/field/game_world.h"
-#include "game/field/world_services.h"
-#include "game/map/random_dungeon_floor.h"
+#include "game/field/random_dungeon_floor.h"
 #include "game/map/random_dungeon_state.h"
+#include "game/map/world_services.h"
 #include "game/scene/field_core_states.h"
 #include "game/scene/scene_manager.h"
+#include "game/world/game_world.h"
 
 namespace vesk {
 

@@ -13,28 +13,31 @@
 #include "engine/object/map_controller.h"
 #include "engine/pipeline/render_pipeline.h"
 #include "engine/render/res_texture.h"
-#include "game/app/main_component.h"
 #include "game/army/army_battle_manager.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/enemy_generate_manager.h"
 #include "game/camera/field_cameras.h"
 #include "game/chara/chara_collision.h"
+#include "game/chara/follower_movement.h"
 #include "game/chara/map_object_build.h"
 #include "game/chara/map_object_collision.h"
 #include "game/chara/map_object_update.h"
 #include "game/chara/move_points.h"
-#include "game/chara/party_followers.h"
-#include "game/chara/player_control.h"
+#include "game/field/player_control.h"
+#include "game/map/map_arrangement.h"
+#include "game/scene/main_pipeline.h"
+#include "game/world/party_followers.h"
+#include "game/world/player_control.h"
 #include "game/field/airship_probe.h"
 #include "game/field/behavior_world.h"
-#include "game/field/drop_items.h"
+#include "game/battle/drop_items.h"
 #include "game/funya/funya_manager.h"
-#include "game/field/field_party.h"
-#include "game/field/game_system_global_param.h"
-#include "game/field/game_world.h"
+#include "game/world/field_party.h"
+#include "game/data/game_system_global_param.h"
+#include "game/world/game_world.h"
 #include "game/field/ship_boarding.h"
-#include "game/field/map_object.h"
-#include "game/field/map_zones.h"
+#include "game/world/map_object.h"
+#include "game/world/map_zones.h"
 #include "game/field/npc_controller.h"
 #include "game/field/world_camera.h"
 #include "game/field/world_minimap.h"
@@ -45,8 +48,8 @@
 #include "game/map/map_gimmick_manager.h"
 #include "game/map/map_point_light_fade.h"
 #include "game/map/map_wind_manager.h"
-#include "game/map/navi_mesh_manager.h"
-#include "game/map/navi_path_queue.h"
+#include "game/world/navi_mesh_manager.h"
+#include "game/world/navi_path_queue.h"
 #include "game/menu/battle_popups.h"
 #include "game/menu/notice_manager.h"
 #include "game/map/oneplace_step.h"
@@ -187,8 +190,7 @@ void UpdateFieldMap(float dt) {
         // A zone change under a following light also resets the pipeline's light.
         const bool follow = world->GetFieldMap().lightFollow != 0;
         if (FollowLeaderBlockZone(*world, FindMapBlockAt(leader->position)) && follow) {
-            if (CMainComponent* main = FindMainComponent(); main != nullptr && main->m_pPipeline != nullptr)
-                main->m_pPipeline->m_lightReset = 1;
+            if (varo::CRenderPipeline* pipeline = GetMainPipeline()) pipeline->m_lightReset = 1;
         }
     }
     CSkySphere& sky = world->GetFieldMap().sky;
@@ -287,8 +289,7 @@ void OnFieldAreaLightChanged(varo::CLightData* light, void* user) {
 void UpdateFieldLight(float dt) {
     varo::CCamera* camera = varo::GetCamera(0);
     CScnGameWorld* world = GetScnGameWorld();
-    CMainComponent* main = FindMainComponent();
-    varo::CRenderPipeline* pipeline = main != nullptr ? main->m_pPipeline : nullptr;
+    varo::CRenderPipeline* pipeline = GetMainPipeline();
     if (camera == nullptr || world == nullptr || pipeline == nullptr) return;
     const MapObject* player = world->GetMapObjects().FindMapObjectByHandle(world->GetPlayerHandle());
     if (player != nullptr) pipeline->m_lightProbePosition = player->position;

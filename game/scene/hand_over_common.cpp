@@ -4,62 +4,26 @@
 #include "engine/camera/camera.h"
 #include "engine/camera/camera_list.h"
 #include "engine/pipeline/screen_fade.h"
-#include "game/data/access/map_queries.h"
-#include "game/field/field_party.h"
-#include "game/field/game_system_global_param.h"
-#include "game/field/game_world.h"
+#include "game/data/game_system_global_param.h"
 #include "game/field/map_data.h"
-#include "game/field/map_object.h"
 #include "game/field/npc_controller.h"
 #include "game/field/world_camera.h"
-#include "game/scene/scene_state_trg.h"
 #include "game/sound/game_sound_manager.h"
+#include "game/world/field_party.h"
+#include "game/world/game_world.h"
+#include "game/world/map_object.h"
+#include "game/world/map_queries.h"
+#include "game/world/scene_state_trg.h"
 
 namespace vesk {
 
 namespace {
-constexpr float kBlack[4] = {0.0f, 0.0f, 0.0f, 1.0f};
-constexpr float kClear[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-
-void FadeSlot(uint32_t slot, const float (&target)[4], float time) {
-    varo::FADE_SLOT_SET* set = varo::GetFadeSlotSet();
-    float current[4];
-    varo::GetFadeColor(set, slot, current);
-    varo::StartFade(set, slot, current, target, time, true);
-}
-
 void Copy(float (&out)[3], const varo::TVector3& v) {
     out[0] = v.x;
     out[1] = v.y;
     out[2] = v.z;
 }
 }  // namespace
-
-void FadeScreenToBlack(float time) {
-    FadeSlot(varo::kFadeSlotMain, kBlack, time);
-}
-
-void FadeScreenToClear(float time) {
-    FadeSlot(varo::kFadeSlotMain, kClear, time);
-}
-
-void SetScreenFadeAtOnce(bool opaque) {
-    const float* colour = opaque ? kBlack : kClear;
-    varo::StartFade(varo::GetFadeSlotSet(), varo::kFadeSlotMain, colour, colour, 0.0f, true);
-}
-
-void SetEventFadeAtOnce(bool opaque) {
-    const float* colour = opaque ? kBlack : kClear;
-    varo::StartFade(varo::GetFadeSlotSet(), varo::kFadeSlotEvent, colour, colour, 0.0f, true);
-}
-
-bool IsScreenFadeDone() {
-    return !varo::IsFadeBusy(varo::GetFadeSlotSet(), varo::kFadeSlotMain);
-}
-
-bool IsScreenFadedOut() {
-    return varo::IsFadeOutComplete(varo::GetFadeSlotSet());
-}
 
 float GetFieldListenerRate(const CScnGameWorld& world) {
     const CGameSystemGlobalParam& p = GetGameSystemGlobalParam();

@@ -7,22 +7,15 @@
 
 #include <cstdint>
 
+#include "game/effect/screen_fades.h"
+
 namespace vesk {
 
 class CScnGameWorld;
 struct MapJumpRequest;
 struct MapObject;
 
-// Slot 0 from its current colour to opaque black (or to clear) over `time`.
-void FadeScreenToBlack(float time);
-void FadeScreenToClear(float time);
-// Slot 0 and slot 2 ("FadeEvent") set at once to opaque black or clear.
-void SetScreenFadeAtOnce(bool opaque);
-void SetEventFadeAtOnce(bool opaque);
-// Slot 0 has reached its target.
-bool IsScreenFadeDone();
-// Slot 0 has reached opaque black.
-bool IsScreenFadedOut();
+// (The screen fades are the game effects': game/effect/screen_fades.h, included here.)
 
 // The listener between the controlled member and the camera at "listener_rate_field" on maps
 // of kind 3, 6 or 7, else "listener_rate_rpg".

@@ -5,20 +5,20 @@
 
 #include "engine/camera/camera_list.h"
 #include "engine/foundation/hash.h"
-#include "game/chara/player_control.h"
+#include "game/data/game_system_global_param.h"
 #include "game/field/airship_probe.h"
-#include "game/field/field_party.h"
-#include "game/field/game_system_global_param.h"
-#include "game/field/game_world.h"
-#include "game/field/map_object.h"
 #include "game/field/ship_boarding.h"
-#include "game/field/trigger_scripts.h"
 #include "game/field/world_hud.h"
 #include "game/funya/chara_state_rules.h"
 #include "game/menu/field_menus.h"
 #include "game/scene/scene_manager.h"
 #include "game/scene/view_mode_table.h"
 #include "game/sound/game_sound_manager.h"
+#include "game/world/field_party.h"
+#include "game/world/game_world.h"
+#include "game/world/map_object.h"
+#include "game/world/player_control.h"
+#include "game/world/trigger_scripts.h"
 
 namespace vesk {
 using varo::operator""_h;

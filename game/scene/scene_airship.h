@@ -14,9 +14,9 @@
 #include "engine/foundation/math_types.h"
 #include "engine/input/ease_timer.h"
 #include "game/chara/party_mover.h"
-#include "game/field/world_scene_state.h"
 #include "game/scene/scene.h"
 #include "game/scene/state_machine.h"
+#include "game/world/world_scene_state.h"
 
 namespace vesk {
 

@@ -7,10 +7,10 @@
 #include "game/battle/battle_pickup_camera.h"
 #include "game/camera/event_play_cameras.h"
 #include "game/event/event_controller.h"
-#include "game/field/game_world.h"
 #include "game/scene/scene_manager.h"
-#include "game/scene/scene_state_trg.h"
 #include "game/scene/view_mode_table.h"
+#include "game/world/game_world.h"
+#include "game/world/scene_state_trg.h"
 
 namespace vesk {
 

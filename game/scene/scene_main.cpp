@@ -2,6 +2,7 @@
 // services (see scene_main.h).
 #include "game/scene/scene_main.h"
 
+#include "engine/foundation/bad_data.h"
 #include "engine/foundation/hash.h"
 #include "engine/file/preload_manager.h"
 #include "engine/input/input_device_set.h"
@@ -12,14 +13,16 @@
 #include "engine/render/compute_shader.h"
 #include "engine/render/swap_down_sample.h"
 #include "engine/file/class_path_resources.h"
+#include "engine/runtime/error_code.h"
 #include "engine/script/common_module_lua.h"
 #include "engine/script/res_script_kinds.h"
 #include "game/data/data_groups.h"
+#include "game/data/game_data_root.h"
 #include "game/data/main_scene_data.h"
 #include "game/data/text_queries.h"
-#include "game/event/seq_command_tables.h"
+#include "game/command/seq_command_tables.h"
 #include "game/field/fix_data.h"
-#include "game/field/game_world.h"
+#include "game/world/game_world.h"
 #include "game/menu/menu_access.h"
 #include "game/menu/notice_manager.h"
 #include "game/model/model_controller.h"
@@ -41,6 +44,19 @@ int32_t g_bootMode = -1;
 varo::vrqCSequence_Res** CommonSequenceSlot() {
     CScnGameWorld* world = GetScnGameWorld();
     return world != nullptr ? world->GetSequenceSlot(kWorldSeqCommon) : nullptr;
+}
+// The start-up data came to its end without the menu creation table (its file damaged, or no
+// data group naming it): the resident menus, and with them the boot wait, would wait for it for
+// ever. The title's menus are made from it, so the game cannot start: this says which table and
+// file, and the caller stops as for a missing boot file.
+bool MenuCreationTableMissing() {
+    const GameDataRoot* root = GetGameDataRoot();
+    const varo::CResData* table = root != nullptr ? root->GetSlot(GameDataSlot::MenuCreateConfig) : nullptr;
+    if (table != nullptr && (table->IsLoaded() || table->IsLoadPending())) return false;
+    const char* path = varo::GetClassPropertyString("GameDataFix"_h, "MenuCreateConfig"_h);
+    varo::ReportBadData({path != nullptr ? path : "the start-up game data", varo::kNoDataOffset, "MenuCreateConfig"},
+                        "the menu creation table did not load, so the game cannot start");
+    return true;
 }
 }  // namespace scene_main_detail
 
@@ -81,6 +97,10 @@ void CSceneMain::OnStart() {
 bool CSceneMain::IsReady() {
     // 1-3 and the quest triggers of 5: "GameDataPreLord", then "GameDataFix" and the triggers.
     if (!StepMainSceneData()) return false;
+    if (m_fixDataSetUp == 0 && scene_main_detail::MenuCreationTableMissing()) {
+        varo::ShowErrorCodeFatal("ErrorCode_Init_NotFoundBootFile"_h);
+        return false;  // only reached when a test keeps the process alive
+    }
     m_fixDataRequested = 1;
     if (m_fixDataSetUp == 0) {  // 4
         m_fixDataSetUp = 1;

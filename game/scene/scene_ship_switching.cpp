@@ -5,13 +5,13 @@
 
 #include "game/chara/chara_walk_to.h"
 #include "game/chara/move_points.h"
-#include "game/field/field_party.h"
-#include "game/field/game_system_global_param.h"
-#include "game/field/game_world.h"
-#include "game/field/map_object.h"
+#include "game/data/game_system_global_param.h"
 #include "game/field/ship_boarding.h"
 #include "game/menu/field_menus.h"
 #include "game/scene/scene_manager.h"
+#include "game/world/field_party.h"
+#include "game/world/game_world.h"
+#include "game/world/map_object.h"
 
 namespace vesk {
 

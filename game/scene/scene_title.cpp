@@ -5,6 +5,7 @@
 #include "engine/app/app_init.h"
 #include "engine/app/store_dialog.h"
 #include "engine/file/file_access.h"
+#include "engine/foundation/bad_data.h"
 #include "engine/foundation/hash.h"
 #include "engine/input/input_ctrl_list.h"
 #include "engine/input/input_device_set.h"
@@ -22,6 +23,7 @@
 #include "engine/render/res_texture.h"
 #include "engine/render/shader_library.h"
 #include "engine/menu/menu_object.h"
+#include "engine/runtime/error_code.h"
 #include "game/data/data_groups.h"
 #include "game/menu/menu_access.h"
 #include "game/menu/menu_loading.h"
@@ -29,7 +31,7 @@
 #include "game/movie/movie_controller.h"
 #include "game/object/property_values.h"
 #include "game/save/play_controller.h"
-#include "game/save/save_load_menu.h"
+#include "game/menu/save_load_menu.h"
 #include "game/save/system_save_data.h"
 #include "game/scene/scene_creators.h"
 #include "game/scene/hand_over_common.h"
@@ -337,7 +339,15 @@ public:
                 m_step = 2;
                 return false;
             case 2:
-                if (IsMenuScreenOpen(kGeneralWindow)) return false;  // a page is open
+                if (IsMenuScreenOpen(kGeneralWindow)) {
+                    // A window that cannot work can never be closed by the player: the notes are
+                    // skipped, once it has said which file it lacks.
+                    char file[256];
+                    if (!FindBrokenMenuScreenFile(kGeneralWindow, file, sizeof file)) return false;  // a page is open
+                    varo::ReportBadData({file, varo::kNoDataOffset, "general_window"},
+                                        "the patch notes window cannot work without it; the notes are skipped");
+                    CloseMenuScreen(kGeneralWindow);
+                }
                 StartSystemSaveRequest(1);
                 TitleFadeOut(1.0f);
                 m_step = 3;
@@ -399,11 +409,21 @@ public:
 private:
     void UpdateMenu() {
         switch (m_menuStep) {
-            case 0:
+            case 0: {
+                // Without a working title menu the title can never be left: the game stops, as
+                // for a missing boot file, once it has said which file the menu lacks.
+                char file[256];
+                if (FindBrokenMenuScreenFile(m_window, file, sizeof file)) {
+                    varo::ReportBadData({file, varo::kNoDataOffset, "title menu"},
+                                        "the title menu cannot work without it, so the game cannot go on");
+                    varo::ShowErrorCodeFatal("ErrorCode_Init_NotFoundBootFile"_h);
+                    return;  // only reached when a test keeps the process alive
+                }
                 if (IsMenuLayerLoading(m_window, m_layout) || IsMenuBusy(m_window)) return;
                 SuspendMenu(m_window, false);
                 m_menuStep = 1;
                 return;
+            }
             case 2: m_menuStep = 3; return;
             case 3: {
                 const bool input = IsTitleInputEnabled();

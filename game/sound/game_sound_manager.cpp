@@ -9,7 +9,7 @@
 #include "engine/foundation/hash.h"
 #include "engine/sound/sound_manager.h"
 #include "engine/sound/sound_request.h"
-#include "game/save/game_system_registry.h"
+#include "game/system/game_system_registry.h"
 #include "platform/audio/audio.h"
 
 namespace vesk {

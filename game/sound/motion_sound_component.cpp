@@ -8,7 +8,6 @@
 #include "engine/foundation/registration.h"
 #include "engine/object/component_type.h"
 #include "engine/object/object.h"
-#include "game/data/effect_config.h"
 #include "game/sound/game_sound_manager.h"
 
 namespace vesk {
@@ -35,15 +34,14 @@ void CMotionSoundComponent::ReleaseBank() {
     m_heldBank[0] = '\0';
 }
 
-bool CMotionSoundComponent::BindSoundSet(const MotionSoundModel* set) {
+bool CMotionSoundComponent::BindSoundSet(const MotionSoundModel* set, const char* bankPath) {
     ReleaseBank();
     m_pSoundSet = set;
     if (set == nullptr) return true;
-    char path[kBankPathCapacity];
-    if (!GDSMotionSoundConfig::BuildRecordPath(set, path, sizeof path)) return false;
+    if (bankPath == nullptr || std::strlen(bankPath) >= kBankPathCapacity) return false;
     CGameSoundManager* sound = GetGameSoundManager();
-    if (sound == nullptr || !sound->LoadSoundBank(path)) return false;
-    std::memcpy(m_heldBank, path, sizeof path);
+    if (sound == nullptr || !sound->LoadSoundBank(bankPath)) return false;
+    std::memcpy(m_heldBank, bankPath, std::strlen(bankPath) + 1);
     return true;
 }
 

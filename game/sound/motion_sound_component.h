@@ -46,10 +46,10 @@ public:
     bool OnMessage(uint32_t, void*, int32_t, const void*) override { return false; }
 
     // Binds the character's motion sound set: the component keeps the record and holds one
-    // reference of the set's sound bank ("<base path><model name>"); a set bound before gives its
-    // bank back first. Null unbinds. False when the bank cannot be named or held (the record is
-    // kept all the same: the motion events still find their sounds in it).
-    bool BindSoundSet(const MotionSoundModel* set);
+    // reference of the set's sound bank (`bankPath`, the set's "<base path><model name>"); a set
+    // bound before gives its bank back first. Null unbinds. False when the bank cannot be held (the
+    // record is kept all the same: the motion events still find their sounds in it).
+    bool BindSoundSet(const MotionSoundModel* set, const char* bankPath);
     const MotionSoundModel* GetSoundSet() const { return m_pSoundSet; }
     const SOUND_SLOT& GetSlot(uint32_t i) const { return m_slots[i < kSlotCount ? i : 0]; }
     uint32_t CountPlayingSlots() const;

@@ -296,10 +296,22 @@ bool ScriptedInput::LoadFile(const char* path, std::string* error) {
         if (error != nullptr) *error = std::string(path) + ": larger than " + std::to_string(kMaxFileSize) + " bytes";
         return false;
     }
-    if (!Parse(text, error)) {
+    ScriptedInput parsed;
+    if (!parsed.Parse(text, error)) {
         if (error != nullptr) *error = std::string(path) + ": " + *error;
         return false;
     }
+    if (!parsed.HasEnd()) {
+        // An empty or half-written file: the line after which its end line should have come.
+        uint32_t lines = static_cast<uint32_t>(std::count(text.begin(), text.end(), '\n'));
+        if (!text.empty() && text.back() != '\n') ++lines;
+        if (error != nullptr)
+            *error = std::string(path) + ": line " + std::to_string(lines > 0 ? lines : 1) +
+                     (text.empty() ? ": the file is empty, with no end line" : ": the file ends without its end line") +
+                     " (\"<frame> end\")";
+        return false;
+    }
+    *this = std::move(parsed);
     return true;
 }
 

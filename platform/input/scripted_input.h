@@ -25,7 +25,8 @@ public:
     // Replaces the script. False (with "line N: why" in *error, and nothing kept) for a line that
     // does not parse, a frame out of range or more than kMaxEvents changes.
     bool Parse(const std::string& text, std::string* error);
-    // Reads the file (at most kMaxFileSize bytes) and parses it.
+    // Reads the file (at most kMaxFileSize bytes) and parses it. A file is a whole run, so one
+    // without its end line (empty, or cut before it) is refused too, with its last line's number.
     bool LoadFile(const char* path, std::string* error);
     // Applies, in order, every change stamped with a frame up to and including `frame` that was
     // not applied yet; the number applied.

@@ -37,6 +37,10 @@ uint64_t g_nextActionHandle = 1;
 bool g_statsLoaded = false;
 std::map<std::string, bool> g_achievements;
 std::map<std::string, int32_t> g_stats;
+// Stats whose stored value is no whole number in 32 bits: not loaded, and written back as the file
+// had them (the text after '='), so a damaged value is never cut and stored in its place. Setting
+// the stat replaces it.
+std::map<std::string, std::string> g_keptStatTexts;
 StatsFileFault g_statsFault;  // damage the last read found (damagedLines 0: none, or handed out)
 
 // Work waiting for the pump: a remote call, a stats request or store, an overlay change.
@@ -139,7 +143,8 @@ void LoadStatsLocked() {
         const uint64_t lineOffset = offset;
         offset += line.size() + 1;
         const size_t eq = line.rfind('=');
-        if (const char* damage = StatsLineDamage(line, eq)) {
+        const char* damage = StatsLineDamage(line, eq);
+        if (damage != nullptr) {
             if (g_statsFault.damagedLines++ == 0) {
                 g_statsFault.path = path;
                 g_statsFault.offset = lineOffset;
@@ -150,8 +155,25 @@ void LoadStatsLocked() {
         const std::string name = line.substr(2, eq - 2);
         const long value = std::strtol(line.c_str() + eq + 1, nullptr, 10);
         if (line[0] == 'a') g_achievements[name] = value != 0;
-        if (line[0] == 's') g_stats[name] = static_cast<int32_t>(value);
+        if (line[0] != 's') continue;
+        if (damage != nullptr) {
+            g_stats.erase(name);
+            g_keptStatTexts[name] = line.substr(eq + 1);
+        } else {
+            g_keptStatTexts.erase(name);
+            g_stats[name] = static_cast<int32_t>(value);
+        }
     }
+}
+
+// The file's text for what is held now: achievements, then stats (kept texts among them) by name.
+std::string StatsTextLocked() {
+    std::string text;
+    for (const auto& [name, on] : g_achievements) text += "a:" + name + "=" + (on ? "1" : "0") + "\n";
+    std::map<std::string, std::string> values(g_keptStatTexts);
+    for (const auto& [name, value] : g_stats) values[name] = std::to_string(value);
+    for (const auto& [name, value] : values) text += "s:" + name + "=" + value + "\n";
+    return text;
 }
 
 uint64_t ActionHandleLocked(const char* kind, const char* name) {
@@ -175,6 +197,7 @@ void SetStoreSetting(const StoreSetting& setting) {
         g_statsLoaded = false;
         g_achievements.clear();
         g_stats.clear();
+        g_keptStatTexts.clear();
     }
 }
 
@@ -333,9 +356,7 @@ void RunStoreCallbacks() {
             std::lock_guard<std::mutex> lock(g_storeLock);
             if (kind == StoreEventKind::kStatsStored && work.event.result == kStoreResultOk) {
                 LoadStatsLocked();
-                std::string text;
-                for (const auto& [name, on] : g_achievements) text += "a:" + name + "=" + (on ? "1" : "0") + "\n";
-                for (const auto& [name, value] : g_stats) text += "s:" + name + "=" + std::to_string(value) + "\n";
+                const std::string text = StatsTextLocked();
                 if (WriteFileAtomically(SaveFolderLocked() + "/stats.txt", text.data(), text.size()))
                     ++g_statsStores;
                 else
@@ -654,6 +675,7 @@ bool SetStat(const char* name, int32_t value) {
     if (name == nullptr || name[0] == '\0') return false;
     std::lock_guard<std::mutex> lock(g_storeLock);
     LoadStatsLocked();
+    g_keptStatTexts.erase(name);
     g_stats[name] = value;
     return true;
 }
@@ -671,9 +693,7 @@ bool GetStat(const char* name, int32_t* value) {
 bool StoreStats() {
     std::lock_guard<std::mutex> lock(g_storeLock);
     LoadStatsLocked();
-    std::string text;
-    for (const auto& [name, on] : g_achievements) text += "a:" + name + "=" + (on ? "1" : "0") + "\n";
-    for (const auto& [name, value] : g_stats) text += "s:" + name + "=" + std::to_string(value) + "\n";
+    const std::string text = StatsTextLocked();
     return WriteFileAtomically(SaveFolderLocked() + "/stats.txt", text.data(), text.size());
 }
 
@@ -701,6 +721,7 @@ void ResetStore() {
     g_statsLoaded = false;
     g_achievements.clear();
     g_stats.clear();
+    g_keptStatTexts.clear();
     g_statsFault = {};
     g_pending.clear();
     g_callResults.clear();

@@ -99,9 +99,11 @@ bool GetStat(const char* name, int32_t* value);
 bool StoreStats();
 
 // What the last read of the stats file found damaged: lines that are not "a:<name>=<value>" or
-// "s:<name>=<value>" (skipped, as always), and values that are not whole numbers in 32 bits
-// (kept as read, as always). This layer sits below the engine's bad-data report, so its engine
-// caller reports what it finds; each read's damage is handed out once.
+// "s:<name>=<value>" (skipped), and values that are not whole numbers in 32 bits (an
+// achievement's is read as before; a stat's is not loaded, so GetStat answers false for it, and a
+// store writes it back as the file had it until the stat is set). This layer sits below the
+// engine's bad-data report, so its engine caller reports what it finds; each read's damage is
+// handed out once.
 struct StatsFileFault {
     std::string path;  // the stats file
     uint64_t offset = 0;  // byte offset of the first damaged line

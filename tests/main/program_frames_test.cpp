@@ -20,9 +20,9 @@
 #include <set>
 #include "game/data/menu_tables.h"
 #include "game/data/phase_config.h"
-#include "game/data/play_state.h"
 #include "game/field/field_hud.h"
-#include "game/field/rpg_target_manager.h"
+#include "game/save/play_state.h"
+#include "game/world/rpg_target_manager.h"
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 // The sanitizer runtime's count of the bytes currently allocated.
@@ -107,9 +107,9 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/chara/chara_move_nanim.h"
 #include "game/chara/chara_move_settings.h"
 #include "game/chara/move_points.h"
-#include "game/data/access/chara_appearance.h"
+#include "game/save/access/chara_appearance.h"
 #include "game/data/flag_config.h"
-#include "game/data/game_data_root.h"
+#include "game/save/game_data_container.h"
 #include "game/data/item_config.h"
 #include "game/data/npc_talk_config.h"
 #include "game/data/record_lookups.h"
@@ -118,14 +118,14 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/camera/camera_ctrl_interpolate.h"
 #include "game/camera/camera_ctrl_menu.h"
 #include "game/camera/field_cameras.h"
-#include "game/field/field_party.h"
-#include "game/field/game_world.h"
+#include "game/world/field_party.h"
+#include "game/world/game_world.h"
 #include "game/funya/funya_manager.h"
-#include "game/data/access/chara_status_queries.h"
+#include "game/save/access/chara_status_queries.h"
 #include "game/save/party_status.h"
 #include "game/map/map_wind_manager.h"
 #include "game/map/map_controller.h"
-#include "game/map/map_config_set.h"
+#include "game/world/map_config_set.h"
 #include "game/map/map_records.h"
 #include "engine/file/res_object.h"
 #include "game/map/map_object_properties.h"
@@ -139,9 +139,9 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "engine/menu/menu_render.h"
 #include "engine/menu/menu_text_component.h"
 #include "engine/menu/system_font.h"
-#include "game/map/map_object_lists.h"
+#include "game/world/map_object_lists.h"
 #include "game/data/event_data_config.h"
-#include "game/map/navi_mesh_manager.h"
+#include "game/world/navi_mesh_manager.h"
 #include "game/menu/battle_popups.h"
 #include "game/menu/field_hud_menus.h"
 #include "game/menu/notice_manager.h"
@@ -159,15 +159,15 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "tests/support/error_capture.h"
 #include "game/data/oneplace_config.h"
 #include "game/data/zaduzorav_quest_config.h"
-#include "game/menu/menu_kb_gaiji_config.h"
+#include "game/data/menu_kb_gaiji_config.h"
 #include "engine/save/steam_utility.h"
 #include "game/save/game_save_control.h"
-#include "game/data/flag_queries.h"
+#include "game/save/flag_queries.h"
 #include "game/field/world_hud.h"
-#include "game/menu/info_queue.h"
+#include "game/world/info_queue.h"
 #include "game/save/system_save_data.h"
-#include "game/save/save_load_menu.h"
-#include "game/save/game_system_registry.h"
+#include "game/menu/save_load_menu.h"
+#include "game/system/game_system_registry.h"
 #include "game/save/play_controller.h"
 #include "game/save/save_request_manager.h"
 #include "platform/store/store.h"
@@ -183,7 +183,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/scene/field_model_preloads.h"
 #include "game/scene/scene_creators.h"
 #include "game/scene/scene_manager.h"
-#include "game/scene/scene_state_trg.h"
+#include "game/world/scene_state_trg.h"
 #include "game/scene/scene_title.h"
 #include "game/save/achievement_manager.h"
 #include "engine/save/user_achievement_controller.h"
@@ -192,38 +192,38 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/map/map_annotate_param.h"
 #include "engine/light/light_manager.h"
 #include "game/map/map_arrangement.h"
-#include "game/map/map_entry_table.h"
+#include "game/world/map_entry_table.h"
 #include "game/menu/kingdom_menus.h"
 #include "game/map/map_layout_registry.h"
 #include "game/map/map_light_data.h"
 #include "engine/object/component_type.h"
 #include "game/field/behavior_world.h"
-#include "game/field/easy_action_manager.h"
-#include "game/field/easy_action_player.h"
-#include "game/field/easy_route.h"
+#include "game/chara/easy_action_manager.h"
+#include "game/chara/easy_action_player.h"
+#include "game/chara/easy_route.h"
 #include "game/field/npc_controller.h"
 #include "game/event/event_talk.h"
-#include "game/field/game_world.h"
+#include "game/world/game_world.h"
 #include "game/scene/field_steps.h"
-#include "game/field/drop_items.h"
-#include "game/data/access/play_counters.h"
-#include "game/field/map_object.h"
+#include "game/battle/drop_items.h"
+#include "game/save/access/play_counters.h"
+#include "game/world/map_object.h"
 #include "game/field/map_data.h"
 #include "game/map/map_door_controller.h"
 #include "game/map/map_gimmick_manager.h"
-#include "game/map/map_object_manager.h"
-#include "game/map/map_object_tables.h"
-#include "game/field/layout_records.h"
+#include "game/world/map_object_manager.h"
+#include "game/world/map_object_tables.h"
+#include "game/world/layout_records.h"
 #include "game/scene/scene_rpg.h"
 #include "game/scene/field_camera.h"
-#include "game/chara/map_object_position.h"
+#include "game/world/map_object_position.h"
 #include "game/chara/action_configs.h"
 #include "game/chara/chara_act_param.h"
 #include "game/menu/main/main_menu.h"
 #include "game/menu/main_menu_screen.h"
 #include "game/scene/scene_menu.h"
 #include "game/menu/menu_controller.h"
-#include "game/chara/control_input_state.h"
+#include "game/save/control_input_state.h"
 #include "game/chara/chara_collision.h"
 #include "game/chara/chara_param.h"
 #include "game/chara/chara_walk_to.h"
@@ -250,7 +250,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/menu/menu_eula_view.h"
 #include "engine/script/res_script_kinds.h"
 #include "engine/script/sequence_runner.h"
-#include "game/data/access/party_phase_operations.h"
+#include "game/save/access/party_phase_operations.h"
 #include "game/data/chara_tables.h"
 #include "game/data/data_groups.h"
 #include "game/army/army_battle_manager.h"
@@ -261,23 +261,23 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/event/event_controller.h"
 #include "game/scene/field_hand_over_states.h"
 #include "game/chara/move_points.h"
-#include "game/chara/party_followers.h"
-#include "game/chara/player_control.h"
-#include "game/field/field_party.h"
+#include "game/world/party_followers.h"
+#include "game/world/player_control.h"
+#include "game/world/field_party.h"
 #include "game/field/hold_flags.h"
 #include "game/scene/scene_airship.h"
 #include "game/scene/scene_battle.h"
 #include "game/save/inventory_status.h"
 #include "game/save/item_status.h"
 #include "game/scene/scene_ship_switching.h"
-#include "game/field/ride_records.h"
+#include "game/world/ride_records.h"
 #include "game/camera/rail_camera.h"
 #include "engine/pipeline/post_effect_global_param.h"
 #include "game/data/random_dungeon_env_config.h"
 #include "game/map/random_dungeon_state.h"
 #include "game/map/tbox_sp_effect.h"
 #include "game/effect/game_effect_manager.h"
-#include "game/data/access/item_queries.h"
+#include "game/save/access/item_queries.h"
 #include "game/chara/ride_chara_ctrl.h"
 #include "game/field/ship_boarding.h"
 #include <algorithm>
@@ -285,7 +285,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/chara/chara_action.h"
 #include "game/chara/chara_action_state.h"
 #include "game/chara/chara_ctrl_action.h"
-#include "game/battle/battle_global_param.h"
+#include "game/data/battle_global_param.h"
 #include "game/map/compass_guides.h"
 #include "game/chara/map_object_collision.h"
 #include "game/battle/battle_pickup_camera.h"
@@ -298,13 +298,13 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/camera/camera_ctrl_shake.h"
 #include "game/camera/camera_ctrl_super_saiyan.h"
 #include "game/chara/chara_mot_event.h"
-#include "game/data/access/map_queries.h"
+#include "game/world/map_queries.h"
 #include "game/save/phase_status.h"
-#include "game/field/world_services.h"
+#include "game/map/world_services.h"
 #include "game/battle/btl_events.h"
 #include "game/battle/btl_status_effects.h"
 #include "game/battle/btl_steal.h"
-#include "game/data/access/item_grants.h"
+#include "game/save/access/item_grants.h"
 #include "game/data/battle_add_status.h"
 #include "game/chara/attach_interp_component.h"
 #include "game/chara/map_object_attach.h"
@@ -326,7 +326,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "engine/object/property_class_data.h"
 #include "engine/object/property_file.h"
 #include "engine/object/res_property.h"
-#include "game/chara/attach_player_component.h"
+#include "game/battle/attach_player_component.h"
 #include "game/battle/btl_services_miasma.h"
 #include "game/battle/btl_summons.h"
 #include "game/data/battle_cmd_expansion.h"
@@ -336,49 +336,59 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/battle/battle_player_orders.h"
 #include "game/menu/caption_menu.h"
 #include "game/menu/menu_loading_screen.h"
-#include "game/chara/chara_mot_event_handlers.h"
+#include "game/field/chara_mot_event_handlers.h"
 #include "game/battle/btl_services.h"
 #include "game/data/battle_cmd.h"
 #include "game/data/map_area_path_config.h"
 #include "game/save/area_path_state.h"
-#include "game/data/access/quest_queries.h"
+#include "game/save/access/quest_queries.h"
 #include "game/data/quest_config.h"
-#include "game/field/map_zones.h"
-#include "game/map/field_env_effects.h"
-#include "game/map/map_layout_set.h"
+#include "game/world/map_zones.h"
+#include "game/world/field_env_effects.h"
+#include "game/world/map_layout_set.h"
 #include "game/data/map_env_data_config.h"
-#include "game/field/check_areas.h"
+#include "game/world/check_areas.h"
 #include "game/data/func_point_config.h"
 #include "game/map/map_instance_overrides.h"
 #include "engine/effect/effect_obj_component.h"
-#include "game/field/body_collision.h"
-#include "game/field/world_events.h"
-#include "game/light/light_anime_list.h"
+#include "game/world/body_collision.h"
+#include "game/event/world_events.h"
+#include "game/map/light_anime_list.h"
 #include <lua.hpp>
+#include "game/battle/battle_named_hooks.h"
+#include "game/battle/status_effect_hooks.h"
 #include "game/command/lua_command_general.h"
 #include "game/event/event_play_record.h"
+#include "game/field/field_party_dress.h"
+#include "game/field/field_party_setup.h"
+#include "game/field/player_control.h"
 #include "game/light/light_anime_ctrl.h"
 #include "game/data/random_dungeon_orb_mission_config.h"
 #include "game/save/labyrinth_state_table.h"
 #include "game/save/orb_mission_state.h"
 #include "game/save/npc_state_lists.h"
 #include "game/battle/btl_queued_value.h"
-#include "game/field/game_system_global_param.h"
+#include "game/data/game_system_global_param.h"
 #include "game/field/world_minimap.h"
-#include "game/event/seq_command_handlers.h"
-#include "game/event/seq_command_tables.h"
+#include "game/command/seq_command_handlers.h"
+#include "game/command/seq_command_tables.h"
 #include "game/light/light_globals.h"
-#include "game/field/map_refresh.h"
+#include "game/map/map_refresh.h"
 #include "engine/physbody/bone_offset_manager.h"
 #include "game/physics/bone_offset_property.h"
 #include "game/map/map_light_list.h"
 #include "game/field/world_camera.h"
 #include "game/map/tbox_open.h"
-#include "game/battle/chr_always_eff.h"
+#include "engine/object/custom_param.h"
 #include "game/chara/chara_fade_component.h"
 #include "game/chara/map_object_build.h"
-#include "engine/object/custom_param.h"
+#include "game/effect/chr_always_eff.h"
 #include "game/command/lua_command_gimmick.h"
+#include "engine/effect/particle_set.h"
+#include "game/battle/cmd_obj_hited_property.h"
+#include "game/chara/army_hit_cmd_obj.h"
+#include "game/chara/chara_copy_pose.h"
+#include "game/chara/rope_component.h"
 
 namespace varo {
 namespace {
@@ -15440,6 +15450,48 @@ TEST_F(ProgramFrames, AFieldCharacterIsBuiltShownFollowedAndReleasedByTheFieldsF
     EXPECT_EQ(world->GetObjectFlagPulses().Find(slot), nullptr);
     if (varo::ICustomParamCtrl* params = varo::GetCustomParamCtrl()) EXPECT_EQ(params->GetSetName(set), nullptr);
     Frames(2);
+}
+
+// ---- chara75b: character components made by name ----
+
+// The small character and command components are made by class name on an object of the running
+// program, a rope takes its settings from stored values, they go through the frames' phase walks
+// with their object, and deleting the object takes every one of them (no live instance is left).
+TEST_F(ProgramFrames, TheSmallCharacterComponentsLiveAndDieWithTheirObjectInTheFrames) {
+    const char* const classes[] = {"CRopeComponent", "CArmyHitCmdObj", "CCharaCopyPoseComp",
+                                   "CBattleCmdObjHitedProperty", "CParticleSetComponent",
+                                   "IParticleMonitoringComponent"};
+    int32_t liveBefore[std::size(classes)];
+    for (size_t i = 0; i < std::size(classes); ++i) {
+        ClassRegistration* r = FindClassRegistration(CalcNameHash(classes[i]));
+        ASSERT_NE(r, nullptr) << classes[i];
+        ASSERT_FALSE(IsClassCreatorPending(r)) << classes[i];
+        liveBefore[i] = r->m_liveCount;
+    }
+    CModelObject* figure = CreateObjectInArea<CModelObject>(7, "roped_figure", nullptr, 0);
+    ASSERT_NE(figure, nullptr);
+    for (const char* name : classes) ASSERT_NE(CreateRegisteredObject(figure, 0, CalcNameHash(name)), nullptr) << name;
+    vesk::CRopeComponent* rope = vesk::FindRopeComponent(figure);
+    ASSERT_NE(rope, nullptr);
+    PropertyValueRecord records[3];
+    records[0].m_nameHash = "SetupInfoNum"_h;
+    records[0].m_value = ParamValue::Int(2);
+    records[1].m_nameHash = "m_keyInfoNum"_h;
+    records[1].m_value = ParamValue::Int(9);
+    records[2].m_nameHash = "m_globalWeight"_h;
+    records[2].m_value = ParamValue::Float(0.5f);
+    ApplyPropertyValues(rope->GetPropertyTable(), rope, records, 3);
+    EXPECT_EQ(rope->GetKeyInfoNum(), 2u);
+    EXPECT_FLOAT_EQ(rope->GetGlobalWeight(), 0.5f);
+    EXPECT_EQ(vesk::FindOrAddArmyHitCmdObj(figure), vesk::FindArmyHitCmdObj(figure));
+    EXPECT_TRUE(vesk::FindCharaCopyPoseComp(figure)->IsInTypeList());
+    Frames(3);
+    EXPECT_EQ(rope->GetKeyInfoNum(), 2u);
+    CObject::Delete(figure);
+    Frames(1);
+    for (size_t i = 0; i < std::size(classes); ++i) {
+        EXPECT_EQ(FindClassRegistration(CalcNameHash(classes[i]))->m_liveCount, liveBefore[i]) << classes[i];
+    }
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/foundation/hash.h"
-#include "game/data/access/chara_status_queries.h"
+#include "game/save/access/chara_status_queries.h"
 
 namespace vesk::test {
 namespace {

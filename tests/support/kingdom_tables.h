@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "game/data/army_config.h"
-#include "game/data/game_data_root.h"
+#include "game/save/game_data_container.h"
 #include "tests/support/play_data_root.h"
 
 namespace vesk::test {

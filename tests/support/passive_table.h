@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "game/data/battle_passive_skill.h"
-#include "game/data/game_data_root.h"
+#include "game/save/game_data_container.h"
 
 namespace vesk::test {
 

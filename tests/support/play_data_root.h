@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "game/data/game_data_root.h"
+#include "game/save/game_data_container.h"
 #include "tests/support/test_allocator.h"
 
 namespace vesk::test {

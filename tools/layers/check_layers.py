@@ -1,6 +1,9 @@
 #!/usr/bin/env python3
 """Checks every include of engine/, platform/, game/ and main/ against the layer table.
 
+The modules are the folders of engine/ and, once the table ranks them, of game/ (named game/<area>);
+platform/ and main/ are one module each.
+
 A module may include its own headers and those of the modules the table lets it use; another
 module's private headers (*_internal.h) never. Each include that breaks this is printed as
 file:line with the rule it breaks, and the check fails. Exceptions listed in the table pass; a
@@ -22,6 +25,10 @@ class Table:
         self.rank = {}      # module -> rank
         self.uses = {}      # module -> set of modules it may include
         self.exceptions = {}  # (file, header) -> [reason, line, used]
+
+    def splits_game(self):
+        """True when the table ranks the game's folders (game/<area>) rather than the whole game."""
+        return any(m.startswith("game/") for m in self.rank)
 
 
 def parse_table(path):
@@ -70,13 +77,16 @@ def parse_table(path):
     return table, errors
 
 
-def module_of(rel):
-    """The module of a path relative to the root, or None outside the checked folders."""
+def module_of(rel, table=None):
+    """The module of a path relative to the root, or None outside the checked folders. The game is
+    one module, or one module per folder (game/<area>) when the table ranks its folders."""
     parts = rel.split("/")
     if parts[0] not in TOPS or len(parts) < 2:
         return None
     if parts[0] == "engine":
         return parts[1] if len(parts) > 2 else None
+    if parts[0] == "game" and len(parts) > 2 and table is not None and table.splits_game():
+        return "game/" + parts[1]
     return parts[0]
 
 
@@ -100,7 +110,7 @@ def check(root, table):
                 if not name.endswith((".h", ".hpp", ".cpp", ".inl")):
                     continue
                 rel = os.path.relpath(os.path.join(folder, name), root).replace(os.sep, "/")
-                here = module_of(rel)
+                here = module_of(rel, table)
                 if here is None:
                     continue
                 if here not in table.rank:
@@ -126,7 +136,7 @@ def check_file(root, rel, here, table):
             target = resolve(root, rel, name)
             if target is None:
                 continue
-            there = module_of(target)
+            there = module_of(target, table)
             if there is None:
                 continue
             problem = None

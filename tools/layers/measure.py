@@ -48,13 +48,13 @@ def measure(root, table):
     fn_types, installs, globals_ = [], [], []
     texts = {}
     for rel, full in sources(root):
-        here = check_layers.module_of(rel)
+        here = check_layers.module_of(rel, table)
         texts[rel] = list(code_lines(full))
         for n, line in texts[rel]:
             m = check_layers.INCLUDE.match(line)
             if m:
                 target = check_layers.resolve(root, rel, m.group(1) or m.group(2))
-                there = check_layers.module_of(target) if target else None
+                there = check_layers.module_of(target, table) if target else None
                 if here and there and here != there and here in table.rank and there in table.rank:
                     pairs.add((here, there))
                     if table.rank[there] >= table.rank[here]:

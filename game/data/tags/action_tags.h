@@ -1,5 +1,5 @@
 // The tag tables of the files that describe how characters act and move: action sets,
-// simple actions, simple routes and the NPC files of the field.
+// simple actions and simple routes (the NPC files' table is the NPC controller's, game/field).
 // Each table is constant data bound at compile time, listed once in the tag catalogue, counted
 // and sorted in place by its first load and never changed otherwise.
 #pragma once
@@ -14,7 +14,5 @@ varo::TagDispatchTable& GetActCfgTagTable();
 varo::TagDispatchTable& GetEasyActionTagTable();
 // vesk::RES_EASY_ROUTE_DATA
 varo::TagDispatchTable& GetEasyRouteTagTable();
-// common/res/map/common/npc_common.cfg.bin
-varo::TagDispatchTable& GetNpcFileTagTable();
 
 }  // namespace vesk

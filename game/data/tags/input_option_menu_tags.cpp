@@ -12,10 +12,10 @@
 #include "game/data/input_key_assign_config.h"
 #include "game/data/limit_config.h"
 #include "game/data/map_config.h"
+#include "game/data/menu_kb_gaiji_config.h"
 #include "game/data/menu_tables.h"
 #include "game/data/trophy_config.h"
 #include "game/data/tutorial_setting_config.h"
-#include "game/menu/menu_kb_gaiji_config.h"
 
 namespace vesk {
 namespace {

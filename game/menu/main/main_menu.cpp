@@ -9,13 +9,12 @@
 #include "engine/input/res_input_ctrl.h"
 #include "engine/pipeline/render_pipeline.h"
 #include "engine/runtime/frame_clock.h"
-#include "game/camera/camera_ctrl_menu.h"
-#include "game/command/lua_command_main_menu.h"
-#include "game/data/access/key_assign_queries.h"
-#include "game/data/game_data_root.h"
-#include "game/field/field_party.h"
-#include "game/field/game_world.h"
-#include "game/funya/funya_manager.h"
+#include "game/save/access/key_assign_queries.h"
+#include "game/save/game_data_container.h"
+#include "game/system/script_command_sets.h"
+#include "game/system/seam.h"
+#include "game/world/field_party.h"
+#include "game/world/game_world.h"
 #include "game/menu/main_menu_screen.h"
 #include "game/menu/menu_controller.h"
 #include "game/object/property_values.h"
@@ -23,6 +22,11 @@
 
 namespace vesk {
 namespace main_menu_screen_detail {
+
+void RegisterMainMenuCommands(lua_State* L) {
+    RegisterScriptCommands(L, ScriptCommandSet::kMainMenu);
+}
+
 
 using varo::operator""_h;
 
@@ -108,7 +112,7 @@ void CMainMenu::Step() {
 
 bool CMainMenu::OnInit() {
     if (!CLuaMenuObject::OnInit()) return false;
-    AddGroupScriptCommands(&funcLuaMainMenuCommand);
+    AddGroupScriptCommands(&main_menu_screen_detail::RegisterMainMenuCommands);
     return true;
 }
 
@@ -189,10 +193,11 @@ void CMainMenu::ReleaseMenuCharaEnvironment() {
 void CMainMenu::RefreshFieldParty() {
     CScnGameWorld* world = GetScnGameWorld();
     if (world == nullptr) return;
-    const bool rebuilt = SetupFieldParty(*world, true);
+    const IMainMenuField* field = Seam<IMainMenuField>::Get();
+    const bool rebuilt = field != nullptr && field->SetupFieldParty(*world);
     SelectFieldPartyMembers(*world);
     MarkPartyMembersDirty(*world);
-    RefreshPartyEquipModels(*world);
+    if (field != nullptr) field->RefreshPartyEquipModels(*world);
     m_partyModelsChanged = rebuilt ? 1 : 0;
 }
 
@@ -209,10 +214,11 @@ void CMainMenu::StepClose() {
     MAIN_MENU_SCREEN& record = GetMainMenuScreen();
     switch (record.closingStep) {
         case kCloseWaitParty: {
+            const IMainMenuField* field = Seam<IMainMenuField>::Get();
             if (CScnGameWorld* world = GetScnGameWorld()) {
-                if (IsPartyLoading(*world) || IsPartyWeaponLoading(*world)) return;
+                if (IsPartyLoading(*world) || (field != nullptr && field->IsPartyWeaponLoading(*world))) return;
             }
-            if (const CFunyaManager* funya = GetFunyaManager(); funya != nullptr && funya->IsAnyFunyaUnitBusy()) return;
+            if (field != nullptr && field->IsAnyFunyaUnitBusy()) return;
             record.closingStep = kCloseFadeOut;
             return;
         }
@@ -232,7 +238,7 @@ void CMainMenu::StepClose() {
             }
             UnregisterAllMenuCharas(true);
             SetDrawPriority(kDrawPriorityBehind);
-            EndMenuCamera();
+            if (const IMainMenuField* field = Seam<IMainMenuField>::Get()) field->EndMenuCamera();
             record.closingStep = kCloseWaitScene;
             return;
         case kCloseWaitScene:

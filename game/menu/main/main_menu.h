@@ -17,6 +17,8 @@
 
 namespace vesk {
 
+class CScnGameWorld;
+
 inline constexpr uint32_t kMainMenuName = varo::ConstCrc32("main_menu");
 
 // What an item selection asks for; the inventory view reads it under the property value
@@ -90,6 +92,28 @@ inline constexpr uint32_t kMainMenuCharaCount = 10;
 
 // Called once with the chosen entry: (item handle, item id, user data).
 using ItemSelectCallback = void (*)(const uint32_t* itemHandle, const uint32_t* itemId, void* user);
+
+// What the main menu asks of the field and its characters, above the menus: the field party set
+// up again after the menu changed it (and its equipment models), whether its weapon objects still
+// load, whether a funya unit is busy, the end of the menu camera and its eye while it is active,
+// and whether a model's loaded animation has a motion. The field answers through a seam
+// (game/system/seam.h); without an answer nothing is rebuilt, nothing loads or is busy, there is
+// no menu camera and no motion.
+class IMainMenuField {
+public:
+    // SetupFieldParty(world, true): whether an object or battle character was made or removed.
+    virtual bool SetupFieldParty(CScnGameWorld& world) const = 0;
+    virtual void RefreshPartyEquipModels(CScnGameWorld& world) const = 0;
+    virtual bool IsPartyWeaponLoading(CScnGameWorld& world) const = 0;
+    virtual bool IsAnyFunyaUnitBusy() const = 0;
+    virtual void EndMenuCamera() const = 0;
+    // The menu camera's eye; false when the menu camera is not active or has no camera.
+    virtual bool GetMenuCameraEye(varo::TVector3& eye) const = 0;
+    virtual bool HasMotion(uint32_t motionHash, varo::CObject* model) const = 0;
+
+protected:
+    ~IMainMenuField() = default;
+};
 
 class CMainMenu final : public CLuaMenuObject {
 public:

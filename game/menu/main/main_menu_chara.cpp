@@ -17,20 +17,19 @@
 #include "engine/object/object.h"
 #include "engine/object/object_flags.h"
 #include "engine/runtime/frame_clock.h"
-#include "game/camera/camera_ctrl_menu.h"
-#include "game/chara/chara_queries.h"
-#include "game/chara/map_object_model.h"
-#include "game/data/access/chara_file_names.h"
-#include "game/data/access/chara_status_queries.h"
-#include "game/data/access/item_queries.h"
-#include "game/data/access/loaded_table_internal.h"
+#include "game/system/seam.h"
+#include "game/world/map_object_model.h"
+#include "game/save/access/chara_file_names.h"
+#include "game/save/access/chara_status_queries.h"
+#include "game/save/access/item_queries.h"
+#include "game/data/loaded_table.h"
 #include "game/data/chara_model_tables.h"
-#include "game/data/game_data_root.h"
+#include "game/save/game_data_container.h"
 #include "game/data/item_config.h"
-#include "game/field/chara_slots.h"
-#include "game/field/game_world.h"
-#include "game/field/map_object.h"
-#include "game/map/map_object_manager.h"
+#include "game/world/chara_slots.h"
+#include "game/world/game_world.h"
+#include "game/world/map_object.h"
+#include "game/world/map_object_manager.h"
 #include "game/menu/main/main_menu.h"
 #include "game/model/model_controller.h"
 #include "game/save/party_status.h"
@@ -84,7 +83,8 @@ void RequestMenuCharaBuild(MapObject& object) {
 }
 
 uint32_t MenuCharaMotionOrStand(uint32_t motion, varo::CObject* model) {
-    return motion != 0 && HasMotion(motion, model) ? motion : kMenuCharaStandMotion;
+    const IMainMenuField* field = Seam<IMainMenuField>::Get();
+    return motion != 0 && field != nullptr && field->HasMotion(motion, model) ? motion : kMenuCharaStandMotion;
 }
 
 // The item of weapon slot 0 or 1 of a character: a registered weapon by choice (below 128), else
@@ -427,7 +427,8 @@ bool CMainMenu::PlayMenuCharaMotion(MAIN_MENU_CHARA_INFO& record, uint32_t kind,
 
 bool CMainMenu::MenuCharaHasMotion(const MAIN_MENU_CHARA_INFO& record, uint32_t motion) const {
     varo::CObject* model = MenuCharaLoadedModel(MenuCharaObject(record.modelHandle));
-    return model != nullptr && HasMotion(motion, model);
+    const IMainMenuField* field = Seam<IMainMenuField>::Get();
+    return model != nullptr && field != nullptr && field->HasMotion(motion, model);
 }
 
 bool CMainMenu::IsMenuCharaPlayingMotion(const MAIN_MENU_CHARA_INFO& record, uint32_t motion) const {
@@ -551,8 +552,9 @@ void CMainMenu::StepMenuChara(MAIN_MENU_CHARA_INFO& record, const MENU_CHARA_FRA
 void CMainMenu::UpdateBgEffect() {
     const varo::CMenuLayerObject* background = FindLayerObject(kMenuCharaMainBgLayer, 0);
     if (background == nullptr || background->m_activeState != varo::CMenuLayerObject::kActive) return;
-    auto* ctrl = dynamic_cast<CCameraCtrlMenu*>(varo::FindCameraComponent("CCameraCtrlMenu"_h));
-    if (ctrl == nullptr || !ctrl->IsActive() || ctrl->GetCamera() == nullptr) return;
+    const IMainMenuField* field = Seam<IMainMenuField>::Get();
+    varo::TVector3 cameraEye;
+    if (field == nullptr || !field->GetMenuCameraEye(cameraEye)) return;
     if (varo::CEffectObjComponent* effect = m_bgEffectHandle != 0 ? varo::GetEffectComponent(m_bgEffectHandle) : nullptr) {
         if (background->m_closing != 0) {
             if (m_bgEffectFading == 0) varo::SetEffectFadeOut(m_bgEffectHandle, kMenuCharaBgFadeTime);
@@ -566,7 +568,7 @@ void CMainMenu::UpdateBgEffect() {
     varo::InitEffectPlayParam(&param);
     param.effectId = kMenuCharaBgEffect;
     param.position = varo::TVector3(0.0f, 0.0f, 0.0f);
-    param.rotation = MenuBgLookAtQuaternion(param.position, ctrl->GetCamera()->GetEye());
+    param.rotation = MenuBgLookAtQuaternion(param.position, cameraEye);
     param.flagA = 9;
     varo::CEffectObjComponent* effect = varo::CreateEffect(param);
     m_bgEffectHandle = effect != nullptr && effect->GetObject() != nullptr ? effect->GetObject()->GetSearchHandle() : 0;

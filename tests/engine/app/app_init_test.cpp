@@ -117,7 +117,10 @@ TEST(AppInitProcess, FatalStepsEndWithOne) {
 
 // A step whose failure makes the start-up answer false runs the whole teardown in its order and
 // ends with 0.
-TEST(AppInitProcess, FailedStartUpTearsDownInOrderAndExitsZero) {
+// The teardown runs in order; the entry answers 0 as after any failed start-up, and the headless
+// program then ends with status 1 (so that a script or CI can tell it from a good run), naming
+// the step that failed.
+TEST(AppInitProcess, FailedStartUpTearsDownInOrderAndEndsAHeadlessRunWithOne) {
     uint32_t termCount = 0;
     const AppTermRow* term = GetAppTermSteps(&termCount);
     std::vector<std::string> termNames;
@@ -126,10 +129,12 @@ TEST(AppInitProcess, FailedStartUpTearsDownInOrderAndExitsZero) {
          {"ObjectPools", "ShaderList", "FontPool", "FontsAndBootTextures", "MainRenderTarget"}) {
         test::TempFolder folder;
         const ProgramRun run = RunProgram(folder, std::string("--fail ") + step);
-        EXPECT_EQ(run.exitCode, 0) << step << run.err;
+        EXPECT_EQ(run.exitCode, 1) << step << run.err;
         EXPECT_EQ(run.Steps("start-up"), InitNames(static_cast<uint32_t>(InitIndex(step)))) << step;
         EXPECT_EQ(run.Steps("teardown"), termNames) << step;
-        EXPECT_NE(run.out.find("torn down"), std::string::npos);
+        EXPECT_NE(run.err.find(std::string("quorvel2: start-up failed at step ") + step + ", torn down"),
+                  std::string::npos)
+            << run.err;
         EXPECT_EQ(run.err.find("ERROR CODE"), std::string::npos) << run.err;
         // The render device ends in the teardown, after everything made through it was released.
         EXPECT_EQ(run.err.find("alive at device shut-down"), std::string::npos) << step << run.err;
@@ -164,12 +169,13 @@ TEST(AppInitProcess, MissingBootFilesAndOptionalOnes) {
         fs::create_directories(to.parent_path());
         fs::copy(test::BuildRootPath() + "/data/" + boot.copied, to, fs::copy_options::recursive);
     }
-    // With both required files (the glyph configuration may stay absent) the start-up reaches the
-    // fonts, which need their style file, textures and glyph files.
+    // With both required files (the glyph configuration may stay absent; the input controls must
+    // hold at least one control, or the game could take no input) the start-up reaches the fonts,
+    // which need their style file, textures and glyph files.
     fs::create_directories(data / "common/menu/config");
     fs::create_directories(data / "common/input");
     std::ofstream(data / "common/menu/config/menu_camera_config.cfg.bin") << "x";
-    std::ofstream(data / "common/input/input_ctrl.cfg.bin") << "x";
+    fs::copy(test::BuildRootPath() + "/data/common/input/input_ctrl.cfg.bin", data / "common/input/input_ctrl.cfg.bin");
     run = RunProgram(folder, "--frames 1", data.string());
     EXPECT_EQ(run.exitCode, 1) << run.err;
     EXPECT_EQ(run.Steps("start-up").back(), "FontsAndBootTextures");
@@ -177,8 +183,13 @@ TEST(AppInitProcess, MissingBootFilesAndOptionalOnes) {
     fs::copy(test::BuildRootPath() + "/data/common/font", data / "common/font", fs::copy_options::recursive);
     fs::create_directories(data / "dx11");
     fs::copy(test::BuildRootPath() + "/data/dx11/font", data / "dx11/font", fs::copy_options::recursive);
+    // The start-up then succeeds; the main scene's first frames find no game data at all (no
+    // property file names a data group), so the menu creation table it waits for can never come
+    // and the game stops, saying so.
     run = RunProgram(folder, "--frames 1", data.string());
-    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.out.find("quorvel2: started"), std::string::npos) << run.err;
+    EXPECT_EQ(run.exitCode, 1) << run.err;
+    EXPECT_NE(run.err.find("MenuCreateConfig: the menu creation table did not load"), std::string::npos) << run.err;
     // Without the system configuration the start-up ends there with the memory-area code.
     fs::remove(data / "common/system/vsk_config.cfg.bin");
     run = RunProgram(folder, "--frames 1", data.string());

@@ -49,6 +49,39 @@ TEST_F(FrameLoopTest, PacingWaitsOnTheCounter) {
     }
 }
 
+// A wait sleeps through the clock source for all but its last kSpinSeconds and spins on the
+// counter for the rest; the wait it reports, and so the next frame's time, keep the same rule.
+// A source that cannot sleep spins the whole wait (as the test above does).
+uint64_t g_sleptTicks = 0;
+uint32_t g_sleeps = 0;
+void VirtualSleep(uint64_t ticks) {
+    g_sleptTicks += ticks;
+    ++g_sleeps;
+    VirtualClock::now += ticks;
+}
+
+TEST_F(FrameLoopTest, PacingSleepsForTheBulkOfTheWaitAndSpinsTheRest) {
+    const ClockSource sleeping{&VirtualClock::Counter, &VirtualClock::Frequency, &VirtualClock::LocalTime,
+                               &VirtualSleep};
+    SetClockSource(&sleeping);
+    g_sleptTicks = 0;
+    g_sleeps = 0;
+    CFramePacer pacer;
+    pacer.Start();
+    VirtualClock::Advance(0.010);
+    EXPECT_NEAR(pacer.Pace(true, 2), 0.010, 1e-4);
+    EXPECT_NEAR(pacer.GetPreviousWait(), 0.021667, 1e-4);
+    EXPECT_EQ(g_sleeps, 1u);
+    EXPECT_NEAR(static_cast<double>(g_sleptTicks) * 1e-9, 0.021667 - CFramePacer::kSpinSeconds, 1e-4);
+    VirtualClock::Advance(0.010);
+    EXPECT_NEAR(pacer.Pace(true, 2), 0.031667, 1e-4);
+    // A wait shorter than the spin stretch never sleeps.
+    VirtualClock::Advance(0.0145);
+    pacer.Pace(true, 1);
+    EXPECT_EQ(g_sleeps, 2u);
+    SetClockSource(&m_clock);
+}
+
 int g_quickExitCode = -1;
 int g_termCalls = 0;
 bool FailInit() {
@@ -88,6 +121,39 @@ TEST_F(FrameLoopTest, AppMainRunsFramesThenExitsQuickly) {
     EXPECT_EQ(services.soundTimes[0], 0.016666668f);
     EXPECT_EQ(services.calls.back(), "present1");  // the exit finished the device frame
     EXPECT_EQ(GetAppFrameCount(), 3u);
+    plat::os::SetProcessExitHooks(hooks);
+    SetAppStages(previous);
+    SetFrameRateSettings(saved);
+    SetFrameServices(&m_services);
+}
+
+// A run whose stages say unpaced (headless) never waits between frames, even with limiting on in
+// the options (a system save may turn it on): each frame's time is its own work.
+TEST_F(FrameLoopTest, AppMainNeverPacesAnUnpacedRun) {
+    EndAfterThree services;
+    services.workSeconds = 0.004;
+    SetFrameServices(&services);
+    const FrameRateSettings saved = GetFrameRateSettings();
+    SetFrameRateSettings({true, 1});
+    AppStages unpaced;
+    unpaced.unpaced = true;
+    const AppStages previous = SetAppStages(unpaced);
+    const plat::os::ProcessExitHooks hooks = plat::os::SetProcessExitHooks({&RecordQuickExit, nullptr});
+    InitThreadSystem();
+    EXPECT_EQ(AppMain(), 0);
+    ASSERT_EQ(services.soundTimes.size(), 3u);
+    EXPECT_NEAR(services.soundTimes[1], 0.004, 1e-4);
+    EXPECT_NEAR(services.soundTimes[2], 0.004, 1e-4);
+    // The same run paced: the wait shows in the next frame's time.
+    EndAfterThree paced;
+    paced.workSeconds = 0.004;
+    SetFrameServices(&paced);
+    SetAppStages({});
+    ResetFrameLoopState();  // the first run's end request
+    InitThreadSystem();
+    EXPECT_EQ(AppMain(), 0);
+    ASSERT_EQ(paced.soundTimes.size(), 3u);
+    EXPECT_NEAR(paced.soundTimes[2], 0.015, 1e-4);
     plat::os::SetProcessExitHooks(hooks);
     SetAppStages(previous);
     SetFrameRateSettings(saved);

@@ -323,6 +323,56 @@ TEST_F(CfgReaderTest, CorruptImagesStopTheWalkInsideTheImage) {
     }
 }
 
+// A binary image cut short or overwritten is neither form: a zero byte among its first four bytes
+// (the entry count) with more bytes after it means it is not text.
+// Open reports it once (the source, what the header asks for and what the image has) and it
+// reads as an empty text; a text that only ends in zero bytes is still text.
+TEST_F(CfgReaderTest, AnImageOfNeitherFormIsReportedOnceAndReadsEmpty) {
+    cfgw::Writer w;
+    w.Entry("ALPHA").Int(1).Str("abc");
+    w.Entry("BETA").Int(2).Int(3);
+    const std::vector<uint8_t> whole = w.Build();
+    const struct {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        bool neither;
+    } cases[] = {
+        {"cut in half", std::vector<uint8_t>(whole.begin(), whole.begin() + whole.size() / 2), true},
+        {"cut to 8 bytes", std::vector<uint8_t>(whole.begin(), whole.begin() + 8), true},
+        {"text ending in zero bytes", {'A', 'L', 'P', 'H', 'A', ' ', '1', ';', 0, 0, 0}, false},
+        {"text, a zero byte, more bytes", {'A', 'L', 'P', 'H', 'A', ' ', '1', ';', 0, 'B', 'E', 'T', 'A', ';'}, false},
+    };
+    SetBadDataEcho(false);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        rec.seen.clear();
+        const uint32_t reports = GetBadDataReportCount();
+        image = std::make_unique<ExactImage>(c.bytes);
+        reader.Init();
+        reader.SetTagTable(t.table);
+        reader.SetUserData(&rec);
+        reader.SetDefaultReader(&cfgtest::RecordDefault);
+        reader.SetSourceName("common/x.cfg.bin");
+        reader.Open(image->data(), image->size);
+        EXPECT_FALSE(reader.IsBinary());
+        EXPECT_EQ(reader.IsNeitherForm(), c.neither);
+        reader.Walk();
+        EXPECT_EQ(GetBadDataReportCount(), reports + (c.neither ? 1u : 0u));
+        EXPECT_EQ(rec.seen.size(), c.neither ? 0u : 1u);
+        if (!c.neither) continue;
+        char line[256];
+        CopyLastBadDataReport(line, sizeof(line));
+        const uint64_t asked = c.bytes.size() >= kCfgHeaderSize
+                                   ? CfgRoundUp16(uint64_t{LoadLe32(whole.data() + 4)} + LoadLe32(whole.data() + 8))
+                                   : kCfgHeaderSize;
+        const std::string expected = "common/x.cfg.bin at 0x0: neither a whole binary configuration image (its header asks "
+                                     "for " + std::to_string(asked) + " bytes, the image has " +
+                                     std::to_string(c.bytes.size()) + ")";
+        EXPECT_EQ(std::string(line).rfind(expected, 0), 0u) << line;
+    }
+    SetBadDataEcho(true);
+}
+
 TEST_F(CfgReaderTest, LyingValueCountsStopAtTheEntryThatDoesNotFit) {
     cfgw::Writer w;
     w.Entry("ALPHA").Int(1);

@@ -57,6 +57,33 @@ TEST(BadDataReportTest, LineSaysWhereWhichRecordAndWhat) {
     SetBadDataEcho(true);
 }
 
+// While a data file scope is open, a report of a reader that knows only what its bytes are
+// names the file first; a source that already names the file stays as it is; scopes nest and
+// end with their block.
+TEST(BadDataReportTest, AnOpenDataFileScopeNamesTheFile) {
+    SetBadDataEcho(false);
+    {
+        const CDataFileScope file("common/map/x_trigger.seq.bin");
+        EXPECT_STREQ(GetCurrentDataFile(), "common/map/x_trigger.seq.bin");
+        ReportBadData({"sequence 0x1234ABCD", 0, "header"}, "too short");
+        EXPECT_EQ(LastReport(), "common/map/x_trigger.seq.bin (sequence 0x1234ABCD) at 0x0, header: too short");
+        ReportBadData({}, "empty");
+        EXPECT_EQ(LastReport(), "common/map/x_trigger.seq.bin (unnamed data): empty");
+        ReportBadData({"map/x_trigger.seq.bin", 4}, "named");
+        EXPECT_EQ(LastReport(), "map/x_trigger.seq.bin at 0x4: named");
+        {
+            const CDataFileScope inner("common/script/a.lua.bin");
+            ReportBadData({"script chunk", kNoDataOffset, "05073A65"}, "'(' expected");
+            EXPECT_EQ(LastReport(), "common/script/a.lua.bin (script chunk), 05073A65: '(' expected");
+        }
+        EXPECT_STREQ(GetCurrentDataFile(), "common/map/x_trigger.seq.bin");
+    }
+    EXPECT_EQ(GetCurrentDataFile(), nullptr);
+    ReportBadData({"pack"}, "alone");
+    EXPECT_EQ(LastReport(), "pack: alone");
+    SetBadDataEcho(true);
+}
+
 TEST(BadDataReportTest, LongTextIsCutAndCopiesStayInsideTheirBuffer) {
     SetBadDataEcho(false);
     const std::string longName(2000, 'n');

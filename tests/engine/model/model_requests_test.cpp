@@ -14,6 +14,7 @@
 #include "engine/file/res_object.h"
 #include "engine/file/res_pack.h"
 #include "engine/file/res_ref_anime.h"
+#include "engine/foundation/bad_data.h"
 #include "engine/foundation/hash.h"
 #include "engine/model/res_anime.h"
 #include "engine/model/res_lip_sync.h"
@@ -228,6 +229,36 @@ TEST_F(RequestTest, MeshesArriveWithTheirCompanionAndLinks) {
     EXPECT_EQ(m_files.GetRequestCount(), 0u);
     mesh->LinkSkeleton(nullptr, false);
     mesh->DecRef();
+}
+
+// A companion block cut short, or one that is not there, gives the mesh no vertex data for good:
+// the mesh says so (nothing waits for it), and the short block is reported under its file.
+TEST_F(RequestTest, AMeshWhoseCompanionFailsSaysItWillHaveNoVertexData) {
+    const std::vector<uint8_t> companion = assetwriter::WriteMeshCompanion(Triangle()).Emit(true, -1);
+    Write("chr/m.q7md", assetwriter::WriteMesh(Triangle()).Emit(true));
+    Write("chr/m.q7mg", std::vector<uint8_t>(companion.begin(), companion.begin() + companion.size() / 2));
+    Write("chr/n.q7md", assetwriter::WriteMesh(Triangle()).Emit(true));  // no chr/n.q7mg
+    SetBadDataEcho(false);
+    const uint32_t reports = GetBadDataReportCount();
+    CResMesh* cut = RequestMeshLoad(kModelArea, kModelArea, "chr/m.q7md", nullptr, nullptr);
+    CResMesh* missing = RequestMeshLoad(kModelArea, kModelArea, "chr/n.q7md", nullptr, nullptr);
+    ASSERT_NE(cut, nullptr);
+    ASSERT_NE(missing, nullptr);
+    cut->AddRef();
+    missing->AddRef();
+    Frames();
+    for (CResMesh* mesh : {cut, missing}) {
+        EXPECT_TRUE(mesh->IsLoaded());
+        EXPECT_FALSE(mesh->HasGpuData());
+        EXPECT_TRUE(mesh->HasGpuDataFailed());
+    }
+    EXPECT_EQ(GetBadDataReportCount(), reports + 1);
+    char line[256];
+    CopyLastBadDataReport(line, sizeof line);
+    EXPECT_EQ(std::string(line).rfind("chr/m.q7mg (mesh vertex data) at 0x0: ", 0), 0u) << line;
+    SetBadDataEcho(true);
+    cut->DecRef();
+    missing->DecRef();
 }
 
 TEST_F(RequestTest, TexturesForModelsReadFromTheSharedFolder) {

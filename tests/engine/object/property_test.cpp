@@ -196,6 +196,78 @@ TEST(PropertyDescTable, FindGivesGlobalIndicesAlongTheChain) {
     EXPECT_EQ(all->Find("m_int"_h)->m_pCountSource, nullptr);
 }
 
+// A table with a hash index finds what a walk in entry order finds: every name, the first of two
+// entries with the same name, and nothing for a name it lacks.
+TEST(PropertyDescTable, HashIndexFindsWhatTheWalkFinds) {
+    const PropertyDescTable* all = CPropTestAll::PropertyTable();
+    ASSERT_NE(all->m_index, nullptr);
+    for (uint32_t i = 0; i < all->m_count; ++i) {
+        uint32_t index = 0;
+        EXPECT_EQ(all->Find(all->m_entries[i].m_nameHash, &index), &all->m_entries[i]);
+        EXPECT_EQ(index, all->m_base->CountAll() + i);
+    }
+    static PropertyDesc entries[10];
+    for (uint32_t i = 0; i < 10; ++i) {
+        static const char* const kNames[10] = {"a", "b", "c", "twin", "d", "e", "twin", "f", "g", "h"};
+        entries[i] = MakePropEntry<int32_t>(kNames[i], 4 * i, 4, &CopyFieldOut, &CopyFieldIn);
+    }
+    static PropertyDescTable table;
+    static PropertyHashSlot index[PropertyIndexSlots(10)];
+    PropertyDescTable::Init(&table, entries, 10, nullptr, index);
+    ASSERT_EQ(table.m_index, index);
+    uint32_t found = 99;
+    EXPECT_EQ(table.Find("twin"_h, &found), &entries[3]);
+    EXPECT_EQ(found, 3u);
+    EXPECT_EQ(table.Find("missing"_h), nullptr);
+}
+
+// A resolved property reads and writes the member of the object's table, and resolves again when
+// the table it is handed changes (an object of another class).
+TEST(ResolvedProperty, FollowsTheTableItIsHanded) {
+    CPropTestAll all;
+    all.m_int = 41;
+    CPropTestSub sub;
+    sub.m_level = 7;
+    ResolvedProperty intMember("m_int"_h);
+    int32_t read = 0;
+    ASSERT_TRUE(intMember.Read(CPropTestAll::PropertyTable(), &all, &read, 4));
+    EXPECT_EQ(read, 41);
+    EXPECT_EQ(intMember.Resolve(CPropTestAll::PropertyTable()), CPropTestAll::PropertyTable()->Find("m_int"_h));
+    // The other class has no such member: nothing is read and the destination stays.
+    read = -1;
+    EXPECT_FALSE(intMember.Read(CPropTestSub::PropertyTable(), &sub, &read, 4));
+    EXPECT_EQ(read, -1);
+    // Back to the first class, and a write through the copy-in.
+    const int32_t value = 99;
+    ASSERT_TRUE(intMember.Write(CPropTestAll::PropertyTable(), &all, &value, 4));
+    EXPECT_EQ(all.m_int, 99);
+    // A member both classes have, read through each in turn.
+    ResolvedProperty object("m_pObject"_h);
+    CObject* pointer = reinterpret_cast<CObject*>(1);
+    ASSERT_TRUE(object.Read(CPropTestSub::PropertyTable(), &sub, &pointer, 0));
+    EXPECT_EQ(pointer, nullptr);
+    // A member read through its own copy routine (degrees) still converts.
+    all.m_rot[0] = 3.14159265f;
+    ResolvedProperty rot("rot"_h);
+    float degrees[3] = {};
+    ASSERT_TRUE(rot.Read(CPropTestAll::PropertyTable(), &all, degrees, sizeof degrees));
+    EXPECT_NEAR(degrees[0], 180.0f, 1e-3f);
+    // Typed reads: the value, or the fallback where the member is missing or too short.
+    EXPECT_EQ(intMember.ReadValue<int32_t>(CPropTestAll::PropertyTable(), &all, -5), 99);
+    EXPECT_EQ(intMember.ReadValue<int32_t>(CPropTestSub::PropertyTable(), &sub, -5), -5);
+    EXPECT_EQ(intMember.ReadValue<int64_t>(CPropTestAll::PropertyTable(), &all, -5), -5);
+    EXPECT_NEAR(rot.ReadValue<float>(CPropTestAll::PropertyTable(), &all, 0.0f), 180.0f, 1e-3f);
+    // Shorter reads take the member's first bytes; longer ones stop at its end.
+    all.m_pair[0] = 5;
+    all.m_pair[1] = 6;
+    ResolvedProperty pair("m_pair"_h);
+    uint32_t words[3] = {0, 0, 0xEEu};
+    ASSERT_TRUE(pair.Read(CPropTestAll::PropertyTable(), &all, words, sizeof words));
+    EXPECT_EQ(words[0], 5u);
+    EXPECT_EQ(words[1], 6u);
+    EXPECT_EQ(words[2], 0xEEu);
+}
+
 TEST(PropertyDescTable, ReadOnlyMembersRefuseWrites) {
     CPropTestAll object;
     const PropertyDescTable* table = object.GetPropertyTable();

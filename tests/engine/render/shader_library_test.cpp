@@ -171,7 +171,8 @@ TEST_F(ShaderLibraryTest, ARefusedBlobIsReportedWithTheShadersName) {
     EXPECT_NE(FindVertexShader(m_library, "basic"_h)->holder, nullptr);
     char line[128];
     std::snprintf(line, sizeof line,
-                  "bad data: shader blob at 0x0, tag 0x%08X: the device refused 8 bytes as a pixel shader",
+                  "bad data: dx11/shader/ps/flat.pso (shader blob) at 0x0, tag 0x%08X: the device refused 8 bytes "
+                  "as a pixel shader",
                   "flat"_h);
     EXPECT_NE(log.find(line), std::string::npos) << log;
 }

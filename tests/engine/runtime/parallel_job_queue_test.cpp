@@ -96,6 +96,27 @@ TEST_P(ParallelJobQueueTest, JoinFinishesTheFrameAfterTheRunFlagIsCleared) {
     for (Item& item : items) EXPECT_EQ(item.calls.load(), 1u);
 }
 
+// Workers are posted only for work worth a hand-off; whoever runs the items, each runs once.
+TEST_P(ParallelJobQueueTest, WorkersArePostedOnlyForWorkWorthAHandOff) {
+    ASSERT_TRUE(m_queue.Init("worth", 7, &RecordPass, &m_jobs));
+    m_queue.SetHandOffNs(0xFFFFFFFFu);  // never worth it
+    for (int frame = 0; frame < 3; ++frame) {
+        m_queue.Restart();
+        std::vector<Item> items(16);
+        for (Item& item : items) ASSERT_TRUE(m_queue.AddItem(&item));
+        m_queue.Join();
+        for (Item& item : items) EXPECT_EQ(item.calls.load(), 1u);
+    }
+    EXPECT_EQ(m_queue.GetWorkerPostCount(), 0u);
+    m_queue.SetHandOffNs(0);  // a worker for the first item
+    m_queue.Restart();
+    std::vector<Item> items(16);
+    for (Item& item : items) ASSERT_TRUE(m_queue.AddItem(&item));
+    m_queue.Join();
+    for (Item& item : items) EXPECT_EQ(item.calls.load(), 1u);
+    EXPECT_EQ(m_queue.GetWorkerPostCount() != 0, GetParam() != 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Workers, ParallelJobQueueTest, ::testing::Values(0u, 1u, 4u));
 
 TEST(ParallelJobQueue, InitFailsCleanlyOnAFullJobTable) {

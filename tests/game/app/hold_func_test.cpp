@@ -1,6 +1,6 @@
 // Held calls: the keyed find through the key index and along the used chain; start, update and
 // release over frames; refreshes; full lists; the start-up list and the manager type's hook.
-#include "game/app/hold_func.h"
+#include "game/system/hold_func.h"
 
 #include <gtest/gtest.h>
 

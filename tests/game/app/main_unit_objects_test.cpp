@@ -14,9 +14,9 @@
 #include "engine/object/static_objects.h"
 #include "engine/physbody/physics_cloth.h"
 #include "engine/physics/physics_step.h"
-#include "game/app/hold_func.h"
 #include "game/effect/effect_controllers.h"
 #include "game/movie/movie_controller.h"
+#include "game/system/hold_func.h"
 #include "tests/support/test_allocator.h"
 
 namespace vesk {

@@ -16,7 +16,7 @@
 #include "engine/object/custom_param.h"
 #include "engine/physbody/physics_cloth.h"
 #include "engine/runtime/system_config.h"
-#include "game/app/hold_func.h"
+#include "game/system/hold_func.h"
 #include "game/app/startup_wiring.h"
 #include "game/memory/memory_setup.h"
 #include "game/movie/movie_controller.h"

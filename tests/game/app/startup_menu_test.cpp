@@ -9,9 +9,9 @@
 #include "engine/object/component_type.h"
 #include "engine/object/manager_types.h"
 #include "engine/runtime/system_config.h"
+#include "game/data/menu_kb_gaiji_config.h"
 #include "game/menu/menu_access.h"
 #include "game/menu/menu_controller.h"
-#include "game/menu/menu_kb_gaiji_config.h"
 #include "tests/support/test_allocator.h"
 #include "tests/support/test_data.h"
 

@@ -1,5 +1,5 @@
 // The battle global parameter set: its start-up defaults and access by name through the registry.
-#include "game/battle/battle_global_param.h"
+#include "game/data/battle_global_param.h"
 
 #include <gtest/gtest.h>
 

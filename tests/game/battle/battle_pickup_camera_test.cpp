@@ -11,7 +11,7 @@
 #include "engine/foundation/hash.h"
 #include "game/battle/battle_manager.h"
 #include "game/camera/camera_ctrl_pickup.h"
-#include "game/field/game_world.h"
+#include "game/world/game_world.h"
 #include "tests/game/camera/camera_target_fixture.h"
 
 namespace vesk {

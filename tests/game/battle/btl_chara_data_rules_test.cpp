@@ -9,10 +9,10 @@
 
 #include "engine/foundation/hash.h"
 #include "game/battle/btl_passives.h"
-#include "game/data/access/chara_status_queries.h"
 #include "game/data/battle_cmd.h"
 #include "game/data/battle_config.h"
 #include "game/data/chara_tables.h"
+#include "game/save/access/chara_status_queries.h"
 #include "game/save/inventory_status.h"
 #include "tests/support/passive_table.h"
 #include "tests/support/play_data_root.h"

@@ -9,11 +9,11 @@
 #include <memory>
 
 #include "engine/foundation/hash.h"
-#include "game/battle/battle_global_param.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_events.h"
-#include "game/field/game_world.h"
-#include "game/field/map_object.h"
+#include "game/data/battle_global_param.h"
+#include "game/world/game_world.h"
+#include "game/world/map_object.h"
 #include "tests/engine/physics/object_physics_fixture.h"
 
 namespace vesk {

@@ -16,10 +16,10 @@
 #include "game/battle/btl_chara_parts.h"
 #include "game/battle/btl_cmd_obj_target.h"
 #include "game/battle/cmd_obj_contact.h"
-#include "game/battle/target_manager.h"
 #include "game/collision/col_info.h"
-#include "game/field/game_world.h"
-#include "game/field/map_object.h"
+#include "game/world/game_world.h"
+#include "game/world/map_object.h"
+#include "game/world/target_manager.h"
 #include "tests/engine/physics/object_physics_fixture.h"
 
 namespace vesk {

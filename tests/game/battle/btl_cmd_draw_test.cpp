@@ -11,8 +11,8 @@
 #include "engine/foundation/random.h"
 #include "engine/runtime/random_channels.h"
 #include "game/battle/battle_manager.h"
-#include "game/data/access/play_counters.h"
 #include "game/data/battle_config.h"
+#include "game/save/access/play_counters.h"
 #include "game/save/play_data.h"
 #include "tests/support/play_data_root.h"
 

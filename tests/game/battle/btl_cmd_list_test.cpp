@@ -11,13 +11,13 @@
 #include "engine/foundation/hash.h"
 #include "engine/pipeline/render_pipeline.h"
 #include "game/battle/battle_chara_data.h"
-#include "game/battle/battle_global_param.h"
+#include "game/data/battle_global_param.h"
 #include "game/battle/battle_cmd_obj.h"
 #include "game/battle/battle_manager.h"
 #include "game/chara/chara_action.h"
-#include "game/field/game_world.h"
-#include "game/field/map_object.h"
-#include "game/map/map_object_tables.h"
+#include "game/world/game_world.h"
+#include "game/world/map_object.h"
+#include "game/world/map_object_tables.h"
 #include "tests/engine/physics/object_physics_fixture.h"
 
 namespace vesk {

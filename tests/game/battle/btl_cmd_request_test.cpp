@@ -7,11 +7,11 @@
 #include <cmath>
 #include <memory>
 
-#include "game/battle/battle_global_param.h"
 #include "game/battle/battle_manager.h"
-#include "game/field/game_world.h"
-#include "game/field/map_object.h"
-#include "game/map/map_object_tables.h"
+#include "game/data/battle_global_param.h"
+#include "game/world/game_world.h"
+#include "game/world/map_object.h"
+#include "game/world/map_object_tables.h"
 #include "tests/engine/physics/object_physics_fixture.h"
 
 namespace vesk {

@@ -12,12 +12,12 @@
 #include "engine/foundation/hash.h"
 #include "engine/runtime/frame_clock.h"
 #include "game/battle/battle_chara_data.h"
-#include "game/battle/battle_global_param.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_damage.h"
 #include "game/battle/btl_events.h"
 #include "game/camera/camera_ctrl_pickup.h"
-#include "game/field/game_world.h"
+#include "game/data/battle_global_param.h"
+#include "game/world/game_world.h"
 #include "tests/game/camera/camera_target_fixture.h"
 
 namespace vesk {

@@ -12,6 +12,7 @@
 #include "game/data/battle_cmd.h"
 #include "game/data/item_config.h"
 #include "game/effect/status_eff_visuals.h"
+#include "game/field/field_party_setup.h"
 #include "game/menu/battle_hud_menus.h"
 #include "game/menu/battle_popups.h"
 #include "game/menu/menu_access.h"

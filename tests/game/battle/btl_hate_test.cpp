@@ -10,11 +10,11 @@
 
 #include <memory>
 
-#include "game/battle/battle_global_param.h"
+#include "game/data/battle_global_param.h"
 #include "game/battle/battle_manager.h"
-#include "game/field/game_world.h"
-#include "game/field/map_object.h"
-#include "game/map/map_object_tables.h"
+#include "game/world/game_world.h"
+#include "game/world/map_object.h"
+#include "game/world/map_object_tables.h"
 #include "game/battle/battle_player_orders.h"
 #include "tests/engine/physics/object_physics_fixture.h"
 

@@ -9,8 +9,8 @@
 #include <memory>
 
 #include "engine/foundation/hash.h"
-#include "game/battle/battle_global_param.h"
 #include "game/battle/battle_manager.h"
+#include "game/data/battle_global_param.h"
 #include "game/menu/battle_hud_menus.h"
 #include "game/menu/field_menus.h"
 #include "game/menu/menu_access.h"

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "game/battle/battle_manager.h"
-#include "game/data/game_data_root.h"
+#include "game/save/game_data_container.h"
 #include "tests/support/play_data_root.h"
 
 namespace vesk {

@@ -7,8 +7,8 @@
 
 #include <memory>
 
-#include "game/battle/battle_global_param.h"
 #include "game/battle/battle_manager.h"
+#include "game/data/battle_global_param.h"
 #include "tests/engine/physics/object_physics_fixture.h"
 
 namespace vesk {

@@ -10,9 +10,9 @@
 #include "engine/foundation/hash.h"
 #include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_cmd_obj.h"
-#include "game/battle/battle_global_param.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_events.h"
+#include "game/data/battle_global_param.h"
 #include "tests/engine/physics/object_physics_fixture.h"
 
 namespace vesk {

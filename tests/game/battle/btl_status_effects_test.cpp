@@ -11,13 +11,13 @@
 #include "engine/foundation/hash.h"
 #include "engine/runtime/random_channels.h"
 #include "game/battle/battle_chara_data.h"
-#include "game/battle/battle_global_param.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_add_status_table.h"
 #include "game/battle/btl_hit_param.h"
 #include "game/battle/btl_steal.h"
 #include "game/data/battle_add_status.h"
 #include "game/data/battle_cmd.h"
+#include "game/data/battle_global_param.h"
 #include "game/save/orb_mission_state.h"
 
 namespace vesk {

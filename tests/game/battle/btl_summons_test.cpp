@@ -10,11 +10,12 @@
 
 #include "engine/foundation/hash.h"
 #include "engine/object/param_value.h"
-#include "game/battle/battle_global_param.h"
 #include "game/battle/battle_manager.h"
+#include "game/battle/battle_named_hooks.h"
 #include "game/battle/enemy_generate_manager.h"
 #include "game/data/battle_cmd_expansion.h"
-#include "game/field/map_object.h"
+#include "game/data/battle_global_param.h"
+#include "game/world/map_object.h"
 #include "tests/engine/physics/object_physics_fixture.h"
 
 namespace vesk {

@@ -11,6 +11,7 @@
 #include "engine/foundation/allocator_frame.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/managed_heap.h"
+#include "game/battle/battle_named_hooks.h"
 #include "game/battle/btl_damage.h"
 #include "game/data/battle_trigger.h"
 #include "tests/support/test_allocator.h"

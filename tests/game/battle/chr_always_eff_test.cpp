@@ -1,6 +1,6 @@
 // The always-on effect component's conditions: raised during a frame, taken as the applied ones by
 // the component's update and cleared there, so a condition lasts only while it is raised each frame.
-#include "game/battle/chr_always_eff.h"
+#include "game/effect/chr_always_eff.h"
 
 #include <gtest/gtest.h>
 

@@ -10,6 +10,7 @@
 #include "engine/foundation/hash.h"
 #include "engine/foundation/registration.h"
 #include "game/battle/battle_cmd_eff_param.h"
+#include "game/battle/cmd_obj_hited_property.h"
 #include "game/data/cmd_eff_config.h"
 #include "tests/engine/object/object_fixture.h"
 #include "tests/engine/physics/object_physics_fixture.h"
@@ -469,6 +470,44 @@ TEST_F(CmdBulletTest, AShotTurnsTowardsItsTargetWithinItsLimit) {
         EXPECT_NEAR(shot->m_dir.z, c.wantZ, 1e-5f) << c.limit;
         EXPECT_NEAR(shot->m_dir.y, 0.0f, 1e-5f) << c.limit;
     }
+    varo::SetEffectController(previous);
+}
+
+// A definition that names an object-hit callback gives the bullet's object the property with
+// the callback and its arguments; a finishing hit on the object then ends the bullet as an effect
+// hit. A definition naming none gives no property.
+TEST_F(CmdBulletTest, ADefinitionsObjectHitCallbackMakesTheBulletAnswerBeingStruck) {
+    BulletEffects effects(this);
+    varo::IEffectController* previous = varo::SetEffectController(&effects);
+    CmdEffBulletInfo def{};
+    def.value3 = static_cast<int32_t>("ew51010"_h);
+    def.value8 = static_cast<int32_t>("Shot"_h);
+    def.floats9to16[0] = 5.0f;
+    CMD_BULLET_PARAM param;
+    InitCmdBulletParam(param);
+    param.bulletDef = &def;
+    CCmdBulletComponent* plain = CreateCmdBullet(param);
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(plain->GetObject()->FindProperty("CBattleCmdObjHitedProperty"_h), nullptr);
+
+    def.hitCallback.id = "CB_CheckHit"_h;
+    def.hitCallback.params[0] = varo::ParamValue::Int(42);
+    CCmdBulletComponent* bomb = CreateCmdBullet(param);
+    ASSERT_NE(bomb, nullptr);
+    auto* hited = dynamic_cast<CBattleCmdObjHitedProperty*>(
+        bomb->GetObject()->FindProperty("CBattleCmdObjHitedProperty"_h));
+    ASSERT_NE(hited, nullptr);
+    EXPECT_EQ(hited->m_callback, FindCmdObjHitCallback("CB_CheckHit"_h));
+    EXPECT_EQ(hited->m_args[0].GetInt(), 42);
+    // Struck: the bullet flies on; finished by a hit: it ends.
+    varo::ParamValue struck[3] = {varo::ParamValue::UInt(1), varo::ParamValue::UInt(2), varo::ParamValue::Int(0)};
+    EXPECT_TRUE(bomb->GetObject()->SendEvent("OnObjHited"_h, struck, 3));
+    EXPECT_FALSE(bomb->m_ended);
+    varo::ParamValue finished[3] = {varo::ParamValue::UInt(1), varo::ParamValue::UInt(2), varo::ParamValue::Int(1)};
+    EXPECT_TRUE(bomb->GetObject()->SendEvent("OnObjHited"_h, finished, 3));
+    EXPECT_TRUE(bomb->m_ended);
+    EXPECT_FALSE(plain->GetObject()->SendEvent("OnObjHited"_h, finished, 3));
+    EXPECT_FALSE(plain->m_ended);
     varo::SetEffectController(previous);
 }
 

@@ -1,5 +1,5 @@
 // The target registry: its pool and serial ids across clears, and the proxy's neutral answers.
-#include "game/battle/target_manager.h"
+#include "game/world/target_manager.h"
 
 #include <gtest/gtest.h>
 

@@ -8,8 +8,8 @@
 #include <cmath>
 
 #include "engine/foundation/math.h"
-#include "game/camera/camera_inputs.h"
-#include "game/field/game_world.h"
+#include "game/map/camera_inputs.h"
+#include "game/world/game_world.h"
 #include "tests/engine/camera/camera_fixture.h"
 
 namespace vesk {

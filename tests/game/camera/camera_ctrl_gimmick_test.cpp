@@ -8,7 +8,7 @@
 #include <cmath>
 
 #include "engine/foundation/math.h"
-#include "game/camera/camera_inputs.h"
+#include "game/map/camera_inputs.h"
 #include "tests/engine/camera/camera_fixture.h"
 
 namespace vesk {

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/foundation/math.h"
-#include "game/app/hold_func.h"
+#include "game/system/hold_func.h"
 #include "tests/engine/camera/camera_fixture.h"
 
 namespace vesk {

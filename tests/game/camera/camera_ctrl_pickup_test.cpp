@@ -9,7 +9,7 @@
 #include <cstring>
 
 #include "engine/foundation/math.h"
-#include "game/field/game_world.h"
+#include "game/world/game_world.h"
 #include "tests/game/camera/camera_target_fixture.h"
 
 namespace vesk {

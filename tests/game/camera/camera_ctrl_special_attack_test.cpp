@@ -10,7 +10,7 @@
 #include "engine/app/time_scale_fade.h"
 #include "engine/foundation/euler.h"
 #include "engine/foundation/math.h"
-#include "game/field/game_world.h"
+#include "game/world/game_world.h"
 #include "tests/game/camera/camera_target_fixture.h"
 
 namespace vesk {

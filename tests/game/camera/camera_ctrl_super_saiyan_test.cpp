@@ -8,9 +8,9 @@
 
 #include "engine/foundation/math.h"
 #include "engine/runtime/frame_clock.h"
-#include "game/app/hold_func.h"
-#include "game/field/game_world.h"
-#include "game/scene/scene_display.h"
+#include "game/camera/scene_display.h"
+#include "game/system/hold_func.h"
+#include "game/world/game_world.h"
 #include "tests/game/camera/camera_target_fixture.h"
 
 namespace vesk {

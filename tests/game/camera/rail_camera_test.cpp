@@ -12,7 +12,7 @@
 #include "engine/foundation/hash.h"
 #include "engine/foundation/math.h"
 #include "game/camera/camera_ctrl_chase.h"
-#include "game/field/game_world.h"
+#include "game/world/game_world.h"
 #include "tests/engine/camera/camera_fixture.h"
 
 namespace vesk {

@@ -1,7 +1,7 @@
 // The battle turret's arithmetic: the hover point toward the player with its push-out below the
 // limit length, the bobbing, the rest place beside the player, the gauge's pose frame and state
 // motion choice, the gauge entry in the character's status record, and the AI on/off rhythm.
-#include "game/chara/attach_player_component.h"
+#include "game/battle/attach_player_component.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "engine/foundation/hash.h"
 #include "engine/model/model.h"
 #include "engine/model/model_object.h"
-#include "game/chara/chara_light_data.h"
+#include "game/light/chara_light_data.h"
 #include "tests/engine/physics/object_physics_fixture.h"
 #include "tools/assetwriter/skeleton_writer.h"
 

@@ -187,6 +187,28 @@ TEST_F(CharaBodyTest, TheWantedPositionIsAMoveThatAWallStops) {
     EXPECT_NEAR(Pos(body).y, 0.0f, 0.05f);  // still on the floor
 }
 
+// Skip-wall mode on a scripted scene: a wall whose query word 1 is 0 is walked through, one whose
+// word 1 is set still stops the character, and the floor (word 1 set) holds it up throughout.
+TEST_F(CharaBodyTest, InSkipWallModeOnlyShapesWithQueryWordOneStopTheCharacter) {
+    Floor({0x1, 0x1});
+    AddStatic(Geometry::Box({0.5f, 2, 5}), Pose{{2.5f, 2, 0}}, {0x1, 0});  // face at x = 2, passable
+    AddStatic(Geometry::Box({0.5f, 2, 5}), Pose{{6.5f, 2, 0}}, {0x1, 0x80000000u});  // face at x = 6
+    CCharaCollision* body = MakeBody("hero", TVector3(0, 0.2f, 0), 1);
+    body->SetSkipWallFilter(true);
+    EXPECT_EQ(body->GetRecord().filterFlags, 7u);
+    Step(body, 30);
+    ASSERT_EQ(body->GetCharaColState(), kCharaColStateGrounded);
+    for (int i = 0; i < 200; ++i) {
+        TVector3 wanted = Pos(body);
+        wanted.x += 0.05f;
+        body->GetObject()->SetLocalPos(wanted);
+        Step(body);
+    }
+    EXPECT_GT(Pos(body).x, 3.0f);  // through the first wall
+    EXPECT_LT(Pos(body).x, 6.0f - 0.4f + 0.01f);  // stopped by the second
+    EXPECT_NEAR(Pos(body).y, 0.0f, 0.05f);
+}
+
 TEST_F(CharaBodyTest, ALiftRisesUntilItsCeilingEndsItAndTheFreezeMessageIsAnswered) {
     Floor();
     AddStatic(Geometry::Box({5, 0.5f, 5}), Pose{{0, 3.5f, 0}}, {0x1});  // ceiling at y = 3

@@ -16,13 +16,13 @@
 #include "engine/object/object_inline.h"
 #include "engine/object/param_value.h"
 #include "engine/object/search_list.h"
-#include "game/battle/chr_always_eff.h"
+#include "game/effect/chr_always_eff.h"
 #include "game/chara/chara_color_fade.h"
 #include "game/chara/chara_effect_always.h"
 #include "game/chara/chara_effect_load.h"
 #include "game/chara/chara_fade_component.h"
 #include "game/chara/chara_mot_event.h"
-#include "game/chara/chara_mot_event_handlers.h"
+#include "game/field/chara_mot_event_handlers.h"
 #include "game/chara/chara_param.h"
 #include "game/data/eff_chr_always_config.h"
 #include "game/data/eff_chr_fade_config.h"
@@ -377,7 +377,7 @@ TEST_F(CharaComponentsTest, MotionSoundsBindTheirSetsBankAndMute) {
     EXPECT_EQ(sounds->CountPlayingSlots(), 0u);
     EXPECT_FALSE(sounds->IsMuted());
     MotionSoundModel set{"#/sound/", "chr_se", "chr_se"_h, 0, nullptr, 0};
-    EXPECT_FALSE(sounds->BindSoundSet(&set));  // no sound manager: the set is kept, no bank held
+    EXPECT_FALSE(sounds->BindSoundSet(&set, "#/sound/chr_se"));  // no sound manager: the set is kept, no bank held
     EXPECT_EQ(sounds->GetSoundSet(), &set);
     EXPECT_EQ(sounds->GetHeldBank(), nullptr);
     varo::CObject* weapon = varo::CreateObjectInArea<varo::CObject>(7, "weapon_c", chara, 0);

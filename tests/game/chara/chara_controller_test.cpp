@@ -7,7 +7,7 @@
 
 #include <cstring>
 
-#include "game/field/chara_slots.h"
+#include "game/world/chara_slots.h"
 #include "tests/game/field/field_world_fixture.h"
 
 namespace vesk {

@@ -1,6 +1,6 @@
 // The character light block on the game side: the defaults light data takes through the engine,
 // the two blends, and the character light property's upload and parameter updates.
-#include "game/chara/chara_light_data.h"
+#include "game/light/chara_light_data.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "engine/light/light_data.h"
-#include "game/chara/chara_light_params.h"
+#include "game/light/chara_light_params.h"
 #include "tests/support/test_allocator.h"
 
 namespace vesk {

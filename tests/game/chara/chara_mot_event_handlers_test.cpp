@@ -1,7 +1,7 @@
 // The motion-event handlers reached through the property's dispatch, with the four values the
 // animation component delivers: the parameter reading, the action-parameter windows (a table of
 // events), the interpolations over a key's range and the owners that lack what a handler needs.
-#include "game/chara/chara_mot_event_handlers.h"
+#include "game/field/chara_mot_event_handlers.h"
 
 #include <gtest/gtest.h>
 

@@ -11,8 +11,8 @@
 #include "engine/model/anime_context.h"
 #include "engine/model/model_object.h"
 #include "engine/model/play_anime.h"
-#include "game/field/field_party.h"
 #include "game/save/party_status.h"
+#include "game/world/field_party.h"
 #include "tests/game/field/field_world_fixture.h"
 
 namespace vesk {

@@ -9,7 +9,7 @@
 #include "engine/object/object_flags.h"
 #include "engine/object/param_value.h"
 #include "game/chara/chara_mot_event.h"
-#include "game/chara/control_input_state.h"
+#include "game/save/control_input_state.h"
 #include "tests/engine/object/object_fixture.h"
 
 namespace vesk {

@@ -26,10 +26,10 @@
 #include "game/chara/chara_fade_component.h"
 #include "game/chara/chara_param.h"
 #include "game/collision/col_collection.h"
-#include "game/field/world_tables.h"
+#include "game/world/world_tables.h"
 #include "game/chara/map_object_attach.h"
 #include "game/chara/map_object_build.h"
-#include "game/chara/map_object_model.h"
+#include "game/world/map_object_model.h"
 #include "game/data/act_cfg.h"
 #include "tests/game/field/field_world_fixture.h"
 

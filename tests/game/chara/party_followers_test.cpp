@@ -1,7 +1,7 @@
 // The field party's followers: the leader's mode from its recent positions, members bound to the
 // field party slots, the request list, the formation, following a walking leader, the teleport of
 // a lost member along the leader's trail and the talk stance.
-#include "game/chara/party_followers.h"
+#include "game/world/party_followers.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +11,7 @@
 #include "engine/camera/camera_list.h"
 #include "engine/foundation/random.h"
 #include "engine/object/object_inline.h"
+#include "game/chara/follower_movement.h"
 #include "game/save/party_status.h"
 #include "tests/game/field/field_world_fixture.h"
 

@@ -19,10 +19,11 @@
 #include "game/battle/battle_player_orders.h"
 #include "game/chara/chara_act_param.h"
 #include "game/chara/chara_ctrl_action.h"
-#include "game/chara/control_input_state.h"
-#include "game/chara/player_control.h"
-#include "game/funya/funya_ctrl_flags.h"
+#include "game/field/player_control.h"
 #include "game/funya/funya_manager.h"
+#include "game/save/control_input_state.h"
+#include "game/save/funya_ctrl_flags.h"
+#include "game/world/player_control.h"
 #include "tests/game/field/field_world_fixture.h"
 
 namespace vesk {

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "game/chara/control_input_state.h"
+#include "game/save/control_input_state.h"
 
 namespace vesk {
 namespace {

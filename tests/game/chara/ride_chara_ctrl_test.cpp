@@ -72,6 +72,24 @@ TEST(RideCharaCtrlSettings, ShipAndAirshipTablesKeepTheirOrderAndDefaultsAndShar
     EXPECT_EQ(air.GetSpeedMax(), 0.0f);
     EXPECT_FALSE(air.IsDash());
     EXPECT_FLOAT_EQ(air.GetSpeedFactor(), 1.0f);
+    // The base's ride operations, which neither vehicle changes unless it has its own.
+    CRideCharaCtrlBase base;
+    const TVector3 a(0.0f, 0.0f, 0.0f), b(0.0f, 0.0f, -5.0f);
+    EXPECT_TRUE(base.AcceptsDirection(a, b));
+    EXPECT_TRUE(air.AcceptsDirection(a, b));
+    EXPECT_FALSE(base.IsStateActive());
+    EXPECT_FALSE(air.IsStateActive());
+    EXPECT_FALSE(ship.IsStateActive());
+    for (const CRideCharaCtrlBase* c : {static_cast<const CRideCharaCtrlBase*>(&base),
+                                        static_cast<const CRideCharaCtrlBase*>(&air)}) {
+        const varo::TVector4 v = c->GetMotionVector();  // the airship's is 0 while it is not active
+        EXPECT_EQ(v.x, 0.0f);
+        EXPECT_EQ(v.y, 0.0f);
+        EXPECT_EQ(v.z, 0.0f);
+        EXPECT_EQ(v.w, 0.0f);
+    }
+    base.ResetMotion();
+    EXPECT_EQ(base.GetSpeedMax(), 0.0f);
     for (uint32_t hash : {"CRideCharaShipCtrl"_h, "CRideCharaAirShipCtrl"_h}) {
         varo::ClassRegistration* reg = varo::FindClassRegistration(hash);
         ASSERT_NE(reg, nullptr);
@@ -220,10 +238,10 @@ TEST_F(RideCharaCtrlTest, AJumpSegmentSteersTheShipOverItAndEnds) {
     const TVector3 start(0.0f, 0.0f, 1.0f), end(0.0f, 0.0f, 3.0f);
     Frame(*ship, TVector3(0.0f, 0.0f, 1.0f), false, kRideInputJumpAllowed);
     // Needs the jump bit, a free state, 0.6 of the top speed and a segment ahead.
-    EXPECT_TRUE(ship->CanStartJump(start, end));
-    EXPECT_FALSE(ship->CanStartJump(end, start));
+    EXPECT_TRUE(ship->AcceptsDirection(start, end));
+    EXPECT_FALSE(ship->AcceptsDirection(end, start));
     Frame(*ship, TVector3(0.0f, 0.0f, 1.0f));
-    EXPECT_FALSE(ship->CanStartJump(start, end));
+    EXPECT_FALSE(ship->AcceptsDirection(start, end));
     EXPECT_FALSE(ship->SetJumpSegment(start, start));
 
     std::vector<uint8_t> states;
@@ -238,7 +256,7 @@ TEST_F(RideCharaCtrlTest, AJumpSegmentSteersTheShipOverItAndEnds) {
         if (states.empty() || states.back() != ship->m_state) states.push_back(ship->m_state);
         if (ship->m_state == CRideCharaShipCtrl::kStateOnSegment) {
             EXPECT_EQ(ship->m_act, CRideCharaShipCtrl::kActJump);
-            EXPECT_TRUE(ship->IsJumping());
+            EXPECT_TRUE(ship->IsStateActive());
         }
         if (ship->m_state != CRideCharaShipCtrl::kStateFree) EXPECT_NEAR(model->GetLocalPos().x, 0.0f, 1e-4f);
         if (ship->m_state == CRideCharaShipCtrl::kStateLeaving) EXPECT_GE(model->GetLocalPos().z, 3.0f);
@@ -276,7 +294,7 @@ TEST_F(RideCharaCtrlTest, TheAirshipFliesTowardItsInputAndTowsTheBodyUnderTheHei
     EXPECT_EQ(air->m_act, CRideCharaAirShipCtrl::kActRun);
     EXPECT_GT(model->GetLocalPos().z, 15.0f);
     EXPECT_LE(model->GetLocalPos().y, 5.0f);
-    EXPECT_GT(air->GetLeadOffset().z, 0.0f);  // the flight point leads the body
+    EXPECT_GT(air->GetMotionVector().z, 0.0f);  // the flight point leads the body
     EXPECT_TRUE(std::isfinite(model->GetLocalRot().y));
     // Turning toward +x at its turn speed.
     Frame(*air, TVector3(1.0f, 0.0f, 0.0f));
@@ -286,8 +304,13 @@ TEST_F(RideCharaCtrlTest, TheAirshipFliesTowardItsInputAndTowsTheBodyUnderTheHei
     for (int i = 0; i < 3; ++i) Frame(*air, TVector3(0.0f, 0.0f, 1.0f), false, kRideInputHold);
     EXPECT_NEAR(model->GetLocalPos().x, held.x, 1e-4f);
     EXPECT_NEAR(model->GetLocalPos().z, held.z, 1e-4f);
+    // The ride reset clears the speed and starts the tracked positions from the body.
+    air->ResetRide();
+    EXPECT_EQ(air->GetSpeed(), 0.0f);
+    EXPECT_EQ(air->GetMotionVector().z, 0.0f);
+    for (int i = 0; i < 10; ++i) Frame(*air, TVector3(0.0f, 0.0f, 1.0f));
     // A restart stands it still where it is.
-    air->Restart();
+    air->ResetMotion();
     Frame(*air, TVector3());
     EXPECT_EQ(air->GetSpeed(), 0.0f);
 }

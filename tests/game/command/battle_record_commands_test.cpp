@@ -8,7 +8,7 @@
 
 #include "engine/foundation/hash.h"
 #include "game/command/lua_command_general.h"
-#include "game/data/game_data_root.h"
+#include "game/save/game_data_container.h"
 #include "tests/support/play_data_root.h"
 
 namespace vesk {

@@ -9,10 +9,10 @@
 
 #include "engine/foundation/hash.h"
 #include "game/command/lua_command_general.h"
-#include "game/event/seq_command_handlers.h"
-#include "game/data/flag_queries.h"
+#include "game/command/seq_command_handlers.h"
 #include "game/data/menu_tables.h"
-#include "game/field/game_world.h"
+#include "game/save/flag_queries.h"
+#include "game/world/game_world.h"
 #include "tests/support/play_data_root.h"
 
 namespace vesk {

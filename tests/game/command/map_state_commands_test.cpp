@@ -13,7 +13,7 @@
 #include "game/command/lua_command_general.h"
 #include "game/data/limit_config.h"
 #include "game/data/map_config.h"
-#include "game/field/game_world.h"
+#include "game/world/game_world.h"
 #include "tests/support/play_data_root.h"
 
 namespace vesk {

@@ -8,8 +8,8 @@
 #include "engine/foundation/hash.h"
 #include "engine/foundation/seq_context.h"
 #include "game/command/lua_command_general.h"
+#include "game/command/seq_command_handlers.h"
 #include "game/data/npc_talk_config.h"
-#include "game/event/seq_command_handlers.h"
 #include "game/save/npc_state_lists.h"
 #include "tests/support/play_data_root.h"
 

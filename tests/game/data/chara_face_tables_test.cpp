@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/foundation/hash.h"
+#include "game/battle/parts_hit_checks.h"
 #include "tests/support/test_allocator.h"
 #include "tools/cfgwriter/writer.h"
 

@@ -18,7 +18,7 @@
 #include "engine/object/property_class_data.h"
 #include "engine/object/property_file.h"
 #include "engine/script/res_script_kinds.h"
-#include "game/data/game_data_root.h"
+#include "game/save/game_data_container.h"
 #include "game/data/main_scene_data.h"
 #include "tests/engine/file/file_test_fixture.h"
 

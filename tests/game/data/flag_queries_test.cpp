@@ -1,6 +1,6 @@
 // Flags by name over the root's flag tables and flag status: each family reaches its own set,
 // neutral answers for missing tables and names, and the limits tested before the flag status.
-#include "game/data/flag_queries.h"
+#include "game/save/flag_queries.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/foundation/hash.h"
-#include "game/data/game_data_root.h"
+#include "game/save/game_data_container.h"
 #include "tests/support/play_data_root.h"
 
 namespace vesk {

@@ -2,7 +2,7 @@
 // load callback, the event resources' names, a named-resource list too small for all, tables of
 // one class that stay independent, and a shutdown that removes exactly the root's entries even
 // with a foreign entry registered in between.
-#include "game/data/game_data_root.h"
+#include "game/save/game_data_container.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 
 #include "engine/file/res_data_registry.h"
 #include "engine/foundation/hash.h"
-#include "game/data/game_data_root.h"
+#include "game/save/game_data_container.h"
 #include "game/data/kingdom_tables.h"
 #include "tests/support/condition_text.h"
 #include "tests/support/test_allocator.h"

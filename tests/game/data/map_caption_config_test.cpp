@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/foundation/hash.h"
-#include "game/data/flag_queries.h"
+#include "game/save/flag_queries.h"
 #include "tests/support/condition_text.h"
 #include "tests/support/play_data_root.h"
 #include "tools/cfgwriter/writer.h"

@@ -14,7 +14,7 @@
 #include "engine/foundation/allocator_frame.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/managed_heap.h"
-#include "game/data/flag_queries.h"
+#include "game/save/flag_queries.h"
 #include "tests/support/test_allocator.h"
 #include "tools/cfgwriter/writer.h"
 

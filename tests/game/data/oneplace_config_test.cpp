@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/foundation/hash.h"
-#include "game/event/event_condition.h"
+#include "game/data/event_condition.h"
 #include "tests/support/condition_text.h"
 #include "tests/support/test_allocator.h"
 #include "tools/cfgwriter/writer.h"

@@ -7,9 +7,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/foundation/hash.h"
-#include "game/data/flag_queries.h"
 #include "game/data/phase_config.h"
 #include "game/data/quest_config.h"
+#include "game/save/flag_queries.h"
 #include "tests/support/play_data_root.h"
 
 namespace vesk {

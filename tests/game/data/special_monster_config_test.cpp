@@ -10,7 +10,7 @@
 #include "engine/foundation/allocator_frame.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/managed_heap.h"
-#include "game/data/flag_queries.h"
+#include "game/save/flag_queries.h"
 #include "tests/support/condition_text.h"
 #include "tests/support/play_data_root.h"
 #include "tests/support/test_allocator.h"

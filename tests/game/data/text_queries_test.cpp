@@ -10,7 +10,7 @@
 #include "engine/file/res_data_registry.h"
 #include "engine/file/res_text.h"
 #include "engine/foundation/hash.h"
-#include "game/data/game_data_root.h"
+#include "game/save/game_data_container.h"
 #include "game/event/event_controller.h"
 #include "tests/support/test_allocator.h"
 #include "tools/cfgwriter/writer.h"

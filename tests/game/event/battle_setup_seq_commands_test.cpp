@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/foundation/seq_context.h"
-#include "game/event/seq_command_handlers.h"
+#include "game/command/seq_command_handlers.h"
 #include "tests/support/play_data_root.h"
 
 namespace vesk {

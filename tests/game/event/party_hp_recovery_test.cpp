@@ -1,7 +1,7 @@
 // The party's HP refill of events and scripts: every member with battle data reaches its maximum,
 // a member fighting in the running battle has its gauge told of the heal, and a member without
 // battle data or a zero maximum changes nothing shown.
-#include "game/event/party_hp_recovery.h"
+#include "game/battle/party_hp_recovery.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include "engine/foundation/seq_context.h"
 #include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
-#include "game/event/seq_command_handlers.h"
+#include "game/command/seq_command_handlers.h"
 #include "game/menu/battle_hud_menus.h"
 #include "game/menu/menu_access.h"
 #include "game/menu/menu_controller.h"

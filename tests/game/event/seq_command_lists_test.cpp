@@ -8,8 +8,8 @@
 
 #include "engine/foundation/handler_list.h"
 #include "engine/foundation/seq_context.h"
-#include "game/event/seq_command_handlers.h"
-#include "game/event/seq_command_tables.h"
+#include "game/command/seq_command_handlers.h"
+#include "game/command/seq_command_tables.h"
 
 namespace vesk {
 namespace {
@@ -22,10 +22,10 @@ struct Listed {
 };
 #define SEQ_COMMAND(id, name, state) {id, seq_cmd::name, State::state},
 const Listed kMainListed[] = {
-#include "game/event/main_seq_commands.def"
+#include "game/command/main_seq_commands.def"
 };
 const Listed kBattleListed[] = {
-#include "game/event/battle_seq_commands.def"
+#include "game/command/battle_seq_commands.def"
 };
 #undef SEQ_COMMAND
 

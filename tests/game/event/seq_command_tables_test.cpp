@@ -1,4 +1,4 @@
-#include "game/event/seq_command_tables.h"
+#include "game/command/seq_command_tables.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 
 #include "engine/foundation/seq_context.h"
 #include "engine/object/dispatch_sort.h"
-#include "game/event/seq_command_handlers.h"
-#include "game/field/map_refresh.h"
+#include "game/command/seq_command_handlers.h"
+#include "game/map/map_refresh.h"
 
 namespace vesk {
 namespace {

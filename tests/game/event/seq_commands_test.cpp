@@ -7,8 +7,8 @@
 
 #include "engine/foundation/hash.h"
 #include "engine/foundation/seq_context.h"
-#include "game/event/seq_command_handlers.h"
-#include "game/scene/scene_state_trg.h"
+#include "game/command/seq_command_handlers.h"
+#include "game/world/scene_state_trg.h"
 
 namespace vesk {
 namespace {

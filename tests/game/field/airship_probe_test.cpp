@@ -7,9 +7,9 @@
 #include <memory>
 
 #include "engine/camera/camera_list.h"
-#include "game/field/game_world.h"
-#include "game/field/ride_records.h"
-#include "game/map/map_object_manager.h"
+#include "game/world/game_world.h"
+#include "game/world/map_object_manager.h"
+#include "game/world/ride_records.h"
 #include "tests/engine/physics/physics_record_fixture.h"
 
 namespace vesk {

@@ -11,10 +11,11 @@
 #include "engine/pipeline/render_pipeline.h"
 #include "engine/pipeline/screen_effect.h"
 #include "engine/pipeline/screen_fade.h"
-#include "game/data/flag_queries.h"
-#include "game/field/game_system_global_param.h"
-#include "game/field/game_world.h"
-#include "game/menu/info_queue.h"
+#include "game/data/game_system_global_param.h"
+#include "game/menu/info_queue_windows.h"
+#include "game/save/flag_queries.h"
+#include "game/world/game_world.h"
+#include "game/world/info_queue.h"
 #include "tests/support/play_data_root.h"
 
 namespace vesk {

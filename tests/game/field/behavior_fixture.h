@@ -11,7 +11,7 @@
 
 #include "engine/runtime/random_channels.h"
 #include "game/data/behavior_trigger_config.h"
-#include "game/data/game_data_root.h"
+#include "game/save/game_data_container.h"
 #include "game/field/behavior_world.h"
 #include "tests/support/test_allocator.h"
 #include "tools/cfgwriter/writer.h"

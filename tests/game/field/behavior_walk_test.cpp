@@ -11,12 +11,12 @@
 #include <memory>
 #include <vector>
 
-#include "game/field/behavior_geometry.h"
+#include "game/world/behavior_geometry.h"
 #include "game/field/behavior_handlers.h"
 #include "game/field/behavior_navi.h"
 #include "engine/physics/navi_mesh.h"
 #include "engine/runtime/job_manager.h"
-#include "game/map/navi_mesh_manager.h"
+#include "game/world/navi_mesh_manager.h"
 #include "tools/assetwriter/navi_mesh_writer.h"
 #include "tests/game/field/behavior_fixture.h"
 

@@ -1,7 +1,7 @@
 // Body collision objects: registration, refresh and handles on a real collision list, and the
 // push-out callbacks driven through the list's hit pass. The tested bodies carry a scripted pair
 // test so that each case chooses its contact's depth and normal.
-#include "game/field/body_collision.h"
+#include "game/world/body_collision.h"
 
 #include <gtest/gtest.h>
 
@@ -15,10 +15,10 @@
 #include "engine/foundation/hash.h"
 #include "engine/foundation/math.h"
 #include "engine/runtime/random_channels.h"
-#include "game/army/army_contact.h"
 #include "game/collision/col_pair_tests.h"
-#include "game/field/game_system_global_param.h"
-#include "game/funya/funya_request_queue.h"
+#include "game/data/game_system_global_param.h"
+#include "game/world/army_contact.h"
+#include "game/world/funya_request_queue.h"
 #include "tests/support/test_allocator.h"
 
 namespace vesk {

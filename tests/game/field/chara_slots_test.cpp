@@ -1,6 +1,6 @@
 // A field character's slots through their load states with the model controller's queue, the
 // motion layers read back without plays, and the leader's look-ahead while it walks and turns.
-#include "game/field/chara_slots.h"
+#include "game/world/chara_slots.h"
 
 #include <gtest/gtest.h>
 

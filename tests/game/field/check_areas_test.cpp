@@ -1,13 +1,14 @@
 // The check-area tracker: transitions with their masks, the four remembered areas, lingering
 // contacts, a callback that stops the walk; and the world's area and contact lists.
-#include "game/field/check_areas.h"
+#include "game/world/check_areas.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
 
-#include "game/field/layout_records.h"
+#include "game/field/map_data.h"
+#include "game/world/layout_records.h"
 #include "tests/game/field/field_world_fixture.h"
 
 namespace vesk {

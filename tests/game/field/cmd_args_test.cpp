@@ -1,6 +1,6 @@
 // Command argument tables (first entry of a name wins, copies into full tables refused), the
 // saturating counters and the Funya unit check.
-#include "game/field/cmd_args.h"
+#include "game/world/cmd_args.h"
 
 #include <gtest/gtest.h>
 

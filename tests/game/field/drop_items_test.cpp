@@ -2,7 +2,7 @@
 // refusals and eviction (a refused spawn and a lying treasure chest never lose anything), the
 // throw from an owner, pick-up radii and collectors, the flight into the leader and the grant,
 // the bounce-back of a full inventory, lifetimes, resting particles, and the battle stash.
-#include "game/field/drop_items.h"
+#include "game/battle/drop_items.h"
 
 #include <gtest/gtest.h>
 
@@ -11,16 +11,16 @@
 
 #include "engine/foundation/hash.h"
 #include "engine/runtime/random_channels.h"
-#include "game/data/access/item_grants.h"
 #include "game/data/item_config.h"
-#include "game/field/game_world.h"
-#include "game/field/map_object.h"
-#include "game/field/ride_records.h"
 #include "game/field/world_hud.h"
-#include "game/funya/funya_ctrl_flags.h"
-#include "game/map/map_object_manager.h"
-#include "game/menu/info_queue.h"
-#include "game/save/dropped_treasure.h"
+#include "game/save/access/item_grants.h"
+#include "game/save/funya_ctrl_flags.h"
+#include "game/world/dropped_treasure.h"
+#include "game/world/game_world.h"
+#include "game/world/info_queue.h"
+#include "game/world/map_object.h"
+#include "game/world/map_object_manager.h"
+#include "game/world/ride_records.h"
 #include "tests/support/play_data_root.h"
 
 namespace vesk {

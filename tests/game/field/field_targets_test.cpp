@@ -7,13 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "game/event/event_condition.h"
+#include "game/data/event_condition.h"
 #include "game/field/npc_controller.h"
 #include "game/field/target_objects.h"
 #include "game/data/kingdom_npc_config.h"
 #include "game/data/npc_talk_config.h"
+#include "game/map/map_door_controller.h"
+#include "game/map/map_gimmick_manager.h"
 #include "game/map/map_object_properties.h"
-#include "game/map/map_object_manager.h"
+#include "game/world/map_object_manager.h"
 #include "game/save/kingdom_status.h"
 #include "game/save/npc_state_lists.h"
 #include "tests/game/field/field_world_fixture.h"

@@ -11,7 +11,7 @@
 #include "engine/script/res_script_kinds.h"
 #include "game/data/battle_config.h"
 #include "game/data/menu_tables.h"
-#include "game/field/game_world.h"
+#include "game/world/game_world.h"
 #include "game/menu/menu_access.h"
 #include "game/menu/menu_controller.h"
 #include "game/menu/menu_icon_manager.h"

@@ -1,6 +1,6 @@
 // The game system parameter set through the global parameter registry: its descriptor table in
 // record order, value sizes, the degree view of "posBlurRot", and a default that must not round.
-#include "game/field/game_system_global_param.h"
+#include "game/data/game_system_global_param.h"
 
 #include <gtest/gtest.h>
 

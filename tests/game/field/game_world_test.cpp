@@ -1,7 +1,7 @@
 // The field world's collision step as the collision manager runs it: nothing without the world;
 // with it, body shapes follow their owners and overlapping bodies are pushed apart with the
 // manager type's step time. Installing the world also hands its time-scale fade to the frame loop.
-#include "game/field/game_world.h"
+#include "game/world/game_world.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@
 #include "engine/object/manager_types.h"
 #include "engine/runtime/random_channels.h"
 #include "game/collision/col_info.h"
-#include "game/map/map_layout_set.h"
+#include "game/world/map_layout_set.h"
 #include "tests/support/test_allocator.h"
 
 namespace vesk {

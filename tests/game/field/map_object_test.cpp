@@ -1,15 +1,15 @@
 // The field object record: what a reset restores and what it keeps, the motion-slot block, and
 // the manager's slots by handle (a stale handle finds nothing, a full table makes nothing).
-#include "game/field/map_object.h"
+#include "game/world/map_object.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 
 #include "engine/foundation/hash.h"
-#include "game/field/game_world.h"
-#include "game/map/map_object_manager.h"
-#include "game/map/map_object_tables.h"
+#include "game/world/game_world.h"
+#include "game/world/map_object_manager.h"
+#include "game/world/map_object_tables.h"
 #include "tests/support/test_allocator.h"
 
 namespace vesk {

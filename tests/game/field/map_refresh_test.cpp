@@ -1,4 +1,4 @@
-#include "game/field/map_refresh.h"
+#include "game/map/map_refresh.h"
 
 #include <gtest/gtest.h>
 

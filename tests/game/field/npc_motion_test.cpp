@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/foundation/hash.h"
-#include "game/field/behavior_types.h"
+#include "game/world/behavior_types.h"
 #include "tests/engine/config/cfg_test_util.h"
 #include "tests/game/field/field_world_fixture.h"
 #include "tools/cfgwriter/writer.h"

@@ -7,7 +7,7 @@
 
 #include <cmath>
 
-#include "game/field/behavior_geometry.h"
+#include "game/world/behavior_geometry.h"
 #include "tests/game/field/npc_fixture.h"
 
 namespace vesk {

@@ -7,12 +7,12 @@
 
 #include "engine/foundation/hash.h"
 #include "game/battle/enemy_generate.h"
-#include "game/field/game_world.h"
-#include "game/map/map_object_manager.h"
-#include "game/map/map_object_tables.h"
 #include "game/menu/menu_access.h"
 #include "game/menu/menu_controller.h"
 #include "game/menu/talk_icon_menu.h"
+#include "game/world/game_world.h"
+#include "game/world/map_object_manager.h"
+#include "game/world/map_object_tables.h"
 #include "tests/support/test_allocator.h"
 
 namespace vesk {

@@ -1,13 +1,13 @@
 // Ride records: resets keep the placement, the ride state comes back with state byte 1, and the
 // ship's presence, placement and boarding follow the game flags.
-#include "game/field/ride_records.h"
+#include "game/world/ride_records.h"
 
 #include <gtest/gtest.h>
 
 #include "engine/foundation/hash.h"
-#include "game/data/flag_queries.h"
-#include "game/field/map_object.h"
-#include "game/map/map_object_manager.h"
+#include "game/save/flag_queries.h"
+#include "game/world/map_object.h"
+#include "game/world/map_object_manager.h"
 #include "tests/support/play_data_root.h"
 
 namespace vesk {

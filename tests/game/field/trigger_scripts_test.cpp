@@ -2,7 +2,7 @@
 // entry naming, rapid entries run at once and normal ones one per frame, the ring's limit, nested
 // rapid triggers that queue instead of killing the running script, a rapid script that never ends,
 // the scope order with the army battle rule and the quest step.
-#include "game/field/trigger_scripts.h"
+#include "game/world/trigger_scripts.h"
 
 #include <gtest/gtest.h>
 #include <lauxlib.h>
@@ -17,11 +17,11 @@
 #include "engine/script/sequence_program_loader.h"
 #include "game/army/army_battle_manager.h"
 #include "game/command/lua_command_general_handlers.h"
-#include "game/data/game_data_root.h"
+#include "game/save/game_data_container.h"
 #include "game/data/quest_config.h"
 #include "game/data/trigger_config.h"
-#include "game/field/game_world.h"
-#include "game/map/random_dungeon_floor.h"
+#include "game/world/game_world.h"
+#include "game/field/random_dungeon_floor.h"
 #include "game/map/random_dungeon_state.h"
 #include "tests/engine/script/sequence_asm.h"
 #include "tests/support/test_allocator.h"

@@ -16,8 +16,8 @@
 #include "game/camera/camera_ctrl_chase.h"
 #include "game/chara/map_object_fade.h"
 #include "game/effect/shared_effect_params.h"
-#include "game/field/map_object.h"
-#include "game/map/map_object_manager.h"
+#include "game/world/map_object.h"
+#include "game/world/map_object_manager.h"
 #include "tests/game/field/world_fixture.h"
 
 namespace vesk {

@@ -1,7 +1,7 @@
 // Event and talk requests: handles, the removal of waiting talks, batches and their documented
 // answer, picking and starting (events to the scene's request, talks to the event talk), the
 // random talk's gate and weights, and the world timer trigger.
-#include "game/field/world_events.h"
+#include "game/event/world_events.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include "game/data/general_talk_trigger_config.h"
 #include "game/data/trigger_config.h"
 #include "game/event/event_talk.h"
-#include "game/scene/scene_state_trg.h"
+#include "game/world/scene_state_trg.h"
 #include "tests/game/field/world_fixture.h"
 
 namespace vesk {

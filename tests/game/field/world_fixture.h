@@ -9,9 +9,9 @@
 #include <memory>
 #include <vector>
 
-#include "game/data/game_data_root.h"
+#include "game/save/game_data_container.h"
 #include "game/data/map_config.h"
-#include "game/field/game_world.h"
+#include "game/world/game_world.h"
 #include "tests/support/test_allocator.h"
 
 namespace vesk::test {

@@ -13,9 +13,9 @@
 #include "game/battle/battle_manager.h"
 #include "game/menu/battle_hud_menus.h"
 #include "game/menu/battle_popups.h"
-#include "game/menu/info_queue.h"
 #include "game/menu/menu_access.h"
 #include "game/menu/menu_controller.h"
+#include "game/world/info_queue.h"
 #include "tests/game/field/world_fixture.h"
 
 namespace vesk {

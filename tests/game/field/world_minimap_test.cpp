@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "game/field/layout_records.h"
-#include "game/map/map_config_set.h"
-#include "game/map/map_layout_set.h"
 #include "game/menu/field_hud_menus.h"
+#include "game/world/layout_records.h"
+#include "game/world/map_config_set.h"
+#include "game/world/map_layout_set.h"
 #include "tests/game/field/field_world_fixture.h"
 #include "tests/support/condition_text.h"
 #include "tools/cfgwriter/writer.h"

@@ -2,21 +2,21 @@
 // jump and the party's battle status, a busy scene request, the jump by id's mission id, the start
 // at the saved position, the battle return record and the state request list's plain operations;
 // a battle from a random dungeon floor keeps the dungeon's snapshot.
-#include "game/field/world_requests.h"
+#include "game/scene/world_requests.h"
 
 #include <gtest/gtest.h>
 
 #include "engine/foundation/hash.h"
 #include "game/army/army_battle_manager.h"
 #include "game/data/encount_config.h"
-#include "game/data/access/map_queries.h"
+#include "game/world/map_queries.h"
 #include "game/data/limit_config.h"
 #include "game/data/map_config.h"
 #include "game/data/map_env_data_config.h"
 #include "game/event/event_controller.h"
-#include "game/map/map_config_set.h"
-#include "game/map/map_layout_set.h"
-#include "game/scene/scene_state_trg.h"
+#include "game/world/map_config_set.h"
+#include "game/world/map_layout_set.h"
+#include "game/world/scene_state_trg.h"
 #include "tests/game/field/world_fixture.h"
 #include "tests/support/dungeon_floor.h"
 

@@ -1,7 +1,7 @@
 // The field world's small services: the battle map preload's three-second re-check, the volume
 // options, the voice banks of the voice language, the story timer, the capped counter and the
 // hit flash entries.
-#include "game/field/world_services.h"
+#include "game/map/world_services.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The world's timed object flag pulses: a fresh table holds no active pulse, a started pulse
 // sets its bit for its time and clears it when the time runs out, handles go stale with their
 // entry, and a full table refuses.
-#include "game/field/world_tables.h"
+#include "game/world/world_tables.h"
 
 #include <gtest/gtest.h>
 

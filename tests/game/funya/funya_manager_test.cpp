@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "engine/foundation/hash.h"
+#include "game/data/event_condition.h"
 #include "game/data/limit_config.h"
-#include "game/event/event_condition.h"
-#include "game/funya/funya_ctrl_flags.h"
 #include "game/funya/funya_manager.h"
+#include "game/save/funya_ctrl_flags.h"
 #include "tests/game/funya/funya_fixture.h"
 #include "tests/support/condition_text.h"
 

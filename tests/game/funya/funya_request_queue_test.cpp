@@ -1,6 +1,6 @@
 // The funya request queue: oldest first, 256 at most, a full queue keeps what it holds; and the
 // requests' named parameter block.
-#include "game/funya/funya_request_queue.h"
+#include "game/world/funya_request_queue.h"
 
 #include <gtest/gtest.h>
 

@@ -5,9 +5,9 @@
 #include "engine/foundation/hash.h"
 #include "engine/light/light_manager.h"
 #include "game/effect/map_light_lookup.h"
-#include "game/chara/chara_light_data.h"
+#include "game/light/chara_light_data.h"
 #include "game/light/light_anime_ctrl.h"
-#include "game/light/light_anime_list.h"
+#include "game/map/light_anime_list.h"
 
 namespace vesk {
 namespace {

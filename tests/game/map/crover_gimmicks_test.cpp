@@ -14,9 +14,9 @@
 #include "engine/foundation/hash.h"
 #include "engine/foundation/registration.h"
 #include "game/data/oneplace_config.h"
-#include "game/field/game_world.h"
-#include "game/map/map_object_manager.h"
-#include "game/map/map_object_tables.h"
+#include "game/world/game_world.h"
+#include "game/world/map_object_manager.h"
+#include "game/world/map_object_tables.h"
 #include "tests/game/map/fake_effects.h"
 #include "tests/support/play_data_root.h"
 

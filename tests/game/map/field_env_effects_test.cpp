@@ -4,7 +4,7 @@
 // once per interval and keep the rest (and stop counting while their running bit is clear) and
 // never spawn near the camera target, the reference points taken from the party leader and the
 // camera, and the fade-out of the area effects through their fade property.
-#include "game/map/field_env_effects.h"
+#include "game/world/field_env_effects.h"
 
 #include <gtest/gtest.h>
 
@@ -20,12 +20,12 @@
 #include "engine/object/search_list.h"
 #include "game/data/eff_map_env_config.h"
 #include "game/data/map_env_data_config.h"
-#include "game/field/game_world.h"
-#include "game/field/map_object.h"
-#include "game/field/map_zones.h"
-#include "game/field/world_services.h"
-#include "game/map/map_layout_set.h"
-#include "game/map/map_object_manager.h"
+#include "game/map/world_services.h"
+#include "game/world/game_world.h"
+#include "game/world/map_layout_set.h"
+#include "game/world/map_object.h"
+#include "game/world/map_object_manager.h"
+#include "game/world/map_zones.h"
 #include "tests/game/map/fake_effects.h"
 #include "tests/support/play_data_root.h"
 

@@ -17,7 +17,7 @@
 #include "engine/object/object.h"
 #include "game/data/random_map_config.h"
 #include "game/map/map_arrangement.h"
-#include "game/map/map_events.h"
+#include "game/world/map_events.h"
 #include "game/map/map_floor_assembly.h"
 #include "game/map/map_arrange_data.h"
 #include "game/save/labyrinth_state_table.h"

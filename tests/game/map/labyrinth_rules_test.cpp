@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "game/data/flag_queries.h"
 #include "game/data/oneplace_config.h"
+#include "game/save/flag_queries.h"
 #include "game/save/orb_mission_state.h"
 #include "tests/game/map/random_dungeon_fixture.h"
 

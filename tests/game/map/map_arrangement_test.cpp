@@ -15,7 +15,7 @@
 #include "engine/foundation/registration.h"
 #include "engine/model/model_object.h"
 #include "engine/model/res_skeleton.h"
-#include "game/map/map_events.h"
+#include "game/world/map_events.h"
 #include "tests/engine/object/object_fixture.h"
 #include "tests/game/map/slot_maps.h"
 #include "tools/assetwriter/skeleton_writer.h"

@@ -14,8 +14,8 @@
 #include "engine/effect/effect_manager.h"
 #include "game/data/map_config.h"
 #include "game/data/oneplace_config.h"
-#include "game/map/map_object_lists.h"
-#include "game/map/map_object_tables.h"
+#include "game/world/map_object_lists.h"
+#include "game/world/map_object_tables.h"
 #include "tests/support/play_data_root.h"
 
 namespace vesk {

@@ -3,8 +3,8 @@
 // back), the map actors' floor probe on the scene, and the hide point list's 30 places with reuse.
 #include "game/map/map_instance_overrides.h"
 #include "game/map/map_actor_controller.h"
-#include "game/map/navi_mesh_manager.h"
-#include "game/field/game_world.h"
+#include "game/world/navi_mesh_manager.h"
+#include "game/world/game_world.h"
 #include "engine/physics/ray_query.h"
 
 #include <memory>

@@ -1,7 +1,7 @@
 // The shared map object lists: one-place volumes updated in place and removed with their
 // collision, block entries added once per key and removed by key and sub id, and the refusals of
 // primitive shape registration.
-#include "game/map/map_object_lists.h"
+#include "game/world/map_object_lists.h"
 
 #include <gtest/gtest.h>
 

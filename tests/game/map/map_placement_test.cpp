@@ -8,8 +8,8 @@
 #include <memory>
 #include <vector>
 
+#include "game/data/event_condition.h"
 #include "game/data/layout_group.h"
-#include "game/event/event_condition.h"
 
 namespace vesk {
 namespace {

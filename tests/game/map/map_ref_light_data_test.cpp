@@ -17,7 +17,7 @@
 #include "engine/object/object_inline.h"
 #include "engine/render/draw_context.h"
 #include "engine/render/res_texture.h"
-#include "game/map/map_events.h"
+#include "game/world/map_events.h"
 #include "game/light/area_light.h"
 #include "game/map/map_light_data.h"
 #include "tests/engine/object/object_fixture.h"

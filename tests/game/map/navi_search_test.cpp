@@ -14,7 +14,7 @@
 
 #include "engine/physics/navi_mesh.h"
 #include "engine/runtime/job_manager.h"
-#include "game/map/navi_mesh_manager.h"
+#include "game/world/navi_mesh_manager.h"
 #include "tests/support/test_allocator.h"
 #include "tools/assetwriter/navi_mesh_writer.h"
 

@@ -12,13 +12,13 @@
 
 #include "game/data/encount_config.h"
 #include "game/data/map_config.h"
-#include "game/field/game_world.h"
-#include "game/map/map_object_manager.h"
-#include "game/map/map_object_tables.h"
+#include "game/world/game_world.h"
+#include "game/world/map_object_manager.h"
+#include "game/world/map_object_tables.h"
 #include "tests/game/map/fake_effects.h"
 #include "game/data/npc_talk_config.h"
 #include "game/data/oneplace_config.h"
-#include "game/event/event_condition.h"
+#include "game/data/event_condition.h"
 #include "tests/game/map/random_dungeon_fixture.h"
 #include "tests/support/condition_text.h"
 

@@ -1,7 +1,7 @@
 // Random dungeon entry and floor start: floor types, the next floor and its map, the floor kinds
 // with their rooms and statue, happenings (pending, instant, none drawn, the full recovery), the
 // bank between floors, the research read at the first floor, and the clear trophies.
-#include "game/map/random_dungeon_floor.h"
+#include "game/field/random_dungeon_floor.h"
 
 #include <gtest/gtest.h>
 
@@ -17,12 +17,12 @@
 #include "game/menu/battle_hud_menus.h"
 #include "game/menu/menu_access.h"
 #include "game/menu/menu_controller.h"
-#include "game/data/flag_queries.h"
+#include "game/save/flag_queries.h"
 #include "game/data/kingdom_mode_config.h"
 #include "game/data/trophy_config.h"
-#include "game/event/seq_command_handlers.h"
+#include "game/command/seq_command_handlers.h"
 #include "game/save/achievement_manager.h"
-#include "game/scene/scene_state_trg.h"
+#include "game/world/scene_state_trg.h"
 #include "tests/game/map/random_dungeon_fixture.h"
 
 namespace vesk::test {

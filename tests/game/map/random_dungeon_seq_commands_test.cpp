@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "engine/foundation/seq_context.h"
-#include "game/data/flag_queries.h"
-#include "game/event/seq_command_handlers.h"
+#include "game/command/seq_command_handlers.h"
 #include "game/map/random_dungeon_state.h"
+#include "game/save/flag_queries.h"
 #include "tests/game/map/random_dungeon_fixture.h"
 
 namespace vesk {

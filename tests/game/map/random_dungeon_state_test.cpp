@@ -7,8 +7,8 @@
 
 #include <cmath>
 
-#include "game/field/game_world.h"
-#include "game/map/random_dungeon_floor.h"
+#include "game/field/random_dungeon_floor.h"
+#include "game/world/game_world.h"
 #include "tests/game/map/random_dungeon_fixture.h"
 
 namespace vesk::test {

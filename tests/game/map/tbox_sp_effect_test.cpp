@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "engine/effect/line_operate_param.h"
-#include "game/field/game_world.h"
-#include "game/map/map_object_manager.h"
-#include "game/map/map_object_tables.h"
+#include "game/world/game_world.h"
+#include "game/world/map_object_manager.h"
+#include "game/world/map_object_tables.h"
 #include "tests/game/map/fake_effects.h"
 #include "tests/game/map/random_dungeon_fixture.h"
 

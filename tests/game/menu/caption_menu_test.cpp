@@ -10,8 +10,9 @@
 #include <string>
 
 #include "engine/foundation/hash.h"
-#include "game/menu/info_queue.h"
+#include "game/menu/info_queue_windows.h"
 #include "game/menu/menu_access.h"
+#include "game/world/info_queue.h"
 #include "tests/game/menu/menu_controller_scope.h"
 
 namespace vesk {

@@ -1,7 +1,7 @@
 // The info queue over a recording handler: handles and the generation, the duplicate refusal, the
 // shown entry and a busy close, purge, drop and clear; and the general window's slots and windows
 // over the menu controller.
-#include "game/menu/info_queue.h"
+#include "game/world/info_queue.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +10,7 @@
 
 #include "engine/foundation/hash.h"
 #include "engine/menu/menu_object.h"
+#include "game/menu/info_queue_windows.h"
 #include "game/menu/menu_access.h"
 #include "game/menu/menu_controller.h"
 #include "tests/support/test_allocator.h"

@@ -9,9 +9,9 @@
 #include <string>
 
 #include "engine/foundation/hash.h"
-#include "game/data/flag_queries.h"
+#include "game/data/event_condition.h"
 #include "game/data/menu_tables.h"
-#include "game/event/event_condition.h"
+#include "game/save/flag_queries.h"
 #include "tests/support/condition_text.h"
 #include "tests/support/play_data_root.h"
 

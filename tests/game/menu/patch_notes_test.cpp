@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/foundation/hash.h"
-#include "game/data/flag_queries.h"
-#include "game/data/game_data_root.h"
+#include "game/save/flag_queries.h"
+#include "game/save/game_data_container.h"
 #include "tests/support/play_data_root.h"
 
 namespace vesk {

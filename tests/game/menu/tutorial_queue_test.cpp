@@ -1,4 +1,4 @@
-#include "game/menu/tutorial_queue.h"
+#include "game/world/tutorial_queue.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "game/data/game_data_root.h"
+#include "game/save/game_data_container.h"
 #include "tests/support/play_data_root.h"
 #include "tests/support/test_allocator.h"
 

@@ -7,7 +7,7 @@
 #include "engine/pipeline/color_overlay.h"
 #include "engine/pipeline/screen_effect.h"
 #include "engine/pipeline/screen_fade.h"
-#include "game/field/game_system_global_param.h"
+#include "game/data/game_system_global_param.h"
 #include "tests/support/test_allocator.h"
 
 namespace vesk {

@@ -10,8 +10,8 @@
 
 #include "engine/file/res_text.h"
 #include "engine/foundation/hash.h"
+#include "game/data/event_condition.h"
 #include "game/data/item_config.h"
-#include "game/event/event_condition.h"
 #include "game/save/inventory_status.h"
 #include "tests/support/condition_text.h"
 #include "tests/support/play_data_root.h"

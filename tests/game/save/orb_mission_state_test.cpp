@@ -7,7 +7,7 @@
 
 #include "engine/foundation/hash.h"
 #include "game/data/flag_config.h"
-#include "game/data/flag_queries.h"
+#include "game/save/flag_queries.h"
 #include "game/save/orb_mission_state.h"
 #include "tests/support/play_data_root.h"
 
@@ -227,6 +227,17 @@ TEST_F(OrbMissions, TheExclusionFollowsTheStoryFlagsTheBattleKindAndTheGimmickMa
     const uint32_t story = varo::CalcNameHash("ev06_0500");
     SetGlobalBitFlag(&story, 1);
     EXPECT_EQ(excluded(0), (std::vector<uint32_t>{13, 14, 15, 16, 17, 18, 19, 20, 32}));
+}
+
+// A new state holds no drawn mission, is valid, and names its missions "orb_mission_00" to
+// "orb_mission_34" in order.
+TEST(OrbMissionStateTest, ANewStateHasNoActiveOrbAndNamesItsThirtyFiveMissions) {
+    const OrbMissionState fresh;
+    EXPECT_FALSE(HasOrbMissionSlots(fresh));
+    for (const ORB_MISSION_SLOT& slot : fresh.slots) EXPECT_EQ(slot.missionId, 0u);
+    EXPECT_EQ(fresh.kindZero, 1u);
+    EXPECT_EQ(fresh.nameHashes[0], varo::CalcNameHash("orb_mission_00"));
+    EXPECT_EQ(fresh.nameHashes[OrbMissionState::kMissions - 1], varo::CalcNameHash("orb_mission_34"));
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 #include "engine/app/frame_loop.h"
 #include "engine/foundation/clock.h"
 #include "engine/foundation/hash.h"
-#include "game/battle/battle_global_param.h"
+#include "game/data/battle_global_param.h"
 
 namespace vesk {
 namespace {

@@ -1,7 +1,7 @@
 // The quest step timer: binding holds the timer and takes the phase (given, or the quest's next),
 // starting lets it count, a stale binding starts nothing, the navigated quest in its phase, the
 // remaining time as text, and ending forgets the binding.
-#include "game/save/quest_timer.h"
+#include "game/world/quest_timer.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 
 #include "engine/foundation/hash.h"
 #include "game/data/game_data_slots.h"
-#include "game/field/game_world.h"
 #include "game/save/quest_status.h"
+#include "game/world/game_world.h"
 #include "tests/support/play_data_root.h"
 
 namespace vesk {

@@ -8,8 +8,8 @@
 #include <memory>
 
 #include "game/battle/battle_manager.h"
-#include "game/field/game_world.h"
-#include "game/field/map_object.h"
+#include "game/world/game_world.h"
+#include "game/world/map_object.h"
 #include "tests/support/test_allocator.h"
 
 namespace vesk {

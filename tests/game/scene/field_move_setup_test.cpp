@@ -8,18 +8,18 @@
 #include <vector>
 
 #include "engine/foundation/hash.h"
-#include "game/data/access/chara_status_queries.h"
-#include "game/data/flag_queries.h"
 #include "game/data/map_config.h"
-#include "game/field/game_world.h"
 #include "game/field/world_hud.h"
 #include "game/funya/funya_manager.h"
 #include "game/funya/funya_units.h"
 #include "game/map/random_dungeon_state.h"
-#include "game/menu/info_queue.h"
+#include "game/save/access/chara_status_queries.h"
+#include "game/save/flag_queries.h"
 #include "game/save/game_save_control.h"
 #include "game/scene/field_state_move_main.h"
-#include "game/scene/scene_state_trg.h"
+#include "game/world/game_world.h"
+#include "game/world/info_queue.h"
+#include "game/world/scene_state_trg.h"
 #include "tests/support/play_data_root.h"
 
 namespace vesk {

@@ -17,7 +17,7 @@
 #include "game/data/config_table.h"
 #include "game/data/effect_define_config.h"
 #include "game/data/map_caption_config.h"
-#include "game/map/map_object_lists.h"
+#include "game/world/map_object_lists.h"
 #include "tests/support/test_allocator.h"
 
 namespace vesk {

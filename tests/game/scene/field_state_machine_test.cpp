@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "game/field/game_world.h"
+#include "game/world/game_world.h"
 
 namespace vesk {
 namespace {

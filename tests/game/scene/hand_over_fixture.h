@@ -15,11 +15,11 @@
 #include "engine/object/object.h"
 #include "engine/pipeline/screen_fade.h"
 #include "game/chara/move_points.h"
-#include "game/chara/player_control.h"
+#include "game/world/player_control.h"
 #include "game/data/trigger_config.h"
 #include "game/event/event_controller.h"
-#include "game/field/field_party.h"
-#include "game/field/map_object.h"
+#include "game/world/field_party.h"
+#include "game/world/map_object.h"
 #include "game/field/hold_flags.h"
 #include "game/field/world_hud.h"
 #include "game/menu/menu_controller.h"
@@ -28,7 +28,7 @@
 #include "game/save/play_controller.h"
 #include "game/scene/field_state_machine.h"
 #include "game/scene/scene_manager.h"
-#include "game/scene/scene_state_trg.h"
+#include "game/world/scene_state_trg.h"
 #include "tests/game/field/world_fixture.h"
 
 namespace vesk::test {

@@ -4,7 +4,7 @@
 
 #include "game/battle/hit_requests.h"
 #include "game/data/game_data_slots.h"
-#include "game/menu/menu_kb_gaiji_config.h"
+#include "game/data/menu_kb_gaiji_config.h"
 
 namespace vesk {
 namespace {

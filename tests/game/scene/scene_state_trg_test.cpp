@@ -1,10 +1,11 @@
 // The state trigger's acceptance rules per record, the pending-change test (requests and a due
 // phase update), the reset, and the party-defeat check.
-#include "game/scene/scene_state_trg.h"
+#include "game/world/scene_state_trg.h"
 
 #include <gtest/gtest.h>
 
-#include "game/field/game_world.h"
+#include "game/scene/scene_triggers.h"
+#include "game/world/game_world.h"
 
 namespace vesk {
 namespace {

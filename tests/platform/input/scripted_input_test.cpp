@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/input/input_devices.h"
+#include "tests/support/temp_folder.h"
 
 namespace plat::input {
 namespace {
@@ -98,6 +99,31 @@ TEST_F(ScriptedInputTest, MalformedFilesAreRefusedWhole) {
     std::string error;
     EXPECT_FALSE(script.LoadFile("/nonexistent/replay.txt", &error));
     EXPECT_NE(error.find("cannot open"), std::string::npos);
+}
+
+// A file is a whole run: one that is empty or stops before its end line (written half, cut) is
+// refused with its name and the line after which the end line is missing; the script loaded
+// before stays.
+TEST_F(ScriptedInputTest, AFileWithoutItsEndLineIsRefused) {
+    const varo::test::TempFolder folder;
+    ASSERT_TRUE(folder.Write("good.txt", std::string("2 key A down\n3 key A up\n9 end\n")));
+    std::string error;
+    ASSERT_TRUE(script.LoadFile(folder.Join("good.txt").c_str(), &error)) << error;
+    const struct {
+        const char* text;
+        const char* error;
+    } cases[] = {
+        {"", ": line 1: the file is empty, with no end line"},
+        {"# a run\n2 key A down\n", ": line 2: the file ends without its end line"},
+        {"2 key A down\n3 key A up", ": line 2: the file ends without its end line"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(folder.Write("cut.txt", std::string(c.text)));
+        EXPECT_FALSE(script.LoadFile(folder.Join("cut.txt").c_str(), &error)) << c.text;
+        EXPECT_EQ(error.rfind(folder.Join("cut.txt") + c.error, 0), 0u) << c.text << " gave: " << error;
+        EXPECT_EQ(script.GetEventCount(), 2u) << "the previous script stays";
+        EXPECT_EQ(script.GetEndFrame(), 9u);
+    }
 }
 
 }  // namespace

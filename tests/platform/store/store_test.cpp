@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -155,6 +157,35 @@ TEST_F(Store, DamagedStatsLinesAreHandedOutOnceForEachRead) {
     EXPECT_EQ(value, 12);
 }
 
+// A stat whose stored value is no whole number in 32 bits is not loaded, and a store writes it
+// back as the file had it, never cut to 32 bits; setting the stat replaces it. Stores through the
+// pump write the same text.
+TEST_F(Store, ADamagedStatValueIsKeptAsStoredUntilTheStatIsSet) {
+    ASSERT_TRUE(folder.Write("remote/stats.txt",
+                             std::string("s:big=99999999999\ns:battles=12\ns:word=twelve\ns:low=-2147483649\n")));
+    int32_t value = 0;
+    EXPECT_FALSE(GetStat("big", &value));
+    EXPECT_FALSE(GetStat("word", &value));
+    ASSERT_TRUE(GetStat("battles", &value));
+    EXPECT_EQ(value, 12);
+    StatsFileFault fault;
+    ASSERT_TRUE(TakeStatsFileFault(&fault));
+    EXPECT_EQ(fault.damagedLines, 3u);
+    auto stored = [&] {
+        std::ifstream in(folder.Join("remote/stats.txt"));
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    ASSERT_TRUE(SetStat("battles", 13));
+    ASSERT_TRUE(StoreStats());
+    EXPECT_EQ(stored(), "s:battles=13\ns:big=99999999999\ns:low=-2147483649\ns:word=twelve\n");
+    ASSERT_TRUE(SetStat("big", 7));
+    ASSERT_TRUE(StartStore());
+    ASSERT_TRUE(StoreUserStats());
+    RunStoreCallbacks();
+    EXPECT_EQ(stored(), "s:battles=13\ns:big=7\ns:low=-2147483649\ns:word=twelve\n");
+    ASSERT_TRUE(GetStat("big", &value));
+    EXPECT_EQ(value, 7);
+}
 
 // Asynchronous work: nothing happens and nobody hears of it until the pump, and a withdrawn
 // call result is never called.

@@ -21,7 +21,7 @@ TABLE = """\
 """
 
 
-def run(files, exceptions=""):
+def run(files, exceptions="", table_text=None):
     """Writes the tree and the table, runs the check, returns (exit code, messages)."""
     with tempfile.TemporaryDirectory() as root:
         for path, text in files.items():
@@ -31,7 +31,7 @@ def run(files, exceptions=""):
                 f.write(text)
         table = os.path.join(root, "layers.txt")
         with open(table, "w", encoding="utf-8") as f:
-            f.write(TABLE + exceptions)
+            f.write((TABLE if table_text is None else table_text) + exceptions)
         err = io.StringIO()
         with redirect_stderr(err), redirect_stdout(io.StringIO()):
             code = check_layers.main(["--root", root, "--table", table])
@@ -112,6 +112,45 @@ class LayerCheckTest(unittest.TestCase):
                         code = check_layers.main(["--root", root, "--table", table])
                 self.assertEqual(code, 1)
                 self.assertIn(expected, err.getvalue())
+
+    def test_game_folders_are_modules_once_the_table_ranks_them(self):
+        table = TABLE.replace("4 | game     | below | the game\n",
+                              "4 | game/base | below | the game's bottom\n"
+                              "5 | game/mid  | below | above it\n"
+                              "5 | game/side | below | beside mid\n"
+                              "6 | game/top  | below | the game's top\n")
+        files = {**BASE, "game/base/base.h": "", "game/base/base_internal.h": "", "game/mid/mid.h": "",
+                 "game/side/side.h": "", "game/top/top.h": ""}
+        del files["game/area/thing.h"]
+        cases = [
+            ("game/mid/a.cpp", '#include "game/base/base.h"', None),
+            ("game/top/a.cpp", '#include "game/mid/mid.h"', None),
+            ("game/mid/a.cpp", '#include "game/mid/mid.h"', None),
+            ("game/base/a.cpp", '#include "game/base/base_internal.h"', None),
+            ("game/base/a.cpp", '#include "engine/top/top.h"', None),
+            ("game/base/a.cpp", '#include "game/mid/mid.h"',
+             "game/base/a.cpp:2: 'game/base' (rank 4) may not include 'game/mid/mid.h' of 'game/mid' (rank 5)"),
+            ("game/mid/a.cpp", '#include "game/side/side.h"', "'game/mid' (rank 5) may not include"),
+            ("game/top/a.cpp", '#include "game/base/base_internal.h"', "a private header of 'game/base'"),
+            ("engine/top/a.cpp", '#include "game/base/base.h"', "'top' (rank 3) may not include"),
+            ("game/extra/a.cpp", "", "module 'game/extra' is not in the layer table"),
+        ]
+        for includer, line, expected in cases:
+            with self.subTest(includer=includer, line=line):
+                code, err = run({**files, includer: "// first line\n" + line + "\n"}, table_text=table)
+                if expected is None:
+                    self.assertEqual(code, 0, err)
+                else:
+                    self.assertEqual(code, 1)
+                    self.assertIn(expected, err)
+
+    def test_game_exceptions_name_files_of_game_folders(self):
+        table = TABLE.replace("4 | game     | below | the game\n",
+                              "4 | game/base | below | low\n5 | game/top | below | high\n")
+        files = {**BASE, "game/top/top.h": "", "game/base/a.cpp": '#include "game/top/top.h"\n'}
+        del files["game/area/thing.h"]
+        code, err = run(files, "game/base/a.cpp | game/top/top.h | reason\n", table_text=table)
+        self.assertEqual(code, 0, err)
 
 
 if __name__ == "__main__":

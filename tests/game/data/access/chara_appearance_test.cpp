@@ -1,6 +1,6 @@
 // Character appearance: look parts after changes and pair fallbacks, names and size classes,
 // weapon scales, icon names and paths, colours and the action file paths.
-#include "game/data/access/chara_appearance.h"
+#include "game/save/access/chara_appearance.h"
 
 #include <gtest/gtest.h>
 
@@ -9,13 +9,13 @@
 
 #include "engine/file/res_text.h"
 #include "engine/foundation/hash.h"
-#include "game/data/access/chara_status_queries.h"
 #include "game/data/army_config.h"
 #include "game/data/chara_model_tables.h"
 #include "game/data/chara_parts_param.h"
 #include "game/data/chara_tables.h"
+#include "game/data/event_condition.h"
 #include "game/data/item_config.h"
-#include "game/event/event_condition.h"
+#include "game/save/access/chara_status_queries.h"
 #include "tests/support/play_data_root.h"
 
 namespace vesk {

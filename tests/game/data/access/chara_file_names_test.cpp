@@ -1,6 +1,6 @@
 // Character and model file names built from the character tables, the event environment search
 // across its four tables, the map flag test and the capped kingdom counters.
-#include "game/data/access/chara_file_names.h"
+#include "game/save/access/chara_file_names.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Character sound triggers: matching, chance, the leader's hurt line, priorities and weights,
 // required battle characters, and what is asked of the game sound manager.
-#include "game/data/access/chara_se_triggers.h"
+#include "game/battle/chara_se_triggers.h"
 
 #include <gtest/gtest.h>
 
@@ -11,9 +11,10 @@
 #include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
 #include "game/data/chara_model_tables.h"
-#include "game/field/game_world.h"
-#include "game/scene/scene_state_trg.h"
+#include "game/scene/scene_triggers.h"
 #include "game/sound/game_sound_manager.h"
+#include "game/world/game_world.h"
+#include "game/world/scene_state_trg.h"
 #include "tests/support/play_data_root.h"
 
 namespace vesk {

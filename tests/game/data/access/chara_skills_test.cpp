@@ -1,21 +1,21 @@
 // Skills and techniques: learning by level and by condition with the flags and auto-slots it
 // sets, single learning, the skill-slot check, and techniques found through the learn index with
 // their learnt bits and styles.
-#include "game/data/access/chara_skills.h"
+#include "game/save/access/chara_skills.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "engine/foundation/hash.h"
-#include "game/data/access/chara_status_queries.h"
 #include "game/data/battle_config.h"
 #include "game/data/chara_skill_learn.h"
 #include "game/data/chara_tables.h"
-#include "game/data/flag_queries.h"
-#include "game/event/event_condition.h"
-#include "game/field/game_world.h"
+#include "game/data/event_condition.h"
 #include "game/field/world_hud.h"
+#include "game/save/access/chara_status_queries.h"
+#include "game/save/flag_queries.h"
+#include "game/world/game_world.h"
 #include "tests/support/play_data_root.h"
 
 namespace vesk {

@@ -1,14 +1,14 @@
 // Characters by handle: the handle layout and its validity test, creation and release, the slot
 // setters, experience and level-up with its message, and the level interpolation.
-#include "game/data/access/chara_status_queries.h"
+#include "game/save/access/chara_status_queries.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "game/field/game_system_global_param.h"
+#include "game/data/game_system_global_param.h"
 #include "game/data/chara_tables.h"
-#include "game/field/game_world.h"
+#include "game/world/game_world.h"
 #include "game/field/world_hud.h"
 #include "tests/support/play_data_root.h"
 

@@ -1,16 +1,16 @@
 // Additional content items: received flags, states and pending items.
-#include "game/data/access/content_queries.h"
+#include "game/save/access/content_queries.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "engine/foundation/hash.h"
-#include "game/data/flag_queries.h"
+#include "game/data/event_condition.h"
 #include "game/data/item_config.h"
 #include "game/data/limit_config.h"
-#include "game/event/event_condition.h"
 #include "game/map/random_dungeon_state.h"
+#include "game/save/flag_queries.h"
 #include "game/save/inventory_status.h"
 #include "tests/support/dungeon_floor.h"
 #include "tests/support/play_data_root.h"

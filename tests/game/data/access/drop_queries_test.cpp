@@ -1,5 +1,5 @@
 // Money drops, random dungeon treasure rows and the key item count.
-#include "game/data/access/drop_queries.h"
+#include "game/save/access/drop_queries.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include "engine/runtime/random_channels.h"
 #include "game/data/item_config.h"
 #include "game/data/random_dungeon_env_config.h"
-#include "game/event/event_condition.h"
+#include "game/data/event_condition.h"
 #include "game/map/random_dungeon_state.h"
 #include "tests/support/dungeon_floor.h"
 #include "tests/support/condition_text.h"

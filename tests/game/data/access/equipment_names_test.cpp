@@ -1,6 +1,6 @@
 // Equipment epithets and display names: an accessory's quality rank text, a passive's name, the
 // level name of an item, and the name built from the template or, in Russian, by joining.
-#include "game/data/access/equipment_names.h"
+#include "game/save/access/equipment_names.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // The by-value flag forms reach the flag set of their kind; array elements past the flag's run
 // read as unset and are not written; the own queries.
-#include "game/data/access/flag_wrappers.h"
+#include "game/save/access/flag_wrappers.h"
 
 #include <gtest/gtest.h>
 
 #include "engine/foundation/hash.h"
-#include "game/data/flag_queries.h"
+#include "game/save/flag_queries.h"
 #include "tests/support/play_data_root.h"
 
 namespace vesk {

@@ -1,13 +1,13 @@
 // Item categories, equipment slots, request kind filters and packed sort keys.
-#include "game/data/access/item_checks.h"
+#include "game/save/access/item_checks.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "engine/foundation/hash.h"
-#include "game/data/flag_queries.h"
 #include "game/data/item_config.h"
+#include "game/save/flag_queries.h"
 #include "tests/support/play_data_root.h"
 
 namespace vesk {

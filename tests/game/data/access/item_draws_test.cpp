@@ -1,5 +1,5 @@
 // Item draws over drop tables installed in the root, and the item questions asked through it.
-#include "game/data/access/item_draws.h"
+#include "game/save/access/item_draws.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 
 #include "engine/foundation/hash.h"
 #include "engine/runtime/random_channels.h"
-#include "game/data/access/item_queries.h"
 #include "game/data/item_config.h"
+#include "game/save/access/item_queries.h"
 #include "game/save/inventory_status.h"
 #include "tests/support/play_data_root.h"
 

@@ -1,17 +1,17 @@
 // Item grants, removal and equipping through the game-data root.
-#include "game/data/access/item_grants.h"
+#include "game/save/access/item_grants.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "engine/foundation/hash.h"
-#include "game/data/flag_queries.h"
 #include "game/data/item_config.h"
 #include "game/data/quest_config.h"
 #include "game/data/trigger_config.h"
-#include "game/field/game_world.h"
+#include "game/save/flag_queries.h"
 #include "game/save/inventory_status.h"
+#include "game/world/game_world.h"
 #include "tests/support/play_data_root.h"
 
 namespace vesk {

@@ -1,13 +1,13 @@
 // Possession checks and weapon queries over the container's inventory, characters and party.
-#include "game/data/access/item_possession.h"
+#include "game/save/access/item_possession.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "engine/foundation/hash.h"
-#include "game/data/access/chara_status_queries.h"
 #include "game/data/item_config.h"
+#include "game/save/access/chara_status_queries.h"
 #include "game/save/inventory_status.h"
 #include "tests/support/play_data_root.h"
 

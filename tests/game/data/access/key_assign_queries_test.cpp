@@ -1,6 +1,6 @@
 // Key assignments: user entries turned into input commands (with the save's key codes kept in
 // range), the views both ways, and replacement layouts installed on live input controls.
-#include "game/data/access/key_assign_queries.h"
+#include "game/save/access/key_assign_queries.h"
 
 #include <gtest/gtest.h>
 #include <lua.hpp>
@@ -15,7 +15,7 @@
 #include "engine/input/input_ctrl_list.h"
 #include "engine/input/input_override.h"
 #include "game/command/lua_command_general.h"
-#include "game/data/game_data_root.h"
+#include "game/save/game_data_container.h"
 #include "game/data/input_key_assign_config.h"
 #include "game/save/system_save_data.h"
 #include "tests/support/play_data_root.h"

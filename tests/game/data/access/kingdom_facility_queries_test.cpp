@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "engine/foundation/hash.h"
-#include "game/data/access/kingdom_queries.h"
 #include "game/data/effect_config.h"
-#include "game/data/flag_queries.h"
 #include "game/data/item_config.h"
 #include "game/data/kingdom_tables.h"
+#include "game/save/access/kingdom_queries.h"
+#include "game/save/flag_queries.h"
 #include "game/save/inventory_status.h"
 #include "tests/support/play_data_root.h"
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine/foundation/hash.h"
-#include "game/data/access/kingdom_queries.h"
-#include "game/data/flag_queries.h"
+#include "game/save/access/kingdom_queries.h"
+#include "game/save/flag_queries.h"
 #include "game/save/kingdom_global_param.h"
 #include "game/save/kingdom_status.h"
 #include "tests/support/kingdom_tables.h"

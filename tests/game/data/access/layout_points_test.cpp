@@ -1,6 +1,6 @@
 // Placement requests resolved through layout points and point groups, and the guide's choice
 // stored in the party status.
-#include "game/data/access/layout_points.h"
+#include "game/save/access/layout_points.h"
 
 #include <gtest/gtest.h>
 

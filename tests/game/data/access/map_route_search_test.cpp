@@ -1,6 +1,6 @@
 // The route search over small exit graphs: equal shortest routes, closed and kind-filtered exits,
 // and cycles that never reach the target.
-#include "game/data/access/map_route_search.h"
+#include "game/save/access/map_route_search.h"
 
 #include <gtest/gtest.h>
 

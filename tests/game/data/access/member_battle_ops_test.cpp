@@ -1,7 +1,7 @@
 // Party members in battle: weapon switches and the selection, weapon charges, hit and magic
 // points of battle slots, equipped item ids; the party bonus values and shared experience; the
 // paid equalizer reset and placement formations.
-#include "game/data/access/party_operations.h"
+#include "game/save/access/party_operations.h"
 
 #include <gtest/gtest.h>
 
@@ -9,13 +9,14 @@
 
 #include "engine/foundation/hash.h"
 #include "game/battle/battle_chara_data.h"
-#include "game/battle/battle_global_param.h"
-#include "game/data/access/chara_status_queries.h"
-#include "game/data/access/party_bonuses.h"
-#include "game/data/access/play_counters.h"
+#include "game/battle/member_battle_ops.h"
+#include "game/data/battle_global_param.h"
 #include "game/data/chara_face_tables.h"
 #include "game/data/chara_tables.h"
 #include "game/data/item_config.h"
+#include "game/save/access/chara_status_queries.h"
+#include "game/save/access/party_bonuses.h"
+#include "game/save/access/play_counters.h"
 #include "game/save/inventory_status.h"
 #include "game/save/quest_status.h"
 #include "tests/support/play_data_root.h"

@@ -1,6 +1,6 @@
 // Money and tension points: the clamps, the lifetime total, and the tension kinds whose points are
 // taken once from the battle parameters; the trophy tests and the money trophies.
-#include "game/data/access/money_queries.h"
+#include "game/save/access/money_queries.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 
 #include "engine/foundation/hash.h"
 #include "engine/save/user_achievement_controller.h"
-#include "game/battle/battle_global_param.h"
+#include "game/data/battle_global_param.h"
 #include "game/data/trophy_config.h"
 #include "game/save/achievement_manager.h"
 #include "tests/support/play_data_root.h"

@@ -1,6 +1,6 @@
 // Motion curves: the worked progress example, launch and line limits, the spline's ends, the
 // wobble and the homing turn; the launchers' command-object spawn.
-#include "game/data/access/motion_curves.h"
+#include "game/battle/motion_curves.h"
 
 #include <gtest/gtest.h>
 

@@ -1,16 +1,16 @@
 // Party member operations: weapon-set arguments, fighting styles, companion development
 // experience and the skill slots of party members found by parameter id.
-#include "game/data/access/party_operations.h"
+#include "game/save/access/party_operations.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "game/data/access/chara_status_queries.h"
 #include "game/data/chara_tables.h"
 #include "game/data/guide_guardian_sound_config.h"
 #include "game/data/item_config.h"
 #include "game/data/kingdom_tables.h"
+#include "game/save/access/chara_status_queries.h"
 #include "game/save/inventory_status.h"
 #include "tests/support/play_data_root.h"
 

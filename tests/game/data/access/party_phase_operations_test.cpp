@@ -8,15 +8,15 @@
 #include <vector>
 
 #include "engine/foundation/hash.h"
-#include "game/data/access/chara_status_queries.h"
-#include "game/data/access/party_phase_operations.h"
-#include "game/data/flag_queries.h"
+#include "game/save/access/chara_status_queries.h"
+#include "game/save/access/party_phase_operations.h"
+#include "game/save/flag_queries.h"
 #include "game/data/limit_config.h"
 #include "game/data/phase_config.h"
-#include "game/field/field_party.h"
-#include "game/field/game_world.h"
-#include "game/map/map_object_manager.h"
-#include "game/field/map_object.h"
+#include "game/world/field_party.h"
+#include "game/world/game_world.h"
+#include "game/world/map_object_manager.h"
+#include "game/world/map_object.h"
 #include "tests/support/condition_text.h"
 #include "tests/support/kingdom_tables.h"
 

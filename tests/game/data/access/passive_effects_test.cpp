@@ -1,5 +1,5 @@
 // Passive effect sums by effect type and the conditions of conditional passive effects.
-#include "game/data/access/passive_effects.h"
+#include "game/save/access/passive_effects.h"
 
 #include <gtest/gtest.h>
 
@@ -10,9 +10,10 @@
 
 #include "engine/foundation/hash.h"
 #include "game/battle/battle_chara_data.h"
-#include "game/battle/battle_global_param.h"
 #include "game/battle/btl_add_status_table.h"
+#include "game/battle/btl_passives.h"
 #include "game/data/battle_cmd.h"
+#include "game/data/battle_global_param.h"
 #include "tests/support/passive_table.h"
 #include "tests/support/play_data_root.h"
 

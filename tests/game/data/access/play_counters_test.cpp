@@ -1,6 +1,6 @@
 // Points and their clamps, the phase clock with its override, the map-change record, date
 // arithmetic and the cursor speed factor.
-#include "game/data/access/play_counters.h"
+#include "game/save/access/play_counters.h"
 
 #include <gtest/gtest.h>
 
@@ -9,14 +9,14 @@
 
 #include "engine/foundation/clock.h"
 #include "engine/foundation/hash.h"
-#include "game/battle/battle_global_param.h"
+#include "game/data/battle_global_param.h"
 #include "game/battle/battle_manager.h"
-#include "game/data/access/chara_status_queries.h"
+#include "game/save/access/chara_status_queries.h"
 #include "game/data/chara_skill_learn.h"
-#include "game/data/flag_queries.h"
-#include "game/field/game_world.h"
+#include "game/save/flag_queries.h"
+#include "game/world/game_world.h"
 #include "game/data/limit_config.h"
-#include "game/field/game_system_global_param.h"
+#include "game/data/game_system_global_param.h"
 #include "tests/support/play_data_root.h"
 
 namespace vesk {

@@ -1,7 +1,7 @@
 // The game data the preload manager reads: model ids of model and creature ids, model names and
 // object paths from the model table, and a map's preload path record, all "none" while a table is
 // not loaded.
-#include "game/data/access/preload_game_data.h"
+#include "game/save/access/preload_game_data.h"
 
 #include <gtest/gtest.h>
 

@@ -1,16 +1,16 @@
 // Quest states: storage bounds, the requirement kinds with their flag test, the periodic pass
 // that starts, advances and ranks quests, and clearing the tracked quest.
-#include "game/data/access/quest_queries.h"
+#include "game/save/access/quest_queries.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "engine/foundation/hash.h"
-#include "game/data/flag_queries.h"
+#include "game/save/flag_queries.h"
 #include "game/data/item_config.h"
 #include "game/data/quest_config.h"
-#include "game/field/game_world.h"
+#include "game/world/game_world.h"
 #include "game/save/inventory_status.h"
 #include "game/data/npc_talk_config.h"
 #include "game/save/npc_state_lists.h"

@@ -1,5 +1,5 @@
 // Random dungeon queries over tables installed in the root.
-#include "game/data/access/random_dungeon_queries.h"
+#include "game/save/access/random_dungeon_queries.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Map music, ambient and battle music choices with the shared "all" record, and motion sound
 // records with one redirect step.
-#include "game/data/access/sound_queries.h"
+#include "game/save/access/sound_queries.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,34 @@
+// The characters' answer when a gimmick lets one go (IGimmickCharaRelease,
+// game/map/map_gimmick_ref.h): its body collision back, its non-animated movers off.
+#include "engine/object/object.h"
+#include "game/chara/chara_collision.h"
+#include "game/chara/chara_move_nanim.h"
+#include "game/map/map_gimmick_ref.h"
+#include "game/system/seam.h"
+
+namespace vesk {
+namespace gimmick_chara_release_detail {
+
+class CGimmickCharaRelease final : public IGimmickCharaRelease {
+public:
+    void RestoreBody(varo::CObject* object, uint32_t fieldFilter) const override {
+        if (CCharaCollision* body = FindCharaCollision(object)) {
+            body->SetEnable(true);
+            if (body->GetMaskWord() != fieldFilter) {
+                body->SetCharaControllerFilter(fieldFilter);
+                body->RequestWarpToOwner();
+            }
+        }
+    }
+    void StopMovers(varo::CObject* object) const override {
+        for (varo::CObjectLink* link = object->GetFirstProperty(); link != nullptr; link = link->GetNextLink()) {
+            if (auto* mover = dynamic_cast<CCharaMoveNAnimComp*>(link)) mover->SetEnable(false);
+        }
+    }
+};
+
+const CGimmickCharaRelease g_gimmickCharaRelease;
+const SeamLink<IGimmickCharaRelease> g_gimmickCharaReleaseLink(g_gimmickCharaRelease);
+
+}  // namespace gimmick_chara_release_detail
+}  // namespace vesk

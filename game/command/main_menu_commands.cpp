@@ -1,0 +1,108 @@
+// The built "funcLuaMainMenuCommand" handlers: the selection the main menu's pages share. Each
+// finds the main menu screen of the menu controller; without it a setter does nothing and
+// answers true, and the getters that name a fallback push it. The menu characters' commands are
+// in main_menu_chara_commands.cpp; those that draw panels answer false until their pages exist.
+#include <cstdint>
+
+#include "game/command/lua_command_main_menu_handlers.h"
+#include "game/menu/main/main_menu.h"
+#include "game/save/access/chara_status_queries.h"
+
+namespace vesk::cmd_main_menu {
+namespace main_menu_commands_detail {
+
+constexpr uint32_t kSkillSlotLast = 3;
+constexpr uint32_t kDodivSlotLast = 4;
+constexpr uint32_t kEquipSlotLast = 5;
+constexpr uint32_t kRegisteredWeaponCount = 3;
+constexpr uint32_t kEquippedSubIndex = 128;  // and above: the item worn in the slot
+
+// The selected member's item of equipment slot `slot`: the worn item, or one of the three
+// registered weapons of slot 0 or 1. A sub-index naming no registered place gives 0.
+uint32_t SelectedMemberItem(const CMainMenu& menu, uint32_t slot, uint32_t subIndex) {
+    if (slot > kEquipSlotLast) return 0;
+    const CharaListEntry* entry = GetCharaStatus(CharaHandle{menu.GetSelectedMemberHandle()});
+    if (entry == nullptr || entry->status == nullptr) return 0;
+    const VS_CHARA_STATUS_P& status = *entry->status;
+    if (slot >= 2 || subIndex >= kEquippedSubIndex) return status.equip_hadle[slot].value;
+    if (subIndex >= kRegisteredWeaponCount) return 0;
+    return slot == 0 ? status.wepon_slotHdl_main[subIndex].value : status.wepon_slotHdl_sub[subIndex].value;
+}
+
+}  // namespace main_menu_commands_detail
+
+using namespace main_menu_commands_detail;
+
+bool CMND_GET_SELECT_CHARA_HDL(varo::LuaCommandContext* context, uint32_t) {
+    const CMainMenu* menu = FindMainMenu();
+    return context->PushUnsigned(menu != nullptr ? menu->GetSelectedMemberHandle() : 0);
+}
+
+bool CMND_SET_SELECT_SKILL_SLOT(varo::LuaCommandContext* context, uint32_t) {
+    const uint32_t slot = static_cast<uint32_t>(context->GetInt());
+    if (CMainMenu* menu = FindMainMenu()) menu->m_selectedSkillSlot = static_cast<uint16_t>(slot <= kSkillSlotLast ? slot : kSkillSlotLast);
+    return true;
+}
+
+bool CMND_GET_SELECT_SKILL_SLOT(varo::LuaCommandContext* context, uint32_t) {
+    const CMainMenu* menu = FindMainMenu();
+    return context->PushInt(menu != nullptr ? menu->m_selectedSkillSlot : 0);
+}
+
+bool CMND_SET_SELECT_HEAD_TYPE_IDX(varo::LuaCommandContext* context, uint32_t) {
+    const int32_t index = context->GetInt();
+    if (CMainMenu* menu = FindMainMenu()) menu->m_headTypeIndex = static_cast<uint16_t>(index);
+    return true;
+}
+
+bool CMND_GET_SELECT_HEAD_TYPE_IDX(varo::LuaCommandContext* context, uint32_t) {
+    const CMainMenu* menu = FindMainMenu();
+    return menu == nullptr || context->PushInt(menu->m_headTypeIndex);
+}
+
+bool CMND_GET_SELECT_CHARA_INVENTORY_HDL(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    const uint32_t slot = static_cast<uint32_t>(context->GetInt());
+    const uint32_t subIndex = argumentCount > 1 ? static_cast<uint32_t>(context->GetInt()) : 255u;
+    const CMainMenu* menu = FindMainMenu();
+    return context->PushUnsigned(menu != nullptr ? SelectedMemberItem(*menu, slot, subIndex) : 0);
+}
+
+bool CMND_SET_SELECT_INVENTORY_HDL(varo::LuaCommandContext* context, uint32_t) {
+    const uint32_t handle = context->GetNumber();
+    if (CMainMenu* menu = FindMainMenu()) menu->m_selectedItem = handle;
+    return true;
+}
+
+bool CMND_SET_DIFF_INVENTORY_HDL(varo::LuaCommandContext* context, uint32_t) {
+    const uint32_t handle = context->GetNumber();
+    if (CMainMenu* menu = FindMainMenu()) menu->m_compareItem = handle;
+    return true;
+}
+
+bool CMND_GET_SELECT_INVENTORY_EQUIP_SLOT(varo::LuaCommandContext* context, uint32_t) {
+    const uint32_t slot = static_cast<uint32_t>(context->GetInt());
+    // The weapon slots' category follows the character's weapon type code, which no parameter
+    // record carries yet: they answer as a member without one.
+    const CMainMenu* menu = FindMainMenu();
+    const uint32_t category = menu == nullptr || slot < 2 ? 0 : slot + 1;
+    return context->PushUnsigned(category);
+}
+
+bool SET_MAIN_BACK_ENABLE(varo::LuaCommandContext* context, uint32_t) {
+    const bool enable = context->GetBool();
+    if (CMainMenu* menu = FindMainMenu()) menu->m_mainBackEnabled = enable ? 1 : 0;
+    return true;
+}
+
+bool CMND_SET_SELECT_DODIV_SLOT(varo::LuaCommandContext* context, uint32_t) {
+    const uint32_t slot = static_cast<uint32_t>(context->GetInt());
+    if (CMainMenu* menu = FindMainMenu()) menu->m_selectedDodivSlot = static_cast<uint16_t>(slot <= kDodivSlotLast ? slot : kDodivSlotLast);
+    return true;
+}
+
+bool CMND_GET_SELECT_DODIV_SLOT(varo::LuaCommandContext* context, uint32_t) {
+    const CMainMenu* menu = FindMainMenu();
+    return menu == nullptr || context->PushInt(menu->m_selectedDodivSlot);
+}
+
+}  // namespace vesk::cmd_main_menu

@@ -1,0 +1,28 @@
+// Built sequence command handlers: field minimap, map-menu mask, currency exchange and leaf book.
+// The family's other commands answer "not handled" until they are built here.
+#include "game/command/seq_command_handlers.h"
+
+#include "game/field/field_hud.h"
+#include "game/field/world_hud.h"
+#include "game/menu/field_hud_menus.h"
+#include "game/world/game_world.h"
+
+namespace vesk::seq_cmd {
+
+// The heads-up marks rebuilt for no shown area while the info window's minimap is open.
+int32_t RefreshMinimapCmd(varo::ExprValue* result, varo::ExprContext&, const varo::ExprValue*, uint32_t) {
+    CScnGameWorld* world = GetScnGameWorld();
+    if (world != nullptr && GetFieldMinimap() != nullptr) UpdateFieldHud(*world, 0, false);
+    result->SetInt(1);
+    return kSeqCommandDone;
+}
+
+// The leaf book's arrivals and the memo achievements; 0 without a field.
+int32_t UpdateLeafBookCmd(varo::ExprValue* result, varo::ExprContext&, const varo::ExprValue*, uint32_t) {
+    CScnGameWorld* world = GetScnGameWorld();
+    if (world != nullptr) NoteLeafbookAndMemos(*world);
+    result->SetInt(world != nullptr ? 1 : 0);
+    return kSeqCommandDone;
+}
+
+}  // namespace vesk::seq_cmd

@@ -1,0 +1,12 @@
+// Built sequence command handlers: object properties, global parameter sets and named values; the title
+// return. The family's other commands answer "not handled" until they are built here.
+#include "game/command/seq_command_handlers.h"
+
+namespace vesk::seq_cmd {
+
+int32_t NoOperationCmd(varo::ExprValue* result, varo::ExprContext&, const varo::ExprValue*, uint32_t) {
+    if (result != nullptr) result->SetInt(1);
+    return 1;
+}
+
+}  // namespace vesk::seq_cmd

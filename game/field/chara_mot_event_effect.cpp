@@ -1,0 +1,335 @@
+// The motion events that give a motion its visible and audible detail: the foot a step lands on,
+// the effects a key's code list describes (one live effect per {motion, key}), the visibility of
+// single meshes of the character or of its party weapon, mesh groups, sound cues and the physics
+// hand-over of a character that goes down.
+#include <cmath>
+#include <cstdio>
+
+#include "engine/effect/effect_manager.h"
+#include "engine/foundation/hash.h"
+#include "engine/model/model.h"
+#include "engine/model/model_object.h"
+#include "engine/object/object.h"
+#include "engine/object/param_value.h"
+#include "engine/object/search_list.h"
+#include "game/battle/battle_manager.h"
+#include "game/chara/chara_act_param.h"
+#include "game/chara/chara_effect_always.h"
+#include "game/field/chara_mot_event_handlers.h"
+#include "game/model/model_controller.h"
+#include "game/save/access/chara_status_queries.h"
+#include "game/save/party_status.h"
+#include "game/sound/game_sound_manager.h"
+#include "game/system/hold_func.h"
+#include "game/world/field_party_helpers.h"
+#include "game/world/game_world.h"
+#include "game/world/map_object.h"
+#include "game/world/map_object_manager.h"
+
+namespace vesk {
+
+using varo::operator""_h;
+
+namespace chara_mot_event_effect_detail {
+
+// Held mesh visibility, arguments {the owner's search handle, then the key's parameters}: the
+// mesh (p0) shows as p1 says (shown without p1) while the key lasts.
+bool MeshHoldVisible(const varo::ScriptValue* arguments, uint16_t count) {
+    return count < 3 || arguments[2].value.i == 1;
+}
+
+bool SetHeldMeshVisible(const varo::ScriptValue* arguments, uint16_t count, bool visible) {
+    if (arguments == nullptr || count < 2) return false;
+    varo::gmdCObjModel* model = varo::GetObjectModel(varo::FindObjectBySearchHandle(arguments[0].value.u));
+    if (model == nullptr) return false;
+    model->SetMeshVisible(arguments[1].value.u, visible);
+    return true;
+}
+
+bool MeshVisibleHoldStart(uint32_t, const varo::ScriptValue* arguments, uint16_t count) {
+    return SetHeldMeshVisible(arguments, count, MeshHoldVisible(arguments, count));
+}
+
+// The key is over: the mesh goes back at once (there is no mesh-visibility timer to wait out a
+// "VISIBLE_WAIT_TIME" with).
+bool MeshVisibleHoldEnd(uint32_t, const varo::ScriptValue* arguments, uint16_t count) {
+    return SetHeldMeshVisible(arguments, count, !MeshHoldVisible(arguments, count));
+}
+
+// The effects the effect events started, one per {owner, motion, key}: while one still exists the
+// same key crossed again on a later frame plays nothing new.
+struct MotEventEffectRecord {
+    uint32_t owner = 0;  // the owner's search handle, 0: a free entry
+    uint32_t motionHash = 0;
+    int32_t keyIndex = 0;
+    uint32_t effect = 0;  // the effect object's search handle
+};
+constexpr uint32_t kMotEventEffectCapacity = 64;
+MotEventEffectRecord g_motEventEffects[kMotEventEffectCapacity];
+
+// The live record of the identity; records whose effect has gone are freed on the way.
+MotEventEffectRecord* FindLiveMotEventEffect(uint32_t owner, uint32_t motionHash, int32_t keyIndex) {
+    MotEventEffectRecord* found = nullptr;
+    for (MotEventEffectRecord& record : g_motEventEffects) {
+        if (record.owner == 0) continue;
+        if (varo::GetEffectObject(record.effect) == nullptr) {
+            record = MotEventEffectRecord{};
+            continue;
+        }
+        if (record.owner == owner && record.motionHash == motionHash && record.keyIndex == keyIndex) found = &record;
+    }
+    return found;
+}
+
+void RecordMotEventEffect(uint32_t owner, uint32_t motionHash, int32_t keyIndex, uint32_t effect) {
+    for (MotEventEffectRecord& record : g_motEventEffects) {
+        if (record.owner == 0) {
+            record = MotEventEffectRecord{owner, motionHash, keyIndex, effect};
+            return;
+        }
+    }
+    // A full registry: the effect plays but is not tracked, so a later crossing may play it again.
+}
+
+// The follow words of codes 3 to 5 as the effect object's inherit mode.
+uint32_t FollowInheritMode(int32_t position, int32_t rotation, int32_t scale) {
+    uint32_t mode = 0;
+    mode |= position == 1 ? 0x1u : position == 2 ? 0x8u : 0u;
+    mode |= rotation == 1 ? 0x2u : rotation == 2 ? 0x10u : 0u;
+    mode |= scale == 1 ? 0x4u : scale == 2 ? 0x20u : 0u;
+    return mode;
+}
+
+// The model of a party member's weapon object: the member owning the field object, the item in
+// its weapon slot (0 or 1) and the weapon object its run-time entry made for that item; null when
+// any of them is missing.
+varo::gmdCObjModel* FindPartyWeaponModel(const MapObject& body, uint32_t slot) {
+    CScnGameWorld* world = GetScnGameWorld();
+    PartyMemberWork* member = field_party_detail::FindMemberOfObject(body.handle, nullptr);
+    const CharaListEntry* chara = member != nullptr ? GetCharaStatus(member->handle) : nullptr;
+    if (world == nullptr || chara == nullptr || chara->status == nullptr || slot > 1) return nullptr;
+    const uint32_t item = chara->status->equip_hadle[slot].value;
+    if (item == 0) return nullptr;
+    for (const PartyMemberWork::Pair& pair : member->pairs) {
+        if (pair.other.value != item) continue;
+        const MapObject* weapon = world->GetMapObjects().FindMapObjectByHandle(pair.value);
+        return weapon != nullptr ? varo::GetObjectModel(GetModelObject(weapon->model)) : nullptr;
+    }
+    return nullptr;
+}
+
+}  // namespace chara_mot_event_effect_detail
+
+using namespace chara_mot_event_effect_detail;
+
+bool OnMotEventWeaponVisibleMesh(varo::CObject* owner, const varo::ParamValue* args, uint32_t count) {
+    const MotEventCall call = MakeMotEventCall(owner, args, count);
+    if (call.paramCount == 0) return false;
+    const MapObject* body = FindMotEventFieldObject(owner);
+    // A non-zero selector names the first weapon slot, else the second.
+    varo::gmdCObjModel* weapon = body != nullptr ? FindPartyWeaponModel(*body, call.Int(2, 0) != 0 ? 0 : 1) : nullptr;
+    if (weapon != nullptr) weapon->SetMeshVisible(call.Hash(0), call.Int(1, 1) == 1);
+    return true;
+}
+
+MotEventEffectParams ReadMotEventEffectParams(const MotEventCall& call) {
+    MotEventEffectParams p;
+    const auto vector3 = [&call](uint32_t i, float (&out)[3]) {
+        for (uint32_t k = 0; k < 3; ++k) out[k] = call.Float(i + k, out[k]);
+    };
+    // A code whose values the list lacks at its end ends the list.
+    for (uint32_t i = 0; i < call.paramCount;) {
+        const int32_t code = call.Int(i);
+        uint32_t values = 1;
+        if (code == 6 || code == 8 || code == 9) values = 3;
+        if (code == 18) values = 2;
+        const bool known = code >= 0 && code <= 19;
+        if (!known) {
+            ++i;
+            continue;
+        }
+        if (i + values >= call.paramCount) break;
+        const uint32_t v = i + 1;
+        switch (code) {
+            case 0:
+                p.effectId = call.Hash(v);
+                break;
+            case 1:
+                p.playNode = call.Hash(v);
+                break;
+            case 2:
+                p.attachNode = call.Hash(v);
+                break;
+            case 3:
+                p.followPosition = call.Int(v);
+                break;
+            case 4:
+                p.followRotation = call.Int(v);
+                break;
+            case 5:
+                p.followScale = call.Int(v);
+                break;
+            case 6:
+                vector3(v, p.offset);
+                break;
+            case 8:
+                vector3(v, p.rotation);
+                for (float& r : p.rotation) r *= 0.017453292f;
+                break;
+            case 9:
+                vector3(v, p.scale);
+                break;
+            case 14:
+                p.requiredCharaId = call.Int(v);
+                p.hasRequiredChara = true;
+                break;
+            case 15:
+                p.battleCommand = call.Int(v) != 0;
+                break;
+            default:
+                // 7, 10-13, 16-19: kept with the event by an effect registry this tree does not
+                // hold (the colour copy, the hit-count setup), passed over with their values.
+                break;
+        }
+        i += values + 1;
+    }
+    return p;
+}
+
+bool OnMotEventEffect(varo::CObject* owner, const varo::ParamValue* args, uint32_t count) {
+    const MotEventCall call = MakeMotEventCall(owner, args, count);
+    // An inactive character (itself or an ancestor) starts no effects.
+    if (owner == nullptr || !owner->IsActiveInHierarchy() || call.argCount == 0 || call.paramCount == 0) return false;
+    const MotEventEffectParams p = ReadMotEventEffectParams(call);
+    if (p.effectId == 0) return false;
+    if (p.hasRequiredChara) {
+        const BtlCharaWork* chara = FindMotEventBattleChara(owner);
+        if (chara == nullptr || static_cast<int32_t>(chara->charaId) != p.requiredCharaId) return false;
+    }
+    // Battle command effects carry the command's battle values, which need the command effect
+    // parameter block of the battle side; this tree plays none of them.
+    if (p.battleCommand) return false;
+    const uint32_t ownerHandle = owner->GetSearchHandle();
+    const uint32_t motionHash = static_cast<uint32_t>(call.unpacked.integerA);
+    const int32_t keyIndex = call.argCount >= 4 ? call.unpacked.integerB : 0;
+    if (ownerHandle != 0 && FindLiveMotEventEffect(ownerHandle, motionHash, keyIndex) != nullptr) return true;
+
+    varo::EFFECT_PLAY_PARAM request;
+    varo::InitEffectPlayParam(&request);
+    request.effectId = p.effectId;
+    const uint32_t mode = FollowInheritMode(p.followPosition, p.followRotation, p.followScale);
+    if ((mode & 0x1u) == 0) {
+        const varo::TMatrix34& world = owner->GetWorldMatrix();
+        request.position = varo::TVector3(world.m[0][3], world.m[1][3], world.m[2][3]);
+    }
+    request.attachTarget = owner->GetNameCrc();
+    request.attachBone = p.attachNode != 0 ? p.attachNode : p.playNode;
+    request.transformMode = mode;
+    varo::CEffectObjComponent* component = varo::CreateEffect(request);
+    varo::CObject* effect = component != nullptr ? component->GetObject() : nullptr;
+    if (effect == nullptr) return false;
+    effect->SetInheritFlags(mode);
+    if (p.offset[0] != 0.0f || p.offset[1] != 0.0f || p.offset[2] != 0.0f) {
+        effect->SetLocalPosOffset(varo::TVector3(p.offset[0], p.offset[1], p.offset[2]));
+    }
+    if (p.rotation[0] != 0.0f || p.rotation[1] != 0.0f || p.rotation[2] != 0.0f) {
+        effect->SetLocalRotXYZ(varo::TVector3(p.rotation[0], p.rotation[1], p.rotation[2]));
+    }
+    if (p.scale[0] != 1.0f || p.scale[1] != 1.0f || p.scale[2] != 1.0f) {
+        const varo::TVector3& s = effect->GetLocalScale();
+        effect->SetLocalScale(varo::TVector3(s.x * p.scale[0], s.y * p.scale[1], s.z * p.scale[2]));
+    }
+    if (ownerHandle != 0) RecordMotEventEffect(ownerHandle, motionHash, keyIndex, effect->GetSearchHandle());
+    return true;
+}
+
+void ClearMotEventEffectRecords() {
+    for (MotEventEffectRecord& record : g_motEventEffects) record = MotEventEffectRecord{};
+}
+
+bool OnMotEventFoot(varo::CObject* owner, const varo::ParamValue* args, uint32_t count) {
+    const MotEventCall call = MakeMotEventCall(owner, args, count);
+    if (owner == nullptr || !call.Has(0)) return false;
+    // A named bone stands for limb 0 without a second bone.
+    const int32_t limb = call.Has(1) && call.Int(1) != 0 ? 0 : call.Int(0);
+    // The footprint and the footstep sound need the character effect operations and the
+    // footstep table, which this tree does not hold yet; the foot is remembered for the
+    // movement side.
+    if (limb == 0 || limb == 1) {
+        if (CCharaActParam* param = FindCharaActParam(owner)) param->m_footSide = static_cast<uint8_t>(limb);
+    }
+    return true;
+}
+
+bool OnMotEventVisibleMesh(varo::CObject* owner, const varo::ParamValue* args, uint32_t count) {
+    const MotEventCall call = MakeMotEventCall(owner, args, count);
+    if (!call.Has(0)) return true;
+    varo::gmdCObjModel* model = varo::GetObjectModel(owner);
+    if (model == nullptr) return false;
+    model->SetMeshVisible(call.Hash(0), call.Int(1, 1) == 1);
+    return true;
+}
+
+bool OnMotEventUpdateMeshGroup(varo::CObject* owner, const varo::ParamValue* args, uint32_t count) {
+    const MotEventCall call = MakeMotEventCall(owner, args, count);
+    if (owner == nullptr || !call.Has(0)) return false;
+    varo::ParamValue group = varo::ParamValue::Int(call.Int(0));
+    return owner->SendEvent("Update_meshGroup"_h, &group, 1);
+}
+
+bool OnMotEventSEPlay(varo::CObject* owner, const varo::ParamValue* args, uint32_t count) {
+    const MotEventCall call = MakeMotEventCall(owner, args, count);
+    const uint32_t cue = call.Hash(0);
+    if (owner == nullptr || cue == 0) return false;
+    // The game sound layer plays without a placement yet: volume and pitch 1.
+    PlayGameSound(GetGameSoundManager(), cue, GAME_SOUND_PARAM{{1.0f, 1.0f, 1.0f}, 0.0f, 0.0f, 0});
+    return true;
+}
+
+bool OnMotEventRegistAlwaysEffState(varo::CObject* owner, const varo::ParamValue* args, uint32_t count) {
+    const MotEventCall call = MakeMotEventCall(owner, args, count);
+    if (!call.Has(1)) return false;
+    CCharaEffectAlwaysProperty* tags = FindOrAddCharaEffectAlwaysProperty(owner);
+    if (tags == nullptr) return false;
+    const int32_t slot = call.Int(0);
+    // The tag is kept as its 16 bits; a slot outside the four is refused.
+    return slot >= 0 && tags->SetTag(static_cast<uint32_t>(slot), static_cast<int16_t>(call.Int(1)));
+}
+
+bool OnMotEventDown(varo::CObject* owner, const varo::ParamValue*, uint32_t) {
+    if (owner == nullptr) return true;
+    const varo::TVector3& scale = owner->GetLocalScale();
+    const auto unit = [](float v) { return v >= 0.99f && v <= 1.01f; };
+    if (unit(scale.x) && unit(scale.y) && unit(scale.z)) owner->SendEvent("addPhsxScene2"_h, nullptr, 0);
+    return true;
+}
+
+bool OnMotEventVisibleMeshHold(varo::CObject* owner, const varo::ParamValue* args, uint32_t count) {
+    const MotEventCall call = MakeMotEventCall(owner, args, count);
+    if (owner == nullptr || !call.Has(0) || owner->GetSearchHandle() == 0) return false;
+    char name[24];
+    std::snprintf(name, sizeof name, "%08x_%08x", owner->GetSearchHandle(), call.Hash(0));
+    HOLD_FUNC_REQUEST request = MakeHoldFuncRequest(varo::CalcNameHash(name));
+    request.start = &MeshVisibleHoldStart;
+    request.release = &MeshVisibleHoldEnd;
+    request.arguments[0].value.u = owner->GetSearchHandle();
+    request.arguments[0].type = varo::kScriptUnsigned;
+    request.arguments[0].count = 1;
+    uint16_t n = 1;
+    // Names as their hashes: a held copy must not point into the motion file.
+    for (uint32_t i = 0; i < call.paramCount && n < HOLD_FUNC_INFO::kArgumentCount; ++i, ++n) {
+        varo::ScriptValue& v = request.arguments[n];
+        v.count = 1;
+        if (call.IsFloat(i)) {
+            v.value.f = call.Float(i);
+            v.type = varo::kScriptFloat;
+        } else {
+            v.value.i = call.Int(i);
+            v.type = varo::kScriptInt;
+        }
+    }
+    request.argumentCount = n;
+    return AddHoldFunc(GetHoldFuncList(), request) != 0;
+}
+
+}  // namespace vesk

@@ -1,0 +1,242 @@
+// What the motion-event handlers share: parameter reading and the owner lookups (see
+// chara_mot_event_handlers.h).
+#include "game/field/chara_mot_event_handlers.h"
+
+#include "engine/foundation/hash.h"
+#include "engine/object/object.h"
+#include "engine/object/param_value.h"
+#include "game/battle/battle_manager.h"
+#include "game/chara/chara_act_param.h"
+#include "game/model/model_controller.h"
+#include "game/system/seam.h"
+#include "game/world/field_party.h"
+#include "game/world/game_world.h"
+#include "game/world/map_object.h"
+#include "game/world/map_object_manager.h"
+#include "game/world/map_object_tables.h"
+
+namespace vesk {
+
+int32_t MotEventCall::Int(uint32_t i, int32_t fallback) const {
+    if (!Has(i)) return fallback;
+    const varo::ParamValue& value = params[i];
+    // Names come as texts from the motion files and as hashes from code: both read as the hash.
+    if (value.m_type == varo::kParamText) {
+        const char* text = value.GetText();
+        return text != nullptr ? static_cast<int32_t>(varo::CalcNameHash(text)) : 0;
+    }
+    return value.GetInt(0);
+}
+
+float MotEventCall::Float(uint32_t i, float fallback) const {
+    if (!Has(i)) return fallback;
+    return params[i].GetFloat(0);
+}
+
+bool MotEventCall::IsFloat(uint32_t i) const {
+    return Has(i) && params[i].m_type == varo::kParamFloat;
+}
+
+MotEventCall MakeMotEventCall(varo::CObject* owner, const varo::ParamValue* args, uint32_t count) {
+    MotEventCall call;
+    call.owner = owner;
+    call.args = args;
+    call.argCount = args != nullptr ? count : 0;
+    for (float& v : call.unpacked.vector) v = -1.0f;
+    ReadMotEventArgs(call.unpacked, call.args, call.argCount);
+    if (call.argCount >= 1 && args[0].m_type == varo::kParamArray && args[0].m_count > 0) {
+        call.params = args[0].GetValues();
+        call.paramCount = call.params != nullptr ? args[0].m_count : 0;
+    }
+    return call;
+}
+
+MapObject* FindMotEventFieldObject(varo::CObject* owner) {
+    CScnGameWorld* world = GetScnGameWorld();
+    if (owner == nullptr || world == nullptr) return nullptr;
+    CMapObjectManager& objects = world->GetMapObjects();
+    if (MapObject* named = objects.FindMapObjectById(owner->GetNameCrc())) return named;
+    // A record whose id is not its name: the one whose model is the owner.
+    MapObjectTables* tables = objects.IsCreated() ? objects.GetTables() : nullptr;
+    if (tables == nullptr) return nullptr;
+    for (MapObject& record : tables->objects.records) {
+        if (record.handle != 0 && GetModelObject(record.model) == owner) return &record;
+    }
+    return nullptr;
+}
+
+BtlCharaWork* FindMotEventBattleChara(varo::CObject* owner) {
+    const MapObject* object = FindMotEventFieldObject(owner);
+    CBattleManager* battle = GetBattleManager();
+    if (object == nullptr || battle == nullptr) return nullptr;
+    return battle->FindCharaByObject(object->handle);
+}
+
+BTL_CMD_INFO* FindMotEventCommand(varo::CObject* owner) {
+    CCharaActParam* param = FindCharaActParam(owner);
+    CBattleManager* battle = GetBattleManager();
+    if (param == nullptr || battle == nullptr || param->m_battleCmdHandle == 0) return nullptr;
+    return battle->GetCmdInfo(param->m_battleCmdHandle);
+}
+
+BtlCharaWork* FindMotEventCommandChara(varo::CObject* owner) {
+    const BTL_CMD_INFO* command = FindMotEventCommand(owner);
+    CBattleManager* battle = GetBattleManager();
+    if (command == nullptr || battle == nullptr) return nullptr;
+    // GetChara keeps only an in-use record whose index and stored handle match.
+    return battle->GetChara(command->owner);
+}
+
+bool IsMotEventPartyLeader(const MapObject* object) {
+    CScnGameWorld* world = GetScnGameWorld();
+    if (object == nullptr || world == nullptr || object->handle == 0) return false;
+    return GetControlledPartyHandle(*world) == object->handle;
+}
+
+float MotEventSubFrameFraction(const MotEventCall& call) {
+    if (!call.HasTiming()) return 1.0f;
+    const float current = call.Current();
+    const float previous = call.Previous();
+    const float start = call.KeyStart();
+    if (!(current > previous) || !(current >= start)) return 1.0f;
+    // A key that began before the frame's step (a long key seen again) lay wholly before it.
+    const float fraction = (start - previous) / (current - previous);
+    return fraction < 0.0f ? 0.0f : fraction;
+}
+
+float MotEventKeyPosition(const MotEventCall& call, bool capped) {
+    const float start = call.KeyStart();
+    const float end = call.KeyEnd();
+    if (!(end > start)) return 0.0f;
+    const float current = call.Current() >= start ? call.Current() : 1.0f;
+    const float position = (current - start) / (end - start);
+    return capped && position > 1.0f ? 1.0f : position;
+}
+
+namespace chara_mot_event_handlers_detail {
+
+// The events in their written order; the names stand as the motion files spell them.
+const NamedMotionEvent kMotionEventNames[kMotionEventCount] = {
+    {"OnEventFoot", &OnMotEventFoot},
+    {"OnEventLocus"},
+    {"OnEventLocusSpark"},
+    {"OnEventHit", &OnMotEventHit},
+    {"OnEventEnableKey", &OnMotEventEnableKey},
+    {"OnEventEnableKeySkill", &OnMotEventEnableKeySkill},
+    {"OnEventMotCancel", &OnMotEventMotCancel},
+    {"OnEventChainMotStart", &OnMotEventReadByActionPlayer},
+    {"OnEventEffect", &OnMotEventEffect},
+    {"OnEventEffectAlwaysTag"},
+    {"OnEventPlayCmdEffect", &OnMotEventPlayCmdEffect},
+    {"OnEventPlayCmdBulletEffect", &OnMotEventPlayCmdBulletEffect},
+    {"OnEventPlayCmdEffectOffsetRot", &OnMotEventPlayCmdEffectOffsetRot},
+    {"OnEventPlayCmdEffectBulletByCmdId", &OnMotEventPlayCmdEffectBulletByCmdId},
+    {"OnEventPlayFunyaEffect"},
+    {"OnEventBulletPreShotAttach"},
+    {"OnEventBulletInertia"},
+    {"OnEventBulletInertiaVec"},
+    {"OnEventTurnTarget", &OnMotEventTurnTarget},
+    {"OnEventChaseMoveTarget", &OnMotEventChaseMoveTarget},
+    {"OnEventDisableLookAtTarget", &OnMotEventDisableLookAtTarget},
+    {"OnEventMultiMotWeightEnd", &OnMotEventMultiMotWeightEnd},
+    {"OnEventStopLongRangeHoming", &OnMotEventStopLongRangeHoming},
+    {"OnEventCharaPartsEnbale", &OnMotEventCharaPartsEnbale},
+    {"OnEventCharaPartsHeal", &OnMotEventCharaPartsHeal},
+    {"OnEventCharaPartsMainTarget", &OnMotEventCharaPartsMainTarget},
+    {"OnEventCharaPartsDisableBreak", &OnMotEventCharaPartsDisableBreak},
+    {"OnEventCharaPartsNoHpChange", &OnMotEventCharaPartsNoHpChange},
+    {"OnEventDeleteBattleChara", &OnMotEventDeleteBattleChara},
+    {"OnEventAdjustTargetLenRate", &OnMotEventAdjustTargetLenRate},
+    {"OnEventRemoveFunya"},
+    {"OnEventSupriseFunya", &OnMotEventSupriseFunya},
+    {"OnEventVisible", &OnMotEventVisible},
+    {"OnEventVisibleMesh", &OnMotEventVisibleMesh},
+    {"OnEventVisibleMeshHold", &OnMotEventVisibleMeshHold},
+    {"OnEventUpdateMeshGroup", &OnMotEventUpdateMeshGroup},
+    {"OnEventStatusEffect"},
+    {"OnEventJumpEffect"},
+    {"OnEventLandingEffect"},
+    {"OnEventPlayCmdObjModel", &OnMotEventPlayCmdObjModel},
+    {"OnEventWeaponVisibleMesh", &OnMotEventWeaponVisibleMesh},
+    {"OnEventObjEffectFade"},
+    {"OnEventInputRot", &OnMotEventReadByActionPlayer},
+    {"OnEventBattleHitOff", &OnMotEventBattleHitOff},
+    {"OnEventJumpAttackFall", &OnMotEventJumpAttackFall},
+    {"OnEventRemoveAbsorbFunya", &OnMotEventRemoveAbsorbFunya},
+    {"OnEventBurstFunya"},
+    {"OnEventEmitFunya"},
+    {"OnEventCamaraShake", &OnMotEventCamaraShake},
+    {"OnEventCamaraPickup", &OnMotEventCamaraPickup},
+    {"OnEventCamaraOffset", &OnMotEventCamaraOffset},
+    {"OnEventCamaraSuperSaiyan", &OnMotEventCamaraSuperSaiyan},
+    {"OnEventAbsorbFunya"},
+    {"OnEventDeleteAbsorbFunya", &OnMotEventDeleteAbsorbFunya},
+    {"OnEventAssignMoveRate", &OnMotEventAssignMoveRate},
+    {"OnEventCreateHitCmdObj", &OnMotEventCreateHitCmdObj},
+    {"OnEventCreateManualCmdObj"},
+    {"OnEventCharaCollisionOff", &OnMotEventCharaCollisionOff},
+    {"OnEventPlayArmyCmd"},
+    {"OnEventCreateArmyCmdObj"},
+    {"OnEventArmyMotMoveEnable"},
+    {"OnEventArmyMotRotEnable"},
+    {"OnEventArmyMotCancelEnable"},
+    {"OnEventArmyMotAtkNextEnable"},
+    {"OnEventMapGimickStart"},
+    {"OnEventBattleActTrigger", &OnMotEventBattleActTrigger},
+    {"OnEventStaratAbsorpFunya"},
+    {"OnEventIkRate"},
+    {"OnEventNextActChainMotStart", &OnMotEventNextActChainMotStart},
+    {"OnEventSlow", &OnMotEventSlow},
+    {"OnEventMotionBlur", &OnMotEventMotionBlur},
+    {"OnEventChargeCancel", &OnMotEventChargeCancel},
+    {"OnEventFootType", &OnMotEventFootType},
+    {"OnEventMoveSpeedScale", &OnMotEventMoveSpeedScale},
+    {"OnEventDown", &OnMotEventDown},
+    {"OnEventChangeLookAtPreset", &OnMotEventChangeLookAtPreset},
+    {"OnEventAddStatus", &OnMotEventAddStatus},
+    {"OnEventDelAddStatus", &OnMotEventDelAddStatus},
+    {"OnEventStateMotStart", &OnMotEventReadByActionPlayer},
+    {"OnEventChangeTempMapBitFlg", &OnMotEventChangeTempMapBitFlg},
+    {"OnEventCharaVisibleOff", &OnMotEventCharaVisibleOff},
+    {"OnEventWeaponVisibleOff", &OnMotEventWeaponVisibleOff},
+    {"OnEventMiasmaSet"},
+    {"OnEventWaitEffMoveStart", &OnMotEventWaitEffMoveStart},
+    {"OnEventSetFpMode", &OnMotEventSetFpMode},
+    {"OnEventHideMenuIcon"},
+    {"OnEventSetInitPose", &OnMotEventSetInitPose},
+    {"OnEventBtlNoDeath", &OnMotEventBtlNoDeath},
+    {"OnEventBtlNoDeadNpcAttack", &OnMotEventBtlNoDeadNpcAttack},
+    {"OnEventWindSet"},
+    {"OnEventColDynamic"},
+    {"OnEventBreakParts", &OnMotEventBreakParts},
+    {"OnEventSetMiniMapDisp"},
+    {"OnEventSetTarget"},
+    {"OnEventPlayCmdEffExecution", &OnMotEventPlayCmdEffExecution},
+    {"OnEventBtlCtrlStop", &OnMotEventBtlCtrlStop},
+    {"OnEventSetRopeWeight"},
+    {"OnEventSettingHitFlag", &OnMotEventSettingHitFlag},
+    {"OnEventMotStartForce", &OnMotEventReadByActionPlayer},
+    {"OnEventFootPlaceSetting"},
+    {"OnEventSEPlay", &OnMotEventSEPlay},
+    {"OnEventWeaponVisibleHold", &OnMotEventWeaponVisibleHold},
+    {"OnEventRegistAlwaysEffState", &OnMotEventRegistAlwaysEffState},
+    {"OnEventBtlSetBindAbnormalResist", &OnMotEventBtlSetBindAbnormalResist},
+    {"OnEventDisableCameraFade"},
+    {"OnEventDodiv01SlowEnd", &OnMotEventDodiv01SlowEnd},
+    {"OnEventMoveSpeedScaleDodiv01", &OnMotEventMoveSpeedScaleDodiv01},
+    {"OnEventBattleHitOffDodiv01Step", &OnMotEventBattleHitOffDodiv01Step},
+    {"OnEventDodiv01StepBeforeAttack", &OnMotEventDodiv01StepBeforeAttack},
+};
+
+// The characters' motion-event table is built from this list.
+class CMotionEventHandlers final : public IMotionEventHandlers {
+public:
+    const NamedMotionEvent* GetNamedEvents() const override { return kMotionEventNames; }
+};
+
+const CMotionEventHandlers g_motionEventHandlers;
+const SeamLink<IMotionEventHandlers> g_motionEventHandlersLink(g_motionEventHandlers);
+
+}  // namespace chara_mot_event_handlers_detail
+
+}  // namespace vesk

@@ -1,0 +1,244 @@
+// The motion events that switch a battle command's hit volumes on: "OnEventHit" keeps the owner's
+// hit object of a slot alive (a character running a command) or pulses the effect's event object
+// of the slot (a command effect object), and "OnEventCreateHitCmdObj" spawns a named hit volume
+// for the command's character; the command-effect events play a command's phase effect and its
+// bullet, a keyword-chosen effect or a command object model. Missing commands, characters or
+// slots change nothing.
+#include "engine/foundation/hash.h"
+#include "engine/model/animation.h"
+#include "engine/object/object.h"
+#include "engine/object/param_value.h"
+#include "game/battle/battle_cmd_eff_param.h"
+#include "game/battle/battle_cmd_obj.h"
+#include "game/battle/battle_manager.h"
+#include "game/battle/btl_cmd_list.h"
+#include "game/battle/btl_hit_param.h"
+#include "game/battle/cmd_effect_seq.h"
+#include "game/battle/cmd_obj_model.h"
+#include "game/battle/hit_cmd_objs.h"
+#include "game/chara/chara_act_param.h"
+#include "game/field/chara_mot_event_handlers.h"
+
+namespace vesk {
+
+using varo::operator""_h;
+
+namespace chara_mot_event_hit_detail {
+
+constexpr uint32_t kCharaHitSlots = 4;
+constexpr uint32_t kDefaultHitCollision = "cmd_hit"_h;
+
+CBattleCmdEffParam* CmdEffParamOf(varo::CObject* owner) {
+    if (owner == nullptr) return nullptr;
+    return dynamic_cast<CBattleCmdEffParam*>(owner->FindProperty("CBattleCmdEffParam"_h, false));
+}
+
+// The command effect object's event object of slot m: switched on for the next battle update,
+// spawned from the effect's own hit shapes when it has none yet.
+bool SwitchEffectHit(CBattleManager& battle, varo::CObject* owner, CBattleCmdEffParam& param, uint32_t m) {
+    if (m >= CBattleCmdEffParam::kEventObjCount) return false;
+    BTL_CMD_OBJ* object = battle.m_cmdObjList.Get(param.m_eventObjs[m]);
+    if (object == nullptr) {
+        if (param.m_hitPart == 0) return true;
+        object = SpawnHitCmdObj(battle, battle.GetChara(param.m_owner), param.m_hitParam, owner, param.m_hitPart, true, m);
+        if (object == nullptr) return true;
+        object->cmdId = param.m_cmdId;
+        param.m_eventObjs[m] = object->handle;
+    }
+    object->pulse = 1;
+    return true;
+}
+
+constexpr float kMotEventDegToRad = 3.14159265358979f / 180.0f;
+
+// The running command of the owner: its action parameters' command, else the command of the
+// model command object it is; null for none (a stale handle counts as none).
+BTL_CMD_INFO* MotEventOwnerCommand(CBattleManager& battle, varo::CObject* owner) {
+    if (owner == nullptr) return nullptr;
+    if (FindCharaActParam(owner) != nullptr) return FindMotEventCommand(owner);
+    auto* model = dynamic_cast<CBattleCmdObjModelParam*>(owner->FindProperty("CBattleCmdObjModelParam"_h, false));
+    if (model == nullptr || model->m_cmdHandle == 0) return nullptr;
+    return battle.GetCmdInfo(model->m_cmdHandle);
+}
+
+// The command's phase effect (when `effect`) and then its bullet, in the command's current
+// phase, the effect id (0: any) filtering by command id. The phase effect may end the command
+// (its hit data can finish it at once): the bullet is then not fired.
+bool PlayMotEventCmdPhase(const MotEventCall& call, uint32_t effectId, bool effect) {
+    CBattleManager* battle = GetBattleManager();
+    BTL_CMD_INFO* command = battle != nullptr ? MotEventOwnerCommand(*battle, call.owner) : nullptr;
+    if (command == nullptr) return false;
+    const uint32_t handle = command->handle;
+    const uint8_t phase = command->phase;
+    const float fraction = MotEventSubFrameFraction(call);
+    if (effect) {
+        uint32_t filter = effectId;
+        uint32_t played = 0;
+        StartCmdPhaseEffect(*battle, *command, phase, &filter, &played, fraction);
+        command = battle->GetCmdInfo(handle);
+        if (command == nullptr) return true;
+    }
+    ShootCmdPhaseBullet(*battle, *command, phase, effectId, nullptr, fraction, nullptr);
+    return true;
+}
+
+}  // namespace chara_mot_event_hit_detail
+
+MotEventCmdEffKeywords ParseMotEventCmdEffKeywords(const MotEventCall& call) {
+    MotEventCmdEffKeywords out;
+    uint32_t i = 0;
+    while (i < call.paramCount) {
+        const uint32_t keyword = call.Hash(i);
+        const bool hasValue = i + 1 < call.paramCount;
+        switch (keyword) {
+            case "CMD_ID"_h:
+                if (!hasValue) return out;
+                out.effectId = call.Hash(i + 1);
+                i += 2;
+                break;
+            case "OFFSET_ROT"_h:
+                if (i + 3 >= call.paramCount) {
+                    ++i;  // too few values: the bare keyword
+                    break;
+                }
+                for (uint32_t k = 0; k < 3; ++k) out.offsetRotation[k] = call.Float(i + 1 + k) * chara_mot_event_hit_detail::kMotEventDegToRad;
+                i += 4;
+                break;
+            case "IS_TRANCE"_h:
+                if (!hasValue) return out;
+                out.trance = call.Int(i + 1) != 0;
+                i += 2;
+                break;
+            case "CHOICE_CMD_ID"_h:
+                if (!hasValue) return out;
+                out.choiceCmdId = call.Hash(i + 1);
+                i += 2;
+                break;
+            case "IS_REISSUE"_h: out.reissue = true; ++i; break;
+            case "IS_ANGRY"_h: out.angry = true; ++i; break;
+            default: ++i; break;
+        }
+    }
+    return out;
+}
+
+using namespace chara_mot_event_hit_detail;
+
+bool OnMotEventHit(varo::CObject* owner, const varo::ParamValue* args, uint32_t count) {
+    const MotEventCall call = MakeMotEventCall(owner, args, count);
+    CBattleManager* battle = GetBattleManager();
+    if (owner == nullptr || battle == nullptr) return false;
+    const uint32_t m = static_cast<uint32_t>(call.Int(0, 0));
+    if (FindCharaActParam(owner) != nullptr) {
+        BTL_CMD_INFO* command = FindMotEventCommand(owner);
+        if (command == nullptr || m >= kCharaHitSlots) return false;
+        BtlCharaWork* chara = battle->GetChara(command->owner);
+        if (chara == nullptr) return false;
+        const bool made = battle->m_cmdObjList.Get(chara->cmdObjSlots[m]) == nullptr;
+        // Kept alive on every frame the key is crossed, so the volume hits while the key lasts.
+        if (!EnsureCharaHitCmdObj(*battle, command->owner, command->cmdId, kDefaultHitCollision, m)) return false;
+        if (made && battle->m_cmdObjList.Get(chara->cmdObjSlots[m]) != nullptr) ++command->hitObjectCount;
+        return true;
+    }
+    if (CBattleCmdEffParam* param = CmdEffParamOf(owner)) return SwitchEffectHit(*battle, owner, *param, m);
+    return false;
+}
+
+bool OnMotEventCreateHitCmdObj(varo::CObject* owner, const varo::ParamValue* args, uint32_t count) {
+    const MotEventCall call = MakeMotEventCall(owner, args, count);
+    CBattleManager* battle = GetBattleManager();
+    BTL_CMD_INFO* command = FindMotEventCommand(owner);
+    if (battle == nullptr || command == nullptr) return false;
+    uint32_t collision = kDefaultHitCollision;
+    uint32_t cmdId = command->cmdId;
+    uint32_t index = 0;
+    float life = -1.0f;
+    bool alwaysHit = false;
+    // Name and value pairs; a name of none of the keywords is skipped with its value, and a
+    // name without a value ends the list.
+    for (uint32_t i = 0; i + 1 < call.paramCount; i += 2) {
+        switch (call.Hash(i)) {
+            case "COL_NAME"_h: collision = call.Hash(i + 1); break;
+            case "CMD_ID"_h: cmdId = call.Hash(i + 1); break;
+            case "OBJ_IDX"_h: index = call.Hash(i + 1); break;
+            case "LIFE_TIME"_h: life = call.Float(i + 1); break;
+            case "ALWAYS_HIT"_h: alwaysHit = call.Int(i + 1) != 0; break;
+            default: break;
+        }
+    }
+    BtlCharaWork* chara = battle->GetChara(command->owner);
+    if (chara == nullptr) return false;
+    BtlHitParam block;
+    BuildBtlHitParam(command->owner, command->hitTemplate, block);
+    SetBtlHitParamCommand(block, cmdId);
+    BTL_CMD_OBJ* object = SpawnHitCmdObj(*battle, chara, block, owner, collision, false, index);
+    if (object == nullptr) return true;  // nothing could be spawned: nothing changes
+    object->cmdId = cmdId;
+    object->cmdHandle = command->handle;
+    object->life = life;
+    object->noRehit = alwaysHit ? 0 : 1;
+    object->active = 1;
+    return true;
+}
+
+bool OnMotEventPlayCmdEffect(varo::CObject* owner, const varo::ParamValue* args, uint32_t count) {
+    const MotEventCall call = MakeMotEventCall(owner, args, count);
+    return PlayMotEventCmdPhase(call, call.Hash(0, 0), true);
+}
+
+bool OnMotEventPlayCmdBulletEffect(varo::CObject* owner, const varo::ParamValue* args, uint32_t count) {
+    const MotEventCall call = MakeMotEventCall(owner, args, count);
+    return PlayMotEventCmdPhase(call, call.Hash(0, 0), false);
+}
+
+bool OnMotEventPlayCmdEffectOffsetRot(varo::CObject* owner, const varo::ParamValue* args, uint32_t count) {
+    const MotEventCall call = MakeMotEventCall(owner, args, count);
+    if (call.paramCount < 3) return false;  // no settled rotation
+    // The phase services place the effect and bullet by the command's own data: the rotation
+    // read here has nowhere to go yet.
+    return PlayMotEventCmdPhase(call, call.Hash(3, 0), true);
+}
+
+bool OnMotEventPlayCmdEffectBulletByCmdId(varo::CObject* owner, const varo::ParamValue* args, uint32_t count) {
+    const MotEventCall call = MakeMotEventCall(owner, args, count);
+    CBattleManager* battle = GetBattleManager();
+    BTL_CMD_INFO* command = battle != nullptr ? MotEventOwnerCommand(*battle, owner) : nullptr;
+    if (command == nullptr) return false;
+    const MotEventCmdEffKeywords keys = ParseMotEventCmdEffKeywords(call);
+    if (keys.trance) {
+        if (battle->GetChara(command->owner) == nullptr) return false;
+        // No battle-status query reaches the character yet: a trance-only effect is not played.
+        return true;
+    }
+    if (keys.choiceCmdId != 0 && keys.choiceCmdId != command->cmdId) return true;
+    CMD_EFFECT_START start;
+    start.effect = FindCmdEffectData(keys.effectId);
+    start.owner = owner->GetSearchHandle();
+    if (start.effect != nullptr) StartNextCmdEffect(start);
+    CreateCmdHitEffect(*battle, keys.effectId, *command, CMD_HIT_EFFECT_VALUES{});
+    return true;
+}
+
+bool OnMotEventPlayCmdEffExecution(varo::CObject* owner, const varo::ParamValue* args, uint32_t count) {
+    const MotEventCall call = MakeMotEventCall(owner, args, count);
+    const MotEventCmdEffKeywords keys = ParseMotEventCmdEffKeywords(call);
+    if (FindMotEventBattleChara(owner) == nullptr || keys.effectId == 0) return false;
+    // No battle-status query reaches the character yet: an angry-only effect is not started.
+    if (keys.angry) return true;
+    CMD_EFFECT_START start;
+    start.effect = FindCmdEffectData(keys.effectId);
+    start.owner = owner->GetSearchHandle();
+    if (start.effect == nullptr) return false;
+    StartNextCmdEffect(start);
+    return true;
+}
+
+bool OnMotEventPlayCmdObjModel(varo::CObject* owner, const varo::ParamValue* args, uint32_t count) {
+    const MotEventCall call = MakeMotEventCall(owner, args, count);
+    CBattleManager* battle = GetBattleManager();
+    BTL_CMD_INFO* command = FindMotEventCommand(owner);
+    if (battle == nullptr || command == nullptr) return false;
+    return SpawnBtlCmdObjModelOfCmd(*battle, *command, command->phase, call.Hash(0, 0)) != 0;
+}
+
+}  // namespace vesk

@@ -1,0 +1,72 @@
+// The field's player steps over the world's player control (game/world/player_control.h): the
+// character change and follow-up rules, the funya order's target, the frame's player step, the
+// weapon switch and weapon mode, and the leader's look-at. Main thread only.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/foundation/math_types.h"
+#include "game/world/player_control.h"
+
+namespace vesk {
+
+class CScnGameWorld;
+
+// What decides whether the controlled member may change now: control flag bit 5, its live map
+// object (and whether that object forbids a change), the kind of the command its battle
+// character runs (-1 none) and whether its collision component lifts it.
+struct CharaChangeState {
+    uint32_t controlFlags = 0;
+    bool memberLive = false;
+    bool objectForbids = false;
+    int32_t runningCmdKind = -1;
+    bool liftActive = false;
+};
+// True when the state blocks the change (commands of kinds 0 and 3 let it through).
+bool IsCharaChangeBlocked(const CharaChangeState& state);
+
+// What the follow-up rule reads of the member's action: the playing action's id, its step (the
+// sub-state of a damage action), whether the step is held and whether its recovery window is
+// open.
+struct FollowUpState {
+    uint8_t actionId = 0;
+    uint8_t stepIndex = 0;
+    bool held = false;
+    bool windowOpen = false;
+};
+// True for the actions that may be followed up: 14 and 15, or 24 in its fourth step.
+bool IsFollowUpAction(const FollowUpState& state);
+
+class CBattleManager;
+// The battle character a funya order aims at when the player has no target: the nearest live,
+// able, targetable enemy within 200 units of `from` (squared distance at most 40,000; of equal
+// distances the later slot wins); 0 when there is none.
+uint32_t FindNearestFunyaOrderTarget(CScnGameWorld& world, CBattleManager& battle, const varo::TVector3& from);
+
+// The field's player step: the frame's look-at (the current target's point, when it gives
+// one), then the world's player control with the player input state.
+void RunFieldPlayerCtrl(CScnGameWorld& world, float dt);
+
+// The support gauge's tuning (battle tuning block): its maximum and the boost factor.
+inline constexpr float kSupportGaugeMax = 20.0f;
+inline constexpr float kSupportGaugeBoost = 30.0f;
+// The weapon slot chosen by the player's weapon switch, 255 none.
+uint8_t GetPlayerWeaponSlot();
+// The weapon mode "CMD_WEAPON_CHANGE_TYPE" cycles during encounters: 0 manual, 1 the palette
+// command's weapon, 2 automatic.
+inline constexpr uint8_t kWeaponModeManual = 0;
+inline constexpr uint8_t kWeaponModeCommand = 1;
+inline constexpr uint8_t kWeaponModeAuto = 2;
+uint8_t GetPlayerWeaponMode();
+void SetPlayerWeaponMode(uint8_t mode);
+// The weapon display's time and the world info message that announces a new weapon mode.
+inline constexpr float kWeaponDisplayTime = 1.0f;
+inline constexpr uint32_t kWeaponModeInfoMessage = 15;
+// The length of the ground probe below an attack in the air.
+inline constexpr float kAttackGroundProbe = 0.7f;
+
+// The party leader looks at the point: mode 2 and the point in the leader's record (when there is
+// a leader), the point, weight and set byte in the player control record.
+void SetLeaderLookAt(CScnGameWorld& world, const varo::TVector3& point, float weight);
+
+}  // namespace vesk

@@ -1,0 +1,169 @@
+// The character light property: defaults, property table, upload and blends.
+#include "game/light/chara_light_data.h"
+
+#include <cmath>
+#include <cstddef>
+
+#include "engine/foundation/registration.h"
+#include "engine/object/class_registry.h"
+#include "engine/object/object.h"
+#include "game/light/chara_light_params.h"
+
+namespace vesk {
+
+using varo::operator""_h;
+using varo::CHARA_LIGHT_PARAM;
+
+CCharaLightData::CCharaLightData() {
+    vesk::InitCharaLightParams(&m_params);
+    vesk::InitCharaLightParams(&m_baseParams);
+    m_receivesMessages = 1;
+}
+
+void CCharaLightData::Register() {
+    AllocData(kBlockArea, kBlockBytes);
+}
+
+bool CCharaLightData::OnMessage(uint32_t hash, void* argument, int32_t count, const void* values) {
+    (void)argument, (void)count, (void)values;
+    if (hash != "uniBlockPropUpdate"_h) return false;
+    UploadParams();
+    return true;
+}
+
+void CCharaLightData::UploadParams() {
+    varo::TVector3& dir = m_params.charaLightDir;
+    const float len = std::sqrt(dir.x * dir.x + dir.y * dir.y + dir.z * dir.z);
+    if (len > 0.0f) {
+        dir.x /= len;
+        dir.y /= len;
+        dir.z /= len;
+    }
+    m_mapLightInUse = m_isRefMapLight;
+    void* statusTexture = nullptr;
+    if (m_pObject != nullptr) m_pObject->SendEvent("charaLightUpdateUniform"_h, &statusTexture, 1);
+    m_pStatusTexture = statusTexture;
+    const varo::TVector4 ambient = m_params.charaAmbient;
+    m_params.charaAmbient = {ambient.x * m_ambientRate.x, ambient.y * m_ambientRate.y,
+                             ambient.z * m_ambientRate.z, ambient.w * m_ambientRate.w};
+    SetData(&m_params, kBlockBytes);
+    m_params.charaAmbient = ambient;
+}
+
+void CCharaLightData::BindMapLight(varo::CObject* mapLight) {
+    m_pMapLight = mapLight;
+}
+
+void CCharaLightData::UpdateParams(const CHARA_LIGHT_PARAM* target, float t) {
+    if (target == nullptr) return;
+    if (m_isUpdateParam) {
+        vesk::BlendCharaLightParams(&m_params, &m_baseParams, target, t);
+        return;
+    }
+    const CHARA_LIGHT_PARAM kept = m_params;
+    vesk::BlendCharaLightParams(&m_params, &m_baseParams, target, t);
+    CHARA_LIGHT_PARAM& p = m_params;
+    p.charaAmbient = kept.charaAmbient;
+    p.charaHighLightColor = kept.charaHighLightColor;
+    p.charaShadowColor1 = kept.charaShadowColor1;
+    p.charaShadowColor2 = kept.charaShadowColor2;
+    p.depthEdgeParam = kept.depthEdgeParam;
+    p.occlusionParam = kept.occlusionParam;
+    p.charaShadowBias = kept.charaShadowBias;
+    p.charaShadowParam = kept.charaShadowParam;
+    p.charaUnderRimColor = kept.charaUnderRimColor;
+    p.charaBlendRateParam = kept.charaBlendRateParam;
+    p.pointLightToonParam = kept.pointLightToonParam;
+    p.pointLightBlendParam = kept.pointLightBlendParam;
+    p.charaGrTParam = kept.charaGrTParam;
+    p.pointLightRimParam = kept.pointLightRimParam;
+    p.charaLightDir.x = kept.charaLightDir.x;
+    p.charaLightDir.y = kept.charaLightDir.y;
+    p.charaLightDir.z = kept.charaLightDir.z;
+    p.charaDropShadowRate = kept.charaDropShadowRate;
+    p.charaDropShadowRateMax = kept.charaDropShadowRateMax;
+}
+
+void CCharaLightData::StoreBaseParams() {
+    CopyCharaLightParams(&m_baseParams, &m_params);
+}
+
+void CCharaLightData::SetWind(const varo::TVector3& dir, float power, float t) {
+    vesk::BlendCharaWind(&m_params, dir, power, t);
+}
+
+void CCharaLightData::SetSelfShadow(const varo::TMatrix44& matrix, float width, float height) {
+    m_params.selfShadowMatrix = matrix;
+    m_params.selfShadowTarget = {width, height, width != 0.0f ? 1.0f / width : 0.0f,
+                                 height != 0.0f ? 1.0f / height : 0.0f};
+}
+
+void CCharaLightData::ResetProbeRows() {
+    m_params.ambientProbe[0] = {1.0f, 1.0f, 1.0f, m_params.ambientProbe[0].w};
+    for (int i = 1; i < 9; ++i) {
+        m_params.ambientProbe[i].x = m_params.ambientProbe[i].y = m_params.ambientProbe[i].z = 0.0f;
+    }
+}
+
+#define CHARA_LIGHT_PROP(Type, name, path)                                                             \
+    ::varo::MakePropEntry<Type>(name, static_cast<uint32_t>(offsetof(VaroPropClass, path)),            \
+                                std::is_same_v<Type, ::varo::TVector3> ? 12u : uint32_t{sizeof(Type)}, \
+                                ::varo::CopyFieldOut, ::varo::CopyFieldIn)
+
+using varo::CVector2;
+using varo::TVector3;
+using varo::TVector4;
+
+// clang-format off
+VARO_PROPERTY_TABLE(CCharaLightData, CUniformBlockProperty::PropertyTable()){
+    CHARA_LIGHT_PROP(TVector4, "charaAmbient", m_params.charaAmbient),
+    CHARA_LIGHT_PROP(TVector4, "charaHighLightColor", m_params.charaHighLightColor),
+    CHARA_LIGHT_PROP(TVector4, "charaShadowColor1", m_params.charaShadowColor1),
+    CHARA_LIGHT_PROP(TVector4, "charaShadowColor2", m_params.charaShadowColor2),
+    CHARA_LIGHT_PROP(TVector4, "depthEdgeParam", m_params.depthEdgeParam),
+    CHARA_LIGHT_PROP(TVector4, "occlusionParam", m_params.occlusionParam),
+    CHARA_LIGHT_PROP(TVector3, "charaLightDir", m_params.charaLightDir),
+    CHARA_LIGHT_PROP(TVector4, "charaShadowBias", m_params.charaShadowBias),
+    CHARA_LIGHT_PROP(TVector4, "charaShadowParam", m_params.charaShadowParam),
+    CHARA_LIGHT_PROP(float, "charaShadowEnable", m_params.charaShadowParam.x),
+    CHARA_LIGHT_PROP(float, "charaShadowAlphaRate", m_params.charaShadowParam.z),
+    CHARA_LIGHT_PROP(float, "charaShadowBlendRate", m_params.charaShadowParam.w),
+    CHARA_LIGHT_PROP(TVector4, "charaUnderRimColor", m_params.charaUnderRimColor),
+    CHARA_LIGHT_PROP(TVector4, "charaBlendRateParam", m_params.charaBlendRateParam),
+    CHARA_LIGHT_PROP(CVector2, "charaAmbLightParam", m_params.charaAmbLightParam),
+    CHARA_LIGHT_PROP(TVector4, "charaGrTParam", m_params.charaGrTParam),
+    CHARA_LIGHT_PROP(CVector2, "charaProbLightParam", m_params.charaProbLightParam),
+    CHARA_LIGHT_PROP(TVector3, "charaStatusColor", m_params.charaStatusColor),
+    CHARA_LIGHT_PROP(TVector4, "charaStatusRimColor", m_params.charaStatusRimColor),
+    CHARA_LIGHT_PROP(float[4], "charaStatusPowInOutDis", m_params.charaStatusRimPow),
+    CHARA_LIGHT_PROP(TVector3, "charaStatusUvCenter", m_params.charaStatusUvCenter),
+    CHARA_LIGHT_PROP(TVector4, "charaStatusUvSclMove", m_params.charaStatusUvSclMove),
+    CHARA_LIGHT_PROP(TVector4, "charaStatusHitColor", m_params.charaStatusHitColor),
+    CHARA_LIGHT_PROP(TVector4, "charaStatusHitParam", m_params.charaStatusHitParam),
+    CHARA_LIGHT_PROP(TVector3, "charaWindDir", m_params.charaWindDir),
+    CHARA_LIGHT_PROP(float, "charaWindPower", m_params.charaWindPower),
+    CHARA_LIGHT_PROP(float, "charaWindRate", m_params.charaWindRate),
+    CHARA_LIGHT_PROP(TVector4, "pointLightToonParam", m_params.pointLightToonParam),
+    CHARA_LIGHT_PROP(TVector4, "pointLightBlendParam", m_params.pointLightBlendParam),
+    CHARA_LIGHT_PROP(TVector4, "pointLightRimParam", m_params.pointLightRimParam),
+    CHARA_LIGHT_PROP(float, "charaDropShadowRate", m_params.charaDropShadowRate),
+    CHARA_LIGHT_PROP(float, "charaDropShadowRateMax", m_params.charaDropShadowRateMax),
+    CHARA_LIGHT_PROP(TVector4, "m_ambientRate", m_ambientRate),
+    CHARA_LIGHT_PROP(bool, "m_isRefMapLight", m_isRefMapLight),
+    CHARA_LIGHT_PROP(bool, "m_isUpdateParam", m_isUpdateParam),
+} VARO_PROPERTY_TABLE_END;
+// clang-format on
+
+bool CompleteCharaLightDataClass() {
+    return varo::CompleteAndBindClass<CCharaLightData>("CCharaLightData"_h);
+}
+
+namespace chara_light_data_detail {
+void CompleteAtStartup() {
+    CompleteCharaLightDataClass();
+}
+VARO_STARTUP_RECORD(kCharaLightDataRecord, varo::StartupKind::kClassRegistration, varo::kStartupRankGame,
+                    &CompleteAtStartup, nullptr, nullptr);
+}  // namespace chara_light_data_detail
+
+}  // namespace vesk

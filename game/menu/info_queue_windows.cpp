@@ -1,0 +1,206 @@
+// The info queues' three handlers (see info_queue_windows.h), and their answer to the world's
+// queues.
+#include "game/menu/info_queue_windows.h"
+
+#include <cstring>
+
+#include "engine/foundation/hash.h"
+#include "game/menu/caption_menu.h"
+#include "game/menu/menu_access.h"
+#include "game/menu/menu_controller.h"
+#include "game/system/seam.h"
+
+namespace vesk {
+using varo::operator""_h;
+
+// ---- General window.
+
+bool CInfoQueueGeneralWin::IsOpen(INFO_QUEUE_ENTRY&) {
+    return GetMenuController() != nullptr && m_openWindow != 0 && IsMenuScreenOpen(m_openWindow);
+}
+
+bool CInfoQueueGeneralWin::KeepShowing(INFO_QUEUE_ENTRY& shown, bool force) {
+    if (GetMenuController() == nullptr) return true;
+    if (m_openWindow != 0 && IsMenuScreenOpen(m_openWindow)) {
+        if (!force) return true;
+        CloseMenuScreen(m_openWindow);
+        m_openWindow = 0;
+    }
+    shown = INFO_QUEUE_ENTRY{};
+    return false;
+}
+
+bool CInfoQueueGeneralWin::Show(INFO_QUEUE_ENTRY& entry, bool) {
+    const auto* message = static_cast<const GENERAL_WIN_MESSAGE*>(entry.data);
+    if (message == nullptr) return false;
+    const uint32_t window = message->time > 0.0f ? "general_window"_h : "general_window_ctrl"_h;
+    if (!OpenMenuScreen(window, message->extra)) return false;
+    m_openWindow = window;
+    return true;
+}
+
+bool CInfoQueueGeneralWin::Close(INFO_QUEUE_ENTRY&) {
+    if (m_openWindow != 0 && IsMenuScreenOpen(m_openWindow)) CloseMenuScreen(m_openWindow);
+    m_openWindow = 0;
+    return true;
+}
+
+bool CInfoQueueGeneralWin::Accept(const void* message, INFO_QUEUE_ENTRY& entry, bool anyWaiting,
+                                  bool sameKindWaiting) {
+    const auto* in = static_cast<const GENERAL_WIN_MESSAGE*>(message);
+    auto* slot = static_cast<GENERAL_WIN_MESSAGE*>(entry.data);
+    if (in == nullptr || slot == nullptr) return false;
+    if (IsInfoMessageRefusedAsDuplicate(entry.kind, in->force, anyWaiting, sameKindWaiting)) return false;
+    std::memcpy(slot->values, in->values, sizeof slot->values);
+    slot->time = in->time < 0.0f ? 2.0f : in->time;
+    slot->extra = in->extra;
+    slot->force = in->force;
+    if (in->name != nullptr) slot->name = in->name;
+    return true;
+}
+
+void* CInfoQueueGeneralWin::GetEntry(uint32_t index) {
+    return InfoQueueSlotAt(m_slots, index);
+}
+
+void CInfoQueueGeneralWin::ResetEntry(uint32_t index) {
+    if (GENERAL_WIN_MESSAGE* slot = InfoQueueSlotAt(m_slots, index)) *slot = GENERAL_WIN_MESSAGE{};
+}
+
+// ---- Caption.
+
+bool CInfoQueueCaption::IsOpen(INFO_QUEUE_ENTRY&) {
+    return IsMenuScreenOpen("caption_menu"_h);
+}
+
+bool CInfoQueueCaption::KeepShowing(INFO_QUEUE_ENTRY&, bool force) {
+    if (!IsMenuScreenOpen("caption_menu"_h)) return false;
+    if (!force) return true;
+    CloseMenuScreen("caption_menu"_h);
+    return false;
+}
+
+bool CInfoQueueCaption::Show(INFO_QUEUE_ENTRY& entry, bool) {
+    auto* slot = static_cast<CAPTION_MESSAGE*>(entry.data);
+    if (!OpenMenuScreen("caption_menu"_h, slot != nullptr ? slot->optionA : 0) || slot == nullptr) return true;
+    slot->shown = 1;
+    // The screen times the caption and closes itself, which frees the queue for the next one.
+    if (CMenuCaption* screen = GetCaptionMenu()) {
+        CAPTION_REQUEST request;
+        request.name = slot->title;
+        request.text = slot->body[0] != '\0' ? slot->body : nullptr;
+        request.textPart = slot->valueA;
+        request.openSound = slot->valueB;
+        request.displayTime = slot->time;
+        request.flags = slot->flags;
+        request.showOverSuspend = slot->optionA;
+        request.frontPriority = slot->optionB;
+        screen->SetCaption(request);
+    }
+    return true;
+}
+
+bool CInfoQueueCaption::Close(INFO_QUEUE_ENTRY&) {
+    CloseMenuScreen("caption_menu"_h);
+    return true;
+}
+
+bool CInfoQueueCaption::Accept(const void* message, INFO_QUEUE_ENTRY& entry, bool anyWaiting, bool sameKindWaiting) {
+    const auto* in = static_cast<const CAPTION_MESSAGE*>(message);
+    auto* slot = static_cast<CAPTION_MESSAGE*>(entry.data);
+    if (in == nullptr || slot == nullptr || (anyWaiting && sameKindWaiting)) return false;
+    *slot = *in;
+    slot->title[sizeof slot->title - 1] = '\0';
+    slot->body[sizeof slot->body - 1] = '\0';
+    return true;
+}
+
+void CInfoQueueCaption::Release(INFO_QUEUE_ENTRY& entry) {
+    const auto* caption = static_cast<const CAPTION_MESSAGE*>(entry.data);
+    if (caption == nullptr || caption->shown != 0 || (caption->flags & 0x1) == 0) return;
+    SetRpgInfoQuestButtonVisible(true);
+    SetRpgInfoTelopFlag(0);
+}
+
+void* CInfoQueueCaption::GetEntry(uint32_t index) {
+    return InfoQueueSlotAt(m_slots, index);
+}
+
+void CInfoQueueCaption::ResetEntry(uint32_t index) {
+    if (CAPTION_MESSAGE* slot = InfoQueueSlotAt(m_slots, index)) *slot = CAPTION_MESSAGE{};
+}
+
+// ---- Announce log: a line goes to the log at once while the log screen exists.
+
+bool CInfoQueueAnnounceLog::IsOpen(INFO_QUEUE_ENTRY&) {
+    return !IsMenuScreenOpen("announce_log"_h);
+}
+
+bool CInfoQueueAnnounceLog::KeepShowing(INFO_QUEUE_ENTRY& shown, bool) {
+    return IsOpen(shown);
+}
+
+bool CInfoQueueAnnounceLog::Show(INFO_QUEUE_ENTRY& entry, bool) {
+    return entry.data != nullptr && IsMenuScreenOpen("announce_log"_h);
+}
+
+bool CInfoQueueAnnounceLog::Close(INFO_QUEUE_ENTRY& shown) {
+    shown = INFO_QUEUE_ENTRY{};
+    return true;
+}
+
+bool CInfoQueueAnnounceLog::Accept(const void* message, INFO_QUEUE_ENTRY& entry, bool anyWaiting,
+                                   bool sameKindWaiting) {
+    const auto* in = static_cast<const ANNOUNCE_LOG_MESSAGE*>(message);
+    auto* slot = static_cast<ANNOUNCE_LOG_MESSAGE*>(entry.data);
+    if (in == nullptr || slot == nullptr) return false;
+    if (IsInfoMessageRefusedAsDuplicate(entry.kind, in->force, anyWaiting, sameKindWaiting)) return false;
+    std::memcpy(slot->values, in->values, sizeof slot->values);
+    slot->time = in->time < 0.0f ? 2.0f : in->time;
+    slot->force = in->force;
+    if (in->name != nullptr) slot->name = in->name;
+    return true;
+}
+
+void* CInfoQueueAnnounceLog::GetEntry(uint32_t index) {
+    return InfoQueueSlotAt(m_slots, index);
+}
+
+void CInfoQueueAnnounceLog::ResetEntry(uint32_t index) {
+    if (ANNOUNCE_LOG_MESSAGE* slot = InfoQueueSlotAt(m_slots, index)) *slot = ANNOUNCE_LOG_MESSAGE{};
+}
+
+CInfoQueueGeneralWin& GetInfoQueueGeneralWin() {
+    static CInfoQueueGeneralWin handler;
+    return handler;
+}
+CInfoQueueCaption& GetInfoQueueCaption() {
+    static CInfoQueueCaption handler;
+    return handler;
+}
+CInfoQueueAnnounceLog& GetInfoQueueAnnounceLog() {
+    static CInfoQueueAnnounceLog handler;
+    return handler;
+}
+
+namespace info_queue_windows_detail {
+
+// The world's queues in order: general windows, captions, the announce log.
+class CInfoQueueHandlers final : public IInfoQueueHandlers {
+public:
+    CInfoQueueInterface* GetHandler(uint32_t queue) const override {
+        switch (queue) {
+            case 0: return &GetInfoQueueGeneralWin();
+            case 1: return &GetInfoQueueCaption();
+            case 2: return &GetInfoQueueAnnounceLog();
+            default: return nullptr;
+        }
+    }
+};
+
+const CInfoQueueHandlers g_infoQueueHandlers;
+const SeamLink<IInfoQueueHandlers> g_infoQueueHandlersLink(g_infoQueueHandlers);
+
+}  // namespace info_queue_windows_detail
+
+}  // namespace vesk

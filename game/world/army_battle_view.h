@@ -1,0 +1,22 @@
+// The running army battle as the field world reads it: whether one runs, its player character
+// (who stands in the field party's first slot meanwhile) and its result. The army battle is above
+// the world, so the army module answers through a seam (game/system/seam.h); without an answer no
+// army battle runs.
+#pragma once
+
+#include <cstdint>
+
+namespace vesk {
+
+class IArmyBattleView {
+public:
+    // Whether an army battle's data is up; its result then (0 while undecided).
+    virtual bool IsBattleRunning(uint8_t* result) const = 0;
+    // The army battle's player character (0: none).
+    virtual uint32_t GetPlayerChara() const = 0;
+
+protected:
+    ~IArmyBattleView() = default;
+};
+
+}  // namespace vesk

@@ -1,0 +1,175 @@
+// The shared map object lists: primitive shapes, one-place volumes and block entries.
+#include "game/world/map_object_lists.h"
+
+#include <cstdio>
+
+#include "engine/object/object.h"
+#include "engine/object/search_list.h"
+#include "engine/physics/res_physics_kinds.h"
+
+namespace vesk {
+namespace map_object_lists_detail {
+constexpr uint8_t kArea = 7;
+ColShapeList g_colShapes;
+PlBlockList g_plBlocks;
+OneplaceColList g_oneplaceCols;
+}  // namespace map_object_lists_detail
+
+ColShapeList& GetColShapeList() {
+    return map_object_lists_detail::g_colShapes;
+}
+
+PlBlockList& GetPlBlockList() {
+    return map_object_lists_detail::g_plBlocks;
+}
+
+OneplaceColList& GetOneplaceColList() {
+    return map_object_lists_detail::g_oneplaceCols;
+}
+
+bool InitMapObjectLists() {
+    using namespace map_object_lists_detail;
+    ReleaseMapObjectLists();
+    return g_colShapes.Create(kArea, kColShapeCapacity, true) && g_plBlocks.Create(kArea, kPlBlockCapacity, true) &&
+           g_oneplaceCols.Create(kArea, kOneplaceColCapacity, true);
+}
+
+void ReleaseMapObjectLists() {
+    ReleaseColShapes(map_object_lists_detail::g_colShapes);
+    map_object_lists_detail::g_colShapes.Release();
+    map_object_lists_detail::g_plBlocks.Release();
+    map_object_lists_detail::g_oneplaceCols.Release();
+}
+
+bool RegisterColShape(ColShapeList& list, uint32_t key, const char* name) {
+    if (!list.IsCreated() || key == 0 || name == nullptr || name[0] == '\0' || list.FindByKey(key) != nullptr) return false;
+    if (list.IsFull()) return false;
+    char path[256];
+    const int n = std::snprintf(path, sizeof path, "#/map/prim/%s", name);
+    if (n <= 0 || static_cast<size_t>(n) >= sizeof path) return false;
+    varo::CResPhysxCol* resource = varo::RequestMapColLoad(path);
+    if (resource == nullptr) return false;
+    COL_SHAPE_INFO* entry = list.GetElement(list.InsertKey(key));
+    if (entry == nullptr) return false;
+    entry->key = key;
+    entry->resource = resource;
+    resource->AddRef();
+    return true;
+}
+
+void ReleaseColShapes(ColShapeList& list) {
+    if (!list.IsCreated()) return;
+    for (COL_SHAPE_INFO& entry : list) {
+        if (entry.resource != nullptr) entry.resource->DecRef();
+        entry.resource = nullptr;
+    }
+    list.Clear();
+}
+
+ONEPLACE_COL_INFO* InsertOrUpdateOneplace(OneplaceColList& list, const ONEPLACE_COL_INFO& record) {
+    if (!list.IsCreated()) return nullptr;
+    if (ONEPLACE_COL_INFO* existing = list.FindByKey(record.id)) {
+        existing->updateRequest = record.updateRequest;
+        return existing;
+    }
+    ONEPLACE_COL_INFO* entry = list.GetElement(list.InsertKey(record.id));
+    if (entry != nullptr) *entry = record;
+    return entry;
+}
+
+bool RequestOneplaceUpdate(OneplaceColList& list, uint32_t id) {
+    ONEPLACE_COL_INFO* entry = list.IsCreated() ? list.FindByKey(id) : nullptr;
+    if (entry == nullptr) return false;
+    entry->updateRequest = 1;
+    return true;
+}
+
+void RemoveOneplace(OneplaceColList& list, uint32_t id, void (*releaseCollision)(uint32_t collisionId)) {
+    ONEPLACE_COL_INFO* entry = list.IsCreated() ? list.FindByKey(id) : nullptr;
+    if (entry == nullptr) return;
+    if (entry->collisionId != 0) {
+        if (releaseCollision != nullptr) releaseCollision(entry->collisionId);
+        entry->collisionId = 0;
+    }
+    list.RemoveElement(entry);
+}
+
+uint32_t AddPlBlock(PlBlockList& list, uint32_t key) {
+    if (!list.IsCreated() || list.FindByKey(key) != nullptr) return 0;
+    varo::ListNode* node = list.InsertKey(key);
+    PL_BLOCK_INFO* entry = list.GetElement(node);
+    if (entry == nullptr) return 0;
+    *entry = PL_BLOCK_INFO{};
+    entry->key = key;
+    return uint32_t{list.GetSlot(node)} + 1u;
+}
+
+bool SetPlBlock(PlBlockList& list, uint32_t key, float first, float value) {
+    PL_BLOCK_INFO* entry = list.IsCreated() ? list.FindByKey(key) : nullptr;
+    if (entry == nullptr) return false;
+    entry->first = first > 0.0f ? first : 0.0f;
+    entry->value = value;
+    entry->second = 0.0f;
+    entry->active = 1;
+    return true;
+}
+
+void RemovePlBlocks(PlBlockList& list, uint32_t key, uint32_t subId) {
+    if (!list.IsCreated()) return;
+    varo::ListNode* node = list.FindNodeByKey(key);
+    while (node != nullptr) {
+        varo::ListNode* next = list.FindNextSameKey(node);
+        const PL_BLOCK_INFO* entry = list.GetElement(node);
+        if (entry != nullptr && (subId == 0 || entry->subId == subId)) {
+            list.Remove(node);
+            // The key index moved: start again from the first entry of the key.
+            next = list.FindNodeByKey(key);
+            while (next != nullptr && subId != 0 && list.GetElement(next)->subId != subId) next = list.FindNextSameKey(next);
+        }
+        node = next;
+    }
+}
+
+MAP_GIM_FUNYA_INFO* GetFunyaGimmickAtKeyPosition(const MapGimFunyaList& list, uint32_t position) {
+    const uint16_t* index = list.GetKeyIndex();
+    if (index == nullptr || position >= list.GetCount()) return nullptr;
+    return list.GetElementAt(index[position]);
+}
+
+CFootingManager::SETTING_FOOTING_INFO* CFootingManager::Find(const List& list, varo::hash32 nameHash) {
+    return list.FindByKey(nameHash);
+}
+
+bool CFootingManager::Remove(List& list, varo::hash32 nameHash) {
+    return list.RemoveByKey(nameHash);
+}
+
+void CFootingManager::ClearFields() {
+    touchMask[0] = touchMask[1] = 0;
+    playerOnFooting = touched = pickUpPlayed = announce = 0;
+    level = stageCounter = 0;
+}
+
+bool CFootingManager::InitFootingManager() {
+    ClearFields();
+    return m_footings.Create(kAreaId, kCapacity, true);
+}
+
+void CFootingManager::TermFootingManager() {
+    ReleaseMapGimmickObjects(*this);
+    m_footings.Release();
+}
+
+void ReleaseMapGimmickObjects(CFootingManager& footings) {
+    CFootingManager::List& list = footings.m_footings;
+    while (list.IsCreated() && list.begin() != list.end()) {
+        CFootingManager::SETTING_FOOTING_INFO* footing = &*list.begin();
+        footing->deleteRequest = 1;
+        if (varo::CObject* object = varo::FindObjectBySearchHandle(footing->objectHandle)) object->RequestDelete();
+        footing->objectHandle = 0;
+        list.RemoveElement(footing);
+    }
+    footings.ClearFields();
+}
+
+}  // namespace vesk

@@ -1,0 +1,232 @@
+// The map-object manager's tables: slots by handle, and the release of a map's objects.
+#include "game/world/map_object_manager.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include <type_traits>
+
+#include "engine/foundation/allocator.h"
+#include "engine/foundation/hash.h"
+#include "engine/object/object.h"
+#include "engine/object/search_list.h"
+#include "game/system/seam.h"
+#include "game/world/game_world.h"
+#include "game/world/map_object_lists.h"
+#include "game/world/map_object_model.h"
+#include "game/world/map_object_tables.h"
+#include "game/world/slot_handle.h"
+
+namespace vesk {
+namespace map_object_manager_detail {
+
+const PlacedObjectEntry kNoPlacedEntry{};
+const PlacedSubEntry kNoPlacedSubEntry{};
+
+// Frees the slot of a live handle and clears the handle.
+void ReleaseObject(CMapObjectManager& manager, uint32_t& handle) {
+    if (handle != 0) manager.DeleteMapObject(handle);
+    handle = 0;
+}
+
+template <class Table, class Release>
+void ClearTable(Table& table, Release release) {
+    using Record = std::remove_reference_t<decltype(table.records[0])>;
+    for (Record& record : table.records) release(record);
+    table.Fill(Record{});
+    table.Clear();
+}
+
+}  // namespace map_object_manager_detail
+
+using map_object_manager_detail::ReleaseObject;
+
+CMapObjectManager::CMapObjectManager() = default;
+
+bool CMapObjectManager::Create() {
+    if (m_tables != nullptr) return true;
+    void* block = varo::AllocateFromAllocator(sizeof(MapObjectTables), kAreaId, {16});
+    if (block != nullptr) m_tables = ::new (block) MapObjectTables();
+    // The map's one-place collision volumes are built with its object tables.
+    GetOneplaceCollisions();
+    return m_tables != nullptr;
+}
+
+MapObjectTables* CMapObjectManager::GetTables() {
+    Create();
+    return m_tables;
+}
+
+OneplaceColList* CMapObjectManager::GetOneplaceCollisions() {
+    OneplaceColList& list = GetOneplaceColList();
+    if (!list.IsCreated() && !list.Create(kAreaId, kOneplaceColCapacity, true)) return nullptr;
+    return &list;
+}
+
+CMapObjectManager::~CMapObjectManager() {
+    // The one-place volumes go with the map's object tables.
+    if (OneplaceColList& volumes = GetOneplaceColList(); volumes.IsCreated()) volumes.Release();
+    if (m_tables == nullptr) return;
+    for (MapObject& object : m_tables->objects.records) {
+        if (object.handle != 0) ReleaseMapObjectModel(object);
+    }
+    m_tables->~MapObjectTables();
+    varo::FreeToAllocator(m_tables, kAreaId);
+    m_tables = nullptr;
+}
+
+uint32_t CMapObjectManager::CreateMapObject(const MAP_OBJECT_DESC& desc) {
+    if (!Create()) return 0;
+    for (uint32_t i = 0; i < kObjectCount; ++i) {
+        MapObject& object = m_tables->objects.records[i];
+        if (object.handle != 0) continue;
+        ResetMapObject(object);
+        const uint16_t generation = NextSlotGeneration(m_tables->generations[i]);
+        m_tables->generations[i] = generation;
+        object.handle = SlotHandle::Make(static_cast<uint16_t>(i), generation).value;
+        if (desc.name != nullptr) std::snprintf(object.name, sizeof object.name, "%s", desc.name);
+        object.nameHash = varo::CalcNameHash(object.name);
+        object.idHash = desc.id != 0 ? desc.id : object.nameHash;
+        object.modelId = desc.modelHash;
+        object.applyFlags = desc.flags & 0x7u;
+        object.charaId = desc.charaId;
+        object.kind = desc.kind;
+        object.flags0 = desc.flags0;
+        object.flags1 = desc.flags1;
+        object.modelFlags = desc.modelFlags;
+        object.onSpecialMap = desc.onSpecialMap;
+        for (uint32_t w = 0; w < 6; ++w) object.createWords[w] = desc.words[w];
+        object.createValues[0] = desc.values[0];
+        object.createValues[1] = desc.values[1];
+        object.createByte = desc.byteValue;
+        object.buildFlags[0] = desc.flags0;
+        object.buildFlags[1] = desc.flags1;
+        object.buildFlags[2] = desc.byteValue;
+        object.buildFlags[3] = desc.buildFlagsD;
+        ++m_tables->objects.count;
+        return object.handle;
+    }
+    return 0;
+}
+
+bool CMapObjectManager::DeleteMapObject(uint32_t handle) {
+    MapObject* object = FindMapObjectByHandle(handle);
+    if (object == nullptr) return false;
+    ReleaseMapObjectModel(*object);
+    ResetMapObject(*object);
+    if (m_tables->objects.count > 0) --m_tables->objects.count;
+    return true;
+}
+
+bool CMapObjectManager::UnloadMapObject(uint32_t handle) {
+    MapObject* object = FindMapObjectByHandle(handle);
+    if (object == nullptr) return false;
+    ReleaseMapObjectModel(*object);
+    object->loadState = kMapObjectLoadRequested;
+    return true;
+}
+
+bool CMapObjectManager::AttachMapObject(uint32_t handle, uint32_t parent, uint32_t boneHash) {
+    MapObject* object = FindMapObjectByHandle(handle);
+    if (object == nullptr || FindMapObjectByHandle(parent) == nullptr) return false;
+    object->attachParent = parent;
+    object->attachBone = boneHash;
+    object->attachKind = 0;
+    object->attachPending = 1;
+    return true;
+}
+
+MapObject* CMapObjectManager::FindMapObjectByHandle(uint32_t handle) {
+    const SlotHandle h{handle};
+    if (m_tables == nullptr || !h || h.Slot() >= kObjectCount) return nullptr;
+    MapObject& object = m_tables->objects.records[h.Slot()];
+    return object.handle == handle ? &object : nullptr;
+}
+
+bool CMapObjectManager::SetMapObjectEntry(uint32_t handle, const MotionRequest& request) {
+    MapObject* object = FindMapObjectByHandle(handle);
+    if (object == nullptr || request.slot != 0) return false;
+    MAP_OBJECT_DRIVE& drive = object->drive;
+    drive.motionHash = request.motion;
+    drive.blendTime = request.blend;
+    drive.motionModeFlag = request.once != 0 ? 1 : 0;
+    drive.motionRestart = 1;
+    drive.motionPending = 1;
+    return true;
+}
+
+const MapObject* CMapObjectManager::FindMapObjectByHandle(uint32_t handle) const {
+    return const_cast<CMapObjectManager*>(this)->FindMapObjectByHandle(handle);
+}
+
+MapObject* CMapObjectManager::FindMapObjectById(uint32_t id) {
+    if (m_tables == nullptr || id == 0) return nullptr;
+    for (MapObject& object : m_tables->objects.records) {
+        if (object.handle != 0 && object.idHash == id) return &object;
+    }
+    return nullptr;
+}
+
+const PlacedObjectEntry& CMapObjectManager::GetPlacedEntry(uint32_t index) const {
+    if (m_tables == nullptr || index >= kPlacedEntryCount) return map_object_manager_detail::kNoPlacedEntry;
+    return m_tables->placed.records[index];
+}
+
+const PlacedSubEntry& CMapObjectManager::GetPlacedSubEntry(uint32_t index) const {
+    if (m_tables == nullptr || index >= kPlacedEntryCount) return map_object_manager_detail::kNoPlacedSubEntry;
+    return m_tables->placedSub.records[index];
+}
+
+ShipInfo* CMapObjectManager::GetShip() {
+    return Create() ? &m_tables->ship : nullptr;
+}
+
+AirShipInfo* CMapObjectManager::GetAirShip() {
+    return Create() ? &m_tables->airShip : nullptr;
+}
+
+void CMapObjectManager::ReleaseAllMapObjects() {
+    if (m_tables == nullptr) return;
+    using map_object_manager_detail::ClearTable;
+    MapObjectTables& t = *m_tables;
+    auto byHandle = [this](auto& record) { ReleaseObject(*this, record.objectHandle); };
+    auto none = [](auto&) {};
+    ClearTable(t.tboxes, byHandle);
+    ClearTable(t.monuments, byHandle);
+    ClearTable(t.funyaJizos, byHandle);
+    ClearTable(t.popUps, none);
+    ClearTable(t.soundAreas, none);
+    ClearTable(t.teleSpots, none);
+    ClearTable(t.dungeonEntrances, byHandle);
+    ClearTable(t.dungeonObjects, byHandle);
+    ClearTable(t.hitables, [this](HitableObjInfo& record) {
+        ReleaseObject(*this, record.intactHandle);
+        ReleaseObject(*this, record.brokenHandle);
+    });
+    ClearTable(t.armyFlags, byHandle);
+    if (const IMapObjectRelease* map = Seam<IMapObjectRelease>::Get()) map->ReleaseMapParts(*this, t);
+    for (FuncPointTable& table : t.funcPoints) ClearTable(table, none);
+    // The one-place volumes are the map's too.
+    if (OneplaceColList& volumes = GetOneplaceColList(); volumes.IsCreated()) volumes.Clear();
+    ReleaseObject(*this, t.ship.objectHandle);
+    ReleaseObject(*this, t.airShip.objectHandle);
+    t.ship.Reset();
+    t.airShip.Reset();
+}
+
+void CMapObjectManager::Reset() {
+    if (m_tables == nullptr) return;
+    ReleaseAllMapObjects();
+    for (MapObject& object : m_tables->objects.records) {
+        if (object.handle != 0) DeleteMapObject(object.handle);
+    }
+    m_tables->objects.Clear();
+}
+
+CMapObjectManager* GetMapObjectManager() {
+    CScnGameWorld* world = GetScnGameWorld();
+    return world != nullptr ? &world->GetMapObjects() : nullptr;
+}
+
+}  // namespace vesk

@@ -1,0 +1,147 @@
+// CMapObjectManager: the map-object manager's tables that the field reaches: the 512-slot field
+// object table addressed by slot handles, the two 1024-entry placed-object tables, one layout
+// record table per kind and the ship and airship ride records. The tables live in one block of
+// memory area 7 taken by Create, which the operations that fill the tables call when the block
+// is not there yet; lookups never take it. Without the block (no area) every lookup answers null
+// and nothing is created. The field world holds the manager. The door and gimmick managers are the
+// map's (map_door_controller.h, map_gimmick_manager.h). Main thread only.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/foundation/math_types.h"
+#include "engine/physics/ray_query.h"
+#include "game/world/map_object_lists.h"
+
+namespace varo {
+class CObject;
+}
+
+namespace vesk {
+
+struct MapObject;
+struct PlacedObjectEntry;
+struct PlacedSubEntry;
+class ShipInfo;
+class AirShipInfo;
+struct MapObjectTables;
+class CMapDoor;
+
+// What a new field object is made from: its name (up to 31 characters), model, model flags and
+// id, and what its users start it with (character id, object kind, the two flag bytes, the six
+// description words, two values and a byte).
+struct MAP_OBJECT_DESC {
+    const char* name = nullptr;
+    uint32_t modelHash = 0;  // name hash of the model
+    uint32_t flags = 0;  // flags to apply to the model object (bits 0-2)
+    uint32_t id = 0;  // 0: the name hash
+    uint32_t charaId = 0;
+    uint32_t kind = 0;
+    uint8_t flags0 = 0;
+    uint8_t flags1 = 0;
+    uint32_t modelFlags = 0;  // passed to the character builder as they stand
+    uint8_t onSpecialMap = 0;  // the current map is of kind 3, 6 or 7
+    uint32_t words[6] = {};
+    float values[2] = {};
+    uint8_t byteValue = 0;
+    uint8_t buildFlagsD = 0;  // the builder's fourth flag byte (bit 4: the movement enabled)
+};
+
+// The airship landing spot the field's probe found this frame, kept for the landing mark and the
+// landing command; `probe` is the point ahead of the airship that was tested.
+struct AIRSHIP_LANDING_PROBE {
+    uint8_t valid = 0;
+    varo::TVector3 ground;
+    varo::RAY_HIT_SHAPE_INFO shape;  // all zero unless a ground hit stood
+    varo::TVector3 probe;
+    varo::TVector3 lastProbe;  // the point ahead, written while no landing is tested
+};
+
+class CMapObjectManager {
+public:
+    static constexpr uint32_t kObjectCount = 512;
+    static constexpr uint32_t kPlacedEntryCount = 1024;
+    static constexpr uint8_t kAreaId = 7;
+
+    CMapObjectManager();
+    ~CMapObjectManager();
+    CMapObjectManager(const CMapObjectManager&) = delete;
+    CMapObjectManager& operator=(const CMapObjectManager&) = delete;
+
+    // Takes the tables' block (once); false when the area gives none.
+    bool Create();
+    bool IsCreated() const { return m_tables != nullptr; }
+    // The tables, made when missing (null when they cannot be).
+    MapObjectTables* GetTables();
+    const MapObjectTables* GetTables() const { return m_tables; }
+
+    // Takes the first free slot, resets it, names it and answers its handle; 0 when the table is
+    // full or does not exist.
+    uint32_t CreateMapObject(const MAP_OBJECT_DESC& desc);
+    // Releases the record's model and frees the slot; a stale handle does nothing (false).
+    bool DeleteMapObject(uint32_t handle);
+    // Releases the record's model and registers it for a new build (load state 1); the slot
+    // stays taken. False for a stale handle.
+    bool UnloadMapObject(uint32_t handle);
+    // Hangs the object on `parent` at the bone (a name hash): an attach request that the field's
+    // character step makes once both models exist. False for a stale handle of either.
+    bool AttachMapObject(uint32_t handle, uint32_t parent, uint32_t boneHash);
+    // The record whose slot (below 512) stores the same handle, else null.
+    MapObject* FindMapObjectByHandle(uint32_t handle);
+    const MapObject* FindMapObjectByHandle(uint32_t handle) const;
+    // The first record in use whose id hash equals `id`, else null.
+    MapObject* FindMapObjectById(uint32_t id);
+    // A motion request on a live object: its motion, blended in over `blend` seconds (-1 keeps
+    // the blend), restarted and played once when `once`. Records hold one request slot (0);
+    // false for a stale handle or another slot.
+    struct MotionRequest {
+        uint32_t motion = 0;
+        uint32_t nextMotion = 0;  // 0: none
+        float blend = -1.0f;
+        float weight = -1.0f;
+        uint32_t once = 0;
+        uint8_t slot = 0;
+    };
+    bool SetMapObjectEntry(uint32_t handle, const MotionRequest& request);
+
+    const PlacedObjectEntry& GetPlacedEntry(uint32_t index) const;
+    const PlacedSubEntry& GetPlacedSubEntry(uint32_t index) const;
+    // The ride records, the tables made when missing.
+    ShipInfo* GetShip();
+    AirShipInfo* GetAirShip();
+
+    // When the map's objects are released: every kind's table is cleared (the objects its
+    // records show released), then both ride records are reset.
+    void ReleaseAllMapObjects();
+    // The world's reset: the map's objects released as above, then every field object still
+    // in use released and its slot freed (the slot generations stay, so old handles stay stale).
+    void Reset();
+
+    // The map's one-place collision volumes (GetOneplaceColList, capacity 128, memory area 7): made
+    // with the object tables (or here, when a builder asks first), emptied with the map's objects and
+    // released with the manager; null when the list cannot be made.
+    OneplaceColList* GetOneplaceCollisions();
+
+    void SetLandingProbe(const AIRSHIP_LANDING_PROBE& probe) { m_landing = probe; }
+    const AIRSHIP_LANDING_PROBE& GetLandingProbe() const { return m_landing; }
+
+private:
+    MapObjectTables* m_tables = nullptr;
+    AIRSHIP_LANDING_PROBE m_landing;
+};
+
+// The manager of the field world, or null while there is no world.
+CMapObjectManager* GetMapObjectManager();
+
+// The map's part of releasing the object tables' records (the effect points' and collision
+// points' effects, the funya gimmicks' objects), in that order: the map module answers through a
+// seam (game/system/seam.h); without an answer the map keeps its parts.
+class IMapObjectRelease {
+public:
+    virtual void ReleaseMapParts(CMapObjectManager& manager, MapObjectTables& tables) const = 0;
+
+protected:
+    ~IMapObjectRelease() = default;
+};
+
+}  // namespace vesk

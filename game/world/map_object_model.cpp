@@ -1,0 +1,146 @@
+// Releasing, reloading and load tests of a field object's built model.
+#include "game/world/map_object_model.h"
+
+#include "engine/file/res_base.h"
+#include "engine/object/custom_param.h"
+#include "engine/object/map_controller.h"
+#include "game/world/game_world.h"
+#include "game/world/map_object.h"
+#include "game/model/model_controller.h"
+
+namespace vesk {
+namespace map_object_model_detail {
+
+bool IsLoadingState(int64_t state) {
+    return state == kMapObjectLoadRequested || state == kMapObjectLoadBuilding || state == kMapObjectLoadStaging;
+}
+
+constexpr uint8_t kActorBuildAWithActions = 0x02;
+constexpr uint8_t kActorBuildCNoMapActor = 0x08;
+constexpr uint8_t kActorBuildCActParam = 0x10;
+constexpr uint32_t kActorKindAirship = 0x400000;
+
+// What the maps work out for the character: membership and light always, the floor probe for
+// ships, the airship and the kinds 0x21800, a character with actions and the light of the
+// controlled member for the kinds 0x60.
+uint32_t MapObjectActorFlags(const MapObject& object) {
+    uint32_t flags = (object.kind & 0x621800u) != 0 ? 7u : 5u;
+    if ((object.kind & 0x60u) != 0) flags |= 0x1000u;
+    if ((object.buildFlags[0] & kActorBuildAWithActions) != 0 || (object.buildFlags[2] & kActorBuildCActParam) != 0)
+        flags |= 2u;
+    return flags;
+}
+
+// The surfaces the character's floor probe stands on and how far down it looks.
+varo::MapActorProbe MapObjectActorProbe(const MapObject& object) {
+    varo::MapActorProbe probe;
+    if ((object.kind & kActorKindAirship) != 0)
+        probe.groupMask = 0x1000u;
+    else
+        probe.groupMask = (object.kind & 0x10061u) != 0 ? 0x4101u : 0x101u;
+    probe.rayLength = (object.kind & kActorKindAirship) != 0 ? 100.0f : 3.0f;
+    return probe;
+}
+
+}  // namespace map_object_model_detail
+
+using map_object_model_detail::IsLoadingState;
+
+void AddMapObjectActor(MapObject& object) {
+    RemoveMapObjectActor(object);
+    varo::IMapActorController* actors = varo::GetMapActorController();
+    if (actors == nullptr || (object.buildFlags[2] & map_object_model_detail::kActorBuildCNoMapActor) != 0) return;
+    int32_t index = -1;
+    if (!actors->AddActor(&index, map_object_model_detail::MapObjectActorFlags(object)) || index < 0) return;
+    const float position[3] = {object.position.x, object.position.y, object.position.z};
+    const varo::MapActorProbe probe = map_object_model_detail::MapObjectActorProbe(object);
+    actors->SetActorPosition(index, position, &probe);
+    object.actorId = index;
+}
+
+void RemoveMapObjectActor(MapObject& object) {
+    if (object.actorId == -1) return;
+    if (varo::IMapActorController* actors = varo::GetMapActorController()) actors->RemoveActor(object.actorId);
+    object.actorId = -1;
+}
+
+void ReleaseMapObjectModel(MapObject& object) {
+    if (object.handle == 0) return;  // a free record holds nothing
+    object.loadState = kMapObjectLoadNone;
+    object.buildStep = 0;
+    object.readyRatio = 0.0f;
+    // The action set and script references.
+    for (varo::CResBase*& ref : object.refs) {
+        if (ref != nullptr) ref->DecRef();
+        ref = nullptr;
+    }
+    // The part and extra files leave the model first (a full request array drops a request: the
+    // model's own release takes its files with it).
+    CModelController* models = object.model.serial != 0 ? GetModelController() : nullptr;
+    for (MAP_OBJECT_PART_SLOT& part : object.parts.records) {
+        if (models != nullptr && part.partId >= 0 && part.loadState >= 2 && part.loadState <= 4)
+            models->ReleaseMesh(object.model, part.nameHash);
+        part = MAP_OBJECT_PART_SLOT{};
+    }
+    object.parts.Clear();
+    for (MAP_OBJECT_RES_SLOT& slot : object.resources.records) {
+        if (models != nullptr && slot.word != 0) models->RemoveAnime(object.model, static_cast<int32_t>(slot.kind), slot.nameHash);
+        slot = MAP_OBJECT_RES_SLOT{};
+    }
+    object.resources.Clear();
+    RemoveMapObjectActor(object);
+    if (CScnGameWorld* world = GetScnGameWorld()) {
+        world->GetPartCollisions().Release(object.colEntry);
+        world->GetObjectFlagPulses().Remove(object.effectFlagEntry);
+    }
+    object.colEntry = 0;
+    object.effectFlagEntry = 0;
+    if (object.customParamSet != 0 && models != nullptr && models->GetModelObject(object.model) != nullptr) {
+        if (varo::ICustomParamCtrl* params = varo::GetCustomParamCtrl()) params->DeleteSet(object.customParamSet);
+    }
+    object.customParamSet = 0;
+    if (models != nullptr) models->ReleaseModel(object.model);
+    object.model = MDL_HANDLE{};
+    object.charaSize = CHARA_COLLISION_SIZE{};
+    object.components = MAP_OBJECT_COMPONENTS{};
+    object.hideUntilLoaded = 0;
+    object.hideUntilLoadedHold = 0;
+}
+
+void UnloadMapObject(MapObject& object) {
+    ReleaseMapObjectModel(object);
+    object.loadState = kMapObjectLoadRequested;
+}
+
+void LoadMapObjectParts(MapObject& object) {
+    object.partsReload = 1;
+}
+
+void LoadMapObjectEffectFiles(MapObject& object) {
+    object.effectsReload = 1;
+}
+
+void CancelMapObjectLoad(MapObject& object) {
+    if (IsLoadingState(object.loadState)) object.loadState = kMapObjectLoadNone;
+    for (MAP_OBJECT_PART_SLOT& part : object.parts.records) {
+        if (IsLoadingState(part.loadState)) part.loadState = 0;
+    }
+    for (MAP_OBJECT_RES_SLOT& slot : object.resources.records) {
+        if (IsLoadingState(slot.loadState)) slot.loadState = 0;
+    }
+    object.partsReload = 0;
+    object.effectsReload = 0;
+}
+
+bool IsMapObjectLoading(const MapObject& object) {
+    if (IsLoadingState(object.loadState)) return true;
+    for (const MAP_OBJECT_PART_SLOT& part : object.parts.records) {
+        if (IsLoadingState(part.loadState)) return true;
+    }
+    for (const MAP_OBJECT_RES_SLOT& slot : object.resources.records) {
+        if (IsLoadingState(slot.loadState)) return true;
+    }
+    return false;
+}
+
+}  // namespace vesk

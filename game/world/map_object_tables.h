@@ -1,0 +1,47 @@
+// The block of tables the map-object manager owns (map_object_manager.h): the field object table
+// with the generation of each slot, the placed-object tables, one layout record table per kind,
+// the timer entries, the one-place objects and the two ride records. A slot is in use while its
+// record holds a handle.
+#pragma once
+
+#include <cstdint>
+
+#include "game/world/fixed_record_table.h"
+#include "game/world/layout_records.h"
+#include "game/world/map_object.h"
+#include "game/world/ride_records.h"
+
+namespace vesk {
+
+// A one-place object the map set up: the layout record it stands for and the object showing it.
+struct ONE_PLACE_ENTRY {
+    const LayoutInfoBase* layout = nullptr;
+    uint32_t objectHandle = 0;
+};
+
+struct MapObjectTables {
+    static constexpr uint32_t kOnePlaceCount = 32;
+
+    TFixedRecordTable<MapObject, 512> objects;
+    uint16_t generations[512] = {};
+    TFixedRecordTable<PlacedObjectEntry, 1024> placed;
+    TFixedRecordTable<PlacedSubEntry, 1024> placedSub;
+    TBoxTable tboxes;
+    MonuTable monuments;
+    FunyaJizoTable funyaJizos;
+    PopUpTable popUps;
+    SoundAreaTable soundAreas;
+    TeleSpotTable teleSpots;
+    RandomDungeonEntTable dungeonEntrances;
+    RandomDungeonObjTable dungeonObjects;
+    HitableObjTable hitables;
+    ArmyMissionFlagTable armyFlags;
+    FuncPointTable funcPoints[3];
+    FunyaGimmickTable funyaGimmicks;
+    LayoutTimerTable timers;
+    ONE_PLACE_ENTRY onePlaces[kOnePlaceCount];
+    ShipInfo ship;
+    AirShipInfo airShip;
+};
+
+}  // namespace vesk

@@ -1,0 +1,141 @@
+// Ride records: the field's one ship and one airship, held by the map-object manager for the
+// whole run. A record keeps the vehicle's field object, its placement, whether it is on the
+// current map, whether the player is aboard and where it was left. Resetting a record never
+// touches its placement; only ResetTransform does. No virtual destructor: the records are members
+// of the manager.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/foundation/math_types.h"
+
+namespace vesk {
+
+// The builder's kind bits of the creation description (MapObject::modelFlags).
+inline constexpr uint32_t kMapObjectKindShip = 0x200000;
+inline constexpr uint32_t kMapObjectKindAirship = 0x400000;
+
+// The ride flag ("ship_airship_ride_flg", a global byte flag): how the player travels.
+inline constexpr uint8_t kRideOnFoot = 0;
+inline constexpr uint8_t kRideShip = 1;
+inline constexpr uint8_t kRideAirship = 2;
+uint8_t GetRideFlag();
+void SetRideFlag(uint8_t value);
+
+class CMapObjectManager;
+
+class RideInfo {
+public:
+    static constexpr float kYawOnlyMarker = 10.0f;
+
+    RideInfo();
+    RideInfo(const RideInfo&) = default;
+    RideInfo& operator=(const RideInfo&) = default;
+
+    // Object handle (both words), present and saved place cleared, then the ride state.
+    virtual void Reset();
+    // Aboard and changed 0, the state byte 1, the three vectors 0.
+    virtual void ClearRideState();
+    // Position and rotation 0, scale 1; nothing else.
+    void ResetTransform();
+    // The yaw of the placement (the second rotation word).
+    float GetYaw() const { return rotation.y; }
+
+    uint32_t objectHandle = 0;
+    uint32_t objectWord = 0;
+    varo::TVector3 position;
+    varo::TVector4 rotation;  // (0, yaw, 0, marker)
+    varo::TVector3 scale;
+    uint8_t present = 0;
+    uint8_t aboard = 0;
+    uint8_t changed = 0;
+    uint8_t state = 1;
+    varo::TVector3 vectorA;
+    varo::TVector3 vectorB;
+    varo::TVector3 vectorC;
+    uint32_t savedPlace[2] = {};  // map word, name hash of the entry point "e%02u"
+    // The offset the cameras add to the rider's place while the player is aboard (zero: none);
+    // a setting of the vehicle, which no reset touches.
+    varo::TVector3 cameraOffset;
+
+protected:
+    void ClearPlacementWords();
+    ~RideInfo() = default;
+};
+
+class ShipInfo final : public RideInfo {
+public:
+    ShipInfo();
+    void Reset() override;
+    void ClearRideState() override;
+
+    // The ray along which the party looks for the shore when it leaves (vectors A and B).
+    varo::TVector3& LandingRayOrigin() { return vectorA; }
+    varo::TVector3& LandingRayDirection() { return vectorB; }
+    varo::TVector3 berthPosition;  // the disembark point
+    float berthYaw = 0.0f;
+    float berthValue = 0.0f;  // the surface float the disembark point's ground gave
+    uint8_t landingKnown = 0;  // a place to leave the ship is known
+    uint8_t jumpRelease = 0;  // the ship's second form ("ob03011")
+    uint8_t pending = 0;  // set by the field's ship operations, read and cleared by free movement
+};
+
+class AirShipInfo final : public RideInfo {
+public:
+    AirShipInfo();
+    void Reset() override;
+    void ClearRideState() override;
+    // The landing position and the second landing vector.
+    varo::TVector3& LandingPosition() { return vectorA; }
+    varo::TVector3& LandingVector() { return vectorB; }
+
+    uint16_t halfA = 0;
+    uint64_t longA = 0;
+    uint16_t halfB = 0;
+    uint8_t byteA = 0;
+    uint32_t landing[2] = {};  // name hash of the landing entry point "e%02u", a landing word
+    uint8_t byteB = 0;
+    uint8_t landed = 0;  // the last landing has set the airship down
+    // Kept across the frame check while the airship is released; cleared by it otherwise.
+    uint8_t keep = 0;
+    // The airship stands in landing mode with the party on the field.
+    uint8_t groundedWithParty = 0;
+};
+
+// The ride record the player is aboard (the ship, else the airship), or null.
+const RideInfo* FindPlayerRide(CMapObjectManager& manager);
+
+// Name hash of the entry point "e%02u" (two-digit entry number).
+uint32_t RideEntryPointHash(uint32_t entry);
+
+// ---- The ship's and the airship's life on a map (the map-object manager's records) ----
+
+// Switches the ship's presence; nothing unless the game flag "ship_release" is set. Off releases
+// the ship's object; then the preload list swaps the ship's models by its form; on, the ship's
+// object is made when it has none and shown (bit 0 of its flags to apply cleared).
+void SetShipPresent(CMapObjectManager& manager, bool present);
+// The ship's placement: the record takes the position and (0, yaw, 0) with the given yaw, or
+// without one the live object's yaw, else its own; a live object moves with it.
+void SetPlayerPosition(CMapObjectManager& manager, const varo::TVector3& position, const float* yaw);
+// Makes the airship's object ("AirShip", model "ob03000") at the record's position when the
+// record has none; false when no object could be made.
+bool MakeAirShipObject(CMapObjectManager& manager);
+// Boarding and leaving: only while present. Boarding clears the ride state first; the game flag
+// "ship_airship_ride_flg" follows the aboard byte. False when the vehicle is not present.
+bool SetRideAboard(RideInfo& ride, bool aboard);
+// Switches the airship's presence; nothing unless the game flag "airship_release" is set. Off
+// releases the airship's object, on makes it when it has none.
+void SetAirshipPresent(CMapObjectManager& manager, bool present);
+// The airship's flight reset after leaving it: state 1 (as a cleared record), landed and the
+// landing words clear.
+void ResetAirshipFlight(AirShipInfo& airShip);
+// The per-frame step of the records: the airship, while the party is aboard (its record's byte,
+// or `airshipRidden`: the airship scene flies on the world's riding byte), keeps its record on the
+// place its object has flown to, so leaving it (or saving) finds it where it is.
+void UpdateRideRecordPlaces(CMapObjectManager& manager, bool airshipRidden);
+// The one-place step's vehicle check on frames in which time passes: a released airship whose
+// object stands in landing mode while the party leader is on the field is marked grounded with
+// the party. The airship's keep byte survives the check only while the airship is released.
+void UpdateShipAndAirShip(CMapObjectManager& manager, bool leaderPresent);
+
+}  // namespace vesk

@@ -1,0 +1,143 @@
+// The field world's bytes and points that the hand-over states and the scenes over the field share
+// (event, battle, kingdom, airship and ship switching): whether the player has free control this
+// frame, the two camera control bytes, the listener override, the pending talk record, the
+// talk-follow words, the event-light request and the event effects, the world's airship and ship
+// points and words, the party slot saved across an army battle and the stored return map. Plain
+// data: each owner writes its own fields; the field scene's end clears everything. Main thread
+// only.
+#pragma once
+
+#include <cstdint>
+
+#include "game/world/field_party.h"
+
+namespace vesk {
+
+// Landing states of the airship: flying, the landing view, descending.
+enum AirshipLandingState : uint8_t {
+    kAirshipFlying = 1,
+    kAirshipLandingView = 2,
+    kAirshipDescending = 3,
+};
+
+// The airship's ride controller as the airship scene drives it: whether it follows the player's
+// flight, its speed against its maximum, the dash and boost tests, the landing mode and the
+// boarding height of a take-off.
+struct AIRSHIP_RIDE_CONTROL {
+    uint8_t present = 0;
+    uint8_t follow = 1;
+    uint8_t takeOff = 0;
+    uint8_t dash = 0;  // the dash is accepted
+    uint8_t boost = 0;
+    uint8_t cameraLocked = 0;
+    uint8_t flags = 0;  // bit 2: the landing mode
+    uint8_t mode = 0;
+    float speed = 0.0f;
+    float maxSpeed = 0.0f;
+    float speedFactors[2] = {1.0f, 1.0f};
+    uint32_t boardingMember = 0;
+    float boardingHeight = 0.0f;
+};
+
+// The flight camera's setting the airship scene hands the world, and the world's own flight
+// camera data it starts from (height, distance, field of view, three angles in degrees).
+struct AIRSHIP_CAMERA_SETTING {
+    float offset[3] = {};
+    float distance = 0.0f;
+    float fieldOfView = 45.0f;
+    float angles[3] = {};
+};
+struct AIRSHIP_CAMERA_DATA {
+    float height = 2.0f;
+    float distance = 11.0f;
+    float fieldOfView = 45.0f;
+    float angles[3] = {10.0f, 10.0f, 60.0f};
+};
+
+// One of the world's event effects: its effect handle (0: none) and whether it is marked for
+// removal.
+struct WORLD_EVENT_EFFECT {
+    uint32_t handle = 0;
+    uint8_t removeMark = 0;
+};
+inline constexpr uint32_t kWorldEventEffectCount = 48;
+
+struct WORLD_SCENE_STATE {
+    // ---- Control
+    uint8_t freeControl = 0;  // the player moves freely this frame (the funya step reads it)
+    uint8_t passingDoor = 0;  // the leader is passing through a door (the door controller's passage)
+    uint8_t cameraControl[2] = {};  // the chase and the battle camera take the player's input
+    uint8_t actionStarted[2] = {};  // the two action-started bytes free movement clears on entry
+    float actionTime = 0.0f;  // the float that follows them
+    uint8_t listenerOverride = 0;  // the listener sits at the camera target (battle production)
+    uint8_t pickUpCamera = 0;  // the battle's pick-up camera runs
+    uint8_t navigationActive = 0;  // free movement runs; its end for a map jump resets the routes
+    uint8_t mapObjectHold = 0;  // the map objects and the battle core hold the map objects
+    uint8_t menuBackdropMark = 0;  // a menu scene froze the field behind its 3D backdrop
+    // The player's body in the behaviour world takes layer 2 instead of layer 1 while set.
+    uint8_t layerSelect = 0;
+
+    // ---- Map entry: what the set-up of the next visit (free movement's first free frame) does
+    // An autosave is due: scripts, quest records finishing, the phase update, menus and scenes
+    // ask for it.
+    uint8_t autosaveMark = 0;
+    // The destination of an ordinary map link (not a jump within the map, not to a map of kind
+    // 4, 6 or 8): arriving there autosaves.
+    uint32_t autosaveMap = 0;
+    uint8_t continueSnapshotMark = 0;  // a script asked for a deferred play-data snapshot
+    uint8_t encounterResetMark = 0;  // the battle core's encounter starts anew
+    uint8_t dungeonArrival = 0;  // the random dungeon's floor start has ended
+    uint8_t airshipCallMap = 0;  // the airship may be called on this map
+    uint32_t pendingTutorialPage = 0;  // a tutorial page free movement queues and shows
+
+    // ---- Events
+    // The talk record the world holds for a talk still to come (0: none).
+    uint32_t pendingTalk = 0;
+    // The words a talk leaves for what follows it.
+    uint32_t talkFollow[2] = {};
+    // While set, the field scene's frame updates the event lights.
+    uint8_t eventLightRequest = 0;
+    WORLD_EVENT_EFFECT eventEffects[kWorldEventEffectCount];
+
+    // ---- Battles
+    uint8_t battleRunning = 0;
+    uint8_t specialRewardShown = 0;
+    float postBattleCooldown = 0.0f;  // counted down by free movement
+    float postBattleCooldownTime = 3.0f;  // what a battle's end sets it to
+    uint32_t returnMap = 0;  // the map a battle map's jump came from
+    // Field party slot 0 as it stood before an army battle put its own player in it.
+    FieldPartySlot savedPartySlot;
+
+    // ---- Kingdom
+    uint8_t kingdomShown = 0;
+    uint8_t enterKingdom = 0;  // the kingdom command was given on a kingdom map (kind 7)
+    uint8_t enterKingdomHold = 0;  // the byte the command clears beside it
+
+    // ---- Airship
+    uint32_t airshipObject = 0;  // the airship's field object (0: none)
+    AIRSHIP_RIDE_CONTROL airshipRide;
+    AIRSHIP_CAMERA_DATA airshipCameraData;
+    AIRSHIP_CAMERA_SETTING airshipCamera;  // as the airship scene last applied it
+    uint32_t airshipCameraApplied = 0;
+    uint8_t airshipHud = 0;
+    uint8_t airshipOption = 0;  // 1: the system menu can be opened in flight
+    uint8_t landingState = kAirshipFlying;
+    uint8_t landingView = 0;
+    uint8_t landingStarted = 0;
+    uint8_t landable = 0;  // the landing probe found a spot that can be landed on
+    uint8_t cameraOverride = 0;
+    uint32_t landingWords[2] = {};  // the trigger words of a landing (kinds 113 and 114)
+    uint32_t airshipInput[5] = {};
+    float airshipYaw = 0.0f;
+    float landingProbePoint[3] = {};
+    float landingPoint[3] = {};
+
+    // ---- Ship
+    uint8_t shipRiding = 0;  // the party is aboard the ship
+    uint32_t shipSwitchWords[2] = {};  // the trigger words of a ship switch (kind 116)
+    float shipDeckPoint[3] = {};
+    float disembarkPoint[3] = {};
+    float disembarkYaw = 0.0f;
+};
+
+}  // namespace vesk

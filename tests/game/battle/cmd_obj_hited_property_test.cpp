@@ -1,0 +1,177 @@
+// The object-hit property of command objects: the callback vocabulary, the hit an "OnObjHited"
+// hands its callback, and what the callbacks tell the object back.
+#include "game/battle/cmd_obj_hited_property.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/foundation/hash.h"
+#include "engine/foundation/registration.h"
+#include "tests/engine/object/object_fixture.h"
+
+namespace vesk {
+namespace {
+
+using varo::operator""_h;
+using varo::ParamValue;
+
+// What the object is told back: each named event and its first argument.
+struct HeardEvent {
+    uint32_t hash = 0;
+    int32_t count = 0;
+    ParamValue first;
+    ParamValue listed[2];
+};
+
+class CEventRecorder : public varo::TAddPropertyCreator<CEventRecorder, varo::CProperty> {
+public:
+    CEventRecorder() { m_receivesMessages = 1; }
+    bool OnMessage(uint32_t hash, void* argument, int32_t count, const void*) override {
+        if (hash == "OnObjHited"_h) return false;
+        HeardEvent e;
+        e.hash = hash;
+        e.count = count;
+        const auto* values = static_cast<const ParamValue*>(argument);
+        if (values != nullptr && count > 0) {
+            e.first = values[0];
+            if (const ParamValue* list = values[0].GetValues()) {
+                for (uint32_t i = 0; i < 2 && i < values[0].m_count; ++i) e.listed[i] = list[i];
+            }
+        }
+        heard.push_back(e);
+        return true;
+    }
+    std::vector<HeardEvent> heard;
+};
+
+struct CallbackCall {
+    int calls = 0;
+    varo::CObject* owner = nullptr;
+    uint32_t count = 0;
+    ParamValue hit[kCmdObjHitValues];
+    ParamValue own[4];
+};
+CallbackCall g_call;
+
+bool RecordCallback(varo::CObject* owner, ParamValue* args, uint32_t count) {
+    ++g_call.calls;
+    g_call.owner = owner;
+    g_call.count = count;
+    const ParamValue* hit = args[0].GetValues();
+    for (uint32_t i = 0; i < kCmdObjHitValues && hit != nullptr && i < args[0].m_count; ++i) g_call.hit[i] = hit[i];
+    const ParamValue* own = args[1].GetValues();
+    for (uint32_t i = 0; i < 4 && own != nullptr && i < args[1].m_count; ++i) g_call.own[i] = own[i];
+    return true;
+}
+
+class CmdObjHitedTest : public varo::test::ObjectSystemTest {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(varo::RunStartupRegistration().status, varo::StartupStatus::kOk);
+        ObjectSystemTest::SetUp();
+        g_call = CallbackCall{};
+        object = Make("bullet_eff");
+        ASSERT_NE(object, nullptr);
+        static varo::ClassRegistration s_recorder{"CEventRecorder", &CEventRecorder::Create};
+        recorder = dynamic_cast<CEventRecorder*>(varo::CreateFromClassPool(object, kArea, &s_recorder, true, nullptr));
+        ASSERT_NE(recorder, nullptr);
+        property = FindOrAddCmdObjHitedProperty(object);
+        ASSERT_NE(property, nullptr);
+    }
+    // "OnObjHited" as the command-object code sends it.
+    bool Hit(std::vector<ParamValue> values) {
+        return object->SendEvent("OnObjHited"_h, values.empty() ? nullptr : values.data(),
+                                 static_cast<int32_t>(values.size()));
+    }
+    varo::CObject* object = nullptr;
+    CEventRecorder* recorder = nullptr;
+    CBattleCmdObjHitedProperty* property = nullptr;
+};
+
+TEST(CmdObjHitVocabulary, EveryNameOfTheVocabularyAndNothingElse) {
+    EXPECT_EQ(FindCmdObjHitCallback("CB_CheckHit"_h), &CmdObjHitCheckHit);
+    EXPECT_EQ(FindCmdObjHitCallback("CB_CheckHitParam"_h), &CmdObjHitCheckHitParam);
+    EXPECT_EQ(FindCmdObjHitCallback("CB_ReflectShot"_h), &CmdObjHitReflectShot);
+    EXPECT_EQ(FindCmdObjHitCallback("CB_Party"_h), &CmdObjHitParty);
+    const uint32_t unknowns[] = {"CB_CheckHits"_h, "FireBallEnd"_h, 0u, 0xFFFFFFFFu};
+    for (const uint32_t unknown : unknowns) {
+        EXPECT_EQ(FindCmdObjHitCallback(unknown), nullptr) << unknown;
+    }
+}
+
+TEST_F(CmdObjHitedTest, TheHitReachesTheCallbackWithItsOwnArguments) {
+    EXPECT_EQ(FindOrAddCmdObjHitedProperty(object), property);
+    EXPECT_FALSE(varo::IsClassCreatorPending(varo::FindClassRegistration("CBattleCmdObjHitedProperty"_h)));
+    // Without a callback the event is taken and nothing runs.
+    EXPECT_TRUE(Hit({ParamValue::UInt(7), ParamValue::UInt(9), ParamValue::Int(1)}));
+    EXPECT_EQ(g_call.calls, 0);
+    EXPECT_EQ(property->m_hitPair.hitId, 0u);
+
+    property->m_callback = &RecordCallback;
+    const ParamValue own[4] = {ParamValue::Int(11), ParamValue::Float(0.5f), ParamValue::Int(0), ParamValue::Int(3)};
+    SetHitedArgs(*property, own);
+    EXPECT_TRUE(Hit({ParamValue::UInt("cmd_a"_h), ParamValue::UInt(0x00030004u), ParamValue::Int(0),
+                     ParamValue::UInt(0x55u), ParamValue::Float(1.0f), ParamValue::Float(2.0f),
+                     ParamValue::Float(3.0f)}));
+    ASSERT_EQ(g_call.calls, 1);
+    EXPECT_EQ(g_call.owner, object);
+    EXPECT_EQ(g_call.count, 2u);
+    EXPECT_EQ(property->m_hitPair.hitId, "cmd_a"_h);
+    EXPECT_EQ(property->m_hitPair.hitter, 0x00030004u);
+    EXPECT_EQ(g_call.hit[0].GetPointer(), &property->m_hitPair);
+    EXPECT_EQ(g_call.hit[1].GetInt(), 0);  // struck, not finished
+    EXPECT_EQ(g_call.hit[2].GetInt(), 0x55);
+    EXPECT_FLOAT_EQ(g_call.hit[5].GetFloat(), 3.0f);
+    EXPECT_EQ(g_call.own[0].GetInt(), 11);
+    EXPECT_FLOAT_EQ(g_call.own[1].GetFloat(), 0.5f);
+
+    // A finishing hit carries no command or position; an event without values keeps the pair.
+    EXPECT_TRUE(Hit({ParamValue::UInt(5), ParamValue::UInt(6), ParamValue::Int(1)}));
+    EXPECT_EQ(g_call.hit[1].GetInt(), 1);
+    EXPECT_EQ(g_call.hit[2].GetInt(), 0);
+    EXPECT_FLOAT_EQ(g_call.hit[3].GetFloat(), 0.0f);
+    EXPECT_TRUE(Hit({}));
+    EXPECT_EQ(g_call.calls, 3);
+    EXPECT_EQ(property->m_hitPair.hitId, 5u);
+    EXPECT_EQ(g_call.hit[1].GetInt(), 0);
+    // Other names are not the property's.
+    EXPECT_FALSE(property->OnMessage("OnEffHited"_h, nullptr, 0, nullptr));
+}
+
+TEST_F(CmdObjHitedTest, TheCallbacksTellTheObjectWhetherTheHitCounts) {
+    // A struck object is not hit yet; a finished one is told, with the pair or the hitter.
+    property->m_callback = FindCmdObjHitCallback("CB_CheckHit"_h);
+    Hit({ParamValue::UInt(1), ParamValue::UInt(2), ParamValue::Int(0)});
+    EXPECT_TRUE(recorder->heard.empty());
+    Hit({ParamValue::UInt(1), ParamValue::UInt(2), ParamValue::Int(1)});
+    ASSERT_EQ(recorder->heard.size(), 1u);
+    EXPECT_EQ(recorder->heard[0].hash, "OnEffHited"_h);
+    EXPECT_EQ(recorder->heard[0].count, 1);
+    EXPECT_EQ(recorder->heard[0].first.m_type, varo::kParamPointer);
+    EXPECT_EQ(recorder->heard[0].first.GetPointer(), &property->m_hitPair);
+
+    property->m_callback = FindCmdObjHitCallback("CB_CheckHitParam"_h);
+    Hit({ParamValue::UInt(1), ParamValue::UInt(0x00010002u), ParamValue::Int(1)});
+    ASSERT_EQ(recorder->heard.size(), 2u);
+    EXPECT_EQ(recorder->heard[1].hash, "OnEffHited"_h);
+    EXPECT_EQ(recorder->heard[1].first.m_type, varo::kParamArray);
+    EXPECT_EQ(recorder->heard[1].first.m_count, 2u);
+    EXPECT_EQ(recorder->heard[1].listed[0].m_type, varo::kParamUInt);
+    EXPECT_EQ(recorder->heard[1].listed[0].GetInt(), 0x00010002);
+    EXPECT_EQ(recorder->heard[1].listed[1].GetInt(), 0);
+
+    // Struck by someone who is not a party fighter (here: no battle at all): failed.
+    property->m_callback = FindCmdObjHitCallback("CB_Party"_h);
+    Hit({ParamValue::UInt(1), ParamValue::UInt(0x00010002u), ParamValue::Int(1)});
+    ASSERT_EQ(recorder->heard.size(), 3u);
+    EXPECT_EQ(recorder->heard[2].hash, "OnEffHitedFailed"_h);
+
+    // A reflected shot needs its definition: without one nothing is fired or told.
+    property->m_callback = FindCmdObjHitCallback("CB_ReflectShot"_h);
+    Hit({ParamValue::UInt(1), ParamValue::UInt(2), ParamValue::Int(0)});
+    EXPECT_EQ(recorder->heard.size(), 3u);
+}
+
+}  // namespace
+}  // namespace vesk

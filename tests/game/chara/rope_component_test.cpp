@@ -1,0 +1,152 @@
+// The rope component's settings: the table, the array set-ups from data, the counts that data can
+// never raise past the arrays, the weight setter, the type and the creation by class name.
+#include "game/chara/rope_component.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/foundation/hash.h"
+#include "engine/object/component_type.h"
+#include "engine/object/property.h"
+#include "tests/engine/physics/object_physics_fixture.h"
+
+namespace vesk {
+namespace {
+
+using varo::operator""_h;
+using varo::ParamValue;
+using varo::PropertyValueRecord;
+
+PropertyValueRecord Rec(uint32_t hash, ParamValue value, uint16_t descendants = 0, uint16_t element = 0) {
+    PropertyValueRecord r;
+    r.m_nameHash = hash;
+    r.m_value = value;
+    r.m_descendantCount = descendants;
+    r.m_elementIndex = element;
+    return r;
+}
+
+class RopeComponentTest : public varo::test::ObjectPhysicsFixture {
+protected:
+    void SetUp() override {
+        ObjectPhysicsFixture::SetUp();
+        varo::assetwriter::SkeletonBone root;
+        root.name = "root";
+        model = MakeModel("roped", {root});
+        ASSERT_NE(model, nullptr);
+        rope = CreateRopeComponent(model, 7);
+        ASSERT_NE(rope, nullptr);
+    }
+    void Apply(std::vector<PropertyValueRecord> records) {
+        varo::ApplyPropertyValues(rope->GetPropertyTable(), rope, records.data(),
+                                  static_cast<uint32_t>(records.size()));
+    }
+    varo::CModelObject* model = nullptr;
+    CRopeComponent* rope = nullptr;
+};
+
+TEST(RopeComponentSettings, TheTableOrderTheDefaultsAndTheType) {
+    ASSERT_EQ(varo::RunStartupRegistration().status, varo::StartupStatus::kOk);
+    const varo::PropertyDescTable* table = CRopeComponent::PropertyTable();
+    EXPECT_EQ(table->m_base, varo::CComponent::PropertyTable());
+    const std::vector<std::string> names = {
+        "m_globalWeight", "m_limitGravityVeloY", "m_veloYRate",   "m_groundIntpRate",    "m_isEnableGravity",
+        "m_groundRotLimit", "m_isSetGround",     "SetupInfoNum",  "m_keyInfo",           "m_keyInfoNum",
+        "SetupGroundInfoNum", "m_groundInfo",    "m_groundInfoNum"};
+    ASSERT_EQ(table->m_count, names.size());
+    for (uint32_t i = 0; i < table->m_count; ++i) EXPECT_EQ(table->m_entries[i].m_name, names[i]) << i;
+    // The set-up entries take a value but keep none; the arrays take no value of their own.
+    for (const char* writeOnly : {"SetupInfoNum", "SetupGroundInfoNum"}) {
+        const varo::PropertyDesc* d = table->Find(varo::CalcNameHash(writeOnly));
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->m_copyOut, nullptr);
+        EXPECT_NE(d->m_copyIn, nullptr);
+    }
+    for (const char* array : {"m_keyInfo", "m_groundInfo"}) EXPECT_TRUE(table->Find(varo::CalcNameHash(array))->IsReadOnly());
+    EXPECT_EQ(CRopeComponent::KEY_INFO::PropertyTable()->m_count, 6u);
+    EXPECT_EQ(CRopeComponent::GROUND_INFO::PropertyTable()->m_count, 3u);
+
+    CRopeComponent rope;
+    EXPECT_FLOAT_EQ(rope.m_veloYRate, 0.5f);
+    EXPECT_FLOAT_EQ(rope.m_groundIntpRate, 0.5f);
+    EXPECT_FLOAT_EQ(rope.m_groundRotLimit, 0.1f);
+    EXPECT_EQ(rope.m_globalWeight, 0.0f);
+    EXPECT_EQ(rope.GetKeyInfo(), nullptr);
+    EXPECT_FALSE(rope.m_isEnableGravity);
+    EXPECT_STREQ(rope.GetComponentType()->GetName(), "CRopeComponent");
+    EXPECT_EQ(rope.GetComponentType()->GetPhaseMask(), varo::kPhase04);
+    // The weight is never negative (nor NaN) and has no upper limit.
+    const struct {
+        float in, stored;
+    } weights[] = {{-0.5f, 0.0f}, {2.0f, 2.0f}, {NAN, 0.0f}, {0.0f, 0.0f}};
+    for (const auto& w : weights) {
+        rope.SetGlobalWeight(w.in);
+        EXPECT_EQ(rope.GetGlobalWeight(), w.stored) << w.in;
+    }
+    ASSERT_NE(varo::FindClassRegistration("CRopeComponent"_h), nullptr);
+    EXPECT_FALSE(varo::IsClassCreatorPending(varo::FindClassRegistration("CRopeComponent"_h)));
+}
+
+TEST_F(RopeComponentTest, DataSetsTheArraysUpOnceAndFillsTheirRecords) {
+    EXPECT_EQ(FindRopeComponent(model), rope);
+    EXPECT_TRUE(rope->IsInTypeList());
+    Apply({Rec("SetupInfoNum"_h, ParamValue::Int(3)), Rec("SetupGroundInfoNum"_h, ParamValue::Int(2))});
+    ASSERT_NE(rope->GetKeyInfo(), nullptr);
+    ASSERT_NE(rope->GetGroundInfo(), nullptr);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(rope->GetKeyInfo()) % 16, 0u);
+    EXPECT_EQ(rope->GetKeyInfoNum(), 3u);
+    EXPECT_EQ(rope->GetGroundInfoNum(), 2u);
+    for (uint32_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(rope->GetKeyInfo()[i].limitRot, -1.0f);
+        EXPECT_EQ(rope->GetKeyInfo()[i].limitRotZ, -1.0f);
+        EXPECT_EQ(rope->GetKeyInfo()[i].boneIndex, 0xFFFF);
+    }
+    for (uint32_t i = 0; i < 2; ++i) EXPECT_EQ(rope->GetGroundInfo()[i].boneIndex, -1);
+    // A second set-up of an array does nothing.
+    Apply({Rec("SetupInfoNum"_h, ParamValue::Int(5))});
+    EXPECT_EQ(rope->GetKeyInfoNum(), 3u);
+    EXPECT_EQ(rope->GetKeyInfoCapacity(), 3u);
+
+    // Elements are written through their own tables; one past the count is not reached.
+    Apply({Rec("m_keyInfo"_h, ParamValue::Int(0), 2, 1), Rec("boneNameCrc"_h, ParamValue::UInt("tail_1"_h)),
+           Rec("weight"_h, ParamValue::Float(0.25f)), Rec("m_groundInfo"_h, ParamValue::Int(0), 1, 1),
+           Rec("height"_h, ParamValue::Float(0.3f)), Rec("m_keyInfo"_h, ParamValue::Int(0), 1, 3),
+           Rec("weight"_h, ParamValue::Float(9.0f)), Rec("m_globalWeight"_h, ParamValue::Float(0.75f))});
+    EXPECT_EQ(rope->GetKeyInfo()[1].boneNameCrc, "tail_1"_h);
+    EXPECT_FLOAT_EQ(rope->GetKeyInfo()[1].weight, 0.25f);
+    EXPECT_FLOAT_EQ(rope->GetGroundInfo()[1].height, 0.3f);
+    for (uint32_t i = 0; i < 3; ++i) EXPECT_NE(rope->GetKeyInfo()[i].weight, 9.0f) << i;
+    EXPECT_FLOAT_EQ(rope->m_globalWeight, 0.75f);
+    // The array pointer itself takes no value from data.
+    CRopeComponent::KEY_INFO* keys = rope->GetKeyInfo();
+    Apply({Rec("m_keyInfo"_h, ParamValue::Text("not a record"))});
+    EXPECT_EQ(rope->GetKeyInfo(), keys);
+}
+
+TEST_F(RopeComponentTest, ACountWrittenByDataNeverPassesItsArray) {
+    // Before the set-up there is nothing to count.
+    Apply({Rec("m_keyInfoNum"_h, ParamValue::Int(40)), Rec("m_groundInfoNum"_h, ParamValue::Int(7))});
+    EXPECT_EQ(rope->GetKeyInfoNum(), 0u);
+    EXPECT_EQ(rope->GetGroundInfoNum(), 0u);
+    Apply({Rec("SetupInfoNum"_h, ParamValue::Int(2)), Rec("m_keyInfoNum"_h, ParamValue::Int(40)),
+           Rec("SetupGroundInfoNum"_h, ParamValue::Int(4)), Rec("m_groundInfoNum"_h, ParamValue::Int(1))});
+    EXPECT_EQ(rope->GetKeyInfoNum(), 2u);  // clamped
+    EXPECT_EQ(rope->GetGroundInfoNum(), 1u);  // a lower count is taken
+    // An element past the lowered count is out of reach, and comes back with the count.
+    Apply({Rec("m_groundInfo"_h, ParamValue::Int(0), 1, 2), Rec("gravity"_h, ParamValue::Float(3.0f))});
+    EXPECT_EQ(rope->GetGroundInfo()[2].gravity, 0.0f);
+    Apply({Rec("m_groundInfoNum"_h, ParamValue::Int(4)), Rec("m_groundInfo"_h, ParamValue::Int(0), 1, 2),
+           Rec("gravity"_h, ParamValue::Float(3.0f))});
+    EXPECT_FLOAT_EQ(rope->GetGroundInfo()[2].gravity, 3.0f);
+    // Set-ups that take nothing.
+    CRopeComponent other;
+    EXPECT_FALSE(other.SetupKeyInfo(0));
+    EXPECT_FALSE(other.SetupGroundInfo(0x10000));
+    EXPECT_EQ(other.GetKeyInfo(), nullptr);
+}
+
+}  // namespace
+}  // namespace vesk

@@ -1,0 +1,142 @@
+// Child runs of the built program (see program_run.h). Everything the child needs (arguments,
+// environment, output file) is made before the fork, so the child only redirects and executes.
+#include "tests/runs/program_run.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "tests/support/test_data.h"
+
+extern char** environ;
+
+namespace varo::test {
+namespace {
+
+// A run that has not ended after this long never will: it waits for something that cannot come.
+constexpr double kWallLimitSeconds = 900.0;
+constexpr rlim_t kProcessorLimitSeconds = 300;
+
+double Now() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+std::string ProgramPath() {
+    return BuildRootPath() + "/main/quorvel2";
+}
+
+std::string SourcePath() {
+    const std::string tests = TestDataDir();  // <source>/tests/data
+    return tests.substr(0, tests.rfind("/tests/data"));
+}
+
+const std::string* ProgramRunResult::FindLine(const std::string& part) const {
+    for (const std::string& line : lines) {
+        if (line.find(part) != std::string::npos) return &line;
+    }
+    return nullptr;
+}
+
+bool ProgramRunResult::HasSanitizerReport() const {
+    for (const char* mark : {"AddressSanitizer", "LeakSanitizer", "UndefinedBehaviorSanitizer", "runtime error:"}) {
+        if (text.find(mark) != std::string::npos) return true;
+    }
+    return false;
+}
+
+bool ProgramRunResult::EndedInFreeMovement() const {
+    for (const std::string& line : lines) {
+        if (line == "quorvel2: field state: 3") return true;
+    }
+    return false;
+}
+
+ProgramRun::ProgramRun(std::string folder, std::vector<std::string> arguments)
+    : m_folder(std::move(folder)), m_arguments(std::move(arguments)) {}
+
+bool ProgramRun::Start() {
+    const std::string save = m_folder + "/save";
+    const std::string lock = m_folder + "/lock";
+    const std::string output = m_folder + "/output.txt";
+    mkdir(save.c_str(), 0700);
+    mkdir(lock.c_str(), 0700);
+    std::vector<std::string> args = {ProgramPath(), "--headless", "--save", save};
+    args.insert(args.end(), m_arguments.begin(), m_arguments.end());
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> env = {"QUORVEL2_LOCK_DIR=" + lock};
+    for (char** e = environ; *e != nullptr; ++e) {
+        if (std::strncmp(*e, "QUORVEL2_LOCK_DIR=", 18) != 0) env.emplace_back(*e);
+    }
+    std::vector<char*> envp;
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    const int fd = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    m_started = Now();
+    m_pid = fork();
+    if (m_pid == 0) {
+        const rlimit cpu = {kProcessorLimitSeconds, kProcessorLimitSeconds};
+        setrlimit(RLIMIT_CPU, &cpu);
+        dup2(fd, 1);
+        dup2(fd, 2);
+        execve(argv[0], argv.data(), envp.data());
+        _exit(127);
+    }
+    close(fd);
+    return m_pid > 0;
+}
+
+bool ProgramRun::Poll() {
+    if (m_pid <= 0) return true;
+    int status = 0;
+    pid_t ended = waitpid(m_pid, &status, WNOHANG);
+    if (ended == 0 && Now() - m_started > kWallLimitSeconds) {
+        kill(m_pid, SIGKILL);
+        ended = waitpid(m_pid, &status, 0);
+        m_result.hung = true;
+    }
+    if (ended == 0) return false;
+    m_pid = -1;
+    if (ended > 0 && WIFEXITED(status)) m_result.exitCode = WEXITSTATUS(status);
+    if (ended > 0 && WIFSIGNALED(status)) {
+        m_result.signal = WTERMSIG(status);
+        if (m_result.signal == SIGXCPU) m_result.hung = true;
+    }
+    std::ifstream in(m_folder + "/output.txt", std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    m_result.text = text.str();
+    std::istringstream lines(m_result.text);
+    for (std::string line; std::getline(lines, line);) m_result.lines.push_back(line);
+    return true;
+}
+
+void RunAll(std::vector<ProgramRun>& runs, unsigned parallel) {
+    if (parallel == 0) parallel = std::clamp(std::thread::hardware_concurrency() / 2, 2u, 8u);
+    size_t next = 0;
+    std::vector<ProgramRun*> running;
+    while (next < runs.size() || !running.empty()) {
+        while (running.size() < parallel && next < runs.size()) {
+            ProgramRun& run = runs[next++];
+            if (run.Start()) running.push_back(&run);
+        }
+        std::erase_if(running, [](ProgramRun* run) { return run->Poll(); });
+        if (!running.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
+}  // namespace varo::test
