@@ -1,0 +1,1978 @@
+// Field characters over the program's frames, on a field resting in free movement: the party and
+// its followers, the player step, actions and their motions, motion events and collision bodies.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "engine/app/time_scale_fade.h"
+#include "engine/camera/camera.h"
+#include "engine/camera/camera_list.h"
+#include "engine/effect/effect_manager.h"
+#include "engine/effect/effect_obj_component.h"
+#include "engine/file/res_request.h"
+#include "engine/foundation/hash.h"
+#include "engine/foundation/math.h"
+#include "engine/model/animation.h"
+#include "engine/model/model_object.h"
+#include "engine/model/model_requests.h"
+#include "engine/model/shake_component.h"
+#include "engine/object/custom_param.h"
+#include "engine/object/object.h"
+#include "engine/object/object_flags.h"
+#include "engine/physics/physx_manager.h"
+#include "engine/physics/physx_scene_ops.h"
+#include "engine/runtime/frame_clock.h"
+#include "game/battle/battle_manager.h"
+#include "game/camera/camera_ctrl_shake.h"
+#include "game/camera/camera_ctrl_super_saiyan.h"
+#include "game/chara/attach_interp_component.h"
+#include "game/chara/chara_act_param.h"
+#include "game/chara/chara_action.h"
+#include "game/chara/chara_action_state.h"
+#include "game/chara/chara_col_callbacks.h"
+#include "game/chara/chara_collision.h"
+#include "game/chara/chara_ctrl_action.h"
+#include "game/chara/chara_fade_component.h"
+#include "game/chara/chara_mot_event.h"
+#include "game/chara/chara_move_settings.h"
+#include "game/chara/chara_param.h"
+#include "game/chara/chara_walk_to.h"
+#include "game/chara/map_object_attach.h"
+#include "game/chara/map_object_build.h"
+#include "game/chara/map_object_collision.h"
+#include "game/chara/move_points.h"
+#include "game/collision/col_info.h"
+#include "game/data/act_cfg.h"
+#include "game/data/chara_tables.h"
+#include "game/data/game_data_root.h"
+#include "game/effect/chr_always_eff.h"
+#include "game/field/behavior_world.h"
+#include "game/field/chara_mot_event_handlers.h"
+#include "game/field/field_party_setup.h"
+#include "game/field/player_control.h"
+#include "game/field/target_objects.h"
+#include "game/map/random_dungeon_state.h"
+#include "game/menu/menu_random_dungeon.h"
+#include "game/model/model_controller.h"
+#include "game/save/access/chara_status_queries.h"
+#include "game/save/control_input_state.h"
+#include "game/save/game_data_container.h"
+#include "game/save/party_status.h"
+#include "game/scene/scene_creators.h"
+#include "game/scene/scene_rpg.h"
+#include "game/world/body_collision.h"
+#include "game/world/field_party.h"
+#include "game/world/funya_request_queue.h"
+#include "game/world/game_world.h"
+#include "game/world/layout_records.h"
+#include "game/world/map_object.h"
+#include "game/world/map_object_manager.h"
+#include "game/world/map_object_tables.h"
+#include "game/world/party_followers.h"
+#include "game/world/player_control.h"
+#include "platform/input/input_devices.h"
+#include "tests/support/program_fixture.h"
+#include "tools/cfgwriter/writer.h"
+
+namespace varo {
+namespace {
+
+using varo::operator""_h;
+
+class CharaFrames : public test::ProgramFrames {
+protected:
+    CharaFrames() : ProgramFrames(test::ProgramRest::kField) {}
+};
+
+// A walking character built by the field's build step stands in the physics world on its body:
+// its spawn snap puts it on the floor under it, gravity holds it there frame after frame, and the
+// positions the record asks for become moves that the floor carries and a wall stops, with the
+// record taking back where the body came to stand.
+TEST_F(CharaFrames, AWalkingCharacterStandsOnTheFloorThroughItsCollisionBody) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    PhysXManager* physics = GetPhysXManager();
+    ASSERT_NE(physics, nullptr);
+    using namespace plat::physics;
+    const TVector3 spot(40.0f, 30.0f, 40.0f);  // away from the sample map's other characters
+    Material* material = CreatePhysXMaterial(0.5f, 0.5f, 0.0f);
+    ASSERT_NE(material, nullptr);
+    RigidActor* pieces[2] = {RigidStatic::Create(Pose{{spot.x, spot.y - 0.5f, spot.z}}),
+                             RigidStatic::Create(Pose{{spot.x + 3.5f, spot.y + 2.0f, spot.z}})};
+    const Geometry shapes[2] = {Geometry::Box({6.0f, 0.5f, 6.0f}), Geometry::Box({0.5f, 2.0f, 6.0f})};
+    for (int i = 0; i < 2; ++i) {
+        Shape* shape = pieces[i]->CreateShape(shapes[i], *material, 0x0B);
+        ASSERT_NE(shape, nullptr);
+        shape->SetQueryFilterData(FilterData{0x1});
+        ASSERT_TRUE(AddActorToScene(*pieces[i]));
+    }
+    material->Release();
+
+    vesk::CMapObjectManager& objects = world->GetMapObjects();
+    const uint32_t handle = RequestSampleCharacter(objects, "body_walker");
+    vesk::MapObject* walker = objects.FindMapObjectByHandle(handle);
+    ASSERT_NE(walker, nullptr);
+    walker->kind = 11;  // a walking character: party members and field enemies
+    walker->flags1 |= vesk::kMapObjectCollision;
+    walker->createByte = 0x0C;  // snap at the spawn, gravity
+    walker->position = TVector3(spot.x, spot.y + 0.8f, spot.z);
+    for (int i = 0; i < 600 && walker->loadState != vesk::kMapObjectLoadReady; ++i) Frames(1);
+    ASSERT_EQ(walker->loadState, vesk::kMapObjectLoadReady);
+    CObject* model = vesk::GetModelObject(walker->model);
+    ASSERT_NE(model, nullptr);
+    ASSERT_NE(vesk::FindCharaParam(model), nullptr);
+    EXPECT_NE(model->FindProperty("CCharaAlphaState"_h, false), nullptr);
+    vesk::CCharaCollision* body = vesk::FindCharaCollision(model);
+    ASSERT_NE(body, nullptr);
+    ASSERT_NE(body->GetController(), nullptr);
+    EXPECT_EQ(body->GetMaskWord(), vesk::kCharaColMaskDefault);
+    Frames(30);
+    EXPECT_EQ(body->GetCharaColState(), vesk::kCharaColStateGrounded);
+    EXPECT_NEAR(walker->position.y, spot.y, 0.05f);
+    EXPECT_NEAR(model->GetLocalPos().y, spot.y, 0.05f);
+
+    // Walking towards the wall (its face at x + 3): carried over the floor, stopped at the wall by
+    // its radius.
+    for (int i = 0; i < 120; ++i) {
+        walker->position.x += 4.0f * kFirstFrameTime;
+        Frames(1);
+    }
+    EXPECT_TRUE(body->IsSideHit());
+    Frames(2);  // the last step asked for is resolved too
+    // The body is as wide as its character parameters say (their default for this character).
+    const float stop = spot.x + 3.0f - body->m_radius;
+    EXPECT_EQ(body->m_radius, vesk::FindCharaParam(model)->m_width);
+    EXPECT_GT(walker->position.x, stop - 0.2f);
+    EXPECT_LT(walker->position.x, stop + 0.01f);
+    EXPECT_NEAR(walker->position.y, spot.y, 0.05f);
+    EXPECT_EQ(body->GetCharaColState(), vesk::kCharaColStateGrounded);
+
+    // A scripted jump lets the body's moves pass wall shapes and gives the plain filter back.
+    vesk::ApplyCharaWallSkipFilter(*walker, true);
+    EXPECT_EQ(body->GetRecord().filterCallback, &vesk::GetSkipColWallCallback());
+    vesk::ApplyCharaWallSkipFilter(*walker, false);
+    EXPECT_EQ(body->GetRecord().filterCallback, nullptr);
+
+    objects.DeleteMapObject(handle);
+    Frames(1);
+    for (RigidActor* piece : pieces) {
+        RemoveActorFromScene(*piece);
+        piece->Release();
+    }
+}
+
+// The field's party step keeps the followers with their leader: two members joined beside the
+// hero stand behind it in the party slots, and while the leader walks on for ten seconds they
+// walk after it, each staying behind it within reach and apart from the other.
+TEST_F(CharaFrames, TheFieldsPartyStepKeepsTheFollowersBehindAWalkingLeader) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    ASSERT_TRUE(world->GetFieldParty().IsEnabled());
+    vesk::CGDDPartyStatus& party = vesk::GetGameDataContainer()->partyStatus;
+    const vesk::CharaHandle hero = JoinTestHero();
+    ASSERT_TRUE(hero);
+    party.FindPartyMember(hero)->isLeader = true;
+    party.FindPartyMember(hero)->isMain = true;
+    vesk::CharaHandle friends[2];
+    for (vesk::CharaHandle& member : friends) {
+        member = vesk::CreateCharaStatus(0, "para_test_hero"_h, 1);
+        ASSERT_TRUE(member);
+        ASSERT_TRUE(party.AddPartyMember(member, vesk::kPartyCharaRegular));
+        ASSERT_TRUE(party.m_Collection.Add(member));
+        party.FindPartyMember(member)->isMain = true;
+    }
+    // The party walks (a ship ride would hold it), and this map shows the leader
+    // alone: the two walk it as plain field objects of their entries.
+    const uint8_t shipRiding = world->GetSceneState().shipRiding;
+    world->GetSceneState().shipRiding = 0;
+    vesk::SetupFieldParty(*world, false);
+    uint32_t friendObjects[2] = {};
+    for (uint32_t i = 0; i < 2; ++i) {
+        vesk::MAP_OBJECT_DESC info;
+        info.name = i == 0 ? "party_follower_a" : "party_follower_b";
+        friendObjects[i] = world->GetMapObjects().CreateMapObject(info);
+        vesk::PartyMemberWork* work = party.FindMemberWork(friends[i]);
+        ASSERT_NE(work, nullptr);
+        work->words[vesk::kMemberObjectHandle] = friendObjects[i];
+    }
+    vesk::MapObject* hero0 = world->GetMapObjects().FindMapObjectByHandle(party.FindMemberWork(hero)->words[vesk::kMemberObjectHandle]);
+    ASSERT_NE(hero0, nullptr);
+    for (uint32_t i = 0; i < 2; ++i) {
+        world->GetMapObjects().FindMapObjectByHandle(friendObjects[i])->position =
+            vesk::PlaceFollowerOffset(hero0->position, hero0->GetYaw(), i + 1);
+    }
+    vesk::SelectFieldPartyMembers(*world);
+    auto objectOf = [&](vesk::CharaHandle member) -> vesk::MapObject* {
+        const vesk::PartyMemberWork* work = party.FindMemberWork(member);
+        return work != nullptr ? world->GetMapObjects().FindMapObjectByHandle(work->words[vesk::kMemberObjectHandle])
+                               : nullptr;
+    };
+    vesk::MapObject* leader = vesk::FindControlledMember(*world);
+    ASSERT_NE(leader, nullptr);
+    ASSERT_EQ(leader, objectOf(hero));
+    ASSERT_NE(objectOf(friends[0]), nullptr);
+    ASSERT_NE(objectOf(friends[1]), nullptr);
+    for (int i = 0; i < 600 && leader->loadState != vesk::kMapObjectLoadReady; ++i) Frames(1);
+    ASSERT_EQ(leader->loadState, vesk::kMapObjectLoadReady);
+    Frames(30);
+    EXPECT_EQ(world->GetFieldParty().memberCount, 3u);
+
+    const TVector3 start = leader->position;
+    leader->rotation.y = 0.0f;
+    for (int i = 0; i < 600; ++i) {
+        leader->position.z += 3.0f * kFirstFrameTime;
+        Frames(1);
+    }
+    EXPECT_EQ(world->GetFieldParty().leaderMode, vesk::kLeaderWalking);
+    const TVector3 at = leader->position;
+    for (vesk::CharaHandle member : friends) {
+        const vesk::MapObject* follower = objectOf(member);
+        EXPECT_LT(follower->position.z, at.z);
+        EXPECT_GT(follower->position.z, start.z + 20.0f);
+        EXPECT_LT(std::hypot(follower->position.x - at.x, follower->position.z - at.z), 7.0f);
+        EXPECT_EQ(follower->drive.lookAtTarget, leader->handle);
+    }
+    const TVector3 a = objectOf(friends[0])->position;
+    const TVector3 b = objectOf(friends[1])->position;
+    EXPECT_GT(std::hypot(a.x - b.x, a.z - b.z), 0.5f);
+
+    leader->position = start;
+    for (vesk::CharaHandle member : friends) {
+        party.RemovePartyMember(member);
+        party.m_Collection.Remove(member, -1);
+    }
+    vesk::SetupFieldParty(*world, false);
+    for (vesk::CharaHandle member : friends) vesk::FreeCharaStatus(member);
+    for (uint32_t object : friendObjects) world->GetMapObjects().DeleteMapObject(object);
+    LeaveTestHero(hero);
+    world->GetSceneState().shipRiding = shipRiding;
+    Frames(1);
+}
+
+// The character step over the field's frames: a party member asked to fade plays the fade on
+// its model's alpha frame by frame and is no longer drawn once it has faded out; a weapon asked
+// to hang on the member hangs on the member's model once both are built, and follows its alpha.
+TEST_F(CharaFrames, TheFieldsCharacterStepPlaysAMembersFadeAndHangsItsWeapon) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::CMapObjectManager& objects = world->GetMapObjects();
+    auto requested = [&](const char* name) { return RequestSampleCharacter(objects, name); };
+    const uint32_t member = requested("chara_step_member");
+    const uint32_t weapon = requested("chara_step_weapon");
+    ASSERT_NE(member, 0u);
+    ASSERT_NE(weapon, 0u);
+    const uint32_t previousMember = world->GetFieldPartySlot(0).objectHandle;
+    world->GetFieldPartySlot(0).objectHandle = member;
+    ASSERT_TRUE(objects.AttachMapObject(weapon, member, "c_hand_r"_h));
+    vesk::MapObject& body = *objects.FindMapObjectByHandle(member);
+    vesk::MapObject& held = *objects.FindMapObjectByHandle(weapon);
+    for (int i = 0; i < 600 && (body.loadState != vesk::kMapObjectLoadReady || held.loadState != vesk::kMapObjectLoadReady); ++i)
+        Frames(1);
+    Frames(1);
+    ASSERT_EQ(body.loadState, vesk::kMapObjectLoadReady);
+    ASSERT_EQ(held.loadState, vesk::kMapObjectLoadReady);
+    CObject* bodyModel = vesk::GetModelObject(body.model);
+    CObject* heldModel = vesk::GetModelObject(held.model);
+    ASSERT_NE(bodyModel, nullptr);
+    ASSERT_NE(heldModel, nullptr);
+    EXPECT_EQ(held.attachPending, 0);
+    EXPECT_EQ(heldModel->GetAttachTargetCrc(), body.model.serial);
+    EXPECT_EQ(static_cast<uint32_t>(heldModel->GetAttachNameCrc()), "c_hand_r"_h);
+    EXPECT_TRUE(bodyModel->HasFlag(kObjectDisplay));
+    EXPECT_EQ(body.fade.alpha, 1.0f);
+
+    vesk::FadeMapObject(body, 0.0f, 0.5f);
+    std::vector<float> alphas;
+    for (int i = 0; i < 60 && body.fade.alpha > 0.0f; ++i) {
+        Frames(1);
+        alphas.push_back(body.fade.alpha);
+    }
+    ASSERT_GE(alphas.size(), 10u);  // played over the frames, not at once
+    for (size_t i = 1; i < alphas.size(); ++i) EXPECT_LE(alphas[i], alphas[i - 1]) << i;
+    EXPECT_GT(alphas[alphas.size() / 2], 0.0f);
+    EXPECT_EQ(alphas.back(), 0.0f);
+    EXPECT_EQ(body.fade.time, 0.0f);
+    Frames(2);
+    EXPECT_FALSE(bodyModel->HasFlag(kObjectDisplay));  // faded out: not drawn
+    EXPECT_TRUE(bodyModel->HasFlag(kObjectEnabled));
+    EXPECT_EQ(held.fade.alpha, 0.0f);  // the weapon went with its member
+    EXPECT_FALSE(heldModel->HasFlag(kObjectDisplay));
+
+    vesk::FadeMapObject(body, 1.0f, 0.0f);
+    Frames(2);
+    EXPECT_EQ(body.fade.alpha, 1.0f);
+    EXPECT_TRUE(bodyModel->HasFlag(kObjectDisplay));
+    EXPECT_EQ(held.fade.alpha, 1.0f);
+
+    world->GetFieldPartySlot(0).objectHandle = previousMember;
+    objects.DeleteMapObject(weapon);
+    objects.DeleteMapObject(member);
+    Frames(2);
+}
+
+// The party's characters are built with their action parameters, and the frames fill them: a
+// follower made as a character with actions carries its walk after the leader as its move
+// request (direction, speed, facing, state) and its look at the leader's head, and the leader's
+// parameters look at the point the player's target gives and stop looking without one.
+TEST_F(CharaFrames, TheFramesWriteThePartysMoveAndLookRequestsIntoTheirActionParameters) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::CGDDPartyStatus& party = vesk::GetGameDataContainer()->partyStatus;
+    const vesk::CharaHandle hero = JoinTestHero();
+    ASSERT_TRUE(hero);
+    party.FindPartyMember(hero)->isLeader = true;
+    party.FindPartyMember(hero)->isMain = true;
+    const vesk::CharaHandle friendHandle = vesk::CreateCharaStatus(0, "para_test_hero"_h, 1);
+    ASSERT_TRUE(friendHandle);
+    ASSERT_TRUE(party.AddPartyMember(friendHandle, vesk::kPartyCharaRegular));
+    ASSERT_TRUE(party.m_Collection.Add(friendHandle));
+    party.FindPartyMember(friendHandle)->isMain = true;
+    const uint8_t shipRiding = world->GetSceneState().shipRiding;
+    world->GetSceneState().shipRiding = 0;
+    vesk::SetupFieldParty(*world, false);
+    vesk::CMapObjectManager& objects = world->GetMapObjects();
+    vesk::MapObject* leader = objects.FindMapObjectByHandle(party.FindMemberWork(hero)->words[vesk::kMemberObjectHandle]);
+    ASSERT_NE(leader, nullptr);
+    EXPECT_NE(leader->buildFlags[0] & 0x02, 0);  // the party's members are characters with actions
+    EXPECT_NE(vesk::GetControlInputState(), nullptr);  // made with the game data
+    // The friend walks as a character with actions of the leader's model.
+    vesk::MAP_OBJECT_DESC info;
+    info.name = "party_acting_friend";
+    info.modelHash = leader->modelId;
+    info.flags = 0x7;
+    info.flags0 = 0x02;
+    const uint32_t friendObject = objects.CreateMapObject(info);
+    vesk::MapObject* follower = objects.FindMapObjectByHandle(friendObject);
+    ASSERT_NE(follower, nullptr);
+    follower->position = vesk::PlaceFollowerOffset(leader->position, leader->GetYaw(), 1);
+    follower->loadState = vesk::kMapObjectLoadRequested;
+    party.FindMemberWork(friendHandle)->words[vesk::kMemberObjectHandle] = friendObject;
+    vesk::SelectFieldPartyMembers(*world);
+    ASSERT_EQ(vesk::FindControlledMember(*world), leader);
+    for (int i = 0; i < 600 && (leader->loadState != vesk::kMapObjectLoadReady ||
+                                follower->loadState != vesk::kMapObjectLoadReady); ++i) {
+        Frames(1);
+    }
+    ASSERT_EQ(leader->loadState, vesk::kMapObjectLoadReady);
+    ASSERT_EQ(follower->loadState, vesk::kMapObjectLoadReady);
+    vesk::CCharaActParam* leaderParam = vesk::FindMapObjectActParam(*leader);
+    vesk::CCharaActParam* followerParam = vesk::FindMapObjectActParam(*follower);
+    ASSERT_NE(leaderParam, nullptr);
+    ASSERT_NE(followerParam, nullptr);
+    EXPECT_EQ(leaderParam->m_firstSwitch, 1);  // the party's kind has bit 0
+    EXPECT_NE(vesk::GetModelObject(leader->model)->FindProperty("CCharaCtrlAction"_h), nullptr);
+    EXPECT_EQ(vesk::GetModelObject(follower->model)->FindProperty("CCharaCtrlAction"_h), nullptr);
+
+    leader->rotation.y = 0.0f;
+    const float followerStart = follower->position.z;
+    int walking = 0;
+    for (int i = 0; i < 300; ++i) {
+        leader->position.z += 3.0f * kFirstFrameTime;
+        Frames(1);
+        if (followerParam->m_moveState < vesk::kCharaMoveWalk) continue;
+        ++walking;
+        // The request is the order of the frame: a unit direction, its speed and the facing along it.
+        EXPECT_NEAR(varo::LengthVec3(followerParam->m_moveDir), 1.0f, 1e-4f);
+        EXPECT_GT(followerParam->m_moveSpeed, 0.0f);
+        EXPECT_NEAR(followerParam->m_moveRot.y, std::atan2(followerParam->m_moveDir.x, followerParam->m_moveDir.z), 1e-5f);
+    }
+    EXPECT_GT(walking, 100);
+    EXPECT_GT(followerParam->m_moveDir.z, 0.5f);  // after the leader, along +z
+    EXPECT_EQ(followerParam->m_lookAtRequest, 1);
+    EXPECT_EQ(followerParam->m_lookAtTarget, leader->handle);
+    EXPECT_EQ(followerParam->m_lookAtPart, "c_head"_h);
+    EXPECT_GT(follower->position.z, followerStart + 8.0f);  // the stand-in still moves it
+
+    // The player's look-at reaches the leader's parameters; without a target it stops.
+    vesk::SetLeaderLookAt(*world, TVector3(1.0f, 2.0f, 3.0f), 0.5f);
+    EXPECT_EQ(leaderParam->m_lookAtRequest, 1);
+    EXPECT_EQ(leaderParam->m_lookAtPosFlag, 1);
+    EXPECT_FLOAT_EQ(leaderParam->m_lookAtPos.z, 3.0f);
+    // The player step's own look-at of the frame (the current target's point, or none).
+    Frames(1);
+    const vesk::PlayerControl& control = vesk::GetPlayerControl();
+    ASSERT_EQ(control.lookAtSet, 1);
+    EXPECT_EQ(leaderParam->m_lookAtRequest, control.lookAtWeight > 0.0f ? 1 : 0);
+    EXPECT_EQ(leaderParam->m_lookAtPos.x, control.lookAtWeight > 0.0f ? control.lookAt.x : 0.0f);
+    vesk::SetLeaderLookAt(*world, TVector3(1.0f, 2.0f, 3.0f), 0.0f);
+    EXPECT_EQ(leaderParam->m_lookAtRequest, 0);
+    EXPECT_EQ(leaderParam->m_lookAtPosFlag, 0);
+
+    party.RemovePartyMember(friendHandle);
+    party.m_Collection.Remove(friendHandle, -1);
+    vesk::SetupFieldParty(*world, false);
+    vesk::FreeCharaStatus(friendHandle);
+    objects.DeleteMapObject(friendObject);
+    LeaveTestHero(hero);
+    world->GetSceneState().shipRiding = shipRiding;
+    Frames(1);
+}
+
+// A character built with actions by the field plays its action set's motions through the frames:
+// standing plays the standing action's looped motion on the main track; a motion the field
+// record asks for plays once through the action component, the record learns when it has ended,
+// and the character stands again.
+TEST_F(CharaFrames, AFieldCharacterWithActionsPlaysItsActionsMotionsThroughTheFrames) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::CMapObjectManager& objects = world->GetMapObjects();
+    const uint32_t handle = RequestSampleCharacter(objects, "action_player");
+    ASSERT_NE(handle, 0u);
+    vesk::MapObject& chara = *objects.FindMapObjectByHandle(handle);
+    chara.buildFlags[0] |= 0x02;  // a character with actions
+    chara.modelFile[0] = '\0';
+    chara.modelId = 102;  // the sample figure with its motions
+    for (int i = 0; i < 600 && chara.loadState != vesk::kMapObjectLoadReady; ++i) Frames(1);
+    ASSERT_EQ(chara.loadState, vesk::kMapObjectLoadReady);
+    CObject* model = vesk::GetModelObject(chara.model);
+    ASSERT_NE(model, nullptr);
+    vesk::CCharaAction* action = vesk::FindCharaAction(model);
+    ASSERT_NE(action, nullptr);
+    EXPECT_TRUE(action->GetEnable());
+    ASSERT_NE(action->GetActCfg(), nullptr);
+    EXPECT_EQ(action->GetActCfg()->GetNameHash(), "common/action/base_act.cfg.bin"_h);
+
+    gmdCAnimation* animation = FindAnimation(model);
+    ASSERT_NE(animation, nullptr);
+    auto mainEntry = [&]() -> const PLAY_MANAGE_INFO* {
+        gmdCObjPlayAnime* player = animation->GetPlayer();
+        return player != nullptr && action->GetMainMotionHandle() != 0 ? player->GetEntry(action->GetMainMotionHandle())
+                                                                       : nullptr;
+    };
+    for (int i = 0; i < 120 && action->GetCurrentPart().actionId == 0; ++i) Frames(1);
+    EXPECT_TRUE(action->IsMotionsDetected());
+    EXPECT_EQ(action->GetCurrentPart().actionId, vesk::kActIdStand);
+    ASSERT_NE(mainEntry(), nullptr);
+    EXPECT_EQ(mainEntry()->m_motionHash, "idle"_h);
+    EXPECT_EQ(mainEntry()->m_track, 0);
+    EXPECT_EQ(mainEntry()->m_playFlags & vesk::kActPlayOnce, 0u);  // the standing action loops
+    EXPECT_TRUE(action->IsMotionStarted());
+    const float frameBefore = mainEntry()->m_frame;
+    Frames(3);
+    ASSERT_NE(mainEntry(), nullptr);
+    EXPECT_NE(mainEntry()->m_frame, frameBefore);  // played by the frames
+    EXPECT_EQ(vesk::FindCharaActParam(model)->m_currentActId, vesk::kActIdStand);
+
+    // The record's motion request: played once as a named action.
+    chara.drive.motionHash = "wave"_h;
+    chara.drive.motionModeFlag = 1;
+    chara.drive.motionPending = 1;
+    Frames(2);
+    EXPECT_EQ(chara.drive.motionPending, 0);
+    EXPECT_EQ(chara.drive.currentMotion, "wave"_h);
+    EXPECT_EQ(chara.drive.motionDone, 0);
+    EXPECT_EQ(action->GetCurrentPart().category, vesk::kActCategoryNamed);
+    ASSERT_NE(mainEntry(), nullptr);
+    EXPECT_EQ(mainEntry()->m_motionHash, "wave"_h);
+    EXPECT_NE(mainEntry()->m_playFlags & vesk::kActPlayOnce, 0u);
+    const uint32_t serial = action->m_recordSerial;
+    EXPECT_EQ(action->QueryActionState(serial, true), 2);
+    chara.drive.motionPending = 1;  // asked again while it plays: it plays on
+    Frames(1);
+    EXPECT_EQ(chara.drive.motionPending, 0);
+    EXPECT_EQ(action->m_recordSerial, serial);
+    EXPECT_EQ(action->QueryActionState(serial + 1, true), 1);  // never handed out: pending
+    for (int i = 0; i < 240 && chara.drive.motionDone == 0; ++i) Frames(1);
+    EXPECT_EQ(chara.drive.motionDone, 1);  // the wave (one second) has played out
+    Frames(2);
+    EXPECT_EQ(action->GetCurrentPart().actionId, vesk::kActIdStand);
+    ASSERT_NE(mainEntry(), nullptr);
+    EXPECT_EQ(mainEntry()->m_motionHash, "idle"_h);
+    EXPECT_EQ(action->QueryActionState(serial, true), 3);
+
+    // A request without a motion ends an explicit motion early.
+    chara.drive.motionHash = "wave"_h;
+    chara.drive.motionPending = 1;
+    Frames(2);
+    ASSERT_EQ(action->GetCurrentPart().category, vesk::kActCategoryNamed);
+    chara.drive.motionHash = 0;
+    chara.drive.motionPending = 1;
+    Frames(2);
+    EXPECT_EQ(chara.drive.motionPending, 0);
+    EXPECT_EQ(action->GetCurrentPart().actionId, vesk::kActIdStand);
+
+    // The field's reset stops what plays; the character stands again from its next frames.
+    vesk::ResetCharaActionState(chara);
+    EXPECT_EQ(action->GetCurrentPart().actionId, 0);
+    Frames(2);
+    EXPECT_EQ(action->GetCurrentPart().actionId, vesk::kActIdStand);
+
+    // The townspeople's set: its own walk, the standing action from its base set.
+    ASSERT_TRUE(action->AcquireActCfg("common/action/npc_act.cfg.bin"_h));
+    ASSERT_NE(action->GetReadyActCfg(), nullptr);
+    ASSERT_NE(action->FindActionData(vesk::kActIdWalk), nullptr);
+    EXPECT_FLOAT_EQ(action->FindActionData(vesk::kActIdWalk)->moveSpeed, 1.2f);
+    ASSERT_NE(action->FindActionData(vesk::kActIdStand), nullptr);
+    EXPECT_EQ(action->FindActionData(vesk::kActIdStand)->motions[0].nameHash, "idle"_h);
+    EXPECT_EQ(action->FindActionData(vesk::kActIdRun), nullptr);
+    EXPECT_FALSE(action->AcquireActCfg("common/action/no_such_act.cfg.bin"_h));  // the set held stays
+    EXPECT_EQ(action->GetActCfg()->GetNameHash(), "common/action/npc_act.cfg.bin"_h);
+
+    objects.DeleteMapObject(handle);
+    Frames(2);
+}
+
+// A sequence over the frames: its first step loops the wave until the motion has wrapped three
+// times (not at its first wrap), then the second step plays the step
+// motion once, and with no step left the action ends and the character stands again.
+TEST_F(CharaFrames, AFieldCharactersSequenceStepEndsOnItsMotionsThirdWrap) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::CMapObjectManager& objects = world->GetMapObjects();
+    const uint32_t handle = RequestSampleCharacter(objects, "sequence_player");
+    ASSERT_NE(handle, 0u);
+    vesk::MapObject& chara = *objects.FindMapObjectByHandle(handle);
+    chara.buildFlags[0] |= 0x02;
+    chara.modelFile[0] = '\0';
+    chara.modelId = 102;
+    for (int i = 0; i < 600 && chara.loadState != vesk::kMapObjectLoadReady; ++i) Frames(1);
+    ASSERT_EQ(chara.loadState, vesk::kMapObjectLoadReady);
+    CObject* model = vesk::GetModelObject(chara.model);
+    vesk::CCharaAction* action = vesk::FindCharaAction(model);
+    ASSERT_NE(action, nullptr);
+
+    cfgw::Writer w;
+    w.Entry("ACT_LIST_BEGIN").Int(3);
+    w.Entry("SET_ACT_BEGIN").Str("STAND");
+    w.Entry("MOT_NAME").Str("idle");
+    w.Entry("IS_LOOP").Int(1);
+    w.Entry("SET_ACT_END");
+    w.Entry("SET_ACT_BEGIN").Str("WAVE_LOOP");
+    w.Entry("MOT_NAME").Str("wave");
+    w.Entry("IS_LOOP").Int(1);
+    w.Entry("SET_ACT_END");
+    w.Entry("SET_ACT_BEGIN").Str("STEP_ONCE");
+    w.Entry("MOT_NAME").Str("step");
+    w.Entry("SET_ACT_END");
+    w.Entry("ACT_LIST_END");
+    w.Entry("ACT_SEQ_LIST_BEGIN").Int(1);
+    w.Entry("ACT_SEQ_BEGIN").Int(static_cast<int32_t>("WAVE_THREE"_h));
+    w.Entry("PLAY_ACT").Int(static_cast<int32_t>("WAVE_LOOP"_h)).Float(0.0f).Int(3).Float(0.0f);
+    w.Entry("PLAY_ACT").Int(static_cast<int32_t>("STEP_ONCE"_h)).Float(0.0f).Int(0).Float(0.0f);
+    w.Entry("ACT_SEQ_END");
+    w.Entry("ACT_SEQ_LIST_END");
+    const std::vector<uint8_t> image = w.Build();
+    auto set = std::make_unique<vesk::CActCfg>("frames_sequence_act"_h);
+    set->SetAreaId(vesk::CSceneRpg::kActionAreaId);
+    ASSERT_TRUE(vesk::LoadActCfg(set.get(), 0, image.data(), static_cast<uint32_t>(image.size())));
+    set->m_loaded = 1;
+    ASSERT_TRUE(action->SetActCfg(set.get()));
+    for (int i = 0; i < 120 && action->GetCurrentPart().actionId != vesk::kActIdStand; ++i) Frames(1);
+    ASSERT_EQ(action->GetCurrentPart().actionId, vesk::kActIdStand);
+
+    const uint32_t serial = action->RequestNamedAction("WAVE_THREE"_h, false, false);
+    Frames(1);
+    const vesk::ActionPart& part = action->GetCurrentPart();
+    ASSERT_EQ(part.mode, vesk::kActModeSequence);
+    EXPECT_EQ(part.stepIndex, 0);
+    EXPECT_EQ(part.playingMotion, "wave"_h);
+    gmdCObjPlayAnime* player = FindAnimation(model)->GetPlayer();
+    ASSERT_NE(player, nullptr);
+    const PLAY_MANAGE_INFO* wave = player->GetEntry(action->GetMainMotionHandle());
+    ASSERT_NE(wave, nullptr);
+    const uint8_t startLoops = wave->m_loopCount;
+    int frames = 0;
+    std::vector<uint8_t> wrapsAtStep;
+    while (frames < 600 && part.stepIndex == 0 && action->GetCurrentPart().serial == serial) {
+        Frames(1);
+        ++frames;
+        const PLAY_MANAGE_INFO* entry = player->GetEntry(action->GetMainMotionHandle());
+        if (entry != nullptr && entry->m_motionHash == "wave"_h) wrapsAtStep.push_back(static_cast<uint8_t>(entry->m_loopCount - startLoops));
+    }
+    EXPECT_EQ(part.stepIndex, 1);  // the second step took over
+    EXPECT_EQ(action->QueryActionState(serial, false), 2);
+    ASSERT_FALSE(wrapsAtStep.empty());
+    // It ended as the action saw the third wrap: not before, and at most one frame after (the
+    // animation may advance after the action within a frame).
+    EXPECT_GE(wrapsAtStep.back(), 2);
+    EXPECT_LE(std::count(wrapsAtStep.begin(), wrapsAtStep.end(), uint8_t{3}), 1);
+    EXPECT_EQ(std::count(wrapsAtStep.begin(), wrapsAtStep.end(), uint8_t{4}), 0);
+    EXPECT_GE(frames, 150);  // about three seconds of a one-second motion
+    EXPECT_EQ(part.playingMotion, "step"_h);
+    for (int i = 0; i < 240 && action->GetCurrentPart().actionId != vesk::kActIdStand; ++i) Frames(1);
+    EXPECT_EQ(action->GetCurrentPart().actionId, vesk::kActIdStand);
+    EXPECT_EQ(action->QueryActionState(serial, true), 3);
+
+    objects.DeleteMapObject(handle);
+    Frames(2);
+    EXPECT_EQ(set->GetRefCount(), 0u);  // the character gave its reference back
+    set->Release();
+}
+
+// A move key held through the program's input layer reaches the player's control: the field's
+// sample of "PLAYER_CTRL" sees the front key on, and the player step gives the controlled member
+// its move (a forward move on its record, a move request in its action parameters) through the
+// frames; let go, the member stops after its short hold.
+TEST_F(CharaFrames, AHeldMoveKeyGivesTheLeaderAMoveRequestThroughThePlayerStep) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::CharaHandle hero;
+    uint8_t shipRiding = 0;
+    vesk::MapObject* leader = LeadWithTestHero(&hero, &shipRiding);
+    ASSERT_NE(leader, nullptr);
+    vesk::SetFieldPartyDisplay(*world, true);  // shown and animated, as the field shows its party
+    vesk::CCharaActParam* param = vesk::FindMapObjectActParam(*leader);
+    ASSERT_NE(param, nullptr);
+    ASSERT_EQ(field->GetMachine().GetCurrentNumber(), vesk::kFieldStateMoveMain);
+    vesk::LockPlayerControl(false);
+    Frames(2);
+    const vesk::FieldPlayerCtrl& control = world->GetPlayerCtrl();
+    EXPECT_EQ(control.enabled, 1);
+    EXPECT_EQ(leader->drive.moving, 0);
+
+    plat::input::SetKeyDown('W', true);
+    int moved = 0;
+    varo::TVector3 asked;  // the move the step asked for in the frame before
+    for (int i = 0; i < 20; ++i) {
+        Frames(1);
+        EXPECT_TRUE(vesk::GetPlayerInputState().IsOn(vesk::kCmdMoveFront));
+        if (leader->drive.moving == 0) continue;
+        // The control action hands the frame's request to the parameters in the next frame.
+        if (moved++ > 0) {
+            EXPECT_GE(param->m_moveState, vesk::kCharaMoveWalk);
+            EXPECT_NEAR(varo::LengthVec3(param->m_moveDir), 1.0f, 1e-4f);
+            EXPECT_NEAR(param->m_moveDir.x, asked.x / varo::LengthVec3(asked), 1e-5f);
+            EXPECT_NEAR(param->m_moveRot.y, std::atan2(param->m_moveDir.x, param->m_moveDir.z), 1e-5f);
+        }
+        EXPECT_EQ(leader->drive.moveBits, 4);  // forward
+        // A full push. The camera swinging to the settings of the block the member's map actor
+        // stands in turns the push with it, and a turning push is blended: its length is the
+        // larger of the blend and the turn's cosine, a little under 1 while the camera swings.
+        const float length = varo::LengthVec3(leader->drive.moveVector);
+        EXPECT_GT(length, 0.85f);
+        EXPECT_LE(length, 1.0f + 1e-5f);
+        EXPECT_EQ(leader->drive.moveVector.y, 0.0f);
+        asked = leader->drive.moveVector;
+    }
+    EXPECT_EQ(moved, 20);
+    plat::input::SetKeyDown('W', false);
+    Frames(12);  // past the 0.1 s the last direction is held
+    EXPECT_FALSE(vesk::GetPlayerInputState().IsOn(vesk::kCmdMoveFront));
+    EXPECT_EQ(leader->drive.moving, 0);
+    EXPECT_EQ(control.moving, 0);
+
+    // The jump key: a pressed jump in the member's control action queue, then, held, a jump of
+    // the held power; each frame's requests are handed to the action parameters the next frame.
+    auto* action = dynamic_cast<vesk::CCharaCtrlAction*>(vesk::GetModelObject(leader->model)->FindProperty("CCharaCtrlAction"_h));
+    ASSERT_NE(action, nullptr);
+    auto queuedJump = [&](uint8_t pressed) {
+        const vesk::CCharaCtrlAction::BtlAiReqList& queue = action->GetRequests();
+        for (const vesk::CtrlActRequest& entry : queue.entries) {
+            vesk::CtrlActJumpRequest jump;
+            std::memcpy(&jump, entry.payload, sizeof jump);
+            if (entry.kind == vesk::kCtrlActJump && jump.pressed == pressed) return true;
+        }
+        return false;
+    };
+    plat::input::SetKeyDown(' ', true);
+    Frames(1);
+    EXPECT_TRUE(queuedJump(1));
+    Frames(1);
+    EXPECT_FALSE(queuedJump(1));  // handed over
+    EXPECT_TRUE(queuedJump(0));   // held
+    plat::input::SetKeyDown(' ', false);
+    Frames(2);
+    EXPECT_FALSE(queuedJump(0));
+
+    LeaveTestHero(hero);
+    world->GetSceneState().shipRiding = shipRiding;
+    Frames(1);
+}
+
+// The chain of a follower's walk through its character's components: its order becomes a move
+// request of its control action, the action's frame turns the request into the action parameters,
+// the movement component moves the wanted position at the request's speed and the collision body
+// resolves it, and the record follows the body; a move-point walk of such a character goes the
+// same way at its own speed.
+TEST_F(CharaFrames, AFollowersOrderMovesItThroughItsControlActionMovementAndBody) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::CGDDPartyStatus& party = vesk::GetGameDataContainer()->partyStatus;
+    const vesk::CharaHandle hero = JoinTestHero();
+    ASSERT_TRUE(hero);
+    party.FindPartyMember(hero)->isLeader = true;
+    party.FindPartyMember(hero)->isMain = true;
+    const vesk::CharaHandle friendHandle = vesk::CreateCharaStatus(0, "para_test_hero"_h, 1);
+    ASSERT_TRUE(friendHandle);
+    ASSERT_TRUE(party.AddPartyMember(friendHandle, vesk::kPartyCharaRegular));
+    ASSERT_TRUE(party.m_Collection.Add(friendHandle));
+    party.FindPartyMember(friendHandle)->isMain = true;
+    const uint8_t shipRiding = world->GetSceneState().shipRiding;
+    world->GetSceneState().shipRiding = 0;
+    vesk::SetupFieldParty(*world, false);
+    vesk::CMapObjectManager& objects = world->GetMapObjects();
+    vesk::MapObject* leader = objects.FindMapObjectByHandle(party.FindMemberWork(hero)->words[vesk::kMemberObjectHandle]);
+    ASSERT_NE(leader, nullptr);
+    EXPECT_NE(leader->buildFlags[3] & 0x10, 0);  // the party's members are built with a running movement
+    // The friend: a walking character (a body) with its control action and a running movement.
+    vesk::MAP_OBJECT_DESC info;
+    info.name = "party_moving_friend";
+    info.modelHash = leader->modelId;
+    info.flags = 0x7;
+    info.kind = 11;
+    info.flags0 = 0x03;
+    info.flags1 = leader->flags1;
+    info.buildFlagsD = 0x10;
+    const uint32_t friendObject = objects.CreateMapObject(info);
+    vesk::MapObject* follower = objects.FindMapObjectByHandle(friendObject);
+    ASSERT_NE(follower, nullptr);
+    follower->position = vesk::PlaceFollowerOffset(leader->position, leader->GetYaw(), 1);
+    follower->loadState = vesk::kMapObjectLoadRequested;
+    party.FindMemberWork(friendHandle)->words[vesk::kMemberObjectHandle] = friendObject;
+    vesk::SelectFieldPartyMembers(*world);
+    for (int i = 0; i < 600 && (leader->loadState != vesk::kMapObjectLoadReady ||
+                                follower->loadState != vesk::kMapObjectLoadReady); ++i) {
+        Frames(1);
+    }
+    ASSERT_EQ(follower->loadState, vesk::kMapObjectLoadReady);
+    vesk::CCharaCtrlAction* requests = vesk::FindMapObjectMoveRequests(*follower);
+    ASSERT_NE(requests, nullptr);
+    varo::CObject* model = vesk::GetModelObject(follower->model);
+    auto* movement = dynamic_cast<vesk::CCharaMoveCtrl*>(model->FindProperty("CCharaMoveCtrl"_h, false));
+    ASSERT_NE(movement, nullptr);
+    vesk::CCharaCollision* body = vesk::FindMapObjectBody(*follower);
+    ASSERT_NE(body, nullptr);
+    vesk::CCharaActParam* param = vesk::FindMapObjectActParam(*follower);
+    ASSERT_NE(param, nullptr);
+    Frames(5);
+
+    leader->rotation.y = 0.0f;
+    const float followerStart = follower->position.z;
+    int moving = 0;
+    for (int i = 0; i < 300; ++i) {
+        leader->position.z += 3.0f * kFirstFrameTime;
+        Frames(1);
+        // The frame's order waits in the queue; the next frame's dispatch empties it.
+        EXPECT_LE(requests->GetRequestCount(), 1u);
+        if (param->m_moveState < vesk::kCharaMoveWalk) continue;
+        ++moving;
+        EXPECT_FLOAT_EQ(param->m_moveSpeed, vesk::GetCtrlStandInMoveSpeed(param->m_moveState));
+        // The body resolved the wanted position and the record took it.
+        EXPECT_NEAR(model->GetLocalPos().z, follower->position.z, 1e-3f);
+    }
+    EXPECT_GT(moving, 100);
+    EXPECT_GT(movement->GetCurrentSpeed(), 0.0f);
+    EXPECT_GT(follower->position.z, followerStart + 8.0f);
+    EXPECT_LT(follower->position.z, leader->position.z);  // behind its leader
+
+    // A move-point walk of such a character (outside the party) takes the same road: requests
+    // carried out by the movement at the walk's speed.
+    info.name = "move_point_mover";
+    const uint32_t walkerObject = objects.CreateMapObject(info);
+    vesk::MapObject* walker = objects.FindMapObjectByHandle(walkerObject);
+    ASSERT_NE(walker, nullptr);
+    walker->position = varo::AddVec3(leader->position, TVector3(3.0f, 0.0f, 0.0f));
+    walker->loadState = vesk::kMapObjectLoadRequested;
+    for (int i = 0; i < 600 && vesk::FindMapObjectMoveRequests(*walker) == nullptr; ++i) Frames(1);
+    ASSERT_NE(vesk::FindMapObjectMoveRequests(*walker), nullptr);
+    vesk::CCharaActParam* walkerParam = vesk::FindMapObjectActParam(*walker);
+    ASSERT_NE(walkerParam, nullptr);
+    Frames(3);
+    vesk::CharaMoveRequestList* list = vesk::GetMovePointList();
+    ASSERT_NE(list, nullptr);
+    vesk::CharaMoveRequest walk;
+    walk.key = walk.handle = walkerObject;
+    walk.target = varo::AddVec3(walker->position, TVector3(2.0f, 0.0f, 0.0f));
+    walk.speed = 2.0f;
+    walk.walkMode = 1;
+    const uint32_t index = list->Add(walk);
+    ASSERT_NE(index, 0u);
+    int walked = 0;
+    for (int i = 0; i < 240 && !list->IsDone(index); ++i) {
+        Frames(1);
+        if (walkerParam->m_moveState < vesk::kCharaMoveWalk) continue;
+        ++walked;
+        EXPECT_NEAR(walkerParam->m_moveSpeed * walkerParam->m_moveSpeedRate, 2.0f, 1e-3f);
+    }
+    EXPECT_TRUE(list->IsDone(index));
+    EXPECT_GT(walked, 30);
+    EXPECT_NEAR(walker->position.x, walk.target.x, 0.1f);
+    EXPECT_NEAR(vesk::GetModelObject(walker->model)->GetLocalPos().x, walker->position.x, 0.1f);
+    objects.DeleteMapObject(walkerObject);
+
+    party.RemovePartyMember(friendHandle);
+    party.m_Collection.Remove(friendHandle, -1);
+    vesk::SetupFieldParty(*world, false);
+    vesk::FreeCharaStatus(friendHandle);
+    objects.DeleteMapObject(friendObject);
+    LeaveTestHero(hero);
+    world->GetSceneState().shipRiding = shipRiding;
+    Frames(1);
+}
+
+// A character's move request in its record reaches its control action's queue in the field's
+// character step; its movement then walks it, not the record's own step.
+TEST_F(CharaFrames, AMoveRequestOfTheRecordWalksTheCharacterThroughItsControlActionAndMovement) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    const vesk::CharaHandle hero = JoinTestHero();
+    ASSERT_TRUE(hero);
+    vesk::CGDDPartyStatus& party = vesk::GetGameDataContainer()->partyStatus;
+    party.FindPartyMember(hero)->isLeader = true;
+    party.FindPartyMember(hero)->isMain = true;
+    const uint8_t shipRiding = world->GetSceneState().shipRiding;
+    world->GetSceneState().shipRiding = 0;
+    vesk::SetupFieldParty(*world, false);
+    vesk::CMapObjectManager& objects = world->GetMapObjects();
+    vesk::MapObject* leader = objects.FindMapObjectByHandle(party.FindMemberWork(hero)->words[vesk::kMemberObjectHandle]);
+    ASSERT_NE(leader, nullptr);
+    vesk::MAP_OBJECT_DESC info;
+    info.name = "record_move_walker";
+    info.modelHash = leader->modelId;
+    info.flags = 0x7;
+    info.kind = 11;
+    info.flags0 = 0x03;
+    info.flags1 = leader->flags1;
+    info.buildFlagsD = 0x10;
+    const uint32_t walkerObject = objects.CreateMapObject(info);
+    vesk::MapObject* walker = objects.FindMapObjectByHandle(walkerObject);
+    ASSERT_NE(walker, nullptr);
+    walker->position = varo::AddVec3(leader->position, TVector3(3.0f, 0.0f, 0.0f));
+    walker->loadState = vesk::kMapObjectLoadRequested;
+    for (int i = 0; i < 600 && vesk::FindMapObjectMoveRequests(*walker) == nullptr; ++i) Frames(1);
+    vesk::CCharaCtrlAction* requests = vesk::FindMapObjectMoveRequests(*walker);
+    ASSERT_NE(requests, nullptr);
+    vesk::CCharaActParam* param = vesk::FindMapObjectActParam(*walker);
+    ASSERT_NE(param, nullptr);
+    Frames(3);
+    EXPECT_LT(param->m_moveState, vesk::kCharaMoveWalk);  // nobody asks it to move
+
+    const float start = walker->position.z;
+    int walking = 0;
+    for (int i = 0; i < 60; ++i) {
+        walker->moveDelta = TVector3(0.0f, 0.0f, 1.0f);
+        walker->moveRequest = 1;
+        Frames(1);
+        EXPECT_EQ(walker->moveRequest, 0);
+        EXPECT_LE(requests->GetRequestCount(), 1u);
+        if (param->m_moveState >= vesk::kCharaMoveWalk) ++walking;
+    }
+    EXPECT_GT(walking, 30);
+    EXPECT_GT(param->m_moveDir.z, 0.9f);
+    EXPECT_GT(walker->position.z, start + 0.5f);
+    EXPECT_NEAR(vesk::GetModelObject(walker->model)->GetLocalPos().z, walker->position.z, 1e-3f);
+
+    objects.DeleteMapObject(walkerObject);
+    LeaveTestHero(hero);
+    world->GetSceneState().shipRiding = shipRiding;
+    Frames(1);
+}
+
+// A field character with actions decides its action from its control action's requests every
+// frame: standing it plays the set's STAND, a move request makes it WALK (the walk motion, the
+// set's walk speed, turning towards the move at its turn speed), and without requests it stands
+// again. A command request plays its named motion once; move requests do not cut it short, and
+// the character walks when it is over.
+TEST_F(CharaFrames, AFieldCharactersRequestsDecideAndChangeItsActionThroughTheFrames) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    const uint8_t shipRiding = world->GetSceneState().shipRiding;
+    world->GetSceneState().shipRiding = 0;
+    const vesk::CharaHandle hero = JoinTestHero();
+    ASSERT_TRUE(hero);
+    vesk::CGDDPartyStatus& party = vesk::GetGameDataContainer()->partyStatus;
+    party.FindPartyMember(hero)->isLeader = true;
+    party.FindPartyMember(hero)->isMain = true;
+    vesk::SetupFieldParty(*world, false);
+    vesk::CMapObjectManager& objects = world->GetMapObjects();
+    vesk::MapObject* leader = objects.FindMapObjectByHandle(party.FindMemberWork(hero)->words[vesk::kMemberObjectHandle]);
+    ASSERT_NE(leader, nullptr);
+    vesk::MAP_OBJECT_DESC info;
+    info.name = "decide_walker";
+    info.modelHash = 102;  // the sample figure: idle, wave and step
+    info.flags = 0x7;
+    info.kind = 11;
+    info.flags0 = 0x03;
+    info.flags1 = leader->flags1;
+    info.buildFlagsD = 0x10;
+    const uint32_t walkerObject = objects.CreateMapObject(info);
+    vesk::MapObject* walker = objects.FindMapObjectByHandle(walkerObject);
+    ASSERT_NE(walker, nullptr);
+    walker->modelFile[0] = '\0';
+    walker->modelId = 102;
+    walker->position = varo::AddVec3(leader->position, TVector3(3.0f, 0.0f, 0.0f));
+    walker->loadState = vesk::kMapObjectLoadRequested;
+    for (int i = 0; i < 600 && vesk::FindMapObjectMoveRequests(*walker) == nullptr; ++i) Frames(1);
+    vesk::CCharaCtrlAction* requests = vesk::FindMapObjectMoveRequests(*walker);
+    ASSERT_NE(requests, nullptr);
+    CObject* model = vesk::GetModelObject(walker->model);
+    ASSERT_NE(model, nullptr);
+    vesk::CCharaAction* action = vesk::FindCharaAction(model);
+    ASSERT_NE(action, nullptr);
+    for (int i = 0; i < 120 && action->GetCurrentPart().actionId == 0; ++i) Frames(1);
+    auto mainMotion = [&]() -> uint32_t {
+        gmdCAnimation* animation = FindAnimation(model);
+        gmdCObjPlayAnime* player = animation != nullptr ? animation->GetPlayer() : nullptr;
+        const PLAY_MANAGE_INFO* entry =
+            player != nullptr && action->GetMainMotionHandle() != 0 ? player->GetEntry(action->GetMainMotionHandle()) : nullptr;
+        return entry != nullptr ? entry->m_motionHash : 0;
+    };
+    auto move = [&](const TVector3& delta, int frames) {
+        for (int i = 0; i < frames; ++i) {
+            walker->moveDelta = delta;
+            walker->moveRequest = 1;
+            Frames(1);
+        }
+    };
+    Frames(3);
+    EXPECT_EQ(action->GetCurrentPart().actionId, vesk::kActIdStand);
+    EXPECT_EQ(mainMotion(), "idle"_h);
+    const float yaw0 = model->GetLocalRot().y;
+
+    // Along +x: the walk is decided and played, and the facing turns towards the move.
+    const float start = walker->position.x;
+    move(TVector3(1.0f, 0.0f, 0.0f), 3);  // the control action hands the request over the next frame
+    EXPECT_EQ(action->GetCurrentPart().actionId, vesk::kActIdWalk);  // a run, walked: the set has no RUN
+    EXPECT_EQ(mainMotion(), "step"_h);
+    const float turning = model->GetLocalRot().y;
+    move(TVector3(1.0f, 0.0f, 0.0f), 40);
+    EXPECT_EQ(action->GetCurrentPart().actionId, vesk::kActIdWalk);
+    const float facing = model->GetLocalRot().y;
+    EXPECT_NEAR(varo::WrapAnglePi(facing - 1.5707963f), 0.0f, 0.05f);
+    if (std::fabs(varo::WrapAnglePi(yaw0 - 1.5707963f)) > 0.5f)
+        EXPECT_GT(std::fabs(varo::WrapAnglePi(turning - 1.5707963f)), 0.05f);  // turned over frames, not at once
+    EXPECT_NEAR(action->GetCurrentPart().moveSpeed, 2.0f, 1e-5f);  // the set's WALK speed
+    EXPECT_GT(walker->position.x, start + 0.5f);
+    const uint32_t walkSerial = action->GetCurrentPart().serial;
+    move(TVector3(1.0f, 0.0f, 0.0f), 3);
+    EXPECT_EQ(action->GetCurrentPart().serial, walkSerial);  // the same request does not restart it
+    EXPECT_NEAR(walker->rotation.y, facing, 1e-4f);  // the record keeps the facing the action reached
+
+    // No more requests: it stands.
+    Frames(8);
+    EXPECT_EQ(action->GetCurrentPart().actionId, vesk::kActIdStand);
+    EXPECT_EQ(mainMotion(), "idle"_h);
+    EXPECT_EQ(action->GetPreviousPart().actionId, vesk::kActIdWalk);
+    const float stopped = walker->position.x;
+    Frames(5);
+    EXPECT_NEAR(walker->position.x, stopped, 0.05f);
+
+    // A command request plays its motion once; moves asked meanwhile wait for its end.
+    vesk::CtrlActCommandRequest command;
+    command.actionId = "wave"_h;
+    command.commandId = 1;
+    requests->RequestCommand(command);
+    Frames(3);
+    EXPECT_EQ(action->GetCurrentPart().actionId, vesk::kActIdFree);
+    EXPECT_EQ(action->GetCurrentPart().requestedName, "wave"_h);
+    EXPECT_EQ(mainMotion(), "wave"_h);
+    const uint32_t serial = action->GetCurrentPart().serial;
+    EXPECT_EQ(action->QueryActionState(serial, true), 2);
+    move(TVector3(0.0f, 0.0f, 1.0f), 5);
+    EXPECT_EQ(action->GetCurrentPart().serial, serial);
+    EXPECT_EQ(mainMotion(), "wave"_h);
+    // A request of its own serial does replace it.
+    const uint32_t second = action->RequestNamedAction("step"_h, true, false);
+    Frames(1);
+    EXPECT_EQ(action->GetCurrentPart().serial, second);
+    EXPECT_EQ(mainMotion(), "step"_h);
+    EXPECT_EQ(action->QueryActionState(serial, true), 3);
+    int frames = 0;
+    while (frames < 120 && action->GetCurrentPart().actionId != vesk::kActIdWalk) {
+        move(TVector3(0.0f, 0.0f, 1.0f), 1);
+        ++frames;
+    }
+    EXPECT_EQ(action->GetCurrentPart().actionId, vesk::kActIdWalk);
+    EXPECT_GT(frames, 10);  // the step (two thirds of a second) played out first
+    EXPECT_EQ(action->QueryActionState(second, true), 3);
+
+    // A hit queued by the battle side is taken in the next frame: the character shakes; the set
+    // has no DAMAGE, so the action it plays stays.
+    auto* shake = dynamic_cast<CShakeComponent*>(model->FindProperty("CShakeComponent"_h, true));
+    ASSERT_NE(shake, nullptr);
+    vesk::HitReactionRequest hit;
+    hit.reactionKind = 1;
+    hit.damageLevel = 2;
+    const uint32_t playing = action->GetCurrentPart().serial;
+    EXPECT_TRUE(action->AddHitReaction(hit));
+    move(TVector3(0.0f, 0.0f, 1.0f), 1);
+    EXPECT_EQ(action->GetHitReactionCount(), 0u);
+    EXPECT_GT(shake->GetRemainingTime(), 0.0f);
+    EXPECT_EQ(action->GetCurrentPart().serial, playing);
+
+    // A standing character asked once to face a quarter turn away turns there over frames (the
+    // set has no turn actions: it walks while it turns) and stands again, without moving.
+    for (int i = 0; i < 30 && action->GetCurrentPart().actionId != vesk::kActIdStand; ++i) Frames(1);
+    ASSERT_EQ(action->GetCurrentPart().actionId, vesk::kActIdStand);
+    const float from = model->GetLocalRot().y;
+    const TVector3 at = walker->position;
+    vesk::CtrlActMoveRequest face;
+    face.yawOffset = 1.5707963f;
+    requests->AddMove(face);
+    Frames(3);
+    EXPECT_TRUE(action->GetCurrentPart().actionId == vesk::kActIdWalk || action->IsTurning());
+    Frames(40);
+    EXPECT_NEAR(varo::WrapAnglePi(model->GetLocalRot().y - (from + 1.5707963f)), 0.0f, 0.06f);
+    EXPECT_EQ(action->GetCurrentPart().actionId, vesk::kActIdStand);
+    EXPECT_NEAR(varo::LengthVec3(varo::SubVec3(walker->position, at)), 0.0f, 0.05f);
+
+    objects.DeleteMapObject(walkerObject);
+    LeaveTestHero(hero);
+    world->GetSceneState().shipRiding = shipRiding;
+    Frames(1);
+}
+
+// The sample figure's wave carries motion events: played through the frames, its keys reach the
+// character's motion-event property, which writes the action parameters over the key's range
+// and shakes the camera.
+TEST_F(CharaFrames, AFieldCharactersMotionEventsWriteItsActionParametersThroughTheFrames) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::CMapObjectManager& objects = world->GetMapObjects();
+    const uint32_t handle = RequestSampleCharacter(objects, "mot_event_player");
+    ASSERT_NE(handle, 0u);
+    vesk::MapObject& chara = *objects.FindMapObjectByHandle(handle);
+    chara.buildFlags[0] |= 0x02;  // a character with actions
+    chara.modelFile[0] = '\0';
+    chara.modelId = 102;  // the sample figure with its motions and their events
+    for (int i = 0; i < 600 && chara.loadState != vesk::kMapObjectLoadReady; ++i) Frames(1);
+    ASSERT_EQ(chara.loadState, vesk::kMapObjectLoadReady);
+    CObject* model = vesk::GetModelObject(chara.model);
+    ASSERT_NE(model, nullptr);
+    EXPECT_NE(model->FindProperty("CCharaMotEvent"_h), nullptr);  // given by the builder
+    vesk::CCharaActParam* param = vesk::FindCharaActParam(model);
+    ASSERT_NE(param, nullptr);
+    vesk::CCharaAction* action = vesk::FindCharaAction(model);
+    ASSERT_NE(action, nullptr);
+    for (int i = 0; i < 120 && action->GetCurrentPart().actionId == 0; ++i) Frames(1);
+    Frames(10);  // the idle carries no events
+    EXPECT_FLOAT_EQ(param->m_motEvent.moveSpeedScale, 1.0f);
+    EXPECT_EQ(param->m_motEvent.skillInput, 0);
+
+    chara.drive.motionHash = "wave"_h;
+    chara.drive.motionModeFlag = 1;
+    chara.drive.motionPending = 1;
+    // Inside the scale key the value climbs from 0.5 toward 1 frame by frame.
+    float lowest = 2.0f;
+    bool climbed = false;
+    float previous = -1.0f;
+    auto* shake = dynamic_cast<vesk::CCameraCtrlShake*>(FindCameraComponent("CCameraCtrlShake"_h));
+    ASSERT_NE(shake, nullptr);
+    EXPECT_FALSE(shake->IsPlaying());
+    bool shook = false;
+    for (int i = 0; i < 240 && chara.drive.motionDone == 0; ++i) {
+        Frames(1);
+        shook = shook || shake->IsPlaying();
+        const float scale = param->m_motEvent.moveSpeedScale;
+        if (scale < 1.0f) {
+            lowest = std::min(lowest, scale);
+            if (previous >= 0.0f && scale > previous) climbed = true;
+            previous = scale;
+        }
+    }
+    EXPECT_EQ(chara.drive.motionDone, 1);
+    EXPECT_GE(lowest, 0.5f);
+    EXPECT_LT(lowest, 0.6f);
+    EXPECT_TRUE(climbed);
+    EXPECT_FLOAT_EQ(param->m_motEvent.moveSpeedScale, 1.0f);  // the key's end value stays
+    EXPECT_EQ(param->m_motEvent.skillInput, 1);
+    EXPECT_TRUE(shook);  // the point key at the wave's middle reached the camera
+}
+
+// Motion events sent to a field character while the field runs: the slow motion is refused to a
+// character that is neither the leader nor marked to act like it; marked, it lasts while its key
+// is sent each frame and ends in the first hold pass after a frame without it. The battle
+// switches and a command's hit reach the character's battle character, which the last event
+// removes from the battle; a held mesh hiding ends like the slow motion.
+TEST_F(CharaFrames, MotionEventsDriveTheTimeScaleAndTheCharactersBattleCharacter) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::CMapObjectManager& objects = world->GetMapObjects();
+    const uint32_t handle = RequestSampleCharacter(objects, "mot_event_actor");
+    ASSERT_NE(handle, 0u);
+    vesk::MapObject& chara = *objects.FindMapObjectByHandle(handle);
+    chara.buildFlags[0] |= 0x02;  // a character with actions
+    chara.modelFile[0] = '\0';
+    chara.modelId = 102;
+    for (int i = 0; i < 600 && chara.loadState != vesk::kMapObjectLoadReady; ++i) Frames(1);
+    ASSERT_EQ(chara.loadState, vesk::kMapObjectLoadReady);
+    ASSERT_NE(vesk::GetControlledPartyHandle(*world), chara.handle);
+    vesk::CCharaActParam* param = vesk::FindCharaActParam(vesk::GetModelObject(chara.model));
+    ASSERT_NE(param, nullptr);
+    vesk::CCharaMotEvent* events = vesk::FindOrAddCharaMotEvent(vesk::GetModelObject(chara.model));
+    ASSERT_NE(events, nullptr);
+    ParamValue keyParams[3] = {ParamValue::Float(0.25f), ParamValue::Float(0.0f), ParamValue::Float(0.0f)};
+    const float timing[5] = {0.5f, 1.0f, 0.0f, 1.0f, 0.4f};
+    ParamValue args[4] = {ParamValue::Values(keyParams, 3), ParamValue::UInt("attack"_h),
+                          ParamValue::Array32(kParamFloat, timing, 5), ParamValue::UInt(1)};
+
+    Frames(1);
+    EXPECT_FLOAT_EQ(GetTimeScale(), 1.0f);
+    EXPECT_FALSE(events->SendEvent("OnEventSlow"_h, args, 4));
+    Frames(1);
+    EXPECT_FLOAT_EQ(GetTimeScale(), 1.0f);
+    chara.kind |= 0x200;  // drives the player's camera and time like the leader
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(events->SendEvent("OnEventSlow"_h, args, 4));
+        Frames(1);
+        EXPECT_FLOAT_EQ(GetTimeScale(), 0.25f) << i;
+    }
+    Frames(2);  // the key is no longer crossed
+    EXPECT_FLOAT_EQ(GetTimeScale(), 1.0f);
+    chara.kind &= ~0x200u;
+
+    // A mesh hidden while its key lasts shows again once the key is no longer crossed.
+    gmdCObjModel* figure = GetObjectModel(vesk::GetModelObject(chara.model));
+    ASSERT_NE(figure, nullptr);
+    ASSERT_TRUE(figure->IsMeshVisible(0, "body"_h));
+    ParamValue hide[2] = {ParamValue::Text("body"), ParamValue::Int(0)};
+    ParamValue hideArgs[4] = {ParamValue::Values(hide, 2), ParamValue::UInt("attack"_h),
+                              ParamValue::Array32(kParamFloat, timing, 5), ParamValue::UInt(1)};
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(events->SendEvent("OnEventVisibleMeshHold"_h, hideArgs, 4));
+        Frames(1);
+        EXPECT_FALSE(figure->IsMeshVisible(0, "body"_h)) << i;
+    }
+    Frames(2);
+    EXPECT_TRUE(figure->IsMeshVisible(0, "body"_h));
+    ASSERT_TRUE(events->SendEvent("OnEventVisibleMesh"_h, hideArgs, 4));
+    EXPECT_FALSE(figure->IsMeshVisible(0, "body"_h));
+    hideArgs[0] = ParamValue::Values(hide, 1);  // without the flag: shown
+    ASSERT_TRUE(events->SendEvent("OnEventVisibleMesh"_h, hideArgs, 4));
+    EXPECT_TRUE(figure->IsMeshVisible(0, "body"_h));
+
+    vesk::CBattleManager* battle = vesk::GetBattleManager();
+    ASSERT_NE(battle, nullptr);
+    ParamValue on[1] = {ParamValue::Int(1)};
+    ParamValue onArgs[4] = {ParamValue::Values(on, 1), ParamValue::UInt("attack"_h),
+                            ParamValue::Array32(kParamFloat, timing, 5), ParamValue::UInt(1)};
+    EXPECT_FALSE(events->SendEvent("OnEventBtlNoDeath"_h, onArgs, 4));  // no battle character yet
+    const uint32_t battleChara = battle->AddEnemyChara(chara.handle, 0);
+    ASSERT_NE(battleChara, 0u);
+    EXPECT_TRUE(events->SendEvent("OnEventBtlNoDeath"_h, onArgs, 4));
+    EXPECT_TRUE(events->SendEvent("OnEventBtlSetBindAbnormalResist"_h, onArgs, 4));
+    ASSERT_NE(battle->GetChara(battleChara), nullptr);
+    EXPECT_EQ(battle->GetChara(battleChara)->cannotDie, 1);
+    EXPECT_EQ(battle->GetChara(battleChara)->bindAbnormalResist, 1);
+    EXPECT_EQ(battle->GetChara(battleChara)->noDeadNpcAttack, 0);
+    // A hit needs the running command of the action parameters and a slot below 4.
+    ParamValue slot[1] = {ParamValue::Int(0)};
+    ParamValue hitArgs[4] = {ParamValue::Values(slot, 1), ParamValue::UInt("attack"_h),
+                             ParamValue::Array32(kParamFloat, timing, 5), ParamValue::UInt(1)};
+    EXPECT_FALSE(events->SendEvent("OnEventHit"_h, hitArgs, 4));
+    vesk::BTL_CMD_INFO& command = battle->m_cmds[5];
+    ASSERT_EQ(command.handle, 0u);
+    command = vesk::BTL_CMD_INFO{};
+    command.handle = 0x00070005u;
+    command.cmdId = "cmd_test"_h;
+    command.owner = battleChara;
+    param->m_battleCmdHandle = command.handle;
+    EXPECT_TRUE(events->SendEvent("OnEventHit"_h, hitArgs, 4));
+    slot[0] = ParamValue::Int(4);
+    EXPECT_FALSE(events->SendEvent("OnEventHit"_h, hitArgs, 4));
+    command = vesk::BTL_CMD_INFO{};
+    param->m_battleCmdHandle = 0;
+    // The transformation shot of one key, asked for by any character (gate 1): started once,
+    // then requested each frame while the key lasts.
+    auto* shot = dynamic_cast<vesk::CCameraCtrlSuperSaiyan*>(FindCameraComponent("CCameraCtrlSuperSaiyan"_h));
+    ASSERT_NE(shot, nullptr);
+    ParamValue saiyan[13] = {ParamValue::Int(1),   ParamValue::Int(0),     ParamValue::Int(0),
+                             ParamValue::Int(0),   ParamValue::Int(0),     ParamValue::Float(1.0f),
+                             ParamValue::Float(3.0f), ParamValue::Float(30.0f), ParamValue::Float(10.0f),
+                             ParamValue::Float(45.0f), ParamValue::Float(0.0f), ParamValue::Float(0.5f),
+                             ParamValue::Int(1)};
+    ParamValue saiyanArgs[4] = {ParamValue::Values(saiyan, 12), ParamValue::UInt("attack"_h),
+                                ParamValue::Array32(kParamFloat, timing, 5), ParamValue::UInt(1)};
+    EXPECT_FALSE(events->SendEvent("OnEventCamaraSuperSaiyan"_h, saiyanArgs, 4));  // 12: too few
+    saiyanArgs[0] = ParamValue::Values(saiyan, 13);
+    ASSERT_TRUE(events->SendEvent("OnEventCamaraSuperSaiyan"_h, saiyanArgs, 4));
+    EXPECT_TRUE(shot->IsRunning());
+    Frames(1);
+    ASSERT_TRUE(events->SendEvent("OnEventCamaraSuperSaiyan"_h, saiyanArgs, 4));
+    Frames(1);
+    EXPECT_EQ(shot->GetKeyCount(), 1);
+    Frames(4);  // no longer asked for: the shot ends
+    EXPECT_FALSE(shot->IsRunning());
+
+    EXPECT_TRUE(events->SendEvent("OnEventDeleteBattleChara"_h, onArgs, 4));
+    EXPECT_EQ(battle->GetChara(battleChara), nullptr);
+    EXPECT_FALSE(events->SendEvent("OnEventDeleteBattleChara"_h, onArgs, 4));
+    Frames(1);
+}
+
+TEST_F(CharaFrames, AWalkingFieldCharacterTurnsThroughItsActionsDirectionSamples) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    world->GetSceneState().shipRiding = 0;
+    const vesk::CharaHandle hero = JoinTestHero();
+    ASSERT_TRUE(hero);
+    vesk::CGDDPartyStatus& party = vesk::GetGameDataContainer()->partyStatus;
+    party.FindPartyMember(hero)->isLeader = true;
+    party.FindPartyMember(hero)->isMain = true;
+    vesk::SetupFieldParty(*world, false);
+    vesk::CMapObjectManager& objects = world->GetMapObjects();
+    vesk::MapObject* leader = objects.FindMapObjectByHandle(party.FindMemberWork(hero)->words[vesk::kMemberObjectHandle]);
+    ASSERT_NE(leader, nullptr);
+    vesk::MAP_OBJECT_DESC info;
+    info.name = "sample_turner";
+    info.modelHash = 102;
+    info.flags = 0x7;
+    info.kind = 11;
+    info.flags0 = 0x03;
+    info.flags1 = leader->flags1;
+    info.buildFlagsD = 0x10;
+    vesk::MapObject* walker = objects.FindMapObjectByHandle(objects.CreateMapObject(info));
+    ASSERT_NE(walker, nullptr);
+    walker->modelFile[0] = '\0';
+    walker->modelId = 102;
+    walker->position = varo::AddVec3(leader->position, TVector3(-3.0f, 0.0f, 0.0f));
+    walker->loadState = vesk::kMapObjectLoadRequested;
+    for (int i = 0; i < 600 && vesk::FindMapObjectMoveRequests(*walker) == nullptr; ++i) Frames(1);
+    ASSERT_NE(vesk::FindMapObjectMoveRequests(*walker), nullptr);
+    CObject* model = vesk::GetModelObject(walker->model);
+    ASSERT_NE(model, nullptr);
+    vesk::CCharaAction* action = vesk::FindCharaAction(model);
+    ASSERT_NE(action, nullptr);
+    for (int i = 0; i < 120 && action->GetCurrentPart().actionId == 0; ++i) Frames(1);
+    Frames(3);
+    const vesk::DirectionSamples& samples = action->GetDirectionSamples();
+    auto move = [&](const TVector3& delta, int frames) {
+        for (int i = 0; i < frames; ++i) {
+            walker->moveDelta = delta;
+            walker->moveRequest = 1;
+            Frames(1);
+        }
+    };
+    // Walking along +x the samples fill and the facing settles on the move.
+    move(TVector3(1.0f, 0.0f, 0.0f), 45);
+    ASSERT_EQ(action->GetCurrentPart().actionId, vesk::kActIdWalk);
+    EXPECT_NE(samples.GetCurrentIndex(), vesk::DirectionSamples::kNoIndex);
+    EXPECT_EQ(samples.GetLastValid().kind, 1);
+    EXPECT_NEAR(samples.GetLastValid().yaw, 1.5707963f, 0.05f);
+    EXPECT_NEAR(varo::WrapAnglePi(model->GetLocalRot().y - 1.5707963f), 0.0f, 0.05f);
+    // Reversed: the samples hold the new way instead of sweeping to it, and the facing follows.
+    float longestHold = 0.0f;
+    float heldYaw = 0.0f;
+    for (int i = 0; i < 40; ++i) {
+        move(TVector3(-1.0f, 0.0f, 0.0f), 1);
+        if (samples.GetHoldTimer() > longestHold) {
+            longestHold = samples.GetHoldTimer();
+            heldYaw = samples.GetHeldYaw();
+        }
+    }
+    EXPECT_GT(longestHold, 0.0f);
+    EXPECT_NEAR(std::fabs(heldYaw), 1.5707963f, 0.05f);
+    EXPECT_NEAR(varo::WrapAnglePi(model->GetLocalRot().y + 1.5707963f), 0.0f, 0.05f);
+}
+
+TEST_F(CharaFrames, AnAttachedFieldCharacterGetsItsTrailFromTheBuilderAndFollowsItsNode) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    world->GetSceneState().shipRiding = 0;
+    const vesk::CharaHandle hero = JoinTestHero();
+    ASSERT_TRUE(hero);
+    vesk::CGDDPartyStatus& party = vesk::GetGameDataContainer()->partyStatus;
+    party.FindPartyMember(hero)->isLeader = true;
+    party.FindPartyMember(hero)->isMain = true;
+    vesk::SetupFieldParty(*world, false);
+    vesk::CMapObjectManager& objects = world->GetMapObjects();
+    const uint32_t leaderHandle = party.FindMemberWork(hero)->words[vesk::kMemberObjectHandle];
+    vesk::MapObject* leader = objects.FindMapObjectByHandle(leaderHandle);
+    ASSERT_NE(leader, nullptr);
+    for (int i = 0; i < 300 && vesk::GetModelObject(leader->model) == nullptr; ++i) Frames(1);
+    CObject* leaderModel = vesk::GetModelObject(leader->model);
+    ASSERT_NE(leaderModel, nullptr);
+    vesk::MAP_OBJECT_DESC info;
+    info.name = "trail_rider";
+    info.modelHash = 102;
+    info.flags = 0x7;
+    info.kind = 11;
+    info.flags0 = 0x03;
+    info.flags1 = static_cast<uint8_t>(leader->flags1 | vesk::kMapObjectBuildBAttachInterp);
+    info.buildFlagsD = 0x10;
+    const uint32_t riderHandle = objects.CreateMapObject(info);
+    vesk::MapObject* rider = objects.FindMapObjectByHandle(riderHandle);
+    ASSERT_NE(rider, nullptr);
+    rider->modelFile[0] = '\0';
+    rider->modelId = 102;
+    rider->position = varo::AddVec3(leader->position, TVector3(0.0f, 0.0f, 2.0f));
+    rider->attachKind = vesk::kMapObjectAttachToObject;
+    rider->attachParent = leaderHandle;
+    rider->attachBone = 0;
+    rider->loadState = vesk::kMapObjectLoadRequested;
+    vesk::CAttachInterpComponent* trail = nullptr;
+    for (int i = 0; i < 600 && (trail == nullptr || trail->GetTargetObject() == 0); ++i) {
+        Frames(1);
+        trail = vesk::FindAttachInterpComponent(vesk::GetModelObject(rider->model));
+    }
+    ASSERT_NE(trail, nullptr);
+    EXPECT_EQ(rider->attachPending, 0);
+    EXPECT_EQ(trail->GetTargetObject(), varo::CalcNameHash(leaderModel->GetName()));
+    EXPECT_NE(vesk::CAttachInterpComponent::StaticComponentType()->GetPhaseMask() & 0x4u, 0u);
+    // The trail runs in the frames: the followed place keeps to the node as the leader moves.
+    trail->SetInterpRate(1.0f);
+    trail->SetNowMaxRange(100.0f);
+    leaderModel->SetLocalPos(varo::AddVec3(leaderModel->GetLocalPos(), TVector3(1.0f, 0.0f, 0.0f)));
+    Frames(3);
+    const varo::TMatrix34& node = leaderModel->GetWorldMatrix();
+    EXPECT_NEAR(trail->GetFollowedPosition().x, node.m[0][3], 0.05f);
+    EXPECT_NEAR(trail->GetFollowedPosition().z, node.m[2][3], 0.05f);
+    EXPECT_NEAR(varo::LengthVec3(vesk::GetModelObject(rider->model)->GetLocalPos()), 0.0f, 0.05f);
+    // The rider goes with the test: left by the leader it would stand in the field's view.
+    EXPECT_TRUE(objects.DeleteMapObject(riderHandle));
+    Frames(1);
+}
+
+// Counts the effect requests and hands each to the running controller.
+class MotEventEffectCounter final : public IEffectController {
+public:
+    explicit MotEventEffectCounter(IEffectController* real) : m_real(real) {}
+    void Clear() override { m_real->Clear(); }
+    void UpdateResources(float t) override { m_real->UpdateResources(t); }
+    void Update(float t) override { m_real->Update(t); }
+    void PostUpdate() override { m_real->PostUpdate(); }
+    void PreDraw() override { m_real->PreDraw(); }
+    CResEffectBase* PreBuild(const EFFECT_PREBUILD_KEY& key) override { return m_real->PreBuild(key); }
+    CEffectObjComponent* CreateEffect(const EFFECT_PLAY_PARAM& request) override {
+        ++requests;
+        last = request;
+        CEffectObjComponent* made = m_real->CreateEffect(request);
+        lastObject = made != nullptr && made->GetObject() != nullptr ? made->GetObject()->GetSearchHandle() : 0;
+        if (lastObject != 0) made_.push_back(lastObject);
+        return made;
+    }
+    CResEffectBase* FindEffectResource(uint32_t id) override { return m_real->FindEffectResource(id); }
+    CObject* GetEffectObject(uint32_t handle) override { return m_real->GetEffectObject(handle); }
+    CEffectObjComponent* GetEffectComponent(uint32_t handle) override { return m_real->GetEffectComponent(handle); }
+    bool PreBuildGroup(uint32_t group) override { return m_real->PreBuildGroup(group); }
+    CResEffectBase* PreBuildById(uint32_t id) override { return m_real->PreBuildById(id); }
+    void ReleaseEffectResource(uint32_t id) override { m_real->ReleaseEffectResource(id); }
+    void ReleaseAllEffectResources() override { m_real->ReleaseAllEffectResources(); }
+    void ReleaseEffectGroup(uint32_t group) override { m_real->ReleaseEffectGroup(group); }
+    void SetFadeOut(uint32_t handle, float seconds) override { m_real->SetFadeOut(handle, seconds); }
+    void SetFlagsByTag(uint32_t flags, bool set, uint32_t mask) override { m_real->SetFlagsByTag(flags, set, mask); }
+    bool QueryLoadState(uint32_t kind, uint32_t id) override { return m_real->QueryLoadState(kind, id); }
+    void DeleteByTag(uint32_t mask) override { m_real->DeleteByTag(mask); }
+    void SendEventByTag(uint32_t mask, uint32_t event, void* argument, int32_t count) override {
+        m_real->SendEventByTag(mask, event, argument, count);
+    }
+
+    uint32_t requests = 0;
+    EFFECT_PLAY_PARAM last;
+    uint32_t lastObject = 0;  // search handle of the last effect made
+    std::vector<uint32_t> made_;  // every effect made, for the clean-up
+
+private:
+    IEffectController* m_real;
+};
+
+// A field character's effect event plays its effect through the program's effect manager: the
+// effect follows the character's bone as the follow codes say and takes the key's offset,
+// rotation and scale; the same key crossed on the next frames plays nothing new while the effect
+// lives, and a key of another motion plays a second one.
+TEST_F(CharaFrames, AFieldCharactersEffectEventPlaysItsEffectOncePerKeyThroughTheFrames) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::CMapObjectManager& objects = world->GetMapObjects();
+    const uint32_t handle = RequestSampleCharacter(objects, "mot_event_effect");
+    ASSERT_NE(handle, 0u);
+    vesk::MapObject& chara = *objects.FindMapObjectByHandle(handle);
+    chara.buildFlags[0] |= 0x02;
+    chara.modelFile[0] = '\0';
+    chara.modelId = 102;
+    for (int i = 0; i < 600 && chara.loadState != vesk::kMapObjectLoadReady; ++i) Frames(1);
+    ASSERT_EQ(chara.loadState, vesk::kMapObjectLoadReady);
+    CObject* model = vesk::GetModelObject(chara.model);
+    ASSERT_NE(model, nullptr);
+    vesk::CCharaMotEvent* events = vesk::FindOrAddCharaMotEvent(model);
+    ASSERT_NE(events, nullptr);
+
+    // An object effect made of the sample character's object file.
+    const uint32_t effectId = "ev_mot_effect"_h;
+    PreBuildEffect(EFFECT_PREBUILD_KEY{effectId, "#/chr/sample/sample_chara.objb", 0});
+    ASSERT_NE(FindEffectResource(&effectId), nullptr);
+    Frames(30);
+    MotEventEffectCounter counter(GetEffectController());
+    struct Restore {
+        IEffectController* real;
+        MotEventEffectCounter& counter;
+        uint32_t effectId;
+        ~Restore() {
+            SetEffectController(real);
+            vesk::ClearMotEventEffectRecords();
+            // The effects and their resource go: the world is left as it was.
+            for (uint32_t handle : counter.made_) {
+                if (CObject* effect = GetEffectObject(handle)) CObject::Delete(effect);
+            }
+            ReleaseEffectResource(&effectId);
+        }
+    } restore{SetEffectController(&counter), counter, effectId};
+
+    ParamValue codes[18] = {ParamValue::Int(0), ParamValue::UInt(effectId), ParamValue::Int(2), ParamValue::Text("r_a5"),
+                            ParamValue::Int(4), ParamValue::Int(2), ParamValue::Int(6), ParamValue::Float(0.0f),
+                            ParamValue::Float(0.5f), ParamValue::Float(0.0f), ParamValue::Int(8),
+                            ParamValue::Float(0.0f), ParamValue::Float(90.0f), ParamValue::Float(0.0f),
+                            ParamValue::Int(9), ParamValue::Float(2.0f), ParamValue::Float(2.0f),
+                            ParamValue::Float(2.0f)};
+    const float timing[5] = {0.5f, 1.0f, 0.2f, 0.8f, 0.4f};
+    ParamValue args[4] = {ParamValue::Values(codes, 18), ParamValue::UInt("attack"_h),
+                          ParamValue::Array32(kParamFloat, timing, 5), ParamValue::UInt(3)};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(events->SendEvent("OnEventEffect"_h, args, 4)) << i;
+        Frames(1);
+    }
+    EXPECT_EQ(counter.requests, 1u);
+    EXPECT_EQ(counter.last.effectId, effectId);
+    EXPECT_EQ(counter.last.attachTarget, model->GetNameCrc());
+    EXPECT_EQ(counter.last.attachBone, "r_a5"_h);
+    EXPECT_EQ(counter.last.transformMode, 0x1u | 0x10u | 0x4u);  // position and scale follow, rotation once
+
+    // The effect follows the character and took the key's transform.
+    CObject* effect = GetEffectObject(counter.lastObject);
+    ASSERT_NE(effect, nullptr);
+    EXPECT_EQ(effect->GetAttachTargetCrc(), model->GetNameCrc());
+    EXPECT_EQ(effect->GetInheritFlags(), 0x15u);
+    EXPECT_FLOAT_EQ(effect->GetLocalPosOffset().y, 0.5f);
+    EXPECT_FLOAT_EQ(effect->GetLocalScale().x, 2.0f);
+
+    args[1] = ParamValue::UInt("attack2"_h);  // another motion's key
+    EXPECT_TRUE(events->SendEvent("OnEventEffect"_h, args, 4));
+    EXPECT_EQ(counter.requests, 2u);
+    Frames(1);
+}
+
+// A battle character's part changes through the part events sent to its field character: the
+// switches, a heal of a broken part and the one showing of its break with the mesh it hides; the
+// parts' frame pass then keeps a disabled part inactive.
+TEST_F(CharaFrames, PartEventsChangeABattleCharactersPartsAndShowABreakOnce) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::CMapObjectManager& objects = world->GetMapObjects();
+    const uint32_t handle = RequestSampleCharacter(objects, "mot_event_parts");
+    ASSERT_NE(handle, 0u);
+    vesk::MapObject& chara = *objects.FindMapObjectByHandle(handle);
+    chara.buildFlags[0] |= 0x02;
+    chara.modelFile[0] = '\0';
+    chara.modelId = 102;
+    for (int i = 0; i < 600 && chara.loadState != vesk::kMapObjectLoadReady; ++i) Frames(1);
+    ASSERT_EQ(chara.loadState, vesk::kMapObjectLoadReady);
+    CObject* model = vesk::GetModelObject(chara.model);
+    vesk::CCharaMotEvent* events = vesk::FindOrAddCharaMotEvent(model);
+    ASSERT_NE(events, nullptr);
+    vesk::CBattleManager* battle = vesk::GetBattleManager();
+    ASSERT_NE(battle, nullptr);
+    const uint32_t battleChara = battle->AddEnemyChara(chara.handle, 0);
+    ASSERT_NE(battleChara, 0u);
+    vesk::CBattleCharaPartData* part = battle->m_partList.Add(battleChara);
+    ASSERT_NE(part, nullptr);
+    part->partId = "horn"_h;
+    part->maxHp = 80;
+    part->hp = 0;
+    part->broken = 1;
+    part->alwaysActive = 1;
+
+    const float timing[5] = {0.5f, 1.0f, 0.0f, 1.0f, 0.4f};
+    auto send = [&](const char* event, std::vector<ParamValue> params) {
+        ParamValue args[4] = {ParamValue::Values(params.data(), static_cast<uint32_t>(params.size())),
+                              ParamValue::UInt("attack"_h), ParamValue::Array32(kParamFloat, timing, 5),
+                              ParamValue::UInt(1)};
+        return events->SendEvent(CalcNameHash(event), args, 4);
+    };
+    const ParamValue horn = ParamValue::Text("horn");
+    EXPECT_FALSE(send("OnEventCharaPartsMainTarget", {ParamValue::Text("tail"), ParamValue::Int(1)}));
+    EXPECT_FALSE(send("OnEventCharaPartsMainTarget", {horn}));  // the flag is needed
+    EXPECT_TRUE(send("OnEventCharaPartsMainTarget", {horn, ParamValue::Int(1)}));
+    EXPECT_TRUE(send("OnEventCharaPartsDisableBreak", {horn, ParamValue::Int(1)}));
+    EXPECT_TRUE(send("OnEventCharaPartsNoHpChange", {horn, ParamValue::Int(1)}));
+    EXPECT_EQ(part->mainPart, 1);
+    EXPECT_EQ(part->breakable, 0);
+    EXPECT_EQ(part->hpLocked, 1);
+
+    // The break shows once: the mesh goes, the tag code is passed over.
+    gmdCObjModel* figure = GetObjectModel(model);
+    ASSERT_NE(figure, nullptr);
+    ASSERT_TRUE(figure->IsMeshVisible(0, "body"_h));
+    const std::vector<ParamValue> breakList = {horn, ParamValue::Int(1), ParamValue::Int(3), ParamValue::Int(0),
+                                               ParamValue::Text("body"), ParamValue::Int(0)};
+    EXPECT_TRUE(send("OnEventBreakParts", breakList));
+    EXPECT_FALSE(figure->IsMeshVisible(0, "body"_h));
+    figure->SetMeshVisible("body"_h, true);
+    EXPECT_FALSE(send("OnEventBreakParts", breakList));
+    EXPECT_TRUE(figure->IsMeshVisible(0, "body"_h));
+
+    // Mode 1 heals only a broken part; healed, it may show its next break.
+    EXPECT_TRUE(send("OnEventCharaPartsHeal", {horn, ParamValue::Int(1)}));
+    EXPECT_EQ(part->hp, 80);
+    EXPECT_EQ(part->broken, 0);
+    part->hp = 10;
+    EXPECT_TRUE(send("OnEventCharaPartsHeal", {horn, ParamValue::Int(1)}));
+    EXPECT_EQ(part->hp, 10);
+    EXPECT_FALSE(send("OnEventBreakParts", breakList));  // not broken
+    part->broken = 1;
+    EXPECT_TRUE(send("OnEventBreakParts", breakList));
+    EXPECT_FALSE(figure->IsMeshVisible(0, "body"_h));
+    figure->SetMeshVisible("body"_h, true);
+
+    // Disabled, the part stays inactive through the battle's frames; enabled with only its id.
+    EXPECT_TRUE(send("OnEventCharaPartsEnbale", {horn, ParamValue::Int(0), ParamValue::Int(0)}));
+    EXPECT_EQ(part->disabled, 1);
+    EXPECT_EQ(part->alwaysActive, 0);
+    Frames(2);
+    EXPECT_EQ(part->active, 0);
+    EXPECT_TRUE(send("OnEventCharaPartsEnbale", {horn}));
+    EXPECT_EQ(part->disabled, 0);
+
+    // Breaks shown of parts the battle has healed meanwhile do not keep later breaks from showing.
+    std::vector<vesk::CBattleCharaPartData*> shards;
+    for (uint32_t i = 0; i < 70; ++i) {
+        vesk::CBattleCharaPartData* shard = battle->m_partList.Add(battleChara);
+        ASSERT_NE(shard, nullptr);
+        shard->partId = 0x5000u + i;
+        shard->broken = 1;
+        shards.push_back(shard);
+    }
+    for (uint32_t i = 0; i < 64; ++i) {
+        send("OnEventBreakParts", {ParamValue::UInt(shards[i]->partId)});
+        shards[i]->broken = 0;  // healed by the battle, not by an event
+    }
+    for (uint32_t i = 64; i < 70; ++i) {
+        EXPECT_TRUE(send("OnEventBreakParts", {ParamValue::UInt(shards[i]->partId)})) << i;
+    }
+
+    EXPECT_TRUE(battle->DeleteChara(battleChara));
+    EXPECT_FALSE(send("OnEventCharaPartsEnbale", {horn}));
+    vesk::ClearMotEventShownPartBreaks();
+    Frames(1);
+}
+
+// The Funya events of a command's motion post their requests for the command's battle character
+// to the Funya event queue, which the Funya manager's next frame step empties; without a
+// running command they post nothing.
+TEST_F(CharaFrames, AFunyaEventOfACommandsMotionPostsItsRequestForTheFunyaFrameStep) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::CMapObjectManager& objects = world->GetMapObjects();
+    const uint32_t handle = RequestSampleCharacter(objects, "mot_event_funya");
+    ASSERT_NE(handle, 0u);
+    vesk::MapObject& chara = *objects.FindMapObjectByHandle(handle);
+    chara.buildFlags[0] |= 0x02;
+    chara.modelFile[0] = '\0';
+    chara.modelId = 102;
+    for (int i = 0; i < 600 && chara.loadState != vesk::kMapObjectLoadReady; ++i) Frames(1);
+    ASSERT_EQ(chara.loadState, vesk::kMapObjectLoadReady);
+    CObject* model = vesk::GetModelObject(chara.model);
+    vesk::CCharaMotEvent* events = vesk::FindOrAddCharaMotEvent(model);
+    ASSERT_NE(events, nullptr);
+    vesk::CCharaActParam* param = vesk::FindCharaActParam(model);
+    ASSERT_NE(param, nullptr);
+    vesk::CBattleManager* battle = vesk::GetBattleManager();
+    ASSERT_NE(battle, nullptr);
+    const uint32_t battleChara = battle->AddEnemyChara(chara.handle, 0);
+    ASSERT_NE(battleChara, 0u);
+    const float timing[5] = {0.5f, 1.0f, 0.0f, 1.0f, 0.4f};
+    ParamValue args[4] = {ParamValue{0, kParamArray, 0}, ParamValue::UInt("funya_tech"_h),
+                          ParamValue::Array32(kParamFloat, timing, 5), ParamValue::UInt(1)};
+    vesk::FunyaRequestQueue& queue = vesk::GetFunyaRequestQueue();
+    Frames(1);
+    ASSERT_EQ(queue.GetCount(), 0u);
+    EXPECT_FALSE(events->SendEvent("OnEventSupriseFunya"_h, args, 4));  // no running command
+    EXPECT_EQ(queue.GetCount(), 0u);
+
+    vesk::BTL_CMD_INFO& command = battle->m_cmds[6];
+    ASSERT_EQ(command.handle, 0u);
+    command = vesk::BTL_CMD_INFO{};
+    command.handle = 0x00090006u;
+    command.cmdId = "cmd_funya"_h;
+    command.owner = battleChara;
+    param->m_battleCmdHandle = command.handle;
+    ASSERT_TRUE(events->SendEvent("OnEventSupriseFunya"_h, args, 4));
+    ASSERT_EQ(queue.GetCount(), 1u);
+    vesk::FUNYA_REQUEST posted;
+    ASSERT_TRUE(queue.Pop(&posted));
+    EXPECT_EQ(posted.otherId, battle->GetChara(battleChara)->charaId);
+    EXPECT_EQ(posted.count, 1u);
+    EXPECT_EQ(posted.kind, 2u);
+    ASSERT_NE(vesk::FindCharaParam(model), nullptr);
+    ASSERT_TRUE(events->SendEvent("OnEventDeleteAbsorbFunya"_h, args, 4));
+    ASSERT_EQ(queue.GetCount(), 1u);
+    Frames(1);  // the Funya step takes it
+    EXPECT_EQ(queue.GetCount(), 0u);
+
+    command = vesk::BTL_CMD_INFO{};
+    param->m_battleCmdHandle = 0;
+    EXPECT_TRUE(battle->DeleteChara(battleChara));
+    Frames(1);
+}
+
+// The weapon mesh event sent to a party member's field character reaches the weapon object its
+// party entry holds for the weapon of the slot the selector names; the other slot's weapon, or a
+// member without one, is left alone.
+TEST_F(CharaFrames, TheWeaponMeshEventOfAMemberSetsAMeshOfItsEquippedWeaponObject) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::GameDataTableSet* data = vesk::GetGameDataContainer();
+    vesk::CMapObjectManager& objects = world->GetMapObjects();
+    const uint32_t bodyHandle = RequestSampleCharacter(objects, "mot_event_wielder");
+    ASSERT_NE(bodyHandle, 0u);
+    vesk::MapObject* body = objects.FindMapObjectByHandle(bodyHandle);
+    body->buildFlags[0] |= 0x02;
+    body->modelFile[0] = '\0';
+    body->modelId = 102;
+    for (int i = 0; i < 600 && body->loadState != vesk::kMapObjectLoadReady; ++i) Frames(1);
+    ASSERT_EQ(body->loadState, vesk::kMapObjectLoadReady);
+    // A stand-in weapon object with the sample figure's meshes.
+    const uint32_t weaponHandle = RequestSampleCharacter(objects, "mot_event_weapon");
+    ASSERT_NE(weaponHandle, 0u);
+    vesk::MapObject& weapon = *objects.FindMapObjectByHandle(weaponHandle);
+    weapon.modelFile[0] = '\0';
+    weapon.modelId = 102;
+    for (int i = 0; i < 600 && weapon.loadState != vesk::kMapObjectLoadReady; ++i) Frames(1);
+    ASSERT_EQ(weapon.loadState, vesk::kMapObjectLoadReady);
+    gmdCObjModel* figure = GetObjectModel(vesk::GetModelObject(weapon.model));
+    ASSERT_NE(figure, nullptr);
+    ASSERT_TRUE(figure->IsMeshVisible(0, "body"_h));
+    // The first member's entry stands for this character while the events are sent (no frames
+    // run meanwhile, so the party code never sees the borrowed entry).
+    vesk::PartyMemberWork* member = nullptr;
+    for (vesk::PartyMemberWork& work : data->partyStatus.work.members) {
+        if (member == nullptr && work.handle) member = &work;
+    }
+    ASSERT_NE(member, nullptr);
+    const vesk::ItemHandle sword = data->inventoryStatus.AddItem(3001, 1, nullptr);
+    ASSERT_TRUE(sword);
+    ASSERT_TRUE(data->charaStatus.EquipCharaWeaponSet(member->handle, sword, 0, 0));
+    const uint32_t savedObject = member->words[vesk::kMemberObjectHandle];
+    const vesk::PartyMemberWork::Pair saved = member->pairs[5];
+    struct RestoreMember {
+        vesk::PartyMemberWork* member;
+        uint32_t object;
+        vesk::PartyMemberWork::Pair pair;
+        ~RestoreMember() {
+            member->words[vesk::kMemberObjectHandle] = object;
+            member->pairs[5] = pair;
+        }
+    } restore{member, savedObject, saved};
+    member->words[vesk::kMemberObjectHandle] = bodyHandle;
+    member->pairs[5] = vesk::PartyMemberWork::Pair{weaponHandle, vesk::CharaHandle{sword.value}};
+
+    vesk::CCharaMotEvent* events = vesk::FindOrAddCharaMotEvent(vesk::GetModelObject(body->model));
+    ASSERT_NE(events, nullptr);
+    const float timing[5] = {0.5f, 1.0f, 0.0f, 1.0f, 0.4f};
+    ParamValue mesh[3] = {ParamValue::Text("body"), ParamValue::Int(0), ParamValue::Int(0)};
+    ParamValue args[4] = {ParamValue::Values(mesh, 3), ParamValue::UInt("attack"_h),
+                          ParamValue::Array32(kParamFloat, timing, 5), ParamValue::UInt(1)};
+    EXPECT_TRUE(events->SendEvent("OnEventWeaponVisibleMesh"_h, args, 4));  // the second slot: empty
+    EXPECT_TRUE(figure->IsMeshVisible(0, "body"_h));
+    mesh[2] = ParamValue::Int(1);
+    EXPECT_TRUE(events->SendEvent("OnEventWeaponVisibleMesh"_h, args, 4));
+    EXPECT_FALSE(figure->IsMeshVisible(0, "body"_h));
+    args[0] = ParamValue::Values(mesh, 1);  // without the selector: the empty second slot
+    EXPECT_TRUE(events->SendEvent("OnEventWeaponVisibleMesh"_h, args, 4));
+    EXPECT_FALSE(figure->IsMeshVisible(0, "body"_h));
+    mesh[1] = ParamValue::Int(1);
+    args[0] = ParamValue::Values(mesh, 3);
+    EXPECT_TRUE(events->SendEvent("OnEventWeaponVisibleMesh"_h, args, 4));
+    EXPECT_TRUE(figure->IsMeshVisible(0, "body"_h));
+    args[0] = ParamValue{0, kParamArray, 0};
+    EXPECT_FALSE(events->SendEvent("OnEventWeaponVisibleMesh"_h, args, 4));
+}
+
+// The command-effect events of a field character reach its battle character's running command
+// through the live battle manager: refused without a command, played with one, a keyword-chosen
+// effect of another command passed over, and an effect start needing a known effect.
+TEST_F(CharaFrames, AFieldCharactersCommandEffectEventsReachItsRunningCommand) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::CMapObjectManager& objects = world->GetMapObjects();
+    const uint32_t handle = RequestSampleCharacter(objects, "mot_event_cmd_effect");
+    ASSERT_NE(handle, 0u);
+    vesk::MapObject& chara = *objects.FindMapObjectByHandle(handle);
+    chara.buildFlags[0] |= 0x02;
+    chara.modelFile[0] = '\0';
+    chara.modelId = 102;
+    for (int i = 0; i < 600 && chara.loadState != vesk::kMapObjectLoadReady; ++i) Frames(1);
+    ASSERT_EQ(chara.loadState, vesk::kMapObjectLoadReady);
+    CObject* model = vesk::GetModelObject(chara.model);
+    vesk::CCharaActParam* param = vesk::FindCharaActParam(model);
+    ASSERT_NE(param, nullptr);
+    vesk::CCharaMotEvent* events = vesk::FindOrAddCharaMotEvent(model);
+    ASSERT_NE(events, nullptr);
+    vesk::CBattleManager* battle = vesk::GetBattleManager();
+    ASSERT_NE(battle, nullptr);
+
+    const float timing[5] = {0.5f, 1.0f, 0.45f, 0.45f, 0.4f};
+    ParamValue effectKey[1] = {ParamValue::Int(0)};
+    ParamValue effectArgs[4] = {ParamValue::Values(effectKey, 1), ParamValue::UInt("attack"_h),
+                                ParamValue::Array32(kParamFloat, timing, 5), ParamValue::UInt(1)};
+    ParamValue choice[4] = {ParamValue::Text("CMD_ID"), ParamValue::UInt("no_such_effect"_h),
+                            ParamValue::Text("CHOICE_CMD_ID"), ParamValue::UInt("cmd_other"_h)};
+    ParamValue choiceArgs[4] = {ParamValue::Values(choice, 4), ParamValue::UInt("attack"_h),
+                                ParamValue::Array32(kParamFloat, timing, 5), ParamValue::UInt(1)};
+    EXPECT_FALSE(events->SendEvent("OnEventPlayCmdEffect"_h, effectArgs, 4));
+    EXPECT_FALSE(events->SendEvent("OnEventPlayCmdEffExecution"_h, choiceArgs, 4));  // no battle character
+
+    const uint32_t battleChara = battle->AddEnemyChara(chara.handle, 0);
+    ASSERT_NE(battleChara, 0u);
+    vesk::BTL_CMD_INFO& command = battle->m_cmds[6];
+    ASSERT_EQ(command.handle, 0u);
+    command = vesk::BTL_CMD_INFO{};
+    command.handle = 0x00090006u;
+    command.cmdId = "cmd_test"_h;
+    command.owner = battleChara;
+    command.phase = 4;
+    param->m_battleCmdHandle = command.handle;
+    for (const uint32_t event : {"OnEventPlayCmdEffect"_h, "OnEventPlayCmdBulletEffect"_h}) {
+        EXPECT_TRUE(events->SendEvent(event, effectArgs, 4));
+    }
+    EXPECT_FALSE(events->SendEvent("OnEventPlayCmdEffectOffsetRot"_h, effectArgs, 4));  // no rotation
+    EXPECT_TRUE(events->SendEvent("OnEventPlayCmdEffectBulletByCmdId"_h, choiceArgs, 4));
+    EXPECT_FALSE(events->SendEvent("OnEventPlayCmdEffExecution"_h, choiceArgs, 4));  // unknown effect
+    EXPECT_FALSE(events->SendEvent("OnEventPlayCmdObjModel"_h, effectArgs, 4));  // the command has no models
+    Frames(1);
+    EXPECT_NE(battle->GetChara(battleChara), nullptr);
+
+    command = vesk::BTL_CMD_INFO{};
+    param->m_battleCmdHandle = 0;
+    ParamValue none[1] = {ParamValue::Int(0)};
+    ParamValue deleteArgs[4] = {ParamValue::Values(none, 1), ParamValue::UInt("attack"_h),
+                                ParamValue::Array32(kParamFloat, timing, 5), ParamValue::UInt(1)};
+    EXPECT_TRUE(events->SendEvent("OnEventDeleteBattleChara"_h, deleteArgs, 4));
+    EXPECT_FALSE(events->SendEvent("OnEventPlayCmdEffect"_h, effectArgs, 4));
+    Frames(1);
+}
+
+// The program installs the field's answers to the body collision objects: a body on a built
+// character that overlaps another body is pushed out of it by the frames' collision step, and
+// the push moves the character's map object; a body without a map object stays where it is.
+TEST_F(CharaFrames, ABodyCollisionPushMovesItsCharacterOutOfAnotherBody) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    const uint32_t handle = RequestSampleCharacter(world->GetMapObjects(), "body_push_walker");
+    ASSERT_NE(handle, 0u);
+    vesk::MapObject* object = world->GetMapObjects().FindMapObjectByHandle(handle);
+    for (int i = 0; i < 600 && object->loadState != vesk::kMapObjectLoadReady; ++i) Frames(1);
+    ASSERT_EQ(object->loadState, vesk::kMapObjectLoadReady);
+    Frames(2);
+    const TVector3 start = object->position;
+
+    vesk::CBodyColTable& bodies = world->GetBodyCollisions();
+    vesk::BODY_COL_DESC mover;
+    mover.mapObjectId = handle;
+    mover.group = 0x1;
+    mover.hitMask = 0x2;
+    mover.shapeType = vesk::kColSphere;
+    mover.radiusFactor = 0.5f;
+    mover.params[0] = 0.5f;
+    mover.position = start;
+    mover.enabled = 1;
+    const uint32_t moving = bodies.Register(mover);
+    ASSERT_NE(moving, 0u);
+    vesk::BODY_COL_DESC post = mover;
+    post.mapObjectId = 0;
+    post.group = 0x2;
+    post.hitMask = 0;
+    post.position = TVector3(start.x + 0.3f, start.y, start.z);
+    const uint32_t standing = bodies.Register(post);
+    ASSERT_NE(standing, 0u);
+    Frames(1);
+    EXPECT_LT(object->position.x, start.x);  // away from the post, along -x
+    EXPECT_NEAR(object->position.z, start.z, 1e-4f);
+    EXPECT_EQ(vesk::GetBodyColPush().lastCollider, bodies.Get(standing));
+    bodies.Remove(moving);
+    bodies.Remove(standing);
+    world->GetMapObjects().DeleteMapObject(handle);
+    Frames(1);
+}
+
+// The player step's look-at over the program's frames: the leader looks at the current target's
+// point with half a weight; with nothing current the look is given up (weight 0). The player's
+// body in the behaviour world takes layer 2 while the world's layer-select byte is set, layer 1
+// otherwise.
+TEST_F(CharaFrames, ThePlayerStepLooksAtTheCurrentTargetAndPutsThePlayersBodyOnItsLayer) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    ASSERT_NE(world->GetMapObjects().GetTables(), nullptr);
+    ASSERT_EQ(field->GetMachine().GetCurrentNumber(), vesk::kFieldStateMoveMain);
+    const uint32_t leader = MakeLeader(*world, TVector3(0.0f, 0.0f, 0.0f));
+    ASSERT_NE(leader, 0u);
+    vesk::MapObject& body = *world->GetMapObjects().FindMapObjectByHandle(leader);
+    body.rotation.y = 0.0f;
+    vesk::MonuInfo& monument = world->GetMapObjects().GetTables()->monuments.records[0];
+    const uint32_t savedHandle = monument.objectHandle;
+    const uint32_t savedId = monument.id;
+    const TVector3 savedPosition = monument.position;
+    monument.objectHandle = 1;
+    monument.id = 556;
+    monument.position = TVector3(0.0f, 0.0f, 1.0f);
+    Frames(2);
+    vesk::CRpgTargetManager& targets = world->GetTargetManager();
+    ASSERT_NE(targets.GetCurrentTarget(), nullptr);
+    ASSERT_EQ(targets.GetCurrentTarget()->GetTargetKind(), vesk::kTargetKindMonu);
+    const vesk::PlayerControl& control = vesk::GetPlayerControl();
+    EXPECT_EQ(control.lookAtSet, 1);
+    EXPECT_FLOAT_EQ(control.lookAtWeight, 0.5f);
+    EXPECT_FLOAT_EQ(control.lookAt.z, 1.0f);
+    EXPECT_EQ(body.drive.lookAtMode, vesk::kCharaLookAtPoint);
+    EXPECT_FLOAT_EQ(body.drive.lookAtPoint.z, 1.0f);
+
+    // Facing away the monument is not current; without a point to look at the look is given up.
+    // (A follower behind may be current now, and is looked at as any target.)
+    body.rotation.y = 3.14159265f;
+    Frames(2);
+    const vesk::CTargetProxy* current = targets.GetCurrentTarget();
+    ASSERT_TRUE(current == nullptr || current->GetTargetKind() != vesk::kTargetKindMonu);
+    const TVector3* point = current != nullptr ? current->GetTargetRootPosition() : nullptr;
+    EXPECT_FLOAT_EQ(control.lookAtWeight, point != nullptr ? 0.5f : 0.0f);
+    EXPECT_EQ(body.drive.lookAtMode, point != nullptr ? vesk::kCharaLookAtPoint : vesk::kCharaLookAtNone);
+
+    vesk::BEHAVIOR_BODY* player = vesk::GetBehaviorWorld()->FindBody(world->GetPlayerBehavior());
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->layerBits, 1);
+    world->GetSceneState().layerSelect = 1;
+    Frames(1);
+    EXPECT_EQ(player->layerBits, 2);
+    world->GetSceneState().layerSelect = 0;
+    Frames(1);
+    EXPECT_EQ(player->layerBits, 1);
+
+    monument.objectHandle = savedHandle;
+    monument.id = savedId;
+    monument.position = savedPosition;
+    DropLeader(*world, leader);
+    Frames(1);
+}
+
+// The player step writes the player's body in the behaviour world only while the player's entity
+// is active: an entity made inactive keeps its body where it was until it is active again.
+TEST_F(CharaFrames, ThePlayerStepLeavesTheBodyOfAnInactivePlayerEntityWhereItWas) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::CBehaviorWorld* behavior = vesk::GetBehaviorWorld();
+    ASSERT_NE(behavior, nullptr);
+    vesk::BEHAVIOR_ENTITY* entity = behavior->FindEntity(world->GetPlayerBehavior());
+    ASSERT_NE(entity, nullptr);
+    EXPECT_NE(entity->flags & vesk::kBehaviorEntityActive, 0u);  // active from its creation
+    vesk::BEHAVIOR_BODY* body = behavior->FindBody(world->GetPlayerBehavior());
+    ASSERT_NE(body, nullptr);
+    const uint32_t leader = MakeLeader(*world, TVector3(3.0f, 0.0f, 4.0f));
+    ASSERT_NE(leader, 0u);
+    vesk::MapObject& object = *world->GetMapObjects().FindMapObjectByHandle(leader);
+    Frames(1);
+    EXPECT_FLOAT_EQ(body->position.x, object.position.x);
+    EXPECT_FLOAT_EQ(body->position.z, object.position.z);
+    const TVector3 before = body->position;
+
+    entity->flags &= ~vesk::kBehaviorEntityActive;
+    object.position = TVector3(6.0f, 0.0f, 8.0f);
+    Frames(2);
+    EXPECT_FLOAT_EQ(body->position.x, before.x);
+    EXPECT_FLOAT_EQ(body->position.z, before.z);
+    entity->flags |= vesk::kBehaviorEntityActive;
+    Frames(1);
+    EXPECT_FLOAT_EQ(body->position.x, object.position.x);
+    EXPECT_FLOAT_EQ(body->position.z, object.position.z);
+    DropLeader(*world, leader);
+    Frames(1);
+}
+
+// With a party leader that walks on a character controller, the player step gives the player's
+// body the controller's foot offset (the controller keeps the leader's position on its foot).
+TEST_F(CharaFrames, ThePlayerStepGivesThePlayersBodyTheLeadersControllerFootOffset) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::CGDDPartyStatus& party = vesk::GetGameDataContainer()->partyStatus;
+    const vesk::CharaHandle hero = JoinTestHero();
+    ASSERT_TRUE(hero);
+    party.FindPartyMember(hero)->isLeader = true;
+    party.FindPartyMember(hero)->isMain = true;
+    const uint8_t shipRiding = world->GetSceneState().shipRiding;
+    world->GetSceneState().shipRiding = 0;
+    vesk::SetupFieldParty(*world, false);
+    vesk::MapObject* leader =
+        world->GetMapObjects().FindMapObjectByHandle(party.FindMemberWork(hero)->words[vesk::kMemberObjectHandle]);
+    ASSERT_NE(leader, nullptr);
+    vesk::SelectFieldPartyMembers(*world);
+    for (int i = 0; i < 600 && vesk::FindMapObjectBody(*leader) == nullptr; ++i) Frames(1);
+    const vesk::CCharaCollision* controller = vesk::FindMapObjectBody(*leader);
+    ASSERT_NE(controller, nullptr);
+    ASSERT_EQ(vesk::FindControlledMember(*world), leader);
+    vesk::BEHAVIOR_BODY* body = vesk::GetBehaviorWorld()->FindBody(world->GetPlayerBehavior());
+    ASSERT_NE(body, nullptr);
+    body->footOffset = 0.7f;
+    Frames(1);
+    EXPECT_FLOAT_EQ(body->footOffset, controller->GetFootOffset());
+    EXPECT_FLOAT_EQ(body->footOffset, 0.0f);
+    EXPECT_FLOAT_EQ(body->position.x, leader->position.x);
+    EXPECT_FLOAT_EQ(body->position.z, leader->position.z);
+    LeaveTestHero(hero);
+    world->GetSceneState().shipRiding = shipRiding;
+    Frames(1);
+}
+
+// A character the field's build step makes gets its fade handle, parameters, always-on effects
+// and their request slot, its custom parameter set and its head point; the character update shows
+// it once built, the light step's pre-update has the record follow its model, and deleting the
+// record gives every registration back.
+TEST_F(CharaFrames, AFieldCharacterIsBuiltShownFollowedAndReleasedByTheFieldsFrames) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::CMapObjectManager& objects = world->GetMapObjects();
+    const uint32_t handle = RequestSampleCharacter(objects, "chara75a_built");
+    vesk::MapObject* object = objects.FindMapObjectByHandle(handle);
+    ASSERT_NE(object, nullptr);
+    object->position = TVector3(44.0f, 20.0f, 44.0f);  // away from the sample map's characters
+    object->buildFlags[1] = vesk::kBuildBAlwaysEffectSlot;
+    for (int i = 0; i < 600 && object->loadState != vesk::kMapObjectLoadReady; ++i) Frames(1);
+    ASSERT_EQ(object->loadState, vesk::kMapObjectLoadReady);
+    CObject* model = vesk::GetModelObject(object->model);
+    ASSERT_NE(model, nullptr);
+    Frames(2);
+    EXPECT_TRUE(model->HasFlag(kObjectEnabled));
+    EXPECT_TRUE(model->HasFlag(kObjectDisplay));
+    EXPECT_EQ(object->components.fade, vesk::FindCharaFadeComponent(model));
+    EXPECT_NE(object->components.fade, nullptr);
+    EXPECT_EQ(object->components.param, vesk::FindCharaParam(model));
+    EXPECT_NE(vesk::FindChrAlwaysEffComponent(model), nullptr);
+    EXPECT_NE(model->FindProperty("CCharaMotEvent"_h, false), nullptr);
+    const uint32_t slot = object->effectFlagEntry;
+    ASSERT_NE(slot, 0u);
+    EXPECT_NE(world->GetObjectFlagPulses().Find(slot), nullptr);
+    EXPECT_NE(object->customParamSet, 0u);
+    TVector3 head;
+    ASSERT_TRUE(vesk::GetMapObjectHeadPosition(*object, &head));
+    EXPECT_GT(head.y, 20.0f);
+
+    // The model moved by itself: the record takes its place at the light step.
+    model->SetLocalPos(TVector3(45.5f, 20.0f, 44.0f));
+    Frames(1);
+    EXPECT_FLOAT_EQ(object->position.x, 45.5f);
+
+    const uint32_t set = object->customParamSet;
+    ASSERT_TRUE(objects.DeleteMapObject(handle));
+    EXPECT_EQ(world->GetObjectFlagPulses().Find(slot), nullptr);
+    if (varo::ICustomParamCtrl* params = varo::GetCustomParamCtrl()) EXPECT_EQ(params->GetSetName(set), nullptr);
+    Frames(2);
+}
+
+}  // namespace
+}  // namespace varo

@@ -1,0 +1,689 @@
+// Effects, lights and funya over the program's frames, on a field resting in free movement: screen
+// and environment effects, the lights of maps and players, light animations and the funya step.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "engine/app/time_scale_fade.h"
+#include "engine/camera/camera.h"
+#include "engine/camera/camera_list.h"
+#include "engine/effect/effect_manager.h"
+#include "engine/effect/effect_obj_component.h"
+#include "engine/foundation/allocator.h"
+#include "engine/foundation/hash.h"
+#include "engine/light/light_data.h"
+#include "engine/light/light_manager.h"
+#include "engine/model/model_object.h"
+#include "engine/object/map_controller.h"
+#include "engine/object/object.h"
+#include "engine/object/object_inline.h"
+#include "engine/pipeline/render_pipeline.h"
+#include "engine/pipeline/screen_effect.h"
+#include "engine/render/occlusion.h"
+#include "engine/render/res_texture.h"
+#include "engine/runtime/frame_clock.h"
+#include "game/app/main_component.h"
+#include "game/chara/easy_action_manager.h"
+#include "game/chara/easy_action_player.h"
+#include "game/data/game_data_root.h"
+#include "game/data/map_env_data_config.h"
+#include "game/effect/chr_always_eff.h"
+#include "game/effect/game_effect_manager.h"
+#include "game/field/world_camera.h"
+#include "game/funya/funya_manager.h"
+#include "game/light/light_anime_ctrl.h"
+#include "game/map/light_anime_list.h"
+#include "game/map/map_annotate_param.h"
+#include "game/map/map_arrangement.h"
+#include "game/map/map_controller.h"
+#include "game/map/map_light_list.h"
+#include "game/map/random_dungeon_state.h"
+#include "game/save/game_data_container.h"
+#include "game/save/play_state.h"
+#include "game/scene/field_hand_over_states.h"
+#include "game/scene/scene_creators.h"
+#include "game/scene/scene_manager.h"
+#include "game/scene/scene_rpg.h"
+#include "game/system/game_system_registry.h"
+#include "game/world/field_env_effects.h"
+#include "game/world/field_party.h"
+#include "game/world/game_world.h"
+#include "game/world/map_entry_table.h"
+#include "game/world/map_layout_set.h"
+#include "game/world/map_object.h"
+#include "game/world/map_zones.h"
+#include "game/world/scene_state_trg.h"
+#include "platform/gfx/gfx.h"
+#include "tests/support/program_fixture.h"
+#include "tools/assetwriter/anime_writer.h"
+#include "tools/texpack/texture_pack_writer.h"
+
+namespace varo {
+namespace {
+
+using varo::operator""_h;
+using test::EffectControllerScope;
+
+class EffectFrames : public test::ProgramFrames {
+protected:
+    EffectFrames() : ProgramFrames(test::ProgramRest::kField) {}
+};
+
+// A screen effect whose uniform values change every frame: each draw context starts its own
+// uniform block pool anew every frame, so the pool serves it from the same few buffers and the
+// heap stays flat.
+TEST_F(EffectFrames, AScreenEffectChangingEveryFrameReusesItsUniformBlocks) {
+    ASSERT_NE(EnterField(), nullptr);
+    CScreenEffectController* effects = GetScreenEffectController();
+    ASSERT_NE(effects, nullptr);
+    RequestEffectCapture(effects);
+    StartSnnEffect(effects, 3600.0f, 1.0f, 1.0f, 8, 8, 0);
+    Frames(100);
+    const size_t warm = HeapInUse();
+    Frames(1000);
+    const size_t later = HeapInUse();
+    EXPECT_LT(later, warm + 64 * 1024) << "grew by " << (later - warm) << " bytes over 1000 frames";
+    ResetScreenEffects(effects);
+    Frames(1);
+}
+
+// The funya manager comes with the game systems and stays for the run. The funya easy-action
+// file the field registers at its start loads through the frames, and each visit registers it;
+// the field's funya step takes the manager's requests each frame.
+TEST_F(EffectFrames, TheFunyaManagerComesWithTheGameSystemsAndItsActionFileLoadsForEachVisit) {
+    EXPECT_TRUE(vesk::IsGameSystemCreated(vesk::kGameSystemFunyaUnits));
+    vesk::CFunyaManager* funya = vesk::GetFunyaManager();
+    ASSERT_NE(funya, nullptr);
+    ASSERT_NE(EnterField(), nullptr);
+    for (int visit = 0; visit < 2; ++visit) {
+        // The field's start has registered the file.
+        const uint32_t id = funya->GetCharaManager().GetActDataId();
+        ASSERT_EQ(id, static_cast<uint32_t>("funyaCommonAct"_h)) << visit;
+        EXPECT_FALSE(funya->LoadFunyaActData());  // once per visit
+        for (int i = 0; i < 600 && funya->IsFunyaActDataLoading(); ++i) Frames(1);
+        EXPECT_FALSE(funya->IsFunyaActDataLoading());
+        const vesk::EA_ACT_DATA* entry = funya->GetCharaManager().GetEaSet().FindEaActData(id);
+        ASSERT_NE(entry, nullptr);
+        ASSERT_NE(entry->data, nullptr);
+        EXPECT_TRUE(entry->data->IsLoaded());
+        EXPECT_EQ(entry->data->types.GetCount(), 2u);
+        // The field's funya step takes the manager's requests every frame.
+        ASSERT_TRUE(funya->QueueFunyaSceneRequest(1, 0));
+        ASSERT_EQ(funya->GetRequests().GetCount(), 1u);
+        Frames(1);
+        EXPECT_EQ(funya->GetRequests().GetCount(), 0u);
+
+        ASSERT_TRUE(vesk::RestartFieldScene(true));
+        Frames(1);
+        for (int i = 0; i < 600 && (vesk::CurrentFieldScene() == nullptr || !vesk::CurrentFieldScene()->m_ready); ++i)
+            Frames(1);
+        EXPECT_EQ(vesk::GetFunyaManager(), funya);
+    }
+}
+
+// The zone the player walks into chooses the environment record of the field's first effect
+// player; the field's frames then advance its timed effects, until the player leaves every zone.
+TEST_F(EffectFrames, AZonesEnvironmentEffectsRunWithTheFieldsFrames) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::MapLayoutSet* shown = world->GetSecondaryMapData();  // the sample map has no layout data
+    auto layout = std::make_unique<vesk::MapLayoutSet>();
+    vesk::MapEnvEntry row{};
+    row.value3 = 0.5f;  // fade-out time; no effect set
+    vesk::MapPointEffRangePoint point{};
+    vesk::MapPointEffRange range{};
+    range.points = &point;
+    range.pointCount = 1;
+    vesk::MapPointEffEntry timed{};
+    timed.value1 = static_cast<int32_t>("ee_env_test"_h);
+    timed.value3 = 1000.0f;  // never reached here
+    timed.range = &range;
+    vesk::MapPointEffRecord points{};
+    points.entries = {&timed, 1, 0};
+    row.pointEffectId = 1;
+    row.pointEffect = &points;
+    layout->env[0][0].row = &row;
+    layout->env[0][0].id = "zone_env_test"_h;
+    layout->envCount[0] = 1;
+    world->SetWorldMapData(layout.get());
+    ASSERT_EQ(world->GetSecondaryMapData(), layout.get());
+
+    vesk::FieldEnvEffects& player = world->GetEnvEffects(0);
+    const uint32_t previousZone = world->GetFieldMap().zoneKey;
+    vesk::SetZoneKey(*world, "zone_env_test"_h);
+    EXPECT_EQ(player.GetIndex(), 0);
+    ASSERT_EQ(player.GetTimerCount(), 1u);
+    Frames(3);
+    const vesk::FieldEnvTimer* timer = player.GetTimer(0);
+    ASSERT_NE(timer, nullptr);
+    EXPECT_GT(timer->elapsed, 0.0f);
+    vesk::SetZoneKey(*world, 0);
+    EXPECT_EQ(player.GetIndex(), -1);
+    EXPECT_EQ(player.GetTimerCount(), 0u);
+    world->SetWorldMapData(shown);
+    if (previousZone != 0) vesk::SetZoneKey(*world, previousZone);
+    Frames(1);
+}
+
+// The field's funya step runs the funya characters' frame, which steps every easy-action player
+// in use: a player taken on the loaded funya action data is asked about its motion each frame.
+int32_t CountEaActQueries(vesk::EaActPlayDesc*, vesk::EaActQueryState*, void* user, void*) {
+    ++*static_cast<int*>(user);
+    return 1;
+}
+
+TEST_F(EffectFrames, TheFieldsFunyaStepRunsTheFunyaEasyActionPlayers) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CFunyaManager* funya = vesk::GetFunyaManager();
+    ASSERT_NE(funya, nullptr);
+    vesk::CFunyaCharaManager& charas = funya->GetCharaManager();
+    for (int i = 0; i < 600 && funya->IsFunyaActDataLoading(); ++i) Frames(1);
+    ASSERT_FALSE(funya->IsFunyaActDataLoading());
+    int queries = 0;
+    vesk::EaActStartDesc desc;
+    desc.dataId = charas.GetActDataId();
+    desc.userData = &queries;
+    desc.query = &CountEaActQueries;
+    const uint32_t handle = charas.GetEaSet().FindOrAddEaActData(desc);
+    ASSERT_NE(handle, 0u);
+    const uint8_t phase = charas.GetFramePhase();
+    Frames(3);
+    EXPECT_EQ(queries, 3);
+    EXPECT_EQ(charas.GetFramePhase(), static_cast<uint8_t>((phase + 3) & 3));
+    charas.GetEaSet().StopPlayer(handle);
+    Frames(1);
+    EXPECT_EQ(queries, 3);  // a stopped player is not stepped
+}
+
+// The field's free movement steps the light animations each frame: an entry whose controller
+// went is gone after the field's frames.
+TEST_F(EffectFrames, TheFieldsFreeMovementStepsTheLightAnimations) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::LightAnimeList* lights = vesk::GetLightAnimeList();
+    ASSERT_NE(lights, nullptr);
+    vesk::LightAnimeCtrl ctrl;
+    ctrl.Init();
+    const uint32_t entry = lights->AddLoop(&ctrl, 77);
+    ASSERT_NE(entry, 0u);
+    lights->Get(entry)->controller = nullptr;
+    Frames(3);
+    EXPECT_EQ(lights->Get(entry), nullptr);
+}
+
+// On the program's field map a map-light entry finds the light data of its record through the
+// map's light list and the light manager.
+TEST_F(EffectFrames, AMapLightAnimationFindsItsLightOnTheFieldMap) {
+    ASSERT_NE(EnterField(), nullptr);
+    const uint32_t count = vesk::GetMapLightCount();
+    ASSERT_GT(count, 0u);
+    vesk::LightAnimeList* lights = vesk::GetLightAnimeList();
+    ASSERT_NE(lights, nullptr);
+    vesk::LightAnimeCtrl ctrl;
+    ctrl.Init();
+    // Key 0 is record 1 with several records, else record 0.
+    const uint32_t entry = lights->Add(&ctrl, 0, true);
+    ASSERT_NE(entry, 0u);
+    Frames(2);
+    EXPECT_NE(lights->Get(entry)->target, nullptr) << count << " map lights";
+    lights->Remove(entry);
+}
+
+// Records the effect controller's tag deletions and hands every call to the running controller.
+class TagDeleteRecorder final : public IEffectController {
+public:
+    explicit TagDeleteRecorder(IEffectController* real) : m_real(real) {}
+    void Clear() override { m_real->Clear(); }
+    void UpdateResources(float t) override { m_real->UpdateResources(t); }
+    void Update(float t) override { m_real->Update(t); }
+    void PostUpdate() override { m_real->PostUpdate(); }
+    void PreDraw() override { m_real->PreDraw(); }
+    CResEffectBase* PreBuild(const EFFECT_PREBUILD_KEY& key) override { return m_real->PreBuild(key); }
+    CEffectObjComponent* CreateEffect(const EFFECT_PLAY_PARAM& request) override { return m_real->CreateEffect(request); }
+    CResEffectBase* FindEffectResource(uint32_t id) override { return m_real->FindEffectResource(id); }
+    CObject* GetEffectObject(uint32_t handle) override { return m_real->GetEffectObject(handle); }
+    CEffectObjComponent* GetEffectComponent(uint32_t handle) override { return m_real->GetEffectComponent(handle); }
+    bool PreBuildGroup(uint32_t group) override { return m_real->PreBuildGroup(group); }
+    CResEffectBase* PreBuildById(uint32_t id) override { return m_real->PreBuildById(id); }
+    void ReleaseEffectResource(uint32_t id) override { m_real->ReleaseEffectResource(id); }
+    void ReleaseAllEffectResources() override { m_real->ReleaseAllEffectResources(); }
+    void ReleaseEffectGroup(uint32_t group) override { m_real->ReleaseEffectGroup(group); }
+    void SetFadeOut(uint32_t handle, float seconds) override { m_real->SetFadeOut(handle, seconds); }
+    void SetFlagsByTag(uint32_t flags, bool set, uint32_t mask) override { m_real->SetFlagsByTag(flags, set, mask); }
+    bool QueryLoadState(uint32_t kind, uint32_t id) override { return m_real->QueryLoadState(kind, id); }
+    void DeleteByTag(uint32_t mask) override {
+        masks.push_back(mask);
+        m_real->DeleteByTag(mask);
+    }
+    void SendEventByTag(uint32_t mask, uint32_t event, void* argument, int32_t count) override {
+        m_real->SendEventByTag(mask, event, argument, count);
+    }
+    std::vector<uint32_t> masks;
+
+private:
+    IEffectController* m_real;
+};
+
+// The field's end over the program's frames ends the field's effects (category 1) with it.
+TEST_F(EffectFrames, TheFieldsEndEndsTheFieldsEffects) {
+    ASSERT_NE(EnterField(), nullptr);
+    TagDeleteRecorder recorder(GetEffectController());
+    {
+        EffectControllerScope scope(&recorder);
+        LeaveField();
+    }
+    ASSERT_EQ(vesk::FindScene("SceneRpg"_h), nullptr);
+    EXPECT_NE(std::find(recorder.masks.begin(), recorder.masks.end(), 1u), recorder.masks.end());
+}
+
+// The booted field's frames drive the world's object flag pulses: a started pulse raises its bit
+// on its object's always-on effects every frame until its time runs out, and a pulse not started
+// raises nothing.
+TEST_F(EffectFrames, AnObjectFlagPulseRaisesItsBitOnTheObjectsAlwaysOnEffectsForItsTime) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    CObject* chara = CreateObjectInArea<CObject>(19, "frames_pulsed_chara", nullptr, 0);
+    ASSERT_NE(chara, nullptr);
+    vesk::CChrAlwaysEffComponent* effects = vesk::AddChrAlwaysEffComponent(chara);
+    ASSERT_NE(effects, nullptr);
+    EXPECT_EQ(vesk::FindChrAlwaysEffComponent(chara), effects);
+    vesk::CObjectFlagPulseTable& pulses = world->GetObjectFlagPulses();
+    const uint32_t pulse = pulses.Add("frames_pulsed_chara"_h);
+    ASSERT_NE(pulse, 0u);
+    Frames(2);
+    EXPECT_FALSE(effects->IsConditionApplied(2));
+    ASSERT_TRUE(pulses.Start(pulse));
+    Frames(2);  // raised by the field's step, taken by the component's own update
+    EXPECT_TRUE(effects->IsConditionApplied(2));
+    // 0.4 s and a fraction of a second more.
+    int frames = 0;
+    while (pulses.Find(pulse)->bit != 255 && frames < 120) {
+        Frames(1);
+        ++frames;
+    }
+    EXPECT_GT(frames, 2);
+    EXPECT_EQ(pulses.Find(pulse)->bit, 255);
+    Frames(2);  // nobody raises it any more
+    EXPECT_FALSE(effects->IsConditionApplied(2));
+    pulses.Remove(pulse);
+    CObject::Delete(chara);
+    Frames(1);
+    EXPECT_EQ(FindObjectByNameHash("frames_pulsed_chara"_h), nullptr);
+}
+
+// The field's pre-draw pass finalises every registered light data against the main camera before
+// the light manager's update (a light's wind window is derived from its size only with a camera),
+// all but the pipeline's active light data, which the pipeline finalises and uploads itself; the
+// field's end marks the lights whose owners have gone for removal.
+TEST_F(EffectFrames, TheFieldsPreDrawPassFinalisesItsLightsAndItsEndMarksOwnerlessOnes) {
+    ASSERT_NE(EnterField(), nullptr);
+    CLightManager* lights = GetLightManager();
+    ASSERT_NE(lights, nullptr);
+    ASSERT_NE(GetCamera(0), nullptr);
+    CLightData light;
+    light.m_params.power_velocity_size_pow.x = 4.0f;
+    light.m_params.power_velocity_size_pow.y = 2.0f;
+    light.m_params.mapLight.powerVelocityWindow = TVector4(0.0f, 0.0f, 0.0f, 0.0f);
+    LIGHT_ADD_DESC desc;
+    desc.owner = &light;
+    desc.typeHash = CLightData::GetLightDataTypeHash();
+    const LightIndex index = lights->AddLight(desc, 1);
+    ASSERT_TRUE(lights->IsUsed(index));
+    Frames(1);
+    EXPECT_FLOAT_EQ(light.m_params.mapLight.powerVelocityWindow.x, 0.25f);
+    EXPECT_FLOAT_EQ(light.m_params.mapLight.powerVelocityWindow.y, 0.5f);
+    // The pipeline's active light data, bound to a slot as a map may bind it, is left to the
+    // pipeline: what it uploaded is what it holds after the frame.
+    CLightData* active = vesk::FindMainComponent()->m_pPipeline->m_lightData;
+    ASSERT_NE(active, nullptr);
+    LIGHT_ADD_DESC activeDesc;
+    activeDesc.owner = active;
+    activeDesc.typeHash = CLightData::GetLightDataTypeHash();
+    const LightIndex bound = lights->AddLight(activeDesc, 1);
+    ASSERT_TRUE(lights->IsUsed(bound));
+    Frames(1);
+    const CUniformBlock* uploaded = active->m_mapLightBlocks.current;
+    ASSERT_TRUE(uploaded != nullptr && uploaded->GetDeviceBuffer() != nullptr);
+    EXPECT_EQ(std::memcmp(uploaded->GetDeviceBuffer()->GetBytes(), &active->m_params.mapLight,
+                          offsetof(MAP_LIGHT_PARAM, shadowMatrices)),
+              0);
+    lights->RemoveLight(bound);
+    lights->RemoveLight(index);
+    Frames(1);
+    EXPECT_FALSE(lights->IsUsed(index));
+
+    // A light left without its owner is marked at the field's end (and emptied by the next
+    // update of the light manager).
+    const LightIndex orphan = lights->AddLight(78, CLightObject());
+    ASSERT_TRUE(lights->IsUsed(orphan));
+    Frames(1);
+    ASSERT_TRUE(lights->IsUsed(orphan));  // nothing lets it go while the field runs
+    LeaveField();
+    ASSERT_EQ(vesk::FindScene("SceneRpg"_h), nullptr);
+    EXPECT_TRUE(!lights->IsUsed(orphan) || lights->GetLight(orphan)->m_removeRequest == 1);
+}
+
+// The player walking into another area light over the program's frames: the pipeline's vignette
+// becomes the texture the new light names in the packs of the place it lights (the sample map's
+// near block, through its rock's model), and the pipeline is told the light changed; a light
+// naming none leaves the pipeline without a vignette.
+TEST_F(EffectFrames, AnAreaLightChangeTakesTheVignetteTheLightNamesFromThePlacesPacks) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    IMapController* maps = GetMapController();
+    IMapActorController* actors = GetMapActorController();
+    ASSERT_NE(maps, nullptr);
+    ASSERT_NE(actors, nullptr);
+    CRenderPipeline* pipeline = vesk::FindMainComponent()->m_pPipeline;
+    ASSERT_NE(pipeline, nullptr);
+    vesk::CMapArrangementParam* arrangement =
+        vesk::FindArrangementParam(maps->GetMapObject(world->GetWorldMapIndex()));
+    ASSERT_NE(arrangement, nullptr);
+    vesk::ArrangementBlock* near = arrangement->FindBlock("bk00_sample_map"_h);
+    ASSERT_NE(near, nullptr);
+    const uint32_t leader = MakeLeader(*world, TVector3(0.0f, 0.0f, 0.0f));
+    ASSERT_NE(leader, 0u);
+    const uint32_t keptPlayer = world->GetPlayerHandle();
+    world->SetPlayerHandle(leader);  // the light step lights the player's place
+    // The near block and its rock are built around the leader.
+    gmdCObjModel* rockModel = nullptr;
+    for (int i = 0; i < 600 && rockModel == nullptr; ++i) {
+        Frames(1);
+        CObject* blockObject = near->slot != kInvalidMapIndex ? maps->GetMapObject(near->slot) : nullptr;
+        vesk::CMapBlockParam* block = blockObject != nullptr
+                                          ? vesk::FindOrAddComponent<vesk::CMapBlockParam>(blockObject, false)
+                                          : nullptr;
+        const vesk::BlockChild* child = block != nullptr ? block->GetChild(0) : nullptr;
+        CObject* childObject =
+            child != nullptr && child->slot != kInvalidMapIndex ? maps->GetMapObject(child->slot) : nullptr;
+        vesk::CMapAnnotateParam* rock =
+            childObject != nullptr ? vesk::FindAnnotateParam(childObject) : nullptr;
+        if (rock != nullptr && rock->IsComplete()) rockModel = GetObjectModel(rock->GetModelObject());
+    }
+    ASSERT_NE(rockModel, nullptr);
+    const float origin[3] = {0.0f, 0.0f, 0.0f};
+    MapActorResult area;
+    ASSERT_TRUE(actors->CalcActorAtPoint(&area, origin, 7));
+    ASSERT_NE(area.activeMap, nullptr);
+    CLightData* light = GetLightData(area.lightSlot);
+    ASSERT_NE(light, nullptr);
+
+    test::TexPackWriter writer;
+    writer.AddImage("vig_other", 4, 4).AddImage("vig_dark", 4, 4);
+    const std::vector<uint8_t> image = writer.Build();
+    constexpr uint8_t kPackArea = vesk::FieldEffectTextures::kAreaId;
+    void* bytes = AllocateFromAllocator(image.size(), kPackArea, {16, 0});
+    ASSERT_NE(bytes, nullptr);
+    std::memcpy(bytes, image.data(), image.size());
+    CResTexture pack;
+    ASSERT_TRUE(pack.Setup(kPackArea, bytes, static_cast<uint32_t>(image.size())));
+    CResTexture* const kept = rockModel->GetTexture();
+    rockModel->SetTexture(&pack);
+    // Nothing keeps the test's pack past the test, whatever stops it.
+    struct PackRelease {
+        gmdCObjModel* model;
+        CResTexture* kept;
+        CRenderPipeline* pipeline;
+        ~PackRelease() {
+            model->SetTexture(kept);
+            pipeline->SetPack(CRenderPipeline::kPackVignetteRequest, nullptr);
+            pipeline->SetPack(CRenderPipeline::kPackVignette, nullptr);
+        }
+    } release{rockModel, kept, pipeline};
+    const uint32_t dark = pack.FindTextureIndex(CalcNameHash("vig_dark"));
+    ASSERT_LT(dark, pack.GetTextureCount());
+
+    // The light is taken again as new, now naming the dark vignette.
+    const hash32 keptName = light->m_params.mapVignetteTexNameCRC;
+    light->m_params.mapVignetteTexNameCRC = hash32(CalcNameHash("vig_dark"));
+    world->GetCameraValues().lastLight = kLightIndexNone;
+    pipeline->m_lightChanged = 0;
+    Frames(1);
+    EXPECT_EQ(world->GetCameraValues().lastLight, area.lightSlot);
+    EXPECT_EQ(pipeline->GetPack(CRenderPipeline::kPackVignetteRequest), &pack);
+    EXPECT_EQ(pipeline->GetTextureIndex(CRenderPipeline::kTexVignette), dark);
+    EXPECT_EQ(pipeline->m_lightChanged, 1);
+    // Unchanged, the next frame leaves it as it is.
+    pipeline->m_lightChanged = 0;
+    Frames(1);
+    EXPECT_EQ(pipeline->m_lightChanged, 0);
+    EXPECT_EQ(pipeline->GetPack(CRenderPipeline::kPackVignetteRequest), &pack);
+
+    // A light naming no vignette: none.
+    light->m_params.mapVignetteTexNameCRC = hash32(0u);
+    world->GetCameraValues().lastLight = kLightIndexNone;
+    Frames(2);
+    EXPECT_EQ(pipeline->GetPack(CRenderPipeline::kPackVignetteRequest), nullptr);
+    EXPECT_EQ(pipeline->m_lightChanged, 1);
+
+    light->m_params.mapVignetteTexNameCRC = keptName;
+    rockModel->SetTexture(kept);
+    EXPECT_EQ(pack.GetRefCount(), 0u);
+    world->SetPlayerHandle(keptPlayer);
+    DropLeader(*world, leader);
+    Frames(1);
+}
+
+// The map frame steps the block point lights the zone switch applied: their time runs on with the
+// field's frames, stands at 0 once they are released and starts again from 0 when they are
+// applied again.
+TEST_F(EffectFrames, TheMapFrameStepsTheAppliedBlockPointLights) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::BlockLightSet& lights = world->GetFieldMap().blockLights;
+    const bool wasApplied = lights.IsApplied();
+    vesk::RefreshBlockLightSet(*world);
+    ASSERT_TRUE(lights.IsApplied());
+    EXPECT_FLOAT_EQ(lights.GetTime(), 0.0f);
+    Frames(3);
+    const float lit = lights.GetTime();
+    EXPECT_NEAR(lit, 3.0f * kFirstFrameTime * GetTimeScale(), 1e-4f);
+    Frames(3);
+    EXPECT_NEAR(lights.GetTime(), 2.0f * lit, 1e-4f);
+    lights.Reset();
+    Frames(2);
+    EXPECT_FALSE(lights.IsApplied());
+    EXPECT_FLOAT_EQ(lights.GetTime(), 0.0f);
+    vesk::RefreshBlockLightSet(*world);
+    EXPECT_FLOAT_EQ(lights.GetTime(), 0.0f);
+    if (!wasApplied) lights.Reset();
+    Frames(1);
+}
+
+// The field's light step lights the player with the light of the map block it stands in; a player
+// whose first flag word carries both 0x10 and 0x100000 is lit by the light the map place gives at
+// its feet instead, unless the block's flag bit 1 lets the block's light hold for it too.
+TEST_F(EffectFrames, ThePlayersLightIsItsBlocksUnlessItsFlagsAskForThePlacesLight) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    IMapController* maps = GetMapController();
+    IMapActorController* actors = GetMapActorController();
+    CLightManager* lights = GetLightManager();
+    ASSERT_NE(maps, nullptr);
+    ASSERT_NE(actors, nullptr);
+    ASSERT_NE(lights, nullptr);
+    vesk::CMapArrangementParam* arrangement =
+        vesk::FindArrangementParam(maps->GetMapObject(world->GetWorldMapIndex()));
+    ASSERT_NE(arrangement, nullptr);
+    vesk::ArrangementBlock* near = arrangement->FindBlock("bk00_sample_map"_h);
+    ASSERT_NE(near, nullptr);
+    const uint32_t leader = MakeLeader(*world, TVector3(0.0f, 0.0f, 0.0f));
+    ASSERT_NE(leader, 0u);
+    const uint32_t keptPlayer = world->GetPlayerHandle();
+    world->SetPlayerHandle(leader);
+    vesk::MapObject& player = *world->GetMapObjects().FindMapObjectByHandle(leader);
+    const float origin[3] = {0.0f, 0.0f, 0.0f};
+    MapActorResult area;
+    for (int i = 0; i < 600; ++i) {
+        if (actors->CalcActorAtPoint(&area, origin, vesk::kActorMembership) && area.blockEntry == near) break;
+        Frames(1);
+    }
+    ASSERT_EQ(area.blockEntry, near);
+
+    // The block's light and a second light that the first one's tag hands the map place over to,
+    // so that the block's light and the place's light differ.
+    const uint16_t keptSlot = near->light.slot;
+    const uint8_t keptFlags = near->flags;
+    ASSERT_TRUE(actors->CalcActorAtPoint(&area, origin, 7));
+    const uint16_t own = area.lightSlot;
+    ASSERT_TRUE(lights->IsUsed(own));
+    uint16_t other = kLightIndexNone;
+    for (uint16_t i = 0; i < CLightManager::kCapacity && other == kLightIndexNone; ++i) {
+        if (i != own && lights->IsUsed(i)) other = i;
+    }
+    ASSERT_NE(other, kLightIndexNone);
+    const uint16_t keptTag = lights->GetLightTag(own);
+    near->light.slot = own;
+    lights->SetLightTag(own, other);
+    ASSERT_TRUE(actors->CalcActorAtPoint(&area, origin, 7));
+    const uint16_t place = area.lightSlot;
+    ASSERT_NE(place, own);
+
+    struct Case {
+        uint32_t playerFlags;
+        uint8_t blockFlags;
+        uint16_t expected;
+    };
+    const Case cases[] = {
+        {0u, 0u, own},
+        {0x100010u, 0u, place},
+        {0x10u, 0u, own},  // both bits, not one
+        {0x100000u, 0u, own},
+        {0x100010u, vesk::kBlockLightForEveryone, own},
+    };
+    const uint32_t keptWord = player.flagWords[0];
+    for (const Case& c : cases) {
+        player.flagWords[0] = c.playerFlags;
+        near->flags = c.blockFlags;
+        EXPECT_EQ(vesk::GetCurrentLightIndex(*world), c.expected) << std::hex << c.playerFlags << " " << int(c.blockFlags);
+    }
+    player.flagWords[0] = keptWord;
+    near->flags = keptFlags;
+    near->light.slot = keptSlot;
+    lights->SetLightTag(own, keptTag);
+    world->SetPlayerHandle(keptPlayer);
+    DropLeader(*world, leader);
+    Frames(1);
+}
+
+// The field's phase-0x2 frame updates the event lights when the world's event-light request is
+// set; the update takes the request, so one request is served once.
+TEST_F(EffectFrames, TheFieldFrameServesTheWorldsEventLightRequestOnce) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    Frames(1);
+    EXPECT_EQ(world->GetSceneState().eventLightRequest, 0);
+    world->GetSceneState().eventLightRequest = 1;
+    Frames(1);
+    EXPECT_EQ(world->GetSceneState().eventLightRequest, 0);
+    SettleField(*field);
+}
+
+// The effect manager's wait list in the program's field: free movement's end, a map jump's end
+// and a phase update's end each empty it, so nothing registered before one of them is waited on
+// after it; the pre-jump between them keeps it.
+TEST_F(EffectFrames, FreeMovementAMapJumpAndAPhaseUpdateEachEmptyTheEffectWaitListAsTheyEnd) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::CRpgStateMachine& machine = field->GetMachine();
+    vesk::CScnStateTrg& trigger = vesk::GetScnStateTrg();
+    trigger.ResetSceneRequests();
+    vesk::CEffectManager& effects = vesk::GetEffectManager();
+    auto waiting = [&effects] { return effects.GetWaitPlayList().GetCount(); };
+    effects.ClearWaitPlay();
+    ASSERT_EQ(machine.GetCurrentNumber(), vesk::kFieldStateMoveMain);
+    effects.RegisterWaitPlay(0x7FFF0001u);
+    ASSERT_EQ(waiting(), 1);
+
+    vesk::MapJumpRequest request;
+    vesk::ClearMapJumpRequest(&request);
+    request.destinationMap = world->GetWorldMapId();
+    request.parameters.jumpKind = 1;  // within the map
+    ASSERT_TRUE(trigger.RequestMapJump(request, true));
+    for (int i = 0; i < 600 && machine.GetCurrentNumber() != vesk::kFieldStatePreMapJump; ++i) Frames(1);
+    ASSERT_EQ(machine.GetCurrentNumber(), vesk::kFieldStatePreMapJump);
+    EXPECT_EQ(waiting(), 0);
+    effects.RegisterWaitPlay(0x7FFF0002u);
+    for (int i = 0; i < 600 && machine.GetCurrentNumber() != vesk::kFieldStateMapJump; ++i) Frames(1);
+    ASSERT_EQ(machine.GetCurrentNumber(), vesk::kFieldStateMapJump);
+    EXPECT_EQ(waiting(), 1);
+    for (int i = 0; i < 600 && machine.GetCurrentNumber() == vesk::kFieldStateMapJump; ++i) Frames(1);
+    EXPECT_NE(machine.GetCurrentNumber(), vesk::kFieldStateMapJump);
+    EXPECT_EQ(waiting(), 0);
+    RunFieldStates(*field);
+    ASSERT_EQ(machine.GetCurrentNumber(), vesk::kFieldStateMoveMain);
+
+    // A phase update without the phase's commands (no autosave is marked by it).
+    vesk::GameDataTableSet* data = vesk::GetGameDataContainer();
+    ASSERT_NE(data, nullptr);
+    data->playRun.phaseUpdateMode = vesk::PlayRunState::kPhaseWithoutCommands;
+    ChangeFieldState(*field, vesk::kFieldStatePhaseUpdate);
+    ASSERT_EQ(machine.GetCurrentNumber(), vesk::kFieldStatePhaseUpdate);
+    effects.RegisterWaitPlay(0x7FFF0003u);
+    const std::vector<uint8_t> update{vesk::kFieldStatePhaseUpdate, vesk::kFieldStateMoveMain};
+    EXPECT_EQ(RunFieldStates(*field), update);
+    EXPECT_EQ(waiting(), 0);
+    effects.ClearWaitPlay();
+    trigger.ResetSceneRequests();
+    SettleField(*field);
+}
+
+// The player object's effect step in the program's frames: every normal frame of free movement
+// (no target in front to end it early) and of the airship flight, where the player has free
+// control, steps the controlled member's record once.
+TEST_F(EffectFrames, FreeMovementAndTheAirshipFlightStepThePlayersEffectsInTheirFreeFrames) {
+    LeaveField();
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::CRpgStateMachine& machine = field->GetMachine();
+    vesk::CScnStateTrg& trigger = vesk::GetScnStateTrg();
+    trigger.ResetSceneRequests();
+    ChangeFieldState(*field, vesk::kFieldStateMoveMain);
+    Frames(2);
+    world->SetTargetHold(0, true);  // the monument in front would end the frames before the step
+    Frames(1);
+    vesk::MapObject* player = vesk::FindControlledMember(*world);
+    ASSERT_NE(player, nullptr);
+    ASSERT_EQ(machine.GetCurrentNumber(), vesk::kFieldStateMoveMain);
+    uint32_t before = player->effectSteps;
+    Frames(3);
+    EXPECT_EQ(player->effectSteps, before + 3);
+    world->SetTargetHold(0, false);
+
+    auto hudReady = [&] {
+        if (machine.GetCurrentNumber() != vesk::kFieldStateAirShip || machine.GetState() == nullptr) return false;
+        return static_cast<const vesk::AirShipState*>(machine.GetState())->IsHudReady() != 0;
+    };
+    world->SetAirshipRiding(true);
+    ChangeFieldState(*field, vesk::kFieldStateAirShip);
+    for (int i = 0; i < 60 && !hudReady(); ++i) Frames(1);
+    ASSERT_TRUE(hudReady());
+    Frames(2);  // past the version trigger of an older save
+    ASSERT_EQ(world->GetSceneState().freeControl, 1);
+    before = player->effectSteps;
+    Frames(3);
+    EXPECT_EQ(player->effectSteps, before + 3);
+
+    world->SetAirshipRequest(2);
+    for (int i = 0; i < 60 && machine.GetCurrentNumber() != vesk::kFieldStateMoveMain; ++i) Frames(1);
+    EXPECT_EQ(machine.GetCurrentNumber(), vesk::kFieldStateMoveMain);
+    Frames(2);
+    trigger.ResetSceneRequests();
+    SettleField(*field);
+}
+
+}  // namespace
+}  // namespace varo

@@ -1,0 +1,1464 @@
+// Maps of the field over the program's frames, on a field resting in free movement: map jumps,
+// map set-ups, blocks and zones, gimmicks, the sky and the map's talks and quests.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <lua.hpp>
+
+#include "engine/app/frame_loop.h"
+#include "engine/camera/camera.h"
+#include "engine/camera/camera_list.h"
+#include "engine/effect/effect_obj_component.h"
+#include "engine/file/res_data_registry.h"
+#include "engine/file/res_raw_data.h"
+#include "engine/foundation/allocator.h"
+#include "engine/foundation/hash.h"
+#include "engine/menu/menu_text_component.h"
+#include "engine/model/look_at.h"
+#include "engine/model/model_component.h"
+#include "engine/object/class_registry.h"
+#include "engine/object/map_controller.h"
+#include "engine/object/object.h"
+#include "engine/object/object_inline.h"
+#include "engine/object/property_class_data.h"
+#include "engine/object/property_file.h"
+#include "engine/physics/navi_mesh.h"
+#include "engine/pipeline/screen_effect.h"
+#include "engine/render/occlusion.h"
+#include "engine/runtime/frame_clock.h"
+#include "game/battle/battle_manager.h"
+#include "game/battle/cmd_eff_instance.h"
+#include "game/camera/camera_ctrl_offset.h"
+#include "game/camera/field_cameras.h"
+#include "game/chara/move_points.h"
+#include "game/command/lua_command_general.h"
+#include "game/command/lua_command_gimmick.h"
+#include "game/data/event_data_config.h"
+#include "game/data/func_point_config.h"
+#include "game/data/game_data_root.h"
+#include "game/data/map_area_path_config.h"
+#include "game/data/map_config.h"
+#include "game/data/npc_talk_config.h"
+#include "game/data/phase_config.h"
+#include "game/data/quest_config.h"
+#include "game/effect/game_effect_manager.h"
+#include "game/field/behavior_world.h"
+#include "game/field/field_hud.h"
+#include "game/field/map_data.h"
+#include "game/field/npc_controller.h"
+#include "game/field/world_camera.h"
+#include "game/field/world_minimap.h"
+#include "game/map/gimmick_effects.h"
+#include "game/map/map_annotate_param.h"
+#include "game/map/map_arrangement.h"
+#include "game/map/map_controller.h"
+#include "game/map/map_gimmick_manager.h"
+#include "game/map/map_gimmick_ref.h"
+#include "game/map/map_instance_overrides.h"
+#include "game/map/map_object_properties.h"
+#include "game/map/map_refresh.h"
+#include "game/map/map_wind_manager.h"
+#include "game/map/random_dungeon_state.h"
+#include "game/map/world_services.h"
+#include "game/menu/field_hud_menus.h"
+#include "game/menu/menu_access.h"
+#include "game/menu/menu_loading_screen.h"
+#include "game/menu/talk_icon_menu.h"
+#include "game/model/model_controller.h"
+#include "game/save/access/quest_queries.h"
+#include "game/save/area_path_state.h"
+#include "game/save/game_data_container.h"
+#include "game/save/npc_state_lists.h"
+#include "game/save/party_status.h"
+#include "game/save/play_state.h"
+#include "game/scene/field_state_machine.h"
+#include "game/scene/scene_manager.h"
+#include "game/scene/scene_rpg.h"
+#include "game/sound/game_sound_manager.h"
+#include "game/world/check_areas.h"
+#include "game/world/field_party.h"
+#include "game/world/game_world.h"
+#include "game/world/layout_records.h"
+#include "game/world/map_entry_table.h"
+#include "game/world/map_object.h"
+#include "game/world/map_object_manager.h"
+#include "game/world/map_object_tables.h"
+#include "game/world/map_queries.h"
+#include "game/world/map_zones.h"
+#include "game/world/navi_mesh_manager.h"
+#include "game/world/scene_state_trg.h"
+#include "tests/support/program_fixture.h"
+#include "tools/assetwriter/navi_mesh_writer.h"
+#include "tools/cfgwriter/writer.h"
+
+namespace varo {
+namespace {
+
+using varo::operator""_h;
+
+class MapFrames : public test::ProgramFrames {
+protected:
+    MapFrames() : ProgramFrames(test::ProgramRest::kField) {}
+};
+
+// The map frame over the field's sample map: the leader walking from the near block into the far
+// one takes the far block's zone (the previous kept, the block point lights released and made
+// again); with the lights following the leader the sky snaps to its next switch. A rail on the
+// leader's block runs the rail camera unless it is switched off. The sky stands under the camera.
+TEST_F(MapFrames, TheMapFrameTakesTheZoneOfTheLeadersBlockAndPutsTheSkyUnderTheCamera) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    IMapController* maps = GetMapController();
+    ASSERT_NE(maps, nullptr);
+    vesk::CMapArrangementParam* arrangement =
+        vesk::FindArrangementParam(maps->GetMapObject(world->GetWorldMapIndex()));
+    ASSERT_NE(arrangement, nullptr);
+    vesk::ArrangementBlock* near = arrangement->FindBlock("bk00_sample_map"_h);
+    vesk::ArrangementBlock* far = arrangement->FindBlock("bk01_sample_map"_h);
+    ASSERT_NE(near, nullptr);
+    ASSERT_NE(far, nullptr);
+    // The sample blocks carry no zone of their own.
+    near->zoneKey = "zone_near"_h;
+    far->zoneKey = "zone_far"_h;
+    vesk::FieldMapState& zones = world->GetFieldMap();
+    // Out of every zone (as after a map change), the next map frame takes the leader's block
+    // afresh.
+    vesk::SetZoneKey(*world, 0);
+    EXPECT_EQ(zones.lightBlock, vesk::FieldMapState::kNoLightBlock);
+    const uint32_t leader = MakeLeader(*world, TVector3(0.0f, 0.0f, 0.0f));
+    ASSERT_NE(leader, 0u);
+    for (int i = 0; i < 120 && zones.zoneKey != near->zoneKey; ++i) Frames(1);
+    EXPECT_EQ(zones.zoneKey, near->zoneKey);
+    EXPECT_EQ(zones.lightBlock, near->index);
+    EXPECT_TRUE(zones.blockLights.IsApplied());
+
+    zones.lightFollow = 1;
+    EXPECT_FALSE(zones.sky.IsSnapRequested());
+    world->GetMapObjects().FindMapObjectByHandle(leader)->position = TVector3(200.0f, 0.0f, 0.0f);
+    for (int i = 0; i < 300 && zones.zoneKey != far->zoneKey; ++i) Frames(1);
+    EXPECT_EQ(zones.zoneKey, far->zoneKey);
+    EXPECT_EQ(zones.previousZoneKey, near->zoneKey);
+    EXPECT_EQ(zones.lightBlock, far->index);
+    // The field's map build step made the far block's map.
+    ASSERT_NE(far->slot, kInvalidMapIndex);
+    for (int i = 0; i < 300 && maps->IsMapLoading(far->slot); ++i) Frames(1);
+    EXPECT_EQ(world->GetMapTables().entries[far->slot].state, vesk::kMapStateCreated);
+    EXPECT_EQ(zones.lightFollow, 0u);  // the switch spent it
+    EXPECT_TRUE(zones.sky.IsSnapRequested());
+    EXPECT_TRUE(zones.blockLights.IsApplied());
+
+    // A rail on the leader's block: with the rail camera switched off a restart request waits;
+    // switched on, the rail camera runs on the block and takes the request.
+    vesk::WORLD_CAMERA_FLAGS& cameraFlags = world->GetCameraFlags();
+    far->railCode = 0x10;
+    cameraFlags.railOff = true;
+    cameraFlags.railRestart = true;
+    Frames(1);
+    EXPECT_TRUE(cameraFlags.railRestart);
+    cameraFlags.railOff = false;
+    Frames(1);
+    EXPECT_FALSE(cameraFlags.railRestart);
+    far->railCode = 0;
+
+    // Once the camera has caught up with the leader, the sky stands under it on the ground.
+    Frames(60);
+    const CCamera* camera = GetCamera(0);
+    ASSERT_NE(camera, nullptr);
+    const TVector3 eye = camera->GetEye();
+    Frames(1);
+    EXPECT_NEAR(zones.sky.GetPosition().x, eye.x, 0.05f);
+    EXPECT_NEAR(zones.sky.GetPosition().z, eye.z, 0.05f);
+    EXPECT_FLOAT_EQ(zones.sky.GetPosition().y, 0.0f);
+    EXPECT_GT(zones.sky.GetPosition().x, 100.0f);
+
+    DropLeader(*world, leader);
+    near->zoneKey = 0;
+    far->zoneKey = 0;
+    vesk::SetZoneKey(*world, 0);
+    zones.sky.Clear();
+    Frames(1);
+}
+
+// The field's gimmick step runs the map's gimmicks each frame: a lever listed on the map starts
+// its "Init" at the map's condition refresh; asked to act, it runs "Action" over three frames while
+// the field waits on it, then "End", and is done; removed, it gives its script slot back in the
+// next frame. The field's end clears the gimmicks and their scripts.
+TEST_F(MapFrames, TheFieldsGimmickStepRunsAGimmicksActionThroughItsScript) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::MapGimmickManager& gimmicks = vesk::GetMapGimmickManager();
+    const uint32_t id = "sample_lever_gimmick"_h;
+    ASSERT_NE(vesk::AddMapGimmick(id, 0, "sample_lever"), 0u);
+    vesk::RefreshMapObjectConditions(*world);
+    const uint32_t slot = vesk::FindMapGimmick(id)->scriptSlot;
+    vesk::GimmickScriptSlot* script = vesk::GetGimmickScriptSlot(gimmicks.scripts, slot);
+    ASSERT_NE(script, nullptr);
+    EXPECT_EQ(script->ownerId, id);
+    for (int i = 0; i < 600 && script->runState != vesk::kGimmickScriptFinished; ++i) Frames(1);  // the file loads
+    EXPECT_EQ(script->script.GetGlobal("inits").value.f, 1.0f);
+
+    vesk::SetMapGimmickState(id, vesk::kGimmickActionRequested);
+    uint32_t busyFrames = 0;
+    for (int i = 0; i < 600 && vesk::GetMapGimmickState(id) != vesk::kGimmickDone; ++i) {
+        Frames(1);
+        if (gimmicks.activated != 0) ++busyFrames;
+    }
+    ASSERT_EQ(vesk::GetMapGimmickState(id), vesk::kGimmickDone);
+    EXPECT_EQ(busyFrames, 6u);  // named, three frames of "Action", "End" named, "End" run
+    EXPECT_EQ(vesk::FindMapGimmick(id)->scriptSlot, slot);  // one slot from function to function
+    EXPECT_EQ(script->script.GetGlobal("frames").value.f, 3.0f);
+    EXPECT_EQ(script->script.GetGlobal("pulled").value.i, 1);
+    Frames(1);
+    EXPECT_EQ(gimmicks.activated, 0);
+    const uint32_t active = gimmicks.scripts.activeCount;
+    EXPECT_TRUE(vesk::RemoveMapGimmick(id));
+    Frames(1);
+    EXPECT_EQ(gimmicks.scripts.activeCount, active - 1);
+    EXPECT_EQ(script->inUse, 0u);
+
+    // Leaving the map clears its gimmicks; entering the next runs its init script (the sample map
+    // has none, so the entry is not held), and a gimmick listed after that starts "Init" at once.
+    ASSERT_NE(vesk::AddMapGimmick(id, 0, "sample_lever"), 0u);
+    vesk::CSceneRpg* field = vesk::CurrentFieldScene();
+    ASSERT_NE(field, nullptr);
+    StartSampleMapJump(*field);
+    const std::vector<uint8_t> states = RunFieldStates(*field);
+    ASSERT_FALSE(states.empty());
+    EXPECT_EQ(states.back(), vesk::kFieldStateMoveMain);
+    EXPECT_EQ(vesk::FindMapGimmick(id), nullptr);
+    EXPECT_EQ(gimmicks.initStarted, 1u);
+    ASSERT_NE(vesk::AddMapGimmick(id, 0, "sample_lever"), 0u);
+    script = vesk::GetGimmickScriptSlot(gimmicks.scripts, vesk::FindMapGimmick(id)->scriptSlot);
+    ASSERT_NE(script, nullptr);
+    for (int i = 0; i < 600 && script->runState != vesk::kGimmickScriptFinished; ++i) Frames(1);
+    EXPECT_EQ(script->script.GetGlobal("inits").value.f, 1.0f);
+
+    LeaveField();
+    EXPECT_EQ(vesk::FindMapGimmick(id), nullptr);
+    EXPECT_EQ(gimmicks.scripts.activeCount, 0u);
+    EXPECT_EQ(gimmicks.initStarted, 0u);
+}
+
+// A map jump of the booted field to the sample map: the pre-jump, the map jump that makes it the
+// active map "ActiveScnMap" and builds it, the map's set-up, then free movement. The field's end
+// releases the map it made, so that the next field's jump makes the only one.
+TEST_F(MapFrames, AMapJumpBuildsTheActiveMapAndTheFieldsEndReleasesIt) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::GetGameDataContainer()->playRun = vesk::PlayRunState{};
+    auto jump = [](vesk::CSceneRpg& scene) {
+        vesk::MapJumpRequest request;
+        vesk::ClearMapJumpRequest(&request);
+        request.destinationMap = "sample_map"_h;
+        request.hasPosition = 1;
+        vesk::GetScnStateTrg().ResetSceneRequests();
+        vesk::GetScnStateTrg().RequestMapJump(request, true);
+        vesk::FieldStateContext context = vesk::CRpgStateMachine::MakeStepContext(&scene, nullptr, 0.0f);
+        context.nextState = vesk::kFieldStatePreMapJump;
+        scene.GetMachine().Change(context);
+        return RunFieldStates(scene);
+    };
+    const std::vector<uint8_t> expected{vesk::kFieldStatePreMapJump, vesk::kFieldStateMapJump,
+                                        vesk::kFieldStateMapInit, vesk::kFieldStateMoveMain};
+    EXPECT_EQ(jump(*field), expected);
+    uint32_t index = kInvalidMapIndex;
+    EXPECT_EQ(CountActiveScnMaps("sample_map"_h, &index), 1u);
+    ASSERT_NE(index, kInvalidMapIndex);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    EXPECT_EQ(world->GetWorldMapIndex(), index);
+    EXPECT_EQ(world->GetMapTables().entries[index].state, vesk::kMapStateCreated);
+    // Done, and taken by free movement's entry.
+    EXPECT_EQ(vesk::GetScnStateTrg().m_mapJump.state, vesk::kRequestNone);
+    EXPECT_FALSE(world->GetMapChange().mapChanging);
+    EXPECT_FALSE(vesk::IsGlobalEffectLocked());
+
+    ASSERT_NE(RunToTitleMenu(), nullptr);
+    EXPECT_EQ(CountActiveScnMaps("sample_map"_h, nullptr), 0u);
+    vesk::CSceneRpg* next = EnterField();
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(jump(*next), expected);
+    EXPECT_EQ(CountActiveScnMaps("sample_map"_h, nullptr), 1u);
+    vesk::GetScnStateTrg().ResetSceneRequests();
+    // Back at the title, the map's model released by the frames that follow.
+    ASSERT_NE(RunToTitleMenu(), nullptr);
+}
+
+// A map jump through the frames: the sound manager is marked as changing maps from the old map's
+// leave until the new map is active, a field battle's volume does not outlive the map, the
+// navigation takes the destination's cost factor (0.5 for the sample map, kind 0) and a turned
+// camera starts without the offset that was running or the resources kept for a battle map.
+TEST_F(MapFrames, AMapJumpMarksTheSoundChangeDropsTheBattleVolumeAndTheRunningOffset) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::GetGameDataContainer()->playRun = vesk::PlayRunState{};
+    vesk::CGameSoundManager* sound = vesk::GetGameSoundManager();
+    ASSERT_NE(sound, nullptr);
+    auto* offset = dynamic_cast<vesk::CCameraCtrlOffset*>(vesk::FindCameraCtrlByNumber(4));
+    ASSERT_NE(offset, nullptr);
+    vesk::CAMERA_OFFSET_RECORD shot;
+    shot.target = 3.0f;
+    shot.holdTime = 1000.0f;
+    ASSERT_TRUE(offset->Play(shot, 0));
+    const float centre[3] = {0.0f, 0.0f, 0.0f};
+    ASSERT_TRUE(vesk::RegisterBattleAreaEffect(centre, 6.0f));
+    vesk::GetNaviMeshManager().SetCostFactor(1.0f);
+    // A resource the map kept for a battle map.
+    struct Kept : varo::CResRawData {};
+    Kept kept;
+    ASSERT_TRUE(varo::CSaveRes::Add(&kept, "MapJumpToBattleMap"_h));
+
+    vesk::MapJumpRequest request;
+    vesk::ClearMapJumpRequest(&request);
+    request.destinationMap = "sample_map"_h;
+    request.hasPosition = 1;
+    request.parameters.cameraTurn = 1;
+    vesk::GetScnStateTrg().ResetSceneRequests();
+    vesk::GetScnStateTrg().RequestMapJump(request, true);
+    ChangeFieldState(*field, vesk::kFieldStatePreMapJump);
+    EXPECT_TRUE(sound->IsMapChanging());
+    bool markedWhileBuilding = false;
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    for (int i = 0; i < 600 && field->GetMachine().GetCurrentNumber() != vesk::kFieldStateMoveMain; ++i) {
+        for (const vesk::PartyMemberWork& work : vesk::GetGameDataContainer()->partyStatus.work.members) {
+            vesk::MapObject* object = world->GetMapObjects().FindMapObjectByHandle(work.words[vesk::kMemberObjectHandle]);
+            if (object != nullptr) object->loadState = vesk::kMapObjectLoadReady;
+        }
+        if (field->GetMachine().GetCurrentNumber() == vesk::kFieldStateMapJump) markedWhileBuilding = sound->IsMapChanging();
+        if (field->GetMachine().GetCurrentNumber() == vesk::kFieldStateMapInit) {
+            EXPECT_FALSE(sound->IsMapChanging());
+        }
+        ASSERT_TRUE(RunFrame(kFirstFrameTime));
+    }
+    ASSERT_EQ(field->GetMachine().GetCurrentNumber(), vesk::kFieldStateMoveMain);
+    EXPECT_TRUE(markedWhileBuilding);
+    EXPECT_FALSE(sound->IsMapChanging());
+    EXPECT_EQ(vesk::FindGimmickEffect("battle_area"_h), nullptr);
+    EXPECT_FLOAT_EQ(vesk::GetNaviMeshManager().GetCostFactor(), 0.5f);
+    EXPECT_FALSE(offset->IsPlaying());
+    EXPECT_EQ(kept.GetRefCount(), 0u);
+    varo::CSaveRes::RemoveGroup("MapJumpToBattleMap"_h);
+    vesk::GetScnStateTrg().ResetSceneRequests();
+}
+
+// The field's map set-up gives the walkers the new map's interest points: one left from before
+// is gone once the field has set its map up again (the sample map lists none).
+TEST_F(MapFrames, TheFieldsMapSetUpRebuildsTheWalkersInterestPoints) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CBehaviorWorld* behavior = vesk::GetBehaviorWorld();
+    ASSERT_NE(behavior, nullptr);
+    vesk::CInterestObject* stale = behavior->GetInterests().AddInterestObject(0xABCDu);
+    ASSERT_NE(stale, nullptr);
+    SettleField(*field);
+    EXPECT_EQ(behavior->GetInterests().FindInterestObject(0xABCDu), nullptr);
+}
+
+// Each map the field sets up rebuilds the walkers' area counts and route storage from the area
+// path table: one count entry per area, its start counter at 3 and no walker in it, and a node
+// state per path.
+TEST_F(MapFrames, AMapSetUpRebuildsTheWalkersAreaCountsAndRouteStorage) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::GameDataTableSet* data = vesk::GetGameDataContainer();
+    data->playRun = vesk::PlayRunState{};
+    auto* paths = vesk::GetGameDataRoot()->GetTable<vesk::GDSMapAreaPathConfig>(vesk::GameDataSlot::MapAreaPathConfig);
+    ASSERT_NE(paths, nullptr);
+    ASSERT_FALSE(paths->IsLoaded());
+    vesk::MapAreaPathArea areas[2] = {{0xA0, 0x10}, {0xA1, 0x11}};
+    vesk::MapAreaPathCircle circle{};
+    circle.id = 0x1000;
+    circle.areaIds[0] = 0xA0;
+    circle.areaIds[1] = 0xA1;
+    paths->m_areas.Init(areas, 2);
+    paths->m_circles.Init(&circle, 1);
+    paths->MarkLoaded(nullptr, 0);
+    vesk::FreeRouteSearch(data->areaPath);
+    vesk::ReleaseAreaOccupancy(data->areaPath);
+
+    StartSampleMapJump(*field);
+    const std::vector<uint8_t> seen = RunFieldStates(*field);
+    EXPECT_NE(std::find(seen.begin(), seen.end(), vesk::kFieldStateMapInit), seen.end());
+    EXPECT_EQ(data->areaPath.occupancyCount, 2u);
+    const vesk::AreaOccupancy* b = vesk::FindAreaOccupancy(data->areaPath, 0xA1);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->startCounter, 3u);
+    EXPECT_EQ(b->walkers, 0u);
+    EXPECT_EQ(data->areaPath.nodeCount, 1u);
+
+    vesk::FreeRouteSearch(data->areaPath);
+    vesk::ReleaseAreaOccupancy(data->areaPath);
+    paths->m_areas.Reset();
+    paths->m_circles.Reset();
+    vesk::GetGameDataRoot()->GetSlot(vesk::GameDataSlot::MapAreaPathConfig)->ClearLoaded();
+    vesk::GetScnStateTrg().ResetSceneRequests();
+}
+
+// The quest pass of a map's set-up starts the story quests whose start holds and shows the one of
+// the highest priority as the main quest.
+TEST_F(MapFrames, AMapSetUpStartsTheStoryQuestsAndRanksTheMainOne) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::GameDataTableSet* data = vesk::GetGameDataContainer();
+    data->playRun = vesk::PlayRunState{};
+    auto* quests = vesk::GetGameDataRoot()->GetTable<vesk::GDSQuestConfig>(vesk::GameDataSlot::QuestConfig);
+    ASSERT_NE(quests, nullptr);
+    ASSERT_EQ(quests->m_quests.GetCount(), 0u);  // the sample data has none
+    const bool wasLoaded = quests->IsLoaded();
+    vesk::QuestDataRecord records[2] = {};
+    records[0].questId = "main_low"_h;
+    records[0].kind = 5;
+    records[0].number = 0;
+    records[0].value3 = 4;
+    records[1].questId = "main_high"_h;
+    records[1].kind = 5;
+    records[1].number = 1;
+    records[1].value3 = 9;
+    quests->m_quests.Init(records, 2);
+    if (!wasLoaded) quests->MarkLoaded(nullptr, 0);
+
+    StartSampleMapJump(*field);
+    RunFieldStates(*field);
+    EXPECT_EQ(vesk::GetQuestState(5, 0), 1);
+    EXPECT_EQ(vesk::GetQuestState(5, 1), 1);
+    EXPECT_EQ(data->questStatus.m_storyQuestId, "main_high"_h);
+    EXPECT_EQ(data->questStatus.m_storyOpened, 1);
+
+    for (uint32_t number : {0u, 1u}) {
+        vesk::SetQuestState(5, number, 0);
+        vesk::SetQuestValue(5, number, 0);
+    }
+    data->questStatus.m_storyQuestId = 0;
+    data->questStatus.m_storyOpened = 0;
+    quests->m_quests.Reset();
+    if (!wasLoaded) vesk::GetGameDataRoot()->GetSlot(vesk::GameDataSlot::QuestConfig)->ClearLoaded();
+    vesk::GetScnStateTrg().ResetSceneRequests();
+}
+
+// A link area of the second function-point list that the leader stands in: each frame free
+// movement walks the check areas, the stay finds no trigger row and uses the link, whose walk
+// record sends the named character to its point; the move-point step then walks it there. The
+// stay asks again every frame, but the walk under way is not queued twice.
+TEST_F(MapFrames, StandingInALinkAreaWalksTheLinksCharacterThroughTheFrames) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::MapObjectTables* tables = world->GetMapObjects().GetTables();
+    ASSERT_NE(tables, nullptr);
+    vesk::GameDataRoot* root = vesk::GetGameDataRoot();
+    ASSERT_NE(root, nullptr);
+    auto* points = root->GetTable<vesk::GDSFuncPointConfig>(vesk::GameDataSlot::MapFuncPointConfig);
+    ASSERT_NE(points, nullptr);
+    vesk::CharaMoveRequestList* moves = vesk::GetMovePointList();
+    ASSERT_NE(moves, nullptr);
+
+    const uint32_t leader = MakeLeader(*world, TVector3(50.0f, 0.0f, 50.0f));
+    ASSERT_NE(leader, 0u);
+    vesk::MAP_OBJECT_DESC desc;
+    desc.name = "frames_link_walker";
+    const uint32_t walker = world->GetMapObjects().CreateMapObject(desc);
+    ASSERT_NE(walker, 0u);
+    world->GetMapObjects().FindMapObjectByHandle(walker)->position = TVector3(40.0f, 0.0f, 40.0f);
+
+    vesk::FuncPointInfo& area = tables->funcPoints[1].records[0];
+    const vesk::FuncPointInfo savedArea = area;
+    area = vesk::FuncPointInfo{};
+    area.id = "frames_link"_h;
+    area.position = TVector3(50.0f, 0.0f, 50.0f);
+    area.shape.kind = vesk::AreaShape::kCylinder;
+    area.shape.a = 2.0f;
+    area.shape.b = 2.0f;
+    vesk::MovePointInfo walk{};
+    walk.name_crc = hash32("frames_link"_h);
+    walk.charaName = "frames_link_walker";
+    walk.toPos = TVector3(42.0f, 0.0f, 40.0f);
+    walk.fSpeed = 4.0f;
+    // The sample's own walk records step aside for the frame's one.
+    vesk::MovePointInfo* savedRecords = points->m_movePoints.m_pRecords;
+    const uint32_t savedCount = points->m_movePoints.m_count;
+    uint16_t* savedIndex = points->m_movePoints.m_pIndex;
+    const uint8_t savedSorted = points->m_movePoints.m_sorted;
+    const bool wasLoaded = points->IsLoaded();
+    points->m_movePoints.m_pRecords = &walk;
+    points->m_movePoints.m_count = 1;
+    points->m_movePoints.m_pIndex = nullptr;
+    points->m_movePoints.m_sorted = 1;
+    if (!wasLoaded) points->MarkLoaded(nullptr, 0);
+    vesk::CollectTriggerAreas(*world, false);  // what the map's set-up does
+
+    ChangeFieldState(*field, vesk::kFieldStateMoveMain);
+    Frames(2);
+    EXPECT_FALSE(moves->IsObjectFree(walker));
+    uint32_t walks = 0;
+    for (uint32_t i = 1; i <= vesk::CharaMoveRequestList::kCapacity; ++i) {
+        const vesk::CharaMoveRequest* request = moves->Get(i);
+        if (request != nullptr && request->handle == walker) ++walks;
+    }
+    EXPECT_EQ(walks, 1u);
+    const vesk::MapObject* object = world->GetMapObjects().FindMapObjectByHandle(walker);
+    for (int i = 0; i < 120 && std::fabs(object->position.x - 42.0f) > 0.1f; ++i) Frames(1);
+    EXPECT_NEAR(object->position.x, 42.0f, 0.1f);
+    EXPECT_NEAR(object->position.z, 40.0f, 0.1f);
+
+    moves->Cancel(walker);
+    area = savedArea;
+    vesk::CollectTriggerAreas(*world, false);
+    points->m_movePoints.m_pRecords = savedRecords;
+    points->m_movePoints.m_count = savedCount;
+    points->m_movePoints.m_pIndex = savedIndex;
+    points->m_movePoints.m_sorted = savedSorted;
+    if (!wasLoaded) points->ClearLoaded();
+    world->GetMapObjects().DeleteMapObject(walker);
+    DropLeader(*world, leader);
+    SettleField(*field);
+}
+
+// The start-up makes the instance override lists and the hide points; a route request made in the
+// field completes through the field's frames; a map jump then drops the overrides of the map it
+// leaves, every registered navigation mesh and every request.
+TEST_F(MapFrames, AMapJumpDropsTheMapsOverridesMeshesAndRouteRequests) {
+    vesk::MapInstanceOverrides& overrides = vesk::GetMapInstanceOverrides();
+    ASSERT_TRUE(overrides.GetCollisions().IsCreated());
+    ASSERT_TRUE(overrides.GetMeshes().IsCreated());
+    ASSERT_NE(vesk::GetMapHidePoints().GetPoints(), nullptr);
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+
+    EXPECT_NE(vesk::SetMapCollisionOverride("left_gate"_h, 7, false), 0u);
+    EXPECT_NE(vesk::SetMapMeshOverride("left_gate"_h, "door_mesh"_h, false), 0u);
+    EXPECT_EQ(vesk::SetMapInstanceOverride("left_gate"_h, 7, true, "wall"_h), 0u);
+
+    vesk::CMapNaviMeshManager& navi = vesk::GetNaviMeshManager();
+    const std::vector<uint8_t> bytes =
+        ::assetwriter::WriteNaviMesh(::assetwriter::MakeNaviGrid(4, 1, 1.0f, {0, 0, 0}, false, false));
+    void* block = AllocateFromAllocator(bytes.size(), 20, ALLOC_ALIGN{16, 0});
+    ASSERT_NE(block, nullptr);
+    std::memcpy(block, bytes.data(), bytes.size());
+    auto resource = std::make_unique<CResNaviMesh>(1);
+    ASSERT_TRUE(resource->SetData(20, block, static_cast<uint32_t>(bytes.size())));
+    auto holder = std::make_unique<CMapMeshNavi>();
+    holder->SetResource(resource.get());
+    const uint16_t slot = navi.RegisterNaviMesh(holder.get());
+    ASSERT_NE(navi.GetMesh(slot), nullptr);
+    const uint16_t generation = navi.GetMesh(slot)->generation;
+    const uint32_t handle = navi.CreateNaviRequest();
+    vesk::NaviRouteRequest* request = navi.GetNaviRequest(handle);
+    ASSERT_NE(request, nullptr);
+    const NAVI_MESH_NODE* goal = navi.GetNode(vesk::NAVI_MESH_NODE_HDL{3, slot, generation});
+    ASSERT_NE(goal, nullptr);
+    request->start = vesk::NAVI_MESH_NODE_HDL{0, slot, generation};
+    request->targetPosition = TVector4{goal->centre[0], goal->centre[1], goal->centre[2], 1.0f};
+    request->searchRadius = 1.0f;
+    vesk::NaviPathSearchQueue::Queue(*request);
+    for (int i = 0; i < 600 && request->state.load() != vesk::kNaviRequestFinished; ++i) Frames(1);
+    ASSERT_EQ(request->state.load(), vesk::kNaviRequestFinished);
+    EXPECT_EQ(request->pathCount, 4u);
+
+    vesk::MapJumpRequest jump;
+    vesk::ClearMapJumpRequest(&jump);
+    jump.destinationMap = "sample_map"_h;
+    jump.hasPosition = 1;
+    vesk::GetScnStateTrg().ResetSceneRequests();
+    vesk::GetScnStateTrg().RequestMapJump(jump, true);
+    ChangeFieldState(*field, vesk::kFieldStatePreMapJump);
+    const std::vector<uint8_t> states = RunFieldStates(*field);
+    ASSERT_FALSE(states.empty());
+    EXPECT_EQ(states.back(), vesk::kFieldStateMoveMain);
+    EXPECT_EQ(overrides.GetCollisions().GetCount(), 0u);
+    EXPECT_EQ(overrides.GetMeshes().GetCount(), 0u);
+    EXPECT_EQ(navi.GetNaviRequest(handle), nullptr);
+    EXPECT_EQ(navi.GetNode(vesk::NAVI_MESH_NODE_HDL{0, slot, generation}), nullptr);
+    vesk::GetScnStateTrg().ResetSceneRequests();
+    ASSERT_NE(RunToTitleMenu(), nullptr);
+    holder.reset();
+    resource.reset();
+}
+
+// The current map's conditional instance entries on the sample map: the gate's collision row has
+// no condition, so it holds and asks for the gate's collision on.
+TEST_F(MapFrames, TheSampleMapsConditionalEntriesSetTheirOverrides) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::ClearMapInstanceOverrideLists();
+    vesk::ApplyConditionalMapInstances();
+    const vesk::COL_DATA* gate = vesk::GetMapInstanceOverrides().GetCollisions().FindByKey("gate"_h);
+    ASSERT_NE(gate, nullptr);
+    EXPECT_EQ(gate->value, static_cast<uint32_t>("gate_col"_h));
+    EXPECT_EQ(gate->enable, 1u);
+    EXPECT_TRUE(vesk::ApplyAllMapInstanceOverrides());  // no actor of that name: it stays pending
+    EXPECT_EQ(vesk::GetMapInstanceOverrides().GetCollisions().FindByKey("gate"_h)->pending, 1u);
+    vesk::ClearMapInstanceOverrideLists();
+    ASSERT_NE(RunToTitleMenu(), nullptr);
+}
+
+// A map set-up through the frames computes the villagers' current talks afresh: the talk list,
+// released before, holds an entry for every villager of the talk table again.
+TEST_F(MapFrames, AMapSetUpComputesTheVillagersCurrentTalks) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::GameDataTableSet* data = vesk::GetGameDataContainer();
+    const auto* talks = vesk::GetGameDataRoot()->GetTable<vesk::GDSNpcTalkConfig>(vesk::GameDataSlot::NpcTalkConfig);
+    ASSERT_TRUE(talks != nullptr && talks->IsLoaded());
+    ASSERT_GT(talks->m_infos.GetCount(), 0u);
+    vesk::ReleaseNpcStateLists(data->npcLists);
+    data->playRun = vesk::PlayRunState{};
+
+    StartSampleMapJump(*field);
+    const std::vector<uint8_t> seen = RunFieldStates(*field);
+    EXPECT_NE(std::find(seen.begin(), seen.end(), vesk::kFieldStateMapInit), seen.end());
+    ASSERT_TRUE(data->npcLists.talks.IsCreated());
+    for (uint32_t i = 0; i < talks->m_infos.GetCount(); ++i) {
+        const uint32_t npc = talks->m_infos.At(static_cast<int32_t>(i))->infoId;
+        EXPECT_NE(vesk::FindCurrentNpcTalk(data->npcLists, npc), nullptr) << npc;
+    }
+    vesk::GetScnStateTrg().ResetSceneRequests();
+}
+
+// A map jump gives the info window's minimap the destination: the map is taken, its picture
+// asked for (the sample map has none), and the jump goes on once nothing is being read.
+TEST_F(MapFrames, AMapJumpGivesTheMinimapItsMap) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::MinimapMarkTable* minimap = vesk::GetFieldMinimap();
+    ASSERT_NE(minimap, nullptr) << "the info window is open in the field";
+    minimap->mapId = 0;
+    StartSampleMapJump(*field);
+    const std::vector<uint8_t> seen = RunFieldStates(*field);
+    EXPECT_NE(std::find(seen.begin(), seen.end(), vesk::kFieldStateMapInit), seen.end());
+    EXPECT_EQ(minimap->mapId, static_cast<uint32_t>("sample_map"_h));
+    EXPECT_FALSE(vesk::IsMinimapBusy());
+    EXPECT_NE(vesk::GetMinimapState(), vesk::kMinimapLoading);
+    vesk::GetScnStateTrg().ResetSceneRequests();
+}
+
+// A piece of the field's map whose instance placement was marked changed writes it again with
+// the field's next frame: the frame's effect update reaches the pieces' annotation roots through
+// the arrangement and its blocks.
+TEST_F(MapFrames, AMapPiecesChangedPlacementIsWrittenAgainInTheFieldsNextFrame) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    IMapController* maps = GetMapController();
+    ASSERT_NE(maps, nullptr);
+    vesk::CMapAnnotateParam* piece = nullptr;
+    for (int frame = 0; frame < 600 && piece == nullptr; ++frame) {
+        for (uint32_t i = 0; i < vesk::kMapEntryCount && piece == nullptr; ++i) {
+            vesk::CMapAnnotateParam* root = vesk::FindAnnotateParam(maps->GetMapObject(i));
+            if (root != nullptr && root->IsComplete()) piece = root;
+        }
+        if (piece == nullptr) Frames(1);
+    }
+    ASSERT_NE(piece, nullptr);
+    piece->MarkPlacementChanged();
+    Frames(1);
+    EXPECT_FALSE(piece->IsPlacementChanged());
+}
+
+// A compass guide fading in over a dungeon floor's frames gives its particles, through the
+// program's particle controller, the square of the alpha its effect takes.
+TEST_F(MapFrames, ACompassGuidesParticlesFadeInWithTheSquareOfItsAlpha) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    SettleField(*field);  // in free movement, whatever the test before left
+    const float entry[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    ASSERT_TRUE(vesk::EnterRandomDungeon("town"_h, entry));
+    vesk::RandomDungeonFloor* floor = vesk::GetRandomDungeonFloor();
+    ASSERT_NE(floor, nullptr);
+    vesk::GetRandomDungeonState().dungeonId = "rd_sample"_h;
+    floor->floorNumber = 2;
+    floor->lastFloor = 9;
+    ChangeFieldState(*field, vesk::kFieldStateMoveMain);
+
+    CObject* node = CreateObjectInArea<CObject>(16, "guide_fx", nullptr, 0);
+    ASSERT_NE(node, nullptr);
+    ASSERT_NE(node->GetSearchHandle(), 0u);
+    auto* effect = dynamic_cast<CEffectObjComponent*>(CreateRegisteredObject(node, 16, "CEffectObjComponent"_h));
+    ASSERT_NE(effect, nullptr);
+    floor->compassOn = 1;
+    floor->baseGuide = vesk::GuideEffectSlot{};
+    floor->baseGuide.active = 1;
+    floor->baseGuide.effectHandle = node->GetSearchHandle();
+    effect->SetParticleAlpha(-1.0f);  // so that the frames' write shows
+    for (int i = 0; i < 30 && effect->GetParticleAlpha() < 0.0f; ++i) Frames(1);
+    const float alpha = effect->GetAlpha();
+    EXPECT_GT(alpha, 0.0f);  // a long frame may reach the end of the fade at once
+    EXPECT_FLOAT_EQ(effect->GetParticleAlpha(), alpha * alpha);
+
+    floor->baseGuide = vesk::GuideEffectSlot{};
+    CObject::Delete(node);
+    vesk::InitRandomDungeonManager();
+    SettleField(*field);
+}
+
+// The program's start-up installs the map refresh services: the function-point refresh of a
+// script reaches the field world's effect points, collision points and trigger areas.
+TEST_F(MapFrames, TheMapRefreshCommandsReachTheFieldsEffectPoints) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    const vesk::MapRefreshServices installed = vesk::SetMapRefreshServices(vesk::MapRefreshServices{});
+    vesk::SetMapRefreshServices(installed);
+    EXPECT_NE(installed.refreshMapEffectSlots, nullptr);
+    EXPECT_NE(installed.collectTriggerAreas, nullptr);
+    EXPECT_NE(installed.setupMapObjects, nullptr);
+    EXPECT_TRUE(vesk::RunMapRefresh(vesk::kMapRefreshFuncPoint));
+    EXPECT_TRUE(vesk::RunMapRefresh(vesk::kMapRefreshOnePlace));
+    Frames(2);
+    EXPECT_EQ(vesk::FindScene("SceneRpg"_h), field);
+}
+
+// A script in the program's field asks for the villagers' talks again: every villager of the
+// sample talk table has its current talk once the command has run.
+TEST_F(MapFrames, AScriptsTalkUpdateRecomputesTheVillagersCurrentTalks) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::GameDataTableSet* data = vesk::GetGameDataContainer();
+    const auto* talks = vesk::GetGameDataRoot()->GetTable<vesk::GDSNpcTalkConfig>(vesk::GameDataSlot::NpcTalkConfig);
+    ASSERT_TRUE(talks != nullptr && talks->IsLoaded());
+    ASSERT_GT(talks->m_infos.GetCount(), 0u);
+    vesk::ReleaseNpcStateLists(data->npcLists);
+    lua_State* L = luaL_newstate();
+    ASSERT_NE(L, nullptr);
+    vesk::funcLuaCommand(L);
+    const std::string code = "return funcLuaCommand(" + std::to_string(CalcNameHash("CMND_UPDATE_NPC_TALK")) + ")";
+    ASSERT_EQ(luaL_dostring(L, code.c_str()), 0) << lua_tostring(L, -1);
+    EXPECT_TRUE(lua_toboolean(L, -1));
+    lua_close(L);
+    for (uint32_t i = 0; i < talks->m_infos.GetCount(); ++i) {
+        const uint32_t npc = talks->m_infos.At(static_cast<int32_t>(i))->infoId;
+        EXPECT_NE(vesk::FindCurrentNpcTalk(data->npcLists, npc), nullptr) << npc;
+    }
+    Frames(2);
+    EXPECT_TRUE(data->npcLists.talks.IsCreated());
+}
+
+// A gimmick reference steps with the booted field's gimmicks: the leader it acts for is held by the
+// "waterFlow" gimmick from its first step, which the NPC frame sees through the program's object
+// registry, until its functions have run; attached to start in its action it lets go at once, and
+// finalizing it gives the character back.
+TEST_F(MapFrames, AGimmickReferenceHoldsTheLeaderThroughTheFieldsGimmickStep) {
+    LeaveField();
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    vesk::CCharaNpcController* npcs = vesk::GetNpcController();
+    ASSERT_NE(world, nullptr);
+    ASSERT_NE(npcs, nullptr);
+    vesk::MapObject* leader = vesk::FindControlledMember(*world);
+    ASSERT_NE(leader, nullptr);
+    vesk::ReleaseMapObjectGimmick(*leader);
+    constexpr uint32_t kRaft = "frames_water_raft_gimmick"_h;
+    ASSERT_NE(vesk::AddMapGimmick(kRaft, 0, "waterFlow"), 0u);
+    CObject* rider = CreateObjectInArea<CObject>(19, "frames_water_rider", nullptr, 0);
+    ASSERT_NE(rider, nullptr);
+    vesk::MapGimmickManager& manager = vesk::GetMapGimmickManager();
+    vesk::AttachMapGimmickRefById(manager, leader->handle, rider, kRaft, false);
+    vesk::CMapGimmickRef* ref = vesk::FindMapGimmickRef(rider);
+    ASSERT_NE(ref, nullptr);
+    EXPECT_EQ(ref->m_executing, 1);
+    EXPECT_EQ(leader->gimmickHeld, 0);  // the attachment alone binds nothing
+    Frames(1);
+    EXPECT_EQ(leader->gimmickHeld, 1);
+    EXPECT_EQ(leader->gimmickNameHash, "frames_water_rider"_h);
+    EXPECT_TRUE(npcs->MakeUpdateContext(kFirstFrameTime).focusOnWaterFlow);
+    // The type has no script here: each function ends at once and the next follows a frame later.
+    for (int i = 0; i < 8 && ref->m_executing != 0; ++i) Frames(1);
+    EXPECT_EQ(ref->m_executing, 0);
+    EXPECT_EQ(ref->m_state, vesk::CMapGimmickRef::kStateEnd);
+    EXPECT_EQ(leader->gimmickHeld, 0);
+    EXPECT_FALSE(npcs->MakeUpdateContext(kFirstFrameTime).focusOnWaterFlow);
+
+    vesk::AttachMapGimmickRefById(manager, leader->handle, rider, kRaft, true);
+    Frames(1);
+    EXPECT_EQ(ref->m_executing, 0);
+    EXPECT_EQ(leader->gimmickHeld, 0);
+
+    // A built character held by the gimmick is given back at once when the references are
+    // finalized.
+    vesk::CMapObjectManager& objects = world->GetMapObjects();
+    const uint32_t built = RequestSampleCharacter(objects, "frames_gimmick_rider");
+    vesk::MapObject* character = objects.FindMapObjectByHandle(built);
+    ASSERT_NE(character, nullptr);
+    for (int i = 0; i < 600 && character->loadState != vesk::kMapObjectLoadReady; ++i) Frames(1);
+    ASSERT_EQ(character->loadState, vesk::kMapObjectLoadReady);
+    CObject* body = vesk::FindMapObjectCharaObject(*character);
+    ASSERT_NE(body, nullptr);
+    vesk::AttachMapGimmickRefById(manager, built, body, kRaft, false);
+    vesk::CMapGimmickRef* bodyRef = vesk::FindMapGimmickRef(body);
+    ASSERT_NE(bodyRef, nullptr);
+    Frames(1);
+    EXPECT_TRUE(vesk::IsMapObjectOnGimmickType(*character, "waterFlow"));
+    vesk::FinalizeAllGimmickRefs();  // as the map's reset does when the map is left
+    EXPECT_EQ(bodyRef->m_executing, 0);
+    EXPECT_EQ(character->gimmickHeld, 0);
+    EXPECT_FALSE(vesk::IsMapObjectOnGimmickType(*character, "waterFlow"));
+    Frames(1);
+    EXPECT_EQ(character->gimmickHeld, 0);
+    body->RemoveProperty(bodyRef);
+    objects.DeleteMapObject(built);
+
+    CObject::Delete(rider);
+    EXPECT_TRUE(vesk::RemoveMapGimmick(kRaft));
+    Frames(1);
+    EXPECT_EQ(FindObjectByNameHash("frames_water_rider"_h), nullptr);
+}
+
+// The map gimmick script commands of a gimmick reference on the booted field: a script attaches a
+// built character to a listed gimmick by id, passes it integer arguments (up to the first that is
+// not a number) and reads them back, sees it executing and held through the frames, then resets it.
+TEST_F(MapFrames, GimmickScriptCommandsAttachACharacterToAGimmickAndGiveItBack) {
+    LeaveField();
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::CMapObjectManager& objects = world->GetMapObjects();
+    const uint32_t built = RequestSampleCharacter(objects, "frames_lift_rider");
+    vesk::MapObject* character = objects.FindMapObjectByHandle(built);
+    ASSERT_NE(character, nullptr);
+    for (int i = 0; i < 600 && character->loadState != vesk::kMapObjectLoadReady; ++i) Frames(1);
+    ASSERT_EQ(character->loadState, vesk::kMapObjectLoadReady);
+    CObject* body = vesk::FindMapObjectCharaObject(*character);
+    ASSERT_NE(body, nullptr);
+    ASSERT_NE(body->GetSearchHandle(), 0u);
+    vesk::ReleaseMapObjectGimmick(*character);
+    constexpr uint32_t kLift = "frames_lift_gimmick"_h;
+    ASSERT_NE(vesk::AddMapGimmick(kLift, 0, "lift"), 0u);
+
+    lua_State* L = luaL_newstate();
+    ASSERT_NE(L, nullptr);
+    vesk::funcLuaMapGimmickCommand(L);
+    auto run = [L](const std::string& script) {
+        const std::string code = "local G = funcLuaMapGimmickCommand\n" + script;
+        const int status = luaL_dostring(L, code.c_str());
+        EXPECT_EQ(status, 0) << lua_tostring(L, -1);
+        return status == 0;
+    };
+    auto hash = [](const char* name) { return std::to_string(CalcNameHash(name)); };
+    const std::string chara = std::to_string(character->handle);
+    const std::string object = std::to_string(body->GetSearchHandle());
+    ASSERT_TRUE(run("return G(" + hash("GimGetIsCharaExeGimmick") + ", " + chara + ")"));
+    EXPECT_FALSE(lua_toboolean(L, -1));  // no reference yet: false
+    ASSERT_TRUE(run("return G(" + hash("GimSetCharaActRef") + ", " + chara + ", false, " + std::to_string(kLift) + ")"));
+    EXPECT_TRUE(lua_toboolean(L, -1));
+    vesk::CMapGimmickRef* ref = vesk::FindMapGimmickRef(body);
+    ASSERT_NE(ref, nullptr);
+    EXPECT_EQ(ref->m_executing, 1);
+    EXPECT_EQ(ref->m_charaHdl, character->handle);
+    EXPECT_TRUE(vesk::IsGimmickRefType(*ref, "lift"));
+    ASSERT_TRUE(run("return G(" + hash("GimGetIsCharaExeGimmick") + ", " + chara + ")"));
+    EXPECT_TRUE(lua_toboolean(L, -1));
+    // A second attachment while the first runs leaves it as it is.
+    ASSERT_TRUE(run("return G(" + hash("GimSetCharaActRef") + ", " + chara + ", true, " + std::to_string(kLift) + ")"));
+    EXPECT_TRUE(lua_toboolean(L, -1));
+    EXPECT_EQ(ref->m_state, vesk::CMapGimmickRef::kStateNone);
+    // Far above the map nothing is below.
+    ASSERT_TRUE(run("return G(" + hash("GimGetFloorIsGimmick") + ", 0, 50000, 0)"));
+    EXPECT_FALSE(lua_toboolean(L, -1));
+    ASSERT_TRUE(run("G(" + hash("GimSetCharaArgsUInt") + ", " + chara + ", 7, 9, 'x', 4)\nreturn G(" +
+                    hash("GimGetCharaArgsUInt") + ", 1, " + object + "), G(" + hash("GimGetCharaArgsUInt") + ", 2, " +
+                    object + ")"));
+    EXPECT_EQ(lua_tointeger(L, -2), 9);
+    EXPECT_EQ(lua_tointeger(L, -1), 0);  // stopped at the text: never stored
+    EXPECT_EQ(ref->m_args[2].type, vesk::CMapGimmickRef::kArgNone);
+    ASSERT_TRUE(run("return G(" + hash("GimSetCharaArgsUInt") + ", " + chara + ")"));
+    EXPECT_FALSE(lua_toboolean(L, -1));  // too few arguments
+
+    Frames(1);
+    EXPECT_EQ(character->gimmickHeld, 1);
+    EXPECT_EQ(character->gimmickNameHash, body->GetNameCrc());
+    ASSERT_TRUE(run("return G(" + hash("GimResetCharaAllState") + ", " + object + ")"));
+    EXPECT_EQ(ref->m_executing, 0);
+    EXPECT_EQ(character->gimmickHeld, 0);
+    EXPECT_EQ(ref->m_args[0].value, 0u);
+    lua_close(L);
+
+    body->RemoveProperty(ref);
+    EXPECT_EQ(vesk::FindMapGimmickRef(body), nullptr);
+    EXPECT_TRUE(vesk::RemoveMapGimmick(kLift));
+    objects.DeleteMapObject(built);
+    Frames(1);
+}
+
+// A map jump in the program's frames that ends with an event waiting whose environment plays
+// without the map's music and ambient sound fades both out (0.5 s) as the map is entered.
+TEST_F(MapFrames, AnEventWaitingAtAMapJumpsEndFadesTheMapsMusicAndAmbientOut) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    vesk::CGameSoundManager* sound = vesk::GetGameSoundManager();
+    ASSERT_NE(world, nullptr);
+    ASSERT_NE(sound, nullptr);
+    auto* table = vesk::GetGameDataRoot()->GetTable<vesk::GDSEventEnvConfig>(vesk::GameDataSlot::EventEnvConfigArmyBattle);
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(table->m_events.GetCount(), 0u);  // the sample data has no army-battle events
+    vesk::EventEnvRecord quiet{};
+    quiet.eventId = static_cast<int32_t>("frames_quiet_event"_h);
+    quiet.switch5 = 1;  // the map's music stops
+    quiet.switch6to9[0] = 1;  // and its ambient sound
+    // The table lets the record go however the test ends.
+    struct TableScope {
+        TableScope(vesk::GDSEventEnvConfig* t, vesk::EventEnvRecord* record) : table(t), wasLoaded(t->IsLoaded()) {
+            table->m_events.Init(record, 1);
+            table->MarkLoaded(nullptr, 0);
+        }
+        ~TableScope() {
+            table->m_events.Reset();
+            if (!wasLoaded) table->ClearLoaded();
+            vesk::GetScnStateTrg().m_event = vesk::EventRequest{};
+        }
+        vesk::GDSEventEnvConfig* table;
+        bool wasLoaded;
+    } scope(table, &quiet);
+    sound->PlayBgm("frames_map_music"_h, 0.0f, true);
+    sound->PlayAmbient("frames_map_ambient"_h, 0.0f, true);
+
+    vesk::CScnStateTrg& trigger = vesk::GetScnStateTrg();
+    vesk::MapJumpRequest request;
+    vesk::ClearMapJumpRequest(&request);
+    request.destinationMap = world->GetWorldMapId();
+    request.parameters.jumpKind = 1;  // within the map
+    ASSERT_TRUE(trigger.RequestMapJump(request, true));
+    vesk::CRpgStateMachine& machine = field->GetMachine();
+    for (int i = 0; i < 600 && machine.GetCurrentNumber() != vesk::kFieldStateMapJump; ++i) Frames(1);
+    ASSERT_EQ(machine.GetCurrentNumber(), vesk::kFieldStateMapJump);
+    ASSERT_TRUE(trigger.RequestEvent("frames_quiet_event"_h));
+    EXPECT_EQ(sound->GetBgmCue(), static_cast<uint32_t>("frames_map_music"_h));
+    for (int i = 0; i < 600 && machine.GetCurrentNumber() == vesk::kFieldStateMapJump; ++i) Frames(1);
+    EXPECT_NE(machine.GetCurrentNumber(), vesk::kFieldStateMapJump);
+    EXPECT_EQ(sound->GetBgmCue(), 0u);
+    EXPECT_FLOAT_EQ(sound->GetBgmStopFade(), 0.5f);
+    EXPECT_EQ(sound->GetAmbientCue(), 0u);
+    EXPECT_FLOAT_EQ(sound->GetAmbientStopFade(), 0.5f);
+
+    trigger.m_event = vesk::EventRequest{};  // the event itself is not run here
+    RunFieldStates(*field);
+}
+
+// A map jump in the program's frames ends the battle command effects still running on the map
+// it leaves: an instance that would have stayed is gone once the destination is built.
+TEST_F(MapFrames, AMapJumpEndsTheCommandEffectsStillRunning) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    const uint32_t effects[3] = {0, 0, 0};
+    const uint32_t handle = vesk::StartCmdEffectInstanceKind3(vesk::CMD_EFF_INSTANCE_START{}, effects, 0);
+    ASSERT_NE(handle, 0u);
+    Frames(1);
+    ASSERT_NE(vesk::FindCmdEffectInstance(handle), nullptr);  // nothing let go: it stays
+
+    vesk::MapJumpRequest request;
+    vesk::ClearMapJumpRequest(&request);
+    request.destinationMap = world->GetWorldMapId();
+    request.parameters.jumpKind = 1;  // within the map
+    ASSERT_TRUE(vesk::GetScnStateTrg().RequestMapJump(request, true));
+    vesk::CRpgStateMachine& machine = field->GetMachine();
+    for (int i = 0; i < 600 && machine.GetCurrentNumber() != vesk::kFieldStateMapJump; ++i) Frames(1);
+    ASSERT_EQ(machine.GetCurrentNumber(), vesk::kFieldStateMapJump);
+    EXPECT_NE(vesk::FindCmdEffectInstance(handle), nullptr);
+    for (int i = 0; i < 600 && machine.GetCurrentNumber() == vesk::kFieldStateMapJump; ++i) Frames(1);
+    EXPECT_NE(machine.GetCurrentNumber(), vesk::kFieldStateMapJump);
+    EXPECT_EQ(vesk::FindCmdEffectInstance(handle), nullptr);
+    RunFieldStates(*field);
+}
+
+// A map's set-up in the program's frames starts the wind list again from the map's own winds: a
+// source left from before is gone and the map's wind is back as its record gives it.
+TEST_F(MapFrames, AMapsSetUpStartsTheWindListAgainFromTheMapsWinds) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::CMapWindManager::SETTING_WIND_INFO* own = vesk::CMapWindManager::FindWind(0);
+    ASSERT_NE(own, nullptr);  // the sample map's one wind
+    const float strength = own->strength;
+    own->strength = strength + 7.0f;
+    vesk::CMapWindManager::WIND_SETTING stray;
+    stray.strength = 1.0f;
+    ASSERT_TRUE(vesk::CMapWindManager::AddWind(stray, 5, TVector3(0.0f, 0.0f, 0.0f), 0.0f, -1.0f));
+
+    vesk::MapJumpRequest request;
+    vesk::ClearMapJumpRequest(&request);
+    request.destinationMap = world->GetWorldMapId();
+    request.parameters.jumpKind = 1;  // within the map: it is not built again, only set up
+    ASSERT_TRUE(vesk::GetScnStateTrg().RequestMapJump(request, true));
+    vesk::CRpgStateMachine& machine = field->GetMachine();
+    for (int i = 0; i < 600 && machine.GetCurrentNumber() != vesk::kFieldStateMapInit; ++i) Frames(1);
+    ASSERT_EQ(machine.GetCurrentNumber(), vesk::kFieldStateMapInit);
+    EXPECT_EQ(vesk::CMapWindManager::FindWind(5), nullptr);
+    ASSERT_NE(vesk::CMapWindManager::FindWind(0), nullptr);
+    EXPECT_FLOAT_EQ(vesk::CMapWindManager::FindWind(0)->strength, strength);
+    EXPECT_EQ(vesk::CMapWindManager::GetList().GetCount(), 1u);
+    RunFieldStates(*field);
+}
+
+// The map frame message goes out from the field's second state on, not in its first: with the
+// machine standing at the start-up the leader 200 units away leaves the sample map's far block
+// unbuilt; standing at the map set-up the same leader has it built.
+TEST_F(MapFrames, TheMapFrameMessageGoesOutFromTheFieldsSecondState) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    IMapController* maps = GetMapController();
+    ASSERT_NE(maps, nullptr);
+    vesk::CMapArrangementParam* arrangement =
+        vesk::FindArrangementParam(maps->GetMapObject(world->GetWorldMapIndex()));
+    ASSERT_NE(arrangement, nullptr);
+    vesk::ArrangementBlock* far = arrangement->FindBlock("bk01_sample_map"_h);
+    ASSERT_NE(far, nullptr);
+    const uint32_t leader = MakeLeader(*world, TVector3(0.0f, 0.0f, 0.0f));
+    ASSERT_NE(leader, 0u);
+    vesk::MapObject& body = *world->GetMapObjects().FindMapObjectByHandle(leader);
+    for (int i = 0; i < 300 && far->slot != kInvalidMapIndex; ++i) Frames(1);
+    ASSERT_EQ(far->slot, kInvalidMapIndex);  // let go while the leader stands at the origin
+
+    vesk::CRpgStateMachine& machine = field->GetMachine();
+    const uint8_t kept = machine.GetCurrentNumber();
+    machine.SetCurrentNumber(vesk::kFieldStateInit);
+    body.position = TVector3(200.0f, 0.0f, 0.0f);
+    Frames(30);
+    EXPECT_EQ(far->slot, kInvalidMapIndex);
+    machine.SetCurrentNumber(vesk::kFieldStateMapInit);
+    for (int i = 0; i < 300 && far->slot == kInvalidMapIndex; ++i) {
+        body.position = TVector3(200.0f, 0.0f, 0.0f);
+        Frames(1);
+    }
+    EXPECT_NE(far->slot, kInvalidMapIndex);
+    machine.SetCurrentNumber(kept);
+    DropLeader(*world, leader);
+    Frames(2);
+}
+
+// A map jump through the program's frames puts the sound manager's map state back (its battle
+// mark clear) as the destination is made active, ends the battle manager's encounter as the old
+// map is left, and once the destination is built marks every command slot of the party's battle
+// characters; an enemy's slots are left alone.
+TEST_F(MapFrames, AMapJumpResetsTheSoundsMapStateEndsTheEncounterAndMarksThePartysCommandSlots) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    vesk::CBattleManager* battle = vesk::GetBattleManager();
+    vesk::CGameSoundManager* sound = vesk::GetGameSoundManager();
+    ASSERT_NE(world, nullptr);
+    ASSERT_NE(battle, nullptr);
+    ASSERT_NE(sound, nullptr);
+    const uint32_t member = battle->AddEnemyChara(0, 0);
+    const uint32_t enemy = battle->AddEnemyChara(0, 0);
+    ASSERT_NE(member, 0u);
+    ASSERT_NE(enemy, 0u);
+    battle->GetChara(member)->sideFlags = vesk::kBtlSideParty;
+    sound->SetBattleMark();
+    battle->encounterEnded = 0;
+
+    ASSERT_TRUE(StartSampleMapJump(*field));
+    EXPECT_TRUE(sound->HasBattleMark());  // the old map still stands
+    bool markClearWhileBuilding = false;
+    bool slotsMarkedBeforeBuilt = false;
+    for (int i = 0; i < 600 && field->GetMachine().GetCurrentNumber() != vesk::kFieldStateMoveMain; ++i) {
+        for (const vesk::PartyMemberWork& work : vesk::GetGameDataContainer()->partyStatus.work.members) {
+            vesk::MapObject* object = world->GetMapObjects().FindMapObjectByHandle(work.words[vesk::kMemberObjectHandle]);
+            if (object != nullptr) object->loadState = vesk::kMapObjectLoadReady;
+        }
+        if (field->GetMachine().GetCurrentNumber() == vesk::kFieldStateMapJump) {
+            markClearWhileBuilding = !sound->HasBattleMark();
+            if (vesk::GetScnStateTrg().m_mapJump.state != vesk::kRequestDone)
+                slotsMarkedBeforeBuilt = slotsMarkedBeforeBuilt || battle->GetChara(member)->cmdSlotMarks[0] != 0;
+        }
+        ASSERT_TRUE(RunFrame(kFirstFrameTime));
+    }
+    ASSERT_EQ(field->GetMachine().GetCurrentNumber(), vesk::kFieldStateMoveMain);
+    EXPECT_TRUE(markClearWhileBuilding);
+    EXPECT_FALSE(sound->HasBattleMark());
+    EXPECT_EQ(battle->encounterEnded, 1);
+    EXPECT_FALSE(slotsMarkedBeforeBuilt);
+    ASSERT_NE(battle->GetChara(member), nullptr);
+    ASSERT_NE(battle->GetChara(enemy), nullptr);
+    for (uint32_t i = 0; i < vesk::BtlCharaWork::kCmdSlotCount; ++i) {
+        EXPECT_EQ(battle->GetChara(member)->cmdSlotMarks[i], 1) << i;
+        EXPECT_EQ(battle->GetChara(enemy)->cmdSlotMarks[i], 0) << i;
+    }
+
+    battle->GetChara(member)->sideFlags = vesk::kBtlSideStandard;
+    battle->DeleteChara(member);
+    battle->DeleteChara(enemy);
+    vesk::GetScnStateTrg().ResetSceneRequests();
+}
+
+// The field world's step drives the sky every frame (a hide asked for is carried out by the next
+// frame), and a map jump from one map to the next hides every sky at once: each fade ends at 0
+// with no duration and no sky is current.
+TEST_F(MapFrames, TheWorldStepDrivesTheSkyAndAMapJumpHidesEverySky) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::GetGameDataContainer()->playRun = vesk::PlayRunState{};
+    auto jump = [](vesk::CSceneRpg& scene) {
+        vesk::MapJumpRequest request;
+        vesk::ClearMapJumpRequest(&request);
+        request.destinationMap = "sample_map"_h;
+        request.hasPosition = 1;
+        vesk::GetScnStateTrg().ResetSceneRequests();
+        vesk::GetScnStateTrg().RequestMapJump(request, true);
+        vesk::FieldStateContext context = vesk::CRpgStateMachine::MakeStepContext(&scene, nullptr, 0.0f);
+        context.nextState = vesk::kFieldStatePreMapJump;
+        scene.GetMachine().Change(context);
+        return RunFieldStates(scene);
+    };
+    const std::vector<uint8_t> expected{vesk::kFieldStatePreMapJump, vesk::kFieldStateMapJump,
+                                        vesk::kFieldStateMapInit, vesk::kFieldStateMoveMain};
+    ASSERT_EQ(jump(*field), expected);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::CSkySphere& sky = world->GetFieldMap().sky;
+    EXPECT_EQ(sky.GetAllocatorId(), vesk::CScnGameWorld::kSkyAllocator);
+
+    sky.HideAll();
+    EXPECT_EQ(sky.GetState(), vesk::CSkySphere::kSwitchRequested);
+    Frames(1);
+    EXPECT_EQ(sky.GetState(), vesk::CSkySphere::kIdle);
+
+    // A sky set to fade in on slot 0, then the jump to the next map.
+    sky.StartBlend(1.0f, 0);
+    EXPECT_EQ(sky.GetBlend(0).target, 1.0f);
+    EXPECT_EQ(sky.GetCurrentSlot(), 0u);
+    ASSERT_EQ(jump(*field), expected);
+    for (uint32_t i = 0; i < vesk::CSkySphere::kSlotCount; ++i) {
+        EXPECT_EQ(sky.GetBlend(i).active, 1) << i;
+        EXPECT_EQ(sky.GetBlend(i).duration, 0.0f) << i;
+        EXPECT_EQ(sky.GetBlend(i).target, 0.0f) << i;
+    }
+    EXPECT_GE(sky.GetCurrentSlot(), vesk::CSkySphere::kNoSlot);
+    EXPECT_EQ(sky.GetState(), vesk::CSkySphere::kIdle);
+
+    vesk::GetScnStateTrg().ResetSceneRequests();
+    ASSERT_NE(RunToTitleMenu(), nullptr);
+}
+
+// Sky models through the field's frames: a sky asked for waits for its model, then fades in under
+// the camera over the frames; a second sky cross-faded with it keeps the weights adding up to 1;
+// the models go when the sky lets them go. The sample data has no sky path template, so the
+// request is made with one of our own (its path names no model file, so the load request ends at
+// once; the test gives each model the component a finished load gives it).
+TEST_F(MapFrames, TheFieldFramesCrossFadeSkyModelsUnderTheCamera) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::CModelController& models = world->GetModelController();
+    vesk::CSkySphere& sky = world->GetFieldMap().sky;
+    sky.HideAll();
+    Frames(2);
+    CResPropertyManager paths;
+    ASSERT_TRUE(paths.Init(GetAllocator(7)));
+    cfgw::Writer w;
+    w.Entry("PROP_INFO_BGN").Str("DataNamedPath").Str("");
+    w.Entry("INFO_PARAM_BGN");
+    w.Entry("INFO_PARAM_END");
+    w.Entry("PROP_PARAM").Str("MapSkyModel").Str("sky/<SKY_NAME>.none");
+    w.Entry("PROP_INFO_END");
+    const std::vector<uint8_t> image = w.Build();
+    auto load = [](void* user, const char*, PropertyDataSet* out) {
+        const auto* bytes = static_cast<const std::vector<uint8_t>*>(user);
+        return out->Load(7, bytes->data(), static_cast<uint32_t>(bytes->size()));
+    };
+    const PropertyFileEntry entry{"sky_paths", 0, 0};
+    ASSERT_EQ(LoadPropertyClassFiles(&paths, &entry, 1, load, const_cast<std::vector<uint8_t>*>(&image)), 1);
+    auto ask = [&](const char* name, float fade) {
+        CResPropertyManager* program = SetCurrentResPropertyManager(&paths);
+        const bool taken = sky.SetSkyModel(name, fade);
+        SetCurrentResPropertyManager(program);
+        return taken;
+    };
+    auto slotOf = [&](const char* name) {
+        for (uint32_t i = 0; i < vesk::CSkySphere::kSlotCount; ++i)
+            if (sky.GetSlot(i).handle.serial == CalcNameHash(name)) return i;
+        return vesk::CSkySphere::kNoSlot;
+    };
+    auto finishLoad = [&](uint32_t slot) {
+        CObject* object = models.GetModelObject(sky.GetSlot(slot).handle);
+        ASSERT_NE(object, nullptr);
+        ASSERT_NE(CreateRegisteredObject(object, object->GetMemHandle(), "gmdCObjModelComponent"_h), nullptr);
+    };
+
+    ASSERT_TRUE(ask("pf_sky_day", 0.5f));
+    const uint32_t day = slotOf("pf_sky_day");
+    ASSERT_LT(day, vesk::CSkySphere::kSlotCount);
+    Frames(3);  // the request ran, the model has no component yet: the sky waits
+    EXPECT_EQ(sky.GetState(), vesk::CSkySphere::kSwitchRequested);
+    finishLoad(day);
+    Frames(3);
+    EXPECT_EQ(sky.GetState(), vesk::CSkySphere::kFading);
+    EXPECT_GT(sky.GetWeight(day), 0.0f);
+    EXPECT_LT(sky.GetWeight(day), 1.0f);
+    Frames(40);
+    EXPECT_EQ(sky.GetState(), vesk::CSkySphere::kIdle);
+    EXPECT_FLOAT_EQ(sky.GetWeight(day), 1.0f);
+    const TVector3& at = sky.GetSlot(day).object->GetLocalPos();
+    EXPECT_FLOAT_EQ(at.x, sky.GetPosition().x);
+    EXPECT_FLOAT_EQ(at.y, 0.0f);
+    EXPECT_FLOAT_EQ(at.z, sky.GetPosition().z);
+
+    ASSERT_TRUE(ask("pf_sky_night", 0.5f));
+    const uint32_t night = slotOf("pf_sky_night");
+    ASSERT_LT(night, vesk::CSkySphere::kSlotCount);
+    Frames(1);
+    finishLoad(night);
+    bool between = false;
+    for (int i = 0; i < 40 && sky.GetState() != vesk::CSkySphere::kIdle; ++i) {
+        Frames(1);
+        EXPECT_NEAR(sky.GetWeight(day) + sky.GetWeight(night), 1.0f, 1e-5f);
+        between = between || (sky.GetWeight(night) > 0.1f && sky.GetWeight(night) < 0.9f);
+    }
+    EXPECT_TRUE(between);
+    EXPECT_EQ(sky.GetState(), vesk::CSkySphere::kIdle);
+    EXPECT_FLOAT_EQ(sky.GetWeight(night), 1.0f);
+    EXPECT_FLOAT_EQ(sky.GetWeight(day), 0.0f);
+
+    const vesk::MDL_HANDLE dayHandle = sky.GetSlot(day).handle;
+    sky.ReleaseModels();
+    Frames(2);
+    EXPECT_FALSE(models.IsValid(dayHandle));
+    EXPECT_EQ(models.GetModels().Find(CalcNameHash("pf_sky_night")), nullptr);
+    sky.HideAll();
+    Frames(1);
+    paths.Release();
+}
+
+// Free movement's map-entry set-up in the program: on a map whose record runs the party step the
+// party step is taken with a time past any re-check, so the map's battle map is preloaded at
+// once, and a quest notice the play data holds is delivered on the "quest_notice" menu, whose
+// close fires trigger 62 with the notice and so takes it.
+TEST_F(MapFrames, TheMapEntrySetUpRunsThePartyStepAtOnceAndDeliversTheQuestNotice) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::GameDataTableSet* data = vesk::GetGameDataContainer();
+    vesk::CScnStateTrg& trigger = vesk::GetScnStateTrg();
+    trigger.ResetSceneRequests();
+    // The test gives the sample map's record the party step for its run.
+    auto* map = const_cast<vesk::MAP_DATA_INFO*>(vesk::FindMapConfigData(world->GetWorldMapId()));
+    ASSERT_NE(map, nullptr);
+    const int32_t flags = map->flags;
+    map->flags = flags | 0x1;
+    const uint32_t leader = MakeLeader(*world, TVector3(0.0f, 0.0f, 0.0f));
+    ASSERT_NE(leader, 0u);
+    vesk::ReleaseBattleMapPreload(*world);
+    world->GetBattleMapRecheckTimer() = 2.5f;  // the free frames' own step would wait for this
+    data->playRun.pendingQuestNotice = 4321;
+
+    vesk::CRpgStateMachine& machine = field->GetMachine();
+    ChangeFieldState(*field, vesk::kFieldStateMoveMain);
+    for (int i = 0; i < 10 && world->GetPreloadedBattleMap() == 0; ++i) Frames(1);
+    EXPECT_NE(world->GetPreloadedBattleMap(), 0u);
+    EXPECT_GT(world->GetBattleMapRecheckTimer(), 2.5f);  // set afresh by the step
+    bool menuSeen = machine.GetCurrentNumber() == vesk::kFieldStateMenu;
+    EXPECT_TRUE(menuSeen || (trigger.m_menu.words[0] == "quest_notice"_h && trigger.m_menu.state != vesk::kRequestNone));
+    // The player closes the notice once it shows.
+    bool noticeShown = false;
+    for (int i = 0; i < 600 && data->playRun.pendingQuestNotice != 0; ++i) {
+        Frames(1);
+        menuSeen = menuSeen || machine.GetCurrentNumber() == vesk::kFieldStateMenu;
+        if (vesk::IsMenuScreenOpen("quest_notice"_h)) {
+            noticeShown = true;
+            vesk::CloseMenuScreen("quest_notice"_h);
+        }
+    }
+    EXPECT_TRUE(menuSeen);
+    EXPECT_TRUE(noticeShown);
+    EXPECT_EQ(data->playRun.pendingQuestNotice, 0u);
+    for (int i = 0; i < 300 && machine.GetCurrentNumber() != vesk::kFieldStateMoveMain; ++i) Frames(1);
+    EXPECT_EQ(machine.GetCurrentNumber(), vesk::kFieldStateMoveMain);
+
+    map->flags = flags;
+    vesk::ReleaseBattleMapPreload(*world);
+    world->GetBattleMapRecheckTimer() = -1.0f;
+    DropLeader(*world, leader);
+    vesk::CloseMenuScreen("quest_notice"_h);
+    trigger.ResetSceneRequests();
+    SettleField(*field);
+}
+
+// The map left: its leave hides the field party's members, shows the loading screen with its
+// caption allowed and lets the map's point-light fades go; the built map gives the trigger runner
+// its NPC safe-area group, and the arrival's placement shows the members again.
+TEST_F(MapFrames, AMapJumpHidesThePartyShowsTheLoadingScreenAndGivesTheRunnerTheNpcGroup) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::CRpgStateMachine& machine = field->GetMachine();
+    vesk::MapObject* member = nullptr;
+    for (uint32_t slot = 0; slot < vesk::kFieldPartySlotCount && member == nullptr; ++slot)
+        member = world->GetMapObjects().FindMapObjectByHandle(world->GetFieldPartySlot(slot).objectHandle);
+    ASSERT_NE(member, nullptr);
+    const uint32_t memberHandle = member->handle;
+    member->modelHidden = 0;
+    const bool loadingWasOpen = vesk::IsMenuScreenOpen(vesk::kLoadingMenuName);
+    if (!loadingWasOpen) ASSERT_TRUE(vesk::OpenMenuScreen(vesk::kLoadingMenuName, 1));
+    vesk::CMenuLoading* loading = vesk::GetLoadingMenu();
+    ASSERT_NE(loading, nullptr);
+    vesk::SetLoadingMenuFlag(false);
+    vesk::SetMenuVisible(vesk::kLoadingMenuName, false);
+    vesk::CTriggerScriptRunner& runner = world->GetGeneralTriggerRunner();
+    runner.SetNpcGroup(0x1234);
+
+    ASSERT_TRUE(StartSampleMapJump(*field));
+    ASSERT_EQ(machine.GetCurrentNumber(), vesk::kFieldStatePreMapJump);
+    EXPECT_EQ(member->modelHidden, 0);  // not before the map is left
+    EXPECT_FALSE(loading->IsCaptionAllowed());
+
+    for (int i = 0; i < 600 && machine.GetCurrentNumber() == vesk::kFieldStatePreMapJump; ++i) Frames(1);
+    ASSERT_EQ(machine.GetCurrentNumber(), vesk::kFieldStateMapJump);
+    member = world->GetMapObjects().FindMapObjectByHandle(memberHandle);
+    ASSERT_NE(member, nullptr);
+    EXPECT_EQ(member->modelHidden, 1);
+    EXPECT_TRUE(loading->IsCaptionAllowed());
+    EXPECT_EQ(loading->m_visible, 1);
+    EXPECT_EQ(runner.GetNpcGroup(), 0x1234);  // not before the map is built
+
+    const std::vector<uint8_t> rest = RunFieldStates(*field);
+    EXPECT_EQ(rest.back(), vesk::kFieldStateMoveMain);
+    vesk::CCharaNpcController* npcs = vesk::GetNpcController();
+    ASSERT_NE(npcs, nullptr);
+    EXPECT_EQ(runner.GetNpcGroup(), npcs->GetSafeAreaGroup());
+    EXPECT_EQ(loading->m_visible, 0);  // the map jump's leave hid it again
+    for (uint32_t slot = 0; slot < vesk::kFieldPartySlotCount; ++slot) {
+        if (const vesk::MapObject* shown =
+                world->GetMapObjects().FindMapObjectByHandle(world->GetFieldPartySlot(slot).objectHandle))
+            EXPECT_EQ(shown->modelHidden, 0) << slot;
+    }
+    if (!loadingWasOpen) vesk::CloseMenuScreen(vesk::kLoadingMenuName);
+    vesk::GetScnStateTrg().ResetSceneRequests();
+}
+
+
+// The field's heads-up rebuild on entering free movement marks the story phase's objective place
+// on the minimap where the field finds its target (here a treasure box of the map), with the
+// story's icon and arrow and a marker icon over the box.
+TEST_F(MapFrames, EnteringFreeMovementMarksTheStoryPhasesPlaceOnTheMinimap) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::GameDataTableSet* data = vesk::GetGameDataContainer();
+    vesk::GameDataRoot* root = vesk::GetGameDataRoot();
+    ASSERT_NE(data, nullptr);
+    ASSERT_NE(root, nullptr);
+    auto* phases = root->GetTable<vesk::GDSPhaseConfig>(vesk::GameDataSlot::PhaseConfig);
+    ASSERT_NE(phases, nullptr);
+    auto* phase = const_cast<vesk::PHASE_DATA*>(phases->FindPhaseByNumber(data->phaseStatus.GetCurrentPhaseNumber()));
+    ASSERT_NE(phase, nullptr);
+    vesk::MapObjectTables* tables = world->GetMapObjects().GetTables();
+    ASSERT_NE(tables, nullptr);
+    constexpr uint32_t kTarget = 0x7E5A0125u;
+    vesk::TBoxInfo& box = tables->tboxes.At(1021);
+    const vesk::TBoxInfo keptBox = box;
+    box.id = kTarget;
+    box.position = TVector3(12.0f, 1.0f, -4.0f);
+    vesk::PHASE_PURPOSE_POS place{};
+    place.placeId = static_cast<int32_t>(kTarget);
+    vesk::PHASE_PURPOSE_POS* keptPlaces = phases->m_places.Data();
+    const uint32_t keptPlaceCount = phases->m_places.GetCount();
+    const vesk::PHASE_DATA keptPhase = *phase;
+    // The table and the box are given back whatever the checks find.
+    struct Restore {
+        std::function<void()> undo;
+        ~Restore() { undo(); }
+    } restore{[&] {
+        phases->m_places.Set(keptPlaces, keptPlaceCount);
+        *phase = keptPhase;
+        box = keptBox;
+    }};
+    phases->m_places.Set(&place, 1);
+    phase->firstPlace = 0;
+    phase->placeCount = 1;
+    const bool windowWasOpen = vesk::IsMenuScreenOpen("rpg_info_window"_h);
+    if (!windowWasOpen) ASSERT_TRUE(vesk::OpenMenuScreen("rpg_info_window"_h, 0));
+    const bool iconMenuWasOpen = vesk::IsMenuScreenOpen("talk_icon"_h);
+    if (!iconMenuWasOpen) ASSERT_TRUE(vesk::OpenMenuScreen("talk_icon"_h, 0));
+    for (int i = 0; i < 60 && vesk::GetFieldMinimap() == nullptr; ++i) Frames(1);
+    ASSERT_NE(vesk::GetFieldMinimap(), nullptr);
+    auto findMark = [&]() -> const vesk::MINIMAP_MARK* {
+        const vesk::MinimapMarkTable* minimap = vesk::GetFieldMinimap();
+        if (minimap == nullptr) return nullptr;
+        for (const vesk::MINIMAP_MARK& mark : minimap->marks) {
+            if (mark.used != 0 && mark.targetId == kTarget) return &mark;
+        }
+        return nullptr;
+    };
+    ASSERT_EQ(findMark(), nullptr);
+    vesk::CRpgStateMachine& machine = field->GetMachine();
+    vesk::FieldStateContext context = vesk::CRpgStateMachine::MakeStepContext(field, nullptr, 0.0f);
+    context.nextState = vesk::kFieldStateMoveMain;
+    machine.Change(context);
+    Frames(2);
+    const vesk::MINIMAP_MARK* mark = findMark();
+    ASSERT_NE(mark, nullptr);
+    EXPECT_EQ(mark->iconHash, static_cast<uint32_t>("mm_quest_main"_h));
+    EXPECT_EQ(mark->arrowHash, static_cast<uint32_t>("mm_quest_main_arrow"_h));
+    EXPECT_FLOAT_EQ(mark->position.x, 12.0f);
+    ASSERT_NE(vesk::GetTalkIconMenu(), nullptr);
+    EXPECT_NE(vesk::GetTalkIconMenu()->FindIcon(kTarget, vesk::kIconKindStory), nullptr);
+
+    restore.undo();
+    machine.Change(context);
+    Frames(2);
+    EXPECT_EQ(findMark(), nullptr);
+    if (!windowWasOpen) vesk::CloseMenuScreen("rpg_info_window"_h);
+    if (!iconMenuWasOpen) vesk::CloseMenuScreen("talk_icon"_h);
+    Frames(1);
+}
+
+
+// The blocks each memory area holds (aliases counted once, at their lowest id; one-frame areas,
+// double buffers handed out again every frame, are not counted).
+std::vector<uint32_t> AreaBlockCounts() {
+    std::vector<uint32_t> counts(kAreaCount, 0);
+    for (uint32_t id = 1; id < kAreaCount; ++id) {
+        const IAllocator* allocator = GetAllocator(static_cast<uint8_t>(id));
+        if (allocator == nullptr || (allocator->GetSize() != 0xFFFFFFFFu && !allocator->SupportsGroups())) continue;
+        bool alias = false;
+        for (uint32_t lower = 0; lower < id && !alias; ++lower) alias = GetAllocator(static_cast<uint8_t>(lower)) == allocator;
+        if (!alias) counts[id] = allocator->GetBlockCount();
+    }
+    return counts;
+}
+
+// Leaving the sample map and coming back to it, again and again: once the first round trip has
+// made what the map keeps, every later one gives back all it takes (the areas' blocks and the
+// heap stay where they were), so nothing a left map used stays behind unreferenced or held.
+TEST_F(MapFrames, AMapJumpThereAndBackGivesBackEverythingItTook) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    auto jump = [field] {
+        StartSampleMapJump(*field);
+        const std::vector<uint8_t> states = RunFieldStates(*field);
+        Frames(120);  // releases asked for on leaving are swept by now
+        return states.back() == vesk::kFieldStateMoveMain;
+    };
+    ASSERT_TRUE(jump());
+    ASSERT_TRUE(jump());
+    const std::vector<uint32_t> before = AreaBlockCounts();
+    const size_t heapBefore = HeapInUse();
+    ASSERT_TRUE(jump());
+    ASSERT_TRUE(jump());
+    const std::vector<uint32_t> after = AreaBlockCounts();
+    const size_t heapAfter = HeapInUse();
+    for (uint32_t id = 1; id < kAreaCount; ++id) {
+        EXPECT_LE(after[id], before[id]) << "memory area " << id << " (" << kAreaNames[id] << ") grew from "
+                                         << before[id] << " to " << after[id] << " blocks over two round trips";
+    }
+    EXPECT_LE(heapAfter, heapBefore + 16 * 1024) << "the heap grew from " << heapBefore << " to " << heapAfter;
+    vesk::GetScnStateTrg().ResetSceneRequests();
+}
+
+}  // namespace
+}  // namespace varo

@@ -1,0 +1,773 @@
+// Menus and saves over the field, on a field resting in free movement: the map and menu keys, the
+// main menu and its characters, the save screen, captions and the install wait.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <cstdio>
+
+#include "engine/camera/camera.h"
+#include "engine/camera/camera_list.h"
+#include "engine/effect/effect_manager.h"
+#include "engine/effect/effect_obj_component.h"
+#include "engine/file/res_list.h"
+#include "engine/foundation/allocator.h"
+#include "engine/foundation/hash.h"
+#include "engine/menu/menu_object.h"
+#include "engine/object/object.h"
+#include "engine/object/object_flags.h"
+#include "engine/render/occlusion.h"
+#include "engine/runtime/frame_clock.h"
+#include "engine/script/res_script_kinds.h"
+#include "game/battle/enemy_generate_manager.h"
+#include "game/data/game_data_root.h"
+#include "game/field/world_hud.h"
+#include "game/map/random_dungeon_state.h"
+#include "game/menu/battle_hud_menus.h"
+#include "game/menu/caption_menu.h"
+#include "game/menu/lua_menu_object.h"
+#include "game/menu/main/main_menu.h"
+#include "game/menu/main_menu_screen.h"
+#include "game/menu/menu_access.h"
+#include "game/menu/menu_controller.h"
+#include "game/menu/menu_loading_screen.h"
+#include "game/menu/menu_random_dungeon.h"
+#include "game/menu/save_load_menu.h"
+#include "game/object/property_values.h"
+#include "game/save/flag_queries.h"
+#include "game/save/game_data_container.h"
+#include "game/save/game_save_control.h"
+#include "game/save/play_controller.h"
+#include "game/scene/hand_over_common.h"
+#include "game/scene/scene_battle.h"
+#include "game/scene/scene_manager.h"
+#include "game/scene/scene_menu.h"
+#include "game/scene/scene_rpg.h"
+#include "game/sound/game_sound_manager.h"
+#include "game/world/game_world.h"
+#include "game/world/info_queue.h"
+#include "game/world/map_object.h"
+#include "game/world/map_object_manager.h"
+#include "game/world/scene_state_trg.h"
+#include "platform/input/input_devices.h"
+#include "platform/store/store.h"
+#include "tests/support/program_fixture.h"
+
+namespace varo {
+namespace {
+
+using varo::operator""_h;
+
+class MenuFrames : public test::ProgramFrames {
+protected:
+    MenuFrames() : ProgramFrames(test::ProgramRest::kField) {}
+};
+
+// The field's map key in free movement: a short press opens the map on its release; held past the
+// main menu screen's threshold it opens at once (the teleport map once that is released), and the
+// release that follows opens nothing; the menu key opens the main menu's top page.
+TEST_F(MenuFrames, TheMapKeyOpensTheMapOnItsReleaseOrAtOnceWhenHeld) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CScnStateTrg& trigger = vesk::GetScnStateTrg();
+    trigger.ResetSceneRequests();
+    vesk::CRpgStateMachine& machine = field->GetMachine();
+    ChangeFieldState(*field, vesk::kFieldStateMoveMain);
+    Frames(3);
+    ASSERT_EQ(machine.GetCurrentNumber(), vesk::kFieldStateMoveMain);
+    ASSERT_EQ(trigger.m_menu.state, vesk::kRequestNone);
+    constexpr uint8_t kMapKey = 0x4D;
+    // Each request is taken back before the next frame would serve it with the menu state.
+    auto take = [&trigger] {
+        const vesk::MenuRequest request = trigger.m_menu;
+        trigger.m_menu = vesk::MenuRequest{};
+        return request;
+    };
+
+    plat::input::SetKeyDown(kMapKey, true);
+    Frames(3);
+    EXPECT_EQ(trigger.m_menu.state, vesk::kRequestNone);
+    plat::input::SetKeyDown(kMapKey, false);
+    Frames(1);
+    vesk::MenuRequest request = take();
+    EXPECT_EQ(request.state, vesk::kRequestWaiting);
+    EXPECT_EQ(request.words[0], "main_menu"_h);
+    EXPECT_EQ(request.words[1], "map_main"_h);
+    EXPECT_EQ(request.words[2], "map_title"_h);
+    EXPECT_EQ(request.words[4], 1u);
+    EXPECT_EQ(request.option, 1);
+
+    const uint32_t released = "teleport_map_release"_h;
+    vesk::SetGlobalBitFlag(&released, 1);
+    plat::input::SetKeyDown(kMapKey, true);
+    int frames = 0;
+    while (trigger.m_menu.state == vesk::kRequestNone && frames < 120) {
+        Frames(1);
+        ++frames;
+    }
+    request = take();
+    EXPECT_GE(frames, 25);  // about 0.5 s of 1/60 s frames
+    EXPECT_LE(frames, 40);
+    EXPECT_EQ(request.words[1], "map_telespot"_h);
+    plat::input::SetKeyDown(kMapKey, false);
+    Frames(2);
+    EXPECT_EQ(trigger.m_menu.state, vesk::kRequestNone);
+
+    plat::input::SetKeyDown(0x49, true);
+    Frames(1);
+    plat::input::SetKeyDown(0x49, false);
+    request = take();
+    EXPECT_EQ(request.words[0], "main_menu"_h);
+    EXPECT_EQ(request.words[1], "main_top"_h);
+    EXPECT_EQ(request.words[2], "main_bg"_h);
+    EXPECT_EQ(request.words[6], 1u);
+
+    vesk::SetGlobalBitFlag(&released, 0);
+    ChangeFieldState(*field, vesk::kFieldStateInit);
+    Frames(1);
+}
+
+// The map entry of free movement autosaves when it is asked for, once; an autosave that fails is
+// told once on the general window after it has ended.
+TEST_F(MenuFrames, FreeMovementsMapEntryAutosavesOnceAndTellsAFailedSave) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::GameSaveControl& save = vesk::GetGameSaveControl();
+    vesk::GetScnStateTrg().ResetSceneRequests();
+    plat::store::RemoteDelete("AUTOSAVE/data.bin");
+    auto enterFreeMovement = [&] {
+        ChangeFieldState(*field, vesk::kFieldStateInit);
+        ChangeFieldState(*field, vesk::kFieldStateMoveMain);
+    };
+    auto finishSave = [&save] {
+        for (int i = 0; i < 120 && vesk::IsAnySaveSlotBusy(save); ++i) Frames(1);
+    };
+    world->GetSceneState().autosaveMark = 1;
+    enterFreeMovement();
+    EXPECT_TRUE(vesk::IsAutoSaveInFlight(save));
+    EXPECT_EQ(world->GetSceneState().autosaveMark, 0);
+    finishSave();
+    EXPECT_GT(plat::store::RemoteSize("AUTOSAVE/data.bin"), 0);
+    vesk::InfoQueue& general = world->GetInfoQueue(vesk::kInfoQueueGeneralWindow);
+    Frames(2);
+    EXPECT_EQ(vesk::GetWaitingInfoMessageCount(general), 0u);
+    EXPECT_FALSE(vesk::IsGeneralWindowBusy(*world));
+    // Nothing asked: no save.
+    enterFreeMovement();
+    EXPECT_FALSE(vesk::IsAnySaveSlotBusy(save));
+
+    plat::store::RemoteFaults faults;
+    faults.failCompletions = 100;
+    plat::store::SetRemoteFaults(faults);
+    world->GetSceneState().autosaveMark = 1;
+    enterFreeMovement();
+    ASSERT_TRUE(vesk::IsAutoSaveInFlight(save));
+    finishSave();
+    plat::store::SetRemoteFaults(plat::store::RemoteFaults{});
+    EXPECT_NE(save.lastFailure, 0);
+    Frames(2);
+    EXPECT_TRUE(vesk::IsGeneralWindowBusy(*world) || vesk::GetWaitingInfoMessageCount(general) == 1u);
+    vesk::ClearAllInfoQueues(*world);
+    vesk::ClearLastSaveFailure(save);
+    Frames(2);
+    EXPECT_FALSE(vesk::IsGeneralWindowBusy(*world));  // told once
+
+    ChangeFieldState(*field, vesk::kFieldStateInit);
+    Frames(1);
+}
+
+// The menu key in free movement opens the main menu on its top page through the menu scene; the
+// cancel on its command list closes it in steps, and at the step the menu scene waits for
+// the field comes back, the screen closes and free movement resumes.
+TEST_F(MenuFrames, TheMenuKeyOpensTheMainMenuAndItsCloseStepsBringTheFieldBack) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CScnStateTrg& trigger = vesk::GetScnStateTrg();
+    trigger.ResetSceneRequests();
+    vesk::CRpgStateMachine& machine = field->GetMachine();
+    ChangeFieldState(*field, vesk::kFieldStateMoveMain);
+    Frames(3);
+    ASSERT_EQ(machine.GetCurrentNumber(), vesk::kFieldStateMoveMain);
+    vesk::CGameSoundManager* sound = vesk::GetGameSoundManager();
+    ASSERT_NE(sound, nullptr);
+
+    plat::input::SetKeyDown(0x49, true);  // I: the main menu
+    Frames(1);
+    plat::input::SetKeyDown(0x49, false);
+    vesk::CMainMenu* menu = nullptr;
+    for (int i = 0; i < 120 && (menu == nullptr || !menu->IsCtrlTakingInput("main_cmd"_h)); ++i) {
+        Frames(1);
+        menu = vesk::FindMainMenu();
+    }
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(machine.GetCurrentNumber(), vesk::kFieldStateMenu);
+    EXPECT_TRUE(menu->IsRunning());
+    EXPECT_EQ(menu->GetCurrentGroupHash(), "main_top"_h);
+    EXPECT_TRUE(vesk::IsMenuLayerShown(vesk::kMainMenuName, "main_bg"_h));
+    const auto* scene = static_cast<const vesk::CSceneMenu*>(vesk::FindScene("SceneMenu"_h));
+    ASSERT_NE(scene, nullptr);
+    for (int i = 0; i < 30 && scene->m_machine.GetCurrentNumber() != 2; ++i) Frames(1);
+    ASSERT_EQ(scene->m_machine.GetCurrentNumber(), 2);
+    EXPECT_EQ(scene->m_restored, 0);
+
+    const uint32_t playsBefore = sound->GetPlayCount();
+    // Cancel on the command list, as the menu input turns it into a record.
+    ASSERT_TRUE(vesk::GetMenuController()->QueueCommand(vesk::kMainMenuName, "main_cmd"_h, "CMD_BACK"_h));
+    Frames(1);
+    EXPECT_TRUE(menu->IsClosing());
+    EXPECT_NE(sound->GetPlayCount(), playsBefore);
+    // The field comes back at the scene's step, while the screen still closes.
+    bool restoredWhileOpen = false;
+    for (int i = 0; i < 20 && vesk::GetMainMenuScreen().closingStep != 0; ++i) {
+        Frames(1);
+        if (scene->m_restored != 0 && vesk::IsMenuScreenOpen(vesk::kMainMenuName)) restoredWhileOpen = true;
+    }
+    EXPECT_TRUE(restoredWhileOpen);
+    EXPECT_EQ(vesk::GetMainMenuScreen().closingStep, 0);
+    int frames = 0;
+    while (machine.GetCurrentNumber() == vesk::kFieldStateMenu && frames < 120) {
+        Frames(1);
+        ++frames;
+    }
+    EXPECT_FALSE(vesk::IsMenuScreenOpen(vesk::kMainMenuName));
+    EXPECT_EQ(vesk::FindScene("SceneMenu"_h), nullptr);
+    EXPECT_EQ(machine.GetCurrentNumber(), vesk::kFieldStateMoveMain);
+    trigger.ResetSceneRequests();
+    SettleField(*field);
+}
+
+// Hands every effect request to the running controller, except the main menu's background
+// effect, whose requests it keeps (the sample data has no such effect to play).
+class MainMenuBgEffectRecorder final : public IEffectController {
+public:
+    explicit MainMenuBgEffectRecorder(IEffectController* real) : m_real(real) {}
+    void Clear() override { m_real->Clear(); }
+    void UpdateResources(float t) override { m_real->UpdateResources(t); }
+    void Update(float t) override { m_real->Update(t); }
+    void PostUpdate() override { m_real->PostUpdate(); }
+    void PreDraw() override { m_real->PreDraw(); }
+    CResEffectBase* PreBuild(const EFFECT_PREBUILD_KEY& key) override { return m_real->PreBuild(key); }
+    CEffectObjComponent* CreateEffect(const EFFECT_PLAY_PARAM& request) override {
+        if (request.effectId != "ee99000"_h) return m_real->CreateEffect(request);
+        ++requests;
+        last = request;
+        return nullptr;
+    }
+    CResEffectBase* FindEffectResource(uint32_t id) override { return m_real->FindEffectResource(id); }
+    CObject* GetEffectObject(uint32_t handle) override { return m_real->GetEffectObject(handle); }
+    CEffectObjComponent* GetEffectComponent(uint32_t handle) override { return m_real->GetEffectComponent(handle); }
+    bool PreBuildGroup(uint32_t group) override { return m_real->PreBuildGroup(group); }
+    CResEffectBase* PreBuildById(uint32_t id) override { return m_real->PreBuildById(id); }
+    void ReleaseEffectResource(uint32_t id) override { m_real->ReleaseEffectResource(id); }
+    void ReleaseAllEffectResources() override { m_real->ReleaseAllEffectResources(); }
+    void ReleaseEffectGroup(uint32_t group) override { m_real->ReleaseEffectGroup(group); }
+    void SetFadeOut(uint32_t handle, float seconds) override { m_real->SetFadeOut(handle, seconds); }
+    void SetFlagsByTag(uint32_t flags, bool set, uint32_t mask) override { m_real->SetFlagsByTag(flags, set, mask); }
+    bool QueryLoadState(uint32_t kind, uint32_t id) override { return m_real->QueryLoadState(kind, id); }
+    void DeleteByTag(uint32_t mask) override { m_real->DeleteByTag(mask); }
+    void SendEventByTag(uint32_t mask, uint32_t event, void* argument, int32_t count) override {
+        m_real->SendEventByTag(mask, event, argument, count);
+    }
+
+    uint32_t requests = 0;
+    EFFECT_PLAY_PARAM last;
+
+private:
+    IEffectController* m_real;
+};
+
+// The main menu's top page shows the main party in 3D: the page's script registers the members
+// as menu characters when the background opens, the frames create each one's field object after
+// the deferral, hang the main weapon's model on its hand, place it at the script's position and
+// turn it toward the camera; the menu's close releases every one of those objects.
+TEST_F(MenuFrames, TheMainMenuShowsThePartysMenuCharactersWithTheirWeaponsAndReleasesThemAtTheClose) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::GameDataTableSet* data = vesk::GetGameDataContainer();
+    vesk::CScnStateTrg& trigger = vesk::GetScnStateTrg();
+    trigger.ResetSceneRequests();
+    vesk::CRpgStateMachine& machine = field->GetMachine();
+    ChangeFieldState(*field, vesk::kFieldStateMoveMain);
+    Frames(3);
+    ASSERT_EQ(machine.GetCurrentNumber(), vesk::kFieldStateMoveMain);
+    const vesk::CharaHandle leader = data->partyStatus.m_Collection.handles[0];
+    ASSERT_TRUE(leader);
+    const vesk::ItemHandle sword = data->inventoryStatus.AddItem(3001, 1, nullptr);
+    ASSERT_TRUE(sword);
+    ASSERT_TRUE(data->charaStatus.EquipCharaWeaponSet(leader, sword, 0, 0));
+    MainMenuBgEffectRecorder effects(GetEffectController());
+    struct RestoreEffects {
+        IEffectController* previous;
+        ~RestoreEffects() { SetEffectController(previous); }
+    } restoreEffects{SetEffectController(&effects)};
+
+    plat::input::SetKeyDown(0x49, true);  // I: the main menu
+    Frames(1);
+    plat::input::SetKeyDown(0x49, false);
+    vesk::CMainMenu* menu = nullptr;
+    for (int i = 0; i < 120 && (menu == nullptr || !menu->IsCtrlTakingInput("main_cmd"_h)); ++i) {
+        Frames(1);
+        menu = vesk::FindMainMenu();
+    }
+    ASSERT_NE(menu, nullptr);
+    vesk::CMapObjectManager& objects = world->GetMapObjects();
+    const vesk::MAIN_MENU_CHARA_INFO& chara = menu->GetMenuChara(0);
+    ASSERT_EQ(chara.used, 1);
+    EXPECT_EQ(chara.tag, "main_top"_h);
+    EXPECT_EQ(chara.charaHandle, leader.value);
+    auto loaded = [&objects](uint32_t handle) {
+        const vesk::MapObject* object = objects.FindMapObjectByHandle(handle);
+        return object != nullptr && object->loadState == vesk::kMapObjectLoadReady;
+    };
+    for (int i = 0; i < 600 && !(loaded(chara.modelHandle) && loaded(chara.weaponHandles[0])); ++i) Frames(1);
+    ASSERT_TRUE(loaded(chara.modelHandle));
+    ASSERT_TRUE(loaded(chara.weaponHandles[0]));
+    Frames(3);  // the draw wait counts from the frame its weapon is there
+    const uint32_t body = chara.modelHandle;
+    const uint32_t weapon = chara.weaponHandles[0];
+    const vesk::MapObject* model = objects.FindMapObjectByHandle(body);
+    EXPECT_STREQ(model->name, "main_menu_chara_0");
+    EXPECT_FLOAT_EQ(model->position.x, -1.2f);
+    EXPECT_EQ(chara.mainWeaponShown, 1);
+    EXPECT_EQ(chara.firstMotionPlayed, 1);
+    const varo::CCamera* camera = varo::GetCamera(0);
+    ASSERT_NE(camera, nullptr);
+    const TVector3 eye = camera->GetEye();
+    EXPECT_NEAR(chara.yawOffset, std::atan2(eye.x + 1.2f, eye.z), 1e-4f);
+    EXPECT_NE(model->applyFlags & varo::kObjectDisplay, 0u);  // its draw wait has run out
+    const vesk::MapObject* held = objects.FindMapObjectByHandle(weapon);
+    char name[32];
+    std::snprintf(name, sizeof name, "menu_wp_%08x_w0", leader.value);
+    EXPECT_STREQ(held->name, name);
+    EXPECT_NE(std::string(held->modelFile).find("sample_chara.objb"), std::string::npos);
+    EXPECT_EQ(held->attachParent, body);
+    EXPECT_EQ(held->attachBone, "r_wph1"_h);
+    // The background effect is asked for at the origin, its +Z turned toward the menu camera
+    // (asked again each frame while it does not play).
+    EXPECT_GT(effects.requests, 1u);
+    EXPECT_EQ(effects.last.flagA, 9);
+    EXPECT_EQ(effects.last.position.x, 0.0f);
+    const TVector4 q = effects.last.rotation;
+    const TVector3 forward(2.0f * (q.x * q.z + q.w * q.y), 2.0f * (q.y * q.z - q.w * q.x),
+                           1.0f - 2.0f * (q.x * q.x + q.y * q.y));
+    const float eyeLength = std::sqrt(eye.x * eye.x + eye.y * eye.y + eye.z * eye.z);
+    EXPECT_NEAR(forward.x, eye.x / eyeLength, 1e-4f);
+    EXPECT_NEAR(forward.y, eye.y / eyeLength, 1e-4f);
+    EXPECT_NEAR(forward.z, eye.z / eyeLength, 1e-4f);
+
+    ASSERT_TRUE(vesk::GetMenuController()->QueueCommand(vesk::kMainMenuName, "main_cmd"_h, "CMD_BACK"_h));
+    for (int i = 0; i < 120 && machine.GetCurrentNumber() == vesk::kFieldStateMenu; ++i) Frames(1);
+    EXPECT_EQ(machine.GetCurrentNumber(), vesk::kFieldStateMoveMain);
+    EXPECT_EQ(objects.FindMapObjectByHandle(body), nullptr);
+    EXPECT_EQ(objects.FindMapObjectByHandle(weapon), nullptr);
+    data->charaStatus.UnequipCharaColumn(leader, 0, 0);
+    data->inventoryStatus.RemoveItem(sword, 1);
+    trigger.ResetSceneRequests();
+    SettleField(*field);
+}
+
+// The menu characters' frames on real models: a deferred record is made in the first frame after
+// 0.1 s, the right stick turns a model by a fixed step whatever its deflection and the turn wraps
+// past a full circle, a fade-out takes three frames before the record is released, and a second
+// weapon asked for replaces the main weapon's object.
+TEST_F(MenuFrames, TheMainMenuCharactersFramesCreateTurnFadeAndSwapWeapons) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::GameDataTableSet* data = vesk::GetGameDataContainer();
+    vesk::GetScnStateTrg().ResetSceneRequests();
+    vesk::CRpgStateMachine& machine = field->GetMachine();
+    ChangeFieldState(*field, vesk::kFieldStateMoveMain);
+    Frames(3);
+    const vesk::CharaHandle leader = data->partyStatus.m_Collection.handles[0];
+    ASSERT_TRUE(leader);
+    const vesk::ItemHandle sword = data->inventoryStatus.AddItem(3001, 1, nullptr);
+    ASSERT_TRUE(data->charaStatus.EquipCharaWeaponSet(leader, sword, 0, 0));
+    plat::input::SetKeyDown(0x49, true);  // I: the main menu
+    Frames(1);
+    plat::input::SetKeyDown(0x49, false);
+    vesk::CMainMenu* menu = nullptr;
+    for (int i = 0; i < 120 && (menu == nullptr || !menu->IsCtrlTakingInput("main_cmd"_h)); ++i) {
+        Frames(1);
+        menu = vesk::FindMainMenu();
+    }
+    ASSERT_NE(menu, nullptr);
+    menu->UnregisterAllMenuCharas(true);
+    vesk::CMapObjectManager& objects = world->GetMapObjects();
+    auto loaded = [&objects](uint32_t handle) {
+        const vesk::MapObject* object = objects.FindMapObjectByHandle(handle);
+        return object != nullptr && object->loadState == vesk::kMapObjectLoadReady;
+    };
+
+    vesk::MAIN_MENU_CHARA_INFO* chara = menu->RegisterMenuChara(0x77, 101, 0x400, true);
+    ASSERT_EQ(chara, &menu->GetMenuChara(0));
+    float waitBefore = 0.0f;
+    for (int i = 0; i < 30 && chara->creationPending != 0; ++i) {
+        waitBefore = chara->creationWait;
+        Frames(1);
+    }
+    ASSERT_EQ(chara->creationPending, 0);
+    EXPECT_LE(waitBefore, 0.1f);
+    EXPECT_GT(waitBefore + varo::GetFrameTime(), 0.1f);
+    for (int i = 0; i < 600 && !loaded(chara->modelHandle); ++i) Frames(1);
+    ASSERT_TRUE(loaded(chara->modelHandle));
+    Frames(3);
+
+    chara->stickTurning = 1;
+    vesk::MENU_CHARA_FRAME frame;
+    struct Turn {
+        float stick;
+        float startYaw;
+        float yaw;
+    };
+    const Turn turns[] = {{0.5f, 0.0f, 0.04f}, {1.0f, 0.04f, 0.08f}, {-0.3f, 0.08f, 0.04f},
+                          {0.0f, 0.04f, 0.04f}, {1.0f, 6.2731855f, 0.0f}};  // past 2 pi: 0
+    for (const Turn& t : turns) {
+        chara->yawOffset = t.startYaw;
+        frame.stickX = t.stick;
+        menu->UpdateMenuCharas(frame);
+        EXPECT_NEAR(chara->yawOffset, t.yaw, 1e-5f) << t.stick << " from " << t.startYaw;
+    }
+    const vesk::MapObject* body = objects.FindMapObjectByHandle(chara->modelHandle);
+    EXPECT_FLOAT_EQ(body->rotation.y, chara->baseRotation.y + chara->yawOffset);
+    chara->stickTurning = 0;
+
+    const uint32_t bodyHandle = chara->modelHandle;
+    menu->UnregisterMenuCharaTag(0x77, false);
+    for (float alpha : {0.6f, 0.2f}) {
+        Frames(1);
+        EXPECT_NEAR(chara->alpha, alpha, 1e-5f);
+        EXPECT_EQ(chara->used, 1);
+    }
+    Frames(1);
+    EXPECT_EQ(chara->used, 0);
+    EXPECT_EQ(objects.FindMapObjectByHandle(bodyHandle), nullptr);
+
+    vesk::MAIN_MENU_CHARA_INFO* member = menu->RegisterMenuCharaByHandle(0x78, leader.value, 0x400, false);
+    ASSERT_NE(member, nullptr);
+    member->mainWeaponRequested = 1;
+    for (int i = 0; i < 600 && !loaded(member->weaponHandles[0]); ++i) Frames(1);
+    ASSERT_TRUE(loaded(member->weaponHandles[0]));
+    const uint32_t mainWeapon = member->weaponHandles[0];
+    // The same weapon asked for again keeps its object.
+    EXPECT_TRUE(menu->AttachMenuCharaWeapon(*member, 0));
+    EXPECT_EQ(member->weaponHandles[0], mainWeapon);
+    member->secondWeaponRequested = 1;
+    Frames(1);
+    EXPECT_EQ(objects.FindMapObjectByHandle(mainWeapon), nullptr);
+    EXPECT_EQ(member->weaponHandles[0], 0u);
+    EXPECT_EQ(member->mainWeaponShown, 0);
+    EXPECT_EQ(member->secondWeaponShown, 1);
+    EXPECT_EQ(member->weaponHandles[1], 0u);  // the sword has no second weapon model
+
+    menu->UnregisterAllMenuCharas(true);
+    ASSERT_TRUE(vesk::GetMenuController()->QueueCommand(vesk::kMainMenuName, "main_cmd"_h, "CMD_BACK"_h));
+    for (int i = 0; i < 120 && machine.GetCurrentNumber() == vesk::kFieldStateMenu; ++i) Frames(1);
+    EXPECT_EQ(machine.GetCurrentNumber(), vesk::kFieldStateMoveMain);
+    data->charaStatus.UnequipCharaColumn(leader, 0, 0);
+    data->inventoryStatus.RemoveItem(sword, 1);
+    vesk::GetScnStateTrg().ResetSceneRequests();
+    SettleField(*field);
+}
+
+// The field's save point opens the save screen over the field: 32 rows, an icon per item of the
+// window (none turning: no slot holds a save), the items clipped to the list's window, the cursor
+// scrolling the window, and back closes the screen and the field goes on.
+TEST_F(MenuFrames, TheFieldsSaveScreenShowsItsListAndScrolls) {
+    ASSERT_NE(EnterField(), nullptr);
+    test::StoreFolderScope store;
+    ASSERT_TRUE(vesk::OpenSaveLoadScreen(false, 0, 0));
+    vesk::CMenuSaveLoad* screen = vesk::GetSaveLoadScreen();
+    ASSERT_NE(screen, nullptr);
+    // The list's window as its menu data gives it: the items are clipped to it.
+    ASSERT_FALSE(screen->GetOwnListView().IsSetUp());
+    screen->GetOwnListView().m_scissorRect = {40.4f, 120.0f, 600.0f, 400.6f};
+    for (int i = 0; i < 300 && screen->GetOwnListView().GetScreenState() != 5; ++i) {
+        Frames(1);
+        screen = vesk::GetSaveLoadScreen();
+        ASSERT_NE(screen, nullptr);
+    }
+    vesk::CMenuSaveLoadListView& view = screen->GetOwnListView();
+    ASSERT_EQ(view.GetScreenState(), 5);
+    EXPECT_EQ(view.GetScroll().itemCount, 32);  // user slots only
+    EXPECT_TRUE(view.IsScissorActive());
+    for (uint32_t slot = 0; slot < vesk::CMenuSaveLoad::kVisibleRows; ++slot) {
+        const CMenuLayerObject* item = screen->FindLayerInstance(vesk::CMenuSaveLoad::kItemLayer, slot);
+        ASSERT_NE(item, nullptr) << slot;
+        EXPECT_EQ(item->m_clip.enabled, 1) << slot;
+        EXPECT_FLOAT_EQ(item->m_clip.x, 40.0f) << slot;
+        EXPECT_FLOAT_EQ(item->m_clip.h, 401.0f) << slot;
+    }
+    EXPECT_EQ(view.GetProgressIconCount(), static_cast<uint32_t>(vesk::CMenuSaveLoad::kVisibleRows));
+    for (uint32_t slot = 0; slot < vesk::CMenuSaveLoad::kVisibleRows; ++slot) {
+        ASSERT_NE(view.GetProgressIcon(slot), nullptr) << slot;
+        EXPECT_EQ(view.GetProgressIcon(slot)->shown, 0) << slot;
+    }
+    view.SetSelectIndex(0);
+    for (int i = 0; i < 6; ++i) {
+        view.MoveCursor(1);
+        Frames(1);
+    }
+    EXPECT_EQ(view.GetCursor(), 6);
+    EXPECT_EQ(view.GetFirstShownRow(), 2);
+    const CMenuLayerObject* item = screen->FindLayerInstance(vesk::CMenuSaveLoad::kItemLayer, 1);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->m_visible, 1);  // slot 1 shows row 6 now
+
+    screen->OnBack("save_load_list"_h);
+    for (int i = 0; i < 120 && vesk::GetSaveLoadScreen() != nullptr; ++i) Frames(1);
+    EXPECT_EQ(vesk::GetSaveLoadScreen(), nullptr);
+    Frames(2);
+    EXPECT_NE(vesk::FindScene("SceneRpg"_h), nullptr);
+}
+
+// Entering a battle area and clearing it shows their captions through the world's caption queue
+// on the caption screen, which times each one and closes itself over the frames: the queue is
+// free again without anyone clearing it.
+TEST_F(MenuFrames, ABattleAreasCaptionsShowOnTheCaptionScreenAndEndByThemselves) {
+    LeaveField();  // a field of its own start: no caption or battle area in the way
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    vesk::EnemyGenerateManager* generator = vesk::GetEnemyGenerateManager();
+    ASSERT_NE(world, nullptr);
+    ASSERT_NE(generator, nullptr);
+    const uint32_t leader = MakeLeader(*world, TVector3(0.0f, 0.0f, 0.0f));
+    ASSERT_NE(leader, 0u);
+    vesk::InfoQueue& captions = world->GetInfoQueue(vesk::kInfoQueueCaption);
+    const auto settled = [&] {
+        return !vesk::IsMenuScreenOpen("caption_menu"_h) && !vesk::IsInfoMessageShowing(captions) &&
+               vesk::GetWaitingInfoMessageCount(captions) == 0;
+    };
+
+    for (int i = 0; i < 600 && !settled(); ++i) Frames(1);
+    ASSERT_TRUE(settled());
+
+    vesk::GENERATE_GROUP_INFO* fight = generator->AddGenerateGroup("caption_fight"_h, vesk::kGenerateGroupField);
+    ASSERT_NE(fight, nullptr);
+    fight->alive = 1;
+    fight->quota = 1;
+    ASSERT_TRUE(generator->SetGroupActive("caption_fight"_h, true));
+    bool shown = false;
+    for (int i = 0; i < 4 && !shown; ++i) {
+        Frames(1);
+        shown = vesk::GetCaptionMenu() != nullptr;
+    }
+    ASSERT_TRUE(shown);
+    for (int i = 0; i < 600 && !settled(); ++i) Frames(1);
+    EXPECT_TRUE(settled());
+
+    ASSERT_TRUE(generator->SetGroupActive("caption_fight"_h, false));
+    Frames(2);
+    for (int i = 0; i < 600 && !settled(); ++i) Frames(1);
+    EXPECT_TRUE(settled());
+    generator->FreeGenerateGroup("caption_fight"_h);
+    DropLeader(*world, leader);
+    Frames(1);
+}
+
+// A battle over the program's field, held in its main state by an encounter whose quota is not
+// met: while the battle's menus are locked the field control's menu keys ("I" the main menu,
+// escape the system menu) file nothing; unlocked, "I" files the main menu and the battle waits
+// in its menu state with its battle time standing still; once the quota is met the victory ends
+// the battle and the field resumes free movement.
+TEST_F(MenuFrames, TheBattlesMenuKeysFileNothingWhileItsMenusAreLocked) {
+    LeaveField();
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::GameDataTableSet* data = vesk::GetGameDataContainer();
+    vesk::CRpgStateMachine& machine = field->GetMachine();
+    vesk::CScnStateTrg& trigger = vesk::GetScnStateTrg();
+    ChangeFieldState(*field, vesk::kFieldStateMoveMain);
+    Frames(2);
+    vesk::EnemyGenerateManager& enemies = vesk::GetEnemyGenerateManagerInstance();
+    constexpr uint32_t kEncounter = 0x5EC7;
+    const float centre[3] = {};
+    ASSERT_TRUE(enemies.PlaceEncounter(kEncounter, 0.0f, centre));
+    enemies.FindEncounter(kEncounter)->quota = 1;
+    data->partyStatus.work.battle.encounterId = kEncounter;
+    ChangeFieldState(*field, vesk::kFieldStateBattle);
+    auto battleState = [] {
+        const auto* battle = static_cast<const vesk::CSceneBattle*>(vesk::FindScene("SceneBattle"_h));
+        return battle != nullptr ? battle->m_machine.GetCurrentNumber() : uint8_t{0};
+    };
+    for (int i = 0; i < 600 && battleState() != vesk::kBattleMain; ++i) Frames(1);
+    ASSERT_EQ(battleState(), vesk::kBattleMain);
+    auto* battle = static_cast<vesk::CSceneBattle*>(vesk::FindScene("SceneBattle"_h));
+    battle->m_itemMenuLocked = 1;
+    for (const uint32_t key : {0x49u, 0x1Bu}) {
+        PressKey(key);
+        EXPECT_NE(trigger.m_menu.state, vesk::kRequestWaiting) << key;
+        EXPECT_EQ(battleState(), vesk::kBattleMain) << key;
+    }
+    const float running = data->playData.m_Permanent.m_BattleTime;
+    Frames(2);
+    EXPECT_GT(data->playData.m_Permanent.m_BattleTime, running);  // the main state runs the battle
+
+    battle->m_itemMenuLocked = 0;
+    PressKey(0x49);
+    EXPECT_EQ(trigger.m_menu.words[0], static_cast<uint32_t>("main_menu"_h));
+    EXPECT_EQ(battleState(), vesk::kBattleMenu);
+    const float inMenu = data->playData.m_Permanent.m_BattleTime;
+    Frames(5);
+    EXPECT_FLOAT_EQ(data->playData.m_Permanent.m_BattleTime, inMenu);
+    vesk::CloseMenuScreen("main_menu"_h);
+    for (int i = 0; i < 120 && battleState() != vesk::kBattleMain; ++i) Frames(1);
+    EXPECT_EQ(battleState(), vesk::kBattleMain);
+
+    enemies.FindEncounter(kEncounter)->quota = 0;  // met: the victory
+    for (int i = 0; i < 2400 && machine.GetCurrentNumber() != vesk::kFieldStateMoveMain; ++i) Frames(1);
+    EXPECT_EQ(machine.GetCurrentNumber(), vesk::kFieldStateMoveMain);
+    EXPECT_EQ(vesk::FindScene("SceneBattle"_h), nullptr);
+    EXPECT_EQ(data->partyStatus.work.battle.encounterId, 0u);
+    trigger.ResetSceneRequests();
+    SettleField(*field);
+}
+
+// A save load chosen in the program's main menu for a slot that holds no save: once the menu
+// scene has gone the field waits in the menu state while the load runs, its failure is told once
+// on the general window ("systems_error_load_msg" under "systems_error_load_title", kind 14) and
+// the field resumes free movement.
+TEST_F(MenuFrames, AMainMenuLoadOfAnEmptySlotIsToldOnceAndTheFieldResumes) {
+    LeaveField();
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::CRpgStateMachine& machine = field->GetMachine();
+    vesk::CScnStateTrg& trigger = vesk::GetScnStateTrg();
+    trigger.ResetSceneRequests();
+    vesk::ClearPlayControllerError();
+    ChangeFieldState(*field, vesk::kFieldStateMoveMain);
+    Frames(3);
+    plat::input::SetKeyDown(0x49, true);  // I: the main menu
+    Frames(1);
+    plat::input::SetKeyDown(0x49, false);
+    vesk::CMainMenu* menu = nullptr;
+    for (int i = 0; i < 120 && (menu == nullptr || !menu->IsCtrlTakingInput("main_cmd"_h)); ++i) {
+        Frames(1);
+        menu = vesk::FindMainMenu();
+    }
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(machine.GetCurrentNumber(), vesk::kFieldStateMenu);
+    // The load screen's choice: user slot 31, which no case saves.
+    ASSERT_TRUE(vesk::PropertyValues::Put("SaveLoadMenu_LoadSlot"_h, 0, ParamValue::Int(31)));
+    ASSERT_TRUE(vesk::GetMenuController()->QueueCommand(vesk::kMainMenuName, "main_cmd"_h, "CMD_BACK"_h));
+    vesk::InfoQueue& general = world->GetInfoQueue(vesk::kInfoQueueGeneralWindow);
+    auto toldErrors = [&] {
+        uint32_t told = 0;
+        auto isLoadError = [](const vesk::INFO_QUEUE_ENTRY& e) {
+            const auto* message = static_cast<const vesk::GENERAL_WIN_MESSAGE*>(e.data);
+            return e.kind == 14 && message != nullptr && message->values[0] == "systems_error_load_msg"_h &&
+                   message->values[1] == "systems_error_load_title"_h;
+        };
+        for (const vesk::INFO_QUEUE_ENTRY* e = general.pending; e != nullptr; e = e->next) told += isLoadError(*e) ? 1 : 0;
+        if (general.shown.data != nullptr && isLoadError(general.shown)) ++told;
+        return told;
+    };
+    bool waitedAfterTheMenu = false;
+    for (int i = 0; i < 600 && machine.GetCurrentNumber() == vesk::kFieldStateMenu; ++i) {
+        Frames(1);
+        if (machine.GetCurrentNumber() == vesk::kFieldStateMenu && vesk::FindScene("SceneMenu"_h) == nullptr)
+            waitedAfterTheMenu = true;
+    }
+    EXPECT_TRUE(waitedAfterTheMenu);
+    EXPECT_EQ(machine.GetCurrentNumber(), vesk::kFieldStateMoveMain);
+    EXPECT_EQ(vesk::PropertyValues::Get("SaveLoadMenu_LoadSlot"_h), nullptr);
+    EXPECT_EQ(vesk::GetPlayController().error, 0);  // taken by the menu state
+    EXPECT_EQ(toldErrors(), 1u);
+    Frames(3);
+    EXPECT_LE(toldErrors(), 1u);
+    EXPECT_EQ(vesk::FindScene("SceneRpg"_h), field);
+    vesk::ClearInfoQueue(general);
+    trigger.ResetSceneRequests();
+    SettleField(*field);
+}
+
+// The install wait over the program's field: entered from free movement it opens "install_menu"
+// over the suspended field menus, asks the menu's layer script for "GetTrigger" until it answers
+// a choice it knows, fades out and, going on, returns to free movement with the field's menus as
+// they were and the screen faded back in.
+TEST_F(MenuFrames, TheInstallWaitOverTheFieldGoesBackToFreeMovementWithItsMenus) {
+    LeaveField();
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CRpgStateMachine& machine = field->GetMachine();
+    vesk::GetScnStateTrg().ResetSceneRequests();
+    ChangeFieldState(*field, vesk::kFieldStateMoveMain);
+    Frames(3);
+    const uint32_t menus[3] = {"rpg_info_window"_h, "player_status_menu"_h, "announce_log"_h};
+    auto suspendedMenus = [&] {
+        std::array<uint8_t, 3> out{};
+        for (int i = 0; i < 3; ++i) {
+            if (const CMenuObject* menu = GetMenuObject(menus[i])) out[i] = menu->m_suspended;
+        }
+        return out;
+    };
+    const std::array<uint8_t, 3> before = suspendedMenus();
+
+    // The menu's layer script: "GetTrigger" answers `trigger`.
+    static constexpr const char kScript[] = "trigger = 0\nfunction GetTrigger() return trigger end\n";
+    TResList<CResLua>* scripts = TResListRegistry<CResLua>::GetCurrentList();
+    ASSERT_NE(scripts, nullptr);
+    CResLua* chunk = scripts->AddWithKey(CalcNameHash("install_frames.lua"));
+    ASSERT_NE(chunk, nullptr);
+    const uint32_t size = static_cast<uint32_t>(sizeof kScript - 1);
+    void* bytes = AllocateFromAllocator(size, vesk::CLuaMenuObject::kScriptResourceArea);
+    ASSERT_NE(bytes, nullptr);
+    std::memcpy(bytes, kScript, size);
+    ASSERT_TRUE(chunk->SetData(vesk::CLuaMenuObject::kScriptResourceArea, bytes, size));
+    chunk->SetLoadDone();
+
+    ChangeFieldState(*field, vesk::kFieldStateInstall);
+    EXPECT_TRUE(vesk::IsMenuScreenOpen("install_menu"_h));
+    vesk::CLuaMenuObject* screen = vesk::GetMenuController()->FindScreen("install_menu"_h);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_TRUE(screen->StartLayerScript("install_frames.lua", vesk::CLuaMenuObject::kScriptStateArea,
+                                         vesk::CLuaMenuObject::kScriptResourceArea));
+    EXPECT_TRUE(vesk::SetMenuLayerOpen("install_menu"_h, "install_menu"_h, 0, true));
+    Frames(5);
+    EXPECT_EQ(machine.GetCurrentNumber(), vesk::kFieldStateInstall);  // no choice yet
+    EXPECT_TRUE(screen->GetLayerScript().SetGlobal("trigger", vesk::CLuaMenuObject::Integer(1)));
+    for (int i = 0; i < 120 && machine.GetCurrentNumber() == vesk::kFieldStateInstall; ++i) Frames(1);
+    EXPECT_EQ(machine.GetCurrentNumber(), vesk::kFieldStateMoveMain);
+    for (int i = 0; i < 60 && vesk::IsMenuScreenOpen("install_menu"_h); ++i) Frames(1);
+    EXPECT_FALSE(vesk::IsMenuScreenOpen("install_menu"_h));
+    for (int i = 0; i < 120 && !(vesk::IsScreenFadeDone() && !vesk::IsScreenFadedOut()); ++i) Frames(1);
+    EXPECT_FALSE(vesk::IsScreenFadedOut());
+    EXPECT_EQ(suspendedMenus(), before);
+    EXPECT_EQ(vesk::FindScene("SceneRpg"_h), field);
+    scripts->RemoveByHash(CalcNameHash("install_frames.lua"));
+    vesk::GetScnStateTrg().ResetSceneRequests();
+    SettleField(*field);
+}
+
+// The field's end resets the menu controller's caches: what the menu cache opened is closed and
+// its entries go.
+TEST_F(MenuFrames, TheFieldsEndResetsTheMenuCaches) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CMenuController* menus = vesk::GetMenuController();
+    ASSERT_NE(menus, nullptr);
+    constexpr uint32_t kCached = "cached_test_menu"_h;
+    ASSERT_TRUE(menus->OpenScreen(kCached, 0));
+    CMenuCache& cache = menus->GetMenuCache();
+    CMenuCache::MENU_CACHE_DATA* entry = cache.AddEntry(kCached);
+    ASSERT_NE(entry, nullptr);
+    entry->owner = "main_menu"_h;
+    entry->first = {kCached, 0};
+    LeaveField();
+    ASSERT_EQ(vesk::FindScene("SceneRpg"_h), nullptr);
+    EXPECT_EQ(cache.GetCount(), 0u);
+    EXPECT_FALSE(menus->IsScreenOpen(kCached));
+}
+
+}  // namespace
+}  // namespace varo
