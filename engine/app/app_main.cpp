@@ -8,6 +8,7 @@
 #include "engine/app/frame_services.h"
 #include "engine/foundation/clock.h"
 #include "engine/foundation/hash.h"
+#include "engine/render/device_unit.h"
 #include "engine/runtime/error_code.h"
 #include "engine/runtime/thread_utility.h"
 #include "platform/os/message_queue.h"
@@ -91,6 +92,7 @@ void AppExit() {
     if (plat::os::GetWindowState().visible) plat::os::HideWindow();
     if (stages.finishPhysics != nullptr) stages.finishPhysics();
     GetFrameServices().DeviceFinishAndPresent(true);
+    StopDrawWorkers();
     TermThreadSystem();
     if (stages.destroyDevice != nullptr) stages.destroyDevice();
     if (stages.shutdownStore != nullptr) stages.shutdownStore();

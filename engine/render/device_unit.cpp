@@ -280,6 +280,14 @@ void FinishKickedDraws() {
     if (unit != nullptr && IsMainThread()) unit->FinishKickedDraws();
 }
 
+void StopDrawWorkers() {
+    CDeviceUnit* unit = g_currentUnit;
+    if (unit == nullptr || !IsMainThread()) return;
+    unit->FinishKickedDraws();
+    CDrawContext* contexts = unit->GetDrawContexts();
+    for (uint32_t i = 0; i < unit->GetDrawContextCount() && contexts != nullptr; ++i) contexts[i].StopWorker();
+}
+
 void PresentFrame(uint32_t syncInterval) {
     CDeviceUnit* unit = g_currentUnit;
     if (unit == nullptr) return;

@@ -299,6 +299,9 @@ void PresentFrame(uint32_t syncInterval);
 // kicked range of the current unit; on any thread but the main thread, or without a unit, it does
 // nothing.
 void FinishKickedDraws();
+// The quick exit leaves the process without the teardown: the kicked draws end and every draw
+// worker of the current unit is joined first, so no thread is left running or unjoined under it.
+void StopDrawWorkers();
 
 CDeviceUnit* GetDeviceUnitInstance();
 CDeviceUnit* GetCurrentDeviceUnit();

@@ -336,6 +336,8 @@ public:
     bool WaitAndExecute(bool poll);
     static int32_t WorkerMain(CDrawContext* context);
     void RunInline();
+    // Ends the worker thread and joins it; the context keeps its resources (TermWorker releases them).
+    void StopWorker();
     void TermWorker();
     bool IsBusy() const { return m_worker.busy.load(std::memory_order_acquire) != 0; }
     bool IsKicked() const { return m_worker.kicked.load(std::memory_order_acquire) != 0; }

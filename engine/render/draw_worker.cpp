@@ -286,16 +286,20 @@ bool CDrawContext::WaitAndExecute(bool poll) {
     return true;
 }
 
-void CDrawContext::TermWorker() {
-    ReleaseBindings();
-    if (m_pBuilder != nullptr && !m_builderShared) m_pBuilder->Release();
-    m_pBuilder = nullptr;
+void CDrawContext::StopWorker() {
     m_worker.stopping.store(1, std::memory_order_release);
     m_worker.startEvent.Signal();
     if (m_worker.thread.IsRunning()) {
         m_worker.thread.thread.join();
         std::memset(m_worker.thread.name, 0, sizeof m_worker.thread.name);
     }
+}
+
+void CDrawContext::TermWorker() {
+    ReleaseBindings();
+    if (m_pBuilder != nullptr && !m_builderShared) m_pBuilder->Release();
+    m_pBuilder = nullptr;
+    StopWorker();
     if (m_worker.commandList != nullptr) {
         m_worker.commandList->Release();
         m_worker.commandList = nullptr;

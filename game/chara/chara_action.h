@@ -19,13 +19,13 @@ namespace varo {
 class CObject;
 class gmdCAnimation;
 class gmdCLookAtComponent;
-class gmdCObjModelIK;
 class CLuaScript;
 }  // namespace varo
 
 namespace vesk {
 
 class CCharaActParam;
+class gmdCObjModelIK;
 class CCharaAction;
 class CCharaCollision;
 class CCharaParam;
@@ -587,7 +587,7 @@ private:
     CCharaParam* m_pCharaParam = nullptr;
     CCharaActParam* m_pActParam = nullptr;
     varo::gmdCLookAtComponent* m_pLookAt = nullptr;
-    varo::gmdCObjModelIK* m_pModelIK = nullptr;
+    gmdCObjModelIK* m_pModelIK = nullptr;
     CCharaCollision* m_pCollision = nullptr;
     varo::gmdCAnimation* m_pAnimation = nullptr;
     uint8_t m_lookAtBound = 0;

@@ -5,8 +5,11 @@
 #include <cstddef>
 
 #include "engine/foundation/registration.h"
+#include "engine/model/render_event.h"
 #include "engine/object/class_registry.h"
 #include "engine/object/object.h"
+#include "engine/object/search_list.h"
+#include "engine/render/draw_context.h"
 #include "game/light/chara_light_params.h"
 
 namespace vesk {
@@ -24,10 +27,40 @@ void CCharaLightData::Register() {
     AllocData(kBlockArea, kBlockBytes);
 }
 
-bool CCharaLightData::OnMessage(uint32_t hash, void* argument, int32_t count, const void* values) {
-    (void)argument, (void)count, (void)values;
-    if (hash != "uniBlockPropUpdate"_h) return false;
-    UploadParams();
+bool CCharaLightData::OnMessage(uint32_t hash, void* argument, int32_t count, const void*) {
+    if (hash == "uniBlockPropUpdate"_h) {
+        UploadParams();
+        return true;
+    }
+    if (hash == "updateCharaLightParams"_h) {
+        void* const* args = static_cast<void* const*>(argument);
+        if (args == nullptr || count < 2 || args[1] == nullptr) return false;
+        UpdateParams(static_cast<const CHARA_LIGHT_PARAM*>(args[0]), *static_cast<const float*>(args[1]));
+        return true;
+    }
+    if (hash == "gmdCObjectOnRender"_h && argument != nullptr)
+        return OnRender(*static_cast<varo::MODEL_RENDER_EVENT*>(argument));
+    return false;
+}
+
+bool CCharaLightData::OnRender(varo::MODEL_RENDER_EVENT& event) {
+    if (m_mapLightInUse) {
+        // The map object is looked up again by its handle: a stale one means it is gone.
+        varo::IObjectSearch* search = varo::GetObjectSearch();
+        varo::CObject* mapObject =
+            search != nullptr && m_mapLightInUseHandle != 0 ? search->Get(m_mapLightInUseHandle) : nullptr;
+        if (mapObject == nullptr || m_pMapLightInUse == nullptr) return false;
+        m_pMapLightInUse->OnMessage("gmdCObjectOnRender"_h, &event, 1, nullptr);
+    } else if (event.context != nullptr && m_pStatusTexture != nullptr) {
+        // The status texture's three address modes.
+        for (uint32_t i = varo::sampler_state::kAddressU; i <= varo::sampler_state::kAddressW; ++i)
+            event.context->SetSamplerState(7, i, 1);
+        event.context->SetPixelTexture(7, static_cast<const varo::CTextureView*>(m_pStatusTexture), nullptr);
+    }
+    if (event.context != nullptr) {
+        Bind(event.context, kBindVertex, 9);
+        Bind(event.context, kBindPixel, 9);
+    }
     return true;
 }
 
@@ -40,6 +73,8 @@ void CCharaLightData::UploadParams() {
         dir.z /= len;
     }
     m_mapLightInUse = m_isRefMapLight;
+    m_pMapLightInUse = m_pMapLight;
+    m_mapLightInUseHandle = m_mapLightHandle;
     void* statusTexture = nullptr;
     if (m_pObject != nullptr) m_pObject->SendEvent("charaLightUpdateUniform"_h, &statusTexture, 1);
     m_pStatusTexture = statusTexture;
@@ -50,8 +85,12 @@ void CCharaLightData::UploadParams() {
     m_params.charaAmbient = ambient;
 }
 
-void CCharaLightData::BindMapLight(varo::CObject* mapLight) {
-    m_pMapLight = mapLight;
+void CCharaLightData::BindMapLight(varo::CObject* mapObject) {
+    // The map light lives above this module: it is found by its class name and asked to bind
+    // through its own draw query.
+    varo::CObjectLink* light = mapObject != nullptr ? mapObject->FindProperty("CMapLightData"_h, false) : nullptr;
+    m_pMapLight = light;
+    m_mapLightHandle = light != nullptr ? mapObject->GetSearchHandle() : 0;
 }
 
 void CCharaLightData::UpdateParams(const CHARA_LIGHT_PARAM* target, float t) {
@@ -103,6 +142,48 @@ void CCharaLightData::ResetProbeRows() {
     for (int i = 1; i < 9; ++i) {
         m_params.ambientProbe[i].x = m_params.ambientProbe[i].y = m_params.ambientProbe[i].z = 0.0f;
     }
+}
+
+void CCharaLightData::SetProbeRows(const varo::TVector4 rows[9]) {
+    for (int i = 0; i < 9; ++i) {
+        m_params.ambientProbe[i].x = rows[i].x;
+        m_params.ambientProbe[i].y = rows[i].y;
+        m_params.ambientProbe[i].z = rows[i].z;
+    }
+}
+
+void CCharaLightData::SetProbeRowsPacked(const float values[27]) {
+    for (int i = 0; i < 9; ++i) {
+        m_params.ambientProbe[i].x = values[3 * i];
+        m_params.ambientProbe[i].y = values[3 * i + 1];
+        m_params.ambientProbe[i].z = values[3 * i + 2];
+    }
+}
+
+void CCharaLightData::SetStatusParams(const CHARA_STATUS_PARAMS& s) {
+    CHARA_LIGHT_PARAM& p = m_params;
+    p.charaStatusColor.x = s.color.x;
+    p.charaStatusColor.y = s.color.y;
+    p.charaStatusColor.z = s.color.z;
+    p.charaStatusRimColor = {s.rimColor[0], s.rimColor[1], s.rimColor[2], s.rimColor[3]};
+    p.charaStatusRimPow = s.powInOutDis[0];
+    p.charaStatusTexIn = s.powInOutDis[1];
+    p.charaStatusTexOut = s.powInOutDis[2];
+    p.charaStatusDistotion = s.powInOutDis[3];
+    p.charaStatusUvCenter.x = s.uvCenter[0];
+    p.charaStatusUvCenter.y = s.uvCenter[1];
+    p.charaStatusUvCenter.z = s.uvCenter[2];
+    p.charaStatusUvSclMove = {s.uvSclMove[0], s.uvSclMove[1], s.uvSclMove[2], s.uvSclMove[3]};
+    p.charaStatusHitColor = {s.hitColor[0], s.hitColor[1], s.hitColor[2], s.hitColor[3]};
+    p.charaStatusHitParam.x = s.hitParam[0];
+    p.charaStatusHitParam.y = s.hitParam[1];
+}
+
+void CCharaLightData::SetWetParams(const varo::TVector4& param, const varo::TVector3& diffuse,
+                                   const varo::TVector3& specular) {
+    m_params.wetParam = param;
+    m_params.wetDiffuseColor = {diffuse.x, diffuse.y, diffuse.z, m_params.wetDiffuseColor.w};
+    m_params.wetSpecularColor = {specular.x, specular.y, specular.z, m_params.wetSpecularColor.w};
 }
 
 #define CHARA_LIGHT_PROP(Type, name, path)                                                             \

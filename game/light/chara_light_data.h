@@ -10,7 +10,23 @@
 #include "engine/object/class_registry.h"
 #include "engine/render/uniform_block_property.h"
 
+namespace varo {
+struct MODEL_RENDER_EVENT;
+}
+
 namespace vesk {
+
+// What the status-effect component hands the light data: the status colour, the rim colour,
+// power in/out/distance and the UV centre, the UV scale and move, the hit colour and parameter.
+struct CHARA_STATUS_PARAMS {
+    varo::TVector3 color;
+    float rimColor[4] = {};
+    float powInOutDis[4] = {};
+    float uvCenter[3] = {};
+    float uvSclMove[4] = {};
+    float hitColor[4] = {};
+    float hitParam[2] = {};
+};
 
 class CCharaLightData : public varo::TAddPropertyCreator<CCharaLightData, varo::CUniformBlockProperty> {
 public:
@@ -24,8 +40,14 @@ public:
 
     // Allocates the uniform data (688 bytes, area 15) when there is none.
     void Register() override;
-    // "uniBlockPropUpdate" uploads (answers true); anything else answers false.
+    // "uniBlockPropUpdate" uploads; "updateCharaLightParams" ([0] pointer to the target block,
+    // [1] pointer to the blend factor) blends; "gmdCObjectOnRender" with the draw record binds
+    // (OnRender). Anything else answers false.
     bool OnMessage(uint32_t hash, void* argument, int32_t count, const void* values) override;
+    // The draw query of one mesh part: with a map light in use, that light's binding first (false,
+    // nothing bound, when its map object is gone); else the status texture at pixel slot 7. Then
+    // the block at vertex and pixel slot 9.
+    bool OnRender(varo::MODEL_RENDER_EVENT& event);
 
     // The frame's upload: unit light direction, the owner asked for its rows
     // ("charaLightUpdateUniform" with a pointer to the status-texture pointer), the ambient scaled
@@ -38,8 +60,17 @@ public:
     void SetWind(const varo::TVector3& dir, float power, float t);
     void SetSelfShadow(const varo::TMatrix44& matrix, float width, float height);
     void ResetProbeRows();
-    // Binds the map light object the character stands in (null: none).
-    void BindMapLight(varo::CObject* mapLight);
+    // The nine ambient-probe rows' x, y, z: from nine 4-vectors, or from 27 packed floats.
+    void SetProbeRows(const varo::TVector4 rows[9]);
+    void SetProbeRowsPacked(const float values[27]);
+    // Rows 24-28, 38 and the x, y of row 39.
+    void SetStatusParams(const CHARA_STATUS_PARAMS& status);
+    // Rows 34-36: the wetness multipliers, the wet diffuse and the wet specular colour.
+    void SetWetParams(const varo::TVector4& param, const varo::TVector3& diffuse, const varo::TVector3& specular);
+    // The map light of the map object the character stands in (its CMapLightData and search
+    // handle; both cleared when it has none). Taken up by the next upload.
+    void BindMapLight(varo::CObject* mapObject);
+    varo::CObjectLink* GetMapLightInUse() const { return m_pMapLightInUse; }
 
     varo::CHARA_LIGHT_PARAM m_params;
     varo::TVector4 m_ambientRate{1.0f, 1.0f, 1.0f, 1.0f};
@@ -55,7 +86,12 @@ public:
     const varo::CHARA_LIGHT_PARAM* m_pFollowBlock = nullptr;
     float m_fadeWeight = 0.0f;
     bool m_fadeStart = false;
-    varo::CObject* m_pMapLight = nullptr;
+    // The map light (a CMapLightData) and its map object's search handle, and the pair in use,
+    // taken at each upload.
+    varo::CObjectLink* m_pMapLight = nullptr;
+    uint32_t m_mapLightHandle = 0;
+    varo::CObjectLink* m_pMapLightInUse = nullptr;
+    uint32_t m_mapLightInUseHandle = 0;
 };
 
 // Gives the class registry's "CCharaLightData" line its creator and size (the start-up pass does

@@ -23,6 +23,7 @@
 #include "game/chara/chara_act_param.h"
 #include "game/chara/chara_action.h"
 #include "game/chara/chara_ctrl_action.h"
+#include "game/chara/chara_facial.h"
 #include "game/chara/chara_fade_component.h"
 #include "game/chara/chara_param.h"
 #include "game/collision/col_collection.h"
@@ -393,6 +394,31 @@ TEST_F(MapObjectUpdateTest, EmotionsGoToTheFacialComponentOnceAndWaitWithoutIt) 
     EXPECT_EQ(facial.events[2].hash, "StopEmotion"_h);
     EXPECT_EQ(facial.events[2].count, 1);
     EXPECT_EQ(facial.events[2].values[0], 0.4f);
+}
+
+// The character's own facial component takes the record's emotions: the standing one as its
+// default, the second with its strength following the mouth between the record's two values.
+TEST_F(MapObjectUpdateTest, TheFacialComponentTakesTheRecordsEmotions) {
+    MapObject& chara = Built("chara");
+    auto* face = dynamic_cast<CCharaFacial*>(
+        varo::CreateRegisteredObject(&Model(chara), kMapObjectModelArea, "CCharaFacial"_h));
+    ASSERT_NE(face, nullptr);
+    chara.facial = FACIAL_STATE{"JOY"_h, 0.5f, 0.0f, {0.0f, 0.0f}, 1};
+    chara.facialSecond = FACIAL_STATE{"SAD"_h, 0.4f, 0.2f, {0.3f, 0.8f}, 1};
+    Frame();
+    EXPECT_EQ(chara.facial.active, 0);
+    EXPECT_EQ(chara.facialSecond.active, 0);
+    EXPECT_EQ(face->m_emotionDefaultAnimeName, face->ToFacialMotion("JOY"_h));
+    EXPECT_FLOAT_EQ(face->m_emotionDefaultWeight, 0.5f);
+    EXPECT_EQ(face->GetEmotionLayer().current[0].motion, face->ToFacialMotion("SAD"_h));
+    EXPECT_FLOAT_EQ(face->GetEmotionLayer().current[0].weight, 1.0f);
+    EXPECT_TRUE(face->IntensityFollowsMouth());
+    // No name: the emotion goes back to the (new) default.
+    chara.facialSecond.expression = 0;
+    chara.facialSecond.active = 1;
+    Frame();
+    EXPECT_EQ(face->GetEmotionLayer().current[0].motion, face->ToFacialMotion("JOY"_h));
+    EXPECT_FALSE(face->IntensityFollowsMouth());
 }
 
 TEST_F(MapObjectUpdateTest, APendingAttachmentWaitsForBothModelsAndAGoneTargetCancelsIt) {
