@@ -215,6 +215,12 @@ uint32_t CCharaAction::NextActionSerial() {
     return m_serialCounter;
 }
 
+uint32_t CCharaAction::NextCommandSerial() {
+    ++m_commandSerialCounter;
+    if (m_commandSerialCounter == 0) m_commandSerialCounter = 1;
+    return m_commandSerialCounter;
+}
+
 uint32_t CCharaAction::RequestNamedAction(uint32_t nameHash, bool once, bool restart) {
     if (nameHash == 0) return 0;
     m_incoming = ActionIncoming{};

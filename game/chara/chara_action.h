@@ -365,6 +365,9 @@ public:
     // ---- requests and serials ----
     // The next serial: counter + 1, 0 skipped.
     uint32_t NextActionSerial();
+    // The next serial of a command handed over by the control action: its own counter (which
+    // starts at none, -1) + 1, 0 skipped after a wrap-around.
+    uint32_t NextCommandSerial();
     // A named action (an action name of the set, or a motion name played as it is): its serial.
     // `once` plays a motion-only request without looping; `restart` replays a running motion.
     uint32_t RequestNamedAction(uint32_t nameHash, bool once, bool restart);
@@ -566,6 +569,7 @@ private:
     ActionPart m_current;
     ActionPart m_previous;
     uint32_t m_serialCounter = 0;
+    uint32_t m_commandSerialCounter = UINT32_MAX;  // none given yet
     uint32_t m_endedSerial = 0;
     uint32_t m_highestCurrentSerial = 0;
     CActCfg* m_pActCfg = nullptr;

@@ -557,17 +557,27 @@ void CCharaCollision::PushOutOfBox(varo::TVector3* foot) const {
         corners[i] = varo::TVector3(w.x, w.y, w.z);
     }
     float best = -1.0f;
+    uint32_t edge = 0;
     varo::TVector3 nearest;
     for (uint32_t i = 0; i < 4; ++i) {
         const varo::TVector3 point = ClosestPointOnLine(corners[i], corners[(i + 1) % 4], *foot);
         const float v = varo::LengthVec3(varo::SubVec3(*foot, point));
         if (best < 0.0f || v < best) {
             best = v;
+            edge = i;
             nearest = point;
         }
     }
-    // On an edge there is no way out to take: the foot stays.
-    if (!(best >= 1e-6f)) return;
+    // On an edge the way out has no direction of its own (and dividing by the distance would give
+    // NaN): the foot goes the radius out along that edge's face normal.
+    if (!(best >= 1e-6f)) {
+        constexpr float kEdgeNormals[4][2] = {{-1.0f, 0.0f}, {0.0f, 1.0f}, {1.0f, 0.0f}, {0.0f, -1.0f}};
+        const plat::physics::Vec3 n = q.Rotate(plat::physics::Vec3{kEdgeNormals[edge][0], 0.0f, kEdgeNormals[edge][1]});
+        const varo::TVector3 out = varo::NormalizeVec3(varo::TVector3(n.x, 0.0f, n.z));
+        foot->x += out.x * r;
+        foot->z += out.z * r;
+        return;
+    }
     const varo::TVector3 away = varo::ScaleVec3(CharaColFlat(varo::SubVec3(*foot, nearest)), 1.0f / best);
     const bool inside = IsPointInTriangle(corners[0], corners[1], corners[2], *foot) ||
                         IsPointInTriangle(corners[0], corners[2], corners[3], *foot);
@@ -601,12 +611,12 @@ void CCharaCollision::PostMove() {
     // 2.
     const bool hits = m_hitReport.HasHits();
     if (hits) {
-        if (const CHARA_HIT_INFO* nearest = m_hitReport.GetGroundHit()) {
+        if (const CharaColHit* nearest = m_hitReport.GetGroundHit()) {
             m_groundNormal = nearest->normal;
             m_nearestHitValid = 1;
         }
         for (uint32_t i = 0; i < m_hitReport.GetHitCount(); ++i) {
-            const CHARA_HIT_INFO& hit = m_hitReport.GetHit(i);
+            const CharaColHit& hit = m_hitReport.GetHit(i);
             if ((hit.filterWords[0] & kCharaMovingFloorBit) != 0) m_platform.ConsiderContact(hit.actor);
         }
     }
@@ -668,7 +678,7 @@ void CCharaCollision::PostMove() {
     if (grounded) {
         bool sliding = false;
         for (uint32_t i = 0; i < m_hitReport.GetHitCount(); ++i) {
-            const CHARA_HIT_INFO& hit = m_hitReport.GetHit(i);
+            const CharaColHit& hit = m_hitReport.GetHit(i);
             if (hit.position.y - f.y > 0.3f || (hit.filterWords[2] & kCharaSlideOffBit) == 0) continue;
             if (oldState == kCharaColStateGrounded && !oldOver && m_slideSurfaceTime <= kCharaColSlideSurfaceHold) {
                 m_slideSurfaceTimerRunning = 1;

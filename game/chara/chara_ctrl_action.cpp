@@ -13,6 +13,7 @@
 #include "engine/object/search_list.h"
 #include "engine/physics/ray_query.h"
 #include "game/chara/chara_act_param.h"
+#include "game/chara/chara_action.h"
 #include "game/chara/chara_move_settings.h"
 #include "game/model/model_controller.h"
 #include "game/world/game_world.h"
@@ -331,8 +332,9 @@ bool CCharaCtrlAction::RequestJump(bool pressed, float t, float power) {
 }
 
 uint32_t CCharaCtrlAction::RequestCommand(const CtrlActCommandRequest& request) {
-    uint32_t serial = ++m_commandSerial;
-    if (serial == 0) serial = m_commandSerial = 1;
+    CCharaAction* action = FindAction();
+    if (action == nullptr) return 0;
+    const uint32_t serial = action->NextCommandSerial();
     CtrlActCommandRequest queued = request;
     queued.serial = serial;
     if (IsCtrlOwnerLive(GetObject())) m_requests.AddCommand(queued);
@@ -344,6 +346,11 @@ uint32_t CCharaCtrlAction::RequestCommand(const CtrlActCommandRequest& request) 
 CCharaActParam* CCharaCtrlAction::FindActParam() {
     if (m_actParam == nullptr) m_actParam = FindCharaActParam(GetObject());
     return m_actParam;
+}
+
+CCharaAction* CCharaCtrlAction::FindAction() {
+    if (m_action == nullptr) m_action = FindCharaAction(GetObject());
+    return m_action;
 }
 
 void CCharaCtrlAction::Dispatch(CCharaActParam& param, CtrlActMoveResult& result) {
@@ -368,10 +375,11 @@ void CCharaCtrlAction::Dispatch(CCharaActParam& param, CtrlActMoveResult& result
 void CCharaCtrlAction::UpdatePhase02() {
     CCharaActParam* param = FindActParam();
     if (param == nullptr) return;
+    CCharaAction* action = FindAction();
+    if (action == nullptr) return;
     varo::CObject* owner = GetObject();
-    // The character's action player is not a component of this tree: the owner's activity is the
-    // only gate.
-    if (owner == nullptr || !owner->IsActiveInHierarchy()) {
+    // While the action player is off or the character inactive, nobody may order it.
+    if (owner == nullptr || !action->GetEnable() || !owner->IsActiveInHierarchy()) {
         m_requests.ClearRequests();
         return;
     }

@@ -16,6 +16,7 @@
 namespace vesk {
 
 class CCharaActParam;
+class CCharaAction;
 
 enum CtrlActRequestKind : uint32_t {
     kCtrlActFree = 0,
@@ -124,7 +125,8 @@ public:
     // the current map's kind), `power` when non-zero replaces it. Needs the cached action
     // parameters and a live owner.
     bool RequestJump(bool pressed, float t, float power);
-    // A command with the next serial; the serial is returned even when nothing was queued.
+    // A command with the next serial of the owner's action player; the serial is returned even
+    // when nothing was queued (0, with nothing queued, when the owner has no action player).
     uint32_t RequestCommand(const CtrlActCommandRequest& request);
     void ClearRequests() { m_requests.ClearRequests(); }
     CtrlActRequest* FindFreeRequest() { return m_requests.FindFreeRequest(); }
@@ -133,16 +135,17 @@ public:
     uint32_t GetRequestCount() const { return m_requests.count; }
     uint32_t GetSmallMoveFrames() const { return m_smallMoveFrames; }
     CCharaActParam* GetActParam() const { return m_actParam; }
+    CCharaAction* GetAction() const { return m_action; }
 
 private:
-    // The owner's action parameters, looked up until found.
+    // The owner's action parameters and action player, each looked up until found.
     CCharaActParam* FindActParam();
+    CCharaAction* FindAction();
     void Dispatch(CCharaActParam& param, CtrlActMoveResult& result);
 
     uint32_t m_smallMoveFrames = 0;
     CCharaActParam* m_actParam = nullptr;
-    // The command serials (the character's action player keeps none in this tree).
-    uint32_t m_commandSerial = 0;
+    CCharaAction* m_action = nullptr;
     BtlAiReqList m_requests;
 };
 

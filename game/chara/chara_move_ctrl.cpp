@@ -190,6 +190,11 @@ void CCharaMoveCtrl::UpdatePhase02() {
                 col->SetLiftFallGravityScale(0.9f);
                 if (p.m_jumpHeight > 0.0f) col->StartLift(p.m_jumpHeight, frames);
                 m_atkMoveIntrTime = JUMP_ATK_MOVE_INTR_TIME;
+                // A jump ends a climb. (Cleared every frame, a climb could never go on once the
+                // character left the ground, and no low wall could be climbed.)
+                p.m_climbing = 0;
+                p.m_climbTime = 0.0f;
+                m_climbBlocked = 0;
             }
         }
         if (col->IsLiftActive()) {
@@ -224,9 +229,6 @@ void CCharaMoveCtrl::UpdatePhase02() {
                 if (p.m_rootSpeedScale > 0.0f) step *= p.m_rootSpeedScale;
             }
         }
-        p.m_climbing = 0;
-        p.m_climbTime = 0.0f;
-        m_climbBlocked = 0;
     }
     // 7.-8. The wanted position.
     if (p.m_isFallOff) m_junmp_y = 0.0f;
@@ -252,7 +254,15 @@ void CCharaMoveCtrl::UpdatePhase02() {
             const float h = m_wallTop - wanted.y;
             const float a = m_climb_over_wall_accel_speed;
             const float s = m_climb_over_wall_init_speed;
-            if (h > 0.25f && a > 0.0f) p.m_climbTime = (std::sqrt(2.0f * a * h + s * s) - s) / a;
+            // The time to rise h from speed s at acceleration a; without an acceleration (a
+            // setting of 0 or below) the climb rises at its start speed.
+            if (h > 0.25f) {
+                if (a > 0.0f) {
+                    p.m_climbTime = (std::sqrt(2.0f * a * h + s * s) - s) / a;
+                } else if (s > 0.0f) {
+                    p.m_climbTime = h / s;
+                }
+            }
             p.m_climbDir = direction;
         }
     }

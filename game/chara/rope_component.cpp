@@ -109,6 +109,7 @@ varo::CComponentType* CRopeComponent::StaticComponentType() {
 }
 
 CRopeComponent::~CRopeComponent() {
+    FreeChains();
     FreeArrays();
 }
 

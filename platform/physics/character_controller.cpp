@@ -226,9 +226,22 @@ uint8_t Controller::Move(const Vec3& displacement, float minDistance, float elap
     if (!displacement.IsFinite() || m_actor == nullptr) return 0;
     if (displacement.Length() < minDistance) return 0;
     const Vec3 start = m_position.ToFloat();
+    // What the ridden actor did since the last move carries the foot along: its point under the
+    // foot then is where the foot goes now, before the controller's own motion.
+    Vec3 ridden;
+    if (const RigidActor* ride = m_manager.GetScene().FindLiveActor(m_ride, m_rideSerial)) {
+        const Pose now = ride->GetGlobalPose();
+        const ExtendedVec3 footNow = GetFootPosition();
+        const Vec3 foot{static_cast<float>(footNow.x), static_cast<float>(footNow.y), static_cast<float>(footNow.z)};
+        const Vec3 local = m_ridePose.q.RotateInv(foot - m_ridePose.p);
+        ridden = now.q.Rotate(local) + now.p - foot;
+        if (!ridden.IsFinite()) ridden = Vec3{};
+    }
+    m_ride = nullptr;
+    const Vec3 motion = displacement + ridden;
     m_moveFootUp = start.Dot(m_up) - HalfExtentAlongUp() - m_desc.contactOffset;
-    const float upAmount = displacement.Dot(m_up);
-    const Vec3 side = displacement - m_up * upAmount;
+    const float upAmount = motion.Dot(m_up);
+    const Vec3 side = motion - m_up * upAmount;
     const bool stepping = side.LengthSq() > 0.0f && m_desc.stepOffset > 0.0f && m_ground != nullptr;
 
     Vec3 position;
@@ -271,8 +284,13 @@ uint8_t Controller::Move(const Vec3& displacement, float minDistance, float elap
         break;
     }
     m_ground = (flags & kControllerCollisionDown) != 0 ? ground : nullptr;
-    if (m_ground != nullptr && m_desc.behaviorCallback != nullptr && m_ground->GetActor() != nullptr)
-        m_desc.behaviorCallback->GetBehaviorFlags(*m_ground, *m_ground->GetActor());
+    RigidActor* groundActor = m_ground != nullptr ? m_ground->GetActor() : nullptr;
+    if (groundActor != nullptr && m_desc.behaviorCallback != nullptr &&
+        (m_desc.behaviorCallback->GetBehaviorFlags(*m_ground, *groundActor) & kBehaviorCanRideOnObject) != 0) {
+        m_ride = groundActor;
+        m_rideSerial = groundActor->GetSerial();
+        m_ridePose = groundActor->GetGlobalPose();
+    }
     const Vec3 moved = position - start;
     m_position = {m_position.x + moved.x, m_position.y + moved.y, m_position.z + moved.z};
     PlaceActor();

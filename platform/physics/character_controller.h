@@ -6,8 +6,13 @@
 // (the controller cannot climb them); obstacles lower than the step offset are stepped onto. Each
 // blocking shape met is reported to the hit report at once, on the calling thread.
 //
-// What it cannot do: ride moving platforms, push dynamic bodies (a move places the actor; it does
-// not give it a velocity), use obstacle contexts, or slide down steep slopes by itself.
+// A controller standing on a shape whose behaviour flags say it can be ridden (kBehaviorCanRide-
+// OnObject) rides it: the next move first takes along how that actor moved and turned since the
+// last move ended (a kinematic platform carries what stands on it). An actor released in between
+// is noticed without being touched and carries nothing.
+//
+// What it cannot do: push dynamic bodies (a move places the actor; it does not give it a
+// velocity), use obstacle contexts, or slide down steep slopes by itself.
 #pragma once
 
 #include <cstdint>
@@ -162,6 +167,9 @@ public:
     float GetHalfForwardExtent() const { return m_halfForward; }
     // The shape the last move stood on (null when it touched no ground).
     Shape* GetGroundShape() const { return m_ground; }
+    // The actor the next move rides with (null when the last move stood on nothing rideable).
+    // Only compared, never followed: it may have been released since.
+    const RigidActor* GetRiddenActor() const { return m_ride; }
 
 private:
     friend class ControllerManager;
@@ -186,6 +194,10 @@ private:
     void* m_userData = nullptr;
     uint32_t m_invalidations = 0;
     Shape* m_ground = nullptr;
+    // The rideable actor stood on at the end of the last move, its serial and its pose then.
+    const RigidActor* m_ride = nullptr;
+    uint64_t m_rideSerial = 0;
+    Pose m_ridePose;
     float m_moveFootUp = 0.0f;  // the foot's height along up when the current move began
     float m_radius = 0.0f;
     float m_height = 0.0f;

@@ -289,6 +289,14 @@ void Scene::RemoveActor(RigidActor& actor, bool wakeOnLostTouch) {
     actor.SetSceneInternal(nullptr);
 }
 
+RigidActor* Scene::FindLiveActor(const RigidActor* actor, uint64_t serial) const {
+    if (actor == nullptr) return nullptr;
+    for (RigidActor* live : m_actors) {
+        if (live == actor) return live->GetSerial() == serial ? live : nullptr;
+    }
+    return nullptr;
+}
+
 void Scene::AddCollection(const Collection& collection) {
     for (uint32_t i = 0; i < collection.GetNbObjects(); ++i) {
         Base* object = collection.GetObject(i);

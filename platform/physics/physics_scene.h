@@ -98,6 +98,9 @@ public:
     // Adds every actor of the collection that is in no scene.
     void AddCollection(const Collection& collection);
     uint32_t GetNbActors(uint32_t typeFlags) const;
+    // The scene's actor at `actor` when it is the very actor of that serial (not one made later at
+    // the same address), else null. The pointer is only compared: it may name a released actor.
+    RigidActor* FindLiveActor(const RigidActor* actor, uint64_t serial) const;
     // Copies up to `size` actors of the kinds asked (kActorStatic, kActorDynamic) from index
     // `start` of that selection; the number copied.
     uint32_t GetActors(uint32_t typeFlags, RigidActor** out, uint32_t size, uint32_t start = 0) const;

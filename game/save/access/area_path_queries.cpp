@@ -150,7 +150,7 @@ uint32_t CommonAreaOfPaths(uint32_t a, uint32_t b) {
 }
 
 float GetAreaOccupancy(uint32_t areaId) {
-    AreaPathState* state = State();
+    AreaPathState* state = area_path_query_detail::State();
     const AreaOccupancy* area = state != nullptr ? FindAreaOccupancy(*state, areaId) : nullptr;
     if (area == nullptr || area->startCounter == 0) return 0.0f;
     return static_cast<float>(area->walkers) / static_cast<float>(area->startCounter);
@@ -164,21 +164,21 @@ void RandomPointAroundLayout(varo::TVector3* out, const AreaShape& point) {
 }
 
 void InitAreaPathWalkers() {
-    if (AreaPathState* state = State()) BuildAreaOccupancy(*state);
+    if (AreaPathState* state = area_path_query_detail::State()) BuildAreaOccupancy(*state);
 }
 
 void InitAreaPathRoutes() {
-    if (AreaPathState* state = State()) InitRouteSearch(*state);
+    if (AreaPathState* state = area_path_query_detail::State()) InitRouteSearch(*state);
 }
 
 uint32_t AllocWalker() {
-    AreaPathState* state = State();
+    AreaPathState* state = area_path_query_detail::State();
     return state != nullptr ? AllocWalker(*state) : 0;
 }
 
 bool RemoveWalker(uint32_t walker) {
     if (Walker(walker) == nullptr) return false;
-    ReleaseWalker(*State(), walker);
+    ReleaseWalker(*area_path_query_detail::State(), walker);
     return true;
 }
 
@@ -235,7 +235,7 @@ void AdvanceWalker(uint32_t walker) {
 
 bool PlanWalkerRoute(uint32_t walker, const varo::TVector3& position, uint32_t targetArea) {
     AreaPathWalker* w = Walker(walker);
-    AreaPathState* state = State();
+    AreaPathState* state = area_path_query_detail::State();
     const auto* paths = Table<GDSMapAreaPathConfig>(GameDataSlot::MapAreaPathConfig);
     if (w == nullptr || paths == nullptr) return false;
     const AreaPathWalker::Step* current = StepAt(*w, 0);

@@ -321,14 +321,15 @@ TEST_F(CharaBodyTest, APlatformIsAKinematicBodyWhoseMoveIsMeasuredFrameToFrame) 
 }
 
 // A character whose foot is inside the footprint of a box it touches (a moving-floor contact) is
-// pushed out past the nearer edge by its radius; a foot exactly on an edge line has no way out
-// and stays where it is, never at a position that is not a number.
-TEST_F(CharaBodyTest, AFootInsideATouchedBoxIsPushedOutAndOneOnItsEdgeStays) {
+// pushed out past the nearer edge by its radius; a foot exactly on an edge line (no direction to
+// the edge, a distance of 0) goes the radius out along that edge's face normal, never to a
+// position that is not a number.
+TEST_F(CharaBodyTest, AFootInsideATouchedBoxIsPushedOutAndOneOnItsEdgeGoesOutAlongTheFace) {
     ASSERT_TRUE(varo::InitContactReports(10, 4));
     const struct {
         float footX;
         float expectX;
-    } cases[] = {{0.8f, 1.4f}, {1.0f, 1.0f}, {1.2f, 1.4f}};
+    } cases[] = {{0.8f, 1.4f}, {1.0f, 1.4f}, {1.2f, 1.4f}, {-1.0f, -1.4f}};
     for (const auto& c : cases) {
         CCharaCollision* body = MakeBody("hero", TVector3(c.footX, 0, 0), 0);
         ASSERT_NE(body->GetController(), nullptr);
@@ -385,7 +386,7 @@ TEST(CharaColHitReport, ResetRecordsAndTheGroundHitOfAFullList) {
     EXPECT_EQ(report.GetHitCount(), 0u);
     EXPECT_EQ(report.GetGroundHit(), nullptr);
     for (uint32_t i = 0; i < 16; ++i) {
-        const CHARA_HIT_INFO& h = report.GetHit(i);
+        const CharaColHit& h = report.GetHit(i);
         EXPECT_EQ(h.position.x, 0.0f);
         EXPECT_EQ(h.normal.y, 1.0f);
         EXPECT_EQ(h.distanceSq, -1.0);

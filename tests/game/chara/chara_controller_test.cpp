@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 #include "game/world/chara_slots.h"
 #include "tests/game/field/field_world_fixture.h"
@@ -54,6 +55,31 @@ TEST_F(CharaControllerTest, ACreatedCharacterIsReachedByItsHandleAndBadHandlesAn
     EXPECT_EQ(charas.Release(stale), 1u);
     EXPECT_EQ(charas.Release(handle), 1u);
     EXPECT_EQ(object.handle, 0u);
+}
+
+// Every creation hands back its own handle until the 512 records are taken; then the caller is
+// told so with handle 0, and a released record is taken again.
+TEST_F(CharaControllerTest, CreationsHandBackTheirHandlesUntilTheTableIsFull) {
+    varo::ICharaController& charas = *varo::GetCharaController();
+    varo::CharaCreateRequest request;
+    request.name = "cc_crowd";
+    request.kind = 4;
+    std::vector<uint32_t> handles;
+    uint32_t handle = 0;
+    for (int i = 0; i < 600 && charas.Create(&handle, request); ++i) {
+        ASSERT_NE(handle, 0u);
+        EXPECT_EQ(Object(handle).handle, handle);
+        handles.push_back(handle);
+    }
+    EXPECT_EQ(handle, 0u);  // the refused creation wrote none
+    EXPECT_LE(handles.size(), 512u);
+    EXPECT_GT(handles.size(), 400u);  // the records the world keeps for itself aside
+    ASSERT_FALSE(handles.empty());
+    EXPECT_EQ(charas.Release(handles.back()), 1u);
+    EXPECT_TRUE(charas.Create(&handle, request));
+    EXPECT_NE(handle, 0u);
+    handles.back() = handle;
+    for (uint32_t h : handles) charas.Release(h);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "engine/object/class_registry.h"
 #include "engine/object/object_flags.h"
 #include "game/chara/chara_act_param.h"
+#include "game/chara/chara_action.h"
 #include "tests/engine/object/object_fixture.h"
 
 namespace vesk {
@@ -26,13 +27,17 @@ protected:
         varo::test::ObjectSystemTest::SetUp();
         CompleteCharaActParamClass();  // false when start-up did it
         CompleteCharaCtrlActionClass();
+        CompleteCharaActionClass();
         owner = Make("chara");
         owner->SetLocalPos(TVector3(1.0f, 0.0f, 2.0f));
         owner->SetLocalRot(varo::TVector4(0.0f, 0.5f, 0.0f, varo::CObject::kEulerMarker));
         param = FindOrAddCharaActParam(owner);
+        player = FindOrAddCharaAction(owner);
         action = dynamic_cast<CCharaCtrlAction*>(varo::CreateRegisteredObject(owner, kArea, "CCharaCtrlAction"_h));
         ASSERT_NE(param, nullptr);
+        ASSERT_NE(player, nullptr);
         ASSERT_NE(action, nullptr);
+        player->SetEnable(true);
     }
     static CtrlActMoveRequest Move(float x, float z, float speedScale = 0.0f) {
         CtrlActMoveRequest r;
@@ -44,6 +49,7 @@ protected:
 
     varo::CObject* owner = nullptr;
     CCharaActParam* param = nullptr;
+    CCharaAction* player = nullptr;
     CCharaCtrlAction* action = nullptr;
 };
 
@@ -187,12 +193,52 @@ TEST_F(CtrlActionTest, ACommandOverridesMovesAndItsYawOffsetTurnsIntoAForwardMov
     EXPECT_NEAR(param->m_refPosition.x, 1.0f + std::sin(0.75f), 1e-6f);
 }
 
-TEST_F(CtrlActionTest, AnInactiveOwnerDropsItsRequests) {
+TEST_F(CtrlActionTest, AnInactiveOwnerOrAnActionPlayerThatIsOffDropsTheRequests) {
     action->AddMove(Move(0, 3));
     owner->SetFlag(varo::kObjectEnabled, false);
     action->UpdatePhase02();
     EXPECT_EQ(action->GetRequestCount(), 0u);
     EXPECT_EQ(action->GetRequests().entries[0].kind, kCtrlActFree);
+
+    owner->SetFlag(varo::kObjectEnabled, true);
+    player->SetEnable(false);
+    action->AddMove(Move(0, 3));
+    action->UpdatePhase02();
+    EXPECT_EQ(action->GetRequestCount(), 0u);
+    EXPECT_EQ(param->m_moveState, 0);  // the parameters are not touched
+    player->SetEnable(true);
+    action->AddMove(Move(0, 3));
+    action->UpdatePhase02();
+    EXPECT_EQ(param->m_moveState, kCharaMoveRun);
+}
+
+// The command serials are the action player's: the first is 1 (its counter starts at none) and
+// they count up across requests whether queued or not. A
+// character without an action player gets no serial and nothing is queued; until it has its
+// action parameters and player, the queue waits.
+TEST_F(CtrlActionTest, CommandSerialsComeFromTheActionPlayerAndWithoutOneNothingIsQueued) {
+    CtrlActCommandRequest command;
+    command.commandId = 3;
+    EXPECT_EQ(action->RequestCommand(command), 1u);
+    EXPECT_EQ(player->NextCommandSerial(), 2u);
+    EXPECT_EQ(action->RequestCommand(command), 3u);
+
+    varo::CObject* bare = Make("bare");
+    ASSERT_NE(FindOrAddCharaActParam(bare), nullptr);
+    auto* lone = dynamic_cast<CCharaCtrlAction*>(varo::CreateRegisteredObject(bare, kArea, "CCharaCtrlAction"_h));
+    ASSERT_NE(lone, nullptr);
+    EXPECT_EQ(lone->RequestCommand(command), 0u);
+    EXPECT_EQ(lone->GetRequestCount(), 0u);
+    EXPECT_TRUE(lone->AddMove(Move(0, 3)));
+    lone->UpdatePhase02();
+    EXPECT_EQ(lone->GetRequestCount(), 1u);  // no action player: nothing is dispatched
+    CCharaAction* late = FindOrAddCharaAction(bare);
+    ASSERT_NE(late, nullptr);
+    late->SetEnable(true);
+    lone->UpdatePhase02();
+    EXPECT_EQ(lone->GetRequestCount(), 0u);
+    EXPECT_EQ(lone->GetAction(), late);
+    EXPECT_EQ(FindCharaActParam(bare)->m_moveState, kCharaMoveRun);
 }
 
 }  // namespace

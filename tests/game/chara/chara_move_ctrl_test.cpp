@@ -199,6 +199,30 @@ TEST_F(CharaMoveCtrlTest, AWalkIntoALowStepClimbsItAfterTheCheckTime) {
     EXPECT_FLOAT_EQ(owner->GetLocalPos().y, top);
 }
 
+// The climb's expected time to the wall's top: rising from the start speed at the climb
+// acceleration, or at the start speed alone when the acceleration is 0 or below (never a
+// division by it).
+TEST_F(CharaMoveCtrlTest, TheClimbTimeRisesToTheTopAtTheAccelerationOrAtTheStartSpeedWithoutOne) {
+    for (const float accel : {10.0f, 0.0f, -2.0f}) {
+        CCharaMoveCtrl* move = MakeMover(TVector3(0, 0, 0));
+        ASSERT_NE(move, nullptr);
+        if (accel == 10.0f) AddStepMesh(0.4f);
+        move->m_climb_over_wall_accel_speed = accel;
+        param->m_moveDir = TVector3(0, 0, 1);
+        param->m_moveSpeed = 3.0f;
+        move->m_currentSpeed = 3.0f;
+        for (int i = 0; i < 20 && param->m_climbing == 0; ++i) Step(move);
+        ASSERT_EQ(param->m_climbing, 1) << accel;
+        // The first climb frame rose by the start speed; the rest is 0.45 (top + 0.05) above.
+        const float s = move->m_climb_over_wall_init_speed;
+        const float h = 0.45f - owner->GetLocalPos().y;
+        const float expected = accel > 0.0f ? (std::sqrt(2.0f * accel * h + s * s) - s) / accel : h / s;
+        EXPECT_TRUE(std::isfinite(param->m_climbTime)) << accel;
+        EXPECT_NEAR(param->m_climbTime, expected, 1e-5f) << accel;
+        owner->SetLocalPos(TVector3(0, 0, -10));  // away from the step for the next mover
+    }
+}
+
 TEST_F(CharaMoveCtrlTest, HoverHoldsItsHeightAboveTheFloor) {
     CCharaMoveCtrl* move = MakeMover(TVector3(0, 1, 0));
     ASSERT_NE(move, nullptr);

@@ -10,6 +10,9 @@
 
 #include "engine/foundation/hash.h"
 #include "engine/object/component_type.h"
+#include "engine/app/frame_loop.h"
+#include "engine/foundation/math.h"
+#include "engine/model/bone_pose.h"
 #include "engine/object/property.h"
 #include "tests/engine/physics/object_physics_fixture.h"
 
@@ -104,7 +107,8 @@ TEST_F(RopeComponentTest, DataSetsTheArraysUpOnceAndFillsTheirRecords) {
         EXPECT_EQ(rope->GetKeyInfo()[i].limitRotZ, -1.0f);
         EXPECT_EQ(rope->GetKeyInfo()[i].boneIndex, 0xFFFF);
     }
-    for (uint32_t i = 0; i < 2; ++i) EXPECT_EQ(rope->GetGroundInfo()[i].boneIndex, -1);
+    for (uint32_t i = 0; i < 2; ++i) EXPECT_EQ(rope->GetGroundInfo()[i].boneIndex, 0xFFFF);
+    for (uint32_t i = 0; i < 2; ++i) EXPECT_EQ(rope->GetGroundInfo()[i].parentEntry, 0xFFFF);
     // A second set-up of an array does nothing.
     Apply({Rec("SetupInfoNum"_h, ParamValue::Int(5))});
     EXPECT_EQ(rope->GetKeyInfoNum(), 3u);
@@ -146,6 +150,132 @@ TEST_F(RopeComponentTest, ACountWrittenByDataNeverPassesItsArray) {
     EXPECT_FALSE(other.SetupKeyInfo(0));
     EXPECT_FALSE(other.SetupGroundInfo(0x10000));
     EXPECT_EQ(other.GetKeyInfo(), nullptr);
+}
+
+// ---- the chains ----
+
+// A chain "root" - "a" - "b" - "c" hanging one unit per bone below the root, which is the key bone.
+class RopeChainTest : public varo::test::ObjectPhysicsFixture {
+protected:
+    void SetUp() override {
+        ObjectPhysicsFixture::SetUp();
+        std::vector<varo::assetwriter::SkeletonBone> bones(4);
+        const char* names[] = {"root", "a", "b", "c"};
+        for (int i = 0; i < 4; ++i) {
+            bones[i].name = names[i];
+            bones[i].parent = i - 1;
+            if (i > 0) bones[i].translation = {0, -1, 0};
+        }
+        model = MakeModel("rope", bones);
+        ASSERT_NE(model, nullptr);
+        rope = CreateRopeComponent(model, 7);
+        ASSERT_NE(rope, nullptr);
+        ASSERT_TRUE(rope->SetupKeyInfo(2));
+        rope->GetKeyInfo()[0].boneNameCrc = "root"_h;
+        rope->GetKeyInfo()[1].boneNameCrc = "no_such_bone"_h;
+        rope->SetGlobalWeight(1.0f);
+    }
+    // The program's frames: the component runs in its phase of each.
+    static void Frames(int count) {
+        for (int i = 0; i < count; ++i) varo::RunFrame(1.0f / 60.0f);
+    }
+    varo::TVector3 Stored(uint16_t bone) const {
+        const varo::TVector4& p = rope->GetStoredPositions()[bone];
+        return varo::TVector3(p.x, p.y, p.z);
+    }
+    void Roll(float angle) {
+        model->SetLocalRot(varo::TVector4(0.0f, 0.0f, std::sin(angle * 0.5f), std::cos(angle * 0.5f)));
+    }
+    varo::CModelObject* model = nullptr;
+    CRopeComponent* rope = nullptr;
+};
+
+TEST_F(RopeChainTest, TheFirstFrameBuildsTheChainsBelowTheKeyBonesAndSkipsMissingOnes) {
+    Frames(1);
+    ASSERT_TRUE(rope->IsReady());
+    EXPECT_EQ(rope->GetKeyInfo()[0].boneIndex, 0);
+    EXPECT_EQ(rope->GetKeyInfo()[1].boneIndex, 0xFFFF);
+    ASSERT_EQ(rope->GetChainCount(), 3);
+    for (uint16_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(rope->GetChainBone(i), i + 1);
+        EXPECT_EQ(rope->GetChainKey(i), 0);
+        EXPECT_EQ(rope->GetChainDepth(i), i);
+    }
+    EXPECT_EQ(rope->GetChainBone(3), 0xFFFF);
+    EXPECT_NEAR(Stored(3).y, -3.0f, 1e-5f);
+    EXPECT_EQ(rope->FindKeyInfo(0), &rope->GetKeyInfo()[0]);
+    EXPECT_EQ(rope->FindKeyInfo(2), nullptr);
+}
+
+// Rolled by 1 radian, a chain of weight 0 keeps where it hung as far as its limit allows, a chain
+// of full weight follows the animation, and a global weight of 0 leaves the pose as it is.
+TEST_F(RopeChainTest, AChainTrailsWithinItsLimitByItsWeightAndTheGlobalWeight) {
+    struct Case {
+        float weight;
+        float limit;
+        float global;
+        float hangAngle;  // the first chain bone's angle from straight down, after the roll
+    } cases[] = {{0.0f, 0.25f, 1.0f, 0.75f}, {1.0f, 0.25f, 1.0f, 1.0f}, {0.0f, 0.25f, 0.0f, 1.0f},
+                 {0.0f, -1.0f, 1.0f, 0.0f}};
+    for (const Case& c : cases) {
+        Roll(0.0f);
+        model->GetModel().ResetPose();
+        rope->GetKeyInfo()[0].weight = c.weight;
+        rope->GetKeyInfo()[0].limitRot = c.limit;
+        // Settled hanging straight down (no model component animates the pose here, so the
+        // settling frames leave it untouched).
+        rope->SetGlobalWeight(0.0f);
+        Frames(2);
+        ASSERT_TRUE(rope->IsReady());
+        rope->SetGlobalWeight(c.global);
+        const varo::BONE_POSE before = model->GetModel().GetLocalPose()[1];
+        Roll(1.0f);
+        Frames(1);
+        const varo::TVector3 a = Stored(1);
+        EXPECT_NEAR(std::atan2(a.x, -a.y), c.hangAngle, 2e-3f) << c.weight << " " << c.limit << " " << c.global;
+        EXPECT_NEAR(varo::LengthVec3(a), 1.0f, 1e-4f);
+        if (c.global == 0.0f) {
+            const varo::BONE_POSE& after = model->GetModel().GetLocalPose()[1];
+            EXPECT_EQ(after.translation.y, before.translation.y);
+            EXPECT_EQ(after.rotation.w, before.rotation.w);
+        }
+    }
+}
+
+// A bone below its ground radius is lifted by the ground rate's share of the depth each frame.
+TEST_F(RopeChainTest, ABoneUnderTheGroundIsLiftedByTheRateOfItsDepth) {
+    AddStatic(plat::physics::Geometry::Box({10, 0.5f, 10}), plat::physics::Pose{{0, -2.0f, 0}},
+              plat::physics::FilterData{0x1, 0, 0, 0});  // top at -1.5
+    rope->GetKeyInfo()[0].weight = 1.0f;
+    ASSERT_TRUE(rope->SetupGroundInfo(1));
+    rope->GetGroundInfo()[0].boneNameCrc = "c"_h;
+    rope->GetGroundInfo()[0].height = 0.2f;
+    rope->m_isSetGround = true;
+    rope->m_groundIntpRate = 0.5f;
+    Frames(1);
+    ASSERT_TRUE(rope->IsReady());
+    EXPECT_EQ(rope->GetGroundInfo()[0].boneIndex, 3);
+    Frames(1);
+    // c hangs at -3, 1.5 under the ground: it rises by (0.2 + 1.5) * 0.5.
+    EXPECT_EQ(rope->GetGroundInfo()[0].grounded, 1);
+    EXPECT_NEAR(rope->GetGroundInfo()[0].groundHeight, -1.5f, 1e-3f);
+    EXPECT_NEAR(Stored(3).y, -3.0f + 0.85f, 2e-3f);
+    EXPECT_NEAR(Stored(2).y, -2.0f, 1e-4f);  // b is no ground bone
+}
+
+TEST(RopeMath, AnglesBetweenVectorsAndTheWrappedLerp) {
+    using varo::TVector3;
+    struct Angle {
+        TVector3 a, b;
+        float angle;
+    } angles[] = {{{1, 0, 0}, {0, 2, 0}, 1.5707964f},  {{1, 0, 0}, {1, 1, 0}, 0.7853982f},
+                  {{1, 0, 0}, {3, 0, 0}, 0.0f},        {{1, 0, 0}, {-1, 0, 0}, 0.0f},
+                  {{1e-4f, 0, 0}, {0, 1e-4f, 0}, 0.0f}};
+    for (const Angle& c : angles) EXPECT_NEAR(AngleBetween(c.a, c.b), c.angle, 1e-5f) << c.angle;
+    // Toward b along the shorter arc, across the wrap.
+    EXPECT_NEAR(LerpAngleWrapped(0.0f, 1.0f, 0.25f), 0.25f, 1e-6f);
+    EXPECT_NEAR(LerpAngleWrapped(3.0f, -3.0f, 0.5f), 3.0f + (6.2831853f - 6.0f) * 0.5f, 1e-5f);
+    EXPECT_NEAR(LerpAngleWrapped(-3.0f, 3.0f, 1.0f), -3.0f - (6.2831853f - 6.0f), 1e-5f);
 }
 
 }  // namespace

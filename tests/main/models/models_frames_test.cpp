@@ -96,6 +96,7 @@
 #include "platform/physics/clothing.h"
 #include "tests/support/program_fixture.h"
 #include "tools/assetwriter/anime_writer.h"
+#include "tools/assetwriter/skeleton_writer.h"
 
 namespace varo {
 namespace {
@@ -1117,6 +1118,51 @@ TEST_F(ModelFrames, TheSmallCharacterComponentsLiveAndDieWithTheirObjectInTheFra
     for (size_t i = 0; i < std::size(classes); ++i) {
         EXPECT_EQ(FindClassRegistration(CalcNameHash(classes[i]))->m_liveCount, liveBefore[i]) << classes[i];
     }
+}
+
+// A rope made by class name on a posed figure of the running program builds its chain on the
+// first frame; when the figure rolls, the chain of weight 0 keeps hanging where it was as far as
+// its angle limit lets it, and deleting the figure takes the rope's arrays with it.
+TEST_F(ModelFrames, ARopeOnAPosedFigureTrailsItsChainInTheFrames) {
+    assetwriter::SkeletonSpec spec;
+    spec.bones.resize(3);
+    const char* names[] = {"rope_root", "rope_a", "rope_b"};
+    for (int i = 0; i < 3; ++i) {
+        spec.bones[i].name = names[i];
+        spec.bones[i].parent = i - 1;
+        if (i > 0) spec.bones[i].translation = {0, -1, 0};
+    }
+    std::vector<uint8_t> image = assetwriter::WriteSkeleton(spec).Emit(false);
+    auto skeleton = std::make_unique<CResSkeleton>();
+    ASSERT_TRUE(skeleton->Setup(kAreaNotOwned, image.data(), static_cast<uint32_t>(image.size())));
+    CModelObject* figure = CreateObjectInArea<CModelObject>(7, "rope_figure", nullptr, 0);
+    ASSERT_NE(figure, nullptr);
+    figure->SetLocalPos(TVector3(0.0f, 500.0f, 0.0f));  // far above anything the program placed
+    figure->GetModel().SetSkeleton(skeleton.get());
+    ASSERT_TRUE(figure->GetModel().ResetPose());
+    auto* rope = dynamic_cast<vesk::CRopeComponent*>(CreateRegisteredObject(figure, 0, "CRopeComponent"_h));
+    ASSERT_NE(rope, nullptr);
+    PropertyValueRecord records[2];
+    records[0].m_nameHash = "SetupInfoNum"_h;
+    records[0].m_value = ParamValue::Int(1);
+    records[1].m_nameHash = "m_globalWeight"_h;
+    records[1].m_value = ParamValue::Float(1.0f);
+    ApplyPropertyValues(rope->GetPropertyTable(), rope, records, 2);
+    rope->GetKeyInfo()[0].boneNameCrc = "rope_root"_h;
+    rope->GetKeyInfo()[0].limitRot = 0.25f;
+    Frames(2);
+    ASSERT_TRUE(rope->IsReady());
+    EXPECT_EQ(rope->GetChainCount(), 2);
+    EXPECT_NEAR(rope->GetStoredPositions()[2].y, 498.0f, 1e-3f);
+    // Rolled by 1 radian about z: the chain turns back toward where it hung by at most its limit,
+    // so its first bone ends 1 - 0.25 off straight down.
+    figure->SetLocalRot(TVector4(0.0f, 0.0f, std::sin(0.5f), std::cos(0.5f)));
+    Frames(1);
+    const TVector4 a = rope->GetStoredPositions()[1];
+    EXPECT_NEAR(std::atan2(a.x, 500.0f - a.y), 0.75f, 2e-3f);
+    CObject::Delete(figure);
+    Frames(1);
+    skeleton.reset();
 }
 
 }  // namespace

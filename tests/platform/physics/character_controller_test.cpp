@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -138,6 +139,59 @@ TEST_F(CharacterController, CeilingsStopTheRiseAndControllersMeetEachOther) {
     filters.cctFilterCallback = &pass;
     for (int i = 0; i < 40; ++i) c->Move({0.1f, -0.2f, 0}, 0.0f, 1.0f / 60.0f, filters);
     EXPECT_GT(c->GetPosition().x, 4.0);
+}
+
+// A controller on a rideable body is carried by how the body moved and turned since the last
+// move; without the ride flag, or once the body is released, it is carried no more.
+TEST_F(CharacterController, ARideableBodyCarriesWhatStandsOnItUntilItGoes) {
+    class Ride final : public ControllerBehaviorCallback {
+    public:
+        uint32_t GetBehaviorFlags(const Shape&, const RigidActor&) override { return flags; }
+        uint32_t GetBehaviorFlags(const Controller&) override { return 0; }
+        uint32_t GetObstacleBehaviorFlags() override { return 0; }
+        uint32_t flags = kBehaviorCanRideOnObject;
+    } ride;
+    RigidDynamic* raft = AddDynamic(Geometry::Box({2, 0.25f, 2}), Pose{{20, 0.75f, 0}}, true);  // top at 1
+    CapsuleControllerDesc desc;
+    desc.radius = 0.4f;
+    desc.height = 1.0f;
+    desc.stepOffset = 0.3f;
+    desc.contactOffset = 0.03f;
+    desc.slopeLimit = std::cos(0.7853982f);
+    desc.material = material;
+    desc.behaviorCallback = &ride;
+    desc.position = {21, 1.0f + 0.9f + 0.03f + 0.05f, 0};
+    Controller* c = manager.CreateController(desc);
+    ASSERT_NE(c, nullptr);
+    for (int i = 0; i < 3; ++i) c->Move({0, -0.2f, 0}, 0.0f, 1.0f / 60.0f, {});
+    ASSERT_EQ(c->GetRiddenActor(), raft);
+    const double y = c->GetFootPosition().y;
+    EXPECT_NEAR(y, 1.0, 0.01);
+    // A quarter turn about the raft's centre and a shift of 0.5 in z: the foot one unit east of the
+    // centre goes one unit south of it (a turn of +90 degrees about y takes +x to -z).
+    raft->SetGlobalPose(Pose{{20, 0.75f, 0.5f}, Quat::FromAxisAngle({0, 1, 0}, 1.5707964f)});
+    c->Move({0, -0.01f, 0}, 0.0f, 1.0f / 60.0f, {});
+    EXPECT_NEAR(c->GetFootPosition().x, 20.0, 0.01);
+    EXPECT_NEAR(c->GetFootPosition().z, 0.5 - 1.0, 0.01);
+    EXPECT_NEAR(c->GetFootPosition().y, y, 0.01);
+    // Not rideable: the raft moves away under the controller.
+    ride.flags = 0;
+    c->Move({0, -0.01f, 0}, 0.0f, 1.0f / 60.0f, {});
+    EXPECT_EQ(c->GetRiddenActor(), nullptr);
+    raft->SetGlobalPose(Pose{{20.5f, 0.75f, 0.5f}, Quat::FromAxisAngle({0, 1, 0}, 1.5707964f)});
+    c->Move({0, -0.01f, 0}, 0.0f, 1.0f / 60.0f, {});
+    EXPECT_NEAR(c->GetFootPosition().x, 20.0, 0.01);
+    // A released body carries nothing (and is not read).
+    ride.flags = kBehaviorCanRideOnObject;
+    c->Move({0, -0.01f, 0}, 0.0f, 1.0f / 60.0f, {});
+    ASSERT_EQ(c->GetRiddenActor(), raft);
+    actors.erase(std::find(actors.begin(), actors.end(), raft));
+    raft->Release();
+    const ExtendedVec3 before = c->GetFootPosition();
+    c->Move({0, 0, 0}, 0.0f, 1.0f / 60.0f, {});
+    EXPECT_NEAR(c->GetFootPosition().x, before.x, 1e-6);
+    EXPECT_NEAR(c->GetFootPosition().z, before.z, 1e-6);
+    EXPECT_EQ(c->GetRiddenActor(), nullptr);
 }
 
 TEST_F(CharacterController, BoxControllersAndDescriptionsThatAreRefused) {

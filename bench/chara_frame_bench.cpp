@@ -1,0 +1,216 @@
+// 512 field characters through one frame of their movement: each takes three requests (a move, a
+// look target and a stance) into its control action's queue, which empties them into its action
+// parameters; then its movement, its collision body's update and its post-move run. The frame
+// budget is 16.67 ms and the characters' share should stay under 1 ms. Run without a physics
+// world (the body has no controller: the game side alone) and with the physics layer's scene of
+// one floor (every character's controller moves and settles). Allocations per frame are counted,
+// from the memory areas and from the C++ heap (none are expected).
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+#include <vector>
+
+#include "engine/foundation/allocator.h"
+#include "engine/foundation/hash.h"
+#include "engine/foundation/registration.h"
+#include "engine/object/class_registry.h"
+#include "engine/object/object.h"
+#include "engine/object/object_inline.h"
+#include "engine/physics/physics_step.h"
+#include "engine/physics/physx_manager.h"
+#include "engine/physics/physx_scene_ops.h"
+#include "game/chara/chara_act_param.h"
+#include "game/chara/chara_action.h"
+#include "game/chara/chara_collision.h"
+#include "game/chara/chara_ctrl_action.h"
+#include "game/chara/chara_move_settings.h"
+#include "game/chara/chara_param.h"
+#include "platform/physics/physics_objects.h"
+#include "platform/physics/physics_scene.h"
+
+namespace {
+
+std::atomic<uint64_t> g_areaAllocations{0};
+std::atomic<uint64_t> g_heapAllocations{0};
+std::atomic<bool> g_countHeap{false};
+
+}  // namespace
+
+// The heap is counted by replacing the global operator new, which the address sanitizer's own
+// replacement does not allow: a sanitized build reports -1 heap allocations.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kHeapCounted = false;
+#else
+constexpr bool kHeapCounted = true;
+void* operator new(std::size_t size) {
+    if (g_countHeap.load(std::memory_order_relaxed)) ++g_heapAllocations;
+    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+    std::abort();
+}
+void* operator new[](std::size_t size) {
+    return operator new(size);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+#endif
+
+namespace {
+
+using varo::operator""_h;
+
+class BenchAllocator : public varo::IAllocator {
+public:
+    void* Allocate(varo::ALLOC_REQUEST& r) override {
+        ++g_areaAllocations;
+        return std::aligned_alloc(16, (r.size + 15) & ~uint64_t{15});
+    }
+    uint32_t Free(void* p) override {
+        std::free(p);
+        return 1;
+    }
+    const char* GetName() const override { return "BENCH"; }
+    uintptr_t GetBase() const override { return 0; }
+    uint32_t GetSize() const override { return 0xFFFFFFFFu; }
+    uint32_t GetUsedSize() const override { return 0; }
+    uint32_t GetBlockCount() const override { return 0; }
+    uint32_t GetLargestFree(uint32_t) const override { return 0xFFFFFFFFu; }
+    uint32_t GetReserved1() const override { return 0; }
+    uint32_t GetReserved2() const override { return 0; }
+};
+
+BenchAllocator g_allocator;
+constexpr uint32_t kCharas = 512;
+constexpr uint8_t kArea = 7;
+constexpr float kDt = 1.0f / 60.0f;
+
+struct Chara {
+    varo::CObject* owner = nullptr;
+    vesk::CCharaCtrlAction* ctrl = nullptr;
+    vesk::CCharaMoveCtrl* move = nullptr;
+    vesk::CCharaCollision* body = nullptr;
+};
+
+// 512 characters on a 32 x 16 grid, 2 apart; false when one could not be made.
+bool MakeCharas(std::vector<Chara>& out) {
+    out.resize(kCharas);
+    for (uint32_t i = 0; i < kCharas; ++i) {
+        Chara& c = out[i];
+        c.owner = varo::CreateObjectInArea<varo::CObject>(kArea, "chara", nullptr, 0);
+        if (c.owner == nullptr) return false;
+        c.owner->SetLocalPos(varo::TVector3(static_cast<float>(i % 32) * 2.0f, 0.0f, static_cast<float>(i / 32) * 2.0f));
+        auto* param = dynamic_cast<vesk::CCharaParam*>(varo::CreateRegisteredObject(c.owner, kArea, "CCharaParam"_h));
+        if (param == nullptr) return false;
+        param->m_width = 0.3f;
+        param->m_height = 1.6f;
+        if (vesk::FindOrAddCharaActParam(c.owner) == nullptr) return false;
+        vesk::CCharaAction* player = vesk::FindOrAddCharaAction(c.owner);
+        if (player == nullptr) return false;
+        player->SetEnable(true);
+        c.ctrl = dynamic_cast<vesk::CCharaCtrlAction*>(varo::CreateRegisteredObject(c.owner, kArea, "CCharaCtrlAction"_h));
+        c.move = dynamic_cast<vesk::CCharaMoveCtrl*>(varo::CreateRegisteredObject(c.owner, kArea, "CCharaMoveCtrl"_h));
+        c.body = vesk::CreateCharaCollision(c.owner, kArea);
+        if (c.ctrl == nullptr || c.move == nullptr || c.body == nullptr) return false;
+        c.body->CreateController(1);
+        c.body->SetAlwaysMove(true);
+        c.body->RequestWarpToOwner();
+    }
+    return true;
+}
+
+void CharaFrame(std::vector<Chara>& charas, uint32_t frame) {
+    for (Chara& c : charas) {
+        vesk::CtrlActMoveRequest move;
+        move.x = (frame & 64) != 0 ? 0.05f : -0.05f;  // back and forth, slower than a walk start
+        move.z = 0.02f;
+        c.ctrl->AddMove(move);
+        c.ctrl->AddLookTarget(vesk::CtrlActLookTargetRequest{});
+        c.ctrl->AddStance(vesk::CtrlActStanceRequest{});
+        c.ctrl->SetTimes(kDt, 1.0f);
+        c.ctrl->UpdatePhase02();
+        c.move->SetTimes(kDt, 1.0f);
+        c.move->UpdatePhase02();
+        c.body->SetTimes(kDt, 1.0f);
+        c.body->UpdatePhase02();
+        c.body->PostMove();
+    }
+}
+
+void RunCharaFrames(benchmark::State& state, bool withPhysics) {
+    varo::IAllocator* entries[varo::kAreaCount] = {};
+    for (varo::IAllocator*& e : entries) e = &g_allocator;
+    varo::InstallAllocatorTable(entries);
+    if (varo::RunStartupRegistration().status != varo::StartupStatus::kOk ||
+        !varo::InitObjectSystem(4096, 64, 64)) {
+        state.SkipWithError("no object system");
+        return;
+    }
+    plat::physics::Material* material = nullptr;
+    plat::physics::RigidStatic* floor = nullptr;
+    if (withPhysics) {
+        varo::PhysXInitDesc desc;
+        desc.areaId = 10;
+        desc.threadCount = 1;
+        if (!varo::PhysXManager::Init(desc)) {
+            state.SkipWithError("no physics");
+            return;
+        }
+        varo::SetPhysicsManager(&varo::GetPhysXManagerRecord());
+        material = varo::CreatePhysXMaterial(0.5f, 0.5f, 0.0f);
+        floor = plat::physics::RigidStatic::Create(plat::physics::Pose{{32, -0.5f, 16}});
+        plat::physics::Shape* shape = floor->CreateShape(plat::physics::Geometry::Box({80, 0.5f, 80}), *material, 0x0B);
+        shape->SetQueryFilterData(plat::physics::FilterData{0x1, 0, 0, 0});
+        varo::GetPhysXManagerRecord().scene->AddActor(*floor);
+    }
+    std::vector<Chara> charas;
+    if (!MakeCharas(charas)) {
+        state.SkipWithError("no characters");
+    } else {
+        uint32_t frame = 0;
+        for (int i = 0; i < 8; ++i) CharaFrame(charas, frame++);  // settled on the floor
+        const uint64_t areaBefore = g_areaAllocations.load();
+        const uint64_t heapBefore = g_heapAllocations.load();
+        g_countHeap = true;
+        for (auto _ : state) CharaFrame(charas, frame++);
+        g_countHeap = false;
+        const double frames = static_cast<double>(state.iterations());
+        state.counters["area_allocations_per_frame"] = static_cast<double>(g_areaAllocations.load() - areaBefore) / frames;
+        state.counters["heap_allocations_per_frame"] =
+            kHeapCounted ? static_cast<double>(g_heapAllocations.load() - heapBefore) / frames : -1.0;
+    }
+    if (varo::CObject* root = varo::GetRootObject()) varo::CObject::Delete(root);
+    varo::FlushPendingDeletes();
+    varo::TermObjectSystem();
+    varo::ResetObjectRoots();
+    if (withPhysics) {
+        if (floor != nullptr) floor->Release();
+        if (material != nullptr) material->Release();
+        varo::SetPhysicsManager(nullptr);
+        varo::PhysXManager::Term();
+    }
+    varo::ResetAllAllocators();
+}
+
+void BM_CharaFrameNoPhysics(benchmark::State& state) {
+    RunCharaFrames(state, false);
+}
+BENCHMARK(BM_CharaFrameNoPhysics)->Unit(benchmark::kMicrosecond);
+
+void BM_CharaFramePhysicsLayer(benchmark::State& state) {
+    RunCharaFrames(state, true);
+}
+BENCHMARK(BM_CharaFramePhysicsLayer)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
