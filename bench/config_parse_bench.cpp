@@ -1,12 +1,16 @@
 // Configuration parse throughput: a binary walk with dispatch over a generated 10 MB image (with
 // a reader that type-checks every value, and with readers that take none), and
 // the text parser over the same records as text. The binary walk's fair anchor is the same
-// stepping, checks and sums as one switch loop; memcpy of the same bytes and plain loops over the
+// stepping, checks and sums as one switch loop; the text parser's is one pass over the text with
+// the C library's number scanning and the same sums; memcpy of the same bytes and plain loops over the
 // image are shown for information (memcpy measures the machine's memory bandwidth).
 #include <benchmark/benchmark.h>
 
 #include <bit>
+#include <charconv>
+#include <cstdlib>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 #include "engine/config/config.h"
@@ -256,6 +260,130 @@ void BM_FairAnchorSwitchWalk(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(image.size()));
 }
 BENCHMARK(BM_FairAnchorSwitchWalk)->Unit(benchmark::kMillisecond);
+
+// The text form's fair anchor: one pass over the same text producing the same values with the
+// standard library's number scanning: the tag name hashed, a switch on the tag for the four
+// readers' rows, a quoted string unescaped into a buffer (its first byte summed), CRC32("...")
+// hashed, and numbers read as integers, or as floats when they have a fraction (truncated as the
+// reader does). `fromChars` picks std::from_chars (locale-free, the fastest exact scanning the
+// library has: the goal's anchor) or strtol/strtof (shown for information). It skips blanks and
+// line breaks between statements; the benchmark's text has no comments.
+template <bool fromChars>
+int64_t SumTextFairly(const char* text, size_t size) {
+    const char* p = text;
+    const char* const end = text + size;
+    char buffer[256];
+    // A quoted string at p (on the quote) into buffer; p ends past the closing quote.
+    auto readQuoted = [&]() -> uint32_t {
+        uint32_t n = 0;
+        for (++p; p < end && *p != '"'; ++p) {
+            char c = *p;
+            if (c == '\\' && p + 1 < end) {
+                c = *++p;
+                c = c == 'n' ? '\n' : c == 't' ? '\t' : c;
+            }
+            if (n + 1 < sizeof(buffer)) buffer[n++] = c;
+        }
+        buffer[n] = 0;
+        ++p;
+        return n;
+    };
+    int64_t total = 0;
+    for (;;) {
+        while (p < end && (*p == ' ' || *p == '\n' || *p == '\r' || *p == '\t')) ++p;
+        if (p >= end) break;
+        const char* name = p;
+        while (p < end && *p != ' ' && *p != ';') ++p;
+        const uint32_t tag = varo::HashName(std::string_view(name, static_cast<size_t>(p - name))).value;
+        bool known = false;
+        switch (tag) {
+            case "MEM_INFO"_h.value:
+            case "VSK_INFO"_h.value:
+            case "ITEM"_h.value:
+            case "POINT"_h.value:
+                known = true;
+                break;
+            default:
+                break;
+        }
+        int64_t sum = 0;
+        while (p < end && *p != ';') {
+            while (p < end && (*p == ' ' || *p == ',')) ++p;
+            if (p >= end || *p == ';') break;
+            if (*p == '"') {
+                readQuoted();
+                sum += buffer[0];
+            } else if (*p == 'C') {  // CRC32("...")
+                p += 6;
+                const uint32_t n = readQuoted();
+                sum += static_cast<int32_t>(varo::HashName(std::string_view(buffer, n)).value);
+                ++p;
+            } else if constexpr (fromChars) {
+                int32_t v = 0;
+                const std::from_chars_result r = std::from_chars(p, end, v);
+                if (r.ptr < end && *r.ptr == '.') {
+                    float f = 0.0f;
+                    p = std::from_chars(p, end, f).ptr;
+                    sum += varo::TruncToI32(f);
+                } else {
+                    sum += v;
+                    p = r.ptr;
+                }
+            } else {
+                char* after = nullptr;
+                const long v = std::strtol(p, &after, 10);
+                if (after < end && *after == '.') {
+                    const float f = std::strtof(p, &after);
+                    sum += varo::TruncToI32(f);
+                } else {
+                    sum += static_cast<int32_t>(v);
+                }
+                p = after;
+            }
+        }
+        ++p;
+        if (known) total += sum;
+    }
+    return total;
+}
+
+// Checks once that the anchor reads what the walk reads: the same total over the text.
+bool TextAnchorAgrees() {
+    const std::string& text = TextImage();
+    const int64_t before = g_sink;
+    varo::CfgBinReader reader;
+    reader.SetTagTable(g_table);
+    reader.Open(text.data(), static_cast<uint32_t>(text.size()));
+    reader.Walk();
+    const int64_t walked = g_sink - before;
+    return walked == SumTextFairly<true>(text.data(), text.size()) &&
+           walked == SumTextFairly<false>(text.data(), text.size());
+}
+
+template <bool fromChars>
+void RunTextAnchor(benchmark::State& state) {
+    const std::string& text = TextImage();
+    static const bool agrees = TextAnchorAgrees();
+    if (!agrees) {
+        state.SkipWithError("the text anchor's total differs from the walk's");
+        return;
+    }
+    for (auto _ : state) {
+        g_sink += SumTextFairly<fromChars>(text.data(), text.size());
+        benchmark::DoNotOptimize(g_sink);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
+}
+
+void BM_TextFairAnchor(benchmark::State& state) {
+    RunTextAnchor<true>(state);
+}
+BENCHMARK(BM_TextFairAnchor)->Unit(benchmark::kMillisecond);
+
+void BM_TextStrtolStrtofAnchor(benchmark::State& state) {
+    RunTextAnchor<false>(state);
+}
+BENCHMARK(BM_TextStrtolStrtofAnchor)->Unit(benchmark::kMillisecond);
 
 void RunPlainLoop(benchmark::State& state, int64_t (*sum)(const uint8_t*)) {
     const std::vector<uint8_t>& image = BinaryImage();

@@ -26,14 +26,16 @@ std::string BuildDir() {
     return exe.substr(0, exe.find_last_of('/'));
 }
 
-// A fresh folder with the input road (the title's patch notes closed, a new game chosen) and an
-// empty save folder.
+// A fresh folder with the input road (the title's patch notes closed, a new game chosen; its end
+// line lies past any run here, which --field-frames ends) and an empty save folder.
 std::string MakeRunFolder() {
     char folder[] = "/tmp/field_frames_bench.XXXXXX";
     if (mkdtemp(folder) == nullptr) return "";
     const std::string root = folder;
     if (FILE* road = std::fopen((root + "/road.txt").c_str(), "w")) {
-        std::fputs("900 key RETURN down\n902 key RETURN up\n1080 key RETURN down\n1082 key RETURN up\n", road);
+        std::fputs("900 key RETURN down\n902 key RETURN up\n1080 key RETURN down\n1082 key RETURN up\n"
+                   "1000000 end\n",
+                   road);
         std::fclose(road);
     }
     mkdir((root + "/save").c_str(), 0755);

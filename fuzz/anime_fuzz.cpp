@@ -82,10 +82,11 @@ VARO_FUZZ_TARGET(anime) {
     {
         CResAnime anime;
         void* bytes = Loaded(data, size);
-        if (anime.Setup(kAnimeArea, bytes, static_cast<uint32_t>(size))) {
+        bool givenBack = false;
+        if (anime.Setup(kAnimeArea, bytes, static_cast<uint32_t>(size), &givenBack)) {
             SampleEverything(anime);
-        } else {
-            FreeToAllocator(bytes, kAnimeArea);  // refused bytes stay the caller's
+        } else if (!givenBack) {
+            FreeToAllocator(bytes, kAnimeArea);  // refused bytes stay the caller's (a later version goes back)
         }
         anime.Release();
 

@@ -31,13 +31,19 @@ void* Loaded(const uint8_t* data, size_t size) {
     return bytes;
 }
 
-// Set-up takes the bytes on success; on failure they stay the caller's.
+// Set-up takes the bytes on success; on failure they stay the caller's, unless a set-up that can
+// give them back (an image of a later version) did.
 template <class Resource>
 bool Take(Resource& resource, const uint8_t* data, size_t size) {
     void* bytes = Loaded(data, size);
     if (bytes == nullptr) return false;
-    if (resource.Setup(kArea, bytes, static_cast<uint32_t>(size))) return true;
-    FreeToAllocator(bytes, kArea);
+    bool givenBack = false;
+    if constexpr (requires { resource.Setup(kArea, bytes, 0u, &givenBack); }) {
+        if (resource.Setup(kArea, bytes, static_cast<uint32_t>(size), &givenBack)) return true;
+    } else {
+        if (resource.Setup(kArea, bytes, static_cast<uint32_t>(size))) return true;
+    }
+    if (!givenBack) FreeToAllocator(bytes, kArea);
     return false;
 }
 

@@ -24,7 +24,8 @@ VARO_FUZZ_TARGET(skeleton) {
         if (bytes == nullptr) __builtin_trap();
         std::memcpy(bytes, data, size);
         CResSkeleton skeleton;
-        if (skeleton.Setup(kSkeletonArea, bytes, static_cast<uint32_t>(size))) {
+        bool givenBack = false;
+        if (skeleton.Setup(kSkeletonArea, bytes, static_cast<uint32_t>(size), &givenBack)) {
             const uint16_t bones = skeleton.GetBoneCount();
             for (uint16_t b = 0; b < bones; ++b) {
                 // A name order the file got wrong may make the bisection miss, never read outside.
@@ -47,8 +48,8 @@ VARO_FUZZ_TARGET(skeleton) {
             skeleton.UpdateAllWorldMatrices(world.data(), local.data(), &camera);
             if (bones > 1) skeleton.UpdateWorldMatrices(world.data(), local.data(), 1, &camera);
             skeleton.UpdateWorldMatricesPartial(world.data(), local.data(), bones / 2, dirty.data(), &camera);
-        } else {
-            FreeToAllocator(bytes, kSkeletonArea);  // refused bytes stay the caller's
+        } else if (!givenBack) {
+            FreeToAllocator(bytes, kSkeletonArea);  // refused bytes stay the caller's (a later version goes back)
         }
         skeleton.Release();
     }

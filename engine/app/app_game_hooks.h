@@ -26,7 +26,6 @@ struct AppGameHooks {
     // the same row, and the row decides what a failure means.
     AppStepFn memoryAreas = nullptr;  // "MemoryAreas"
     AppStepFn holdFuncs = nullptr;  // "HoldFuncs"
-    AppStepFn propertyValues = nullptr;  // "PropertyValues"
     AppStepFn gameSystems = nullptr;  // "ColorObjects", after the colour-object manager
     AppStepFn sceneManager = nullptr;  // "SceneManager"
     AppStepFn menuController = nullptr;  // "MenuController", after its component type

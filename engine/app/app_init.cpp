@@ -60,6 +60,7 @@
 #include "engine/runtime/error_text_file.h"
 #include "engine/runtime/job_manager.h"
 #include "engine/runtime/random_channels.h"
+#include "engine/script/global_property_list.h"
 #include "engine/runtime/startup_log.h"
 #include "engine/runtime/system_config.h"
 #include "engine/foundation/system_config_names.h"
@@ -497,7 +498,7 @@ const AppStepRow kSteps[] = {
     {"AnimationAsyncType", kIgnored, kNoCode, &AnimationAsyncType, nullptr},
     {"ParallelQueues", kIgnored, kNoCode, &app_steps::ParallelQueuesStep, nullptr},
     {"HoldFuncs", kIgnored, kNoCode, nullptr, &AppGameHooks::holdFuncs},
-    {"PropertyValues", kIgnored, kNoCode, nullptr, &AppGameHooks::propertyValues},
+    {"PropertyValues", kIgnored, kNoCode, &CreateGlobalPropertyListFromConfig, nullptr},
     {"ColorObjects", kIgnored, kNoCode, &app_steps::ColorObjectsStep, &AppGameHooks::gameSystems},
     {"SceneManager", kIgnored, kNoCode, nullptr, &AppGameHooks::sceneManager},
     {"MenuRender", kIgnored, kNoCode, &app_steps::MenuRenderStep, nullptr},

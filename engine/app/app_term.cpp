@@ -39,6 +39,7 @@
 #include "engine/render/gpu_timer.h"
 #include "engine/render/occlusion.h"
 #include "engine/runtime/error_text_file.h"
+#include "engine/script/global_property_list.h"
 #include "engine/runtime/job_manager.h"
 #include "engine/runtime/startup_log.h"
 #include "engine/runtime/system_config.h"
@@ -180,11 +181,13 @@ void SystemConfig() {
 }
 
 // After the game's lists: the colour-object list and its global pointer, then the movie decoder
-// is forgotten (its movies end with the process).
+// is forgotten (its movies end with the process), and the global property list gives back its
+// values.
 void GameLists() {
     if (CColorObjectManager* colors = GetColorObjectManager()) colors->Term();
     SetManagerWork(ManagerType::kVideoUtility, nullptr);
     ClearActiveVideoDecoder();
+    ReleaseGlobalPropertyList();
 }
 
 const AppTermRow kTermSteps[] = {

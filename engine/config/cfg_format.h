@@ -77,9 +77,9 @@ static_assert(CfgEntrySize(255) == 1092);
 // The smallest entry (no values) is 8 bytes; nothing shorter can start an entry.
 inline constexpr uint32_t kCfgMinEntrySize = CfgEntrySize(0);
 
-// Type code of value i from an entry's type-code bytes.
+// Type code of value i from an entry's type-code bytes (value i's two bits sit at 2 * (i % 4)).
 inline uint8_t CfgTypeCode(const uint8_t* types, uint32_t i) {
-    return static_cast<uint8_t>((types[i >> 2] >> ((i & 3u) * 2u)) & 3u);
+    return static_cast<uint8_t>((types[i >> 2] >> ((i * 2u) & 6u)) & 3u);
 }
 
 constexpr uint64_t CfgRoundUp16(uint64_t v) {

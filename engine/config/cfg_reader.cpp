@@ -97,7 +97,11 @@ bool CfgBinReader::SetTagTable(TagDispatchRow* rows, uint16_t* count, uint8_t* s
     m_rowCount = 0;
     m_rows = nullptr;
     m_lastHit = nullptr;
-    for (TagCacheSlot& slot : m_tagCache) slot = {};
+    for (uint32_t i = 0; i < kTagCacheSize; ++i) {
+        m_tagCacheRows[i] = nullptr;
+        m_tagCacheHashes[i] = 0;
+        m_tagCacheReaders[i] = nullptr;
+    }
     if (!SortTagDispatchTable(rows, count, sorted)) return false;
     m_rowCount = *count;
     m_rows = rows;
@@ -263,6 +267,25 @@ void CfgBinReader::StopAtEntryThatDoesNotFit(uint32_t offset) {
                   m_entriesRead + 1, m_headerData.entryCount, m_entriesEnd);
 }
 
+void CfgBinReader::Dispatch(uint32_t tagHash, const uint8_t* types, const uint8_t* values, uint32_t count,
+                            bool lookup) {
+    CParamCursor cursor(this, types, values, count, m_userData);
+    if (lookup) {
+        DispatchFound(tagHash, cursor);
+    } else if (!m_suppressDefault && m_defaultReader != nullptr) {
+        m_defaultReader(tagHash, cursor);
+    }
+}
+
+void CfgBinReader::DispatchFound(uint32_t tagHash, CParamCursor& cursor) {
+    const TagDispatchRow* row = FindTagReader(tagHash);
+    if (row != nullptr) {
+        if (row->reader != nullptr) row->reader(cursor);
+        return;
+    }
+    if (!m_suppressDefault && m_defaultReader != nullptr) m_defaultReader(tagHash, cursor);
+}
+
 const uint8_t* CfgBinReader::ReadNext(bool dispatch) {
     if (!m_binary || m_image == nullptr || m_size == 0 || m_header == nullptr || m_walkStopped ||
         m_entriesRead >= m_headerData.entryCount) {
@@ -304,27 +327,39 @@ bool CfgBinReader::Walk() {
     // ReadNext(true) until the end, with the checks of one entry done once: the next entry
     // must hold its 8-byte head and then its whole length inside the entry area, else the walk
     // stops there as at the end. A reader that moves the position itself hands the rest of the
-    // walk back to ReadNext.
-    const uint8_t* const image = m_image;
-    const uint64_t end = m_entriesEnd;
+    // walk back to ReadNext. The walk steps a pointer and works each entry's layout out once,
+    // so what it keeps across the reader call fits in registers.
+    const uint8_t* entry = m_image + kCfgHeaderSize;
+    const uint8_t* const entriesEnd = m_image + m_entriesEnd;
     const uint32_t total = m_headerData.entryCount;
-    uint64_t offset = kCfgHeaderSize;
     while (m_entriesRead < total) {
-        if (offset + kCfgMinEntrySize > end || offset + CfgEntrySize(image[offset + 4]) > end) {
-            StopAtEntryThatDoesNotFit(static_cast<uint32_t>(offset));
+        const ptrdiff_t room = entriesEnd - entry;
+        if (room < ptrdiff_t{kCfgMinEntrySize}) break;
+        const uint32_t count = entry[4];
+        const uint32_t valueOffset = CfgEntryValueOffset(count);
+        const uint32_t size = valueOffset + 4u * count;
+        if (room < ptrdiff_t{size}) break;
+        // m_previous is left alone: only FindNext reads it, right after ReadNext has set it.
+        m_current = entry;
+        // Dispatch, with the reader of a row cached before called at once.
+        const uint32_t tag = LoadLe32(entry);
+        CParamCursor cursor(this, entry + 5, entry + valueOffset, count, m_userData);
+        const uint32_t slot = TagCacheIndex(tag);
+        const TagReaderFn cachedReader = m_tagCacheReaders[slot];
+        if (cachedReader != nullptr && m_tagCacheHashes[slot] == tag) [[likely]] {
+            cachedReader(cursor);
+        } else {
+            DispatchFound(tag, cursor);
+        }
+        ++m_entriesRead;
+        if (m_current != entry || m_walkStopped) {
+            while (ReadNext(true) != nullptr) {
+            }
             return true;
         }
-        const uint8_t* entry = image + offset;
-        const uint32_t count = entry[4];
-        m_previous = m_current;
-        m_current = entry;
-        Dispatch(LoadLe32(entry), entry + 5, entry + CfgEntryValueOffset(count), count, true);
-        ++m_entriesRead;
-        if (m_current != entry || m_walkStopped) break;
-        offset += CfgEntrySize(count);
+        entry += size;
     }
-    while (ReadNext(true) != nullptr) {
-    }
+    if (m_entriesRead < total) StopAtEntryThatDoesNotFit(static_cast<uint32_t>(entry - m_image));
     return true;
 }
 
@@ -382,12 +417,14 @@ char* CfgBinReader::CopyStringTable(void* buffer, uint32_t capacity, uint32_t* s
 }
 
 const TagDispatchRow* CfgBinReader::FindTagReaderUncached(uint32_t tagHash) {
-    TagCacheSlot& cached = m_tagCache[TagCacheIndex(tagHash)];
+    const uint32_t slot = TagCacheIndex(tagHash);
     if (m_rowCount != 0) {
         ++m_bisections;
         if (const TagDispatchRow* row = FindTagRow(m_rows, m_rowCount, tagHash)) {
             m_lastHit = row;
-            cached = {tagHash, row};
+            m_tagCacheRows[slot] = row;
+            m_tagCacheHashes[slot] = tagHash;
+            m_tagCacheReaders[slot] = row->reader;
             return row;
         }
     }
@@ -397,17 +434,6 @@ const TagDispatchRow* CfgBinReader::FindTagReaderUncached(uint32_t tagHash) {
         return row;
     }
     return nullptr;
-}
-
-void CfgBinReader::Dispatch(uint32_t tagHash, const uint8_t* types, const uint8_t* values, uint32_t count,
-                            bool lookup) {
-    CParamCursor cursor(this, types, values, count, m_userData);
-    const TagDispatchRow* row = lookup ? FindTagReader(tagHash) : nullptr;
-    if (row != nullptr) {
-        if (row->reader != nullptr) row->reader(cursor);
-        return;
-    }
-    if (!m_suppressDefault && m_defaultReader != nullptr) m_defaultReader(tagHash, cursor);
 }
 
 }  // namespace varo

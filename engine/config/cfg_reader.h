@@ -64,10 +64,12 @@ public:
     // String of the binary string table: "" for 0xFFFFFFFF; null for other forms, offsets at or
     // past the size (or negative), and offsets whose string has no terminator in the table.
     // (Every offset below the limit lies inside the table; the limit is 0 without a table.)
+    // The limit is 0 without a table and never reaches 0xFFFFFFFF, so the common case (an offset
+    // inside the table) is one compare.
     const char* GetString(uint32_t offset) const {
-        if (m_stringBase == nullptr) return nullptr;
-        if (offset == kCfgEmptyString) return "";
-        return offset < m_stringLimit ? m_stringBase + offset : nullptr;
+        if (offset < m_stringLimit) return m_stringBase + offset;
+        if (offset == kCfgEmptyString && m_stringBase != nullptr) return "";
+        return nullptr;
     }
     // String of the text parser's current statement; null unless the offset is inside it.
     const char* GetTextString(uint32_t offset) const {
@@ -80,8 +82,9 @@ public:
     // table's bisection, then the global fallback table. The two looks are inline: a walk asks
     // for every entry.
     const TagDispatchRow* FindTagReader(uint32_t tagHash) {
-        const TagCacheSlot& cached = m_tagCache[TagCacheIndex(tagHash)];
-        if (cached.row != nullptr && cached.hash == tagHash) return cached.row;
+        const uint32_t slot = TagCacheIndex(tagHash);
+        const TagDispatchRow* cached = m_tagCacheRows[slot];
+        if (cached != nullptr && m_tagCacheHashes[slot] == tagHash) return cached;
         if (m_lastHit != nullptr && m_lastHit->hash == tagHash) return m_lastHit;
         return FindTagReaderUncached(tagHash);
     }
@@ -145,6 +148,8 @@ private:
     // as at the end, and the fault is reported once.
     void StopAtEntryThatDoesNotFit(uint32_t offset);
     void Dispatch(uint32_t tagHash, const uint8_t* types, const uint8_t* values, uint32_t count, bool lookup);
+    // The entry's row found by FindTagReader, its reader called, else the default reader.
+    void DispatchFound(uint32_t tagHash, CParamCursor& cursor);
 
     // Text helpers (cfg_text.cpp).
     int32_t TextPeek(uint32_t ahead) const {
@@ -256,12 +261,13 @@ private:
     // Rows of the reader's own table found before, by a few bits of the tag (readers take turns
     // far more often than the last hit alone can catch).
     static constexpr uint32_t kTagCacheSize = 16;
-    struct TagCacheSlot {
-        uint32_t hash;
-        const TagDispatchRow* row;
-    };
-    TagCacheSlot m_tagCache[kTagCacheSize]{};
-    static uint32_t TagCacheIndex(uint32_t hash) { return (hash ^ (hash >> 15)) & (kTagCacheSize - 1); }
+    // Rows and their tags in two arrays, so that a look indexes both without a multiply; beside
+    // them each row's reader (null for a row without one), which the walk calls straight away.
+    const TagDispatchRow* m_tagCacheRows[kTagCacheSize]{};
+    uint32_t m_tagCacheHashes[kTagCacheSize]{};
+    TagReaderFn m_tagCacheReaders[kTagCacheSize]{};
+    // The low bits of a name hash (a CRC-32) are as mixed as any.
+    static uint32_t TagCacheIndex(uint32_t hash) { return hash & (kTagCacheSize - 1); }
     // Text parser.
     CfgTextState m_text{};
     TextErrorHook m_textErrorHook = nullptr;

@@ -9,6 +9,10 @@
 
 namespace varo {
 
+// Zero-initialised before its constructor runs, and answering null for every string lookup in
+// either state.
+CfgBinReader g_cursorWithoutReader;
+
 hash32 CParamCursor::HashOf(uint8_t type, uint32_t word) const {
     if (type == kCfgInt) return hash32(word);
     if (type == kCfgFloat) return hash32(0);
@@ -17,7 +21,7 @@ hash32 CParamCursor::HashOf(uint8_t type, uint32_t word) const {
 }
 
 CfgLoadContext* CParamCursor::GetLoadContext() const {
-    if (m_reader == nullptr || !m_reader->UserDataIsLoadContext()) return nullptr;
+    if (!m_reader->UserDataIsLoadContext()) return nullptr;
     return static_cast<CfgLoadContext*>(m_userData);
 }
 

@@ -17,11 +17,16 @@
 
 namespace varo {
 
+// The reader a cursor made without one answers through: it has no image, so every string
+// lookup on it answers null. It keeps the string getters free of a null test; GetReader never
+// hands it out.
+extern CfgBinReader g_cursorWithoutReader;
+
 class CParamCursor {
 public:
     CParamCursor() = default;
     explicit CParamCursor(const CfgEntryView* view, int32_t index = 0)
-        : m_reader(view ? view->reader : nullptr),
+        : m_reader(view != nullptr && view->reader != nullptr ? view->reader : &g_cursorWithoutReader),
           m_types(view ? view->types : nullptr),
           m_values(view ? view->values : nullptr),
           m_userData(view ? view->userData : nullptr),
@@ -30,7 +35,11 @@ public:
     // The same cursor from the view's fields (what a walk builds for every entry).
     CParamCursor(CfgBinReader* reader, const uint8_t* types, const uint8_t* values, uint32_t count,
                  void* userData)
-        : m_reader(reader), m_types(types), m_values(values), m_userData(userData), m_count(count) {}
+        : m_reader(reader != nullptr ? reader : &g_cursorWithoutReader),
+          m_types(types),
+          m_values(values),
+          m_userData(userData),
+          m_count(count) {}
 
     // Advancing getters.
     int32_t GetInt() {
@@ -123,7 +132,7 @@ public:
     }
     bool HasValue() const { return static_cast<uint32_t>(m_index) < m_count; }
 
-    CfgBinReader* GetReader() const { return m_reader; }
+    CfgBinReader* GetReader() const { return m_reader != &g_cursorWithoutReader ? m_reader : nullptr; }
     void* GetUserData() const { return m_userData; }
     // The loader context when the loader installed one with CfgBinReader::SetLoadContext.
     CfgLoadContext* GetLoadContext() const;
@@ -136,11 +145,10 @@ private:
         const auto i = static_cast<uint32_t>(m_index);
         if (i >= m_count) return false;
         *type = CfgTypeCode(m_types, i);
-        *word = LoadLe32(m_values + 4u * i);
+        *word = LoadLe32(m_values + size_t{4} * i);
         return true;
     }
     const char* ResolveString(uint8_t type, uint32_t word) const {
-        if (m_reader == nullptr) return nullptr;
         if (type == kCfgString) return m_reader->GetString(word);
         if (type == kCfgTextString) return m_reader->GetTextString(word);
         return nullptr;
@@ -149,7 +157,7 @@ private:
 
     // The entry's fields are kept in the cursor: a reader's loop then reads them beside the
     // index it writes, and the compiler need not reload them through a pointer after every step.
-    CfgBinReader* m_reader = nullptr;
+    CfgBinReader* m_reader = &g_cursorWithoutReader;  // never null
     const uint8_t* m_types = nullptr;
     const uint8_t* m_values = nullptr;
     void* m_userData = nullptr;

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "engine/foundation/allocator.h"
+#include "engine/foundation/bisect.h"
 #include "engine/foundation/hash.h"
 
 namespace varo {
@@ -158,17 +159,23 @@ uint32_t ExprContext::CopyOperands(ExprValue* destination, const ExprValue* oper
 }
 
 SequenceCommandFn SequenceCommandTable::Find(uint32_t number, const SequenceCommandTable& table) {
-    const int32_t index = FindIndex(number, table);
-    return index >= 0 ? table.entries[index].handler : table.defaultHandler;
+    return FindSeqCommand(static_cast<int32_t>(number), table.entries, table.count, table.defaultHandler);
 }
 
 int32_t SequenceCommandTable::FindIndex(uint32_t number, const SequenceCommandTable& table) {
-    if (table.entries == nullptr || table.count == 0) return -1;
-    const SequenceCommandEntry* end = table.entries + table.count;
-    const SequenceCommandEntry* it = std::lower_bound(
-        table.entries, end, number, [](const SequenceCommandEntry& e, uint32_t n) { return e.number < n; });
-    if (it == end || it->number != number) return -1;
-    return static_cast<int32_t>(it - table.entries);
+    if (table.entries == nullptr || table.count == 0 || table.count > 0x7FFFFFFFu) return -1;
+    const SequenceCommandEntry* entries = table.entries;
+    return BisectLowerMiddle(
+        static_cast<int32_t>(table.count), static_cast<int32_t>(number),
+        [entries](int32_t i) { return static_cast<int32_t>(entries[i].number); },
+        [](int32_t a, int32_t b) { return a < b; });
+}
+
+SequenceCommandFn FindSeqCommand(int32_t id, const SequenceCommandEntry* entries, uint32_t count,
+                                 SequenceCommandFn fallback) {
+    const SequenceCommandTable table{entries, count, nullptr};
+    const int32_t index = SequenceCommandTable::FindIndex(static_cast<uint32_t>(id), table);
+    return index >= 0 ? entries[index].handler : fallback;
 }
 
 void SortSequenceCommandTable(SequenceCommandEntry* entries, uint32_t count) {
@@ -203,7 +210,10 @@ SequenceCommandFn SequenceCommandLink::Find(const SequenceCommandLink* chain, ui
     uint32_t walked = 0;
     for (const SequenceCommandLink* link = chain; link != nullptr && walked < kMaxLinks;
          link = link->next, ++walked) {
-        if (link->table != nullptr && number >= link->first && number <= link->last) {
+        // Ranges compare signed: a link that is not set up (first = last = -1) holds no number.
+        const auto n = static_cast<int32_t>(number);
+        if (link->table != nullptr && n >= static_cast<int32_t>(link->first) &&
+            n <= static_cast<int32_t>(link->last)) {
             return SequenceCommandTable::Find(number, *link->table);
         }
     }

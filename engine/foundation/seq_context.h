@@ -97,8 +97,14 @@ struct SequenceCommandTable {
 
     // The entry's handler, or the default handler when the number is not listed.
     static SequenceCommandFn Find(uint32_t number, const SequenceCommandTable& table);
+    // The entry of the number by the lower-middle bisection (numbers compared signed), or -1.
     static int32_t FindIndex(uint32_t number, const SequenceCommandTable& table);
 };
+
+// Bisection of `count` entries in ascending signed order: the handler of the entry `id` names,
+// or `fallback` when none does (see engine/foundation/bisect.h for which of equal ids it finds).
+SequenceCommandFn FindSeqCommand(int32_t id, const SequenceCommandEntry* entries, uint32_t count,
+                                 SequenceCommandFn fallback);
 
 // Sorts entries by number (ascending, stable); the second form also installs a default handler.
 void SortSequenceCommandTable(SequenceCommandEntry* entries, uint32_t count);

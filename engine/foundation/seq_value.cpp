@@ -8,6 +8,7 @@
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/float_convert.h"
 #include "engine/foundation/hash.h"
+#include "engine/foundation/script_value.h"
 #include "engine/foundation/seq_context.h"
 
 namespace varo {
@@ -678,6 +679,19 @@ uint32_t ExprValue::PackedSize(const ExprValue* const* values, uint32_t count) {
         if (values[i]) total += values[i]->PackedSize();
     }
     return total;
+}
+
+ScriptValue ExprValueToScriptValue(const ExprValue& value, const ExprContext* frame) {
+    ScriptValue out = ScriptValue::None();
+    const uint16_t kind = value.Kind();
+    if ((kind & kExprString) != 0) {
+        out.type = kScriptString;
+        out.value.s = kind == kExprText ? value.GetText(frame) : value.GetString(frame);
+    } else if ((kind & (kExprInt | kExprUnsigned)) != 0) {
+        out.type = kScriptInt;
+        out.value.i = value.ToInt();
+    }
+    return out;
 }
 
 }  // namespace varo

@@ -165,6 +165,12 @@ struct ExprValue {
 static_assert(sizeof(ExprValue) == 16, "ExprValue is a 16-byte file record");
 static_assert(alignof(ExprValue) == 8);
 
+// The value a sequence passes to a script function, judged by the value's own kind: a text kind
+// gives its text (null when it has none) as a script string; an integer, unsigned or float gives
+// its integer conversion as a script integer; anything else (none, a reference) gives no value.
+struct ScriptValue;
+ScriptValue ExprValueToScriptValue(const ExprValue& value, const ExprContext* frame);
+
 // The data area of the frame's program, or null without a frame or program.
 const SequenceDataArea* GetFrameDataArea(const ExprContext* frame);
 // The memory area for owned values made in the frame (0 without a frame).

@@ -90,7 +90,10 @@ void RunArrangedMap(const uint8_t* data, size_t size, SlotMaps& maps,
     if (bytes == nullptr) __builtin_trap();
     if (size != 0) std::memcpy(bytes, data, size);
     CResSkeleton skeleton;
-    if (!skeleton.Setup(kArea, bytes, static_cast<uint32_t>(size))) FreeToAllocator(bytes, kArea);
+    // Refused bytes stay the caller's, unless the set-up gave them back (a later version).
+    bool givenBack = false;
+    if (!skeleton.Setup(kArea, bytes, static_cast<uint32_t>(size), &givenBack) && !givenBack)
+        FreeToAllocator(bytes, kArea);
     auto* object = CreateObjectInArea<CModelObject>(kArea, "field_map", nullptr, 0);
     if (object == nullptr) __builtin_trap();
     object->GetModel().SetSkeleton(&skeleton);

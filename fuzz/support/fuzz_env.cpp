@@ -3,12 +3,24 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <unordered_map>
+#include <vector>
+
+#if __has_include(<sanitizer/asan_interface.h>)
+#include <sanitizer/asan_interface.h>
+#endif
+#ifndef ASAN_POISON_MEMORY_REGION
+#define ASAN_POISON_MEMORY_REGION(addr, size) ((void)(addr), (void)(size))
+#define ASAN_UNPOISON_MEMORY_REGION(addr, size) ((void)(addr), (void)(size))
+#endif
 
 #include "engine/file/file_access.h"
 #include "engine/file/file_operate.h"
@@ -16,6 +28,7 @@
 #include "engine/foundation/bad_data.h"
 #include "engine/runtime/error_code.h"
 #include "fuzz/fuzz_target.h"
+#include "platform/fs/fs.h"
 
 namespace varo::fuzz {
 namespace {
@@ -27,6 +40,13 @@ constexpr uintptr_t kScramble = 0x5A5A5A5A5A5A5A5Au;
 // Every block is its own malloc block. Groups behave as the game's managed heaps do: while a
 // group is open, new blocks join its head's chain and nothing is released; a member is released
 // only with its head, which releases the whole chain.
+//
+// A large block (kKeepBytes or more) that is released is kept, poisoned, for the next request of
+// the same size and alignment: readers ask for their tables at the game's capacities (a few
+// megabytes) on every input, and a fresh block of that size is mapped and faulted in page by page
+// each time. A block handed out again has the address sanitizer's fill byte over its first
+// kFreshFillBytes, as a fresh one has (what lies after is unspecified, as for any allocation);
+// while it is kept, any access to it is reported as one to released memory.
 class FuzzAllocator final : public IAllocator {
 public:
     void* Allocate(ALLOC_REQUEST& request) override {
@@ -52,8 +72,9 @@ public:
             bytes += block->second.size;
             const uintptr_t next = block->second.next;
             m_used -= block->second.size;
+            const uint64_t size = block->second.size;
             m_blocks.erase(block);
-            std::free(Pointer(key));
+            Release(Pointer(key), size);
             key = next;
         }
         return static_cast<uint32_t>(bytes);
@@ -81,6 +102,10 @@ public:
         return count;
     }
     bool SupportsGroups() const override { return true; }
+    static constexpr uint64_t kKeepBytes = 1ull << 17;  // past the sanitizer allocator's size classes
+    static constexpr uint32_t kKeptBlocks = 16;
+    static constexpr size_t kFreshFillBytes = 4096;
+    static constexpr uint8_t kFreshFill = 0xBE;
     bool Contains(const void* pointer) const override {
         std::lock_guard<std::mutex> lock(m_mutex);
         return m_blocks.count(Key(pointer)) != 0;
@@ -124,11 +149,45 @@ private:
     static uintptr_t Key(const void* pointer) { return reinterpret_cast<uintptr_t>(pointer) ^ kScramble; }
     static void* Pointer(uintptr_t key) { return reinterpret_cast<void*>(key ^ kScramble); }
 
+    struct Kept {
+        void* pointer;
+        uint64_t size;
+    };
+
+    // A large released block joins the kept ones (the oldest goes when they are full).
+    void Release(void* pointer, uint64_t size) {
+        if (size < kKeepBytes) {
+            std::free(pointer);
+            return;
+        }
+        if (m_kept.size() == kKeptBlocks) {
+            ASAN_UNPOISON_MEMORY_REGION(m_kept.front().pointer, m_kept.front().size);
+            std::free(m_kept.front().pointer);
+            m_kept.erase(m_kept.begin());
+        }
+        ASAN_POISON_MEMORY_REGION(pointer, size);
+        m_kept.push_back({pointer, size});
+    }
+    // A kept block of exactly this size on this alignment, filled as a fresh one; null when none.
+    void* TakeKept(uint64_t size, size_t align) {
+        for (auto it = m_kept.begin(); it != m_kept.end(); ++it) {
+            if (it->size != size || (reinterpret_cast<uintptr_t>(it->pointer) & (align - 1)) != 0) continue;
+            void* pointer = it->pointer;
+            m_kept.erase(it);
+            ASAN_UNPOISON_MEMORY_REGION(pointer, size);
+            std::memset(pointer, kFreshFill, kFreshFillBytes);
+            return pointer;
+        }
+        return nullptr;
+    }
+
     void* AllocateLocked(uint64_t size, uint32_t alignment) {
         size_t align = alignment != 0 ? alignment : GetDefaultAlignment();
         if (align < alignof(void*) || (align & (align - 1)) != 0) align = alignof(void*) * 2;
-        void* pointer = nullptr;
-        if (posix_memalign(&pointer, align, size != 0 ? static_cast<size_t>(size) : 1u) != 0) return nullptr;
+        void* pointer = size >= kKeepBytes ? TakeKept(size, align) : nullptr;
+        if (pointer == nullptr &&
+            posix_memalign(&pointer, align, size != 0 ? static_cast<size_t>(size) : 1u) != 0)
+            return nullptr;
         m_blocks.emplace(Key(pointer), Block{size, 0, m_groupOpen});
         m_used += size;
         if (m_groupOpen) {
@@ -154,6 +213,7 @@ private:
     bool m_groupOpen = false;
     uintptr_t m_groupTail = 0;
     uint32_t m_groupCount = 0;
+    std::vector<Kept> m_kept;  // large released blocks, oldest first
 };
 
 FuzzAllocator* g_allocator = nullptr;
@@ -212,6 +272,105 @@ const char* MakeTempFolder(const char* prefix) {
 
 namespace {
 
+// The data folder's files are kept in memory as well as written: the file layer's input answers
+// every path below the folder's "data/" from memory (whether it exists, its size, its bytes), so a
+// read costs no system call; the other paths go to the POSIX input. Only WriteDataFile and
+// RemoveDataFile change the folder, so both copies always agree (the layer's own existence checks
+// of a bound file still look at the disk).
+class DataMirror {
+public:
+    using Bytes = std::shared_ptr<const std::vector<uint8_t>>;
+
+    void SetPrefix(const std::string& prefix) { m_prefix = prefix; }
+    void Put(const std::string& path, const void* bytes, size_t size) {
+        auto copy = std::make_shared<std::vector<uint8_t>>(static_cast<const uint8_t*>(bytes),
+                                                            static_cast<const uint8_t*>(bytes) + size);
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_files[Normal(path.c_str())] = std::move(copy);
+    }
+    // False when there was no such file.
+    bool Remove(const std::string& path) {
+        std::lock_guard<std::mutex> lock(m_lock);
+        return m_files.erase(Normal(path.c_str())) != 0;
+    }
+    // Whether the path lies below the folder, and then its bytes (null when there is no such file).
+    bool Find(const char* path, Bytes* out) const {
+        if (m_prefix.empty() || path == nullptr || std::strncmp(path, m_prefix.c_str(), m_prefix.size()) != 0)
+            return false;
+        const std::string key = Normal(path);
+        std::lock_guard<std::mutex> lock(m_lock);
+        const auto it = m_files.find(key);
+        *out = it != m_files.end() ? it->second : nullptr;
+        return true;
+    }
+
+    static const plat::fs::FileInput& Input();
+
+private:
+    // One spelling per file: no repeated separators and no "." segments (most paths have none).
+    static std::string Normal(const char* path) {
+        std::string out(path);
+        if (std::strstr(path, "//") == nullptr && std::strstr(path, "/./") == nullptr) return out;
+        for (size_t at; (at = out.find("//")) != std::string::npos;) out.erase(at, 1);
+        for (size_t at; (at = out.find("/./")) != std::string::npos;) out.erase(at, 2);
+        return out;
+    }
+
+    mutable std::mutex m_lock;
+    std::unordered_map<std::string, Bytes> m_files;
+    std::string m_prefix;
+};
+
+DataMirror g_mirror;
+
+struct MirrorHandle {
+    DataMirror::Bytes bytes;  // a file of the folder
+    void* posix = nullptr;  // any other file
+};
+
+bool MirrorExists(const char* path) {
+    DataMirror::Bytes bytes;
+    if (g_mirror.Find(path, &bytes)) return bytes != nullptr;
+    return plat::fs::GetPosixFileInput().exists(path);
+}
+
+void* MirrorOpen(const char* path) {
+    DataMirror::Bytes bytes;
+    if (g_mirror.Find(path, &bytes)) return bytes != nullptr ? new MirrorHandle{std::move(bytes), nullptr} : nullptr;
+    void* posix = plat::fs::GetPosixFileInput().open(path);
+    return posix != nullptr ? new MirrorHandle{nullptr, posix} : nullptr;
+}
+
+void MirrorClose(void* handle) {
+    auto* h = static_cast<MirrorHandle*>(handle);
+    if (h == nullptr) return;
+    if (h->posix != nullptr) plat::fs::GetPosixFileInput().close(h->posix);
+    delete h;
+}
+
+int64_t MirrorSize(void* handle) {
+    const auto* h = static_cast<const MirrorHandle*>(handle);
+    if (h == nullptr) return -1;
+    if (h->posix != nullptr) return plat::fs::GetPosixFileInput().size(h->posix);
+    return static_cast<int64_t>(h->bytes->size());
+}
+
+int64_t MirrorRead(void* handle, int64_t offset, void* buffer, int64_t count) {
+    const auto* h = static_cast<const MirrorHandle*>(handle);
+    if (h == nullptr || offset < 0 || count < 0) return -1;
+    if (h->posix != nullptr) return plat::fs::GetPosixFileInput().read(h->posix, offset, buffer, count);
+    const auto size = static_cast<int64_t>(h->bytes->size());
+    if (offset >= size) return 0;
+    const int64_t n = std::min(count, size - offset);
+    std::memcpy(buffer, h->bytes->data() + offset, static_cast<size_t>(n));
+    return n;
+}
+
+const plat::fs::FileInput& DataMirror::Input() {
+    static const plat::fs::FileInput input{&MirrorExists, &MirrorOpen, &MirrorClose, &MirrorSize, &MirrorRead};
+    return input;
+}
+
 struct DataFolder {
     std::string root;
     CCriFileOperate* operate = nullptr;
@@ -229,6 +388,8 @@ DataFolder& GetDataFolder() {
         info.loaderThreads = 0;
         made.operate->SetAllocatorId(6);
         if (!made.operate->Initialize(info)) __builtin_trap();
+        g_mirror.SetPrefix(made.root + "/data/");  // the root is a plain temporary folder
+        plat::fs::SetFileInput(&DataMirror::Input());  // no load is in flight yet
         return made;
     }();
     return folder;
@@ -248,16 +409,25 @@ void UpdateDataFolder() {
 
 void WriteDataFile(std::string_view relative, const void* bytes, size_t size) {
     const std::filesystem::path path = std::filesystem::path(GetDataFolder().root) / "data" / relative;
-    std::error_code error;
-    std::filesystem::create_directories(path.parent_path(), error);
+    // Each folder is made once (the folder only grows).
+    static std::unordered_map<std::string, bool> s_folders;
+    std::string folder = path.parent_path().string();
+    if (s_folders.count(folder) == 0) {
+        std::error_code error;
+        std::filesystem::create_directories(path.parent_path(), error);
+        s_folders.emplace(std::move(folder), true);
+    }
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (file == nullptr) __builtin_trap();
     if (size != 0 && std::fwrite(bytes, 1, size, file) != size) __builtin_trap();
     std::fclose(file);
+    g_mirror.Put(path.string(), bytes, size);
 }
 
 void RemoveDataFile(std::string_view relative) {
     const std::filesystem::path path = std::filesystem::path(GetDataFolder().root) / "data" / relative;
+    // The mirror knows every file written: one it lacks is not on the disk either.
+    if (!g_mirror.Remove(path.string())) return;
     std::remove(path.c_str());
 }
 

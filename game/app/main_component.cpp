@@ -62,6 +62,9 @@
 #include "game/app/startup_wiring.h"
 #include "game/save/game_data_container.h"
 #include "game/data/main_scene_data.h"
+#include "game/army/army_condition_query.h"
+#include "game/battle/battle_condition_query.h"
+#include "game/command/seq_command_services.h"
 #include "game/data/event_condition.h"
 #include "game/effect/effect_draw_setup.h"
 #include "game/map/map_controller.h"
@@ -69,7 +72,6 @@
 #include "game/model/model_controller.h"
 #include "game/menu/menu_access.h"
 #include "game/save/game_systems.h"
-#include "game/object/property_values.h"
 #include "game/save/play_controller.h"
 #include "game/scene/scene_creators.h"
 #include "game/scene/scene_rpg.h"
@@ -459,9 +461,15 @@ bool QueueDrawStage(const DRAW_STAGE_REQUEST& request) {
 
 namespace main_component_detail {
 // The game's memory areas; also the condition registries, bound here because this step runs
-// before the job threads start and battle AI jobs evaluate conditions.
+// before the job threads start and battle AI jobs evaluate conditions, with the battle's and the
+// army battle's answers to the predicates.
 bool MemoryAreasStep() {
     BindConditionRegistries();
+    InstallBattleConditionQuery();
+    InstallArmyConditionQuery();
+    SeqSceneServices scenes;
+    scenes.returnToTitle = [] { ReturnToTitleScene(); };
+    SetSeqSceneServices(scenes);
     if (!SetupMemoryAreas()) return false;
     // Objects, resources and GPU data of one family of areas (the character areas 15, 16, 17 and
     // the others): the model and animation code picks its heaps by it.
@@ -479,10 +487,6 @@ bool HoldFuncsStep() {
     varo::SetManagerWork(varo::ManagerType::kHoldFuncManager, &HoldFuncWork);
     varo::GetManagerComponentType(varo::ManagerType::kHoldFuncManager, 0x2);
     return true;
-}
-
-bool PropertyValuesStep() {
-    return PropertyValues::CreateFromSystemConfig();
 }
 
 bool SceneManagerWork(uint32_t phase, float stepTime) {
@@ -517,7 +521,6 @@ void GameListsTerm() {
     TermGameSystems();  // the fade slots and the screen-effect controller (made before the registry ran)
     CSaveRequestManager::Term();
     ShutdownGameData();
-    PropertyValues::Release();
     ReleaseManagerLists();
 }
 
@@ -554,7 +557,6 @@ void FillMainComponentStartup(varo::AppGameHooks* hooks) {
     hooks->endPhase8Before = &EndPhase8Before;
     hooks->memoryAreas = &MemoryAreasStep;
     hooks->holdFuncs = &HoldFuncsStep;
-    hooks->propertyValues = &PropertyValuesStep;
     hooks->sceneManager = &SceneManagerStep;
     hooks->firstScene = &FirstSceneStep;
     hooks->sceneRequests = &ProcessSceneRequests;

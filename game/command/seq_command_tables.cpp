@@ -92,11 +92,4 @@ void ResetSeqCommandTables() {
     seq_command_tables_detail::g_battleSeqCommands = varo::SequenceCommandLink{};
 }
 
-varo::SequenceCommandFn FindSeqCommand(int32_t id, const varo::SequenceCommandEntry* entries, uint32_t count,
-                                       varo::SequenceCommandFn fallback) {
-    const varo::SequenceCommandEntry* row =
-        varo::FindDispatchRow<varo::DispatchKeyOrder::kSigned>(entries, count, static_cast<uint32_t>(id));
-    return row != nullptr ? row->handler : fallback;
-}
-
 }  // namespace vesk

@@ -31,8 +31,8 @@ varo::SequenceCommandLink& GetBattleSeqCommands();
 // Returns both tables to the not-set-up state (process exit).
 void ResetSeqCommandTables();
 
-// Bisection of a signed-id entry array: the handler of `id`, or `fallback` when no entry has it.
-varo::SequenceCommandFn FindSeqCommand(int32_t id, const varo::SequenceCommandEntry* entries, uint32_t count,
-                                       varo::SequenceCommandFn fallback);
+// Bisection of a signed-id entry array (the engine's lookup): the handler of `id`, or `fallback`
+// when no entry has it.
+using varo::FindSeqCommand;
 
 }  // namespace vesk

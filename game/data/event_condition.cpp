@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/config/record_list.h"
+#include "engine/foundation/bisect.h"
 #include "engine/foundation/float_convert.h"
 #include "engine/foundation/hash.h"
 #include "game/data/event_condition.h"
@@ -438,22 +439,11 @@ void CallConditionPredicate(ConditionStack& stack, uint32_t hash, int32_t count)
     ConditionRegistry* registry = stack.registry;
     if (registry != nullptr && registry->table != nullptr && hash != 0) {
         if (registry->boundCount <= 0) BindConditionRegistry(registry);
-        int32_t low = 0;
-        int32_t high = registry->boundCount - 1;
-        const ConditionPredicateEntry* found = nullptr;
-        while (low <= high) {
-            const int32_t middle = low + (high - low + 1) / 2;
-            const uint32_t h = registry->table[middle].hash;
-            if (h == hash) {
-                found = &registry->table[middle];
-                break;
-            }
-            if (hash < h) {
-                high = middle - 1;
-            } else {
-                low = middle + 1;
-            }
-        }
+        const ConditionPredicateEntry* table = registry->table;
+        const int32_t at = varo::BisectUpperMiddle(
+            registry->boundCount, hash, [table](int32_t i) { return table[i].hash; },
+            [](uint32_t a, uint32_t b) { return a < b; });
+        const ConditionPredicateEntry* found = at >= 0 ? &table[at] : nullptr;
         if (found != nullptr && found->handler != nullptr)
             found->handler(&result, static_cast<int8_t>(count), arguments, hash);
     }

@@ -1,80 +1,58 @@
-// The global named-value table: one static list, made current by Create, released by the teardown.
+// The global property values over the engine's list: the one store rule and the readers.
 #include "game/object/property_values.h"
-
-#include "engine/foundation/hash.h"
-#include "engine/object/static_objects.h"
 
 namespace vesk {
 
-using varo::operator""_h;
-
-namespace property_values_detail {
-
-// Two lists, so that a new table is built beside the current one and a failed build leaves the
-// current table in place.
-PropertyValueList g_propertyValueTables[2];
-PropertyValueList* g_propertyValues = nullptr;
-
-// No release at process exit: the teardown releases the table while its memory area still
-// exists, and a fatal exit must not free into areas that are already gone.
-
-}  // namespace property_values_detail
-
-bool PropertyValues::Create(uint32_t capacity) {
-    using namespace property_values_detail;
-    PropertyValueList* fresh =
-        g_propertyValues == &g_propertyValueTables[0] ? &g_propertyValueTables[1] : &g_propertyValueTables[0];
-    fresh->Release();
-    if (capacity == 0 || !fresh->Create(kAreaId, capacity, false)) return false;
-    if (g_propertyValues != nullptr) g_propertyValues->Release();
-    g_propertyValues = fresh;
-    return true;
+bool SetGlobalPropertyValue(const PROPERTY_VALUE& element) {
+    PropertyValueList* list = varo::GetGlobalPropertyList();
+    if (list == nullptr) return false;
+    // A held key: its element takes the new value and becomes the newest, as a removal and an
+    // append would leave it, with its key-index entry in place. A value whose arrays find no
+    // memory changes nothing.
+    switch (list->ReplaceKey(element)) {
+        case PropertyValueList::ReplaceResult::kReplaced: return true;
+        case PropertyValueList::ReplaceResult::kNoMemory: return false;
+        case PropertyValueList::ReplaceResult::kNotHeld: break;
+    }
+    if (list->Add(element) != nullptr) return true;
+    // Full: room is made by age, not by use.
+    if (!list->IsFull() || !list->RemoveOldest()) return false;
+    return list->Add(element) != nullptr;
 }
 
-bool PropertyValues::CreateFromSystemConfig() {
-    return Create(varo::GetStaticListCapacity("PROPERTY_VALUE_NUM"_h));
+bool PropertyValues::Create(uint32_t capacity) {
+    return varo::CreateGlobalPropertyList(capacity);
 }
 
 void PropertyValues::Release() {
-    using namespace property_values_detail;
-    for (PropertyValueList& list : g_propertyValueTables) list.Release();
-    g_propertyValues = nullptr;
+    varo::ReleaseGlobalPropertyList();
 }
 
 PropertyValueList* PropertyValues::GetList() {
-    return property_values_detail::g_propertyValues;
+    return varo::GetGlobalPropertyList();
 }
 
 PROPERTY_VALUE* PropertyValues::Get(uint32_t nameHash) {
     PropertyValueList* list = GetList();
-    return list != nullptr ? FindPropertyValue(*list, nameHash) : nullptr;
+    return list != nullptr ? list->Get(nameHash) : nullptr;
 }
 
 bool PropertyValues::Remove(uint32_t nameHash) {
     PropertyValueList* list = GetList();
-    return list != nullptr && RemovePropertyValue(*list, nameHash);
+    return list != nullptr && list->RemoveKey(nameHash);
 }
 
 uint32_t PropertyValues::RemoveGroup(uint32_t group) {
     PropertyValueList* list = GetList();
-    return list != nullptr ? RemovePropertyValueGroup(*list, static_cast<int32_t>(group)) : 0;
-}
-
-bool PropertyValues::Put(const PROPERTY_VALUE& element) {
-    PropertyValueList* list = GetList();
-    if (list == nullptr) return false;
-    if (list->CopyInsert(element) != nullptr) return true;
-    // Full: room is made by age, not by use.
-    if (!list->Remove(list->GetHeadNode())) return false;
-    return list->CopyInsert(element) != nullptr;
+    return list != nullptr ? list->RemoveGroup(group) : 0;
 }
 
 bool PropertyValues::Put(uint32_t nameHash, uint32_t group, const varo::ParamValue& value) {
     PROPERTY_VALUE element;
     element.m_nameHash = nameHash;
-    element.m_group = static_cast<int32_t>(group);
+    element.m_group = group;
     element.m_value = value;
-    return Put(element);
+    return SetGlobalPropertyValue(element);
 }
 
 namespace property_values_detail {

@@ -170,6 +170,7 @@ void CPlayData::Reset() {
     m_Permanent.m_QuestIsNonclearSort = true;
     for (int32_t& v : m_scriptQuad) v = 0;
     m_scriptByte = 0;
+    m_playEventCount = 0;
     m_pendingMomodama = 0;
     m_gameProgress = 0;
 }

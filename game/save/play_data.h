@@ -220,7 +220,9 @@ public:
     uint16_t m_stateFlags = 0;  // bit 0: prepared for a save
     // Values scripts hand each other through the play data; never saved.
     int32_t m_scriptQuad[4] = {};
-    uint8_t m_scriptByte = 0;
+    uint8_t m_scriptByte = 0;  // also the mark a sequence's item removal leaves
+    // Events the sequences counted (at most 999,999,999); never saved.
+    uint32_t m_playEventCount = 0;
     // Momodama gathered away from the random dungeon's floor (a battle map) while its snapshot
     // waits; added to the floor when the snapshot is restored. At most 999,999,999; never saved.
     uint32_t m_pendingMomodama = 0;

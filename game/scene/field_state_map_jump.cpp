@@ -1,6 +1,7 @@
 // Field state 5: the destination becomes the active map. Its Enter releases the map the field
 // showed and asks the map controller for the destination under the name "ActiveScnMap", sets the
-// map's script up and places the player at the jump's layout group; its Update waits while the map
+// map's script up, places the player at the jump's layout group and, on a world map, asks for the
+// ship again when the party left on it; its Update waits while the map
 // and its data load, marks the request done, starts the map's script and names what follows: the
 // battle state for a battle map, free movement for a return without set-up, the dungeon's init
 // on a floor, else the map's set-up (with the map-enter trigger, and the dungeon-left trigger
@@ -219,6 +220,10 @@ void MapJumpState::Enter(FieldStateContext&) {
             SetPlayerPosition(world->GetMapObjects(), position, &group->yaw);
         }
     }
+    // A party that left a world map on the ship (its ship mode still on) boards it again on a
+    // world map: the ship-switch request, which free movement carries out at once before its
+    // first free frame, as after a battle, once the map's set-up has made the ship present.
+    if (destinationKind == kMapKindWorld && world->GetSceneState().shipRiding != 0) world->SetShipRequest(1);
 }
 
 bool MapJumpState::Update(FieldStateContext& context) {

@@ -24,6 +24,7 @@
 #include "game/save/flag_queries.h"
 #include "game/save/game_data_container.h"
 #include "game/event/event_talk.h"
+#include "game/command/seq_command_tables.h"
 #include "game/data/battle_global_param.h"
 #include "game/field/battle_transition.h"
 #include "game/world/field_party.h"
@@ -328,6 +329,9 @@ void CSceneBattle::OnStart() {
     m_machine.SetPreviousNumber(0);
     m_machine.Reset();
     m_mainStarted = 0;
+    // The battle's sequence commands, chained in front of the main table: a sequence bound
+    // against this chain reaches both.
+    SetupBattleSeqCommands(&GetMainSeqCommands());
     RequestGameDataBattle();
     if (GameDataTableSet* data = GetGameDataContainer()) {
         data->battleOutcome.ResetBattleOutcome(data->objectStatus);

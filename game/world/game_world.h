@@ -230,6 +230,7 @@ struct GUARDIAN_BATTLE_INFO {
     uint32_t value3 = 0;
     uint32_t value4 = 0;
     int32_t value5 = 0;
+    uint8_t level = 0;  // the guardians' level, fixed when the battle starts
 };
 
 class CScnGameWorld {

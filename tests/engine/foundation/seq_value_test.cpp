@@ -8,6 +8,7 @@
 
 #include "engine/foundation/float_convert.h"
 #include "engine/foundation/hash.h"
+#include "engine/foundation/script_value.h"
 #include "tests/support/test_allocator.h"
 
 namespace varo {
@@ -380,6 +381,34 @@ TEST_F(ExprValueMemory, EqualsAndPackedSize) {
     EXPECT_EQ(ExprValue::PackedSize(list, 3), 40u);
     EXPECT_EQ(ExprValue::PackedSize(inner, 2), 4u);
     owned.Clear();
+}
+
+// A sequence value handed to a script: by its own kind, texts as strings, numbers as integers
+// (a float truncated), anything else as no value.
+TEST(ExprValueToScriptValue, ConvertsByTheValuesOwnKind) {
+    ExprValue ref{};
+    ref.SetReference(3);
+    const struct {
+        ExprValue value;
+        uint32_t type;
+        int32_t number;
+        const char* text;
+    } cases[] = {
+        {Int(-5), kScriptInt, -5, nullptr},
+        {Uns(0xFFFFFFFFu), kScriptInt, -1, nullptr},
+        {Flt(2.9f), kScriptInt, 2, nullptr},
+        {Str("abc"), kScriptString, 0, "abc"},
+        {Txt("talk"), kScriptString, 0, "talk"},
+        {ExprValue{}, kScriptNone, 0, nullptr},
+        {ref, kScriptNone, 0, nullptr},
+    };
+    for (const auto& c : cases) {
+        const ScriptValue v = ExprValueToScriptValue(c.value, nullptr);
+        EXPECT_EQ(v.type, c.type);
+        EXPECT_EQ(v.count, 1u);
+        if (c.type == kScriptInt) EXPECT_EQ(v.value.i, c.number);
+        if (c.text != nullptr) EXPECT_STREQ(v.value.s, c.text);
+    }
 }
 
 }  // namespace

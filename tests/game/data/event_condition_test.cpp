@@ -10,51 +10,22 @@
 #include <vector>
 
 #include "engine/foundation/hash.h"
-#include "tests/support/condition_text.h"
+#include "tests/support/condition_assembler.h"
 
 namespace vesk {
 namespace {
 
-using Bytes = std::vector<uint8_t>;
+using Bytes = test::CondBytes;
 
-Bytes Cat(std::initializer_list<Bytes> parts) {
-    Bytes out;
-    for (const Bytes& p : parts) out.insert(out.end(), p.begin(), p.end());
-    return out;
-}
-Bytes Be32(uint32_t v) {
-    return {static_cast<uint8_t>(v >> 24), static_cast<uint8_t>(v >> 16), static_cast<uint8_t>(v >> 8),
-            static_cast<uint8_t>(v)};
-}
-// A block of `units` units around `body`.
-Bytes Block(int units, const Bytes& body) {
-    const size_t length = body.size() + 1;
-    return Cat({{static_cast<uint8_t>(length >> 8), static_cast<uint8_t>(length), static_cast<uint8_t>(units)}, body});
-}
-Bytes Int(int32_t v) {
-    return Cat({{50}, Be32(static_cast<uint32_t>(v))});
-}
-Bytes Float(float f) {
-    uint32_t bits;
-    std::memcpy(&bits, &f, sizeof bits);
-    return Cat({{51}, Be32(bits)});
-}
-Bytes Op(uint8_t op) {
-    return {op};
-}
-Bytes Group(const Bytes& block) {
-    return Cat({{40}, block});
-}
-// A call with its argument block (several arguments: one group each).
-Bytes Call(const char* name, const std::vector<Bytes>& arguments) {
-    Bytes body;
-    for (const Bytes& a : arguments) body = Cat({body, Group(Block(2, a))});
-    return Cat({{53}, Be32(varo::CalcNameHash(name)), Block(static_cast<int>(arguments.size()), body)});
-}
-// A decoded buffer holding `block`.
-Bytes Buffer(const Bytes& block, uint8_t kind = 0) {
-    return Cat({{kind, static_cast<uint8_t>(block.size()), static_cast<uint8_t>(block.size() >> 8)}, block});
-}
+Bytes Cat(std::initializer_list<Bytes> parts) { return test::CondCat(parts); }
+Bytes Be32(uint32_t v) { return test::CondBe32(v); }
+Bytes Block(int units, const Bytes& body) { return test::CondBlock(units, body); }
+Bytes Int(int32_t v) { return test::CondInt(v); }
+Bytes Float(float f) { return test::CondFloat(f); }
+Bytes Op(uint8_t op) { return test::CondOp(op); }
+Bytes Group(const Bytes& block) { return test::CondGroup(block); }
+Bytes Call(const char* name, const std::vector<Bytes>& arguments) { return test::CondCall(name, arguments); }
+Bytes Buffer(const Bytes& block, uint8_t kind = 0) { return test::CondBuffer(block, kind); }
 const ConditionBuffer* AsCondition(const Bytes& b) {
     return reinterpret_cast<const ConditionBuffer*>(b.data());
 }

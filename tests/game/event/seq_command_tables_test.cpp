@@ -89,7 +89,7 @@ TEST_F(SeqCommandTablesTest, PendingHandlersAnswerNotHandledAndTheBuiltOnesAnswe
     varo::ExprContext frame;
     varo::ExprValue result{};
     varo::ExprValue arg{};
-    EXPECT_EQ(seq_cmd::SetObjectPropertyCmd(&result, frame, &arg, 1), seq_cmd::kSeqCommandNotHandled);
+    EXPECT_EQ(seq_cmd::SetGenerateNoDamageCmd(&result, frame, &arg, 1), seq_cmd::kSeqCommandNotHandled);
     EXPECT_EQ(seq_cmd::AddBattleCmdRequestCmd(&result, frame, &arg, 1), seq_cmd::kSeqCommandNotHandled);
 
     EXPECT_EQ(seq_cmd::AlwaysTrueCmd(&result, frame, nullptr, 0), seq_cmd::kSeqCommandDone);

@@ -1,8 +1,10 @@
-// The global named-value table: dropping the oldest when full, duplicate names, group removal,
-// readers, and a failed re-creation that keeps the current table.
+// The global property values: a stored name replaces its old value at the tail, a full list drops
+// its oldest value, group removal, readers, and a failed re-creation that keeps the current list.
 #include "game/object/property_values.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 #include "engine/foundation/hash.h"
 #include "tests/support/test_allocator.h"
@@ -35,16 +37,43 @@ TEST_F(PropertyValuesTest, AFullTableDropsItsOldestValueOnPut) {
     EXPECT_EQ(PropertyValues::GetList()->GetCount(), 64u);
 }
 
-TEST_F(PropertyValuesTest, ASecondPutOfANameKeepsBothAndTheOlderIsFoundFirst) {
-    ASSERT_TRUE(PropertyValues::Create(8));
-    ASSERT_TRUE(PropertyValues::Put("exTalkRun_textId"_h, 1, ParamValue::Int(11)));
-    ASSERT_TRUE(PropertyValues::Put("exTalkRun_textId"_h, 1, ParamValue::Int(22)));
-    EXPECT_EQ(PropertyValues::GetInt("exTalkRun_textId"_h), 11);
-    EXPECT_TRUE(PropertyValues::Remove("exTalkRun_textId"_h));
-    EXPECT_EQ(PropertyValues::GetInt("exTalkRun_textId"_h), 22);
-    EXPECT_TRUE(PropertyValues::Remove("exTalkRun_textId"_h));
-    EXPECT_FALSE(PropertyValues::Remove("exTalkRun_textId"_h));
-    EXPECT_EQ(PropertyValues::GetInt("exTalkRun_textId"_h, -1), -1);
+TEST_F(PropertyValuesTest, StoringANameAgainReplacesItsValueAtTheTail) {
+    ASSERT_TRUE(PropertyValues::Create(4));
+    for (uint32_t i = 0; i < 4; ++i) ASSERT_TRUE(PropertyValues::Put(10 + i, 0, ParamValue::Int(int32_t(i))));
+    // The list is full: storing a name that exists replaces it and drops nothing else.
+    ASSERT_TRUE(PropertyValues::Put(11, 3, ParamValue::Int(22)));
+    std::vector<uint32_t> order;
+    for (const PROPERTY_VALUE& v : *PropertyValues::GetList()) order.push_back(v.m_nameHash);
+    EXPECT_EQ(order, (std::vector<uint32_t>{10, 12, 13, 11}));
+    EXPECT_EQ(PropertyValues::GetInt(11), 22);
+    EXPECT_EQ(PropertyValues::Get(11)->m_group, 3u);
+    EXPECT_TRUE(PropertyValues::Remove(11));
+    EXPECT_FALSE(PropertyValues::Remove(11));
+    EXPECT_EQ(PropertyValues::GetInt(11, -1), -1);
+}
+
+TEST_F(PropertyValuesTest, AScriptArrayIsOwnedByTheListAndReadAsItsFirstElement) {
+    ASSERT_TRUE(PropertyValues::Create(2));
+    const uint64_t listBlocks = alloc.LiveBlocks();
+    const ParamValue elements[3] = {ParamValue::Int(41), ParamValue::Int(42), ParamValue::Int(43)};
+    PROPERTY_VALUE script;
+    script.m_nameHash = "IsRequestSuccess_request_val"_h;
+    script.m_value = ParamValue::Values(elements, 3);
+    ASSERT_TRUE(SetGlobalPropertyValue(script));
+    EXPECT_EQ(PropertyValues::GetInt("IsRequestSuccess_request_val"_h), 41);
+    EXPECT_EQ(alloc.LiveBlocks(), listBlocks + 1);
+    // Two newer values push it out as the oldest; its array goes with it.
+    ASSERT_TRUE(PropertyValues::Put(1, 0, ParamValue::Int(1)));
+    ASSERT_TRUE(PropertyValues::Put(2, 0, ParamValue::Int(2)));
+    EXPECT_EQ(PropertyValues::Get("IsRequestSuccess_request_val"_h), nullptr);
+    EXPECT_EQ(alloc.LiveBlocks(), listBlocks);
+
+    // A replacement whose array finds no memory changes nothing: the old value stays.
+    alloc.SetFailing(true);
+    EXPECT_FALSE(PropertyValues::Put(1, 0, ParamValue::Values(elements, 3)));
+    alloc.SetFailing(false);
+    EXPECT_EQ(PropertyValues::GetInt(1), 1);
+    EXPECT_EQ(PropertyValues::GetList()->GetCount(), 2u);
 }
 
 TEST_F(PropertyValuesTest, GroupsAreRemovedTogetherAndAnEmptyGroupChangesNothing) {

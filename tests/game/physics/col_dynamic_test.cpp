@@ -136,5 +136,24 @@ TEST_F(ColDynamic, AtMostThirtyTwoBoxesAndTheDetachReleasesThem) {
     EXPECT_EQ(scene->GetNbActors(kActorDynamic), 0u);
 }
 
+// Without a physics record the build still ends: every box fails and leaves its slot clear, the
+// component counts as built with no box, and later updates only follow (nothing is waited for).
+TEST_F(ColDynamic, WithoutAPhysicsRecordTheBuildEndsWithNoBoxes) {
+    varo::SetPhysicsManager(nullptr);
+    Set({Box("arm"_h), Box("hand"_h)});
+    component->UpdatePhase02();
+    EXPECT_TRUE(component->IsBuilt());
+    EXPECT_EQ(component->GetDynCount(), 0u);
+    EXPECT_EQ(component->GetDynSlots(), nullptr);
+    component->UpdatePhase02();
+    EXPECT_EQ(component->GetDynCount(), 0u);
+    varo::SetPhysicsManager(record);
+    EXPECT_EQ(scene->GetNbActors(kActorDynamic), 0u);
+    // New descriptions build afresh once the record is there again.
+    Set({Box("arm"_h)});
+    component->UpdatePhase02();
+    EXPECT_EQ(component->GetDynCount(), 1u);
+}
+
 }  // namespace
 }  // namespace vesk

@@ -232,6 +232,28 @@ TEST_F(FieldCoreStatesTest, TheMapChangeRunsItsStatesByJumpKind) {
     }
 }
 
+// A jump between world maps made while the party rode the ship (the leave sets it down; its ship
+// mode stays on) asks on arrival for the ship to be boarded again, which free movement does at
+// once; onto a map of another kind nothing is asked.
+TEST_F(FieldCoreStatesTest, AJumpOnTheShipBoardsItAgainOnAWorldMap) {
+    SetWorldMap("world_a"_h, kMapKindWorld);
+    InstallMaps({MapOfKind("world_a", kMapKindWorld), MapOfKind("world_b", kMapKindWorld), MapOfKind("field_c", 2)});
+    for (const auto& [destination, asked] : {std::pair{"world_b"_h, 1}, std::pair{"field_c"_h, 0}}) {
+        world->GetSceneState().shipRiding = 1;
+        world->SetShipRequest(0);
+        FileJump(destination, -1);
+        Enter(kFieldStatePreMapJump);
+        Run();
+        EXPECT_EQ(State(), kFieldStateMoveMain);
+        EXPECT_EQ(world->GetShipRequest(), asked) << destination;
+        machine.Reset();
+        manager->ProcessSceneRequests();
+        GetScnStateTrg().ResetSceneRequests();
+    }
+    world->GetSceneState().shipRiding = 0;
+    world->SetShipRequest(0);
+}
+
 // A map jump takes the encounter gauge's delay away as the new map is built; the map's set-up
 // gives back the object-record lock it takes around its people and objects, so a lock already
 // held stays held once, and none is left behind.

@@ -12,6 +12,7 @@
 #include "engine/camera/camera_list.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/math.h"
+#include "engine/foundation/seq_context.h"
 #include "engine/object/object.h"
 #include "engine/object/object_inline.h"
 #include "engine/object/search_list.h"
@@ -24,6 +25,7 @@
 #include "game/battle/btl_add_status_table.h"
 #include "game/battle/btl_ai_records.h"
 #include "game/battle/btl_chara_setup.h"
+#include "game/battle/btl_chara_slots.h"
 #include "game/battle/btl_damage.h"
 #include "game/battle/btl_events.h"
 #include "game/battle/btl_fp_modes.h"
@@ -37,10 +39,13 @@
 #include "game/battle/drop_items.h"
 #include "game/battle/enemy_generate_manager.h"
 #include "game/collision/col_info.h"
+#include "game/command/seq_command_handlers.h"
+#include "game/command/seq_command_tables.h"
 #include "game/data/battle_add_status.h"
 #include "game/data/battle_cmd.h"
 #include "game/data/battle_cmd_expansion.h"
 #include "game/data/battle_global_param.h"
+#include "game/data/event_condition.h"
 #include "game/data/game_data_root.h"
 #include "game/data/item_config.h"
 #include "game/data/map_config.h"
@@ -74,6 +79,7 @@
 #include "game/world/map_object_manager.h"
 #include "game/world/player_control.h"
 #include "game/world/scene_state_trg.h"
+#include "tests/support/condition_assembler.h"
 #include "tests/support/program_fixture.h"
 
 namespace varo {
@@ -1966,6 +1972,72 @@ TEST_F(BattleFrames, AWonBattleAreaRunsTheBattlesEndStepsAndStopsItsAreaBattle) 
     DropLeader(*world, leader);
     vesk::ClearAllInfoQueues(*world);
     for (int i = 0; i < 600 && vesk::IsMenuScreenOpen("caption_menu"_h); ++i) Frames(1);
+}
+
+// A row's condition text, as a table holds it, evaluated by the program.
+bool ConditionTextHolds(const vesk::test::CondBytes& code, int units) {
+    std::string text = vesk::test::CondText(vesk::test::CondCode(units, code));
+    const vesk::ConditionBuffer* condition = vesk::ReadRecordCondition(text.data(), text.data() + text.size() + 1, "test");
+    return vesk::EvaluateCondition(condition);
+}
+
+// A battle chains the battle command table in front of the main one: a sequence bound against
+// that chain reaches the battle's commands and, through it, the main table's. While the battle
+// runs, the battle's answers reach the predicates: a party character's HP rate and the hits.
+TEST_F(BattleFrames, ABattleChainsTheBattleCommandsInFrontOfTheMainOnes) {
+    constexpr uint32_t kEncounter = 0xC074;
+    LeaveField();
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::GameDataTableSet* data = vesk::GetGameDataContainer();
+    ChangeFieldState(*field, vesk::kFieldStateMoveMain);
+    Frames(2);
+    vesk::EnemyGenerateManager& enemies = vesk::GetEnemyGenerateManagerInstance();
+    const float centre[3] = {};
+    ASSERT_TRUE(enemies.PlaceEncounter(kEncounter, 0.0f, centre));
+    enemies.FindEncounter(kEncounter)->quota = 1;
+    data->partyStatus.work.battle.encounterId = kEncounter;
+    ChangeFieldState(*field, vesk::kFieldStateBattle);
+    auto battleState = [] {
+        const auto* battle = static_cast<const vesk::CSceneBattle*>(vesk::FindScene("SceneBattle"_h));
+        return battle != nullptr ? battle->m_machine.GetCurrentNumber() : uint8_t{0};
+    };
+    for (int i = 0; i < 600 && battleState() != vesk::kBattleMain; ++i) Frames(1);
+    ASSERT_EQ(battleState(), vesk::kBattleMain);
+
+    const SequenceCommandLink* battleChain = &vesk::GetBattleSeqCommands();
+    EXPECT_EQ(battleChain->next, &vesk::GetMainSeqCommands());
+    EXPECT_EQ(SequenceCommandLink::Find(battleChain, 30160), &vesk::seq_cmd::IsCharaModelLoadingCmd);
+    EXPECT_EQ(SequenceCommandLink::Find(battleChain, 30001), nullptr);  // in its range, no entry
+    EXPECT_EQ(SequenceCommandLink::Find(battleChain, 10500), &vesk::seq_cmd::SetGlobalBitFlag);  // via main
+    EXPECT_EQ(SequenceCommandLink::Find(&SequenceCommandLinkRoot, 30160), nullptr);
+
+    vesk::CBattleManager* battle = vesk::GetBattleManager();
+    ASSERT_NE(battle, nullptr);
+    const vesk::BtlCharaWork* member = nullptr;
+    for (uint32_t i = 0; i < vesk::kBtlCharaCount && member == nullptr; ++i) {
+        const vesk::BtlCharaWork* chara = battle->GetCharaByIndex(i);
+        if (chara != nullptr && chara->charaId != 0) member = chara;
+    }
+    ASSERT_NE(member, nullptr);
+    const auto id = static_cast<int32_t>(member->charaId);
+    // Any HP rate is at most 100 percent; no character has the id 1.
+    EXPECT_TRUE(ConditionTextHolds(vesk::test::CondCallInts("CompareHpRate", {id, 100, 0}), 2));
+    EXPECT_FALSE(ConditionTextHolds(vesk::test::CondCallInts("CompareHpRate", {1, 100, 0}), 2));
+    battle->playerHitCount = 3;
+    EXPECT_TRUE(ConditionTextHolds(vesk::test::CondCallInts("ComparePartyHitCount", {}), 2));
+    battle->playerHitCount = 0;
+    EXPECT_FALSE(ConditionTextHolds(vesk::test::CondCallInts("ComparePartyHitCount", {}), 2));
+
+    enemies.FindEncounter(kEncounter)->quota = 0;  // met: the victory
+    vesk::CRpgStateMachine& machine = field->GetMachine();
+    for (int i = 0; i < 2400 && machine.GetCurrentNumber() != vesk::kFieldStateMoveMain; ++i) Frames(1);
+    EXPECT_EQ(machine.GetCurrentNumber(), vesk::kFieldStateMoveMain);
+    EXPECT_EQ(vesk::FindScene("SceneBattle"_h), nullptr);
+    data->partyStatus.work.battle.encounterId = 0;
+    enemies.ReleaseEncounter(kEncounter);
+    vesk::GetScnStateTrg().ResetSceneRequests();
+    SettleField(*field);
 }
 
 }  // namespace

@@ -27,6 +27,7 @@
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/math.h"
+#include "engine/foundation/seq_context.h"
 #include "engine/input/input_ctrl_list.h"
 #include "engine/input/res_input_ctrl.h"
 #include "engine/light/light_data.h"
@@ -54,6 +55,7 @@
 #include "engine/runtime/frame_clock.h"
 #include "engine/runtime/job_manager.h"
 #include "engine/save/user_achievement_controller.h"
+#include "engine/script/global_property_list.h"
 #include "engine/sound/sound_manager.h"
 #include "game/app/main_component.h"
 #include "game/camera/camera_ctrl_battle.h"
@@ -61,6 +63,9 @@
 #include "game/camera/camera_ctrl_interpolate.h"
 #include "game/camera/camera_ctrl_menu.h"
 #include "game/camera/field_cameras.h"
+#include "game/command/seq_command_handlers.h"
+#include "game/command/seq_command_services.h"
+#include "game/data/event_condition.h"
 #include "game/data/flag_config.h"
 #include "game/data/game_data_root.h"
 #include "game/data/item_config.h"
@@ -69,6 +74,7 @@
 #include "game/data/oneplace_config.h"
 #include "game/data/record_lookups.h"
 #include "game/data/zaduzorav_quest_config.h"
+#include "game/event/condition_services.h"
 #include "game/event/event_play_record.h"
 #include "game/field/fix_data.h"
 #include "game/field/npc_controller.h"
@@ -76,6 +82,7 @@
 #include "game/map/map_wind_manager.h"
 #include "game/map/random_dungeon_state.h"
 #include "game/menu/menu_icon_manager.h"
+#include "game/object/property_values.h"
 #include "game/physics/bone_offset_property.h"
 #include "game/save/achievement_manager.h"
 #include "game/save/game_data_container.h"
@@ -88,6 +95,7 @@
 #include "platform/gfx/gfx.h"
 #include "platform/input/input_devices.h"
 #include "platform/os/message_queue.h"
+#include "tests/support/condition_assembler.h"
 #include "tests/support/error_capture.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/test_data.h"
@@ -934,6 +942,59 @@ TEST_F(StartupFrames, EveryRegisteredClassTheTreeBuildsHasItsCreatorAfterStartUp
         ASSERT_NE(r, nullptr);
         EXPECT_FALSE(IsClassCreatorPending(r)) << r->m_pName;
     }
+}
+
+// A row's condition text, as a table holds it, evaluated by the program: the event registry and
+// the program's own game data answer it.
+bool ConditionTextHolds(const vesk::test::CondBytes& code, int units) {
+    std::string text = vesk::test::CondText(vesk::test::CondCode(units, code));
+    const vesk::ConditionBuffer* condition = vesk::ReadRecordCondition(text.data(), text.data() + text.size() + 1, "test");
+    return vesk::EvaluateCondition(condition);
+}
+
+// The start-up binds both condition registries with their predicates, installs the battle's and
+// the army battle's answers and the scenes' title return, and makes the global property list of
+// the system configuration's size; the main scene's chain binds the main table alone.
+TEST_F(StartupFrames, TheStartUpBindsThePredicatesAndMakesTheGlobalValues) {
+    EXPECT_EQ(vesk::GetEventConditionRegistry().boundCount, 106);
+    EXPECT_EQ(vesk::GetAiConditionRegistry().boundCount, 4);
+    EXPECT_NE(vesk::GetConditionBattleQuery(), nullptr);
+    EXPECT_NE(vesk::GetConditionArmyQuery(), nullptr);
+    EXPECT_NE(vesk::GetSeqSceneServices().returnToTitle, nullptr);
+    GlobalPropertyList* list = GetGlobalPropertyList();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->GetCapacity(), 64u);
+
+    // The story phase the program holds, through a condition: GetPhase() == phase.
+    const vesk::GameDataTableSet* data = vesk::GetGameDataContainer();
+    ASSERT_NE(data, nullptr);
+    const auto phase = static_cast<int32_t>(data->phaseStatus.GetCurrentPhaseNumber());
+    using vesk::test::CondCat;
+    EXPECT_TRUE(ConditionTextHolds(
+        CondCat({vesk::test::CondCallInts("GetPhase", {}), vesk::test::CondInt(phase), vesk::test::CondOp(120)}), 5));
+    EXPECT_FALSE(ConditionTextHolds(
+        CondCat({vesk::test::CondCallInts("GetPhase", {}), vesk::test::CondInt(phase + 1), vesk::test::CondOp(120)}),
+        5));
+
+    // Sequence files bind through the root: the main table's commands, not the battle table's.
+    EXPECT_EQ(SequenceCommandLink::Find(&SequenceCommandLinkRoot, 10500), &vesk::seq_cmd::SetGlobalBitFlag);
+    EXPECT_EQ(SequenceCommandLink::Find(&SequenceCommandLinkRoot, 2100), &vesk::seq_cmd::PutPropertyValueCmd);
+    EXPECT_EQ(SequenceCommandLink::Find(&SequenceCommandLinkRoot, 30000), nullptr);
+}
+
+// The readers of the values scripts and scenes leave under their own names still find them once
+// a name is stored by the one rule: a name stored twice is read as the newer, and held once.
+TEST_F(StartupFrames, AValueStoredTwiceIsReadAsTheNewerAndOnlyOnce) {
+    GlobalPropertyList* list = GetGlobalPropertyList();
+    ASSERT_NE(list, nullptr);
+    const uint32_t before = list->GetCount();
+    ASSERT_TRUE(vesk::PropertyValues::Put("startup_probe"_h, 0, ParamValue::Int(1)));
+    ASSERT_TRUE(vesk::PropertyValues::Put("startup_probe"_h, 0, ParamValue::Int(2)));
+    EXPECT_EQ(list->GetCount(), before + 1);
+    EXPECT_EQ(vesk::PropertyValues::GetInt("startup_probe"_h), 2);
+    EXPECT_TRUE(vesk::PropertyValues::Remove("startup_probe"_h));
+    EXPECT_EQ(vesk::PropertyValues::Get("startup_probe"_h), nullptr);
+    EXPECT_EQ(list->GetCount(), before);
 }
 
 }  // namespace

@@ -1,0 +1,8 @@
+// The battle's answers to the condition predicates, installed once at start-up.
+#pragma once
+
+namespace vesk {
+
+void InstallBattleConditionQuery();
+
+}  // namespace vesk
