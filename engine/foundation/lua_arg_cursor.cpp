@@ -6,7 +6,6 @@
 #include <lua.hpp>
 
 #include "engine/foundation/float_convert.h"
-#include "engine/foundation/hash.h"
 
 namespace varo {
 
@@ -251,53 +250,6 @@ void LuaRegisterFunctions(lua_State* L, const LuaFunctionEntry* entries, uint32_
         lua_pushcclosure(L, entries[i].handler, 0);
         lua_setglobal(L, entries[i].name);
     }
-}
-
-NativeFunctionList NativeFunctions;
-
-void RegisterNativeFunction(NativeFunctionNode* node, const char* name, NativeFunctionHandler handler) {
-    if (node == nullptr || node->next != nullptr || node == NativeFunctions.tail) return;
-    node->nameHash = name ? CalcNameHash(name) : 0;
-    node->handler = handler;
-    node->next = nullptr;
-    if (NativeFunctions.tail != nullptr) {
-        NativeFunctions.tail->next = node;
-    } else {
-        NativeFunctions.head = node;
-    }
-    NativeFunctions.tail = node;
-    ++NativeFunctions.count;
-}
-
-NativeFunctionHandler FindNativeFunction(uint32_t nameHash) {
-    if (nameHash == 0) return nullptr;
-    for (const NativeFunctionNode* node = NativeFunctions.head; node != nullptr; node = node->next) {
-        if (node->nameHash == nameHash) return node->handler;
-    }
-    return nullptr;
-}
-
-void ResetNativeFunctions() {
-    NativeFunctionNode* node = NativeFunctions.head;
-    while (node != nullptr) {
-        NativeFunctionNode* next = node->next;
-        node->next = nullptr;
-        node = next;
-    }
-    NativeFunctions = NativeFunctionList{};
-}
-
-int NativeFunctionDispatch(lua_State* L) {
-    const int before = lua_gettop(L);
-    const char* name = lua_tolstring(L, 1, nullptr);
-    if (name == nullptr || name[0] == '\0') return 0;
-    const NativeFunctionHandler handler = FindNativeFunction(CalcNameHash(name));
-    if (handler == nullptr) return 0;
-    LuaArgCursor arguments;
-    arguments.L = L;
-    handler(arguments, before - 1);
-    const int after = lua_gettop(L);
-    return after > before ? after - before : 0;
 }
 
 }  // namespace varo

@@ -1,6 +1,5 @@
 // Reading the arguments of native functions called from Lua 5.2 scripts, pushing results and
-// exchanging ScriptValues with globals, and the list of native functions a script reaches by
-// name through one dispatcher. Reads never raise a Lua error: a missing or mistyped argument
+// exchanging ScriptValues with globals. Reads never raise a Lua error: a missing or mistyped argument
 // reads as what the Lua C interface gives (0, 0.0, false, null).
 #pragma once
 
@@ -74,33 +73,5 @@ struct LuaFunctionEntry {
 };
 // Sets each handler as the global of its name (a C closure without upvalues).
 void LuaRegisterFunctions(lua_State* L, const LuaFunctionEntry* entries, uint32_t count);
-
-// Native functions reached through the dispatcher: a handler reads its arguments through the
-// cursor (its first read gives the function name) and pushes its results.
-using NativeFunctionHandler = void (*)(LuaArgCursor& arguments, int32_t argumentCount);
-
-struct NativeFunctionNode {
-    uint32_t nameHash = 0;
-    NativeFunctionHandler handler = nullptr;
-    NativeFunctionNode* next = nullptr;
-};
-
-struct NativeFunctionList {
-    NativeFunctionNode* head = nullptr;
-    NativeFunctionNode* tail = nullptr;
-    uint32_t count = 0;
-};
-extern NativeFunctionList NativeFunctions;
-
-// Appends the node (name hash, 0 for an empty name) at the tail. A node already in the list is
-// not appended again.
-void RegisterNativeFunction(NativeFunctionNode* node, const char* name, NativeFunctionHandler handler);
-// The handler of the first node with that hash (0 finds nothing), or null.
-NativeFunctionHandler FindNativeFunction(uint32_t nameHash);
-// Empties the list (nodes are static; nothing is freed).
-void ResetNativeFunctions();
-// The Lua-callable entry: argument 1 names the function; returns the number of values its
-// handler left on the stack (0 when the name is missing, empty or unknown).
-int NativeFunctionDispatch(lua_State* L);
 
 }  // namespace varo

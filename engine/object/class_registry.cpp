@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "engine/object/class_registry_internal.h"
+#include "engine/object/property_class_data.h"
 #include "engine/object/res_property.h"
 
 namespace varo {
@@ -104,6 +105,14 @@ CProperty* CreateRegisteredObject(const ClassRegistryList& list, CObject* owner,
                                   uint32_t classHash) {
     if (CResProperty* resProperty = AskCreateOverride(classHash, allocatorId)) {
         return CreateFromResProperty(owner, allocatorId, resProperty);
+    }
+    // A named component preset: stored values under a name of their own over a registered class
+    // ("CColCollection_Human" over "CColCollection"); the class is made with those values. A
+    // class's own stored defaults are not a preset: a plain class name keeps the path below.
+    if (const CResPropertyManager* manager = GetResPropertyManager()) {
+        CResProperty* preset = manager->FindData(classHash);
+        if (preset != nullptr && preset->m_pRegistration != nullptr && preset->m_pRegistration->m_nameHash != classHash)
+            return CreateFromResProperty(owner, allocatorId, preset);
     }
     ClassRegistration* r = FindClassRegistration(list, classHash);
     if (r == nullptr) return nullptr;

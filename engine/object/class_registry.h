@@ -82,7 +82,9 @@ bool CompleteAndBindClass(uint32_t classHash) {
 // made". The creation path never links, registers or frees it.
 CProperty* GetNullLink();
 
-// Creation.
+// Creation. By name: the create override first, then a named component preset of the current
+// resource property manager (stored values named apart from their class, which is made with
+// them), then the registered class of that name hash.
 CProperty* CreateRegisteredObject(CObject* owner, uint8_t allocatorId, uint32_t classHash);
 CProperty* CreateRegisteredObject(const ClassRegistryList& list, CObject* owner, uint8_t allocatorId,
                                   uint32_t classHash);

@@ -1,6 +1,6 @@
-// Script command dispatch: the Lua entry functions' steps, the sorted index of a category, the
-// event table lookup, and the checked argument readers of a command context. Everything on a Lua
-// stack here is a longjmp boundary: no object with a destructor is alive across a Lua call.
+// Script command dispatch: the Lua entry functions' steps, the sorted index of a category and the
+// checked argument readers of a command context. Everything on a Lua stack here is a longjmp
+// boundary: no object with a destructor is alive across a Lua call.
 #include "engine/script/command_table.h"
 
 #include <lua.hpp>
@@ -171,13 +171,21 @@ const LuaCommandEntry* FindLuaCommand(const LuaCommandTable& table, uint32_t nam
     return nullptr;
 }
 
-bool DispatchLuaCommand(const LuaCommandTable& table, LuaCommandContext* context, uint32_t argumentCount) {
+bool DispatchLuaCommand(const LuaCommandTable& table, LuaCommandContext* context, uint32_t n) {
+    if (!table.built || n == 0) return false;
     // A string that reads as a number converts as Lua converts it; any other value gives 0, and
     // a number beyond the 64-bit range gives 0 too. No command has hash 0 (the empty name).
-    const uint32_t key = TruncToU32(static_cast<double>(lua_tonumberx(context->L, context->base, nullptr)));
+    const uint32_t key =
+        TruncToU32(static_cast<double>(lua_tonumberx(context->L, context->base + 1, nullptr)));
+    context->base = 1;
+    context->argumentCount = n - 1;
     const LuaCommandEntry* entry = FindLuaCommand(table, key);
     if (entry == nullptr || entry->handler == nullptr) return false;
-    return entry->handler(context, argumentCount);
+    return entry->handler(context, n - 1);
+}
+
+bool DispatchLuaCommandCategory(const LuaCommandTable& table, LuaCommandContext* context, uint32_t n) {
+    return n != 0 && DispatchLuaCommand(table, context, n);
 }
 
 int RunLuaCommandEntry(LuaCommandTable& table, lua_State* L) {
@@ -185,10 +193,9 @@ int RunLuaCommandEntry(LuaCommandTable& table, lua_State* L) {
     LuaCommandContext context;
     context.L = L;
     context.cursor = 0;
-    context.base = 1;
-    context.argumentCount = n > 0 ? static_cast<uint32_t>(n - 1) : 0u;
-    bool result = false;
-    if (n >= 1 && table.built) result = DispatchLuaCommand(table, &context, context.argumentCount);
+    context.base = 0;
+    context.argumentCount = 0;
+    const bool result = DispatchLuaCommandCategory(table, &context, n > 0 ? static_cast<uint32_t>(n) : 0u);
     const int top = lua_gettop(L);
     // A handler that left nothing gives the script its bool. One that dropped values below its
     // arguments must not make us report a negative count to Lua: it too gives the bool.
@@ -199,38 +206,11 @@ int RunLuaCommandEntry(LuaCommandTable& table, lua_State* L) {
     return top - n;
 }
 
-void RegisterLuaCommandTable(LuaCommandTable& table, lua_State* L) {
+void RegisterLuaCommandFunction(LuaCommandTable& table, lua_State* L) {
     if (L == nullptr) return;
     if (!table.built) FillLuaCommandIndex(table);
     lua_pushcclosure(L, table.entryFunction, 0);
     lua_setglobal(L, table.globalName);
-}
-
-EventCommandHandler LookupEventCommand(uint32_t nameHash, const EventCommandTable& table) {
-    int32_t hi = static_cast<int32_t>(table.count) - 1;
-    if (hi < 0 || table.entries == nullptr) return table.defaultHandler;
-    int32_t lo = 0;
-    do {
-        const int32_t mid = lo + (hi - lo) / 2;  // the lower middle
-        const uint32_t h = table.entries[mid].nameHash;
-        if (h == nameHash) return table.entries[mid].handler;
-        if (h < nameHash) {
-            lo = mid + 1;
-        } else {
-            if (mid == 0) return table.defaultHandler;
-            hi = mid - 1;
-        }
-    } while (hi >= lo);
-    return table.defaultHandler;
-}
-
-uint8_t DispatchEventCommand(const EventCommandTable& table, void* player, void* track,
-                             const EventCommandRecord* record, uint8_t skip) {
-    if (record == nullptr) return kEventCommandUnknown;
-    const EventCommandHandler handler = LookupEventCommand(record->nameHash, table);
-    if (handler == nullptr) return kEventCommandUnknown;
-    EventCommandContext context{player, track, skip};
-    return handler(record, &context);
 }
 
 }  // namespace varo

@@ -1,9 +1,9 @@
 // Script command tables: scripts call native commands by the CRC-32 of their name. A Lua
 // category is one global C function ("funcLuaCommand", ...) over a table whose entries stay in
 // declaration order and whose pointer index is in hash order: sorted by the compiler for the
-// game's constant tables, or at the first registration of a table that is not. The event tables
-// are sorted in place before use. Within and across tables every hash is unique, so a search
-// never chooses between equal keys. Nothing here allocates or hashes text at run time.
+// game's constant tables, or at the first registration of a table that is not. The event tables'
+// types live here too; their sorted arrays and their lookup are the game's. Within and across
+// tables every hash is unique, so a search never chooses between equal keys. Nothing here allocates or hashes text at run time.
 #pragma once
 
 #include <cstdint>
@@ -113,15 +113,20 @@ constexpr void SortLuaCommandIndex(const LuaCommandEntry** index, uint32_t count
 void FillLuaCommandIndex(LuaCommandTable& table);
 // The entry of `nameHash` in the built index (bisection, upper middle), or null.
 const LuaCommandEntry* FindLuaCommand(const LuaCommandTable& table, uint32_t nameHash);
-// Reads the hash at stack index `base` (a number truncated through 64 bits, low 32 bits; any
-// other value 0) and calls the handler of that hash with the context and the argument count.
-// False when no entry matches or the index is not built.
-bool DispatchLuaCommand(const LuaCommandTable& table, LuaCommandContext* context, uint32_t argumentCount);
+// The search and call of one command: false when the index is not built; otherwise the hash is
+// read at stack index base + 1 (a number truncated through 64 bits, low 32 bits; any other value
+// 0), the base becomes 1 and the handler of that hash runs with the context and n - 1, the number
+// of values after the hash. False when no entry matches. `n` counts the values from the hash on.
+bool DispatchLuaCommand(const LuaCommandTable& table, LuaCommandContext* context, uint32_t n);
+// A category's dispatch of one call: false when no value came (n 0), else DispatchLuaCommand.
+bool DispatchLuaCommandCategory(const LuaCommandTable& table, LuaCommandContext* context, uint32_t n);
 // The body of a category's entry function: dispatches (hash first, arguments after) and returns
 // the number of values the script receives: those the handler pushed, or one boolean.
 int RunLuaCommandEntry(LuaCommandTable& table, lua_State* L);
-// The body of a category's registrar: builds the index when it is not built, then sets the global.
-void RegisterLuaCommandTable(LuaCommandTable& table, lua_State* L);
+// Makes the category's global function available in the state: builds the index when it is not
+// built (the first registration in any state), then sets the global (again in the same state
+// replaces it with the same function).
+void RegisterLuaCommandFunction(LuaCommandTable& table, lua_State* L);
 // The head of an event command record; the event system's records begin with it and handlers
 // reach the rest of their record from it.
 struct EventCommandRecord {
@@ -168,12 +173,5 @@ constexpr void SortEventCommandEntries(EventCommandEntry* entries, uint32_t coun
         }
     }
 }
-
-// The handler of `nameHash` (bisection, lower middle), or the table's default handler.
-EventCommandHandler LookupEventCommand(uint32_t nameHash, const EventCommandTable& table);
-// Runs the record's command from one table with the context {player, track, skip}; the
-// handler's result, or kEventCommandUnknown when the table has no handler for it (or no record).
-uint8_t DispatchEventCommand(const EventCommandTable& table, void* player, void* track,
-                             const EventCommandRecord* record, uint8_t skip);
 
 }  // namespace varo

@@ -42,6 +42,15 @@ CSoundManager::PlayObject* CSoundManager::FindPlayObject(uint32_t handle) const 
     return m_objects.FindByKey(handle);
 }
 
+bool CSoundManager::CopyPlayObject(uint32_t handle, PlayObject* out) const {
+    if (handle == 0 || out == nullptr) return false;
+    std::lock_guard<std::recursive_mutex> lock(m_lock);
+    const PlayObject* object = m_objects.FindByKey(handle);
+    if (object == nullptr) return false;
+    *out = *object;
+    return true;
+}
+
 SoundObjectHandle CSoundManager::AddPlayObject(uint32_t cueId, uint32_t resourceHash, uint32_t category) {
     std::lock_guard<std::recursive_mutex> lock(m_lock);
     PlayObject object;

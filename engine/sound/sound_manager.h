@@ -98,6 +98,10 @@ public:
     const CResSound* FindResource(uint32_t nameHash) const;
     SoundObjectHandle AddPlayObject(uint32_t cueId, uint32_t resourceHash, uint32_t category);
     PlayObject* FindPlayObject(uint32_t handle) const;
+    // A copy of the play object taken under the lock: what the main thread reads of an object
+    // the sound thread changes (its state, its done mark) is one consistent snapshot. False when
+    // the handle names no object.
+    bool CopyPlayObject(uint32_t handle, PlayObject* out) const;
     // The whole list, for the handlers (they run inside Update, under the manager's lock).
     ObjectList& GetPlayObjects() { return m_objects; }
 

@@ -21,9 +21,12 @@ public:
     bool OnMessage(uint32_t, void*, int32_t, const void*) override { return false; }
     void UpdatePhase04() override;
 
+    // The blend the drawing side uses while the character is transparent (one byte).
+    using BLEND_TYPE = uint8_t;
+
     float m_edgeFadeBeginAlpha = 0.99f;
     float m_edgeFadeEndAlpha = 0.82f;
-    uint8_t m_alphaBlendType = 1;  // read by the drawing side, not here
+    BLEND_TYPE m_alphaBlendType = 1;  // read by the drawing side, not here
 
     float GetSavedEdgeAlpha() const { return m_savedEdgeAlpha; }
 

@@ -83,8 +83,43 @@ CCharaParam* FindCharaParam(varo::CObject* object) {
     return nullptr;
 }
 
+namespace chara_param_detail {
+
+// The class's own entry: a property made by it directly is linked to the object and registered
+// as the registry would.
+template <class T>
+T* AddByName(varo::CObject* object, uint32_t classHash) {
+    if (object == nullptr) return nullptr;
+    if (auto* made = dynamic_cast<T*>(varo::CreateRegisteredObject(object, 0, classHash))) return made;
+    varo::ClassRegistration local{};
+    local.m_pName = classHash == "CCharaParam"_h ? "CCharaParam" : "CAmryBattleCharaParam";
+    local.m_nameHash = classHash;
+    local.m_creator = &T::Create;
+    return dynamic_cast<T*>(varo::CreateFromRegistration(object, 0, &local));
+}
+
+}  // namespace chara_param_detail
+
+CCharaParam* AddCharaParam(varo::CObject* object) {
+    return chara_param_detail::AddByName<CCharaParam>(object, "CCharaParam"_h);
+}
+
+CAmryBattleCharaParam* AddAmryBattleCharaParam(varo::CObject* object) {
+    return chara_param_detail::AddByName<CAmryBattleCharaParam>(object, "CAmryBattleCharaParam"_h);
+}
+
+CAmryBattleCharaParam* FindAmryBattleCharaParam(varo::CObject* object) {
+    if (object == nullptr) return nullptr;
+    for (varo::CObjectLink* link = object->GetFirstProperty(); link != nullptr; link = link->GetNextLink()) {
+        if (auto* param = dynamic_cast<CAmryBattleCharaParam*>(link)) return param;
+    }
+    return nullptr;
+}
+
 bool CompleteCharaParamClass() {
-    return varo::CompleteAndBindClass<CCharaParam>("CCharaParam"_h);
+    bool done = varo::CompleteAndBindClass<CCharaParam>("CCharaParam"_h);
+    done &= varo::CompleteAndBindClass<CAmryBattleCharaParam>("CAmryBattleCharaParam"_h);
+    return done;
 }
 
 namespace chara_param_detail {

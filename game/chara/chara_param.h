@@ -54,6 +54,22 @@ private:
     uint8_t m_computed = 0;
 };
 
+// CAmryBattleCharaParam: the link from an army battle unit's model back to its army character:
+// the character's handle and one further value of its record, written by the unit's build
+// callback. No properties of its own.
+class CAmryBattleCharaParam : public varo::TAddPropertyCreator<CAmryBattleCharaParam, varo::CProperty> {
+public:
+    uint32_t m_handle = 0;
+    uint32_t m_userValue = 0;
+};
+
+// A new CCharaParam on the object (memory area 0): through the class registry, else straight
+// from the class's own creator when the registry cannot make it; null without an object.
+CCharaParam* AddCharaParam(varo::CObject* object);
+// The same for CAmryBattleCharaParam.
+CAmryBattleCharaParam* AddAmryBattleCharaParam(varo::CObject* object);
+CAmryBattleCharaParam* FindAmryBattleCharaParam(varo::CObject* object);
+
 // The stored value named `nameHash` of one of the object's properties (their resource records'
 // values, in property order), or null.
 const varo::ParamValue* FindOwnerStoredValue(varo::CObject* object, uint32_t nameHash);

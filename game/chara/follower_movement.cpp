@@ -649,6 +649,9 @@ void FieldParty::SendMemberOrders(CScnGameWorld& world, FieldPartyMember& member
     // movement component): the order moves the object.
     if (moving) object->position = varo::AddVec3(object->position, varo::ScaleVec3(move, kStandInRunSpeed * dt));
     TurnFollowerRecord(*object, member, move, moving, dt);
+    // The model takes the record's place and facing at the character update; the transform sync
+    // reads the model back into the record, so a move kept in the record alone would be undone.
+    object->applyPosition = 1;
 }
 
 void FieldParty::Update(CScnGameWorld& world, float dt) {

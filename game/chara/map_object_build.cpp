@@ -1,8 +1,8 @@
-// The field character builder (see map_object_build.h). Every step either finishes and names the
-// next one or returns to be tried again next frame; a step that fails releases what it made and
-// leaves the record at -1 with one report. The record's flag bits reach its model only when the
-// build finishes: a model object without its enable bit takes no part in the frame, so its load
-// would never complete.
+// The field character builder's step machine (see map_object_build.h). Every step either
+// finishes and names the next one or returns to be tried again next frame; a step that fails
+// releases what it made and leaves the record at -1 with one report. The record's flag bits reach
+// its model only when the build finishes: a model object without its enable bit takes no part in
+// the frame, so its load would never complete.
 #include "game/chara/map_object_build.h"
 
 #include <cstdio>
@@ -12,21 +12,45 @@
 #include "engine/foundation/bad_data.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/math_types.h"
+#include "engine/model/animation.h"
+#include "engine/model/look_at.h"
 #include "engine/model/model.h"
 #include "engine/model/model_object.h"
 #include "engine/model/res_skeleton.h"
 #include "engine/object/object.h"
+#include "engine/object/class_registry.h"
 #include "engine/object/object_flags.h"
+#include "engine/object/property_class_data.h"
+#include "engine/object/res_property.h"
+#include "engine/physics/ray_query.h"
+#include "game/effect/chr_always_eff.h"
+#include "game/chara/action_configs.h"
 #include "game/chara/attach_interp_component.h"
 #include "game/chara/chara_act_param.h"
 #include "game/chara/chara_action.h"
+#include "game/chara/chara_collision.h"
+#include "game/chara/chara_ctrl_action.h"
+#include "game/chara/chara_effect_load.h"
+#include "game/chara/chara_fade_component.h"
+#include "game/light/chara_light_data.h"
 #include "game/chara/chara_mot_event.h"
+#include "game/chara/chara_move_settings.h"
+#include "game/chara/chara_param.h"
 #include "game/chara/map_object_attach.h"
+#include "game/chara/map_object_build_internal.h"
 #include "game/chara/map_object_collision.h"
 #include "game/chara/ride_chara_ctrl.h"
+#include "game/collision/col_collection.h"
+#include "game/data/chara_tables.h"
+#include "game/data/eff_chr_always_config.h"
+#include "game/data/effect_config.h"
+#include "game/data/game_data_root.h"
+#include "game/data/record_lookups.h"
 #include "game/model/model_controller.h"
 #include "game/save/access/chara_appearance.h"
 #include "game/save/access/chara_file_names.h"
+#include "game/save/access/sound_queries.h"
+#include "game/sound/motion_sound_component.h"
 #include "game/world/chara_slots.h"
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
@@ -35,9 +59,18 @@
 #include "game/world/map_object_tables.h"
 
 namespace vesk {
+using varo::operator""_h;
+
 namespace map_object_build_detail {
 
 constexpr uint16_t kAppliedObjectFlags = varo::kObjectEnabled | varo::kObjectEnable2 | varo::kObjectDisplay;
+constexpr uint32_t kKindPartyMember = 0x1;
+constexpr uint32_t kKindMeshGroups = 0x60;
+constexpr uint32_t kKindOwnLight = 0x10;
+constexpr uint32_t kKindHitableProp = 0x4000;
+constexpr uint32_t kKindEnemy = 0x10000;
+constexpr uint32_t kKindAirship = 0x400000;
+constexpr float kGroundSnapDepth = -1.0f;
 
 void Report(const MapObject& object, const char* what) {
     varo::ReportBadData({"field character", varo::kNoDataOffset, object.name[0] != '\0' ? object.name : "(unnamed)"},
@@ -56,11 +89,11 @@ bool IsSlotLoading(uint32_t state) {
     return state == kMapObjectLoadRequested || state == kMapObjectLoadBuilding || state == kMapObjectLoadStaging;
 }
 
-bool IsExtraLoading(const MapObject& object) {
-    for (const MAP_OBJECT_RES_SLOT& slot : object.resources.records) {
-        if (IsSlotLoading(slot.loadState)) return true;
-    }
-    return false;
+// The filter word of the character's collision and its map actor: the airship's, the one of the
+// kinds that stand on moving floors, else the plain one.
+uint32_t CollisionFilterOf(uint32_t kind) {
+    if ((kind & kKindAirship) != 0) return 0x1000u;
+    return (kind & 0x10061u) != 0 ? 0x4101u : 0x101u;
 }
 
 // True while a model named like the record is still in the controller with its release queued:
@@ -95,13 +128,103 @@ ModelLoad CheckModelLoad(CModelController& models, const MDL_HANDLE& handle) {
     return ModelLoad::kFailed;
 }
 
-// Step 2: the model, once a model of the same name has gone.
+template <class T>
+T* Made(varo::CProperty* link) {
+    return link != nullptr && link != varo::GetNullLink() ? dynamic_cast<T*>(link) : nullptr;
+}
+
+// Whether a class or component preset of that name can make something now: a class that is not
+// built yet is passed over quietly, as the steps skip what they cannot add.
+bool CanCreateByName(uint32_t createHash) {
+    const varo::ClassRegistration* registration = varo::FindClassRegistration(createHash);
+    if (registration == nullptr) {
+        const varo::CResPropertyManager* manager = varo::GetResPropertyManager();
+        const varo::CResProperty* preset = manager != nullptr ? manager->FindData(createHash) : nullptr;
+        registration = preset != nullptr ? preset->m_pRegistration : nullptr;
+    }
+    return registration != nullptr && !varo::IsClassCreatorPending(registration);
+}
+
+varo::CProperty* CreateByName(varo::CObject* object, uint32_t createHash) {
+    if (!CanCreateByName(createHash)) return nullptr;
+    varo::CProperty* made = varo::CreateRegisteredObject(object, 0, createHash);
+    return made != varo::GetNullLink() ? made : nullptr;
+}
+
+// The object's link of the class, else one made by name (a class or a component preset); null
+// when neither exists or the class is not built yet.
+varo::CObjectLink* FindOrAddByName(varo::CObject* object, uint32_t classHash, uint32_t createHash) {
+    if (varo::CObjectLink* found = object->FindProperty(classHash, false)) return found;
+    return CreateByName(object, createHash);
+}
+
+void SetLinkEnabled(varo::CObjectLink* link, bool on) {
+    if (auto* component = dynamic_cast<varo::CComponent*>(link)) component->SetEnable(on);
+}
+
+// The base name of a path without its folders and extension, hashed; 0 for none.
+uint32_t HashOfBareName(const char* path) {
+    if (path == nullptr || path[0] == '\0') return 0;
+    const char* name = path;
+    for (const char* p = path; *p != '\0'; ++p) {
+        if (*p == '/' || *p == '\\') name = p + 1;
+    }
+    char bare[64];
+    uint32_t n = 0;
+    while (name[n] != '\0' && name[n] != '.' && n + 1 < sizeof bare) {
+        bare[n] = name[n];
+        ++n;
+    }
+    bare[n] = '\0';
+    return n != 0 ? varo::CalcNameHash(bare) : 0u;
+}
+
+// ---- step 1: the action resources ----
+
+void StepResources(MapObject& object) {
+    if ((object.buildFlags[0] & kBuildAWithActions) != 0 && object.refs[0] == nullptr) {
+        char path[kCharaPathCapacity];
+        if (BuildCharaActionFileName(path, sizeof path, object.charaId))
+            object.refs[0] = BindActionConfig(path, kMapObjectModelArea);
+    }
+    object.buildStep = kMapObjectBuildModel;
+}
+
+// ---- step 2: the model and its first set-up ----
+
+// Step 2.8: the motion sounds of the model's base name.
+void AddMotionSounds(varo::CObject* engineObject, const char* modelPath) {
+    const MotionSoundModel* set = FindMotionSeRecord(0, HashOfBareName(modelPath));
+    if (set == nullptr) return;
+    CMotionSoundComponent* sounds = FindOrAddMotionSoundComponent(engineObject, 0);
+    if (sounds == nullptr) return;
+    sounds->SetMute(false);
+    char bank[CMotionSoundComponent::kBankPathCapacity];
+    sounds->BindSoundSet(set, GDSMotionSoundConfig::BuildRecordPath(set, bank, sizeof bank) ? bank : nullptr);
+}
+
+// Step 2.10: the always-on effects and their definitions (the path's hash for the hitable props).
+void AddAlwaysEffects(MapObject& object, varo::CObject* engineObject) {
+    CChrAlwaysEffComponent* effects = FindChrAlwaysEffComponent(engineObject);
+    if (effects == nullptr) effects = AddChrAlwaysEffComponent(engineObject);
+    if (effects == nullptr) return;
+    const uint32_t key = object.kind == kKindHitableProp ? (object.modelFile[0] != '\0' ? varo::CalcNameHash(object.modelFile) : 0u)
+                                                         : object.resolvedModelId;
+    const GameDataRoot* root = GetGameDataRoot();
+    const GDSEffChrAlways* table = root != nullptr ? root->GetTable<GDSEffChrAlways>(GameDataSlot::EffChrAlways) : nullptr;
+    const EffChrAlwaysDefine* define = table != nullptr && table->IsLoaded() && key != 0 ? table->FindEffChrAlwaysRecord(key) : nullptr;
+    effects->SetDefinitions(define, nullptr);
+}
+
 void StepModel(MapObject& object) {
     CModelController* models = GetModelController();
     if (models == nullptr || !models->IsCreated()) {
         FailBuild(object, "no model controller to make the model");
         return;
     }
+    // The action set the build waits for.
+    const varo::CResBase* actions = object.refs[0];
+    if (actions != nullptr && actions->IsLoadPending()) return;
     if (object.HasModel()) {  // asked again while it still had its model: that one goes first
         models->ReleaseModel(object.model);
         object.model = MDL_HANDLE{};
@@ -112,12 +235,141 @@ void StepModel(MapObject& object) {
         object.loadState = kMapObjectLoadFailed;
         return;
     }
-    // The maps place the character from here on: its map, floor and light.
+    varo::CObject* engineObject = models->GetModelObject(object.model);
+    char modelPath[MapObject::kModelFileSize];
+    uint32_t unused = 0;
+    BuildMapObjectModelFileName(object, modelPath, sizeof modelPath, &unused);
+    // 2.2: parts, animation and the effect files.
+    object.partsReload = 0;
+    object.effectsReload = 0;
+    LoadMapObjectParts(object, *models);
+    varo::FindAnimation(engineObject, true);
+    LoadMapObjectEffectFiles(object, *models);
+    // 2.3: kept from drawing while its extra files load.
+    object.hideUntilLoaded = 0;
+    if (IsMapObjectExtraLoading(object)) {
+        object.hideUntilLoaded = 1;
+        object.hideUntilLoadedHold = 1;
+    }
+    // 2.5: the maps place the character from here on: its map, floor and light.
     AddMapObjectActor(object);
+    // 2.6: a new model hangs where the record's last one hung.
+    if (IsMapObjectAttached(object)) object.attachPending = 1;
+    FindOrAddCharaMotEvent(engineObject);  // 2.7: its motions' events
+    AddMotionSounds(engineObject, modelPath);  // 2.8
+    // 2.9: the character's effect groups.
+    if (HasCharaEffectDef(object.resolvedModelId)) {
+        if (CCharaEffectLoadProperty* preload = AddCharaEffectLoadProperty(engineObject))
+            preload->Load(object.resolvedModelId, GetCharaEffectGroupMask(object.kind));
+    }
+    AddAlwaysEffects(object, engineObject);  // 2.10
+    object.components.fade = FindOrAddCharaFadeComponent(engineObject);  // 2.11
+    // 2.12: an attached character trails its node.
+    if (IsMapObjectAttached(object) && (object.buildFlags[1] & kMapObjectBuildBAttachInterp) != 0)
+        FindOrAddAttachInterpComponent(engineObject);
+    // 2.13: the points are made again at step 4; their top bits stay.
+    object.headPoint &= MapObject::kKeptFlagBit;
+    object.eyePoint &= MapObject::kKeptFlagBit;
     object.buildStep = kMapObjectBuildComponents;
 }
 
-// Step 3: the model has loaded and holds what it was made from.
+// ---- step 3: the components ----
+
+// 3.1: the record's scale, times the character's scale of the variant, times "localScale".
+void ApplyScale(MapObject& object, varo::CObject* engineObject) {
+    varo::TVector3 scale = object.scale;
+    if ((object.buildFlags[2] & kBuildCNoTableScale) == 0 && object.charaId != 0) {
+        if (const CHARA_BASE_INFO* chara = GetCharaBase(object.charaId)) {
+            // The character record keeps two variant scales; the later variants take the first.
+            const uint32_t variant = GetMapObjectVariant(object);
+            const float s = chara->scales[variant < 2 ? variant : 0];
+            scale = varo::TVector3(scale.x * s, scale.y * s, scale.z * s);
+        }
+    }
+    if (const varo::ParamValue* local = FindOwnerStoredValue(engineObject, "localScale"_h)) {
+        const bool several = local->m_count > 1 || local->m_type == varo::kParamArray;
+        const float x = local->GetFloat(0);
+        scale.x *= x;
+        scale.y *= several && local->m_count > 1 ? local->GetFloat(1) : x;
+        scale.z *= several && local->m_count > 2 ? local->GetFloat(2) : x;
+    }
+    engineObject->SetLocalScale(scale);
+}
+
+// 3.3: the character's parameters: the preset of its parameter number, else the plain class.
+CCharaParam* AddParameters(MapObject& object, varo::CObject* engineObject) {
+    CCharaParam* param = FindCharaParam(engineObject);
+    if (param == nullptr && object.charaId != 0) {
+        const CHARA_BASE_INFO* chara = GetCharaBase(object.charaId);
+        const uint32_t preset = chara != nullptr ? chara->value6 : 0u;
+        if (preset != 0) {
+            char name[32];
+            std::snprintf(name, sizeof name, "CCharaParam_%02u", preset);
+            param = Made<CCharaParam>(CreateByName(engineObject, varo::CalcNameHash(name)));
+        }
+    }
+    if (param == nullptr) param = AddCharaParam(engineObject);
+    if (param != nullptr) param->m_charaId = object.charaId;
+    return param;
+}
+
+// 3.8: the character controller, or a ground snap by a ray without one.
+void AddCollision(MapObject& object, varo::CObject* engineObject, const CCharaParam* param) {
+    const uint8_t d = object.buildFlags[3];
+    if ((object.buildFlags[0] & kBuildACollision) != 0) {
+        CCharaCollision* body = FindCharaCollision(engineObject);
+        if (body == nullptr) body = CreateCharaCollision(engineObject, 0);
+        object.components.collision = body;
+        if (body == nullptr) return;
+        body->CreateController((d & kBuildDControllerOption) != 0 ? 1 : 0);
+        body->SetCharaControllerFilter(CollisionFilterOf(object.kind));
+        body->SetEnable((d & kBuildDCollisionEnabled) != 0);
+        body->RequestWarpToOwner();
+        if ((d & kBuildDGroundSnap) != 0) body->RequestGroundSnap(kGroundSnapDepth);
+        SetCharaCollisionPostWalkHook(&TakeMapObjectBodyPositions);
+        return;
+    }
+    // The characters the world's walking rules give a body keep it.
+    AddMapObjectBody(object, engineObject);
+    object.components.collision = FindCharaCollision(engineObject);
+    if (object.components.collision != nullptr || (d & kBuildDGroundSnap) == 0) return;
+    const float h = param != nullptr ? param->m_height : 1.2f;
+    const uint32_t filter[4] = {2u, 0u, 0u, 0u};
+    varo::RAY_QUERY_INFO ray;
+    varo::InitRaycastQuery(ray, varo::TVector4(object.position.x, object.position.y + h, object.position.z, 1.0f),
+                           varo::TVector4(0.0f, -1.0f, 0.0f, 0.0f), 2.0f * h, filter, varo::kRayOutPosition, 0.0f);
+    varo::RAY_HIT_RESULT hit;
+    varo::InitHitResult(hit);
+    if (varo::RaycastAny(ray, hit)) {
+        object.placed = 1;
+        object.placedPosition = varo::TVector3(hit.position.x, hit.position.y, hit.position.z);
+        object.placedYaw = object.rotation.y;
+    }
+}
+
+// 3.10: the part collision, registered with the field world.
+void AddColCollection(MapObject& object, varo::CObject* engineObject) {
+    CColCollection* collection = FindColCollection(engineObject);
+    if (collection == nullptr && (object.buildFlags[0] & kBuildAColCollection) != 0)
+        collection = Made<CColCollection>(CreateByName(engineObject, "CColCollection_Human"_h));
+    object.components.colCollection = collection;
+    CScnGameWorld* world = GetScnGameWorld();
+    if (collection == nullptr || world == nullptr) return;
+    PART_COL_ENTRY entry;
+    entry.objectId = engineObject->GetNameCrc();
+    entry.kind = object.kind;
+    entry.word = object.colParams.word;
+    entry.a = object.colParams.a;
+    entry.b = object.colParams.b;
+    entry.flags = object.colParams.flags;
+    entry.recordHandle = object.handle;
+    entry.sourceId = object.sourceId;
+    entry.active = (object.buildFlags[3] & kBuildDPartCollisionActive) != 0 ? 1 : 0;
+    entry.collection = collection;
+    if (object.colEntry != 0) world->GetPartCollisions().Release(object.colEntry);
+    object.colEntry = world->GetPartCollisions().Register(entry);
+}
+
 void StepComponents(MapObject& object) {
     CModelController* models = GetModelController();
     const ModelLoad load = models != nullptr ? CheckModelLoad(*models, object.model) : ModelLoad::kFailed;
@@ -126,25 +378,66 @@ void StepComponents(MapObject& object) {
         FailBuild(object, "the model did not load");
         return;
     }
-    // The components of a character with actions.
-    SetupMapObjectActParam(object, models->GetModelObject(object.model));
-    AddMapObjectRideCtrl(object, models->GetModelObject(object.model));  // a ship or the airship
-    SetupMapObjectAction(object, models->GetModelObject(object.model));
-    // A character hung on another one trails its node; the attachment is made again so that the
-    // trail starts on the node.
-    if (IsMapObjectAttached(object) && (object.buildFlags[1] & kMapObjectBuildBAttachInterp) != 0 &&
-        FindOrAddAttachInterpComponent(models->GetModelObject(object.model)) != nullptr)
-        object.attachPending = 1;
-    AddMapObjectBody(object, models->GetModelObject(object.model));
-    FindOrAddCharaMotEvent(models->GetModelObject(object.model));  // its motions' events
+    varo::CObject* engineObject = models->GetModelObject(object.model);
+    MAP_OBJECT_COMPONENTS& c = object.components;
+    ApplyScale(object, engineObject);  // 3.1
+    // 3.2: the cloth's file beside the model's.
+    if (engineObject->FindProperty("CPhysicsClothComponent"_h, false) != nullptr) SetupMapObjectCloth(object, engineObject);
+    c.param = AddParameters(object, engineObject);  // 3.3
+    // 3.4 - 3.6: the control action, the action parameters, the action player and the movement.
+    c.actParam = SetupMapObjectActParam(object, engineObject);
+    c.ctrlAction = FindCharaCtrlAction(engineObject);
+    c.action = SetupMapObjectAction(object, engineObject);
+    if (c.action != nullptr && object.refs[0] != nullptr) c.action->SetActCfg(static_cast<CActCfg*>(object.refs[0]));
+    c.moveCtrl = dynamic_cast<CCharaMoveCtrl*>(engineObject->FindProperty("CCharaMoveCtrl"_h, false));
+    c.ride = AddMapObjectRideCtrl(object, engineObject);  // 3.7
+    AddCollision(object, engineObject, c.param);  // 3.8
+    // 3.9: the outline fade, the status effects, the light.
+    if ((object.buildFlags[1] & kBuildBAlphaState) != 0) FindOrAddByName(engineObject, "CCharaAlphaState"_h, "CCharaAlphaState"_h);
+    if ((object.buildFlags[1] & kBuildBStatusEffect) != 0)
+        FindOrAddByName(engineObject, "CStatusEffComponent"_h, "CStatusEffComponent"_h);
+    if ((object.buildFlags[1] & kBuildBLightData) != 0 && engineObject->FindProperty("CCharaLightData"_h, false) == nullptr) {
+        auto* light = Made<CCharaLightData>(CreateByName(engineObject, "CCharaLightData"_h));
+        if (light != nullptr && (object.kind & kKindOwnLight) != 0) light->m_isUpdateParam = false;
+    }
+    AddColCollection(object, engineObject);  // 3.10
+    // 3.11: an always-effect request slot of the field world.
+    if ((object.buildFlags[1] & kBuildBAlwaysEffectSlot) != 0 && object.effectFlagEntry == 0) {
+        if (CScnGameWorld* world = GetScnGameWorld())
+            object.effectFlagEntry = world->GetObjectFlagPulses().Add(engineObject->GetNameCrc());
+    }
+    // 3.12: water, shadow and point light (classes not built yet make nothing).
+    if ((object.buildFlags[1] & kBuildBWaterEffect) != 0)
+        FindOrAddByName(engineObject, "CCharaWaterEffectComponent"_h, "CCharaWaterEffectComponent_Human"_h);
+    if ((object.buildFlags[2] & kBuildCShadow) != 0)
+        FindOrAddByName(engineObject, "COmnidirectionalShadow"_h, "COmnidirectionalShadow"_h);
+    if ((object.buildFlags[2] & kBuildCPointLight) != 0 && CanCreateByName("CPointLightCtrlChr"_h))
+        FindOrAddPointLightCtrlChr(engineObject, true);
+    // 3.13: the character's own light follows the map light of its place.
+    if ((object.kind & kKindOwnLight) != 0) {
+        object.lightFlags = static_cast<uint8_t>(object.lightFlags | kMapObjectLightFollow);
+        if (CanCreateByName("CRefMapLightData"_h)) SetLinkEnabled(FindOrAddRefMapLightData(engineObject, true), true);
+    }
+    EnsureMapObjectCustomParams(object);  // 3.14
+    if (object.buildCallback != nullptr) object.buildCallback(object, engineObject, object.buildCallbackData);
     object.loadState = kMapObjectLoadStaging;
     object.buildStep = kMapObjectBuildFinish;
 }
 
-// Step 4: the extra files are in; the model takes the record's flags.
+// ---- step 4: finishing ----
+
+// 4.4: the human or the Zozoz IK (a class not built yet makes nothing).
+void AddIk(MapObject& object, varo::CObject* engineObject) {
+    const bool zozoz = object.kind == kKindEnemy;
+    varo::CObjectLink* ik = engineObject->FindProperty("gmdCObjModelIK"_h, false);
+    if (ik == nullptr && (object.buildFlags[1] & kBuildBIk) != 0)
+        ik = CreateByName(engineObject, zozoz ? "gmdCObjModelIK_Zozoz"_h : "gmdCObjModelIK_Human"_h);
+    (zozoz ? object.components.ikZozoz : object.components.ikHuman) = ik;
+}
+
 void StepFinish(MapObject& object) {
     CModelController* models = GetModelController();
-    if (models != nullptr && (models->IsModelLoading(object.model) || IsExtraLoading(object))) return;
+    if (models != nullptr && (models->IsModelLoading(object.model) || IsMapObjectExtraLoading(object))) return;
     varo::CObject* engineObject = models != nullptr ? models->GetModelObject(object.model) : nullptr;
     if (engineObject == nullptr) {
         FailBuild(object, "the model went away while it was built");
@@ -153,13 +446,62 @@ void StepFinish(MapObject& object) {
     const uint16_t flags = static_cast<uint16_t>((engineObject->GetFlags() & ~kAppliedObjectFlags) |
                                                  (object.applyFlags & kAppliedObjectFlags));
     engineObject->SetFlags(flags);
+    MAP_OBJECT_COMPONENTS& c = object.components;
+    // 4.1: the action player runs; the look-at follows the build flags.
     EnableMapObjectAction(object, engineObject);
+    c.lookAt = engineObject->FindProperty("gmdCLookAtComponent"_h, false);
+    if (c.lookAt != nullptr) {
+        const bool on = (object.buildFlags[0] & kBuildALookAt) != 0 && (object.buildFlags[3] & kBuildDLookAtEnabled) != 0;
+        if (auto* look = dynamic_cast<varo::gmdCLookAtComponent*>(c.lookAt)) look->UseDefaultPreset();
+        SetLinkEnabled(c.lookAt, on);
+        object.lookAtEnabled = on ? 1 : 0;
+    }
+    // 4.2, 4.3: the head and eye points.
+    object.headBoneCrc = "c_head"_h;
+    object.headBone = 0;
+    if (const varo::gmdCObjModel* model = varo::GetObjectModel(engineObject)) {
+        const uint16_t bone = model->FindBoneIndex(object.headBoneCrc, 0xFFFF);
+        if (bone != 0xFFFF) {
+            object.headBone = 0x80000000u | bone;
+            const varo::TMatrix34* bones = const_cast<varo::gmdCObjModel*>(model)->GetBoneMatrices();
+            if (bones != nullptr) object.headBoneOffset = varo::TVector3(bones[bone].m[0][3], bones[bone].m[1][3], bones[bone].m[2][3]);
+        }
+    }
+    object.eyeBone = 0;
+    object.eyeBoneCrc = 0;
+    if (auto* look = dynamic_cast<varo::gmdCLookAtComponent*>(c.lookAt)) {
+        const varo::gmdCLookAtComponent::ResLookAtInfo* presets = look->GetPresets();
+        if (presets != nullptr && look->GetCurrentPreset() < look->m_ResInfoNum)
+            object.eyeBoneCrc = presets[look->GetCurrentPreset()].LookAtBaseBoneCrc;
+        const varo::gmdCObjModel* model = varo::GetObjectModel(engineObject);
+        const uint16_t eye = model != nullptr && object.eyeBoneCrc != 0 ? model->FindBoneIndex(object.eyeBoneCrc, 0xFFFF) : 0xFFFF;
+        if (eye != 0xFFFF) object.eyeBone = 0x80000000u | eye;
+    }
+    RefreshMapObjectPoints(object);
+    AddIk(object, engineObject);  // 4.4
+    if ((object.buildFlags[1] & kBuildBFacial) != 0)  // 4.5
+        c.facial = FindOrAddByName(engineObject, "CCharaFacial"_h, "CCharaFacial"_h);
+    else
+        c.facial = engineObject->FindProperty("CCharaFacial"_h, false);
+    SetupMapObjectPhysicsFiles(object, engineObject);  // 4.6
+    FindMapObjectComponents(object);
     object.buildStep = kMapObjectBuildDone;
+    // 4.8: the mesh groups of the kinds that have them (the model table keeps no mesh-group word:
+    // the kind decides).
+    if ((object.kind & kKindMeshGroups) != 0) {
+        bool on = true;
+        void* args[1] = {&on};
+        engineObject->SendEvent("Update_meshGroup"_h, args, 1);
+    }
 }
 
 }  // namespace map_object_build_detail
 
 using namespace map_object_build_detail;
+
+uint32_t GetMapObjectVariant(const MapObject& object) {
+    return object.variant >= 0 && object.variant <= 3 ? static_cast<uint32_t>(object.variant) : 0u;
+}
 
 bool BuildMapObjectModelFileName(const MapObject& object, char* out, uint32_t capacity, uint32_t* outModelId) {
     if (outModelId != nullptr) *outModelId = 0;
@@ -170,11 +512,12 @@ bool BuildMapObjectModelFileName(const MapObject& object, char* out, uint32_t ca
     }
     uint32_t modelId = 0;
     if (object.charaId != 0) {
-        // The four model ids of the character with its model and costume changes applied; the
-        // record carries no variant, so the first.
+        // The four model ids of the character with its model and costume changes applied: the
+        // one of the variant, else the first.
         uint32_t ids[4];
         GetCharaLookParts(ids, object.charaId);
-        modelId = ids[0];
+        modelId = ids[GetMapObjectVariant(object)];
+        if (modelId == 0) modelId = ids[0];
     }
     if (modelId == 0) modelId = object.modelId;
     if (modelId == 0 || !BuildCharaModelFileName(out, capacity, modelId)) return false;
@@ -233,8 +576,7 @@ void UpdateMapObjectBuild(MapObject& object) {
     if (object.loadState != kMapObjectLoadBuilding && object.loadState != kMapObjectLoadStaging) return;
     switch (object.buildStep) {
         case kMapObjectBuildResources:
-            // The character's action resources join here; nothing to wait for yet.
-            object.buildStep = kMapObjectBuildModel;
+            StepResources(object);
             break;
         case kMapObjectBuildModel:
             StepModel(object);
@@ -266,13 +608,24 @@ void UpdateMapObjectBuild(MapObject& object) {
 void StepMapObjectLoads(MapObject& object) {
     PollExtraSlots(object);
     PollPartSlots(object);
+    // The reloads a built character was asked for (its parts or its effect files changed).
+    if (object.loadState == kMapObjectLoadReady && (object.partsReload != 0 || object.effectsReload != 0)) {
+        if (CModelController* models = GetModelController()) {
+            if (object.partsReload != 0) LoadMapObjectParts(object, *models);
+            if (object.effectsReload != 0) LoadMapObjectEffectFiles(object, *models);
+        }
+        object.partsReload = 0;
+        object.effectsReload = 0;
+    }
     UpdateMapObjectBuild(object);
 }
 
 void BuildMapObjects(CMapObjectManager& objects) {
     if (!objects.IsCreated()) return;
     for (MapObject& object : objects.GetTables()->objects.records) {
-        if (object.handle != 0 && IsMapObjectLoading(object)) StepMapObjectLoads(object);
+        if (object.handle == 0) continue;
+        const bool reload = object.loadState == kMapObjectLoadReady && (object.partsReload != 0 || object.effectsReload != 0);
+        if (reload || IsMapObjectLoading(object)) StepMapObjectLoads(object);
     }
 }
 
@@ -281,6 +634,47 @@ bool BuildMapObjects() {
     if (world == nullptr) return false;
     BuildMapObjects(world->GetMapObjects());
     return true;
+}
+
+void RebuildMapObject(MapObject& object) {
+    if (object.handle == 0) return;
+    if (IsMapObjectBuildActive(object)) ReleaseMapObjectModel(object);
+    object.loadState = kMapObjectLoadRequested;
+}
+
+bool IsMapObjectBuildActive(const MapObject& object) {
+    return object.loadState == kMapObjectLoadBuilding || object.loadState == kMapObjectLoadStaging ||
+           object.loadState == kMapObjectLoadReady;
+}
+
+void RequestMapObjectRebuild(MapObject& object) {
+    // The data id sits in the path's second 32-bit word; it is read without assuming alignment.
+    uint32_t dataId = 0;
+    std::memcpy(&dataId, object.modelFile + sizeof(uint32_t), sizeof dataId);
+    if (dataId != 0 && !IsMapObjectBuildActive(object)) object.loadState = kMapObjectLoadRequested;
+}
+
+bool IsMapObjectExtraLoading(const MapObject& object) {
+    for (const MAP_OBJECT_RES_SLOT& slot : object.resources.records) {
+        if (IsSlotLoading(slot.loadState)) return true;
+    }
+    return false;
+}
+
+bool IsMapObjectPartLoading(const MapObject& object) {
+    for (const MAP_OBJECT_PART_SLOT& slot : object.parts.records) {
+        if (IsSlotLoading(slot.loadState)) return true;
+    }
+    return false;
+}
+
+bool HasMapObjectPartChange(const MapObject& object) {
+    if (object.charaId == 0 || !object.HasModel()) return false;
+    for (uint32_t i = 0; i < MapObject::kPartSlots; ++i) {
+        const uint32_t wanted = object.wantedParts[i];
+        if (wanted != 0 && wanted != object.parts.records[i].loadedPart) return true;
+    }
+    return false;
 }
 
 }  // namespace vesk

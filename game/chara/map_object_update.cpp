@@ -1,6 +1,8 @@
 // The per-frame update of the field's characters (see map_object_update.h). Only built records
 // are updated: while a record builds, its model object must keep the enable bit its builder
-// gave it, or its load would never complete; its pending requests wait for the build.
+// gave it, or its load would never complete; its pending requests wait for the build. The update
+// reaches the character's components through the pointers its builder keeps in the record, so a
+// frame walks no property lists and allocates nothing.
 #include "game/chara/map_object_update.h"
 
 #include <cmath>
@@ -9,32 +11,54 @@
 #include "engine/camera/camera_list.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/math.h"
+#include "engine/model/look_at.h"
 #include "engine/model/model.h"
 #include "engine/model/model_component.h"
 #include "engine/model/model_object.h"
 #include "engine/object/map_controller.h"
 #include "engine/object/object.h"
 #include "engine/object/object_flags.h"
+#include "engine/physbody/physics_cloth_component.h"
+#include "engine/physics/ray_query.h"
+#include "game/camera/camera_ctrl_chase.h"
+#include "game/camera/field_cameras.h"
 #include "game/chara/chara_act_param.h"
 #include "game/chara/chara_action.h"
+#include "game/chara/chara_collision.h"
 #include "game/chara/chara_ctrl_action.h"
+#include "game/chara/chara_fade_component.h"
+#include "game/chara/chara_move_settings.h"
+#include "game/chara/chara_param.h"
 #include "game/chara/map_object_attach.h"
+#include "game/chara/map_object_build.h"
 #include "game/chara/map_object_collision.h"
 #include "game/chara/map_object_fade.h"
 #include "game/data/act_cfg.h"
-#include "game/model/model_controller.h"
+#include "game/world/field_party.h"
 #include "game/world/game_world.h"
 #include "game/world/map_entry_table.h"
 #include "game/world/map_object.h"
 #include "game/world/map_object_manager.h"
 #include "game/world/map_object_tables.h"
 #include "game/world/world_objects.h"
+#include "game/model/model_controller.h"
 
 namespace vesk {
 
 using varo::operator""_h;
 
 namespace map_object_update_detail {
+
+constexpr uint8_t kStateIk = 0x01;
+constexpr uint8_t kStateHideNearCamera = 0x02;
+constexpr uint8_t kStateKeepFacing = 0x04;
+constexpr uint8_t kStateCollisionReset = 0x10;
+constexpr uint8_t kStateRecordLeads = 0x40;
+constexpr uint32_t kKindNotFree = 0x10;
+constexpr float kDefaultTurnSpeed = 9.0f;
+constexpr float kNearFade = 0.2f;
+constexpr float kNearBand = 0.5f;
+constexpr float kGroundSnapDepth = -1.0f;
 
 // Enabled, not on its way out, and so up its chain.
 bool IsCharaObjectActive(const varo::CObject* object) {
@@ -62,8 +86,28 @@ void PlaceCharaObject(varo::CObject* engineObject, const MapObject& object) {
     engineObject->SetLocalRot(varo::TVector4(0.0f, object.rotation.y, 0.0f, varo::CObject::kEulerMarker));
 }
 
-// A placement (the NPC step's warp first becomes one): the record takes it, the model object
-// too while active, and a move still asked for is dropped.
+bool IsLeader(const MapObject& object) {
+    CScnGameWorld* world = GetScnGameWorld();
+    return world != nullptr && FindControlledMember(*world) == &object;
+}
+
+// The camera is put behind the party leader when the world asks for it at a warp.
+void ResetLeaderCamera(const MapObject& object) {
+    CScnGameWorld* world = GetScnGameWorld();
+    if (world == nullptr || world->GetCameraValues().cameraReset == 0 || !IsLeader(object)) return;
+    CCameraCtrlChase* chase = FindChaseCamera();
+    if (chase != nullptr && chase->IsActive()) {
+        const float yaw = object.rotation.y;
+        chase->SetDirection(varo::TVector3(std::sin(yaw), 0.0f, std::cos(yaw)));
+        chase->SetPlaceAtOnce(true);
+    }
+    world->GetCameraValues().cameraReset = 0;
+}
+
+// A warp (the NPC step's warp first becomes one): the record takes it, the model object too while
+// active, with the controller placed there, the ground found again unless kept, the part
+// collision told, the action player started afresh unless kept and the cloth reset; a move
+// still asked for is dropped.
 void ApplyCharaWarp(MapObject& object, varo::CObject* engineObject, bool active) {
     MAP_OBJECT_DRIVE& drive = object.drive;
     if (drive.warp != 0) {
@@ -75,104 +119,196 @@ void ApplyCharaWarp(MapObject& object, varo::CObject* engineObject, bool active)
         drive.warpYaw = 0.0f;
     }
     if (object.placed == 0) return;
+    const uint8_t keepGround = object.warpKeepGround;
+    const uint8_t keepAction = object.warpKeepAction;
+    const uint8_t keepController = object.warpKeepController;
+    const uint8_t clothReset = object.warpClothReset;
     object.position = object.placedPosition;
     object.rotation.y = object.placedYaw;
     object.placed = 0;
+    object.warpKeepGround = object.warpKeepAction = object.warpKeepController = object.warpClothReset = 0;
+    MAP_OBJECT_COMPONENTS& c = object.components;
     if (active) {
         PlaceCharaObject(engineObject, object);
+        if (CCharaCollision* body = c.collision) {
+            if (keepController == 0) body->RequestWarpToOwner();
+            if ((object.buildFlags[3] & kBuildDGroundSnap) != 0 && keepGround == 0) body->RequestGroundSnap(kGroundSnapDepth);
+        }
+        if (CScnGameWorld* world = GetScnGameWorld()) {
+            if (PART_COL_ENTRY* entry = world->GetPartCollisions().Find(object.colEntry)) entry->warp = 1;
+        }
         // What the character's action player was doing belongs to where it stood.
-        if (CCharaAction* action = FindCharaAction(engineObject)) action->ResetCharaActionState();
+        if (c.action != nullptr && keepAction == 0) c.action->ResetCharaActionState();
+        if (auto* cloth = dynamic_cast<varo::CPhysicsClothComponent*>(engineObject->FindProperty("CPhysicsClothComponent"_h, false)))
+            cloth->SetActorsState(clothReset);
+    }
+    if (object.warpResetActor != 0) {
+        object.warpResetActor = 0;
+        if (object.actorId >= 0) {
+            if (varo::IMapActorController* actors = varo::GetMapActorController()) {
+                const float position[3] = {object.position.x, object.position.y, object.position.z};
+                actors->SetActorPosition(object.actorId, position, nullptr);
+            }
+        }
     }
     object.moveDelta = varo::TVector3();
+    ResetLeaderCamera(object);
 }
 
 // A move request handed to the character's own movement: the control action's queue (while its
-// owner takes part in the frame and animates), else the action player's goal. False when the
-// character has neither, and the record moves itself.
-bool HandCharaMoveToComponents(const MapObject& object, varo::CObject* engineObject, bool active) {
+// owner takes part in the frame and animates), else the action player's goal, and a vehicle's
+// steering. False when the character has none of them, and the record moves itself.
+bool HandCharaMoveToComponents(MapObject& object, varo::CObject* engineObject, bool active) {
     const varo::TVector3& move = object.moveDelta;
     const float length = varo::LengthVec3(move);
-    if (CCharaCtrlAction* control = FindCharaCtrlAction(engineObject)) {
+    const float yaw = object.rotation.y;
+    MAP_OBJECT_COMPONENTS& c = object.components;
+    bool taken = false;
+    if (CCharaCtrlAction* control = c.ctrlAction) {
         if (active && engineObject->HasFlag(varo::kObjectEnable2)) {
             CtrlActMoveRequest request;
             request.x = move.x;
             request.y = move.y;
             request.z = move.z;
-            request.speedScale = object.drive.speedScale;
+            request.yawOffset = (object.moveKeepFacing != 0 ? object.moveTargetYaw : yaw) - yaw;
+            request.speedScale = object.moveSpeedRate;
+            request.options[0] = object.moveControlOption;
+            request.options[1] = 1;  // start
             control->AddMove(request);
         }
-        return true;
+        taken = true;
+    } else if (c.action != nullptr && c.actParam != nullptr) {
+        CCharaActParam* param = c.actParam;
+        const varo::TVector3 dir = length > 0.0f ? varo::ScaleVec3(move, 1.0f / length) : varo::TVector3();
+        param->m_refPosition = varo::AddVec3(object.position, dir);
+        param->m_moveDir = dir;
+        param->m_moveRot.y = yaw;
+        param->m_moveState = kCharaMoveStand;
+        if (length > 0.0f) {
+            param->m_moveRot.y = std::atan2(dir.x, dir.z);
+            param->m_moveState = object.moveActionState;
+            param->m_moveSpeed = length;
+            param->m_moveSpeedRate = object.moveSpeedRate;
+        }
+        if (object.moveKeepFacing != 0) {
+            param->m_moveRot.y = object.moveTargetYaw;
+            param->m_moveRotSpeed = object.moveTurnSpeed > 0.0f ? object.moveTurnSpeed : kDefaultTurnSpeed;
+        }
+        taken = true;
     }
-    CCharaAction* action = FindCharaAction(engineObject);
-    CCharaActParam* param = FindCharaActParam(engineObject);
-    if (action == nullptr || param == nullptr) return false;
-    const varo::TVector3 dir = length > 0.0f ? varo::ScaleVec3(move, 1.0f / length) : varo::TVector3();
-    param->m_refPosition = varo::AddVec3(object.position, dir);
-    param->m_moveDir = dir;
-    param->m_moveRot.y = object.rotation.y;
-    param->m_moveState = kCharaMoveStand;
-    if (length > 0.0f) {
-        param->m_moveRot.y = std::atan2(dir.x, dir.z);
-        param->m_moveState = object.drive.moveMode >= kCharaMoveRun ? kCharaMoveRun : kCharaMoveWalk;
-        param->m_moveSpeed = length;
-        param->m_moveSpeedRate = object.drive.speedScale;
-    }
-    return true;
+    // A vehicle's ride controller steers by its rider's input itself.
+    return taken;
 }
 
-// A move request: the character's movement components take it when it has them; else the record
-// moves by its move vector as a velocity, and the model object follows while active. A vehicle's
-// ride controller steers by its drive's move vector itself.
+// A move request, dropped when the character's action set forbids moving; else the movement
+// components take it, or the record moves by its vector (a velocity, or a per-frame offset).
 void ApplyCharaMove(MapObject& object, varo::CObject* engineObject, bool active, float dt) {
     if (object.moveRequest == 0) return;
-    object.moveRequest = 0;
-    // A character whose action set forbids moving drops what it is asked.
-    if (const CCharaAction* action = FindCharaAction(engineObject)) {
+    if (const CCharaAction* action = object.components.action) {
         const CActCfg* set = action->GetReadyActCfg();
-        if (set != nullptr && (set->m_settings.flags & kActSetNoMove) != 0) return;
+        if (set != nullptr && (set->m_settings.flags & kActSetNoMove) != 0) {
+            object.moveRequest = 0;
+            return;
+        }
     }
+    object.stateFlags = static_cast<uint8_t>(object.moveKeepFacing != 0 ? object.stateFlags | kStateKeepFacing
+                                                                        : object.stateFlags & ~kStateKeepFacing);
+    object.moveRequest = 0;
+    const bool keepFacing = object.moveKeepFacing != 0;
+    object.moveKeepFacing = 0;
     if (HandCharaMoveToComponents(object, engineObject, active)) return;
-    object.position.x += object.moveDelta.x * dt;
-    object.position.y += object.moveDelta.y * dt;
-    object.position.z += object.moveDelta.z * dt;
+    const float scale = object.moveIsAbsolute != 0 ? 1.0f : dt;
+    object.position.x += object.moveDelta.x * scale;
+    object.position.y += object.moveDelta.y * scale;
+    object.position.z += object.moveDelta.z * scale;
+    if (keepFacing) object.rotation = varo::TVector3(object.moveTargetYaw, object.moveTargetYaw, object.moveTargetYaw);
     if (active) PlaceCharaObject(engineObject, object);
 }
 
-// The alpha the scenes asked for goes to the model's fade; an attached character takes its
-// target's alpha at once whenever that differs from its own last alpha. The record then holds
-// the alpha the model stands at and the time left of its fade.
-void ApplyCharaAlpha(MapObject& object, varo::CObject* engineObject, float dt) {
-    varo::gmdCObjModelComponent* component = varo::FindModelComponent(engineObject);
-    varo::gmdCObjModel* model = varo::GetObjectModel(engineObject);
-    if (component == nullptr || model == nullptr) {
-        StepMapObjectFade(object, dt);  // no model to play it: the record's own alpha moves
+// The look-at request goes to the action player's parameters (a character with actions) or to
+// the look-at component itself.
+void ApplyCharaLookAt(MapObject& object) {
+    MAP_OBJECT_COMPONENTS& c = object.components;
+    if ((object.buildFlags[0] & kBuildALookAt) == 0 || c.lookAt == nullptr) return;
+    const bool looking = object.lookAtEnabled != 0;
+    if (!looking) return;
+    MAP_OBJECT_LOOK_AT_REQUEST& request = object.lookAt;
+    if (c.action != nullptr && c.actParam != nullptr) {
+        CCharaActParam* param = c.actParam;
+        param->m_lookAtRequest = (object.buildFlags[3] & kBuildDLookAtEnabled) != 0 ? 1 : 0;
+        if (request.mode == 1) {
+            param->m_lookAtTarget = request.object;
+            param->m_lookAtPart = varo::hash32{request.point != 0 ? request.point : "HEAD"_h};
+        } else if (request.mode == 2) {
+            param->m_lookAtPosFlag = 1;
+            param->m_lookAtPos = request.position;
+        } else {
+            param->m_lookAtTarget = 0;
+            param->m_lookAtPosFlag = 0;
+        }
         return;
     }
-    MAP_OBJECT_FADE& fade = object.fade;
-    float target = model->m_alpha;
-    float fadeTime = 0.0f;
-    bool apply = false;
-    if (fade.pending != 0) {
-        target = fade.targetAlpha;
-        fadeTime = fade.time;
-        apply = true;
-        fade.pending = 0;
+    auto* look = dynamic_cast<varo::gmdCLookAtComponent*>(c.lookAt);
+    if (look == nullptr) return;
+    if (request.mode == 1) {
+        CScnGameWorld* world = GetScnGameWorld();
+        const MapObject* target = world != nullptr ? world->GetMapObjects().FindMapObjectByHandle(request.object) : nullptr;
+        look->SetTargetHandle(target != nullptr ? target->headPoint & ~0x80000000u : 0u);
+    } else {
+        look->SetTargetHandle(0);
     }
-    const varo::gmdCObjModel* parentModel = varo::GetObjectModel(AttachTargetObject(object));
-    if (parentModel != nullptr && parentModel->m_alpha != fade.alpha) {
-        component->SetAlpha(parentModel->m_alpha, 0.0f);
-    } else if (apply) {
-        component->SetAlpha(target, fadeTime);
+}
+
+// A move command for the action parameters.
+void ApplyCharaCommand(MapObject& object) {
+    if (object.commandPending == 0) return;
+    object.commandPending = 0;
+    CCharaActParam* param = object.components.actParam;
+    if (param == nullptr) return;
+    if (object.commandTarget != 0) {
+        param->SetMoveCommand(object.commandTarget, object.commandDirect != 0, object.commandSpeed, 0);
+    } else if (param->m_moveCommand == CCharaActParam::kMoveCommandTarget) {
+        param->m_moveCommand = 0;
+        param->m_commandByte = 1;  // the command ended
     }
-    fade.alpha = model->m_alpha;
-    const float left = component->m_fadeDuration - component->m_fadeElapsed;
-    fade.time = left > 0.0f ? left : 0.0f;
+}
+
+// The area switches: a free character (not attached, not of the kinds 0x10) follows its map
+// actor's area; without an area record its area counts as active. The controller, the movement,
+// the look-at and the IK follow the record's switches (written only on change).
+void ApplyCharaSwitches(MapObject& object) {
+    MAP_OBJECT_COMPONENTS& c = object.components;
+    const bool free = !IsMapObjectAttached(object) && (object.kind & kKindNotFree) == 0;
+    const bool areaActive = true;  // the map actors keep no area records
+    object.outsideArea = free && !areaActive ? 1 : 0;
+    // A body the build flags made follows them; the walking characters' bodies follow the
+    // record's collision switch (PlaceMapObjectBody).
+    if (CCharaCollision* body = (object.buildFlags[0] & kBuildACollision) != 0 ? c.collision : nullptr) {
+        const bool enable = (object.buildFlags[3] & kBuildDCollisionEnabled) != 0 && (!free || areaActive);
+        if (body->GetEnable() != enable) body->SetEnable(enable);
+        if ((object.stateFlags & kStateCollisionReset) != 0) {
+            if ((object.buildFlags[3] & kBuildDGroundSnap) != 0) body->RequestGroundSnap(kGroundSnapDepth);
+            object.stateFlags = static_cast<uint8_t>(object.stateFlags & ~kStateCollisionReset);
+        }
+    }
+    if (varo::CComponent* move = c.moveCtrl) {
+        const bool enable = (object.buildFlags[3] & kBuildDMoveEnabled) != 0;
+        if (move->GetEnable() != enable) move->SetEnable(enable);
+    }
+    if (auto* look = dynamic_cast<varo::CComponent*>(c.lookAt)) {
+        const bool enable = (object.buildFlags[3] & kBuildDLookAtEnabled) != 0;
+        if (look->GetEnable() != enable) look->SetEnable(enable);
+    }
+    if (auto* ik = dynamic_cast<varo::CComponent*>(c.ikZozoz)) {
+        const bool enable = (object.stateFlags & kStateIk) != 0;
+        if (ik->GetEnable() != enable) ik->SetEnable(enable);
+    }
 }
 
 // The emotions asked of the record go to the character's facial component as named events (it
 // plays them); without the component they wait.
 void ApplyCharaEmotions(MapObject& object, varo::CObject* engineObject) {
-    if (engineObject->FindProperty("CCharaFacial"_h, false) == nullptr) return;
+    if (object.components.facial == nullptr) return;
     FACIAL_STATE& standing = object.facial;
     if (standing.active != 0) {
         void* args[2] = {&standing.expression, &standing.weight};
@@ -193,31 +329,162 @@ void ApplyCharaEmotions(MapObject& object, varo::CObject* engineObject) {
     }
 }
 
+// What the alpha step gathers before it applies anything.
+struct AlphaWish {
+    float target = 1.0f;
+    float multiplier = 1.0f;
+    float fade = 0.0f;
+    bool apply = false;
+    bool override = false;
+    bool blocked = false;
+};
+
+void TakeCustomAlpha(MAP_OBJECT_CUSTOM_PARAM& entry, void* user) {
+    AlphaWish& wish = *static_cast<AlphaWish*>(user);
+    if (wish.blocked && entry.override == 0) return;
+    wish.multiplier *= entry.value;
+    wish.target = wish.multiplier;
+    wish.fade = entry.fadeTime > wish.fade ? entry.fadeTime : wish.fade;
+    wish.override = wish.override || entry.override != 0;
+    wish.apply = true;
+    entry.pending = 0;
+    entry.override = 0;
+}
+
+// The view-space depth of the character's near-camera test point: its world position, the head
+// offset and half its height.
+float NearCameraDepth(const MapObject& object, varo::CObject* engineObject, const varo::TMatrix44& view) {
+    const varo::TMatrix34& world = engineObject->GetWorldMatrix();
+    const CCharaParam* param = object.components.param;
+    const float x = world.m[0][3] + object.headOffset.x;
+    const float y = world.m[1][3] + object.headOffset.y + (param != nullptr ? param->m_height * 0.5f : 0.0f);
+    const float z = world.m[2][3] + object.headOffset.z;
+    return -(view.m[2][0] * x + view.m[2][1] * y + view.m[2][2] * z + view.m[2][3]);
+}
+
+// The alpha asked of the record (and by its custom parameters) goes to the model's fade, unless
+// the character is hidden near the camera; that hiding fades it out when the test point comes
+// closer than its width + 0.5 and back once it is 0.5 further. An attached character takes its
+// target's alpha at once whenever that differs from its own last alpha.
+void ApplyCharaAlpha(MapObject& object, varo::CObject* engineObject, const MAP_OBJECT_FRAME& frame) {
+    varo::gmdCObjModelComponent* component = object.components.modelComponent;
+    varo::gmdCObjModel* model = component != nullptr ? varo::GetObjectModel(engineObject) : nullptr;
+    if (component == nullptr || model == nullptr) {
+        StepMapObjectFade(object, frame.dt);  // no model to play it: the record's own alpha moves
+        return;
+    }
+    MAP_OBJECT_FADE& fade = object.fade;
+    // Nothing asked, nothing hidden and no target to follow: the record only follows the model.
+    if (fade.pending == 0 && object.customParamSet == 0 && object.nearHidden == 0 &&
+        (object.stateFlags & kStateHideNearCamera) == 0 && !IsMapObjectAttached(object)) {
+        fade.alpha = model->m_alpha;
+        const float left = component->m_fadeDuration - component->m_fadeElapsed;
+        fade.time = left > 0.0f ? left : 0.0f;
+        return;
+    }
+    AlphaWish wish;
+    wish.target = model->m_alpha;
+    wish.blocked = object.nearHidden != 0;
+    if (fade.pending != 0 && (!wish.blocked || fade.override != 0)) {
+        wish.multiplier = fade.targetAlpha;
+        wish.target = wish.multiplier;
+        wish.fade = fade.time;
+        wish.apply = true;
+        wish.override = fade.override != 0;
+        fade.pending = 0;
+        fade.override = 0;
+    }
+    ForEachPendingMapObjectCustomParam(object, &TakeCustomAlpha, &wish);
+    if (wish.override) object.nearHidden = 0;
+    const bool testOn = !frame.cameraHide && (object.stateFlags & kStateHideNearCamera) != 0;
+    if (testOn || object.nearHidden != 0) {
+        const CCharaParam* param = object.components.param;
+        const float r = (param != nullptr ? param->m_width : 2.0f) + kNearBand;
+        const float d = testOn ? NearCameraDepth(object, engineObject, frame.camera) : 0.0f;
+        if (testOn && object.nearHidden == 0 && d < r) {
+            object.nearHidden = 1;
+            wish.target = 0.0f;
+            wish.fade = kNearFade;
+            wish.apply = true;
+        } else if (object.nearHidden != 0 && (!testOn || d > r + kNearBand)) {
+            object.nearHidden = 0;
+            wish.target = wish.multiplier;
+            wish.fade = kNearFade;
+            wish.apply = true;
+        }
+    }
+    const varo::gmdCObjModel* parentModel = varo::GetObjectModel(AttachTargetObject(object));
+    if (parentModel != nullptr && parentModel->m_alpha != fade.alpha) {
+        object.nearHidden = 0;
+        component->SetAlpha(parentModel->m_alpha, 0.0f);
+    } else if (wish.apply) {
+        component->SetAlpha(wish.target, wish.fade);
+    }
+    fade.alpha = wish.override && !(wish.fade > 0.0f) ? component->m_fadeTarget : model->m_alpha;
+    const float left = component->m_fadeDuration - component->m_fadeElapsed;
+    fade.time = left > 0.0f ? left : 0.0f;
+}
+
 void SetObjectFlag(varo::CObject* engineObject, uint16_t flag, bool on) {
     if (engineObject->HasFlag(flag) != on) engineObject->SetFlag(flag, on);
 }
 
 // Bit 1 follows the record's second apply bit; the model is drawn (bit 2) while its third apply
-// bit is set, its attach target is drawn, it has not faded out, no scene hides it and its fade
-// component (when it has one) left it shown.
-void ApplyCharaDisplay(MapObject& object, varo::CObject* engineObject) {
-    SetObjectFlag(engineObject, varo::kObjectEnable2, (object.applyFlags & varo::kObjectEnable2) != 0);
+// bit is set, its attach target is drawn, it is not a free character outside its area, it has not
+// faded out, no scene hides it, its extra files are in and its fade components left it shown. The
+// cloth pauses while bit 1 is off.
+void ApplyCharaDisplay(MapObject& object, varo::CObject* engineObject, bool loading) {
+    const bool animate = (object.applyFlags & varo::kObjectEnable2) != 0;
+    SetObjectFlag(engineObject, varo::kObjectEnable2, animate);
     bool draw = (object.applyFlags & varo::kObjectDisplay) != 0;
     if (IsMapObjectAttached(object) && object.attachOwnVisibility == 0) {
         const varo::CObject* parent = AttachTargetObject(object);
         draw = draw && parent != nullptr && parent->HasFlag(varo::kObjectDisplay);
     }
-    if (object.fade.alpha <= 0.0f || object.modelHidden != 0) draw = false;
+    if (object.outsideArea != 0 || object.fade.alpha <= 0.0f || object.modelHidden != 0) draw = false;
+    if (object.hideUntilLoaded != 0) {
+        draw = false;
+        if (!loading) {
+            if (object.hideUntilLoadedHold != 0) object.hideUntilLoadedHold = 0;
+            else object.hideUntilLoaded = 0;
+        }
+    }
     if (HasMapObjectFade(object) && (object.flags0 & kMapObjectShown) == 0) draw = false;
+    if (const CCharaFadeComponent* fade = object.components.fade) draw = draw && fade->IsVisible();
     SetObjectFlag(engineObject, varo::kObjectDisplay, draw);
+    object.clothPaused = animate ? 0 : 1;
 }
 
 void UpdateCharaActor(const MapObject& object) {
-    const int32_t actor = GetMapObjectActorIndex(object.handle);
+    const int32_t actor = object.actorId;
     varo::IMapActorController* actors = varo::GetMapActorController();
     if (actor < 0 || actors == nullptr) return;
     const float position[3] = {object.position.x, object.position.y, object.position.z};
     actors->SetActorPosition(actor, position, nullptr);
+}
+
+// The way from the last valid position to `to` is clear of walls: a ray first, then capsule
+// sweeps of the character's radius.
+bool IsWayClear(const MapObject& object, const varo::TVector3& to) {
+    const CCharaParam* param = object.components.param;
+    const float lift = param != nullptr ? param->m_height * 0.5f : 0.0f;
+    const float radius = param != nullptr ? 0.5f * std::fmin(param->m_width, param->m_height) : 0.25f;
+    const varo::TVector3 from(object.lastValidPosition.x, object.lastValidPosition.y + lift, object.lastValidPosition.z);
+    const varo::TVector3 end(to.x, to.y + lift, to.z);
+    const varo::TVector3 way = varo::SubVec3(end, from);
+    const float length = varo::LengthVec3(way);
+    if (!(length > 0.0f)) return true;
+    const varo::TVector3 dir = varo::ScaleVec3(way, 1.0f / length);
+    const uint32_t filter[4] = {2u, 0u, 0u, 0u};
+    varo::RAY_QUERY_INFO query;
+    varo::InitRaycastQuery(query, varo::TVector4(from.x, from.y, from.z, 1.0f), varo::TVector4(dir.x, dir.y, dir.z, 0.0f),
+                           length, filter, varo::kRayOutDistance, 0.0f);
+    varo::RAY_HIT_RESULT hit;
+    varo::InitHitResult(hit);
+    if (varo::RaycastAny(query, hit)) return false;
+    varo::SetQuerySweepRadius(query, radius);
+    varo::InitHitResult(hit);
+    return !varo::RaycastAny(query, hit);
 }
 
 }  // namespace map_object_update_detail
@@ -236,19 +503,59 @@ void UpdateMapObject(MapObject& object, const MAP_OBJECT_FRAME& frame) {
     bool wanted = (object.applyFlags & varo::kObjectEnabled) != 0;
     if (IsMapObjectAttached(object) && object.attachOwnVisibility == 0)
         wanted = wanted && IsCharaObjectActive(AttachTargetObject(object));
-    if (wanted != IsCharaObjectActive(engineObject)) SetObjectFlag(engineObject, varo::kObjectEnabled, wanted);
+    bool active = IsCharaObjectActive(engineObject);
+    if (wanted != active) {
+        SetObjectFlag(engineObject, varo::kObjectEnabled, wanted);
+        active = IsCharaObjectActive(engineObject);
+    }
     // A hidden character keeps its requests until it is shown again.
     if (!wanted) return;
-    const bool active = IsCharaObjectActive(engineObject);
     const bool warp = object.placed != 0 || object.drive.warp != 0;
     ApplyCharaWarp(object, engineObject, active);
+    if (active && object.applyPosition != 0) PlaceCharaObject(engineObject, object);
+    if (active && object.applyScale != 0) engineObject->SetLocalScale(object.scale);
+    object.applyPosition = 0;
+    object.applyScale = 0;
     ApplyCharaMove(object, engineObject, active, frame.dt);
-    ApplyMapObjectActionRequest(object, engineObject);
+    if (object.components.action != nullptr) ApplyMapObjectActionRequest(object, engineObject);
     // A character with a collision body goes where its record now wants it through its body.
-    if (active) PlaceMapObjectBody(object, engineObject, warp);
+    if (active && object.components.collision != nullptr) PlaceMapObjectBody(object, engineObject, warp);
+    ApplyCharaLookAt(object);
+    ApplyCharaCommand(object);
+    ApplyCharaSwitches(object);
     ApplyCharaEmotions(object, engineObject);
-    ApplyCharaAlpha(object, engineObject, frame.dt);
-    ApplyCharaDisplay(object, engineObject);
+    ApplyCharaAlpha(object, engineObject, frame);
+    bool loading = false;
+    if (object.hideUntilLoaded != 0) {
+        CModelController* models = GetModelController();
+        loading = (models != nullptr && models->IsModelLoading(object.model)) || IsMapObjectExtraLoading(object);
+    }
+    ApplyCharaDisplay(object, engineObject, loading);
+    if (CScnGameWorld* world = object.colEntry != 0 ? GetScnGameWorld() : nullptr) {
+        if (PART_COL_ENTRY* entry = world->GetPartCollisions().Find(object.colEntry))
+            entry->active = (object.buildFlags[3] & kBuildDPartCollisionActive) != 0 ? 1 : 0;
+    }
+}
+
+void SyncMapObjectTransform(MapObject& object, const MAP_OBJECT_FRAME& frame) {
+    varo::CObject* engineObject = object.HasModel() ? GetModelObject(object.model) : nullptr;
+    if (engineObject == nullptr) return;
+    if ((object.stateFlags & kStateRecordLeads) != 0) {
+        engineObject->SetLocalPos(object.position);
+    } else if (object.wallCheck != 0) {
+        const varo::TVector3 to = engineObject->GetLocalPos();
+        if (IsWayClear(object, to)) {
+            object.position = to;
+            object.lastValidPosition = to;
+        } else if (object.wallCallback != nullptr) {
+            object.wallCallback(object);
+        }
+    } else {
+        object.position = engineObject->GetLocalPos();
+    }
+    const varo::TVector4& rotation = engineObject->GetLocalRot();
+    if (rotation.w == varo::CObject::kEulerMarker) object.rotation = varo::TVector3(rotation.x, rotation.y, rotation.z);
+    (void)frame;
 }
 
 void UpdateFieldCharacters(CMapObjectManager& objects, MapTables& maps, const MAP_OBJECT_FRAME& frame) {
@@ -270,6 +577,13 @@ bool UpdateFieldCharacters(float dt) {
     frame.camera = camera != nullptr ? camera->GetView() : varo::GetIdentityMatrix44();
     UpdateFieldCharacters(world->GetMapObjects(), world->GetMapTables(), frame);
     return true;
+}
+
+void SyncFieldCharacterTransforms(CMapObjectManager& objects, const MAP_OBJECT_FRAME& frame) {
+    if (!objects.IsCreated()) return;
+    for (MapObject& object : objects.GetTables()->objects.records) {
+        if (object.handle != 0 && object.loadState == kMapObjectLoadReady) SyncMapObjectTransform(object, frame);
+    }
 }
 
 }  // namespace vesk

@@ -1,7 +1,8 @@
 // The per-frame update of the field's characters: each built record of the object table is kept
-// in step with its model object (visibility, a pending placement, a move request, emotions for
-// its facial component, the alpha fade the scenes ask for, the display bits), then its pending
-// attachment is made and its map actor follows it. Every pending byte of a record is consumed
+// in step with its model object (visibility, a pending warp, position and scale requests, a move
+// request, look-at and move commands, the component switches, emotions for its facial component,
+// the alpha fade the scenes and its custom parameters ask for with the near-camera hiding, the
+// display bits), then its pending attachment is made and its map actor follows it. Every pending byte of a record is consumed
 // once; a stale model, a missing component or a missing actor makes that part a no-op. The
 // update keeps no state of its own. Main thread only.
 #pragma once
@@ -21,11 +22,19 @@ struct MapTables;
 struct MAP_OBJECT_FRAME {
     float dt = 0.0f;
     varo::TMatrix44 camera;
+    bool cameraHide = false;  // the global switch that turns the near-camera hiding off
 };
 
 // One record's frame (see the file comment). The model object follows the record's three
 // apply bits: bit 0 while it is wanted visible, bits 1 and 2 while it is also drawn.
 void UpdateMapObject(MapObject& object, const MAP_OBJECT_FRAME& frame);
+
+// Copies the model object's transform back into the record (the record's position leads instead
+// while its state bit 6 is set). With the record's wall check on, a way from its last valid
+// position that a wall blocks keeps the record where it was and calls its wall callback.
+void SyncMapObjectTransform(MapObject& object, const MAP_OBJECT_FRAME& frame);
+// The sync of every built record; the field's light step runs it before it reads positions.
+void SyncFieldCharacterTransforms(CMapObjectManager& objects, const MAP_OBJECT_FRAME& frame);
 
 // The frame of the field's characters: the frame context from the camera, then for every record
 // in use its update, its pending attachment and its map actor's position. False without a world.

@@ -113,7 +113,7 @@ void CRopeComponent::StoreWorldPositions(varo::gmdCObjModel& model, const TMatri
     if (m_bonePositions == nullptr || bones == nullptr) return;
     const uint16_t count = std::min(model.GetBoneCount(), m_chainBones);
     for (uint16_t b = 0; b < count; ++b) {
-        const TVector3 p = varo::TransformPointByMatrix34(world, Translation(bones[b]));
+        const TVector3 p = varo::TransformPointByMatrix34(world, rope_chains_detail::Translation(bones[b]));
         m_bonePositions[b] = TVector4(p.x, p.y, p.z, 0.0f);
     }
 }
@@ -228,10 +228,10 @@ void CRopeComponent::UpdatePhase04() {
                                        : 0.0f;
         // b. Between where the animation puts the bone and where it was, carried by its parent.
         const TMatrix34 parentWorld = BoneWorld(world, bones[p]);
-        const TVector3 parentNow = Translation(parentWorld);
+        const TVector3 parentNow = rope_chains_detail::Translation(parentWorld);
         const TVector3 oldPosition = ToVec3(m_bonePositions[b]);
         const TVector3 inertial = varo::AddVec3(oldPosition, varo::SubVec3(parentNow, ToVec3(m_bonePositions[p])));
-        const TVector3 animated = Translation(BoneWorld(world, bones[b]));
+        const TVector3 animated = rope_chains_detail::Translation(BoneWorld(world, bones[b]));
         const float G = std::min(dt * 60.0f * f, 1.0f);
         TVector3 target = varo::AddVec3(varo::ScaleVec3(animated, G), varo::ScaleVec3(inertial, 1.0f - G));
         // c. Gravity.

@@ -63,6 +63,8 @@ struct COL_PART_WORLD {
     varo::TVector4 endPoint;  // capsule end
     uint8_t computed = 0;  // this frame
 };
+// The run-time state of a part, under the name the character code knows it by.
+using ColPartState = COL_PART_WORLD;
 
 // One member of a group's runtime list, keyed by its part name.
 struct COL_GROUP_MEMBER {

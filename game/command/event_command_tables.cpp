@@ -4,10 +4,21 @@
 #include "game/command/event_command_tables.h"
 
 #include <array>
+#include <cstdio>
+#include <cstring>
 
+#include "engine/app/global_state_flags.h"
+#include "engine/foundation/bad_data.h"
 #include "engine/foundation/hash.h"
+#include "engine/foundation/text_format.h"
+#include "engine/pipeline/screen_fade.h"
 #include "engine/script/command_table_build.h"
 #include "game/command/event_command_handlers.h"
+#include "game/event/event_command_protocol.h"
+#include "game/event/event_player.h"
+#include "game/event/event_track.h"
+#include "game/object/property_values.h"
+#include "game/sound/game_sound_manager.h"
 
 namespace vesk {
 namespace cmd_event {
@@ -30,8 +41,6 @@ constexpr auto kEntries2 =
 static_assert(varo::EventCommandHashesAscend(kEntries1.data(), kEventCommandCount1));
 static_assert(varo::EventCommandHashesAscend(kEntries2.data(), kEventCommandCount2));
 
-void* gEventCommandPlayer = nullptr;
-
 }  // namespace cmd_event
 
 const char* const kEventCommandNames1[kEventCommandCount1] = {
@@ -50,28 +59,144 @@ constinit const varo::EventCommandTable gEventCommandTable1{cmd_event::kEntries1
 constinit const varo::EventCommandTable gEventCommandTable2{cmd_event::kEntries2.data(), kEventCommandCount2,
                                                             nullptr};
 
-void SetEventCommandPlayer(void* player) {
-    cmd_event::gEventCommandPlayer = player;
+namespace cmd_event {
+// The runner reaches the tables through this link, in place before the main code runs.
+constexpr EVENT_COMMAND_TABLES kInstalledTables{&gEventCommandTable1, &gEventCommandTable2};
+const EventCommandTablesLink kTablesLink(kInstalledTables);
+}  // namespace cmd_event
+
+// ---- Screen fade and sound commands --------------------------------------------------------------
+// A command that waits holds its track's clock while it waits (so the commands after it keep their
+// spacing) and lets it go when it completes.
+
+namespace cmd_event {
+namespace {
+using varo::operator""_h;
+
+constexpr float kClearBlack[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+constexpr float kOpaqueBlack[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+constexpr float kClearWhite[4] = {1.0f, 1.0f, 1.0f, 0.0f};
+constexpr float kOpaqueWhite[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+
+uint8_t Hold(varo::EventCommandContext* context, bool waiting) {
+    if (EventTrack* track = GetContextTrack(context)) track->SetHold(waiting);
+    return waiting ? kEventResultWait : kEventResultDone;
 }
 
-void* GetEventCommandPlayer() {
-    return cmd_event::gEventCommandPlayer;
+// The fade of kind (0/2 in, 1 out to black, 3 out to white) over frames on `slot`; slot 2 takes
+// the fade-in colour from its own current colour.
+uint8_t ScreenFade(const varo::EventCommandRecord* record, varo::EventCommandContext* context, uint32_t slot) {
+    const EventCommand& command = AsEventCommand(record);
+    const int32_t kind = GetEventInt(command, 1);
+    const bool fadeIn = kind == 0 || kind == 2;
+    if (context->skip != 0 && fadeIn) return kEventResultSkipped;
+    const float rate = GetEventFrameRate(GetContextPlayer(context));
+    const float duration = context->skip != 0 ? 0.0f : GetEventFloat(command, 2) / rate;
+    varo::FADE_SLOT_SET* fades = varo::GetFadeSlotSet();
+    if (kind == 1) {
+        varo::StartFade(fades, slot, kClearBlack, kOpaqueBlack, duration, false);
+    } else if (kind == 3) {
+        varo::StartFade(fades, slot, kClearWhite, kOpaqueWhite, duration, false);
+    } else if (fadeIn && slot == varo::kFadeSlotMain) {
+        if (varo::GetBlackFadeAlpha(fades) != 0.0f) varo::StartFade(fades, slot, kOpaqueBlack, kClearBlack, duration, false);
+        if (varo::GetWhiteFadeAlpha(fades) != 0.0f) varo::StartFade(fades, slot, kOpaqueWhite, kClearWhite, duration, false);
+    } else if (fadeIn && varo::GetFadeAlpha(fades, slot) != 0.0f) {
+        float colour[4] = {};
+        varo::GetFadeColor(fades, slot, colour);
+        if (colour[0] == 0.0f && colour[1] == 0.0f && colour[2] == 0.0f) {
+            varo::StartFade(fades, slot, kOpaqueBlack, kClearBlack, duration, false);
+        } else if (colour[0] == 1.0f && colour[1] == 1.0f && colour[2] == 1.0f) {
+            varo::StartFade(fades, slot, kOpaqueWhite, kClearWhite, duration, false);
+        }
+    }
+    return kEventResultDone;
 }
 
-uint8_t DispatchEventCommand1(const varo::EventCommandRecord* command, void* track, uint8_t skip) {
-    return varo::DispatchEventCommand(gEventCommandTable1, cmd_event::gEventCommandPlayer, track, command,
-                                      skip);
+// Writes the chapter text in place of a "CHAPTER" tag and any other tag back as it stood.
+struct ChapterTag {
+    const char* text;
+};
+uint32_t ReplaceChapterTag(const char* tag, uint32_t tagLength, char* output, uint32_t room, void* context) {
+    static constexpr char kName[] = "CHAPTER";
+    const bool chapter = tagLength == sizeof kName - 1 && std::memcmp(tag, kName, tagLength) == 0;
+    char kept[80];
+    const char* text = static_cast<const ChapterTag*>(context)->text;
+    if (!chapter) {
+        const int n = std::snprintf(kept, sizeof kept, "<%.*s>", static_cast<int>(tagLength), tag);
+        text = n > 0 ? kept : "";
+    }
+    const uint32_t length = static_cast<uint32_t>(std::strlen(text));
+    std::memcpy(output, text, length < room ? length : room);
+    return length;
 }
 
-uint8_t DispatchEventCommand2(const varo::EventCommandRecord* command, void* track, uint8_t skip) {
-    return varo::DispatchEventCommand(gEventCommandTable2, cmd_event::gEventCommandPlayer, track, command,
-                                      skip);
+}  // namespace
+
+uint8_t CMND_EV_SCREEN_FADE(const varo::EventCommandRecord* record, varo::EventCommandContext* context) {
+    return ScreenFade(record, context, varo::kFadeSlotMain);
 }
 
-uint8_t DispatchEventCommands(const varo::EventCommandRecord* command, void* track, uint8_t skip) {
-    const uint8_t result = DispatchEventCommand1(command, track, skip);
-    if (result != varo::kEventCommandUnknown) return result;
-    return DispatchEventCommand2(command, track, skip);
+uint8_t CMND_EV_SCREEN_EV_FADE(const varo::EventCommandRecord* record, varo::EventCommandContext* context) {
+    return ScreenFade(record, context, varo::kFadeSlotEvent);
 }
+
+uint8_t CMND_EV_WAIT_SCREEN_FADE(const varo::EventCommandRecord*, varo::EventCommandContext* context) {
+    return Hold(context, context->skip == 0 && varo::IsFadeBusy(varo::GetFadeSlotSet(), varo::kFadeSlotMain));
+}
+
+uint8_t CMND_EV_WAIT_SCREEN_EV_FADE(const varo::EventCommandRecord*, varo::EventCommandContext* context) {
+    return Hold(context, context->skip == 0 && varo::IsFadeBusy(varo::GetFadeSlotSet(), varo::kFadeSlotEvent));
+}
+
+uint8_t CMND_EV_PLAY_SOUND(const varo::EventCommandRecord* record, varo::EventCommandContext* context) {
+    const EventCommand& command = AsEventCommand(record);
+    const char* name = GetEventString(command, 1);
+    if (name == nullptr) return kEventResultRefused;
+    char expanded[64];
+    if (const PROPERTY_VALUE* chapter = PropertyValues::Get("ev_chapter"_h)) {
+        char digits[16];
+        std::snprintf(digits, sizeof digits, "%02u", static_cast<uint32_t>(ParamValueAsInt(chapter->m_value)));
+        ChapterTag tag{digits};
+        if (!varo::ReplaceDelimitedText(expanded, sizeof expanded, name, varo::DelimitedTagDesc{&ReplaceChapterTag, '<', '>'},
+                                        &tag))
+            varo::ReportBadData({"event command", varo::kNoDataOffset, "CMND_EV_PLAY_SOUND", 0},
+                                "the sound name \"%.40s\" is cut to %u bytes", name, static_cast<uint32_t>(sizeof expanded - 1));
+        name = expanded;
+    }
+    const float volume = command.argumentCount >= 2 ? GetEventFloat(command, 2) : 1.0f;
+    const uint32_t handle =
+        PlayGameSound(GetGameSoundManager(), varo::CalcNameHash(name), GAME_SOUND_PARAM{{volume, 1.0f, 1.0f}, 0.0f, 0.0f, 0});
+    CEventPlayer* player = GetContextPlayer(context);
+    if (command.argumentCount >= 3 && player != nullptr) {
+        const int32_t slot = GetEventInt(command, 3);
+        if (slot >= 0 && slot < static_cast<int32_t>(kEventSoundSlotCount)) player->m_soundSlots[slot] = handle;
+    }
+    return kEventResultDone;
+}
+
+uint8_t CMND_EV_WAIT_PLAY_SOUND(const varo::EventCommandRecord* record, varo::EventCommandContext* context) {
+    // A slot outside the eight has nothing to wait for.
+    const int32_t slot = GetEventInt(AsEventCommand(record), 1);
+    const CEventPlayer* player = GetContextPlayer(context);
+    if (context->skip != 0 || player == nullptr || slot < 0 || slot >= static_cast<int32_t>(kEventSoundSlotCount))
+        return kEventResultDone;
+    const uint32_t handle = player->m_soundSlots[slot];
+    return handle != 0 && DoesGameSoundExist(handle) ? kEventResultWait : kEventResultDone;
+}
+
+uint8_t CMND_EV_SET_DISABLE_SOUND_OBJ_STEP(const varo::EventCommandRecord* record, varo::EventCommandContext*) {
+    const uint32_t flags = varo::GetGlobalStateFlags();
+    const bool on = GetEventBool(AsEventCommand(record), 1);
+    varo::SetGlobalStateFlags(on ? flags | varo::kGlobalStateNoSoundObjectStep : flags & ~varo::kGlobalStateNoSoundObjectStep);
+    return kEventResultDone;
+}
+
+uint8_t CMND_EV_RESTORE_CAPTURE_SCREEN(const varo::EventCommandRecord*, varo::EventCommandContext* context) {
+    CEventPlayer* player = GetContextPlayer(context);
+    if (player != nullptr && player->m_captureOn != 0) player->SetCaptureScreen(false, 0);
+    return kEventResultDone;
+}
+
+}  // namespace cmd_event
 
 }  // namespace vesk

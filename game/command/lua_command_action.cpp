@@ -33,7 +33,7 @@ constinit varo::LuaCommandTable gFuncLuaActionCommandTable{
     "funcLuaActionCommand", &CallLuaActionCommand};
 
 void funcLuaActionCommand(lua_State* L) {
-    varo::RegisterLuaCommandTable(gFuncLuaActionCommandTable, L);
+    varo::RegisterLuaCommandFunction(gFuncLuaActionCommandTable, L);
 }
 
 int CallLuaActionCommand(lua_State* L) {

@@ -33,7 +33,7 @@ constinit varo::LuaCommandTable gFuncLuaArmyBattleCommandTable{
     "funcLuaArmyBattleCommand", &CallLuaArmyBattleCommand};
 
 void funcLuaArmyBattleCommand(lua_State* L) {
-    varo::RegisterLuaCommandTable(gFuncLuaArmyBattleCommandTable, L);
+    varo::RegisterLuaCommandFunction(gFuncLuaArmyBattleCommandTable, L);
 }
 
 int CallLuaArmyBattleCommand(lua_State* L) {

@@ -33,7 +33,7 @@ constinit varo::LuaCommandTable gFuncLuaBattleCommandTable{
     "funcLuaBattleCommand", &CallLuaBattleCommand};
 
 void funcLuaBattleCommand(lua_State* L) {
-    varo::RegisterLuaCommandTable(gFuncLuaBattleCommandTable, L);
+    varo::RegisterLuaCommandFunction(gFuncLuaBattleCommandTable, L);
 }
 
 int CallLuaBattleCommand(lua_State* L) {

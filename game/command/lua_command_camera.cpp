@@ -33,7 +33,7 @@ constinit varo::LuaCommandTable gFuncLuaCameraCommandTable{
     "funcLuaCameraCommand", &CallLuaCameraCommand};
 
 void funcLuaCameraCommand(lua_State* L) {
-    varo::RegisterLuaCommandTable(gFuncLuaCameraCommandTable, L);
+    varo::RegisterLuaCommandFunction(gFuncLuaCameraCommandTable, L);
 }
 
 int CallLuaCameraCommand(lua_State* L) {

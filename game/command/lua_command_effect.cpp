@@ -33,7 +33,7 @@ constinit varo::LuaCommandTable gFuncLuaEffectCommandTable{
     "funcLuaEffectCommand", &CallLuaEffectCommand};
 
 void funcLuaEffectCommand(lua_State* L) {
-    varo::RegisterLuaCommandTable(gFuncLuaEffectCommandTable, L);
+    varo::RegisterLuaCommandFunction(gFuncLuaEffectCommandTable, L);
 }
 
 int CallLuaEffectCommand(lua_State* L) {

@@ -33,7 +33,7 @@ constinit varo::LuaCommandTable gFuncLuaCommandTable{cmd_general::kEntries, cmd_
                                                      "funcLuaCommand",      &CallLuaCommand};
 
 void funcLuaCommand(lua_State* L) {
-    varo::RegisterLuaCommandTable(gFuncLuaCommandTable, L);
+    varo::RegisterLuaCommandFunction(gFuncLuaCommandTable, L);
 }
 
 int CallLuaCommand(lua_State* L) {

@@ -33,7 +33,7 @@ constinit varo::LuaCommandTable gFuncLuaMapGimmickCommandTable{
     "funcLuaMapGimmickCommand", &CallLuaMapGimmickCommand};
 
 void funcLuaMapGimmickCommand(lua_State* L) {
-    varo::RegisterLuaCommandTable(gFuncLuaMapGimmickCommandTable, L);
+    varo::RegisterLuaCommandFunction(gFuncLuaMapGimmickCommandTable, L);
 }
 
 int CallLuaMapGimmickCommand(lua_State* L) {

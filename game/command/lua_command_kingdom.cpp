@@ -33,7 +33,7 @@ constinit varo::LuaCommandTable gFuncLuaKingdomCommandTable{
     "funcLuaKingdomCommand", &CallLuaKingdomCommand};
 
 void funcLuaKingdomCommand(lua_State* L) {
-    varo::RegisterLuaCommandTable(gFuncLuaKingdomCommandTable, L);
+    varo::RegisterLuaCommandFunction(gFuncLuaKingdomCommandTable, L);
 }
 
 int CallLuaKingdomCommand(lua_State* L) {

@@ -33,7 +33,7 @@ constinit varo::LuaCommandTable gFuncLuaMainMenuCommandTable{
     "funcLuaMainMenuCommand", &CallLuaMainMenuCommand};
 
 void funcLuaMainMenuCommand(lua_State* L) {
-    varo::RegisterLuaCommandTable(gFuncLuaMainMenuCommandTable, L);
+    varo::RegisterLuaCommandFunction(gFuncLuaMainMenuCommandTable, L);
 }
 
 int CallLuaMainMenuCommand(lua_State* L) {

@@ -33,7 +33,7 @@ constinit varo::LuaCommandTable gFuncLuaMapDoorCommandTable{
     "funcLuaMapDoorCommand", &CallLuaMapDoorCommand};
 
 void funcLuaMapDoorCommand(lua_State* L) {
-    varo::RegisterLuaCommandTable(gFuncLuaMapDoorCommandTable, L);
+    varo::RegisterLuaCommandFunction(gFuncLuaMapDoorCommandTable, L);
 }
 
 int CallLuaMapDoorCommand(lua_State* L) {

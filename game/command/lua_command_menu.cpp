@@ -33,7 +33,7 @@ constinit varo::LuaCommandTable gFuncLuaMenuCommandTable{cmd_menu::kEntries,    
                                                          "funcLuaMenuCommand",     &CallLuaMenuCommand};
 
 void funcLuaMenuCommand(lua_State* L) {
-    varo::RegisterLuaCommandTable(gFuncLuaMenuCommandTable, L);
+    varo::RegisterLuaCommandFunction(gFuncLuaMenuCommandTable, L);
 }
 
 int CallLuaMenuCommand(lua_State* L) {

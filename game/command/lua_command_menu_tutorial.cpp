@@ -33,7 +33,7 @@ constinit varo::LuaCommandTable gFuncLuaMenuTutorialCommandTable{
     "funcLuaMenuTutorialCommand", &CallLuaMenuTutorialCommand};
 
 void funcLuaMenuTutorialCommand(lua_State* L) {
-    varo::RegisterLuaCommandTable(gFuncLuaMenuTutorialCommandTable, L);
+    varo::RegisterLuaCommandFunction(gFuncLuaMenuTutorialCommandTable, L);
 }
 
 int CallLuaMenuTutorialCommand(lua_State* L) {

@@ -1,10 +1,16 @@
-// The always-on effect component's condition words (see chr_always_eff.h).
+// The always-on effect component's conditions, entry tests, effect play and prune, and the
+// effect objects' callback component (see chr_always_eff.h).
 #include "game/effect/chr_always_eff.h"
 
+#include "engine/effect/effect_manager.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/registration.h"
+#include "engine/object/class_registry.h"
 #include "engine/object/component_type.h"
 #include "engine/object/object.h"
+#include "engine/object/param_value.h"
+#include "engine/object/search_list.h"
+#include "game/system/seam.h"
 
 namespace vesk {
 using varo::operator""_h;
@@ -38,6 +44,109 @@ bool CChrAlwaysEffComponent::IsConditionApplied(uint32_t bit) const {
     return bit < kConditionBits && ((m_applied[bit / 64] >> (bit % 64)) & 1u) != 0;
 }
 
+bool CChrAlwaysEffComponent::IsStateActive(int32_t state, int32_t tag) const {
+    // A state outside the 128 bits (other than "any") names no bit: it never holds.
+    const bool stateHolds = state == -1 || (state >= 0 && IsConditionRaised(static_cast<uint32_t>(state)));
+    if (tag == -1) return stateHolds;
+    const uint32_t bit = static_cast<uint32_t>(tag) % 64;
+    return stateHolds && ((m_hold >> bit) & 1u) != 0;
+}
+
+int32_t CChrAlwaysEffComponent::ToggleTag(int32_t tag) {
+    m_hold ^= uint64_t{1} << (static_cast<uint32_t>(tag) % 64);
+    return tag;
+}
+
+bool CChrAlwaysEffComponent::TrackEffect(const EFF_INFO& info) {
+    if (m_effectCount >= kEffectCapacity) return false;
+    m_effects[m_effectCount++] = info;
+    return true;
+}
+
+void CChrAlwaysEffComponent::PruneFinishedEffects() {
+    varo::IEffectController* effects = varo::GetEffectController();
+    uint32_t kept = 0;
+    for (uint32_t i = 0; i < m_effectCount; ++i) {
+        const EFF_INFO& info = m_effects[i];
+        if (effects->GetEffectObject(info.effectHandle) == nullptr) continue;  // gone: forgotten
+        if (info.fadeTime < 0.0f) effects->SetFadeOut(info.effectHandle, 0.0f);  // ends now
+        m_effects[kept++] = info;
+    }
+    for (uint32_t i = kept; i < m_effectCount; ++i) m_effects[i] = EFF_INFO{};
+    m_effectCount = kept;
+}
+
+varo::CObject* CChrAlwaysEffComponent::PlayDefinition(EffChrAlwaysEntry* entry) {
+    varo::CObject* owner = GetObject();
+    const IChrAlwaysEffEntries* entries = Seam<IChrAlwaysEffEntries>::Get();
+    if (m_playEnabled == 0 || entry == nullptr || owner == nullptr || entries == nullptr) return nullptr;
+    CHR_ALWAYS_EFF_PLAY resolved;
+    if (!entries->ResolvePlay(entry, owner, &resolved)) return nullptr;
+    varo::EFFECT_PLAY_PARAM play;
+    varo::InitEffectPlayParam(&play);
+    play.effectId = resolved.effectId;
+    play.position = resolved.position;
+    play.scale = varo::TVector3(resolved.scale, resolved.scale, resolved.scale);
+    if (resolved.attachBone != 0) {
+        // Following the node: the position is the effect's place on it.
+        play.attachTarget = owner->GetNameCrc();
+        play.attachBone = resolved.attachBone;
+    }
+    play.flagA = static_cast<uint8_t>(resolved.playFlags | 5u);
+    // The entry's motions drive tracks 1, 2 and 0; none at all leaves the effect's own.
+    play.stages[1].motionHash = resolved.motions[0];
+    play.stages[2].motionHash = resolved.motions[1];
+    play.stages[0].motionHash = resolved.motions[2];
+    varo::CEffectObjComponent* effect = varo::GetEffectController()->CreateEffect(play);
+    varo::CObject* object = effect != nullptr ? effect->GetObject() : nullptr;
+    if (object == nullptr) return nullptr;
+    // Kept on the ground (once its class is built).
+    if (resolved.onGround != 0 && !varo::IsClassCreatorPending(varo::FindClassRegistration("CPutGroundComponent"_h)))
+        object->FindProperty("CPutGroundComponent"_h, true);
+    if (resolved.fadeTime == 0.0f) {
+        effect->SetAlpha(1.0f);  // shown at once
+        effect->SetFadeFlag(false);
+    } else if (resolved.fadeTime > 0.0f) {
+        effect->SetFadeFlag(true);
+    }
+    return object;
+}
+
+// ---- the effect objects' callback component ----
+
+varo::CComponentType* CChrAlwaysEff_CallbackComponent::StaticComponentType() {
+    static varo::CComponentType s_type("CChrAlwaysEff_CallbackComponent", varo::kPhase02);
+    return &s_type;
+}
+
+bool CChrAlwaysEff_CallbackComponent::SendEntryEvent(uint32_t index) {
+    const IChrAlwaysEffEntries* entries = Seam<IChrAlwaysEffEntries>::Get();
+    uint32_t event = 0;
+    const varo::ParamValue* prepared = nullptr;
+    if (entries == nullptr || index > kEventFrame ||
+        !entries->GetEntryEvent(m_pDefinitions, m_entryIndex, index, &event, &prepared) || event == 0)
+        return false;
+    varo::CObject* chara = varo::FindObjectBySearchHandle(m_targetHandle);
+    varo::CObject* own = GetObject();
+    if (chara == nullptr) return false;
+    const int32_t effectHandle = own != nullptr ? static_cast<int32_t>(own->GetSearchHandle()) : 0;
+    varo::ParamValue values[2] = {varo::ParamValue::Array32(varo::kParamInt, &effectHandle, 1),
+                                  varo::ParamValue::Values(prepared, 4)};
+    void* arguments[2] = {&values[0], &values[1]};
+    return chara->SendEvent(event, arguments, 2);
+}
+
+void CChrAlwaysEff_CallbackComponent::UpdatePhase02() {
+    varo::CObject* own = GetObject();
+    if (own == nullptr || !own->HasFlag(varo::kObjectEnable2) || own->HasFlag(varo::kObjectPendingDelete)) return;
+    for (varo::CObject* up = own->GetParent(); up != nullptr && !up->HasFlag(varo::kObjectRoot); up = up->GetParent()) {
+        if (!up->HasFlag(varo::kObjectEnable2)) return;
+    }
+    if (m_pDefinitions != nullptr) SendEntryEvent(kEventFrame);
+}
+
+// ---- lookups ----
+
 CChrAlwaysEffComponent* FindChrAlwaysEffComponent(varo::CObject* object) {
     if (object == nullptr) return nullptr;
     for (varo::CObjectLink* link = object->GetFirstProperty(); link != nullptr; link = link->GetNextLink()) {
@@ -51,8 +160,18 @@ CChrAlwaysEffComponent* AddChrAlwaysEffComponent(varo::CObject* object) {
     return dynamic_cast<CChrAlwaysEffComponent*>(varo::CreateRegisteredObject(object, 0, "CChrAlwaysEffComponent"_h));
 }
 
+bool SetAlwaysEffTagByHandle(uint32_t charaHandle, int16_t tag) {
+    if (tag < 0) return false;
+    CChrAlwaysEffComponent* effects = FindChrAlwaysEffComponent(varo::FindObjectBySearchHandle(charaHandle));
+    if (effects == nullptr) return false;
+    effects->RaiseHold(static_cast<uint32_t>(tag));
+    return true;
+}
+
 bool CompleteChrAlwaysEffClass() {
-    return varo::CompleteAndBindClass<CChrAlwaysEffComponent>("CChrAlwaysEffComponent"_h);
+    bool done = varo::CompleteAndBindClass<CChrAlwaysEffComponent>("CChrAlwaysEffComponent"_h);
+    done &= varo::CompleteAndBindClass<CChrAlwaysEff_CallbackComponent>("CChrAlwaysEff_CallbackComponent"_h);
+    return done;
 }
 
 namespace chr_always_eff_detail {

@@ -1,36 +1,86 @@
 // CChrAlwaysEffComponent: the always-on effects of a character (auras, glows, elemental haze) are
-// keyed to conditions that code raises during the frame: 128 condition bits in two 64-bit words
-// and a 64-bit hold mask. Each phase 0x2 update compares what was raised with what the effects
-// were last set up for, keeps the raised words as the applied ones and clears them, so a condition
-// lasts only while some caller raises it every frame. This start keeps the condition words and
-// their frame rule; the effect definitions and the effects they play come with the effect set-up.
-// Main thread only (the type runs without a job).
+// keyed to conditions that code raises during the frame: 128 state bits in two 64-bit words and
+// 64 tag bits. Each phase 0x2 update compares what was raised with what the effects were last set
+// up for, keeps the raised words as the previous ones and clears them, so a condition lasts only
+// while some caller raises it every frame. The component tests a definition entry's state and
+// tag, plays an entry's effect on the character, and prunes the effects it follows once they are
+// gone. The evaluation of the definition sets that decides which entries play or stop comes with
+// the effect set-up. Main thread only (the type runs without a job).
+//
+// CChrAlwaysEff_CallbackComponent sits on a playing always-effect object and forwards its
+// definition entry's events (start, stop, every frame) to the character.
 #pragma once
 
 #include <cstdint>
 
+#include "engine/foundation/math_types.h"
 #include "engine/object/class_registry.h"
 #include "engine/object/component.h"
 
 namespace varo {
 class CObject;
-}
+struct ParamValue;
+}  // namespace varo
 
 namespace vesk {
+
+struct EffChrAlwaysDefine;
+struct EffChrAlwaysEntry;
+
+// What playing a definition entry takes: its effect, where and how large on the character (the
+// command effects' placement rules), the node it follows (0: none), its play flags, whether it
+// keeps to the ground, its motions for tracks 1, 2 and 0, and its fade time.
+struct CHR_ALWAYS_EFF_PLAY {
+    uint32_t effectId = 0;
+    varo::TVector3 position;
+    float scale = 1.0f;
+    uint32_t attachBone = 0;
+    uint8_t playFlags = 0;
+    uint8_t onGround = 0;
+    uint32_t motions[3] = {};
+    float fadeTime = -1.0f;
+};
+
+// The definitions' side of the always-on effects, answered by the battle code (which owns the
+// placement rules); without it nothing plays and no entry event is sent.
+class IChrAlwaysEffEntries {
+public:
+    // False when the entry has no position rule or its placement fails.
+    virtual bool ResolvePlay(EffChrAlwaysEntry* entry, varo::CObject* owner, CHR_ALWAYS_EFF_PLAY* out) const = 0;
+    // The event (0 start, 1 stop, 2 every frame; 0: none) of entry `index` of the set and its four
+    // prepared values; false without the entry.
+    virtual bool GetEntryEvent(const EffChrAlwaysDefine* set, uint16_t index, uint32_t which, uint32_t* hash,
+                               const varo::ParamValue** values) const = 0;
+
+protected:
+    ~IChrAlwaysEffEntries() = default;
+};
 
 class CChrAlwaysEffComponent
     : public varo::TAddPropertyCreator<CChrAlwaysEffComponent, varo::TComponent<CChrAlwaysEffComponent>> {
 public:
     static constexpr uint32_t kConditionBits = 128;
+    static constexpr uint32_t kEffectCapacity = 32;
+
+    // One effect the component follows.
+    struct EFF_INFO {
+        uint32_t effectId = 0;
+        uint32_t effectHandle = 0;  // the effect object's handle
+        float fadeTime = 0.0f;  // negative: ended at the next prune
+        uint8_t group = 0;
+        uint8_t fadeOutOnStop = 0;
+        uint32_t state = 0;
+        uint32_t tag = 0;
+    };
 
     static varo::CComponentType* StaticComponentType();
 
     bool OnMessage(uint32_t, void*, int32_t, const void*) override { return false; }
     void UpdatePhase02() override;
 
-    // Raises condition `bit` (0-127) for this frame; a bit of 128 or more is none.
+    // Raises state `bit` (0-127) for this frame; a bit of 128 or more is none.
     void RaiseCondition(uint32_t bit);
-    // Raises hold bit `bit` modulo 64 for this frame.
+    // Raises tag `bit` modulo 64 for this frame.
     void RaiseHold(uint32_t bit);
     bool IsConditionRaised(uint32_t bit) const;
     // What the effects were set up for at the last update.
@@ -39,12 +89,75 @@ public:
     // The update found the raised words changed against the applied ones.
     bool IsSetUp() const { return m_setUp != 0; }
 
+    // Whether an entry of state `state` and tag `tag` holds this frame: -1 passes either test;
+    // a state is one of the 128 bits (any other value never holds); a tag is taken modulo 64.
+    bool IsStateActive(int32_t state, int32_t tag) const;
+    // Flips tag bit `tag` (modulo 64) of this frame; returns the tag.
+    int32_t ToggleTag(int32_t tag);
+    // Plays the entry's effect on the character at the place and scale its position and scale
+    // kinds give; the effect object, or null (play disabled, no position kind, no character, or the
+    // effect cannot be played).
+    varo::CObject* PlayDefinition(EffChrAlwaysEntry* entry);
+    // Forgets the effects whose objects are gone; ends the ones whose fade time is negative.
+    void PruneFinishedEffects();
+    // Follows a played effect; false when the component already follows kEffectCapacity.
+    bool TrackEffect(const EFF_INFO& info);
+    uint32_t GetEffectCount() const { return m_effectCount; }
+    const EFF_INFO& GetEffect(uint32_t i) const { return m_effects[i < kEffectCapacity ? i : 0]; }
+
+    // The character's definition sets (the builder hands over the first).
+    void SetDefinitions(const EffChrAlwaysDefine* first, const EffChrAlwaysDefine* second) {
+        m_pDefinitionsA = first;
+        m_pDefinitionsB = second;
+    }
+    const EffChrAlwaysDefine* GetDefinitionsA() const { return m_pDefinitionsA; }
+    const EffChrAlwaysDefine* GetDefinitionsB() const { return m_pDefinitionsB; }
+    bool IsPlayEnabled() const { return m_playEnabled != 0; }
+    void SetPlayEnabled(bool enabled) { m_playEnabled = enabled ? 1 : 0; }
+
 private:
-    uint64_t m_requested[2] = {0, 0};
-    uint64_t m_applied[2] = {0, 0};
-    uint64_t m_hold = 0;
-    uint64_t m_appliedHold = 0;
+    const EffChrAlwaysDefine* m_pDefinitionsA = nullptr;
+    const EffChrAlwaysDefine* m_pDefinitionsB = nullptr;
+    EFF_INFO m_effects[kEffectCapacity];
+    uint32_t m_effectCount = 0;
+    uint64_t m_requested[2] = {0, 0};  // the states raised this frame
+    uint64_t m_applied[2] = {0, 0};  // the previous frame's states
+    uint64_t m_hold = 0;  // the tags raised this frame
+    uint64_t m_appliedHold = 0;  // the previous frame's tags
     uint8_t m_setUp = 0;
+    uint8_t m_playEnabled = 1;
+};
+
+class CChrAlwaysEff_CallbackComponent
+    : public varo::TAddPropertyCreator<CChrAlwaysEff_CallbackComponent,
+                                       varo::TComponent<CChrAlwaysEff_CallbackComponent>> {
+public:
+    static constexpr uint32_t kEventStart = 0;
+    static constexpr uint32_t kEventStop = 1;
+    static constexpr uint32_t kEventFrame = 2;
+
+    static varo::CComponentType* StaticComponentType();
+
+    bool OnMessage(uint32_t, void*, int32_t, const void*) override { return false; }
+    // While its object is updating, sends the entry's every-frame event.
+    void UpdatePhase02() override;
+
+    // The character (its search handle), the definition set and the entry of the effect.
+    void Bind(uint32_t targetHandle, const EffChrAlwaysDefine* definitions, uint16_t entryIndex) {
+        m_targetHandle = targetHandle;
+        m_pDefinitions = definitions;
+        m_entryIndex = entryIndex;
+    }
+    // Sends the entry's event `index` (0 start, 1 stop, 2 every frame) to every component of the
+    // character with two arguments: the effect object's handle (an array of one int) and the
+    // entry's four prepared values. False when the event is 0, the entry or the character is
+    // missing, or no component took it.
+    bool SendEntryEvent(uint32_t index);
+
+private:
+    uint32_t m_targetHandle = 0;
+    const EffChrAlwaysDefine* m_pDefinitions = nullptr;
+    uint16_t m_entryIndex = 0xFFFF;
 };
 
 // The first always-effect component of the object, or null (also for a null object).
@@ -52,7 +165,10 @@ CChrAlwaysEffComponent* FindChrAlwaysEffComponent(varo::CObject* object);
 // A new always-effect component on the object through the class registry (it does not look for an
 // existing one); null when none can be made.
 CChrAlwaysEffComponent* AddChrAlwaysEffComponent(varo::CObject* object);
-// Gives the class its creator (start-up; tests may call it).
+// The one-frame tag request of battle code: a negative tag does nothing; else tag bit (modulo 64)
+// of the component of the character of search handle `charaHandle`. False when there is none.
+bool SetAlwaysEffTagByHandle(uint32_t charaHandle, int16_t tag);
+// Gives the classes their creators (start-up; tests may call it).
 bool CompleteChrAlwaysEffClass();
 
 }  // namespace vesk

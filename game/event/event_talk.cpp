@@ -1,9 +1,60 @@
-// The event talk's request protocol.
+// The event talk's request protocol and its play.
 #include "game/event/event_talk.h"
 
+#include <cstring>
+
+#include "engine/foundation/bad_data.h"
+#include "engine/foundation/hash.h"
+#include "engine/menu/menu_object.h"
+#include "game/save/access/chara_file_names.h"
+#include "game/data/data_groups.h"
+#include "game/data/event_data_config.h"
+#include "game/data/game_data_root.h"
+#include "game/event/event_controller.h"
+#include "game/event/event_host.h"
+#include "game/event/event_play_record.h"
+#include "game/event/event_player.h"
+#include "game/sound/game_sound_manager.h"
 #include "game/world/game_world.h"
 
 namespace vesk {
+using varo::operator""_h;
+
+namespace event_talk_detail {
+constexpr uint32_t kTalkWinWevent = "talk_window_wevent"_h;
+constexpr uint32_t kTalkWinSubtitle = "talk_window_subtitle"_h;
+
+void CloseLayersNow(uint32_t menuId) {
+    varo::CMenuObject* menu = varo::GetMenuObject(menuId);
+    if (menu == nullptr) return;
+    for (varo::CMenuLayerObject& layer : menu->m_layers) {
+        if (layer.IsInUse()) layer.ForceClose();
+    }
+}
+
+// The talk window is there and active; one the menu controller cannot open is reported once and
+// not waited for (the talk would otherwise hold its request queue for ever).
+bool IsTalkWindowReady(uint8_t& reported) {
+    const varo::CMenuObject* menu = varo::GetMenuObject(kTalkWinWevent);
+    if (menu != nullptr) return menu->m_active != 0;
+    IEventHost* host = GetEventHost();
+    if (host != nullptr && host->OpenMenu(kTalkWinWevent)) return false;
+    if (reported == 0) {
+        varo::ReportBadData({"menu table", varo::kNoDataOffset, "talk_window_wevent", 0},
+                            "the event talk window cannot be opened; the talk plays without it");
+        reported = 1;
+    }
+    return true;
+}
+
+const GDSEventPlayConfig* PartZeroData() {
+    const GameDataRoot* root = GetGameDataRoot();
+    const GDSEventPlayConfig* data = root != nullptr ? root->m_eventData[0] : nullptr;
+    return data != nullptr && data->IsLoaded() ? data : nullptr;
+}
+}  // namespace event_talk_detail
+
+using namespace event_talk_detail;
 
 bool EventTalk::Request(uint32_t id, uint32_t arg, uint32_t requestKind) {
     if (eventId == 0) {
@@ -25,12 +76,97 @@ void EventTalk::Start() {
 }
 
 void EventTalk::Reset() {
+    track.Free();
     eventId = 0;
     argument = 0;
     state = kEventTalkNone;
     kind = 0;
     hidden = 0;
+    menuReported = 0;
+    if (bankPath[0] != '\0') {
+        if (CGameSoundManager* sound = GetGameSoundManager()) sound->UnloadSoundBank(bankPath);
+        bankPath[0] = '\0';
+    }
+    GetEventPlayer()->ResetTalkers();
     if (CScnGameWorld* world = GetScnGameWorld()) world->GetEventRequests().RemoveCurrent();
+    if (IEventHost* host = GetEventHost()) host->RefreshControlFlags();
+}
+
+void EventTalk::SetHidden(bool on) {
+    hidden = on ? 1 : 0;
+    varo::CMenuObject* menu = varo::GetMenuObject(kTalkWinWevent);
+    if (menu != nullptr && menu->IsRunning()) menu->SetActive(!on);
+}
+
+void EventTalk::Update(float dt, float fps) {
+    if (eventId == 0) return;
+    switch (state) {
+        case kEventTalkStartLoading: {
+            varo::TextTagArgs tags;
+            InitTextTagArgs(tags);
+            const EventEnvRecord* record = FindEventEnvRecord(eventId);
+            const char* name = record != nullptr ? record->strings[0] : nullptr;
+            if (name != nullptr && name[0] != '\0') tags.Add("EVENT"_h, name);
+            TakeEventPlayData(eventId, 0, &tags);
+            char bank[sizeof bankPath];
+            bankPath[0] = '\0';
+            CGameSoundManager* sound = GetGameSoundManager();
+            if (name != nullptr && varo::ExpandPathTemplate(bank, sizeof bank, "#/sound/<VLG>/<EVENT>", &tags) &&
+                sound != nullptr && sound->LoadSoundBank(bank))
+                std::memcpy(bankPath, bank, sizeof bankPath);
+            state = kEventTalkWaitingForData;
+            return;
+        }
+        case kEventTalkWaitingForData: {
+            if (IsEventDataLoading(0)) return;
+            const CGameSoundManager* sound = GetGameSoundManager();
+            if (bankPath[0] != '\0' && sound != nullptr && !sound->IsSoundBankLoaded(bankPath)) return;
+            if (!IsTalkWindowReady(menuReported)) return;
+            savedFlags = EventFlagWord();
+            track.Free();
+            const GDSEventPlayConfig* data = PartZeroData();
+            const uint32_t count = data != nullptr ? data->m_commands.GetCount() : 0;
+            if (count != 0 && track.Init(kEventAreaId, count)) {
+                for (uint32_t i = 0; i < count; ++i) {
+                    if (const EventCommandRecord* record = data->GetCommandAt(i)) track.AddCommand(ToEventCommand(*record));
+                }
+                track.Start();
+            }
+            superseded = 0;
+            state = kEventTalkPlaying;
+            return;
+        }
+        case kEventTalkPlaying:
+            if (nextEventId != 0 && !track.IsEnded()) {
+                track.Skip();
+                superseded = 1;
+            }
+            track.Run(hidden != 0 ? 0.0f : dt, fps);
+            if (!track.IsActive() || track.IsEnded()) state = kEventTalkFinishing;
+            return;
+        case kEventTalkFinishing: {
+            EventFlagWord() = savedFlags;
+            const bool wasSuperseded = superseded != 0;
+            Reset();
+            if (wasSuperseded) {
+                if (IEventHost* host = GetEventHost()) {
+                    host->CloseMenu(kTalkWinWevent);
+                    host->CloseMenu(kTalkWinSubtitle);
+                }
+            }
+            superseded = 0;
+            if (nextEventId != 0) {
+                eventId = nextEventId;
+                argument = nextArgument;
+                kind = nextKind;
+                state = kEventTalkRequested;
+            }
+            nextEventId = nextArgument = nextKind = 0;
+            return;
+        }
+        default:
+            return;
+    }
 }
 
 EventTalk& GetEventTalk() {
@@ -41,7 +177,10 @@ EventTalk& GetEventTalk() {
 void CloseEventTalkWindow() {
     EventTalk& talk = GetEventTalk();
     if (talk.eventId == 0 || talk.state == kEventTalkNone) return;
-    talk.hidden = 0;
+    if (talk.hidden != 0) talk.SetHidden(false);
+    CloseLayersNow(kTalkWinWevent);
+    CloseLayersNow(kTalkWinSubtitle);
+    talk.track.End();
     talk.Reset();
 }
 

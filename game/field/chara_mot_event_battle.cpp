@@ -10,6 +10,7 @@
 #include "engine/object/param_value.h"
 #include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
+#include "game/effect/chr_always_eff.h"
 #include "game/battle/btl_add_status_table.h"
 #include "game/battle/btl_chara_parts.h"
 #include "game/chara/chara_act_param.h"
@@ -197,9 +198,9 @@ bool OnMotEventBreakParts(varo::CObject* owner, const varo::ParamValue* args, ui
             if (model != nullptr) model->SetMeshVisible(call.Hash(i + 1), call.Int(i + 2) == 1);
             i += 3;
         } else if (code == 1) {
-            // The always-effect tag: the character's always-on effect component is not part of
-            // this tree, so the tag is passed over.
+            // The always-effect tag, for this frame.
             if (i + 1 >= call.paramCount) break;
+            SetAlwaysEffTagByHandle(owner != nullptr ? owner->GetSearchHandle() : 0u, static_cast<int16_t>(call.Int(i + 1)));
             i += 2;
         } else {
             ++i;

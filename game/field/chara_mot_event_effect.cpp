@@ -14,6 +14,7 @@
 #include "engine/object/search_list.h"
 #include "game/battle/battle_manager.h"
 #include "game/chara/chara_act_param.h"
+#include "game/chara/chara_effect_always.h"
 #include "game/field/chara_mot_event_handlers.h"
 #include "game/model/model_controller.h"
 #include "game/save/access/chara_status_queries.h"
@@ -283,6 +284,16 @@ bool OnMotEventSEPlay(varo::CObject* owner, const varo::ParamValue* args, uint32
     // The game sound layer plays without a placement yet: volume and pitch 1.
     PlayGameSound(GetGameSoundManager(), cue, GAME_SOUND_PARAM{{1.0f, 1.0f, 1.0f}, 0.0f, 0.0f, 0});
     return true;
+}
+
+bool OnMotEventRegistAlwaysEffState(varo::CObject* owner, const varo::ParamValue* args, uint32_t count) {
+    const MotEventCall call = MakeMotEventCall(owner, args, count);
+    if (!call.Has(1)) return false;
+    CCharaEffectAlwaysProperty* tags = FindOrAddCharaEffectAlwaysProperty(owner);
+    if (tags == nullptr) return false;
+    const int32_t slot = call.Int(0);
+    // The tag is kept as its 16 bits; a slot outside the four is refused.
+    return slot >= 0 && tags->SetTag(static_cast<uint32_t>(slot), static_cast<int16_t>(call.Int(1)));
 }
 
 bool OnMotEventDown(varo::CObject* owner, const varo::ParamValue*, uint32_t) {

@@ -219,7 +219,7 @@ const NamedMotionEvent kMotionEventNames[kMotionEventCount] = {
     {"OnEventFootPlaceSetting"},
     {"OnEventSEPlay", &OnMotEventSEPlay},
     {"OnEventWeaponVisibleHold", &OnMotEventWeaponVisibleHold},
-    {"OnEventRegistAlwaysEffState"},
+    {"OnEventRegistAlwaysEffState", &OnMotEventRegistAlwaysEffState},
     {"OnEventBtlSetBindAbnormalResist", &OnMotEventBtlSetBindAbnormalResist},
     {"OnEventDisableCameraFade"},
     {"OnEventDodiv01SlowEnd", &OnMotEventDodiv01SlowEnd},

@@ -154,6 +154,9 @@ bool OnMotEventFoot(varo::CObject*, const varo::ParamValue*, uint32_t);
 bool OnMotEventVisibleMesh(varo::CObject*, const varo::ParamValue*, uint32_t);
 bool OnMotEventUpdateMeshGroup(varo::CObject*, const varo::ParamValue*, uint32_t);
 bool OnMotEventSEPlay(varo::CObject*, const varo::ParamValue*, uint32_t);
+// {slot, tag}: the character's always-effect tag property (made when missing) holds the tag in
+// the slot; a slot outside 0-3 is refused.
+bool OnMotEventRegistAlwaysEffState(varo::CObject*, const varo::ParamValue*, uint32_t);
 bool OnMotEventDown(varo::CObject*, const varo::ParamValue*, uint32_t);
 bool OnMotEventVisibleMeshHold(varo::CObject*, const varo::ParamValue*, uint32_t);
 bool OnMotEventEffect(varo::CObject*, const varo::ParamValue*, uint32_t);

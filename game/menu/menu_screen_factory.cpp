@@ -12,6 +12,7 @@
 #include "game/menu/main/main_menu.h"
 #include "game/menu/menu_general_window.h"
 #include "game/menu/menu_loading_screen.h"
+#include "game/menu/menu_talk_win.h"
 #include "game/menu/menu_random_dungeon.h"
 #include "game/menu/save_load_menu.h"
 
@@ -41,6 +42,9 @@ constexpr SCREEN_CLASS kScreenClasses[] = {
     {kCharaStatusMenuName, &MakeScreenOf<CMenuCharaStatus>},
     {varo::ConstCrc32("caption_menu"), &MakeScreenOf<CMenuCaption>},
     {kLoadingMenuName, &MakeScreenOf<CMenuLoading>},
+    {varo::ConstCrc32("talk_window"), &MakeScreenOf<CMenuTalkWin>},
+    {varo::ConstCrc32("talk_window_wevent"), &MakeScreenOf<CMenuTalkWin>},
+    {varo::ConstCrc32("talk_window_subtitle"), &MakeScreenOf<CMenuTalkWin>},
 };
 
 }  // namespace menu_screen_factory_detail

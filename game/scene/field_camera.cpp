@@ -18,15 +18,17 @@
 #include "game/battle/enemy_generate_manager.h"
 #include "game/camera/camera_ctrl_battle.h"
 #include "game/camera/camera_ctrl_chase.h"
-#include "game/light/chara_light_data.h"
-#include "game/world/map_object_position.h"
-#include "game/world/map_queries.h"
-#include "game/save/game_data_container.h"
 #include "game/battle/drop_items.h"
-#include "game/world/field_party.h"
+#include "game/chara/map_object_update.h"
+#include "game/data/game_data_root.h"
 #include "game/data/game_system_global_param.h"
+#include "game/light/chara_light_data.h"
+#include "game/save/game_data_container.h"
+#include "game/world/field_party.h"
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
+#include "game/world/map_object_position.h"
+#include "game/world/map_queries.h"
 #include "game/world/ride_records.h"
 #include "game/field/world_camera.h"
 #include "game/world/world_objects.h"
@@ -287,8 +289,13 @@ void UpdateCharacterLighting(CSceneRpg&, float dt) {
     MapObjectTables* tables = world != nullptr ? world->GetMapObjects().GetTables() : nullptr;
     if (tables != nullptr) {
         const bool force = params.isLightUpdateForce || params.isReserveCharaLightUpdateForce;
+        MAP_OBJECT_FRAME pre;
+        pre.dt = dt;
+        pre.camera = varo::GetIdentityMatrix44();
         for (uint32_t i = 0; i < CMapObjectManager::kObjectCount; ++i) {
             MapObject& slot = tables->objects.At(i);
+            // The character's pre-update: its record takes its model's transform first.
+            if (slot.handle != 0 && slot.HasModel() && slot.loadState == kMapObjectLoadReady) SyncMapObjectTransform(slot, pre);
             if (slot.handle == 0 || !slot.HasModel() || (slot.lightFlags & kMapObjectLightFollow) == 0) continue;
             varo::CObject* object = GetModelObject(slot.model);
             if (object == nullptr || !object->IsActiveInHierarchy()) continue;

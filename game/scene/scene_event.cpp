@@ -7,6 +7,8 @@
 #include "game/battle/battle_pickup_camera.h"
 #include "game/camera/event_play_cameras.h"
 #include "game/event/event_controller.h"
+#include "game/event/event_cuts.h"
+#include "game/event/event_player.h"
 #include "game/scene/scene_manager.h"
 #include "game/scene/view_mode_table.h"
 #include "game/world/game_world.h"
@@ -29,11 +31,12 @@ public:
         c.scene->m_startAllowed = c.scene->m_chained;
     }
     bool Update(Context& c) override {
-        return c.scene->m_startAllowed != 0 && !SceneEventController().IsPreparing();
+        return c.scene->m_startAllowed != 0 && !SceneEventController().IsWaitingForCut();
     }
     void Leave(Context& c) override {
         c.scene->m_loaded = 1;
-        StartEventPlay(c.scene->m_chained != 0);
+        // The new part takes over the cameras (a chained part releases the last part's).
+        GetEventPlayer()->SwitchPart(c.scene->m_chained != 0);
         c.nextState = 2;
     }
 };
@@ -57,18 +60,18 @@ public:
     void Enter(Context&) override {
         TraceSceneState("SceneEvent", 2);
         EndBattlePickUpShot();
-        SceneEventController().ClearStartMark();
+        SceneEventController().ReleaseHold();
     }
     bool Update(Context& c) override {
         varo::IEventController& events = SceneEventController();
         if (events.IsRunning()) {
-            if (!events.IsPreparing()) return false;
-            c.scene->m_chained = 1;  // the script asked for the next event of a chain
+            if (!events.IsWaitingForCut()) return false;
+            c.scene->m_chained = 1;  // the next part of a chain waits for its cut
             c.nextState = 1;
             return true;
         }
         c.scene->m_chained = 0;
-        ReleaseEventCameras();
+        GetEventPlayer()->ReleaseCameras();
         SetViewMode(kViewModeEvent, false, 0);
         c.nextState = 3;
         return true;
@@ -101,7 +104,7 @@ CEventStateMachine::State* CEventStateMachine::MakeState(uint8_t number) {
 void CSceneEvent::OnStart() {
     m_machine.Reset();
     m_machine.SetPreviousNumber(0);
-    eventscene::SceneEventController().StartEvent(GetScnStateTrg().m_event.eventId, 35);
+    eventscene::SceneEventController().Start(GetScnStateTrg().m_event.eventId);
     m_chained = 0;
 }
 
@@ -114,6 +117,8 @@ void CSceneEvent::UpdatePhase2(float dt) {
     if (world != nullptr && world->GetSceneState().freeControl == 0) GetEventPlayCameras().follow = EVENT_CAMERA_FOLLOW{};
     auto context = CEventStateMachine::MakeStepContext(this, nullptr, dt);
     m_machine.Step(context);
+    // The event's wind follows its characters while the scene plays it.
+    EventWind::Update(*GetEventPlayer(), dt);
 }
 
 }  // namespace vesk

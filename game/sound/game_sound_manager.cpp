@@ -269,6 +269,17 @@ bool IsGameSoundPlaying(uint32_t handle) {
     return game_sound_detail::IsPlaying(varo::GetSoundManager(), handle);
 }
 
+bool DoesGameSoundExist(uint32_t handle) {
+    varo::CSoundManager::PlayObject object;
+    return varo::GetSoundManager().CopyPlayObject(handle, &object) && object.done == 0;
+}
+
+bool IsGameSoundStarting(uint32_t handle) {
+    varo::CSoundManager::PlayObject object;
+    return varo::GetSoundManager().CopyPlayObject(handle, &object) && object.done == 0 &&
+           object.state < varo::CSoundManager::kObjectPlaying;
+}
+
 bool RequestGameSoundVolume(uint32_t handle, float volume, float time) {
     varo::CSoundManager& sound = varo::GetSoundManager();
     if (!game_sound_detail::IsPlaying(sound, handle)) return false;

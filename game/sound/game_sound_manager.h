@@ -239,6 +239,10 @@ void StopGameSound(CGameSoundManager* manager, uint32_t handle, float fadeTime);
 void StopGameSound(uint32_t handle, float fade);
 // True while the sound manager holds a play object of the handle that plays.
 bool IsGameSoundPlaying(uint32_t handle);
+// The main thread's view of a play object, read as one snapshot under the sound manager's lock:
+// it exists and is not done (it may still be starting); it exists and has not begun to play.
+bool DoesGameSoundExist(uint32_t handle);
+bool IsGameSoundStarting(uint32_t handle);
 // A volume request (kind 6: volume over time) for the handle, queued only while it plays; false
 // otherwise or when the request queue is full.
 bool RequestGameSoundVolume(uint32_t handle, float volume, float time);

@@ -88,7 +88,9 @@ bool PollPartSlot(MapObject& character, uint32_t index) {
     CModelController* models = GetModelController();
     if (state == kCharaSlotLoading || state == kCharaSlotStaging) {
         if (models != nullptr && models->HasQueuedRequest(character.model, kMdlRequestLoadMesh)) return true;
-        if (models != nullptr) models->SetMesh(character.model, static_cast<uint32_t>(slot.partId), static_cast<int32_t>(index));
+        // The part's mesh goes into its slot: the builder's slots name it by the file's base name.
+        const uint32_t mesh = slot.nameHash != 0 ? slot.nameHash : static_cast<uint32_t>(slot.partId);
+        if (models != nullptr) models->SetMesh(character.model, mesh, static_cast<int32_t>(index));
         slot.loadState = kCharaSlotDone;
         return false;
     }

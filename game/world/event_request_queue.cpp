@@ -18,7 +18,7 @@ uint32_t EventRequestQueue::Add(uint32_t id, uint8_t kind, uint8_t state, uint32
         EVENT_REQUEST& r = requests[slot];
         if (r.handle != 0) continue;
         const uint8_t order = NextOrder();
-        generation = NextSlotGeneration(generation);
+        generation = NextEventRequestGeneration(generation);
         r.handle = SlotHandle::Make(static_cast<uint16_t>(slot), generation).value;
         r.id = id;
         r.kind = kind;
@@ -64,6 +64,29 @@ void EventRequestQueue::RemoveCurrent() {
         if (count != 0) --count;
     }
     current = 0;
+}
+
+void EventRequestQueue::MarkStarted() {
+    EVENT_REQUEST* r = Find(current);
+    if (r != nullptr && r->state > kEventRequestQueued) r->state = kEventRequestStarted;
+}
+
+const EVENT_REQUEST* EventRequestQueue::FindContinuation(uint32_t n) const {
+    const EVENT_REQUEST* now = const_cast<EventRequestQueue*>(this)->Find(current);
+    if (now == nullptr) return nullptr;
+    uint16_t wanted = static_cast<uint16_t>(now->handle >> 16);
+    for (uint32_t i = 0; i < n; ++i) wanted = NextEventRequestGeneration(wanted);
+    for (const EVENT_REQUEST& r : requests) {
+        if (r.handle != 0 && r.state == kEventRequestContinued && static_cast<uint16_t>(r.handle >> 16) == wanted) return &r;
+    }
+    return nullptr;
+}
+
+bool EventRequestQueue::HasContinuation() const {
+    for (const EVENT_REQUEST& r : requests) {
+        if (r.handle != 0 && r.state == kEventRequestContinued) return true;
+    }
+    return false;
 }
 
 void EventRequestQueue::Clear() {

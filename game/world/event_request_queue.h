@@ -1,6 +1,6 @@
 // The field's event request queue: eight requests for cutscene events and talks, each named by a
-// handle generation << 16 | slot (the generation advances per request, 0xFFFF wrapping to 1, so a
-// handle is never 0). The field picks one current request at a time, the one queued earliest
+// handle generation << 16 | slot (the generation advances per request over 1..0xFFFE and then
+// starts at 1 again, so a handle is never 0 and never has generation 0xFFFF). The field picks one current request at a time, the one queued earliest
 // (lowest order), and starts it; a request leaves the queue when its event or talk ends. A free
 // slot has handle 0. Main thread only.
 #pragma once
@@ -31,6 +31,11 @@ struct EVENT_REQUEST {
     uint32_t argument = 0;
 };
 
+// The generation after `generation`: 1..0xFFFE, then 1 again.
+constexpr uint16_t NextEventRequestGeneration(uint16_t generation) {
+    return generation >= 0xFFFEu ? uint16_t{1} : static_cast<uint16_t>(generation + 1u);
+}
+
 struct EventRequestQueue {
     static constexpr uint32_t kSlotCount = 8;
 
@@ -51,6 +56,11 @@ struct EventRequestQueue {
     // Keeps a current request that is still queued; otherwise the queued request with the lowest
     // order becomes current (picked). False when none is current afterwards.
     bool SelectCurrent();
+    // The current request goes to started (3) when it was picked or later.
+    void MarkStarted();
+    // The continuation (state 5) whose generation is n after the current request's, or null.
+    const EVENT_REQUEST* FindContinuation(uint32_t n) const;
+    bool HasContinuation() const;
     // Frees the current request and every continued one; no request is current afterwards.
     void RemoveCurrent();
     // Every request freed; the generation goes on, so old handles stay stale.

@@ -440,6 +440,7 @@ public:
     // ---- NPC and map object tables (world_tables.h)
     NpcPendingEncounter& GetPendingEncounter() { return m_pendingEncounter; }
     CObjectFlagPulseTable& GetObjectFlagPulses() { return m_objectFlagPulses; }
+    CPartColRegistry& GetPartCollisions() { return m_partCollisions; }
 
     // ---- What the hand-over states and the scenes over the field share (world_scene_state.h)
     WORLD_SCENE_STATE& GetSceneState() { return m_sceneState; }
@@ -538,6 +539,7 @@ private:
     NpcPendingEncounter m_pendingEncounter;
     WORLD_ENCOUNTER_GAUGE m_encounterGauge;
     CObjectFlagPulseTable m_objectFlagPulses;
+    CPartColRegistry m_partCollisions;
     WORLD_SCENE_STATE m_sceneState;
     WORLD_MAP_CHANGE m_mapChange;
     // Random dungeon.

@@ -32,6 +32,7 @@ varo::CObjectLink* FindOrAdd(varo::CObject* object, uint32_t classHash, bool ena
 MapObject::MapObject() {
     refs[0] = refs[1] = nullptr;
     flagWords[0] = flagWords[1] = 0;
+    headPoint = eyePoint = 0;
     byteB = 0;
     ResetMapObject(*this);
 }
@@ -149,6 +150,49 @@ void ResetMapObject(MapObject& o) {
     o.carriedObject = 0;
     o.readyRatio = 0.0f;
     o.effectSteps = 0;
+    o.colEntry = 0;
+    o.effectFlagEntry = 0;
+    o.sceneIndex = 2;
+    o.sourceId = 0;
+    o.colParams = MAP_OBJECT_COL_PARAMS{};
+    o.variant = 0;
+    o.stateFlags = 0;
+    o.lookAtEnabled = 0;
+    o.loadFlags = 0;
+    o.noEffectFiles = 0;
+    std::memset(o.wantedParts, 0, sizeof o.wantedParts);
+    // The points' top bits stay with the record across rebuilds.
+    o.headPoint &= MapObject::kKeptFlagBit;
+    o.eyePoint &= MapObject::kKeptFlagBit;
+    o.headBone = 0;
+    o.headBoneOffset = varo::TVector3();
+    o.headBoneCrc = 0;
+    o.eyeBone = 0;
+    o.eyeBoneCrc = 0;
+    o.customParamSet = 0;
+    o.buildCallback = nullptr;
+    o.buildCallbackData = nullptr;
+    o.components = MAP_OBJECT_COMPONENTS{};
+    o.hideUntilLoaded = 0;
+    o.hideUntilLoadedHold = 0;
+    o.clothPaused = 0;
+    o.warpKeepGround = o.warpKeepAction = o.warpKeepController = o.warpResetActor = o.warpClothReset = 0;
+    o.applyPosition = o.applyScale = 0;
+    o.moveKeepFacing = o.moveActionState = o.moveControlOption = o.moveIsAbsolute = 0;
+    o.moveTargetYaw = 0.0f;
+    o.moveTurnSpeed = 0.0f;
+    o.moveSpeedRate = 1.0f;
+    o.lookAt = MAP_OBJECT_LOOK_AT_REQUEST{};
+    o.commandPending = 0;
+    o.commandTarget = 0;
+    o.commandSpeed = 0.0f;
+    o.commandDirect = 0;
+    o.nearHidden = 0;
+    o.headOffset = varo::TVector4();
+    o.outsideArea = 0;
+    o.lastValidPosition = varo::TVector3();
+    o.wallCallback = nullptr;
+    o.wallCheck = 0;
 }
 
 void FadeMapObject(MapObject& object, float targetAlpha, float time) {

@@ -14,6 +14,7 @@
 namespace varo {
 class CObject;
 class CObjectLink;
+class gmdCObjModelComponent;
 class CResBase;
 class CResObjectLoadListener;
 }  // namespace varo
@@ -88,19 +89,23 @@ private:
 // ---- Part and resource slots (filled by the character builder) ----
 
 struct MAP_OBJECT_PART_SLOT {
-    int32_t partId = -1;  // -1: empty
+    int32_t partId = -1;  // the part slot number of the model; -1: empty
     char name[128] = {};
     uint64_t word64 = 0;
     uint32_t loadState = 0;
+    uint32_t nameHash = 0;  // of the file's base name
+    uint32_t loadedPart = 0;  // the part id now loaded (0: none)
 };
 
 struct MAP_OBJECT_RES_SLOT {
-    uint32_t word = 0;
+    uint32_t word = 0;  // the tag: bits naming who asked for the file (0: free)
     char name[128] = {};
     uint64_t word64 = 0;
-    uint32_t kind = 6;
+    uint32_t kind = 6;  // file kind by extension (0-5), 6 none
     uint32_t loadState = 0;
     uint8_t posted = 0;  // its load request went to the model controller
+    uint32_t pathId = 0;  // given by the requester, else the base-name hash
+    uint32_t nameHash = 0;  // of the file's base name
 };
 
 // What a character's data gives of its collision size; not a character while `valid` is 0.
@@ -143,6 +148,7 @@ struct MAP_OBJECT_FADE {
     float alpha = 1.0f;
     float time = 0.0f;
     uint8_t pending = 0;
+    uint8_t override = 0;  // the request is taken even while the character is hidden near the camera
     uint8_t present = 0;
     uint32_t ownEffects[2] = {};  // the record's own fade-in and fade-out effects (0: none)
     uint8_t running = 0;
@@ -244,6 +250,65 @@ struct MAP_OBJECT_DRIVE {
     uint8_t shapeKind = 0;  // 1 capsule, 7 box; 0 none
     float shapeLength = 0.0f;
     float shapeHeight = 0.0f;
+};
+
+// ---- What the character builder keeps of a built character ----
+
+class CCharaCtrlAction;
+class CCharaCollision;
+class CCharaMoveCtrl;
+class CCharaAction;
+class CCharaActParam;
+class CCharaParam;
+class CColCollection;
+class CCharaFadeComponent;
+class CRideCharaCtrlBase;
+
+// The components the builder made or found, in record order; null when the character has none.
+// They live on the record's model object: the release clears them with the model.
+struct MAP_OBJECT_COMPONENTS {
+    CCharaCtrlAction* ctrlAction = nullptr;
+    CCharaCollision* collision = nullptr;
+    CCharaMoveCtrl* moveCtrl = nullptr;
+    CCharaAction* action = nullptr;
+    CCharaActParam* actParam = nullptr;
+    CCharaParam* param = nullptr;
+    CColCollection* colCollection = nullptr;
+    varo::CObjectLink* lookAt = nullptr;  // gmdCLookAtComponent
+    varo::CObjectLink* ikHuman = nullptr;  // gmdCObjModelIK
+    varo::CObjectLink* ikZozoz = nullptr;
+    varo::CObjectLink* facial = nullptr;  // CCharaFacial
+    CCharaFadeComponent* fade = nullptr;
+    CRideCharaCtrlBase* ride = nullptr;
+    varo::gmdCObjModelComponent* modelComponent = nullptr;  // the model's own, which plays its alpha
+};
+
+// The four opaque values a creator hands to the part-collision registration.
+struct MAP_OBJECT_COL_PARAMS {
+    uint32_t word = 0;
+    float a = 0.0f;
+    float b = 0.0f;
+    uint32_t flags = 0;
+};
+
+struct MapObject;
+// Called once when the builder has added the components (step 3), with the record, its model
+// object and the creator's data.
+using MapObjectBuildCallback = void (*)(MapObject& object, varo::CObject* engineObject, void* data);
+// Called when the wall check of the transform sync finds the way blocked.
+using MapObjectWallCallback = void (*)(MapObject& object);
+
+// A look-at request: mode 1 looks at a point of an object (the object's handle in `object`, the
+// point's name hash in `point`, "HEAD" when 0), mode 2 at `position`; a wait of 0 or more is the
+// look-at's hold time; `reset` asks for the look-at's default pair; `turn` goes to the action.
+struct MAP_OBJECT_LOOK_AT_REQUEST {
+    int32_t mode = 0;
+    uint32_t object = 0;
+    uint32_t point = 0;
+    varo::TVector3 position;
+    float wait = -1.0f;
+    uint8_t reset = 0;
+    uint8_t turn = 0;
 };
 
 // ---- The record ----
@@ -397,6 +462,70 @@ struct MapObject {
     // The frames the record's effect step ran since its reset (free movement and the airship
     // flight step the player's object in the frames the player has free control).
     uint32_t effectSteps;
+
+    // ---- The character builder's part (game/chara/map_object_build.h) ----
+    uint32_t colEntry;  // the part-collision registration (0: none)
+    uint32_t effectFlagEntry;  // the always-effect request slot (0: none)
+    int32_t sceneIndex;  // the scene the model object is bound to: 1 main, 2 field (reset), 3 menu
+    uint32_t sourceId;  // handed to the part-collision registration
+    MAP_OBJECT_COL_PARAMS colParams;
+    int32_t variant;  // which of the character's four models, scales and colours (0-3)
+    // Per-frame switches: bit 0 IK on, bit 1 hide near the camera, bit 2 the move keeps facing,
+    // bit 3 root motion, bit 4 a collision reset asked for, bit 5, bit 6 the record leads the
+    // transform sync.
+    uint8_t stateFlags;
+    uint8_t lookAtEnabled;
+    uint8_t loadFlags;  // bit 0 the character's motion files, bit 1 its "500" motion, bit 3 their events
+    uint8_t noEffectFiles;
+    uint32_t wantedParts[kPartSlots];  // the part ids the five part slots should hold (0: none)
+    // The "HEAD" and "EYE" points of the matrix cache (bit 31 is kept across rebuilds) and the
+    // bones they follow (bit 31: the bone was found).
+    uint32_t headPoint;
+    uint32_t eyePoint;
+    uint32_t headBone;
+    varo::TVector3 headBoneOffset;
+    uint32_t headBoneCrc;
+    uint32_t eyeBone;
+    uint32_t eyeBoneCrc;
+    uint32_t customParamSet;  // the record's custom parameter set (0: none)
+    MapObjectBuildCallback buildCallback;
+    void* buildCallbackData;
+    MAP_OBJECT_COMPONENTS components;
+    // The model is kept from drawing while its extra files load; the hold byte keeps it one
+    // frame longer.
+    uint8_t hideUntilLoaded;
+    uint8_t hideUntilLoadedHold;
+    uint8_t clothPaused;  // the cloth's pause byte as the update last wrote it
+
+    // ---- Requests the per-frame update consumes once (game/chara/map_object_update.h) ----
+    // The pending warp is `placed` with its position and yaw; what it keeps:
+    uint8_t warpKeepGround;
+    uint8_t warpKeepAction;
+    uint8_t warpKeepController;
+    uint8_t warpResetActor;
+    uint8_t warpClothReset;
+    uint8_t applyPosition;  // copy position (and yaw) to the model object once
+    uint8_t applyScale;
+    // The move request is `moveRequest` with `moveDelta` as its vector; with it:
+    uint8_t moveKeepFacing;
+    uint8_t moveActionState;
+    uint8_t moveControlOption;
+    uint8_t moveIsAbsolute;  // the vector is a per-frame offset, not a velocity
+    float moveTargetYaw;
+    float moveTurnSpeed;  // 9.0 when 0 or less
+    float moveSpeedRate;  // 1.0 at reset
+    MAP_OBJECT_LOOK_AT_REQUEST lookAt;
+    // A move command for the action parameters.
+    uint8_t commandPending;
+    uint32_t commandTarget;
+    float commandSpeed;
+    uint8_t commandDirect;
+    uint8_t nearHidden;  // faded out because it came too close to the camera
+    varo::TVector4 headOffset;  // offset of the near-camera test point
+    uint8_t outsideArea;  // set each frame: a free character whose area is not active
+    varo::TVector3 lastValidPosition;
+    MapObjectWallCallback wallCallback;
+    uint8_t wallCheck;
 
     // The record's effect step: counts the frame in effectSteps.
     void StepEffects() { ++effectSteps; }

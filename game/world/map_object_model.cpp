@@ -1,9 +1,12 @@
 // Releasing, reloading and load tests of a field object's built model.
 #include "game/world/map_object_model.h"
 
+#include "engine/file/res_base.h"
+#include "engine/object/custom_param.h"
 #include "engine/object/map_controller.h"
-#include "game/model/model_controller.h"
+#include "game/world/game_world.h"
 #include "game/world/map_object.h"
+#include "game/model/model_controller.h"
 
 namespace vesk {
 namespace map_object_model_detail {
@@ -62,19 +65,46 @@ void RemoveMapObjectActor(MapObject& object) {
 }
 
 void ReleaseMapObjectModel(MapObject& object) {
-    RemoveMapObjectActor(object);
-    if (object.model.serial != 0) {
-        if (CModelController* models = GetModelController()) models->ReleaseModel(object.model);
-    }
-    object.model = MDL_HANDLE{};
+    if (object.handle == 0) return;  // a free record holds nothing
     object.loadState = kMapObjectLoadNone;
     object.buildStep = 0;
     object.readyRatio = 0.0f;
-    object.charaSize = CHARA_COLLISION_SIZE{};
-    for (MAP_OBJECT_PART_SLOT& part : object.parts.records) part = MAP_OBJECT_PART_SLOT{};
+    // The action set and script references.
+    for (varo::CResBase*& ref : object.refs) {
+        if (ref != nullptr) ref->DecRef();
+        ref = nullptr;
+    }
+    // The part and extra files leave the model first (a full request array drops a request: the
+    // model's own release takes its files with it).
+    CModelController* models = object.model.serial != 0 ? GetModelController() : nullptr;
+    for (MAP_OBJECT_PART_SLOT& part : object.parts.records) {
+        if (models != nullptr && part.partId >= 0 && part.loadState >= 2 && part.loadState <= 4)
+            models->ReleaseMesh(object.model, part.nameHash);
+        part = MAP_OBJECT_PART_SLOT{};
+    }
     object.parts.Clear();
-    for (MAP_OBJECT_RES_SLOT& slot : object.resources.records) slot = MAP_OBJECT_RES_SLOT{};
+    for (MAP_OBJECT_RES_SLOT& slot : object.resources.records) {
+        if (models != nullptr && slot.word != 0) models->RemoveAnime(object.model, static_cast<int32_t>(slot.kind), slot.nameHash);
+        slot = MAP_OBJECT_RES_SLOT{};
+    }
     object.resources.Clear();
+    RemoveMapObjectActor(object);
+    if (CScnGameWorld* world = GetScnGameWorld()) {
+        world->GetPartCollisions().Release(object.colEntry);
+        world->GetObjectFlagPulses().Remove(object.effectFlagEntry);
+    }
+    object.colEntry = 0;
+    object.effectFlagEntry = 0;
+    if (object.customParamSet != 0 && models != nullptr && models->GetModelObject(object.model) != nullptr) {
+        if (varo::ICustomParamCtrl* params = varo::GetCustomParamCtrl()) params->DeleteSet(object.customParamSet);
+    }
+    object.customParamSet = 0;
+    if (models != nullptr) models->ReleaseModel(object.model);
+    object.model = MDL_HANDLE{};
+    object.charaSize = CHARA_COLLISION_SIZE{};
+    object.components = MAP_OBJECT_COMPONENTS{};
+    object.hideUntilLoaded = 0;
+    object.hideUntilLoadedHold = 0;
 }
 
 void UnloadMapObject(MapObject& object) {

@@ -8,8 +8,11 @@ namespace vesk {
 
 struct MapObject;
 
-// Queues the release of the record's model, frees its map actor, empties its part and resource
-// slots and leaves it with no model, load state 0 and no build step. A record without a model only loses its slots.
+// Undoes what the character builder made, in order: no build step and load state 0, the action
+// references dropped, the part and extra files let go of (their slots emptied), the map actor,
+// the part-collision registration and the always-effect slot freed, the custom parameter set
+// deleted, the model's release queued and the component pointers cleared. A record without a
+// model only loses its slots and registrations.
 void ReleaseMapObjectModel(MapObject& object);
 // Registers the character's map actor as its model is made (a record whose build flags keep it
 // off the map actors gets none) and places it where the record stands; an actor it still had
@@ -19,7 +22,8 @@ void RemoveMapObjectActor(MapObject& object);
 // Releases the record's model and asks for it to be built again (load state 1).
 void UnloadMapObject(MapObject& object);
 // Asks the character builder to reload the character's changed part models, or its effect event
-// file, at its next build step.
+// files, at its next step (a building record loads them when its model is requested; a built one
+// at its next frame of loads).
 void LoadMapObjectParts(MapObject& object);
 void LoadMapObjectEffectFiles(MapObject& object);
 // Drops the record's pending loads: a requested or loading record goes back to no load, its part

@@ -60,6 +60,44 @@ private:
     uint16_t m_generation = 0;
 };
 
+// The field world's part-collision registry: every character collection the builder registers
+// (up to 552), with the character's object id, kind bits, four opaque values of its creator, its
+// record handle and source id, an active byte the character update mirrors each frame and a warp
+// byte a warp sets. Entries are addressed by slot handles. The collections stay owned by their
+// objects; an entry never outlives the record's release.
+class CColCollection;
+
+struct PART_COL_ENTRY {
+    uint32_t handle = 0;  // 0: free
+    uint32_t objectId = 0;
+    uint32_t kind = 0;
+    uint32_t word = 0;
+    float a = 0.0f;
+    float b = 0.0f;
+    uint32_t flags = 0;
+    uint32_t recordHandle = 0;
+    uint32_t sourceId = 0;
+    uint8_t active = 0;
+    uint8_t warp = 0;
+    CColCollection* collection = nullptr;
+};
+
+class CPartColRegistry {
+public:
+    static constexpr uint32_t kCapacity = 552;
+
+    // An entry; 0 when every entry is taken or without a collection.
+    uint32_t Register(const PART_COL_ENTRY& entry);
+    void Release(uint32_t handle);
+    PART_COL_ENTRY* Find(uint32_t handle);
+    uint32_t Count() const;
+    void Clear();
+
+private:
+    PART_COL_ENTRY m_entries[kCapacity];
+    uint16_t m_generation = 0;
+};
+
 // The field's per-frame pulse step (with the world's field effects): every running pulse raises its
 // bit as a condition of the always-on effect component of its object (the object of the registry
 // whose name hash is the pulse's object id) for this frame; an object without one is skipped.

@@ -102,14 +102,14 @@ bool BuildMotionEventFileName(char* out, uint32_t capacity, const uint32_t& moti
            ReplaceExtensionWithMevbin(out, capacity, path);
 }
 
-bool BuildPartsFileName(char* out, uint32_t capacity, const uint32_t& partsId, uint8_t first, uint8_t second) {
+bool BuildPartsFileName(char* out, uint32_t capacity, const uint32_t& partsId, uint32_t first, uint8_t second) {
     using varo::operator""_h;
     const GDSCharaParts* parts = LoadedGameTable<GDSCharaParts>(GameDataSlot::CharaParts);
     char pattern[64];
     if (parts == nullptr || !parts->BuildPartsPath(pattern, sizeof(pattern), partsId)) return false;
     char firstText[32];
     char secondText[32];
-    varo::FormatToBuffer(firstText, sizeof(firstText), "%d", first);
+    varo::FormatToBuffer(firstText, sizeof(firstText), "%u", first);
     varo::FormatToBuffer(secondText, sizeof(secondText), "%02d", second);
     const varo::NamedTagEntry tags[] = {{"&&"_h, firstText}, {"##"_h, secondText}};
     varo::NamedTagTable table{tags, 2};

@@ -37,7 +37,7 @@ bool BuildCharaMotionFileNameOfMotion(char* out, uint32_t capacity, const uint32
 bool BuildMotionEventFileName(char* out, uint32_t capacity, const uint32_t& motionId);
 // "<parts base path><file template>" with the tags "<&&>" = first number ("%d") and "<##>" =
 // second number ("%02d") filled in.
-bool BuildPartsFileName(char* out, uint32_t capacity, const uint32_t& partsId, uint8_t first, uint8_t second);
+bool BuildPartsFileName(char* out, uint32_t capacity, const uint32_t& partsId, uint32_t first, uint8_t second);
 
 // ---- Motion files of a character's look parts -----------------------------------------------------
 // The motion record is the one of the character's look part `partIndex` (0-3). The expanded

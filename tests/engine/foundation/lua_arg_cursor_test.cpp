@@ -15,10 +15,8 @@ protected:
         L = luaL_newstate();
         ASSERT_NE(L, nullptr);
         luaL_openlibs(L);
-        ResetNativeFunctions();
     }
     void TearDown() override {
-        ResetNativeFunctions();
         lua_close(L);
     }
     void Run(const char* code) { ASSERT_EQ(luaL_dostring(L, code), 0) << lua_tostring(L, -1); }
@@ -103,41 +101,6 @@ TEST_F(LuaArgs, GlobalsAsScriptValues) {
     EXPECT_EQ(LuaPushScriptValue(L, u), 1);
     EXPECT_EQ(lua_tonumberx(L, -1, nullptr), 4000000000.0);
     lua_settop(L, top);
-}
-
-int g_firstCalls = 0;
-
-void FirstHandler(LuaArgCursor& args, int32_t count) {
-    ++g_firstCalls;
-    const char* name = args.GetString();  // the first read is the function name
-    LuaPushString(args.L, name);
-    LuaPushInt(args.L, args.GetInt() * 2);
-    LuaPushInt(args.L, count);
-}
-void SecondHandler(LuaArgCursor& args, int32_t) {
-    LuaPushBool(args.L, true);
-}
-
-TEST_F(LuaArgs, NativeFunctionsByNameHash) {
-    static NativeFunctionNode a, b, c;
-    RegisterNativeFunction(&a, "Twice", FirstHandler);
-    RegisterNativeFunction(&b, "Twice", SecondHandler);  // same hash: the first registered wins
-    RegisterNativeFunction(&c, "", SecondHandler);
-    RegisterNativeFunction(&a, "Twice", SecondHandler);  // already listed: not appended again
-    EXPECT_EQ(NativeFunctions.count, 3u);
-    EXPECT_EQ(a.nameHash, "Twice"_h.value);
-    EXPECT_EQ(c.nameHash, 0u);
-    EXPECT_EQ(FindNativeFunction(0), nullptr);
-    EXPECT_EQ(FindNativeFunction("Twice"_h), &FirstHandler);
-
-    const LuaFunctionEntry entries[] = {{NativeFunctionDispatch, "Call"}};
-    LuaRegisterFunctions(L, entries, 1);
-    g_firstCalls = 0;
-    Run("local n, v, c = Call('Twice', 21, 'extra'); assert(n == 'Twice' and v == 42 and c == 2)");
-    EXPECT_EQ(g_firstCalls, 1);
-    Run("assert(select('#', Call('Nobody', 1)) == 0)");
-    Run("assert(select('#', Call('')) == 0)");
-    Run("assert(select('#', Call()) == 0)");
 }
 
 }  // namespace

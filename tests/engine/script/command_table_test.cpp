@@ -1,5 +1,5 @@
 // Command dispatch from real Lua 5.2: a small category of test handlers registered as a global,
-// the searches over tables of every small size, and event command lookup and dispatch.
+// the searches over tables of every small size, and the category dispatch.
 #include "engine/script/command_table.h"
 
 #include <gtest/gtest.h>
@@ -65,6 +65,16 @@ bool PushManyHandler(LuaCommandContext* c, uint32_t) {
     }
     return true;
 }
+// Pushes two values and still answers false: the script sees the values, not the false.
+bool PushTwoFalseHandler(LuaCommandContext* c, uint32_t) {
+    c->PushInt(1);
+    c->PushInt(2);
+    return false;
+}
+// Answers the truth of its first argument as the script's bool (nothing pushed).
+bool BoolHandler(LuaCommandContext* c, uint32_t) {
+    return c->GetBool(0);
+}
 // Drops its own arguments and the hash, then claims success.
 bool DropHandler(LuaCommandContext* c, uint32_t) {
     lua_settop(c->L, 0);
@@ -75,9 +85,10 @@ static_assert(("TestTrue"_h).value & 0x80000000u, "one hash must have its top bi
 
 const LuaCommandEntry kTestEntries[] = {
     {ProbeHandler, "TestProbe"_h},   {TrueHandler, "TestTrue"_h}, {PushTwoHandler, "TestPushTwo"_h},
-    {PushManyHandler, "TestMany"_h}, {DropHandler, "TestDrop"_h},
+    {PushManyHandler, "TestMany"_h}, {DropHandler, "TestDrop"_h},     {PushTwoFalseHandler, "TestTwoFalse"_h},
+    {BoolHandler, "TestBool"_h},
 };
-constexpr uint32_t kTestCount = 5;
+constexpr uint32_t kTestCount = 7;
 const LuaCommandEntry* gTestIndex[kTestCount];
 
 int CallTestCommand(lua_State* L);
@@ -103,7 +114,7 @@ protected:
         L = luaL_newstate();
         ASSERT_NE(L, nullptr);
         luaL_openlibs(L);
-        RegisterLuaCommandTable(gTestTable, L);
+        RegisterLuaCommandFunction(gTestTable, L);
         gProbe = ProbeSeen{};
     }
     void TearDown() override { lua_close(L); }
@@ -133,6 +144,7 @@ TEST_F(CommandTableTest, ScriptReceivesPushedValuesOrOneBool) {
     const std::string t = std::to_string(static_cast<uint32_t>("TestTrue"_h));
     const std::string neg = std::to_string(static_cast<int32_t>(static_cast<uint32_t>("TestTrue"_h)));
     const std::string two = std::to_string(static_cast<uint32_t>("TestPushTwo"_h));
+    const std::string b = std::to_string(static_cast<uint32_t>("TestBool"_h));
     struct Case {
         std::string call;
         Values expected;
@@ -151,6 +163,12 @@ TEST_F(CommandTableTest, ScriptReceivesPushedValuesOrOneBool) {
         {"funcLuaTestCommand(1e300)", {"false"}},  // beyond 64 bits: key 0
         {"funcLuaTestCommand(0/0)", {"false"}},
         {"funcLuaTestCommand(" + std::to_string(static_cast<uint32_t>("TestDrop"_h)) + ", 5)", {"true"}},
+        {"funcLuaTestCommand(" + std::to_string(static_cast<uint32_t>("TestTwoFalse"_h)) + ")", {"1", "2"}},
+        // Lua truthiness: 0 is true, nil, false and a missing argument are false.
+        {"funcLuaTestCommand(" + b + ", 0)", {"true"}},
+        {"funcLuaTestCommand(" + b + ", nil)", {"false"}},
+        {"funcLuaTestCommand(" + b + ", false)", {"false"}},
+        {"funcLuaTestCommand(" + b + ")", {"false"}},
     };
     for (const Case& c : cases) EXPECT_EQ(Results(c.call), c.expected) << c.call;
 }
@@ -193,8 +211,8 @@ TEST_F(CommandTableTest, RegistrationBuildsTheIndexOnceAndSetsEachState) {
     for (uint32_t i = 1; i < kTestCount; ++i) EXPECT_LT(gTestIndex[i - 1]->nameHash, gTestIndex[i]->nameHash);
 
     lua_State* other = luaL_newstate();
-    RegisterLuaCommandTable(gTestTable, other);
-    RegisterLuaCommandTable(gTestTable, other);  // twice into one state: still one global
+    RegisterLuaCommandFunction(gTestTable, other);
+    RegisterLuaCommandFunction(gTestTable, other);  // twice into one state: still one global
     EXPECT_EQ(std::vector<const LuaCommandEntry*>(gTestIndex, gTestIndex + kTestCount), before);
     lua_getglobal(L, "funcLuaTestCommand");
     lua_getglobal(other, "funcLuaTestCommand");
@@ -203,6 +221,17 @@ TEST_F(CommandTableTest, RegistrationBuildsTheIndexOnceAndSetsEachState) {
     lua_close(other);
     // The entries keep their declaration order.
     EXPECT_EQ(kTestEntries[0].handler, &ProbeHandler);
+}
+
+TEST_F(CommandTableTest, CategoryDispatchRefusesACallWithoutValues) {
+    LuaCommandContext context;
+    context.L = L;
+    EXPECT_FALSE(DispatchLuaCommandCategory(gTestTable, &context, 0));
+    lua_pushnumber(L, static_cast<double>(static_cast<uint32_t>("TestTrue"_h)));
+    EXPECT_TRUE(DispatchLuaCommandCategory(gTestTable, &context, 1));
+    EXPECT_EQ(context.base, 1);  // the handler saw its arguments after the hash
+    EXPECT_EQ(context.argumentCount, 0u);
+    lua_settop(L, 0);
 }
 
 TEST_F(CommandTableTest, UnbuiltCategoryAnswersFalse) {
@@ -218,73 +247,24 @@ TEST_F(CommandTableTest, UnbuiltCategoryAnswersFalse) {
 TEST(CommandSearch, BisectionFindsEveryKeyAtEverySize) {
     constexpr uint32_t kMax = 9;
     LuaCommandEntry entries[kMax];
-    EventCommandEntry events[kMax];
     for (uint32_t i = 0; i < kMax; ++i) {
         // Descending in declaration order, so the sort has work; spaced so gaps exist.
         const uint32_t hash = 0xF0000000u - i * 0x10000000u;
         entries[i] = {&TrueHandler, hash};
-        events[i] = {hash, nullptr};
     }
-    auto eventHandler = [](const EventCommandRecord*, EventCommandContext*) -> uint8_t { return 9; };
-    auto fallback = [](const EventCommandRecord*, EventCommandContext*) -> uint8_t { return 1; };
     for (uint32_t n = 0; n <= kMax; ++n) {
         const LuaCommandEntry* index[kMax] = {};
         LuaCommandTable table{entries, index, n, false, "t", nullptr};
         EXPECT_EQ(FindLuaCommand(table, entries[0].nameHash), nullptr);  // not built yet
         FillLuaCommandIndex(table);
 
-        EventCommandEntry sorted[kMax];
-        for (uint32_t i = 0; i < n; ++i) sorted[i] = {events[i].nameHash, +eventHandler};
-        SortEventCommandEntries(sorted, n);
-        const EventCommandTable eventTable{sorted, static_cast<uint16_t>(n), +fallback};
-
         for (uint32_t i = 0; i < n; ++i) {
             EXPECT_EQ(FindLuaCommand(table, entries[i].nameHash), &entries[i]) << n << " " << i;
-            EXPECT_EQ(LookupEventCommand(entries[i].nameHash, eventTable), +eventHandler) << n << " " << i;
-            if (i > 0) EXPECT_LT(sorted[i - 1].nameHash, sorted[i].nameHash);
         }
         for (uint32_t absent : {0u, 0x08000000u, 0x58000000u, 0xF8000000u, 0xFFFFFFFFu}) {
             EXPECT_EQ(FindLuaCommand(table, absent), nullptr) << n;
-            EXPECT_EQ(LookupEventCommand(absent, eventTable), +fallback) << n;
         }
     }
-}
-
-struct EventSeen {
-    const EventCommandRecord* record = nullptr;
-    EventCommandContext context{};
-};
-EventSeen gEventSeen;
-
-uint8_t RecordingEventHandler(const EventCommandRecord* record, EventCommandContext* context) {
-    gEventSeen.record = record;
-    gEventSeen.context = *context;
-    return kEventCommandAgain;
-}
-
-TEST(EventCommandDispatch, BuildsTheContextAndAnswers255WhenUnknown) {
-    EventCommandEntry entries[] = {{"CMND_EV_TEST_B"_h, &RecordingEventHandler},
-                                   {"CMND_EV_TEST_A"_h, &RecordingEventHandler}};
-    SortEventCommandEntries(entries, 2);
-    const EventCommandTable table{entries, 2, nullptr};
-    int player = 0, track = 0;
-
-    // A record is anything that begins with the hash.
-    struct Record {
-        EventCommandRecord head;
-        float time;
-    } record{{"CMND_EV_TEST_A"_h}, 3.0f};
-    EXPECT_EQ(DispatchEventCommand(table, &player, &track, &record.head, 1), kEventCommandAgain);
-    EXPECT_EQ(gEventSeen.record, &record.head);
-    EXPECT_EQ(gEventSeen.context.player, &player);
-    EXPECT_EQ(gEventSeen.context.track, &track);
-    EXPECT_EQ(gEventSeen.context.skip, 1);
-
-    const EventCommandRecord unknown{"CMND_EV_TEST_C"_h};
-    EXPECT_EQ(DispatchEventCommand(table, &player, &track, &unknown, 0), kEventCommandUnknown);
-    EXPECT_EQ(DispatchEventCommand(table, &player, &track, nullptr, 0), kEventCommandUnknown);
-    const EventCommandTable empty{nullptr, 0, nullptr};
-    EXPECT_EQ(DispatchEventCommand(empty, &player, &track, &record.head, 0), kEventCommandUnknown);
 }
 
 }  // namespace

@@ -14,8 +14,15 @@
 #include "engine/model/model.h"
 #include "engine/model/model_object.h"
 #include "engine/model/res_skeleton.h"
+#include "engine/object/custom_param.h"
 #include "engine/object/object_flags.h"
+#include "engine/object/property_class_data.h"
+#include "engine/object/property_file.h"
 #include "game/chara/chara_act_param.h"
+#include "game/chara/chara_param.h"
+#include "game/collision/col_collection.h"
+#include "game/world/world_tables.h"
+#include "tests/support/test_allocator.h"
 #include "game/chara/chara_ctrl_action.h"
 #include "game/data/chara_model_tables.h"
 #include "game/data/chara_tables.h"
@@ -310,6 +317,225 @@ TEST_F(MapObjectBuildTest, ACharacterWithActionsGetsItsActionParametersWithItsKi
         EXPECT_EQ(FindMapObjectActParam(object), param) << c.name;
         ReleaseMapObjectModel(object);
     }
+}
+
+}  // namespace
+}  // namespace vesk
+
+namespace vesk {
+namespace {
+
+using varo::operator""_h;
+
+// The extra-file slots: a kind by the first four characters of the extension (anything else is
+// refused and leaves the slot free), one slot per tag and base name, 20 slots, and releases by
+// path id or tag mask that let the model go of the file.
+TEST_F(MapObjectBuildTest, ExtraFilesTakeSlotsByKindTagAndBaseName) {
+    struct Kind {
+        const char* path;
+        uint32_t kind;
+    } kinds[] = {{"a.q7mt", 0}, {"a.q7ma", 1}, {"x/a.q7tp", 2}, {"a.q7vs", 3}, {"a/b.mevbin", 4},
+                 {"a.q7pk", 5}, {"a.txt", 6}, {"noext", 6}, {"a.q7", 6}, {nullptr, 6}};
+    for (const Kind& k : kinds) EXPECT_EQ(GetMapObjectFileKind(k.path), k.kind) << (k.path ? k.path : "null");
+
+    MapObject& object = Requested("extras", "chr/a.objb");
+    EXPECT_FALSE(AddMapObjectResource(object, {0, 1, nullptr}));
+    EXPECT_FALSE(AddMapObjectResource(object, {0, 1, "notes/readme.txt"}));  // a text file: refused
+    EXPECT_EQ(object.resources.records[0].word, 0u);
+    ASSERT_TRUE(AddMapObjectResource(object, {0, 1, "chr/one/base.mevbin"}));
+    EXPECT_TRUE(AddMapObjectResource(object, {0, 1, "elsewhere\\base.mevbin"}));  // same tag and base name
+    EXPECT_EQ(object.resources.records[1].word, 0u);
+    ASSERT_TRUE(AddMapObjectResource(object, {77, 2, "chr/one/base.mevbin"}));  // another tag: a second slot
+    const MAP_OBJECT_RES_SLOT& first = object.resources.records[0];
+    EXPECT_EQ(first.word, 1u);
+    EXPECT_EQ(first.kind, 4u);
+    EXPECT_EQ(first.nameHash, varo::CalcNameHash("base.mevbin"));
+    EXPECT_EQ(first.pathId, first.nameHash);  // no path id given: the base name's hash
+    EXPECT_EQ(first.loadState, 1u);
+    EXPECT_EQ(object.resources.records[1].pathId, 77u);
+    EXPECT_TRUE(IsMapObjectExtraLoading(object));
+    for (uint32_t i = 2; i < MapObject::kResourceSlots; ++i) {
+        char path[32];
+        std::snprintf(path, sizeof path, "m%02u.q7mt", i);
+        ASSERT_TRUE(AddMapObjectResource(object, {0, 4, path})) << i;
+    }
+    EXPECT_FALSE(AddMapObjectResource(object, {0, 4, "one_more.q7mt"}));  // full
+
+    EXPECT_TRUE(ReleaseMapObjectExtra(object, 77));
+    EXPECT_EQ(object.resources.records[1].word, 0u);
+    EXPECT_TRUE(ReleaseMapObjectExtras(object, 4 | 1));
+    for (const MAP_OBJECT_RES_SLOT& slot : object.resources.records) EXPECT_EQ(slot.word, 0u);
+    EXPECT_FALSE(IsMapObjectExtraLoading(object));
+}
+
+// A part slot takes its file by base name: the same name again is already loaded (2), a new one
+// is requested (1) and the old one let go of.
+TEST_F(MapObjectBuildTest, APartWithTheSameBaseNameIsNotLoadedAgain) {
+    MapObject& object = Requested("parts", "chr/a.objb");
+    EXPECT_EQ(SetMapObjectPart(object, 1, nullptr), 0);
+    EXPECT_EQ(SetMapObjectPart(object, 5, "p.q7pk"), 0);  // no such slot
+    EXPECT_EQ(SetMapObjectPart(object, 1, "chr/parts/p1.q7pk"), 1);
+    const MAP_OBJECT_PART_SLOT& slot = object.parts.records[1];
+    EXPECT_EQ(slot.partId, 1);
+    EXPECT_EQ(slot.nameHash, varo::CalcNameHash("p1.q7pk"));
+    EXPECT_TRUE(IsMapObjectPartLoading(object));
+    object.parts.records[1].loadState = 4;
+    EXPECT_EQ(SetMapObjectPart(object, 1, "other/place/p1.q7pk"), 2);
+    EXPECT_EQ(SetMapObjectPart(object, 1, "chr/parts/p2.q7pk"), 1);
+    EXPECT_STREQ(slot.name, "chr/parts/p2.q7pk");
+    std::string longPath(300, 'x');
+    longPath += ".q7pk";
+    EXPECT_EQ(SetMapObjectPart(object, 2, longPath.c_str()), 1);
+    EXPECT_EQ(std::strlen(object.parts.records[2].name), 127u);  // 127 characters at most
+
+    // A part change: a character with a model whose wanted part differs from the loaded one.
+    object.charaId = 5;
+    EXPECT_FALSE(HasMapObjectPartChange(object));  // no model yet
+    Steps(object, 3);
+    ASSERT_TRUE(object.HasModel());
+    object.wantedParts[3] = 9;
+    EXPECT_TRUE(HasMapObjectPartChange(object));
+    object.parts.records[3].loadedPart = 9;
+    EXPECT_FALSE(HasMapObjectPartChange(object));
+}
+
+// A variant outside 0..3 counts as variant 0; inside, it picks the character's model of that
+// variant (its first when that is empty).
+TEST_F(MapObjectBuildTest, TheVariantPicksTheCharactersModelAndAnOutOfRangeOneIsTheFirst) {
+    m_bases[0].partIds[1] = 102;
+    struct Case {
+        int32_t variant;
+        uint32_t used;
+    } cases[] = {{0, 101}, {1, 102}, {2, 101}, {-3, 101}, {7, 101}};
+    for (const Case& c : cases) {
+        MapObject& object = Requested("variant", "", 5, 0);
+        object.variant = c.variant;
+        char path[256];
+        uint32_t used = 0;
+        EXPECT_TRUE(BuildMapObjectModelFileName(object, path, sizeof path, &used)) << c.variant;
+        EXPECT_EQ(used, c.used) << c.variant;
+        EXPECT_EQ(GetMapObjectVariant(object), c.variant >= 0 && c.variant <= 3 ? static_cast<uint32_t>(c.variant) : 0u);
+        world->GetMapObjects().DeleteMapObject(object.handle);
+    }
+}
+
+// The map-object builder's records keep their data id in the second word of the path: asked
+// again only with an id, and only while neither building nor built.
+TEST_F(MapObjectBuildTest, ARebuildRequestNeedsTheDataIdAndAnIdleRecord) {
+    MapObject& object = Requested("rebuild", "");
+    object.loadState = kMapObjectLoadNone;
+    RequestMapObjectRebuild(object);
+    EXPECT_EQ(object.loadState, kMapObjectLoadNone);
+    const uint32_t id = 0xC0FFEE;
+    std::memcpy(object.modelFile + 4, &id, sizeof id);
+    RequestMapObjectRebuild(object);
+    EXPECT_EQ(object.loadState, kMapObjectLoadRequested);
+    object.loadState = kMapObjectLoadBuilding;
+    RequestMapObjectRebuild(object);
+    EXPECT_EQ(object.loadState, kMapObjectLoadBuilding);
+    EXPECT_TRUE(IsMapObjectBuildActive(object));
+
+    // RebuildMapObject releases a building record and asks again; a free record is left alone.
+    RebuildMapObject(object);
+    EXPECT_EQ(object.loadState, kMapObjectLoadRequested);
+    MapObject free;
+    RebuildMapObject(free);
+    EXPECT_EQ(free.loadState, kMapObjectLoadNone);
+}
+
+// The build's components and registrations, and the release that gives every one back: the
+// character's parameter preset (else the plain class), the part collision registered with the
+// field world, an always-effect slot, the custom parameter set, the head point raised above the
+// root of a model without a head bone; the release empties the slots and queues one model release.
+TEST_F(MapObjectBuildTest, ABuiltCharacterHoldsItsRegistrationsAndTheReleaseGivesThemBack) {
+    ASSERT_TRUE(varo::InitCustomParamCtrl(16, 4));
+    varo::ICustomParamCtrl* previousParams = varo::SetCustomParamCtrl(&varo::GetCustomParamCtrlInstance());
+    // The character's parameter preset "CCharaParam_07" over the class's own stored values.
+    varo::test::TestAllocator presetAlloc;
+    presetAlloc.SetId(7);  // the stored values' records live in the root's area 7
+    varo::CResPropertyManager presets;
+    ASSERT_TRUE(presets.Init(&presetAlloc));
+    varo::CResPropertyManager* previousPresets = varo::SetCurrentResPropertyManager(&presets);
+    varo::PropertyValueRecord width;
+    width.m_nameHash = varo::CalcNameHash("m_width");
+    width.m_value = varo::ParamValue::Float(1.9f);
+    varo::PropertyClassInfo base;
+    base.m_nameCrc = varo::CalcNameHash("CCharaParam");
+    varo::PropertyClassInfo preset;
+    preset.m_nameCrc = varo::CalcNameHash("CCharaParam_07");
+    preset.m_baseNameCrc = base.m_nameCrc;
+    preset.m_values = varo::ParamValueTable{static_cast<uint8_t>(7 | varo::kAreaNotOwned), &width, 1, nullptr};
+    ASSERT_TRUE(presets.AddClass(&base));
+    ASSERT_TRUE(presets.AddClass(&preset));
+    m_bases[0].value6 = 7;
+
+    MapObject& object = Requested("registered", "", 5, 0);
+    object.buildFlags[1] = kBuildBAlwaysEffectSlot;
+    object.buildFlags[3] = kBuildDPartCollisionActive;
+    ASSERT_TRUE(AddMapObjectResource(object, {0, 4, "chr/extra.q7mt"}));
+    Steps(object, 3);
+    varo::CObject* model = Models().GetModelObject(object.model);
+    ASSERT_NE(model, nullptr);
+    ASSERT_NE(varo::CreateRegisteredObject(model, 0, "CColCollection"_h), nullptr);  // the model's own
+    LoadModel(object);
+    Steps(object, 1);
+    ASSERT_EQ(object.buildStep, kMapObjectBuildFinish);
+    CCharaParam* param = FindCharaParam(model);
+    ASSERT_NE(param, nullptr);
+    EXPECT_FLOAT_EQ(param->m_width, 1.9f);  // the preset's value
+    EXPECT_EQ(param->m_charaId, 5u);
+    EXPECT_EQ(object.components.param, param);
+    ASSERT_NE(object.colEntry, 0u);
+    const PART_COL_ENTRY* entry = world->GetPartCollisions().Find(object.colEntry);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->recordHandle, object.handle);
+    EXPECT_EQ(entry->active, 1);
+    EXPECT_EQ(entry->collection, FindColCollection(model));
+    ASSERT_NE(object.effectFlagEntry, 0u);
+    EXPECT_NE(world->GetObjectFlagPulses().Find(object.effectFlagEntry), nullptr);
+    EXPECT_NE(object.customParamSet, 0u);
+    EXPECT_NE(GetMapObjectCustomParamId(object, "alpha_mul"), 0u);
+    EXPECT_TRUE(SetMapObjectCustomParam(object, "alpha_mul"_h, 0.5f, 0.0f));
+    MAP_OBJECT_CUSTOM_PARAM record;
+    ASSERT_TRUE(FindMapObjectCustomParam(object, "alpha_mul"_h, &record));
+    EXPECT_EQ(record.value, 0.5f);
+    EXPECT_EQ(record.current, 0.5f);  // no fade: the current value at once
+    EXPECT_EQ(record.pending, 1);
+    EXPECT_FALSE(FindMapObjectCustomParam(object, 0, &record));
+
+    // The extra file holds the last step until it is in.
+    Steps(object, 1);
+    EXPECT_EQ(object.buildStep, kMapObjectBuildFinish);
+    object.resources.records[0].loadState = 4;
+    Steps(object, 2);
+    ASSERT_EQ(object.loadState, kMapObjectLoadReady);
+    varo::TVector3 head;
+    ASSERT_TRUE(GetMapObjectHeadPosition(object, &head));
+    EXPECT_FLOAT_EQ(head.y, kMapObjectHeadRaise);  // no "c_head": the root raised by 1.2
+    EXPECT_EQ(object.headBone & 0x80000000u, 0u);
+
+    const uint32_t pulses = object.effectFlagEntry;
+    const MDL_HANDLE built = object.model;
+    ReleaseMapObjectModel(object);
+    EXPECT_EQ(object.loadState, kMapObjectLoadNone);
+    EXPECT_EQ(object.buildStep, kMapObjectBuildIdle);
+    EXPECT_FALSE(object.HasModel());
+    for (const MAP_OBJECT_RES_SLOT& slot : object.resources.records) EXPECT_EQ(slot.word, 0u);
+    for (const MAP_OBJECT_PART_SLOT& part : object.parts.records) EXPECT_EQ(part.partId, -1);
+    EXPECT_EQ(world->GetPartCollisions().Count(), 0u);
+    EXPECT_EQ(world->GetObjectFlagPulses().Find(pulses), nullptr);
+    EXPECT_EQ(object.customParamSet, 0u);
+    EXPECT_EQ(object.components.param, nullptr);
+    uint32_t releases = 0;
+    const ModelRequestArray& requests = Models().GetRequests();
+    for (uint32_t i = 0; i < requests.count; ++i) releases += requests.items[i].kind == kMdlRequestReleaseModel ? 1u : 0u;
+    EXPECT_EQ(releases, 1u);
+    EXPECT_TRUE(Models().HasQueuedRequest(built, kMdlRequestReleaseModel));
+
+    varo::SetCurrentResPropertyManager(previousPresets);
+    presets.Release();
+    varo::TermCustomParamCtrl();
+    varo::SetCustomParamCtrl(previousParams);
 }
 
 }  // namespace

@@ -24,6 +24,10 @@
 #include "game/chara/chara_action.h"
 #include "game/chara/chara_ctrl_action.h"
 #include "game/chara/chara_facial.h"
+#include "game/chara/chara_fade_component.h"
+#include "game/chara/chara_param.h"
+#include "game/collision/col_collection.h"
+#include "game/world/world_tables.h"
 #include "game/chara/map_object_attach.h"
 #include "game/chara/map_object_build.h"
 #include "game/world/map_object_model.h"
@@ -94,7 +98,14 @@ protected:
     }
     varo::CObject& Model(const MapObject& object) { return *Models().GetModelObject(object.model); }
     float Alpha(const MapObject& object) { return varo::GetObjectModel(&Model(object))->m_alpha; }
-    void Frame() { UpdateFieldCharacters(world->GetMapObjects(), world->GetMapTables(), frame); }
+    // The records here skip the builder, which keeps their component pointers: the frame finds
+    // what each test added to a model since.
+    void Frame() {
+        for (MapObject& object : world->GetMapObjects().GetTables()->objects.records) {
+            if (object.handle != 0) FindMapObjectComponents(object);
+        }
+        UpdateFieldCharacters(world->GetMapObjects(), world->GetMapTables(), frame);
+    }
 
     CModelController* previousModels = nullptr;
     MAP_OBJECT_FRAME frame;
@@ -192,8 +203,8 @@ TEST_F(MapObjectUpdateTest, AMoveRequestGoesToTheControlActionOrTheActionParamet
     ASSERT_NE(param, nullptr);
     acting.position = varo::TVector3(1.0f, 0.0f, 1.0f);
     acting.rotation.y = 0.25f;
-    acting.drive.moveMode = 3;
-    acting.drive.speedScale = 0.5f;
+    acting.moveActionState = kCharaMoveRun;
+    acting.moveSpeedRate = 0.5f;
     acting.moveDelta = varo::TVector3(3.0f, 0.0f, 4.0f);
     acting.moveRequest = 1;
     Frame();
@@ -465,6 +476,163 @@ TEST_F(MapObjectUpdateTest, AnAttachmentToAMapEntryNeedsAnEntryInUse) {
     AttachMapObjectToMap(prop, kMapObjectAttachNoMap, 0, true);
     EXPECT_FALSE(IsMapObjectAttached(prop));
     entry = MapEntry{};
+}
+
+}  // namespace
+}  // namespace vesk
+
+namespace vesk {
+namespace {
+
+using varo::operator""_h;
+
+// The near-camera hiding with the 0.5 band: a character whose parameters make r = 1.9 + 0.5 is
+// kept at 2.4 in front of the camera, fades out in 0.2 at 2.3 and back only beyond 2.9; a request
+// waits while it is hidden unless it overrides.
+TEST_F(MapObjectUpdateTest, ACharacterCloseToTheCameraFadesOutAndBackWithAHalfUnitBand) {
+    MapObject& chara = Built("near");
+    varo::CObject& model = Model(chara);
+    auto* param = dynamic_cast<CCharaParam*>(varo::CreateRegisteredObject(&model, 0, "CCharaParam"_h));
+    ASSERT_NE(param, nullptr);
+    param->m_width = 1.9f;
+    param->m_height = 0.0f;  // the test point at the root
+    SetMapObjectHideNearCamera(chara, true);
+    varo::gmdCObjModelComponent& component = *varo::FindModelComponent(&model);
+    struct Step {
+        float depth;
+        bool hidden;
+        float target;
+    } steps[] = {{2.4f, false, 1.0f}, {2.3f, true, 0.0f}, {2.8f, true, 0.0f}, {2.95f, false, 1.0f}};
+    for (const Step& s : steps) {
+        model.SetLocalPos(varo::TVector3(0.0f, 0.0f, -s.depth));  // the identity camera looks down -z
+        Frame();
+        EXPECT_EQ(chara.nearHidden != 0, s.hidden) << s.depth;
+        EXPECT_FLOAT_EQ(component.m_fadeTarget, s.target) << s.depth;
+    }
+    model.SetLocalPos(varo::TVector3(0.0f, 0.0f, -1.0f));
+    Frame();
+    ASSERT_EQ(chara.nearHidden, 1);
+    EXPECT_FLOAT_EQ(component.m_fadeDuration, 0.2f);
+    FadeMapObject(chara, 0.5f, 0.0f);
+    Frame();
+    EXPECT_EQ(chara.fade.pending, 1);  // blocked while hidden
+    // An override is taken while hidden (the test, still close, hides it again at once).
+    chara.fade.override = 1;
+    Frame();
+    EXPECT_EQ(chara.fade.pending, 0);
+    EXPECT_EQ(chara.fade.override, 0);
+    EXPECT_EQ(chara.nearHidden, 1);
+    // With the test switched off, a hidden character comes back: to the multiplier of this
+    // frame's requests (none: full alpha).
+    SetMapObjectHideNearCamera(chara, false);
+    Frame();
+    EXPECT_EQ(chara.nearHidden, 0);
+    EXPECT_FLOAT_EQ(component.m_fadeTarget, 1.0f);
+}
+
+// A warp with keep-controller places the body's owner but asks no placement of the body; one
+// without keep-ground and with the ground snap flag snaps; the part collision hears of it.
+TEST_F(MapObjectUpdateTest, AWarpTellsTheCollisionAndThePartCollisionOnce) {
+    MapObject& chara = Built("warped");
+    PART_COL_ENTRY entry;
+    alignas(CColCollection) static unsigned char fakeCollection[sizeof(CColCollection)];
+    entry.collection = reinterpret_cast<CColCollection*>(fakeCollection);  // never read here
+    chara.colEntry = world->GetPartCollisions().Register(entry);
+    ASSERT_NE(chara.colEntry, 0u);
+    chara.placed = 1;
+    chara.placedPosition = varo::TVector3(3.0f, 0.0f, 0.0f);
+    chara.warpKeepController = 1;
+    chara.warpKeepAction = 1;
+    Frame();
+    EXPECT_EQ(chara.placed, 0);
+    EXPECT_EQ(chara.warpKeepController, 0);
+    EXPECT_EQ(chara.warpKeepAction, 0);
+    EXPECT_EQ(world->GetPartCollisions().Find(chara.colEntry)->warp, 1);
+    EXPECT_EQ(Model(chara).GetLocalPos().x, 3.0f);
+    world->GetPartCollisions().Release(chara.colEntry);
+    chara.colEntry = 0;
+}
+
+// A move command for the action parameters, once: a target sets command 5; target 0 ends a
+// running command 5.
+TEST_F(MapObjectUpdateTest, AMoveCommandGoesToTheActionParametersOnce) {
+    CompleteCharaActParamClass();
+    MapObject& chara = Built("commanded");
+    CCharaActParam* param = FindOrAddCharaActParam(&Model(chara));
+    ASSERT_NE(param, nullptr);
+    chara.commandPending = 1;
+    chara.commandTarget = 0x1234;
+    chara.commandSpeed = 2.0f;
+    Frame();
+    EXPECT_EQ(chara.commandPending, 0);
+    EXPECT_EQ(param->m_moveCommand, CCharaActParam::kMoveCommandTarget);
+    param->m_commandByte = 0;
+    Frame();  // consumed: nothing again
+    EXPECT_EQ(param->m_commandByte, 0);
+    chara.commandPending = 1;
+    chara.commandTarget = 0;
+    Frame();
+    EXPECT_EQ(param->m_moveCommand, 0);
+    EXPECT_EQ(param->m_commandByte, 1);
+}
+
+// The model is kept from drawing while its extra files load, one frame longer with the hold byte;
+// the fade handle's visible state counts too; the cloth pauses while the model does not animate.
+TEST_F(MapObjectUpdateTest, AModelLoadingItsFilesOrFadedOutByItsHandleIsNotDrawn) {
+    MapObject& chara = Built("loading");
+    chara.hideUntilLoaded = 1;
+    chara.hideUntilLoadedHold = 1;
+    chara.resources.records[0].word = 1;
+    chara.resources.records[0].loadState = 2;
+    Frame();
+    EXPECT_FALSE(Model(chara).HasFlag(varo::kObjectDisplay));
+    chara.resources.records[0].loadState = 4;
+    Frame();
+    EXPECT_FALSE(Model(chara).HasFlag(varo::kObjectDisplay));  // the hold frame
+    Frame();
+    Frame();
+    EXPECT_TRUE(Model(chara).HasFlag(varo::kObjectDisplay));
+    EXPECT_EQ(chara.hideUntilLoaded, 0);
+
+    CCharaFadeComponent* fade = FindOrAddCharaFadeComponent(&Model(chara));
+    ASSERT_NE(fade, nullptr);
+    fade->SetVisibleNow(false);
+    Frame();
+    EXPECT_FALSE(Model(chara).HasFlag(varo::kObjectDisplay));
+    fade->SetVisibleNow(true);
+    Frame();
+    EXPECT_TRUE(Model(chara).HasFlag(varo::kObjectDisplay));
+    EXPECT_EQ(chara.clothPaused, 0);
+    chara.applyFlags = varo::kObjectEnabled | varo::kObjectDisplay;
+    Frame();
+    EXPECT_EQ(chara.clothPaused, 1);
+}
+
+void RecordWall(MapObject& object) {
+    object.nearHidden = 7;  // a mark the test reads
+}
+
+// The transform sync: the record takes the model's position and yaw, or leads with its state bit
+// 6; with the wall check, a clear way moves the last valid position (no physics scene: no walls).
+TEST_F(MapObjectUpdateTest, TheTransformSyncCopiesTheModelBackUnlessTheRecordLeads) {
+    MapObject& chara = Built("synced");
+    Model(chara).SetLocalPos(varo::TVector3(4.0f, 1.0f, 2.0f));
+    Model(chara).SetLocalRot(varo::TVector4(0.0f, 0.75f, 0.0f, varo::CObject::kEulerMarker));
+    SyncMapObjectTransform(chara, frame);
+    EXPECT_EQ(chara.position.x, 4.0f);
+    EXPECT_EQ(chara.GetYaw(), 0.75f);
+    chara.stateFlags = 0x40;
+    chara.position = varo::TVector3(-1.0f, 0.0f, 0.0f);
+    SyncMapObjectTransform(chara, frame);
+    EXPECT_EQ(Model(chara).GetLocalPos().x, -1.0f);
+    chara.stateFlags = 0;
+    chara.wallCheck = 1;
+    chara.wallCallback = &RecordWall;
+    Model(chara).SetLocalPos(varo::TVector3(6.0f, 0.0f, 0.0f));
+    SyncMapObjectTransform(chara, frame);
+    EXPECT_EQ(chara.position.x, 6.0f);
+    EXPECT_EQ(chara.lastValidPosition.x, 6.0f);
+    EXPECT_NE(chara.nearHidden, 7);
 }
 
 }  // namespace

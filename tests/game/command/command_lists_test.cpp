@@ -22,6 +22,7 @@
 #include "game/command/lua_command_map_door.h"
 #include "game/command/lua_command_menu.h"
 #include "game/command/lua_command_menu_tutorial.h"
+#include "game/event/event_command_protocol.h"
 
 namespace vesk {
 namespace {
@@ -162,13 +163,13 @@ TEST(CommandLists, EventTablesHoldTheirListsAndUnbuiltCommandsFinish) {
             EXPECT_LT(list.table->entries[i - 1].nameHash, list.table->entries[i].nameHash);
         for (uint32_t i = 0; i < list.count; ++i) {
             const varo::EventCommandHandler handler =
-                varo::LookupEventCommand(list.listed[i].hash, *list.table);
+                FindEventCommandHandler(list.listed[i].hash, *list.table);
             ASSERT_NE(handler, nullptr) << i;
             EXPECT_EQ(handler != kEventNotBuilt, list.listed[i].built) << i;
             if (list.listed[i].built) continue;
-            const varo::EventCommandRecord record{list.listed[i].hash};
-            EXPECT_EQ(DispatchEventCommands(&record, nullptr, 0), varo::kEventCommandFinished);
-            EXPECT_EQ(DispatchEventCommands(&record, nullptr, 1), varo::kEventCommandFinished);
+            const EventCommand record = EventCommand::Make(list.listed[i].hash, 0.0f);
+            EXPECT_EQ(DispatchEventCommands(record, nullptr, 0), varo::kEventCommandFinished);
+            EXPECT_EQ(DispatchEventCommands(record, nullptr, 1), varo::kEventCommandFinished);
         }
     }
 }

@@ -23,6 +23,7 @@
 #include "game/command/lua_command_map_door.h"
 #include "game/command/lua_command_menu.h"
 #include "game/command/lua_command_menu_tutorial.h"
+#include "game/event/event_command_protocol.h"
 
 namespace vesk {
 namespace {
@@ -268,25 +269,27 @@ TEST_F(CommandTables, HashArgumentsAcceptNumbersAndNames) {
 }
 
 TEST(EventCommandTables, RecordsFallThroughToTheSecondTable) {
-    const varo::EventCommandRecord first{"CMND_EV_WAIT_FRAME"_h};
-    const varo::EventCommandRecord second{"CMND_EV_PLAY_MOVIE"_h};
-    const varo::EventCommandRecord neither{"CMND_EV_NOT_A_COMMAND"_h};
-    EXPECT_EQ(DispatchEventCommand1(&first, nullptr, 0), varo::kEventCommandFinished);
-    EXPECT_EQ(DispatchEventCommand2(&first, nullptr, 0), varo::kEventCommandUnknown);
-    EXPECT_EQ(DispatchEventCommand1(&second, nullptr, 0), varo::kEventCommandUnknown);
-    EXPECT_EQ(DispatchEventCommands(&second, nullptr, 1), varo::kEventCommandFinished);
-    EXPECT_EQ(DispatchEventCommands(&neither, nullptr, 0), varo::kEventCommandUnknown);
-    EXPECT_EQ(DispatchEventCommands(nullptr, nullptr, 0), varo::kEventCommandUnknown);
-    // Every command of each table is found there and not in the other.
+    const EventCommand first = EventCommand::Make("CMND_EV_WAIT_FRAME"_h, 0.0f);
+    const EventCommand second = EventCommand::Make("CMND_EV_SOUND_UPDATE"_h, 0.0f);
+    const EventCommand neither = EventCommand::Make("CMND_EV_NOT_A_COMMAND"_h, 0.0f);
+    EXPECT_EQ(DispatchEventCommand2(first, nullptr, 0), varo::kEventCommandUnknown);
+    EXPECT_EQ(DispatchEventCommand1(second, nullptr, 0), varo::kEventCommandUnknown);
+    EXPECT_EQ(DispatchEventCommands(second, nullptr, 1), varo::kEventCommandFinished);  // not built: refused
+    EXPECT_EQ(DispatchEventCommands(neither, nullptr, 0), varo::kEventCommandUnknown);
+    // The tables the runner asks are these two.
+    ASSERT_NE(GetEventCommandTables(), nullptr);
+    EXPECT_EQ(GetEventCommandTables()->first, &gEventCommandTable1);
+    EXPECT_EQ(GetEventCommandTables()->second, &gEventCommandTable2);
+
     for (uint16_t i = 0; i < kEventCommandCount1; ++i) {
         const uint32_t h = varo::CalcNameHash(kEventCommandNames1[i]);
-        EXPECT_NE(varo::LookupEventCommand(h, gEventCommandTable1), nullptr) << kEventCommandNames1[i];
-        EXPECT_EQ(varo::LookupEventCommand(h, gEventCommandTable2), nullptr) << kEventCommandNames1[i];
+        EXPECT_NE(FindEventCommandHandler(h, gEventCommandTable1), nullptr) << kEventCommandNames1[i];
+        EXPECT_EQ(FindEventCommandHandler(h, gEventCommandTable2), nullptr) << kEventCommandNames1[i];
     }
     for (uint16_t i = 0; i < kEventCommandCount2; ++i) {
         const uint32_t h = varo::CalcNameHash(kEventCommandNames2[i]);
-        EXPECT_NE(varo::LookupEventCommand(h, gEventCommandTable2), nullptr) << kEventCommandNames2[i];
-        EXPECT_EQ(varo::LookupEventCommand(h, gEventCommandTable1), nullptr) << kEventCommandNames2[i];
+        EXPECT_NE(FindEventCommandHandler(h, gEventCommandTable2), nullptr) << kEventCommandNames2[i];
+        EXPECT_EQ(FindEventCommandHandler(h, gEventCommandTable1), nullptr) << kEventCommandNames2[i];
     }
 }
 

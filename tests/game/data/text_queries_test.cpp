@@ -59,7 +59,6 @@ protected:
         m_root = GetGameDataRoot();
     }
     void TearDown() override {
-        GetEventController().SetEventDataSlot(0);
         ShutdownGameData();
         m_registry.Release();
         varo::SetResDataRegistry(m_previous);
@@ -109,13 +108,14 @@ TEST_F(TextQueriesTest, TextsAndWordsUseTheirOwnKeyFormsAndNeedALoadedTable) {
 }
 
 TEST_F(TextQueriesTest, EventTextFollowsTheEventDataSlot) {
+    // No event runs: the texts are those of the first part's slot.
+    Load(*m_root->m_eventTexts[0], {{{"LINE", 0, "slot zero"}}, {}});
     Load(*m_root->m_eventTexts[2], {{{"LINE", 0, "slot two"}}, {}});
     const uint32_t line = "LINE"_h;
-    EXPECT_EQ(GetEventText(line), nullptr);
-    GetEventController().SetEventDataSlot(2);
-    EXPECT_STREQ(TextOf(GetEventText(line)), "slot two");
-    GetEventController().SetEventDataSlot(7);  // refused: stays on slot 2
-    EXPECT_STREQ(TextOf(GetEventText(line)), "slot two");
+    ASSERT_EQ(GetEventController().GetEventDataSlot(), 0u);
+    EXPECT_STREQ(TextOf(GetEventText(line)), "slot zero");
+    m_root->m_eventTexts[0]->Release();
+    EXPECT_EQ(GetEventText(line), nullptr);  // slot 2 is not the current part's
     m_root->m_eventTexts[2]->Release();
 }
 

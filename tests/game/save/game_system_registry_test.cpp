@@ -159,7 +159,7 @@ TEST_F(GameSystemRegistry, TheSubsystemServicesAreMadeResetAndReleasedThroughThe
     ASSERT_TRUE(GetMapDoorManager().doors.IsCreated());
 
     EXPECT_TRUE(GetScnStateTrg().RequestEvent(7));
-    EXPECT_TRUE(GetEventController().StartEvent(9, 35));
+    EXPECT_TRUE(GetEventController().Start(9));
     EXPECT_FALSE(TakeEventPlayData(9, 4, nullptr));  // no fifth slot
     TakeEventPlayData(9, 1, nullptr);
     EXPECT_EQ(GetEventPlayRecord()->slotMask, 2u);

@@ -298,9 +298,9 @@ TEST_F(FieldEventStateTest, TheFunyaSquadsAreReleasedRebuiltAndWaitedFor) {
     DestroyFunyaManager();
 }
 
-// The next event of a chain (a higher event index) sets the music up by its own record: its
-// named music plays at its start and is kept in the play data.
-TEST_F(FieldEventStateTest, TheNextEventOfAChainPlaysItsOwnMusicAtItsStart) {
+// An event sets the music up by its own record: its named music plays at its start and is kept in
+// the play data; one that names none leaves the music off.
+TEST_F(FieldEventStateTest, AnEventPlaysItsOwnMusicAtItsStart) {
     ASSERT_TRUE(varo::InitThreadSystem());  // the sound thread starts only while the application runs
     CGameSoundManager& sound = GetGameSoundManagerInstance();
     ASSERT_TRUE(sound.Start(GAME_SOUND_INIT{4, 4, 1, 4, 4, 2}));
@@ -309,8 +309,12 @@ TEST_F(FieldEventStateTest, TheNextEventOfAChainPlaysItsOwnMusicAtItsStart) {
     for (int i = 0; i < 4; ++i) Frame();
     ASSERT_EQ(GetEventController().GetCurrentEventIndex(), 1u);
     EXPECT_EQ(sound.GetBgmCue(), 0u);  // the light event names none and the map has none
-    ASSERT_TRUE(GetEventController().StartEvent("ev_chain"_h, 0));
-    Frame();
+    GetEventController().End();
+    RunUntilResumed();
+
+    ASSERT_TRUE(GetScnStateTrg().RequestEvent("ev_chain"_h));
+    Enter(kFieldStateEvent);
+    for (int i = 0; i < 4; ++i) Frame();
     EXPECT_EQ(sound.GetBgmCue(), static_cast<uint32_t>("bg_chain"_h));
     EXPECT_EQ(GetGameDataContainer()->playRun.eventMusic, static_cast<uint32_t>("bg_chain"_h));
     GetEventController().End();

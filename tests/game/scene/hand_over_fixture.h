@@ -18,6 +18,7 @@
 #include "game/world/player_control.h"
 #include "game/data/trigger_config.h"
 #include "game/event/event_controller.h"
+#include "game/event/event_player.h"
 #include "game/world/field_party.h"
 #include "game/world/map_object.h"
 #include "game/field/hold_flags.h"
@@ -103,12 +104,17 @@ protected:
         machine.StartCurrent(context);
         manager->ProcessSceneRequests();
     }
-    // One frame: the menus, the scene requests, the field state's step and change, the scenes.
+    // One frame: the menus, the scene requests, the scenes and the loading event, the field state's
+    // step and change, the later scene phases.
     void Frame(float dt = kFrame) {
         menus.UpdatePhase(0x1, dt);
         manager->ProcessSceneRequests();
         UpdateMovePoints(dt);  // the field's move-point step
         manager->StepScenesForPhase(0x2, dt);
+        // The running event is stepped as the main scene steps it until it is loaded and held; a
+        // part without event data would end on its first playing frame, and these tests end the
+        // event themselves.
+        if (GetEventPlayer()->GetState() == kEventPlayerLoading) GetEventController().Update(dt, 60.0f);
         if (machine.GetCurrentNumber() != kFieldStateMoveMain && machine.GetState() != nullptr) {
             auto context = CRpgStateMachine::MakeStepContext(nullptr, nullptr, dt);
             world->GetStateRequests()[0] = FieldStateRequest{};

@@ -23,6 +23,7 @@
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
 #include "game/event/event_controller.h"
+#include "game/event/event_player.h"
 #include "game/menu/main_menu_screen.h"
 #include "game/menu/menu_access.h"
 #include "game/menu/menu_controller.h"
@@ -61,7 +62,9 @@ protected:
     void Frames(int count) {
         for (int i = 0; i < count; ++i) {
             manager->ProcessSceneRequests();
+            menus.UpdatePhase(0x1, 1.0f / 30.0f);
             manager->StepScenesForPhase(0x2, 1.0f / 30.0f);
+            GetEventController().Update(1.0f / 30.0f, 60.0f);  // as the main scene steps it
         }
     }
     varo::test::TestAllocator allocator;
@@ -70,29 +73,26 @@ protected:
     CSceneManager* manager = nullptr;
 };
 
-TEST_F(SceneFlowTest, AnEventWaitsForItsStartPlaysThroughAChainAndRemovesItself) {
+TEST_F(SceneFlowTest, AnEventWaitsForItsStartPlaysAndRemovesItself) {
     ASSERT_TRUE(GetScnStateTrg().RequestEvent("EV_OPENING"_h));
     const SceneRef ref = CreateScene<CSceneEvent>("SceneEvent");
     Frames(5);
     auto* scene = static_cast<CSceneEvent*>(GetSceneByRef(ref));
     ASSERT_NE(scene, nullptr);
     EXPECT_EQ(GetEventController().GetRunningEvent(), "EV_OPENING"_h);
-    EXPECT_EQ(GetEventController().GetAreaId(), 35);
-    EXPECT_EQ(scene->m_loaded, 0);  // never started without the creator's release
-    scene->m_startAllowed = 1;
-    Frames(2);
-    EXPECT_EQ(scene->m_loaded, 1);
-    EXPECT_FALSE(GetEventController().HasStartMark());
-    GetEventController().SetPreparing(true);  // the script asks for the next event
-    Frames(1);
-    EXPECT_EQ(scene->m_chained, 1);
+    // Loaded (no data: no track) and held for the scene, which never starts without the
+    // creator's release.
+    EXPECT_EQ(GetEventPlayer()->GetState(), kEventPlayerHeld);
+    EXPECT_FALSE(GetEventController().IsWaitingForCut());
+    EXPECT_EQ(scene->m_loaded, 0);
     EXPECT_EQ(scene->m_machine.GetCurrentNumber(), 1);
-    EXPECT_EQ(scene->m_loaded, 1);  // still loaded through the chain
-    GetEventController().SetPreparing(false);
-    Frames(2);
-    EXPECT_EQ(scene->m_machine.GetCurrentNumber(), 2);
-    GetEventController().End();
-    Frames(3);
+    scene->m_startAllowed = 1;
+    Frames(1);
+    EXPECT_EQ(scene->m_loaded, 1);
+    EXPECT_FALSE(GetEventPlayer()->IsHeld());
+    // Without a track the part ends on its first playing frame, and the scene goes with it.
+    Frames(6);
+    EXPECT_FALSE(GetEventController().IsRunning());
     EXPECT_EQ(FindScene("SceneEvent"_h), nullptr);
 }
 
@@ -133,6 +133,13 @@ protected:
             GetSceneManager()->StepScenesForPhase(0x2, 1.0f / 30.0f);
         }
     }
+    // Steps the event until it is loaded and held; the frames after do not step it, so it plays on
+    // (a part without data would end on its first playing frame) until the test ends it.
+    void LoadEvent() {
+        for (int i = 0; i < 8 && GetEventPlayer()->GetState() == kEventPlayerLoading; ++i)
+            GetEventController().Update(1.0f / 30.0f, 60.0f);
+        ASSERT_EQ(GetEventPlayer()->GetState(), kEventPlayerHeld);
+    }
     varo::test::AllocatorTableScope sceneAreas{&m_alloc, {kArea, 29, varo::CCamera::kAllocatorId}};
     CScnGameWorld world;
     CScnGameWorld* previousWorld = nullptr;
@@ -161,13 +168,12 @@ TEST_F(EventCameraFlowTest, ThePlayTakesTheCameraFromAPickUpShotAndGivesItUpAtTh
     EXPECT_EQ(GetEventPlayCameras().follow.followWords[1], 9u);
     EXPECT_TRUE(pickUp->GetEnable());  // the shot runs on while the event loads
     world.GetSceneState().freeControl = 0;
+    LoadEvent();
     scene->m_startAllowed = 1;
     Frames(2);
     ASSERT_EQ(scene->m_machine.GetCurrentNumber(), 2);
     EXPECT_FLOAT_EQ(GetEventPlayCameras().follow.offset.y, 0.0f);
     EXPECT_EQ(GetEventPlayCameras().follow.followWords[1], 0u);
-    EXPECT_EQ(GetEventPlayCameras().chaseActive, 1);
-    EXPECT_EQ(GetEventPlayCameras().battleActive, 0);
     EXPECT_FALSE(pickUp->GetEnable());
     EXPECT_FALSE(world.GetCameraFlags().production);
     EXPECT_EQ(world.GetSceneState().pickUpCamera, 0);
@@ -177,17 +183,6 @@ TEST_F(EventCameraFlowTest, ThePlayTakesTheCameraFromAPickUpShotAndGivesItUpAtTh
     EXPECT_FLOAT_EQ(fades.slots[varo::kFadeSlotOnDraw].to[3], 0.0f);
     EXPECT_FLOAT_EQ(fades.slots[varo::kFadeSlotOnDraw].timer.duration, 0.5f);
     EXPECT_FLOAT_EQ(varo::GetFadeAlpha(&fades, varo::kFadeSlotOnDraw), 1.0f);  // fades from opaque
-
-    // A chain starts the next event's cut camera afresh; no pick-up shot: no new flash.
-    varo::ClearFadeSlot(&fades, varo::kFadeSlotOnDraw);
-    GetEventPlayCameras().cut.set = 1;
-    GetEventController().SetPreparing(true);
-    Frames(1);
-    GetEventController().SetPreparing(false);
-    Frames(2);
-    ASSERT_EQ(scene->m_machine.GetCurrentNumber(), 2);
-    EXPECT_EQ(GetEventPlayCameras().cut.set, 0);
-    EXPECT_FALSE(fades.slots[varo::kFadeSlotOnDraw].timer.IsBusy());
 
     EXPECT_TRUE(eventCamera->GetEnable());
     GetEventPlayCameras().follow.followWords[0] = 5;
@@ -216,6 +211,7 @@ TEST_F(EventCameraFlowTest, TheEventCancelsADefeatShotStillWaitingOnItsBattleTim
     auto* scene = static_cast<CSceneEvent*>(GetSceneByRef(ref));
     ASSERT_NE(scene, nullptr);
     EXPECT_EQ(battle.GetTimers().CountById("PickUpCameraTimer"_h), 1u);  // still loading
+    LoadEvent();
     scene->m_startAllowed = 1;
     Frames(2);
     ASSERT_EQ(scene->m_machine.GetCurrentNumber(), 2);

@@ -20,6 +20,7 @@
 #include "engine/model/model_object.h"
 #include "engine/model/model_requests.h"
 #include "engine/model/shake_component.h"
+#include "engine/object/custom_param.h"
 #include "engine/object/object.h"
 #include "engine/object/object_flags.h"
 #include "engine/physics/physx_manager.h"
@@ -35,17 +36,20 @@
 #include "game/chara/chara_col_callbacks.h"
 #include "game/chara/chara_collision.h"
 #include "game/chara/chara_ctrl_action.h"
+#include "game/chara/chara_fade_component.h"
 #include "game/chara/chara_mot_event.h"
 #include "game/chara/chara_move_settings.h"
 #include "game/chara/chara_param.h"
 #include "game/chara/chara_walk_to.h"
 #include "game/chara/map_object_attach.h"
+#include "game/chara/map_object_build.h"
 #include "game/chara/map_object_collision.h"
 #include "game/chara/move_points.h"
 #include "game/collision/col_info.h"
 #include "game/data/act_cfg.h"
 #include "game/data/chara_tables.h"
 #include "game/data/game_data_root.h"
+#include "game/effect/chr_always_eff.h"
 #include "game/field/behavior_world.h"
 #include "game/field/chara_mot_event_handlers.h"
 #include "game/field/field_party_setup.h"
@@ -1922,6 +1926,52 @@ TEST_F(CharaFrames, ThePlayerStepGivesThePlayersBodyTheLeadersControllerFootOffs
     LeaveTestHero(hero);
     world->GetSceneState().shipRiding = shipRiding;
     Frames(1);
+}
+
+// A character the field's build step makes gets its fade handle, parameters, always-on effects
+// and their request slot, its custom parameter set and its head point; the character update shows
+// it once built, the light step's pre-update has the record follow its model, and deleting the
+// record gives every registration back.
+TEST_F(CharaFrames, AFieldCharacterIsBuiltShownFollowedAndReleasedByTheFieldsFrames) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::CMapObjectManager& objects = world->GetMapObjects();
+    const uint32_t handle = RequestSampleCharacter(objects, "chara75a_built");
+    vesk::MapObject* object = objects.FindMapObjectByHandle(handle);
+    ASSERT_NE(object, nullptr);
+    object->position = TVector3(44.0f, 20.0f, 44.0f);  // away from the sample map's characters
+    object->buildFlags[1] = vesk::kBuildBAlwaysEffectSlot;
+    for (int i = 0; i < 600 && object->loadState != vesk::kMapObjectLoadReady; ++i) Frames(1);
+    ASSERT_EQ(object->loadState, vesk::kMapObjectLoadReady);
+    CObject* model = vesk::GetModelObject(object->model);
+    ASSERT_NE(model, nullptr);
+    Frames(2);
+    EXPECT_TRUE(model->HasFlag(kObjectEnabled));
+    EXPECT_TRUE(model->HasFlag(kObjectDisplay));
+    EXPECT_EQ(object->components.fade, vesk::FindCharaFadeComponent(model));
+    EXPECT_NE(object->components.fade, nullptr);
+    EXPECT_EQ(object->components.param, vesk::FindCharaParam(model));
+    EXPECT_NE(vesk::FindChrAlwaysEffComponent(model), nullptr);
+    EXPECT_NE(model->FindProperty("CCharaMotEvent"_h, false), nullptr);
+    const uint32_t slot = object->effectFlagEntry;
+    ASSERT_NE(slot, 0u);
+    EXPECT_NE(world->GetObjectFlagPulses().Find(slot), nullptr);
+    EXPECT_NE(object->customParamSet, 0u);
+    TVector3 head;
+    ASSERT_TRUE(vesk::GetMapObjectHeadPosition(*object, &head));
+    EXPECT_GT(head.y, 20.0f);
+
+    // The model moved by itself: the record takes its place at the light step.
+    model->SetLocalPos(TVector3(45.5f, 20.0f, 44.0f));
+    Frames(1);
+    EXPECT_FLOAT_EQ(object->position.x, 45.5f);
+
+    const uint32_t set = object->customParamSet;
+    ASSERT_TRUE(objects.DeleteMapObject(handle));
+    EXPECT_EQ(world->GetObjectFlagPulses().Find(slot), nullptr);
+    if (varo::ICustomParamCtrl* params = varo::GetCustomParamCtrl()) EXPECT_EQ(params->GetSetName(set), nullptr);
+    Frames(2);
 }
 
 }  // namespace

@@ -115,6 +115,7 @@
 #include "platform/input/input_devices.h"
 #include "tests/support/program_fixture.h"
 #include "tools/assetwriter/navi_mesh_writer.h"
+#include "tests/main/event_play_on.h"
 
 namespace varo {
 namespace {
@@ -1575,6 +1576,9 @@ TEST_F(FieldFrames, AnEventOverABlackScreenEndsCommandEffectsAndRestartsThePictu
         vesk::SetScreenFadeAtOnce(true);
         Frames(1);
     };
+    ASSERT_TRUE(vesk::test::KeepEventPlaying([&](int n) {
+        for (int i = 0; i < n; ++i) blackFrame();
+    }));
     for (int i = 0; i < 10 && vesk::FindScene("SceneEvent"_h) == nullptr; ++i) blackFrame();
     for (int i = 0; i < 10; ++i) blackFrame();
     ASSERT_EQ(machine.GetCurrentNumber(), vesk::kFieldStateEvent);
@@ -1733,6 +1737,7 @@ TEST_F(FieldFrames, TheEventStateTakesTheTalkRecordAndThePartyHidesTheInfoWindow
     ChangeFieldState(*field, vesk::kFieldStateEvent);
     EXPECT_FALSE(world->HasPendingTalk());
     for (CMenuLayerObject* part : parts) EXPECT_EQ(part->m_visible, 0);
+    ASSERT_TRUE(vesk::test::KeepEventPlaying(Frames));
     for (int i = 0; i < 10 && vesk::FindScene("SceneEvent"_h) == nullptr; ++i) Frames(1);
     Frames(10);
     ASSERT_EQ(machine.GetCurrentNumber(), vesk::kFieldStateEvent);
@@ -1809,12 +1814,13 @@ TEST_F(FieldFrames, HidingTheFieldHidesItsNpcSlotsAndAnEventKeepsTheDropItemsPau
     ASSERT_EQ(machine.GetCurrentNumber(), vesk::kFieldStateEvent);
     vesk::CEventController& events = vesk::GetEventController();
     ASSERT_NE(events.GetCurrentEntry(), nullptr);
+    // The event's kind is its environment's (this event has no record): the running part's is set
+    // to each kind.
+    ASSERT_TRUE(vesk::test::KeepEventPlaying(Frames));
+    vesk::EVENT_PLAY_ENV& env = vesk::GetEventPlayer()->GetCurrentPart().env;
     for (const uint8_t kind : {uint8_t{0}, uint8_t{4}}) {
-        vesk::EVENT_START_RECORD record;
-        record.eventId = "ev_sample"_h;
-        record.areaId = 35;
-        record.kind = kind;
-        ASSERT_TRUE(events.Start(record));
+        env.kind = kind;
+        ASSERT_EQ(events.GetCurrentEntry()->kind, kind);
         drops->SetPaused(false);
         field->SetHidden(true);
         EXPECT_EQ(drops->IsPaused(), kind == 4) << int(kind);
@@ -1822,6 +1828,7 @@ TEST_F(FieldFrames, HidingTheFieldHidesItsNpcSlotsAndAnEventKeepsTheDropItemsPau
         field->SetHidden(false);
         EXPECT_EQ(drops->IsPaused(), kind != 4) << int(kind);
     }
+    env.kind = 0;
     events.End();
     EXPECT_EQ(events.GetCurrentEntry(), nullptr);
     for (int i = 0; i < 600 && machine.GetCurrentNumber() == vesk::kFieldStateEvent; ++i) Frames(1);

@@ -1,0 +1,129 @@
+// The game's event host: what the event player asks of the menus, the field's characters and
+// NPCs, the party and the cameras, answered by the modules that hold them. One static instance,
+// linked before the main code runs.
+#include "engine/camera/camera_list.h"
+#include "engine/foundation/hash.h"
+#include "engine/menu/menu_object.h"
+#include "engine/object/component.h"
+#include "engine/object/object.h"
+#include "game/camera/camera_ctrl_event.h"
+#include "game/camera/event_play_cameras.h"
+#include "game/command/lua_command_general.h"
+#include "game/event/event_host.h"
+#include "game/event/event_moves.h"
+#include "game/event/event_talk_chara.h"
+#include "game/world/game_world.h"
+#include "game/world/map_object.h"
+#include "game/field/npc_controller.h"
+#include "game/scene/field_backdrop.h"
+#include "game/menu/menu_access.h"
+#include "game/menu/menu_talk_win.h"
+
+namespace vesk {
+using varo::operator""_h;
+
+namespace event_player_host_detail {
+
+varo::CObject* ModelOf(MapObject& object) {
+    CScnGameWorld* world = GetScnGameWorld();
+    return world != nullptr && object.HasModel() ? world->GetModelController().GetModelObject(object.model) : nullptr;
+}
+
+class CEventPlayerHost final : public IEventHost {
+public:
+    bool OpenMenu(uint32_t menuId) override { return OpenMenuScreen(menuId, 0); }
+    bool CloseMenu(uint32_t menuId) override { return CloseMenuScreen(menuId); }
+    void ResetEventMenu() override {
+        varo::CMenuObject* menu = varo::GetMenuObject("event_menu"_h);
+        if (menu == nullptr) return;
+        menu->SetActive(true);
+        menu->ResetLayerGroups();
+        for (varo::CMenuLayerObject& layer : menu->m_layers) {
+            if (layer.IsInUse()) layer.ForceClose();
+        }
+    }
+    void CloseAllTalkWindows() override { CMenuTalkWin::CloseAllTalkWindows(); }
+    void RefreshFieldInfoWindow() override { vesk::RefreshFieldInfoWindow(); }
+    void ResumeAfterCapture() override { RestoreFieldAfterMenu(); }
+
+    void ResetFacialMotion(MapObject& object, float blend) override {
+        object.facial.expression = 0;
+        object.facial.blendTime = blend;
+        object.facial.active = 1;
+    }
+    bool SetFacialSync(MapObject&, float) override { return false; }
+    bool IsCharaActionBusy(MapObject&) override { return false; }
+    void ResetCharaForCut(MapObject& object, uint8_t environmentKind) override {
+        varo::CObject* model = ModelOf(object);
+        if (model == nullptr) return;
+        if (environmentKind == 2 || environmentKind == 3) {
+            bool withWind = true;
+            model->SendEvent("ResetCloth"_h, &withWind, 1);
+        } else {
+            model->SendEvent("ResetCloth"_h, nullptr, 0);
+        }
+        model->SendEvent("ResetIK"_h, nullptr, 0);
+    }
+    void RestoreAssignedChara(MapObject&) override {}
+    bool ApplyCharaWind(MapObject& object, bool) override {
+        varo::CObject* model = ModelOf(object);
+        if (model == nullptr) return false;
+        float wind[3] = {0.0f, 0.0f, 0.0f};
+        model->SendEvent("SetWind"_h, wind, 3);
+        return true;
+    }
+
+    uint32_t PlayTalkMotion(MapObject&, const EV_TALK_MOTION_REQUEST&, uint8_t) override { return 0; }
+    bool IsMotionLive(MapObject&, uint32_t) override { return false; }
+    bool IsMotionAtEnd(MapObject&, uint32_t) override { return true; }
+    void SetMotionWeight(MapObject&, uint32_t, float) override {}
+    void StopMotion(MapObject&, uint32_t) override {}
+    bool IsCharaMotionPlaying(MapObject&, uint8_t) override { return false; }
+
+    uint32_t FindNpcByChara(uint32_t charaId) override {
+        CCharaNpcController* npcs = GetNpcController();
+        CScnGameWorld* world = GetScnGameWorld();
+        if (npcs == nullptr || world == nullptr || charaId == 0) return 0;
+        for (const CNpcData& npc : npcs->GetNpcs()) {
+            const MapObject* object = world->GetMapObjects().FindMapObjectByHandle(npc.mapObjectHandle);
+            if (object != nullptr && object->charaId == charaId) return npc.mapObjectHandle;
+        }
+        return 0;
+    }
+    void ClearNpcEventMarks() override {}
+    void RestoreLeader(const float (&position)[4], bool) override {
+        CScnGameWorld* world = GetScnGameWorld();
+        if (world == nullptr) return;
+        MapObject* leader = world->GetMapObjects().FindMapObjectByHandle(world->GetControlledPartySlot().objectHandle);
+        if (leader == nullptr) return;
+        leader->position = {position[0], position[1], position[2]};
+        leader->placed = 1;
+        leader->placedPosition = leader->position;
+        leader->placedYaw = leader->rotation.y;
+    }
+    void RefreshControlFlags() override {}
+
+    varo::LuaStateFunction GetGeneralCommandRegistrar() override { return &funcLuaCommand; }
+
+    void HandChaseToEventCamera() override {}
+    void RestoreFieldCamera() override { ForgetEventCameraBlocks(); }
+    void ApplyCameraMove(uint32_t kind, uint32_t controllerHash, const float (&value)[3]) override {
+        auto* camera = dynamic_cast<CCameraCtrlEvent*>(varo::FindCameraComponent(controllerHash));
+        if (camera == nullptr) return;
+        const varo::TVector3 v(value[0], value[1], value[2]);
+        switch (kind) {
+            case kEventMoveCameraPosition: camera->SetEye(v, 1.0f); break;
+            case kEventMoveCameraRef: camera->SetRef(v, 1.0f); break;
+            case kEventMoveCameraFov: camera->SetFov(value[0], 1.0f); break;
+            case kEventMoveCameraRoll: camera->SetRoll(value[0], 1.0f); break;
+            default: break;
+        }
+    }
+};
+
+CEventPlayerHost g_host;
+const EventHostLink g_hostLink(g_host);
+
+}  // namespace event_player_host_detail
+
+}  // namespace vesk

@@ -1,0 +1,113 @@
+// CEffFadeInOutComponent: the dissolve of a character appearing or vanishing, on a fade object
+// under the character. Setup names the character, its object handle, the fade definition of the
+// character fade table and a delay; Start takes the definition and its parameter set and hides
+// the character (a fade in) or shows it (a fade out) until the switch point, where the drawing
+// flips and the visibility callback is told. The fade ends when its time reaches the
+// definition's length. This start keeps the timeline that the character fade follows; the
+// dissolve's uniform blocks, its draw callback and the effect added at the effect point come with
+// the rest of the game effects. Main thread only.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/foundation/hash.h"
+#include "engine/foundation/math_types.h"
+#include "engine/object/class_registry.h"
+#include "engine/object/component.h"
+
+namespace varo {
+class CObject;
+}
+
+namespace vesk {
+
+// What a fade takes of its definition in the character fade table: its type (0 in, 1 out), the
+// detach and hold settings, its length and the switch and effect points (fractions of it).
+struct EFF_FADE_TIMELINE {
+    uint8_t fadeType = 0;
+    uint8_t detach = 0;
+    uint8_t hold = 0;
+    float length = 0.0f;
+    float switchPoint = 0.0f;
+    float effectPoint = 0.0f;
+};
+
+// The character fade table's side, answered by the game data: true with the timeline of a fade id
+// whose definition and parameter set are both there. Without it no fade starts.
+class IEffFadeRecords {
+public:
+    virtual bool FindFade(uint32_t fadeId, EFF_FADE_TIMELINE* out) const = 0;
+
+protected:
+    ~IEffFadeRecords() = default;
+};
+
+class CEffFadeInOutComponent
+    : public varo::TAddPropertyCreator<CEffFadeInOutComponent, varo::TComponent<CEffFadeInOutComponent>> {
+public:
+    // Told the character's name hash and its new drawing state at the switch point.
+    using VisibilityCallback = void (*)(uint32_t charaNameCrc, bool drawn);
+    static constexpr uint8_t kFadeIn = 0;
+    static constexpr uint8_t kFadeOut = 1;
+    static constexpr uint8_t kStateSwitched = 0x1;
+    static constexpr uint8_t kStateEffectDone = 0x2;
+    static constexpr uint8_t kStateReleased = 0x4;
+
+    VARO_PROPERTY_TABLE_DECLARE();
+    static varo::CComponentType* StaticComponentType();
+
+    bool OnMessage(uint32_t, void*, int32_t, const void*) override { return false; }
+    // Records forgotten and the fade ended, then the component's detach.
+    void Detach() override;
+    void UpdatePhase02() override;
+
+    // Stores the character, its object handle, the fade id and the delay (seconds before the fade
+    // runs); tags the fade object 5, looks the records up and leaves the fade ended (not started).
+    void Setup(uint32_t charaNameCrc, uint32_t targetHandle, uint32_t fadeId, float delay);
+    // Starts the fade set up: false (and ended) when the definition or its parameter set is
+    // missing. A fade in hides the target, a fade out shows it, until the switch point.
+    bool Start();
+    // Ends the fade at once; records forgotten.
+    void Stop();
+    // The timeline of a fade id in the character fade table; false when its definition or its
+    // parameter set is missing (or the table is not loaded).
+    static bool FindFadeRecords(uint32_t fadeId, EFF_FADE_TIMELINE* out);
+
+    bool IsFadeEnd() const { return m_isFadeEnd; }
+    uint8_t GetFadeType() const { return m_fadeTypes; }
+    bool IsDrawEnable() const { return m_isDrawEnable; }
+    uint8_t GetStateBits() const { return m_stateBits; }
+    void SetVisibilityCallback(VisibilityCallback callback) { m_visibilityCallback = callback; }
+
+    float m_time_cnt = 0.0f;
+    float m_time_length = 0.0f;
+    varo::hash32 m_fadeParamNameCrc;
+    varo::hash32 m_charaNameCrc;
+    varo::TVector3 m_effectCenterPos;
+    uint8_t m_fadeTypes = kFadeIn;
+    bool m_isAddEffHold = true;
+    bool m_isFadeEnd = true;
+    bool m_isDrawEnable = false;
+    bool m_isDetachEnable = false;
+    uint8_t m_changePriority = 25;
+
+private:
+    varo::CObject* Target() const;
+    void SetTargetDrawn(bool drawn) const;
+
+    VisibilityCallback m_visibilityCallback = nullptr;
+    EFF_FADE_TIMELINE m_timeline;
+    uint8_t m_hasRecords = 0;  // the fade's records were found and it has not ended
+    float m_switchTime = 0.0f;
+    float m_effectTime = 0.0f;
+    float m_delay = 0.0f;
+    uint32_t m_targetHandle = 0;
+    uint8_t m_stateBits = 0;
+};
+
+// The object's fade component; with `create` a new one from the class registry in area `areaId`
+// when it has none. Null otherwise.
+CEffFadeInOutComponent* FindOrAddEffFadeInOut(varo::CObject* object, bool create, uint8_t areaId);
+bool CompleteEffFadeInOutClass();
+
+}  // namespace vesk

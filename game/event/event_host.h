@@ -1,0 +1,107 @@
+// IEventHost: what the event player needs of the game modules above the event code (menus, the
+// field's characters, NPCs and party, the game cameras). The event code declares it; the module
+// that can answer every call links its one implementation with a static EventHostLink, so it is in
+// place before the main code runs. Every call has a safe answer when no host is linked (nothing
+// done, false, 0), which is what the event code's own tests run against; a test may link a
+// recording host of its own for as long as it lives. Main thread only.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/script/obj_lua.h"
+
+namespace varo {
+class CObject;
+}
+
+namespace vesk {
+
+struct MapObject;
+struct EV_TALK_MOTION_REQUEST;
+
+class IEventHost {
+public:
+    virtual ~IEventHost() = default;
+
+    // ---- Menus
+    // Opens the menu through the menu controller; false when it cannot be opened.
+    virtual bool OpenMenu(uint32_t menuId) = 0;
+    // Closes (destroys) the menu; false when it is not open.
+    virtual bool CloseMenu(uint32_t menuId) = 0;
+    // "event_menu" back to its start: its state reset, active, every layer closed at once.
+    virtual void ResetEventMenu() = 0;
+    // Ends the talk shown in each talk window (the windows' own close).
+    virtual void CloseAllTalkWindows() = 0;
+    // The field info window shown again for the captured still screen, and the work the capture
+    // held (effects, the field's paused steps) resumed when it goes.
+    virtual void RefreshFieldInfoWindow() = 0;
+    virtual void ResumeAfterCapture() = 0;
+
+    // ---- Characters (field objects)
+    // The character's facial motion back to none over `blend` seconds.
+    virtual void ResetFacialMotion(MapObject& object, float blend) = 0;
+    // Sets the facial component's sync value; false without one.
+    virtual bool SetFacialSync(MapObject& object, float value) = 0;
+    // The character's action component is active and its action state above 1.
+    virtual bool IsCharaActionBusy(MapObject& object) = 0;
+    // The character light and water-wet state of a character cut back to their start.
+    virtual void ResetCharaForCut(MapObject& object, uint8_t environmentKind) = 0;
+    // An assigned character gets its components back to their field state (look-at, statuses,
+    // action, shadow, IK, light); a party member is handed back to the field party.
+    virtual void RestoreAssignedChara(MapObject& object) = 0;
+    // Sends "SetWind" with the vector to the character; false without a character light to take
+    // the wind from when `fromLight` is set.
+    virtual bool ApplyCharaWind(MapObject& object, bool fromLight) = 0;
+
+    // ---- Character motions (the talk layers and the reservations)
+    // Plays the request's motion on the character's model (layer kind 4 or 5: face layer 1 or 2);
+    // the play handle, 0 when nothing plays.
+    virtual uint32_t PlayTalkMotion(MapObject& object, const EV_TALK_MOTION_REQUEST& request, uint8_t layerKind) = 0;
+    virtual bool IsMotionLive(MapObject& object, uint32_t playHandle) = 0;
+    virtual bool IsMotionAtEnd(MapObject& object, uint32_t playHandle) = 0;
+    virtual void SetMotionWeight(MapObject& object, uint32_t playHandle, float weight) = 0;
+    virtual void StopMotion(MapObject& object, uint32_t playHandle) = 0;
+    // The character's motion on the animation track is live and neither ended nor stopping.
+    virtual bool IsCharaMotionPlaying(MapObject& object, uint8_t track) = 0;
+
+    // ---- NPCs and the party
+    // The map object handle of a field NPC whose character id is `charaId`, or 0.
+    virtual uint32_t FindNpcByChara(uint32_t charaId) = 0;
+    // Clears the NPCs' event marks and the NPC controller's event position.
+    virtual void ClearNpcEventMarks() = 0;
+    // The party leader placed at the position (and the party around it with `warp`).
+    virtual void RestoreLeader(const float (&position)[4], bool warp) = 0;
+    // The field's control flags worked out again.
+    virtual void RefreshControlFlags() = 0;
+
+    // ---- Scripts
+    // The registrar of the general script commands ("funcLuaCommand") for the event's scripts.
+    virtual varo::LuaStateFunction GetGeneralCommandRegistrar() = 0;
+
+    // ---- Cameras
+    // The saved chase camera's values given to the event camera where it does not override them.
+    virtual void HandChaseToEventCamera() = 0;
+    // The field camera back to the current map's camera settings.
+    virtual void RestoreFieldCamera() = 0;
+    // A camera move of kind 3-6 (position, reference, field of view, roll) applied to the
+    // camera controller of that class name hash, with the override bit of the channel.
+    virtual void ApplyCameraMove(uint32_t kind, uint32_t controllerHash, const float (&value)[3]) = 0;
+};
+
+// The linked host, or null.
+IEventHost* GetEventHost();
+
+// Links a host for the life of the object (the game's one implementation is a static instance; a
+// test's recording host is a local). The host linked before comes back when it goes.
+class EventHostLink {
+public:
+    explicit EventHostLink(IEventHost& host);
+    ~EventHostLink();
+    EventHostLink(const EventHostLink&) = delete;
+    EventHostLink& operator=(const EventHostLink&) = delete;
+
+private:
+    IEventHost* m_previous;
+};
+
+}  // namespace vesk

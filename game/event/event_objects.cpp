@@ -1,0 +1,267 @@
+// The event objects of a part: registration, lookup, the wait for them to be built, the map
+// messages, the cut's character reset and the release at the part's end.
+#include "game/event/event_objects.h"
+
+#include <cstring>
+
+#include "engine/foundation/bad_data.h"
+#include "engine/foundation/hash.h"
+#include "engine/object/map_controller.h"
+#include "engine/object/object.h"
+#include "engine/effect/effect_manager.h"
+#include "game/event/event_host.h"
+#include "game/event/event_player.h"
+#include "game/world/game_world.h"
+#include "game/world/map_object.h"
+#include "game/movie/movie_controller.h"
+#include "game/sound/game_sound_manager.h"
+
+namespace vesk {
+using varo::operator""_h;
+
+namespace event_objects_detail {
+
+EventObjectList& CurrentList(CEventPlayer& player) {
+    return player.GetCurrentPart().objects;
+}
+
+MapObject* FindFieldObject(uint32_t handle) {
+    CScnGameWorld* world = GetScnGameWorld();
+    return world != nullptr && handle != 0 ? world->GetMapObjects().FindMapObjectByHandle(handle) : nullptr;
+}
+
+// The map index of a registered map object, or the invalid index.
+uint32_t MapIndexOf(CEventPlayer& player, uint32_t nameHash) {
+    const EvObjInfo* info = FindEventObjectByKey(player, nameHash);
+    return info != nullptr && info->kind == kEventObjectMap ? info->target : varo::kInvalidMapIndex;
+}
+
+}  // namespace event_objects_detail
+
+using namespace event_objects_detail;
+
+uint32_t RegisterEventObject(CEventPlayer& player, const char* name, uint32_t kind, uint32_t target, uint8_t extra) {
+    if (name == nullptr || name[0] == '\0' || kind < kEventObjectChara || kind > kEventObjectEffect) return 0;
+    const size_t length = std::strlen(name);
+    if (length >= kEventObjectNameSize) {
+        varo::ReportBadData({"event data", varo::kNoDataOffset, "event object", 0},
+                            "object name \"%.40s...\" has %u characters or more; it is not registered", name,
+                            kEventObjectNameSize);
+        return 0;
+    }
+    EventObjectList& list = CurrentList(player);
+    if (!list.IsCreated()) return 0;
+    const uint32_t hash = varo::CalcNameHash(name);
+    if (list.FindByKey(hash) != nullptr) return 0;
+    varo::ListNode* node = list.InsertKey(hash);
+    EvObjInfo* info = list.GetElement(node);
+    if (info == nullptr) return 0;
+    *info = EvObjInfo{};
+    info->nameHash = hash;
+    std::memcpy(info->name, name, length + 1);
+    info->kind = kind;
+    info->target = target;
+    if (kind == kEventObjectChara) info->assigned = extra;
+    if (kind == kEventObjectMap) info->registered = extra;
+    info->handle = MakeEventObjectHandle(list.GetSlot(node), kind);
+    return info->handle;
+}
+
+uint32_t ResolveEventObject(const CEventPlayer& player, const varo::ParamValue& argument) {
+    switch (argument.m_type) {
+        case varo::kParamText: {
+            const char* text = argument.m_count <= 1 ? argument.GetText() : nullptr;
+            if (text == nullptr || text[0] == '\0') return 0;
+            const EventObjectList& list = player.GetCurrentPart().objects;
+            const EvObjInfo* info = list.IsCreated() ? list.FindByKey(varo::CalcNameHash(text)) : nullptr;
+            return info != nullptr ? info->handle : 0;
+        }
+        case varo::kParamInt:
+        case varo::kParamUInt:
+        case varo::kParamArray:
+            return static_cast<uint32_t>(argument.GetInt(0));
+        default:
+            return 0;
+    }
+}
+
+EvObjInfo* GetEventObject(CEventPlayer& player, uint32_t handle) {
+    if (handle == 0) return nullptr;
+    EventObjectList& list = CurrentList(player);
+    EvObjInfo* info = list.GetElementAt(static_cast<uint16_t>(handle & 0xFFFFu));
+    return info != nullptr && info->handle == handle ? info : nullptr;
+}
+
+EvObjInfo* FindEventObjectByKey(CEventPlayer& player, uint32_t nameHash) {
+    EventObjectList& list = CurrentList(player);
+    return list.IsCreated() && nameHash != 0 ? list.FindByKey(nameHash) : nullptr;
+}
+
+namespace EventObjects {
+
+void ClearPart(CEventPlayer& player, uint32_t part) {
+    EVENT_PART& p = player.GetPart(part);
+    if (p.objects.IsCreated()) p.objects.Clear();
+    if (p.reservations.IsCreated()) p.reservations.Clear();
+}
+
+namespace {
+bool IsCharaBuilding(EvObjInfo& info) {
+    MapObject* object = FindFieldObject(info.target);
+    if (object == nullptr) return false;
+    if (object->loadState > kMapObjectLoadNone && object->loadState < kMapObjectLoadReady) return true;
+    info.motionSoundDone = 1;
+    return false;
+}
+
+bool IsMapBuilding(EvObjInfo& info, varo::IMapController* maps) {
+    if (maps == nullptr) return false;
+    if (maps->IsMapLoading(info.target)) return true;
+    if (info.activeRangePending != 0 && info.activeRangeDone == 0) {
+        void* args[1] = {info.activeRangePosition};
+        const uint32_t hash = "OnUpdateActiveRange"_h;
+        maps->SendMapEvent(info.target, &hash, args, 1, 0);
+        info.activeRangeDone = 1;
+        return true;
+    }
+    return info.activeRangeDone != 0 && maps->IsAnyMapLoading();
+}
+}  // namespace
+
+bool IsBuilding(CEventPlayer& player) {
+    EventObjectList& list = CurrentList(player);
+    varo::IMapController* maps = varo::GetMapController();
+    if (list.IsCreated()) {
+        for (EvObjInfo& info : list) {
+            switch (info.kind) {
+                case kEventObjectChara:
+                    if (IsCharaBuilding(info)) return true;
+                    break;
+                case kEventObjectMap:
+                    if (IsMapBuilding(info, maps)) return true;
+                    break;
+                case kEventObjectMovie:
+                    if (IsMoviePreparing(info.target)) return true;
+                    break;
+                default:
+                    break;
+            }
+        }
+    }
+    // The sounds still starting: the music's and the ambient sound's, and the part's two cues.
+    const EventSoundPlayer& sound = player.GetCurrentPart().sound;
+    for (uint32_t cue : sound.cues) {
+        if (cue != 0 && IsGameSoundStarting(cue)) return true;
+    }
+    if (const CGameSoundManager* manager = GetGameSoundManager()) {
+        if (IsGameSoundStarting(manager->GetBgmHandle()) || IsGameSoundStarting(manager->GetAmbientHandle())) return true;
+    }
+    return false;
+}
+
+uint8_t SendToMaps(CEventPlayer& player, uint32_t eventHash, void** args, uint32_t count, bool force) {
+    varo::IMapController* maps = varo::GetMapController();
+    if (maps == nullptr) return 0;
+    uint8_t result = 0;
+    if (!player.IsOnEventMap() || force) {
+        result = maps->SendMapEvent(MapIndexOf(player, "ActiveScnMap"_h), &eventHash, args, count, 0);
+    }
+    if (player.IsOnEventMap() || force) {
+        result = maps->SendMapEvent(MapIndexOf(player, "EvMap_OnSetup"_h), &eventHash, args, count, 0);
+    }
+    return result;
+}
+
+void ResetCharacters(CEventPlayer& player) {
+    EventObjectList& list = CurrentList(player);
+    if (!list.IsCreated()) return;
+    IEventHost* host = GetEventHost();
+    const uint8_t kind = player.GetEnvironmentKind();
+    for (EvObjInfo& info : list) {
+        if (info.kind != kEventObjectChara) continue;
+        MapObject* object = FindFieldObject(info.target);
+        if (object == nullptr) continue;
+        info.windApplied = 0;
+        if (host != nullptr) host->ResetCharaForCut(*object, kind);
+    }
+}
+
+void Release(CEventPlayer& player, uint32_t part) {
+    EVENT_PART& p = player.GetPart(part);
+    if (!p.objects.IsCreated()) return;
+    IEventHost* host = GetEventHost();
+    CScnGameWorld* world = GetScnGameWorld();
+    varo::IMapController* maps = varo::GetMapController();
+    for (EvObjInfo& info : p.objects) {
+        switch (info.kind) {
+            case kEventObjectChara: {
+                MapObject* object = FindFieldObject(info.target);
+                if (object == nullptr) break;
+                if (info.assigned == 0) {
+                    if (world != nullptr) world->GetMapObjects().DeleteMapObject(info.target);
+                    break;
+                }
+                if (info.saved.positionSaved != 0) {
+                    object->position = {info.saved.position[0], info.saved.position[1], info.saved.position[2]};
+                    object->rotation.y = info.saved.yaw;
+                }
+                object->scale = {info.saved.scale[0], info.saved.scale[1], info.saved.scale[2]};
+                FadeMapObject(*object, 1.0f, 0.0f);
+                if (host != nullptr) {
+                    host->ResetFacialMotion(*object, 0.3f);
+                    host->RestoreAssignedChara(*object);
+                }
+                break;
+            }
+            case kEventObjectMap:
+                if (maps == nullptr) break;
+                if (info.registered != 0) {
+                    for (uint32_t mesh : info.meshHashes) {
+                        if (mesh == 0) continue;
+                        uint8_t on = 1;
+                        void* args[2] = {&mesh, &on};
+                        const uint32_t hash = "OnSetMeshVisible"_h;
+                        maps->SendMapEvent(info.target, &hash, args, 2, 0);
+                    }
+                } else if (info.target != maps->GetCurrentMap()) {
+                    maps->ReleaseMap(info.target);
+                }
+                break;
+            case kEventObjectMovie:
+                ReleaseMovie(info.target);
+                break;
+            case kEventObjectEffect:
+                if (varo::IEffectController* effects = varo::GetEffectController()) {
+                    if (varo::CObject* effect = effects->GetEffectObject(info.target)) effect->RequestDelete();
+                }
+                break;
+            default:
+                break;
+        }
+    }
+    p.objects.Clear();
+}
+
+bool TrackEffect(CEventPlayer& player, uint32_t handle) {
+    for (uint32_t& slot : player.GetCurrentPart().trackedEffects) {
+        if (slot == handle) return true;
+        if (slot != 0) continue;
+        slot = handle;
+        return true;
+    }
+    return false;
+}
+
+void RefreshTrackedEffects(CEventPlayer& player) {
+    varo::IEffectController* effects = varo::GetEffectController();
+    if (effects == nullptr) return;
+    for (uint32_t handle : player.GetCurrentPart().trackedEffects) {
+        const EvObjInfo* info = GetEventObject(player, handle);
+        if (info == nullptr || info->kind != kEventObjectEffect || info->refresh == 0) continue;
+        effects->SetFadeOut(info->target, 0.0f);
+    }
+}
+
+}  // namespace EventObjects
+
+}  // namespace vesk

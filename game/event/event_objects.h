@@ -1,0 +1,116 @@
+// Event objects: everything an event part acts on, registered by name in the part's list (160
+// entries, keyed by the name's CRC-32): characters (field objects made for the event or taken from
+// the field), maps and map objects, movies, funya gimmicks and event effects. An object's handle
+// is its list slot | kind << 16 (0: none); commands name their targets by name or by handle, and a
+// bad name, a duplicate, a full list or an unknown kind gives 0, which every command treats as no
+// object. What a part registered is released when the player leaves the part: characters made for
+// the event go, characters taken from the field get their saved state back, maps loaded for the
+// event are unloaded. Main thread only.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/foundation/list_data.h"
+#include "engine/object/param_value.h"
+
+namespace vesk {
+
+class CEventPlayer;
+
+enum EventObjectKind : uint32_t {
+    kEventObjectChara = 1,  // target: a field object handle
+    kEventObjectMap = 2,  // target: an index of the world's map table
+    kEventObjectMovie = 3,  // target: a movie
+    kEventObjectFunya = 4,  // target: a funya gimmick
+    kEventObjectEffect = 5,  // target: an event effect
+};
+
+inline constexpr uint32_t kEventObjectCapacity = 160;
+inline constexpr uint32_t kEventObjectNameSize = 64;
+inline constexpr uint32_t kEventTrackedEffectCount = 12;
+inline constexpr uint32_t kEventMeshHashCount = 8;
+
+// The state of a character taken from the field, given back when the part ends.
+struct EV_OBJ_SAVED_CHARA {
+    float position[3] = {};
+    float yaw = 0.0f;
+    float scale[3] = {1.0f, 1.0f, 1.0f};
+    float alpha = 1.0f;
+    uint8_t positionSaved = 0;
+};
+
+struct EvObjInfo {
+    uint32_t handle = 0;  // slot | kind << 16
+    uint32_t nameHash = 0;
+    char name[kEventObjectNameSize] = {};
+    uint32_t target = 0;
+    uint32_t kind = 0;
+    // Characters.
+    uint8_t assigned = 0;  // taken from the field (0: made for the event)
+    uint32_t actionSet = 0;
+    uint32_t motionHandle = 0;
+    uint32_t interestId = 0;
+    uint32_t eyeOffsets[2] = {};
+    uint32_t windLightAnime = 0;
+    uint8_t windFlags = 0;
+    uint8_t windApplied = 0;
+    uint32_t motionSoundId = 0;
+    uint8_t motionSoundDone = 0;
+    EV_OBJ_SAVED_CHARA saved;
+    // Maps and map objects.
+    uint8_t registered = 0;  // registered from the field (0: loaded for the event)
+    uint32_t meshHashes[kEventMeshHashCount] = {};
+    float activeRangePosition[3] = {};
+    uint8_t activeRangePending = 0;
+    uint8_t activeRangeDone = 0;
+    uint8_t savedActive = 0;
+    uint8_t savedActiveMark = 0;
+    uint8_t savedClip = 0;
+    uint8_t savedClipMark = 0;
+    uint8_t savedCulling = 0;
+    uint8_t savedCullingMark = 0;
+    // Event effects.
+    uint8_t refresh = 0;
+
+    static constexpr auto kListKey = &EvObjInfo::nameHash;
+};
+
+using EventObjectList = varo::CListData<EvObjInfo, uint32_t, varo::CListDataMemory<1>,
+                                        varo::CListDataDataIF<EvObjInfo, uint32_t, 1>>;
+
+inline constexpr uint32_t MakeEventObjectHandle(uint32_t slot, uint32_t kind) {
+    return (slot & 0xFFFFu) | (kind << 16);
+}
+
+// Registers the name in the current part's list: the handle, or 0 (no player, a name of 64
+// characters or more or empty, a kind outside 1..5, a name already there, a full list). Kinds 1
+// and 2 keep `extra` (the character's assigned mark, the map's registered mark).
+uint32_t RegisterEventObject(CEventPlayer& player, const char* name, uint32_t kind, uint32_t target, uint8_t extra);
+// A text argument looked up by name in the current part (0 when absent or empty); an integer
+// (types 0 and 1, an array by its first element) is the handle itself; anything else 0.
+uint32_t ResolveEventObject(const CEventPlayer& player, const varo::ParamValue& argument);
+// The record of the handle in the current part: null for 0, a slot beyond the list or a free slot.
+EvObjInfo* GetEventObject(CEventPlayer& player, uint32_t handle);
+EvObjInfo* FindEventObjectByKey(CEventPlayer& player, uint32_t nameHash);
+
+namespace EventObjects {
+// Empties the part's object list and its motion reservations.
+void ClearPart(CEventPlayer& player, uint32_t part);
+// True while an object of the current part is still being built (the first busy one ends the
+// walk), while the event camera animation loads, or while one of the event's sounds still starts.
+bool IsBuilding(CEventPlayer& player);
+// The named map event through the map controller: to the map of "ActiveScnMap" unless the part
+// plays on an event map (or when forced), and to the map of "EvMap_OnSetup" when it does (or when
+// forced). The result of the last send.
+uint8_t SendToMaps(CEventPlayer& player, uint32_t eventHash, void** args, uint32_t count, bool force);
+// The cut's reset of every live character of the current part.
+void ResetCharacters(CEventPlayer& player);
+// Everything the part registered given back.
+void Release(CEventPlayer& player, uint32_t part);
+// Enters the handle into the current part's tracked-effect slots; false when all twelve are taken.
+bool TrackEffect(CEventPlayer& player, uint32_t handle);
+// Each frame: the tracked effects of the current part with their refresh mark keep playing.
+void RefreshTrackedEffects(CEventPlayer& player);
+}  // namespace EventObjects
+
+}  // namespace vesk

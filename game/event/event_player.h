@@ -1,0 +1,264 @@
+// CEventPlayer: the one running-event object behind the event controller. It plays a story event
+// as 1 to 4 parts chained from the field's event request queue: each part is loaded (its event
+// data, sound bank, map and the menu "event_menu"), its command track played frame by frame, and
+// the player switches to the next part in the frame the track ends. A skip fades the screen to
+// black over 0.2 s, then skips the track. States: 0 idle, 1 loading, 2 loaded and held (the first
+// cut waits for the hold to be released), 3 playing, 4 finished; End (the event scene's) gives the
+// field back everything the event changed. Made once by the game systems (memory area 7; its
+// lists from area 35) and reached through GetEventPlayer. Main thread only.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/file/class_path_resources.h"
+#include "engine/script/lua_script_set.h"
+#include "game/event/event_cuts.h"
+#include "game/event/event_moves.h"
+#include "game/event/event_objects.h"
+#include "game/event/event_talk_chara.h"
+#include "game/event/event_track.h"
+
+namespace vesk {
+
+struct EventEnvRecord;
+class GDSEventPlayConfig;
+class GDSEventSubtitleConfig;
+
+enum EventPlayerState : uint8_t {
+    kEventPlayerIdle = 0,
+    kEventPlayerLoading = 1,
+    kEventPlayerHeld = 2,
+    kEventPlayerPlaying = 3,
+    kEventPlayerFinished = 4,
+};
+
+inline constexpr uint32_t kEventPartCount = 4;
+inline constexpr uint32_t kEventSoundSlotCount = 8;
+inline constexpr uint32_t kEventTalkerCapacity = 16;
+inline constexpr uint32_t kEventFacialSyncCapacity = 16;
+inline constexpr uint8_t kEventAreaId = 35;
+inline constexpr uint8_t kEventScriptArea = 36;
+inline constexpr float kEventSkipFadeTime = 0.2f;
+inline constexpr uint32_t kEventNameSize = 32;
+inline constexpr uint32_t kEventBankPathSize = 64;
+
+struct EVENT_TALKER {
+    uint32_t talkerId = 0;
+    uint32_t objectHandle = 0;  // field object handle
+};
+
+// The subtitle state: the entry shown (-1 none), the layer object in use (0 or 1) and each layer
+// object's state (0 hidden, 1 fading in, 2 shown, 3 fading out).
+struct EVENT_SUBTITLES {
+    int32_t shown = -1;
+    int32_t layer = 0;
+    uint8_t layerState[2] = {};
+};
+
+// The event's roles of the environment record fields the player reads (see ReadEventPlayEnv).
+struct EVENT_PLAY_ENV {
+    uint8_t kind = 0;
+    uint8_t noSkip = 0;
+    uint8_t keepCamera = 0;
+    uint8_t cameraReset = 0;
+    uint8_t captureEffects = 0;  // bit 0 the first capture effect, bit 1 the second
+    uint8_t fieldId = 0;
+    uint8_t positionFlags = 0;
+    uint32_t mapId = 0;
+    float position[3] = {};
+};
+EVENT_PLAY_ENV ReadEventPlayEnv(const EventEnvRecord* record);
+
+// One part of the event.
+struct EVENT_PART {
+    uint32_t eventId = 0;
+    const EventEnvRecord* environment = nullptr;
+    EVENT_PLAY_ENV env;
+    char name[kEventNameSize] = {};
+    EventTrack* track = nullptr;  // null until loaded (then the storage below)
+    EventTrack trackStorage;
+    EventObjectList objects;
+    EventMotionList reservations;
+    uint32_t trackedEffects[kEventTrackedEffectCount] = {};
+    char bankPath[kEventBankPathSize] = {};  // the sound bank the part holds (empty: none)
+    uint32_t bankHash = 0;
+    EventSoundPlayer sound;
+    EventCutTable cuts;
+    uint8_t lightDataMade = 0;
+};
+
+class CEventPlayer {
+public:
+    CEventPlayer() = default;
+    ~CEventPlayer() { Term(); }
+    CEventPlayer(const CEventPlayer&) = delete;
+    CEventPlayer& operator=(const CEventPlayer&) = delete;
+
+    // The per-part lists (memory area 35) and the event script's set-up; false when a list cannot
+    // be made (the player is unusable then).
+    bool Init();
+    // Everything given back; safe twice.
+    void Term();
+
+    // ---- The event (Algorithms of the player) ----
+    // False unless idle or finished and the id is not 0; else the parts are found and requested
+    // and the first part's map is set up (hold set). False when that fails.
+    bool Start(uint32_t eventId);
+    // One frame: dt seconds, s frames per second (track time counts frames: dt x s per frame).
+    void Update(float dt, float fps);
+    // Back to idle, the field given back everything the event changed.
+    void End();
+    void RequestSkip() { m_skipRequested = 1; }
+    bool IsSkipRequested() const { return m_skipRequested != 0; }
+    // Whether a skip may be asked now, and whether the skip prompt shows.
+    bool IsSkipAllowed(bool* showPrompt) const;
+    void ResetPartState();
+    bool SetupPartMap();
+    void Load();
+    void BeginPlay(bool continuation);
+    bool NextPart();
+    void SwitchPart(bool carryOver);
+    // The event script set is ready to run its entries (started now when it was not).
+    bool PrepareScript();
+    // The current part's track jumps to its "CMND_EV_SET_JUMP_TAG" of the tag; false when none.
+    bool JumpToTag(const char* tag);
+    void SetTrackHold(bool on);
+    void CountStep();
+
+    // ---- State ----
+    uint8_t GetState() const { return m_state; }
+    bool IsRunning() const { return m_state >= kEventPlayerLoading && m_state <= kEventPlayerPlaying; }
+    bool IsWaitingForCut() const { return m_cutStarted == 0; }
+    void ReleaseHold() { m_hold = 0; }
+    bool IsHeld() const { return m_hold != 0; }
+    // The first cut of the part has begun (the cut-start command, or at once without one).
+    void SetCutStarted() { m_cutStarted = 1; }
+    bool IsSkipForbidden() const { return m_skipForbidden != 0; }
+    bool IsOnEventMap() const { return m_eventMap != 0; }
+    void SetStandOnPartEnd(bool on) { m_standFlag = on ? 1 : 0; }
+
+    // ---- Parts ----
+    uint32_t GetPartIndex() const { return m_part; }
+    uint32_t GetPartCount() const { return m_partCount; }
+    EVENT_PART& GetPart(uint32_t part) { return m_parts[part % kEventPartCount]; }
+    const EVENT_PART& GetPart(uint32_t part) const { return m_parts[part % kEventPartCount]; }
+    EVENT_PART& GetCurrentPart() { return GetPart(m_part); }
+    const EVENT_PART& GetCurrentPart() const { return GetPart(m_part); }
+    EventTrack* GetCurrentTrack() { return GetCurrentPart().track; }
+    const EventTrack* GetCurrentTrack() const { return GetCurrentPart().track; }
+    uint32_t GetRunningEvent() const { return m_state == kEventPlayerIdle ? 0 : GetCurrentPart().eventId; }
+    // The environment kind of the current part (0 without a record).
+    uint8_t GetEnvironmentKind() const { return GetCurrentPart().env.kind; }
+    // Counts the parts that began since the last End (the event scene re-prepares at a rise).
+    uint32_t GetStartedPartCount() const { return m_startedParts; }
+    // The current part's event data and subtitles (the root's slot of the part), or null.
+    const GDSEventPlayConfig* GetEventData(uint32_t part) const;
+    const GDSEventSubtitleConfig* GetSubtitleConfig(uint32_t part) const;
+
+    // ---- What the commands share ----
+    uint32_t m_soundSlots[kEventSoundSlotCount] = {};
+    uint8_t m_captureOn = 0;
+    uint8_t m_captureMode = 0;
+    // The two render overrides of the captured screen (the first one's value carries the
+    // environment's capture effects: 5, 0xA or 0xF).
+    uint8_t m_captureOverride[2] = {};
+    uint8_t m_moviePlayed = 0;
+    float m_talkExtraValue = 2.0f;
+    uint8_t m_talkExtraFlag = 0;
+    uint8_t m_talkFront = 0;
+
+    // The party-action wait of the cut start.
+    float m_partyWaitTime = 0.0f;
+    uint8_t m_partyWaitRunning = 0;
+
+    // ---- Moves, talk characters, talkers and facial sync, subtitles ----
+    EventMoveList& GetMoves() { return m_moves; }
+    const EventMoveList& GetMoves() const { return m_moves; }
+    EventTrack* GetMoveOwner() const { return m_moveOwner; }
+    TalkCharaList& GetTalkCharas() { return m_talkCharas; }
+    EVENT_SUBTITLES& GetSubtitles() { return m_subtitles; }
+
+    EVENT_TALKER* FindTalker(uint32_t talkerId);
+    bool AddTalker(const EVENT_TALKER& talker);
+    // The field object handle of the talker: the cached one, else the first character object of
+    // the current part, party member or field NPC whose name or character id is the talker's;
+    // added to the table. 0 when none is found or the table is full.
+    uint32_t RegisterTalker(uint32_t talkerId);
+    void ResetTalkers();
+    bool AddFacialSync(uint32_t handle);
+    void ClearFacialSync();
+    void ApplyFacialSync();
+    uint32_t GetTalkerCount() const { return m_talkerCount; }
+    uint32_t GetFacialSyncCount() const { return m_facialSyncCount; }
+
+    // ---- Cameras (the player's part of them) ----
+    // The event switches to a camera controller by name (only once the first cut has begun).
+    void SwitchEventCamera(uint32_t controllerHash, uint32_t value, bool setRenderFlag);
+    void ReleaseCameras();
+    void RequestLeaderRestore(const float (&position)[4], bool warp);
+    void RequestCameraRestore(float angle1, float angle2);
+    // The captured still screen on (in `mode`: the second render override) or off.
+    void SetCaptureScreen(bool on, uint8_t mode);
+    // The cut start waits while a party member still finishes its action (1.5 s at most).
+    bool WaitPartyActions();
+    bool IsEventCameraInUse() const { return m_eventCameraInUse != 0; }
+
+    // The event script set (its entries run with the general commands).
+    varo::LuaScriptSet& GetScriptSet() { return m_scriptSet; }
+
+private:
+    // Start's finding of one part: its tags, environment, data, sound configuration and bank.
+    void PreparePart(uint32_t part);
+    void ReleasePart(uint32_t part);
+    void SetupCameraControllers();
+    void UpdatePlaying(float dt, float fps);
+    void GoToNextPart(float dt, float fps);
+
+    EVENT_PART m_parts[kEventPartCount];
+    uint8_t m_state = kEventPlayerIdle;
+    uint8_t m_hold = 0;
+    uint8_t m_cutStarted = 0;
+    uint8_t m_skipForbidden = 0;
+    uint8_t m_skipRequested = 0;
+    uint8_t m_eventMap = 0;
+    uint8_t m_standFlag = 0;
+    uint32_t m_part = 0;
+    uint32_t m_partCount = 0;
+    uint32_t m_actionPart = 0;
+    uint32_t m_startedParts = 0;
+    uint8_t m_listsMade = 0;
+    uint8_t m_menuReported = 0;
+
+    EventMoveList m_moves;
+    EventTrack* m_moveOwner = nullptr;
+    TalkCharaList m_talkCharas;
+    EVENT_SUBTITLES m_subtitles;
+    EVENT_TALKER m_talkers[kEventTalkerCapacity];
+    uint32_t m_talkerCount = 0;
+    uint32_t m_facialSync[kEventFacialSyncCapacity] = {};
+    uint32_t m_facialSyncCount = 0;
+
+    // Cameras.
+    uint8_t m_cameraSaved = 0;
+    uint8_t m_savedChase = 0;
+    uint8_t m_savedBattle = 0;
+    uint8_t m_eventCameraInUse = 0;
+    uint8_t m_savedRenderBit = 0;
+    float m_cameraRestore[2] = {};
+    uint8_t m_cameraRestoreSet = 0;
+    float m_leaderRestore[4] = {};
+    uint8_t m_leaderRestoreWarp = 0;
+    uint8_t m_leaderRestoreSet = 0;
+
+    varo::LuaScriptSet m_scriptSet;
+};
+
+// The player the game systems made, or null.
+CEventPlayer* GetEventPlayer();
+void SetEventPlayer(CEventPlayer* player);
+
+// The event render flags (bit 2: the event camera drives the picture); kept while an event plays.
+uint32_t& EventRenderFlags();
+inline constexpr uint32_t kEventRenderCameraBit = 0x4;
+
+}  // namespace vesk

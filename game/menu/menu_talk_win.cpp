@@ -1,0 +1,505 @@
+// The talk window: its requests, its open, its per-talk step and its choice machine.
+#include "game/menu/menu_talk_win.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "engine/foundation/bad_data.h"
+#include "engine/foundation/hash.h"
+#include "engine/menu/menu_layer_parts.h"
+#include "engine/menu/menu_rate_anime.h"
+#include "engine/menu/menu_text_component.h"
+#include "engine/menu/noun_grammar.h"
+#include "engine/object/object.h"
+#include "game/world/player_control.h"
+#include "game/data/text_queries.h"
+#include "game/menu/menu_access.h"
+#include "game/menu/menu_controller.h"
+#include "game/world/scene_state_trg.h"
+#include "game/sound/game_sound_manager.h"
+
+namespace vesk {
+using varo::operator""_h;
+
+namespace menu_talk_win_detail {
+
+constexpr uint32_t kTalkWindow = "talk_window"_h;
+constexpr uint32_t kEventTalkWindow = "talk_window_wevent"_h;
+constexpr uint32_t kSubtitleWindow = "talk_window_subtitle"_h;
+constexpr uint32_t kChoiceLayer = "talk_window_choice"_h;
+constexpr uint32_t kTalkText = "_text_win00_talk00"_h;
+constexpr uint32_t kChoiceText = "_text_win_choice00"_h;
+constexpr uint32_t kPageArrow = "_300_win00_next00"_h;
+constexpr uint32_t kChoiceCursor = "_300_win_choice_csr00"_h;
+constexpr uint32_t kChoiceGauge = "choice"_h;
+constexpr uint32_t kDecideAnimation = "OK_01"_h;
+constexpr uint32_t kDefaultSet = 0;  // "Default", the layer's default motion set
+constexpr float kChoiceBoxMinShare = 0.2f;
+constexpr float kChoiceRateMax = 0.8f;
+
+bool IsTalkWindowId(uint32_t id) {
+    return id == kTalkWindow || id == kEventTalkWindow || id == kSubtitleWindow;
+}
+
+varo::ScriptValue Text(const char* text) {
+    varo::ScriptValue v = varo::ScriptValue::None();
+    v.type = varo::kScriptString;
+    v.value.s = text;
+    return v;
+}
+
+bool IsSeparator(char c) {
+    return c == ' ' || c == '\t' || c == '/';
+}
+
+}  // namespace menu_talk_win_detail
+
+using namespace menu_talk_win_detail;
+
+// ---- Records and small rules ---------------------------------------------------------------------
+
+void TALK_WIN_REQUEST::CopyFrom(const TALK_WIN_REQUEST& other) {
+    SetLabel(other.label);
+    textId = other.textId;
+    talkerId = other.talkerId;
+    duration = other.duration;
+    extraValue = other.extraValue;
+    autoAdvance = other.autoAdvance;
+    extraFlag = other.extraFlag;
+    front = other.front;
+}
+
+void TALK_WIN_REQUEST::SetLabel(const char* text) {
+    const size_t length = text != nullptr ? std::strlen(text) : 0;
+    const size_t kept = length < kTalkLabelSize ? length : kTalkLabelSize - 1;
+    if (kept != 0) std::memcpy(label, text, kept);
+    label[kept] = '\0';
+}
+
+bool ParseTalkSelectionTag(const char* text, TALK_SELECTION_TAG* out) {
+    if (out == nullptr) return false;
+    *out = TALK_SELECTION_TAG{};
+    if (text == nullptr) return false;
+    for (const char* p = std::strstr(text, "SEL"); p != nullptr; p = std::strstr(p + 1, "SEL")) {
+        const char* d = p + 3;
+        bool digits = true;
+        for (int i = 0; i < 4; ++i) digits = digits && std::isdigit(static_cast<unsigned char>(d[i])) != 0;
+        if (!digits) continue;
+        const char* q = d + 4;
+        while (IsSeparator(*q)) ++q;
+        if (!std::isdigit(static_cast<unsigned char>(*q))) continue;
+        const int32_t first = *q++ - '0';
+        while (IsSeparator(*q)) ++q;
+        if (!std::isdigit(static_cast<unsigned char>(*q))) continue;
+        const int32_t second = *q - '0';
+        char name[16];
+        std::snprintf(name, sizeof name, "sysmes_sel_%.4s", d);
+        out->choiceTextId = varo::CalcNameHash(name);
+        out->defaultIndex = first;
+        out->cancelIndex = second;
+        out->ready = 1;
+        return true;
+    }
+    return false;
+}
+
+TALK_CHOICE_BOX FitTalkChoiceBox(float fullWidth, float widest) {
+    TALK_CHOICE_BOX box{};
+    const float share = fullWidth > 0.0f ? 1.0f - widest / fullWidth : 0.0f;
+    box.rate = share < kChoiceRateMax ? share : kChoiceRateMax;
+    const float least = fullWidth * kChoiceBoxMinShare;
+    box.width = least > widest ? least : widest;
+    box.offset = fullWidth - box.width;
+    return box;
+}
+
+// ---- Finders ---------------------------------------------------------------------------------
+
+CMenuTalkWin* FindTalkWindow(uint32_t menuId) {
+    if (!IsTalkWindowId(menuId)) return nullptr;
+    CMenuController* controller = GetMenuController();
+    return controller != nullptr ? dynamic_cast<CMenuTalkWin*>(controller->FindScreen(menuId)) : nullptr;
+}
+
+CMenuTalkWin* GetTalkWindow() {
+    return FindTalkWindow(kTalkWindow);
+}
+CMenuTalkWin* GetEventTalkWindow() {
+    return FindTalkWindow(kEventTalkWindow);
+}
+CMenuTalkWin* GetSubtitleWindow() {
+    return FindTalkWindow(kSubtitleWindow);
+}
+
+void SetTalkWindowsFront(bool front) {
+    static constexpr uint32_t kMenus[] = {"talk_window"_h, "subtitle"_h, "talk_window_wevent"_h,
+                                          "talk_window_subtitle"_h};
+    for (uint32_t id : kMenus) {
+        varo::CMenuObject* menu = varo::GetMenuObject(id);
+        if (menu == nullptr) continue;
+        if (front) {
+            menu->SetDrawPriority(3);
+        } else {
+            menu->ResetDrawPriority();
+        }
+    }
+}
+
+// ---- The window ------------------------------------------------------------------------------
+
+CMenuTalkWin::~CMenuTalkWin() {
+    Term();
+}
+
+void CMenuTalkWin::RestoreControlLock() {
+    if (m_lockTaken == 0) return;
+    PlayerControl& control = GetPlayerControl();
+    control.lock = m_savedLock;
+    control.justLocked = 0;
+    m_lockTaken = 0;
+}
+
+void CMenuTalkWin::Term() {
+    if (m_closed == 0) Close();
+    CLuaMenuObject::Term();
+    m_decidedIndex = -1;
+    m_initialChoice = -1;
+    m_decided = 0;
+    m_choiceCount = 0;
+    m_choiceState = kChoiceWatch;
+    m_selectionTag = nullptr;
+    // A choice list still open holds the player's control: give it back as it was.
+    RestoreControlLock();
+}
+
+void CMenuTalkWin::OnSetupMenu() {
+    CLuaMenuObject::OnSetupMenu();
+    m_menuIdHash = m_menuId;
+    if (IsTalkWindowId(m_menuId)) m_mainLayerHash = m_menuId;
+}
+
+varo::CMenuLayerObject* CMenuTalkWin::MainLayer() {
+    return m_mainLayerHash != 0 ? FindLayerObject(m_mainLayerHash, 0) : nullptr;
+}
+
+bool CMenuTalkWin::IsScriptTrue(const char* name) {
+    return HasLayerScript() && CallLayerFunction(name, nullptr, 0) == LayerCall::kAccepted;
+}
+
+bool CMenuTalkWin::Request(const TALK_WIN_REQUEST& request, bool closeOthers) {
+    if (m_pending != 0) return false;
+    m_request.CopyFrom(request);
+    m_closeOthers = closeOthers ? 1 : 0;
+    if (m_closed == 0) Close();
+    m_pending = 1;
+    return true;
+}
+
+void CMenuTalkWin::Close() {
+    SetTalkWindowsFront(false);
+    m_skipRequest = 0;
+    m_running = 0;
+    m_closed = 1;
+    if (varo::CMenuLayerObject* layer = MainLayer()) NotifyCloseLayer(*layer);
+}
+
+void CMenuTalkWin::CloseAllTalkWindows() {
+    for (CMenuTalkWin* window : {GetTalkWindow(), GetSubtitleWindow(), GetEventTalkWindow()}) {
+        if (window != nullptr && window->m_closed == 0) window->Close();
+    }
+}
+
+void CMenuTalkWin::FailOpen(const char* why) {
+    // The window stays closed: a script waiting for its close goes on.
+    varo::ReportBadData({"talk window", varo::kNoDataOffset, m_request.label[0] != '\0' ? m_request.label : nullptr,
+                         m_request.textId},
+                        "the talk cannot be shown: %s", why);
+    m_running = 0;
+    m_closed = 1;
+    m_skipRequest = 0;
+    m_selectedIndex = -1;
+    m_selectedFlag = 0;
+}
+
+void CMenuTalkWin::Open() {
+    if (m_closeOthers != 0) CloseAllTalkWindows();
+    const float duration = m_request.duration;
+    m_durationInUse = (duration < 0.0f || std::isnan(duration)) ? 3.0f : duration;
+    m_extraValueInUse = m_request.extraValue;
+    m_autoAdvanceInUse = m_request.autoAdvance;
+    m_extraFlagInUse = m_request.extraFlag;
+    m_frontInUse = m_request.front;
+    varo::CMenuLayerObject* layer = MainLayer();
+    if (layer == nullptr) {
+        FailOpen("the window has no main layer");
+        return;
+    }
+    const varo::ScriptValue setup[1] = {Integer(static_cast<int32_t>(m_mainLayerHash))};
+    CallLayerFunction("SetupWindow", setup, 1);
+    if (m_request.label[0] != '\0') {
+        const varo::ScriptValue args[2] = {Integer(static_cast<int32_t>(varo::CalcNameHash(m_request.label))),
+                                           Text(m_request.label)};
+        CallLayerFunction("SetTextId", args, 2);
+    } else if (m_request.textId != 0) {
+        const varo::ScriptValue args[1] = {Integer(static_cast<int32_t>(m_request.textId))};
+        CallLayerFunction("SetTextId", args, 1);
+    } else {
+        FailOpen("the request names no text");
+        return;
+    }
+    const int32_t flag = m_menuId == kEventTalkWindow ? 1 : m_autoAdvanceInUse;
+    const varo::ScriptValue durationArgs[2] = {Number(m_durationInUse), Integer(flag)};
+    CallLayerFunction("SetDuration", durationArgs, 2);
+    const varo::ScriptValue exArgs[2] = {Number(m_extraValueInUse), Integer(m_extraFlagInUse)};
+    CallLayerFunction("SetWinExInfo", exArgs, 2);
+    if (m_menuId == kEventTalkWindow && m_request.talkerId != 0) {
+        const varo::ScriptValue talker[1] = {Integer(static_cast<int32_t>(m_request.talkerId))};
+        CallLayerFunction("SetTalkerID", talker, 1);
+    }
+    if (!OpenMenuScreen(m_menuIdHash != 0 ? m_menuIdHash : m_menuId, 0)) {
+        FailOpen("the menu controller does not open the window");
+        return;
+    }
+    if (m_menuId != kEventTalkWindow) NotifyOpenLayer(*layer);
+    CallLayerFunction("OpenNotice", nullptr, 0);
+    layer->PlayAnimationByIndex(4, 0, kDefaultSet);
+    if (m_frontInUse != 0) SetTalkWindowsFront(true);
+    m_skipRequest = 0;
+    m_running = 1;
+    m_closed = 0;
+    m_selectedIndex = -1;
+    m_selectedFlag = 0;
+}
+
+void CMenuTalkWin::StepTalk() {
+    varo::CMenuLayerObject* layer = MainLayer();
+    if (layer == nullptr) return;
+    if (m_skipRequest != 0) {
+        m_skipRequest = 0;
+        CallLayerFunction("Skip", nullptr, 0);
+        Close();
+        return;
+    }
+    if (m_menuId == kTalkWindow) {
+        const varo::CMenuObject* eventMenu = varo::GetMenuObject("event_menu"_h);
+        const varo::CMenuLayerObject* skip = eventMenu != nullptr ? eventMenu->FindLayerObject("skip_cmd"_h, 0) : nullptr;
+        layer->SetNodeVisibleInTree(kPageArrow, !(skip != nullptr && skip->IsFullyOpen()));
+    }
+    if (m_menuId == kEventTalkWindow && IsScriptTrue("IsTextureLoadEnd") &&
+        layer->m_tracks[0].state == varo::MENU_LAYER_TRACK::kIdle && layer->m_closing == 0) {
+        if (GetScnStateTrg().m_menu.state == kRequestRunning) return;
+        NotifyOpenLayer(*layer);
+    }
+    if (IsScriptTrue("IsTalkEnd")) {
+        const uint8_t phase = layer->m_tracks[0].state;
+        if (phase == varo::MENU_LAYER_TRACK::kPlayingIn || phase == varo::MENU_LAYER_TRACK::kHeld) NotifyCloseLayer(*layer);
+        layer->PlayAnimationByIndex(4, 2, kDefaultSet);
+    }
+    if (m_decided != 0) {
+        m_selectedIndex = m_decidedIndex;
+        m_selectedFlag = 1;
+        NotifyCloseLayer(*layer);
+        m_decided = 0;
+    }
+    if (IsScriptTrue("IsCloseLayerEnd")) {
+        SetTalkWindowsFront(false);
+        m_skipRequest = 0;
+        m_running = 0;
+        m_closed = 1;
+    }
+}
+
+void CMenuTalkWin::Step() {
+    CLuaMenuObject::Step();
+    StepChoices();
+    if (m_pending != 0 && m_closed != 0) {
+        m_pending = 0;
+        Open();
+    }
+    if (m_running != 0) StepTalk();
+}
+
+// ---- Choices ---------------------------------------------------------------------------------
+
+namespace {
+TALK_SELECTION_TAG g_selectionTags[1];
+}  // namespace
+
+void CMenuTalkWin::ClearSelectionTag() {
+    if (m_selectionTag != nullptr) *m_selectionTag = TALK_SELECTION_TAG{};
+    m_selectionTag = nullptr;
+}
+
+void CMenuTalkWin::StepChoices() {
+    switch (m_choiceState) {
+        case kChoiceWatch: {
+            if (!IsRunning()) return;
+            varo::CMenuLayerObject* talk = FindLayerObject(kTalkWindow, 0);
+            varo::CMenuText* text = talk != nullptr ? varo::FindMenuLayerTextPart(*talk, kTalkText) : nullptr;
+            if (text == nullptr) return;
+            m_selectionTag = &g_selectionTags[0];
+            if (!ParseTalkSelectionTag(text->GetMessage(), m_selectionTag) || m_selectionTag->choiceTextId == 0) return;
+            const bool shown = text->m_numShowString >= 1 &&
+                               (text->m_cntShowString < 0 || text->m_cntShowString >= text->m_numShowString);
+            if (!shown || m_choicesEnabled == 0) return;
+            int32_t count = 0;
+            while (count < static_cast<int32_t>(kChoicePositions) &&
+                   GetSystemTextById(m_selectionTag->choiceTextId, static_cast<uint8_t>(count)) != nullptr)
+                ++count;
+            m_choiceCount = count;
+            m_choiceState = kChoiceBuild;
+            return;
+        }
+        case kChoiceBuild: {
+            if (m_selectionTag == nullptr) {
+                m_choiceState = kChoiceWatch;
+                return;
+            }
+            varo::CMenuLayerObject* first = FindLayerObject(kChoiceLayer, 0);
+            if (first == nullptr) {
+                ClearSelectionTag();
+                m_choiceState = kChoiceWatch;
+                return;
+            }
+            varo::CMenuLayerObject* main = FindLayerObject(kTalkWindow, 0);
+            float widest = 0.0f;
+            for (int32_t i = 0; i < m_choiceCount; ++i) {
+                varo::CMenuLayerObject* choice = FindLayerObject(kChoiceLayer, static_cast<uint32_t>(i));
+                if (choice == nullptr) continue;
+                if (choice->IsLoading() || choice->m_closing != 0) return;  // again next frame
+                choice->m_hold = 0;
+                TextEntry entry = GetSystemTextById(m_selectionTag->choiceTextId, static_cast<uint8_t>(i));
+                if (entry == nullptr || *entry == nullptr) break;
+                const uint32_t node = static_cast<uint32_t>(m_choiceCount - i);
+                m_choiceNode[i] = node;
+                if (main != nullptr) {
+                    char nodeName[16];
+                    std::snprintf(nodeName, sizeof nodeName, "_pos%02u", node);
+                    const uint16_t bone = varo::FindMenuLayerBone(*main, varo::CalcNameHash(nodeName));
+                    varo::MENU_CLIP_RECT rect;
+                    if (bone != 0xFFFF && varo::GetMenuLayerBoneRect(*main, bone, &rect) &&
+                        (choice->m_view.offsetX != rect.x || choice->m_view.offsetY != rect.y)) {
+                        choice->m_view.offsetX = rect.x;
+                        choice->m_view.offsetY = rect.y;
+                    }
+                }
+                choice->PlayAnimationByIndex(2, 2, kDefaultSet);
+                choice->StopAnimation(2, kDefaultSet);
+                choice->SetAnimationEndFrame(2, 2, kDefaultSet);
+                choice->PlayAnimation(kDecideAnimation, 2, kDefaultSet);
+                choice->StopAnimation(choice->FindAnimationIndex(kDecideAnimation), kDefaultSet);
+                char expanded[256];
+                varo::CopyWholeChars(expanded, sizeof expanded, *entry);
+                varo::SetMenuLayerText(*choice, kChoiceText, expanded);
+                if (varo::CMenuText* part = varo::FindMenuLayerTextPart(*choice, kChoiceText)) {
+                    uint16_t w = 0, h = 0;
+                    if (part->CalcStringSize(&w, &h, expanded, false, 0.0f, 0.0f, true) && w > widest) widest = w;
+                }
+                NotifyOpenLayer(*choice);
+            }
+            m_cursorIndex = m_selectionTag->defaultIndex;
+            if (m_initialChoice >= 0) {
+                m_cursorIndex = m_initialChoice;
+                m_initialChoice = -1;
+            }
+            m_cancelIndex = m_selectionTag->cancelIndex;
+            for (int32_t i = 0; i < m_choiceCount; ++i) {
+                varo::CMenuLayerObject* choice = FindLayerObject(kChoiceLayer, static_cast<uint32_t>(i));
+                if (choice == nullptr) continue;
+                varo::CMenuTextObject* box = varo::GetMenuText(varo::FindMenuText(*choice, kChoiceText));
+                const float full = box != nullptr ? box->boxWidth : 0.0f;
+                const TALK_CHOICE_BOX fit = FitTalkChoiceBox(full, widest);
+                if (varo::CObject* model = choice->GetModelObject()) {
+                    if (auto* gauge = dynamic_cast<varo::CMenuRateAnimeCtrl*>(model->FindProperty("CMenuRateAnimeCtrl"_h, false)))
+                        gauge->SetRateById(kChoiceGauge, 0, fit.rate);
+                }
+                if (box != nullptr) {
+                    box->boxWidth = fit.width;
+                    box->posX += fit.offset;
+                }
+            }
+            first->SetFocusRange(kChoiceLayer, static_cast<int16_t>(m_choiceCount));
+            m_choiceState = kChoiceChoose;
+            return;
+        }
+        case kChoiceChoose: {
+            varo::CMenuLayerObject* first = FindLayerObject(kChoiceLayer, 0);
+            if (first == nullptr) return;
+            m_cursorIndex = static_cast<int32_t>(first->m_cursor);
+            if (m_lockTaken == 0) {
+                PlayerControl& control = GetPlayerControl();
+                m_savedLock = control.lock;
+                control.lock = 1;
+                control.justLocked = 0;
+                m_lockTaken = 1;
+            }
+            for (uint32_t i = 0; i < kChoicePositions; ++i) {
+                varo::CMenuLayerObject* choice = FindLayerObject(kChoiceLayer, i);
+                if (choice != nullptr) choice->SetNodeVisible(kChoiceCursor, static_cast<int32_t>(i) == m_cursorIndex);
+            }
+            if (m_decided == 0) return;
+            m_decidedIndex = m_cursorIndex;
+            PlayGameSound(GetGameSoundManager(), m_decidedIndex == m_cancelIndex ? "sy0006"_h : "sy0001"_h,
+                          GAME_SOUND_PARAM{{1.0f, 1.0f, 1.0f}, 0.0f, 0.0f, 0});
+            for (uint32_t i = 0; i < kChoicePositions; ++i) {
+                varo::CMenuLayerObject* choice = FindLayerObject(kChoiceLayer, i);
+                if (choice == nullptr) continue;
+                NotifyCloseLayer(*choice);
+                choice->PlayAnimationByIndex(2, 2, kDefaultSet);
+                choice->SetAnimationEndFrame(2, 2, kDefaultSet);
+                if (static_cast<int32_t>(i) == m_decidedIndex) choice->PlayAnimation(kDecideAnimation, 0, kDefaultSet);
+            }
+            if (IsCtrlTakingInput(kChoiceLayer)) {
+                SetCtrlLayerEnable(kChoiceLayer, false);
+                UpdateCtrlLayers();
+            }
+            if (!IsCtrlTakingInput(kTalkWindow)) {
+                SetCtrlLayerEnable(kTalkWindow, true);
+                UpdateCtrlLayers();
+            }
+            RestoreControlLock();
+            m_choiceState = kChoiceClose;
+            return;
+        }
+        case kChoiceClose: {
+            varo::CMenuLayerObject* first = FindLayerObject(kChoiceLayer, 0);
+            if (first != nullptr &&
+                !(first->IsAnimationEnd(0, 1, kDefaultSet) && first->IsAnimationEnd(0, 2, kDefaultSet)))
+                return;
+            ClearSelectionTag();
+            m_choiceState = kChoiceWatch;
+            m_choicesEnabled = 0;
+            return;
+        }
+        default:
+            m_choiceState = kChoiceWatch;
+            return;
+    }
+}
+
+void CMenuTalkWin::OnOpenLayer(uint32_t layerHash, uint32_t instance) {
+    CLuaMenuObject::OnOpenLayer(layerHash, instance);
+    if (layerHash != kChoiceLayer || instance != 0) return;
+    varo::CMenuLayerObject* first = FindLayerObject(kChoiceLayer, 0);
+    if (first != nullptr && static_cast<int32_t>(first->m_cursor) != m_cursorIndex && m_cursorIndex >= 0) {
+        first->SetFocusPos(m_cursorIndex, false);
+    }
+}
+
+bool CMenuTalkWin::CallAddConvertText(int32_t a, int32_t b, int32_t c) {
+    const varo::ScriptValue args[3] = {Integer(a), Integer(b), Integer(c)};
+    CallLayerFunction("AddConvertText", args, 3);
+    return true;
+}
+
+bool CMenuTalkWin::CallAddConvertTextNoun(int32_t slot, const char* tag, int32_t textId, const char* noun,
+                                          int32_t value) {
+    const varo::ScriptValue args[5] = {Number(static_cast<float>(slot)), Text(tag != nullptr ? tag : ""),
+                                       Integer(textId), Text(noun != nullptr ? noun : ""), Integer(value)};
+    CallLayerFunction("AddConvertTextNoun", args, 5);
+    return true;
+}
+
+}  // namespace vesk

@@ -1,0 +1,84 @@
+// CMotionSoundComponent: the sounds a character's (or an effect object's) motions play, kept at
+// model nodes while they play: eight sound slots and the key of the component's entry in the
+// motion-sound list (0xFFFF: none). The character builder binds the character's motion sound set,
+// whose sound bank the component holds while it has the set (one bank reference, given back at
+// Detach) and clears the mute byte; the field's per-frame update mutes it when a hide rule hides
+// the character. What the motion events play, where and when they stop is the sound layer's
+// message and update work. Main thread only.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/object/class_registry.h"
+#include "engine/object/component.h"
+
+namespace varo {
+class CObject;
+}
+
+namespace vesk {
+
+struct MotionSoundModel;
+
+class CMotionSoundComponent
+    : public varo::TAddPropertyCreator<CMotionSoundComponent, varo::TComponent<CMotionSoundComponent>> {
+public:
+    static constexpr uint32_t kSlotCount = 8;
+    static constexpr uint16_t kNoListKey = 0xFFFF;
+    static constexpr uint32_t kBankPathCapacity = 64;
+
+    // One sound playing for a motion: its play handle (0: free slot), the motion entry that
+    // started it, the node it follows and whether it ends with the motion. The top bit of the
+    // node lookup word survives a reset of the slot.
+    struct SOUND_SLOT {
+        uint32_t playHandle = 0;
+        uint32_t motionKey = 0;
+        uint32_t nodeNameCrc = 0;
+        uint8_t boundToMotion = 0;
+        uint32_t nodeCache = 0;
+    };
+
+    static varo::CComponentType* StaticComponentType();
+
+    CMotionSoundComponent();
+    // Gives back the bank reference of the bound set, then the component's detach.
+    void Detach() override;
+    bool OnMessage(uint32_t, void*, int32_t, const void*) override { return false; }
+
+    // Binds the character's motion sound set: the component keeps the record and holds one
+    // reference of the set's sound bank (`bankPath`, the set's "<base path><model name>"); a set
+    // bound before gives its bank back first. Null unbinds. False when the bank cannot be held (the
+    // record is kept all the same: the motion events still find their sounds in it).
+    bool BindSoundSet(const MotionSoundModel* set, const char* bankPath);
+    const MotionSoundModel* GetSoundSet() const { return m_pSoundSet; }
+    const SOUND_SLOT& GetSlot(uint32_t i) const { return m_slots[i < kSlotCount ? i : 0]; }
+    uint32_t CountPlayingSlots() const;
+    uint16_t GetMotionListKey() const { return m_motionListKey; }
+    bool IsMuted() const { return m_mute != 0; }
+    void SetMute(bool mute) { m_mute = mute ? 1 : 0; }
+    const char* GetHeldBank() const { return m_heldBank[0] != '\0' ? m_heldBank : nullptr; }
+
+    uint8_t m_fadeOnDisable = 0;  // stop with a 0.3 s fade instead of at once
+    uint8_t m_listenerMode = 0;
+
+private:
+    void ReleaseBank();
+
+    const MotionSoundModel* m_pSoundSet = nullptr;
+    SOUND_SLOT m_slots[kSlotCount];
+    uint16_t m_motionListKey = kNoListKey;
+    uint32_t m_reserved[8] = {};
+    uint8_t m_mute = 0;
+    char m_heldBank[kBankPathCapacity] = {};
+};
+
+CMotionSoundComponent* FindMotionSoundComponent(varo::CObject* object);
+// The object's component, else a new one from the class registry in memory area `areaId`; null
+// when none can be made.
+CMotionSoundComponent* FindOrAddMotionSoundComponent(varo::CObject* object, uint8_t areaId);
+// Mutes the object's component and the component of each of its children (nothing without).
+void MuteMotionSounds(varo::CObject* object);
+// Gives the class its creator (start-up; tests may call it).
+bool CompleteMotionSoundComponentClass();
+
+}  // namespace vesk

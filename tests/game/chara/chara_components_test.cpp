@@ -1,0 +1,406 @@
+// The small components of a field character: the colour fade and the mesh timer, the fade handle
+// over the dissolve fade, the always-on effect tags and states with their play and prune, the
+// effect group preloads, the motion sounds and the character parameter creators.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/effect/effect_manager.h"
+#include "engine/effect/effect_obj_component.h"
+#include "engine/foundation/hash.h"
+#include "engine/model/model.h"
+#include "engine/model/model_object.h"
+#include "engine/foundation/allocator.h"
+#include "engine/object/class_registry.h"
+#include "engine/object/object.h"
+#include "engine/object/object_inline.h"
+#include "engine/object/param_value.h"
+#include "engine/object/search_list.h"
+#include "game/effect/chr_always_eff.h"
+#include "game/chara/chara_color_fade.h"
+#include "game/chara/chara_effect_always.h"
+#include "game/chara/chara_effect_load.h"
+#include "game/chara/chara_fade_component.h"
+#include "game/chara/chara_mot_event.h"
+#include "game/field/chara_mot_event_handlers.h"
+#include "game/chara/chara_param.h"
+#include "game/data/eff_chr_always_config.h"
+#include "game/data/eff_chr_fade_config.h"
+#include "game/data/effect_config.h"
+#include "game/data/effect_define_config.h"
+#include "game/effect/eff_fade_inout.h"
+#include "game/sound/motion_sound_component.h"
+#include "tests/game/field/field_world_fixture.h"
+
+namespace vesk {
+namespace {
+
+using varo::operator""_h;
+
+// Records what the components ask of the effect controller; plays make plain objects.
+class RecordingEffects final : public varo::IEffectController {
+public:
+    RecordingEffects() { m_previous = varo::SetEffectController(this); }
+    ~RecordingEffects() override { varo::SetEffectController(m_previous); }
+    varo::CEffectObjComponent* CreateEffect(const varo::EFFECT_PLAY_PARAM& request) override {
+        plays.push_back(request);
+        varo::CObject* object = varo::CreateObjectInArea<varo::CObject>(7, "always_effect", nullptr, 0);
+        if (object == nullptr) return nullptr;
+        auto* made = varo::CreateRegisteredObject(object, 7, "CEffectObjComponent"_h);
+        handles.push_back(object->GetSearchHandle());
+        return dynamic_cast<varo::CEffectObjComponent*>(made);
+    }
+    varo::CObject* GetEffectObject(uint32_t handle) override { return varo::FindObjectBySearchHandle(handle); }
+    varo::CResEffectBase* PreBuildById(uint32_t effectId) override {
+        prebuilt.push_back(effectId);
+        return nullptr;
+    }
+    void ReleaseEffectResource(uint32_t effectId) override { released.push_back(effectId); }
+    void SetFadeOut(uint32_t handle, float) override { fadedOut.push_back(handle); }
+
+    std::vector<varo::EFFECT_PLAY_PARAM> plays;
+    std::vector<uint32_t> handles, prebuilt, released, fadedOut;
+
+private:
+    varo::IEffectController* m_previous = nullptr;
+};
+
+class CharaComponentsTest : public test::FieldWorldFixture {
+protected:
+    void SetUp() override {
+        // The root's areas, and the fade objects' area 23 on the same allocator (the root's own
+        // scope puts the table back when the fixture ends).
+        varo::IAllocator* entries[varo::kAreaCount] = {};
+        for (uint8_t id : {3, 6, 7, 8, 10, 14, 15, 19, 23, 36}) entries[id] = &root.alloc;
+        varo::InstallAllocatorTable(entries);
+        test::FieldWorldFixture::SetUp();
+        chara = varo::CreateObjectInArea<varo::CModelObject>(7, "chara_c", nullptr, 0);
+        ASSERT_NE(chara, nullptr);
+    }
+    void TearDown() override {
+        GameDataRoot& r = root.Root();
+        r.GetTable<GDSEffChrFade>(GameDataSlot::EffChrFade)->ClearLists();
+        r.GetTable<GDSEffectConfig>(GameDataSlot::EffectConfig)->m_charas.Clear();
+        test::FieldWorldFixture::TearDown();
+    }
+    template <class T>
+    T* Add(varo::CObject* object, const char* name) {
+        return dynamic_cast<T*>(varo::CreateRegisteredObject(object, 7, varo::CalcNameHash(name)));
+    }
+    static void Step(varo::CComponent* component, float dt) {
+        component->SetTimes(dt, 1.0f);
+        component->UpdatePhase02();
+    }
+    // The fades "DefaultIn" (in over 1 s, shown half way) and "DefaultOut" (out over 1 s, hidden
+    // half way) with their parameter set, in the character fade table.
+    void InstallFades() {
+        fadeParams = {EffFadeParamRecord{}};
+        fadeParams[0].id = 7;
+        fades = {EffFadeDefRecord{}, EffFadeDefRecord{}};
+        fades[0] = EffFadeDefRecord{"DefaultIn"_h, 0, 0, 1.0f, 0.5f, 0, 1.0f, 0, 0, 7};
+        fades[1] = EffFadeDefRecord{"DefaultOut"_h, 0, 1, 1.0f, 0.5f, 0, 1.0f, 0, 0, 7};
+        GDSEffChrFade* table = root.Root().GetTable<GDSEffChrFade>(GameDataSlot::EffChrFade);
+        table->m_params.Init(fadeParams.data(), static_cast<uint32_t>(fadeParams.size()));
+        table->m_params.SortOnce();
+        table->m_fades.Init(fades.data(), static_cast<uint32_t>(fades.size()));
+        table->m_fades.SortOnce();
+        table->MarkLoaded(nullptr, 0);
+    }
+
+    varo::CModelObject* chara = nullptr;
+    std::vector<EffFadeParamRecord> fadeParams;
+    std::vector<EffFadeDefRecord> fades;
+};
+
+TEST_F(CharaComponentsTest, AColourFadeTintsHoldsAndFadesBackOnceAndWaitsForAReadyModel) {
+    ASSERT_TRUE(CompleteCharaColorFadeClasses() || varo::FindClassRegistration("CColorFadeComponent"_h) != nullptr);
+    auto* tint = Add<CColorFadeComponent>(chara, "CColorFadeComponent");
+    ASSERT_NE(tint, nullptr);
+    varo::gmdCObjModel& model = chara->GetModel();
+    model.m_colour = varo::TVector4(0.2f, 0.2f, 0.2f, 1.0f);
+    EXPECT_TRUE(tint->IsDone());
+    Step(tint, 0.25f);  // a new fade does nothing
+    EXPECT_EQ(model.m_colour.x, 0.2f);
+
+    tint->m_dstColor = varo::TVector4(1.0f, 0.6f, 0.2f, 1.0f);
+    tint->m_fadeIn.Init(0, 0.5f, -1.0f);  // linear
+    tint->m_holdTime = 0.25f;
+    tint->m_fadeOut.Init(0, 0.5f, -1.0f);
+    tint->m_done = 0;
+    Step(tint, 0.25f);  // half way in
+    EXPECT_NEAR(model.m_colour.x, 0.6f, 1e-3f);
+    EXPECT_NEAR(model.m_colour.y, 0.4f, 1e-3f);
+    Step(tint, 0.25f);
+    EXPECT_FLOAT_EQ(model.m_colour.x, 1.0f);
+    Step(tint, 0.25f);  // held
+    EXPECT_FLOAT_EQ(model.m_colour.x, 1.0f);
+    Step(tint, 0.25f);  // half way back
+    EXPECT_NEAR(model.m_colour.x, 0.6f, 1e-3f);
+    Step(tint, 0.25f);
+    Step(tint, 0.25f);  // done: the start colour again
+    EXPECT_TRUE(tint->IsDone());
+    EXPECT_FLOAT_EQ(model.m_colour.x, 0.2f);
+    model.m_colour.x = 0.9f;
+    Step(tint, 0.25f);
+    EXPECT_EQ(model.m_colour.x, 0.9f);  // a finished fade leaves the model alone
+
+    // A new fade started with all times 0: done in its first frame, the colour unchanged.
+    auto* instant = Add<CColorFadeComponent>(chara, "CColorFadeComponent");
+    ASSERT_NE(instant, nullptr);
+    instant->m_dstColor = varo::TVector4(0.0f, 0.0f, 0.0f, 0.0f);
+    instant->m_done = 0;
+    Step(instant, 0.25f);
+    EXPECT_TRUE(instant->IsDone());
+    EXPECT_EQ(model.m_colour.x, 0.9f);
+}
+
+TEST_F(CharaComponentsTest, AMeshTimerRunsOutAndFreesItsSlot) {
+    auto* timers = Add<CMeshVisbleTimerComponent>(chara, "CMeshVisbleTimerComponent");
+    ASSERT_NE(timers, nullptr);
+    timers->m_slots[2] = CMeshVisbleTimerComponent::TIMER_SLOT{"cape"_h, 0.0f, 1};
+    timers->m_active[2] = 1;
+    timers->m_slots[5] = CMeshVisbleTimerComponent::TIMER_SLOT{"hat"_h, 0.5f, 0};
+    timers->m_active[5] = 1;
+    Step(timers, 0.25f);
+    EXPECT_FALSE(timers->IsSlotActive(2));  // 0 seconds: switched at the next update
+    EXPECT_EQ(timers->m_slots[2].meshNameCrc, 0u);
+    EXPECT_TRUE(timers->IsSlotActive(5));
+    EXPECT_FLOAT_EQ(timers->m_slots[5].remaining, 0.25f);
+    Step(timers, 0.25f);
+    EXPECT_FALSE(timers->IsSlotActive(5));
+}
+
+uint32_t g_listenerCalls = 0;
+bool g_listenerVisible = true;
+void FadeListener(uint32_t, bool visible) {
+    ++g_listenerCalls;
+    g_listenerVisible = visible;
+}
+
+TEST_F(CharaComponentsTest, AFadeRunsOnItsOwnFadeObjectAndLeavesTheCharactersVisibleState) {
+    InstallFades();
+    CCharaFadeComponent* fade = FindOrAddCharaFadeComponent(chara);
+    ASSERT_NE(fade, nullptr);
+    EXPECT_TRUE(fade->IsVisible());
+    EXPECT_FALSE(fade->IsFading());
+    EXPECT_FALSE(fade->StartCharaFade("NoSuchFade"_h, 0.0f));  // no record: nothing changes
+    EXPECT_FALSE(fade->IsPending());
+
+    // Argument 0 and no own name: "DefaultIn". The character is hidden until the switch point.
+    ASSERT_TRUE(fade->FadeIn(0, 0.0f));
+    const uint32_t fadeObject = fade->GetFadeObjectHandle();
+    varo::CObject* carrier = varo::FindObjectBySearchHandle(fadeObject);
+    ASSERT_NE(carrier, nullptr);
+    char expected[32];
+    std::snprintf(expected, sizeof expected, "charaFade_%08x", chara->GetNameCrc().value);
+    EXPECT_STREQ(carrier->GetName(), expected);
+    EXPECT_EQ(carrier->GetParent(), chara);
+    EXPECT_TRUE(fade->IsFadingIn());
+    EXPECT_TRUE(fade->IsFading());
+    EXPECT_FALSE(chara->HasFlag(varo::kObjectDisplay));
+    CEffFadeInOutComponent* dissolve = FindOrAddEffFadeInOut(carrier, false, 0);
+    ASSERT_NE(dissolve, nullptr);
+    Step(dissolve, 0.5f);  // the switch point
+    EXPECT_TRUE(chara->HasFlag(varo::kObjectDisplay));
+    Step(fade, 0.5f);
+    EXPECT_TRUE(fade->IsPending());
+    Step(dissolve, 0.5f);  // the end
+    Step(fade, 0.5f);
+    EXPECT_FALSE(fade->IsPending());
+    EXPECT_TRUE(fade->IsVisible());
+
+    // A second fade reuses the fade object; its object going mid-fade settles the state and tells
+    // the listener once.
+    fade->SetListener(&FadeListener);
+    g_listenerCalls = 0;
+    ASSERT_TRUE(fade->FadeOut(0, 0.0f));
+    EXPECT_EQ(fade->GetFadeObjectHandle(), fadeObject);
+    EXPECT_TRUE(fade->IsFadingOut());
+    varo::CObject::Delete(carrier);
+    Step(fade, 0.5f);
+    Step(fade, 0.5f);
+    EXPECT_EQ(g_listenerCalls, 1u);
+    EXPECT_FALSE(g_listenerVisible);
+    EXPECT_FALSE(fade->IsVisible());
+    EXPECT_FALSE(fade->IsFading());
+
+    // The names of another character whose id collides go on to the next free number.
+    std::snprintf(expected, sizeof expected, "charaFade_%08x", chara->GetNameCrc().value);
+    varo::CreateObjectInArea<varo::CObject>(7, expected, nullptr, 0);
+    ASSERT_TRUE(fade->FadeIn(0, 0.0f));
+    std::snprintf(expected, sizeof expected, "charaFade_%08x", chara->GetNameCrc().value + 1);
+    EXPECT_STREQ(varo::FindObjectBySearchHandle(fade->GetFadeObjectHandle())->GetName(), expected);
+    fade->SetVisibleNow(false);
+    EXPECT_FALSE(fade->IsFading());
+    EXPECT_FALSE(fade->IsVisible());
+}
+
+TEST_F(CharaComponentsTest, AlwaysEffectTagsAndStatesAreAssertedEachFrame) {
+    CChrAlwaysEffComponent* effects = AddChrAlwaysEffComponent(chara);
+    ASSERT_NE(effects, nullptr);
+    CCharaEffectAlwaysProperty* tags = FindOrAddCharaEffectAlwaysProperty(chara);
+    ASSERT_NE(tags, nullptr);
+    EXPECT_EQ(FindOrAddCharaEffectAlwaysProperty(chara), tags);
+    for (uint32_t slot = 0; slot < 4; ++slot) EXPECT_EQ(tags->GetTag(slot), -1);
+    EXPECT_FALSE(tags->SetTag(4, 3));
+    EXPECT_TRUE(tags->SetTag(0, 70));  // modulo 64: bit 6
+    EXPECT_TRUE(tags->SetTag(1, -5));  // negative: asserts nothing
+    Step(tags, 0.1f);
+
+    struct Case {
+        int32_t state, tag;
+        bool active;
+    } cases[] = {
+        {-1, -1, true},  {-1, 6, true},   {-1, 70, true},  {-1, 5, false}, {5, -1, false},
+        {200, -1, false},  // a state outside the 128 bits never holds
+        {-7, -1, false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(effects->IsStateActive(c.state, c.tag), c.active) << c.state << " " << c.tag;
+    effects->RaiseCondition(5);
+    EXPECT_TRUE(effects->IsStateActive(5, -1));
+    EXPECT_TRUE(effects->IsStateActive(5, 6));
+    EXPECT_EQ(effects->ToggleTag(6), 6);
+    EXPECT_FALSE(effects->IsStateActive(-1, 6));
+
+    // The frame clears the tags; the property asserts its tag again; Detach ends that.
+    Step(effects, 0.1f);
+    EXPECT_FALSE(effects->IsStateActive(-1, 6));
+    Step(tags, 0.1f);
+    EXPECT_TRUE(effects->IsStateActive(-1, 6));
+    tags->ClearTags();
+    Step(effects, 0.1f);
+    Step(tags, 0.1f);
+    EXPECT_FALSE(effects->IsStateActive(-1, 6));
+
+    // The battle's one-frame tag by handle; the motion event's slot tag.
+    EXPECT_FALSE(SetAlwaysEffTagByHandle(chara->GetSearchHandle(), -1));
+    EXPECT_TRUE(SetAlwaysEffTagByHandle(chara->GetSearchHandle(), 3));
+    EXPECT_TRUE(effects->IsStateActive(-1, 3));
+    EXPECT_FALSE(SetAlwaysEffTagByHandle(0x7FFFFFFFu, 3));
+    const varo::ParamValue params[2] = {varo::ParamValue::Int(2), varo::ParamValue::Int(9)};
+    varo::ParamValue list = varo::ParamValue::Values(params, 2);
+    EXPECT_TRUE(OnMotEventRegistAlwaysEffState(chara, &list, 1));
+    EXPECT_EQ(tags->GetTag(2), 9);
+    const varo::ParamValue far[2] = {varo::ParamValue::Int(4), varo::ParamValue::Int(9)};
+    list = varo::ParamValue::Values(far, 2);
+    EXPECT_FALSE(OnMotEventRegistAlwaysEffState(chara, &list, 1));
+}
+
+TEST_F(CharaComponentsTest, AlwaysEffectsPlayWhileEnabledAndPruneWhatIsGone) {
+    RecordingEffects recorder;
+    CChrAlwaysEffComponent* effects = AddChrAlwaysEffComponent(chara);
+    ASSERT_NE(effects, nullptr);
+    // An entry whose position kind is the character itself.
+    CmdEffPosKindItem item{};
+    item.anchorKind = 6;
+    CmdEffPosKindDef position{};
+    position.id = 41;
+    position.items.m_pRecords = &item;
+    position.items.m_count = 1;
+    EffChrAlwaysEntry entry{};
+    entry.posKind = &position;
+    entry.effectId = 0x3301;
+    entry.mode = 16;
+    entry.value17 = 0.0f;
+    entry.values4to6[0] = static_cast<int32_t>("loop"_h);
+    chara->SetLocalPos(varo::TVector3(1.0f, 2.0f, 3.0f));
+
+    effects->SetPlayEnabled(false);
+    EXPECT_EQ(effects->PlayDefinition(&entry), nullptr);
+    EXPECT_TRUE(recorder.plays.empty());
+    effects->SetPlayEnabled(true);
+    EffChrAlwaysEntry none{};
+    EXPECT_EQ(effects->PlayDefinition(&none), nullptr);  // no position kind: nothing plays
+    varo::CObject* played = effects->PlayDefinition(&entry);
+    ASSERT_NE(played, nullptr);
+    ASSERT_EQ(recorder.plays.size(), 1u);
+    EXPECT_EQ(recorder.plays[0].effectId, 0x3301u);
+    EXPECT_EQ(recorder.plays[0].flagA, 16u | 5u);
+    EXPECT_EQ(recorder.plays[0].stages[1].motionHash, "loop"_h);  // the entry's first motion: track 1
+
+    // Followed effects: a gone one is forgotten, one with a negative fade time ends at the prune.
+    ASSERT_TRUE(effects->TrackEffect({0x3301, recorder.handles[0], -1.0f, 0, 0, 0, 0}));
+    ASSERT_TRUE(effects->TrackEffect({0x3302, 0x12345u, 1.0f, 0, 0, 0, 0}));
+    effects->PruneFinishedEffects();
+    ASSERT_EQ(effects->GetEffectCount(), 1u);
+    EXPECT_EQ(effects->GetEffect(0).effectId, 0x3301u);
+    ASSERT_EQ(recorder.fadedOut.size(), 1u);
+    EXPECT_EQ(recorder.fadedOut[0], recorder.handles[0]);
+    effects->SetPlayEnabled(false);  // pruning goes on without play
+    varo::CObject::Delete(played);
+    effects->PruneFinishedEffects();
+    EXPECT_EQ(effects->GetEffectCount(), 0u);
+}
+
+TEST_F(CharaComponentsTest, EffectGroupsPreloadByMaskAndAreGivenBackOnce) {
+    RecordingEffects recorder;
+    uint32_t ids0[] = {11, 12};
+    uint32_t ids1[] = {21};
+    uint32_t ids2[] = {31};
+    EffectCharaMotion motions[3] = {{{ids0, 2, 2}, 0}, {{ids1, 1, 1}, 1}, {{ids2, 1, 1}, 2}};
+    std::vector<EffectCharaRecord> charas = {EffectCharaRecord{motions, 3, 500, 0, 0}};
+    GDSEffectConfig* table = root.Root().GetTable<GDSEffectConfig>(GameDataSlot::EffectConfig);
+    table->m_charas.Init(charas.data(), 1);
+    table->m_charas.SortOnce();
+    table->MarkLoaded(nullptr, 0);
+    EXPECT_TRUE(HasCharaEffectDef(500));
+    EXPECT_FALSE(HasCharaEffectDef(0));
+    EXPECT_EQ(GetCharaEffectDefName(500), nullptr);  // no name: no effect event file
+    char path[16];
+    EXPECT_FALSE(MakeCharaEffectEventPath(path, sizeof path, "a_rather_long_model_name"));  // truncated
+    EXPECT_STREQ(path, "");
+
+    struct Mask {
+        uint32_t kind, mask;
+    } masks[] = {{0x1, 3}, {0x400, 1}, {0x800, 7}, {0x100000 | 0x8000, 5}};
+    for (const Mask& m : masks) EXPECT_EQ(GetCharaEffectGroupMask(m.kind), m.mask) << m.kind;
+
+    auto* preload = AddCharaEffectLoadProperty(chara);
+    ASSERT_NE(preload, nullptr);
+    preload->Load(500, 5);  // groups 0 and 2, never 1
+    EXPECT_EQ(recorder.prebuilt, (std::vector<uint32_t>{11, 12, 31}));
+    preload->Load(500, 5);  // loading again gives the first load back first
+    EXPECT_EQ(recorder.released, (std::vector<uint32_t>{11, 12, 31}));
+    preload->Release();
+    EXPECT_EQ(recorder.released.size(), 6u);
+    EXPECT_EQ(preload->GetDefinitionId(), 0u);
+    EXPECT_EQ(preload->GetGroupMask(), 0u);
+    preload->Load(999, 7);  // no such definition: nothing loads
+    EXPECT_EQ(recorder.prebuilt.size(), 6u);
+}
+
+TEST_F(CharaComponentsTest, MotionSoundsBindTheirSetsBankAndMute) {
+    CMotionSoundComponent* sounds = FindOrAddMotionSoundComponent(chara, 7);
+    ASSERT_NE(sounds, nullptr);
+    EXPECT_EQ(FindOrAddMotionSoundComponent(chara, 7), sounds);
+    EXPECT_EQ(sounds->GetMotionListKey(), CMotionSoundComponent::kNoListKey);
+    EXPECT_EQ(sounds->CountPlayingSlots(), 0u);
+    EXPECT_FALSE(sounds->IsMuted());
+    MotionSoundModel set{"#/sound/", "chr_se", "chr_se"_h, 0, nullptr, 0};
+    EXPECT_FALSE(sounds->BindSoundSet(&set, "#/sound/chr_se"));  // no sound manager: the set is kept, no bank held
+    EXPECT_EQ(sounds->GetSoundSet(), &set);
+    EXPECT_EQ(sounds->GetHeldBank(), nullptr);
+    varo::CObject* weapon = varo::CreateObjectInArea<varo::CObject>(7, "weapon_c", chara, 0);
+    CMotionSoundComponent* child = FindOrAddMotionSoundComponent(weapon, 7);
+    ASSERT_NE(child, nullptr);
+    MuteMotionSounds(chara);
+    EXPECT_TRUE(sounds->IsMuted());
+    EXPECT_TRUE(child->IsMuted());
+}
+
+TEST_F(CharaComponentsTest, CharacterParametersAreMadeByTheRegistryOrTheirOwnCreator) {
+    CCharaParam* param = AddCharaParam(chara);
+    ASSERT_NE(param, nullptr);
+    EXPECT_EQ(FindCharaParam(chara), param);
+    EXPECT_FLOAT_EQ(param->m_width, 1.2f);
+    EXPECT_FLOAT_EQ(param->m_depth, 2.0f);
+    EXPECT_EQ(AddCharaParam(nullptr), nullptr);
+    CAmryBattleCharaParam* army = AddAmryBattleCharaParam(chara);
+    ASSERT_NE(army, nullptr);
+    EXPECT_EQ(FindAmryBattleCharaParam(chara), army);
+    EXPECT_EQ(army->m_handle, 0u);
+    EXPECT_EQ(army->m_userValue, 0u);
+}
+
+}  // namespace
+}  // namespace vesk

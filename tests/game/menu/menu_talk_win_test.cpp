@@ -1,0 +1,98 @@
+// The talk window's small rules (the selection tag of a text, the choice box fitting, the label
+// bound) and an open that cannot show its talk: the window stays closed so a waiting script goes on.
+#include "game/menu/menu_talk_win.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/foundation/hash.h"
+
+namespace vesk {
+namespace {
+
+TEST(TalkSelectionTag, FindsTheFirstWholeTagAndItsTwoIndices) {
+    struct Case {
+        const char* text;
+        bool found;
+        const char* choices;  // the four digits of the choice text
+        int32_t defaultIndex;
+        int32_t cancelIndex;
+    };
+    const Case cases[] = {
+        {"Go on?SEL0012 0 1", true, "0012", 0, 1},
+        {"SEL0003/2\t/ 1 trailing", true, "0003", 2, 1},
+        {"SELF SEL12 SEL0450 1 2", true, "0450", 1, 2},  // the partial tags before are passed over
+        {"SEL0001 3", false, nullptr, -1, -1},  // a single index is no tag
+        {"SEL00x1 0 1", false, nullptr, -1, -1},
+        {"no tag at all", false, nullptr, -1, -1},
+        {"", false, nullptr, -1, -1},
+    };
+    for (const Case& c : cases) {
+        TALK_SELECTION_TAG tag;
+        tag.choiceTextId = 77;  // cleared whatever the answer
+        EXPECT_EQ(ParseTalkSelectionTag(c.text, &tag), c.found) << c.text;
+        const uint32_t expected = c.found ? varo::CalcNameHash(("sysmes_sel_" + std::string(c.choices)).c_str()) : 0u;
+        EXPECT_EQ(tag.choiceTextId, expected) << c.text;
+        EXPECT_EQ(tag.defaultIndex, c.defaultIndex) << c.text;
+        EXPECT_EQ(tag.cancelIndex, c.cancelIndex) << c.text;
+        EXPECT_EQ(tag.ready, c.found ? 1 : 0) << c.text;
+    }
+    TALK_SELECTION_TAG tag;
+    EXPECT_FALSE(ParseTalkSelectionTag(nullptr, &tag));
+    EXPECT_FALSE(ParseTalkSelectionTag("SEL0001 0 1", nullptr));
+}
+
+TEST(TalkChoiceBox, ItsRateIsCappedAndItsWidthHasAFloor) {
+    struct Case {
+        float full, widest, rate, width, offset;
+    };
+    const Case cases[] = {
+        {100.0f, 10.0f, 0.8f, 20.0f, 80.0f},  // narrow texts: the cap and the floor
+        {100.0f, 50.0f, 0.5f, 50.0f, 50.0f},
+        {100.0f, 120.0f, -0.2f, 120.0f, -20.0f},  // wider than the box: it grows past it
+        {0.0f, 10.0f, 0.0f, 10.0f, -10.0f},  // no box width: no division
+    };
+    for (const Case& c : cases) {
+        const TALK_CHOICE_BOX box = FitTalkChoiceBox(c.full, c.widest);
+        EXPECT_FLOAT_EQ(box.rate, c.rate) << c.full << " " << c.widest;
+        EXPECT_FLOAT_EQ(box.width, c.width) << c.full << " " << c.widest;
+        EXPECT_FLOAT_EQ(box.offset, c.offset) << c.full << " " << c.widest;
+    }
+}
+
+TEST(TalkWinRequest, TheLabelIsCutTo255BytesAndCopiedWhole) {
+    TALK_WIN_REQUEST request;
+    const std::string longLabel(300, 'x');
+    request.SetLabel(longLabel.c_str());
+    EXPECT_EQ(std::string(request.label), std::string(255, 'x'));
+    request.textId = 9;
+    request.duration = -1.0f;
+    TALK_WIN_REQUEST copy;
+    copy.CopyFrom(request);
+    EXPECT_EQ(std::string(copy.label), std::string(255, 'x'));
+    EXPECT_EQ(copy.textId, 9u);
+    EXPECT_FLOAT_EQ(copy.duration, -1.0f);
+    request.SetLabel(nullptr);
+    EXPECT_EQ(request.label[0], '\0');
+}
+
+TEST(TalkWindow, AnOpenThatCannotShowItsTalkLeavesTheWindowClosed) {
+    CMenuTalkWin window;  // never set up: it has no main layer
+    TALK_WIN_REQUEST request;
+    request.textId = 42;
+    ASSERT_TRUE(window.Request(request, false));
+    EXPECT_TRUE(window.IsPending());
+    EXPECT_FALSE(window.Request(request, false));  // one pending request at a time
+    window.Open();
+    EXPECT_TRUE(window.IsClosed());
+    EXPECT_FALSE(window.IsRunningTalk());
+    EXPECT_EQ(window.GetSelectedIndex(), -1);
+    EXPECT_FLOAT_EQ(window.GetDurationInUse(), 3.0f);
+    // The finders answer nothing without a menu controller holding the windows.
+    EXPECT_EQ(GetTalkWindow(), nullptr);
+    EXPECT_EQ(FindTalkWindow(varo::CalcNameHash("not_a_talk_window")), nullptr);
+}
+
+}  // namespace
+}  // namespace vesk
