@@ -9,10 +9,13 @@
 #                    (tools/layers/layers.txt)
 #   ./make.sh tsan   installs what is needed, builds the threaded tests with ThreadSanitizer
 #                    (build/tsan: the program-level tests, the job and draw-worker tests) and runs
-#                    them; prints the build's and the run's times
-#   ./make.sh fuzz [seconds]
+#                    them
+#   ./make.sh fuzz [seconds] [-O0]
 #                    installs clang and libFuzzer as well, builds the fuzz harnesses (build/fuzz)
-#                    and runs each for the given time (default 20 s); see tools/fuzz
+#                    and runs each for the given time (default 20 s); see tools/fuzz. -O0 builds
+#                    them unoptimised: in under half the time, to fuzz at under half the speed
+# Each phase (layers, configure, build, tests, the tsan build and tests, fuzz build, fuzz runs)
+# ends with a line giving its time.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -40,44 +43,58 @@ check_layers() {
     python3 tools/layers/check_layers.py
 }
 
+# Runs one phase of the work and prints a line with its time after it, so that a slow run shows
+# where its time went.
+phase() {
+    local name=$1 start=$SECONDS status=0
+    shift
+    "$@" || status=$?
+    local took=$((SECONDS - start))
+    printf 'make.sh: %s took %dm%02ds%s\n' "$name" $((took / 60)) $((took % 60)) \
+        "$([ "$status" = 0 ] || echo " and failed (exit $status)")"
+    return "$status"
+}
+
 case "${1:-}" in
     game)
         install_deps
-        cmake -S . -B build/run -G Ninja -DCMAKE_BUILD_TYPE=Release -DVARO_TESTS=OFF
-        cmake --build build/run -j "$jobs"
+        phase configure cmake -S . -B build/run -G Ninja -DCMAKE_BUILD_TYPE=Release -DVARO_TESTS=OFF
+        phase build cmake --build build/run -j "$jobs"
         # A second run over a save folder that is not empty would stop at the title's menu with saves.
         rm -rf build/run/data/save && mkdir -p build/run/data/save
         exec build/run/main/quorvel2 --headless --data build/run/data --input data/input/new_game.txt
         ;;
     layers)
         install_deps
-        check_layers
+        phase layers check_layers
         ;;
     test)
         install_deps
-        check_layers
-        cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVARO_SANITIZE=ON
-        cmake --build build/test -j "$jobs"
-        ctest --test-dir build/test --output-on-failure -j "$jobs"
+        phase layers check_layers
+        phase configure cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVARO_SANITIZE=ON
+        phase build cmake --build build/test -j "$jobs"
+        phase tests ctest --test-dir build/test --output-on-failure -j "$jobs"
         ;;
     tsan)
         install_deps
-        cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVARO_TSAN=ON
-        start=$SECONDS
-        cmake --build build/tsan -j "$jobs"
-        echo "tsan: built in $((SECONDS - start)) s"
-        start=$SECONDS
-        ctest --test-dir build/tsan --output-on-failure -j "$jobs"
-        echo "tsan: tests ran in $((SECONDS - start)) s"
+        phase "tsan configure" cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVARO_TSAN=ON
+        phase "tsan build" cmake --build build/tsan -j "$jobs"
+        phase "tsan tests" ctest --test-dir build/tsan --output-on-failure -j "$jobs"
         ;;
     fuzz)
         install_deps "${fuzz_packages[@]}"
         # Each harness is one process: one per core on a small machine, half the cores on a large one.
         fuzz_jobs=$(( jobs >= 4 ? jobs / 2 : (jobs >= 2 ? 2 : 1) ))
-        exec tools/fuzz --seconds "${2:-20}" --jobs "$fuzz_jobs" --build-jobs "$jobs"
+        case "${3:--O1}" in
+            -O0) fuzz_opt=0 ;;
+            -O1) fuzz_opt=1 ;;
+            *) echo "usage: $0 fuzz [seconds] [-O0]" >&2; exit 2 ;;
+        esac
+        phase "fuzz build" tools/fuzz --build-only --opt "$fuzz_opt" --build-jobs "$jobs"
+        phase "fuzz runs" tools/fuzz --no-build --seconds "${2:-20}" --jobs "$fuzz_jobs"
         ;;
     *)
-        echo "usage: $0 game|test|layers|tsan|fuzz [seconds]" >&2
+        echo "usage: $0 game|test|layers|tsan|fuzz [seconds] [-O0]" >&2
         exit 2
         ;;
 esac

@@ -184,7 +184,7 @@ struct ChildResult {
     std::string err;
 };
 
-ChildResult RunProgram(const test::TempFolder& folder, const std::string& arguments) {
+ChildResult RunChild(const test::TempFolder& folder, const std::string& arguments) {
     const std::string build = ProgramPath();
     const std::string command = "QUORVEL2_LOCK_DIR=" + folder.Path() + " " + build + "/main/quorvel2 " +
                                 arguments + " --data " + build + "/data >" + folder.Join("out.txt") + " 2>" +
@@ -203,7 +203,7 @@ ChildResult RunProgram(const test::TempFolder& folder, const std::string& argume
 
 TEST(ProcessEntry, NormalRunExitsZeroWithoutStaticDestructors) {
     test::TempFolder folder;
-    const ChildResult run = RunProgram(folder, "--headless --frames 4");
+    const ChildResult run = RunChild(folder, "--headless --frames 4");
     EXPECT_EQ(run.exitCode, 0);
     // The end is asked for after frame 4; a save or file load still running (the title writes a
     // missing system save) holds the quit for a few more frames.
@@ -219,13 +219,13 @@ TEST(ProcessEntry, SecondCopyShowsTheBoxAndExitsOne) {
     test::TempFolder folder;
     setenv("QUORVEL2_LOCK_DIR", folder.Path().c_str(), 1);
     ASSERT_TRUE(plat::os::AcquireInstanceGuard(kInstanceGuardName));  // the first copy
-    const ChildResult second = RunProgram(folder, "--headless");
+    const ChildResult second = RunChild(folder, "--headless");
     EXPECT_EQ(second.exitCode, 1);
     EXPECT_NE(second.err.find("\"Quorvel Two\" is already running."), std::string::npos) << second.err;
     EXPECT_NE(second.err.find("ERROR CODE E-01000010"), std::string::npos);
     EXPECT_TRUE(plat::os::HoldsInstanceGuard());  // the first copy is not disturbed
     plat::os::ReleaseInstanceGuard();
-    EXPECT_EQ(RunProgram(folder, "--headless --frames 1").exitCode, 0);
+    EXPECT_EQ(RunChild(folder, "--headless --frames 1").exitCode, 0);
     unsetenv("QUORVEL2_LOCK_DIR");
 }
 

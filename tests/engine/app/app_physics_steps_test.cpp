@@ -23,7 +23,7 @@
 namespace varo {
 namespace {
 
-const AppStepRow* InitRow(const char* name) {
+const AppStepRow* InitStepRow(const char* name) {
     uint32_t count = 0;
     const AppStepRow* rows = GetAppInitSteps(&count);
     for (uint32_t i = 0; i < count; ++i) {
@@ -69,8 +69,8 @@ protected:
 };
 
 TEST_F(AppPhysicsSteps, ClothAndCollisionStepsStartTheServicesAndTheRowsEndThem) {
-    const AppStepRow* cloth = InitRow("Cloth");
-    const AppStepRow* collision = InitRow("CollisionManager");
+    const AppStepRow* cloth = InitStepRow("Cloth");
+    const AppStepRow* collision = InitStepRow("CollisionManager");
     ASSERT_NE(cloth, nullptr);
     ASSERT_NE(collision, nullptr);
     EXPECT_EQ(cloth->failure, StepFailure::kFatal);
@@ -109,11 +109,11 @@ TEST_F(AppPhysicsSteps, ClothAndCollisionStepsStartTheServicesAndTheRowsEndThem)
 }
 
 TEST_F(AppPhysicsSteps, ClothStepFailsWithoutThePhysicsScene) {
-    EXPECT_FALSE(InitRow("Cloth")->defaultStep());
+    EXPECT_FALSE(InitStepRow("Cloth")->defaultStep());
     EXPECT_EQ(GetApexManager(), nullptr);
     EXPECT_FALSE(GetClothList()->IsCreated());
     // Collision manager still starts: its buffers do not need a scene.
-    EXPECT_TRUE(InitRow("CollisionManager")->defaultStep());
+    EXPECT_TRUE(InitStepRow("CollisionManager")->defaultStep());
     EXPECT_TRUE(GetCollisionManager().IsStarted());
 }
 

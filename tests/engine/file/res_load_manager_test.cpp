@@ -18,7 +18,7 @@ namespace varo {
 namespace {
 
 struct TestKind : CResRawData {};
-constexpr uint8_t kDataArea = 20;
+constexpr uint8_t kLoadArea = 20;
 
 class ResLoadTest : public ::testing::Test, public test::FileLayerFixture {
 protected:
@@ -63,7 +63,7 @@ protected:
         m_packs.SweepUnreferenced();
     }
     TestKind* Request(const char* path) {
-        return RequestResource<TestKind, &SetupResourceKind<TestKind>>(path, kDataArea, &m_list);
+        return RequestResource<TestKind, &SetupResourceKind<TestKind>>(path, kLoadArea, &m_list);
     }
     static std::string Bytes(const TestKind* r) {
         return std::string(reinterpret_cast<const char*>(r->GetData()), r->GetSize());
@@ -91,7 +91,7 @@ TEST_F(ResLoadTest, TwoRequestsShareOneLoadAndTheResourceFillsOnArrival) {
     for (int i = 0; i < 4 && !a->IsLoaded(); ++i) Frame();
     ASSERT_TRUE(a->IsLoaded());
     EXPECT_EQ(Bytes(a), "res 0");
-    EXPECT_EQ(a->GetAllocatorId(), kDataArea);
+    EXPECT_EQ(a->GetAllocatorId(), kLoadArea);
     EXPECT_FALSE(a->IsLoadPending());
     EXPECT_TRUE(a->IsLoadDone());
     EXPECT_EQ(a->GetRefCount(), 1u);
@@ -113,7 +113,7 @@ TEST_F(ResLoadTest, EmptyPathAndMissingListGiveNoResource) {
     EXPECT_EQ(Request(nullptr), nullptr);
     EXPECT_EQ(m_list.GetCount(), 0u);
     TResList<TestKind>* previous = TResListRegistry<TestKind>::SetCurrentList(nullptr);
-    EXPECT_EQ((RequestResource<TestKind, &SetupResourceKind<TestKind>>("r1.bin", kDataArea)), nullptr);
+    EXPECT_EQ((RequestResource<TestKind, &SetupResourceKind<TestKind>>("r1.bin", kLoadArea)), nullptr);
     TResListRegistry<TestKind>::SetCurrentList(previous);
 }
 
@@ -195,11 +195,11 @@ TEST_F(ResLoadTest, GroupModeSharesOneGroupAndRemovalCancelsEveryLoad) {
     ASSERT_NE(entry, 0u);
     EXPECT_EQ(m_loads.Add(r, 1), 0u);  // one entry per resource
     FileCompleteCallback never = [](uint32_t, void*, uint32_t, void*) { return true; };
-    EXPECT_NE(m_loads.Load(entry, "r0.bin", never, kDataArea, 0), 0u);
+    EXPECT_NE(m_loads.Load(entry, "r0.bin", never, kLoadArea, 0), 0u);
     const uint32_t group = r->GetLoadHandle();
     EXPECT_NE(group & kFileGroupIdBit, 0u);
-    EXPECT_NE(m_loads.Load(entry, "r1.bin", never, kDataArea, 0), 0u);
-    EXPECT_NE(m_loads.Load(entry, "r2.bin", never, kDataArea, 16), 0u);
+    EXPECT_NE(m_loads.Load(entry, "r1.bin", never, kLoadArea, 0), 0u);
+    EXPECT_NE(m_loads.Load(entry, "r2.bin", never, kLoadArea, 16), 0u);
     EXPECT_EQ(r->GetLoadHandle(), group);
     EXPECT_EQ(m_files.GetGroupPendingCount(group), 3u);
     EXPECT_TRUE(m_loads.Remove(0x1234, false));
@@ -240,7 +240,7 @@ TEST_F(ResLoadSmallRingTest, FullRequestRingLeavesTheEntryForTheSweep) {
 }
 
 TEST_F(ResLoadTest, KindRefusingItsBytesStaysEmptyAndTheBufferIsFreed) {
-    CResPack* pack = RequestResource<CResPack, &SetupResourceKind<CResPack>>("bad.pack", kDataArea, &m_packs);
+    CResPack* pack = RequestResource<CResPack, &SetupResourceKind<CResPack>>("bad.pack", kLoadArea, &m_packs);
     ASSERT_NE(pack, nullptr);
     pack->AddRef();
     for (int i = 0; i < 4 && pack->IsLoadPending(); ++i) Frame();

@@ -31,14 +31,14 @@ ClassRegistration g_entryClass;
 CProperty* CreateNothing(uint8_t, void*, CObject*, CResProperty*) { return nullptr; }
 ClassRegistration g_failingClass;
 
-int g_calls = 0;
+int g_setupOrder = 0;
 bool g_skeletonAnswer = true;
 bool SkeletonType(CObject*, const void*, uintptr_t) {
-    g_calls = g_calls * 10 + 1;
+    g_setupOrder = g_setupOrder * 10 + 1;
     return g_skeletonAnswer;
 }
 bool SetupFunction(CObject*, const void*, uintptr_t) {
-    g_calls = g_calls * 10 + 2;
+    g_setupOrder = g_setupOrder * 10 + 2;
     return true;
 }
 // The two set-up callbacks under test hashes (linked once; nodes stay in the list).
@@ -61,7 +61,7 @@ protected:
         RegisterFunctions();
         m_object = CreateObjectInArea<CObject>(kSetupArea, "setup", nullptr, 0);
         ASSERT_NE(m_object, nullptr);
-        g_calls = 0;
+        g_setupOrder = 0;
         g_skeletonAnswer = true;
         CSetupEntryProp::events = 0;
     }
@@ -97,7 +97,7 @@ protected:
 TEST_F(ResObjectSetupTest, FunctionsOnlyAnswerTrueAndSendTheEvent) {
     Load(nullptr, 0, 0x5E1, 0);
     EXPECT_TRUE(SetupFromResource(m_object, &m_resource));
-    EXPECT_EQ(g_calls, 1);
+    EXPECT_EQ(g_setupOrder, 1);
     EXPECT_TRUE(m_object->HasFlag(kObjectResSetUp));
     EXPECT_FALSE(SetupFromResource(nullptr, &m_resource));
     EXPECT_FALSE(SetupFromResource(m_object, nullptr));
@@ -114,9 +114,9 @@ TEST_F(ResObjectSetupTest, EntriesCreateInstancesAndTheLastStepDecides) {
     Load(classes, 2, 0x5E1, 0x5E2);
     m_entries[1].created = 1;  // passed over
     g_skeletonAnswer = false;
-    g_calls = 0;
+    g_setupOrder = 0;
     EXPECT_TRUE(SetupFromResource(m_object, &m_resource));  // the set-up function's answer wins
-    EXPECT_EQ(g_calls, 12);
+    EXPECT_EQ(g_setupOrder, 12);
     EXPECT_EQ(Links(), 2u);
 }
 
@@ -158,12 +158,12 @@ TEST_F(ResObjectSetupTest, ResourceStillLoadingGetsAListenerThatCompletesTheSetu
     listener->UpdatePhase01();
     EXPECT_EQ(m_object->FindProperty("CResObjectLoadListener"_h), nullptr);
     EXPECT_FALSE(m_object->HasFlag(kObjectResSetUp));
-    EXPECT_EQ(g_calls, 0);
+    EXPECT_EQ(g_setupOrder, 0);
 
     // Applying the loaded resource sets the object up at once.
     EXPECT_TRUE(ApplyResObject(m_object, &m_resource));
     EXPECT_TRUE(m_object->HasFlag(kObjectResSetUp));
-    EXPECT_EQ(g_calls, 1);
+    EXPECT_EQ(g_setupOrder, 1);
 }
 
 TEST_F(ResObjectSetupTest, ListenerSetsTheObjectUpWhenTheLoadEnds) {
@@ -175,7 +175,7 @@ TEST_F(ResObjectSetupTest, ListenerSetsTheObjectUpWhenTheLoadEnds) {
     m_resource.SetLoadHandle(0);
     listener->UpdatePhase01();
     EXPECT_TRUE(m_object->HasFlag(kObjectResSetUp));
-    EXPECT_EQ(g_calls, 2);
+    EXPECT_EQ(g_setupOrder, 2);
     EXPECT_EQ(Links(), 0u);
 }
 

@@ -8,36 +8,17 @@
 
 #include "engine/foundation/hash.h"
 #include "engine/foundation/seq_context.h"
+#include "tests/support/expr_values.h"
 #include "tests/support/test_allocator.h"
 
 namespace varo {
 namespace {
 
-ExprValue Int(int32_t v) {
-    ExprValue e{};
-    e.SetInt(v);
-    return e;
-}
-ExprValue Uns(uint32_t v) {
-    ExprValue e{};
-    e.SetUnsigned(v);
-    return e;
-}
-ExprValue Flt(float v) {
-    ExprValue e{};
-    e.SetFloat(v);
-    return e;
-}
-ExprValue Ref(int32_t n) {
-    ExprValue e{};
-    e.SetReference(n);
-    return e;
-}
-ExprValue Str(const char* s) {
-    ExprValue e{};
-    e.SetString(s);
-    return e;
-}
+using test::Flt;
+using test::Int;
+using test::Ref;
+using test::Str;
+using test::Uns;
 
 // One frame over a one-function program: 4 object variables, 2 locals, 3 temporaries, 2
 // program variables, labels "A" -> 5 and "B" -> 7 in a function of instructions [0, 10).

@@ -9,36 +9,17 @@
 #include "engine/foundation/float_convert.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/script_value.h"
+#include "tests/support/expr_values.h"
 #include "tests/support/test_allocator.h"
 
 namespace varo {
 namespace {
 
-ExprValue Int(int32_t v) {
-    ExprValue e{};
-    e.SetInt(v);
-    return e;
-}
-ExprValue Uns(uint32_t v) {
-    ExprValue e{};
-    e.SetUnsigned(v);
-    return e;
-}
-ExprValue Flt(float v) {
-    ExprValue e{};
-    e.SetFloat(v);
-    return e;
-}
-ExprValue Str(const char* s) {
-    ExprValue e{};
-    e.SetString(s);
-    return e;
-}
-ExprValue Txt(const char* s) {
-    ExprValue e{};
-    e.SetText(s);
-    return e;
-}
+using test::Flt;
+using test::Int;
+using test::Str;
+using test::Txt;
+using test::Uns;
 
 using BinaryOp = bool (ExprValue::*)(const ExprValue&, const ExprValue&);
 

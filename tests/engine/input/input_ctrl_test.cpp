@@ -22,7 +22,7 @@
 namespace varo {
 namespace {
 
-constexpr float kStep = 1.0f / 32.0f;
+constexpr float kCtrlStep = 1.0f / 32.0f;
 const uint32_t kEnter = CalcNameHash("CMD_ENTER");
 const uint32_t kMove = CalcNameHash("CMD_MOVE");
 const uint32_t kScroll = CalcNameHash("CMD_SCROLL");
@@ -72,7 +72,7 @@ protected:
         if (control != nullptr) control->SetEnabled(true);
         return control;
     }
-    void Frame(float dt = kStep) {
+    void Frame(float dt = kCtrlStep) {
         InputDevicesUpdate(dt);
         GetInputCtrlList().UpdateAll(dt);
     }

@@ -10,7 +10,7 @@
 namespace varo {
 namespace {
 
-constexpr float kStep = 1.0f / 32.0f;
+constexpr float kKeyboardStep = 1.0f / 32.0f;
 
 class KeyboardTest : public test::InputWindowTest {
 protected:
@@ -29,7 +29,7 @@ protected:
 TEST_F(KeyboardTest, EdgesAndATapBetweenFrames) {
     ASSERT_TRUE(keyboard.Open());
     plat::input::SetKeyDown(0x0D, true);  // return: logical 39
-    keyboard.Update(kStep);
+    keyboard.Update(kKeyboardStep);
     EXPECT_TRUE(keyboard.TestKey(kKeyMapHeld, kKeyReturn));
     EXPECT_TRUE(keyboard.TestKey(kKeyMapPressed, kKeyReturn));
     EXPECT_TRUE(keyboard.TestKey(kKeyMapRepeat, kKeyReturn));
@@ -38,7 +38,7 @@ TEST_F(KeyboardTest, EdgesAndATapBetweenFrames) {
     EXPECT_FALSE(keyboard.TestKey(kKeyMapPressed, kKeyReturn));
 
     plat::input::SetKeyDown(0x0D, false);
-    keyboard.Update(kStep);
+    keyboard.Update(kKeyboardStep);
     EXPECT_TRUE(keyboard.TestKey(kKeyMapReleased, kKeyReturn));
     EXPECT_TRUE(keyboard.IsRawReleased(0x0D));
     EXPECT_TRUE(keyboard.IsAnyKeyOn()) << "the Windows keyboard's 'any key' means released";
@@ -46,9 +46,9 @@ TEST_F(KeyboardTest, EdgesAndATapBetweenFrames) {
     // Down and up again between two frames: held for exactly one frame.
     plat::input::SetKeyDown(0x41, true);
     plat::input::SetKeyDown(0x41, false);
-    keyboard.Update(kStep);
+    keyboard.Update(kKeyboardStep);
     EXPECT_TRUE(keyboard.TestKey(kKeyMapPressed, 0));
-    keyboard.Update(kStep);
+    keyboard.Update(kKeyboardStep);
     EXPECT_FALSE(keyboard.TestKey(kKeyMapHeld, 0));
     EXPECT_TRUE(keyboard.TestKey(kKeyMapReleased, 0));
 }
@@ -57,7 +57,7 @@ TEST_F(KeyboardTest, EitherSideKeysAndMouseButtonsStayOutOfTheRawKeys) {
     ASSERT_TRUE(keyboard.Open());
     plat::input::SetKeyDown(0xA3, true);  // right control
     plat::input::SetKeyDown(0x01, true);  // left mouse button
-    keyboard.Update(kStep);
+    keyboard.Update(kKeyboardStep);
     EXPECT_TRUE(keyboard.TestKey(kKeyMapHeld, 58));
     EXPECT_TRUE(keyboard.TestKey(kKeyMapHeld, 59)) << "either control key";
     EXPECT_FALSE(keyboard.TestKey(kKeyMapHeld, 57));
@@ -66,7 +66,7 @@ TEST_F(KeyboardTest, EitherSideKeysAndMouseButtonsStayOutOfTheRawKeys) {
     // A failed whole-keyboard read keeps the logical keys and reports no raw edges.
     plat::input::SetKeyboardStateFails(true);
     plat::input::SetKeyDown(0x42, true);
-    keyboard.Update(kStep);
+    keyboard.Update(kKeyboardStep);
     EXPECT_TRUE(keyboard.TestKey(kKeyMapPressed, 1));
     EXPECT_FALSE(keyboard.IsRawPressed(0x42));
 }
@@ -76,7 +76,7 @@ TEST_F(KeyboardTest, GermanKeyboardSwapsYAndZ) {
     ASSERT_TRUE(keyboard.Open());
     ASSERT_EQ(keyboard.GetLayout(), 3);
     plat::input::SetKeyDown('Z', true);
-    keyboard.Update(kStep);
+    keyboard.Update(kKeyboardStep);
     EXPECT_TRUE(keyboard.TestKey(kKeyMapHeld, 24));  // Y
     EXPECT_FALSE(keyboard.TestKey(kKeyMapHeld, 25));
     // The raw keys follow: the key labelled Z reads as the virtual key of logical Y.
@@ -91,14 +91,14 @@ TEST_F(KeyboardTest, GermanKeyboardSwapsYAndZ) {
 TEST_F(KeyboardTest, LosingFocusReleasesNothingAndReturningPressesAgain) {
     ASSERT_TRUE(keyboard.Open());
     plat::input::SetKeyDown(0x20, true);
-    keyboard.Update(kStep);
+    keyboard.Update(kKeyboardStep);
     SetInFront(false);
-    keyboard.Update(kStep);
+    keyboard.Update(kKeyboardStep);
     EXPECT_FALSE(keyboard.TestKey(kKeyMapHeld, 36));
     EXPECT_FALSE(keyboard.TestKey(kKeyMapReleased, 36));
     EXPECT_EQ(keyboard.GetHoldTime(36), 0.0f);
     SetInFront(true);
-    keyboard.Update(kStep);
+    keyboard.Update(kKeyboardStep);
     EXPECT_TRUE(keyboard.TestKey(kKeyMapPressed, 36));
 }
 
@@ -107,7 +107,7 @@ TEST_F(KeyboardTest, HeldKeyRepeatsLikeThePads) {
     plat::input::SetKeyDown('Q', true);
     std::vector<int> pulses;
     for (int frame = 1; frame <= 14; ++frame) {
-        keyboard.Update(kStep);
+        keyboard.Update(kKeyboardStep);
         if (keyboard.TestKey(kKeyMapRepeat, 16)) pulses.push_back(frame);
     }
     EXPECT_EQ(pulses, (std::vector<int>{1, 10, 12, 14}));
@@ -141,7 +141,7 @@ TEST_F(MouseTest, CursorMapsThroughTheSideBars) {
     for (const Case& c : cases) {
         host.aspect = c.aspect;
         SetCursorClient(c.cx, c.cy);
-        mouse.Update(kStep);
+        mouse.Update(kKeyboardStep);
         EXPECT_EQ(mouse.GetCursorPosition()->x, c.x) << c.aspect << " " << c.cx << "," << c.cy;
         EXPECT_EQ(mouse.GetCursorPosition()->y, c.y) << c.aspect << " " << c.cx << "," << c.cy;
     }
@@ -149,17 +149,17 @@ TEST_F(MouseTest, CursorMapsThroughTheSideBars) {
 
 TEST_F(MouseTest, MotionRelativeModeAndCentreLock) {
     SetCursorClient(320, 240);
-    mouse.Update(kStep);
+    mouse.Update(kKeyboardStep);
     EXPECT_EQ(mouse.GetCursorMotion()->x, 0) << "no previous cursor";
     SetCursorClient(320 + 3, 240 - 1);  // (6, -2) logical units at this scale
-    mouse.Update(kStep);
+    mouse.Update(kKeyboardStep);
     EXPECT_EQ(mouse.GetCursorMotion()->x, 6);
     EXPECT_EQ(mouse.GetCursorMotion()->y, -2);
 
     mouse.SetRelativeMode(true, 2.0f);
     plat::input::TakeCursorMoves();
     SetCursorClient(323 + 1, 239 - 1);  // (2, -2): doubled and rounded to (4, -3)
-    mouse.Update(kStep);
+    mouse.Update(kKeyboardStep);
     EXPECT_EQ(mouse.GetCursorMotion()->x, 4);
     EXPECT_EQ(mouse.GetCursorMotion()->y, -3);
     EXPECT_EQ(mouse.GetCursorPosition()->x, 646 + 4);
@@ -172,7 +172,7 @@ TEST_F(MouseTest, MotionRelativeModeAndCentreLock) {
     mouse.SetRelativeMode(false, 1.0f);
     mouse.SetCenterLock(1);
     SetCursorClient(10, 100);
-    mouse.Update(kStep);
+    mouse.Update(kKeyboardStep);
     EXPECT_EQ(mouse.GetCursorPosition()->x, 640);
     EXPECT_EQ(mouse.GetCursorPosition()->y, 360);
     const std::vector<plat::input::CursorMove> centred = plat::input::TakeCursorMoves();
@@ -185,7 +185,7 @@ TEST_F(MouseTest, ButtonsWheelAndTouchWhileInFront) {
     SetCursorClient(320, 240);
     plat::input::SetKeyDown(0x01, true);
     host.wheel = 3;
-    mouse.Update(kStep);
+    mouse.Update(kKeyboardStep);
     EXPECT_EQ(mouse.GetHeldButtons(), MOUSE_LEFT);
     EXPECT_EQ(mouse.GetPressedButtons(), MOUSE_LEFT);
     EXPECT_EQ(mouse.GetWheelMotion(), 3);
@@ -193,23 +193,23 @@ TEST_F(MouseTest, ButtonsWheelAndTouchWhileInFront) {
     EXPECT_EQ(mouse.GetTouchPoint()->y, 360);
 
     SetCursorClient(320, 10);  // in the bar: outside the touch area
-    mouse.Update(kStep);
+    mouse.Update(kKeyboardStep);
     EXPECT_EQ(mouse.GetWheelMotion(), 0);
     EXPECT_EQ(mouse.GetTouchPoint()->x, -1);
     EXPECT_EQ(mouse.GetTouchPoint()->prevX, 640);
 
     // A cursor that cannot be read keeps the last position and touches nothing.
     SetCursorClient(320, 240);
-    mouse.Update(kStep);
+    mouse.Update(kKeyboardStep);
     plat::input::SetGetCursorPosFails(true);
     SetCursorClient(0, 60);
-    mouse.Update(kStep);
+    mouse.Update(kKeyboardStep);
     EXPECT_EQ(mouse.GetCursorPosition()->x, 640);
     EXPECT_EQ(mouse.GetTouchPoint()->x, -1);
     plat::input::SetGetCursorPosFails(false);
 
     SetInFront(false);
-    mouse.Update(kStep);
+    mouse.Update(kKeyboardStep);
     EXPECT_EQ(mouse.GetHeldButtons(), 0);
     EXPECT_EQ(mouse.GetReleasedButtons(), MOUSE_LEFT);
     EXPECT_EQ(mouse.GetCursorPosition()->x, -1);

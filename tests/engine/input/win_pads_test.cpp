@@ -15,7 +15,7 @@
 namespace varo {
 namespace {
 
-constexpr float kStep = 1.0f / 32.0f;
+constexpr float kWinPadStep = 1.0f / 32.0f;
 
 using WinPadsTest = test::InputWindowTest;
 
@@ -25,7 +25,7 @@ TEST_F(WinPadsTest, KeyboardPadKeysSticksTouchAndDrag) {
     host.output = {1280, 720, 0, 0, 0};  // client 1280 x 720: one pixel, one unit
     for (uint32_t vk : {0x41u, 0x44u, 0x57u, 0x53u, 0x0Du, 0x04u}) plat::input::SetKeyDown(vk, true);
     SetCursorClient(100, 200);
-    pad.Update(kStep);
+    pad.Update(kWinPadStep);
     EXPECT_EQ(pad.GetAxis(kPadAxisLeftX), -1.0f) << "A wins over D";
     EXPECT_EQ(pad.GetAxis(kPadAxisLeftY), 1.0f) << "W wins over S";
     EXPECT_EQ(pad.GetHeld(), PAD_FACE_RIGHT | PAD_TOUCH | PAD_R1) << "middle button: touch and R1";
@@ -33,19 +33,19 @@ TEST_F(WinPadsTest, KeyboardPadKeysSticksTouchAndDrag) {
     EXPECT_EQ(pad.GetTouchPoints()->y, 200);
     EXPECT_EQ(pad.GetHeld() & PAD_DECIDE, 0u);
     pad.SetDecideMask(PAD_FACE_RIGHT);
-    pad.Update(kStep);
+    pad.Update(kWinPadStep);
     EXPECT_EQ(pad.GetHeld() & PAD_DECIDE, 0u) << "the keyboard pad never sets PAD_DECIDE";
 
     // Dragging with the right button moves the right stick by a tenth of the motion.
     plat::input::SetKeyDown(0x02, true);
-    pad.Update(kStep);
+    pad.Update(kWinPadStep);
     SetCursorClient(130, 180);
-    pad.Update(kStep);
+    pad.Update(kWinPadStep);
     EXPECT_FLOAT_EQ(pad.GetAxis(kPadAxisRightX), 3.0f);
     EXPECT_FLOAT_EQ(pad.GetAxis(kPadAxisRightY), 2.0f);
 
     SetInFront(false);
-    pad.Update(kStep);
+    pad.Update(kWinPadStep);
     EXPECT_FALSE(pad.IsActive());
     EXPECT_EQ(pad.GetHeld(), 0u);
     EXPECT_NE(pad.GetReleased() & PAD_FACE_RIGHT, 0u);
@@ -101,7 +101,7 @@ TEST_F(DirectInputTest, PadReadsButtonsHatAndAxesPastTheDeadZone) {
     state.rz = 300;
     plat::input::SetDirectInputState(7, state);
     plat::input::TakeDirectInputCalls();
-    pad.Update(kStep);
+    pad.Update(kWinPadStep);
     EXPECT_EQ(plat::input::TakeDirectInputCalls(),
               (std::vector<std::string>{"Acquire", "Poll", "GetDeviceState", "Unacquire"}));
     EXPECT_EQ(pad.GetHeld(), PAD_FACE_RIGHT | PAD_R3 | PAD_RIGHT | PAD_DOWN | PAD_DECIDE);
@@ -111,7 +111,7 @@ TEST_F(DirectInputTest, PadReadsButtonsHatAndAxesPastTheDeadZone) {
     EXPECT_FLOAT_EQ(pad.GetAxis(kPadAxisRightY), -0.3f);
 
     plat::input::SetDirectInputFails(plat::input::DirectInputCall::kPoll, true);
-    pad.Update(kStep);
+    pad.Update(kWinPadStep);
     EXPECT_FALSE(pad.IsConnected());
     EXPECT_EQ(pad.GetHeld(), 0u);
     EXPECT_NE(pad.GetReleased() & PAD_FACE_RIGHT, 0u);
@@ -143,7 +143,7 @@ TEST_F(XInputPadTest, SquareDeadZonesPerStick) {
     };
     for (const Case& c : cases) {
         Connect(c.lx, c.ly, c.rx, c.ry);
-        pad.Update(kStep);
+        pad.Update(kWinPadStep);
         EXPECT_FLOAT_EQ(pad.GetAxis(kPadAxisLeftX), c.outLX) << c.lx << "," << c.ly;
         EXPECT_FLOAT_EQ(pad.GetAxis(kPadAxisLeftY), c.outLY) << c.lx << "," << c.ly;
         EXPECT_FLOAT_EQ(pad.GetAxis(kPadAxisRightX), c.outRX) << c.rx;
@@ -152,7 +152,7 @@ TEST_F(XInputPadTest, SquareDeadZonesPerStick) {
     slot.gamepad.buttons = plat::input::xinput_button::kA;
     slot.gamepad.rightTrigger = 255;
     plat::input::SetXInputSlot(0, slot);
-    pad.Update(kStep);
+    pad.Update(kWinPadStep);
     EXPECT_EQ(pad.GetHeld(), PAD_FACE_BOTTOM | PAD_R2);
     EXPECT_FLOAT_EQ(pad.GetAxis(kPadAxisRightTrigger), 1.0f);
 }
@@ -227,7 +227,7 @@ TEST_F(SteamPadTest, ActiveActionsAndSticksInTheFixedCallOrder) {
     plat::store::SetDigitalActionData(0x51, Digital("btn_b"), false, true);  // inactive: never on
     plat::store::SetAnalogActionData(0x51, Analog("left_stick"), true, 0.1f, 0.1001f);
     plat::store::TakeControllerCalls();
-    pad.Update(kStep);
+    pad.Update(kWinPadStep);
     EXPECT_EQ(pad.GetInputType(), 5);
     EXPECT_EQ(pad.GetHeld(), PAD_FACE_BOTTOM);
     EXPECT_EQ(pad.GetAxis(kPadAxisLeftX), 0.0f) << "0.1 is not past the threshold";
@@ -244,17 +244,17 @@ TEST_F(SteamPadTest, ActiveActionsAndSticksInTheFixedCallOrder) {
 }
 
 TEST_F(SteamPadTest, UnpluggedControllerIsDroppedAndANewOneSettlesFirst) {
-    pad.Update(kStep);
+    pad.Update(kWinPadStep);
     ASSERT_TRUE(pad.HasController());
     plat::store::DisconnectController(0x51);
-    pad.Update(kStep);
+    pad.Update(kWinPadStep);
     EXPECT_FALSE(pad.HasController());
     EXPECT_FALSE(pad.IsActive());
     plat::store::ConnectController(0x52, 2);
     plat::store::ConnectController(0x53, 3);
-    for (int frame = 0; frame < 31; ++frame) pad.Update(kStep);  // 31/32 s: not settled yet
+    for (int frame = 0; frame < 31; ++frame) pad.Update(kWinPadStep);  // 31/32 s: not settled yet
     EXPECT_FALSE(pad.HasController());
-    pad.Update(kStep);
+    pad.Update(kWinPadStep);
     EXPECT_EQ(pad.GetControllerHandle(), 0x52u) << "the first settled one in table order";
     EXPECT_EQ(pad.GetInputType(), 2);
     EXPECT_TRUE(GetConnectedControllerTable().IsTaken(0x52));
@@ -274,7 +274,7 @@ TEST_F(SteamPadTest, MaskAndIndexRules) {
     EXPECT_EQ(CPadSteam::MapInputType(6), 0);
     const float levels[2] = {0.5f, 0.5f};
     pad.SetVibration(levels);
-    pad.Update(kStep);
+    pad.Update(kWinPadStep);
     EXPECT_EQ(pad.GetVibration()[0], 0.0f) << "no vibration reaches the device";
 }
 

@@ -43,17 +43,17 @@ constexpr uint8_t kObjectArea = 7;
 constexpr uint8_t kLoadArea = 20;
 constexpr uint8_t kSecondArea = 9;
 
-std::string AsString(const std::vector<uint8_t>& bytes) {
+std::string AsText(const std::vector<uint8_t>& bytes) {
     return std::string(bytes.begin(), bytes.end());
 }
 
-assetwriter::SkeletonSpec TwoBones() {
+assetwriter::SkeletonSpec TwoBonesApart() {
     assetwriter::SkeletonSpec spec;
     spec.bones = {{.name = "root"}, {.name = "arm", .parent = 0, .translation = {1, 0, 0}}};
     return spec;
 }
 
-assetwriter::MeshSpec Triangle() {
+assetwriter::MeshSpec UntexturedTriangle() {
     assetwriter::MeshSpec s;
     s.decls = {{0, {{1, 0, 0, 3}}}};
     s.primitives = {{.name = "tri", .vertexCount = 3, .indexCount = 3, .triangleCount = 1, .nodeBone = 1,
@@ -160,12 +160,12 @@ protected:
         }
     }
     void Write(const std::string& path, const std::vector<uint8_t>& bytes) {
-        ASSERT_TRUE(folder.Write("data/" + path, AsString(bytes)));
+        ASSERT_TRUE(folder.Write("data/" + path, AsText(bytes)));
     }
     void WriteModelFiles() {
-        Write("chr/a.q7sk", assetwriter::WriteSkeleton(TwoBones()).Emit(false));
-        Write("chr/body.q7md", assetwriter::WriteMesh(Triangle()).Emit(false));
-        Write("chr/body.q7mg", assetwriter::WriteMeshCompanion(Triangle()).Emit(false, -1));
+        Write("chr/a.q7sk", assetwriter::WriteSkeleton(TwoBonesApart()).Emit(false));
+        Write("chr/body.q7md", assetwriter::WriteMesh(UntexturedTriangle()).Emit(false));
+        Write("chr/body.q7mg", assetwriter::WriteMeshCompanion(UntexturedTriangle()).Emit(false, -1));
     }
     CModelObject* MakeObject(const char* name) {
         CModelObject* object = CreateObjectInArea<CModelObject>(kObjectArea, name, nullptr, 0);

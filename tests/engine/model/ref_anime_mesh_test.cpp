@@ -186,7 +186,7 @@ assetwriter::MeshSpec TexturedTriangle() {
     return s;
 }
 
-class Entries final : public IRefAnimeEntries {
+class MeshPlayEntries final : public IRefAnimeEntries {
 public:
     PLAY_MANAGE_INFO* FindEntry(uint32_t handle) override {
         auto it = entries.find(handle);
@@ -279,7 +279,7 @@ protected:
     gmdCObjModel m_model{kArea};
     CResRefAnime m_ref;
     REF_ANIME_BIND m_bind;
-    Entries m_entries;
+    MeshPlayEntries m_entries;
 };
 
 TEST_F(RefAnimeMeshTest, MaterialMotionsMultiplyOntoTheMeshMatrixAndWeightTheFirstRowsFourthValue) {

@@ -27,7 +27,7 @@ constexpr uint8_t kMeshArea = 3;
 // 0 (float position, 16-bit normal, 16-bit UV; stride 24) with 16-bit indices; "cape" has
 // 32-bit indices over declaration 1 (float position, byte colour; stride 16) and "tail" draws
 // the same vertices without indices.
-MeshSpec Sample(uint16_t version = 104) {
+MeshSpec SampleMesh(uint16_t version = 104) {
     MeshSpec s;
     s.version = version;
     s.centre = {1, 2, 3};
@@ -92,7 +92,7 @@ protected:
 };
 
 TEST_F(MeshTest, ReadsTheSameInBothByteOrders) {
-    const MeshSpec spec = Sample();
+    const MeshSpec spec = SampleMesh();
     CResMesh native;
     Load(native, spec, false);
     const uint64_t blocks = m_alloc.LiveBlocks();  // the library keeps the programs it made
@@ -169,7 +169,7 @@ TEST_F(MeshTest, ReadsTheSameInBothByteOrders) {
 
 TEST_F(MeshTest, StatesAreConvertedToTheDrawContextNumbering) {
     CResMesh mesh;
-    Load(mesh, Sample(), true);
+    Load(mesh, SampleMesh(), true);
     struct Pair {
         uint8_t index, value;
     };
@@ -190,7 +190,7 @@ TEST_F(MeshTest, StatesAreConvertedToTheDrawContextNumbering) {
 
 TEST_F(MeshTest, TechniquesFallBackAndEveryDeclarationGetsALayout) {
     CResMesh mesh;
-    Load(mesh, Sample(), false);
+    Load(mesh, SampleMesh(), false);
     const uint16_t drawTest = FindShaderEffect("DrawTest"_h);
     ASSERT_NE(drawTest, 0u);
     EXPECT_EQ(mesh.GetTechniqueId(0), drawTest);
@@ -199,7 +199,7 @@ TEST_F(MeshTest, TechniquesFallBackAndEveryDeclarationGetsALayout) {
     EXPECT_NE(mesh.GetInputLayoutId(1), 0u);
     mesh.Release();
     // A mesh without techniques still looks one up.
-    MeshSpec none = Sample();
+    MeshSpec none = SampleMesh();
     none.techniques.clear();
     for (auto& d : none.decls) d.technique = 0;
     CResMesh bare;
@@ -211,7 +211,7 @@ TEST_F(MeshTest, TechniquesFallBackAndEveryDeclarationGetsALayout) {
 
 TEST_F(MeshTest, OlderFilesAreUpgraded) {
     for (const bool swap : {false, true}) {
-        MeshSpec spec = Sample(103);
+        MeshSpec spec = SampleMesh(103);
         spec.primitives[0].lodWord = 7;
         spec.primitives[0].triangleCount = 0;
         spec.primitives[1].lodWord = 6;
@@ -228,7 +228,7 @@ TEST_F(MeshTest, OlderFilesAreUpgraded) {
     }
 }
 
-struct Damage {
+struct MeshDamage {
     const char* what;
     std::function<void(std::vector<uint8_t>&, const assetwriter::MeshLayout&, bool)> apply;
 };
@@ -236,8 +236,8 @@ struct Damage {
 TEST_F(MeshTest, RefusesDamagedHeadersUntouched) {
     const uint64_t blocks = m_alloc.LiveBlocks();
     assetwriter::MeshLayout l;
-    const auto image = assetwriter::WriteMesh(Sample(), &l);
-    const Damage cases[] = {
+    const auto image = assetwriter::WriteMesh(SampleMesh(), &l);
+    const MeshDamage cases[] = {
         {"one byte short", [](auto& b, auto&, bool) { b.pop_back(); }},
         {"a skeleton tag", [](auto& b, auto&, bool) { std::memcpy(b.data(), "Q7SK", 4); }},
         {"primitives past the end", [](auto& b, auto&, bool s) { PutU16(b, 0x20, 0x800, s); }},
@@ -266,7 +266,7 @@ TEST_F(MeshTest, RefusesDamagedHeadersUntouched) {
          }},
     };
     for (const bool swap : {false, true}) {
-        for (const Damage& damage : cases) {
+        for (const MeshDamage& damage : cases) {
             SCOPED_TRACE(std::string(damage.what) + (swap ? " (other order)" : ""));
             auto bytes = image.Emit(swap);
             damage.apply(bytes, l, swap);
@@ -289,7 +289,7 @@ TEST_F(MeshTest, ALaterVersionIsRefusedAndAnOwnedBlockGivenBack) {
     for (const bool swap : {false, true}) {
         for (const auto& [area, freed] : cases) {
             SCOPED_TRACE(testing::Message() << "area " << int{area} << (swap ? " (other order)" : ""));
-            const auto bytes = assetwriter::WriteMesh(Sample(105)).Emit(swap);
+            const auto bytes = assetwriter::WriteMesh(SampleMesh(105)).Emit(swap);
             void* block = Copy(bytes);
             CResMesh mesh;
             bool givenBack = !freed;
@@ -319,7 +319,7 @@ TEST_F(MeshTest, SectionsRewrittenInPlaceMayNotShareBytes) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.what) + (c.swap ? " (other order)" : ""));
-        auto bytes = assetwriter::WriteMesh(Sample()).Emit(c.swap);
+        auto bytes = assetwriter::WriteMesh(SampleMesh()).Emit(c.swap);
         std::memcpy(bytes.data() + c.field, bytes.data() + c.over, 2);
         const auto before = bytes;
         CResMesh mesh;
@@ -343,12 +343,12 @@ TEST_F(MeshTest, RefusesCompanionsThatDoNotHoldThePrimitives) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        MeshSpec spec = Sample();
+        MeshSpec spec = SampleMesh();
         c.change(spec);
         const bool convertOnly = std::string(c.what) == "vertex runs out of step";
         for (const bool swap : {false, true}) {
             const auto header = assetwriter::WriteMesh(spec).Emit(swap);
-            auto companion = assetwriter::WriteMeshCompanion(Sample()).Emit(swap, -1);
+            auto companion = assetwriter::WriteMeshCompanion(SampleMesh()).Emit(swap, -1);
             CResMesh mesh;
             ASSERT_TRUE(mesh.Setup(kMeshArea, Copy(header), static_cast<uint32_t>(header.size())));
             void* block = Copy(companion);
@@ -361,13 +361,13 @@ TEST_F(MeshTest, RefusesCompanionsThatDoNotHoldThePrimitives) {
     // A block shorter than vertex and index sizes, and no block.
     const uint64_t blocks = m_alloc.LiveBlocks();  // the library keeps the programs it made
     CResMesh mesh;
-    const auto header = assetwriter::WriteMesh(Sample()).Emit(false);
+    const auto header = assetwriter::WriteMesh(SampleMesh()).Emit(false);
     ASSERT_TRUE(mesh.Setup(kMeshArea, Copy(header), static_cast<uint32_t>(header.size())));
     std::vector<uint8_t> small(100);
     EXPECT_FALSE(mesh.SetupGpuData(kMeshArea, small.data(), 100));
     EXPECT_FALSE(mesh.SetupGpuData(kMeshArea, nullptr, 200));
     // A device that refuses the buffer leaves the mesh without buffers.
-    auto companion = assetwriter::WriteMeshCompanion(Sample()).Emit(false, -1);
+    auto companion = assetwriter::WriteMeshCompanion(SampleMesh()).Emit(false, -1);
     m_device.FailNextCreates(1);
     EXPECT_FALSE(mesh.SetupGpuData(kAreaNotOwned, companion.data(), static_cast<uint32_t>(companion.size())));
     EXPECT_FALSE(mesh.HasGpuData());
@@ -386,7 +386,7 @@ TEST_F(MeshTest, BindsBonesAndTextures) {
     CResMesh mesh;
     mesh.LinkSkeleton(&skeleton, false);
     EXPECT_EQ(skeleton.GetRefCount(), 1u);
-    Load(mesh, Sample(), false);
+    Load(mesh, SampleMesh(), false);
     EXPECT_FALSE(mesh.IsSkeletonBound());  // the skeleton has not loaded yet
     ASSERT_TRUE(skeleton.Setup(kAreaNotOwned, skeletonBytes.data(), static_cast<uint32_t>(skeletonBytes.size())));
     EXPECT_EQ(mesh.BindSkeleton(nullptr), 3u);
@@ -417,7 +417,7 @@ TEST_F(MeshTest, BindsBonesAndTextures) {
     pack.Release();
 
     // A mesh without bone references never binds a skeleton.
-    MeshSpec noBones = Sample();
+    MeshSpec noBones = SampleMesh();
     noBones.bones.clear();
     noBones.palette.clear();
     for (auto& p : noBones.primitives) p.paletteSize = 0, p.nodeBone = 0;
@@ -437,7 +437,7 @@ TEST_F(MeshTest, AModelSlotBuildsWithoutATexture) {
     auto skeletonBytes = assetwriter::WriteSkeleton(skeletonSpec).Emit(false);
     CResSkeleton skeleton;
     ASSERT_TRUE(skeleton.Setup(kAreaNotOwned, skeletonBytes.data(), static_cast<uint32_t>(skeletonBytes.size())));
-    MeshSpec noSlots = Sample();
+    MeshSpec noSlots = SampleMesh();
     noSlots.textures.clear();
     noSlots.samplerGroups.clear();
     noSlots.samplerStates.clear();
@@ -448,7 +448,7 @@ TEST_F(MeshTest, AModelSlotBuildsWithoutATexture) {
     };
     for (const Case c : {Case{"failed texture", true}, Case{"no texture slot", false}}) {
         CResMesh mesh;
-        Load(mesh, c.textureSlots ? Sample() : noSlots, false);
+        Load(mesh, c.textureSlots ? SampleMesh() : noSlots, false);
         ASSERT_EQ(mesh.GetTextureSlotCount() != 0, c.textureSlots) << c.name;
         CResTexture texture;
         texture.SetLoadHandle(5);  // on its way
@@ -470,7 +470,7 @@ TEST_F(MeshTest, AModelSlotBuildsWithoutATexture) {
 
 TEST_F(MeshTest, DrawsAPrimitiveWithItsStates) {
     CResMesh mesh;
-    Load(mesh, Sample(), false);
+    Load(mesh, SampleMesh(), false);
     m_context->SetProgram(m_program);
     m_context->SetTechnique("main"_h, 1);
     // "body": material "skin" sets states 19 and 18, and samplers of slots 0 and 1.
@@ -500,7 +500,7 @@ TEST_F(MeshTest, DrawsAPrimitiveWithItsStates) {
 }
 
 TEST_F(MeshTest, FourteenSamplerGroupsApplyTwelve) {
-    MeshSpec spec = Sample();
+    MeshSpec spec = SampleMesh();
     spec.samplerStates.push_back({4, 1});  // id 4 value 1: table E gives 0
     spec.samplerGroups.clear();
     for (int i = 0; i < 14; ++i) spec.samplerGroups.push_back({0, 1, 4});

@@ -127,7 +127,7 @@ TEST_F(SkeletonTest, ReleaseFreesOnlyOwnedImages) {
 }
 
 // Each case damages a written image; the reader must refuse it and leave every byte alone.
-struct Damage {
+struct SkeletonDamage {
     const char* what;
     std::function<void(std::vector<uint8_t>&, const assetwriter::SkeletonLayout&, bool)> apply;
 };
@@ -135,7 +135,7 @@ struct Damage {
 TEST_F(SkeletonTest, RefusesDamagedImagesUntouched) {
     assetwriter::SkeletonLayout layout;
     const auto image = assetwriter::WriteSkeleton(FourBones(), &layout);
-    const Damage cases[] = {
+    const SkeletonDamage cases[] = {
         {"one byte short", [](auto& b, auto&, bool) { b.pop_back(); }},
         {"another tag", [](auto& b, auto&, bool) { std::memcpy(b.data(), "Q7MT", 4); }},
         {"header size past the file", [](auto& b, auto&, bool s) { PutU16(b, 4, 0xFFF0, s); }},
@@ -152,7 +152,7 @@ TEST_F(SkeletonTest, RefusesDamagedImagesUntouched) {
          [](auto& b, auto& l, bool s) { PutU16(b, l.nameOrder + 2, 4, s); }},
     };
     for (const bool swap : kBothOrders) {
-        for (const Damage& damage : cases) {
+        for (const SkeletonDamage& damage : cases) {
             SCOPED_TRACE(std::string(damage.what) + (swap ? " (other order)" : ""));
             auto bytes = image.Emit(swap);
             damage.apply(bytes, layout, swap);
@@ -216,13 +216,13 @@ TEST_F(SkeletonTest, NodeNamesReadBackAndDamagedNameBlocksAreRefused) {
             name += std::strlen(name) + 1;
         }
     }
-    const Damage cases[] = {
+    const SkeletonDamage cases[] = {
         {"a name past the block", [](auto& b, auto& l, bool s) { PutU32(b, l.names, 12, s); }},
         {"a length past the image", [](auto& b, auto& l, bool s) { PutU32(b, l.names, 0x10000, s); }},
         {"the block past the image", [](auto& b, auto&, bool s) { PutU16(b, 0x3A, 0xFFF0, s); }},
     };
     for (const bool swap : kBothOrders) {
-        for (const Damage& damage : cases) {
+        for (const SkeletonDamage& damage : cases) {
             SCOPED_TRACE(std::string(damage.what) + (swap ? " (other order)" : ""));
             auto bytes = image.Emit(swap);
             damage.apply(bytes, layout, swap);

@@ -13,7 +13,7 @@
 namespace varo {
 namespace {
 
-constexpr uint8_t kArea = 7;
+constexpr uint8_t kApplyArea = 7;
 
 struct CApplyTestSetBase {
     int32_t m_level = 0;
@@ -83,7 +83,7 @@ protected:
     }
 
     test::TestAllocator m_alloc;
-    test::AllocatorTableScope m_scope{&m_alloc, {kArea}};
+    test::AllocatorTableScope m_scope{&m_alloc, {kApplyArea}};
     CResPropertyManager m_manager;
     CResPropertyManager* m_previous = nullptr;
     GlobalParamRegistration* m_record = nullptr;
@@ -111,7 +111,7 @@ TEST_F(GlobalParamApplyTest, ApplyStoredParametersWritesOwnAndInheritedMembers) 
     PropertyClassInfo info;
     info.m_nameCrc = kSetHash;
     info.m_explicitNoBase = 1;
-    info.m_values = ParamValueTable{static_cast<uint8_t>(kArea | kAreaNotOwned), records, 8, nullptr};
+    info.m_values = ParamValueTable{static_cast<uint8_t>(kApplyArea | kAreaNotOwned), records, 8, nullptr};
     ASSERT_TRUE(m_manager.AddClass(&info));
 
     EXPECT_TRUE(ApplyStoredParameters(kSetHash));

@@ -14,8 +14,8 @@
 namespace varo {
 namespace {
 
-constexpr uint8_t kArea = 7;
-constexpr uint8_t kBorrowed = kArea | kAreaNotOwned;
+constexpr uint8_t kValueTableArea = 7;
+constexpr uint8_t kBorrowed = kValueTableArea | kAreaNotOwned;
 
 PropertyValueRecord Record(uint32_t hash, ParamValue value, uint16_t element = 0, int16_t parentLink = 0) {
     PropertyValueRecord r;
@@ -49,7 +49,7 @@ protected:
         EXPECT_EQ(m_alloc.BadFrees(), 0u);
     }
     test::TestAllocator m_alloc;
-    test::AllocatorTableScope m_scope{&m_alloc, {kArea}};
+    test::AllocatorTableScope m_scope{&m_alloc, {kValueTableArea}};
 };
 
 TEST_F(ParamValueTableTest, CopyIsDeepWithItsOwnStringPool) {
@@ -57,9 +57,9 @@ TEST_F(ParamValueTableTest, CopyIsDeepWithItsOwnStringPool) {
     source.records[3].m_descendantCount = 1;
     source.records[3].m_childCount = 1;
     ParamValueTable copy;
-    ASSERT_TRUE(source.table.Copy(kArea, &copy));
+    ASSERT_TRUE(source.table.Copy(kValueTableArea, &copy));
     ASSERT_EQ(copy.m_count, 6u);
-    EXPECT_EQ(copy.m_allocatorId, kArea);
+    EXPECT_EQ(copy.m_allocatorId, kValueTableArea);
     EXPECT_EQ(m_alloc.LastRequestAlignment(), 16u);
     for (uint32_t i = 0; i < 6; ++i) {
         const PropertyValueRecord& from = source.records[i];
@@ -99,14 +99,14 @@ TEST_F(ParamValueTableTest, CopyIsDeepWithItsOwnStringPool) {
     // Failures leave the out table empty, with nothing left behind.
     for (uint32_t successes = 0; successes < 4; ++successes) {
         m_alloc.FailAfter(successes);
-        EXPECT_FALSE(source.table.Copy(kArea, &copy)) << successes;
+        EXPECT_FALSE(source.table.Copy(kValueTableArea, &copy)) << successes;
         EXPECT_EQ(copy.m_count, 0u);
         EXPECT_EQ(m_alloc.LiveBlocks(), 0u);
     }
     m_alloc.SetFailing(false);
-    EXPECT_FALSE(copy.Copy(kArea, &copy));
+    EXPECT_FALSE(copy.Copy(kValueTableArea, &copy));
     ParamValueTable empty;
-    EXPECT_TRUE(empty.Copy(kArea, &copy));
+    EXPECT_TRUE(empty.Copy(kValueTableArea, &copy));
     EXPECT_EQ(copy.GetByteSize(), 0u);
 }
 
@@ -172,18 +172,18 @@ TEST_F(ParamValueTableTest, FindPathFollowsTheParentLinks) {
 TEST_F(ParamValueTableTest, BlocksCopyRecordsAndFreeOnlyTheArray) {
     SourceTable source;
     ParamValueBlock block;
-    ASSERT_TRUE(block.Create(kArea, source.records, 6));
+    ASSERT_TRUE(block.Create(kValueTableArea, source.records, 6));
     ASSERT_EQ(block.m_count, 6u);
     EXPECT_EQ(std::memcmp(block.m_pEntries, source.records, sizeof source.records), 0);
     EXPECT_EQ(block.m_pEntries[1].m_value.GetPointer(), source.ints);  // shared, not owned
-    ASSERT_TRUE(block.Create(kArea, source.records, 2));  // the old array goes first
+    ASSERT_TRUE(block.Create(kValueTableArea, source.records, 2));  // the old array goes first
     EXPECT_EQ(m_alloc.LiveBlocks(), 1u);
     block.Clear();
     EXPECT_EQ(block.m_pEntries, nullptr);
     EXPECT_EQ(block.m_count, 0u);
 
     m_alloc.SetFailing(true);
-    EXPECT_FALSE(block.Create(kArea, source.records, 6));
+    EXPECT_FALSE(block.Create(kValueTableArea, source.records, 6));
     EXPECT_EQ(block.m_count, 0u);
     m_alloc.SetFailing(false);
 
@@ -198,8 +198,8 @@ TEST_F(ParamValueTableTest, BlocksCopyRecordsAndFreeOnlyTheArray) {
 TEST_F(ParamValueTableTest, ClassDataByteSizeCountsBothTables) {
     SourceTable source;
     CResProperty resProperty;
-    ASSERT_TRUE(source.table.Copy(kArea, &resProperty.m_ownValues));
-    ASSERT_TRUE(source.table.Copy(kArea, &resProperty.m_mergedValues));
+    ASSERT_TRUE(source.table.Copy(kValueTableArea, &resProperty.m_ownValues));
+    ASSERT_TRUE(source.table.Copy(kValueTableArea, &resProperty.m_mergedValues));
     CResPropertyManager::CPropertyClassData data;
     EXPECT_EQ(data.GetByteSize(), 0u);
     data.m_pResProperty = &resProperty;

@@ -20,7 +20,7 @@
 namespace varo {
 namespace {
 
-constexpr uint8_t kArea = 7;
+constexpr uint8_t kClassDataArea = 7;
 enum class Form { kBinary, kText };
 
 // A property file with one class per call of Class(); values in order.
@@ -65,7 +65,7 @@ bool LoadFromFiles(void* user, const char* path, PropertyDataSet* out) {
     auto* files = static_cast<Files*>(user);
     auto it = files->images.find(path);
     if (it == files->images.end()) return false;
-    return out->Load(kArea, it->second.data(), static_cast<uint32_t>(it->second.size()));
+    return out->Load(kClassDataArea, it->second.data(), static_cast<uint32_t>(it->second.size()));
 }
 
 class PropertyClassDataTest : public testing::TestWithParam<Form> {
@@ -99,7 +99,7 @@ protected:
     }
 
     test::TestAllocator m_alloc;
-    test::AllocatorTableScope m_scope{&m_alloc, {kArea}};
+    test::AllocatorTableScope m_scope{&m_alloc, {kClassDataArea}};
     CResPropertyManager m_manager;
     Files m_files;
     ClassRegistration* m_door = nullptr;
@@ -134,7 +134,7 @@ TEST_P(PropertyClassDataTest, MergedValuesPriorityFlagAndRegistration) {
     EXPECT_EQ(door->m_priority, 5);
     EXPECT_EQ(door->m_explicitNoBase, 1);
     EXPECT_EQ(door->m_pRegistration, m_door);
-    EXPECT_EQ(m_manager.FindClassData("CMapDoor"_h)->m_allocatorId, kArea);
+    EXPECT_EQ(m_manager.FindClassData("CMapDoor"_h)->m_allocatorId, kClassDataArea);
 
     // a[0] replaced in place; a[1], a[2], b kept; y joins its group g; c joins at the end.
     const Row expected[] = {

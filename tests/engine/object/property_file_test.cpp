@@ -17,7 +17,7 @@
 namespace varo {
 namespace {
 
-constexpr uint8_t kArea = 7;
+constexpr uint8_t kPropertyFileArea = 7;
 
 // An image copy of exactly its size, so a read past the end is caught.
 struct Image {
@@ -29,11 +29,11 @@ struct Image {
     }
 };
 
-enum class Form { kBinary, kText };
+enum class FileForm { kBinary, kText };
 
-class PropertyFileTest : public ::testing::TestWithParam<Form> {
+class PropertyFileTest : public ::testing::TestWithParam<FileForm> {
 protected:
-    PropertyFileTest() : m_scope(&m_alloc, {kArea}) {}
+    PropertyFileTest() : m_scope(&m_alloc, {kPropertyFileArea}) {}
     ~PropertyFileTest() override {
         m_set.ClearAll();
         EXPECT_EQ(m_alloc.LiveBlocks(), 0u);
@@ -42,15 +42,15 @@ protected:
 
     // Loads the writer's entries in the form under test.
     void Load(const cfgw::Writer& w) {
-        if (GetParam() == Form::kBinary) {
+        if (GetParam() == FileForm::kBinary) {
             const std::vector<uint8_t> bytes = w.Build();
             Image image(bytes.data(), bytes.size());
-            ASSERT_TRUE(m_set.Load(kArea, image.bytes.get(), image.size));
+            ASSERT_TRUE(m_set.Load(kPropertyFileArea, image.bytes.get(), image.size));
         } else {
             const std::optional<std::string> text = w.BuildText();
             ASSERT_TRUE(text.has_value());
             Image image(text->data(), text->size());
-            ASSERT_TRUE(m_set.Load(kArea, image.bytes.get(), image.size));
+            ASSERT_TRUE(m_set.Load(kPropertyFileArea, image.bytes.get(), image.size));
         }
     }
     const PropertyValueRecord& Rec(uint32_t cls, uint32_t i) {
@@ -216,8 +216,10 @@ TEST_P(PropertyFileTest, ValueShapesAndStrings) {
     EXPECT_EQ(Rec(0, 6).m_value.m_type, kParamNone);
 }
 
-INSTANTIATE_TEST_SUITE_P(BothForms, PropertyFileTest, ::testing::Values(Form::kBinary, Form::kText),
-                         [](const auto& info) { return info.param == Form::kBinary ? "Binary" : "Text"; });
+INSTANTIATE_TEST_SUITE_P(BothForms, PropertyFileTest, ::testing::Values(FileForm::kBinary, FileForm::kText),
+                         [](const auto& info) {
+                             return info.param == FileForm::kBinary ? "Binary" : "Text";
+                         });
 
 cfgw::Writer RichFile() {
     cfgw::Writer w;
@@ -237,7 +239,7 @@ cfgw::Writer RichFile() {
 
 TEST(PropertyFileCorrupt, DamagedImagesNeitherCrashNorLeak) {
     test::TestAllocator alloc;
-    test::AllocatorTableScope scope(&alloc, {kArea});
+    test::AllocatorTableScope scope(&alloc, {kPropertyFileArea});
     const cfgw::Writer w = RichFile();
     const size_t full = w.Build().size();
     std::vector<cfgw::Knobs> knobs;
@@ -267,7 +269,7 @@ TEST(PropertyFileCorrupt, DamagedImagesNeitherCrashNorLeak) {
         const std::vector<uint8_t> bytes = w.Build(k);
         Image image(bytes.data(), bytes.size());
         PropertyDataSet set;
-        set.Load(kArea, image.bytes.get(), image.size);
+        set.Load(kPropertyFileArea, image.bytes.get(), image.size);
         for (uint32_t i = 0; i < set.GetClassCount(); ++i) {
             const PropertyClassInfo* c = set.GetClass(i);
             ASSERT_NE(c, nullptr);
@@ -285,7 +287,7 @@ TEST(PropertyFileCorrupt, DamagedImagesNeitherCrashNorLeak) {
     const std::string garbage = "PROP_INFO_BGN \"A\"; PROP_PARAM \"x\", ; PROP_PARAM_BGN \"g\" 1 2; \x01\x02";
     Image image(garbage.data(), garbage.size());
     PropertyDataSet set;
-    set.Load(kArea, image.bytes.get(), image.size);
+    set.Load(kPropertyFileArea, image.bytes.get(), image.size);
     set.ClearAll();
     EXPECT_EQ(alloc.LiveBlocks(), 0u);
     EXPECT_EQ(alloc.BadFrees(), 0u);
@@ -298,12 +300,12 @@ TEST(PropertyFileCorrupt, FailedAllocationsLeaveValuesEmpty) {
         for (uint32_t successes = 0; successes < 40; ++successes) {
             SCOPED_TRACE(testing::Message() << "form " << form << " successes " << successes);
             test::TestAllocator alloc;
-            test::AllocatorTableScope scope(&alloc, {kArea});
+            test::AllocatorTableScope scope(&alloc, {kPropertyFileArea});
             alloc.FailAfter(successes);
             Image image(form == 0 ? static_cast<const void*>(bytes.data()) : text.data(),
                         form == 0 ? bytes.size() : text.size());
             PropertyDataSet set;
-            set.Load(kArea, image.bytes.get(), image.size);
+            set.Load(kPropertyFileArea, image.bytes.get(), image.size);
             for (uint32_t i = 0; i < set.GetClassCount(); ++i) {
                 const PropertyClassInfo* c = set.GetClass(i);
                 for (uint32_t r = 0; r < c->m_values.m_count; ++r) {
@@ -349,7 +351,7 @@ VARO_PROPERTY_TABLE(CFileTestProp, CProperty::PropertyTable()){
 
 TEST(PropertyFileApply, LoadedValuesReachTheObjectAndItsMembers) {
     test::TestAllocator alloc;
-    test::AllocatorTableScope scope(&alloc, {kArea});
+    test::AllocatorTableScope scope(&alloc, {kPropertyFileArea});
     const std::string text =
         "PROP_INFO_BGN \"CFileTestProp\";\n"
         "PROP_PARAM \"m_label\", \"a long label\";\n"
@@ -369,7 +371,7 @@ TEST(PropertyFileApply, LoadedValuesReachTheObjectAndItsMembers) {
         Image image(form == 0 ? static_cast<const void*>(bytes.data()) : text.data(),
                     form == 0 ? bytes.size() : text.size());
         PropertyDataSet set;
-        ASSERT_TRUE(set.Load(kArea, image.bytes.get(), image.size));
+        ASSERT_TRUE(set.Load(kPropertyFileArea, image.bytes.get(), image.size));
         ASSERT_EQ(set.GetClassCount(), 1u);
         PropertyClassInfo* c = set.GetClass(0);
         CFileTestSub sub;

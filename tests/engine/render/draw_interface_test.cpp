@@ -20,7 +20,7 @@ std::vector<std::pair<uint64_t, uint64_t>>& Calls() {
     return calls;
 }
 
-void RecordNode(CDrawContext* context, uint64_t userData, uint64_t parameter) {
+void RecordInterfaceNode(CDrawContext* context, uint64_t userData, uint64_t parameter) {
     Calls().emplace_back(userData + reinterpret_cast<uintptr_t>(context), parameter);
 }
 
@@ -42,9 +42,9 @@ protected:
 TEST_F(DrawIFTest, ReplaysCallbacksInOrderAndSkipsMarks) {
     m_drawIF.Invoke(nullptr);  // empty: nothing
     EXPECT_TRUE(Calls().empty());
-    m_drawIF.AddCallback(&RecordNode, 1, 10);
+    m_drawIF.AddCallback(&RecordInterfaceNode, 1, 10);
     m_drawIF.AddMark(77);
-    m_drawIF.AddCallbackWithData(&RecordNode, 2, 20, 0xABC);
+    m_drawIF.AddCallbackWithData(&RecordInterfaceNode, 2, 20, 0xABC);
     m_drawIF.AddMark2();
     m_drawIF.AddMark3();
     m_drawIF.AddMark4();
@@ -71,16 +71,16 @@ TEST_F(DrawIFTest, ReplaysCallbacksInOrderAndSkipsMarks) {
 }
 
 TEST_F(DrawIFTest, AFailedAllocationChangesNothing) {
-    m_drawIF.AddCallback(&RecordNode, 1, 0);
+    m_drawIF.AddCallback(&RecordInterfaceNode, 1, 0);
     m_alloc.SetFailing(true);
-    m_drawIF.AddCallback(&RecordNode, 2, 0);
+    m_drawIF.AddCallback(&RecordInterfaceNode, 2, 0);
     m_drawIF.AddMark(5);
     EXPECT_EQ(m_drawIF.GetNodeCount(), 1u);
     EXPECT_EQ(m_drawIF.GetAddedCount(), 1u);
     EXPECT_EQ(m_drawIF.GetFirstNode(), m_drawIF.GetLastNode());
     EXPECT_EQ(m_drawIF.GetLastNode()->next, nullptr);
     CDrawIF orphan;  // no owner: nothing is appended
-    orphan.AddCallback(&RecordNode, 1, 0);
+    orphan.AddCallback(&RecordInterfaceNode, 1, 0);
     EXPECT_EQ(orphan.GetNodeCount(), 0u);
 }
 

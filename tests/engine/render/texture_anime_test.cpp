@@ -19,7 +19,7 @@ namespace {
 using plat::gfx::CommandOp;
 using test::TexPackKey;
 
-constexpr uint8_t kPackArea = 1;
+constexpr uint8_t kAnimePackArea = 1;
 
 class TextureAnimeTest : public test::DrawContextTest {
 protected:
@@ -30,10 +30,10 @@ protected:
         SetTexAnimeFrameListAllocator(kAreaOneFrame);
     }
     bool SetupFrom(CResTexture& texture, const std::vector<uint8_t>& image) {
-        void* data = AllocateFromAllocator(image.size(), kPackArea, {16, 0});
+        void* data = AllocateFromAllocator(image.size(), kAnimePackArea, {16, 0});
         std::memcpy(data, image.data(), image.size());
-        const bool ok = texture.Setup(kPackArea, data, static_cast<uint32_t>(image.size()));
-        if (!ok) FreeToAllocator(data, kPackArea);
+        const bool ok = texture.Setup(kAnimePackArea, data, static_cast<uint32_t>(image.size()));
+        if (!ok) FreeToAllocator(data, kAnimePackArea);
         return ok;
     }
     // The vertex bytes of each draw, in order.
@@ -151,7 +151,7 @@ TEST_F(TextureAnimeTest, CompositesTheCurrentFrameOfEachAnimation) {
 
 TEST_F(TextureAnimeTest, FrameListAdvancesRequestedPacksAndHandsThemOn) {
     TResList<CResTexture> list;
-    ASSERT_TRUE(list.CreateResourceList(kPackArea, 4));
+    ASSERT_TRUE(list.CreateResourceList(kAnimePackArea, 4));
     TResList<CResTexture>* previous = TResListRegistry<CResTexture>::SetCurrentList(&list);
     test::TexPackWriter animated;
     TexPackKey key;

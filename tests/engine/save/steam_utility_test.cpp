@@ -13,7 +13,7 @@
 namespace varo {
 namespace {
 
-constexpr uint8_t kArea = 7;
+constexpr uint8_t kUtilityArea = 7;
 uint64_t g_ticks = 0;
 uint64_t Ticks() {
     return g_ticks;
@@ -44,7 +44,7 @@ protected:
         SetClockSource(previous);
         InitPerformanceClock();
     }
-    bool Init() { return InitPlatform({kArea, 3.0f}) == 0; }
+    bool Init() { return InitPlatform({kUtilityArea, 3.0f}) == 0; }
     // One frame `ms` milliseconds after the previous one.
     void Frame(uint64_t ms) {
         g_ticks += ms;
@@ -52,7 +52,7 @@ protected:
     }
     const ClockSource* previous = nullptr;
     test::TestAllocator alloc;
-    test::AllocatorTableScope scope{&alloc, {kArea}};
+    test::AllocatorTableScope scope{&alloc, {kUtilityArea}};
     test::TempFolder folder;
 };
 
@@ -76,7 +76,7 @@ TEST_F(SteamUtility, WithoutTheClientInitFailsAndNothingIsUsable) {
     plat::store::StoreSetting setting = plat::store::GetStoreSetting();
     setting.clientRunning = false;
     plat::store::SetStoreSetting(setting);
-    EXPECT_EQ(InitPlatform({kArea, 3.0f}), 2);
+    EXPECT_EQ(InitPlatform({kUtilityArea, 3.0f}), 2);
     EXPECT_FALSE(IsPlatformInitialised());
     EXPECT_EQ(GetPlatformGameLanguage(), -1);
     EXPECT_FALSE(IsOverlayActive());

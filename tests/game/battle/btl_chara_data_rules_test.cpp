@@ -22,7 +22,7 @@ namespace {
 
 using varo::operator""_h;
 
-constexpr uint32_t kHero = 0x7101;
+constexpr uint32_t kRulesHero = 0x7101;
 constexpr uint32_t kFoe = 0x7102;
 
 class BtlCharaDataRulesTest : public ::testing::Test {
@@ -37,9 +37,9 @@ protected:
         m_foeRow.level1[2] = 10;
         m_foeRow.level99[2] = 206;
         m_foeRow.level99[11] = -98;
-        m_data.SetCharaParams({{kHero, 0x8101, &m_heroRow}, {kFoe, 0x8102, &m_foeRow}});
+        m_data.SetCharaParams({{kRulesHero, 0x8101, &m_heroRow}, {kFoe, 0x8102, &m_foeRow}});
         m_data.SetCharaBases({0x8101, 0x8102});
-        m_hero = CreateCharaStatus(0, kHero, 1);
+        m_hero = CreateCharaStatus(0, kRulesHero, 1);
         ASSERT_TRUE(m_hero);
         GetBattleFlagWord() = 0;
     }

@@ -16,7 +16,7 @@ namespace {
 using namespace varo;
 using varo::test::CameraTest;
 
-uint64_t FloatWord(float f) {
+uint64_t ShakeWord(float f) {
     uint32_t bits;
     std::memcpy(&bits, &f, 4);
     return bits;
@@ -40,7 +40,7 @@ protected:
 };
 
 TEST_F(ShakeTest, APresetShakesSidewaysFromZeroAndVerticallyFromFull) {
-    Send({FloatWord(1.0f), 4});
+    Send({ShakeWord(1.0f), 4});
     ASSERT_TRUE(m_shake->IsPlaying());
     EXPECT_TRUE(m_shake->GetEnable());
     RunCtrlFrame();
@@ -69,27 +69,29 @@ TEST_F(ShakeTest, AWeakerRequestWaitsUntilTheRunningShakeDecays) {
 
 TEST_F(ShakeTest, PositionedShakesWeakenWithDistance) {
     const float atRef[3] = {0.0f, 0.0f, 0.0f};
-    Send({FloatWord(1.0f), 0, reinterpret_cast<uintptr_t>(atRef)});
+    Send({ShakeWord(1.0f), 0, reinterpret_cast<uintptr_t>(atRef)});
     EXPECT_FLOAT_EQ(m_shake->GetStrength(), 1.0f);
     m_shake->Stop();
     const float halfway[3] = {0.0f, 50.0f, 0.0f};
-    Send({FloatWord(1.0f), 0, reinterpret_cast<uintptr_t>(halfway)});
+    Send({ShakeWord(1.0f), 0, reinterpret_cast<uintptr_t>(halfway)});
     EXPECT_FLOAT_EQ(m_shake->GetStrength(), 0.5f);
     m_shake->Stop();
     const float far[3] = {0.0f, 0.0f, 250.0f};
-    Send({FloatWord(1.0f), 0, reinterpret_cast<uintptr_t>(far)});
+    Send({ShakeWord(1.0f), 0, reinterpret_cast<uintptr_t>(far)});
     EXPECT_FLOAT_EQ(m_shake->GetStrength(), 0.0f);
     RunCtrlFrame();
     EXPECT_FLOAT_EQ(m_cameras[0]->GetEye().y, 0.0f);  // runs, moves nothing
 }
 
 TEST_F(ShakeTest, UnusableRequestsAreIgnored) {
-    Send({FloatWord(0.0f), 4});  // no duration
-    Send({FloatWord(1.0f), 12});  // no such preset
-    Send({FloatWord(1.0f), FloatWord(0.1f), FloatWord(0.1f), 8, FloatWord(0.1f), FloatWord(0.1f), 0});  // envelope
-    Send({FloatWord(1.0f), FloatWord(0.1f), FloatWord(0.0f), 0, FloatWord(0.1f), FloatWord(0.1f), 0});  // period 0
+    Send({ShakeWord(0.0f), 4});  // no duration
+    Send({ShakeWord(1.0f), 12});  // no such preset
+    Send({ShakeWord(1.0f), ShakeWord(0.1f), ShakeWord(0.1f), 8, ShakeWord(0.1f), ShakeWord(0.1f),
+          0});  // envelope
+    Send({ShakeWord(1.0f), ShakeWord(0.1f), ShakeWord(0.0f), 0, ShakeWord(0.1f), ShakeWord(0.1f),
+          0});  // period 0
     EXPECT_FALSE(m_shake->IsPlaying());
-    Send({FloatWord(1.0f), FloatWord(0.1f), FloatWord(0.1f), 1, FloatWord(0.1f), FloatWord(0.1f), 7});
+    Send({ShakeWord(1.0f), ShakeWord(0.1f), ShakeWord(0.1f), 1, ShakeWord(0.1f), ShakeWord(0.1f), 7});
     EXPECT_TRUE(m_shake->IsPlaying());
     EXPECT_FLOAT_EQ(CCameraCtrlShake::Envelope(7, 0.5f), 1.0f);
     EXPECT_FLOAT_EQ(CCameraCtrlShake::Envelope(3, 0.5f), 0.75f);

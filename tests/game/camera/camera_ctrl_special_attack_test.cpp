@@ -18,7 +18,7 @@ namespace {
 
 using namespace varo;
 
-constexpr float kDeg = 0.017453292f;
+constexpr float kRadPerDeg = 0.017453292f;
 
 class SpecialAttackTest : public test::ProductionCameraTest {
 protected:
@@ -37,7 +37,8 @@ protected:
     // The camera at `yawDeg` around the hero's target point, 6 away.
     void CameraAt(float yawDeg) {
         const TVector3 ref(0.0f, 1.42f, 0.0f);
-        m_cameras[0]->SendWarpCamera(AddVec3(ref, FromSphericalCoord({6.0f, yawDeg * kDeg, 0.0f})), ref, false);
+        m_cameras[0]->SendWarpCamera(AddVec3(ref, FromSphericalCoord({6.0f, yawDeg * kRadPerDeg, 0.0f})), ref,
+                                     false);
     }
     CScnGameWorld m_world;
     CScnGameWorld* m_previousWorld = nullptr;
@@ -49,12 +50,12 @@ TEST_F(SpecialAttackTest, TheCameraSwingsThroughTheFacingToTheOtherSide) {
     m_ctrl->Start("hero"_h, "foe"_h);
     EXPECT_TRUE(m_ctrl->GetEnable());
     RunCtrlFrame();
-    EXPECT_NEAR(m_ctrl->GetTargetOffsetRotY(), -25.0f * kDeg, 1e-5f);
+    EXPECT_NEAR(m_ctrl->GetTargetOffsetRotY(), -25.0f * kRadPerDeg, 1e-5f);
     EXPECT_NEAR(m_ctrl->GetTargetLength(), 0.9f * 1.2f / std::tan(0.7853982f * 0.5f), 1e-4f);
     for (int i = 0; i < 480; ++i) RunCtrlFrame();  // 15 s
     const SphericalCoord s = m_cameras[0]->GetPolar();
-    EXPECT_NEAR(s.yaw, -25.0f * kDeg, 0.01f);
-    EXPECT_NEAR(m_cameras[0]->GetRoll(), -10.0f * kDeg, 1e-3f);
+    EXPECT_NEAR(s.yaw, -25.0f * kRadPerDeg, 0.01f);
+    EXPECT_NEAR(m_cameras[0]->GetRoll(), -10.0f * kRadPerDeg, 1e-3f);
     EXPECT_GE(s.distance, 0.8f * m_ctrl->GetTargetLength() - 1e-4f);
 }
 

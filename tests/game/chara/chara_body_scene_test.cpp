@@ -23,7 +23,7 @@ using namespace plat::physics;
 using varo::operator""_h;
 using varo::TVector3;
 
-constexpr float kDt = 1.0f / 64.0f;  // exact in binary
+constexpr float kBodySceneDt = 1.0f / 64.0f;  // exact in binary
 constexpr float kTan30 = 0.57735027f;
 constexpr FilterData kGround{0x1, 0, 0, 0};
 
@@ -61,9 +61,9 @@ protected:
     // its controller there and settles it.
     static void Frame(const Walker& w, int frames = 1) {
         for (int i = 0; i < frames; ++i) {
-            w.move->SetTimes(kDt, 1.0f);
+            w.move->SetTimes(kBodySceneDt, 1.0f);
             w.move->UpdatePhase02();
-            w.body->SetTimes(kDt, 1.0f);
+            w.body->SetTimes(kBodySceneDt, 1.0f);
             w.body->UpdatePhase02();
             w.body->PostMove();
         }
@@ -105,7 +105,7 @@ TEST_F(CharaBodySceneTest, AWalkOnTheFloorKeepsItsSpeedAndItsFootOnTheGround) {
     Walk(w, 3.0f);
     Frame(w, 64);
     // The first frame starts at the start speed (0.01), then 3 a second.
-    EXPECT_NEAR(w.Pos().x, -3.0f + 63.0f * 3.0f * kDt, 0.05f);
+    EXPECT_NEAR(w.Pos().x, -3.0f + 63.0f * 3.0f * kBodySceneDt, 0.05f);
     EXPECT_NEAR(w.Pos().y, 0.0f, 0.02f);
     EXPECT_NEAR(w.Pos().z, 0.0f, 1e-4f);
     EXPECT_EQ(w.body->GetCharaColState(), kCharaColStateGrounded);
@@ -228,7 +228,7 @@ TEST_F(CharaBodySceneTest, ASlideOffSurfaceHoldsTheCharacterBrieflyThenItSlides)
     }
     ASSERT_TRUE(over);
     EXPECT_GE(heldFrames, 1);
-    EXPECT_LE(static_cast<float>(heldFrames) * kDt, 0.15f + 2.0f * kDt);
+    EXPECT_LE(static_cast<float>(heldFrames) * kBodySceneDt, 0.15f + 2.0f * kBodySceneDt);
     EXPECT_NE(w.body->GetCharaColState(), kCharaColStateGrounded);
 }
 

@@ -22,7 +22,7 @@ using namespace plat::physics;
 using varo::operator""_h;
 using varo::TVector3;
 
-constexpr float kDt = 1.0f / 64.0f;
+constexpr float kMoveDt = 1.0f / 64.0f;
 
 class CharaMoveCtrlTest : public varo::test::ObjectPhysicsFixture {
 protected:
@@ -48,7 +48,7 @@ protected:
     }
     static void Step(CCharaMoveCtrl* move, int frames = 1) {
         for (int i = 0; i < frames; ++i) {
-            move->SetTimes(kDt, 1.0f);
+            move->SetTimes(kMoveDt, 1.0f);
             move->UpdatePhase02();
         }
     }
@@ -74,8 +74,8 @@ TEST_F(CharaMoveCtrlTest, TheSpeedSnapsJumpsOrApproachesItsTargetByTheRates) {
     const Case cases[] = {
         {5.0f, 4.995f, 2.0f, 2.0f, 0.01f, 5.0f},  // within 0.01: the target
         {6.0f, 2.0f, 1.0f, 2.0f, 0.01f, 6.0f},  // a rate of exactly 1: at once
-        {6.0f, 2.0f, 2.0f, 1.0f, 0.01f, 2.0f + 4.0f * kDt * 2.0f},  // per second
-        {0.0f, 6.0f, 1.0f, 4.0f, 0.01f, 6.0f - 6.0f * kDt * 4.0f},
+        {6.0f, 2.0f, 2.0f, 1.0f, 0.01f, 2.0f + 4.0f * kMoveDt * 2.0f},  // per second
+        {0.0f, 6.0f, 1.0f, 4.0f, 0.01f, 6.0f - 6.0f * kMoveDt * 4.0f},
         {6.0f, 0.0f, 1.0f, 1.0f, 0.5f, 0.5f},  // from rest: the start speed first
     };
     CCharaMoveCtrl* move = MakeMover(TVector3(0, 0, 0));
@@ -90,7 +90,7 @@ TEST_F(CharaMoveCtrlTest, TheSpeedSnapsJumpsOrApproachesItsTargetByTheRates) {
         move->m_currentSpeed = c.current;
         Step(move);
         EXPECT_NEAR(move->GetCurrentSpeed(), c.expected, 1e-5f) << c.target << " from " << c.current;
-        EXPECT_NEAR(owner->GetLocalPos().x, c.expected * kDt, 1e-6f);
+        EXPECT_NEAR(owner->GetLocalPos().x, c.expected * kMoveDt, 1e-6f);
     }
     // A broken rate leaves the character standing.
     param->m_moveSpeed = NAN;
@@ -132,7 +132,7 @@ TEST_F(CharaMoveCtrlTest, AJumpAttackStepsAlongTheFacingAtItsRateAndStopsWhenItE
     Step(move);
     // The step time is over at once (the attack's clock starts at 8 s): the end rate, 0.05 while
     // the last frame had no jump height.
-    const float s = 0.05f * kDt * 4.0f;
+    const float s = 0.05f * kMoveDt * 4.0f;
     EXPECT_NEAR(owner->GetLocalPos().x, std::sin(0.5f) * s, 1e-6f);
     EXPECT_NEAR(owner->GetLocalPos().z, std::cos(0.5f) * s, 1e-6f);
     // Without a step time the attack holds the character.
@@ -145,7 +145,7 @@ TEST_F(CharaMoveCtrlTest, AJumpAttackStepsAlongTheFacingAtItsRateAndStopsWhenItE
     Step(move);
     EXPECT_FLOAT_EQ(owner->GetLocalPos().x, held.x);
     Step(move);
-    EXPECT_NEAR(owner->GetLocalPos().x, held.x + 4.0f * kDt, 1e-5f);
+    EXPECT_NEAR(owner->GetLocalPos().x, held.x + 4.0f * kMoveDt, 1e-5f);
 }
 
 TEST_F(CharaMoveCtrlTest, TheWallProbeTakesOnlySteepMeshFacesBelowTheLimit) {
@@ -230,8 +230,8 @@ TEST_F(CharaMoveCtrlTest, HoverHoldsItsHeightAboveTheFloor) {
     param->m_hover = 1;
     param->m_hoverHeight = 2.0f;
     Step(move);
-    EXPECT_NEAR(move->GetHoverCorrection(), 1.0f * kDt, 1e-5f);
-    EXPECT_NEAR(owner->GetLocalPos().y, 1.0f + kDt, 1e-5f);
+    EXPECT_NEAR(move->GetHoverCorrection(), 1.0f * kMoveDt, 1e-5f);
+    EXPECT_NEAR(owner->GetLocalPos().y, 1.0f + kMoveDt, 1e-5f);
     param->m_hover = 0;
     Step(move);
     EXPECT_FLOAT_EQ(move->GetHoverCorrection(), 0.0f);

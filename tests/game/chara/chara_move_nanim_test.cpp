@@ -23,7 +23,7 @@ using varo::operator""_h;
 using varo::TVector3;
 using varo::TVector4;
 
-constexpr float kDt = 1.0f / 60.0f;
+constexpr float kNanimDt = 1.0f / 60.0f;
 
 // Node "rail" of motion "path" runs (0,0,0) -> (10,0,0) -> (10,0,10) over frames 4, 14, 24 and
 // turns to yaw 1 on the second leg; node "other" stands still.
@@ -56,7 +56,7 @@ protected:
     }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) {
-            m_comp->SetTimes(kDt, 1.0f);
+            m_comp->SetTimes(kNanimDt, 1.0f);
             if (m_comp->GetEnable()) m_comp->UpdatePhase01();
         }
     }
@@ -141,8 +141,8 @@ TEST_F(CharaMoveNAnimTest, TheUpdateBlendsTowardTheNodeAndFinishesAtTheEnd) {
     m_comp->SetEnable(true);
     Frames(1);
     // One frame: progress 1/60 (frame 4 + 1/3), the position 0.3 of the way there.
-    EXPECT_NEAR(m_comp->GetProgress(), kDt, 1e-6f);
-    EXPECT_NEAR(m_owner->GetLocalPos().x, 0.3f * (20.0f * kDt * 10.0f / 10.0f), 1e-4f);
+    EXPECT_NEAR(m_comp->GetProgress(), kNanimDt, 1e-6f);
+    EXPECT_NEAR(m_owner->GetLocalPos().x, 0.3f * (20.0f * kNanimDt * 10.0f / 10.0f), 1e-4f);
     EXPECT_EQ(m_owner->GetLocalRot().w, 10.0f);
     Frames(40);  // on the second leg the yaw follows the node's turn
     EXPECT_GT(m_owner->GetLocalRot().y, 0.0f);
@@ -170,7 +170,7 @@ TEST_F(CharaMoveNAnimTest, AQuaternionOwnerRotationIsReadAndWrittenBackAsAngles)
     m_comp->SetProgressSpeed(0.0f);
     m_owner->SetLocalRot(TVector4(0.0f, std::sin(0.25f), 0.0f, std::cos(0.25f)));  // yaw 0.5
     m_comp->SetEnable(true);
-    m_comp->SetTimes(kDt, 1.0f);
+    m_comp->SetTimes(kNanimDt, 1.0f);
     m_comp->UpdatePhase01();
     EXPECT_EQ(m_owner->GetLocalRot().w, 10.0f);
     EXPECT_NEAR(m_owner->GetLocalRot().y, 0.5f + 0.3f * 0.5f, 1e-4f);

@@ -13,7 +13,7 @@
 namespace vesk {
 namespace {
 
-constexpr float kDt = 1.0f / 60.0f;
+constexpr float kWalkDt = 1.0f / 60.0f;
 
 class CharaWalkToTest : public test::FieldWorldFixture {
 protected:
@@ -32,8 +32,8 @@ protected:
     }
     // One frame as the field runs it: the list's step, then the record's.
     void Frame(CharaWalkTo& walk) {
-        UpdateMovePoints(kDt);
-        walk.Update(kDt);
+        UpdateMovePoints(kWalkDt);
+        walk.Update(kWalkDt);
     }
     int RunToIdle(CharaWalkTo& walk, int limit = 600) {
         int n = 0;
@@ -86,7 +86,7 @@ TEST_F(CharaWalkToTest, TheJumpStartsAfterItsDelayAndTheEndValueIsTimedByTheMove
         d.endDelay = 0.1f;
         d.endTime = c.endTime;
         ASSERT_TRUE(walk.Start(d));
-        walk.Update(kDt);
+        walk.Update(kWalkDt);
         ASSERT_NE(walk.moveEntry, 0u);
         EXPECT_EQ(walk.state, kCharaWalkToMovingWithEnd);
         const float flight = std::sqrt(2.0f) * std::sqrt(2.0f / 19.6f);
@@ -117,10 +117,10 @@ TEST_F(CharaWalkToTest, AGoneObjectResetsTheRecordAndAFullListStillEnds) {
     const uint32_t other = AddObject("other", varo::TVector3(5.0f, 0.0f, 0.0f));
     CharaWalkTo walk;
     ASSERT_TRUE(walk.Start(Desc(other, varo::TVector3(5.0f, 1.0f, 2.0f))));
-    walk.Update(kDt);
+    walk.Update(kWalkDt);
     ASSERT_NE(walk.moveEntry, 0u);
     world->GetMapObjects().DeleteMapObject(other);
-    walk.Update(kDt);
+    walk.Update(kWalkDt);
     EXPECT_TRUE(walk.IsIdle());
     EXPECT_EQ(walk.handle, 0u);
     EXPECT_FLOAT_EQ(walk.endTime, -1.0f);
@@ -133,7 +133,7 @@ TEST_F(CharaWalkToTest, AGoneObjectResetsTheRecordAndAFullListStillEnds) {
     }
     ASSERT_EQ(list->GetCount(), CharaMoveRequestList::kCapacity);
     ASSERT_TRUE(walk.Start(Desc(player, varo::TVector3(1.0f, 1.0f, 0.0f))));
-    walk.Update(kDt);
+    walk.Update(kWalkDt);
     EXPECT_EQ(walk.moveEntry, 0u);
     EXPECT_TRUE(walk.IsIdle());
     list->Clear();
@@ -142,7 +142,7 @@ TEST_F(CharaWalkToTest, AGoneObjectResetsTheRecordAndAFullListStillEnds) {
     CharaWalkToDesc flat = Desc(player, varo::TVector3(2.0f, Object(player).position.y, 1.0f));
     flat.minApex = 0.0f;
     ASSERT_TRUE(walk.Start(flat));
-    walk.Update(kDt);
+    walk.Update(kWalkDt);
     EXPECT_EQ(walk.moveEntry, 0u);
     EXPECT_FLOAT_EQ(Object(player).position.x, 2.0f);
     EXPECT_FLOAT_EQ(Object(player).position.z, 1.0f);
@@ -155,11 +155,11 @@ TEST_F(CharaWalkToTest, ASlotReusedByAnotherObjectDoesNotHoldTheRecord) {
     const uint32_t other = AddObject("other", varo::TVector3(5.0f, 0.0f, 0.0f));
     CharaWalkTo walk;
     ASSERT_TRUE(walk.Start(Desc(player, varo::TVector3(1.0f, 1.0f, 0.0f))));
-    walk.Update(kDt);
+    walk.Update(kWalkDt);
     const uint32_t entry = walk.moveEntry;
     ASSERT_NE(entry, 0u);
     CharaMoveRequestList* list = GetMovePointList();
-    for (int i = 0; i < 120 && list->Get(entry) != nullptr; ++i) UpdateMovePoints(kDt);
+    for (int i = 0; i < 120 && list->Get(entry) != nullptr; ++i) UpdateMovePoints(kWalkDt);
     ASSERT_EQ(list->Get(entry), nullptr);
     CharaMoveRequest walkOther;
     walkOther.key = walkOther.handle = other;
@@ -167,7 +167,7 @@ TEST_F(CharaWalkToTest, ASlotReusedByAnotherObjectDoesNotHoldTheRecord) {
     walkOther.speed = 1.0f;
     walkOther.target = varo::TVector3(9.0f, 0.0f, 0.0f);
     ASSERT_EQ(list->Add(walkOther), entry);
-    walk.Update(kDt);
+    walk.Update(kWalkDt);
     EXPECT_TRUE(walk.IsIdle());
 }
 

@@ -11,7 +11,7 @@ namespace vesk {
 namespace {
 
 constexpr float kDeg = 0.017453292f;
-constexpr float kDt = 1.0f / 60.0f;
+constexpr float kSampleDt = 1.0f / 60.0f;
 
 varo::TVector3 Dir(float degrees) {
     return varo::TVector3(std::sin(degrees * kDeg), 0.0f, std::cos(degrees * kDeg));
@@ -19,7 +19,7 @@ varo::TVector3 Dir(float degrees) {
 
 // One frame as the action player runs it: push, read, and face what was read.
 float Frame(DirectionSamples& s, float degrees, int8_t kind, bool restart = false) {
-    s.Push(Dir(degrees), kind, degrees * kDeg, kDt, restart);
+    s.Push(Dir(degrees), kind, degrees * kDeg, kSampleDt, restart);
     varo::TVector3 out;
     uint8_t mode = 0;
     float yaw = 0.0f;
@@ -37,19 +37,19 @@ TEST(DirectionSamplesTest, AResetRecordReadsNothingAndKindZeroSamplesAreNotKept)
     EXPECT_FALSE(s.Read(&out, &mode, &yaw, false));
     EXPECT_EQ(s.GetCurrentIndex(), DirectionSamples::kNoIndex);
     // The entries alternate 0, 1, 0 from a fresh record.
-    s.Push(Dir(10.0f), 1, 0.0f, kDt, false);
+    s.Push(Dir(10.0f), 1, 0.0f, kSampleDt, false);
     EXPECT_EQ(s.GetCurrentIndex(), 0);
     EXPECT_EQ(s.GetPreviousIndex(), DirectionSamples::kNoIndex);
-    s.Push(Dir(20.0f), 0, 0.0f, kDt, false);
+    s.Push(Dir(20.0f), 0, 0.0f, kSampleDt, false);
     EXPECT_EQ(s.GetCurrentIndex(), 1);
     EXPECT_EQ(s.GetPreviousIndex(), 0);
     EXPECT_NEAR(s.GetLastValid().yaw, 10.0f * kDeg, 1e-5f);  // the kind-0 sample left it alone
-    s.Push(Dir(30.0f), 1, 0.0f, kDt, false);
+    s.Push(Dir(30.0f), 1, 0.0f, kSampleDt, false);
     EXPECT_EQ(s.GetCurrentIndex(), 0);
     EXPECT_NEAR(s.GetLastValid().yaw, 30.0f * kDeg, 1e-5f);
     // A kind-0 sample reads as no direction: the facing stays.
     s.SetCurrentYaw(0.5f);
-    s.Push(Dir(90.0f), 0, 0.0f, kDt, false);
+    s.Push(Dir(90.0f), 0, 0.0f, kSampleDt, false);
     ASSERT_TRUE(s.Read(&out, &mode, &yaw, false));
     EXPECT_FLOAT_EQ(out.x, 0.0f);
     EXPECT_FLOAT_EQ(out.z, 0.0f);
@@ -70,7 +70,7 @@ TEST(DirectionSamplesTest, TheTurnIsLimitedPerFrameAndAZeroDirectionKeepsTheFaci
     DirectionSamples still;
     still.Reset();
     still.SetCurrentYaw(1.25f);
-    still.Push(varo::TVector3(), 1, 1.25f, kDt, true);
+    still.Push(varo::TVector3(), 1, 1.25f, kSampleDt, true);
     EXPECT_FLOAT_EQ(still.GetEntry(0).yaw, 1.25f);
     varo::TVector3 out;
     uint8_t mode = 0;
@@ -106,7 +106,7 @@ TEST(DirectionSamplesTest, AReversalHoldsTheNewYawAndSnapsInsteadOfSweeping) {
     DirectionSamples start;
     start.Reset();
     start.SetCurrentYaw(0.0f);
-    start.Push(varo::TVector3(), 0, 0.0f, kDt, true);
+    start.Push(varo::TVector3(), 0, 0.0f, kSampleDt, true);
     EXPECT_NEAR(Frame(start, 90.0f, 1), 90.0f, 1e-3f);
     EXPECT_GT(start.GetHoldTimer(), 0.0f);
 }

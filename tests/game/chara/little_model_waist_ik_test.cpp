@@ -24,7 +24,7 @@ using varo::test::AllocatorTableScope;
 using varo::test::CustomParamTest;
 using varo::test::TestAllocator;
 
-constexpr uint32_t kGround = 8;  // the ground filter bit of m_ikFilterNo 0
+constexpr uint32_t kWaistIkGround = 8;  // the ground filter bit of m_ikFilterNo 0
 
 class WaistIkTest : public CustomParamTest {
 protected:
@@ -62,7 +62,7 @@ protected:
         plat::physics::RigidStatic* actor = plat::physics::RigidStatic::Create(pose);
         plat::physics::Shape* shape =
             actor->CreateShape(plat::physics::Geometry::Box({3.0f, 0.5f, 3.0f}), *m_material, 0x0B);
-        shape->SetQueryFilterData({kGround, 0, 0, 0});
+        shape->SetQueryFilterData({kWaistIkGround, 0, 0, 0});
         m_scene->AddActor(*actor);
         m_actors.push_back(actor);
     }

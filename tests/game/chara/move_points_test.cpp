@@ -11,7 +11,7 @@
 namespace vesk {
 namespace {
 
-constexpr float kDt = 1.0f / 60.0f;
+constexpr float kPointsDt = 1.0f / 60.0f;
 
 class MovePointsTest : public test::FieldWorldFixture {
 protected:
@@ -25,7 +25,7 @@ protected:
         return r;
     }
     void Run(uint32_t frames) {
-        for (uint32_t f = 0; f < frames; ++f) list.UpdateAll(*world, kDt);
+        for (uint32_t f = 0; f < frames; ++f) list.UpdateAll(*world, kPointsDt);
     }
     CharaMoveRequestList list;
 };
@@ -72,7 +72,7 @@ TEST_F(MovePointsTest, ARideJumpFliesItsBallisticLineAndLandsOnThePoint) {
         highest = std::fmax(highest, Object(a).position.y);
         ++frames;
     }
-    EXPECT_NEAR(frames * kDt, flight, kDt + 1e-4f);
+    EXPECT_NEAR(frames * kPointsDt, flight, kPointsDt + 1e-4f);
     EXPECT_NEAR(Object(a).position.x, 3.0f, 1e-4f);
     EXPECT_NEAR(Object(a).position.z, 4.0f, 1e-4f);
     EXPECT_NEAR(Object(a).position.y, 2.0f, 1e-3f);

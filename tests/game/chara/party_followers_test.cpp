@@ -20,7 +20,7 @@ namespace {
 
 using varo::operator""_h;
 
-constexpr float kDt = 1.0f / 60.0f;
+constexpr float kFollowDt = 1.0f / 60.0f;
 
 class PartyFollowersTest : public test::FieldWorldFixture {
 protected:
@@ -55,13 +55,13 @@ protected:
         return handle;
     }
     void Run(uint32_t frames) {
-        for (uint32_t f = 0; f < frames; ++f) party().Update(*world, kDt);
+        for (uint32_t f = 0; f < frames; ++f) party().Update(*world, kFollowDt);
     }
     // The leader walks `speed` units a second along +z for `frames` frames.
     void Walk(float speed, uint32_t frames) {
         for (uint32_t f = 0; f < frames; ++f) {
-            Object(player).position.z += speed * kDt;
-            party().Update(*world, kDt);
+            Object(player).position.z += speed * kFollowDt;
+            party().Update(*world, kFollowDt);
         }
     }
     static float FlatDistance(const varo::TVector3& a, const varo::TVector3& b) {
@@ -126,7 +126,7 @@ TEST_F(PartyFollowersTest, JoiningMembersReformIntoTheSideSlotsBehindTheLeader) 
     EXPECT_EQ(party().memberCount, 2u);
     EXPECT_EQ(party().FindMemberByHandle(left)->formationSlot, 0u);
     const uint32_t right = AddFollower(2, varo::TVector3(3.0f, 0.0f, -2.0f));
-    party().Update(*world, kDt);
+    party().Update(*world, kFollowDt);
     EXPECT_EQ(party().memberCount, 3u);
     const varo::TVector3 p0 = party().FormationPoint(0, 1.0f);
     const varo::TVector3 p1 = party().FormationPoint(1, 1.0f);
@@ -277,7 +277,7 @@ TEST_F(PartyFollowersTest, FarMembersWarpToTheirSlotsBesideTheLeader) {
     party().RequestWarpIfFar(*world, Object(player).position, 4.0f, 0);  // once per member
     EXPECT_EQ(party().GetRequestCount(), 1u);
     const varo::TVector3 nearWas = Object(near).position;
-    party().Update(*world, kDt);
+    party().Update(*world, kFollowDt);
     const varo::TVector3 expected = party().FormationPoint(slot, 1.0f);
     EXPECT_NEAR(Object(far).drive.warpPosition.x, expected.x, 1e-4f);
     EXPECT_NEAR(Object(far).drive.warpPosition.z, expected.z, 1e-4f);
@@ -313,15 +313,15 @@ TEST_F(PartyFollowersTest, ATalkTurnsTheMemberToItsPartnerAndPlaysTheStance) {
 // Party control off forgets the members; the frame step does nothing until it is on again.
 TEST_F(PartyFollowersTest, PartyControlOffClearsTheMembersAndStopsTheStep) {
     AddFollower(1, varo::TVector3(0.0f, 0.0f, -1.5f));
-    UpdatePartyFollowers(kDt);
+    UpdatePartyFollowers(kFollowDt);
     EXPECT_EQ(party().memberCount, 2u);
     party().SetEnabled(*world, false);
     EXPECT_EQ(party().memberCount, 0u);
     EXPECT_EQ(world->GetFollowers().followers[0].objectHandle, 0u);
-    UpdatePartyFollowers(kDt);
+    UpdatePartyFollowers(kFollowDt);
     EXPECT_EQ(party().memberCount, 0u);
     party().SetEnabled(*world, true);
-    UpdatePartyFollowers(kDt);
+    UpdatePartyFollowers(kFollowDt);
     EXPECT_EQ(party().memberCount, 2u);
 }
 

@@ -23,7 +23,7 @@ namespace {
 using varo::operator""_h;
 using varo::TVector3;
 
-constexpr float kDt = 1.0f / 60.0f;
+constexpr float kRideDt = 1.0f / 60.0f;
 
 template <class T>
 void ExpectTable(const std::vector<std::pair<std::string, float>>& expected) {
@@ -133,7 +133,7 @@ protected:
     }
     // One frame of the controller's three phases; the steering is set between the first two.
     void Frame(CRideCharaCtrlBase& ctrl, const TVector3& input, bool brake = false, uint32_t flags = 0) {
-        ctrl.SetTimes(kDt, 1.0f);
+        ctrl.SetTimes(kRideDt, 1.0f);
         ctrl.UpdatePhase01();
         ctrl.SetInput(input, brake, false, flags);
         ctrl.UpdatePhase02();
@@ -165,7 +165,7 @@ TEST_F(RideCharaCtrlTest, TheShipSpeedsUpAlongItsHeadingAndPicksItsMotionByTheTh
     // One frame from standing: the step is the mean of the old and the new speed.
     const float z = model->GetLocalPos().z;
     Frame(*ship, TVector3(0.0f, 0.0f, 1.0f));
-    EXPECT_NEAR(model->GetLocalPos().z - z, 0.5f * 1.0f * kDt, 1e-5f);
+    EXPECT_NEAR(model->GetLocalPos().z - z, 0.5f * 1.0f * kRideDt, 1e-5f);
     EXPECT_NEAR(ship->m_speed_rate, 0.1f, 1e-5f);
     EXPECT_FLOAT_EQ(ship->m_speed_rate_delay, ship->m_speed_rate);  // a rise is taken at once
 }
@@ -180,7 +180,7 @@ TEST_F(RideCharaCtrlTest, TheShipTurnsAtItsTurnSpeedAndRollsTheRootNodeIntoTheTu
     ship->m_rot_z_intp_time = 0.0f;
     for (int i = 0; i < 2; ++i) Frame(*ship, TVector3(0.0f, 0.0f, 1.0f));
     Frame(*ship, TVector3(1.0f, 0.0f, 0.0f));
-    EXPECT_NEAR(model->GetLocalRot().y, kDt, 1e-5f);  // one frame's turn, not the whole quarter
+    EXPECT_NEAR(model->GetLocalRot().y, kRideDt, 1e-5f);  // one frame's turn, not the whole quarter
     const varo::gmdCObjModel& m = model->GetModel();
     const uint16_t bone = m.FindBoneIndex("c_gbl"_h);
     ASSERT_LT(bone, m.GetBoneCount());
@@ -218,7 +218,7 @@ TEST_F(RideCharaCtrlTest, SlideWarpMovesTheStoredPositionsSoTheMovedRateStaysNea
     ship->m_speed_max = 10.0f;
     TVector3 slide(100.0f, 0.0f, -50.0f);
     for (bool warp : {true, false}) {
-        ship->SetTimes(kDt, 1.0f);
+        ship->SetTimes(kRideDt, 1.0f);
         ship->UpdatePhase01();
         ship->UpdatePhase02();
         model->SetLocalPos(varo::AddVec3(model->GetLocalPos(), slide));
@@ -246,7 +246,7 @@ TEST_F(RideCharaCtrlTest, AJumpSegmentSteersTheShipOverItAndEnds) {
 
     std::vector<uint8_t> states;
     for (int i = 0; i < 60 && (states.empty() || states.back() != CRideCharaShipCtrl::kStateFree || i < 2); ++i) {
-        ship->SetTimes(kDt, 1.0f);
+        ship->SetTimes(kRideDt, 1.0f);
         ship->UpdatePhase01();
         if (i == 0) ASSERT_TRUE(ship->SetJumpSegment(start, end));
         // The player steers sideways: the segment has the ship.

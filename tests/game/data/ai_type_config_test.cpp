@@ -18,11 +18,11 @@ namespace vesk {
 namespace {
 using varo::operator""_h;
 
-constexpr uint8_t kArea = 12;
+constexpr uint8_t kAiTypeArea = 12;
 
 class AiTypeConfigTest : public ::testing::Test {
 protected:
-    bool Load(const cfgw::Writer& w, uint8_t area = kArea, const cfgw::Knobs& knobs = {}) {
+    bool Load(const cfgw::Writer& w, uint8_t area = kAiTypeArea, const cfgw::Knobs& knobs = {}) {
         image = w.Build(knobs);
         return GDSAiTypeConfig::GetLoadCallback()(area, &table, image.data(), static_cast<uint32_t>(image.size()));
     }
@@ -41,7 +41,7 @@ protected:
         return w;
     }
     varo::test::TestAllocator alloc;
-    varo::test::AllocatorTableScope scope{&alloc, {kArea}};
+    varo::test::AllocatorTableScope scope{&alloc, {kAiTypeArea}};
     std::vector<uint8_t> image;
     GDSAiTypeConfig table;
 };
@@ -49,7 +49,7 @@ protected:
 TEST_F(AiTypeConfigTest, RecordsLinksAndRelease) {
     ASSERT_TRUE(Load(File()));
     ASSERT_TRUE(table.IsLoaded());
-    EXPECT_EQ(table.GetAllocatorId(), kArea);
+    EXPECT_EQ(table.GetAllocatorId(), kAiTypeArea);
     EXPECT_TRUE(table.m_infos.IsSorted());
     EXPECT_FALSE(table.m_hobbies.IsSorted());  // its list end does nothing
     const AI_AI_INFO* brave = table.FindAiInfo("BRAVE"_h);
@@ -100,9 +100,9 @@ TEST_F(AiTypeConfigTest, RefusedLoadsLeaveNothingBehind) {
     truncated.truncateAt = File().Build().size() - 20;
     const Case cases[] = {
         {"allocator id 0", 0, {}, -1},
-        {"truncated", kArea, truncated, -1},
-        {"no memory for the string copy", kArea, {}, 0},
-        {"no memory for the second list", kArea, {}, 2},
+        {"truncated", kAiTypeArea, truncated, -1},
+        {"no memory for the string copy", kAiTypeArea, {}, 0},
+        {"no memory for the second list", kAiTypeArea, {}, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -125,13 +125,14 @@ TEST_F(AiTypeConfigTest, RefusedLoadsLeaveNothingBehind) {
     std::optional<std::string> text = File().BuildText();
     ASSERT_TRUE(text.has_value());
     alloc.ResetCounters();
-    EXPECT_FALSE(GDSAiTypeConfig::GetLoadCallback()(kArea, &table, text->data(), static_cast<uint32_t>(text->size())));
+    EXPECT_FALSE(GDSAiTypeConfig::GetLoadCallback()(kAiTypeArea, &table, text->data(),
+                                                    static_cast<uint32_t>(text->size())));
     EXPECT_EQ(alloc.AllocCalls(), 0u);
     EXPECT_FALSE(table.IsLoaded());
 }
 
 TEST_F(AiTypeConfigTest, ReleaseOfANotOwnedAreaFreesNothing) {
-    ASSERT_TRUE(Load(File(), kArea | 0x80));
+    ASSERT_TRUE(Load(File(), kAiTypeArea | 0x80));
     const uint64_t live = alloc.LiveBlocks();
     table.Release();
     EXPECT_EQ(alloc.LiveBlocks(), live);

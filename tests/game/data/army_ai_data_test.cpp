@@ -20,7 +20,7 @@ cfgw::EntryBuilder& Cond(cfgw::Writer& w, int32_t id) {
         .Float(9).Float(90);
 }
 
-cfgw::Writer File() {
+cfgw::Writer ArmyAiDataFile() {
     cfgw::Writer w;
     w.Entry("ARMY_BATTLE_AI_INFO_DATA_LIST_BEG").Int(1);  // no AI entry: dropped
     w.Entry("ARMY_BATTLE_AI_INFO_LIST_BEG").Int(2);
@@ -67,7 +67,7 @@ cfgw::Writer File() {
 }
 
 TEST_F(ArmyAiFile, EveryListReadsBack) {
-    ASSERT_TRUE(Load(File()));
+    ASSERT_TRUE(Load(ArmyAiDataFile()));
     ASSERT_TRUE(table.IsLoaded());
     EXPECT_EQ(table.m_ais.Data()[0].id, 10u);  // sorted
     const ArmyAiRecord* ai = table.FindArmyAi(20);
@@ -133,7 +133,7 @@ TEST_F(ArmyAiFile, EveryListReadsBack) {
 }
 
 TEST_F(ArmyAiFile, CutFilesDoNoHarm) {
-    CutEverywhere(File());
+    CutEverywhere(ArmyAiDataFile());
 }
 
 }  // namespace

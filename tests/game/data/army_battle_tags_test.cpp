@@ -13,7 +13,7 @@ namespace {
 using varo::tagtest::TagTableExpectation;
 
 // Each table as its catalogue lists it, in binding order.
-const TagTableExpectation kTables[] = {
+const TagTableExpectation kArmyBattleTagTables[] = {
     {"vesk::GDSArmyBattleAddStatus",
      R"("ARMY_BTL_ADD_STATUS_INFO" (list), "ARMY_BTL_ADD_STATUS_INFO_PARAM" (list))",
      &vesk::GetArmyBattleAddStatusTagTable, ""},
@@ -47,17 +47,18 @@ const TagTableExpectation kTables[] = {
 };
 
 TEST(ArmyBattleTags, CatalogueListsEachTableOnceInBindingOrder) {
-    for (const TagTableExpectation& e : kTables) varo::tagtest::ExpectCatalogued(e);
-    EXPECT_EQ(std::size(kTables), 11u);
-    EXPECT_EQ(varo::tagtest::TotalTags(std::begin(kTables), std::end(kTables)), 145u);
+    for (const TagTableExpectation& e : kArmyBattleTagTables) varo::tagtest::ExpectCatalogued(e);
+    EXPECT_EQ(std::size(kArmyBattleTagTables), 11u);
+    EXPECT_EQ(varo::tagtest::TotalTags(std::begin(kArmyBattleTagTables), std::end(kArmyBattleTagTables)),
+              145u);
 }
 
 TEST(ArmyBattleTags, RowsShareReadersOnlyWhereTheTableSaysSo) {
-    for (const TagTableExpectation& e : kTables) varo::tagtest::ExpectReaderSharing(e);
+    for (const TagTableExpectation& e : kArmyBattleTagTables) varo::tagtest::ExpectReaderSharing(e);
 }
 
 TEST(ArmyBattleTags, EveryTagOfAFileReachesTheReaderOfItsOwnTable) {
-    for (const TagTableExpectation& e : kTables) {
+    for (const TagTableExpectation& e : kArmyBattleTagTables) {
         if (varo::test::HasWrittenReaders(e.name)) continue;
         varo::tagtest::ExpectEveryTagReachesItsTable(e);
     }

@@ -22,7 +22,7 @@ cfgw::EntryBuilder& Middle(cfgw::EntryBuilder& e) {
     return e.Int(35).Int(36).Int(37).Int(1).Int(39);
 }
 
-cfgw::Writer File() {
+cfgw::Writer ArmyCmdDataFile() {
     cfgw::Writer w;
     w.Entry("ARMY_BATTLE_CMD_INFO_ADD_EFF_LIST_BEG").Int(1);  // no command: dropped
     w.Entry("ARMY_BATTLE_CMD_INFO_LIST_BEG").Int(2);
@@ -70,7 +70,7 @@ cfgw::Writer File() {
 }
 
 TEST_F(ArmyCmdFile, EveryListReadsBack) {
-    ASSERT_TRUE(Load(File()));
+    ASSERT_TRUE(Load(ArmyCmdDataFile()));
     ASSERT_TRUE(table.IsLoaded());
     EXPECT_EQ(table.m_commands.Data()[0].cmdId, 100u);  // sorted
 
@@ -178,7 +178,7 @@ TEST_F(ArmyCmdFile, EveryListReadsBack) {
 }
 
 TEST_F(ArmyCmdFile, CutFilesDoNoHarm) {
-    CutEverywhere(File());
+    CutEverywhere(ArmyCmdDataFile());
 }
 
 }  // namespace

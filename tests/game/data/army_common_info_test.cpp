@@ -13,7 +13,7 @@ namespace {
 
 using ArmyCommonFile = varo::test::TableFile<GDSArmyBattleCommonInfo>;
 
-cfgw::Writer File() {
+cfgw::Writer ArmyCommonInfoFile() {
     cfgw::Writer w;
     w.Entry("ARMY_BTL_GIMMIC_INFO_LIST_BEG").Int(2);
     w.Entry("ARMY_BTL_GIMMIC_INFO").Int(7).Int(258).Int(3).Int(1).Float(5).Float(6).Int(7).Float(8).Float(9)
@@ -65,7 +65,7 @@ cfgw::Writer File() {
 }
 
 TEST_F(ArmyCommonFile, EveryListReadsBack) {
-    ASSERT_TRUE(Load(File()));
+    ASSERT_TRUE(Load(ArmyCommonInfoFile()));
     const ArmyCommonGimmick* g = table.FindArmyGimmick(7);
     ASSERT_NE(g, nullptr);
     EXPECT_EQ(g->v2, 2);  // 258 keeps its low 8 bits
@@ -110,7 +110,7 @@ TEST_F(ArmyCommonFile, EveryListReadsBack) {
     table.Release();
     EXPECT_EQ(table.FindArmyItemTable(20), nullptr);
     EXPECT_EQ(table.GetBattleRange(3), 30.0f);
-    CutEverywhere(File());
+    CutEverywhere(ArmyCommonInfoFile());
 }
 
 }  // namespace

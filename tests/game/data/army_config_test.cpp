@@ -14,6 +14,7 @@
 #include "engine/foundation/hash.h"
 #include "engine/foundation/managed_heap.h"
 #include "tests/support/condition_text.h"
+#include "tests/support/name_hash.h"
 #include "tests/support/test_allocator.h"
 #include "tools/cfgwriter/writer.h"
 
@@ -146,17 +147,17 @@ TEST(ArmyMissionFlagTest, GroupsChainInListOrder) {
 // ---- Loaded through the in-place frame -----------------------------------------------------------
 
 using ManagedHeap = varo::TAllocator<varo::CManagedHeapMemoryBase, varo::CNoLock, varo::CMemNoDebug, 1>;
-constexpr uint8_t kArea = 12;
+constexpr uint8_t kArmyArea = 12;
 
 template <class Table>
 class ArmyFileTest : public ::testing::Test {
 protected:
     bool Load(const cfgw::Writer& w, const cfgw::Knobs& knobs = {}) {
         image = w.Build(knobs);
-        return Table::GetLoadCallback()(kArea, &table, image.data(), static_cast<uint32_t>(image.size()));
+        return Table::GetLoadCallback()(kArmyArea, &table, image.data(), static_cast<uint32_t>(image.size()));
     }
     ManagedHeap alloc;
-    varo::test::AllocatorTableScope scope{&alloc, {kArea}};
+    varo::test::AllocatorTableScope scope{&alloc, {kArmyArea}};
     std::vector<uint8_t> image;
     Table table;
 };
@@ -164,9 +165,7 @@ protected:
 using MenuCmdFile = ArmyFileTest<GDSArmyBattleMenuCmdData>;
 using MissionFlagFile = ArmyFileTest<GDSArmyMissionFlag>;
 
-uint32_t H(const char* name) {
-    return varo::HashName(name);
-}
+using test::H;
 
 cfgw::Writer MenuFile() {
     cfgw::Writer w;
@@ -224,7 +223,8 @@ TEST_F(MenuCmdFile, RefusedAndTruncatedFilesDoNoHarm) {
     EXPECT_EQ(alloc.GetBlockCount(), 0u);
 
     const uint8_t garbage[] = {0x13, 0x37, 0xFF, 0xFF, 0x00, 0x01, 0x02};
-    EXPECT_FALSE(GDSArmyBattleMenuCmdData::GetLoadCallback()(kArea, &table, const_cast<uint8_t*>(garbage), 0));
+    EXPECT_FALSE(
+        GDSArmyBattleMenuCmdData::GetLoadCallback()(kArmyArea, &table, const_cast<uint8_t*>(garbage), 0));
     EXPECT_FALSE(table.IsLoaded());
 }
 
@@ -314,7 +314,7 @@ TEST_F(MissionFlagFile, TruncatedFilesAndTextFormDoNoHarm) {
         table.Release();
         EXPECT_EQ(alloc.GetBlockCount(), 0u) << cut;
     }
-    EXPECT_FALSE(GDSArmyMissionFlag::GetLoadCallback()(kArea, &table, nullptr, 10));
+    EXPECT_FALSE(GDSArmyMissionFlag::GetLoadCallback()(kArmyArea, &table, nullptr, 10));
     EXPECT_FALSE(table.IsLoaded());
 }
 

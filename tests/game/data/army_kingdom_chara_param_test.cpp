@@ -17,14 +17,14 @@
 namespace vesk {
 namespace {
 using varo::operator""_h;
-constexpr uint8_t kArea = 14;
+constexpr uint8_t kArmyKingdomCharaParamArea = 14;
 
 class CharaParamLinksTest : public ::testing::Test, public test::PlayDataRootFixture {
 protected:
     template <class Table>
     bool Load(Table* table, const cfgw::Writer& w) {
         const std::vector<uint8_t> image = w.Build();
-        return Table::GetLoadCallback()(kArea, table, const_cast<uint8_t*>(image.data()),
+        return Table::GetLoadCallback()(kArmyKingdomCharaParamArea, table, const_cast<uint8_t*>(image.data()),
                                         static_cast<uint32_t>(image.size()));
     }
     GDSKingdomCharaParam* Kingdom() { return Root().GetTable<GDSKingdomCharaParam>(GameDataSlot::KingdomCharaParam); }
@@ -206,9 +206,11 @@ TEST_F(CharaParamLinksTest, TruncatedFilesLeaveTheTablesEmpty) {
         cfgw::Knobs cut;
         cut.truncateAt = w.Build().size() / 2;
         const std::vector<uint8_t> image = w.Build(cut);
-        EXPECT_FALSE(GDSKingdomCharaParam::GetLoadCallback()(kArea, Kingdom(), const_cast<uint8_t*>(image.data()),
+        EXPECT_FALSE(GDSKingdomCharaParam::GetLoadCallback()(kArmyKingdomCharaParamArea, Kingdom(),
+                                                             const_cast<uint8_t*>(image.data()),
                                                              static_cast<uint32_t>(image.size())));
-        EXPECT_FALSE(GDSArmyBattleCharaParam::GetLoadCallback()(kArea, Army(), const_cast<uint8_t*>(image.data()),
+        EXPECT_FALSE(GDSArmyBattleCharaParam::GetLoadCallback()(kArmyKingdomCharaParamArea, Army(),
+                                                                const_cast<uint8_t*>(image.data()),
                                                                 static_cast<uint32_t>(image.size())));
     }
     EXPECT_FALSE(Kingdom()->IsLoaded());

@@ -16,7 +16,7 @@ namespace {
 
 using ArmyEnemyFile = varo::test::TableFile<GDSArmyBattleMissionEnemyInfo>;
 
-cfgw::Writer File() {
+cfgw::Writer ArmyMissionEnemyFile() {
     cfgw::Writer w;
     w.Entry("ARMY_BTL_MISSION_GENERATE_INFO_GROUP_LIST_BEG").Int(1);  // no generate entry: dropped
     w.Entry("ARMY_BTL_MISSION_GENERATE_INFO_LIST_BEG").Int(2);
@@ -53,7 +53,7 @@ cfgw::Writer File() {
 }
 
 TEST_F(ArmyEnemyFile, EveryListReadsBack) {
-    ASSERT_TRUE(Load(File()));
+    ASSERT_TRUE(Load(ArmyMissionEnemyFile()));
     const ArmyGenerateRecord* gen = table.FindMissionGenerate(9);
     ASSERT_NE(gen, nullptr);
     EXPECT_EQ(gen->v3, 3u);
@@ -97,7 +97,7 @@ TEST_F(ArmyEnemyFile, EveryListReadsBack) {
     table.Release();
     EXPECT_EQ(table.FindMissionGenerate(9), nullptr);
     EXPECT_EQ(table.GetRoute(0), nullptr);
-    CutEverywhere(File());
+    CutEverywhere(ArmyMissionEnemyFile());
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ cfgw::EntryBuilder& Head(cfgw::Writer& w, int32_t id) {
         .Int(9).Int(10).Int(11).Int(12);
 }
 
-cfgw::Writer File() {
+cfgw::Writer ArmyMissionInfoFile() {
     cfgw::Writer w;
     w.Entry("ARMY_BTL_MISSION_INFO_LIST_BEG").Int(2);
     auto& full = Head(w, 40).Int(13).Int(270).Int(15).Int(16).Int(70000).Int(18).Int(19).Int(5).Int(-1);
@@ -33,7 +33,7 @@ cfgw::Writer File() {
 }
 
 TEST_F(ArmyMissionFile, MissionsAndCommonValuesReadBack) {
-    ASSERT_TRUE(Load(File()));
+    ASSERT_TRUE(Load(ArmyMissionInfoFile()));
     EXPECT_EQ(table.m_missions.Data()[0].v1, 30u);  // sorted
     const ArmyBattleMissionRecord* full = table.FindArmyBattleMissionRecord(40);
     ASSERT_NE(full, nullptr);
@@ -65,7 +65,7 @@ TEST_F(ArmyMissionFile, MissionsAndCommonValuesReadBack) {
     table.Release();
     EXPECT_EQ(table.FindArmyBattleMissionRecord(40), nullptr);
     EXPECT_EQ(table.GetCommonValue(0), 0);
-    CutEverywhere(File());
+    CutEverywhere(ArmyMissionInfoFile());
 }
 
 }  // namespace

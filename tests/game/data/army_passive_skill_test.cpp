@@ -11,7 +11,7 @@ namespace {
 
 using ArmyPassiveSkillFile = varo::test::TableFile<GDSArmyBattlePassiveSkillInfo>;
 
-cfgw::Writer File() {
+cfgw::Writer ArmyPassiveSkillWriter() {
     cfgw::Writer w;
     w.Entry("ARMY_BTL_PASSIVE_SKILL_INFO_LIST_BEG").Int(2);
     w.Entry("ARMY_BTL_PASSIVE_SKILL_INFO").Int(9).Int(2).Int(259).Int(4).Float(0.5f).Float(1.5f).Float(2.5f).Int(8);
@@ -22,7 +22,7 @@ cfgw::Writer File() {
 }
 
 TEST_F(ArmyPassiveSkillFile, SkillsReadBackSorted) {
-    ASSERT_TRUE(Load(File()));
+    ASSERT_TRUE(Load(ArmyPassiveSkillWriter()));
     EXPECT_EQ(table.m_skills.Data()[0].id, 3u);
     const ArmyPassiveSkillRecord* a = table.FindArmyBattlePassiveSkillRecord(9);
     ASSERT_NE(a, nullptr);
@@ -38,7 +38,7 @@ TEST_F(ArmyPassiveSkillFile, SkillsReadBackSorted) {
     EXPECT_EQ(table.FindArmyBattlePassiveSkillRecord(0), nullptr);
     table.Release();
     EXPECT_EQ(table.FindArmyBattlePassiveSkillRecord(9), nullptr);
-    CutEverywhere(File());
+    CutEverywhere(ArmyPassiveSkillWriter());
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ cfgw::EntryBuilder& Gimmick(cfgw::Writer& w, int32_t id, int32_t v7, int32_t v11
         .Int(8).Int(9).Int(10).Int(v11).Int(1);
 }
 
-cfgw::Writer File() {
+cfgw::Writer ArmyPlacementInfoFile() {
     cfgw::Writer w;
     w.Entry("ARMY_BTL_PLACEMENT_GIMMIC_INFO_LIST_BEG").Int(5);
     Gimmick(w, 5, 0, 150).Int(13).Str(test::ConditionTextPushing(1)).Int(15);
@@ -39,7 +39,7 @@ cfgw::Writer File() {
 }
 
 TEST_F(ArmyPlacementFile, PlacementsReadBack) {
-    ASSERT_TRUE(Load(File()));
+    ASSERT_TRUE(Load(ArmyPlacementInfoFile()));
     struct Case {
         uint32_t id;
         uint8_t f7;
@@ -74,7 +74,7 @@ TEST_F(ArmyPlacementFile, PlacementsReadBack) {
     EXPECT_EQ(table.FindPlacementItem(7), nullptr);
     table.Release();
     EXPECT_EQ(table.FindPlacementGimmick(5), nullptr);
-    CutEverywhere(File());
+    CutEverywhere(ArmyPlacementInfoFile());
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 
 #include "engine/foundation/bad_data.h"
 #include "engine/foundation/hash.h"
+#include "tests/support/name_hash.h"
 #include "tests/support/table_file_fixture.h"
 
 namespace vesk {
@@ -20,11 +21,9 @@ namespace {
 
 using AddStatusFile = varo::test::TableFile<GDSBattleAddStatus>;
 
-uint32_t H(const char* name) {
-    return varo::HashName(name);
-}
+using test::H;
 
-cfgw::Writer File() {
+cfgw::Writer BattleAddStatusFile() {
     cfgw::Writer w;
     w.Entry("BTL_ADD_STATUS_INFO_PARAM").Int(1);  // before any status list: refused
     w.Entry("BTL_ADD_STATUS_INFO_LIST_BEG").Int(3);
@@ -66,7 +65,7 @@ cfgw::Writer File() {
 }
 
 TEST_F(AddStatusFile, StatusesParametersAndListsReadBack) {
-    ASSERT_TRUE(Load(File()));
+    ASSERT_TRUE(Load(BattleAddStatusFile()));
     ASSERT_TRUE(table.IsLoaded());
     ASSERT_EQ(table.m_infos.GetCount(), 3u);
     EXPECT_TRUE(table.m_infos.IsSorted());
@@ -162,11 +161,11 @@ TEST_F(AddStatusFile, HugeParameterCountsAndCutFilesDoNoHarm) {
     ASSERT_NE(status, nullptr);
     EXPECT_EQ(status->params, nullptr);
     EXPECT_EQ(status->paramCount, 0);
-    CutEverywhere(File());
+    CutEverywhere(BattleAddStatusFile());
 }
 
 TEST_F(AddStatusFile, TheTextFormReadsTheSame) {
-    const std::optional<std::string> text = File().BuildText();
+    const std::optional<std::string> text = BattleAddStatusFile().BuildText();
     ASSERT_TRUE(text.has_value());
     image.assign(text->begin(), text->end());
     ASSERT_TRUE(GDSBattleAddStatus::GetLoadCallback()(kArea, &table, image.data(), static_cast<uint32_t>(image.size())));

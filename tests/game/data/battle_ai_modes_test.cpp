@@ -11,6 +11,7 @@
 #include "engine/foundation/hash.h"
 #include "engine/foundation/managed_heap.h"
 #include "game/data/battle_config.h"
+#include "tests/support/name_hash.h"
 #include "tests/support/test_allocator.h"
 #include "tools/cfgwriter/writer.h"
 
@@ -18,26 +19,24 @@ namespace vesk {
 namespace {
 
 using ManagedHeap = varo::TAllocator<varo::CManagedHeapMemoryBase, varo::CNoLock, varo::CMemNoDebug, 1>;
-constexpr uint8_t kArea = 12;
+constexpr uint8_t kBattleAiModesArea = 12;
 
 class BattleAiModeFile : public ::testing::Test {
 protected:
     bool Load(const cfgw::Writer& w, const cfgw::Knobs& knobs = {}) {
         image = w.Build(knobs);
-        return GDSBattleAiExpansion::GetLoadCallback()(kArea, &table, image.data(),
+        return GDSBattleAiExpansion::GetLoadCallback()(kBattleAiModesArea, &table, image.data(),
                                                        static_cast<uint32_t>(image.size()));
     }
     ManagedHeap alloc;
-    varo::test::AllocatorTableScope scope{&alloc, {kArea}};
+    varo::test::AllocatorTableScope scope{&alloc, {kBattleAiModesArea}};
     std::vector<uint8_t> image;
     GDSBattleAiExpansion table;
 };
 
-uint32_t H(const char* name) {
-    return varo::HashName(name);
-}
+using test::H;
 
-cfgw::Writer File() {
+cfgw::Writer BattleAiModesFile() {
     cfgw::Writer w;
     w.Entry("AI_MODE_DATA_REF_CMD_TYPE").Int(0).Int(1);  // no mode yet: refused
     w.Entry("AI_MODE_DATA_LIST_BEG").Int(65536 + 3);  // low 16 bits: 3
@@ -70,7 +69,7 @@ cfgw::Writer File() {
 
 TEST_F(BattleAiModeFile, ModesRunsAndConditionItemsReadBack) {
     const uint32_t reports = varo::GetBadDataReportCount();
-    ASSERT_TRUE(Load(File()));
+    ASSERT_TRUE(Load(BattleAiModesFile()));
     EXPECT_EQ(varo::GetBadDataReportCount() - reports, 1u);  // the fourth item list
     ASSERT_TRUE(table.IsLoaded());
     ASSERT_EQ(table.m_modes.GetCount(), 3u);
@@ -134,16 +133,16 @@ TEST_F(BattleAiModeFile, HugeItemCountsAndCutFilesDoNoHarm) {
     table.Release();
     EXPECT_EQ(alloc.GetBlockCount(), 0u);
 
-    const size_t full = File().Build().size();
+    const size_t full = BattleAiModesFile().Build().size();
     for (size_t cut : {full - 10, full / 2, size_t{20}}) {
         cfgw::Knobs knobs;
         knobs.truncateAt = cut;
-        Load(File(), knobs);
+        Load(BattleAiModesFile(), knobs);
         EXPECT_LE(table.m_modes.GetCount(), 3u);
         table.Release();
         EXPECT_EQ(alloc.GetBlockCount(), 0u) << cut;
     }
-    EXPECT_FALSE(GDSBattleAiExpansion::GetLoadCallback()(kArea, &table, nullptr, 16));
+    EXPECT_FALSE(GDSBattleAiExpansion::GetLoadCallback()(kBattleAiModesArea, &table, nullptr, 16));
     EXPECT_FALSE(table.IsLoaded());
 }
 

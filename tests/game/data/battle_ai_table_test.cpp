@@ -28,7 +28,7 @@ float AsFloat(const varo::ParamValue& v) {
     return std::bit_cast<float>(static_cast<uint32_t>(v.m_data));
 }
 
-cfgw::Writer File() {
+cfgw::Writer BattleAiTableFile() {
     cfgw::Writer w;
     w.Entry("BTL_AI_COND_DATA_LIST_BEG").Int(3);
     // #1 #2 | #3..#8 | #9..#11 | #12 #13 #14 #15 #16 #17 #18 #19
@@ -101,7 +101,7 @@ cfgw::Writer File() {
 }
 
 TEST_F(BattleAiFile, EveryListReadsBackWithItsReferences) {
-    ASSERT_TRUE(Load(File()));
+    ASSERT_TRUE(Load(BattleAiTableFile()));
     ASSERT_TRUE(table.IsLoaded());
 
     const BattleAiCondition* a = table.FindAiCondition(100);
@@ -246,7 +246,7 @@ TEST_F(BattleAiFile, EveryListReadsBackWithItsReferences) {
 }
 
 TEST_F(BattleAiFile, ACharacterTableResolvesReferencesInTheCommonTable) {
-    ASSERT_TRUE(Load(File()));
+    ASSERT_TRUE(Load(BattleAiTableFile()));
     cfgw::Writer w;
     w.Entry("BTL_AI_COND_DATA_LIST_BEG").Int(1);
     w.Entry("BTL_AI_COND_DATA").Int(0).Int(101).Float(0.75f);  // same id as a common condition
@@ -287,7 +287,7 @@ TEST_F(BattleAiFile, CutFilesAndHugeNestedCountsDoNoHarm) {
     EXPECT_EQ(table.FindAiPhase(1)->sets, nullptr);
     EXPECT_EQ(table.FindAiPhase(1)->setCount, 0u);
     EXPECT_EQ(table.FindAiCmdInfo(1)->dataCount, 0);
-    CutEverywhere(File());
+    CutEverywhere(BattleAiTableFile());
 }
 
 bool SameCondition(const ConditionBuffer* a, const ConditionBuffer* b) {
@@ -300,8 +300,8 @@ bool SameCondition(const ConditionBuffer* a, const ConditionBuffer* b) {
 // (condition texts decoded in place) live in table memory: they outlive the text image and the
 // parser's per-statement buffer, also for strings of many statements apart.
 TEST_F(BattleAiFile, TheTextFormReadsTheSameAsTheBinaryForm) {
-    ASSERT_TRUE(Load(File()));
-    const std::optional<std::string> text = File().BuildText();
+    ASSERT_TRUE(Load(BattleAiTableFile()));
+    const std::optional<std::string> text = BattleAiTableFile().BuildText();
     ASSERT_TRUE(text.has_value());
     std::vector<uint8_t> textImage(text->begin(), text->end());
     GDSBattleAI fromText;

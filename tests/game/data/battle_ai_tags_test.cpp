@@ -14,7 +14,7 @@ namespace {
 using varo::tagtest::TagTableExpectation;
 
 // Each table as its catalogue lists it, in binding order.
-const TagTableExpectation kTables[] = {
+const TagTableExpectation kBattleAiTagTables[] = {
     {"vesk::GDSAiTypeConfig", R"("AI_HOBY" (list), "AI_AI_INFO" (list), "AI_AI_INFO_REF_HOBY")",
      &vesk::GetAiTypeConfigTagTable, ""},
     {"vesk::GDSBattleAI",
@@ -49,17 +49,17 @@ const TagTableExpectation kTables[] = {
 };
 
 TEST(BattleAiTags, CatalogueListsEachTableOnceInBindingOrder) {
-    for (const TagTableExpectation& e : kTables) varo::tagtest::ExpectCatalogued(e);
-    EXPECT_EQ(std::size(kTables), 10u);
-    EXPECT_EQ(varo::tagtest::TotalTags(std::begin(kTables), std::end(kTables)), 117u);
+    for (const TagTableExpectation& e : kBattleAiTagTables) varo::tagtest::ExpectCatalogued(e);
+    EXPECT_EQ(std::size(kBattleAiTagTables), 10u);
+    EXPECT_EQ(varo::tagtest::TotalTags(std::begin(kBattleAiTagTables), std::end(kBattleAiTagTables)), 117u);
 }
 
 TEST(BattleAiTags, RowsShareReadersOnlyWhereTheTableSaysSo) {
-    for (const TagTableExpectation& e : kTables) varo::tagtest::ExpectReaderSharing(e);
+    for (const TagTableExpectation& e : kBattleAiTagTables) varo::tagtest::ExpectReaderSharing(e);
 }
 
 TEST(BattleAiTags, EveryTagOfAFileReachesTheReaderOfItsOwnTable) {
-    for (const TagTableExpectation& e : kTables) {
+    for (const TagTableExpectation& e : kBattleAiTagTables) {
         if (varo::test::HasWrittenReaders(e.name)) continue;
         varo::tagtest::ExpectEveryTagReachesItsTable(e);
     }

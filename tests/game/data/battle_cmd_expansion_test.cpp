@@ -19,13 +19,13 @@ namespace vesk {
 namespace {
 
 using ManagedHeap = varo::TAllocator<varo::CManagedHeapMemoryBase, varo::CNoLock, varo::CMemNoDebug, 1>;
-constexpr uint8_t kArea = 12;
+constexpr uint8_t kBattleCmdExpansionArea = 12;
 
 class BattleCmdExpansionFile : public ::testing::Test {
 protected:
     bool Load(const cfgw::Writer& w, const cfgw::Knobs& knobs = {}) {
         image = w.Build(knobs);
-        return GDSBattleCmdExpansion::GetLoadCallback()(kArea, &table, image.data(),
+        return GDSBattleCmdExpansion::GetLoadCallback()(kBattleCmdExpansionArea, &table, image.data(),
                                                         static_cast<uint32_t>(image.size()));
     }
     void TearDown() override {
@@ -33,12 +33,12 @@ protected:
         EXPECT_EQ(alloc.GetBlockCount(), 0u);
     }
     ManagedHeap alloc;
-    varo::test::AllocatorTableScope scope{&alloc, {kArea}};
+    varo::test::AllocatorTableScope scope{&alloc, {kBattleCmdExpansionArea}};
     std::vector<uint8_t> image;
     GDSBattleCmdExpansion table;
 };
 
-cfgw::Writer File() {
+cfgw::Writer BattleCmdExpansionWriter() {
     cfgw::Writer w;
     w.Entry("SUMMON_INFO_DATA_SPOT").Int(1).Int(1);  // no summon yet: refused
     w.Entry("SUMMON_INFO_DATA_LIST_BEG").Int(2);
@@ -79,7 +79,7 @@ cfgw::Writer File() {
 
 TEST_F(BattleCmdExpansionFile, EveryListReadsBack) {
     const uint32_t reports = varo::GetBadDataReportCount();
-    ASSERT_TRUE(Load(File()));
+    ASSERT_TRUE(Load(BattleCmdExpansionWriter()));
     ASSERT_TRUE(table.IsLoaded());
     EXPECT_EQ(varo::GetBadDataReportCount() - reports, 1u);  // the hook entry's surplus
     EXPECT_TRUE(table.m_summonInfos.IsSorted());
@@ -166,11 +166,11 @@ TEST_F(BattleCmdExpansionFile, CountsOfNoneAndCutFilesDoNoHarm) {
     EXPECT_EQ(table.m_reactLevels.Data(), nullptr);
     table.Release();
 
-    const size_t full = File().Build().size();
+    const size_t full = BattleCmdExpansionWriter().Build().size();
     for (size_t cut : {full - 5, full / 2, size_t{30}}) {
         cfgw::Knobs knobs;
         knobs.truncateAt = cut;
-        Load(File(), knobs);
+        Load(BattleCmdExpansionWriter(), knobs);
         EXPECT_LE(table.m_summonInfos.GetCount(), 2u);
         table.Release();
         EXPECT_EQ(alloc.GetBlockCount(), 0u) << cut;

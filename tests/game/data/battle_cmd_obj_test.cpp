@@ -18,21 +18,22 @@ namespace vesk {
 namespace {
 
 using ManagedHeap = varo::TAllocator<varo::CManagedHeapMemoryBase, varo::CNoLock, varo::CMemNoDebug, 1>;
-constexpr uint8_t kArea = 12;
+constexpr uint8_t kBattleCmdObjArea = 12;
 
 template <class Table>
 class TableFile : public ::testing::Test {
 protected:
     bool Load(const cfgw::Writer& w, const cfgw::Knobs& knobs = {}) {
         image = w.Build(knobs);
-        return Table::GetLoadCallback()(kArea, &table, image.data(), static_cast<uint32_t>(image.size()));
+        return Table::GetLoadCallback()(kBattleCmdObjArea, &table, image.data(),
+                                        static_cast<uint32_t>(image.size()));
     }
     void TearDown() override {
         table.Release();
         EXPECT_EQ(alloc.GetBlockCount(), 0u);
     }
     ManagedHeap alloc;
-    varo::test::AllocatorTableScope scope{&alloc, {kArea}};
+    varo::test::AllocatorTableScope scope{&alloc, {kBattleCmdObjArea}};
     std::vector<uint8_t> image;
     Table table;
 };

@@ -13,7 +13,7 @@ namespace {
 using varo::tagtest::TagTableExpectation;
 
 // Each table as its catalogue lists it, in binding order.
-const TagTableExpectation kTables[] = {
+const TagTableExpectation kBattleCmdTagTables[] = {
     {"vesk::GDSBattleAddStatus",
      R"("BTL_ADD_STATUS_INFO" (list), "BTL_ADD_STATUS_INFO_PARAM" (list), "BTL_ADD_STATUS_TYPE_CONV_INFO" (list), "BTL_ADD_STATUS_DISPLAY_INFO" (list))",
      &vesk::GetBattleAddStatusTagTable, ""},
@@ -53,17 +53,17 @@ const TagTableExpectation kTables[] = {
 };
 
 TEST(BattleCmdTags, CatalogueListsEachTableOnceInBindingOrder) {
-    for (const TagTableExpectation& e : kTables) varo::tagtest::ExpectCatalogued(e);
-    EXPECT_EQ(std::size(kTables), 14u);
-    EXPECT_EQ(varo::tagtest::TotalTags(std::begin(kTables), std::end(kTables)), 220u);
+    for (const TagTableExpectation& e : kBattleCmdTagTables) varo::tagtest::ExpectCatalogued(e);
+    EXPECT_EQ(std::size(kBattleCmdTagTables), 14u);
+    EXPECT_EQ(varo::tagtest::TotalTags(std::begin(kBattleCmdTagTables), std::end(kBattleCmdTagTables)), 220u);
 }
 
 TEST(BattleCmdTags, RowsShareReadersOnlyWhereTheTableSaysSo) {
-    for (const TagTableExpectation& e : kTables) varo::tagtest::ExpectReaderSharing(e);
+    for (const TagTableExpectation& e : kBattleCmdTagTables) varo::tagtest::ExpectReaderSharing(e);
 }
 
 TEST(BattleCmdTags, EveryTagOfAFileReachesTheReaderOfItsOwnTable) {
-    for (const TagTableExpectation& e : kTables) {
+    for (const TagTableExpectation& e : kBattleCmdTagTables) {
         if (varo::test::HasWrittenReaders(e.name)) continue;
         varo::tagtest::ExpectEveryTagReachesItsTable(e);
     }

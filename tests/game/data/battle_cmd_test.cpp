@@ -15,6 +15,7 @@
 #include "game/data/sort_index_stack.h"
 #include "game/data/table_query.h"
 #include "tests/support/condition_text.h"
+#include "tests/support/name_hash.h"
 #include "tests/support/test_allocator.h"
 #include "tools/cfgwriter/writer.h"
 
@@ -22,17 +23,16 @@ namespace vesk {
 namespace {
 
 using ManagedHeap = varo::TAllocator<varo::CManagedHeapMemoryBase, varo::CNoLock, varo::CMemNoDebug, 1>;
-constexpr uint8_t kArea = 12;
+constexpr uint8_t kBattleCmdArea = 12;
 
-uint32_t H(const char* name) {
-    return varo::HashName(name);
-}
+using test::H;
 
 class BattleCmdFile : public ::testing::Test {
 protected:
     bool Load(const cfgw::Writer& w, const cfgw::Knobs& knobs = {}) {
         image = w.Build(knobs);
-        return GDSBattleCmd::GetLoadCallback()(kArea, &table, image.data(), static_cast<uint32_t>(image.size()));
+        return GDSBattleCmd::GetLoadCallback()(kBattleCmdArea, &table, image.data(),
+                                               static_cast<uint32_t>(image.size()));
     }
     void SetUp() override { InitSortIndexRecords(); }
     void TearDown() override {
@@ -41,7 +41,7 @@ protected:
         ResetSortIndexRecords();
     }
     ManagedHeap alloc;
-    varo::test::AllocatorTableScope scope{&alloc, {kArea}};
+    varo::test::AllocatorTableScope scope{&alloc, {kBattleCmdArea}};
     std::vector<uint8_t> image;
     GDSBattleCmd table;
 };
@@ -344,7 +344,7 @@ TEST_F(BattleCmdFile, RefusedOpeningsAndCutFilesDoNoHarm) {
         table.Release();
         EXPECT_EQ(alloc.GetBlockCount(), 0u) << cut;
     }
-    EXPECT_FALSE(GDSBattleCmd::GetLoadCallback()(kArea, &table, nullptr, 16));
+    EXPECT_FALSE(GDSBattleCmd::GetLoadCallback()(kBattleCmdArea, &table, nullptr, 16));
     EXPECT_EQ(table.FindBattleCmdRecord(10), nullptr);
 }
 

@@ -20,7 +20,7 @@ cfgw::EntryBuilder& Ints(cfgw::EntryBuilder& e, std::initializer_list<int32_t> v
     return e;
 }
 
-cfgw::Writer File() {
+cfgw::Writer BattlePassiveSkillFile() {
     cfgw::Writer w;
     w.Entry("BTL_PASSIVE_SKILL_INFO_LIST_BEG").Int(3);
     Ints(w.Entry("BTL_PASSIVE_SKILL_INFO"), {40, 2, 3, 4, 1, 0, 1, 0, 1, 10, 3, -1, 1, 0, 0, 1, 17});
@@ -83,7 +83,7 @@ cfgw::Writer File() {
 }
 
 TEST_F(PassiveSkillFile, SkillsEffectsFramesAndBlackListsReadBack) {
-    ASSERT_TRUE(Load(File()));
+    ASSERT_TRUE(Load(BattlePassiveSkillFile()));
     ASSERT_TRUE(table.IsLoaded());
 
     ASSERT_EQ(table.m_skills.GetCount(), 3u);
@@ -167,7 +167,7 @@ TEST_F(PassiveSkillFile, SkillsEffectsFramesAndBlackListsReadBack) {
 }
 
 TEST_F(PassiveSkillFile, CutFilesDoNoHarm) {
-    CutEverywhere(File());
+    CutEverywhere(BattlePassiveSkillFile());
 }
 
 }  // namespace

@@ -20,14 +20,15 @@ namespace vesk {
 namespace {
 
 using ManagedHeap = varo::TAllocator<varo::CManagedHeapMemoryBase, varo::CNoLock, varo::CMemNoDebug, 1>;
-constexpr uint8_t kArea = 12;
+constexpr uint8_t kBattleSmallTablesArea = 12;
 
 template <class Table>
-class TableFile : public ::testing::Test {
+class SmallTableFile : public ::testing::Test {
 protected:
     bool Load(const cfgw::Writer& w, const cfgw::Knobs& knobs = {}) {
         image = w.Build(knobs);
-        return Table::GetLoadCallback()(kArea, &table, image.data(), static_cast<uint32_t>(image.size()));
+        return Table::GetLoadCallback()(kBattleSmallTablesArea, &table, image.data(),
+                                        static_cast<uint32_t>(image.size()));
     }
     void CutEverywhere(const cfgw::Writer& w) {
         table.Release();
@@ -45,15 +46,15 @@ protected:
         EXPECT_EQ(alloc.GetBlockCount(), 0u);
     }
     ManagedHeap alloc;
-    varo::test::AllocatorTableScope scope{&alloc, {kArea}};
+    varo::test::AllocatorTableScope scope{&alloc, {kBattleSmallTablesArea}};
     std::vector<uint8_t> image;
     Table table;
 };
-using BattleHitFile = TableFile<GDSBattleHit>;
-using BattleSteffFile = TableFile<GDSBattleSteff>;
-using BattleTechnicFile = TableFile<GDSBattleTechnic>;
-using AnotherNameFile = TableFile<GDSBattlePassiveAnotherName>;
-using FunyaBurstFile = TableFile<GDSFunyaBurst>;
+using BattleHitFile = SmallTableFile<GDSBattleHit>;
+using BattleSteffFile = SmallTableFile<GDSBattleSteff>;
+using BattleTechnicFile = SmallTableFile<GDSBattleTechnic>;
+using AnotherNameFile = SmallTableFile<GDSBattlePassiveAnotherName>;
+using FunyaBurstFile = SmallTableFile<GDSFunyaBurst>;
 
 TEST_F(BattleHitFile, HitDataReadsBack) {
     cfgw::Writer w;

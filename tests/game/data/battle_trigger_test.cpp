@@ -18,20 +18,21 @@ namespace vesk {
 namespace {
 
 using ManagedHeap = varo::TAllocator<varo::CManagedHeapMemoryBase, varo::CNoLock, varo::CMemNoDebug, 1>;
-constexpr uint8_t kArea = 12;
+constexpr uint8_t kBattleTriggerArea = 12;
 
 class BattleTriggerFile : public ::testing::Test {
 protected:
     bool Load(const cfgw::Writer& w, const cfgw::Knobs& knobs = {}) {
         image = w.Build(knobs);
-        return GDSBattleTrigger::GetLoadCallback()(kArea, &table, image.data(), static_cast<uint32_t>(image.size()));
+        return GDSBattleTrigger::GetLoadCallback()(kBattleTriggerArea, &table, image.data(),
+                                                   static_cast<uint32_t>(image.size()));
     }
     void TearDown() override {
         table.Release();
         EXPECT_EQ(alloc.GetBlockCount(), 0u);
     }
     ManagedHeap alloc;
-    varo::test::AllocatorTableScope scope{&alloc, {kArea}};
+    varo::test::AllocatorTableScope scope{&alloc, {kBattleTriggerArea}};
     std::vector<uint8_t> image;
     GDSBattleTrigger table;
 };

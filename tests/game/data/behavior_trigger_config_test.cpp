@@ -15,7 +15,7 @@ namespace {
 
 using BehaviorTriggerFile = varo::test::TableFile<GDSBehaviorTriggerConfig>;
 
-cfgw::Writer File() {
+cfgw::Writer BehaviorTriggerWriter() {
     cfgw::Writer w;
     w.Entry("BEHAVIOR_AI_INFO_TARGET_LIST_BEG").Int(1);  // no behaviour yet: dropped
     w.Entry("BEHAVIOR_AI_INFO_TARGET").Int(1).Int(1).Int(1);
@@ -46,7 +46,7 @@ cfgw::Writer File() {
 }
 
 TEST_F(BehaviorTriggerFile, NestedLevelsReadBackAndAreSearched) {
-    ASSERT_TRUE(Load(File()));
+    ASSERT_TRUE(Load(BehaviorTriggerWriter()));
     ASSERT_TRUE(table.IsLoaded());
     ASSERT_EQ(table.m_behaviors.GetCount(), 2u);
     EXPECT_FALSE(table.m_behaviors.IsSorted());
@@ -82,7 +82,7 @@ TEST_F(BehaviorTriggerFile, NestedLevelsReadBackAndAreSearched) {
 }
 
 TEST_F(BehaviorTriggerFile, CutFilesDoNoHarm) {
-    CutEverywhere(File());
+    CutEverywhere(BehaviorTriggerWriter());
 }
 
 }  // namespace

@@ -14,12 +14,13 @@
 namespace vesk {
 namespace {
 using varo::operator""_h;
-constexpr uint8_t kArea = 14;
+constexpr uint8_t kCharaBaseTableArea = 14;
 
 class CharaBaseFileTest : public ::testing::Test, public test::PlayDataRootFixture {
 protected:
     bool Load(const std::vector<uint8_t>& image) {
-        return GDSCharaBase::GetLoadCallback()(kArea, &table, const_cast<uint8_t*>(image.data()),
+        return GDSCharaBase::GetLoadCallback()(kCharaBaseTableArea, &table,
+                                               const_cast<uint8_t*>(image.data()),
                                                static_cast<uint32_t>(image.size()));
     }
     // Word entries (variant 0) for the text ids, in "CharaText".

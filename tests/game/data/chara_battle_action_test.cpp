@@ -17,13 +17,13 @@ namespace vesk {
 namespace {
 
 using ManagedHeap = varo::TAllocator<varo::CManagedHeapMemoryBase, varo::CNoLock, varo::CMemNoDebug, 1>;
-constexpr uint8_t kArea = 12;
+constexpr uint8_t kCharaBattleActionArea = 12;
 
 class CharaBattleActionFile : public ::testing::Test {
 protected:
     bool Load(const cfgw::Writer& w, const cfgw::Knobs& knobs = {}) {
         image = w.Build(knobs);
-        return GDSCharaBattleAction::GetLoadCallback()(kArea, &table, image.data(),
+        return GDSCharaBattleAction::GetLoadCallback()(kCharaBattleActionArea, &table, image.data(),
                                                        static_cast<uint32_t>(image.size()));
     }
     void TearDown() override {
@@ -31,7 +31,7 @@ protected:
         EXPECT_EQ(alloc.GetBlockCount(), 0u);
     }
     ManagedHeap alloc;
-    varo::test::AllocatorTableScope scope{&alloc, {kArea}};
+    varo::test::AllocatorTableScope scope{&alloc, {kCharaBattleActionArea}};
     std::vector<uint8_t> image;
     GDSCharaBattleAction table;
 };
@@ -44,7 +44,7 @@ cfgw::EntryBuilder& Action(cfgw::Writer& w, int32_t id, int32_t funya) {
     return e.Int(funya);
 }
 
-cfgw::Writer File() {
+cfgw::Writer CharaBattleActionWriter() {
     cfgw::Writer w;
     w.Entry("BTL_FUNYA_ACTION_INFO_LIST_BEG").Int(0);  // refused
     w.Entry("BTL_FUNYA_ACTION_INFO_LIST_BEG").Int(2);
@@ -63,7 +63,7 @@ cfgw::Writer File() {
 }
 
 TEST_F(CharaBattleActionFile, ActionsCreatureActionsAndMoveFunctionsReadBack) {
-    ASSERT_TRUE(Load(File()));
+    ASSERT_TRUE(Load(CharaBattleActionWriter()));
     EXPECT_FALSE(table.m_funyaActions.IsSorted());
     const FunyaActionRecord* five = table.FindFunyaAction(7);
     ASSERT_NE(five, nullptr);
@@ -118,11 +118,11 @@ TEST_F(CharaBattleActionFile, LaterCreatureListsRefusedCountsAndCutFiles) {
     EXPECT_NE(table.FindFunyaAction(7), nullptr);
     table.Release();
 
-    const size_t full = File().Build().size();
+    const size_t full = CharaBattleActionWriter().Build().size();
     for (size_t cut : {full - 2, full / 2, size_t{16}}) {
         cfgw::Knobs knobs;
         knobs.truncateAt = cut;
-        Load(File(), knobs);
+        Load(CharaBattleActionWriter(), knobs);
         table.Release();
         EXPECT_EQ(alloc.GetBlockCount(), 0u) << cut;
     }

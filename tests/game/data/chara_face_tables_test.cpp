@@ -16,19 +16,19 @@
 namespace vesk {
 namespace {
 using varo::operator""_h;
-constexpr uint8_t kArea = 9;
+constexpr uint8_t kCharaFaceTablesArea = 9;
 
 class CharaFaceFileTest : public ::testing::Test {
 protected:
     template <class Table>
     bool Load(Table& table, const cfgw::Writer& w) {
         const std::vector<uint8_t> image = w.Build();
-        return Table::GetLoadCallback()(kArea, &table, const_cast<uint8_t*>(image.data()),
+        return Table::GetLoadCallback()(kCharaFaceTablesArea, &table, const_cast<uint8_t*>(image.data()),
                                         static_cast<uint32_t>(image.size()));
     }
     void TearDown() override { EXPECT_EQ(alloc.LiveBlocks(), 0u); }
     varo::test::TestAllocator alloc;
-    varo::test::AllocatorTableScope scope{&alloc, {kArea}};
+    varo::test::AllocatorTableScope scope{&alloc, {kCharaFaceTablesArea}};
 };
 
 TEST_F(CharaFaceFileTest, BattlePartsHitFunctionsPartsAndInfos) {
@@ -171,7 +171,7 @@ TEST_F(CharaFaceFileTest, RefusedCountsAndTruncatedFiles) {
     cut.truncateAt = w.Build().size() / 2;
     const std::vector<uint8_t> image = w.Build(cut);
     // Cut inside its header, the file is no longer binary: read as text it holds no entry.
-    GDSCharaEqualizer::GetLoadCallback()(kArea, &table, const_cast<uint8_t*>(image.data()),
+    GDSCharaEqualizer::GetLoadCallback()(kCharaFaceTablesArea, &table, const_cast<uint8_t*>(image.data()),
                                          static_cast<uint32_t>(image.size()));
     EXPECT_FALSE(table.IsLoaded());
     table.Release();

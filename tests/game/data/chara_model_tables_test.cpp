@@ -17,19 +17,19 @@
 namespace vesk {
 namespace {
 using varo::operator""_h;
-constexpr uint8_t kArea = 9;
+constexpr uint8_t kCharaModelTablesArea = 9;
 
 class CharaModelFileTest : public ::testing::Test {
 protected:
     template <class Table>
     bool Load(Table& table, const cfgw::Writer& w) {
         const std::vector<uint8_t> image = w.Build();
-        return Table::GetLoadCallback()(kArea, &table, const_cast<uint8_t*>(image.data()),
+        return Table::GetLoadCallback()(kCharaModelTablesArea, &table, const_cast<uint8_t*>(image.data()),
                                         static_cast<uint32_t>(image.size()));
     }
     void TearDown() override { EXPECT_EQ(alloc.LiveBlocks(), 0u); }
     varo::test::TestAllocator alloc;
-    varo::test::AllocatorTableScope scope{&alloc, {kArea}};
+    varo::test::AllocatorTableScope scope{&alloc, {kCharaModelTablesArea}};
 };
 
 TEST_F(CharaModelFileTest, ModelsCreatureModelsAndAttachments) {
@@ -237,11 +237,13 @@ TEST_F(CharaModelFileTest, TruncatedFilesLeaveNothingBehind) {
     cut.truncateAt = w.Build().size() - 8;
     const std::vector<uint8_t> image = w.Build(cut);
     GDSCharaParts parts;
-    EXPECT_FALSE(GDSCharaParts::GetLoadCallback()(kArea, &parts, const_cast<uint8_t*>(image.data()),
+    EXPECT_FALSE(GDSCharaParts::GetLoadCallback()(kCharaModelTablesArea, &parts,
+                                                  const_cast<uint8_t*>(image.data()),
                                                   static_cast<uint32_t>(image.size())));
     EXPECT_FALSE(parts.IsLoaded());
     GDSCharaModel model;
-    EXPECT_FALSE(GDSCharaModel::GetLoadCallback()(kArea, &model, const_cast<uint8_t*>(image.data()),
+    EXPECT_FALSE(GDSCharaModel::GetLoadCallback()(kCharaModelTablesArea, &model,
+                                                  const_cast<uint8_t*>(image.data()),
                                                   static_cast<uint32_t>(image.size())));
     model.Release();
 }

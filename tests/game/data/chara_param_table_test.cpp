@@ -14,12 +14,13 @@
 namespace vesk {
 namespace {
 using varo::operator""_h;
-constexpr uint8_t kArea = 8;
+constexpr uint8_t kCharaParamTableArea = 8;
 
 class CharaParamFileTest : public ::testing::Test {
 protected:
     bool Load(const std::vector<uint8_t>& image) {
-        return GDSCharaParam::GetLoadCallback()(kArea, &table, const_cast<uint8_t*>(image.data()),
+        return GDSCharaParam::GetLoadCallback()(kCharaParamTableArea, &table,
+                                                const_cast<uint8_t*>(image.data()),
                                                 static_cast<uint32_t>(image.size()));
     }
     void TearDown() override {
@@ -28,7 +29,7 @@ protected:
         EXPECT_EQ(alloc.LiveBlocks(), 0u);
     }
     varo::test::TestAllocator alloc;
-    varo::test::AllocatorTableScope scope{&alloc, {kArea}};
+    varo::test::AllocatorTableScope scope{&alloc, {kCharaParamTableArea}};
     GDSCharaParam table;
 };
 

@@ -17,20 +17,21 @@ namespace vesk {
 namespace {
 
 using ManagedHeap = varo::TAllocator<varo::CManagedHeapMemoryBase, varo::CNoLock, varo::CMemNoDebug, 1>;
-constexpr uint8_t kArea = 12;
+constexpr uint8_t kCharaPartsParamArea = 12;
 
 class CharaPartsParamFile : public ::testing::Test {
 protected:
     bool Load(const cfgw::Writer& w, const cfgw::Knobs& knobs = {}) {
         image = w.Build(knobs);
-        return GDSCharaPartsParam::GetLoadCallback()(kArea, &table, image.data(), static_cast<uint32_t>(image.size()));
+        return GDSCharaPartsParam::GetLoadCallback()(kCharaPartsParamArea, &table, image.data(),
+                                                     static_cast<uint32_t>(image.size()));
     }
     void TearDown() override {
         table.Release();
         EXPECT_EQ(alloc.GetBlockCount(), 0u);
     }
     ManagedHeap alloc;
-    varo::test::AllocatorTableScope scope{&alloc, {kArea}};
+    varo::test::AllocatorTableScope scope{&alloc, {kCharaPartsParamArea}};
     std::vector<uint8_t> image;
     GDSCharaPartsParam table;
 };
@@ -42,7 +43,7 @@ cfgw::EntryBuilder& Data(cfgw::Writer& w, int32_t partId) {
     return e.Int(1).Float(23.5f).Int(0).Int(25).Int(1).Int(27).Int(28).Int(1);
 }
 
-cfgw::Writer File() {
+cfgw::Writer CharaPartsParamWriter() {
     cfgw::Writer w;
     w.Entry("BTL_PARTS_PARAM_FUNC_LIST_BEG").Int(4);
     w.Entry("BTL_PARTS_PARAM_FUNC").Hash("CheckHPRate");
@@ -79,7 +80,7 @@ cfgw::Writer File() {
 }
 
 TEST_F(CharaPartsParamFile, TheChainOfRunsReadsBack) {
-    ASSERT_TRUE(Load(File()));
+    ASSERT_TRUE(Load(CharaPartsParamWriter()));
     ASSERT_TRUE(table.IsLoaded());
     ASSERT_EQ(table.m_funcs.GetCount(), 4u);
     const PartsCheckFunc* f = table.m_funcs.Data();
@@ -140,11 +141,11 @@ TEST_F(CharaPartsParamFile, TheChainOfRunsReadsBack) {
 }
 
 TEST_F(CharaPartsParamFile, CutFilesDoNoHarm) {
-    const size_t full = File().Build().size();
+    const size_t full = CharaPartsParamWriter().Build().size();
     for (size_t cut : {full - 6, full / 2, size_t{20}}) {
         cfgw::Knobs knobs;
         knobs.truncateAt = cut;
-        Load(File(), knobs);
+        Load(CharaPartsParamWriter(), knobs);
         EXPECT_LE(table.m_data.GetCount(), 2u);
         table.Release();
         EXPECT_EQ(alloc.GetBlockCount(), 0u) << cut;

@@ -13,12 +13,13 @@
 
 namespace vesk {
 namespace {
-constexpr uint8_t kArea = 20;
+constexpr uint8_t kCharaSkillLearnArea = 20;
 
 class SkillLearnFileTest : public ::testing::Test {
 protected:
     bool Load(const std::vector<uint8_t>& image) {
-        return GDSCharaSkillLearn::GetLoadCallback()(kArea, &table, const_cast<uint8_t*>(image.data()),
+        return GDSCharaSkillLearn::GetLoadCallback()(kCharaSkillLearnArea, &table,
+                                                     const_cast<uint8_t*>(image.data()),
                                                      static_cast<uint32_t>(image.size()));
     }
     void TearDown() override {
@@ -26,11 +27,11 @@ protected:
         EXPECT_EQ(alloc.LiveBlocks(), 0u);
     }
     varo::test::TestAllocator alloc;
-    varo::test::AllocatorTableScope scope{&alloc, {kArea}};
+    varo::test::AllocatorTableScope scope{&alloc, {kCharaSkillLearnArea}};
     GDSCharaSkillLearn table;
 };
 
-cfgw::Writer SkillFile() {
+cfgw::Writer LearnSkillFile() {
     const auto maid = static_cast<int32_t>(GetMasteryStyleHash(1));
     const auto classic = static_cast<int32_t>(GetMasteryStyleHash(0));
     cfgw::Writer w;
@@ -67,7 +68,7 @@ cfgw::Writer SkillFile() {
 }
 
 TEST_F(SkillLearnFileTest, RecordsRunsAndTheLearnIndex) {
-    ASSERT_TRUE(Load(SkillFile().Build()));
+    ASSERT_TRUE(Load(LearnSkillFile().Build()));
     ASSERT_EQ(table.m_lists.skillCfgs.GetCount(), 4u);
     const SkillLearnCfgRecord* two = table.m_lists.skillCfgs.At(0);
     EXPECT_EQ(two->skillId, 11);
@@ -146,7 +147,7 @@ TEST_F(SkillLearnFileTest, BadFilesLeaveNothingBehind) {
     EXPECT_EQ(table.FindDodivLearnCfg(7, 1), nullptr);
     table.Release();
 
-    std::vector<uint8_t> image = SkillFile().Build();
+    std::vector<uint8_t> image = LearnSkillFile().Build();
     image.resize(image.size() / 2);
     EXPECT_FALSE(Load(image));
     EXPECT_FALSE(table.IsLoaded());

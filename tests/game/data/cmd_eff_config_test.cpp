@@ -19,14 +19,14 @@
 namespace vesk {
 namespace {
 
-constexpr uint8_t kArea = 12;
+constexpr uint8_t kCmdEffArea = 12;
 using ManagedHeap = varo::TAllocator<varo::CManagedHeapMemoryBase, varo::CNoLock, varo::CMemNoDebug, 1>;
 
 class CmdEffFile : public ::testing::Test {
 protected:
     bool Load(const cfgw::Writer& w, const cfgw::Knobs& knobs = {}) {
         image = w.Build(knobs);
-        return GDSCmdEffConfig::GetLoadCallback()(kArea, &table, image.data(),
+        return GDSCmdEffConfig::GetLoadCallback()(kCmdEffArea, &table, image.data(),
                                                   static_cast<uint32_t>(image.size()));
     }
     void SetUp() override { InitSortIndexRecords(); }
@@ -36,7 +36,7 @@ protected:
         ResetSortIndexRecords();
     }
     ManagedHeap alloc;
-    varo::test::AllocatorTableScope scope{&alloc, {kArea}};
+    varo::test::AllocatorTableScope scope{&alloc, {kCmdEffArea}};
     std::vector<uint8_t> image;
     GDSCmdEffConfig table;
 };

@@ -17,7 +17,7 @@ namespace vesk {
 namespace {
 
 using varo::operator""_h;
-constexpr uint8_t kArea = 12;
+constexpr uint8_t kColMeshFlagArea = 12;
 
 class ColMeshFlagConfigTest : public ::testing::Test {
 protected:
@@ -36,10 +36,11 @@ protected:
     }
     bool Load(const std::vector<uint8_t>& bytes) {
         image = bytes;
-        return GDSColMeshFlagConfig::GetLoadCallback()(kArea, &table, image.data(), static_cast<uint32_t>(image.size()));
+        return GDSColMeshFlagConfig::GetLoadCallback()(kColMeshFlagArea, &table, image.data(),
+                                                       static_cast<uint32_t>(image.size()));
     }
     varo::test::TestAllocator alloc;
-    varo::test::AllocatorTableScope scope{&alloc, {kArea}};
+    varo::test::AllocatorTableScope scope{&alloc, {kColMeshFlagArea}};
     std::vector<uint8_t> image;
     GDSColMeshFlagConfig table;
 };
@@ -80,7 +81,8 @@ TEST_F(ColMeshFlagConfigTest, RefusedFilesLeaveNothing) {
     for (size_t size = 1; size < whole.size(); size += 5) {
         GDSColMeshFlagConfig cut;
         std::vector<uint8_t> part(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(size));
-        GDSColMeshFlagConfig::GetLoadCallback()(kArea, &cut, part.data(), static_cast<uint32_t>(part.size()));
+        GDSColMeshFlagConfig::GetLoadCallback()(kColMeshFlagArea, &cut, part.data(),
+                                                static_cast<uint32_t>(part.size()));
         cut.Release();
     }
     EXPECT_EQ(alloc.LiveBlocks(), 0u);

@@ -14,11 +14,11 @@
 namespace vesk {
 namespace {
 
-constexpr uint8_t kArea = 12;
+constexpr uint8_t kDisenchantArea = 12;
 
 TEST(DisenchantConfigTest, CostsAndRatesWithRefusedOpenings) {
     varo::test::TestAllocator alloc;
-    varo::test::AllocatorTableScope scope{&alloc, {kArea}};
+    varo::test::AllocatorTableScope scope{&alloc, {kDisenchantArea}};
     cfgw::Writer w;
     w.Entry("DISENCHANT_COST_BASE_LIST_BEG").Int(2);
     w.Entry("DISENCHANT_COST_BASE").Int(259).Int(-1500);
@@ -31,8 +31,8 @@ TEST(DisenchantConfigTest, CostsAndRatesWithRefusedOpenings) {
     w.Entry("DISENCHANT_COST_RATE").Int(5).Int(1);
     const std::vector<uint8_t> image = w.Build();
     GDSDisenchantConfig table;
-    ASSERT_TRUE(GDSDisenchantConfig::GetLoadCallback()(kArea, &table, const_cast<uint8_t*>(image.data()),
-                                                       static_cast<uint32_t>(image.size())));
+    ASSERT_TRUE(GDSDisenchantConfig::GetLoadCallback()(
+        kDisenchantArea, &table, const_cast<uint8_t*>(image.data()), static_cast<uint32_t>(image.size())));
     ASSERT_EQ(table.m_bases.GetCount(), 2u);
     EXPECT_EQ(table.GetCostBase(0)->value1, 3);
     EXPECT_EQ(table.GetCostBase(0)->cost, -1500);
@@ -48,7 +48,7 @@ TEST(DisenchantConfigTest, CostsAndRatesWithRefusedOpenings) {
 
 TEST(DisenchantConfigTest, TextFormIsReadAndTruncatedImagesDoNoHarm) {
     varo::test::TestAllocator alloc;
-    varo::test::AllocatorTableScope scope{&alloc, {kArea}};
+    varo::test::AllocatorTableScope scope{&alloc, {kDisenchantArea}};
     cfgw::Writer w;
     w.Entry("DISENCHANT_COST_RATE_LIST_BEG").Int(2);
     w.Entry("DISENCHANT_COST_RATE").Int(1).Int(300);
@@ -59,7 +59,8 @@ TEST(DisenchantConfigTest, TextFormIsReadAndTruncatedImagesDoNoHarm) {
     for (size_t size = text.size(); size > 0; size -= size > 9 ? 9 : size) {
         GDSDisenchantConfig table;
         std::vector<uint8_t> part(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(size));
-        GDSDisenchantConfig::GetLoadCallback()(kArea, &table, part.data(), static_cast<uint32_t>(part.size()));
+        GDSDisenchantConfig::GetLoadCallback()(kDisenchantArea, &table, part.data(),
+                                               static_cast<uint32_t>(part.size()));
         if (size == text.size()) {
             ASSERT_NE(table.GetCostRate(1), nullptr);
             EXPECT_EQ(table.GetCostRate(1)->rate, 400);

@@ -18,7 +18,7 @@ namespace vesk {
 namespace {
 using varo::operator""_h;
 using ManagedHeap = varo::TAllocator<varo::CManagedHeapMemoryBase, varo::CNoLock, varo::CMemNoDebug, 1>;
-constexpr uint8_t kArea = 12;
+constexpr uint8_t kDodivDevelopmentArea = 12;
 
 cfgw::Writer DodivFile() {
     cfgw::Writer w;
@@ -42,7 +42,7 @@ class DodivDevelopmentFileTest : public ::testing::Test {
 protected:
     bool Load(const cfgw::Writer& w, const cfgw::Knobs& knobs = {}) {
         image = w.Build(knobs);
-        return GDSDodivDevelopmentConfig::GetLoadCallback()(kArea, &table, image.data(),
+        return GDSDodivDevelopmentConfig::GetLoadCallback()(kDodivDevelopmentArea, &table, image.data(),
                                                             static_cast<uint32_t>(image.size()));
     }
     void TearDown() override {
@@ -50,7 +50,7 @@ protected:
         EXPECT_EQ(alloc.GetBlockCount(), 0u);
     }
     ManagedHeap alloc;
-    varo::test::AllocatorTableScope scope{&alloc, {kArea}};
+    varo::test::AllocatorTableScope scope{&alloc, {kDodivDevelopmentArea}};
     std::vector<uint8_t> image;
     GDSDodivDevelopmentConfig table;
 };

@@ -14,7 +14,7 @@ namespace vesk {
 namespace {
 
 using varo::operator""_h;
-constexpr uint8_t kArea = 14;
+constexpr uint8_t kEasyActionArea = 14;
 
 class EasyActionTest : public testing::Test {
 protected:
@@ -31,9 +31,9 @@ protected:
         const std::optional<std::string> text = w.BuildText();
         EXPECT_TRUE(text.has_value());
         EXPECT_TRUE(ReadEasyActionData(out[0].res.get(), image.data(), static_cast<uint32_t>(image.size()),
-                                       kArea, &out[0].stats));
+                                       kEasyActionArea, &out[0].stats));
         EXPECT_TRUE(ReadEasyActionData(out[1].res.get(), text->data(), static_cast<uint32_t>(text->size()),
-                                       kArea, &out[1].stats));
+                                       kEasyActionArea, &out[1].stats));
         return out;
     }
     static void ReleaseAll(std::vector<Result>& results) {
@@ -41,7 +41,7 @@ protected:
     }
 
     varo::test::TestAllocator alloc;
-    varo::test::AllocatorTableScope scope{&alloc, {kArea}};
+    varo::test::AllocatorTableScope scope{&alloc, {kEasyActionArea}};
 };
 
 TEST_F(EasyActionTest, ReadersFillEveryList) {
@@ -213,7 +213,7 @@ TEST_F(EasyActionTest, CorruptImagesNeverReadPastTheirEnd) {
     for (const cfgw::Knobs& k : knobs) {
         const std::vector<uint8_t> bad = w.Build(k);
         RES_EA_ACT_DATA d;
-        EXPECT_TRUE(ReadEasyActionData(&d, bad.data(), static_cast<uint32_t>(bad.size()), kArea));
+        EXPECT_TRUE(ReadEasyActionData(&d, bad.data(), static_cast<uint32_t>(bad.size()), kEasyActionArea));
         EXPECT_LE(d.sets.GetCount(), 1);
         d.ReleaseLists();
     }
@@ -221,7 +221,7 @@ TEST_F(EasyActionTest, CorruptImagesNeverReadPastTheirEnd) {
     lying.Entry("ACT_SET_BEGIN").CountByte(3).Int(4);  // says 3 values, has 1
     const std::vector<uint8_t> image = lying.Build();
     RES_EA_ACT_DATA d;
-    ReadEasyActionData(&d, image.data(), static_cast<uint32_t>(image.size()), kArea);
+    ReadEasyActionData(&d, image.data(), static_cast<uint32_t>(image.size()), kEasyActionArea);
     d.ReleaseLists();
 }
 
@@ -233,8 +233,10 @@ protected:
         const std::vector<uint8_t> image = w.Build();
         const std::optional<std::string> text = w.BuildText();
         EXPECT_TRUE(text.has_value());
-        ReadEasyRouteData(&out[0], image.data(), static_cast<uint32_t>(image.size()), kArea, &(*stats)[0]);
-        ReadEasyRouteData(&out[1], text->data(), static_cast<uint32_t>(text->size()), kArea, &(*stats)[1]);
+        ReadEasyRouteData(&out[0], image.data(), static_cast<uint32_t>(image.size()), kEasyActionArea,
+                          &(*stats)[0]);
+        ReadEasyRouteData(&out[1], text->data(), static_cast<uint32_t>(text->size()), kEasyActionArea,
+                          &(*stats)[1]);
         return out;
     }
 };

@@ -17,7 +17,7 @@
 
 namespace vesk {
 namespace {
-constexpr uint8_t kArea = 14;
+constexpr uint8_t kEffChrAlwaysArea = 14;
 
 class EffChrAlwaysFile : public ::testing::Test, public test::PlayDataRootFixture {
 protected:
@@ -25,7 +25,8 @@ protected:
     bool LoadInto(Table& target, const cfgw::Writer& w, const cfgw::Knobs& knobs = {}) {
         images.push_back(w.Build(knobs));
         std::vector<uint8_t>& image = images.back();
-        return Table::GetLoadCallback()(kArea, &target, image.data(), static_cast<uint32_t>(image.size()));
+        return Table::GetLoadCallback()(kEffChrAlwaysArea, &target, image.data(),
+                                        static_cast<uint32_t>(image.size()));
     }
     // Position kind 3 and scale kind 4 in the root's command effect table.
     void LoadCommandEffects() {

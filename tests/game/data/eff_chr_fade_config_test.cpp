@@ -13,16 +13,17 @@
 namespace vesk {
 namespace {
 
-constexpr uint8_t kArea = 12;
+constexpr uint8_t kEffChrFadeArea = 12;
 
 class EffChrFadeTest : public ::testing::Test {
 protected:
     bool Load(const cfgw::Writer& w) {
         image = w.Build();
-        return GDSEffChrFade::GetLoadCallback()(kArea, &table, image.data(), static_cast<uint32_t>(image.size()));
+        return GDSEffChrFade::GetLoadCallback()(kEffChrFadeArea, &table, image.data(),
+                                                static_cast<uint32_t>(image.size()));
     }
     varo::test::TestAllocator alloc;
-    varo::test::AllocatorTableScope scope{&alloc, {kArea}};
+    varo::test::AllocatorTableScope scope{&alloc, {kEffChrFadeArea}};
     std::vector<uint8_t> image;
     GDSEffChrFade table;
 };

@@ -16,14 +16,14 @@
 namespace vesk {
 namespace {
 
-constexpr uint8_t kArea = 12;
+constexpr uint8_t kEffMapEnvArea = 12;
 using ManagedHeap = varo::TAllocator<varo::CManagedHeapMemoryBase, varo::CNoLock, varo::CMemNoDebug, 1>;
 
 class ChaseFile : public ::testing::Test {
 protected:
     bool Load(const cfgw::Writer& w, const cfgw::Knobs& knobs = {}) {
         image = w.Build(knobs);
-        return GDSEffMapEnv::GetLoadCallback()(kArea, &table, image.data(),
+        return GDSEffMapEnv::GetLoadCallback()(kEffMapEnvArea, &table, image.data(),
                                                static_cast<uint32_t>(image.size()));
     }
     void SetUp() override { InitSortIndexRecords(); }
@@ -33,7 +33,7 @@ protected:
         ResetSortIndexRecords();
     }
     ManagedHeap alloc;
-    varo::test::AllocatorTableScope scope{&alloc, {kArea}};
+    varo::test::AllocatorTableScope scope{&alloc, {kEffMapEnvArea}};
     std::vector<uint8_t> image;
     GDSEffMapEnv table;
 };

@@ -57,14 +57,14 @@ TEST(EffectConfigTest, PositionCachesResolveAgainAfterAReload) {
     table.Release();
 }
 
-constexpr uint8_t kArea = 12;
+constexpr uint8_t kEffectDefineArea = 12;
 using ManagedHeap = varo::TAllocator<varo::CManagedHeapMemoryBase, varo::CNoLock, varo::CMemNoDebug, 1>;
 
 class EffectFile : public ::testing::Test {
 protected:
     bool Load(const cfgw::Writer& w, const cfgw::Knobs& knobs = {}) {
         image = w.Build(knobs);
-        return GDSEffectConfig::GetLoadCallback()(kArea, &table, image.data(),
+        return GDSEffectConfig::GetLoadCallback()(kEffectDefineArea, &table, image.data(),
                                                   static_cast<uint32_t>(image.size()));
     }
     void SetUp() override { InitSortIndexRecords(); }
@@ -74,7 +74,7 @@ protected:
         ResetSortIndexRecords();
     }
     ManagedHeap alloc;
-    varo::test::AllocatorTableScope scope{&alloc, {kArea, GDSEffectConfig::kWorkAreaId}};
+    varo::test::AllocatorTableScope scope{&alloc, {kEffectDefineArea, GDSEffectConfig::kWorkAreaId}};
     std::vector<uint8_t> image;
     GDSEffectConfig table;
 };

@@ -17,14 +17,14 @@
 namespace vesk {
 namespace {
 
-constexpr uint8_t kArea = 12;
+constexpr uint8_t kEffectLocusArea = 12;
 using ManagedHeap = varo::TAllocator<varo::CManagedHeapMemoryBase, varo::CNoLock, varo::CMemNoDebug, 1>;
 
 class LocusFile : public ::testing::Test {
 protected:
     bool Load(const cfgw::Writer& w, const cfgw::Knobs& knobs = {}) {
         image = w.Build(knobs);
-        return GDSEffectLocusConfig::GetLoadCallback()(kArea, &table, image.data(),
+        return GDSEffectLocusConfig::GetLoadCallback()(kEffectLocusArea, &table, image.data(),
                                                        static_cast<uint32_t>(image.size()));
     }
     void SetUp() override { InitSortIndexRecords(); }
@@ -34,7 +34,7 @@ protected:
         ResetSortIndexRecords();
     }
     ManagedHeap alloc;
-    varo::test::AllocatorTableScope scope{&alloc, {kArea}};
+    varo::test::AllocatorTableScope scope{&alloc, {kEffectLocusArea}};
     std::vector<uint8_t> image;
     GDSEffectLocusConfig table;
 };
@@ -165,8 +165,9 @@ TEST(LocusIndexBlock, BytesCountOnlyWhenPlaced) {
     InitSortIndexRecords();
     const std::vector<uint8_t> image = LocusFileWith("trail").Build();
     auto load = [&](varo::IAllocator* area, GDSEffectLocusConfig& table) {
-        varo::test::AllocatorTableScope scope{area, {kArea}};
-        EXPECT_TRUE(GDSEffectLocusConfig::GetLoadCallback()(kArea, &table, const_cast<uint8_t*>(image.data()),
+        varo::test::AllocatorTableScope scope{area, {kEffectLocusArea}};
+        EXPECT_TRUE(GDSEffectLocusConfig::GetLoadCallback()(kEffectLocusArea, &table,
+                                                            const_cast<uint8_t*>(image.data()),
                                                             static_cast<uint32_t>(image.size())));
         const uint32_t size = table.GetDataSize();
         table.Release();
@@ -178,9 +179,10 @@ TEST(LocusIndexBlock, BytesCountOnlyWhenPlaced) {
     GDSEffectLocusConfig unplaced;
     const uint32_t withIndex = load(&grouping, placed);
     {
-        varo::test::AllocatorTableScope scope{&plain, {kArea}};
-        ASSERT_TRUE(GDSEffectLocusConfig::GetLoadCallback()(
-            kArea, &unplaced, const_cast<uint8_t*>(image.data()), static_cast<uint32_t>(image.size())));
+        varo::test::AllocatorTableScope scope{&plain, {kEffectLocusArea}};
+        ASSERT_TRUE(GDSEffectLocusConfig::GetLoadCallback()(kEffectLocusArea, &unplaced,
+                                                            const_cast<uint8_t*>(image.data()),
+                                                            static_cast<uint32_t>(image.size())));
         EXPECT_EQ(unplaced.m_systemLoci.GetCount(), 2u);
         EXPECT_EQ(unplaced.FindSystemLocus(20), nullptr);  // no index block: the lookup finds nothing
         unplaced.Release();

@@ -14,11 +14,11 @@ namespace vesk {
 namespace {
 using varo::operator""_h;
 
-constexpr uint8_t kArea = 12;
+constexpr uint8_t kEffectStatusArea = 12;
 
 TEST(EffectStatusConfigTest, StatusesAndIcons) {
     varo::test::TestAllocator alloc;
-    varo::test::AllocatorTableScope scope{&alloc, {kArea}};
+    varo::test::AllocatorTableScope scope{&alloc, {kEffectStatusArea}};
     cfgw::Writer w;
     w.Entry("EFF_STATUS_DEF_INFO_LIST_BEG").Int(3);
     auto& full = w.Entry("EFF_STATUS_DEF_INFO").Str("poison").Int(2).Int(3).Int(4).Int(5).Int(6).Float(7).Str("tint")
@@ -35,7 +35,7 @@ TEST(EffectStatusConfigTest, StatusesAndIcons) {
     w.Entry("EFF_ICON_DEF_INFO_LIST_END");
     std::vector<uint8_t> image = w.Build();
     GDSEffectStatusConfig table;
-    ASSERT_TRUE(GDSEffectStatusConfig::GetLoadCallback()(kArea, &table, image.data(),
+    ASSERT_TRUE(GDSEffectStatusConfig::GetLoadCallback()(kEffectStatusArea, &table, image.data(),
                                                           static_cast<uint32_t>(image.size())));
     const EffStatusRecord* poison = table.FindStatus("poison"_h);
     ASSERT_NE(poison, nullptr);

@@ -19,14 +19,15 @@ namespace vesk {
 namespace {
 
 using ManagedHeap = varo::TAllocator<varo::CManagedHeapMemoryBase, varo::CNoLock, varo::CMemNoDebug, 1>;
-constexpr uint8_t kArea = 12;
+constexpr uint8_t kEncountArea = 12;
 
 template <class Table>
-class TableFile : public ::testing::Test {
+class EncountTableFile : public ::testing::Test {
 protected:
     bool Load(const cfgw::Writer& w, const cfgw::Knobs& knobs = {}) {
         image = w.Build(knobs);
-        return Table::GetLoadCallback()(kArea, &table, image.data(), static_cast<uint32_t>(image.size()));
+        return Table::GetLoadCallback()(kEncountArea, &table, image.data(),
+                                        static_cast<uint32_t>(image.size()));
     }
     // Every cut of the file loads or fails without leaving a block behind.
     void CutEverywhere(const cfgw::Writer& w) {
@@ -44,13 +45,13 @@ protected:
         EXPECT_EQ(alloc.GetBlockCount(), 0u);
     }
     ManagedHeap alloc;
-    varo::test::AllocatorTableScope scope{&alloc, {kArea}};
+    varo::test::AllocatorTableScope scope{&alloc, {kEncountArea}};
     std::vector<uint8_t> image;
     Table table;
 };
-using EncountFile = TableFile<GDSEncountConfig>;
-using EncountPlacementFile = TableFile<GDSEncountPlacementConfig>;
-using EnemyPlacementFile = TableFile<GDSEnemyPlacementConfig>;
+using EncountFile = EncountTableFile<GDSEncountConfig>;
+using EncountPlacementFile = EncountTableFile<GDSEncountPlacementConfig>;
+using EnemyPlacementFile = EncountTableFile<GDSEnemyPlacementConfig>;
 
 cfgw::Writer EncountWriter() {
     cfgw::Writer w;

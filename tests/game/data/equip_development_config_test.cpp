@@ -17,11 +17,11 @@
 namespace vesk {
 namespace {
 using ManagedHeap = varo::TAllocator<varo::CManagedHeapMemoryBase, varo::CNoLock, varo::CMemNoDebug, 1>;
-constexpr uint8_t kArea = 12;
+constexpr uint8_t kEquipDevelopmentArea = 12;
 
 TEST(EquipDevelopmentFileTest, MakingMaterialsAndGradeUpsReadBack) {
     ManagedHeap alloc;
-    varo::test::AllocatorTableScope scope{&alloc, {kArea}};
+    varo::test::AllocatorTableScope scope{&alloc, {kEquipDevelopmentArea}};
     GDSEquipDevelopmentConfig table;
     cfgw::Writer w;
     w.Entry("MAKE_EQUIP_MAT_DATA_LIST_BEG").Int(65539);  // 16 bits: 3
@@ -53,7 +53,7 @@ TEST(EquipDevelopmentFileTest, MakingMaterialsAndGradeUpsReadBack) {
         for (int i = 1; i <= 12; ++i) e.Int(i * 10);  // the twelfth is past the 11 costs
     }
     std::vector<uint8_t> image = w.Build();
-    ASSERT_TRUE(GDSEquipDevelopmentConfig::GetLoadCallback()(kArea, &table, image.data(),
+    ASSERT_TRUE(GDSEquipDevelopmentConfig::GetLoadCallback()(kEquipDevelopmentArea, &table, image.data(),
                                                             static_cast<uint32_t>(image.size())));
     ASSERT_EQ(table.m_materialData.GetCount(), 3u);
     EXPECT_EQ(table.m_materials.Data()[0].developId, 10u);  // sorted

@@ -15,18 +15,19 @@ namespace vesk {
 namespace {
 using varo::operator""_h;
 
-constexpr uint8_t kArea = 12;
+constexpr uint8_t kEventCameraPresetArea = 12;
 
 class EventCameraPresetTest : public ::testing::Test {
 protected:
     bool Load(const cfgw::Writer& w) {
         image = w.Build();
-        return GDSEventCameraPresetConfig::GetLoadCallback()(kArea, &table, image.data(),
+        return GDSEventCameraPresetConfig::GetLoadCallback()(kEventCameraPresetArea, &table, image.data(),
                                                               static_cast<uint32_t>(image.size()));
     }
     // One allocator behind the table's area and the work area: every block is counted.
     varo::test::TestAllocator alloc;
-    varo::test::AllocatorTableScope scope{&alloc, {kArea, GDSEventCameraPresetConfig::kWorkArea}};
+    varo::test::AllocatorTableScope scope{&alloc,
+                                          {kEventCameraPresetArea, GDSEventCameraPresetConfig::kWorkArea}};
     std::vector<uint8_t> image;
     GDSEventCameraPresetConfig table;
 };
@@ -141,7 +142,7 @@ TEST_F(EventCameraPresetTest, NestedEntriesWithoutTheirListAreRefused) {
 
 TEST(VectorKeyTrackTest, InlineUpToElevenKeysAndOneBlockAbove) {
     varo::test::TestAllocator alloc;
-    varo::test::AllocatorTableScope scope{&alloc, {kArea}};
+    varo::test::AllocatorTableScope scope{&alloc, {kEventCameraPresetArea}};
     float values[12][4] = {};
     float times[12] = {};
     for (int i = 0; i < 12; ++i) {
@@ -149,18 +150,18 @@ TEST(VectorKeyTrackTest, InlineUpToElevenKeysAndOneBlockAbove) {
         times[i] = static_cast<float>(i) * 0.1f;
     }
     VectorKeyTrack track{};
-    BuildVectorKeyTrack(&track, kArea, values, times, 12);
+    BuildVectorKeyTrack(&track, kEventCameraPresetArea, values, times, 12);
     ASSERT_EQ(track.keyCount, 12u);
     EXPECT_EQ(alloc.LiveBlocks(), 1u);
     EXPECT_FLOAT_EQ(track.GetKeys()[11][0], 11.0f);
     ReleaseVectorKeyTrack(&track);
     EXPECT_EQ(alloc.LiveBlocks(), 0u);
     alloc.SetFailing(true);
-    BuildVectorKeyTrack(&track, kArea, values, times, 12);
+    BuildVectorKeyTrack(&track, kEventCameraPresetArea, values, times, 12);
     EXPECT_EQ(track.keyCount, 0u);  // a failed block leaves the track empty
     EXPECT_EQ(track.GetKeys(), nullptr);
     alloc.SetFailing(false);
-    BuildVectorKeyTrack(&track, kArea, values, times, 11);
+    BuildVectorKeyTrack(&track, kEventCameraPresetArea, values, times, 11);
     EXPECT_EQ(track.inlineFlag, 1u);
     EXPECT_EQ(alloc.LiveBlocks(), 0u);
 }

@@ -20,8 +20,8 @@ using Bytes = test::CondBytes;
 Bytes Cat(std::initializer_list<Bytes> parts) { return test::CondCat(parts); }
 Bytes Be32(uint32_t v) { return test::CondBe32(v); }
 Bytes Block(int units, const Bytes& body) { return test::CondBlock(units, body); }
-Bytes Int(int32_t v) { return test::CondInt(v); }
-Bytes Float(float f) { return test::CondFloat(f); }
+Bytes PushInt(int32_t v) { return test::CondInt(v); }
+Bytes PushFloat(float f) { return test::CondFloat(f); }
 Bytes Op(uint8_t op) { return test::CondOp(op); }
 Bytes Group(const Bytes& block) { return test::CondGroup(block); }
 Bytes Call(const char* name, const std::vector<Bytes>& arguments) { return test::CondCall(name, arguments); }
@@ -41,7 +41,7 @@ ConditionStack RunCode(int units, const Bytes& body, ConditionRegistry* registry
 }
 
 TEST(ConditionText, DecodesInPlaceOnceAndMarksFailures) {
-    const Bytes code = Buffer(Block(2, Int(1)));
+    const Bytes code = Buffer(Block(2, PushInt(1)));
     Bytes garbled = code;
     garbled[1] = 0x77;  // whatever the text holds there, the decoder writes the real length
     std::string text = Base64(garbled);
@@ -78,7 +78,7 @@ TEST(ConditionText, RecordReadersNeverTurnDamageIntoNoCondition) {
     EXPECT_EQ(ReadRecordCondition(empty, empty + 1, "T"), nullptr);
 
     // A string two records share: the second read finds the buffer the first one decoded.
-    std::string shared = Base64(Buffer(Block(2, Int(0))));
+    std::string shared = Base64(Buffer(Block(2, PushInt(0))));
     const char* end = shared.data() + shared.size() + 1;
     const ConditionBuffer* first = ReadRecordCondition(shared.data(), end, "T");
     ASSERT_NE(first, nullptr);
@@ -87,7 +87,7 @@ TEST(ConditionText, RecordReadersNeverTurnDamageIntoNoCondition) {
 
     // Text that does not decode, and code whose literal runs past its block: present but never
     // holding.
-    const Bytes cut = Buffer(Cat({Block(2, Int(1)), {}}));
+    const Bytes cut = Buffer(Cat({Block(2, PushInt(1)), {}}));
     Bytes overrun = cut;
     overrun[4] = 3;  // the block claims 2 bytes of body: the literal's operand lies beyond it
     for (std::string text : {std::string("@@@@"), std::string("QQ"), Base64(overrun)}) {
@@ -107,23 +107,23 @@ TEST(ConditionMachine, OperatorsWorkInTheirPromotedType) {
         double value;
     };
     const Case cases[] = {
-        {"3 < 5", Cat({Int(3), Int(5), Op(110)}), 5, kCondS32, 1},
-        {"3 > 5", Cat({Int(3), Int(5), Op(112)}), 5, kCondS32, 0},
-        {"7 / 2", Cat({Int(7), Int(2), Op(91)}), 5, kCondS32, 3},
-        {"7.0 / 2", Cat({Float(7.0f), Int(2), Op(91)}), 5, kCondFloat, 3.5},
-        {"-7 % 2", Cat({Int(-7), Int(2), Op(92)}), 5, kCondS32, -1},
-        {"5.5 % 2", Cat({Float(5.5f), Int(2), Op(92)}), 5, kCondS32, 1},
-        {"7 / 0", Cat({Int(7), Int(0), Op(91)}), 5, kCondS32, 0},
-        {"7.0 / 0", Cat({Float(7.0f), Int(0), Op(91)}), 5, kCondFloat, 0},
-        {"7 % 0", Cat({Int(7), Int(0), Op(92)}), 5, kCondS32, 0},
-        {"min / -1", Cat({Int(INT32_MIN), Int(-1), Op(91)}), 5, kCondS32, INT32_MIN},
-        {"min % -1", Cat({Int(INT32_MIN), Int(-1), Op(92)}), 5, kCondS32, 0},
-        {"truth 0.5", Cat({Float(0.5f), Op(81)}), 3, kCondS32, 0},
-        {"~0", Cat({Int(0), Op(80)}), 3, kCondS32, -1},
-        {"-8 >> 1", Cat({Int(-8), Int(33), Op(101)}), 5, kCondS32, -4},
-        {"1 && 0", Cat({Int(1), Int(0), Op(143)}), 5, kCondS32, 0},
-        {"0.0 || 2", Cat({Float(0.0f), Int(2), Op(144)}), 5, kCondS32, 1},
-        {"2.5 + 1", Cat({Float(2.5f), Int(1), Op(93)}), 5, kCondFloat, 3.5},
+        {"3 < 5", Cat({PushInt(3), PushInt(5), Op(110)}), 5, kCondS32, 1},
+        {"3 > 5", Cat({PushInt(3), PushInt(5), Op(112)}), 5, kCondS32, 0},
+        {"7 / 2", Cat({PushInt(7), PushInt(2), Op(91)}), 5, kCondS32, 3},
+        {"7.0 / 2", Cat({PushFloat(7.0f), PushInt(2), Op(91)}), 5, kCondFloat, 3.5},
+        {"-7 % 2", Cat({PushInt(-7), PushInt(2), Op(92)}), 5, kCondS32, -1},
+        {"5.5 % 2", Cat({PushFloat(5.5f), PushInt(2), Op(92)}), 5, kCondS32, 1},
+        {"7 / 0", Cat({PushInt(7), PushInt(0), Op(91)}), 5, kCondS32, 0},
+        {"7.0 / 0", Cat({PushFloat(7.0f), PushInt(0), Op(91)}), 5, kCondFloat, 0},
+        {"7 % 0", Cat({PushInt(7), PushInt(0), Op(92)}), 5, kCondS32, 0},
+        {"min / -1", Cat({PushInt(INT32_MIN), PushInt(-1), Op(91)}), 5, kCondS32, INT32_MIN},
+        {"min % -1", Cat({PushInt(INT32_MIN), PushInt(-1), Op(92)}), 5, kCondS32, 0},
+        {"truth 0.5", Cat({PushFloat(0.5f), Op(81)}), 3, kCondS32, 0},
+        {"~0", Cat({PushInt(0), Op(80)}), 3, kCondS32, -1},
+        {"-8 >> 1", Cat({PushInt(-8), PushInt(33), Op(101)}), 5, kCondS32, -4},
+        {"1 && 0", Cat({PushInt(1), PushInt(0), Op(143)}), 5, kCondS32, 0},
+        {"0.0 || 2", Cat({PushFloat(0.0f), PushInt(2), Op(144)}), 5, kCondS32, 1},
+        {"2.5 + 1", Cat({PushFloat(2.5f), PushInt(1), Op(93)}), 5, kCondFloat, 3.5},
     };
     for (const Case& c : cases) {
         ConditionStack stack = RunCode(c.units, c.body);
@@ -137,9 +137,9 @@ TEST(ConditionMachine, OperatorsWorkInTheirPromotedType) {
         }
     }
     // The lone operand of a two-operand operator is lost.
-    EXPECT_EQ(RunCode(3, Cat({Int(4), Op(93)})).count, 0);
+    EXPECT_EQ(RunCode(3, Cat({PushInt(4), Op(93)})).count, 0);
     // Float 0.5 is a true answer, though its truth instruction gives 0.
-    EXPECT_TRUE(EvaluateCondition(AsCondition(Buffer(Block(2, Float(0.5f))))));
+    EXPECT_TRUE(EvaluateCondition(AsCondition(Buffer(Block(2, PushFloat(0.5f))))));
 
     ConditionValue small = ConditionValue::Make(kCondU8, 255);
     small.Increment();
@@ -150,31 +150,31 @@ TEST(ConditionMachine, OperatorsWorkInTheirPromotedType) {
 }
 
 TEST(ConditionMachine, IfElseAndTheEvaluationAnswer) {
-    const Bytes thenBlock = Block(2, Int(10));
-    const Bytes elseBlock = Block(2, Int(20));
+    const Bytes thenBlock = Block(2, PushInt(10));
+    const Bytes elseBlock = Block(2, PushInt(20));
     const Bytes ifElse = Cat({Op(150), thenBlock, Op(151), elseBlock});
-    EXPECT_EQ(RunCode(5, Cat({Int(1), ifElse})).Top()->ToS32(), 10);
-    EXPECT_EQ(RunCode(5, Cat({Int(0), ifElse})).Top()->ToS32(), 20);
-    EXPECT_EQ(RunCode(5, Cat({Int(1), ifElse})).count, 1);
+    EXPECT_EQ(RunCode(5, Cat({PushInt(1), ifElse})).Top()->ToS32(), 10);
+    EXPECT_EQ(RunCode(5, Cat({PushInt(0), ifElse})).Top()->ToS32(), 20);
+    EXPECT_EQ(RunCode(5, Cat({PushInt(1), ifElse})).count, 1);
     // An if closing a then-block does not take the outer if's else part.
-    const Bytes innerIf = Block(3, Cat({Int(0), Op(150), Block(2, Int(30))}));
-    ConditionStack nested = RunCode(5, Cat({Int(1), Op(150), innerIf, Op(151), elseBlock}));
+    const Bytes innerIf = Block(3, Cat({PushInt(0), Op(150), Block(2, PushInt(30))}));
+    ConditionStack nested = RunCode(5, Cat({PushInt(1), Op(150), innerIf, Op(151), elseBlock}));
     EXPECT_EQ(nested.count, 0);
 
     EXPECT_TRUE(EvaluateCondition(nullptr));
-    EXPECT_FALSE(EvaluateCondition(AsCondition(Buffer(Block(2, Int(1)), 1))));  // kind 1
-    EXPECT_FALSE(EvaluateCondition(AsCondition(Buffer(Block(0, Int(1))))));  // unit count 0
+    EXPECT_FALSE(EvaluateCondition(AsCondition(Buffer(Block(2, PushInt(1)), 1))));  // kind 1
+    EXPECT_FALSE(EvaluateCondition(AsCondition(Buffer(Block(0, PushInt(1))))));  // unit count 0
     EXPECT_FALSE(EvaluateCondition(AsCondition(Buffer(Block(1, Op(93))))));  // empty stack
 
     // 65 literals: the 65th is dropped and the 64th stays on top.
     Bytes many;
-    for (int i = 1; i <= 65; ++i) many = Cat({many, Int(i)});
+    for (int i = 1; i <= 65; ++i) many = Cat({many, PushInt(i)});
     ConditionStack full = RunCode(127, many);
     EXPECT_EQ(full.count, 64);
     EXPECT_EQ(full.Top()->ToS32(), 64);
 
     // A literal whose operand lies past its block: the answer is false, not the value before it.
-    Bytes overrun = Buffer(Block(4, Cat({Int(1), Int(1)})));
+    Bytes overrun = Buffer(Block(4, Cat({PushInt(1), PushInt(1)})));
     overrun[4] = 7;  // the second literal's operand lies past the block
     EXPECT_FALSE(EvaluateCondition(AsCondition(overrun)));
 }
@@ -202,7 +202,7 @@ TEST(ConditionMachine, PredicatesAreCalledByHashWithTheirArgumentsInOrder) {
     g_log = &log;
 
     // Two groups: two arguments, in their written order; the registry binds on first use.
-    ConditionStack stack = RunCode(2, Call("Record", {Int(4), Int(9)}), &registry);
+    ConditionStack stack = RunCode(2, Call("Record", {PushInt(4), PushInt(9)}), &registry);
     EXPECT_EQ(registry.boundCount, 3);
     EXPECT_LT(table[0].hash, table[1].hash);
     ASSERT_EQ(log.calls.size(), 1u);
@@ -211,7 +211,7 @@ TEST(ConditionMachine, PredicatesAreCalledByHashWithTheirArgumentsInOrder) {
 
     // The right side of a false logical and still runs.
     log.calls.clear();
-    stack = RunCode(5, Cat({Int(0), Call("Record", {}), Op(143)}), &registry);
+    stack = RunCode(5, Cat({PushInt(0), Call("Record", {}), Op(143)}), &registry);
     EXPECT_EQ(log.calls.size(), 1u);
     EXPECT_EQ(stack.Top()->ToS32(), 0);
 

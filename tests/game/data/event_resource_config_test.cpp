@@ -15,7 +15,7 @@ namespace vesk {
 namespace {
 using varo::operator""_h;
 
-constexpr uint8_t kArea = 12;
+constexpr uint8_t kEventResourceArea = 12;
 
 class EventResourceConfigTest : public ::testing::Test {
 protected:
@@ -23,10 +23,11 @@ protected:
     bool Load(Table& target, const cfgw::Writer& w) {
         images.push_back(w.Build());
         std::vector<uint8_t>& image = images.back();
-        return Table::GetLoadCallback()(kArea, &target, image.data(), static_cast<uint32_t>(image.size()));
+        return Table::GetLoadCallback()(kEventResourceArea, &target, image.data(),
+                                        static_cast<uint32_t>(image.size()));
     }
     varo::test::TestAllocator alloc;
-    varo::test::AllocatorTableScope scope{&alloc, {kArea}};
+    varo::test::AllocatorTableScope scope{&alloc, {kEventResourceArea}};
     std::vector<std::vector<uint8_t>> images;
 };
 
@@ -144,13 +145,14 @@ TEST_F(EventResourceConfigTest, SurplusRecordsAndBrokenFilesDoNoHarm) {
         std::vector<uint8_t> image = c.Build(knobs);
         GDSEventCmndConfig table;
         // Whatever the reader makes of it, no record lies past what was read and nothing leaks.
-        GDSEventCmndConfig::GetLoadCallback()(kArea, &table, image.data(), static_cast<uint32_t>(image.size()));
+        GDSEventCmndConfig::GetLoadCallback()(kEventResourceArea, &table, image.data(),
+                                              static_cast<uint32_t>(image.size()));
         EXPECT_LE(table.m_commands.GetCount(), 2u);
         table.Release();
         EXPECT_EQ(alloc.LiveBlocks(), 0u);
     }
     GDSEventCmndConfig empty;
-    EXPECT_FALSE(GDSEventCmndConfig::GetLoadCallback()(kArea, &empty, nullptr, 0));
+    EXPECT_FALSE(GDSEventCmndConfig::GetLoadCallback()(kEventResourceArea, &empty, nullptr, 0));
     EXPECT_FALSE(empty.IsLoaded());
 }
 

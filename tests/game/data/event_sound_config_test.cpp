@@ -15,17 +15,17 @@ namespace vesk {
 namespace {
 using varo::operator""_h;
 
-constexpr uint8_t kArea = 12;
+constexpr uint8_t kEventSoundArea = 12;
 
 class EventSoundConfigTest : public ::testing::Test {
 protected:
     bool Load(const cfgw::Writer& w) {
         image = w.Build();
-        return GDSEventSoundConfig::GetLoadCallback()(kArea, &table, image.data(),
+        return GDSEventSoundConfig::GetLoadCallback()(kEventSoundArea, &table, image.data(),
                                                        static_cast<uint32_t>(image.size()));
     }
     varo::test::TestAllocator alloc;
-    varo::test::AllocatorTableScope scope{&alloc, {kArea}};
+    varo::test::AllocatorTableScope scope{&alloc, {kEventSoundArea}};
     std::vector<uint8_t> image;
     GDSEventSoundConfig table;
 };

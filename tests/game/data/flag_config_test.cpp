@@ -14,16 +14,17 @@ namespace vesk {
 namespace {
 using varo::operator""_h;
 
-constexpr uint8_t kArea = 12;
+constexpr uint8_t kFlagArea = 12;
 
 class FlagConfigTest : public ::testing::Test {
 protected:
     bool Load(const cfgw::Writer& w) {
         image = w.Build();
-        return GDSFlagConfig::GetLoadCallback()(kArea, &table, image.data(), static_cast<uint32_t>(image.size()));
+        return GDSFlagConfig::GetLoadCallback()(kFlagArea, &table, image.data(),
+                                                static_cast<uint32_t>(image.size()));
     }
     varo::test::TestAllocator alloc;
-    varo::test::AllocatorTableScope scope{&alloc, {kArea}};
+    varo::test::AllocatorTableScope scope{&alloc, {kFlagArea}};
     std::vector<uint8_t> image;
     GDSFlagConfig table;
 };

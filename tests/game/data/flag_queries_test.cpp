@@ -9,14 +9,13 @@
 
 #include "engine/foundation/hash.h"
 #include "game/save/game_data_container.h"
+#include "tests/support/name_hash.h"
 #include "tests/support/play_data_root.h"
 
 namespace vesk {
 namespace {
 
-uint32_t H(const char* name) {
-    return varo::CalcNameHash(name);
-}
+using test::H;
 
 // The root set up as at start-up; lists are installed from {name, index, count} rows.
 class FlagQueriesTest : public ::testing::Test, public test::PlayDataRootFixture {

@@ -16,7 +16,7 @@ namespace vesk {
 namespace {
 
 using varo::operator""_h;
-constexpr uint8_t kArea = 12;
+constexpr uint8_t kFootingArea = 12;
 
 class FootingConfigTest : public ::testing::Test {
 protected:
@@ -35,10 +35,11 @@ protected:
     }
     bool Load(const cfgw::Writer& w) {
         image = w.Build();
-        return GDSFootingConfig::GetLoadCallback()(kArea, &table, image.data(), static_cast<uint32_t>(image.size()));
+        return GDSFootingConfig::GetLoadCallback()(kFootingArea, &table, image.data(),
+                                                   static_cast<uint32_t>(image.size()));
     }
     varo::test::TestAllocator alloc;
-    varo::test::AllocatorTableScope scope{&alloc, {kArea}};
+    varo::test::AllocatorTableScope scope{&alloc, {kFootingArea}};
     std::vector<uint8_t> image;
     GDSFootingConfig table;
 };
@@ -141,7 +142,8 @@ TEST_F(FootingConfigTest, RefusedOpeningsKeepListsAndTruncatedFilesDoNoHarm) {
     for (size_t size = 1; size < whole.size(); size += 11) {
         GDSFootingConfig cut;
         std::vector<uint8_t> part(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(size));
-        GDSFootingConfig::GetLoadCallback()(kArea, &cut, part.data(), static_cast<uint32_t>(part.size()));
+        GDSFootingConfig::GetLoadCallback()(kFootingArea, &cut, part.data(),
+                                            static_cast<uint32_t>(part.size()));
         cut.Release();
     }
     EXPECT_EQ(alloc.LiveBlocks(), 0u);

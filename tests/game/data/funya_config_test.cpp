@@ -17,13 +17,13 @@ namespace vesk {
 namespace {
 using varo::operator""_h;
 using ManagedHeap = varo::TAllocator<varo::CManagedHeapMemoryBase, varo::CNoLock, varo::CMemNoDebug, 1>;
-constexpr uint8_t kArea = 12;
+constexpr uint8_t kFunyaArea = 12;
 
 class FunyaConfigFileTest : public ::testing::Test {
 protected:
     bool Load(const cfgw::Writer& w, const cfgw::Knobs& knobs = {}) {
         image = w.Build(knobs);
-        return GDSFunyaConfig::GetLoadCallback()(kArea, &table, image.data(),
+        return GDSFunyaConfig::GetLoadCallback()(kFunyaArea, &table, image.data(),
                                                  static_cast<uint32_t>(image.size()));
     }
     void TearDown() override {
@@ -31,7 +31,7 @@ protected:
         EXPECT_EQ(alloc.GetBlockCount(), 0u);
     }
     ManagedHeap alloc;
-    varo::test::AllocatorTableScope scope{&alloc, {kArea}};
+    varo::test::AllocatorTableScope scope{&alloc, {kFunyaArea}};
     std::vector<uint8_t> image;
     GDSFunyaConfig table;
 };

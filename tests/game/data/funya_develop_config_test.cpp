@@ -16,11 +16,11 @@
 namespace vesk {
 namespace {
 using ManagedHeap = varo::TAllocator<varo::CManagedHeapMemoryBase, varo::CNoLock, varo::CMemNoDebug, 1>;
-constexpr uint8_t kArea = 12;
+constexpr uint8_t kFunyaDevelopArea = 12;
 
 TEST(FunyaDevelopFileTest, DevelopmentsMaterialsAndExperienceReadBack) {
     ManagedHeap alloc;
-    varo::test::AllocatorTableScope scope{&alloc, {kArea}};
+    varo::test::AllocatorTableScope scope{&alloc, {kFunyaDevelopArea}};
     GDSFunyaDevelopConfig table;
     cfgw::Writer w;
     w.Entry("FUNYA_DEVELOP_INFO_LIST_BEG").Int(1);
@@ -40,7 +40,7 @@ TEST(FunyaDevelopFileTest, DevelopmentsMaterialsAndExperienceReadBack) {
     w.Entry("FUNYA_DEVELOP_RARITY_EXP_INFO_LIST_BEG").Int(1);
     w.Entry("FUNYA_DEVELOP_RARITY_EXP_INFO").Int(4).Int(-40);
     std::vector<uint8_t> image = w.Build();
-    ASSERT_TRUE(GDSFunyaDevelopConfig::GetLoadCallback()(kArea, &table, image.data(),
+    ASSERT_TRUE(GDSFunyaDevelopConfig::GetLoadCallback()(kFunyaDevelopArea, &table, image.data(),
                                                         static_cast<uint32_t>(image.size())));
     const FunyaDevelopRecord* develop = table.FindDevelop(5);
     ASSERT_NE(develop, nullptr);

@@ -17,13 +17,13 @@ namespace vesk {
 namespace {
 using varo::operator""_h;
 using ManagedHeap = varo::TAllocator<varo::CManagedHeapMemoryBase, varo::CNoLock, varo::CMemNoDebug, 1>;
-constexpr uint8_t kArea = 14;
+constexpr uint8_t kFunyaTunnelArea = 14;
 
 class FunyaTunnelFileTest : public ::testing::Test {
 protected:
     bool Load(const cfgw::Writer& w, const cfgw::Knobs& knobs = {}) {
         image = w.Build(knobs);
-        return GDSFunyaTunnelConfig::GetLoadCallback()(kArea, &table, image.data(),
+        return GDSFunyaTunnelConfig::GetLoadCallback()(kFunyaTunnelArea, &table, image.data(),
                                                        static_cast<uint32_t>(image.size()));
     }
     void TearDown() override {
@@ -31,7 +31,7 @@ protected:
         EXPECT_EQ(alloc.GetBlockCount(), 0u);
     }
     ManagedHeap alloc;
-    varo::test::AllocatorTableScope scope{&alloc, {kArea}};
+    varo::test::AllocatorTableScope scope{&alloc, {kFunyaTunnelArea}};
     std::vector<uint8_t> image;
     GDSFunyaTunnelConfig table;
 };

@@ -16,13 +16,13 @@
 namespace vesk {
 namespace {
 using ManagedHeap = varo::TAllocator<varo::CManagedHeapMemoryBase, varo::CNoLock, varo::CMemNoDebug, 1>;
-constexpr uint8_t kArea = 12;
+constexpr uint8_t kGeneralTalkTriggerArea = 12;
 
 class GeneralTalkTriggerFileTest : public ::testing::Test {
 protected:
     bool Load(const cfgw::Writer& w, const cfgw::Knobs& knobs = {}) {
         image = w.Build(knobs);
-        return GDSGeneralTalkTrigger::GetLoadCallback()(kArea, &table, image.data(),
+        return GDSGeneralTalkTrigger::GetLoadCallback()(kGeneralTalkTriggerArea, &table, image.data(),
                                                         static_cast<uint32_t>(image.size()));
     }
     void TearDown() override {
@@ -30,7 +30,7 @@ protected:
         EXPECT_EQ(alloc.GetBlockCount(), 0u);
     }
     ManagedHeap alloc;
-    varo::test::AllocatorTableScope scope{&alloc, {kArea}};
+    varo::test::AllocatorTableScope scope{&alloc, {kGeneralTalkTriggerArea}};
     std::vector<uint8_t> image;
     GDSGeneralTalkTrigger table;
 };

@@ -18,7 +18,7 @@ namespace vesk {
 namespace {
 using varo::operator""_h;
 
-constexpr uint8_t kArea = 12;
+constexpr uint8_t kGuideGuardianSoundArea = 12;
 
 class GuideGuardianSoundTest : public ::testing::Test {
 protected:
@@ -26,10 +26,11 @@ protected:
     bool Load(Table& target, const cfgw::Writer& w) {
         images.push_back(w.Build());
         std::vector<uint8_t>& image = images.back();
-        return Table::GetLoadCallback()(kArea, &target, image.data(), static_cast<uint32_t>(image.size()));
+        return Table::GetLoadCallback()(kGuideGuardianSoundArea, &target, image.data(),
+                                        static_cast<uint32_t>(image.size()));
     }
     varo::test::TestAllocator alloc;
-    varo::test::AllocatorTableScope scope{&alloc, {kArea}};
+    varo::test::AllocatorTableScope scope{&alloc, {kGuideGuardianSoundArea}};
     std::vector<std::vector<uint8_t>> images;
 };
 
@@ -85,7 +86,8 @@ TEST_F(GuideGuardianSoundTest, GuardianBattles) {
     // The text form of the same file is refused before anything is taken.
     const std::optional<std::string> text = w.BuildText();
     ASSERT_TRUE(text.has_value());
-    EXPECT_FALSE(GDSGurdianBattleConfig::GetLoadCallback()(kArea, &table, const_cast<char*>(text->data()),
+    EXPECT_FALSE(GDSGurdianBattleConfig::GetLoadCallback()(kGuideGuardianSoundArea, &table,
+                                                           const_cast<char*>(text->data()),
                                                            static_cast<uint32_t>(text->size())));
     EXPECT_FALSE(table.IsLoaded());
     EXPECT_EQ(alloc.LiveBlocks(), 0u);

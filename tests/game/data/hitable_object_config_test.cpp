@@ -18,13 +18,13 @@ namespace vesk {
 namespace {
 using varo::operator""_h;
 using ManagedHeap = varo::TAllocator<varo::CManagedHeapMemoryBase, varo::CNoLock, varo::CMemNoDebug, 1>;
-constexpr uint8_t kArea = 12;
+constexpr uint8_t kHitableObjectArea = 12;
 
 class HitableObjectFileTest : public ::testing::Test {
 protected:
     bool Load(const cfgw::Writer& w, const cfgw::Knobs& knobs = {}) {
         image = w.Build(knobs);
-        return GDSHitableObject::GetLoadCallback()(kArea, &table, image.data(),
+        return GDSHitableObject::GetLoadCallback()(kHitableObjectArea, &table, image.data(),
                                                    static_cast<uint32_t>(image.size()));
     }
     void TearDown() override {
@@ -32,7 +32,7 @@ protected:
         EXPECT_EQ(alloc.GetBlockCount(), 0u);
     }
     ManagedHeap alloc;
-    varo::test::AllocatorTableScope scope{&alloc, {kArea}};
+    varo::test::AllocatorTableScope scope{&alloc, {kHitableObjectArea}};
     std::vector<uint8_t> image;
     GDSHitableObject table;
 };

@@ -17,7 +17,7 @@ namespace vesk {
 namespace {
 
 using varo::operator""_h;
-constexpr uint8_t kArea = 12;
+constexpr uint8_t kInputKeyAssignArea = 12;
 
 cfgw::Writer AssignFile() {
     cfgw::Writer w;
@@ -54,12 +54,13 @@ cfgw::Writer AssignFile() {
 
 TEST(InputKeyAssignTest, CommandsReadIntoTheInputRecord) {
     varo::test::TestAllocator alloc;
-    varo::test::AllocatorTableScope scope{&alloc, {kArea}};
+    varo::test::AllocatorTableScope scope{&alloc, {kInputKeyAssignArea}};
     const std::optional<std::string> text = AssignFile().BuildText();
     ASSERT_TRUE(text.has_value());
     for (std::vector<uint8_t> image : {AssignFile().Build(), std::vector<uint8_t>(text->begin(), text->end())}) {
         GDSInputKeyAssign table;
-        ASSERT_TRUE(GDSInputKeyAssign::GetLoadCallback()(kArea, &table, image.data(), static_cast<uint32_t>(image.size())));
+        ASSERT_TRUE(GDSInputKeyAssign::GetLoadCallback()(kInputKeyAssignArea, &table, image.data(),
+                                                         static_cast<uint32_t>(image.size())));
         const INPUT_KEY_ASSIGN_INFO* assign = table.FindKeyAssign("assign_a"_h);
         ASSERT_NE(assign, nullptr);
         EXPECT_FALSE(table.m_assigns.IsSorted());
@@ -103,7 +104,7 @@ TEST(InputKeyAssignTest, CommandsReadIntoTheInputRecord) {
 
 TEST(InputKeyAssignTest, TooManyAnalogConditionsAndTruncatedFiles) {
     varo::test::TestAllocator alloc;
-    varo::test::AllocatorTableScope scope{&alloc, {kArea}};
+    varo::test::AllocatorTableScope scope{&alloc, {kInputKeyAssignArea}};
     cfgw::Writer w;
     w.Entry("INPUT_KEY_ASSIGN_INFO_LIST_BEG").Int(1);
     w.Entry("INPUT_KEY_ASSIGN_INFO").Int(1).Int(2);
@@ -112,7 +113,8 @@ TEST(InputKeyAssignTest, TooManyAnalogConditionsAndTruncatedFiles) {
     for (int i = 0; i < 8; ++i) w.Entry("INPUT_PAD_INFO").Int(4).Int(i).Int(i).Float(1.0f);
     const std::vector<uint8_t> whole = w.Build();
     GDSInputKeyAssign table;
-    ASSERT_TRUE(GDSInputKeyAssign::GetLoadCallback()(kArea, &table, const_cast<uint8_t*>(whole.data()),
+    ASSERT_TRUE(GDSInputKeyAssign::GetLoadCallback()(kInputKeyAssignArea, &table,
+                                                     const_cast<uint8_t*>(whole.data()),
                                                      static_cast<uint32_t>(whole.size())));
     EXPECT_EQ(table.FindKeyAssign(2)->commands[0].analogCount, varo::kInputMaxAnalogConditions);
     EXPECT_EQ(table.FindKeyAssign(2)->commands[0].analog[5].comparator, 5);
@@ -120,7 +122,8 @@ TEST(InputKeyAssignTest, TooManyAnalogConditionsAndTruncatedFiles) {
     for (size_t size = 1; size < whole.size(); size += 9) {
         GDSInputKeyAssign cut;
         std::vector<uint8_t> part(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(size));
-        GDSInputKeyAssign::GetLoadCallback()(kArea, &cut, part.data(), static_cast<uint32_t>(part.size()));
+        GDSInputKeyAssign::GetLoadCallback()(kInputKeyAssignArea, &cut, part.data(),
+                                             static_cast<uint32_t>(part.size()));
         cut.Release();
     }
     EXPECT_EQ(alloc.LiveBlocks(), 0u);

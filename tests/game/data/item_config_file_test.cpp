@@ -13,12 +13,13 @@
 
 namespace vesk {
 namespace {
-constexpr uint8_t kArea = 14;
+constexpr uint8_t kItemConfigFileArea = 14;
 
 class ItemConfigFileTest : public ::testing::Test, public test::PlayDataRootFixture {
 protected:
     bool Load(const std::vector<uint8_t>& image) {
-        return GDSItemConfig::GetLoadCallback()(kArea, &table, const_cast<uint8_t*>(image.data()),
+        return GDSItemConfig::GetLoadCallback()(kItemConfigFileArea, &table,
+                                                const_cast<uint8_t*>(image.data()),
                                                 static_cast<uint32_t>(image.size()));
     }
     // Word and text entries (variant 0) for the ids, in "ItemText".
@@ -58,7 +59,7 @@ void Equipment(cfgw::Writer& w, int32_t id, int count) {
     }
 }
 
-cfgw::Writer EveryTagFile() {
+cfgw::Writer EveryItemTagFile() {
     cfgw::Writer w;
     w.Entry("ITEM_EQUIPMENT_INFO_LIST_BEG").Int(4);
     Equipment(w, 300, 16);
@@ -120,7 +121,7 @@ cfgw::Writer EveryTagFile() {
 
 TEST_F(ItemConfigFileTest, EveryKindReadsItsValuesAndDefaults) {
     SetItemTexts({1300, 2300, 1303, 1100, 2100, 1200, 1500, 2500});
-    ASSERT_TRUE(Load(EveryTagFile().Build()));
+    ASSERT_TRUE(Load(EveryItemTagFile().Build()));
 
     // The index: positions from one counter per kind, in index order.
     EXPECT_EQ(table.FindItemIndex(300)->position, 0);
@@ -253,7 +254,7 @@ TEST_F(ItemConfigFileTest, EveryKindReadsItsValuesAndDefaults) {
 }
 
 TEST_F(ItemConfigFileTest, WithoutTheTextTableNamesStayTextIds) {
-    ASSERT_TRUE(Load(EveryTagFile().Build()));
+    ASSERT_TRUE(Load(EveryItemTagFile().Build()));
     const ItemHeader* item = table.FindItem(300);
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(item->nameText, nullptr);
@@ -285,7 +286,7 @@ TEST_F(ItemConfigFileTest, RefusedOpeningsAndBadFilesLeaveNothingBehind) {
     EXPECT_EQ(table.m_lists.equipment.GetCount(), 0u);
     table.Release();
 
-    std::vector<uint8_t> image = EveryTagFile().Build();
+    std::vector<uint8_t> image = EveryItemTagFile().Build();
     image.resize(image.size() * 2 / 3);
     EXPECT_FALSE(Load(image));
     EXPECT_FALSE(table.IsLoaded());

@@ -15,13 +15,13 @@
 namespace vesk {
 namespace {
 using varo::operator""_h;
-constexpr uint8_t kArea = 8;
+constexpr uint8_t kItemTableArea = 8;
 
 class ItemTableFileTest : public ::testing::Test {
 protected:
     template <class Table>
     bool Load(Table& table, const std::vector<uint8_t>& image) {
-        return Table::GetLoadCallback()(kArea, &table, const_cast<uint8_t*>(image.data()),
+        return Table::GetLoadCallback()(kItemTableArea, &table, const_cast<uint8_t*>(image.data()),
                                         static_cast<uint32_t>(image.size()));
     }
     void TearDown() override {
@@ -30,7 +30,7 @@ protected:
         EXPECT_EQ(alloc.LiveBlocks(), 0u);
     }
     varo::test::TestAllocator alloc;
-    varo::test::AllocatorTableScope scope{&alloc, {kArea}};
+    varo::test::AllocatorTableScope scope{&alloc, {kItemTableArea}};
     GDSItemTableConfig drops;
     GDSDLCItemConfig dlc;
 };

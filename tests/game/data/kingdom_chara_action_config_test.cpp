@@ -15,11 +15,11 @@
 namespace vesk {
 namespace {
 using ManagedHeap = varo::TAllocator<varo::CManagedHeapMemoryBase, varo::CNoLock, varo::CMemNoDebug, 1>;
-constexpr uint8_t kArea = 12;
+constexpr uint8_t kKingdomCharaActionArea = 12;
 
 TEST(KingdomCharaActionFileTest, ActionsPositionsAndMovesReadBack) {
     ManagedHeap alloc;
-    varo::test::AllocatorTableScope scope{&alloc, {kArea}};
+    varo::test::AllocatorTableScope scope{&alloc, {kKingdomCharaActionArea}};
     GDSKingdomCharaActionConfig table;
     cfgw::Writer w;
     w.Entry("CHARA_ACTION_INFO_LIST_BEG").Int(0);  // refused
@@ -39,7 +39,7 @@ TEST(KingdomCharaActionFileTest, ActionsPositionsAndMovesReadBack) {
     w.Entry("CHARA_MOVE_INFO").Int(300).Int(100).Int(200).Float(0.5f).Int(511);
     w.Entry("CHARA_MOVE_INFO_LIST_END");
     std::vector<uint8_t> image = w.Build();
-    ASSERT_TRUE(GDSKingdomCharaActionConfig::GetLoadCallback()(kArea, &table, image.data(),
+    ASSERT_TRUE(GDSKingdomCharaActionConfig::GetLoadCallback()(kKingdomCharaActionArea, &table, image.data(),
                                                              static_cast<uint32_t>(image.size())));
     ASSERT_EQ(table.m_actions.GetCount(), 3u);
     EXPECT_TRUE(table.m_actions.IsSorted());
@@ -73,8 +73,8 @@ TEST(KingdomCharaActionFileTest, ActionsPositionsAndMovesReadBack) {
     EXPECT_EQ(table.FindCharaMove(300), nullptr);
     EXPECT_EQ(alloc.GetBlockCount(), 0u);
     const std::string text = w.BuildText().value_or("");
-    EXPECT_FALSE(GDSKingdomCharaActionConfig::GetLoadCallback()(kArea, &table, const_cast<char*>(text.data()),
-                                                              static_cast<uint32_t>(text.size())));
+    EXPECT_FALSE(GDSKingdomCharaActionConfig::GetLoadCallback()(
+        kKingdomCharaActionArea, &table, const_cast<char*>(text.data()), static_cast<uint32_t>(text.size())));
     EXPECT_FALSE(table.IsLoaded());
 }
 

@@ -18,12 +18,12 @@ namespace vesk {
 namespace {
 using varo::operator""_h;
 using ManagedHeap = varo::TAllocator<varo::CManagedHeapMemoryBase, varo::CNoLock, varo::CMemNoDebug, 1>;
-constexpr uint8_t kArea = 12;
+constexpr uint8_t kKingdomMapArea = 12;
 
 TEST(KingdomMapFileTest, CollisionsAndDrawersReadBack) {
     InitSortIndexRecords();
     ManagedHeap alloc;
-    varo::test::AllocatorTableScope scope{&alloc, {kArea}};
+    varo::test::AllocatorTableScope scope{&alloc, {kKingdomMapArea}};
     GDSKingdomMapConfig table;
     cfgw::Writer w;
     w.Entry("KINGDOM_BDG_DRAWER_CFG_REF_DATA").Int(0).Int(1);  // no drawer yet: refused
@@ -42,7 +42,7 @@ TEST(KingdomMapFileTest, CollisionsAndDrawersReadBack) {
     w.Entry("KINGDOM_BDG_COL_CFG").Int(1).Int(2);
     w.Entry("KINGDOM_BDG_COL_CFG_LIST_END");
     std::vector<uint8_t> image = w.Build();
-    ASSERT_TRUE(GDSKingdomMapConfig::GetLoadCallback()(kArea, &table, image.data(),
+    ASSERT_TRUE(GDSKingdomMapConfig::GetLoadCallback()(kKingdomMapArea, &table, image.data(),
                                                      static_cast<uint32_t>(image.size())));
     const KingdomBdgDrawerCfg* drawer = table.FindDrawer(9);
     ASSERT_NE(drawer, nullptr);
@@ -64,7 +64,7 @@ TEST(KingdomMapFileTest, CollisionsAndDrawersReadBack) {
     named.Entry("KINGDOM_BDG_COL_CFG").Int(6).Str("bdg_castle");
     named.Entry("KINGDOM_BDG_COL_CFG").Int(7).Int(0);  // past the count
     image = named.Build();
-    ASSERT_TRUE(GDSKingdomMapConfig::GetLoadCallback()(kArea, &table, image.data(),
+    ASSERT_TRUE(GDSKingdomMapConfig::GetLoadCallback()(kKingdomMapArea, &table, image.data(),
                                                      static_cast<uint32_t>(image.size())));
     EXPECT_EQ(table.FindCollision(5)->buildingId, 1234u);
     EXPECT_EQ(table.FindCollision(6)->buildingId, "bdg_castle"_h);

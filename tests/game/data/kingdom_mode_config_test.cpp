@@ -19,7 +19,7 @@
 namespace vesk {
 namespace {
 using ManagedHeap = varo::TAllocator<varo::CManagedHeapMemoryBase, varo::CNoLock, varo::CMemNoDebug, 1>;
-constexpr uint8_t kArea = 12;
+constexpr uint8_t kKingdomModeArea = 12;
 
 class KingdomModeFileTest : public ::testing::Test {
 protected:
@@ -27,14 +27,14 @@ protected:
     void TearDown() override { ResetSortIndexRecords(); }
     bool Load(const cfgw::Writer& w) {
         image = w.Build();
-        return GDSKingdomModeConfig::GetLoadCallback()(kArea, &table, image.data(),
+        return GDSKingdomModeConfig::GetLoadCallback()(kKingdomModeArea, &table, image.data(),
                                                        static_cast<uint32_t>(image.size()));
     }
     static void SortIndex(cfgw::Writer& w, std::initializer_list<int32_t> positions) {
         for (int32_t p : positions) w.Entry("__SORT_INDEX").Int(p);
     }
     ManagedHeap alloc;
-    varo::test::AllocatorTableScope scope{&alloc, {kArea}};
+    varo::test::AllocatorTableScope scope{&alloc, {kKingdomModeArea}};
     std::vector<uint8_t> image;
     GDSKingdomModeConfig table;
 };
@@ -349,14 +349,15 @@ TEST_F(KingdomModeFileTest, NarrowCountsAndRefusedFiles) {
     // The text form reads the same records; a truncated file is walked as far as it goes
     // without harm.
     const std::string text = w.BuildText().value_or("");
-    EXPECT_TRUE(GDSKingdomModeConfig::GetLoadCallback()(kArea, &table, const_cast<char*>(text.data()),
-                                                       static_cast<uint32_t>(text.size())));
+    EXPECT_TRUE(GDSKingdomModeConfig::GetLoadCallback()(
+        kKingdomModeArea, &table, const_cast<char*>(text.data()), static_cast<uint32_t>(text.size())));
     EXPECT_NE(table.FindBuilding(5), nullptr);
     table.Release();
     cfgw::Knobs knobs;
     knobs.truncateAt = image.size() / 2;
     image = w.Build(knobs);
-    GDSKingdomModeConfig::GetLoadCallback()(kArea, &table, image.data(), static_cast<uint32_t>(image.size()));
+    GDSKingdomModeConfig::GetLoadCallback()(kKingdomModeArea, &table, image.data(),
+                                            static_cast<uint32_t>(image.size()));
     table.Release();
     EXPECT_EQ(alloc.GetBlockCount(), 0u);
 }

@@ -18,7 +18,7 @@
 namespace vesk {
 namespace {
 using varo::operator""_h;
-constexpr uint8_t kArea = 12;
+constexpr uint8_t kKingdomNpcArea = 12;
 
 class KingdomNpcFileTest : public ::testing::Test {
 protected:
@@ -41,7 +41,7 @@ protected:
     }
     bool Load(const cfgw::Writer& w) {
         m_image = w.Build();
-        return GDSKingdomNpcConfig::GetLoadCallback()(kArea, &m_table, m_image.data(),
+        return GDSKingdomNpcConfig::GetLoadCallback()(kKingdomNpcArea, &m_table, m_image.data(),
                                                      static_cast<uint32_t>(m_image.size()));
     }
     void LoadAttributes() {
@@ -49,7 +49,7 @@ protected:
         m_params->MarkLoaded(nullptr, 0);
     }
     varo::test::TestAllocator m_alloc;
-    varo::test::AllocatorTableScope m_scope{&m_alloc, {7, kArea}};
+    varo::test::AllocatorTableScope m_scope{&m_alloc, {7, kKingdomNpcArea}};
     varo::CResDataRegistry m_registry;
     varo::CResDataRegistry* m_previous = nullptr;
     GDSKingdomCharaParam* m_params = nullptr;

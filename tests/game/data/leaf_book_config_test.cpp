@@ -14,16 +14,17 @@
 namespace vesk {
 namespace {
 
-constexpr uint8_t kArea = 12;
+constexpr uint8_t kLeafBookArea = 12;
 
 class LeafBookConfigTest : public ::testing::Test {
 protected:
     bool Load(const cfgw::Writer& w) {
         image = w.Build();
-        return GDSLeafBookConfig::GetLoadCallback()(kArea, &table, image.data(), static_cast<uint32_t>(image.size()));
+        return GDSLeafBookConfig::GetLoadCallback()(kLeafBookArea, &table, image.data(),
+                                                    static_cast<uint32_t>(image.size()));
     }
     varo::test::TestAllocator alloc;
-    varo::test::AllocatorTableScope scope{&alloc, {kArea}};
+    varo::test::AllocatorTableScope scope{&alloc, {kLeafBookArea}};
     std::vector<uint8_t> image;
     GDSLeafBookConfig table;
 };
@@ -124,7 +125,8 @@ TEST_F(LeafBookConfigTest, RefusedOpeningsAndTruncatedFiles) {
     for (size_t size = 1; size < whole.size(); size += 6) {
         GDSLeafBookConfig cut;
         std::vector<uint8_t> part(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(size));
-        GDSLeafBookConfig::GetLoadCallback()(kArea, &cut, part.data(), static_cast<uint32_t>(part.size()));
+        GDSLeafBookConfig::GetLoadCallback()(kLeafBookArea, &cut, part.data(),
+                                             static_cast<uint32_t>(part.size()));
         cut.Release();
     }
     EXPECT_EQ(alloc.LiveBlocks(), 0u);

@@ -23,7 +23,7 @@ namespace {
 using varo::operator""_h;
 
 using ManagedHeap = varo::TAllocator<varo::CManagedHeapMemoryBase, varo::CNoLock, varo::CMemNoDebug, 1>;
-constexpr uint8_t kArea = 12;
+constexpr uint8_t kListReadersArea = 12;
 
 struct Row {
     uint32_t id;
@@ -112,15 +112,15 @@ protected:
     }
     bool Walk(const cfgw::Writer& w) {
         image = w.Build();
-        stage.allocatorId = kArea;
+        stage.allocatorId = kListReadersArea;
         stage.imageSize = static_cast<uint32_t>(image.size());
-        varo::CfgLoadContext context{&stage, kArea, {}, TestImage::kImageKind};
+        varo::CfgLoadContext context{&stage, kListReadersArea, {}, TestImage::kImageKind};
         return varo::LoadTagTableImage(g_table, image.data(), static_cast<uint32_t>(image.size()), &context);
     }
     void FreeLists() {
-        varo::FreeToAllocator(stage.rows.m_pRecords, kArea);
+        varo::FreeToAllocator(stage.rows.m_pRecords, kListReadersArea);
         stage.rows.Clear();
-        varo::FreeToAllocator(stage.indexed.m_pRecords, kArea);
+        varo::FreeToAllocator(stage.indexed.m_pRecords, kListReadersArea);
         stage.indexed.Clear();
     }
     std::vector<uint16_t> Column(uint32_t column) const {
@@ -130,7 +130,7 @@ protected:
         return values;
     }
     Alloc alloc;
-    varo::test::AllocatorTableScope scope{&alloc, {kArea}};
+    varo::test::AllocatorTableScope scope{&alloc, {kListReadersArea}};
     std::vector<uint8_t> image;
     TestImage stage;
 };
@@ -295,7 +295,7 @@ class MemoryTable final : public varo::CResDataMemory {};
 
 TEST_F(GroupedLists, MemoryTableBlocksAreFreedWithTheFirst) {
     MemoryTable table;
-    table.SetAllocatorId(kArea);
+    table.SetAllocatorId(kListReadersArea);
     Row* first = AllocateRecords<Row>(&table, 4);
     void* second = table.Allocate(32);
     ASSERT_NE(first, nullptr);
@@ -316,7 +316,7 @@ TEST_F(GroupedLists, MemoryTableBlocksAreFreedWithTheFirst) {
 // gives back every block, and each block keeps the 16-byte alignment.
 TEST_F(CountingLists, MemoryTableBlocksOnAnAreaWithoutGroupsAreFreedToo) {
     MemoryTable table;
-    table.SetAllocatorId(kArea);
+    table.SetAllocatorId(kListReadersArea);
     Row* first = AllocateRecords<Row>(&table, 2);
     auto* second = static_cast<char*>(table.AllocateZeroed(24));
     void* third = table.Allocate(1);
@@ -332,7 +332,7 @@ TEST_F(CountingLists, MemoryTableBlocksOnAnAreaWithoutGroupsAreFreedToo) {
     // A second load on the same object starts a chain of its own.
     ASSERT_NE(table.Allocate(8), nullptr);
     ASSERT_NE(table.Allocate(8), nullptr);
-    table.FreeMemory(kArea);
+    table.FreeMemory(kListReadersArea);
     EXPECT_EQ(alloc.GetBlockCount(), 0u);
 }
 
@@ -340,11 +340,11 @@ TEST_F(CountingLists, MemoryTableBlocksOnAnAreaWithoutGroupsAreFreedToo) {
 // stay out of it) and leaves one that took nothing as it was.
 TEST_F(GroupedLists, FinishLoadReadiesOnlyATableThatTookMemory) {
     MemoryTable empty;
-    empty.SetAllocatorId(kArea);
+    empty.SetAllocatorId(kListReadersArea);
     empty.FinishLoad();
     EXPECT_FALSE(empty.IsLoaded());
     MemoryTable table;
-    table.SetAllocatorId(kArea);
+    table.SetAllocatorId(kListReadersArea);
     ASSERT_NE(table.Allocate(16), nullptr);
     EXPECT_TRUE(table.IsGroupOpen());
     table.FinishLoad();

@@ -17,11 +17,11 @@ namespace vesk {
 namespace {
 using varo::operator""_h;
 using ManagedHeap = varo::TAllocator<varo::CManagedHeapMemoryBase, varo::CNoLock, varo::CMemNoDebug, 1>;
-constexpr uint8_t kArea = 12;
+constexpr uint8_t kLocalityArea = 12;
 
 TEST(LocalityConfigTest, RecordsFromBothFormsInFileOrder) {
     ManagedHeap alloc;
-    varo::test::AllocatorTableScope scope{&alloc, {kArea}};
+    varo::test::AllocatorTableScope scope{&alloc, {kLocalityArea}};
     cfgw::Writer w;
     w.Entry("LOCALITY_CONFIG_INFO").Int(1).Int(2).Int(3);  // no list: refused
     w.Entry("LOCALITY_CONFIG_INFO_LIST_BEG").Int(0);  // no block: refused
@@ -35,7 +35,7 @@ TEST(LocalityConfigTest, RecordsFromBothFormsInFileOrder) {
     for (const auto& [bytes, size] : {std::pair{static_cast<const void*>(image.data()), image.size()},
                                       std::pair{static_cast<const void*>(text.data()), text.size()}}) {
         GDSLocalityConfig table;
-        ASSERT_TRUE(GDSLocalityConfig::GetLoadCallback()(kArea, &table, const_cast<void*>(bytes),
+        ASSERT_TRUE(GDSLocalityConfig::GetLoadCallback()(kLocalityArea, &table, const_cast<void*>(bytes),
                                                          static_cast<uint32_t>(size)));
         ASSERT_EQ(table.m_infos.GetCount(), 2u);
         EXPECT_FALSE(table.m_infos.IsSorted());

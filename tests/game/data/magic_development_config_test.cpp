@@ -18,7 +18,7 @@ namespace vesk {
 namespace {
 using varo::operator""_h;
 using ManagedHeap = varo::TAllocator<varo::CManagedHeapMemoryBase, varo::CNoLock, varo::CMemNoDebug, 1>;
-constexpr uint8_t kArea = 12;
+constexpr uint8_t kMagicDevelopmentArea = 12;
 
 cfgw::Writer MagicFile() {
     cfgw::Writer w;
@@ -50,7 +50,7 @@ class MagicDevelopmentFileTest : public ::testing::Test {
 protected:
     bool Load(const cfgw::Writer& w, const cfgw::Knobs& knobs = {}) {
         image = w.Build(knobs);
-        return GDSMagicDevelopmentConfig::GetLoadCallback()(kArea, &table, image.data(),
+        return GDSMagicDevelopmentConfig::GetLoadCallback()(kMagicDevelopmentArea, &table, image.data(),
                                                             static_cast<uint32_t>(image.size()));
     }
     void TearDown() override {
@@ -58,7 +58,7 @@ protected:
         EXPECT_EQ(alloc.GetBlockCount(), 0u);
     }
     ManagedHeap alloc;
-    varo::test::AllocatorTableScope scope{&alloc, {kArea}};
+    varo::test::AllocatorTableScope scope{&alloc, {kMagicDevelopmentArea}};
     std::vector<uint8_t> image;
     GDSMagicDevelopmentConfig table;
 };

@@ -16,7 +16,7 @@ namespace vesk {
 namespace {
 using varo::operator""_h;
 
-constexpr uint8_t kArea = 12;
+constexpr uint8_t kMapAreaPathArea = 12;
 
 class MapAreaPathConfigTest : public ::testing::Test {
 protected:
@@ -24,10 +24,11 @@ protected:
     bool Load(Table& target, const cfgw::Writer& w, const cfgw::Knobs& knobs = {}) {
         images.push_back(w.Build(knobs));
         std::vector<uint8_t>& image = images.back();
-        return Table::GetLoadCallback()(kArea, &target, image.data(), static_cast<uint32_t>(image.size()));
+        return Table::GetLoadCallback()(kMapAreaPathArea, &target, image.data(),
+                                        static_cast<uint32_t>(image.size()));
     }
     varo::test::TestAllocator alloc;
-    varo::test::AllocatorTableScope scope{&alloc, {kArea}};
+    varo::test::AllocatorTableScope scope{&alloc, {kMapAreaPathArea}};
     std::vector<std::vector<uint8_t>> images;
     GDSMapAreaPathConfig table;
 };

@@ -16,7 +16,7 @@ namespace vesk {
 namespace {
 using varo::operator""_h;
 
-constexpr uint8_t kArea = 14;
+constexpr uint8_t kMapCaptionArea = 14;
 
 class MapCaptionConfigTest : public ::testing::Test, public test::PlayDataRootFixture {
 protected:
@@ -24,7 +24,8 @@ protected:
     bool Load(Table& target, const cfgw::Writer& w) {
         images.push_back(w.Build());
         std::vector<uint8_t>& image = images.back();
-        return Table::GetLoadCallback()(kArea, &target, image.data(), static_cast<uint32_t>(image.size()));
+        return Table::GetLoadCallback()(kMapCaptionArea, &target, image.data(),
+                                        static_cast<uint32_t>(image.size()));
     }
     void TearDown() override {
         captions.Release();
@@ -142,7 +143,7 @@ TEST_F(MapCaptionConfigTest, CorruptFilesAreNotLoaded) {
     cfgw::Knobs knobs;
     knobs.stringTableOffset = 0xFFFFFF00u;
     images.push_back(w.Build(knobs));
-    EXPECT_FALSE(GDSMapColShapeTypeConfig::GetLoadCallback()(kArea, &types, images.back().data(),
+    EXPECT_FALSE(GDSMapColShapeTypeConfig::GetLoadCallback()(kMapCaptionArea, &types, images.back().data(),
                                                               static_cast<uint32_t>(images.back().size())));
     EXPECT_FALSE(types.IsLoaded());
     EXPECT_EQ(types.FindShapeType("wall"_h), nullptr);

@@ -23,7 +23,7 @@ namespace {
 
 using ManagedHeap = varo::TAllocator<varo::CManagedHeapMemoryBase, varo::CNoLock, varo::CMemNoDebug, 1>;
 using varo::operator""_h;
-constexpr uint8_t kArea = 12;
+constexpr uint8_t kMapArea = 12;
 
 void AddMap(cfgw::Writer& w, int32_t id, const char* code, float direction = 0.0f) {
     auto& e = w.Entry("MAP_DATA_INFO").Int(id).Str(code).Str("map/base/").Str("obj.objbin").Int(258).Int(5).Int(0);
@@ -55,10 +55,11 @@ class MapConfigTest : public ::testing::Test {
 protected:
     bool Load(const cfgw::Writer& w) {
         image = w.Build();
-        return GDSMapConfig::GetLoadCallback()(kArea, &table, image.data(), static_cast<uint32_t>(image.size()));
+        return GDSMapConfig::GetLoadCallback()(kMapArea, &table, image.data(),
+                                               static_cast<uint32_t>(image.size()));
     }
     Alloc alloc;
-    varo::test::AllocatorTableScope scope{&alloc, {kArea}};
+    varo::test::AllocatorTableScope scope{&alloc, {kMapArea}};
     std::vector<uint8_t> image;
     GDSMapConfig table;
 };
@@ -115,7 +116,7 @@ TEST_F(HeapMapConfig, AFailedLoadGivesBackTheNestedSizeLists) {
     w.Entry("MAP_BLOCK_MEM_DEF_INFO").Int(6);
     std::vector<uint8_t> cut = w.Build();
     cut.resize(cut.size() - 8);  // the walk fails after the size list was taken
-    EXPECT_FALSE(GDSMapConfig::GetLoadCallback()(kArea, &table, cut.data(), static_cast<uint32_t>(cut.size())));
+    EXPECT_FALSE(GDSMapConfig::GetLoadCallback()(kMapArea, &table, cut.data(), static_cast<uint32_t>(cut.size())));
     EXPECT_EQ(alloc.LiveBlocks(), 0u);
     EXPECT_FALSE(table.IsLoaded());
     EXPECT_EQ(table.FindBlockMemDef(5), nullptr);
@@ -147,8 +148,8 @@ TEST_F(GroupedMapConfig, LoadingPicturesKeepFileOrder) {
     w.Entry("MJ_LOADING_PICT_DATA").Int(9).Str("past the count");
     GDSMapJumpLoadingPictConfig pictures;
     const std::vector<uint8_t> bytes = w.Build();
-    ASSERT_TRUE(GDSMapJumpLoadingPictConfig::GetLoadCallback()(kArea, &pictures, const_cast<uint8_t*>(bytes.data()),
-                                                               static_cast<uint32_t>(bytes.size())));
+    ASSERT_TRUE(GDSMapJumpLoadingPictConfig::GetLoadCallback()(
+        kMapArea, &pictures, const_cast<uint8_t*>(bytes.data()), static_cast<uint32_t>(bytes.size())));
     ASSERT_TRUE(pictures.IsLoaded());
     EXPECT_FALSE(pictures.m_pictures.IsSorted());
     EXPECT_STREQ(pictures.FindPicture(7)->name, "seven");
@@ -178,7 +179,7 @@ TEST_F(GroupedMapConfig, PreLoadInfosKeepTheirPathsThroughTheSort) {
     w.Entry("MAP_PRE_LOAD_INFO_PATH_LIST_BEG").Int(1);  // after the sort: no info remembered
     GDSMapPreLoadConfig preload;
     const std::vector<uint8_t> bytes = w.Build();
-    ASSERT_TRUE(GDSMapPreLoadConfig::GetLoadCallback()(kArea, &preload, const_cast<uint8_t*>(bytes.data()),
+    ASSERT_TRUE(GDSMapPreLoadConfig::GetLoadCallback()(kMapArea, &preload, const_cast<uint8_t*>(bytes.data()),
                                                        static_cast<uint32_t>(bytes.size())));
     ASSERT_EQ(preload.m_preloads.GetCount(), 2u);
     EXPECT_TRUE(preload.m_preloads.IsSorted());
@@ -238,10 +239,11 @@ class LayoutFileTest : public ::testing::Test {
 protected:
     bool Load(const cfgw::Writer& w, const cfgw::Knobs& knobs = {}) {
         image = w.Build(knobs);
-        return GDSLayoutConfig::GetLoadCallback()(kArea, &table, image.data(), static_cast<uint32_t>(image.size()));
+        return GDSLayoutConfig::GetLoadCallback()(kMapArea, &table, image.data(),
+                                                  static_cast<uint32_t>(image.size()));
     }
     varo::test::TestAllocator alloc;
-    varo::test::AllocatorTableScope scope{&alloc, {kArea}};
+    varo::test::AllocatorTableScope scope{&alloc, {kMapArea}};
     std::vector<uint8_t> image;
     GDSLayoutConfig table;
 };

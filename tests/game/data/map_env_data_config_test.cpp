@@ -20,7 +20,7 @@ namespace {
 using varo::operator""_h;
 using ManagedHeap = varo::TAllocator<varo::CManagedHeapMemoryBase, varo::CNoLock, varo::CMemNoDebug, 1>;
 
-constexpr uint8_t kArea = 12;
+constexpr uint8_t kMapEnvDataArea = 12;
 
 template <class Alloc>
 class MapEnvDataTest : public ::testing::Test {
@@ -28,11 +28,11 @@ protected:
     void SetUp() override { InitSortIndexRecords(); }
     bool Load(const cfgw::Writer& w) {
         image = w.Build();
-        return GDSMapEnvDataConfig::GetLoadCallback()(kArea, &table, image.data(),
+        return GDSMapEnvDataConfig::GetLoadCallback()(kMapEnvDataArea, &table, image.data(),
                                                        static_cast<uint32_t>(image.size()));
     }
     Alloc alloc;
-    varo::test::AllocatorTableScope scope{&alloc, {kArea}};
+    varo::test::AllocatorTableScope scope{&alloc, {kMapEnvDataArea}};
     std::vector<uint8_t> image;
     GDSMapEnvDataConfig table;
 };

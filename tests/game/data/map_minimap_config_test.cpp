@@ -14,7 +14,7 @@
 namespace vesk {
 namespace {
 
-constexpr uint8_t kArea = 12;
+constexpr uint8_t kMapMinimapArea = 12;
 
 class MapMinimapConfigTest : public ::testing::Test {
 protected:
@@ -22,10 +22,11 @@ protected:
     bool Load(Table& target, const cfgw::Writer& w, const cfgw::Knobs& knobs = {}) {
         images.push_back(w.Build(knobs));
         std::vector<uint8_t>& image = images.back();
-        return Table::GetLoadCallback()(kArea, &target, image.data(), static_cast<uint32_t>(image.size()));
+        return Table::GetLoadCallback()(kMapMinimapArea, &target, image.data(),
+                                        static_cast<uint32_t>(image.size()));
     }
     varo::test::TestAllocator alloc;
-    varo::test::AllocatorTableScope scope{&alloc, {kArea}};
+    varo::test::AllocatorTableScope scope{&alloc, {kMapMinimapArea}};
     std::vector<std::vector<uint8_t>> images;
 };
 

@@ -17,7 +17,7 @@ namespace vesk {
 namespace {
 using varo::operator""_h;
 
-constexpr uint8_t kArea = 12;
+constexpr uint8_t kMapPlacementArea = 12;
 
 class MapPlacementConfigTest : public ::testing::Test {
 protected:
@@ -25,10 +25,11 @@ protected:
     bool Load(Table& target, const cfgw::Writer& w) {
         images.push_back(w.Build());
         std::vector<uint8_t>& image = images.back();
-        return Table::GetLoadCallback()(kArea, &target, image.data(), static_cast<uint32_t>(image.size()));
+        return Table::GetLoadCallback()(kMapPlacementArea, &target, image.data(),
+                                        static_cast<uint32_t>(image.size()));
     }
     varo::test::TestAllocator alloc;
-    varo::test::AllocatorTableScope scope{&alloc, {kArea}};
+    varo::test::AllocatorTableScope scope{&alloc, {kMapPlacementArea}};
     std::vector<std::vector<uint8_t>> images;
 };
 
@@ -145,7 +146,7 @@ TEST_F(MapPlacementConfigTest, AFailedEffectObjectLoadGivesBackTheEntryArrays) {
     std::vector<uint8_t> cut = w.Build();
     cut.resize(cut.size() - 8);  // the walk fails after the array was taken
     GDSMapEffectObjectConfig table;
-    EXPECT_FALSE(GDSMapEffectObjectConfig::GetLoadCallback()(kArea, &table, cut.data(), static_cast<uint32_t>(cut.size())));
+    EXPECT_FALSE(GDSMapEffectObjectConfig::GetLoadCallback()(kMapPlacementArea, &table, cut.data(), static_cast<uint32_t>(cut.size())));
     EXPECT_EQ(alloc.LiveBlocks(), 0u);
     EXPECT_FALSE(table.IsLoaded());
     EXPECT_EQ(table.FindEffectObjectGroup(9), nullptr);

@@ -16,17 +16,17 @@ namespace vesk {
 namespace {
 using varo::operator""_h;
 
-constexpr uint8_t kArea = 12;
+constexpr uint8_t kMapPointLightArea = 12;
 
 class MapPointLightConfigTest : public ::testing::Test {
 protected:
     bool Load(const cfgw::Writer& w) {
         image = w.Build();
-        return GDSMapPointlightConfig::GetLoadCallback()(kArea, &table, image.data(),
+        return GDSMapPointlightConfig::GetLoadCallback()(kMapPointLightArea, &table, image.data(),
                                                           static_cast<uint32_t>(image.size()));
     }
     varo::test::TestAllocator alloc;
-    varo::test::AllocatorTableScope scope{&alloc, {kArea}};
+    varo::test::AllocatorTableScope scope{&alloc, {kMapPointLightArea}};
     std::vector<uint8_t> image;
     GDSMapPointlightConfig table;
 };

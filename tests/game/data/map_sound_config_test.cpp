@@ -16,16 +16,17 @@ namespace vesk {
 namespace {
 using varo::operator""_h;
 
-constexpr uint8_t kArea = 12;
+constexpr uint8_t kMapSoundArea = 12;
 
 class MapSoundConfigTest : public ::testing::Test {
 protected:
     bool Load(const cfgw::Writer& w) {
         image = w.Build();
-        return GDSMapSoundConfig::GetLoadCallback()(kArea, &table, image.data(), static_cast<uint32_t>(image.size()));
+        return GDSMapSoundConfig::GetLoadCallback()(kMapSoundArea, &table, image.data(),
+                                                    static_cast<uint32_t>(image.size()));
     }
     varo::test::TestAllocator alloc;
-    varo::test::AllocatorTableScope scope{&alloc, {kArea}};
+    varo::test::AllocatorTableScope scope{&alloc, {kMapSoundArea}};
     std::vector<uint8_t> image;
     GDSMapSoundConfig table;
 };
@@ -153,7 +154,8 @@ TEST_F(MapSoundConfigTest, ReopenedListsAndFailedLoadsGiveTheirArraysBack) {
     std::vector<uint8_t> cut = bad.Build();
     cut.resize(cut.size() - 8);  // cut: the walk fails
     GDSMapSoundConfig other;
-    GDSMapSoundConfig::GetLoadCallback()(kArea, &other, cut.data(), static_cast<uint32_t>(cut.size()));
+    GDSMapSoundConfig::GetLoadCallback()(kMapSoundArea, &other, cut.data(),
+                                         static_cast<uint32_t>(cut.size()));
     other.Release();
     EXPECT_EQ(alloc.LiveBlocks(), 0u);
 }

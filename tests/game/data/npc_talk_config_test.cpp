@@ -20,14 +20,14 @@
 namespace vesk {
 namespace {
 
-const uint8_t kNeverBytes[] = {0xFF, 0, 0, 0};
-const ConditionBuffer* Never() {
-    return reinterpret_cast<const ConditionBuffer*>(kNeverBytes);
+const uint8_t kTalkNeverBytes[] = {0xFF, 0, 0, 0};
+const ConditionBuffer* TalkNever() {
+    return reinterpret_cast<const ConditionBuffer*>(kTalkNeverBytes);
 }
 
 using varo::operator""_h;
 using ManagedHeap = varo::TAllocator<varo::CManagedHeapMemoryBase, varo::CNoLock, varo::CMemNoDebug, 1>;
-constexpr uint8_t kArea = 12;
+constexpr uint8_t kNpcTalkArea = 12;
 
 class NpcFileTest : public ::testing::Test {
 protected:
@@ -35,11 +35,12 @@ protected:
     bool Load(Table& table, const cfgw::Writer& w, const cfgw::Knobs& knobs = {}) {
         images.push_back(w.Build(knobs));
         std::vector<uint8_t>& image = images.back();
-        return Table::GetLoadCallback()(kArea, &table, image.data(), static_cast<uint32_t>(image.size()));
+        return Table::GetLoadCallback()(kNpcTalkArea, &table, image.data(),
+                                        static_cast<uint32_t>(image.size()));
     }
     // The tables load in place: their blocks form one group, which needs an area that keeps groups.
     ManagedHeap alloc;
-    varo::test::AllocatorTableScope scope{&alloc, {kArea}};
+    varo::test::AllocatorTableScope scope{&alloc, {kNpcTalkArea}};
     std::vector<std::vector<uint8_t>> images;
 };
 
@@ -202,7 +203,7 @@ TEST_F(NpcFileTest, BaseTalkFileReadsLinesOfTheirOwn) {
     GDSNpcBaseTalkConfig text;
     const std::string source = w.BuildText().value_or("");
     ASSERT_FALSE(source.empty());
-    ASSERT_TRUE(GDSNpcBaseTalkConfig::GetLoadCallback()(kArea, &text, const_cast<char*>(source.data()),
+    ASSERT_TRUE(GDSNpcBaseTalkConfig::GetLoadCallback()(kNpcTalkArea, &text, const_cast<char*>(source.data()),
                                                          static_cast<uint32_t>(source.size())));
     EXPECT_EQ(text.m_configs.m_pRecords[1].firstPhase, 10005);
     text.Release();
@@ -352,7 +353,7 @@ TEST(NpcBaseTalkTest, ProgressWindowsAndTheLastStartedRecord) {
 
 TEST(NpcBaseTalkTest, PickAnswersSingleWeightlessAndWeightedRecords) {
     varo::SeedRandomChannels(3);
-    TalkIdRecord single[1] = {{Never(), 1, 0}};
+    TalkIdRecord single[1] = {{TalkNever(), 1, 0}};
     BaseTalkConfigRecord config{};
     config.talk.firstLineId = single;
     config.talk.lineIdCount = 1;
@@ -361,7 +362,7 @@ TEST(NpcBaseTalkTest, PickAnswersSingleWeightlessAndWeightedRecords) {
     config.talk.lineIdCount = 0;
     EXPECT_EQ(GDSNpcBaseTalkConfig::PickBaseTalk(&config), nullptr);
 
-    TalkIdRecord entries[4] = {{Never(), 1, 50}, {nullptr, 2, 0}, {nullptr, 3, 1}, {nullptr, 4, 0}};
+    TalkIdRecord entries[4] = {{TalkNever(), 1, 50}, {nullptr, 2, 0}, {nullptr, 3, 1}, {nullptr, 4, 0}};
     config.talk.firstLineId = entries;
     config.talk.lineIdCount = 4;
     for (int i = 0; i < 10; ++i) EXPECT_EQ(GDSNpcBaseTalkConfig::PickBaseTalk(&config), &entries[2]);
@@ -398,8 +399,8 @@ protected:
 };
 
 TEST_F(NpcTalkTest, BranchesByOrdinalAndByKey) {
-    lines = {Line(0, 0), Line(0, 0), Line(2, 0x80), Line(2, 0x80), Line(3, 4, Never()), Line(3, 4), Line(1, 5),
-             Line(2, 5)};
+    lines = {Line(0, 0), Line(0, 0), Line(2, 0x80), Line(2, 0x80), Line(3, 4, TalkNever()),
+             Line(3, 4), Line(1, 5), Line(2, 5)};
     Install(1, 7);  // lines 1..7
     uint32_t index = 99;
     EXPECT_EQ(table.FindNextTalkLine(&info, 0, 0, &index), &lines[2]);

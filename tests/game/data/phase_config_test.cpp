@@ -13,16 +13,17 @@
 namespace vesk {
 namespace {
 
-constexpr uint8_t kArea = 12;
+constexpr uint8_t kPhaseArea = 12;
 
 class PhaseConfigTest : public ::testing::Test {
 protected:
     bool Load(const cfgw::Writer& w) {
         image = w.Build();
-        return GDSPhaseConfig::GetLoadCallback()(kArea, &table, image.data(), static_cast<uint32_t>(image.size()));
+        return GDSPhaseConfig::GetLoadCallback()(kPhaseArea, &table, image.data(),
+                                                 static_cast<uint32_t>(image.size()));
     }
     varo::test::TestAllocator alloc;
-    varo::test::AllocatorTableScope scope{&alloc, {kArea}};
+    varo::test::AllocatorTableScope scope{&alloc, {kPhaseArea}};
     std::vector<uint8_t> image;
     GDSPhaseConfig table;
 };
@@ -81,7 +82,7 @@ TEST_F(PhaseConfigTest, PlaceListCountsOnlyABlockThatCameBack) {
     w.Entry("PURPOSE_POS_COUNT").Int(2);
     alloc.FailAfter(1);  // the string copy and nothing else
     const std::vector<uint8_t> bytes = w.Build();
-    ASSERT_TRUE(GDSPhaseConfig::GetLoadCallback()(kArea, &table, const_cast<uint8_t*>(bytes.data()),
+    ASSERT_TRUE(GDSPhaseConfig::GetLoadCallback()(kPhaseArea, &table, const_cast<uint8_t*>(bytes.data()),
                                                   static_cast<uint32_t>(bytes.size())));
     alloc.SetFailing(false);
     EXPECT_EQ(table.GetDataSize(), 2 * sizeof(PHASE_PURPOSE_TEXT));

@@ -16,16 +16,17 @@ namespace vesk {
 namespace {
 using varo::operator""_h;
 using ManagedHeap = varo::TAllocator<varo::CManagedHeapMemoryBase, varo::CNoLock, varo::CMemNoDebug, 1>;
-constexpr uint8_t kArea = 12;
+constexpr uint8_t kPrecedeLoadArea = 12;
 
 class PrecedeLoadFileTest : public ::testing::Test {
 protected:
     bool Load(const cfgw::Writer& w) {
         image = w.Build();
-        return GDSPrecedeLoadConfig::GetLoadCallback()(kArea, &table, image.data(), static_cast<uint32_t>(image.size()));
+        return GDSPrecedeLoadConfig::GetLoadCallback()(kPrecedeLoadArea, &table, image.data(),
+                                                       static_cast<uint32_t>(image.size()));
     }
     ManagedHeap alloc;
-    varo::test::AllocatorTableScope scope{&alloc, {kArea}};
+    varo::test::AllocatorTableScope scope{&alloc, {kPrecedeLoadArea}};
     std::vector<uint8_t> image;
     GDSPrecedeLoadConfig table;
 };

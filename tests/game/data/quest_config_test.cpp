@@ -14,16 +14,17 @@
 namespace vesk {
 namespace {
 
-constexpr uint8_t kArea = 12;
+constexpr uint8_t kQuestArea = 12;
 
 class QuestConfigTest : public ::testing::Test {
 protected:
     bool Load(const cfgw::Writer& w) {
         image = w.Build();
-        return GDSQuestConfig::GetLoadCallback()(kArea, &table, image.data(), static_cast<uint32_t>(image.size()));
+        return GDSQuestConfig::GetLoadCallback()(kQuestArea, &table, image.data(),
+                                                 static_cast<uint32_t>(image.size()));
     }
     varo::test::TestAllocator alloc;
-    varo::test::AllocatorTableScope scope{&alloc, {kArea}};
+    varo::test::AllocatorTableScope scope{&alloc, {kQuestArea}};
     std::vector<uint8_t> image;
     GDSQuestConfig table;
 };

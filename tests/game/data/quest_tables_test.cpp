@@ -15,13 +15,13 @@
 namespace vesk {
 namespace {
 
-const uint8_t kHoldsBytes[] = {0, 8, 0, 0, 6, 2, 50, 0, 0, 0, 1};
-const uint8_t kFailsBytes[] = {0, 8, 0, 0, 6, 2, 50, 0, 0, 0, 0};
-const ConditionBuffer* Holds() {
-    return reinterpret_cast<const ConditionBuffer*>(kHoldsBytes);
+const uint8_t kQuestHoldsBytes[] = {0, 8, 0, 0, 6, 2, 50, 0, 0, 0, 1};
+const uint8_t kQuestFailsBytes[] = {0, 8, 0, 0, 6, 2, 50, 0, 0, 0, 0};
+const ConditionBuffer* QuestHolds() {
+    return reinterpret_cast<const ConditionBuffer*>(kQuestHoldsBytes);
 }
-const ConditionBuffer* Fails() {
-    return reinterpret_cast<const ConditionBuffer*>(kFailsBytes);
+const ConditionBuffer* QuestFails() {
+    return reinterpret_cast<const ConditionBuffer*>(kQuestFailsBytes);
 }
 
 TEST(PhaseQueryTest, KeysNumbersAndTheNextPhase) {
@@ -114,10 +114,10 @@ TEST(QuestQueryTest, PurposesByPhaseAndRunningNumbers) {
 }
 
 TEST(ShopConfigTest, BestHoldingDiscountAndPrices) {
-    const ShopDiscountEntry mixed[3] = {{Holds(), 10}, {Fails(), 30}, {Holds(), 20}};
-    const ShopDiscountEntry failing[2] = {{Fails(), 10}, {Fails(), 30}};
+    const ShopDiscountEntry mixed[3] = {{QuestHolds(), 10}, {QuestFails(), 30}, {QuestHolds(), 20}};
+    const ShopDiscountEntry failing[2] = {{QuestFails(), 10}, {QuestFails(), 30}};
     // Once 30 holds, the 20 entry is passed over (its failing condition is never asked).
-    const ShopDiscountEntry larger[2] = {{nullptr, 30}, {Holds(), 20}};
+    const ShopDiscountEntry larger[2] = {{nullptr, 30}, {QuestHolds(), 20}};
     ShopItemRecord item{};
     item.discounts = mixed;
     item.discountCount = 3;
@@ -136,7 +136,7 @@ TEST(ShopConfigTest, BestHoldingDiscountAndPrices) {
     EXPECT_EQ(GDSShopConfig::GetShopItemDiscount(nullptr), 0);
 
     EXPECT_TRUE(GDSShopConfig::IsShopItemAvailable(&item));
-    item.condition = Fails();
+    item.condition = QuestFails();
     EXPECT_FALSE(GDSShopConfig::IsShopItemAvailable(&item));
 }
 

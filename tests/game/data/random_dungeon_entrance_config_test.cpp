@@ -12,11 +12,11 @@
 
 namespace vesk {
 namespace {
-constexpr uint8_t kArea = 8;
+constexpr uint8_t kRandomDungeonEntranceArea = 8;
 
 TEST(EntrancePlacementFileTest, EntrancesAndProhibitionsReadBack) {
     varo::test::TestAllocator alloc;
-    varo::test::AllocatorTableScope scope{&alloc, {kArea}};
+    varo::test::AllocatorTableScope scope{&alloc, {kRandomDungeonEntranceArea}};
     GDSRandomDungeonEntrancePlacementConfig table;
     const std::string never = test::ConditionTextPushing(0);
     cfgw::Writer w;
@@ -30,8 +30,8 @@ TEST(EntrancePlacementFileTest, EntrancesAndProhibitionsReadBack) {
     w.Entry("RD_ENTRANCE_PROHIBIT_DATA").Int(9).Str(never);
     w.Entry("RD_ENTRANCE_PROHIBIT_DATA").Int(8).Str("");
     std::vector<uint8_t> image = w.Build();
-    ASSERT_TRUE(GDSRandomDungeonEntrancePlacementConfig::GetLoadCallback()(kArea, &table, image.data(),
-                                                                         static_cast<uint32_t>(image.size())));
+    ASSERT_TRUE(GDSRandomDungeonEntrancePlacementConfig::GetLoadCallback()(
+        kRandomDungeonEntranceArea, &table, image.data(), static_cast<uint32_t>(image.size())));
     ASSERT_EQ(table.m_entrances.GetCount(), 3u);
     EXPECT_TRUE(table.m_entrances.IsSorted());
     EXPECT_EQ(table.m_entrances.Data()[0].id, 0u);  // the record never read sorts first
@@ -62,16 +62,16 @@ TEST(EntrancePlacementFileTest, EntrancesAndProhibitionsReadBack) {
     empty.Entry("RD_ENTRANCE_INFO_LIST_BEG").Int(0);  // refused
     empty.Entry("RD_ENTRANCE_INFO_LIST_END");  // the empty list is marked sorted
     image = empty.Build();
-    ASSERT_TRUE(GDSRandomDungeonEntrancePlacementConfig::GetLoadCallback()(kArea, &table, image.data(),
-                                                                         static_cast<uint32_t>(image.size())));
+    ASSERT_TRUE(GDSRandomDungeonEntrancePlacementConfig::GetLoadCallback()(
+        kRandomDungeonEntranceArea, &table, image.data(), static_cast<uint32_t>(image.size())));
     EXPECT_TRUE(table.m_entrances.IsSorted());
     EXPECT_EQ(table.m_entrances.GetCount(), 0u);
     table.Release();
     cfgw::Knobs knobs;
     knobs.truncateAt = 40;
     image = w.Build(knobs);
-    if (GDSRandomDungeonEntrancePlacementConfig::GetLoadCallback()(kArea, &table, image.data(),
-                                                                   static_cast<uint32_t>(image.size()))) {
+    if (GDSRandomDungeonEntrancePlacementConfig::GetLoadCallback()(
+            kRandomDungeonEntranceArea, &table, image.data(), static_cast<uint32_t>(image.size()))) {
         table.Release();
     }
     EXPECT_EQ(alloc.LiveBlocks(), 0u);

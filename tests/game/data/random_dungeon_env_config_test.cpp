@@ -15,22 +15,22 @@
 
 namespace vesk {
 namespace {
-constexpr uint8_t kArea = 8;
+constexpr uint8_t kRandomDungeonEnvArea = 8;
 
 class RandomDungeonEnvFileTest : public ::testing::Test {
 protected:
     bool Load(const cfgw::Writer& w) {
         image = w.Build();
-        return GDSRandomDungeonEnvConfig::GetLoadCallback()(kArea, &table, image.data(),
+        return GDSRandomDungeonEnvConfig::GetLoadCallback()(kRandomDungeonEnvArea, &table, image.data(),
                                                             static_cast<uint32_t>(image.size()));
     }
     varo::test::TestAllocator alloc;
-    varo::test::AllocatorTableScope scope{&alloc, {kArea}};
+    varo::test::AllocatorTableScope scope{&alloc, {kRandomDungeonEnvArea}};
     std::vector<uint8_t> image;
     GDSRandomDungeonEnvConfig table;
 };
 
-cfgw::Writer EnvFile() {
+cfgw::Writer DungeonEnvFile() {
     cfgw::Writer w;
     w.Entry("RD_HAPPEN_FLR_BASE_DATA_LIST_BEG").Int(4);
     for (int floor : {0, 5, 10, 20}) {
@@ -113,7 +113,7 @@ cfgw::Writer EnvFile() {
 }
 
 TEST_F(RandomDungeonEnvFileTest, ListsSlotsAndLookupsReadBack) {
-    ASSERT_TRUE(Load(EnvFile()));
+    ASSERT_TRUE(Load(DungeonEnvFile()));
     ASSERT_TRUE(table.IsLoaded());
     // Index: 2 (the overwritten 9), 1, 3; sorted at the list end.
     ASSERT_EQ(table.m_happenIndex.GetCount(), 3u);
@@ -204,16 +204,16 @@ TEST_F(RandomDungeonEnvFileTest, TopicFlagTwelveReadsItsNameOnlyWhenSet) {
 }
 
 TEST_F(RandomDungeonEnvFileTest, RefusedFilesLeaveTheTableUntouched) {
-    const cfgw::Writer w = EnvFile();
+    const cfgw::Writer w = DungeonEnvFile();
     const std::string text = w.BuildText().value_or("");
-    EXPECT_FALSE(GDSRandomDungeonEnvConfig::GetLoadCallback()(kArea, &table, const_cast<char*>(text.data()),
-                                                             static_cast<uint32_t>(text.size())));
+    EXPECT_FALSE(GDSRandomDungeonEnvConfig::GetLoadCallback()(
+        kRandomDungeonEnvArea, &table, const_cast<char*>(text.data()), static_cast<uint32_t>(text.size())));
     EXPECT_FALSE(table.IsLoaded());
     for (size_t cut : {size_t{20}, size_t{300}, size_t{1000}}) {
         cfgw::Knobs knobs;
         knobs.truncateAt = cut;
         image = w.Build(knobs);
-        if (GDSRandomDungeonEnvConfig::GetLoadCallback()(kArea, &table, image.data(),
+        if (GDSRandomDungeonEnvConfig::GetLoadCallback()(kRandomDungeonEnvArea, &table, image.data(),
                                                          static_cast<uint32_t>(image.size()))) {
             table.Release();
         }

@@ -13,11 +13,11 @@
 
 namespace vesk {
 namespace {
-constexpr uint8_t kArea = 8;
+constexpr uint8_t kRandomDungeonMapLayoutArea = 8;
 
 TEST(RDMapLayoutFileTest, LayoutsOwnTheirPieces) {
     varo::test::TestAllocator alloc;
-    varo::test::AllocatorTableScope scope{&alloc, {kArea}};
+    varo::test::AllocatorTableScope scope{&alloc, {kRandomDungeonMapLayoutArea}};
     GDSRDMapLayoutConfig table;
     cfgw::Writer w;
     w.Entry("RD_MAP_LAYOUT_INFO_LAYOUT_LIST_BEG").Int(1);  // no layout yet: refused
@@ -39,7 +39,7 @@ TEST(RDMapLayoutFileTest, LayoutsOwnTheirPieces) {
     w.Entry("RD_MAP_LAYOUT_SP_INFO_LAYOUT_LIST_BEG").Int(1);
     w.Entry("RD_MAP_LAYOUT_SP_INFO_LAYOUT").Str("boss").Int(9).Int(0).Int(0).Int(0).Int(0);
     std::vector<uint8_t> image = w.Build();
-    ASSERT_TRUE(GDSRDMapLayoutConfig::GetLoadCallback()(kArea, &table, image.data(),
+    ASSERT_TRUE(GDSRDMapLayoutConfig::GetLoadCallback()(kRandomDungeonMapLayoutArea, &table, image.data(),
                                                        static_cast<uint32_t>(image.size())));
     const RDMapLayoutRecord* layout = table.FindMapLayout(7);
     ASSERT_NE(layout, nullptr);
@@ -63,7 +63,8 @@ TEST(RDMapLayoutFileTest, LayoutsOwnTheirPieces) {
         cfgw::Knobs knobs;
         knobs.truncateAt = cut;
         image = w.Build(knobs);
-        if (GDSRDMapLayoutConfig::GetLoadCallback()(kArea, &table, image.data(), static_cast<uint32_t>(image.size())))
+        if (GDSRDMapLayoutConfig::GetLoadCallback()(kRandomDungeonMapLayoutArea, &table, image.data(),
+                                                    static_cast<uint32_t>(image.size())))
             table.Release();
         EXPECT_EQ(alloc.LiveBlocks(), 0u) << cut;
     }
@@ -71,7 +72,7 @@ TEST(RDMapLayoutFileTest, LayoutsOwnTheirPieces) {
 
 TEST(RandomDungeonOrbMissionFileTest, MissionsAndRatesReadBack) {
     varo::test::TestAllocator alloc;
-    varo::test::AllocatorTableScope scope{&alloc, {kArea}};
+    varo::test::AllocatorTableScope scope{&alloc, {kRandomDungeonMapLayoutArea}};
     GDSRandomDungeonOrbMission table;
     cfgw::Writer w;
     w.Entry("RD_ORB_MISSION_INFO_LIST_BEG").Int(1);
@@ -82,8 +83,8 @@ TEST(RandomDungeonOrbMissionFileTest, MissionsAndRatesReadBack) {
     w.Entry("RD_ORB_MISSION_RATE_INFO").Int(4);
     w.Entry("RD_ORB_MISSION_RATE_INFO_LIST_END");
     std::vector<uint8_t> image = w.Build();
-    ASSERT_TRUE(GDSRandomDungeonOrbMission::GetLoadCallback()(kArea, &table, image.data(),
-                                                             static_cast<uint32_t>(image.size())));
+    ASSERT_TRUE(GDSRandomDungeonOrbMission::GetLoadCallback()(
+        kRandomDungeonMapLayoutArea, &table, image.data(), static_cast<uint32_t>(image.size())));
     const RandomDungeonOrbMissionRecord* mission = table.FindMission(40);
     ASSERT_NE(mission, nullptr);
     EXPECT_EQ(mission->hash2, 41u);

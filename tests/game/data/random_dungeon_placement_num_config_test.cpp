@@ -15,11 +15,11 @@
 namespace vesk {
 namespace {
 using ManagedHeap = varo::TAllocator<varo::CManagedHeapMemoryBase, varo::CNoLock, varo::CMemNoDebug, 1>;
-constexpr uint8_t kArea = 12;
+constexpr uint8_t kRandomDungeonPlacementNumArea = 12;
 
 TEST(PlacementNumFileTest, KindsReadBackIntoTheirLists) {
     ManagedHeap alloc;
-    varo::test::AllocatorTableScope scope{&alloc, {kArea}};
+    varo::test::AllocatorTableScope scope{&alloc, {kRandomDungeonPlacementNumArea}};
     GDSRandomDungeonPlacementNumConfig table;
     cfgw::Writer w;
     w.Entry("RD_OBJ_NUM_ROOM_INFO_LIST_BEG").Int(65539);  // 16 bits: 3
@@ -46,8 +46,8 @@ TEST(PlacementNumFileTest, KindsReadBackIntoTheirLists) {
     w.Entry("RD_OBJ_NUM_LOCK_TBOX_DATA_REF_INFO").Int(0).Int(1);
     w.Entry("RD_OBJ_NUM_LOCK_TBOX_DATA_LIST_END");
     std::vector<uint8_t> image = w.Build();
-    ASSERT_TRUE(GDSRandomDungeonPlacementNumConfig::GetLoadCallback()(kArea, &table, image.data(),
-                                                                    static_cast<uint32_t>(image.size())));
+    ASSERT_TRUE(GDSRandomDungeonPlacementNumConfig::GetLoadCallback()(
+        kRandomDungeonPlacementNumArea, &table, image.data(), static_cast<uint32_t>(image.size())));
     const TRecordList<ObjectNumGroup>& rooms = table.m_groups[7];
     ASSERT_EQ(rooms.GetCount(), 3u);
     EXPECT_EQ(rooms.Data()[0].id, 3u);  // keys 5, 3, 5 sorted to 3, 5, 5

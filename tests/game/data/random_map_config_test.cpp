@@ -18,12 +18,12 @@ namespace vesk {
 namespace {
 using varo::operator""_h;
 using ManagedHeap = varo::TAllocator<varo::CManagedHeapMemoryBase, varo::CNoLock, varo::CMemNoDebug, 1>;
-constexpr uint8_t kArea = 12;
+constexpr uint8_t kRandomMapArea = 12;
 
 TEST(RandomMapFileTest, MapsPartsAndTheIndexColumn) {
     InitSortIndexRecords();
     ManagedHeap alloc;
-    varo::test::AllocatorTableScope scope{&alloc, {kArea}};
+    varo::test::AllocatorTableScope scope{&alloc, {kRandomMapArea}};
     GDSRandomMapConfig table;
     cfgw::Writer w;
     w.Entry("RANDOM_MAP_DATA_INFO_LIST_BEG").Int(3).Int(1);
@@ -41,7 +41,7 @@ TEST(RandomMapFileTest, MapsPartsAndTheIndexColumn) {
     w.Entry("RANDOM_MAP_DATA_INFO").Int(7).Str("Cave2");
     w.Entry("RANDOM_MAP_DATA_INFO_LIST_END");
     std::vector<uint8_t> image = w.Build();
-    ASSERT_TRUE(GDSRandomMapConfig::GetLoadCallback()(kArea, &table, image.data(),
+    ASSERT_TRUE(GDSRandomMapConfig::GetLoadCallback()(kRandomMapArea, &table, image.data(),
                                                      static_cast<uint32_t>(image.size())));
     ASSERT_EQ(table.m_maps.GetCount(), 3u);
     EXPECT_FALSE(table.m_maps.IsSorted());

@@ -13,11 +13,11 @@
 
 namespace vesk {
 namespace {
-constexpr uint8_t kArea = 8;
+constexpr uint8_t kShopArea = 8;
 
 TEST(ShopFileTest, ItemsDiscountsAndSettingsReadBack) {
     varo::test::TestAllocator alloc;
-    varo::test::AllocatorTableScope scope{&alloc, {kArea}};
+    varo::test::AllocatorTableScope scope{&alloc, {kShopArea}};
     GDSShopConfig table;
     const std::string holds = test::ConditionTextPushing(1);
     const std::string never = test::ConditionTextPushing(0);
@@ -42,7 +42,8 @@ TEST(ShopFileTest, ItemsDiscountsAndSettingsReadBack) {
     w.Entry("SHOP_CFG").Int(-1).Int(2);
     w.Entry("SHOP_CFG_REF_ITEM");
     std::vector<uint8_t> image = w.Build();
-    ASSERT_TRUE(GDSShopConfig::GetLoadCallback()(kArea, &table, image.data(), static_cast<uint32_t>(image.size())));
+    ASSERT_TRUE(GDSShopConfig::GetLoadCallback()(kShopArea, &table, image.data(),
+                                                 static_cast<uint32_t>(image.size())));
     ASSERT_EQ(table.m_items.GetCount(), 5u);
     const ShopItemRecord* item = table.GetShopItem(0);
     EXPECT_EQ(item->itemId, 100);
@@ -68,7 +69,7 @@ TEST(ShopFileTest, ItemsDiscountsAndSettingsReadBack) {
     EXPECT_EQ(table.GetShopItem(0), nullptr);
     EXPECT_EQ(alloc.LiveBlocks(), 0u);
     const std::string text = w.BuildText().value_or("");
-    EXPECT_FALSE(GDSShopConfig::GetLoadCallback()(kArea, &table, const_cast<char*>(text.data()),
+    EXPECT_FALSE(GDSShopConfig::GetLoadCallback()(kShopArea, &table, const_cast<char*>(text.data()),
                                                  static_cast<uint32_t>(text.size())));
 }
 

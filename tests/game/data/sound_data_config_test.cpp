@@ -16,7 +16,7 @@ namespace vesk {
 namespace {
 using varo::operator""_h;
 
-constexpr uint8_t kArea = 12;
+constexpr uint8_t kSoundDataArea = 12;
 
 class SoundDataConfigTest : public ::testing::Test {
 protected:
@@ -24,10 +24,11 @@ protected:
     bool Load(Table& target, const cfgw::Writer& w) {
         images.push_back(w.Build());
         std::vector<uint8_t>& image = images.back();
-        return Table::GetLoadCallback()(kArea, &target, image.data(), static_cast<uint32_t>(image.size()));
+        return Table::GetLoadCallback()(kSoundDataArea, &target, image.data(),
+                                        static_cast<uint32_t>(image.size()));
     }
     varo::test::TestAllocator alloc;
-    varo::test::AllocatorTableScope scope{&alloc, {kArea}};
+    varo::test::AllocatorTableScope scope{&alloc, {kSoundDataArea}};
     std::vector<std::vector<uint8_t>> images;
 };
 

@@ -19,11 +19,11 @@
 namespace vesk {
 namespace {
 using ManagedHeap = varo::TAllocator<varo::CManagedHeapMemoryBase, varo::CNoLock, varo::CMemNoDebug, 1>;
-constexpr uint8_t kArea = 12;
+constexpr uint8_t kSpecialMonsterArea = 12;
 
 TEST(SpecialMonsterFileTest, MonstersAndRewardsReadBack) {
     ManagedHeap heap;
-    varo::test::AllocatorTableScope scope{&heap, {kArea}};
+    varo::test::AllocatorTableScope scope{&heap, {kSpecialMonsterArea}};
     GDSSpecialMonsterConfig table;
     const std::string holds = test::ConditionTextPushing(1);
     cfgw::Writer w;
@@ -42,7 +42,7 @@ TEST(SpecialMonsterFileTest, MonstersAndRewardsReadBack) {
     w.Entry("SP_MONSTER_REWARD_INFO").Int(0).Str("reward_none_again").Str("");
     w.Entry("SP_MONSTER_REWARD_INFO_LIST_END");
     std::vector<uint8_t> image = w.Build();
-    ASSERT_TRUE(GDSSpecialMonsterConfig::GetLoadCallback()(kArea, &table, image.data(),
+    ASSERT_TRUE(GDSSpecialMonsterConfig::GetLoadCallback()(kSpecialMonsterArea, &table, image.data(),
                                                           static_cast<uint32_t>(image.size())));
     ASSERT_EQ(table.m_monsters.GetCount(), 3u);
     EXPECT_EQ(table.m_monsters.Data()[0].id, 1u);  // names and integers sorted by their 32-bit values

@@ -13,6 +13,7 @@
 #include "engine/foundation/managed_heap.h"
 #include "game/data/item_config.h"
 #include "game/data/quest_tables.h"
+#include "tests/support/name_hash.h"
 #include "tests/support/test_allocator.h"
 #include "tools/cfgwriter/writer.h"
 
@@ -20,14 +21,15 @@ namespace vesk {
 namespace {
 
 using ManagedHeap = varo::TAllocator<varo::CManagedHeapMemoryBase, varo::CNoLock, varo::CMemNoDebug, 1>;
-constexpr uint8_t kArea = 12;
+constexpr uint8_t kSymbolEncountArea = 12;
 
 template <class Table>
-class TableFile : public ::testing::Test {
+class SymbolTableFile : public ::testing::Test {
 protected:
     bool Load(const cfgw::Writer& w, const cfgw::Knobs& knobs = {}) {
         image = w.Build(knobs);
-        return Table::GetLoadCallback()(kArea, &table, image.data(), static_cast<uint32_t>(image.size()));
+        return Table::GetLoadCallback()(kSymbolEncountArea, &table, image.data(),
+                                        static_cast<uint32_t>(image.size()));
     }
     void CutEverywhere(const cfgw::Writer& w) {
         const size_t full = w.Build().size();
@@ -44,18 +46,16 @@ protected:
         EXPECT_EQ(alloc.GetBlockCount(), 0u);
     }
     ManagedHeap alloc;
-    varo::test::AllocatorTableScope scope{&alloc, {kArea}};
+    varo::test::AllocatorTableScope scope{&alloc, {kSymbolEncountArea}};
     std::vector<uint8_t> image;
     Table table;
 };
-using EncountEnemyFile = TableFile<GDSEncountEnemyConfig>;
-using SymbolEncountFile = TableFile<GDSSymbolEncountEnemyConfig>;
-using RareDropFile = TableFile<GDSRareDropRateConfig>;
-using PartyPlacementFile = TableFile<GDSPartyPlacementConfig>;
+using EncountEnemyFile = SymbolTableFile<GDSEncountEnemyConfig>;
+using SymbolEncountFile = SymbolTableFile<GDSSymbolEncountEnemyConfig>;
+using RareDropFile = SymbolTableFile<GDSRareDropRateConfig>;
+using PartyPlacementFile = SymbolTableFile<GDSPartyPlacementConfig>;
 
-uint32_t H(const char* name) {
-    return varo::HashName(name);
-}
+using test::H;
 
 // The type lists both tables share.
 void Types(cfgw::Writer& w) {
@@ -154,7 +154,7 @@ TEST_F(RareDropFile, RowsKeepFileOrderAndMissingRatesAreZero) {
     CutEverywhere(w);
 }
 
-cfgw::Writer PlacementWriter() {
+cfgw::Writer SymbolPlacementWriter() {
     cfgw::Writer w;
     w.Entry("PARTY_PLACEMENT_CFG_DATA_LIST_BEG").Int(3);
     w.Entry("PARTY_PLACEMENT_CFG_DATA").Int(5).Int(0).Int(7).Int(9);
@@ -173,7 +173,7 @@ cfgw::Writer PlacementWriter() {
 }
 
 TEST_F(PartyPlacementFile, DataCountsInfoLinksAndTheDefault) {
-    ASSERT_TRUE(Load(PlacementWriter()));
+    ASSERT_TRUE(Load(SymbolPlacementWriter()));
     const PartyPlacementEntry* data = table.m_entries.Data();
     EXPECT_EQ(data[0].memberCount, 2);
     EXPECT_EQ(data[0].value4, 9u);
@@ -205,7 +205,7 @@ TEST_F(PartyPlacementFile, DataCountsInfoLinksAndTheDefault) {
     EXPECT_EQ(table.FindPlacementForMemberCount(one, 2), nullptr);
     table.Release();
     EXPECT_EQ(table.GetDefaultPlacement(), nullptr);
-    CutEverywhere(PlacementWriter());
+    CutEverywhere(SymbolPlacementWriter());
 }
 
 }  // namespace

@@ -18,13 +18,14 @@ namespace vesk {
 namespace {
 using varo::operator""_h;
 
-constexpr uint8_t kArea = 14;
+constexpr uint8_t kTeleSpotArea = 14;
 
 class TeleSpotConfigTest : public ::testing::Test, public test::PlayDataRootFixture {
 protected:
     bool Load(const cfgw::Writer& w) {
         image = w.Build();
-        return GDSTeleSpot::GetLoadCallback()(kArea, &table, image.data(), static_cast<uint32_t>(image.size()));
+        return GDSTeleSpot::GetLoadCallback()(kTeleSpotArea, &table, image.data(),
+                                              static_cast<uint32_t>(image.size()));
     }
     std::vector<uint8_t> image;
     GDSTeleSpot table;
@@ -87,7 +88,8 @@ TEST_F(TeleSpotConfigTest, OpenSpotsCountedThroughTheRoot) {
     GDSTeleSpot* rootTable = Root().GetTable<GDSTeleSpot>(GameDataSlot::TeleSpot);
     ASSERT_NE(rootTable, nullptr);
     image = TeleSpotFile().Build();
-    ASSERT_TRUE(GDSTeleSpot::GetLoadCallback()(kArea, rootTable, image.data(), static_cast<uint32_t>(image.size())));
+    ASSERT_TRUE(GDSTeleSpot::GetLoadCallback()(kTeleSpotArea, rootTable, image.data(),
+                                               static_cast<uint32_t>(image.size())));
     SetFlags(GameDataSlot::FlagConfig, kFlagListGlobalBit, {{"flag_a", 4}, {"flag_b", 5}});
     EXPECT_EQ(CountTeleSpots(0), 0);
     const uint32_t flagA = "flag_a"_h;

@@ -15,16 +15,16 @@ namespace vesk {
 namespace {
 using varo::operator""_h;
 
-constexpr uint8_t kArea = 12;
+constexpr uint8_t kTextMapArea = 12;
 
 class TextMapTest : public ::testing::Test {
 protected:
     bool Load(const cfgw::Writer& w) {
         image = w.Build();
-        return LoadTextMap(&table, kArea, image.data(), static_cast<uint32_t>(image.size()));
+        return LoadTextMap(&table, kTextMapArea, image.data(), static_cast<uint32_t>(image.size()));
     }
     varo::test::TestAllocator alloc;
-    varo::test::AllocatorTableScope scope{&alloc, {kArea}};
+    varo::test::AllocatorTableScope scope{&alloc, {kTextMapArea}};
     std::vector<uint8_t> image;
     GDSTextMap table;
 };
@@ -79,9 +79,9 @@ TEST_F(TextMapTest, RefusedLoadsChangeNothing) {
     w.Entry("TEXT_WASHA_MAP_BEGIN").Int(1);
     w.Entry("TEXT_WASHA_MAP").Hash("T").Int(0).Hash("G").Int(0).Hash("N").Str("vo");
     image = w.Build();
-    EXPECT_FALSE(LoadTextMap(nullptr, kArea, image.data(), static_cast<uint32_t>(image.size())));
+    EXPECT_FALSE(LoadTextMap(nullptr, kTextMapArea, image.data(), static_cast<uint32_t>(image.size())));
     EXPECT_FALSE(LoadTextMap(&table, 0, image.data(), static_cast<uint32_t>(image.size())));
-    EXPECT_FALSE(LoadTextMap(&table, kArea, image.data(), 0));
+    EXPECT_FALSE(LoadTextMap(&table, kTextMapArea, image.data(), 0));
     alloc.FailAfter(0);
     EXPECT_FALSE(Load(w));
     alloc.SetFailing(false);

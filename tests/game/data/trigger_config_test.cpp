@@ -16,19 +16,19 @@ namespace {
 // Decoded conditions that push s32 1 or s32 0.
 const uint8_t kHolds[] = {0, 8, 0, 0, 6, 2, 50, 0, 0, 0, 1};
 const uint8_t kFails[] = {0, 8, 0, 0, 6, 2, 50, 0, 0, 0, 0};
-const ConditionBuffer* Holds() {
+const ConditionBuffer* TriggerHolds() {
     return reinterpret_cast<const ConditionBuffer*>(kHolds);
 }
-const ConditionBuffer* Fails() {
+const ConditionBuffer* TriggerFails() {
     return reinterpret_cast<const ConditionBuffer*>(kFails);
 }
 
 TEST(GDSTriggerConfig, FirstMatchingRowWhoseConditionHolds) {
     TriggerRow rows[] = {
-        {1, 0, 0, 0, 5, 0, Fails()},    // 0: matches id 5, but its condition fails
+        {1, 0, 0, 0, 5, 0, TriggerFails()},    // 0: matches id 5, but its condition fails
         {1, 0, 0, 0, 5, 7, nullptr},    // 1: id 5 and argument 7 only
         {2, 0, 0, 0, 0, 0, nullptr},    // 2: another kind
-        {1, 0, 0, 0, 0, 0, Holds()},    // 3: any id, any argument
+        {1, 0, 0, 0, 0, 0, TriggerHolds()},    // 3: any id, any argument
     };
     GDSTriggerConfig table;
     TRecordList<TriggerRow> parsed;
@@ -45,7 +45,7 @@ TEST(GDSTriggerConfig, FirstMatchingRowWhoseConditionHolds) {
     EXPECT_EQ(table.FindTriggerRow(1, six, seven), &rows[3]);
     EXPECT_EQ(table.FindTriggerRow(2, six, six), &rows[2]);
     EXPECT_EQ(table.FindTriggerRow(3, five, seven), nullptr);
-    rows[3].condition = Fails();
+    rows[3].condition = TriggerFails();
     EXPECT_EQ(table.FindTriggerRow(1, six, seven), nullptr);
     table.Release();
     EXPECT_EQ(table.FindTriggerRow(2, six, six), nullptr);
@@ -57,17 +57,17 @@ TEST(GDSTriggerConfig, FirstMatchingRowWhoseConditionHolds) {
 namespace vesk {
 namespace {
 
-constexpr uint8_t kArea = 12;
+constexpr uint8_t kTriggerArea = 12;
 
 class TriggerFileTest : public ::testing::Test {
 protected:
     bool Load(GDSTriggerConfig& table, const cfgw::Writer& w) {
         images.push_back(w.Build());
-        return GDSTriggerConfig::GetLoadCallback()(kArea, &table, images.back().data(),
+        return GDSTriggerConfig::GetLoadCallback()(kTriggerArea, &table, images.back().data(),
                                                    static_cast<uint32_t>(images.back().size()));
     }
     varo::test::TestAllocator alloc;
-    varo::test::AllocatorTableScope scope{&alloc, {kArea}};
+    varo::test::AllocatorTableScope scope{&alloc, {kTriggerArea}};
     std::vector<std::vector<uint8_t>> images;
 };
 

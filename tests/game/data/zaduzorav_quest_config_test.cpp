@@ -19,17 +19,17 @@
 namespace vesk {
 namespace {
 using ManagedHeap = varo::TAllocator<varo::CManagedHeapMemoryBase, varo::CNoLock, varo::CMemNoDebug, 1>;
-constexpr uint8_t kArea = 12;
+constexpr uint8_t kZaduzoravQuestArea = 12;
 
 class ZaduzoravQuestTest : public ::testing::Test {
 protected:
     bool Load(const cfgw::Writer& w) {
         image = w.Build();
-        return GDSZaduzoravQuestConfig::GetLoadCallback()(kArea, &table, image.data(),
+        return GDSZaduzoravQuestConfig::GetLoadCallback()(kZaduzoravQuestArea, &table, image.data(),
                                                           static_cast<uint32_t>(image.size()));
     }
     ManagedHeap alloc;
-    varo::test::AllocatorTableScope scope{&alloc, {kArea}};
+    varo::test::AllocatorTableScope scope{&alloc, {kZaduzoravQuestArea}};
     std::vector<uint8_t> image;
     GDSZaduzoravQuestConfig table;
 };
@@ -146,8 +146,8 @@ TEST_F(ZaduzoravQuestTest, EveryListReadsBack) {
 
     // The text form is refused: conditions are decoded in the string copy.
     const std::string text = w.BuildText().value_or("");
-    EXPECT_FALSE(GDSZaduzoravQuestConfig::GetLoadCallback()(kArea, &table, const_cast<char*>(text.data()),
-                                                            static_cast<uint32_t>(text.size())));
+    EXPECT_FALSE(GDSZaduzoravQuestConfig::GetLoadCallback()(
+        kZaduzoravQuestArea, &table, const_cast<char*>(text.data()), static_cast<uint32_t>(text.size())));
     EXPECT_FALSE(table.IsLoaded());
 }
 

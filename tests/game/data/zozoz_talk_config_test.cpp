@@ -16,9 +16,9 @@
 namespace vesk {
 namespace {
 
-const uint8_t kFails[] = {0, 8, 0, 0, 6, 2, 50, 0, 0, 0, 0};
-const ConditionBuffer* Fails() {
-    return reinterpret_cast<const ConditionBuffer*>(kFails);
+const uint8_t kZozozFails[] = {0, 8, 0, 0, 6, 2, 50, 0, 0, 0, 0};
+const ConditionBuffer* ZozozFails() {
+    return reinterpret_cast<const ConditionBuffer*>(kZozozFails);
 }
 
 class ZozozTalkTest : public ::testing::Test {
@@ -41,7 +41,9 @@ TEST_F(ZozozTalkTest, OnlyHoldingInfosTakePartAndForcedEntriesWin) {
     EXPECT_EQ(table.PickZozozTalk(), nullptr);  // not loaded
     // One shared entry, three infos: more holding infos than entries.
     ZozozTalkData data[3] = {{0, 0, 0}, {0, 5, 0}, {0, 9, 0}};
-    ZozozTalkInfo infos[4] = {{0, Fails(), &data[2], 1}, {0, nullptr, &data[0], 1}, {0, nullptr, &data[0], 1},
+    ZozozTalkInfo infos[4] = {{0, ZozozFails(), &data[2], 1},
+                              {0, nullptr, &data[0], 1},
+                              {0, nullptr, &data[0], 1},
                               {0, nullptr, &data[1], 1}};
     Install(infos, 4, data, 1);
     varo::SeedRandomChannels(7);

@@ -24,7 +24,7 @@ using varo::ExprValue;
 using varo::operator""_h;
 namespace sc = seq_cmd;
 
-ExprValue Int(int32_t v) {
+ExprValue CoreInt(int32_t v) {
     ExprValue e{};
     e.SetInt(v);
     return e;
@@ -34,12 +34,12 @@ ExprValue UInt(uint32_t v) {
     e.SetUnsigned(v);
     return e;
 }
-ExprValue Float(float v) {
+ExprValue CoreFloat(float v) {
     ExprValue e{};
     e.SetFloat(v);
     return e;
 }
-ExprValue Str(const char* s) {
+ExprValue CoreStr(const char* s) {
     ExprValue e{};
     e.SetString(s);
     return e;
@@ -90,8 +90,8 @@ protected:
 
 TEST_F(SeqCommandsCoreTest, ArgumentsAreReplacedConvertedAndWrittenBack) {
     Local(0)->SetInt(7);
-    const std::vector<ExprValue> args = {Float(2.9f), Float(-2.9f), Str(""), Str("name"), Ref(kLocal0), Ref(1500),
-                                         Float(-1.0f)};
+    const std::vector<ExprValue> args = {CoreFloat(2.9f), CoreFloat(-2.9f), CoreStr(""), CoreStr("name"), Ref(kLocal0), Ref(1500),
+                                         CoreFloat(-1.0f)};
     const auto n = static_cast<uint32_t>(args.size());
     EXPECT_EQ(sc::ArgInt(args.data(), n, 0, frame), 2);
     EXPECT_EQ(sc::ArgInt(args.data(), n, 1, frame), -2);
@@ -125,45 +125,45 @@ TEST_F(SeqCommandsCoreTest, ArgumentsAreReplacedConvertedAndWrittenBack) {
 }
 
 TEST_F(SeqCommandsCoreTest, FlagCommandsDefaultByKindAndNeedTheirName) {
-    EXPECT_EQ(Run(sc::SetGlobalBitFlag, {Str("g_a")}), 1);  // only a name: set
-    EXPECT_EQ(Run(sc::GetGlobalBitFlag, {Str("g_a")}), 1);
+    EXPECT_EQ(Run(sc::SetGlobalBitFlag, {CoreStr("g_a")}), 1);  // only a name: set
+    EXPECT_EQ(Run(sc::GetGlobalBitFlag, {CoreStr("g_a")}), 1);
     EXPECT_EQ(result.m_kind, varo::kExprInt);
-    EXPECT_EQ(Run(sc::SetTempBitFlag, {Str("t_bit"), Int(1)}), 1);
-    EXPECT_EQ(Run(sc::SetTempBitFlag, {Str("t_bit")}), 1);  // only a name: cleared
-    EXPECT_EQ(Run(sc::GetTempBitFlag, {Str("t_bit")}), 0);
-    EXPECT_EQ(Run(sc::SetTempByteFlag, {UInt("t_byte"_h), Int(300)}), 1);
-    EXPECT_EQ(Run(sc::GetTempByteFlag, {Str("t_byte")}), 44);
+    EXPECT_EQ(Run(sc::SetTempBitFlag, {CoreStr("t_bit"), CoreInt(1)}), 1);
+    EXPECT_EQ(Run(sc::SetTempBitFlag, {CoreStr("t_bit")}), 1);  // only a name: cleared
+    EXPECT_EQ(Run(sc::GetTempBitFlag, {CoreStr("t_bit")}), 0);
+    EXPECT_EQ(Run(sc::SetTempByteFlag, {UInt("t_byte"_h), CoreInt(300)}), 1);
+    EXPECT_EQ(Run(sc::GetTempByteFlag, {CoreStr("t_byte")}), 44);
     EXPECT_EQ(result.m_kind, varo::kExprUnsigned);
-    EXPECT_EQ(Run(sc::SetGlobalIntFlag, {Str("g_int"), Float(-5.5f)}), 1);
-    EXPECT_EQ(Run(sc::GetGlobalIntFlag, {Str("g_int")}), -5);
-    EXPECT_EQ(Run(sc::SetGlobalIntFlag, {Str("g_int")}), 0);  // a value is needed
+    EXPECT_EQ(Run(sc::SetGlobalIntFlag, {CoreStr("g_int"), CoreFloat(-5.5f)}), 1);
+    EXPECT_EQ(Run(sc::GetGlobalIntFlag, {CoreStr("g_int")}), -5);
+    EXPECT_EQ(Run(sc::SetGlobalIntFlag, {CoreStr("g_int")}), 0);  // a value is needed
     EXPECT_EQ(result.m_kind, varo::kExprNone);
     // A name no flag has: the set still answers 1, the get 0; no name at all: not handled.
-    EXPECT_EQ(Run(sc::SetGlobalByteFlag, {Str("nobody"), Int(3)}), 1);
-    EXPECT_EQ(Run(sc::GetGlobalByteFlag, {Str("nobody")}), 0);
+    EXPECT_EQ(Run(sc::SetGlobalByteFlag, {CoreStr("nobody"), CoreInt(3)}), 1);
+    EXPECT_EQ(Run(sc::GetGlobalByteFlag, {CoreStr("nobody")}), 0);
     EXPECT_EQ(sc::GetGlobalBitFlag(&result, frame, nullptr, 0), sc::kSeqCommandNotHandled);
 
     // A range: from the first flag's index to the last's; the same name twice writes one flag.
-    EXPECT_EQ(Run(sc::SetGlobalBitFlagRange, {Str("g_b"), Str("g_d"), Int(1)}), 1);
-    for (const char* f : {"g_b", "g_c", "g_d"}) EXPECT_EQ(Run(sc::GetGlobalBitFlag, {Str(f)}), 1) << f;
-    EXPECT_EQ(Run(sc::SetGlobalBitFlagRange, {Str("g_c"), Str("g_c")}), 1);  // default false
-    EXPECT_EQ(Run(sc::GetGlobalBitFlag, {Str("g_c")}), 0);
-    EXPECT_EQ(Run(sc::GetGlobalBitFlag, {Str("g_d")}), 1);
-    EXPECT_EQ(Run(sc::SetGlobalBitFlagRange, {Str("g_d"), Str("g_b")}), 1);  // first above last
-    EXPECT_EQ(Run(sc::GetGlobalBitFlag, {Str("g_d")}), 1);
-    EXPECT_EQ(Run(sc::SetGlobalBitFlagRange, {Str("g_b")}), 0);
+    EXPECT_EQ(Run(sc::SetGlobalBitFlagRange, {CoreStr("g_b"), CoreStr("g_d"), CoreInt(1)}), 1);
+    for (const char* f : {"g_b", "g_c", "g_d"}) EXPECT_EQ(Run(sc::GetGlobalBitFlag, {CoreStr(f)}), 1) << f;
+    EXPECT_EQ(Run(sc::SetGlobalBitFlagRange, {CoreStr("g_c"), CoreStr("g_c")}), 1);  // default false
+    EXPECT_EQ(Run(sc::GetGlobalBitFlag, {CoreStr("g_c")}), 0);
+    EXPECT_EQ(Run(sc::GetGlobalBitFlag, {CoreStr("g_d")}), 1);
+    EXPECT_EQ(Run(sc::SetGlobalBitFlagRange, {CoreStr("g_d"), CoreStr("g_b")}), 1);  // first above last
+    EXPECT_EQ(Run(sc::GetGlobalBitFlag, {CoreStr("g_d")}), 1);
+    EXPECT_EQ(Run(sc::SetGlobalBitFlagRange, {CoreStr("g_b")}), 0);
 }
 
 TEST_F(SeqCommandsCoreTest, RandomNumbersStayInTheirRanges) {
     varo::SeedRandomChannels(21);
     varo::IRand* channel = varo::GetRandomChannel(0);
     const uint32_t draws = channel->GetDrawCount();
-    EXPECT_EQ(Run(sc::RandomInt, {Int(5), Int(5)}), 5);
-    EXPECT_EQ(Run(sc::RandomInt, {Int(7), Int(3)}), 7);
+    EXPECT_EQ(Run(sc::RandomInt, {CoreInt(5), CoreInt(5)}), 5);
+    EXPECT_EQ(Run(sc::RandomInt, {CoreInt(7), CoreInt(3)}), 7);
     EXPECT_EQ(channel->GetDrawCount(), draws);  // neither drew
-    EXPECT_EQ(Run(sc::RandomInt, {Int(1)}), 0);  // two arguments needed
+    EXPECT_EQ(Run(sc::RandomInt, {CoreInt(1)}), 0);  // two arguments needed
     for (int i = 0; i < 200; ++i) {
-        const int32_t v = Run(sc::RandomInt, {Int(-2), Int(3)});
+        const int32_t v = Run(sc::RandomInt, {CoreInt(-2), CoreInt(3)});
         EXPECT_GE(v, -2);
         EXPECT_LE(v, 3);
         Run(sc::RandomFloat, {});
@@ -171,42 +171,42 @@ TEST_F(SeqCommandsCoreTest, RandomNumbersStayInTheirRanges) {
         EXPECT_LT(result.ToFloat(), 1.0f);
     }
     // The whole 32-bit range: a raw word, no overflow.
-    Run(sc::RandomInt, {Int(INT32_MIN), Int(INT32_MAX)});
+    Run(sc::RandomInt, {CoreInt(INT32_MIN), CoreInt(INT32_MAX)});
     EXPECT_EQ(result.m_kind, varo::kExprInt);
 }
 
 TEST_F(SeqCommandsCoreTest, GlobalValueCommandsKeepOneValuePerKey) {
-    for (uint32_t i = 0; i < 4; ++i) EXPECT_EQ(Run(sc::PutPropertyValueCmd, {UInt(10 + i), Int(1), Int(int32_t(i))}), 1);
+    for (uint32_t i = 0; i < 4; ++i) EXPECT_EQ(Run(sc::PutPropertyValueCmd, {UInt(10 + i), CoreInt(1), CoreInt(int32_t(i))}), 1);
     // A key that exists is replaced, the others keep their order; a new key drops the oldest.
-    EXPECT_EQ(Run(sc::PutPropertyValueCmd, {UInt(11), Int(2), Float(2.5f)}), 1);
-    EXPECT_EQ(Run(sc::PutPropertyValueCmd, {Str("new"), Int(2), UInt(9)}), 1);
+    EXPECT_EQ(Run(sc::PutPropertyValueCmd, {UInt(11), CoreInt(2), CoreFloat(2.5f)}), 1);
+    EXPECT_EQ(Run(sc::PutPropertyValueCmd, {CoreStr("new"), CoreInt(2), UInt(9)}), 1);
     std::vector<uint32_t> order;
     for (const PROPERTY_VALUE& v : *PropertyValues::GetList()) order.push_back(v.m_nameHash);
     EXPECT_EQ(order, (std::vector<uint32_t>{12, 13, 11, "new"_h}));
     EXPECT_EQ(PropertyValues::Get(11)->m_value.m_type, varo::kParamFloat);
     EXPECT_EQ(PropertyValues::Get("new"_h)->m_value.m_type, varo::kParamUInt);
     // A text value stores nothing and keeps the key's value; too few arguments: not handled.
-    EXPECT_EQ(Run(sc::PutPropertyValueCmd, {UInt(12), Int(1), Str("text")}), 0);
+    EXPECT_EQ(Run(sc::PutPropertyValueCmd, {UInt(12), CoreInt(1), CoreStr("text")}), 0);
     EXPECT_EQ(PropertyValues::GetInt(12), 2);
-    EXPECT_EQ(Run(sc::PutPropertyValueCmd, {UInt(12), Int(1)}), 0);
+    EXPECT_EQ(Run(sc::PutPropertyValueCmd, {UInt(12), CoreInt(1)}), 0);
     EXPECT_EQ(result.m_kind, varo::kExprNone);
 
     // The get keeps the value's own type: a float stays a float.
     EXPECT_EQ(Run(sc::GetPropertyValueCmd, {UInt(11), Ref(kLocal0)}), 1);
     EXPECT_EQ(Local(0)->m_kind, varo::kExprFloat);
     EXPECT_FLOAT_EQ(Local(0)->m_data.f, 2.5f);
-    EXPECT_EQ(Run(sc::GetPropertyValueCmd, {UInt(12), Int(0)}), 1);  // no slot named: still 1
+    EXPECT_EQ(Run(sc::GetPropertyValueCmd, {UInt(12), CoreInt(0)}), 1);  // no slot named: still 1
     EXPECT_EQ(Run(sc::GetPropertyValueCmd, {UInt(99), Ref(kLocal0)}), 0);
     // The change keeps key and group.
     EXPECT_EQ(Run(sc::ChangePropertyValueCmd, {UInt(13), UInt(0xFFFFFFFFu)}), 1);
     EXPECT_EQ(PropertyValues::Get(13)->m_value.m_type, varo::kParamUInt);
     EXPECT_EQ(PropertyValues::Get(13)->m_group, 1u);
-    EXPECT_EQ(Run(sc::ChangePropertyValueCmd, {UInt(99), Int(1)}), 0);
-    EXPECT_EQ(Run(sc::ChangePropertyValueCmd, {UInt(13), Str("x")}), 0);
+    EXPECT_EQ(Run(sc::ChangePropertyValueCmd, {UInt(99), CoreInt(1)}), 0);
+    EXPECT_EQ(Run(sc::ChangePropertyValueCmd, {UInt(13), CoreStr("x")}), 0);
     // Removing: a key without a value still answers 1; a group goes whoever stored it.
     EXPECT_EQ(Run(sc::RemovePropertyValueCmd, {UInt(99)}), 1);
     PropertyValues::Put(77, 2, varo::ParamValue::Int(1));
-    EXPECT_EQ(Run(sc::RemovePropertyValueGroupCmd, {Int(2)}), 1);
+    EXPECT_EQ(Run(sc::RemovePropertyValueGroupCmd, {CoreInt(2)}), 1);
     EXPECT_EQ(PropertyValues::Get(11), nullptr);
     EXPECT_EQ(PropertyValues::Get(77), nullptr);
     EXPECT_NE(PropertyValues::Get(13), nullptr);  // group 1 stays
@@ -234,19 +234,19 @@ TEST_F(SeqCommandsCoreTest, TheTitleReturnAsksTheScenesAndTheCommandsAreBound) {
 }
 
 TEST_F(SeqCommandsCoreTest, ItemCommandsNeedTheirArgumentsAndAnswerWithoutRecords) {
-    EXPECT_EQ(Run(sc::CanAddItemCmd, {Str("item")}), 0);
+    EXPECT_EQ(Run(sc::CanAddItemCmd, {CoreStr("item")}), 0);
     EXPECT_EQ(result.m_kind, varo::kExprNone);
     EXPECT_EQ(sc::AddItemCmd(&result, frame, nullptr, 0), sc::kSeqCommandNotHandled);
     // A removal that fails gives -1 and still marks the play data.
     Data().playData.m_scriptByte = 0;
-    EXPECT_EQ(Run(sc::DeleteItemCmd, {Str("nothing"), Int(1)}), -1);
+    EXPECT_EQ(Run(sc::DeleteItemCmd, {CoreStr("nothing"), CoreInt(1)}), -1);
     EXPECT_EQ(Data().playData.m_scriptByte, 1);
-    EXPECT_EQ(Run(sc::GetItemInfoCmd, {Str("nothing"), Int(0), Ref(kLocal0)}), 0);
-    EXPECT_EQ(Run(sc::LearnRecipeCmd, {Str("not_a_recipe")}), 1);
+    EXPECT_EQ(Run(sc::GetItemInfoCmd, {CoreStr("nothing"), CoreInt(0), Ref(kLocal0)}), 0);
+    EXPECT_EQ(Run(sc::LearnRecipeCmd, {CoreStr("not_a_recipe")}), 1);
     // A draw from a table that does not exist stores 0 into its references and reports no draw.
     Local(0)->SetInt(5);
     Local(1)->SetInt(5);
-    EXPECT_EQ(Run(sc::DrawItemTableCmd, {Str("no_table"), Ref(kLocal0), Ref(kLocal0 + 1)}), 0);
+    EXPECT_EQ(Run(sc::DrawItemTableCmd, {CoreStr("no_table"), Ref(kLocal0), Ref(kLocal0 + 1)}), 0);
     EXPECT_EQ(Local(0)->ToUnsigned(), 0u);
     EXPECT_EQ(Local(1)->ToUnsigned(), 0u);
     const uint32_t before = Data().playData.m_playEventCount;

@@ -51,17 +51,17 @@ VARO_PROPERTY_TABLE(CSeqPropTest, varo::CProperty::PropertyTable()){
 } VARO_PROPERTY_TABLE_END;
 // clang-format on
 
-ExprValue Int(int32_t v) {
+ExprValue PropInt(int32_t v) {
     ExprValue e{};
     e.SetInt(v);
     return e;
 }
-ExprValue Float(float v) {
+ExprValue PropFloat(float v) {
     ExprValue e{};
     e.SetFloat(v);
     return e;
 }
-ExprValue Str(const char* s) {
+ExprValue PropStr(const char* s) {
     ExprValue e{};
     e.SetString(s);
     return e;
@@ -95,22 +95,22 @@ protected:
 
 TEST_F(SeqPropertyCommandsTest, AnObjectsPropertyIsWrittenAndReadByName) {
     // Component 0: the first table that has the name (the object's own has none of these).
-    EXPECT_EQ(Run(sc::SetObjectPropertyCmd, {Str("hero"), Str("m_level"), Int(0), Float(7.9f)}), 1);
+    EXPECT_EQ(Run(sc::SetObjectPropertyCmd, {PropStr("hero"), PropStr("m_level"), PropInt(0), PropFloat(7.9f)}), 1);
     EXPECT_EQ(prop->m_level, 7);  // an integer member truncates a float
-    EXPECT_EQ(Run(sc::SetObjectPropertyCmd, {Str("hero"), Str("m_speed"), Str("CSeqPropTest"), Float(2.5f)}), 1);
+    EXPECT_EQ(Run(sc::SetObjectPropertyCmd, {PropStr("hero"), PropStr("m_speed"), PropStr("CSeqPropTest"), PropFloat(2.5f)}), 1);
     EXPECT_FLOAT_EQ(prop->m_speed, 2.5f);
-    EXPECT_EQ(Run(sc::SetObjectPropertyCmd, {Str("hero"), Str("m_label"), Int(0), Str("named")}), 1);
+    EXPECT_EQ(Run(sc::SetObjectPropertyCmd, {PropStr("hero"), PropStr("m_label"), PropInt(0), PropStr("named")}), 1);
     EXPECT_STREQ(prop->m_label, "named");
 
-    EXPECT_EQ(Run(sc::GetObjectPropertyCmd, {Str("hero"), Str("m_level")}), 7);
+    EXPECT_EQ(Run(sc::GetObjectPropertyCmd, {PropStr("hero"), PropStr("m_level")}), 7);
     EXPECT_EQ(result.m_kind, varo::kExprInt);
-    Run(sc::GetObjectPropertyCmd, {Str("hero"), Str("m_speed")});
+    Run(sc::GetObjectPropertyCmd, {PropStr("hero"), PropStr("m_speed")});
     EXPECT_EQ(result.m_kind, varo::kExprFloat);
     prop->m_id = 0xFFFFFFF0u;
-    Run(sc::GetObjectPropertyCmd, {Str("hero"), Str("m_id")});
+    Run(sc::GetObjectPropertyCmd, {PropStr("hero"), PropStr("m_id")});
     EXPECT_EQ(result.m_kind, varo::kExprUnsigned);
     EXPECT_EQ(result.ToUnsigned(), 0xFFFFFFF0u);
-    Run(sc::GetObjectPropertyCmd, {Str("hero"), Str("m_label")});
+    Run(sc::GetObjectPropertyCmd, {PropStr("hero"), PropStr("m_label")});
     EXPECT_STREQ(result.GetString(&frame), "named");
     EXPECT_NE(result.GetString(&frame), prop->m_label);  // an owned copy
 
@@ -122,40 +122,40 @@ TEST_F(SeqPropertyCommandsTest, AnObjectsPropertyIsWrittenAndReadByName) {
         const char* component;
         ExprValue value;
     } refused[] = {
-        {"hero", "m_speed", nullptr, Int(3)},         {"hero", "m_on", nullptr, Int(1)},
-        {"hero", "m_vec", nullptr, Float(1.0f)},      {"hero", "m_label", nullptr, Int(1)},
-        {"nobody", "m_level", nullptr, Int(1)},       {"hero", "m_none", nullptr, Int(1)},
-        {"hero", "m_level", "CNoSuchComponent", Int(1)},
+        {"hero", "m_speed", nullptr, PropInt(3)},         {"hero", "m_on", nullptr, PropInt(1)},
+        {"hero", "m_vec", nullptr, PropFloat(1.0f)},      {"hero", "m_label", nullptr, PropInt(1)},
+        {"nobody", "m_level", nullptr, PropInt(1)},       {"hero", "m_none", nullptr, PropInt(1)},
+        {"hero", "m_level", "CNoSuchComponent", PropInt(1)},
     };
     for (const auto& r : refused) {
-        const ExprValue component = r.component != nullptr ? Str(r.component) : Int(0);
-        EXPECT_EQ(Run(sc::SetObjectPropertyCmd, {Str(r.object), Str(r.property), component, r.value}), 0)
+        const ExprValue component = r.component != nullptr ? PropStr(r.component) : PropInt(0);
+        EXPECT_EQ(Run(sc::SetObjectPropertyCmd, {PropStr(r.object), PropStr(r.property), component, r.value}), 0)
             << r.object << "." << r.property;
         EXPECT_EQ(result.m_kind, varo::kExprInt);
     }
     EXPECT_FLOAT_EQ(prop->m_speed, 2.5f);
     EXPECT_FALSE(prop->m_on);
-    EXPECT_EQ(Run(sc::GetObjectPropertyCmd, {Str("hero"), Str("m_on")}), 0);
-    EXPECT_EQ(Run(sc::GetObjectPropertyCmd, {Str("hero"), Str("m_vec")}), 0);
+    EXPECT_EQ(Run(sc::GetObjectPropertyCmd, {PropStr("hero"), PropStr("m_on")}), 0);
+    EXPECT_EQ(Run(sc::GetObjectPropertyCmd, {PropStr("hero"), PropStr("m_vec")}), 0);
 }
 
 TEST_F(SeqPropertyCommandsTest, AGlobalParameterSetTakesTruthValuesAndFloats) {
     varo::CSystemGlobalParam& system = varo::GetSystemGlobalParam();
     const varo::CSystemGlobalParam saved = system;
-    const ExprValue set = Str("CSystemGlobalParam");
-    EXPECT_EQ(Run(sc::SetGlobalParamCmd, {set, Str("hdrIntensity"), Float(1.25f)}), 1);
+    const ExprValue set = PropStr("CSystemGlobalParam");
+    EXPECT_EQ(Run(sc::SetGlobalParamCmd, {set, PropStr("hdrIntensity"), PropFloat(1.25f)}), 1);
     EXPECT_FLOAT_EQ(system.hdrIntensity, 1.25f);
-    EXPECT_EQ(Run(sc::SetGlobalParamCmd, {set, Str("hdrIntensity"), Int(2)}), 0);  // a float is needed
+    EXPECT_EQ(Run(sc::SetGlobalParamCmd, {set, PropStr("hdrIntensity"), PropInt(2)}), 0);  // a float is needed
     EXPECT_FLOAT_EQ(system.hdrIntensity, 1.25f);
-    EXPECT_EQ(Run(sc::SetGlobalParamCmd, {set, Str("useRegion"), Int(0)}), 1);  // one byte, its truth
+    EXPECT_EQ(Run(sc::SetGlobalParamCmd, {set, PropStr("useRegion"), PropInt(0)}), 1);  // one byte, its truth
     EXPECT_FALSE(system.useRegion);
-    EXPECT_EQ(Run(sc::GetGlobalParamCmd, {set, Str("useRegion")}), 0);
-    EXPECT_EQ(Run(sc::SetGlobalParamCmd, {set, Str("useRegion"), Float(0.5f)}), 1);
-    EXPECT_EQ(Run(sc::GetGlobalParamCmd, {set, Str("useRegion")}), 1);
-    Run(sc::GetGlobalParamCmd, {set, Str("hdrIntensity")});
+    EXPECT_EQ(Run(sc::GetGlobalParamCmd, {set, PropStr("useRegion")}), 0);
+    EXPECT_EQ(Run(sc::SetGlobalParamCmd, {set, PropStr("useRegion"), PropFloat(0.5f)}), 1);
+    EXPECT_EQ(Run(sc::GetGlobalParamCmd, {set, PropStr("useRegion")}), 1);
+    Run(sc::GetGlobalParamCmd, {set, PropStr("hdrIntensity")});
     EXPECT_EQ(result.m_kind, varo::kExprFloat);
-    EXPECT_EQ(Run(sc::SetGlobalParamCmd, {Str("CNoSuchParam"), Str("useRegion"), Int(1)}), 0);
-    EXPECT_EQ(Run(sc::GetGlobalParamCmd, {set, Str("noSuchValue")}), 0);
+    EXPECT_EQ(Run(sc::SetGlobalParamCmd, {PropStr("CNoSuchParam"), PropStr("useRegion"), PropInt(1)}), 0);
+    EXPECT_EQ(Run(sc::GetGlobalParamCmd, {set, PropStr("noSuchValue")}), 0);
     system = saved;
 }
 

@@ -151,17 +151,17 @@ TEST_F(BehaviorWorldTest, RequestsAreDeliveredBySlotAndAgeOut) {
 // ---- tasks ----
 
 std::vector<int32_t> g_results;  // handler results by call
-std::vector<char> g_calls;
+std::vector<char> g_stepOrder;
 int32_t TaskA(const uint32_t*, void*, float) {
-    g_calls.push_back('A');
+    g_stepOrder.push_back('A');
     return g_results[0];
 }
 int32_t TaskB(const uint32_t*, void*, float) {
-    g_calls.push_back('B');
+    g_stepOrder.push_back('B');
     return g_results[1];
 }
 int32_t TaskC(const uint32_t*, void*, float) {
-    g_calls.push_back('C');
+    g_stepOrder.push_back('C');
     return 2;
 }
 
@@ -172,24 +172,24 @@ TEST_F(BehaviorWorldTest, TaskGroupRunsAndHandsTheCursorOn) {
     const uint32_t serial = e->tasks.lastSerial;
     ASSERT_TRUE(world.AddTask(e, 2, &TaskB, nullptr, serial));
     ASSERT_TRUE(world.AddTask(e, 3, &TaskC, nullptr, 0));  // a group of its own
-    g_calls.clear();
+    g_stepOrder.clear();
     g_results = {3, 2};
     world.RunTasks(e, 0.1f);
-    EXPECT_EQ(g_calls, (std::vector<char>{'A', 'B'}));
+    EXPECT_EQ(g_stepOrder, (std::vector<char>{'A', 'B'}));
     EXPECT_EQ(world.GetCurrentTask(e)->id, 2u);
-    g_calls.clear();
+    g_stepOrder.clear();
     world.RunTasks(e, 0.1f);
-    EXPECT_EQ(g_calls, (std::vector<char>{'B'}));
+    EXPECT_EQ(g_stepOrder, (std::vector<char>{'B'}));
 
     // B finishes: the run ends and the cursor goes back to the head (A).
-    g_calls.clear();
+    g_stepOrder.clear();
     g_results = {1, 1};
     world.RunTasks(e, 0.1f);
-    EXPECT_EQ(g_calls, (std::vector<char>{'B'}));
+    EXPECT_EQ(g_stepOrder, (std::vector<char>{'B'}));
     EXPECT_EQ(e->tasks.count, 2u);
-    g_calls.clear();
+    g_stepOrder.clear();
     world.RunTasks(e, 0.1f);
-    EXPECT_EQ(g_calls, (std::vector<char>{'A'}));
+    EXPECT_EQ(g_stepOrder, (std::vector<char>{'A'}));
     EXPECT_EQ(world.GetHeadTask(e)->id, 3u);
     EXPECT_TRUE(world.HasTask(h, 3));
     EXPECT_FALSE(world.HasTask(h, 1));
@@ -212,7 +212,7 @@ TEST_F(BehaviorWorldTest, PushTasksAnswersForEveryAdd) {
 
 uint32_t g_selfDestroyed = 0;
 int32_t DestroyOwnWalker(const uint32_t* handle, void*, float) {
-    g_calls.push_back('D');
+    g_stepOrder.push_back('D');
     GetBehaviorWorld()->DestroyEntity(*handle);
     return 3;
 }
@@ -222,10 +222,10 @@ TEST_F(BehaviorWorldTest, ATaskThatGivesUpItsWalkerEndsTheWalkFirst) {
     BEHAVIOR_ENTITY* e = world.FindEntity(h);
     ASSERT_TRUE(world.AddTask(e, 1, &DestroyOwnWalker, nullptr, 0));
     ASSERT_TRUE(world.AddTask(e, 2, &TaskB, nullptr, e->tasks.lastSerial));
-    g_calls.clear();
+    g_stepOrder.clear();
     g_results = {3, 3};
     world.Update(0.1f);
-    EXPECT_EQ(g_calls, (std::vector<char>{'D'}));  // B never ran on freed tasks
+    EXPECT_EQ(g_stepOrder, (std::vector<char>{'D'}));  // B never ran on freed tasks
     EXPECT_EQ(world.FindEntity(h), nullptr);
     EXPECT_EQ(world.AddWorldObject(1) & 0xFFFFu, 0u);  // the slot is free again
 }

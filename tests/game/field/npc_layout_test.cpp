@@ -28,7 +28,7 @@ namespace {
 
 using varo::operator""_h;
 
-constexpr uint8_t kImageArea = 7;
+constexpr uint8_t kLayoutImageArea = 7;
 
 class NpcLayoutTest : public test::FieldWorldFixture {
 protected:
@@ -41,7 +41,7 @@ protected:
     void SetUp() override {
         FieldWorldFixture::SetUp();
         varo::FILE_LOADER_INIT init;
-        init.memoryAreaId = kImageArea;
+        init.memoryAreaId = kLayoutImageArea;
         init.requestCount = 16;
         init.groupCount = 2;
         init.cacheCount = 0;
@@ -87,10 +87,11 @@ protected:
         cfgw::Writer file;
         file.Entry("POINT").Float(1).Float(0).Float(1);
         const std::vector<uint8_t> bytes = file.Build();
-        void* image = varo::AllocateFromAllocator(bytes.size(), kImageArea, {16});
+        void* image = varo::AllocateFromAllocator(bytes.size(), kLayoutImageArea, {16});
         std::memcpy(image, bytes.data(), bytes.size());
-        npcs->OnMapNpcFileLoaded(load->requestId, image, static_cast<uint32_t>(bytes.size()), kImageArea);
-        varo::FreeToAllocator(image, kImageArea);
+        npcs->OnMapNpcFileLoaded(load->requestId, image, static_cast<uint32_t>(bytes.size()),
+                                 kLayoutImageArea);
+        varo::FreeToAllocator(image, kLayoutImageArea);
     }
     CGDDKingdomStatus& K() { return root.Data().kingdomStatus; }
 

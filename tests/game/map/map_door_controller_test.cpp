@@ -37,7 +37,7 @@ namespace {
 
 using varo::operator""_h;
 
-constexpr uint8_t kArea = 7;
+constexpr uint8_t kDoorArea = 7;
 constexpr float kDt = 0.1f;
 
 class MapDoorControllerTest : public test::FieldWorldFixture {
@@ -45,8 +45,8 @@ protected:
     void SetUp() override {
         FieldWorldFixture::SetUp();
         ASSERT_TRUE(InitMapObjectManagers());
-        ASSERT_TRUE(GetMapInstanceOverrides().Init(kArea));
-        ASSERT_TRUE(varo::CreatePlayAnimeLists(kArea, 8, 32));
+        ASSERT_TRUE(GetMapInstanceOverrides().Init(kDoorArea));
+        ASSERT_TRUE(varo::CreatePlayAnimeLists(kDoorArea, 8, 32));
         varo::CreateAnimationContext(nullptr, &varo::GetPlayAnimeLists().players, nullptr);
         root.SetFlags(GameDataSlot::FlagConfig, kFlagListMapDoor, {{"door_flag", 10}});
         ClearMapDoorFlags();
@@ -66,10 +66,10 @@ protected:
 
     // A door object "door" at `at`, listed; with `animated` it has an animation component.
     MAP_DOOR_INFO* AddDoor(bool animated, const varo::TVector3& at = varo::TVector3(0.0f, 0.0f, 5.0f)) {
-        m_object = varo::CreateObjectInArea<varo::CModelObject>(kArea, "door", varo::GetRootObject(), 0);
+        m_object = varo::CreateObjectInArea<varo::CModelObject>(kDoorArea, "door", varo::GetRootObject(), 0);
         m_object->SetLocalPos(at);
         if (animated) EXPECT_NE(varo::FindAnimation(m_object, true), nullptr);
-        m_door = static_cast<CMapDoor*>(varo::CreateRegisteredObject(m_object, kArea, "CMapDoor"_h));
+        m_door = static_cast<CMapDoor*>(varo::CreateRegisteredObject(m_object, kDoorArea, "CMapDoor"_h));
         m_door->m_distanceOpen = 2.0f;
         return SetupMapDoor(GetMapDoorManager().doors, *m_object, *m_door);
     }
@@ -297,8 +297,8 @@ TEST_F(MapDoorControllerTest, ANewDoorTakesItsTypeElseTheDefaultType) {
     auto& table = *root.Root().GetTable<GDSMapDoorTypeConfig>(GameDataSlot::MapDoorTypeConfig);
     table.m_types.Init(types, 2);
     table.MarkLoaded(nullptr, 0);
-    auto* holder = varo::CreateObjectInArea<varo::CObject>(kArea, "holder", varo::GetRootObject(), 0);
-    auto* plain = static_cast<CMapDoor*>(varo::CreateRegisteredObject(holder, kArea, "CMapDoor"_h));
+    auto* holder = varo::CreateObjectInArea<varo::CObject>(kDoorArea, "holder", varo::GetRootObject(), 0);
+    auto* plain = static_cast<CMapDoor*>(varo::CreateRegisteredObject(holder, kDoorArea, "CMapDoor"_h));
     ASSERT_NE(plain, nullptr);
     EXPECT_EQ(plain->m_distanceOpen, 3.0f);  // no type of its own: "default"
     plain->m_doorTypeName = "heavy"_h;

@@ -16,7 +16,7 @@ namespace vesk {
 namespace {
 
 // A condition that never holds (a kind the machine does not run).
-const ConditionBuffer kNever{1, 0, 0, {0}};
+const ConditionBuffer kLayoutNever{1, 0, 0, {0}};
 
 MapEnvEntry Env(int32_t id, const ConditionBuffer* condition = nullptr) {
     MapEnvEntry e{};
@@ -40,7 +40,7 @@ protected:
         // Group 0: rows in file order, the index block orders them by id.
         m_entries[0] = Env(30);
         m_entries[1] = Env(10);
-        m_entries[2] = Env(20, &kNever);
+        m_entries[2] = Env(20, &kLayoutNever);
         m_entries[3] = Env(20);
         m_entries[4] = Env(40);
         m_entries[5] = Env(40);
@@ -50,7 +50,7 @@ protected:
         m_config->envData.m_envInfos.Init(&m_info, 1);
         m_config->envData.MarkLoaded(nullptr, 0);
         m_points[0] = Point(0x100, 7);
-        m_points[1] = Point(0x200, 8, &kNever);
+        m_points[1] = Point(0x200, 8, &kLayoutNever);
         m_points[2] = Point(0x300, 7);
         m_config->funcPoint.m_animes.Init(m_points, 3);
         m_config->funcPoint.MarkLoaded(nullptr, 0);

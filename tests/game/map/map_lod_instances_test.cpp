@@ -33,7 +33,7 @@ namespace {
 
 using varo::operator""_h;
 
-constexpr uint8_t kArea = 7;
+constexpr uint8_t kLodArea = 7;
 
 class MapLodInstancesTest : public varo::test::MeshRigTest {
 protected:
@@ -66,7 +66,7 @@ protected:
         m_data.nodeNameHashes = m_nodeNames;
         MakeModel();  // points the mesh data at the rig's arrays
 
-        m_object = varo::CreateObjectInArea<varo::CModelObject>(kArea, "map_piece", nullptr, 0);
+        m_object = varo::CreateObjectInArea<varo::CModelObject>(kLodArea, "map_piece", nullptr, 0);
         cfgw::Writer w;
         w.Entry("OBJ_BGN").Str("map_piece");
         w.Entry("PROP_INFO_BGN").Str("LodDataParam").Str("");
@@ -86,7 +86,8 @@ protected:
         EXPECT_TRUE(model.BindMeshPart(0, &m_mesh));
         model.SetNameHook(hook, this);
 
-        auto* root = static_cast<CMapAnnotateParam*>(varo::CreateRegisteredObject(m_object, kArea, "CMapAnnotateParam"_h));
+        auto* root = static_cast<CMapAnnotateParam*>(
+            varo::CreateRegisteredObject(m_object, kLodArea, "CMapAnnotateParam"_h));
         if (root == nullptr) return nullptr;
         for (int i = 0; i < 3; ++i) m_instances[i].position[0] = i == 0 ? 0.0f : i == 1 ? 5.0f : 50.0f;
         if (instanced) EXPECT_TRUE(root->SetInstances(m_instances, 3));
@@ -301,7 +302,7 @@ TEST_F(MapLodInstancesTest, EffectRecordsApplyByTheirMatchByteAndBone) {
 class PlayingEffects final : public varo::IEffectController {
 public:
     varo::CEffectObjComponent* CreateEffect(const varo::EFFECT_PLAY_PARAM&) override {
-        varo::CObject* object = varo::CreateObjectInArea<varo::CObject>(kArea, "effect", nullptr, 0);
+        varo::CObject* object = varo::CreateObjectInArea<varo::CObject>(kLodArea, "effect", nullptr, 0);
         if (object == nullptr || object->GetSearchHandle() == 0) return nullptr;
         components.push_back(std::make_unique<varo::CEffectObjComponent>());
         components.back()->SetObject(object);

@@ -25,7 +25,7 @@ using varo::operator""_h;
 
 // Every function counts its calls and keeps its last value; the level is taken only while
 // `level_ok` is 1.
-constexpr const char* kLayerScript = R"(
+constexpr const char* kDungeonLayerScript = R"(
 calls = {}
 level_ok = 0
 local function count(name, v) calls[name] = (calls[name] or 0) + 1; _G["last_" .. name] = v end
@@ -54,9 +54,9 @@ protected:
         m_previousManager = varo::CObjLuaManager::SetInstance(&m_manager);
         varo::CResLua* chunk = m_list.AddWithKey(varo::CalcNameHash("hud.lua"));
         ASSERT_NE(chunk, nullptr);
-        const uint32_t size = static_cast<uint32_t>(std::strlen(kLayerScript));
+        const uint32_t size = static_cast<uint32_t>(std::strlen(kDungeonLayerScript));
         void* bytes = varo::AllocateFromAllocator(size, kChunkArea);
-        std::memcpy(bytes, kLayerScript, size);
+        std::memcpy(bytes, kDungeonLayerScript, size);
         ASSERT_TRUE(chunk->SetData(kChunkArea, bytes, size));
         chunk->SetLoadDone();
         ASSERT_TRUE(OpenRandomDungeonMenu());

@@ -31,7 +31,7 @@ std::vector<uint32_t> Values(const CCollectionBase<7>& c) {
     return out;
 }
 
-std::vector<uint8_t> SaveOf(CGDDSerialize& part) {
+std::vector<uint8_t> SavedPartyBytes(CGDDSerialize& part) {
     std::vector<uint8_t> out(8192);
     uint32_t written = 0;
     EXPECT_TRUE(part.Save(out.data(), 8192, written));
@@ -99,7 +99,7 @@ TEST_F(PartyStatusTest, MoveAndSwapKeepTheOrderRules) {
 
 TEST_F(PartyStatusTest, FreshPartySavesDefaultsAndLoadRecounts) {
     CGDDPartyStatus fresh;
-    const std::vector<uint8_t> freshBlock = SaveOf(fresh);
+    const std::vector<uint8_t> freshBlock = SavedPartyBytes(fresh);
 
     CGDDPartyStatus party;
     party.m_InfoPermanent.partyArmyList.m_buffer[30].mainNo = 2;
@@ -119,7 +119,7 @@ TEST_F(PartyStatusTest, FreshPartySavesDefaultsAndLoadRecounts) {
     source.m_Collection.Add(H(0x10000));
     source.m_Collection.Add(H(0x20000));
     source.m_Collection.count = 6;  // a damaged count
-    const std::vector<uint8_t> block = SaveOf(source);
+    const std::vector<uint8_t> block = SavedPartyBytes(source);
     ASSERT_TRUE(party.Load(block.data(), static_cast<uint32_t>(block.size()), used));
     EXPECT_EQ(party.m_InfoPermanent.type2Count, 2u);
     EXPECT_EQ(party.m_InfoPermanent.regularCount, 1u);

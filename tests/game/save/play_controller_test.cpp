@@ -17,7 +17,7 @@
 namespace vesk {
 namespace {
 
-class Restarts final : public ISaveSceneHost {
+class PlayRestarts final : public ISaveSceneHost {
 public:
     void RestartFieldSceneFromLoadedGame() override { ++count; }
     int count = 0;
@@ -57,7 +57,7 @@ protected:
     varo::test::ErrorCapture errors;
     varo::CSaveControllerSteam controller;
     varo::CSaveManager files;
-    Restarts restarts;
+    PlayRestarts restarts;
 };
 
 TEST_F(PlayControllerTest, TheControllerIsAViewOfTheSaveState) {

@@ -16,7 +16,7 @@
 namespace vesk {
 namespace {
 
-uint32_t U32At(const std::vector<uint8_t>& b, size_t at) {
+uint32_t PlayU32At(const std::vector<uint8_t>& b, size_t at) {
     uint32_t v;
     std::memcpy(&v, b.data() + at, 4);
     return v;
@@ -46,9 +46,9 @@ TEST_F(PlayDataTest, BlockListsTheSaveFieldsFirstAndRoundTrips) {
     ASSERT_TRUE(part.Save(block.data(), 2048, written));
     ASSERT_EQ(written, 1301u);
     block.resize(written);
-    EXPECT_EQ(U32At(block, 4), 1289u);
-    EXPECT_EQ(U32At(block, 16), varo::CalcNameHash("major_version"));
-    EXPECT_EQ(U32At(block, 20), 2u);
+    EXPECT_EQ(PlayU32At(block, 4), 1289u);
+    EXPECT_EQ(PlayU32At(block, 16), varo::CalcNameHash("major_version"));
+    EXPECT_EQ(PlayU32At(block, 20), 2u);
 
     CGDDPlayData loaded;
     uint32_t used = 0;

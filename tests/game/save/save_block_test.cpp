@@ -96,7 +96,7 @@ bool Same(const Outer<N>& a, const Outer<N>& b) {
     return true;
 }
 
-std::vector<uint8_t> SaveOf(CGDDSerialize& part, uint32_t capacity = 4096) {
+std::vector<uint8_t> SavedBlockBytes(CGDDSerialize& part, uint32_t capacity = 4096) {
     std::vector<uint8_t> out(capacity);
     uint32_t written = 0;
     EXPECT_TRUE(part.Save(out.data(), capacity, written));
@@ -150,7 +150,7 @@ bool LoadInto(CGDDSerialize& part, const std::vector<uint8_t>& block, uint32_t* 
 TEST(SaveBlockTest, FieldTablePartRoundTripsAndFramesItsBlock) {
     Part3 source;
     Fill(source);
-    const std::vector<uint8_t> block = SaveOf(source);
+    const std::vector<uint8_t> block = SavedBlockBytes(source);
     // Payload: outer record (16) + x (12) + name (14) + one (16 + 12 + 10) + array (8 + 3 * (22 + 8)).
     const uint32_t payload = 16 + 12 + 14 + 38 + 8 + 3 * 30;
     ASSERT_EQ(block.size(), payload + 12);
@@ -185,7 +185,7 @@ TEST(SaveBlockTest, RawPartWritesItsRecordOnceAndNeedsExactCapacity) {
 
 TEST(SaveBlockTest, FieldTableSaveFailsWhenThePayloadDoesNotFit) {
     Part3 part;
-    const uint32_t full = static_cast<uint32_t>(SaveOf(part).size());
+    const uint32_t full = static_cast<uint32_t>(SavedBlockBytes(part).size());
     std::vector<uint8_t> out(full);
     uint32_t written = 7;
     EXPECT_FALSE(part.Save(out.data(), full - 1, written));
@@ -196,7 +196,7 @@ TEST(SaveBlockTest, FieldTableSaveFailsWhenThePayloadDoesNotFit) {
 TEST(SaveBlockTest, TypeIdMustMatchUnlessThePartHasNone) {
     Part3 source;
     Fill(source);
-    std::vector<uint8_t> block = SaveOf(source);
+    std::vector<uint8_t> block = SavedBlockBytes(source);
     CTestPart<3, 8> other;
     EXPECT_FALSE(LoadInto(other, block));
     EXPECT_EQ(other.m_Permanent.x, 0u);
@@ -224,7 +224,7 @@ TEST(SaveBlockTest, VersionZeroBlockIsReadAsTheRawRecord) {
 TEST(SaveBlockTest, TrailerSecondWordIsNotChecked) {
     Part3 source;
     Fill(source);
-    std::vector<uint8_t> block = SaveOf(source);
+    std::vector<uint8_t> block = SavedBlockBytes(source);
     block[block.size() - 1] = 0x5A;
     block[block.size() - 2] = 0xA5;
     Part3 target;
@@ -281,7 +281,7 @@ TEST(SaveBlockTest, FieldsAreMatchedByNameAcrossChangedLayouts) {
 TEST(SaveBlockTest, CorruptBlocksAreRefusedAndChangeNothing) {
     Part3 source;
     Fill(source);
-    const std::vector<uint8_t> good = SaveOf(source);
+    const std::vector<uint8_t> good = SavedBlockBytes(source);
 
     auto nested = [](uint32_t depth) {
         Payload p;

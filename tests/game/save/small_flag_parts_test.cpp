@@ -13,7 +13,7 @@
 namespace vesk {
 namespace {
 
-std::vector<uint8_t> SaveOf(CGDDSerialize& part) {
+std::vector<uint8_t> SavedFlagBytes(CGDDSerialize& part) {
     std::vector<uint8_t> out(65536);
     uint32_t written = 0;
     EXPECT_TRUE(part.Save(out.data(), 65536, written));
@@ -27,7 +27,7 @@ uint32_t Id(uint32_t v) {
 
 TEST(ArmyMissionFlagStatusTest, PopsAndIntervalMissionsFillTheirTables) {
     CGDDArmyMissionFlagStatus part;
-    EXPECT_EQ(SaveOf(part).size(), 2092u + 12u);
+    EXPECT_EQ(SavedFlagBytes(part).size(), 2092u + 12u);
     for (uint32_t i = 0; i < 31; ++i) {
         ASSERT_TRUE(part.AddArmyMissionPop({varo::hash32(i + 1), varo::hash32(100 + i)}));
     }
@@ -52,7 +52,7 @@ TEST(ArmyMissionFlagStatusTest, PopsAndIntervalMissionsFillTheirTables) {
     part.ClearArmyIntervalMission(32);
     part.m_Permanent.lotteryFlagTiming = 4000;
 
-    const std::vector<uint8_t> block = SaveOf(part);
+    const std::vector<uint8_t> block = SavedFlagBytes(part);
     CGDDArmyMissionFlagStatus loaded;
     uint32_t used = 0;
     ASSERT_TRUE(loaded.Load(block.data(), static_cast<uint32_t>(block.size()), used));
@@ -79,7 +79,7 @@ TEST(LeafBookFlagStatusTest, NewsGetOrderNumbersAndStampsTakeFreeEntries) {
     EXPECT_EQ(part.GetLeafBookCommentStatus(&zero), 0);
     EXPECT_EQ(part.GetLeafBookEntry(200), nullptr);
 
-    const std::vector<uint8_t> block = SaveOf(part);
+    const std::vector<uint8_t> block = SavedFlagBytes(part);
     EXPECT_EQ(block.size(), 9646u);
     CGDDLeafBookFlagStatus loaded;
     uint32_t used = 0;
@@ -96,7 +96,7 @@ TEST(LeafBookFlagStatusTest, NewsGetOrderNumbersAndStampsTakeFreeEntries) {
 
 TEST(MapMenuHideMaskTest, NewPartSavesEveryMaskWithItsMapId) {
     CGDDMapMenuHideMask part;
-    const std::vector<uint8_t> block = SaveOf(part);
+    const std::vector<uint8_t> block = SavedFlagBytes(part);
     ASSERT_EQ(block.size(), 42136u);
     // The last field, "m_s79": 516 bytes of which the last four are the hash of "s79".
     uint32_t id = 0;
@@ -151,7 +151,7 @@ TEST(MapMenuHideMaskTest, LoadedMapIdsDecideTheLookup) {
     const uint32_t other = 0xABCDEF01u, s30 = varo::CalcNameHash("s30");
     source.m_permanent.m_s30.mapId = other;
     source.m_permanent.m_s30.bits[0] = 1;
-    const std::vector<uint8_t> block = SaveOf(source);
+    const std::vector<uint8_t> block = SavedFlagBytes(source);
     CGDDMapMenuHideMask part;
     uint32_t used = 0;
     ASSERT_TRUE(part.Load(block.data(), static_cast<uint32_t>(block.size()), used));

@@ -25,7 +25,7 @@ using varo::operator""_h;
 
 // Records handed to a table's list (sorted by key), the table marked loaded.
 template <class T>
-void Install(varo::CResData& table, TRecordList<T>& list, std::vector<T>& records) {
+void InstallRows(varo::CResData& table, TRecordList<T>& list, std::vector<T>& records) {
     list.Init(records.data(), static_cast<uint32_t>(records.size()));
     list.SortOnce();
     table.MarkLoaded(nullptr, 0);
@@ -39,8 +39,8 @@ protected:
     }
     void SetModels(const char* basePath) {
         GDSCharaModel& models = Table<GDSCharaModel>(GameDataSlot::CharaModel);
-        Install(models, models.m_models, m_models);
-        Install(models, models.m_aliases, m_aliases);
+        InstallRows(models, models.m_models, m_models);
+        InstallRows(models, models.m_aliases, m_aliases);
         models.m_pBasePath = basePath;
     }
     std::string Built(bool (*build)(char*, uint32_t, const uint32_t&), uint32_t id, uint32_t capacity = 128) {
@@ -100,7 +100,7 @@ TEST_F(CharaFileNamesTest, ExtensionReplacementNeedsADotAndRoom) {
 TEST_F(CharaFileNamesTest, MotionFileOfAMotionUsesItsFirstFile) {
     std::vector<CharaMotionRecord> motions{{"m1"_h, {"first.mot", "second.mot", nullptr}}};
     GDSCharaMotion& table = Table<GDSCharaMotion>(GameDataSlot::CharaMotion);
-    Install(table, table.m_motions, motions);
+    InstallRows(table, table.m_motions, motions);
     table.m_pBasePath = "mot/";
     EXPECT_EQ(Built(BuildCharaMotionFileNameOfMotion, "m1"_h), "mot/first.mot");
     EXPECT_EQ(Built(BuildCharaMotionFileNameOfMotion, "m2"_h).substr(0, 6), "false:");
@@ -111,7 +111,7 @@ TEST_F(CharaFileNamesTest, MotionFileOfAMotionUsesItsFirstFile) {
 TEST_F(CharaFileNamesTest, PartsFileNamesFillTheirNumberTags) {
     std::vector<CharaPartsRecord> records{{"p"_h, {}, "p<&&>_<##>.bin"}, {"q"_h, {}, "q<##>.bin"}};
     GDSCharaParts& table = Table<GDSCharaParts>(GameDataSlot::CharaParts);
-    Install(table, table.m_parts, records);
+    InstallRows(table, table.m_parts, records);
     table.m_pBasePath = "parts/";
     char out[128];
     ASSERT_TRUE(BuildPartsFileName(out, sizeof(out), "p"_h, 3, 50));
@@ -137,7 +137,7 @@ TEST_F(CharaFileNamesTest, EventEnvironmentsAreSearchedInTableOrder) {
     std::vector<EventEnvRecord>* records[] = {&common, &scenario, &quest, &army};
     for (int i = 0; i < 4; ++i) {
         GDSEventEnvConfig& table = Table<GDSEventEnvConfig>(slots[i]);
-        Install(table, table.m_events, *records[i]);
+        InstallRows(table, table.m_events, *records[i]);
     }
     EXPECT_EQ(FindEventEnvRecord(5), &common[0]);
     EXPECT_EQ(FindEventEnvRecord(7), &quest[1]);
@@ -197,10 +197,10 @@ TEST_F(CharaFileNamesTest, MotionFilesOfLookPartsFillTheirTypeTag) {
     bases[0].value6 = 3;  // the parts number
     bases[0].sizeClass = 50;
     GDSCharaBase& baseTable = Table<GDSCharaBase>(GameDataSlot::CharaBase);
-    Install(baseTable, baseTable.m_records, bases);
+    InstallRows(baseTable, baseTable.m_records, bases);
     std::vector<CharaMotionRecord> motions{{"m1"_h, {"chara/<TYPE>/c001_<TYPE>.ext", "sub<TYPE>.mot", nullptr}}};
     GDSCharaMotion& motionTable = Table<GDSCharaMotion>(GameDataSlot::CharaMotion);
-    Install(motionTable, motionTable.m_motions, motions);
+    InstallRows(motionTable, motionTable.m_motions, motions);
     motionTable.m_pBasePath = "mot/";
     const uint32_t chara = "hero"_h;
     char out[128];
@@ -238,7 +238,7 @@ TEST_F(CharaFileNamesTest, MotionFilesOfLookPartsFillTheirTypeTag) {
     EXPECT_FALSE(BuildCharaEffectEventFileName(out, 128, chara, 1));
     std::vector<CharaPartsRecord> parts{{"p"_h, {}, "p<&&>_<##>.bin"}};
     GDSCharaParts& partsTable = Table<GDSCharaParts>(GameDataSlot::CharaParts);
-    Install(partsTable, partsTable.m_parts, parts);
+    InstallRows(partsTable, partsTable.m_parts, parts);
     partsTable.m_pBasePath = "parts/";
     expect(run(BuildCharaPartsFileName(out, 128, "p"_h, chara)), "parts/p3_50.bin");
     EXPECT_FALSE(BuildCharaPartsFileNameOfRecord(out, 128, "p"_h, nullptr));
@@ -255,7 +255,7 @@ TEST_F(CharaFileNamesTest, FreezeBallDropFollowsTheRates) {
     EXPECT_FALSE(RollDodivFreezeBallDrop(item));  // not loaded
     EXPECT_EQ(item, 0u);
     table.m_rows.Init(rows.data(), 3);
-    Install(table, table.m_tables, lists);
+    InstallRows(table, table.m_tables, lists);
     // Draws 0-2 give the first entry, draw 3 the second: count the picks over many draws.
     varo::SeedRandomChannels(7);
     uint32_t first = 0, second = 0;

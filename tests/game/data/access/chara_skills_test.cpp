@@ -23,7 +23,7 @@ namespace {
 using varo::operator""_h;
 
 constexpr uint32_t kHero = 0x100;
-const ConditionBuffer kNever{1, 0, 0, {0}};
+const ConditionBuffer kCharaSkillsNever{1, 0, 0, {0}};
 
 SkillLearnCfgRecord Skill(int32_t id, const char* learnFlag, const char* byteFlag, int8_t level, bool autoSlot,
                           bool notify, const ConditionBuffer* condition = nullptr) {
@@ -47,7 +47,8 @@ protected:
         m_data.SetFlags(GameDataSlot::FlagConfig, kFlagListGlobalByte, {{"byte_a", 0}, {"lvl_t1", 1}});
         m_data.SetFlags(GameDataSlot::FlagConfig, kFlagListInt, {{"tech_bits", 0}});
         m_skills = {Skill(11, "lrn_a", "byte_a", 0, true, true), Skill(12, "lrn_b", nullptr, 5, false, true),
-                    Skill(13, "lrn_c", nullptr, -1, true, false), Skill(14, "lrn_d", nullptr, -1, false, true, &kNever)};
+                    Skill(13, "lrn_c", nullptr, -1, true, false),
+                    Skill(14, "lrn_d", nullptr, -1, false, true, &kCharaSkillsNever)};
         m_infos = {{static_cast<int32_t>(kHero), 0, 4}};
         GDSCharaSkillLearn& table = Table();
         table.m_lists.skillCfgs.Init(m_skills.data(), static_cast<uint32_t>(m_skills.size()));
@@ -200,7 +201,7 @@ TEST_F(CharaSkillsTest, TechniquesByLearnIndexBitsAndStyle) {
 }
 
 TEST_F(CharaSkillsTest, FieldMagicConditions) {
-    std::vector<FieldMagicRecord> magics{{7, 0, 0, nullptr}, {8, 0, 0, &kNever}};
+    std::vector<FieldMagicRecord> magics{{7, 0, 0, nullptr}, {8, 0, 0, &kCharaSkillsNever}};
     GDSCharaSkillLearn& table = Table();
     table.m_lists.fieldMagic.Init(magics.data(), 2);
     table.m_lists.fieldMagic.SortOnce();

@@ -15,7 +15,7 @@
 namespace vesk {
 namespace {
 
-constexpr uint32_t kHero = 0x1001;
+constexpr uint32_t kCharaStatusQueriesHero = 0x1001;
 constexpr uint32_t kHeroBase = 0x2001;
 constexpr uint32_t kNoBase = 0x1002;  // a parameter record whose base record is missing
 
@@ -32,7 +32,8 @@ protected:
         m_battle.level1[1] = -50;  // magic points below 1 at low levels
         m_battle.level99[1] = 48;
         m_battle.extValues3[0] = 71;
-        m_data.SetCharaParams({{kHero, kHeroBase, &m_battle}, {kNoBase, 0x2002, &m_battle}});
+        m_data.SetCharaParams(
+            {{kCharaStatusQueriesHero, kHeroBase, &m_battle}, {kNoBase, 0x2002, &m_battle}});
         m_data.SetCharaBases({kHeroBase});
     }
 
@@ -41,14 +42,14 @@ protected:
 };
 
 TEST_F(CharaStatusQueriesTest, HandlesCarryTheSlotTwiceAndResolveOnlyOnFullEquality) {
-    const CharaHandle first = CreateCharaStatus(0, kHero, 1);
+    const CharaHandle first = CreateCharaStatus(0, kCharaStatusQueriesHero, 1);
     EXPECT_EQ(first.value, 0x10000u);
-    EXPECT_EQ(CreateCharaStatus(1, kHero, 1).value, 0x11000u);
+    EXPECT_EQ(CreateCharaStatus(1, kCharaStatusQueriesHero, 1).value, 0x11000u);
     CharaHandle last{};
-    for (uint32_t i = 1; i < 110; ++i) last = CreateCharaStatus(1, kHero, 1);
+    for (uint32_t i = 1; i < 110; ++i) last = CreateCharaStatus(1, kCharaStatusQueriesHero, 1);
     EXPECT_EQ(last.value, 0x6E106Du);
-    EXPECT_EQ(CreateCharaStatus(1, kHero, 1).value, 0u);  // full
-    EXPECT_EQ(CreateCharaStatus(5, kHero, 1).value, 0u);
+    EXPECT_EQ(CreateCharaStatus(1, kCharaStatusQueriesHero, 1).value, 0u);  // full
+    EXPECT_EQ(CreateCharaStatus(5, kCharaStatusQueriesHero, 1).value, 0u);
 
     ASSERT_NE(GetCharaStatus(first), nullptr);
     for (uint32_t forged : {0x15000u, 0xF0000u | 0x10000u, 0x10007u, 0x20000u, 0u})
@@ -65,26 +66,26 @@ TEST_F(CharaStatusQueriesTest, HandlesCarryTheSlotTwiceAndResolveOnlyOnFullEqual
 }
 
 TEST_F(CharaStatusQueriesTest, CreationSetsLevelAndStatsWhenTheRecordsExist) {
-    const CharaHandle hero = CreateCharaStatus(0, kHero, 1);
+    const CharaHandle hero = CreateCharaStatus(0, kCharaStatusQueriesHero, 1);
     const CharaListEntry* slot = GetCharaStatus(hero);
     ASSERT_NE(slot, nullptr);
     EXPECT_EQ(slot->status->nowLv, 1u);
     EXPECT_EQ(slot->work->stats[0][2], 20);
     EXPECT_EQ(slot->status->nowHp, 100u);
     EXPECT_EQ(slot->status->nowMp, 1u);  // -50 raised to 1
-    EXPECT_EQ(GetCharaStatusParam(hero)->paramId, kHero);
+    EXPECT_EQ(GetCharaStatusParam(hero)->paramId, kCharaStatusQueriesHero);
     EXPECT_EQ(GetCharaBaseOfStatus(hero)->charaId, kHeroBase);
 
     const CharaHandle orphan = CreateCharaStatus(0, kNoBase, 40);  // no base: no stats
     EXPECT_EQ(GetCharaStatus(orphan)->status->nowLv, 40u);
     EXPECT_EQ(GetCharaStatus(orphan)->status->nowHp, 0u);
     EXPECT_EQ(GetCharaBaseOfStatus(orphan), nullptr);
-    EXPECT_EQ(GetCharaParamValue71(kHero), 71u);
+    EXPECT_EQ(GetCharaParamValue71(kCharaStatusQueriesHero), 71u);
     EXPECT_EQ(GetCharaParamValue71(0x9999), 0u);
 }
 
 TEST_F(CharaStatusQueriesTest, SlotsStoredValueAndCounter) {
-    const CharaHandle hero = CreateCharaStatus(0, kHero, 1);
+    const CharaHandle hero = CreateCharaStatus(0, kCharaStatusQueriesHero, 1);
     SetCharaSkillSlot(hero, 11, 3);
     SetCharaSkillSlot(hero, 12, 4);  // no column 4
     SetCharaDodivSlot(hero, 21, 0);
@@ -109,7 +110,7 @@ TEST_F(CharaStatusQueriesTest, SlotsStoredValueAndCounter) {
 }
 
 TEST_F(CharaStatusQueriesTest, ExperienceNeedsAndLevelUps) {
-    const uint32_t hero = kHero, unknown = 0x9999;
+    const uint32_t hero = kCharaStatusQueriesHero, unknown = 0x9999;
     EXPECT_EQ(GetCharaExpToNextLevel(hero, 2), 2201u);
     EXPECT_EQ(GetCharaExpToNextLevel(hero, 1), 0u);
     EXPECT_EQ(GetCharaExpToNextLevel(hero, 0), 0u);
@@ -121,7 +122,7 @@ TEST_F(CharaStatusQueriesTest, ExperienceNeedsAndLevelUps) {
     CScnGameWorld world;
     InitInfoQueues(world);
     CScnGameWorld* previous = SetScnGameWorld(&world);
-    const CharaHandle h = CreateCharaStatus(0, kHero, 1);
+    const CharaHandle h = CreateCharaStatus(0, kCharaStatusQueriesHero, 1);
     EXPECT_FALSE(AddCharaExp(h, 2200));
     EXPECT_EQ(GetCharaStatus(h)->status->nowExp, 2200u);
     EXPECT_TRUE(AddCharaExp(h, 1 + GetCharaExpToNextLevel(hero, 3) + 5));  // two levels, 5 left
@@ -130,7 +131,8 @@ TEST_F(CharaStatusQueriesTest, ExperienceNeedsAndLevelUps) {
     InfoQueue& log = world.GetInfoQueue(kInfoQueueAnnounceLog);
     ASSERT_EQ(GetWaitingInfoMessageCount(log), 1u);
     EXPECT_EQ(log.pending->kind, kInfoMessageLevelUp);
-    EXPECT_EQ(static_cast<const ANNOUNCE_LOG_MESSAGE*>(log.pending->data)->values[0], kHero);
+    EXPECT_EQ(static_cast<const ANNOUNCE_LOG_MESSAGE*>(log.pending->data)->values[0],
+              kCharaStatusQueriesHero);
     EXPECT_EQ(static_cast<const ANNOUNCE_LOG_MESSAGE*>(log.pending->data)->values[1], 3u);
 
     GetCharaStatus(h)->status->nowLv = 119;
@@ -147,7 +149,7 @@ TEST_F(CharaStatusQueriesTest, ExperienceNeedsAndLevelUps) {
 }
 
 TEST_F(CharaStatusQueriesTest, LevelInterpolation) {
-    const uint32_t hero = kHero, unknown = 0x9999;
+    const uint32_t hero = kCharaStatusQueriesHero, unknown = 0x9999;
     int32_t stats[kCharaStatCount];
     GetCharaParamsAtLevel(stats, 1, hero);
     EXPECT_EQ(stats[0], 100);

@@ -19,13 +19,13 @@ namespace vesk {
 namespace {
 using varo::operator""_h;
 
-const ConditionBuffer kNever{1, 0, 0, {0}};
+const ConditionBuffer kContentQueriesNever{1, 0, 0, {0}};
 
 TEST(ContentQueriesTest, ReceivedFlagsStatesAndPendingItems) {
     test::PlayDataRootFixture data;
     data.SetFlags(GameDataSlot::FlagConfig, kFlagListGlobalBit, {{"got_a", 0}, {"got_b", 1}, {"got_c", 2}});
     std::vector<DlcSettingRecord> records{{1, "got_a"_h, 100, nullptr},
-                                          {2, "got_b"_h, 200, &kNever},
+                                          {2, "got_b"_h, 200, &kContentQueriesNever},
                                           {3, "got_c"_h, 0, nullptr}};
     EXPECT_FALSE(IsAnyContentItemPending());  // not loaded
     EXPECT_EQ(GetContentItemStateById(1), 0u);

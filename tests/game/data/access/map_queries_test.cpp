@@ -22,7 +22,7 @@ namespace vesk {
 namespace {
 using varo::operator""_h;
 
-const ConditionBuffer kNever{1, 0, 0, {0}};
+const ConditionBuffer kMapQueriesNever{1, 0, 0, {0}};
 
 class MapQueriesTest : public ::testing::Test {
 protected:
@@ -182,7 +182,7 @@ TEST_F(MapQueriesTest, CaptionsLayoutIndexesNpcsAndSkillLearnEntries) {
     EXPECT_EQ(FindNpcRecord(7), nullptr);
 
     std::vector<SkillLearnCfgRecord> cfgs(300, SkillLearnCfgRecord{1, 0, 0, 0, false, false, nullptr});
-    cfgs[1].condition = &kNever;
+    cfgs[1].condition = &kMapQueriesNever;
     GDSCharaSkillLearn& learn = Table<GDSCharaSkillLearn>(GameDataSlot::CharaSkillLearn);
     EXPECT_EQ(CountOpenSkillLearnEntries(), 0);
     learn.m_lists.skillCfgs.Init(cfgs.data(), 300);

@@ -12,7 +12,7 @@
 namespace vesk {
 namespace {
 
-const ConditionBuffer kNever{1, 0, 0, {0}};
+const ConditionBuffer kMapRouteSearchNever{1, 0, 0, {0}};
 
 // An exit: id, destination map, arrival exit id on the destination; kind, next kind, blocks.
 struct Exit {
@@ -94,7 +94,7 @@ TEST_F(RouteSearchTest, EveryShortestRouteGivesItsFirstExit) {
 }
 
 TEST_F(RouteSearchTest, ClosedExitsAndExitKinds) {
-    m_blocks.push_back({0, 0, &kNever});
+    m_blocks.push_back({0, 0, &kMapRouteSearchNever});
     // Map 1 reaches 9 directly through a closed exit (its only block never holds), or through 2
     // by an exit of kind 2.
     Load({{1, {{11, 9, 91, 0, 0, 0, 1}, {12, 2, 21, 2}}},

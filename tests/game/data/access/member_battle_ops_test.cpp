@@ -26,7 +26,7 @@ namespace {
 
 using varo::operator""_h;
 
-constexpr uint32_t kHero = 0x5001;
+constexpr uint32_t kMemberBattleOpsHero = 0x5001;
 constexpr uint32_t kSlot = 5;
 
 // A hero (200 HP, 50 MP at every level) in the party with battle slot 5, holding three swords in
@@ -36,7 +36,7 @@ protected:
     void SetUp() override {
         m_battle.level1[0] = m_battle.level99[0] = 200;
         m_battle.level1[1] = m_battle.level99[1] = 50;
-        m_data.SetCharaParams({{kHero, 0x6001, &m_battle}});
+        m_data.SetCharaParams({{kMemberBattleOpsHero, 0x6001, &m_battle}});
         m_data.SetCharaBases({0x6001});
         m_equipment = {Equipment("sword_a", 60), Equipment("sword_b", 60), Equipment("sword_c", 60),
                        Equipment("bow", 63), Equipment("armour", 90)};
@@ -49,7 +49,7 @@ protected:
         items.m_lists.index.SortOnce();
         items.MarkLoaded(nullptr, 0);
 
-        m_hero = CreateCharaStatus(0, kHero, 1);
+        m_hero = CreateCharaStatus(0, kMemberBattleOpsHero, 1);
         ASSERT_TRUE(m_hero);
         CGDDPartyStatus& party = Party();
         ASSERT_TRUE(party.m_Collection.Add(m_hero));
@@ -298,7 +298,7 @@ TEST_F(MemberBattleOpsTest, PlacementFormationsApplyOnceARowChanges) {
     PARTY_CHARA_INFO_P& member = *party.FindPartyMember(m_hero);
     member.isMain = false;
     member.isDisable = true;
-    const CGDDPartyStatus::FORMATION_ENTRY entries[] = {{0x9999, false}, {kHero, true}};
+    const CGDDPartyStatus::FORMATION_ENTRY entries[] = {{0x9999, false}, {kMemberBattleOpsHero, true}};
     const float place[4] = {1.0f, 2.0f, 3.0f, 0.5f};
     EXPECT_TRUE(party.ApplyPlacementFormation(7, entries, 2, &place));
     EXPECT_EQ(party.m_InfoPermanent.partyId, 7u);

@@ -18,14 +18,14 @@ namespace vesk {
 namespace {
 
 constexpr uint32_t kFunya = 0x3001;
-constexpr uint32_t kHero = 0x3002;
+constexpr uint32_t kPartyOperationsHero = 0x3002;
 
 class PartyOperationsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         m_funya.value3 = 2;  // development rank
         m_data.SetCharaParams({{kFunya, 0x4001, nullptr, nullptr, nullptr, &m_funya, nullptr},
-                               {kHero, 0x4002, nullptr, nullptr, nullptr, nullptr, nullptr}});
+                               {kPartyOperationsHero, 0x4002, nullptr, nullptr, nullptr, nullptr, nullptr}});
     }
     void SetRates(std::vector<FunyaExpRecord> rates) {
         m_rates = std::move(rates);
@@ -46,7 +46,7 @@ TEST_F(PartyOperationsTest, WeaponSetsAndStyles) {
     EXPECT_EQ(NormalizeWeaponSet(2), -1);
     EXPECT_EQ(NormalizeWeaponSet(-1), -1);
 
-    const CharaHandle hero = CreateCharaStatus(0, kHero, 1);
+    const CharaHandle hero = CreateCharaStatus(0, kPartyOperationsHero, 1);
     SetCharaDodivStyle(hero, 0xABCD);
     uint32_t style = 1;
     GetCharaDodivStyleOf(style, hero);
@@ -56,7 +56,7 @@ TEST_F(PartyOperationsTest, WeaponSetsAndStyles) {
 }
 
 TEST_F(PartyOperationsTest, DevelopmentExperienceByLevel) {
-    const uint32_t funya = kFunya, hero = kHero;
+    const uint32_t funya = kFunya, hero = kPartyOperationsHero;
     EXPECT_EQ(DevelopExpForLevel(funya, 2), 0);  // no rates: f3 = 0
     SetRates({{1, 0.5f}, {2, 0.25f}, {3, 100.0f}});
     // (2 x 0.25 + 1) x ((level - 1) x 0.5 + 1) x 100
@@ -79,7 +79,7 @@ TEST_F(PartyOperationsTest, DevelopmentExperienceByLevel) {
     EXPECT_EQ(GetCharaStatus(pet)->status->nowExp, 0u);
     EXPECT_FALSE(AddDevelopExp(pet, 100000));
 
-    const CharaHandle person = CreateCharaStatus(0, kHero, 1);
+    const CharaHandle person = CreateCharaStatus(0, kPartyOperationsHero, 1);
     EXPECT_FALSE(AddDevelopExp(person, 100000));  // not a companion
     m_data.Unload(GameDataSlot::FunyaDevelopConfig);
     const CharaHandle other = CreateCharaStatus(1, kFunya, 1);
@@ -88,7 +88,7 @@ TEST_F(PartyOperationsTest, DevelopmentExperienceByLevel) {
 }
 
 TEST_F(PartyOperationsTest, WeaponPositionsInEachSet) {
-    const CharaHandle hero = CreateCharaStatus(0, kHero, 1);
+    const CharaHandle hero = CreateCharaStatus(0, kPartyOperationsHero, 1);
     VS_CHARA_STATUS_P& status = *GetCharaStatus(hero)->status;
     const ItemHandle sword = ItemHandle::Make(4, 1), gun = ItemHandle::Make(9, 1);
     status.wepon_slotHdl_main[0] = sword;
@@ -104,12 +104,12 @@ TEST_F(PartyOperationsTest, WeaponPositionsInEachSet) {
 }
 
 TEST_F(PartyOperationsTest, MemberSkillSlotByParameterId) {
-    const CharaHandle hero = CreateCharaStatus(0, kHero, 1);
-    SetMemberSkillSlot(kHero, 55, 1);
+    const CharaHandle hero = CreateCharaStatus(0, kPartyOperationsHero, 1);
+    SetMemberSkillSlot(kPartyOperationsHero, 55, 1);
     EXPECT_EQ(GetCharaStatusColumn(hero, 1), 0u);  // not in the party yet
     ASSERT_TRUE(m_data.Data().partyStatus.m_Collection.Add(hero));
-    SetMemberSkillSlot(kHero, 55, 1);
-    SetMemberSkillSlot(kHero, 56, 4);
+    SetMemberSkillSlot(kPartyOperationsHero, 55, 1);
+    SetMemberSkillSlot(kPartyOperationsHero, 56, 4);
     EXPECT_EQ(GetCharaStatusColumn(hero, 1), 55u);
     EXPECT_EQ(GetCharaStatusColumn(hero, 3), 0u);
 }
@@ -127,12 +127,12 @@ TEST_F(PartyOperationsTest, DismissingACharacterTakesItsWornPiecesAndLetsGoOfIts
     CGDDInventoryStatus& inv = m_data.Data().inventoryStatus;
     CGDDCharaStatus& charas = m_data.Data().charaStatus;
     CGDDPartyStatus& party = m_data.Data().partyStatus;
-    const CharaHandle hero = charas.AddChara(0, kHero);
+    const CharaHandle hero = charas.AddChara(0, kPartyOperationsHero);
     party.m_Collection.Add(hero);
     party.AddPartyMember(hero, kPartyCharaRegular);
     const ItemHandle worn = inv.AddItem(0x77, 1, nullptr);
     const ItemHandle spare = inv.AddItem(0x77, 1, nullptr);
-    EXPECT_TRUE(EquipMemberItem(kHero, worn));
+    EXPECT_TRUE(EquipMemberItem(kPartyOperationsHero, worn));
     EXPECT_FALSE(EquipMemberItem(0x9999, spare));  // nobody of that id
     ASSERT_TRUE(charas.EquipCharaWeaponSet(hero, spare, 0, 1));  // kept in set position 1
     EXPECT_EQ(inv.GetEquipmentRecordOfHandle(spare)->equipment_num, 1);
@@ -151,12 +151,12 @@ TEST_F(PartyOperationsTest, GuideFromItsGuideRecord) {
     std::vector<GuideInfoRecord> rows(2);
     rows[0].nameHash = 0x10;
     rows[1].nameHash = 0x20;
-    rows[1].value3 = kHero;
+    rows[1].value3 = kPartyOperationsHero;
     GDSGuideInfo& guides = *m_data.Root().GetTable<GDSGuideInfo>(GameDataSlot::GuideInfo);
     guides.m_guides.Init(rows.data(), 2);
     guides.MarkLoaded(nullptr, 0);
     CGDDPartyStatus& party = m_data.Data().partyStatus;
-    const CharaHandle hero = m_data.Data().charaStatus.AddChara(0, kHero);
+    const CharaHandle hero = m_data.Data().charaStatus.AddChara(0, kPartyOperationsHero);
     party.m_Collection.Add(hero);
     SetPartyGuide(0x20, 0x5555, 3);
     EXPECT_EQ(party.m_InfoPermanent.guideInfo.charaHdl, hero);

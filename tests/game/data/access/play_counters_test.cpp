@@ -22,7 +22,7 @@
 namespace vesk {
 namespace {
 
-const ConditionBuffer kNever{1, 0, 0, {0}};
+const ConditionBuffer kPlayCountersNever{1, 0, 0, {0}};
 
 GameDate D(uint16_t y, uint8_t mo, uint8_t d, uint8_t h = 0, uint8_t mi = 0, uint8_t s = 0) {
     return GameDate{y, mo, d, h, mi, s, 0};
@@ -103,7 +103,7 @@ TEST_F(PlayCountersTest, ClockFollowsTheOverrideWhileItIsSet) {
 }
 
 TEST_F(PlayCountersTest, MapChangeTakesTheKindOfItsRecordWhenTheConditionHolds) {
-    std::vector<MapChangeRecord> records{{10, 7, nullptr}, {20, 3, &kNever}};
+    std::vector<MapChangeRecord> records{{10, 7, nullptr}, {20, 3, &kPlayCountersNever}};
     auto& limits = *m_data.Root().GetTable<GDSCommonLimitConfig>(GameDataSlot::CommonLimitConfig);
     limits.m_mapChanges.Init(records.data(), 2);
     limits.m_mapChanges.SortOnce();

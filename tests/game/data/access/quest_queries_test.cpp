@@ -20,7 +20,7 @@ namespace vesk {
 namespace {
 using varo::operator""_h;
 
-const ConditionBuffer kNever{1, 0, 0, {0}};
+const ConditionBuffer kQuestQueriesNever{1, 0, 0, {0}};
 
 QuestDataRecord Quest(uint32_t id, int32_t kind, uint8_t number, uint16_t priority, uint16_t firstPhase = 0,
                       uint8_t phaseCount = 0, const ConditionBuffer* condition = nullptr) {
@@ -212,8 +212,8 @@ TEST_F(QuestQueriesTest, PassStartsAdvancesAndRanksStoryQuests) {
     // with purposes of states 2 .. 5 whose requirements pass; quest 20 of kind 0 starts too.
     m_phases = {{0, 0, 0, 1, 2, 0}, {0, 0, 0, 1, 3, 0}, {0, 0, 0, 1, 4, 0}, {0, 0, 0, 1, 5, 0}};
     m_progress = {{0, 0, 0, 0, 0, 10}};
-    m_quests = {Quest(10, 5, 0, 50, 0, 0, &kNever), Quest(11, 5, 1, 5), Quest(12, 5, 2, 5),
-                Quest(13, 5, 3, 9, 0, 4), Quest(20, 0, 0, 0), Quest(21, 0, 1, 0, 0, 0, &kNever)};
+    m_quests = {Quest(10, 5, 0, 50, 0, 0, &kQuestQueriesNever), Quest(11, 5, 1, 5), Quest(12, 5, 2, 5),
+                Quest(13, 5, 3, 9, 0, 4), Quest(20, 0, 0, 0), Quest(21, 0, 1, 0, 0, 0, &kQuestQueriesNever)};
     Load();
     SetQuestState(5, 3, 3);
     UpdateQuestStates();

@@ -15,7 +15,7 @@ namespace vesk {
 namespace {
 using varo::operator""_h;
 
-const ConditionBuffer kNever{1, 0, 0, {0}};
+const ConditionBuffer kSoundQueriesNever{1, 0, 0, {0}};
 
 class SoundQueriesTest : public ::testing::Test {
 protected:
@@ -34,9 +34,9 @@ protected:
 
     test::PlayDataRootFixture m_data;
     std::vector<MapSoundRecord> m_records[3];
-    MapSoundEntry m_never[1] = {{1, &kNever}};
-    MapSoundEntry m_allHolds[2] = {{2, &kNever}, {3, nullptr}};
-    MapSoundEntry m_own[2] = {{4, &kNever}, {5, nullptr}};
+    MapSoundEntry m_never[1] = {{1, &kSoundQueriesNever}};
+    MapSoundEntry m_allHolds[2] = {{2, &kSoundQueriesNever}, {3, nullptr}};
+    MapSoundEntry m_own[2] = {{4, &kSoundQueriesNever}, {5, nullptr}};
 };
 
 TEST_F(SoundQueriesTest, MapMusicNeedsTheAllRecordAndPrefersIt) {
