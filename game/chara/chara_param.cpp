@@ -85,6 +85,8 @@ CCharaParam* FindCharaParam(varo::CObject* object) {
 
 namespace chara_param_detail {
 
+constexpr uint32_t kCharaParamHash = "CCharaParam"_h;
+
 // The class's own entry: a property made by it directly is linked to the object and registered
 // as the registry would.
 template <class T>
@@ -92,7 +94,7 @@ T* AddByName(varo::CObject* object, uint32_t classHash) {
     if (object == nullptr) return nullptr;
     if (auto* made = dynamic_cast<T*>(varo::CreateRegisteredObject(object, 0, classHash))) return made;
     varo::ClassRegistration local{};
-    local.m_pName = classHash == "CCharaParam"_h ? "CCharaParam" : "CAmryBattleCharaParam";
+    local.m_pName = classHash == kCharaParamHash ? "CCharaParam" : "CAmryBattleCharaParam";
     local.m_nameHash = classHash;
     local.m_creator = &T::Create;
     return dynamic_cast<T*>(varo::CreateFromRegistration(object, 0, &local));

@@ -478,6 +478,7 @@ TEST_F(ModelFrames, TheSampleFigureModelIsSetUpAndDrawnByTheFrames) {
     if (ring != nullptr) EXPECT_NE(part->m_pGpu->primitives[primitive - 1].bones.current, ring);
 
     std::atomic<uint32_t> callbackDraws{0};
+    FinishKickedDraws();  // the last frame's draw reads the part's callbacks
     part->m_drawCallbacks[0] = {&CountCallbackDraw, &callbackDraws, 0};
     part->m_drawCallbackCount = 1;
     Frames(3);
