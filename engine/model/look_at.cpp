@@ -102,7 +102,9 @@ VARO_PROPERTY_TABLE(gmdCLookAtComponent, CComponent::PropertyTable()){
     VARO_PROP(m_default_axis_reset_speed),
     VARO_PROP(m_DefaultResCrc),
     VARO_PROP_FULL(m_ResInfoNum, "SetupResInfoNum", nullptr, &look_at_detail::SetupPresetsCopyIn, 0, 0, 0),
-    VARO_PROP_FULL(m_ResInfo, "m_ResInfo", ::varo::CopyFieldOut, ::varo::CopyFieldIn, ConstCrc32("m_ResInfoNum"), 0, 0),
+    // Data reaches the presets through the array's element table only: the pointer itself takes
+    // no value, so a value given to it in data cannot replace the block the component owns.
+    VARO_PROP_FULL(m_ResInfo, "m_ResInfo", ::varo::CopyFieldOut, nullptr, ConstCrc32("m_ResInfoNum"), 0, 0),
     VARO_PROP_RO(m_ResInfoNum),
     VARO_PROP(m_rangeLimitRot),
     VARO_PROP_RO(m_jointInfoNum),

@@ -184,6 +184,13 @@ TEST_F(LookAtTest, PresetsAreMadeOnceAndWithoutPresetsTheFirstFrameMakesOne) {
     ASSERT_NE(m_lookAt->GetPresets(), nullptr);
     EXPECT_EQ(m_lookAt->m_ResInfoNum, 1);
     EXPECT_FALSE(m_lookAt->SetupPresets(3, 0));
+    // A value given to the preset pointer itself in data leaves the owned block where it is.
+    gmdCLookAtComponent::ResLookAtInfo* const presets = m_lookAt->GetPresets();
+    PropertyValueRecord record;
+    record.m_nameHash = "m_ResInfo"_h;
+    record.m_value = ParamValue::Text("not a pointer");
+    ApplyPropertyValues(m_lookAt->GetPropertyTable(), m_lookAt, &record, 1);
+    EXPECT_EQ(m_lookAt->GetPresets(), presets);
     EXPECT_EQ(m_lookAt->GetJointCount(), 0);
     Aim(5.0f, 0.0f, 0.0f);
     m_lookAt->SetState(gmdCLookAtComponent::kFollowUnlimited);
