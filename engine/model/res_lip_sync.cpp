@@ -1,6 +1,7 @@
 // Lip-sync files: the checks, release and the two-shape sample.
 #include "engine/model/res_lip_sync.h"
 
+#include <cmath>
 #include <cstring>
 
 #include "engine/foundation/allocator.h"
@@ -11,7 +12,10 @@ bool CResLipSync::SetData(uint8_t allocatorId, void* data, uint32_t size) {
     if (IsLoaded() || data == nullptr || size < kHeaderSize || (reinterpret_cast<uintptr_t>(data) & 3u) != 0)
         return false;
     const auto* bytes = static_cast<const uint8_t*>(data);
-    if (LoadU32(bytes) != kTag || LoadU16(bytes + 4) < kHeaderSize || LoadU32(bytes + 8) > size) return false;
+    if (LoadU32(bytes) != kTag || LoadU16(bytes + 4) < kHeaderSize || LoadU16(bytes + 4) > size ||
+        LoadU32(bytes + 8) > size)
+        return false;
+    if (!std::isfinite(LoadF32(bytes + 0x14))) return false;  // the duration a voice plays for
     const uint32_t keys = LoadU32(bytes + 0x20);
     const uint32_t count = LoadU16(bytes + 0x24);
     if (keys == 0 && count != 0) return false;
@@ -19,8 +23,8 @@ bool CResLipSync::SetData(uint8_t allocatorId, void* data, uint32_t size) {
     float previous = 0.0f;
     for (uint32_t i = 0; i < count; ++i) {
         const float t = LoadF32(bytes + keys + 8u * i);
-        if (!(t >= previous) && i != 0) return false;  // keys in time order (NaN refused)
-        if (t != t) return false;
+        if (!std::isfinite(t)) return false;
+        if (t < previous && i != 0) return false;  // keys in time order
         previous = t;
     }
     m_pData = static_cast<uint8_t*>(data);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 
 #include "engine/foundation/hash.h"
 #include "engine/model/res_lip_sync.h"
@@ -203,6 +204,11 @@ TEST_F(LipSyncTest, RefusesFilesThatDoNotHoldTheirKeys) {
         [](auto& b) { PutU16(b, 0x24, 3, false); },  // a key past the end
         [](auto& b) { PutU32(b, 0x20, 0, false); },  // keys without a position
         [](auto& b) { PutF32(b, 112, 5.0f, false); },  // out of time order
+        [](auto& b) { PutU16(b, 4, static_cast<uint16_t>(b.size() + 4), false); },  // a header past the end
+        [](auto& b) { PutF32(b, 0x14, std::numeric_limits<float>::infinity(), false); },  // endless duration
+        [](auto& b) { PutF32(b, 0x14, std::numeric_limits<float>::quiet_NaN(), false); },
+        [](auto& b) { PutF32(b, 120, std::numeric_limits<float>::infinity(), false); },  // a key never reached
+        [](auto& b) { PutF32(b, 112, -std::numeric_limits<float>::infinity(), false); },
     };
     for (const auto& damage : damages) {
         auto bytes = good;
