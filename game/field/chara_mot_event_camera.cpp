@@ -307,7 +307,7 @@ bool OnMotEventCamaraSuperSaiyan(varo::CObject* owner, const varo::ParamValue* a
                                     call.Float(p + 4), call.Float(p + 5), call.Int(p + 6));
             }
         }
-        if (CBattleManager* battle = GetBattleManager()) {
+        if (GetBattleManager() != nullptr) {
             const BtlCharaWork* chara = FindMotEventBattleChara(owner);
             if (chara == nullptr) return false;
             if (CScnGameWorld* world = GetScnGameWorld()) QueueTriggerCommand(*world, kTriggerTransformShot, chara->charaId, 0);

@@ -128,7 +128,7 @@ bool OpenGeneralWindowSingle(const GENERAL_WINDOW_SINGLE& message) {
     g_single = message;
     if (!OpenMenuScreen("general_window_ctrl"_h, 1)) return false;
     // The window screen shows the message: its text, the title and the kind for its script.
-    if (CMenuGeneralWindow* window = GetGeneralWindowMenu(true)) {
+    if (GetGeneralWindowMenu(true) != nullptr) {
         GENERAL_WINDOW_MSG single;
         single.head.textId = message.textHash;
         single.head.values[0] = message.titleHash;
