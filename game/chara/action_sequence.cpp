@@ -371,7 +371,7 @@ void CCharaAction::SetAttackHold(bool hold) {
 }
 
 uint8_t CCharaAction::QueryActionState(uint32_t serial, bool checkMotion) const {
-    if (serial != m_current.serial) return serial > m_highestCurrentSerial ? 1 : 3;
+    if (serial != m_current.serial) return ActionSerialAfter(serial, m_highestCurrentSerial) ? 1 : 3;
     if (m_current.cancelable != 0 && m_current.endOnFinish != 0) return 3;
     if (!checkMotion) return 2;
     if (!const_cast<CCharaAction*>(this)->IsMainMotionOver()) return 2;

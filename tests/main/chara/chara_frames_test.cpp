@@ -439,7 +439,7 @@ TEST_F(CharaFrames, AFieldCharacterWithActionsPlaysItsActionsMotionsThroughTheFr
     ASSERT_NE(action, nullptr);
     EXPECT_TRUE(action->GetEnable());
     ASSERT_NE(action->GetActCfg(), nullptr);
-    EXPECT_EQ(action->GetActCfg()->GetNameHash(), "common/action/base_act.cfg.bin"_h);
+    EXPECT_EQ(action->GetActCfg()->GetNameHash(), "base_act.cfg.bin"_h);  // keyed by the file's base name
 
     gmdCAnimation* animation = FindAnimation(model);
     ASSERT_NE(animation, nullptr);
@@ -507,15 +507,15 @@ TEST_F(CharaFrames, AFieldCharacterWithActionsPlaysItsActionsMotionsThroughTheFr
     EXPECT_EQ(action->GetCurrentPart().actionId, vesk::kActIdStand);
 
     // The townspeople's set: its own walk, the standing action from its base set.
-    ASSERT_TRUE(action->AcquireActCfg("common/action/npc_act.cfg.bin"_h));
+    ASSERT_TRUE(action->AcquireActCfg("npc_act.cfg.bin"_h));
     ASSERT_NE(action->GetReadyActCfg(), nullptr);
     ASSERT_NE(action->FindActionData(vesk::kActIdWalk), nullptr);
     EXPECT_FLOAT_EQ(action->FindActionData(vesk::kActIdWalk)->moveSpeed, 1.2f);
     ASSERT_NE(action->FindActionData(vesk::kActIdStand), nullptr);
     EXPECT_EQ(action->FindActionData(vesk::kActIdStand)->motions[0].nameHash, "idle"_h);
     EXPECT_EQ(action->FindActionData(vesk::kActIdRun), nullptr);
-    EXPECT_FALSE(action->AcquireActCfg("common/action/no_such_act.cfg.bin"_h));  // the set held stays
-    EXPECT_EQ(action->GetActCfg()->GetNameHash(), "common/action/npc_act.cfg.bin"_h);
+    EXPECT_FALSE(action->AcquireActCfg("no_such_act.cfg.bin"_h));  // the set held stays
+    EXPECT_EQ(action->GetActCfg()->GetNameHash(), "npc_act.cfg.bin"_h);
 
     objects.DeleteMapObject(handle);
     Frames(2);
