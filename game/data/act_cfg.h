@@ -392,6 +392,7 @@ struct ActCfgLoadContext {
     CActCfg* set;
     uint32_t filterId;  // set-wide entries naming another id are skipped
     uint8_t listMade;  // the result of the last "ACT_LIST_BEGIN"
+    varo::ListNode* lastAction;  // the action inserted last, where the next one's place is sought
     CBasicActData work;  // the action being built
     SEQ_ACT_PART parts[kSeqPartCapacity];  // the sequence being built
     uint32_t partCount;

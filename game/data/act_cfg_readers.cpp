@@ -378,6 +378,7 @@ int32_t ReadActCfg_ACT_LIST_BEGIN(CParamCursor& cursor) {
     ActCfgLoadContext* c = ActContextOf(cursor);
     if (c == nullptr) return 0;
     c->listMade = static_cast<uint8_t>(MakeListFromCount(cursor, &CActCfg::m_actions, false));
+    c->lastAction = nullptr;
     return c->listMade;
 }
 
@@ -591,27 +592,50 @@ int32_t ReadActCfg_CONDITION(CParamCursor& cursor) {
 }
 
 // The action goes before the first action of a smaller id, or of the same id whose conditions do
-// not order after its own; so of two equal variants the later one comes first.
+// not order after its own; so of two equal variants the later one comes first. The list is sorted
+// that way, so the place is the one boundary between the records that order after the new one and
+// the rest, and it can be sought from any record near it: no walk over the whole list per record.
 int32_t ReadActCfg_SET_ACT_END(CParamCursor& cursor) {
     ActCfgLoadContext* c = ActContextOf(cursor);
     if (c == nullptr) return 0;
     ActList<CBasicActData>& list = c->set->m_actions;
     if (!list.IsCreated()) return 0;
     const CBasicActData& action = c->work;
-    varo::ListNode* node = list.GetHeadNode();
-    for (; node != nullptr; node = list.GetNextNode(node)) {
+    auto ordersAfter = [&](varo::ListNode* node) {
         const CBasicActData* e = list.GetElement(node);
-        if (e == nullptr) break;
-        if (e->actionId > action.actionId) continue;
-        if (e->actionId == action.actionId && CompareActCondition(e->condition, action.condition) > 0)
-            continue;
-        break;
+        return e != nullptr && (e->actionId > action.actionId ||
+                                (e->actionId == action.actionId && CompareActCondition(e->condition, action.condition) > 0));
+    };
+    // Where to start: the action inserted last when it has the same key (a file lists the
+    // variants of an action one after the other), else any action of the key, else the action
+    // of the nearest key in the key index.
+    varo::ListNode* start = nullptr;
+    if (c->lastAction != nullptr && list.IsUsedNode(c->lastAction)) {
+        const CBasicActData* last = list.GetElement(c->lastAction);
+        if (last != nullptr && last->actionId == action.actionId) start = c->lastAction;
+    }
+    if (start == nullptr) start = list.FindNodeByKey(action.actionId, false);
+    if (start == nullptr) {
+        uint16_t position = varo::kListNone;
+        list.FindKeyIndexPos(action.actionId, &position, false);
+        const uint16_t* index = list.GetKeyIndex();
+        if (index != nullptr && position < list.GetCount()) start = list.GetNodeAt(index[position]);
+    }
+    if (start == nullptr) start = list.GetHeadNode();
+    varo::ListNode* before = start;  // the new action goes directly before this one (null: at the tail)
+    if (start != nullptr && ordersAfter(start)) {
+        do before = list.GetNextNode(before);
+        while (before != nullptr && ordersAfter(before));
+    } else {
+        while (before != nullptr && list.GetPrevNode(before) != nullptr && !ordersAfter(list.GetPrevNode(before)))
+            before = list.GetPrevNode(before);
     }
     // A full list drops the action.
     varo::ListNode* fresh = list.PopFreeNode();
     if (fresh == nullptr) return 0;
     list.SetElement(fresh, action);
-    list.InsertNode(fresh, node != nullptr ? list.GetPrevNode(node) : list.GetTailNode());
+    list.InsertNode(fresh, before != nullptr ? list.GetPrevNode(before) : list.GetTailNode());
+    c->lastAction = fresh;
     return 1;
 }
 
