@@ -40,6 +40,7 @@
 #include "game/chara/chara_mot_event.h"
 #include "game/chara/chara_move_settings.h"
 #include "game/chara/chara_param.h"
+#include "game/chara/chara_queries.h"
 #include "game/chara/chara_walk_to.h"
 #include "game/chara/map_object_attach.h"
 #include "game/chara/map_object_build.h"
@@ -516,6 +517,52 @@ TEST_F(CharaFrames, AFieldCharacterWithActionsPlaysItsActionsMotionsThroughTheFr
     EXPECT_EQ(action->FindActionData(vesk::kActIdRun), nullptr);
     EXPECT_FALSE(action->AcquireActCfg("no_such_act.cfg.bin"_h));  // the set held stays
     EXPECT_EQ(action->GetActCfg()->GetNameHash(), "npc_act.cfg.bin"_h);
+
+    objects.DeleteMapObject(handle);
+    Frames(2);
+}
+
+// A character with actions through the frames: the hide wish of a motion event hides its field
+// object while the wish lasts and shows it again after; the action's target point of the character
+// is its position with its collision width; its action set has no end-of-battle action to start.
+TEST_F(CharaFrames, AFieldCharactersHideWishHidesItWhileItLasts) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::CMapObjectManager& objects = world->GetMapObjects();
+    const uint32_t handle = RequestSampleCharacter(objects, "hide_wish");
+    ASSERT_NE(handle, 0u);
+    vesk::MapObject& chara = *objects.FindMapObjectByHandle(handle);
+    chara.buildFlags[0] |= 0x02;  // a character with actions
+    chara.modelFile[0] = '\0';
+    chara.modelId = 102;
+    for (int i = 0; i < 600 && chara.loadState != vesk::kMapObjectLoadReady; ++i) Frames(1);
+    ASSERT_EQ(chara.loadState, vesk::kMapObjectLoadReady);
+    CObject* model = vesk::GetModelObject(chara.model);
+    vesk::CCharaActParam* param = vesk::FindCharaActParam(model);
+    ASSERT_NE(param, nullptr);
+    Frames(2);
+    ASSERT_EQ(chara.modelHidden, 0);
+    for (int i = 0; i < 3; ++i) {
+        param->m_motEvent.charaHide.request = 1;  // its owner asks again every frame it applies
+        param->m_motEvent.charaHide.flag = 1;  // without a fade
+        Frames(1);
+    }
+    EXPECT_EQ(chara.modelHidden, 1);
+    Frames(1);
+    EXPECT_EQ(chara.modelHidden, 0);
+
+    vesk::ActTargetPoint point;
+    ASSERT_TRUE(vesk::GetActTargetPoint(handle, 0, false, TVector3(), 0.0f, &point));
+    EXPECT_FLOAT_EQ(point.position.x, model->GetLocalPos().x);
+    EXPECT_FLOAT_EQ(point.position.z, model->GetLocalPos().z);
+    const vesk::CCharaParam* size = vesk::FindCharaParam(model);
+    EXPECT_FLOAT_EQ(point.radius, size != nullptr ? size->m_width : 1.0f);
+    EXPECT_FALSE(vesk::GetActTargetPoint("no_such_target"_h, 0, false, TVector3(), 0.0f, &point));
+
+    EXPECT_FALSE(vesk::RequestEndBattleAction(handle));  // the base set has no END_BATTLE
+    EXPECT_EQ(param->m_endBattleRequest, 0);
+    EXPECT_FALSE(vesk::RequestEndBattleAction(0));
 
     objects.DeleteMapObject(handle);
     Frames(2);
