@@ -157,13 +157,13 @@ struct ACT_LOOK_AT_INFO {
 struct SEQ_ACT_PART {
     static constexpr uint32_t kPlayAct = 1, kSetVisible = 2;
     uint32_t kind;
-    int32_t action;
-    float blend;  // -1: not given
-    uint16_t attributes;
-    uint8_t flag;
-    uint8_t value;
-    float value2;
-    static constexpr auto kListKey = &SEQ_ACT_PART::kind;
+    int32_t action;  // the action key, 0 for a visibility step
+    float blendFrames;  // the motion blend when the step starts; below 0: the set's default
+    uint16_t attributes;  // the "ADD_ATTR" bits
+    uint8_t enabled;  // 1 for an action step, the visibility for a visibility step
+    uint8_t loopCount;  // the step ends once its motion has wrapped this often; 0: never so
+    float stepTime;  // above 0 a time limit in seconds, below 0 held until released
+    static constexpr auto kListKey = &SEQ_ACT_PART::action;
 };
 
 using SeqActPartList = varo::CListData<SEQ_ACT_PART, unsigned int, varo::CListDataMemory<1>,

@@ -664,10 +664,10 @@ int32_t ReadActCfg_PLAY_ACT(CParamCursor& cursor) {
     part = SEQ_ACT_PART{};
     part.kind = SEQ_ACT_PART::kPlayAct;
     part.action = cursor.GetInt();
-    part.blend = cursor.HasValue() ? cursor.GetFloat() : -1.0f;
-    part.flag = 1;
-    part.value = cursor.HasValue() ? static_cast<uint8_t>(cursor.GetInt()) : 0;
-    part.value2 = cursor.HasValue() ? cursor.GetFloat() : 0.0f;
+    part.blendFrames = cursor.HasValue() ? cursor.GetFloat() : -1.0f;
+    part.enabled = 1;
+    part.loopCount = cursor.HasValue() ? static_cast<uint8_t>(cursor.GetInt()) : 0;
+    part.stepTime = cursor.HasValue() ? cursor.GetFloat() : 0.0f;
     return 1;
 }
 
@@ -677,8 +677,8 @@ int32_t ReadActCfg_SET_VISIBLE(CParamCursor& cursor) {
     SEQ_ACT_PART& part = c->parts[c->partCount++];
     part = SEQ_ACT_PART{};
     part.kind = SEQ_ACT_PART::kSetVisible;
-    part.blend = -1.0f;
-    part.flag = cursor.GetInt() != 0 ? 1 : 0;
+    part.blendFrames = -1.0f;
+    part.enabled = cursor.GetInt() != 0 ? 1 : 0;
     return 1;
 }
 
