@@ -552,6 +552,16 @@ TEST_F(CharaFrames, AFieldCharactersHideWishHidesItWhileItLasts) {
     Frames(1);
     EXPECT_EQ(chara.modelHidden, 0);
 
+    // The companion-absorb limit mode shows on the always-on effects while it lasts.
+    vesk::CChrAlwaysEffComponent* always = vesk::FindChrAlwaysEffComponent(model);
+    ASSERT_NE(always, nullptr);
+    param->m_fpMode = "FUNYA_ABSORB_LIMIT_MODE"_h;
+    Frames(2);
+    EXPECT_TRUE(always->IsConditionApplied(7));
+    param->m_fpMode = 0;
+    Frames(2);
+    EXPECT_FALSE(always->IsConditionApplied(7));
+
     vesk::ActTargetPoint point;
     ASSERT_TRUE(vesk::GetActTargetPoint(handle, 0, false, TVector3(), 0.0f, &point));
     EXPECT_FLOAT_EQ(point.position.x, model->GetLocalPos().x);
