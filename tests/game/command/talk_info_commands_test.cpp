@@ -25,6 +25,10 @@
 #include "game/menu/menu_talk_win.h"
 #include "game/world/game_world.h"
 #include "game/world/info_queue.h"
+#include "game/world/player_control.h"
+#include "engine/file/res_text.h"
+#include "engine/menu/menu_layer_parts.h"
+#include "engine/menu/menu_text_component.h"
 #include "tests/support/play_data_root.h"
 
 namespace vesk {
@@ -249,6 +253,74 @@ TEST_F(TalkWindowCommands, ConversionTextsReachTheLayerScript) {
     EXPECT_EQ(Calls(*window), "AddConvertText:4:5:0;AddConvertTextNoun:2:NOUN:9::0;");
     // The field talk's window is not open: its own conversion pushes false.
     EXPECT_EQ(TalkInfoRun(L, "CMND_TALK_WIN_TALK_ADD_CONVERT_TEXT", ", 1, 2, 3"), "false");
+}
+
+// The choice machine of the field talk: a talk whose text carries a selection tag, once shown in
+// full, builds its choice list from the system texts, takes the player's control while the list is
+// up and gives it back when a choice is taken (or when the window goes with the list still open);
+// the script then reads the choice.
+TEST_F(TalkWindowCommands, AChoiceIsTakenFromTheSelectionTagsTexts) {
+    std::vector<varo::TextInfoRecord> texts = {{"Yes", 0, "sysmes_sel_0001"_h}, {"No", 1, "sysmes_sel_0001"_h}};
+    varo::CResText* system = data.Root().GetTable<varo::CResText>(GameDataSlot::SystemText);
+    system->m_texts.Init(texts.data(), static_cast<uint32_t>(texts.size()));
+    system->m_texts.SortOnce();
+    system->MarkLoaded(nullptr, 0);
+    CMenuTalkWin* window = OpenWindow("talk_window"_h);
+    ASSERT_NE(window, nullptr);
+    for (int i = 0; i < 3 && !window->IsRunning(); ++i) {
+        window->Update();
+        window->PostStep();
+    }
+    ASSERT_TRUE(window->IsRunning());
+    ASSERT_NE(window->AddLayerObject("talk_window_choice"_h), nullptr);
+    ASSERT_NE(window->AddLayerObject("talk_window_choice"_h), nullptr);
+    varo::CMenuText text;
+    text.m_message = "Will you come?SEL0001 1 1";
+    text.m_numShowString = 10;
+    text.m_cntShowString = 4;  // still printing
+    ASSERT_NE(varo::AddMenuLayerTextPart(*window->FindLayerObject("talk_window"_h, 0), "_text_win00_talk00"_h, &text), 0u);
+
+    ASSERT_EQ(TalkInfoRun(L, "CMND_TALK_WIN_TALK_RUN", ", 77, false"), "true");
+    window->Step();
+    ASSERT_FALSE(window->IsClosed());
+    window->SetChoicesEnabled(true);
+    window->Step();
+    EXPECT_EQ(window->GetChoiceState(), CMenuTalkWin::kChoiceWatch);  // not shown in full yet
+    text.m_cntShowString = 10;
+    window->Step();
+    EXPECT_EQ(window->GetChoiceState(), CMenuTalkWin::kChoiceBuild);
+    EXPECT_EQ(window->GetChoiceCount(), 2);
+    window->Step();
+    EXPECT_EQ(window->GetChoiceState(), CMenuTalkWin::kChoiceChoose);
+    EXPECT_EQ(window->GetCancelIndex(), 1);
+
+    PlayerControl& control = GetPlayerControl();
+    const uint8_t savedLock = control.lock;
+    control.lock = 0;
+    window->Step();  // the list holds the player's control
+    EXPECT_EQ(control.lock, 1);
+    EXPECT_EQ(TalkInfoRun(L, "CMND_TALK_WIN_TALK_IS_SELECTED", ""), "false");
+    window->Decide();
+    window->Step();  // the choice is taken: the control given back, the choice recorded
+    EXPECT_EQ(control.lock, 0);
+    EXPECT_EQ(window->GetChoiceState(), CMenuTalkWin::kChoiceClose);
+    EXPECT_EQ(TalkInfoRun(L, "CMND_TALK_WIN_TALK_IS_SELECTED", ""), "true");
+    EXPECT_EQ(TalkInfoRun(L, "CMND_TALK_WIN_TALK_GET_SELECTED_IDX", ""), std::to_string(window->GetCursorIndex()));
+
+    // A list still open when the window goes gives the control back as it was.
+    window->Step();
+    EXPECT_EQ(window->GetChoiceState(), CMenuTalkWin::kChoiceWatch);
+    window->Close();
+    ASSERT_EQ(TalkInfoRun(L, "CMND_TALK_WIN_TALK_RUN", ", 78, false"), "true");
+    window->Step();
+    window->SetChoicesEnabled(true);
+    for (int i = 0; i < 3; ++i) window->Step();
+    ASSERT_EQ(window->GetChoiceState(), CMenuTalkWin::kChoiceChoose);
+    EXPECT_EQ(control.lock, 1);
+    window->Term();
+    EXPECT_EQ(control.lock, 0);
+    control.lock = savedLock;
+    system->m_texts.Reset();
 }
 
 // ---- Info window, announce log and pop-ups -----------------------------------------------------
