@@ -17,19 +17,6 @@ varo::CComponentType* CEventEffMoveComponent::StaticComponentType() {
     return &s_type;
 }
 
-void CEventEffMoveComponent::Setup(uint32_t effectHandle, const varo::TVector3& start, const varo::TVector3& end,
-                                   float flightTime, uint32_t arrivalEffect) {
-    m_effectHandle = effectHandle;
-    m_start = start;
-    m_end = end;
-    m_flightTime = flightTime;
-    m_arrivalEffect = arrivalEffect;
-    m_motionMode = kMotionAccelerating;
-    m_arrivalHandle = 0;
-    m_arrivalPlayed = 0;
-    m_elapsed = 0.0f;
-}
-
 void CEventEffMoveComponent::UpdatePhase02() {
     Step(GetDeltaTime());
 }

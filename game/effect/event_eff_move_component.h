@@ -29,10 +29,8 @@ public:
     // One frame of the flight with the frame's time (the phase update with its delta time).
     void Step(float dt);
 
-    // Starts a flight of `effectHandle` (the effect controller's handle of the moved effect).
-    void Setup(uint32_t effectHandle, const varo::TVector3& start, const varo::TVector3& end, float flightTime,
-               uint32_t arrivalEffect);
-
+    // What the event command that plays the effect fills in: the moved effect's handle (the
+    // effect controller's), the points, the flight time and the arrival effect.
     uint32_t m_effectHandle = 0;  // 0: nothing to do
     varo::TVector3 m_start{0.0f, 0.0f, 0.0f};
     varo::TVector3 m_end{0.0f, 0.0f, 0.0f};

@@ -51,6 +51,20 @@ protected:
             varo::CreateRegisteredObject(object, 7, "CEventEffMoveComponent"_h));
     }
 
+    // A new flight, as the event command fills it in.
+    static void Fly(CEventEffMoveComponent& move, uint32_t handle, const varo::TVector3& start, const varo::TVector3& end,
+                    float time, uint32_t arrival) {
+        move.m_effectHandle = handle;
+        move.m_start = start;
+        move.m_end = end;
+        move.m_flightTime = time;
+        move.m_arrivalEffect = arrival;
+        move.m_motionMode = CEventEffMoveComponent::kMotionAccelerating;
+        move.m_arrivalHandle = 0;
+        move.m_arrivalPlayed = 0;
+        move.m_elapsed = 0.0f;
+    }
+
     RecordingEffects m_effects;
     varo::IEffectController* m_previous = nullptr;
 };
@@ -65,7 +79,7 @@ TEST_F(EventEffMoveTest, TheFlightPlacesTheObjectAndPlaysTheArrivalOnce) {
     EXPECT_TRUE(m_effects.holds.empty());
 
     varo::CObject& object = *move->GetObject();
-    move->Setup(0x55, {0.0f, 0.0f, 0.0f}, {16.0f, 0.0f, 0.0f}, 1.0f, "eff_arrive"_h);
+    Fly(*move, 0x55, {0.0f, 0.0f, 0.0f}, {16.0f, 0.0f, 0.0f}, 1.0f, "eff_arrive"_h);
     move->Step(0.5f);  // placed at t = 0, then the time runs
     ASSERT_EQ(m_effects.holds.size(), 1u);
     EXPECT_EQ(m_effects.holds[0].handle, 0x55u);
@@ -90,7 +104,7 @@ TEST_F(EventEffMoveTest, ConstantSpeedNoTimeAndUnknownModes) {
     CEventEffMoveComponent* move = Make("ev_eff");
     ASSERT_NE(move, nullptr);
     varo::CObject& object = *move->GetObject();
-    move->Setup(1, {0.0f, 2.0f, 0.0f}, {0.0f, 2.0f, 8.0f}, 2.0f, 0);
+    Fly(*move, 1, {0.0f, 2.0f, 0.0f}, {0.0f, 2.0f, 8.0f}, 2.0f, 0);
     move->m_motionMode = CEventEffMoveComponent::kMotionLinear;
     move->Step(1.0f);
     move->Step(1.0f);
@@ -101,7 +115,7 @@ TEST_F(EventEffMoveTest, ConstantSpeedNoTimeAndUnknownModes) {
     EXPECT_FLOAT_EQ(object.GetLocalPos().z, 4.0f);
 
     // A mode of neither kind keeps the effect alive but leaves the object where it is.
-    move->Setup(2, {5.0f, 0.0f, 0.0f}, {9.0f, 0.0f, 0.0f}, 2.0f, 0);
+    Fly(*move, 2, {5.0f, 0.0f, 0.0f}, {9.0f, 0.0f, 0.0f}, 2.0f, 0);
     move->m_motionMode = 7;
     move->Step(1.0f);
     move->Step(1.0f);
@@ -110,7 +124,7 @@ TEST_F(EventEffMoveTest, ConstantSpeedNoTimeAndUnknownModes) {
 
     // No flight time: the arrival plays at once and the object never moves.
     m_effects.holds.clear();
-    move->Setup(3, {5.0f, 0.0f, 0.0f}, {9.0f, 0.0f, 0.0f}, 0.0f, "eff_arrive"_h);
+    Fly(*move, 3, {5.0f, 0.0f, 0.0f}, {9.0f, 0.0f, 0.0f}, 0.0f, "eff_arrive"_h);
     move->Step(0.1f);
     EXPECT_TRUE(m_effects.holds.empty());
     ASSERT_EQ(m_effects.plays.size(), 1u);
