@@ -173,7 +173,7 @@ bool CMND_SET_NPC_POP_ALERT(varo::LuaCommandContext* context, uint32_t argumentC
     const float displayTime = argumentCount >= 2 ? context->GetFloat(1) : 0.3f;
     CCharaNpcController* npcs = GetNpcController();
     const CNpcData* npc = npcs != nullptr ? npcs->FindNpcData(npcId) : nullptr;
-    if (npc == nullptr) return true;
+    if (npc == nullptr || npc->mapObjectHandle == 0) return true;  // no NPC placed under that id
     BattlePopupRequest request = MakeBonePopupRequest(npc->mapObjectHandle, "c_head"_h, displayTime);
     request.flags = 2;
     AddBattlePopup(kPopupAlert, request);
