@@ -1,4 +1,4 @@
-// Action condition matching (see action_condition.h): "equal" fields match when the condition's
+// Action condition matching (see act_condition.h): "equal" fields match when the condition's
 // is 0 or both are equal; bit sets match with one bit in common; limits match on their side.
 #include "game/data/act_condition.h"
 
