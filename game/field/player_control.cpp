@@ -13,8 +13,10 @@
 #include "game/battle/battle_player_orders.h"
 #include "game/chara/chara_act_param.h"
 #include "game/chara/chara_ctrl_action.h"
+#include "game/data/name_lists.h"
 #include "game/field/player_control_internal.h"
 #include "game/model/model_controller.h"
+#include "game/save/access/chara_skills.h"
 #include "game/save/control_input_state.h"
 #include "game/save/funya_ctrl_flags.h"
 #include "game/world/field_party.h"
@@ -177,9 +179,23 @@ void FieldPlayerCtrl::Update(CScnGameWorld& world, PlayerInputState& input, floa
     CCharaCtrlAction* action = FindPlayerCtrlAction(*member);
     const bool riding = world.GetSceneState().shipRiding != 0 || world.IsAirshipRiding();
     if (action == nullptr && !riding) return;
+    bool moveAllowed = true;
     if (const BtlCharaWork* chara = FindPlayerBattleChara(world)) {
+        // A character held by its binding task takes no move input, palette or change input.
+        CBattleManager* battle = GetBattleManager();
+        input.SetInputBlocked(battle != nullptr && battle->IsCharaTargetValid(chara->inUse));
+        moveAllowed = input.inputBlocked == 0;
+        // The pedigree style turns palette pages with the change keys; without it there is no
+        // second page. A newly controlled character starts on the first page.
+        input.pedigreeStyle =
+            name_lists::GetFightingStyle(GetCharaDodivStyle(chara->charaHandle)) == "dodiv_02_pedigree"_h ? 1 : 0;
+        if (input.pedigreeStyle == 0) input.ResetPalletPage();
+        if (chara->inUse != palletChara) {
+            input.palletPage = 0;
+            palletChara = chara->inUse;
+        }
         // A lock on a target that left the table is let go.
-        if (CBattleManager* battle = GetBattleManager()) SearchBattleTarget(*battle, kBtlSearchKeep);
+        if (battle != nullptr) SearchBattleTarget(*battle, kBtlSearchKeep);
         // A fallen battle character hands the control on to the next member; the step ends there.
         if (chara->dead != 0 || chara->dying != 0) {
             if (action != nullptr) ChangeCharaAfterFall(world);
@@ -191,7 +207,7 @@ void FieldPlayerCtrl::Update(CScnGameWorld& world, PlayerInputState& input, floa
         return;
     }
     walk = input.IsOn(kCmdMoveWalk) && input.moveStickActive == 0 ? 1 : 0;
-    moving = ReadMove(world, *member, input, walk != 0, true, dt) ? 1 : 0;
+    moving = ReadMove(world, *member, input, walk != 0, moveAllowed, dt) ? 1 : 0;
     if (enabled == 0) return;
     const uint8_t mapKind = GetMapKind(world.GetWorldMapId());
     if (action != nullptr) UpdateJump(*member, input, mapKind, dt);

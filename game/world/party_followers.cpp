@@ -94,7 +94,7 @@ void FieldParty::Init() {
 }
 
 float FieldParty::Random01() {
-    if (m_random == nullptr) m_random = varo::GetRandomChannel(0);
+    if (m_random == nullptr) m_random = varo::GetRandomChannel(kFollowerRandomChannel);
     if (m_random == nullptr) return 0.0f;
     const float r = m_random->RandFloat();
     return r < 1.0f ? r : 0.99999994f;

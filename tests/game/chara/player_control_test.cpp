@@ -564,7 +564,7 @@ TEST_F(FieldPlayerCtrlTest, TheSupportPressOrdersThePlayersSquadUnlessASurfingPa
     ASSERT_EQ(requests.GetCount(), 1u);
     EXPECT_EQ(requests.At(0).kind, kFunyaRequestSquadOrder);
     EXPECT_EQ(requests.At(0).unitHandle, unit->unitHandle);
-    FUNYA_ORDER_REQ order;
+    FunyaOrderRequest order;
     std::memcpy(&order, requests.At(0).payload, sizeof order);
     EXPECT_EQ(order.orderer, chara);
     EXPECT_EQ(order.kind, 2);
