@@ -12,7 +12,10 @@
 #include "game/battle/battle_manager.h"
 #include "game/battle/battle_player_orders.h"
 #include "game/chara/chara_act_param.h"
+#include "game/chara/chara_action.h"
+#include "game/chara/chara_collision.h"
 #include "game/chara/chara_ctrl_action.h"
+#include "game/chara/map_object_collision.h"
 #include "game/data/name_lists.h"
 #include "game/field/player_control_internal.h"
 #include "game/model/model_controller.h"
@@ -231,9 +234,25 @@ void FieldPlayerCtrl::UpdateJump(MapObject& member, const PlayerInputState& inpu
     CCharaCtrlAction* action = player_control_detail::FindPlayerCtrlAction(member);
     const CCharaActParam* param = FindMapObjectActParam(member);
     if (action == nullptr || param == nullptr || input.palletShown != 0) return;
-    if (param->m_charaColState == 2) jumpArmed = 0;  // airborne
-    if (input.IsOff(kCmdJump)) jumpArmed = 1;
-    if (jumpArmed == 0 || mapKind == 6 || (GetFunyaCtrlFlagWord() & player_control_detail::kJumpLockFlags) != 0) return;
+    if (const CCharaAction* acting = FindCharaAction(GetModelObject(member.model)); acting != nullptr && !acting->CanBeControlled())
+        return;
+    // The button must be seen up between two jumps. On a lift the arming waits for the lift:
+    // the button let go there disarms, and the frame the lift lands disarms too.
+    const CCharaCollision* body = FindMapObjectBody(member);
+    if (body != nullptr && body->HasLiftLanded()) {
+        jumpArmed = 0;
+    } else if (body != nullptr && body->IsLiftActive()) {
+        if (input.IsOff(kCmdJump)) jumpArmed = 0;
+    } else {
+        if (param->m_charaColState == 2) jumpArmed = 0;  // airborne
+        if (input.IsOff(kCmdJump)) jumpArmed = 1;
+    }
+    CBattleManager* battle = GetBattleManager();
+    const BtlCharaWork* chara = battle != nullptr ? battle->FindCharaByObject(member.handle) : nullptr;
+    const bool heldByTask = chara != nullptr && battle->IsCharaTargetValid(chara->inUse);
+    if (jumpArmed == 0 || mapKind == 6 || heldByTask ||
+        (GetFunyaCtrlFlagWord() & player_control_detail::kJumpLockFlags) != 0)
+        return;
     if (input.IsPressed(kCmdJump)) {
         action->RequestJump(true, 0.0f, 0.0f);
         jumpHoldTime = 0.0f;

@@ -164,6 +164,35 @@ TEST_F(FieldPlayerCtrlTest, TheWalkKeyHalvesOnlyWithoutADeflectedStickAndTheFram
     EXPECT_EQ(Member().drive.moving, 0);
 }
 
+// A battle character held by its binding task blocks the palette and change inputs and takes no
+// move input; let go, the stick moves the member again. A character without the pedigree style
+// has no second palette page.
+TEST_F(FieldPlayerCtrlTest, ABoundBattleCharacterTakesNoMoveInputAndHasNoSecondPalettePage) {
+    auto battle = std::make_unique<CBattleManager>();
+    CBattleManager* before = SetBattleManager(battle.get());
+    const uint32_t chara = battle->AddEnemyChara(player, 0);
+    ASSERT_NE(chara, 0u);
+    world->GetSceneState().shipRiding = 1;  // a ride lets a member without control action through
+    ctrl.enabled = 1;
+    input.moveY = 1.0f;
+    input.palletPage = 1;
+    battle->GetChara(chara)->unable = 1;
+    EXPECT_TRUE(battle->IsCharaTargetValid(chara));
+    ctrl.Update(*world, input, 0.03f);
+    EXPECT_EQ(input.inputBlocked, 1);
+    EXPECT_EQ(Member().drive.moving, 0);
+    EXPECT_EQ(input.pedigreeStyle, 0);
+    EXPECT_EQ(input.palletPage, 0);
+    EXPECT_EQ(ctrl.palletChara, chara);
+    battle->GetChara(chara)->unable = 0;
+    ctrl.Update(*world, input, 0.03f);
+    EXPECT_EQ(input.inputBlocked, 0);
+    ExpectMove(0.0f, 1.0f);
+    EXPECT_FALSE(battle->IsCharaTargetValid(0xDEAD0001u));
+    world->GetSceneState().shipRiding = 0;
+    SetBattleManager(before);
+}
+
 // The player's jumps and moves go into the control action's request queue: a jump only with
 // action parameters, its power from the held fraction between the heights (no map: the pair at
 // 0.7) unless a power is given, its pressed byte kept; a move as a plain move request.
