@@ -11,6 +11,7 @@
 #include "engine/object/object.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/battle_player_orders.h"
+#include "game/battle/btl_add_status_table.h"
 #include "game/chara/chara_act_param.h"
 #include "game/chara/chara_action.h"
 #include "game/chara/chara_collision.h"
@@ -39,6 +40,8 @@ constexpr float kLookWeight = 0.5f;
 constexpr float kMoveBitThreshold = 0.1f;
 constexpr float kTurnBlendDot = 0.5f;  // cos 60 degrees
 constexpr float kMoveBlendTime = 0.04f;
+// The battle status (bit 5 of the status mask) that reverses the controls.
+constexpr uint64_t kReverseStickStatusBit = 1ull << 5;
 // The global control flags that forbid jumping (features 0 and 9).
 constexpr uint32_t kJumpLockFlags = (1u << 0) | (1u << 9);
 // The controlled member's battle character in the running battle manager, or null.
@@ -197,6 +200,11 @@ void FieldPlayerCtrl::Update(CScnGameWorld& world, PlayerInputState& input, floa
             input.palletPage = 0;
             palletChara = chara->inUse;
         }
+        // The status that reverses the controls turns the stick round.
+        const BtlAddStatusTable* statuses = GetBtlAddStatusTable();
+        varo::Bits128 reversing;
+        reversing.word[0] = kReverseStickStatusBit;
+        reverseStick = statuses != nullptr && statuses->HasStatusMask(chara->inUse, reversing) ? 1 : 0;
         // A lock on a target that left the table is let go.
         if (battle != nullptr) SearchBattleTarget(*battle, kBtlSearchKeep);
         // A fallen battle character hands the control on to the next member; the step ends there.

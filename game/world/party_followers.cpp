@@ -386,24 +386,6 @@ void FieldParty::ClearGuestFlags() {
     for (FieldPartyMember& member : members) member.guest = 0;
 }
 
-void FieldParty::TeleportIn(CScnGameWorld& world, FieldPartyMember& member) {
-    MapObject* object = world.GetMapObjects().FindMapObjectByHandle(member.objectHandle);
-    if (object == nullptr) return;
-    member.warpPending = 0;
-    MAP_OBJECT_DRIVE& drive = object->drive;
-    drive.warp = 1;
-    drive.warpPosition = member.warpPosition;
-    drive.warpYaw = member.warpYaw;
-    drive.moveVector = varo::TVector3();
-    drive.moving = 0;
-    object->moveRequest = 0;
-    // The character controller places the object at once; the member fades in where it lands.
-    object->position = member.warpPosition;
-    object->rotation.y = member.warpYaw;
-    FadeMapObject(*object, 1.0f, 0.3f);
-    StopMember(member);
-}
-
 void FieldParty::TeleportAllIn(CScnGameWorld& world, bool all) {
     for (FieldPartyMember& member : members) {
         if (member.objectHandle != 0 && (all || member.warpTimer <= 0.0f)) TeleportIn(world, member);
