@@ -186,6 +186,10 @@ void FieldPlayerCtrl::Update(CScnGameWorld& world, PlayerInputState& input, floa
     const bool riding = world.GetSceneState().shipRiding != 0 || world.IsAirshipRiding();
     if (action == nullptr && !riding) return;
     bool moveAllowed = true;
+    // Without a battle character there is no binding task and no reversing status: neither may
+    // outlive the battle that set it.
+    reverseStick = 0;
+    input.SetInputBlocked(false);
     if (const BtlCharaWork* chara = FindPlayerBattleChara(world)) {
         // A character held by its binding task takes no move input, palette or change input.
         CBattleManager* battle = GetBattleManager();

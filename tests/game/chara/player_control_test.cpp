@@ -196,6 +196,13 @@ TEST_F(FieldPlayerCtrlTest, ABoundBattleCharacterTakesNoMoveInputAndHasNoSecondP
     EXPECT_EQ(input.inputBlocked, 0);
     ExpectMove(0.0f, 1.0f);
     EXPECT_FALSE(battle->IsCharaTargetValid(0xDEAD0001u));
+    // The battle character gone while it was bound: the block goes with it.
+    battle->GetChara(chara)->unable = 1;
+    ctrl.Update(*world, input, 0.03f);
+    EXPECT_EQ(input.inputBlocked, 1);
+    ASSERT_TRUE(battle->DeleteChara(chara));
+    ctrl.Update(*world, input, 0.03f);
+    EXPECT_EQ(input.inputBlocked, 0);
     world->GetSceneState().shipRiding = 0;
     SetBattleManager(before);
 }

@@ -28,6 +28,7 @@ TEST_F(PlayerInputFrames, TheFieldsSampleHandsTheCursorUseToTheCursorMenu) {
     ASSERT_TRUE(vesk::IsMenuScreenOpen("cursor_menu"_h));
     vesk::PlayerInputState& input = vesk::GetPlayerInputState();
     Frames(2);
+    const uint32_t lastCameraDevice = input.lastCameraDevice;
     EXPECT_EQ(input.mappingResolved, 1);  // the field's sample looked the 37 actions up
     EXPECT_EQ(vesk::GetCursorMenuFlag(), 0);
 
@@ -57,7 +58,13 @@ TEST_F(PlayerInputFrames, TheFieldsSampleHandsTheCursorUseToTheCursorMenu) {
     EXPECT_FALSE(vesk::SetCursorMenuFlag());
     EXPECT_EQ(vesk::GetCursorMenuFlag(), 0);
     ASSERT_TRUE(vesk::OpenMenuScreen("cursor_menu"_h, 1));
+    // The cursor goes back where it was in cursor mode, so that its motion turns no camera.
+    input.SetCursorMode(1, false);
     plat::input::SetCursorScreenPos(0, 0);
+    Frames(1);
+    input.SetCursorMode(1, false);
+    input.SetCursorMode(0, false);
+    input.lastCameraDevice = lastCameraDevice;
     Frames(1);
 }
 
