@@ -681,6 +681,11 @@ BtlCharaWork* CBattleManager::GetChara(uint32_t handle) {
     return &m_charas[index];
 }
 
+bool CBattleManager::IsCharaTargetValid(uint32_t handle) {
+    const BtlCharaWork* chara = GetChara(handle);
+    return chara != nullptr && chara->unable != 0;
+}
+
 BtlCharaWork* CBattleManager::FindCharaByObject(uint32_t objectHandle) {
     if (objectHandle == 0) return nullptr;
     for (BtlCharaWork& chara : m_charas) {

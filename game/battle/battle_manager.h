@@ -488,6 +488,9 @@ public:
     // The in-use record of a handle: non-zero, its index at most 194 and stored with the same 32
     // bits; null otherwise.
     BtlCharaWork* GetChara(uint32_t handle);
+    // Whether the character is held by a live binding task (the player's move input is not read
+    // while it is); false for a stale handle.
+    bool IsCharaTargetValid(uint32_t handle);
     // The battle target table rebuilt for this frame: cleared, the controlled character named,
     // every targetable enemy registered, then the current target chosen.
     void UpdateTargets(float dt);

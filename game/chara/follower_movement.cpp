@@ -13,7 +13,10 @@
 #include "engine/physics/ray_query.h"
 #include "game/chara/chara_act_param.h"
 #include "game/chara/chara_ctrl_action.h"
+#include "game/chara/chara_fade_component.h"
 #include "game/chara/follower_movement.h"
+#include "game/map/map_gimmick_ref.h"
+#include "game/model/model_controller.h"
 #include "game/world/field_party.h"
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
@@ -44,6 +47,7 @@ constexpr float kFollowerApartLimit = 1.5f;
 constexpr uint32_t kFollowerRayFilter = 0x101;
 constexpr uint32_t kFollowerTalkStance = "立ち1会話1L"_h;
 constexpr uint32_t kFollowerHeadBone = "c_head"_h;
+constexpr uint32_t kFollowerTeleportFade = "Teleport_In"_h;
 
 float FollowerFlatDistSq(const varo::TVector3& a, const varo::TVector3& b) {
     const float dx = a.x - b.x;
@@ -586,12 +590,16 @@ void FieldParty::SendMemberOrders(CScnGameWorld& world, FieldPartyMember& member
     MapObject* object = world.GetMapObjects().FindMapObjectByHandle(member.objectHandle);
     if (object == nullptr) return;
     MAP_OBJECT_DRIVE& drive = object->drive;
+    CCharaCtrlAction* requests = FindMapObjectMoveRequests(*object);
+    // A jump starts pressed, then is held once with the power its hold time gives.
     if (member.jumpState == 2) {
         member.jumpHold = std::fmin(member.jumpHold + dt, 0.15f);
         member.jumpPower = member.jumpHold * 6.6666665f * member.jumpScale;
+        if (requests != nullptr) requests->RequestJump(false, member.jumpPower, 0.0f);
         member.jumpState = 0;
     } else if (member.jumpState == 1) {
         member.jumpHold = 0.0f;
+        if (requests != nullptr) requests->RequestJump(true, 0.0f, 0.0f);
         member.jumpState = 2;
     }
 
@@ -628,11 +636,15 @@ void FieldParty::SendMemberOrders(CScnGameWorld& world, FieldPartyMember& member
 
     // A character with its control action and movement gets the order as a move request; the
     // movement carries it out and the body resolves it. The others keep the stand-in below.
-    if (CCharaCtrlAction* requests = FindMapObjectMoveRequests(*object)) {
+    if (requests != nullptr) {
         CtrlActMoveRequest request;
         request.x = move.x;
         request.y = move.y;
         request.z = move.z;
+        request.speedScale = 1.0f;
+        request.targetHandle = member.lookTarget;
+        request.options[0] = member.moveClass;
+        request.options[1] = 1;
         requests->AddMove(request);
         if (CCharaActParam* param = FindMapObjectActParam(*object))
             WriteCharaLookAt(*param, drive.lookAtMode, drive.lookAtTarget, drive.lookAtBone, drive.lookAtPoint);
@@ -652,6 +664,29 @@ void FieldParty::SendMemberOrders(CScnGameWorld& world, FieldPartyMember& member
     // The model takes the record's place and facing at the character update; the transform sync
     // reads the model back into the record, so a move kept in the record alone would be undone.
     object->applyPosition = 1;
+}
+
+void FieldParty::TeleportIn(CScnGameWorld& world, FieldPartyMember& member) {
+    MapObject* object = world.GetMapObjects().FindMapObjectByHandle(member.objectHandle);
+    if (object == nullptr) return;
+    member.warpPending = 0;
+    MAP_OBJECT_DRIVE& drive = object->drive;
+    drive.warp = 1;
+    drive.warpPosition = member.warpPosition;
+    drive.warpYaw = member.warpYaw;
+    drive.moveVector = varo::TVector3();
+    drive.moving = 0;
+    object->moveRequest = 0;
+    // The character controller places the object at once; the member fades in where it lands,
+    // with its model's own fade-in when it names one.
+    object->position = member.warpPosition;
+    object->rotation.y = member.warpYaw;
+    varo::CObject* model = GetModelObject(object->model);
+    CCharaFadeComponent* fade = FindCharaFadeComponent(model);
+    if (fade == nullptr || !fade->FadeIn(kFollowerTeleportFade, 0.0f)) FadeMapObject(*object, 1.0f, 0.3f);
+    // A gimmick that held the member lets it go where it lands.
+    if (CMapGimmickRef* ref = FindMapGimmickRef(model)) FinalizeGimmickRef(*ref);
+    StopMember(member);
 }
 
 void FieldParty::Update(CScnGameWorld& world, float dt) {

@@ -11,10 +11,16 @@
 #include "engine/object/object.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/battle_player_orders.h"
+#include "game/battle/btl_add_status_table.h"
 #include "game/chara/chara_act_param.h"
+#include "game/chara/chara_action.h"
+#include "game/chara/chara_collision.h"
 #include "game/chara/chara_ctrl_action.h"
+#include "game/chara/map_object_collision.h"
+#include "game/data/name_lists.h"
 #include "game/field/player_control_internal.h"
 #include "game/model/model_controller.h"
+#include "game/save/access/chara_skills.h"
 #include "game/save/control_input_state.h"
 #include "game/save/funya_ctrl_flags.h"
 #include "game/world/field_party.h"
@@ -34,6 +40,8 @@ constexpr float kLookWeight = 0.5f;
 constexpr float kMoveBitThreshold = 0.1f;
 constexpr float kTurnBlendDot = 0.5f;  // cos 60 degrees
 constexpr float kMoveBlendTime = 0.04f;
+// The battle status (bit 5 of the status mask) that reverses the controls.
+constexpr uint64_t kReverseStickStatusBit = 1ull << 5;
 // The global control flags that forbid jumping (features 0 and 9).
 constexpr uint32_t kJumpLockFlags = (1u << 0) | (1u << 9);
 // The controlled member's battle character in the running battle manager, or null.
@@ -177,9 +185,32 @@ void FieldPlayerCtrl::Update(CScnGameWorld& world, PlayerInputState& input, floa
     CCharaCtrlAction* action = FindPlayerCtrlAction(*member);
     const bool riding = world.GetSceneState().shipRiding != 0 || world.IsAirshipRiding();
     if (action == nullptr && !riding) return;
+    bool moveAllowed = true;
+    // Without a battle character there is no binding task and no reversing status: neither may
+    // outlive the battle that set it.
+    reverseStick = 0;
+    input.SetInputBlocked(false);
     if (const BtlCharaWork* chara = FindPlayerBattleChara(world)) {
+        // A character held by its binding task takes no move input, palette or change input.
+        CBattleManager* battle = GetBattleManager();
+        input.SetInputBlocked(battle != nullptr && battle->IsCharaTargetValid(chara->inUse));
+        moveAllowed = input.inputBlocked == 0;
+        // The pedigree style turns palette pages with the change keys; without it there is no
+        // second page. A newly controlled character starts on the first page.
+        input.pedigreeStyle =
+            name_lists::GetFightingStyle(GetCharaDodivStyle(chara->charaHandle)) == "dodiv_02_pedigree"_h ? 1 : 0;
+        if (input.pedigreeStyle == 0) input.ResetPalletPage();
+        if (chara->inUse != palletChara) {
+            input.palletPage = 0;
+            palletChara = chara->inUse;
+        }
+        // The status that reverses the controls turns the stick round.
+        const BtlAddStatusTable* statuses = GetBtlAddStatusTable();
+        varo::Bits128 reversing;
+        reversing.word[0] = kReverseStickStatusBit;
+        reverseStick = statuses != nullptr && statuses->HasStatusMask(chara->inUse, reversing) ? 1 : 0;
         // A lock on a target that left the table is let go.
-        if (CBattleManager* battle = GetBattleManager()) SearchBattleTarget(*battle, kBtlSearchKeep);
+        if (battle != nullptr) SearchBattleTarget(*battle, kBtlSearchKeep);
         // A fallen battle character hands the control on to the next member; the step ends there.
         if (chara->dead != 0 || chara->dying != 0) {
             if (action != nullptr) ChangeCharaAfterFall(world);
@@ -191,7 +222,7 @@ void FieldPlayerCtrl::Update(CScnGameWorld& world, PlayerInputState& input, floa
         return;
     }
     walk = input.IsOn(kCmdMoveWalk) && input.moveStickActive == 0 ? 1 : 0;
-    moving = ReadMove(world, *member, input, walk != 0, true, dt) ? 1 : 0;
+    moving = ReadMove(world, *member, input, walk != 0, moveAllowed, dt) ? 1 : 0;
     if (enabled == 0) return;
     const uint8_t mapKind = GetMapKind(world.GetWorldMapId());
     if (action != nullptr) UpdateJump(*member, input, mapKind, dt);
@@ -215,9 +246,25 @@ void FieldPlayerCtrl::UpdateJump(MapObject& member, const PlayerInputState& inpu
     CCharaCtrlAction* action = player_control_detail::FindPlayerCtrlAction(member);
     const CCharaActParam* param = FindMapObjectActParam(member);
     if (action == nullptr || param == nullptr || input.palletShown != 0) return;
-    if (param->m_charaColState == 2) jumpArmed = 0;  // airborne
-    if (input.IsOff(kCmdJump)) jumpArmed = 1;
-    if (jumpArmed == 0 || mapKind == 6 || (GetFunyaCtrlFlagWord() & player_control_detail::kJumpLockFlags) != 0) return;
+    if (const CCharaAction* acting = FindCharaAction(GetModelObject(member.model)); acting != nullptr && !acting->CanBeControlled())
+        return;
+    // The button must be seen up between two jumps. On a lift the arming waits for the lift:
+    // the button let go there disarms, and the frame the lift lands disarms too.
+    const CCharaCollision* body = FindMapObjectBody(member);
+    if (body != nullptr && body->HasLiftLanded()) {
+        jumpArmed = 0;
+    } else if (body != nullptr && body->IsLiftActive()) {
+        if (input.IsOff(kCmdJump)) jumpArmed = 0;
+    } else {
+        if (param->m_charaColState == 2) jumpArmed = 0;  // airborne
+        if (input.IsOff(kCmdJump)) jumpArmed = 1;
+    }
+    CBattleManager* battle = GetBattleManager();
+    const BtlCharaWork* chara = battle != nullptr ? battle->FindCharaByObject(member.handle) : nullptr;
+    const bool heldByTask = chara != nullptr && battle->IsCharaTargetValid(chara->inUse);
+    if (jumpArmed == 0 || mapKind == 6 || heldByTask ||
+        (GetFunyaCtrlFlagWord() & player_control_detail::kJumpLockFlags) != 0)
+        return;
     if (input.IsPressed(kCmdJump)) {
         action->RequestJump(true, 0.0f, 0.0f);
         jumpHoldTime = 0.0f;

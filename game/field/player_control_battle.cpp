@@ -25,6 +25,7 @@
 #include "game/data/battle_cmd.h"
 #include "game/save/game_data_container.h"
 #include "game/data/name_lists.h"
+#include "game/effect/status_eff_visuals.h"
 #include "game/world/field_party.h"
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
@@ -668,7 +669,7 @@ bool FieldPlayerCtrl::RequestFunyaOrder(CScnGameWorld& world, const PlayerInputS
         }
     }
     if (leader == nullptr) return false;
-    FUNYA_ORDER_REQ order;
+    FunyaOrderRequest order;
     order.orderer = chara->inUse;
     order.squad = static_cast<uint8_t>(squadSlot);
     if (const FUNYA_SQUAD_SLOT* slot = funya->GetFunyaSquadSlot(squadSlot)) order.command = slot->orderValue;
@@ -726,6 +727,8 @@ bool FieldPlayerCtrl::ChangeChara(CScnGameWorld& world, const PlayerInputState& 
         uint16_t& changes = data->playData.m_Permanent.m_ChangeChara;
         if (changes < 0xFFFFu) ++changes;
     }
+    // The member taking over shows that it does.
+    if (const MapObject* now = FindControlledMember(world)) StartCharaStatusEffVisual(now->handle, "chrChange"_h);
     PlayGameSound(GetGameSoundManager(), "bt0036"_h, GAME_SOUND_PARAM{{1.0f, 1.0f, 1.0f}, 0.0f, 0.0f, 0});
     ClearWeaponChoice();
     return true;

@@ -47,7 +47,7 @@ static_assert(sizeof(FUNYA_HOLD_REQ) == 4);
 // The player's order to a squad (kind 6): the ordering battle character, the order's command
 // value, its target (a battle character handle, 0 none), the kind byte (2 the player's order),
 // the squad slot and whether a target was found.
-struct FUNYA_ORDER_REQ {
+struct FunyaOrderRequest {
     uint32_t orderer = 0;
     uint32_t command = 0;
     uint32_t target = 0;

@@ -11,6 +11,7 @@
 #include "engine/input/mouse.h"
 #include "engine/input/pad.h"
 #include "game/system/game_system_registry.h"
+#include "game/system/seam.h"
 #include "game/save/game_data_container.h"
 #include "game/data/game_system_global_param.h"
 #include "game/save/game_save_control.h"
@@ -21,28 +22,6 @@ namespace vesk {
 using varo::operator""_h;
 
 namespace control_input_state_detail {
-
-constexpr uint32_t kInputCommandHashes[kInputCommandCount] = {
-    "CMD_MOVE_X"_h,           "CMD_MOVE_Y"_h,
-    "CMD_MOVE_FRONT"_h,       "CMD_MOVE_BACK"_h,
-    "CMD_MOVE_LEFT"_h,        "CMD_MOVE_RIGHT"_h,
-    "CMD_MOVE_WALK"_h,        "CMD_CAMERA_RESET"_h,
-    "CMD_CAMERA_REVERSE"_h,   "CMD_JUMP"_h,
-    "CMD_BTL_PALLET"_h,       "CMD_BTL_SWITCH_PALLET"_h,
-    "CMD_TARGET_LOCK_ON"_h,   "CMD_TARGET_LOCK_DOWN"_h,
-    "CMD_TARGET_L"_h,         "CMD_TARGET_R"_h,
-    "CMD_CHARA_CHANGE_U"_h,   "CMD_CHARA_CHANGE_D"_h,
-    "CMD_ATTACK"_h,           "CMD_HARD_ATTACK"_h,
-    "CMD_SUB_ATTACK"_h,       "CMD_GUARD"_h,
-    "CMD_AVOID"_h,            "CMD_CHANGE_WEAPON_MAIN"_h,
-    "CMD_WEAPON_CHANGE_TYPE"_h, "CMD_BTL_SKILL_UP"_h,
-    "CMD_BTL_SKILL_DOWN"_h,   "CMD_BTL_SKILL_LEFT"_h,
-    "CMD_BTL_SKILL_RIGHT"_h,  "CMD_BTL_SKILL_01"_h,
-    "CMD_BTL_SKILL_02"_h,     "CMD_BTL_SKILL_03"_h,
-    "CMD_BTL_SKILL_04"_h,     "CMD_BTL_ORDER_FUNYA_SUPORT"_h,
-    "CMD_AIR_SHIP_DASH"_h,    "CMD_BTL_PALLET_CHANGE_U"_h,
-    "CMD_BTL_PALLET_CHANGE_D"_h,
-};
 
 alignas(ControlInputState) unsigned char g_controlInputMemory[sizeof(ControlInputState)];
 ControlInputState* g_controlInputState = nullptr;
@@ -80,13 +59,13 @@ void ControlInputState::Reset() {
 }
 
 void CopyInputCommandHashes(uint32_t (&out)[kInputCommandCount]) {
-    std::memcpy(out, control_input_state_detail::kInputCommandHashes, sizeof out);
+    for (uint32_t i = 0; i < kInputCommandCount; ++i) out[i] = PlayerInputActionTable[i].nameHash;
 }
 
 int32_t FindInputCommandIndex(uint32_t nameHash) {
     if (nameHash == 0) return -1;
     for (uint32_t i = 0; i < kInputCommandCount; ++i) {
-        if (control_input_state_detail::kInputCommandHashes[i] == nameHash) return static_cast<int32_t>(i);
+        if (PlayerInputActionTable[i].nameHash == nameHash) return static_cast<int32_t>(PlayerInputActionTable[i].index);
     }
     return -1;
 }
@@ -209,8 +188,8 @@ void PlayerInputState::Sample(const varo::CInputCtrl* control, const PlayerInput
     if (control != nullptr) {
         if (mappingResolved == 0) ResolveMapping(*control);
         devices.onBits = control->IsActive() ? control->GetCurrentActions() : 0;
-        devices.moveAxisX = control->GetActionAxis(control_input_state_detail::kInputCommandHashes[kCmdMoveX]);
-        devices.moveAxisY = control->GetActionAxis(control_input_state_detail::kInputCommandHashes[kCmdMoveY]);
+        devices.moveAxisX = control->GetActionAxis(PlayerInputActionTable[kCmdMoveX].nameHash);
+        devices.moveAxisY = control->GetActionAxis(PlayerInputActionTable[kCmdMoveY].nameHash);
     }
     if (const varo::CPad* pad = varo::GetFirstPadArray()) {
         devices.rightStickX = pad->GetAxis(varo::kPadAxisRightX);
@@ -260,6 +239,7 @@ void PlayerInputState::SampleDevices(const PlayerInputDevices& devices, const Pl
         }
         const bool mouseMoved = devices.hasMouse && (devices.mouseMotionX != 0 || devices.mouseMotionY != 0);
         if (cursorMode != 0 && mouseMoved && cursorUsed == 0) cursorUsed = 1;
+        if (const ICursorMenuFlag* cursorMenu = Seam<ICursorMenuFlag>::Get()) cursorMenu->SetCursorMenuFlag(cursorUsed);
     }
     UpdatePallet(settings);
 }

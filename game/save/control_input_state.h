@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+#include "engine/foundation/hash.h"
+
 namespace varo {
 class CInputCtrl;
 }
@@ -47,6 +49,60 @@ struct ControlInputState {
     uint32_t tailValue = 0;
     uint64_t tailLong = 0;
 };
+
+// One named player input action: its name, the name's hash and its index (entry k has index k).
+struct PLAYER_INPUT_ACTION_ENTRY {
+    const char* name;
+    uint32_t nameHash;
+    uint32_t index;
+};
+
+// The player's 37 input actions in index order, fixed at compile time.
+inline constexpr PLAYER_INPUT_ACTION_ENTRY PlayerInputActionTable[kInputCommandCount] = {
+    {"CMD_MOVE_X", varo::ConstCrc32("CMD_MOVE_X"), 0},
+    {"CMD_MOVE_Y", varo::ConstCrc32("CMD_MOVE_Y"), 1},
+    {"CMD_MOVE_FRONT", varo::ConstCrc32("CMD_MOVE_FRONT"), 2},
+    {"CMD_MOVE_BACK", varo::ConstCrc32("CMD_MOVE_BACK"), 3},
+    {"CMD_MOVE_LEFT", varo::ConstCrc32("CMD_MOVE_LEFT"), 4},
+    {"CMD_MOVE_RIGHT", varo::ConstCrc32("CMD_MOVE_RIGHT"), 5},
+    {"CMD_MOVE_WALK", varo::ConstCrc32("CMD_MOVE_WALK"), 6},
+    {"CMD_CAMERA_RESET", varo::ConstCrc32("CMD_CAMERA_RESET"), 7},
+    {"CMD_CAMERA_REVERSE", varo::ConstCrc32("CMD_CAMERA_REVERSE"), 8},
+    {"CMD_JUMP", varo::ConstCrc32("CMD_JUMP"), 9},
+    {"CMD_BTL_PALLET", varo::ConstCrc32("CMD_BTL_PALLET"), 10},
+    {"CMD_BTL_SWITCH_PALLET", varo::ConstCrc32("CMD_BTL_SWITCH_PALLET"), 11},
+    {"CMD_TARGET_LOCK_ON", varo::ConstCrc32("CMD_TARGET_LOCK_ON"), 12},
+    {"CMD_TARGET_LOCK_DOWN", varo::ConstCrc32("CMD_TARGET_LOCK_DOWN"), 13},
+    {"CMD_TARGET_L", varo::ConstCrc32("CMD_TARGET_L"), 14},
+    {"CMD_TARGET_R", varo::ConstCrc32("CMD_TARGET_R"), 15},
+    {"CMD_CHARA_CHANGE_U", varo::ConstCrc32("CMD_CHARA_CHANGE_U"), 16},
+    {"CMD_CHARA_CHANGE_D", varo::ConstCrc32("CMD_CHARA_CHANGE_D"), 17},
+    {"CMD_ATTACK", varo::ConstCrc32("CMD_ATTACK"), 18},
+    {"CMD_HARD_ATTACK", varo::ConstCrc32("CMD_HARD_ATTACK"), 19},
+    {"CMD_SUB_ATTACK", varo::ConstCrc32("CMD_SUB_ATTACK"), 20},
+    {"CMD_GUARD", varo::ConstCrc32("CMD_GUARD"), 21},
+    {"CMD_AVOID", varo::ConstCrc32("CMD_AVOID"), 22},
+    {"CMD_CHANGE_WEAPON_MAIN", varo::ConstCrc32("CMD_CHANGE_WEAPON_MAIN"), 23},
+    {"CMD_WEAPON_CHANGE_TYPE", varo::ConstCrc32("CMD_WEAPON_CHANGE_TYPE"), 24},
+    {"CMD_BTL_SKILL_UP", varo::ConstCrc32("CMD_BTL_SKILL_UP"), 25},
+    {"CMD_BTL_SKILL_DOWN", varo::ConstCrc32("CMD_BTL_SKILL_DOWN"), 26},
+    {"CMD_BTL_SKILL_LEFT", varo::ConstCrc32("CMD_BTL_SKILL_LEFT"), 27},
+    {"CMD_BTL_SKILL_RIGHT", varo::ConstCrc32("CMD_BTL_SKILL_RIGHT"), 28},
+    {"CMD_BTL_SKILL_01", varo::ConstCrc32("CMD_BTL_SKILL_01"), 29},
+    {"CMD_BTL_SKILL_02", varo::ConstCrc32("CMD_BTL_SKILL_02"), 30},
+    {"CMD_BTL_SKILL_03", varo::ConstCrc32("CMD_BTL_SKILL_03"), 31},
+    {"CMD_BTL_SKILL_04", varo::ConstCrc32("CMD_BTL_SKILL_04"), 32},
+    {"CMD_BTL_ORDER_FUNYA_SUPORT", varo::ConstCrc32("CMD_BTL_ORDER_FUNYA_SUPORT"), 33},
+    {"CMD_AIR_SHIP_DASH", varo::ConstCrc32("CMD_AIR_SHIP_DASH"), 34},
+    {"CMD_BTL_PALLET_CHANGE_U", varo::ConstCrc32("CMD_BTL_PALLET_CHANGE_U"), 35},
+    {"CMD_BTL_PALLET_CHANGE_D", varo::ConstCrc32("CMD_BTL_PALLET_CHANGE_D"), 36},
+};
+static_assert([] {
+    for (uint32_t i = 0; i < kInputCommandCount; ++i) {
+        if (PlayerInputActionTable[i].index != i || PlayerInputActionTable[i].nameHash == 0) return false;
+    }
+    return true;
+}());
 
 // The 37 input command names' hashes in the command list's order ("CMD_MOVE_X" first,
 // "CMD_BTL_PALLET_CHANGE_D" last).
@@ -230,6 +286,16 @@ private:
     void UpdatePallet(const PlayerInputSettings& settings);
     bool IsCharaChange(uint32_t change, uint32_t palletChange) const;
     bool IsPalletPage(uint32_t change, uint32_t palletChange) const;
+};
+
+// The cursor menu's flag setter as the sample reaches it (the menus install it): each sample
+// hands on the cursor-used byte.
+class ICursorMenuFlag {
+public:
+    virtual void SetCursorMenuFlag(uint8_t flag) const = 0;
+
+protected:
+    ~ICursorMenuFlag() = default;
 };
 
 // The one player input state of the run.

@@ -94,7 +94,7 @@ void FieldParty::Init() {
 }
 
 float FieldParty::Random01() {
-    if (m_random == nullptr) m_random = varo::GetRandomChannel(0);
+    if (m_random == nullptr) m_random = varo::GetRandomChannel(kFollowerRandomChannel);
     if (m_random == nullptr) return 0.0f;
     const float r = m_random->RandFloat();
     return r < 1.0f ? r : 0.99999994f;
@@ -384,24 +384,6 @@ void FieldParty::EndEventHold(CScnGameWorld& world, uint32_t memberHandle) {
 
 void FieldParty::ClearGuestFlags() {
     for (FieldPartyMember& member : members) member.guest = 0;
-}
-
-void FieldParty::TeleportIn(CScnGameWorld& world, FieldPartyMember& member) {
-    MapObject* object = world.GetMapObjects().FindMapObjectByHandle(member.objectHandle);
-    if (object == nullptr) return;
-    member.warpPending = 0;
-    MAP_OBJECT_DRIVE& drive = object->drive;
-    drive.warp = 1;
-    drive.warpPosition = member.warpPosition;
-    drive.warpYaw = member.warpYaw;
-    drive.moveVector = varo::TVector3();
-    drive.moving = 0;
-    object->moveRequest = 0;
-    // The character controller places the object at once; the member fades in where it lands.
-    object->position = member.warpPosition;
-    object->rotation.y = member.warpYaw;
-    FadeMapObject(*object, 1.0f, 0.3f);
-    StopMember(member);
 }
 
 void FieldParty::TeleportAllIn(CScnGameWorld& world, bool all) {

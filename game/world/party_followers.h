@@ -191,7 +191,10 @@ public:
     varo::TVector3 FormationPoint(uint32_t slot, float scale) const;
     uint32_t GetRequestCount() const { return requestCount; }
     const FieldPartyRequest& GetRequest(uint32_t i) const { return requests[i % kRequestCapacity]; }
-    // The generator of the members' random timers (channel 0 unless a test hands its own).
+    // The followers' random timers (formation re-picks, looks, wanders) draw from a channel of
+    // their own, so that other users of the shared channels do not shift them; a test may hand
+    // the party its own generator instead.
+    static constexpr uint16_t kFollowerRandomChannel = 5;
     void SetRandom(varo::IRand* random) { m_random = random; }
 
     uint32_t leaderMode = kLeaderStill;

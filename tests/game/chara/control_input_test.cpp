@@ -50,6 +50,13 @@ TEST(ControlInputStateTest, TheStateResetsToZeroAndTheCommandListKeepsItsOrder) 
     for (uint32_t i = 0; i < kInputCommandCount; ++i) EXPECT_EQ(FindInputCommandIndex(hashes[i]), int32_t(i));
     EXPECT_EQ(FindInputCommandIndex("CMD_BTL_SKILL_05"_h), -1);
     EXPECT_EQ(FindInputCommandIndex(0), -1);
+    // The named table the hashes come from: each entry's hash is its name's, its index its place.
+    for (uint32_t i = 0; i < kInputCommandCount; ++i) {
+        EXPECT_EQ(PlayerInputActionTable[i].nameHash, varo::CalcNameHash(PlayerInputActionTable[i].name));
+        EXPECT_EQ(PlayerInputActionTable[i].index, i);
+        EXPECT_EQ(PlayerInputActionTable[i].nameHash, hashes[i]);
+    }
+    EXPECT_STREQ(PlayerInputActionTable[kCmdBtlOrderFunyaSuport].name, "CMD_BTL_ORDER_FUNYA_SUPORT");
 }
 
 TEST(MotionEventTableTest, TheTableIsSortedAndFindsEveryEventAndNothingElse) {

@@ -11,6 +11,7 @@
 #include "engine/camera/camera_list.h"
 #include "engine/foundation/random.h"
 #include "engine/object/object_inline.h"
+#include "engine/runtime/random_channels.h"
 #include "game/chara/follower_movement.h"
 #include "game/save/party_status.h"
 #include "tests/game/field/field_world_fixture.h"
@@ -115,6 +116,18 @@ TEST_F(PartyFollowersTest, TheRequestListRefusesDoublesBadKindsAndAFullList) {
     EXPECT_FALSE(party().RequestTalkEnd(id));  // the 21st
     EXPECT_EQ(party().GetRequestCount(), FieldParty::kRequestCapacity);
     EXPECT_EQ(party().GetRequest(0).member, a);
+}
+
+// Without a generator of its own the party draws its timers from the followers' channel, so the
+// draws of other users of channel 0 do not move them.
+TEST(FieldPartyRandomTest, TheFollowersTimersDrawFromTheirOwnChannel) {
+    varo::SeedRandomChannels(1234);
+    FieldParty party;
+    varo::GetRandomChannel(0)->RandFloat();  // another user's draw in between
+    const float drawn = party.Random01();
+    varo::SeedRandomChannels(1234);
+    EXPECT_EQ(drawn, varo::GetRandomChannel(FieldParty::kFollowerRandomChannel)->RandFloat());
+    EXPECT_NE(FieldParty::kFollowerRandomChannel, 0u);
 }
 
 // A member joining brings a Reform; with three members the followers take the two side slots

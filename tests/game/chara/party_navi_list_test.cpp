@@ -46,6 +46,28 @@ TEST_F(PartyNaviListTest, OneEntryEveryThirdFrameInRotationWithThePrioritisedFir
     EXPECT_EQ(Handled(7), prioritised);
 }
 
+// However many members ask to go first, frame after frame, the list plans at most one route every
+// third frame: over 300 frames with four members queued each frame, 100 entries are handled.
+TEST_F(PartyNaviListTest, PrioritisedMembersStillGetOneRouteEveryThirdFrame) {
+    uint32_t members[4];
+    for (uint32_t i = 0; i < 4; ++i) {
+        members[i] = AddObject("m", varo::TVector3(static_cast<float>(i), 0.0f, 0.0f));
+        ASSERT_EQ(list.SetGoal(members[i], varo::TVector3(10.0f, 0.0f, 0.0f)), i + 1);
+    }
+    uint32_t handled = 0;
+    uint32_t perMember[4] = {};
+    for (uint32_t frame = 0; frame < 300; ++frame) {
+        for (uint32_t member : members) list.Prioritise(member);
+        const std::vector<int> one = Handled(1);
+        if (one[0] < 0) continue;
+        ++handled;
+        ASSERT_LT(one[0], 4);
+        ++perMember[one[0]];
+    }
+    EXPECT_EQ(handled, 100u);
+    for (uint32_t count : perMember) EXPECT_EQ(count, 25u);  // the queue serves every member in turn
+}
+
 TEST_F(PartyNaviListTest, SetGoalRefusesNoMemberAndAFullListAndAGoneObjectLosesItsEntry) {
     EXPECT_EQ(list.SetGoal(0, varo::TVector3()), 0u);
     for (uint32_t i = 0; i < PartyNaviList::kCapacity; ++i) EXPECT_EQ(list.SetGoal(100 + i, varo::TVector3()), i + 1);

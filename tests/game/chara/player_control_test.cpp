@@ -15,15 +15,22 @@
 #include "engine/foundation/hash.h"
 #include "engine/foundation/math.h"
 #include "engine/object/object_flags.h"
+#include "engine/physics/physics_step.h"
+#include "engine/physics/physx_manager.h"
+#include "engine/physics/physx_scene_ops.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/battle_player_orders.h"
 #include "game/chara/chara_act_param.h"
 #include "game/chara/chara_ctrl_action.h"
+#include "game/effect/status_eff_visuals.h"
 #include "game/field/player_control.h"
 #include "game/funya/funya_manager.h"
 #include "game/save/control_input_state.h"
 #include "game/save/funya_ctrl_flags.h"
+#include "game/save/party_status.h"
+#include "game/world/field_party.h"
 #include "game/world/player_control.h"
+#include "platform/physics/physics_scene.h"
 #include "tests/game/field/field_world_fixture.h"
 
 namespace vesk {
@@ -162,6 +169,42 @@ TEST_F(FieldPlayerCtrlTest, TheWalkKeyHalvesOnlyWithoutADeflectedStickAndTheFram
     Member().drive.moving = 0;
     ctrl.Update(*world, input, 0.03f);
     EXPECT_EQ(Member().drive.moving, 0);
+}
+
+// A battle character held by its binding task blocks the palette and change inputs and takes no
+// move input; let go, the stick moves the member again. A character without the pedigree style
+// has no second palette page.
+TEST_F(FieldPlayerCtrlTest, ABoundBattleCharacterTakesNoMoveInputAndHasNoSecondPalettePage) {
+    auto battle = std::make_unique<CBattleManager>();
+    CBattleManager* before = SetBattleManager(battle.get());
+    const uint32_t chara = battle->AddEnemyChara(player, 0);
+    ASSERT_NE(chara, 0u);
+    world->GetSceneState().shipRiding = 1;  // a ride lets a member without control action through
+    ctrl.enabled = 1;
+    input.moveY = 1.0f;
+    input.palletPage = 1;
+    battle->GetChara(chara)->unable = 1;
+    EXPECT_TRUE(battle->IsCharaTargetValid(chara));
+    ctrl.Update(*world, input, 0.03f);
+    EXPECT_EQ(input.inputBlocked, 1);
+    EXPECT_EQ(Member().drive.moving, 0);
+    EXPECT_EQ(input.pedigreeStyle, 0);
+    EXPECT_EQ(input.palletPage, 0);
+    EXPECT_EQ(ctrl.palletChara, chara);
+    battle->GetChara(chara)->unable = 0;
+    ctrl.Update(*world, input, 0.03f);
+    EXPECT_EQ(input.inputBlocked, 0);
+    ExpectMove(0.0f, 1.0f);
+    EXPECT_FALSE(battle->IsCharaTargetValid(0xDEAD0001u));
+    // The battle character gone while it was bound: the block goes with it.
+    battle->GetChara(chara)->unable = 1;
+    ctrl.Update(*world, input, 0.03f);
+    EXPECT_EQ(input.inputBlocked, 1);
+    ASSERT_TRUE(battle->DeleteChara(chara));
+    ctrl.Update(*world, input, 0.03f);
+    EXPECT_EQ(input.inputBlocked, 0);
+    world->GetSceneState().shipRiding = 0;
+    SetBattleManager(before);
 }
 
 // The player's jumps and moves go into the control action's request queue: a jump only with
@@ -564,7 +607,7 @@ TEST_F(FieldPlayerCtrlTest, TheSupportPressOrdersThePlayersSquadUnlessASurfingPa
     ASSERT_EQ(requests.GetCount(), 1u);
     EXPECT_EQ(requests.At(0).kind, kFunyaRequestSquadOrder);
     EXPECT_EQ(requests.At(0).unitHandle, unit->unitHandle);
-    FUNYA_ORDER_REQ order;
+    FunyaOrderRequest order;
     std::memcpy(&order, requests.At(0).payload, sizeof order);
     EXPECT_EQ(order.orderer, chara);
     EXPECT_EQ(order.kind, 2);
@@ -704,6 +747,105 @@ TEST_F(FieldPlayerCtrlTest, TheAvoidAndGuardCutInAsCancellingChainsWithoutQueuei
     ASSERT_NE(avoid, nullptr);
     EXPECT_EQ(avoid->guardCancel, 1);
     SetBattleManager(before);
+}
+
+// The character change on a physics ground: the party hands the control to the next member,
+// which must stand within 50 units over ground within 10 units below. A change shows the
+// "chrChange" visual on the new member, counts the change and forgets the weapon choice; a
+// member too far or over no ground refuses it, the party's own selection left as it made it.
+class FieldPlayerCtrlChangeTest : public FieldPlayerCtrlTest {
+protected:
+    void SetUp() override {
+        FieldPlayerCtrlTest::SetUp();
+        varo::PhysXInitDesc desc;
+        desc.areaId = 10;
+        desc.threadCount = 1;
+        ASSERT_TRUE(varo::PhysXManager::Init(desc));
+        varo::SetPhysicsManager(&varo::GetPhysXManagerRecord());
+        m_material = varo::CreatePhysXMaterial(0.5f, 0.5f, 0.0f);
+        // Ground from -60 to 60 on x and z (its top at y = 0).
+        plat::physics::RigidStatic* ground = plat::physics::RigidStatic::Create(plat::physics::Pose{{0.0f, -0.5f, 0.0f}});
+        ground->CreateShape(plat::physics::Geometry::Box({60.0f, 0.5f, 60.0f}), *m_material, 0x0B)->SetQueryFilterData({0x1});
+        varo::GetPhysXManagerRecord().scene->AddActor(*ground);
+        m_ground = ground;
+        Party().Reset();
+        Bind(0, player, true);
+    }
+    void TearDown() override {
+        ClearCharaStatusEffVisuals();
+        if (m_ground != nullptr) m_ground->Release();
+        if (m_material != nullptr) m_material->Release();
+        varo::SetPhysicsManager(nullptr);
+        varo::PhysXManager::Term();
+        FieldPlayerCtrlTest::TearDown();
+    }
+    CGDDPartyStatus& Party() { return root.Data().partyStatus; }
+    // Party member i (a present regular member) with the field object `handle`, in slot i.
+    void Bind(uint32_t i, uint32_t handle, bool leader) {
+        const CharaHandle chara = CharaHandle::Make(i, 0);
+        PARTY_CHARA_INFO_P& member = Party().m_InfoPermanent.partyList.m_buffer[i];
+        member = PARTY_CHARA_INFO_P{};
+        member.charaHdl = chara;
+        member.partyType = kPartyCharaRegular;
+        member.isMain = true;
+        member.isLeader = leader;
+        Party().m_Collection.handles[i] = chara;
+        PartyMemberWork& work = Party().work.members[i];
+        work = PartyMemberWork{};
+        work.handle = chara;
+        work.words[kMemberObjectHandle] = handle;
+        world->GetFieldPartySlot(i).objectHandle = handle;
+    }
+    uint32_t Controlled() {
+        const MapObject* member = FindControlledMember(*world);
+        return member != nullptr ? member->handle : 0u;
+    }
+    plat::physics::Material* m_material = nullptr;
+    plat::physics::RigidActor* m_ground = nullptr;
+};
+
+TEST_F(FieldPlayerCtrlChangeTest, TheChangeGoesToANearMemberOverGroundAndShowsItsVisual) {
+    const uint32_t other = AddObject("other", TVector3(3.0f, 0.0f, 0.0f));
+    Bind(1, other, false);
+    ASSERT_EQ(Controlled(), player);
+    input.actions[kCmdCharaChangeU].pressed = 1;
+    ctrl.weaponSlot = 2;
+    ctrl.weaponMember = player;
+    const uint16_t changes = root.Data().playData.m_Permanent.m_ChangeChara;
+    EXPECT_TRUE(ctrl.ChangeChara(*world, input));
+    EXPECT_EQ(Controlled(), other);
+    EXPECT_NE(FindCharaStatusEffVisual(other, "chrChange"_h), nullptr);
+    EXPECT_EQ(FindCharaStatusEffVisual(player, "chrChange"_h), nullptr);
+    EXPECT_EQ(root.Data().playData.m_Permanent.m_ChangeChara, changes + 1);
+    EXPECT_EQ(ctrl.weaponSlot, -1);
+    EXPECT_EQ(ctrl.weaponMember, 0u);
+    EXPECT_EQ(GetPlayerWeaponSlot(), 255);
+
+    // Neither key pressed: nothing.
+    input.actions[kCmdCharaChangeU].pressed = 0;
+    EXPECT_FALSE(ctrl.ChangeChara(*world, input));
+    EXPECT_EQ(Controlled(), other);
+}
+
+TEST_F(FieldPlayerCtrlChangeTest, AMemberTooFarOrOverNoGroundRefusesTheChange) {
+    struct Case {
+        const char* name;
+        TVector3 at;
+    };
+    const Case cases[] = {{"beyond 50 units", TVector3(0.0f, 0.0f, 50.5f)},
+                          {"no ground within 10 below", TVector3(3.0f, 11.5f, 0.0f)}};
+    for (const Case& c : cases) {
+        const uint32_t other = AddObject(c.name, c.at);
+        Bind(0, player, true);
+        Bind(1, other, false);
+        SelectFieldPartyMembers(*world);
+        ASSERT_EQ(Controlled(), player) << c.name;
+        input.actions[kCmdCharaChangeD].pressed = 1;
+        EXPECT_FALSE(ctrl.ChangeChara(*world, input)) << c.name;
+        EXPECT_EQ(Controlled(), other) << c.name;  // the party's own selection stands
+        EXPECT_EQ(FindCharaStatusEffVisual(other, "chrChange"_h), nullptr) << c.name;
+        world->GetMapObjects().DeleteMapObject(other);
+    }
 }
 
 }  // namespace

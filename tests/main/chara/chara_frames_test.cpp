@@ -825,6 +825,24 @@ TEST_F(CharaFrames, AFollowersOrderMovesItThroughItsControlActionMovementAndBody
     EXPECT_GT(follower->position.z, followerStart + 8.0f);
     EXPECT_LT(follower->position.z, leader->position.z);  // behind its leader
 
+    // A follower's jump reaches its control action: pressed in one frame, held the next.
+    vesk::FieldPartyMember* member = world->GetFieldParty().FindMemberByHandle(friendObject);
+    ASSERT_NE(member, nullptr);
+    auto queuedJump = [&](uint8_t pressed) {
+        for (const vesk::CtrlActRequest& entry : requests->GetRequests().entries) {
+            vesk::CtrlActJumpRequest jump;
+            std::memcpy(&jump, entry.payload, sizeof jump);
+            if (entry.kind == vesk::kCtrlActJump && jump.pressed == pressed) return true;
+        }
+        return false;
+    };
+    member->jumpState = 1;
+    Frames(1);
+    EXPECT_TRUE(queuedJump(1));
+    Frames(1);
+    EXPECT_TRUE(queuedJump(0));
+    EXPECT_EQ(member->jumpState, 0u);
+
     // A move-point walk of such a character (outside the party) takes the same road: requests
     // carried out by the movement at the walk's speed.
     info.name = "move_point_mover";
