@@ -22,6 +22,32 @@ inline void CopyLinear33(TMatrix34& out, const float (&src)[3][3]) {
     }
 }
 
+// acos on [0, 1] as sqrt(1 - x) times a degree-7 polynomial (Hastings' fit: at most 2e-8 from
+// the true value in exact arithmetic, so single-precision rounding dominates). The polynomial is
+// summed in pairs (Estrin's scheme) so its steps do not wait on one another.
+inline float AcosUnit(float x) {
+    const float x2 = x * x;
+    const float x4 = x2 * x2;
+    const float p01 = 1.5707963050f - 0.2145988016f * x;
+    const float p23 = 0.0889789874f - 0.0501743046f * x;
+    const float p45 = 0.0308918810f - 0.0170881256f * x;
+    const float p67 = 0.0066700901f - 0.0012624911f * x;
+    const float p = (p01 + p23 * x2) + (p45 + p67 * x2) * x4;
+    return std::sqrt(1.0f - x) * p;
+}
+
+// sin on [0, pi/2] as its odd Taylor series up to x^11 (the first term left out is below 6e-8
+// there), summed in pairs like AcosUnit.
+inline float SinQuarterTurn(float x) {
+    const float x2 = x * x;
+    const float x4 = x2 * x2;
+    const float p01 = 1.0f - 1.6666667e-1f * x2;
+    const float p23 = 8.3333333e-3f - 1.9841270e-4f * x2;
+    const float p45 = 2.7557319e-6f - 2.5052108e-8f * x2;
+    const float p = p01 + (p23 + p45 * x4) * x4;
+    return p * x;
+}
+
 }  // namespace math_detail
 
 const TMatrix34& GetIdentityMatrix34() {
@@ -525,6 +551,13 @@ TVector4 SlerpQuat(const TVector4& a, const TVector4& b, float t) {
     if (d > 0.99999f) {
         wa = 1.0f - t;
         wb = t;
+    } else if (t >= 0.0f && t <= 1.0f) {
+        // The common case (a blend between the two): every angle lies in [0, pi/2], where the
+        // polynomials agree with acos and sin to a few units of the last place.
+        const float theta = math_detail::AcosUnit(d);
+        const float sinTheta = math_detail::SinQuarterTurn(theta);
+        wa = math_detail::SinQuarterTurn((1.0f - t) * theta) / sinTheta;
+        wb = math_detail::SinQuarterTurn(t * theta) / sinTheta;
     } else {
         const float theta = std::acos(d);
         const float sinTheta = std::sin(theta);

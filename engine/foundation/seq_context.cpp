@@ -38,6 +38,14 @@ bool ExprContext::Init(uint8_t areaId, ISequenceRunner* runner, const SequencePr
     m_pTemporaries = m_pLocals + function->localCount;
     m_pResult = result;
     m_next = function->start;
+    m_pSpaceSlots[0] = m_pTemporaries;
+    m_pSpaceSlots[1] = m_pLocals;
+    m_pSpaceSlots[2] = m_pArguments;
+    m_spaceCounts[0] = function->temporaryCount;
+    m_spaceCounts[1] = function->localCount;
+    m_spaceCounts[2] = function->argumentCount;
+    for (LabelJump& jump : m_labelJumps) jump = LabelJump{};
+    m_nextLabelJump = 0;
     for (uint32_t i = 0; i < function->argumentCount; ++i) {
         if (arguments != nullptr && arguments[i] != nullptr)
             m_pArguments[i].CopyToArea(areaId, *arguments[i]);
@@ -60,6 +68,16 @@ void ExprContext::Release() {
     m_pFunction = nullptr;
     m_pProgram = nullptr;
     m_next = 0;
+    ForgetFunctionSpaces();
+}
+
+void ExprContext::ForgetFunctionSpaces() {
+    for (uint32_t i = 0; i < 3; ++i) {
+        m_pSpaceSlots[i] = nullptr;
+        m_spaceCounts[i] = 0;
+    }
+    for (LabelJump& jump : m_labelJumps) jump = LabelJump{};
+    m_nextLabelJump = 0;
 }
 
 void ExprContext::ClearTemporaries() {
@@ -67,7 +85,7 @@ void ExprContext::ClearTemporaries() {
     for (uint32_t i = 0; i < m_pFunction->temporaryCount; ++i) m_pTemporaries[i].Clear();
 }
 
-ExprValue* ExprContext::GetSlot(int32_t number) const {
+ExprValue* ExprContext::GetOtherSlot(int32_t number) const {
     if (number < 0) return nullptr;
     if (number < kResultVariable) {
         return (m_pObjectVariables && number < m_objectVariableCount) ? m_pObjectVariables + number : nullptr;
@@ -97,16 +115,42 @@ ExprValue* ExprContext::GetSlot(int32_t number) const {
                : nullptr;
 }
 
+// The address of a label text that lies in the running program's own data area (its bytes do
+// not change while the program is loaded), or null for any other label value.
+const uint8_t* ExprContext::LabelTextInProgram(const ExprValue& value) const {
+    if (m_pProgram == nullptr || (value.Kind() != kExprString && value.Kind() != kExprText)) return nullptr;
+    const SequenceDataArea& area = m_pProgram->data;
+    if (area.base == nullptr) return nullptr;
+    if (value.Form() == kExprDataOffset) return value.m_data.u < area.size ? area.base + value.m_data.u : nullptr;
+    if (value.Form() != kExprBorrowed) return nullptr;
+    const auto* text = static_cast<const uint8_t*>(value.m_data.p);
+    return text >= area.base && text < area.base + area.size ? text : nullptr;
+}
+
 bool ExprContext::JumpToLabel(const ExprValue& label) {
     const ExprValue& value = label.Resolved(this);
+    const uint8_t* text = LabelTextInProgram(value);
+    if (text != nullptr) {
+        for (const LabelJump& jump : m_labelJumps) {
+            if (jump.text == text) {
+                m_next = jump.target;
+                return true;
+            }
+        }
+    }
     uint32_t key = 0;
     if (value.m_kind == kExprUnsigned) {
         key = value.m_data.u;
     } else if (value.Kind() == kExprString || value.Kind() == kExprText) {
-        const auto* text = static_cast<const char*>(value.GetPointer(GetDataArea()));
-        key = text ? CalcNameHash(text) : 0;
+        const auto* chars = static_cast<const char*>(value.GetPointer(GetDataArea()));
+        key = chars ? CalcNameHash(chars) : 0;
     }
-    return JumpToKey(key);
+    if (!JumpToKey(key)) return false;
+    if (text != nullptr) {
+        m_labelJumps[m_nextLabelJump] = LabelJump{text, m_next};
+        m_nextLabelJump = static_cast<uint8_t>((m_nextLabelJump + 1u) % kLabelJumpCache);
+    }
+    return true;
 }
 
 bool ExprContext::JumpToKey(uint32_t key) {

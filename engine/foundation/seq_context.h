@@ -48,7 +48,17 @@ public:
               uint32_t argumentCount);
     void Release();
     void ClearTemporaries();
-    ExprValue* GetSlot(int32_t number) const;
+    ExprValue* GetSlot(int32_t number) const {
+        // The function's own spaces (temporaries, locals, arguments) are the common case: a
+        // table of their first slots and counts, set at Init, answers them without the chain
+        // of space tests. Everything else (object, result, program variables) goes the long way.
+        if (number > kResultVariable && number < kProgramBase) {
+            const uint32_t space = static_cast<uint32_t>(number) / 1000u - 1u;
+            const uint32_t index = static_cast<uint32_t>(number) - (space == 0 ? uint32_t{kTemporaryBase} : (space + 1u) * 1000u);
+            return index < m_spaceCounts[space] ? m_pSpaceSlots[space] + index : nullptr;
+        }
+        return GetOtherSlot(number);
+    }
     bool JumpToLabel(const ExprValue& label);
     bool JumpToKey(uint32_t key);
     uint32_t CopyOperands(ExprValue* destination, const ExprValue* operands, uint32_t count) const;
@@ -69,6 +79,18 @@ public:
     const SequenceDataArea* GetDataArea() const { return m_pProgram ? &m_pProgram->data : nullptr; }
 
 private:
+    // A label operand the frame has already jumped through: the address of its text in the
+    // program's data area and the instruction it leads to.
+    struct LabelJump {
+        const uint8_t* text = nullptr;
+        uint16_t target = 0;
+    };
+    static constexpr uint32_t kLabelJumpCache = 4;
+
+    ExprValue* GetOtherSlot(int32_t number) const;
+    const uint8_t* LabelTextInProgram(const ExprValue& value) const;
+    void ForgetFunctionSpaces();
+
     const SequenceProgram* m_pProgram = nullptr;
     const SequenceFunction* m_pFunction = nullptr;
     ISequenceRunner* m_pRunner = nullptr;
@@ -83,6 +105,13 @@ private:
     // The slot block and the area it came from (given back at Release).
     ExprValue* m_pSlotBlock = nullptr;
     uint8_t m_slotAreaId = 0;
+    // Temporaries, locals and arguments of the running function (counts 0 without one).
+    ExprValue* m_pSpaceSlots[3] = {nullptr, nullptr, nullptr};
+    uint16_t m_spaceCounts[3] = {0, 0, 0};
+    // Label jumps resolved in this frame (the label's hash and search done once each); emptied
+    // whenever the frame starts or ends, so a program loaded anew is searched anew.
+    LabelJump m_labelJumps[kLabelJumpCache];
+    uint8_t m_nextLabelJump = 0;
 };
 
 struct SequenceCommandEntry {

@@ -177,15 +177,12 @@ uint8_t GetFrameAllocatorId(const ExprContext* frame) {
     return frame ? frame->GetAllocatorId() : 0;
 }
 
-void ExprValue::Clear() {
-    if (Form() == kExprOwned && IsPointerKind() && m_data.p != nullptr) {
-        if (Kind() == kExprArray) {
-            auto* elements = static_cast<ExprValue*>(m_data.p);
-            for (uint32_t i = 0; i < m_count; ++i) elements[i].Clear();
-        }
-        FreeToAllocator(m_data.p, m_allocatorId);
+void ExprValue::FreeOwned() {
+    if (Kind() == kExprArray) {
+        auto* elements = static_cast<ExprValue*>(m_data.p);
+        for (uint32_t i = 0; i < m_count; ++i) elements[i].Clear();
     }
-    *this = ExprValue{};
+    FreeToAllocator(m_data.p, m_allocatorId);
 }
 
 void ExprValue::ReleaseAreaCopy(uint8_t areaId) {

@@ -57,7 +57,14 @@ struct ExprValue {
     uint16_t Form() const { return m_kind & kExprFormMask; }
     bool IsPointerKind() const { return (m_kind & 0x08) != 0; }
 
-    void Clear();
+    // Gives back owned memory, then zeroes the record. Most values own nothing and are zeroed
+    // in place without a call.
+    void Clear() {
+        if (Form() == kExprOwned && IsPointerKind() && m_data.p != nullptr) FreeOwned();
+        *this = ExprValue{};
+    }
+    // The owned memory of an owned value (arrays element by element); the record is left as is.
+    void FreeOwned();
     bool SetInt(int32_t value);
     bool SetBool(bool value);
     bool SetUnsigned(uint32_t value);

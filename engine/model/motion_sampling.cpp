@@ -14,28 +14,54 @@ constexpr float kInv65535 = 0.000015259022f;
 constexpr float kInv127 = 0.007874016f;
 constexpr float kInv32767 = 0.00003051851f;
 
-// One key's components into out[0..components-1].
-void DecodeAt(float out[4], const uint8_t* key, const ANIME_CURVE& curve, float scale) {
-    const uint32_t n = curve.components;
+// One key's N components into out[0..N-1]. The width and encoding are chosen once per key, not
+// per component; each value is still (code * 1/range) * scale, in that order. A fixed count lets
+// the compiler unroll the loop outright instead of wrapping it in vector prologues.
+template <uint32_t N>
+[[gnu::always_inline]] inline void DecodeComponents(float out[4], const uint8_t* key, const ANIME_CURVE& curve,
+                                                    float scale) {
     const uint32_t width = curve.width;
     if (width >= 3) {
-        std::memcpy(out, key, 4u * n);
+        std::memcpy(out, key, 4u * N);
         return;
     }
-    for (uint32_t i = 0; i < n; ++i) {
-        if (width == 1) {
-            const uint8_t u = key[i];
-            const auto s = static_cast<int8_t>(u);
-            out[i] = curve.encoding == 1   ? static_cast<float>(s)
-                     : curve.encoding == 2 ? static_cast<float>(u) * kInv255 * scale
-                                           : static_cast<float>(s) * kInv127 * scale;
+    if (width == 1) {
+        if (curve.encoding == 1) {
+            for (uint32_t i = 0; i < N; ++i) out[i] = static_cast<float>(static_cast<int8_t>(key[i]));
+        } else if (curve.encoding == 2) {
+            for (uint32_t i = 0; i < N; ++i) out[i] = static_cast<float>(key[i]) * kInv255 * scale;
         } else {
-            const uint16_t u = LoadU16(key + 2u * i);
-            const auto s = static_cast<int16_t>(u);
-            out[i] = curve.encoding == 1   ? static_cast<float>(s)
-                     : curve.encoding == 2 ? static_cast<float>(u) * kInv65535 * scale
-                                           : static_cast<float>(s) * kInv32767 * scale;
+            for (uint32_t i = 0; i < N; ++i) out[i] = static_cast<float>(static_cast<int8_t>(key[i])) * kInv127 * scale;
         }
+        return;
+    }
+    if (curve.encoding == 1) {
+        for (uint32_t i = 0; i < N; ++i) out[i] = static_cast<float>(static_cast<int16_t>(LoadU16(key + 2u * i)));
+    } else if (curve.encoding == 2) {
+        for (uint32_t i = 0; i < N; ++i) out[i] = static_cast<float>(LoadU16(key + 2u * i)) * kInv65535 * scale;
+    } else {
+        for (uint32_t i = 0; i < N; ++i)
+            out[i] = static_cast<float>(static_cast<int16_t>(LoadU16(key + 2u * i))) * kInv32767 * scale;
+    }
+}
+
+// One key's components into out[0..components-1] (a count outside 1-4 decodes nothing).
+[[gnu::always_inline]] inline void DecodeAt(float out[4], const uint8_t* key, const ANIME_CURVE& curve, float scale) {
+    switch (curve.components) {
+        case 1:
+            DecodeComponents<1>(out, key, curve, scale);
+            break;
+        case 2:
+            DecodeComponents<2>(out, key, curve, scale);
+            break;
+        case 3:
+            DecodeComponents<3>(out, key, curve, scale);
+            break;
+        case 4:
+            DecodeComponents<4>(out, key, curve, scale);
+            break;
+        default:
+            break;
     }
 }
 
@@ -87,29 +113,9 @@ void ApplyVector(TVector4& target, uint8_t kind, bool additive, bool mirror, con
     }
 }
 
-bool IsVectorKind(uint8_t kind) {
-    return (kind >= 1 && kind <= 3) || kind == 5 || (kind >= 10 && kind <= 12) || kind == 14;
-}
-
-void SampleTrackCurves(const CResAnime& anime, const ANIME_TRACK& track, float frame, float hint, BONE_POSE& pose,
-                       CURVE_VALUE& value, bool additive, bool mirror) {
-    const float* scales = anime.GetScaleTable();
-    const uint32_t first = track.FirstCurve();
-    for (uint32_t c = 0; c < track.curveCount; ++c) {
-        const ANIME_CURVE& curve = anime.GetCurve(first + c);
-        KEY_SEGMENT segment;
-        if (curve.keyCount >= 2) FindKeySegment(&segment, anime.GetKeyTimes(curve), curve.keyCount, frame, hint);
-        DecodeKey(value.value, segment, anime.GetKeyData(curve), curve, scales[curve.scaleIndex]);
-        value.components = curve.components;
-        ApplyCurve(pose, curve.kind, additive, mirror, value);
-    }
-}
-
-}  // namespace motion_sampling_detail
-
-using namespace motion_sampling_detail;
-
-void FindKeySegment(KEY_SEGMENT* out, const uint16_t* times, uint32_t count, float frame, float hint) {
+// The key search itself, inlined into the samplers' per-curve loop.
+[[gnu::always_inline]] inline void FindSegment(KEY_SEGMENT* out, const uint16_t* times, uint32_t count, float frame,
+                                             float hint) {
     out->index = 0;
     out->fraction = 0.0f;
     if (count == 0 || !(static_cast<float>(times[0]) < frame)) return;  // at or before the first (or NaN)
@@ -134,8 +140,8 @@ void FindKeySegment(KEY_SEGMENT* out, const uint16_t* times, uint32_t count, flo
     out->fraction = (frame - static_cast<float>(times[k])) / static_cast<float>(times[k + 1] - times[k]);
 }
 
-void DecodeKey(float out[4], const KEY_SEGMENT& segment, const uint8_t* keyData, const ANIME_CURVE& curve,
-               float scale) {
+[[gnu::always_inline]] inline void DecodeSegment(float out[4], const KEY_SEGMENT& segment, const uint8_t* keyData,
+                                               const ANIME_CURVE& curve, float scale) {
     out[0] = out[1] = out[2] = out[3] = 0.0f;
     const uint8_t* key = keyData + size_t{segment.index} * curve.stride;
     DecodeAt(out, key, curve, scale);
@@ -156,7 +162,13 @@ void DecodeKey(float out[4], const KEY_SEGMENT& segment, const uint8_t* keyData,
     }
 }
 
-void ApplyCurve(BONE_POSE& pose, uint8_t kind, bool additive, bool mirror, CURVE_VALUE& value) {
+bool IsVectorKind(uint8_t kind) {
+    return (kind >= 1 && kind <= 3) || kind == 5 || (kind >= 10 && kind <= 12) || kind == 14;
+}
+
+// The curve operations themselves, inlined into the per-curve loop.
+[[gnu::always_inline]] inline void ApplyToPose(BONE_POSE& pose, uint8_t kind, bool additive, bool mirror,
+                                             CURVE_VALUE& value) {
     if (kind <= 5 && IsVectorKind(kind)) {
         ApplyVector(pose.scale, kind, additive, mirror, value);
     } else if (IsVectorKind(kind)) {
@@ -184,6 +196,37 @@ void ApplyCurve(BONE_POSE& pose, uint8_t kind, bool additive, bool mirror, CURVE
         const TVector4 target = additive ? QuatMultiply(v, pose.rotation) : v;
         pose.rotation = w != 1.0f ? SlerpQuat(pose.rotation, target, w) : target;
     }
+}
+
+void SampleTrackCurves(const CResAnime& anime, const ANIME_TRACK& track, float frame, float hint, BONE_POSE& pose,
+                       CURVE_VALUE& value, bool additive, bool mirror) {
+    const float* scales = anime.GetScaleTable();
+    const uint32_t first = track.FirstCurve();
+    for (uint32_t c = 0; c < track.curveCount; ++c) {
+        const ANIME_CURVE& curve = anime.GetCurve(first + c);
+        KEY_SEGMENT segment;
+        if (curve.keyCount >= 2) FindSegment(&segment, anime.GetKeyTimes(curve), curve.keyCount, frame, hint);
+        DecodeSegment(value.value, segment, anime.GetKeyData(curve), curve, scales[curve.scaleIndex]);
+        value.components = curve.components;
+        ApplyToPose(pose, curve.kind, additive, mirror, value);
+    }
+}
+
+}  // namespace motion_sampling_detail
+
+using namespace motion_sampling_detail;
+
+void FindKeySegment(KEY_SEGMENT* out, const uint16_t* times, uint32_t count, float frame, float hint) {
+    FindSegment(out, times, count, frame, hint);
+}
+
+void DecodeKey(float out[4], const KEY_SEGMENT& segment, const uint8_t* keyData, const ANIME_CURVE& curve,
+               float scale) {
+    DecodeSegment(out, segment, keyData, curve, scale);
+}
+
+void ApplyCurve(BONE_POSE& pose, uint8_t kind, bool additive, bool mirror, CURVE_VALUE& value) {
+    ApplyToPose(pose, kind, additive, mirror, value);
 }
 
 void ApplyCurveEuler(EULER_SRT& pose, uint8_t kind, bool additive, bool mirror, const CURVE_VALUE& value) {
@@ -285,8 +328,8 @@ void SampleRootTrack(const CResAnime& anime, EULER_SRT* out, uint16_t motion, fl
     for (uint32_t c = 0; c < track.curveCount; ++c) {
         const ANIME_CURVE& curve = anime.GetCurve(track.FirstCurve() + c);
         KEY_SEGMENT segment;
-        if (curve.keyCount >= 2) FindKeySegment(&segment, anime.GetKeyTimes(curve), curve.keyCount, frame, hint);
-        DecodeKey(value.value, segment, anime.GetKeyData(curve), curve, scales[curve.scaleIndex]);
+        if (curve.keyCount >= 2) FindSegment(&segment, anime.GetKeyTimes(curve), curve.keyCount, frame, hint);
+        DecodeSegment(value.value, segment, anime.GetKeyData(curve), curve, scales[curve.scaleIndex]);
         value.components = curve.components;
         ApplyCurveEuler(*out, curve.kind, m.IsAdditive(), false, value);
     }
@@ -313,7 +356,7 @@ void SampleCameraMotion(const CResAnime& anime, CAMERA_SAMPLE* camera, uint16_t 
         for (uint32_t c = 0; c < track.curveCount; ++c) {
             const ANIME_CURVE& curve = anime.GetCurve(track.FirstCurve() + c);
             KEY_SEGMENT segment;
-            if (curve.keyCount >= 2) FindKeySegment(&segment, anime.GetKeyTimes(curve), curve.keyCount, frame, hint);
+            if (curve.keyCount >= 2) FindSegment(&segment, anime.GetKeyTimes(curve), curve.keyCount, frame, hint);
             float v[4];
             DecodeKey(v, segment, anime.GetKeyData(curve), curve, scales[curve.scaleIndex]);
             const bool one = curve.components == 1;

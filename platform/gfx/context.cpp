@@ -323,41 +323,24 @@ Result Context::SetRasterizerState(RasterizerState* state) {
 
 Result Context::Draw(uint32_t vertexCount, uint32_t startVertex) {
     VARO_GFX_GUARD();
-    Command c{CommandOp::kDraw};
-    c.args[0] = vertexCount;
-    c.args[1] = startVertex;
-    return Submit(c, nullptr, 0, nullptr, 0);
+    return SubmitDraw(CommandOp::kDraw, {vertexCount, startVertex, 0, 0});
 }
 
 Result Context::DrawIndexed(uint32_t indexCount, uint32_t startIndex, int32_t baseVertex) {
     VARO_GFX_GUARD();
-    Command c{CommandOp::kDrawIndexed};
-    c.args[0] = indexCount;
-    c.args[1] = startIndex;
-    c.args[2] = static_cast<uint32_t>(baseVertex);
-    return Submit(c, nullptr, 0, nullptr, 0);
+    return SubmitDraw(CommandOp::kDrawIndexed, {indexCount, startIndex, static_cast<uint32_t>(baseVertex), 0});
 }
 
 Result Context::DrawInstanced(uint32_t verticesPerInstance, uint32_t instances, uint32_t startVertex,
                               uint32_t startInstance) {
     VARO_GFX_GUARD();
-    Command c{CommandOp::kDrawInstanced};
-    c.args[0] = verticesPerInstance;
-    c.args[1] = instances;
-    c.args[2] = startVertex;
-    c.args[3] = startInstance;
-    return Submit(c, nullptr, 0, nullptr, 0);
+    return SubmitDraw(CommandOp::kDrawInstanced, {verticesPerInstance, instances, startVertex, startInstance});
 }
 
 Result Context::DrawIndexedInstanced(uint32_t indicesPerInstance, uint32_t instances, uint32_t startIndex,
                                      uint32_t startInstance) {
     VARO_GFX_GUARD();
-    Command c{CommandOp::kDrawIndexedInstanced};
-    c.args[0] = indicesPerInstance;
-    c.args[1] = instances;
-    c.args[2] = startIndex;
-    c.args[3] = startInstance;
-    return Submit(c, nullptr, 0, nullptr, 0);
+    return SubmitDraw(CommandOp::kDrawIndexedInstanced, {indicesPerInstance, instances, startIndex, startInstance});
 }
 
 Result Context::DrawIndexedInstancedIndirect(Buffer* args, uint32_t byteOffset) {
@@ -719,6 +702,15 @@ Result Context::ExecuteCommandList(CommandList* list, bool restoreState) {
     m_borrowing = true;
     const std::span<const LoggedObject> all = recorded.AllObjects();
     for (const Command& original : recorded) {
+        // A draw that names no objects only counts (and is marked when the predicate skips it).
+        if (original.objectCount == 0 && original.dataSize == 0 && original.op >= CommandOp::kDraw &&
+            original.op <= CommandOp::kDrawIndexedInstanced) {
+            uint8_t flags = original.flags;
+            CountDraw(flags);
+            ++m_stats.calls;
+            if (m_recording) m_log.AppendBare(original.op, flags, original.source, original.args);
+            continue;
+        }
         Command command = original;
         const std::span<const LoggedObject> logged = recorded.Objects(original);
         // The objects a few commands on, which those commands will look at (recorded on

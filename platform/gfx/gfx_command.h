@@ -110,6 +110,22 @@ public:
     // False (and counted as dropped) when the log is at its limit.
     bool Append(const Command& command, Object* const* objects, uint32_t objectCount, const void* data,
                 uint32_t dataSize);
+    // The same for a command that names no objects and carries no bytes (the draws): the
+    // command's own fields are written in place, with no record built aside and copied in.
+    bool AppendBare(CommandOp op, uint8_t flags, uint32_t source, const uint32_t (&args)[4]) {
+        if (m_commands.size() >= m_limit) {
+            ++m_dropped;
+            return false;
+        }
+        Command& stored = m_commands.emplace_back();
+        stored.op = op;
+        stored.flags = flags;
+        for (int i = 0; i < 4; ++i) stored.args[i] = args[i];
+        stored.objectFirst = static_cast<uint32_t>(m_objects.size());
+        stored.dataOffset = static_cast<uint32_t>(m_data.size());
+        stored.source = source;
+        return true;
+    }
     void Reserve(size_t commands) { m_commands.reserve(commands); }
 
 private:

@@ -185,6 +185,18 @@ private:
     void SaveState(BoundState* out) const;
     void RestoreState(const BoundState& saved);
     bool PredicateSkips() const;
+    // A draw's effect on this context: counted, and on the immediate context marked skipped when
+    // the predicate says so. The one place both a call and a replay count draws.
+    void CountDraw(uint8_t& flags) {
+        ++m_stats.draws;
+        if (!m_deferred && PredicateSkips()) {
+            flags |= kCommandSkipped;
+            ++m_stats.skippedDraws;
+        }
+    }
+    // Submit for the draws that name no objects: applied and recorded without building a
+    // command record first.
+    Result SubmitDraw(CommandOp op, const uint32_t (&args)[4]);
     bool Owns(const Object* object) const { return object == nullptr || object->GetDevice() == GetDevice(); }
 
     bool m_deferred;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <random>
@@ -255,6 +256,57 @@ TEST(MathQuat, SlerpShorterArc) {
     const TVector4 viaPos = SlerpQuat(GetIdentityQuat(), TVector4(0, h, 0, h), 0.25f);
     EXPECT_NEAR(viaNeg.y, viaPos.y, 1e-6);
     EXPECT_NEAR(viaNeg.w, viaPos.w, 1e-6);
+}
+
+// The blend weights come from polynomials, not acos and sin: across the whole range of angles
+// (from just past the linear blend's threshold up to a quarter turn between the quaternions, that
+// is rotations half a turn apart) and across t, the result stays within 1e-5 of slerp computed in
+// double, and t outside [0, 1] extrapolates as the exact formula does.
+TEST(MathQuat, SlerpAgreesWithExactAcrossAngles) {
+    auto exact = [](const TVector4& a, const TVector4& b, double t) {
+        double d = double{a.x} * b.x + double{a.y} * b.y + double{a.z} * b.z + double{a.w} * b.w;
+        const double k = d < 0.0 ? -1.0 : 1.0;
+        d = std::fabs(d);
+        const double theta = std::acos(std::fmin(d, 1.0));
+        const double wa = std::sin((1.0 - t) * theta) / std::sin(theta);
+        const double wb = k * std::sin(t * theta) / std::sin(theta);
+        return std::array<double, 4>{a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb,
+                                     a.w * wa + b.w * wb};
+    };
+    std::mt19937 rng(29);
+    // Half-angles between the two rotations: near 0 (d just under 0.99999), small, middling and
+    // near a quarter turn (d near 0), where the weights divide by the largest and smallest sines.
+    const double halfAngles[] = {0.0045, 0.0046, 0.01, 0.1, 0.5, 1.0, 1.3, 1.5, 1.5700, 1.57079};
+    const float ts[] = {0.0f, 1e-4f, 0.1f, 0.25f, 0.37f, 0.5f, 0.75f, 0.9999f, 1.0f, -0.5f, 1.5f};
+    for (int trial = 0; trial < 40; ++trial) {
+        const TVector4 a = test::RandomUnitQuat(rng);
+        const TVector4 axis = test::RandomUnitQuat(rng);  // x, y, z give a random direction
+        const double n = std::sqrt(double{axis.x} * axis.x + double{axis.y} * axis.y + double{axis.z} * axis.z);
+        for (double h : halfAngles) {
+            // b = a * (cos h, sin h · axis): the two are h apart on the sphere (d = cos h).
+            const TVector4 turn(static_cast<float>(std::sin(h) * axis.x / n), static_cast<float>(std::sin(h) * axis.y / n),
+                                static_cast<float>(std::sin(h) * axis.z / n), static_cast<float>(std::cos(h)));
+            TVector4 b = QuatMultiply(a, turn);
+            if (trial % 2 == 1) b = TVector4(-b.x, -b.y, -b.z, -b.w);  // the short arc through -b
+            for (float t : ts) {
+                const TVector4 r = SlerpQuat(a, b, t);
+                const auto want = exact(a, b, t);
+                const double tol = t >= 0.0f && t <= 1.0f ? 1e-5 : 1e-4;
+                ASSERT_NEAR(r.x, want[0], tol) << h << " " << t;
+                ASSERT_NEAR(r.y, want[1], tol) << h << " " << t;
+                ASSERT_NEAR(r.z, want[2], tol) << h << " " << t;
+                ASSERT_NEAR(r.w, want[3], tol) << h << " " << t;
+            }
+        }
+    }
+    // The ends are the inputs themselves.
+    const TVector4 a = test::RandomUnitQuat(rng), b = test::RandomUnitQuat(rng);
+    const TVector4 near = a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w < 0.0f ? TVector4(-b.x, -b.y, -b.z, -b.w) : b;
+    const TVector4 at0 = SlerpQuat(a, b, 0.0f), at1 = SlerpQuat(a, b, 1.0f);
+    EXPECT_EQ(at0.x, a.x);
+    EXPECT_EQ(at0.w, a.w);
+    EXPECT_NEAR(at1.x, near.x, 1e-7);
+    EXPECT_NEAR(at1.w, near.w, 1e-7);
 }
 
 TEST(MathMatrix, ProductsMatchReference) {

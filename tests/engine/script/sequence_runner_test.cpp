@@ -118,6 +118,47 @@ TEST_F(SequenceRunner, LoopWithJumpTargetsCountsDown) {
     EXPECT_FALSE(obj.IsRunning());
 }
 
+// Six label jumps chained in a loop (more jump operands than the frame remembers resolved), then
+// the same function from an edited copy of the program, whose labels sit elsewhere and whose
+// first hop adds another amount: every jump lands on its own program's label.
+TEST_F(SequenceRunner, LabelJumpsLandOnTheirLabelsRoundAfterRoundAndAfterTheProgramIsEdited) {
+    auto hop = [](test::SequenceAsm& p, int32_t firstHop, bool edited) {
+        p.Function("Hop");
+        p.Emit(100, kLocal0, {AInt(0)});
+        p.Emit(31, kTemp0, {p.Data("c")});
+        if (edited) p.Emit(100, kLocal1, {AInt(7)});  // moves every label below one instruction on
+        p.Label("a");
+        p.Emit(250, kLocal0, {AInt(firstHop)});
+        p.Emit(31, kTemp0, {p.Data("d")});
+        p.Label("b");
+        p.Emit(250, kLocal0, {AInt(10)});
+        p.Emit(31, kTemp0, {p.Data("e")});
+        p.Label("c");
+        p.Emit(250, kLocal0, {AInt(100)});
+        p.Emit(31, kTemp0, {p.Data("a")});
+        p.Label("d");
+        p.Emit(250, kLocal0, {AInt(1000)});
+        p.Emit(31, kTemp0, {p.Data("b")});
+        p.Label("e");
+        p.Emit(135, kTemp0 + 1, {ARef(kLocal0), AInt(5000)});
+        p.Emit(32, kTemp0, {p.Data("c"), ARef(kTemp0 + 1)});
+        p.Emit(11, kResult, {ARef(kLocal0)});
+    };
+    hop(as, 1, false);
+    test::SequenceAsm edited;
+    hop(edited, 2, true);
+    ASSERT_NE(AddProgram("one.seq", &as), nullptr);
+    ASSERT_NE(AddProgram("two.seq", &edited), nullptr);
+    ASSERT_TRUE(obj.Init(8));
+    ASSERT_TRUE(obj.AddResource("one.seq"_h));
+    ASSERT_TRUE(obj.AddResource("two.seq"_h));
+    EXPECT_EQ(Steps("Hop"_h), 1);
+    EXPECT_EQ(obj.GetResult().ToInt(), 5555);  // five rounds of c, a, d, b, e
+    obj.RemoveResource("one.seq"_h);
+    EXPECT_EQ(Steps("Hop"_h), 1);
+    EXPECT_EQ(obj.GetResult().ToInt(), 5560);  // the edited program's rounds of 1112
+}
+
 TEST_F(SequenceRunner, TemporariesAreClearedAtEveryWaitAndALastCommandOfZeroEndsTheLabel) {
     as.Function("T");
     as.Emit(100, kTemp0, {AInt(7)});
