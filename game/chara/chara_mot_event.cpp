@@ -2,12 +2,15 @@
 // of event arguments (see chara_mot_event.h).
 #include "game/chara/chara_mot_event.h"
 
+#include <cassert>
 #include <mutex>
 
+#include "engine/foundation/bisect.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/registration.h"
 #include "engine/object/object.h"
 #include "engine/object/param_value.h"
+#include "engine/runtime/thread_utility.h"
 #include "game/system/seam.h"
 
 namespace vesk {
@@ -25,6 +28,7 @@ VARO_STARTUP_RECORD(kCharaMotEventRecord, varo::StartupKind::kClassRegistration,
 
 MotionEventEntry g_motionEntries[kMotionEventCount];
 MotionEventTable g_motionTable;
+std::once_flag g_motionTableOnce;
 
 void BuildMotionEventTable() {
     const IMotionEventHandlers* handlers = Seam<IMotionEventHandlers>::Get();
@@ -33,6 +37,7 @@ void BuildMotionEventTable() {
     for (uint32_t i = 0; i < kMotionEventCount; ++i) {
         g_motionEntries[i] = MotionEventEntry{varo::CalcNameHash(names[i].name), names[i].handler, names[i].name};
     }
+    // The plain exchange sort: the names hash apart, so the order is the hashes' order.
     for (uint32_t i = 0; i + 1 < kMotionEventCount; ++i) {
         for (uint32_t j = i + 1; j < kMotionEventCount; ++j) {
             if (g_motionEntries[i].nameHash > g_motionEntries[j].nameHash) {
@@ -45,6 +50,13 @@ void BuildMotionEventTable() {
     g_motionTable = MotionEventTable{g_motionEntries, kMotionEventCount, nullptr};
 }
 
+void PrepareMotionEventTable() {
+    std::call_once(g_motionTableOnce, &BuildMotionEventTable);
+}
+// Built with the program's other name tables, before any thread that animates characters starts.
+VARO_STARTUP_RECORD(kMotionEventTableRecord, varo::StartupKind::kNameTable, varo::kStartupRankGame,
+                    &PrepareMotionEventTable, nullptr, nullptr);
+
 // One typed value read as an integer: element 0 of an array or of a value's data, floats
 // truncated toward zero.
 int32_t ReadMotEventInt(const varo::ParamValue& value) {
@@ -54,32 +66,31 @@ int32_t ReadMotEventInt(const varo::ParamValue& value) {
 }  // namespace chara_mot_event_detail
 
 const MotionEventTable& GetMotionEventTable() {
-    static std::once_flag s_once;
-    std::call_once(s_once, &chara_mot_event_detail::BuildMotionEventTable);
+    chara_mot_event_detail::PrepareMotionEventTable();
     return chara_mot_event_detail::g_motionTable;
+}
+
+MotionEventHandler BisectHandlerTable(uint32_t key, const MotionEventEntry* entries, uint16_t count,
+                                      MotionEventHandler fallback) {
+    if (entries == nullptr) return fallback;
+    const int32_t found = varo::BisectLowerMiddle(
+        static_cast<int32_t>(count), key, [entries](int32_t i) { return entries[i].nameHash; },
+        [](uint32_t a, uint32_t b) { return a < b; });
+    return found >= 0 ? entries[found].handler : fallback;
 }
 
 const MotionEventEntry* FindMotionEventEntry(uint32_t nameHash) {
     const MotionEventTable& table = GetMotionEventTable();
-    int32_t low = 0;
-    int32_t high = static_cast<int32_t>(table.count) - 1;
-    while (low <= high) {
-        const int32_t middle = low + (high - low) / 2;
-        const uint32_t key = table.entries[middle].nameHash;
-        if (key == nameHash) return &table.entries[middle];
-        if (key < nameHash) {
-            low = middle + 1;
-        } else {
-            if (middle <= 0) break;
-            high = middle - 1;
-        }
-    }
-    return nullptr;
+    if (table.entries == nullptr) return nullptr;
+    const int32_t found = varo::BisectLowerMiddle(
+        static_cast<int32_t>(table.count), nameHash, [&table](int32_t i) { return table.entries[i].nameHash; },
+        [](uint32_t a, uint32_t b) { return a < b; });
+    return found >= 0 ? &table.entries[found] : nullptr;
 }
 
 MotionEventHandler FindMotionEventHandler(uint32_t nameHash) {
-    const MotionEventEntry* entry = FindMotionEventEntry(nameHash);
-    return entry != nullptr ? entry->handler : GetMotionEventTable().defaultHandler;
+    const MotionEventTable& table = GetMotionEventTable();
+    return BisectHandlerTable(nameHash, table.entries, table.count, table.defaultHandler);
 }
 
 bool CompleteCharaMotEventClass() {
@@ -101,12 +112,15 @@ bool CCharaMotEvent::OnMessage(uint32_t hash, void* argument, int32_t count, con
 }
 
 bool CCharaMotEvent::SendEvent(uint32_t hash, const varo::ParamValue* args, uint32_t count) {
+    // Other messages reach every property from any thread (a draw worker's render event) and end
+    // in the read-only lookup; the handlers change shared game objects without locks.
     const MotionEventHandler handler = FindMotionEventHandler(hash);
     if (handler == nullptr) return false;
+    assert(!varo::IsThreadSystemActive() || varo::IsMainThread());
     return handler(GetObject(), args, args != nullptr ? count : 0);
 }
 
-uint32_t ReadMotEventArgs(MotEventArgs& args, const varo::ParamValue* values, uint32_t count) {
+uint32_t UnpackMotionEventArgs(MotionEventArgs& args, const varo::ParamValue* values, uint32_t count) {
     using chara_mot_event_detail::ReadMotEventInt;
     if (values == nullptr || count == 0) return 0;
     const varo::ParamValue& first = values[0];

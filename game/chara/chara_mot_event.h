@@ -1,9 +1,11 @@
 // CCharaMotEvent: the property that turns the motion events a character's animation delivers
 // into game behaviour. It owns no state; its one table of 109 {event name hash, handler} rows is
-// built once on first use (hashed, then sorted ascending by hash) and every event bisects it.
-// An event without a row, or whose handler is not bound yet, does nothing and answers false.
-// Also the reading of an event's typed arguments into MotEventArgs. Main thread (the
-// animation's update thread).
+// built once (hashed, then exchange-sorted ascending by hash) by the start-up pass with the other
+// tables, under a one-time guard that also covers a lookup made before that pass, and every event
+// bisects it. An event without a row, or whose handler is not bound yet, does nothing and answers
+// false. Also the reading of an event's typed arguments into MotionEventArgs. The handlers run on
+// the main thread only (the model module delivers motion keys there); other messages that reach
+// the property from other threads end in the read-only lookup.
 #pragma once
 
 #include <cstdint>
@@ -52,8 +54,13 @@ protected:
     ~IMotionEventHandlers() = default;
 };
 
-// The table, built on the first call (thread-safe) and read only afterwards.
+// The table, built by the start-up pass or the first call before it (thread-safe), read only
+// afterwards.
 const MotionEventTable& GetMotionEventTable();
+// The handler whose row has `key` in entries sorted ascending by unsigned key (the lower-middle
+// bisection of the sequence tables), else `fallback`.
+MotionEventHandler BisectHandlerTable(uint32_t key, const MotionEventEntry* entries, uint16_t count,
+                                      MotionEventHandler fallback);
 // The row of the event, or null.
 const MotionEventEntry* FindMotionEventEntry(uint32_t nameHash);
 // The event's handler, or the table's default (none).
@@ -77,7 +84,7 @@ CCharaMotEvent* FindOrAddCharaMotEvent(varo::CObject* object);
 // The typed arguments of a motion event as a handler reads them: the first argument's data and
 // element count, an integer from the second, five floats from the third (its first, fifth,
 // second, third and fourth element) and an integer from the fourth.
-struct MotEventArgs {
+struct MotionEventArgs {
     const void* data = nullptr;
     uint32_t count = 0;
     int32_t integerA = 0;
@@ -87,6 +94,6 @@ struct MotEventArgs {
 
 // Reads as many of the four arguments as `count` gives (none for 0 or a null list); elements a
 // short third argument lacks read as 0. Returns the number of arguments read.
-uint32_t ReadMotEventArgs(MotEventArgs& args, const varo::ParamValue* values, uint32_t count);
+uint32_t UnpackMotionEventArgs(MotionEventArgs& args, const varo::ParamValue* values, uint32_t count);
 
 }  // namespace vesk

@@ -10,8 +10,11 @@
 #include "game/data/action_kind.h"
 #include "game/chara/chara_act_param.h"
 #include "game/chara/chara_action.h"
+#include "game/chara/model_ik.h"
+#include "game/chara/rope_component.h"
 #include "game/field/chara_mot_event_handlers.h"
 #include "game/field/field_party_dress.h"
+#include "game/physics/col_dynamic.h"
 #include "game/save/access/chara_skills.h"
 #include "game/world/field_party.h"
 #include "game/world/game_world.h"
@@ -305,6 +308,42 @@ bool OnMotEventDodiv01SlowEnd(varo::CObject* owner, const varo::ParamValue*, uin
 
 bool OnMotEventSetInitPose(varo::CObject* owner, const varo::ParamValue*, uint32_t) {
     if (varo::gmdCObjModelComponent* model = varo::FindModelComponent(owner)) model->m_bReserveInitPose = 1;
+    return true;
+}
+
+bool OnMotEventIkRate(varo::CObject* owner, const varo::ParamValue* args, uint32_t count) {
+    gmdCObjModelIK* ik = FindModelIK(owner);
+    const MotEventCall call = MakeMotEventCall(owner, args, count);
+    if (ik == nullptr || call.paramCount < 2) return false;
+    // A key with only a name and a rate leaves the chain not forced.
+    return ik->SetChainIkRate(call.Hash(0), call.Float(1), call.Int(2, 0) != 0);
+}
+
+bool OnMotEventColDynamic(varo::CObject* owner, const varo::ParamValue* args, uint32_t count) {
+    const MotEventCall call = MakeMotEventCall(owner, args, count);
+    varo::CObjectLink* link = owner != nullptr ? owner->FindProperty("CColDynamic"_h, false) : nullptr;
+    CColDynamic* boxes = dynamic_cast<CColDynamic*>(link);
+    // The boxes join or leave the scene when their type next sees the enable change.
+    if (boxes != nullptr && call.Has(0)) boxes->SetEnable(call.Int(0) == 1);
+    return false;
+}
+
+bool OnMotEventSetRopeWeight(varo::CObject* owner, const varo::ParamValue* args, uint32_t count) {
+    CRopeComponent* rope = FindRopeComponent(owner);
+    const MotEventCall call = MakeMotEventCall(owner, args, count);
+    if (rope == nullptr || !call.Has(0)) return false;
+    if (call.Has(1)) rope->SetEnableGravity(call.Int(1) != 0);
+    if (call.Has(2)) rope->m_isSetGround = call.Int(2) != 0;
+    // The weight closes on the target so that it arrives at the key's end.
+    const float target = call.Float(0);
+    const float end = call.KeyEnd();
+    const float current = call.Current();
+    const float previous = call.Previous();
+    float weight = target;
+    if (end >= current && end != previous) {
+        weight = target + (rope->GetGlobalWeight() - target) * (end - current) / (end - previous);
+    }
+    rope->SetGlobalWeight(weight);  // a negative weight stores 0
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include "engine/camera/camera_list.h"
 #include "engine/foundation/hash.h"
 #include "engine/model/look_at.h"
+#include "engine/model/model_component.h"
 #include "engine/object/object.h"
 #include "engine/object/param_value.h"
 #include "engine/object/search_list.h"
@@ -23,6 +24,7 @@
 #include "game/world/game_world.h"
 #include "game/world/trigger_scripts.h"
 #include "game/world/map_object.h"
+#include "game/world/map_object_manager.h"
 
 namespace vesk {
 
@@ -114,6 +116,35 @@ varo::ScriptValue HoldFloat(float value) {
     v.type = varo::kScriptFloat;
     v.count = 1;
     return v;
+}
+
+constexpr uint8_t kStateCameraFade = 0x02;  // the field object fades out near the camera
+
+// The field object of a held call's handle (its slot must still hold that handle).
+MapObject* CameraFadeObject(uint32_t handle) {
+    CScnGameWorld* world = GetScnGameWorld();
+    if (world == nullptr || handle == 0) return nullptr;
+    return world->GetMapObjects().FindMapObjectByHandle(handle);
+}
+
+// Arguments: the field object's handle and the owner's search handle.
+bool DisableCameraFadeStart(uint32_t, const varo::ScriptValue* arguments, uint16_t count) {
+    if (arguments == nullptr || count < 2) return false;
+    MapObject* object = CameraFadeObject(arguments[0].value.u);
+    if (object == nullptr) return false;
+    object->stateFlags = static_cast<uint8_t>(object->stateFlags & ~kStateCameraFade);
+    // A character already faded by the camera comes back at once.
+    if (varo::gmdCObjModelComponent* model =
+            varo::FindModelComponent(varo::FindObjectBySearchHandle(arguments[1].value.u))) {
+        model->SetAlpha(1.0f, 0.2f);
+    }
+    return true;
+}
+
+bool DisableCameraFadeEnd(uint32_t, const varo::ScriptValue* arguments, uint16_t count) {
+    if (arguments == nullptr || count < 1) return false;
+    if (MapObject* object = CameraFadeObject(arguments[0].value.u)) object->stateFlags |= kStateCameraFade;
+    return true;
 }
 
 bool MotionBlurHoldStart(uint32_t, const varo::ScriptValue*, uint16_t) {
@@ -316,6 +347,19 @@ bool OnMotEventCamaraSuperSaiyan(varo::CObject* owner, const varo::ParamValue* a
     }
     shot->Request();
     return true;
+}
+
+bool OnMotEventDisableCameraFade(varo::CObject* owner, const varo::ParamValue*, uint32_t) {
+    const MapObject* object = FindMotEventFieldObject(owner);
+    if (object == nullptr) return false;
+    HOLD_FUNC_REQUEST request = MakeHoldFuncRequest(MotEventHoldKey("%s_EV_DISABLE_CAMERA_FADE", owner));
+    if (request.holdKey == 0) return false;
+    request.start = &DisableCameraFadeStart;
+    request.release = &DisableCameraFadeEnd;
+    request.arguments[0] = HoldUInt(object->handle);
+    request.arguments[1] = HoldUInt(owner->GetSearchHandle());
+    request.argumentCount = 2;
+    return AddHoldFunc(GetHoldFuncList(), request) != 0;
 }
 
 }  // namespace vesk

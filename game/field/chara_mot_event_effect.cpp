@@ -15,6 +15,8 @@
 #include "game/battle/battle_manager.h"
 #include "game/chara/chara_act_param.h"
 #include "game/chara/chara_effect_always.h"
+#include "game/chara/chara_fade_component.h"
+#include "game/effect/chr_always_eff.h"
 #include "game/field/chara_mot_event_handlers.h"
 #include "game/model/model_controller.h"
 #include "game/save/access/chara_status_queries.h"
@@ -330,6 +332,31 @@ bool OnMotEventVisibleMeshHold(varo::CObject* owner, const varo::ParamValue* arg
     }
     request.argumentCount = n;
     return AddHoldFunc(GetHoldFuncList(), request) != 0;
+}
+
+bool OnMotEventEffectAlwaysTag(varo::CObject* owner, const varo::ParamValue* args, uint32_t count) {
+    const MotEventCall call = MakeMotEventCall(owner, args, count);
+    if (owner == nullptr || !call.Has(0)) return false;
+    // A negative tag asserts nothing; the tag is taken modulo 64 by the always-on effects.
+    const int32_t tag = call.Int(0);
+    if (tag >= 0) SetAlwaysEffTagByHandle(owner->GetSearchHandle(), static_cast<int16_t>(tag % 64));
+    return true;
+}
+
+bool OnMotEventObjEffectFade(varo::CObject* owner, const varo::ParamValue* args, uint32_t count) {
+    CCharaFadeComponent* fade = FindOrAddCharaFadeComponent(owner);
+    if (fade == nullptr) return false;
+    const MotEventCall call = MakeMotEventCall(owner, args, count);
+    if (!call.Has(0)) return true;
+    // The component's stored name comes first, then the key's, then the default of the direction.
+    const uint32_t name = call.Hash(1, 0);
+    const float time = call.Float(2, 0.0f);
+    if (call.Int(0) != 0) {
+        fade->FadeIn(name, time);
+    } else {
+        fade->FadeOut(name, time);
+    }
+    return true;
 }
 
 }  // namespace vesk

@@ -43,7 +43,7 @@ MotEventCall MakeMotEventCall(varo::CObject* owner, const varo::ParamValue* args
     call.args = args;
     call.argCount = args != nullptr ? count : 0;
     for (float& v : call.unpacked.vector) v = -1.0f;
-    ReadMotEventArgs(call.unpacked, call.args, call.argCount);
+    UnpackMotionEventArgs(call.unpacked, call.args, call.argCount);
     if (call.argCount >= 1 && args[0].m_type == varo::kParamArray && args[0].m_count > 0) {
         call.params = args[0].GetValues();
         call.paramCount = call.params != nullptr ? args[0].m_count : 0;
@@ -126,7 +126,7 @@ const NamedMotionEvent kMotionEventNames[kMotionEventCount] = {
     {"OnEventMotCancel", &OnMotEventMotCancel},
     {"OnEventChainMotStart", &OnMotEventReadByActionPlayer},
     {"OnEventEffect", &OnMotEventEffect},
-    {"OnEventEffectAlwaysTag"},
+    {"OnEventEffectAlwaysTag", &OnMotEventEffectAlwaysTag},
     {"OnEventPlayCmdEffect", &OnMotEventPlayCmdEffect},
     {"OnEventPlayCmdBulletEffect", &OnMotEventPlayCmdBulletEffect},
     {"OnEventPlayCmdEffectOffsetRot", &OnMotEventPlayCmdEffectOffsetRot},
@@ -158,7 +158,7 @@ const NamedMotionEvent kMotionEventNames[kMotionEventCount] = {
     {"OnEventLandingEffect"},
     {"OnEventPlayCmdObjModel", &OnMotEventPlayCmdObjModel},
     {"OnEventWeaponVisibleMesh", &OnMotEventWeaponVisibleMesh},
-    {"OnEventObjEffectFade"},
+    {"OnEventObjEffectFade", &OnMotEventObjEffectFade},
     {"OnEventInputRot", &OnMotEventReadByActionPlayer},
     {"OnEventBattleHitOff", &OnMotEventBattleHitOff},
     {"OnEventJumpAttackFall", &OnMotEventJumpAttackFall},
@@ -184,7 +184,7 @@ const NamedMotionEvent kMotionEventNames[kMotionEventCount] = {
     {"OnEventMapGimickStart"},
     {"OnEventBattleActTrigger", &OnMotEventBattleActTrigger},
     {"OnEventStaratAbsorpFunya"},
-    {"OnEventIkRate"},
+    {"OnEventIkRate", &OnMotEventIkRate},
     {"OnEventNextActChainMotStart", &OnMotEventNextActChainMotStart},
     {"OnEventSlow", &OnMotEventSlow},
     {"OnEventMotionBlur", &OnMotEventMotionBlur},
@@ -207,13 +207,13 @@ const NamedMotionEvent kMotionEventNames[kMotionEventCount] = {
     {"OnEventBtlNoDeath", &OnMotEventBtlNoDeath},
     {"OnEventBtlNoDeadNpcAttack", &OnMotEventBtlNoDeadNpcAttack},
     {"OnEventWindSet"},
-    {"OnEventColDynamic"},
+    {"OnEventColDynamic", &OnMotEventColDynamic},
     {"OnEventBreakParts", &OnMotEventBreakParts},
     {"OnEventSetMiniMapDisp"},
     {"OnEventSetTarget"},
     {"OnEventPlayCmdEffExecution", &OnMotEventPlayCmdEffExecution},
     {"OnEventBtlCtrlStop", &OnMotEventBtlCtrlStop},
-    {"OnEventSetRopeWeight"},
+    {"OnEventSetRopeWeight", &OnMotEventSetRopeWeight},
     {"OnEventSettingHitFlag", &OnMotEventSettingHitFlag},
     {"OnEventMotStartForce", &OnMotEventReadByActionPlayer},
     {"OnEventFootPlaceSetting"},
@@ -221,7 +221,7 @@ const NamedMotionEvent kMotionEventNames[kMotionEventCount] = {
     {"OnEventWeaponVisibleHold", &OnMotEventWeaponVisibleHold},
     {"OnEventRegistAlwaysEffState", &OnMotEventRegistAlwaysEffState},
     {"OnEventBtlSetBindAbnormalResist", &OnMotEventBtlSetBindAbnormalResist},
-    {"OnEventDisableCameraFade"},
+    {"OnEventDisableCameraFade", &OnMotEventDisableCameraFade},
     {"OnEventDodiv01SlowEnd", &OnMotEventDodiv01SlowEnd},
     {"OnEventMoveSpeedScaleDodiv01", &OnMotEventMoveSpeedScaleDodiv01},
     {"OnEventBattleHitOffDodiv01Step", &OnMotEventBattleHitOffDodiv01Step},

@@ -28,7 +28,7 @@ struct MotEventCall {
     uint32_t argCount = 0;
     const varo::ParamValue* params = nullptr;
     uint32_t paramCount = 0;
-    MotEventArgs unpacked;  // the timing ratios are -1 when the dispatch gave none
+    MotionEventArgs unpacked;  // the timing ratios are -1 when the dispatch gave none
 
     bool Has(uint32_t i) const { return params != nullptr && i < paramCount; }
     // Parameter i as an integer (a text parameter as its name hash, a float truncated toward
@@ -95,6 +95,14 @@ bool OnMotEventBattleHitOffDodiv01Step(varo::CObject*, const varo::ParamValue*, 
 bool OnMotEventMoveSpeedScaleDodiv01(varo::CObject*, const varo::ParamValue*, uint32_t);
 bool OnMotEventDodiv01SlowEnd(varo::CObject*, const varo::ParamValue*, uint32_t);
 bool OnMotEventSetInitPose(varo::CObject*, const varo::ParamValue*, uint32_t);
+// {IK chain name or "ALL", rate, forced (0 when missing)}: false without two parameters, the IK
+// component or a chain of that name.
+bool OnMotEventIkRate(varo::CObject*, const varo::ParamValue*, uint32_t);
+// {flag}: the existing dynamic boxes are enabled when the flag is 1, else disabled; always false.
+bool OnMotEventColDynamic(varo::CObject*, const varo::ParamValue*, uint32_t);
+// {weight, gravity flag, ground flag}: the rope's weight approaches the target to reach it at the
+// key's end; false without the rope or a target.
+bool OnMotEventSetRopeWeight(varo::CObject*, const varo::ParamValue*, uint32_t);
 
 // ---- hits (chara_mot_event_hit.cpp) ----
 bool OnMotEventHit(varo::CObject*, const varo::ParamValue*, uint32_t);
@@ -145,6 +153,9 @@ bool OnMotEventChangeLookAtPreset(varo::CObject*, const varo::ParamValue*, uint3
 bool OnMotEventSlow(varo::CObject*, const varo::ParamValue*, uint32_t);
 bool OnMotEventMotionBlur(varo::CObject*, const varo::ParamValue*, uint32_t);
 bool OnMotEventCamaraSuperSaiyan(varo::CObject*, const varo::ParamValue*, uint32_t);
+// No parameters: while the key lasts the owner's field object does not fade near the camera (a
+// faded model comes back over 0.2 s); false without a field object.
+bool OnMotEventDisableCameraFade(varo::CObject*, const varo::ParamValue*, uint32_t);
 // The motion-blur weight of a key at the play ratio: 0 at both ends, 1 in the middle; a point
 // key (end <= start) weighs 1 and a ratio outside the key counts as its nearer end.
 float MotionBlurKeyWeight(float current, float start, float end);
@@ -161,6 +172,12 @@ bool OnMotEventDown(varo::CObject*, const varo::ParamValue*, uint32_t);
 bool OnMotEventVisibleMeshHold(varo::CObject*, const varo::ParamValue*, uint32_t);
 bool OnMotEventEffect(varo::CObject*, const varo::ParamValue*, uint32_t);
 bool OnMotEventWeaponVisibleMesh(varo::CObject*, const varo::ParamValue*, uint32_t);
+// {tag}: the owner's always-on effects hold tag bit (tag modulo 64) this frame; a negative tag
+// does nothing. False without a tag.
+bool OnMotEventEffectAlwaysTag(varo::CObject*, const varo::ParamValue*, uint32_t);
+// {fade in, fade name, delay}: a fade on the owner's fade component (made when missing; false when
+// it cannot be); a key without parameters only answers true.
+bool OnMotEventObjEffectFade(varo::CObject*, const varo::ParamValue*, uint32_t);
 // The code list of an effect event: effect id (0), play node (1), attach node (2), position,
 // rotation and scale follow (3-5: 1 continuous, 2 once), offset (6), rotation in degrees read as
 // radians (8), scale factors (9), the battle character it is for (14) and the battle-command

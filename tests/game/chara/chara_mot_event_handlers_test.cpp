@@ -12,7 +12,9 @@
 #include "engine/foundation/registration.h"
 #include "engine/object/param_value.h"
 #include "game/chara/chara_act_param.h"
+#include "game/chara/chara_fade_component.h"
 #include "game/chara/chara_mot_event.h"
+#include "game/physics/col_dynamic.h"
 #include "tests/engine/object/object_fixture.h"
 
 namespace vesk {
@@ -192,7 +194,7 @@ TEST_F(MotEventHandlerTest, ActionParameterEventsWriteTheirWindows) {
     EXPECT_FALSE(Send("OnEventSetFpMode"_h, Delivery()));
     // Known but not served yet, and unknown names: false, nothing changed.
     param->InitCharaActParam();
-    EXPECT_FALSE(Send("OnEventIkRate"_h, Delivery({ParamValue::Text("ALL"), F(0.5f), I(1)})));
+    EXPECT_FALSE(Send("OnEventWindSet"_h, Delivery({F(1.0f), I(0), F(1.0f), F(1.0f), F(1.0f), F(0.0f), F(0.0f), I(1)})));
     EXPECT_FALSE(Send("OnEventSomethingElse"_h, Delivery({I(1)})));
     EXPECT_EQ(param->m_motEvent.keyInput, 0);
 }
@@ -441,6 +443,35 @@ TEST_F(MotEventHandlerTest, CommandEffectEventsWithoutACommandRefuse) {
         EXPECT_FALSE(Send(varo::CalcNameHash(event), Delivery({F(0.0f), F(0.0f), F(0.0f), I(1)}))) << event;
         EXPECT_FALSE(Send(varo::CalcNameHash(event), Delivery({F(0.0f), F(0.0f), F(0.0f), I(1)}), bare)) << event;
     }
+}
+
+// The dynamic boxes follow the key's flag only where the character already has them, and the
+// event never answers true; the always-effect tag and the fade need their parameters as stated.
+TEST_F(MotEventHandlerTest, DynamicBoxesTagsAndFadesTakeTheirParameters) {
+    EXPECT_FALSE(Send("OnEventColDynamic"_h, Delivery({I(1)})));
+    EXPECT_EQ(owner->FindProperty("CColDynamic"_h, false), nullptr);  // none is made
+    CColDynamic* boxes = FindOrAddColDynamic(owner);
+    ASSERT_NE(boxes, nullptr);
+    boxes->SetEnable(true);
+    EXPECT_FALSE(Send("OnEventColDynamic"_h, Delivery({I(0)})));
+    EXPECT_FALSE(boxes->GetEnable());
+    EXPECT_FALSE(Send("OnEventColDynamic"_h, Delivery({I(2)})));  // only 1 enables
+    EXPECT_FALSE(boxes->GetEnable());
+    EXPECT_FALSE(Send("OnEventColDynamic"_h, Delivery({I(1)})));
+    EXPECT_TRUE(boxes->GetEnable());
+    EXPECT_FALSE(Send("OnEventColDynamic"_h, Delivery()));  // no flag: unchanged
+    EXPECT_TRUE(boxes->GetEnable());
+
+    EXPECT_FALSE(Send("OnEventEffectAlwaysTag"_h, Delivery()));
+    EXPECT_TRUE(Send("OnEventEffectAlwaysTag"_h, Delivery({I(-3)})));  // asserts nothing
+    EXPECT_TRUE(Send("OnEventEffectAlwaysTag"_h, Delivery({I(70)})));
+
+    EXPECT_EQ(FindCharaFadeComponent(owner), nullptr);
+    EXPECT_TRUE(Send("OnEventObjEffectFade"_h, Delivery()));  // the component, but no fade
+    CCharaFadeComponent* fade = FindCharaFadeComponent(owner);
+    ASSERT_NE(fade, nullptr);
+    EXPECT_FALSE(fade->IsFading());
+    EXPECT_TRUE(Send("OnEventObjEffectFade"_h, Delivery({I(0), ParamValue::Text("quick"), F(0.5f)})));
 }
 
 }  // namespace

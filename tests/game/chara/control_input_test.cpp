@@ -59,6 +59,31 @@ TEST(ControlInputStateTest, TheStateResetsToZeroAndTheCommandListKeepsItsOrder) 
     EXPECT_STREQ(PlayerInputActionTable[kCmdBtlOrderFunyaSuport].name, "CMD_BTL_ORDER_FUNYA_SUPORT");
 }
 
+bool MotEventBisectA(varo::CObject*, const ParamValue*, uint32_t) {
+    return true;
+}
+bool MotEventBisectB(varo::CObject*, const ParamValue*, uint32_t) {
+    return true;
+}
+bool MotEventBisectC(varo::CObject*, const ParamValue*, uint32_t) {
+    return true;
+}
+
+// The handler lookup bisects from the lower middle: of equal keys it lands on the one that rule
+// reaches first, and a key below the first entry or a missing table gives the fallback.
+TEST(MotionEventTableTest, TheHandlerBisectionTakesTheLowerMiddleAndFallsBack) {
+    const MotionEventEntry entries[] = {{1, &MotEventBisectA}, {3, &MotEventBisectB}, {3, &MotEventBisectC},
+                                        {5, &MotEventBisectC}};
+    EXPECT_EQ(BisectHandlerTable(3, entries, 4, nullptr), &MotEventBisectB);
+    EXPECT_EQ(BisectHandlerTable(1, entries, 4, nullptr), &MotEventBisectA);
+    EXPECT_EQ(BisectHandlerTable(5, entries, 4, nullptr), &MotEventBisectC);
+    EXPECT_EQ(BisectHandlerTable(0, entries, 4, &MotEventBisectA), &MotEventBisectA);
+    EXPECT_EQ(BisectHandlerTable(4, entries, 4, nullptr), nullptr);
+    EXPECT_EQ(BisectHandlerTable(9, entries, 4, nullptr), nullptr);
+    EXPECT_EQ(BisectHandlerTable(1, nullptr, 4, &MotEventBisectB), &MotEventBisectB);
+    EXPECT_EQ(BisectHandlerTable(1, entries, 0, nullptr), nullptr);
+}
+
 TEST(MotionEventTableTest, TheTableIsSortedAndFindsEveryEventAndNothingElse) {
     const MotionEventTable& table = GetMotionEventTable();
     ASSERT_EQ(table.count, kMotionEventCount);
@@ -85,12 +110,12 @@ TEST(MotEventArgsTest, ArgumentsAreReadAsFarAsTheCountGoesAndShortOnesReadZero) 
     const float timing[5] = {0.4f, 2.0f, 0.1f, 0.9f, 0.3f};
     const ParamValue full[4] = {ParamValue::Values(params, 2), ParamValue::Float(-7.9f),
                                 ParamValue::Array32(varo::kParamFloat, timing, 5), ParamValue::UInt(0x00020001u)};
-    MotEventArgs args;
-    EXPECT_EQ(ReadMotEventArgs(args, full, 0), 0u);
+    MotionEventArgs args;
+    EXPECT_EQ(UnpackMotionEventArgs(args, full, 0), 0u);
     EXPECT_EQ(args.data, nullptr);
-    EXPECT_EQ(ReadMotEventArgs(args, nullptr, 4), 0u);
+    EXPECT_EQ(UnpackMotionEventArgs(args, nullptr, 4), 0u);
 
-    ASSERT_EQ(ReadMotEventArgs(args, full, 4), 4u);
+    ASSERT_EQ(UnpackMotionEventArgs(args, full, 4), 4u);
     EXPECT_EQ(args.data, static_cast<const void*>(params));
     EXPECT_EQ(args.count, 2u);
     EXPECT_EQ(args.integerA, -7);  // truncated toward zero
@@ -99,9 +124,9 @@ TEST(MotEventArgsTest, ArgumentsAreReadAsFarAsTheCountGoesAndShortOnesReadZero) 
     EXPECT_EQ(args.integerB, 0x00020001);
 
     // Two arguments: the rest stays as it was.
-    MotEventArgs two;
+    MotionEventArgs two;
     two.integerB = 99;
-    ASSERT_EQ(ReadMotEventArgs(two, full, 2), 2u);
+    ASSERT_EQ(UnpackMotionEventArgs(two, full, 2), 2u);
     EXPECT_EQ(two.integerA, -7);
     EXPECT_FLOAT_EQ(two.vector[0], 0.0f);
     EXPECT_EQ(two.integerB, 99);
@@ -112,9 +137,9 @@ TEST(MotEventArgsTest, ArgumentsAreReadAsFarAsTheCountGoesAndShortOnesReadZero) 
     const ParamValue inner[2] = {ParamValue::Float(12.75f), ParamValue::Int(1)};
     const ParamValue shortArgs[4] = {ParamValue::Text("c_head"), ParamValue::Values(inner, 2),
                                      ParamValue::Array32(varo::kParamInt, shortTiming, 2), ParamValue::Float(3.5f)};
-    MotEventArgs s;
+    MotionEventArgs s;
     for (float& v : s.vector) v = 8.0f;
-    ASSERT_EQ(ReadMotEventArgs(s, shortArgs, 4), 4u);
+    ASSERT_EQ(UnpackMotionEventArgs(s, shortArgs, 4), 4u);
     EXPECT_STREQ(static_cast<const char*>(s.data), "c_head");
     EXPECT_EQ(s.integerA, 12);
     const float shortOrder[5] = {2.0f, 0.0f, 5.0f, 0.0f, 0.0f};
@@ -122,8 +147,8 @@ TEST(MotEventArgsTest, ArgumentsAreReadAsFarAsTheCountGoesAndShortOnesReadZero) 
     EXPECT_EQ(s.integerB, 3);
     // A key without parameters: no data, count 0.
     const ParamValue none[1] = {ParamValue{0, varo::kParamArray, 0}};
-    MotEventArgs n;
-    ASSERT_EQ(ReadMotEventArgs(n, none, 1), 1u);
+    MotionEventArgs n;
+    ASSERT_EQ(UnpackMotionEventArgs(n, none, 1), 1u);
     EXPECT_EQ(n.data, nullptr);
     EXPECT_EQ(n.count, 0u);
 }

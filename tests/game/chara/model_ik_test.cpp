@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "engine/foundation/math.h"
+#include "engine/object/param_value.h"
 #include "engine/model/res_skeleton.h"
 #include "engine/object/component_type.h"
 #include "engine/object/shared_job_queues.h"
@@ -20,6 +21,7 @@
 #include "engine/runtime/job_manager.h"
 #include "engine/runtime/thread_utility.h"
 #include "platform/physics/physics_scene.h"
+#include "game/chara/chara_mot_event.h"
 #include "tests/engine/object/custom_param_fixture.h"
 
 namespace vesk {
@@ -382,6 +384,37 @@ TEST_F(ModelIkTest, SolvesOnJobWorkersMatchTheInlineSolves) {
     queue.Term();
     DestroyGlobalJobManager();
     TermThreadSystem();
+}
+
+// A motion key sets a chain's rate by name ("ALL" for every chain): the chain leaves the automatic
+// mask and is forced as the third value says, which a key of two values leaves clear.
+TEST_F(ModelIkTest, TheIkRateMotionEventSetsTheNamedChains) {
+    gmdCObjModelIK* ik = Walker();
+    ASSERT_NE(ik, nullptr);
+    Frames(1);  // the rate arrays come with the work set-up
+    ASSERT_TRUE(ik->IsWorkReady());
+    CCharaMotEvent events;
+    events.SetObject(m_walker);
+    const auto send = [&events](std::initializer_list<ParamValue> list) {
+        std::vector<ParamValue> params(list);
+        ParamValue args[1] = {ParamValue::Values(params.data(), static_cast<uint32_t>(params.size()))};
+        return events.SendEvent("OnEventIkRate"_h, args, 1);
+    };
+    EXPECT_FALSE(send({ParamValue::Text("leg_r")}));  // no rate
+    EXPECT_FALSE(send({ParamValue::Text("no_such_leg"), ParamValue::Float(0.5f), ParamValue::Int(1)}));
+    EXPECT_TRUE(ik->IsChainAutomatic(1));
+    ASSERT_TRUE(send({ParamValue::Text("leg_r"), ParamValue::Float(0.5f), ParamValue::Int(1)}));
+    EXPECT_FLOAT_EQ(ik->GetChainRate(1), 0.5f);
+    EXPECT_FALSE(ik->IsChainAutomatic(1));
+    EXPECT_TRUE(ik->IsChainForced(1));
+    EXPECT_TRUE(ik->IsChainAutomatic(0));
+    ASSERT_TRUE(send({ParamValue::Text("ALL"), ParamValue::Float(0.25f)}));
+    for (uint32_t c = 0; c < 2; ++c) {
+        EXPECT_FLOAT_EQ(ik->GetChainRate(c), 0.25f) << c;
+        EXPECT_FALSE(ik->IsChainForced(c)) << c;
+        EXPECT_FALSE(ik->IsChainAutomatic(c)) << c;
+    }
+    events.SetObject(nullptr);
 }
 
 }  // namespace

@@ -13,7 +13,9 @@
 #include "engine/app/frame_loop.h"
 #include "engine/foundation/math.h"
 #include "engine/model/bone_pose.h"
+#include "engine/object/param_value.h"
 #include "engine/object/property.h"
+#include "game/chara/chara_mot_event.h"
 #include "tests/engine/physics/object_physics_fixture.h"
 
 namespace vesk {
@@ -276,6 +278,39 @@ TEST(RopeMath, AnglesBetweenVectorsAndTheWrappedLerp) {
     EXPECT_NEAR(LerpAngleWrapped(0.0f, 1.0f, 0.25f), 0.25f, 1e-6f);
     EXPECT_NEAR(LerpAngleWrapped(3.0f, -3.0f, 0.5f), 3.0f + (6.2831853f - 6.0f) * 0.5f, 1e-5f);
     EXPECT_NEAR(LerpAngleWrapped(-3.0f, 3.0f, 1.0f), -3.0f - (6.2831853f - 6.0f), 1e-5f);
+}
+
+// A motion key moves the rope's weight towards its target so that the target is reached at the
+// key's end, sets the two flags it gives, and stores no negative weight.
+TEST_F(RopeComponentTest, TheRopeWeightMotionEventReachesItsTargetAtTheKeysEnd) {
+    CCharaMotEvent events;
+    events.SetObject(model);
+    const auto send = [&events](std::vector<ParamValue> params, float current, float previous, float end) {
+        const float timing[5] = {current, 1.0f, 0.0f, end, previous};
+        ParamValue args[3] = {
+            params.empty() ? ParamValue{0, varo::kParamArray, 0}
+                           : ParamValue::Values(params.data(), static_cast<uint32_t>(params.size())),
+            ParamValue::UInt("attack"_h), ParamValue::Array32(varo::kParamFloat, timing, 5)};
+        return events.SendEvent("OnEventSetRopeWeight"_h, args, 3);
+    };
+    rope->SetGlobalWeight(1.0f);
+    EXPECT_FALSE(send({}, 0.5f, 0.4f, 0.8f));
+    // Halfway from the previous ratio to the end: half of the way to the target.
+    ASSERT_TRUE(send({ParamValue::Float(0.0f)}, 0.6f, 0.4f, 0.8f));
+    EXPECT_FLOAT_EQ(rope->GetGlobalWeight(), 0.5f);
+    EXPECT_FALSE(rope->m_isEnableGravity);
+    ASSERT_TRUE(send({ParamValue::Float(0.0f), ParamValue::Int(1), ParamValue::Int(1)}, 0.8f, 0.6f, 0.8f));
+    EXPECT_FLOAT_EQ(rope->GetGlobalWeight(), 0.0f);
+    EXPECT_TRUE(rope->m_isEnableGravity);
+    EXPECT_TRUE(rope->m_isSetGround);
+    // Past the end (or a key ending where the last frame stood): the target at once.
+    ASSERT_TRUE(send({ParamValue::Float(2.0f), ParamValue::Int(0)}, 0.9f, 0.7f, 0.8f));
+    EXPECT_FLOAT_EQ(rope->GetGlobalWeight(), 2.0f);
+    EXPECT_FALSE(rope->m_isEnableGravity);
+    EXPECT_TRUE(rope->m_isSetGround);
+    ASSERT_TRUE(send({ParamValue::Float(-1.0f)}, 0.5f, 0.5f, 0.5f));
+    EXPECT_FLOAT_EQ(rope->GetGlobalWeight(), 0.0f);
+    events.SetObject(nullptr);
 }
 
 }  // namespace

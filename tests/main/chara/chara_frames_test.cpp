@@ -1282,6 +1282,38 @@ TEST_F(CharaFrames, MotionEventsDriveTheTimeScaleAndTheCharactersBattleCharacter
     Frames(1);
 }
 
+// A field character keeps out of the camera's near fade while its motion key lasts: the fade bit
+// of its field object is cleared on the first frame the key is crossed and set again in the first
+// hold pass after a frame without the key.
+TEST_F(CharaFrames, AMotionKeyKeepsACharacterOutOfTheCameraFadeWhileItLasts) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::CMapObjectManager& objects = world->GetMapObjects();
+    const uint32_t handle = RequestSampleCharacter(objects, "fade_event_actor");
+    ASSERT_NE(handle, 0u);
+    vesk::MapObject& chara = *objects.FindMapObjectByHandle(handle);
+    for (int i = 0; i < 600 && chara.loadState != vesk::kMapObjectLoadReady; ++i) Frames(1);
+    ASSERT_EQ(chara.loadState, vesk::kMapObjectLoadReady);
+    vesk::CCharaMotEvent* events = vesk::FindOrAddCharaMotEvent(vesk::GetModelObject(chara.model));
+    ASSERT_NE(events, nullptr);
+    const float timing[5] = {0.5f, 1.0f, 0.0f, 1.0f, 0.4f};
+    ParamValue args[4] = {ParamValue{0, kParamArray, 0}, ParamValue::UInt("attack"_h),
+                          ParamValue::Array32(kParamFloat, timing, 5), ParamValue::UInt(1)};
+    constexpr uint8_t kCameraFadeBit = 0x02;
+    chara.stateFlags |= kCameraFadeBit;
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(events->SendEvent("OnEventDisableCameraFade"_h, args, 4));
+        Frames(1);
+        EXPECT_EQ(chara.stateFlags & kCameraFadeBit, 0) << i;
+    }
+    Frames(2);  // the key is no longer crossed
+    EXPECT_EQ(chara.stateFlags & kCameraFadeBit, kCameraFadeBit);
+    // A character that is no field object has no fade to keep.
+    vesk::CCharaMotEvent loose;
+    EXPECT_FALSE(loose.SendEvent("OnEventDisableCameraFade"_h, args, 4));
+}
+
 TEST_F(CharaFrames, AWalkingFieldCharacterTurnsThroughItsActionsDirectionSamples) {
     ASSERT_NE(EnterField(), nullptr);
     vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
