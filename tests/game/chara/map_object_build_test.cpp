@@ -540,3 +540,51 @@ TEST_F(MapObjectBuildTest, ABuiltCharacterHoldsItsRegistrationsAndTheReleaseGive
 
 }  // namespace
 }  // namespace vesk
+
+namespace vesk {
+namespace {
+
+// A small model whose object already has the waist IK keeps it and gets no IK preset; a
+// character without one gets the human preset when its flags ask for IK.
+TEST_F(MapObjectBuildTest, AModelWithTheWaistIkGetsNoIkPreset) {
+    varo::test::TestAllocator presetAlloc;
+    presetAlloc.SetId(7);
+    varo::CResPropertyManager presets;
+    ASSERT_TRUE(presets.Init(&presetAlloc));
+    varo::CResPropertyManager* previousPresets = varo::SetCurrentResPropertyManager(&presets);
+    varo::PropertyClassInfo base;
+    base.m_nameCrc = varo::CalcNameHash("gmdCObjModelIK");
+    varo::PropertyClassInfo human;
+    human.m_nameCrc = varo::CalcNameHash("gmdCObjModelIK_Human");
+    human.m_baseNameCrc = base.m_nameCrc;
+    ASSERT_TRUE(presets.AddClass(&base));
+    ASSERT_TRUE(presets.AddClass(&human));
+
+    auto build = [&](const char* name, bool waistIk) -> varo::CObject* {
+        MapObject& object = Requested(name, "", 0, 102);
+        object.buildFlags[1] = kBuildBIk;
+        Steps(object, 3);
+        varo::CObject* model = Models().GetModelObject(object.model);
+        if (model == nullptr) return nullptr;
+        if (waistIk) EXPECT_NE(varo::CreateRegisteredObject(model, 0, "CLittleModelWaistIkComp"_h), nullptr);
+        LoadModel(object);
+        Steps(object, 3);
+        EXPECT_EQ(object.loadState, kMapObjectLoadReady);
+        EXPECT_EQ(object.components.ikHuman, model->FindProperty("gmdCObjModelIK"_h, false));
+        return model;
+    };
+    varo::CObject* small = build("small_walker", true);
+    ASSERT_NE(small, nullptr);
+    EXPECT_EQ(small->FindProperty("gmdCObjModelIK"_h, false), nullptr);
+    EXPECT_NE(small->FindProperty("CLittleModelWaistIkComp"_h, false), nullptr);
+    varo::CObject* walker = build("walker", false);
+    ASSERT_NE(walker, nullptr);
+    EXPECT_NE(walker->FindProperty("gmdCObjModelIK"_h, false), nullptr);
+
+    world->GetMapObjects().Reset();
+    varo::SetCurrentResPropertyManager(previousPresets);
+    presets.Release();
+}
+
+}  // namespace
+}  // namespace vesk
