@@ -426,11 +426,17 @@ void StepComponents(MapObject& object) {
 
 // ---- step 4: finishing ----
 
+// A small model whose object file gives it the waist IK keeps the character on the ground with
+// that alone: it gets no IK preset.
+bool HasLittleModelWaistIk(varo::CObject* engineObject) {
+    return engineObject->FindProperty("CLittleModelWaistIkComp"_h, false) != nullptr;
+}
+
 // 4.4: the human or the Zozoz IK (a class not built yet makes nothing).
 void AddIk(MapObject& object, varo::CObject* engineObject) {
     const bool zozoz = object.kind == kKindEnemy;
     varo::CObjectLink* ik = engineObject->FindProperty("gmdCObjModelIK"_h, false);
-    if (ik == nullptr && (object.buildFlags[1] & kBuildBIk) != 0)
+    if (ik == nullptr && (object.buildFlags[1] & kBuildBIk) != 0 && !HasLittleModelWaistIk(engineObject))
         ik = CreateByName(engineObject, zozoz ? "gmdCObjModelIK_Zozoz"_h : "gmdCObjModelIK_Human"_h);
     (zozoz ? object.components.ikZozoz : object.components.ikHuman) = ik;
 }

@@ -303,6 +303,37 @@ bool RequestGameSoundVolume(uint32_t handle, float volume, float time) {
     return sound.PushRequest(request);
 }
 
+uint32_t PlayGameVoice(uint32_t cueHash) {
+    const GAME_SOUND_PARAM params{{1.0f, 1.0f, 1.0f}, 0.0f, 0.0f, 0};
+    return PlayGameSound(GetGameSoundManager(), cueHash, params);
+}
+
+namespace game_sound_detail {
+// Queues a request of `kind` for a play the sound manager still knows.
+bool RequestForKnownPlay(uint32_t handle, uint32_t kind, const varo::CSoundManager::RequestParams& params) {
+    if (handle == 0 || !DoesGameSoundExist(handle)) return false;
+    varo::CSoundManager::CueData request;
+    request.objectHandle = handle;
+    request.kind = kind;
+    request.params = params;
+    return varo::GetSoundManager().PushRequest(request);
+}
+}  // namespace game_sound_detail
+
+bool RequestGameSoundPause(uint32_t handle) {
+    return game_sound_detail::RequestForKnownPlay(handle, varo::kSoundRequestPause, {});
+}
+
+bool RequestGameSoundResume(uint32_t handle) {
+    return game_sound_detail::RequestForKnownPlay(handle, varo::kSoundRequestResume, {});
+}
+
+bool RequestGameSoundPosition(uint32_t handle, const float (&position)[3]) {
+    varo::CSoundManager::RequestParams params{};
+    params.source = varo::SOUND_SOURCE_PARAM{0, {{position[0], position[1], position[2], 0.0f}}};
+    return game_sound_detail::RequestForKnownPlay(handle, varo::kSoundRequestSourceParam, params);
+}
+
 void SetSoundListener(const float (&from)[3], const float (&to)[3], float factor) {
     if (CGameSoundManager* manager = GetGameSoundManager()) manager->SetListener(from, to, factor);
 }

@@ -254,6 +254,14 @@ bool IsGameSoundStarting(uint32_t handle);
 // A volume request (kind 6: volume over time) for the handle, queued only while it plays; false
 // otherwise or when the request queue is full.
 bool RequestGameSoundVolume(uint32_t handle, float volume, float time);
+// A voice line: the cue of the voice cue table named by the CRC-32 of the line's name, at volume
+// and pitch 1.0; the handle, or 0 when nothing plays (hash 0, no started manager).
+uint32_t PlayGameVoice(uint32_t cueHash);
+// Pause (kind 3), resume (kind 4) and source position (kind 8) requests for a play the sound
+// manager still knows; false otherwise or when the request queue is full.
+bool RequestGameSoundPause(uint32_t handle);
+bool RequestGameSoundResume(uint32_t handle);
+bool RequestGameSoundPosition(uint32_t handle, const float (&position)[3]);
 // Places the listener between two points; nothing without a manager.
 void SetSoundListener(const float (&from)[3], const float (&to)[3], float factor);
 

@@ -29,6 +29,11 @@
 #include "game/data/chara_tables.h"
 #include "game/world/map_object_attach_state.h"
 #include "game/world/map_object_model.h"
+#include "engine/object/component.h"
+#include "game/event/event_command.h"
+#include "game/event/event_command_protocol.h"
+#include "game/event/event_objects.h"
+#include "game/event/event_player.h"
 #include "tests/game/field/field_world_fixture.h"
 #include "tools/assetwriter/skeleton_writer.h"
 
@@ -545,6 +550,92 @@ TEST_F(MapObjectBuildTest, ABuiltCharacterHoldsItsRegistrationsAndTheReleaseGive
 
 namespace vesk {
 namespace {
+
+// A small model whose object already has the waist IK keeps it and gets no IK preset; a
+// character without one gets the human preset when its flags ask for IK.
+TEST_F(MapObjectBuildTest, AModelWithTheWaistIkGetsNoIkPreset) {
+    varo::test::TestAllocator presetAlloc;
+    presetAlloc.SetId(7);
+    varo::CResPropertyManager presets;
+    ASSERT_TRUE(presets.Init(&presetAlloc));
+    varo::CResPropertyManager* previousPresets = varo::SetCurrentResPropertyManager(&presets);
+    varo::PropertyClassInfo base;
+    base.m_nameCrc = varo::CalcNameHash("gmdCObjModelIK");
+    varo::PropertyClassInfo human;
+    human.m_nameCrc = varo::CalcNameHash("gmdCObjModelIK_Human");
+    human.m_baseNameCrc = base.m_nameCrc;
+    ASSERT_TRUE(presets.AddClass(&base));
+    ASSERT_TRUE(presets.AddClass(&human));
+
+    auto build = [&](const char* name, bool waistIk) -> varo::CObject* {
+        MapObject& object = Requested(name, "", 0, 102);
+        object.buildFlags[1] = kBuildBIk;
+        Steps(object, 3);
+        varo::CObject* model = Models().GetModelObject(object.model);
+        if (model == nullptr) return nullptr;
+        if (waistIk) EXPECT_NE(varo::CreateRegisteredObject(model, 0, "CLittleModelWaistIkComp"_h), nullptr);
+        LoadModel(object);
+        Steps(object, 3);
+        EXPECT_EQ(object.loadState, kMapObjectLoadReady);
+        EXPECT_EQ(object.components.ikHuman, model->FindProperty("gmdCObjModelIK"_h, false));
+        return model;
+    };
+    varo::CObject* small = build("small_walker", true);
+    ASSERT_NE(small, nullptr);
+    EXPECT_EQ(small->FindProperty("gmdCObjModelIK"_h, false), nullptr);
+    EXPECT_NE(small->FindProperty("CLittleModelWaistIkComp"_h, false), nullptr);
+    varo::CObject* walker = build("walker", false);
+    ASSERT_NE(walker, nullptr);
+    EXPECT_NE(walker->FindProperty("gmdCObjModelIK"_h, false), nullptr);
+
+    world->GetMapObjects().Reset();
+    varo::SetCurrentResPropertyManager(previousPresets);
+    presets.Release();
+}
+
+}  // namespace
+}  // namespace vesk
+
+namespace vesk {
+namespace {
+
+// The event command finds a cutscene character by its event name and switches both ground IK
+// components of its model; a name that is no character, or a record that is gone, answers 0.
+TEST_F(MapObjectBuildTest, TheEventCommandSwitchesACharactersModelIkAndWaistIk) {
+    CEventPlayer player;
+    CEventPlayer* previousPlayer = GetEventPlayer();
+    SetEventPlayer(&player);
+    ASSERT_TRUE(player.GetCurrentPart().objects.Create(7, 4, true));  // the test's area
+
+    MapObject& object = Requested("ev_walker", "", 0, 102);
+    Steps(object, 3);
+    varo::CObject* model = Models().GetModelObject(object.model);
+    ASSERT_NE(model, nullptr);
+    auto* ik = dynamic_cast<varo::CComponent*>(varo::CreateRegisteredObject(model, 0, "gmdCObjModelIK"_h));
+    auto* waist = dynamic_cast<varo::CComponent*>(varo::CreateRegisteredObject(model, 0, "CLittleModelWaistIkComp"_h));
+    ASSERT_TRUE(ik != nullptr && waist != nullptr);
+    ASSERT_NE(RegisterEventObject(player, "walker", kEventObjectChara, object.handle, 0), 0u);
+    ASSERT_NE(RegisterEventObject(player, "map", kEventObjectMap, 1, 0), 0u);
+
+    auto run = [](const char* name, bool on) {
+        EventCommand command = EventCommand::Make("CMND_EV_SET_ENABLE_IK"_h, 0.0f);
+        command.Add(varo::ParamValue::Text(name));
+        command.Add(varo::ParamValue::Int(on ? 1 : 0));
+        return DispatchEventCommands(command, nullptr, 0);
+    };
+    EXPECT_EQ(run("walker", false), kEventResultDone);
+    EXPECT_FALSE(ik->GetEnable());
+    EXPECT_FALSE(waist->GetEnable());
+    EXPECT_EQ(run("walker", true), kEventResultDone);
+    EXPECT_TRUE(ik->GetEnable());
+    EXPECT_TRUE(waist->GetEnable());
+    EXPECT_EQ(run("map", false), kEventResultRefused);
+    EXPECT_EQ(run("nobody", false), kEventResultRefused);
+    EXPECT_TRUE(ik->GetEnable());
+
+    player.GetCurrentPart().objects.Release();
+    SetEventPlayer(previousPlayer);
+}
 
 using varo::operator""_h;
 

@@ -1,11 +1,13 @@
 // Field characters over the program's frames, on a field resting in free movement: the party and
 // its followers, the player step, actions and their motions, motion events and collision bodies.
 #include <gtest/gtest.h>
+#include <lua.hpp>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/app/time_scale_fade.h"
@@ -36,7 +38,10 @@
 #include "game/chara/chara_col_callbacks.h"
 #include "game/chara/chara_collision.h"
 #include "game/chara/chara_ctrl_action.h"
+#include "game/chara/chara_facial.h"
 #include "game/chara/chara_fade_component.h"
+#include "game/chara/chara_voice.h"
+#include "game/command/lua_command_general.h"
 #include "game/chara/chara_mot_event.h"
 #include "game/chara/chara_move_settings.h"
 #include "game/chara/chara_param.h"
@@ -2078,6 +2083,52 @@ TEST_F(CharaFrames, AFieldCharacterIsBuiltShownFollowedAndReleasedByTheFieldsFra
     ASSERT_TRUE(objects.DeleteMapObject(handle));
     EXPECT_EQ(world->GetObjectFlagPulses().Find(slot), nullptr);
     if (varo::ICustomParamCtrl* params = varo::GetCustomParamCtrl()) EXPECT_EQ(params->GetSetName(set), nullptr);
+    Frames(2);
+}
+
+// A voice line asked for by the script command starts on its speaker in the field's frames: the
+// speaker is found by its name, the line waits for its lip-sync file (none here: the empty data)
+// and then plays with a closed mouth; "StopVoice" ends it. An unknown speaker gets 0.
+TEST_F(CharaFrames, AScriptedVoiceLineStartsOnItsSpeakerThroughTheFrames) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::CMapObjectManager& objects = world->GetMapObjects();
+    const uint32_t handle = RequestSampleCharacter(objects, "face77c_speaker");
+    vesk::MapObject* object = objects.FindMapObjectByHandle(handle);
+    ASSERT_NE(object, nullptr);
+    object->position = TVector3(-44.0f, 20.0f, 44.0f);  // away from the sample map's characters
+    for (int i = 0; i < 600 && object->loadState != vesk::kMapObjectLoadReady; ++i) Frames(1);
+    ASSERT_EQ(object->loadState, vesk::kMapObjectLoadReady);
+    CObject* model = vesk::GetModelObject(object->model);
+    ASSERT_NE(model, nullptr);
+    auto* voice = dynamic_cast<vesk::CCharaVoice*>(CreateRegisteredObject(model, 0, "CCharaVoice"_h));
+    ASSERT_NE(voice, nullptr);
+    EXPECT_EQ(voice->GetFacial(), vesk::FindCharaFacial(model));
+
+    lua_State* L = luaL_newstate();
+    ASSERT_NE(L, nullptr);
+    vesk::funcLuaCommand(L);
+    auto run = [L](uint32_t speaker, const char* line) {
+        const std::string code = "return funcLuaCommand(" + std::to_string(CalcNameHash("CMND_SND_PLAY_VOICE")) +
+                                 ", " + std::to_string(speaker) + ", \"" + line + "\", true)";
+        lua_settop(L, 0);
+        EXPECT_EQ(luaL_dostring(L, code.c_str()), 0) << lua_tostring(L, -1);
+        return lua_gettop(L) >= 1 ? static_cast<int64_t>(lua_tointeger(L, 1)) : -1;
+    };
+    EXPECT_EQ(run(CalcNameHash("face77c_nobody"), "v_none"), 0);
+    EXPECT_EQ(voice->m_voiceId[1], 0u);
+    run(object->nameHash, "face77c_line");
+    EXPECT_EQ(voice->m_voiceId[1], CalcNameHash("face77c_line"));
+    EXPECT_TRUE(voice->GetTalkFallback());
+    ASSERT_TRUE(RunUntil([&] { return !voice->IsStartPending(); }, "the line to start"));
+    EXPECT_EQ(voice->m_voiceId[0], CalcNameHash("face77c_line"));
+    EXPECT_FALSE(voice->m_bPlayLipSync);  // no lip-sync file: the mouth stays closed
+    EXPECT_TRUE(model->SendEvent("StopVoice"_h));
+    EXPECT_EQ(voice->GetPlayHandle(), 0u);
+    lua_close(L);
+
+    ASSERT_TRUE(objects.DeleteMapObject(handle));
     Frames(2);
 }
 
