@@ -5,6 +5,8 @@
 #include "fuzz/support/fuzz_env.h"
 #include "game/data/act_cfg.h"
 
+namespace fuzz_act_cfg {
+
 namespace {
 constexpr uint8_t kArea = 15;  // CHARA_OBJ
 }
@@ -44,3 +46,5 @@ VARO_FUZZ_TARGET(act_cfg) {
     varo::fuzz::ExpectLiveBlocks(before, "action configuration files");
     return 0;
 }
+
+}  // namespace fuzz_act_cfg

@@ -15,6 +15,8 @@
 #include "fuzz/fuzz_target.h"
 #include "fuzz/support/fuzz_env.h"
 
+namespace fuzz_anime {
+
 namespace {
 
 using namespace varo;
@@ -103,3 +105,5 @@ VARO_FUZZ_TARGET(anime) {
     fuzz::ExpectLiveBlocks(before, "animation assets");
     return 0;
 }
+
+}  // namespace fuzz_anime

@@ -16,6 +16,8 @@
 #include "fuzz/fuzz_target.h"
 #include "fuzz/support/fuzz_env.h"
 
+namespace fuzz_apex_asset {
+
 namespace {
 
 using namespace varo;
@@ -117,3 +119,5 @@ VARO_FUZZ_TARGET(apex_asset) {
     fuzz::ExpectLiveBlocks(before, "cloth assets");
     return 0;
 }
+
+}  // namespace fuzz_apex_asset

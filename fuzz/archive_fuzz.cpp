@@ -8,6 +8,8 @@
 #include "fuzz/support/fuzz_env.h"
 #include "platform/fs/archive_format.h"
 
+namespace fuzz_archive {
+
 VARO_FUZZ_TARGET(archive) {
     using namespace plat::fs;
     varo::fuzz::SetUpEnvironment();
@@ -28,3 +30,5 @@ VARO_FUZZ_TARGET(archive) {
     (void)directory.Find("missing/name");
     return static_cast<int>(sum & 0);
 }
+
+}  // namespace fuzz_archive

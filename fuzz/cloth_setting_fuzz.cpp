@@ -12,6 +12,8 @@
 #include "fuzz/fuzz_target.h"
 #include "fuzz/support/fuzz_env.h"
 
+namespace fuzz_cloth_setting {
+
 namespace {
 
 using namespace varo;
@@ -94,3 +96,5 @@ VARO_FUZZ_TARGET(cloth_setting) {
     fuzz::ExpectLiveBlocks(before, "cloth setting file");
     return 0;
 }
+
+}  // namespace fuzz_cloth_setting

@@ -8,6 +8,8 @@
 #include "fuzz/fuzz_target.h"
 #include "fuzz/support/fuzz_env.h"
 
+namespace fuzz_common_module_list {
+
 VARO_FUZZ_TARGET(common_module_list) {
     using namespace varo;
     fuzz::SetUpEnvironment();
@@ -37,3 +39,5 @@ VARO_FUZZ_TARGET(common_module_list) {
     fuzz::ExpectLiveBlocks(before, "common module list");
     return 0;
 }
+
+}  // namespace fuzz_common_module_list

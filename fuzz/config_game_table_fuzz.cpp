@@ -13,6 +13,8 @@
 #include "game/data/easy_action.h"
 #include "game/data/menu_kb_gaiji_config.h"
 
+namespace fuzz_config_game_table {
+
 namespace {
 
 using namespace vesk;
@@ -149,3 +151,5 @@ VARO_FUZZ_TARGET(config_game_table) {
     varo::fuzz::ExpectLiveBlocks(before, "game table files");
     return 0;
 }
+
+}  // namespace fuzz_config_game_table

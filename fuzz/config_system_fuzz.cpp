@@ -12,6 +12,8 @@
 #include "fuzz/fuzz_target.h"
 #include "fuzz/support/fuzz_env.h"
 
+namespace fuzz_config_system {
+
 namespace {
 
 using namespace varo;
@@ -80,3 +82,5 @@ VARO_FUZZ_TARGET(config_system) {
     fuzz::ExpectLiveBlocks(before, "system configuration");
     return 0;
 }
+
+}  // namespace fuzz_config_system

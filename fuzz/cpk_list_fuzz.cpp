@@ -6,6 +6,8 @@
 #include "fuzz/fuzz_target.h"
 #include "fuzz/support/fuzz_env.h"
 
+namespace fuzz_cpk_list {
+
 VARO_FUZZ_TARGET(cpk_list) {
     using namespace varo;
     fuzz::SetUpEnvironment();
@@ -26,3 +28,5 @@ VARO_FUZZ_TARGET(cpk_list) {
     fuzz::ExpectLiveBlocks(before, "archive list");
     return 0;
 }
+
+}  // namespace fuzz_cpk_list

@@ -11,6 +11,8 @@
 #include "game/data/func_point_config.h"
 #include "game/data/text_map.h"
 
+namespace fuzz_data_tables {
+
 namespace {
 
 constexpr uint8_t kArea = 13;  // DATA_STATIC_SWITCH
@@ -76,3 +78,5 @@ VARO_FUZZ_TARGET(data_tables) {
     fuzz::ExpectLiveBlocks(before, "game data tables");
     return 0;
 }
+
+}  // namespace fuzz_data_tables

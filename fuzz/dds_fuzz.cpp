@@ -6,6 +6,8 @@
 #include "fuzz/support/fuzz_env.h"
 #include "platform/gfx/gfx.h"
 
+namespace fuzz_dds {
+
 VARO_FUZZ_TARGET(dds) {
     using namespace varo;
     fuzz::SetUpEnvironment();
@@ -30,3 +32,5 @@ VARO_FUZZ_TARGET(dds) {
     if (device.GetLiveCount() != 0) __builtin_trap();  // every object created was released
     return 0;
 }
+
+}  // namespace fuzz_dds

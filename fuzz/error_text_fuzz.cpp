@@ -16,6 +16,8 @@
 #include "fuzz/fuzz_target.h"
 #include "fuzz/support/fuzz_env.h"
 
+namespace fuzz_error_text {
+
 namespace {
 
 constexpr int32_t kFrench = varo::kErrorLangFrench;
@@ -82,3 +84,5 @@ VARO_FUZZ_TARGET(error_text) {
     SetErrorTextLanguage(language, variant);
     return 0;
 }
+
+}  // namespace fuzz_error_text

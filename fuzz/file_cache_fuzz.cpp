@@ -19,6 +19,8 @@
 #include "fuzz/support/fuzz_env.h"
 #include "platform/fs/fs.h"
 
+namespace fuzz_file_cache {
+
 namespace {
 
 using namespace varo;
@@ -172,3 +174,5 @@ VARO_FUZZ_TARGET(file_cache) {
     fuzz::ExpectLiveBlocks(before, "file data cache");
     return 0;
 }
+
+}  // namespace fuzz_file_cache

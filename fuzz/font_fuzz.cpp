@@ -4,6 +4,8 @@
 #include "fuzz/fuzz_target.h"
 #include "fuzz/support/fuzz_env.h"
 
+namespace fuzz_font {
+
 namespace {
 constexpr uint8_t kFontArea = 28;  // MENU_RES
 }
@@ -35,3 +37,5 @@ VARO_FUZZ_TARGET(font) {
     fuzz::ExpectLiveBlocks(before, "font glyph file");
     return 0;
 }
+
+}  // namespace fuzz_font

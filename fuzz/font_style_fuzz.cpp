@@ -10,6 +10,8 @@
 #include "fuzz/fuzz_target.h"
 #include "fuzz/support/fuzz_env.h"
 
+namespace fuzz_font_style {
+
 VARO_FUZZ_TARGET(font_style) {
     using namespace varo;
     fuzz::SetUpEnvironment();
@@ -30,3 +32,5 @@ VARO_FUZZ_TARGET(font_style) {
     fuzz::ExpectLiveBlocks(before, "font style file");
     return 0;
 }
+
+}  // namespace fuzz_font_style

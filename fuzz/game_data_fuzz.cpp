@@ -43,6 +43,8 @@
 #include "game/world/map_layout_set.h"
 #include "tools/cfgwriter/writer.h"
 
+namespace fuzz_game_data {
+
 namespace {
 
 using namespace vesk;
@@ -666,3 +668,5 @@ VARO_FUZZ_TARGET(game_data) {
     if (root.GetBindingCount() != baseBindings) ShutdownGameData();
     return 0;
 }
+
+}  // namespace fuzz_game_data

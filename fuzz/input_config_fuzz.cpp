@@ -14,6 +14,8 @@
 #include "fuzz/fuzz_target.h"
 #include "fuzz/support/fuzz_env.h"
 
+namespace fuzz_input_config {
+
 namespace {
 
 using namespace varo;
@@ -100,3 +102,5 @@ VARO_FUZZ_TARGET(input_config) {
     fuzz::ExpectLiveBlocks(before, "input controls");
     return 0;
 }
+
+}  // namespace fuzz_input_config

@@ -7,8 +7,8 @@
 // gimmick room, "bk90" the dead end. The arrangement is created over the tree as for any arranged
 // map: the floor is assembled (fixed rooms or random growth, caps), the placements are handed to
 // the state's builders kind by kind, the variants drawn; then its block maps are made and walked
-// as the map controller and the field do. Random channels are seeded from the input, so an input
-// always builds the same floor.
+// as the map controller and the field do. The random channels the map code draws from are seeded
+// from the input, so an input always builds the same floor.
 #include "engine/foundation/hash.h"
 #include "engine/runtime/random_channels.h"
 #include "fuzz/fuzz_target.h"
@@ -22,6 +22,8 @@
 #include "game/map/random_dungeon_state.h"
 #include "tools/cfgwriter/writer.h"
 
+namespace fuzz_labyrinth_floor {
+
 namespace {
 
 using namespace vesk;
@@ -30,6 +32,8 @@ constexpr uint8_t kTableArea = 7;
 constexpr size_t kHeadBytes = sizeof(FloorFlags) + 1;
 
 volatile uint32_t g_sink = 0;
+
+constexpr uint16_t kFloorChannels[] = {0, 2, 10, 11};
 
 // The floor the labyrinth state keeps for one input: a dungeon entered and its floor record
 // filled from the 13 bytes (the assembly reads them back as its floor description); the answer
@@ -123,7 +127,10 @@ VARO_FUZZ_TARGET(labyrinth_floor) {
     if (size < kHeadBytes) return 0;
     uint32_t seed = 0;
     for (size_t i = 0; i < kHeadBytes; ++i) seed = seed * 31u + data[i];
-    varo::SeedRandomChannels(seed);
+    // Only the channels the map code draws from (the floor's rooms and placements 10 and 11, the
+    // map effects 0 and the treasure effects 2), each as the all-channel seeding would: seeding
+    // every generator cost a tenth of each execution.
+    for (const uint16_t channel : kFloorChannels) varo::GetRandomChannel(channel)->Seed(seed + channel);
     const uint64_t before = varo::fuzz::LiveBlocks();
     {
         const FloorScope floor(data, data[sizeof(FloorFlags)]);
@@ -133,3 +140,5 @@ VARO_FUZZ_TARGET(labyrinth_floor) {
     varo::fuzz::ExpectLiveBlocks(before, "labyrinth floor");
     return 0;
 }
+
+}  // namespace fuzz_labyrinth_floor

@@ -14,6 +14,8 @@
 #include "fuzz/fuzz_target.h"
 #include "fuzz/support/fuzz_env.h"
 
+namespace fuzz_lua_chunk {
+
 namespace {
 
 using namespace varo;
@@ -84,3 +86,5 @@ VARO_FUZZ_TARGET(lua_chunk) {
     fuzz::ExpectLiveBlocks(before, "lua chunk");
     return 0;
 }
+
+}  // namespace fuzz_lua_chunk

@@ -10,6 +10,8 @@
 #include "fuzz/support/arranged_map.h"
 #include "fuzz/support/fuzz_env.h"
 
+namespace fuzz_map_arrangement {
+
 VARO_FUZZ_TARGET(map_arrangement) {
     varo::fuzz::SetUpArrangedMaps();
     varo::fuzz::SetUpEnvironment(64u << 20);
@@ -22,3 +24,5 @@ VARO_FUZZ_TARGET(map_arrangement) {
     varo::fuzz::ExpectLiveBlocks(before, "arranged map");
     return 0;
 }
+
+}  // namespace fuzz_map_arrangement

@@ -4,6 +4,8 @@
 #include "fuzz/fuzz_target.h"
 #include "fuzz/support/fuzz_env.h"
 
+namespace fuzz_menu_camera {
+
 VARO_FUZZ_TARGET(menu_camera) {
     using namespace varo;
     fuzz::SetUpEnvironment();
@@ -22,3 +24,5 @@ VARO_FUZZ_TARGET(menu_camera) {
     fuzz::ExpectLiveBlocks(before, "menu camera file");
     return 0;
 }
+
+}  // namespace fuzz_menu_camera

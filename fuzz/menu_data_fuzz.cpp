@@ -8,6 +8,8 @@
 #include "fuzz/fuzz_target.h"
 #include "fuzz/support/fuzz_env.h"
 
+namespace fuzz_menu_data {
+
 namespace {
 
 void Check(bool ok) {
@@ -85,3 +87,5 @@ VARO_FUZZ_TARGET(menu_data) {
     fuzz::ExpectLiveBlocks(before, "menu data file");
     return 0;
 }
+
+}  // namespace fuzz_menu_data

@@ -17,6 +17,8 @@
 #include "fuzz/support/fuzz_env.h"
 #include "game/menu/menu_eula_view.h"
 
+namespace fuzz_message_text {
+
 namespace {
 
 constexpr const char* kTags[] = {"NAME", "N", "ITEM", "CHARA"};
@@ -118,3 +120,5 @@ VARO_FUZZ_TARGET(message_text) {
         if (line.offset > length || line.length > length - line.offset) __builtin_trap();
     return 0;
 }
+
+}  // namespace fuzz_message_text

@@ -17,6 +17,8 @@
 #include "fuzz/support/fuzz_env.h"
 #include "platform/gfx/gfx.h"
 
+namespace fuzz_model_assets {
+
 namespace {
 
 using namespace varo;
@@ -123,3 +125,5 @@ VARO_FUZZ_TARGET(model_assets) {
     fuzz::ExpectLiveBlocks(before, "model assets");
     return 0;
 }
+
+}  // namespace fuzz_model_assets

@@ -27,6 +27,8 @@
 #include "fuzz/support/fuzz_env.h"
 #include "platform/gfx/gfx.h"
 
+namespace fuzz_model_files {
+
 namespace {
 
 using namespace varo;
@@ -198,3 +200,5 @@ VARO_FUZZ_TARGET(model_files) {
     fuzz::ExpectLiveBlocks(before, "model files");
     return 0;
 }
+
+}  // namespace fuzz_model_files

@@ -18,6 +18,8 @@
 #include "fuzz/support/fuzz_env.h"
 #include "game/world/navi_mesh_manager.h"
 
+namespace fuzz_navi_mesh {
+
 namespace {
 
 using namespace varo;
@@ -146,3 +148,5 @@ VARO_FUZZ_TARGET(navi_mesh) {
     fuzz::ExpectLiveBlocks(before, "navigation mesh");
     return 0;
 }
+
+}  // namespace fuzz_navi_mesh

@@ -15,6 +15,8 @@
 #include "fuzz/support/fuzz_env.h"
 #include "game/field/npc_controller.h"
 
+namespace fuzz_npc_file {
+
 namespace {
 
 using namespace vesk;
@@ -103,3 +105,5 @@ VARO_FUZZ_TARGET(npc_file) {
     varo::fuzz::ExpectLiveBlocks(before, "NPC files");
     return 0;
 }
+
+}  // namespace fuzz_npc_file

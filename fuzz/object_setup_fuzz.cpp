@@ -6,6 +6,8 @@
 #include "fuzz/fuzz_target.h"
 #include "fuzz/support/fuzz_env.h"
 
+namespace fuzz_object_setup {
+
 namespace {
 
 using namespace varo;
@@ -37,3 +39,5 @@ VARO_FUZZ_TARGET(object_setup) {
     fuzz::ExpectLiveBlocks(before, "object set-up file");
     return 0;
 }
+
+}  // namespace fuzz_object_setup

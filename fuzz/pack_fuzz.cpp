@@ -8,6 +8,8 @@
 #include "fuzz/fuzz_target.h"
 #include "fuzz/support/fuzz_env.h"
 
+namespace fuzz_pack {
+
 namespace {
 constexpr uint8_t kPackArea = 14;
 }
@@ -44,3 +46,5 @@ VARO_FUZZ_TARGET(pack) {
     fuzz::ExpectLiveBlocks(before, "pack");
     return 0;
 }
+
+}  // namespace fuzz_pack

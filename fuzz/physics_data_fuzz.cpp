@@ -9,6 +9,8 @@
 #include "fuzz/support/fuzz_env.h"
 #include "platform/physics/physics_sdk.h"
 
+namespace fuzz_physics_data {
+
 namespace {
 
 using namespace plat::physics;
@@ -80,3 +82,5 @@ VARO_FUZZ_TARGET(physics_data) {
     if (Base::GetLiveObjectCount() != live) __builtin_trap();  // everything made was released
     return 0;
 }
+
+}  // namespace fuzz_physics_data

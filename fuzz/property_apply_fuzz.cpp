@@ -20,6 +20,8 @@
 #include "fuzz/fuzz_target.h"
 #include "fuzz/support/fuzz_env.h"
 
+namespace fuzz_property_apply {
+
 namespace {
 
 using namespace varo;
@@ -107,3 +109,5 @@ VARO_FUZZ_TARGET(property_apply) {
     fuzz::ExpectLiveBlocks(before, "property values applied");
     return 0;
 }
+
+}  // namespace fuzz_property_apply

@@ -9,6 +9,8 @@
 #include "fuzz/fuzz_target.h"
 #include "fuzz/support/fuzz_env.h"
 
+namespace fuzz_property_file {
+
 namespace {
 
 using namespace varo;
@@ -47,3 +49,5 @@ VARO_FUZZ_TARGET(property_file) {
     fuzz::ExpectLiveBlocks(before, "property file");
     return 0;
 }
+
+}  // namespace fuzz_property_file

@@ -6,6 +6,8 @@
 #include "fuzz/fuzz_target.h"
 #include "fuzz/support/fuzz_env.h"
 
+namespace fuzz_property_file_list {
+
 namespace {
 
 void ReadEntries(const varo::PropertyFileEntry* entries, uint32_t count) {
@@ -26,3 +28,5 @@ VARO_FUZZ_TARGET(property_file_list) {
     fuzz::ExpectLiveBlocks(before, "property file list");
     return 0;
 }
+
+}  // namespace fuzz_property_file_list

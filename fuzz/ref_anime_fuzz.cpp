@@ -21,6 +21,8 @@
 #include "tools/assetwriter/anime_writer.h"
 #include "tools/assetwriter/skeleton_writer.h"
 
+namespace fuzz_ref_anime {
+
 namespace {
 
 using namespace varo;
@@ -170,3 +172,5 @@ VARO_FUZZ_TARGET(ref_anime) {
     fuzz::ExpectLiveBlocks(before, "reference animation");
     return 0;
 }
+
+}  // namespace fuzz_ref_anime

@@ -10,6 +10,8 @@
 #include "fuzz/support/fuzz_env.h"
 #include "platform/os/registry.h"
 
+namespace fuzz_registry {
+
 namespace {
 
 std::string g_folder;
@@ -60,3 +62,5 @@ VARO_FUZZ_TARGET(registry) {
     RegistryDeleteKey(kRegistryCurrentUser, "a");
     return 0;
 }
+
+}  // namespace fuzz_registry

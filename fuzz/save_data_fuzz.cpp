@@ -30,6 +30,8 @@
 #include "game/save/save_summary.h"
 #include "game/save/system_save_data.h"
 
+namespace fuzz_save_data {
+
 namespace {
 
 using namespace vesk;
@@ -233,3 +235,5 @@ VARO_FUZZ_TARGET(save_data) {
     varo::fuzz::ExpectLiveBlocks(before, "save data");
     return 0;
 }
+
+}  // namespace fuzz_save_data

@@ -10,6 +10,8 @@
 #include "platform/input/scripted_input.h"
 #include "platform/input/xinput.h"
 
+namespace fuzz_scripted_input {
+
 VARO_FUZZ_TARGET(scripted_input) {
     using namespace plat::input;
     varo::fuzz::SetUpEnvironment();
@@ -37,3 +39,5 @@ VARO_FUZZ_TARGET(scripted_input) {
     ResetInputDevices();
     return 0;
 }
+
+}  // namespace fuzz_scripted_input

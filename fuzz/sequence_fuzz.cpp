@@ -14,6 +14,8 @@
 #include "fuzz/fuzz_target.h"
 #include "fuzz/support/fuzz_env.h"
 
+namespace fuzz_sequence {
+
 namespace {
 
 using namespace varo;
@@ -101,3 +103,5 @@ VARO_FUZZ_TARGET(sequence) {
     fuzz::ExpectLiveBlocks(before, "sequence programs");
     return 0;
 }
+
+}  // namespace fuzz_sequence

@@ -13,6 +13,8 @@
 #include "platform/gfx/gfx.h"
 #include "platform/gfx/shader_blob.h"
 
+namespace fuzz_shader_blob {
+
 VARO_FUZZ_TARGET(shader_blob) {
     using namespace varo;
     fuzz::SetUpEnvironment();
@@ -53,3 +55,5 @@ VARO_FUZZ_TARGET(shader_blob) {
     fuzz::ExpectLiveBlocks(before, "shader blob");
     return 0;
 }
+
+}  // namespace fuzz_shader_blob

@@ -7,6 +7,8 @@
 #include "fuzz/fuzz_target.h"
 #include "fuzz/support/fuzz_env.h"
 
+namespace fuzz_shader_effect {
+
 namespace {
 
 using namespace varo;
@@ -42,3 +44,5 @@ VARO_FUZZ_TARGET(shader_effect) {
     fuzz::ExpectLiveBlocks(before, "shader effect description");
     return 0;
 }
+
+}  // namespace fuzz_shader_effect

@@ -19,6 +19,8 @@
 #include "platform/gfx/shader_blob_writer.h"
 #include "tools/cfgwriter/writer.h"
 
+namespace fuzz_shader_list {
+
 namespace {
 
 using namespace varo;
@@ -121,3 +123,5 @@ VARO_FUZZ_TARGET(shader_list) {
     fuzz::ExpectLiveBlocks(before, "shader list");
     return 0;
 }
+
+}  // namespace fuzz_shader_list

@@ -9,6 +9,8 @@
 #include "fuzz/fuzz_target.h"
 #include "fuzz/support/fuzz_env.h"
 
+namespace fuzz_simple_anime {
+
 namespace {
 
 constexpr uint8_t kModelArea = 16;
@@ -55,3 +57,5 @@ VARO_FUZZ_TARGET(simple_anime) {
     fuzz::ExpectLiveBlocks(before, "simple animations");
     return 0;
 }
+
+}  // namespace fuzz_simple_anime

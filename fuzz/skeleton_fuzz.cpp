@@ -10,6 +10,8 @@
 #include "fuzz/fuzz_target.h"
 #include "fuzz/support/fuzz_env.h"
 
+namespace fuzz_skeleton {
+
 namespace {
 constexpr uint8_t kSkeletonArea = 16;  // CHARA_RES
 }
@@ -56,3 +58,5 @@ VARO_FUZZ_TARGET(skeleton) {
     fuzz::ExpectLiveBlocks(before, "skeleton file");
     return 0;
 }
+
+}  // namespace fuzz_skeleton

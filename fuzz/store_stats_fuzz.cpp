@@ -9,6 +9,8 @@
 #include "fuzz/support/fuzz_env.h"
 #include "platform/store/store.h"
 
+namespace fuzz_store_stats {
+
 namespace {
 
 std::string g_folder;
@@ -56,3 +58,5 @@ VARO_FUZZ_TARGET(store_stats) {
         __builtin_trap();  // what the game stored reads back whatever the file held before
     return 0;
 }
+
+}  // namespace fuzz_store_stats

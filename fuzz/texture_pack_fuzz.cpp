@@ -11,6 +11,8 @@
 #include "fuzz/support/fuzz_env.h"
 #include "platform/gfx/gfx.h"
 
+namespace fuzz_texture_pack {
+
 namespace {
 constexpr uint8_t kPackArea = 29;  // MENU_RES_GPU
 }
@@ -70,3 +72,5 @@ VARO_FUZZ_TARGET(texture_pack) {
     fuzz::ExpectLiveBlocks(before, "texture pack");
     return 0;
 }
+
+}  // namespace fuzz_texture_pack
