@@ -56,4 +56,9 @@ bool StoreFloat(const varo::ExprValue* args, uint32_t argc, uint32_t i, varo::Ex
 bool StoreText(const varo::ExprValue* args, uint32_t argc, uint32_t i, varo::ExprContext& frame,
                const char* text);
 
+// Copies `text` into `out` (capacity bytes, always terminated) cut to at most capacity - 1 bytes,
+// never inside a UTF-8 character (a character that does not fit whole is left out, so Japanese
+// text never ends in a broken byte). Null text gives an empty string. The bytes written.
+uint32_t CopyTextCut(char* out, uint32_t capacity, const char* text);
+
 }  // namespace vesk::seq_cmd

@@ -23,7 +23,7 @@ namespace seq_field_flow_detail {
 using varo::operator""_h;
 
 constexpr uint32_t kEventChainCapacity = 4;
-constexpr float kDegreesToRadians = 0.017453292f;
+constexpr float kFlowDegreesToRadians = 0.017453292f;
 
 // A plain number: integers and unsigned values as they are, floats truncated, anything else 0.
 uint32_t PlainNumber(const varo::ExprValue* args, uint32_t count, uint32_t i, const varo::ExprContext& frame) {
@@ -153,7 +153,7 @@ int32_t SetArmyBattleReturnPlaceCmd(varo::ExprValue* result, varo::ExprContext& 
     if (count < 4) return kSeqCommandNotHandled;
     CArmyBattleManager& army = GetArmyBattleManager();
     for (uint32_t i = 0; i < 3; ++i) army.m_exitPosition[i] = ArgFloat(args, count, i, frame);
-    army.m_exitYaw = ArgFloat(args, count, 3, frame) * kDegreesToRadians;
+    army.m_exitYaw = ArgFloat(args, count, 3, frame) * kFlowDegreesToRadians;
     army.m_hasExitPosition = 1;
     return ResultInt(result, 1);
 }
