@@ -6,6 +6,7 @@
 #include "engine/foundation/hash.h"
 #include "game/command/seq_command_args.h"
 #include "game/command/seq_command_handlers.h"
+#include "game/field/world_hud.h"
 #include "game/menu/menu_access.h"
 #include "game/save/access/money_queries.h"
 #include "game/save/game_data_container.h"
@@ -35,8 +36,8 @@ int32_t QueueTutorial(varo::ExprValue* result, varo::ExprContext& frame, const v
     if (count == 0) return kSeqCommandNotHandled;
     CScnGameWorld* world = GetScnGameWorld();
     if (world == nullptr) return ResultInt(result, 0);
-    const SlotHandle handle = world->GetTutorialQueue().Push(ArgHash(args, count, 0, frame), kind, 0);
-    return ResultUInt(result, handle.value);
+    const uint32_t id = ArgHash(args, count, 0, frame);
+    return ResultUInt(result, kind == kTutorialPage ? QueueTutorialPage(*world, id) : QueueRealtimeHint(*world, id, 0));
 }
 
 }  // namespace seq_info_save_detail
@@ -125,6 +126,41 @@ int32_t QueueRealtimeTutorialCmd(varo::ExprValue* result, varo::ExprContext& fra
 int32_t QueueTutorialPageCmd(varo::ExprValue* result, varo::ExprContext& frame, const varo::ExprValue* args,
                              uint32_t count) {
     return QueueTutorial(result, frame, args, count, kTutorialPage);
+}
+
+// 11002: the running tutorial forgotten and the realtime hint screen closed.
+int32_t EndTutorialCmd(varo::ExprValue* result, varo::ExprContext&, const varo::ExprValue*, uint32_t) {
+    CScnGameWorld* world = GetScnGameWorld();
+    if (world == nullptr) return ResultInt(result, 0);
+    CloseShownRealtimeHint(*world);
+    return ResultInt(result, 1);
+}
+
+// 11003 (tutorial id): the waiting request of the id (else the oldest) started.
+int32_t StartTutorialCmd(varo::ExprValue* result, varo::ExprContext& frame, const varo::ExprValue* args,
+                         uint32_t count) {
+    CScnGameWorld* world = GetScnGameWorld();
+    if (world == nullptr) return ResultInt(result, 0);
+    StartQueuedTutorial(*world, ArgHash(args, count, 0, frame));
+    return ResultInt(result, 1);
+}
+
+// 11004 (tutorial id = any): 1 while a tutorial runs, and it is the id when one is given.
+int32_t IsTutorialRunningCmd(varo::ExprValue* result, varo::ExprContext& frame, const varo::ExprValue* args,
+                             uint32_t count) {
+    const CScnGameWorld* world = GetScnGameWorld();
+    if (world == nullptr) return ResultInt(result, 0);
+    const uint32_t id = ArgHash(args, count, 0, frame);
+    const uint32_t running = world->GetShownNotice().id;
+    return ResultInt(result, running != 0 && (id == 0 || id == running) ? 1 : 0);
+}
+
+// 11006: the tutorial queue emptied.
+int32_t ResetTutorialsCmd(varo::ExprValue* result, varo::ExprContext&, const varo::ExprValue*, uint32_t) {
+    CScnGameWorld* world = GetScnGameWorld();
+    if (world == nullptr) return ResultInt(result, 0);
+    ResetTutorialQueue(*world);
+    return ResultInt(result, 1);
 }
 
 // 11050 (kind, value, value2, exact): 1 when a trophy unlock was requested.

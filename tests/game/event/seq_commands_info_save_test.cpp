@@ -111,7 +111,16 @@ TEST_F(SeqInfoSaveCommandsTest, CaptionsAreCutAndQueuedAndTutorialsQueuedByKind)
     EXPECT_EQ(tutorials.FindSlot(page)->tutorialId, "tut_b"_h);
     EXPECT_EQ(tutorials.FindSlot(page)->kind, kTutorialPage);
     EXPECT_EQ(seq.Call(sc::QueueTutorialPageCmd, {}), sc::kSeqCommandNotHandled);
-    tutorials.Reset();
+    // Starting the page by id makes it the running tutorial; ending forgets it.
+    EXPECT_EQ(seq.Run(sc::IsTutorialRunningCmd, {}), 0);
+    EXPECT_EQ(seq.Run(sc::StartTutorialCmd, {SeqText("tut_b")}), 1);
+    EXPECT_EQ(seq.Run(sc::IsTutorialRunningCmd, {}), 1);
+    EXPECT_EQ(seq.Run(sc::IsTutorialRunningCmd, {SeqText("tut_b")}), 1);
+    EXPECT_EQ(seq.Run(sc::IsTutorialRunningCmd, {SeqText("tut_a")}), 0);
+    EXPECT_EQ(seq.Run(sc::EndTutorialCmd, {}), 1);
+    EXPECT_EQ(seq.Run(sc::IsTutorialRunningCmd, {}), 0);
+    EXPECT_EQ(seq.Run(sc::ResetTutorialsCmd, {}), 1);
+    EXPECT_EQ(tutorials.FindSlot(hint), nullptr);
     SetScnGameWorld(nullptr);
     EXPECT_EQ(seq.Run(sc::QueueTutorialPageCmd, {SeqText("tut_b")}), 0);
     EXPECT_EQ(seq.Run(sc::PushAnnounceCmd, {SeqInt(1), SeqInt(2)}), 0);
