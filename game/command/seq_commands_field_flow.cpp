@@ -6,6 +6,7 @@
 #include "game/army/army_battle_manager.h"
 #include "game/command/seq_command_args.h"
 #include "game/command/seq_command_handlers.h"
+#include "game/command/seq_command_services.h"
 #include "game/data/event_data_config.h"
 #include "game/data/text_queries.h"
 #include "game/event/world_events.h"
@@ -144,6 +145,16 @@ int32_t GetLeaderHandleCmd(varo::ExprValue* result, varo::ExprContext& frame, co
 // 10104: the control flag word rebuilt.
 int32_t UpdateCtrlFlagsCmd(varo::ExprValue* result, varo::ExprContext&, const varo::ExprValue*, uint32_t) {
     UpdateCtrlFlag();
+    return ResultInt(result, 1);
+}
+
+// 10400 (destination id): the map jump of the destination's jump record; 0 without the world.
+int32_t RequestMapJumpToDestinationCmd(varo::ExprValue* result, varo::ExprContext& frame, const varo::ExprValue* args,
+                                       uint32_t count) {
+    if (count == 0) return kSeqCommandNotHandled;
+    if (GetScnGameWorld() == nullptr) return ResultInt(result, 0);
+    const SeqSceneServices& scenes = GetSeqSceneServices();
+    if (scenes.requestMapJumpById != nullptr) scenes.requestMapJumpById(ArgHash(args, count, 0, frame));
     return ResultInt(result, 1);
 }
 

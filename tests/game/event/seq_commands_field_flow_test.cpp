@@ -5,6 +5,7 @@
 
 #include "engine/foundation/hash.h"
 #include "game/army/army_battle_manager.h"
+#include "game/command/seq_command_services.h"
 #include "game/object/property_values.h"
 #include "game/save/funya_ctrl_flags.h"
 #include "game/world/event_request_queue.h"
@@ -105,6 +106,28 @@ TEST_F(SeqFieldFlowCommandsTest, LeaderMenusAndNamesAnswerWhatIsThere) {
     EXPECT_STREQ(seq.result.GetString(&seq.frame), "");
     EXPECT_EQ(seq.Call(sc::GetTalkerNameCmd, {}), sc::kSeqCommandNotHandled);
     EXPECT_EQ(seq.Run(sc::UpdateCtrlFlagsCmd, {}), 1);
+}
+
+uint32_t g_flowJumpId = 0;
+
+TEST_F(SeqFieldFlowCommandsTest, TheDestinationJumpGoesToTheScenesWithTheWorld) {
+    SeqSceneServices services;
+    services.requestMapJumpById = [](uint32_t id) {
+        g_flowJumpId = id;
+        return true;
+    };
+    const SeqSceneServices previous = SetSeqSceneServices(services);
+    g_flowJumpId = 0;
+    EXPECT_EQ(seq.Run(sc::RequestMapJumpToDestinationCmd, {SeqText("jump_a")}), 1);
+    EXPECT_EQ(g_flowJumpId, "jump_a"_h);
+    EXPECT_EQ(seq.Call(sc::RequestMapJumpToDestinationCmd, {}), sc::kSeqCommandNotHandled);
+    SetScnGameWorld(nullptr);
+    g_flowJumpId = 0;
+    EXPECT_EQ(seq.Run(sc::RequestMapJumpToDestinationCmd, {SeqText("jump_a")}), 0);
+    EXPECT_FALSE(seq.Empty());
+    EXPECT_EQ(g_flowJumpId, 0u);
+    SetScnGameWorld(world.get());
+    SetSeqSceneServices(previous);
 }
 
 TEST_F(SeqFieldFlowCommandsTest, TheArmyBattleReturnPlaceKeepsItsFacingInRadians) {
