@@ -3,6 +3,7 @@
 // party leader's handle and the control flags. None of them changes the scene itself: what they
 // file is polled by the field.
 #include "engine/file/res_text.h"
+#include "engine/object/object.h"
 #include "game/army/army_battle_manager.h"
 #include "game/command/seq_command_args.h"
 #include "game/command/seq_command_handlers.h"
@@ -15,6 +16,9 @@
 #include "game/save/access/chara_file_names.h"
 #include "game/save/funya_ctrl_flags.h"
 #include "game/save/game_data_container.h"
+#include "game/model/model_controller.h"
+#include "game/world/map_object.h"
+#include "game/world/map_object_tables.h"
 #include "game/world/event_request_queue.h"
 #include "game/world/game_world.h"
 
@@ -120,6 +124,49 @@ int32_t SetMenuTypeCmd(varo::ExprValue* result, varo::ExprContext& frame, const 
                        uint32_t count) {
     if (count == 0) return kSeqCommandNotHandled;
     PutUnsigned("MenuType"_h, ArgHash(args, count, 0, frame));
+    return ResultInt(result, 1);
+}
+
+// 10100 (character, x, y, z, facing in degrees, option A, option B): a pending warp for a live
+// field character; 0 when the handle is not current. With option A the leader's placement option
+// word is stored; a pending "ClothResetCheck" value decides the character's cloth reset.
+int32_t PlaceWorldCharaCmd(varo::ExprValue* result, varo::ExprContext& frame, const varo::ExprValue* args,
+                           uint32_t count) {
+    CScnGameWorld* world = GetScnGameWorld();
+    if (count < 4 || world == nullptr) return kSeqCommandNotHandled;
+    const uint32_t handle = ArgUInt(args, count, 0, frame);
+    MapObject* chara = world->GetMapObjects().FindMapObjectByHandle(handle);
+    if (chara == nullptr) return ResultInt(result, 0);
+    chara->placedPosition = varo::TVector3(ArgFloat(args, count, 1, frame), ArgFloat(args, count, 2, frame),
+                                           ArgFloat(args, count, 3, frame));
+    chara->placedYaw = ArgFloat(args, count, 4, frame) * kFlowDegreesToRadians;
+    chara->placed = 1;
+    if (count >= 6 && handle == world->GetControlledPartySlot().objectHandle) {
+        const uint32_t optionA = static_cast<uint32_t>(ArgInt(args, count, 5, frame)) & 0xFFu;
+        const uint32_t optionB = static_cast<uint32_t>(ArgInt(args, count, 6, frame)) & 0xFFu;
+        world->SetLeaderPlaceOption(static_cast<uint16_t>(optionA | optionB << 8));
+    }
+    if (const PROPERTY_VALUE* cloth = PropertyValues::Get("ClothResetCheck"_h)) {
+        chara->warpClothReset = ParamValueAsInt(cloth->m_value) != 0 ? 1 : 0;
+        PropertyValues::Remove("ClothResetCheck"_h);
+    }
+    return ResultInt(result, 1);
+}
+
+// 10102 (character by handle or name hash): its face talks for 0.3 seconds, as on a plain "Talk".
+int32_t StartCharaTalkFaceCmd(varo::ExprValue* result, varo::ExprContext& frame, const varo::ExprValue* args,
+                              uint32_t count) {
+    CScnGameWorld* world = GetScnGameWorld();
+    if (count == 0 || world == nullptr) return kSeqCommandNotHandled;
+    const uint32_t key = ArgHash(args, count, 0, frame);
+    MapObjectTables* tables = key != 0 ? world->GetMapObjects().GetTables() : nullptr;
+    if (tables != nullptr) {
+        for (MapObject& chara : tables->objects.records) {
+            if (chara.handle == 0 || (chara.handle != key && chara.nameHash != key)) continue;
+            if (varo::CObject* object = GetModelObject(chara.model)) object->SendEvent("Talk"_h, nullptr, 0);
+            break;
+        }
+    }
     return ResultInt(result, 1);
 }
 

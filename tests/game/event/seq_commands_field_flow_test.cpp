@@ -6,6 +6,7 @@
 #include "engine/foundation/hash.h"
 #include "game/army/army_battle_manager.h"
 #include "game/command/seq_command_services.h"
+#include "game/world/map_object.h"
 #include "game/object/property_values.h"
 #include "game/save/funya_ctrl_flags.h"
 #include "game/world/event_request_queue.h"
@@ -128,6 +129,36 @@ TEST_F(SeqFieldFlowCommandsTest, TheDestinationJumpGoesToTheScenesWithTheWorld) 
     EXPECT_EQ(g_flowJumpId, 0u);
     SetScnGameWorld(world.get());
     SetSeqSceneServices(previous);
+}
+
+TEST_F(SeqFieldFlowCommandsTest, APlacementGivesALiveCharacterAPendingWarp) {
+    MapObject& leader = Object(player);
+    leader.placed = 0;
+    EXPECT_EQ(seq.Run(sc::PlaceWorldCharaCmd, {SeqUInt(player), SeqFloat(1.0f), SeqFloat(2.0f), SeqFloat(3.0f),
+                                               SeqFloat(90.0f), SeqInt(5), SeqInt(0x107)}),
+              1);
+    EXPECT_EQ(leader.placed, 1);
+    EXPECT_FLOAT_EQ(leader.placedPosition.y, 2.0f);
+    EXPECT_FLOAT_EQ(leader.placedYaw, 1.5707963f);
+    EXPECT_EQ(world->GetLeaderPlaceOption(), 0x0705);  // the leader: option A low, option B high
+    // A pending cloth check decides the character's cloth reset once.
+    ASSERT_NE(PropertyValues::Put("ClothResetCheck"_h, 0, varo::ParamValue::Int(1)), false);
+    leader.warpClothReset = 0;
+    EXPECT_EQ(seq.Run(sc::PlaceWorldCharaCmd, {SeqUInt(player), SeqFloat(0.0f), SeqFloat(0.0f), SeqFloat(0.0f)}), 1);
+    EXPECT_EQ(leader.warpClothReset, 1);
+    EXPECT_EQ(PropertyValues::Get("ClothResetCheck"_h), nullptr);
+    // A stale handle: 0; too few arguments: refused.
+    EXPECT_EQ(seq.Run(sc::PlaceWorldCharaCmd, {SeqUInt(player + 0x10000u), SeqFloat(0.0f), SeqFloat(0.0f),
+                                               SeqFloat(0.0f)}),
+              0);
+    EXPECT_FALSE(seq.Empty());
+    EXPECT_EQ(seq.Call(sc::PlaceWorldCharaCmd, {SeqUInt(player), SeqFloat(0.0f), SeqFloat(0.0f)}),
+              sc::kSeqCommandNotHandled);
+    world->SetLeaderPlaceOption(0);
+    // The talk face finds the character by handle or name; a model-less one changes nothing.
+    EXPECT_EQ(seq.Run(sc::StartCharaTalkFaceCmd, {SeqText("player")}), 1);
+    EXPECT_EQ(seq.Run(sc::StartCharaTalkFaceCmd, {SeqUInt(player)}), 1);
+    EXPECT_EQ(seq.Call(sc::StartCharaTalkFaceCmd, {}), sc::kSeqCommandNotHandled);
 }
 
 TEST_F(SeqFieldFlowCommandsTest, TheArmyBattleReturnPlaceKeepsItsFacingInRadians) {
