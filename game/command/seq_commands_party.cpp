@@ -2,6 +2,7 @@
 // "not handled" until they are built here.
 #include "engine/foundation/hash.h"
 #include "engine/foundation/seq_context.h"
+#include "game/battle/battle_chara_data.h"
 #include "game/battle/party_hp_recovery.h"
 #include "game/command/seq_command_args.h"
 #include "game/command/seq_command_handlers.h"
@@ -125,6 +126,20 @@ int32_t RecoverPartyHpCmd(varo::ExprValue* result, varo::ExprContext&, const var
         result->SetInt(1);
     }
     return kSeqCommandDone;
+}
+
+// 10705: every party member with battle data given its maximum MP.
+int32_t RecoverPartyMpCmd(varo::ExprValue* result, varo::ExprContext&, const varo::ExprValue*, uint32_t) {
+    GameDataTableSet* data = GetGameDataContainer();
+    CBtlCharaDataTable* table = GetBtlCharaDataTable();
+    if (data != nullptr && table != nullptr) {
+        for (const PartyMemberWork& member : data->partyStatus.work.members) {
+            if (!member.handle) continue;
+            if (const BtlCharaData* chara = table->GetBtlCharaData(member.battleDataId))
+                table->AddBtlCharaMp(member.battleDataId, static_cast<float>(chara->maxMp), true);
+        }
+    }
+    return ResultInt(result, 1);
 }
 
 // 11301 (param, style 0-2): the member's dodiv style (0 for another style); 0 without the member.

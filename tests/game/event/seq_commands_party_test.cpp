@@ -2,6 +2,9 @@
 // the dodiv commands without the member they name, and the field party refresh without a world.
 #include <gtest/gtest.h>
 
+#include <memory>
+
+#include "game/battle/battle_chara_data.h"
 #include "game/save/game_data_container.h"
 #include "game/world/game_world.h"
 #include "tests/game/event/seq_command_harness.h"
@@ -58,6 +61,24 @@ TEST_F(SeqPartyCommandsTest, MoneyIsAddedWithinItsClamp) {
     EXPECT_EQ(seq.Run(sc::AddMoneyCmd, {SeqInt(20000000)}), 1);
     EXPECT_EQ(money, 9999999);
     money = 0;
+}
+
+TEST_F(SeqPartyCommandsTest, PartyMpIsRecoveredForMembersWithBattleData) {
+    auto table = std::make_unique<CBtlCharaDataTable>();
+    BtlCharaData& chara = table->m_slots[3];
+    chara.number = 3;
+    chara.maxMp = 10;
+    chara.mp = 2.0f;
+    CBtlCharaDataTable* previous = SetBtlCharaDataTable(table.get());
+    PartyMemberWork& member = Data().partyStatus.work.members[0];
+    const PartyMemberWork saved = member;
+    member.handle = CharaHandle::Make(0, 1);
+    member.battleDataId = 3;
+    EXPECT_EQ(seq.Run(sc::RecoverPartyMpCmd, {}), 1);
+    EXPECT_FLOAT_EQ(chara.mp, 10.0f);
+    member = saved;
+    SetBtlCharaDataTable(previous);
+    EXPECT_EQ(seq.Run(sc::RecoverPartyMpCmd, {}), 1);  // no table: nothing, still 1
 }
 
 }  // namespace
