@@ -1,14 +1,51 @@
 // The cost of one script command call: funcLuaMenuCommand(hash, 1, 2) through the category's
 // entry function and bisection over its 435 entries, against a Lua call of a plain C function
 // with the same arguments that does the same (nothing) and answers false. Reported per call.
+// Then a trivial handler (reads an integer, pushes it back) reached through a category of 387
+// commands, against the same handler registered as its own Lua C function: the ratio of the two
+// (the aim is at most 1.5) and the C++ heap allocations per call (the aim is none).
 #include <benchmark/benchmark.h>
 #include <lua.hpp>
 
+#include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <new>
 #include <string>
+#include <vector>
 
 #include "engine/foundation/hash.h"
+#include "engine/script/command_table.h"
 #include "game/command/lua_command_menu.h"
+
+// Every C++ allocation of this program is counted, so a timed loop can show that it made none.
+namespace {
+std::atomic<uint64_t> g_cppAllocations{0};
+}  // namespace
+
+[[gnu::noinline]] void* operator new(std::size_t size) {
+    g_cppAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size != 0 ? size : 1)) return p;
+    std::abort();  // a benchmark that runs out of memory has nothing to report
+}
+[[gnu::noinline]] void* operator new[](std::size_t size) {
+    g_cppAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size != 0 ? size : 1)) return p;
+    std::abort();  // a benchmark that runs out of memory has nothing to report
+}
+[[gnu::noinline]] void operator delete(void* p) noexcept {
+    std::free(p);
+}
+[[gnu::noinline]] void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+[[gnu::noinline]] void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 
@@ -85,5 +122,103 @@ void BM_CommandOverDirect(benchmark::State& state) {
     state.counters["ratio"] = direct > 0 ? command / direct : 0;
 }
 BENCHMARK(BM_CommandOverDirect);
+
+// ---- A trivial handler: through a category, and as its own C function ---------------------------
+
+bool TrivialHandler(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    return context->PushInt(argumentCount >= 1 ? context->GetInt(0) : 0);
+}
+
+// The handler as its own Lua C function: its arguments from stack index 1.
+int TrivialOwnFunction(lua_State* L) {
+    const int n = lua_gettop(L);
+    varo::LuaCommandContext context;
+    context.L = L;
+    context.base = 0;
+    context.argumentCount = n > 0 ? static_cast<uint32_t>(n) : 0u;
+    TrivialHandler(&context, context.argumentCount);
+    return lua_gettop(L) - n;
+}
+
+// A category of 387 commands (the general category's size), every one the trivial handler.
+constexpr uint32_t kBenchCommandCount = 387;
+std::vector<varo::LuaCommandEntry> g_benchEntries;
+std::vector<const varo::LuaCommandEntry*> g_benchIndex;
+varo::LuaCommandTable g_benchTable{};
+
+int BenchCategoryEntry(lua_State* L) {
+    return varo::RunLuaCommandEntry(g_benchTable, L);
+}
+
+uint32_t BenchCommandHash(uint32_t i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "CMND_BENCH_%03u", i);
+    return varo::CalcNameHash(name);
+}
+
+void MakeBenchTable() {
+    if (!g_benchEntries.empty()) return;
+    for (uint32_t i = 0; i < kBenchCommandCount; ++i) g_benchEntries.push_back({&TrivialHandler, BenchCommandHash(i)});
+    g_benchIndex.resize(kBenchCommandCount);
+    g_benchTable = varo::LuaCommandTable{g_benchEntries.data(), g_benchIndex.data(), kBenchCommandCount, false,
+                                         "funcLuaBenchCommand", &BenchCategoryEntry};
+}
+
+struct TrivialBench {
+    lua_State* L = luaL_newstate();
+    TrivialBench() {
+        MakeBenchTable();
+        varo::RegisterLuaCommandFunction(g_benchTable, L);
+        lua_pushcfunction(L, &TrivialOwnFunction);
+        lua_setglobal(L, "trivial");
+        const std::string hash = std::to_string(BenchCommandHash(kBenchCommandCount / 2));
+        const std::string code = "function viaCategory(n) local f = funcLuaBenchCommand for i = 1, n do f(" + hash +
+                                 ", i) end end\n"
+                                 "function viaOwn(n) local f = trivial for i = 1, n do f(i) end end\n";
+        luaL_dostring(L, code.c_str());
+    }
+    ~TrivialBench() { lua_close(L); }
+    void Run(const char* function) {
+        lua_getglobal(L, function);
+        lua_pushinteger(L, kCallsPerRun);
+        lua_pcall(L, 1, 0, 0);
+    }
+};
+
+void BM_TrivialHandlerOwnFunction(benchmark::State& state) {
+    TrivialBench bench;
+    for (auto _ : state) bench.Run("viaOwn");
+    ReportPerCall(state);
+}
+BENCHMARK(BM_TrivialHandlerOwnFunction);
+
+void BM_TrivialHandlerThroughCategory(benchmark::State& state) {
+    TrivialBench bench;
+    const uint64_t before = g_cppAllocations.load(std::memory_order_relaxed);
+    for (auto _ : state) bench.Run("viaCategory");
+    const uint64_t made = g_cppAllocations.load(std::memory_order_relaxed) - before;
+    ReportPerCall(state);
+    state.counters["cpp_allocs_per_call"] =
+        static_cast<double>(made) / (static_cast<double>(state.iterations()) * kCallsPerRun);
+}
+BENCHMARK(BM_TrivialHandlerThroughCategory);
+
+// Both in turn inside one run: the ratio of the category call to the own function's (aim: 1.5 at
+// most).
+void BM_TrivialCategoryOverOwnFunction(benchmark::State& state) {
+    TrivialBench bench;
+    double category = 0, own = 0;
+    for (auto _ : state) {
+        auto t0 = std::chrono::steady_clock::now();
+        bench.Run("viaCategory");
+        auto t1 = std::chrono::steady_clock::now();
+        bench.Run("viaOwn");
+        auto t2 = std::chrono::steady_clock::now();
+        category += std::chrono::duration<double>(t1 - t0).count();
+        own += std::chrono::duration<double>(t2 - t1).count();
+    }
+    state.counters["ratio"] = own > 0 ? category / own : 0;
+}
+BENCHMARK(BM_TrivialCategoryOverOwnFunction);
 
 }  // namespace

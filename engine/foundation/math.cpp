@@ -121,6 +121,15 @@ TVector3 ScaleVec3(const TVector3& v, float s) {
     return TVector3(v.x * s, v.y * s, v.z * s);
 }
 
+TVector3 GetMatrixTranslation(const TMatrix34& m) {
+    return TVector3(m.m[0][3], m.m[1][3], m.m[2][3]);
+}
+
+TVector4 AxisAngleToQuat(const TVector3& axis, float angle) {
+    const float s = std::sin(angle * 0.5f);
+    return TVector4(axis.x * s, axis.y * s, axis.z * s, std::cos(angle * 0.5f));
+}
+
 TVector3 RotateVectorByMatrix(const TMatrix34& m, const TVector3& v) {
     return TVector3(m.m[0][0] * v.x + m.m[0][1] * v.y + m.m[0][2] * v.z,
                     m.m[1][0] * v.x + m.m[1][1] * v.y + m.m[1][2] * v.z,

@@ -47,6 +47,8 @@ TVector3 ScaleVec3(const TVector3& v, float s);
 TVector3 RotateVectorByMatrix(const TMatrix34& m, const TVector3& v);
 // m · (v, 1): rotation, then translation. Fourth float 0.
 TVector3 TransformPointByMatrix34(const TMatrix34& m, const TVector3& v);
+// The translation column of m. Fourth float 0.
+TVector3 GetMatrixTranslation(const TMatrix34& m);
 
 // ---- matrices ----
 
@@ -111,6 +113,8 @@ TVector4& MulMatrix44Vec4(TVector4& out, const TMatrix44& m, const TVector4& v);
 
 TVector4 QuatMultiply(const TVector4& p, const TVector4& q);  // Hamilton product p·q
 TVector4 QuatFromEulerYXZ(float x, float y, float z);  // qy(y)·qx(x)·qz(z)
+// The rotation of `angle` radians about the unit vector `axis`.
+TVector4 AxisAngleToQuat(const TVector3& axis, float angle);
 
 // Writes x, y, z of q·(v, 0)·conj(q) into out (no division by |q|²); out's fourth float is kept.
 TVector3& RotateVecByQuat(TVector3& out, const TVector3& v, const TVector4& q);

@@ -107,6 +107,8 @@ public:
     void Evaluate();
 
     void ResetRootMotion();
+    // A root bone is set and was found in the model (SetRootBone).
+    bool HasRootBone() const { return m_rootBoneHash != 0 && m_rootBoneIndex != 0xFFFF; }
     // The root bone's yaw from its rotation (atan2 of the rotated Z axis's X and Z).
     static float BoneYaw(const TVector4& rotation, float zScale);
 

@@ -41,13 +41,6 @@ void TransformPointRows(varo::TVector4 (&out)[3], const varo::TVector4 (&in)[3],
     }
 }
 
-CCharaCopyPoseComp* FindCharaCopyPoseComp(varo::CObject* object) {
-    if (object == nullptr) return nullptr;
-    for (varo::CObjectLink* link = object->GetFirstProperty(); link != nullptr; link = link->GetNextLink()) {
-        if (auto* found = dynamic_cast<CCharaCopyPoseComp*>(link)) return found;
-    }
-    return nullptr;
-}
 
 bool CompleteCharaCopyPoseClass() {
     return varo::CompleteAndBindClass<CCharaCopyPoseComp>("CCharaCopyPoseComp"_h);

@@ -38,8 +38,6 @@ public:
 // + z m[2][j] for j < 3, and out[3] = x m[0][3] + y m[1][3] + z m[2][3] + w. `out` may be `in`.
 void TransformPointRows(varo::TVector4 (&out)[3], const varo::TVector4 (&in)[3], const varo::TMatrix34& m);
 
-// The object's copy-pose component, or null.
-CCharaCopyPoseComp* FindCharaCopyPoseComp(varo::CObject* object);
 // Gives the class its creator (start-up; tests may call it).
 bool CompleteCharaCopyPoseClass();
 

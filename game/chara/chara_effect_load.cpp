@@ -99,11 +99,6 @@ void CCharaEffectLoadProperty::Release() {
     m_groupMask = 0;
 }
 
-CCharaEffectLoadProperty* FindCharaEffectLoadProperty(varo::CObject* object) {
-    if (object == nullptr) return nullptr;
-    return dynamic_cast<CCharaEffectLoadProperty*>(object->FindProperty("CCharaEffectLoadProperty"_h, false));
-}
-
 CCharaEffectLoadProperty* AddCharaEffectLoadProperty(varo::CObject* object) {
     if (object == nullptr) return nullptr;
     return dynamic_cast<CCharaEffectLoadProperty*>(varo::CreateRegisteredObject(object, 0, "CCharaEffectLoadProperty"_h));

@@ -56,7 +56,6 @@ private:
     uint32_t m_groupMask = 0;
 };
 
-CCharaEffectLoadProperty* FindCharaEffectLoadProperty(varo::CObject* object);
 // A new property on the object from the class registry; null when none can be made.
 CCharaEffectLoadProperty* AddCharaEffectLoadProperty(varo::CObject* object);
 bool CompleteCharaEffectLoadClass();

@@ -110,14 +110,6 @@ CAmryBattleCharaParam* AddAmryBattleCharaParam(varo::CObject* object) {
     return chara_param_detail::AddByName<CAmryBattleCharaParam>(object, "CAmryBattleCharaParam"_h);
 }
 
-CAmryBattleCharaParam* FindAmryBattleCharaParam(varo::CObject* object) {
-    if (object == nullptr) return nullptr;
-    for (varo::CObjectLink* link = object->GetFirstProperty(); link != nullptr; link = link->GetNextLink()) {
-        if (auto* param = dynamic_cast<CAmryBattleCharaParam*>(link)) return param;
-    }
-    return nullptr;
-}
-
 bool CompleteCharaParamClass() {
     bool done = varo::CompleteAndBindClass<CCharaParam>("CCharaParam"_h);
     done &= varo::CompleteAndBindClass<CAmryBattleCharaParam>("CAmryBattleCharaParam"_h);

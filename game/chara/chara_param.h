@@ -68,7 +68,6 @@ public:
 CCharaParam* AddCharaParam(varo::CObject* object);
 // The same for CAmryBattleCharaParam.
 CAmryBattleCharaParam* AddAmryBattleCharaParam(varo::CObject* object);
-CAmryBattleCharaParam* FindAmryBattleCharaParam(varo::CObject* object);
 
 // The stored value named `nameHash` of one of the object's properties (their resource records'
 // values, in property order), or null.

@@ -11,31 +11,6 @@
 
 namespace vesk {
 
-bool IsMapObjectAttached(const MapObject& object) {
-    if (object.attachKind == kMapObjectAttachToObject) return object.attachParent != 0;
-    if (object.attachKind == kMapObjectAttachToMap) return object.attachParent != kMapObjectAttachNoMap;
-    return false;
-}
-
-void DetachMapObject(MapObject& object) {
-    if (IsMapObjectAttached(object)) {
-        if (CModelController* models = GetModelController()) models->AttachTo(object.model, MDL_HANDLE{}, 0);
-    }
-    object.attachParent = 0;
-    object.attachBone = 0;
-    object.attachPending = 0;
-    object.attachOwnVisibility = 0;
-    object.attachKind = kMapObjectAttachToObject;
-}
-
-void AttachMapObjectToMap(MapObject& object, uint32_t mapIndex, uint32_t boneHash, bool pending) {
-    if (IsMapObjectAttached(object)) DetachMapObject(object);
-    object.attachKind = kMapObjectAttachToMap;
-    object.attachParent = mapIndex;
-    object.attachBone = boneHash;
-    object.attachPending = pending ? 1 : 0;
-}
-
 void ProcessMapObjectAttach(MapObject& object, CMapObjectManager& objects, MapTables& maps) {
     if (object.attachPending == 0) return;
     if (!IsMapObjectAttached(object)) {

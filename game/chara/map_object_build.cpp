@@ -484,6 +484,7 @@ void StepFinish(MapObject& object) {
     else
         c.facial = engineObject->FindProperty("CCharaFacial"_h, false);
     SetupMapObjectPhysicsFiles(object, engineObject);  // 4.6
+    ApplyMapObjectColours(object);  // 4.7
     FindMapObjectComponents(object);
     object.buildStep = kMapObjectBuildDone;
     // 4.8: the mesh groups of the kinds that have them (the model table keeps no mesh-group word:
@@ -607,7 +608,10 @@ void UpdateMapObjectBuild(MapObject& object) {
 
 void StepMapObjectLoads(MapObject& object) {
     PollExtraSlots(object);
+    // A part that finished loading this frame takes its colours.
+    const bool partsLoading = IsMapObjectPartLoading(object);
     PollPartSlots(object);
+    if (partsLoading && !IsMapObjectPartLoading(object)) ApplyMapObjectPartParams(object);
     // The reloads a built character was asked for (its parts or its effect files changed).
     if (object.loadState == kMapObjectLoadReady && (object.partsReload != 0 || object.effectsReload != 0)) {
         if (CModelController* models = GetModelController()) {

@@ -146,6 +146,14 @@ int32_t SetMapObjectPart(MapObject& object, int32_t slot, const char* path);
 // Loads every part slot whose wanted part differs from the loaded one; false without a character
 // id or a model. (The one-argument LoadMapObjectParts asks for this at the builder's next step.)
 bool LoadMapObjectParts(MapObject& object, CModelController& models);
+// The model's CCharaEditParam takes the colour pair of each part slot 1-4 (head, body, legs, feet)
+// whose wanted part has a parts record. Run when a part is found already loaded and when a part
+// slot finishes loading; nothing without the model or the property.
+void ApplyMapObjectPartParams(MapObject& object);
+// The model's CCharaEditParam takes the skin, hair and eye colours of the character's variant,
+// each only when its length is above 0; nothing without a character, its colours, the model or
+// the property. Run as the build finishes.
+void ApplyMapObjectColours(MapObject& object);
 // The character's motion and effect event files into the extra slots by the load flags; false
 // without a character id or a model, or when a required motion file cannot be named.
 bool LoadMapObjectEffectFiles(MapObject& object, CModelController& models);

@@ -203,8 +203,11 @@ bool LoadMapObjectParts(MapObject& object, CModelController& models) {
         if (wanted == 0 || wanted == part.loadedPart) continue;
         char path[kCharaPathCapacity];
         if (!BuildPartsFileName(path, sizeof path, wanted, wanted, static_cast<uint8_t>(i))) continue;
-        // The slot holds (or now loads) the wanted part; the same file already there is kept.
-        if (SetMapObjectPart(object, static_cast<int32_t>(i), path) != 0) part.loadedPart = wanted;
+        // The slot holds (or now loads) the wanted part; the same file already there is kept and
+        // takes the part's colours at once (a loading one takes them when it is in).
+        const int32_t set = SetMapObjectPart(object, static_cast<int32_t>(i), path);
+        if (set != 0) part.loadedPart = wanted;
+        if (set == 2) ApplyMapObjectPartParams(object);
     }
     return true;
 }

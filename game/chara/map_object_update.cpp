@@ -11,6 +11,7 @@
 #include "engine/camera/camera_list.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/math.h"
+#include "engine/model/animation.h"
 #include "engine/model/look_at.h"
 #include "engine/model/model.h"
 #include "engine/model/model_component.h"
@@ -52,6 +53,7 @@ namespace map_object_update_detail {
 constexpr uint8_t kStateIk = 0x01;
 constexpr uint8_t kStateHideNearCamera = 0x02;
 constexpr uint8_t kStateKeepFacing = 0x04;
+constexpr uint8_t kStateRootMotion = 0x08;
 constexpr uint8_t kStateCollisionReset = 0x10;
 constexpr uint8_t kStateRecordLeads = 0x40;
 constexpr uint32_t kKindNotFree = 0x10;
@@ -223,6 +225,33 @@ void ApplyCharaMove(MapObject& object, varo::CObject* engineObject, bool active,
     object.position.z += object.moveDelta.z * scale;
     if (keepFacing) object.rotation = varo::TVector3(object.moveTargetYaw, object.moveTargetYaw, object.moveTargetYaw);
     if (active) PlaceCharaObject(engineObject, object);
+}
+
+// Root motion: the record and its model follow the travel of the model's root bone ("c_gbl")
+// since the last frame, turned from the root's facing to the model's, and the record's yaw takes
+// the root's turn. Nothing while the model has no such bone.
+void ApplyCharaRootMotion(MapObject& object, varo::CObject* engineObject) {
+    if ((object.stateFlags & kStateRootMotion) == 0) return;
+    varo::gmdCAnimation* animation = varo::FindAnimation(engineObject);
+    if (animation == nullptr) return;
+    if (!animation->HasRootBone()) animation->SetRootBone("c_gbl"_h, 0);
+    if (!animation->HasRootBone()) return;
+    const varo::TVector3 travel = varo::SubVec3(animation->m_curRootTranslation, animation->m_prevRootTranslation);
+    const float distance = varo::LengthVec3(travel);
+    // Turned about the vertical axis by the model's yaw less the root's.
+    const float turn = engineObject->GetLocalRot().y - animation->m_curYaw;
+    const float rootTurn = animation->m_curYaw - animation->m_prevYaw;
+    if (rootTurn != 0.0f) {
+        object.rotation.y += rootTurn;
+        engineObject->SetLocalRot(varo::TVector4(0.0f, object.rotation.y, 0.0f, varo::CObject::kEulerMarker));
+    }
+    if (distance <= 0.0f) return;
+    const float c = std::cos(turn);
+    const float s = std::sin(turn);
+    const varo::TVector3 turned(travel.x * c + travel.z * s, travel.y, travel.z * c - travel.x * s);
+    const varo::TVector3 step = varo::ScaleVec3(turned, distance / varo::LengthVec3(turned));
+    object.position = varo::AddVec3(object.position, step);
+    engineObject->SetLocalPos(varo::AddVec3(engineObject->GetLocalPos(), step));
 }
 
 // The look-at request goes to the action player's parameters (a character with actions) or to
@@ -452,6 +481,12 @@ void ApplyCharaDisplay(MapObject& object, varo::CObject* engineObject, bool load
     if (HasMapObjectFade(object) && (object.flags0 & kMapObjectShown) == 0) draw = false;
     if (const CCharaFadeComponent* fade = object.components.fade) draw = draw && fade->IsVisible();
     SetObjectFlag(engineObject, varo::kObjectDisplay, draw);
+    // The cloth pauses with the model's animation. Only a paused character, or one that was
+    // paused last frame, looks its cloth up, so an animating one walks no property list.
+    if (!animate || object.clothPaused != 0) {
+        if (auto* cloth = dynamic_cast<varo::CPhysicsClothComponent*>(engineObject->FindProperty("CPhysicsClothComponent"_h, false)))
+            cloth->m_frozen = animate ? 0 : 1;
+    }
     object.clothPaused = animate ? 0 : 1;
 }
 
@@ -517,6 +552,7 @@ void UpdateMapObject(MapObject& object, const MAP_OBJECT_FRAME& frame) {
     object.applyPosition = 0;
     object.applyScale = 0;
     ApplyCharaMove(object, engineObject, active, frame.dt);
+    ApplyCharaRootMotion(object, engineObject);
     if (object.components.action != nullptr) ApplyMapObjectActionRequest(object, engineObject);
     // A character with a collision body goes where its record now wants it through its body.
     if (active && object.components.collision != nullptr) PlaceMapObjectBody(object, engineObject, warp);

@@ -31,19 +31,6 @@ TVector4 Conjugate(const TVector4& q) {
     return TVector4(-q.x, -q.y, -q.z, q.w);
 }
 
-TVector4 AxisAngle(const TVector3& axis, float angle) {
-    const float s = std::sin(angle * 0.5f);
-    return TVector4(axis.x * s, axis.y * s, axis.z * s, std::cos(angle * 0.5f));
-}
-
-TVector3 Translation(const TMatrix34& m) {
-    return TVector3(m.m[0][3], m.m[1][3], m.m[2][3]);
-}
-
-TVector3 Sub(const TVector3& a, const TVector3& b) {
-    return TVector3(a.x - b.x, a.y - b.y, a.z - b.z);
-}
-
 float Dot(const TVector3& a, const TVector3& b) {
     return a.x * b.x + a.y * b.y + a.z * b.z;
 }
@@ -100,7 +87,7 @@ struct ChainSolve {
     uint32_t count;
     TMatrix34 parent;
 
-    TVector3 Position(uint32_t j) const { return Translation(scratch[j].world); }
+    TVector3 Position(uint32_t j) const { return varo::GetMatrixTranslation(scratch[j].world); }
     TVector3 Tip() const { return Position(count - 1); }
     bool Fixed(uint32_t j) const { return res[j].type == CModelIK::RES_JOINT::kTypeFixed; }
 
@@ -152,7 +139,7 @@ struct ChainSolve {
         if (!(n.y < kIdentityW)) return;
         const TVector3 axis = Normalized(TVector3(n.z, 0.0f, -n.x));  // (0, 1, 0) x n
         if (LengthSq(axis) == 0.0f) return;
-        work[j].delta = AxisAngle(axis, std::acos(std::fmax(-1.0f, std::fmin(1.0f, n.y))));
+        work[j].delta = varo::AxisAngleToQuat(axis, std::acos(std::fmax(-1.0f, std::fmin(1.0f, n.y))));
         ApplyJointRotation(j);
     }
 };
@@ -215,7 +202,7 @@ void gmdCObjModelIK::UpdateBaseTilt(float dt60) {
             const RES_JOINT_LIST& list = m_pResJointList[c];
             const CModelIK::JOINT_WORK& tip = m_ik.m_pJointWork[list.jointIdx + list.jointNum - 1];
             const CModelIK::JOINT_WORK& root = m_ik.m_pJointWork[list.jointIdx];
-            const TVector3 tipWorld = varo::TransformPointByMatrix34(m_objectMatrix, Translation(bones[tip.bone]));
+            const TVector3 tipWorld = varo::TransformPointByMatrix34(m_objectMatrix, varo::GetMatrixTranslation(bones[tip.bone]));
             const float local = list.baseLocalHeight >= 0.0f
                                     ? list.baseLocalHeight
                                     : skeleton->GetBindMatrix(tip.bone).m[1][3] + m_baseHeightOffset;
@@ -248,7 +235,7 @@ void gmdCObjModelIK::UpdateBaseTilt(float dt60) {
             const TMatrix34 inverse = varo::InverseMatrix34(m_objectMatrix);
             TVector3 p[3];
             for (int i = 0; i < 3; ++i) p[i] = varo::TransformPointByMatrix34(inverse, points[i]);
-            TVector3 normal = Normalized(varo::CrossVec3(Sub(p[1], p[0]), Sub(p[2], p[0])));
+            TVector3 normal = Normalized(varo::CrossVec3(varo::SubVec3(p[1], p[0]), varo::SubVec3(p[2], p[0])));
             if (normal.y < 0.0f) normal = TVector3(-normal.x, -normal.y, -normal.z);
             if (LengthSq(normal) > 0.0f && normal.y < kIdentityW) {
                 const float projection = std::sqrt(normal.x * normal.x + normal.y * normal.y);
@@ -256,7 +243,7 @@ void gmdCObjModelIK::UpdateBaseTilt(float dt60) {
                 float angle = std::acos(std::fmin(1.0f, projection));
                 if (normal.z < 0.0f) angle = -angle;
                 if (LengthSq(axis) > 0.0f) {
-                    target = AxisAngle(axis, angle);
+                    target = varo::AxisAngleToQuat(axis, angle);
                     if (m_baseRotateRate < 1.0f) target = varo::SlerpQuat(kIdentity, target, m_baseRotateRate);
                 }
             }
@@ -315,7 +302,7 @@ uint32_t gmdCObjModelIK::ProbeFeet(float dt60) {
         }
         const CModelIK::JOINT_WORK& tip = m_ik.m_pJointWork[list.jointIdx + list.jointNum - 1];
         const CModelIK::JOINT_WORK& root = m_ik.m_pJointWork[list.jointIdx];
-        const TVector3 foot = Translation(bones[tip.bone]);
+        const TVector3 foot = varo::GetMatrixTranslation(bones[tip.bone]);
         const float rootHeight = bones[root.bone].m[1][3];
         const float b = list.baseLocalHeight >= 0.0f ? list.baseLocalHeight
                                                      : skeleton->GetBindMatrix(tip.bone).m[1][3] + m_baseHeightOffset;
@@ -448,15 +435,15 @@ bool gmdCObjModelIK::SolveChains(uint32_t mask, float dt60, uint32_t noAlign) {
         chain.Rebuild(0);
         const TVector3 target(cw.target.x - m_baseOffset.x, cw.target.y - m_baseOffset.y, cw.target.z - m_baseOffset.z);
         const TVector3 root = chain.Position(0);
-        const float reachSq = LengthSq(Sub(chain.Tip(), root));
+        const float reachSq = LengthSq(varo::SubVec3(chain.Tip(), root));
 
         // Pre-bend: a target nearer than the reach turns the root by its widest limit.
         if (m_rootForceRotRate > 0.0f && !chain.Fixed(0)) {
-            const TVector3 toTarget = Sub(target, root);
+            const TVector3 toTarget = varo::SubVec3(target, root);
             const float distance = std::sqrt(LengthSq(toTarget));
             if (distance > 0.0f) {
                 const TVector3 dir(toTarget.x / distance, toTarget.y / distance, toTarget.z / distance);
-                if (Dot(Sub(chain.Tip(), root), dir) >= distance + 0.01f) {
+                if (Dot(varo::SubVec3(chain.Tip(), root), dir) >= distance + 0.01f) {
                     const CModelIK::JOINT_SCRATCH& s = chain.scratch[0];
                     int axis = 0;
                     float widest = 0.0f;
@@ -469,7 +456,7 @@ bool gmdCObjModelIK::SolveChains(uint32_t mask, float dt60, uint32_t noAlign) {
                         }
                     }
                     const TVector3 a(axis == 0 ? 1.0f : 0.0f, axis == 1 ? 1.0f : 0.0f, axis == 2 ? 1.0f : 0.0f);
-                    chain.work[0].delta = varo::QuatMultiply(AxisAngle(a, m_rootForceRotRate * widest), chain.work[0].delta);
+                    chain.work[0].delta = varo::QuatMultiply(varo::AxisAngleToQuat(a, m_rootForceRotRate * widest), chain.work[0].delta);
                     chain.ApplyJointRotation(0);
                 }
             }
@@ -480,24 +467,24 @@ bool gmdCObjModelIK::SolveChains(uint32_t mask, float dt60, uint32_t noAlign) {
             for (int32_t j = static_cast<int32_t>(chain.count) - 2; j >= 0; --j) {
                 if (chain.Fixed(static_cast<uint32_t>(j))) continue;
                 const TMatrix34& frame = chain.scratch[j].world;
-                const TVector3 at = Translation(frame);
-                const TVector3 e = Normalized(InverseRotate(frame, Sub(chain.Tip(), at)));
-                const TVector3 toTarget = Sub(target, at);
+                const TVector3 at = varo::GetMatrixTranslation(frame);
+                const TVector3 e = Normalized(InverseRotate(frame, varo::SubVec3(chain.Tip(), at)));
+                const TVector3 toTarget = varo::SubVec3(target, at);
                 const TVector3 t = LengthSq(toTarget) > 0.0f ? Normalized(InverseRotate(frame, toTarget))
                                                              : TVector3(0.0f, -1.0f, 0.0f);
                 const float cosine = Dot(e, t);
                 if (!(cosine < kIdentityW)) continue;
                 const TVector3 axis = Normalized(varo::CrossVec3(e, t));
                 if (LengthSq(axis) == 0.0f) continue;
-                const TVector4 q = AxisAngle(axis, std::acos(std::fmax(-1.0f, std::fmin(1.0f, cosine))));
+                const TVector4 q = varo::AxisAngleToQuat(axis, std::acos(std::fmax(-1.0f, std::fmin(1.0f, cosine))));
                 chain.work[j].delta = varo::QuatMultiply(chain.work[j].delta, q);
                 chain.ApplyJointRotation(static_cast<uint32_t>(j));
             }
-            if (LengthSq(Sub(target, chain.Tip())) <= 1.0000001e-6f) break;
+            if (LengthSq(varo::SubVec3(target, chain.Tip())) <= 1.0000001e-6f) break;
         }
         const TVector3 tip = chain.Tip();
         cw.solvedTip = TVector4(tip.x, tip.y, tip.z, 1.0f);
-        if (m_checkPrevLength && LengthSq(Sub(tip, target)) > reachSq) {
+        if (m_checkPrevLength && LengthSq(varo::SubVec3(tip, target)) > reachSq) {
             for (uint32_t j = 0; j < chain.count; ++j) chain.work[j].delta = chain.work[j].prevDelta;
             if (cw.hasNormal != 0) chain.Rebuild(0);
         }

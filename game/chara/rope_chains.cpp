@@ -30,16 +30,6 @@ TVector3 ToVec3(const TVector4& v) {
     return TVector3(v.x, v.y, v.z);
 }
 
-TVector3 Translation(const TMatrix34& m) {
-    return TVector3(m.m[0][3], m.m[1][3], m.m[2][3]);
-}
-
-// The rotation of `angle` about the unit `axis`.
-TVector4 AxisAngleQuat(const TVector3& axis, float angle) {
-    const float s = std::sin(angle * 0.5f);
-    return TVector4(axis.x * s, axis.y * s, axis.z * s, std::cos(angle * 0.5f));
-}
-
 // The bone's world matrix: the owner's world matrix after the bone's model-space one.
 TMatrix34 BoneWorld(const TMatrix34& world, const TMatrix34& bone) {
     TMatrix34 out;
@@ -113,7 +103,7 @@ void CRopeComponent::StoreWorldPositions(varo::gmdCObjModel& model, const TMatri
     if (m_bonePositions == nullptr || bones == nullptr) return;
     const uint16_t count = std::min(model.GetBoneCount(), m_chainBones);
     for (uint16_t b = 0; b < count; ++b) {
-        const TVector3 p = varo::TransformPointByMatrix34(world, rope_chains_detail::Translation(bones[b]));
+        const TVector3 p = varo::TransformPointByMatrix34(world, varo::GetMatrixTranslation(bones[b]));
         m_bonePositions[b] = TVector4(p.x, p.y, p.z, 0.0f);
     }
 }
@@ -228,10 +218,10 @@ void CRopeComponent::UpdatePhase04() {
                                        : 0.0f;
         // b. Between where the animation puts the bone and where it was, carried by its parent.
         const TMatrix34 parentWorld = BoneWorld(world, bones[p]);
-        const TVector3 parentNow = rope_chains_detail::Translation(parentWorld);
+        const TVector3 parentNow = varo::GetMatrixTranslation(parentWorld);
         const TVector3 oldPosition = ToVec3(m_bonePositions[b]);
         const TVector3 inertial = varo::AddVec3(oldPosition, varo::SubVec3(parentNow, ToVec3(m_bonePositions[p])));
-        const TVector3 animated = rope_chains_detail::Translation(BoneWorld(world, bones[b]));
+        const TVector3 animated = varo::GetMatrixTranslation(BoneWorld(world, bones[b]));
         const float G = std::min(dt * 60.0f * f, 1.0f);
         TVector3 target = varo::AddVec3(varo::ScaleVec3(animated, G), varo::ScaleVec3(inertial, 1.0f - G));
         // c. Gravity.
@@ -248,7 +238,7 @@ void CRopeComponent::UpdatePhase04() {
         if (angle > limit) angle = limit;
         TVector4 turn(0.0f, 0.0f, 0.0f, 1.0f);
         const TVector3 axis = varo::CrossVec3(rest, wanted);
-        if (angle != 0.0f && varo::LengthVec3(axis) > 0.0f) turn = AxisAngleQuat(varo::NormalizeVec3(axis), angle);
+        if (angle != 0.0f && varo::LengthVec3(axis) > 0.0f) turn = varo::AxisAngleToQuat(varo::NormalizeVec3(axis), angle);
         TVector3 moved;
         varo::RotateVecByQuat(moved, rest, turn);
         TVector3 position = varo::TransformPointByMatrix34(parentWorld, moved);

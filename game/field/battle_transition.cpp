@@ -140,7 +140,11 @@ bool StartBattleTransition(bool enteringBattleMap) {
     }
 }
 
-bool EndBattleTransition() {
+bool StartMapJumpTransition(bool extraStep) {
+    return StartBattleTransition(extraStep);
+}
+
+void EndMapJumpTransition() {
     const CGameSystemGlobalParam& p = GetGameSystemGlobalParam();
     varo::CScreenEffectController* effects = varo::GetScreenEffectController();
     if (effects != nullptr && effects->activeMode == 1) {
@@ -158,6 +162,11 @@ bool EndBattleTransition() {
                 break;
         }
     }
+}
+
+bool EndBattleTransition() {
+    EndMapJumpTransition();
+    const CGameSystemGlobalParam& p = GetGameSystemGlobalParam();
     varo::FADE_SLOT_SET* fades = varo::GetFadeSlotSet();
     if (!varo::IsFadeOutComplete(fades)) return false;
     float current[4];

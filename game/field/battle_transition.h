@@ -15,6 +15,11 @@ bool StartBattleTransition(bool enteringBattleMap);
 // The effect's way back (when one is shown), then the plain fade back when slot 0 faded out; the
 // fade's result.
 bool EndBattleTransition();
+// The map jump's screen effect, the battle's: the sound, the field sounds stopped and the effect
+// of the same setting (`extraStep` adds the battle-start caption); and its end, the effect's way
+// back by the setting, only while the effect is shown (no plain fade back).
+bool StartMapJumpTransition(bool extraStep);
+void EndMapJumpTransition();
 void ShowBattleStartCaption();
 // Nothing (and the flag cleared) while "skip_victory_caption" is set; else the victory caption of
 // the "end_victory_telop_type" flag (read and cleared), shown for the time when above 0.

@@ -63,6 +63,29 @@ float GetMovieVolume(uint32_t movie) {
     return movie == movie_controller_detail::g_lastMovie ? movie_controller_detail::g_lastVolume : 1.0f;
 }
 
+uint32_t CMovieController::Open(const char* name) {
+    const uint32_t movie = CreateMovie(name);
+    if (movie == 0) return 0;
+    varo::PauseVideo(varo::MovieHandle{movie});  // waits paused for its play request
+    if (m_list.IsCreated()) m_list.CopyInsert(MOVIE_OBJ_INFO{movie, 0});
+    return movie;
+}
+
+void CMovieController::Play(uint32_t handle, uint32_t) {
+    if (handle != 0) varo::ResumeVideo(varo::MovieHandle{handle});
+}
+
+bool CMovieController::IsEnd(uint32_t handle) {
+    if (handle == 0 || !m_list.IsCreated() || m_list.FindByKey(handle) == nullptr) return true;
+    return IsMovieFinished(handle);
+}
+
+void CMovieController::Close(uint32_t handle) {
+    if (handle == 0) return;
+    ReleaseMovie(handle);
+    if (m_list.IsCreated() && m_list.FindByKey(handle) != nullptr) m_list.RemoveByKey(handle);
+}
+
 void ReleaseMovie(uint32_t movie) {
     if (movie != 0) varo::ReleaseVideo(varo::MovieHandle{movie});
 }

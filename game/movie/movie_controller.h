@@ -28,6 +28,16 @@ public:
     void Release() { m_list.Release(); }
     List& GetList() { return m_list; }
 
+    // A movie by file name, addressed by its decoder handle: opened paused and listed (0 when the
+    // decoder refuses it; a movie that finds the list full plays unlisted, so nothing here can
+    // address it). Play resumes it; IsEnd is true once it has ended, for a handle not listed and
+    // for one whose movie is gone; Close releases it and drops its entry.
+    uint32_t Open(const char* name);
+    void Play(uint32_t handle, uint32_t displayValue);
+    bool IsEnd(uint32_t handle);
+    void Close(uint32_t handle);
+    uint32_t GetHandle(uint32_t handle) const { return handle; }
+
 private:
     List m_list;
 };

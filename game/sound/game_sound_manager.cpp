@@ -209,10 +209,23 @@ uint8_t CGameSoundManager::TakeBgmUpdate() {
 }
 
 void CGameSoundManager::UpdateBgm(uint8_t, uint32_t) {
-    ++m_bgmUpdates;
+    if (m_bgmUpdateSuppressed == 0) ++m_bgmUpdates;
 }
 
-void CGameSoundManager::UpdateAreaSound(uint8_t, uint32_t) {}
+void CGameSoundManager::UpdateAreaSound(uint8_t, uint32_t) {
+    if (m_areaSoundUpdateSuppressed == 0) ++m_areaSoundUpdates;
+}
+
+void CGameSoundManager::ForceSoundUpdate() {
+    const uint8_t bgm = m_bgmUpdateSuppressed;
+    const uint8_t area = m_areaSoundUpdateSuppressed;
+    m_bgmUpdateSuppressed = 0;
+    m_areaSoundUpdateSuppressed = 0;
+    UpdateBgm(1, 0);
+    UpdateAreaSound(1, 0);
+    m_bgmUpdateSuppressed = bgm;
+    m_areaSoundUpdateSuppressed = area;
+}
 
 uint32_t CGameSoundManager::PlayAmbient(uint32_t cueHash, float, bool force) {
     if (cueHash == 0) return 0;

@@ -132,10 +132,17 @@ public:
     void RequestBgmUpdate() { m_bgmUpdate = 1; }
     uint8_t TakeBgmUpdate();
     // The two re-evaluations: the map's music and its ambient sound. Choosing needs the map's
-    // sound tables; until they exist a re-evaluation only counts.
+    // sound tables; until they exist a re-evaluation only counts. Each does nothing while its
+    // suppression byte is set.
     void UpdateBgm(uint8_t changed, uint32_t mode);
     void UpdateAreaSound(uint8_t changed, uint32_t mode);
     uint32_t GetBgmUpdateCount() const { return m_bgmUpdates; }
+    uint32_t GetAreaSoundUpdateCount() const { return m_areaSoundUpdates; }
+    uint8_t m_bgmUpdateSuppressed = 0;
+    uint8_t m_areaSoundUpdateSuppressed = 0;
+    // Both re-evaluations run now (forced), whatever the suppression bytes say; the bytes are
+    // left as they were.
+    void ForceSoundUpdate();
 
     // The ambient sound, kept as the music is: the cue asked for, its handle and its stop fade.
     uint32_t PlayAmbient(uint32_t cueHash, float fade, bool force);
@@ -205,6 +212,7 @@ private:
     float m_bgmStopFade = 0.0f;
     uint8_t m_bgmUpdate = 0;
     uint32_t m_bgmUpdates = 0;
+    uint32_t m_areaSoundUpdates = 0;
     uint8_t m_refresh = 0;
     uint32_t m_ambientCue = 0;
     uint32_t m_ambientHandle = 0;

@@ -45,12 +45,6 @@ bool CMotionSoundComponent::BindSoundSet(const MotionSoundModel* set, const char
     return true;
 }
 
-uint32_t CMotionSoundComponent::CountPlayingSlots() const {
-    uint32_t n = 0;
-    for (const SOUND_SLOT& slot : m_slots) n += slot.playHandle != 0 ? 1u : 0u;
-    return n;
-}
-
 CMotionSoundComponent* FindMotionSoundComponent(varo::CObject* object) {
     if (object == nullptr) return nullptr;
     return dynamic_cast<CMotionSoundComponent*>(object->FindProperty("CMotionSoundComponent"_h, false));

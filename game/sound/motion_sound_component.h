@@ -52,7 +52,6 @@ public:
     bool BindSoundSet(const MotionSoundModel* set, const char* bankPath);
     const MotionSoundModel* GetSoundSet() const { return m_pSoundSet; }
     const SOUND_SLOT& GetSlot(uint32_t i) const { return m_slots[i < kSlotCount ? i : 0]; }
-    uint32_t CountPlayingSlots() const;
     uint16_t GetMotionListKey() const { return m_motionListKey; }
     bool IsMuted() const { return m_mute != 0; }
     void SetMute(bool mute) { m_mute = mute ? 1 : 0; }

@@ -13,6 +13,7 @@
 #include "engine/object/search_list.h"
 #include "game/system/seam.h"
 #include "game/world/game_world.h"
+#include "game/world/map_object_attach_state.h"
 #include "game/world/map_object_lists.h"
 #include "game/world/map_object_model.h"
 #include "game/world/map_object_tables.h"
@@ -130,10 +131,7 @@ bool CMapObjectManager::UnloadMapObject(uint32_t handle) {
 bool CMapObjectManager::AttachMapObject(uint32_t handle, uint32_t parent, uint32_t boneHash) {
     MapObject* object = FindMapObjectByHandle(handle);
     if (object == nullptr || FindMapObjectByHandle(parent) == nullptr) return false;
-    object->attachParent = parent;
-    object->attachBone = boneHash;
-    object->attachKind = 0;
-    object->attachPending = 1;
+    AttachMapObjectTo(*object, parent, boneHash);
     return true;
 }
 

@@ -84,7 +84,8 @@ public:
     // stays taken. False for a stale handle.
     bool UnloadMapObject(uint32_t handle);
     // Hangs the object on `parent` at the bone (a name hash): an attach request that the field's
-    // character step makes once both models exist. False for a stale handle of either.
+    // character step makes once both models exist; an attachment the object had ends first
+    // (AttachMapObjectTo). False for a stale handle of either.
     bool AttachMapObject(uint32_t handle, uint32_t parent, uint32_t boneHash);
     // The record whose slot (below 512) stores the same handle, else null.
     MapObject* FindMapObjectByHandle(uint32_t handle);

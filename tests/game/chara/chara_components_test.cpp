@@ -31,6 +31,7 @@
 #include "game/effect/eff_fade_inout.h"
 #include "game/sound/motion_sound_component.h"
 #include "tests/game/field/field_world_fixture.h"
+#include "tests/support/find_property.h"
 
 namespace vesk {
 namespace {
@@ -374,7 +375,7 @@ TEST_F(CharaComponentsTest, MotionSoundsBindTheirSetsBankAndMute) {
     ASSERT_NE(sounds, nullptr);
     EXPECT_EQ(FindOrAddMotionSoundComponent(chara, 7), sounds);
     EXPECT_EQ(sounds->GetMotionListKey(), CMotionSoundComponent::kNoListKey);
-    EXPECT_EQ(sounds->CountPlayingSlots(), 0u);
+    EXPECT_EQ(test::CountPlayingSoundSlots(*sounds), 0u);
     EXPECT_FALSE(sounds->IsMuted());
     MotionSoundModel set{"#/sound/", "chr_se", "chr_se"_h, 0, nullptr, 0};
     EXPECT_FALSE(sounds->BindSoundSet(&set, "#/sound/chr_se"));  // no sound manager: the set is kept, no bank held
@@ -397,7 +398,7 @@ TEST_F(CharaComponentsTest, CharacterParametersAreMadeByTheRegistryOrTheirOwnCre
     EXPECT_EQ(AddCharaParam(nullptr), nullptr);
     CAmryBattleCharaParam* army = AddAmryBattleCharaParam(chara);
     ASSERT_NE(army, nullptr);
-    EXPECT_EQ(FindAmryBattleCharaParam(chara), army);
+    EXPECT_EQ(test::FindFirstProperty<CAmryBattleCharaParam>(chara), army);
     EXPECT_EQ(army->m_handle, 0u);
     EXPECT_EQ(army->m_userValue, 0u);
 }

@@ -6,6 +6,7 @@
 #include "engine/foundation/hash.h"
 #include "engine/object/component_type.h"
 #include "tests/engine/physics/object_physics_fixture.h"
+#include "tests/support/find_property.h"
 
 namespace vesk {
 namespace {
@@ -22,7 +23,7 @@ TEST_F(CharaCopyPoseTest, MadeByClassNameOnAModelWithoutARemapTable) {
     ASSERT_NE(model, nullptr);
     auto* copy = dynamic_cast<CCharaCopyPoseComp*>(varo::CreateRegisteredObject(model, 7, "CCharaCopyPoseComp"_h));
     ASSERT_NE(copy, nullptr);
-    EXPECT_EQ(FindCharaCopyPoseComp(model), copy);
+    EXPECT_EQ(test::FindFirstProperty<CCharaCopyPoseComp>(model), copy);
     EXPECT_EQ(copy->GetOwnerObject(), model);
     EXPECT_EQ(copy->GetBoneRemap(), nullptr);
     EXPECT_TRUE(copy->GetEnable());

@@ -19,6 +19,7 @@
 #include "engine/object/property_class_data.h"
 #include "engine/object/property_file.h"
 #include "game/chara/chara_act_param.h"
+#include "game/chara/chara_material_params.h"
 #include "game/chara/chara_param.h"
 #include "game/collision/col_collection.h"
 #include "game/world/world_tables.h"
@@ -26,6 +27,7 @@
 #include "game/chara/chara_ctrl_action.h"
 #include "game/data/chara_model_tables.h"
 #include "game/data/chara_tables.h"
+#include "game/world/map_object_attach_state.h"
 #include "game/world/map_object_model.h"
 #include "tests/game/field/field_world_fixture.h"
 #include "tools/assetwriter/skeleton_writer.h"
@@ -536,6 +538,98 @@ TEST_F(MapObjectBuildTest, ABuiltCharacterHoldsItsRegistrationsAndTheReleaseGive
     presets.Release();
     varo::TermCustomParamCtrl();
     varo::SetCustomParamCtrl(previousParams);
+}
+
+}  // namespace
+}  // namespace vesk
+
+namespace vesk {
+namespace {
+
+using varo::operator""_h;
+
+// The character's colours reach the model's edit parameters: its three colour vectors as the
+// build finishes (a zero one leaves its default), and the colour pair of each part slot 1-4 whose
+// wanted part has a parts record, when a part is found already loaded.
+TEST_F(MapObjectBuildTest, TheCharactersColoursAndPartColoursGoIntoTheModelsEditParameters) {
+    // Model 101 (character 5's variant 0): skin red at half alpha, no hair colour, green eyes.
+    std::vector<CharaModelRecord> coloured{{101, {int32_t(0xFF000080u), 0, int32_t(0x00FF00FFu)}, "sample/a.objb"},
+                                           {102, {}, "b.q7sk"}};
+    GDSCharaModel& models = *root.Root().GetTable<GDSCharaModel>(GameDataSlot::CharaModel);
+    models.m_models.Init(coloured.data(), static_cast<uint32_t>(coloured.size()));
+    models.m_models.SortOnce();
+    std::vector<CharaPartsRecord> parts{{7, {int32_t(0x336699FFu), int32_t(0xFFFFFFFFu), 0}, "p<&&>_<##>.q7pk"}};
+    GDSCharaParts& partsTable = *root.Root().GetTable<GDSCharaParts>(GameDataSlot::CharaParts);
+    partsTable.m_parts.Init(parts.data(), static_cast<uint32_t>(parts.size()));
+    partsTable.m_parts.SortOnce();
+    partsTable.m_pBasePath = "#/parts/";
+    partsTable.MarkLoaded(nullptr, 0);
+
+    MapObject& object = Requested("coloured", "", 5);
+    Steps(object, 3);
+    LoadModel(object);
+    varo::CObject* model = Models().GetModelObject(object.model);
+    ASSERT_NE(model, nullptr);
+    auto* edit = dynamic_cast<CCharaEditParam*>(model->FindProperty("CCharaEditParam"_h, true));
+    ASSERT_NE(edit, nullptr);
+    Steps(object, 3);
+    ASSERT_EQ(object.loadState, kMapObjectLoadReady);
+    EXPECT_FLOAT_EQ(edit->m_skin_color.x, 1.0f);
+    EXPECT_FLOAT_EQ(edit->m_skin_color.y, 0.0f);
+    EXPECT_NEAR(edit->m_skin_color.w, 128.0f / 255.0f, 1e-6f);
+    EXPECT_FLOAT_EQ(edit->m_hair_color.x, 1.0f);  // a zero vector is not written
+    EXPECT_FLOAT_EQ(edit->m_hair_color.w, 0.0f);
+    EXPECT_FLOAT_EQ(edit->m_eyes_color.x, 0.0f);
+    EXPECT_FLOAT_EQ(edit->m_eyes_color.y, 1.0f);
+
+    // Part slot 2 (the body pair) wants part 7; slot 0 has no pair and slot 3 no record.
+    object.wantedParts[0] = 7;
+    object.wantedParts[2] = 7;
+    object.wantedParts[3] = 8;
+    ASSERT_TRUE(LoadMapObjectParts(object, Models()));
+    EXPECT_FLOAT_EQ(edit->m_body_color1.x, 1.0f);  // requested only: nothing yet
+    MAP_OBJECT_PART_SLOT& slot = object.parts.records[2];
+    EXPECT_STREQ(slot.name, "#/parts/p7_02.q7pk");
+    slot.loadState = 4;
+    slot.loadedPart = 0;  // asked again for the part it holds: found loaded
+    ASSERT_TRUE(LoadMapObjectParts(object, Models()));
+    EXPECT_NEAR(edit->m_body_color1.x, 0x33 / 255.0f, 1e-6f);
+    EXPECT_NEAR(edit->m_body_color1.y, 0x66 / 255.0f, 1e-6f);
+    EXPECT_NEAR(edit->m_body_color1.z, 0x99 / 255.0f, 1e-6f);
+    EXPECT_FLOAT_EQ(edit->m_body_color2.w, 1.0f);
+    EXPECT_FLOAT_EQ(edit->m_hair_color.x, 1.0f);  // slot 0's part changes no pair
+    EXPECT_FLOAT_EQ(edit->m_legs_color1.x, 1.0f);  // no parts record: left alone
+    EXPECT_FLOAT_EQ(edit->m_legs_color1.w, 0.0f);
+
+    ReleaseMapObjectModel(object);
+    partsTable.ClearLists();
+}
+
+// A new attachment ends the old one first: the target and bone are replaced, a detach clears the
+// record's own visibility switch, and target 0 asks for nothing.
+TEST_F(MapObjectBuildTest, AttachingToAnotherRecordDetachesFirst) {
+    MapObject& a = Requested("attach_a", "chr/a.objb");
+    MapObject& b = Requested("attach_b", "chr/b.objb");
+    MapObject& c = Requested("attach_c", "chr/c.objb");
+    ASSERT_TRUE(world->GetMapObjects().AttachMapObject(a.handle, b.handle, "bone_b"_h));
+    EXPECT_EQ(a.attachParent, b.handle);
+    EXPECT_EQ(a.attachPending, 1);
+    a.attachOwnVisibility = 1;
+    AttachMapObjectToMap(a, 3, "bone_m"_h, false);
+    EXPECT_EQ(a.attachKind, kMapObjectAttachToMap);
+    EXPECT_EQ(a.attachOwnVisibility, 0);  // the detach cleared it
+    EXPECT_EQ(a.attachPending, 0);
+    a.attachOwnVisibility = 1;
+    AttachMapObjectTo(a, c.handle, "bone_c"_h);
+    EXPECT_EQ(a.attachKind, kMapObjectAttachToObject);
+    EXPECT_EQ(a.attachParent, c.handle);
+    EXPECT_EQ(a.attachBone, "bone_c"_h);
+    EXPECT_EQ(a.attachPending, 1);
+    EXPECT_EQ(a.attachOwnVisibility, 0);
+    AttachMapObjectTo(a, 0, "bone_c"_h);
+    EXPECT_FALSE(IsMapObjectAttached(a));
+    EXPECT_EQ(a.attachPending, 0);
+    EXPECT_FALSE(world->GetMapObjects().AttachMapObject(a.handle, 0x7FFF0001u, "bone"_h));  // stale parent
 }
 
 }  // namespace

@@ -14,12 +14,15 @@
 
 #include "engine/foundation/hash.h"
 #include "engine/foundation/math.h"
+#include "engine/model/animation.h"
 #include "engine/model/model.h"
 #include "engine/model/model_component.h"
 #include "engine/model/model_object.h"
 #include "engine/object/object_flags.h"
 #include "engine/object/class_registry.h"
 #include "engine/object/property.h"
+#include "engine/physbody/physics_cloth_component.h"
+#include "engine/model/res_skeleton.h"
 #include "game/chara/chara_act_param.h"
 #include "game/chara/chara_action.h"
 #include "game/chara/chara_ctrl_action.h"
@@ -33,6 +36,7 @@
 #include "game/world/map_object_model.h"
 #include "game/data/act_cfg.h"
 #include "tests/game/field/field_world_fixture.h"
+#include "tools/assetwriter/skeleton_writer.h"
 
 namespace vesk {
 namespace {
@@ -603,9 +607,66 @@ TEST_F(MapObjectUpdateTest, AModelLoadingItsFilesOrFadedOutByItsHandleIsNotDrawn
     Frame();
     EXPECT_TRUE(Model(chara).HasFlag(varo::kObjectDisplay));
     EXPECT_EQ(chara.clothPaused, 0);
+    auto* cloth = dynamic_cast<varo::CPhysicsClothComponent*>(Model(chara).FindProperty("CPhysicsClothComponent"_h, true));
+    ASSERT_NE(cloth, nullptr);
     chara.applyFlags = varo::kObjectEnabled | varo::kObjectDisplay;
     Frame();
     EXPECT_EQ(chara.clothPaused, 1);
+    EXPECT_EQ(cloth->m_frozen, 1);
+    chara.applyFlags = kAllApplyBits;
+    Frame();
+    EXPECT_EQ(chara.clothPaused, 0);
+    EXPECT_EQ(cloth->m_frozen, 0);
+}
+
+// Root motion (state bit 3): the record and its model move by the root bone's travel since the
+// last frame, turned from the root's facing to the model's, and the yaw takes the root's turn; a
+// model without the root bone "c_gbl" does not move.
+TEST_F(MapObjectUpdateTest, RootMotionMovesTheRecordByTheRootBonesTravelTurnedToTheModel) {
+    varo::assetwriter::SkeletonSpec spec;
+    spec.bones = {{.name = "root"}, {.name = "c_gbl", .parent = 0}};
+    std::vector<uint8_t> withRoot = varo::assetwriter::WriteSkeleton(spec).Emit(false);
+    spec.bones = {{.name = "root"}};
+    std::vector<uint8_t> withoutRoot = varo::assetwriter::WriteSkeleton(spec).Emit(false);
+    varo::CResSkeleton skeletons[2];
+    ASSERT_TRUE(skeletons[0].Setup(varo::kAreaNotOwned, withRoot.data(), static_cast<uint32_t>(withRoot.size())));
+    ASSERT_TRUE(skeletons[1].Setup(varo::kAreaNotOwned, withoutRoot.data(), static_cast<uint32_t>(withoutRoot.size())));
+    MapObject& walker = Built("root_walker");
+    MapObject& still = Built("root_still");
+    varo::gmdCAnimation* animations[2] = {};
+    MapObject* records[2] = {&walker, &still};
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(varo::GetObjectModel(&Model(*records[i]))->SetSkeleton(&skeletons[i]));
+        animations[i] = varo::FindAnimation(&Model(*records[i]), true);
+        ASSERT_NE(animations[i], nullptr);
+        records[i]->stateFlags = 0x08;
+    }
+    Frame();  // the root bone is found: no travel yet
+    ASSERT_TRUE(animations[0]->HasRootBone());
+    EXPECT_FALSE(animations[1]->HasRootBone());
+    EXPECT_FLOAT_EQ(walker.position.z, 0.0f);
+
+    // The root walked 2 forward and turned by 0.25 while the model faces a quarter turn to its left.
+    const float kQuarter = 1.5707963f;
+    for (int i = 0; i < 2; ++i) {
+        varo::gmdCAnimation& a = *animations[i];
+        a.m_prevRootTranslation = varo::TVector3(0.0f, 0.0f, 1.0f);
+        a.m_curRootTranslation = varo::TVector3(0.0f, 0.0f, 3.0f);
+        a.m_prevYaw = 0.0f;
+        a.m_curYaw = 0.25f;
+        records[i]->rotation.y = 0.25f + kQuarter;
+        Model(*records[i]).SetLocalRot(varo::TVector4(0.0f, 0.25f + kQuarter, 0.0f, varo::CObject::kEulerMarker));
+    }
+    Frame();
+    EXPECT_NEAR(walker.position.x, 2.0f, 1e-5f);
+    EXPECT_NEAR(walker.position.z, 0.0f, 1e-5f);
+    EXPECT_NEAR(Model(walker).GetLocalPos().x, 2.0f, 1e-5f);
+    EXPECT_NEAR(walker.rotation.y, 0.5f + kQuarter, 1e-5f);
+    EXPECT_FLOAT_EQ(still.position.x, 0.0f);
+    EXPECT_FLOAT_EQ(still.rotation.y, 0.25f + kQuarter);
+    EXPECT_NEAR(Model(walker).GetLocalRot().y, 0.5f + kQuarter, 1e-5f);
+    // The skeletons go before the test's end; the models let go of them first.
+    for (MapObject* record : records) varo::GetObjectModel(&Model(*record))->SetSkeleton(nullptr);
 }
 
 void RecordWall(MapObject& object) {

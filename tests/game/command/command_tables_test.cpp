@@ -270,7 +270,7 @@ TEST_F(CommandTables, HashArgumentsAcceptNumbersAndNames) {
 
 TEST(EventCommandTables, RecordsFallThroughToTheSecondTable) {
     const EventCommand first = EventCommand::Make("CMND_EV_WAIT_FRAME"_h, 0.0f);
-    const EventCommand second = EventCommand::Make("CMND_EV_SOUND_UPDATE"_h, 0.0f);
+    const EventCommand second = EventCommand::Make("CMND_EV_SET_MOVIE_MODEL_STATUS"_h, 0.0f);
     const EventCommand neither = EventCommand::Make("CMND_EV_NOT_A_COMMAND"_h, 0.0f);
     EXPECT_EQ(DispatchEventCommand2(first, nullptr, 0), varo::kEventCommandUnknown);
     EXPECT_EQ(DispatchEventCommand1(second, nullptr, 0), varo::kEventCommandUnknown);

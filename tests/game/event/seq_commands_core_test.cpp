@@ -100,8 +100,8 @@ TEST_F(SeqCommandsCoreTest, ArgumentsAreReplacedConvertedAndWrittenBack) {
     EXPECT_EQ(sc::ArgHash(args.data(), n, 3, frame), "name"_h);
     const ExprValue asNumber = UInt("name"_h);
     EXPECT_EQ(sc::ArgHash(&asNumber, 1, 0, frame), "name"_h);  // text or its hash: the same name
-    EXPECT_STREQ(sc::ArgText(args.data(), n, 3, frame), "name");
-    EXPECT_EQ(sc::ArgText(args.data(), n, 0, frame), nullptr);
+    EXPECT_STREQ(sc::SeqArg(args.data(), n, 3, frame).GetString(frame.GetDataArea()), "name");
+    EXPECT_EQ(sc::SeqArg(args.data(), n, 0, frame).GetString(frame.GetDataArea()), nullptr);
     // A reference reads the slot it names; one that names no slot reads as itself.
     EXPECT_EQ(sc::ArgInt(args.data(), n, 4, frame), 7);
     EXPECT_EQ(sc::ArgInt(args.data(), n, 5, frame), 0);
@@ -109,7 +109,7 @@ TEST_F(SeqCommandsCoreTest, ArgumentsAreReplacedConvertedAndWrittenBack) {
     // Past the count: none.
     EXPECT_EQ(sc::ArgInt(args.data(), n, 9, frame), 0);
     EXPECT_FALSE(sc::ArgBool(args.data(), n, 9, frame));
-    EXPECT_EQ(sc::ArgText(args.data(), n, 9, frame), nullptr);
+    EXPECT_EQ(sc::SeqArg(args.data(), n, 9, frame).GetString(frame.GetDataArea()), nullptr);
 
     // Out-arguments reach only the slot a reference names.
     EXPECT_TRUE(sc::StoreFloat(args.data(), n, 4, frame, 1.5f));

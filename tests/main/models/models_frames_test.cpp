@@ -97,6 +97,7 @@
 #include "tests/support/program_fixture.h"
 #include "tools/assetwriter/anime_writer.h"
 #include "tools/assetwriter/skeleton_writer.h"
+#include "tests/support/find_property.h"
 
 namespace varo {
 namespace {
@@ -1111,7 +1112,7 @@ TEST_F(ModelFrames, TheSmallCharacterComponentsLiveAndDieWithTheirObjectInTheFra
     EXPECT_EQ(rope->GetKeyInfoNum(), 2u);
     EXPECT_FLOAT_EQ(rope->GetGlobalWeight(), 0.5f);
     EXPECT_EQ(vesk::FindOrAddArmyHitCmdObj(figure), vesk::FindArmyHitCmdObj(figure));
-    EXPECT_TRUE(vesk::FindCharaCopyPoseComp(figure)->IsInTypeList());
+    EXPECT_TRUE(vesk::test::FindFirstProperty<vesk::CCharaCopyPoseComp>(figure)->IsInTypeList());
     Frames(3);
     EXPECT_EQ(rope->GetKeyInfoNum(), 2u);
     CObject::Delete(figure);
