@@ -17,6 +17,10 @@ const varo::ExprValue& SeqArg(const varo::ExprValue* args, uint32_t argc, uint32
     return args[i].Resolved(&frame);
 }
 
+const char* ArgText(const varo::ExprValue* args, uint32_t argc, uint32_t i, const varo::ExprContext& frame) {
+    return SeqArg(args, argc, i, frame).GetString(frame.GetDataArea());
+}
+
 uint32_t ArgHash(const varo::ExprValue* args, uint32_t argc, uint32_t i, const varo::ExprContext& frame) {
     return SeqArg(args, argc, i, frame).ToHash(frame.GetDataArea());
 }

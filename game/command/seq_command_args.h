@@ -32,6 +32,9 @@ inline float ArgFloat(const varo::ExprValue* args, uint32_t argc, uint32_t i, co
 inline bool ArgBool(const varo::ExprValue* args, uint32_t argc, uint32_t i, const varo::ExprContext& frame) {
     return SeqArg(args, argc, i, frame).IsTrue();
 }
+// The text of a text argument (pool text resolved in the running program), or null for none or
+// any other kind of value.
+const char* ArgText(const varo::ExprValue* args, uint32_t argc, uint32_t i, const varo::ExprContext& frame);
 // A name given as text (its name hash, 0 for none or empty text) or as the hash itself (a float
 // truncated); 0 for anything else.
 uint32_t ArgHash(const varo::ExprValue* args, uint32_t argc, uint32_t i, const varo::ExprContext& frame);
