@@ -19,9 +19,9 @@ VARO_FUZZ_TARGET(act_cfg) {
         LoadActCfg(&set, filterId, data, static_cast<uint32_t>(size));
         for (const CBasicActData& action : set.m_actions) {
             if (action.motionCount > CBasicActData::kMotionCapacity) __builtin_trap();
-            if (action.lookAt >= 0 && static_cast<uint32_t>(action.lookAt) >= set.m_lookAtCount)
+            if (action.lookAt != CBasicActData::kNoLookAt && action.lookAt >= set.m_lookAtCount)
                 __builtin_trap();
-            (void)set.FindAction(action.actionId);
+            (void)set.FindBasicAct(action.actionId, nullptr);
         }
         for (uint32_t i = 0; i < set.m_lookAtCount; ++i) {
             if (set.m_lookAtCount > CActCfg::kLookAtCapacity || set.m_pLookAts[i].pointCount > 3)

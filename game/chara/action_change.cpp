@@ -37,7 +37,7 @@ bool ChangeFlagYes(uint8_t flag) {
 }
 
 // A party character outside battle moves at one speed whatever the action says.
-bool ChangeIsPartyOutsideBattle(const CActConditionData& c) {
+bool ChangeIsPartyOutsideBattle(const ActCondition& c) {
     return (c.chrType & 1) != 0 && c.flags[kActFlagBattle] != 2;
 }
 
@@ -253,7 +253,7 @@ bool CCharaAction::ChangeAction() {
             return false;
     }
     // The shift.
-    if (cur.serial != 0 && cur.serial != req.serial && cur.serial > m_endedSerial) m_endedSerial = cur.serial;
+    if (cur.serial != 0 && cur.serial != req.serial && ActionSerialAfter(cur.serial, m_endedSerial)) m_endedSerial = cur.serial;
     m_previous = cur;
     cur = req;
     InitActionPart(req);
@@ -284,8 +284,8 @@ void CCharaAction::ApplyChangeSetup(bool) {
     }
     // 4. Serials.
     if (cur.serial == 0) cur.serial = NextActionSerial();
-    if (cur.serial > m_highestCurrentSerial) m_highestCurrentSerial = cur.serial;
-    if (prev.serial > m_highestCurrentSerial) m_highestCurrentSerial = prev.serial;
+    if (ActionSerialAfter(cur.serial, m_highestCurrentSerial)) m_highestCurrentSerial = cur.serial;
+    if (ActionSerialAfter(prev.serial, m_highestCurrentSerial)) m_highestCurrentSerial = prev.serial;
     // 5. Jump height.
     if (cur.jump != 0) {
         m_jumpHeight = cur.actionData != nullptr && cur.actionData->jumpOrFly > 0.0f ? cur.actionData->jumpOrFly
@@ -336,7 +336,7 @@ void CCharaAction::ApplyChangeSetup(bool) {
     if (cur.actionId == kActIdStatusIn && (cur.condition.state[0] & (0x400 | (1ull << 56))) != 0) UpdateCurrentAction(0.5f);
     if (cur.category != kActCategoryBattle && cur.actionId != kActIdJump) m_jumpAttackCount = 0;
     if (p != nullptr) {
-        const CActConditionData& c = cur.condition;
+        const ActCondition& c = cur.condition;
         if ((cur.actionId == kActIdDamage && c.damageLv == 4) || (c.changeState[0] & (0x400 | 0x200 | 0x1 | (1ull << 56))) != 0)
             if (p->m_fpMode == "FLY_MODE"_h) p->m_fpMode = 0;
         if (prev.actionId == kActIdWin && cur.actionId != kActIdWin) p->m_winFlag = 0;

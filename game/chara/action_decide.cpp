@@ -95,7 +95,7 @@ bool HitReactionOutranks(const HitReactionRequest& pending, const HitReactionReq
 void CCharaAction::TakeHitReactions() {
     bool anyReaction = false, anyShake = false, heavy = false;
     HitReactionRequest& pending = m_frame.pending;
-    CActConditionData& c = m_frame.condition;
+    ActCondition& c = m_frame.condition;
     for (uint32_t i = 0; i < m_hitReactionCount && i < kHitReactionCapacity; ++i) {
         const HitReactionRequest& r = m_hitReactions[i];
         bool take = false;
@@ -226,7 +226,7 @@ bool CCharaAction::IsVictoryPending() const {
 }
 
 bool CCharaAction::CanControlInterrupt() const {
-    const CActConditionData& c = m_frame.condition;
+    const ActCondition& c = m_frame.condition;
     if ((m_pActParam != nullptr && m_pActParam->m_downFlag != 0) || DecideYes(c.flags[kActFlagDown]) ||
         (c.state[0] & 0x800201) != 0 || DecideYes(c.flags[kActFlagGuard]))
         return false;
@@ -242,7 +242,7 @@ bool CCharaAction::CanControlInterrupt() const {
 }
 
 bool CCharaAction::CanRecoverFromDown() const {
-    const CActConditionData& c = m_frame.condition;
+    const ActCondition& c = m_frame.condition;
     if ((m_pActParam != nullptr && m_pActParam->m_downFlag != 0) || (c.state[0] & 0x800201) != 0) return false;
     bool allowed = false;
     if (m_pActParam != nullptr) {
@@ -257,11 +257,11 @@ bool CCharaAction::CanRecoverFromDown() const {
 // with the out actions, and walking or running with their in actions.
 void CCharaAction::DecideMovementAction(uint8_t& id, uint32_t& name) {
     ActionPart& r = m_request;
-    CActConditionData& c = m_frame.condition;
+    ActCondition& c = m_frame.condition;
     const CActCfg* config = GetReadyActCfg();
     const uint32_t cfgFlags = config != nullptr ? config->m_settings.flags : 0;
-    const ActSetSettings defaults{};
-    const ActSetSettings& s = config != nullptr ? config->m_settings : defaults;
+    const ACT_CFG_PARAM defaults{};
+    const ACT_CFG_PARAM& s = config != nullptr ? config->m_settings : defaults;
     r.category = kActCategoryMove;
     r.cancelable = 1;
     r.defaultStand = 1;
@@ -475,8 +475,9 @@ void CCharaAction::DecideMovementAction(uint8_t& id, uint32_t& name) {
 bool CCharaAction::DecideAction() {
     ActionIncoming& in = m_incoming;
     const uint32_t current = m_current.serial;
-    const bool stale = m_request.serial == 0 || m_request.serial <= m_highestCurrentSerial || m_request.serial == current;
-    const bool newer = in.serial == 0 || in.serial > m_highestCurrentSerial ||
+    const bool stale = m_request.serial == 0 || !ActionSerialAfter(m_request.serial, m_highestCurrentSerial) ||
+                       m_request.serial == current;
+    const bool newer = in.serial == 0 || ActionSerialAfter(in.serial, m_highestCurrentSerial) ||
                        (in.serial == current && !(m_current.cancelable != 0 && m_current.endOnFinish != 0));
     if (!stale || !newer) return false;
     if (in.serial != 0 && in.serial == current && m_current.cancelable != 0 && in.name != 0 &&
@@ -495,7 +496,7 @@ bool CCharaAction::DecideAction() {
     r.noBlend = in.noBlend;
     r.ikWeight = 1.0f;
     r.ikFlags[0] = r.ikFlags[1] = 1;
-    CActConditionData& c = m_frame.condition;
+    ActCondition& c = m_frame.condition;
     uint8_t id = 0;
     uint32_t name = 0;
     auto victoryTest = [&]() -> bool {

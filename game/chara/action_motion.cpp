@@ -4,13 +4,12 @@
 // or a loaded set; a motion the model lacks gives a 0 handle and a part whose motion did not start.
 #include <cmath>
 
-#include "engine/file/res_list.h"
 #include "engine/foundation/hash.h"
 #include "engine/model/animation.h"
 #include "engine/model/play_anime.h"
 #include "engine/object/object.h"
 #include "game/data/action_kind.h"
-#include "game/chara/action_condition.h"
+#include "game/data/act_condition.h"
 #include "game/chara/chara_act_param.h"
 #include "game/chara/chara_action.h"
 #include "game/chara/chara_queries.h"
@@ -23,18 +22,6 @@ namespace action_motion_detail {
 constexpr uint8_t kActMotTrackMain = 0;
 constexpr uint8_t kActMotTrackSecond = 1;
 constexpr uint8_t kActMotTrackExtra = 20;
-
-// The base set of a set (its BASE_ACT_CFG names the base's file), or null.
-const CActCfg* ActMotBaseSet(const CActCfg* set) {
-    if (set == nullptr || set->m_baseActCfg == 0) return nullptr;
-    // The base a merged set holds; before the merge, the listed set of the base's name.
-    if (const CActCfg* held = set->GetBase()) return held->IsLoaded() ? held : nullptr;
-    const CActCfg* base = nullptr;
-    if (varo::TResList<CActCfg>* list = varo::TResListRegistry<CActCfg>::GetCurrentList())
-        base = list->FindByHash(set->m_baseActCfg);
-    if (base == nullptr) base = varo::TResListRegistry<CActCfg>::GetGlobalList().FindByHash(set->m_baseActCfg);
-    return base != nullptr && base != set && base->IsLoaded() ? base : nullptr;
-}
 
 // The main track's entry of a handle, or null.
 varo::PLAY_MANAGE_INFO* ActMotEntry(varo::gmdCAnimation* animation, uint32_t handle) {
@@ -56,80 +43,41 @@ const CBasicActData* CCharaAction::FindActionData(uint32_t nameOrId) const {
     return FindActionData(nameOrId, nullptr);
 }
 
-const CBasicActData* CCharaAction::FindActionData(uint32_t nameOrId, const CActConditionData* state) const {
+const CBasicActData* CCharaAction::FindActionData(uint32_t nameOrId, const ActCondition* state) const {
     const CActCfg* set = GetReadyActCfg();
     if (set == nullptr || nameOrId == 0) return nullptr;
     // A standard action name stands for its id.
     const uint8_t id = nameOrId > kActIdFree ? ActNameToId(nameOrId) : static_cast<uint8_t>(nameOrId);
-    const uint32_t key = id != 0 ? id : nameOrId;
-    // The base chain is followed a bounded number of times (a set naming itself ends it). The
-    // variants of one action are kept most demanding first: the first that matches is taken.
-    for (uint32_t depth = 0; set != nullptr && depth < 4; ++depth, set = ActMotBaseSet(set)) {
-        if (state == nullptr) {
-            if (const CBasicActData* found = set->FindAction(key)) return found;
-            continue;
-        }
-        for (const CBasicActData& action : set->m_actions) {
-            if (action.actionId == key && MatchActCondition(action.condition, *state)) return &action;
-        }
-    }
-    return nullptr;
+    return set->FindBasicAct(id != 0 ? id : nameOrId, state);
 }
 
 const CSeqAction* CCharaAction::FindSeqAction(uint32_t key) const {
     const CActCfg* set = GetReadyActCfg();
-    for (uint32_t depth = 0; set != nullptr && key != 0 && depth < 4; ++depth, set = ActMotBaseSet(set)) {
-        if (const CSeqAction* found = set->m_sequences.FindByKey(key)) return found;
-    }
-    return nullptr;
+    return set != nullptr && key != 0 ? set->FindSeqAction(key) : nullptr;
 }
 
 const CScriptAction* CCharaAction::FindScriptAction(uint32_t key) const {
     const CActCfg* set = GetReadyActCfg();
-    for (uint32_t depth = 0; set != nullptr && key != 0 && depth < 4; ++depth, set = ActMotBaseSet(set)) {
-        if (const CScriptAction* found = set->m_scripts.FindByKey(key)) return found;
-    }
-    return nullptr;
+    return set != nullptr && key != 0 ? set->FindScriptAction(key) : nullptr;
 }
 
 const ACT_MULTI_MOT_INFO* CCharaAction::FindMultiMotInfo(uint32_t key) const {
     const CActCfg* set = GetReadyActCfg();
-    for (uint32_t depth = 0; set != nullptr && key != 0 && depth < 4; ++depth, set = ActMotBaseSet(set)) {
-        if (const ACT_MULTI_MOT_INFO* found = set->m_multiMotions.FindByKey(key)) return found;
-    }
-    return nullptr;
+    return set != nullptr && key != 0 ? set->FindMultiMotInfo(key) : nullptr;
 }
 
 const CActKnockBackParam* CCharaAction::FindKnockBackParam(uint32_t key) const {
     const CActCfg* set = GetReadyActCfg();
-    key &= 0xFFu;
-    for (uint32_t depth = 0; set != nullptr && depth < 4; ++depth, set = ActMotBaseSet(set)) {
-        if (const CActKnockBackParam* found = set->m_knockBacks.FindByKey(key)) return found;
-    }
-    return nullptr;
+    return set != nullptr ? set->FindKnockBackParam(key) : nullptr;
 }
 
 const CActInterpData* CCharaAction::FindActionInterp(const ActionPart& previous, const ActionPart& next) const {
     const CActCfg* set = GetReadyActCfg();
     if (set == nullptr) return nullptr;
-    const uint32_t fromAction = previous.actionData != nullptr ? previous.actionData->actionId : previous.actionId;
-    const uint32_t toAction = next.actionData != nullptr ? next.actionData->actionId : next.actionId;
-    const uint32_t toMotion = next.motion;
-    // Records from the playing motion, then from the action, then from anywhere; under each the
-    // first (in list order) whose target is the next motion (motion records), the next action
-    // (action records) or any (target 0). Then the base's.
-    for (uint32_t depth = 0; set != nullptr && depth < 4; ++depth, set = ActMotBaseSet(set)) {
-        const uint32_t froms[3] = {previous.playingMotion, fromAction, 0};
-        for (uint32_t pass = 0; pass < 3; ++pass) {
-            if (pass < 2 && froms[pass] == 0) continue;
-            for (const CActInterpData& entry : set->m_interps) {
-                if (entry.from != froms[pass]) continue;
-                const uint32_t to = entry.kind == 1 ? toMotion : toAction;
-                if (entry.to == 0 || entry.to == to) return &entry;
-            }
-        }
-    }
-    return nullptr;
+    const CActCfg::InterpKey from{previous.actionData != nullptr ? previous.actionData->actionId : previous.actionId,
+                                  previous.playingMotion};
+    const CActCfg::InterpKey to{next.actionData != nullptr ? next.actionData->actionId : next.actionId, next.motion};
+    return set->FindInterp(from, to);
 }
 
 // ---- motion state ----
@@ -302,7 +250,7 @@ bool CCharaAction::PlayActionInPart(ActionPart& part, uint32_t nameHash, float b
         if ((attr & kActAttrRestart) != 0 || part.restart != 0) flags |= kActPlayRestart;
         const uint32_t count = data->motionCount < CBasicActData::kMotionCapacity ? data->motionCount : CBasicActData::kMotionCapacity;
         for (uint32_t i = 0; i < count; ++i) {
-            const CActMotion& entry = data->motions[i];
+            const ACT_MOT_ENTRY& entry = data->motions[i];
             if (entry.nameHash == 0) break;
             uint32_t entryFlags = flags;
             if (entry.flag != 0) entryFlags &= ~kActPlayOnce;

@@ -254,10 +254,14 @@ void CCharaAction::SampleControllerDirection(const varo::TVector3& vector, uint8
 
 bool CCharaAction::GetPartTargetPosition(const ActionPart& part, varo::TVector3* position, float* radius) const {
     if ((part.turnToTarget == 0 && part.moveToTarget == 0) || part.target == 0) return false;
-    varo::CObject* target = varo::FindObjectBySearchHandle(part.target);
-    if (target == nullptr) return false;
-    *position = target->GetLocalPos();
-    *radius = MoveCharaRadius(FindCharaParam(target));
+    varo::CObject* owner = GetObject();
+    if (owner == nullptr) return false;
+    ActTargetPoint target;
+    if (!GetActTargetPoint(part.target, part.targetPart, part.targetMode != 0, owner->GetLocalPos(), m_frame.rotation.y,
+                           &target))
+        return false;
+    *position = target.position;
+    *radius = target.radius;
     return true;
 }
 

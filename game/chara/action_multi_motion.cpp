@@ -51,7 +51,7 @@ void CCharaAction::UpdateMultiMotionWeights(float dt) {
         if (i < count && entries[i] != nullptr) entries[i]->m_weight = MultiClamp01(w);
     };
     auto get = [&](uint32_t i) { return i < count && entries[i] != nullptr ? entries[i]->m_weight : 0.0f; };
-    const uint32_t rule = info->secondName;
+    const uint32_t rule = info->handlerName;
     if (rule == "GUARD_MOVE"_h || rule == "TALK_MUL"_h || rule == "STAND_FLY"_h || rule == "CHUDAIN_BOMBER"_h ||
         rule == "MANTICORE_TURN_TAIL"_h) {
         set(0, 1.0f);

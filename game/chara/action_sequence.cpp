@@ -42,27 +42,18 @@ const std::array<SeqPhaseRow, 8>& SeqPhaseTable() {
     return table;
 }
 
-// The target of a part as the near checks see it: its position and radius; false when it is
-// not found.
-bool SeqFindTarget(const ActionPart& part, varo::TVector3* position, float* radius) {
-    if (part.target == 0) return false;
-    varo::CObject* target = varo::FindObjectBySearchHandle(part.target);
-    if (target == nullptr) return false;
-    *position = target->GetLocalPos();
-    const CCharaParam* param = FindCharaParam(target);
-    *radius = param != nullptr ? param->m_width : 1.0f;
-    return true;
-}
-
+// Whether the character is within reach of its part's target: own radius + the target's radius
+// + the near distance (0.5) from the target's point; false when the target is not found.
 bool SeqNearTarget(CCharaAction& action, const ActionPart& part) {
-    varo::TVector3 position;
-    float radius = 0.0f;
-    if (!SeqFindTarget(part, &position, &radius)) return false;
     varo::CObject* owner = action.GetObject();
-    const CCharaParam* own = FindCharaParam(owner);
-    const float reach = (own != nullptr ? own->m_width : 0.0f) + radius + 0.5f;
+    if (owner == nullptr || part.target == 0) return false;
     const varo::TVector3& at = owner->GetLocalPos();
-    const float dx = position.x - at.x, dy = position.y - at.y, dz = position.z - at.z;
+    ActTargetPoint target;
+    if (!GetActTargetPoint(part.target, part.targetPart, part.targetMode != 0, at, owner->GetLocalRot().y, &target))
+        return false;
+    const CCharaParam* own = FindCharaParam(owner);
+    const float reach = (own != nullptr ? own->m_width : 0.0f) + target.radius + 0.5f;
+    const float dx = target.position.x - at.x, dy = target.position.y - at.y, dz = target.position.z - at.z;
     return dx * dx + dy * dy + dz * dz <= reach * reach;
 }
 
@@ -172,9 +163,9 @@ bool CCharaAction::StartSequenceStep(ActionPart& part, float blendFrames) {
             continue;
         }
         part.moveFront = (step->attributes & kSeqAttrMoveFront) != 0 ? 1 : 0;
-        const float blend = blendFrames >= 0.0f ? blendFrames : step->blend >= 0.0f ? step->blend : defaultBlend;
-        if (step->value2 > 0.0f) part.stepLimit = step->value2;
-        if (step->value2 < 0.0f) part.stepFlags |= kActStepHeld;
+        const float blend = blendFrames >= 0.0f ? blendFrames : step->blendFrames >= 0.0f ? step->blendFrames : defaultBlend;
+        if (step->stepTime > 0.0f) part.stepLimit = step->stepTime;
+        if (step->stepTime < 0.0f) part.stepFlags |= kActStepHeld;
         uint32_t name = static_cast<uint32_t>(step->action);
         uint8_t phase = 8;
         bool loopPhase = false;
@@ -287,8 +278,8 @@ bool CCharaAction::TestActionEnd() {
                 ended = false;
             } else if (wrapped && (part.stepFlags & kActStepHeld) == 0 && part.stepLimit <= 0.0f) {
                 if (part.loopCount < 255) ++part.loopCount;
-                ended = step->value != 0 && part.loopCount >= step->value;
-            } else if ((part.stepFlags & kActStepHeld) == 0 && part.stepLimit <= 0.0f && step->value == 0) {
+                ended = step->loopCount != 0 && part.loopCount >= step->loopCount;
+            } else if ((part.stepFlags & kActStepHeld) == 0 && part.stepLimit <= 0.0f && step->loopCount == 0) {
                 // A step with neither limit, hold nor loop count ends with its motion.
                 ended = IsMainMotionOver();
             }
@@ -371,7 +362,7 @@ void CCharaAction::SetAttackHold(bool hold) {
 }
 
 uint8_t CCharaAction::QueryActionState(uint32_t serial, bool checkMotion) const {
-    if (serial != m_current.serial) return serial > m_highestCurrentSerial ? 1 : 3;
+    if (serial != m_current.serial) return ActionSerialAfter(serial, m_highestCurrentSerial) ? 1 : 3;
     if (m_current.cancelable != 0 && m_current.endOnFinish != 0) return 3;
     if (!checkMotion) return 2;
     if (!const_cast<CCharaAction*>(this)->IsMainMotionOver()) return 2;

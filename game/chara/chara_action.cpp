@@ -21,12 +21,15 @@
 #include "engine/object/property.h"
 #include "game/data/action_kind.h"
 #include "engine/runtime/random_channels.h"
-#include "game/chara/action_condition.h"
+#include "game/data/act_condition.h"
 #include "game/chara/chara_act_param.h"
 #include "game/chara/chara_collision.h"
 #include "game/chara/chara_param.h"
+#include "game/effect/chr_always_eff.h"
+#include "engine/object/search_list.h"
 #include "game/chara/chara_queries.h"
 #include "game/world/map_object.h"
+#include "game/save/access/chara_appearance.h"
 #include "game/model/model_controller.h"
 
 namespace vesk {
@@ -35,6 +38,8 @@ using varo::operator""_h;
 namespace chara_action_detail {
 
 constexpr uint8_t kCharaActBuildAWithActions = 0x02;
+constexpr uint8_t kCharaActScriptArea = 18;
+constexpr uint32_t kCharaActFunyaAbsorbLimitBit = 7;
 constexpr uint8_t kCharaActBuildALookAt = 0x80;
 constexpr uint8_t kCharaActBuildDLookAt = 0x20;
 constexpr float kCharaActMinTurnLimit = 0.5235988f;  // 30 degrees
@@ -71,7 +76,7 @@ using namespace chara_action_detail;
 
 void InitActionPart(ActionPart& part) {
     part = ActionPart{};
-    part.condition.comboNum = 0xFFFF;  // -1: any combo
+    ClearActCondition(part.condition);
     part.stepFlags = kActStepPending;
 }
 
@@ -110,14 +115,35 @@ CCharaAction::~CCharaAction() {
 }
 
 void CCharaAction::DropActCfg() {
-    if (m_pActCfg != nullptr) m_pActCfg->DecRef();
-    m_pActCfg = nullptr;
+    ReleaseActCfgRef(m_pActCfg);
 }
 
 void CCharaAction::Detach() {
     DropActCfg();
     m_extMotionCount = 0;
+    if (m_pScript != nullptr && m_pScript == m_actionScript.GetScript()) SetActionScript(nullptr, false);
+    m_actionScript.Release();
+    m_scriptSetupState = 1;
     varo::CComponent::Detach();
+}
+
+bool CCharaAction::LoadActionScript(const char* path) {
+    m_actionScript.Register(kCharaActScriptArea, kCharaActScriptArea);
+    const bool accepted = path != nullptr && path[0] != '\0' && m_actionScript.GetHandle() &&
+                          (m_actionScript.SetSource(path, 0) || m_actionScript.GetResource() != nullptr);
+    if (!accepted) m_actionScript.Release();
+    m_scriptSetupState = accepted ? 0 : 1;
+    return accepted;
+}
+
+// The one-time set-up of a loaded action script: once its file is there the script runs and
+// becomes the one the script actions call. False while it is not ready yet.
+bool CCharaAction::SetUpLoadedActionScript() {
+    if (m_scriptSetupState != 0) return true;
+    if (!m_actionScript.IsSourceReady()) return false;
+    m_scriptSetupState = 1;
+    if (m_actionScript.Start()) SetActionScript(m_actionScript.GetScript(), true);
+    return true;
 }
 
 void CCharaAction::Setup() {
@@ -173,22 +199,8 @@ varo::gmdCAnimation* CCharaAction::GetAnimation() {
     return m_pAnimation;
 }
 
-CActCfg* AcquireListedActCfg(uint32_t nameHash) {
-    if (nameHash == 0) return nullptr;
-    CActCfg* found = nullptr;
-    if (varo::TResList<CActCfg>* list = varo::TResListRegistry<CActCfg>::GetCurrentList())
-        found = list->FindByHash(nameHash);
-    if (found == nullptr) found = varo::TResListRegistry<CActCfg>::GetGlobalList().FindByHash(nameHash);
-    if (found != nullptr) found->AddRef();
-    return found;
-}
-
 bool CCharaAction::AcquireActCfg(uint32_t nameHash) {
-    CActCfg* found = AcquireListedActCfg(nameHash);
-    if (found == nullptr) return false;
-    DropActCfg();
-    m_pActCfg = found;
-    return true;
+    return vesk::AcquireActCfg(m_pActCfg, nameHash);
 }
 
 bool CCharaAction::SetActCfg(CActCfg* config) {
@@ -200,8 +212,7 @@ bool CCharaAction::SetActCfg(CActCfg* config) {
 }
 
 CActCfg* CCharaAction::GetReadyActCfg() const {
-    if (m_pActCfg == nullptr || !m_pActCfg->IsLoaded() || m_pActCfg->GetRefCount() == 0) return nullptr;
-    return m_pActCfg;
+    return vesk::GetReadyActCfg(m_pActCfg);
 }
 
 bool CCharaAction::AddHitReaction(const HitReactionRequest& request) {
@@ -243,6 +254,7 @@ void CCharaAction::ResetCharaActionState() {
         if (m_secondMotion != 0) animation->GetPlayer()->Stop(m_secondMotion, false);
     }
     m_secondMotion = 0;
+    ClearLeanMotions();
     InitActionPart(m_current);
     InitActionPart(m_previous);
     InitActionPart(m_request);
@@ -329,7 +341,7 @@ void CCharaAction::TakeSnapshot(float dt) {
     }
     f.motionRunning[1] = f.motionRunning[0];
     f.motionRunning[0] = f.motionLoopEnd == 0 ? 1 : 0;
-    CActConditionData& c = f.condition;
+    ActCondition& c = f.condition;
     // What a decision wrote for its own request does not carry into this frame's.
     c.moveDir = 0;
     c.turnType = 0;
@@ -414,7 +426,7 @@ void CCharaAction::TakeSnapshot(float dt) {
     }
     if (colState != kCharaColStateAirborne) f.noGroundBelow = 0;
     // An incoming request that has played becomes a plain movement request again.
-    if (m_incoming.serial != 0 && m_incoming.serial <= m_highestCurrentSerial &&
+    if (m_incoming.serial != 0 && !ActionSerialAfter(m_incoming.serial, m_highestCurrentSerial) &&
         (m_incoming.serial != m_current.serial || (m_current.cancelable != 0 && m_current.endOnFinish != 0))) {
         const uint8_t jump = m_incoming.jump;
         m_incoming = ActionIncoming{};
@@ -481,14 +493,13 @@ void CCharaAction::UpdateCurrentAction(float dt) {
         UpdateActionMovement(dt);
     }
     UpdateRunLean(dt);
+    UpdateVisibilityAndStance();
 }
 
 void CCharaAction::UpdatePhase02() {
     const float dt = GetDeltaTime();
     if (GetReadyActCfg() == nullptr || GetObject() == nullptr) return;
-    // A set whose base was not loaded with it takes the base's settings once it is.
-    if (!m_pActCfg->IsMerged()) m_pActCfg->TryMergeBase();
-    if (!BindActionScript()) return;
+    if (!SetUpLoadedActionScript() || !BindActionScript()) return;
     if (m_forcedFpMode != 0 && m_pActParam != nullptr) m_pActParam->m_fpMode = m_forcedFpMode;
     if (m_motionsDetected == 0) {
         varo::gmdCAnimation* animation = GetAnimation();
@@ -508,7 +519,7 @@ void CCharaAction::UpdatePhase02() {
     m_current.hitEvent = 0;
     // The request is made anew unless it still waits to be played.
     const bool rebuild = m_request.serial == 0 ||
-                         (m_request.serial != m_current.serial && m_request.serial <= m_endedSerial) ||
+                         (m_request.serial != m_current.serial && !ActionSerialAfter(m_request.serial, m_endedSerial)) ||
                          (m_request.serial == m_current.serial && m_current.cancelable != 0 && m_current.endOnFinish != 0) ||
                          m_frame.newInput != 0;
     if (rebuild) {
@@ -517,7 +528,7 @@ void CCharaAction::UpdatePhase02() {
         m_request.inputValue = m_frame.inputValue;
     }
     if (m_current.actionId != 0 && TestActionEnd()) {
-        if (m_current.serial > m_endedSerial) m_endedSerial = m_current.serial;
+        if (ActionSerialAfter(m_current.serial, m_endedSerial)) m_endedSerial = m_current.serial;
         m_knockBack = KnockBack{};
     }
     TakeHitReactions();
@@ -573,6 +584,12 @@ void CCharaAction::PublishMovement() {
     const bool fly = p->m_fpMode == "FLY_MODE"_h;
     p->m_isFallOff = p->m_isNoJump != 0 || fly || p->m_offGroundRequest != 0 || m_flyFlag != 0;
     p->m_isFlyMode = fly ? 1 : 0;
+    // The companion-absorb limit shows on the character's always-on effects while it lasts.
+    if (p->m_fpMode == "FUNYA_ABSORB_LIMIT_MODE"_h) {
+        varo::CObject* owner = varo::FindObjectBySearchHandle(GetObject()->GetSearchHandle());
+        if (CChrAlwaysEffComponent* always = FindChrAlwaysEffComponent(owner))
+            always->RaiseCondition(kCharaActFunyaAbsorbLimitBit);
+    }
 }
 
 void CCharaAction::PublishFacingAndModel(float dt) {
@@ -679,7 +696,7 @@ bool CCharaAction::IsDown() const {
 
 bool CCharaAction::CanBeControlled() const {
     if (CharaActDownFlag(m_pActParam)) return false;
-    const CActConditionData& c = m_frame.condition;
+    const ActCondition& c = m_frame.condition;
     if (CharaActFlagSet(c.flags[kActFlagGuard]) || CharaActFlagSet(c.flags[kActFlagDown])) return false;
     if ((c.state[0] & ((1ull << 0) | (1ull << 8) | (1ull << 23))) != 0) return false;
     const uint8_t id = m_current.actionId;
@@ -739,7 +756,7 @@ bool CCharaAction::IsMotionNearlyDone() const {
 float CCharaAction::GetTurnLimit() const {
     const CActCfg* config = GetReadyActCfg();
     if (config == nullptr) return kCharaActMinTurnLimit;
-    const ActSetSettings& s = config->m_settings;
+    const ACT_CFG_PARAM& s = config->m_settings;
     const float angle = s.circleTurnMinAngle > 0.0f ? s.circleTurnMinAngle : s.turnMinAngles[0];
     return angle < kCharaActMinTurnLimit ? kCharaActMinTurnLimit : angle;
 }
@@ -772,7 +789,13 @@ CCharaAction* SetupMapObjectAction(const MapObject& object, varo::CObject* engin
     CCharaAction* action = FindOrAddCharaAction(engineObject);
     if (action == nullptr) return nullptr;
     action->Setup();
-    action->AcquireActCfg(varo::CalcNameHash(kFieldCharaActCfgPath));
+    // The character's own action set (its file requested in the build's first step), else the
+    // field's base set; then its action script.
+    char path[256];
+    const bool own = BuildCharaActionFileName(path, sizeof path, object.charaId) &&
+                     action->AcquireActCfg(ActCfgKeyOfPath(path));
+    if (!own) action->AcquireActCfg(ActCfgKeyOfPath(kFieldCharaActCfgPath));
+    if (BuildCharaActionSecondFileName(path, sizeof path, object.charaId)) action->LoadActionScript(path);
     action->SetEnable(false);
     return action;
 }

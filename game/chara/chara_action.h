@@ -12,6 +12,7 @@
 #include "engine/foundation/math_types.h"
 #include "engine/object/class_registry.h"
 #include "engine/object/component.h"
+#include "engine/script/obj_lua.h"
 #include "game/chara/direction_samples.h"
 #include "game/data/act_cfg.h"
 
@@ -147,7 +148,7 @@ struct ActionFrameState {
     uint8_t airMoveDirLast = 0;
     uint64_t lastState[2] = {};
     float lastWantedYaw = 0.0f;
-    CActConditionData condition{};  // the present situation
+    ActCondition condition{};  // the present situation
     uint8_t newInput = 0;
     uint8_t startMode = 0;  // category of a request the snapshot makes; 0 none
     uint32_t inputValue = 0;
@@ -202,7 +203,7 @@ struct ActionPart {
     uint32_t attackPhaseActions[8] = {};
     float attackPhaseTimes[7] = {};
     SeqEndCheckFn attackMoveEndCheck = nullptr;
-    CActConditionData condition{};
+    ActCondition condition{};
     varo::TVector3 moveDir;
     float moveSpeed = 0.0f;
     float secondMotionWeight = 0.0f;
@@ -319,6 +320,28 @@ struct ActionPart {
 // Clears a part to its unset state (the values and flags it starts with).
 void InitActionPart(ActionPart& part);
 
+// Whether action serial `a` was handed out after `b`: serials count up and wrap past the largest
+// 32-bit value (0 skipped), so the order is that of their difference.
+constexpr bool ActionSerialAfter(uint32_t a, uint32_t b) {
+    return static_cast<int32_t>(a - b) > 0;
+}
+
+// Where an action's target stands: its position, its collision radius and (without a part) its
+// collision height.
+struct ActTargetPoint {
+    varo::TVector3 position;
+    float radius = 0.0f;
+    float height = 0.0f;
+};
+// The point of the target (a field object's name hash or handle, else an engine object's search
+// handle): the object's position with its CCharaParam radius (1.0 without one) and height (0.0
+// without one, or with a part); with a part name, or in nearest-part mode, the centre and radius
+// of a part of its collision collection: the named group's first part, or in nearest-part mode
+// the part nearest `from` whose direction lies within 45 degrees of `facing`. False when the
+// target is not found.
+bool GetActTargetPoint(uint32_t target, uint32_t partName, bool nearestPart, const varo::TVector3& from, float facing,
+                       ActTargetPoint* out);
+
 // The attack phase of a step's action name: 0 "ATTACK_IN" … 7 "ATTACK_END", 8 any other.
 uint8_t GetAttackPhase(uint32_t nameHash);
 // The end check of that name, or null.
@@ -348,6 +371,10 @@ public:
     void Setup();
     // Binds the owner's look-at, IK, collision and animation components (once).
     void BindModelComponents();
+    // The character's action script: registered with the script manager and its file at `path`
+    // loaded (the script's one-time set-up then waits for it); false, and no script, when the
+    // path is empty or the load was not accepted.
+    bool LoadActionScript(const char* path);
     // Takes a reference on the listed set of that name hash (the one held before is dropped);
     // false when no such set is listed.
     bool AcquireActCfg(uint32_t nameHash);
@@ -397,7 +424,7 @@ public:
     // set is not loaded.
     const CBasicActData* FindActionData(uint32_t nameOrId) const;
     // The first variant whose condition matches the state (null state: the first variant).
-    const CBasicActData* FindActionData(uint32_t nameOrId, const CActConditionData* state) const;
+    const CBasicActData* FindActionData(uint32_t nameOrId, const ActCondition* state) const;
     const CSeqAction* FindSeqAction(uint32_t key) const;
     const CScriptAction* FindScriptAction(uint32_t key) const;
     const ACT_MULTI_MOT_INFO* FindMultiMotInfo(uint32_t key) const;
@@ -470,6 +497,9 @@ public:
     void UpdateMultiMotionWeights(float dt);
     void UpdateRunLean(float dt);
     void ClearLeanMotions();
+    // The hide wish of the action parameters: faded out (or at once) and the field object hidden
+    // while it lasts, faded in and shown again after.
+    void UpdateVisibilityAndStance();
     float GetLean() const { return m_lean; }
 
     // The knock-back of the running reaction.
@@ -556,6 +586,7 @@ public:
 
 private:
     void DetectMotionAvailability();
+    bool SetUpLoadedActionScript();
     void TakeSnapshot(float dt);
     void DecideMovementAction(uint8_t& id, uint32_t& name);
     bool PrepareKnockBack();
@@ -623,6 +654,8 @@ private:
     float m_previousYaw = 0.0f;
     uint32_t m_leanMotions[2] = {};
     float m_idleTimer = -1.0f;  // negative: not armed yet
+    uint8_t m_hiddenByRequest = 0;  // the hide wish hid the character
+    varo::CObjLua m_actionScript;  // the script object LoadActionScript registers
     // The move acceleration of the current action: its speed factor grows to its end value.
     uint8_t m_accelOn = 0;
     float m_accelValue = 1.0f;
@@ -636,9 +669,6 @@ bool CompleteCharaActionClass();
 CCharaAction* FindCharaAction(varo::CObject* object);
 // The owner's action component, made by class name when absent; null when it cannot be.
 CCharaAction* FindOrAddCharaAction(varo::CObject* object);
-
-// The listed action set of that name hash with one reference taken, or null.
-CActCfg* AcquireListedActCfg(uint32_t nameHash);
 
 // The action set the field gives its characters with actions.
 inline constexpr const char* kFieldCharaActCfgPath = "common/action/base_act.cfg.bin";

@@ -12,6 +12,9 @@
 #include "game/world/map_object_manager.h"
 #include "game/world/map_object_tables.h"
 #include "game/save/party_status.h"
+#include "game/chara/chara_act_param.h"
+#include "game/chara/chara_action.h"
+#include "game/model/model_controller.h"
 
 namespace vesk {
 
@@ -87,6 +90,21 @@ void SetFieldObjectHidden(uint32_t key, bool hidden) {
         object.modelHidden = hidden ? 1 : 0;
         return;
     }
+}
+
+bool RequestEndBattleAction(uint32_t objectHandle) {
+    CScnGameWorld* world = GetScnGameWorld();
+    if (world == nullptr || objectHandle == 0 || !world->GetMapObjects().IsCreated()) return false;
+    const MapObject* object = world->GetMapObjects().FindMapObjectByHandle(objectHandle);
+    varo::CObject* model = object != nullptr ? GetModelObject(object->model) : nullptr;
+    CCharaAction* action = FindCharaAction(model);
+    CCharaActParam* param = FindCharaActParam(model);
+    if (action == nullptr || param == nullptr) return false;
+    ActCondition cleared;
+    ClearActCondition(cleared);
+    if (action->FindActionData(kActIdEndBattle, &cleared) == nullptr) return false;
+    param->m_endBattleRequest = 1;
+    return true;
 }
 
 }  // namespace vesk

@@ -31,5 +31,9 @@ MapObject* FindPartyMemberObject(uint32_t nameHash);
 // Hides (or shows again) the first field object whose name hash or handle is `key`; nothing for
 // 0 or when no object matches.
 void SetFieldObjectHidden(uint32_t key, bool hidden);
+// Asks the field object's action component whether it can start its "END_BATTLE" action under a
+// cleared state; when it can, the object's action parameters get the end-of-battle request (true).
+// False for a stale handle, an object without both, or no such action.
+bool RequestEndBattleAction(uint32_t objectHandle);
 
 }  // namespace vesk

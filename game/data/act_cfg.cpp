@@ -8,10 +8,13 @@
 #include <cstring>
 
 #include "engine/config/cfg_reader.h"
+#include "engine/file/file_load_manager.h"
 #include "engine/file/res_list.h"
+#include "engine/file/res_load_manager.h"
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/hash.h"
 #include "game/data/act_cfg_internal.h"
+#include "game/data/act_condition.h"
 #include "game/data/action_kind.h"
 #include "game/data/tags/action_tags.h"
 
@@ -19,74 +22,89 @@ namespace vesk {
 
 namespace {
 
-// The condition keys in the order the comparison takes them.
-using ActConditionKeyFn = uint32_t (*)(const CActConditionData&);
+// One step of the order: -1, 0 or 1 of a against b.
+using ActConditionCompareFn = int32_t (*)(const ActCondition&, const ActCondition&);
+template <class T>
+constexpr int32_t ActOrder(T x, T y) {
+    return x > y ? 1 : (x < y ? -1 : 0);
+}
+template <auto Member>
+int32_t ByField(const ActCondition& a, const ActCondition& b) {
+    return ActOrder(a.*Member, b.*Member);
+}
 template <ActConditionFlag F>
-uint32_t FlagKey(const CActConditionData& c) {
-    return c.flags[F];
+int32_t ByFlag(const ActCondition& a, const ActCondition& b) {
+    return ActOrder(a.flags[F], b.flags[F]);
 }
-uint32_t ActFloatBits(float value) {
-    uint32_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    return bits;
+// A status mask: its high word first, then its low one.
+template <auto Member>
+int32_t ByMask(const ActCondition& a, const ActCondition& b) {
+    const int32_t high = ActOrder((a.*Member)[1], (b.*Member)[1]);
+    return high != 0 ? high : ActOrder((a.*Member)[0], (b.*Member)[0]);
 }
-constexpr ActConditionKeyFn kConditionKeys[] = {
-    [](const CActConditionData& c) -> uint32_t { return c.resId; },
-    [](const CActConditionData& c) -> uint32_t { return c.mode; },
-    [](const CActConditionData& c) -> uint32_t { return c.priority; },
-    &FlagKey<kActFlagRevival>,
-    &FlagKey<kActFlagGimmickReact>,
-    &FlagKey<kActFlagDeath>,
-    &FlagKey<kActFlagHitSkill>,
-    &FlagKey<kActFlagHitFunyaSpecial>,
-    &FlagKey<kActFlagDown>,
-    &FlagKey<kActFlagBreakPart>,
-    &FlagKey<kActFlagGuardBreak>,
-    [](const CActConditionData& c) -> uint32_t { return c.downType; },
-    &FlagKey<kActFlagBattle>,
-    &FlagKey<kActFlagLock>,
-    &FlagKey<kActFlagGuard>,
-    &FlagKey<kActFlagHighFall>,
-    &FlagKey<kActFlagLongRangeAtk>,
-    &FlagKey<kActFlagRegistHit>,
-    &FlagKey<kActFlagLastAttackHit>,
-    &FlagKey<kActFlagWorldMap>,
-    &FlagKey<kActFlagAbsorpFunya>,
-    &FlagKey<kActFlagSkillPalletOpen>,
-    &FlagKey<kActFlagCritical>,
-    &FlagKey<kActFlagHitCmdAtLeastOnce>,
-    &FlagKey<kActFlagBackWalk>,
-    &FlagKey<kActFlagInWaterField>,
-    &FlagKey<kActFlagPrevHit>,
-    [](const CActConditionData& c) -> uint32_t { return c.longRangeAtkCount; },
-    [](const CActConditionData& c) -> uint32_t { return c.jump; },
-    [](const CActConditionData& c) -> uint32_t { return c.chrType; },
-    [](const CActConditionData& c) -> uint32_t { return c.target; },
-    [](const CActConditionData& c) -> uint32_t { return c.hpRate; },
-    [](const CActConditionData& c) -> uint32_t { return c.comboNum; },
-    [](const CActConditionData& c) -> uint32_t { return c.airMoveDir; },
-    [](const CActConditionData& c) -> uint32_t { return c.moveLv; },
-    [](const CActConditionData& c) -> uint32_t { return c.nowMotName; },
-    [](const CActConditionData& c) -> uint32_t { return c.fpMode; },
-    [](const CActConditionData& c) -> uint32_t { return c.damageLv; },
-    [](const CActConditionData& c) -> uint32_t { return c.targetDir; },
-    [](const CActConditionData& c) -> uint32_t { return ActFloatBits(c.targetLength); },
-    [](const CActConditionData& c) -> uint32_t { return ActFloatBits(c.targetLengthMin); },
-    [](const CActConditionData& c) -> uint32_t { return ActFloatBits(c.targetDirRot); },
-    [](const CActConditionData& c) -> uint32_t { return c.colState; },
-    [](const CActConditionData& c) -> uint32_t { return ActFloatBits(c.circleRad); },
-    [](const CActConditionData& c) -> uint32_t { return c.changeAct; },
-    [](const CActConditionData& c) -> uint32_t { return ActFloatBits(c.forMoveRot); },
-    [](const CActConditionData& c) -> uint32_t { return c.partName; },
-    [](const CActConditionData& c) -> uint32_t { return c.footType; },
-    [](const CActConditionData& c) -> uint32_t { return c.funyaAbsorb; },
-    &FlagKey<kActFlagChargeBreak>,
-    &FlagKey<kActFlagSlippeSlope>,
-    [](const CActConditionData& c) -> uint32_t { return c.paramId; },
-    &FlagKey<kActFlagNpcChara>,
-    &FlagKey<kActFlagReqEndBattleAct>,
+constexpr ActConditionCompareFn kConditionOrder[] = {
+    &ByField<&ActCondition::resId>,
+    &ByField<&ActCondition::mode>,
+    &ByField<&ActCondition::priority>,
+    &ByFlag<kActFlagRevival>,
+    &ByFlag<kActFlagGimmickReact>,
+    &ByFlag<kActFlagDeath>,
+    &ByFlag<kActFlagHitSkill>,
+    &ByFlag<kActFlagHitFunyaSpecial>,
+    &ByFlag<kActFlagDown>,
+    &ByFlag<kActFlagBreakPart>,
+    &ByFlag<kActFlagGuardBreak>,
+    &ByField<&ActCondition::downType>,
+    &ByFlag<kActFlagBattle>,
+    &ByFlag<kActFlagLock>,
+    &ByFlag<kActFlagGuard>,
+    &ByFlag<kActFlagHighFall>,
+    &ByFlag<kActFlagLongRangeAtk>,
+    &ByFlag<kActFlagRegistHit>,
+    &ByFlag<kActFlagLastAttackHit>,
+    &ByFlag<kActFlagWorldMap>,
+    &ByFlag<kActFlagAbsorpFunya>,
+    &ByFlag<kActFlagSkillPalletOpen>,
+    &ByFlag<kActFlagCritical>,
+    &ByFlag<kActFlagHitCmdAtLeastOnce>,
+    &ByFlag<kActFlagBackWalk>,
+    &ByFlag<kActFlagInWaterField>,
+    &ByFlag<kActFlagPrevHit>,
+    &ByField<&ActCondition::longRangeAtkCount>,
+    &ByField<&ActCondition::jump>,
+    &ByField<&ActCondition::chrType>,
+    &ByMask<&ActCondition::changeState>,
+    &ByMask<&ActCondition::deleteState>,
+    &ByMask<&ActCondition::state>,
+    &ByField<&ActCondition::target>,
+    &ByField<&ActCondition::hpRate>,
+    &ByField<&ActCondition::cmdId>,
+    &ByField<&ActCondition::comboNum>,
+    &ByField<&ActCondition::airMoveDir>,
+    &ByField<&ActCondition::moveDir>,
+    &ByField<&ActCondition::turnType>,
+    &ByField<&ActCondition::moveLv>,
+    &ByField<&ActCondition::nowMotName>,
+    &ByField<&ActCondition::fpMode>,
+    &ByField<&ActCondition::damageLv>,
+    &ByField<&ActCondition::targetDir>,
+    &ByField<&ActCondition::targetLength>,
+    &ByField<&ActCondition::targetLengthMin>,
+    &ByField<&ActCondition::targetDirRot>,
+    &ByField<&ActCondition::colState>,
+    &ByField<&ActCondition::circleRad>,
+    &ByField<&ActCondition::changeAct>,
+    &ByField<&ActCondition::forMoveRot>,
+    &ByField<&ActCondition::partName>,
+    &ByField<&ActCondition::footType>,
+    &ByField<&ActCondition::funyaAbsorb>,
+    &ByFlag<kActFlagChargeBreak>,
+    &ByFlag<kActFlagSlippeSlope>,
+    &ByField<&ActCondition::paramId>,
+    &ByFlag<kActFlagNpcChara>,
+    &ByFlag<kActFlagReqEndBattleAct>,
 };
-static_assert(std::size(kConditionKeys) == 54);
+static_assert(std::size(kConditionOrder) == 60);
 
 }  // namespace
 
@@ -94,11 +112,14 @@ uint8_t GetActionNumber(uint32_t nameHash) {
     return FindActionKind(nameHash);
 }
 
-int32_t CompareActCondition(const CActConditionData& a, const CActConditionData& b) {
-    for (ActConditionKeyFn key : kConditionKeys) {
-        const uint32_t x = key(a);
-        const uint32_t y = key(b);
-        if (x != y) return x > y ? 1 : -1;
+void ClearActCondition(ActCondition& condition) {
+    std::memset(&condition, 0, sizeof condition);
+    condition.comboNum = -1;
+}
+
+int32_t CompareActCondition(const ActCondition& a, const ActCondition& b) {
+    for (ActConditionCompareFn step : kConditionOrder) {
+        if (const int32_t order = step(a, b); order != 0) return order;
     }
     return 0;
 }
@@ -117,37 +138,43 @@ void ResetActWorkRecord(CBasicActData& record) {
     record.fpModeHash = 0;
     record.fpModeOn = 0;
     record.unused1[0] = record.unused1[1] = 0;
-    record.lookAt = -1;
+    record.lookAt = CBasicActData::kNoLookAt;
     record.unused2 = 0;
     record.motionCount = 0;
     record.visible = 0;
     record.jumpFlag = 0;
     record.jumpC = 0.0f;
     record.downTime = 0.0f;
-    std::memset(&record.condition, 0, sizeof record.condition);
-    record.condition.comboNum = 0xFFFF;
+    // Left as they were, these would carry into every later action of the file that does not
+    // give them (and three mesh switches would close the record to all later ones).
+    std::memset(record.jumpRate, 0, sizeof record.jumpRate);
+    record.jumpRateSet = 0;
+    record.accelStart = record.accelEnd = record.accelSlope = 0.0f;
+    record.accelSet = 0;
+    std::memset(record.meshSwitches, 0, sizeof record.meshSwitches);
+    record.meshSwitchCount = 0;
+    ClearActCondition(record.condition);
 }
 
 // ---- The action set -----------------------------------------------------------------------------
 
 bool CActCfg::MakeLookAtTable() {
     if (m_pLookAts != nullptr) varo::FreeToAllocator(m_pLookAts, m_areaId);
-    m_pLookAts = static_cast<CActLookAtData*>(varo::AllocateZeroedFromAllocator(
-        uint64_t{kLookAtCapacity} * sizeof(CActLookAtData), m_areaId, varo::ALLOC_ALIGN{16}));
+    m_pLookAts = static_cast<ACT_LOOK_AT_INFO*>(varo::AllocateZeroedFromAllocator(
+        uint64_t{kLookAtCapacity} * sizeof(ACT_LOOK_AT_INFO), m_areaId, varo::ALLOC_ALIGN{16}));
     m_lookAtCount = 0;
     return m_pLookAts != nullptr;
 }
 
-bool CActCfg::Setup(uint8_t allocatorId, void* data, uint32_t size) {
-    if (IsLoaded() || data == nullptr || size == 0) return false;
-    m_areaId = allocatorId & varo::kAreaIdMask;
-    LoadActCfg(this, GetNameHash(), data, size);
-    m_dataSize = size;
-    m_loaded = 1;
-    TryMergeBase();
-    // The strings the set keeps are in its own copy: the file's bytes are not needed any more.
-    if (allocatorId != 0 && (allocatorId & varo::kResNotOwnedBit) == 0) varo::FreeToAllocator(data, m_areaId);
-    return true;
+bool CActCfg::Load(uint8_t allocatorId, const void* data, uint32_t size) {
+    if (data == nullptr || size == 0) return false;
+    if (!IsLoaded()) {
+        m_areaId = allocatorId & varo::kAreaIdMask;
+        LoadActCfg(this, GetNameHash(), data, size);
+        m_dataSize = size;
+        m_loaded = 1;
+    }
+    return TryMergeBase();
 }
 
 void CActCfg::Release() {
@@ -163,7 +190,7 @@ void CActCfg::Release() {
     if (m_pStringTable != nullptr) varo::FreeToAllocator(m_pStringTable, m_areaId);
     m_pStringTable = nullptr;
     m_stringTableSize = 0;
-    m_settings = ActSetSettings{};
+    m_settings = m_defaultParams;
     m_baseActCfg = 0;
     m_dataSize = 0;
     m_loaded = 0;
@@ -177,7 +204,8 @@ namespace act_cfg_detail {
 template <class Count>
 uint32_t SumOverActCfgChain(const CActCfg* set, Count count) {
     uint32_t total = 0;
-    for (uint32_t depth = 0; set != nullptr && depth < 16; ++depth, set = set->GetBase()) total += count(*set);
+    for (uint32_t depth = 0; set != nullptr && depth <= CActCfg::kMaxBaseDepth; ++depth, set = set->GetBase())
+        total += count(*set);
     return total;
 }
 }  // namespace act_cfg_detail
@@ -194,11 +222,91 @@ uint32_t CActCfg::CountSeqActions() const {
     return act_cfg_detail::SumOverActCfgChain(this, [](const CActCfg& s) { return s.m_sequences.GetCount(); });
 }
 
-const CBasicActData* CActCfg::FindAction(uint32_t actionId) const {
-    for (const CBasicActData& action : m_actions) {
-        if (action.actionId == actionId) return &action;
+namespace act_cfg_detail {
+// The base a lookup goes on in: the held one, once it is loaded.
+const CActCfg* ActCfgLookupBase(const CActCfg* set) {
+    const CActCfg* base = set->GetBase();
+    return base != nullptr && base->IsLoaded() ? base : nullptr;
+}
+// The first record of the key along the chain, by `find` on each set.
+template <class Find>
+auto FindOverActCfgChain(const CActCfg* set, Find find) -> decltype(find(*set)) {
+    for (uint32_t depth = 0; set != nullptr && depth <= CActCfg::kMaxBaseDepth; ++depth, set = ActCfgLookupBase(set)) {
+        if (auto* found = find(*set)) return found;
     }
     return nullptr;
+}
+}  // namespace act_cfg_detail
+
+const CBasicActData* CActCfg::FindBasicAct(uint32_t actionKey, const ActCondition* state) const {
+    if (CountBasicActs() == 0) return nullptr;
+    ActCondition fallback;
+    if (state == nullptr) {
+        SetDefaultActState(fallback);
+        state = &fallback;
+    }
+    return act_cfg_detail::FindOverActCfgChain(this, [&](const CActCfg& set) -> const CBasicActData* {
+        const ActList<CBasicActData>& list = set.m_actions;
+        // Any record of the key through the key index, back to the first of the key, then the
+        // key's records in list order.
+        varo::ListNode* node = list.FindNodeByKey(actionKey, false);
+        if (node == nullptr) return nullptr;
+        for (varo::ListNode* prev = list.GetPrevNode(node); prev != nullptr; prev = list.GetPrevNode(prev)) {
+            const CBasicActData* e = list.GetElement(prev);
+            if (e == nullptr || e->actionId != actionKey) break;
+            node = prev;
+        }
+        for (; node != nullptr; node = list.GetNextNode(node)) {
+            const CBasicActData* e = list.GetElement(node);
+            if (e == nullptr || e->actionId != actionKey) break;
+            if (MatchActCondition(e->condition, *state)) return e;
+        }
+        return nullptr;
+    });
+}
+
+const CActInterpData* CActCfg::FindInterp(const InterpKey& source, const InterpKey& target) const {
+    return act_cfg_detail::FindOverActCfgChain(this, [&](const CActCfg& set) -> const CActInterpData* {
+        const ActList<CActInterpData>& list = set.m_interps;
+        const uint32_t keys[3] = {source.motionHash, source.actionKey, 0};
+        for (uint32_t key : keys) {
+            varo::ListNode* node = list.FindNodeByKey(key, false);
+            if (node == nullptr) continue;
+            for (varo::ListNode* prev = list.GetPrevNode(node); prev != nullptr; prev = list.GetPrevNode(prev)) {
+                const CActInterpData* e = list.GetElement(prev);
+                if (e == nullptr || e->from != key) break;
+                node = prev;
+            }
+            for (; node != nullptr; node = list.GetNextNode(node)) {
+                const CActInterpData* e = list.GetElement(node);
+                if (e == nullptr || e->from != key) break;
+                const uint32_t wanted = e->kind == 1 ? target.motionHash : target.actionKey;
+                if (e->to == 0 || e->to == wanted) return e;
+            }
+        }
+        return nullptr;
+    });
+}
+
+const CSeqAction* CActCfg::FindSeqAction(uint32_t key) const {
+    return act_cfg_detail::FindOverActCfgChain(
+        this, [&](const CActCfg& set) -> const CSeqAction* { return set.m_sequences.FindByKey(key); });
+}
+
+const CActKnockBackParam* CActCfg::FindKnockBackParam(uint32_t key) const {
+    key &= 0xFFu;
+    return act_cfg_detail::FindOverActCfgChain(
+        this, [&](const CActCfg& set) -> const CActKnockBackParam* { return set.m_knockBacks.FindByKey(key); });
+}
+
+const ACT_MULTI_MOT_INFO* CActCfg::FindMultiMotInfo(uint32_t key) const {
+    return act_cfg_detail::FindOverActCfgChain(
+        this, [&](const CActCfg& set) -> const ACT_MULTI_MOT_INFO* { return set.m_multiMotions.FindByKey(key); });
+}
+
+const CScriptAction* CActCfg::FindScriptAction(uint32_t key) const {
+    return act_cfg_detail::FindOverActCfgChain(
+        this, [&](const CActCfg& set) -> const CScriptAction* { return set.m_scripts.FindByKey(key); });
 }
 
 namespace act_cfg_detail {
@@ -219,10 +327,10 @@ CActCfg* FindLoadedActCfgByName(uint32_t nameHash) {
 
 }  // namespace act_cfg_detail
 
-void CActCfg::MergeBaseParams(const ActSetSettings& base) {
+void CActCfg::MergeBaseParams(const ACT_CFG_PARAM& base) {
     using act_cfg_detail::MergeActSetting;
-    const ActSetSettings d{};
-    ActSetSettings& o = m_settings;
+    const ACT_CFG_PARAM& d = m_defaultParams;
+    ACT_CFG_PARAM& o = m_settings;
     MergeActSetting(o.maxMoveLevel, d.maxMoveLevel, base.maxMoveLevel);
     MergeActSetting(o.defaultInterpFrames, d.defaultInterpFrames, base.defaultInterpFrames);
     MergeActSetting(o.defaultMoveTurnSpeed, d.defaultMoveTurnSpeed, base.defaultMoveTurnSpeed);
@@ -251,10 +359,11 @@ bool CActCfg::TryMergeBase() {
     }
     CActCfg* base = act_cfg_detail::FindLoadedActCfgByName(m_baseActCfg);
     if (base == nullptr || !base->IsLoaded()) return false;
-    // A chain that comes back here would make every look-up through it endless.
+    // A chain that comes back here would make every look-up through it endless, and one deeper
+    // than the cap is taken for such a loop: either way the set has no base.
     const CActCfg* link = base;
-    for (uint32_t depth = 0; link != nullptr && depth < 16; ++depth) {
-        if (link == this) {
+    for (uint32_t depth = 0; link != nullptr; ++depth) {
+        if (link == this || depth >= kMaxBaseDepth) {
             m_merged = 1;
             return true;
         }
@@ -306,6 +415,85 @@ bool LoadActCfg(CActCfg* set, uint32_t filterId, const void* data, uint32_t size
         }
     }
     reader.Walk();
+    return true;
+}
+
+// ---- Handles --------------------------------------------------------------------------------
+
+uint32_t ActCfgKeyOfPath(const char* path) {
+    if (path == nullptr) return 0;
+    const char* name = path;
+    for (const char* p = path; *p != '\0'; ++p) {
+        if (*p == '/' || *p == '\\') name = p + 1;
+    }
+    return name[0] != '\0' ? varo::CalcNameHash(name) : 0u;
+}
+
+namespace act_cfg_detail {
+void HoldActCfg(CActCfg*& handle, CActCfg* config) {
+    config->AddRef();
+    if (handle != nullptr) handle->DecRef();
+    handle = config;
+}
+}  // namespace act_cfg_detail
+
+bool RequestActCfg(CActCfg*& handle, const char* path, uint8_t allocatorId) {
+    const uint32_t key = ActCfgKeyOfPath(path);
+    if (key == 0) return false;
+    if (CActCfg* listed = act_cfg_detail::FindLoadedActCfgByName(key)) {
+        act_cfg_detail::HoldActCfg(handle, listed);
+        return true;
+    }
+    varo::TResList<CActCfg>* list = varo::TResListRegistry<CActCfg>::GetCurrentList();
+    if (list == nullptr) list = &varo::TResListRegistry<CActCfg>::GetGlobalList();
+    CActCfg* made = list->AddWithKey(key);
+    if (made == nullptr) return false;
+    act_cfg_detail::HoldActCfg(handle, made);
+    made->SetAllocatorId(allocatorId);
+    made->SetAreaId(allocatorId & varo::kAreaIdMask);
+    varo::CResLoadManager* manager = varo::CResLoadManager::GetCurrent();
+    if (manager == nullptr || manager->Find(key) != nullptr) return false;
+    const uint32_t entry = manager->Add(made, 0);
+    if (entry == 0) return false;
+    manager->Load(entry, path, &OnActCfgFileLoaded, allocatorId, 0);
+    return true;
+}
+
+bool AcquireActCfg(CActCfg*& handle, uint32_t key) {
+    CActCfg* listed = key != 0 ? act_cfg_detail::FindLoadedActCfgByName(key) : nullptr;
+    if (listed == nullptr) return false;
+    act_cfg_detail::HoldActCfg(handle, listed);
+    return true;
+}
+
+void ReleaseActCfgRef(CActCfg*& handle) {
+    if (handle != nullptr) handle->DecRef();
+    handle = nullptr;
+}
+
+CActCfg* GetReadyActCfg(CActCfg* handle) {
+    return handle != nullptr && handle->IsLoaded() && handle->GetRefCount() != 0 ? handle : nullptr;
+}
+
+bool OnActCfgFileLoaded(uint32_t requestId, void* buffer, uint32_t size, void* user) {
+    auto* config = static_cast<CActCfg*>(static_cast<varo::CResBase*>(user));
+    return CompleteActCfgLoad(config, varo::CResLoadManager::GetFiles().GetAllocator(requestId), buffer, size);
+}
+
+bool CompleteActCfgLoad(CActCfg* config, uint8_t allocatorId, void* buffer, uint32_t size) {
+    if (config == nullptr) return true;
+    const bool owned = buffer != nullptr && (allocatorId & varo::kResNotOwnedBit) == 0;
+    if (buffer == nullptr || size == 0) {
+        varo::EndResourceLoadEntry(config);
+        config->SetLoadDone();
+        if (owned) varo::FreeToAllocator(buffer, allocatorId & varo::kAreaIdMask);
+        return true;
+    }
+    // Until the base has loaded the request stays open; its retry reads no record again.
+    if (!config->Load(allocatorId, buffer, size)) return false;
+    varo::EndResourceLoadEntry(config);
+    // The strings the set keeps are in its own copy: the file's bytes are not needed any more.
+    if (owned) varo::FreeToAllocator(buffer, allocatorId & varo::kAreaIdMask);
     return true;
 }
 

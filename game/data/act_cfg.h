@@ -61,7 +61,7 @@ enum ActConditionFlag : uint8_t {
     kActFlagCount
 };
 
-struct CActConditionData {
+struct ActCondition {
     uint32_t resId;  // RES_ID
     uint32_t cmdId;  // CMD_ID
     uint8_t moveDir;  // MOVE_DIR bits
@@ -74,16 +74,19 @@ struct CActConditionData {
     uint8_t damageLv, colState, downType;
     uint32_t longRangeAtkCount;
     uint8_t jump;
-    uint16_t comboNum;
+    int16_t comboNum;  // -1: any
     uint32_t nowMotName, fpMode, partName, funyaAbsorb, paramId;
 };
-static_assert(sizeof(CActConditionData) == 160);
+static_assert(sizeof(ActCondition) == 160);
 
-// 1 when a orders after b, -1 before, 0 when every compared key is equal (unsigned; floats by
-// their bits). GROUND, MOVE_DIR, TURN_TYPE, CMD_ID and the status sets take no part.
-int32_t CompareActCondition(const CActConditionData& a, const CActConditionData& b);
+// A condition that asks for nothing: every field 0, the combo number -1.
+void ClearActCondition(ActCondition& condition);
+// 1 when a orders after b, -1 before, 0 when every compared key is equal. Integers and hashes
+// compare unsigned, the combo number signed, floats as floats, status masks by their high word
+// and then their low one. GROUND and the three flag bytes without a name take no part.
+int32_t CompareActCondition(const ActCondition& a, const ActCondition& b);
 
-struct CActMotion {
+struct ACT_MOT_ENTRY {
     uint32_t nameHash;
     float rate;
     int32_t valueA;
@@ -91,7 +94,7 @@ struct CActMotion {
     uint8_t flag;
 };
 
-struct CActMeshSwitch {
+struct ACT_MESH_SWITCH {
     uint32_t nameHash;
     uint8_t on;
 };
@@ -104,9 +107,10 @@ inline constexpr uint64_t kActAttrLoop = 0x1, kActAttrRestart = 0x2, kActAttrLoc
 struct CBasicActData {
     static constexpr uint32_t kMotionCapacity = 8;
     static constexpr uint32_t kMeshSwitchCapacity = 3;
+    static constexpr uint8_t kNoLookAt = 255;
 
     uint32_t actionId;
-    CActMotion motions[kMotionCapacity];
+    ACT_MOT_ENTRY motions[kMotionCapacity];
     float moveSpeed;
     float moveTurnSpeed;  // radians; -1: not set
     uint32_t unused0;
@@ -119,7 +123,7 @@ struct CBasicActData {
     uint32_t fpModeHash;
     uint8_t fpModeOn;
     uint8_t unused1[2];
-    int8_t lookAt;  // look-at entry of the set, -1 none
+    uint8_t lookAt;  // look-at entry of the set, kNoLookAt none
     uint8_t unused2;
     uint8_t motionCount;
     uint8_t visible;
@@ -130,21 +134,22 @@ struct CBasicActData {
     float accelStart, accelEnd, accelSlope;
     uint8_t accelSet;
     float downTime;
-    CActMeshSwitch meshSwitches[kMeshSwitchCapacity];
+    ACT_MESH_SWITCH meshSwitches[kMeshSwitchCapacity];
     uint32_t meshSwitchCount;
-    CActConditionData condition;
+    ActCondition condition;
 
     static constexpr auto kListKey = &CBasicActData::actionId;
 };
 static_assert(sizeof(CBasicActData) == 448);
 
-// What "SET_ACT_BEGIN" resets; the jump rate, acceleration and mesh switches are kept.
+// What "SET_ACT_BEGIN" resets: the whole record, the jump rate, move acceleration and mesh
+// switches with their count included, so that no value of one action leaks into the next.
 void ResetActWorkRecord(CBasicActData& record);
 
-struct CActLookAtData {
+struct ACT_LOOK_AT_INFO {
     float points[3][3];
     uint8_t pointCount;
-    int8_t target;
+    int8_t target;  // the "SET_LOOK_AT" value, 0 when none was given
 };
 
 // ---- Sequences, interpolations and the other lists ----------------------------------------------
@@ -152,13 +157,13 @@ struct CActLookAtData {
 struct SEQ_ACT_PART {
     static constexpr uint32_t kPlayAct = 1, kSetVisible = 2;
     uint32_t kind;
-    int32_t action;
-    float blend;  // -1: not given
-    uint16_t attributes;
-    uint8_t flag;
-    uint8_t value;
-    float value2;
-    static constexpr auto kListKey = &SEQ_ACT_PART::kind;
+    int32_t action;  // the action key, 0 for a visibility step
+    float blendFrames;  // the motion blend when the step starts; below 0: the set's default
+    uint16_t attributes;  // the "ADD_ATTR" bits
+    uint8_t enabled;  // 1 for an action step, the visibility for a visibility step
+    uint8_t loopCount;  // the step ends once its motion has wrapped this often; 0: never so
+    float stepTime;  // above 0 a time limit in seconds, below 0 held until released
+    static constexpr auto kListKey = &SEQ_ACT_PART::action;
 };
 
 using SeqActPartList = varo::CListData<SEQ_ACT_PART, unsigned int, varo::CListDataMemory<1>,
@@ -188,7 +193,7 @@ struct CActInterpData {
     uint32_t via;
     float frames;
     float value;
-    static constexpr auto kListKey = &CActInterpData::mode;
+    static constexpr auto kListKey = &CActInterpData::from;
 };
 
 struct CActKnockBackParam {
@@ -202,7 +207,7 @@ struct ACT_MULTI_MOT_INFO {
     static constexpr uint32_t kMotionCapacity = 8;
     static constexpr uint8_t kSyncRate = 0x1;
     uint32_t id;
-    uint32_t secondName;
+    uint32_t handlerName;  // the layer handler
     uint32_t motions[kMotionCapacity];
     float rates[kMotionCapacity];
     uint8_t count;
@@ -234,7 +239,7 @@ inline constexpr uint32_t kActSetEnableCircle = 0x400, kActSetThresholdTurnWalk 
                           kActSetNoMove = 0x100000;
 
 // The set-wide settings, with the values a set starts with.
-struct ActSetSettings {
+struct ACT_CFG_PARAM {
     uint8_t maxMoveLevel = 3;
     float defaultInterpFrames = 5.0f;
     float defaultMoveTurnSpeed = -1.0f;
@@ -259,27 +264,31 @@ struct ActSetSettings {
 class CActCfg : public varo::CResBase {
 public:
     static constexpr uint32_t kLookAtCapacity = 4;
+    // A base chain longer than this counts as no base.
+    static constexpr uint32_t kMaxBaseDepth = 16;
 
     explicit CActCfg(uint32_t nameHash = 0) : CResBase(nameHash) {}
     ~CActCfg() override { Release(); }
     CActCfg(const CActCfg&) = delete;
     CActCfg& operator=(const CActCfg&) = delete;
 
-    // The load: the file read into the lists and settings with the set's name hash as filter id,
-    // in memory area `allocatorId`; the file's bytes are the caller's. False for no data or a set
-    // that is loaded already.
-    bool Setup(uint8_t allocatorId, void* data, uint32_t size);
+    // The load and its retries: the file's records are read once (the set's name hash is the
+    // filter id), into memory area `allocatorId`; then the base the file names is looked up and,
+    // once it is loaded, held and merged. True when the set is complete (merged, or without a
+    // base); false for no data and while the base is missing or still loading, in which case the
+    // next call only retries the base. The file's bytes stay the caller's.
+    bool Load(uint8_t allocatorId, const void* data, uint32_t size);
     void Release() override;
     bool IsLoaded() const override { return m_loaded != 0; }
     uint32_t GetHeaderWord() const override { return 0; }
     uint32_t GetDataSize() const override { return m_dataSize; }
 
-    // The list makers (a count of 0 or below makes no list): each releases a list made before,
-    // then makes it with room for `capacity` records and a key index in the set's area.
+    // The list makers (a count outside 1..0xFFFE makes no list): each releases a list made
+    // before, then makes it with room for `capacity` records and a key index in the set's area.
     template <class List>
-    bool MakeList(List& list, int32_t capacity) {
+    bool MakeList(List& list, int64_t capacity) {
         list.Release();
-        return capacity > 0 && list.Create(m_areaId, static_cast<uint32_t>(capacity), true);
+        return capacity > 0 && capacity <= 0xFFFE && list.Create(m_areaId, static_cast<uint32_t>(capacity), true);
     }
     // The look-at table: a table made before is freed, four zeroed entries taken; false when no
     // block came.
@@ -287,25 +296,44 @@ public:
     uint8_t GetAreaId() const { return m_areaId; }
     void SetAreaId(uint8_t areaId) { m_areaId = areaId; }
 
-    // The first action of the id (the variant that orders first), or null.
-    const CBasicActData* FindAction(uint32_t actionId) const;
+    // ---- lookups: this set first, then its base chain ----
+    // The first variant of the key (in list order) whose condition matches the state (the
+    // default state of a null one); null when neither this set nor a base holds any action.
+    const CBasicActData* FindBasicAct(uint32_t actionKey, const ActCondition* state) const;
+    // A key and a motion hash: what an action part stands for in an interpolation lookup.
+    struct InterpKey {
+        uint32_t actionKey = 0;
+        uint32_t motionHash = 0;
+    };
+    // The interpolation from the source to the target: under the source's motion hash, then its
+    // action key, then 0, the first record whose target is 0 or the target's motion (motion
+    // records) or action key (action records).
+    const CActInterpData* FindInterp(const InterpKey& source, const InterpKey& target) const;
+    const CSeqAction* FindSeqAction(uint32_t key) const;
+    // Keyed by the key's low 8 bits.
+    const CActKnockBackParam* FindKnockBackParam(uint32_t key) const;
+    const ACT_MULTI_MOT_INFO* FindMultiMotInfo(uint32_t key) const;
+    const CScriptAction* FindScriptAction(uint32_t key) const;
 
     // The settings the file left at their built-in defaults take the base's values (every field
     // as a whole, the turn-walk threshold like the rest); the merged mark is set.
-    void MergeBaseParams(const ActSetSettings& base);
+    void MergeBaseParams(const ACT_CFG_PARAM& base);
     // The merge with the base the file names, once that base is loaded; a set without a base
-    // counts as merged. A base whose chain comes back to this set is no base. True once merged.
+    // counts as merged. A base whose chain comes back to this set, or runs deeper than
+    // kMaxBaseDepth, is no base. True once merged.
     bool TryMergeBase();
     bool IsMerged() const { return m_merged != 0; }
     // The base this set holds a reference on once merged with it; null before, or without one.
     const CActCfg* GetBase() const { return m_pBase; }
+    const ACT_CFG_PARAM& GetParams() const { return m_settings; }
+    const ACT_CFG_PARAM& GetDefaultParams() const { return m_defaultParams; }
 
     // The records of this set and of its bases, the chain followed as far as it is held.
     uint32_t CountBasicActs() const;
     uint32_t CountInterps() const;
     uint32_t CountSeqActions() const;
     // The look-at entry of the index, or null past the count.
-    const CActLookAtData* GetLookAtInfo(uint32_t index) const {
+    const ACT_LOOK_AT_INFO* GetLookAtInfo(uint32_t index) const {
         return m_pLookAts != nullptr && index < m_lookAtCount ? &m_pLookAts[index] : nullptr;
     }
     uint32_t GetLookAtCount() const { return m_lookAtCount; }
@@ -316,9 +344,10 @@ public:
     ActList<CActKnockBackParam> m_knockBacks;
     ActList<ACT_MULTI_MOT_INFO> m_multiMotions;
     ActList<CScriptAction> m_scripts;
-    CActLookAtData* m_pLookAts = nullptr;
+    ACT_LOOK_AT_INFO* m_pLookAts = nullptr;
     uint32_t m_lookAtCount = 0;
-    ActSetSettings m_settings;
+    ACT_CFG_PARAM m_settings;
+    ACT_CFG_PARAM m_defaultParams;  // the built-in values the merge compares with
     uint32_t m_baseActCfg = 0;  // name hash of the base set, 0 none
     char* m_pStringTable = nullptr;  // the file's string table copy
     uint32_t m_stringTableSize = 0;
@@ -328,6 +357,30 @@ public:
     uint8_t m_merged = 0;
     CActCfg* m_pBase = nullptr;  // one reference held; dropped by Release
 };
+
+// ---- Handles: a pointer to a set that holds one reference ---------------------------------------
+
+// The key of a set: the CRC-32 of its file's base name (the part of the path behind its last '/'
+// or '\\'); 0 for an empty name.
+uint32_t ActCfgKeyOfPath(const char* path);
+// Takes a reference on the listed set of the path's key (the handle's old one dropped), or lists
+// a new set and starts its load in memory area `allocatorId`. False for an empty name, a full
+// list, a load already on its way under that name, or a full load manager.
+bool RequestActCfg(CActCfg*& handle, const char* path, uint8_t allocatorId);
+// The listed set of the key, with a new reference (the handle's old one dropped); false and the
+// handle unchanged when no set of that key is listed.
+bool AcquireActCfg(CActCfg*& handle, uint32_t key);
+// Drops the handle's reference and clears it.
+void ReleaseActCfgRef(CActCfg*& handle);
+// The set when it is loaded and referenced, else null.
+CActCfg* GetReadyActCfg(CActCfg* handle);
+// The load completion of a set's file. No data: the load entry goes and the request is done.
+// Otherwise the set loads; only when it is complete does its load entry go (true); while its base
+// is missing the answer is false, and the loader asks again with the same bytes.
+bool OnActCfgFileLoaded(uint32_t requestId, void* buffer, uint32_t size, void* user);
+// The completion's work once the request's memory area is known: the same answer; an owned
+// buffer (bit 7 of the allocator id clear) is freed when the request ends.
+bool CompleteActCfgLoad(CActCfg* config, uint8_t allocatorId, void* buffer, uint32_t size);
 
 // The action-set list's release: every set first lets go of its base, so that no set reaches a
 // base the release has already destroyed; then the list goes.
@@ -339,6 +392,7 @@ struct ActCfgLoadContext {
     CActCfg* set;
     uint32_t filterId;  // set-wide entries naming another id are skipped
     uint8_t listMade;  // the result of the last "ACT_LIST_BEGIN"
+    varo::ListNode* lastAction;  // the action inserted last, where the next one's place is sought
     CBasicActData work;  // the action being built
     SEQ_ACT_PART parts[kSeqPartCapacity];  // the sequence being built
     uint32_t partCount;

@@ -190,19 +190,14 @@ ActCfgLoadContext* NeedValues(const CParamCursor& cursor, uint32_t needed) {
     return cursor.GetCount() >= needed ? ActContextOf(cursor) : nullptr;
 }
 
-// A list count from the file: 0 (no list) unless positive; the list clamps it to its u16 slots.
-int32_t BoundedCount(int64_t count) {
-    if (count <= 0) return 0;
-    return static_cast<int32_t>(count < 0xFFFF ? count : 0xFFFF);
-}
-
 template <class List>
 int32_t MakeListFromCount(CParamCursor& cursor, List CActCfg::*member, bool lowByte) {
     ActCfgLoadContext* c = NeedValues(cursor, 1);
     if (c == nullptr) return 0;
     int64_t count = cursor.GetInt();
     if (lowByte) count &= 0xFF;
-    return c->set->MakeList(c->set->*member, BoundedCount(count)) ? 1 : 0;
+    // A count outside 1..0xFFFE (the list's 16-bit slots) makes no list.
+    return c->set->MakeList(c->set->*member, count) ? 1 : 0;
 }
 
 // A set-wide entry's filter: the first name after the `needed` leading values, or the value at
@@ -227,19 +222,19 @@ bool OptionalNumber(const CParamCursor& cursor, int32_t filterIndex) {
 
 // The look-at entry of the action being built, made when missing; null when the set has no table
 // and none can be made, or when its four entries are taken.
-CActLookAtData* LookAtEntry(ActCfgLoadContext& c) {
+ACT_LOOK_AT_INFO* LookAtEntry(ActCfgLoadContext& c) {
     CActCfg& set = *c.set;
     CBasicActData& w = c.work;
-    if (w.lookAt >= 0) {
-        return set.m_pLookAts != nullptr && static_cast<uint32_t>(w.lookAt) < set.m_lookAtCount
+    if (w.lookAt != CBasicActData::kNoLookAt) {
+        return set.m_pLookAts != nullptr && w.lookAt < set.m_lookAtCount
                    ? set.m_pLookAts + w.lookAt
                    : nullptr;
     }
     if (set.m_lookAtCount == 0 && !set.MakeLookAtTable()) return nullptr;
     if (set.m_pLookAts == nullptr || set.m_lookAtCount >= CActCfg::kLookAtCapacity) return nullptr;
-    CActLookAtData* entry = set.m_pLookAts + set.m_lookAtCount;
-    *entry = CActLookAtData{};
-    w.lookAt = static_cast<int8_t>(set.m_lookAtCount++);
+    ACT_LOOK_AT_INFO* entry = set.m_pLookAts + set.m_lookAtCount;
+    *entry = ACT_LOOK_AT_INFO{};
+    w.lookAt = static_cast<uint8_t>(set.m_lookAtCount++);
     return entry;
 }
 
@@ -252,10 +247,10 @@ uint64_t OrAll(CParamCursor& cursor, const Table& table) {
 
 // ---- Condition readers --------------------------------------------------------------------------
 
-using ActConditionReader = int32_t (*)(CParamCursor&, CActConditionData&);
+using ActConditionReader = int32_t (*)(CParamCursor&, ActCondition&);
 
 #define VESK_CONDITION(name, body)                                         \
-    int32_t Condition_##name(CParamCursor& cursor, CActConditionData& c) { \
+    int32_t Condition_##name(CParamCursor& cursor, ActCondition& c) { \
         body;                                                              \
         return 1;                                                          \
     }
@@ -290,7 +285,7 @@ VESK_CONDITION(CIRCLE_RAD, c.circleRad = Radians(cursor))
 VESK_CONDITION(CHANGE_ACT, c.changeAct = GetActionNumber(NameHash(cursor)))
 VESK_CONDITION(DOWN_TYPE, c.downType = static_cast<uint8_t>(NameHash(cursor)))
 VESK_CONDITION(LONG_RANGE_ATK_COUNT, c.longRangeAtkCount = static_cast<uint32_t>(cursor.GetInt()))
-VESK_CONDITION(COMBO_NUM, c.comboNum = static_cast<uint16_t>(cursor.GetInt()))
+VESK_CONDITION(COMBO_NUM, c.comboNum = static_cast<int16_t>(cursor.GetInt()))
 VESK_CONDITION(NOW_MOT_NAME, c.nowMotName = NameHash(cursor))
 VESK_CONDITION(FP_MODE, c.fpMode = NameHash(cursor))
 VESK_CONDITION(PART_NAME, c.partName = NameHash(cursor))
@@ -300,7 +295,7 @@ VESK_CONDITION(PARAM_ID, c.paramId = NameHash(cursor))
 #undef VESK_CONDITION
 
 // A flag's requirement: 2 (must be true) without a second value or with one not 0, else 1.
-int32_t Condition_FLAG(CParamCursor& cursor, CActConditionData& c) {
+int32_t Condition_FLAG(CParamCursor& cursor, ActCondition& c) {
     const uint8_t flag = FindActName(kActConditionFlags, NameHash(cursor), kNoFlag);
     if (flag == kNoFlag) return 0;
     c.flags[flag] = cursor.HasValue() && cursor.GetInt() == 0 ? 1 : 2;
@@ -383,6 +378,7 @@ int32_t ReadActCfg_ACT_LIST_BEGIN(CParamCursor& cursor) {
     ActCfgLoadContext* c = ActContextOf(cursor);
     if (c == nullptr) return 0;
     c->listMade = static_cast<uint8_t>(MakeListFromCount(cursor, &CActCfg::m_actions, false));
+    c->lastAction = nullptr;
     return c->listMade;
 }
 
@@ -406,7 +402,7 @@ int32_t ReadActCfg_MOT_NAME(CParamCursor& cursor) {
     ActCfgLoadContext* c = NeedValues(cursor, 1);
     // The record holds eight motions: a ninth is ignored.
     if (c == nullptr || c->work.motionCount >= CBasicActData::kMotionCapacity) return 0;
-    CActMotion& motion = c->work.motions[c->work.motionCount];
+    ACT_MOT_ENTRY& motion = c->work.motions[c->work.motionCount];
     motion.nameHash = NameHash(cursor);
     motion.rate = cursor.HasValue() ? cursor.GetFloat() : 1.0f;
     motion.valueA = cursor.HasValue() ? cursor.GetInt() : 0;
@@ -482,7 +478,7 @@ int32_t ReadActCfg_SET_FP_MODE(CParamCursor& cursor) {
 int32_t ReadActCfg_MESH_SWITCH(CParamCursor& cursor) {
     ActCfgLoadContext* c = NeedValues(cursor, 1);
     if (c == nullptr || c->work.meshSwitchCount >= CBasicActData::kMeshSwitchCapacity) return 0;
-    CActMeshSwitch& mesh = c->work.meshSwitches[c->work.meshSwitchCount++];
+    ACT_MESH_SWITCH& mesh = c->work.meshSwitches[c->work.meshSwitchCount++];
     mesh.nameHash = NameHash(cursor);
     mesh.on = cursor.HasValue() && cursor.GetInt() != 0 ? 1 : 0;
     return 1;
@@ -499,9 +495,9 @@ int32_t ReadActCfg_SET_LOOK_AT(CParamCursor& cursor) {
     ActCfgLoadContext* c = ActContextOf(cursor);
     if (c == nullptr) return 0;
     if (cursor.HasValue()) {
-        const auto target = static_cast<int8_t>(static_cast<uint8_t>(cursor.GetInt()));
-        if (target >= 0) {
-            if (CActLookAtData* entry = LookAtEntry(*c)) entry->target = target;
+        const int32_t target = cursor.GetInt();
+        if (target >= 0 && target <= 127) {
+            if (ACT_LOOK_AT_INFO* entry = LookAtEntry(*c)) entry->target = static_cast<int8_t>(target);
         }
     }
     c->work.attributes |= kActAttrLookAtTarget;
@@ -511,7 +507,7 @@ int32_t ReadActCfg_SET_LOOK_AT(CParamCursor& cursor) {
 int32_t ReadActCfg_SET_LOOK_AT_POS(CParamCursor& cursor) {
     ActCfgLoadContext* c = NeedValues(cursor, 3);
     if (c == nullptr) return 0;
-    CActLookAtData* entry = LookAtEntry(*c);
+    ACT_LOOK_AT_INFO* entry = LookAtEntry(*c);
     if (entry == nullptr || entry->pointCount >= 3) return 0;
     float* point = entry->points[entry->pointCount++];
     for (uint32_t i = 0; i < 3; ++i) point[i] = cursor.GetFloat();
@@ -596,27 +592,50 @@ int32_t ReadActCfg_CONDITION(CParamCursor& cursor) {
 }
 
 // The action goes before the first action of a smaller id, or of the same id whose conditions do
-// not order after its own; so of two equal variants the later one comes first.
+// not order after its own; so of two equal variants the later one comes first. The list is sorted
+// that way, so the place is the one boundary between the records that order after the new one and
+// the rest, and it can be sought from any record near it: no walk over the whole list per record.
 int32_t ReadActCfg_SET_ACT_END(CParamCursor& cursor) {
     ActCfgLoadContext* c = ActContextOf(cursor);
     if (c == nullptr) return 0;
     ActList<CBasicActData>& list = c->set->m_actions;
     if (!list.IsCreated()) return 0;
     const CBasicActData& action = c->work;
-    varo::ListNode* node = list.GetHeadNode();
-    for (; node != nullptr; node = list.GetNextNode(node)) {
+    auto ordersAfter = [&](varo::ListNode* node) {
         const CBasicActData* e = list.GetElement(node);
-        if (e == nullptr) break;
-        if (e->actionId > action.actionId) continue;
-        if (e->actionId == action.actionId && CompareActCondition(e->condition, action.condition) > 0)
-            continue;
-        break;
+        return e != nullptr && (e->actionId > action.actionId ||
+                                (e->actionId == action.actionId && CompareActCondition(e->condition, action.condition) > 0));
+    };
+    // Where to start: the action inserted last when it has the same key (a file lists the
+    // variants of an action one after the other), else any action of the key, else the action
+    // of the nearest key in the key index.
+    varo::ListNode* start = nullptr;
+    if (c->lastAction != nullptr && list.IsUsedNode(c->lastAction)) {
+        const CBasicActData* last = list.GetElement(c->lastAction);
+        if (last != nullptr && last->actionId == action.actionId) start = c->lastAction;
+    }
+    if (start == nullptr) start = list.FindNodeByKey(action.actionId, false);
+    if (start == nullptr) {
+        uint16_t position = varo::kListNone;
+        list.FindKeyIndexPos(action.actionId, &position, false);
+        const uint16_t* index = list.GetKeyIndex();
+        if (index != nullptr && position < list.GetCount()) start = list.GetNodeAt(index[position]);
+    }
+    if (start == nullptr) start = list.GetHeadNode();
+    varo::ListNode* before = start;  // the new action goes directly before this one (null: at the tail)
+    if (start != nullptr && ordersAfter(start)) {
+        do before = list.GetNextNode(before);
+        while (before != nullptr && ordersAfter(before));
+    } else {
+        while (before != nullptr && list.GetPrevNode(before) != nullptr && !ordersAfter(list.GetPrevNode(before)))
+            before = list.GetPrevNode(before);
     }
     // A full list drops the action.
     varo::ListNode* fresh = list.PopFreeNode();
     if (fresh == nullptr) return 0;
     list.SetElement(fresh, action);
-    list.InsertNode(fresh, node != nullptr ? list.GetPrevNode(node) : list.GetTailNode());
+    list.InsertNode(fresh, before != nullptr ? list.GetPrevNode(before) : list.GetTailNode());
+    c->lastAction = fresh;
     return 1;
 }
 
@@ -645,10 +664,10 @@ int32_t ReadActCfg_PLAY_ACT(CParamCursor& cursor) {
     part = SEQ_ACT_PART{};
     part.kind = SEQ_ACT_PART::kPlayAct;
     part.action = cursor.GetInt();
-    part.blend = cursor.HasValue() ? cursor.GetFloat() : -1.0f;
-    part.flag = 1;
-    part.value = cursor.HasValue() ? static_cast<uint8_t>(cursor.GetInt()) : 0;
-    part.value2 = cursor.HasValue() ? cursor.GetFloat() : 0.0f;
+    part.blendFrames = cursor.HasValue() ? cursor.GetFloat() : -1.0f;
+    part.enabled = 1;
+    part.loopCount = cursor.HasValue() ? static_cast<uint8_t>(cursor.GetInt()) : 0;
+    part.stepTime = cursor.HasValue() ? cursor.GetFloat() : 0.0f;
     return 1;
 }
 
@@ -658,8 +677,8 @@ int32_t ReadActCfg_SET_VISIBLE(CParamCursor& cursor) {
     SEQ_ACT_PART& part = c->parts[c->partCount++];
     part = SEQ_ACT_PART{};
     part.kind = SEQ_ACT_PART::kSetVisible;
-    part.blend = -1.0f;
-    part.flag = cursor.GetInt() != 0 ? 1 : 0;
+    part.blendFrames = -1.0f;
+    part.enabled = cursor.GetInt() != 0 ? 1 : 0;
     return 1;
 }
 
@@ -695,7 +714,7 @@ int32_t ReadActCfg_ACT_INTERP_LIST_BEGIN(CParamCursor& cursor) {
     int64_t count = cursor.GetInt();
     count += cursor.GetInt();
     if (cursor.HasValue()) count += cursor.GetInt();
-    return c->set->MakeList(c->set->m_interps, BoundedCount(count)) ? 1 : 0;
+    return c->set->MakeList(c->set->m_interps, count) ? 1 : 0;
 }
 
 int32_t ReadActCfg_ACT_INTERP_LIST_END(CParamCursor&) {
@@ -749,7 +768,7 @@ int32_t ReadActCfg_SET_MULTI_MOT_INFO_BEGIN(CParamCursor& cursor) {
     if (c == nullptr) return 0;
     ACT_MULTI_MOT_INFO record{};
     record.id = NameHash(cursor);
-    record.secondName = cursor.HasValue() ? NameHash(cursor) : 0;
+    record.handlerName = cursor.HasValue() ? NameHash(cursor) : 0;
     for (float& rate : record.rates) rate = -1.0f;
     c->set->m_multiMotions.CopyInsert(record);  // a full list appends nothing
     c->multiMotionId = record.id;
@@ -796,9 +815,11 @@ int32_t ReadActCfg_SET_SCRIPT_NAME(CParamCursor& cursor) {
     CScriptAction record{};
     record.nameHash = NameHash(cursor);
     record.stringOffset = cursor.GetStringOffset();
-    record.string = set.m_pStringTable != nullptr && record.stringOffset < set.m_stringTableSize
-                        ? set.m_pStringTable + record.stringOffset
-                        : nullptr;
+    // The name must lie inside the table copy and end there; else the record keeps no name.
+    const bool inside = set.m_pStringTable != nullptr && record.stringOffset < set.m_stringTableSize &&
+                        std::memchr(set.m_pStringTable + record.stringOffset, '\0',
+                                    set.m_stringTableSize - record.stringOffset) != nullptr;
+    record.string = inside ? set.m_pStringTable + record.stringOffset : nullptr;
     const uint32_t given = cursor.GetCount() - 2;
     // The record holds eight arguments; a string value ends the reading.
     record.argCount = given < CScriptAction::kArgCapacity ? given : CScriptAction::kArgCapacity;
@@ -877,7 +898,7 @@ int32_t ReadActCfg_SET_ACT_FLAG(CParamCursor& cursor) {
 int32_t ReadActCfg_ACT_MOVE_SIDE_PARAM(CParamCursor& cursor) {
     ActCfgLoadContext* c = SettingEntry(cursor, 1, 3);
     if (c == nullptr) return 0;
-    ActSetSettings& s = c->set->m_settings;
+    ACT_CFG_PARAM& s = c->set->m_settings;
     s.sideMoveAngle = Radians(cursor);
     if (OptionalNumber(cursor, 3)) s.sideMove[0] = cursor.GetFloat();
     if (OptionalNumber(cursor, 3)) s.sideMove[1] = cursor.GetFloat();

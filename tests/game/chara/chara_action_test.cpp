@@ -226,5 +226,14 @@ TEST_F(CharaActionTest, TheInterpolationIsFoundByMotionsFirstThenByActions) {
     EXPECT_EQ(found->frames, 6.0f);
 }
 
+TEST(ActionSerials, CompareAcrossTheWrap) {
+    EXPECT_TRUE(ActionSerialAfter(2, 1));
+    EXPECT_FALSE(ActionSerialAfter(1, 1));
+    EXPECT_FALSE(ActionSerialAfter(1, 2));
+    EXPECT_TRUE(ActionSerialAfter(1, 0xFFFFFFFFu));  // the serial after the largest
+    EXPECT_TRUE(ActionSerialAfter(5, 0xFFFFFFF0u));
+    EXPECT_FALSE(ActionSerialAfter(0xFFFFFFF0u, 5));
+}
+
 }  // namespace
 }  // namespace vesk

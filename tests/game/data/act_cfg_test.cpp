@@ -28,6 +28,14 @@ namespace {
 using varo::operator""_h;
 constexpr uint8_t kArea = 14;
 
+// The first action of the key in list order (the variant that orders first), or null.
+const CBasicActData* FirstAction(const CActCfg& set, uint32_t key) {
+    for (const CBasicActData& action : set.m_actions) {
+        if (action.actionId == key) return &action;
+    }
+    return nullptr;
+}
+
 class ActCfgTest : public ::testing::Test {
 protected:
     // Reads the file in the given form into a fresh set; the set stays until the next load.
@@ -66,19 +74,48 @@ TEST(ActCfgNames, ActionNumbersAndConditionOrder) {
     EXPECT_EQ(GetActionNumber("GUARD_REACTION_REFLECT"_h), 30);
     EXPECT_EQ(GetActionNumber("FREE"_h), 34);
     EXPECT_EQ(GetActionNumber("SWIM"_h), 0);
-    CActConditionData a{}, b{};
+    ActCondition a{}, b{};
     EXPECT_EQ(CompareActCondition(a, b), 0);
     b.ground = 3;  // takes no part
-    b.state[0] = 1;
+    b.flags[kActFlagUnused7] = b.flags[kActFlagUnused8] = b.flags[kActFlagUnused26] = 2;  // nor the unnamed bytes
     EXPECT_EQ(CompareActCondition(a, b), 0);
     b.flags[kActFlagReqEndBattleAct] = 1;  // the last key
     EXPECT_EQ(CompareActCondition(a, b), -1);
     a.resId = 1;  // the first key decides
     EXPECT_EQ(CompareActCondition(a, b), 1);
     b.resId = 1;
-    a.targetLength = 2.0f;  // floats by their bits
+    a.targetLength = 2.0f;
     b.targetLength = 1.0f;
     EXPECT_EQ(CompareActCondition(a, b), 1);
+
+    // The fields a variant can demand all order it: command, move direction, turn type, masks.
+    const struct {
+        const char* what;
+        std::function<void(ActCondition&)> greater;
+        std::function<void(ActCondition&)> smaller;
+    } cases[] = {
+        {"command id", [](ActCondition& c) { c.cmdId = 5; }, [](ActCondition&) {}},
+        {"move direction bits", [](ActCondition& c) { c.moveDir = 4; }, [](ActCondition& c) { c.moveDir = 1; }},
+        {"turn type", [](ActCondition& c) { c.turnType = 2; }, [](ActCondition&) {}},
+        {"state mask: the high word first",
+         [](ActCondition& c) { c.state[1] = 1; },
+         [](ActCondition& c) { c.state[0] = ~0ull; }},
+        {"change state before delete state before state",
+         [](ActCondition& c) { c.changeState[0] = 1; },
+         [](ActCondition& c) { c.deleteState[0] = 1; c.state[0] = 1; }},
+        {"combo number signed", [](ActCondition& c) { c.comboNum = 0; }, [](ActCondition& c) { c.comboNum = -1; }},
+        {"floats as floats", [](ActCondition& c) { c.targetDirRot = 0.5f; }, [](ActCondition& c) { c.targetDirRot = -1.0f; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ActCondition x, y;
+        ClearActCondition(x);
+        ClearActCondition(y);
+        c.greater(x);
+        c.smaller(y);
+        EXPECT_EQ(CompareActCondition(x, y), 1);
+        EXPECT_EQ(CompareActCondition(y, x), -1);
+    }
 }
 
 TEST_F(ActCfgTest, ActionsGoInDescendingIdOrderLaterEqualVariantsFirst) {
@@ -107,7 +144,7 @@ TEST_F(ActCfgTest, ActionsGoInDescendingIdOrderLaterEqualVariantsFirst) {
         EXPECT_EQ(order, expected);
         // The dropped action's begin still set its flag.
         EXPECT_EQ(set.m_settings.flags, kActSetEnableCircle | kActSetGuardReactionReflect);
-        EXPECT_EQ(set.FindAction(4)->moveSpeed, 5.0f);
+        EXPECT_EQ(FirstAction(set, 4)->moveSpeed, 5.0f);
         EXPECT_EQ(set.m_actions.FindByKey(22u)->moveSpeed, 2.0f);  // the key index
     }
 }
@@ -123,45 +160,45 @@ TEST_F(ActCfgTest, GuardReactionReflectAndUnknownNames) {
     CActCfg& set = Load(w, true);
     EXPECT_EQ(set.m_settings.flags, kActSetGuardReactionReflect);
     ASSERT_EQ(set.m_actions.GetCount(), 2);
-    EXPECT_NE(set.FindAction("MY_ACTION"_h), nullptr);  // not an action name: its hash
-    EXPECT_NE(set.FindAction(30), nullptr);
+    EXPECT_NE(FirstAction(set, "MY_ACTION"_h), nullptr);  // not an action name: its hash
+    EXPECT_NE(FirstAction(set, 30), nullptr);
 }
 
 TEST_F(ActCfgTest, EveryConditionReader) {
     // Each case: the entries of one action, and what its condition block then holds.
     const std::vector<std::pair<std::vector<std::function<void(cfgw::Writer&)>>,
-                                std::function<void(const CActConditionData&)>>>
+                                std::function<void(const ActCondition&)>>>
         cases = {
             {{[](cfgw::Writer& w) { w.Entry("CONDITION").Str("FLAG").Str("BATTLE"); }},
-             [](const CActConditionData& c) { EXPECT_EQ(c.flags[kActFlagBattle], 2); }},
+             [](const ActCondition& c) { EXPECT_EQ(c.flags[kActFlagBattle], 2); }},
             {{[](cfgw::Writer& w) { w.Entry("CONDITION").Str("FLAG").Str("BATTLE").Int(0); }},
-             [](const CActConditionData& c) { EXPECT_EQ(c.flags[kActFlagBattle], 1); }},
+             [](const ActCondition& c) { EXPECT_EQ(c.flags[kActFlagBattle], 1); }},
             {{[](cfgw::Writer& w) { w.Entry("CONDITION").Str("FLAG").Str("HIT_SKILL").Int(5); }},
-             [](const CActConditionData& c) { EXPECT_EQ(c.flags[kActFlagHitSkill], 2); }},
+             [](const ActCondition& c) { EXPECT_EQ(c.flags[kActFlagHitSkill], 2); }},
             {{[](cfgw::Writer& w) { w.Entry("CONDITION").Str("FLAG").Str("NO_SUCH_FLAG"); }},
-             [](const CActConditionData& c) {
+             [](const ActCondition& c) {
                  for (uint8_t f : c.flags) EXPECT_EQ(f, 0);
              }},
             {{[](cfgw::Writer& w) { w.Entry("CONDITION").Str("GROUND").Str("STAIRS"); }},
-             [](const CActConditionData& c) {
+             [](const ActCondition& c) {
                  EXPECT_EQ(c.ground, 3);
                  EXPECT_EQ(c.targetDir, 0);
                  EXPECT_EQ(c.changeAct, 0);
                  EXPECT_EQ(c.footType, 0);
              }},
             {{[](cfgw::Writer& w) { w.Entry("CONDITION").Str("GROUND").Str("LAVA"); }},
-             [](const CActConditionData& c) { EXPECT_EQ(c.ground, 9); }},
+             [](const ActCondition& c) { EXPECT_EQ(c.ground, 9); }},
             {{[](cfgw::Writer& w) { w.Entry("CONDITION").Str("MOVE_DIR").Str("LEFT"); },
               [](cfgw::Writer& w) { w.Entry("CONDITION").Str("MOVE_DIR").Str("BACK"); }},
-             [](const CActConditionData& c) { EXPECT_EQ(c.moveDir, 0xA); }},
+             [](const ActCondition& c) { EXPECT_EQ(c.moveDir, 0xA); }},
             {{[](cfgw::Writer& w) { w.Entry("CONDITION").Str("CHR_TYPE").Str("PARTY").Str("NPC"); }},
-             [](const CActConditionData& c) { EXPECT_EQ(c.chrType, 0x9); }},
+             [](const ActCondition& c) { EXPECT_EQ(c.chrType, 0x9); }},
             {{[](cfgw::Writer& w) { w.Entry("CONDITION").Str("CHR_TYPE").Str("ALIEN"); }},
-             [](const CActConditionData& c) { EXPECT_EQ(c.chrType, 0x80); }},
+             [](const ActCondition& c) { EXPECT_EQ(c.chrType, 0x80); }},
             {{[](cfgw::Writer& w) { w.Entry("CONDITION").Str("CHR_TYPE"); }},  // too few values
-             [](const CActConditionData& c) { EXPECT_EQ(c.chrType, 0); }},
+             [](const ActCondition& c) { EXPECT_EQ(c.chrType, 0); }},
             {{[](cfgw::Writer& w) { w.Entry("CONDITION").Str("NOT_A_CONDITION").Int(1); }},
-             [](const CActConditionData& c) { EXPECT_EQ(c.comboNum, 0xFFFF); }},
+             [](const ActCondition& c) { EXPECT_EQ(c.comboNum, -1); }},
             {{[](cfgw::Writer& w) {
                  w.Entry("CONDITION").Str("RES_ID").Str("res");
                  w.Entry("CONDITION").Str("CMD_ID").Str("cmd");
@@ -177,7 +214,7 @@ TEST_F(ActCfgTest, EveryConditionReader) {
                  w.Entry("CONDITION").Str("AIR_MOVE_DIR").Str("SIDEWAYS");
                  w.Entry("CONDITION").Str("TARGET_DIR").Str("BACK");
              }},
-             [](const CActConditionData& c) {
+             [](const ActCondition& c) {
                  EXPECT_EQ(c.resId, "res"_h);
                  EXPECT_EQ(c.cmdId, "cmd"_h);
                  EXPECT_EQ(c.mode, 5);
@@ -213,7 +250,7 @@ TEST_F(ActCfgTest, EveryConditionReader) {
                  w.Entry("CONDITION").Str("FUNYA_ABSORB").Int(-1);
                  w.Entry("CONDITION").Str("PARAM_ID").Str("param");
              }},
-             [](const CActConditionData& c) {
+             [](const ActCondition& c) {
                  EXPECT_FLOAT_EQ(c.targetLength, 2.5f);
                  EXPECT_FLOAT_EQ(c.targetLengthMin, 1.0f);
                  EXPECT_FLOAT_EQ(c.targetDirRot, 1.5707963f);
@@ -243,8 +280,8 @@ TEST_F(ActCfgTest, EveryConditionReader) {
         w.Entry("SET_ACT_END");
         for (bool binary : {true, false}) {
             CActCfg& set = Load(w, binary);
-            ASSERT_NE(set.FindAction(1), nullptr);
-            cases[i].second(set.FindAction(1)->condition);
+            ASSERT_NE(FirstAction(set, 1), nullptr);
+            cases[i].second(FirstAction(set, 1)->condition);
         }
     }
 }
@@ -284,7 +321,7 @@ TEST_F(ActCfgTest, ActionFieldsAndTheirLimits) {
     for (bool binary : {true, false}) {
         SCOPED_TRACE(binary ? "binary" : "text");
         CActCfg& set = Load(w, binary);
-        const CBasicActData* run = set.FindAction(7);
+        const CBasicActData* run = FirstAction(set, 7);
         ASSERT_NE(run, nullptr);
         EXPECT_EQ(run->motionCount, 8);
         EXPECT_EQ(run->motions[0].nameHash, "run0"_h);
@@ -312,18 +349,19 @@ TEST_F(ActCfgTest, ActionFieldsAndTheirLimits) {
         EXPECT_FLOAT_EQ(run->addDownSpeed, 9.5f);
         EXPECT_FLOAT_EQ(run->downTime, 1.5f);
         EXPECT_FLOAT_EQ(run->accelSlope, 0.5f);
-        EXPECT_EQ(run->lookAt, -1);
-        EXPECT_EQ(run->condition.comboNum, 0xFFFF);
+        EXPECT_EQ(run->lookAt, CBasicActData::kNoLookAt);
+        EXPECT_EQ(run->condition.comboNum, -1);
 
-        const CBasicActData* walk = set.FindAction(4);
+        const CBasicActData* walk = FirstAction(set, 4);
         ASSERT_NE(walk, nullptr);
         EXPECT_EQ(walk->attributes, 0x200u);
         EXPECT_FLOAT_EQ(walk->jumpOrFly, 0.0f);
         EXPECT_FLOAT_EQ(walk->moveTurnSpeed, -1.0f);
         EXPECT_EQ(walk->motionCount, 0);
-        EXPECT_EQ(walk->jumpRateSet, 1);  // kept from RUN
-        EXPECT_FLOAT_EQ(walk->accelEnd, 3.0f);
-        EXPECT_EQ(walk->meshSwitchCount, 3u);
+        // Nothing of RUN carries over: no jump rate, no acceleration, its own mesh switch only.
+        EXPECT_EQ(walk->jumpRateSet, 0);
+        EXPECT_FLOAT_EQ(walk->accelEnd, 0.0f);
+        EXPECT_EQ(walk->meshSwitchCount, 1u);
         EXPECT_EQ(walk->forcedTurn, 3u);
     }
 }
@@ -348,17 +386,17 @@ TEST_F(ActCfgTest, LookAtEntriesOfTheSet) {
     CActCfg& set = Load(w, true);
     ASSERT_NE(set.m_pLookAts, nullptr);
     EXPECT_EQ(set.m_lookAtCount, 4u);
-    const CBasicActData* stand = set.FindAction(1);
+    const CBasicActData* stand = FirstAction(set, 1);
     EXPECT_EQ(stand->lookAt, 0);
     EXPECT_EQ(stand->attributes, kActAttrLookAtTarget);
     EXPECT_EQ(set.m_pLookAts[0].target, 2);
     EXPECT_EQ(set.m_pLookAts[0].pointCount, 3);
     EXPECT_FLOAT_EQ(set.m_pLookAts[0].points[2][0], 2.0f);
-    EXPECT_EQ(set.FindAction(2)->lookAt, -1);
-    EXPECT_EQ(set.FindAction(2)->attributes, kActAttrLookAtTarget);
-    EXPECT_EQ(set.FindAction(4)->lookAt, 1);
-    EXPECT_EQ(set.FindAction(10)->lookAt, 3);
-    EXPECT_EQ(set.FindAction(14)->lookAt, -1);  // a fifth entry is not made
+    EXPECT_EQ(FirstAction(set, 2)->lookAt, CBasicActData::kNoLookAt);
+    EXPECT_EQ(FirstAction(set, 2)->attributes, kActAttrLookAtTarget);
+    EXPECT_EQ(FirstAction(set, 4)->lookAt, 1);
+    EXPECT_EQ(FirstAction(set, 10)->lookAt, 3);
+    EXPECT_EQ(FirstAction(set, 14)->lookAt, CBasicActData::kNoLookAt);  // a fifth entry is not made
 }
 
 TEST_F(ActCfgTest, SequencesOfParts) {
@@ -388,17 +426,17 @@ TEST_F(ActCfgTest, SequencesOfParts) {
         ASSERT_EQ(parts.size(), 3u);
         EXPECT_EQ(parts[0].kind, SEQ_ACT_PART::kPlayAct);
         EXPECT_EQ(parts[0].action, 22);
-        EXPECT_FLOAT_EQ(parts[0].blend, -1.0f);
-        EXPECT_EQ(parts[0].value, 0);
-        EXPECT_FLOAT_EQ(parts[0].value2, 0.0f);
-        EXPECT_EQ(parts[0].flag, 1);
+        EXPECT_FLOAT_EQ(parts[0].blendFrames, -1.0f);
+        EXPECT_EQ(parts[0].loopCount, 0);
+        EXPECT_FLOAT_EQ(parts[0].stepTime, 0.0f);
+        EXPECT_EQ(parts[0].enabled, 1);
         EXPECT_EQ(parts[0].attributes, 0x81);
-        EXPECT_FLOAT_EQ(parts[1].blend, 0.5f);
-        EXPECT_EQ(parts[1].value, 0xFF);
-        EXPECT_FLOAT_EQ(parts[1].value2, 2.5f);
+        EXPECT_FLOAT_EQ(parts[1].blendFrames, 0.5f);
+        EXPECT_EQ(parts[1].loopCount, 0xFF);
+        EXPECT_FLOAT_EQ(parts[1].stepTime, 2.5f);
         EXPECT_EQ(parts[2].kind, SEQ_ACT_PART::kSetVisible);
-        EXPECT_EQ(parts[2].flag, 1);
-        EXPECT_FLOAT_EQ(parts[2].blend, -1.0f);
+        EXPECT_EQ(parts[2].enabled, 1);
+        EXPECT_FLOAT_EQ(parts[2].blendFrames, -1.0f);
         const CSeqAction* second = set.m_sequences.FindByKey(8u);
         ASSERT_NE(second, nullptr);
         EXPECT_EQ(second->parts.GetCount(), 32);
@@ -476,7 +514,7 @@ TEST_F(ActCfgTest, InterpolationsKnockBacksMultiMotionsAndScripts) {
         ASSERT_EQ(set.m_multiMotions.GetCount(), 1);
         const ACT_MULTI_MOT_INFO* mm = set.m_multiMotions.FindByKey("mm"_h);
         ASSERT_NE(mm, nullptr);
-        EXPECT_EQ(mm->secondName, "second"_h);
+        EXPECT_EQ(mm->handlerName, "second"_h);
         EXPECT_EQ(mm->count, 8);
         EXPECT_FLOAT_EQ(mm->rates[0], -1.0f);
         EXPECT_FLOAT_EQ(mm->rates[1], 0.75f);
@@ -513,7 +551,7 @@ TEST_F(ActCfgTest, ScriptArgumentsStopAtAString) {
 }
 
 TEST_F(ActCfgTest, SetWideSettingsAndTheirFilter) {
-    const ActSetSettings fresh;
+    const ACT_CFG_PARAM fresh;
     cfgw::Writer w;
     w.Entry("BASE_ACT_CFG").Str("base_act");
     w.Entry("ACT_MAX_MOVE_LEVEL").Str("WALK");
@@ -537,7 +575,7 @@ TEST_F(ActCfgTest, SetWideSettingsAndTheirFilter) {
     w.Entry("ACT_PLAY_EXT_MOT_NAME").Int(5).Float(0.5f);  // integer part 0: no flag
     for (bool binary : {true, false}) {
         SCOPED_TRACE(binary ? "binary" : "text");
-        const ActSetSettings& s = Load(w, binary, "my_set"_h).m_settings;
+        const ACT_CFG_PARAM& s = Load(w, binary, "my_set"_h).m_settings;
         EXPECT_EQ(m_set->m_baseActCfg, "base_act"_h);
         EXPECT_EQ(s.maxMoveLevel, 2);
         EXPECT_FLOAT_EQ(s.defaultInterpFrames, 5.0f);
@@ -563,7 +601,7 @@ TEST_F(ActCfgTest, SetWideSettingsAndTheirFilter) {
     }
     // Without a filter id every entry applies; another filter id skips the "my_set" entry.
     EXPECT_FLOAT_EQ(Load(w, true, 0).m_settings.defaultInterpFrames, 8.0f);
-    const ActSetSettings& other = Load(w, true, "other_set"_h).m_settings;
+    const ACT_CFG_PARAM& other = Load(w, true, "other_set"_h).m_settings;
     EXPECT_FLOAT_EQ(other.defaultMoveTurnSpeed, -1.0f);
     EXPECT_FLOAT_EQ(other.idleTimes[1], 2.0f);
 
@@ -585,13 +623,11 @@ TEST_F(ActCfgTest, ResourceSetupTakesTheFileAndReleaseGivesEverythingBack) {
     w.Entry("ACT_SCRIPT_INFO_LIST_BEGIN").Int(1);
     w.Entry("SET_SCRIPT_NAME").Str("s").Str("arg");
     const std::vector<uint8_t> image = w.Build();
-    void* bytes = varo::AllocateFromAllocator(image.size(), kArea);
-    ASSERT_NE(bytes, nullptr);
-    std::memcpy(bytes, image.data(), image.size());
     CActCfg set("my_set"_h);
-    ASSERT_TRUE(set.Setup(kArea, bytes, static_cast<uint32_t>(image.size())));  // takes the bytes
+    EXPECT_FALSE(set.Load(kArea, image.data(), 0));  // no data
+    ASSERT_TRUE(set.Load(kArea, image.data(), static_cast<uint32_t>(image.size())));
     EXPECT_TRUE(set.IsLoaded());
-    EXPECT_FALSE(set.Setup(kArea, bytes, 4));  // loaded already
+    EXPECT_TRUE(set.Load(kArea, image.data(), 4));  // loaded already: nothing is read again
     EXPECT_EQ(set.m_actions.GetCount(), 1);
     EXPECT_STREQ(set.m_scripts.FindByKey("s"_h)->string, "arg");
     set.Release();
@@ -624,7 +660,7 @@ TEST_F(ActCfgTest, DamagedFilesAndOutsideCalls) {
     }
     CActCfg& set = Load(w, true);
     ASSERT_EQ(set.m_actions.GetCount(), 1);
-    EXPECT_NE(set.FindAction(4), nullptr);
+    EXPECT_NE(FirstAction(set, 4), nullptr);
     EXPECT_FALSE(LoadActCfg(nullptr, 0, whole.data(), 4));
     EXPECT_FALSE(LoadActCfg(&set, 0, nullptr, 4));
     {
@@ -635,7 +671,7 @@ TEST_F(ActCfgTest, DamagedFilesAndOutsideCalls) {
         lone.Entry("SET_ACT_END");
         CActCfg& loneSet = Load(lone, false);
         ASSERT_EQ(loneSet.m_actions.GetCount(), 1);
-        EXPECT_EQ(loneSet.FindAction(0)->lookAt, -1);
+        EXPECT_EQ(FirstAction(loneSet, 0)->lookAt, CBasicActData::kNoLookAt);
         EXPECT_EQ(loneSet.m_lookAtCount, 0u);
     }
     // A reader reached outside an action-file load does nothing.
@@ -645,7 +681,7 @@ TEST_F(ActCfgTest, DamagedFilesAndOutsideCalls) {
 }
 
 TEST(ActCfgMerge, SettingsLeftAtTheirDefaultsTakeTheBasesValues) {
-    ActSetSettings base;
+    ACT_CFG_PARAM base;
     base.maxMoveLevel = 2;
     base.quickTurnSpeed = 3.0f;
     base.turnWalkThreshold = 0.3f;
@@ -653,12 +689,12 @@ TEST(ActCfgMerge, SettingsLeftAtTheirDefaultsTakeTheBasesValues) {
     base.flags = 0x400;
     const struct {
         const char* what;
-        std::function<void(ActSetSettings&)> file;
-        std::function<void(const ActSetSettings&)> check;
+        std::function<void(ACT_CFG_PARAM&)> file;
+        std::function<void(const ACT_CFG_PARAM&)> check;
     } cases[] = {
         {"nothing set: all from the base",
-         [](ActSetSettings&) {},
-         [](const ActSetSettings& m) {
+         [](ACT_CFG_PARAM&) {},
+         [](const ACT_CFG_PARAM& m) {
              EXPECT_EQ(m.maxMoveLevel, 2);
              EXPECT_FLOAT_EQ(m.quickTurnSpeed, 3.0f);
              EXPECT_FLOAT_EQ(m.idleTimes[0], 7.0f);
@@ -667,15 +703,15 @@ TEST(ActCfgMerge, SettingsLeftAtTheirDefaultsTakeTheBasesValues) {
              EXPECT_EQ(m.flags, 0x400u);
          }},
         {"a move level set to its default (3) still inherits",
-         [](ActSetSettings& s) { s.maxMoveLevel = 3; },
-         [](const ActSetSettings& m) { EXPECT_EQ(m.maxMoveLevel, 2); }},
+         [](ACT_CFG_PARAM& s) { s.maxMoveLevel = 3; },
+         [](const ACT_CFG_PARAM& m) { EXPECT_EQ(m.maxMoveLevel, 2); }},
         {"values the file changed stay, the turn-walk threshold too",
-         [](ActSetSettings& s) {
+         [](ACT_CFG_PARAM& s) {
              s.maxMoveLevel = 1;
              s.turnWalkThreshold = 0.5f;
              s.flags = 0x8000;
          },
-         [](const ActSetSettings& m) {
+         [](const ACT_CFG_PARAM& m) {
              EXPECT_EQ(m.maxMoveLevel, 1);
              EXPECT_FLOAT_EQ(m.turnWalkThreshold, 0.5f);
              EXPECT_EQ(m.flags, 0x8000u);  // the flags merge as a whole word

@@ -40,6 +40,7 @@
 #include "game/chara/chara_mot_event.h"
 #include "game/chara/chara_move_settings.h"
 #include "game/chara/chara_param.h"
+#include "game/chara/chara_queries.h"
 #include "game/chara/chara_walk_to.h"
 #include "game/chara/map_object_attach.h"
 #include "game/chara/map_object_build.h"
@@ -439,7 +440,7 @@ TEST_F(CharaFrames, AFieldCharacterWithActionsPlaysItsActionsMotionsThroughTheFr
     ASSERT_NE(action, nullptr);
     EXPECT_TRUE(action->GetEnable());
     ASSERT_NE(action->GetActCfg(), nullptr);
-    EXPECT_EQ(action->GetActCfg()->GetNameHash(), "common/action/base_act.cfg.bin"_h);
+    EXPECT_EQ(action->GetActCfg()->GetNameHash(), "base_act.cfg.bin"_h);  // keyed by the file's base name
 
     gmdCAnimation* animation = FindAnimation(model);
     ASSERT_NE(animation, nullptr);
@@ -507,15 +508,71 @@ TEST_F(CharaFrames, AFieldCharacterWithActionsPlaysItsActionsMotionsThroughTheFr
     EXPECT_EQ(action->GetCurrentPart().actionId, vesk::kActIdStand);
 
     // The townspeople's set: its own walk, the standing action from its base set.
-    ASSERT_TRUE(action->AcquireActCfg("common/action/npc_act.cfg.bin"_h));
+    ASSERT_TRUE(action->AcquireActCfg("npc_act.cfg.bin"_h));
     ASSERT_NE(action->GetReadyActCfg(), nullptr);
     ASSERT_NE(action->FindActionData(vesk::kActIdWalk), nullptr);
     EXPECT_FLOAT_EQ(action->FindActionData(vesk::kActIdWalk)->moveSpeed, 1.2f);
     ASSERT_NE(action->FindActionData(vesk::kActIdStand), nullptr);
     EXPECT_EQ(action->FindActionData(vesk::kActIdStand)->motions[0].nameHash, "idle"_h);
     EXPECT_EQ(action->FindActionData(vesk::kActIdRun), nullptr);
-    EXPECT_FALSE(action->AcquireActCfg("common/action/no_such_act.cfg.bin"_h));  // the set held stays
-    EXPECT_EQ(action->GetActCfg()->GetNameHash(), "common/action/npc_act.cfg.bin"_h);
+    EXPECT_FALSE(action->AcquireActCfg("no_such_act.cfg.bin"_h));  // the set held stays
+    EXPECT_EQ(action->GetActCfg()->GetNameHash(), "npc_act.cfg.bin"_h);
+
+    objects.DeleteMapObject(handle);
+    Frames(2);
+}
+
+// A character with actions through the frames: the hide wish of a motion event hides its field
+// object while the wish lasts and shows it again after; the action's target point of the character
+// is its position with its collision width; its action set has no end-of-battle action to start.
+TEST_F(CharaFrames, AFieldCharactersHideWishHidesItWhileItLasts) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::CMapObjectManager& objects = world->GetMapObjects();
+    const uint32_t handle = RequestSampleCharacter(objects, "hide_wish");
+    ASSERT_NE(handle, 0u);
+    vesk::MapObject& chara = *objects.FindMapObjectByHandle(handle);
+    chara.buildFlags[0] |= 0x02;  // a character with actions
+    chara.modelFile[0] = '\0';
+    chara.modelId = 102;
+    for (int i = 0; i < 600 && chara.loadState != vesk::kMapObjectLoadReady; ++i) Frames(1);
+    ASSERT_EQ(chara.loadState, vesk::kMapObjectLoadReady);
+    CObject* model = vesk::GetModelObject(chara.model);
+    vesk::CCharaActParam* param = vesk::FindCharaActParam(model);
+    ASSERT_NE(param, nullptr);
+    Frames(2);
+    ASSERT_EQ(chara.modelHidden, 0);
+    for (int i = 0; i < 3; ++i) {
+        param->m_motEvent.charaHide.request = 1;  // its owner asks again every frame it applies
+        param->m_motEvent.charaHide.flag = 1;  // without a fade
+        Frames(1);
+    }
+    EXPECT_EQ(chara.modelHidden, 1);
+    Frames(1);
+    EXPECT_EQ(chara.modelHidden, 0);
+
+    // The companion-absorb limit mode shows on the always-on effects while it lasts.
+    vesk::CChrAlwaysEffComponent* always = vesk::FindChrAlwaysEffComponent(model);
+    ASSERT_NE(always, nullptr);
+    param->m_fpMode = "FUNYA_ABSORB_LIMIT_MODE"_h;
+    Frames(2);
+    EXPECT_TRUE(always->IsConditionApplied(7));
+    param->m_fpMode = 0;
+    Frames(2);
+    EXPECT_FALSE(always->IsConditionApplied(7));
+
+    vesk::ActTargetPoint point;
+    ASSERT_TRUE(vesk::GetActTargetPoint(handle, 0, false, TVector3(), 0.0f, &point));
+    EXPECT_FLOAT_EQ(point.position.x, model->GetLocalPos().x);
+    EXPECT_FLOAT_EQ(point.position.z, model->GetLocalPos().z);
+    const vesk::CCharaParam* size = vesk::FindCharaParam(model);
+    EXPECT_FLOAT_EQ(point.radius, size != nullptr ? size->m_width : 1.0f);
+    EXPECT_FALSE(vesk::GetActTargetPoint("no_such_target"_h, 0, false, TVector3(), 0.0f, &point));
+
+    EXPECT_FALSE(vesk::RequestEndBattleAction(handle));  // the base set has no END_BATTLE
+    EXPECT_EQ(param->m_endBattleRequest, 0);
+    EXPECT_FALSE(vesk::RequestEndBattleAction(0));
 
     objects.DeleteMapObject(handle);
     Frames(2);

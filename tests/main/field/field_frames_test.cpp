@@ -497,7 +497,7 @@ TEST_F(FieldFrames, TheFieldsEndGivesBackWhatItsStartTook) {
     ASSERT_NE(base, nullptr);
     EXPECT_TRUE(base->IsLoaded());  // the sample base action set
     EXPECT_GE(base->GetRefCount(), 1u);  // the field's own, and one for each character holding it
-    EXPECT_NE(base->FindAction(1), nullptr);  // STAND
+    EXPECT_NE(base->FindBasicAct(1, nullptr), nullptr);  // STAND
     const uint32_t body = world->GetPlayerBehavior();
     ASSERT_NE(vesk::GetBehaviorWorld()->FindEntity(body), nullptr);
 
@@ -526,7 +526,7 @@ TEST_F(FieldFrames, TheFieldsEndGivesBackWhatItsStartTook) {
     for (uint32_t n = 0; n < 7; ++n) EXPECT_EQ(vesk::FindCameraCtrlByNumber(n), nullptr) << n;
     EXPECT_EQ(vesk::GetBehaviorWorld()->FindEntity(body), nullptr);
     EXPECT_EQ(world->GetPlayerBehavior(), 0u);
-    const vesk::CActCfg* kept = TResListRegistry<vesk::CActCfg>::GetGlobalList().FindByHash("common/action/base_act.cfg.bin"_h);
+    const vesk::CActCfg* kept = TResListRegistry<vesk::CActCfg>::GetGlobalList().FindByHash("base_act.cfg.bin"_h);
     EXPECT_TRUE(kept == nullptr || kept->GetRefCount() == 0);
     Frames(2);
 }

@@ -8,8 +8,8 @@
 namespace vesk {
 
 // True when every field of the condition matches the state by its rule.
-bool MatchActCondition(const CActConditionData& condition, const CActConditionData& state);
+bool MatchActCondition(const ActCondition& condition, const ActCondition& state);
 // All 0, combo number -1, and the flag bytes a character's state holds as "false" set to 1.
-void SetDefaultActState(CActConditionData& state);
+void SetDefaultActState(ActCondition& state);
 
 }  // namespace vesk

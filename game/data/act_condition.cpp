@@ -1,6 +1,6 @@
-// Action condition matching (see action_condition.h): "equal" fields match when the condition's
+// Action condition matching (see act_condition.h): "equal" fields match when the condition's
 // is 0 or both are equal; bit sets match with one bit in common; limits match on their side.
-#include "game/chara/action_condition.h"
+#include "game/data/act_condition.h"
 
 #include <cstring>
 
@@ -26,7 +26,7 @@ bool CondUnnamedFlag(uint32_t i) {
 
 using namespace action_condition_detail;
 
-bool MatchActCondition(const CActConditionData& c, const CActConditionData& s) {
+bool MatchActCondition(const ActCondition& c, const ActCondition& s) {
     if (!CondEqual(c.resId, s.resId) || !CondEqual(c.cmdId, s.cmdId)) return false;
     if (c.moveDir != 0 && (c.moveDir & s.moveDir) == 0) return false;
     if (!CondEqual(c.turnType, s.turnType)) return false;
@@ -49,7 +49,7 @@ bool MatchActCondition(const CActConditionData& c, const CActConditionData& s) {
     if (!CondEqual(c.damageLv, s.damageLv) || !CondEqual(c.colState, s.colState) || !CondEqual(c.downType, s.downType) ||
         !CondEqual(c.longRangeAtkCount, s.longRangeAtkCount) || !CondEqual(c.jump, s.jump))
         return false;
-    if (c.comboNum != 0xFFFF && c.comboNum != s.comboNum) return false;
+    if (c.comboNum != -1 && c.comboNum != s.comboNum) return false;
     if (!CondEqual(c.nowMotName, s.nowMotName) || !CondEqual(c.fpMode, s.fpMode) || !CondEqual(c.partName, s.partName) ||
         !CondEqual(c.paramId, s.paramId))
         return false;
@@ -57,9 +57,8 @@ bool MatchActCondition(const CActConditionData& c, const CActConditionData& s) {
     return true;
 }
 
-void SetDefaultActState(CActConditionData& state) {
-    std::memset(&state, 0, sizeof state);
-    state.comboNum = 0xFFFF;
+void SetDefaultActState(ActCondition& state) {
+    ClearActCondition(state);
     static constexpr ActConditionFlag kFalseByDefault[] = {
         kActFlagBattle,     kActFlagLock,        kActFlagDeath,       kActFlagGuard,         kActFlagDown,
         kActFlagHighFall,   kActFlagLongRangeAtk, kActFlagUnused7,    kActFlagUnused8,       kActFlagRegistHit,
