@@ -52,6 +52,8 @@
 #include "engine/save/save_controller_steam.h"
 #include "game/save/game_save_control.h"
 #include "game/scene/main_pipeline.h"
+#include "game/scene/world_requests.h"
+#include "game/world/game_world.h"
 #include "game/system/game_system_registry.h"
 #include "game/save/save_request_manager.h"
 #include "engine/save/save_manager.h"
@@ -469,6 +471,10 @@ bool MemoryAreasStep() {
     InstallArmyConditionQuery();
     SeqSceneServices scenes;
     scenes.returnToTitle = [] { ReturnToTitleScene(); };
+    scenes.requestMapJumpById = [](uint32_t jumpId) {
+        CScnGameWorld* world = GetScnGameWorld();
+        return world != nullptr && RequestMapJumpById(*world, jumpId);
+    };
     SetSeqSceneServices(scenes);
     if (!SetupMemoryAreas()) return false;
     // Objects, resources and GPU data of one family of areas (the character areas 15, 16, 17 and

@@ -102,6 +102,7 @@ public:
     CArmyBattleData* m_pData = nullptr;  // the running battle's block; null between battles
     // Where the field takes the party back to after the mission, when set.
     float m_exitPosition[3] = {};
+    float m_exitYaw = 0.0f;  // radians
     uint8_t m_hasExitPosition = 0;
     uint8_t m_won = 0;  // 1 when the mission ended through the army's result state
     uint32_t m_stateWords[4] = {};

@@ -34,6 +34,7 @@ void BtlAiChara::ResetState() {
     forced = 0;
     reserved = BTL_AI_ACTION{};
     reservedPending = 0;
+    current = BTL_AI_ACTION{};
     lastAttacker = 0;
     hitCount = 0;
 }

@@ -38,6 +38,9 @@ struct BtlAiChara {
     BTL_AI_ACTION reserved;
     uint8_t reservedPending = 0;
     BTL_AI_ACTION stored;
+    // The action being carried out: the AI core's decision moves the reservation here when it
+    // starts it (sequences ask whether one of a kind runs).
+    BTL_AI_ACTION current;
     // Repeated hits by one attacker.
     uint32_t lastAttacker = 0;
     uint32_t hitCount = 0;

@@ -9,3 +9,17 @@ SCENE_DISPLAY_FLAGS& GetSceneDisplayFlags() {
 }
 
 }  // namespace vesk
+
+namespace vesk {
+namespace scene_display_detail {
+uint8_t g_cameraCutMarker = 0;
+}  // namespace scene_display_detail
+
+void SetCameraCutMarker(bool on) {
+    scene_display_detail::g_cameraCutMarker = on ? 1 : 0;
+}
+bool IsCameraCutMarked() {
+    return scene_display_detail::g_cameraCutMarker != 0;
+}
+
+}  // namespace vesk

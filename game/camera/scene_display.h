@@ -14,4 +14,10 @@ struct SCENE_DISPLAY_FLAGS {
 
 SCENE_DISPLAY_FLAGS& GetSceneDisplayFlags();
 
+// The camera cut marker: set when the camera jumps (a cut, or a script's camera recalculation),
+// so the field's next light step applies its blend at full weight at once instead of easing
+// across the cut. The field scene clears it each frame after its light step.
+void SetCameraCutMarker(bool on);
+bool IsCameraCutMarked();
+
 }  // namespace vesk

@@ -1,6 +1,10 @@
 // The sequence command handlers' argument readers, result writers and out-argument stores.
 #include "game/command/seq_command_args.h"
 
+#include <cstring>
+
+#include "engine/foundation/text_chars.h"
+
 namespace vesk::seq_cmd {
 
 namespace seq_args_detail {
@@ -11,6 +15,10 @@ const varo::ExprValue& SeqArg(const varo::ExprValue* args, uint32_t argc, uint32
                               const varo::ExprContext& frame) {
     if (args == nullptr || i >= argc) return seq_args_detail::kNone;
     return args[i].Resolved(&frame);
+}
+
+const char* ArgText(const varo::ExprValue* args, uint32_t argc, uint32_t i, const varo::ExprContext& frame) {
+    return SeqArg(args, argc, i, frame).GetString(frame.GetDataArea());
 }
 
 uint32_t ArgHash(const varo::ExprValue* args, uint32_t argc, uint32_t i, const varo::ExprContext& frame) {
@@ -63,6 +71,18 @@ bool StoreFloat(const varo::ExprValue* args, uint32_t argc, uint32_t i, varo::Ex
 bool StoreText(const varo::ExprValue* args, uint32_t argc, uint32_t i, varo::ExprContext& frame,
                const char* text) {
     return ArgIsReference(args, argc, i) && args[i].MakeVariableString(&frame, text != nullptr ? text : "");
+}
+
+uint32_t CopyTextCut(char* out, uint32_t capacity, const char* text) {
+    if (out == nullptr || capacity == 0) return 0;
+    const size_t length = text != nullptr ? std::strlen(text) : 0;
+    uint32_t n = length < capacity ? static_cast<uint32_t>(length) : capacity - 1;
+    // A cut inside a character moves back to that character's lead byte.
+    if (n < length)
+        while (n > 0 && varo::IsUtf8Continuation(static_cast<uint8_t>(text[n]))) --n;
+    if (n != 0) std::memcpy(out, text, n);
+    out[n] = '\0';
+    return n;
 }
 
 }  // namespace vesk::seq_cmd

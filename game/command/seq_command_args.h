@@ -32,6 +32,9 @@ inline float ArgFloat(const varo::ExprValue* args, uint32_t argc, uint32_t i, co
 inline bool ArgBool(const varo::ExprValue* args, uint32_t argc, uint32_t i, const varo::ExprContext& frame) {
     return SeqArg(args, argc, i, frame).IsTrue();
 }
+// The text of a text argument (pool text resolved in the running program), or null for none or
+// any other kind of value.
+const char* ArgText(const varo::ExprValue* args, uint32_t argc, uint32_t i, const varo::ExprContext& frame);
 // A name given as text (its name hash, 0 for none or empty text) or as the hash itself (a float
 // truncated); 0 for anything else.
 uint32_t ArgHash(const varo::ExprValue* args, uint32_t argc, uint32_t i, const varo::ExprContext& frame);
@@ -53,5 +56,10 @@ bool StoreFloat(const varo::ExprValue* args, uint32_t argc, uint32_t i, varo::Ex
 // An owned copy of the text (an empty text for null).
 bool StoreText(const varo::ExprValue* args, uint32_t argc, uint32_t i, varo::ExprContext& frame,
                const char* text);
+
+// Copies `text` into `out` (capacity bytes, always terminated) cut to at most capacity - 1 bytes,
+// never inside a UTF-8 character (a character that does not fit whole is left out, so Japanese
+// text never ends in a broken byte). Null text gives an empty string. The bytes written.
+uint32_t CopyTextCut(char* out, uint32_t capacity, const char* text);
 
 }  // namespace vesk::seq_cmd

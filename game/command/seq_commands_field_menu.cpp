@@ -1,9 +1,11 @@
 // Built sequence command handlers: field minimap, map-menu mask, currency exchange and leaf book.
 // The family's other commands answer "not handled" until they are built here.
+#include "game/command/seq_command_args.h"
 #include "game/command/seq_command_handlers.h"
 
 #include "game/field/field_hud.h"
 #include "game/field/world_hud.h"
+#include "game/save/game_data_container.h"
 #include "game/menu/field_hud_menus.h"
 #include "game/world/game_world.h"
 
@@ -23,6 +25,17 @@ int32_t UpdateLeafBookCmd(varo::ExprValue* result, varo::ExprContext&, const var
     if (world != nullptr) NoteLeafbookAndMemos(*world);
     result->SetInt(world != nullptr ? 1 : 0);
     return kSeqCommandDone;
+}
+
+// 11201 (map id, floor from 1): every cell of that floor of the map screen uncovered; a map or
+// floor without a mask changes nothing.
+int32_t FillMapMaskCmd(varo::ExprValue* result, varo::ExprContext& frame, const varo::ExprValue* args,
+                       uint32_t count) {
+    GameDataTableSet* data = GetGameDataContainer();
+    const uint32_t mapId = ArgUInt(args, count, 0, frame);
+    const uint32_t floor = static_cast<uint32_t>(ArgInt(args, count, 1, frame));
+    if (data != nullptr && floor != 0) data->mapMenuHideMask.UncoverHideMaskFloor(&mapId, floor - 1);
+    return ResultInt(result, 1);
 }
 
 }  // namespace vesk::seq_cmd

@@ -1,12 +1,52 @@
 // Built sequence command handlers of the NPC and map gimmick family (NPC control, talk lists,
-// gimmicks, timers, guardian battles, doors). The family's other commands answer "not handled"
-// until they are built here.
+// gimmicks, timers, guardian battles, doors). A door is named by a door id of the door
+// configuration (its record gives the door object and its flag in the play data) or, without a
+// record, by the door object's name hash itself, which keeps no flags. The family's other
+// commands answer "not handled" until they are built here.
 #include "engine/foundation/seq_context.h"
-#include "game/save/game_data_container.h"
+#include "game/command/seq_command_args.h"
 #include "game/command/seq_command_handlers.h"
+#include "game/data/loaded_table.h"
+#include "game/data/map_door_config.h"
+#include "game/map/map_door_controller.h"
+#include "game/map/map_gimmick_manager.h"
+#include "game/map/map_object_properties.h"
+#include "game/save/access/chara_skills.h"
+#include "game/save/game_data_container.h"
 #include "game/save/npc_state_lists.h"
+#include "game/world/game_world.h"
+#include "game/world/trigger_scripts.h"
 
 namespace vesk::seq_cmd {
+namespace seq_door_detail {
+
+struct SeqDoor {
+    uint32_t key = 0;  // the door object's name hash
+    uint32_t flagId = 0;  // 0: no flags to write
+};
+
+SeqDoor ResolveSeqDoor(uint32_t id) {
+    const auto* config = LoadedGameTable<GDSMapDoorConfig>(GameDataSlot::MapDoorConfig);
+    if (const MapDoorRecord* record = config != nullptr ? config->FindMapDoorRecord(id) : nullptr)
+        return SeqDoor{record->objectName, record->flagName};
+    return SeqDoor{id, 0};
+}
+
+// Argument 0 as a door, or the running trigger's id when it is absent.
+SeqDoor ArgDoorOrTrigger(const varo::ExprValue* args, uint32_t count, const varo::ExprContext& frame) {
+    if (count > 0) return ResolveSeqDoor(ArgHash(args, count, 0, frame));
+    CScnGameWorld* world = GetScnGameWorld();
+    return ResolveSeqDoor(world != nullptr ? world->GetGeneralTriggerRunner().GetCurrentTrigger().id : 0);
+}
+
+CMapDoor* ListedDoor(uint32_t key) {
+    MAP_DOOR_INFO* door = FindMapDoor(key);
+    return door != nullptr ? door->door : nullptr;
+}
+
+}  // namespace seq_door_detail
+
+using namespace seq_door_detail;
 
 // 10192: what every villager says now, recomputed for the story as it stands.
 int32_t UpdateNpcTalksCmd(varo::ExprValue* result, varo::ExprContext&, const varo::ExprValue*, uint32_t) {
@@ -15,6 +55,95 @@ int32_t UpdateNpcTalksCmd(varo::ExprValue* result, varo::ExprContext&, const var
     result->Clear();
     result->SetInt(1);
     return kSeqCommandDone;
+}
+
+// 10202 (gimmick id, script name): the gimmick listed with that script (its "Init" starts once the
+// map's init script has); the result is left as it was without the gimmick list.
+int32_t AddMapGimmickCmd(varo::ExprValue* result, varo::ExprContext& frame, const varo::ExprValue* args,
+                         uint32_t count) {
+    if (count < 2) return kSeqCommandNotHandled;
+    if (!GetMapGimmickManager().gimmicks.IsCreated()) return kSeqCommandDone;
+    AddMapGimmick(ArgHash(args, count, 0, frame), 0, ArgText(args, count, 1, frame));
+    return ResultInt(result, 1);
+}
+
+// 10203 (gimmick id): a listed gimmick's script asked to run (state 1, the manager told).
+int32_t PlayMapGimmickScriptCmd(varo::ExprValue* result, varo::ExprContext& frame, const varo::ExprValue* args,
+                                uint32_t count) {
+    if (count == 0) return kSeqCommandNotHandled;
+    if (!GetMapGimmickManager().gimmicks.IsCreated()) return kSeqCommandDone;
+    SetMapGimmickState(ArgHash(args, count, 0, frame), kGimmickCheckRequested);
+    return ResultInt(result, 1);
+}
+
+// 10215 (skill learn id): whether its learning condition holds.
+int32_t IsSkillLearnableCmd(varo::ExprValue* result, varo::ExprContext& frame, const varo::ExprValue* args,
+                            uint32_t count) {
+    const uint32_t id = ArgHash(args, count, 0, frame);
+    if (id == 0) return kSeqCommandNotHandled;
+    return ResultInt(result, IsSkillLearnConditionMet(id) ? 1 : 0);
+}
+
+// 10220: the door script started in its first free slot.
+int32_t RunDoorScriptCmd(varo::ExprValue* result, varo::ExprContext&, const varo::ExprValue*, uint32_t) {
+    StartDoorScript();
+    return ResultInt(result, 1);
+}
+
+// 10221 (door, animate, reverse): opened from that side; the door's flags record it.
+int32_t OpenMapDoorCmd(varo::ExprValue* result, varo::ExprContext& frame, const varo::ExprValue* args,
+                       uint32_t count) {
+    if (count < 3) return kSeqCommandNotHandled;
+    const SeqDoor door = ResolveSeqDoor(ArgHash(args, count, 0, frame));
+    const bool reverse = ArgBool(args, count, 2, frame);
+    OpenMapDoor(door.key, ArgBool(args, count, 1, frame), reverse);
+    if (door.flagId != 0) SetMapDoorFlags(door.flagId, true, reverse);
+    return ResultInt(result, 1);
+}
+
+// 10222 (door, animate): closed; the door's flags record it.
+int32_t CloseMapDoorCmd(varo::ExprValue* result, varo::ExprContext& frame, const varo::ExprValue* args,
+                        uint32_t count) {
+    if (count < 2) return kSeqCommandNotHandled;
+    const SeqDoor door = ResolveSeqDoor(ArgHash(args, count, 0, frame));
+    CloseMapDoor(door.key, ArgBool(args, count, 1, frame));
+    if (door.flagId != 0) SetMapDoorFlags(door.flagId, false, false);
+    return ResultInt(result, 1);
+}
+
+// 10223 (door): the door no longer opens as the player comes near.
+int32_t DisableDoorAutoOpenCmd(varo::ExprValue* result, varo::ExprContext& frame, const varo::ExprValue* args,
+                               uint32_t count) {
+    if (count == 0) return kSeqCommandNotHandled;
+    if (CMapDoor* door = ListedDoor(ResolveSeqDoor(ArgHash(args, count, 0, frame)).key)) door->m_distanceOpen = 0.0f;
+    return ResultInt(result, 1);
+}
+
+// 10224 (door = the running trigger's): the leader's passage through the door (refused while a
+// passage runs).
+int32_t PassMapDoorCmd(varo::ExprValue* result, varo::ExprContext& frame, const varo::ExprValue* args,
+                       uint32_t count) {
+    const uint32_t key = ArgDoorOrTrigger(args, count, frame).key;
+    // The passage shows a locked door as locked, as the door scripts' passage does.
+    const MAP_DOOR_INFO* listed = FindMapDoor(key);
+    bool backSide = false;
+    StartDoorPassage(key, listed != nullptr && listed->locked != 0, &backSide);
+    return ResultInt(result, 1);
+}
+
+// 10225 (door, text): the door's type settings applied again.
+int32_t ReloadMapDoorTypeCmd(varo::ExprValue* result, varo::ExprContext& frame, const varo::ExprValue* args,
+                             uint32_t count) {
+    if (count < 2) return kSeqCommandNotHandled;
+    ApplyMapDoorTypeToDoor(ResolveSeqDoor(ArgHash(args, count, 0, frame)).key);
+    return ResultInt(result, 1);
+}
+
+// 10226 (door = the running trigger's): the door's unlock sound, 0 for a door not listed.
+int32_t GetMapDoorUnlockSoundCmd(varo::ExprValue* result, varo::ExprContext& frame, const varo::ExprValue* args,
+                                 uint32_t count) {
+    const CMapDoor* door = ListedDoor(ArgDoorOrTrigger(args, count, frame).key);
+    return ResultUInt(result, door != nullptr ? door->m_unlockSoundNameCrc : 0u);
 }
 
 }  // namespace vesk::seq_cmd

@@ -36,6 +36,7 @@ void FileArmyReturnJump(const CArmyBattleManager& army) {
     next.destinationMap = request.parameters.returnMap != 0 ? request.parameters.returnMap : "w01"_h;
     if (army.m_hasExitPosition != 0) {
         for (int i = 0; i < 3; ++i) next.position[i] = army.m_exitPosition[i];
+        next.yaw = army.m_exitYaw;
         next.hasPosition = 1;
     } else if (request.hasPosition != 0) {
         for (int i = 0; i < 3; ++i) next.position[i] = request.parameters.returnPosition[i];
@@ -100,6 +101,7 @@ void ArmyBattleState::Leave(FieldStateContext&) {
     const uint32_t missionId = army.m_missionId;
     army.m_hasExitPosition = 0;
     for (float& v : army.m_exitPosition) v = 0.0f;
+    army.m_exitYaw = 0.0f;
     if (world != nullptr) {
         if (army.m_won != 0) {
             QueueTriggerCommand(*world, kMissionWonTrigger, missionId, 0);

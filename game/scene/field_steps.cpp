@@ -17,6 +17,7 @@
 #include "game/battle/battle_manager.h"
 #include "game/battle/enemy_generate_manager.h"
 #include "game/camera/field_cameras.h"
+#include "game/camera/scene_display.h"
 #include "game/chara/chara_collision.h"
 #include "game/chara/follower_movement.h"
 #include "game/chara/map_object_build.h"
@@ -302,7 +303,7 @@ void UpdateFieldLight(float dt) {
     step.areaLightIndex = GetCurrentLightIndex(*world, &area);
     step.overrideLightIndex = values.lightIndex;
     step.mapLightIndex = step.areaLightIndex;
-    step.immediate = params.isLightUpdateForce || params.isReserveLightUpdateForce;
+    step.immediate = params.isLightUpdateForce || params.isReserveLightUpdateForce || IsCameraCutMarked();
     step.dt = dt;
     FieldLightChange change{pipeline, &area};
     step.onLightChanged = &OnFieldAreaLightChanged;
@@ -310,6 +311,7 @@ void UpdateFieldLight(float dt) {
     varo::FIELD_LIGHT_STATE state{values.lastLight};
     varo::StepFieldLight(&state, step);
     values.lastLight = state.rememberedIndex;
+    SetCameraCutMarker(false);  // the cut has been applied
 }
 
 struct FieldStepDesc {

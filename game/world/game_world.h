@@ -293,6 +293,10 @@ public:
     FieldPartySlot& GetControlledPartySlot();
     uint32_t GetPlayerHandle() const { return m_playerHandle; }
     void SetPlayerHandle(uint32_t handle) { m_playerHandle = handle; }
+    // The leader's placement option word a sequence leaves with a placement (low byte option A,
+    // high byte option B); the world only keeps it.
+    uint16_t GetLeaderPlaceOption() const { return m_leaderPlaceOption; }
+    void SetLeaderPlaceOption(uint16_t option) { m_leaderPlaceOption = option; }
     // The player's behaviour entity: made when the field is ready, deleted at its end (0: none).
     uint32_t GetPlayerBehavior() const { return m_playerBehavior; }
     void SetPlayerBehavior(uint32_t handle) { m_playerBehavior = handle; }
@@ -487,6 +491,7 @@ private:
     FieldPartySlot m_partySlots[kPartySlotCount];
     int32_t m_areaIndex = -1;
     uint32_t m_playerHandle = 0;
+    uint16_t m_leaderPlaceOption = 0;
     uint32_t m_playerBehavior = 0;
     uint8_t m_restarted = 0;
     MapLayoutSet* m_pWorldMapData = nullptr;

@@ -1,7 +1,16 @@
 // The battle set-up family's sequence commands: the hold on the battle's end marks the outcome
 // record only during an encounter, sets the wait time only for seconds above 0, and answers 0
-// without its argument.
+// without its argument. The boss finish's end puts the time scale back at once and fades the
+// finish's white out on the draw slot; the map mask fill uncovers one floor of one map.
 #include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/foundation/hash.h"
+#include "engine/pipeline/screen_fade.h"
+#include "engine/runtime/frame_clock.h"
+#include "game/battle/battle_manager.h"
+#include "tests/game/event/seq_command_harness.h"
 
 #include "engine/foundation/seq_context.h"
 #include "game/command/seq_command_handlers.h"
@@ -43,6 +52,48 @@ TEST(BattleSetupSeqCommands, TheVictoryHoldMarksTheOutcomeOnlyDuringAnEncounter)
         EXPECT_FLOAT_EQ(data.battleOutcome.eventWaitTime, c.waitTime) << c.seconds;
     }
     data.partyStatus.work.battle.encounterId = 0;
+}
+
+TEST(BattleSetupSeqCommands, TheBossFinishEndsAtOnceAndFadesItsWhiteOut) {
+    test::SeqCommandHarness seq;
+    varo::FADE_SLOT_SET fades{};
+    varo::InitFadeSlots(&fades);
+    varo::FADE_SLOT_SET* previousFades = varo::GetFadeSlotSet();
+    varo::SetFadeSlotSet(&fades);
+    auto battle = std::make_unique<CBattleManager>();
+    battle->bossDeathCamera = 1;
+    CBattleManager* previous = SetBattleManager(battle.get());
+    varo::SetGlobalTimeScale(0.2f);
+    EXPECT_EQ(seq.Run(seq_cmd::EndBossFinishCmd, {}), 1);
+    EXPECT_EQ(battle->bossDeathCamera, 0);
+    EXPECT_FLOAT_EQ(varo::GetGlobalTimeScale(), 1.0f);
+    EXPECT_FLOAT_EQ(varo::GetFadeAlpha(&fades, varo::kFadeSlotOnDraw), 1.0f);
+    EXPECT_TRUE(varo::IsFadeBusy(&fades, varo::kFadeSlotOnDraw));
+    varo::UpdateFadeSlots(&fades, 0.5f);
+    EXPECT_FLOAT_EQ(varo::GetFadeAlpha(&fades, varo::kFadeSlotOnDraw), 0.0f);
+    // Without a battle manager the rest still happens.
+    SetBattleManager(nullptr);
+    EXPECT_EQ(seq.Run(seq_cmd::EndBossFinishCmd, {}), 1);
+    EXPECT_EQ(seq.Run(seq_cmd::DisbandFunyaSquadCmd, {test::SeqInt(1)}), 1);
+    SetBattleManager(previous);
+    varo::SetFadeSlotSet(previousFades);
+    varo::ResetFrameClock();
+}
+
+TEST(BattleSetupSeqCommands, TheMapMaskFillUncoversOneFloorOfOneMap) {
+    test::PlayDataRootFixture fixture;
+    test::SeqCommandHarness seq;
+    CGDDMapMenuHideMask& mask = fixture.Data().mapMenuHideMask;
+    const uint32_t d04 = varo::ConstCrc32("d04");
+    EXPECT_EQ(seq.Run(seq_cmd::FillMapMaskCmd, {test::SeqUInt(d04), test::SeqInt(2)}), 1);
+    EXPECT_EQ(mask.GetHideMaskBit(&d04, 1, 63, 63), 1u);
+    EXPECT_EQ(mask.GetHideMaskBit(&d04, 0, 0, 0), 0u);
+    EXPECT_EQ(mask.GetHideMaskBit(&d04, 2, 0, 0), 0u);
+    // Floor 0, a floor past the map's, or a map without a mask: nothing, still 1.
+    EXPECT_EQ(seq.Run(seq_cmd::FillMapMaskCmd, {test::SeqUInt(d04), test::SeqInt(0)}), 1);
+    EXPECT_EQ(seq.Run(seq_cmd::FillMapMaskCmd, {test::SeqUInt(d04), test::SeqInt(9)}), 1);
+    EXPECT_EQ(seq.Run(seq_cmd::FillMapMaskCmd, {test::SeqUInt(12345), test::SeqInt(1)}), 1);
+    EXPECT_EQ(mask.GetHideMaskBit(&d04, 0, 0, 0), 0u);
 }
 
 }  // namespace

@@ -20,6 +20,9 @@
 #include "game/camera/camera_ctrl_chase.h"
 #include "game/camera/field_cameras.h"
 #include "game/camera/rail_camera.h"
+#include "game/camera/scene_display.h"
+#include "game/command/seq_command_handlers.h"
+#include "game/command/seq_command_tables.h"
 #include "game/data/game_data_root.h"
 #include "game/event/event_talk.h"
 #include "game/field/npc_controller.h"
@@ -648,6 +651,28 @@ TEST_F(CameraFrames, AMapJumpLetsThePendingRecordsGoAndResetsTheCameraAndTheRail
     npcs->mapChangeMark = 0;
     talk = vesk::EventTalk{};
     vesk::GetScnStateTrg().ResetSceneRequests();
+}
+
+// A sequence's camera recalculation marks a camera cut; the field's next light step applies it
+// at once and clears the mark. Without the flag no cut is marked.
+TEST_F(CameraFrames, ASequencesCameraRecalculationCutsTheFieldLightOnce) {
+    ASSERT_NE(EnterField(), nullptr);
+    Frames(1);
+    // The command as the program's sequences bind it: through the main table.
+    const varo::SequenceCommandFn recalc = varo::SequenceCommandLink::Find(&varo::SequenceCommandLinkRoot, 8500);
+    ASSERT_EQ(recalc, &vesk::seq_cmd::RecalcCameraCmd);
+    varo::ExprContext frame;
+    varo::ExprValue result{};
+    EXPECT_EQ(recalc(&result, frame, nullptr, 0), vesk::seq_cmd::kSeqCommandDone);
+    EXPECT_EQ(result.ToInt(), 1);
+    EXPECT_TRUE(vesk::IsCameraCutMarked());
+    Frames(1);
+    EXPECT_FALSE(vesk::IsCameraCutMarked());
+    varo::ExprValue off{};
+    off.SetInt(0);
+    EXPECT_EQ(recalc(&result, frame, &off, 1), vesk::seq_cmd::kSeqCommandDone);
+    EXPECT_FALSE(vesk::IsCameraCutMarked());
+    Frames(1);
 }
 
 }  // namespace

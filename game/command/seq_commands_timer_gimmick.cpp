@@ -1,0 +1,117 @@
+// Sequence command handlers of the NPC, gimmick, timer and guardian battle family: countdown
+// timers on the field world's and the battle manager's lists (a timer that runs out fires
+// trigger kind 71 with its id), the map's conditional pieces refreshed, the request ids left for
+// the request window, the guardian battle state cleared, and the commands that answer a fixed
+// value.
+#include "engine/foundation/hash.h"
+#include "engine/object/map_controller.h"
+#include "game/battle/battle_manager.h"
+#include "game/command/seq_command_args.h"
+#include "game/command/seq_command_handlers.h"
+#include "game/event/world_events.h"
+#include "game/map/map_instance_overrides.h"
+#include "game/object/property_values.h"
+#include "game/timer/timer_list.h"
+#include "game/world/game_world.h"
+
+namespace vesk::seq_cmd {
+namespace seq_timer_gimmick_detail {
+
+using varo::operator""_h;
+
+// A countdown timer's end: trigger kind 71 with the timer's id (its first argument word).
+int32_t OnSeqTimerEnd(uint32_t* args, uintptr_t) {
+    if (args != nullptr) OnWorldTimerExpired(args[0]);
+    return kTimerEndRemove;
+}
+
+// Sets (or replaces) the timer of the id on `timers` for `seconds` and starts it counting.
+bool SetCountdownTimer(TimerList& timers, uint32_t id, float seconds) {
+    if (!timers.IsCreated()) return false;
+    TIMER_PARAM param;
+    param.handle.id = id;
+    param.duration = seconds;
+    param.args[0] = id;
+    param.endCallback = &OnSeqTimerEnd;
+    const bool exists = timers.FindFirst(id) != nullptr;
+    const TimerHandle handle = timers.Set(param, exists);
+    if (handle == kInvalidTimerHandle) return false;
+    TIMER_INFO* timer = timers.Get(handle);
+    if (timer == nullptr) return false;
+    // A replaced timer counts its new time from the start, and ends only as this command's does.
+    timer->duration = timer->remaining = seconds;
+    timer->args[0] = id;
+    timer->endCallback = &OnSeqTimerEnd;
+    timer->flags = static_cast<uint8_t>(timer->flags & ~(kTimerFinished | kTimerFired));
+    return timers.Start(handle);
+}
+
+int32_t SetTimerOn(TimerList* timers, varo::ExprValue* result, varo::ExprContext& frame, const varo::ExprValue* args,
+                   uint32_t count) {
+    if (count < 2) return kSeqCommandNotHandled;
+    if (timers != nullptr) SetCountdownTimer(*timers, ArgHash(args, count, 0, frame), ArgFloat(args, count, 1, frame));
+    return ResultInt(result, 1);
+}
+
+}  // namespace seq_timer_gimmick_detail
+
+using namespace seq_timer_gimmick_detail;
+
+// 10200 (any): 0.
+int32_t ReturnZeroCmd(varo::ExprValue* result, varo::ExprContext&, const varo::ExprValue*, uint32_t count) {
+    if (count == 0) return kSeqCommandNotHandled;
+    return ResultInt(result, 0);
+}
+
+// 10201: the field world byte it stands for is never set.
+int32_t GetWorldStatusByteCmd(varo::ExprValue* result, varo::ExprContext&, const varo::ExprValue*, uint32_t) {
+    return ResultUInt(result, 0);
+}
+
+// 10207: nothing.
+int32_t NoOperation2Cmd(varo::ExprValue* result, varo::ExprContext&, const varo::ExprValue*, uint32_t) {
+    return ResultInt(result, 1);
+}
+
+// 10209: the map's conditional pieces, their visibility and moves applied again, and the map
+// objects asked to check their conditions. Without the map controller the result is left as it
+// was.
+int32_t RefreshMapConditionCmd(varo::ExprValue* result, varo::ExprContext&, const varo::ExprValue*, uint32_t) {
+    varo::IMapController* maps = varo::GetMapController();
+    if (maps == nullptr) return kSeqCommandDone;
+    ApplyConditionalMapInstances();
+    SetMapInstanceLodVisible(0, true);
+    ApplyMapInstanceMoves(0, true);
+    constexpr uint32_t kOnCheckValidCondition = "OnCheckValidCondition"_h;
+    maps->SendEventToCurrentMap(&kOnCheckValidCondition, nullptr, 0, 0);
+    return ResultInt(result, 1);
+}
+
+// 10210 / 10213 (timer id, seconds): a countdown on the field world's / the battle manager's list.
+int32_t SetWorldTimerCmd(varo::ExprValue* result, varo::ExprContext& frame, const varo::ExprValue* args,
+                         uint32_t count) {
+    CScnGameWorld* world = GetScnGameWorld();
+    return SetTimerOn(world != nullptr ? &world->GetTimers() : nullptr, result, frame, args, count);
+}
+int32_t SetBattleTimerCmd(varo::ExprValue* result, varo::ExprContext& frame, const varo::ExprValue* args,
+                          uint32_t count) {
+    CBattleManager* battle = GetBattleManager();
+    return SetTimerOn(battle != nullptr ? &battle->GetTimers() : nullptr, result, frame, args, count);
+}
+
+// 10216 (request id, text id): the ids the request window reads.
+int32_t SetRequestIdsCmd(varo::ExprValue* result, varo::ExprContext& frame, const varo::ExprValue* args,
+                         uint32_t count) {
+    if (count < 2) return kSeqCommandNotHandled;
+    PropertyValues::Put("gds_request_id"_h, 0, varo::ParamValue::UInt(ArgHash(args, count, 0, frame)));
+    PropertyValues::Put("gds_request_textId"_h, 0, varo::ParamValue::UInt(ArgHash(args, count, 1, frame)));
+    return ResultInt(result, 1);
+}
+
+// 10219: the guardian battle state cleared.
+int32_t ResetGuardianBattleInfoCmd(varo::ExprValue* result, varo::ExprContext&, const varo::ExprValue*, uint32_t) {
+    if (CScnGameWorld* world = GetScnGameWorld()) world->ResetGuardianBattle();
+    return ResultInt(result, 1);
+}
+
+}  // namespace vesk::seq_cmd

@@ -1,0 +1,158 @@
+// The information, tutorial, trophy and save sequence commands: the phase in its three forms,
+// captions cut at a character boundary (Japanese text included) and queued on the caption queue,
+// tutorial requests by kind, the argument test, the continue point (cleared with too few
+// arguments) and the automatic save refused while both request slots are busy.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "engine/foundation/hash.h"
+#include "game/command/seq_command_args.h"
+#include "game/save/game_save_control.h"
+#include "game/world/info_queue.h"
+#include "game/world/tutorial_queue.h"
+#include "tests/game/event/seq_command_harness.h"
+#include "tests/game/field/field_world_fixture.h"
+
+namespace vesk {
+namespace {
+
+using test::SeqFloat;
+using test::SeqInt;
+using test::SeqRef;
+using test::SeqText;
+using test::SeqUInt;
+using varo::operator""_h;
+namespace sc = seq_cmd;
+
+// A caption handler that keeps what it is given.
+class RecordingCaptions final : public CInfoQueueInterface {
+public:
+    bool IsOpen(INFO_QUEUE_ENTRY&) override { return false; }
+    bool KeepShowing(INFO_QUEUE_ENTRY&, bool) override { return false; }
+    bool Show(INFO_QUEUE_ENTRY&, bool) override { return true; }
+    bool Close(INFO_QUEUE_ENTRY&) override { return true; }
+    void Release(INFO_QUEUE_ENTRY&) override {}
+    bool Accept(const void* message, INFO_QUEUE_ENTRY& entry, bool, bool) override {
+        *static_cast<CAPTION_MESSAGE*>(entry.data) = *static_cast<const CAPTION_MESSAGE*>(message);
+        return true;
+    }
+    void* GetEntry(uint32_t index) override { return index < kSlotCount ? &slots[index] : nullptr; }
+    void ResetEntry(uint32_t index) override { slots[index] = CAPTION_MESSAGE{}; }
+    CAPTION_MESSAGE slots[kSlotCount];
+};
+
+class SeqInfoSaveCommandsTest : public test::FieldWorldFixture {
+protected:
+    test::SeqCommandHarness seq;
+};
+
+TEST(SeqTextCut, TextsAreCutAtACharacterBoundary) {
+    char out[8];
+    EXPECT_EQ(sc::CopyTextCut(out, sizeof out, "abc"), 3u);
+    EXPECT_STREQ(out, "abc");
+    EXPECT_EQ(sc::CopyTextCut(out, sizeof out, "abcdefghij"), 7u);
+    EXPECT_STREQ(out, "abcdefg");
+    // "あいう" is three 3-byte characters: 7 bytes hold two of them, never half of the third.
+    EXPECT_EQ(sc::CopyTextCut(out, sizeof out, "\xE3\x81\x82\xE3\x81\x84\xE3\x81\x86"), 6u);
+    EXPECT_STREQ(out, "\xE3\x81\x82\xE3\x81\x84");
+    EXPECT_EQ(sc::CopyTextCut(out, 3, "\xE3\x81\x82"), 0u);
+    EXPECT_STREQ(out, "");
+    EXPECT_EQ(sc::CopyTextCut(out, sizeof out, nullptr), 0u);
+    EXPECT_STREQ(out, "");
+}
+
+TEST_F(SeqInfoSaveCommandsTest, ThePhaseIsStoredInItsThreeForms) {
+    PHASE_INFO& phase = root.Data().phaseStatus.m_Parmanent.m_currentPhase;
+    const PHASE_INFO saved = phase;
+    phase.chapter_no = 3;
+    phase.sub_phase_no = 12;
+    const int32_t l0 = test::SeqCommandHarness::kLocal0;
+    EXPECT_EQ(seq.Run(sc::GetPhaseCmd, {SeqRef(l0), SeqRef(l0 + 1), SeqRef(l0 + 2)}), 1);
+    EXPECT_EQ(seq.Local(0)->ToUnsigned(), 30012u);
+    EXPECT_EQ(seq.Local(1)->ToUnsigned(), 3u);
+    EXPECT_EQ(seq.Local(2)->ToUnsigned(), 12u);
+    EXPECT_EQ(seq.Local(0)->m_kind, varo::kExprUnsigned);
+    EXPECT_EQ(seq.Call(sc::GetPhaseCmd, {SeqRef(l0)}), sc::kSeqCommandNotHandled);
+    phase = saved;
+    EXPECT_EQ(seq.Run(sc::HasArgumentsCmd, {SeqInt(0)}), 1);
+    EXPECT_EQ(seq.Run(sc::HasArgumentsCmd, {}), 0);
+}
+
+TEST_F(SeqInfoSaveCommandsTest, CaptionsAreCutAndQueuedAndTutorialsQueuedByKind) {
+    RecordingCaptions captions;
+    InfoQueue& queue = world->GetInfoQueue(kInfoQueueCaption);
+    BindInfoQueueHandler(queue, &captions);
+    // 40 characters: the first 31 are queued.
+    EXPECT_EQ(seq.Run(sc::PushCaptionTextCmd, {SeqText("0123456789012345678901234567890123456789")}), 1);
+    ASSERT_EQ(GetWaitingInfoMessageCount(queue), 1u);
+    EXPECT_STREQ(captions.slots[0].title, "0123456789012345678901234567890");
+    // Eleven 3-byte characters (33 bytes): ten fit whole in 31 bytes.
+    std::string japanese;
+    for (int i = 0; i < 11; ++i) japanese += "\xE3\x81\x82";
+    EXPECT_EQ(seq.Run(sc::PushCaptionTextCmd, {SeqText(japanese.c_str())}), 1);
+    EXPECT_EQ(std::strlen(captions.slots[1].title), 30u);
+    EXPECT_EQ(seq.Run(sc::PushCaptionTextCmd, {SeqInt(5)}), 0);  // no text
+    EXPECT_EQ(seq.Call(sc::PushCaptionTextCmd, {}), sc::kSeqCommandNotHandled);
+    // A caption no table holds: 0.
+    EXPECT_EQ(seq.Run(sc::ShowMapCaptionCmd, {SeqText("caption")}), 0);
+    ClearInfoQueue(queue);
+    BindInfoQueueHandler(queue, nullptr);
+
+    seq.Call(sc::QueueRealtimeTutorialCmd, {SeqText("tut_a")});
+    const SlotHandle hint{seq.result.ToUnsigned()};
+    EXPECT_EQ(seq.result.m_kind, varo::kExprUnsigned);
+    seq.Call(sc::QueueTutorialPageCmd, {SeqText("tut_b")});
+    const SlotHandle page{seq.result.ToUnsigned()};
+    TutorialQueue& tutorials = world->GetTutorialQueue();
+    ASSERT_NE(tutorials.FindSlot(hint), nullptr);
+    ASSERT_NE(tutorials.FindSlot(page), nullptr);
+    EXPECT_EQ(tutorials.FindSlot(hint)->kind, kTutorialRealtimeHint);
+    EXPECT_EQ(tutorials.FindSlot(page)->tutorialId, "tut_b"_h);
+    EXPECT_EQ(tutorials.FindSlot(page)->kind, kTutorialPage);
+    EXPECT_EQ(seq.Call(sc::QueueTutorialPageCmd, {}), sc::kSeqCommandNotHandled);
+    // Starting the page by id makes it the running tutorial; ending forgets it.
+    EXPECT_EQ(seq.Run(sc::IsTutorialRunningCmd, {}), 0);
+    EXPECT_EQ(seq.Run(sc::StartTutorialCmd, {SeqText("tut_b")}), 1);
+    EXPECT_EQ(seq.Run(sc::IsTutorialRunningCmd, {}), 1);
+    EXPECT_EQ(seq.Run(sc::IsTutorialRunningCmd, {SeqText("tut_b")}), 1);
+    EXPECT_EQ(seq.Run(sc::IsTutorialRunningCmd, {SeqText("tut_a")}), 0);
+    EXPECT_EQ(seq.Run(sc::EndTutorialCmd, {}), 1);
+    EXPECT_EQ(seq.Run(sc::IsTutorialRunningCmd, {}), 0);
+    EXPECT_EQ(seq.Run(sc::ResetTutorialsCmd, {}), 1);
+    EXPECT_EQ(tutorials.FindSlot(hint), nullptr);
+    SetScnGameWorld(nullptr);
+    EXPECT_EQ(seq.Run(sc::QueueTutorialPageCmd, {SeqText("tut_b")}), 0);
+    EXPECT_EQ(seq.Run(sc::PushAnnounceCmd, {SeqInt(1), SeqInt(2)}), 0);
+    EXPECT_EQ(seq.Run(sc::ShowGeneralInfoCmd, {}), 0);
+    SetScnGameWorld(world.get());
+}
+
+TEST_F(SeqInfoSaveCommandsTest, TheContinuePointAndTheAutomaticSave) {
+    GameSaveControl& save = GetGameSaveControl();
+    EXPECT_EQ(seq.Run(sc::SetSaveLocationCmd, {SeqUInt(7), SeqUInt(8), SeqFloat(1.0f), SeqFloat(2.0f), SeqFloat(3.0f),
+                                               SeqFloat(90.0f)}),
+              1);
+    EXPECT_EQ(save.continueMapId, 7u);
+    EXPECT_EQ(save.continuePhase, 8u);
+    EXPECT_FLOAT_EQ(save.continuePos[2], 3.0f);
+    EXPECT_FLOAT_EQ(save.continuePos[3], 1.5707963f);
+    // Five arguments clear the stored location.
+    EXPECT_EQ(seq.Run(sc::SetSaveLocationCmd, {SeqUInt(7), SeqUInt(8), SeqFloat(1.0f), SeqFloat(2.0f), SeqFloat(3.0f)}), 1);
+    EXPECT_EQ(save.continueMapId, 0u);
+    EXPECT_FLOAT_EQ(save.continuePos[0], 0.0f);
+    EXPECT_FLOAT_EQ(save.continuePos[3], 0.0f);
+
+    // Both request slots busy: no save.
+    const SaveRequestSlot kept[2] = {save.slots[0], save.slots[1]};
+    save.slots[0].requestId = 5;
+    save.slots[1].requestId = 6;
+    EXPECT_EQ(seq.Run(sc::AutoSaveCmd, {}), 0);
+    EXPECT_FALSE(seq.Empty());
+    save.slots[0] = kept[0];
+    save.slots[1] = kept[1];
+    EXPECT_EQ(seq.Run(sc::SaveAtLocationCmd, {SeqText("w01"), SeqFloat(1.0f)}), 0);  // five needed
+}
+
+}  // namespace
+}  // namespace vesk

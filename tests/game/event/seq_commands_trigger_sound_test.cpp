@@ -1,0 +1,212 @@
+// The trigger, texture, fade and sound sequence commands: triggers fired with their defaults and
+// the running trigger read back, texture references kept and released per sequence (a release
+// never takes a reference the sequence did not keep), file-name keys, the slot 0 fade and its
+// queries, the camera cut marker, sounds placed or plain and silent on a black screen, and the
+// field's two running sounds closed.
+#include <gtest/gtest.h>
+
+#include "engine/file/res_list.h"
+#include "engine/foundation/hash.h"
+#include "engine/pipeline/screen_fade.h"
+#include "engine/render/res_texture.h"
+#include "engine/runtime/frame_clock.h"
+#include "engine/runtime/thread_utility.h"
+#include "game/camera/scene_display.h"
+#include "game/command/seq_commands_trigger_sound.h"
+#include "game/sound/game_sound_manager.h"
+#include "tests/game/event/seq_command_harness.h"
+#include "tests/game/field/field_world_fixture.h"
+
+namespace vesk {
+namespace {
+
+using test::SeqFloat;
+using test::SeqInt;
+using test::SeqRef;
+using test::SeqText;
+using test::SeqUInt;
+using varo::operator""_h;
+namespace sc = seq_cmd;
+
+class SeqTriggerCommandsTest : public test::FieldWorldFixture {
+protected:
+    test::SeqCommandHarness seq;
+};
+
+TEST_F(SeqTriggerCommandsTest, ATriggerFiresWithItsDefaultsAndTheRunningOneIsReadBack) {
+    AcceptTriggers({42});
+    EXPECT_EQ(seq.Run(sc::RunTriggerCmd, {SeqInt(42)}), 1);  // only a kind: (42, 0, 0)
+    EXPECT_EQ(seq.Run(sc::RunTriggerCmd, {SeqInt(43), SeqInt(1), SeqInt(2)}), 0);  // no row takes 43
+    EXPECT_FALSE(seq.Empty());
+    EXPECT_EQ(seq.Call(sc::RunTriggerCmd, {}), sc::kSeqCommandNotHandled);
+
+    // Three references receive id, argument and kind of the running trigger (none runs: zeros).
+    for (int i = 0; i < 3; ++i) seq.Local(i)->SetInt(9);
+    const int32_t l0 = test::SeqCommandHarness::kLocal0;
+    EXPECT_EQ(seq.Run(sc::GetCurrentTriggerInfoCmd, {SeqRef(l0), SeqRef(l0 + 1), SeqRef(l0 + 2)}), 1);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(seq.Local(i)->m_kind, varo::kExprUnsigned);
+        EXPECT_EQ(seq.Local(i)->ToUnsigned(), 0u);
+    }
+    EXPECT_EQ(seq.Run(sc::GetCurrentQuestTriggerInfoCmd, {SeqRef(l0), SeqRef(l0 + 1), SeqRef(l0 + 2)}), 1);
+    EXPECT_EQ(seq.Call(sc::GetCurrentQuestTriggerInfoCmd, {SeqRef(l0), SeqRef(l0 + 1)}), sc::kSeqCommandNotHandled);
+
+    // Without the world: the trigger commands refuse, the talk end action gives 0.
+    SetScnGameWorld(nullptr);
+    EXPECT_EQ(seq.Call(sc::RunTriggerCmd, {SeqInt(42)}), sc::kSeqCommandNotHandled);
+    EXPECT_EQ(seq.Call(sc::GetCurrentTriggerInfoCmd, {SeqRef(l0), SeqRef(l0 + 1), SeqRef(l0 + 2)}),
+              sc::kSeqCommandNotHandled);
+    EXPECT_EQ(seq.Run(sc::RunTalkEndActionCmd, {SeqText("npc")}), 0);
+    EXPECT_FALSE(seq.Empty());
+    SetScnGameWorld(world.get());
+    // A talk id with no current talk: 0.
+    EXPECT_EQ(seq.Run(sc::RunTalkEndActionCmd, {SeqText("npc"), SeqInt(-1)}), 0);
+}
+
+class SeqTextureFadeSoundTest : public ::testing::Test, public test::PlayDataRootFixture {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(varo::TResListRegistry<varo::CResTexture>::CreateResourceList(7, 4));
+        previousList = varo::TResListRegistry<varo::CResTexture>::SetCurrentList(
+            &varo::TResListRegistry<varo::CResTexture>::GetGlobalList());
+        varo::InitFadeSlots(&fades);
+        previousFades = varo::GetFadeSlotSet();
+        varo::SetFadeSlotSet(&fades);
+        ResetSeqKeptTextures();
+    }
+    void TearDown() override {
+        ResetSeqKeptTextures();
+        varo::SetFadeSlotSet(previousFades);
+        varo::TResListRegistry<varo::CResTexture>::SetCurrentList(previousList);
+        varo::TResListRegistry<varo::CResTexture>::ReleaseList();
+        SetCameraCutMarker(false);
+        varo::ResetFrameClock();
+    }
+    varo::CResTexture* Texture(uint32_t key) {
+        return varo::TResListRegistry<varo::CResTexture>::GetGlobalList().FindByHash(key);
+    }
+
+    test::SeqCommandHarness seq;
+    varo::FADE_SLOT_SET fades{};
+    varo::FADE_SLOT_SET* previousFades = nullptr;
+    varo::TResList<varo::CResTexture>* previousList = nullptr;
+};
+
+TEST_F(SeqTextureFadeSoundTest, TextureReferencesAreKeptAndGivenBackPerSequence) {
+    EXPECT_EQ(seq.Run(sc::LoadTextureCmd, {SeqText("event/pict/a.q7tx"), SeqInt(1)}), 1);
+    varo::CResTexture* texture = Texture("a.q7tx"_h);  // keyed by its file name alone
+    ASSERT_NE(texture, nullptr);
+    const uint32_t base = texture->GetRefCount();
+    EXPECT_EQ(seq.Run(sc::LoadTextureCmd, {SeqText("other\\a.q7tx"), SeqInt(1)}), 1);
+    EXPECT_EQ(texture->GetRefCount(), base + 1);
+    EXPECT_EQ(seq.Run(sc::LoadTextureCmd, {SeqText("a.q7tx")}), 1);  // no keep: no reference
+    EXPECT_EQ(texture->GetRefCount(), base + 1);
+    texture->AddRef();  // another user's reference
+
+    EXPECT_EQ(seq.Run(sc::ReleaseTextureCmd, {SeqText("x/y/a.q7tx")}), 1);
+    EXPECT_EQ(texture->GetRefCount(), base + 1);
+    // Releasing more than this sequence kept leaves the other user's reference alone.
+    EXPECT_EQ(seq.Run(sc::ReleaseTextureCmd, {SeqText("a.q7tx")}), 1);
+    EXPECT_EQ(seq.Run(sc::ReleaseTextureCmd, {SeqText("a.q7tx")}), 1);
+    EXPECT_EQ(texture->GetRefCount(), base);
+    // Another sequence releases nothing it never kept.
+    EXPECT_TRUE(AddSeqKeptTexture(&seq, "a.q7tx"_h));
+    texture->AddRef();
+    test::SeqCommandHarness other;
+    EXPECT_EQ(other.Run(sc::ReleaseTextureCmd, {SeqText("a.q7tx")}), 1);
+    EXPECT_EQ(texture->GetRefCount(), base + 1);
+    EXPECT_EQ(GetSeqKeptTextureCount(&seq, "a.q7tx"_h), 1u);
+
+    // A path of two characters is a name as a whole, even with a separator.
+    EXPECT_EQ(seq.Run(sc::LoadTextureCmd, {SeqText("/b")}), 1);
+    EXPECT_NE(Texture("/b"_h), nullptr);
+    // Not loaded yet, never requested, or no text: 0, 0, refused.
+    EXPECT_EQ(seq.Run(sc::IsTextureLoadedCmd, {SeqText("dir/a.q7tx")}), 0);
+    EXPECT_EQ(seq.Run(sc::IsTextureLoadedCmd, {SeqText("never.q7tx")}), 0);
+    EXPECT_FALSE(seq.Empty());
+    for (varo::SequenceCommandFn command : {sc::LoadTextureCmd, sc::ReleaseTextureCmd, sc::IsTextureLoadedCmd}) {
+        EXPECT_EQ(seq.Call(command, {}), sc::kSeqCommandNotHandled);
+        EXPECT_EQ(seq.Call(command, {SeqInt(3)}), sc::kSeqCommandNotHandled);
+    }
+}
+
+TEST_F(SeqTextureFadeSoundTest, TheSlotZeroFadeRunsForItsTimeAndTheCameraCutIsMarked) {
+    EXPECT_EQ(seq.Run(sc::FadeBlackCmd, {SeqFloat(1.0f), SeqFloat(0.5f)}), 1);
+    EXPECT_EQ(seq.Run(sc::IsFadeRunningCmd, {}), 1);
+    varo::UpdateFadeSlots(&fades, 0.25f);
+    EXPECT_EQ(seq.Run(sc::IsFadeRunningCmd, {}), 1);
+    EXPECT_EQ(seq.Run(sc::IsFadeOutDoneCmd, {}), 0);
+    varo::UpdateFadeSlots(&fades, 0.25f);
+    EXPECT_EQ(seq.Run(sc::IsFadeRunningCmd, {}), 0);
+    EXPECT_EQ(seq.Run(sc::IsFadeOutDoneCmd, {}), 1);
+    // From the black alpha reached, back to clear through white's alpha (0: not white).
+    EXPECT_EQ(seq.Run(sc::FadeWhiteCmd, {SeqFloat(0.0f), SeqFloat(0.0f)}), 1);
+    EXPECT_EQ(seq.Call(sc::FadeBlackCmd, {SeqFloat(1.0f)}), sc::kSeqCommandNotHandled);
+    varo::SetFadeSlotSet(nullptr);
+    EXPECT_EQ(seq.Call(sc::IsFadeRunningCmd, {}), sc::kSeqCommandNotHandled);
+    EXPECT_EQ(seq.Call(sc::IsFadeOutDoneCmd, {}), sc::kSeqCommandNotHandled);
+    EXPECT_EQ(seq.Call(sc::FadeWhiteCmd, {SeqFloat(1.0f), SeqFloat(1.0f)}), sc::kSeqCommandNotHandled);
+    varo::SetFadeSlotSet(&fades);
+
+    // The scaled frame time.
+    varo::SetFrameTime(0.02f);
+    varo::SetGlobalTimeScale(0.5f);
+    seq.Call(sc::GetFrameTimeCmd, {});
+    EXPECT_EQ(seq.result.m_kind, varo::kExprFloat);
+    EXPECT_FLOAT_EQ(seq.result.ToFloat(), 0.01f);
+
+    // The recalculation marks a cut by default, not with the flag false.
+    EXPECT_EQ(seq.Run(sc::RecalcCameraCmd, {SeqInt(0)}), 1);
+    EXPECT_FALSE(IsCameraCutMarked());
+    EXPECT_EQ(seq.Run(sc::RecalcCameraCmd, {}), 1);
+    EXPECT_TRUE(IsCameraCutMarked());
+}
+
+TEST_F(SeqTextureFadeSoundTest, SoundsPlayPlainOrPlacedAndTheFieldSoundsClose) {
+    ASSERT_TRUE(varo::InitThreadSystem());
+    CGameSoundManager& sound = GetGameSoundManagerInstance();
+    ASSERT_TRUE(sound.Start(GAME_SOUND_INIT{4, 4, 1, 4, 4, 2}));
+    seq.Call(sc::PlaySoundCmd, {SeqText("se_a")});
+    EXPECT_EQ(seq.result.m_kind, varo::kExprUnsigned);
+    EXPECT_NE(seq.result.ToUnsigned(), 0u);
+    EXPECT_EQ(sound.GetLastPlay().soundId, "se_a"_h);
+    seq.Call(sc::PlaySoundCmd, {SeqText("se_b"), SeqFloat(1.0f), SeqFloat(2.0f)});
+    EXPECT_NE(seq.result.ToUnsigned(), 0u);
+    EXPECT_EQ(sound.GetLastPointsPlay().soundId, "se_b"_h);
+    EXPECT_FLOAT_EQ(sound.GetLastPoint(0).position[1], 2.0f);
+    EXPECT_FLOAT_EQ(sound.GetLastPoint(0).position[2], 0.0f);  // absent: 0
+    EXPECT_EQ(seq.Call(sc::PlaySoundCmd, {}), sc::kSeqCommandNotHandled);
+    // A black screen hears nothing, plain or placed.
+    varo::StartBlackFade(&fades, 1.0f, 1.0f, 0.0f);
+    const uint32_t plays = sound.GetPlayCount();
+    EXPECT_EQ(seq.Run(sc::PlaySoundCmd, {SeqText("se_a")}), 0);
+    EXPECT_FALSE(seq.Empty());
+    EXPECT_EQ(seq.Run(sc::PlaySoundCmd, {SeqText("se_a"), SeqFloat(1.0f), SeqFloat(1.0f), SeqFloat(1.0f)}), 0);
+    EXPECT_EQ(sound.GetPlayCount(), plays);
+
+    // Handle 0 holds nothing; an unknown handle changes nothing and answers 1.
+    EXPECT_EQ(seq.Run(sc::HoldSoundCmd, {SeqInt(0), SeqFloat(2.0f)}), 0);
+    EXPECT_FALSE(seq.Empty());
+    EXPECT_EQ(seq.Run(sc::HoldSoundCmd, {SeqUInt(0x12345u)}), 1);
+
+    sound.m_fieldSounds[0] = 11;
+    sound.m_fieldSounds[1] = 12;
+    EXPECT_EQ(seq.Run(sc::CloseBgmCmd, {SeqFloat(0.5f)}), 1);
+    EXPECT_EQ(sound.GetLastStopped(), 11u);
+    EXPECT_EQ(sound.m_fieldSounds[0], 0u);
+    EXPECT_EQ(sound.m_fieldSoundStopped[0], 1);
+    EXPECT_EQ(sound.m_fieldSounds[1], 12u);
+    EXPECT_EQ(seq.Run(sc::CloseSecondSoundCmd, {}), 1);
+    EXPECT_EQ(sound.GetLastStopped(), 12u);
+    EXPECT_EQ(sound.m_fieldSoundStopped[1], 1);
+    const uint32_t updates = sound.GetBgmUpdateCount();
+    EXPECT_EQ(seq.Run(sc::UpdateBgmCmd, {}), 1);
+    EXPECT_EQ(sound.GetBgmUpdateCount(), updates + 1);
+    sound.m_fieldSounds[0] = sound.m_fieldSounds[1] = 0;
+    sound.m_fieldSoundStopped[0] = sound.m_fieldSoundStopped[1] = 0;
+    sound.Stop();
+    varo::TermThreadSystem();
+}
+
+}  // namespace
+}  // namespace vesk
