@@ -92,7 +92,7 @@ VARO_FUZZ_TARGET(input_config) {
             live[i]->SetOverride(layout);
             controls.UpdateAll(1.0f / 30.0f);
             AskControl(*live[i]);
-            if (layout->FindEntry(commands != nullptr && count != 0 ? commands[0].actionHash : 0) != nullptr) ++g_sink;
+            if (layout->FindEntry(commands != nullptr && count != 0 ? commands[0].actionHash : 0) != nullptr) g_sink = g_sink + 1;
             live[i]->ClearOverride();
         }
         overrides.RemoveAllInputOverrides();

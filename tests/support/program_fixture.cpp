@@ -183,7 +183,7 @@ void ProgramFrames::SetUp() {
     // The keys tests press reach the input layer: the menus take none of them unless a test asks
     // (a title menu up meanwhile would otherwise take them).
     vesk::SetMenuInputLock(true);
-    if (!g_atRest || !PendingWork().empty()) ASSERT_TRUE(ReachRest());
+    if (!g_atRest || !PendingWork().empty()) { ASSERT_TRUE(ReachRest()); }
     g_atRest = false;
     m_mapsAtStart = StrayMaps();
     m_heldAtStart = HeldState();

@@ -387,8 +387,8 @@ TEST(ExprValueToScriptValue, ConvertsByTheValuesOwnKind) {
         const ScriptValue v = ExprValueToScriptValue(c.value, nullptr);
         EXPECT_EQ(v.type, c.type);
         EXPECT_EQ(v.count, 1u);
-        if (c.type == kScriptInt) EXPECT_EQ(v.value.i, c.number);
-        if (c.text != nullptr) EXPECT_STREQ(v.value.s, c.text);
+        if (c.type == kScriptInt) { EXPECT_EQ(v.value.i, c.number); }
+        if (c.text != nullptr) { EXPECT_STREQ(v.value.s, c.text); }
     }
 }
 

@@ -309,7 +309,7 @@ TEST_F(AnimeTest, TablesSharingBytesAreRefusedOnlyWhenTheImageIsRewritten) {
         const std::vector<uint8_t> before = bytes;
         CResAnime anime;
         EXPECT_EQ(anime.Setup(kAreaNotOwned, bytes.data(), static_cast<uint32_t>(bytes.size())), c.accepted);
-        if (!c.accepted) EXPECT_EQ(bytes, before);
+        if (!c.accepted) { EXPECT_EQ(bytes, before); }
     }
 }
 

@@ -325,7 +325,7 @@ TEST_F(MeshTest, SectionsRewrittenInPlaceMayNotShareBytes) {
         CResMesh mesh;
         EXPECT_EQ(mesh.Setup(kMeshArea | kResNotOwnedBit, bytes.data(), static_cast<uint32_t>(bytes.size())),
                   c.accepted);
-        if (!c.accepted) EXPECT_EQ(bytes, before);
+        if (!c.accepted) { EXPECT_EQ(bytes, before); }
         mesh.Release();
     }
 }

@@ -264,7 +264,7 @@ TEST_F(SkeletonTest, TablesSharingBytesAreRefusedOnlyWhenConverted) {
         const std::vector<uint8_t> before = bytes;
         CResSkeleton skeleton;
         EXPECT_EQ(skeleton.Setup(kAreaNotOwned, bytes.data(), static_cast<uint32_t>(bytes.size())), !swap);
-        if (swap) EXPECT_EQ(bytes, before);
+        if (swap) { EXPECT_EQ(bytes, before); }
     }
 }
 

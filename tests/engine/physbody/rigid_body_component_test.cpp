@@ -98,14 +98,14 @@ TEST_F(RigidBody, BodiesArePlacedOnTheirBonesWithTheDefaultWords) {
     EXPECT_EQ(std::count(bones.begin(), bones.end(), uint16_t{1}), 1);
     EXPECT_EQ(std::count(bones.begin(), bones.end(), uint16_t{2}), 1);
     for (uint32_t j = 0; j < count; ++j) {
-        if (links[j].bone == 2) EXPECT_EQ(links[j].parent, 1u);
+        if (links[j].bone == 2) { EXPECT_EQ(links[j].parent, 1u); }
     }
     for (uint32_t i = 0; i < body->GetInstance()->collection->GetNbObjects(); ++i) {
         Base* o = body->GetInstance()->collection->GetObject(i);
         if (!o->IsKindOf(ObjectKind::kRigidActor)) continue;
         auto* a = static_cast<RigidActor*>(o);
         EXPECT_EQ(a->GetShape(0)->GetSimulationFilterData().word0, 0x00FF0000u);
-        if (std::string(a->GetName()) == "c_head") EXPECT_NEAR(a->GetGlobalPose().p.y, 2.0f, 1e-5f);
+        if (std::string(a->GetName()) == "c_head") { EXPECT_NEAR(a->GetGlobalPose().p.y, 2.0f, 1e-5f); }
     }
 }
 

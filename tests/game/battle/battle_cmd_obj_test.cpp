@@ -368,8 +368,8 @@ TEST_F(BattleCmdObjTest, AreasAndNearestObjectsAreFoundForTheAi) {
                           Case{false, 0, 0, 6.0f}, Case{true, 0, 0, 0.0f}}) {
         CMD_OBJ_AREA area;
         EXPECT_EQ(FindCmdObjArea(*manager, c.partySide, c.owner, area, c.kind), c.x != 0.0f) << c.kind;
-        if (c.x != 0.0f) EXPECT_FLOAT_EQ(area.position[0], c.x) << c.kind;
-        if (c.x != 0.0f) EXPECT_FLOAT_EQ(area.size[0], 1.0f);
+        if (c.x != 0.0f) { EXPECT_FLOAT_EQ(area.position[0], c.x) << c.kind; }
+        if (c.x != 0.0f) { EXPECT_FLOAT_EQ(area.size[0], 1.0f); }
     }
 
     varo::CObject* nearModel = MakeObject("near");

@@ -182,7 +182,7 @@ TEST_F(BtlHudBridgeTest, TheBridgeOpensTheScreensAndTheirLayersThenClosesThemAga
     EXPECT_TRUE(GetPlayerStatusMenu() == nullptr || GetPlayerStatusMenu()->IsBattleStatusClosed());
     EXPECT_FALSE(IsPlayerStatusShown());
     // The parts' layers have left the battle screen (a screen with menu data then ends too).
-    if (const CMenuBattle* menu = GetBattleMenu()) EXPECT_EQ(menu->FindLayerObject("battle_command"_h, 0), nullptr);
+    if (const CMenuBattle* menu = GetBattleMenu()) { EXPECT_EQ(menu->FindLayerObject("battle_command"_h, 0), nullptr); }
 
     // Suspending the field menus runs the bridge at once.
     RequestBattleHud(bridge, 0, 1);

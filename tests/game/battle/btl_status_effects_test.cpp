@@ -169,7 +169,7 @@ TEST_F(BtlStatusEffectsTest, AddStatusLandsByChanceResistanceAndGuards) {
         for (int roll = 0; roll < 20; ++roll) {
             const BTL_DAMAGE_RESULT r = Run(&BtlStEffAddStatus, entry);
             EXPECT_EQ(r.addStatusId != 0, c.lands) << c.name;
-            if (c.lands) EXPECT_EQ(r.addStatusId, "poison"_h) << c.name;
+            if (c.lands) { EXPECT_EQ(r.addStatusId, "poison"_h) << c.name; }
             const bool known = FindSteffTestStatus(static_cast<uint32_t>(*c.params.begin())) != nullptr;
             EXPECT_EQ((r.addStatusMask[0] >> 8) & 1u, known ? 1u : 0u) << c.name;
         }

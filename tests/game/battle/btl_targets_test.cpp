@@ -102,7 +102,7 @@ TEST_F(BtlTargetsTest, EachRulePicksItsCandidate) {
         EXPECT_EQ(Targets().GetNearestTargetId(), idOf(c.nearest)) << c.name;
         EXPECT_EQ(IdOf(Targets().nearAtkTarget), idOf(c.nearAtk)) << c.name;
         EXPECT_EQ(IdOf(Targets().nearFacingTarget), idOf(c.nearFacing)) << c.name;
-        if (c.front >= 0) EXPECT_EQ(IdOf(Targets().autoTarget), idOf(c.front)) << c.name;
+        if (c.front >= 0) { EXPECT_EQ(IdOf(Targets().autoTarget), idOf(c.front)) << c.name; }
         EXPECT_EQ(Targets().GetCurrentId(), 0u) << c.name;  // nothing is current without a lock
         for (BtlCharaWork* enemy : enemies) manager->DeleteChara(enemy->inUse);
     }
@@ -230,7 +230,7 @@ TEST_F(BtlTargetsTest, RegistrationNeedsThePlayerWithinTheRange) {
         EXPECT_EQ(Targets().CanRegisterTarget(target), c.admitted) << c.range << " " << c.z;
         // Without the player a range cannot be measured.
         Targets().SetControlledSlot(nullptr);
-        if (c.range >= 0.0f) EXPECT_FALSE(Targets().CanRegisterTarget(target));
+        if (c.range >= 0.0f) { EXPECT_FALSE(Targets().CanRegisterTarget(target)); }
     }
 }
 

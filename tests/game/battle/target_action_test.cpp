@@ -54,7 +54,7 @@ TEST(TargetAction, ActsOnlyOnTheEntryWithTheId) {
         for (int t = 0; t < 3; ++t) {
             const size_t calls = all[t]->kinds.size() - before[t];
             EXPECT_EQ(calls, all[t] == c.target ? 1u : 0u) << c.id;
-            if (all[t] == c.target) EXPECT_EQ(all[t]->kinds.back(), c.kind);  // the kind unchanged
+            if (all[t] == c.target) { EXPECT_EQ(all[t]->kinds.back(), c.kind); }  // the kind unchanged
         }
     }
 }

@@ -145,7 +145,7 @@ TEST_F(ActionDecideTest, RequestsAndHitsDecideTheAction) {
         if (c.hit != nullptr) action->AddHitReaction(*c.hit);
         EXPECT_EQ(Decide(*action), c.expected);
         const ActionPart& r = action->GetRequestPart();
-        if (c.expected == kActIdFree) EXPECT_EQ(r.requestedName, c.named);
+        if (c.expected == kActIdFree) { EXPECT_EQ(r.requestedName, c.named); }
         if (c.hit == &fatal) {
             EXPECT_EQ(r.condition.flags[kActFlagDeath], 2);
             EXPECT_EQ(r.condition.damageLv, 4);
@@ -301,7 +301,7 @@ TEST_F(ActionDecideTest, MovementTakesTheLevelsSpeedsAndNeverPassesItsGoal) {
         frame.wantedRotation.y = 0.0f;
         action->UpdateActionMovement(dt);
         EXPECT_NEAR(action->m_MoveSpeed, c.speed, 1e-4f);
-        if (c.speed > 0.0f) EXPECT_NEAR(action->m_MoveDir.z, 1.0f, 1e-5f);
+        if (c.speed > 0.0f) { EXPECT_NEAR(action->m_MoveDir.z, 1.0f, 1e-5f); }
         EXPECT_EQ(action->m_MoveLevel, c.speed > 0.0f ? c.level - 1 : 0);
     }
 }

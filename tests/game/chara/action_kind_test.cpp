@@ -37,7 +37,7 @@ TEST(ActionKindTest, SortedRowsAreAllFoundByBisection) {
     ASSERT_EQ(table.count, 34);
     uint32_t kindsSeen = 0;
     for (uint16_t i = 0; i < table.count; ++i) {
-        if (i > 0) EXPECT_LT(table.rows[i - 1].nameHash, table.rows[i].nameHash);
+        if (i > 0) { EXPECT_LT(table.rows[i - 1].nameHash, table.rows[i].nameHash); }
         EXPECT_EQ(FindActionKind(table.rows[i].nameHash), table.rows[i].number);
         EXPECT_EQ(FindActionKind(table.rows[i].nameHash + 1) == 0 ||
                       (i + 1 < table.count && table.rows[i + 1].nameHash == table.rows[i].nameHash + 1),

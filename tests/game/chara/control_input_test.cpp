@@ -89,7 +89,7 @@ TEST(MotionEventTableTest, TheTableIsSortedAndFindsEveryEventAndNothingElse) {
     ASSERT_EQ(table.count, kMotionEventCount);
     EXPECT_EQ(&GetMotionEventTable(), &table);
     for (uint16_t i = 0; i < table.count; ++i) {
-        if (i > 0) EXPECT_LT(table.entries[i - 1].nameHash, table.entries[i].nameHash);
+        if (i > 0) { EXPECT_LT(table.entries[i - 1].nameHash, table.entries[i].nameHash); }
         EXPECT_EQ(table.entries[i].nameHash, varo::CalcNameHash(table.entries[i].name));
         EXPECT_EQ(FindMotionEventEntry(table.entries[i].nameHash), &table.entries[i]);
     }

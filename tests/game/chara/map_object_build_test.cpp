@@ -311,7 +311,7 @@ TEST_F(MapObjectBuildTest, ACharacterWithActionsGetsItsActionParametersWithItsKi
         // A bit 0: the control action, enabled.
         auto* control = dynamic_cast<CCharaCtrlAction*>(model->FindProperty(varo::CalcNameHash("CCharaCtrlAction")));
         EXPECT_EQ(control != nullptr, (c.a & 1) != 0) << c.name;
-        if (control != nullptr) EXPECT_TRUE(control->GetEnable()) << c.name;
+        if (control != nullptr) { EXPECT_TRUE(control->GetEnable()) << c.name; }
         if (param != nullptr) {
             EXPECT_EQ(param->m_firstSwitch, c.first) << c.name;
             EXPECT_EQ(param->m_secondSwitch, c.second) << c.name;
@@ -573,7 +573,7 @@ TEST_F(MapObjectBuildTest, AModelWithTheWaistIkGetsNoIkPreset) {
         Steps(object, 3);
         varo::CObject* model = Models().GetModelObject(object.model);
         if (model == nullptr) return nullptr;
-        if (waistIk) EXPECT_NE(varo::CreateRegisteredObject(model, 0, "CLittleModelWaistIkComp"_h), nullptr);
+        if (waistIk) { EXPECT_NE(varo::CreateRegisteredObject(model, 0, "CLittleModelWaistIkComp"_h), nullptr); }
         LoadModel(object);
         Steps(object, 3);
         EXPECT_EQ(object.loadState, kMapObjectLoadReady);

@@ -222,7 +222,7 @@ TEST_F(RideCharaCtrlTest, SlideWarpMovesTheStoredPositionsSoTheMovedRateStaysNea
         ship->UpdatePhase01();
         ship->UpdatePhase02();
         model->SetLocalPos(varo::AddVec3(model->GetLocalPos(), slide));
-        if (warp) EXPECT_TRUE(model->SendEvent("SlideWarp"_h, &slide, 1));
+        if (warp) { EXPECT_TRUE(model->SendEvent("SlideWarp"_h, &slide, 1)); }
         ship->UpdatePhase04();
         EXPECT_FLOAT_EQ(ship->m_speed_moved_rate, warp ? 0.0f : 1.0f);
     }
@@ -248,7 +248,7 @@ TEST_F(RideCharaCtrlTest, AJumpSegmentSteersTheShipOverItAndEnds) {
     for (int i = 0; i < 60 && (states.empty() || states.back() != CRideCharaShipCtrl::kStateFree || i < 2); ++i) {
         ship->SetTimes(kRideDt, 1.0f);
         ship->UpdatePhase01();
-        if (i == 0) ASSERT_TRUE(ship->SetJumpSegment(start, end));
+        if (i == 0) { ASSERT_TRUE(ship->SetJumpSegment(start, end)); }
         // The player steers sideways: the segment has the ship.
         ship->SetInput(TVector3(1.0f, 0.0f, 0.0f), false, false, 0);
         ship->UpdatePhase02();
@@ -258,8 +258,8 @@ TEST_F(RideCharaCtrlTest, AJumpSegmentSteersTheShipOverItAndEnds) {
             EXPECT_EQ(ship->m_act, CRideCharaShipCtrl::kActJump);
             EXPECT_TRUE(ship->IsStateActive());
         }
-        if (ship->m_state != CRideCharaShipCtrl::kStateFree) EXPECT_NEAR(model->GetLocalPos().x, 0.0f, 1e-4f);
-        if (ship->m_state == CRideCharaShipCtrl::kStateLeaving) EXPECT_GE(model->GetLocalPos().z, 3.0f);
+        if (ship->m_state != CRideCharaShipCtrl::kStateFree) { EXPECT_NEAR(model->GetLocalPos().x, 0.0f, 1e-4f); }
+        if (ship->m_state == CRideCharaShipCtrl::kStateLeaving) { EXPECT_GE(model->GetLocalPos().z, 3.0f); }
     }
     EXPECT_EQ(states, (std::vector<uint8_t>{1, 2, 3, 0}));
     EXPECT_GT(model->GetLocalPos().x, 0.0f);  // free again: the player's steering counts
@@ -333,7 +333,7 @@ TEST_F(RideCharaCtrlTest, TheAirshipFlightPassesOverRisingGroundAndBelowTheHeigh
     for (int i = 0; i < 300; ++i) {
         Frame(*air, TVector3(0.0f, 0.0f, 1.0f));
         const float surface = (air->m_flightPos.z - 30.0f) * slope;
-        if (surface < air->m_height_limit) ASSERT_GE(air->m_flightPos.y, surface - 0.05f) << i;
+        if (surface < air->m_height_limit) { ASSERT_GE(air->m_flightPos.y, surface - 0.05f) << i; }
         ASSERT_LE(model->GetLocalPos().y, 8.0f);
     }
     EXPECT_GT(air->m_flightPos.z, 40.0f);  // it flew on up the slope

@@ -159,8 +159,9 @@ TEST_F(EventCaptureMovieCommands, TheMapJumpEffectWaitsOnlyForAnEffectItStarted)
 
 TEST_F(EventCaptureMovieCommands, TheSoundUpdateRunsBothReEvaluationsAndKeepsTheSuppression) {
     // Without a started sound manager the command does nothing and completes.
-    if (GetGameSoundManager() == nullptr)
+    if (GetGameSoundManager() == nullptr) {
         EXPECT_EQ(DispatchEventCommands(Cmd("CMND_EV_SOUND_UPDATE"_h, {}), nullptr, 0), kEventResultDone);
+    }
     CGameSoundManager sound;
     sound.m_bgmUpdateSuppressed = 1;
     sound.m_areaSoundUpdateSuppressed = 1;
@@ -180,7 +181,7 @@ TEST_F(EventCaptureMovieCommands, AMovieIsLoadedUnderItsNamePlayedAndWaitedForTo
     if (!decoder) varo::InstallActiveVideoDecoder();
     CMovieController& movies = GetMovieController();
     const bool listed = movies.GetList().IsCreated();
-    if (!listed) ASSERT_TRUE(movies.CreateMovieObjList());
+    if (!listed) { ASSERT_TRUE(movies.CreateMovieObjList()); }
     // Not yet loaded: the name is no movie object.
     EXPECT_EQ(DispatchEventCommands(Cmd("CMND_EV_PLAY_MOVIE"_h, {T("ev_mov")}), nullptr, 0), kEventResultRefused);
     EXPECT_EQ(DispatchEventCommands(Cmd("CMND_EV_LOAD_MOVIE"_h, {T("ev_mov"), T("common/movie/<REGION>/op.usm")}),

@@ -137,7 +137,7 @@ protected:
     void FinishClose() {
         window->SendCloseLayer(window->GetWindowLayer());
         Frames(3);
-        if (window->FindLayerObject(0x77, 0) == nullptr) ASSERT_NE(window->AddLayerObject(0x77), nullptr);
+        if (window->FindLayerObject(0x77, 0) == nullptr) { ASSERT_NE(window->AddLayerObject(0x77), nullptr); }
     }
 
     test::PlayDataRootFixture data;

@@ -253,7 +253,7 @@ TEST_F(ActCfgLoadTest, AScriptNameOutsideTheStringTableIsNone) {
         const CScriptAction* script = set.FindScriptAction(5);
         if (script != nullptr) {
             EXPECT_EQ(script->string != nullptr, c.named);
-            if (c.named) EXPECT_STREQ(script->string, "script_name");
+            if (c.named) { EXPECT_STREQ(script->string, "script_name"); }
         } else {
             EXPECT_FALSE(c.named);
         }

@@ -77,7 +77,7 @@ TEST_F(EventPredicatesTest, TheRegistryBindsEveryRowUnderItsExactName) {
     std::set<uint32_t> hashes;
     for (int32_t i = 0; i < registry.boundCount; ++i) {
         EXPECT_EQ(registry.table[i].hash, varo::CalcNameHash(registry.table[i].name)) << registry.table[i].name;
-        if (i > 0) EXPECT_LT(registry.table[i - 1].hash, registry.table[i].hash);
+        if (i > 0) { EXPECT_LT(registry.table[i - 1].hash, registry.table[i].hash); }
         hashes.insert(registry.table[i].hash);
     }
     EXPECT_EQ(hashes.size(), 106u);

@@ -206,7 +206,7 @@ TEST(EventCommandRecords, CorruptCountsAndTypesReadAsNone) {
         const uint32_t expected = count < 0 ? 0u : count > 16 ? 16u : static_cast<uint32_t>(count);
         EXPECT_EQ(command.argumentCount, expected) << count;
         EXPECT_FLOAT_EQ(command.startTime, 4.0f);
-        if (expected >= 2) EXPECT_EQ(command.arguments[1].m_type, varo::ParamValue{}.m_type) << count;
+        if (expected >= 2) { EXPECT_EQ(command.arguments[1].m_type, varo::ParamValue{}.m_type) << count; }
         // Past the count every reader answers its zero.
         EXPECT_EQ(GetEventInt(command, 17), 0);
         EXPECT_EQ(GetEventString(command, 0), nullptr);

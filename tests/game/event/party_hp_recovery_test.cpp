@@ -62,7 +62,7 @@ TEST(PartyHpRecovery, EveryMemberIsFilledAndAFightingMembersGaugeShowsTheHeal) {
     CMenuCharaStatus& panels = *GetCharaStatusMenu();
     for (uint32_t i = 0; i < 4; ++i) {
         SCOPED_TRACE(i);
-        if (members[i].dataId != 0) EXPECT_EQ(table->m_slots[members[i].dataId].hp, members[i].wantHp);
+        if (members[i].dataId != 0) { EXPECT_EQ(table->m_slots[members[i].dataId].hp, members[i].wantHp); }
     }
     const CMenuCharaStatus::PANEL* healed = panels.FindPanel(fighters[0]);
     ASSERT_NE(healed, nullptr);

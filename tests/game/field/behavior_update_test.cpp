@@ -148,7 +148,7 @@ TEST_F(BehaviorUpdateTest, InterestPointsAreNoticedWithinTheirReach) {
         world.Update(0.1f);
         const auto seen = Sightings(world, watcher);
         EXPECT_EQ(seen.size(), c.noticed ? 1u : 0u) << c.y;
-        if (c.noticed) EXPECT_EQ(seen[0], (std::pair<uint32_t, uint32_t>{0x51, kBehaviorClassInterest}));
+        if (c.noticed) { EXPECT_EQ(seen[0], (std::pair<uint32_t, uint32_t>{0x51, kBehaviorClassInterest})); }
     }
 }
 

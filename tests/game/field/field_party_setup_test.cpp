@@ -124,7 +124,7 @@ TEST_F(FieldPartySetupTest, TheMapDecidesWhoIsShownAndWhoFights) {
             const bool fights = c.battles && i != 3;  // a kind-3 member never fights
             EXPECT_EQ(Battle().GetChara(Work(members[i]).battleCharaHandle) != nullptr, fights) << "member " << i;
             EXPECT_EQ(object->createWords[3], c.kind == 3 || c.kind == 6 ? 1u : 0u);
-            if (i == 3) EXPECT_EQ(object->applyFlags, 0u);  // model flags 0x10000 for kinds 2 and 3
+            if (i == 3) { EXPECT_EQ(object->applyFlags, 0u); }  // model flags 0x10000 for kinds 2 and 3
         }
         SetGlobalHoldFlags(0);
         world->GetMapObjects().Reset();

@@ -159,7 +159,7 @@ TEST_F(FunyaSquadsTest, DisbandReleasesTheSummonedSquadAndTakesItOutOfTheParty) 
     funya->UpdatePartyFunyaSquads(false);
     ASSERT_EQ(UnitsInUse(), 5u);
     for (uint32_t member : funya->GetSquad(kFunyaSummonSlot)->members) {
-        if (member != 0) EXPECT_EQ(GetFunyaUnit(member)->wild, 1) << std::hex << member;
+        if (member != 0) { EXPECT_EQ(GetFunyaUnit(member)->wild, 1) << std::hex << member; }
     }
     EXPECT_EQ(GetFunyaUnit(LeaderOf(placed))->wild, 0);
 

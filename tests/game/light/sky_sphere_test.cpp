@@ -80,8 +80,9 @@ protected:
         models.ProcessRequests();
         varo::CObject* object = ObjectOf(name);
         ASSERT_NE(object, nullptr);
-        if (varo::FindModelComponent(object) == nullptr)
+        if (varo::FindModelComponent(object) == nullptr) {
             ASSERT_NE(varo::CreateRegisteredObject(object, kArea, "gmdCObjModelComponent"_h), nullptr);
+        }
     }
     varo::CObject* ObjectOf(const char* name) {
         const MDL_OBJECT* entry = models.GetModels().Find(varo::CalcNameHash(name)) != nullptr

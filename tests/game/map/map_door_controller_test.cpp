@@ -68,7 +68,7 @@ protected:
     MAP_DOOR_INFO* AddDoor(bool animated, const varo::TVector3& at = varo::TVector3(0.0f, 0.0f, 5.0f)) {
         m_object = varo::CreateObjectInArea<varo::CModelObject>(kDoorArea, "door", varo::GetRootObject(), 0);
         m_object->SetLocalPos(at);
-        if (animated) EXPECT_NE(varo::FindAnimation(m_object, true), nullptr);
+        if (animated) { EXPECT_NE(varo::FindAnimation(m_object, true), nullptr); }
         m_door = static_cast<CMapDoor*>(varo::CreateRegisteredObject(m_object, kDoorArea, "CMapDoor"_h));
         m_door->m_distanceOpen = 2.0f;
         return SetupMapDoor(GetMapDoorManager().doors, *m_object, *m_door);

@@ -116,7 +116,7 @@ TEST_F(MapEffectObjectUpdate, EachModeStartsAsTheReferenceWalksInOutAndBackIn) {
             EXPECT_EQ(m_state.effect->GetStage(1).motionHash, "loop"_h);
         }
         Step(in);
-        if (c.mode == 1) EXPECT_EQ(m_state.effect->GetStage(0).motionHash, "in2"_h);
+        if (c.mode == 1) { EXPECT_EQ(m_state.effect->GetStage(0).motionHash, "in2"_h); }
         EXPECT_EQ(effects.played.size(), c.starts) << int(c.mode);
     }
 }

@@ -90,7 +90,7 @@ protected:
             varo::CreateRegisteredObject(m_object, kLodArea, "CMapAnnotateParam"_h));
         if (root == nullptr) return nullptr;
         for (int i = 0; i < 3; ++i) m_instances[i].position[0] = i == 0 ? 0.0f : i == 1 ? 5.0f : 50.0f;
-        if (instanced) EXPECT_TRUE(root->SetInstances(m_instances, 3));
+        if (instanced) { EXPECT_TRUE(root->SetInstances(m_instances, 3)); }
         if (m_layout != nullptr) {
             void* data[1] = {m_layout};
             root->OnMessage(map_event::kCtrlOnSetMapData, data, 1, nullptr);

@@ -208,7 +208,7 @@ TEST_F(MapRefLightDataTest, ACubemapBoxTooSmallTakesTheSmallestScale) {
         box.scale = c.scale;
         light->Set(m_mapSlot, textures, box);
         EXPECT_FLOAT_EQ(light->GetCubemapBox().scale.x, c.expectX) << c.scale.x;
-        if (c.expectX == kTiny) EXPECT_FLOAT_EQ(light->GetCubemapBox().scale.y, kTiny);
+        if (c.expectX == kTiny) { EXPECT_FLOAT_EQ(light->GetCubemapBox().scale.y, kTiny); }
         else EXPECT_FLOAT_EQ(light->GetCubemapBox().scale.y, c.scale.y);
     }
 }

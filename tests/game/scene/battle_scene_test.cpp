@@ -446,7 +446,7 @@ TEST_F(BattlePickUpTest, TheVictoryZeroesTheBattleCamerasEventWordForEndCameraEv
         battle->cameraEvent = 5;
         camera->SetEventWord(7);
         for (int i = 0; i < 3; ++i) Frame();
-        if (kind == 1) EXPECT_EQ(battle->cameraEvent, 0u);
+        if (kind == 1) { EXPECT_EQ(battle->cameraEvent, 0u); }
         EXPECT_EQ(camera->GetEventWord(), kind == 1 ? 0u : 7u) << int(kind);
         battle->cameraEvent = 0;
         RunUntilResumed();

@@ -92,7 +92,7 @@ TEST_F(FieldCameraTest, ACameraTargetGivesItsFocusPointsOnlyForItsLiveCharacter)
         if (c.points == 0) continue;
         EXPECT_FLOAT_EQ(points[0].position.y, c.firstY);
         EXPECT_FLOAT_EQ(points[0].width, c.firstWidth);
-        if (c.points == 2) EXPECT_FLOAT_EQ(points[1].height, 2.5f);
+        if (c.points == 2) { EXPECT_FLOAT_EQ(points[1].height, 2.5f); }
     }
     // A field object that has gone gives nothing either.
     target.mode = 0;
@@ -133,7 +133,7 @@ TEST_F(FieldCameraTest, TheSecondaryTargetIsFramedInsideItsAreaOnly) {
         battle->secondaryTargetArea = c.area;
         FIELD_FOCUS_POINT points[3];
         ASSERT_EQ(CollectBattleFocusPoints(world, 0.0f, points), c.points);
-        if (c.points != 0) EXPECT_FLOAT_EQ(points[0].position.y, 3.5f);
+        if (c.points != 0) { EXPECT_FLOAT_EQ(points[0].position.y, 3.5f); }
     }
     // A current target wins over the secondary one.
     battle->m_cameraTargets[0] = target;

@@ -221,7 +221,7 @@ TEST_F(FieldCoreStatesTest, TheMapChangeRunsItsStatesByJumpKind) {
         Enter(kFieldStatePreMapJump);
         EXPECT_EQ(Run(), c.states) << c.jumpKind;
         // Done, and taken by free movement's entry.
-        if (c.jumpKind != 2) EXPECT_EQ(GetScnStateTrg().m_mapJump.state, kRequestNone) << c.jumpKind;
+        if (c.jumpKind != 2) { EXPECT_EQ(GetScnStateTrg().m_mapJump.state, kRequestNone) << c.jumpKind; }
         // The map-enter trigger comes with the map's set-up only.
         const CURRENT_TRIGGER last = m_lastRun;
         EXPECT_EQ(last.kind == 61 && last.id == static_cast<uint32_t>("field_b"_h), c.jumpKind != 3) << c.jumpKind;
@@ -344,7 +344,7 @@ TEST_F(FieldCoreStatesTest, TheMapsSetUpUpdatesTheMusicUnlessAWaitingEventTakesI
         FileJump("field_b"_h, -1);
         trigger.m_mapJump.state = kRequestRunning;  // as the map change left it
         trigger.m_mapJump.musicRefresh = c.musicRefresh;
-        if (c.event != 0) ASSERT_TRUE(trigger.RequestEvent(c.event));
+        if (c.event != 0) { ASSERT_TRUE(trigger.RequestEvent(c.event)); }
         const uint32_t before = sound.GetBgmUpdateCount();
         Enter(kFieldStateMapInit);
         for (int i = 0; i < 3 && State() == kFieldStateMapInit; ++i) Frame();

@@ -235,7 +235,7 @@ TEST_F(FieldEventStateTest, AnEventOnABlackScreenHidesTheNpcsUntilItEnds) {
         EXPECT_EQ(npcs.hiddenMark, event == "ev_dark"_h ? 1 : 0) << event;
         Frame();
         // The talk NPC is looked at while its model stands (the dark event has taken it).
-        if (event == "ev_light"_h) EXPECT_FLOAT_EQ(world->GetCameraValues().lookAt[2], 4.0f);
+        if (event == "ev_light"_h) { EXPECT_FLOAT_EQ(world->GetCameraValues().lookAt[2], 4.0f); }
         GetEventController().End();
         RunUntilResumed();
         EXPECT_EQ(npcs.hiddenMark, 0);

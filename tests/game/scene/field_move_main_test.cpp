@@ -105,7 +105,7 @@ TEST_F(FreeMovementTest, TheSceneRequestsAreTakenInTheirOrder) {
         phase.SetNextPhaseNumber(phase.GetCurrentPhaseNumber() + ((c.set & kPhase) != 0 ? 10000 : 0));
         if ((c.set & kGameOver) != 0) trigger.RequestGameOver(0);
         if ((c.set & kJump) != 0) trigger.m_mapJump.state = kRequestWaiting;
-        if ((c.set & kEvent) != 0) ASSERT_TRUE(trigger.RequestEvent("ev_a"_h));
+        if ((c.set & kEvent) != 0) { ASSERT_TRUE(trigger.RequestEvent("ev_a"_h)); }
         if ((c.set & kMenu) != 0) {
             MenuRequest menu;
             menu.words[0] = "main_menu"_h;
@@ -310,7 +310,7 @@ TEST_F(FreeMovementTest, BattleAreasStartKeepEndAndClearTheirFieldBattles) {
 
     // A summoned helper's timer is on the battle manager's list.
     TimerList& battleTimers = battle.GetTimers();
-    if (!battleTimers.IsCreated()) ASSERT_TRUE(battleTimers.Create(36, 4));
+    if (!battleTimers.IsCreated()) { ASSERT_TRUE(battleTimers.Create(36, 4)); }
     TIMER_PARAM summon;
     summon.handle.id = "SummonTemporaryTimer"_h;
     summon.duration = 60.0f;

@@ -97,7 +97,7 @@ TEST_F(MapEntrySetupTest, TheAutosaveIsMadeOnlyWhereItMayBe) {
         bytes.autosaveMark = c.mark;
         bytes.autosaveMap = c.linkMap;
         if (c.extra == kBattleArea) data.Data().partyStatus.work.battle.encounterId = 7;
-        if (c.extra == kFloor) ASSERT_TRUE(EnterRandomDungeon("w01"_h, entry));
+        if (c.extra == kFloor) { ASSERT_TRUE(EnterRandomDungeon("w01"_h, entry)); }
         if (c.extra == kRunning) save.slots[0] = SaveRequestSlot{9, nullptr, 0, kSaveUseAutoSave};
         EXPECT_EQ(RunSetup(), c.saves) << int(c.mark) << " " << c.linkMap << " " << c.extra;
         EXPECT_EQ(bytes.autosaveMark, 0);

@@ -211,7 +211,7 @@ public:
         if (*hash == map_event::kOnSetDrawEffectObject) {
             // The draw flag's mask first, then the on byte.
             EXPECT_EQ(count, 2u);
-            if (count >= 1) EXPECT_EQ(*static_cast<const uint32_t*>(args[0]), 4u);
+            if (count >= 1) { EXPECT_EQ(*static_cast<const uint32_t*>(args[0]), 4u); }
             shows.push_back(count >= 2 ? *static_cast<const uint8_t*>(args[1]) : 0xFF);
         }
         return 1;

@@ -1024,8 +1024,9 @@ TEST_F(CharaFrames, AFieldCharactersRequestsDecideAndChangeItsActionThroughTheFr
     EXPECT_EQ(action->GetCurrentPart().actionId, vesk::kActIdWalk);
     const float facing = model->GetLocalRot().y;
     EXPECT_NEAR(varo::WrapAnglePi(facing - 1.5707963f), 0.0f, 0.05f);
-    if (std::fabs(varo::WrapAnglePi(yaw0 - 1.5707963f)) > 0.5f)
+    if (std::fabs(varo::WrapAnglePi(yaw0 - 1.5707963f)) > 0.5f) {
         EXPECT_GT(std::fabs(varo::WrapAnglePi(turning - 1.5707963f)), 0.05f);  // turned over frames, not at once
+    }
     EXPECT_NEAR(action->GetCurrentPart().moveSpeed, 2.0f, 1e-5f);  // the set's WALK speed
     EXPECT_GT(walker->position.x, start + 0.5f);
     const uint32_t walkSerial = action->GetCurrentPart().serial;
@@ -2082,7 +2083,7 @@ TEST_F(CharaFrames, AFieldCharacterIsBuiltShownFollowedAndReleasedByTheFieldsFra
     const uint32_t set = object->customParamSet;
     ASSERT_TRUE(objects.DeleteMapObject(handle));
     EXPECT_EQ(world->GetObjectFlagPulses().Find(slot), nullptr);
-    if (varo::ICustomParamCtrl* params = varo::GetCustomParamCtrl()) EXPECT_EQ(params->GetSetName(set), nullptr);
+    if (varo::ICustomParamCtrl* params = varo::GetCustomParamCtrl()) { EXPECT_EQ(params->GetSetName(set), nullptr); }
     Frames(2);
 }
 

@@ -1104,7 +1104,7 @@ TEST_F(BattleCommandFrames, ACommandsShotBulletFliesInTheBattleFramesAndGoesAtTh
     const uint32_t bulletObj = effects.lastObject;
     ASSERT_NE(bulletObj, 0u);
     // The command may already have ended (its owner takes no attack steps here); the bullet flies on.
-    if (const vesk::BTL_CMD_INFO* now = battle->GetCmdInfo(handle)) EXPECT_EQ(now->bulletObj, bulletObj);
+    if (const vesk::BTL_CMD_INFO* now = battle->GetCmdInfo(handle)) { EXPECT_EQ(now->bulletObj, bulletObj); }
     CObject* object = FindObjectBySearchHandle(bulletObj);
     ASSERT_NE(object, nullptr);
     auto* param = static_cast<vesk::CBattleCmdEffParam*>(object->FindProperty("CBattleCmdEffParam"_h));
@@ -1414,7 +1414,7 @@ TEST_F(BattleCommandFrames, ATurretNamingTheAttachPlayerComponentHoversAndTurnsT
     EXPECT_EQ(component->IsReady(), 1);
     EXPECT_FLOAT_EQ(component->GetStartDelay(), 0.0f);
     EXPECT_GT(varo::LengthVec3(varo::SubVec3(model->GetLocalPos(), start)), 0.01f);
-    if (vesk::CCharaActParam* param = vesk::FindCharaActParam(model)) EXPECT_EQ(param->m_offGroundRequest, 1);
+    if (vesk::CCharaActParam* param = vesk::FindCharaActParam(model)) { EXPECT_EQ(param->m_offGroundRequest, 1); }
     // The aim point lies on the camera's line of sight; the yaw has caught up with it (the
     // position moves slowly, the turn fast).
     varo::CCamera* camera = varo::GetCurrentCamera();

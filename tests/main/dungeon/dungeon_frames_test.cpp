@@ -607,7 +607,7 @@ TEST_F(DungeonFrames, ADungeonFloorsWayInReportsItsNumberAndRunsItsArrivalOnce) 
         if (vesk::CFunyaManager* funya = vesk::GetFunyaManager()) {
             for (uint32_t slot = 1; slot <= vesk::kFunyaSquadCount; ++slot) {
                 const vesk::FUNYA_SQUAD* squad = funya->GetSquad(slot);
-                if (squad != nullptr && squad->slot != 0) EXPECT_EQ(squad->started, 1) << slot;
+                if (squad != nullptr && squad->slot != 0) { EXPECT_EQ(squad->started, 1) << slot; }
             }
         }
         for (int i = 0; i < 300 && floor->arrivals == 0; ++i) Frames(1);

@@ -550,11 +550,11 @@ TEST_F(FieldFrames, TheFieldHoldsTheMenuControlHidesItsPartyAndEmptiesItsShapesA
     field->SetHidden(true);
     Frames(2);
     EXPECT_EQ(leader->applyFlags & shownBits, 0u);
-    if (CObject* model = vesk::GetModelObject(leader->model)) EXPECT_FALSE(model->HasFlag(kObjectDisplay));
+    if (CObject* model = vesk::GetModelObject(leader->model)) { EXPECT_FALSE(model->HasFlag(kObjectDisplay)); }
     field->SetHidden(false);
     Frames(2);
     EXPECT_EQ(leader->applyFlags & shownBits, shownBits);
-    if (CObject* model = vesk::GetModelObject(leader->model)) EXPECT_TRUE(model->HasFlag(kObjectDisplay));
+    if (CObject* model = vesk::GetModelObject(leader->model)) { EXPECT_TRUE(model->HasFlag(kObjectDisplay)); }
 
     // A shape a map piece listed while the field ran.
     ASSERT_TRUE(vesk::RegisterColShape(vesk::GetColShapeList(), "pf_shape"_h, "pf_shape.pxcol"));
@@ -1743,7 +1743,7 @@ TEST_F(FieldFrames, TheEventStateTakesTheTalkRecordAndThePartyHidesTheInfoWindow
     ASSERT_EQ(machine.GetCurrentNumber(), vesk::kFieldStateEvent);
     // An event of no environment record (kind 0, the party's mode not kept) takes the party.
     for (const vesk::FieldPartyMember& member : party.members) {
-        if (member.objectHandle != 0) EXPECT_EQ(member.heldByEvent, 1);
+        if (member.objectHandle != 0) { EXPECT_EQ(member.heldByEvent, 1); }
     }
     for (const vesk::WORLD_EVENT_EFFECT& effect : scene.eventEffects) EXPECT_EQ(effect.removeMark, 0);
 
@@ -1929,7 +1929,7 @@ TEST_F(FieldFrames, FreeMovementGivesAnNpcTargetTheIconOfItsTalkRecord) {
         vesk::UpdateCurrentNpcTalks(data->npcLists);
         if (!iconMenuWasOpen) vesk::CloseMenuScreen("talk_icon"_h);
     }};
-    if (!iconMenuWasOpen) ASSERT_TRUE(vesk::OpenMenuScreen("talk_icon"_h, 0));
+    if (!iconMenuWasOpen) { ASSERT_TRUE(vesk::OpenMenuScreen("talk_icon"_h, 0)); }
     talks.Release();
     ASSERT_TRUE(vesk::SetupNpcListCapacity(talks, 4));
     static vesk::TalkLine line{};

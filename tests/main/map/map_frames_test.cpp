@@ -1302,7 +1302,7 @@ TEST_F(MapFrames, AMapJumpHidesThePartyShowsTheLoadingScreenAndGivesTheRunnerThe
     const uint32_t memberHandle = member->handle;
     member->modelHidden = 0;
     const bool loadingWasOpen = vesk::IsMenuScreenOpen(vesk::kLoadingMenuName);
-    if (!loadingWasOpen) ASSERT_TRUE(vesk::OpenMenuScreen(vesk::kLoadingMenuName, 1));
+    if (!loadingWasOpen) { ASSERT_TRUE(vesk::OpenMenuScreen(vesk::kLoadingMenuName, 1)); }
     vesk::CMenuLoading* loading = vesk::GetLoadingMenu();
     ASSERT_NE(loading, nullptr);
     vesk::SetLoadingMenuFlag(false);
@@ -1332,8 +1332,9 @@ TEST_F(MapFrames, AMapJumpHidesThePartyShowsTheLoadingScreenAndGivesTheRunnerThe
     EXPECT_EQ(loading->m_visible, 0);  // the map jump's leave hid it again
     for (uint32_t slot = 0; slot < vesk::kFieldPartySlotCount; ++slot) {
         if (const vesk::MapObject* shown =
-                world->GetMapObjects().FindMapObjectByHandle(world->GetFieldPartySlot(slot).objectHandle))
+                world->GetMapObjects().FindMapObjectByHandle(world->GetFieldPartySlot(slot).objectHandle)) {
             EXPECT_EQ(shown->modelHidden, 0) << slot;
+        }
     }
     if (!loadingWasOpen) vesk::CloseMenuScreen(vesk::kLoadingMenuName);
     vesk::GetScnStateTrg().ResetSceneRequests();
@@ -1381,9 +1382,9 @@ TEST_F(MapFrames, EnteringFreeMovementMarksTheStoryPhasesPlaceOnTheMinimap) {
     phase->firstPlace = 0;
     phase->placeCount = 1;
     const bool windowWasOpen = vesk::IsMenuScreenOpen("rpg_info_window"_h);
-    if (!windowWasOpen) ASSERT_TRUE(vesk::OpenMenuScreen("rpg_info_window"_h, 0));
+    if (!windowWasOpen) { ASSERT_TRUE(vesk::OpenMenuScreen("rpg_info_window"_h, 0)); }
     const bool iconMenuWasOpen = vesk::IsMenuScreenOpen("talk_icon"_h);
-    if (!iconMenuWasOpen) ASSERT_TRUE(vesk::OpenMenuScreen("talk_icon"_h, 0));
+    if (!iconMenuWasOpen) { ASSERT_TRUE(vesk::OpenMenuScreen("talk_icon"_h, 0)); }
     for (int i = 0; i < 60 && vesk::GetFieldMinimap() == nullptr; ++i) Frames(1);
     ASSERT_NE(vesk::GetFieldMinimap(), nullptr);
     auto findMark = [&]() -> const vesk::MINIMAP_MARK* {

@@ -476,7 +476,7 @@ TEST_F(ModelFrames, TheSampleFigureModelIsSetUpAndDrawnByTheFrames) {
     for (; primitive < part->m_pGpu->primitiveCount && ring == nullptr; ++primitive)
         ring = part->m_pGpu->primitives[primitive].bones.current;
     Frames(1);
-    if (ring != nullptr) EXPECT_NE(part->m_pGpu->primitives[primitive - 1].bones.current, ring);
+    if (ring != nullptr) { EXPECT_NE(part->m_pGpu->primitives[primitive - 1].bones.current, ring); }
 
     std::atomic<uint32_t> callbackDraws{0};
     FinishKickedDraws();  // the last frame's draw reads the part's callbacks

@@ -889,7 +889,7 @@ TEST_F(TitleFrames, TheSaveAndLoadScreenRunsItsOwnMenuScript) {
     EXPECT_TRUE(marked());
     vesk::CloseMenuScreen("save_load_menu"_h);
     Frames(2);
-    if (wasOpen) EXPECT_TRUE(vesk::OpenMenuScreen("save_load_menu"_h, 0));
+    if (wasOpen) { EXPECT_TRUE(vesk::OpenMenuScreen("save_load_menu"_h, 0)); }
     Frames(1);
 }
 

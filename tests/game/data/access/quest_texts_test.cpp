@@ -57,7 +57,7 @@ protected:
         return &m_quests[0];
     }
     void Hold(uint32_t count) {
-        if (count != 0) ASSERT_TRUE(Data().inventoryStatus.AddItem("gem"_h, count, nullptr));
+        if (count != 0) { ASSERT_TRUE(Data().inventoryStatus.AddItem("gem"_h, count, nullptr)); }
     }
 
     varo::NounInfoRecord m_gemName{};
