@@ -29,7 +29,6 @@ using varo::operator""_h;
 
 namespace map_object_points_detail {
 
-constexpr uint8_t kStateHideNearCamera = 0x02;
 constexpr uint8_t kStateCollisionReset = 0x10;
 constexpr float kNoBodyRadius = 0.5f;
 
@@ -231,7 +230,8 @@ void RemoveMapObjectPhysics(MapObject& object) {
 // ---- accessors ----
 
 void SetMapObjectHideNearCamera(MapObject& object, bool on) {
-    object.stateFlags = static_cast<uint8_t>(on ? object.stateFlags | kStateHideNearCamera : object.stateFlags & ~kStateHideNearCamera);
+    object.stateFlags = static_cast<uint8_t>(on ? object.stateFlags | kMapObjectHideNearCamera
+                                                : object.stateFlags & ~kMapObjectHideNearCamera);
 }
 
 void RequestMapObjectCollisionReset(MapObject& object) {

@@ -51,7 +51,6 @@ using varo::operator""_h;
 namespace map_object_update_detail {
 
 constexpr uint8_t kStateIk = 0x01;
-constexpr uint8_t kStateHideNearCamera = 0x02;
 constexpr uint8_t kStateKeepFacing = 0x04;
 constexpr uint8_t kStateRootMotion = 0x08;
 constexpr uint8_t kStateCollisionReset = 0x10;
@@ -405,7 +404,7 @@ void ApplyCharaAlpha(MapObject& object, varo::CObject* engineObject, const MAP_O
     MAP_OBJECT_FADE& fade = object.fade;
     // Nothing asked, nothing hidden and no target to follow: the record only follows the model.
     if (fade.pending == 0 && object.customParamSet == 0 && object.nearHidden == 0 &&
-        (object.stateFlags & kStateHideNearCamera) == 0 && !IsMapObjectAttached(object)) {
+        (object.stateFlags & kMapObjectHideNearCamera) == 0 && !IsMapObjectAttached(object)) {
         fade.alpha = model->m_alpha;
         const float left = component->m_fadeDuration - component->m_fadeElapsed;
         fade.time = left > 0.0f ? left : 0.0f;
@@ -425,7 +424,7 @@ void ApplyCharaAlpha(MapObject& object, varo::CObject* engineObject, const MAP_O
     }
     ForEachPendingMapObjectCustomParam(object, &TakeCustomAlpha, &wish);
     if (wish.override) object.nearHidden = 0;
-    const bool testOn = !frame.cameraHide && (object.stateFlags & kStateHideNearCamera) != 0;
+    const bool testOn = !frame.cameraHide && (object.stateFlags & kMapObjectHideNearCamera) != 0;
     if (testOn || object.nearHidden != 0) {
         const CCharaParam* param = object.components.param;
         const float r = (param != nullptr ? param->m_width : 2.0f) + kNearBand;

@@ -118,7 +118,6 @@ varo::ScriptValue HoldFloat(float value) {
     return v;
 }
 
-constexpr uint8_t kStateCameraFade = 0x02;  // the field object fades out near the camera
 
 // The field object of a held call's handle (its slot must still hold that handle).
 MapObject* CameraFadeObject(uint32_t handle) {
@@ -132,7 +131,7 @@ bool DisableCameraFadeStart(uint32_t, const varo::ScriptValue* arguments, uint16
     if (arguments == nullptr || count < 2) return false;
     MapObject* object = CameraFadeObject(arguments[0].value.u);
     if (object == nullptr) return false;
-    object->stateFlags = static_cast<uint8_t>(object->stateFlags & ~kStateCameraFade);
+    object->stateFlags = static_cast<uint8_t>(object->stateFlags & ~kMapObjectHideNearCamera);
     // A character already faded by the camera comes back at once.
     if (varo::gmdCObjModelComponent* model =
             varo::FindModelComponent(varo::FindObjectBySearchHandle(arguments[1].value.u))) {
@@ -143,7 +142,9 @@ bool DisableCameraFadeStart(uint32_t, const varo::ScriptValue* arguments, uint16
 
 bool DisableCameraFadeEnd(uint32_t, const varo::ScriptValue* arguments, uint16_t count) {
     if (arguments == nullptr || count < 1) return false;
-    if (MapObject* object = CameraFadeObject(arguments[0].value.u)) object->stateFlags |= kStateCameraFade;
+    if (MapObject* object = CameraFadeObject(arguments[0].value.u)) {
+        object->stateFlags |= kMapObjectHideNearCamera;
+    }
     return true;
 }
 

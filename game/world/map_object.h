@@ -137,6 +137,7 @@ inline constexpr uint32_t kMapObjectOwnLightFlags = 0x100010u;
 inline constexpr uint8_t kMapObjectStatusEncounter = 0x2;  // status
 inline constexpr uint8_t kMapObjectLightSnap = 0x01;
 inline constexpr uint32_t kMapObjectStateRiding = 0x1;  // state word
+inline constexpr uint8_t kMapObjectHideNearCamera = 0x02;  // stateFlags: fades out near the camera
 
 // A character's fade: the alpha the scenes over the field ask for (the alpha it fades to, the
 // alpha it stands at and the time left of the fade, 0: there; `pending` until the character's
